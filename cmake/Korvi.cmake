@@ -1,0 +1,55 @@
+# Helpers shared by every folder of the project.
+
+# Common warnings for all our targets.
+function(korvi_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+endfunction()
+
+# Headers that nearly every file includes; precompiled once per target.
+set(KORVI_PCH_HEADERS
+  <QString> <QByteArray> <QList> <QHash> <QImage> <QColor> <QRect>
+  <vector> <memory> <string> <cstdint> <algorithm> <functional>)
+
+function(korvi_pch target)
+  target_precompile_headers(${target} PRIVATE ${KORVI_PCH_HEADERS})
+endfunction()
+
+# A library target named korvi_<name> from every .cpp in <dir>, except main.cpp
+# (program entry points are built by programs/). Does nothing for a folder
+# without sources yet. Extra arguments are the libraries it links publicly.
+function(korvi_library name dir)
+  file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+  list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
+  if(NOT sources)
+    return()
+  endif()
+  add_library(korvi_${name} STATIC ${sources})
+  target_include_directories(korvi_${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(korvi_${name} PUBLIC ${ARGN})
+  set_target_properties(korvi_${name} PROPERTIES AUTOMOC ON)
+  korvi_warnings(korvi_${name})
+  korvi_pch(korvi_${name})
+endfunction()
+
+# Top-level source folders of the product, in dependency order. Each links
+# every platform library and the product folders created before it.
+function(korvi_add_source_folders)
+  set(previous "")
+  foreach(folder IN LISTS ARGN)
+    korvi_library(${folder} ${PROJECT_SOURCE_DIR}/${folder} korvi_platform ${previous})
+    if(TARGET korvi_${folder})
+      list(APPEND previous korvi_${folder})
+    endif()
+  endforeach()
+  set(KORVI_PRODUCT_LIBS ${previous} PARENT_SCOPE)
+  set(KORVI_PRODUCT_LIBS ${previous} CACHE INTERNAL "")
+endfunction()
+
+# A program <name> from <folder>/main.cpp, linked with the platform layer and
+# every product library; it lands in build/bin with the data files.
+function(korvi_program name folder)
+  add_executable(${name} ${PROJECT_SOURCE_DIR}/${folder}/main.cpp)
+  target_link_libraries(${name} PRIVATE korvi_platform ${KORVI_PRODUCT_LIBS})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  korvi_warnings(${name})
+endfunction()

@@ -1,0 +1,25 @@
+#pragma once
+#include <QString>
+#include <memory>
+
+class QApplication;
+
+namespace forms {
+
+// The running program: owns the Qt application object and the event loop.
+// Create one at the start of main(), then show the first form and Run().
+class Application {
+public:
+    Application(int& argc, char** argv);
+    ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    // Dispatches events until the last form is closed; returns the exit code.
+    int Run();
+
+private:
+    std::unique_ptr<QApplication> app_;
+};
+
+} // namespace forms

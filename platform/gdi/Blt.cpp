@@ -1,0 +1,505 @@
+// Block transfers: raster operations, stretching, alpha blending and pixel arrays.
+#include "platform/gdi/GdiInternal.h"
+
+#include <cstring>
+#include <vector>
+
+namespace gdi {
+
+namespace {
+
+constexpr uint32_t kOpaque = 0xFF000000u;
+
+// Which of pattern, source and destination a ternary raster operation reads.
+struct RopUse {
+    bool pattern;
+    bool source;
+    bool dest;
+};
+RopUse UseOf(uint8_t index)
+{
+    return RopUse{(((index >> 4) ^ index) & 0x0F) != 0, (((index >> 2) ^ index) & 0x33) != 0,
+                  (((index >> 1) ^ index) & 0x55) != 0};
+}
+
+// Evaluates a ternary raster operation bit by bit: bit (P<<2 | S<<1 | D) of
+// the index is the result for that combination of input bits.
+inline uint32_t Ternary(uint8_t index, uint32_t p, uint32_t s, uint32_t d)
+{
+    uint32_t result = 0;
+    for (int i = 0; i < 8; ++i) {
+        if (index & (1u << i))
+            result |= ((i & 4) ? p : ~p) & ((i & 2) ? s : ~s) & ((i & 1) ? d : ~d);
+    }
+    return result;
+}
+
+// The destination brush as a surface pixel at a surface position.
+class BrushSampler {
+public:
+    explicit BrushSampler(const Dc& dc) : brush_(dc.brush), origin_(dc.brushOrigin), bk_(ColorToPixel(dc.bkColor))
+    {
+        solid_ = ColorToPixel(brush_->color);
+    }
+    bool Solid() const { return brush_->style == BS_SOLID || brush_->style == BS_NULL; }
+    uint32_t At(int x, int y) const
+    {
+        switch (brush_->style) {
+        case BS_HATCHED: return Hatched(x, y) ? solid_ : bk_;
+        case BS_PATTERN: {
+            const QImage& tile = brush_->pattern;
+            if (tile.isNull())
+                return solid_;
+            const int tx = Mod(x - origin_.x, tile.width());
+            const int ty = Mod(y - origin_.y, tile.height());
+            return reinterpret_cast<const uint32_t*>(tile.constScanLine(ty))[tx] | kOpaque;
+        }
+        default: return solid_;
+        }
+    }
+
+private:
+    static int Mod(int a, int b) { return ((a % b) + b) % b; }
+    bool Hatched(int x, int y) const
+    {
+        const int hx = Mod(x - origin_.x, 8), hy = Mod(y - origin_.y, 8);
+        switch (brush_->hatch) {
+        case HS_HORIZONTAL: return hy == 4;
+        case HS_VERTICAL: return hx == 4;
+        case HS_FDIAGONAL: return hx == hy;
+        case HS_BDIAGONAL: return hx == 7 - hy;
+        case HS_CROSS: return hx == 4 || hy == 4;
+        case HS_DIAGCROSS: return hx == hy || hx == 7 - hy;
+        default: return false;
+        }
+    }
+    const Brush* brush_;
+    POINT origin_;
+    uint32_t bk_;
+    uint32_t solid_ = 0;
+};
+
+// Combines one row: dst[i] = rop(pattern, src[i], dst[i]) for n pixels.
+// src may be null when the operation does not read it.
+void RopRow(uint8_t index, uint32_t* dst, const uint32_t* src, int n, const BrushSampler& brush, int x, int y)
+{
+    switch (index) {
+    case 0xCC: std::memcpy(dst, src, size_t(n) * 4); return; // SRCCOPY
+    case 0x88: for (int i = 0; i < n; ++i) dst[i] &= src[i] | kOpaque; return;
+    case 0xEE: for (int i = 0; i < n; ++i) dst[i] |= src[i]; return;
+    case 0x66: for (int i = 0; i < n; ++i) dst[i] = (dst[i] ^ src[i]) | kOpaque; return;
+    case 0x33: for (int i = 0; i < n; ++i) dst[i] = ~src[i] | kOpaque; return;
+    case 0x55: for (int i = 0; i < n; ++i) dst[i] = ~dst[i] | kOpaque; return;
+    case 0x00: for (int i = 0; i < n; ++i) dst[i] = kOpaque; return;
+    case 0xFF: for (int i = 0; i < n; ++i) dst[i] = 0xFFFFFFFFu; return;
+    default: break;
+    }
+    if (index == 0xF0 && brush.Solid()) {
+        const uint32_t p = brush.At(x, y);
+        for (int i = 0; i < n; ++i)
+            dst[i] = p;
+        return;
+    }
+    for (int i = 0; i < n; ++i)
+        dst[i] = Ternary(index, brush.At(x + i, y), src ? src[i] : 0, dst[i]) | kOpaque;
+}
+
+// Runs fn(rect) for every rectangle of the drawable area of a context that
+// meets the given rectangle.
+template <typename Fn> void ForEachDrawable(const Dc& dc, const QRect& area, Fn fn)
+{
+    if (!dc.hasClip) {
+        const QRect r = area.intersected(dc.Surface().rect());
+        if (!r.isEmpty())
+            fn(r);
+        return;
+    }
+    for (const QRect& r : dc.DrawableRegion().intersected(area))
+        fn(r);
+}
+
+// A rectangle given by a corner and a signed extent, normalised: a negative
+// extent runs from the corner back, including the corner pixel.
+QRect Extent(int x, int y, int w, int h)
+{
+    const int left = w >= 0 ? x : x + w + 1;
+    const int top = h >= 0 ? y : y + h + 1;
+    return QRect(left, top, std::abs(w), std::abs(h));
+}
+
+bool Overflows(int a, int b)
+{
+    return (b > 0 && a > INT32_MAX - b) || (b < 0 && a < INT32_MIN - b);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- BitBlt
+
+namespace {
+
+// The blit itself: combines a source picture (null when the operation reads
+// none) into the destination context's surface.
+bool Blit(Dc& d, int x, int y, int width, int height, const QImage* source, int xSrc, int ySrc, uint8_t index)
+{
+    if (width <= 0 || height <= 0 || Overflows(x, width) || Overflows(y, height) || Overflows(xSrc, width) ||
+        Overflows(ySrc, height))
+        return false;
+    QImage& target = d.Surface();
+    // Only the part whose source lies on the source picture is drawn.
+    QRect area(x, y, width, height);
+    const int dx = xSrc - x, dy = ySrc - y;
+    if (source)
+        area = area.intersected(source->rect().translated(-dx, -dy));
+    if (area.isEmpty())
+        return true;
+
+    // Copying within one surface reads from a snapshot, so overlaps come out right.
+    QImage snapshot;
+    int sx0 = dx, sy0 = dy;
+    if (source && source->constBits() == target.constBits()) {
+        snapshot = source->copy(area.translated(dx, dy));
+        source = &snapshot;
+        sx0 = -area.left();
+        sy0 = -area.top();
+    }
+
+    const BrushSampler brush(d);
+    ForEachDrawable(d, area, [&](const QRect& r) {
+        for (int row = r.top(); row <= r.bottom(); ++row) {
+            uint32_t* out = reinterpret_cast<uint32_t*>(target.scanLine(row)) + r.left();
+            const uint32_t* in =
+                source ? reinterpret_cast<const uint32_t*>(source->constScanLine(row + sy0)) + r.left() + sx0
+                       : nullptr;
+            RopRow(index, out, in, r.width(), brush, r.left(), row);
+        }
+    });
+    return true;
+}
+
+} // namespace
+
+bool BitBlt(HDC dst, int x, int y, int width, int height, HDC src, int xSrc, int ySrc, DWORD rop)
+{
+    Dc* d = LiveDc(dst);
+    const uint8_t index = uint8_t(rop >> 16);
+    const bool readsSource = UseOf(index).source;
+    Dc* s = readsSource ? LiveDc(src) : nullptr;
+    if (!d || (readsSource && !s))
+        return false;
+    return Blit(*d, x, y, width, height, s ? &s->Surface() : nullptr, xSrc, ySrc, index);
+}
+
+bool PatBlt(HDC dst, int x, int y, int width, int height, DWORD rop)
+{
+    // Width or height may be negative: the rectangle then runs the other way.
+    const QRect r = Extent(x, y, width, height);
+    const uint8_t index = uint8_t(rop >> 16);
+    if (UseOf(index).source)
+        return false;
+    return BitBlt(dst, r.left(), r.top(), r.width(), r.height(), nullptr, 0, 0, rop);
+}
+
+// ---------------------------------------------------------------- StretchBlt
+
+namespace {
+
+// Stretches the source rectangle (which may reach beyond the source surface:
+// such pixels are left out) to a picture of the destination's size.
+QImage Stretched(const QImage& source, const QRect& from, QSize to, bool smooth, bool mirrorX, bool mirrorY)
+{
+    const QRect inside = from.intersected(source.rect());
+    if (inside.isEmpty() || to.isEmpty())
+        return QImage();
+    QImage result;
+    if (smooth) {
+        // Scale only the part on the surface, then place it in a full-size picture.
+        const double fx = double(to.width()) / from.width();
+        const double fy = double(to.height()) / from.height();
+        const QImage part = inside == source.rect() ? source : source.copy(inside);
+        if (inside == from) {
+            result = part.scaled(to, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        } else {
+            result = QImage(to, QImage::Format_RGB32);
+            result.fill(0);
+            const QRect place(qRound((inside.left() - from.left()) * fx), qRound((inside.top() - from.top()) * fy),
+                              qRound(inside.width() * fx), qRound(inside.height() * fy));
+            if (!place.isEmpty()) {
+                const QImage scaled = part.scaled(place.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+                for (int row = 0; row < scaled.height(); ++row) {
+                    const int ty = place.top() + row;
+                    if (ty < 0 || ty >= to.height())
+                        continue;
+                    const int x0 = std::max(0, place.left()), x1 = std::min(to.width(), place.left() + scaled.width());
+                    if (x1 > x0)
+                        std::memcpy(reinterpret_cast<uint32_t*>(result.scanLine(ty)) + x0,
+                                    reinterpret_cast<const uint32_t*>(scaled.constScanLine(row)) + (x0 - place.left()),
+                                    size_t(x1 - x0) * 4);
+                }
+            }
+        }
+        if (result.format() != QImage::Format_RGB32)
+            result = result.convertToFormat(QImage::Format_RGB32);
+    } else {
+        // Nearest pixel: the source pixel under the centre of each destination pixel.
+        result = QImage(to, QImage::Format_RGB32);
+        if (result.isNull())
+            return result;
+        result.fill(0);
+        std::vector<int> columns(size_t(to.width()));
+        for (int c = 0; c < to.width(); ++c)
+            columns[size_t(c)] = from.left() + int((2LL * c + 1) * from.width() / (2LL * to.width()));
+        for (int row = 0; row < to.height(); ++row) {
+            const int sy = from.top() + int((2LL * row + 1) * from.height() / (2LL * to.height()));
+            if (sy < 0 || sy >= source.height())
+                continue;
+            const uint32_t* in = reinterpret_cast<const uint32_t*>(source.constScanLine(sy));
+            uint32_t* out = reinterpret_cast<uint32_t*>(result.scanLine(row));
+            for (int c = 0; c < to.width(); ++c) {
+                const int sx = columns[size_t(c)];
+                if (sx >= 0 && sx < source.width())
+                    out[c] = in[sx];
+            }
+        }
+    }
+    if (mirrorX || mirrorY)
+        result = result.mirrored(mirrorX, mirrorY);
+    return result;
+}
+
+// Where the stretched picture covers pixels whose source lay off the surface.
+QRect CoveredPart(const QRect& from, const QRect& sourceBounds, const QRect& dest, bool mirrorX, bool mirrorY)
+{
+    const QRect inside = from.intersected(sourceBounds);
+    if (inside.isEmpty())
+        return QRect();
+    auto map = [](int v, int fromStart, int fromLen, int toLen) {
+        return int((int64_t(v - fromStart) * toLen + fromLen / 2) / fromLen);
+    };
+    int l = map(inside.left(), from.left(), from.width(), dest.width());
+    int r = map(inside.right() + 1, from.left(), from.width(), dest.width());
+    int t = map(inside.top(), from.top(), from.height(), dest.height());
+    int b = map(inside.bottom() + 1, from.top(), from.height(), dest.height());
+    if (mirrorX)
+        std::tie(l, r) = std::make_pair(dest.width() - r, dest.width() - l);
+    if (mirrorY)
+        std::tie(t, b) = std::make_pair(dest.height() - b, dest.height() - t);
+    return QRect(dest.left() + l, dest.top() + t, r - l, b - t);
+}
+
+} // namespace
+
+bool StretchBlt(HDC dst, int x, int y, int width, int height, HDC src, int xSrc, int ySrc, int widthSrc,
+                int heightSrc, DWORD rop)
+{
+    Dc* d = LiveDc(dst);
+    Dc* s = LiveDc(src);
+    if (!d || !s || width == 0 || height == 0 || widthSrc == 0 || heightSrc == 0)
+        return false;
+    if (width == widthSrc && height == heightSrc && width > 0 && height > 0)
+        return BitBlt(dst, x, y, width, height, src, xSrc, ySrc, rop);
+
+    const QRect dest = Extent(x, y, width, height);
+    const QRect from = Extent(xSrc, ySrc, widthSrc, heightSrc);
+    const bool mirrorX = (width < 0) != (widthSrc < 0);
+    const bool mirrorY = (height < 0) != (heightSrc < 0);
+    // Only the visible part of a huge destination is computed.
+    const QRect visible = dest.intersected(d->Surface().rect());
+    if (visible.isEmpty())
+        return true;
+    if (qint64(dest.width()) * dest.height() > 256LL * 1024 * 1024)
+        return false;
+
+    const QImage picture =
+        Stretched(s->Surface(), from, dest.size(), d->stretchMode == HALFTONE, mirrorX, mirrorY);
+    if (picture.isNull())
+        return true;
+    // The stretched picture takes the place of the source in a plain blit.
+    const QRect covered = CoveredPart(from, s->Surface().rect(), dest, mirrorX, mirrorY);
+    if (covered.isEmpty())
+        return true;
+    return Blit(*d, covered.left(), covered.top(), covered.width(), covered.height(), &picture,
+                covered.left() - dest.left(), covered.top() - dest.top(), uint8_t(rop >> 16));
+}
+
+// ---------------------------------------------------------------- AlphaBlend
+
+bool AlphaBlend(HDC dst, int x, int y, int width, int height, HDC src, int xSrc, int ySrc, int widthSrc,
+                int heightSrc, BLENDFUNCTION blend)
+{
+    Dc* d = LiveDc(dst);
+    Dc* s = LiveDc(src);
+    if (!d || !s || width <= 0 || height <= 0 || widthSrc <= 0 || heightSrc <= 0 || blend.BlendOp != AC_SRC_OVER)
+        return false;
+    const QRect from(xSrc, ySrc, widthSrc, heightSrc);
+    if (!s->Surface().rect().contains(from))
+        return false; // like the classic call: the source must lie on its surface
+    QImage picture = (width == widthSrc && height == heightSrc)
+                         ? s->Surface().copy(from)
+                         : Stretched(s->Surface(), from, QSize(width, height), true, false, false);
+    if (picture.isNull())
+        return false;
+    const uint32_t constant = blend.SourceConstantAlpha;
+    const bool perPixel = blend.AlphaFormat & AC_SRC_ALPHA;
+    QImage& target = d->Surface();
+    ForEachDrawable(*d, QRect(x, y, width, height), [&](const QRect& r) {
+        for (int row = r.top(); row <= r.bottom(); ++row) {
+            uint8_t* out = target.scanLine(row) + size_t(r.left()) * 4;
+            const uint8_t* in = picture.constScanLine(row - y) + size_t(r.left() - x) * 4;
+            for (int i = 0; i < r.width(); ++i, out += 4, in += 4) {
+                if (perPixel) {
+                    // Premultiplied source: dst = src * ca + dst * (1 - sa * ca).
+                    const uint32_t sa = (in[3] * constant + 127) / 255;
+                    for (int c = 0; c < 3; ++c)
+                        out[c] = uint8_t(std::min<uint32_t>(255, (in[c] * constant + 127) / 255 +
+                                                                   (out[c] * (255 - sa) + 127) / 255));
+                } else {
+                    for (int c = 0; c < 3; ++c)
+                        out[c] = uint8_t((in[c] * constant + out[c] * (255 - constant) + 127) / 255);
+                }
+                out[3] = 0xFF;
+            }
+        }
+    });
+    return true;
+}
+
+// ---------------------------------------------------------------- pixel arrays
+
+namespace {
+
+// Bytes of one row of a pixel array in the header's format, or 0 when the
+// format is not one we speak (32 or 24 bits, no compression).
+qint64 RowBytes(const BITMAPINFOHEADER& h)
+{
+    if (h.biWidth <= 0 || h.biHeight == 0 || h.biCompression != BI_RGB || h.biPlanes != 1)
+        return 0;
+    if (h.biBitCount == 32)
+        return qint64(h.biWidth) * 4;
+    if (h.biBitCount == 24)
+        return (qint64(h.biWidth) * 3 + 3) & ~qint64(3);
+    return 0;
+}
+
+} // namespace
+
+int GetDIBits(HDC dc, HBITMAP bitmap, UINT startScan, UINT lines, void* bits, BITMAPINFO* info, UINT usage)
+{
+    if (!LiveDc(dc) || !ObjectTable::IsLive(bitmap) || bitmap->Kind() != ObjectKind::Bitmap || !info ||
+        usage != DIB_RGB_COLORS)
+        return 0;
+    const QImage& image = bitmap->image;
+    BITMAPINFOHEADER& h = info->bmiHeader;
+    if (!bits) {
+        // Describe the bitmap.
+        h.biSize = 40;
+        h.biWidth = image.width();
+        h.biHeight = image.height();
+        h.biPlanes = 1;
+        h.biBitCount = 32;
+        h.biCompression = BI_RGB;
+        h.biSizeImage = uint32_t(image.width() * image.height() * 4);
+        return image.height();
+    }
+    const qint64 stride = RowBytes(h);
+    if (stride == 0)
+        return 0;
+    const bool bottomUp = h.biHeight > 0;
+    const int64_t dibHeight = std::abs(int64_t(h.biHeight));
+    const int columns = std::min(h.biWidth, image.width());
+    const int64_t available = std::min<int64_t>(dibHeight, image.height());
+    if (startScan >= available)
+        return 0;
+    const int count = int(std::min<int64_t>(lines, available - startScan));
+    uint8_t* out = static_cast<uint8_t*>(bits);
+    for (int i = 0; i < count; ++i) {
+        const int64_t dibRow = int64_t(startScan) + i;
+        // Array row 0 of a bottom-up array is the bottom row of the bitmap.
+        const int imageRow = bottomUp ? int(image.height() - 1 - dibRow) : int(dibRow);
+        const uint8_t* in = image.constScanLine(imageRow);
+        uint8_t* row = out + i * stride;
+        if (h.biBitCount == 32) {
+            std::memcpy(row, in, size_t(columns) * 4);
+        } else {
+            for (int c = 0; c < columns; ++c) {
+                row[c * 3] = in[c * 4];
+                row[c * 3 + 1] = in[c * 4 + 1];
+                row[c * 3 + 2] = in[c * 4 + 2];
+            }
+        }
+    }
+    return count;
+}
+
+int SetDIBitsToDevice(HDC dc, int xDest, int yDest, UINT width, UINT height, int xSrc, int ySrc, UINT startScan,
+                      UINT lines, const void* bits, const BITMAPINFO* info, UINT usage)
+{
+    Dc* d = LiveDc(dc);
+    if (!d || !bits || !info || usage != DIB_RGB_COLORS || width == 0 || height == 0 || width > INT32_MAX ||
+        height > INT32_MAX)
+        return 0;
+    const BITMAPINFOHEADER& h = info->bmiHeader;
+    const qint64 stride = RowBytes(h);
+    if (stride == 0)
+        return 0;
+    const bool bottomUp = h.biHeight > 0;
+    const int64_t dibHeight = std::abs(int64_t(h.biHeight));
+    const uint8_t* in = static_cast<const uint8_t*>(bits);
+    QImage& target = d->Surface();
+    const QRegion drawable = d->DrawableRegion();
+    int written = 0;
+    // Rows of the array given: startScan .. startScan + lines - 1, counted from
+    // the bottom for a bottom-up array (and from the top for a top-down one).
+    for (UINT i = 0; i < lines; ++i) {
+        const int64_t dibRow = int64_t(startScan) + i;
+        if (dibRow >= dibHeight)
+            break;
+        // Source row in picture coordinates from the top, then its place in the destination.
+        const int64_t fromTop = bottomUp ? dibHeight - 1 - dibRow : dibRow;
+        const int64_t srcTop = bottomUp ? dibHeight - int64_t(ySrc) - height : ySrc;
+        const int64_t destRow = yDest + (fromTop - srcTop);
+        if (fromTop < srcTop || fromTop >= srcTop + int64_t(height))
+            continue;
+        ++written;
+        if (destRow < 0 || destRow >= target.height())
+            continue;
+        const uint8_t* row = in + int64_t(i) * stride;
+        uint32_t* out = reinterpret_cast<uint32_t*>(target.scanLine(int(destRow)));
+        const int64_t first = std::max<int64_t>({0, xSrc, int64_t(xSrc) - xDest});
+        const int64_t last = std::min<int64_t>({int64_t(h.biWidth), int64_t(xSrc) + width,
+                                                int64_t(xSrc) + (target.width() - xDest)});
+        for (int64_t c = first; c < last; ++c) {
+            const int64_t dx = xDest + (c - xSrc);
+            if (d->hasClip && !drawable.contains(QPoint(int(dx), int(destRow))))
+                continue;
+            uint32_t px;
+            if (h.biBitCount == 32)
+                std::memcpy(&px, row + c * 4, 4);
+            else
+                px = uint32_t(row[c * 3]) | (uint32_t(row[c * 3 + 1]) << 8) | (uint32_t(row[c * 3 + 2]) << 16);
+            out[dx] = px | kOpaque;
+        }
+    }
+    return written;
+}
+
+// ---------------------------------------------------------------- single pixels
+
+COLORREF GetPixel(HDC dc, int x, int y)
+{
+    Dc* d = LiveDc(dc);
+    if (!d || !d->DrawableRegion().contains(QPoint(x, y)))
+        return CLR_INVALID;
+    return PixelToColor(reinterpret_cast<const uint32_t*>(d->Surface().constScanLine(y))[x]);
+}
+
+COLORREF SetPixel(HDC dc, int x, int y, COLORREF color)
+{
+    Dc* d = LiveDc(dc);
+    if (!d || !d->DrawableRegion().contains(QPoint(x, y)))
+        return CLR_INVALID;
+    reinterpret_cast<uint32_t*>(d->Surface().scanLine(y))[x] = ColorToPixel(color);
+    return color & 0xFFFFFF;
+}
+
+} // namespace gdi

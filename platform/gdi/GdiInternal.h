@@ -1,0 +1,64 @@
+#pragma once
+// Shared inner workings of the drawing layer: object bookkeeping and a
+// painter set up from a device context's state.
+
+#include "platform/gdi/Gdi.h"
+
+#include <QPainter>
+#include <optional>
+
+namespace gdi {
+
+// Keeps track of live handles and their reference counts.
+struct ObjectTable {
+    template <typename T> static T* Register(T* object)
+    {
+        Live(object, true);
+        return object;
+    }
+    static bool IsLive(const GdiObject* object);       // created, not deleted
+    static bool IsAlive(const GdiObject* object);      // still in memory
+    static void Retain(GdiObject* object);
+    static void Release(GdiObject* object);
+    static bool Delete(GdiObject* object);
+    static void MakeStock(GdiObject* object) { object->stock_ = true; }
+    static bool IsStock(const GdiObject* object) { return object->stock_; }
+
+private:
+    static void Live(GdiObject* object, bool live);
+};
+
+// A live object of the wanted kind, or null.
+template <typename T> T* As(HGDIOBJ object, ObjectKind kind)
+{
+    return ObjectTable::IsLive(object) && object->Kind() == kind ? static_cast<T*>(object) : nullptr;
+}
+
+// The device context behind a handle when it is live, else null.
+Dc* LiveDc(HDC dc);
+
+// A painter on a context's surface with its clip and draw mode applied.
+// Painted() is false when the draw mode is R2_NOP (nothing to do).
+class DcPainter {
+public:
+    explicit DcPainter(Dc& dc);
+    QPainter& painter() { return painter_; }
+    bool Painted() const { return paint_; }
+
+private:
+    QPainter painter_;
+    bool paint_ = true;
+};
+
+inline QColor ToQColor(COLORREF c)
+{
+    return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
+}
+
+// Surface pixel helpers: a clamp of a rectangle to a surface.
+inline QRect Clamp(const QRect& r, const QImage& image)
+{
+    return r.intersected(image.rect());
+}
+
+} // namespace gdi

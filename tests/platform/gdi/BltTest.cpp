@@ -1,0 +1,277 @@
+// Block transfers: raster operations, clipping, stretching, blending and pixel arrays.
+#include "platform/gdi/Gdi.h"
+
+#include <gtest/gtest.h>
+#include <vector>
+
+using namespace gdi;
+
+namespace {
+
+// A memory context with its own bitmap, freed at the end of the test.
+struct Surface {
+    HDC dc = nullptr;
+    HBITMAP bitmap = nullptr;
+    Surface(int w, int h, COLORREF fill = 0)
+    {
+        dc = CreateCompatibleDC(nullptr);
+        bitmap = CreateCompatibleBitmap(dc, w, h);
+        SelectObject(dc, bitmap);
+        Fill(fill);
+    }
+    ~Surface()
+    {
+        DeleteDC(dc);
+        DeleteObject(bitmap);
+    }
+    void Fill(COLORREF c)
+    {
+        for (int y = 0; y < bitmap->image.height(); ++y)
+            for (int x = 0; x < bitmap->image.width(); ++x)
+                SetPixel(dc, x, y, c);
+    }
+    COLORREF At(int x, int y) const { return GetPixel(dc, x, y); }
+};
+
+} // namespace
+
+TEST(BitBlt, RasterOperationsCombineSourceDestinationAndBrush)
+{
+    const COLORREF src = RGB(0xF0, 0x0F, 0x55);
+    const COLORREF dst = RGB(0xCC, 0x33, 0xAA);
+    const COLORREF pat = RGB(0x81, 0x42, 0x18);
+    struct Case {
+        const char* name;
+        DWORD rop;
+        COLORREF expected;
+    };
+    const Case cases[] = {
+        {"SRCCOPY", SRCCOPY, src},
+        {"SRCAND", SRCAND, src & dst},
+        {"SRCPAINT", SRCPAINT, src | dst},
+        {"SRCINVERT", SRCINVERT, src ^ dst},
+        {"SRCERASE", SRCERASE, src & (~dst & 0xFFFFFF)},
+        {"NOTSRCCOPY", NOTSRCCOPY, ~src & 0xFFFFFF},
+        {"NOTSRCERASE", NOTSRCERASE, ~(src | dst) & 0xFFFFFF},
+        {"MERGECOPY", MERGECOPY, src & pat},
+        {"MERGEPAINT", MERGEPAINT, (~src & 0xFFFFFF) | dst},
+        {"PATCOPY", PATCOPY, pat},
+        {"PATPAINT", PATPAINT, pat | (~src & 0xFFFFFF) | dst},
+        {"PATINVERT", PATINVERT, pat ^ dst},
+        {"DSTINVERT", DSTINVERT, ~dst & 0xFFFFFF},
+        {"BLACKNESS", BLACKNESS, 0},
+        {"WHITENESS", WHITENESS, 0xFFFFFF},
+    };
+    for (const Case& c : cases) {
+        Surface s(4, 4, src), d(4, 4, dst);
+        HBRUSH brush = CreateSolidBrush(pat);
+        HGDIOBJ old = SelectObject(d.dc, brush);
+        ASSERT_TRUE(BitBlt(d.dc, 1, 1, 2, 2, s.dc, 0, 0, c.rop)) << c.name;
+        EXPECT_EQ(d.At(1, 1), c.expected) << c.name;
+        EXPECT_EQ(d.At(2, 2), c.expected) << c.name;
+        EXPECT_EQ(d.At(0, 0), dst) << c.name << " drew outside its rectangle";
+        EXPECT_EQ(d.At(3, 3), dst) << c.name << " drew outside its rectangle";
+        SelectObject(d.dc, old);
+        DeleteObject(brush);
+    }
+}
+
+TEST(BitBlt, ClipsAtEveryEdgeOfBothSurfaces)
+{
+    struct Case {
+        int x, y, w, h, xs, ys;
+        int firstX, firstY; // a destination pixel that must be copied
+        int sourceX, sourceY;
+    };
+    // A source whose every pixel is unique, copied partly off each edge.
+    const Case cases[] = {
+        {-2, 0, 4, 4, 0, 0, 0, 0, 2, 0},  // left of the destination
+        {0, -2, 4, 4, 0, 0, 0, 0, 0, 2},  // above
+        {6, 0, 4, 4, 0, 0, 7, 0, 1, 0},   // right
+        {0, 6, 4, 4, 0, 0, 0, 7, 0, 1},   // below
+        {0, 0, 4, 4, -2, -1, 2, 1, 0, 0}, // source off its left and top
+        {0, 0, 4, 4, 6, 6, 1, 1, 7, 7},   // source off its right and bottom
+    };
+    for (const Case& c : cases) {
+        Surface s(8, 8), d(8, 8, RGB(1, 2, 3));
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x)
+                SetPixel(s.dc, x, y, RGB(x * 10, y * 10, 200));
+        EXPECT_TRUE(BitBlt(d.dc, c.x, c.y, c.w, c.h, s.dc, c.xs, c.ys, SRCCOPY));
+        EXPECT_EQ(d.At(c.firstX, c.firstY), s.At(c.sourceX, c.sourceY));
+    }
+    // Wholly outside: nothing happens, nothing breaks.
+    Surface s(4, 4, RGB(9, 9, 9)), d(4, 4, RGB(1, 1, 1));
+    EXPECT_TRUE(BitBlt(d.dc, 100, 100, 10, 10, s.dc, 0, 0, SRCCOPY));
+    EXPECT_TRUE(BitBlt(d.dc, 0, 0, 10, 10, s.dc, -50, -50, SRCCOPY));
+    EXPECT_TRUE(BitBlt(d.dc, INT32_MIN + 1, 0, 10, 10, s.dc, 0, 0, SRCCOPY));
+    EXPECT_FALSE(BitBlt(d.dc, INT32_MAX - 2, 0, 10, 10, s.dc, 0, 0, SRCCOPY));
+    EXPECT_FALSE(BitBlt(d.dc, 0, 0, -3, 2, s.dc, 0, 0, SRCCOPY));
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            EXPECT_EQ(d.At(x, y), RGB(1, 1, 1));
+}
+
+TEST(BitBlt, OverlappingCopyWithinOneSurface)
+{
+    Surface s(6, 1);
+    for (int x = 0; x < 6; ++x)
+        SetPixel(s.dc, x, 0, RGB(x, 0, 0));
+    ASSERT_TRUE(BitBlt(s.dc, 1, 0, 5, 1, s.dc, 0, 0, SRCCOPY));
+    const int expected[] = {0, 0, 1, 2, 3, 4};
+    for (int x = 0; x < 6; ++x)
+        EXPECT_EQ(s.At(x, 0), RGB(expected[x], 0, 0)) << x;
+}
+
+TEST(BitBlt, RespectsClipRegion)
+{
+    Surface s(4, 4, RGB(255, 0, 0)), d(4, 4, 0);
+    HRGN clip = CreateRectRgn(1, 1, 3, 3);
+    SelectClipRgn(d.dc, clip);
+    DeleteObject(clip);
+    BitBlt(d.dc, 0, 0, 4, 4, s.dc, 0, 0, SRCCOPY);
+    EXPECT_EQ(d.At(1, 1), RGB(255, 0, 0));
+    SelectClipRgn(d.dc, nullptr);
+    EXPECT_EQ(d.At(0, 0), 0u);
+    EXPECT_EQ(d.At(3, 3), 0u);
+}
+
+TEST(StretchBlt, NearestPixelDoublesAndMirrors)
+{
+    Surface s(2, 1), d(4, 2, RGB(7, 7, 7));
+    SetPixel(s.dc, 0, 0, RGB(255, 0, 0));
+    SetPixel(s.dc, 1, 0, RGB(0, 0, 255));
+    SetStretchBltMode(d.dc, COLORONCOLOR);
+    ASSERT_TRUE(StretchBlt(d.dc, 0, 0, 4, 2, s.dc, 0, 0, 2, 1, SRCCOPY));
+    EXPECT_EQ(d.At(0, 0), RGB(255, 0, 0));
+    EXPECT_EQ(d.At(1, 1), RGB(255, 0, 0));
+    EXPECT_EQ(d.At(2, 0), RGB(0, 0, 255));
+    EXPECT_EQ(d.At(3, 1), RGB(0, 0, 255));
+    // A negative destination width runs leftwards from its corner and mirrors.
+    ASSERT_TRUE(StretchBlt(d.dc, 3, 0, -4, 2, s.dc, 0, 0, 2, 1, SRCCOPY));
+    EXPECT_EQ(d.At(0, 0), RGB(0, 0, 255));
+    EXPECT_EQ(d.At(3, 0), RGB(255, 0, 0));
+}
+
+TEST(StretchBlt, HalftoneAveragesWhenShrinking)
+{
+    Surface s(2, 2), d(1, 1);
+    SetPixel(s.dc, 0, 0, RGB(0, 0, 0));
+    SetPixel(s.dc, 1, 0, RGB(200, 200, 200));
+    SetPixel(s.dc, 0, 1, RGB(0, 0, 0));
+    SetPixel(s.dc, 1, 1, RGB(200, 200, 200));
+    SetStretchBltMode(d.dc, HALFTONE);
+    ASSERT_TRUE(StretchBlt(d.dc, 0, 0, 1, 1, s.dc, 0, 0, 2, 2, SRCCOPY));
+    EXPECT_NEAR(GetRValue(d.At(0, 0)), 100, 2);
+    SetStretchBltMode(d.dc, COLORONCOLOR);
+    ASSERT_TRUE(StretchBlt(d.dc, 0, 0, 1, 1, s.dc, 0, 0, 2, 2, SRCCOPY));
+    const int picked = GetRValue(d.At(0, 0));
+    EXPECT_TRUE(picked == 0 || picked == 200);
+}
+
+TEST(StretchBlt, SourceOffItsSurfaceIsLeftOut)
+{
+    Surface s(2, 2, RGB(50, 60, 70)), d(8, 8, RGB(1, 1, 1));
+    SetStretchBltMode(d.dc, COLORONCOLOR);
+    // The source rectangle is four times the surface; only the quarter on it is drawn.
+    ASSERT_TRUE(StretchBlt(d.dc, 0, 0, 8, 8, s.dc, 0, 0, 4, 4, SRCCOPY));
+    EXPECT_EQ(d.At(0, 0), RGB(50, 60, 70));
+    EXPECT_EQ(d.At(3, 3), RGB(50, 60, 70));
+    EXPECT_EQ(d.At(4, 4), RGB(1, 1, 1));
+    EXPECT_EQ(d.At(7, 0), RGB(1, 1, 1));
+}
+
+TEST(AlphaBlend, ConstantAlphaMixesPerChannel)
+{
+    Surface s(2, 2, RGB(200, 100, 0)), d(2, 2, RGB(0, 100, 200));
+    BLENDFUNCTION half;
+    half.SourceConstantAlpha = 128;
+    ASSERT_TRUE(AlphaBlend(d.dc, 0, 0, 2, 2, s.dc, 0, 0, 2, 2, half));
+    // (s * 128 + d * 127 + 127) / 255
+    EXPECT_EQ(d.At(1, 1), RGB((200 * 128 + 127) / 255, 100, (200 * 127 + 127) / 255));
+    BLENDFUNCTION opaque;
+    ASSERT_TRUE(AlphaBlend(d.dc, 0, 0, 2, 2, s.dc, 0, 0, 2, 2, opaque));
+    EXPECT_EQ(d.At(0, 0), RGB(200, 100, 0));
+    BLENDFUNCTION none;
+    none.SourceConstantAlpha = 0;
+    Surface d2(2, 2, RGB(1, 2, 3));
+    ASSERT_TRUE(AlphaBlend(d2.dc, 0, 0, 2, 2, s.dc, 0, 0, 2, 2, none));
+    EXPECT_EQ(d2.At(0, 0), RGB(1, 2, 3));
+    // A source that leaves its surface is refused.
+    EXPECT_FALSE(AlphaBlend(d.dc, 0, 0, 2, 2, s.dc, 1, 1, 2, 2, opaque));
+}
+
+TEST(DIBits, BottomUpArrayRoundTrip)
+{
+    Surface s(3, 2);
+    // Row 0 (top): red, green, blue; row 1: white, black, grey.
+    const COLORREF top[] = {RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255)};
+    const COLORREF bottom[] = {RGB(255, 255, 255), RGB(0, 0, 0), RGB(128, 128, 128)};
+    for (int x = 0; x < 3; ++x) {
+        SetPixel(s.dc, x, 0, top[x]);
+        SetPixel(s.dc, x, 1, bottom[x]);
+    }
+    BITMAPINFO info;
+    info.bmiHeader.biWidth = 3;
+    info.bmiHeader.biHeight = 2;
+    std::vector<uint32_t> pixels(6, 0);
+    ASSERT_EQ(GetDIBits(s.dc, s.bitmap, 0, 2, pixels.data(), &info, DIB_RGB_COLORS), 2);
+    // Index 0 is the bottom-left pixel, index 3 the top-left, bytes blue, green, red.
+    EXPECT_EQ(pixels[0] & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_EQ(pixels[3] & 0xFFFFFF, 0xFF0000u); // red
+    EXPECT_EQ(pixels[5] & 0xFFFFFF, 0x0000FFu); // blue
+    EXPECT_EQ(pixels[2] & 0xFFFFFF, 0x808080u);
+
+    // Written back one pixel to the right into another surface: same picture.
+    Surface d(4, 2, RGB(9, 9, 9));
+    ASSERT_EQ(SetDIBitsToDevice(d.dc, 1, 0, 3, 2, 0, 0, 0, 2, pixels.data(), &info, DIB_RGB_COLORS), 2);
+    for (int x = 0; x < 3; ++x) {
+        EXPECT_EQ(d.At(x + 1, 0), top[x]);
+        EXPECT_EQ(d.At(x + 1, 1), bottom[x]);
+    }
+    EXPECT_EQ(d.At(0, 0), RGB(9, 9, 9));
+
+    // Written partly off the surface: clipped, no stray writes.
+    Surface small(2, 2, RGB(9, 9, 9));
+    SetDIBitsToDevice(small.dc, -1, 1, 3, 2, 0, 0, 0, 2, pixels.data(), &info, DIB_RGB_COLORS);
+    EXPECT_EQ(small.At(0, 1), top[1]);
+    EXPECT_EQ(small.At(1, 1), top[2]);
+    EXPECT_EQ(small.At(0, 0), RGB(9, 9, 9));
+}
+
+TEST(DIBits, HeaderOnlyAndRefusals)
+{
+    Surface s(5, 7);
+    BITMAPINFO info;
+    info.bmiHeader.biBitCount = 0;
+    EXPECT_EQ(GetDIBits(s.dc, s.bitmap, 0, 7, nullptr, &info, DIB_RGB_COLORS), 7);
+    EXPECT_EQ(info.bmiHeader.biWidth, 5);
+    EXPECT_EQ(info.bmiHeader.biHeight, 7);
+    EXPECT_EQ(info.bmiHeader.biBitCount, 32);
+    std::vector<uint32_t> pixels(35);
+    info.bmiHeader.biBitCount = 8;
+    EXPECT_EQ(GetDIBits(s.dc, s.bitmap, 0, 7, pixels.data(), &info, DIB_RGB_COLORS), 0);
+    info.bmiHeader.biBitCount = 32;
+    EXPECT_EQ(GetDIBits(s.dc, s.bitmap, 7, 1, pixels.data(), &info, DIB_RGB_COLORS), 0);
+    EXPECT_EQ(GetDIBits(nullptr, s.bitmap, 0, 7, pixels.data(), &info, DIB_RGB_COLORS), 0);
+}
+
+TEST(Objects, DeletedAndSelectedHandlesAreSafe)
+{
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = CreateCompatibleBitmap(dc, 3, 3);
+    SelectObject(dc, bitmap);
+    // Deleting a bitmap that is still selected keeps it alive for the context.
+    EXPECT_TRUE(DeleteObject(bitmap));
+    EXPECT_FALSE(DeleteObject(bitmap));
+    EXPECT_EQ(SetPixel(dc, 2, 2, RGB(1, 2, 3)), RGB(1, 2, 3));
+    EXPECT_EQ(GetPixel(dc, 2, 2), RGB(1, 2, 3));
+    EXPECT_EQ(GetPixel(dc, 3, 3), CLR_INVALID);
+    EXPECT_TRUE(DeleteDC(dc));
+    EXPECT_FALSE(DeleteDC(dc));
+    EXPECT_FALSE(BitBlt(dc, 0, 0, 1, 1, dc, 0, 0, SRCCOPY));
+    EXPECT_EQ(CreateCompatibleBitmap(nullptr, 0, 5), nullptr);
+    EXPECT_EQ(CreateCompatibleBitmap(nullptr, 100000, 100000), nullptr);
+    EXPECT_EQ(GetDeviceCaps(nullptr, BITSPIXEL), 32);
+    EXPECT_EQ(GetDeviceCaps(nullptr, RASTERCAPS) & RC_PALETTE, 0);
+}

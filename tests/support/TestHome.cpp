@@ -1,0 +1,54 @@
+#include "TestHome.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <memory>
+
+namespace testsupport {
+namespace {
+std::unique_ptr<QTemporaryDir> current;
+
+void PointAt(const char* variable, const QString& path)
+{
+    QDir().mkpath(path);
+    qputenv(variable, QFile::encodeName(path));
+}
+} // namespace
+
+QString HomeDir()
+{
+    return current ? current->path() : QString();
+}
+
+void EnterFreshHome(const QString& testName)
+{
+    QString safeName = testName;
+    safeName.replace(QLatin1Char('/'), QLatin1Char('_'));
+    current = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/korvi-test-") +
+                                              safeName + QStringLiteral("-XXXXXX"));
+    const QString home = current->path();
+    PointAt("HOME", home);
+    PointAt("XDG_CONFIG_HOME", home + QStringLiteral("/.config"));
+    PointAt("XDG_DATA_HOME", home + QStringLiteral("/.local/share"));
+    PointAt("XDG_CACHE_HOME", home + QStringLiteral("/.cache"));
+    PointAt("XDG_STATE_HOME", home + QStringLiteral("/.local/state"));
+    PointAt("XDG_DOCUMENTS_DIR", home + QStringLiteral("/Dokumente"));
+    PointAt("XDG_DESKTOP_DIR", home + QStringLiteral("/Schreibtisch"));
+    PointAt("XDG_PICTURES_DIR", home + QStringLiteral("/Bilder"));
+    PointAt("TMPDIR", home + QStringLiteral("/tmp"));
+    qunsetenv("TESMO_CONFIG_DIR");
+    QDir::setCurrent(home);
+}
+
+void LeaveHome()
+{
+    QDir::setCurrent(QDir::rootPath());
+    current.reset();
+}
+
+QString BuildDir()
+{
+    return QStringLiteral(KORVI_BUILD_DIR);
+}
+
+} // namespace testsupport

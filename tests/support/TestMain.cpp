@@ -1,0 +1,32 @@
+// The main of every test program: an offscreen Qt application and a fresh,
+// private home for each test.
+#include "TestHome.h"
+
+#include <QApplication>
+#include <gtest/gtest.h>
+
+namespace {
+
+class FreshHomeListener : public testing::EmptyTestEventListener {
+    void OnTestStart(const testing::TestInfo& info) override
+    {
+        testsupport::EnterFreshHome(QString::fromUtf8(info.test_suite_name()) + QLatin1Char('.') +
+                                    QString::fromUtf8(info.name()));
+    }
+    void OnTestEnd(const testing::TestInfo&) override { testsupport::LeaveHome(); }
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_MEDIA_BACKEND", "gstreamer");
+    testing::InitGoogleTest(&argc, argv);
+    // Listing the tests needs no application and must stay quick.
+    if (testing::GTEST_FLAG(list_tests))
+        return RUN_ALL_TESTS();
+    QApplication app(argc, argv);
+    testing::UnitTest::GetInstance()->listeners().Append(new FreshHomeListener);
+    return RUN_ALL_TESTS();
+}
