@@ -7,7 +7,7 @@ endfunction()
 
 # Headers that nearly every file includes; precompiled once per target.
 set(KORVI_PCH_HEADERS
-  <QString> <QByteArray> <QList> <QHash> <QImage> <QColor> <QRect>
+  <QString> <QByteArray> <QList> <QHash> <QRect>
   <vector> <memory> <string> <cstdint> <algorithm> <functional>)
 
 function(korvi_pch target)
