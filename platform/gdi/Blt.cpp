@@ -118,12 +118,12 @@ template <typename Fn> void ForEachDrawable(const Dc& dc, const QRect& area, Fn 
         fn(r);
 }
 
-// A rectangle given by a corner and a signed extent, normalised: a negative
-// extent runs from the corner back, including the corner pixel.
+// A rectangle given by an edge and a signed extent, normalised: a negative
+// extent runs back from the edge, so (x, -w) covers x - w .. x - 1.
 QRect Extent(int x, int y, int w, int h)
 {
-    const int left = w >= 0 ? x : x + w + 1;
-    const int top = h >= 0 ? y : y + h + 1;
+    const int left = w >= 0 ? x : x + w;
+    const int top = h >= 0 ? y : y + h;
     return QRect(left, top, std::abs(w), std::abs(h));
 }
 

@@ -147,10 +147,14 @@ TEST(StretchBlt, NearestPixelDoublesAndMirrors)
     EXPECT_EQ(d.At(1, 1), RGB(255, 0, 0));
     EXPECT_EQ(d.At(2, 0), RGB(0, 0, 255));
     EXPECT_EQ(d.At(3, 1), RGB(0, 0, 255));
-    // A negative destination width runs leftwards from its corner and mirrors.
-    ASSERT_TRUE(StretchBlt(d.dc, 3, 0, -4, 2, s.dc, 0, 0, 2, 1, SRCCOPY));
+    // A negative destination width runs leftwards from its edge and mirrors.
+    ASSERT_TRUE(StretchBlt(d.dc, 4, 0, -4, 2, s.dc, 0, 0, 2, 1, SRCCOPY));
     EXPECT_EQ(d.At(0, 0), RGB(0, 0, 255));
     EXPECT_EQ(d.At(3, 0), RGB(255, 0, 0));
+    // A negative source width reads leftwards from its edge: (2, -2) is the whole row, mirrored.
+    ASSERT_TRUE(StretchBlt(d.dc, 0, 0, 4, 2, s.dc, 2, 0, -2, 1, SRCCOPY));
+    EXPECT_EQ(d.At(0, 0), RGB(0, 0, 255));
+    EXPECT_EQ(d.At(3, 1), RGB(255, 0, 0));
 }
 
 TEST(StretchBlt, HalftoneAveragesWhenShrinking)
