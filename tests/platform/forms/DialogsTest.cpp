@@ -1,0 +1,223 @@
+#include "platform/forms/Dialogs.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QPushButton>
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+using namespace forms;
+
+namespace {
+
+QStringList ButtonTexts(const QMessageBox& box)
+{
+    // Left to right as the box lays them out is the platform's business; the
+    // order they were added is the order of the button set.
+    QStringList texts;
+    for (QAbstractButton* b : box.buttons())
+        texts << b->text();
+    return texts;
+}
+
+} // namespace
+
+TEST(Dialogs, ScriptedHandlerAnswersAndRecordsAYesNoCancelBox)
+{
+    ScriptedDialogs dialogs;
+    dialogs.Answer(vbNo);
+    ScopedDialogHandler scope(dialogs);
+
+    const QString text = QStringLiteral("Urlaub 2004\r\n\r\nMöchten Sie die Änderungen speichern?");
+    EXPECT_EQ(MsgBox(text, vbYesNoCancel | vbQuestion, QStringLiteral("Tesmo Korvi 3")), vbNo);
+
+    ASSERT_EQ(dialogs.Calls().size(), 1u);
+    const ScriptedDialogs::Call& call = dialogs.Calls()[0];
+    EXPECT_EQ(call.kind, ScriptedDialogs::Kind::MessageBox);
+    EXPECT_EQ(call.text, text);
+    EXPECT_EQ(call.title, QStringLiteral("Tesmo Korvi 3"));
+    EXPECT_EQ(call.icon, vbQuestion);
+    EXPECT_EQ(call.buttons, vbYesNoCancel);
+    EXPECT_FALSE(call.unexpected);
+    EXPECT_EQ(dialogs.Remaining(), 0);
+}
+
+TEST(Dialogs, ScopedHandlerPutsThePreviousOneBack)
+{
+    ScriptedDialogs outer;
+    ScriptedDialogs inner;
+    outer.Answer(vbOK);
+    ScopedDialogHandler a(outer);
+    {
+        ScopedDialogHandler b(inner);
+        EXPECT_EQ(&Dialogs(), &inner);
+    }
+    EXPECT_EQ(&Dialogs(), &outer);
+    EXPECT_EQ(MsgBox(QStringLiteral("x")), vbOK);
+}
+
+TEST(Dialogs, OverAskingIsReportedWithTheText)
+{
+    ScriptedDialogs dialogs;
+    dialogs.Answer(vbOK);
+    ScopedDialogHandler scope(dialogs);
+    MsgBox(QStringLiteral("erste"), vbExclamation, QStringLiteral("T"));
+    try {
+        MsgBox(QStringLiteral("Zweite Meldung"), vbExclamation, QStringLiteral("T"));
+        FAIL() << "the second box was answered without a script";
+    } catch (const std::logic_error& e) {
+        EXPECT_NE(QString::fromUtf8(e.what()).indexOf(QStringLiteral("Zweite Meldung")), -1) << e.what();
+    }
+    ASSERT_EQ(dialogs.Unexpected().size(), 1u);
+    EXPECT_EQ(dialogs.Unexpected()[0].text, QStringLiteral("Zweite Meldung"));
+}
+
+TEST(Dialogs, ScriptErrorsAreReported)
+{
+    // An answer of the wrong kind, and a button the box does not have.
+    ScriptedDialogs dialogs;
+    dialogs.AnswerFolder(QStringLiteral("/tmp")).Answer(vbYes);
+    ScopedDialogHandler scope(dialogs);
+    EXPECT_THROW(MsgBox(QStringLiteral("a")), std::logic_error);
+    dialogs.AnswerCancel(); // folder answer is still first
+    EXPECT_EQ(ChooseFolderDialog({}), QStringLiteral("/tmp"));
+    EXPECT_THROW(MsgBox(QStringLiteral("b"), vbOKCancel), std::logic_error); // Yes is not on it
+    EXPECT_EQ(dialogs.Unexpected().size(), 2u);
+    // Cancel answers a box as Escape does.
+    EXPECT_EQ(MsgBox(QStringLiteral("c"), vbYesNo), vbNo);
+}
+
+TEST(Dialogs, ScriptedFileFolderAndFontAnswers)
+{
+    ScriptedDialogs dialogs;
+    FontChoice font{QStringLiteral("Liberation Serif"), 14, true, false, true, false};
+    dialogs.AnswerFiles({QStringLiteral("/a/1.jpg"), QStringLiteral("/a/2.jpg")}, 2)
+        .AnswerCancel()
+        .AnswerFolder(QStringLiteral("/home/x/Bilder"))
+        .AnswerFont(font);
+    ScopedDialogHandler scope(dialogs);
+
+    OpenFileRequest open;
+    open.title = QStringLiteral("Photo(s)/Video(s) hinzufügen");
+    open.filter = QStringLiteral("JPEG (*.jpg)|*.jpg|Alle Dateien (*.*)|*.*");
+    open.multiSelect = true;
+    const OpenFileResult opened = OpenFileDialog(open);
+    EXPECT_FALSE(opened.cancelled);
+    EXPECT_EQ(opened.files.size(), 2);
+    EXPECT_EQ(opened.filterIndex, 2);
+    EXPECT_TRUE(OpenFileDialog(open).cancelled);
+    EXPECT_EQ(ChooseFolderDialog({QStringLiteral("Ordner"), QString(), nullptr}),
+              QStringLiteral("/home/x/Bilder"));
+    const FontResult chosen = ChooseFontDialog({});
+    EXPECT_FALSE(chosen.cancelled);
+    EXPECT_EQ(chosen.font, font);
+    ASSERT_EQ(dialogs.Calls().size(), 4u);
+    EXPECT_EQ(dialogs.Calls()[0].title, open.title);
+    EXPECT_EQ(dialogs.Calls()[0].filter, open.filter);
+}
+
+TEST(Dialogs, SaveAsksBeforeReplacingAnExistingFile)
+{
+    const QString folder = QDir::currentPath();
+    QFile existing(folder + QStringLiteral("/Album.kvb"));
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    existing.close();
+
+    ScriptedDialogs dialogs;
+    // "Album" gets the default extension, exists, No asks again; the second
+    // choice is new and taken at once.
+    dialogs.AnswerSaveFile(folder + QStringLiteral("/Album"))
+        .Answer(vbNo)
+        .AnswerSaveFile(folder + QStringLiteral("/Neu.kvb"));
+    ScopedDialogHandler scope(dialogs);
+    SaveFileRequest request;
+    request.title = QStringLiteral("Speichern");
+    request.defaultExtension = QStringLiteral("kvb");
+    SaveFileResult result = SaveFileDialog(request);
+    EXPECT_FALSE(result.cancelled);
+    EXPECT_EQ(result.file, folder + QStringLiteral("/Neu.kvb"));
+    ASSERT_EQ(dialogs.Calls().size(), 3u);
+    EXPECT_EQ(dialogs.Calls()[1].text,
+              QStringLiteral("Die Datei \"Album.kvb\" existiert bereits.\r\nMöchten Sie sie ersetzen?"));
+    EXPECT_EQ(dialogs.Calls()[1].buttons, vbYesNo);
+    EXPECT_EQ(dialogs.Calls()[2].fileName, QStringLiteral("Album.kvb"));
+
+    // Yes takes the existing file.
+    dialogs.AnswerSaveFile(folder + QStringLiteral("/Album.kvb")).Answer(vbYes);
+    result = SaveFileDialog(request);
+    EXPECT_EQ(result.file, folder + QStringLiteral("/Album.kvb"));
+}
+
+TEST(Dialogs, DefaultMessageBoxHasGermanButtons)
+{
+    struct Case {
+        int32_t style;
+        QStringList captions;
+        QString defaultCaption;
+        int32_t escape;
+        QMessageBox::Icon icon;
+    };
+    const std::vector<Case> cases = {
+        {vbOKOnly, {"OK"}, "OK", vbOK, QMessageBox::NoIcon},
+        {vbOKCancel | vbInformation, {"OK", "Abbrechen"}, "OK", vbCancel, QMessageBox::Information},
+        {vbYesNo | vbExclamation | vbDefaultButton2, {"Ja", "Nein"}, "Nein", vbNo, QMessageBox::Warning},
+        {vbYesNoCancel | vbQuestion, {"Ja", "Nein", "Abbrechen"}, "Ja", vbCancel, QMessageBox::Question},
+        {vbAbortRetryIgnore | vbExclamation | vbDefaultButton2,
+         {"Abbrechen", "Wiederholen", "Ignorieren"},
+         "Wiederholen",
+         vbAbort,
+         QMessageBox::Warning},
+        {vbRetryCancel | vbCritical | vbDefaultButton3,
+         {"Wiederholen", "Abbrechen"},
+         "Wiederholen",
+         vbCancel,
+         QMessageBox::Critical},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.style);
+        MessageBoxRequest request;
+        request.prompt = QStringLiteral("Zeile 1\r\nZeile <b>2</b>");
+        request.title = QStringLiteral("Titel");
+        request.style = c.style;
+        std::unique_ptr<QMessageBox> box = BuildMessageBox(request);
+        QStringList texts = ButtonTexts(*box);
+        texts.sort();
+        QStringList expected = c.captions;
+        expected.sort();
+        EXPECT_EQ(texts, expected);
+        ASSERT_NE(box->defaultButton(), nullptr);
+        EXPECT_EQ(box->defaultButton()->text(), c.defaultCaption);
+        ASSERT_NE(box->escapeButton(), nullptr);
+        EXPECT_EQ(box->escapeButton()->property("answer").toInt(), c.escape);
+        EXPECT_EQ(box->icon(), c.icon);
+        EXPECT_EQ(box->windowTitle(), QStringLiteral("Titel"));
+        EXPECT_EQ(box->text(), QStringLiteral("Zeile 1\nZeile <b>2</b>"));
+        EXPECT_EQ(box->textFormat(), Qt::PlainText);
+    }
+}
+
+TEST(Dialogs, FilterStringsBecomeQtNameFilters)
+{
+    struct Case {
+        QString filter;
+        QStringList expected;
+    };
+    const std::vector<Case> cases = {
+        {QStringLiteral("Bilder (*.jpg;*.bmp)|*.jpg;*.bmp|Alle Dateien (*.*)|*.*"),
+         {QStringLiteral("Bilder (*.jpg *.bmp)"), QStringLiteral("Alle Dateien (*)")}},
+        {QStringLiteral("Sounddateien|*.mp3; *.wav"), {QStringLiteral("Sounddateien (*.mp3 *.wav)")}},
+        {QStringLiteral("Ohne Muster|"), {QStringLiteral("Ohne Muster (*)")}},
+        {QString(), {}},
+        {QStringLiteral("Halbes Paar"), {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.filter.toStdString());
+        EXPECT_EQ(QtNameFilters(c.filter), c.expected);
+    }
+    const std::vector<FileFilter> parsed = ParseFilter(QStringLiteral("JPEG (*.jpg;*.jpeg)|*.jpg;*.jpeg"));
+    ASSERT_EQ(parsed.size(), 1u);
+    EXPECT_EQ(parsed[0].description, QStringLiteral("JPEG (*.jpg;*.jpeg)"));
+    EXPECT_EQ(parsed[0].patterns, (QStringList{QStringLiteral("*.jpg"), QStringLiteral("*.jpeg")}));
+}
