@@ -1,0 +1,500 @@
+// Picture files: reading by content, picture objects, BMP and JPEG writing.
+#include "platform/gdi/Picture.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QSaveFile>
+#include <cstring>
+#include <turbojpeg.h>
+
+namespace gdi {
+
+namespace {
+
+// The surfaces' limits: 32767 on a side and 256 million pixels.
+constexpr int kMaxSide = 32767;
+constexpr qint64 kMaxPixels = 256LL * 1024 * 1024;
+// Larger files are not read at all.
+constexpr qint64 kMaxFileBytes = 1280LL * 1024 * 1024;
+
+// How many pixels a compressed file of n bytes can plausibly hold. A JPEG
+// needs at least one bit for each 8 x 8 block; deflate packs at most about
+// 1032:1 and a PNG pixel has at least one bit; RLE bitmaps at most 255
+// pixels in 2 bytes. A header that claims more is not believed, so a small
+// damaged file cannot make us allocate a huge surface.
+constexpr qint64 kJpegPixelsPerByte = 1024;
+constexpr qint64 kPngPixelsPerByte = 8 * 1040;
+constexpr qint64 kRlePixelsPerByte = 128;
+
+uint16_t Le16(const QByteArray& d, int at)
+{
+    return uint16_t(uint8_t(d[at]) | (uint8_t(d[at + 1]) << 8));
+}
+uint32_t Le32(const QByteArray& d, int at)
+{
+    return uint32_t(uint8_t(d[at])) | (uint32_t(uint8_t(d[at + 1])) << 8) |
+           (uint32_t(uint8_t(d[at + 2])) << 16) | (uint32_t(uint8_t(d[at + 3])) << 24);
+}
+uint32_t Be32(const QByteArray& d, int at)
+{
+    return (uint32_t(uint8_t(d[at])) << 24) | (uint32_t(uint8_t(d[at + 1])) << 16) |
+           (uint32_t(uint8_t(d[at + 2])) << 8) | uint32_t(uint8_t(d[at + 3]));
+}
+
+bool WithinSurfaceLimits(qint64 width, qint64 height)
+{
+    return width <= kMaxSide && height <= kMaxSide && width * height <= kMaxPixels;
+}
+
+DecodedPicture Failed(PictureError error, PictureFormat format = PictureFormat::Unknown, QSize stored = {})
+{
+    DecodedPicture result;
+    result.error = error;
+    result.format = format;
+    result.storedSize = stored;
+    return result;
+}
+
+// A picture with the fourth byte of every pixel set, as the surfaces want it.
+// Transparent pixels are composed over black.
+QImage ToSurfaceFormat(QImage image)
+{
+    if (image.isNull())
+        return image;
+    if (image.hasAlphaChannel()) {
+        // Premultiplied colours are the colours over black; then the alpha is dropped.
+        image.convertTo(QImage::Format_ARGB32_Premultiplied);
+        if (image.isNull())
+            return image;
+        for (int y = 0; y < image.height(); ++y) {
+            uint32_t* row = reinterpret_cast<uint32_t*>(image.scanLine(y));
+            for (int x = 0; x < image.width(); ++x)
+                row[x] |= 0xFF000000u;
+        }
+        image.reinterpretAsFormat(QImage::Format_RGB32);
+        return image;
+    }
+    if (image.format() != QImage::Format_RGB32)
+        image.convertTo(QImage::Format_RGB32);
+    return image;
+}
+
+// ---------------------------------------------------------------- JPEG
+
+struct TjHandle {
+    tjhandle handle;
+    explicit TjHandle(tjhandle h) : handle(h) {}
+    ~TjHandle()
+    {
+        if (handle)
+            tjDestroy(handle);
+    }
+    TjHandle(const TjHandle&) = delete;
+    TjHandle& operator=(const TjHandle&) = delete;
+};
+
+// The largest of the scale factors 1/2, 1/4, 1/8 that leaves the picture at
+// least as large as the target in both directions; 1 when none does.
+int ScaleDenominator(QSize stored, QSize fitInto)
+{
+    if (fitInto.width() <= 0 || fitInto.height() <= 0)
+        return 1;
+    for (int denom : {8, 4, 2}) {
+        const int w = (stored.width() + denom - 1) / denom;
+        const int h = (stored.height() + denom - 1) / denom;
+        if (w >= fitInto.width() && h >= fitInto.height())
+            return denom;
+    }
+    return 1;
+}
+
+// Stored CMYK (as written by the usual tools: inverted) to RGB, in place.
+void CmykToRgb32(QImage& image)
+{
+    for (int y = 0; y < image.height(); ++y) {
+        uint8_t* p = image.scanLine(y);
+        uint32_t* out = reinterpret_cast<uint32_t*>(p);
+        for (int x = 0; x < image.width(); ++x, p += 4) {
+            const uint32_t c = p[0], m = p[1], ye = p[2], k = p[3];
+            const uint32_t r = (c * k + 127) / 255, g = (m * k + 127) / 255, b = (ye * k + 127) / 255;
+            out[x] = 0xFF000000u | (r << 16) | (g << 8) | b;
+        }
+    }
+}
+
+DecodedPicture DecodeJpeg(const QByteArray& data, QSize fitInto)
+{
+    TjHandle tj(tjInitDecompress());
+    if (!tj.handle)
+        return Failed(PictureError::Corrupt, PictureFormat::Jpeg);
+    const auto* bytes = reinterpret_cast<const unsigned char*>(data.constData());
+    const auto size = static_cast<unsigned long>(data.size());
+    int width = 0, height = 0, subsamp = 0, colorspace = 0;
+    if (tjDecompressHeader3(tj.handle, bytes, size, &width, &height, &subsamp, &colorspace) != 0 ||
+        width < 1 || height < 1)
+        return Failed(PictureError::Corrupt, PictureFormat::Jpeg);
+    const QSize stored(width, height);
+    if (!WithinSurfaceLimits(width, height))
+        return Failed(PictureError::TooLarge, PictureFormat::Jpeg, stored);
+    if (qint64(width) * height > kJpegPixelsPerByte * data.size())
+        return Failed(PictureError::Corrupt, PictureFormat::Jpeg, stored);
+
+    const int denom = ScaleDenominator(stored, fitInto);
+    const int w = (width + denom - 1) / denom;
+    const int h = (height + denom - 1) / denom;
+    QImage image(w, h, QImage::Format_RGB32);
+    if (image.isNull())
+        return Failed(PictureError::TooLarge, PictureFormat::Jpeg, stored);
+
+    // Straight into the surface's rows: BGRA in memory is RGB32 with an opaque fourth byte.
+    const bool cmyk = colorspace == TJCS_CMYK || colorspace == TJCS_YCCK;
+    const int flags = TJFLAG_LIMITSCANS;
+    DecodedPicture result;
+    result.format = PictureFormat::Jpeg;
+    result.storedSize = stored;
+    if (tjDecompress2(tj.handle, bytes, size, image.bits(), w, int(image.bytesPerLine()), h,
+                      cmyk ? TJPF_CMYK : TJPF_BGRA, flags) != 0) {
+        // A warning (truncated or damaged data) still gives the picture, the
+        // missing part grey; a fatal error gives nothing.
+        if (tjGetErrorCode(tj.handle) != TJERR_WARNING)
+            return Failed(PictureError::Corrupt, PictureFormat::Jpeg, stored);
+        result.warning = true;
+    }
+    if (cmyk)
+        CmykToRgb32(image);
+    result.image = std::move(image);
+    return result;
+}
+
+// ---------------------------------------------------------------- BMP, PNG, ICO
+
+// The stored size from the header, or an error when the header is damaged or
+// claims more than we allow.
+PictureError CheckBmpHeader(const QByteArray& d, QSize* stored)
+{
+    if (d.size() < 26)
+        return PictureError::Corrupt;
+    const uint32_t dataOffset = Le32(d, 10);
+    const uint32_t headerSize = Le32(d, 14);
+    qint64 width = 0, height = 0;
+    uint32_t bits = 0, compression = 0;
+    if (headerSize == 12) {
+        width = Le16(d, 18);
+        height = Le16(d, 20);
+        bits = Le16(d, 24);
+    } else if (headerSize >= 40 && d.size() >= 34) {
+        width = int32_t(Le32(d, 18));
+        height = std::abs(qint64(int32_t(Le32(d, 22))));
+        bits = Le16(d, 28);
+        compression = Le32(d, 30);
+    } else {
+        return PictureError::Corrupt;
+    }
+    if (width < 1 || height < 1)
+        return PictureError::Corrupt;
+    *stored = QSize(int(std::min<qint64>(width, INT32_MAX)), int(std::min<qint64>(height, INT32_MAX)));
+    if (!WithinSurfaceLimits(width, height))
+        return PictureError::TooLarge;
+    const qint64 available = qint64(d.size()) - dataOffset;
+    if (available <= 0)
+        return PictureError::Corrupt;
+    if (compression == 0 || compression == 3 || compression == 6) {
+        // Uncompressed rows: the file must hold them all.
+        const qint64 stride = (width * bits + 31) / 32 * 4;
+        if (bits == 0 || stride * height > available)
+            return PictureError::Corrupt;
+    } else if (width * height > kRlePixelsPerByte * available) {
+        return PictureError::Corrupt;
+    }
+    return PictureError::None;
+}
+
+PictureError CheckPngHeader(const QByteArray& d, QSize* stored)
+{
+    if (d.size() < 33 || std::memcmp(d.constData() + 12, "IHDR", 4) != 0)
+        return PictureError::Corrupt;
+    const qint64 width = Be32(d, 16), height = Be32(d, 20);
+    if (width < 1 || height < 1)
+        return PictureError::Corrupt;
+    *stored = QSize(int(std::min<qint64>(width, INT32_MAX)), int(std::min<qint64>(height, INT32_MAX)));
+    if (!WithinSurfaceLimits(width, height))
+        return PictureError::TooLarge;
+    if (width * height > kPngPixelsPerByte * d.size())
+        return PictureError::Corrupt;
+    return PictureError::None;
+}
+
+PictureError CheckIcoHeader(const QByteArray& d, QSize* stored)
+{
+    if (d.size() < 22 || Le16(d, 4) == 0)
+        return PictureError::Corrupt;
+    // The first entry: a byte each for width and height, 0 meaning 256.
+    const int width = uint8_t(d[6]) ? uint8_t(d[6]) : 256;
+    const int height = uint8_t(d[7]) ? uint8_t(d[7]) : 256;
+    *stored = QSize(width, height);
+    return PictureError::None;
+}
+
+DecodedPicture DecodeWithReader(const QByteArray& data, PictureFormat format)
+{
+    QSize stored;
+    PictureError error = PictureError::None;
+    const char* name = "";
+    int allocationMb = int(kMaxPixels * 4 / (1024 * 1024)) + 16;
+    switch (format) {
+    case PictureFormat::Bmp:
+        error = CheckBmpHeader(data, &stored);
+        name = "bmp";
+        break;
+    case PictureFormat::Png:
+        error = CheckPngHeader(data, &stored);
+        name = "png";
+        break;
+    case PictureFormat::Ico:
+        error = CheckIcoHeader(data, &stored);
+        name = "ico";
+        allocationMb = 64; // icons are small; an entry claiming more is damaged
+        break;
+    default:
+        return Failed(PictureError::UnknownFormat);
+    }
+    if (error != PictureError::None)
+        return Failed(error, format, stored);
+
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, name);
+    reader.setDecideFormatFromContent(false);
+    reader.setAutoTransform(false);
+    reader.setAllocationLimit(allocationMb);
+    QImage image;
+    if (!reader.read(&image) || image.isNull())
+        return Failed(PictureError::Corrupt, format, stored);
+    if (!WithinSurfaceLimits(image.width(), image.height()))
+        return Failed(PictureError::TooLarge, format, stored);
+    if (format == PictureFormat::Ico)
+        stored = image.size();
+    image = ToSurfaceFormat(std::move(image));
+    if (image.isNull())
+        return Failed(PictureError::TooLarge, format, stored);
+    DecodedPicture result;
+    result.image = std::move(image);
+    result.format = format;
+    result.storedSize = stored;
+    return result;
+}
+
+// ---------------------------------------------------------------- writing
+
+// Writes through a temporary file beside the target, renamed over it only
+// when everything was written and flushed.
+template <typename Fn> bool WriteAtomically(const QString& path, Fn write)
+{
+    if (path.isEmpty())
+        return false;
+    QSaveFile file(path);
+    file.setDirectWriteFallback(false);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (!write(file)) {
+        file.cancelWriting();
+        file.commit(); // discards the temporary file
+        return false;
+    }
+    return file.commit();
+}
+
+const QImage* BitmapImage(HBITMAP bitmap)
+{
+    return IsValidObject(bitmap) && bitmap->Kind() == ObjectKind::Bitmap ? &bitmap->image : nullptr;
+}
+
+void PutLe16(char* p, uint16_t v)
+{
+    p[0] = char(v & 0xFF);
+    p[1] = char(v >> 8);
+}
+void PutLe32(char* p, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        p[i] = char((v >> (8 * i)) & 0xFF);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- reading
+
+PictureFormat SniffPictureFormat(const QByteArray& head)
+{
+    const auto at = [&](int i) { return i < head.size() ? uint8_t(head[i]) : -1; };
+    if (at(0) == 0xFF && at(1) == 0xD8 && at(2) == 0xFF)
+        return PictureFormat::Jpeg;
+    if (head.startsWith("\x89PNG\r\n\x1a\n"))
+        return PictureFormat::Png;
+    if (at(0) == 'B' && at(1) == 'M')
+        return PictureFormat::Bmp;
+    if (at(0) == 0 && at(1) == 0 && at(2) == 1 && at(3) == 0)
+        return PictureFormat::Ico;
+    return PictureFormat::Unknown;
+}
+
+DecodedPicture DecodePicture(const QByteArray& data, QSize fitInto)
+{
+    if (data.isEmpty())
+        return Failed(PictureError::Empty);
+    const PictureFormat format = SniffPictureFormat(data.left(8));
+    if (data.size() > kMaxFileBytes)
+        return Failed(PictureError::TooLarge, format);
+    switch (format) {
+    case PictureFormat::Jpeg:
+        return DecodeJpeg(data, fitInto);
+    case PictureFormat::Unknown:
+        return Failed(PictureError::UnknownFormat);
+    default:
+        return DecodeWithReader(data, format);
+    }
+}
+
+DecodedPicture ReadPictureFile(const QString& path, QSize fitInto)
+{
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.exists())
+        return Failed(PictureError::Missing);
+    if (!info.isFile())
+        return Failed(PictureError::Unreadable);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return Failed(PictureError::Unreadable);
+    const qint64 size = file.size();
+    if (size == 0)
+        return Failed(PictureError::Empty);
+    if (size > kMaxFileBytes) {
+        const PictureFormat format = SniffPictureFormat(file.read(8));
+        return Failed(format == PictureFormat::Unknown ? PictureError::UnknownFormat : PictureError::TooLarge,
+                      format);
+    }
+    QByteArray data(size, Qt::Uninitialized);
+    if (file.read(data.data(), size) != size)
+        return Failed(PictureError::Unreadable);
+    return DecodePicture(data, fitInto);
+}
+
+// ---------------------------------------------------------------- picture objects
+
+Picture::Picture(HBITMAP bitmap, PictureKind kind, bool warning)
+    : bitmap_(bitmap), kind_(kind), size_(bitmap->image.size()), warning_(warning)
+{
+}
+
+Picture::~Picture()
+{
+    DeleteObject(bitmap_);
+}
+
+std::shared_ptr<Picture> Picture::FromImage(const QImage& image, PictureKind kind, bool warning)
+{
+    HBITMAP bitmap = CreateBitmapFromImage(ToSurfaceFormat(image));
+    if (!bitmap)
+        return nullptr;
+    return std::shared_ptr<Picture>(new Picture(bitmap, kind, warning));
+}
+
+std::shared_ptr<Picture> LoadPicture(const QString& path, QSize fitInto, PictureError* error)
+{
+    DecodedPicture decoded = ReadPictureFile(path, fitInto);
+    std::shared_ptr<Picture> picture;
+    if (decoded.error == PictureError::None) {
+        const PictureKind kind =
+            decoded.format == PictureFormat::Ico ? PictureKind::Icon : PictureKind::Bitmap;
+        picture = Picture::FromImage(decoded.image, kind, decoded.warning);
+        if (!picture)
+            decoded.error = PictureError::TooLarge;
+    }
+    if (error)
+        *error = decoded.error;
+    return picture;
+}
+
+// ---------------------------------------------------------------- writing
+
+bool SaveAsBmp(const QImage& source, const QString& path)
+{
+    const QImage image = ToSurfaceFormat(source);
+    if (image.isNull())
+        return false;
+    const int width = image.width(), height = image.height();
+    const qint64 stride = (qint64(width) * 3 + 3) & ~qint64(3);
+    const qint64 imageBytes = stride * height;
+    if (54 + imageBytes > UINT32_MAX)
+        return false;
+    return WriteAtomically(path, [&](QSaveFile& file) {
+        char header[54] = {};
+        header[0] = 'B';
+        header[1] = 'M';
+        PutLe32(header + 2, uint32_t(54 + imageBytes)); // file size
+        PutLe32(header + 10, 54);                       // offset of the pixels
+        PutLe32(header + 14, 40);                       // BITMAPINFOHEADER
+        PutLe32(header + 18, uint32_t(width));
+        PutLe32(header + 22, uint32_t(height)); // positive: rows bottom-up
+        PutLe16(header + 26, 1);                // planes
+        PutLe16(header + 28, 24);               // bits per pixel
+        PutLe32(header + 30, 0);                // BI_RGB
+        PutLe32(header + 34, uint32_t(imageBytes));
+        PutLe32(header + 38, 3780); // 96 dpi in pixels per metre
+        PutLe32(header + 42, 3780);
+        if (file.write(header, sizeof header) != qint64(sizeof header))
+            return false;
+        QByteArray row(stride, '\0');
+        for (int y = height - 1; y >= 0; --y) {
+            const uint8_t* in = image.constScanLine(y);
+            char* out = row.data();
+            for (int x = 0; x < width; ++x, in += 4, out += 3) {
+                out[0] = char(in[0]);
+                out[1] = char(in[1]);
+                out[2] = char(in[2]);
+            }
+            if (file.write(row) != stride)
+                return false;
+        }
+        return true;
+    });
+}
+
+bool SaveAsBmp(HBITMAP bitmap, const QString& path)
+{
+    const QImage* image = BitmapImage(bitmap);
+    return image && SaveAsBmp(*image, path);
+}
+
+bool SaveAsJpeg(const QImage& source, const QString& path, int quality)
+{
+    const QImage image = ToSurfaceFormat(source);
+    if (image.isNull())
+        return false;
+    quality = std::clamp(quality, 1, 100);
+    TjHandle tj(tjInitCompress());
+    if (!tj.handle)
+        return false;
+    unsigned char* jpeg = nullptr;
+    unsigned long size = 0;
+    const int subsamp = quality < 90 ? TJSAMP_420 : TJSAMP_444;
+    const int rc = tjCompress2(tj.handle, image.constBits(), image.width(), int(image.bytesPerLine()),
+                               image.height(), TJPF_BGRX, &jpeg, &size, subsamp, quality, 0);
+    const std::unique_ptr<unsigned char, void (*)(unsigned char*)> owned(jpeg, tjFree);
+    if (rc != 0 || !jpeg || size == 0)
+        return false;
+    return WriteAtomically(path, [&](QSaveFile& file) {
+        return file.write(reinterpret_cast<const char*>(jpeg), qint64(size)) == qint64(size);
+    });
+}
+
+bool SaveAsJpeg(HBITMAP bitmap, const QString& path, int quality)
+{
+    const QImage* image = BitmapImage(bitmap);
+    return image && SaveAsJpeg(*image, path, quality);
+}
+
+} // namespace gdi

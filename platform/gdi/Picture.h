@@ -1,0 +1,109 @@
+#pragma once
+// Picture files: reading BMP, JPEG, PNG and icon files into surfaces (the
+// format is taken from the content, never from the extension), picture
+// objects that own a bitmap, and writing surfaces as BMP or JPEG files.
+//
+// JPEGs are decoded as stored; an EXIF orientation is never applied. A
+// transparent PNG or icon is composed over black (the surface has no alpha).
+
+#include "platform/gdi/Gdi.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QSize>
+#include <QString>
+#include <memory>
+
+namespace gdi {
+
+enum class PictureFormat { Unknown, Bmp, Jpeg, Png, Ico };
+
+enum class PictureError {
+    None,
+    Missing,       // no file of that name
+    Unreadable,    // exists, but cannot be read (a folder, no permission, an input error)
+    Empty,         // a file of zero bytes
+    UnknownFormat, // none of BMP, JPEG, PNG, ICO
+    Corrupt,       // the header or the data cannot be decoded
+    TooLarge       // more than 32767 pixels on a side or more pixels than a surface may have
+};
+
+// The format the first bytes of a file show (8 bytes are enough).
+PictureFormat SniffPictureFormat(const QByteArray& head);
+
+struct DecodedPicture {
+    QImage image; // Format_RGB32; null on failure
+    PictureError error = PictureError::None;
+    PictureFormat format = PictureFormat::Unknown;
+    QSize storedSize;     // the size the file holds, before any scaled decode
+    bool warning = false; // decoded despite damaged or truncated data (missing rows are grey)
+};
+
+// Decodes a picture. With a fitInto size, a JPEG is decoded at 1/2, 1/4 or
+// 1/8 of its size: the smallest of these that is still at least as large as
+// fitInto in both directions. Other formats are always decoded at full size.
+DecodedPicture DecodePicture(const QByteArray& data, QSize fitInto = {});
+DecodedPicture ReadPictureFile(const QString& path, QSize fitInto = {});
+
+// ---------------------------------------------------------------- picture objects
+
+enum class PictureKind { Bitmap, Icon };
+
+// Pixels to hundredths of a millimetre at 96 dots per inch (rounded) and back.
+constexpr int32_t PixelsToHimetric(int32_t pixels)
+{
+    return int32_t((int64_t(pixels) * 2540 + (pixels >= 0 ? 48 : -48)) / 96);
+}
+constexpr int32_t HimetricToPixels(int32_t himetric)
+{
+    return int32_t((int64_t(himetric) * 96 + (himetric >= 0 ? 1270 : -1270)) / 2540);
+}
+
+// A picture in memory: owns its bitmap, which is deleted when the last
+// holder of the picture lets go of it (a surface that still has the bitmap
+// selected keeps it alive until it selects another one).
+class Picture {
+public:
+    ~Picture();
+    Picture(const Picture&) = delete;
+    Picture& operator=(const Picture&) = delete;
+
+    // Wraps a picture (converted to RGB32); null when no bitmap can be made of it.
+    static std::shared_ptr<Picture> FromImage(const QImage& image, PictureKind kind = PictureKind::Bitmap,
+                                              bool warning = false);
+
+    HBITMAP Handle() const { return bitmap_; }
+    PictureKind Type() const { return kind_; }
+    QSize PixelSize() const { return size_; }
+    // Width and height in hundredths of a millimetre.
+    int32_t Width() const { return PixelsToHimetric(size_.width()); }
+    int32_t Height() const { return PixelsToHimetric(size_.height()); }
+    // Decoded despite damaged or truncated data.
+    bool Warning() const { return warning_; }
+
+private:
+    Picture(HBITMAP bitmap, PictureKind kind, bool warning);
+    HBITMAP bitmap_;
+    PictureKind kind_;
+    QSize size_;
+    bool warning_;
+};
+
+// Loads a picture file (see DecodePicture for fitInto); an icon file gives an
+// icon picture of its first image. Null on failure, with the reason in error.
+std::shared_ptr<Picture> LoadPicture(const QString& path, QSize fitInto = {}, PictureError* error = nullptr);
+
+// ---------------------------------------------------------------- writing
+
+// Writes a 24-bit bottom-up BMP file. The file is written beside the target
+// under a temporary name and renamed over it only when complete: on failure
+// the result is false and an existing file stays as it was.
+bool SaveAsBmp(const QImage& image, const QString& path);
+bool SaveAsBmp(HBITMAP bitmap, const QString& path);
+
+// Writes a JPEG file (baseline, quality clamped to 1..100; colours subsampled
+// 4:2:0 below quality 90, not at all from 90 on), as safely as SaveAsBmp.
+bool SaveAsJpeg(const QImage& image, const QString& path, int quality);
+bool SaveAsJpeg(HBITMAP bitmap, const QString& path, int quality);
+
+} // namespace gdi

@@ -1,0 +1,606 @@
+// Picture files: reading by content, scaled JPEG decoding, damaged input,
+// picture objects, and BMP / JPEG writing that never leaves a half file.
+#include "platform/gdi/Picture.h"
+
+#include "support/TestHome.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImageReader>
+#include <QImageWriter>
+#include <cmath>
+#include <csignal>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <optional>
+#include <sys/resource.h>
+#include <turbojpeg.h>
+#include <unistd.h>
+#include <vector>
+
+using namespace gdi;
+
+namespace {
+
+// Smooth gradients with some sharp detail, like a photo.
+QImage PhotoLike(int w, int h)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y) {
+        uint32_t* row = reinterpret_cast<uint32_t*>(image.scanLine(y));
+        for (int x = 0; x < w; ++x) {
+            const int r = 255 * x / w;
+            const int g = 255 * y / h;
+            int b = 128 + int(90 * std::sin(x * 0.05) * std::cos(y * 0.07));
+            if ((x / 16 + y / 16) % 7 == 0)
+                b = std::min(255, b + 40);
+            row[x] = qRgb(r, g, b);
+        }
+    }
+    return image;
+}
+
+// Noise: compresses badly, so its files are large.
+QImage Noise(int w, int h)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    uint32_t state = 12345;
+    for (int y = 0; y < h; ++y) {
+        uint32_t* row = reinterpret_cast<uint32_t*>(image.scanLine(y));
+        for (int x = 0; x < w; ++x) {
+            state = state * 1664525u + 1013904223u;
+            row[x] = 0xFF000000u | (state >> 8);
+        }
+    }
+    return image;
+}
+
+QString PathIn(const QString& name)
+{
+    return testsupport::HomeDir() + QLatin1Char('/') + name;
+}
+
+bool WriteBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray ReadBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QByteArray QtEncoded(const QImage& image, const char* format)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    EXPECT_TRUE(writer.write(image)) << format;
+    return bytes;
+}
+
+QByteArray JpegBytes(const QImage& image, int quality)
+{
+    const QString path = PathIn(QStringLiteral("encoded.jpg"));
+    EXPECT_TRUE(SaveAsJpeg(image, path, quality));
+    return ReadBytes(path);
+}
+
+QByteArray BmpBytes(const QImage& image)
+{
+    const QString path = PathIn(QStringLiteral("encoded.bmp"));
+    EXPECT_TRUE(SaveAsBmp(image, path));
+    return ReadBytes(path);
+}
+
+// Mean absolute difference over the three colour channels.
+double MeanError(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return 1e9;
+    double sum = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const uint32_t* pa = reinterpret_cast<const uint32_t*>(a.constScanLine(y));
+        const uint32_t* pb = reinterpret_cast<const uint32_t*>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x)
+            sum += std::abs(qRed(pa[x]) - qRed(pb[x])) + std::abs(qGreen(pa[x]) - qGreen(pb[x])) +
+                   std::abs(qBlue(pa[x]) - qBlue(pb[x]));
+    }
+    return sum / (3.0 * a.width() * a.height());
+}
+
+bool AllOpaque(const QImage& image)
+{
+    for (int y = 0; y < image.height(); ++y) {
+        const uint32_t* row = reinterpret_cast<const uint32_t*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(row[x]) != 255)
+                return false;
+    }
+    return true;
+}
+
+// Offset of the first marker of a kind (0xC0: start of frame) in a JPEG.
+int MarkerOffset(const QByteArray& jpeg, uint8_t marker)
+{
+    for (int i = 2; i + 1 < jpeg.size(); ++i)
+        if (uint8_t(jpeg[i]) == 0xFF && uint8_t(jpeg[i + 1]) == marker)
+            return i;
+    return -1;
+}
+
+void PutBe16(QByteArray& d, int at, int v)
+{
+    d[at] = char((v >> 8) & 0xFF);
+    d[at + 1] = char(v & 0xFF);
+}
+void PutLe32(QByteArray& d, int at, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        d[at + i] = char((v >> (8 * i)) & 0xFF);
+}
+void PutBe32(QByteArray& d, int at, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        d[at + i] = char((v >> (24 - 8 * i)) & 0xFF);
+}
+
+// A JPEG's stored frame size patched to w x h (the data stays as it was).
+QByteArray WithJpegSize(QByteArray jpeg, int w, int h)
+{
+    const int sof = MarkerOffset(jpeg, 0xC0);
+    EXPECT_GT(sof, 0);
+    PutBe16(jpeg, sof + 5, h);
+    PutBe16(jpeg, sof + 7, w);
+    return jpeg;
+}
+
+// An EXIF block (big-endian TIFF) with one entry: orientation 6 (turned a quarter).
+QByteArray ExifOrientation6()
+{
+    QByteArray tiff("MM\x00\x2A\x00\x00\x00\x08", 8);
+    tiff += QByteArray("\x00\x01", 2);                                          // one entry
+    tiff += QByteArray("\x01\x12\x00\x03\x00\x00\x00\x01\x00\x06\x00\x00", 12); // orientation, SHORT, 6
+    tiff += QByteArray(4, '\0');                                                // no next directory
+    const QByteArray payload = QByteArray("Exif\0\0", 6) + tiff;
+    QByteArray segment("\xFF\xE1", 2);
+    segment += char(((payload.size() + 2) >> 8) & 0xFF);
+    segment += char((payload.size() + 2) & 0xFF);
+    return segment + payload;
+}
+
+int SubsamplingOf(const QByteArray& jpeg)
+{
+    tjhandle tj = tjInitDecompress();
+    int w = 0, h = 0, subsamp = -1, colorspace = 0;
+    tjDecompressHeader3(tj, reinterpret_cast<const unsigned char*>(jpeg.constData()), jpeg.size(), &w, &h,
+                        &subsamp, &colorspace);
+    tjDestroy(tj);
+    return subsamp;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- reading by content
+
+TEST(PictureRead, EachFormatLoadsByContentWhateverTheExtension)
+{
+    const QImage source = PhotoLike(48, 32);
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        PictureFormat format;
+        double maxError;
+    };
+    const Case cases[] = {
+        {"png.kxg", QtEncoded(source, "png"), PictureFormat::Png, 0},
+        {"jpeg.kxg", JpegBytes(source, 95), PictureFormat::Jpeg, 4},
+        {"bmp.kxg", BmpBytes(source), PictureFormat::Bmp, 0},
+        {"bitmap.jpg", BmpBytes(source), PictureFormat::Bmp, 0},
+        {"photo.png", JpegBytes(source, 95), PictureFormat::Jpeg, 4},
+        {"icon.bmp", QtEncoded(source, "ico"), PictureFormat::Ico, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = PathIn(QString::fromLatin1(c.name));
+        ASSERT_TRUE(WriteBytes(path, c.bytes));
+        const DecodedPicture decoded = ReadPictureFile(path);
+        EXPECT_EQ(decoded.error, PictureError::None);
+        EXPECT_EQ(decoded.format, c.format);
+        EXPECT_FALSE(decoded.warning);
+        EXPECT_EQ(decoded.storedSize, source.size());
+        ASSERT_EQ(decoded.image.format(), QImage::Format_RGB32);
+        EXPECT_TRUE(AllOpaque(decoded.image));
+        EXPECT_LE(MeanError(decoded.image, source), c.maxError);
+    }
+}
+
+TEST(PictureRead, TransparentPngIsComposedOverBlack)
+{
+    QImage source(4, 1, QImage::Format_ARGB32);
+    source.setPixel(0, 0, qRgba(255, 0, 0, 0));       // fully transparent red
+    source.setPixel(1, 0, qRgba(255, 255, 255, 128)); // half white
+    source.setPixel(2, 0, qRgba(10, 200, 30, 255));   // opaque
+    source.setPixel(3, 0, qRgba(0, 0, 255, 64));
+    const QString path = PathIn(QStringLiteral("alpha.kxg"));
+    ASSERT_TRUE(WriteBytes(path, QtEncoded(source, "png")));
+    const DecodedPicture decoded = ReadPictureFile(path);
+    ASSERT_EQ(decoded.error, PictureError::None);
+    ASSERT_EQ(decoded.image.format(), QImage::Format_RGB32);
+    EXPECT_EQ(decoded.image.pixel(0, 0), qRgb(0, 0, 0));
+    EXPECT_EQ(decoded.image.pixel(1, 0), qRgb(128, 128, 128));
+    EXPECT_EQ(decoded.image.pixel(2, 0), qRgb(10, 200, 30));
+    EXPECT_EQ(decoded.image.pixel(3, 0), qRgb(0, 0, 64));
+    EXPECT_TRUE(AllOpaque(decoded.image));
+}
+
+TEST(PictureRead, CmykJpegGivesItsColours)
+{
+    // Stored CMYK as the usual tools write it (inverted: 255 is no ink).
+    const int w = 16, h = 8;
+    std::vector<unsigned char> cmyk(size_t(w) * h * 4);
+    for (int i = 0; i < w * h; ++i) {
+        const bool left = (i % w) < w / 2;
+        const unsigned char px[4] = {255, uint8_t(left ? 0 : 255), uint8_t(left ? 0 : 255),
+                                     uint8_t(left ? 255 : 128)};
+        std::memcpy(&cmyk[size_t(i) * 4], px, 4);
+    }
+    tjhandle tj = tjInitCompress();
+    unsigned char* jpeg = nullptr;
+    unsigned long size = 0;
+    ASSERT_EQ(tjCompress2(tj, cmyk.data(), w, w * 4, h, TJPF_CMYK, &jpeg, &size, TJSAMP_444, 100, 0), 0);
+    const QByteArray bytes(reinterpret_cast<const char*>(jpeg), int(size));
+    tjFree(jpeg);
+    tjDestroy(tj);
+    const DecodedPicture decoded = DecodePicture(bytes);
+    ASSERT_EQ(decoded.error, PictureError::None);
+    const QRgb red = decoded.image.pixel(1, 4), grey = decoded.image.pixel(w - 2, 4);
+    EXPECT_NEAR(qRed(red), 255, 4);
+    EXPECT_NEAR(qGreen(red), 0, 4);
+    EXPECT_NEAR(qBlue(red), 0, 4);
+    EXPECT_NEAR(qRed(grey), 128, 4);
+    EXPECT_NEAR(qBlue(grey), 128, 4);
+}
+
+// ---------------------------------------------------------------- JPEG specifics
+
+TEST(PictureJpeg, QualityNinetyReadsBackClose)
+{
+    // Bound: a mean channel error of 2 of 255 on a photo-like picture.
+    const QImage source = PhotoLike(640, 480);
+    const QString path = PathIn(QStringLiteral("q90.jpg"));
+    ASSERT_TRUE(SaveAsJpeg(source, path, 90));
+    const DecodedPicture decoded = ReadPictureFile(path);
+    ASSERT_EQ(decoded.error, PictureError::None);
+    EXPECT_LT(MeanError(decoded.image, source), 2.0);
+    EXPECT_TRUE(AllOpaque(decoded.image));
+}
+
+TEST(PictureJpeg, SubsamplingAndQualityRange)
+{
+    const QImage source = PhotoLike(64, 48);
+    struct Case {
+        int quality;
+        int subsamp;
+    };
+    const Case cases[] = {
+        {89, TJSAMP_420}, {90, TJSAMP_444}, {100, TJSAMP_444}, {-5, TJSAMP_420}, {250, TJSAMP_444}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.quality);
+        const QByteArray jpeg = JpegBytes(source, c.quality);
+        EXPECT_EQ(SubsamplingOf(jpeg), c.subsamp);
+        EXPECT_EQ(DecodePicture(jpeg).error, PictureError::None);
+    }
+    // Quality matters: the lowest quality is much smaller and much worse.
+    const QByteArray low = JpegBytes(source, 1), high = JpegBytes(source, 100);
+    EXPECT_LT(low.size() * 3, high.size());
+    EXPECT_GT(MeanError(DecodePicture(low).image, source), MeanError(DecodePicture(high).image, source) + 5);
+}
+
+TEST(PictureJpeg, ScaledDecodePicksTheLargestFactorThatStillCoversTheTarget)
+{
+    struct Case {
+        QSize stored;
+        QSize fitInto;
+        QSize expected;
+    };
+    const Case cases[] = {
+        {{800, 600}, {400, 300}, {400, 300}}, // exactly 1/2
+        {{800, 600}, {200, 150}, {200, 150}}, // 1/4
+        {{800, 600}, {100, 75}, {100, 75}},   // 1/8
+        {{800, 600}, {20, 10}, {100, 75}},    // never below 1/8
+        {{800, 600}, {401, 300}, {800, 600}}, // half would be too narrow
+        {{800, 600}, {400, 301}, {800, 600}}, // half would be too low
+        {{800, 600}, {399, 100}, {400, 300}}, // 1/4 too narrow, so 1/2
+        {{800, 600}, {0, 0}, {800, 600}},     // no target
+        {{800, 600}, {1600, 1200}, {800, 600}}, {{1001, 601}, {126, 76}, {126, 76}}, // odd sizes round up
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1x%2 into %3x%4")
+                         .arg(c.stored.width())
+                         .arg(c.stored.height())
+                         .arg(c.fitInto.width())
+                         .arg(c.fitInto.height())
+                         .toStdString());
+        const QImage source = PhotoLike(c.stored.width(), c.stored.height());
+        const QString path = PathIn(QStringLiteral("scaled.kxg"));
+        ASSERT_TRUE(SaveAsJpeg(source, path, 85));
+        const DecodedPicture decoded = ReadPictureFile(path, c.fitInto);
+        ASSERT_EQ(decoded.error, PictureError::None);
+        EXPECT_EQ(decoded.storedSize, c.stored);
+        EXPECT_EQ(decoded.image.size(), c.expected);
+        // The scaled picture still shows the same picture.
+        const QImage reference = source.scaled(c.expected, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        EXPECT_LT(MeanError(decoded.image, reference), 6.0);
+    }
+    // Other formats are read at full size.
+    const QString bmp = PathIn(QStringLiteral("full.bmp"));
+    ASSERT_TRUE(SaveAsBmp(PhotoLike(80, 60), bmp));
+    EXPECT_EQ(ReadPictureFile(bmp, QSize(10, 10)).image.size(), QSize(80, 60));
+}
+
+TEST(PictureJpeg, ExifOrientationIsIgnored)
+{
+    // Left half red, right half blue, 64 x 32 as stored.
+    QImage source(64, 32, QImage::Format_RGB32);
+    source.fill(qRgb(220, 20, 20));
+    for (int y = 0; y < 32; ++y)
+        for (int x = 32; x < 64; ++x)
+            source.setPixel(x, y, qRgb(20, 20, 220));
+    QByteArray jpeg = JpegBytes(source, 95);
+    jpeg.insert(2, ExifOrientation6());
+    const QString path = PathIn(QStringLiteral("turned.jpg"));
+    ASSERT_TRUE(WriteBytes(path, jpeg));
+
+    // The tag is real: a reader that applies it turns the picture.
+    QImageReader turning(path);
+    turning.setAutoTransform(true);
+    ASSERT_EQ(turning.read().size(), QSize(32, 64));
+
+    const DecodedPicture decoded = ReadPictureFile(path);
+    ASSERT_EQ(decoded.error, PictureError::None);
+    EXPECT_EQ(decoded.image.size(), QSize(64, 32));
+    EXPECT_GT(qRed(decoded.image.pixel(4, 16)), 180);
+    EXPECT_GT(qBlue(decoded.image.pixel(60, 16)), 180);
+}
+
+TEST(PictureJpeg, TruncatedJpegGivesThePartReadWithAWarning)
+{
+    const QImage source = PhotoLike(320, 240);
+    const QByteArray whole = JpegBytes(source, 90);
+    const QString path = PathIn(QStringLiteral("cut.jpg"));
+    ASSERT_TRUE(WriteBytes(path, whole.left(whole.size() * 6 / 10)));
+    const DecodedPicture decoded = ReadPictureFile(path);
+    ASSERT_EQ(decoded.error, PictureError::None);
+    EXPECT_TRUE(decoded.warning);
+    ASSERT_EQ(decoded.image.size(), source.size());
+    EXPECT_LT(MeanError(decoded.image.copy(0, 0, 320, 40), source.copy(0, 0, 320, 40)), 3.0);
+    // What is missing is plain grey.
+    for (int x : {0, 160, 319})
+        EXPECT_EQ(decoded.image.pixel(x, 239), qRgb(128, 128, 128)) << x;
+
+    std::shared_ptr<Picture> picture = LoadPicture(path);
+    ASSERT_TRUE(picture);
+    EXPECT_TRUE(picture->Warning());
+}
+
+// ---------------------------------------------------------------- bad input
+
+TEST(PictureRead, BadInputGivesItsFailure)
+{
+    const QImage photo = PhotoLike(200, 150);
+    const QByteArray jpeg = JpegBytes(photo, 90);
+    const QByteArray bmp = BmpBytes(photo);
+    const QByteArray png = QtEncoded(photo, "png");
+    QByteArray hugeBmp = bmp;
+    PutLe32(hugeBmp, 18, 100000);
+    PutLe32(hugeBmp, 22, 100000);
+    QByteArray manyPixelsBmp = bmp; // each side allowed, too many pixels together
+    PutLe32(manyPixelsBmp, 18, 30000);
+    PutLe32(manyPixelsBmp, 22, 30000);
+    QByteArray bigBmpSmallFile = bmp; // allowed size, but the rows are not in the file
+    PutLe32(bigBmpSmallFile, 18, 10000);
+    PutLe32(bigBmpSmallFile, 22, 10000);
+    QByteArray hugePng = png;
+    PutBe32(hugePng, 16, 100000);
+    PutBe32(hugePng, 20, 100000);
+    QByteArray corruptJpeg = jpeg; // the picture data overwritten from the start of the scan on
+    const int sos = MarkerOffset(jpeg, 0xDA);
+    ASSERT_GT(sos, 0);
+    for (int i = sos; i < corruptJpeg.size() - 2; ++i)
+        corruptJpeg[i] = char(0xFF);
+
+    struct Case {
+        const char* name;
+        std::optional<QByteArray> bytes; // none: no file at all
+        PictureError expected;
+    };
+    const Case cases[] = {
+        {"missing.jpg", std::nullopt, PictureError::Missing},
+        {"empty.jpg", QByteArray(), PictureError::Empty},
+        {"text.jpg", QByteArray("just some text, no picture"), PictureError::UnknownFormat},
+        {"gif.kxg", QByteArray("GIF89a\x01\x00\x01\x00\x00\x00\x00;", 14), PictureError::UnknownFormat},
+        {"jpeg-header-only.jpg", jpeg.left(100), PictureError::Corrupt},
+        {"jpeg-soi-only.jpg", jpeg.left(3), PictureError::Corrupt},
+        {"jpeg-damaged.jpg", corruptJpeg, PictureError::Corrupt},
+        {"jpeg-65000.jpg", WithJpegSize(jpeg, 65000, 65000), PictureError::TooLarge},
+        {"jpeg-40000-wide.jpg", WithJpegSize(jpeg, 40000, 100), PictureError::TooLarge},
+        {"jpeg-claims-much.jpg", WithJpegSize(jpeg, 16000, 16000), PictureError::Corrupt},
+        {"bmp-100000.bmp", hugeBmp, PictureError::TooLarge},
+        {"bmp-30000.bmp", manyPixelsBmp, PictureError::TooLarge},
+        {"bmp-rows-missing.bmp", bigBmpSmallFile, PictureError::Corrupt},
+        {"bmp-truncated.bmp", bmp.left(bmp.size() / 2), PictureError::Corrupt},
+        {"bmp-header-only.bmp", bmp.left(20), PictureError::Corrupt},
+        {"png-100000.png", hugePng, PictureError::TooLarge},
+        {"png-truncated.png", png.left(png.size() / 2), PictureError::Corrupt},
+        {"png-signature-only.png", png.left(8), PictureError::Corrupt},
+        {"ico-no-entries.ico", QByteArray("\x00\x00\x01\x00\x00\x00", 6), PictureError::Corrupt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = PathIn(QString::fromLatin1(c.name));
+        if (c.bytes) {
+            ASSERT_TRUE(WriteBytes(path, *c.bytes));
+        }
+        const DecodedPicture decoded = ReadPictureFile(path);
+        EXPECT_EQ(decoded.error, c.expected);
+        EXPECT_TRUE(decoded.image.isNull());
+        PictureError error = PictureError::None;
+        EXPECT_EQ(LoadPicture(path, QSize(), &error), nullptr);
+        EXPECT_EQ(error, c.expected);
+    }
+    // A folder is not a picture file.
+    EXPECT_EQ(ReadPictureFile(testsupport::HomeDir()).error, PictureError::Unreadable);
+    EXPECT_EQ(ReadPictureFile(QString()).error, PictureError::Missing);
+}
+
+// ---------------------------------------------------------------- picture objects
+
+TEST(PictureObject, ReportsSizeInHundredthsOfAMillimetre)
+{
+    struct Case {
+        int pixels;
+        int32_t himetric;
+    };
+    const Case cases[] = {{1, 26}, {37, 979}, {96, 2540}, {100, 2646}, {640, 16933}, {32767, 866960}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(PixelsToHimetric(c.pixels), c.himetric) << c.pixels;
+        EXPECT_EQ(HimetricToPixels(c.himetric), c.pixels) << c.pixels;
+    }
+
+    const QString path = PathIn(QStringLiteral("photo.kxg"));
+    ASSERT_TRUE(SaveAsBmp(PhotoLike(100, 37), path));
+    PictureError error = PictureError::Corrupt;
+    std::shared_ptr<Picture> picture = LoadPicture(path, QSize(), &error);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(error, PictureError::None);
+    EXPECT_EQ(picture->Type(), PictureKind::Bitmap);
+    EXPECT_EQ(picture->PixelSize(), QSize(100, 37));
+    EXPECT_EQ(picture->Width(), 2646);
+    EXPECT_EQ(picture->Height(), 979);
+    SIZE size;
+    ASSERT_TRUE(GetBitmapSize(picture->Handle(), &size));
+    EXPECT_EQ(size.cx, 100);
+    EXPECT_EQ(size.cy, 37);
+}
+
+TEST(PictureObject, IconFileGivesAnIconPicture)
+{
+    const QString path = PathIn(QStringLiteral("app.ico"));
+    ASSERT_TRUE(WriteBytes(path, QtEncoded(PhotoLike(32, 32), "ico")));
+    std::shared_ptr<Picture> picture = LoadPicture(path);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->Type(), PictureKind::Icon);
+    EXPECT_EQ(picture->PixelSize(), QSize(32, 32));
+    EXPECT_EQ(picture->Width(), 847);
+}
+
+TEST(PictureObject, BitmapDiesWithThePictureButNotUnderASurface)
+{
+    QImage red(8, 8, QImage::Format_RGB32);
+    red.fill(qRgb(255, 0, 0));
+    std::shared_ptr<Picture> picture = Picture::FromImage(red);
+    ASSERT_TRUE(picture);
+    const HBITMAP handle = picture->Handle();
+    HDC dc = CreateCompatibleDC(nullptr);
+    SelectObject(dc, handle);
+    picture.reset();
+    EXPECT_FALSE(IsValidObject(handle));
+    // The surface that still has it selected goes on drawing from it.
+    EXPECT_EQ(GetPixel(dc, 3, 3), RGB(255, 0, 0));
+    DeleteDC(dc);
+
+    std::shared_ptr<Picture> unselected = Picture::FromImage(red);
+    const HBITMAP alone = unselected->Handle();
+    unselected.reset();
+    EXPECT_FALSE(IsValidObject(alone));
+    EXPECT_EQ(Picture::FromImage(QImage()), nullptr);
+}
+
+// ---------------------------------------------------------------- writing
+
+TEST(PictureWrite, BmpRoundTripIsExactWithStandardHeaders)
+{
+    const QImage source = PhotoLike(13, 7); // odd width: rows are padded
+    const QString path = PathIn(QStringLiteral("exact.bmp"));
+    ASSERT_TRUE(SaveAsBmp(source, path));
+    const QByteArray bytes = ReadBytes(path);
+    const int stride = (13 * 3 + 3) & ~3;
+    ASSERT_EQ(bytes.size(), 54 + stride * 7);
+    EXPECT_TRUE(bytes.startsWith("BM"));
+    const auto le32 = [&](int at) {
+        return uint32_t(uint8_t(bytes[at])) | uint32_t(uint8_t(bytes[at + 1])) << 8 |
+               uint32_t(uint8_t(bytes[at + 2])) << 16 | uint32_t(uint8_t(bytes[at + 3])) << 24;
+    };
+    EXPECT_EQ(le32(2), uint32_t(bytes.size()));
+    EXPECT_EQ(le32(10), 54u);
+    EXPECT_EQ(le32(14), 40u);
+    EXPECT_EQ(int32_t(le32(22)), 7); // positive: bottom-up
+    EXPECT_EQ(uint8_t(bytes[28]), 24);
+    // The first row in the file is the bottom row, blue first.
+    const QRgb bottomLeft = source.pixel(0, 6);
+    EXPECT_EQ(uint8_t(bytes[54]), qBlue(bottomLeft));
+    EXPECT_EQ(uint8_t(bytes[56]), qRed(bottomLeft));
+
+    const DecodedPicture decoded = ReadPictureFile(path);
+    ASSERT_EQ(decoded.error, PictureError::None);
+    EXPECT_EQ(decoded.image, source);
+
+    // From a bitmap handle as well; a deleted handle writes nothing.
+    HBITMAP bitmap = CreateBitmapFromImage(source);
+    const QString fromHandle = PathIn(QStringLiteral("handle.bmp"));
+    ASSERT_TRUE(SaveAsBmp(bitmap, fromHandle));
+    EXPECT_EQ(ReadBytes(fromHandle), bytes);
+    ASSERT_TRUE(SaveAsJpeg(bitmap, PathIn(QStringLiteral("handle.jpg")), 90));
+    DeleteObject(bitmap);
+    EXPECT_FALSE(SaveAsBmp(bitmap, PathIn(QStringLiteral("deleted.bmp"))));
+    EXPECT_FALSE(QFile::exists(PathIn(QStringLiteral("deleted.bmp"))));
+}
+
+TEST(PictureWrite, FailedSaveLeavesTheOldFileWhole)
+{
+    const QString folder = PathIn(QStringLiteral("album"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString target = folder + QStringLiteral("/photo.jpg");
+    const QByteArray old = JpegBytes(PhotoLike(40, 30), 80);
+    ASSERT_TRUE(WriteBytes(target, old));
+    const QImage big = Noise(600, 400); // far more than the limit below, in both formats
+
+    // A full disk: files may not grow beyond 64 KiB.
+    struct sigaction ignore = {}, previous = {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGXFSZ, &ignore, &previous);
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    const rlimit small{64 * 1024, limit.rlim_max};
+    setrlimit(RLIMIT_FSIZE, &small);
+    const bool jpegWritten = SaveAsJpeg(big, target, 90);
+    const bool bmpWritten = SaveAsBmp(big, target);
+    setrlimit(RLIMIT_FSIZE, &limit);
+    sigaction(SIGXFSZ, &previous, nullptr);
+
+    EXPECT_FALSE(jpegWritten);
+    EXPECT_FALSE(bmpWritten);
+    EXPECT_EQ(ReadBytes(target), old);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("photo.jpg")});
+
+    // A folder that does not exist.
+    EXPECT_FALSE(SaveAsJpeg(big, folder + QStringLiteral("/missing/photo.jpg"), 90));
+    EXPECT_FALSE(SaveAsBmp(big, QString()));
+
+    // A read-only folder (root may write anyway, so only checked for a user).
+    if (geteuid() != 0) {
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
+        EXPECT_FALSE(SaveAsBmp(big, target));
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        EXPECT_EQ(ReadBytes(target), old);
+    }
+
+    // And a save that works replaces the file.
+    ASSERT_TRUE(SaveAsJpeg(big, target, 90));
+    EXPECT_EQ(ReadPictureFile(target).image.size(), QSize(600, 400));
+}
