@@ -1,0 +1,237 @@
+// Stretching and picture loading: our fitted load of a 24-megapixel JPEG
+// against djpeg's half-size decode and against a full decode.
+#include "platform/gdi/Gdi.h"
+#include "platform/gdi/Picture.h"
+
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+
+extern char** environ;
+
+using namespace gdi;
+
+namespace {
+
+constexpr QSize kPhotoSize(6000, 4000);
+constexpr QSize kScreen(1920, 1080);
+
+// Smooth gradients with detail: a sky-like vertical ramp, a warm horizontal
+// ramp, soft waves and a fine texture with a few sharp edges.
+QImage PhotoLike(QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    const int w = size.width(), h = size.height();
+    uint32_t noise = 2463534242u;
+    for (int y = 0; y < h; ++y) {
+        uint32_t* row = reinterpret_cast<uint32_t*>(image.scanLine(y));
+        const double wave = 30 * std::sin(y * 0.004);
+        for (int x = 0; x < w; ++x) {
+            noise ^= noise << 13;
+            noise ^= noise >> 17;
+            noise ^= noise << 5;
+            const int grain = int(noise & 15) - 8;
+            const bool edge = ((x / 250) + (y / 180)) % 5 == 0;
+            const int r = std::clamp(60 + 150 * x / w + int(wave) + grain + (edge ? 40 : 0), 0, 255);
+            const int g = std::clamp(90 + 120 * y / h + int(20 * std::sin(x * 0.01)) + grain, 0, 255);
+            const int b = std::clamp(200 - 140 * y / h + grain - (edge ? 50 : 0), 0, 255);
+            row[x] = 0xFF000000u | uint32_t(r << 16) | uint32_t(g << 8) | uint32_t(b);
+        }
+    }
+    return image;
+}
+
+// The test files, made once per run in a temporary folder.
+struct Files {
+    QTemporaryDir dir;
+    QString jpeg;
+    QImage source;
+    Files()
+    {
+        source = PhotoLike(kPhotoSize);
+        jpeg = dir.filePath(QStringLiteral("photo-24mp.jpg"));
+        if (!SaveAsJpeg(source, jpeg, 90))
+            std::fprintf(stderr, "could not write %s\n", qPrintable(jpeg));
+    }
+};
+Files& TheFiles()
+{
+    static Files files;
+    return files;
+}
+
+// A memory context with its own bitmap.
+struct Surface {
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP bitmap;
+    explicit Surface(QSize size) : bitmap(CreateCompatibleBitmap(dc, size.width(), size.height()))
+    {
+        SelectObject(dc, bitmap);
+    }
+    explicit Surface(const QImage& image) : bitmap(CreateBitmapFromImage(image)) { SelectObject(dc, bitmap); }
+    ~Surface()
+    {
+        DeleteDC(dc);
+        DeleteObject(bitmap);
+    }
+};
+
+// The largest size of the picture's shape that fits into the box.
+QSize Fitted(QSize picture, QSize box)
+{
+    return picture.scaled(box, Qt::KeepAspectRatio);
+}
+
+// Stretches a picture into a screen-sized surface, fitted and centred.
+void StretchToScreen(HBITMAP picture, Surface& screen)
+{
+    SIZE size;
+    GetBitmapSize(picture, &size);
+    const QSize fit = Fitted(QSize(size.cx, size.cy), kScreen);
+    HDC src = CreateBitmapDC(picture);
+    SetStretchBltMode(screen.dc, HALFTONE);
+    StretchBlt(screen.dc, (kScreen.width() - fit.width()) / 2, (kScreen.height() - fit.height()) / 2,
+               fit.width(), fit.height(), src, 0, 0, size.cx, size.cy, SRCCOPY);
+    DeleteDC(src);
+}
+
+void BM_StretchBlt(benchmark::State& state, int mode)
+{
+    Surface source(TheFiles().source);
+    Surface target(kScreen);
+    SetStretchBltMode(target.dc, mode);
+    for (auto _ : state) {
+        StretchBlt(target.dc, 0, 0, kScreen.width(), kScreen.height(), source.dc, 0, 0, kPhotoSize.width(),
+                   kPhotoSize.height(), SRCCOPY);
+        benchmark::ClobberMemory();
+    }
+}
+
+// Our load: scaled decode to fit the screen, then the fitting HALFTONE stretch.
+void BM_LoadFitted(benchmark::State& state)
+{
+    const QString path = TheFiles().jpeg;
+    Surface screen(kScreen);
+    for (auto _ : state) {
+        std::shared_ptr<Picture> picture = LoadPicture(path, kScreen);
+        if (!picture) {
+            state.SkipWithError("load failed");
+            break;
+        }
+        StretchToScreen(picture->Handle(), screen);
+        benchmark::ClobberMemory();
+    }
+}
+
+// The same result from a full-size decode.
+void BM_LoadFullThenStretch(benchmark::State& state)
+{
+    const QString path = TheFiles().jpeg;
+    Surface screen(kScreen);
+    for (auto _ : state) {
+        std::shared_ptr<Picture> picture = LoadPicture(path);
+        if (!picture) {
+            state.SkipWithError("load failed");
+            break;
+        }
+        StretchToScreen(picture->Handle(), screen);
+        benchmark::ClobberMemory();
+    }
+}
+
+// The scaled decode alone, without the stretch.
+void BM_DecodeHalf(benchmark::State& state)
+{
+    const QString path = TheFiles().jpeg;
+    for (auto _ : state) {
+        DecodedPicture decoded = ReadPictureFile(path, kScreen);
+        benchmark::DoNotOptimize(decoded.image.constBits());
+    }
+}
+
+// djpeg -scale 1/2 as a process, from start to exit.
+void BM_DjpegHalf(benchmark::State& state)
+{
+    const std::string path = TheFiles().jpeg.toStdString();
+    std::string args[] = {"djpeg", "-scale", "1/2", "-outfile", "/dev/null", path};
+    char* argv[] = {args[0].data(), args[1].data(), args[2].data(), args[3].data(),
+                    args[4].data(), args[5].data(), nullptr};
+    for (auto _ : state) {
+        pid_t pid = 0;
+        int status = 0;
+        if (posix_spawnp(&pid, "djpeg", nullptr, nullptr, argv, environ) != 0 ||
+            waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            state.SkipWithError("djpeg failed (is libjpeg-turbo-progs installed?)");
+            break;
+        }
+    }
+}
+
+BENCHMARK_CAPTURE(BM_StretchBlt, halftone, int(HALFTONE))->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_StretchBlt, coloroncolor, int(COLORONCOLOR))
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_DjpegHalf)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DecodeHalf)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LoadFitted)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LoadFullThenStretch)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The console report, remembering each benchmark's time for the table.
+class TableReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs)
+            if (!run.error_occurred && run.run_type == Run::RT_Iteration)
+                times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+    }
+    void PrintTable() const
+    {
+        const auto time = [&](const std::string& name) {
+            const auto it = times_.find(name);
+            return it == times_.end() ? -1.0 : it->second;
+        };
+        const double halftone = time("BM_StretchBlt/halftone/real_time");
+        const double nearest = time("BM_StretchBlt/coloroncolor/real_time");
+        const double djpeg = time("BM_DjpegHalf/real_time");
+        const double decode = time("BM_DecodeHalf/real_time");
+        const double ours = time("BM_LoadFitted/real_time");
+        const double full = time("BM_LoadFullThenStretch/real_time");
+        std::printf("\n%-58s %10s\n", "6000 x 4000 picture, 1920 x 1080 screen", "ms");
+        std::printf("%-58s %10.1f\n", "StretchBlt to 1920 x 1080, HALFTONE", halftone);
+        std::printf("%-58s %10.1f\n", "StretchBlt to 1920 x 1080, COLORONCOLOR", nearest);
+        std::printf("%-58s %10.1f\n", "djpeg -scale 1/2 (process, start to exit)", djpeg);
+        std::printf("%-58s %10.1f\n", "our JPEG decode at 1/2 alone", decode);
+        std::printf("%-58s %10.1f\n", "our fitted load (decode at 1/2 + HALFTONE fit)", ours);
+        std::printf("%-58s %10.1f\n", "full decode + HALFTONE fit", full);
+        if (djpeg > 0 && ours > 0 && full > 0)
+            std::printf("%-58s %10.2f  (target <= 1.30)\n%-58s %10.2f\n",
+                        "our fitted load / djpeg -scale 1/2", ours / djpeg,
+                        "full-decode path / our fitted load", full / ours);
+    }
+
+private:
+    std::map<std::string, double> times_;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    TheFiles();
+    TableReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintTable();
+    benchmark::Shutdown();
+    return 0;
+}
