@@ -20,10 +20,11 @@ constexpr qint64 kMaxPixels = 256LL * 1024 * 1024;
 constexpr qint64 kMaxFileBytes = 1280LL * 1024 * 1024;
 
 // How many pixels a compressed file of n bytes can plausibly hold. A JPEG
-// needs at least one bit for each 8 x 8 block; deflate packs at most about
-// 1032:1 and a PNG pixel has at least one bit; RLE bitmaps at most 255
-// pixels in 2 bytes. A header that claims more is not believed, so a small
-// damaged file cannot make us allocate a huge surface.
+// needs at least one bit for each 8 x 8 block (twice that is allowed);
+// deflate packs at most about 1032:1 and a PNG pixel has at least one bit;
+// RLE bitmaps hold at most 255 pixels in 2 bytes (one that skips most of its
+// area is taken as damaged). A header that claims more is not believed, so a
+// small damaged file cannot make us allocate a huge surface.
 constexpr qint64 kJpegPixelsPerByte = 1024;
 constexpr qint64 kPngPixelsPerByte = 8 * 1040;
 constexpr qint64 kRlePixelsPerByte = 128;
