@@ -223,6 +223,13 @@ TEST(Font, WeightStyleAndQualityCarryOver)
     SelectObject(canvas.dc, canvas.font);
     DeleteObject(styled);
 
+    // A width narrows the characters to that average width.
+    LOGFONT narrow = lf;
+    narrow.lfWidth = canvas.Metrics().tmAveCharWidth / 2;
+    canvas.UseFont(narrow);
+    EXPECT_NEAR(canvas.Metrics().tmAveCharWidth, narrow.lfWidth, 1);
+    EXPECT_LT(canvas.Extent(QStringLiteral("Fotoalbum")).cx, normalWidth.cx * 2 / 3);
+
     // The system font is a bold one.
     lf.lfFaceName = QStringLiteral("System");
     EXPECT_TRUE(ToQFont(lf).bold());
