@@ -180,43 +180,23 @@ bool IsSymbolFace(const LOGFONT& lf)
 // The symbol font's letters as the pictures they stand for.
 QString MapSymbols(const QString& text)
 {
+    struct Symbol {
+        char16_t letter;
+        char16_t picture;
+    };
+    static constexpr Symbol kSymbols[] = {
+        {u'3', u'\u25C0'}, // arrowhead left
+        {u'4', u'\u25B6'}, // arrowhead right
+        {u'5', u'\u25B2'}, // arrowhead up
+        {u'6', u'\u25BC'}, // arrowhead down
+        {u'g', u'\u25A0'}, // square
+        {u'r', u'\u2715'}, // close cross
+    };
     QString out = text;
-    for (QChar& c : out) {
-        switch (c.unicode()) {
-        case '0':
-            c = QChar(0x2581);
-            break; // minimise
-        case '1':
-            c = QChar(0x25A1);
-            break; // maximise
-        case '3':
-            c = QChar(0x25C0);
-            break; // arrowhead left
-        case '4':
-            c = QChar(0x25B6);
-            break; // arrowhead right
-        case '5':
-            c = QChar(0x25B2);
-            break; // arrowhead up
-        case '6':
-            c = QChar(0x25BC);
-            break; // arrowhead down
-        case 'a':
-            c = QChar(0x2713);
-            break; // check mark
-        case 'g':
-            c = QChar(0x25A0);
-            break; // square
-        case 'h':
-            c = QChar(0x2022);
-            break; // bullet
-        case 'r':
-            c = QChar(0x2715);
-            break; // close cross
-        default:
-            break;
-        }
-    }
+    for (QChar& c : out)
+        for (const Symbol& symbol : kSymbols)
+            if (c.unicode() == symbol.letter)
+                c = QChar(symbol.picture);
     return out;
 }
 
