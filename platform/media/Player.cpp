@@ -1,0 +1,620 @@
+#include "platform/media/Player.h"
+
+#include <QAudio>
+#include <QAudioOutput>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QMediaMetaData>
+#include <QMediaPlayer>
+#include <QPointer>
+#include <QTimer>
+#include <QUrl>
+#include <QVideoFrame>
+#include <QVideoSink>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace media {
+
+namespace {
+
+constexpr int OpenTimeoutMs = 15000;
+constexpr int SeekFrameTimeoutMs = 1000;
+constexpr double DefaultFrameRate = 25.0;
+
+int programVolume = 1000;
+
+// Loudness scale 0..1000 to a linear amplitude factor.
+double Amplitude(int volume)
+{
+    return QAudio::convertVolume(std::clamp(volume, 0, 1000) / 1000.0, QAudio::LogarithmicVolumeScale,
+                                 QAudio::LinearVolumeScale);
+}
+
+QImage FrameImage(const QVideoFrame& frame)
+{
+    if (!frame.isValid())
+        return QImage();
+    QImage image = frame.toImage();
+    if (image.isNull())
+        return image;
+    return image.format() == QImage::Format_RGB32 ? image : image.convertToFormat(QImage::Format_RGB32);
+}
+
+} // namespace
+
+class Player::Impl : public QObject {
+public:
+    Impl();
+    ~Impl() override;
+
+    // Everything below is reached through Player.
+    OpenResult Open(const QString& path);
+    void Close();
+    bool Play(int64_t fromMs, int64_t toMs);
+    void Pause();
+    void Resume();
+    void Stop();
+    void SeekMs(int64_t ms);
+    int64_t PositionMs() const;
+    void ApplyVolume();
+    int32_t ToUnits(int64_t ms) const;
+    int64_t FromUnits(int32_t units) const;
+    double Fps() const { return frameRate > 0 ? frameRate : DefaultFrameRate; }
+
+    // A fresh backend for every file, so nothing of an earlier (failed)
+    // file can reach the next one.
+    std::unique_ptr<QMediaPlayer> player;
+    std::unique_ptr<QAudioOutput> audio;
+    std::unique_ptr<QVideoSink> sink;
+    QTimer statusTimer;
+    QTimer toTimer; // fires when the "to" position is due
+
+    Mode mode = Mode::NotReady;
+    TimeFormat format = TimeFormat::Milliseconds;
+    QString fileName;
+    QString error;
+    int64_t lengthMs = 0;
+    int64_t heldMs = 0; // position while not playing
+    int64_t toMs = -1;  // end of the running play, -1 = end of file
+    bool hasVideo = false;
+    double frameRate = 0;
+    QSize videoSize;
+    QVideoFrame lastFrame;
+    int volume = 1000;
+
+    std::function<void()> statusHandler;
+    std::function<void()> doneHandler;
+    std::function<void(const QImage&)> frameHandler;
+
+    static std::vector<Impl*>& All()
+    {
+        static std::vector<Impl*> all;
+        return all;
+    }
+
+private:
+    void OnStatusTick();
+    void OnMediaStatus(QMediaPlayer::MediaStatus status);
+    void OnError(QMediaPlayer::Error e, const QString& text);
+    void OnFrame(const QVideoFrame& frame);
+    void ArmToTimer();
+    bool ToReached();
+    // Ends playing at `ms`; `done` when it got there by itself.
+    void Halt(Mode newMode, int64_t ms, bool done);
+    void FireStatus();
+    void FireDone();
+    // Brings the backend from its stopped state into a paused, seekable one.
+    void Prime();
+    void CreateBackend();
+    void DestroyBackend();
+};
+
+Player::Impl::Impl()
+{
+    statusTimer.setInterval(100);
+    statusTimer.setTimerType(Qt::PreciseTimer);
+    toTimer.setSingleShot(true);
+    toTimer.setTimerType(Qt::PreciseTimer);
+    connect(&statusTimer, &QTimer::timeout, this, &Impl::OnStatusTick);
+    connect(&toTimer, &QTimer::timeout, this, [this] {
+        if (mode == Mode::Playing && !ToReached())
+            ArmToTimer();
+    });
+    All().push_back(this);
+}
+
+void Player::Impl::CreateBackend()
+{
+    DestroyBackend();
+    player = std::make_unique<QMediaPlayer>();
+    audio = std::make_unique<QAudioOutput>();
+    sink = std::make_unique<QVideoSink>();
+    player->setAudioOutput(audio.get());
+    player->setVideoOutput(sink.get());
+    connect(player.get(), &QMediaPlayer::mediaStatusChanged, this, &Impl::OnMediaStatus);
+    connect(player.get(), &QMediaPlayer::errorOccurred, this, &Impl::OnError);
+    connect(player.get(), &QMediaPlayer::durationChanged, this, [this](qint64 d) {
+        if (mode != Mode::NotReady && d > 0)
+            lengthMs = d;
+    });
+    connect(sink.get(), &QVideoSink::videoFrameChanged, this, &Impl::OnFrame);
+    ApplyVolume();
+}
+
+void Player::Impl::DestroyBackend()
+{
+    if (!player)
+        return;
+    disconnect(player.get(), nullptr, this, nullptr);
+    disconnect(sink.get(), nullptr, this, nullptr);
+    player->stop();
+    player.reset();
+    sink.reset();
+    audio.reset();
+}
+
+Player::Impl::~Impl()
+{
+    std::erase(All(), this);
+    statusHandler = nullptr;
+    doneHandler = nullptr;
+    frameHandler = nullptr;
+    DestroyBackend();
+}
+
+void Player::Impl::ApplyVolume()
+{
+    if (audio)
+        audio->setVolume(float(Amplitude(volume) * Amplitude(programVolume)));
+}
+
+OpenResult Player::Impl::Open(const QString& path)
+{
+    Close();
+    error.clear();
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.isFile() || !info.isReadable()) {
+        error = QStringLiteral("Die Datei wurde nicht gefunden.");
+        return OpenResult::FileMissing;
+    }
+
+    CreateBackend();
+    // Wait until the backend knows the file, or gave up on it.
+    enum { Waiting, Loaded, Invalid, Error } outcome = Waiting;
+    QEventLoop loop;
+    QTimer timeout;
+    timeout.setSingleShot(true);
+    auto c1 =
+        connect(player.get(), &QMediaPlayer::mediaStatusChanged, &loop, [&](QMediaPlayer::MediaStatus s) {
+            if (s == QMediaPlayer::LoadedMedia || s == QMediaPlayer::BufferedMedia)
+                outcome = Loaded;
+            else if (s == QMediaPlayer::InvalidMedia)
+                outcome = Invalid;
+            if (outcome != Waiting)
+                loop.quit();
+        });
+    auto c2 = connect(player.get(), &QMediaPlayer::errorOccurred, &loop,
+                      [&](QMediaPlayer::Error, const QString& text) {
+                          if (outcome == Waiting)
+                              outcome = Error;
+                          error = text;
+                          loop.quit();
+                      });
+    connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
+    player->setSource(QUrl::fromLocalFile(info.absoluteFilePath()));
+    // The backend may have decided already.
+    const auto now = player->mediaStatus();
+    if (now == QMediaPlayer::LoadedMedia || now == QMediaPlayer::BufferedMedia)
+        outcome = Loaded;
+    else if (now == QMediaPlayer::InvalidMedia)
+        outcome = Invalid;
+    if (outcome == Waiting) {
+        timeout.start(OpenTimeoutMs);
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+    disconnect(c1);
+    disconnect(c2);
+
+    if (outcome != Loaded) {
+        const bool formatError = player->error() == QMediaPlayer::FormatError;
+        DestroyBackend();
+        if (outcome == Waiting) {
+            error = QStringLiteral("Die Datei konnte nicht rechtzeitig geöffnet werden.");
+            return OpenResult::Failed;
+        }
+        if (error.isEmpty())
+            error = QStringLiteral("Die Datei ist keine abspielbare Medien-Datei.");
+        return outcome == Invalid || formatError ? OpenResult::Unsupported : OpenResult::Failed;
+    }
+
+    fileName = path;
+    lengthMs = std::max<qint64>(0, player->duration());
+    hasVideo = player->hasVideo();
+    const QMediaMetaData meta = player->metaData();
+    frameRate = hasVideo ? meta.value(QMediaMetaData::VideoFrameRate).toDouble() : 0.0;
+    if (!(frameRate > 0 && frameRate < 1000))
+        frameRate = 0;
+    videoSize = meta.value(QMediaMetaData::Resolution).toSize();
+    if (hasVideo && videoSize.isEmpty())
+        videoSize = sink->videoSize();
+    if (hasVideo && videoSize.isEmpty() && lastFrame.isValid())
+        videoSize = lastFrame.size();
+    heldMs = 0;
+    toMs = -1;
+    mode = Mode::Stopped;
+    return OpenResult::Ok;
+}
+
+void Player::Impl::Close()
+{
+    const bool wasPlaying = mode == Mode::Playing;
+    statusTimer.stop();
+    toTimer.stop();
+    DestroyBackend();
+    mode = Mode::NotReady;
+    fileName.clear();
+    lengthMs = heldMs = 0;
+    toMs = -1;
+    hasVideo = false;
+    frameRate = 0;
+    videoSize = QSize();
+    lastFrame = QVideoFrame();
+    if (wasPlaying)
+        FireStatus();
+}
+
+void Player::Impl::Prime()
+{
+    if (player->playbackState() == QMediaPlayer::StoppedState)
+        player->pause();
+}
+
+bool Player::Impl::Play(int64_t fromMs, int64_t to)
+{
+    if (mode == Mode::NotReady)
+        return false;
+    if (fromMs < 0)
+        fromMs = PositionMs();
+    if (fromMs >= lengthMs)
+        fromMs = 0;
+    if (to >= 0 && to < fromMs)
+        return false;
+    toMs = (to < 0 || to >= lengthMs) ? -1 : to;
+    Prime();
+    player->setPosition(fromMs);
+    heldMs = fromMs;
+    if (toMs == fromMs) {
+        // Nothing to play: stays where it is, as a finished play.
+        Halt(Mode::Stopped, fromMs, true);
+        return true;
+    }
+    player->play();
+    mode = Mode::Playing;
+    statusTimer.start();
+    ArmToTimer();
+    return true;
+}
+
+void Player::Impl::Pause()
+{
+    if (mode == Mode::Playing)
+        Halt(Mode::Paused, player->position(), false);
+}
+
+void Player::Impl::Resume()
+{
+    if (mode != Mode::Paused)
+        return;
+    player->play();
+    mode = Mode::Playing;
+    statusTimer.start();
+    ArmToTimer();
+}
+
+void Player::Impl::Stop()
+{
+    if (mode == Mode::Playing)
+        Halt(Mode::Stopped, player->position(), false);
+    else if (mode == Mode::Paused)
+        mode = Mode::Stopped;
+}
+
+void Player::Impl::SeekMs(int64_t ms)
+{
+    if (mode == Mode::NotReady)
+        return;
+    ms = std::clamp<int64_t>(ms, 0, lengthMs);
+    if (mode == Mode::Playing) {
+        player->setPosition(ms);
+        ArmToTimer();
+        return;
+    }
+    Prime();
+    heldMs = ms;
+    player->setPosition(ms);
+    if (!hasVideo)
+        return;
+    // Wait for the frame at the new place, so a still taken now shows it.
+    const int64_t slack = int64_t(std::ceil(1000.0 / Fps())) + 1;
+    auto atTarget = [&] {
+        return lastFrame.isValid() && lastFrame.startTime() >= 0 &&
+               std::llabs(lastFrame.startTime() / 1000 - ms) <= slack;
+    };
+    if (atTarget())
+        return;
+    QEventLoop loop;
+    QTimer timeout;
+    timeout.setSingleShot(true);
+    connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
+    auto c = connect(sink.get(), &QVideoSink::videoFrameChanged, &loop, [&] {
+        if (atTarget())
+            loop.quit();
+    });
+    timeout.start(SeekFrameTimeoutMs);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    disconnect(c);
+}
+
+int64_t Player::Impl::PositionMs() const
+{
+    if (mode == Mode::NotReady)
+        return 0;
+    if (mode != Mode::Playing)
+        return heldMs;
+    int64_t p = std::clamp<int64_t>(player->position(), 0, lengthMs);
+    if (toMs >= 0)
+        p = std::min(p, toMs);
+    return p;
+}
+
+int32_t Player::Impl::ToUnits(int64_t ms) const
+{
+    if (format == TimeFormat::Frames && hasVideo)
+        return int32_t(std::floor(double(ms) * Fps() / 1000.0 + 1e-6));
+    return int32_t(std::clamp<int64_t>(ms, 0, INT32_MAX));
+}
+
+int64_t Player::Impl::FromUnits(int32_t units) const
+{
+    if (units < 0)
+        return -1;
+    if (format == TimeFormat::Frames && hasVideo)
+        return int64_t(std::llround(double(units) * 1000.0 / Fps()));
+    return units;
+}
+
+void Player::Impl::ArmToTimer()
+{
+    toTimer.stop();
+    if (toMs < 0 || mode != Mode::Playing)
+        return;
+    const int64_t remaining = toMs - std::max<qint64>(0, player->position());
+    toTimer.start(int(std::clamp<int64_t>(remaining, 1, 60000)));
+}
+
+bool Player::Impl::ToReached()
+{
+    if (toMs < 0 || player->position() < toMs)
+        return false;
+    Halt(Mode::Stopped, toMs, true);
+    return true;
+}
+
+void Player::Impl::Halt(Mode newMode, int64_t ms, bool done)
+{
+    statusTimer.stop();
+    toTimer.stop();
+    if (player->playbackState() == QMediaPlayer::PlayingState)
+        player->pause();
+    heldMs = std::clamp<int64_t>(ms, 0, lengthMs);
+    if (player->position() != heldMs && player->playbackState() != QMediaPlayer::StoppedState)
+        player->setPosition(heldMs);
+    mode = newMode;
+    FireStatus();
+    if (done)
+        FireDone();
+}
+
+void Player::Impl::OnStatusTick()
+{
+    if (mode != Mode::Playing || ToReached())
+        return;
+    FireStatus();
+}
+
+void Player::Impl::OnMediaStatus(QMediaPlayer::MediaStatus status)
+{
+    if (status == QMediaPlayer::EndOfMedia && mode == Mode::Playing)
+        Halt(Mode::Stopped, lengthMs, true);
+}
+
+void Player::Impl::OnError(QMediaPlayer::Error, const QString& text)
+{
+    error = text;
+    if (mode == Mode::Playing)
+        Halt(Mode::Stopped, player->position(), false);
+}
+
+void Player::Impl::OnFrame(const QVideoFrame& frame)
+{
+    if (!frame.isValid())
+        return;
+    lastFrame = frame;
+    if (videoSize.isEmpty())
+        videoSize = frame.size();
+    if (frameHandler) {
+        const QImage image = FrameImage(frame);
+        if (!image.isNull())
+            frameHandler(image);
+    }
+}
+
+void Player::Impl::FireStatus()
+{
+    // Handlers run from the event loop, never inside a backend signal, so
+    // they may stop, close, reopen or delete the player.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (statusHandler) {
+                auto h = statusHandler; // the handler may replace itself
+                h();
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+void Player::Impl::FireDone()
+{
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (doneHandler) {
+                auto h = doneHandler;
+                h();
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+// ---------------------------------------------------------------- Player
+
+Player::Player() : d(std::make_unique<Impl>()) {}
+Player::~Player() = default;
+
+OpenResult Player::Open(const QString& path)
+{
+    return d->Open(path);
+}
+void Player::Close()
+{
+    d->Close();
+}
+bool Player::IsOpen() const
+{
+    return d->mode != Mode::NotReady;
+}
+QString Player::FileName() const
+{
+    return d->fileName;
+}
+QString Player::ErrorText() const
+{
+    return d->error;
+}
+
+bool Player::Play(int32_t from, int32_t to)
+{
+    return d->Play(d->FromUnits(from), d->FromUnits(to));
+}
+void Player::Pause()
+{
+    d->Pause();
+}
+void Player::Resume()
+{
+    d->Resume();
+}
+void Player::Stop()
+{
+    d->Stop();
+}
+void Player::Seek(int32_t position)
+{
+    d->SeekMs(std::max<int64_t>(0, d->FromUnits(position)));
+}
+
+Mode Player::GetMode() const
+{
+    return d->mode;
+}
+void Player::SetTimeFormat(TimeFormat format)
+{
+    d->format = format;
+}
+TimeFormat Player::GetTimeFormat() const
+{
+    return d->format;
+}
+int32_t Player::Length() const
+{
+    return d->ToUnits(d->lengthMs);
+}
+int32_t Player::Position() const
+{
+    return d->ToUnits(d->PositionMs());
+}
+int32_t Player::LengthMs() const
+{
+    return int32_t(std::min<int64_t>(d->lengthMs, INT32_MAX));
+}
+int32_t Player::PositionMs() const
+{
+    return int32_t(std::min<int64_t>(d->PositionMs(), INT32_MAX));
+}
+
+bool Player::HasVideo() const
+{
+    return d->hasVideo;
+}
+double Player::FrameRate() const
+{
+    return d->hasVideo ? d->Fps() : 0.0;
+}
+QSize Player::VideoSize() const
+{
+    return d->hasVideo ? d->videoSize : QSize();
+}
+QImage Player::CurrentFrame() const
+{
+    return d->hasVideo ? FrameImage(d->lastFrame) : QImage();
+}
+
+void Player::SetVolume(int volume)
+{
+    d->volume = std::clamp(volume, 0, 1000);
+    d->ApplyVolume();
+}
+int Player::Volume() const
+{
+    return d->volume;
+}
+
+void Player::SetStatusInterval(int ms)
+{
+    d->statusTimer.setInterval(std::clamp(ms, 1, 60000));
+}
+int Player::StatusInterval() const
+{
+    return d->statusTimer.interval();
+}
+void Player::SetStatusHandler(std::function<void()> handler)
+{
+    d->statusHandler = std::move(handler);
+}
+void Player::SetDoneHandler(std::function<void()> handler)
+{
+    d->doneHandler = std::move(handler);
+}
+void Player::SetFrameHandler(std::function<void(const QImage&)> handler)
+{
+    d->frameHandler = std::move(handler);
+}
+
+void SetProgramVolume(int volume)
+{
+    programVolume = std::clamp(volume, 0, 1000);
+    for (Player::Impl* p : Player::Impl::All())
+        p->ApplyVolume();
+}
+
+int ProgramVolume()
+{
+    return programVolume;
+}
+
+} // namespace media

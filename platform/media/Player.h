@@ -1,0 +1,115 @@
+#pragma once
+// Sound and video playback: one player plays one file. It opens a file, plays
+// it from a position to a position, pauses, stops and closes, tells its mode,
+// length and position, calls a status handler at a set interval while it
+// plays and once when it stops, and hands each video frame over as a
+// picture. The volume is that of our own output stream, never the system's.
+//
+// Playback needs no sound device: without one it runs silently with true
+// positions and ends on time.
+
+#include <QImage>
+#include <QSize>
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+namespace media {
+
+// The player's mode; the numbers are the classic device mode numbers.
+enum class Mode : int {
+    NotReady = 524, // nothing open
+    Stopped = 525,  // open, not playing (also after the end or a stop)
+    Playing = 526,
+    Paused = 529,
+};
+
+// Units of positions, lengths and the play range. Frames count the frames
+// of a video; a file without video always counts in milliseconds.
+enum class TimeFormat { Milliseconds, Frames };
+
+// Result of Open.
+enum class OpenResult {
+    Ok,
+    FileMissing, // no such file, or not readable
+    Unsupported, // not a media file, or no decoder for it
+    Failed,      // anything else (the backend gave up or took too long)
+};
+
+class Player {
+public:
+    Player();
+    ~Player();
+    Player(const Player&) = delete;
+    Player& operator=(const Player&) = delete;
+
+    // Opens a file (closing the one open before) and waits until its length
+    // is known. Pending events other than user input run meanwhile.
+    OpenResult Open(const QString& path);
+    // Stops and closes the open file; the mode becomes NotReady.
+    void Close();
+    bool IsOpen() const;
+    QString FileName() const;
+    // A text for the last failure of Open, empty after success.
+    QString ErrorText() const;
+
+    // Plays from `from` to `to` in the time format; -1 for `from` plays from
+    // the present position, -1 for `to` plays to the end of the file. A
+    // start at or beyond the end starts at 0. False when nothing is open.
+    bool Play(int32_t from = -1, int32_t to = -1);
+    // Holds playback; Resume goes on to the same end.
+    void Pause();
+    void Resume();
+    // Stops where it is; the position stays.
+    void Stop();
+    // Moves to a position (clamped into the file). A video that is not
+    // playing shows the frame there once this returns.
+    void Seek(int32_t position);
+
+    Mode GetMode() const;
+    void SetTimeFormat(TimeFormat format);
+    TimeFormat GetTimeFormat() const;
+    int32_t Length() const;
+    int32_t Position() const;
+    int32_t LengthMs() const;
+    int32_t PositionMs() const;
+
+    // Video only: frames per second (0 without video), natural size.
+    bool HasVideo() const;
+    double FrameRate() const;
+    QSize VideoSize() const;
+    // The frame now shown (RGB32), null without video or before the first.
+    QImage CurrentFrame() const;
+
+    // Volume of this player, 0 (silent) to 1000 (full), on a loudness scale:
+    // equal steps sound equally large. Default 1000.
+    void SetVolume(int volume);
+    int Volume() const;
+
+    // Called every `ms` milliseconds while playing, and once when playing
+    // stops for any reason (its end, the "to" position, Stop, Pause, Close).
+    // Handlers run from the event loop, after the call or backend event that
+    // caused them; they may stop, close, reopen or delete the player.
+    void SetStatusInterval(int ms);
+    int StatusInterval() const;
+    void SetStatusHandler(std::function<void()> handler);
+    // Called when playback reached its "to" position or the end by itself.
+    void SetDoneHandler(std::function<void()> handler);
+    // Called with every new video frame (RGB32).
+    void SetFrameHandler(std::function<void(const QImage&)> handler);
+
+private:
+    friend void SetProgramVolume(int volume);
+    class Impl;
+    std::unique_ptr<Impl> d;
+};
+
+// The volume of everything the program plays, 0 to 1000, on the same scale;
+// it multiplies every player's own volume. The program's stand-in for a
+// mixer's master control: fades and volume keys change this, never the
+// system's volume. Default 1000.
+void SetProgramVolume(int volume);
+int ProgramVolume();
+
+} // namespace media

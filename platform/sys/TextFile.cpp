@@ -1,0 +1,151 @@
+#include "platform/sys/TextFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace sys {
+
+namespace {
+
+// Windows-1252 in 0x80..0x9F; the five unassigned codes map to the C1
+// controls of the same number, as Windows does.
+constexpr char16_t Cp1252High[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                     0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                     0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+QString FromCp1252(const QByteArray& bytes)
+{
+    QString s(bytes.size(), Qt::Uninitialized);
+    QChar* out = s.data();
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const uint8_t b = uint8_t(bytes.at(i));
+        out[i] = (b >= 0x80 && b <= 0x9F) ? QChar(Cp1252High[b - 0x80]) : QChar(b);
+    }
+    return s;
+}
+
+bool WriteAll(int fd, const char* data, qsizetype size)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size_t(size));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        data += n;
+        size -= n;
+    }
+    return true;
+}
+
+} // namespace
+
+QString DecodeTextLine(const QByteArray& bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString s = utf8.decode(bytes);
+    if (!utf8.hasError())
+        return s;
+    return FromCp1252(bytes);
+}
+
+bool ReadTextLines(const QString& path, QStringList* lines)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray data = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return false;
+    if (data.startsWith("\xEF\xBB\xBF"))
+        data.remove(0, 3);
+
+    QStringList result;
+    qsizetype start = 0;
+    const qsizetype n = data.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char c = data.at(i);
+        if (c != '\n' && c != '\r')
+            continue;
+        result.append(DecodeTextLine(data.mid(start, i - start)));
+        if (c == '\r' && i + 1 < n && data.at(i + 1) == '\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < n)
+        result.append(DecodeTextLine(data.mid(start)));
+    if (lines)
+        *lines = std::move(result);
+    return true;
+}
+
+bool WriteTextLines(const QString& path, const QStringList& lines, const QString& lineEnd)
+{
+    const QByteArray end = lineEnd.toUtf8();
+    QByteArray data;
+    for (const QString& line : lines) {
+        data += line.toUtf8();
+        data += end;
+    }
+    return WriteFileAtomically(path, data);
+}
+
+bool WriteFileAtomically(const QString& path, const QByteArray& data)
+{
+    if (path.isEmpty())
+        return false;
+    // A link is replaced at its target, so the link itself stays.
+    QString target = path;
+    const QFileInfo info(path);
+    if (info.isSymLink()) {
+        target = info.symLinkTarget();
+        if (target.isEmpty())
+            return false;
+    }
+    const QByteArray targetName = QFile::encodeName(target);
+
+    // Permissions of the file being replaced; a new file gets the usual ones.
+    mode_t mode = 0666;
+    struct stat st {};
+    bool existed = ::stat(targetName.constData(), &st) == 0;
+    if (existed) {
+        if (!S_ISREG(st.st_mode))
+            return false;
+        mode = st.st_mode & 07777;
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode &= ~mask;
+    }
+
+    QByteArray tmpName = targetName + ".tmp-XXXXXX";
+    const int fd = ::mkstemp(tmpName.data());
+    if (fd < 0)
+        return false;
+    bool ok = WriteAll(fd, data.constData(), data.size());
+    ok = ok && ::fchmod(fd, mode) == 0;
+    ok = ok && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    ok = ok && ::rename(tmpName.constData(), targetName.constData()) == 0;
+    if (!ok) {
+        ::unlink(tmpName.constData());
+        return false;
+    }
+    // Make the rename itself durable.
+    const QByteArray dir = QFile::encodeName(QFileInfo(target).absolutePath());
+    const int dfd = ::open(dir.constData(), O_RDONLY | O_DIRECTORY);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
+    return true;
+}
+
+} // namespace sys

@@ -1,0 +1,256 @@
+#include "platform/media/Player.h"
+#include "MediaFiles.h"
+#include "support/TestHome.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using media::Mode;
+using media::OpenResult;
+using media::Player;
+using media::TimeFormat;
+
+namespace {
+
+// Runs the event loop until `done` holds or `ms` have passed.
+bool RunUntil(const std::function<bool()>& done, int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return done();
+}
+
+void RunFor(int ms)
+{
+    RunUntil([] { return false; }, ms);
+}
+
+class PlayerTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        wav = testsupport::HomeDir() + QStringLiteral("/tone.wav");
+        ASSERT_TRUE(mediatest::WriteSineWav(wav, 1.5));
+        player.SetStatusHandler([this] {
+            positions.push_back(player.PositionMs());
+            modes.push_back(player.GetMode());
+        });
+        player.SetDoneHandler([this] { ++doneCount; });
+    }
+
+    QString wav;
+    Player player;
+    std::vector<int32_t> positions;
+    std::vector<Mode> modes;
+    int doneCount = 0;
+};
+
+} // namespace
+
+TEST_F(PlayerTest, PlaysWavToItsEndWithRisingPositions)
+{
+    ASSERT_EQ(player.Open(wav), OpenResult::Ok) << player.ErrorText().toStdString();
+    EXPECT_TRUE(player.IsOpen());
+    EXPECT_EQ(player.GetMode(), Mode::Stopped);
+    EXPECT_NEAR(player.LengthMs(), 1500, 5);
+    EXPECT_EQ(player.PositionMs(), 0);
+    EXPECT_FALSE(player.HasVideo());
+    // Frames do not apply to a sound: it keeps counting milliseconds.
+    player.SetTimeFormat(TimeFormat::Frames);
+    EXPECT_NEAR(player.Length(), 1500, 5);
+
+    player.SetStatusInterval(10);
+    QElapsedTimer real;
+    real.start();
+    ASSERT_TRUE(player.Play());
+    EXPECT_EQ(player.GetMode(), Mode::Playing);
+    ASSERT_TRUE(RunUntil([&] { return doneCount > 0; }, 6000));
+    const qint64 took = real.elapsed();
+    RunFor(50);
+
+    // It took the sound's time, not less, and not much more.
+    EXPECT_GE(took, 1300);
+    EXPECT_LT(took, 3500);
+    EXPECT_EQ(doneCount, 1);
+    EXPECT_EQ(player.GetMode(), Mode::Stopped);
+    EXPECT_EQ(player.PositionMs(), player.LengthMs());
+
+    ASSERT_GE(positions.size(), 20u);
+    EXPECT_TRUE(std::is_sorted(positions.begin(), positions.end()));
+    EXPECT_GT(positions[positions.size() / 2], 300);
+    EXPECT_LT(positions[positions.size() / 2], 1300);
+    EXPECT_EQ(positions.back(), player.LengthMs());
+    EXPECT_EQ(modes.back(), Mode::Stopped);
+    EXPECT_EQ(std::count(modes.begin(), modes.end(), Mode::Stopped), 1);
+}
+
+TEST_F(PlayerTest, PlayFromToStopsAtTheToPositionAndCanPlayAgain)
+{
+    ASSERT_EQ(player.Open(wav), OpenResult::Ok);
+    player.SetStatusInterval(10);
+    QElapsedTimer real;
+    real.start();
+    ASSERT_TRUE(player.Play(300, 800));
+    ASSERT_TRUE(RunUntil([&] { return doneCount > 0; }, 5000));
+    const qint64 took = real.elapsed();
+    EXPECT_GE(took, 400);
+    EXPECT_LT(took, 2000);
+    EXPECT_EQ(player.GetMode(), Mode::Stopped);
+    EXPECT_EQ(player.PositionMs(), 800);
+    RunFor(50);
+    ASSERT_FALSE(positions.empty());
+    for (int32_t p : positions) {
+        EXPECT_GE(p, 300);
+        EXPECT_LE(p, 800);
+    }
+    EXPECT_EQ(positions.back(), 800);
+
+    // Played again from the end of the last play to the end of the file.
+    ASSERT_TRUE(player.Play(-1, -1));
+    ASSERT_TRUE(RunUntil([&] { return doneCount > 1; }, 5000));
+    EXPECT_EQ(player.PositionMs(), player.LengthMs());
+    // From the very end it starts over at 0.
+    positions.clear();
+    ASSERT_TRUE(player.Play(-1, 200));
+    ASSERT_TRUE(RunUntil([&] { return doneCount > 2; }, 5000));
+    EXPECT_EQ(player.PositionMs(), 200);
+    EXPECT_LE(positions.front(), 200);
+
+    // A "to" before the "from" is refused; an equal one plays nothing.
+    EXPECT_FALSE(player.Play(900, 500));
+    ASSERT_TRUE(player.Play(600, 600));
+    EXPECT_EQ(player.GetMode(), Mode::Stopped);
+    EXPECT_EQ(player.PositionMs(), 600);
+}
+
+TEST_F(PlayerTest, PauseResumeStopAndClose)
+{
+    ASSERT_EQ(player.Open(wav), OpenResult::Ok);
+    ASSERT_TRUE(player.Play(0, -1));
+    RunFor(300);
+    player.Pause();
+    EXPECT_EQ(player.GetMode(), Mode::Paused);
+    const int32_t paused = player.PositionMs();
+    EXPECT_GT(paused, 100);
+    EXPECT_LT(paused, 1000);
+    RunFor(300);
+    EXPECT_EQ(player.PositionMs(), paused);
+
+    player.Resume();
+    EXPECT_EQ(player.GetMode(), Mode::Playing);
+    RunFor(200);
+    player.Stop();
+    EXPECT_EQ(player.GetMode(), Mode::Stopped);
+    const int32_t stopped = player.PositionMs();
+    EXPECT_GT(stopped, paused);
+    RunFor(200);
+    EXPECT_EQ(player.PositionMs(), stopped);
+    EXPECT_EQ(doneCount, 0); // stopping by hand is not the end
+
+    player.Seek(1200);
+    EXPECT_EQ(player.PositionMs(), 1200);
+    player.Seek(99999);
+    EXPECT_EQ(player.PositionMs(), player.LengthMs());
+
+    player.Close();
+    EXPECT_FALSE(player.IsOpen());
+    EXPECT_EQ(player.GetMode(), Mode::NotReady);
+    EXPECT_EQ(player.LengthMs(), 0);
+    EXPECT_EQ(player.PositionMs(), 0);
+    EXPECT_TRUE(player.FileName().isEmpty());
+    EXPECT_FALSE(player.Play());
+    player.Stop();
+    player.Close(); // closing twice is harmless
+}
+
+TEST_F(PlayerTest, OpenFailuresAreCleanAndThePlayerStaysUsable)
+{
+    const QString home = testsupport::HomeDir();
+    ASSERT_TRUE(mediatest::WriteFile(home + QStringLiteral("/text.wav"), "Dies ist keine Klangdatei.\r\n"));
+    ASSERT_TRUE(mediatest::WriteFile(home + QStringLiteral("/empty.mp3"), QByteArray()));
+    ASSERT_TRUE(
+        mediatest::WriteFile(home + QStringLiteral("/cut.wav"), QByteArray("RIFF\x24\x10\0\0WAVEfmt ", 16)));
+    struct Case {
+        QString path;
+        OpenResult result;
+    };
+    const Case cases[] = {
+        {home + QStringLiteral("/missing.wav"), OpenResult::FileMissing},
+        {home, OpenResult::FileMissing},
+        {QString(), OpenResult::FileMissing},
+        {home + QStringLiteral("/text.wav"), OpenResult::Unsupported},
+        {home + QStringLiteral("/empty.mp3"), OpenResult::Unsupported},
+        {home + QStringLiteral("/cut.wav"), OpenResult::Unsupported},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        EXPECT_EQ(player.Open(c.path), c.result);
+        EXPECT_FALSE(player.ErrorText().isEmpty());
+        EXPECT_FALSE(player.IsOpen());
+        EXPECT_EQ(player.GetMode(), Mode::NotReady);
+        EXPECT_FALSE(player.Play());
+    }
+    // A failed open closes what was open before; a good one works after.
+    ASSERT_EQ(player.Open(wav), OpenResult::Ok) << player.ErrorText().toStdString();
+    EXPECT_TRUE(player.ErrorText().isEmpty());
+    EXPECT_EQ(player.Open(home + QStringLiteral("/text.wav")), OpenResult::Unsupported);
+    EXPECT_FALSE(player.IsOpen());
+    ASSERT_EQ(player.Open(wav), OpenResult::Ok);
+    ASSERT_TRUE(player.Play(1300, -1));
+    EXPECT_TRUE(RunUntil([&] { return doneCount > 0; }, 5000));
+}
+
+TEST_F(PlayerTest, HandlersMayCloseOrDeleteThePlayer)
+{
+    auto owned = std::make_unique<Player>();
+    ASSERT_EQ(owned->Open(wav), OpenResult::Ok);
+    int statusCalls = 0;
+    owned->SetStatusInterval(10);
+    owned->SetStatusHandler([&] {
+        if (++statusCalls == 3)
+            owned->Close(); // as a show stops its sound from the status event
+    });
+    ASSERT_TRUE(owned->Play());
+    ASSERT_TRUE(RunUntil([&] { return !owned->IsOpen(); }, 3000));
+
+    ASSERT_EQ(owned->Open(wav), OpenResult::Ok);
+    bool deleted = false;
+    owned->SetDoneHandler([&] {
+        owned.reset();
+        deleted = true;
+    });
+    ASSERT_TRUE(owned->Play(1200, -1));
+    ASSERT_TRUE(RunUntil([&] { return deleted; }, 5000));
+    RunFor(100); // nothing of the deleted player runs any more
+}
+
+TEST_F(PlayerTest, PlaysMidiThroughTheSynthesizer)
+{
+    const QString mid = testsupport::HomeDir() + QStringLiteral("/note.mid");
+    ASSERT_TRUE(mediatest::WriteOneNoteMidi(mid));
+    ASSERT_EQ(player.Open(mid), OpenResult::Ok) << player.ErrorText().toStdString();
+    EXPECT_NEAR(player.LengthMs(), 1000, 20);
+    ASSERT_TRUE(player.Play(600, -1));
+    ASSERT_TRUE(RunUntil([&] { return doneCount > 0; }, 5000));
+    EXPECT_EQ(player.PositionMs(), player.LengthMs());
+}
+
+TEST(ProgramVolume, ClampsAndKeepsPlayerVolumesApart)
+{
+    Player a;
+    a.SetVolume(1500);
+    EXPECT_EQ(a.Volume(), 1000);
+    a.SetVolume(-3);
+    EXPECT_EQ(a.Volume(), 0);
+    a.SetVolume(400);
+    media::SetProgramVolume(250);
+    EXPECT_EQ(media::ProgramVolume(), 250);
+    EXPECT_EQ(a.Volume(), 400);
+    media::SetProgramVolume(2000);
+    EXPECT_EQ(media::ProgramVolume(), 1000);
+}

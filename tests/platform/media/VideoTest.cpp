@@ -1,0 +1,82 @@
+#include "MediaFiles.h"
+#include "platform/media/Player.h"
+#include "support/TestHome.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <gtest/gtest.h>
+
+using media::Mode;
+using media::OpenResult;
+using media::Player;
+using media::TimeFormat;
+
+namespace {
+
+bool RunUntil(const std::function<bool()>& done, int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return done();
+}
+
+// Red of the middle pixel; the frames of the test video differ in red by 10.
+int MiddleRed(const QImage& image)
+{
+    return image.isNull() ? -1 : qRed(image.pixel(image.width() / 2, image.height() / 2));
+}
+
+} // namespace
+
+TEST(Video, FramesArriveAsPicturesAndPositionsCountFrames)
+{
+    const QString avi = testsupport::HomeDir() + QStringLiteral("/colours.avi");
+    ASSERT_TRUE(mediatest::WriteColourAvi(avi, 25, 25));
+    Player player;
+    ASSERT_EQ(player.Open(avi), OpenResult::Ok) << player.ErrorText().toStdString();
+    ASSERT_TRUE(player.HasVideo());
+    EXPECT_DOUBLE_EQ(player.FrameRate(), 25.0);
+    EXPECT_EQ(player.VideoSize(), QSize(64, 48));
+    EXPECT_NEAR(player.LengthMs(), 1000, 5);
+    player.SetTimeFormat(TimeFormat::Frames);
+    EXPECT_EQ(player.Length(), 25);
+
+    std::vector<int> reds;
+    player.SetFrameHandler([&](const QImage& frame) {
+        EXPECT_EQ(frame.format(), QImage::Format_RGB32);
+        EXPECT_EQ(frame.size(), QSize(64, 48));
+        reds.push_back(MiddleRed(frame));
+    });
+    bool done = false;
+    player.SetDoneHandler([&] { done = true; });
+    ASSERT_TRUE(player.Play(5, -1));
+    ASSERT_TRUE(RunUntil([&] { return done; }, 5000));
+    EXPECT_EQ(player.Position(), 25);
+    EXPECT_GE(player.Position(), player.Length() - 1); // how the hosts see the end
+
+    // Most frames arrive, in order, starting at frame 5.
+    ASSERT_GE(reds.size(), 12u);
+    EXPECT_NEAR(reds.front(), 50, 3);
+    EXPECT_TRUE(std::is_sorted(reds.begin(), reds.end()));
+    EXPECT_NEAR(reds.back(), 240, 3);
+
+    // A still of a frame chosen while stopped.
+    player.Seek(12);
+    EXPECT_EQ(player.Position(), 12);
+    EXPECT_EQ(player.GetMode(), Mode::Stopped);
+    EXPECT_NEAR(MiddleRed(player.CurrentFrame()), 120, 3);
+    player.Seek(3);
+    EXPECT_NEAR(MiddleRed(player.CurrentFrame()), 30, 3);
+
+    // Playing a range of frames stops at its last one.
+    done = false;
+    ASSERT_TRUE(player.Play(10, 15));
+    ASSERT_TRUE(RunUntil([&] { return done; }, 5000));
+    EXPECT_EQ(player.Position(), 15);
+
+    player.Close();
+    EXPECT_TRUE(player.CurrentFrame().isNull());
+    EXPECT_EQ(player.VideoSize(), QSize());
+}

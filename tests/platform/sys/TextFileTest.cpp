@@ -1,0 +1,136 @@
+#include "platform/sys/TextFile.h"
+#include "support/TestHome.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+QString WriteRaw(const QString& name, const QByteArray& bytes)
+{
+    const QString path = testsupport::HomeDir() + QLatin1Char('/') + name;
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    return path;
+}
+
+QByteArray ReadRaw(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+TEST(TextFile, ReadsMixedLineEndsAndWindowsLines)
+{
+    // UTF-8 umlauts, a Windows-1252 line (ü = FC, € = 80, „“ = 84 93), LF and
+    // CR LF ends, an empty line, and a last line without an end.
+    const QByteArray bytes = "\xEF\xBB\xBF"
+                             "Caption=Gr\xC3\xBC\xC3\x9F"
+                             "e\r\n"
+                             "Comment=M\xFC"
+                             "nchen \x80 \x84X\x93\r\n"
+                             "\n"
+                             "a\rb\n"
+                             "last";
+    QStringList lines;
+    ASSERT_TRUE(sys::ReadTextLines(WriteRaw(QStringLiteral("mixed.txt"), bytes), &lines));
+    const QStringList expected = {QStringLiteral("Caption=Grüße"),
+                                  QStringLiteral("Comment=München € „X“"),
+                                  QString(),
+                                  QStringLiteral("a"),
+                                  QStringLiteral("b"),
+                                  QStringLiteral("last")};
+    EXPECT_EQ(lines, expected);
+}
+
+TEST(TextFile, TrailingLineEndAddsNoLineAndMissingFileFails)
+{
+    QStringList lines{QStringLiteral("stale")};
+    ASSERT_TRUE(sys::ReadTextLines(WriteRaw(QStringLiteral("t.txt"), "one\r\ntwo\r\n"), &lines));
+    EXPECT_EQ(lines, (QStringList{QStringLiteral("one"), QStringLiteral("two")}));
+    ASSERT_TRUE(sys::ReadTextLines(WriteRaw(QStringLiteral("empty.txt"), ""), &lines));
+    EXPECT_TRUE(lines.isEmpty());
+    EXPECT_FALSE(sys::ReadTextLines(testsupport::HomeDir() + QStringLiteral("/nothing.txt"), &lines));
+}
+
+TEST(TextFile, WritesUtf8WithChosenLineEndsAndRoundTrips)
+{
+    const QString path = testsupport::HomeDir() + QStringLiteral("/out.txt");
+    const QStringList lines = {QStringLiteral("<header>"), QStringLiteral("Titel=Ärger & Öl"), QString()};
+    ASSERT_TRUE(sys::WriteTextLines(path, lines));
+    EXPECT_EQ(ReadRaw(path), QByteArray("<header>\r\nTitel=\xC3\x84rger & \xC3\x96l\r\n\r\n"));
+    QStringList back;
+    ASSERT_TRUE(sys::ReadTextLines(path, &back));
+    EXPECT_EQ(back, lines);
+
+    ASSERT_TRUE(sys::WriteTextLines(path, {QStringLiteral("a"), QStringLiteral("b")}, QStringLiteral("\n")));
+    EXPECT_EQ(ReadRaw(path), QByteArray("a\nb\n"));
+    // No temporary file is left beside it.
+    EXPECT_EQ(QDir(testsupport::HomeDir()).entryList({QStringLiteral("out.txt*")}, QDir::Files).size(), 1);
+}
+
+TEST(TextFile, ReplacingKeepsPermissionsAndFollowsLinks)
+{
+    const QString path = WriteRaw(QStringLiteral("perm.txt"), "old\r\n");
+    ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
+    const QString link = testsupport::HomeDir() + QStringLiteral("/link.txt");
+    ASSERT_TRUE(QFile::link(path, link));
+    ASSERT_TRUE(sys::WriteTextLines(link, {QStringLiteral("new")}));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(ReadRaw(path), QByteArray("new\r\n"));
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+}
+
+TEST(TextFile, WriteIntoReadOnlyFolderFailsAndKeepsOldFile)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "folder permissions do not bind root";
+    const QString dir = testsupport::HomeDir() + QStringLiteral("/ro");
+    ASSERT_TRUE(QDir().mkpath(dir));
+    const QString path = dir + QStringLiteral("/album.txt");
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("old\r\n");
+    }
+    ASSERT_TRUE(QFile::setPermissions(dir, QFile::ReadOwner | QFile::ExeOwner));
+    EXPECT_FALSE(sys::WriteTextLines(path, {QStringLiteral("new")}));
+    QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_EQ(ReadRaw(path), QByteArray("old\r\n"));
+}
+
+TEST(TextFile, ShortWriteFailsAndKeepsOldFile)
+{
+    // A file size limit makes the write stop short, also for root.
+    const QString path = WriteRaw(QStringLiteral("big.txt"), "old\r\n");
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    auto* oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 1000;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool ok = sys::WriteTextLines(path, QStringList(200, QStringLiteral("0123456789")));
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(ReadRaw(path), QByteArray("old\r\n"));
+    EXPECT_EQ(QDir(testsupport::HomeDir()).entryList({QStringLiteral("big.txt*")}, QDir::Files).size(), 1);
+}
+
+TEST(TextFile, WriteIntoMissingFolderOrOverFolderFails)
+{
+    EXPECT_FALSE(sys::WriteTextLines(testsupport::HomeDir() + QStringLiteral("/no/such/file.txt"), {}));
+    EXPECT_FALSE(sys::WriteTextLines(testsupport::HomeDir(), {QStringLiteral("x")}));
+    EXPECT_TRUE(QFileInfo(testsupport::HomeDir()).isDir());
+}
