@@ -1,0 +1,49 @@
+#pragma once
+// The file work behind FileOperation() and the trash, without any window.
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace shell::detail {
+
+enum class Collision { Replace, Skip, Abort };
+
+struct Job {
+    // Asked for every existing target file; unset: the file fails with EEXIST.
+    std::function<Collision(const QString& target)> onExisting;
+    // Told of every piece of work done; false stops the job.
+    std::function<bool(const QString& current, qint64 bytes)> advance;
+    // Told of every failure.
+    std::function<void(const QString& path, int error)> onError;
+
+    bool aborted = false; // stopped by advance or Collision::Abort
+    bool skipped = false; // some target was left as it was
+    int error = 0;        // errno of the first failure
+    QStringList failed;
+
+    void Fail(const QString& path, int err);
+    bool Advance(const QString& current, qint64 bytes);
+};
+
+// Copies a file (a link at the top is followed) to target. The data goes to a
+// temporary file beside target, is checked by size and then renamed onto
+// target: without replace only when target does not exist.
+bool CopyFile(const QString& source, const QString& target, bool replace, Job& job);
+// Copies any item; folders recursively into target (merging into an existing
+// folder), links inside folders as links.
+bool CopyItem(const QString& source, const QString& target, Job& job);
+// Moves any item: a rename where possible, else copy, size check, delete.
+bool MoveItem(const QString& source, const QString& target, Job& job);
+// Removes any item for good; links are removed, never followed.
+bool RemoveItem(const QString& path, Job& job);
+// rename(2) that fails with EEXIST instead of replacing; 0 or errno.
+int RenameNoReplace(const QString& from, const QString& to);
+// Bytes and entries below path (links not followed).
+qint64 ItemSize(const QString& path, int* entries = nullptr);
+// True when the item exists (a dangling link counts).
+bool Exists(const QString& path);
+bool IsFolder(const QString& path); // follows links
+
+QByteArray Encode(const QString& path);
+
+} // namespace shell::detail

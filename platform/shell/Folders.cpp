@@ -1,0 +1,141 @@
+#include "platform/shell/Folders.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <set>
+#include <sys/stat.h>
+#include <utility>
+
+namespace shell {
+
+bool MatchesPattern(const QString& name, const QString& pattern)
+{
+    if (pattern == QLatin1String("*") || pattern == QLatin1String("*.*"))
+        return true;
+    const QString n = name.toCaseFolded();
+    const QString p = pattern.toCaseFolded();
+    // Greedy match with one back-tracking point for the last "*".
+    qsizetype ni = 0, pi = 0, starP = -1, starN = 0;
+    while (ni < n.size()) {
+        if (pi < p.size() && (p[pi] == QLatin1Char('?') || p[pi] == n[ni])) {
+            ++ni;
+            ++pi;
+        } else if (pi < p.size() && p[pi] == QLatin1Char('*')) {
+            starP = pi++;
+            starN = ni;
+        } else if (starP >= 0) {
+            pi = starP + 1;
+            ni = ++starN;
+        } else {
+            return false;
+        }
+    }
+    while (pi < p.size() && p[pi] == QLatin1Char('*'))
+        ++pi;
+    return pi == p.size();
+}
+
+QString NativePath(const QString& path)
+{
+    if (path.isEmpty())
+        return path;
+    QString p = path;
+    p.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return QDir::cleanPath(p);
+}
+
+namespace {
+
+FolderEntry EntryOf(const QFileInfo& info)
+{
+    FolderEntry e;
+    e.path = info.filePath();
+    e.name = info.fileName();
+    e.isSymLink = info.isSymLink();
+    e.isDir = info.isDir();
+    e.size = e.isDir ? 0 : info.size();
+    e.modified = info.lastModified();
+    return e;
+}
+
+QFileInfoList RawList(const QString& folder)
+{
+    QDir dir(folder);
+    if (!dir.exists() || !dir.isReadable())
+        return {};
+    return dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                             QDir::Name | QDir::IgnoreCase);
+}
+
+} // namespace
+
+QList<FolderEntry> ListFolder(const QString& folder, const QString& pattern, int kinds)
+{
+    QList<FolderEntry> result;
+    for (const QFileInfo& info : RawList(NativePath(folder))) {
+        const bool isDir = info.isDir();
+        if (isDir && !(kinds & Folders))
+            continue;
+        if (!isDir && !(kinds & Files))
+            continue;
+        if (MatchesPattern(info.fileName(), pattern))
+            result << EntryOf(info);
+    }
+    return result;
+}
+
+bool IsFolderEmpty(const QString& folder)
+{
+    QDir dir(NativePath(folder));
+    return dir.isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+bool WalkFolder(const QString& root, const std::function<bool(const FolderEntry&)>& visit)
+{
+    std::set<std::pair<dev_t, ino_t>> seen;
+    auto enter = [&seen](const QString& path) {
+        struct stat st;
+        if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+            return false;
+        return seen.insert({st.st_dev, st.st_ino}).second;
+    };
+    const QString start = NativePath(root);
+    if (!enter(start))
+        return true;
+    // Depth first, with an explicit stack so deep trees cannot overflow.
+    std::vector<QFileInfoList> stack;
+    std::vector<qsizetype> position;
+    stack.push_back(RawList(start));
+    position.push_back(0);
+    while (!stack.empty()) {
+        if (position.back() >= stack.back().size()) {
+            stack.pop_back();
+            position.pop_back();
+            continue;
+        }
+        const QFileInfo info = stack.back()[position.back()++];
+        const FolderEntry entry = EntryOf(info);
+        if (entry.isDir && !enter(entry.path))
+            continue; // seen before: a link loop or a second way to the same folder
+        if (!visit(entry))
+            return false;
+        if (entry.isDir) {
+            stack.push_back(RawList(entry.path));
+            position.push_back(0);
+        }
+    }
+    return true;
+}
+
+QStringList FindFiles(const QString& root, const QString& pattern)
+{
+    QStringList result;
+    WalkFolder(root, [&](const FolderEntry& e) {
+        if (!e.isDir && MatchesPattern(e.name, pattern))
+            result << e.path;
+        return true;
+    });
+    return result;
+}
+
+} // namespace shell

@@ -1,0 +1,47 @@
+#pragma once
+// Folder listings with the classic wildcards and recursive walks that never
+// run into a symbolic-link loop.
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <functional>
+
+namespace shell {
+
+// True when name matches pattern: "*" any run, "?" one character, without
+// regard to case; "*.*" and "*" match every name.
+bool MatchesPattern(const QString& name, const QString& pattern);
+
+struct FolderEntry {
+    QString path; // full path
+    QString name;
+    bool isDir = false;
+    bool isSymLink = false;
+    qint64 size = 0;
+    QDateTime modified;
+};
+
+enum EntryKinds { Files = 1, Folders = 2, FilesAndFolders = 3 };
+
+// The entries of one folder whose names match pattern (never "." or ".."),
+// sorted by name without regard to case; empty when the folder cannot be
+// read. A link to a folder counts as a folder.
+QList<FolderEntry> ListFolder(const QString& folder, const QString& pattern = QStringLiteral("*"),
+                              int kinds = FilesAndFolders);
+
+// True when the folder has no entry, or cannot be read.
+bool IsFolderEmpty(const QString& folder);
+
+// Visits every entry below root, folders before their content. Links to
+// folders are followed, but a folder already seen (same device and inode) is
+// not entered again; unreadable folders are skipped. The visitor returns
+// false to stop the walk. Returns false when it was stopped.
+bool WalkFolder(const QString& root, const std::function<bool(const FolderEntry&)>& visit);
+
+// The files below root (recursive) whose names match pattern.
+QStringList FindFiles(const QString& root, const QString& pattern);
+
+// Native form of a path: "\" becomes "/", the path is cleaned.
+QString NativePath(const QString& path);
+
+} // namespace shell

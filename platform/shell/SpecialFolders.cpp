@@ -1,0 +1,86 @@
+#include "platform/shell/SpecialFolders.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <unistd.h>
+
+namespace shell {
+
+namespace {
+
+QString Writable(QStandardPaths::StandardLocation location)
+{
+    return QStandardPaths::writableLocation(location);
+}
+
+// The user folders: the variable when it is set (as a desktop session or a
+// test may do), else the user-dirs file through QStandardPaths.
+QString UserDir(const char* variable, QStandardPaths::StandardLocation location)
+{
+    const QString value = QFile::decodeName(qgetenv(variable));
+    if (!value.isEmpty() && QDir::isAbsolutePath(value))
+        return value;
+    return Writable(location);
+}
+
+bool IsRoot()
+{
+    return geteuid() == 0;
+}
+
+QString Folder(int32_t csidl)
+{
+    const QString data = Writable(QStandardPaths::GenericDataLocation);
+    switch (csidl) {
+    case CSIDL_DESKTOP:
+    case CSIDL_DESKTOPDIRECTORY:
+        return UserDir("XDG_DESKTOP_DIR", QStandardPaths::DesktopLocation);
+    case CSIDL_PERSONAL:
+        return UserDir("XDG_DOCUMENTS_DIR", QStandardPaths::DocumentsLocation);
+    case CSIDL_MYPICTURES:
+        return UserDir("XDG_PICTURES_DIR", QStandardPaths::PicturesLocation);
+    case CSIDL_APPDATA:
+    case CSIDL_LOCAL_APPDATA:
+        return data;
+    case CSIDL_PROGRAMS:
+    case CSIDL_STARTMENU:
+        return data + QStringLiteral("/applications");
+    case CSIDL_STARTUP:
+        return Writable(QStandardPaths::GenericConfigLocation) + QStringLiteral("/autostart");
+    case CSIDL_FONTS:
+        return data + QStringLiteral("/fonts");
+    case CSIDL_PROGRAM_FILES:
+        return IsRoot() ? QStringLiteral("/opt") : QDir::homePath() + QStringLiteral("/.local/opt");
+    case CSIDL_WINDOWS:
+        return data + QStringLiteral("/tesmo/windows");
+    case CSIDL_SYSTEM:
+        return data + QStringLiteral("/tesmo/windows/system");
+    case CSIDL_COMMON_STARTMENU:
+    case CSIDL_COMMON_PROGRAMS:
+        return IsRoot() ? QStringLiteral("/usr/local/share/applications") : Folder(CSIDL_PROGRAMS);
+    case CSIDL_COMMON_STARTUP:
+        return IsRoot() ? QStringLiteral("/etc/xdg/autostart") : Folder(CSIDL_STARTUP);
+    case CSIDL_COMMON_DESKTOPDIRECTORY:
+        return Folder(CSIDL_DESKTOPDIRECTORY);
+    case CSIDL_COMMON_APPDATA:
+        return QStringLiteral("/var/local");
+    default:
+        return QString();
+    }
+}
+
+} // namespace
+
+QString SpecialFolderPath(int32_t csidl, bool create)
+{
+    QString path = Folder(csidl);
+    if (path.isEmpty())
+        return QString();
+    path = QDir::cleanPath(path);
+    if (create && !QDir().mkpath(path))
+        return QString();
+    return path;
+}
+
+} // namespace shell

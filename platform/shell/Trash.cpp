@@ -1,0 +1,186 @@
+#include "platform/shell/Trash.h"
+
+#include "platform/shell/FileOps.h"
+#include "platform/shell/FileOpsInternal.h"
+#include "platform/shell/Folders.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QUrl>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace shell {
+
+using detail::Encode;
+
+namespace {
+
+bool MakeFolder(const QString& path)
+{
+    if (QDir().mkpath(path)) {
+        ::chmod(Encode(path).constData(), 0700);
+        return true;
+    }
+    return false;
+}
+
+dev_t DeviceOf(const QString& path)
+{
+    struct stat st;
+    return ::lstat(Encode(path).constData(), &st) == 0 ? st.st_dev : dev_t(-1);
+}
+
+// The mount point of the volume that holds path.
+QString TopDir(const QString& path)
+{
+    QString current = QFileInfo(path).absolutePath();
+    const dev_t device = DeviceOf(current);
+    while (current != QLatin1String("/")) {
+        const QString up = QFileInfo(current).absolutePath();
+        if (DeviceOf(up) != device)
+            break;
+        current = up;
+    }
+    return current;
+}
+
+// The volume's own trash for this user, or empty when it cannot be used.
+QString VolumeTrash(const QString& topDir)
+{
+    const QString uid = QString::number(::getuid());
+    const QString shared = topDir + QStringLiteral("/.Trash");
+    struct stat st;
+    if (::lstat(Encode(shared).constData(), &st) == 0 && S_ISDIR(st.st_mode) && (st.st_mode & S_ISVTX)) {
+        const QString mine = shared + QLatin1Char('/') + uid;
+        if (MakeFolder(mine + QStringLiteral("/files")) && MakeFolder(mine + QStringLiteral("/info")))
+            return mine;
+    }
+    const QString own = topDir + QStringLiteral("/.Trash-") + uid;
+    if (::mkdir(Encode(own).constData(), 0700) != 0 && errno != EEXIST)
+        return QString();
+    if (::lstat(Encode(own).constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid())
+        return QString();
+    if (!MakeFolder(own + QStringLiteral("/files")) || !MakeFolder(own + QStringLiteral("/info")))
+        return QString();
+    return own;
+}
+
+enum class How { Rename, CopyThenDelete };
+
+TrashResult PutInto(const QString& trash, const QString& path, const QString& pathValue, How how)
+{
+    TrashResult result;
+    const QString files = trash + QStringLiteral("/files");
+    const QString infos = trash + QStringLiteral("/info");
+    if (!MakeFolder(files) || !MakeFolder(infos)) {
+        result.error = EACCES;
+        return result;
+    }
+    const QString name = QFileInfo(path).fileName();
+    const QByteArray content =
+        "[Trash Info]\nPath=" + QUrl::toPercentEncoding(pathValue, "/") + "\nDeletionDate=" +
+        QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddThh:mm:ss")).toUtf8() + "\n";
+    // The info file, made exclusively, reserves the name.
+    for (int attempt = 0; attempt < 10000; ++attempt) {
+        QString candidate = name;
+        if (attempt > 0) {
+            const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+            candidate =
+                dot > 0 ? QStringLiteral("%1 (%2)%3").arg(name.left(dot)).arg(attempt + 1).arg(name.mid(dot))
+                        : QStringLiteral("%1 (%2)").arg(name).arg(attempt + 1);
+        }
+        const QString info = infos + QLatin1Char('/') + candidate + QStringLiteral(".trashinfo");
+        const QString target = files + QLatin1Char('/') + candidate;
+        const int fd = ::open(Encode(info).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            if (errno == EEXIST)
+                continue;
+            result.error = errno;
+            return result;
+        }
+        if (detail::Exists(target)) {
+            ::close(fd);
+            ::unlink(Encode(info).constData());
+            continue;
+        }
+        const bool written = ::write(fd, content.constData(), size_t(content.size())) == content.size();
+        if (::close(fd) != 0 || !written) {
+            result.error = errno ? errno : EIO;
+            ::unlink(Encode(info).constData());
+            return result;
+        }
+        int error = 0;
+        if (how == How::Rename) {
+            error = detail::RenameNoReplace(path, target);
+        } else {
+            detail::Job job;
+            if (!detail::CopyItem(path, target, job)) {
+                error = job.error ? job.error : EIO;
+                detail::Job cleanup;
+                if (detail::Exists(target))
+                    detail::RemoveItem(target, cleanup);
+            } else {
+                detail::Job removal;
+                // The copy is whole; a source that cannot be removed stays
+                // and the operation counts as failed.
+                if (!detail::RemoveItem(path, removal))
+                    error = removal.error ? removal.error : EIO;
+            }
+        }
+        if (error != 0 && detail::Exists(path)) {
+            if (how == How::Rename || !detail::Exists(target)) {
+                ::unlink(Encode(info).constData());
+            }
+            result.error = error;
+            return result;
+        }
+        result.ok = error == 0;
+        result.error = error;
+        result.trashedPath = target;
+        result.infoPath = info;
+        return result;
+    }
+    result.error = EEXIST;
+    return result;
+}
+
+} // namespace
+
+QString HomeTrashFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Trash");
+}
+
+TrashResult MoveToTrash(const QString& given)
+{
+    TrashResult result;
+    const QString path = QDir::cleanPath(QDir::current().absoluteFilePath(NativePath(given)));
+    struct stat st;
+    if (given.isEmpty() || ::lstat(Encode(path).constData(), &st) != 0) {
+        result.error = given.isEmpty() ? ENOENT : errno;
+        return result;
+    }
+    const QString home = HomeTrashFolder();
+    if (!MakeFolder(home + QStringLiteral("/files")) || !MakeFolder(home + QStringLiteral("/info"))) {
+        result.error = EACCES;
+        return result;
+    }
+    if (DeviceOf(home) == st.st_dev)
+        return PutInto(home, path, path, How::Rename);
+    const QString top = TopDir(path);
+    const QString volumeTrash = VolumeTrash(top);
+    if (!volumeTrash.isEmpty()) {
+        const QString relative = top == QLatin1String("/") ? path.mid(1) : path.mid(top.size() + 1);
+        result = PutInto(volumeTrash, path, relative, How::Rename);
+        if (result.ok)
+            return result;
+    }
+    return PutInto(home, path, path, How::CopyThenDelete);
+}
+
+} // namespace shell

@@ -1,0 +1,75 @@
+#include "platform/shell/Drives.h"
+#include "platform/shell/FileTypes.h"
+
+#include <QDir>
+#include <QLocale>
+#include <gtest/gtest.h>
+
+using namespace shell;
+
+TEST(Drives, HomeDocumentsAndRealVolumes)
+{
+    const QList<MountEntry> mounts = {
+        {"/dev/sda2", "/", "ext4", "", true},
+        {"proc", "/proc", "proc", "", true},
+        {"/dev/sda1", "/boot/efi", "vfat", "", true},
+        {"tmpfs", "/run/user/1000", "tmpfs", "", true},
+        {"/dev/sdb1", "/media/anna/URLAUB", "vfat", "URLAUB", true},
+        {"/dev/sdc1", "/run/media/anna/3A4F", "exfat", "", true},
+        {"/dev/sr0", "/media/cdrom0", "iso9660", "Fotos 2004", true},
+        {"/dev/sdd1", "/mnt/daten", "ext4", "Daten", true},
+        {"/dev/sde1", "/srv/karte", "vfat", "", true},
+        {"server:/bilder", "/mnt/netz", "nfs4", "", true},
+    };
+    const QList<Drive> drives = DrivesFrom(mounts, "/home/anna", "/home/anna/Dokumente",
+                                           [](const QString& d) { return d == "/dev/sde1"; });
+    struct Expect {
+        QString root, caption;
+        DriveType type;
+        bool removable;
+    };
+    const std::vector<Expect> expected = {
+        {"/home/anna", "Persönlicher Ordner", DriveType::Home, false},
+        {"/home/anna/Dokumente", "Dokumente", DriveType::Documents, false},
+        {"/", "Dateisystem", DriveType::Fixed, false},
+        {"/media/anna/URLAUB", "URLAUB", DriveType::Removable, true},
+        {"/run/media/anna/3A4F", "3A4F", DriveType::Removable, true},
+        {"/media/cdrom0", "Fotos 2004", DriveType::CdRom, true},
+        {"/mnt/daten", "Daten", DriveType::Fixed, false},
+        {"/srv/karte", "karte", DriveType::Removable, true},
+        {"/mnt/netz", "netz", DriveType::Network, false},
+    };
+    ASSERT_EQ(drives.size(), qsizetype(expected.size()));
+    for (size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(expected[i].root.toStdString());
+        EXPECT_EQ(drives[i].root, expected[i].root);
+        EXPECT_EQ(drives[i].caption, expected[i].caption);
+        EXPECT_EQ(drives[i].type, expected[i].type);
+        EXPECT_EQ(drives[i].removable, expected[i].removable);
+    }
+    EXPECT_EQ(drives[5].volumeName, "Fotos 2004");
+    // The documents folder is not listed twice when it is the home folder.
+    EXPECT_EQ(DrivesFrom({}, "/home/anna", "/home/anna/", {}).size(), 1);
+    // This computer's list starts with the home folder.
+    ASSERT_FALSE(Drives().isEmpty());
+    EXPECT_EQ(Drives().first().type, DriveType::Home);
+}
+
+TEST(FileTypes, NamesAndIcons)
+{
+    EXPECT_FALSE(ExtensionTypeName("jpg").isEmpty());
+    EXPECT_EQ(ExtensionTypeName(".jpg"), ExtensionTypeName("JPG"));
+    EXPECT_EQ(ExtensionTypeName("korvixyz"), "KORVIXYZ-Datei");
+    EXPECT_EQ(FileTypeName(QDir::homePath()), "Ordner");
+    const QImage icon = ExtensionIcon("jpg", 16);
+    EXPECT_EQ(icon.size(), QSize(16, 16));
+    EXPECT_EQ(FileIcon(QDir::homePath(), 48).size(), QSize(48, 48));
+
+    const QLocale previous;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const QString german = ExtensionTypeName("jpg");
+    QLocale::setDefault(previous);
+    if (german == QLatin1String("JPEG image"))
+        GTEST_SKIP() << "the system's type names have no German";
+    EXPECT_EQ(german, "JPEG-Bild");
+}

@@ -1,0 +1,261 @@
+#include "platform/shell/FileOps.h"
+#include "ShellTestUtil.h"
+#include "platform/forms/Dialogs.h"
+#include "platform/shell/Trash.h"
+
+#include <QDateTime>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+using namespace shell;
+using namespace shelltest;
+using forms::ScopedDialogHandler;
+using forms::ScriptedDialogs;
+
+namespace {
+
+constexpr int32_t kQuiet = FOF_SILENT | FOF_NOERRORUI;
+
+class FileOps : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        src = Home() + QStringLiteral("/quelle");
+        dst = Home() + QStringLiteral("/ziel");
+        QDir().mkpath(src);
+        QDir().mkpath(dst);
+    }
+    // Every question must be scripted; every script must be used.
+    void TearDown() override
+    {
+        EXPECT_EQ(dialogs.Remaining(), 0);
+        EXPECT_TRUE(dialogs.Unexpected().empty());
+    }
+
+    QString src;
+    QString dst;
+    ScriptedDialogs dialogs;
+    ScopedDialogHandler scope{dialogs};
+};
+
+} // namespace
+
+TEST_F(FileOps, CopiesFilesListsWildcardsAndFoldersRecursively)
+{
+    Write(src + "/a.jpg", "AAA");
+    Write(src + "/B.JPG", "BB");
+    Write(src + "/c.png", "C");
+    Write(src + "/Unter/tief/d.jpg", "DDDD");
+
+    // One file to a full path, with the Windows separator.
+    EXPECT_TRUE(CopyFiles({src + "\\a.jpg"}, dst + "/neu.jpg", kQuiet).Ok());
+    EXPECT_EQ(Read(dst + "/neu.jpg"), "AAA");
+    // A wildcard into a folder that does not exist yet.
+    EXPECT_TRUE(CopyFiles({src + "/*.jpg"}, dst + "/bilder", kQuiet).Ok());
+    EXPECT_EQ(Read(dst + "/bilder/B.JPG"), "BB");
+    EXPECT_FALSE(QFile::exists(dst + "/bilder/c.png"));
+    // A folder with everything below it; the source stays.
+    EXPECT_TRUE(CopyFiles({src + "/Unter"}, dst, kQuiet).Ok());
+    EXPECT_EQ(Read(dst + "/Unter/tief/d.jpg"), "DDDD");
+    EXPECT_EQ(Read(src + "/Unter/tief/d.jpg"), "DDDD");
+    // A NUL-separated list as the classic calls pass it.
+    EXPECT_EQ(SplitPathList(src + "/a.jpg" + QChar(0) + src + "/c.png" + QChar(0) + QChar(0)),
+              (QStringList{src + "/a.jpg", src + "/c.png"}));
+    // Separate targets for each source.
+    EXPECT_TRUE(FileOperation(FO_COPY, {src + "/a.jpg", src + "/c.png"}, {dst + "/1.jpg", dst + "/x/2.png"},
+                              kQuiet | FOF_MULTIDESTFILES)
+                    .Ok());
+    EXPECT_EQ(Read(dst + "/x/2.png"), "C");
+    // Nothing is left behind by the copying.
+    EXPECT_EQ(QDir(dst).entryList(QDir::Hidden | QDir::Files).filter(".korvi-copy").size(), 0);
+}
+
+TEST_F(FileOps, CopyKeepsTimeAndNeverRunsIntoItself)
+{
+    Write(src + "/a.jpg", "AAA");
+    const QDateTime old = QDateTime::currentDateTime().addDays(-30);
+    {
+        QFile f(src + "/a.jpg");
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(old, QFileDevice::FileModificationTime));
+    }
+    EXPECT_TRUE(CopyFiles({src + "/a.jpg"}, dst, kQuiet).Ok());
+    EXPECT_EQ(QFileInfo(dst + "/a.jpg").lastModified().toSecsSinceEpoch(), old.toSecsSinceEpoch());
+
+    // Onto itself: a copy with a new name.
+    EXPECT_TRUE(CopyFiles({src + "/a.jpg"}, src, kQuiet).Ok());
+    EXPECT_EQ(Read(src + "/a - Kopie.jpg"), "AAA");
+    // A folder into its own sub-folder fails and creates nothing endless.
+    const FileOpResult r = CopyFiles({src}, src + "/innen", kQuiet);
+    EXPECT_FALSE(r.Ok());
+    EXPECT_FALSE(QFile::exists(src + "/innen/quelle/innen"));
+}
+
+TEST_F(FileOps, MoveOntoAnExistingFileAsks)
+{
+    Write(src + "/a.jpg", "neu");
+    Write(dst + "/a.jpg", "alt");
+
+    dialogs.Answer(forms::vbNo);
+    FileOpResult r = MoveFiles({src + "/a.jpg"}, dst, FOF_SILENT);
+    EXPECT_TRUE(r.anyAborted);
+    EXPECT_EQ(Read(src + "/a.jpg"), "neu");
+    EXPECT_EQ(Read(dst + "/a.jpg"), "alt");
+    ASSERT_EQ(dialogs.Calls().size(), 1u);
+    EXPECT_EQ(
+        dialogs.Calls()[0].text,
+        QStringLiteral("Die Datei \"%1/a.jpg\" existiert bereits.\r\nMöchten Sie sie ersetzen?").arg(dst));
+    EXPECT_EQ(dialogs.Calls()[0].buttons, forms::vbYesNoCancel);
+
+    // Even "no confirmation" does not make a move replace silently.
+    dialogs.Answer(forms::vbCancel);
+    r = MoveFiles({src + "/a.jpg"}, dst, FOF_SILENT | FOF_NOCONFIRMATION);
+    EXPECT_EQ(r.code, FILEOP_CANCELLED);
+    EXPECT_EQ(Read(src + "/a.jpg"), "neu");
+    EXPECT_EQ(Read(dst + "/a.jpg"), "alt");
+
+    dialogs.Answer(forms::vbYes);
+    r = MoveFiles({src + "/a.jpg"}, dst, FOF_SILENT);
+    EXPECT_TRUE(r.Ok());
+    EXPECT_FALSE(QFile::exists(src + "/a.jpg"));
+    EXPECT_EQ(Read(dst + "/a.jpg"), "neu");
+}
+
+TEST_F(FileOps, CopyCollisionsAskReplaceOrRename)
+{
+    Write(src + "/a.jpg", "neu");
+    Write(dst + "/a.jpg", "alt");
+    dialogs.Answer(forms::vbNo);
+    EXPECT_TRUE(CopyFiles({src + "/a.jpg"}, dst, kQuiet).anyAborted);
+    EXPECT_EQ(Read(dst + "/a.jpg"), "alt");
+
+    EXPECT_TRUE(CopyFiles({src + "/a.jpg"}, dst, kQuiet | FOF_RENAMEONCOLLISION).Ok());
+    EXPECT_EQ(Read(dst + "/a (2).jpg"), "neu");
+    EXPECT_EQ(Read(dst + "/a.jpg"), "alt");
+
+    EXPECT_TRUE(CopyFiles({src + "/a.jpg"}, dst, kQuiet | FOF_NOCONFIRMATION).Ok());
+    EXPECT_EQ(Read(dst + "/a.jpg"), "neu");
+}
+
+TEST_F(FileOps, MovesFoldersAndMergesIntoExistingOnes)
+{
+    Write(src + "/Album_photos/1.jpg", "1");
+    Write(src + "/Album_photos/sub/2.jpg", "2");
+    Write(dst + "/Album_photos/alt.jpg", "alt");
+    EXPECT_TRUE(MoveFiles({src + "/Album_photos"}, dst, kQuiet).Ok());
+    EXPECT_EQ(Read(dst + "/Album_photos/sub/2.jpg"), "2");
+    EXPECT_EQ(Read(dst + "/Album_photos/alt.jpg"), "alt");
+    EXPECT_FALSE(QFile::exists(src + "/Album_photos"));
+}
+
+TEST_F(FileOps, FailedMoveKeepsTheSource)
+{
+    Write(src + "/a.jpg", "A");
+    Write(Home() + "/eine-datei", "kein Ordner");
+    // The target folder cannot exist: a file stands where its parent would be.
+    dialogs.Answer(forms::vbOK); // the error message
+    FileOpResult r = MoveFiles({src + "/a.jpg"}, Home() + "/eine-datei/ordner/a.jpg", FOF_SILENT);
+    EXPECT_FALSE(r.Ok());
+    EXPECT_EQ(Read(src + "/a.jpg"), "A");
+    ASSERT_EQ(dialogs.Calls().size(), 1u);
+    EXPECT_EQ(dialogs.Calls()[0].icon, forms::vbCritical);
+    EXPECT_TRUE(dialogs.Calls()[0].text.contains(QStringLiteral("konnte nicht verschoben werden")));
+
+    // A missing source fails without touching anything.
+    r = MoveFiles({src + "/fehlt.jpg"}, dst, kQuiet);
+    EXPECT_EQ(r.code, FILEOP_NO_SOURCE);
+}
+
+TEST_F(FileOps, MoveAcrossFileSystemsCopiesThenDeletes)
+{
+    const QString other = QStringLiteral("/dev/shm");
+    struct stat a, b;
+    if (::stat("/dev/shm", &b) != 0 || ::stat(QFile::encodeName(Home()).constData(), &a) != 0 ||
+        a.st_dev == b.st_dev)
+        GTEST_SKIP() << "no second file system at hand";
+    QTemporaryDir there(other + QStringLiteral("/korvi-XXXXXX"));
+    ASSERT_TRUE(there.isValid());
+    Write(src + "/ordner/a.jpg", QByteArray(3 << 20, 'x'));
+    Write(src + "/ordner/b.jpg", "b");
+    Write(there.path() + "/ordner/b.jpg", "alt");
+    dialogs.Answer(forms::vbNo); // keep the old b.jpg
+    const FileOpResult r = MoveFiles({src + "/ordner"}, there.path(), kQuiet);
+    EXPECT_TRUE(r.anyAborted);
+    EXPECT_EQ(Read(there.path() + "/ordner/a.jpg").size(), 3 << 20);
+    EXPECT_FALSE(QFile::exists(src + "/ordner/a.jpg"));
+    // The skipped file stays where it was, with its folder.
+    EXPECT_EQ(Read(src + "/ordner/b.jpg"), "b");
+    EXPECT_EQ(Read(there.path() + "/ordner/b.jpg"), "alt");
+}
+
+TEST_F(FileOps, RenameNeverReplaces)
+{
+    Write(src + "/a.kvb", "A");
+    Write(src + "/b.kvb", "B");
+    FileOpResult r = RenameFile(src + "/a.kvb", src + "/b.kvb", kQuiet);
+    EXPECT_EQ(r.code, FILEOP_TARGET_EXISTS);
+    EXPECT_EQ(Read(src + "/a.kvb"), "A");
+    EXPECT_EQ(Read(src + "/b.kvb"), "B");
+
+    EXPECT_TRUE(RenameFile(src + "/a.kvb", "c.kvb", kQuiet).Ok());
+    EXPECT_EQ(Read(src + "/c.kvb"), "A");
+    QDir().mkpath(src + "/Alt_photos");
+    EXPECT_TRUE(RenameFile(src + "/Alt_photos", src + "/Neu_photos", kQuiet).Ok());
+    EXPECT_TRUE(QFileInfo(src + "/Neu_photos").isDir());
+}
+
+TEST_F(FileOps, DeleteAsksUnlessToldNotTo)
+{
+    Write(src + "/a.jpg", "A");
+    Write(src + "/ordner/b.jpg", "B");
+    dialogs.Answer(forms::vbNo);
+    FileOpResult r = DeleteFiles({src + "/a.jpg"}, kQuiet);
+    EXPECT_EQ(r.code, FILEOP_CANCELLED);
+    EXPECT_TRUE(QFile::exists(src + "/a.jpg"));
+    EXPECT_EQ(dialogs.Calls()[0].text, QStringLiteral("Möchten Sie \"a.jpg\" wirklich endgültig löschen?"));
+
+    // A link inside is removed, never followed.
+    Write(dst + "/bleibt.jpg", "X");
+    ASSERT_TRUE(QFile::link(dst, src + "/ordner/verweis"));
+    r = DeleteFiles({src + "/a.jpg", src + "/ordner"}, kQuiet | FOF_NOCONFIRMATION);
+    EXPECT_TRUE(r.Ok());
+    EXPECT_FALSE(QFile::exists(src + "/a.jpg"));
+    EXPECT_FALSE(QFile::exists(src + "/ordner"));
+    EXPECT_EQ(Read(dst + "/bleibt.jpg"), "X");
+}
+
+TEST_F(FileOps, DeleteToTrashWritesTheTrashInfo)
+{
+    const QString name = QStringLiteral("Urlaub 100%.jpg");
+    Write(src + "/" + name, "A");
+    Write(src + "/ordner/b.jpg", "B");
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+    EXPECT_TRUE(
+        DeleteFiles({src + "/" + name, src + "/ordner"}, kQuiet | FOF_ALLOWUNDO | FOF_NOCONFIRMATION).Ok());
+    EXPECT_FALSE(QFile::exists(src + "/" + name));
+
+    const QString trash = QDir::homePath() + "/.local/share/Trash";
+    EXPECT_EQ(HomeTrashFolder(), trash);
+    EXPECT_EQ(Read(trash + "/files/" + name), "A");
+    EXPECT_EQ(Read(trash + "/files/ordner/b.jpg"), "B");
+    const QList<QByteArray> lines = Read(trash + "/info/" + name + ".trashinfo").split('\n');
+    ASSERT_GE(lines.size(), 3);
+    EXPECT_EQ(lines[0], "[Trash Info]");
+    ASSERT_TRUE(lines[1].startsWith("Path="));
+    EXPECT_FALSE(lines[1].contains(' '));
+    EXPECT_EQ(QUrl::fromPercentEncoding(lines[1].mid(5)), src + "/" + name);
+    ASSERT_TRUE(lines[2].startsWith("DeletionDate="));
+    const QDateTime when = QDateTime::fromString(QString::fromLatin1(lines[2].mid(13)), Qt::ISODate);
+    EXPECT_GE(when, before);
+    EXPECT_LE(when, QDateTime::currentDateTime());
+
+    // The same name again gets a free one.
+    Write(src + "/" + name, "zwei");
+    const TrashResult again = MoveToTrash(src + "/" + name);
+    ASSERT_TRUE(again.ok);
+    EXPECT_EQ(again.trashedPath, trash + "/files/Urlaub 100% (2).jpg");
+    EXPECT_EQ(Read(again.trashedPath), "zwei");
+    EXPECT_TRUE(QFile::exists(trash + "/info/Urlaub 100% (2).jpg.trashinfo"));
+}

@@ -1,0 +1,60 @@
+#include "platform/shell/Launch.h"
+#include "ShellTestUtil.h"
+
+#include <QDesktopServices>
+#include <QElapsedTimer>
+#include <QObject>
+#include <QThread>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+using namespace shell;
+using namespace shelltest;
+
+TEST(Launch, ArgumentsReachTheProgramWhole)
+{
+    const QString out = Home() + QStringLiteral("/out.txt");
+    const QString tricky = QStringLiteral("Meine Alben/\"Urlaub\" 'alt' $HOME; rm -rf x & `id`");
+    ASSERT_TRUE(StartProgram(QStringLiteral("/bin/sh"),
+                             {QStringLiteral("-c"), QStringLiteral("printf %s \"$1\" > \"$2\""),
+                              QStringLiteral("sh"), tricky, out}));
+    QElapsedTimer clock;
+    clock.start();
+    while (Read(out) != tricky.toUtf8() && clock.elapsed() < 5000)
+        QThread::msleep(20);
+    EXPECT_EQ(QString::fromUtf8(Read(out)), tricky);
+}
+
+TEST(Launch, MissingProgramsReportFailure)
+{
+    EXPECT_FALSE(StartProgram(Home() + QStringLiteral("/gibt-es-nicht")));
+    EXPECT_FALSE(StartProgram(QString()));
+    EXPECT_FALSE(OpenDocument(QStringLiteral("  ")));
+}
+
+namespace {
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl& url) { urls << url; }
+};
+} // namespace
+
+TEST(Launch, WebAddressesGoToTheBrowser)
+{
+    UrlCatcher catcher;
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "open");
+    QDesktopServices::setUrlHandler(QStringLiteral("http"), &catcher, "open");
+    EXPECT_TRUE(OpenDocument(QStringLiteral("https://example.org/a b")));
+    EXPECT_TRUE(OpenDocument(QStringLiteral("www.example.org")));
+    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+    QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+    ASSERT_EQ(catcher.urls.size(), 2);
+    EXPECT_EQ(catcher.urls[0].host(), QStringLiteral("example.org"));
+    EXPECT_EQ(catcher.urls[0].path(), QStringLiteral("/a b"));
+    EXPECT_EQ(catcher.urls[1], QUrl(QStringLiteral("http://www.example.org")));
+}
+
+#include "LaunchTest.moc"

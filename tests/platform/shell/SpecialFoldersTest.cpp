@@ -1,0 +1,56 @@
+#include "platform/shell/SpecialFolders.h"
+#include "ShellTestUtil.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+using namespace shell;
+
+TEST(SpecialFolders, FollowTheXdgVariables)
+{
+    const QString home = QDir::homePath();
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home + QStringLiteral("/daten")));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home + QStringLiteral("/konf")));
+    qputenv("XDG_DOCUMENTS_DIR", QFile::encodeName(home + QStringLiteral("/Meine Dokumente")));
+    struct Case {
+        int32_t csidl;
+        QString expected;
+    };
+    const std::vector<Case> cases = {
+        {CSIDL_PERSONAL, home + "/Meine Dokumente"},
+        {CSIDL_DESKTOPDIRECTORY, home + "/Schreibtisch"},
+        {CSIDL_MYPICTURES, home + "/Bilder"},
+        {CSIDL_APPDATA, home + "/daten"},
+        {CSIDL_LOCAL_APPDATA, home + "/daten"},
+        {CSIDL_PROGRAMS, home + "/daten/applications"},
+        {CSIDL_STARTMENU, home + "/daten/applications"},
+        {CSIDL_STARTUP, home + "/konf/autostart"},
+        {CSIDL_FONTS, home + "/daten/fonts"},
+        {CSIDL_WINDOWS, home + "/daten/tesmo/windows"},
+        {CSIDL_SYSTEM, home + "/daten/tesmo/windows/system"},
+        {CSIDL_PROGRAM_FILES, geteuid() == 0 ? QStringLiteral("/opt") : home + "/.local/opt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.csidl);
+        EXPECT_EQ(SpecialFolderPath(c.csidl), c.expected);
+        if (!c.expected.startsWith(QLatin1String("/opt"))) {
+            EXPECT_TRUE(QDir(c.expected).exists()) << "created on request";
+        }
+    }
+    EXPECT_EQ(SpecialFolderPath(CSIDL_COMMON_DESKTOPDIRECTORY), home + "/Schreibtisch");
+}
+
+TEST(SpecialFolders, UnknownNumbersAndUncreatableFoldersGiveEmpty)
+{
+    EXPECT_EQ(SpecialFolderPath(9999), QString());
+    EXPECT_EQ(SpecialFolderPath(-1), QString());
+    // The data folder is a file: nothing can be created below it.
+    const QString blocked = QDir::homePath() + QStringLiteral("/datei");
+    QFile f(blocked);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    qputenv("XDG_DATA_HOME", QFile::encodeName(blocked));
+    EXPECT_EQ(SpecialFolderPath(CSIDL_FONTS), QString());
+    EXPECT_EQ(SpecialFolderPath(CSIDL_FONTS, false), blocked + QStringLiteral("/fonts"));
+}
