@@ -1,0 +1,739 @@
+// Pixel access, colour depth, byte arithmetic, compositing, shadows and blur.
+#include "gfx/modMixBlt.h"
+
+#include "gfx/modMixBltPixels.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+
+using namespace gdi;
+
+namespace modMixBlt {
+
+namespace pixels {
+
+// ---------------------------------------------------------------- the cycle
+
+BITMAPINFO MakeHeader(int32_t w, int32_t h)
+{
+    BITMAPINFO info;
+    info.bmiHeader = BITMAPINFOHEADER{};
+    info.bmiHeader.biSize = 40;
+    info.bmiHeader.biWidth = w;
+    info.bmiHeader.biHeight = h;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    return info;
+}
+
+namespace {
+
+bool SizeUsable(int32_t w, int32_t h)
+{
+    return w >= 1 && h >= 1 && w <= kMaxSide && h <= kMaxSide && int64_t(w) * h <= kMaxPixels;
+}
+
+} // namespace
+
+DibCycle::DibCycle(HDC reference, int32_t w, int32_t h) : info_(MakeHeader(w, h))
+{
+    if (!SizeUsable(w, h))
+        return;
+    w_ = w;
+    h_ = h;
+    mem_ = CreateCompatibleDC(reference);
+    if (mem_)
+        bitmap_ = CreateCompatibleBitmap(reference, w, h);
+}
+
+DibCycle::~DibCycle()
+{
+    if (bitmap_)
+        DeleteObject(bitmap_);
+    if (mem_)
+        DeleteDC(mem_);
+}
+
+bool DibCycle::Read(HDC src, int32_t x, int32_t y, uint32_t* into)
+{
+    HGDIOBJ previous = SelectObject(mem_, bitmap_);
+    if (!previous)
+        return false;
+    if (Reachable(x, y))
+        BitBlt(mem_, 0, 0, w_, h_, src, x, y, SRCCOPY);
+    SelectObject(mem_, previous);
+    const int rows = std::max(0, GetDIBits(mem_, bitmap_, 0, UINT(h_), into, &info_, DIB_RGB_COLORS));
+    if (rows < h_)
+        std::fill(into + size_t(rows) * size_t(w_), into + Count(), 0u);
+    return true;
+}
+
+int32_t DibCycle::Write(HDC dst, int32_t x, int32_t y, const uint32_t* from) const
+{
+    return SetDIBitsToDevice(dst, x, y, UINT(w_), UINT(h_), 0, 0, 0, UINT(h_), from, &info_, DIB_RGB_COLORS);
+}
+
+// ---------------------------------------------------------------- colours
+
+Components ComponentsOf(int32_t color)
+{
+    // Division and remainder truncate towards zero, so a negative value keeps its sign.
+    return Components{color % 256, (color / 256) % 256, (color / 65536) % 256};
+}
+
+bool Components::InByteRange() const
+{
+    return red >= 0 && red <= 255 && green >= 0 && green <= 255 && blue >= 0 && blue <= 255;
+}
+
+double RoundHalfEven(double x)
+{
+    return std::nearbyint(x); // the default rounding mode sends halves to the even neighbour
+}
+
+// ---------------------------------------------------------------- pixel loops
+
+namespace {
+
+// MixByte on blue, green and red at once: red and blue travel as two 16-bit
+// lanes of one 32-bit number (a product of two bytes fits a lane), green on
+// its own; the fourth byte of `a` is kept. The loops below are written so
+// that the compiler turns them into vector code.
+inline uint32_t Mix(uint32_t a, uint32_t b, uint32_t w)
+{
+    const uint32_t iw = 255 - w;
+    const uint32_t rb = (a & 0xFF00FFu) * w + (b & 0xFF00FFu) * iw;
+    const uint32_t g = ((a >> 8) & 0xFFu) * w + ((b >> 8) & 0xFFu) * iw;
+    const uint32_t rbq = ((rb + 0x10001u + ((rb >> 8) & 0xFF00FFu)) >> 8) & 0xFF00FFu;
+    return (a & 0xFF000000u) | rbq | (DivBy255(g) << 8);
+}
+
+// Each colour channel times w, divided by 255; the fourth byte kept.
+inline uint32_t Scale(uint32_t a, uint32_t w)
+{
+    const uint32_t rb = (a & 0xFF00FFu) * w;
+    const uint32_t g = ((a >> 8) & 0xFFu) * w;
+    const uint32_t rbq = ((rb + 0x10001u + ((rb >> 8) & 0xFF00FFu)) >> 8) & 0xFF00FFu;
+    return (a & 0xFF000000u) | rbq | (DivBy255(g) << 8);
+}
+
+inline uint32_t PixelOf(Components c)
+{
+    return uint32_t(c.blue) | (uint32_t(c.green) << 8) | (uint32_t(c.red) << 16);
+}
+
+// The same mix through MixByte for colour components outside 0..255 (only
+// from negative colour values), whose channels MixByte turns into 0.
+inline uint32_t MixSlow(uint32_t a, Components c, uint8_t w)
+{
+    return (a & 0xFF000000u) | MixByte(int32_t(a & 0xFF), c.blue, w) |
+           (uint32_t(MixByte(int32_t((a >> 8) & 0xFF), c.green, w)) << 8) |
+           (uint32_t(MixByte(int32_t((a >> 16) & 0xFF), c.red, w)) << 16);
+}
+
+} // namespace
+
+void MixByMask(uint32_t* __restrict first, const uint32_t* __restrict second, const uint32_t* __restrict mask,
+               size_t n)
+{
+    for (size_t i = 0; i < n; ++i)
+        first[i] = Mix(first[i], second[i], mask[i] & 0xFFu);
+}
+
+void MixByMaskAlpha(uint32_t* __restrict first, const uint32_t* __restrict second,
+                    const uint32_t* __restrict mask, size_t n, uint8_t alpha)
+{
+    for (size_t i = 0; i < n; ++i)
+        first[i] = Mix(first[i], second[i], DivBy255((mask[i] & 0xFFu) * alpha));
+}
+
+void MixByInvMaskAlpha(uint32_t* __restrict first, const uint32_t* __restrict second,
+                       const uint32_t* __restrict mask, size_t n, uint8_t alpha)
+{
+    for (size_t i = 0; i < n; ++i)
+        first[i] = Mix(first[i], second[i], DivBy255((255u - (mask[i] & 0xFFu)) * alpha));
+}
+
+void MixByAlpha(uint32_t* __restrict first, const uint32_t* __restrict second, size_t n, uint8_t alpha)
+{
+    const uint32_t w = alpha;
+    for (size_t i = 0; i < n; ++i)
+        first[i] = Mix(first[i], second[i], w);
+}
+
+void MixByAlphaStep(uint32_t* first, const uint32_t* second, size_t n, uint8_t alpha, int32_t start,
+                    int32_t step)
+{
+    if (step < 1)
+        return;
+    int64_t i = start;
+    if (i < 0)
+        i += ((-i + step - 1) / step) * int64_t(step); // first index of the sequence on the array
+    for (; i < int64_t(n); i += step)
+        first[i] = Mix(first[i], second[i], alpha);
+}
+
+void MixWithColor(uint32_t* pixels, size_t n, Components color, uint8_t alpha)
+{
+    if (!color.InByteRange()) {
+        for (size_t i = 0; i < n; ++i)
+            pixels[i] = MixSlow(pixels[i], color, alpha);
+        return;
+    }
+    const uint32_t c = PixelOf(color);
+    const uint32_t w = alpha;
+    for (size_t i = 0; i < n; ++i)
+        pixels[i] = Mix(pixels[i], c, w);
+}
+
+void MixWithColorByMask(uint32_t* __restrict pixels, const uint32_t* __restrict mask, size_t n,
+                        Components color)
+{
+    // A mask of 255 leaves the pixel as it is, which the mix gives as well.
+    if (!color.InByteRange()) {
+        for (size_t i = 0; i < n; ++i)
+            if ((mask[i] & 0xFF) < 255)
+                pixels[i] = MixSlow(pixels[i], color, uint8_t(mask[i]));
+        return;
+    }
+    const uint32_t c = PixelOf(color);
+    for (size_t i = 0; i < n; ++i)
+        pixels[i] = Mix(pixels[i], c, mask[i] & 0xFFu);
+}
+
+void MixWithColorByMaskFrame(uint32_t* pixels, const uint32_t* mask, int32_t w, int32_t h, Components color,
+                             int32_t frame)
+{
+    // The bottom and top `frame` rows whole, the rows between at their left
+    // and right `frame` pixels; each pixel at most once, whatever the width.
+    if (w < 1 || h < 1 || frame < 1)
+        return;
+    const bool fast = color.InByteRange();
+    const uint32_t c = PixelOf(color);
+    auto run = [&](size_t from, size_t count) {
+        uint32_t* p = pixels + from;
+        const uint32_t* m = mask + from;
+        if (fast) {
+            for (size_t i = 0; i < count; ++i)
+                p[i] = Mix(p[i], c, m[i] & 0xFFu);
+        } else {
+            for (size_t i = 0; i < count; ++i)
+                p[i] = MixSlow(p[i], color, uint8_t(m[i]));
+        }
+    };
+    const int32_t band = std::min(frame, w);
+    for (int32_t row = 0; row < h; ++row) {
+        const size_t first = size_t(row) * size_t(w);
+        if (row < frame || row >= h - frame || 2 * int64_t(band) >= w) {
+            run(first, size_t(w));
+        } else {
+            run(first, size_t(band));
+            run(first + size_t(w - band), size_t(band));
+        }
+    }
+}
+
+void MixTwoColorsByMask(uint32_t* __restrict out, const uint32_t* __restrict mask, size_t n,
+                        Components color1, Components color2)
+{
+    if (!color1.InByteRange() || !color2.InByteRange()) {
+        for (size_t i = 0; i < n; ++i) {
+            const uint8_t m = uint8_t(mask[i]);
+            out[i] = MixByte(color1.blue, color2.blue, m) |
+                     (uint32_t(MixByte(color1.green, color2.green, m)) << 8) |
+                     (uint32_t(MixByte(color1.red, color2.red, m)) << 16);
+        }
+        return;
+    }
+    const uint32_t a = PixelOf(color1), b = PixelOf(color2);
+    for (size_t i = 0; i < n; ++i)
+        out[i] = Mix(a, b, mask[i] & 0xFFu);
+}
+
+void ScaleByWeights(uint32_t* __restrict pixels, const uint8_t* __restrict weights, size_t n)
+{
+    for (size_t i = 0; i < n; ++i)
+        pixels[i] = Scale(pixels[i], weights[i]);
+}
+
+void ScaleByWeight(uint32_t* pixels, size_t n, uint8_t m)
+{
+    const uint32_t w = m;
+    for (size_t i = 0; i < n; ++i)
+        pixels[i] = Scale(pixels[i], w);
+}
+
+} // namespace pixels
+
+using pixels::DibCycle;
+using pixels::WorkArray;
+
+// ================================================================ pixel access and colour depth
+
+int32_t ReadDIBPixels(HDC src, int32_t x, int32_t y, int32_t w, int32_t h, PixelArray& pixels,
+                      BITMAPINFO& header, int32_t& last)
+{
+    header = pixels::MakeHeader(w, h);
+    // An empty, negative or oversized rectangle reads nothing and gives an empty array.
+    const bool usable = w >= 1 && h >= 1 && w <= pixels::kMaxSide && h <= pixels::kMaxSide &&
+                        int64_t(w) * h <= pixels::kMaxPixels;
+    last = usable ? w * h - 1 : -1;
+    pixels.assign(usable ? size_t(w) * size_t(h) : 0, 0u);
+    if (!usable)
+        return 0;
+    HDC mem = CreateCompatibleDC(src);
+    HBITMAP bitmap = mem ? CreateCompatibleBitmap(src, w, h) : nullptr;
+    int32_t rows = 0;
+    if (bitmap) {
+        HGDIOBJ previous = SelectObject(mem, bitmap);
+        if (previous) {
+            if (pixels::Reachable(x, y))
+                BitBlt(mem, 0, 0, w, h, src, x, y, SRCCOPY);
+            SelectObject(mem, previous);
+        }
+        rows = std::max(0, GetDIBits(mem, bitmap, 0, UINT(h), pixels.data(), &header, DIB_RGB_COLORS));
+        if (rows < h)
+            std::fill(pixels.begin(), pixels.end(), 0u);
+        DeleteObject(bitmap);
+    }
+    if (mem)
+        DeleteDC(mem);
+    return rows;
+}
+
+void WriteDIBPixels(HDC dst, int32_t x, int32_t y, int32_t w, int32_t h, const PixelArray& pixels,
+                    const BITMAPINFO& header)
+{
+    // The array must hold every pixel the header describes.
+    const BITMAPINFOHEADER& hd = header.bmiHeader;
+    if (w < 1 || h < 1 || hd.biWidth < 1 || hd.biHeight == 0 || hd.biBitCount != 32)
+        return;
+    if (int64_t(hd.biWidth) * std::abs(int64_t(hd.biHeight)) > int64_t(pixels.size()))
+        return;
+    SetDIBitsToDevice(dst, x, y, UINT(w), UINT(h), 0, 0, 0, UINT(h), pixels.data(), &header, DIB_RGB_COLORS);
+}
+
+int32_t GetColorDepth(HDC dc, int32_t& bitsPixel, int32_t& rasterCaps, int32_t& planes)
+{
+    rasterCaps = GetDeviceCaps(dc, RASTERCAPS);
+    bitsPixel = GetDeviceCaps(dc, BITSPIXEL);
+    planes = GetDeviceCaps(dc, PLANES);
+    if (rasterCaps & RC_PALETTE)
+        return 0;
+    return planes * bitsPixel;
+}
+
+bool IsTrueColorDC(HDC dc, int32_t& bitsPixel, int32_t& rasterCaps, int32_t& planes)
+{
+    rasterCaps = GetDeviceCaps(dc, RASTERCAPS);
+    bitsPixel = GetDeviceCaps(dc, BITSPIXEL);
+    planes = GetDeviceCaps(dc, PLANES);
+    const int32_t depth = planes * bitsPixel;
+    return (depth == 24 || depth == 32) && !(rasterCaps & RC_PALETTE);
+}
+
+uint8_t MixByte(int32_t a, int32_t b, uint8_t alpha)
+{
+    const int64_t v = (int64_t(a) * alpha + int64_t(b) * (255 - alpha)) / 255;
+    return v >= 0 && v <= 255 ? uint8_t(v) : 0;
+}
+
+uint8_t ScaleByte(int32_t a, uint8_t factor)
+{
+    const int64_t v = int64_t(a) * factor / 255;
+    return v >= 0 && v <= 255 ? uint8_t(v) : 0;
+}
+
+int32_t MinLong(int32_t a, int32_t b)
+{
+    return a < b ? a : b;
+}
+
+int32_t MaxLong(int32_t a, int32_t b)
+{
+    return a > b ? a : b;
+}
+
+double PreciseTimer()
+{
+    using namespace std::chrono;
+    const double seconds = duration<double>(steady_clock::now().time_since_epoch()).count();
+    return pixels::RoundHalfEven(seconds * 10000.0) / 10000.0;
+}
+
+// ================================================================ compositing
+
+namespace {
+
+bool DepthAccepted(HDC dc)
+{
+    int32_t bits = 0, caps = 0, planes = 0;
+    const int32_t depth = GetColorDepth(dc, bits, caps, planes);
+    return depth == 16 || depth == 24 || depth == 32;
+}
+
+} // namespace
+
+bool MaskMixBlt(HDC dst, int32_t x, int32_t y, int32_t w, int32_t h, HDC src, int32_t sx, int32_t sy, HDC bg,
+                int32_t bx, int32_t by, HDC mask, int32_t mx, int32_t my)
+{
+    if (!DepthAccepted(dst))
+        return false;
+    MaskMixBltDIB(dst, x, y, w, h, src, sx, sy, bg, bx, by, mask, mx, my);
+    return true;
+}
+
+bool MaskMixBltAlpha(HDC dst, int32_t x, int32_t y, int32_t w, int32_t h, HDC src, int32_t sx, int32_t sy,
+                     HDC bg, int32_t bx, int32_t by, HDC mask, int32_t mx, int32_t my, uint8_t alpha)
+{
+    if (!DepthAccepted(dst))
+        return false;
+    MaskMixBltAlphaDIB(dst, x, y, w, h, src, sx, sy, bg, bx, by, mask, mx, my, alpha);
+    return true;
+}
+
+bool InvMaskMixBltAlpha(HDC dst, int32_t x, int32_t y, int32_t w, int32_t h, HDC first, int32_t fx,
+                        int32_t fy, HDC second, int32_t sx, int32_t sy, HDC mask, int32_t mx, int32_t my,
+                        uint8_t alpha)
+{
+    if (!DepthAccepted(dst))
+        return false;
+    InvMaskMixBltAlphaDIB(dst, x, y, w, h, first, fx, fy, second, sx, sy, mask, mx, my, alpha);
+    return true;
+}
+
+bool AlphaMixBlt(HDC dst, int32_t x, int32_t y, int32_t w, int32_t h, HDC first, int32_t fx, int32_t fy,
+                 HDC second, int32_t sx, int32_t sy, uint8_t alpha)
+{
+    if (!DepthAccepted(dst))
+        return false;
+    AlphaMixBltDIB(dst, x, y, w, h, first, fx, fy, second, sx, sy, alpha);
+    return true;
+}
+
+bool AlphaMixBltStep(HDC dst, int32_t x, int32_t y, int32_t w, int32_t h, HDC first, int32_t fx, int32_t fy,
+                     HDC second, int32_t sx, int32_t sy, uint8_t alpha, int32_t start, int32_t step)
+{
+    if (!DepthAccepted(dst))
+        return false;
+    AlphaMixBltStepDIB(dst, x, y, w, h, first, fx, fy, second, sx, sy, alpha, start, step);
+    return true;
+}
+
+bool AlphaBlendBlt(HDC dst, int32_t x, int32_t y, int32_t w, int32_t h, HDC src, int32_t sx, int32_t sy,
+                   uint8_t transparency)
+{
+    BLENDFUNCTION blend;
+    blend.BlendOp = AC_SRC_OVER;
+    blend.BlendFlags = 0;
+    blend.SourceConstantAlpha = uint8_t(255 - transparency);
+    blend.AlphaFormat = 0;
+    // Rectangles far off every surface go straight to the own mix, which draws nothing there.
+    const bool sane = w >= 1 && h >= 1 && w <= pixels::kMaxSide && h <= pixels::kMaxSide &&
+                      pixels::Reachable(x, y) && pixels::Reachable(sx, sy);
+    if (sane && AlphaBlend(dst, x, y, w, h, src, sx, sy, w, h, blend))
+        return true;
+    // Our own mix when the blend refuses: the destination itself is the first input.
+    if (!DepthAccepted(dst))
+        return false;
+    AlphaMixBltDIB(dst, x, y, w, h, dst, x, y, src, sx, sy, transparency);
+    return true;
+}
+
+bool ColorMixBlt(HDC dst, int32_t x, int32_t y, int32_t w, int32_t h, HDC src, int32_t sx, int32_t sy,
+                 int32_t color, uint8_t alpha)
+{
+    if (!DepthAccepted(dst))
+        return false;
+    ColorMixBltDIB(dst, x, y, w, h, src, sx, sy, color, alpha);
+    return true;
+}
+
+bool ColorMaskBlt(HDC dst, int32_t x, int32_t y, int32_t w, int32_t h, HDC src, int32_t sx, int32_t sy,
+                  int32_t color, HDC mask, int32_t mx, int32_t my)
+{
+    if (!DepthAccepted(dst))
+        return false;
+    ColorMaskBltDIB(dst, x, y, w, h, src, sx, sy, color, mask, mx, my);
+    return true;
+}
+
+bool ColorMaskFrameBlt(HDC dst, int32_t x, int32_t y, int32_t w, int32_t h, HDC src, int32_t sx, int32_t sy,
+                       int32_t color, HDC mask, int32_t mx, int32_t my, int32_t frame)
+{
+    if (!DepthAccepted(dst))
+        return false;
+    ColorMaskFrameBltDIB(dst, x, y, w, h, src, sx, sy, color, mask, mx, my, frame);
+    return true;
+}
+
+bool TwoColorMaskBlt(HDC dst, int32_t x, int32_t y, int32_t w, int32_t h, int32_t color1, int32_t color2,
+                     HDC mask, int32_t mx, int32_t my)
+{
+    if (!DepthAccepted(dst))
+        return false;
+    TwoColorMaskBltDIB(dst, x, y, w, h, color1, color2, mask, mx, my);
+    return true;
+}
+
+// ---------------------------------------------------------------- pixel procedures
+
+void MaskMixBltDIB(HDC dst, int32_t x, int32_t y, int32_t w, int32_t h, HDC src, int32_t sx, int32_t sy,
+                   HDC bg, int32_t bx, int32_t by, HDC mask, int32_t mx, int32_t my)
+{
+    DibCycle cycle(dst, w, h);
+    if (!cycle.Ok())
+        return;
+    WorkArray source = cycle.NewArray(), background = cycle.NewArray(), masks = cycle.NewArray();
+    if (!cycle.Read(src, sx, sy, source.data()) || !cycle.Read(bg, bx, by, background.data()) ||
+        !cycle.Read(mask, mx, my, masks.data()))
+        return;
+    pixels::MixByMask(source.data(), background.data(), masks.data(), cycle.Count());
+    cycle.Write(dst, x, y, source.data());
+}
+
+void MaskMixBltAlphaDIB(HDC dst, int32_t x, int32_t y, int32_t w, int32_t h, HDC src, int32_t sx, int32_t sy,
+                        HDC bg, int32_t bx, int32_t by, HDC mask, int32_t mx, int32_t my, uint8_t alpha)
+{
+    DibCycle cycle(dst, w, h);
+    if (!cycle.Ok())
+        return;
+    WorkArray source = cycle.NewArray(), background = cycle.NewArray(), masks = cycle.NewArray();
+    if (!cycle.Read(src, sx, sy, source.data()) || !cycle.Read(bg, bx, by, background.data()) ||
+        !cycle.Read(mask, mx, my, masks.data()))
+        return;
+    pixels::MixByMaskAlpha(source.data(), background.data(), masks.data(), cycle.Count(), alpha);
+    cycle.Write(dst, x, y, source.data());
+}
+
+void InvMaskMixBltAlphaDIB(HDC dst, int32_t x, int32_t y, int32_t w, int32_t h, HDC first, int32_t fx,
+                           int32_t fy, HDC second, int32_t sx, int32_t sy, HDC mask, int32_t mx, int32_t my,
+                           uint8_t alpha)
+{
+    DibCycle cycle(dst, w, h);
+    if (!cycle.Ok())
+        return;
+    WorkArray one = cycle.NewArray(), two = cycle.NewArray(), masks = cycle.NewArray();
+    if (!cycle.Read(first, fx, fy, one.data()) || !cycle.Read(second, sx, sy, two.data()) ||
+        !cycle.Read(mask, mx, my, masks.data()))
+        return;
+    pixels::MixByInvMaskAlpha(one.data(), two.data(), masks.data(), cycle.Count(), alpha);
+    cycle.Write(dst, x, y, one.data());
+}
+
+void AlphaMixBltDIB(HDC dst, int32_t x, int32_t y, int32_t w, int32_t h, HDC first, int32_t fx, int32_t fy,
+                    HDC second, int32_t sx, int32_t sy, uint8_t alpha)
+{
+    DibCycle cycle(dst, w, h);
+    if (!cycle.Ok())
+        return;
+    WorkArray one = cycle.NewArray(), two = cycle.NewArray();
+    if (!cycle.Read(first, fx, fy, one.data()) || !cycle.Read(second, sx, sy, two.data()))
+        return;
+    pixels::MixByAlpha(one.data(), two.data(), cycle.Count(), alpha);
+    cycle.Write(dst, x, y, one.data());
+}
+
+void AlphaMixBltStepDIB(HDC dst, int32_t x, int32_t y, int32_t w, int32_t h, HDC first, int32_t fx,
+                        int32_t fy, HDC second, int32_t sx, int32_t sy, uint8_t alpha, int32_t start,
+                        int32_t step)
+{
+    DibCycle cycle(dst, w, h);
+    if (!cycle.Ok())
+        return;
+    WorkArray one = cycle.NewArray(), two = cycle.NewArray();
+    if (!cycle.Read(first, fx, fy, one.data()) || !cycle.Read(second, sx, sy, two.data()))
+        return;
+    pixels::MixByAlphaStep(one.data(), two.data(), cycle.Count(), alpha, start, step);
+    cycle.Write(dst, x, y, one.data());
+}
+
+void ColorMixBltDIB(HDC dst, int32_t x, int32_t y, int32_t w, int32_t h, HDC src, int32_t sx, int32_t sy,
+                    int32_t color, uint8_t alpha)
+{
+    DibCycle cycle(dst, w, h);
+    if (!cycle.Ok())
+        return;
+    WorkArray source = cycle.NewArray();
+    if (!cycle.Read(src, sx, sy, source.data()))
+        return;
+    pixels::MixWithColor(source.data(), cycle.Count(), pixels::ComponentsOf(color), alpha);
+    cycle.Write(dst, x, y, source.data());
+}
+
+void ColorMaskBltDIB(HDC dst, int32_t x, int32_t y, int32_t w, int32_t h, HDC src, int32_t sx, int32_t sy,
+                     int32_t color, HDC mask, int32_t mx, int32_t my)
+{
+    DibCycle cycle(dst, w, h);
+    if (!cycle.Ok())
+        return;
+    WorkArray source = cycle.NewArray(), masks = cycle.NewArray();
+    if (!cycle.Read(src, sx, sy, source.data()) || !cycle.Read(mask, mx, my, masks.data()))
+        return;
+    pixels::MixWithColorByMask(source.data(), masks.data(), cycle.Count(), pixels::ComponentsOf(color));
+    cycle.Write(dst, x, y, source.data());
+}
+
+void ColorMaskFrameBltDIB(HDC dst, int32_t x, int32_t y, int32_t w, int32_t h, HDC src, int32_t sx,
+                          int32_t sy, int32_t color, HDC mask, int32_t mx, int32_t my, int32_t frame)
+{
+    DibCycle cycle(dst, w, h);
+    if (!cycle.Ok())
+        return;
+    WorkArray source = cycle.NewArray(), masks = cycle.NewArray();
+    if (!cycle.Read(src, sx, sy, source.data()) || !cycle.Read(mask, mx, my, masks.data()))
+        return;
+    pixels::MixWithColorByMaskFrame(source.data(), masks.data(), w, h, pixels::ComponentsOf(color), frame);
+    cycle.Write(dst, x, y, source.data());
+}
+
+void TwoColorMaskBltDIB(HDC dst, int32_t x, int32_t y, int32_t w, int32_t h, int32_t color1, int32_t color2,
+                        HDC mask, int32_t mx, int32_t my)
+{
+    DibCycle cycle(dst, w, h);
+    if (!cycle.Ok())
+        return;
+    WorkArray masks = cycle.NewArray(), out = cycle.NewArray();
+    if (!cycle.Read(mask, mx, my, masks.data()))
+        return;
+    // Every byte of the fresh array is computed, the fourth as 0.
+    pixels::MixTwoColorsByMask(out.data(), masks.data(), cycle.Count(), pixels::ComponentsOf(color1),
+                               pixels::ComponentsOf(color2));
+    cycle.Write(dst, x, y, out.data());
+}
+
+// ================================================================ shadows and blur
+
+bool DrawShadow(HDC dst, int32_t x, int32_t y, int32_t w, int32_t h, HDC src, int32_t sx, int32_t sy,
+                bool vertical, uint8_t strength, bool reverse, bool taperStart, bool roundStart,
+                bool roundEnd, bool quadratic)
+{
+    if (!DepthAccepted(dst))
+        return false;
+    DibCycle cycle(dst, w, h);
+    if (!cycle.Ok())
+        return true; // an empty strip or no bitmap: nothing drawn
+    WorkArray strip = cycle.NewArray();
+    if (!cycle.Read(src, sx, sy, strip.data()))
+        return true;
+
+    // The ramp, 1..T across the strip: darkest at the inner edge.
+    const int32_t T = vertical ? h : w;
+    std::vector<uint8_t> ramp(size_t(T) + 1, 255);
+    for (int32_t k = 1; k <= T; ++k) {
+        double t;
+        if (vertical && quadratic) {
+            const double f = double(k - 1) / T;
+            t = f * f * strength;
+        } else {
+            t = double(k - 1) * strength / T;
+        }
+        int32_t value = int32_t(pixels::RoundHalfEven(t)) + 255 - strength;
+        if (reverse)
+            value = 255 - value;
+        ramp[size_t(k)] = uint8_t(std::clamp(value, 0, 255));
+    }
+
+    // The multiplier of one pixel: column c = 1..w, row r = 1..h from the top.
+    auto rounded = [&](double distance) -> uint8_t {
+        const double n = std::max(1.0, pixels::RoundHalfEven(distance + 1.0));
+        return n > T ? 255 : ramp[size_t(n)];
+    };
+    auto multiplier = [&](int32_t c, int32_t r) -> uint8_t {
+        uint8_t m = vertical ? ramp[size_t(r)] : ramp[size_t(c)];
+        const int32_t along = vertical ? c : r;  // position along the strip
+        const int32_t across = vertical ? r : c; // position across it
+        const int32_t length = vertical ? w : h;
+        if (taperStart && along <= T) {
+            if (along == across)
+                m = across == 1 ? 255 : uint8_t(255 - (255 - ramp[size_t(T)]) / 2);
+            else if (across < along)
+                m = ramp[size_t(T - along + across + 1)];
+            else
+                m = 255;
+        }
+        if (roundEnd && along > length - T) {
+            const double da = double(length) - T + 1 - along, db = 1.0 - across;
+            m = rounded(std::sqrt(da * da + db * db));
+        }
+        if (roundStart && along <= T) {
+            const double da = double(T) - along, db = 1.0 - across;
+            m = rounded(std::sqrt(da * da + db * db));
+        }
+        return m;
+    };
+
+    // Rows of the array run bottom-up: array row 0 is row h of the strip.
+    std::vector<uint8_t> weights(static_cast<size_t>(w));
+    const bool ends = taperStart || roundStart || roundEnd;
+    for (int32_t row = 0; row < h; ++row) {
+        const int32_t r = h - row;
+        uint32_t* line = strip.data() + size_t(row) * size_t(w);
+        if (vertical && !ends) {
+            pixels::ScaleByWeight(line, size_t(w), ramp[size_t(r)]);
+            continue;
+        }
+        if (!vertical && !ends) {
+            pixels::ScaleByWeights(line, ramp.data() + 1, size_t(w));
+            continue;
+        }
+        for (int32_t c = 1; c <= w; ++c)
+            weights[size_t(c - 1)] = multiplier(c, r);
+        pixels::ScaleByWeights(line, weights.data(), size_t(w));
+    }
+    cycle.Write(dst, x, y, strip.data());
+    return true;
+}
+
+void BlurArea(HDC dc, int32_t x, int32_t y, int32_t w, int32_t h, bool full)
+{
+    DibCycle cycle(dc, w, h);
+    if (!cycle.Ok())
+        return;
+    WorkArray area = cycle.NewArray();
+    if (!cycle.Read(dc, x, y, area.data()))
+        return;
+    uint32_t* p0 = area.data();
+    auto channel = [](uint32_t px, int shift) { return (px >> shift) & 0xFFu; };
+    if (full) {
+        // In place, column by column: neighbours computed before a pixel enter its sum with their new values.
+        for (int32_t i = 1; i <= w - 2; ++i) {
+            for (int32_t j = 1; j <= h - 2; ++j) {
+                const size_t p = size_t(h - 1 - j) * size_t(w) + size_t(i);
+                const size_t W = size_t(w);
+                uint32_t value = p0[p] & 0xFF000000u;
+                for (int shift = 0; shift <= 16; shift += 8) {
+                    const uint32_t sum = channel(p0[p - W - 1], shift) + channel(p0[p - W], shift) +
+                                         channel(p0[p - W + 1], shift) + channel(p0[p - 1], shift) +
+                                         channel(p0[p], shift) + channel(p0[p + 1], shift) +
+                                         channel(p0[p + W - 1], shift) + channel(p0[p + W], shift) +
+                                         channel(p0[p + W + 1], shift);
+                    value |= (sum / 9) << shift;
+                }
+                p0[p] = value;
+            }
+        }
+    } else {
+        // Each pixel from itself, its right neighbour and the two below, all
+        // still unchanged when it is computed.
+        for (int32_t i = 0; i <= w - 2; ++i) {
+            for (int32_t j = 0; j <= h - 2; ++j) {
+                const size_t p = size_t(h - 1 - j) * size_t(w) + size_t(i);
+                const size_t W = size_t(w);
+                uint32_t value = p0[p] & 0xFF000000u;
+                for (int shift = 0; shift <= 16; shift += 8) {
+                    const uint32_t sum = channel(p0[p], shift) + channel(p0[p + 1], shift) +
+                                         channel(p0[p - W], shift) + channel(p0[p - W + 1], shift);
+                    value |= (sum / 4) << shift;
+                }
+                p0[p] = value;
+            }
+        }
+    }
+    cycle.Write(dc, x, y, area.data());
+}
+
+} // namespace modMixBlt

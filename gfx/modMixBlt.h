@@ -1,0 +1,147 @@
+#pragma once
+// Pixel arithmetic on rectangles of device contexts: reading rectangles into
+// 32-bit pixel arrays (rows bottom-up, bytes blue, green, red, fourth byte),
+// compositing, shadows, blur and the parallelogram mappings.
+//
+// Colours are 32-bit values with red in the lowest byte. Every procedure that
+// changes pixels reads its rectangles through one memory context and one
+// bitmap, computes, and writes one array back.
+
+#include "platform/gdi/Gdi.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace modMixBlt {
+
+// A rectangle of w x h pixels, index (h - 1 - row) * w + column.
+using PixelArray = std::vector<uint32_t>;
+
+// ---------------------------------------------------------------- pixel access and colour depth
+
+// Copies the rectangle (x, y, w, h) of a device context into `pixels`
+// (resized to w * h), fills `header` and sets `last` to w * h - 1. Returns
+// the scan lines read: h, or 0 when nothing was read (the array is then all 0).
+int32_t ReadDIBPixels(gdi::HDC src, int32_t x, int32_t y, int32_t w, int32_t h, PixelArray& pixels,
+                      gdi::BITMAPINFO& header, int32_t& last);
+// Writes a pixel array described by `header` to the rectangle (x, y, w, h).
+void WriteDIBPixels(gdi::HDC dst, int32_t x, int32_t y, int32_t w, int32_t h, const PixelArray& pixels,
+                    const gdi::BITMAPINFO& header);
+
+// Planes x bits per pixel, 0 for a palette device.
+int32_t GetColorDepth(gdi::HDC dc, int32_t& bitsPixel, int32_t& rasterCaps, int32_t& planes);
+// True for 24 or 32 bits per pixel without a palette.
+bool IsTrueColorDC(gdi::HDC dc, int32_t& bitsPixel, int32_t& rasterCaps, int32_t& planes);
+
+// (a * alpha + b * (255 - alpha)) / 255, the remainder dropped.
+uint8_t MixByte(int32_t a, int32_t b, uint8_t alpha);
+// (a * factor) / 255, the remainder dropped.
+uint8_t ScaleByte(int32_t a, uint8_t factor);
+int32_t MinLong(int32_t a, int32_t b);
+int32_t MaxLong(int32_t a, int32_t b);
+
+// Seconds of the product's clock, to four decimals.
+double PreciseTimer();
+
+// x / 255 with the remainder dropped, exact for x in 0..65025 (any product of
+// two bytes, or a sum of two such products with weights adding up to 255).
+constexpr uint32_t DivBy255(uint32_t x)
+{
+    return (x + 1 + (x >> 8)) >> 8;
+}
+
+// ---------------------------------------------------------------- compositing
+
+// Each returns false when the destination's colour depth is not 16, 24 or 32
+// (nothing drawn), true otherwise. All inputs are read at the destination's
+// size. A mask is the blue byte of a mask pixel: 255 takes the first input.
+
+bool MaskMixBlt(gdi::HDC dst, int32_t x, int32_t y, int32_t w, int32_t h, gdi::HDC src, int32_t sx,
+                int32_t sy, gdi::HDC bg, int32_t bx, int32_t by, gdi::HDC mask, int32_t mx, int32_t my);
+bool MaskMixBltAlpha(gdi::HDC dst, int32_t x, int32_t y, int32_t w, int32_t h, gdi::HDC src, int32_t sx,
+                     int32_t sy, gdi::HDC bg, int32_t bx, int32_t by, gdi::HDC mask, int32_t mx, int32_t my,
+                     uint8_t alpha);
+bool InvMaskMixBltAlpha(gdi::HDC dst, int32_t x, int32_t y, int32_t w, int32_t h, gdi::HDC first, int32_t fx,
+                        int32_t fy, gdi::HDC second, int32_t sx, int32_t sy, gdi::HDC mask, int32_t mx,
+                        int32_t my, uint8_t alpha);
+bool AlphaMixBlt(gdi::HDC dst, int32_t x, int32_t y, int32_t w, int32_t h, gdi::HDC first, int32_t fx,
+                 int32_t fy, gdi::HDC second, int32_t sx, int32_t sy, uint8_t alpha);
+// Mixes only the indexes start, start + step, ... (a dissolve).
+bool AlphaMixBltStep(gdi::HDC dst, int32_t x, int32_t y, int32_t w, int32_t h, gdi::HDC first, int32_t fx,
+                     int32_t fy, gdi::HDC second, int32_t sx, int32_t sy, uint8_t alpha, int32_t start,
+                     int32_t step);
+// The source over the destination with opacity 255 - transparency.
+bool AlphaBlendBlt(gdi::HDC dst, int32_t x, int32_t y, int32_t w, int32_t h, gdi::HDC src, int32_t sx,
+                   int32_t sy, uint8_t transparency);
+bool ColorMixBlt(gdi::HDC dst, int32_t x, int32_t y, int32_t w, int32_t h, gdi::HDC src, int32_t sx,
+                 int32_t sy, int32_t color, uint8_t alpha);
+bool ColorMaskBlt(gdi::HDC dst, int32_t x, int32_t y, int32_t w, int32_t h, gdi::HDC src, int32_t sx,
+                  int32_t sy, int32_t color, gdi::HDC mask, int32_t mx, int32_t my);
+// Like ColorMaskBlt, but only on a frame `frame` pixels wide along the edges.
+bool ColorMaskFrameBlt(gdi::HDC dst, int32_t x, int32_t y, int32_t w, int32_t h, gdi::HDC src, int32_t sx,
+                       int32_t sy, int32_t color, gdi::HDC mask, int32_t mx, int32_t my, int32_t frame);
+bool TwoColorMaskBlt(gdi::HDC dst, int32_t x, int32_t y, int32_t w, int32_t h, int32_t color1, int32_t color2,
+                     gdi::HDC mask, int32_t mx, int32_t my);
+
+// The pixel procedures behind the fronts above.
+void MaskMixBltDIB(gdi::HDC dst, int32_t x, int32_t y, int32_t w, int32_t h, gdi::HDC src, int32_t sx,
+                   int32_t sy, gdi::HDC bg, int32_t bx, int32_t by, gdi::HDC mask, int32_t mx, int32_t my);
+void MaskMixBltAlphaDIB(gdi::HDC dst, int32_t x, int32_t y, int32_t w, int32_t h, gdi::HDC src, int32_t sx,
+                        int32_t sy, gdi::HDC bg, int32_t bx, int32_t by, gdi::HDC mask, int32_t mx,
+                        int32_t my, uint8_t alpha);
+void InvMaskMixBltAlphaDIB(gdi::HDC dst, int32_t x, int32_t y, int32_t w, int32_t h, gdi::HDC first,
+                           int32_t fx, int32_t fy, gdi::HDC second, int32_t sx, int32_t sy, gdi::HDC mask,
+                           int32_t mx, int32_t my, uint8_t alpha);
+void AlphaMixBltDIB(gdi::HDC dst, int32_t x, int32_t y, int32_t w, int32_t h, gdi::HDC first, int32_t fx,
+                    int32_t fy, gdi::HDC second, int32_t sx, int32_t sy, uint8_t alpha);
+void AlphaMixBltStepDIB(gdi::HDC dst, int32_t x, int32_t y, int32_t w, int32_t h, gdi::HDC first, int32_t fx,
+                        int32_t fy, gdi::HDC second, int32_t sx, int32_t sy, uint8_t alpha, int32_t start,
+                        int32_t step);
+void ColorMixBltDIB(gdi::HDC dst, int32_t x, int32_t y, int32_t w, int32_t h, gdi::HDC src, int32_t sx,
+                    int32_t sy, int32_t color, uint8_t alpha);
+void ColorMaskBltDIB(gdi::HDC dst, int32_t x, int32_t y, int32_t w, int32_t h, gdi::HDC src, int32_t sx,
+                     int32_t sy, int32_t color, gdi::HDC mask, int32_t mx, int32_t my);
+void ColorMaskFrameBltDIB(gdi::HDC dst, int32_t x, int32_t y, int32_t w, int32_t h, gdi::HDC src, int32_t sx,
+                          int32_t sy, int32_t color, gdi::HDC mask, int32_t mx, int32_t my, int32_t frame);
+void TwoColorMaskBltDIB(gdi::HDC dst, int32_t x, int32_t y, int32_t w, int32_t h, int32_t color1,
+                        int32_t color2, gdi::HDC mask, int32_t mx, int32_t my);
+
+// ---------------------------------------------------------------- shadows and blur
+
+// Darkens a strip with a brightness ramp across it (down it when `vertical`),
+// from 255 - strength at the inner edge towards 255; the start can be cut
+// diagonally or rounded, the end rounded.
+bool DrawShadow(gdi::HDC dst, int32_t x, int32_t y, int32_t w, int32_t h, gdi::HDC src, int32_t sx,
+                int32_t sy, bool vertical, uint8_t strength, bool reverse, bool taperStart, bool roundStart,
+                bool roundEnd, bool quadratic);
+// Averages each pixel with its neighbours in place: 3 x 3 when `full`, else 2 x 2.
+void BlurArea(gdi::HDC dc, int32_t x, int32_t y, int32_t w, int32_t h, bool full);
+
+// ---------------------------------------------------------------- parallelograms and quadrilaterals
+
+// Copies the source rectangle onto the parallelogram p1 (upper left), p2
+// (upper right), p3 (lower left) of the destination, whose surface is
+// destW x destH. 1 after drawing, 0 when nothing was drawn.
+int32_t ParallelogramBlt(gdi::HDC dst, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3,
+                         int32_t destW, int32_t destH, gdi::HDC src, int32_t sx, int32_t sy, int32_t sw,
+                         int32_t sh);
+// The same onto any quadrilateral p1 (upper left), p2 (upper right), p3
+// (lower left), p4 (lower right).
+int32_t QuadBlt(gdi::HDC dst, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3,
+                int32_t x4, int32_t y4, int32_t destW, int32_t destH, gdi::HDC src, int32_t sx, int32_t sy,
+                int32_t sw, int32_t sh);
+
+// Like ParallelogramBlt with bilinear sampling; the edges fade into the
+// background. 1 after the work (also for a flat figure), 0 on failure.
+int32_t ParallelogramBltSmooth(gdi::HDC dst, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3,
+                               int32_t y3, int32_t destW, int32_t destH, gdi::HDC src, int32_t sx, int32_t sy,
+                               int32_t sw, int32_t sh);
+// Draws the source parallelogram p1 (to the top left), p2 (top right), p3
+// (bottom left) upright into the rectangle (x, y, w, h); srcW x srcH is the
+// source surface. `quarterTurn`: the p1-p2 edge runs up or down. 1 when the
+// destination was written.
+int32_t ParallelogramToRectBlt(gdi::HDC dst, int32_t x, int32_t y, int32_t w, int32_t h, gdi::HDC src,
+                               int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3,
+                               int32_t srcW, int32_t srcH, bool quarterTurn);
+
+} // namespace modMixBlt

@@ -1,0 +1,309 @@
+// Parallelogram and quadrilateral copying, and the smooth parallelogram mappings.
+#include "gfx/modMixBlt.h"
+
+#include "gfx/modMixBltPixels.h"
+
+#include <algorithm>
+#include <cmath>
+
+using namespace gdi;
+
+namespace modMixBlt {
+
+namespace {
+
+using pixels::RoundHalfEven;
+using pixels::WorkArray;
+
+// Length of the edge from (xa, ya) to (xb, yb), rounded (halves to even).
+int64_t EdgeLength(int32_t xa, int32_t ya, int32_t xb, int32_t yb)
+{
+    const double dx = double(xb) - xa, dy = double(yb) - ya;
+    return int64_t(RoundHalfEven(std::sqrt(dx * dx + dy * dy)));
+}
+
+bool SizeUsable(int64_t w, int64_t h)
+{
+    return w >= 1 && h >= 1 && w <= pixels::kMaxSide && h <= pixels::kMaxSide && w * h <= pixels::kMaxPixels;
+}
+
+// The bounding box of a figure in a surface of size w x h, clipped to start no
+// further out than `low` and to end on the surface's last column and row.
+struct Box {
+    int32_t minX = 0, minY = 0;
+    int32_t bw = 0, bh = 0;
+};
+Box BoxOf(const int64_t (&xs)[4], const int64_t (&ys)[4], int64_t widen, int64_t low, int32_t w, int32_t h)
+{
+    int64_t minX = std::min({xs[0], xs[1], xs[2], xs[3]}) - widen;
+    int64_t minY = std::min({ys[0], ys[1], ys[2], ys[3]}) - widen;
+    int64_t maxX = std::max({xs[0], xs[1], xs[2], xs[3]}) + widen;
+    int64_t maxY = std::max({ys[0], ys[1], ys[2], ys[3]}) + widen;
+    minX = std::max(minX, low);
+    minY = std::max(minY, low);
+    maxX = std::min(maxX, int64_t(w) - 1);
+    maxY = std::min(maxY, int64_t(h) - 1);
+    const int64_t bw = maxX - minX + 1, bh = maxY - minY + 1;
+    if (bw < 2 || bh < 2 || !SizeUsable(bw, bh))
+        return Box{};
+    return Box{int32_t(minX), int32_t(minY), int32_t(bw), int32_t(bh)};
+}
+
+// A memory context with the arrays of a mapping: the stretched source and
+// the box of the destination. Deletes what it made.
+class MapCycle {
+public:
+    explicit MapCycle(HDC reference) : reference_(reference), mem_(CreateCompatibleDC(reference)) {}
+    ~MapCycle()
+    {
+        if (mem_)
+            DeleteDC(mem_);
+    }
+    MapCycle(const MapCycle&) = delete;
+    MapCycle& operator=(const MapCycle&) = delete;
+    bool Ok() const { return mem_ != nullptr; }
+
+    // Stretches the source rectangle to sw x sh in the given mode and reads it.
+    bool ReadStretched(HDC src, int32_t x, int32_t y, int32_t w, int32_t h, int32_t sw, int32_t sh, int mode,
+                       WorkArray& into)
+    {
+        return Read(sw, sh, into, [&] {
+            SetStretchBltMode(mem_, mode);
+            if (!pixels::Reachable(x, y) || !pixels::Reachable(w, h))
+                return true; // nothing of the source can be on its surface
+            return StretchBlt(mem_, 0, 0, sw, sh, src, x, y, w, h, SRCCOPY);
+        });
+    }
+    // Copies a rectangle as it is and reads it.
+    bool ReadPlain(HDC src, int32_t x, int32_t y, int32_t w, int32_t h, WorkArray& into)
+    {
+        return Read(w, h, into, [&] {
+            if (pixels::Reachable(x, y))
+                BitBlt(mem_, 0, 0, w, h, src, x, y, SRCCOPY);
+            return true;
+        });
+    }
+
+private:
+    template <typename Draw> bool Read(int32_t w, int32_t h, WorkArray& into, Draw draw)
+    {
+        HBITMAP bitmap = CreateCompatibleBitmap(reference_, w, h);
+        if (!bitmap)
+            return false;
+        HGDIOBJ previous = SelectObject(mem_, bitmap);
+        bool ok = previous != nullptr;
+        if (ok) {
+            ok = draw();
+            SelectObject(mem_, previous);
+        }
+        if (ok) {
+            into.resize(size_t(w) * size_t(h));
+            BITMAPINFO info = pixels::MakeHeader(w, h);
+            const int rows =
+                std::max(0, GetDIBits(mem_, bitmap, 0, UINT(h), into.data(), &info, DIB_RGB_COLORS));
+            if (rows < h)
+                std::fill(into.begin() + ptrdiff_t(rows) * w, into.end(), 0u);
+        }
+        DeleteObject(bitmap);
+        return ok;
+    }
+
+    HDC reference_;
+    HDC mem_;
+};
+
+int32_t WriteBox(HDC dst, int32_t x, int32_t y, int32_t w, int32_t h, const WorkArray& from)
+{
+    const BITMAPINFO info = pixels::MakeHeader(w, h);
+    return SetDIBitsToDevice(dst, x, y, UINT(w), UINT(h), 0, 0, 0, UINT(h), from.data(), &info,
+                             DIB_RGB_COLORS);
+}
+
+// The forward copy shared by both figures: every pixel of the stretched
+// source goes to the place `target` gives, and also to its right neighbour.
+template <typename Target>
+int32_t ForwardCopy(HDC dst, const Box& box, HDC src, int32_t sx, int32_t sy, int32_t sw, int32_t sh,
+                    int64_t SW, int64_t SH, int mode, Target target)
+{
+    if (box.bw < 2 || !SizeUsable(SW, SH))
+        return 0;
+    MapCycle cycle(dst);
+    if (!cycle.Ok())
+        return 0;
+    WorkArray source, boxPixels;
+    if (!cycle.ReadStretched(src, sx, sy, sw, sh, int32_t(SW), int32_t(SH), mode, source) ||
+        !cycle.ReadPlain(dst, box.minX, box.minY, box.bw, box.bh, boxPixels))
+        return 0;
+    for (int64_t i = 0; i < SW; ++i) {
+        for (int64_t j = 0; j < SH; ++j) {
+            int64_t px, py;
+            target(i, j, px, py);
+            px -= box.minX;
+            py -= box.minY;
+            if (px < 0 || px >= box.bw || py < 0 || py >= box.bh)
+                continue;
+            const uint32_t value = source[size_t((SH - 1 - j) * SW + i)];
+            const size_t at = size_t((box.bh - 1 - py) * box.bw + px);
+            boxPixels[at] = value;
+            if (px + 1 < box.bw)
+                boxPixels[at + 1] = value;
+        }
+    }
+    WriteBox(dst, box.minX, box.minY, box.bw, box.bh, boxPixels);
+    return 1;
+}
+
+// One channel of the bilinear mix of four samples, rounded to a byte.
+inline uint32_t Bilinear(uint32_t c00, uint32_t c10, uint32_t c01, uint32_t c11, double wu, double wv,
+                         int shift)
+{
+    auto ch = [shift](uint32_t px) { return double((px >> shift) & 0xFFu); };
+    const double v =
+        ((1 - wv) * ch(c11) + wv * ch(c10)) * (1 - wu) + ((1 - wv) * ch(c01) + wv * ch(c00)) * wu;
+    return uint32_t(std::clamp(RoundHalfEven(v), 0.0, 255.0)) << shift;
+}
+
+inline uint32_t BilinearPixel(uint32_t c00, uint32_t c10, uint32_t c01, uint32_t c11, double wu, double wv,
+                              uint32_t keep)
+{
+    return (keep & 0xFF000000u) | Bilinear(c00, c10, c01, c11, wu, wv, 0) |
+           Bilinear(c00, c10, c01, c11, wu, wv, 8) | Bilinear(c00, c10, c01, c11, wu, wv, 16);
+}
+
+} // namespace
+
+// ================================================================ parallelogram and quadrilateral copying
+
+int32_t ParallelogramBlt(HDC dst, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3,
+                         int32_t destW, int32_t destH, HDC src, int32_t sx, int32_t sy, int32_t sw,
+                         int32_t sh)
+{
+    const int64_t x4 = int64_t(x2) + x3 - x1, y4 = int64_t(y2) + y3 - y1;
+    const Box box = BoxOf({x1, x2, x3, x4}, {y1, y2, y3, y4}, 0, -1, destW, destH);
+    const int64_t SW = EdgeLength(x1, y1, x2, y2), SH = EdgeLength(x1, y1, x3, y3);
+    return ForwardCopy(dst, box, src, sx, sy, sw, sh, SW, SH, HALFTONE,
+                       [&](int64_t i, int64_t j, int64_t& px, int64_t& py) {
+                           px = x1 + (int64_t(x2 - int64_t(x1)) * i) / SW + ((int64_t(x3) - x1) * j) / SH;
+                           py = y1 + (int64_t(y2 - int64_t(y1)) * i) / SW + ((int64_t(y3) - y1) * j) / SH;
+                       });
+}
+
+int32_t QuadBlt(HDC dst, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3, int32_t x4,
+                int32_t y4, int32_t destW, int32_t destH, HDC src, int32_t sx, int32_t sy, int32_t sw,
+                int32_t sh)
+{
+    const Box box = BoxOf({x1, x2, x3, x4}, {y1, y2, y3, y4}, 0, -1, destW, destH);
+    const int64_t SW = std::max(EdgeLength(x1, y1, x2, y2), EdgeLength(x3, y3, x4, y4));
+    const int64_t SH = std::max(EdgeLength(x1, y1, x3, y3), EdgeLength(x4, y4, x2, y2));
+    return ForwardCopy(dst, box, src, sx, sy, sw, sh, SW, SH, COLORONCOLOR,
+                       [&](int64_t i, int64_t j, int64_t& px, int64_t& py) {
+                           const int64_t lx = x1 + ((int64_t(x3) - x1) * j) / SH;
+                           const int64_t rx = x2 + ((int64_t(x4) - x2) * j) / SH;
+                           const int64_t ly = y1 + ((int64_t(y3) - y1) * j) / SH;
+                           const int64_t ry = y2 + ((int64_t(y4) - y2) * j) / SH;
+                           px = lx + ((rx - lx) * i) / SW;
+                           py = ly + ((ry - ly) * i) / SW;
+                       });
+}
+
+// ================================================================ smooth parallelogram mapping
+
+int32_t ParallelogramBltSmooth(HDC dst, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3,
+                               int32_t y3, int32_t destW, int32_t destH, HDC src, int32_t sx, int32_t sy,
+                               int32_t sw, int32_t sh)
+{
+    const int64_t x4 = int64_t(x2) + x3 - x1, y4 = int64_t(y2) + y3 - y1;
+    const Box box = BoxOf({x1, x2, x3, x4}, {y1, y2, y3, y4}, 2, -1, destW, destH);
+    if (box.bw < 2)
+        return 0;
+    const int64_t SW = EdgeLength(x1, y1, x2, y2), SH = EdgeLength(x1, y1, x3, y3);
+    if (!SizeUsable(SW, SH))
+        return 0; // a side of length 0 gives no picture to sample
+    MapCycle cycle(dst);
+    if (!cycle.Ok())
+        return 0;
+    WorkArray source, boxPixels;
+    if (!cycle.ReadStretched(src, sx, sy, sw, sh, int32_t(SW), int32_t(SH), HALFTONE, source) ||
+        !cycle.ReadPlain(dst, box.minX, box.minY, box.bw, box.bh, boxPixels))
+        return 0;
+
+    const double D = (double(x2) - x1) * (double(y3) - y1) - (double(x3) - x1) * (double(y2) - y1);
+    if (D == 0)
+        return 1; // a flat figure: nothing to draw
+    const double a = (double(y3) - y1) * SW / D, b = (double(x1) - x3) * SW / D;
+    const double c = (double(y1) - y2) * SH / D, d = (double(x2) - x1) * SH / D;
+
+    for (int32_t i = 0; i < box.bw; ++i) {
+        for (int32_t j = 0; j < box.bh; ++j) {
+            const double dx = double(box.minX) - x1 + i, dy = double(box.minY) - y1 + j;
+            const double u = dx * a + dy * b, v = dx * c + dy * d;
+            // Beyond a band of one source pixel around the picture the background stays.
+            if (!(u >= -1 && u <= double(SW) && v >= -1 && v <= double(SH)))
+                continue;
+            const int64_t uFloor = int64_t(std::floor(u)), uCeil = int64_t(std::ceil(u));
+            const int64_t vFloor = int64_t(std::floor(v)), vCeil = int64_t(std::ceil(v));
+            const double wu = 1 - std::abs(u - double(uFloor)), wv = 1 - std::abs(v - double(vFloor));
+            uint32_t& target = boxPixels[size_t(box.bh - 1 - j) * size_t(box.bw) + size_t(i)];
+            auto sample = [&](int64_t col, int64_t row) {
+                if (col < 0 || col >= SW || row < 0 || row >= SH)
+                    return target; // the background fades in
+                return source[size_t((SH - 1 - row) * SW + col)];
+            };
+            target = BilinearPixel(sample(uFloor, vFloor), sample(uCeil, vFloor), sample(uFloor, vCeil),
+                                   sample(uCeil, vCeil), wu, wv, target);
+        }
+    }
+    WriteBox(dst, box.minX, box.minY, box.bw, box.bh, boxPixels);
+    return 1;
+}
+
+int32_t ParallelogramToRectBlt(HDC dst, int32_t x, int32_t y, int32_t w, int32_t h, HDC src, int32_t x1,
+                               int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3, int32_t srcW,
+                               int32_t srcH, bool quarterTurn)
+{
+    if (!SizeUsable(w, h))
+        return 0;
+    const int64_t x4 = int64_t(x2) + x3 - x1, y4 = int64_t(y2) + y3 - y1;
+    const Box box = BoxOf({x1, x2, x3, x4}, {y1, y2, y3, y4}, 0, 0, srcW, srcH);
+    if (box.bw < 2)
+        return 0;
+    const double s = double(quarterTurn ? h : w) / box.bw;
+    const double SWd = RoundHalfEven(box.bw * s), SHd = RoundHalfEven(box.bh * s);
+    if (!SizeUsable(int64_t(std::min(SWd, 1e9)), int64_t(std::min(SHd, 1e9))))
+        return 0;
+    const int64_t SW = int64_t(SWd), SH = int64_t(SHd);
+    // The corners in the stretched box.
+    auto move = [s](int32_t v, int32_t origin) { return int64_t(RoundHalfEven((double(v) - origin) * s)); };
+    const int64_t u1 = move(x1, box.minX), u2 = move(x2, box.minX), u3 = move(x3, box.minX);
+    const int64_t v1 = move(y1, box.minY), v2 = move(y2, box.minY), v3 = move(y3, box.minY);
+
+    MapCycle cycle(dst);
+    if (!cycle.Ok())
+        return 0;
+    WorkArray source, target;
+    if (!cycle.ReadStretched(src, box.minX, box.minY, box.bw, box.bh, int32_t(SW), int32_t(SH), HALFTONE,
+                             source) ||
+        !cycle.ReadPlain(dst, x, y, w, h, target))
+        return 0;
+
+    for (int32_t i = 0; i < w; ++i) {
+        const double ui = double((u2 - u1) * i) / w, vi = double((v2 - v1) * i) / w;
+        for (int32_t j = 0; j < h; ++j) {
+            const double u = double(u1) + ui + double((u3 - u1) * j) / h;
+            const double v = double(v1) + vi + double((v3 - v1) * j) / h;
+            // Only where all four samples lie in the stretched box.
+            if (!(u >= 0 && u <= double(SW - 1) && v >= 0 && v <= double(SH - 1)))
+                continue;
+            const int64_t uFloor = int64_t(std::floor(u)), uCeil = int64_t(std::ceil(u));
+            const int64_t vFloor = int64_t(std::floor(v)), vCeil = int64_t(std::ceil(v));
+            const double wu = 1 - std::abs(u - double(uFloor)), wv = 1 - std::abs(v - double(vFloor));
+            auto sample = [&](int64_t col, int64_t row) { return source[size_t((SH - 1 - row) * SW + col)]; };
+            uint32_t& out = target[size_t(h - 1 - j) * size_t(w) + size_t(i)];
+            out = BilinearPixel(sample(uFloor, vFloor), sample(uCeil, vFloor), sample(uFloor, vCeil),
+                                sample(uCeil, vCeil), wu, wv, out);
+        }
+    }
+    return WriteBox(dst, x, y, w, h, target) > 0 ? 1 : 0;
+}
+
+} // namespace modMixBlt
