@@ -747,6 +747,50 @@ bool ThinRow(const Rounded& s, int64_t y, const QRect& bounds, ThinParts& parts)
     return true;
 }
 
+// Draws the outline of a rounded shape with a dashed 1-pixel pen, the pattern
+// running clockwise from the top-left end of the top row.
+void DashedOutline(Canvas& canvas, const Rounded& s, int64_t top, int64_t bottom, const PenSpec& pen)
+{
+    // The pattern needs the whole outline in order, so walk it on rows whose
+    // pixels are kept near the shape, not the drawable area.
+    const QRect near(QPoint(int(std::floor(s.left)) - 4, int(top) - 1),
+                     QPoint(int(std::ceil(s.right)) + 4, int(bottom) + 1));
+    const size_t rows = size_t(bottom - top + 1);
+    std::vector<ThinParts> parts(rows);
+    std::vector<char> drawn(rows);
+    for (size_t i = 0; i < rows; ++i)
+        drawn[i] = ThinRow(s, top + int64_t(i), near, parts[i]);
+    const double centre = (s.top + s.bottom) / 2;
+    int64_t index = 0;
+    auto walk = [&](int64_t y, int64_t from, int64_t to) {
+        const int64_t step = from <= to ? 1 : -1;
+        for (int64_t x = from;; x += step) {
+            const bool ink = pen.Ink(index++);
+            canvas.Span(y, x, x, ink ? pen.ink : pen.gap);
+            if (x == to)
+                break;
+        }
+    };
+    // Down the right side (rows that are outline all through included), then up the left.
+    for (size_t i = 0; i < rows; ++i) {
+        const ThinParts& p = parts[i];
+        const int64_t y = top + int64_t(i);
+        const bool upper = double(y) <= centre;
+        if (!drawn[i])
+            continue;
+        if (p.right.a > p.right.b)
+            walk(y, upper ? p.left.a : p.left.b, upper ? p.left.b : p.left.a);
+        else
+            walk(y, upper ? p.right.a : p.right.b, upper ? p.right.b : p.right.a);
+    }
+    for (size_t i = rows; i-- > 0;) {
+        const ThinParts& p = parts[i];
+        const int64_t y = top + int64_t(i);
+        if (drawn[i] && p.right.a <= p.right.b)
+            walk(y, double(y) <= centre ? p.left.a : p.left.b, double(y) <= centre ? p.left.b : p.left.a);
+    }
+}
+
 // Draws a rectangle, round rectangle or ellipse in the box l, t, r, b (right
 // and bottom edge left out) with corner ellipses cw x ch.
 bool DrawRounded(HDC dc, int left, int top, int right, int bottom, int64_t cw, int64_t ch, bool ellipse)
@@ -813,20 +857,23 @@ bool DrawRounded(HDC dc, int left, int top, int right, int bottom, int64_t cw, i
 
     const Rounded path{double(L), double(T), double(R), double(B), radius(cw, R - L), radius(ch, B - T)};
     if (pen.kind == PenSpec::Thin) {
-        // A dashed rectangle follows its pattern around the corners; other
-        // shapes take the pen's colour on the whole outline.
+        // A dashed outline follows its pattern around the corners; on curved
+        // shapes too large to walk (over 65536 pixels a side) it is drawn solid.
         const bool dashedRect = pen.period != 0 && cw == 0 && ch == 0;
+        const bool dashedCurve = pen.period != 0 && !dashedRect && R - L <= 65536 && B - T <= 65536;
         for (int64_t y = std::max<int64_t>(T, bounds.top()); y <= std::min<int64_t>(B, bounds.bottom());
              ++y) {
             ThinParts p;
             if (!ThinRow(path, y, bounds, p))
                 continue;
             canvas.Span(y, p.inside.a, p.inside.b, fill);
-            if (!dashedRect) {
+            if (!dashedRect && !dashedCurve) {
                 canvas.Span(y, p.left.a, p.left.b, pen.ink);
                 canvas.Span(y, p.right.a, p.right.b, pen.ink);
             }
         }
+        if (dashedCurve)
+            DashedOutline(canvas, path, T, B, pen);
         if (dashedRect) {
             const POINT corners[4] = {{int32_t(L), int32_t(T)},
                                       {int32_t(R), int32_t(T)},

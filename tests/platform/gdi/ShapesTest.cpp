@@ -281,6 +281,23 @@ TEST(Lines, DashedAndDottedPensFollowTheirPatternAndBackground)
     EXPECT_EQ(w.At(4, 1), kBlack);
 }
 
+TEST(Lines, DottedEllipseIsHalfOfTheSolidOutline)
+{
+    Surface solid(24, 14), dotted(24, 14);
+    for (Surface* s : {&solid, &dotted})
+        s->SetBrush(static_cast<HBRUSH>(GetStockObject(NULL_BRUSH)));
+    dotted.SetPen(CreatePen(PS_DOT, 1, kBlack));
+    SetBkMode(dotted.dc, TRANSPARENT);
+    Ellipse(solid.dc, 1, 1, 23, 13);
+    Ellipse(dotted.dc, 1, 1, 23, 13);
+    const auto all = solid.PixelsOf(kBlack), dots = dotted.PixelsOf(kBlack);
+    for (const auto& p : dots)
+        EXPECT_TRUE(all.count(p)) << p.first << "," << p.second;
+    // Runs of 3 on, 3 off along the outline.
+    EXPECT_GE(dots.size(), all.size() / 2 - 3);
+    EXPECT_LE(dots.size(), all.size() / 2 + 3);
+}
+
 TEST(Pens, WidthThreeIsCentredOnThePath)
 {
     Surface s(12, 9);
@@ -444,6 +461,12 @@ TEST(DrawModes, NotTwiceRestoresThePicture)
              Polyline(dc, p, 3);
              DeleteObject(SelectObject(dc, old));
          }},
+        {"dotted ellipse",
+         [](HDC dc) {
+             HGDIOBJ old = SelectObject(dc, CreatePen(PS_DASHDOTDOT, 1, kBlack));
+             Ellipse(dc, 1, 3, 19, 17);
+             DeleteObject(SelectObject(dc, old));
+         }},
         {"wide ellipse",
          [](HDC dc) {
              HGDIOBJ old = SelectObject(dc, CreatePen(PS_SOLID, 4, kBlack));
@@ -532,7 +555,9 @@ void DrawSampleShapes(HDC dc, int dx, int dy)
     HGDIOBJ oldPen = SelectObject(dc, thin);
     HGDIOBJ oldBrush = SelectObject(dc, hatch);
     Ellipse(dc, dx - 5, dy - 3, dx + 9, dy + 11);
+    SelectObject(dc, dashed);
     RoundRect(dc, dx + 4, dy - 6, dx + 14, dy + 4, 6, 6);
+    SelectObject(dc, thin);
     MoveToEx(dc, dx - 9, dy + 10, nullptr);
     LineTo(dc, dx + 15, dy - 2);
     LineTo(dc, dx + 2, dy + 20);
@@ -876,6 +901,11 @@ TEST(Snapshot, EveryShapeEdgeAndFrameControl)
     s.SetBrush(static_cast<HBRUSH>(GetStockObject(NULL_BRUSH)));
     Rectangle(dc, 240, 30, 345, 70);
     SetROP2(dc, R2_COPYPEN);
+
+    s.SetPen(CreatePen(PS_DOT, 1, kBlack));
+    Ellipse(dc, 10, 175, 100, 198);
+    s.SetPen(CreatePen(PS_DASHDOT, 1, RGB(0, 0, 160)));
+    RoundRect(dc, 110, 175, 180, 198, 12, 12);
 
     // Edges.
     const UINT edges[] = {EDGE_RAISED, EDGE_SUNKEN, EDGE_ETCHED, EDGE_BUMP};
