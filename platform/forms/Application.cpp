@@ -1,6 +1,10 @@
 #include "platform/forms/Application.h"
 
+#include "platform/forms/Form.h"
+#include "platform/forms/Internal.h"
+
 #include <QApplication>
+#include <QEvent>
 
 namespace forms {
 
@@ -10,13 +14,27 @@ Application::Application(int& argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
         qputenv("QT_MEDIA_BACKEND", "gstreamer");
     app_ = std::make_unique<QApplication>(argc, argv);
+    // The program ends when its last form is unloaded, not when a window closes.
+    QApplication::setQuitOnLastWindowClosed(false);
 }
 
 Application::~Application() = default;
 
 int Application::Run()
 {
-    return app_->exec();
+    if (LoadedForms().isEmpty())
+        return 0;
+    detail::loopRunning = true;
+    const int code = app_->exec();
+    detail::loopRunning = false;
+    return code;
+}
+
+int DoEvents()
+{
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return int(LoadedForms().size());
 }
 
 } // namespace forms

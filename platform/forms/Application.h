@@ -15,11 +15,15 @@ public:
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
 
-    // Dispatches events until the last form is closed; returns the exit code.
+    // Dispatches events until the last form is unloaded; returns the exit code.
     int Run();
 
 private:
     std::unique_ptr<QApplication> app_;
 };
+
+// Lets pending window events run once (paints, input, timers that are due);
+// returns the number of loaded forms.
+int DoEvents();
 
 } // namespace forms

@@ -1,46 +1,775 @@
 #include "platform/forms/Form.h"
 
+#include "platform/forms/Internal.h"
+#include "platform/forms/Keys.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTimer>
 #include <QWidget>
+#include <unordered_map>
 
 namespace forms {
 
-Form::Form() : window_(std::make_unique<QWidget>()) {}
+namespace {
 
-Form::~Form() = default;
-
-QString Form::Caption() const
+QList<Form*>& LoadedList()
 {
-    return window_->windowTitle();
+    static QList<Form*> forms;
+    return forms;
 }
 
-void Form::SetCaption(const QString& caption)
+std::unordered_map<std::type_index, std::unique_ptr<Form>>& Instances()
 {
-    window_->setWindowTitle(caption);
+    static std::unordered_map<std::type_index, std::unique_ptr<Form>> instances;
+    return instances;
 }
 
-void Form::Move(int left, int top, int width, int height)
+// Unloaded single instances wait here until no code of theirs runs.
+std::vector<std::unique_ptr<Form>>& Graveyard()
 {
-    window_->setGeometry(left, top, width, height);
+    static std::vector<std::unique_ptr<Form>> graveyard;
+    return graveyard;
 }
 
-void Form::Show()
+void SweepGraveyard()
 {
-    window_->show();
+    auto& graveyard = Graveyard();
+    std::vector<std::unique_ptr<Form>> dead;
+    for (auto it = graveyard.begin(); it != graveyard.end();) {
+        if ((*it)->busy_ == 0) {
+            dead.push_back(std::move(*it));
+            it = graveyard.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    dead.clear();
+    if (!graveyard.empty())
+        QTimer::singleShot(10, qApp, SweepGraveyard);
+}
+
+// Calls one of the form's event functions; nothing thrown leaves here.
+template <typename F> void CallEvent(Form* form, F&& call)
+{
+    detail::BusyScope scope(form);
+    try {
+        call();
+    } catch (const std::exception& e) {
+        detail::HandlerFailed(e.what());
+    } catch (...) {
+        detail::HandlerFailed(nullptr);
+    }
+}
+
+QColor ToColor(gdi::COLORREF c)
+{
+    return QColor(gdi::GetRValue(c), gdi::GetGValue(c), gdi::GetBValue(c));
+}
+
+// Brings a window to the front (where the window system can).
+void RaiseWindow(QWidget* window)
+{
+    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+        window->raise();
+    window->activateWindow();
+}
+
+int KeyAsciiOf(const QKeyEvent* e)
+{
+    switch (e->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return 13;
+    case Qt::Key_Escape:
+        return 27;
+    case Qt::Key_Backspace:
+        return 8;
+    case Qt::Key_Tab:
+        return 9;
+    default:
+        break;
+    }
+    const QString text = e->text();
+    if (text.isEmpty())
+        return 0;
+    const char16_t c = text.at(0).unicode();
+    return c == 127 ? 0 : int(c);
+}
+
+} // namespace
+
+namespace detail {
+
+bool loopRunning = false;
+
+BusyScope::BusyScope(Form* form) : form_(form)
+{
+    if (form_)
+        ++form_->busy_;
+}
+
+BusyScope::~BusyScope()
+{
+    if (form_)
+        --form_->busy_;
+}
+
+Form* FindInstance(std::type_index type)
+{
+    auto it = Instances().find(type);
+    return it == Instances().end() ? nullptr : it->second.get();
+}
+
+void AddInstance(std::type_index type, std::unique_ptr<Form> form)
+{
+    Instances()[type] = std::move(form);
+}
+
+bool RouteKey(Form* form, QKeyEvent* e, bool press, Control* control)
+{
+    const int code0 = KeyCodeFromQt(e->key(), e->modifiers() & Qt::KeypadModifier);
+    const int shift = ShiftFromQt(e->modifiers());
+    const bool preview = form && (form->KeyPreview || !control);
+    if (code0 == vbKeyTab && control && !control->WantTab())
+        return false;
+    BusyScope scope(form);
+    if (!press) {
+        int code = code0;
+        if (preview)
+            CallEvent(form, [&] { form->Form_KeyUp(code, shift); });
+        if (code != 0 && control)
+            Raise(control->KeyUp, code, shift);
+        return code == 0;
+    }
+    // Enter and Escape press the form's default and cancel controls.
+    if (form && (shift & (vbCtrlMask | vbAltMask)) == 0) {
+        if (code0 == vbKeyReturn) {
+            if (control && control->PressOnEnter()) {
+                control->PressByKey();
+                return true;
+            }
+            if (control && control->TakesEnter()) {
+                // a text of several lines takes it below
+            } else if (Control* target = form->DefaultControl();
+                       target && target->Enabled() && target->Visible()) {
+                target->PressByKey();
+                return true;
+            }
+        } else if (code0 == vbKeyEscape) {
+            if (Control* target = form->CancelControl(); target && target->Enabled() && target->Visible()) {
+                target->PressByKey();
+                return true;
+            }
+        }
+    }
+    int code = code0;
+    if (preview)
+        CallEvent(form, [&] { form->Form_KeyDown(code, shift); });
+    if (code != 0 && control)
+        Raise(control->KeyDown, code, shift);
+    if (code == 0)
+        return true;
+    const int ascii0 = KeyAsciiOf(e);
+    if (ascii0 == 0)
+        return false;
+    int ascii = ascii0;
+    if (preview)
+        CallEvent(form, [&] { form->Form_KeyPress(ascii); });
+    if (ascii != 0 && control)
+        Raise(control->KeyPress, ascii);
+    if (ascii == 0)
+        return true;
+    if (ascii != ascii0)
+        return control && control->TypeChanged(ascii);
+    return false;
+}
+
+} // namespace detail
+
+// The inner area of a form: back colour, picture, mouse and key events.
+class FormClient : public QWidget {
+public:
+    FormClient(Form* form, QWidget* parent) : QWidget(parent), form_(form)
+    {
+        setMouseTracking(true);
+        setFocusPolicy(Qt::ClickFocus);
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), ToColor(form_->backColor_));
+        if (!form_->picture_.isNull())
+            painter.drawImage(0, 0, form_->picture_);
+        painter.end();
+        if (form_->loaded_)
+            CallEvent(form_, [&] { form_->Form_Paint(); });
+    }
+    void mousePressEvent(QMouseEvent* e) override
+    {
+        const float x = float(e->position().x()), y = float(e->position().y());
+        if (e->button() == Qt::LeftButton)
+            form_->pressedInside_ = true;
+        CallEvent(form_, [&] {
+            form_->Form_MouseDown(ButtonFromQt(e->button()), ShiftFromQt(e->modifiers()), x, y);
+        });
+    }
+    void mouseDoubleClickEvent(QMouseEvent* e) override
+    {
+        if (e->button() == Qt::LeftButton)
+            form_->pressedInside_ = false;
+        CallEvent(form_, [&] { form_->Form_DblClick(); });
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override
+    {
+        const float x = float(e->position().x()), y = float(e->position().y());
+        CallEvent(form_,
+                  [&] { form_->Form_MouseUp(ButtonFromQt(e->button()), ShiftFromQt(e->modifiers()), x, y); });
+        if (e->button() == Qt::LeftButton && form_->pressedInside_ &&
+            rect().contains(e->position().toPoint())) {
+            form_->pressedInside_ = false;
+            CallEvent(form_, [&] { form_->Form_Click(); });
+        }
+    }
+    void mouseMoveEvent(QMouseEvent* e) override
+    {
+        const float x = float(e->position().x()), y = float(e->position().y());
+        CallEvent(form_, [&] {
+            form_->Form_MouseMove(ButtonFromQt(e->buttons()), ShiftFromQt(e->modifiers()), x, y);
+        });
+    }
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        if (!detail::RouteKey(form_, e, true, nullptr))
+            QWidget::keyPressEvent(e);
+    }
+    void keyReleaseEvent(QKeyEvent* e) override
+    {
+        if (!detail::RouteKey(form_, e, false, nullptr))
+            QWidget::keyReleaseEvent(e);
+    }
+    void dragEnterEvent(QDragEnterEvent* e) override
+    {
+        if (form_->dropMode_ && !detail::LocalFiles(e->mimeData()).isEmpty())
+            e->acceptProposedAction();
+    }
+    void dragMoveEvent(QDragMoveEvent* e) override
+    {
+        if (form_->dropMode_ && !detail::LocalFiles(e->mimeData()).isEmpty())
+            e->acceptProposedAction();
+    }
+    void dropEvent(QDropEvent* e) override
+    {
+        const QStringList files = detail::LocalFiles(e->mimeData());
+        if (!form_->dropMode_ || files.isEmpty())
+            return;
+        e->acceptProposedAction();
+        const float x = float(e->position().x()), y = float(e->position().y());
+        CallEvent(form_, [&] {
+            form_->Form_OLEDragDrop(files, ButtonFromQt(e->buttons()), ShiftFromQt(e->modifiers()), x, y);
+        });
+    }
+
+private:
+    Form* form_;
+};
+
+// The window of a form.
+class FormWindow : public QWidget {
+public:
+    explicit FormWindow(Form* form) : form_(form) { setProperty("formsForm", true); }
+
+protected:
+    void closeEvent(QCloseEvent* e) override
+    {
+        // The close box asks the form; the form unloads itself or stays.
+        e->ignore();
+        if (form_->loaded_)
+            form_->Unload(vbFormControlMenu);
+        else
+            hide();
+    }
+    void resizeEvent(QResizeEvent* e) override
+    {
+        QWidget::resizeEvent(e);
+        form_->LayoutClient();
+        if (form_->loaded_)
+            CallEvent(form_, [&] { form_->Form_Resize(); });
+    }
+    void changeEvent(QEvent* e) override
+    {
+        QWidget::changeEvent(e);
+        if (e->type() == QEvent::ActivationChange && form_->loaded_) {
+            if (isActiveWindow())
+                CallEvent(form_, [&] { form_->Form_Activate(); });
+            else
+                CallEvent(form_, [&] { form_->Form_Deactivate(); });
+        }
+    }
+    void hideEvent(QHideEvent* e) override
+    {
+        QWidget::hideEvent(e);
+        if (form_->modalLoop_)
+            form_->modalLoop_->quit();
+    }
+
+private:
+    Form* form_;
+};
+
+QList<Form*> LoadedForms()
+{
+    return LoadedList();
+}
+
+Form::Form()
+{
+    window_ = new FormWindow(this);
+    client_ = new FormClient(this, window_);
+    window_->setAttribute(Qt::WA_DeleteOnClose, false);
+    window_->resize(320, 240);
+    LayoutClient();
+}
+
+Form::~Form()
+{
+    ReleaseOwnedWindows();
+    LoadedList().removeAll(this);
+    if (modalLoop_)
+        modalLoop_->quit();
+    delete window_.data();
+}
+
+void Form::LayoutClient()
+{
+    if (!window_ || !client_)
+        return;
+    int top = 0;
+    if (menuBar_ && !menuBar_->isHidden()) {
+        top = menuBar_->sizeHint().height();
+        menuBar_->setGeometry(0, 0, window_->width(), top);
+    }
+    client_->setGeometry(0, top, window_->width(), std::max(0, window_->height() - top));
+}
+
+void Form::ReleaseOwnedWindows()
+{
+    if (!window_)
+        return;
+    // Windows owned by this one live on without it.
+    for (QObject* child : window_->children()) {
+        auto* widget = qobject_cast<QWidget*>(child);
+        if (widget && widget->isWindow() && widget->property("formsForm").toBool()) {
+            const bool shown = widget->isVisible();
+            widget->setParent(nullptr, widget->windowFlags());
+            if (shown)
+                widget->show();
+        }
+    }
+}
+
+void Form::Load()
+{
+    if (loaded_ || loading_)
+        return;
+    loading_ = true;
+    loaded_ = true;
+    LoadedList().append(this);
+    CallEvent(this, [&] { Form_Load(); });
+    loading_ = false;
+}
+
+void Form::Show(int modal, Form* owner)
+{
+    detail::BusyScope scope(this);
+    if (!loaded_) {
+        Load();
+        if (!loaded_)
+            return;
+    }
+    if (!window_)
+        return;
+    if (owner && owner != this && owner != owner_) {
+        owner_ = owner;
+        ApplyWindowFlags();
+    }
+    if (modal == vbModal) {
+        if (window_->isVisible())
+            window_->hide();
+        window_->setWindowModality(Qt::ApplicationModal);
+        if (fullScreen_)
+            window_->showFullScreen();
+        else
+            window_->show();
+        RaiseWindow(window_);
+        QEventLoop loop;
+        QEventLoop* outer = modalLoop_;
+        modalLoop_ = &loop;
+        if (window_->isVisible() && loaded_)
+            loop.exec(QEventLoop::DialogExec);
+        modalLoop_ = outer;
+        if (window_) {
+            const bool shown = window_->isVisible();
+            if (shown)
+                window_->hide();
+            window_->setWindowModality(Qt::NonModal);
+            if (shown)
+                window_->show();
+        }
+        return;
+    }
+    if (fullScreen_)
+        window_->showFullScreen();
+    else
+        window_->show();
+    if (!noActivate_)
+        RaiseWindow(window_);
 }
 
 void Form::Hide()
 {
-    window_->hide();
+    if (!loaded_)
+        Load();
+    if (window_)
+        window_->hide();
+}
+
+bool Form::Unload(int unloadMode)
+{
+    if (!loaded_ || unloading_)
+        return true;
+    detail::BusyScope scope(this);
+    unloading_ = true;
+    int cancel = 0;
+    CallEvent(this, [&] { Form_QueryUnload(cancel, unloadMode); });
+    if (cancel == 0)
+        CallEvent(this, [&] { Form_Unload(cancel); });
+    unloading_ = false;
+    if (cancel != 0)
+        return false;
+    loaded_ = false;
+    ReleaseOwnedWindows();
+    if (window_)
+        window_->hide();
+    if (modalLoop_)
+        modalLoop_->quit();
+    LoadedList().removeAll(this);
+    // A single instance is destroyed once no code of it runs any more.
+    auto& instances = Instances();
+    for (auto it = instances.begin(); it != instances.end(); ++it) {
+        if (it->second.get() == this) {
+            Graveyard().push_back(std::move(it->second));
+            instances.erase(it);
+            QTimer::singleShot(0, qApp, SweepGraveyard);
+            break;
+        }
+    }
+    if (LoadedList().isEmpty() && detail::loopRunning)
+        QCoreApplication::quit();
+    return true;
 }
 
 bool Form::Visible() const
 {
-    return window_->isVisible();
+    return window_ && window_->isVisible();
+}
+
+void Form::SetVisible(bool visible)
+{
+    if (visible)
+        Show();
+    else
+        Hide();
+}
+
+bool Form::Enabled() const
+{
+    return window_ && window_->isEnabled();
+}
+
+void Form::SetEnabled(bool enabled)
+{
+    if (window_)
+        window_->setEnabled(enabled);
+}
+
+QString Form::Caption() const
+{
+    return window_ ? window_->windowTitle() : QString();
+}
+
+void Form::SetCaption(const QString& caption)
+{
+    if (window_)
+        window_->setWindowTitle(caption);
+}
+
+int Form::Left() const
+{
+    return window_ ? window_->frameGeometry().x() : 0;
+}
+int Form::Top() const
+{
+    return window_ ? window_->frameGeometry().y() : 0;
+}
+int Form::Width() const
+{
+    return window_ ? window_->frameGeometry().width() : 0;
+}
+int Form::Height() const
+{
+    return window_ ? window_->frameGeometry().height() : 0;
+}
+
+void Form::Move(int left, int top)
+{
+    if (window_)
+        window_->move(left, top);
+}
+
+void Form::Move(int left, int top, int width, int height)
+{
+    if (!window_)
+        return;
+    const QRect frame = window_->frameGeometry();
+    const QRect inner = window_->geometry();
+    const int dw = frame.width() - inner.width();
+    const int dh = frame.height() - inner.height();
+    window_->move(left, top);
+    window_->resize(std::max(1, width - dw), std::max(1, height - dh));
+    LayoutClient();
+}
+
+int Form::ScaleWidth() const
+{
+    return client_ ? client_->width() : 0;
+}
+
+int Form::ScaleHeight() const
+{
+    return client_ ? client_->height() : 0;
+}
+
+int Form::WindowState() const
+{
+    if (!window_)
+        return vbNormal;
+    if (window_->windowState() & Qt::WindowMinimized)
+        return vbMinimized;
+    if (window_->windowState() & Qt::WindowMaximized)
+        return vbMaximized;
+    return vbNormal;
+}
+
+void Form::SetWindowState(int state)
+{
+    if (!window_)
+        return;
+    switch (state) {
+    case vbMinimized:
+        window_->setWindowState(Qt::WindowMinimized);
+        break;
+    case vbMaximized:
+        window_->setWindowState(Qt::WindowMaximized);
+        break;
+    default:
+        window_->setWindowState(Qt::WindowNoState);
+        break;
+    }
+}
+
+void Form::ApplyWindowFlags()
+{
+    if (!window_)
+        return;
+    Qt::WindowFlags flags = Qt::Window;
+    switch (borderStyle_) {
+    case vbBSNone:
+        flags |= Qt::FramelessWindowHint;
+        break;
+    case vbFixedSingle:
+    case vbFixedDialog:
+        flags |= Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                 Qt::WindowSystemMenuHint | Qt::CustomizeWindowHint;
+        break;
+    case vbFixedToolWindow:
+    case vbSizableToolWindow:
+        flags = Qt::Tool;
+        break;
+    default:
+        break;
+    }
+    if (fullScreen_)
+        flags |= Qt::FramelessWindowHint;
+    if (topMost_)
+        flags |= Qt::WindowStaysOnTopHint;
+    if (noActivate_)
+        flags |= Qt::WindowDoesNotAcceptFocus;
+    window_->setAttribute(Qt::WA_ShowWithoutActivating, noActivate_);
+    const bool shown = window_->isVisible();
+    const QRect geometry = window_->geometry();
+    window_->setParent(owner_ ? owner_->Widget() : nullptr, flags);
+    window_->setGeometry(geometry);
+    if (shown)
+        window_->show();
+}
+
+void Form::SetBorderStyle(int style)
+{
+    borderStyle_ = std::clamp(style, int(vbBSNone), int(vbSizableToolWindow));
+    ApplyWindowFlags();
+}
+
+void Form::SetTopMost(bool topMost)
+{
+    topMost_ = topMost;
+    ApplyWindowFlags();
+}
+
+void Form::SetShowWithoutActivation(bool noActivate)
+{
+    noActivate_ = noActivate;
+    ApplyWindowFlags();
+}
+
+void Form::SetFullScreen(bool fullScreen)
+{
+    fullScreen_ = fullScreen;
+    ApplyWindowFlags();
+    if (!window_)
+        return;
+    if (fullScreen && window_->isVisible())
+        window_->showFullScreen();
+    else if (!fullScreen && window_->isFullScreen())
+        window_->showNormal();
+}
+
+void Form::SetRegion(const QRegion& region)
+{
+    if (!window_)
+        return;
+    if (region.isEmpty())
+        window_->clearMask();
+    else
+        window_->setMask(region);
+}
+
+void Form::SetRegion(gdi::HRGN region)
+{
+    SetRegion(gdi::IsValidObject(region) ? region->region : QRegion());
+}
+
+void Form::SetIcon(const QImage& icon)
+{
+    if (window_)
+        window_->setWindowIcon(QIcon(QPixmap::fromImage(icon)));
+}
+
+void Form::ZOrder(int position)
+{
+    if (!window_)
+        return;
+    if (position == vbSendToBack)
+        window_->lower();
+    else
+        RaiseWindow(window_);
+}
+
+void Form::Refresh()
+{
+    if (client_)
+        client_->repaint();
+}
+
+void Form::SetFocus()
+{
+    if (window_) {
+        window_->activateWindow();
+        if (client_ && !window_->focusWidget())
+            client_->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void Form::SetBackColor(gdi::COLORREF color)
+{
+    backColor_ = color & 0xFFFFFF;
+    if (client_)
+        client_->update();
+}
+
+void Form::SetPicture(const QImage& picture)
+{
+    picture_ = picture;
+    if (client_)
+        client_->update();
+}
+
+void Form::SetMousePointer(int pointer)
+{
+    mousePointer_ = pointer;
+    ApplyCursor();
+}
+
+void Form::SetMouseIcon(const QImage& picture, int hotX, int hotY)
+{
+    mouseIcon_ = picture;
+    hotX_ = hotX;
+    hotY_ = hotY;
+    ApplyCursor();
+}
+
+void Form::ApplyCursor()
+{
+    detail::ApplyCursor(client_, mousePointer_, mouseIcon_, hotX_, hotY_);
+}
+
+void Form::SetDefaultControl(Control* control)
+{
+    defaultControl_ = control;
+}
+
+void Form::SetCancelControl(Control* control)
+{
+    cancelControl_ = control;
+}
+
+Control* Form::ActiveControl() const
+{
+    for (QWidget* w = QApplication::focusWidget(); w && window_; w = w->parentWidget()) {
+        if (w == window_)
+            break;
+        const QVariant v = w->property("formsControl");
+        if (v.isValid())
+            return reinterpret_cast<Control*>(v.value<quintptr>());
+    }
+    return nullptr;
+}
+
+void Form::SetOLEDropMode(bool accept)
+{
+    dropMode_ = accept;
+    if (client_)
+        client_->setAcceptDrops(accept);
+}
+
+QWidget* Form::ClientWidget() const
+{
+    return client_.data();
 }
 
 QWidget* Form::Widget() const
 {
-    return window_.get();
+    return window_.data();
 }
 
 } // namespace forms

@@ -1,31 +1,232 @@
 #pragma once
+// A top-level window with the classic form members and events. A form of
+// the product derives from Form, holds its controls as members (constructed
+// with the form as container), connects their events to its
+// <control>_<Event> member functions in its constructor and overrides the
+// Form_<Event> functions it needs.
+//
+// The program's single instance of a form class is reached through
+// Instance<T>(): the first reference creates and loads it (Form_Load);
+// Unload destroys it, and the next reference creates a fresh one.
+
+#include "platform/forms/Constants.h"
+#include "platform/forms/Control.h"
+#include "platform/gdi/Gdi.h"
+
+#include <QImage>
+#include <QList>
+#include <QPointer>
+#include <QRect>
+#include <QRegion>
 #include <QString>
+#include <QStringList>
 #include <memory>
+#include <typeindex>
 
 class QWidget;
+class QMainWindow;
+class QEventLoop;
 
 namespace forms {
 
-// A top-level window.
-class Form {
+class FormWindow;
+class Menu;
+
+class Form : public Container {
 public:
     Form();
-    virtual ~Form();
+    ~Form() override;
     Form(const Form&) = delete;
     Form& operator=(const Form&) = delete;
 
+    // Loads the form (runs Form_Load once); Show does it when needed.
+    void Load();
+    bool Loaded() const { return loaded_; }
+    // Shows the form. Modal (vbModal) shows it above all other windows of the
+    // program, which take no input meanwhile, and returns when the form is
+    // hidden or unloaded. The owner's window stays below the form.
+    void Show(int modal = vbModeless, Form* owner = nullptr);
+    void Hide();
+    // Asks Form_QueryUnload (UnloadMode) and Form_Unload; when neither
+    // cancels, hides the form, unloads it and, for a single instance,
+    // destroys it soon after. Returns false when cancelled.
+    bool Unload(int unloadMode = vbFormCode);
+    bool Visible() const;
+    void SetVisible(bool visible);
+    bool Enabled() const;
+    void SetEnabled(bool enabled);
+
     QString Caption() const;
     void SetCaption(const QString& caption);
+    // Outer position and size in pixels (frame included where the window
+    // system gives one).
+    int Left() const;
+    int Top() const;
+    int Width() const;
+    int Height() const;
+    void Move(int left, int top);
     void Move(int left, int top, int width, int height);
-    void Show();
-    void Hide();
-    bool Visible() const;
+    void SetLeft(int left) { Move(left, Top()); }
+    void SetTop(int top) { Move(Left(), top); }
+    void SetWidth(int width) { Move(Left(), Top(), width, Height()); }
+    void SetHeight(int height) { Move(Left(), Top(), Width(), height); }
+    // The inner area in pixels.
+    int ScaleWidth() const;
+    int ScaleHeight() const;
+    // vbNormal, vbMinimized, vbMaximized.
+    int WindowState() const;
+    void SetWindowState(int state);
 
-    // The window itself, for the rest of the platform layer.
+    int BorderStyle() const { return borderStyle_; }
+    void SetBorderStyle(int style);
+    bool TopMost() const { return topMost_; }
+    void SetTopMost(bool topMost);
+    // The form is shown without taking the focus from the active window.
+    bool ShowWithoutActivation() const { return noActivate_; }
+    void SetShowWithoutActivation(bool noActivate);
+    // Borderless over the whole screen.
+    void SetFullScreen(bool fullScreen);
+    bool FullScreen() const { return fullScreen_; }
+    // The window's shape (empty: the whole rectangle).
+    void SetRegion(const QRegion& region);
+    void SetRegion(gdi::HRGN region);
+    void SetIcon(const QImage& icon);
+    void ZOrder(int position = 0);
+    void Refresh();
+    void SetFocus();
+
+    gdi::COLORREF BackColor() const { return backColor_; }
+    void SetBackColor(gdi::COLORREF color);
+    const QImage& Picture() const { return picture_; }
+    void SetPicture(const QImage& picture);
+
+    int MousePointer() const { return mousePointer_; }
+    void SetMousePointer(int pointer);
+    void SetMouseIcon(const QImage& picture, int hotX = -1, int hotY = -1);
+
+    bool KeyPreview = false;
+    QString Tag;
+
+    // The controls pressed by Enter and Escape anywhere in the form.
+    Control* DefaultControl() const { return defaultControl_; }
+    Control* CancelControl() const { return cancelControl_; }
+    void SetDefaultControl(Control* control);
+    void SetCancelControl(Control* control);
+
+    // The control that has the focus (null when none of ours).
+    Control* ActiveControl() const;
+
+    // Shows a menu's items as a popup menu at the mouse position or at (x, y)
+    // of the form's inner area; the default item is drawn bold. Returns when
+    // the menu closed (after the chosen item's Click).
+    void PopupMenu(Menu& menu, int flags = 0);
+    void PopupMenu(Menu& menu, int flags, int x, int y, Menu* defaultMenu = nullptr);
+
+    // Drop of file lists onto the form.
+    bool OLEDropMode() const { return dropMode_; }
+    void SetOLEDropMode(bool accept);
+
+    QWidget* ClientWidget() const override;
+    Form* ParentForm() const override { return const_cast<Form*>(this); }
+    // The window itself, for the platform layer.
     QWidget* Widget() const;
 
+    // Events, overridden by the forms that need them.
+    virtual void Form_Load() {}
+    virtual void Form_QueryUnload(int& /*Cancel*/, int /*UnloadMode*/) {}
+    virtual void Form_Unload(int& /*Cancel*/) {}
+    virtual void Form_Resize() {}
+    virtual void Form_Activate() {}
+    virtual void Form_Deactivate() {}
+    virtual void Form_Paint() {}
+    virtual void Form_Click() {}
+    virtual void Form_DblClick() {}
+    virtual void Form_KeyDown(int& /*KeyCode*/, int /*Shift*/) {}
+    virtual void Form_KeyUp(int& /*KeyCode*/, int /*Shift*/) {}
+    virtual void Form_KeyPress(int& /*KeyAscii*/) {}
+    virtual void Form_MouseDown(int /*Button*/, int /*Shift*/, float /*X*/, float /*Y*/) {}
+    virtual void Form_MouseUp(int /*Button*/, int /*Shift*/, float /*X*/, float /*Y*/) {}
+    virtual void Form_MouseMove(int /*Button*/, int /*Shift*/, float /*X*/, float /*Y*/) {}
+    virtual void Form_OLEDragDrop(const QStringList& /*Files*/, int /*Button*/, int /*Shift*/, float /*X*/,
+                                  float /*Y*/)
+    {
+    }
+
 private:
-    std::unique_ptr<QWidget> window_;
+    friend class FormWindow;
+    friend class FormClient;
+    friend class Menu;
+    void ApplyWindowFlags();
+    void ApplyCursor();
+    void ReleaseOwnedWindows();
+    void LayoutClient();
+
+    QPointer<FormWindow> window_;
+    QPointer<QWidget> client_;
+    QEventLoop* modalLoop_ = nullptr;
+    Form* owner_ = nullptr;
+    bool loaded_ = false;
+    bool loading_ = false;
+    int borderStyle_ = vbSizable;
+    bool topMost_ = false;
+    bool noActivate_ = false;
+    bool fullScreen_ = false;
+    bool dropMode_ = false;
+    bool pressedInside_ = false;
+    gdi::COLORREF backColor_ = gdi::RGB(240, 240, 240);
+    QImage picture_;
+    int mousePointer_ = 0;
+    QImage mouseIcon_;
+    int hotX_ = -1;
+    int hotY_ = -1;
+    Control* defaultControl_ = nullptr;
+    Control* cancelControl_ = nullptr;
+    bool unloading_ = false;
+    QPointer<QWidget> menuBar_;
+
+public:
+    // Bookkeeping of the runtime: while above 0 the form is not destroyed.
+    int busy_ = 0;
 };
+
+// The loaded forms, in the order they were loaded.
+QList<Form*> LoadedForms();
+
+namespace detail {
+Form* FindInstance(std::type_index type);
+void AddInstance(std::type_index type, std::unique_ptr<Form> form);
+} // namespace detail
+
+// The single instance of a form class: created and loaded on first use.
+template <typename T> T& Instance()
+{
+    if (Form* form = detail::FindInstance(std::type_index(typeid(T))))
+        return static_cast<T&>(*form);
+    auto created = std::make_unique<T>();
+    T& form = *created;
+    detail::AddInstance(std::type_index(typeid(T)), std::move(created));
+    form.Load();
+    return form;
+}
+
+// Whether the single instance of a form class exists now (without creating it).
+template <typename T> bool IsLoaded()
+{
+    Form* form = detail::FindInstance(std::type_index(typeid(T)));
+    return form && form->Loaded();
+}
+
+// Unloads the single instance of a form class when it exists; returns false
+// when the form cancelled.
+template <typename T> bool Unload()
+{
+    Form* form = detail::FindInstance(std::type_index(typeid(T)));
+    return form ? form->Unload(vbFormCode) : true;
+}
+
+inline bool Unload(Form& form)
+{
+    return form.Unload(vbFormCode);
+}
 
 } // namespace forms

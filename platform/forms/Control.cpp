@@ -1,0 +1,475 @@
+#include "platform/forms/Control.h"
+
+#include "platform/forms/Form.h"
+#include "platform/forms/Internal.h"
+#include "platform/forms/Keys.h"
+
+#include <QApplication>
+#include <QDrag>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFocusEvent>
+#include <QFont>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPalette>
+#include <QUrl>
+#include <QWidget>
+#include <QtDebug>
+#include <cmath>
+
+namespace forms {
+
+namespace detail {
+
+void HandlerFailed(const char* what)
+{
+    qWarning("forms: an event handler failed: %s", what ? what : "unknown error");
+}
+
+QStringList LocalFiles(const QMimeData* data)
+{
+    QStringList files;
+    if (!data || !data->hasUrls())
+        return files;
+    for (const QUrl& url : data->urls()) {
+        if (url.isLocalFile())
+            files.append(url.toLocalFile());
+    }
+    return files;
+}
+
+int StartFileDrag(QWidget* source, const QStringList& files, bool allowMove)
+{
+    if (!source || files.isEmpty())
+        return vbDropEffectNone;
+    auto* data = new QMimeData;
+    QList<QUrl> urls;
+    for (const QString& file : files)
+        urls.append(QUrl::fromLocalFile(file));
+    data->setUrls(urls);
+    auto* drag = new QDrag(source);
+    drag->setMimeData(data);
+    const Qt::DropActions actions = allowMove ? (Qt::CopyAction | Qt::MoveAction) : Qt::CopyAction;
+    switch (drag->exec(actions, Qt::CopyAction)) {
+    case Qt::CopyAction:
+        return vbDropEffectCopy;
+    case Qt::MoveAction:
+        return vbDropEffectMove;
+    default:
+        return vbDropEffectNone;
+    }
+}
+
+QFont MakeFont(const QString& name, float size, bool bold, bool italic)
+{
+    gdi::LOGFONT lf;
+    lf.lfHeight = -int(std::lround(size * 96.0f / 72.0f));
+    lf.lfWeight = bold ? gdi::FW_BOLD : gdi::FW_NORMAL;
+    lf.lfItalic = italic ? 1 : 0;
+    lf.lfFaceName = name;
+    return gdi::ToQFont(lf);
+}
+
+QColor ToColor(gdi::COLORREF c)
+{
+    return QColor(gdi::GetRValue(c), gdi::GetGValue(c), gdi::GetBValue(c));
+}
+
+QCursor CursorFor(int pointer, const QImage& icon, int hotX, int hotY)
+{
+    switch (pointer) {
+    case vbArrow:
+        return Qt::ArrowCursor;
+    case vbCrosshair:
+        return Qt::CrossCursor;
+    case vbIbeam:
+        return Qt::IBeamCursor;
+    case vbIconPointer:
+        return Qt::ArrowCursor;
+    case vbSizePointer:
+    case vbSizeAll:
+        return Qt::SizeAllCursor;
+    case vbSizeNESW:
+        return Qt::SizeBDiagCursor;
+    case vbSizeNS:
+        return Qt::SizeVerCursor;
+    case vbSizeNWSE:
+        return Qt::SizeFDiagCursor;
+    case vbSizeWE:
+        return Qt::SizeHorCursor;
+    case vbUpArrow:
+        return Qt::UpArrowCursor;
+    case vbHourglass:
+        return Qt::WaitCursor;
+    case vbNoDrop:
+        return Qt::ForbiddenCursor;
+    case vbArrowHourglass:
+        return Qt::BusyCursor;
+    case vbArrowQuestion:
+        return Qt::WhatsThisCursor;
+    case vbHandPointer:
+        return Qt::PointingHandCursor;
+    case vbCustom:
+        if (!icon.isNull())
+            return QCursor(QPixmap::fromImage(icon), hotX, hotY);
+        return Qt::ArrowCursor;
+    default:
+        return Qt::ArrowCursor;
+    }
+}
+
+void ApplyCursor(QWidget* widget, int pointer, const QImage& icon, int hotX, int hotY)
+{
+    if (!widget)
+        return;
+    if (pointer == vbDefault || (pointer == vbCustom && icon.isNull()))
+        widget->unsetCursor();
+    else
+        widget->setCursor(CursorFor(pointer, icon, hotX, hotY));
+}
+
+} // namespace detail
+
+// Routes the events of a control's widgets to the control.
+class ControlFilter : public QObject {
+public:
+    explicit ControlFilter(Control* control) : control_(control) {}
+    bool eventFilter(QObject* watched, QEvent* event) override { return control_->Dispatch(watched, event); }
+
+private:
+    Control* control_;
+};
+
+Control::Control(QWidget* widget, Container* container) : widget_(widget), filter_(new ControlFilter(this))
+{
+    widget->setMouseTracking(true);
+    widget->installEventFilter(filter_.get());
+    widget->setProperty("formsControl", QVariant::fromValue<quintptr>(reinterpret_cast<quintptr>(this)));
+    widget->setFont(detail::MakeFont(fontName_, fontSize_, false, false));
+    SetContainer(container);
+}
+
+Control::~Control()
+{
+    if (Form* form = Parent()) {
+        if (form->DefaultControl() == this)
+            form->SetDefaultControl(nullptr);
+        if (form->CancelControl() == this)
+            form->SetCancelControl(nullptr);
+    }
+    delete widget_.data();
+}
+
+QWidget* Control::Widget() const
+{
+    return widget_.data();
+}
+
+void Control::WatchWidget(QWidget* widget)
+{
+    if (!widget)
+        return;
+    widget->setMouseTracking(true);
+    widget->installEventFilter(filter_.get());
+}
+
+int Control::Left() const
+{
+    return widget_ ? widget_->x() : 0;
+}
+int Control::Top() const
+{
+    return widget_ ? widget_->y() : 0;
+}
+int Control::Width() const
+{
+    return widget_ ? widget_->width() : 0;
+}
+int Control::Height() const
+{
+    return widget_ ? widget_->height() : 0;
+}
+void Control::SetLeft(int left)
+{
+    Move(left, Top());
+}
+void Control::SetTop(int top)
+{
+    Move(Left(), top);
+}
+void Control::SetWidth(int width)
+{
+    Move(Left(), Top(), width, Height());
+}
+void Control::SetHeight(int height)
+{
+    Move(Left(), Top(), Width(), height);
+}
+
+void Control::Move(int left, int top)
+{
+    if (widget_)
+        widget_->move(left, top);
+}
+
+void Control::Move(int left, int top, int width, int height)
+{
+    if (!widget_)
+        return;
+    const QSize before = widget_->size();
+    widget_->setGeometry(left, top, std::max(0, width), std::max(0, height));
+    if (widget_->size() != before)
+        SizeSet();
+}
+
+void Control::SetVisible(bool visible)
+{
+    visible_ = visible;
+    if (widget_ && widget_->parentWidget())
+        widget_->setVisible(visible);
+}
+
+bool Control::Enabled() const
+{
+    return widget_ && !widget_->testAttribute(Qt::WA_Disabled);
+}
+
+void Control::SetEnabled(bool enabled)
+{
+    if (widget_)
+        widget_->setEnabled(enabled);
+}
+
+void Control::ZOrder(int position)
+{
+    if (!widget_)
+        return;
+    if (position == vbSendToBack)
+        widget_->lower();
+    else
+        widget_->raise();
+}
+
+void Control::SetFocus()
+{
+    if (widget_)
+        widget_->setFocus(Qt::OtherFocusReason);
+}
+
+bool Control::HasFocus() const
+{
+    QWidget* focus = QApplication::focusWidget();
+    return widget_ && focus && (focus == widget_ || widget_->isAncestorOf(focus));
+}
+
+QString Control::ToolTipText() const
+{
+    return widget_ ? widget_->toolTip() : QString();
+}
+
+void Control::SetToolTipText(const QString& text)
+{
+    if (widget_)
+        widget_->setToolTip(text);
+}
+
+void Control::SetMousePointer(int pointer)
+{
+    mousePointer_ = pointer;
+    ApplyCursor();
+}
+
+void Control::SetMouseIcon(const QImage& picture, int hotX, int hotY)
+{
+    mouseIcon_ = picture;
+    hotX_ = hotX;
+    hotY_ = hotY;
+    ApplyCursor();
+}
+
+void Control::ApplyCursor()
+{
+    detail::ApplyCursor(widget_, mousePointer_, mouseIcon_, hotX_, hotY_);
+}
+
+void Control::SetRegion(const QRegion& region)
+{
+    if (!widget_)
+        return;
+    if (region.isEmpty())
+        widget_->clearMask();
+    else
+        widget_->setMask(region);
+}
+
+void Control::SetRegion(gdi::HRGN region)
+{
+    SetRegion(gdi::IsValidObject(region) ? region->region : QRegion());
+}
+
+void Control::SetContainer(Container* container)
+{
+    container_ = container;
+    if (!widget_)
+        return;
+    const QPoint position = widget_->pos();
+    QWidget* parent = container ? container->ClientWidget() : nullptr;
+    widget_->setParent(parent);
+    widget_->move(position);
+    if (parent)
+        widget_->setVisible(visible_);
+    ContainerChanged();
+}
+
+Form* Control::Parent() const
+{
+    return container_ ? container_->ParentForm() : nullptr;
+}
+
+void Control::SetOLEDropMode(bool accept)
+{
+    dropMode_ = accept;
+    if (widget_)
+        widget_->setAcceptDrops(accept);
+}
+
+int Control::StartFileDrag(const QStringList& files, bool allowMove)
+{
+    return detail::StartFileDrag(widget_, files, allowMove);
+}
+
+void Control::SetFont(const QString& name, float size, bool bold, bool italic)
+{
+    fontName_ = name;
+    fontSize_ = std::clamp(size, 1.0f, 1000.0f);
+    fontBold_ = bold;
+    fontItalic_ = italic;
+    if (!widget_)
+        return;
+    widget_->setFont(detail::MakeFont(fontName_, fontSize_, fontBold_, fontItalic_));
+    FontChanged();
+}
+
+void Control::SetForeColor(gdi::COLORREF color)
+{
+    foreColor_ = color & 0xFFFFFF;
+    if (!widget_)
+        return;
+    QPalette palette = widget_->palette();
+    const QColor c = detail::ToColor(foreColor_);
+    palette.setColor(QPalette::WindowText, c);
+    palette.setColor(QPalette::Text, c);
+    palette.setColor(QPalette::ButtonText, c);
+    widget_->setPalette(palette);
+    widget_->update();
+}
+
+void Control::SetBackColor(gdi::COLORREF color)
+{
+    backColor_ = color & 0xFFFFFF;
+    if (!widget_)
+        return;
+    QPalette palette = widget_->palette();
+    const QColor c = detail::ToColor(backColor_);
+    palette.setColor(QPalette::Window, c);
+    palette.setColor(QPalette::Base, c);
+    palette.setColor(QPalette::Button, c);
+    widget_->setPalette(palette);
+    widget_->update();
+}
+
+void Control::FillBackground(bool fill)
+{
+    if (widget_)
+        widget_->setAutoFillBackground(fill);
+}
+
+void Control::PressByKey()
+{
+    Raise(Click);
+}
+
+bool Control::Dispatch(QObject* watched, QEvent* event)
+{
+    auto* source = qobject_cast<QWidget*>(watched);
+    if (!source || !widget_)
+        return false;
+    detail::BusyScope scope(Parent());
+    const auto position = [&](const QPointF& p) {
+        return source == widget_ ? p : QPointF(source->mapTo(widget_, p.toPoint()));
+    };
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
+        auto* e = static_cast<QMouseEvent*>(event);
+        const QPointF p = position(e->position());
+        const int shift = ShiftFromQt(e->modifiers());
+        if (event->type() == QEvent::MouseButtonDblClick)
+            Raise(DblClick);
+        else
+            Raise(MouseDown, ButtonFromQt(e->button()), shift, float(p.x()), float(p.y()));
+        if (e->button() == Qt::LeftButton)
+            pressedInside_ = event->type() == QEvent::MouseButtonPress;
+        return KeepsMouse();
+    }
+    case QEvent::MouseButtonRelease: {
+        auto* e = static_cast<QMouseEvent*>(event);
+        const QPointF p = position(e->position());
+        Raise(MouseUp, ButtonFromQt(e->button()), ShiftFromQt(e->modifiers()), float(p.x()), float(p.y()));
+        if (e->button() == Qt::LeftButton) {
+            const bool click =
+                pressedInside_ && RaisesOwnClick() && widget_ && widget_->rect().contains(p.toPoint());
+            pressedInside_ = false;
+            if (click)
+                Raise(Click);
+        }
+        return KeepsMouse();
+    }
+    case QEvent::MouseMove: {
+        auto* e = static_cast<QMouseEvent*>(event);
+        const QPointF p = position(e->position());
+        Raise(MouseMove, ButtonFromQt(e->buttons()), ShiftFromQt(e->modifiers()), float(p.x()), float(p.y()));
+        return KeepsMouse();
+    }
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: {
+        Form* form = Parent();
+        auto* e = static_cast<QKeyEvent*>(event);
+        return detail::RouteKey(form, e, event->type() == QEvent::KeyPress, this);
+    }
+    case QEvent::FocusIn:
+        if (source == widget_)
+            Raise(GotFocus);
+        return false;
+    case QEvent::FocusOut:
+        if (source == widget_ && FocusLeaving())
+            Raise(LostFocus);
+        return false;
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+        auto* e = static_cast<QDropEvent*>(event);
+        if (dropMode_ && !detail::LocalFiles(e->mimeData()).isEmpty()) {
+            e->acceptProposedAction();
+            return true;
+        }
+        return false;
+    }
+    case QEvent::Drop: {
+        auto* e = static_cast<QDropEvent*>(event);
+        const QStringList files = detail::LocalFiles(e->mimeData());
+        if (!dropMode_ || files.isEmpty())
+            return false;
+        e->acceptProposedAction();
+        const QPointF p = position(e->position());
+        Raise(OLEDragDrop, files, ButtonFromQt(e->buttons()), ShiftFromQt(e->modifiers()), float(p.x()),
+              float(p.y()));
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+} // namespace forms

@@ -1,0 +1,279 @@
+// Forms: load and unload order, single instances, modal showing, keys.
+#include "platform/forms/Form.h"
+#include "platform/forms/Application.h"
+#include "platform/forms/Controls.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QThread>
+#include <QTimer>
+#include <QWidget>
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+using namespace forms;
+
+namespace {
+
+// A form that writes down its events.
+class RecForm : public Form {
+public:
+    RecForm() { ++created; }
+    ~RecForm() override { ++destroyed; }
+    void Form_Load() override { log << QStringLiteral("Load"); }
+    void Form_QueryUnload(int& Cancel, int UnloadMode) override
+    {
+        log << QStringLiteral("QueryUnload %1").arg(UnloadMode);
+        Cancel = cancelQuery ? 1 : 0;
+    }
+    void Form_Unload(int& Cancel) override
+    {
+        log << QStringLiteral("Unload");
+        Cancel = cancelUnload ? 1 : 0;
+    }
+    QStringList log;
+    bool cancelQuery = false;
+    bool cancelUnload = false;
+    inline static int created = 0;
+    inline static int destroyed = 0;
+};
+
+void SendKey(QWidget* widget, int key, const QString& text = QString(),
+             Qt::KeyboardModifiers mods = Qt::NoModifier)
+{
+    QKeyEvent press(QEvent::KeyPress, key, mods, text);
+    QApplication::sendEvent(widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, mods, text);
+    QApplication::sendEvent(widget, &release);
+}
+
+} // namespace
+
+TEST(Form, UnloadAsksQueryUnloadThenUnloadAndHonoursCancel)
+{
+    RecForm form;
+    form.Show();
+    ASSERT_TRUE(form.Loaded());
+    form.cancelQuery = true;
+    EXPECT_FALSE(form.Unload());
+    EXPECT_TRUE(form.Loaded());
+    EXPECT_TRUE(form.Visible());
+    form.cancelQuery = false;
+    form.cancelUnload = true;
+    EXPECT_FALSE(form.Unload());
+    EXPECT_TRUE(form.Loaded());
+    form.cancelUnload = false;
+    EXPECT_TRUE(form.Unload());
+    EXPECT_FALSE(form.Loaded());
+    EXPECT_FALSE(form.Visible());
+    EXPECT_EQ(form.log,
+              (QStringList{"Load", "QueryUnload 1", "QueryUnload 1", "Unload", "QueryUnload 1", "Unload"}));
+    // Unloading an unloaded form asks nothing.
+    EXPECT_TRUE(form.Unload());
+    EXPECT_EQ(form.log.size(), 6);
+}
+
+TEST(Form, CloseBoxAsksWithControlMenuMode)
+{
+    RecForm form;
+    form.Show();
+    form.cancelQuery = true;
+    QCloseEvent close;
+    QApplication::sendEvent(form.Widget(), &close);
+    EXPECT_TRUE(form.Loaded());
+    EXPECT_TRUE(form.Visible());
+    form.cancelQuery = false;
+    QCloseEvent close2;
+    QApplication::sendEvent(form.Widget(), &close2);
+    EXPECT_FALSE(form.Loaded());
+    EXPECT_EQ(form.log.at(1), QStringLiteral("QueryUnload 0"));
+}
+
+TEST(Form, SingleInstanceIsFreshAfterUnload)
+{
+    RecForm::created = RecForm::destroyed = 0;
+    RecForm& first = Instance<RecForm>();
+    EXPECT_EQ(&first, &Instance<RecForm>());
+    EXPECT_TRUE(IsLoaded<RecForm>());
+    EXPECT_EQ(first.log, QStringList{"Load"});
+    first.Tag = QStringLiteral("old");
+    EXPECT_TRUE(Unload<RecForm>());
+    EXPECT_FALSE(IsLoaded<RecForm>());
+    RecForm& second = Instance<RecForm>();
+    EXPECT_TRUE(second.Tag.isEmpty());
+    EXPECT_EQ(second.log, QStringList{"Load"});
+    EXPECT_EQ(RecForm::created, 2);
+    DoEvents();
+    EXPECT_EQ(RecForm::destroyed, 1);
+    // A cancelled unload keeps the instance.
+    second.cancelQuery = true;
+    EXPECT_FALSE(Unload<RecForm>());
+    EXPECT_EQ(&second, &Instance<RecForm>());
+    second.cancelQuery = false;
+    EXPECT_TRUE(Unload(second));
+    DoEvents();
+    EXPECT_EQ(RecForm::destroyed, 2);
+}
+
+TEST(Form, ModalShowReturnsWhenHiddenOrUnloaded)
+{
+    RecForm form;
+    QTimer::singleShot(30, [&] {
+        EXPECT_TRUE(form.Visible());
+        form.Hide();
+    });
+    form.Show(vbModal);
+    EXPECT_FALSE(form.Visible());
+    EXPECT_TRUE(form.Loaded());
+
+    RecForm owner;
+    owner.Show();
+    QTimer::singleShot(30, [&] { form.Unload(); });
+    form.Show(vbModal, &owner);
+    EXPECT_FALSE(form.Loaded());
+    EXPECT_TRUE(owner.Visible());
+}
+
+TEST(Form, UnloadingAnInstanceFromItsOwnHandlerIsSafe)
+{
+    RecForm::destroyed = 0;
+    RecForm& form = Instance<RecForm>();
+    CommandButton button(&form, QStringLiteral("Schließen"));
+    bool after = false;
+    button.Click = [&] {
+        Unload(form);
+        DoEvents(); // the form must outlive its running handler
+        after = form.log.contains(QStringLiteral("Unload"));
+    };
+    form.Show();
+    static_cast<QAbstractButton*>(button.Widget())->click();
+    EXPECT_TRUE(after);
+    EXPECT_EQ(RecForm::destroyed, 0);
+    button.SetContainer(nullptr);
+    // Destroyed soon after the handler ended.
+    for (int i = 0; i < 100 && RecForm::destroyed == 0; ++i) {
+        DoEvents();
+        QThread::msleep(2);
+    }
+    EXPECT_EQ(RecForm::destroyed, 1);
+}
+
+TEST(Form, GeometryInPixelsAndResizeEvent)
+{
+    struct F : Form {
+        int resized = 0;
+        void Form_Resize() override { ++resized; }
+    } form;
+    form.Load();
+    form.Move(10, 20, 300, 200);
+    EXPECT_EQ(form.Left(), 10);
+    EXPECT_EQ(form.Top(), 20);
+    EXPECT_EQ(form.ScaleWidth(),
+              form.Width() - (form.Widget()->frameGeometry().width() - form.Widget()->width()));
+    form.Show();
+    DoEvents();
+    EXPECT_GT(form.resized, 0);
+    EXPECT_EQ(form.ScaleWidth(), form.Widget()->width());
+}
+
+TEST(Form, HandlersThatThrowDoNotEndTheProgram)
+{
+    struct F : Form {
+        void Form_Load() override { throw std::runtime_error("load failed"); }
+        void Form_Resize() override { throw 42; }
+    } form;
+    form.Show();
+    EXPECT_TRUE(form.Loaded());
+    CommandButton button(&form, QStringLiteral("OK"));
+    int clicks = 0;
+    button.Click = [&] {
+        ++clicks;
+        throw std::logic_error("click failed");
+    };
+    static_cast<QAbstractButton*>(button.Widget())->click();
+    static_cast<QAbstractButton*>(button.Widget())->click();
+    EXPECT_EQ(clicks, 2);
+    Timer timer(&form, 5);
+    int ticks = 0;
+    timer.OnTimer = [&] {
+        ++ticks;
+        throw std::runtime_error("tick failed");
+    };
+    for (int i = 0; i < 200 && ticks < 2; ++i) {
+        DoEvents();
+        QThread::msleep(2);
+    }
+    EXPECT_GE(ticks, 2);
+    form.Move(0, 0, 200, 150);
+    DoEvents();
+}
+
+namespace {
+class KeyForm : public Form {
+public:
+    KeyForm()
+    {
+        txtName.Move(10, 10, 100, 21);
+        cmdOK.SetDefault(true);
+        cmdCancel.SetCancel(true);
+        cmdOK.Click = [this] { log << QStringLiteral("OK"); };
+        cmdCancel.Click = [this] { log << QStringLiteral("Abbrechen"); };
+        txtName.KeyDown = [this](int& KeyCode, int) { log << QStringLiteral("txt down %1").arg(KeyCode); };
+        txtName.KeyPress = [this](int& KeyAscii) {
+            log << QStringLiteral("txt press %1").arg(KeyAscii);
+            if (KeyAscii == 'a')
+                KeyAscii = 'A';
+        };
+    }
+    void Form_KeyDown(int& KeyCode, int Shift) override
+    {
+        log << QStringLiteral("form down %1 %2").arg(KeyCode).arg(Shift);
+        if (KeyCode == vbKeyF1)
+            KeyCode = 0;
+    }
+    void Form_KeyPress(int& KeyAscii) override { log << QStringLiteral("form press %1").arg(KeyAscii); }
+    TextBox txtName{this};
+    CommandButton cmdOK{this, QStringLiteral("OK")};
+    CommandButton cmdCancel{this, QStringLiteral("Abbrechen")};
+    QStringList log;
+};
+} // namespace
+
+TEST(Form, EnterAndEscapePressDefaultAndCancelButtons)
+{
+    KeyForm form;
+    form.Show();
+    SendKey(form.txtName.Widget(), Qt::Key_Return, QStringLiteral("\r"));
+    SendKey(form.txtName.Widget(), Qt::Key_Escape, QStringLiteral("\x1b"));
+    EXPECT_EQ(form.log, (QStringList{"OK", "Abbrechen"}));
+    // On the form itself as well; a disabled default button takes no Enter.
+    form.log.clear();
+    SendKey(form.ClientWidget(), Qt::Key_Return, QStringLiteral("\r"));
+    form.cmdOK.SetEnabled(false);
+    SendKey(form.txtName.Widget(), Qt::Key_Return, QStringLiteral("\r"));
+    EXPECT_EQ(form.log.first(), QStringLiteral("OK"));
+    EXPECT_FALSE(form.log.mid(1).contains(QStringLiteral("OK")));
+    EXPECT_TRUE(form.cmdOK.Default());
+    EXPECT_TRUE(form.cmdCancel.Cancel());
+}
+
+TEST(Form, KeyPreviewSeesKeysFirstAndCanSwallowThem)
+{
+    KeyForm form;
+    form.Show();
+    SendKey(form.txtName.Widget(), Qt::Key_B, QStringLiteral("b"));
+    EXPECT_TRUE(form.log.isEmpty() || !form.log.first().startsWith(QStringLiteral("form")));
+    form.log.clear();
+    form.KeyPreview = true;
+    SendKey(form.txtName.Widget(), Qt::Key_B, QStringLiteral("b"), Qt::ShiftModifier);
+    EXPECT_EQ(form.log, (QStringList{"form down 66 1", "txt down 66", "form press 98", "txt press 98"}));
+    form.log.clear();
+    SendKey(form.txtName.Widget(), Qt::Key_F1);
+    EXPECT_EQ(form.log, QStringList{"form down 112 0"});
+    // A handler that changes KeyAscii changes the typed character.
+    form.txtName.SetText(QString());
+    SendKey(form.txtName.Widget(), Qt::Key_A, QStringLiteral("a"));
+    EXPECT_EQ(form.txtName.Text(), QStringLiteral("A"));
+}
