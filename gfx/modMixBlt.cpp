@@ -136,28 +136,37 @@ inline uint32_t MixSlow(uint32_t a, Components c, uint8_t w)
 
 } // namespace
 
-void MixByMask(uint32_t* __restrict first, const uint32_t* __restrict second, const uint32_t* __restrict mask,
-               size_t n)
+// The loops are built twice on x86-64, for AVX2 and for the baseline, and the
+// processor picks one when the program starts.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define MIXBLT_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define MIXBLT_CLONES
+#endif
+
+MIXBLT_CLONES void MixByMask(uint32_t* __restrict first, const uint32_t* __restrict second,
+                             const uint32_t* __restrict mask, size_t n)
 {
     for (size_t i = 0; i < n; ++i)
         first[i] = Mix(first[i], second[i], mask[i] & 0xFFu);
 }
 
-void MixByMaskAlpha(uint32_t* __restrict first, const uint32_t* __restrict second,
-                    const uint32_t* __restrict mask, size_t n, uint8_t alpha)
+MIXBLT_CLONES void MixByMaskAlpha(uint32_t* __restrict first, const uint32_t* __restrict second,
+                                  const uint32_t* __restrict mask, size_t n, uint8_t alpha)
 {
     for (size_t i = 0; i < n; ++i)
         first[i] = Mix(first[i], second[i], DivBy255((mask[i] & 0xFFu) * alpha));
 }
 
-void MixByInvMaskAlpha(uint32_t* __restrict first, const uint32_t* __restrict second,
-                       const uint32_t* __restrict mask, size_t n, uint8_t alpha)
+MIXBLT_CLONES void MixByInvMaskAlpha(uint32_t* __restrict first, const uint32_t* __restrict second,
+                                     const uint32_t* __restrict mask, size_t n, uint8_t alpha)
 {
     for (size_t i = 0; i < n; ++i)
         first[i] = Mix(first[i], second[i], DivBy255((255u - (mask[i] & 0xFFu)) * alpha));
 }
 
-void MixByAlpha(uint32_t* __restrict first, const uint32_t* __restrict second, size_t n, uint8_t alpha)
+MIXBLT_CLONES void MixByAlpha(uint32_t* __restrict first, const uint32_t* __restrict second, size_t n,
+                              uint8_t alpha)
 {
     const uint32_t w = alpha;
     for (size_t i = 0; i < n; ++i)
@@ -176,7 +185,7 @@ void MixByAlphaStep(uint32_t* first, const uint32_t* second, size_t n, uint8_t a
         first[i] = Mix(first[i], second[i], alpha);
 }
 
-void MixWithColor(uint32_t* pixels, size_t n, Components color, uint8_t alpha)
+MIXBLT_CLONES void MixWithColor(uint32_t* pixels, size_t n, Components color, uint8_t alpha)
 {
     if (!color.InByteRange()) {
         for (size_t i = 0; i < n; ++i)
@@ -189,8 +198,8 @@ void MixWithColor(uint32_t* pixels, size_t n, Components color, uint8_t alpha)
         pixels[i] = Mix(pixels[i], c, w);
 }
 
-void MixWithColorByMask(uint32_t* __restrict pixels, const uint32_t* __restrict mask, size_t n,
-                        Components color)
+MIXBLT_CLONES void MixWithColorByMask(uint32_t* __restrict pixels, const uint32_t* __restrict mask, size_t n,
+                                      Components color)
 {
     // A mask of 255 leaves the pixel as it is, which the mix gives as well.
     if (!color.InByteRange()) {
@@ -236,8 +245,8 @@ void MixWithColorByMaskFrame(uint32_t* pixels, const uint32_t* mask, int32_t w, 
     }
 }
 
-void MixTwoColorsByMask(uint32_t* __restrict out, const uint32_t* __restrict mask, size_t n,
-                        Components color1, Components color2)
+MIXBLT_CLONES void MixTwoColorsByMask(uint32_t* __restrict out, const uint32_t* __restrict mask, size_t n,
+                                      Components color1, Components color2)
 {
     if (!color1.InByteRange() || !color2.InByteRange()) {
         for (size_t i = 0; i < n; ++i) {
@@ -253,13 +262,13 @@ void MixTwoColorsByMask(uint32_t* __restrict out, const uint32_t* __restrict mas
         out[i] = Mix(a, b, mask[i] & 0xFFu);
 }
 
-void ScaleByWeights(uint32_t* __restrict pixels, const uint8_t* __restrict weights, size_t n)
+MIXBLT_CLONES void ScaleByWeights(uint32_t* __restrict pixels, const uint8_t* __restrict weights, size_t n)
 {
     for (size_t i = 0; i < n; ++i)
         pixels[i] = Scale(pixels[i], weights[i]);
 }
 
-void ScaleByWeight(uint32_t* pixels, size_t n, uint8_t m)
+MIXBLT_CLONES void ScaleByWeight(uint32_t* pixels, size_t n, uint8_t m)
 {
     const uint32_t w = m;
     for (size_t i = 0; i < n; ++i)
