@@ -2,9 +2,10 @@
 #include "gfx/modMixBlt.h"
 
 #include "gfx/modMixBltPixels.h"
+#include "platform/sys/Clock.h"
+#include "platform/sys/Convert.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstring>
 
@@ -91,7 +92,7 @@ bool Components::InByteRange() const
 
 double RoundHalfEven(double x)
 {
-    return std::nearbyint(x); // the default rounding mode sends halves to the even neighbour
+    return sys::RoundHalfEven(x);
 }
 
 // ---------------------------------------------------------------- pixel loops
@@ -368,9 +369,7 @@ int32_t MaxLong(int32_t a, int32_t b)
 
 double PreciseTimer()
 {
-    using namespace std::chrono;
-    const double seconds = duration<double>(steady_clock::now().time_since_epoch()).count();
-    return pixels::RoundHalfEven(seconds * 10000.0) / 10000.0;
+    return pixels::RoundHalfEven(sys::GetClock() * 10000.0) / 10000.0;
 }
 
 // ================================================================ compositing

@@ -2,6 +2,7 @@
 #include "MixBltFixture.h"
 
 #include "gfx/modMixBltPixels.h"
+#include "platform/sys/Clock.h"
 
 #include <gtest/gtest.h>
 
@@ -183,12 +184,15 @@ TEST(MixBltAccess, ColourDepthIsAlwaysTrueColour)
     EXPECT_TRUE(IsTrueColorDC(s.dc, bits, caps, planes));
 }
 
-TEST(MixBltAccess, ClockRunsForward)
+TEST(MixBltAccess, ClockIsTheProductClockToFourDecimals)
 {
     const double a = PreciseTimer();
     const double b = PreciseTimer();
     EXPECT_GE(b, a);
-    EXPECT_DOUBLE_EQ(std::round(a * 10000) / 10000, a);
+    sys::VirtualClock clock(1000.123456, 0.0);
+    EXPECT_DOUBLE_EQ(PreciseTimer(), 1000.1235);
+    clock.Advance(0.5);
+    EXPECT_DOUBLE_EQ(PreciseTimer(), 1000.6235);
 }
 
 // ---------------------------------------------------------------- compositing
