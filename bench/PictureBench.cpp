@@ -1,5 +1,6 @@
 // Stretching and picture loading: our fitted load of a 24-megapixel JPEG
 // against djpeg's half-size decode and against a full decode.
+#include "platform/sys/Memory.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Picture.h"
 
@@ -226,6 +227,7 @@ private:
 
 int main(int argc, char** argv)
 {
+    sys::TuneHeapForPictures();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -10,6 +10,13 @@ namespace {
 
 constexpr uint32_t kOpaque = 0xFF000000u;
 
+// v / 255 rounded to the nearest whole number, exact for v in 0..65025.
+inline uint32_t RoundDiv255(uint32_t v)
+{
+    v += 128;
+    return (v + (v >> 8)) >> 8;
+}
+
 // Which of pattern, source and destination a ternary raster operation reads.
 struct RopUse {
     bool pattern;
@@ -146,19 +153,25 @@ bool Blit(Dc& d, int x, int y, int width, int height, const QImage* source, int 
         Overflows(ySrc, height))
         return false;
     QImage& target = d.Surface();
-    // Only the part whose source lies on the source picture is drawn.
-    QRect area(x, y, width, height);
-    const int dx = xSrc - x, dy = ySrc - y;
-    if (source)
-        area = area.intersected(source->rect().translated(-dx, -dy));
-    if (area.isEmpty())
+    // Only the part whose source lies on the source picture is drawn (in 64 bits:
+    // the source may lie anywhere).
+    const int64_t dx = int64_t(xSrc) - x, dy = int64_t(ySrc) - y;
+    int64_t left = x, top = y, right = int64_t(x) + width, bottom = int64_t(y) + height;
+    if (source) {
+        left = std::max(left, -dx);
+        top = std::max(top, -dy);
+        right = std::min(right, source->width() - dx);
+        bottom = std::min(bottom, source->height() - dy);
+    }
+    if (right <= left || bottom <= top)
         return true;
+    const QRect area(int(left), int(top), int(right - left), int(bottom - top));
 
     // Copying within one surface reads from a snapshot, so overlaps come out right.
     QImage snapshot;
-    int sx0 = dx, sy0 = dy;
+    int sx0 = int(dx), sy0 = int(dy); // within the source now, so in range
     if (source && source->constBits() == target.constBits()) {
-        snapshot = source->copy(area.translated(dx, dy));
+        snapshot = source->copy(area.translated(sx0, sy0));
         source = &snapshot;
         sx0 = -area.left();
         sy0 = -area.top();
@@ -334,28 +347,36 @@ bool AlphaBlend(HDC dst, int x, int y, int width, int height, HDC src, int xSrc,
     const QRect from(xSrc, ySrc, widthSrc, heightSrc);
     if (!s->Surface().rect().contains(from))
         return false; // like the classic call: the source must lie on its surface
-    QImage picture = (width == widthSrc && height == heightSrc)
-                         ? s->Surface().copy(from)
-                         : Stretched(s->Surface(), from, QSize(width, height), true, false, false);
-    if (picture.isNull())
-        return false;
+    // Same size: read the source in place (a copy only when it is the destination
+    // surface itself); else stretch it first.
+    const bool sameSize = width == widthSrc && height == heightSrc;
+    const bool inPlace = sameSize && s->Surface().constBits() != d->Surface().constBits();
+    QImage picture;
+    if (!inPlace) {
+        picture = sameSize ? s->Surface().copy(from)
+                           : Stretched(s->Surface(), from, QSize(width, height), true, false, false);
+        if (picture.isNull())
+            return false;
+    }
+    const QImage& source = inPlace ? s->Surface() : picture;
+    const int sx = inPlace ? xSrc - x : -x, sy = inPlace ? ySrc - y : -y;
     const uint32_t constant = blend.SourceConstantAlpha;
     const bool perPixel = blend.AlphaFormat & AC_SRC_ALPHA;
     QImage& target = d->Surface();
     ForEachDrawable(*d, QRect(x, y, width, height), [&](const QRect& r) {
         for (int row = r.top(); row <= r.bottom(); ++row) {
             uint8_t* out = target.scanLine(row) + size_t(r.left()) * 4;
-            const uint8_t* in = picture.constScanLine(row - y) + size_t(r.left() - x) * 4;
+            const uint8_t* in = source.constScanLine(row + sy) + size_t(r.left() + sx) * 4;
             for (int i = 0; i < r.width(); ++i, out += 4, in += 4) {
                 if (perPixel) {
                     // Premultiplied source: dst = src * ca + dst * (1 - sa * ca).
-                    const uint32_t sa = (in[3] * constant + 127) / 255;
+                    const uint32_t sa = RoundDiv255(in[3] * constant);
                     for (int c = 0; c < 3; ++c)
-                        out[c] = uint8_t(std::min<uint32_t>(255, (in[c] * constant + 127) / 255 +
-                                                                   (out[c] * (255 - sa) + 127) / 255));
+                        out[c] = uint8_t(std::min<uint32_t>(
+                            255, RoundDiv255(in[c] * constant) + RoundDiv255(out[c] * (255 - sa))));
                 } else {
                     for (int c = 0; c < 3; ++c)
-                        out[c] = uint8_t((in[c] * constant + out[c] * (255 - constant) + 127) / 255);
+                        out[c] = uint8_t(RoundDiv255(in[c] * constant + out[c] * (255 - constant)));
                 }
                 out[3] = 0xFF;
             }
@@ -468,17 +489,28 @@ int SetDIBitsToDevice(HDC dc, int xDest, int yDest, UINT width, UINT height, int
         const int64_t first = std::max<int64_t>({0, xSrc, int64_t(xSrc) - xDest});
         const int64_t last = std::min<int64_t>({int64_t(h.biWidth), int64_t(xSrc) + width,
                                                 int64_t(xSrc) + (target.width() - xDest)});
-        for (int64_t c = first; c < last; ++c) {
-            const int64_t dx = xDest + (c - xSrc);
-            if (d->hasClip && !drawable.contains(QPoint(int(dx), int(destRow))))
-                continue;
-            uint32_t px;
-            if (h.biBitCount == 32)
-                std::memcpy(&px, row + c * 4, 4);
-            else
-                px = uint32_t(row[c * 3]) | (uint32_t(row[c * 3 + 1]) << 8) | (uint32_t(row[c * 3 + 2]) << 16);
-            out[dx] = px | kOpaque;
+        if (last <= first)
+            continue;
+        // Destination columns [x0, x1) of this row, cut by the clip region.
+        const int x0 = int(xDest + (first - xSrc)), x1 = int(xDest + (last - xSrc));
+        auto copySpan = [&](int from, int to) {
+            const int64_t c0 = xSrc + int64_t(from - xDest);
+            if (h.biBitCount == 32) {
+                const uint32_t* src = reinterpret_cast<const uint32_t*>(row) + c0;
+                for (int i = 0; i < to - from; ++i)
+                    out[from + i] = src[i] | kOpaque;
+            } else {
+                const uint8_t* src = row + c0 * 3;
+                for (int i = 0; i < to - from; ++i, src += 3)
+                    out[from + i] = uint32_t(src[0]) | (uint32_t(src[1]) << 8) | (uint32_t(src[2]) << 16) | kOpaque;
+            }
+        };
+        if (!d->hasClip) {
+            copySpan(x0, x1);
+            continue;
         }
+        for (const QRect& r : drawable.intersected(QRect(x0, int(destRow), x1 - x0, 1)))
+            copySpan(r.left(), r.right() + 1);
     }
     return written;
 }

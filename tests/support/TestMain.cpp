@@ -1,6 +1,7 @@
 // The main of every test program: an offscreen Qt application and a fresh,
 // private home for each test.
 #include "TestHome.h"
+#include "platform/sys/Memory.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -20,6 +21,7 @@ class FreshHomeListener : public testing::EmptyTestEventListener {
 
 int main(int argc, char** argv)
 {
+    sys::TuneHeapForPictures();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QT_MEDIA_BACKEND", "gstreamer");
     testing::InitGoogleTest(&argc, argv);

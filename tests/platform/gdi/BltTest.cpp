@@ -105,6 +105,8 @@ TEST(BitBlt, ClipsAtEveryEdgeOfBothSurfaces)
     EXPECT_TRUE(BitBlt(d.dc, 100, 100, 10, 10, s.dc, 0, 0, SRCCOPY));
     EXPECT_TRUE(BitBlt(d.dc, 0, 0, 10, 10, s.dc, -50, -50, SRCCOPY));
     EXPECT_TRUE(BitBlt(d.dc, INT32_MIN + 1, 0, 10, 10, s.dc, 0, 0, SRCCOPY));
+    EXPECT_TRUE(BitBlt(d.dc, 1000, 0, 10, 10, s.dc, INT32_MIN, INT32_MIN, SRCCOPY));
+    EXPECT_TRUE(BitBlt(d.dc, -1000, 0, 10, 10, s.dc, INT32_MAX - 20, 0, SRCCOPY));
     EXPECT_FALSE(BitBlt(d.dc, INT32_MAX - 2, 0, 10, 10, s.dc, 0, 0, SRCCOPY));
     EXPECT_FALSE(BitBlt(d.dc, 0, 0, -3, 2, s.dc, 0, 0, SRCCOPY));
     for (int y = 0; y < 4; ++y)
