@@ -22,6 +22,7 @@
 #include <QStringList>
 #include <memory>
 #include <typeindex>
+#include <vector>
 
 class QWidget;
 class QMainWindow;
@@ -160,6 +161,7 @@ private:
     void ApplyCursor();
     void ReleaseOwnedWindows();
     void LayoutClient();
+    void RebuildMenuBar();
 
     QPointer<FormWindow> window_;
     QPointer<QWidget> client_;
@@ -183,6 +185,7 @@ private:
     Control* cancelControl_ = nullptr;
     bool unloading_ = false;
     QPointer<QWidget> menuBar_;
+    std::vector<Menu*> menus_;
 
 public:
     // Bookkeeping of the runtime: while above 0 the form is not destroyed.

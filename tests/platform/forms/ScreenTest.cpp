@@ -1,0 +1,143 @@
+// Screen, App, the overlay for drawing on the screen, the screen's picture,
+// and window kinds of forms.
+#include "platform/forms/Screen.h"
+#include "platform/forms/Application.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/Overlay.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+using namespace forms;
+
+TEST(Screen, SizesInTwipsAndPixels)
+{
+    EXPECT_EQ(Screen.TwipsPerPixelX, 15);
+    EXPECT_EQ(Screen.TwipsPerPixelY, 15);
+    EXPECT_EQ(Screen.Width(), Screen.Bounds().width() * 15);
+    EXPECT_EQ(Screen.Height(), Screen.Bounds().height() * 15);
+    EXPECT_TRUE(Screen.Bounds().contains(Screen.WorkArea()));
+    EXPECT_GT(Screen.FontCount(), 0);
+    EXPECT_FALSE(Screen.Fonts(0).isEmpty());
+    EXPECT_TRUE(Screen.Fonts(-1).isEmpty());
+}
+
+TEST(Screen, MousePointerForTheWholeProgram)
+{
+    Screen.SetMousePointer(vbHourglass);
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    Screen.SetMousePointer(vbArrowHourglass);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::BusyCursor);
+    Screen.SetMousePointer(vbDefault);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    Screen.SetMousePointer(vbDefault);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST(App, PathNameAndTitle)
+{
+    EXPECT_EQ(App.Path(), QCoreApplication::applicationDirPath());
+    EXPECT_FALSE(App.Path().endsWith(QLatin1Char('/')));
+    EXPECT_EQ(App.EXEName(), QStringLiteral("test_platform_forms"));
+    EXPECT_FALSE(App.PrevInstance());
+    EXPECT_EQ(App.Title(), App.EXEName());
+    App.SetTitle(QStringLiteral("Tesmo Korvi"));
+    EXPECT_EQ(App.Title(), QStringLiteral("Tesmo Korvi"));
+    App.SetTitle(QString());
+}
+
+TEST(Overlay, SeeThroughWhereNothingWasDrawn)
+{
+    ScreenOverlay overlay(QRect(100, 50, 200, 150));
+    EXPECT_EQ(overlay.Area(), QRect(100, 50, 200, 150));
+    const Qt::WindowFlags flags = overlay.Widget()->windowFlags();
+    EXPECT_TRUE(flags & Qt::FramelessWindowHint);
+    EXPECT_TRUE(flags & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(flags & Qt::WindowTransparentForInput);
+    overlay.Show();
+    EXPECT_TRUE(overlay.Visible());
+    EXPECT_EQ(overlay.Presented().pixelColor(10, 10).alpha(), 0);
+    // Outlines in screen coordinates.
+    overlay.DrawRect(QRect(110, 60, 50, 40), gdi::RGB(255, 255, 0), 2);
+    QImage shown = overlay.Presented();
+    EXPECT_EQ(shown.pixelColor(10, 10), QColor(255, 255, 0));
+    EXPECT_EQ(shown.pixelColor(11, 11), QColor(255, 255, 0));
+    EXPECT_EQ(shown.pixelColor(59, 49), QColor(255, 255, 0));
+    EXPECT_EQ(shown.pixelColor(30, 30).alpha(), 0);
+    // Drawing through the context of the drawing layer.
+    gdi::HBRUSH brush = gdi::CreateSolidBrush(gdi::RGB(0, 0, 255));
+    const gdi::RECT r{100, 100, 120, 110};
+    gdi::FillRect(overlay.hDC(), &r, brush);
+    gdi::DeleteObject(brush);
+    overlay.Refresh();
+    shown = overlay.Presented();
+    EXPECT_EQ(shown.pixelColor(105, 105), QColor(0, 0, 255));
+    overlay.Clear();
+    EXPECT_EQ(overlay.Presented().pixelColor(105, 105).alpha(), 0);
+    EXPECT_EQ(overlay.Presented().pixelColor(10, 10).alpha(), 0);
+    overlay.Hide();
+    EXPECT_FALSE(overlay.Visible());
+}
+
+TEST(Overlay, ScreenPictureComposesOurWindows)
+{
+    Form a, b;
+    a.SetBorderStyle(vbBSNone);
+    b.SetBorderStyle(vbBSNone);
+    a.SetBackColor(gdi::RGB(200, 0, 0));
+    b.SetBackColor(gdi::RGB(0, 150, 0));
+    a.Move(20, 30, 100, 80);
+    b.Move(300, 200, 120, 60);
+    a.Show();
+    b.Show();
+    DoEvents();
+    const QImage picture = ScreenPicture();
+    ASSERT_FALSE(picture.isNull());
+    const QPoint origin = QGuiApplication::primaryScreen()->virtualGeometry().topLeft();
+    EXPECT_EQ(picture.pixelColor(QPoint(60, 60) - origin), QColor(200, 0, 0));
+    EXPECT_EQ(picture.pixelColor(QPoint(350, 230) - origin), QColor(0, 150, 0));
+    EXPECT_EQ(picture.pixelColor(QPoint(250, 150) - origin), QColor(0, 0, 0));
+}
+
+TEST(Form, WindowKinds)
+{
+    Form owner;
+    Form form;
+    form.Load();
+    form.SetBorderStyle(vbBSNone);
+    EXPECT_TRUE(form.Widget()->windowFlags() & Qt::FramelessWindowHint);
+    form.SetTopMost(true);
+    EXPECT_TRUE(form.Widget()->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(form.Widget()->windowFlags() & Qt::FramelessWindowHint);
+    form.SetShowWithoutActivation(true);
+    EXPECT_TRUE(form.Widget()->testAttribute(Qt::WA_ShowWithoutActivating));
+    owner.Show();
+    form.Show(vbModeless, &owner);
+    EXPECT_TRUE(form.Visible());
+    EXPECT_EQ(form.Widget()->parentWidget(), owner.Widget());
+    EXPECT_TRUE(form.Widget()->isWindow());
+    // A window region as the window's shape.
+    form.Move(0, 0, 100, 100);
+    gdi::HRGN region = gdi::CreateRectRgn(10, 10, 60, 60);
+    form.SetRegion(region);
+    gdi::DeleteObject(region);
+    EXPECT_FALSE(form.Widget()->mask().contains(QPoint(5, 5)));
+    EXPECT_TRUE(form.Widget()->mask().contains(QPoint(50, 50)));
+    form.SetRegion(QRegion(0, 0, 100, 100, QRegion::Ellipse));
+    EXPECT_FALSE(form.Widget()->mask().contains(QPoint(1, 1)));
+    form.SetRegion(QRegion());
+    EXPECT_TRUE(form.Widget()->mask().isEmpty());
+    // Unloading the owner leaves the owned window alive.
+    owner.Unload();
+    EXPECT_EQ(form.Widget()->parentWidget(), nullptr);
+    EXPECT_TRUE(form.Visible());
+    form.SetFullScreen(true);
+    EXPECT_TRUE(form.FullScreen());
+    form.SetMousePointer(vbCrosshair);
+    EXPECT_EQ(form.ClientWidget()->cursor().shape(), Qt::CrossCursor);
+}
