@@ -31,25 +31,31 @@ function(korvi_library name dir)
   korvi_pch(korvi_${name})
 endfunction()
 
-# Top-level source folders of the product, in dependency order. Each links
-# every platform library and the product folders created before it.
+# Top-level source folders of the product. Each links the platform layer.
+# The main window and a few modules are shared by several folders (their
+# members are written where the subsystem that specifies them lives), so the
+# folders call each other: korvi_product links them all as one group.
 function(korvi_add_source_folders)
-  set(previous "")
+  set(libs "")
   foreach(folder IN LISTS ARGN)
-    korvi_library(${folder} ${PROJECT_SOURCE_DIR}/${folder} korvi_platform ${previous})
+    korvi_library(${folder} ${PROJECT_SOURCE_DIR}/${folder} korvi_platform)
     if(TARGET korvi_${folder})
-      list(APPEND previous korvi_${folder})
+      list(APPEND libs korvi_${folder})
     endif()
   endforeach()
-  set(KORVI_PRODUCT_LIBS ${previous} PARENT_SCOPE)
-  set(KORVI_PRODUCT_LIBS ${previous} CACHE INTERNAL "")
+  add_library(korvi_product INTERFACE)
+  if(libs)
+    list(JOIN libs "," group)
+    target_link_libraries(korvi_product INTERFACE "$<LINK_GROUP:RESCAN,${group}>")
+  endif()
+  target_link_libraries(korvi_product INTERFACE korvi_platform)
 endfunction()
 
 # A program <name> from <folder>/main.cpp, linked with the platform layer and
 # every product library; it lands in build/bin with the data files.
 function(korvi_program name folder)
   add_executable(${name} ${PROJECT_SOURCE_DIR}/${folder}/main.cpp)
-  target_link_libraries(${name} PRIVATE korvi_platform ${KORVI_PRODUCT_LIBS})
+  target_link_libraries(${name} PRIVATE korvi_product)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   korvi_warnings(${name})
 endfunction()
