@@ -4,7 +4,6 @@
 #include "platform/forms/Internal.h"
 
 #include <QApplication>
-#include <QEvent>
 
 namespace forms {
 
@@ -33,7 +32,6 @@ int Application::Run()
 int DoEvents()
 {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return int(LoadedForms().size());
 }
 

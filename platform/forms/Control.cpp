@@ -289,6 +289,11 @@ void Control::SetMouseIcon(const QImage& picture, int hotX, int hotY)
     ApplyCursor();
 }
 
+void Control::SetMouseIcon(const gdi::Picture* picture, int hotX, int hotY)
+{
+    SetMouseIcon(picture && picture->Handle() ? picture->Handle()->image : QImage(), hotX, hotY);
+}
+
 void Control::ApplyCursor()
 {
     detail::ApplyCursor(widget_, mousePointer_, mouseIcon_, hotX_, hotY_);

@@ -5,6 +5,7 @@
 // to its <control>_<Event> member functions.
 
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/Picture.h"
 
 #include <QImage>
 #include <QPointer>
@@ -106,6 +107,7 @@ public:
     // A custom pointer from a picture (alpha kept) with its hot spot; shown
     // while MousePointer is vbCustom. Without a hot spot: the centre.
     void SetMouseIcon(const QImage& picture, int hotX = -1, int hotY = -1);
+    void SetMouseIcon(const gdi::Picture* picture, int hotX = -1, int hotY = -1);
     const QImage& MouseIcon() const { return mouseIcon_; }
     // The window's shape: only the region's pixels belong to the control.
     // An empty region gives the whole rectangle back.

@@ -845,6 +845,11 @@ void Image::SetPicture(const QImage& picture)
     Widget()->update();
 }
 
+void Image::SetPicture(const gdi::Picture* picture)
+{
+    SetPicture(picture && picture->Handle() ? picture->Handle()->image : QImage());
+}
+
 void Image::SetStretch(bool stretch)
 {
     stretch_ = stretch;

@@ -4,6 +4,7 @@
 
 #include "platform/forms/Constants.h"
 #include "platform/forms/Control.h"
+#include "platform/gdi/Picture.h"
 
 #include <QImage>
 #include <QString>
@@ -279,6 +280,7 @@ public:
     explicit Image(Container* container = nullptr);
     const QImage& Picture() const { return picture_; }
     void SetPicture(const QImage& picture);
+    void SetPicture(const gdi::Picture* picture);
     bool Stretch() const { return stretch_; }
     void SetStretch(bool stretch);
 

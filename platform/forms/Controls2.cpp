@@ -225,7 +225,11 @@ Timer::Timer(Container* container, int interval, bool enabled)
 {
     timer_->setTimerType(Qt::PreciseTimer);
     QObject::connect(timer_.get(), &QTimer::timeout, [this] {
-        detail::BusyScope scope(container_ ? container_->ParentForm() : nullptr);
+        Form* form = container_ ? container_->ParentForm() : nullptr;
+        // The timers of an unloaded form are gone.
+        if (form && form->WasUnloaded())
+            return;
+        detail::BusyScope scope(form);
         Raise(OnTimer);
     });
     Apply();

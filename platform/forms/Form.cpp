@@ -303,8 +303,14 @@ protected:
     {
         QWidget::resizeEvent(e);
         form_->LayoutClient();
-        if (form_->loaded_)
-            CallEvent(form_, [&] { form_->Form_Resize(); });
+        form_->NotifyResize(false);
+    }
+    void showEvent(QShowEvent* e) override
+    {
+        QWidget::showEvent(e);
+        // The first showing always lays the form out.
+        form_->NotifyResize(!form_->shownOnce_);
+        form_->shownOnce_ = true;
     }
     void changeEvent(QEvent* e) override
     {
@@ -362,6 +368,16 @@ void Form::LayoutClient()
     client_->setGeometry(0, top, window_->width(), std::max(0, window_->height() - top));
 }
 
+void Form::NotifyResize(bool always)
+{
+    if (!loaded_ || !client_)
+        return;
+    if (!always && client_->size() == resizedTo_)
+        return;
+    resizedTo_ = client_->size();
+    CallEvent(this, [&] { Form_Resize(); });
+}
+
 void Form::ReleaseOwnedWindows()
 {
     if (!window_)
@@ -384,6 +400,7 @@ void Form::Load()
         return;
     loading_ = true;
     loaded_ = true;
+    wasUnloaded_ = false;
     LoadedList().append(this);
     CallEvent(this, [&] { Form_Load(); });
     loading_ = false;
@@ -458,6 +475,7 @@ bool Form::Unload(int unloadMode)
     if (cancel != 0)
         return false;
     loaded_ = false;
+    wasUnloaded_ = true;
     ReleaseOwnedWindows();
     if (window_)
         window_->hide();
@@ -548,6 +566,8 @@ void Form::Move(int left, int top, int width, int height)
     window_->move(left, top);
     window_->resize(std::max(1, width - dw), std::max(1, height - dh));
     LayoutClient();
+    // A hidden window gets its resize event only when shown.
+    NotifyResize(false);
 }
 
 int Form::ScaleWidth() const
@@ -712,6 +732,11 @@ void Form::SetPicture(const QImage& picture)
     picture_ = picture;
     if (client_)
         client_->update();
+}
+
+void Form::SetPicture(const gdi::Picture* picture)
+{
+    SetPicture(picture && picture->Handle() ? picture->Handle()->image : QImage());
 }
 
 void Form::SetMousePointer(int pointer)

@@ -12,12 +12,14 @@
 #include "platform/forms/Constants.h"
 #include "platform/forms/Control.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/Picture.h"
 
 #include <QImage>
 #include <QList>
 #include <QPointer>
 #include <QRect>
 #include <QRegion>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -43,6 +45,8 @@ public:
     // Loads the form (runs Form_Load once); Show does it when needed.
     void Load();
     bool Loaded() const { return loaded_; }
+    // Unloaded after having been loaded (and not loaded again since).
+    bool WasUnloaded() const { return wasUnloaded_; }
     // Shows the form. Modal (vbModal) shows it above all other windows of the
     // program, which take no input meanwhile, and returns when the form is
     // hidden or unloaded. The owner's window stays below the form.
@@ -100,6 +104,7 @@ public:
     void SetBackColor(gdi::COLORREF color);
     const QImage& Picture() const { return picture_; }
     void SetPicture(const QImage& picture);
+    void SetPicture(const gdi::Picture* picture);
 
     int MousePointer() const { return mousePointer_; }
     void SetMousePointer(int pointer);
@@ -161,6 +166,7 @@ private:
     void ApplyCursor();
     void ReleaseOwnedWindows();
     void LayoutClient();
+    void NotifyResize(bool always);
     void RebuildMenuBar();
 
     QPointer<FormWindow> window_;
@@ -184,6 +190,9 @@ private:
     Control* defaultControl_ = nullptr;
     Control* cancelControl_ = nullptr;
     bool unloading_ = false;
+    bool wasUnloaded_ = false;
+    bool shownOnce_ = false;
+    QSize resizedTo_;
     QPointer<QWidget> menuBar_;
     std::vector<Menu*> menus_;
 

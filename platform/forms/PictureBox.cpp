@@ -114,6 +114,11 @@ void PictureBox::SetPicture(const QImage& picture)
     Cls();
 }
 
+void PictureBox::SetPicture(const gdi::Picture* picture)
+{
+    SetPicture(picture && picture->Handle() ? picture->Handle()->image : QImage());
+}
+
 void PictureBox::Cls()
 {
     QImage& image = bitmap_->image;

@@ -6,6 +6,7 @@
 
 #include "platform/forms/Control.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/Picture.h"
 
 #include <QImage>
 #include <QString>
@@ -65,6 +66,7 @@ public:
     // Background picture: Cls fills with BackColor and puts it at (0, 0).
     const QImage& Picture() const { return picture_; }
     void SetPicture(const QImage& picture);
+    void SetPicture(const gdi::Picture* picture);
 
     // Fills the surface with BackColor (and the picture); CurrentX, CurrentY = 0.
     void Cls();
@@ -90,6 +92,12 @@ public:
     void PaintPicture(const QImage& picture, float x, float y, float width = -1, float height = -1,
                       float xSrc = 0, float ySrc = 0, float widthSrc = -1, float heightSrc = -1,
                       gdi::DWORD rop = gdi::SRCCOPY);
+    void PaintPicture(const gdi::Picture& picture, float x, float y, float width = -1, float height = -1,
+                      float xSrc = 0, float ySrc = 0, float widthSrc = -1, float heightSrc = -1,
+                      gdi::DWORD rop = gdi::SRCCOPY)
+    {
+        PaintPicture(picture.Handle(), x, y, width, height, xSrc, ySrc, widthSrc, heightSrc, rop);
+    }
     void PaintPicture(gdi::HBITMAP picture, float x, float y, float width = -1, float height = -1,
                       float xSrc = 0, float ySrc = 0, float widthSrc = -1, float heightSrc = -1,
                       gdi::DWORD rop = gdi::SRCCOPY);

@@ -419,6 +419,8 @@ TEST(Control, DropOfFileListsAndPointers)
     QApplication::sendEvent(lbl.Widget(), &drop);
     EXPECT_EQ(got, (QStringList{"/tmp/ein bild.jpg", "/tmp/zwei.png"}));
     delete data;
+    // A drag of no files does not start.
+    EXPECT_EQ(lbl.StartFileDrag({}), vbDropEffectNone);
     lbl.SetMousePointer(vbHourglass);
     EXPECT_EQ(lbl.Widget()->cursor().shape(), Qt::WaitCursor);
     QImage icon(16, 16, QImage::Format_ARGB32);

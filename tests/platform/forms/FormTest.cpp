@@ -168,13 +168,16 @@ TEST(Form, GeometryInPixelsAndResizeEvent)
     } form;
     form.Load();
     form.Move(10, 20, 300, 200);
-    EXPECT_EQ(form.Left(), 10);
-    EXPECT_EQ(form.Top(), 20);
+    EXPECT_EQ(form.resized, 1); // also while hidden
+    form.Move(30, 40, 300, 200);
+    EXPECT_EQ(form.resized, 1); // moving only
+    EXPECT_EQ(form.Left(), 30);
+    EXPECT_EQ(form.Top(), 40);
     EXPECT_EQ(form.ScaleWidth(),
               form.Width() - (form.Widget()->frameGeometry().width() - form.Widget()->width()));
     form.Show();
     DoEvents();
-    EXPECT_GT(form.resized, 0);
+    EXPECT_EQ(form.resized, 2); // the first showing lays out once more
     EXPECT_EQ(form.ScaleWidth(), form.Widget()->width());
 }
 
@@ -208,6 +211,15 @@ TEST(Form, HandlersThatThrowDoNotEndTheProgram)
     EXPECT_GE(ticks, 2);
     form.Move(0, 0, 200, 150);
     DoEvents();
+    // The timers of an unloaded form stop.
+    timer.OnTimer = [&] { ++ticks; };
+    form.Unload();
+    const int before = ticks;
+    for (int i = 0; i < 20; ++i) {
+        DoEvents();
+        QThread::msleep(2);
+    }
+    EXPECT_EQ(ticks, before);
 }
 
 namespace {
@@ -272,6 +284,14 @@ TEST(Form, KeyPreviewSeesKeysFirstAndCanSwallowThem)
     form.log.clear();
     SendKey(form.txtName.Widget(), Qt::Key_F1);
     EXPECT_EQ(form.log, QStringList{"form down 112 0"});
+    // Tab reaches the key events of a control that wants it.
+    form.log.clear();
+    form.KeyPreview = false;
+    SendKey(form.txtName.Widget(), Qt::Key_Tab, QStringLiteral("\t"));
+    EXPECT_TRUE(form.log.isEmpty());
+    form.txtName.SetWantTab(true);
+    SendKey(form.txtName.Widget(), Qt::Key_Tab, QStringLiteral("\t"));
+    EXPECT_EQ(form.log, (QStringList{"txt down 9", "txt press 9"}));
     // A handler that changes KeyAscii changes the typed character.
     form.txtName.SetText(QString());
     SendKey(form.txtName.Widget(), Qt::Key_A, QStringLiteral("a"));
