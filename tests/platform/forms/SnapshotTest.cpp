@@ -3,6 +3,7 @@
 #include "platform/forms/Application.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
+#include "platform/forms/Menu.h"
 #include "platform/forms/PictureBox.h"
 #include "platform/forms/TreeView.h"
 
@@ -20,7 +21,7 @@ public:
     frmAllControls()
     {
         SetCaption(QStringLiteral("Alle Steuerelemente"));
-        Move(0, 0, 560, 400);
+        Move(0, 0, 560, 410);
         lblTitle.Move(12, 10, 300, 20);
         lblTitle.SetFont(QStringLiteral("Tahoma"), 11, true);
         lblTitle.SetBackStyle(vbTransparent);
@@ -114,6 +115,10 @@ public:
         cmdCancel.SetCancel(true);
     }
 
+    Menu mnuFile{this, QStringLiteral("&Datei")};
+    Menu mnuFileSave{&mnuFile, QStringLiteral("&Speichern\tStrg+S")};
+    Menu mnuEdit{this, QStringLiteral("&Bearbeiten")};
+    Menu mnuEditUndo{&mnuEdit, QStringLiteral("&Rückgängig\tStrg+Z")};
     Label lblTitle{this, QStringLiteral("Album-Eigenschaften")};
     TextBox txtName{this};
     TextBox txtMemo{this, true};
@@ -151,6 +156,7 @@ TEST(Snapshot, FormWithEveryControl)
     const QImage shot = form.Widget()->grab().toImage();
     ASSERT_FALSE(shot.isNull());
     EXPECT_EQ(shot.width(), form.ScaleWidth());
+    EXPECT_GT(shot.height(), form.ScaleHeight()); // the menu bar above the inner area
     // The picture box shows its surface at its place (inside its border).
     const QPoint inPicture = form.picPreview.Widget()->mapTo(form.Widget(), QPoint(2 + 12, 2 + 10));
     EXPECT_EQ(shot.pixelColor(inPicture), QColor(180, 120, 60));
