@@ -1,0 +1,188 @@
+#include "core/modKorviPaths.h"
+
+#include "platform/forms/Dialogs.h"
+#include "platform/sys/Convert.h"
+#include "platform/sys/PathInfo.h"
+
+#include <QTime>
+
+namespace modKorvi {
+
+namespace {
+
+bool IsSeparator(QChar c)
+{
+    return c == QLatin1Char('/') || c == QLatin1Char('\\');
+}
+
+bool EndsWithSeparator(const QString& text)
+{
+    return !text.isEmpty() && IsSeparator(text.back());
+}
+
+// Position of the last "/" or "\", -1 when there is none.
+qsizetype LastSeparator(const QString& text)
+{
+    return std::max(text.lastIndexOf(QLatin1Char('/')), text.lastIndexOf(QLatin1Char('\\')));
+}
+
+bool HasSeparator(const QString& text)
+{
+    return LastSeparator(text) >= 0;
+}
+
+QString WithoutTrailingSeparator(const QString& text)
+{
+    return EndsWithSeparator(text) ? text.left(text.size() - 1) : text;
+}
+
+// Leading and trailing blanks removed (tabs stay).
+QString TrimBlanks(const QString& text)
+{
+    qsizetype start = 0;
+    qsizetype end = text.size();
+    while (start < end && text[start] == QLatin1Char(' '))
+        ++start;
+    while (end > start && text[end - 1] == QLatin1Char(' '))
+        --end;
+    return text.mid(start, end - start);
+}
+
+// The form the file system is asked with: Windows separators become "/".
+QString ToNative(const QString& path)
+{
+    QString native = path;
+    native.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return native;
+}
+
+int32_t HundredthsSinceMidnight()
+{
+    return sys::CLng(QTime::currentTime().msecsSinceStartOfDay() / 10.0);
+}
+
+} // namespace
+
+bool FileExists(const QString& path)
+{
+    return sys::PathExists(ToNative(path));
+}
+
+bool DirExists(const QString& path)
+{
+    return sys::IsFolder(ToNative(path));
+}
+
+void MakeFolderPath(const QString& path)
+{
+    QStringList parts;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= path.size(); ++i) {
+        if (i == path.size() || IsSeparator(path[i])) {
+            parts << path.mid(start, i - start);
+            start = i + 1;
+        }
+    }
+    QString running = parts.value(0);
+    for (qsizetype i = 1; i < parts.size(); ++i) {
+        running += QLatin1Char('/') + parts[i];
+        if (!FileExists(running))
+            sys::CreateFolder(ToNative(running)); // a failure stops nothing; later steps fail too
+    }
+}
+
+QString GetFreeTempName(const QString& folder, const QString& extension, QString& outName)
+{
+    const QString separator = EndsWithSeparator(folder) ? QString() : QStringLiteral("/");
+    int64_t counter = HundredthsSinceMidnight();
+    for (;;) {
+        const QString name = QString::number(counter, 16).toUpper();
+        const QString candidate = folder + separator + name + QLatin1Char('.') + extension;
+        if (!FileExists(candidate)) {
+            outName = name;
+            return candidate;
+        }
+        ++counter;
+    }
+}
+
+QString GetUniqueFileName(const QString& folder, const QString& name, bool splitExtension)
+{
+    const QString folderPath = EndsWithSeparator(folder) ? folder : folder + QLatin1Char('/');
+    QString base = name;
+    QString extension;
+    const qsizetype dot = name.indexOf(QLatin1Char('.'));
+    if (splitExtension && dot >= 0) {
+        base = name.left(dot);
+        extension = name.mid(dot);
+    }
+    for (int64_t n = 0;; ++n) {
+        const QString suffix = n == 0 ? QString() : QStringLiteral(" (%1)").arg(n);
+        if (!FileExists(folderPath + base + suffix + extension))
+            return base + suffix + extension;
+    }
+}
+
+QString GetExtension(const QString& path)
+{
+    const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0)
+        return QString();
+    QString extension = WithoutTrailingSeparator(TrimBlanks(path.mid(dot + 1).toLower()));
+    if (HasSeparator(extension))
+        return QString();
+    return extension;
+}
+
+QString GetFilePart(const QString& path)
+{
+    const QString text = WithoutTrailingSeparator(path);
+    return text.mid(LastSeparator(text) + 1);
+}
+
+QString GetFolderPart(const QString& path)
+{
+    const QString text = WithoutTrailingSeparator(path);
+    const qsizetype separator = LastSeparator(text);
+    return separator < 0 ? QString() : text.left(separator);
+}
+
+QString RemoveExtension(const QString& path)
+{
+    const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0 || LastSeparator(path) > dot)
+        return path;
+    return path.left(dot);
+}
+
+QString TrimAtNull(const QString& text)
+{
+    const qsizetype nul = text.indexOf(QChar(0));
+    return nul < 0 ? text : text.left(nul);
+}
+
+QString BrowseForFolder(QWidget* owner, const QString& title)
+{
+    forms::FolderRequest request;
+    request.title = title;
+    request.owner = owner;
+    return TrimAtNull(forms::ChooseFolderDialog(request));
+}
+
+QString CombinePath(const QString& folder, const QString& name)
+{
+    return EndsWithSeparator(folder) ? folder + name : folder + QLatin1Char('/') + name;
+}
+
+QString RemoveLastPathPart(const QString& path, QString& backLastPart)
+{
+    const qsizetype separator = LastSeparator(path);
+    if (separator < 0) {
+        backLastPart.clear();
+        return path;
+    }
+    backLastPart = path.mid(separator + 1);
+    return path.left(separator);
+}
+
+} // namespace modKorvi

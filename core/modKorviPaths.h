@@ -1,0 +1,68 @@
+#pragma once
+// Testing, splitting, joining and inventing file and folder paths, creating
+// folder chains and letting the user pick a folder.
+//
+// Paths are plain text. Both "/" and "\" count as separators, so paths written
+// on Windows still resolve; where a procedure adds a separator it adds "/".
+// Nothing is normalised (no "..", no case folding unless stated).
+
+#include <QString>
+#include <cstdint>
+
+class QWidget;
+
+namespace modKorvi {
+
+// True when the file system knows the path: an existing file or folder.
+bool FileExists(const QString& path);
+
+// True when the path is an existing folder.
+bool DirExists(const QString& path);
+
+// Creates the missing folders of the chain. The first part is never created;
+// a file in the way silently stops the chain. Reports nothing: callers that
+// must know test with DirExists afterwards.
+void MakeFolderPath(const QString& path);
+
+// Full path of a file in folder that does not exist yet, named by the clock
+// (hundredths of a second since midnight in upper-case hexadecimal, counting
+// up past taken names). `outName` receives the bare name without folder and
+// extension. `extension` comes without the dot.
+QString GetFreeTempName(const QString& folder, const QString& extension, QString& outName);
+
+// The first of name, "name (1)", "name (2)", ... that does not exist in
+// folder, as a bare name. With splitExtension the counter goes before the
+// first "." ("Feier (1).2004.jpg"), otherwise at the end.
+QString GetUniqueFileName(const QString& folder, const QString& name, bool splitExtension);
+
+// The extension in lower case without the dot, or "" when the last dot lies
+// in a folder name or there is none. One trailing separator is ignored.
+QString GetExtension(const QString& path);
+
+// The last part of the path after removing one trailing separator; the whole
+// text when it holds no separator.
+QString GetFilePart(const QString& path);
+
+// Everything before the last separator after removing one trailing
+// separator; "" when the text holds no separator.
+QString GetFolderPart(const QString& path);
+
+// The path cut before its last "." when that dot lies in the last part.
+QString RemoveExtension(const QString& path);
+
+// The text before the first NUL character (the whole text when it holds none).
+QString TrimAtNull(const QString& text);
+
+// The folder picker; the chosen folder, or "" when the user cancels.
+QString BrowseForFolder(QWidget* owner, const QString& title);
+
+// folder and name joined by exactly one separator at the seam ("/" is added
+// only when folder does not end in a separator; an empty folder gives "/name").
+QString CombinePath(const QString& folder, const QString& name);
+
+// The path before its last separator (that separator excluded); the text after
+// it goes to `backLastPart`. Without a separator: the path itself and "".
+// No trailing separator is removed first.
+QString RemoveLastPathPart(const QString& path, QString& backLastPart);
+
+} // namespace modKorvi

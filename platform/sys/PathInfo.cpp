@@ -1,0 +1,45 @@
+#include "platform/sys/PathInfo.h"
+
+#include <QFile>
+
+#include <sys/stat.h>
+
+namespace sys {
+
+namespace {
+
+bool StatPath(const QString& path, struct stat* st)
+{
+    if (path.isEmpty())
+        return false;
+    const QByteArray encoded = QFile::encodeName(path);
+    if (encoded.contains('\0'))
+        return false;
+    return ::stat(encoded.constData(), st) == 0;
+}
+
+} // namespace
+
+bool PathExists(const QString& path)
+{
+    struct stat st;
+    return StatPath(path, &st);
+}
+
+bool IsFolder(const QString& path)
+{
+    struct stat st;
+    return StatPath(path, &st) && S_ISDIR(st.st_mode);
+}
+
+bool CreateFolder(const QString& path)
+{
+    if (path.isEmpty())
+        return false;
+    const QByteArray encoded = QFile::encodeName(path);
+    if (encoded.contains('\0'))
+        return false;
+    return ::mkdir(encoded.constData(), 0777) == 0;
+}
+
+} // namespace sys
