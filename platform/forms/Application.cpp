@@ -3,12 +3,14 @@
 #include "platform/forms/Form.h"
 #include "platform/forms/Internal.h"
 
+#include "platform/sys/Memory.h"
 #include <QApplication>
 
 namespace forms {
 
 Application::Application(int& argc, char** argv)
 {
+    sys::TuneHeapForPictures();
     // Sound and video run through GStreamer, which also plays without a sound device.
     if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
         qputenv("QT_MEDIA_BACKEND", "gstreamer");

@@ -2,7 +2,6 @@
 #include "platform/gdi/GdiInternal.h"
 
 #include <QPainterPath>
-#include <QBitmap>
 #include <QPolygon>
 
 namespace gdi {
@@ -40,16 +39,31 @@ QRegion FromPath(const QPainterPath& path, const QRect& bounds)
 {
     if (bounds.isEmpty())
         return QRegion();
-    QImage mask(bounds.size(), QImage::Format_Mono);
+    QImage mask(bounds.size(), QImage::Format_Grayscale8);
     mask.fill(0);
     QPainter painter(&mask);
     painter.translate(-bounds.left(), -bounds.top());
     painter.setPen(Qt::NoPen);
-    painter.setBrush(Qt::color1);
+    painter.setBrush(Qt::white);
     painter.drawPath(path);
     painter.end();
-    QRegion region(QBitmap::fromImage(mask));
-    region.translate(bounds.topLeft());
+    // Collect the runs of each row.
+    QList<QRect> runs;
+    for (int y = 0; y < mask.height(); ++y) {
+        const uchar* row = mask.constScanLine(y);
+        for (int x = 0; x < mask.width();) {
+            if (!row[x]) {
+                ++x;
+                continue;
+            }
+            const int start = x;
+            while (x < mask.width() && row[x])
+                ++x;
+            runs.append(QRect(bounds.left() + start, bounds.top() + y, x - start, 1));
+        }
+    }
+    QRegion region;
+    region.setRects(runs.constData(), int(runs.size()));
     return region;
 }
 

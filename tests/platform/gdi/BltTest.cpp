@@ -281,3 +281,23 @@ TEST(Objects, DeletedAndSelectedHandlesAreSafe)
     EXPECT_EQ(GetDeviceCaps(nullptr, BITSPIXEL), 32);
     EXPECT_EQ(GetDeviceCaps(nullptr, RASTERCAPS) & RC_PALETTE, 0);
 }
+
+TEST(Regions, EllipticAndRoundRegionsLeaveOutTheirCorners)
+{
+    HRGN ellipse = CreateEllipticRgn(0, 0, 100, 100);
+    EXPECT_TRUE(PtInRegion(ellipse, 50, 50));
+    EXPECT_TRUE(PtInRegion(ellipse, 50, 1));
+    EXPECT_FALSE(PtInRegion(ellipse, 1, 1));
+    EXPECT_FALSE(PtInRegion(ellipse, 98, 98));
+    EXPECT_FALSE(PtInRegion(ellipse, 100, 50)); // right edge left out
+    HRGN round = CreateRoundRectRgn(0, 0, 100, 50, 20, 20);
+    EXPECT_TRUE(PtInRegion(round, 50, 0));
+    EXPECT_TRUE(PtInRegion(round, 5, 25));
+    EXPECT_FALSE(PtInRegion(round, 0, 0));
+    RECT box;
+    EXPECT_EQ(GetRgnBox(ellipse, &box), COMPLEXREGION);
+    EXPECT_EQ(box.left, 0);
+    EXPECT_EQ(box.right, 100);
+    DeleteObject(ellipse);
+    DeleteObject(round);
+}
