@@ -176,6 +176,7 @@ TEST(Photo, DuplicateSharesNothing)
 
 TEST(Photo, ItemArrayStartsWithTheSpareItem)
 {
+    // The program starts with the spare item alone (tests that change Photos put it back).
     ASSERT_EQ(Photos.size(), 1u);
     ASSERT_TRUE(Photos[0]);
     EXPECT_FALSE(Photos[0]->InPhotoFld());
