@@ -1,0 +1,152 @@
+#include "core/modRegTools.h"
+
+using namespace registry;
+
+namespace modRegTools {
+
+namespace {
+
+QString WithoutTrailingBackslash(const QString& path)
+{
+    return path.endsWith(u'\\') ? path.left(path.size() - 1) : path;
+}
+
+QString TrimSpaces(const QString& text)
+{
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && text.at(first) == u' ')
+        ++first;
+    while (last > first && text.at(last - 1) == u' ')
+        --last;
+    return text.mid(first, last - first);
+}
+
+// An open key, closed when it goes out of scope.
+class Key {
+public:
+    Key() = default;
+    ~Key()
+    {
+        if (open_)
+            RegCloseKey(handle_);
+    }
+    Key(const Key&) = delete;
+    Key& operator=(const Key&) = delete;
+
+    bool Open(HKEY root, const QString& path, REGSAM access)
+    {
+        open_ = RegOpenKeyEx(root, WithoutTrailingBackslash(path), 0, access, &handle_) == ERROR_SUCCESS;
+        return open_;
+    }
+    bool Create(HKEY root, const QString& path)
+    {
+        DWORD disposition = 0;
+        open_ = RegCreateKeyEx(root, WithoutTrailingBackslash(path), 0, QString(), REG_OPTION_NON_VOLATILE,
+                               KEY_WRITE, nullptr, &handle_, &disposition) == ERROR_SUCCESS;
+        return open_;
+    }
+    HKEY Handle() const { return handle_; }
+
+private:
+    HKEY handle_{};
+    bool open_ = false;
+};
+
+} // namespace
+
+void SaveString(const QString& KeyPath, const QString& ValueName, const QString& Text, HKEY Root)
+{
+    Key key;
+    if (key.Create(Root, KeyPath))
+        RegSetValueEx(key.Handle(), ValueName, Text);
+}
+
+void SaveLong(const QString& KeyPath, const QString& ValueName, int32_t Number, HKEY Root)
+{
+    Key key;
+    if (key.Create(Root, KeyPath))
+        RegSetValueEx(key.Handle(), ValueName, DWORD(Number));
+}
+
+void DeleteValue(const QString& KeyPath, const QString& ValueName, HKEY Root)
+{
+    if (!ValueName.isEmpty()) {
+        Key key;
+        if (key.Open(Root, KeyPath, KEY_SET_VALUE))
+            RegDeleteValue(key.Handle(), ValueName);
+        return;
+    }
+    QString last;
+    const QString parent = SplitKeyPath(KeyPath, last, false);
+    Key key;
+    if (key.Open(Root, parent, KEY_ALL_ACCESS))
+        RegDeleteKey(key.Handle(), last);
+}
+
+QString SplitKeyPath(const QString& KeyPath, QString& LastPart, bool WithTrailingBackslash)
+{
+    const QString path = WithoutTrailingBackslash(TrimSpaces(KeyPath));
+    const qsizetype slash = path.lastIndexOf(u'\\');
+    if (slash < 0) {
+        LastPart = path;
+        return QString();
+    }
+    LastPart = path.mid(slash + 1);
+    return WithTrailingBackslash ? path.left(slash + 1) : path.left(slash);
+}
+
+QStringList GetSubKeys(const QString& KeyPath, HKEY Root)
+{
+    Key key;
+    if (!key.Open(Root, KeyPath, KEY_READ))
+        return {};
+    DWORD count = 0;
+    DWORD longest = 0;
+    if (RegQueryInfoKey(key.Handle(), nullptr, nullptr, nullptr, &count, &longest) != ERROR_SUCCESS ||
+        count == 0)
+        return {};
+    QStringList names;
+    for (DWORD i = 0; i < count; ++i) {
+        QString name;
+        DWORD room = longest + 1;
+        if (RegEnumKeyEx(key.Handle(), i, &name, &room) != ERROR_SUCCESS)
+            break; // the key changed meanwhile
+        names << name;
+    }
+    return names;
+}
+
+QString GetString(const QString& KeyPath, const QString& ValueName, const QString& Default, HKEY Root)
+{
+    Key key;
+    if (!key.Open(Root, KeyPath, KEY_QUERY_VALUE))
+        return Default;
+    DWORD type = 0;
+    DWORD size = 0;
+    if (RegQueryValueEx(key.Handle(), ValueName, nullptr, &type, nullptr, &size) != ERROR_SUCCESS)
+        return Default;
+    if (size == 0)
+        return QString();
+    QByteArray data;
+    if (RegQueryValueEx(key.Handle(), ValueName, &type, &data) != ERROR_SUCCESS)
+        return Default;
+    return QString::fromUtf8(data.left(qMax<qsizetype>(data.size() - 1, 0)));
+}
+
+int32_t GetLong(const QString& KeyPath, const QString& ValueName, int32_t Default, HKEY Root)
+{
+    Key key;
+    if (!key.Open(Root, KeyPath, KEY_QUERY_VALUE))
+        return Default;
+    DWORD type = 0;
+    DWORD size = 0;
+    if (RegQueryValueEx(key.Handle(), ValueName, nullptr, &type, nullptr, &size) != ERROR_SUCCESS)
+        return Default;
+    DWORD number = 0;
+    if (type != REG_DWORD || size == 0 || RegQueryValueEx(key.Handle(), ValueName, &number) != ERROR_SUCCESS)
+        return 0;
+    return int32_t(number);
+}
+
+} // namespace modRegTools

@@ -1,0 +1,17 @@
+#pragma once
+// The paths of the shell's special folders by their classic numbers.
+
+#include <QString>
+
+#include <cstdint>
+
+namespace modSpclFolder {
+
+// The folder's path (created when missing); when the shell has none, the
+// value of the folder's name under "Shell Folders" in the registry (for the
+// common folders the user's own when the machine's is empty); else Default.
+// One leading and one trailing double quote are removed. hWnd is the owner
+// window of a question the shell might ask (0 for none).
+QString GetSpecialFolder(intptr_t hWnd, int32_t FolderId, const QString& Default);
+
+} // namespace modSpclFolder
