@@ -24,7 +24,9 @@ void EnterFreshHome(const QString& testName)
 {
     QString safeName = testName;
     safeName.replace(QLatin1Char('/'), QLatin1Char('_'));
-    current = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/korvi-test-") +
+    // The system's temporary folder, taken before any test moved TMPDIR.
+    static const QString systemTemp = QDir::tempPath();
+    current = std::make_unique<QTemporaryDir>(systemTemp + QStringLiteral("/korvi-test-") +
                                               safeName + QStringLiteral("-XXXXXX"));
     const QString home = current->path();
     PointAt("HOME", home);

@@ -1,0 +1,92 @@
+// The edit mode of the main window: photo list, property panel, cover page
+// and edit bar. The controls of the edit mode come with the album editing;
+// until then these members keep the album's selection and thumbnail state
+// and do no drawing.
+#include "shell/frmMain.h"
+
+#include "core/CPhoto.h"
+
+QString frmMain::CompletePath(const QString& FilePath) const
+{
+    // Every occurrence of the token, in any case, stands for the photos folder.
+    const QString folder = GetAlbumPhotosPath(Album_FileName);
+    QString result = FilePath;
+    int at = 0;
+    while ((at = result.indexOf(modAlsoInViewer::AlbumPhotosPathToken, at, Qt::CaseInsensitive)) >= 0) {
+        result.replace(at, modAlsoInViewer::AlbumPhotosPathToken.size(), folder);
+        at += int(folder.size());
+    }
+    return result;
+}
+
+void frmMain::SelsChanged(bool, bool Draw)
+{
+    const auto& photos = modAlsoInViewer::Photos;
+    SelectedCount = 0;
+    int32_t single = 0;
+    for (size_t i = 1; i < photos.size(); ++i) {
+        if (photos[i] && photos[i]->Selected) {
+            ++SelectedCount;
+            single = int32_t(i);
+        }
+    }
+    if (SelectedCount == 1)
+        Album_MarkedPhoto = single;
+    int32_t marked = Album_MarkedPhoto;
+    MarkPhoto(marked, true, Draw);
+}
+
+void frmMain::MarkPhoto(int32_t&, bool, bool)
+{
+}
+
+void frmMain::ClearPropertyPanel()
+{
+}
+
+void frmMain::InitPhotosList(bool)
+{
+}
+
+void frmMain::DrawWholePhotoToTemp(int32_t, bool, bool)
+{
+}
+
+void frmMain::TmpMovePhoto(int32_t, int32_t)
+{
+}
+
+void frmMain::RedrawPhotoList(bool)
+{
+}
+
+void frmMain::SizeThumbnailStrip()
+{
+    // 90 pixels for every started row of 10 cells.
+    const int32_t rows = (ThumbnailCellCount + 9) / 10;
+    picThumbnails.Move(0, 0, 900, std::max(1, rows) * 90);
+}
+
+void frmMain::SetEditBarItems(bool, bool)
+{
+}
+
+void frmMain::SetRegisterPage(int32_t)
+{
+}
+
+void frmMain::LoadCover()
+{
+}
+
+void frmMain::ReloadTitlePage()
+{
+}
+
+void frmMain::SetAlbumLabels()
+{
+}
+
+void frmMain::CheckFilePaths(bool)
+{
+}

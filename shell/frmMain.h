@@ -1,0 +1,117 @@
+#pragma once
+// The editor's main window. It is one class; its members are written beside
+// the part of the program they belong to:
+//   shell/frmMain.cpp          the window, its pages and the view/edit mode
+//   core/frmMainAlbum*.cpp     the open album: its file, side files and header
+//   library/frmMainShelf.cpp   the shelf view of the library page
+//   editing/frmMainEdit.cpp    the photo list, property panel, cover and edit bar
+// Reach the single window through forms::Instance<frmMain>().
+
+#include "core/CStringStack.h"
+#include "platform/forms/Controls.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/PictureBox.h"
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <vector>
+
+class frmMain : public forms::Form {
+public:
+    frmMain();
+    ~frmMain() override;
+
+    // ------------------------------------------------------------ the open album
+    // Header properties, as opening an album resets them.
+    QString Album_Header_Caption;
+    QString Album_Header_Comment; // line breaks held as "|"
+    QString Album_CoverName;
+    QString Album_DefPath;
+    QString Album_MediumDescription;
+    int32_t Album_Header_BgColor = -1;
+    int32_t Album_Header_Animation = -1;
+    int32_t Album_Header_TitleFmt = -1;
+    int16_t Album_Header_StretchSmall = -1;
+    bool Album_Infinite = false;
+    QString Album_TitleFontName;
+    int32_t Album_TitleFontSize = -1;
+    int32_t Album_TitleFontStyle = -1;
+    QString Album_SubtitleFontName;
+    int32_t Album_SubtitleFontSize = -1;
+    int32_t Album_SubtitleFontStyle = -1;
+    int32_t Album_PhotosPerSinglePage = 3;
+    int32_t Album_PhotosPerDoublePage = 4;
+
+    // Further state of the open album.
+    QString Album_FileName;
+    bool Album_IsNew = false;
+    bool Album_Changed = false;
+    bool Album_ThumbNailsChanged = false;
+    CStringStack Album_MovedFiles;
+    int32_t Album_ShowMode = 1; // 1 album show, 2 two-page view, 3 one-page view
+
+    // The photos folder <album>_Photos of an album file, "" when it is no album file.
+    QString GetAlbumPhotosPath(const QString& FileName) const;
+
+    // ------------------------------------------------------------ window and pages
+    bool EditMode = false;
+    int32_t CurrentPage = 0; // 0 library, 1 album edit mode, 2 album view mode, 3 welcome
+    void ChangeEditModeState(bool NewState);
+    void ShowPage(int32_t PageIndex, bool DoRefresh);
+    void picPage_Resize(int32_t Index);
+    void ShowFlickerFree();
+    void HideFlickerFree(intptr_t Window1 = 0, intptr_t Window2 = 0, intptr_t Reserved = 0);
+    void ShowCurStateBubbles(bool Force);
+
+    // ------------------------------------------------------------ the shelf view
+    QString Regal_aFolder;
+    QStringList Regal_AlbumNames; // names and paths of the shown shelf's albums,
+    QStringList Regal_AlbumPaths; // the new-album placeholder last
+    std::vector<uint8_t> Regal_AlbumAni; // animation value per book, 0 at rest
+    uint8_t Regal_BookAni = 100;         // overall book animation, 100 at rest
+    bool AnimateAlbums = true;
+    forms::PictureBox picRegal;
+    forms::PictureBox picRegalTemp;
+    forms::PictureBox picAlbumInfo;
+    forms::Timer tmrRegalAni;
+    forms::Timer tmrAlbumInfo;
+    void GoToFolder(QString& Folder, bool DoAnimate, int32_t Direction, bool NoGimmick, bool DoHideShelves);
+    void ShowShelfFullBubble();
+    void HideAlbumInfo();
+    void RegalRedrawAlbum(int32_t Index, bool AtAnimation, bool MovingInto, bool Repaint,
+                          const QString& SpecialCaption, bool Renaming);
+    void tmrRegalAni_Timer();
+
+    // ------------------------------------------------------------ album editing
+    int32_t Album_MarkedPhoto = 0;
+    int32_t SelectedCount = 0;
+    forms::PictureBox picThumbnails;
+    forms::PictureBox picActivePhoto;
+    forms::Image imgMulti;
+    forms::ListBox lstDesign;
+    forms::Timer tmrPictureLoad;
+    QString CompletePath(const QString& FilePath) const;
+    void SelsChanged(bool OnlyChanged, bool Draw);
+    void MarkPhoto(int32_t& Index, bool AfterSel, bool Draw);
+    void ClearPropertyPanel();
+    void InitPhotosList(bool OnlyScrollBar);
+    void DrawWholePhotoToTemp(int32_t Index, bool DrawBackground, bool Complex);
+    void TmpMovePhoto(int32_t FromIndex, int32_t ToIndex);
+    void RedrawPhotoList(bool Buffered);
+    void SizeThumbnailStrip();
+    void ChangeUndoState();
+    void ChangeRedoState();
+    void SetEditBarItems(bool First, bool Second);
+    void SetRegisterPage(int32_t Page);
+    void LoadCover();
+    void ReloadTitlePage();
+    void SetAlbumLabels();
+    void CheckFilePaths(bool AlsoIfOnCD);
+
+private:
+    QString AlbumVersion = QStringLiteral("1.0");
+    int32_t LoadedShowMode = -1;
+    int32_t ThumbnailCellCount = 0;
+    bool SuppressDesignClick = false;
+};
