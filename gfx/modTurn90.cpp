@@ -85,16 +85,16 @@ void Turn(const uint32_t* from, uint32_t* to, int32_t w, int32_t h, int32_t angl
         const int32_t r1 = std::min(h, r0 + kBlock);
         for (int32_t c0 = 0; c0 < w; c0 += kBlock) {
             const int32_t c1 = std::min(w, c0 + kBlock);
-            for (int32_t r = r0; r < r1; ++r) {
-                const uint32_t* row = from + size_t(r) * size_t(w);
+            // Writes run along result rows; the reads of a block stay in the cache.
+            for (int32_t c = c0; c < c1; ++c) {
+                const uint32_t* column = from + size_t(c);
+                uint32_t* out = angle == 90 ? to + size_t(w - 1 - c) * stride : to + size_t(c) * stride;
                 if (angle == 90) {
-                    size_t j = size_t(w - 1 - c0) * stride + size_t(r);
-                    for (int32_t c = c0; c < c1; ++c, j -= stride)
-                        to[j] = Map<Tone>(row[c], t);
+                    for (int32_t r = r0; r < r1; ++r)
+                        out[r] = Map<Tone>(column[size_t(r) * size_t(w)], t);
                 } else {
-                    size_t j = size_t(c0) * stride + size_t(h - 1 - r);
-                    for (int32_t c = c0; c < c1; ++c, j += stride)
-                        to[j] = Map<Tone>(row[c], t);
+                    for (int32_t r = r0; r < r1; ++r)
+                        out[h - 1 - r] = Map<Tone>(column[size_t(r) * size_t(w)], t);
                 }
             }
         }

@@ -1,0 +1,151 @@
+// Quarter turns of a 6000 x 4000 photo with a tone curve: the scaled turned
+// copy, turning a picture in place, the pixel pass alone, and a plain copy of
+// the same picture for comparison.
+#include "core/CGradation.h"
+#include "gfx/modTurn90.h"
+
+#include <benchmark/benchmark.h>
+#include <vector>
+
+using namespace gdi;
+
+namespace {
+
+constexpr int kW = 6000;
+constexpr int kH = 4000;
+constexpr int64_t kBytes = int64_t(kW) * kH * 4;
+
+// A memory context with its own bitmap and a busy picture.
+struct Photo {
+    HDC dc;
+    HBITMAP bitmap;
+    Photo(int w, int h)
+    {
+        dc = CreateCompatibleDC(nullptr);
+        bitmap = CreateCompatibleBitmap(dc, w, h);
+        SelectObject(dc, bitmap);
+        Fill();
+    }
+    ~Photo()
+    {
+        DeleteDC(dc);
+        DeleteObject(bitmap);
+    }
+    void Fill()
+    {
+        QImage& image = bitmap->image;
+        for (int y = 0; y < image.height(); ++y) {
+            auto* row = reinterpret_cast<uint32_t*>(image.scanLine(y));
+            for (int x = 0; x < image.width(); ++x)
+                row[x] = 0xFF000000u | ((uint32_t(x * 13 + y * 7) * 2654435761u) & 0xFFFFFFu);
+        }
+    }
+};
+
+// A picture box as TurnArea sees it: a surface that takes the turned size.
+struct Box {
+    Photo photo{kW, kH};
+    int width = kW, height = kH;
+    HDC hDC() { return photo.dc; }
+    int ScaleWidth() const { return photo.bitmap->image.width(); }
+    int ScaleHeight() const { return photo.bitmap->image.height(); }
+    int Left() const { return 0; }
+    int Top() const { return 0; }
+    int Width() const { return width; }
+    int Height() const { return height; }
+    void Move(int, int, int w, int h)
+    {
+        width = w;
+        height = h;
+        photo.bitmap->image = QImage(w, h, QImage::Format_RGB32);
+    }
+    void Cls() { photo.bitmap->image.fill(0xFFFFFFFFu); }
+    void Refresh() {}
+};
+
+CGradation Curve()
+{
+    CGradation curve;
+    for (int i = 0; i < 256; ++i)
+        curve.SetValue(i, 255 - i / 2);
+    curve.Changed();
+    return curve;
+}
+
+void Done(benchmark::State& state)
+{
+    state.SetBytesProcessed(int64_t(state.iterations()) * kBytes);
+}
+
+void BM_StretchTurnBlt(benchmark::State& state)
+{
+    const int angle = int(state.range(0));
+    const CGradation curve = Curve();
+    Photo src(kW, kH);
+    const bool quarter = angle == 90 || angle == 270;
+    Photo dest(quarter ? kH : kW, quarter ? kW : kH);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            modTurn90::StretchTurnBlt(src.dc, angle, &curve, 0, 0, kW, kH, dest.dc, 0, 0, kW, kH));
+    Done(state);
+}
+
+void BM_StretchTurnBltHalved(benchmark::State& state)
+{
+    // A photo drawn at half its size, turned, with the curve (the halftone scaling included).
+    const CGradation curve = Curve();
+    Photo src(kW, kH);
+    Photo dest(kH / 2, kW / 2);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            modTurn90::StretchTurnBlt(src.dc, 90, &curve, 0, 0, kW, kH, dest.dc, 0, 0, kW / 2, kH / 2));
+    Done(state);
+}
+
+void BM_TurnArea(benchmark::State& state)
+{
+    const int angle = int(state.range(0));
+    const CGradation curve = Curve();
+    Box box;
+    for (auto _ : state) {
+        modTurn90::TurnArea(box, angle, &curve, 0, 0, 0, 0);
+        benchmark::ClobberMemory();
+    }
+    Done(state);
+}
+
+void BM_TurnPixelsOnly(benchmark::State& state)
+{
+    const int angle = int(state.range(0));
+    const CGradation curve = Curve();
+    const modTurn90::detail::ToneTable tone = modTurn90::detail::BuildToneTable(&curve);
+    std::vector<uint32_t> from(size_t(kW) * kH, 0x00123456u), to(size_t(kW) * kH);
+    for (auto _ : state) {
+        modTurn90::detail::TurnPixels(from.data(), to.data(), kW, kH, angle, tone);
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    }
+    Done(state);
+}
+
+void BM_PlainCopy(benchmark::State& state)
+{
+    Photo src(kW, kH), dest(kW, kH);
+    for (auto _ : state)
+        BitBlt(dest.dc, 0, 0, kW, kH, src.dc, 0, 0, SRCCOPY);
+    Done(state);
+}
+
+} // namespace
+
+BENCHMARK(BM_StretchTurnBlt)
+    ->Arg(0)
+    ->Arg(90)
+    ->Arg(180)
+    ->Arg(270)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_StretchTurnBltHalved)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TurnArea)->Arg(90)->Arg(180)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TurnPixelsOnly)->Arg(90)->Arg(180)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PlainCopy)->Unit(benchmark::kMillisecond)->UseRealTime();
