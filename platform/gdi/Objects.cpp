@@ -2,6 +2,8 @@
 #include "platform/gdi/GdiInternal.h"
 
 #include <QGuiApplication>
+#include <cstdlib>
+#include <sys/mman.h>
 #include <QScreen>
 #include <unordered_set>
 
@@ -324,11 +326,28 @@ int GetDeviceCaps(HDC, int index)
 
 // ---------------------------------------------------------------- bitmaps
 
+QImage NewSurfaceImage(int width, int height)
+{
+    if (!SizeAllowed(width, height))
+        return QImage();
+    constexpr size_t kHugePage = 2 * 1024 * 1024;
+    const size_t bytes = size_t(width) * size_t(height) * 4;
+    if (bytes < 2 * kHugePage)
+        return QImage(width, height, QImage::Format_RGB32);
+    const size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+    void* memory = std::aligned_alloc(kHugePage, rounded);
+    if (!memory)
+        return QImage();
+    madvise(memory, rounded, MADV_HUGEPAGE); // a hint: without huge pages it works the same
+    return QImage(static_cast<uchar*>(memory), width, height, qsizetype(width) * 4, QImage::Format_RGB32,
+                  [](void* block) { std::free(block); }, memory);
+}
+
 HBITMAP CreateCompatibleBitmap(HDC, int width, int height)
 {
     if (!SizeAllowed(width, height))
         return nullptr;
-    QImage image(width, height, QImage::Format_RGB32);
+    QImage image = NewSurfaceImage(width, height);
     if (image.isNull())
         return nullptr;
     image.fill(0xFF000000u);

@@ -1,5 +1,6 @@
 // Picture files: reading by content, picture objects, BMP and JPEG writing.
 #include "platform/gdi/Picture.h"
+#include "platform/gdi/GdiInternal.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -145,7 +146,7 @@ DecodedPicture DecodeJpeg(const QByteArray& data, QSize fitInto)
     const int denom = ScaleDenominator(stored, fitInto);
     const int w = (width + denom - 1) / denom;
     const int h = (height + denom - 1) / denom;
-    QImage image(w, h, QImage::Format_RGB32);
+    QImage image = NewSurfaceImage(w, h);
     if (image.isNull())
         return Failed(PictureError::TooLarge, PictureFormat::Jpeg, stored);
 
