@@ -3,6 +3,8 @@
 
 #include "core/modKorviGlobals.h"
 #include "core/modKorviPaths.h"
+#include "core/modKorviUndo.h"
+#include "core/modKorviAlbumOps.h"
 #if __has_include("core/modKorviEffects.h")
 #include "core/modKorviEffects.h"
 #endif

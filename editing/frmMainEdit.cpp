@@ -5,6 +5,7 @@
 #include "shell/frmMain.h"
 
 #include "core/CPhoto.h"
+#include "core/modKorviUndo.h"
 
 QString frmMain::CompletePath(const QString& FilePath) const
 {
@@ -65,6 +66,16 @@ void frmMain::SizeThumbnailStrip()
     // 90 pixels for every started row of 10 cells.
     const int32_t rows = (ThumbnailCellCount + 9) / 10;
     picThumbnails.Move(0, 0, 900, std::max(1, rows) * 90);
+}
+
+void frmMain::ChangeUndoState()
+{
+    UndoEnabled = modKorvi::UndoList.Count() >= 1;
+}
+
+void frmMain::ChangeRedoState()
+{
+    RedoEnabled = modKorvi::RedoList.Count() >= 1;
 }
 
 void frmMain::SetEditBarItems(bool, bool)

@@ -102,6 +102,9 @@ public:
     void SizeThumbnailStrip();
     void ChangeUndoState();
     void ChangeRedoState();
+    // undo history: whether the edit bar's undo and redo commands are enabled
+    bool UndoEnabled = false;
+    bool RedoEnabled = false;
     void SetEditBarItems(bool First, bool Second);
     void SetRegisterPage(int32_t Page);
     void LoadCover();

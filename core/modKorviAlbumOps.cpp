@@ -1,0 +1,205 @@
+#include "core/modKorviAlbumOps.h"
+
+#include "core/CPhoto.h"
+#include "core/modKorviUndo.h"
+#include "platform/forms/Form.h"
+#include "shell/frmMain.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace modKorvi {
+
+namespace {
+
+int32_t UpperBound()
+{
+    return int32_t(modAlsoInViewer::Photos.size()) - 1;
+}
+
+bool IsSelected(int32_t index)
+{
+    const auto& p = modAlsoInViewer::Photos[size_t(index)];
+    return p && p->Selected;
+}
+
+} // namespace
+
+void InsertPhotoSlot(int32_t index)
+{
+    auto& photos = modAlsoInViewer::Photos;
+    frmMain& form = forms::Instance<frmMain>();
+
+    if (form.Album_MarkedPhoto >= 1 && form.Album_MarkedPhoto <= UpperBound()) {
+        if (const auto& marked = photos[size_t(form.Album_MarkedPhoto)])
+            marked->Selected = false;
+        form.Album_MarkedPhoto = 0;
+    }
+
+    photos.emplace_back();
+    const int32_t ub = UpperBound();
+    if (index < ub) {
+        for (int32_t j = ub; j >= std::max(index + 1, 1); --j)
+            photos[size_t(j)] = photos[size_t(j - 1)];
+    }
+
+    form.Album_Changed = true;
+}
+
+int32_t InsertPhotoSlots(int32_t position, int32_t count, bool alreadyGrown)
+{
+    auto& photos = modAlsoInViewer::Photos;
+    count = std::max(count, 0);
+    if (!alreadyGrown)
+        photos.resize(photos.size() + size_t(count));
+
+    const int32_t n = UpperBound();
+    count = std::min(count, n); // never reaches the spare item
+    int32_t result;
+    if (position > n - count || position < 1) {
+        result = n - count + 1;
+    } else {
+        for (int32_t j = n; j >= position + count; --j)
+            photos[size_t(j)] = photos[size_t(j - count)];
+        result = position;
+    }
+
+    forms::Instance<frmMain>().Album_Changed = true;
+    return result;
+}
+
+void MovePhoto(int32_t fromIndex, int32_t toIndex, bool redraw)
+{
+    auto& photos = modAlsoInViewer::Photos;
+    frmMain& form = forms::Instance<frmMain>();
+    const int32_t ub = UpperBound();
+    if (fromIndex < 1 || fromIndex > ub || toIndex < 1 || toIndex > ub)
+        return;
+
+    std::shared_ptr<CPhoto> held = photos[size_t(fromIndex)];
+    if (toIndex < fromIndex) {
+        for (int32_t j = fromIndex; j >= toIndex + 1; --j) {
+            photos[size_t(j)] = photos[size_t(j - 1)];
+            if (redraw)
+                form.TmpMovePhoto(j - 1, j);
+        }
+    } else if (toIndex > fromIndex) {
+        for (int32_t j = fromIndex + 1; j <= toIndex; ++j) {
+            photos[size_t(j - 1)] = photos[size_t(j)];
+            if (redraw)
+                form.TmpMovePhoto(j, j - 1);
+        }
+    }
+    photos[size_t(toIndex)] = std::move(held);
+
+    if (redraw) {
+        form.SelsChanged(false, true);
+        form.DrawWholePhotoToTemp(toIndex, true, false);
+        form.RedrawPhotoList(false);
+    }
+    form.Album_Changed = true;
+}
+
+void CopySelectedPhotos(int32_t position, bool redraw)
+{
+    auto& photos = modAlsoInViewer::Photos;
+    frmMain& form = forms::Instance<frmMain>();
+    if (form.SelectedCount < 1)
+        return;
+
+    auto step = std::make_shared<CUndoStep>();
+    std::vector<std::shared_ptr<CPhoto>> copies;
+    copies.reserve(size_t(form.SelectedCount));
+    for (int32_t i = 1; i <= UpperBound(); ++i) {
+        if (!IsSelected(i))
+            continue;
+        std::shared_ptr<CPhoto> copy = photos[size_t(i)]->Duplicate();
+        copy->Selected = true;
+        copy->ThumbNailIndex = 0;
+        photos[size_t(i)]->Selected = false;
+        copies.push_back(std::move(copy));
+    }
+    if (copies.empty())
+        return;
+
+    // As many slots as copies were made (the selection count is only trusted
+    // to be above 0), so no item is ever overwritten.
+    const int32_t count = int32_t(copies.size());
+    const int32_t first = InsertPhotoSlots(position, count, false);
+    for (int32_t j = 1; j <= count; ++j) {
+        step->AddItem(CUndoStep::ItemInserted, first - 1 + j, QString());
+        photos[size_t(first - 1 + j)] = copies[size_t(j - 1)];
+    }
+
+    if (redraw) {
+        form.SelsChanged(false, false);
+        form.InitPhotosList(false);
+    }
+    form.Album_Changed = true;
+    PushUndoStep(step);
+}
+
+void MoveSelectedPhotos(int32_t position, bool redraw)
+{
+    auto& photos = modAlsoInViewer::Photos;
+    frmMain& form = forms::Instance<frmMain>();
+    if (form.SelectedCount < 1)
+        return;
+
+    auto step = std::make_shared<CUndoStep>();
+    std::vector<std::shared_ptr<CPhoto>> moving;
+    moving.reserve(size_t(form.SelectedCount));
+    const int32_t ub = UpperBound();
+    if (position == 0)
+        position = ub + 1;
+
+    for (int32_t i = ub; i >= 1; --i) {
+        if (IsSelected(i))
+            step->AddItem(CUndoStep::ItemRemoved, i, QString(), photos[size_t(i)]);
+    }
+    if (step->Count() == 0)
+        return;
+
+    // Close the gaps of the selected items, keeping track of where the target
+    // item ends up.
+    int32_t k = 0;
+    for (int32_t i = 1; i <= ub; ++i) {
+        if (IsSelected(i)) {
+            if (i - k < position)
+                --position;
+            ++k;
+            moving.push_back(photos[size_t(i)]);
+        } else if (k > 0) {
+            photos[size_t(i - k)] = photos[size_t(i)];
+        }
+    }
+
+    const int32_t count = int32_t(moving.size());
+    const int32_t first = InsertPhotoSlots(position, count, true);
+    for (int32_t j = 1; j <= count; ++j) {
+        photos[size_t(first - 1 + j)] = moving[size_t(j - 1)];
+        step->AddItem(CUndoStep::ItemInserted, first - 1 + j, QString());
+    }
+
+    if (redraw) {
+        form.SelsChanged(false, false);
+        form.InitPhotosList(false);
+    }
+    form.Album_Changed = true;
+    step->Special = CUndoStep::SpecialMoveStep;
+    PushUndoStep(step);
+}
+
+void RemovePhotoSlot(int32_t index)
+{
+    auto& photos = modAlsoInViewer::Photos;
+    const int32_t ub = UpperBound();
+    if (index < 1 || index > ub)
+        return;
+    for (int32_t j = index + 1; j <= ub; ++j)
+        photos[size_t(j - 1)] = photos[size_t(j)];
+    photos.pop_back();
+}
+
+} // namespace modKorvi
