@@ -1,0 +1,69 @@
+#include "core/IconCollection.h"
+
+#include "core/modKorviGlobals.h"
+#include "platform/shell/FileTypes.h"
+#include "platform/shell/Folders.h"
+#include "platform/sys/PathInfo.h"
+#include "platform/sys/ProgramFolder.h"
+
+using GetIconModule::HICON;
+
+IconCollection::~IconCollection()
+{
+    for (HICON icon : std::as_const(cache_))
+        GetIconModule::DestroyIcon(icon);
+}
+
+HICON IconCollection::GetIcon(const QString& IconString)
+{
+    if (IconString.isEmpty())
+        return nullptr;
+    const QString key = IconString.toLower();
+    if (HICON cached = cache_.value(key, nullptr))
+        return cached;
+    HICON icon = nullptr;
+    if (!IconString.contains(QLatin1Char('|')))
+        icon = IconOfFile(IconString, !Large, IconString.startsWith(QLatin1Char('.')));
+    else
+        icon = ExtractIcon(IconString);
+    if (icon)
+        cache_.insert(key, icon);
+    return icon;
+}
+
+HICON IconCollection::IconOfFile(const QString& File, bool Small, bool OnlyExt)
+{
+    QString file = File;
+    file.remove(QLatin1Char('"'));
+    const int size = Small ? SmallSize : LargeSize;
+    if (OnlyExt) {
+        // The type of the name alone: the text after its last dot.
+        const QString name = shell::NativePath(file).section(QLatin1Char('/'), -1);
+        const int dot = name.lastIndexOf(QLatin1Char('.'));
+        if (dot < 0)
+            return nullptr;
+        return GetIconModule::CreateIcon(shell::ExtensionIcon(name.mid(dot + 1), size));
+    }
+    if (file.isEmpty() || !sys::PathExists(shell::NativePath(file)))
+        return nullptr;
+    return GetIconModule::CreateIcon(shell::FileIcon(file, size));
+}
+
+HICON IconCollection::ExtractIcon(const QString& IconString) const
+{
+    const int bar = IconString.indexOf(QLatin1Char('|'));
+    QString file = IconString.left(bar).trimmed();
+    bool ok = false;
+    const int32_t index = IconString.mid(bar + 1).trimmed().toInt(&ok);
+    if (!ok)
+        return nullptr;
+    if (file.isEmpty()) {
+        const QString folder = modKorvi::AppPath.isEmpty() ? sys::ProgramFolder() : modKorvi::AppPath;
+        file = folder + modKorvi::ExeFileName;
+    }
+    file.remove(QLatin1Char('"'));
+    // Our programs and files carry one icon each: the one the desktop shows.
+    if (index != 0 || !sys::PathExists(shell::NativePath(file)))
+        return nullptr;
+    return GetIconModule::CreateIcon(shell::FileIcon(file, Large ? LargeSize : SmallSize));
+}

@@ -1,0 +1,45 @@
+#pragma once
+// A cache of shell icons by key, fetched once and kept until the cache is
+// destroyed (which destroys every icon in it). Keys, compared without
+// regard to case:
+//   "file|index"  the icon with that index in a file; an empty file is the
+//                 program itself, so "|0" is the program's own icon;
+//   ".ext"        the icon of a file type, whether or not such a file exists;
+//   anything else the path of a file or folder whose own icon is wanted.
+
+#include "core/GetIconModule.h"
+
+#include <QHash>
+#include <QString>
+#include <cstdint>
+
+class IconCollection {
+public:
+    IconCollection() = default;
+    ~IconCollection();
+    IconCollection(const IconCollection&) = delete;
+    IconCollection& operator=(const IconCollection&) = delete;
+
+    // Large (32 x 32) or small (16 x 16) icons for every later fetch.
+    bool Large = false;
+
+    // The cached icon of the key, fetched on first use; null when there is
+    // none (and then not cached, so the next call tries again). The cache
+    // keeps the icon: callers never destroy it.
+    GetIconModule::HICON GetIcon(const QString& IconString);
+
+    // The icon of a file, asked directly without the cache; with OnlyExt
+    // only the type of the name counts (the file need not exist). The icon
+    // belongs to the caller.
+    static GetIconModule::HICON IconOfFile(const QString& File, bool Small, bool OnlyExt);
+
+    // Number of cached icons.
+    int32_t Count() const { return int32_t(cache_.size()); }
+
+    static constexpr int LargeSize = 32;
+    static constexpr int SmallSize = 16;
+
+private:
+    GetIconModule::HICON ExtractIcon(const QString& IconString) const;
+    QHash<QString, GetIconModule::HICON> cache_;
+};
