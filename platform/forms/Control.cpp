@@ -264,6 +264,14 @@ bool Control::HasFocus() const
     return widget_ && focus && (focus == widget_ || widget_->isAncestorOf(focus));
 }
 
+bool Control::UnderCursor() const
+{
+    if (!widget_ || !widget_->isVisible())
+        return false;
+    QWidget* under = QApplication::widgetAt(QCursor::pos());
+    return under && (under == widget_ || widget_->isAncestorOf(under));
+}
+
 QString Control::ToolTipText() const
 {
     return widget_ ? widget_->toolTip() : QString();

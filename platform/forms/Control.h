@@ -99,6 +99,8 @@ public:
     void ZOrder(int position = 0);
     void SetFocus();
     bool HasFocus() const;
+    // The window under the mouse pointer is the control (or a part of it).
+    bool UnderCursor() const;
     QString ToolTipText() const;
     void SetToolTipText(const QString& text);
     // Mouse pointer (vbDefault, vbHourglass, ..., vbCustom for MouseIcon).

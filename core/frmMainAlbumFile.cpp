@@ -1,0 +1,430 @@
+// The open album's file on the main window: saving the album file and its
+// thumbnail strip, opening an album (new or from its file), the side-file
+// names, the view settings and the window caption.
+#include "core/frmMainAlbumFormat.h"
+#include "core/modAlsoInViewer.h"
+#include "core/modKorviGlobals.h"
+#include "core/modKorviPaths.h"
+#include "core/modKorviUndo.h"
+#include "editing/frmNewAlbum.h"
+#include "platform/forms/Application.h"
+#include "platform/forms/Dialogs.h"
+#include "platform/forms/Screen.h"
+#include "platform/gdi/Picture.h"
+#include "platform/sys/Convert.h"
+#include "platform/sys/TextFile.h"
+#include "shell/frmMain.h"
+
+#include <algorithm>
+#include <exception>
+
+namespace {
+
+const QString kTitle = QStringLiteral("Tesmo Korvi 3");
+const QString kBreak = QStringLiteral("\r\n");
+const QString kIndent = QStringLiteral("   ");
+
+QString TrimBlanks(const QString& text)
+{
+    qsizetype start = 0;
+    qsizetype end = text.size();
+    while (start < end && text[start] == u' ')
+        ++start;
+    while (end > start && text[end - 1] == u' ')
+        --end;
+    return text.mid(start, end - start);
+}
+
+// The side file of an album file: its ".kvb" replaced by (or, without it,
+// the name followed by) extension; "" for a name of 4 characters or fewer.
+QString SideFile(const QString& fileName, const char* extension)
+{
+    const QString name = TrimBlanks(fileName);
+    if (name.size() <= 4)
+        return QString();
+    if (name.right(4).toLower() == QLatin1String(".kvb"))
+        return name.left(name.size() - 4) + QLatin1String(extension);
+    return name + QLatin1String(extension);
+}
+
+// Whether path lies inside folder, comparing whole path parts without regard
+// to case; "/" and "\" both separate.
+bool IsInsideFolder(const QString& path, const QString& folder)
+{
+    QString f = folder;
+    f.replace(u'\\', u'/');
+    while (f.size() > 1 && f.endsWith(u'/'))
+        f.chop(1);
+    if (f.isEmpty())
+        return false;
+    QString p = path;
+    p.replace(u'\\', u'/');
+    if (p.size() <= f.size() || !p.startsWith(f, Qt::CaseInsensitive))
+        return false;
+    return f.endsWith(u'/') || p[f.size()] == u'/';
+}
+
+void ClearUndoLists()
+{
+    modKorvi::UndoList.Clear();
+    modKorvi::RedoList.Clear();
+}
+
+class WaitCursor {
+public:
+    WaitCursor() { forms::Screen.SetMousePointer(forms::vbHourglass); }
+    ~WaitCursor() { forms::Screen.SetMousePointer(forms::vbDefault); }
+};
+
+} // namespace
+
+// ------------------------------------------------------------ saving
+
+bool frmMain::SaveAlbum(const QString& FileName, bool ForViewer)
+{
+    // An album of a newer version may hold what this one cannot keep.
+    if (FileName.isEmpty() && sys::Val(AlbumVersion) > 3.0) {
+        const QString question =
+            QStringLiteral(
+                "Das Album wurde mit einer neueren Version von Tesmo Korvi erstellt. Beim Speichern gehen "
+                "evtl. Daten verloren, die in dieser Version von Tesmo Korvi noch nicht unterstützt "
+                "werden.") +
+            kBreak + kBreak + QStringLiteral("Möchten Sie das Album wirklich speichern?");
+        if (forms::MsgBox(question, forms::vbExclamation | forms::vbYesNo, kTitle, Widget()) != forms::vbYes)
+            return false;
+    }
+    const QString target = FileName.isEmpty() ? Album_FileName : FileName;
+
+    const QString folder = modKorvi::GetFolderPart(target);
+    if (!folder.isEmpty() && !modKorvi::DirExists(folder)) {
+        forms::MsgBox(QStringLiteral("Der Ordner, in dem das Album gespeichert werden sollte, wurde nicht "
+                                     "gefunden: ") +
+                          kBreak + kIndent + target,
+                      forms::vbExclamation, kTitle, Widget());
+        return false;
+    }
+
+    WaitCursor wait;
+    albumfile::AlbumHeader header;
+    header.Caption = Album_Header_Caption;
+    header.Comment = Album_Header_Comment;
+    header.CoverName = Album_CoverName;
+    header.DefPath = Album_DefPath;
+    header.MediumDescription = Album_MediumDescription;
+    header.BgColor = Album_Header_BgColor;
+    header.Animation = Album_Header_Animation;
+    header.TitleFmt = Album_Header_TitleFmt;
+    header.StretchSmall = Album_Header_StretchSmall;
+    header.Infinite = Album_Infinite;
+    header.TitleFontName = Album_TitleFontName;
+    header.TitleFontSize = Album_TitleFontSize;
+    header.TitleFontStyle = Album_TitleFontStyle;
+    header.SubtitleFontName = Album_SubtitleFontName;
+    header.SubtitleFontSize = Album_SubtitleFontSize;
+    header.SubtitleFontStyle = Album_SubtitleFontStyle;
+    header.PhotosPerSinglePage = Album_PhotosPerSinglePage;
+    header.PhotosPerDoublePage = Album_PhotosPerDoublePage;
+
+    albumfile::ViewerKeys viewer;
+    if (ForViewer) {
+        QStringList effects;
+        const int32_t count = std::clamp<int32_t>(modAlsoInViewer::RandomEffectCount, 0,
+                                                  int32_t(modAlsoInViewer::RandomEffectList.size()) - 1);
+        for (int32_t i = 1; i <= count; ++i)
+            effects.append(QString::number(modAlsoInViewer::RandomEffectList[size_t(i)]));
+        viewer.RandomEffects = effects.join(u' ');
+        viewer.PresentationMode = Album_ShowMode;
+        viewer.PageViewShadow = modAlsoInViewer::CfgPageViewShadow;
+    }
+
+    // The file is replaced only once the new one is complete on disk.
+    bool written = false;
+    try {
+        written = sys::WriteTextLines(target, albumfile::WriteAlbumLines(header, modAlsoInViewer::Photos,
+                                                                         ForViewer ? &viewer : nullptr));
+    } catch (const std::exception&) {
+        written = false;
+    }
+    if (!written) {
+        forms::MsgBox(QStringLiteral("Bei Speichern des Albums") + kBreak + QStringLiteral("   nach ") +
+                          target + kBreak + QStringLiteral("trat ein Fehler auf:") + kBreak + kIndent +
+                          QStringLiteral("Die Datei konnte nicht vollständig geschrieben werden."),
+                      forms::vbExclamation, kTitle, Widget());
+        return false;
+    }
+
+    if (Album_ThumbNailsChanged) {
+        const QString strip = GetThumbStripFile(target);
+        if (gdi::SaveAsBmp(picThumbnails.Surface(), strip)) {
+            Album_ThumbNailsChanged = false;
+        } else {
+            forms::MsgBox(QStringLiteral("Bei Speichern der Vorschaubilder des Albums") + kBreak +
+                              QStringLiteral("   nach ") + strip + kBreak +
+                              QStringLiteral("trat ein Fehler auf:") + kBreak + kIndent +
+                              QStringLiteral("Die Datei konnte nicht vollständig geschrieben werden."),
+                          forms::vbExclamation, kTitle, Widget());
+        }
+    }
+
+    Album_IsNew = false;
+    Album_FileName = target;
+    Album_Changed = false;
+    Album_MovedFiles.SetCount(0);
+    Album_MovedFiles.CloseStack();
+    return true;
+}
+
+// ------------------------------------------------------------ opening
+
+bool frmMain::OpenAlbum(const QString& FileName, bool IsNew)
+{
+    // The previous album goes, whatever follows.
+    LoadedShowMode = -1;
+    ClearUndoLists();
+    ChangedDuringShow = false;
+    SelAfterShow = 0;
+    HideAlbumInfo();
+    Album_MovedFiles = CStringStack();
+    SelectionAnchor = 0;
+    PhotoListPicLoaded = false;
+
+    modAlsoInViewer::Photos.assign(1, std::make_shared<CPhoto>());
+
+    const albumfile::AlbumHeader reset;
+    Album_FileName.clear();
+    Album_Header_Caption = reset.Caption;
+    Album_Header_Comment = reset.Comment;
+    Album_CoverName = reset.CoverName;
+    Album_DefPath = reset.DefPath;
+    Album_MediumDescription = reset.MediumDescription;
+    ThumbnailCellCount = 0;
+    Album_PhotosPageLoaded = false;
+    Album_ThumbNailsChanged = false;
+    Album_Header_BgColor = reset.BgColor;
+    Album_Header_Animation = reset.Animation;
+    Album_Header_TitleFmt = reset.TitleFmt;
+    Album_Header_StretchSmall = reset.StretchSmall;
+    Album_Infinite = reset.Infinite;
+    Album_TitleFontName = reset.TitleFontName;
+    Album_TitleFontSize = reset.TitleFontSize;
+    Album_TitleFontStyle = reset.TitleFontStyle;
+    Album_SubtitleFontName = reset.SubtitleFontName;
+    Album_SubtitleFontSize = reset.SubtitleFontSize;
+    Album_SubtitleFontStyle = reset.SubtitleFontStyle;
+    Album_PhotosPerSinglePage = reset.PhotosPerSinglePage;
+    Album_PhotosPerDoublePage = reset.PhotosPerDoublePage;
+
+    // An empty strip of one row; the previous album's thumbnails go with it.
+    picThumbnails.SetPicture(QImage());
+    picThumbnails.Move(picThumbnails.Left(), picThumbnails.Top(), 900, 90);
+    picThumbnails.Cls();
+
+    QString albumFile;
+    if (IsNew) {
+        AlbumVersion = QStringLiteral("3.0");
+        if (!EditMode)
+            ChangeEditModeState(true);
+        frmNewAlbum& dialog = forms::Instance<frmNewAlbum>();
+        dialog.txtNewName.SetText(QStringLiteral("Neues Album"));
+        dialog.txtNewName.SetSelStart(0);
+        dialog.txtNewName.SetSelLength(int(dialog.txtNewName.Text().size()));
+        dialog.ToPath = Regal_aFolder;
+        dialog.ShowModal(this);
+        // The dialog is unloaded; its answers are read before it goes.
+        if (!dialog.DlgBack_OKClicked) {
+            Regal_BookAni = 100;
+            RegalRedrawAlbum(int32_t(Regal_AlbumNames.size()) - 1, true, false, true, QString(), false);
+            if (AnimateAlbums)
+                tmrRegalAni.SetEnabled(true);
+            return false;
+        }
+        Album_Header_Caption = dialog.DlgBack_NewName;
+        Album_Header_Comment.clear();
+        albumFile = dialog.DlgBack_NewPath;
+        Album_IsNew = true;
+    } else {
+        Album_IsNew = false;
+        AlbumVersion = QStringLiteral("1.0");
+        LoadViewSettings(FileName);
+
+        QStringList lines;
+        QString failure;
+        albumfile::AlbumReader reader;
+        if (!sys::ReadTextLines(FileName, &lines)) {
+            const QString folder = modKorvi::GetFolderPart(FileName);
+            if (!folder.isEmpty() && !modKorvi::DirExists(folder)) {
+                failure = QStringLiteral("Der Ordner, in dem das gewählte Album gespeichert ist, wurde nicht "
+                                         "gefunden: ") +
+                          kBreak + kIndent + FileName;
+            } else if (!modKorvi::FileExists(FileName)) {
+                failure =
+                    QStringLiteral("Das gewählte Album wurde nicht gefunden: ") + kBreak + kIndent + FileName;
+            } else {
+                failure = QStringLiteral("Bei Öffnen des Albums") + kBreak + kIndent + FileName + kBreak +
+                          QStringLiteral("trat ein Fehler auf:") + kBreak + kIndent +
+                          QStringLiteral("Die Datei konnte nicht gelesen werden.");
+            }
+        } else {
+            WaitCursor wait;
+            try {
+                reader.ReadLines(lines);
+            } catch (const std::exception&) {
+                failure = QStringLiteral("Bei Öffnen des Albums") + kBreak + kIndent + FileName + kBreak +
+                          QStringLiteral("trat ein Fehler auf:") + kBreak + kIndent +
+                          QStringLiteral("Nicht genügend Arbeitsspeicher.");
+            }
+        }
+        lines.clear();
+        if (!failure.isEmpty()) {
+            forms::MsgBox(failure, forms::vbExclamation, kTitle, Widget());
+            if (AnimateAlbums)
+                tmrRegalAni.SetEnabled(true);
+            return false;
+        }
+
+        const albumfile::AlbumHeader& h = reader.Header;
+        AlbumVersion = h.Version;
+        Album_Header_Caption = h.Caption;
+        Album_Header_Comment = h.Comment;
+        Album_CoverName = h.CoverName;
+        Album_DefPath = h.DefPath;
+        Album_MediumDescription = h.MediumDescription;
+        Album_Header_BgColor = h.BgColor;
+        Album_Header_Animation = h.Animation;
+        Album_Header_TitleFmt = h.TitleFmt;
+        Album_Header_StretchSmall = h.StretchSmall;
+        Album_Infinite = h.Infinite;
+        Album_TitleFontName = h.TitleFontName;
+        Album_TitleFontSize = h.TitleFontSize;
+        Album_TitleFontStyle = h.TitleFontStyle;
+        Album_SubtitleFontName = h.SubtitleFontName;
+        Album_SubtitleFontSize = h.SubtitleFontSize;
+        Album_SubtitleFontStyle = h.SubtitleFontStyle;
+        Album_PhotosPerSinglePage = h.PhotosPerSinglePage;
+        Album_PhotosPerDoublePage = h.PhotosPerDoublePage;
+        ThumbnailCellCount = reader.ThumbnailCellCount;
+        modAlsoInViewer::Photos = std::move(reader.Photos);
+        albumFile = FileName;
+    }
+
+    SelectedCount = 0;
+    Album_FileName = albumFile;
+    WaitCursor wait;
+    ClearPropertyPanel();
+
+    // The cover design, matched against the design list.
+    if (Album_CoverName.isEmpty())
+        Album_CoverName = QStringLiteral("Default");
+    LoadCover();
+    SuppressDesignClick = true;
+    lstDesign.SetListIndex(-1);
+    const QString wanted = Album_CoverName.trimmed().toLower();
+    bool selected = false;
+    for (int i = 0; i < lstDesign.ListCount() && !selected; ++i) {
+        const int32_t design = lstDesign.ItemData(i);
+        if (design < 0 || size_t(design) >= CoverDesignNames.size())
+            continue;
+        if (CoverDesignNames[size_t(design)].trimmed().toLower() == wanted) {
+            lstDesign.SetListIndex(i);
+            selected = true;
+        }
+    }
+    SuppressDesignClick = false;
+    if (!selected)
+        Album_CoverName = QStringLiteral("Default");
+
+    // The thumbnail strip; without it the items get new thumbnails.
+    if (ThumbnailCellCount >= 1) {
+        SizeThumbnailStrip();
+        const gdi::DecodedPicture strip = gdi::ReadPictureFile(GetThumbStripFile(Album_FileName));
+        if (!strip.image.isNull()) {
+            picThumbnails.SetPicture(strip.image);
+        } else {
+            for (size_t i = 1; i < modAlsoInViewer::Photos.size(); ++i)
+                modAlsoInViewer::Photos[i]->ThumbNailIndex = 0;
+        }
+    }
+
+    SetRegisterPage(0);
+    SetAlbumLabels();
+    SetAlbumCaption();
+    ShowFlickerFree();
+    if (EditMode) {
+        ShowPage(1, false);
+    } else {
+        ShowPage(2, false);
+        picPage_Resize(2);
+    }
+    forms::DoEvents();
+    HideFlickerFree(0, 0, 0);
+
+    Album_MarkedPhoto = 0;
+    Album_Changed = IsNew;
+
+    ClearUndoLists();
+    CheckFilePaths(false);
+
+    // The shelf's page-sized pictures hold nothing while the album is open.
+    picRegal.Move(picRegal.Left(), picRegal.Top(), 10, 10);
+    picRegalTemp.Move(picRegalTemp.Left(), picRegalTemp.Top(), 10, 10);
+    picAlbumInfo.Move(picAlbumInfo.Left(), picAlbumInfo.Top(), 10, 10);
+    picRegal.Cls();
+    picAlbumInfo.Cls();
+
+    ShowCurStateBubbles(false);
+    return true;
+}
+
+// ------------------------------------------------------------ side files
+
+QString frmMain::GetThumbStripFile(const QString& FileName) const
+{
+    return SideFile(FileName, ".ktb");
+}
+
+QString frmMain::GetViewSettingsFile(const QString& FileName) const
+{
+    return SideFile(FileName, ".kps");
+}
+
+void frmMain::LoadViewSettings(const QString& FileName)
+{
+    const QString file = GetViewSettingsFile(FileName);
+    if (file.isEmpty() || !modKorvi::FileExists(file))
+        return;
+    QStringList lines;
+    if (!sys::ReadTextLines(file, &lines))
+        return;
+    for (const QString& line : lines) {
+        const QString text = TrimBlanks(line).toLower();
+        if (!text.startsWith(QLatin1String("presentationmode=")))
+            continue;
+        int32_t mode = 0;
+        // Only the three modes there are; anything else leaves the mode.
+        if (albumfile::ReadWhole(text.mid(17), &mode, QLocale()) && mode >= 1 && mode <= 3) {
+            Album_ShowMode = mode;
+            LoadedShowMode = mode;
+        }
+    }
+}
+
+void frmMain::SaveViewSettings(const QString& FileName)
+{
+    if (Album_ShowMode == LoadedShowMode)
+        return;
+    // Replaced whole or not at all; a failure changes nothing.
+    sys::WriteTextLines(GetViewSettingsFile(FileName),
+                        {QStringLiteral("PresentationMode=") + QString::number(Album_ShowMode)});
+}
+
+void frmMain::SetAlbumCaption()
+{
+    QString last;
+    modKorvi::RemoveLastPathPart(Album_FileName, last);
+    const QString part = TrimBlanks(last);
+    // A file without the album extension shows its whole name.
+    const QString name = part.toLower().endsWith(QLatin1String(".kvb")) ? part.left(part.size() - 4) : part;
+    AlbumDisplayName = IsInsideFolder(Album_FileName, modKorvi::CfgLibraryPath) ? name : Album_FileName;
+    SetCaption(name + QStringLiteral(" - Tesmo Korvi"));
+    SetEditBarItems(false, true);
+}

@@ -1,0 +1,737 @@
+#include "core/frmMainAlbumFormat.h"
+
+#include "core/modAlsoInViewer.h"
+#include "platform/sys/Convert.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace albumfile {
+
+namespace {
+
+const QString kToken = modAlsoInViewer::AlbumPhotosPathToken;
+constexpr qsizetype kTokenLength = 17;
+
+bool StartsWithToken(const QString& path)
+{
+    return path.size() >= kTokenLength &&
+           QStringView(path).left(kTokenLength).compare(kToken, Qt::CaseInsensitive) == 0;
+}
+
+// Leading and trailing blanks removed (tabs stay).
+QStringView TrimBlanks(QStringView text)
+{
+    qsizetype start = 0;
+    qsizetype end = text.size();
+    while (start < end && text[start] == u' ')
+        ++start;
+    while (end > start && text[end - 1] == u' ')
+        --end;
+    return text.mid(start, end - start);
+}
+
+// ---------------------------------------------------------------- keys
+
+enum Key {
+    kCaption,
+    kVersion,
+    kComment,
+    kCover,
+    kDefPath,
+    kMediumDescription,
+    kBgColor,
+    kAnimation,
+    kTitleFormat,
+    kStretchSmall,
+    kInfinite,
+    kSubtitleFontName,
+    kSubtitleFontSize,
+    kSubtitleFontStyle,
+    kTitleFontName,
+    kTitleFontSize,
+    kTitleFontStyle,
+    kPhotosPerSinglePage,
+    kPhotosPerDoublePage,
+    kFileName,
+    kSoundFile,
+    kCaptionFontName,
+    kArc,
+    kSoundEndPhotos,
+    kSoundStart,
+    kSoundEnd,
+    kSoundFadeIn,
+    kSoundFadeOut,
+    kLeftCut,
+    kTopCut,
+    kRightCut,
+    kBottomCut,
+    kItemType,
+    kVideoSize,
+    kFunimation,
+    kVideoCutStart,
+    kVideoCutEnd,
+    kCaptionFontSize,
+    kCaptionFontStyle,
+    kThumbNailIndex,
+    kCutArc,
+    kAutoShowNext,
+    kFunimationStopAfter,
+    kHideInShow,
+    kSoundRepeat,
+    kFunimationStopAtClick,
+    kPageBreakAfter,
+    kGradation,
+    kBrightness,
+    kUnknown
+};
+
+const QHash<QString, Key>& Keys()
+{
+    static const QHash<QString, Key> keys = {
+        {QStringLiteral("caption"), kCaption},
+        {QStringLiteral("version"), kVersion},
+        {QStringLiteral("comment"), kComment},
+        {QStringLiteral("cover"), kCover},
+        {QStringLiteral("defpath"), kDefPath},
+        {QStringLiteral("mediumdescription"), kMediumDescription},
+        {QStringLiteral("bgcolor"), kBgColor},
+        {QStringLiteral("animation"), kAnimation},
+        {QStringLiteral("titleformat"), kTitleFormat},
+        {QStringLiteral("stretchsmall"), kStretchSmall},
+        {QStringLiteral("infinite"), kInfinite},
+        {QStringLiteral("subtitlefontname"), kSubtitleFontName},
+        {QStringLiteral("subtitlefontsize"), kSubtitleFontSize},
+        {QStringLiteral("subtitlefontstyle"), kSubtitleFontStyle},
+        {QStringLiteral("titlefontname"), kTitleFontName},
+        {QStringLiteral("titlefontsize"), kTitleFontSize},
+        {QStringLiteral("titlefontstyle"), kTitleFontStyle},
+        {QStringLiteral("photospersinglepage"), kPhotosPerSinglePage},
+        {QStringLiteral("photosperdoublepage"), kPhotosPerDoublePage},
+        {QStringLiteral("filename"), kFileName},
+        {QStringLiteral("soundfile"), kSoundFile},
+        {QStringLiteral("captionfontname"), kCaptionFontName},
+        {QStringLiteral("arc"), kArc},
+        {QStringLiteral("soundendphotos"), kSoundEndPhotos},
+        {QStringLiteral("soundstart"), kSoundStart},
+        {QStringLiteral("soundend"), kSoundEnd},
+        {QStringLiteral("soundfadein"), kSoundFadeIn},
+        {QStringLiteral("soundfadeout"), kSoundFadeOut},
+        {QStringLiteral("leftcut"), kLeftCut},
+        {QStringLiteral("topcut"), kTopCut},
+        {QStringLiteral("rightcut"), kRightCut},
+        {QStringLiteral("bottomcut"), kBottomCut},
+        {QStringLiteral("itemtype"), kItemType},
+        {QStringLiteral("videosize"), kVideoSize},
+        {QStringLiteral("funimation"), kFunimation},
+        {QStringLiteral("videocutstart"), kVideoCutStart},
+        {QStringLiteral("videocutend"), kVideoCutEnd},
+        {QStringLiteral("captionfontsize"), kCaptionFontSize},
+        {QStringLiteral("captionfontstyle"), kCaptionFontStyle},
+        {QStringLiteral("thumbnailindex"), kThumbNailIndex},
+        {QStringLiteral("cutarc"), kCutArc},
+        {QStringLiteral("autoshownext"), kAutoShowNext},
+        {QStringLiteral("funimationstopafter"), kFunimationStopAfter},
+        {QStringLiteral("hideinshow"), kHideInShow},
+        {QStringLiteral("soundrepeat"), kSoundRepeat},
+        {QStringLiteral("funimationstopatclick"), kFunimationStopAtClick},
+        {QStringLiteral("pagebreakafter"), kPageBreakAfter},
+        {QStringLiteral("gradation"), kGradation},
+        {QStringLiteral("brightness"), kBrightness},
+    };
+    return keys;
+}
+
+Key FindKey(const QString& lowerKey)
+{
+    return Keys().value(lowerKey, kUnknown);
+}
+
+// ---------------------------------------------------------------- value checks
+
+// A whole number into `field` when it converts and `fits`; a value that does
+// not fit takes `otherwise` (a field's "not set" value).
+template <typename Fits>
+void SetWhole(const QString& text, int32_t& field, const QLocale& locale, Fits fits, int32_t otherwise)
+{
+    int32_t v = 0;
+    if (ReadWhole(text, &v, locale))
+        field = fits(v) ? v : otherwise;
+}
+
+void SetClamped(const QString& text, int32_t& field, const QLocale& locale, int32_t low, int32_t high)
+{
+    int32_t v = 0;
+    if (ReadWhole(text, &v, locale))
+        field = std::clamp(v, low, high);
+}
+
+auto InRange(int32_t low, int32_t high)
+{
+    return [low, high](int32_t v) { return v >= low && v <= high; };
+}
+
+double ClampSeconds(double seconds)
+{
+    return std::isfinite(seconds) ? std::clamp(seconds, 0.0, MaxSeconds) : 0.0;
+}
+
+// A quarter turn, wrapped into 0..359; any other angle is no turn.
+int32_t QuarterTurn(int32_t arc)
+{
+    const int32_t wrapped = ((arc % 360) + 360) % 360;
+    return wrapped % 90 == 0 ? wrapped : 0;
+}
+
+// Fast path for plain decimal digits, which read the same in every locale.
+bool PlainInteger(QStringView text, int64_t* value)
+{
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    bool negative = false;
+    if (n > 0 && text[0] == u'-') {
+        negative = true;
+        i = 1;
+    }
+    if (i == n || n - i > 10)
+        return false;
+    int64_t v = 0;
+    for (; i < n; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < u'0' || c > u'9')
+            return false;
+        v = v * 10 + (c - u'0');
+    }
+    *value = negative ? -v : v;
+    return true;
+}
+
+bool ReadWholeWide(const QString& text, int64_t low, int64_t high, int64_t* value, const QLocale& locale)
+{
+    int64_t v = 0;
+    if (!PlainInteger(text, &v)) {
+        double d = 0;
+        if (!sys::TextToNumber(text, &d, locale))
+            return false;
+        d = sys::RoundHalfEven(d);
+        if (!(d >= double(low) && d <= double(high)))
+            return false;
+        v = int64_t(d);
+    }
+    if (v < low || v > high)
+        return false; // would overflow the field
+    *value = v;
+    return true;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- conversions
+
+bool ReadWhole(const QString& text, int32_t* value, const QLocale& locale)
+{
+    int64_t v = 0;
+    if (!ReadWholeWide(text, INT32_MIN, INT32_MAX, &v, locale))
+        return false;
+    *value = int32_t(v);
+    return true;
+}
+
+bool ReadWhole16(const QString& text, int16_t* value, const QLocale& locale)
+{
+    int64_t v = 0;
+    if (!ReadWholeWide(text, INT16_MIN, INT16_MAX, &v, locale))
+        return false;
+    *value = int16_t(v);
+    return true;
+}
+
+bool ReadLocaleNumber(const QString& text, double* value, const QLocale& locale)
+{
+    return sys::TextToNumber(text, value, locale);
+}
+
+bool ReadBoolean(const QString& text, bool* value, const QLocale& locale)
+{
+    double d = 0;
+    if (sys::TextToNumber(text, &d, locale)) {
+        *value = d != 0;
+        return true;
+    }
+    if (text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0) {
+        *value = true;
+        return true;
+    }
+    if (text.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0) {
+        *value = false;
+        return true;
+    }
+    return false;
+}
+
+QString PointNumber(double value)
+{
+    if (!std::isfinite(value) || value == 0.0)
+        return QStringLiteral("0");
+    return QString::number(value, 'g', 15);
+}
+
+QString LocaleNumber(float value, const QLocale& locale)
+{
+    if (!std::isfinite(value) || value == 0.0f)
+        return QStringLiteral("0");
+    QLocale l = locale;
+    l.setNumberOptions(QLocale::OmitGroupSeparator);
+    return l.toString(double(value), 'g', 7);
+}
+
+// ---------------------------------------------------------------- paths and text
+
+QString PathForFile(const QString& path, bool folderOnly)
+{
+    if (!StartsWithToken(path))
+        return path;
+    QString rest = path.mid(kTokenLength);
+    rest.replace(u'/', u'\\');
+    if (folderOnly) {
+        while (rest.endsWith(u'\\'))
+            rest.chop(1);
+        if (rest.isEmpty())
+            return kToken;
+    }
+    if (!rest.startsWith(u'\\'))
+        rest.prepend(u'\\');
+    return kToken + rest;
+}
+
+QString PathFromFile(const QString& path)
+{
+    if (!StartsWithToken(path) || !path.contains(u'\\'))
+        return path;
+    QString result = path;
+    for (qsizetype i = kTokenLength; i < result.size(); ++i) {
+        if (result[i] == u'\\')
+            result[i] = u'/';
+    }
+    return result;
+}
+
+QString OneLine(const QString& text, bool asComment)
+{
+    if (!text.contains(u'\r') && !text.contains(u'\n'))
+        return text;
+    QString result;
+    result.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c != u'\r' && c != u'\n') {
+            result.append(c);
+        } else if (!asComment) {
+            result.append(u' ');
+        } else {
+            result.append(u'|');
+            if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+                ++i;
+        }
+    }
+    return result;
+}
+
+// ---------------------------------------------------------------- writer
+
+QStringList WriteAlbumLines(const AlbumHeader& h, const std::vector<std::shared_ptr<CPhoto>>& photos,
+                            const ViewerKeys* viewer, const QLocale& locale)
+{
+    QStringList lines;
+    lines.reserve(30 + qsizetype(photos.size()) * 6);
+    const auto text = [&](const char* prefix, const QString& value) {
+        lines.append(QLatin1String(prefix) + OneLine(value));
+    };
+    const auto number = [&](const char* prefix, int64_t value) {
+        lines.append(QLatin1String(prefix) + QString::number(value));
+    };
+
+    lines.append(QStringLiteral("<Header>"));
+    lines.append(QStringLiteral(" Version=3.0"));
+    text(" Caption=", h.Caption);
+    lines.append(QStringLiteral(" Comment=") + OneLine(h.Comment, true));
+    text(" Cover=", h.CoverName);
+    lines.append(QStringLiteral(" DefPath=") + OneLine(PathForFile(h.DefPath, true)));
+    if (viewer) {
+        text(" RandomEffects=", viewer->RandomEffects);
+        number(" PresentationMode=", viewer->PresentationMode);
+        number(" PageViewShadow=", viewer->PageViewShadow ? 1 : 0);
+    }
+    if (!h.MediumDescription.isEmpty())
+        text(" MediumDescription=", h.MediumDescription);
+    if (h.StretchSmall != -1)
+        number(" StretchSmall=", h.StretchSmall);
+    if (h.BgColor != -1)
+        number(" BgColor=", h.BgColor);
+    if (h.Animation != -1)
+        number(" Animation=", h.Animation);
+    if (h.TitleFmt != -1)
+        number(" TitleFormat=", h.TitleFmt);
+    if (h.Infinite)
+        lines.append(QStringLiteral(" Infinite=1"));
+    if (!h.TitleFontName.isEmpty())
+        text(" TitleFontName=", h.TitleFontName);
+    if (h.TitleFontSize >= 0)
+        number(" TitleFontSize=", h.TitleFontSize);
+    if (h.TitleFontStyle >= 0)
+        number(" TitleFontStyle=", h.TitleFontStyle);
+    if (!h.SubtitleFontName.isEmpty())
+        text(" SubtitleFontName=", h.SubtitleFontName);
+    if (h.SubtitleFontSize >= 0)
+        number(" SubtitleFontSize=", h.SubtitleFontSize);
+    if (h.SubtitleFontStyle >= 0)
+        number(" SubtitleFontStyle=", h.SubtitleFontStyle);
+    if (h.PhotosPerSinglePage != 3)
+        number(" PhotosPerSinglePage=", h.PhotosPerSinglePage);
+    if (h.PhotosPerDoublePage != 4)
+        number(" PhotosPerDoublePage=", h.PhotosPerDoublePage);
+    lines.append(QStringLiteral("</Header>"));
+
+    if (photos.size() <= 1)
+        return lines;
+    lines.append(QStringLiteral("<Photos>"));
+    for (size_t i = 1; i < photos.size(); ++i) {
+        const CPhoto* p = photos[i].get();
+        lines.append(QStringLiteral(" <Photo>"));
+        if (!p) {
+            lines.append(QStringLiteral("  FileName="));
+            lines.append(QStringLiteral(" </Photo>"));
+            continue;
+        }
+        if (!p->Caption.isEmpty())
+            text("  Caption=", p->Caption);
+        if (!p->Comment.isEmpty())
+            text("  Comment=", p->Comment);
+        text("  FileName=", PathForFile(p->FileName(), false));
+        if (p->HideInShow)
+            lines.append(QStringLiteral("  HideInShow=1"));
+        if (p->ThumbNailIndex >= 1)
+            number("  ThumbNailIndex=", p->ThumbNailIndex);
+        if (p->Arc != 0)
+            number("  Arc=", p->Arc);
+        if (p->CutArc != 0)
+            lines.append(QStringLiteral("  CutArc=") + LocaleNumber(p->CutArc, locale));
+        if (modAlsoInViewer::IsGradationSet(p->Gradation))
+            lines.append(QStringLiteral("  Gradation=") + p->Gradation->ToString());
+        if (!p->SoundFile.isEmpty())
+            text("  SoundFile=", PathForFile(p->SoundFile, false));
+        if (p->SoundEndPhotos != 0)
+            number("  SoundEndPhotos=", p->SoundEndPhotos);
+        if (p->SoundStart != 0)
+            number("  SoundStart=", p->SoundStart);
+        if (p->SoundEnd != 0)
+            number("  SoundEnd=", p->SoundEnd);
+        if (p->SoundFadeIn != 0)
+            number("  SoundFadeIn=", p->SoundFadeIn);
+        if (p->SoundFadeOut != 0)
+            number("  SoundFadeOut=", p->SoundFadeOut);
+        if (p->SoundRepeat)
+            lines.append(QStringLiteral("  SoundRepeat=1"));
+        if (p->LeftCut != 0)
+            number("  LeftCut=", p->LeftCut);
+        if (p->TopCut != 0)
+            number("  TopCut=", p->TopCut);
+        if (p->RightCut != 0)
+            number("  RightCut=", p->RightCut);
+        if (p->BottomCut != 0)
+            number("  BottomCut=", p->BottomCut);
+        if (p->AutoShowNext != 0)
+            lines.append(QStringLiteral("  AutoShowNext=") + PointNumber(p->AutoShowNext));
+        if (p->Animation != -1)
+            number("  Animation=", p->Animation);
+        if (p->TitleFormat != -1)
+            number("  TitleFormat=", p->TitleFormat);
+        if (p->Funimation != 0) {
+            number("  Funimation=", p->Funimation);
+            if (p->FunimationStopAfter != 0)
+                lines.append(QStringLiteral("  FunimationStopAfter=") + PointNumber(p->FunimationStopAfter));
+            if (p->FunimationStopAtClick)
+                lines.append(QStringLiteral("  FunimationStopAtClick=1"));
+        }
+        if (p->ItemType != 0)
+            number("  ItemType=", p->ItemType);
+        if (p->VideoSize != 100)
+            number("  VideoSize=", p->VideoSize);
+        if (p->VideoCutStart >= 1)
+            number("  VideoCutStart=", p->VideoCutStart);
+        if (p->VideoCutEnd >= 1)
+            number("  VideoCutEnd=", p->VideoCutEnd);
+        if (!p->CaptionFontName.isEmpty())
+            text("  CaptionFontName=", p->CaptionFontName);
+        if (p->CaptionFontSize >= 0)
+            number("  CaptionFontSize=", p->CaptionFontSize);
+        if (p->CaptionFontStyle >= 0)
+            number("  CaptionFontStyle=", p->CaptionFontStyle);
+        if (p->PageBreakAfter)
+            lines.append(QStringLiteral("  PageBreakAfter=1"));
+        lines.append(QStringLiteral(" </Photo>"));
+    }
+    lines.append(QStringLiteral("</Photos>"));
+    return lines;
+}
+
+// ---------------------------------------------------------------- reader
+
+AlbumReader::AlbumReader(const QLocale& locale) : locale_(locale) {}
+
+void AlbumReader::ReadLines(const QStringList& lines)
+{
+    for (const QString& line : lines)
+        ReadLine(line);
+}
+
+void AlbumReader::ReadLine(const QString& rawLine)
+{
+    const QStringView line = TrimBlanks(rawLine);
+    const auto is = [&](const char16_t* tag) {
+        return line.compare(QStringView(tag), Qt::CaseInsensitive) == 0;
+    };
+    // Tags are short; anything longer is a key line or nothing.
+    const bool maybeTag = line.size() <= 9 && line.startsWith(u'<');
+
+    if (!inHeader_ && !inPhotos_) {
+        if (maybeTag && is(u"<header>"))
+            inHeader_ = true;
+        else if (maybeTag && is(u"<photos>"))
+            inPhotos_ = true;
+        return;
+    }
+    if (inHeader_) {
+        if (maybeTag && is(u"</header>")) {
+            inHeader_ = false;
+            return;
+        }
+        QString value;
+        const QString key = modAlsoInViewer::SplitKeyValue(line.toString(), value);
+        HeaderKey(TrimBlanks(key).toString().toLower(), value);
+        return;
+    }
+    if (!inPhoto_) {
+        if (maybeTag && is(u"</photos>")) {
+            inPhotos_ = false;
+        } else if (maybeTag && is(u"<photo>")) {
+            inPhoto_ = true;
+            skipping_ = Photos.size() > size_t(MaxItems);
+            if (!skipping_)
+                Photos.push_back(std::make_shared<CPhoto>());
+        }
+        return;
+    }
+    if (maybeTag && is(u"</photo>")) {
+        inPhoto_ = false;
+        skipping_ = false;
+        return;
+    }
+    if (skipping_)
+        return;
+    QString value;
+    const QString key = modAlsoInViewer::SplitKeyValue(line.toString(), value);
+    ItemKey(*Photos.back(), TrimBlanks(key).toString().toLower(), value);
+}
+
+void AlbumReader::HeaderKey(const QString& key, const QString& value)
+{
+    AlbumHeader& h = Header;
+    switch (FindKey(key)) {
+    case kCaption:
+        h.Caption = value;
+        break;
+    case kVersion:
+        h.Version = value;
+        break;
+    case kComment:
+        h.Comment = value;
+        break;
+    case kCover:
+        h.CoverName = value;
+        break;
+    case kDefPath:
+        h.DefPath = PathFromFile(value);
+        break;
+    case kMediumDescription:
+        h.MediumDescription = value;
+        break;
+    case kBgColor:
+        SetWhole(value, h.BgColor, locale_, InRange(-1, 0xFFFFFF), -1);
+        break;
+    case kAnimation:
+        SetWhole(value, h.Animation, locale_, InRange(-1, MaxTransition), -1);
+        break;
+    case kTitleFormat:
+        SetWhole(value, h.TitleFmt, locale_, InRange(-1, MaxTitleFormat), -1);
+        break;
+    case kStretchSmall: {
+        int16_t v = 0;
+        if (ReadWhole16(value, &v, locale_))
+            h.StretchSmall = v < 0 ? -1 : (v > 0 ? 1 : 0);
+        break;
+    }
+    case kInfinite: {
+        int16_t v = 0;
+        if (ReadWhole16(value, &v, locale_))
+            h.Infinite = v != 0;
+        break;
+    }
+    case kSubtitleFontName:
+        h.SubtitleFontName = value;
+        break;
+    case kSubtitleFontSize:
+        SetWhole(value, h.SubtitleFontSize, locale_, InRange(-1, MaxFontSize), -1);
+        break;
+    case kSubtitleFontStyle:
+        SetWhole(value, h.SubtitleFontStyle, locale_, InRange(-1, MaxFontStyle), -1);
+        break;
+    case kTitleFontName:
+        h.TitleFontName = value;
+        break;
+    case kTitleFontSize:
+        SetWhole(value, h.TitleFontSize, locale_, InRange(-1, MaxFontSize), -1);
+        break;
+    case kTitleFontStyle:
+        SetWhole(value, h.TitleFontStyle, locale_, InRange(-1, MaxFontStyle), -1);
+        break;
+    case kPhotosPerSinglePage:
+        SetClamped(value, h.PhotosPerSinglePage, locale_, MinPhotosPerSinglePage, MaxPhotosPerSinglePage);
+        break;
+    case kPhotosPerDoublePage:
+        SetClamped(value, h.PhotosPerDoublePage, locale_, MinPhotosPerDoublePage, MaxPhotosPerDoublePage);
+        break;
+    default:
+        break; // RandomEffects, PresentationMode, PageViewShadow and unknown keys
+    }
+}
+
+void AlbumReader::ItemKey(CPhoto& p, const QString& key, const QString& value)
+{
+    bool flag = false;
+    switch (FindKey(key)) {
+    case kCaption:
+        p.Caption = value;
+        break;
+    case kComment:
+        p.Comment = value;
+        break;
+    case kSoundFile:
+        p.SoundFile = PathFromFile(value);
+        break;
+    case kCaptionFontName:
+        p.CaptionFontName = value;
+        break;
+    case kFileName:
+        p.SetFileName(PathFromFile(value));
+        break;
+    case kArc: {
+        int32_t v = 0;
+        if (ReadWhole(value, &v, locale_))
+            p.Arc = QuarterTurn(v);
+        break;
+    }
+    case kSoundEndPhotos:
+        SetClamped(value, p.SoundEndPhotos, locale_, 0, MaxItems);
+        break;
+    case kSoundStart:
+        SetClamped(value, p.SoundStart, locale_, 0, MaxMilliseconds);
+        break;
+    case kSoundEnd:
+        SetClamped(value, p.SoundEnd, locale_, 0, MaxMilliseconds);
+        break;
+    case kSoundFadeIn:
+        SetClamped(value, p.SoundFadeIn, locale_, 0, MaxMilliseconds);
+        break;
+    case kSoundFadeOut:
+        SetClamped(value, p.SoundFadeOut, locale_, 0, MaxMilliseconds);
+        break;
+    case kLeftCut:
+        SetClamped(value, p.LeftCut, locale_, 0, MaxCutMargin);
+        break;
+    case kTopCut:
+        SetClamped(value, p.TopCut, locale_, 0, MaxCutMargin);
+        break;
+    case kRightCut:
+        SetClamped(value, p.RightCut, locale_, 0, MaxCutMargin);
+        break;
+    case kBottomCut:
+        SetClamped(value, p.BottomCut, locale_, 0, MaxCutMargin);
+        break;
+    case kAnimation:
+        SetWhole(value, p.Animation, locale_, InRange(-1, MaxTransition), -1);
+        break;
+    case kTitleFormat:
+        SetWhole(value, p.TitleFormat, locale_, InRange(-1, MaxTitleFormat), -1);
+        break;
+    case kItemType:
+        SetWhole(value, p.ItemType, locale_, InRange(0, 1), 0);
+        break;
+    case kVideoSize:
+        SetClamped(value, p.VideoSize, locale_, 0, MaxVideoSize);
+        break;
+    case kFunimation:
+        SetWhole(value, p.Funimation, locale_, InRange(0, MaxFunimation), 0);
+        break;
+    case kVideoCutStart:
+        SetClamped(value, p.VideoCutStart, locale_, 0, INT32_MAX);
+        break;
+    case kVideoCutEnd:
+        SetClamped(value, p.VideoCutEnd, locale_, 0, INT32_MAX);
+        break;
+    case kCaptionFontSize:
+        SetWhole(value, p.CaptionFontSize, locale_, InRange(-1, MaxFontSize), -1);
+        break;
+    case kCaptionFontStyle:
+        SetWhole(value, p.CaptionFontStyle, locale_, InRange(-1, MaxFontStyle), -1);
+        break;
+    case kThumbNailIndex:
+        // -1 marks an item that can have no thumbnail; a cell beyond the
+        // largest strip counts as none yet.
+        SetWhole(value, p.ThumbNailIndex, locale_, InRange(-1, MaxThumbnailCells), 0);
+        ThumbnailCellCount = std::max(ThumbnailCellCount, p.ThumbNailIndex);
+        break;
+    case kCutArc: {
+        double v = 0;
+        if (ReadLocaleNumber(value, &v, locale_))
+            p.CutArc = float(std::clamp(v, -double(MaxCutArc), double(MaxCutArc)));
+        break;
+    }
+    case kAutoShowNext:
+        p.AutoShowNext = ClampSeconds(sys::Val(value));
+        break;
+    case kFunimationStopAfter:
+        p.FunimationStopAfter = ClampSeconds(sys::Val(value));
+        break;
+    case kHideInShow:
+        if (ReadBoolean(value, &flag, locale_))
+            p.HideInShow = flag;
+        break;
+    case kSoundRepeat:
+        if (ReadBoolean(value, &flag, locale_))
+            p.SoundRepeat = flag;
+        break;
+    case kFunimationStopAtClick:
+        if (ReadBoolean(value, &flag, locale_))
+            p.FunimationStopAtClick = flag;
+        break;
+    case kPageBreakAfter:
+        if (ReadBoolean(value, &flag, locale_))
+            p.PageBreakAfter = flag;
+        break;
+    case kGradation:
+        if (p.Gradation)
+            p.Gradation->FillFromString(value);
+        break;
+    case kBrightness: {
+        int32_t b = 0;
+        if (ReadWhole(value, &b, locale_) && p.Gradation)
+            p.Gradation->ChangeBrightness(std::clamp(b, -MaxBrightness, MaxBrightness));
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+} // namespace albumfile

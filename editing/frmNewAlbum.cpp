@@ -1,0 +1,87 @@
+#include "editing/frmNewAlbum.h"
+
+#include "core/modAlsoInViewer.h"
+#include "core/modKorviPaths.h"
+#include "platform/forms/Dialogs.h"
+
+frmNewAlbum::frmNewAlbum()
+    : lblAlbumName(this, QStringLiteral("Geben Sie hier einen Namen für das neue Album ein:")),
+      txtNewName(this), Command1(this, QStringLiteral("OK")), Command2(this, QStringLiteral("Abbrechen"))
+{
+    SetCaption(QStringLiteral("Neues Album"));
+    SetBorderStyle(forms::vbFixedDialog);
+    Move(0, 0, 420, 150);
+    lblAlbumName.Move(70, 16, 330, 20);
+    txtNewName.Move(70, 42, 330, 24);
+    Command1.Move(200, 90, 96, 28);
+    Command2.Move(304, 90, 96, 28);
+    Command1.SetDefault(true);
+    Command2.SetCancel(true);
+    txtNewName.Change = [this] { txtNewName_Change(); };
+    Command1.Click = [this] { Command1_Click(); };
+    Command2.Click = [this] { Command2_Click(); };
+}
+
+void frmNewAlbum::Form_Load()
+{
+    DlgBack_OKClicked = false;
+}
+
+void frmNewAlbum::txtNewName_Change()
+{
+    DlgBack_NewName = txtNewName.Text().trimmed();
+}
+
+void frmNewAlbum::Command1_Click()
+{
+    // Characters a file name must not hold are replaced first.
+    const QString cleaned = modAlsoInViewer::MakeValidFileName(txtNewName.Text());
+    if (cleaned != txtNewName.Text())
+        txtNewName.SetText(cleaned);
+    DlgBack_NewName = cleaned.trimmed();
+
+    if (DlgBack_NewName.isEmpty()) {
+        forms::MsgBox(QStringLiteral("Der Name eines Albums darf nicht leer sein."), forms::vbExclamation,
+                      QStringLiteral("Tesmo Korvi"));
+        return;
+    }
+    if (DlgBack_NewName.startsWith(u'.')) {
+        forms::MsgBox(QStringLiteral("Der Name eines Albums darf nicht mit einem Punkt beginnen."),
+                      forms::vbExclamation, QStringLiteral("Tesmo Korvi"));
+        return;
+    }
+    QString fileName = DlgBack_NewName;
+    if (!fileName.toLower().endsWith(QLatin1String(".kvb")))
+        fileName += QStringLiteral(".kvb");
+    DlgBack_NewPath = modKorvi::CombinePath(ToPath, fileName);
+    if (ToPath.isEmpty() || !modKorvi::FileExists(ToPath)) {
+        forms::MsgBox(QStringLiteral("Zielordner existiert nicht."), forms::vbCritical,
+                      QStringLiteral("Tesmo Korvi 3"), Widget());
+        return;
+    }
+    if (modKorvi::FileExists(DlgBack_NewPath)) {
+        forms::MsgBox(
+            QStringLiteral("Im gewählten Regal existiert bereits ein Album mit dem angegebenen Namen. "
+                           "Bitte geben Sie einen anderen Namen ein."),
+            forms::vbExclamation, QStringLiteral("Tesmo Korvi 3"), Widget());
+        return;
+    }
+    DlgBack_OKClicked = true;
+    Unload();
+}
+
+void frmNewAlbum::Command2_Click()
+{
+    Unload();
+}
+
+void frmNewAlbum::ShowModal(forms::Form* owner)
+{
+    if (!ScriptedUser) {
+        Show(forms::vbModal, owner);
+        return;
+    }
+    ScriptedUser(*this);
+    if (Loaded())
+        Unload();
+}

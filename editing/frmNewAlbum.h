@@ -1,0 +1,36 @@
+#pragma once
+// The modal new-album dialog: asks for the name of a new album in a shelf.
+// The caller loads it, presets txtNewName and ToPath, shows it modally and
+// reads the DlgBack_ fields afterwards.
+
+#include "platform/forms/Controls.h"
+#include "platform/forms/Form.h"
+
+#include <QString>
+#include <functional>
+
+class frmNewAlbum : public forms::Form {
+public:
+    frmNewAlbum();
+
+    forms::Label lblAlbumName;
+    forms::TextBox txtNewName;
+    forms::CommandButton Command1; // OK
+    forms::CommandButton Command2; // Abbrechen
+
+    QString ToPath;                 // folder of the shelf that receives the album
+    bool DlgBack_OKClicked = false; // closed with OK after all checks passed
+    QString DlgBack_NewName;        // the name, trimmed, kept current on every change
+    QString DlgBack_NewPath;        // full path of the album file to create, set by OK
+
+    void Form_Load() override;
+    void txtNewName_Change();
+    void Command1_Click();
+    void Command2_Click();
+
+    // Shows the dialog modally above owner. While ScriptedUser is set (tests),
+    // it plays the user instead: it gets the dialog, sets the name and presses
+    // the buttons; a dialog it leaves open is cancelled afterwards.
+    void ShowModal(forms::Form* owner);
+    static inline std::function<void(frmNewAlbum&)> ScriptedUser;
+};

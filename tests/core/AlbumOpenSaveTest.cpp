@@ -1,0 +1,491 @@
+// Opening and saving the album through the main window: files on disk, side
+// files, messages, the new-album dialog and bad files.
+#include "QStringPrint.h"
+#include "core/CPhoto.h"
+#include "core/modAlsoInViewer.h"
+#include "core/modKorviGlobals.h"
+#include "core/modKorviUndo.h"
+#include "editing/frmNewAlbum.h"
+#include "platform/forms/Dialogs.h"
+#include "platform/forms/Form.h"
+#include "platform/gdi/Picture.h"
+#include "shell/frmMain.h"
+#include "support/TestHome.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLocale>
+#include <csignal>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+namespace {
+
+class AlbumOpenSave : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        forms::Unload<frmMain>();
+        modAlsoInViewer::Photos.assign(1, std::make_shared<CPhoto>());
+        shelf_ = testsupport::HomeDir() + QStringLiteral("/Alben");
+        QDir().mkpath(shelf_);
+        modKorvi::CfgLibraryPath = shelf_;
+        Form().Regal_aFolder = shelf_;
+        // The design list as start-up fills it.
+        Form().lstDesign.Clear();
+        Form().CoverDesignNames = {QString(), QStringLiteral("Default"), QStringLiteral("Holz")};
+        Form().lstDesign.AddItem(QStringLiteral("Standard"));
+        Form().lstDesign.SetItemData(0, 1);
+        Form().lstDesign.AddItem(QStringLiteral("Holz"));
+        Form().lstDesign.SetItemData(1, 2);
+    }
+    void TearDown() override
+    {
+        frmNewAlbum::ScriptedUser = nullptr;
+        forms::Unload<frmNewAlbum>();
+        forms::Unload<frmMain>();
+        modAlsoInViewer::Photos.assign(1, std::make_shared<CPhoto>());
+    }
+
+    static frmMain& Form() { return forms::Instance<frmMain>(); }
+    static auto& Photos() { return modAlsoInViewer::Photos; }
+
+    QString Path(const QString& name) const { return shelf_ + u'/' + name; }
+
+    static void WriteBytes(const QString& path, const QByteArray& bytes)
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    static QByteArray ReadBytes(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    // Opens with every message box answered OK; the recorded texts in `texts`.
+    bool Open(const QString& path, QStringList* texts = nullptr, int answers = 0)
+    {
+        forms::ScriptedDialogs dialogs;
+        for (int i = 0; i < answers; ++i)
+            dialogs.Answer(forms::vbOK);
+        forms::ScopedDialogHandler scope(dialogs);
+        const bool ok = Form().OpenAlbum(path, false);
+        if (texts) {
+            for (const auto& call : dialogs.Calls())
+                *texts << call.text;
+        }
+        return ok;
+    }
+
+    // A small album with the values worth a round trip.
+    void MakeAlbum()
+    {
+        frmMain& f = Form();
+        f.Album_Header_Caption = QStringLiteral("Wanderung über die Alpen");
+        f.Album_Header_Comment = QStringLiteral("Sommer|2004");
+        f.Album_CoverName = QStringLiteral("Holz");
+        f.Album_DefPath = QStringLiteral("<AlbumPhotosPath>");
+        f.Album_Header_Animation = 7;
+        f.Album_PhotosPerSinglePage = 2;
+        for (int i = 1; i <= 3; ++i) {
+            auto p = std::make_shared<CPhoto>();
+            p->SetFileName(QStringLiteral("<AlbumPhotosPath>/bild%1.jpg").arg(i));
+            p->Caption = QStringLiteral("Gipfel Nr. %1").arg(i);
+            p->ThumbNailIndex = i;
+            Photos().push_back(p);
+        }
+        Photos()[1]->CutArc = 12.5f;
+        Photos()[1]->AutoShowNext = 2.5;
+        Photos()[2]->Gradation->ChangeBrightness(15);
+        Photos()[3]->SoundFile = QStringLiteral("/musik/lied.mp3");
+        f.Album_ThumbNailsChanged = true;
+    }
+
+    QString shelf_;
+};
+
+class LocaleScope {
+public:
+    explicit LocaleScope(const QLocale& locale) : old_(QLocale()) { QLocale::setDefault(locale); }
+    ~LocaleScope() { QLocale::setDefault(old_); }
+
+private:
+    QLocale old_;
+};
+
+} // namespace
+
+TEST_F(AlbumOpenSave, SavedOpenedAndSavedAgainIsTheSameByteForByte)
+{
+    for (const QLocale& locale : {QLocale::c(), QLocale(QLocale::German, QLocale::Germany)}) {
+        LocaleScope scope(locale);
+        Photos().assign(1, std::make_shared<CPhoto>());
+        MakeAlbum();
+        const QString first = Path(QStringLiteral("Alpen.kvb"));
+        const QString second = Path(QStringLiteral("Alpen2.kvb"));
+        ASSERT_TRUE(Form().SaveAlbum(first, false));
+        EXPECT_FALSE(Form().Album_ThumbNailsChanged);
+        EXPECT_TRUE(QFile::exists(Path(QStringLiteral("Alpen.ktb"))));
+        const QByteArray written = ReadBytes(first);
+        const bool german = locale.language() == QLocale::German;
+        EXPECT_TRUE(written.contains(german ? "  CutArc=12,5\r\n" : "  CutArc=12.5\r\n"));
+        EXPECT_TRUE(written.contains("  AutoShowNext=2.5\r\n"));
+        EXPECT_TRUE(written.contains("  FileName=<AlbumPhotosPath>\\bild1.jpg\r\n"));
+
+        ASSERT_TRUE(Open(first));
+        EXPECT_EQ(Form().Album_CoverName, QStringLiteral("Holz"));
+        EXPECT_EQ(Photos().size(), 4u);
+        EXPECT_EQ(Photos()[3]->ThumbNailIndex, 3); // the strip loaded
+        EXPECT_FALSE(Form().Album_Changed);
+        ASSERT_TRUE(Form().SaveAlbum(second, false));
+        EXPECT_EQ(ReadBytes(second), written);
+    }
+}
+
+TEST_F(AlbumOpenSave, WindowsFileWithUmlautsAndBackslashes)
+{
+    const QString path = Path(QStringLiteral("Alt.kvb"));
+    WriteBytes(path, QByteArray("<Header>\r\n Version=3.0\r\n Caption=Gr\xfc\xdf"
+                                "e aus M\xfcnchen\r\n Comment=\xc4rger|\xd6l\r\n Cover=DEFAULT\r\n"
+                                "</Header>\r\n<Photos>\r\n <Photo>\r\n  Caption=Stra\xdf"
+                                "e\r\n  FileName=<AlbumPhotosPath>\\Stra\xdf"
+                                "e.jpg\r\n  CutArc=1\r\n </Photo>\r\n</Photos>\r\n"));
+    ASSERT_TRUE(Open(path));
+    EXPECT_EQ(Form().Album_Header_Caption, QStringLiteral("Grüße aus München"));
+    EXPECT_EQ(Form().Album_Header_Comment, QStringLiteral("Ärger|Öl"));
+    EXPECT_EQ(Form().Album_CoverName, QStringLiteral("DEFAULT")); // matched, letters kept
+    ASSERT_EQ(Photos().size(), 2u);
+    EXPECT_EQ(Photos()[1]->Caption, QStringLiteral("Straße"));
+    EXPECT_EQ(Photos()[1]->FileName(), QStringLiteral("<AlbumPhotosPath>/Straße.jpg"));
+    EXPECT_TRUE(Photos()[1]->InPhotoFld());
+    EXPECT_EQ(Form().CompletePath(Photos()[1]->FileName()), Path(QStringLiteral("Alt_Photos/Straße.jpg")));
+}
+
+TEST_F(AlbumOpenSave, CoverNotInTheDesignListBecomesDefault)
+{
+    const QString path = Path(QStringLiteral("C.kvb"));
+    WriteBytes(path, "<Header>\r\n Cover=Gibtsnicht\r\n</Header>\r\n");
+    ASSERT_TRUE(Open(path));
+    EXPECT_EQ(Form().Album_CoverName, QStringLiteral("Default"));
+    EXPECT_EQ(Form().lstDesign.ListIndex(), -1);
+    WriteBytes(path, "<Header>\r\n Cover= holz \r\n</Header>\r\n");
+    ASSERT_TRUE(Open(path));
+    EXPECT_EQ(Form().lstDesign.ListIndex(), 1);
+}
+
+TEST_F(AlbumOpenSave, ThumbnailStrip)
+{
+    const QString path = Path(QStringLiteral("T.kvb"));
+    WriteBytes(path, "<Photos>\r\n<Photo>\r\nThumbNailIndex=3\r\n</Photo>\r\n<Photo>\r\nThumbNailIndex=12\r\n"
+                     "</Photo>\r\n</Photos>\r\n");
+    // Without a strip file the items lose their cells.
+    ASSERT_TRUE(Open(path));
+    EXPECT_EQ(Photos()[1]->ThumbNailIndex, 0);
+    EXPECT_EQ(Photos()[2]->ThumbNailIndex, 0);
+
+    QImage strip(900, 180, QImage::Format_RGB32);
+    strip.fill(Qt::red);
+    ASSERT_TRUE(gdi::SaveAsBmp(strip, Path(QStringLiteral("T.ktb"))));
+    ASSERT_TRUE(Open(path));
+    EXPECT_EQ(Photos()[2]->ThumbNailIndex, 12);
+    EXPECT_EQ(Form().picThumbnails.Surface().size(), QSize(900, 180));
+    EXPECT_EQ(Form().picThumbnails.Surface().pixel(850, 170), QColor(Qt::red).rgb());
+
+    // A file naming a cell far beyond any strip does not make a huge one.
+    WriteBytes(path, "<Photos>\r\n<Photo>\r\nThumbNailIndex=2000000000\r\n</Photo>\r\n</Photos>\r\n");
+    ASSERT_TRUE(Open(path));
+    EXPECT_EQ(Photos()[1]->ThumbNailIndex, 0);
+    EXPECT_EQ(Form().picThumbnails.Surface().size(), QSize(900, 90));
+}
+
+TEST_F(AlbumOpenSave, SideFileNamesAndPhotosFolder)
+{
+    struct Case {
+        const char* album;
+        const char* strip;
+        const char* settings;
+        const char* photos;
+    } cases[] = {
+        {"C:\\Alben\\Urlaub.kvb", "C:\\Alben\\Urlaub.ktb", "C:\\Alben\\Urlaub.kps",
+         "C:\\Alben\\Urlaub_Photos"},
+        {"C:\\Alben\\Urlaub", "C:\\Alben\\Urlaub.ktb", "C:\\Alben\\Urlaub.kps", ""},
+        {"C:\\Alben\\Urlaub.KVB", "C:\\Alben\\Urlaub.ktb", "C:\\Alben\\Urlaub.kps",
+         "C:\\Alben\\Urlaub_Photos"},
+        {"  /alben/Urlaub.kvb  ", "/alben/Urlaub.ktb", "/alben/Urlaub.kps", "/alben/Urlaub_Photos"},
+        {"C:\\Alben\\Urlaub.txt", "C:\\Alben\\Urlaub.txt.ktb", "C:\\Alben\\Urlaub.txt.kps", ""},
+        {"a.kv", "", "", ""},
+        {".kvb", "", "", ""},
+        {"/alben/.kvb", "/alben/.ktb", "/alben/.kps", ""}, // no album name: no photos folder
+    };
+    for (const Case& c : cases) {
+        const QString album = QString::fromUtf8(c.album);
+        EXPECT_EQ(Form().GetThumbStripFile(album), QString::fromUtf8(c.strip)) << c.album;
+        EXPECT_EQ(Form().GetViewSettingsFile(album), QString::fromUtf8(c.settings)) << c.album;
+        EXPECT_EQ(Form().GetAlbumPhotosPath(album), QString::fromUtf8(c.photos)) << c.album;
+    }
+}
+
+TEST_F(AlbumOpenSave, ViewSettings)
+{
+    const QString album = Path(QStringLiteral("V.kvb"));
+    WriteBytes(album, "<Header>\r\n</Header>\r\n");
+    WriteBytes(Path(QStringLiteral("V.kps")), "PresentationMode=3\r\n  presentationmode=2  \r\nx=1\r\n");
+    Form().Album_ShowMode = 1;
+    ASSERT_TRUE(Open(album));
+    EXPECT_EQ(Form().Album_ShowMode, 2);
+    // Unchanged: nothing is written.
+    QFile::remove(Path(QStringLiteral("V.kps")));
+    Form().SaveViewSettings(album);
+    EXPECT_FALSE(QFile::exists(Path(QStringLiteral("V.kps"))));
+    Form().Album_ShowMode = 3;
+    Form().SaveViewSettings(album);
+    EXPECT_EQ(ReadBytes(Path(QStringLiteral("V.kps"))), QByteArray("PresentationMode=3\r\n"));
+
+    // Without a usable line the previous album's mode stays; so it does
+    // for a mode that does not exist.
+    WriteBytes(Path(QStringLiteral("V.kps")), "PresentationMode=9\r\nirgendwas\r\n");
+    Form().Album_ShowMode = 3;
+    ASSERT_TRUE(Open(album));
+    EXPECT_EQ(Form().Album_ShowMode, 3);
+    Form().SaveViewSettings(album); // nothing read: written at the first closing
+    EXPECT_EQ(ReadBytes(Path(QStringLiteral("V.kps"))), QByteArray("PresentationMode=3\r\n"));
+}
+
+TEST_F(AlbumOpenSave, CaptionAndDisplayName)
+{
+    struct Case {
+        const char* library;
+        const char* album;
+        const char* caption;
+        const char* display;
+    } cases[] = {
+        {"D:\\Alben", "D:\\Alben\\Urlaub.kvb", "Urlaub - Tesmo Korvi", "Urlaub"},
+        {"d:\\alben\\", "D:\\Alben\\Regal\\Urlaub.kvb", "Urlaub - Tesmo Korvi", "Urlaub"},
+        {"D:\\Alben", "D:\\Alben2\\Urlaub.kvb", "Urlaub - Tesmo Korvi", "D:\\Alben2\\Urlaub.kvb"},
+        {"/home/u/Alben", "/home/u/Alben/Urlaub.kvb", "Urlaub - Tesmo Korvi", "Urlaub"},
+        {"/home/u/Alben", "/home/u/Fremd/Urlaub.kvb", "Urlaub - Tesmo Korvi", "/home/u/Fremd/Urlaub.kvb"},
+    };
+    for (const Case& c : cases) {
+        modKorvi::CfgLibraryPath = QString::fromUtf8(c.library);
+        Form().Album_FileName = QString::fromUtf8(c.album);
+        Form().SetAlbumCaption();
+        EXPECT_EQ(Form().Caption(), QString::fromUtf8(c.caption)) << c.album;
+        EXPECT_EQ(Form().AlbumDisplayName, QString::fromUtf8(c.display)) << c.album;
+    }
+}
+
+TEST_F(AlbumOpenSave, FailedOpeningsSayWhyAndLeaveAnEmptyAlbum)
+{
+    MakeAlbum();
+    struct Case {
+        QString path;
+        QString message;
+    } cases[] = {
+        {Path(QStringLiteral("Fehlt.kvb")),
+         "Das gewählte Album wurde nicht gefunden: \r\n   " + Path("Fehlt.kvb")},
+        {Path(QStringLiteral("Weg/A.kvb")),
+         "Der Ordner, in dem das gewählte Album gespeichert ist, wurde nicht gefunden: \r\n   " +
+             Path("Weg/A.kvb")},
+        {shelf_, "Bei Öffnen des Albums\r\n   " + shelf_ + "\r\ntrat ein Fehler auf:\r\n   "},
+    };
+    for (const Case& c : cases) {
+        QStringList texts;
+        EXPECT_FALSE(Open(c.path, &texts, 1));
+        ASSERT_EQ(texts.size(), 1);
+        EXPECT_TRUE(texts[0].startsWith(c.message)) << texts[0].toStdString();
+        EXPECT_EQ(Photos().size(), 1u);
+        EXPECT_EQ(Form().Album_FileName, QString());
+        EXPECT_EQ(Form().Album_Header_Caption, QString());
+    }
+}
+
+TEST_F(AlbumOpenSave, BadFilesOpenWithoutHarm)
+{
+    QByteArray garbage;
+    for (int i = 0; i < 20000; ++i)
+        garbage.append(char((i * 7919) % 256));
+    QByteArray endless(3 * 1024 * 1024, 'x');
+    const QByteArray cases[] = {
+        QByteArray(),
+        garbage,
+        QByteArray("<Header>\r\n Caption=") + endless,
+        QByteArray("<Photos>\r\n<Photo>\r\n Caption=") + endless + "\r\n<Photo>\r\n<Photo>\r\n",
+        QByteArray("\0\0\0<Header>\0\r\n", 12),
+        QByteArray("<Header>\r\nCaption=a\r\nCaption=b\r\n</Header>\r\n<Header>\r\nComment=c"),
+    };
+    const QString path = Path(QStringLiteral("Schrott.kvb"));
+    for (const QByteArray& bytes : cases) {
+        WriteBytes(path, bytes);
+        EXPECT_TRUE(Open(path));
+        EXPECT_GE(Photos().size(), 1u);
+    }
+    EXPECT_EQ(Form().Album_Header_Caption, QStringLiteral("b"));
+    EXPECT_EQ(Form().Album_Header_Comment, QStringLiteral("c"));
+}
+
+TEST_F(AlbumOpenSave, FailedSaveReportsAndKeepsTheOldFile)
+{
+    MakeAlbum();
+    const QString path = Path(QStringLiteral("Alt.kvb"));
+    ASSERT_TRUE(Form().SaveAlbum(path, false));
+    const QByteArray old = ReadBytes(path);
+    Form().Album_Changed = true;
+    for (int i = 0; i < 200; ++i)
+        Photos().push_back(Photos()[1]->Duplicate());
+
+    // A file-size limit below the new file's size: the write comes out short.
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit small = saved;
+    small.rlim_cur = rlim_t(old.size() + 100);
+    setrlimit(RLIMIT_FSIZE, &small);
+    forms::ScriptedDialogs dialogs;
+    dialogs.Answer(forms::vbOK);
+    bool saved_ok = true;
+    {
+        forms::ScopedDialogHandler scope(dialogs);
+        saved_ok = Form().SaveAlbum(QString(), false);
+    }
+    setrlimit(RLIMIT_FSIZE, &saved);
+
+    EXPECT_FALSE(saved_ok);
+    ASSERT_EQ(dialogs.Calls().size(), 1u);
+    EXPECT_TRUE(dialogs.Calls()[0].text.startsWith("Bei Speichern des Albums\r\n   nach " + path +
+                                                   "\r\ntrat ein Fehler auf:\r\n   "));
+    EXPECT_EQ(dialogs.Calls()[0].title, QStringLiteral("Tesmo Korvi 3"));
+    EXPECT_EQ(dialogs.Calls()[0].icon, forms::vbExclamation);
+    EXPECT_EQ(ReadBytes(path), old);
+    EXPECT_TRUE(Form().Album_Changed);
+    EXPECT_EQ(QDir(shelf_).entryList({"*tmp*"}, QDir::Files), QStringList());
+
+    // A folder that is not there.
+    forms::ScriptedDialogs again;
+    again.Answer(forms::vbOK);
+    forms::ScopedDialogHandler scope(again);
+    EXPECT_FALSE(Form().SaveAlbum(Path(QStringLiteral("Weg/A.kvb")), false));
+    ASSERT_EQ(again.Calls().size(), 1u);
+    EXPECT_EQ(again.Calls()[0].text,
+              "Der Ordner, in dem das Album gespeichert werden sollte, wurde nicht gefunden: \r\n   " +
+                  Path(QStringLiteral("Weg/A.kvb")));
+}
+
+TEST_F(AlbumOpenSave, NewerVersionAsksBeforeSavingInPlace)
+{
+    const QString path = Path(QStringLiteral("Neu.kvb"));
+    const QByteArray bytes("<Header>\r\n Version=3.5 beta\r\n Caption=x\r\n</Header>\r\n");
+    WriteBytes(path, bytes);
+    ASSERT_TRUE(Open(path));
+    forms::ScriptedDialogs dialogs;
+    dialogs.Answer(forms::vbNo).Answer(forms::vbYes);
+    forms::ScopedDialogHandler scope(dialogs);
+    EXPECT_FALSE(Form().SaveAlbum(QString(), false));
+    EXPECT_EQ(ReadBytes(path), bytes);
+    EXPECT_TRUE(Form().SaveAlbum(QString(), false));
+    ASSERT_EQ(dialogs.Calls().size(), 2u);
+    EXPECT_TRUE(dialogs.Calls()[0].text.endsWith("\r\n\r\nMöchten Sie das Album wirklich speichern?"));
+    EXPECT_EQ(dialogs.Calls()[0].buttons, forms::vbYesNo);
+    EXPECT_TRUE(ReadBytes(path).startsWith("<Header>\r\n Version=3.0\r\n"));
+    // Saving elsewhere does not ask.
+    EXPECT_TRUE(Form().SaveAlbum(Path(QStringLiteral("Kopie.kvb")), false));
+}
+
+TEST_F(AlbumOpenSave, ViewerSaveAddsTheViewerKeys)
+{
+    MakeAlbum();
+    modAlsoInViewer::RandomEffectCount = 2;
+    modAlsoInViewer::RandomEffectList.fill(0);
+    modAlsoInViewer::RandomEffectList[1] = 3;
+    modAlsoInViewer::RandomEffectList[2] = 17;
+    Form().Album_ShowMode = 2;
+    const QString path = Path(QStringLiteral("Viewer.kvb"));
+    ASSERT_TRUE(Form().SaveAlbum(path, true));
+    EXPECT_TRUE(ReadBytes(path).contains(
+        " DefPath=<AlbumPhotosPath>\r\n RandomEffects=3 17\r\n PresentationMode=2\r\n PageViewShadow=1\r\n"));
+    EXPECT_EQ(Form().Album_FileName, path);
+}
+
+TEST_F(AlbumOpenSave, NewAlbumThroughTheDialog)
+{
+    frmNewAlbum::ScriptedUser = [](frmNewAlbum& dialog) {
+        EXPECT_EQ(dialog.txtNewName.Text(), QStringLiteral("Neues Album"));
+        EXPECT_EQ(dialog.txtNewName.SelLength(), 11);
+        dialog.txtNewName.SetText(QStringLiteral(" Ferien: 2004? "));
+        dialog.Command1_Click();
+    };
+    Form().EditMode = false;
+    ASSERT_TRUE(Form().OpenAlbum(QString(), true));
+    EXPECT_TRUE(Form().EditMode);
+    EXPECT_EQ(Form().CurrentPage, 1);
+    EXPECT_EQ(Form().Album_Header_Caption, QStringLiteral("Ferien 2004"));
+    EXPECT_EQ(Form().Album_FileName, Path(QStringLiteral("Ferien 2004.kvb")));
+    EXPECT_TRUE(Form().Album_IsNew);
+    EXPECT_TRUE(Form().Album_Changed);
+    EXPECT_EQ(Form().Album_CoverName, QStringLiteral("Default"));
+    EXPECT_EQ(Form().Caption(), QStringLiteral("Ferien 2004 - Tesmo Korvi"));
+    EXPECT_FALSE(QFile::exists(Form().Album_FileName)); // created by the first save
+    ASSERT_TRUE(Form().SaveAlbum(QString(), false));
+    EXPECT_FALSE(Form().Album_IsNew);
+    EXPECT_TRUE(QFile::exists(Path(QStringLiteral("Ferien 2004.kvb"))));
+}
+
+TEST_F(AlbumOpenSave, NewAlbumCancelled)
+{
+    frmNewAlbum::ScriptedUser = [](frmNewAlbum& dialog) { dialog.Command2_Click(); };
+    Form().Regal_BookAni = 40;
+    modKorvi::UndoList.AddStep(std::make_shared<CUndoStep>());
+    modKorvi::RedoList.AddStep(std::make_shared<CUndoStep>());
+    EXPECT_FALSE(Form().OpenAlbum(QString(), true));
+    // The previous album's history is gone even so.
+    EXPECT_EQ(modKorvi::UndoList.Count(), 0);
+    EXPECT_EQ(modKorvi::RedoList.Count(), 0);
+    EXPECT_EQ(Form().Regal_BookAni, 100);
+    EXPECT_TRUE(Form().tmrRegalAni.Enabled());
+    EXPECT_EQ(Form().Album_FileName, QString());
+}
+
+TEST_F(AlbumOpenSave, NewAlbumNameChecks)
+{
+    WriteBytes(Path(QStringLiteral("Neues Album.kvb")), "<Header>\r\n</Header>\r\n");
+    struct Case {
+        QString name;
+        QString toPath;
+        QString message;
+        int32_t icon;
+    } cases[] = {
+        {"   ", shelf_, "Der Name eines Albums darf nicht leer sein.", forms::vbExclamation},
+        {".versteckt", shelf_, "Der Name eines Albums darf nicht mit einem Punkt beginnen.",
+         forms::vbExclamation},
+        {"Neues Album", shelf_,
+         "Im gewählten Regal existiert bereits ein Album mit dem angegebenen Namen. Bitte geben Sie einen "
+         "anderen "
+         "Namen ein.",
+         forms::vbExclamation},
+        {"neues album.KVB", shelf_ + "/weg", "Zielordner existiert nicht.", forms::vbCritical},
+    };
+    for (const Case& c : cases) {
+        forms::ScriptedDialogs dialogs;
+        dialogs.Answer(forms::vbOK);
+        forms::ScopedDialogHandler scope(dialogs);
+        frmNewAlbum& dialog = forms::Instance<frmNewAlbum>();
+        dialog.ToPath = c.toPath;
+        dialog.txtNewName.SetText(c.name);
+        dialog.Command1_Click();
+        EXPECT_FALSE(dialog.DlgBack_OKClicked) << c.name.toStdString();
+        EXPECT_TRUE(dialog.Loaded());
+        ASSERT_EQ(dialogs.Calls().size(), 1u) << c.name.toStdString();
+        EXPECT_EQ(dialogs.Calls()[0].text, c.message);
+        EXPECT_EQ(dialogs.Calls()[0].icon, c.icon);
+        forms::Unload<frmNewAlbum>();
+    }
+    // The album extension in capitals gets no second one.
+    frmNewAlbum& dialog = forms::Instance<frmNewAlbum>();
+    dialog.ToPath = shelf_;
+    dialog.txtNewName.SetText(QStringLiteral("Winter.KVB"));
+    dialog.Command1_Click();
+    EXPECT_TRUE(dialog.DlgBack_OKClicked);
+    EXPECT_EQ(dialog.DlgBack_NewPath, Path(QStringLiteral("Winter.KVB")));
+}
