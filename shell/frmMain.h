@@ -54,6 +54,27 @@ public:
     // The photos folder <album>_Photos of an album file, "" when it is no album file.
     QString GetAlbumPhotosPath(const QString& FileName) const;
 
+    // ------------------------------------------------------------ album file and side files
+    // Makes an album the open album: a new one named in the new-album dialog
+    // (IsNew) or the album file FileName. True when an album is open afterwards.
+    bool OpenAlbum(const QString& FileName, bool IsNew);
+    // Writes the open album to FileName ("" = Album_FileName), with the viewer's
+    // keys when ForViewer, and the thumbnail strip when it changed. True when
+    // the album file was written; a failure leaves the old file whole.
+    bool SaveAlbum(const QString& FileName, bool ForViewer);
+    QString GetThumbStripFile(const QString& FileName) const;   // <album>.ktb
+    QString GetViewSettingsFile(const QString& FileName) const; // <album>.kps
+    void LoadViewSettings(const QString& FileName);
+    void SaveViewSettings(const QString& FileName);
+    void SetAlbumCaption();
+    QString AlbumDisplayName; // the album's name inside the library, else its full path
+    bool Album_PhotosPageLoaded = false;
+    bool ChangedDuringShow = false;
+    int32_t SelAfterShow = 0;
+    int32_t SelectionAnchor = 0;      // photo list: first item of a Shift-click range
+    bool PhotoListPicLoaded = false;  // photo list: the current photo's picture is loaded
+    std::vector<QString> CoverDesignNames{QString()}; // 1-based; lstDesign's item data indexes it
+
     // ------------------------------------------------------------ window and pages
     bool EditMode = false;
     int32_t CurrentPage = 0; // 0 library, 1 album edit mode, 2 album view mode, 3 welcome
