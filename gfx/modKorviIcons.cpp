@@ -1,0 +1,53 @@
+// The icon strip and small shared procedures of the editor.
+#include "gfx/modKorviIcons.h"
+
+#include "gfx/modMixBlt.h"
+#include "platform/forms/Screen.h"
+
+#include <algorithm>
+
+namespace modKorvi {
+
+namespace {
+
+constexpr int64_t kIconWidth = 40;
+
+} // namespace
+
+void DrawStripIcon(int32_t icon, gdi::HDC destDC, int32_t x, int32_t y, int32_t size, uint8_t opacity)
+{
+    if (size < 1 || IconStrip.Invalid())
+        return;
+    // The picture's column, and the mask below it or in the next column.
+    const int64_t px = (int64_t(icon) - 1) * kIconWidth;
+    const int64_t mx = size > kIconWidth ? px + kIconWidth : px;
+    const int64_t my = size > kIconWidth ? 0 : kIconWidth;
+    // Only the part of the icon whose picture and mask lie in the strip: a
+    // number or size beyond the strip has no pixels there to draw.
+    const int64_t stripW = IconStrip.ScaleWidth(), stripH = IconStrip.ScaleHeight();
+    const int64_t w = std::min({kIconWidth, stripW - px, stripW - mx});
+    const int64_t h = std::min({int64_t(size), stripH, stripH - my});
+    if (px < 0 || w < 1 || h < 1)
+        return;
+    gdi::HDC strip = IconStrip.hdc();
+    if (opacity == 255)
+        modMixBlt::MaskMixBlt(destDC, x, y, int32_t(w), int32_t(h), strip, int32_t(px), 0, destDC, x, y,
+                              strip, int32_t(mx), int32_t(my));
+    else
+        modMixBlt::MaskMixBltAlpha(destDC, x, y, int32_t(w), int32_t(h), strip, int32_t(px), 0, destDC, x, y,
+                                   strip, int32_t(mx), int32_t(my), opacity);
+}
+
+void LoadFontList(bool onlyIfMissing)
+{
+    if (onlyIfMissing && FontList)
+        return;
+    auto list = std::make_unique<CStringStack>();
+    list->SizeStep = 20;
+    const int count = forms::Screen.FontCount();
+    for (int i = 0; i < count; ++i)
+        list->AddItem(forms::Screen.Fonts(i));
+    FontList = std::move(list);
+}
+
+} // namespace modKorvi
