@@ -175,6 +175,13 @@ void Control::WatchWidget(QWidget* widget)
     widget->installEventFilter(filter_.get());
 }
 
+QRect Control::ScreenRect() const
+{
+    if (!widget_)
+        return QRect();
+    return QRect(widget_->mapToGlobal(QPoint(0, 0)), widget_->size());
+}
+
 int Control::Left() const
 {
     return widget_ ? widget_->x() : 0;

@@ -9,6 +9,7 @@
 
 #include <QImage>
 #include <QPointer>
+#include <QRect>
 #include <QRegion>
 #include <QString>
 #include <QStringList>
@@ -90,6 +91,8 @@ public:
     void SetHeight(int height);
     void Move(int left, int top);
     void Move(int left, int top, int width, int height);
+    // The control's rectangle in global screen pixels (GetWindowRect).
+    QRect ScreenRect() const;
 
     bool Visible() const { return visible_; }
     void SetVisible(bool visible);

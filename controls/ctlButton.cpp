@@ -1,0 +1,475 @@
+#include "controls/ctlButton.h"
+
+#include "gfx/modMixBlt.h"
+#include "gfx/modStretchBrd.h"
+#include "platform/forms/Constants.h"
+#include "platform/forms/Form.h"
+#include "platform/sys/Convert.h"
+#include "platform/sys/System.h"
+#include "shell/frmEmpty.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+// Every live button, so that a change of the default button reaches all.
+std::vector<ctlButton*>& Buttons()
+{
+    static std::vector<ctlButton*> buttons;
+    return buttons;
+}
+
+// Skin cells: y and borders (left, top, right, bottom) in the skin picture.
+struct Cell {
+    int y, l, t, r, b;
+};
+constexpr Cell kHover{0, 8, 8, 8, 10};
+constexpr Cell kDown{34, 8, 10, 8, 8};
+constexpr Cell kFocus{68, 8, 8, 8, 10};
+constexpr Cell kNormal{102, 8, 8, 8, 10};
+constexpr Cell kPressed{136, 8, 10, 8, 8};
+
+constexpr gdi::COLORREF kDisabledText = 0x808080;
+constexpr gdi::COLORREF kDefaultOutline = 0xC36B35;
+constexpr gdi::COLORREF kOutline = 0xC3C3C3;
+constexpr int32_t kDisabledWash = 0xEFEFEF;
+constexpr int32_t kFlash = 0x00FF00;
+
+// The symbol glyph a caption code stands for (0 for none).
+char16_t SymbolOf(const QString& caption)
+{
+    struct Code {
+        const char* caption;
+        char16_t glyph;
+    };
+    static constexpr Code kCodes[] = {{"\\C", u'r'}, {"\\L", u'3'}, {"\\R", u'4'},
+                                      {"\\T", u'5'}, {"\\B", u'6'}, {"\\S", u'g'}};
+    for (const Code& code : kCodes)
+        if (caption == QLatin1String(code.caption))
+            return code.glyph;
+    return 0;
+}
+
+// v \ 2: rounded (halves to even), then halved toward zero.
+int Half(double v)
+{
+    return sys::IntDiv(v, 2);
+}
+
+void FillSolid(gdi::HDC dc, int left, int top, int right, int bottom, gdi::COLORREF color)
+{
+    gdi::HBRUSH brush = gdi::CreateSolidBrush(color);
+    const gdi::RECT rect{left, top, right, bottom};
+    gdi::FillRect(dc, &rect, brush);
+    gdi::DeleteObject(brush);
+}
+
+} // namespace
+
+namespace ctlButtonDetail {
+
+void Face::PressByKey()
+{
+    if (owner_)
+        forms::Raise(owner_->Click);
+}
+
+bool Face::PressOnEnter() const
+{
+    return true;
+}
+
+} // namespace ctlButtonDetail
+
+ctlButton::ctlButton(forms::Container* container, const QString& name)
+    : tmrOut(container, 1, false), tmrFlash(container, 300, false), face_(container, this), caption_(name)
+{
+    Buttons().push_back(this);
+    face_.SetAutoRedraw(true);
+    face_.SetTabStop(true);
+    face_.Move(0, 0, 90, 25);
+    face_.MouseDown = [this](int b, int s, float x, float y) { UserControl_MouseDown(b, s, x, y); };
+    face_.MouseMove = [this](int b, int s, float x, float y) { UserControl_MouseMove(b, s, x, y); };
+    face_.MouseUp = [this](int b, int s, float x, float y) { UserControl_MouseUp(b, s, x, y); };
+    face_.KeyDown = [this](int& k, int s) { UserControl_KeyDown(k, s); };
+    face_.KeyUp = [this](int& k, int s) { UserControl_KeyUp(k, s); };
+    face_.GotFocus = [this] { UserControl_GotFocus(); };
+    face_.LostFocus = [this] { UserControl_LostFocus(); };
+    face_.Resize = [this] { UserControl_Resize(); };
+    face_.OLEDragDrop = [this](const QStringList& files, int b, int s, float x, float y) {
+        // Without CanDrop the face refuses drops (no drop mode); a drop that
+        // still arrives is ignored.
+        if (!CanDrop)
+            return;
+        int effect = 1; // vbDropEffectCopy
+        forms::Raise(OLEDragDrop, files, effect, b, s, x, y);
+    };
+    tmrOut.OnTimer = [this] { tmrOut_Timer(); };
+    tmrFlash.OnTimer = [this] { tmrFlash_Timer(); };
+
+    // The container's background colour.
+    if (auto* form = dynamic_cast<forms::Form*>(container))
+        BackColor = form->BackColor();
+    else if (auto* box = dynamic_cast<forms::PictureBox*>(container))
+        BackColor = box->BackColor();
+    ResetFont();
+    UserControl_AmbientChanged();
+    Draw();
+}
+
+ctlButton::~ctlButton()
+{
+    auto& all = Buttons();
+    all.erase(std::remove(all.begin(), all.end(), this), all.end());
+    if (forms::Form* form = face_.Parent()) {
+        if (form->DefaultControl() == &face_)
+            form->SetDefaultControl(nullptr);
+        if (form->CancelControl() == &face_)
+            form->SetCancelControl(nullptr);
+    }
+}
+
+void ctlButton::SetIcon(int32_t icon)
+{
+    icon_ = icon;
+    iconPicture_ = QImage();
+}
+
+void ctlButton::SetIcon(const QImage& picture)
+{
+    iconPicture_ = picture.isNull() ? QImage() : picture.convertToFormat(QImage::Format_ARGB32);
+    icon_ = picture.isNull() ? 0 : 1;
+}
+
+void ctlButton::SetEnabled(bool enabled)
+{
+    enabled_ = enabled;
+    if (HelpIfDisabled)
+        face_.SetMousePointer(enabled ? forms::vbDefault : forms::vbArrowQuestion);
+    else
+        face_.SetEnabled(enabled);
+    Draw();
+}
+
+void ctlButton::SetCaption(const QString& caption)
+{
+    caption_ = caption;
+    Draw();
+}
+
+gdi::HDC ctlButton::hdc()
+{
+    return face_.hDC();
+}
+
+void ctlButton::ResetFont()
+{
+    face_.SetFont(QStringLiteral("MS Sans Serif"), 8, false);
+}
+
+void ctlButton::DrawSkinCell(gdi::HDC dc, int W, int H, int cellY, int L, int T, int R, int B)
+{
+    // Referring to the skin loads the menu window.
+    gdi::HDC skin = forms::Instance<frmEmpty>().picButtons.hDC();
+    modStretchBrd::StretchBorderDC(dc, 0, 0, W, H, skin, 0, cellY, 80, 34, L, T, R, B, gdi::SRCCOPY, true);
+}
+
+void ctlButton::DrawIconPicture(gdi::HDC dc, int x, int y, int size)
+{
+    if (iconPicture_.isNull())
+        return;
+    // The picture and its mask (alpha as the blue byte) at the drawn size.
+    const QImage scaled =
+        iconPicture_.size() == QSize(size, size)
+            ? iconPicture_
+            : iconPicture_.scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    QImage picture(size, size, QImage::Format_RGB32);
+    QImage mask(size, size, QImage::Format_RGB32);
+    for (int row = 0; row < size; ++row) {
+        const auto* src = reinterpret_cast<const QRgb*>(scaled.constScanLine(row));
+        auto* p = reinterpret_cast<QRgb*>(picture.scanLine(row));
+        auto* m = reinterpret_cast<QRgb*>(mask.scanLine(row));
+        for (int col = 0; col < size; ++col) {
+            p[col] = src[col] | 0xFF000000u;
+            const uint32_t a = qAlpha(src[col]);
+            m[col] = 0xFF000000u | (a << 16) | (a << 8) | a;
+        }
+    }
+    gdi::HDC pdc = gdi::CreateCompatibleDC(dc);
+    gdi::HDC mdc = gdi::CreateCompatibleDC(dc);
+    gdi::HBITMAP pbm = gdi::CreateBitmapFromImage(picture);
+    gdi::HBITMAP mbm = gdi::CreateBitmapFromImage(mask);
+    gdi::HGDIOBJ oldP = gdi::SelectObject(pdc, pbm);
+    gdi::HGDIOBJ oldM = gdi::SelectObject(mdc, mbm);
+    modMixBlt::MaskMixBlt(dc, x, y, size, size, pdc, 0, 0, dc, x, y, mdc, 0, 0);
+    gdi::SelectObject(pdc, oldP);
+    gdi::SelectObject(mdc, oldM);
+    gdi::DeleteObject(pbm);
+    gdi::DeleteObject(mbm);
+    gdi::DeleteDC(pdc);
+    gdi::DeleteDC(mdc);
+}
+
+void ctlButton::Draw()
+{
+    try {
+        gdi::HDC dc = face_.hDC();
+        const int W = face_.ScaleWidth();
+        const int H = face_.ScaleHeight();
+
+        // 1. Text colour.
+        face_.ForeColor = enabled_ ? 0 : kDisabledText;
+
+        // 2. The text; symbol codes and "..." change the font until ResetFont.
+        QString text = caption_;
+        bool symbol = false;
+        if (const char16_t glyph = SymbolOf(caption_)) {
+            text = QString(QChar(glyph));
+            face_.SetFont(QStringLiteral("Marlett"), 11, false);
+            symbol = true;
+        } else if (caption_ == QLatin1String("...")) {
+            face_.SetFont(QStringLiteral("System"), face_.FontSize, face_.FontBold);
+        }
+
+        // 3. The frame.
+        if (!NoDraw) {
+            const bool focusLook = (HasFocus || DaD) && !symbol && !Down && !Plain && enabled_;
+            const Cell* cell = nullptr;
+            if (Down && enabled_)
+                cell = &kDown;
+            else if (Pressed && enabled_)
+                cell = &kPressed;
+            else if (focusLook)
+                cell = MouseOver ? &kHover : &kFocus;
+            else if (MouseOver && enabled_)
+                cell = Plain ? &kNormal : &kHover;
+            else if (!Plain)
+                cell = &kNormal;
+            if (cell)
+                DrawSkinCell(dc, W, H, cell->y, cell->l, cell->t, cell->r, cell->b);
+            else
+                FillSolid(dc, 0, 0, W, H, BackColor);
+        } else {
+            FillSolid(dc, 0, 0, W, H, gdi::RGB(255, 255, 255));
+            gdi::HBRUSH outline = gdi::CreateSolidBrush(IsDefault() ? kDefaultOutline : kOutline);
+            const gdi::RECT rect{0, 0, W, H};
+            gdi::FrameRect(dc, &rect, outline);
+            gdi::DeleteObject(outline);
+        }
+
+        // 4. Content.
+        const double TW = text.isEmpty() ? 0 : face_.TextWidth(text);
+        const double TH = text.isEmpty() ? 0 : face_.TextHeight(text);
+        const int d = Down ? 1 : 0;
+        int textX = 0;
+        int textY = 0;
+        bool wash = false;
+        if (icon_ == 0) {
+            textX = Half(W - TW);
+            textY = Half(H - TH) + (Down && enabled_ ? 1 : 0);
+        } else if (UseKoIcon || UseLargeIcon) {
+            textX = Half(W - TW);
+            textY = Half(H - TH) + d + 20;
+            if (UseKoIcon) {
+                // The skin icon strip is drawn by its own module once the
+                // program has loaded it; the layout keeps its place.
+                wash = true;
+            } else if (text.isEmpty()) {
+                DrawIconPicture(dc, Half(W) - 16, Half(H) - 16 + d, 32);
+            } else {
+                DrawIconPicture(dc, Half(W) - 16, textY - 40, 32);
+            }
+        } else {
+            textX = Half(W - 20 - TW) + 20;
+            textY = Half(H - TH) + d;
+            if (text.isEmpty()) {
+                DrawIconPicture(dc, Half(W) - 8, Half(H) - 8 + d, 16);
+                wash = true;
+            } else {
+                DrawIconPicture(dc, textX - 20, Half(H) - 8 + d, 16);
+            }
+        }
+        if (!enabled_ && wash)
+            modMixBlt::ColorMixBlt(dc, 0, 0, W, H, dc, 0, 0, kDisabledWash, 110);
+
+        // 5. The text, transparently over the face.
+        if (!text.isEmpty()) {
+            face_.FontTransparent = true;
+            face_.CurrentX = float(textX);
+            face_.CurrentY = float(textY);
+            face_.Print(text, false);
+        }
+
+        // 6. Show it.
+        face_.Refresh();
+    } catch (...) {
+        // A missing skin or a failed font leaves a partly drawn face.
+    }
+}
+
+void ctlButton::FlashGreen()
+{
+    gdi::HDC dc = face_.hDC();
+    modMixBlt::ColorMixBlt(dc, 0, 0, face_.ScaleWidth(), face_.ScaleHeight(), dc, 0, 0, kFlash, 200);
+    face_.Refresh();
+    tmrFlash.SetEnabled(true);
+}
+
+void ctlButton::SetDefault(bool isDefault)
+{
+    forms::Form* form = face_.Parent();
+    if (!form)
+        return;
+    if (isDefault)
+        form->SetDefaultControl(&face_);
+    else if (form->DefaultControl() == &face_)
+        form->SetDefaultControl(nullptr);
+    // The container's display-as-default value changed for every button.
+    for (ctlButton* button : Buttons())
+        button->UserControl_AmbientChanged();
+}
+
+bool ctlButton::IsDefault() const
+{
+    const forms::Form* form = face_.Parent();
+    return form && form->DefaultControl() == &face_;
+}
+
+void ctlButton::SetCancel(bool isCancel)
+{
+    forms::Form* form = face_.Parent();
+    if (!form)
+        return;
+    if (isCancel)
+        form->SetCancelControl(&face_);
+    else if (form->CancelControl() == &face_)
+        form->SetCancelControl(nullptr);
+}
+
+bool ctlButton::IsCancel() const
+{
+    const forms::Form* form = face_.Parent();
+    return form && form->CancelControl() == &face_;
+}
+
+bool ctlButton::InsideFace(float X, float Y) const
+{
+    return X >= 0 && X < face_.Width() && Y >= 0 && Y < face_.Height();
+}
+
+bool ctlButton::DisplayAsDefault() const
+{
+    return IsDefault();
+}
+
+void ctlButton::UserControl_MouseDown(int Button, int Shift, float X, float Y)
+{
+    if (Button == forms::vbLeftButton) {
+        LeftDown = true;
+        UserControl_MouseMove(Button, Shift, X, Y);
+        forms::Raise(ClickDown);
+    } else {
+        UserControl_MouseMove(Button, Shift, X, Y);
+    }
+}
+
+void ctlButton::UserControl_MouseMove(int Button, int, float X, float Y)
+{
+    if (!(Button & forms::vbLeftButton)) {
+        if (!MouseOver) {
+            MouseOver = true;
+            Draw();
+            tmrOut.SetEnabled(true);
+        }
+    } else if (LeftDown) {
+        const bool inside = InsideFace(X, Y);
+        if (inside != Down) {
+            Down = inside;
+            Draw();
+        }
+    }
+}
+
+void ctlButton::UserControl_MouseUp(int Button, int, float X, float Y)
+{
+    if (Button != forms::vbLeftButton)
+        return;
+    Down = false;
+    LeftDown = false;
+    Draw();
+    if (InsideFace(X, Y))
+        forms::Raise(Click);
+}
+
+void ctlButton::UserControl_KeyDown(int& KeyCode, int)
+{
+    if (KeyCode == forms::vbKeyReturn) {
+        forms::Raise(Click);
+    } else if (KeyCode == forms::vbKeySpace) {
+        Down = true;
+        Draw();
+        forms::Raise(ClickDown);
+    }
+}
+
+void ctlButton::UserControl_KeyUp(int& KeyCode, int)
+{
+    if (KeyCode != forms::vbKeySpace)
+        return;
+    Down = false;
+    Draw();
+    if (HasFocus)
+        forms::Raise(Click);
+}
+
+void ctlButton::UserControl_GotFocus()
+{
+    HasFocus = true;
+    Draw();
+}
+
+void ctlButton::UserControl_LostFocus()
+{
+    HasFocus = false;
+    Down = false;
+    Draw();
+}
+
+void ctlButton::UserControl_Resize()
+{
+    Draw();
+}
+
+void ctlButton::UserControl_AmbientChanged()
+{
+    const bool dad = DisplayAsDefault();
+    if (dad != DaD) {
+        DaD = dad;
+        Draw();
+    }
+}
+
+void ctlButton::tmrOut_Timer()
+{
+    try {
+        const QPoint cursor = sys::GetCursorPos();
+        const QRect rect = face_.ScreenRect();
+        if (rect.isNull())
+            return;
+        const bool inside = cursor.x() >= rect.left() && cursor.x() < rect.left() + rect.width() &&
+                            cursor.y() >= rect.top() && cursor.y() < rect.top() + rect.height();
+        if (!inside) {
+            MouseOver = false;
+            tmrOut.SetEnabled(false);
+            Draw();
+        }
+    } catch (...) {
+    }
+}
+
+void ctlButton::tmrFlash_Timer()
+{
+    tmrFlash.SetEnabled(false);
+    Draw();
+}
