@@ -1,5 +1,6 @@
 #include "controls/ctlButton.h"
 
+#include "gfx/modKorviIcons.h"
 #include "gfx/modMixBlt.h"
 #include "gfx/modStretchBrd.h"
 #include "platform/forms/Constants.h"
@@ -272,8 +273,10 @@ void ctlButton::Draw()
             textX = Half(W - TW);
             textY = Half(H - TH) + d + 20;
             if (UseKoIcon) {
-                // The skin icon strip is drawn by its own module once the
-                // program has loaded it; the layout keeps its place.
+                if (text.isEmpty())
+                    modKorvi::DrawStripIcon(icon_, dc, Half(W) - 20, Half(H) - 20 + d, 40, 255);
+                else
+                    modKorvi::DrawStripIcon(icon_, dc, Half(W) - 20, textY - 40, 40, 255);
                 wash = true;
             } else if (text.isEmpty()) {
                 DrawIconPicture(dc, Half(W) - 16, Half(H) - 16 + d, 32);

@@ -1,5 +1,6 @@
 #include "ControlsFixture.h"
 #include "controls/ctlButton.h"
+#include "gfx/modKorviIcons.h"
 #include "platform/forms/Constants.h"
 #include "support/Snapshot.h"
 #include "support/TestHome.h"
@@ -339,6 +340,25 @@ TEST_F(ButtonTest, IconLayouts)
     b.SetEnabled(false);
     const gdi::COLORREF washed = PixelAt(b.Face().Surface(), 45, 30);
     EXPECT_EQ(gdi::GetRValue(washed), (200 * 110 + 0xEF * 145) / 255);
+
+    // A strip icon: 40 x 40 above the caption, or centred without one.
+    QImage strip(80, 80, QImage::Format_RGB32);
+    strip.fill(qRgb(0, 0, 0));
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x) {
+            strip.setPixel(x, y, qRgb(0, 0, 220));
+            strip.setPixel(x, 40 + y, x < 20 ? qRgb(255, 255, 255) : qRgb(0, 0, 0)); // left half opaque
+        }
+    const QString stripFile = modKorvi::AppPath + QStringLiteral("icons.kxg");
+    ASSERT_TRUE(gdi::SaveAsBmp(strip, stripFile));
+    modKorvi::IconStrip.LoadPicture(AnyForm(b.hdc()), stripFile);
+    b.SetEnabled(true);
+    b.UseKoIcon = true;
+    b.SetIcon(1);
+    b.Draw();
+    EXPECT_EQ(PixelAt(b.Face().Surface(), 25, 10), gdi::RGB(0, 0, 220)); // (W\2 - 20, H\2 - 20)
+    EXPECT_EQ(PixelAt(b.Face().Surface(), 50, 20), kNormal.face) << "masked out";
+    EXPECT_EQ(PixelAt(b.Face().Surface(), 24, 20), kNormal.face);
 }
 
 TEST_F(ButtonTest, Snapshot)
