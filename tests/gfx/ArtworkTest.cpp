@@ -227,4 +227,32 @@ TEST(Artwork, AddMenuEntriesKeepToTheirRows)
     testsupport::SaveSnapshot(PreparedAddMenu(skin), QStringLiteral("addmenu-prepared"));
 }
 
+TEST(Artwork, CursorsKeepTransparencyAndTheirHotSpotIsOnThePointer)
+{
+    QFile list(DataFile("cursors.txt"));
+    ASSERT_TRUE(list.open(QIODevice::ReadOnly | QIODevice::Text));
+    QStringList names;
+    while (!list.atEnd()) {
+        const QString line = QString::fromUtf8(list.readLine()).trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
+            continue;
+        const QStringList f = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        ASSERT_EQ(f.size(), 3) << qPrintable(line);
+        SCOPED_TRACE(f[0].toStdString());
+        names << f[0];
+        const QImage cursor(testsupport::ProgramDataDir() + f[0]);
+        ASSERT_FALSE(cursor.isNull());
+        EXPECT_EQ(cursor.size(), QSize(32, 32));
+        EXPECT_TRUE(cursor.hasAlphaChannel());
+        const int hotX = f[1].toInt(), hotY = f[2].toInt();
+        EXPECT_EQ(cursor.text(QStringLiteral("HotX")).toInt(), hotX);
+        EXPECT_EQ(cursor.text(QStringLiteral("HotY")).toInt(), hotY);
+        // The pointer's tip lies at the hot spot; the far corner stays clear.
+        EXPECT_GT(qAlpha(cursor.pixel(hotX, hotY + 1)), 128);
+        EXPECT_EQ(qAlpha(cursor.pixel(0, 31)), 0);
+    }
+    for (const char* name : {"hand.cur", "hand-delete.cur", "hand-rename.cur"})
+        EXPECT_TRUE(names.contains(QLatin1String(name))) << name;
+}
+
 } // namespace
