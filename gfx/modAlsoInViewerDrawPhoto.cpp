@@ -6,6 +6,8 @@
 #include "gfx/modTurn90.h"
 #include "platform/sys/Convert.h"
 
+#include <QImage>
+
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
@@ -28,6 +30,41 @@ bool IsQuarter(int32_t arc)
 {
     return arc == 90 || arc == 270;
 }
+
+// The cut part of a surface as a surface of its own that shares the pixels
+// (read only), so that stretching it reads the picture in place instead of
+// copying the cut part of a large photo first. Empty when the part does not
+// lie wholly on the surface.
+class CutView {
+public:
+    CutView(HDC source, int64_t left, int64_t top, int64_t cw, int64_t ch)
+    {
+        if (!IsValidDC(source))
+            return;
+        const QImage& pixels = source->Surface();
+        if (pixels.format() != QImage::Format_RGB32 || left < 0 || top < 0 || left + cw > pixels.width() ||
+            top + ch > pixels.height())
+            return;
+        const QImage part(pixels.constBits() + top * pixels.bytesPerLine() + left * 4, int(cw), int(ch),
+                          pixels.bytesPerLine(), QImage::Format_RGB32);
+        bitmap_ = CreateBitmapFromImage(part);
+        dc_ = bitmap_ ? CreateBitmapDC(bitmap_) : nullptr;
+    }
+    ~CutView()
+    {
+        if (dc_)
+            DeleteDC(dc_);
+        if (bitmap_)
+            DeleteObject(bitmap_);
+    }
+    CutView(const CutView&) = delete;
+    CutView& operator=(const CutView&) = delete;
+    HDC dc() const { return dc_; }
+
+private:
+    HBITMAP bitmap_ = nullptr;
+    HDC dc_ = nullptr;
+};
 
 } // namespace
 
@@ -128,8 +165,26 @@ int32_t DrawPhoto(const COffScreenDC& source, HDC destDC, int32_t x, int32_t y, 
             break;
         }
         try {
+            // The part of the photo under the turned frame is read where it lies.
+            const int64_t minX = std::max<int64_t>(0, std::min({p1.x, p2.x, p3.x, p4.x}));
+            const int64_t minY = std::max<int64_t>(0, std::min({p1.y, p2.y, p3.y, p4.y}));
+            const int64_t maxX = std::min<int64_t>(sw - 1, std::max({p1.x, p2.x, p3.x, p4.x}));
+            const int64_t maxY = std::min<int64_t>(sh - 1, std::max({p1.y, p2.y, p3.y, p4.y}));
+            const bool part =
+                maxX - minX >= 1 && maxY - minY >= 1 && (maxX - minX + 1 < sw || maxY - minY + 1 < sh);
+            const CutView view(part ? src : nullptr, minX, minY, maxX - minX + 1, maxY - minY + 1);
+            int32_t srcW = int32_t(sw), srcH = int32_t(sh);
+            if (view.dc()) {
+                src = view.dc();
+                for (gdi::POINT* p : {&p1, &p2, &p3}) {
+                    p->x = int32_t(p->x - minX);
+                    p->y = int32_t(p->y - minY);
+                }
+                srcW = int32_t(maxX - minX + 1);
+                srcH = int32_t(maxY - minY + 1);
+            }
             if (modMixBlt::ParallelogramToRectBlt(destDC, x0, y0, outW, outH, src, p1.x, p1.y, p2.x, p2.y,
-                                                  p3.x, p3.y, int32_t(sw), int32_t(sh), IsQuarter(arc)) == 0)
+                                                  p3.x, p3.y, srcW, srcH, IsQuarter(arc)) == 0)
                 return -1;
             if (gradation && gradation->IsSet())
                 modTurn90::StretchTurnBlt(destDC, 0, gradation, x0, y0, outW, outH, destDC, x0, y0, outW,
@@ -142,6 +197,13 @@ int32_t DrawPhoto(const COffScreenDC& source, HDC destDC, int32_t x, int32_t y, 
     } else {
         int32_t result = 0;
         try {
+            // A cut part of the photo is stretched where it lies.
+            const bool cut = cw != sw || ch != sh;
+            const CutView view(cut ? src : nullptr, left, top, cw, ch);
+            if (view.dc()) {
+                src = view.dc();
+                left = top = 0;
+            }
             const int32_t l = int32_t(left), t = int32_t(top);
             if (IsQuarter(arc))
                 // The size before the turn: the turned picture covers outW x outH.

@@ -4,6 +4,9 @@
 #include "gfx/modAlsoInViewerDrawPhoto.h"
 
 #include "MixBltFixture.h"
+#include "core/modAlsoInViewer.h"
+#include "gfx/modMixBlt.h"
+#include "gfx/modTurn90.h"
 
 #include <QElapsedTimer>
 #include <cmath>
@@ -232,6 +235,52 @@ TEST(DrawPhoto, TurnedCutFrameFillsTheFittedBox)
         EXPECT_GE(drawn.y, fit.y);
         EXPECT_LE(drawn.x + drawn.w, fit.x + fit.w);
         EXPECT_LE(drawn.y + drawn.h, fit.y + fit.h);
+    }
+}
+
+TEST(DrawPhoto, ReadingTheCutPartInPlaceGivesThePixelsOfTheWholePhoto)
+{
+    // A busy 90 x 60 picture; the cut part and the part under a turned frame
+    // are read where they lie. The result must equal the same copies made
+    // from the whole photo.
+    COffScreenDC photo;
+    photo.Create(nullptr, 90, 60);
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 90; ++x)
+            SetPixel(photo.hdc(), x, y, RGB(x * 2, y * 4, (x * y) % 256));
+    const CGradation curve = Inverting();
+    const int l = 7, r = 11, t = 5, b = 9, cw = 90 - l - r, ch = 60 - t - b;
+    for (const int arc : {0, 90}) {
+        SCOPED_TRACE(arc);
+        mixtest::Surface drawn(100, 100, kBack), expected(100, 100, kBack);
+        int32_t w = 0, h = 0;
+        ASSERT_EQ(DrawPhoto(photo, drawn.dc, 0, 0, 100, 100, l, r, t, b, arc, &curve, 0.0f, true, w, h), 0);
+        const int x0 = (100 - w) / 2, y0 = (100 - h) / 2;
+        ASSERT_EQ(modTurn90::StretchTurnBlt(photo.hdc(), arc, &curve, l, t, cw, ch, expected.dc, x0, y0,
+                                            arc == 90 ? h : w, arc == 90 ? w : h),
+                  0);
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 100; ++x)
+                ASSERT_EQ(drawn.At(x, y), expected.At(x, y)) << x << "," << y;
+    }
+    {
+        SCOPED_TRACE("turned cut frame");
+        mixtest::Surface drawn(100, 100, kBack), expected(100, 100, kBack);
+        const float angle = 0.1f;
+        int32_t w = 0, h = 0;
+        ASSERT_EQ(DrawPhoto(photo, drawn.dc, 0, 0, 100, 100, l, r, t, b, 0, nullptr, angle, true, w, h), 0);
+        const int x0 = (100 - w) / 2, y0 = (100 - h) / 2;
+        const int cx = l + cw / 2, cy = t + ch / 2;
+        int32_t x1, y1, x2, y2, x3, y3;
+        modAlsoInViewer::RotatePoint(angle, cx, cy, l, t, x1, y1);
+        modAlsoInViewer::RotatePoint(angle, cx, cy, l + cw, t, x2, y2);
+        modAlsoInViewer::RotatePoint(angle, cx, cy, l, t + ch, x3, y3);
+        ASSERT_EQ(modMixBlt::ParallelogramToRectBlt(expected.dc, x0, y0, w, h, photo.hdc(), x1, y1, x2, y2,
+                                                    x3, y3, 90, 60, false),
+                  1);
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 100; ++x)
+                ASSERT_EQ(drawn.At(x, y), expected.At(x, y)) << x << "," << y;
     }
 }
 
