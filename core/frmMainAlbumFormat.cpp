@@ -4,6 +4,7 @@
 #include "platform/sys/Convert.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 namespace albumfile {
@@ -86,65 +87,90 @@ enum Key {
     kUnknown
 };
 
-const QHash<QString, Key>& Keys()
+struct KeyName {
+    const char16_t* name;
+    Key key;
+};
+
+// The keys by length, so a lookup compares a handful of names at most.
+const std::vector<std::vector<KeyName>>& KeysByLength()
 {
-    static const QHash<QString, Key> keys = {
-        {QStringLiteral("caption"), kCaption},
-        {QStringLiteral("version"), kVersion},
-        {QStringLiteral("comment"), kComment},
-        {QStringLiteral("cover"), kCover},
-        {QStringLiteral("defpath"), kDefPath},
-        {QStringLiteral("mediumdescription"), kMediumDescription},
-        {QStringLiteral("bgcolor"), kBgColor},
-        {QStringLiteral("animation"), kAnimation},
-        {QStringLiteral("titleformat"), kTitleFormat},
-        {QStringLiteral("stretchsmall"), kStretchSmall},
-        {QStringLiteral("infinite"), kInfinite},
-        {QStringLiteral("subtitlefontname"), kSubtitleFontName},
-        {QStringLiteral("subtitlefontsize"), kSubtitleFontSize},
-        {QStringLiteral("subtitlefontstyle"), kSubtitleFontStyle},
-        {QStringLiteral("titlefontname"), kTitleFontName},
-        {QStringLiteral("titlefontsize"), kTitleFontSize},
-        {QStringLiteral("titlefontstyle"), kTitleFontStyle},
-        {QStringLiteral("photospersinglepage"), kPhotosPerSinglePage},
-        {QStringLiteral("photosperdoublepage"), kPhotosPerDoublePage},
-        {QStringLiteral("filename"), kFileName},
-        {QStringLiteral("soundfile"), kSoundFile},
-        {QStringLiteral("captionfontname"), kCaptionFontName},
-        {QStringLiteral("arc"), kArc},
-        {QStringLiteral("soundendphotos"), kSoundEndPhotos},
-        {QStringLiteral("soundstart"), kSoundStart},
-        {QStringLiteral("soundend"), kSoundEnd},
-        {QStringLiteral("soundfadein"), kSoundFadeIn},
-        {QStringLiteral("soundfadeout"), kSoundFadeOut},
-        {QStringLiteral("leftcut"), kLeftCut},
-        {QStringLiteral("topcut"), kTopCut},
-        {QStringLiteral("rightcut"), kRightCut},
-        {QStringLiteral("bottomcut"), kBottomCut},
-        {QStringLiteral("itemtype"), kItemType},
-        {QStringLiteral("videosize"), kVideoSize},
-        {QStringLiteral("funimation"), kFunimation},
-        {QStringLiteral("videocutstart"), kVideoCutStart},
-        {QStringLiteral("videocutend"), kVideoCutEnd},
-        {QStringLiteral("captionfontsize"), kCaptionFontSize},
-        {QStringLiteral("captionfontstyle"), kCaptionFontStyle},
-        {QStringLiteral("thumbnailindex"), kThumbNailIndex},
-        {QStringLiteral("cutarc"), kCutArc},
-        {QStringLiteral("autoshownext"), kAutoShowNext},
-        {QStringLiteral("funimationstopafter"), kFunimationStopAfter},
-        {QStringLiteral("hideinshow"), kHideInShow},
-        {QStringLiteral("soundrepeat"), kSoundRepeat},
-        {QStringLiteral("funimationstopatclick"), kFunimationStopAtClick},
-        {QStringLiteral("pagebreakafter"), kPageBreakAfter},
-        {QStringLiteral("gradation"), kGradation},
-        {QStringLiteral("brightness"), kBrightness},
-    };
-    return keys;
+    static const std::vector<std::vector<KeyName>> table = [] {
+        const KeyName names[] = {
+            {u"caption", kCaption},
+            {u"version", kVersion},
+            {u"comment", kComment},
+            {u"cover", kCover},
+            {u"defpath", kDefPath},
+            {u"mediumdescription", kMediumDescription},
+            {u"bgcolor", kBgColor},
+            {u"animation", kAnimation},
+            {u"titleformat", kTitleFormat},
+            {u"stretchsmall", kStretchSmall},
+            {u"infinite", kInfinite},
+            {u"subtitlefontname", kSubtitleFontName},
+            {u"subtitlefontsize", kSubtitleFontSize},
+            {u"subtitlefontstyle", kSubtitleFontStyle},
+            {u"titlefontname", kTitleFontName},
+            {u"titlefontsize", kTitleFontSize},
+            {u"titlefontstyle", kTitleFontStyle},
+            {u"photospersinglepage", kPhotosPerSinglePage},
+            {u"photosperdoublepage", kPhotosPerDoublePage},
+            {u"filename", kFileName},
+            {u"soundfile", kSoundFile},
+            {u"captionfontname", kCaptionFontName},
+            {u"arc", kArc},
+            {u"soundendphotos", kSoundEndPhotos},
+            {u"soundstart", kSoundStart},
+            {u"soundend", kSoundEnd},
+            {u"soundfadein", kSoundFadeIn},
+            {u"soundfadeout", kSoundFadeOut},
+            {u"leftcut", kLeftCut},
+            {u"topcut", kTopCut},
+            {u"rightcut", kRightCut},
+            {u"bottomcut", kBottomCut},
+            {u"itemtype", kItemType},
+            {u"videosize", kVideoSize},
+            {u"funimation", kFunimation},
+            {u"videocutstart", kVideoCutStart},
+            {u"videocutend", kVideoCutEnd},
+            {u"captionfontsize", kCaptionFontSize},
+            {u"captionfontstyle", kCaptionFontStyle},
+            {u"thumbnailindex", kThumbNailIndex},
+            {u"cutarc", kCutArc},
+            {u"autoshownext", kAutoShowNext},
+            {u"funimationstopafter", kFunimationStopAfter},
+            {u"hideinshow", kHideInShow},
+            {u"soundrepeat", kSoundRepeat},
+            {u"funimationstopatclick", kFunimationStopAtClick},
+            {u"pagebreakafter", kPageBreakAfter},
+            {u"gradation", kGradation},
+            {u"brightness", kBrightness},
+        };
+        std::vector<std::vector<KeyName>> byLength;
+        for (const KeyName& k : names) {
+            const size_t length = size_t(QStringView(k.name).size());
+            if (byLength.size() <= length)
+                byLength.resize(length + 1);
+            byLength[length].push_back(k);
+        }
+        return byLength;
+    }();
+    return table;
 }
 
-Key FindKey(const QString& lowerKey)
+// The key, compared without regard to case.
+Key FindKey(QStringView key)
 {
-    return Keys().value(lowerKey, kUnknown);
+    const auto& table = KeysByLength();
+    const size_t length = size_t(key.size());
+    if (length >= table.size())
+        return kUnknown;
+    for (const KeyName& k : table[length]) {
+        if (key.compare(QStringView(k.name), Qt::CaseInsensitive) == 0)
+            return k.key;
+    }
+    return kUnknown;
 }
 
 // ---------------------------------------------------------------- value checks
@@ -152,14 +178,14 @@ Key FindKey(const QString& lowerKey)
 // A whole number into `field` when it converts and `fits`; a value that does
 // not fit takes `otherwise` (a field's "not set" value).
 template <typename Fits>
-void SetWhole(const QString& text, int32_t& field, const QLocale& locale, Fits fits, int32_t otherwise)
+void SetWhole(QStringView text, int32_t& field, const QLocale& locale, Fits fits, int32_t otherwise)
 {
     int32_t v = 0;
     if (ReadWhole(text, &v, locale))
         field = fits(v) ? v : otherwise;
 }
 
-void SetClamped(const QString& text, int32_t& field, const QLocale& locale, int32_t low, int32_t high)
+void SetClamped(QStringView text, int32_t& field, const QLocale& locale, int32_t low, int32_t high)
 {
     int32_t v = 0;
     if (ReadWhole(text, &v, locale))
@@ -206,12 +232,12 @@ bool PlainInteger(QStringView text, int64_t* value)
     return true;
 }
 
-bool ReadWholeWide(const QString& text, int64_t low, int64_t high, int64_t* value, const QLocale& locale)
+bool ReadWholeWide(QStringView text, int64_t low, int64_t high, int64_t* value, const QLocale& locale)
 {
     int64_t v = 0;
     if (!PlainInteger(text, &v)) {
         double d = 0;
-        if (!sys::TextToNumber(text, &d, locale))
+        if (!sys::TextToNumber(text.toString(), &d, locale))
             return false;
         d = sys::RoundHalfEven(d);
         if (!(d >= double(low) && d <= double(high)))
@@ -224,11 +250,77 @@ bool ReadWholeWide(const QString& text, int64_t low, int64_t high, int64_t* valu
     return true;
 }
 
+// "key = value" as modAlsoInViewer::SplitKeyValue splits it (the first "="
+// at the second character or later; otherwise all key), without copying.
+QStringView SplitKey(QStringView line, QStringView& value)
+{
+    const qsizetype equals = line.indexOf(u'=');
+    if (equals >= 1) {
+        value = TrimBlanks(line.mid(equals + 1));
+        return TrimBlanks(line.left(equals));
+    }
+    value = QStringView();
+    return TrimBlanks(line);
+}
+
+// The leading number with "." as decimal point (sys::Val), read directly
+// when the text is a plain decimal number.
+double PointValue(QStringView text)
+{
+    char buffer[40] = {};
+    const qsizetype n = text.size();
+    if (n == 0 || n >= qsizetype(sizeof buffer))
+        return sys::Val(text.toString());
+    bool digit = false;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c >= u'0' && c <= u'9')
+            digit = true;
+        else if (!(c == u'.' || (c == u'-' && i == 0)))
+            return sys::Val(text.toString());
+        buffer[i] = char(c);
+    }
+    double v = 0;
+    const auto result = std::from_chars(buffer, buffer + n, v);
+    if (!digit || result.ec != std::errc() || result.ptr != buffer + n || !std::isfinite(v))
+        return sys::Val(text.toString());
+    return v;
+}
+
+// Fills the curve from its text form as CGradation::FillFromString does;
+// 256 plain numbers are taken directly.
+void FillCurve(CGradation& curve, QStringView text)
+{
+    int32_t values[256];
+    int count = 0;
+    qsizetype start = 0;
+    bool plain = true;
+    while (plain) {
+        qsizetype end = text.indexOf(u',', start);
+        if (end < 0)
+            end = text.size();
+        int64_t v = 0;
+        if (count >= 256 || !PlainInteger(text.mid(start, end - start), &v) || v < INT32_MIN || v > INT32_MAX)
+            plain = false;
+        else
+            values[count++] = int32_t(v);
+        if (end == text.size())
+            break;
+        start = end + 1;
+    }
+    if (!plain || count != 256) {
+        curve.FillFromString(text.toString());
+        return;
+    }
+    for (int i = 0; i < 256; ++i)
+        curve.SetValue(i, values[i]);
+    curve.Changed();
+}
 } // namespace
 
 // ---------------------------------------------------------------- conversions
 
-bool ReadWhole(const QString& text, int32_t* value, const QLocale& locale)
+bool ReadWhole(QStringView text, int32_t* value, const QLocale& locale)
 {
     int64_t v = 0;
     if (!ReadWholeWide(text, INT32_MIN, INT32_MAX, &v, locale))
@@ -237,7 +329,7 @@ bool ReadWhole(const QString& text, int32_t* value, const QLocale& locale)
     return true;
 }
 
-bool ReadWhole16(const QString& text, int16_t* value, const QLocale& locale)
+bool ReadWhole16(QStringView text, int16_t* value, const QLocale& locale)
 {
     int64_t v = 0;
     if (!ReadWholeWide(text, INT16_MIN, INT16_MAX, &v, locale))
@@ -246,15 +338,20 @@ bool ReadWhole16(const QString& text, int16_t* value, const QLocale& locale)
     return true;
 }
 
-bool ReadLocaleNumber(const QString& text, double* value, const QLocale& locale)
+bool ReadLocaleNumber(QStringView text, double* value, const QLocale& locale)
 {
-    return sys::TextToNumber(text, value, locale);
+    return sys::TextToNumber(text.toString(), value, locale);
 }
 
-bool ReadBoolean(const QString& text, bool* value, const QLocale& locale)
+bool ReadBoolean(QStringView text, bool* value, const QLocale& locale)
 {
+    int64_t plain = 0;
+    if (PlainInteger(text, &plain)) {
+        *value = plain != 0;
+        return true;
+    }
     double d = 0;
-    if (sys::TextToNumber(text, &d, locale)) {
+    if (sys::TextToNumber(text.toString(), &d, locale)) {
         *value = d != 0;
         return true;
     }
@@ -506,9 +603,9 @@ void AlbumReader::ReadLine(const QString& rawLine)
             inHeader_ = false;
             return;
         }
-        QString value;
-        const QString key = modAlsoInViewer::SplitKeyValue(line.toString(), value);
-        HeaderKey(TrimBlanks(key).toString().toLower(), value);
+        QStringView value;
+        const QStringView key = SplitKey(line, value);
+        HeaderKey(key, value);
         return;
     }
     if (!inPhoto_) {
@@ -529,32 +626,32 @@ void AlbumReader::ReadLine(const QString& rawLine)
     }
     if (skipping_)
         return;
-    QString value;
-    const QString key = modAlsoInViewer::SplitKeyValue(line.toString(), value);
-    ItemKey(*Photos.back(), TrimBlanks(key).toString().toLower(), value);
+    QStringView value;
+    const QStringView key = SplitKey(line, value);
+    ItemKey(*Photos.back(), key, value);
 }
 
-void AlbumReader::HeaderKey(const QString& key, const QString& value)
+void AlbumReader::HeaderKey(QStringView key, QStringView value)
 {
     AlbumHeader& h = Header;
     switch (FindKey(key)) {
     case kCaption:
-        h.Caption = value;
+        h.Caption = value.toString();
         break;
     case kVersion:
-        h.Version = value;
+        h.Version = value.toString();
         break;
     case kComment:
-        h.Comment = value;
+        h.Comment = value.toString();
         break;
     case kCover:
-        h.CoverName = value;
+        h.CoverName = value.toString();
         break;
     case kDefPath:
-        h.DefPath = PathFromFile(value);
+        h.DefPath = PathFromFile(value.toString());
         break;
     case kMediumDescription:
-        h.MediumDescription = value;
+        h.MediumDescription = value.toString();
         break;
     case kBgColor:
         SetWhole(value, h.BgColor, locale_, InRange(-1, 0xFFFFFF), -1);
@@ -578,7 +675,7 @@ void AlbumReader::HeaderKey(const QString& key, const QString& value)
         break;
     }
     case kSubtitleFontName:
-        h.SubtitleFontName = value;
+        h.SubtitleFontName = value.toString();
         break;
     case kSubtitleFontSize:
         SetWhole(value, h.SubtitleFontSize, locale_, InRange(-1, MaxFontSize), -1);
@@ -587,7 +684,7 @@ void AlbumReader::HeaderKey(const QString& key, const QString& value)
         SetWhole(value, h.SubtitleFontStyle, locale_, InRange(-1, MaxFontStyle), -1);
         break;
     case kTitleFontName:
-        h.TitleFontName = value;
+        h.TitleFontName = value.toString();
         break;
     case kTitleFontSize:
         SetWhole(value, h.TitleFontSize, locale_, InRange(-1, MaxFontSize), -1);
@@ -606,24 +703,24 @@ void AlbumReader::HeaderKey(const QString& key, const QString& value)
     }
 }
 
-void AlbumReader::ItemKey(CPhoto& p, const QString& key, const QString& value)
+void AlbumReader::ItemKey(CPhoto& p, QStringView key, QStringView value)
 {
     bool flag = false;
     switch (FindKey(key)) {
     case kCaption:
-        p.Caption = value;
+        p.Caption = value.toString();
         break;
     case kComment:
-        p.Comment = value;
+        p.Comment = value.toString();
         break;
     case kSoundFile:
-        p.SoundFile = PathFromFile(value);
+        p.SoundFile = PathFromFile(value.toString());
         break;
     case kCaptionFontName:
-        p.CaptionFontName = value;
+        p.CaptionFontName = value.toString();
         break;
     case kFileName:
-        p.SetFileName(PathFromFile(value));
+        p.SetFileName(PathFromFile(value.toString()));
         break;
     case kArc: {
         int32_t v = 0;
@@ -698,10 +795,10 @@ void AlbumReader::ItemKey(CPhoto& p, const QString& key, const QString& value)
         break;
     }
     case kAutoShowNext:
-        p.AutoShowNext = ClampSeconds(sys::Val(value));
+        p.AutoShowNext = ClampSeconds(PointValue(value));
         break;
     case kFunimationStopAfter:
-        p.FunimationStopAfter = ClampSeconds(sys::Val(value));
+        p.FunimationStopAfter = ClampSeconds(PointValue(value));
         break;
     case kHideInShow:
         if (ReadBoolean(value, &flag, locale_))
@@ -721,7 +818,7 @@ void AlbumReader::ItemKey(CPhoto& p, const QString& key, const QString& value)
         break;
     case kGradation:
         if (p.Gradation)
-            p.Gradation->FillFromString(value);
+            FillCurve(*p.Gradation, value);
         break;
     case kBrightness: {
         int32_t b = 0;

@@ -7,7 +7,6 @@
 
 #include "core/CPhoto.h"
 
-#include <QHash>
 #include <QLocale>
 #include <QString>
 #include <QStringList>
@@ -101,8 +100,8 @@ public:
     void ReadLines(const QStringList& lines);
 
 private:
-    void HeaderKey(const QString& key, const QString& value);
-    void ItemKey(CPhoto& photo, const QString& key, const QString& value);
+    void HeaderKey(QStringView key, QStringView value);
+    void ItemKey(CPhoto& photo, QStringView key, QStringView value);
 
     QLocale locale_;
     bool inHeader_ = false;
@@ -114,12 +113,12 @@ private:
 // Conversions of the reader; each false (value untouched) when the text is
 // no number of that kind.
 // Whole number in the locale, a fraction rounded halves to even.
-bool ReadWhole(const QString& text, int32_t* value, const QLocale& locale);
-bool ReadWhole16(const QString& text, int16_t* value, const QLocale& locale);
+bool ReadWhole(QStringView text, int32_t* value, const QLocale& locale);
+bool ReadWhole16(QStringView text, int16_t* value, const QLocale& locale);
 // Number in the locale.
-bool ReadLocaleNumber(const QString& text, double* value, const QLocale& locale);
+bool ReadLocaleNumber(QStringView text, double* value, const QLocale& locale);
 // A number (not 0 is true) or the word True or False.
-bool ReadBoolean(const QString& text, bool* value, const QLocale& locale);
+bool ReadBoolean(QStringView text, bool* value, const QLocale& locale);
 
 // The value forms of the writer.
 QString PointNumber(double value);                        // "." always, 15 digits
