@@ -229,7 +229,12 @@ QImage Stretched(const QImage& source, const QRect& from, QSize to, bool smooth,
         // Scale only the part on the surface, then place it in a full-size picture.
         const double fx = double(to.width()) / from.width();
         const double fy = double(to.height()) / from.height();
-        const QImage part = inside == source.rect() ? source : source.copy(inside);
+        // A read-only view of the part on the surface: no copy of a large picture.
+        const QImage part =
+            inside == source.rect()
+                ? source
+                : QImage(source.constScanLine(inside.top()) + size_t(inside.left()) * 4, inside.width(),
+                         inside.height(), source.bytesPerLine(), QImage::Format_RGB32);
         if (inside == from) {
             result = part.scaled(to, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         } else {
