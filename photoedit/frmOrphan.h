@@ -1,0 +1,84 @@
+#pragma once
+// "Photoordner aufräumen": lists the files in the album's photos folder that
+// no item uses any more and asks whether to remove them. Also the rules the
+// dialog's texts promise: which files count as unused, and removing them
+// (into the trash, so they can be brought back).
+//
+// Use (closing an album): SetAlbName, AddItem for every file, AfterNoSave when
+// the changes were discarded, ShowModal, then read Result (0 cancel the close,
+// 1 remove the files with RemoveOrphanFiles, 2 keep them).
+
+#include "controls/ctlButton.h"
+#include "platform/forms/Controls.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/PictureBox.h"
+#include "platform/forms/TreeView.h"
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <functional>
+
+class CStringStack;
+
+class frmOrphan : public forms::Form {
+public:
+    frmOrphan();
+    ~frmOrphan() override;
+
+    // 0 cancel (also when closed otherwise), 1 yes: remove the files, 2 no: keep them.
+    int32_t Result = 0;
+
+    forms::PictureBox Picture1;
+    forms::Label lblAlbName;
+    forms::Label Label1;
+    forms::Label lblBeforeHelpLink;
+    forms::Label lblHelpLink;
+    forms::Line linHelpLink;
+    forms::Label Label5;
+    forms::Label Label3;
+    forms::TreeView lvList;
+    forms::ImageList IL; // one small icon per extension, keyed "." + extension
+    forms::Label Label4;
+    forms::Label Label2;
+    ctlButton cmdYes;
+    ctlButton cmdNo;
+    ctlButton cmdCancel;
+    ctlButton btnHelp;
+
+    void SetAlbName(const QString& AlbName);
+    // Adds a file (its name without folder) with the small icon of its type.
+    void AddItem(const QString& FileName);
+    // The explanation for an album closed without saving its changes.
+    void AfterNoSave();
+
+    void Form_Load() override;
+    void Form_KeyDown(int& KeyCode, int Shift) override;
+    void Form_KeyPress(int& KeyAscii) override;
+    void cmdYes_Click();
+    void cmdNo_Click();
+    void cmdCancel_Click();
+    void btnHelp_Click();
+    void lblHelpLink_Click();
+
+    // Shows the dialog modally above owner. While ScriptedUser is set (tests),
+    // it plays the user instead; a dialog it leaves open is cancelled.
+    void ShowModal(forms::Form* owner = nullptr);
+    static inline std::function<void(frmOrphan&)> ScriptedUser;
+
+    // The files of PhotosFolder (no sub-folders) that are offered for
+    // removal, in name order as full paths: not beginning with ".", not
+    // "thumbs.db", not among UsedPaths (full paths, compared without regard to
+    // case), and not moved in from elsewhere (an entry "former path|name" of
+    // MovedFiles, when given). Total receives the number of files examined.
+    static QStringList ListOrphanFiles(const QString& PhotosFolder, const QStringList& UsedPaths,
+                                       const CStringStack* MovedFiles, int32_t& Total);
+    // Moves the listed files into the trash. When they were all the files of
+    // the folder (WholeFolder), "thumbs.db" goes too and the folder is removed
+    // when it is empty then. True when every listed file was moved.
+    static bool RemoveOrphanFiles(const QString& PhotosFolder, const QStringList& Orphans, bool WholeFolder);
+
+private:
+    int IconIndexOf(const QString& FileName);
+    void DrawWindowIcon();
+};

@@ -1,0 +1,57 @@
+#pragma once
+// The renderer of edited photos, "Speichern": Save draws an album item's
+// picture at full size with the chosen edits (cut, turn, tone curve) and
+// writes it to a temporary file. The window itself doubles as the progress
+// window of the album export (ProgBar), which that caller shows and drives.
+//
+// Use: Instance<frmSavePic>(), Save (one or many items), Unload.
+
+#include "gfx/COffScreenDC.h"
+#include "platform/forms/Controls.h"
+#include "platform/forms/Form.h"
+
+#include <QString>
+#include <cstdint>
+
+class CPhoto;
+
+class frmSavePic : public forms::Form {
+public:
+    frmSavePic();
+    ~frmSavePic() override;
+
+    forms::Label Label1;
+    // Progress of the album export: hidden until that caller shows it and sets
+    // its Max and Value.
+    forms::ProgressBar ProgBar;
+
+    // Source (the photo at its own size) and target (the result) surfaces;
+    // emptied at the end of every Save.
+    COffScreenDC picSave;
+    COffScreenDC picSave2;
+
+    // Results of Save besides the temporary file's path.
+    static inline const QString Unaltered = QStringLiteral("*UNALTERED*");
+    static inline const QString NoSpace = QStringLiteral("*NOSPACE*");
+
+    // Renders Photo with the edits of Settings (1 turn, 2 tone curve, 4 cut)
+    // and writes it as PicFormat (2 BMP, anything else JPEG with Quality) to a
+    // new file in TempFolder(). Result: that file's full path; Unaltered when
+    // no chosen edit changes the picture and PicFormat equals OldFormat (no
+    // file written); NoSpace when memory or a surface could not be had; "" on
+    // any other failure. Unless DontAlterAlbum, the applied edits of Photo are
+    // reset once the file is written (ResetAppliedEdits). A failure never
+    // changes the item.
+    QString Save(CPhoto& Photo, int32_t Settings, int32_t PicFormat, int32_t OldFormat, int32_t Quality,
+                 const bool& DontAlterAlbum);
+
+    // Resets the edits of Settings on Photo (cut, turn, tone curve), drops its
+    // thumbnail cell and marks the open album changed.
+    static void ResetAppliedEdits(CPhoto& Photo, int32_t Settings);
+
+    // The folder of the temporary picture files, ending in "/":
+    // $XDG_CACHE_HOME/tesmo-korvi/temp/ (created when missing).
+    static QString TempFolder();
+
+    void Form_Load() override;
+};
