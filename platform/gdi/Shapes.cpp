@@ -249,32 +249,32 @@ struct PenSpec {
 
 PenSpec PenOf(const Dc& dc)
 {
-    PenSpec spec;
+    PenSpec look;
     const Pen* pen = dc.pen;
     if (!pen || pen->style == PS_NULL)
-        return spec;
-    spec.ink = Paint::Solid(pen->color);
-    spec.width = std::max(1, pen->width);
-    spec.kind = spec.width > 1 ? PenSpec::Thick : PenSpec::Thin;
-    spec.insideFrame = pen->style == PS_INSIDEFRAME;
+        return look;
+    look.ink = Paint::Solid(pen->color);
+    look.width = std::max(1, pen->width);
+    look.kind = look.width > 1 ? PenSpec::Thick : PenSpec::Thin;
+    look.insideFrame = pen->style == PS_INSIDEFRAME;
     // Styled pens are cosmetic patterns; wider styled pens draw solid.
     static const std::array<std::vector<int>, 4> patterns = {std::vector<int>{18, 6}, std::vector<int>{3, 3},
                                                              std::vector<int>{9, 6, 3, 6},
                                                              std::vector<int>{9, 3, 3, 3, 3, 3}};
-    if (spec.kind == PenSpec::Thin && pen->style >= PS_DASH && pen->style <= PS_DASHDOTDOT) {
+    if (look.kind == PenSpec::Thin && pen->style >= PS_DASH && pen->style <= PS_DASHDOTDOT) {
         int at = 0;
         bool ink = true;
         for (int run : patterns[size_t(pen->style - PS_DASH)]) {
             for (int i = 0; i < run; ++i, ++at)
                 if (ink)
-                    spec.dashMask |= 1u << at;
+                    look.dashMask |= 1u << at;
             ink = !ink;
         }
-        spec.period = at;
+        look.period = at;
         if (dc.bkMode != TRANSPARENT)
-            spec.gap = Paint::Solid(dc.bkColor);
+            look.gap = Paint::Solid(dc.bkColor);
     }
-    return spec;
+    return look;
 }
 
 // ---------------------------------------------------------------- 1-pixel lines
