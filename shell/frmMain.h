@@ -11,7 +11,9 @@
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/PictureBox.h"
+#include "platform/forms/SysInfo.h"
 
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -132,6 +134,32 @@ public:
     void ReloadTitlePage();
     void SetAlbumLabels();
     void CheckFilePaths(bool AlsoIfOnCD);
+
+    // ------------------------------------------------------------ start-up lists and tip of the day
+    forms::ComboBox cmbVideoSize{this, forms::vbComboDropdownList}; // item data: video size in percent
+    forms::ListBox lstGimmSel{this}; // folder objects; item data: number in FolderObjectFiles
+    // File number k (from 1) -> base name of FldObjs/<name>.kfd; element 0 stays empty.
+    // (The cover designs' list is CoverDesignNames, filled the same way from Covers/*.kcv.)
+    std::vector<QString> FolderObjectFiles{QString()};
+    QString TipOfTheDay;
+    void FillVideoSizes();
+    void FillFolderObjectList();
+    void FillCoverList();
+    void ChooseTipOfTheDay();
+
+    // ------------------------------------------------------------ window placement
+    forms::SysInfo SysInfo1{this}; // work area, scroll-bar width, display changes
+    forms::Timer tmrSmallScreenMove{this, 100, false};
+    QPoint LastCursorPos;
+    void SetMyPosition();
+    void tmrSmallScreenMove_Timer();
+    void SysInfo1_DisplayChanged();
+    void SysInfo1_SettingChanged(int Item);
+
+    // ------------------------------------------------------------ web link
+    static inline const QString MakerWebAddress = QStringLiteral("https://www.tesmo.example/");
+    // Asks before it opens the address in the desktop's web browser.
+    void GoToWWW(const QString& Page);
 
 private:
     QString AlbumVersion = QStringLiteral("1.0");

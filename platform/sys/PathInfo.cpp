@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace sys {
 
@@ -40,6 +41,14 @@ bool CreateFolder(const QString& path)
     if (encoded.contains('\0'))
         return false;
     return ::mkdir(encoded.constData(), 0777) == 0;
+}
+
+bool IsWritableFolder(const QString& path)
+{
+    if (!IsFolder(path))
+        return false;
+    const QByteArray encoded = QFile::encodeName(path);
+    return ::access(encoded.constData(), W_OK | X_OK) == 0;
 }
 
 } // namespace sys

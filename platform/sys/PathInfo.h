@@ -16,4 +16,7 @@ bool IsFolder(const QString& path);
 // not be created, also when something already exists there.
 bool CreateFolder(const QString& path);
 
+// True when path is an existing folder in which this user may create files.
+bool IsWritableFolder(const QString& path);
+
 } // namespace sys

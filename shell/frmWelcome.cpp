@@ -1,0 +1,128 @@
+#include "shell/frmWelcome.h"
+
+#include "core/modKorviGlobals.h"
+#include "core/modKorviPaths.h"
+#include "core/modRegTools.h"
+#include "core/modSpclFolder.h"
+#include "library/modKorviLibraryFolder.h"
+#include "platform/shell/SpecialFolders.h"
+#include "platform/sys/PathInfo.h"
+#include "shell/frmAbout.h"
+#include "shell/modKorviStart.h"
+
+namespace {
+
+QString LibraryBelow(const QString& folder)
+{
+    return modKorvi::CombinePath(modKorvi::CombinePath(folder, QStringLiteral("Tesmo")),
+                                 QStringLiteral("Meine Alben"));
+}
+
+} // namespace
+
+frmWelcome::frmWelcome()
+    : Picture1(this), Line1(this), Line2(this),
+      Label2(this, QStringLiteral("Herzlich willkommen bei Tesmo Korvi,")),
+      Label1(this,
+             QStringLiteral("dem leistungsstarken, vielfältigen und einfach zu bedienenden Verwaltungs-, "
+                            "Betrachtungs-, Bearbeitungs- und Vorführprogramm für Ihre digitale "
+                            "Photosammlung!")),
+      Label3(this, QStringLiteral(
+                       "Mit Tesmo Korvi können Sie Ihre Photos in Alben einordnen, die in der sogenannten "
+                       "Albenbibliothek auf Ihrem Computer gespeichert werden. Dabei können verschiedene "
+                       "Benutzer dieses Computers mit verschiedenen Benutzerprofilen auf Wunsch "
+                       "verschiedene Bibliotheken oder eine gemeinsame Bibliothek verwenden. Bitte wählen "
+                       "Sie aus, wo Ihre Alben gespeichert werden sollen:")),
+      lstWhere(this),
+      Label4(this,
+             QStringLiteral("Die \"Einführung in Tesmo Korvi\" möchte Ihnen einen kurzen Überblick über das "
+                            "Programm, seine Bedienung und Funktionen vermitteln. Sie können die Einführung "
+                            "jederzeit auf der Willkommensseite von Tesmo Korvi aufrufen.")),
+      Check1(this, QStringLiteral("Einführung jetzt starten")), Command1(this, QStringLiteral("OK"))
+{
+    SetCaption(QStringLiteral("Willkommen bei Tesmo Korvi"));
+    SetBorderStyle(forms::vbFixedDialog);
+    Move(0, 0, 560, 430);
+    Picture1.Move(0, 0, 80, ScaleHeight());
+
+    const int x = 100;
+    const int w = ScaleWidth() - x - 20;
+    Label2.Move(x, 16, w, 20);
+    Label2.SetFont(QStringLiteral("MS Sans Serif"), 9.75f, true);
+    Label1.Move(x, 38, w, 36);
+    Label3.Move(x, 86, w, 86);
+    lstWhere.Move(x, 178, w, 60);
+    Label4.Move(x, 252, w, 52);
+    Check1.Move(x, 310, w, 22);
+    Command1.Move(ScaleWidth() - 100, ScaleHeight() - 48, 80, 30);
+    Command1.SetDefault(true);
+    for (forms::Label* label : {&Label2, &Label1, &Label3, &Label4}) {
+        label->SetWordWrap(true);
+        label->SetBackStyle(0);
+    }
+
+    Command1.Click = [this] { Command1_Click(); };
+}
+
+QString frmWelcome::SharedLibraryFolder()
+{
+    const QString common = modRegTools::GetString(
+        QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders"),
+        QStringLiteral("Common AppData"), QString(), registry::HKEY_LOCAL_MACHINE);
+    if (!common.isEmpty())
+        return LibraryBelow(common);
+    // A read-only program folder cannot hold a library.
+    QString program = modKorvi::AppPath;
+    if (program.endsWith(u'/') || program.endsWith(u'\\'))
+        program.chop(1);
+    if (sys::IsWritableFolder(program))
+        return modKorvi::AppPath + QStringLiteral("Meine Alben");
+    return LibraryBelow(shell::SpecialFolderPath(shell::CSIDL_COMMON_APPDATA, false));
+}
+
+void frmWelcome::Form_Load()
+{
+    ShowIntro = false;
+    Picture1.Move(0, 0, 80, ScaleHeight());
+    ShowProductPicture(Picture1, Line1, Line2);
+
+    PersonalLibraryPath = LibraryBelow(modSpclFolder::GetSpecialFolder(0, shell::CSIDL_APPDATA, QString()));
+    SharedLibraryPath = SharedLibraryFolder();
+
+    const QString user = modKorvi::CurrentUserName();
+    lstWhere.Clear();
+    lstWhere.AddItem(QStringLiteral("In einer persönlichen Albenbibliothek für mich") +
+                     (user.isEmpty() ? QString() : QStringLiteral(" (") + user + u')') + u'.');
+    lstWhere.AddItem(QStringLiteral("In einer gemeinsamen Albenbibliothek für alle Benutzer des Computers."));
+    if (!modKorvi::CfgLibraryPath.isEmpty() &&
+        modKorvi::CfgLibraryPath.trimmed().toLower() != SharedLibraryPath.trimmed().toLower())
+        lstWhere.AddItem(QStringLiteral("Am gleichen Speicherort wie bisher (") + modKorvi::CfgLibraryPath +
+                         QStringLiteral(")."));
+    lstWhere.SetListIndex(0);
+}
+
+void frmWelcome::Form_Unload(int& Cancel)
+{
+    ShowIntro = Check1.Value() == forms::vbChecked;
+    QString folder;
+    bool shared = false;
+    switch (lstWhere.ListIndex()) {
+    case 0:
+        folder = PersonalLibraryPath;
+        break;
+    case 1:
+        folder = SharedLibraryPath;
+        shared = true;
+        break;
+    default:
+        return;
+    }
+    modKorvi::MakeFolderPath(folder);
+    if (!modKorvi::ChangeLibraryPath(Widget(), modKorvi::CfgLibraryPath, folder, shared))
+        Cancel = 1;
+}
+
+void frmWelcome::Command1_Click()
+{
+    Unload();
+}
