@@ -711,6 +711,14 @@ void Form::Refresh()
         client_->repaint();
 }
 
+QImage Form::Grab(const QRect& area) const
+{
+    if (!client_)
+        return QImage();
+    const QRect part = area.isNull() ? client_->rect() : area;
+    return client_->grab(part).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
 void Form::SetFocus()
 {
     if (window_) {

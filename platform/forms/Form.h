@@ -99,6 +99,9 @@ public:
     void ZOrder(int position = 0);
     void Refresh();
     void SetFocus();
+    // The inner area (or a part of it, in its pixels) as the window draws it
+    // now, with every visible control; also while the window is hidden.
+    QImage Grab(const QRect& area = QRect()) const;
 
     gdi::COLORREF BackColor() const { return backColor_; }
     void SetBackColor(gdi::COLORREF color);
