@@ -3,8 +3,11 @@
 // the program settings that are used outside the main window. The settings the
 // viewer shares live in core/modAlsoInViewer.h.
 
+#include "core/IconCollection.h"
+
 #include <QString>
 #include <cstdint>
+#include <memory>
 
 namespace modKorvi {
 
@@ -23,5 +26,14 @@ inline bool CfgStatusMessages = true;   // Show\StatusMessages: announce edits d
 inline bool CfgAnimateZoom = true;      // Main\AnimateZoom
 inline bool CfgOSDOnlyInCorner = false; // Main\OSDOnlyInCorner: icon bar only over the corner
 inline int32_t CfgLibraryAlignment = 1; // Library\Alignment: album captions 0 top, 1 middle, 2 bottom
+
+// The folder for temporary picture files, ending in "/": $XDG_CACHE_HOME/tesmo-korvi/
+// (the program folder may be read-only). Set and created when the main window loads.
+inline QString TempPath;
+
+// Shell icons, large and small, made when the main window loads; they live
+// until the program ends.
+inline std::unique_ptr<IconCollection> LargeIconCache;
+inline std::unique_ptr<IconCollection> SmallIconCache;
 
 } // namespace modKorvi

@@ -7,7 +7,10 @@
 //   editing/frmMainEdit.cpp    the photo list, property panel, cover and edit bar
 // Reach the single window through forms::Instance<frmMain>().
 
+#include "controls/DesignBar.h"
 #include "core/CStringStack.h"
+#include "core/GetIconModule.h"
+#include "gfx/COffScreenDC.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/PictureBox.h"
@@ -17,6 +20,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class frmMain : public forms::Form {
@@ -160,6 +164,67 @@ public:
     static inline const QString MakerWebAddress = QStringLiteral("https://www.tesmo.example/");
     // Asks before it opens the address in the desktop's web browser.
     void GoToWWW(const QString& Page);
+
+    // ------------------------------------------------------------ start and end, program settings
+    // (shell/frmMainStart.cpp, shell/modKorviSettings.cpp)
+    void Form_Load() override;
+    void Form_QueryUnload(int& Cancel, int UnloadMode) override;
+    void Form_Unload(int& Cancel) override;
+    void Form_Resize() override;
+    void Form_Activate() override;
+    // Hands BarAnimations to the seven design bars.
+    void InitBarAnimations();
+    // Reads every program setting from the registry (once, at start-up) and
+    // writes them back (once, when the window unloads).
+    void LoadSettings();
+    void SaveSettings();
+    // Registers the album file type .kvb for this program (first start only).
+    void RegisterFileExt();
+    // Closes the open album (asking to save a changed one); True when it stays open.
+    bool CloseAlbum(bool AtQuit, bool AfterExport);
+    // Settings held by the window.
+    bool ExtendedWelcomePage = true;
+    bool BarAnimations = true;
+    bool AnimateEditMode = true;
+    bool DrawShadows = true;
+    bool AnimateOpenAlbum = true;
+    bool SettRegalDontAnimate = false; // shelf animation off
+    bool AutoHideShelves = false;
+    bool UseSimplePhotoList = false;
+    QString StartFolder; // the shelf the library page shows first
+    forms::CheckBox chkShowAgain{this, QStringLiteral("Diese Seite beim Start immer anzeigen")};
+    // Skins and surfaces made at start-up.
+    std::unique_ptr<COffScreenDC> WelcomeParts;
+    std::unique_ptr<COffScreenDC> WelcomeBackground;
+    std::unique_ptr<COffScreenDC> LibraryParts;
+    std::unique_ptr<COffScreenDC> FolderObjectPicture;
+    gdi::HFONT SpineFont = nullptr; // 14 pt, turned by 90 degrees, for the book spines
+    GetIconModule::HICON AppIcon = nullptr;
+    int32_t LastMOItem = 0;
+    bool FolderTreeReady = false;
+    // The design bars (filled from the design description).
+    DesignBar WelcomeBar{this};
+    DesignBar EditBar{this};
+    DesignBar AlbEditBar{this};
+    DesignBar dbEditLeft{this};
+    DesignBar dbEditBottom{this};
+    DesignBar TitleBar{this};
+    DesignBar dbList{this};
+    // Choosers of the property panel.
+    forms::ComboBox cmbAnimation{this, forms::vbComboDropdownList};
+    forms::ComboBox cmbTitleFmt{this, forms::vbComboDropdownList};
+    forms::ComboBox cmbFunimation{this, forms::vbComboDropdownList};
+    forms::Label lblCoverTitle{this};
+    forms::Label lblCoverComment{this};
+    // Starts the introduction shortly after the first run's choice asked for it.
+    forms::Timer tmrShowIntro{this, 1000, false};
+    // Called by the start-up; written with the start-up lists, the tip of the
+    // day and the window placement.
+    void FillVideoSizes();
+    void FillFolderObjectList();
+    void FillCoverList();
+    void ChooseTipOfTheDay();
+    void SetMyPosition();
 
 private:
     QString AlbumVersion = QStringLiteral("1.0");

@@ -1,12 +1,16 @@
 #include "platform/forms/Application.h"
-#include "platform/forms/Form.h"
+#include "shell/modKorviStart.h"
+
+#include <QString>
+#include <QStringList>
 
 int main(int argc, char** argv)
 {
     forms::Application app(argc, argv);
-    forms::Form window;
-    window.SetCaption(QStringLiteral("Tesmo Korvi"));
-    window.Move(100, 100, 800, 600);
-    window.Show();
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    modKorvi::CommandLine = modKorvi::JoinCommandLine(arguments);
+    modKorvi::Main();
     return app.Run();
 }

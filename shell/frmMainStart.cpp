@@ -1,0 +1,326 @@
+// The main window's start-up and end: its load handler starts the whole
+// editor in one fixed order; closing it closes the album, releases what the
+// start made and writes the settings back.
+
+#include "core/modAlsoInViewer.h"
+#include "core/modKorviEffects.h"
+#include "core/modKorviGlobals.h"
+#include "core/modKorviPaths.h"
+#include "core/modKorviUndo.h"
+#include "core/modRegTools.h"
+#include "gfx/modKorviIcons.h"
+#include "gfx/modWindowIcon.h"
+#include "platform/forms/Application.h"
+#include "platform/forms/Screen.h"
+#include "platform/gdi/Gdi.h"
+#include "platform/shell/FileOps.h"
+#include "platform/shell/Folders.h"
+#include "platform/sys/Convert.h"
+#include "shell/frmEmpty.h"
+#include "shell/frmMain.h"
+#include "shell/frmWelcome.h"
+#include "shell/modKorviSettings.h"
+#include "shell/modKorviStart.h"
+
+#include <QRandomGenerator>
+
+using namespace modKorvi;
+
+namespace {
+
+// A path without one trailing separator.
+void DropTrailingSeparator(QString& path)
+{
+    if (path.endsWith(QLatin1Char('/')) || path.endsWith(QLatin1Char('\\')))
+        path.chop(1);
+}
+
+} // namespace
+
+void frmMain::Form_Load()
+{
+    // 1. The album named on the command line, if any.
+    const QString commandLineAlbum = ParseCommandLine(CommandLine);
+
+    // 2. From here on a step that fails is skipped and the next one runs:
+    // every procedure called below reports nothing and leaves a missing file's
+    // surface or list empty.
+
+    // 3. The photo list's drag cursor comes with the photo list's drag pictures.
+
+    // 4. The program folder; ExeFileName is fixed.
+    AppPath = StartProgramFolder();
+
+    // 5.
+    LoadSettings();
+
+    // 6.
+    UndoList.Clear();
+    RedoList.Clear();
+    WelcomeBackground = std::make_unique<COffScreenDC>();
+
+    // 7.
+    LargeIconCache = std::make_unique<IconCollection>();
+    LargeIconCache->Large = true;
+    SmallIconCache = std::make_unique<IconCollection>();
+
+    // 8.
+    IconStrip.LoadPicture(AnyForm(), AppPath + QStringLiteral("icons.kxg"));
+
+    // 9. Temporary files go to the user's cache, not into the program folder.
+    TempPath = TempFolder();
+    MakeFolderPath(TempPath);
+
+    // 10. First run: the user chooses the library.
+    bool showIntro = false;
+    if (CfgLibraryPath.isEmpty()) {
+        const QString programLibrary = AppPath + QStringLiteral("Meine Alben");
+        if (DirExists(programLibrary) && !shell::IsFolderEmpty(programLibrary))
+            CfgLibraryPath = programLibrary;
+        forms::Instance<frmWelcome>().Show(forms::vbModal, this);
+        showIntro = frmWelcome::ShowIntro;
+        // An empty library gets the sample albums.
+        if (!CfgLibraryPath.isEmpty() && shell::IsFolderEmpty(CfgLibraryPath)) {
+            MakeFolderPath(CfgLibraryPath);
+            shell::CopyFiles({AppPath + QStringLiteral("Samples/*")}, CfgLibraryPath,
+                             shell::FOF_NOCONFIRMATION | shell::FOF_SILENT | shell::FOF_NOERRORUI, Widget());
+        }
+        StartFolder = CfgLibraryPath;
+        DropTrailingSeparator(CfgLibraryPath);
+        forms::DoEvents();
+    }
+
+    // 11.
+    DropTrailingSeparator(CfgLibraryPath);
+
+    // 12.
+    WelcomeParts = std::make_unique<COffScreenDC>();
+    WelcomeParts->LoadPicture(AnyForm(), AppPath + QStringLiteral("welcome.kxg"));
+
+    // 13.
+    ChooseTipOfTheDay();
+
+    // 14. The splash window comes here, with one round of events so it paints.
+    forms::DoEvents();
+
+    // 15. First start of this user.
+    const QString mainKey = SettingsKey + QStringLiteral("Main");
+    if (modRegTools::GetLong(mainKey, QStringLiteral("FirstStart2"), 1, registry::HKEY_CURRENT_USER) == 1) {
+        // The visual-effects dialog's speed analysis and the dialog itself
+        // (shown modally) come here.
+        modRegTools::SaveLong(mainKey, QStringLiteral("FirstStart2"), 0, registry::HKEY_CURRENT_USER);
+        RegisterFileExt();
+    }
+
+    // 16.
+    forms::Screen.SetMousePointer(forms::vbHourglass);
+
+    // 17.
+    LibraryParts = std::make_unique<COffScreenDC>();
+    LibraryParts->LoadPicture(AnyForm(), AppPath + QStringLiteral("library.kxg"));
+
+    // 18.
+    Regal_BookAni = 100;
+
+    // 19. The random numbers of the process are seeded by the system.
+
+    // 20. Look of the welcome page.
+    if (ExtendedWelcomePage && chkShowAgain.Value() == forms::vbChecked) {
+        chkShowAgain.SetFontName(QStringLiteral("Tahoma"));
+        if (chkShowAgain.FontName().toLower() != QStringLiteral("tahoma"))
+            chkShowAgain.SetFontName(QStringLiteral("MS Sans Serif"));
+        QString background = modRegTools::GetString(mainKey, QStringLiteral("WelcomePageBG"), QString(),
+                                                    registry::HKEY_CURRENT_USER);
+        if (background.isEmpty()) {
+            const int n = int(QRandomGenerator::global()->bounded(2)) + 1;
+            background = AppPath + QStringLiteral("startup") + QString::number(n) + QStringLiteral(".jpg");
+        }
+        WelcomeBackground->LoadPicture(AnyForm(), background);
+    }
+
+    // 21.
+    AlbEditBar.SetForeColor(0xFFFFFF);
+    AlbEditBar.SetFont(QStringLiteral("Tahoma"), 11, true, false);
+
+    // 22. The photo-file button shows a strip picture.
+    btnPhotoFile.UseKoIcon = true;
+    btnPhotoFile.SetIcon(32);
+
+    // 23.
+    SetCaption(QStringLiteral("Tesmo Korvi"));
+
+    // 24. Referring to the menu form loads it.
+    forms::Instance<frmEmpty>();
+
+    // 25.
+    LastMOItem = 0;
+    AlbEditBar.hwnd().SetHeight(134);
+
+    // 26. Choosers of the property panel.
+    cmbAnimation.AddItem(QStringLiteral("(Standard-Animationseffekt)"));
+    FillEffects(cmbAnimation, 0);
+    cmbTitleFmt.AddItem(QStringLiteral("(Standard)"));
+    FillTitleFormats(cmbTitleFmt, 0);
+    FillFunimations(cmbFunimation, 0);
+    FillVideoSizes();
+
+    // 27.
+    lblCoverTitle.SetCaption(QString());
+    lblCoverComment.SetCaption(QString());
+    picActivePhoto.SetWidth(90);
+    picActivePhoto.SetHeight(90);
+
+    // 28. The scroll bars of the shelf view and the photo list: as wide as the system's.
+    {
+        const int width = sys::CLng(SysInfo1.ScrollBarSize() / forms::Screen.TwipsPerPixelX);
+        RegalScroll.SetWidth(width);
+        PhotosScroll.Move(PhotosScroll.Face().Left(), PhotosScroll.Face().Top(), width,
+                          PhotosScroll.Face().Height());
+    }
+
+    // 29. The font of the book spines: 14 pt, turned by 90 degrees.
+    if (SpineFont == nullptr) {
+        gdi::LOGFONT spine;
+        spine.lfHeight = sys::CLng(-280.0 / forms::Screen.TwipsPerPixelY);
+        spine.lfWidth = 0;
+        spine.lfEscapement = 900;
+        spine.lfOrientation = 900;
+        spine.lfWeight = 400;
+        spine.lfCharSet = 0;
+        spine.lfQuality = 0;
+        spine.lfFaceName = QStringLiteral("Times New Roman");
+        SpineFont = gdi::CreateFontIndirect(&spine);
+    }
+
+    // 30. The shelf shows no albums yet.
+    Regal_AlbumNames.clear();
+    Regal_AlbumPaths.clear();
+    Regal_AlbumAni.clear();
+
+    // 31.
+    if (!CfgLibraryPath.isEmpty())
+        MakeFolderPath(CfgLibraryPath);
+
+    // 32.
+    LoadDesignBars();
+
+    // 33., 34.
+    FillCoverList();
+    SetMyPosition();
+
+    // 35. The shelves panel (the tree's own setup comes with the shelf tree).
+    fraShelves.SetWidth(210);
+    treBretter.SetWidth(209);
+
+    // 36.
+    FolderTreeReady = false;
+    FolderObjectPicture = std::make_unique<COffScreenDC>();
+
+    // 37. The folder-object chooser starts closed.
+    FillFolderObjectList();
+    imgGimmSwitch.SetPicture(imgGimmClosed.Picture());
+
+    // 38. The first page.
+    if (chkShowAgain.Value() == forms::vbChecked && commandLineAlbum.isEmpty()) {
+        ShowPage(3, false);
+    } else {
+        WelcomeParts.reset();
+        ShowPage(0, false);
+    }
+
+    // 39. The window's small icon: a copy of the program's own icon.
+    {
+        IconCollection icons;
+        if (GetIconModule::HICON icon = icons.GetIcon(QStringLiteral("|0"))) {
+            if (AppIcon == nullptr)
+                AppIcon = GetIconModule::CreateIcon(GetIconModule::IconImage(icon));
+            if (AppIcon != nullptr)
+                modWindowIcon::SetWindowIcons(*this, AppIcon, nullptr);
+        }
+    }
+
+    // 40.
+    if (showIntro)
+        tmrShowIntro.SetEnabled(true);
+
+    // 41. (The splash window is unloaded here.)
+    forms::Screen.SetMousePointer(forms::vbDefault);
+
+    // 42. The on-screen icon bars of the view page and of the cover preview
+    // come with the show's icon bar.
+
+    // 43.
+    Album_ShowMode = 1;
+
+    // 44. The album of the command line opens last, after the window shows.
+    if (!commandLineAlbum.isEmpty()) {
+        SetEnabled(false);
+        picPage[0].SetVisible(false);
+        Show();
+        forms::DoEvents();
+        SetEnabled(true);
+        OpenAlbum(commandLineAlbum, false);
+    }
+}
+
+void frmMain::Form_QueryUnload(int& Cancel, int /*UnloadMode*/)
+{
+    // An open album is closed first; it stays open (and so does the window)
+    // when the user cancels its save question.
+    if (CurrentPage == 1 || CurrentPage == 2)
+        Cancel = CloseAlbum(true, false) ? 1 : 0;
+}
+
+void frmMain::Form_Unload(int& /*Cancel*/)
+{
+    // 1. (The help bubbles' skin is released with the bubbles.)
+    UndoList.Clear();
+    RedoList.Clear();
+
+    // 2. (The edit page's picture and video views are released with them.)
+
+    // 3.
+    DesignObjects = DesignObjectCollection();
+    DesignSrc.reset();
+    FontList.reset();
+
+    // 4.
+    modAlsoInViewer::ScreenSaverRestore();
+
+    // 5. (The property panel's buttons are told with the panel.)
+
+    // 6.
+    SaveSettings();
+
+    // 7., 8.
+    if (AppIcon != nullptr) {
+        GetIconModule::DestroyIcon(AppIcon);
+        AppIcon = nullptr;
+    }
+    if (SpineFont != nullptr) {
+        gdi::DeleteObject(SpineFont);
+        SpineFont = nullptr;
+    }
+
+    // 9.
+    forms::Unload<frmEmpty>();
+
+    // 10.
+    WelcomeBackground.reset();
+}
+
+void frmMain::Form_Resize()
+{
+    // The page shown is fitted into the window again (not while minimised).
+    if (WindowState() != forms::vbMinimized)
+        PlacePage(-1);
+}
+
+void frmMain::Form_Activate() {}
+
+void frmMain::InitBarAnimations()
+{
+    for (DesignBar* bar :
+         {&WelcomeBar, &EditBar, &AlbEditBar, &dbEditLeft, &dbEditBottom, &TitleBar, &dbList})
+        bar->DoAnimate = BarAnimations;
+}

@@ -1,0 +1,421 @@
+// Start and end of the editor: first run with the library choice and the
+// sample albums, later starts, the command line, a damaged registry store,
+// and closing the window with an open album.
+
+#include "core/CPhoto.h"
+#include "core/modAlsoInViewer.h"
+#include "core/modKorviGlobals.h"
+#include "core/modRegTools.h"
+#include "platform/forms/Application.h"
+#include "platform/forms/Dialogs.h"
+#include "platform/forms/Form.h"
+#include "shell/frmEmpty.h"
+#include "shell/frmMain.h"
+#include "shell/frmWelcome.h"
+#include "shell/modKorviSettings.h"
+#include "shell/modKorviStart.h"
+#include "support/ProgramData.h"
+#include "support/Snapshot.h"
+#include "support/TestHome.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+using forms::ScriptedDialogs;
+using registry::HKEY_CLASSES_ROOT;
+using registry::HKEY_CURRENT_USER;
+
+namespace {
+
+const QString MainKey = QStringLiteral("Software\\Tesmo\\Korvi\\Main");
+
+void WriteFile(const QString& path, const QByteArray& data)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(data);
+}
+
+QByteArray ReadFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+const QByteArray AlbumBytes("<Header>\r\n Version=3.0\r\n Caption=Urlaub\r\n</Header>\r\n");
+
+class EditorStart : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        home = testsupport::HomeDir();
+        program = home + QStringLiteral("/programm/");
+        QDir().mkpath(program + QStringLiteral("designs"));
+        // The sample albums the program ships.
+        WriteFile(program + QStringLiteral("Samples/Urlaub.kvb"), AlbumBytes);
+        WriteFile(program + QStringLiteral("Samples/Urlaub_Photos/strand.jpg"), QByteArray("jpeg"));
+        // The design description of the build; no skins, so those stay empty.
+        const QString designs = testsupport::ProgramDataDir() + QStringLiteral("designs/");
+        for (const QString& name : QDir(designs).entryList(QDir::Files))
+            QFile::copy(designs + name, program + QStringLiteral("designs/") + name);
+        modKorvi::ProgramFolderOverride = program;
+        modKorvi::CommandLine.clear();
+        frmWelcome::ShowIntro = false;
+        welcomeShown = 0;
+    }
+
+    void TearDown() override
+    {
+        if (forms::IsLoaded<frmMain>()) {
+            frmMain& main = forms::Instance<frmMain>();
+            main.Album_Changed = false;
+            main.Album_ThumbNailsChanged = false;
+            forms::Unload<frmMain>();
+        }
+        forms::Unload<frmEmpty>();
+        forms::DoEvents();
+        modKorvi::ProgramFolderOverride.clear();
+        modKorvi::CommandLine.clear();
+        ++pollGeneration;
+    }
+
+    // Answers the first-run dialog as soon as it shows, with its first choice
+    // (the personal library) or another; `check` runs while it is up.
+    void AnswerWelcome(std::function<void()> check = {}, int choice = 0)
+    {
+        auto poll = std::make_shared<std::function<void()>>();
+        const int generation = pollGeneration;
+        *poll = [this, poll, check, generation, choice] {
+            if (generation != pollGeneration)
+                return; // the test has ended
+            if (forms::IsLoaded<frmWelcome>() && forms::Instance<frmWelcome>().Visible()) {
+                ++welcomeShown;
+                if (check)
+                    check();
+                frmWelcome& welcome = forms::Instance<frmWelcome>();
+                welcome.lstWhere.SetListIndex(choice);
+                welcome.Command1_Click();
+                return;
+            }
+            QTimer::singleShot(10, *poll);
+        };
+        QTimer::singleShot(0, *poll);
+    }
+
+    QString PersonalLibrary() const { return home + QStringLiteral("/.local/share/Tesmo/Meine Alben"); }
+
+    QString home;
+    QString program;
+    int welcomeShown = 0;
+    static inline int pollGeneration = 0;
+};
+
+} // namespace
+
+// ---------------------------------------------------------------- command line
+
+TEST(CommandLine, AlbumPathWithAndWithoutQuotes)
+{
+    struct Case {
+        const char* line;
+        const char* album;
+    };
+    const Case cases[] = {
+        {"", ""},
+        {"   ", ""},
+        {"/home/a/Urlaub.kvb", "/home/a/Urlaub.kvb"},
+        {"\"/home/a/Urlaub.kvb\"", "/home/a/Urlaub.kvb"},
+        {"  \"/home/a/Mein Urlaub.kvb\"  ", "/home/a/Mein Urlaub.kvb"},
+        {"\"  /home/a/Urlaub.kvb  \"", "/home/a/Urlaub.kvb"}, // spaces inside the quotes go
+        {"/home/a/\"Zitat\".kvb", "/home/a/\"Zitat\".kvb"},   // quotes inside stay
+        {"\"/home/a/Urlaub.kvb", "\"/home/a/Urlaub.kvb"},     // no closing quote: unchanged
+        {"\"", ""},                                           // a lone quote is nothing
+        {"\"\"", ""},
+        {"  /home/a/Mein Urlaub.kvb ", "/home/a/Mein Urlaub.kvb"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(modKorvi::ParseCommandLine(QString::fromUtf8(c.line)), QString::fromUtf8(c.album))
+            << c.line;
+}
+
+TEST(CommandLine, ArgumentsOfAFileManagerJoinToOnePath)
+{
+    // The desktop passes the album as one argument; a path with blanks
+    // typed unquoted arrives as several.
+    EXPECT_EQ(modKorvi::ParseCommandLine(modKorvi::JoinCommandLine({QStringLiteral("/a/Mein Urlaub.kvb")})),
+              QStringLiteral("/a/Mein Urlaub.kvb"));
+    EXPECT_EQ(modKorvi::ParseCommandLine(
+                  modKorvi::JoinCommandLine({QStringLiteral("/a/Mein"), QStringLiteral("Urlaub.kvb")})),
+              QStringLiteral("/a/Mein Urlaub.kvb"));
+    EXPECT_EQ(modKorvi::JoinCommandLine({}), QString());
+}
+
+TEST(CurrentUserName, IsTheLoginName)
+{
+    EXPECT_FALSE(modKorvi::CurrentUserName().isEmpty());
+}
+
+// ---------------------------------------------------------------- first run and later starts
+
+TEST_F(EditorStart, FirstRunChoosesLibraryCopiesSamplesAndSecondRunDoesNot)
+{
+    ScriptedDialogs dialogs;
+    forms::ScopedDialogHandler scoped(dialogs);
+
+    AnswerWelcome();
+    modKorvi::Main();
+    ASSERT_EQ(welcomeShown, 1);
+    for (const ScriptedDialogs::Call& call : dialogs.Unexpected())
+        ADD_FAILURE() << call.title.toStdString() << ": " << call.text.toStdString() << " / "
+                      << call.problem.toStdString();
+
+    frmMain& main = forms::Instance<frmMain>();
+    EXPECT_TRUE(main.Visible());
+    EXPECT_EQ(main.Caption(), QStringLiteral("Tesmo Korvi"));
+    EXPECT_EQ(modKorvi::AppPath, program);
+    EXPECT_EQ(modKorvi::CfgLibraryPath, PersonalLibrary());
+    EXPECT_EQ(main.StartFolder, PersonalLibrary());
+    // The samples are in the new library.
+    EXPECT_EQ(ReadFile(PersonalLibrary() + QStringLiteral("/Urlaub.kvb")), AlbumBytes);
+    EXPECT_TRUE(QFile::exists(PersonalLibrary() + QStringLiteral("/Urlaub_Photos/strand.jpg")));
+    // Temporary files go to the cache, not into the program folder.
+    EXPECT_EQ(modKorvi::TempPath, home + QStringLiteral("/.cache/tesmo-korvi/"));
+    EXPECT_TRUE(QFileInfo(modKorvi::TempPath).isDir());
+    EXPECT_FALSE(QFile::exists(program + QStringLiteral("Temp")));
+    // The first start registered the album type and cleared its marker.
+    EXPECT_EQ(modRegTools::GetLong(MainKey, QStringLiteral("FirstStart2"), 1, HKEY_CURRENT_USER), 0);
+    EXPECT_EQ(modRegTools::GetString(QStringLiteral(".kvb"), QString(), QString(), HKEY_CLASSES_ROOT),
+              QStringLiteral("Tesmo.Korvi.Album"));
+    // The welcome page is the first page; the menu form is loaded.
+    EXPECT_EQ(main.CurrentPage, 3);
+    EXPECT_TRUE(main.WelcomeParts != nullptr);
+    EXPECT_TRUE(forms::IsLoaded<frmEmpty>());
+    EXPECT_EQ(main.Album_ShowMode, 1);
+    EXPECT_EQ(main.cmbAnimation.List(0), QStringLiteral("(Standard-Animationseffekt)"));
+    EXPECT_EQ(main.cmbAnimation.ListCount(), 36);
+    EXPECT_EQ(main.cmbTitleFmt.ListCount(), 6);
+    EXPECT_EQ(main.cmbFunimation.ListCount(), 16);
+    EXPECT_FALSE(main.tmrShowIntro.Enabled());
+
+    // Settings are written when the window closes.
+    EXPECT_TRUE(modRegTools::GetString(MainKey, QStringLiteral("LibraryPath"), QStringLiteral("-"),
+                                       HKEY_CURRENT_USER) == QStringLiteral("-"));
+    ASSERT_TRUE(forms::Unload<frmMain>());
+    forms::DoEvents();
+    EXPECT_FALSE(forms::IsLoaded<frmEmpty>());
+    EXPECT_EQ(modRegTools::GetString(MainKey, QStringLiteral("LibraryPath"), QString(), HKEY_CURRENT_USER),
+              PersonalLibrary());
+    EXPECT_EQ(modRegTools::GetLong(MainKey, QStringLiteral("WelcomePage"), -1, HKEY_CURRENT_USER), 1);
+
+    // Second run: no choice, no second copy of the samples.
+    QFile::remove(PersonalLibrary() + QStringLiteral("/Urlaub.kvb"));
+    AnswerWelcome();
+    modKorvi::Main();
+    EXPECT_EQ(welcomeShown, 1);
+    EXPECT_EQ(modKorvi::CfgLibraryPath, PersonalLibrary());
+    EXPECT_FALSE(QFile::exists(PersonalLibrary() + QStringLiteral("/Urlaub.kvb")));
+    EXPECT_TRUE(dialogs.Calls().empty());
+}
+
+TEST_F(EditorStart, FirstRunAskingForTheIntroductionStartsItsTimer)
+{
+    AnswerWelcome([] { forms::Instance<frmWelcome>().Check1.SetValue(forms::vbChecked); });
+    modKorvi::Main();
+    ASSERT_EQ(welcomeShown, 1);
+    EXPECT_TRUE(forms::Instance<frmMain>().tmrShowIntro.Enabled());
+}
+
+TEST_F(EditorStart, LibraryInTheProgramFolderIsPresetOnlyWhenItHoldsSomething)
+{
+    const QString old = program + QStringLiteral("Meine Alben");
+    for (const bool filled : {false, true}) {
+        SCOPED_TRACE(filled);
+        QDir(old).removeRecursively();
+        QDir().mkpath(old);
+        if (filled)
+            WriteFile(old + QStringLiteral("/Alt.kvb"), AlbumBytes);
+        modRegTools::DeleteValue(MainKey, QStringLiteral("LibraryPath"), HKEY_CURRENT_USER);
+        QString presetWhileAsked = QStringLiteral("-");
+        // The old library is offered as a third choice and kept.
+        AnswerWelcome([&] { presetWhileAsked = modKorvi::CfgLibraryPath; }, filled ? 2 : 0);
+        modKorvi::Main();
+        EXPECT_EQ(presetWhileAsked, filled ? old : QString());
+        EXPECT_EQ(modKorvi::CfgLibraryPath, filled ? old : PersonalLibrary());
+        forms::Unload<frmMain>();
+        forms::DoEvents();
+    }
+}
+
+TEST_F(EditorStart, LibraryThatHoldsFilesGetsNoSamples)
+{
+    WriteFile(PersonalLibrary() + QStringLiteral("/Eigenes.kvb"), AlbumBytes);
+    ScriptedDialogs dialogs;
+    forms::ScopedDialogHandler scoped(dialogs);
+    dialogs.Answer(forms::vbYes); // use the folder although it holds files
+    AnswerWelcome();
+    modKorvi::Main();
+    ASSERT_EQ(welcomeShown, 1);
+    EXPECT_FALSE(QFile::exists(PersonalLibrary() + QStringLiteral("/Urlaub.kvb")));
+}
+
+TEST_F(EditorStart, StoredValuesOfALaterStart)
+{
+    // A library stored with a trailing separator; FirstStart2 other than 1
+    // skips the first-start branch; no welcome page.
+    modRegTools::SaveString(MainKey, QStringLiteral("LibraryPath"), home + QStringLiteral("/Alben/"),
+                            HKEY_CURRENT_USER);
+    modRegTools::SaveLong(MainKey, QStringLiteral("FirstStart2"), 2, HKEY_CURRENT_USER);
+    modRegTools::SaveLong(MainKey, QStringLiteral("WelcomePage"), 0, HKEY_CURRENT_USER);
+    modRegTools::SaveString(MainKey, QStringLiteral("LastFolder"), home + QStringLiteral("/Alben/Reisen"),
+                            HKEY_CURRENT_USER);
+    AnswerWelcome();
+    modKorvi::Main();
+    EXPECT_EQ(welcomeShown, 0);
+    frmMain& main = forms::Instance<frmMain>();
+    EXPECT_EQ(modKorvi::CfgLibraryPath, home + QStringLiteral("/Alben"));
+    EXPECT_TRUE(QFileInfo(home + QStringLiteral("/Alben")).isDir()); // created
+    EXPECT_EQ(main.StartFolder, home + QStringLiteral("/Alben/Reisen"));
+    EXPECT_EQ(
+        modRegTools::GetString(QStringLiteral(".kvb"), QString(), QStringLiteral("-"), HKEY_CLASSES_ROOT),
+        QStringLiteral("-"));
+    EXPECT_EQ(main.CurrentPage, 0);
+    EXPECT_TRUE(main.WelcomeParts == nullptr);
+}
+
+TEST_F(EditorStart, DamagedStoreMissingSkinsAndUnreadableLibraryStillStart)
+{
+    // The store file of the user's keys is garbage.
+    const QString store = home + QStringLiteral("/.config/tesmo/HKEY_CURRENT_USER.reg");
+    WriteFile(store, QByteArray("\x00\xff\xfe[[[\n=\n\\\\\\\x01garbage", 24));
+    AnswerWelcome();
+    modKorvi::Main();
+    ASSERT_EQ(welcomeShown, 1);
+    frmMain& main = forms::Instance<frmMain>();
+    EXPECT_TRUE(main.Visible());
+    EXPECT_EQ(modAlsoInViewer::CfgDefaultEffect, 2);
+    EXPECT_EQ(main.chkShowAgain.Value(), 1);
+    EXPECT_EQ(main.CurrentPage, 3);
+    forms::Unload<frmMain>();
+    forms::DoEvents();
+
+    // A library folder that cannot be read.
+    const QString locked = home + QStringLiteral("/Gesperrt");
+    QDir().mkpath(locked + QStringLiteral("/innen"));
+    modRegTools::SaveString(MainKey, QStringLiteral("LibraryPath"), locked + QStringLiteral("/innen"),
+                            HKEY_CURRENT_USER);
+    ::chmod(QFile::encodeName(locked).constData(), 0);
+    modKorvi::Main();
+    ::chmod(QFile::encodeName(locked).constData(), 0700);
+    EXPECT_TRUE(forms::Instance<frmMain>().Visible());
+    EXPECT_EQ(modKorvi::CfgLibraryPath, locked + QStringLiteral("/innen"));
+}
+
+TEST_F(EditorStart, CommandLineAlbumOpensLastAndSkipsTheWelcomePage)
+{
+    modRegTools::SaveString(MainKey, QStringLiteral("LibraryPath"), home + QStringLiteral("/Alben"),
+                            HKEY_CURRENT_USER);
+    const QString album = home + QStringLiteral("/Mein Urlaub.kvb");
+    WriteFile(album, AlbumBytes);
+    modKorvi::CommandLine = QLatin1Char('"') + album + QLatin1Char('"');
+    modKorvi::Main();
+    frmMain& main = forms::Instance<frmMain>();
+    EXPECT_EQ(main.Album_FileName, album);
+    EXPECT_EQ(main.CurrentPage, 2);
+    EXPECT_TRUE(main.WelcomeParts == nullptr);
+    EXPECT_TRUE(main.Enabled());
+}
+
+// ---------------------------------------------------------------- end
+
+TEST_F(EditorStart, ClosingWithUnsavedChangesAsksAndEachAnswerDoesWhatItSays)
+{
+    modRegTools::SaveString(MainKey, QStringLiteral("LibraryPath"), home + QStringLiteral("/Alben"),
+                            HKEY_CURRENT_USER);
+    const QString album = home + QStringLiteral("/Alben/Urlaub.kvb");
+    struct Case {
+        int32_t answer;
+        bool staysOpen;
+        bool saved;
+    };
+    for (const Case c : {Case{forms::vbCancel, true, false}, Case{forms::vbNo, false, false},
+                         Case{forms::vbYes, false, true}}) {
+        SCOPED_TRACE(c.answer);
+        WriteFile(album, AlbumBytes);
+        modRegTools::DeleteValue(MainKey, QStringLiteral("WelcomePage"), HKEY_CURRENT_USER);
+        modKorvi::CommandLine = album;
+        modKorvi::Main();
+        frmMain& main = forms::Instance<frmMain>();
+        ASSERT_EQ(main.Album_FileName, album);
+        main.Album_Header_Caption = QStringLiteral("Sommer");
+        main.Album_Changed = true;
+
+        ScriptedDialogs dialogs;
+        forms::ScopedDialogHandler scoped(dialogs);
+        dialogs.Answer(c.answer);
+        EXPECT_EQ(forms::Unload<frmMain>(), !c.staysOpen);
+        forms::DoEvents();
+        ASSERT_EQ(dialogs.Calls().size(), 1u);
+        EXPECT_TRUE(dialogs.Calls()[0].text.endsWith(
+            QStringLiteral("\r\n\r\nMöchten Sie die Änderungen speichern?")));
+        EXPECT_EQ(dialogs.Calls()[0].buttons, forms::vbYesNoCancel);
+        EXPECT_EQ(dialogs.Calls()[0].icon, forms::vbQuestion);
+        EXPECT_EQ(forms::IsLoaded<frmMain>(), c.staysOpen);
+        EXPECT_EQ(ReadFile(album).contains("Caption=Sommer"), c.saved);
+        // Settings reach the registry only when the window really closed.
+        EXPECT_EQ(modRegTools::GetLong(MainKey, QStringLiteral("WelcomePage"), -1, HKEY_CURRENT_USER),
+                  c.staysOpen ? -1 : 1);
+        if (c.staysOpen) {
+            EXPECT_EQ(main.CurrentPage, 2);
+            EXPECT_TRUE(main.Album_Changed);
+            main.Album_Changed = false;
+            ASSERT_TRUE(forms::Unload<frmMain>());
+            forms::DoEvents();
+        }
+    }
+}
+
+TEST_F(EditorStart, ClosingOnTheLibraryOrWelcomePageAsksNothing)
+{
+    modRegTools::SaveString(MainKey, QStringLiteral("LibraryPath"), home + QStringLiteral("/Alben"),
+                            HKEY_CURRENT_USER);
+    for (const int welcome : {0, 1}) {
+        modRegTools::SaveLong(MainKey, QStringLiteral("WelcomePage"), welcome, HKEY_CURRENT_USER);
+        modKorvi::Main();
+        EXPECT_EQ(forms::Instance<frmMain>().CurrentPage, welcome ? 3 : 0);
+        ScriptedDialogs dialogs;
+        forms::ScopedDialogHandler scoped(dialogs);
+        EXPECT_TRUE(forms::Unload<frmMain>());
+        forms::DoEvents();
+        EXPECT_TRUE(dialogs.Calls().empty());
+    }
+}
+
+// ---------------------------------------------------------------- a look at it
+
+TEST_F(EditorStart, SnapshotsOfFirstRunAndSecondStart)
+{
+    // The real program folder of the build, with its skins.
+    modKorvi::ProgramFolderOverride = testsupport::ProgramDataDir();
+    QImage dialog;
+    AnswerWelcome([&] { dialog = forms::Instance<frmWelcome>().Grab(); });
+    modKorvi::Main();
+    forms::DoEvents();
+    ASSERT_EQ(welcomeShown, 1);
+    EXPECT_FALSE(testsupport::SaveSnapshot(dialog, QStringLiteral("start-first-run-choice")).isEmpty());
+    const QImage first = forms::Instance<frmMain>().Grab();
+    EXPECT_FALSE(first.isNull());
+    EXPECT_FALSE(testsupport::SaveSnapshot(first, QStringLiteral("start-first-run")).isEmpty());
+    forms::Unload<frmMain>();
+    forms::DoEvents();
+
+    modKorvi::Main();
+    forms::DoEvents();
+    EXPECT_EQ(welcomeShown, 1);
+    const QImage second = forms::Instance<frmMain>().Grab();
+    EXPECT_FALSE(testsupport::SaveSnapshot(second, QStringLiteral("start-second-start")).isEmpty());
+}
