@@ -1,0 +1,307 @@
+#include "core/modKorviStorePhoto.h"
+
+#include "core/CPhoto.h"
+#include "core/CStringLongStack.h"
+#include "core/CUndoStep.h"
+#include "core/modKorviPaths.h"
+#include "photoedit/frmSavePic.h"
+#include "platform/forms/Dialogs.h"
+#include "platform/gdi/Picture.h"
+#include "platform/shell/FileOps.h"
+#include "shell/frmMain.h"
+
+#include <QImage>
+#include <new>
+
+namespace modKorvi {
+
+namespace {
+
+const QString kTitle = QStringLiteral("Tesmo Korvi 3");
+
+bool IsSeparator(QChar c)
+{
+    return c == u'/' || c == u'\\';
+}
+
+// The path with "\" as "/" and without doubled or trailing separators, for
+// telling whether two paths name the same file.
+QString Comparable(const QString& path)
+{
+    QString result;
+    result.reserve(path.size());
+    for (QChar c : path) {
+        if (IsSeparator(c)) {
+            if (!result.endsWith(u'/'))
+                result += u'/';
+        } else {
+            result += c;
+        }
+    }
+    while (result.size() > 1 && result.endsWith(u'/'))
+        result.chop(1);
+    return result;
+}
+
+// A free name for the last part of path in its own folder, the counter put
+// before the first dot.
+QString FreePathFor(const QString& path)
+{
+    const QString folder = GetFolderPart(path);
+    return CombinePath(folder, GetUniqueFileName(folder, GetFilePart(path), true));
+}
+
+// Copies one file to a path where nothing lies yet.
+bool CopyTo(const QString& from, const QString& to)
+{
+    return shell::CopyFiles({from}, to, shell::FOF_NOERRORUI).Ok() && FileExists(to);
+}
+
+void DeleteTemporary(const QString& path)
+{
+    if (!path.isEmpty())
+        shell::DeleteFiles({path}, shell::FOF_NOCONFIRMATION | shell::FOF_SILENT | shell::FOF_NOERRORUI);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- storing one item
+
+int32_t SaveEditedPhoto(CPhoto& Photo, QString& TargetFolder, int32_t Format, bool OverwriteOld,
+                        int32_t Settings, bool Batch, int32_t Quality, bool KeepUnedited,
+                        QString& AlbumPhotosFolder, bool AskIfUnedited, bool DontAlterAlbum)
+{
+    frmMain& main = forms::Instance<frmMain>();
+    const int32_t style = forms::vbExclamation | (Batch ? forms::vbOKCancel : forms::vbOKOnly);
+    auto fail = [&](const QString& text) {
+        const int32_t answer = forms::MsgBox(text, style, kTitle);
+        return (Batch && answer == forms::vbCancel) ? -1 : 0;
+    };
+
+    if (TargetFolder.isEmpty() || !IsSeparator(TargetFolder.back()))
+        TargetFolder += u'/';
+    const QString source = main.CompletePath(Photo.FileName());
+    if (AlbumPhotosFolder.isEmpty())
+        AlbumPhotosFolder = main.GetAlbumPhotosPath(main.Album_FileName);
+    if (!AlbumPhotosFolder.isEmpty() && IsSeparator(AlbumPhotosFolder.back()))
+        AlbumPhotosFolder.chop(1);
+    AlbumPhotosFolder = AlbumPhotosFolder.trimmed();
+
+    // Formats: a JPEG source keeps its own extension when its format is kept.
+    const QString sourceExtension = GetExtension(source).toLower().trimmed();
+    const bool sourceIsJpeg = sourceExtension == QLatin1String("jpeg") ||
+                              sourceExtension == QLatin1String("jpg") ||
+                              sourceExtension == QLatin1String("jpe");
+    QString extension;
+    if (Format == PicFormatKeep) {
+        Format = sourceIsJpeg ? PicFormatJpeg : PicFormatBmp;
+        if (sourceIsJpeg)
+            extension = sourceExtension;
+    }
+    if (Format != PicFormatBmp)
+        Format = PicFormatJpeg;
+    const int32_t oldFormat = sourceIsJpeg ? PicFormatJpeg : PicFormatBmp;
+    if (extension.isEmpty())
+        extension = Format == PicFormatJpeg ? QStringLiteral("jpg") : QStringLiteral("bmp");
+
+    // The picture with its edits, into a temporary file. The item is changed
+    // here, only once the final file is in place.
+    const bool keepItem = true;
+    const QString answer =
+        forms::Instance<frmSavePic>().Save(Photo, Settings, Format, oldFormat, Quality, keepItem);
+    if (!Batch)
+        forms::Unload<frmSavePic>();
+
+    const QString targetPath = TargetFolder + RemoveExtension(GetFilePart(source)) + u'.' + extension;
+    if (answer.isEmpty())
+        return fail(QStringLiteral("Die Bilddatei\r\n   ") + targetPath +
+                    QStringLiteral("\r\nkonnte leider nicht gespeichert werden."));
+    if (answer == frmSavePic::NoSpace)
+        return fail(QStringLiteral("Die Bilddatei\r\n    ") + targetPath +
+                    QStringLiteral("\r\nkonnte leider nicht gespeichert werden, da zu wenig Speicher zur "
+                                   "Verfügung stand."));
+
+    const bool unedited = answer == frmSavePic::Unaltered;
+    const QString temporary = unedited ? QString() : answer;
+    auto notCreated = [&](const QString& path) {
+        DeleteTemporary(temporary);
+        return fail(QStringLiteral("Die Bilddatei\r\n    ") + path +
+                    QStringLiteral("\r\nkonnte leider am Zielort nicht erstellt werden."));
+    };
+
+    QString newPath;
+    if (!OverwriteOld) {
+        if (AskIfUnedited && unedited) {
+            const int32_t copy = forms::MsgBox(
+                QStringLiteral("Die Bilddatei\r\n    ") + targetPath +
+                    QStringLiteral(
+                        "\r\nwurde nicht bearbeitet. Möchten Sie sie dennoch in den Photoordner des "
+                        "Albums kopieren?"),
+                forms::vbYesNo | forms::vbQuestion, kTitle);
+            KeepUnedited = copy == forms::vbNo;
+        }
+        if (KeepUnedited && unedited) {
+            newPath = source;
+        } else {
+            newPath = FreePathFor(targetPath);
+            if (!CopyTo(unedited ? source : temporary, newPath))
+                return notCreated(newPath);
+        }
+    } else if (unedited) {
+        newPath = source;
+    } else {
+        // Only the item's own file is written over; another file that has the
+        // target's name (say after a change of format) is kept, and the new
+        // picture takes a free name beside it.
+        newPath = targetPath;
+        bool placed = false;
+        if (!FileExists(newPath)) {
+            placed = CopyTo(temporary, newPath);
+        } else if (Comparable(newPath) == Comparable(source)) {
+            QString replacement = temporary;
+            placed = ReplaceFileByCopy(newPath, replacement);
+        } else {
+            newPath = FreePathFor(targetPath);
+            placed = CopyTo(temporary, newPath);
+        }
+        if (!placed)
+            return notCreated(newPath);
+    }
+
+    if (!DontAlterAlbum) {
+        // The photos folder at the start of the path becomes the token again.
+        QString stored = newPath;
+        const qsizetype n = AlbumPhotosFolder.size();
+        if (n > 0 && stored.size() > n &&
+            stored.left(n).compare(AlbumPhotosFolder, Qt::CaseInsensitive) == 0 && IsSeparator(stored[n]))
+            stored = modAlsoInViewer::AlbumPhotosPathToken + u'/' + stored.mid(n + 1);
+        Photo.SetFileName(stored);
+        if (!unedited) {
+            frmSavePic::ResetAppliedEdits(Photo, Settings);
+            Photo.ThumbNailIndex = 0;
+        }
+        main.Album_Changed = true;
+    }
+    DeleteTemporary(temporary);
+    return 1;
+}
+
+// ---------------------------------------------------------------- JPEG writer
+
+namespace detail {
+
+QByteArray TopDownRgb(const modMixBlt::PixelArray& Pixels, int32_t Width, int32_t Height)
+{
+    if (Width < 1 || Height < 1 || Pixels.size() < size_t(Width) * size_t(Height))
+        return {};
+    QByteArray buffer(qsizetype(Width) * 3 * Height, Qt::Uninitialized);
+    char* out = buffer.data();
+    // The array holds the bottom row first.
+    for (int32_t row = Height - 1; row >= 0; --row) {
+        const uint32_t* in = Pixels.data() + size_t(row) * size_t(Width);
+        for (int32_t x = 0; x < Width; ++x) {
+            const uint32_t p = in[x];
+            *out++ = char((p >> 16) & 0xFF);
+            *out++ = char((p >> 8) & 0xFF);
+            *out++ = char(p & 0xFF);
+        }
+    }
+    return buffer;
+}
+
+int32_t JPEGWrite(const QString& FileName, int32_t Quality, const uint8_t* Rgb, int32_t Width, int32_t Height)
+{
+    if (!Rgb || Width < 1 || Height < 1 || FileName.isEmpty())
+        return 1;
+    const QImage rows(Rgb, Width, Height, qsizetype(Width) * 3, QImage::Format_RGB888);
+    return gdi::SaveAsJpeg(rows, FileName, Quality) ? 0 : 1;
+}
+
+} // namespace detail
+
+int32_t WriteJpegFile(gdi::HDC Source, int32_t Width, int32_t Height, int32_t Quality,
+                      const QString& FileName)
+{
+    try {
+        if (!Source || Width < 1 || Height < 1)
+            return 1;
+        modMixBlt::PixelArray pixels;
+        gdi::BITMAPINFO header{};
+        int32_t last = 0;
+        if (modMixBlt::ReadDIBPixels(Source, 0, 0, Width, Height, pixels, header, last) == 0)
+            return 1;
+        QByteArray rgb = detail::TopDownRgb(pixels, Width, Height);
+        modMixBlt::PixelArray().swap(pixels);
+        if (rgb.isEmpty())
+            return 1;
+        return detail::JPEGWrite(FileName, Quality, reinterpret_cast<const uint8_t*>(rgb.constData()), Width,
+                                 Height);
+    } catch (...) {
+        return 1;
+    }
+}
+
+// ---------------------------------------------------------------- replacing a file
+
+bool ReplaceFileByCopy(QString& Target, QString& Replacement)
+{
+    const QString backup = FreePathFor(Target);
+    constexpr int32_t quiet = shell::FOF_SILENT | shell::FOF_NOERRORUI | shell::FOF_NOCONFIRMATION;
+    if (!shell::RenameFile(Target, backup, quiet).Ok())
+        return false;
+    if (!shell::CopyFiles({Replacement}, Target, quiet).Ok() || !FileExists(Target)) {
+        // Whatever the failed copy left is taken away, then the old file comes back.
+        if (FileExists(Target))
+            shell::DeleteFiles({Target}, quiet);
+        shell::RenameFile(backup, Target, quiet);
+        return false;
+    }
+    shell::DeleteFiles({backup}, quiet);
+    return true;
+}
+
+// ---------------------------------------------------------------- default photo folder
+
+void AutoSetDefPath(CUndoStep& Step)
+{
+    const auto& photos = modAlsoInViewer::Photos;
+    const int32_t itemCount = int32_t(photos.size()) - 1;
+    CStringLongStack counts;
+    for (int32_t i = 1; i <= itemCount; ++i) {
+        if (!photos[size_t(i)])
+            continue;
+        // The item's folder and each of its parents.
+        QString folder = GetFolderPart(photos[size_t(i)]->FileName());
+        do {
+            if (!folder.isEmpty()) {
+                const int32_t at = counts.FindItem(folder);
+                if (at > 0)
+                    counts.SetItemIndex(at, counts.ItemIndex(at) + 1);
+                else
+                    counts.AddItem(1, folder);
+            }
+            folder = GetFolderPart(folder);
+        } while (folder.size() > 3);
+    }
+    if (counts.Count() == 0)
+        return;
+
+    // The most counted folder; the first counted wins a tie.
+    int32_t best = 1;
+    for (int32_t k = 2; k <= counts.Count(); ++k) {
+        if (counts.ItemIndex(k) > counts.ItemIndex(best))
+            best = k;
+    }
+    QString winner = counts.ItemText(best);
+    if (winner.size() == 2 && winner[1] == u':')
+        winner += u'\\';
+    if (int64_t(counts.ItemIndex(best)) * 2 <= itemCount)
+        return;
+
+    frmMain& main = forms::Instance<frmMain>();
+    Step.AddItem(CUndoStep::AlbumPropChanged, 0, QStringLiteral("DefPath"), main.Album_DefPath);
+    main.Album_DefPath = winner;
+    main.Album_Changed = true;
+}
+
+} // namespace modKorvi
