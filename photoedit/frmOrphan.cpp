@@ -17,7 +17,7 @@
 namespace {
 
 constexpr int kInnerWidth = 484;
-constexpr int kInnerHeight = 432;
+constexpr int kInnerHeight = 440;
 const gdi::COLORREF kLinkColor = gdi::RGB(0, 0, 128);
 
 void ShowHelp(const QString& topic)
@@ -80,12 +80,12 @@ frmOrphan::frmOrphan()
     Label3.Move(76, 142, 394, 18);
     lvList.Move(76, 162, 394, 124);
     lvList.SetIndentation(0);
-    Label4.Move(76, 294, 394, 34);
+    Label4.Move(76, 294, 394, 46);
     Label4.SetWordWrap(true);
     Label4.SetCaption(
         QStringLiteral("Sie können diese Dateien aus dem Photoordner löschen lassen, um Speicherplatz "
                        "zu sparen. Allerdings können Sie diese Aktion nicht rückgängig machen."));
-    Label2.Move(76, 336, 394, 34);
+    Label2.Move(76, 344, 394, 34);
     Label2.SetWordWrap(true);
     Label2.SetFont(QStringLiteral("MS Sans Serif"), 8, true);
     Label2.SetCaption(
@@ -98,10 +98,10 @@ frmOrphan::frmOrphan()
     cmdNo.SetCaption(QStringLiteral("Nein"));
     cmdCancel.SetCaption(QStringLiteral("Abbrechen"));
     btnHelp.SetCaption(QStringLiteral("Hilfe"));
-    cmdYes.Move(100, 388, 88, 30);
-    cmdNo.Move(194, 388, 88, 30);
-    cmdCancel.Move(288, 388, 88, 30);
-    btnHelp.Move(382, 388, 88, 30);
+    cmdYes.Move(100, 396, 88, 30);
+    cmdNo.Move(194, 396, 88, 30);
+    cmdCancel.Move(288, 396, 88, 30);
+    btnHelp.Move(382, 396, 88, 30);
     cmdYes.SetDefault(true);
     cmdCancel.SetCancel(true);
     cmdYes.Click = [this] { cmdYes_Click(); };
