@@ -110,6 +110,48 @@ public:
                           const QString& SpecialCaption, bool Renaming);
     void tmrRegalAni_Timer();
 
+    // ------------------------------------------------------------ design bars (shell/frmMainDesignBars.cpp)
+    // The design objects of designs/default.dgn in file order, found by name
+    // without regard to case.
+    class DesignObjectCollection {
+    public:
+        int32_t Count() const { return int32_t(objects_.size()); }
+        // The object of this name; null when the design file has none.
+        std::shared_ptr<DesignObjectSrc> Item(const QString& Name) const;
+        bool Exists(const QString& Name) const { return Item(Name) != nullptr; }
+        // Adds an object; false (and the first one kept) when the name is taken.
+        bool Add(const QString& Name, std::shared_ptr<DesignObjectSrc> Object);
+        // The names in file order, as the file writes them.
+        QStringList Names() const;
+
+    private:
+        std::vector<std::pair<QString, std::shared_ptr<DesignObjectSrc>>> objects_;
+    };
+    DesignObjectCollection DesignObjects;
+    // The design picture every design bar draws from.
+    std::unique_ptr<COffScreenDC> DesignSrc = std::make_unique<COffScreenDC>();
+    // The shelf view's delete-on-click and rename-on-click modes.
+    bool RegalDelMode = false;
+    bool RegalRenMode = false;
+    // Reads the design description, gives the bars their backgrounds and
+    // skin, and fills the welcome bar and the list bar.
+    void LoadDesignBars();
+    void SetWelcomeBarItems();
+    // The title bar for CurrentPage and EditMode.
+    void SetTitleBarItems();
+    // The list-style bar for UseSimplePhotoList.
+    void SetListBarItems();
+    // The library edit bar for RegalRenMode and RegalDelMode.
+    void SetLibraryBarItems();
+    // Resize handlers of the seven bars: each lays its bar out and draws it.
+    void TitleBar_Resize();
+    void WelcomeBar_Resize();
+    void EditBar_Resize();
+    void AlbEditBar_Resize();
+    void dbEditLeft_Resize();
+    void dbEditBottom_Resize();
+    void dbList_Resize();
+
     // ------------------------------------------------------------ album editing
     int32_t Album_MarkedPhoto = 0;
     int32_t SelectedCount = 0;

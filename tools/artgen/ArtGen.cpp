@@ -5,10 +5,12 @@
 //   korvi_artgen icons   <icons.txt>   <out.kxg> [--sheet <sheet.png>]
 //   korvi_artgen addmenu <addmenu.txt> <out.kxg>
 //   korvi_artgen cursors <cursors.txt> <out folder/cursors.txt>
+//   korvi_artgen design  <default.dgn> <looks.txt> <out.kxg>
 //
 // Skins are opaque pictures stored as PNG bytes; where a piece needs a mask,
 // the mask is a grey picture beside or below it (white = drawn).
 
+#include "Design.h"
 #include "Raster.h"
 
 #include <QDir>
@@ -418,6 +420,7 @@ void MakeCursors(const QString& descriptionPath, const QString& outListPath)
 [[noreturn]] void Usage()
 {
     Fail(QStringLiteral("usage: korvi_artgen buttons|icons|addmenu|cursors <description> <output> "
+                        "| design <default.dgn> <looks.txt> <output> "
                         "[--sheet <png>]"));
 }
 
@@ -453,6 +456,8 @@ int main(int argc, char** argv)
         MakeAddMenu(args[2], args[3]);
     else if (what == QLatin1String("cursors") && args.size() == 4)
         MakeCursors(args[2], args[3]);
+    else if (what == QLatin1String("design") && args.size() == 5)
+        MakeDesign(args[2], args[3], args[4]);
     else
         Usage();
     return 0;
