@@ -181,6 +181,35 @@ public:
     void SetAlbumLabels();
     void CheckFilePaths(bool AlsoIfOnCD);
 
+    // ------------------------------------------------------------ album lifecycle and export
+    // (core/frmMainAlbumLifecycle.cpp, core/frmMainAlbumExport.cpp)
+    // Closes the open album: asks to save a changed one, offers to move moved
+    // files back and to tidy the photos folder. True when it stays open.
+    // AtQuit: the library page is not shown again; AfterExport: no question,
+    // no view settings, no tidying.
+    bool CloseAlbum(bool AtQuit, bool AfterExport);
+    // Saves the album under a name chosen in the save-as dialog (whose export
+    // pages export it instead); True when it now lives in the new file.
+    bool SaveAlbumAs();
+    // Copies an album file chosen by the user, with its photos folder and
+    // thumbnail strip, into the shown shelf.
+    void ImportAlbum();
+    // Offers to move the files moved into the photos folder back: 0 nothing
+    // to move or declined, 1 all moved back, -1 cancelled or a move failed.
+    int32_t MoveBackMovedFiles();
+    // Offers to delete the files of the photos folder that neither List (the
+    // stored paths of the saved album) nor, without it, the items refer to;
+    // False when the user cancelled.
+    bool FindOrphanFiles(bool Discarded, const CStringStack* List);
+    // The FileName and SoundFile values of an album file, as stored; False
+    // when the file cannot be read.
+    bool GetReferencedFiles(const QString& FileName, CStringStack& List);
+    // Writes a copy of the open album as Path/FileName.kvb: the files as
+    // they are, or rebuilt with every file in its own photos folder, and
+    // optionally as a viewer album.
+    void ExportAlbumTo(const QString& Path, const QString& FileName, bool CopyAll, bool DontCopyHidden,
+                       bool WithViewer, bool CreateAutoPlay, bool OvertakeSettings);
+
     // ------------------------------------------------------------ start-up lists and tip of the day
     forms::ComboBox cmbVideoSize{this, forms::vbComboDropdownList}; // item data: video size in percent
     forms::ListBox lstGimmSel{this}; // folder objects; item data: number in FolderObjectFiles
@@ -222,8 +251,6 @@ public:
     void SaveSettings();
     // Registers the album file type .kvb for this program (first start only).
     void RegisterFileExt();
-    // Closes the open album (asking to save a changed one); True when it stays open.
-    bool CloseAlbum(bool AtQuit, bool AfterExport);
     // Settings held by the window.
     bool ExtendedWelcomePage = true;
     bool BarAnimations = true;

@@ -1,0 +1,30 @@
+#pragma once
+// The library's shell file procedures: copy, move and delete of files and
+// folders through the shell's file operation, owned by a window.
+
+#include <QString>
+
+class QWidget;
+
+namespace modKorvi {
+
+// Copies Source (one path, or several separated by NUL characters) to Target:
+// a folder, or for one source file its full new path. NoConfirmation answers
+// every overwrite question with yes, Silent hides the progress window,
+// NoErrorDialogs shows no error messages. True when every item was copied
+// (a skipped or cancelled item counts as a failure).
+bool CopyFiles(QWidget* hWnd, const QString& Source, const QString& Target, bool NoConfirmation, bool Silent,
+               bool NoErrorDialogs);
+
+// The same for a move. A move never replaces an existing file without asking
+// the user, whatever NoConfirmation says.
+bool MoveFiles(QWidget* hWnd, const QString& Source, const QString& Target, bool NoConfirmation, bool Silent,
+               bool NoErrorDialogs);
+
+// Deletes the paths (NUL-separated), into the trash when ToRecycleBin is set,
+// else for good. Without NoConfirmation the user is asked first. True when
+// every path was deleted.
+bool DeleteFiles(QWidget* hWnd, const QString& Paths, bool ToRecycleBin, bool NoConfirmation, bool Silent,
+                 bool NoErrorDialogs);
+
+} // namespace modKorvi

@@ -1,0 +1,272 @@
+// Exporting the open album: the viewer album's folder file by file, leaving
+// out hidden items, the plain copy with unsaved changes, and stopping.
+#include "AlbumFilesFixture.h"
+#include "QStringPrint.h"
+
+#include <QDesktopServices>
+#include <QObject>
+#include <QUrl>
+
+using albumtest::AlbumFilesFixture;
+
+namespace {
+
+// Catches the folder the export opens in the file manager.
+class FolderCatcher : public QObject {
+    Q_OBJECT
+public:
+    FolderCatcher() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
+    ~FolderCatcher() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+    QStringList opened;
+public slots:
+    void open(const QUrl& url) { opened << url.toLocalFile(); }
+};
+
+class AlbumExport : public AlbumFilesFixture {
+protected:
+    void SetUp() override
+    {
+        AlbumFilesFixture::SetUp();
+        target_ = home_ + QStringLiteral("/Export");
+        QDir().mkpath(target_);
+        // The program folder: the viewer, its runtime files, the page-view
+        // skin and a cover design with its picture.
+        Write(app_ + QStringLiteral("viewer"), "#!/bin/sh\n");
+        QFile::setPermissions(app_ + QStringLiteral("viewer"),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        Write(app_ + QStringLiteral("sysfiles/libviewer-runtime.so"), "rt");
+        Write(app_ + QStringLiteral("pageview.kxg"), "skin");
+        Write(app_ + QStringLiteral("Covers/Holz.kcv"),
+              "Holz\r\nholz.jpg\r\n1\r\n1\r\n1\r\n1\r\n0\r\n00000\r\n");
+        Write(app_ + QStringLiteral("Covers/holz.jpg"), "holzbild");
+        Write(app_ + QStringLiteral("Covers/Erstes.kcv"), "Erstes\r\n*first\r\n");
+        modAlsoInViewer::CfgBlackBackground = false;
+        modAlsoInViewer::CfgStretchSmallPhotos = true;
+        modAlsoInViewer::CfgDefaultEffect = 5;
+        modAlsoInViewer::CfgDefaultTitleFormat = 3;
+    }
+    void TearDown() override
+    {
+        modAlsoInViewer::CfgBlackBackground = true;
+        modAlsoInViewer::CfgDefaultEffect = 2;
+        modAlsoInViewer::CfgDefaultTitleFormat = 2;
+        AlbumFilesFixture::TearDown();
+    }
+
+    // "Urlaub": two photos named Foto.jpg from different folders, one with
+    // dots in its name, a video with a sound, all header values -1.
+    QString MakeUrlaub()
+    {
+        Write(home_ + QStringLiteral("/Bilder/Foto.jpg"), "foto1");
+        Write(shelf_ + QStringLiteral("/Urlaub_Photos/Foto.jpg"), "foto2");
+        Write(home_ + QStringLiteral("/Bilder/Bild.2004.jpg"), "bild");
+        Write(home_ + QStringLiteral("/Video/Film.mpg"), "film");
+        Write(home_ + QStringLiteral("/Musik/Lied.mp3"), "lied");
+        AddItem(home_ + QStringLiteral("/Bilder/Foto.jpg")).ThumbNailIndex = 1;
+        AddItem(QStringLiteral("<AlbumPhotosPath>/Foto.jpg")).ThumbNailIndex = 2;
+        AddItem(home_ + QStringLiteral("/Bilder/Bild.2004.jpg"));
+        CPhoto& video =
+            AddItem(home_ + QStringLiteral("/Video/Film.mpg"), home_ + QStringLiteral("/Musik/Lied.mp3"));
+        video.ItemType = 1;
+        const QString file = SaveAsOpen(QStringLiteral("Urlaub"));
+        Form().Album_CoverName = QStringLiteral("Holz");
+        return file;
+    }
+
+    QString target_;
+};
+
+} // namespace
+
+TEST_F(AlbumExport, ViewerAlbumHoldsExactlyWhatTheViewerReads)
+{
+    MakeUrlaub();
+    Write(target_ + QStringLiteral("/Urlaub_Photos/Bild.2004.jpg"), "schon da"); // a name taken in the target
+    FolderCatcher catcher;
+    forms::ScriptedDialogs dialogs;
+    forms::ScopedDialogHandler scope(dialogs);
+    Form().ExportAlbumTo(target_ + u'/', QStringLiteral("Urlaub"), true, true, true, true, false);
+    EXPECT_TRUE(dialogs.Calls().empty()) << Texts(dialogs).join(u'\n').toStdString();
+
+    EXPECT_EQ(
+        FilesBelow(target_),
+        (QStringList{QStringLiteral("Urlaub"), QStringLiteral("Urlaub.kvb"),
+                     QStringLiteral("Urlaub_Photos/Bild (1).2004.jpg"),
+                     QStringLiteral("Urlaub_Photos/Bild.2004.jpg"), QStringLiteral("Urlaub_Photos/Film.mpg"),
+                     QStringLiteral("Urlaub_Photos/Foto (1).jpg"), QStringLiteral("Urlaub_Photos/Foto.jpg"),
+                     QStringLiteral("Urlaub_Photos/Holz.kcv"), QStringLiteral("Urlaub_Photos/Lied.mp3"),
+                     QStringLiteral("Urlaub_Photos/holz.jpg"), QStringLiteral("autorun.inf"),
+                     QStringLiteral("libviewer-runtime.so"), QStringLiteral("pageview.kxg")}));
+    EXPECT_EQ(Read(target_ + QStringLiteral("/Urlaub_Photos/Foto.jpg")), QByteArray("foto1"));
+    EXPECT_EQ(Read(target_ + QStringLiteral("/Urlaub_Photos/Foto (1).jpg")), QByteArray("foto2"));
+    EXPECT_EQ(Read(target_ + QStringLiteral("/Urlaub_Photos/Bild.2004.jpg")), QByteArray("schon da"));
+    EXPECT_TRUE(QFileInfo(target_ + QStringLiteral("/Urlaub")).isExecutable());
+    EXPECT_EQ(Read(target_ + QStringLiteral("/autorun.inf")),
+              QByteArray("[AUTORUN]\r\nOPEN=Urlaub\r\nICON=Urlaub,0\r\n"));
+
+    const QByteArray album = Read(target_ + QStringLiteral("/Urlaub.kvb"));
+    for (const char* line :
+         {" DefPath=<AlbumPhotosPath>\r\n", " BgColor=16777215\r\n", " Animation=5\r\n", " TitleFormat=3\r\n",
+          " PresentationMode=", " PageViewShadow=", " RandomEffects=",
+          "  FileName=<AlbumPhotosPath>\\Foto.jpg\r\n", "  FileName=<AlbumPhotosPath>\\Foto (1).jpg\r\n",
+          "  FileName=<AlbumPhotosPath>\\Bild (1).2004.jpg\r\n",
+          "  SoundFile=<AlbumPhotosPath>\\Lied.mp3\r\n"})
+        EXPECT_TRUE(album.contains(line)) << line << "\n" << album.constData();
+    EXPECT_FALSE(album.contains("ThumbNailIndex"));
+
+    // The folder is shown, the album is closed, the source album untouched.
+    EXPECT_EQ(catcher.opened, QStringList{target_});
+    EXPECT_EQ(Form().CurrentPage, 0);
+    EXPECT_EQ(FilesBelow(shelf_ + QStringLiteral("/Urlaub_Photos")), QStringList{QStringLiteral("Foto.jpg")});
+    EXPECT_EQ(modKorvi::UndoList.Count(), 0);
+}
+
+TEST_F(AlbumExport, HiddenItemsLoseTheirFilesButTheFirstKeepsItsPicture)
+{
+    Write(home_ + QStringLiteral("/Bilder/eins.jpg"), "1");
+    Write(home_ + QStringLiteral("/Bilder/zwei.jpg"), "2");
+    Write(home_ + QStringLiteral("/Bilder/drei.jpg"), "3");
+    Write(home_ + QStringLiteral("/Musik/a.mp3"), "a");
+    Write(home_ + QStringLiteral("/Musik/c.mp3"), "c");
+    AddItem(home_ + QStringLiteral("/Bilder/eins.jpg"), home_ + QStringLiteral("/Musik/a.mp3")).HideInShow =
+        true;
+    AddItem(home_ + QStringLiteral("/Bilder/zwei.jpg"));
+    CPhoto& third =
+        AddItem(home_ + QStringLiteral("/Bilder/drei.jpg"), home_ + QStringLiteral("/Musik/c.mp3"));
+    third.HideInShow = true;
+    third.Caption = QStringLiteral("Versteckt");
+    SaveAsOpen(QStringLiteral("Teil"));
+
+    forms::ScriptedDialogs dialogs;
+    forms::ScopedDialogHandler scope(dialogs);
+    // A plain (not viewer) rebuilt export: the copy stays open.
+    Form().ExportAlbumTo(target_, QStringLiteral("Teil"), true, true, false, false, false);
+    EXPECT_EQ(FilesBelow(target_ + QStringLiteral("/Teil_Photos")),
+              (QStringList{QStringLiteral("eins.jpg"), QStringLiteral("zwei.jpg")}));
+    const QByteArray album = Read(target_ + QStringLiteral("/Teil.kvb"));
+    EXPECT_TRUE(album.contains("  FileName=<AlbumPhotosPath>\\eins.jpg\r\n"));
+    EXPECT_FALSE(album.contains("SoundFile"));
+    EXPECT_FALSE(album.contains("drei.jpg"));
+    EXPECT_TRUE(album.contains("  Caption=Versteckt\r\n")); // the entry stays
+    EXPECT_EQ(Form().Album_FileName, target_ + QStringLiteral("/Teil.kvb"));
+    EXPECT_FALSE(Form().Album_Changed);
+    EXPECT_EQ(Form().CurrentPage, 1);
+}
+
+TEST_F(AlbumExport, PlainExportCarriesUnsavedChangesIntoTheCopy)
+{
+    MakeUrlaub();
+    Form().Album_Header_Caption = QStringLiteral("Ungespeichert");
+    Form().Album_Changed = true;
+    forms::ScriptedDialogs dialogs;
+    forms::ScopedDialogHandler scope(dialogs);
+    Form().ExportAlbumTo(target_, QStringLiteral("Kopie"), false, false, false, false, false);
+    EXPECT_TRUE(dialogs.Calls().empty());
+    EXPECT_TRUE(Read(target_ + QStringLiteral("/Kopie.kvb")).contains(" Caption=Ungespeichert\r\n"));
+    EXPECT_EQ(FilesBelow(target_ + QStringLiteral("/Kopie_Photos")), QStringList{QStringLiteral("Foto.jpg")});
+    EXPECT_EQ(Form().Album_FileName, target_ + QStringLiteral("/Kopie.kvb"));
+    EXPECT_FALSE(Form().Album_Changed);
+    // The album file of the library stays as it was last saved.
+    EXPECT_FALSE(Read(shelf_ + QStringLiteral("/Urlaub.kvb")).contains("Ungespeichert"));
+}
+
+TEST_F(AlbumExport, PlainExportOfASavedAlbumCopiesItsFiles)
+{
+    const QString file = MakeUrlaub();
+    Form().Album_CoverName = QStringLiteral("Default"); // as saved
+    forms::ScriptedDialogs dialogs;
+    forms::ScopedDialogHandler scope(dialogs);
+    Form().ExportAlbumTo(target_, QStringLiteral("Kopie"), false, false, false, false, false);
+    EXPECT_EQ(Read(target_ + QStringLiteral("/Kopie.kvb")), Read(file));
+    EXPECT_EQ(FilesBelow(target_),
+              (QStringList{QStringLiteral("Kopie.kvb"), QStringLiteral("Kopie_Photos/Foto.jpg")}));
+
+    // Again into the same folder: the shell asks before it replaces; "Abbrechen" ends the export.
+    Form().Album_FileName = file;
+    forms::ScriptedDialogs again;
+    again.Answer(forms::vbCancel);
+    forms::ScopedDialogHandler scope2(again);
+    Form().ExportAlbumTo(target_, QStringLiteral("Kopie"), false, false, false, false, false);
+    ASSERT_EQ(again.Calls().size(), 1u);
+    EXPECT_TRUE(again.Calls()[0].text.contains(QStringLiteral("existiert bereits")));
+    EXPECT_EQ(Form().Album_FileName, file);
+    EXPECT_TRUE(Form().Enabled());
+}
+
+TEST_F(AlbumExport, StoppingAfterAFailedCopyBringsTheAlbumBack)
+{
+    struct Case {
+        bool unsaved;
+    };
+    for (const Case c : {Case{false}, Case{true}}) {
+        SCOPED_TRACE(c.unsaved);
+        Photos().assign(1, std::make_shared<CPhoto>());
+        QDir(target_).removeRecursively();
+        QDir().mkpath(target_);
+        const QString file = MakeUrlaub();
+        QFile::remove(home_ + QStringLiteral("/Bilder/Bild.2004.jpg")); // the third item's file is missing
+        if (c.unsaved) {
+            Photos()[1]->Caption = QStringLiteral("Neu beschriftet");
+            Form().Album_Changed = true;
+        }
+        forms::ScriptedDialogs dialogs;
+        dialogs.Answer(forms::vbOK).Answer(forms::vbNo); // the shell's error, then: do not go on
+        forms::ScopedDialogHandler scope(dialogs);
+        Form().ExportAlbumTo(target_, QStringLiteral("Urlaub"), true, true, true, false, false);
+        const QStringList texts = Texts(dialogs);
+        ASSERT_EQ(texts.size(), 2);
+        EXPECT_EQ(texts[1],
+                  QStringLiteral("Die Datei\r\n    <AlbumPhotosPath>/Bild.2004.jpg\r\nkonnte nicht kopiert "
+                                 "werden. Möchten Sie mit den anderen Dateien fortfahren?"));
+        // What was copied stays; the album is the library's again, changes and all.
+        EXPECT_EQ(FilesBelow(target_ + QStringLiteral("/Urlaub_Photos")),
+                  (QStringList{QStringLiteral("Foto (1).jpg"), QStringLiteral("Foto.jpg")}));
+        EXPECT_FALSE(QFile::exists(target_ + QStringLiteral("/Urlaub.kvb")));
+        EXPECT_EQ(Form().Album_FileName, file);
+        ASSERT_EQ(Photos().size(), 5u);
+        EXPECT_EQ(Photos()[1]->FileName(), home_ + QStringLiteral("/Bilder/Foto.jpg"));
+        EXPECT_EQ(Photos()[1]->Caption, c.unsaved ? QStringLiteral("Neu beschriftet") : QString());
+        EXPECT_EQ(Form().Album_Changed, c.unsaved);
+        EXPECT_EQ(Form().Album_Header_BgColor, -1);
+        EXPECT_EQ(Form().CurrentPage, 1);
+        EXPECT_TRUE(Form().Enabled());
+    }
+}
+
+TEST_F(AlbumExport, AMissingViewerIsReportedAndTheExportStillEnds)
+{
+    MakeUrlaub();
+    Form().Album_CoverName = QStringLiteral("Erstes");
+    QFile::remove(app_ + QStringLiteral("viewer"));
+    FolderCatcher catcher;
+    forms::ScriptedDialogs dialogs;
+    dialogs.Answer(forms::vbOK);
+    forms::ScopedDialogHandler scope(dialogs);
+    Form().ExportAlbumTo(target_, QStringLiteral("Urlaub"), true, true, true, false, false);
+    ASSERT_EQ(dialogs.Calls().size(), 1u);
+    EXPECT_EQ(
+        dialogs.Calls()[0].text,
+        QStringLiteral("Die ausführbare Viewerdatei Viewer.exe konnte nicht an den Zielort kopiert werden."));
+    EXPECT_EQ(dialogs.Calls()[0].icon, forms::vbCritical);
+    EXPECT_FALSE(QFile::exists(target_ + QStringLiteral("/Urlaub")));
+    EXPECT_FALSE(QFile::exists(target_ + QStringLiteral("/autorun.inf")));
+    // A design that takes the first photo brings only itself.
+    EXPECT_TRUE(QFile::exists(target_ + QStringLiteral("/Urlaub_Photos/Erstes.kcv")));
+    EXPECT_EQ(catcher.opened, QStringList{target_});
+    EXPECT_EQ(Form().CurrentPage, 0);
+}
+
+TEST_F(AlbumExport, AnEmptyAlbumHasNoPhotosFolder)
+{
+    SaveAsOpen(QStringLiteral("Leer"));
+    Form().Album_DefPath = QStringLiteral("/irgendwo");
+    forms::ScriptedDialogs dialogs;
+    forms::ScopedDialogHandler scope(dialogs);
+    Form().ExportAlbumTo(target_, QStringLiteral("Leer"), true, false, false, false, false);
+    EXPECT_EQ(FilesBelow(target_), QStringList{QStringLiteral("Leer.kvb")});
+    const QByteArray album = Read(target_ + QStringLiteral("/Leer.kvb"));
+    EXPECT_FALSE(album.contains("DefPath=/irgendwo"));
+    EXPECT_FALSE(album.contains("<Photos>"));
+}
+
+#include "AlbumExportTest.moc"

@@ -1,0 +1,156 @@
+#pragma once
+// A library shelf, a program folder and small albums with real files in the
+// test's home, for the tests of closing, saving under a new name, importing
+// and exporting albums.
+#include "core/CPhoto.h"
+#include "core/modAlsoInViewer.h"
+#include "core/modKorviGlobals.h"
+#include "core/modKorviUndo.h"
+#include "core/modRegTools.h"
+#include "editing/frmSaveAs.h"
+#include "photoedit/frmOrphan.h"
+#include "photoedit/frmSavePicSet.h"
+#include "platform/forms/Dialogs.h"
+#include "platform/forms/Form.h"
+#include "shell/frmMain.h"
+#include "support/TestHome.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+namespace albumtest {
+
+// Answers whatever the window's start-up may ask (a missing data file of the
+// program folder) as Escape would; the tests script their own dialogs.
+class StartUpDialogs : public forms::DialogHandler {
+public:
+    int32_t MessageBox(const forms::MessageBoxRequest& request) override
+    {
+        return forms::EscapeAnswer(request.Buttons());
+    }
+    forms::OpenFileResult OpenFile(const forms::OpenFileRequest&) override { return {}; }
+    forms::SaveFileResult SaveFile(const forms::SaveFileRequest&) override { return {}; }
+    QString ChooseFolder(const forms::FolderRequest&) override { return QString(); }
+    forms::FontResult ChooseFont(const forms::FontRequest&) override { return {}; }
+};
+
+class AlbumFilesFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        forms::Unload<frmMain>();
+        modAlsoInViewer::Photos.assign(1, std::make_shared<CPhoto>());
+        home_ = testsupport::HomeDir();
+        shelf_ = home_ + QStringLiteral("/Alben");
+        QDir().mkpath(shelf_);
+        // A user whose library is chosen already: the start-up asks nothing.
+        modRegTools::SaveString(QStringLiteral("Software\\Tesmo\\Korvi\\Main"), QStringLiteral("LibraryPath"),
+                                shelf_, registry::HKEY_CURRENT_USER);
+        {
+            StartUpDialogs quiet;
+            forms::ScopedDialogHandler scope(quiet);
+            Form();
+        }
+        // After the window's start-up, which takes its own folders.
+        app_ = home_ + QStringLiteral("/programm/");
+        QDir().mkpath(app_);
+        modKorvi::AppPath = app_;
+        modKorvi::CfgLibraryPath = shelf_;
+        Form().Regal_aFolder = shelf_;
+        Form().AlbumDisplayName = QStringLiteral("Reise");
+    }
+    void TearDown() override
+    {
+        frmSaveAs::ScriptedUser = nullptr;
+        frmOrphan::ScriptedUser = nullptr;
+        frmSavePicSet::ScriptedUser = nullptr;
+        // The window goes without closing the album left open.
+        StartUpDialogs quiet;
+        forms::ScopedDialogHandler scope(quiet);
+        if (forms::IsLoaded<frmMain>())
+            Form().CurrentPage = 0;
+        forms::Unload<frmSaveAs>();
+        forms::Unload<frmOrphan>();
+        forms::Unload<frmMain>();
+        modAlsoInViewer::Photos.assign(1, std::make_shared<CPhoto>());
+        modKorvi::UndoList.Clear();
+        modKorvi::RedoList.Clear();
+    }
+
+    static frmMain& Form() { return forms::Instance<frmMain>(); }
+    static auto& Photos() { return modAlsoInViewer::Photos; }
+
+    static void Write(const QString& path, const QByteArray& bytes)
+    {
+        QDir().mkpath(QFileInfo(path).path());
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    static QByteArray Read(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    // Every file below folder, relative, sorted.
+    static QStringList FilesBelow(const QString& folder)
+    {
+        QStringList files;
+        QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            files << QDir(folder).relativeFilePath(it.next());
+        files.sort();
+        return files;
+    }
+    // The files in the user's trash, by name.
+    QStringList Trashed() const
+    {
+        const QString trash = home_ + QStringLiteral("/.local/share/Trash/files");
+        QStringList names = QDir(trash).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
+        names.sort();
+        return names;
+    }
+
+    // An item of the open album.
+    static CPhoto& AddItem(const QString& fileName, const QString& sound = QString())
+    {
+        auto p = std::make_shared<CPhoto>();
+        p->SetFileName(fileName);
+        p->SoundFile = sound;
+        Photos().push_back(p);
+        return *p;
+    }
+
+    // The album <shelf>/<name>.kvb with the given items, saved and open.
+    QString SaveAsOpen(const QString& name)
+    {
+        const QString file = shelf_ + u'/' + name + QStringLiteral(".kvb");
+        Form().Album_Header_Caption = name;
+        Form().Album_CoverName = QStringLiteral("Default");
+        EXPECT_TRUE(Form().SaveAlbum(file, false));
+        Form().Album_IsNew = false;
+        Form().Album_Changed = false;
+        Form().Album_ThumbNailsChanged = false;
+        Form().EditMode = true;
+        Form().CurrentPage = 1;
+        return file;
+    }
+
+    // The texts of the message boxes a handler was asked.
+    static QStringList Texts(const forms::ScriptedDialogs& dialogs)
+    {
+        QStringList texts;
+        for (const auto& call : dialogs.Calls())
+            texts << call.text;
+        return texts;
+    }
+
+    QString home_;
+    QString shelf_;
+    QString app_;
+};
+
+} // namespace albumtest

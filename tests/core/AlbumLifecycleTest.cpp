@@ -1,0 +1,349 @@
+// Closing an album (the save question, moving moved files back, the photos
+// folder's orphans), saving it under a new name and importing an album, on
+// real files with scripted dialogs.
+#include "AlbumFilesFixture.h"
+#include "QStringPrint.h"
+
+using albumtest::AlbumFilesFixture;
+
+namespace {
+
+class AlbumLifecycle : public AlbumFilesFixture {
+protected:
+    // A saved album "Reise" with two photos in its photos folder and one
+    // photo elsewhere.
+    QString MakeReise()
+    {
+        photos_ = shelf_ + QStringLiteral("/Reise_Photos");
+        Write(photos_ + QStringLiteral("/a.jpg"), "a");
+        Write(photos_ + QStringLiteral("/b.jpg"), "b");
+        Write(home_ + QStringLiteral("/Bilder/c.jpg"), "c");
+        AddItem(QStringLiteral("<AlbumPhotosPath>/a.jpg"));
+        AddItem(QStringLiteral("<AlbumPhotosPath>/b.jpg"), QStringLiteral("<AlbumPhotosPath>/b.jpg"));
+        AddItem(home_ + QStringLiteral("/Bilder/c.jpg"));
+        return SaveAsOpen(QStringLiteral("Reise"));
+    }
+
+    QString photos_;
+};
+
+const QString kSaveQuestion = QStringLiteral("Reise\r\n\r\nMöchten Sie die Änderungen speichern?");
+
+} // namespace
+
+TEST_F(AlbumLifecycle, CloseAsksToSaveChangesAndEachAnswerDoesItsPart)
+{
+    struct Case {
+        int32_t answer;
+        bool staysOpen;
+        bool saved;
+    };
+    const Case cases[] = {
+        {forms::vbYes, false, true}, {forms::vbNo, false, false}, {forms::vbCancel, true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        Photos().assign(1, std::make_shared<CPhoto>());
+        const QString file = MakeReise();
+        Form().Album_Header_Caption = QStringLiteral("Geändert");
+        Form().Album_Changed = true;
+        Form().Album_ShowMode = 3; // written to the view settings on close
+        modKorvi::UndoList.AddStep(std::make_shared<CUndoStep>());
+
+        forms::ScriptedDialogs dialogs;
+        dialogs.Answer(c.answer);
+        forms::ScopedDialogHandler scope(dialogs);
+        EXPECT_EQ(Form().CloseAlbum(false, false), c.staysOpen);
+        ASSERT_EQ(dialogs.Calls().size(), 1u);
+        EXPECT_EQ(dialogs.Calls()[0].text, kSaveQuestion);
+        EXPECT_EQ(dialogs.Calls()[0].title, QStringLiteral("Tesmo Korvi 3"));
+        EXPECT_EQ(dialogs.Calls()[0].icon, forms::vbQuestion);
+        EXPECT_EQ(dialogs.Calls()[0].buttons, forms::vbYesNoCancel);
+        EXPECT_TRUE(dialogs.Unexpected().empty());
+
+        EXPECT_EQ(Read(file).contains("Caption=Geändert"), c.saved);
+        EXPECT_EQ(Form().CurrentPage, c.staysOpen ? 1 : 0);
+        EXPECT_EQ(modKorvi::UndoList.Count(), c.staysOpen ? 1 : 0);
+        EXPECT_EQ(QFile::exists(shelf_ + QStringLiteral("/Reise.kps")), !c.staysOpen);
+        // Nothing of the album's files is touched.
+        EXPECT_EQ(FilesBelow(photos_), (QStringList{QStringLiteral("a.jpg"), QStringLiteral("b.jpg")}));
+        modKorvi::UndoList.Clear();
+        QFile::remove(shelf_ + QStringLiteral("/Reise.kps"));
+    }
+}
+
+TEST_F(AlbumLifecycle, AFailedSaveKeepsTheAlbumOpen)
+{
+    const QString file = MakeReise();
+    Form().Album_Changed = true;
+    // The album's folder is gone meanwhile: the save fails and says so.
+    const QString moved = home_ + QStringLiteral("/Woanders");
+    ASSERT_TRUE(QDir().rename(shelf_, moved));
+    forms::ScriptedDialogs dialogs;
+    dialogs.Answer(forms::vbYes).Answer(forms::vbOK);
+    forms::ScopedDialogHandler scope(dialogs);
+    EXPECT_TRUE(Form().CloseAlbum(false, false));
+    ASSERT_EQ(dialogs.Calls().size(), 2u);
+    EXPECT_TRUE(
+        dialogs.Calls()[1].text.startsWith(QStringLiteral("Der Ordner, in dem das Album gespeichert")));
+    EXPECT_EQ(Form().Album_FileName, file);
+    EXPECT_TRUE(Form().Album_Changed);
+    EXPECT_EQ(Photos().size(), 4u);
+    EXPECT_EQ(Form().CurrentPage, 1);
+}
+
+TEST_F(AlbumLifecycle, UnchangedAlbumOffersOrphansAndTheAnswerDecides)
+{
+    struct Case {
+        int32_t result; // of the orphan dialog
+        bool staysOpen;
+        bool removed;
+    };
+    for (const Case& c : {Case{0, true, false}, Case{1, false, true}, Case{2, false, false}}) {
+        SCOPED_TRACE(c.result);
+        Photos().assign(1, std::make_shared<CPhoto>());
+        MakeReise();
+        Write(photos_ + QStringLiteral("/alt.jpg"), "alt");
+        Write(photos_ + QStringLiteral("/Thumbs.db"), "x");
+        QStringList offered;
+        frmOrphan::ScriptedUser = [&](frmOrphan& dialog) {
+            for (forms::Node* node : dialog.lvList.Roots())
+                offered << node->Text();
+            dialog.Result = c.result;
+            forms::Unload(dialog);
+        };
+        forms::ScriptedDialogs dialogs; // no question: nothing changed
+        forms::ScopedDialogHandler scope(dialogs);
+        EXPECT_EQ(Form().CloseAlbum(false, false), c.staysOpen);
+        EXPECT_EQ(offered, QStringList{QStringLiteral("alt.jpg")});
+        EXPECT_EQ(QFile::exists(photos_ + QStringLiteral("/alt.jpg")), !c.removed);
+        EXPECT_EQ(Trashed().contains(QStringLiteral("alt.jpg")), c.removed);
+        EXPECT_TRUE(QFile::exists(photos_ + QStringLiteral("/a.jpg")));
+        QDir(home_ + QStringLiteral("/.local/share/Trash")).removeRecursively();
+    }
+}
+
+TEST_F(AlbumLifecycle, DiscardedChangesCompareTheFolderWithTheSavedFile)
+{
+    MakeReise();
+    // Added since the last save: offered, because the saved file does not name it.
+    Write(photos_ + QStringLiteral("/neu.jpg"), "neu");
+    AddItem(QStringLiteral("<AlbumPhotosPath>/neu.jpg"));
+    // Moved here from the user's folder and left here: never offered.
+    Write(photos_ + QStringLiteral("/eigen.jpg"), "eigen");
+    AddItem(QStringLiteral("<AlbumPhotosPath>/eigen.jpg"));
+    Form().Album_MovedFiles.AddItem(home_ + QStringLiteral("/Bilder/eigen.jpg|eigen.jpg"));
+    Form().Album_Changed = true;
+
+    QStringList offered;
+    frmOrphan::ScriptedUser = [&](frmOrphan& dialog) {
+        for (forms::Node* node : dialog.lvList.Roots())
+            offered << node->Text();
+        dialog.cmdYes_Click();
+    };
+    forms::ScriptedDialogs dialogs;
+    dialogs.Answer(forms::vbNo).Answer(forms::vbNo); // discard, leave the moved file where it is
+    forms::ScopedDialogHandler scope(dialogs);
+    EXPECT_FALSE(Form().CloseAlbum(false, false));
+    ASSERT_EQ(dialogs.Calls().size(), 2u);
+    EXPECT_EQ(
+        dialogs.Calls()[1].text,
+        QStringLiteral("Sie haben 1 Datei(en) von ihrem Originalspeicherort in den Photoordner des Albums "
+                       "verschieben lassen. Möchten Sie diese Dateien zurückverschieben?"));
+    EXPECT_EQ(dialogs.Calls()[1].buttons, forms::vbYesNoCancel);
+    EXPECT_EQ(offered, QStringList{QStringLiteral("neu.jpg")});
+    EXPECT_TRUE(QFile::exists(photos_ + QStringLiteral("/eigen.jpg")));
+    EXPECT_FALSE(QFile::exists(photos_ + QStringLiteral("/neu.jpg")));
+    EXPECT_EQ(Trashed(), QStringList{QStringLiteral("neu.jpg")});
+}
+
+TEST_F(AlbumLifecycle, DiscardedNewAlbumMovesItsFilesBackAndItsFolderToTheTrash)
+{
+    const QString photos = shelf_ + QStringLiteral("/Neu_Photos");
+    QStringList former;
+    for (const char* name : {"eins.jpg", "zwei.jpg", "drei.jpg"}) {
+        const QString origin = home_ + QStringLiteral("/Kamera/") + QLatin1String(name);
+        former << origin;
+        Write(photos + u'/' + QLatin1String(name), name);
+        AddItem(QStringLiteral("<AlbumPhotosPath>/") + QLatin1String(name));
+        Form().Album_MovedFiles.AddItem(origin + u'|' + QLatin1String(name));
+    }
+    Write(photos + QStringLiteral("/kopie.jpg"), "kopie"); // copied in: goes with the folder
+    QDir().mkpath(home_ + QStringLiteral("/Kamera"));
+    Form().Album_FileName = shelf_ + QStringLiteral("/Neu.kvb");
+    Form().Album_IsNew = true;
+    Form().Album_Changed = true;
+    Form().AlbumDisplayName = QStringLiteral("Neu");
+    Form().CurrentPage = 1;
+
+    forms::ScriptedDialogs dialogs;
+    dialogs.Answer(forms::vbNo).Answer(forms::vbOK);
+    forms::ScopedDialogHandler scope(dialogs);
+    EXPECT_FALSE(Form().CloseAlbum(false, false));
+    ASSERT_EQ(dialogs.Calls().size(), 2u);
+    EXPECT_EQ(dialogs.Calls()[1].buttons, forms::vbOKCancel); // no way to leave them in a folder that goes
+    for (const QString& path : former)
+        EXPECT_EQ(Read(path), QFileInfo(path).fileName().toUtf8()) << path.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(photos));
+    EXPECT_EQ(Trashed(), QStringList{QStringLiteral("Neu_Photos")});
+    EXPECT_EQ(Form().CurrentPage, 0);
+}
+
+TEST_F(AlbumLifecycle, MovingBackNeverReplacesAnotherFile)
+{
+    MakeReise();
+    const QString origin1 = home_ + QStringLiteral("/Kamera/x.jpg");
+    const QString origin2 = home_ + QStringLiteral("/Kamera/y.jpg");
+    Write(photos_ + QStringLiteral("/x.jpg"), "x");
+    Write(photos_ + QStringLiteral("/y (1).jpg"), "y");
+    Write(origin2, "ein anderes Bild"); // the place of the second file is taken meanwhile
+    Form().Album_MovedFiles.AddItem(origin1 + QStringLiteral("|x.jpg"));
+    Form().Album_MovedFiles.AddItem(origin2 + QStringLiteral("|y (1).jpg"));
+    Photos()[1]->ThumbNailIndex = 5;
+    Form().Album_Changed = true;
+
+    forms::ScriptedDialogs dialogs;
+    dialogs.Answer(forms::vbNo)
+        .Answer(forms::vbYes)
+        .Answer(forms::vbNo); // discard, move back, do not replace
+    forms::ScopedDialogHandler scope(dialogs);
+    EXPECT_TRUE(Form().CloseAlbum(false, false));
+    const QStringList texts = Texts(dialogs);
+    ASSERT_EQ(texts.size(), 3);
+    EXPECT_TRUE(texts[2].contains(QStringLiteral("existiert bereits"))) << texts[2].toStdString();
+    EXPECT_EQ(Read(origin1), QByteArray("x"));
+    EXPECT_EQ(Read(origin2), QByteArray("ein anderes Bild"));
+    EXPECT_EQ(Read(photos_ + QStringLiteral("/y (1).jpg")), QByteArray("y"));
+    // The entry moved back is done with; the thumbnails are made anew.
+    ASSERT_EQ(Form().Album_MovedFiles.Count(), 1);
+    EXPECT_EQ(Form().Album_MovedFiles.Item(1), origin2 + QStringLiteral("|y (1).jpg"));
+    EXPECT_EQ(Photos()[1]->ThumbNailIndex, 0);
+    EXPECT_EQ(Form().CurrentPage, 1);
+}
+
+TEST_F(AlbumLifecycle, ReferencedFilesAreTheStoredValuesOfTheItems)
+{
+    const QString file = shelf_ + QStringLiteral("/Alt.kvb");
+    Write(file,
+          "<Header>\r\n Version=3.0\r\n FileName=kopf.jpg\r\n</Header>\r\n<Photos>\r\n <Photo>\r\n"
+          "  FileName=<AlbumPhotosPath>\\a.jpg\r\n  SOUNDFILE = C:\\Musik\\lied.mp3\r\n  Caption=x=y\r\n"
+          " </Photo>\r\n <photo>\r\n  filename=a.jpg\r\n  FileName=a.jpg\r\n </photo>\r\n</Photos>\r\n"
+          "FileName=danach.jpg\r\n");
+    CStringStack list;
+    ASSERT_TRUE(Form().GetReferencedFiles(file, list));
+    QStringList items;
+    for (int32_t i = 1; i <= list.Count(); ++i)
+        items << list.Item(i);
+    EXPECT_EQ(items,
+              (QStringList{QStringLiteral("<AlbumPhotosPath>\\a.jpg"), QStringLiteral("C:\\Musik\\lied.mp3"),
+                           QStringLiteral("a.jpg"), QStringLiteral("a.jpg")}));
+    EXPECT_FALSE(Form().GetReferencedFiles(shelf_ + QStringLiteral("/fehlt.kvb"), list));
+    EXPECT_EQ(list.Count(), 0);
+}
+
+TEST_F(AlbumLifecycle, SaveAsWithTheCopyTakesThePhotosFolderAlong)
+{
+    const QString old = MakeReise();
+    QDir().mkpath(shelf_ + QStringLiteral("/Fern"));
+    modKorvi::UndoList.AddStep(std::make_shared<CUndoStep>());
+    frmSaveAs::ScriptedUser = [&](frmSaveAs& dialog) {
+        EXPECT_EQ(dialog.txtNewName.Text(), QStringLiteral("Reise"));
+        EXPECT_EQ(dialog.OldName, QStringLiteral("Reise"));
+        EXPECT_TRUE(dialog.chkCopyPhotos.Enabled());
+        EXPECT_TRUE(dialog.DlgBack_CopyPhotos);
+        EXPECT_EQ(dialog.DlgBack_ToPath, shelf_); // the album's own shelf
+        dialog.RegalTree.ClickNode(shelf_ + QStringLiteral("/Fern"));
+        dialog.txtNewName.SetText(QStringLiteral("Reise 2"));
+        dialog.Command1_Click();
+    };
+    forms::ScriptedDialogs dialogs;
+    forms::ScopedDialogHandler scope(dialogs);
+    ASSERT_TRUE(Form().SaveAlbumAs());
+    const QString file = shelf_ + QStringLiteral("/Fern/Reise 2.kvb");
+    EXPECT_EQ(Form().Album_FileName, file);
+    EXPECT_TRUE(Read(file).contains("  FileName=<AlbumPhotosPath>\\a.jpg\r\n"));
+    EXPECT_TRUE(QFile::exists(shelf_ + QStringLiteral("/Fern/Reise 2.ktb")));
+    EXPECT_EQ(FilesBelow(shelf_ + QStringLiteral("/Fern/Reise 2_Photos")),
+              (QStringList{QStringLiteral("a.jpg"), QStringLiteral("b.jpg")}));
+    EXPECT_EQ(FilesBelow(photos_), (QStringList{QStringLiteral("a.jpg"), QStringLiteral("b.jpg")}));
+    EXPECT_TRUE(QFile::exists(old));
+    EXPECT_EQ(Form().Caption(), QStringLiteral("Reise 2 - Tesmo Korvi"));
+    EXPECT_EQ(modKorvi::UndoList.Count(), 0);
+    EXPECT_TRUE(dialogs.Calls().empty());
+}
+
+TEST_F(AlbumLifecycle, SaveAsWithoutTheCopyPointsTheItemsAtTheOldFolder)
+{
+    MakeReise();
+    frmSaveAs::ScriptedUser = [&](frmSaveAs& dialog) {
+        dialog.chkCopyPhotos.SetValue(forms::vbUnchecked);
+        dialog.txtNewName.SetText(QStringLiteral("Kurz"));
+        dialog.Command1_Click();
+    };
+    ASSERT_TRUE(Form().SaveAlbumAs());
+    const QByteArray saved = Read(shelf_ + QStringLiteral("/Kurz.kvb"));
+    EXPECT_TRUE(saved.contains(("  FileName=" + photos_ + "/a.jpg\r\n").toUtf8())) << saved.constData();
+    EXPECT_TRUE(saved.contains(("  SoundFile=" + photos_ + "/b.jpg\r\n").toUtf8()));
+    EXPECT_FALSE(saved.contains("<AlbumPhotosPath>\\a.jpg"));
+    EXPECT_FALSE(QFileInfo::exists(shelf_ + QStringLiteral("/Kurz_Photos")));
+}
+
+TEST_F(AlbumLifecycle, SaveAsReportsAFailedSaveAndLeavesTheAlbumWhole)
+{
+    const QString old = MakeReise();
+    QDir().mkpath(shelf_ + QStringLiteral("/Weg"));
+    modKorvi::UndoList.AddStep(std::make_shared<CUndoStep>());
+    frmSaveAs::ScriptedUser = [&](frmSaveAs& dialog) {
+        dialog.chkCopyPhotos.SetValue(forms::vbUnchecked);
+        dialog.RegalTree.ClickNode(shelf_ + QStringLiteral("/Weg"));
+        dialog.Command1_Click();
+        // The shelf vanishes before the album is written.
+        QDir(shelf_ + QStringLiteral("/Weg")).removeRecursively();
+    };
+    forms::ScriptedDialogs dialogs;
+    dialogs.Answer(forms::vbOK);
+    forms::ScopedDialogHandler scope(dialogs);
+    EXPECT_FALSE(Form().SaveAlbumAs());
+    ASSERT_EQ(dialogs.Calls().size(), 1u);
+    EXPECT_TRUE(
+        dialogs.Calls()[0].text.startsWith(QStringLiteral("Der Ordner, in dem das Album gespeichert")));
+    EXPECT_EQ(Form().Album_FileName, old);
+    EXPECT_EQ(Photos()[1]->FileName(), QStringLiteral("<AlbumPhotosPath>/a.jpg"));
+    EXPECT_EQ(Photos()[2]->SoundFile, QStringLiteral("<AlbumPhotosPath>/b.jpg"));
+    EXPECT_EQ(modKorvi::UndoList.Count(), 1);
+}
+
+TEST_F(AlbumLifecycle, SaveAsCancelledChangesNothing)
+{
+    const QString old = MakeReise();
+    frmSaveAs::ScriptedUser = [](frmSaveAs& dialog) { dialog.Command2_Click(); };
+    EXPECT_FALSE(Form().SaveAlbumAs());
+    EXPECT_EQ(Form().Album_FileName, old);
+    EXPECT_EQ(FilesBelow(shelf_),
+              (QStringList{QStringLiteral("Reise.kvb"), QStringLiteral("Reise_Photos/a.jpg"),
+                           QStringLiteral("Reise_Photos/b.jpg")}));
+}
+
+TEST_F(AlbumLifecycle, ImportCopiesTheAlbumWithWhatBelongsToIt)
+{
+    const QString source = home_ + QStringLiteral("/Stick");
+    Write(source + QStringLiteral("/Album.kvb"), "<Header>\r\n Version=3.0\r\n</Header>\r\n");
+    Write(source + QStringLiteral("/Album_Photos/p.jpg"), "p");
+    Write(source + QStringLiteral("/Anderes.ktb"), "fremd");
+    forms::ScriptedDialogs dialogs;
+    dialogs.AnswerFiles({source + QStringLiteral("/Album.kvb")});
+    forms::ScopedDialogHandler scope(dialogs);
+    Form().ImportAlbum();
+    ASSERT_EQ(dialogs.Calls().size(), 1u);
+    EXPECT_EQ(dialogs.Calls()[0].title, QStringLiteral("Album importieren"));
+    EXPECT_EQ(dialogs.Calls()[0].initialFolder, shelf_);
+    EXPECT_EQ(FilesBelow(shelf_),
+              (QStringList{QStringLiteral("Album.kvb"), QStringLiteral("Album_Photos/p.jpg")}));
+    EXPECT_TRUE(Form().Regal_AlbumNames.contains(QStringLiteral("Album")));
+
+    // Cancelled: nothing happens.
+    forms::ScriptedDialogs cancel;
+    cancel.AnswerCancel();
+    forms::ScopedDialogHandler scope2(cancel);
+    Form().ImportAlbum();
+    EXPECT_EQ(FilesBelow(shelf_).size(), 2);
+}
