@@ -11,8 +11,9 @@ namespace {
 // The icons alive; a handle is only used while it is in here.
 QSet<HICON>& Alive()
 {
-    static QSet<HICON> alive;
-    return alive;
+    // Never destroyed: icon caches held in globals free their icons at exit.
+    static QSet<HICON>* alive = new QSet<HICON>;
+    return *alive;
 }
 
 bool HasVisiblePixels(const QImage& image)

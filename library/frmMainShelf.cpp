@@ -43,3 +43,29 @@ void frmMain::tmrRegalAni_Timer()
         RegalRedrawAlbum(int32_t(i), true, false, true, QString(), false);
     }
 }
+
+// The shelf tree and the folder objects in their smallest form: the start
+// folder opens as the shelf shown, and no folder object is held.
+void frmMain::InitFolderTree(const QString& SelectPath)
+{
+    InitFolderTreeBusy = true;
+    QString folder = SelectPath;
+    if (!folder.isEmpty())
+        GoToFolder(folder, false, 0, false, false);
+    InitFolderTreeBusy = false;
+}
+
+void frmMain::DrawFolderObject(const QString&, bool)
+{
+    if (CurrentFolderObject == 0 && FolderObjectPicture)
+        FolderObjectPicture->Free();
+}
+
+void frmMain::picRegal_Resize()
+{
+}
+
+void frmMain::Page1Refresh()
+{
+    PlacePage(-1);
+}

@@ -11,41 +11,18 @@ frmMain::frmMain()
     picRegalTemp.SetVisible(false);
     picAlbumInfo.SetVisible(false);
     picThumbnails.SetVisible(false);
+    InitPages();
 }
 
 frmMain::~frmMain() = default;
 
-// The pages of the window come with the window's layout; until then the
-// page switches keep their state so the album document behaves as it will.
-
+// Switching between view and edit mode in its smallest form: the mode and
+// the album page that goes with it.
 void frmMain::ChangeEditModeState(bool NewState)
 {
     EditMode = NewState;
     if (CurrentPage == 1 || CurrentPage == 2)
         ShowPage(NewState ? 1 : 2, true);
-}
-
-void frmMain::ShowPage(int32_t PageIndex, bool DoRefresh)
-{
-    CurrentPage = PageIndex;
-    if (PageIndex == 0)
-        tmrRegalAni.SetEnabled(true);
-    picPage_Resize(PageIndex);
-    if (DoRefresh)
-        Refresh();
-}
-
-void frmMain::picPage_Resize(int32_t)
-{
-}
-
-void frmMain::ShowFlickerFree()
-{
-}
-
-void frmMain::HideFlickerFree(intptr_t, intptr_t, intptr_t)
-{
-    forms::DoEvents();
 }
 
 void frmMain::ShowCurStateBubbles(bool)

@@ -8,6 +8,8 @@
 // Reach the single window through forms::Instance<frmMain>().
 
 #include "controls/DesignBar.h"
+#include "controls/NewScrollbar.h"
+#include "controls/ctlButton.h"
 #include "core/CStringStack.h"
 #include "core/GetIconModule.h"
 #include "gfx/COffScreenDC.h"
@@ -15,10 +17,13 @@
 #include "platform/forms/Form.h"
 #include "platform/forms/PictureBox.h"
 #include "platform/forms/SysInfo.h"
+#include "platform/forms/TreeView.h"
 
 #include <QPoint>
+#include <QRegion>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -83,12 +88,24 @@ public:
 
     // ------------------------------------------------------------ window and pages
     bool EditMode = false;
-    int32_t CurrentPage = 0; // 0 library, 1 album edit mode, 2 album view mode, 3 welcome
+    // The page shown: 0 library, 1 album edit page, 2 album view page, 3 welcome
+    // page; written only by ShowPage (shell/frmMainPages.cpp).
+    int32_t SelPage = 0;
+    int32_t& CurrentPage = SelPage; // older name of SelPage, kept for its callers
     void ChangeEditModeState(bool NewState);
-    void ShowPage(int32_t PageIndex, bool DoRefresh);
+    // Shows page PageIndex (0 to 3); DoRefresh brings its picture to the screen at once.
+    void ShowPage(int32_t PageIndex, bool DoRefresh = false);
+    // Layout of page Index (resize handler of picPage, also called directly).
     void picPage_Resize(int32_t Index);
+    // The flicker-free overlay: keeps the page area's last picture on the
+    // screen while a page is laid out anew underneath.
     void ShowFlickerFree();
-    void HideFlickerFree(intptr_t Window1 = 0, intptr_t Window2 = 0, intptr_t Reserved = 0);
+    // Takes the overlay away; the keep windows (and with CutScrollBar the first
+    // one without the shelf scroll bar's width) show through first.
+    void HideFlickerFree(forms::Control* KeepWindow1 = nullptr, forms::Control* KeepWindow2 = nullptr,
+                         bool CutScrollBar = false);
+    // Takes the overlay away without repainting (another window follows at once).
+    void HideFlickerFree2();
     void ShowCurStateBubbles(bool Force);
 
     // ------------------------------------------------------------ the shelf view
@@ -210,32 +227,6 @@ public:
     void ExportAlbumTo(const QString& Path, const QString& FileName, bool CopyAll, bool DontCopyHidden,
                        bool WithViewer, bool CreateAutoPlay, bool OvertakeSettings);
 
-    // ------------------------------------------------------------ start-up lists and tip of the day
-    forms::ComboBox cmbVideoSize{this, forms::vbComboDropdownList}; // item data: video size in percent
-    forms::ListBox lstGimmSel{this}; // folder objects; item data: number in FolderObjectFiles
-    // File number k (from 1) -> base name of FldObjs/<name>.kfd; element 0 stays empty.
-    // (The cover designs' list is CoverDesignNames, filled the same way from Covers/*.kcv.)
-    std::vector<QString> FolderObjectFiles{QString()};
-    QString TipOfTheDay;
-    void FillVideoSizes();
-    void FillFolderObjectList();
-    void FillCoverList();
-    void ChooseTipOfTheDay();
-
-    // ------------------------------------------------------------ window placement
-    forms::SysInfo SysInfo1{this}; // work area, scroll-bar width, display changes
-    forms::Timer tmrSmallScreenMove{this, 100, false};
-    QPoint LastCursorPos;
-    void SetMyPosition();
-    void tmrSmallScreenMove_Timer();
-    void SysInfo1_DisplayChanged();
-    void SysInfo1_SettingChanged(int Item);
-
-    // ------------------------------------------------------------ web link
-    static inline const QString MakerWebAddress = QStringLiteral("https://www.tesmo.example/");
-    // Asks before it opens the address in the desktop's web browser.
-    void GoToWWW(const QString& Page);
-
     // ------------------------------------------------------------ start and end, program settings
     // (shell/frmMainStart.cpp, shell/modKorviSettings.cpp)
     void Form_Load() override;
@@ -294,6 +285,129 @@ public:
     void FillCoverList();
     void ChooseTipOfTheDay();
     void SetMyPosition();
+
+    // ------------------------------------------------------------ start-up lists and tip of the day
+    forms::ComboBox cmbVideoSize{this, forms::vbComboDropdownList}; // item data: video size in percent
+    forms::ListBox lstGimmSel{this}; // folder objects; item data: number in FolderObjectFiles
+    // File number k (from 1) -> base name of FldObjs/<name>.kfd; element 0 stays empty.
+    // (The cover designs' list is CoverDesignNames, filled the same way from Covers/*.kcv.)
+    std::vector<QString> FolderObjectFiles{QString()};
+    QString TipOfTheDay;
+    // (FillVideoSizes, FillFolderObjectList, FillCoverList, ChooseTipOfTheDay: above.)
+
+    // ------------------------------------------------------------ window placement
+    forms::SysInfo SysInfo1{this}; // work area, scroll-bar width, display changes
+    forms::Timer tmrSmallScreenMove{this, 100, false};
+    QPoint LastCursorPos;
+    // (SetMyPosition: above.)
+    void tmrSmallScreenMove_Timer();
+    void SysInfo1_DisplayChanged();
+    void SysInfo1_SettingChanged(int Item);
+
+    // ------------------------------------------------------------ web link
+    static inline const QString MakerWebAddress = QStringLiteral("https://www.tesmo.example/");
+    // Asks before it opens the address in the desktop's web browser.
+    void GoToWWW(const QString& Page);
+
+
+    // ------------------------------------------------------------ pages, page layouts, register pages
+    // (shell/frmMainPages.cpp: pages, library page, album edit page, overlay;
+    //  editing/frmMainEditLayout.cpp: cover page, photos page, property panel)
+    // The pages below the title bar, indexed as SelPage.
+    std::array<forms::PictureBox, 4> picPage{
+        {forms::PictureBox(this), forms::PictureBox(this), forms::PictureBox(this), forms::PictureBox(this)}};
+    QString FocusHelpKey;         // context-help key of the control that has the focus
+    int32_t PendingInfoAlbum = 0; // album whose info popup is pending, 0 none
+    bool ShelvesSlidIn = false;   // the shelves panel is shown
+    bool SuppressShelfAnimation = false; // while ShowPage fills the shelf tree
+    bool FolderObjectListOpen = false;   // the folder-object chooser is open
+    int32_t CurrentFolderObject = 0;     // folder object of the shown shelf, 0 none
+    int16_t CurrentRegisterPage = 0;     // 0 cover page, 1 photos page
+    bool Album_EditPhotoMode = false;    // the photos page shows the edit page (large view)
+    // The outer frame of the photos page's current-photo view; null until one is made.
+    forms::Control* PicViewCtl = nullptr;
+    // Fits page PageIndex (-1: the page shown) below the title bar and lays it out.
+    void PlacePage(int32_t PageIndex);
+    // Places the register page shown below the album edit bar and lays it out.
+    void PlaceRegisterPage();
+    // Layout of register page Index (0 cover page, any other the photos page).
+    void picRegisterPage_Resize(int32_t Index);
+    // The photo list's style: simple (True) or extended.
+    void SetSimplePhotoList(bool Value);
+    // The overlay's shape while HideFlickerFree takes it away: its rectangle
+    // with the keep windows cut out (in the overlay's own pixels).
+    QRegion FlickerFreeRegion(forms::Control* KeepWindow1, forms::Control* KeepWindow2, bool CutScrollBar) const;
+
+    // Library page.
+    forms::Frame fraShelves{&picPage[0]};
+    forms::TreeView treBretter{&fraShelves};
+    forms::Image imgGimmSwitch{&fraShelves};
+    forms::Image fraHideShelves{&fraShelves};
+    forms::Image imgReduce{&picPage[0]};     // hidden: the hide button's pictures
+    forms::Image imgExpand{&picPage[0]};
+    forms::Image imgGimmOpened{&picPage[0]}; // hidden: the folder-object switch's pictures
+    forms::Image imgGimmClosed{&picPage[0]};
+    forms::VScrollBar RegalScroll{&picPage[0]};
+    // The overlay over the page area.
+    forms::PictureBox fraFlickerFree{this};
+
+    // Album edit page: the register pages.
+    std::array<forms::PictureBox, 2> picRegisterPage{
+        {forms::PictureBox(&picPage[1]), forms::PictureBox(&picPage[1])}};
+    // Cover page.
+    forms::Label lblCoverDesign{&picRegisterPage[0], QStringLiteral("Design:")};
+    ctlButton btnCoverTitleFont{&picRegisterPage[0], QStringLiteral("Titelschriftart...")};
+    ctlButton btnCoverSubtitleFont{&picRegisterPage[0], QStringLiteral("Untertitelschriftart...")};
+    forms::Label AlbumTip{&picRegisterPage[0]};
+    forms::PictureBox picCoverPreview{&picRegisterPage[0]};
+    // Photos page: the photo list column.
+    forms::Label Label6{&picRegisterPage[1], QStringLiteral("Photos/Videos im Album:")};
+    forms::Shape shpPhotoList{&picRegisterPage[1]};
+    forms::PictureBox picPhotoList{&picRegisterPage[1]};
+    NewScrollbar PhotosScroll{&picRegisterPage[1]};
+    forms::Image imgPrvBrd{&picRegisterPage[1]};
+    // Photos page: the property panel.
+    forms::Label lblProps{&picRegisterPage[1], QStringLiteral("[props]")};
+    forms::Label Label7{&picRegisterPage[1], QStringLiteral("Beschriftung:")};
+    forms::TextBox txtPhotoTitle{&picRegisterPage[1]};
+    forms::Label Label8{&picRegisterPage[1], QStringLiteral("[Datei]")};
+    forms::TextBox txtPhotoFile{&picRegisterPage[1]};
+    ctlButton btnPhotoFile{&picRegisterPage[1], QString()};
+    forms::Label Label9{&picRegisterPage[1], QStringLiteral("Kommentar:")};
+    forms::TextBox txtPhotoComment{&picRegisterPage[1], true};
+    forms::CheckBox chkShowInShow{&picRegisterPage[1], QStringLiteral("[in Show anzeigen]")};
+    forms::CheckBox chkAutoShowNext{&picRegisterPage[1], QStringLiteral("[Automatisch nächstes]")};
+    forms::TextBox txtShowNextAt{&picRegisterPage[1]};
+    forms::Label lblShowNext{&picRegisterPage[1], QStringLiteral("Sekunden")};
+    forms::Label Label1{&picRegisterPage[1], QStringLiteral("Animationseffekt:")};
+    forms::Label Label3{&picRegisterPage[1], QStringLiteral("[Daueranimation/Größe]")};
+    ctlButton btnFunimationSettings{&picRegisterPage[1], QStringLiteral("Einstellungen...")};
+    forms::Label Label2{&picRegisterPage[1], QStringLiteral("Beschriftungsstil:")};
+    ctlButton btnCptFont{&picRegisterPage[1], QStringLiteral("Schriftart...")};
+    forms::Shape shpPhotoTitle{&picRegisterPage[1]};
+    forms::Shape shpPhotoFile{&picRegisterPage[1]};
+    forms::Shape shpPhotoComment{&picRegisterPage[1]};
+    forms::Shape shpShowNextAt{&picRegisterPage[1]};
+
+private:
+    // Puts the pages' controls on their pages with their design geometry (constructor).
+    void InitPages();
+    void InitRegisterPages();
+    void LayoutLibraryPage();
+    void LayoutAlbumEditPage();
+    void LayoutCoverPage();
+    void LayoutPhotosPage();
+    void LayoutPropertyPanel();
+    void PlaceEditLeftBar();
+
+public:
+    // ------------------------------------------------------------ library page: shelf tree and folder object
+    // (smallest form in library/frmMainShelf.cpp until the shelves are built)
+    bool InitFolderTreeBusy = false;
+    void InitFolderTree(const QString& SelectPath);
+    void DrawFolderObject(const QString& PhotoFile, bool Flag);
+    void picRegal_Resize();
+    void Page1Refresh();
 
 private:
     QString AlbumVersion = QStringLiteral("1.0");

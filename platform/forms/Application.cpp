@@ -19,7 +19,10 @@ Application::Application(int& argc, char** argv)
     QApplication::setQuitOnLastWindowClosed(false);
 }
 
-Application::~Application() = default;
+Application::~Application()
+{
+    DestroyAllForms();
+}
 
 int Application::Run()
 {

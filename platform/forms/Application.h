@@ -26,4 +26,8 @@ private:
 // returns the number of loaded forms.
 int DoEvents();
 
+// Destroys every single-instance form (and those waiting to be destroyed);
+// the program and the test main call it before the Qt application ends.
+void DestroyAllForms();
+
 } // namespace forms

@@ -22,21 +22,21 @@ namespace {
 
 QList<Form*>& LoadedList()
 {
-    static QList<Form*> forms;
-    return forms;
+    static auto* forms = new QList<Form*>; // never destroyed: forms may outlive it at exit
+    return *forms;
 }
 
 std::unordered_map<std::type_index, std::unique_ptr<Form>>& Instances()
 {
-    static std::unordered_map<std::type_index, std::unique_ptr<Form>> instances;
-    return instances;
+    static auto* instances = new std::unordered_map<std::type_index, std::unique_ptr<Form>>;
+    return *instances;
 }
 
 // Unloaded single instances wait here until no code of theirs runs.
 std::vector<std::unique_ptr<Form>>& Graveyard()
 {
-    static std::vector<std::unique_ptr<Form>> graveyard;
-    return graveyard;
+    static auto* graveyard = new std::vector<std::unique_ptr<Form>>;
+    return *graveyard;
 }
 
 void SweepGraveyard()
@@ -803,6 +803,16 @@ QWidget* Form::ClientWidget() const
 QWidget* Form::Widget() const
 {
     return window_.data();
+}
+
+void DestroyAllForms()
+{
+    auto& instances = Instances();
+    while (!instances.empty()) {
+        auto node = instances.extract(instances.begin());
+        node.mapped().reset();
+    }
+    Graveyard().clear();
 }
 
 } // namespace forms

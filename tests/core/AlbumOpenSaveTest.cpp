@@ -9,6 +9,7 @@
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Form.h"
 #include "platform/gdi/Picture.h"
+#include "shell/QuietStart.h"
 #include "shell/frmMain.h"
 #include "support/TestHome.h"
 
@@ -36,9 +37,9 @@ protected:
         Form().lstDesign.Clear();
         Form().CoverDesignNames = {QString(), QStringLiteral("Default"), QStringLiteral("Holz")};
         Form().lstDesign.AddItem(QStringLiteral("Standard"));
-        Form().lstDesign.SetItemData(0, 1);
+        Form().lstDesign.SetItemData(Form().lstDesign.NewIndex(), 1);
         Form().lstDesign.AddItem(QStringLiteral("Holz"));
-        Form().lstDesign.SetItemData(1, 2);
+        Form().lstDesign.SetItemData(Form().lstDesign.NewIndex(), 2);
     }
     void TearDown() override
     {
@@ -48,7 +49,11 @@ protected:
         modAlsoInViewer::Photos.assign(1, std::make_shared<CPhoto>());
     }
 
-    static frmMain& Form() { return forms::Instance<frmMain>(); }
+    // The main window, loaded as after an earlier first start.
+    static frmMain& Form()
+    {
+        return forms::IsLoaded<frmMain>() ? forms::Instance<frmMain>() : shelltest::LoadMainWindowQuietly();
+    }
     static auto& Photos() { return modAlsoInViewer::Photos; }
 
     QString Path(const QString& name) const { return shelf_ + u'/' + name; }
@@ -173,7 +178,8 @@ TEST_F(AlbumOpenSave, CoverNotInTheDesignListBecomesDefault)
     EXPECT_EQ(Form().lstDesign.ListIndex(), -1);
     WriteBytes(path, "<Header>\r\n Cover= holz \r\n</Header>\r\n");
     ASSERT_TRUE(Open(path));
-    EXPECT_EQ(Form().lstDesign.ListIndex(), 1);
+    ASSERT_GE(Form().lstDesign.ListIndex(), 0);
+    EXPECT_EQ(Form().lstDesign.List(Form().lstDesign.ListIndex()), QStringLiteral("Holz"));
 }
 
 TEST_F(AlbumOpenSave, ThumbnailStrip)

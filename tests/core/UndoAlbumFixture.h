@@ -6,6 +6,7 @@
 #include "core/CPhoto.h"
 #include "core/modKorviUndo.h"
 #include "platform/forms/Form.h"
+#include "shell/QuietStart.h"
 #include "shell/frmMain.h"
 
 #include <QStringList>
@@ -27,7 +28,11 @@ protected:
         modAlsoInViewer::Photos.assign(1, std::make_shared<CPhoto>());
     }
 
-    static frmMain& Form() { return forms::Instance<frmMain>(); }
+    // The main window, loaded as after an earlier first start.
+    static frmMain& Form()
+    {
+        return forms::IsLoaded<frmMain>() ? forms::Instance<frmMain>() : shelltest::LoadMainWindowQuietly();
+    }
     static auto& Photos() { return modAlsoInViewer::Photos; }
     static CPhoto& At(int index) { return *modAlsoInViewer::Photos.at(size_t(index)); }
     static int Count() { return int(modAlsoInViewer::Photos.size()) - 1; }

@@ -1,0 +1,307 @@
+// The main window's pages: one of four picture boxes is shown below the
+// 30-pixel title bar. Switching between them, fitting the page shown into the
+// window, the layouts of the library page and the album edit page, and the
+// overlay that keeps the page area's last picture on the screen while a page
+// is laid out anew.
+
+#include "platform/forms/Application.h"
+#include "platform/forms/Constants.h"
+#include "platform/forms/Screen.h"
+#include "shell/LayoutSteps.h"
+#include "shell/frmMain.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int TitleBarHeight = 30;
+constexpr int EditBarHeight = 134; // library edit bar, and the view-mode top of the shelves panel
+constexpr int ShelvesPanelWidth = 210;
+constexpr int TreeGapViewMode = 15; // the shelf tree stops this far above the panel's bottom
+
+constexpr gdi::COLORREF White = 0xFFFFFF;
+constexpr gdi::COLORREF Black = 0x000000;
+
+namespace L = LayoutSteps;
+
+} // namespace
+
+// ---------------------------------------------------------------- the page model
+
+void frmMain::InitPages()
+{
+    // Pages 1 to 3 keep what is drawn into them; the library page draws through its shelf view.
+    for (int i = 0; i < 4; ++i) {
+        forms::PictureBox& page = picPage[size_t(i)];
+        page.SetAutoRedraw(i != 0);
+        page.SetBackColor(i == 2 ? Black : White);
+        page.SetVisible(i == 0);
+        page.Move(0, TitleBarHeight, 2, 2);
+        page.Resize = [this, i] { picPage_Resize(i); };
+    }
+    InitRegisterPages();
+
+    // Library page.
+    EditBar.hwnd().SetContainer(&picPage[0]);
+    EditBar.hwnd().Move(0, 0, EditBar.hwnd().Width(), EditBarHeight);
+    picRegal.SetContainer(&picPage[0]);
+    picRegal.SetBackColor(White);
+    picRegal.Resize = [this] { picRegal_Resize(); };
+    fraShelves.SetBorderStyle(0);
+    fraShelves.SetBackColor(White);
+    fraShelves.Move(0, EditBarHeight, ShelvesPanelWidth, 400);
+    // Children of the panel: the tree, the folder-object switch below it in
+    // edit mode and the hide button below it in view mode.
+    treBretter.Move(0, 0, ShelvesPanelWidth - 1, 360);
+    imgGimmSwitch.Move(0, 360, ShelvesPanelWidth - 1, 20);
+    fraHideShelves.Move(0, 360, ShelvesPanelWidth - 1, 16);
+    for (forms::Image* picture : {&imgReduce, &imgExpand, &imgGimmOpened, &imgGimmClosed})
+        picture->SetVisible(false);
+    lstGimmSel.SetContainer(&picPage[0]);
+    lstGimmSel.SetFont(QStringLiteral("MS Sans Serif"), 9.75f);
+    lstGimmSel.SetVisible(false);
+    lstGimmSel.ZOrder(0);
+    // The shelf and photo-list scroll bars are as wide as the system's.
+    const int scrollBarWidth =
+        std::max(1, sys::CLng(SysInfo1.ScrollBarSize() / forms::Screen.TwipsPerPixelX));
+    RegalScroll.SetWidth(scrollBarWidth);
+    RegalScroll.SetVisible(false);
+    RegalScroll.ZOrder(0);
+    PhotosScroll.Face().SetWidth(scrollBarWidth);
+
+    // Album edit page: the album edit bar at its top, the register pages below.
+    AlbEditBar.hwnd().SetContainer(&picPage[1]);
+    AlbEditBar.hwnd().Move(0, 0);
+
+    // Welcome page.
+    WelcomeBar.hwnd().SetContainer(&picPage[3]);
+    chkShowAgain.SetContainer(&picPage[3]);
+    chkShowAgain.SetBackColor(White);
+
+    // The overlay lies hidden above everything.
+    fraFlickerFree.SetAutoRedraw(true);
+    fraFlickerFree.SetVisible(false);
+}
+
+void frmMain::ShowPage(int32_t PageIndex, bool DoRefresh)
+{
+    if (PageIndex < 0 || PageIndex > 3)
+        return;
+    FocusHelpKey.clear();
+    PendingInfoAlbum = 0;
+    if (AutoHideShelves)
+        ShelvesSlidIn = false;
+    // The shelf tree is filled once, on the first showing of the library page.
+    if (PageIndex == 0 && !FolderTreeReady) {
+        SuppressShelfAnimation = true;
+        InitFolderTree(StartFolder);
+        SuppressShelfAnimation = false;
+        FolderTreeReady = true;
+    }
+    if (PageIndex == 0)
+        picRegal.SetEnabled(true);
+    // Laid out while SelPage still names the old page, before it shows.
+    PlacePage(PageIndex);
+    for (int32_t i = 0; i < 4; ++i)
+        if (i != PageIndex)
+            picPage[size_t(i)].SetVisible(false);
+
+    // Leaving a page: what it holds is released.
+    if (PageIndex != 3 && SelPage == 3) {
+        picPage[3].Move(picPage[3].Left(), picPage[3].Top(), 2, 2);
+        picPage[3].Cls();
+        WelcomeParts.reset();
+        if (WelcomeBackground)
+            WelcomeBackground->Free();
+    }
+    if (PageIndex != 2 && SelPage == 2) {
+        picPage[2].Move(picPage[2].Left(), picPage[2].Top(), 2, 2);
+        picPage[2].Cls();
+    }
+    if (PageIndex != 0 && SelPage == 0) {
+        picRegal.SetEnabled(false);
+        picRegalTemp.Move(picRegalTemp.Left(), picRegalTemp.Top(), 5, 5);
+        picRegalTemp.Cls();
+        CurrentFolderObject = 0;
+        DrawFolderObject(QString(), false);
+    }
+
+    SelPage = PageIndex;
+    SetTitleBarItems();
+    picPage[size_t(PageIndex)].SetVisible(true);
+    tmrRegalAni.SetEnabled(PageIndex == 0 && AnimateAlbums);
+    if (DoRefresh)
+        picPage[size_t(PageIndex)].Refresh();
+}
+
+void frmMain::PlacePage(int32_t PageIndex)
+{
+    // (The view page's icon bar keeps to the page's right edge; it comes with the show's icon bar.)
+    if (PageIndex == -1)
+        PageIndex = SelPage;
+    if (PageIndex < 0 || PageIndex > 3)
+        return;
+    // The title bar spans the window's top.
+    LayoutSteps::Move(TitleBar.hwnd(), 0, 0, ScaleWidth(), TitleBarHeight);
+    LayoutSteps::PlaceChild(picPage[size_t(PageIndex)], 0, TitleBarHeight, ScaleWidth(),
+                            ScaleHeight() - TitleBarHeight, [this, PageIndex] { picPage_Resize(PageIndex); });
+}
+
+// ---------------------------------------------------------------- page layouts
+
+void frmMain::picPage_Resize(int32_t Index)
+{
+    switch (Index) {
+    case 0:
+        LayoutLibraryPage();
+        break;
+    case 1:
+        LayoutAlbumEditPage();
+        break;
+    case 2:
+    case 3: {
+        // The cover of the view page and the welcome page's pictures are
+        // drawn by their own layouts; until then the page shows its colour.
+        forms::PictureBox& page = picPage[size_t(Index)];
+        if (page.ScaleWidth() < 3 || page.ScaleHeight() < 3)
+            return; // shrunk after being left
+        page.Cls();
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void frmMain::LayoutLibraryPage()
+{
+    forms::PictureBox& page = picPage[0];
+    const int PW = page.ScaleWidth();
+    const int PH = page.ScaleHeight();
+    const int PHo = page.Height();
+    forms::PictureBox& editBar = EditBar.hwnd();
+
+    // 1., 2.
+    if (EditMode)
+        L::Move(editBar, 0, 0, PW, EditBarHeight);
+    editBar.SetVisible(EditMode);
+    treBretter.SetTop(0);
+
+    if (EditMode) {
+        // 3. The panel below the edit bar; with the folder-object chooser open
+        // it leaves the lower third of the page to the chooser.
+        L::Top(fraShelves, editBar.Height());
+        const int32_t F = FolderObjectListOpen ? -1 : 0;
+        L::Height(fraShelves, (PHo - fraShelves.Top()) + (sys::CLng(double(F) * PHo) / 3));
+        L::Height(treBretter, fraShelves.Height() - imgGimmSwitch.Height());
+        L::Move(imgGimmSwitch, 0, treBretter.Height());
+        if (FolderObjectListOpen)
+            L::Move(lstGimmSel, -1, fraShelves.Top() + fraShelves.Height() - 1, fraShelves.Width() + 1,
+                    PHo - fraShelves.Top() - fraShelves.Height() + 2);
+        ShelvesSlidIn = true;
+    } else {
+        // 4. View mode: the panel from the top when it hides itself, else
+        // level with where the edit bar would end.
+        if (AutoHideShelves) {
+            if (!ShelvesSlidIn)
+                fraShelves.SetVisible(false);
+            L::Top(fraShelves, 0);
+            fraHideShelves.SetPicture(imgExpand.Picture());
+        } else {
+            L::Top(fraShelves, EditBarHeight);
+            ShelvesSlidIn = true;
+            fraHideShelves.SetPicture(imgReduce.Picture());
+        }
+        L::Height(fraShelves, PHo - fraShelves.Top());
+        L::Height(treBretter, fraShelves.Height() - TreeGapViewMode);
+        // One pixel up into the tree's bottom.
+        L::Move(fraHideShelves, 0, treBretter.Height() - 1);
+    }
+
+    // 5. The shelf view right of the docked panel (under it when it hides itself).
+    const int X = (AutoHideShelves && !EditMode) ? 0 : fraShelves.Width();
+    const int Y = EditMode ? editBar.Height() : 0;
+    L::PlaceChild(picRegal, X, Y, double(PW) - X, double(PH) - Y, [this] { picRegal_Resize(); });
+
+    // 6.
+    fraShelves.SetVisible(ShelvesSlidIn);
+    fraHideShelves.SetVisible(!EditMode);
+    imgGimmSwitch.SetVisible(EditMode);
+    lstGimmSel.SetVisible(FolderObjectListOpen && EditMode);
+
+    // 7. The scroll bar at the page's right edge, as high as the shelf view.
+    L::Move(RegalScroll, PW - RegalScroll.Width(), picRegal.Top());
+    L::Height(RegalScroll, picRegal.Height());
+}
+
+void frmMain::LayoutAlbumEditPage()
+{
+    // The album edit bar is always shown on its page, across its width.
+    AlbEditBar.hwnd().SetVisible(true);
+    LayoutSteps::Width(AlbEditBar.hwnd(), picPage[1].ScaleWidth());
+    PlaceRegisterPage();
+}
+
+void frmMain::PlaceRegisterPage()
+{
+    const int16_t index = CurrentRegisterPage == 0 ? 0 : 1;
+    forms::PictureBox& page = picPage[1];
+    const int barHeight = AlbEditBar.hwnd().Height();
+    LayoutSteps::PlaceChild(picRegisterPage[size_t(index)], 0, barHeight, page.ScaleWidth(),
+                            double(page.ScaleHeight()) - barHeight,
+                            [this, index] { picRegisterPage_Resize(index); });
+}
+
+// ---------------------------------------------------------------- the flicker-free overlay
+
+void frmMain::ShowFlickerFree()
+{
+    const int top = TitleBar.hwnd().Height();
+    const int width = std::max(1, ScaleWidth());
+    const int height = std::max(1, ScaleHeight() - top);
+    // The page area as it looks now stays on the screen while the overlay is up.
+    const QImage picture = Grab(QRect(0, top, width, height));
+    fraFlickerFree.ZOrder(0);
+    fraFlickerFree.Move(0, top, width, height);
+    if (!picture.isNull())
+        fraFlickerFree.PaintPicture(picture, 0, 0);
+    fraFlickerFree.SetVisible(true);
+}
+
+void frmMain::HideFlickerFree2()
+{
+    fraFlickerFree.SetVisible(false);
+}
+
+QRegion frmMain::FlickerFreeRegion(forms::Control* KeepWindow1, forms::Control* KeepWindow2,
+                                   bool CutScrollBar) const
+{
+    QRegion region(0, 0, fraFlickerFree.Width(), fraFlickerFree.Height());
+    const QPoint origin = fraFlickerFree.ScreenRect().topLeft();
+    auto cut = [&](forms::Control* keep, int rightShift) {
+        if (!keep)
+            return;
+        QRect hole = keep->ScreenRect();
+        if (hole.isNull())
+            return;
+        hole.translate(-origin);
+        hole.setRight(hole.right() + rightShift);
+        region = region.xored(QRegion(hole));
+    };
+    cut(KeepWindow1, CutScrollBar ? -RegalScroll.Width() : 0);
+    cut(KeepWindow2, 0);
+    return region;
+}
+
+void frmMain::HideFlickerFree(forms::Control* KeepWindow1, forms::Control* KeepWindow2, bool CutScrollBar)
+{
+    const bool keep = KeepWindow1 || KeepWindow2;
+    // The keep windows show through first; the rest of the page area is
+    // exposed when the overlay goes.
+    if (keep)
+        fraFlickerFree.SetRegion(FlickerFreeRegion(KeepWindow1, KeepWindow2, CutScrollBar));
+    fraFlickerFree.SetVisible(false);
+    if (keep)
+        fraFlickerFree.SetRegion(QRegion()); // the full rectangle again
+    forms::DoEvents();
+}

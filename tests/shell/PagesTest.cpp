@@ -1,0 +1,360 @@
+// The main window's pages: switching, fitting into the window, the library
+// page and album edit page layouts, and the flicker-free overlay.
+#include "shell/frmMain.h"
+#include "support/Snapshot.h"
+#include "support/TestHome.h"
+
+#include <QDir>
+#include <QFile>
+#include <QWidget>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+QRect Rect(const forms::Control& c)
+{
+    return QRect(c.Left(), c.Top(), c.Width(), c.Height());
+}
+
+// A main window as the pages know it, without the start-up around it.
+class Pages : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        form_ = std::make_unique<frmMain>();
+        F().AnimateAlbums = true;
+        F().PhotosScroll.Face().SetWidth(17);
+        F().AlbEditBar.hwnd().SetHeight(134); // as the start-up sets it
+    }
+    void TearDown() override { form_.reset(); }
+
+    frmMain& F() { return *form_; }
+
+    // The window's inner area becomes W x H.
+    void SizeWindow(int W, int H)
+    {
+        F().Move(0, 0, W, H);
+        F().Move(0, 0, 2 * W - F().ScaleWidth(), 2 * H - F().ScaleHeight());
+        ASSERT_EQ(F().ScaleWidth(), W);
+        ASSERT_EQ(F().ScaleHeight(), H);
+    }
+
+    std::unique_ptr<frmMain> form_;
+};
+
+// ---------------------------------------------------------------- switching
+
+TEST_F(Pages, ShowPageShowsOnePageBelowTheTitleBar)
+{
+    SizeWindow(1024, 768);
+    for (int32_t page : {3, 0, 1, 2, 0}) {
+        F().ShowPage(page);
+        EXPECT_EQ(F().SelPage, page);
+        EXPECT_EQ(F().CurrentPage, page);
+        for (int32_t i = 0; i < 4; ++i)
+            EXPECT_EQ(F().picPage[size_t(i)].Visible(), i == page) << "showing " << page << ", page " << i;
+        EXPECT_EQ(Rect(F().picPage[size_t(page)]), QRect(0, 30, 1024, 738)) << page;
+        EXPECT_EQ(Rect(F().TitleBar.hwnd()), QRect(0, 0, 1024, 30));
+    }
+    F().ShowPage(7); // no such page: nothing changes
+    EXPECT_EQ(F().SelPage, 0);
+}
+
+TEST_F(Pages, ShowPageResetsFocusKeyAndPendingInfo)
+{
+    SizeWindow(800, 600);
+    F().FocusHelpKey = QStringLiteral("alb_photos_props");
+    F().PendingInfoAlbum = 3;
+    F().AutoHideShelves = true;
+    F().ShelvesSlidIn = true;
+    F().ShowPage(1);
+    EXPECT_TRUE(F().FocusHelpKey.isEmpty());
+    EXPECT_EQ(F().PendingInfoAlbum, 0);
+    EXPECT_FALSE(F().ShelvesSlidIn);
+}
+
+TEST_F(Pages, LibraryPageFillsTheShelfTreeOnce)
+{
+    const QString shelf = testsupport::HomeDir() + QStringLiteral("/Alben");
+    QDir().mkpath(shelf);
+    QFile album(shelf + QStringLiteral("/Urlaub.kvb"));
+    ASSERT_TRUE(album.open(QIODevice::WriteOnly));
+    album.close();
+    F().StartFolder = shelf;
+    SizeWindow(1024, 768);
+
+    F().ShowPage(0);
+    EXPECT_TRUE(F().FolderTreeReady);
+    EXPECT_FALSE(F().SuppressShelfAnimation);
+    EXPECT_EQ(F().Regal_aFolder, shelf);
+    EXPECT_TRUE(F().Regal_AlbumNames.contains(QStringLiteral("Urlaub")));
+
+    // A second showing leaves the shelf the user went to.
+    QString other = testsupport::HomeDir();
+    F().GoToFolder(other, false, 0, false, false);
+    F().ShowPage(1);
+    F().ShowPage(0);
+    EXPECT_EQ(F().Regal_aFolder, other);
+}
+
+TEST_F(Pages, ShelfTimerAndShelfViewOnlyOnTheLibraryPage)
+{
+    SizeWindow(1024, 768);
+    F().ShowPage(0);
+    EXPECT_TRUE(F().tmrRegalAni.Enabled());
+    EXPECT_TRUE(F().picRegal.Enabled());
+
+    F().CurrentFolderObject = 4;
+    F().ShowPage(1);
+    EXPECT_FALSE(F().tmrRegalAni.Enabled());
+    EXPECT_FALSE(F().picRegal.Enabled());
+    EXPECT_EQ(F().picRegalTemp.Width(), 5);
+    EXPECT_EQ(F().picRegalTemp.Height(), 5);
+    EXPECT_EQ(F().CurrentFolderObject, 0);
+
+    F().AnimateAlbums = false;
+    F().ShowPage(0);
+    EXPECT_TRUE(F().picRegal.Enabled());
+    EXPECT_FALSE(F().tmrRegalAni.Enabled());
+}
+
+TEST_F(Pages, LeavingAPageReleasesItButShowingItAgainDoesNot)
+{
+    SizeWindow(1024, 768);
+    F().WelcomeParts = std::make_unique<COffScreenDC>();
+    F().WelcomeBackground = std::make_unique<COffScreenDC>();
+    F().WelcomeBackground->Create(nullptr, 40, 30);
+    ASSERT_NE(F().WelcomeBackground->hdc(), nullptr);
+
+    F().ShowPage(3);
+    F().ShowPage(3); // the page shown again: laid out, nothing released
+    EXPECT_NE(F().WelcomeParts, nullptr);
+    EXPECT_EQ(F().picPage[3].Width(), 1024);
+
+    F().ShowPage(2);
+    EXPECT_EQ(F().WelcomeParts, nullptr);
+    EXPECT_EQ(F().WelcomeBackground->hdc(), nullptr);
+    EXPECT_EQ(Rect(F().picPage[3]).size(), QSize(2, 2));
+    EXPECT_EQ(F().picPage[2].Width(), 1024);
+
+    F().ShowPage(1);
+    EXPECT_EQ(Rect(F().picPage[2]).size(), QSize(2, 2));
+    F().ShowPage(0);
+    // The album edit page keeps its size when hidden.
+    EXPECT_EQ(Rect(F().picPage[1]).size(), QSize(1024, 738));
+}
+
+TEST_F(Pages, PlacePageFollowsTheWindow)
+{
+    SizeWindow(1024, 768);
+    F().ShowPage(1);
+    SizeWindow(1280, 800);
+    F().PlacePage(-1);
+    EXPECT_EQ(Rect(F().picPage[1]), QRect(0, 30, 1280, 770));
+    EXPECT_EQ(F().AlbEditBar.hwnd().Width(), 1280);
+    EXPECT_EQ(Rect(F().picRegisterPage[0]), QRect(0, 134, 1280, 636));
+
+    // A page moved without a change of size is still laid out once.
+    F().picPage[1].Move(5, 30, 1280, 770);
+    F().AlbEditBar.hwnd().SetWidth(10);
+    F().PlacePage(-1);
+    EXPECT_EQ(Rect(F().picPage[1]), QRect(0, 30, 1280, 770));
+    EXPECT_EQ(F().AlbEditBar.hwnd().Width(), 1280);
+
+    // A page with its rectangle is laid out directly.
+    F().AlbEditBar.hwnd().SetWidth(10);
+    F().PlacePage(1);
+    EXPECT_EQ(F().AlbEditBar.hwnd().Width(), 1280);
+}
+
+// ---------------------------------------------------------------- library page layout
+
+struct LibraryCase {
+    const char* name;
+    int windowWidth, windowHeight;
+    bool editMode, autoHide, slidIn, chooserOpen;
+    QRect shelves;   // fraShelves
+    QRect shelfView; // picRegal
+    bool shelvesShown, hideButtonShown, switchShown, chooserShown, editBarShown;
+    QRect chooser; // lstGimmSel when shown
+    int treeHeight;
+};
+
+class LibraryLayout : public Pages, public ::testing::WithParamInterface<LibraryCase> {};
+
+TEST_P(LibraryLayout, PlacesPanelShelfViewAndScrollBar)
+{
+    const LibraryCase& c = GetParam();
+    SizeWindow(c.windowWidth, c.windowHeight);
+    F().imgGimmSwitch.SetHeight(20);
+    F().EditMode = c.editMode;
+    F().AutoHideShelves = c.autoHide;
+    F().FolderObjectListOpen = c.chooserOpen;
+    F().ShowPage(0);
+    F().ShelvesSlidIn = c.slidIn;
+    F().fraShelves.SetVisible(true);
+    F().picPage_Resize(0);
+
+    EXPECT_EQ(Rect(F().fraShelves), c.shelves);
+    EXPECT_EQ(Rect(F().picRegal), c.shelfView);
+    EXPECT_EQ(F().fraShelves.Visible(), c.shelvesShown);
+    EXPECT_EQ(F().fraHideShelves.Visible(), c.hideButtonShown);
+    EXPECT_EQ(F().imgGimmSwitch.Visible(), c.switchShown);
+    EXPECT_EQ(F().lstGimmSel.Visible(), c.chooserShown);
+    EXPECT_EQ(F().EditBar.hwnd().Visible(), c.editBarShown);
+    EXPECT_EQ(F().treBretter.Top(), 0);
+    EXPECT_EQ(F().treBretter.Height(), c.treeHeight);
+    if (c.chooserShown) {
+        EXPECT_EQ(Rect(F().lstGimmSel), c.chooser);
+    }
+    if (c.editMode) {
+        EXPECT_EQ(Rect(F().EditBar.hwnd()), QRect(0, 0, c.windowWidth, 134));
+        EXPECT_EQ(F().imgGimmSwitch.Top(), c.treeHeight);
+    } else {
+        EXPECT_EQ(F().fraHideShelves.Top(), c.treeHeight - 1);
+    }
+    const int sw = F().RegalScroll.Width();
+    EXPECT_EQ(Rect(F().RegalScroll), QRect(c.windowWidth - sw, c.shelfView.top(), sw, c.shelfView.height()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LibraryLayout,
+    ::testing::Values(
+        // Edit mode, chooser closed: panel from 134 to the bottom, shelf view right of it.
+        LibraryCase{"Edit1024", 1024, 768, true, false, false, false, QRect(0, 134, 210, 604),
+                    QRect(210, 134, 814, 604), true, false, true, false, true, QRect(), 584},
+        // Edit mode, chooser open on a page 566 high: panel 244 high, chooser 190 high from 377.
+        LibraryCase{"EditChooser566", 800, 596, true, false, false, true, QRect(0, 134, 210, 244),
+                    QRect(210, 134, 590, 432), true, false, true, true, true, QRect(-1, 377, 211, 190), 224},
+        LibraryCase{"Edit1920", 1920, 1080, true, false, false, false, QRect(0, 134, 210, 916),
+                    QRect(210, 134, 1710, 916), true, false, true, false, true, QRect(), 896},
+        // View mode without auto-hide: panel from 134, shelf view from (210, 0).
+        LibraryCase{"View1280", 1280, 800, false, false, false, false, QRect(0, 134, 210, 636),
+                    QRect(210, 0, 1070, 770), true, true, false, false, false, QRect(), 621},
+        LibraryCase{"View800", 800, 600, false, false, false, true, QRect(0, 134, 210, 436),
+                    QRect(210, 0, 590, 570), true, true, false, false, false, QRect(), 421},
+        // View mode with auto-hide, panel not slid in: hidden at the top, shelf view over the full width.
+        LibraryCase{"AutoHidden", 1024, 768, false, true, false, false, QRect(0, 0, 210, 738),
+                    QRect(0, 0, 1024, 738), false, true, false, false, false, QRect(), 723},
+        // ... and slid in: shown over the shelf view.
+        LibraryCase{"AutoSlidIn", 1024, 768, false, true, true, false, QRect(0, 0, 210, 738),
+                    QRect(0, 0, 1024, 738), true, true, false, false, false, QRect(), 723}),
+    [](const ::testing::TestParamInfo<LibraryCase>& info) { return std::string(info.param.name); });
+
+TEST_F(Pages, HideButtonShowsThePictureOfTheMode)
+{
+    SizeWindow(1024, 768);
+    QImage reduce(8, 8, QImage::Format_RGB32);
+    reduce.fill(Qt::red);
+    QImage expand(8, 8, QImage::Format_RGB32);
+    expand.fill(Qt::blue);
+    F().imgReduce.SetPicture(reduce);
+    F().imgExpand.SetPicture(expand);
+    F().ShowPage(0);
+    EXPECT_EQ(F().fraHideShelves.Picture().pixel(0, 0), reduce.pixel(0, 0));
+    EXPECT_TRUE(F().ShelvesSlidIn);
+    F().AutoHideShelves = true;
+    F().picPage_Resize(0);
+    EXPECT_EQ(F().fraHideShelves.Picture().pixel(0, 0), expand.pixel(0, 0));
+}
+
+TEST_F(Pages, TinyWindowKeepsOldSizesInsteadOfNegativeOnes)
+{
+    SizeWindow(1024, 768);
+    F().EditMode = true;
+    F().ShowPage(0);
+    const QRect before = Rect(F().picRegal);
+    SizeWindow(150, 100); // page 150 x 70: the shelf view would be -60 wide and -64 high
+    F().PlacePage(-1);
+    EXPECT_EQ(F().picRegal.Left(), 210);
+    EXPECT_EQ(F().picRegal.Width(), before.width());
+    EXPECT_EQ(F().picRegal.Height(), before.height());
+    EXPECT_GE(F().fraShelves.Height(), 0);
+}
+
+// ---------------------------------------------------------------- the flicker-free overlay
+
+TEST_F(Pages, OverlayCoversThePageAreaWithItsLastPicture)
+{
+    SizeWindow(800, 600);
+    F().ShowPage(1);
+    F().picRegisterPage[0].Line(0, 0, 209, 100, 0x0000FF, forms::PictureBox::BoxFilled);
+    F().picRegisterPage[0].Refresh();
+    const QImage before = F().Grab(QRect(0, 30, 800, 570));
+    ASSERT_NE(before.pixel(204, 160), 0xFFFFFFFFu); // the box shows
+
+    F().ShowFlickerFree();
+    F().ShowFlickerFree(); // twice: still one overlay
+    EXPECT_TRUE(F().fraFlickerFree.Visible());
+    EXPECT_EQ(Rect(F().fraFlickerFree), QRect(0, 30, 800, 570));
+    EXPECT_EQ(F().fraFlickerFree.Surface().pixel(204, 160), before.pixel(204, 160));
+    // The re-layout underneath does not show while the overlay is up.
+    F().picRegisterPage[0].Cls();
+    const QImage covered = F().Grab(QRect(0, 30, 800, 570));
+    EXPECT_EQ(covered.pixel(204, 160), before.pixel(204, 160));
+
+    F().HideFlickerFree(0, 0, 0);
+    EXPECT_FALSE(F().fraFlickerFree.Visible());
+    EXPECT_NE(F().Grab(QRect(0, 30, 800, 570)).pixel(204, 160), before.pixel(204, 160));
+
+    // Hiding without a show only hides the hidden overlay again.
+    F().HideFlickerFree2();
+    F().HideFlickerFree(0, 0, 0);
+    EXPECT_FALSE(F().fraFlickerFree.Visible());
+}
+
+TEST_F(Pages, OverlayRegionCutsOutTheKeepWindows)
+{
+    SizeWindow(1024, 768);
+    F().ShowPage(0);
+    F().ShowFlickerFree();
+    const QRect full(0, 0, 1024, 738);
+    const QRect view = Rect(F().picRegal); // page 0 lies at the overlay's origin
+    const int sw = F().RegalScroll.Width();
+    forms::PictureBox outside(&F());
+    outside.Move(0, 0, 50, 20); // inside the title bar, above the overlay
+
+    EXPECT_EQ(F().FlickerFreeRegion(nullptr, nullptr, false), QRegion(full));
+    EXPECT_EQ(F().FlickerFreeRegion(&F().picRegal, nullptr, false), QRegion(full).subtracted(view));
+    EXPECT_EQ(F().FlickerFreeRegion(&F().picRegal, nullptr, true),
+              QRegion(full).subtracted(view.adjusted(0, 0, -sw, 0)));
+    EXPECT_EQ(F().FlickerFreeRegion(nullptr, &F().picRegal, true), QRegion(full).subtracted(view));
+    EXPECT_EQ(F().FlickerFreeRegion(&F().picRegal, &F().fraShelves, false),
+              QRegion(full).subtracted(view).subtracted(Rect(F().fraShelves)));
+    // A window outside the overlay changes nothing inside it.
+    EXPECT_EQ(F().FlickerFreeRegion(&outside, nullptr, false).intersected(full), QRegion(full));
+
+    F().HideFlickerFree(&F().picRegal, nullptr, true);
+    EXPECT_FALSE(F().fraFlickerFree.Visible());
+    EXPECT_TRUE(F().fraFlickerFree.Widget()->mask().isEmpty()); // the full rectangle again
+}
+
+// ---------------------------------------------------------------- how the pages look
+
+TEST_F(Pages, Snapshots)
+{
+    for (QSize size : {QSize(1024, 768), QSize(1920, 1080)}) {
+        SizeWindow(size.width(), size.height());
+        const QString suffix = QStringLiteral("-%1x%2").arg(size.width()).arg(size.height());
+        for (bool edit : {false, true}) {
+            F().EditMode = edit;
+            F().ShowPage(0);
+            testsupport::SaveSnapshot(F().Grab(), (edit ? QStringLiteral("pages-library-edit")
+                                                        : QStringLiteral("pages-library-view")) +
+                                                      suffix);
+        }
+        F().EditMode = true;
+        F().ShowPage(1);
+        testsupport::SaveSnapshot(F().Grab(), QStringLiteral("pages-album-cover") + suffix);
+        F().EditMode = false;
+        F().ShowPage(2);
+        testsupport::SaveSnapshot(F().Grab(), QStringLiteral("pages-album-view") + suffix);
+        F().ShowPage(3);
+        const QImage welcome = F().Grab();
+        EXPECT_EQ(welcome.size(), size);
+        testsupport::SaveSnapshot(welcome, QStringLiteral("pages-welcome") + suffix);
+    }
+}
+
+} // namespace
