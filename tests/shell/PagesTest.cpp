@@ -1,6 +1,8 @@
 // The main window's pages: switching, fitting into the window, the library
 // page and album edit page layouts, and the flicker-free overlay.
 #include "shell/frmMain.h"
+#include "core/modKorviGlobals.h"
+#include "support/ProgramData.h"
 #include "support/Snapshot.h"
 #include "support/TestHome.h"
 
@@ -334,6 +336,9 @@ TEST_F(Pages, OverlayRegionCutsOutTheKeepWindows)
 
 TEST_F(Pages, Snapshots)
 {
+    // With the program's own design bars and skins, as after start-up.
+    modKorvi::AppPath = testsupport::ProgramDataDir();
+    F().LoadDesignBars();
     for (QSize size : {QSize(1024, 768), QSize(1920, 1080)}) {
         SizeWindow(size.width(), size.height());
         const QString suffix = QStringLiteral("-%1x%2").arg(size.width()).arg(size.height());
