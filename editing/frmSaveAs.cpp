@@ -1,4 +1,5 @@
 #include "editing/frmSaveAs.h"
+#include "shell/modKorviHelp.h"
 
 #include "core/GetIconModule.h"
 #include "core/modKorviGlobals.h"
@@ -449,10 +450,7 @@ void frmSaveAs::Command2_Click()
 
 void frmSaveAs::btnHelp_Click()
 {
-    // The manual at the page's topic, not kept on top.
-    if (!shell::StartProgram(modKorvi::AppPath + QStringLiteral("manuo"), {HelpTopic()}))
-        forms::MsgBox(QStringLiteral("Die Hilfedatei Manuo.exe konnte nicht geöffnet werden"),
-                      forms::vbExclamation, kTitle, Widget());
+    modKorvi::ShowHelpTopic(HelpTopic());
 }
 
 void frmSaveAs::ShowModal(forms::Form* owner)

@@ -1,4 +1,5 @@
 #include "gfx/frmTurn.h"
+#include "shell/modKorviHelp.h"
 
 #include "core/modAlsoInViewer.h"
 #include "core/modKorviGlobals.h"
@@ -7,7 +8,6 @@
 #include "gfx/modMixBlt.h"
 #include "gfx/modTurn90.h"
 #include "platform/forms/Dialogs.h"
-#include "platform/shell/Launch.h"
 #include "platform/sys/Convert.h"
 #include "shell/frmMain.h"
 
@@ -212,9 +212,5 @@ void frmTurn::AnimateTurn(int32_t delta)
 
 void frmTurn::ShowHelp()
 {
-    // The manual at the topic, not kept on top.
-    const QString manual = modKorvi::AppPath + QStringLiteral("manuo");
-    if (!shell::StartProgram(manual, {QStringLiteral("usage_edit_turn")}))
-        forms::MsgBox(QStringLiteral("Die Hilfedatei Manuo.exe konnte nicht geöffnet werden"),
-                      forms::vbExclamation);
+    modKorvi::ShowHelpTopic(QStringLiteral("usage_edit_turn"));
 }

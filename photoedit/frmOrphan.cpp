@@ -1,4 +1,5 @@
 #include "photoedit/frmOrphan.h"
+#include "shell/modKorviHelp.h"
 
 #include "core/CStringStack.h"
 #include "core/modAlsoInViewer.h"
@@ -20,12 +21,6 @@ constexpr int kInnerWidth = 484;
 constexpr int kInnerHeight = 440;
 const gdi::COLORREF kLinkColor = gdi::RGB(0, 0, 128);
 
-void ShowHelp(const QString& topic)
-{
-    if (!shell::StartProgram(modKorvi::AppPath + QStringLiteral("manuo"), {topic}))
-        forms::MsgBox(QStringLiteral("Die Hilfedatei Manuo.exe konnte nicht geöffnet werden"),
-                      forms::vbExclamation);
-}
 
 // A path for comparing: "\" as "/", no trailing separator, lower case.
 QString PathKey(const QString& path)
@@ -221,12 +216,12 @@ void frmOrphan::cmdCancel_Click()
 
 void frmOrphan::btnHelp_Click()
 {
-    ShowHelp(QStringLiteral("usage_tidyphotofld"));
+    modKorvi::ShowHelpTopic(QStringLiteral("usage_tidyphotofld"));
 }
 
 void frmOrphan::lblHelpLink_Click()
 {
-    ShowHelp(QStringLiteral("usage_photofld"));
+    modKorvi::ShowHelpTopic(QStringLiteral("usage_photofld"));
 }
 
 void frmOrphan::ShowModal(forms::Form* owner)

@@ -1,10 +1,10 @@
 #include "photoedit/frmSavePicSet.h"
+#include "shell/modKorviHelp.h"
 
 #include "core/modKorviGlobals.h"
 #include "gfx/COffScreenDC.h"
 #include "gfx/modKorviIcons.h"
 #include "platform/forms/Dialogs.h"
-#include "platform/shell/Launch.h"
 #include "platform/sys/Convert.h"
 
 namespace {
@@ -12,13 +12,6 @@ namespace {
 constexpr int kInnerWidth = 470;
 constexpr int kInnerHeight = 372;
 
-// The manual at the dialog's topic.
-void ShowHelp(const QString& topic)
-{
-    if (!shell::StartProgram(modKorvi::AppPath + QStringLiteral("manuo"), {topic}))
-        forms::MsgBox(QStringLiteral("Die Hilfedatei Manuo.exe konnte nicht geöffnet werden"),
-                      forms::vbExclamation);
-}
 
 } // namespace
 
@@ -177,7 +170,7 @@ void frmSavePicSet::btnCancel_Click()
 
 void frmSavePicSet::btnHelp_Click()
 {
-    ShowHelp(QStringLiteral("usage_store_settings"));
+    modKorvi::ShowHelpTopic(QStringLiteral("usage_store_settings"));
 }
 
 void frmSavePicSet::ShowModal(forms::Form* owner)
