@@ -7,7 +7,6 @@
 #include "core/modSpclFolder.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/shell/Folders.h"
-#include "platform/shell/Launch.h"
 #include "shell/frmMain.h"
 
 namespace {

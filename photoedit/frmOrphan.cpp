@@ -10,7 +10,6 @@
 #include "platform/shell/FileOps.h"
 #include "platform/shell/FileTypes.h"
 #include "platform/shell/Folders.h"
-#include "platform/shell/Launch.h"
 #include "platform/sys/Convert.h"
 
 #include <QSet>
