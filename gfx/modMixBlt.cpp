@@ -46,8 +46,7 @@ DibCycle::DibCycle(HDC reference, int32_t w, int32_t h) : info_(MakeHeader(w, h)
     w_ = w;
     h_ = h;
     mem_ = CreateCompatibleDC(reference);
-    if (mem_)
-        bitmap_ = CreateCompatibleBitmap(reference, w, h);
+    reference_ = reference;
 }
 
 DibCycle::~DibCycle()
@@ -60,7 +59,30 @@ DibCycle::~DibCycle()
 
 bool DibCycle::Read(HDC src, int32_t x, int32_t y, uint32_t* into)
 {
+    // A rectangle that lies wholly on the source surface is read straight from
+    // it, bottom row first: the same pixels as the copy through the bitmap, in
+    // one pass instead of two.
+    if (IsValidDC(src)) {
+        const QImage& surface = src->Surface();
+        if (x >= 0 && y >= 0 && int64_t(x) + w_ <= surface.width() && int64_t(y) + h_ <= surface.height()) {
+            for (int32_t row = 0; row < h_; ++row)
+                std::memcpy(into + size_t(h_ - 1 - row) * size_t(w_),
+                            surface.constScanLine(y + row) + size_t(x) * 4, size_t(w_) * 4);
+            lastDirect_ = into;
+            return true;
+        }
+    }
+    // Otherwise through the bitmap, which is made on first need. Where the
+    // source lies off its surface the bitmap keeps what the previous read
+    // left in it, so a previous direct read is put into it first.
+    if (!bitmap_)
+        bitmap_ = CreateCompatibleBitmap(reference_, w_, h_);
+    if (!bitmap_)
+        return false;
     HGDIOBJ previous = SelectObject(mem_, bitmap_);
+    if (previous && lastDirect_)
+        SetDIBitsToDevice(mem_, 0, 0, UINT(w_), UINT(h_), 0, 0, 0, UINT(h_), lastDirect_, &info_, DIB_RGB_COLORS);
+    lastDirect_ = nullptr;
     if (!previous)
         return false;
     if (Reachable(x, y))

@@ -51,18 +51,18 @@ public:
     DibCycle(const DibCycle&) = delete;
     DibCycle& operator=(const DibCycle&) = delete;
 
-    // False when the memory context or the bitmap could not be made (also for
-    // an empty or oversized rectangle).
-    bool Ok() const { return mem_ && bitmap_; }
+    // False when the memory context could not be made (also for an empty or
+    // oversized rectangle). The bitmap is made when a read needs it.
+    bool Ok() const { return mem_ != nullptr; }
     int32_t Width() const { return w_; }
     int32_t Height() const { return h_; }
     size_t Count() const { return size_t(w_) * size_t(h_); }
 
     // A work array of the rectangle's size (contents undefined until read).
     WorkArray NewArray() const { return WorkArray(Count()); }
-    // Copies the rectangle at (x, y) of a device context through the bitmap
-    // into an array of Count() pixels; rows not read become 0. False when the
-    // bitmap could not be selected.
+    // Copies the rectangle at (x, y) of a device context into an array of
+    // Count() pixels (rows bottom-up); rows not read become 0. False when the
+    // bitmap it needed could not be made or selected.
     bool Read(gdi::HDC src, int32_t x, int32_t y, uint32_t* into);
     // Writes an array of Count() pixels to the rectangle at (x, y).
     int32_t Write(gdi::HDC dst, int32_t x, int32_t y, const uint32_t* from) const;
@@ -70,6 +70,8 @@ public:
 private:
     int32_t w_ = 0;
     int32_t h_ = 0;
+    gdi::HDC reference_ = nullptr;
+    const uint32_t* lastDirect_ = nullptr; // the array of the last read that bypassed the bitmap
     gdi::HDC mem_ = nullptr;
     gdi::HBITMAP bitmap_ = nullptr;
     gdi::BITMAPINFO info_;
