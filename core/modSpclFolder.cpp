@@ -1,7 +1,7 @@
 #include "core/modSpclFolder.h"
 
 #include "core/modRegTools.h"
-#include "platform/shell/SpecialFolders.h"
+#include "platform/shell/KnownFolders.h"
 
 namespace modSpclFolder {
 

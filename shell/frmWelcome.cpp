@@ -5,7 +5,7 @@
 #include "core/modRegTools.h"
 #include "core/modSpclFolder.h"
 #include "library/modKorviLibraryFolder.h"
-#include "platform/shell/SpecialFolders.h"
+#include "platform/shell/KnownFolders.h"
 #include "platform/sys/PathInfo.h"
 #include "shell/frmAbout.h"
 #include "shell/modKorviStart.h"

@@ -6,7 +6,7 @@
 #include "core/modKorviPaths.h"
 #include "core/modRegTools.h"
 #include "platform/shell/Launch.h"
-#include "platform/shell/SpecialFolders.h"
+#include "platform/shell/KnownFolders.h"
 #include "platform/sys/TextFile.h"
 #include "shell/frmMain.h"
 

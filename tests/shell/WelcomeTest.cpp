@@ -4,7 +4,7 @@
 #include "core/modKorviGlobals.h"
 #include "core/modRegTools.h"
 #include "platform/forms/Dialogs.h"
-#include "platform/shell/SpecialFolders.h"
+#include "platform/shell/KnownFolders.h"
 #include "platform/sys/PathInfo.h"
 #include "shell/frmEmpty.h"
 #include "shell/frmWelcome.h"
