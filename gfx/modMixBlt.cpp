@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
+#include <vector>
 
 using namespace gdi;
 
@@ -509,11 +511,76 @@ bool TwoColorMaskBlt(HDC dst, int32_t x, int32_t y, int32_t w, int32_t h, int32_
     return true;
 }
 
+// ---------------------------------------------------------------- mixing row by row
+
+namespace {
+
+// One input rectangle of a mix: a context and the rectangle's top-left corner.
+struct RowInput {
+    HDC dc;
+    int32_t x;
+    int32_t y;
+};
+
+// When the destination rectangle lies on its surface without a clip and every
+// input rectangle lies on its own surface (an input on the destination's
+// surface only as the destination rectangle itself), a mix whose pixels do not
+// depend on their index can run row by row on the surfaces: the same pixels as
+// the cycle through arrays, in one pass over memory.
+bool RowsReachable(HDC dst, int32_t x, int32_t y, int32_t w, int32_t h, std::initializer_list<RowInput> inputs)
+{
+    if (!IsValidDC(dst) || dst->hasClip || w < 1 || h < 1)
+        return false;
+    const auto inside = [w, h](const QImage& surface, int32_t rx, int32_t ry) {
+        return rx >= 0 && ry >= 0 && int64_t(rx) + w <= surface.width() && int64_t(ry) + h <= surface.height();
+    };
+    const QImage& target = dst->Surface();
+    if (!inside(target, x, y))
+        return false;
+    for (const RowInput& input : inputs) {
+        if (!IsValidDC(input.dc) || !inside(input.dc->Surface(), input.x, input.y))
+            return false;
+        if (input.dc->Surface().constBits() == target.constBits() && (input.x != x || input.y != y))
+            return false;
+    }
+    return true;
+}
+
+// Row r of an input rectangle.
+inline const uint32_t* InputRow(const RowInput& input, int32_t r)
+{
+    return reinterpret_cast<const uint32_t*>(input.dc->Surface().constScanLine(input.y + r)) + input.x;
+}
+
+// Runs mix(row, r) on a copy of each row of the first input and writes the
+// row to the destination rectangle.
+template <typename Mix>
+void MixRows(HDC dst, int32_t x, int32_t y, int32_t w, int32_t h, const RowInput& first, Mix mix)
+{
+    static thread_local std::vector<uint32_t> row;
+    row.resize(size_t(w));
+    QImage& target = dst->Surface();
+    for (int32_t r = 0; r < h; ++r) {
+        std::memcpy(row.data(), InputRow(first, r), size_t(w) * 4);
+        mix(row.data(), r);
+        uint32_t* out = reinterpret_cast<uint32_t*>(target.scanLine(y + r)) + x;
+        for (int32_t i = 0; i < w; ++i)
+            out[i] = row[size_t(i)] | 0xFF000000u;
+    }
+}
+
+} // namespace
+
 // ---------------------------------------------------------------- pixel procedures
 
 void MaskMixBltDIB(HDC dst, int32_t x, int32_t y, int32_t w, int32_t h, HDC src, int32_t sx, int32_t sy,
                    HDC bg, int32_t bx, int32_t by, HDC mask, int32_t mx, int32_t my)
 {
+    const RowInput ra{src, sx, sy}, rb{bg, bx, by}, rm{mask, mx, my};
+    if (RowsReachable(dst, x, y, w, h, {ra, rb, rm}))
+        return MixRows(dst, x, y, w, h, ra, [&](uint32_t* row, int32_t r) {
+            pixels::MixByMask(row, InputRow(rb, r), InputRow(rm, r), size_t(w));
+        });
     DibCycle cycle(dst, w, h);
     if (!cycle.Ok())
         return;
@@ -528,6 +595,11 @@ void MaskMixBltDIB(HDC dst, int32_t x, int32_t y, int32_t w, int32_t h, HDC src,
 void MaskMixBltAlphaDIB(HDC dst, int32_t x, int32_t y, int32_t w, int32_t h, HDC src, int32_t sx, int32_t sy,
                         HDC bg, int32_t bx, int32_t by, HDC mask, int32_t mx, int32_t my, uint8_t alpha)
 {
+    const RowInput ra{src, sx, sy}, rb{bg, bx, by}, rm{mask, mx, my};
+    if (RowsReachable(dst, x, y, w, h, {ra, rb, rm}))
+        return MixRows(dst, x, y, w, h, ra, [&](uint32_t* row, int32_t r) {
+            pixels::MixByMaskAlpha(row, InputRow(rb, r), InputRow(rm, r), size_t(w), alpha);
+        });
     DibCycle cycle(dst, w, h);
     if (!cycle.Ok())
         return;
@@ -543,6 +615,11 @@ void InvMaskMixBltAlphaDIB(HDC dst, int32_t x, int32_t y, int32_t w, int32_t h, 
                            int32_t fy, HDC second, int32_t sx, int32_t sy, HDC mask, int32_t mx, int32_t my,
                            uint8_t alpha)
 {
+    const RowInput ra{first, fx, fy}, rb{second, sx, sy}, rm{mask, mx, my};
+    if (RowsReachable(dst, x, y, w, h, {ra, rb, rm}))
+        return MixRows(dst, x, y, w, h, ra, [&](uint32_t* row, int32_t r) {
+            pixels::MixByInvMaskAlpha(row, InputRow(rb, r), InputRow(rm, r), size_t(w), alpha);
+        });
     DibCycle cycle(dst, w, h);
     if (!cycle.Ok())
         return;
@@ -557,6 +634,11 @@ void InvMaskMixBltAlphaDIB(HDC dst, int32_t x, int32_t y, int32_t w, int32_t h, 
 void AlphaMixBltDIB(HDC dst, int32_t x, int32_t y, int32_t w, int32_t h, HDC first, int32_t fx, int32_t fy,
                     HDC second, int32_t sx, int32_t sy, uint8_t alpha)
 {
+    const RowInput ra{first, fx, fy}, rb{second, sx, sy};
+    if (RowsReachable(dst, x, y, w, h, {ra, rb}))
+        return MixRows(dst, x, y, w, h, ra, [&](uint32_t* row, int32_t r) {
+            pixels::MixByAlpha(row, InputRow(rb, r), size_t(w), alpha);
+        });
     DibCycle cycle(dst, w, h);
     if (!cycle.Ok())
         return;
@@ -584,6 +666,11 @@ void AlphaMixBltStepDIB(HDC dst, int32_t x, int32_t y, int32_t w, int32_t h, HDC
 void ColorMixBltDIB(HDC dst, int32_t x, int32_t y, int32_t w, int32_t h, HDC src, int32_t sx, int32_t sy,
                     int32_t color, uint8_t alpha)
 {
+    const RowInput ra{src, sx, sy};
+    const pixels::Components components = pixels::ComponentsOf(color);
+    if (RowsReachable(dst, x, y, w, h, {ra}))
+        return MixRows(dst, x, y, w, h, ra,
+                       [&](uint32_t* row, int32_t) { pixels::MixWithColor(row, size_t(w), components, alpha); });
     DibCycle cycle(dst, w, h);
     if (!cycle.Ok())
         return;
@@ -597,6 +684,12 @@ void ColorMixBltDIB(HDC dst, int32_t x, int32_t y, int32_t w, int32_t h, HDC src
 void ColorMaskBltDIB(HDC dst, int32_t x, int32_t y, int32_t w, int32_t h, HDC src, int32_t sx, int32_t sy,
                      int32_t color, HDC mask, int32_t mx, int32_t my)
 {
+    const RowInput ra{src, sx, sy}, rm{mask, mx, my};
+    const pixels::Components components = pixels::ComponentsOf(color);
+    if (RowsReachable(dst, x, y, w, h, {ra, rm}))
+        return MixRows(dst, x, y, w, h, ra, [&](uint32_t* row, int32_t r) {
+            pixels::MixWithColorByMask(row, InputRow(rm, r), size_t(w), components);
+        });
     DibCycle cycle(dst, w, h);
     if (!cycle.Ok())
         return;
