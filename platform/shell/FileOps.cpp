@@ -297,6 +297,24 @@ bool CopyItem(const QString& source, const QString& target, Job& job)
 
 namespace {
 
+// Moves a folder's entries into the target folder one by one, then removes
+// the source folder when everything went.
+bool MoveChildren(const QString& source, const QString& target, Job& job)
+{
+    bool all = true;
+    for (const QString& name : Children(source)) {
+        if (!MoveItem(Join(source, name), Join(target, name), job))
+            all = false;
+        if (job.aborted)
+            return false;
+    }
+    if (all && ::rmdir(Encode(source).constData()) != 0) {
+        job.Fail(source, errno);
+        return false;
+    }
+    return all;
+}
+
 // Across file systems: copy, check, then remove the source piece by piece,
 // so a failure leaves every file at least in one whole place.
 bool MoveAcross(const QString& source, const QString& target, Job& job)
@@ -317,18 +335,7 @@ bool MoveAcross(const QString& source, const QString& target, Job& job)
                 return false;
             }
         }
-        bool all = true;
-        for (const QString& name : Children(source)) {
-            if (!MoveItem(Join(source, name), Join(target, name), job))
-                all = false;
-            if (job.aborted)
-                return false;
-        }
-        if (all && ::rmdir(Encode(source).constData()) != 0) {
-            job.Fail(source, errno);
-            return false;
-        }
-        return all;
+        return MoveChildren(source, target, job);
     }
     if (!CopyItem(source, target, job))
         return false;
@@ -352,19 +359,7 @@ bool MoveItem(const QString& source, const QString& target, Job& job)
         const bool sourceFolder = IsRealFolder(source);
         const bool targetFolder = IsRealFolder(target);
         if (sourceFolder && targetFolder) {
-            // Merge into the existing folder.
-            bool all = true;
-            for (const QString& name : Children(source)) {
-                if (!MoveItem(Join(source, name), Join(target, name), job))
-                    all = false;
-                if (job.aborted)
-                    return false;
-            }
-            if (all && ::rmdir(Encode(source).constData()) != 0) {
-                job.Fail(source, errno);
-                return false;
-            }
-            return all;
+            return MoveChildren(source, target, job); // merge into the existing folder
         }
         if (sourceFolder || targetFolder || !job.onExisting) {
             job.Fail(target, EEXIST);
