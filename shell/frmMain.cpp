@@ -21,7 +21,7 @@ frmMain::~frmMain() = default;
 void frmMain::ChangeEditModeState(bool NewState)
 {
     EditMode = NewState;
-    if (CurrentPage == 1 || CurrentPage == 2)
+    if (SelPage == 1 || SelPage == 2)
         ShowPage(NewState ? 1 : 2, true);
 }
 

@@ -91,7 +91,6 @@ public:
     // The page shown: 0 library, 1 album edit page, 2 album view page, 3 welcome
     // page; written only by ShowPage (shell/frmMainPages.cpp).
     int32_t SelPage = 0;
-    int32_t& CurrentPage = SelPage; // older name of SelPage, kept for its callers
     void ChangeEditModeState(bool NewState);
     // Shows page PageIndex (0 to 3); DoRefresh brings its picture to the screen at once.
     void ShowPage(int32_t PageIndex, bool DoRefresh = false);
@@ -154,7 +153,7 @@ public:
     // skin, and fills the welcome bar and the list bar.
     void LoadDesignBars();
     void SetWelcomeBarItems();
-    // The title bar for CurrentPage and EditMode.
+    // The title bar for SelPage and EditMode.
     void SetTitleBarItems();
     // The list-style bar for UseSimplePhotoList.
     void SetListBarItems();

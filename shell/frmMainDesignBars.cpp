@@ -177,7 +177,7 @@ void frmMain::SetWelcomeBarItems()
 
 void frmMain::SetTitleBarItems()
 {
-    const int32_t page = CurrentPage;
+    const int32_t page = SelPage;
     if (page >= 0 && page <= 3) {
         TitleBar.InitObjects(7, false);
         if (page == 3) {

@@ -267,7 +267,7 @@ void frmMain::Form_QueryUnload(int& Cancel, int /*UnloadMode*/)
 {
     // An open album is closed first; it stays open (and so does the window)
     // when the user cancels its save question.
-    if (CurrentPage == 1 || CurrentPage == 2)
+    if (SelPage == 1 || SelPage == 2)
         Cancel = CloseAlbum(true, false) ? 1 : 0;
 }
 

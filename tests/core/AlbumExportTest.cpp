@@ -116,7 +116,7 @@ TEST_F(AlbumExport, ViewerAlbumHoldsExactlyWhatTheViewerReads)
 
     // The folder is shown, the album is closed, the source album untouched.
     EXPECT_EQ(catcher.opened, QStringList{target_});
-    EXPECT_EQ(Form().CurrentPage, 0);
+    EXPECT_EQ(Form().SelPage, 0);
     EXPECT_EQ(FilesBelow(shelf_ + QStringLiteral("/Urlaub_Photos")), QStringList{QStringLiteral("Foto.jpg")});
     EXPECT_EQ(modKorvi::UndoList.Count(), 0);
 }
@@ -150,7 +150,7 @@ TEST_F(AlbumExport, HiddenItemsLoseTheirFilesButTheFirstKeepsItsPicture)
     EXPECT_TRUE(album.contains("  Caption=Versteckt\r\n")); // the entry stays
     EXPECT_EQ(Form().Album_FileName, target_ + QStringLiteral("/Teil.kvb"));
     EXPECT_FALSE(Form().Album_Changed);
-    EXPECT_EQ(Form().CurrentPage, 1);
+    EXPECT_EQ(Form().SelPage, 1);
 }
 
 TEST_F(AlbumExport, PlainExportCarriesUnsavedChangesIntoTheCopy)
@@ -228,7 +228,7 @@ TEST_F(AlbumExport, StoppingAfterAFailedCopyBringsTheAlbumBack)
         EXPECT_EQ(Photos()[1]->Caption, c.unsaved ? QStringLiteral("Neu beschriftet") : QString());
         EXPECT_EQ(Form().Album_Changed, c.unsaved);
         EXPECT_EQ(Form().Album_Header_BgColor, -1);
-        EXPECT_EQ(Form().CurrentPage, 1);
+        EXPECT_EQ(Form().SelPage, 1);
         EXPECT_TRUE(Form().Enabled());
     }
 }
@@ -253,7 +253,7 @@ TEST_F(AlbumExport, AMissingViewerIsReportedAndTheExportStillEnds)
     // A design that takes the first photo brings only itself.
     EXPECT_TRUE(QFile::exists(target_ + QStringLiteral("/Urlaub_Photos/Erstes.kcv")));
     EXPECT_EQ(catcher.opened, QStringList{target_});
-    EXPECT_EQ(Form().CurrentPage, 0);
+    EXPECT_EQ(Form().SelPage, 0);
 }
 
 TEST_F(AlbumExport, AnEmptyAlbumHasNoPhotosFolder)

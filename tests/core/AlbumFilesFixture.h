@@ -71,7 +71,7 @@ protected:
         StartUpDialogs quiet;
         forms::ScopedDialogHandler scope(quiet);
         if (forms::IsLoaded<frmMain>())
-            Form().CurrentPage = 0;
+            Form().SelPage = 0;
         forms::Unload<frmSaveAs>();
         forms::Unload<frmOrphan>();
         forms::Unload<frmMain>();
@@ -135,7 +135,7 @@ protected:
         Form().Album_Changed = false;
         Form().Album_ThumbNailsChanged = false;
         Form().EditMode = true;
-        Form().CurrentPage = 1;
+        Form().SelPage = 1;
         return file;
     }
 

@@ -61,7 +61,7 @@ TEST_F(AlbumLifecycle, CloseAsksToSaveChangesAndEachAnswerDoesItsPart)
         EXPECT_TRUE(dialogs.Unexpected().empty());
 
         EXPECT_EQ(Read(file).contains("Caption=Geändert"), c.saved);
-        EXPECT_EQ(Form().CurrentPage, c.staysOpen ? 1 : 0);
+        EXPECT_EQ(Form().SelPage, c.staysOpen ? 1 : 0);
         EXPECT_EQ(modKorvi::UndoList.Count(), c.staysOpen ? 1 : 0);
         EXPECT_EQ(QFile::exists(shelf_ + QStringLiteral("/Reise.kps")), !c.staysOpen);
         // Nothing of the album's files is touched.
@@ -88,7 +88,7 @@ TEST_F(AlbumLifecycle, AFailedSaveKeepsTheAlbumOpen)
     EXPECT_EQ(Form().Album_FileName, file);
     EXPECT_TRUE(Form().Album_Changed);
     EXPECT_EQ(Photos().size(), 4u);
-    EXPECT_EQ(Form().CurrentPage, 1);
+    EXPECT_EQ(Form().SelPage, 1);
 }
 
 TEST_F(AlbumLifecycle, UnchangedAlbumOffersOrphansAndTheAnswerDecides)
@@ -173,7 +173,7 @@ TEST_F(AlbumLifecycle, DiscardedNewAlbumMovesItsFilesBackAndItsFolderToTheTrash)
     Form().Album_IsNew = true;
     Form().Album_Changed = true;
     Form().AlbumDisplayName = QStringLiteral("Neu");
-    Form().CurrentPage = 1;
+    Form().SelPage = 1;
 
     forms::ScriptedDialogs dialogs;
     dialogs.Answer(forms::vbNo).Answer(forms::vbOK);
@@ -185,7 +185,7 @@ TEST_F(AlbumLifecycle, DiscardedNewAlbumMovesItsFilesBackAndItsFolderToTheTrash)
         EXPECT_EQ(Read(path), QFileInfo(path).fileName().toUtf8()) << path.toStdString();
     EXPECT_FALSE(QFileInfo::exists(photos));
     EXPECT_EQ(Trashed(), QStringList{QStringLiteral("Neu_Photos")});
-    EXPECT_EQ(Form().CurrentPage, 0);
+    EXPECT_EQ(Form().SelPage, 0);
 }
 
 TEST_F(AlbumLifecycle, MovingBackNeverReplacesAnotherFile)
@@ -217,7 +217,7 @@ TEST_F(AlbumLifecycle, MovingBackNeverReplacesAnotherFile)
     ASSERT_EQ(Form().Album_MovedFiles.Count(), 1);
     EXPECT_EQ(Form().Album_MovedFiles.Item(1), origin2 + QStringLiteral("|y (1).jpg"));
     EXPECT_EQ(Photos()[1]->ThumbNailIndex, 0);
-    EXPECT_EQ(Form().CurrentPage, 1);
+    EXPECT_EQ(Form().SelPage, 1);
 }
 
 TEST_F(AlbumLifecycle, ReferencedFilesAreTheStoredValuesOfTheItems)

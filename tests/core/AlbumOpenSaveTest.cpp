@@ -425,7 +425,7 @@ TEST_F(AlbumOpenSave, NewAlbumThroughTheDialog)
     Form().EditMode = false;
     ASSERT_TRUE(Form().OpenAlbum(QString(), true));
     EXPECT_TRUE(Form().EditMode);
-    EXPECT_EQ(Form().CurrentPage, 1);
+    EXPECT_EQ(Form().SelPage, 1);
     EXPECT_EQ(Form().Album_Header_Caption, QStringLiteral("Ferien 2004"));
     EXPECT_EQ(Form().Album_FileName, Path(QStringLiteral("Ferien 2004.kvb")));
     EXPECT_TRUE(Form().Album_IsNew);

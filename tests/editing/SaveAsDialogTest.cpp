@@ -285,7 +285,7 @@ TEST_F(SaveAsDialog, ViewerPageExportsIntoANewFolderNamedAfterTheAlbum)
               (QStringList{QStringLiteral("Urlaub"), QStringLiteral("Urlaub.kvb"),
                            QStringLiteral("Urlaub_Photos/a.jpg"), QStringLiteral("autorun.inf")}));
     EXPECT_EQ(catcher.opened, QStringList{folder});
-    EXPECT_EQ(Form().CurrentPage, 0); // a viewer export closes the album
+    EXPECT_EQ(Form().SelPage, 0); // a viewer export closes the album
 
     // The same once more: the folder is there already.
     forms::Unload<frmSaveAs>();

@@ -273,7 +273,7 @@ TEST_F(DesignBars, TitleBarFollowsThePageAndTheMode)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "page " << c.page << (c.editMode ? " edit mode" : " view mode"));
-        Form().CurrentPage = c.page;
+        Form().SelPage = c.page;
         Form().EditMode = c.editMode;
         Form().SetTitleBarItems();
         DesignBar& t = Form().TitleBar;
@@ -409,7 +409,7 @@ TEST_F(DesignBars, MissingObjectsLeaveTheirPlacesEmpty)
     EXPECT_EQ(Form().WelcomeBar.ObjCount(), 12);
     EXPECT_EQ(Form().WelcomeBar.ObjSrc(9), nullptr);
     EXPECT_EQ(Form().WelcomeBar.ObjAction(9), QStringLiteral("ViewMode"));
-    Form().CurrentPage = 0;
+    Form().SelPage = 0;
     Form().SetTitleBarItems();
     Form().TitleBar.hwnd().Move(0, 0, 300, 30);
     EXPECT_EQ(Form().TitleBar.ObjSrc(3), Form().DesignObjects.Item(QStringLiteral("TBMenu")));
@@ -477,7 +477,7 @@ TEST_F(DesignBars, DamagedOrMissingDesignFilesAndSkinsStopNothing)
         EXPECT_TRUE(Form().DesignSrc->Invalid());
         // Every set-up and drawing still runs.
         for (int page = 0; page <= 3; ++page) {
-            Form().CurrentPage = page;
+            Form().SelPage = page;
             Form().SetTitleBarItems();
         }
         Form().SetLibraryBarItems();
@@ -496,7 +496,7 @@ TEST_F(DesignBars, TitleBarDrawsTheLookOfEachState)
     Form().LoadDesignBars();
     ASSERT_FALSE(Form().DesignSrc->Invalid());
     DesignBar& t = Form().TitleBar;
-    Form().CurrentPage = 0;
+    Form().SelPage = 0;
     Form().EditMode = false;
     Form().SetTitleBarItems();
     t.DoAnimate = false;
@@ -544,7 +544,7 @@ TEST_F(DesignBars, SnapshotsOfTheBars)
     std::vector<QImage> sheet;
 
     for (int page : {0, 1, 3}) {
-        Form().CurrentPage = page;
+        Form().SelPage = page;
         Form().EditMode = page == 1;
         Form().TitleBar.hwnd().Move(0, 0, 1024, 30);
         Form().SetTitleBarItems();

@@ -53,7 +53,6 @@ TEST_F(Pages, ShowPageShowsOnePageBelowTheTitleBar)
     for (int32_t page : {3, 0, 1, 2, 0}) {
         F().ShowPage(page);
         EXPECT_EQ(F().SelPage, page);
-        EXPECT_EQ(F().CurrentPage, page);
         for (int32_t i = 0; i < 4; ++i)
             EXPECT_EQ(F().picPage[size_t(i)].Visible(), i == page) << "showing " << page << ", page " << i;
         EXPECT_EQ(Rect(F().picPage[size_t(page)]), QRect(0, 30, 1024, 738)) << page;

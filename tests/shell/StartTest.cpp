@@ -192,7 +192,7 @@ TEST_F(EditorStart, FirstRunChoosesLibraryCopiesSamplesAndSecondRunDoesNot)
     EXPECT_EQ(modRegTools::GetString(QStringLiteral(".kvb"), QString(), QString(), HKEY_CLASSES_ROOT),
               QStringLiteral("Tesmo.Korvi.Album"));
     // The welcome page is the first page; the menu form is loaded.
-    EXPECT_EQ(main.CurrentPage, 3);
+    EXPECT_EQ(main.SelPage, 3);
     EXPECT_TRUE(main.WelcomeParts != nullptr);
     EXPECT_TRUE(forms::IsLoaded<frmEmpty>());
     EXPECT_EQ(main.Album_ShowMode, 1);
@@ -283,7 +283,7 @@ TEST_F(EditorStart, StoredValuesOfALaterStart)
     EXPECT_EQ(
         modRegTools::GetString(QStringLiteral(".kvb"), QString(), QStringLiteral("-"), HKEY_CLASSES_ROOT),
         QStringLiteral("-"));
-    EXPECT_EQ(main.CurrentPage, 0);
+    EXPECT_EQ(main.SelPage, 0);
     EXPECT_TRUE(main.WelcomeParts == nullptr);
 }
 
@@ -299,7 +299,7 @@ TEST_F(EditorStart, DamagedStoreMissingSkinsAndUnreadableLibraryStillStart)
     EXPECT_TRUE(main.Visible());
     EXPECT_EQ(modAlsoInViewer::CfgDefaultEffect, 2);
     EXPECT_EQ(main.chkShowAgain.Value(), 1);
-    EXPECT_EQ(main.CurrentPage, 3);
+    EXPECT_EQ(main.SelPage, 3);
     forms::Unload<frmMain>();
     forms::DoEvents();
 
@@ -325,7 +325,7 @@ TEST_F(EditorStart, CommandLineAlbumOpensLastAndSkipsTheWelcomePage)
     modKorvi::Main();
     frmMain& main = forms::Instance<frmMain>();
     EXPECT_EQ(main.Album_FileName, album);
-    EXPECT_EQ(main.CurrentPage, 2);
+    EXPECT_EQ(main.SelPage, 2);
     EXPECT_TRUE(main.WelcomeParts == nullptr);
     EXPECT_TRUE(main.Enabled());
 }
@@ -370,7 +370,7 @@ TEST_F(EditorStart, ClosingWithUnsavedChangesAsksAndEachAnswerDoesWhatItSays)
         EXPECT_EQ(modRegTools::GetLong(MainKey, QStringLiteral("WelcomePage"), -1, HKEY_CURRENT_USER),
                   c.staysOpen ? -1 : 1);
         if (c.staysOpen) {
-            EXPECT_EQ(main.CurrentPage, 2);
+            EXPECT_EQ(main.SelPage, 2);
             EXPECT_TRUE(main.Album_Changed);
             main.Album_Changed = false;
             ASSERT_TRUE(forms::Unload<frmMain>());
@@ -386,7 +386,7 @@ TEST_F(EditorStart, ClosingOnTheLibraryOrWelcomePageAsksNothing)
     for (const int welcome : {0, 1}) {
         modRegTools::SaveLong(MainKey, QStringLiteral("WelcomePage"), welcome, HKEY_CURRENT_USER);
         modKorvi::Main();
-        EXPECT_EQ(forms::Instance<frmMain>().CurrentPage, welcome ? 3 : 0);
+        EXPECT_EQ(forms::Instance<frmMain>().SelPage, welcome ? 3 : 0);
         ScriptedDialogs dialogs;
         forms::ScopedDialogHandler scoped(dialogs);
         EXPECT_TRUE(forms::Unload<frmMain>());
