@@ -14,6 +14,7 @@
 #include "platform/forms/Form.h"
 #include "shell/frmMain.h"
 #include "support/TestHome.h"
+#include "support/EscapeDialogs.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -22,20 +23,6 @@
 #include <gtest/gtest.h>
 
 namespace albumtest {
-
-// Answers whatever the window's start-up may ask (a missing data file of the
-// program folder) as Escape would; the tests script their own dialogs.
-class StartUpDialogs : public forms::DialogHandler {
-public:
-    int32_t MessageBox(const forms::MessageBoxRequest& request) override
-    {
-        return forms::EscapeAnswer(request.Buttons());
-    }
-    forms::OpenFileResult OpenFile(const forms::OpenFileRequest&) override { return {}; }
-    forms::SaveFileResult SaveFile(const forms::SaveFileRequest&) override { return {}; }
-    QString ChooseFolder(const forms::FolderRequest&) override { return QString(); }
-    forms::FontResult ChooseFont(const forms::FontRequest&) override { return {}; }
-};
 
 class AlbumFilesFixture : public ::testing::Test {
 protected:
@@ -50,7 +37,7 @@ protected:
         modRegTools::SaveString(QStringLiteral("Software\\Tesmo\\Korvi\\Main"), QStringLiteral("LibraryPath"),
                                 shelf_, registry::HKEY_CURRENT_USER);
         {
-            StartUpDialogs quiet;
+            testsupport::EscapeDialogs quiet;
             forms::ScopedDialogHandler scope(quiet);
             Form();
         }
@@ -68,7 +55,7 @@ protected:
         frmOrphan::ScriptedUser = nullptr;
         frmSavePicSet::ScriptedUser = nullptr;
         // The window goes without closing the album left open.
-        StartUpDialogs quiet;
+        testsupport::EscapeDialogs quiet;
         forms::ScopedDialogHandler scope(quiet);
         if (forms::IsLoaded<frmMain>())
             Form().SelPage = 0;

@@ -14,6 +14,7 @@
 #include "platform/gdi/Picture.h"
 #include "shell/frmMain.h"
 #include "support/TestHome.h"
+#include "support/EscapeDialogs.h"
 
 #include <QDir>
 #include <QFile>
@@ -72,20 +73,6 @@ template <typename Work> void WithFileSizeLimit(rlim_t bytes, Work work)
     setrlimit(RLIMIT_FSIZE, &saved);
 }
 
-// Answers whatever the main window's start-up asks (missing skins and
-// designs in the test's program folder) like Escape would.
-class QuietDialogs : public forms::DialogHandler {
-public:
-    int32_t MessageBox(const forms::MessageBoxRequest& request) override
-    {
-        return forms::EscapeAnswer(request.Buttons());
-    }
-    forms::OpenFileResult OpenFile(const forms::OpenFileRequest&) override { return {}; }
-    forms::SaveFileResult SaveFile(const forms::SaveFileRequest&) override { return {}; }
-    QString ChooseFolder(const forms::FolderRequest&) override { return {}; }
-    forms::FontResult ChooseFont(const forms::FontRequest&) override { return {}; }
-};
-
 class StorePhoto : public ::testing::Test {
 protected:
     void SetUp() override
@@ -100,7 +87,7 @@ protected:
         modRegTools::SaveString(QStringLiteral("Software\\Tesmo\\Korvi\\Main"), QStringLiteral("LibraryPath"),
                                 modKorvi::CfgLibraryPath, registry::HKEY_CURRENT_USER);
         {
-            QuietDialogs quiet;
+            testsupport::EscapeDialogs quiet;
             forms::ScopedDialogHandler scope(quiet);
             Form();
         }

@@ -6,24 +6,12 @@
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Form.h"
 #include "shell/frmMain.h"
+#include "support/EscapeDialogs.h"
 #include "support/TestHome.h"
 
 #include <QDir>
 
 namespace shelltest {
-
-// Answers every message box as Escape would and cancels every file dialog.
-class DismissAll : public forms::DialogHandler {
-public:
-    int32_t MessageBox(const forms::MessageBoxRequest& request) override
-    {
-        return forms::EscapeAnswer(request.Buttons());
-    }
-    forms::OpenFileResult OpenFile(const forms::OpenFileRequest&) override { return {}; }
-    forms::SaveFileResult SaveFile(const forms::SaveFileRequest&) override { return {}; }
-    QString ChooseFolder(const forms::FolderRequest&) override { return QString(); }
-    forms::FontResult ChooseFont(const forms::FontRequest&) override { return {}; }
-};
 
 inline frmMain& LoadMainWindowQuietly()
 {
@@ -33,7 +21,7 @@ inline frmMain& LoadMainWindowQuietly()
     modRegTools::SaveString(main, QStringLiteral("LibraryPath"), library, registry::HKEY_CURRENT_USER);
     modRegTools::SaveLong(main, QStringLiteral("FirstStart2"), 0, registry::HKEY_CURRENT_USER);
     modRegTools::SaveLong(main, QStringLiteral("WelcomePage"), 0, registry::HKEY_CURRENT_USER);
-    DismissAll quiet;
+    testsupport::EscapeDialogs quiet;
     forms::ScopedDialogHandler scoped(quiet);
     return forms::Instance<frmMain>();
 }

@@ -1,55 +1,14 @@
 // The main of every test program: an offscreen Qt application and a fresh,
 // private home for each test.
+#include "EscapeDialogs.h"
 #include "TestHome.h"
+#include "platform/forms/Application.h"
 #include "platform/sys/Memory.h"
 
-#include "platform/forms/Application.h"
-#include "platform/forms/Dialogs.h"
-
 #include <QApplication>
-#include <cstdio>
 #include <gtest/gtest.h>
 
 namespace {
-
-// The dialogs a test did not script: a message box is answered as Escape
-// would answer it and every other dialog is cancelled, so no test can wait
-// for a person. Each one is named on the error output.
-class UnscriptedDialogs : public forms::DialogHandler {
-public:
-    int32_t MessageBox(const forms::MessageBoxRequest& request) override
-    {
-        std::fprintf(stderr, "unscripted message box \"%s\": %s\n", qUtf8Printable(request.title),
-                     qUtf8Printable(request.prompt));
-        return forms::EscapeAnswer(request.Buttons());
-    }
-    forms::OpenFileResult OpenFile(const forms::OpenFileRequest& request) override
-    {
-        Note("open file", request.title);
-        return {};
-    }
-    forms::SaveFileResult SaveFile(const forms::SaveFileRequest& request) override
-    {
-        Note("save file", request.title);
-        return {};
-    }
-    QString ChooseFolder(const forms::FolderRequest& request) override
-    {
-        Note("choose folder", request.title);
-        return QString();
-    }
-    forms::FontResult ChooseFont(const forms::FontRequest& request) override
-    {
-        Note("choose font", request.title);
-        return {};
-    }
-
-private:
-    static void Note(const char* kind, const QString& title)
-    {
-        std::fprintf(stderr, "unscripted %s dialog \"%s\" cancelled\n", kind, qUtf8Printable(title));
-    }
-};
 
 class FreshHomeListener : public testing::EmptyTestEventListener {
     void OnTestStart(const testing::TestInfo& info) override
@@ -72,7 +31,8 @@ int main(int argc, char** argv)
     if (testing::GTEST_FLAG(list_tests))
         return RUN_ALL_TESTS();
     QApplication app(argc, argv);
-    UnscriptedDialogs unscripted;
+    // Dialogs a test did not script are answered as Escape and named.
+    testsupport::EscapeDialogs unscripted(true);
     forms::SetDialogHandler(&unscripted);
     testing::UnitTest::GetInstance()->listeners().Append(new FreshHomeListener);
     const int result = RUN_ALL_TESTS();
