@@ -47,23 +47,6 @@ QString SideFile(const QString& fileName, const char* extension)
     return name + QLatin1String(extension);
 }
 
-// Whether path lies inside folder, comparing whole path parts without regard
-// to case; "/" and "\" both separate.
-bool IsInsideFolder(const QString& path, const QString& folder)
-{
-    QString f = folder;
-    f.replace(u'\\', u'/');
-    while (f.size() > 1 && f.endsWith(u'/'))
-        f.chop(1);
-    if (f.isEmpty())
-        return false;
-    QString p = path;
-    p.replace(u'\\', u'/');
-    if (p.size() <= f.size() || !p.startsWith(f, Qt::CaseInsensitive))
-        return false;
-    return f.endsWith(u'/') || p[f.size()] == u'/';
-}
-
 void ClearUndoLists()
 {
     modKorvi::UndoList.Clear();
@@ -424,7 +407,7 @@ void frmMain::SetAlbumCaption()
     const QString part = TrimBlanks(last);
     // A file without the album extension shows its whole name.
     const QString name = part.toLower().endsWith(QLatin1String(".kvb")) ? part.left(part.size() - 4) : part;
-    AlbumDisplayName = IsInsideFolder(Album_FileName, modKorvi::CfgLibraryPath) ? name : Album_FileName;
+    AlbumDisplayName = modKorvi::IsInsideFolder(Album_FileName, modKorvi::CfgLibraryPath) ? name : Album_FileName;
     SetCaption(name + QStringLiteral(" - Tesmo Korvi"));
     SetEditBarItems(false, true);
 }

@@ -185,4 +185,34 @@ QString RemoveLastPathPart(const QString& path, QString& backLastPart)
     return path.left(separator);
 }
 
+QString ComparablePath(const QString& path)
+{
+    QString result;
+    result.reserve(path.size());
+    for (QChar c : path) {
+        if (IsSeparator(c)) {
+            if (!result.endsWith(QLatin1Char('/')))
+                result += QLatin1Char('/');
+        } else {
+            result += c;
+        }
+    }
+    while (result.size() > 1 && result.endsWith(QLatin1Char('/')))
+        result.chop(1);
+    return result;
+}
+
+bool IsInsideFolder(const QString& path, const QString& folder, bool orSame)
+{
+    const QString f = ComparablePath(folder);
+    const QString p = ComparablePath(path);
+    if (f.isEmpty())
+        return false;
+    if (p.compare(f, Qt::CaseInsensitive) == 0)
+        return orSame;
+    if (p.size() <= f.size() || !p.startsWith(f, Qt::CaseInsensitive))
+        return false;
+    return f.endsWith(QLatin1Char('/')) || p[f.size()] == QLatin1Char('/');
+}
+
 } // namespace modKorvi

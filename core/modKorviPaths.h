@@ -65,4 +65,12 @@ QString CombinePath(const QString& folder, const QString& name);
 // No trailing separator is removed first.
 QString RemoveLastPathPart(const QString& path, QString& backLastPart);
 
+// A path for comparing: "\" as "/", doubled separators as one, no trailing
+// separator (the case is kept).
+QString ComparablePath(const QString& path);
+
+// Whether path lies inside folder (with orSame also: is the folder itself),
+// comparing whole path parts without regard to case; "/" and "\" both separate.
+bool IsInsideFolder(const QString& path, const QString& folder, bool orSame = false);
+
 } // namespace modKorvi

@@ -24,25 +24,6 @@ bool IsSeparator(QChar c)
     return c == u'/' || c == u'\\';
 }
 
-// The path with "\" as "/" and without doubled or trailing separators, for
-// telling whether two paths name the same file.
-QString Comparable(const QString& path)
-{
-    QString result;
-    result.reserve(path.size());
-    for (QChar c : path) {
-        if (IsSeparator(c)) {
-            if (!result.endsWith(u'/'))
-                result += u'/';
-        } else {
-            result += c;
-        }
-    }
-    while (result.size() > 1 && result.endsWith(u'/'))
-        result.chop(1);
-    return result;
-}
-
 // A free name for the last part of path in its own folder, the counter put
 // before the first dot.
 QString FreePathFor(const QString& path)
@@ -157,7 +138,7 @@ int32_t SaveEditedPhoto(CPhoto& Photo, QString& TargetFolder, int32_t Format, bo
         bool placed = false;
         if (!FileExists(newPath)) {
             placed = CopyTo(temporary, newPath);
-        } else if (Comparable(newPath) == Comparable(source)) {
+        } else if (modKorvi::ComparablePath(newPath) == modKorvi::ComparablePath(source)) {
             QString replacement = temporary;
             placed = ReplaceFileByCopy(newPath, replacement);
         } else {

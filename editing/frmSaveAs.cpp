@@ -42,11 +42,7 @@ SaveAsShelfTree::SaveAsShelfTree(forms::Container* host) : tree(host)
 
 QString SaveAsShelfTree::KeyOf(const QString& folder)
 {
-    QString key = folder.trimmed();
-    key.replace(u'\\', u'/');
-    while (key.size() > 1 && key.endsWith(u'/'))
-        key.chop(1);
-    return key;
+    return modKorvi::ComparablePath(folder.trimmed());
 }
 
 void SaveAsShelfTree::Fill(const QString& LibraryPath)

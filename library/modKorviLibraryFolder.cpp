@@ -8,27 +8,6 @@
 
 namespace modKorvi {
 
-namespace {
-
-QString Comparable(const QString& path)
-{
-    QString p = path.trimmed().toLower();
-    p.replace(u'\\', u'/');
-    while (p.size() > 1 && p.endsWith(u'/'))
-        p.chop(1);
-    return p;
-}
-
-// True when inner is outer itself or lies inside it.
-bool IsInside(const QString& inner, const QString& outer)
-{
-    const QString i = Comparable(inner);
-    const QString o = Comparable(outer);
-    return i == o || i.startsWith(o + u'/');
-}
-
-} // namespace
-
 bool ChangeLibraryPath(QWidget* Owner, const QString& OldPath, const QString& NewPath, bool SharedLibrary)
 {
     const QString title = QStringLiteral("Tesmo Korvi");
@@ -95,7 +74,7 @@ bool ChangeLibraryPath(QWidget* Owner, const QString& OldPath, const QString& Ne
             if (remove == forms::vbCancel)
                 return false;
             // The old content goes to the trash; never when the new library lies inside it.
-            if (remove == forms::vbYes && !IsInside(target, OldPath) &&
+            if (remove == forms::vbYes && !IsInsideFolder(target.trimmed(), OldPath.trimmed(), true) &&
                 !shell::DeleteFiles({source}, shell::FOF_ALLOWUNDO | shell::FOF_NOCONFIRMATION, Owner).Ok())
                 return false;
         }

@@ -21,16 +21,6 @@ constexpr int kInnerHeight = 440;
 const gdi::COLORREF kLinkColor = gdi::RGB(0, 0, 128);
 
 
-// A path for comparing: "\" as "/", no trailing separator, lower case.
-QString PathKey(const QString& path)
-{
-    QString key = path;
-    key.replace(u'\\', u'/');
-    while (key.size() > 1 && key.endsWith(u'/'))
-        key.chop(1);
-    return key.toLower();
-}
-
 bool IsThumbsDb(const QString& name)
 {
     return name.compare(QLatin1String("thumbs.db"), Qt::CaseInsensitive) == 0;
@@ -247,7 +237,7 @@ QStringList frmOrphan::ListOrphanFiles(const QString& PhotosFolder, const QStrin
     QSet<QString> used;
     for (const QString& path : UsedPaths) {
         if (!path.isEmpty())
-            used.insert(PathKey(path));
+            used.insert(modKorvi::ComparablePath(path).toLower());
     }
     // Files moved in from the user's own folders are never offered: they may
     // be the only copy.
@@ -266,7 +256,7 @@ QStringList frmOrphan::ListOrphanFiles(const QString& PhotosFolder, const QStrin
         if (entry.name.startsWith(u'.') || IsThumbsDb(entry.name))
             continue;
         ++Total;
-        if (used.contains(PathKey(entry.path)) || moved.contains(entry.name.toLower()))
+        if (used.contains(modKorvi::ComparablePath(entry.path).toLower()) || moved.contains(entry.name.toLower()))
             continue;
         result.append(entry.path);
     }
