@@ -6,7 +6,6 @@
 #include "core/modAlsoInViewer.h"
 #include "core/modKorviGlobals.h"
 #include "core/modKorviUndo.h"
-#include "core/modRegTools.h"
 #include "editing/frmSaveAs.h"
 #include "photoedit/frmOrphan.h"
 #include "photoedit/frmSavePicSet.h"
@@ -14,6 +13,7 @@
 #include "platform/forms/Form.h"
 #include "shell/frmMain.h"
 #include "support/TestHome.h"
+#include "shell/QuietStart.h"
 #include "support/EscapeDialogs.h"
 
 #include <QDir>
@@ -34,13 +34,7 @@ protected:
         shelf_ = home_ + QStringLiteral("/Alben");
         QDir().mkpath(shelf_);
         // A user whose library is chosen already: the start-up asks nothing.
-        modRegTools::SaveString(QStringLiteral("Software\\Tesmo\\Korvi\\Main"), QStringLiteral("LibraryPath"),
-                                shelf_, registry::HKEY_CURRENT_USER);
-        {
-            testsupport::EscapeDialogs quiet;
-            forms::ScopedDialogHandler scope(quiet);
-            Form();
-        }
+        shelltest::LoadMainWindowQuietly();
         // After the window's start-up, which takes its own folders.
         app_ = home_ + QStringLiteral("/programm/");
         QDir().mkpath(app_);

@@ -7,14 +7,13 @@
 #include "core/modKorviGlobals.h"
 #include "core/modKorviPaths.h"
 #include "core/modKorviStorePhoto.h"
-#include "core/modRegTools.h"
 #include "photoedit/frmSavePic.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Form.h"
 #include "platform/gdi/Picture.h"
 #include "shell/frmMain.h"
 #include "support/TestHome.h"
-#include "support/EscapeDialogs.h"
+#include "shell/QuietStart.h"
 
 #include <QDir>
 #include <QFile>
@@ -83,14 +82,7 @@ protected:
         QDir().mkpath(home_ + "/Alben/Reise_Photos");
         QDir().mkpath(home_ + "/Bilder");
         // A library is set, so loading the main window asks for none.
-        modKorvi::CfgLibraryPath = home_ + "/Alben";
-        modRegTools::SaveString(QStringLiteral("Software\\Tesmo\\Korvi\\Main"), QStringLiteral("LibraryPath"),
-                                modKorvi::CfgLibraryPath, registry::HKEY_CURRENT_USER);
-        {
-            testsupport::EscapeDialogs quiet;
-            forms::ScopedDialogHandler scope(quiet);
-            Form();
-        }
+        shelltest::LoadMainWindowQuietly();
         Form().Album_FileName = home_ + "/Alben/Reise.kvb";
         Form().Album_Changed = false;
         Form().Album_ThumbNailsChanged = false;
