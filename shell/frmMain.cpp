@@ -12,6 +12,7 @@ frmMain::frmMain()
     picAlbumInfo.SetVisible(false);
     picThumbnails.SetVisible(false);
     InitPages();
+    InitContextHelp();
 }
 
 frmMain::~frmMain() = default;
@@ -25,6 +26,3 @@ void frmMain::ChangeEditModeState(bool NewState)
         ShowPage(NewState ? 1 : 2, true);
 }
 
-void frmMain::ShowCurStateBubbles(bool)
-{
-}

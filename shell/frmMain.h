@@ -408,6 +408,124 @@ public:
     void picRegal_Resize();
     void Page1Refresh();
 
+    // ------------------------------------------------------------ help launcher, context help and help bubbles
+    // (shell/frmMainContextHelp.cpp, shell/frmMainBubbles.cpp; ShowCurStateBubbles above)
+    // Opens the manual at the topic of what the window shows now (F1, "Hilfe anzeigen").
+    void ContextHelp();
+    // That topic; empty when the page has none.
+    QString ContextHelpTopic() const;
+    // Opens the introduction once, shortly after start-up.
+    void tmrShowIntro_Timer();
+    // Shows the help bubbles of State (1 to 17) unless they were shown on their
+    // own before; Force shows them again and writes no mark; DoWait waits 0.1 s first.
+    void ShowStateBubbles(int32_t State, bool Force, bool DoWait);
+    bool ShowStateBubblesBusy = false; // a bubble sequence runs
+    // Connects the context-help keys of the controls and tmrShowIntro (constructor).
+    void InitContextHelp();
+
+public:
+    // ------------------------------------------------------------ menus, add menu, open-with, photo commands, import
+    // (shell/modKorviAddMenu.cpp, shell/frmMainVerbs.cpp, editing/frmMainMenuCommands.cpp,
+    //  import/frmMainImport.cpp)
+    // The add menu's prepared skin; empty until InitAddMenu first runs.
+    std::unique_ptr<COffScreenDC> AddMenuParts;
+    // Prepares the add menu's picture entries (the first call only).
+    void InitAddMenu();
+    // Opens the marked item's file with the open-with action Action ("" = the default program).
+    void PhotoEdit(const QString& Action);
+    // Commands of the menus, in their smallest form until the album editing and
+    // import dialogs are built: each records its call in MenuCalls.
+    void Album_AddEmptyPage();
+    void Album_AddSubtitle();
+    void Album_DuplicatePhoto();
+    void ExportSelPhotos();
+    void SoftenPhoto(int32_t Index, bool Redraw);
+    void UsePhotoAsWelcomeBG();
+    void SelectAll();
+    void SetToBeginEnd(bool ToEnd);
+    void UsePhotoAsTitle();
+    void PhotoSave();
+    void AddFromCam();
+    void AddFromFld();
+    void AddPhotos(bool OnlyVideos);
+    void mnuAlbumOpen();
+    void mnuAlbumRename();
+    void mnuAlbumDelete();
+    QStringList MenuCalls; // "Name" or "Name(args)" per call of the commands above
+
+public:
+    // ------------------------------------------------------------ edit bars, starting the show, keys, photo commands
+    // (editing/frmMainEditBars.cpp, shell/frmMainShow.cpp, shell/frmMainKeys.cpp,
+    //  editing/frmMainPhotoCommands.cpp, library/frmMainLibraryModes.cpp)
+    // Connects the handlers of the album, photos-page, list and library edit
+    // bars, the album view page's mouse and the keys (constructor).
+    void ConnectEditBars();
+    // Album edit bar.
+    void AlbEditBar_BeforeItmClick(int32_t Item, const QString& Action, bool& NoDraw, bool& Cancel);
+    void AlbEditBar_ItmClick(int32_t Item, const QString& Action);
+    void AlbEditBar_ItmMouseDown(int32_t Item, const QString& Action, int16_t Button, bool& Cancel);
+    void AlbEditBar_Draw();
+    // The album name as the album edit bar writes it.
+    QString AlbEditBarCaption() const;
+    // Photos page bars.
+    void dbEditBottom_BeforeItmClick(int32_t Item, const QString& Action, bool& NoDraw, bool& Cancel);
+    void dbEditBottom_ItmMouseDown(int32_t Item, const QString& Action, int16_t Button, bool& Cancel);
+    void dbEditBottom_ItmClick(int32_t Item, const QString& Action);
+    void dbEditLeft_BeforeItmClick(int32_t Item, const QString& Action, bool& NoDraw, bool& Cancel);
+    void dbEditLeft_ItmClick(int32_t Item, const QString& Action);
+    void dbList_BeforeItmClick(int32_t Item, const QString& Action, bool& NoDraw, bool& Cancel);
+    void dbList_ItmClick(int32_t Item, const QString& Action);
+    // Library edit bar.
+    void EditBar_BeforeItmClick(int32_t Item, const QString& Action, bool& NoDraw, bool& Cancel);
+    void EditBar_ItmClick(int32_t Item, const QString& Action);
+    void SetRegalRenMode(bool Value);
+    void SetRegalDelMode(bool Value);
+    // Starting the show and the page view.
+    void StartPresentation(int32_t ShowPhoto, bool Backwards, bool NoCheck, bool OnStartPage);
+    void StartShow(int32_t ShowPhoto, bool Backwards, bool NoCheck);
+    void StartPageView(int32_t WithPhoto, bool OnStartPage, int32_t Sides, bool NoCheck);
+    void PhotoPreview();
+    void StartPresFirst();
+    void StartPresLast();
+    void ChangeShowMode(int32_t NewMode);
+    void picPage_MouseDown(int32_t Index, int Button, int Shift, float X, float Y);
+    void lblAlbumCaption_MouseDown(int Button, int Shift, float X, float Y);
+    void lblAlbumComment_MouseDown(int Button, int Shift, float X, float Y);
+    bool CheckPhotoMedium();
+    bool AllHiddenInShow() const;
+    void PrepareShow();
+    // Keys of the main window.
+    void Form_KeyDown(int& KeyCode, int Shift) override;
+    // Photo menu, cut mode, recording of show times.
+    void ShowPhotoMenu();
+    void InitPhotoMenu();
+    void PhotoCut();
+    void RecordTimesFromBegin();
+    void RecordTimesFromCurrent();
+    // The current-photo view of the photos page: a picture view for a photo,
+    // a video view for a video; PicViewCtl holds the frame of the one that exists.
+    std::unique_ptr<QzPicView> picView;
+    std::unique_ptr<QzVidView> VidView;
+    // Kind of the selection: 0 photos, 1 videos, -1 mixed.
+    int32_t Album_SelectionItemType = 0;
+    // Photo commands of the edit page, in their smallest form until the album
+    // editing builds them: each records its call in EditCalls.
+    void PhotoRotate();
+    void PhotoBright();
+    void MultiplePhotosRotate();
+    void MultiplePhotosBright();
+    void MultiplePhotosCut();
+    void PhotoRemove();
+    void CutToScreenRatio();
+    void CurrentPhotoChanged();
+    void FreeTheSpace();
+    void ShowEditPage();
+    void ShowPropertiesPage();
+    void picCoverPreview_Resize();
+    void picView_RedBorderChanged();
+    int32_t GetAlbumsCount() const;
+    QStringList EditCalls;
+
 private:
     QString AlbumVersion = QStringLiteral("1.0");
     int32_t LoadedShowMode = -1;

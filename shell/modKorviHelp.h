@@ -1,11 +1,38 @@
 #pragma once
-// Starting the manual program at a help topic.
+// The help of the editor: starting the manual program at a help topic, the
+// help key of the dialogs and the state shared by the help bubbles.
+#include "gfx/COffScreenDC.h"
+
 #include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <memory>
 
 namespace modKorvi {
 
-// Starts the manual at Topic; with OnTop the manual keeps its window on top.
-// When the manual cannot be started the user is told so.
+// The manual program and the arguments that start it at Topic: with OnTop
+// the switch "-a" first, so that the manual keeps its window on top.
+struct ManualCommand {
+    QString Program;
+    QStringList Arguments;
+};
+ManualCommand HelpCommand(const QString& Topic, bool OnTop);
+
+// Starts the manual (the program "manuo" beside this one) at Topic without
+// waiting for it; with OnTop the manual keeps its window on top. When the
+// manual cannot be started the user is told so.
 void ShowHelpTopic(const QString& Topic, bool OnTop = false);
+
+// The help key of a dialog: called from the dialog's Form_KeyDown (with
+// KeyPreview on, so it sees F1 anywhere in the dialog). On F1 it opens the
+// manual at Topic, swallows the key and returns true; other keys pass.
+// The dialog's "Hilfe" button calls ShowHelpTopic with the same topic.
+bool HelpKeyDown(int& KeyCode, int Shift, const QString& Topic, bool OnTop = false);
+
+// The skin of every help bubble (bubble.kxg), loaded by the first bubble and
+// kept for the rest of the run; the main window frees it when it unloads.
+inline std::unique_ptr<COffScreenDC> BubbleSkin;
+// The number of help bubbles loaded now; not 0 means a bubble is on screen.
+inline int32_t OpenBubbleCount = 0;
 
 } // namespace modKorvi

@@ -1,0 +1,69 @@
+#pragma once
+// A help bubble: a small skinned window with a bold title and a text whose
+// arrow points at a spot of its host window. It appears through a circular
+// reveal from the arrow tip and closes on a click, a key, or when a window of
+// the program that is no bubble becomes active.
+
+#include "platform/forms/Controls.h"
+#include "platform/forms/Form.h"
+
+#include <QRegion>
+#include <QString>
+#include <cstdint>
+#include <memory>
+
+class COffScreenDC;
+
+class frmBubble : public forms::Form {
+public:
+    frmBubble();
+    ~frmBubble() override;
+
+    // A new bubble window, not yet shown; it unloads itself and is freed
+    // after it closed.
+    static frmBubble& Create();
+
+    // Places, draws, reveals and shows the bubble. OnForm is the host (may be
+    // null: XPos, YPos are then screen pixels), Align the side of the point
+    // the bubble lies on (1 below, 2 left, 3 above, 4 right), ArrowPos where
+    // the arrow sits on its edge (0 middle, 1 near the start, else near the
+    // far end). Returns once the bubble is on screen.
+    void Init(forms::Form* OnForm, int32_t Align, int32_t XPos, int32_t YPos, const QString& Title,
+              const QString& Text, int32_t ArrowPos);
+
+    // Geometry of a bubble of W x H pixels whose arrow touches (XPos, YPos)
+    // of a host area of AreaWidth x AreaHeight: its top-left corner and the
+    // arrow's position along its edge, all relative to the host.
+    struct Placement {
+        int32_t BX = 0;
+        int32_t BY = 0;
+        int32_t A = 0;
+    };
+    static Placement Place(int32_t Align, int32_t XPos, int32_t YPos, int32_t ArrowPos, int32_t W, int32_t H,
+                           int32_t AreaWidth, int32_t AreaHeight);
+    // The window's final shape: the body and the arrow quad of the side.
+    static QRegion Shape(int32_t Align, int32_t A, int32_t W, int32_t H);
+
+    // Geometry of this bubble after Init.
+    int32_t BubbleWidth() const { return W; }
+    int32_t BubbleHeight() const { return H; }
+    forms::Form* Host() const { return host_; }
+
+    forms::Label lblTitle{this};
+    forms::Label lblText{this};
+    forms::Timer tmrHide{this, 1, false};
+
+    void Form_Load() override;
+    void Form_Unload(int& Cancel) override;
+    void Form_KeyDown(int& KeyCode, int Shift) override;
+    void Form_MouseDown(int Button, int Shift, float X, float Y) override;
+    void tmrHide_Timer();
+
+private:
+    void DrawBubbleShape(COffScreenDC& Surface, int32_t Align, int32_t A);
+    void CloseByUser();
+
+    forms::Form* host_ = nullptr;
+    int32_t W = 250;
+    int32_t H = 0;
+};
