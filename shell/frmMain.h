@@ -423,6 +423,36 @@ public:
     // Connects the context-help keys of the controls and tmrShowIntro (constructor).
     void InitContextHelp();
 
+public:
+    // ------------------------------------------------------------ menus, add menu, open-with, photo commands, import
+    // (shell/modKorviAddMenu.cpp, shell/frmMainVerbs.cpp, editing/frmMainMenuCommands.cpp,
+    //  import/frmMainImport.cpp)
+    // The add menu's prepared skin; empty until InitAddMenu first runs.
+    std::unique_ptr<COffScreenDC> AddMenuParts;
+    // Prepares the add menu's picture entries (the first call only).
+    void InitAddMenu();
+    // Opens the marked item's file with the open-with action Action ("" = the default program).
+    void PhotoEdit(const QString& Action);
+    // Commands of the menus, in their smallest form until the album editing and
+    // import dialogs are built: each records its call in MenuCalls.
+    void Album_AddEmptyPage();
+    void Album_AddSubtitle();
+    void Album_DuplicatePhoto();
+    void ExportSelPhotos();
+    void SoftenPhoto(int32_t Index, bool Redraw);
+    void UsePhotoAsWelcomeBG();
+    void SelectAll();
+    void SetToBeginEnd(bool ToEnd);
+    void UsePhotoAsTitle();
+    void PhotoSave();
+    void AddFromCam();
+    void AddFromFld();
+    void AddPhotos(bool OnlyVideos);
+    void mnuAlbumOpen();
+    void mnuAlbumRename();
+    void mnuAlbumDelete();
+    QStringList MenuCalls; // "Name" or "Name(args)" per call of the commands above
+
 private:
     QString AlbumVersion = QStringLiteral("1.0");
     int32_t LoadedShowMode = -1;

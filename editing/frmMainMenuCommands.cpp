@@ -1,0 +1,75 @@
+// Photo and album commands of the menus in their smallest form: each keeps
+// what it is asked and records the call, until album editing builds them.
+#include "shell/frmMain.h"
+
+void frmMain::Album_AddEmptyPage()
+{
+    MenuCalls << QStringLiteral("Album_AddEmptyPage");
+}
+
+void frmMain::Album_AddSubtitle()
+{
+    MenuCalls << QStringLiteral("Album_AddSubtitle");
+}
+
+void frmMain::Album_DuplicatePhoto()
+{
+    MenuCalls << QStringLiteral("Album_DuplicatePhoto");
+}
+
+void frmMain::ExportSelPhotos()
+{
+    MenuCalls << QStringLiteral("ExportSelPhotos");
+}
+
+void frmMain::SoftenPhoto(int32_t Index, bool Redraw)
+{
+    MenuCalls << QStringLiteral("SoftenPhoto(%1,%2)").arg(Index).arg(Redraw ? 1 : 0);
+}
+
+void frmMain::UsePhotoAsWelcomeBG()
+{
+    MenuCalls << QStringLiteral("UsePhotoAsWelcomeBG");
+}
+
+void frmMain::SelectAll()
+{
+    MenuCalls << QStringLiteral("SelectAll");
+}
+
+void frmMain::SetToBeginEnd(bool ToEnd)
+{
+    MenuCalls << QStringLiteral("SetToBeginEnd(%1)").arg(ToEnd ? 1 : 0);
+}
+
+void frmMain::UsePhotoAsTitle()
+{
+    MenuCalls << QStringLiteral("UsePhotoAsTitle");
+}
+
+void frmMain::PhotoSave()
+{
+    MenuCalls << QStringLiteral("PhotoSave");
+}
+
+// The album menu of the shelf view: each ends the shelf view's click modes first.
+void frmMain::mnuAlbumOpen()
+{
+    RegalDelMode = false;
+    RegalRenMode = false;
+    MenuCalls << QStringLiteral("mnuAlbumOpen");
+}
+
+void frmMain::mnuAlbumRename()
+{
+    RegalDelMode = false;
+    RegalRenMode = false;
+    MenuCalls << QStringLiteral("mnuAlbumRename");
+}
+
+void frmMain::mnuAlbumDelete()
+{
+    RegalDelMode = false;
+    RegalRenMode = false;
+    MenuCalls << QStringLiteral("mnuAlbumDelete");
+}
