@@ -78,14 +78,6 @@ void frmMain::ChangeRedoState()
     RedoEnabled = modKorvi::RedoList.Count() >= 1;
 }
 
-void frmMain::SetEditBarItems(bool, bool)
-{
-}
-
-void frmMain::SetRegisterPage(int32_t)
-{
-}
-
 void frmMain::LoadCover()
 {
 }

@@ -13,6 +13,7 @@ frmMain::frmMain()
     picThumbnails.SetVisible(false);
     InitPages();
     InitContextHelp();
+    ConnectEditBars();
 }
 
 frmMain::~frmMain() = default;

@@ -12,6 +12,8 @@
 #include "controls/ctlButton.h"
 #include "core/CStringStack.h"
 #include "core/GetIconModule.h"
+#include "display/QzPicView.h"
+#include "display/QzVidView.h"
 #include "gfx/COffScreenDC.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
@@ -452,6 +454,79 @@ public:
     void mnuAlbumRename();
     void mnuAlbumDelete();
     QStringList MenuCalls; // "Name" or "Name(args)" per call of the commands above
+
+public:
+    // ------------------------------------------------------------ edit bars, starting the show, keys, photo commands
+    // (editing/frmMainEditBars.cpp, shell/frmMainShow.cpp, shell/frmMainKeys.cpp,
+    //  editing/frmMainPhotoCommands.cpp, library/frmMainLibraryModes.cpp)
+    // Connects the handlers of the album, photos-page, list and library edit
+    // bars, the album view page's mouse and the keys (constructor).
+    void ConnectEditBars();
+    // Album edit bar.
+    void AlbEditBar_BeforeItmClick(int32_t Item, const QString& Action, bool& NoDraw, bool& Cancel);
+    void AlbEditBar_ItmClick(int32_t Item, const QString& Action);
+    void AlbEditBar_ItmMouseDown(int32_t Item, const QString& Action, int16_t Button, bool& Cancel);
+    void AlbEditBar_Draw();
+    // The album name as the album edit bar writes it.
+    QString AlbEditBarCaption() const;
+    // Photos page bars.
+    void dbEditBottom_BeforeItmClick(int32_t Item, const QString& Action, bool& NoDraw, bool& Cancel);
+    void dbEditBottom_ItmMouseDown(int32_t Item, const QString& Action, int16_t Button, bool& Cancel);
+    void dbEditBottom_ItmClick(int32_t Item, const QString& Action);
+    void dbEditLeft_BeforeItmClick(int32_t Item, const QString& Action, bool& NoDraw, bool& Cancel);
+    void dbEditLeft_ItmClick(int32_t Item, const QString& Action);
+    void dbList_BeforeItmClick(int32_t Item, const QString& Action, bool& NoDraw, bool& Cancel);
+    void dbList_ItmClick(int32_t Item, const QString& Action);
+    // Library edit bar.
+    void EditBar_BeforeItmClick(int32_t Item, const QString& Action, bool& NoDraw, bool& Cancel);
+    void EditBar_ItmClick(int32_t Item, const QString& Action);
+    void SetRegalRenMode(bool Value);
+    void SetRegalDelMode(bool Value);
+    // Starting the show and the page view.
+    void StartPresentation(int32_t ShowPhoto, bool Backwards, bool NoCheck, bool OnStartPage);
+    void StartShow(int32_t ShowPhoto, bool Backwards, bool NoCheck);
+    void StartPageView(int32_t WithPhoto, bool OnStartPage, int32_t Sides, bool NoCheck);
+    void PhotoPreview();
+    void StartPresFirst();
+    void StartPresLast();
+    void ChangeShowMode(int32_t NewMode);
+    void picPage_MouseDown(int32_t Index, int Button, int Shift, float X, float Y);
+    void lblAlbumCaption_MouseDown(int Button, int Shift, float X, float Y);
+    void lblAlbumComment_MouseDown(int Button, int Shift, float X, float Y);
+    bool CheckPhotoMedium();
+    bool AllHiddenInShow() const;
+    void PrepareShow();
+    // Keys of the main window.
+    void Form_KeyDown(int& KeyCode, int Shift) override;
+    // Photo menu, cut mode, recording of show times.
+    void ShowPhotoMenu();
+    void InitPhotoMenu();
+    void PhotoCut();
+    void RecordTimesFromBegin();
+    void RecordTimesFromCurrent();
+    // The current-photo view of the photos page: a picture view for a photo,
+    // a video view for a video; PicViewCtl holds the frame of the one that exists.
+    std::unique_ptr<QzPicView> picView;
+    std::unique_ptr<QzVidView> VidView;
+    // Kind of the selection: 0 photos, 1 videos, -1 mixed.
+    int32_t Album_SelectionItemType = 0;
+    // Photo commands of the edit page, in their smallest form until the album
+    // editing builds them: each records its call in EditCalls.
+    void PhotoRotate();
+    void PhotoBright();
+    void MultiplePhotosRotate();
+    void MultiplePhotosBright();
+    void MultiplePhotosCut();
+    void PhotoRemove();
+    void CutToScreenRatio();
+    void CurrentPhotoChanged();
+    void FreeTheSpace();
+    void ShowEditPage();
+    void ShowPropertiesPage();
+    void picCoverPreview_Resize();
+    void picView_RedBorderChanged();
+    int32_t GetAlbumsCount() const;
+    QStringList EditCalls;
 
 private:
     QString AlbumVersion = QStringLiteral("1.0");

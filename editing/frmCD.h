@@ -1,0 +1,41 @@
+#pragma once
+// Asks for a removable medium that holds the album's photos: the user
+// inserts it and confirms, chooses to search for the files elsewhere, or
+// cancels.
+
+#include "platform/forms/Controls.h"
+#include "platform/forms/Form.h"
+
+#include <QString>
+#include <functional>
+
+class frmCD : public forms::Form {
+public:
+    frmCD();
+
+    forms::Label lblPrompt;
+    forms::Label lblMedium;
+    forms::Label lblDrive;
+    forms::CommandButton cmdOK;
+    forms::CommandButton cmdSearch;
+    forms::CommandButton cmdCancel;
+
+    // After the dialog: the user confirmed that the medium is inserted, or
+    // chose to search for the photo files; both False on cancel.
+    bool DlgBack_Inserted = false;
+    bool DlgBack_Search = false;
+
+    // Fills the texts for the medium at Drive (its mount place) with its
+    // volume name, and clears both results.
+    void Init(const QString& Drive, const QString& VolumeName = QString());
+    QString Drive; // as given to Init
+
+    void cmdOK_Click();
+    void cmdSearch_Click();
+    void cmdCancel_Click();
+
+    // Shows the dialog modally above owner. While ScriptedUser is set (tests)
+    // it plays the user instead; a dialog it leaves open is cancelled afterwards.
+    void ShowModal(forms::Form* owner);
+    static inline std::function<void(frmCD&)> ScriptedUser;
+};

@@ -1,0 +1,564 @@
+// The edit bars of the album edit page: the album edit bar across the top
+// (album name, register tabs, save, settings, add, undo, redo, start of the
+// show) and, on the photos page, the bottom bar, the left bar beside the
+// current-photo view and the list-style bar; the photo menu, cut mode and
+// the recording of show times.
+
+#include "core/CPhoto.h"
+#include "core/modKorviGlobals.h"
+#include "core/modKorviPaths.h"
+#include "core/modKorviUndo.h"
+#include "editing/frmAlbSett.h"
+#include "gfx/modBitMenu.h"
+#include "platform/forms/Dialogs.h"
+#include "platform/forms/Screen.h"
+#include "shell/frmEmpty.h"
+#include "shell/frmMain.h"
+#include "show/frmPresentation.h"
+#include "show/frmSound.h"
+
+using namespace modKorvi;
+
+namespace {
+
+// Fills object i of a bar: its design object, action key, tool tip and latched state.
+void PutObject(DesignBar& bar, const frmMain::DesignObjectCollection& objects, int32_t i, const QString& name,
+               const QString& action = QString(), const QString& toolTip = QString(), bool pressed = false)
+{
+    bar.SetObjSrc(i, objects.Item(name));
+    bar.SetObjAction(i, action);
+    bar.SetObjToolTip(i, toolTip);
+    bar.SetObjPressed(i, pressed);
+}
+
+struct BarItem {
+    QString name;
+    QString action;
+    QString toolTip;
+    bool pressed = false;
+};
+
+void FillBar(DesignBar& bar, const frmMain::DesignObjectCollection& objects,
+             const std::vector<BarItem>& items)
+{
+    bar.InitObjects(int32_t(items.size()), false);
+    for (size_t i = 0; i < items.size(); ++i)
+        PutObject(bar, objects, int32_t(i + 1), items[i].name, items[i].action, items[i].toolTip,
+                  items[i].pressed);
+}
+
+int32_t UpperBound()
+{
+    return int32_t(modAlsoInViewer::Photos.size()) - 1;
+}
+
+std::shared_ptr<CPhoto> PhotoItem(int32_t index)
+{
+    if (index < 1 || index > UpperBound())
+        return nullptr;
+    return modAlsoInViewer::Photos[size_t(index)];
+}
+
+} // namespace
+
+void frmMain::ConnectEditBars()
+{
+    AlbEditBar.BeforeItmClick = [this](int32_t i, const QString& a, bool& n, bool& c) {
+        AlbEditBar_BeforeItmClick(i, a, n, c);
+    };
+    AlbEditBar.ItmClick = [this](int32_t i, const QString& a) { AlbEditBar_ItmClick(i, a); };
+    AlbEditBar.ItmMouseDown = [this](int32_t i, const QString& a, int16_t b, bool& c) {
+        AlbEditBar_ItmMouseDown(i, a, b, c);
+    };
+    AlbEditBar.Draw = [this] { AlbEditBar_Draw(); };
+    dbEditBottom.BeforeItmClick = [this](int32_t i, const QString& a, bool& n, bool& c) {
+        dbEditBottom_BeforeItmClick(i, a, n, c);
+    };
+    dbEditBottom.ItmMouseDown = [this](int32_t i, const QString& a, int16_t b, bool& c) {
+        dbEditBottom_ItmMouseDown(i, a, b, c);
+    };
+    dbEditBottom.ItmClick = [this](int32_t i, const QString& a) { dbEditBottom_ItmClick(i, a); };
+    dbEditLeft.BeforeItmClick = [this](int32_t i, const QString& a, bool& n, bool& c) {
+        dbEditLeft_BeforeItmClick(i, a, n, c);
+    };
+    dbEditLeft.ItmClick = [this](int32_t i, const QString& a) { dbEditLeft_ItmClick(i, a); };
+    dbList.BeforeItmClick = [this](int32_t i, const QString& a, bool& n, bool& c) {
+        dbList_BeforeItmClick(i, a, n, c);
+    };
+    dbList.ItmClick = [this](int32_t i, const QString& a) { dbList_ItmClick(i, a); };
+    EditBar.BeforeItmClick = [this](int32_t i, const QString& a, bool& n, bool& c) {
+        EditBar_BeforeItmClick(i, a, n, c);
+    };
+    EditBar.ItmClick = [this](int32_t i, const QString& a) { EditBar_ItmClick(i, a); };
+    // The album view page: clicks on the cover and on its texts.
+    picPage[2].MouseDown = [this](int b, int s, float x, float y) { picPage_MouseDown(2, b, s, x, y); };
+    lblAlbumCaption.MouseDown = [this](int b, int s, float x, float y) {
+        lblAlbumCaption_MouseDown(b, s, x, y);
+    };
+    lblAlbumComment.MouseDown = [this](int b, int s, float x, float y) {
+        lblAlbumComment_MouseDown(b, s, x, y);
+    };
+    // The window sees its keys before the control with the focus.
+    KeyPreview = true;
+}
+
+// ------------------------------------------------------------------ filling the edit bars
+
+void frmMain::SetEditBarItems(bool KeepTopBar, bool DrawBuffered)
+{
+    if (!KeepTopBar) {
+        const bool cover = CurrentRegisterPage == 0;
+        AlbEditBar.BufferNext = DrawBuffered;
+        FillBar(AlbEditBar, DesignObjects,
+                {{QStringLiteral("FileNameLeft"), {}, {}},
+                 {QStringLiteral("FileNameRight"), {}, {}},
+                 {QStringLiteral("EditDeck"), QStringLiteral("Title"), {}, cover},
+                 {QStringLiteral("EditPhotos"), QStringLiteral("Photos"), {}, CurrentRegisterPage == 1},
+                 {QStringLiteral("EditSave"), QStringLiteral("Save"), {}},
+                 {QStringLiteral("EditSaveAs"), QStringLiteral("SaveAs"), {}},
+                 {cover ? QStringLiteral("EditDeckTitle") : QStringLiteral("EditPhotosTitle"), {}, {}},
+                 {cover ? QStringLiteral("EditDeckPicture") : QStringLiteral("EditPhotosPicture"), {}, {}},
+                 {QStringLiteral("AlbumSettings"), QStringLiteral("Settings"), {}},
+                 {QStringLiteral("EditAddPhotos"), QStringLiteral("Add"), {}},
+                 {QStringLiteral("EditSeparator"), {}, {}},
+                 {QStringLiteral("Undo"), QStringLiteral("Undo"), {}, UndoList.Count() == 0},
+                 {QStringLiteral("Redo"), QStringLiteral("Redo"), {}, RedoList.Count() == 0},
+                 {QStringLiteral("EditStartShow"), QStringLiteral("StartShow"),
+                  QStringLiteral("Startet die Präsentation von Anfang an (Umsch+F5)")}});
+        AlbEditBar_Resize();
+    }
+    if (CurrentRegisterPage != 1)
+        return;
+
+    // Bottom bar: the tabs, then the commands on the selection.
+    const bool current = Album_MarkedPhoto > 0;
+    const bool several = SelectedCount > 1 && !current;
+    std::vector<BarItem> bottom{
+        {QStringLiteral("EditBottomLeft"), {}, {}},
+        {QStringLiteral("TabProperties"), QStringLiteral("PropertiesPage"), {}, !Album_EditPhotoMode}};
+    if (SelectedCount <= 1)
+        bottom.push_back({QStringLiteral("TabEdit"), QStringLiteral("EditPage"), {}, Album_EditPhotoMode});
+    if (several) {
+        bottom.push_back({QStringLiteral("EditPhotoDelete"), QStringLiteral("remove"), {}});
+        bottom.push_back(
+            {QStringLiteral("EditPhotoPreview"), QStringLiteral("preview"),
+             QStringLiteral("Startet die Präsentation vom ersten ausgewählten Photo an (Strg+F5)")});
+        bottom.push_back({QStringLiteral("EditPhotoMenu"), QStringLiteral("edit"), {}});
+    } else if (current && !Album_EditPhotoMode) {
+        bottom.push_back({QStringLiteral("EditPhotoMenu"), QStringLiteral("edit"), {}});
+        bottom.push_back({QStringLiteral("EditPhotoPreview"), QStringLiteral("preview"),
+                          QStringLiteral("Startet die Präsentation vom ausgewählten Photo an (Strg+F5)")});
+        bottom.push_back({QStringLiteral("EditPhotoDelete"), QStringLiteral("remove"), {}});
+    }
+    dbEditBottom.BufferNext = DrawBuffered;
+    FillBar(dbEditBottom, DesignObjects, bottom);
+    dbEditBottom_Resize();
+
+    // Left bar: commands on the selection, or on the current item by its kind and the page.
+    std::vector<BarItem> left;
+    const auto marked = PhotoItem(Album_MarkedPhoto);
+    if (several) {
+        left = {
+            {QStringLiteral("EditTurn"), QStringLiteral("multirotate"), QStringLiteral("Bilder drehen...")},
+            {QStringLiteral("EditBright"), QStringLiteral("multibright"),
+             QStringLiteral("Helligkeit/Kontrast...")},
+            {QStringLiteral("CutMode"), QStringLiteral("multicut"), QStringLiteral("Bilder zuschneiden...")},
+            {QStringLiteral("EditPreview2"), QStringLiteral("preview"), QStringLiteral("Vorschau")},
+            {QStringLiteral("EditDelete2"), QStringLiteral("remove"), QStringLiteral("Photo entfernen")},
+            {QStringLiteral("EditMenu2"), QStringLiteral("edit"), QStringLiteral("Aktionen")}};
+    } else if (marked) {
+        const bool photo = marked->ItemType == 0;
+        const bool cutMode = photo && Album_EditPhotoMode && picView && picView->SizeMode != 0;
+        if (photo && Album_EditPhotoMode) {
+            left.push_back({QStringLiteral("Zoom1to1"), QStringLiteral("Zoom1:1"),
+                            QStringLiteral("Zoom: Originalgröße")});
+            left.push_back({QStringLiteral("ZoomWindSize"), QStringLiteral("ZoomWindSize"),
+                            QStringLiteral("Zoom: Anpassen")});
+        }
+        if (photo) {
+            left.push_back(
+                {QStringLiteral("EditTurn"), QStringLiteral("rotate"), QStringLiteral("Bild drehen...")});
+            left.push_back({QStringLiteral("EditBright"), QStringLiteral("bright"),
+                            QStringLiteral("Helligkeit/Kontrast...")});
+            if (!Album_EditPhotoMode)
+                left.push_back(
+                    {QStringLiteral("CutMode"), QStringLiteral("CutMode"), QStringLiteral("Zuschneiden...")});
+            else if (cutMode)
+                left.push_back({QStringLiteral("CutMode2"), QStringLiteral("CutMode"),
+                                QStringLiteral("Zuschneidemodus ausschalten")});
+            else
+                left.push_back({QStringLiteral("CutMode"), QStringLiteral("CutMode"),
+                                QStringLiteral("Zuschneidemodus einschalten")});
+            if (cutMode) {
+                left.push_back({QStringLiteral("CutAll"), QStringLiteral("CutAll"),
+                                QStringLiteral("Gesamtes Bild (nichts abschneiden)")});
+                left.push_back({QStringLiteral("CutScreen"), QStringLiteral("CutScreen"),
+                                QStringLiteral("Auf Seitenverhältnis des Bildschirms zuschneiden")});
+            }
+        }
+        left.push_back({QStringLiteral("RecTime"), QStringLiteral("RecTime"),
+                        QStringLiteral("AutoShow-Zeiten aufnehmen")});
+        left.push_back(
+            {QStringLiteral("Sound"), QStringLiteral("sound"), QStringLiteral("Sound einstellen...")});
+        left.push_back(
+            {QStringLiteral("EditDelete2"), QStringLiteral("remove"), QStringLiteral("Photo entfernen")});
+        left.push_back({QStringLiteral("EditMenu2"), QStringLiteral("edit"), QStringLiteral("Aktionen")});
+        left.push_back({QStringLiteral("EditPreview2"), QStringLiteral("preview"),
+                        QStringLiteral("Startet die Präsentation vom ausgewählten Photo an")});
+    } else {
+        // Nothing current: only the recording from the first item.
+        left.push_back({QStringLiteral("RecTime"), QStringLiteral("RecTime2"), QString()});
+    }
+    dbEditLeft.BufferNext = DrawBuffered;
+    FillBar(dbEditLeft, DesignObjects, left);
+    dbEditLeft_Resize();
+}
+
+void frmMain::SetRegisterPage(int32_t Page)
+{
+    for (int32_t i = 0; i < int32_t(picRegisterPage.size()); ++i)
+        if (i != Page)
+            picRegisterPage[size_t(i)].SetVisible(false);
+    if (Page != 0) {
+        picCoverPreview.SetWidth(10);
+        picCoverPreview.Cls();
+    }
+    CurrentRegisterPage = int16_t(Page);
+    PlaceRegisterPage();
+    SetEditBarItems(false, false);
+    if (Page == 1) {
+        if (!Album_PhotosPageLoaded || ChangedDuringShow) {
+            Album_PhotosPageLoaded = true;
+            InitPhotosList(false);
+            int32_t marked = Album_MarkedPhoto;
+            MarkPhoto(marked, false, false);
+        }
+        ApplyShowChanges();
+    }
+    if (Page >= 0 && Page < int32_t(picRegisterPage.size()))
+        picRegisterPage[size_t(Page)].SetVisible(true);
+}
+
+// ------------------------------------------------------------------ album edit bar
+
+QString frmMain::AlbEditBarCaption() const
+{
+    if (AlbumDisplayName.contains(QLatin1Char('\\')) || AlbumDisplayName.contains(QLatin1Char('/')))
+        return QStringLiteral("Album: ") + AlbumDisplayName;
+    // The album lies in the library: its path without the extension, the
+    // library folder written as "Meine Alben".
+    QString name = Album_FileName;
+    const int slash = int(std::max(name.lastIndexOf(QLatin1Char('/')), name.lastIndexOf(QLatin1Char('\\'))));
+    const int dot = int(name.lastIndexOf(QLatin1Char('.')));
+    if (dot > slash)
+        name.truncate(dot);
+    if (!CfgLibraryPath.isEmpty())
+        name.replace(CfgLibraryPath, QStringLiteral("Meine Alben"), Qt::CaseInsensitive);
+    return QStringLiteral("Album: ") + name;
+}
+
+void frmMain::AlbEditBar_Draw()
+{
+    const auto left = DesignObjects.Item(QStringLiteral("FileNameLeft"));
+    if (!left)
+        return;
+    gdi::RECT rect;
+    rect.left = left->DestLeft + left->Width + 7;
+    rect.top = left->DestTop;
+    rect.right = AlbEditBar.BarWidth() + left->DestLeft - left->Width - 2;
+    rect.bottom = left->DestTop + left->Height;
+    const gdi::HDC dc = AlbEditBar.hdc();
+    // The bar's font: its size in points at 96 pixels per inch.
+    const int height = -int(AlbEditBar.FontSize() * 96 / 72 + 0.5f);
+    const gdi::HFONT font =
+        gdi::CreateFont(height, 0, 0, 0, AlbEditBar.FontBold() ? gdi::FW_BOLD : gdi::FW_NORMAL,
+                        AlbEditBar.FontItalic(), 0, 0, 0, 0, 0, 0, 0, AlbEditBar.FontName());
+    const gdi::HGDIOBJ old = gdi::SelectObject(dc, font);
+    gdi::SetTextColor(dc, AlbEditBar.ForeColor());
+    gdi::SetBkMode(dc, gdi::TRANSPARENT);
+    gdi::DrawText(dc, AlbEditBarCaption(), &rect,
+                  gdi::DT_SINGLELINE | gdi::DT_VCENTER | gdi::DT_NOPREFIX | gdi::DT_WORD_ELLIPSIS);
+    gdi::SelectObject(dc, old);
+    gdi::DeleteObject(font);
+}
+
+void frmMain::AlbEditBar_ItmMouseDown(int32_t Item, const QString& Action, int16_t Button, bool& Cancel)
+{
+    if (Button != forms::vbLeftButton)
+        return;
+    const QString key = Action.toLower();
+    if (key == QLatin1String("title")) {
+        AlbEditBar.SetObjPressed(Item, true);
+        SetRegisterPage(0);
+        ShowCurStateBubbles(false);
+        Cancel = true;
+    } else if (key == QLatin1String("photos")) {
+        AlbEditBar.SetObjPressed(Item, true);
+        txtPhotoComment.SetVisible(false);
+        ShowFlickerFree();
+        SetRegisterPage(1);
+        HideFlickerFree(nullptr, nullptr, false);
+        if (!Album_EditPhotoMode)
+            txtPhotoComment.SetVisible(true);
+        ShowCurStateBubbles(false);
+        Cancel = true;
+    }
+}
+
+void frmMain::AlbEditBar_BeforeItmClick(int32_t Item, const QString& Action, bool&, bool&)
+{
+    if (Action.toLower() != QLatin1String("add"))
+        return;
+    InitAddMenu();
+    AlbEditBar.noHideWhenOut();
+    frmEmpty& menus = forms::Instance<frmEmpty>();
+    if (AddMenuParts)
+        modBitMenu::HookMenu(menus.NewAddMenu, *AddMenuParts);
+    menus.mnuAddS1.SetVisible(CurrentRegisterPage == 1);
+    menus.AddMenu.SetVisible(CurrentRegisterPage == 1);
+    // Under the button, in the main window's inner pixels.
+    const auto src = AlbEditBar.ObjSrc(Item);
+    const int x = picPage[1].Left() + AlbEditBar.hwnd().Left() + AlbEditBar.ObjLeft(Item) + 8;
+    const int y =
+        picPage[1].Top() + AlbEditBar.hwnd().Top() + AlbEditBar.ObjTop(Item) + (src ? src->Height : 0) - 3;
+    menus.Popup(*this, menus.NewAddMenu, x, y, nullptr, 0);
+    AlbEditBar.RaiseMouseUp();
+    AlbEditBar.DrawObj(Item);
+    modBitMenu::UnhookMenu(menus.NewAddMenu);
+}
+
+void frmMain::AlbEditBar_ItmClick(int32_t, const QString& Action)
+{
+    const QString key = Action.toLower();
+    if (key == QLatin1String("save")) {
+        SaveAlbum(QString(), false);
+    } else if (key == QLatin1String("saveas")) {
+        SaveAlbumAs();
+    } else if (key == QLatin1String("settings")) {
+        frmAlbSett dialog;
+        dialog.ShowModal(this);
+    } else if (key == QLatin1String("undo")) {
+        UndoRedo(true);
+    } else if (key == QLatin1String("redo")) {
+        UndoRedo(false);
+    } else if (key == QLatin1String("startshow")) {
+        StartPresentation(1, false, false, false);
+    }
+}
+
+// ------------------------------------------------------------------ photos page: bottom bar
+
+void frmMain::dbEditBottom_BeforeItmClick(int32_t, const QString& Action, bool& NoDraw, bool&)
+{
+    if (Action.toLower() != QLatin1String("edit"))
+        return;
+    dbEditBottom.noHideWhenOut();
+    ShowPhotoMenu();
+    NoDraw = true;
+}
+
+void frmMain::dbEditBottom_ItmMouseDown(int32_t Item, const QString& Action, int16_t Button, bool& Cancel)
+{
+    if (Button != forms::vbLeftButton)
+        return;
+    const QString key = Action.toLower();
+    if (key == QLatin1String("propertiespage")) {
+        dbEditBottom.SetObjPressed(Item, true);
+        dbEditBottom.AniDrawObj(Item, 0);
+        ShowPropertiesPage();
+        Cancel = true;
+    } else if (key == QLatin1String("editpage")) {
+        dbEditBottom.SetObjPressed(Item, true);
+        dbEditBottom.AniDrawObj(Item, 0);
+        ShowEditPage();
+        Cancel = true;
+        if (SelectedCount > 0)
+            ShowStateBubbles(Album_SelectionItemType == 0 ? 7 : 12, false, false);
+    }
+}
+
+void frmMain::dbEditBottom_ItmClick(int32_t Item, const QString& Action)
+{
+    const QString key = Action.toLower();
+    if (key == QLatin1String("preview"))
+        PhotoPreview();
+    else if (key == QLatin1String("remove"))
+        PhotoRemove();
+    else if (key == QLatin1String("edit"))
+        dbEditBottom.DrawObj(Item);
+}
+
+// ------------------------------------------------------------------ photos page: left bar
+
+void frmMain::dbEditLeft_BeforeItmClick(int32_t, const QString& Action, bool& NoDraw, bool&)
+{
+    const QString key = Action.toLower();
+    if (key == QLatin1String("rectime")) {
+        dbEditLeft.noHideWhenOut();
+        frmEmpty& menus = forms::Instance<frmEmpty>();
+        menus.Popup(*this, menus.mnuRecord, dbEditLeft.hwnd().Left() + 6,
+                    dbEditLeft.hwnd().Top() + picPage[1].Top() + picRegisterPage[1].Top() + 295 + 35);
+        NoDraw = true;
+    } else if (key == QLatin1String("edit")) {
+        dbEditLeft.noHideWhenOut();
+        ShowPhotoMenu();
+        NoDraw = true;
+    }
+}
+
+void frmMain::dbEditLeft_ItmClick(int32_t Item, const QString& Action)
+{
+    const QString key = Action.toLower();
+    if (key == QLatin1String("rotate")) {
+        PhotoRotate();
+    } else if (key == QLatin1String("bright")) {
+        PhotoBright();
+    } else if (key == QLatin1String("multibright")) {
+        MultiplePhotosBright();
+    } else if (key == QLatin1String("multicut")) {
+        MultiplePhotosCut();
+    } else if (key == QLatin1String("multirotate")) {
+        MultiplePhotosRotate();
+    } else if (key == QLatin1String("preview")) {
+        PhotoPreview();
+    } else if (key == QLatin1String("remove")) {
+        PhotoRemove();
+    } else if (key == QLatin1String("edit") || key == QLatin1String("rectime")) {
+        dbEditLeft.DrawObj(Item);
+    } else if (key == QLatin1String("zoom1:1")) {
+        if (picView) {
+            picView->FitToWindow = false;
+            picView->Zoom(1.0, -1000, -1000, -1000, -1000);
+        }
+    } else if (key == QLatin1String("zoomwindsize")) {
+        if (picView)
+            picView->ZoomToAdjust();
+    } else if (key == QLatin1String("sound")) {
+        frmSound dialog;
+        dialog.ShowModal(this);
+    } else if (key == QLatin1String("cutmode")) {
+        if (Album_EditPhotoMode && picView && picView->SizeMode != 0) {
+            picView->SetSizeMode(false, true, true);
+            SetEditBarItems(false, true);
+        } else {
+            PhotoCut();
+            ShowStateBubbles(8, false, false);
+        }
+    } else if (key == QLatin1String("cutall")) {
+        if (picView) {
+            picView->CalcRedBorderFromCut(0, 0, 0, 0);
+            if (const auto marked = PhotoItem(Album_MarkedPhoto))
+                marked->CutArc = 0;
+            picView->Arc = 0;
+            picView_RedBorderChanged();
+            picView->Redraw();
+        }
+    } else if (key == QLatin1String("cutscreen")) {
+        CutToScreenRatio();
+    } else if (key == QLatin1String("rectime2")) {
+        RecordTimesFromBegin();
+    }
+}
+
+// ------------------------------------------------------------------ list-style bar
+
+void frmMain::dbList_BeforeItmClick(int32_t, const QString&, bool&, bool&) {}
+
+void frmMain::dbList_ItmClick(int32_t, const QString& Action)
+{
+    const QString key = Action.toLower();
+    if (key == QLatin1String("simple"))
+        SetSimplePhotoList(true);
+    else if (key == QLatin1String("extended"))
+        SetSimplePhotoList(false);
+}
+
+// ------------------------------------------------------------------ photo menu, cut mode, show times
+
+void frmMain::ShowPhotoMenu()
+{
+    InitPhotoMenu();
+    frmEmpty& menus = forms::Instance<frmEmpty>();
+    // The menu's bottom edge at Y: it opens upwards from the bottom bar.
+    menus.Popup(*this, menus.PhotoMenu, dbEditBottom.hwnd().Left() + 28,
+                dbEditBottom.hwnd().Top() + picPage[1].Top() + picRegisterPage[1].Top() + 14, nullptr, 32);
+}
+
+void frmMain::InitPhotoMenu()
+{
+    const int32_t K = Album_SelectionItemType;
+    const int32_t N = SelectedCount;
+    frmEmpty& menus = forms::Instance<frmEmpty>();
+    menus.mnuOpenPhoto.SetVisible(N == 1);
+    menus.s20.SetVisible(N == 1);
+    menus.mnuPhotoStore.SetVisible(K != 1);
+    if (K == 0)
+        menus.mnuOpenPhoto.SetCaption(QStringLiteral("Photodatei ö&ffnen"));
+    else if (K == 1)
+        menus.mnuOpenPhoto.SetCaption(QStringLiteral("Videodatei ö&ffnen"));
+    if (N != 1) {
+        if (K == 0)
+            menus.mnuPhotoExport.SetCaption(QStringLiteral("Photos in Dateien exportieren..."));
+        else if (K == 1)
+            menus.mnuPhotoExport.SetCaption(QStringLiteral("Videos in Dateien exportieren..."));
+        else
+            menus.mnuPhotoExport.SetCaption(QStringLiteral("In Dateien exportieren..."));
+        menus.mnuPhotoStore.SetCaption(QStringLiteral("Bearbeitungen in Dateien übernehmen..."));
+    } else {
+        if (K == 0)
+            menus.mnuPhotoExport.SetCaption(QStringLiteral("Photo in Datei exportieren..."));
+        else if (K == 1)
+            menus.mnuPhotoExport.SetCaption(QStringLiteral("Video in Datei exportieren..."));
+        menus.mnuPhotoStore.SetCaption(QStringLiteral("Bearbeitungen in Datei übernehmen..."));
+    }
+    if (menus.mnuOpenPhoto.Visible())
+        menus.LoadVerbs();
+}
+
+void frmMain::PhotoCut()
+{
+    const auto marked = PhotoItem(Album_MarkedPhoto);
+    const QString file = marked ? CompletePath(marked->FileName()) : QString();
+    if (!marked || !FileExists(file)) {
+        forms::MsgBox(
+            file + QStringLiteral("\r\nDie Datei konnte nicht geladen werden. Das Zuschneiden ist daher "
+                                  "nicht möglich."),
+            forms::vbExclamation | forms::vbOKOnly, QStringLiteral("Tesmo Korvi"), Widget());
+        return;
+    }
+    if (!Album_EditPhotoMode)
+        ShowEditPage();
+    if (picView && picView->SizeMode == 0) {
+        picView->SetSizeMode(true, true, true);
+        SetEditBarItems(false, true);
+    }
+}
+
+namespace {
+
+// Starts the show in recording mode at item Index.
+void RecordTimesFrom(frmMain& form, int32_t Index)
+{
+    if (form.AllHiddenInShow())
+        return;
+    forms::Screen.SetMousePointer(forms::vbArrowHourglass);
+    form.PrepareShow();
+    frmPresentation& show = forms::Instance<frmPresentation>();
+    show.DoRecord();
+    show.ShowPhoto(Index, false, false, true, false);
+    show.ShowRecordForm();
+    show.Show(forms::vbModeless, &form);
+    forms::Screen.SetMousePointer(forms::vbDefault);
+}
+
+} // namespace
+
+void frmMain::RecordTimesFromBegin()
+{
+    RecordTimesFrom(*this, 1);
+}
+
+void frmMain::RecordTimesFromCurrent()
+{
+    RecordTimesFrom(*this, Album_MarkedPhoto);
+}

@@ -1,0 +1,47 @@
+// The library edit bar: renaming and deleting albums by a click on their
+// books, the shelf management window and the import of an album file.
+
+#include "shell/frmMain.h"
+
+void frmMain::EditBar_BeforeItmClick(int32_t, const QString& Action, bool&, bool& Cancel)
+{
+    const QString key = Action.toLower();
+    if (key == QLatin1String("rename"))
+        SetRegalRenMode(true);
+    else if (key == QLatin1String("remove"))
+        SetRegalDelMode(true);
+    else if (key == QLatin1String("renamecancel"))
+        SetRegalRenMode(false);
+    else if (key == QLatin1String("removecancel"))
+        SetRegalDelMode(false);
+    else
+        return;
+    Cancel = true;
+}
+
+void frmMain::EditBar_ItmClick(int32_t, const QString& Action)
+{
+    const QString key = Action.toLower();
+    if (key == QLatin1String("editregs"))
+        EditShelvesNow();
+    else if (key == QLatin1String("importalb"))
+        ImportAlbum();
+}
+
+// The shelf view's click modes: switching one on ends the other; the hover
+// mark goes and the bar shows the mode's title and cancel button.
+void frmMain::SetRegalRenMode(bool Value)
+{
+    RegalRenMode = Value;
+    if (Value)
+        RegalDelMode = false;
+    SetLibraryBarItems();
+}
+
+void frmMain::SetRegalDelMode(bool Value)
+{
+    RegalDelMode = Value;
+    if (Value)
+        RegalRenMode = false;
+    SetLibraryBarItems();
+}

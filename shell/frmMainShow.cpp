@@ -1,0 +1,279 @@
+// Starting the presentation of the open album from the main window: the
+// dispatch by show mode, the album show and the page view, the cover's mouse
+// actions and its mode switch, and the checks that run before the show.
+
+#include "core/CPhoto.h"
+#include "core/modKorviPaths.h"
+#include "editing/frmCD.h"
+#include "platform/forms/Screen.h"
+#include "platform/shell/Drives.h"
+#include "platform/sys/Convert.h"
+#include "platform/sys/System.h"
+#include "shell/frmEmpty.h"
+#include "shell/frmMain.h"
+#include "show/frmPageView.h"
+#include "show/frmPresentation.h"
+
+using namespace modKorvi;
+
+namespace {
+
+int32_t UpperBound()
+{
+    return int32_t(modAlsoInViewer::Photos.size()) - 1;
+}
+
+bool IsSeparator(QChar c)
+{
+    return c == QLatin1Char('/') || c == QLatin1Char('\\');
+}
+
+// Whether path lies in folder (or is it), separators of both kinds.
+bool InFolder(const QString& path, const QString& folder)
+{
+    QString f = folder;
+    while (f.size() > 1 && IsSeparator(f.back()))
+        f.chop(1);
+    if (f.isEmpty() || !path.startsWith(f))
+        return false;
+    return path.size() == f.size() || IsSeparator(path.at(f.size())) || f == QLatin1String("/");
+}
+
+// The place a removable medium holding path is (or would be) mounted at,
+// empty when path lies on a fixed disk. A mounted volume decides by its
+// flag; a path below the system's mount places for removable media
+// (/media/<user>/<label>, /media/<label>, /run/media/<user>/<label>) counts
+// as a medium that is not inserted.
+QString RemovableMediumOf(const QString& path, QString& volumeName)
+{
+    const shell::Drive* best = nullptr;
+    const QList<shell::Drive> drives = shell::Drives();
+    for (const shell::Drive& drive : drives)
+        if (InFolder(path, drive.root) && (!best || drive.root.size() > best->root.size()))
+            best = &drive;
+    if (best && best->root != QLatin1String("/")) {
+        volumeName = best->volumeName;
+        return best->removable || best->type == shell::DriveType::Removable ||
+                       best->type == shell::DriveType::CdRom
+                   ? best->root
+                   : QString();
+    }
+    const QStringList parts = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    int depth = 0;
+    if (path.startsWith(QLatin1String("/media/")))
+        depth = parts.size() > 1 && parts.at(1) == sys::UserName() ? 3 : 2;
+    else if (path.startsWith(QLatin1String("/run/media/")))
+        depth = 4;
+    if (depth == 0 || parts.size() < depth)
+        return QString();
+    volumeName = parts.at(depth - 1);
+    return QLatin1Char('/') + parts.mid(0, depth).join(QLatin1Char('/'));
+}
+
+} // namespace
+
+// ------------------------------------------------------------------ starting the presentation
+
+void frmMain::StartPresentation(int32_t ShowPhoto, bool Backwards, bool NoCheck, bool OnStartPage)
+{
+    if (Album_ShowMode == 1)
+        StartShow(ShowPhoto, Backwards, NoCheck);
+    else
+        StartPageView(ShowPhoto, OnStartPage, 4 - Album_ShowMode, NoCheck);
+}
+
+void frmMain::StartShow(int32_t ShowPhoto, bool Backwards, bool NoCheck)
+{
+    // 1.
+    if (!NoCheck) {
+        if (!CheckPhotoMedium())
+            return;
+        if (AllHiddenInShow())
+            return;
+    }
+    // 2. - 6.
+    forms::Screen.SetMousePointer(forms::vbArrowHourglass);
+    PrepareShow();
+    frmPresentation& show = forms::Instance<frmPresentation>();
+    show.ShowPhoto(ShowPhoto, Backwards, false, NoCheck, Backwards);
+    forms::Screen.SetMousePointer(forms::vbDefault);
+    if (forms::IsLoaded<frmPresentation>())
+        show.tmrHideMouse.SetEnabled(true);
+}
+
+// ------------------------------------------------------------------ start commands and the show mode
+
+void frmMain::PhotoPreview()
+{
+    int32_t index = Album_MarkedPhoto;
+    if (index == 0 && SelectedCount >= 1) {
+        const auto& photos = modAlsoInViewer::Photos;
+        for (int32_t i = 1; i <= UpperBound(); ++i)
+            if (photos[size_t(i)] && photos[size_t(i)]->Selected) {
+                index = i;
+                break;
+            }
+    }
+    StartPresentation(index, false, true, false);
+}
+
+void frmMain::StartPresFirst()
+{
+    StartPresentation(1, false, false, true);
+}
+
+void frmMain::StartPresLast()
+{
+    StartPresentation(UpperBound(), true, false, true);
+}
+
+void frmMain::ChangeShowMode(int32_t NewMode)
+{
+    Album_ShowMode = NewMode;
+    picPage_Resize(2);
+    if (ViewOSD) {
+        ViewOSD->BGSrcDC = picPage[2].hDC();
+        ViewOSD->DrawOSD();
+    }
+    picCoverPreview_Resize();
+    if (EditOSD)
+        EditOSD->DrawOSD();
+}
+
+// ------------------------------------------------------------------ mouse on the album view page
+
+void frmMain::picPage_MouseDown(int32_t Index, int Button, int, float X, float Y)
+{
+    if (Index != 2)
+        return;
+    const int32_t item = ViewOSD ? ViewOSD->MouseDown(sys::CLng(X), sys::CLng(Y)) : 0;
+    if (item == 0) {
+        if (Button == forms::vbRightButton) {
+            frmEmpty& menus = forms::Instance<frmEmpty>();
+            menus.mnuCoverPresMode1Page.SetChecked(Album_ShowMode == 3);
+            menus.mnuCoverPresMode2Pages.SetChecked(Album_ShowMode == 2);
+            menus.mnuCoverPresModeShow.SetChecked(Album_ShowMode == 1);
+            if (Album_ShowMode == 1) {
+                menus.mnuCoverFirst.SetCaption(QStringLiteral("Starten mit erstem Photo"));
+                menus.mnuCoverLast.SetCaption(QStringLiteral("Starten mit letztem Photo"));
+            } else {
+                menus.mnuCoverFirst.SetCaption(QStringLiteral("Starten mit erster Seite"));
+                menus.mnuCoverLast.SetCaption(QStringLiteral("Starten mit letzter Seite"));
+            }
+            menus.Popup(*this, menus.mnuCover, sys::CLng(X), picPage[2].Top() + sys::CLng(Y),
+                        &menus.mnuCoverFirst, forms::vbPopupMenuRightButton);
+        } else if (Button == forms::vbMiddleButton) {
+            StartPresLast();
+        } else {
+            StartPresFirst();
+        }
+    } else if (item != Album_ShowMode) {
+        ChangeShowMode(item);
+        if (ViewOSD)
+            ViewOSD->DrawOSD();
+    }
+}
+
+void frmMain::lblAlbumCaption_MouseDown(int Button, int Shift, float X, float Y)
+{
+    picPage_MouseDown(2, Button, Shift, X / forms::Screen.TwipsPerPixelX + float(lblAlbumCaption.Left()),
+                      Y / forms::Screen.TwipsPerPixelY + float(lblAlbumCaption.Top()));
+}
+
+void frmMain::lblAlbumComment_MouseDown(int Button, int Shift, float X, float Y)
+{
+    picPage_MouseDown(2, Button, Shift, X / forms::Screen.TwipsPerPixelX + float(lblAlbumComment.Left()),
+                      Y / forms::Screen.TwipsPerPixelY + float(lblAlbumComment.Top()));
+}
+
+// ------------------------------------------------------------------ page view, preparation, checks
+
+void frmMain::StartPageView(int32_t WithPhoto, bool OnStartPage, int32_t Sides, bool NoCheck)
+{
+    if (!NoCheck) {
+        if (!CheckPhotoMedium())
+            return;
+        if (AllHiddenInShow())
+            return;
+    }
+    if (ViewOSD)
+        ViewOSD->HideOSD();
+    picPage[2].Refresh();
+    frmPageView& view = forms::Instance<frmPageView>();
+    view.Sides = Sides;
+    view.Show(forms::vbModeless, this);
+    view.Start(WithPhoto, OnStartPage);
+}
+
+void frmMain::PrepareShow()
+{
+    if (Album_SelectionItemType == 1)
+        FreeTheSpace();
+    frmPresentation& show = forms::Instance<frmPresentation>();
+    show.AlbumPhotosPath = GetAlbumPhotosPath(Album_FileName);
+    show.Show(forms::vbModeless, this);
+}
+
+bool frmMain::AllHiddenInShow() const
+{
+    const auto& photos = modAlsoInViewer::Photos;
+    for (int32_t i = 1; i <= UpperBound(); ++i)
+        if (photos[size_t(i)] && !photos[size_t(i)]->HideInShow)
+            return false;
+    return true;
+}
+
+bool frmMain::CheckPhotoMedium()
+{
+    // Every round asks the user, who ends it by cancelling (or closing the prompt).
+    for (;;) {
+        // 1., 2. No folder, the photos-folder token, or no local absolute path
+        // (a network path, a drive letter from another system): nothing to check.
+        const QString defPath = Album_DefPath;
+        if (defPath.isEmpty() || defPath.contains(QLatin1Char('>')))
+            return true;
+        if (!defPath.startsWith(QLatin1Char('/')) || defPath.startsWith(QLatin1String("//")))
+            return true;
+        // 3.
+        QString path = defPath;
+        while (path.size() > 1 && IsSeparator(path.back()))
+            path.chop(1);
+
+        bool searched = false;
+        for (;;) {
+            // 4., 5.
+            bool present = DirExists(path);
+            if (present && UpperBound() >= 1 && modAlsoInViewer::Photos[1]) {
+                const QString first = modAlsoInViewer::Photos[1]->FileName();
+                if (first.startsWith(defPath, Qt::CaseInsensitive))
+                    present = FileExists(first);
+            }
+            if (present)
+                return true;
+            // 6. A fixed disk without the folder starts the show anyway.
+            QString volume;
+            const QString medium = RemovableMediumOf(path, volume);
+            if (medium.isEmpty())
+                return true;
+            if (!Album_MediumDescription.isEmpty())
+                volume = Album_MediumDescription;
+            frmCD prompt;
+            prompt.Init(medium, volume);
+            prompt.ShowModal(this);
+            const bool inserted = prompt.DlgBack_Inserted;
+            const bool search = prompt.DlgBack_Search;
+            if (prompt.Loaded())
+                prompt.Unload();
+            if (inserted)
+                continue;
+            if (search) {
+                CheckFilePaths(true);
+                searched = true;
+                break;
+            }
+            return false;
+        }
+        if (!searched)
+            return false;
+    }
+}

@@ -1,0 +1,31 @@
+#include "show/frmSound.h"
+
+frmSound::frmSound()
+    : lblInfo(this, QStringLiteral("Sound des ausgewählten Photos")),
+      cmdClose(this, QStringLiteral("Schließen"))
+{
+    SetCaption(QStringLiteral("Sound"));
+    SetBorderStyle(forms::vbFixedDialog);
+    Move(0, 0, 320, 120);
+    lblInfo.Move(12, 12, 290, 20);
+    cmdClose.Move(212, 60, 90, 26);
+    cmdClose.SetDefault(true);
+    SetCancelControl(&cmdClose);
+    cmdClose.Click = [this] { cmdClose_Click(); };
+}
+
+void frmSound::cmdClose_Click()
+{
+    Unload();
+}
+
+void frmSound::ShowModal(forms::Form* owner)
+{
+    if (!ScriptedUser) {
+        Show(forms::vbModal, owner);
+        return;
+    }
+    ScriptedUser(*this);
+    if (Loaded())
+        Unload();
+}
