@@ -83,7 +83,8 @@ bool DibCycle::Read(HDC src, int32_t x, int32_t y, uint32_t* into)
         return false;
     HGDIOBJ previous = SelectObject(mem_, bitmap_);
     if (previous && lastDirect_)
-        SetDIBitsToDevice(mem_, 0, 0, UINT(w_), UINT(h_), 0, 0, 0, UINT(h_), lastDirect_, &info_, DIB_RGB_COLORS);
+        SetDIBitsToDevice(mem_, 0, 0, UINT(w_), UINT(h_), 0, 0, 0, UINT(h_), lastDirect_, &info_,
+                          DIB_RGB_COLORS);
     lastDirect_ = nullptr;
     if (!previous)
         return false;
@@ -136,15 +137,6 @@ inline uint32_t Mix(uint32_t a, uint32_t b, uint32_t w)
     return (a & 0xFF000000u) | rbq | (DivBy255(g) << 8);
 }
 
-// Each colour channel times w, divided by 255; the fourth byte kept.
-inline uint32_t Scale(uint32_t a, uint32_t w)
-{
-    const uint32_t rb = (a & 0xFF00FFu) * w;
-    const uint32_t g = ((a >> 8) & 0xFFu) * w;
-    const uint32_t rbq = ((rb + 0x10001u + ((rb >> 8) & 0xFF00FFu)) >> 8) & 0xFF00FFu;
-    return (a & 0xFF000000u) | rbq | (DivBy255(g) << 8);
-}
-
 inline uint32_t PixelOf(Components c)
 {
     return uint32_t(c.blue) | (uint32_t(c.green) << 8) | (uint32_t(c.red) << 16);
@@ -161,41 +153,26 @@ inline uint32_t MixSlow(uint32_t a, Components c, uint8_t w)
 
 } // namespace
 
-// The loops are built twice on x86-64, for AVX2 and for the baseline, and the
-// processor picks one when the program starts.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-#define MIXBLT_CLONES __attribute__((target_clones("avx2", "default")))
-#else
-#define MIXBLT_CLONES
-#endif
+// The plain mixes run through the vector loops of MixSpan and ScaleSpan.
 
-MIXBLT_CLONES void MixByMask(uint32_t* __restrict first, const uint32_t* __restrict second,
-                             const uint32_t* __restrict mask, size_t n)
+void MixByMask(uint32_t* first, const uint32_t* second, const uint32_t* mask, size_t n)
 {
-    for (size_t i = 0; i < n; ++i)
-        first[i] = Mix(first[i], second[i], mask[i] & 0xFFu);
+    MixSpan(first, first, n, MixRun{Weight::Mask, 255, second, 0, mask});
 }
 
-MIXBLT_CLONES void MixByMaskAlpha(uint32_t* __restrict first, const uint32_t* __restrict second,
-                                  const uint32_t* __restrict mask, size_t n, uint8_t alpha)
+void MixByMaskAlpha(uint32_t* first, const uint32_t* second, const uint32_t* mask, size_t n, uint8_t alpha)
 {
-    for (size_t i = 0; i < n; ++i)
-        first[i] = Mix(first[i], second[i], DivBy255((mask[i] & 0xFFu) * alpha));
+    MixSpan(first, first, n, MixRun{Weight::MaskAlpha, alpha, second, 0, mask});
 }
 
-MIXBLT_CLONES void MixByInvMaskAlpha(uint32_t* __restrict first, const uint32_t* __restrict second,
-                                     const uint32_t* __restrict mask, size_t n, uint8_t alpha)
+void MixByInvMaskAlpha(uint32_t* first, const uint32_t* second, const uint32_t* mask, size_t n, uint8_t alpha)
 {
-    for (size_t i = 0; i < n; ++i)
-        first[i] = Mix(first[i], second[i], DivBy255((255u - (mask[i] & 0xFFu)) * alpha));
+    MixSpan(first, first, n, MixRun{Weight::InvMaskAlpha, alpha, second, 0, mask});
 }
 
-MIXBLT_CLONES void MixByAlpha(uint32_t* __restrict first, const uint32_t* __restrict second, size_t n,
-                              uint8_t alpha)
+void MixByAlpha(uint32_t* first, const uint32_t* second, size_t n, uint8_t alpha)
 {
-    const uint32_t w = alpha;
-    for (size_t i = 0; i < n; ++i)
-        first[i] = Mix(first[i], second[i], w);
+    MixSpan(first, first, n, MixRun{Weight::Alpha, alpha, second});
 }
 
 void MixByAlphaStep(uint32_t* first, const uint32_t* second, size_t n, uint8_t alpha, int32_t start,
@@ -210,21 +187,17 @@ void MixByAlphaStep(uint32_t* first, const uint32_t* second, size_t n, uint8_t a
         first[i] = Mix(first[i], second[i], alpha);
 }
 
-MIXBLT_CLONES void MixWithColor(uint32_t* pixels, size_t n, Components color, uint8_t alpha)
+void MixWithColor(uint32_t* pixels, size_t n, Components color, uint8_t alpha)
 {
     if (!color.InByteRange()) {
         for (size_t i = 0; i < n; ++i)
             pixels[i] = MixSlow(pixels[i], color, alpha);
         return;
     }
-    const uint32_t c = PixelOf(color);
-    const uint32_t w = alpha;
-    for (size_t i = 0; i < n; ++i)
-        pixels[i] = Mix(pixels[i], c, w);
+    MixSpan(pixels, pixels, n, MixRun{Weight::Alpha, alpha, nullptr, PixelOf(color)});
 }
 
-MIXBLT_CLONES void MixWithColorByMask(uint32_t* __restrict pixels, const uint32_t* __restrict mask, size_t n,
-                                      Components color)
+void MixWithColorByMask(uint32_t* pixels, const uint32_t* mask, size_t n, Components color)
 {
     // A mask of 255 leaves the pixel as it is, which the mix gives as well.
     if (!color.InByteRange()) {
@@ -233,9 +206,7 @@ MIXBLT_CLONES void MixWithColorByMask(uint32_t* __restrict pixels, const uint32_
                 pixels[i] = MixSlow(pixels[i], color, uint8_t(mask[i]));
         return;
     }
-    const uint32_t c = PixelOf(color);
-    for (size_t i = 0; i < n; ++i)
-        pixels[i] = Mix(pixels[i], c, mask[i] & 0xFFu);
+    MixSpan(pixels, pixels, n, MixRun{Weight::Mask, 255, nullptr, PixelOf(color), mask});
 }
 
 void MixWithColorByMaskFrame(uint32_t* pixels, const uint32_t* mask, int32_t w, int32_t h, Components color,
@@ -251,8 +222,7 @@ void MixWithColorByMaskFrame(uint32_t* pixels, const uint32_t* mask, int32_t w, 
         uint32_t* p = pixels + from;
         const uint32_t* m = mask + from;
         if (fast) {
-            for (size_t i = 0; i < count; ++i)
-                p[i] = Mix(p[i], c, m[i] & 0xFFu);
+            MixSpan(p, p, count, MixRun{Weight::Mask, 255, nullptr, c, m});
         } else {
             for (size_t i = 0; i < count; ++i)
                 p[i] = MixSlow(p[i], color, uint8_t(m[i]));
@@ -270,8 +240,7 @@ void MixWithColorByMaskFrame(uint32_t* pixels, const uint32_t* mask, int32_t w, 
     }
 }
 
-MIXBLT_CLONES void MixTwoColorsByMask(uint32_t* __restrict out, const uint32_t* __restrict mask, size_t n,
-                                      Components color1, Components color2)
+void MixTwoColorsByMask(uint32_t* out, const uint32_t* mask, size_t n, Components color1, Components color2)
 {
     if (!color1.InByteRange() || !color2.InByteRange()) {
         for (size_t i = 0; i < n; ++i) {
@@ -287,17 +256,14 @@ MIXBLT_CLONES void MixTwoColorsByMask(uint32_t* __restrict out, const uint32_t* 
         out[i] = Mix(a, b, mask[i] & 0xFFu);
 }
 
-MIXBLT_CLONES void ScaleByWeights(uint32_t* __restrict pixels, const uint8_t* __restrict weights, size_t n)
+void ScaleByWeights(uint32_t* pixels, const uint8_t* weights, size_t n)
 {
-    for (size_t i = 0; i < n; ++i)
-        pixels[i] = Scale(pixels[i], weights[i]);
+    ScaleSpan(pixels, pixels, n, ScaleRun{weights});
 }
 
-MIXBLT_CLONES void ScaleByWeight(uint32_t* pixels, size_t n, uint8_t m)
+void ScaleByWeight(uint32_t* pixels, size_t n, uint8_t m)
 {
-    const uint32_t w = m;
-    for (size_t i = 0; i < n; ++i)
-        pixels[i] = Scale(pixels[i], w);
+    ScaleSpan(pixels, pixels, n, ScaleRun{nullptr, m});
 }
 
 } // namespace pixels
@@ -527,12 +493,14 @@ struct RowInput {
 // surface only as the destination rectangle itself), a mix whose pixels do not
 // depend on their index can run row by row on the surfaces: the same pixels as
 // the cycle through arrays, in one pass over memory.
-bool RowsReachable(HDC dst, int32_t x, int32_t y, int32_t w, int32_t h, std::initializer_list<RowInput> inputs)
+bool RowsReachable(HDC dst, int32_t x, int32_t y, int32_t w, int32_t h,
+                   std::initializer_list<RowInput> inputs)
 {
     if (!IsValidDC(dst) || dst->hasClip || w < 1 || h < 1)
         return false;
     const auto inside = [w, h](const QImage& surface, int32_t rx, int32_t ry) {
-        return rx >= 0 && ry >= 0 && int64_t(rx) + w <= surface.width() && int64_t(ry) + h <= surface.height();
+        return rx >= 0 && ry >= 0 && int64_t(rx) + w <= surface.width() &&
+               int64_t(ry) + h <= surface.height();
     };
     const QImage& target = dst->Surface();
     if (!inside(target, x, y))
@@ -552,20 +520,18 @@ inline const uint32_t* InputRow(const RowInput& input, int32_t r)
     return reinterpret_cast<const uint32_t*>(input.dc->Surface().constScanLine(input.y + r)) + input.x;
 }
 
-// Runs mix(row, r) on a copy of each row of the first input and writes the
-// row to the destination rectangle.
-template <typename Mix>
-void MixRows(HDC dst, int32_t x, int32_t y, int32_t w, int32_t h, const RowInput& first, Mix mix)
+// Mixes each row of the rectangle straight from the input rows into the
+// destination row; how(r) gives the run of row r. The surface is opaque.
+template <typename How>
+void MixRows(HDC dst, int32_t x, int32_t y, int32_t w, int32_t h, const RowInput& first, How how)
 {
-    static thread_local std::vector<uint32_t> row;
-    row.resize(size_t(w));
     QImage& target = dst->Surface();
     for (int32_t r = 0; r < h; ++r) {
-        std::memcpy(row.data(), InputRow(first, r), size_t(w) * 4);
-        mix(row.data(), r);
         uint32_t* out = reinterpret_cast<uint32_t*>(target.scanLine(y + r)) + x;
-        for (int32_t i = 0; i < w; ++i)
-            out[i] = row[size_t(i)] | 0xFF000000u;
+        pixels::MixRun run = how(r);
+        run.keep = 0;
+        run.set = 0xFF000000u;
+        pixels::MixSpan(out, InputRow(first, r), size_t(w), run);
     }
 }
 
@@ -578,8 +544,8 @@ void MaskMixBltDIB(HDC dst, int32_t x, int32_t y, int32_t w, int32_t h, HDC src,
 {
     const RowInput ra{src, sx, sy}, rb{bg, bx, by}, rm{mask, mx, my};
     if (RowsReachable(dst, x, y, w, h, {ra, rb, rm}))
-        return MixRows(dst, x, y, w, h, ra, [&](uint32_t* row, int32_t r) {
-            pixels::MixByMask(row, InputRow(rb, r), InputRow(rm, r), size_t(w));
+        return MixRows(dst, x, y, w, h, ra, [&](int32_t r) {
+            return pixels::MixRun{pixels::Weight::Mask, 255, InputRow(rb, r), 0, InputRow(rm, r)};
         });
     DibCycle cycle(dst, w, h);
     if (!cycle.Ok())
@@ -597,8 +563,8 @@ void MaskMixBltAlphaDIB(HDC dst, int32_t x, int32_t y, int32_t w, int32_t h, HDC
 {
     const RowInput ra{src, sx, sy}, rb{bg, bx, by}, rm{mask, mx, my};
     if (RowsReachable(dst, x, y, w, h, {ra, rb, rm}))
-        return MixRows(dst, x, y, w, h, ra, [&](uint32_t* row, int32_t r) {
-            pixels::MixByMaskAlpha(row, InputRow(rb, r), InputRow(rm, r), size_t(w), alpha);
+        return MixRows(dst, x, y, w, h, ra, [&](int32_t r) {
+            return pixels::MixRun{pixels::Weight::MaskAlpha, alpha, InputRow(rb, r), 0, InputRow(rm, r)};
         });
     DibCycle cycle(dst, w, h);
     if (!cycle.Ok())
@@ -617,8 +583,8 @@ void InvMaskMixBltAlphaDIB(HDC dst, int32_t x, int32_t y, int32_t w, int32_t h, 
 {
     const RowInput ra{first, fx, fy}, rb{second, sx, sy}, rm{mask, mx, my};
     if (RowsReachable(dst, x, y, w, h, {ra, rb, rm}))
-        return MixRows(dst, x, y, w, h, ra, [&](uint32_t* row, int32_t r) {
-            pixels::MixByInvMaskAlpha(row, InputRow(rb, r), InputRow(rm, r), size_t(w), alpha);
+        return MixRows(dst, x, y, w, h, ra, [&](int32_t r) {
+            return pixels::MixRun{pixels::Weight::InvMaskAlpha, alpha, InputRow(rb, r), 0, InputRow(rm, r)};
         });
     DibCycle cycle(dst, w, h);
     if (!cycle.Ok())
@@ -636,8 +602,8 @@ void AlphaMixBltDIB(HDC dst, int32_t x, int32_t y, int32_t w, int32_t h, HDC fir
 {
     const RowInput ra{first, fx, fy}, rb{second, sx, sy};
     if (RowsReachable(dst, x, y, w, h, {ra, rb}))
-        return MixRows(dst, x, y, w, h, ra, [&](uint32_t* row, int32_t r) {
-            pixels::MixByAlpha(row, InputRow(rb, r), size_t(w), alpha);
+        return MixRows(dst, x, y, w, h, ra, [&](int32_t r) {
+            return pixels::MixRun{pixels::Weight::Alpha, alpha, InputRow(rb, r)};
         });
     DibCycle cycle(dst, w, h);
     if (!cycle.Ok())
@@ -668,9 +634,10 @@ void ColorMixBltDIB(HDC dst, int32_t x, int32_t y, int32_t w, int32_t h, HDC src
 {
     const RowInput ra{src, sx, sy};
     const pixels::Components components = pixels::ComponentsOf(color);
-    if (RowsReachable(dst, x, y, w, h, {ra}))
-        return MixRows(dst, x, y, w, h, ra,
-                       [&](uint32_t* row, int32_t) { pixels::MixWithColor(row, size_t(w), components, alpha); });
+    if (components.InByteRange() && RowsReachable(dst, x, y, w, h, {ra}))
+        return MixRows(dst, x, y, w, h, ra, [&](int32_t) {
+            return pixels::MixRun{pixels::Weight::Alpha, alpha, nullptr, pixels::PixelOf(components)};
+        });
     DibCycle cycle(dst, w, h);
     if (!cycle.Ok())
         return;
@@ -686,9 +653,10 @@ void ColorMaskBltDIB(HDC dst, int32_t x, int32_t y, int32_t w, int32_t h, HDC sr
 {
     const RowInput ra{src, sx, sy}, rm{mask, mx, my};
     const pixels::Components components = pixels::ComponentsOf(color);
-    if (RowsReachable(dst, x, y, w, h, {ra, rm}))
-        return MixRows(dst, x, y, w, h, ra, [&](uint32_t* row, int32_t r) {
-            pixels::MixWithColorByMask(row, InputRow(rm, r), size_t(w), components);
+    if (components.InByteRange() && RowsReachable(dst, x, y, w, h, {ra, rm}))
+        return MixRows(dst, x, y, w, h, ra, [&](int32_t r) {
+            return pixels::MixRun{pixels::Weight::Mask, 255, nullptr, pixels::PixelOf(components),
+                                  InputRow(rm, r)};
         });
     DibCycle cycle(dst, w, h);
     if (!cycle.Ok())
@@ -736,12 +704,8 @@ bool DrawShadow(HDC dst, int32_t x, int32_t y, int32_t w, int32_t h, HDC src, in
 {
     if (!DepthAccepted(dst))
         return false;
-    DibCycle cycle(dst, w, h);
-    if (!cycle.Ok())
-        return true; // an empty strip or no bitmap: nothing drawn
-    WorkArray strip = cycle.NewArray();
-    if (!cycle.Read(src, sx, sy, strip.data()))
-        return true;
+    if (w < 1 || h < 1 || w > pixels::kMaxSide || h > pixels::kMaxSide || int64_t(w) * h > pixels::kMaxPixels)
+        return true; // an empty or oversized strip: nothing drawn
 
     // The ramp, 1..T across the strip: darkest at the inner edge.
     const int32_t T = vertical ? h : w;
@@ -789,23 +753,44 @@ bool DrawShadow(HDC dst, int32_t x, int32_t y, int32_t w, int32_t h, HDC src, in
         return m;
     };
 
-    // Rows of the array run bottom-up: array row 0 is row h of the strip.
+    // The multipliers of row r of the strip: one for the whole row, the ramp
+    // itself, or worked out pixel by pixel near the ends.
     std::vector<uint8_t> weights(static_cast<size_t>(w));
     const bool ends = taperStart || roundStart || roundEnd;
-    for (int32_t row = 0; row < h; ++row) {
-        const int32_t r = h - row;
-        uint32_t* line = strip.data() + size_t(row) * size_t(w);
-        if (vertical && !ends) {
-            pixels::ScaleByWeight(line, size_t(w), ramp[size_t(r)]);
-            continue;
-        }
-        if (!vertical && !ends) {
-            pixels::ScaleByWeights(line, ramp.data() + 1, size_t(w));
-            continue;
-        }
+    auto rowRun = [&](int32_t r) -> pixels::ScaleRun {
+        if (vertical && !ends)
+            return pixels::ScaleRun{nullptr, ramp[size_t(r)]};
+        if (!vertical && !ends)
+            return pixels::ScaleRun{ramp.data() + 1};
         for (int32_t c = 1; c <= w; ++c)
             weights[size_t(c - 1)] = multiplier(c, r);
-        pixels::ScaleByWeights(line, weights.data(), size_t(w));
+        return pixels::ScaleRun{weights.data()};
+    };
+
+    // Straight on the surfaces when the strip and its source lie on them.
+    const RowInput from{src, sx, sy};
+    if (RowsReachable(dst, x, y, w, h, {from})) {
+        QImage& target = dst->Surface();
+        for (int32_t r = 1; r <= h; ++r) {
+            uint32_t* out = reinterpret_cast<uint32_t*>(target.scanLine(y + r - 1)) + x;
+            pixels::ScaleRun run = rowRun(r);
+            run.keep = 0;
+            run.set = 0xFF000000u;
+            pixels::ScaleSpan(out, InputRow(from, r - 1), size_t(w), run);
+        }
+        return true;
+    }
+
+    DibCycle cycle(dst, w, h);
+    if (!cycle.Ok())
+        return true; // no memory context: nothing drawn
+    WorkArray strip = cycle.NewArray();
+    if (!cycle.Read(src, sx, sy, strip.data()))
+        return true;
+    // Rows of the array run bottom-up: array row 0 is row h of the strip.
+    for (int32_t row = 0; row < h; ++row) {
+        uint32_t* line = strip.data() + size_t(row) * size_t(w);
+        pixels::ScaleSpan(line, line, size_t(w), rowRun(h - row));
     }
     cycle.Write(dst, x, y, strip.data());
     return true;

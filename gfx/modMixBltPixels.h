@@ -120,6 +120,47 @@ void ScaleByWeights(uint32_t* pixels, const uint8_t* weights, size_t n);
 // Each colour channel v becomes (v * m) div 255.
 void ScaleByWeight(uint32_t* pixels, size_t n, uint8_t m);
 
+// ---- runs of pixels, the loops behind the ones above and behind the mixes
+// that work straight on the rows of the surfaces. The output may be the very
+// array of an input (the same pixels, not shifted ones).
+
+// Where the weight of a pixel comes from.
+enum class Weight : uint8_t {
+    Alpha,       // alpha
+    Mask,        // mask blue
+    MaskAlpha,   // ScaleByte(mask blue, alpha)
+    InvMaskAlpha // ((255 - mask blue) * alpha) div 255
+};
+
+// out[i] = mix(first[i], second[i] or the colour, weight); the fourth byte
+// becomes (first[i] & keep) | set.
+struct MixRun {
+    Weight weight = Weight::Alpha;
+    uint8_t alpha = 255;
+    const uint32_t* second = nullptr; // null: the colour
+    uint32_t color = 0;               // blue, green, red as the bytes of a pixel
+    const uint32_t* mask = nullptr;
+    uint32_t keep = 0xFF000000u;
+    uint32_t set = 0;
+};
+void MixSpan(uint32_t* out, const uint32_t* first, size_t n, const MixRun& how);
+
+// out[i] = each colour channel of in[i] times weights[i] (or weight), divided
+// by 255; the fourth byte becomes (in[i] & keep) | set.
+struct ScaleRun {
+    const uint8_t* weights = nullptr; // null: `weight` for every pixel
+    uint32_t weight = 255;
+    uint32_t keep = 0xFF000000u;
+    uint32_t set = 0;
+};
+void ScaleSpan(uint32_t* out, const uint32_t* in, size_t n, const ScaleRun& how);
+
+// The instruction set of the loops: the best one the processor has, unless a
+// test picks another (it returns the one used before).
+enum class LoopKind : uint8_t { Plain, Sse2, Avx2 };
+LoopKind BestLoopKind();
+LoopKind UseLoopKind(LoopKind kind);
+
 // Nearest whole number, halves to the even neighbour.
 double RoundHalfEven(double x);
 

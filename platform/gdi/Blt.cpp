@@ -1,6 +1,8 @@
 // Block transfers: raster operations, stretching, alpha blending and pixel arrays.
 #include "platform/gdi/GdiInternal.h"
 
+#include "platform/gdi/BlendRows.h"
+
 #include <cstring>
 #include <vector>
 
@@ -372,17 +374,17 @@ bool AlphaBlend(HDC dst, int x, int y, int width, int height, HDC src, int xSrc,
         for (int row = r.top(); row <= r.bottom(); ++row) {
             uint8_t* out = target.scanLine(row) + size_t(r.left()) * 4;
             const uint8_t* in = source.constScanLine(row + sy) + size_t(r.left() + sx) * 4;
+            if (!perPixel) {
+                BlendRowConstant(reinterpret_cast<uint32_t*>(out), reinterpret_cast<const uint32_t*>(in),
+                                 size_t(r.width()), uint8_t(constant));
+                continue;
+            }
             for (int i = 0; i < r.width(); ++i, out += 4, in += 4) {
-                if (perPixel) {
-                    // Premultiplied source: dst = src * ca + dst * (1 - sa * ca).
-                    const uint32_t sa = RoundDiv255(in[3] * constant);
-                    for (int c = 0; c < 3; ++c)
-                        out[c] = uint8_t(std::min<uint32_t>(
-                            255, RoundDiv255(in[c] * constant) + RoundDiv255(out[c] * (255 - sa))));
-                } else {
-                    for (int c = 0; c < 3; ++c)
-                        out[c] = uint8_t(RoundDiv255(in[c] * constant + out[c] * (255 - constant)));
-                }
+                // Premultiplied source: dst = src * ca + dst * (1 - sa * ca).
+                const uint32_t sa = RoundDiv255(in[3] * constant);
+                for (int c = 0; c < 3; ++c)
+                    out[c] = uint8_t(
+                        std::min<uint32_t>(255, RoundDiv255(in[c] * constant) + RoundDiv255(out[c] * (255 - sa))));
                 out[3] = 0xFF;
             }
         }

@@ -1,0 +1,140 @@
+// The constant-opacity blend loop: a plain loop, and vector loops for SSE2
+// (every x86-64) and AVX2 (picked at run time). A vector loop widens each
+// byte to a 16-bit lane: in * a + out * (255 - a) is at most 65025, and with
+// 128 added the rounded quotient (t + (t >> 8)) >> 8 stays below 65536.
+#include "platform/gdi/BlendRows.h"
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define BLEND_X86 1
+#else
+#define BLEND_X86 0
+#endif
+
+namespace gdi {
+
+namespace {
+
+constexpr uint32_t kOpaque = 0xFF000000u;
+
+// v / 255 rounded to the nearest whole number, exact for v in 0..65025.
+inline uint32_t RoundDiv255(uint32_t v)
+{
+    v += 128;
+    return (v + (v >> 8)) >> 8;
+}
+
+void BlendPlain(uint32_t* out, const uint32_t* in, size_t from, size_t n, uint32_t constant)
+{
+    const uint32_t inverse = 255 - constant;
+    for (size_t i = from; i < n; ++i) {
+        uint32_t result = kOpaque;
+        for (int shift = 0; shift <= 16; shift += 8)
+            result |=
+                RoundDiv255(((in[i] >> shift) & 0xFFu) * constant + ((out[i] >> shift) & 0xFFu) * inverse)
+                << shift;
+        out[i] = result;
+    }
+}
+
+#if BLEND_X86
+
+void BlendSse2(uint32_t* out, const uint32_t* in, size_t n, uint32_t constant)
+{
+    const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(128);
+    const __m128i a = _mm_set1_epi16(int16_t(constant)), ia = _mm_set1_epi16(int16_t(255 - constant));
+    const __m128i opaque = _mm_set1_epi32(int32_t(kOpaque));
+    auto lanes = [&](__m128i s, __m128i d) {
+        __m128i t = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(s, a), _mm_mullo_epi16(d, ia)), half);
+        return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+    };
+    size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
+        const __m128i lo = lanes(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero));
+        const __m128i hi = lanes(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_or_si128(_mm_packus_epi16(lo, hi), opaque));
+    }
+    BlendPlain(out, in, i, n, constant);
+}
+
+#pragma GCC push_options
+#pragma GCC target("avx2")
+
+inline __m256i RoundLanesAvx2(__m256i s, __m256i d, __m256i a, __m256i ia, __m256i half)
+{
+    const __m256i t =
+        _mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(s, a), _mm256_mullo_epi16(d, ia)), half);
+    return _mm256_srli_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), 8);
+}
+
+void BlendAvx2(uint32_t* out, const uint32_t* in, size_t n, uint32_t constant)
+{
+    const __m256i zero = _mm256_setzero_si256(), half = _mm256_set1_epi16(128);
+    const __m256i a = _mm256_set1_epi16(int16_t(constant)), ia = _mm256_set1_epi16(int16_t(255 - constant));
+    const __m256i opaque = _mm256_set1_epi32(int32_t(kOpaque));
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i));
+        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out + i));
+        // Unpacking and packing both work within 128-bit halves, so the pixels keep their places.
+        const __m256i lo =
+            RoundLanesAvx2(_mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(d, zero), a, ia, half);
+        const __m256i hi =
+            RoundLanesAvx2(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(d, zero), a, ia, half);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i),
+                            _mm256_or_si256(_mm256_packus_epi16(lo, hi), opaque));
+    }
+    BlendPlain(out, in, i, n, constant);
+}
+
+#pragma GCC pop_options
+
+#endif
+
+BlendLoop& ActiveLoop()
+{
+    static BlendLoop loop = BestBlendLoop();
+    return loop;
+}
+
+} // namespace
+
+BlendLoop BestBlendLoop()
+{
+#if BLEND_X86
+    return __builtin_cpu_supports("avx2") ? BlendLoop::Avx2 : BlendLoop::Sse2;
+#else
+    return BlendLoop::Plain;
+#endif
+}
+
+BlendLoop UseBlendLoop(BlendLoop loop)
+{
+    const BlendLoop before = ActiveLoop();
+    if (loop == BlendLoop::Avx2 && BestBlendLoop() != BlendLoop::Avx2)
+        loop = BestBlendLoop();
+#if !BLEND_X86
+    loop = BlendLoop::Plain;
+#endif
+    ActiveLoop() = loop;
+    return before;
+}
+
+void BlendRowConstant(uint32_t* out, const uint32_t* in, size_t n, uint8_t constant)
+{
+#if BLEND_X86
+    switch (ActiveLoop()) {
+    case BlendLoop::Avx2:
+        return BlendAvx2(out, in, n, constant);
+    case BlendLoop::Sse2:
+        return BlendSse2(out, in, n, constant);
+    case BlendLoop::Plain:
+        break;
+    }
+#endif
+    BlendPlain(out, in, 0, n, constant);
+}
+
+} // namespace gdi
