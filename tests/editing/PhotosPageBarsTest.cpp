@@ -1,0 +1,381 @@
+// The edit bars of the photos page: which objects they carry for the
+// selection, what their commands call, the photo menu's captions, cut mode
+// and the recording of show times.
+#include "core/CPhoto.h"
+#include "core/modKorviGlobals.h"
+#include "platform/forms/Dialogs.h"
+#include "shell/QuietStart.h"
+#include "shell/frmEmpty.h"
+#include "shell/frmMain.h"
+#include "show/frmPresentation.h"
+#include "show/frmSound.h"
+#include "support/TestHome.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+namespace {
+
+class PhotosPageBars : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        main_ = &shelltest::LoadMainWindowQuietly();
+        folder_ = testsupport::HomeDir() + QStringLiteral("/Bilder");
+        QDir().mkpath(folder_);
+        auto& photos = modAlsoInViewer::Photos;
+        photos.resize(1);
+        // Items 1 and 2 photos with files, 3 a video, 4 a photo whose file is gone.
+        for (int i = 1; i <= 4; ++i) {
+            auto photo = std::make_shared<CPhoto>();
+            const QString file = folder_ + QStringLiteral("/item%1.jpg").arg(i);
+            if (i != 4)
+                QFile(file).open(QIODevice::WriteOnly);
+            photo->SetFileName(file);
+            photo->ItemType = i == 3 ? 1 : 0;
+            photos.push_back(photo);
+        }
+        M().CurrentRegisterPage = 1;
+    }
+    void TearDown() override
+    {
+        frmSound::ScriptedUser = nullptr;
+        frmEmpty::PopupScript = nullptr;
+        forms::Unload<frmPresentation>();
+        M().Album_Changed = false;
+        M().SelPage = 0;
+        forms::Unload<frmMain>();
+        forms::Unload<frmEmpty>();
+        modAlsoInViewer::Photos.resize(1);
+    }
+    frmMain& M() { return *main_; }
+
+    // Selects the items listed; Marked becomes the current item.
+    void Select(std::initializer_list<int> items, int marked, bool editPage)
+    {
+        auto& photos = modAlsoInViewer::Photos;
+        for (size_t i = 1; i < photos.size(); ++i)
+            photos[i]->Selected = false;
+        int32_t type = -2;
+        for (int i : items) {
+            photos[size_t(i)]->Selected = true;
+            type = type == -2 || type == photos[size_t(i)]->ItemType ? photos[size_t(i)]->ItemType : -1;
+        }
+        M().SelectedCount = int32_t(items.size());
+        M().Album_SelectionItemType = type == -2 ? 0 : type;
+        M().Album_MarkedPhoto = marked;
+        M().Album_EditPhotoMode = editPage;
+        M().CurrentPhotoChanged();
+        M().SetEditBarItems(false, false);
+    }
+
+    static QStringList Actions(const DesignBar& bar)
+    {
+        QStringList list;
+        for (int32_t i = 1; i <= bar.ObjCount(); ++i)
+            list.append(bar.ObjAction(i));
+        return list;
+    }
+    static int32_t Find(const DesignBar& bar, const QString& action)
+    {
+        for (int32_t i = 1; i <= bar.ObjCount(); ++i)
+            if (bar.ObjAction(i) == action)
+                return i;
+        return 0;
+    }
+
+    frmMain* main_ = nullptr;
+    QString folder_;
+};
+
+} // namespace
+
+TEST_F(PhotosPageBars, BarsCarryTheCommandsOfTheSelection)
+{
+    struct Case {
+        const char* name;
+        std::initializer_list<int> selected;
+        int marked;
+        bool editPage;
+        QStringList bottom;
+        QStringList left;
+    };
+    const Case cases[] = {
+        {"two photos, no current item",
+         {1, 2},
+         0,
+         false,
+         {"", "PropertiesPage", "remove", "preview", "edit"},
+         {"multirotate", "multibright", "multicut", "preview", "remove", "edit"}},
+        {"one photo, properties page",
+         {1},
+         1,
+         false,
+         {"", "PropertiesPage", "EditPage", "edit", "preview", "remove"},
+         {"rotate", "bright", "CutMode", "RecTime", "sound", "remove", "edit", "preview"}},
+        {"one photo, edit page",
+         {1},
+         1,
+         true,
+         {"", "PropertiesPage", "EditPage"},
+         {"Zoom1:1", "ZoomWindSize", "rotate", "bright", "CutMode", "RecTime", "sound", "remove", "edit",
+          "preview"}},
+        {"one video",
+         {3},
+         3,
+         false,
+         {"", "PropertiesPage", "EditPage", "edit", "preview", "remove"},
+         {"RecTime", "sound", "remove", "edit", "preview"}},
+        {"nothing", {}, 0, false, {"", "PropertiesPage", "EditPage"}, {"RecTime2"}},
+    };
+    for (const Case& c : cases) {
+        Select(c.selected, c.marked, c.editPage);
+        EXPECT_EQ(Actions(M().dbEditBottom), c.bottom) << c.name;
+        EXPECT_EQ(Actions(M().dbEditLeft), c.left) << c.name;
+        // The tabs show the page that is up.
+        EXPECT_EQ(M().dbEditBottom.ObjPressed(2), !c.editPage) << c.name;
+    }
+    // With several selected and no current item the preview speaks of the first selected photo.
+    Select({1, 2}, 0, false);
+    EXPECT_EQ(M().dbEditBottom.ObjToolTip(Find(M().dbEditBottom, QStringLiteral("preview"))),
+              QStringLiteral("Startet die Präsentation vom ersten ausgewählten Photo an (Strg+F5)"));
+    Select({1}, 1, false);
+    EXPECT_EQ(M().dbEditBottom.ObjToolTip(Find(M().dbEditBottom, QStringLiteral("preview"))),
+              QStringLiteral("Startet die Präsentation vom ausgewählten Photo an (Strg+F5)"));
+}
+
+TEST_F(PhotosPageBars, LeftBarCommandsCallTheirTargets)
+{
+    Select({1}, 1, true);
+    ASSERT_NE(M().picView, nullptr);
+    struct Case {
+        const char* key;
+        const char* editCall; // recorded by the photo command, "" none
+        const char* viewCall; // last call of the picture view, "" none
+    };
+    const Case cases[] = {
+        {"rotate", "PhotoRotate", ""},
+        {"Bright", "PhotoBright", ""},
+        {"multirotate", "MultiplePhotosRotate", ""},
+        {"multibright", "MultiplePhotosBright", ""},
+        {"MultiCut", "MultiplePhotosCut", ""},
+        {"remove", "PhotoRemove", ""},
+        {"CutScreen", "CutToScreenRatio", ""},
+        {"Zoom1:1", "", "Zoom(1,-1000,-1000,-1000,-1000)"},
+        {"ZoomWindSize", "", "ZoomToAdjust"},
+        {"unknown", "", ""},
+    };
+    for (const Case& c : cases) {
+        M().EditCalls.clear();
+        M().picView->Calls.clear();
+        M().dbEditLeft_ItmClick(1, QString::fromUtf8(c.key));
+        EXPECT_EQ(M().EditCalls.join(QLatin1Char(',')), QString::fromUtf8(c.editCall)) << c.key;
+        EXPECT_EQ(M().picView->Calls.join(QLatin1Char(',')), QString::fromUtf8(c.viewCall)) << c.key;
+    }
+    // Zoom 1:1 leaves the fit-to-window state.
+    EXPECT_TRUE(M().picView->FitToWindow);
+    M().dbEditLeft_ItmClick(1, QStringLiteral("Zoom1:1"));
+    EXPECT_FALSE(M().picView->FitToWindow);
+
+    // Sound opens the sound dialog modally.
+    int soundShown = 0;
+    frmSound::ScriptedUser = [&](frmSound&) { ++soundShown; };
+    M().dbEditLeft_ItmClick(1, QStringLiteral("sound"));
+    EXPECT_EQ(soundShown, 1);
+
+    // Preview starts the presentation at the current photo.
+    M().Album_ShowMode = 1;
+    M().dbEditLeft_ItmClick(1, QStringLiteral("preview"));
+    ASSERT_TRUE(forms::IsLoaded<frmPresentation>());
+    EXPECT_EQ(forms::Instance<frmPresentation>().Calls, QStringList{"ShowPhoto(1,0,0,1,0)"});
+}
+
+TEST_F(PhotosPageBars, CutModeIsEnteredFromEitherPageAndLeftOnTheEditPage)
+{
+    // From the properties page: the edit page comes up in cut mode.
+    Select({1}, 1, false);
+    M().dbEditLeft_ItmClick(1, QStringLiteral("CutMode"));
+    EXPECT_TRUE(M().Album_EditPhotoMode);
+    EXPECT_NE(M().picView->SizeMode, 0);
+    EXPECT_TRUE(M().picView->Calls.contains(QStringLiteral("SetSizeMode(1,1,1)")));
+    // The left bar now offers to leave cut mode and the cut commands.
+    int32_t cut = Find(M().dbEditLeft, QStringLiteral("CutMode"));
+    ASSERT_GT(cut, 0);
+    EXPECT_EQ(M().dbEditLeft.ObjToolTip(cut), QStringLiteral("Zuschneidemodus ausschalten"));
+    EXPECT_GT(Find(M().dbEditLeft, QStringLiteral("CutAll")), 0);
+    EXPECT_GT(Find(M().dbEditLeft, QStringLiteral("CutScreen")), 0);
+
+    // The whole picture again: no cut, no angle, recorded like a dragged border.
+    modAlsoInViewer::Photos[1]->CutArc = 12.5f;
+    M().picView->Arc = 12.5f;
+    M().picView->Calls.clear();
+    M().EditCalls.clear();
+    M().dbEditLeft_ItmClick(1, QStringLiteral("CutAll"));
+    EXPECT_EQ(M().picView->Calls, (QStringList{"CalcRedBorderFromCut(0,0,0,0)", "Redraw"}));
+    EXPECT_EQ(modAlsoInViewer::Photos[1]->CutArc, 0.0f);
+    EXPECT_EQ(M().picView->Arc, 0.0f);
+    EXPECT_EQ(M().EditCalls, QStringList{"picView_RedBorderChanged"});
+
+    // Pressed again on the edit page: cut mode ends, the bars are filled again.
+    M().dbEditLeft_ItmClick(cut, QStringLiteral("cutmode"));
+    EXPECT_EQ(M().picView->SizeMode, 0);
+    cut = Find(M().dbEditLeft, QStringLiteral("CutMode"));
+    EXPECT_EQ(M().dbEditLeft.ObjToolTip(cut), QStringLiteral("Zuschneidemodus einschalten"));
+    EXPECT_EQ(Find(M().dbEditLeft, QStringLiteral("CutAll")), 0);
+}
+
+TEST_F(PhotosPageBars, MissingPictureCannotBeCut)
+{
+    Select({4}, 4, false);
+    forms::ScriptedDialogs dialogs;
+    dialogs.Answer(forms::vbOK);
+    forms::ScopedDialogHandler scoped(dialogs);
+    M().PhotoCut();
+    ASSERT_EQ(dialogs.Calls().size(), 1u);
+    const auto& box = dialogs.Calls()[0];
+    EXPECT_EQ(
+        box.text.split(QRegularExpression(QStringLiteral("\r?\n"))),
+        (QStringList{folder_ + QStringLiteral("/item4.jpg"),
+                     "Die Datei konnte nicht geladen werden. Das Zuschneiden ist daher nicht möglich."}));
+    EXPECT_EQ(box.title, QStringLiteral("Tesmo Korvi"));
+    EXPECT_EQ(box.icon, forms::vbExclamation);
+    // Nothing changed.
+    EXPECT_FALSE(M().Album_EditPhotoMode);
+    EXPECT_EQ(M().picView->SizeMode, 0);
+}
+
+TEST_F(PhotosPageBars, RecordingStartsTheShowInRecordingMode)
+{
+    Select({2}, 2, false);
+    M().dbEditLeft_ItmClick(1, QStringLiteral("RecTime2"));
+    ASSERT_TRUE(forms::IsLoaded<frmPresentation>());
+    frmPresentation& show = forms::Instance<frmPresentation>();
+    EXPECT_EQ(show.Calls, (QStringList{"DoRecord", "ShowPhoto(1,0,0,1,0)", "ShowRecordForm"}));
+    EXPECT_TRUE(show.Visible());
+    forms::Unload<frmPresentation>();
+
+    M().RecordTimesFromCurrent();
+    EXPECT_EQ(forms::Instance<frmPresentation>().Calls,
+              (QStringList{"DoRecord", "ShowPhoto(2,0,0,1,0)", "ShowRecordForm"}));
+    forms::Unload<frmPresentation>();
+
+    // Nothing to show: nothing starts.
+    for (size_t i = 1; i < modAlsoInViewer::Photos.size(); ++i)
+        modAlsoInViewer::Photos[i]->HideInShow = true;
+    M().RecordTimesFromBegin();
+    EXPECT_FALSE(forms::IsLoaded<frmPresentation>());
+}
+
+TEST_F(PhotosPageBars, MenuButtonsPopUpTheirMenus)
+{
+    Select({1}, 1, false);
+    frmEmpty& menus = forms::Instance<frmEmpty>();
+    std::vector<forms::Menu*> popped;
+    frmEmpty::PopupScript = [&](forms::Menu& menu, forms::Menu*) { popped.push_back(&menu); };
+    struct Case {
+        DesignBar* bar;
+        const char* key;
+        forms::Menu* menu;
+    };
+    const Case cases[] = {
+        {&M().dbEditLeft, "RecTime", &menus.mnuRecord},
+        {&M().dbEditLeft, "edit", &menus.PhotoMenu},
+        {&M().dbEditBottom, "Edit", &menus.PhotoMenu},
+    };
+    for (const Case& c : cases) {
+        popped.clear();
+        bool noDraw = false, cancel = false;
+        if (c.bar == &M().dbEditLeft)
+            M().dbEditLeft_BeforeItmClick(1, QString::fromUtf8(c.key), noDraw, cancel);
+        else
+            M().dbEditBottom_BeforeItmClick(1, QString::fromUtf8(c.key), noDraw, cancel);
+        EXPECT_EQ(popped, std::vector<forms::Menu*>{c.menu}) << c.key;
+        EXPECT_TRUE(noDraw) << c.key;
+        EXPECT_FALSE(cancel) << c.key;
+    }
+    // Other keys open nothing.
+    popped.clear();
+    bool noDraw = false, cancel = false;
+    M().dbEditLeft_BeforeItmClick(1, QStringLiteral("rotate"), noDraw, cancel);
+    M().dbEditBottom_BeforeItmClick(1, QStringLiteral("preview"), noDraw, cancel);
+    EXPECT_TRUE(popped.empty());
+    EXPECT_FALSE(noDraw);
+}
+
+TEST_F(PhotosPageBars, PhotoMenuCaptionsFollowTheSelection)
+{
+    frmEmpty& menus = forms::Instance<frmEmpty>();
+    struct Case {
+        int n;
+        int k;
+        bool open;
+        bool store;
+        const char* openCaption;
+        const char* exportCaption;
+        const char* storeCaption;
+    };
+    const Case cases[] = {
+        {1, 0, true, true, "Photodatei ö&ffnen", "Photo in Datei exportieren...",
+         "Bearbeitungen in Datei übernehmen..."},
+        {1, 1, true, false, "Videodatei ö&ffnen", "Video in Datei exportieren...",
+         "Bearbeitungen in Datei übernehmen..."},
+        {3, 0, false, true, "Photodatei ö&ffnen", "Photos in Dateien exportieren...",
+         "Bearbeitungen in Dateien übernehmen..."},
+        {2, 1, false, false, "Videodatei ö&ffnen", "Videos in Dateien exportieren...",
+         "Bearbeitungen in Dateien übernehmen..."},
+        {2, -1, false, true, "Videodatei ö&ffnen", "In Dateien exportieren...",
+         "Bearbeitungen in Dateien übernehmen..."},
+        // One item of another kind keeps the captions it had.
+        {1, 5, true, true, "Videodatei ö&ffnen", "In Dateien exportieren...",
+         "Bearbeitungen in Datei übernehmen..."},
+    };
+    M().Album_MarkedPhoto = 1;
+    for (const Case& c : cases) {
+        M().SelectedCount = c.n;
+        M().Album_SelectionItemType = c.k;
+        M().InitPhotoMenu();
+        const QString name = QStringLiteral("N=%1 K=%2").arg(c.n).arg(c.k);
+        EXPECT_EQ(menus.mnuOpenPhoto.Visible(), c.open) << name.toStdString();
+        EXPECT_EQ(menus.s20.Visible(), c.open) << name.toStdString();
+        EXPECT_EQ(menus.mnuPhotoStore.Visible(), c.store) << name.toStdString();
+        EXPECT_EQ(menus.mnuOpenPhoto.Caption(), QString::fromUtf8(c.openCaption)) << name.toStdString();
+        EXPECT_EQ(menus.mnuPhotoExport.Caption(), QString::fromUtf8(c.exportCaption)) << name.toStdString();
+        EXPECT_EQ(menus.mnuPhotoStore.Caption(), QString::fromUtf8(c.storeCaption)) << name.toStdString();
+    }
+}
+
+TEST_F(PhotosPageBars, BottomBarTabsAndCommands)
+{
+    Select({1}, 1, false);
+    bool cancel = false;
+    M().dbEditBottom_ItmMouseDown(3, QStringLiteral("EditPage"), forms::vbRightButton, cancel);
+    EXPECT_FALSE(M().Album_EditPhotoMode);
+    EXPECT_FALSE(cancel);
+    M().dbEditBottom_ItmMouseDown(3, QStringLiteral("EditPage"), forms::vbLeftButton, cancel);
+    EXPECT_TRUE(M().Album_EditPhotoMode);
+    EXPECT_TRUE(cancel);
+    EXPECT_TRUE(M().dbEditBottom.ObjPressed(3));
+    cancel = false;
+    M().dbEditBottom_ItmMouseDown(2, QStringLiteral("propertiespage"), forms::vbLeftButton, cancel);
+    EXPECT_FALSE(M().Album_EditPhotoMode);
+    EXPECT_TRUE(cancel);
+
+    M().EditCalls.clear();
+    M().dbEditBottom_ItmClick(6, QStringLiteral("Remove"));
+    EXPECT_EQ(M().EditCalls, QStringList{"PhotoRemove"});
+    M().Album_ShowMode = 1;
+    M().dbEditBottom_ItmClick(5, QStringLiteral("preview"));
+    ASSERT_TRUE(forms::IsLoaded<frmPresentation>());
+    EXPECT_EQ(forms::Instance<frmPresentation>().Calls, QStringList{"ShowPhoto(1,0,0,1,0)"});
+}
+
+TEST_F(PhotosPageBars, ListBarSwitchesTheListStyle)
+{
+    M().UseSimplePhotoList = false;
+    M().dbList_ItmClick(1, QStringLiteral("Simple"));
+    EXPECT_TRUE(M().UseSimplePhotoList);
+    M().dbList_ItmClick(2, QStringLiteral("extended"));
+    EXPECT_FALSE(M().UseSimplePhotoList);
+}

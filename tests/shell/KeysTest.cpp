@@ -1,0 +1,244 @@
+// The keys of the main window: the function keys and the keys that start
+// the presentation from the album's cover.
+#include "core/CPhoto.h"
+#include "core/modKorviGlobals.h"
+#include "shell/QuietStart.h"
+#include "shell/frmMain.h"
+#include "show/frmPageView.h"
+#include "show/frmPresentation.h"
+#include "support/TestHome.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QThread>
+#include <gtest/gtest.h>
+
+namespace {
+
+enum : int { None = 0, Shift = 1, Ctrl = 2, Alt = 4 };
+
+class Keys : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        main_ = &shelltest::LoadMainWindowQuietly();
+        savedAppPath_ = modKorvi::AppPath;
+        auto& photos = modAlsoInViewer::Photos;
+        photos.resize(1);
+        for (int i = 1; i <= 6; ++i)
+            photos.push_back(std::make_shared<CPhoto>());
+    }
+    void TearDown() override
+    {
+        modKorvi::AppPath = savedAppPath_;
+        forms::Unload<frmPresentation>();
+        forms::Unload<frmPageView>();
+        if (forms::IsLoaded<frmMain>()) {
+            M().Album_Changed = false;
+            M().SelPage = 0;
+        }
+        forms::Unload<frmMain>();
+        modAlsoInViewer::Photos.resize(1);
+    }
+    frmMain& M() { return *main_; }
+
+    static QString Started()
+    {
+        QStringList out;
+        if (forms::IsLoaded<frmPresentation>())
+            out << QStringLiteral("show ") + forms::Instance<frmPresentation>().Calls.join(QLatin1Char(' '));
+        if (forms::IsLoaded<frmPageView>()) {
+            frmPageView& view = forms::Instance<frmPageView>();
+            out << QStringLiteral("view %1 ").arg(view.Sides) + view.Calls.join(QLatin1Char(' '));
+        }
+        return out.join(QStringLiteral("; "));
+    }
+
+    // A manual beside the program that notes the arguments it was started with.
+    QString InstallManual()
+    {
+        const QString folder = testsupport::HomeDir() + QStringLiteral("/prog/");
+        QDir().mkpath(folder);
+        QFile script(folder + QStringLiteral("manuo"));
+        EXPECT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$(dirname \"$0\")/args.tmp\"\n"
+                     "mv \"$(dirname \"$0\")/args.tmp\" \"$(dirname \"$0\")/args.txt\"\n");
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        modKorvi::AppPath = folder;
+        return folder + QStringLiteral("args.txt");
+    }
+    static QStringList ManualArguments(const QString& file)
+    {
+        QFile args(file);
+        QDeadlineTimer deadline(10000);
+        while (!args.exists() && !deadline.hasExpired())
+            QThread::msleep(10);
+        if (!args.open(QIODevice::ReadOnly))
+            return {};
+        QStringList lines = QString::fromUtf8(args.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        args.remove();
+        return lines;
+    }
+
+    frmMain* main_ = nullptr;
+    QString savedAppPath_;
+};
+
+} // namespace
+
+TEST_F(Keys, StartKeysDependOnPageModeAndRegister)
+{
+    struct Case {
+        const char* name;
+        int page;
+        bool editMode;
+        int reg;
+        int marked;
+        int showMode;
+        int key;
+        int shift;
+        const char* started;
+        bool consumed;
+    };
+    const Case cases[] = {
+        // Enter and the forward keys start at the first item, the back keys at the last.
+        {"enter", 2, false, 0, 0, 1, 13, None, "show ShowPhoto(1,0,0,0,0)", true},
+        {"space", 2, false, 0, 0, 1, 32, None, "show ShowPhoto(1,0,0,0,0)", false},
+        {"page down two pages", 2, false, 0, 0, 2, 34, None, "view 2 Start(1,1)", false},
+        {"home", 2, false, 0, 0, 1, 36, None, "show ShowPhoto(1,0,0,0,0)", false},
+        {"right", 2, false, 0, 0, 1, 39, None, "show ShowPhoto(1,0,0,0,0)", false},
+        {"shift down", 2, false, 0, 0, 3, 40, Shift, "view 1 Start(1,1)", false},
+        {"pad plus", 2, false, 0, 0, 1, 107, None, "show ShowPhoto(1,0,0,0,0)", false},
+        {"plus", 2, false, 0, 0, 1, 187, None, "show ShowPhoto(1,0,0,0,0)", false},
+        {"backspace", 2, false, 0, 0, 1, 8, None, "show ShowPhoto(6,1,0,0,1)", false},
+        {"page up", 2, false, 0, 0, 1, 33, None, "show ShowPhoto(6,1,0,0,1)", false},
+        {"end one page", 2, false, 0, 0, 3, 35, None, "view 1 Start(6,1)", false},
+        {"left", 2, false, 0, 0, 1, 37, None, "show ShowPhoto(6,1,0,0,1)", false},
+        {"ctrl up", 2, false, 0, 0, 1, 38, Ctrl, "show ShowPhoto(6,1,0,0,1)", false},
+        {"pad minus", 2, false, 0, 0, 1, 109, None, "show ShowPhoto(6,1,0,0,1)", false},
+        {"minus", 2, false, 0, 0, 1, 189, None, "show ShowPhoto(6,1,0,0,1)", false},
+        // Only on the album view page.
+        {"enter on edit page", 1, true, 1, 0, 1, 13, None, "", false},
+        {"space on library", 0, false, 0, 0, 1, 32, None, "", false},
+        // F4 alone does nothing.
+        {"f4 on view page", 2, false, 0, 0, 1, 115, None, "", false},
+        // Shift+F5: always the album show, on the album edit page only.
+        {"shift f5", 1, true, 0, 0, 2, 116, Shift, "show ShowPhoto(1,0,0,0,0)", false},
+        {"shift f5 in view mode", 2, false, 0, 0, 1, 116, Shift, "", false},
+        // Ctrl+F5: the current photo, on the photos page only.
+        {"ctrl f5", 1, true, 1, 4, 1, 116, Ctrl, "show ShowPhoto(4,0,0,1,0)", false},
+        {"ctrl f5 on cover page", 1, true, 0, 4, 1, 116, Ctrl, "", false},
+        {"ctrl f5 without photo", 1, true, 1, 0, 1, 116, Ctrl, "", false},
+    };
+    for (const Case& c : cases) {
+        M().SelPage = c.page;
+        M().EditMode = c.editMode;
+        M().CurrentRegisterPage = int16_t(c.reg);
+        M().Album_MarkedPhoto = c.marked;
+        M().Album_ShowMode = c.showMode;
+        int key = c.key;
+        M().Form_KeyDown(key, c.shift);
+        EXPECT_EQ(Started(), QString::fromUtf8(c.started)) << c.name;
+        EXPECT_EQ(key == 0, c.consumed) << c.name;
+        forms::Unload<frmPresentation>();
+        forms::Unload<frmPageView>();
+    }
+}
+
+TEST_F(Keys, ModeKeysSwitchViewAndEditMode)
+{
+    struct Case {
+        const char* name;
+        int page;
+        bool editMode;
+        int key;
+        int shift;
+        bool editModeAfter;
+        int pageAfter;
+    };
+    const Case cases[] = {
+        {"f5 in view mode", 0, false, 116, None, false, 0},
+        {"f5 in edit mode", 0, true, 116, None, false, 0},
+        {"f5 alt in edit mode", 0, true, 116, Alt, false, 0},
+        {"f6 in edit mode", 0, true, 117, None, true, 0},
+        {"f6 in view mode", 0, false, 117, Shift, true, 0},
+        {"f7 from view", 0, false, 118, None, true, 0},
+        {"f7 from edit", 0, true, 118, Ctrl, false, 0},
+        // On the welcome page F5 and F6 also show the library.
+        {"f5 on welcome in view mode", 3, false, 116, None, false, 3},
+        {"f5 on welcome in edit mode", 3, true, 116, None, false, 0},
+        {"f6 on welcome", 3, false, 117, None, true, 0},
+    };
+    for (const Case& c : cases) {
+        M().ShowPage(c.page);
+        M().EditMode = c.editMode;
+        M().Regal_AlbumNames.clear();
+        M().Regal_AlbumPaths.clear();
+        int key = c.key;
+        M().Form_KeyDown(key, c.shift);
+        EXPECT_EQ(M().EditMode, c.editModeAfter) << c.name;
+        EXPECT_EQ(M().SelPage, c.pageAfter) << c.name;
+        EXPECT_EQ(Started(), QString()) << c.name;
+    }
+    // F6 on the welcome page put the placeholder book for a new album on the shelf.
+    ASSERT_FALSE(M().Regal_AlbumPaths.isEmpty());
+    EXPECT_EQ(M().Regal_AlbumPaths.last(), QString());
+}
+
+TEST_F(Keys, OpenShowOrPageViewOnlyComesToTheFront)
+{
+    M().SelPage = 2;
+    M().EditMode = false;
+    forms::Instance<frmPageView>().Show();
+    int key = 118; // F7
+    M().Form_KeyDown(key, None);
+    EXPECT_FALSE(M().EditMode);
+    key = 13;
+    M().Form_KeyDown(key, None);
+    EXPECT_EQ(forms::Instance<frmPageView>().Calls, QStringList());
+    EXPECT_EQ(key, 13);
+    forms::Unload<frmPageView>();
+
+    forms::Instance<frmPresentation>().Show();
+    M().Form_KeyDown(key, None);
+    EXPECT_EQ(forms::Instance<frmPresentation>().Calls, QStringList());
+}
+
+TEST_F(Keys, F1OpensTheManual)
+{
+    const QString args = InstallManual();
+    M().SelPage = 0;
+    M().EditMode = false;
+    int key = 112;
+    M().Form_KeyDown(key, Ctrl);
+    EXPECT_EQ(ManualArguments(args), QStringList{QStringLiteral("start")});
+    M().Form_KeyDown(key, None);
+    EXPECT_EQ(ManualArguments(args), QStringList{M().ContextHelpTopic()});
+    M().Form_KeyDown(key, Shift | Ctrl);
+    EXPECT_EQ(ManualArguments(args), QStringList{M().ContextHelpTopic()});
+}
+
+TEST_F(Keys, F4ClosesTheAlbumOrTheProgram)
+{
+    // Ctrl+F4 on the library page, Ctrl+Alt+F4 and Shift+F4 do nothing.
+    M().ShowPage(0);
+    int key = 115;
+    M().Form_KeyDown(key, Ctrl);
+    M().Form_KeyDown(key, Ctrl | Alt);
+    M().Form_KeyDown(key, Shift);
+    EXPECT_TRUE(forms::IsLoaded<frmMain>());
+    EXPECT_EQ(M().SelPage, 0);
+
+    // Ctrl+F4 on an album page closes the album and shows the library.
+    M().Album_FileName = testsupport::HomeDir() + QStringLiteral("/Alben/Offen.kvb");
+    M().ShowPage(2);
+    M().Form_KeyDown(key, Ctrl);
+    EXPECT_EQ(M().SelPage, 0);
+    EXPECT_TRUE(forms::IsLoaded<frmMain>());
+
+    // Alt+F4 ends the program's window.
+    M().Form_KeyDown(key, Alt);
+    EXPECT_FALSE(forms::IsLoaded<frmMain>());
+}

@@ -1,0 +1,316 @@
+// Starting the presentation from the main window: the dispatch by show mode,
+// the checks before the show, the start commands, the cover's mouse actions
+// and the removable-medium prompt.
+#include "core/CPhoto.h"
+#include "core/modKorviGlobals.h"
+#include "editing/frmCD.h"
+#include "platform/sys/System.h"
+#include "shell/QuietStart.h"
+#include "shell/frmEmpty.h"
+#include "shell/frmMain.h"
+#include "show/frmPageView.h"
+#include "show/frmPresentation.h"
+#include "support/TestHome.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+class ShowStart : public ::testing::Test {
+protected:
+    void SetUp() override { main_ = &shelltest::LoadMainWindowQuietly(); }
+    void TearDown() override
+    {
+        frmCD::ScriptedUser = nullptr;
+        frmEmpty::PopupScript = nullptr;
+        forms::Unload<frmPresentation>();
+        forms::Unload<frmPageView>();
+        M().Album_Changed = false;
+        M().SelPage = 0;
+        forms::Unload<frmMain>();
+        forms::Unload<frmEmpty>();
+        modAlsoInViewer::Photos.resize(1);
+    }
+    frmMain& M() { return *main_; }
+
+    // n items, the ones listed hidden in the show.
+    void MakeAlbum(int n, std::initializer_list<int> hidden = {}, const QString& folder = QString())
+    {
+        auto& photos = modAlsoInViewer::Photos;
+        photos.resize(1);
+        for (int i = 1; i <= n; ++i) {
+            auto photo = std::make_shared<CPhoto>();
+            photo->SetFileName(folder + QStringLiteral("/bild%1.jpg").arg(i));
+            photos.push_back(photo);
+        }
+        for (int i : hidden)
+            photos[size_t(i)]->HideInShow = true;
+    }
+
+    // What was started: "show ShowPhoto(...)", "view 2 Start(...)" or "".
+    static QString Started()
+    {
+        QStringList out;
+        if (forms::IsLoaded<frmPresentation>())
+            out << QStringLiteral("show ") + forms::Instance<frmPresentation>().Calls.join(QLatin1Char(' '));
+        if (forms::IsLoaded<frmPageView>()) {
+            frmPageView& view = forms::Instance<frmPageView>();
+            out << QStringLiteral("view %1 ").arg(view.Sides) + view.Calls.join(QLatin1Char(' '));
+        }
+        return out.join(QStringLiteral("; "));
+    }
+    static void CloseAll()
+    {
+        forms::Unload<frmPresentation>();
+        forms::Unload<frmPageView>();
+    }
+
+    frmMain* main_ = nullptr;
+};
+
+} // namespace
+
+TEST_F(ShowStart, PresentationGoesToTheShowOrThePageViewByTheShowMode)
+{
+    MakeAlbum(5);
+    struct Case {
+        int mode;
+        int photo;
+        bool backwards;
+        bool onStartPage;
+        const char* started;
+    };
+    const Case cases[] = {
+        {1, 3, false, false, "show ShowPhoto(3,0,0,0,0)"},
+        {1, 5, true, true, "show ShowPhoto(5,1,0,0,1)"},
+        {2, 3, false, true, "view 2 Start(3,1)"},
+        {3, 5, true, false, "view 1 Start(5,0)"},
+    };
+    for (const Case& c : cases) {
+        M().Album_ShowMode = c.mode;
+        M().StartPresentation(c.photo, c.backwards, false, c.onStartPage);
+        EXPECT_EQ(Started(), QString::fromUtf8(c.started)) << c.mode;
+        CloseAll();
+    }
+}
+
+TEST_F(ShowStart, ShowPreparesTheWindowAndHidesThePointer)
+{
+    MakeAlbum(2);
+    M().Album_FileName = testsupport::HomeDir() + QStringLiteral("/Alben/Sommer.kvb");
+    M().Album_SelectionItemType = 1; // videos selected: the edit page lets go of them
+    M().StartShow(2, false, false);
+    ASSERT_TRUE(forms::IsLoaded<frmPresentation>());
+    frmPresentation& show = forms::Instance<frmPresentation>();
+    EXPECT_EQ(show.AlbumPhotosPath, M().GetAlbumPhotosPath(M().Album_FileName));
+    EXPECT_TRUE(show.Visible());
+    EXPECT_TRUE(show.tmrHideMouse.Enabled());
+    EXPECT_TRUE(M().EditCalls.contains(QStringLiteral("FreeTheSpace")));
+    // Ending the show tells the main window the item shown last.
+    show.CancelShow();
+    EXPECT_FALSE(forms::IsLoaded<frmPresentation>());
+    EXPECT_EQ(M().SelAfterShow, 2);
+}
+
+TEST_F(ShowStart, HiddenOrEmptyAlbumsStartNothingUnlessTheChecksAreSkipped)
+{
+    struct Case {
+        int items;
+        std::initializer_list<int> hidden;
+        int mode;
+        bool noCheck;
+        bool starts;
+    };
+    const Case cases[] = {
+        {0, {}, 1, false, false},    {3, {1, 2, 3}, 1, false, false}, {3, {1, 2, 3}, 2, false, false},
+        {3, {1, 3}, 1, false, true}, {3, {1, 2, 3}, 1, true, true},   {3, {1, 2, 3}, 3, true, true},
+    };
+    for (const Case& c : cases) {
+        MakeAlbum(c.items, c.hidden);
+        M().Album_ShowMode = c.mode;
+        M().StartPresentation(1, false, c.noCheck, false);
+        EXPECT_EQ(!Started().isEmpty(), c.starts) << c.items << " " << c.mode << " " << c.noCheck;
+        CloseAll();
+    }
+}
+
+TEST_F(ShowStart, StartCommandsChooseTheirItem)
+{
+    MakeAlbum(5, {1, 2, 3, 4, 5});
+    M().Album_ShowMode = 1;
+    // Preview: the current item, else the first selected one; no checks.
+    M().Album_MarkedPhoto = 4;
+    M().PhotoPreview();
+    EXPECT_EQ(Started(), QStringLiteral("show ShowPhoto(4,0,0,1,0)"));
+    CloseAll();
+    M().Album_MarkedPhoto = 0;
+    modAlsoInViewer::Photos[3]->Selected = true;
+    modAlsoInViewer::Photos[5]->Selected = true;
+    M().SelectedCount = 2;
+    M().PhotoPreview();
+    EXPECT_EQ(Started(), QStringLiteral("show ShowPhoto(3,0,0,1,0)"));
+    CloseAll();
+    M().SelectedCount = 0;
+    M().PhotoPreview();
+    EXPECT_EQ(Started(), QStringLiteral("show ShowPhoto(0,0,0,1,0)"));
+    CloseAll();
+
+    // First and last, with the checks.
+    MakeAlbum(5);
+    M().StartPresLast();
+    EXPECT_EQ(Started(), QStringLiteral("show ShowPhoto(5,1,0,0,1)"));
+    CloseAll();
+    M().Album_ShowMode = 2;
+    M().StartPresFirst();
+    EXPECT_EQ(Started(), QStringLiteral("view 2 Start(1,1)"));
+}
+
+TEST_F(ShowStart, CoverClicksStartFirstOrLastOrOpenTheCoverMenu)
+{
+    MakeAlbum(4);
+    M().Album_ShowMode = 1;
+    const float x = 300, y = 400; // far below the icon bar
+    M().picPage_MouseDown(2, forms::vbLeftButton, 0, x, y);
+    EXPECT_EQ(Started(), QStringLiteral("show ShowPhoto(1,0,0,0,0)"));
+    CloseAll();
+    M().picPage_MouseDown(2, forms::vbMiddleButton, 0, x, y);
+    EXPECT_EQ(Started(), QStringLiteral("show ShowPhoto(4,1,0,0,1)"));
+    CloseAll();
+    // Other pages do nothing.
+    M().picPage_MouseDown(1, forms::vbLeftButton, 0, x, y);
+    EXPECT_EQ(Started(), QString());
+
+    frmEmpty& menus = forms::Instance<frmEmpty>();
+    struct Case {
+        int mode;
+        const char* first;
+        const char* last;
+    };
+    const Case cases[] = {
+        {1, "Starten mit erstem Photo", "Starten mit letztem Photo"},
+        {2, "Starten mit erster Seite", "Starten mit letzter Seite"},
+        {3, "Starten mit erster Seite", "Starten mit letzter Seite"},
+    };
+    for (const Case& c : cases) {
+        forms::Menu* popped = nullptr;
+        forms::Menu* defaultItem = nullptr;
+        frmEmpty::PopupScript = [&](forms::Menu& menu, forms::Menu* d) {
+            popped = &menu;
+            defaultItem = d;
+        };
+        M().Album_ShowMode = c.mode;
+        M().picPage_MouseDown(2, forms::vbRightButton, 0, x, y);
+        EXPECT_EQ(popped, &menus.mnuCover);
+        EXPECT_EQ(defaultItem, &menus.mnuCoverFirst);
+        EXPECT_EQ(menus.mnuCoverFirst.Caption(), QString::fromUtf8(c.first));
+        EXPECT_EQ(menus.mnuCoverLast.Caption(), QString::fromUtf8(c.last));
+        EXPECT_EQ(menus.mnuCoverPresModeShow.Checked(), c.mode == 1);
+        EXPECT_EQ(menus.mnuCoverPresMode2Pages.Checked(), c.mode == 2);
+        EXPECT_EQ(menus.mnuCoverPresMode1Page.Checked(), c.mode == 3);
+        EXPECT_EQ(Started(), QString());
+    }
+}
+
+TEST_F(ShowStart, IconBarSwitchesTheModeWithoutStartingAndLabelsForwardTheirClicks)
+{
+    MakeAlbum(2);
+    ASSERT_NE(M().ViewOSD, nullptr);
+    M().Album_ShowMode = 1;
+    auto iconX = [&](int icon) {
+        return float(M().ViewOSD->LeftOnDest + M().ViewOSD->LeftOnSrc + icon * M().ViewOSD->IconSpace + 20);
+    };
+    M().picPage_MouseDown(2, forms::vbLeftButton, 0, iconX(2), 10);
+    EXPECT_EQ(M().Album_ShowMode, 2);
+    EXPECT_EQ(Started(), QString());
+    // The icon of the current mode does nothing.
+    M().picPage_MouseDown(2, forms::vbLeftButton, 0, iconX(2), 10);
+    EXPECT_EQ(M().Album_ShowMode, 2);
+    EXPECT_EQ(Started(), QString());
+
+    // A click on the caption label at its own (X, Y) in twips acts at the
+    // label's position plus that point on the page: here on icon 3.
+    M().lblAlbumCaption.Move(int(iconX(3)) - 10, 2, 200, 30);
+    M().lblAlbumCaption_MouseDown(forms::vbLeftButton, 0, 10 * 15, 5 * 15);
+    EXPECT_EQ(M().Album_ShowMode, 3);
+    EXPECT_EQ(Started(), QString());
+    // Below the bar the comment label starts the presentation.
+    M().lblAlbumComment.Move(100, 300, 200, 30);
+    M().lblAlbumComment_MouseDown(forms::vbLeftButton, 0, 0, 0);
+    EXPECT_EQ(Started(), QStringLiteral("view 1 Start(1,1)"));
+}
+
+TEST_F(ShowStart, MediumCheckPassesWhatNeedsNoMedium)
+{
+    const QString home = testsupport::HomeDir();
+    QDir().mkpath(home + QStringLiteral("/Bilder"));
+    QFile(home + QStringLiteral("/Bilder/bild1.jpg")).open(QIODevice::WriteOnly);
+    int prompts = 0;
+    frmCD::ScriptedUser = [&](frmCD&) { ++prompts; };
+    struct Case {
+        QString defPath;
+        QString folder; // of the items
+    };
+    const Case cases[] = {
+        {QString(), home},
+        {QStringLiteral("<AlbumPhotosPath>"), home},
+        {QStringLiteral("//server/share/Bilder"), home}, // network path: no test
+        {QStringLiteral("E:\\Bilder"), home},            // drive letter of another system
+        {home + QStringLiteral("/Bilder/"), home + QStringLiteral("/Bilder")},
+        {home + QStringLiteral("/Fehlt"), home + QStringLiteral("/Fehlt")}, // fixed disk: shows anyway
+    };
+    for (const Case& c : cases) {
+        MakeAlbum(1, {}, c.folder);
+        M().Album_DefPath = c.defPath;
+        EXPECT_TRUE(M().CheckPhotoMedium()) << c.defPath.toStdString();
+    }
+    EXPECT_EQ(prompts, 0);
+}
+
+TEST_F(ShowStart, MissingRemovableMediumIsAskedForUntilConfirmedOrCancelled)
+{
+    const QString medium = QStringLiteral("/media/") + sys::UserName() + QStringLiteral("/KORVI-TEST-URLAUB");
+    const QString folder = medium + QStringLiteral("/Bilder");
+    MakeAlbum(2, {}, folder);
+    M().Album_DefPath = folder + QLatin1Char('/');
+    M().Album_ShowMode = 1;
+
+    // Confirming without inserting asks again; cancelling starts nothing.
+    QStringList answers{QStringLiteral("ok"), QStringLiteral("ok"), QStringLiteral("cancel")};
+    QStringList drives;
+    frmCD::ScriptedUser = [&](frmCD& prompt) {
+        drives << prompt.lblDrive.Caption();
+        EXPECT_EQ(prompt.lblMedium.Caption(), QStringLiteral("KORVI-TEST-URLAUB"));
+        const QString answer = answers.isEmpty() ? QStringLiteral("cancel") : answers.takeFirst();
+        if (answer == QLatin1String("ok"))
+            prompt.cmdOK_Click();
+        else if (answer == QLatin1String("search"))
+            prompt.cmdSearch_Click();
+        else
+            prompt.cmdCancel_Click();
+    };
+    M().StartPresentation(1, false, false, false);
+    EXPECT_EQ(Started(), QString());
+    EXPECT_EQ(drives, QStringList(3, QStringLiteral("(in Laufwerk %1)").arg(medium)));
+
+    // Search runs the file search and repeats all checks: here the search
+    // points the album at a folder that exists.
+    const QString found = testsupport::HomeDir() + QStringLiteral("/Gefunden");
+    QDir().mkpath(found);
+    drives.clear();
+    answers = {QStringLiteral("search")};
+    frmCD::ScriptedUser = [&](frmCD& prompt) {
+        drives << prompt.lblDrive.Caption();
+        if (!answers.isEmpty() && answers.takeFirst() == QLatin1String("search")) {
+            prompt.cmdSearch_Click();
+            M().Album_DefPath = found; // what the search would find
+            MakeAlbum(2, {}, found);
+        } else {
+            prompt.cmdCancel_Click();
+        }
+    };
+    M().StartPresentation(1, false, false, false);
+    EXPECT_EQ(drives.size(), 1);
+    EXPECT_EQ(Started(), QStringLiteral("show ShowPhoto(1,0,0,0,0)"));
+}
