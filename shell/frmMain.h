@@ -410,6 +410,14 @@ public:
     void picRegal_Resize();
     void Page1Refresh();
 
+    // ------------------------------------------------------------ settings dialog and shelf drawing
+    // (shell/frmSettings.cpp, library/frmMainRegalDraw.cpp)
+    // Opens the settings dialog modeless; the window stays disabled until it unloads.
+    void ShowSettings();
+    // Redraws the shelf view of the shown shelf (DoRefresh: bring it to the screen).
+    void DrawRegal(bool DoRefresh, bool AlsoIfOnCD = false);
+    int32_t DrawRegalCount = 0; // how often the shelf view was drawn
+
     // ------------------------------------------------------------ help launcher, context help and help bubbles
     // (shell/frmMainContextHelp.cpp, shell/frmMainBubbles.cpp; ShowCurStateBubbles above)
     // Opens the manual at the topic of what the window shows now (F1, "Hilfe anzeigen").

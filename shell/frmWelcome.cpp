@@ -80,13 +80,18 @@ QString frmWelcome::SharedLibraryFolder()
     return LibraryBelow(shell::SpecialFolderPath(shell::CSIDL_COMMON_APPDATA, false));
 }
 
+QString frmWelcome::PersonalLibraryFolder()
+{
+    return LibraryBelow(modSpclFolder::GetSpecialFolder(0, shell::CSIDL_APPDATA, QString()));
+}
+
 void frmWelcome::Form_Load()
 {
     ShowIntro = false;
     Picture1.Move(0, 0, 80, ScaleHeight());
     ShowProductPicture(Picture1, Line1, Line2);
 
-    PersonalLibraryPath = LibraryBelow(modSpclFolder::GetSpecialFolder(0, shell::CSIDL_APPDATA, QString()));
+    PersonalLibraryPath = PersonalLibraryFolder();
     SharedLibraryPath = SharedLibraryFolder();
 
     const QString user = modKorvi::CurrentUserName();

@@ -43,4 +43,7 @@ public:
     // joined with Tesmo/Meine Alben; without it "Meine Alben" in the program
     // folder when that folder is writable, else the system's common data folder.
     static QString SharedLibraryFolder();
+    // The personal library: the user's application-data folder joined with
+    // Tesmo/Meine Alben.
+    static QString PersonalLibraryFolder();
 };

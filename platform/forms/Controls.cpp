@@ -725,6 +725,17 @@ void ListBox::SetSelected(int index, bool selected)
     }
 }
 
+bool ListBox::Checked(int index) const
+{
+    return index >= 0 && index < list_->count() && list_->item(index)->checkState() == Qt::Checked;
+}
+
+void ListBox::SetChecked(int index, bool checked)
+{
+    if (checkBoxes_ && index >= 0 && index < list_->count())
+        list_->item(index)->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
+}
+
 int ListBox::TopIndex() const
 {
     const QModelIndex top = list_->indexAt(QPoint(2, 2));
@@ -754,6 +765,11 @@ void ListBox::InsertImpl(int index, const QString& text)
     const QSignalBlocker block(list_);
     const int current = list_->currentRow();
     list_->insertItem(index, text);
+    if (checkBoxes_) {
+        QListWidgetItem* item = list_->item(index);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Unchecked);
+    }
     if (current < 0)
         list_->setCurrentRow(-1);
 }

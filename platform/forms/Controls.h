@@ -236,6 +236,12 @@ public:
     void SetSelected(int index, bool selected);
     int TopIndex() const;
     void SetTopIndex(int index);
+    // A check box before every item (set before adding items); Checked is
+    // the item's tick, which the user flips by clicking the box or with Space.
+    bool CheckBoxes() const { return checkBoxes_; }
+    void SetCheckBoxes(bool on) { checkBoxes_ = on; }
+    bool Checked(int index) const;
+    void SetChecked(int index, bool checked);
     // Click on every change of the selected item.
 
 protected:
@@ -253,6 +259,7 @@ protected:
 
 private:
     QListWidget* list_;
+    bool checkBoxes_ = false;
 };
 
 // ---------------------------------------------------------------- Frame

@@ -1,0 +1,32 @@
+#pragma once
+// The choice of the transitions that the random transition ("Zufällig") may
+// use. Each transition the user leaves unticked is stored as an exclusion
+// value under Show\RandomDontUse on OK; Cancel writes nothing. The random
+// pool of the running program is rebuilt after OK.
+
+#include "controls/ctlButton.h"
+#include "platform/forms/Controls.h"
+#include "platform/forms/Form.h"
+
+#include <functional>
+
+class frmRandomEffects : public forms::Form {
+public:
+    frmRandomEffects();
+
+    forms::Label Label1;
+    forms::ListBox lstEffects; // transitions 1, 3 .. 34; item data = effect number; ticked = allowed
+    ctlButton cmdSelAll;
+    ctlButton cmdOK;
+    ctlButton cmdCancel;
+
+    void Form_Load() override;
+    void cmdSelAll_Click();
+    void cmdOK_Click();
+    void cmdCancel_Click();
+
+    // Shows the dialog modally above owner. While ScriptedUser is set (tests),
+    // it plays the user instead; a dialog it leaves open is cancelled.
+    void ShowModal(forms::Form* owner = nullptr);
+    static inline std::function<void(frmRandomEffects&)> ScriptedUser;
+};
