@@ -13,17 +13,9 @@ frmMain::frmMain()
     picThumbnails.SetVisible(false);
     InitPages();
     InitContextHelp();
+    ConnectModeHandlers();
     ConnectEditBars();
 }
 
 frmMain::~frmMain() = default;
-
-// Switching between view and edit mode in its smallest form: the mode and
-// the album page that goes with it.
-void frmMain::ChangeEditModeState(bool NewState)
-{
-    EditMode = NewState;
-    if (SelPage == 1 || SelPage == 2)
-        ShowPage(NewState ? 1 : 2, true);
-}
 

@@ -410,6 +410,37 @@ public:
     void picRegal_Resize();
     void Page1Refresh();
 
+    // ------------------------------------------------------------ title bar, welcome bar, view and edit mode
+    // (shell/frmMainTitleBar.cpp, shell/frmMainEditMode.cpp, library/frmMainLibraryNewAlbum.cpp)
+    // Handlers of the title bar and the welcome bar.
+    void TitleBar_BeforeItmClick(int32_t Item, const QString& Action, bool& NoDraw, bool& Cancel);
+    void TitleBar_ItmClick(int32_t Item, const QString& Action);
+    void TitleBar_ItmMouseDown(int32_t Item, const QString& Action, int16_t Button, bool& Cancel);
+    void TitleBar_Draw();
+    void WelcomeBar_Draw();
+    void WelcomeBar_ItmClick(int32_t Item, const QString& Action);
+    // Connects the handlers above and the shelves panel's switches (constructor).
+    void ConnectModeHandlers();
+    // The transition animations of the mode switch, drawn onto the overlay.
+    void AnimateEnterEditMode(bool SlideInShelves);
+    void AnimateLeaveEditMode();
+    // Opens the shelf management window over the library page.
+    void EditShelvesNow();
+    // Brings the photos page up to date after the show or the page view.
+    void ApplyShowChanges();
+    // The placeholder book for a new album at the end of the shown shelf.
+    void AddNewAlb();
+    void RemoveNewAlb();
+    // The shelves panel's hide button and folder-object switch.
+    void fraHideShelves_MouseUp(int Button, int Shift, float X, float Y);
+    void imgGimmSwitch_MouseDown(int Button, int Shift, float X, float Y);
+    // Copies the shelf back buffer at the scroll position onto the shelf view.
+    void picRegal_Paint();
+    // Called after each frame of a mode-switch animation is on the overlay (1 to 14 or 13).
+    std::function<void(int32_t Frame)> EditModeFrameShown;
+    bool EditModeSwitching = false;     // ChangeEditModeState runs
+    int8_t PendingEditModeState = -1;   // a switch asked for meanwhile: 0 view, 1 edit, -1 none
+
     // ------------------------------------------------------------ settings dialog and shelf drawing
     // (shell/frmSettings.cpp, library/frmMainRegalDraw.cpp)
     // Opens the settings dialog modeless; the window stays disabled until it unloads.

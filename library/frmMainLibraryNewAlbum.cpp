@@ -1,0 +1,71 @@
+// The library's placeholder book for a new album (edit mode), the shelves
+// panel's hide button and folder-object switch, and the shelf view's paint.
+#include "platform/gdi/Gdi.h"
+#include "shell/frmMain.h"
+
+namespace {
+
+const QString NewAlbumCaption = QStringLiteral("Neues Album erstellen");
+
+bool EndsWithPlaceholder(const QStringList& names, const QStringList& paths)
+{
+    return !names.isEmpty() && names.size() == paths.size() && names.last() == NewAlbumCaption &&
+           paths.last().isEmpty();
+}
+
+} // namespace
+
+void frmMain::AddNewAlb()
+{
+    // One placeholder at most, always last.
+    if (EndsWithPlaceholder(Regal_AlbumNames, Regal_AlbumPaths))
+        return;
+    Regal_AlbumNames.append(NewAlbumCaption);
+    Regal_AlbumPaths.append(QString());
+    Regal_AlbumAni.resize(size_t(Regal_AlbumNames.size()), 0);
+}
+
+void frmMain::RemoveNewAlb()
+{
+    if (!EndsWithPlaceholder(Regal_AlbumNames, Regal_AlbumPaths))
+        return;
+    Regal_AlbumNames.removeLast();
+    Regal_AlbumPaths.removeLast();
+    Regal_AlbumAni.resize(size_t(Regal_AlbumNames.size()));
+}
+
+void frmMain::fraHideShelves_MouseUp(int, int, float, float)
+{
+    AutoHideShelves = !AutoHideShelves;
+    ShowFlickerFree();
+    picPage_Resize(0);
+    if (!AutoHideShelves) {
+        fraShelves.SetVisible(true);
+        HideFlickerFree();
+        picRegal_Paint();
+        ShelvesSlidIn = true;
+    } else {
+        // The panel has gone with the new layout; the overlay goes too.
+        HideFlickerFree();
+        ShowStateBubbles(10, false, false);
+    }
+}
+
+void frmMain::imgGimmSwitch_MouseDown(int, int, float, float)
+{
+    FolderObjectListOpen = !FolderObjectListOpen;
+    imgGimmSwitch.SetPicture(FolderObjectListOpen ? imgGimmOpened.Picture() : imgGimmClosed.Picture());
+    picPage_Resize(0);
+    if (FolderObjectListOpen)
+        ShowStateBubbles(11, false, false);
+}
+
+void frmMain::picRegal_Paint()
+{
+    const gdi::HDC target = picRegal.hDC();
+    const gdi::HDC source = picRegalTemp.hDC();
+    if (!target || !source)
+        return;
+    gdi::BitBlt(target, 0, 0, picRegal.ScaleWidth(), picRegal.ScaleHeight(), source, 0, RegalScroll.Value(),
+                gdi::SRCCOPY);
+}
