@@ -78,15 +78,7 @@ void frmMain::ChangeRedoState()
     RedoEnabled = modKorvi::RedoList.Count() >= 1;
 }
 
-void frmMain::LoadCover()
-{
-}
-
 void frmMain::ReloadTitlePage()
-{
-}
-
-void frmMain::SetAlbumLabels()
 {
 }
 

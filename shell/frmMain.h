@@ -12,6 +12,7 @@
 #include "controls/ctlButton.h"
 #include "core/CStringStack.h"
 #include "core/GetIconModule.h"
+#include "editing/CCover.h"
 #include "display/QzPicView.h"
 #include "display/QzVidView.h"
 #include "gfx/COffScreenDC.h"
@@ -20,6 +21,7 @@
 #include "platform/forms/PictureBox.h"
 #include "platform/forms/SysInfo.h"
 #include "platform/forms/TreeView.h"
+#include "show/CShowOSD.h"
 
 #include <QPoint>
 #include <QRegion>
@@ -566,6 +568,33 @@ public:
     void picView_RedBorderChanged();
     int32_t GetAlbumsCount() const;
     QStringList EditCalls;
+
+public:
+    // ------------------------------------------------------------ welcome page, splash, album view page
+    // (shell/frmMainWelcomePage.cpp, shell/frmIntro.cpp, shell/frmMainViewPage.cpp,
+    //  editing/frmMainEditCover.cpp)
+    int32_t WelcomeWidth = 0; // the welcome page's size at its last layout
+    int32_t WelcomeHeight = 0;
+    // The layouts of the welcome page and the album view page (picPage_Resize 3 and 2).
+    void LayoutWelcomePage();
+    void LayoutViewPage();
+    // The open album's cover design; null when none is loaded.
+    std::unique_ptr<CCover> AlbumCover;
+    // The icon bars of the view page and of the edit mode's cover preview.
+    std::unique_ptr<CShowOSD> ViewOSD;
+    std::unique_ptr<CShowOSD> EditOSD;
+    forms::PictureBox picOSD{&picPage[2]};
+    forms::PictureBox picEditOSD{&picCoverPreview};
+    forms::Timer tmrOSD{this, 30, false};
+    forms::Timer tmrEditOSD{this, 30, false};
+    // Hold the album's caption and comment with their font, colour and
+    // rectangle on the view page; never shown, their text is drawn into the page.
+    forms::Label lblAlbumCaption{&picPage[2]};
+    forms::Label lblAlbumComment{&picPage[2]};
+    // Sets up the two icon bars (start-up).
+    void InitOSDs();
+    // The view page's own controls: hidden labels, icon bar carriers (constructor).
+    void InitViewPageControls();
 
 private:
     QString AlbumVersion = QStringLiteral("1.0");

@@ -78,6 +78,9 @@ void frmMain::InitPages()
     chkShowAgain.SetContainer(&picPage[3]);
     chkShowAgain.SetBackColor(White);
 
+    // Album view page.
+    InitViewPageControls();
+
     // The overlay lies hidden above everything.
     fraFlickerFree.SetAutoRedraw(true);
     fraFlickerFree.SetVisible(false);
@@ -136,7 +139,9 @@ void frmMain::ShowPage(int32_t PageIndex, bool DoRefresh)
 
 void frmMain::PlacePage(int32_t PageIndex)
 {
-    // (The view page's icon bar keeps to the page's right edge; it comes with the show's icon bar.)
+    // The view page's icon bar keeps to the page's right edge.
+    if (ViewOSD)
+        ViewOSD->LeftOnSrc = ScaleWidth() - ViewOSD->Width;
     if (PageIndex == -1)
         PageIndex = SelPage;
     if (PageIndex < 0 || PageIndex > 3)
@@ -159,15 +164,11 @@ void frmMain::picPage_Resize(int32_t Index)
         LayoutAlbumEditPage();
         break;
     case 2:
-    case 3: {
-        // The cover of the view page and the welcome page's pictures are
-        // drawn by their own layouts; until then the page shows its colour.
-        forms::PictureBox& page = picPage[size_t(Index)];
-        if (page.ScaleWidth() < 3 || page.ScaleHeight() < 3)
-            return; // shrunk after being left
-        page.Cls();
+        LayoutViewPage();
         break;
-    }
+    case 3:
+        LayoutWelcomePage();
+        break;
     default:
         break;
     }

@@ -11,12 +11,14 @@
 #include "gfx/modKorviIcons.h"
 #include "gfx/modWindowIcon.h"
 #include "platform/forms/Application.h"
+#include "platform/forms/Overlay.h"
 #include "platform/forms/Screen.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/shell/FileOps.h"
 #include "platform/shell/Folders.h"
 #include "platform/sys/Convert.h"
 #include "shell/frmEmpty.h"
+#include "shell/frmIntro.h"
 #include "shell/frmMain.h"
 #include "shell/frmWelcome.h"
 #include "shell/modKorviSettings.h"
@@ -100,7 +102,12 @@ void frmMain::Form_Load()
     // 13.
     ChooseTipOfTheDay();
 
-    // 14. The splash window comes here, with one round of events so it paints.
+    // 14. The splash window, blended over the screen, with one round of events so it paints.
+    {
+        frmIntro& intro = forms::Instance<frmIntro>();
+        intro.Compose(WelcomeParts.get(), forms::ScreenPicture());
+        intro.Show(forms::vbModeless, this);
+    }
     forms::DoEvents();
 
     // 15. First start of this user.
@@ -243,11 +250,12 @@ void frmMain::Form_Load()
     if (showIntro)
         tmrShowIntro.SetEnabled(true);
 
-    // 41. (The splash window is unloaded here.)
+    // 41.
+    forms::Unload<frmIntro>();
     forms::Screen.SetMousePointer(forms::vbDefault);
 
-    // 42. The on-screen icon bars of the view page and of the cover preview
-    // come with the show's icon bar.
+    // 42. The on-screen icon bars of the view page and of the cover preview.
+    InitOSDs();
 
     // 43.
     Album_ShowMode = 1;
@@ -283,6 +291,8 @@ void frmMain::Form_Unload(int& /*Cancel*/)
     DesignObjects = DesignObjectCollection();
     DesignSrc.reset();
     FontList.reset();
+    ViewOSD.reset();
+    EditOSD.reset();
 
     // 4.
     modAlsoInViewer::ScreenSaverRestore();

@@ -11,6 +11,7 @@
 // the mask is a grey picture beside or below it (white = drawn).
 
 #include "Design.h"
+#include "PageViewArt.h"
 #include "Raster.h"
 
 #include <QDir>
@@ -458,6 +459,8 @@ int main(int argc, char** argv)
         MakeCursors(args[2], args[3]);
     else if (what == QLatin1String("design") && args.size() == 5)
         MakeDesign(args[2], args[3], args[4]);
+    else if (RunPageViewArt(args)) {
+    }
     else
         Usage();
     return 0;

@@ -1,0 +1,145 @@
+// Cover designs: reading Covers/<name>.kcv and drawing the design picture
+// through the nine-region border painter.
+#include "editing/CCover.h"
+
+#include "core/CPhoto.h"
+#include "core/modKorviGlobals.h"
+#include "gfx/modStretchBrd.h"
+#include "platform/forms/PictureBox.h"
+#include "platform/sys/Convert.h"
+#include "platform/sys/TextFile.h"
+#include "shell/frmMain.h"
+
+#include <QStringList>
+#include <algorithm>
+
+namespace {
+
+constexpr int32_t White = 0xFFFFFF;
+constexpr int32_t MaxBorder = 100000; // borders beyond any picture's size are clamped
+
+// A plain decimal number with surrounding blanks; false leaves `value` alone.
+bool ReadNumber(const QString& line, int32_t& value, int32_t low, int32_t high)
+{
+    bool ok = false;
+    const qlonglong number = line.trimmed().toLongLong(&ok);
+    if (!ok)
+        return false;
+    value = int32_t(std::clamp<qlonglong>(number, low, high));
+    return true;
+}
+
+int32_t ModeDigit(const QString& line, int index)
+{
+    if (index >= line.size() || !line.at(index).isDigit())
+        return 0;
+    return line.at(index).digitValue();
+}
+
+// A design or picture name stays inside the Covers folder.
+bool IsPlainName(const QString& name)
+{
+    return !name.isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) &&
+           name != QLatin1String(".") && name != QLatin1String("..");
+}
+
+} // namespace
+
+QString CCover::CoversFolder()
+{
+    return modKorvi::AppPath + QStringLiteral("Covers/");
+}
+
+bool CCover::IsFirstPhoto() const
+{
+    return PicName.compare(QLatin1String("*first"), Qt::CaseInsensitive) == 0;
+}
+
+void CCover::Load(QString Name, const frmMain* Album)
+{
+    bool retried = false;
+    for (;;) {
+        // 1. Reset.
+        Pic.reset();
+        LeftBrd = TopBrd = RightBrd = BottomBrd = 0;
+        ForeColor = White;
+        Caption.clear();
+        LeftMode = TopMode = RightMode = BottomMode = CenterMode = 0;
+
+        // 2. The design file; without one the name is a picture's name.
+        QString pictureName = Name;
+        QStringList lines;
+        if (IsPlainName(Name) && sys::ReadTextLines(CoversFolder() + Name + QStringLiteral(".kcv"), &lines)) {
+            auto line = [&lines](int i) { return i < lines.size() ? lines.at(i) : QString(); };
+            Caption = line(0);
+            pictureName = line(1);
+            ReadNumber(line(2), LeftBrd, 0, MaxBorder);
+            ReadNumber(line(3), TopBrd, 0, MaxBorder);
+            ReadNumber(line(4), RightBrd, 0, MaxBorder);
+            ReadNumber(line(5), BottomBrd, 0, MaxBorder);
+            ReadNumber(line(6), ForeColor, 0, White);
+            const QString modes = line(7);
+            LeftMode = ModeDigit(modes, 0);
+            TopMode = ModeDigit(modes, 1);
+            RightMode = ModeDigit(modes, 2);
+            BottomMode = ModeDigit(modes, 3);
+            CenterMode = ModeDigit(modes, 4);
+        }
+
+        // 3.
+        PicName = pictureName.trimmed();
+
+        // 4. The picture: one of the Covers folder, or the album's first photo.
+        bool failed = false;
+        if (!IsFirstPhoto()) {
+            Pic = IsPlainName(PicName) ? gdi::LoadPicture(CoversFolder() + PicName) : nullptr;
+            failed = Pic == nullptr;
+        } else {
+            const auto& photos = modAlsoInViewer::Photos;
+            if (photos.size() < 2 || !photos[1] || photos[1]->ItemType == 1) {
+                failed = true;
+            } else if (!photos[1]->FileName().isEmpty()) {
+                const QString& stored = photos[1]->FileName();
+                const QString file = Album ? Album->CompletePath(stored) : stored;
+                Pic = gdi::LoadPicture(file);
+                failed = Pic == nullptr;
+            }
+        }
+
+        // 5. One fall-back to the design "Default".
+        if (!failed || retried)
+            return;
+        retried = true;
+        Name = QStringLiteral("Default");
+    }
+}
+
+void CCover::Draw(forms::PictureBox& ObjDest, int32_t xDest, int32_t yDest, int32_t WidthDest,
+                  int32_t HeightDest, bool DoCls) const
+{
+    // 1.
+    if (DoCls)
+        ObjDest.Cls();
+    // 2.
+    if (!Pic || !Pic->Handle())
+        return;
+    const int32_t pw = Pic->PixelSize().width();
+    const int32_t ph = Pic->PixelSize().height();
+    if (pw <= 0 || ph <= 0 || WidthDest <= 0 || HeightDest <= 0)
+        return;
+
+    if (!IsFirstPhoto()) {
+        // 3. Nine regions: corners copied, edges and middle by their modes.
+        modStretchBrd::PaintBorderPicture(ObjDest, xDest, yDest, WidthDest, HeightDest, Pic.get(), 0, 0, pw,
+                                          ph, LeftBrd, TopBrd, RightBrd, BottomBrd, gdi::SRCCOPY, LeftMode,
+                                          TopMode, RightMode, BottomMode, CenterMode);
+    } else if (DoCls) {
+        // 4. The first photo across the whole width, centred vertically.
+        const int32_t h = sys::CLng(double(WidthDest) / (double(pw) / double(ph)));
+        ObjDest.PaintPicture(*Pic, 0, float((HeightDest - h) / 2), float(WidthDest), float(h), 0, 0,
+                             float(pw), float(ph), gdi::SRCCOPY);
+    } else {
+        ObjDest.PaintPicture(*Pic, float(xDest), float(yDest), float(WidthDest), float(HeightDest), 0, 0,
+                             float(pw), float(ph), gdi::SRCCOPY);
+    }
+}

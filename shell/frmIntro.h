@@ -1,0 +1,39 @@
+#pragma once
+// The splash window: 390 x 85 pixels without a border, centred on the screen
+// while the editor's main window loads. Its picture is the welcome skin's
+// splash piece blended once through the piece's mask over what the screen
+// showed behind it; the window keeps that picture. No controls, no events.
+
+#include "gfx/COffScreenDC.h"
+#include "platform/forms/Form.h"
+
+#include <QImage>
+#include <QRegion>
+
+class frmIntro : public forms::Form {
+public:
+    static constexpr int SplashWidth = 390;
+    static constexpr int SplashHeight = 85;
+
+    frmIntro();
+
+    // Sizes the window and centres it on the screen.
+    void Form_Load() override;
+    // Blends the skin's splash piece (0, 0) through its mask (0, 85) over the
+    // screen's picture at the window's place and keeps the result as the
+    // window's picture; without a usable skin the window keeps its plain
+    // background. Screen is the picture of the whole screen.
+    void Compose(const COffScreenDC* Skin, const QImage& Screen);
+
+    // The composed picture (null until Compose succeeded).
+    const QImage& Composed() const { return composed_; }
+    // The window's shape: the pixels the mask does not leave wholly to the screen.
+    const QRegion& Shape() const { return shape_; }
+
+    // Left and top of a window of this size centred on a screen, whole pixels.
+    static QPoint CentredOn(const QRect& screen);
+
+private:
+    QImage composed_;
+    QRegion shape_;
+};

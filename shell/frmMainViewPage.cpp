@@ -1,0 +1,177 @@
+// The album view page: the album's cover as its show mode presents it (over
+// the page-view background in a preview frame, or over the whole page), the
+// caption and comment written on it, and the icon bar that picks the mode.
+#include "gfx/modMixBlt.h"
+#include "platform/gdi/Gdi.h"
+#include "platform/sys/Convert.h"
+#include "shell/LayoutSteps.h"
+#include "shell/frmMain.h"
+#include "show/modPageView.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr gdi::UINT CoverTextFormat = gdi::DT_CENTER | gdi::DT_WORDBREAK | gdi::DT_NOPREFIX; // 2065
+
+// Moves a label to a rectangle given in fractions of pixels.
+void PlaceLabel(forms::Label& label, double left, double top, double width, double height)
+{
+    LayoutSteps::Move(label, left, top, width, height);
+}
+
+// Writes a label's text into the page in the label's colour and font, centred
+// and wrapped inside the label's rectangle.
+void DrawLabelText(forms::PictureBox& page, const forms::Label& label)
+{
+    page.ForeColor = label.ForeColor();
+    page.SetFont(label.FontName(), label.FontSize(), label.FontBold(), label.FontItalic());
+    const QString text = label.Caption();
+    if (text.isEmpty())
+        return;
+    gdi::HDC dc = page.hDC();
+    gdi::LOGFONT lf;
+    lf.lfHeight = -int(std::lround(page.FontSize * 96.0f / 72.0f));
+    lf.lfWeight = page.FontBold ? gdi::FW_BOLD : gdi::FW_NORMAL;
+    lf.lfItalic = page.FontItalic ? 1 : 0;
+    lf.lfFaceName = page.FontName;
+    gdi::HFONT font = gdi::CreateFontIndirect(&lf);
+    gdi::HGDIOBJ oldFont = gdi::SelectObject(dc, font);
+    const gdi::COLORREF oldColor = gdi::SetTextColor(dc, page.ForeColor);
+    const int oldMode = gdi::SetBkMode(dc, gdi::TRANSPARENT);
+    gdi::RECT r{label.Left(), label.Top(), label.Left() + label.Width() - 1,
+                label.Top() + label.Height() - 1};
+    gdi::DrawText(dc, text, &r, CoverTextFormat);
+    gdi::SetBkMode(dc, oldMode);
+    gdi::SetTextColor(dc, oldColor);
+    gdi::SelectObject(dc, oldFont);
+    gdi::DeleteObject(font);
+}
+
+} // namespace
+
+void frmMain::LayoutViewPage()
+{
+    forms::PictureBox& page = picPage[2];
+    const int32_t PW = page.ScaleWidth();
+    const int32_t PH = page.ScaleHeight();
+    gdi::HDC dc = page.hDC();
+    int32_t X = 0, Y = 0, W = 0, H = 0;
+
+    // 1. Both icon bars show the current mode.
+    if (ViewOSD)
+        ViewOSD->SelectedIcon = Album_ShowMode;
+    if (EditOSD)
+        EditOSD->SelectedIcon = Album_ShowMode;
+
+    if (!AlbumCover) {
+        // 2. Without a cover the page is only cleared.
+        page.Cls();
+    } else {
+        // 3. The page views lie on their background texture.
+        if (Album_ShowMode != 1)
+            modPageView::DrawPageBackground(dc, 0, 0, PW, PH);
+        // 4.
+        W = PW;
+        H = PH;
+        if (W > 100 && H > 100) {
+            // 5. The frame of the page view: the cover stands where the
+            // right-hand page (two pages) or the page (one page) stands.
+            if (Album_ShowMode == 2)
+                modPageView::DrawPreviewFrame(dc, W / 2 + 10, 10, W / 2 - 20, PH - 20, X, Y, W, H);
+            else if (Album_ShowMode == 3)
+                modPageView::DrawPreviewFrame(dc, 115, 10, PW - 10 - 115, PH - 20, X, Y, W, H);
+            // 6. In album-show mode the cover fills the cleared page.
+            AlbumCover->Draw(page, X, Y, W, H, Album_ShowMode == 1);
+            // 7. The icon bar takes its background from the page drawn now.
+            if (ViewOSD)
+                ViewOSD->BGSrcDC = dc;
+            // 8. The title bar's shadow; then the cover's inside, its borders taken off.
+            modMixBlt::DrawShadow(dc, 0, 0, PW, 5, dc, 0, 0, true, 100, false, false, false, false, false);
+            X += AlbumCover->LeftBrd;
+            Y += AlbumCover->TopBrd;
+            W -= AlbumCover->LeftBrd + AlbumCover->RightBrd;
+            H -= AlbumCover->TopBrd + AlbumCover->BottomBrd;
+        }
+    }
+
+    // 9. The text rectangles in the cover's inside.
+    const double x = X, y = Y, w = W, h = H;
+    if (!lblAlbumComment.Caption().isEmpty()) {
+        PlaceLabel(lblAlbumCaption, x + 0.03 * w, y + 0.30 * h, 0.94 * w, 0.24 * h);
+        PlaceLabel(lblAlbumComment, x + 0.03 * w, y + 0.55 * h, 0.94 * w, 0.39 * h);
+    } else {
+        PlaceLabel(lblAlbumCaption, x + 0.03 * w, y + 0.35 * h, 0.94 * w, 0.59 * h);
+    }
+
+    // 10., 11. Caption and comment written into the page.
+    if (AlbumCover) {
+        DrawLabelText(page, lblAlbumCaption);
+        DrawLabelText(page, lblAlbumComment);
+    }
+
+    // 12.
+    page.Refresh();
+}
+
+// ---------------------------------------------------------------- the view page's controls and icon bars
+
+void frmMain::InitViewPageControls()
+{
+    // The labels only hold text, font, colour and rectangle.
+    lblAlbumCaption.SetVisible(false);
+    lblAlbumComment.SetVisible(false);
+    lblAlbumCaption.SetFont(QStringLiteral("Times New Roman"), 26, false, true);
+    lblAlbumComment.SetFont(QStringLiteral("Times New Roman"), 22, false, true);
+    for (forms::PictureBox* carrier : {&picOSD, &picEditOSD}) {
+        carrier->SetAutoRedraw(true);
+        carrier->SetVisible(false);
+    }
+    tmrOSD.OnTimer = [this] {
+        if (ViewOSD)
+            ViewOSD->OSDTimer_Timer();
+    };
+    tmrEditOSD.OnTimer = [this] {
+        if (EditOSD)
+            EditOSD->OSDTimer_Timer();
+    };
+    // Mouse moves over the view page raise its icon bar.
+    picPage[2].MouseMove = [this](int, int, float X, float Y) {
+        if (ViewOSD)
+            ViewOSD->MouseMoved(sys::CLng(X), sys::CLng(Y));
+    };
+}
+
+void frmMain::InitOSDs()
+{
+    struct Setup {
+        std::unique_ptr<CShowOSD>& osd;
+        forms::PictureBox& carrier;
+        forms::PictureBox& background;
+        forms::Timer& timer;
+    };
+    for (const Setup& s : {Setup{ViewOSD, picOSD, picPage[2], tmrOSD},
+                           Setup{EditOSD, picEditOSD, picCoverPreview, tmrEditOSD}}) {
+        s.osd = std::make_unique<CShowOSD>();
+        CShowOSD& osd = *s.osd;
+        osd.Height = 50;
+        osd.LeftOnDest = 0;
+        osd.DestDC = s.carrier.hDC();
+        osd.BGSrcDC = s.background.hDC();
+        osd.ToolTipControl = &s.background;
+        osd.SeperateControl = &s.carrier;
+        osd.UseSeperateControl = true;
+        osd.NeedRefresh = true;
+        osd.OSDTimer = &s.timer;
+        osd.SetIconCount(3);
+        osd.Width = osd.IconCount() * osd.IconSpace + 60;
+        osd.SetIcon(1, 37);
+        osd.SetToolTip(1, QStringLiteral("Album-Show"));
+        osd.SetIcon(2, 35);
+        osd.SetToolTip(2, QStringLiteral("Seitenansicht (Zwei Seiten)"));
+        osd.SetIcon(3, 36);
+        osd.SetToolTip(3, QStringLiteral("Seitenansicht (Eine Seite)"));
+        osd.SelectedIcon = 2;
+        s.carrier.Move(0, 0, osd.Width, osd.Height);
+    }
+}
