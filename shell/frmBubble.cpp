@@ -1,37 +1,306 @@
 #include "shell/frmBubble.h"
 
+#include "core/modKorviGlobals.h"
 #include "gfx/COffScreenDC.h"
+#include "gfx/modMixBlt.h"
+#include "gfx/modStretchBrd.h"
+#include "platform/forms/Application.h"
+#include "platform/forms/Overlay.h"
+#include "platform/forms/Screen.h"
+#include "platform/gdi/Gdi.h"
+#include "platform/sys/Convert.h"
+#include "shell/modFadeInCircularly.h"
 #include "shell/modKorviHelp.h"
 
-frmBubble::frmBubble() = default;
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+// Skin layout of bubble.kxg.
+constexpr int32_t BodySize = 108;
+constexpr int32_t BodyMaskX = 108;
+constexpr int32_t CornerLeft = 26;
+constexpr int32_t CornerTop = 25;
+constexpr int32_t CornerRight = 21;
+constexpr int32_t CornerBottom = 21;
+constexpr int32_t SkinWidth = 238;
+constexpr int32_t SkinHeight = 108;
+
+// Geometry of a bubble.
+constexpr int32_t BubbleW = 250;
+constexpr int32_t LabelLeft = 24;
+constexpr int32_t LabelTop = 24;
+constexpr int32_t LabelWidth = BubbleW - 24 - 30;
+constexpr int32_t LabelGap = 6;
+constexpr int32_t BottomMargin = 30;
+
+// Every bubble made; closed ones are freed when the next one is made.
+std::vector<std::unique_ptr<frmBubble>>& Bubbles()
+{
+    static auto* bubbles = new std::vector<std::unique_ptr<frmBubble>>;
+    return *bubbles;
+}
+
+bool IsLoadedForm(const forms::Form* form)
+{
+    if (!form)
+        return false;
+    const auto loaded = forms::LoadedForms();
+    return std::find(loaded.begin(), loaded.end(), form) != loaded.end();
+}
+
+} // namespace
+
+frmBubble::frmBubble()
+{
+    SetBorderStyle(forms::vbBSNone);
+    KeyPreview = true;
+    lblTitle.SetFont(QStringLiteral("MS Sans Serif"), 8.25f, true);
+    lblText.SetFont(QStringLiteral("MS Sans Serif"), 8.25f);
+    for (forms::Label* label : {&lblTitle, &lblText}) {
+        label->SetBackStyle(forms::vbTransparent);
+        label->SetForeColor(gdi::RGB(0, 0, 0));
+        label->SetWordWrap(true);
+        label->SetAutoSize(true);
+        label->MouseDown = [this](int, int, float, float) { CloseByUser(); };
+    }
+    tmrHide.OnTimer = [this] { tmrHide_Timer(); };
+}
+
 frmBubble::~frmBubble() = default;
 
 frmBubble& frmBubble::Create()
 {
-    static std::vector<std::unique_ptr<frmBubble>> bubbles;
+    auto& bubbles = Bubbles();
+    std::erase_if(bubbles,
+                  [](const std::unique_ptr<frmBubble>& b) { return b->WasUnloaded() && b->busy_ == 0; });
     bubbles.push_back(std::make_unique<frmBubble>());
     return *bubbles.back();
 }
 
-void frmBubble::Init(forms::Form* OnForm, int32_t, int32_t, int32_t, const QString&, const QString&, int32_t)
+void frmBubble::Form_Load()
 {
+    ++modKorvi::OpenBubbleCount;
+    lblText.SetFontName(QStringLiteral("Tahoma"));
+    if (lblText.FontName().toLower() != QLatin1String("tahoma"))
+        lblText.SetFontName(QStringLiteral("MS Sans Serif"));
+    else
+        lblTitle.SetFontName(QStringLiteral("Tahoma"));
+}
+
+frmBubble::Placement frmBubble::Place(int32_t Align, int32_t XPos, int32_t YPos, int32_t ArrowPos, int32_t W,
+                                      int32_t H, int32_t AreaWidth, int32_t AreaHeight)
+{
+    Placement p;
+    if (Align == 1 || Align == 3) {
+        p.BX = ArrowPos == 0 ? XPos - W / 2 : ArrowPos == 1 ? XPos - 26 : XPos - (W - 30);
+        p.BY = Align == 1 ? YPos : YPos - H;
+        p.BX = std::max(p.BX, -12);
+        if (p.BX + W > AreaWidth + 12)
+            p.BX = AreaWidth + 12 - W;
+        p.A = std::min(std::max(XPos - p.BX, 26), W - 30);
+    } else {
+        p.BY = ArrowPos == 0 ? YPos - H / 2 : ArrowPos == 1 ? YPos - 26 : YPos - (H - 32);
+        p.BX = Align == 4 ? XPos : XPos - W;
+        p.BY = std::max(p.BY, -13);
+        if (p.BY + H > AreaHeight + 13)
+            p.BY = AreaHeight + 13 - H;
+        p.A = std::min(std::max(YPos - p.BY, 26), H - 32);
+    }
+    return p;
+}
+
+QRegion frmBubble::Shape(int32_t Align, int32_t A, int32_t W, int32_t H)
+{
+    std::vector<gdi::POINT> arrow;
+    switch (Align) {
+    case 1:
+        arrow = {{A - 1, 0}, {A - 1, 13}, {A + 9, 13}, {A + 1, 0}};
+        break;
+    case 2:
+        arrow = {{W, A - 1}, {W - 12, A - 1}, {W - 12, A + 10}, {W, A + 2}};
+        break;
+    case 3:
+        arrow = {{A - 1, H}, {A - 1, H - 13}, {A + 8, H - 13}, {A, H}};
+        break;
+    case 4:
+        arrow = {{0, A - 1}, {14, A - 1}, {14, A + 9}, {0, A}};
+        break;
+    default:
+        break;
+    }
+    std::vector<gdi::POINT> body = {{14, 13}, {W - 12, 13}, {W - 12, H - 13}, {14, H - 13}};
+    QRegion shape;
+    for (const std::vector<gdi::POINT>* polygon : {&arrow, &body}) {
+        if (polygon->empty())
+            continue;
+        if (gdi::HRGN region = gdi::CreatePolygonRgn(polygon->data(), int(polygon->size()), gdi::WINDING)) {
+            shape += region->region;
+            gdi::DeleteObject(region);
+        }
+    }
+    return shape;
+}
+
+void frmBubble::Init(forms::Form* OnForm, int32_t Align, int32_t XPos, int32_t YPos, const QString& Title,
+                     const QString& Text, int32_t ArrowPos)
+{
+    // 1. Host, this bubble's surface and the shared skin.
+    Load();
     host_ = OnForm;
+    COffScreenDC surface;
+    if (!modKorvi::BubbleSkin) {
+        modKorvi::BubbleSkin = std::make_unique<COffScreenDC>();
+        modKorvi::BubbleSkin->LoadPicture(AnyForm(), modKorvi::AppPath + QStringLiteral("bubble.kxg"));
+    }
+
+    // 2. The area the bubble is placed in.
+    int32_t areaWidth = 0;
+    int32_t areaHeight = 0;
+    if (host_) {
+        areaWidth = host_->Width();
+        areaHeight = host_->Height();
+    } else {
+        const QRect screen = forms::Screen.Bounds();
+        areaWidth = screen.width();
+        areaHeight = screen.height();
+    }
+
+    // 3. and 4. The labels and the height they need.
+    W = BubbleW;
+    lblTitle.Move(LabelLeft, LabelTop, LabelWidth, lblTitle.Height());
+    lblText.Move(LabelLeft, LabelTop, LabelWidth, lblText.Height());
+    lblTitle.SetCaption(Title);
+    lblText.SetCaption(Text);
+    lblTitle.Move(LabelLeft, LabelTop);
+    double height = 0;
+    if (Title.isEmpty()) {
+        lblText.Move(LabelLeft, LabelTop);
+        height = lblText.Height() + LabelTop + BottomMargin;
+    } else if (Text.isEmpty()) {
+        height = lblTitle.Height() + LabelTop + BottomMargin;
+    } else {
+        height = lblTitle.Height() + LabelGap + lblText.Height() + LabelTop + BottomMargin;
+        lblText.Move(LabelLeft, LabelTop + lblTitle.Height() + LabelGap);
+    }
+    H = sys::CLng(height);
+
+    // 5.
+    lblText.SetVisible(!Text.isEmpty());
+    lblTitle.SetVisible(!Title.isEmpty());
+
+    // 6. Placement, kept near the area.
+    const Placement p = Place(Align, XPos, YPos, ArrowPos, W, H, areaWidth, areaHeight);
+
+    // 7.
+    DrawBubbleShape(surface, Align, p.A);
+
+    // 8. Position on the screen.
+    const int32_t left = host_ ? host_->Left() + p.BX : p.BX;
+    const int32_t top = host_ ? host_->Top() + p.BY : p.BY;
+    Move(left, top, W, H);
+
+    // 9. The bubble blended over what lies behind it now.
+    if (!surface.Invalid()) {
+        COffScreenDC composed;
+        composed.Create(nullptr, W, H);
+        const QImage behind = forms::ScreenPicture().copy(left, top, W, H);
+        if (gdi::HBITMAP bitmap = gdi::CreateBitmapFromImage(behind)) {
+            gdi::HDC behindDC = gdi::CreateCompatibleDC(nullptr);
+            const gdi::HGDIOBJ previous = gdi::SelectObject(behindDC, bitmap);
+            modMixBlt::MaskMixBlt(composed.hdc(), 0, 0, W, H, surface.hdc(), 0, 0, behindDC, 0, 0,
+                                  surface.hdc(), 0, H);
+            gdi::SelectObject(behindDC, previous);
+            gdi::DeleteDC(behindDC);
+            gdi::DeleteObject(bitmap);
+        }
+        if (!composed.Invalid())
+            SetPicture(composed.hdc()->Surface());
+    }
+
+    // 10. The circular reveal from the arrow tip.
+    modFadeInCircularly::FadeInCircularly(*this, XPos - p.BX, YPos - p.BY, W, H, 20, 0.01, host_);
+
+    // 11. The final shape.
+    shape_ = Shape(Align, p.A, W, H);
+    if (!shape_.isEmpty())
+        SetRegion(shape_);
+
+    // 12. Shown and active; it closes itself from now on.
+    Show(forms::vbModeless, host_);
+    forms::DoEvents();
+    tmrHide.SetEnabled(true);
 }
 
-frmBubble::Placement frmBubble::Place(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t)
+void frmBubble::DrawBubbleShape(COffScreenDC& Surface, int32_t Align, int32_t A)
 {
-    return {};
+    Surface.Create(nullptr, W, 2 * H);
+    if (Surface.Invalid())
+        return;
+    const COffScreenDC* skin = modKorvi::BubbleSkin.get();
+    if (!skin || skin->Invalid() || skin->ScaleWidth() < SkinWidth || skin->ScaleHeight() < SkinHeight)
+        return;
+    gdi::HDC src = skin->hdc();
+    gdi::HDC dst = Surface.hdc();
+    modStretchBrd::StretchBorderDC(dst, 0, 0, W, H, src, 0, 0, BodySize, BodySize, CornerLeft, CornerTop,
+                                   CornerRight, CornerBottom, gdi::SRCCOPY, true);
+    modStretchBrd::StretchBorderDC(dst, 0, H, W, H, src, BodyMaskX, 0, BodySize, BodySize, CornerLeft,
+                                   CornerTop, CornerRight, CornerBottom, gdi::SRCCOPY, true);
+    // The arrow and its mask, the mask H rows below the picture.
+    struct Arrow {
+        int32_t x, y, w, h, sx, sy, maskY;
+    };
+    Arrow arrow{};
+    switch (Align) {
+    case 1:
+        arrow = {A - 2, 0, 11, 18, 227, 44, 62};
+        break;
+    case 2:
+        arrow = {W - 22, A - 2, 22, 11, 216, 22, 33};
+        break;
+    case 3:
+        arrow = {A - 2, H - 18, 11, 18, 216, 44, 62};
+        break;
+    case 4:
+        arrow = {0, A - 2, 22, 11, 216, 0, 11};
+        break;
+    default:
+        return;
+    }
+    gdi::BitBlt(dst, arrow.x, arrow.y, arrow.w, arrow.h, src, arrow.sx, arrow.sy, gdi::SRCCOPY);
+    gdi::BitBlt(dst, arrow.x, arrow.y + H, arrow.w, arrow.h, src, arrow.sx, arrow.maskY, gdi::SRCCOPY);
 }
 
-QRegion frmBubble::Shape(int32_t, int32_t, int32_t, int32_t)
+void frmBubble::CloseByUser()
 {
-    return {};
+    // The host comes back to the front; errors of a host that is gone are ignored.
+    if (IsLoadedForm(host_))
+        host_->Show();
+    Unload();
 }
 
-void frmBubble::Form_Load() {}
-void frmBubble::Form_Unload(int&) {}
-void frmBubble::Form_KeyDown(int&, int) {}
-void frmBubble::Form_MouseDown(int, int, float, float) {}
-void frmBubble::tmrHide_Timer() {}
-void frmBubble::DrawBubbleShape(COffScreenDC&, int32_t, int32_t) {}
-void frmBubble::CloseByUser() {}
+void frmBubble::Form_KeyDown(int& /*KeyCode*/, int /*Shift*/)
+{
+    CloseByUser();
+}
+
+void frmBubble::Form_MouseDown(int /*Button*/, int /*Shift*/, float /*X*/, float /*Y*/)
+{
+    CloseByUser();
+}
+
+void frmBubble::tmrHide_Timer()
+{
+    // Closes when the program's active window is none of the bubbles.
+    if (!dynamic_cast<frmBubble*>(forms::Screen.ActiveForm()))
+        Unload();
+}
+
+void frmBubble::Form_Unload(int& /*Cancel*/)
+{
+    tmrHide.SetEnabled(false);
+    SetRegion(QRegion());
+    --modKorvi::OpenBubbleCount;
+    host_ = nullptr;
+}

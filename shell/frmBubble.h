@@ -48,6 +48,8 @@ public:
     int32_t BubbleWidth() const { return W; }
     int32_t BubbleHeight() const { return H; }
     forms::Form* Host() const { return host_; }
+    // The window's shape after the reveal (empty before).
+    const QRegion& BubbleShape() const { return shape_; }
 
     forms::Label lblTitle{this};
     forms::Label lblText{this};
@@ -66,4 +68,5 @@ private:
     forms::Form* host_ = nullptr;
     int32_t W = 250;
     int32_t H = 0;
+    QRegion shape_;
 };

@@ -21,6 +21,7 @@
 #include "platform/forms/PictureBox.h"
 #include "platform/forms/SysInfo.h"
 #include "platform/forms/TreeView.h"
+#include "shell/modKorviHelp.h"
 #include "show/CShowOSD.h"
 
 #include <QPoint>
@@ -463,6 +464,11 @@ public:
     // own before; Force shows them again and writes no mark; DoWait waits 0.1 s first.
     void ShowStateBubbles(int32_t State, bool Force, bool DoWait);
     bool ShowStateBubblesBusy = false; // a bubble sequence runs
+    // The bubbles of State for the window's current layout, in showing order.
+    std::vector<modKorvi::HelpBubble> StateBubbleList(int32_t State);
+    // A new bubble pointing at (XPos, YPos) of this window.
+    void ShowBubble(int32_t Align, int32_t XPos, int32_t YPos, const QString& Title, const QString& Text,
+                    int32_t ArrowPos);
     // Connects the context-help keys of the controls and tmrShowIntro (constructor).
     void InitContextHelp();
 

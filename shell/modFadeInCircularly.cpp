@@ -1,12 +1,57 @@
 #include "shell/modFadeInCircularly.h"
 
+#include "platform/forms/Application.h"
 #include "platform/forms/Form.h"
+#include "platform/gdi/Gdi.h"
+#include "platform/sys/Clock.h"
+#include "platform/sys/Convert.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace modFadeInCircularly {
 
-void FadeInCircularly(forms::Form& Window, int32_t, int32_t, int32_t, int32_t, int32_t, double)
+namespace {
+
+int32_t Distance(int32_t dx, int32_t dy)
 {
-    Window.Show();
+    return int32_t(sys::RoundHalfEven(std::sqrt(double(dx) * dx + double(dy) * dy)));
+}
+
+} // namespace
+
+void FadeInCircularly(forms::Form& Window, int32_t CenterX, int32_t CenterY, int32_t Width, int32_t Height,
+                      int32_t Step, double Delay, forms::Form* Owner)
+{
+    // The farthest corner decides how far the circle grows.
+    const int32_t farthest =
+        std::max({Distance(CenterX, CenterY), Distance(CenterX, CenterY - Height),
+                  Distance(CenterX - Width, CenterY), Distance(CenterX - Width, CenterY - Height), 0});
+    Step = std::max(Step, 1);
+    int32_t r = Step;
+    bool first = true;
+    do {
+        const double t0 = sys::GetClock();
+        if (FrameObserver)
+            FrameObserver(r, t0);
+        if (gdi::HRGN circle = gdi::CreateEllipticRgn(CenterX - r, CenterY - r, CenterX + r, CenterY + r)) {
+            Window.SetRegion(circle);
+            gdi::DeleteObject(circle);
+        }
+        if (first) {
+            // Shown once, without taking the focus.
+            const bool noActivate = Window.ShowWithoutActivation();
+            Window.SetShowWithoutActivation(true);
+            Window.Show(forms::vbModeless, Owner);
+            Window.SetShowWithoutActivation(noActivate);
+            first = false;
+        }
+        r += Step;
+        forms::DoEvents();
+        while (sys::GetClock() < t0 + Delay) {
+        }
+    } while (r <= farthest);
+    Window.SetRegion(QRegion());
 }
 
 } // namespace modFadeInCircularly

@@ -29,6 +29,19 @@ void ShowHelpTopic(const QString& Topic, bool OnTop = false);
 // The dialog's "Hilfe" button calls ShowHelpTopic with the same topic.
 bool HelpKeyDown(int& KeyCode, int Shift, const QString& Topic, bool OnTop = false);
 
+// One help bubble of a screen state: the point its arrow touches (pixels of
+// the host window), the side of the point it lies on (1 below, 2 left,
+// 3 above, 4 right), its title and text, and where the arrow sits on its edge
+// (0 middle, 1 near the start, 2 near the far end).
+struct HelpBubble {
+    int32_t Align = 1;
+    int32_t X = 0;
+    int32_t Y = 0;
+    QString Title;
+    QString Text;
+    int32_t Arrow = 0;
+};
+
 // The skin of every help bubble (bubble.kxg), loaded by the first bubble and
 // kept for the rest of the run; the main window frees it when it unloads.
 inline std::unique_ptr<COffScreenDC> BubbleSkin;

@@ -10,6 +10,7 @@
 // Skins are opaque pictures stored as PNG bytes; where a piece needs a mask,
 // the mask is a grey picture beside or below it (white = drawn).
 
+#include "BubbleArt.h"
 #include "Design.h"
 #include "PageViewArt.h"
 #include "Raster.h"
@@ -459,6 +460,8 @@ int main(int argc, char** argv)
         MakeCursors(args[2], args[3]);
     else if (what == QLatin1String("design") && args.size() == 5)
         MakeDesign(args[2], args[3], args[4]);
+    else if (RunBubbleArt(args)) {
+    }
     else if (RunPageViewArt(args)) {
     }
     else

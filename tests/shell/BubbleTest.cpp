@@ -1,0 +1,462 @@
+// Help bubbles: the bubble window's geometry, shape and reveal, the bubble
+// states of the main window with their texts, anchors and marks per user.
+#include "QuietStart.h"
+#include "core/modKorviGlobals.h"
+#include "core/modRegTools.h"
+#include "display/QzPicView.h"
+#include "display/QzVidView.h"
+#include "platform/forms/Application.h"
+#include "platform/forms/Overlay.h"
+#include "platform/sys/Clock.h"
+#include "shell/frmBubble.h"
+#include "shell/frmMain.h"
+#include "shell/modFadeInCircularly.h"
+#include "shell/modKorviHelp.h"
+#include "shell/modKorviStart.h"
+#include "support/ProgramData.h"
+#include "support/Snapshot.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using Placement = frmBubble::Placement;
+
+// ---------------------------------------------------------------- placement
+
+TEST(BubblePlacement, PointAndArrowAlongTheEdge)
+{
+    // A bubble of 250 x 100 in a host area of 1000 x 700.
+    struct Case {
+        const char* name;
+        int32_t align, x, y, arrow;
+        Placement expected;
+    } cases[] = {
+        {"below, centred", 1, 500, 300, 0, {375, 300, 125}},
+        {"below, arrow near the start", 1, 500, 300, 1, {474, 300, 26}},
+        {"above, arrow near the far end", 3, 500, 300, 2, {280, 200, 220}},
+        {"left of the point, centred", 2, 500, 300, 0, {250, 250, 50}},
+        {"right of the point, near the start", 4, 500, 300, 1, {500, 274, 26}},
+        {"right of the point, near the far end", 4, 500, 300, 7, {500, 232, 68}},
+        // Near the right edge the bubble stays at most 12 beyond the area and
+        // the arrow never comes closer than 30 to the bubble's right end.
+        {"below, at the right edge", 1, 995, 20, 0, {762, 20, 220}},
+        {"below, at the left edge", 1, 3, 20, 0, {-12, 20, 26}},
+        // Near the bottom the bubble stays at most 13 below the area and the
+        // arrow keeps between 26 and H - 32 from its top.
+        {"right of the point, at the bottom", 4, 40, 698, 0, {40, 613, 68}},
+        {"left of the point, at the top", 2, 400, 2, 0, {150, -13, 26}},
+    };
+    for (const Case& c : cases) {
+        const Placement p = frmBubble::Place(c.align, c.x, c.y, c.arrow, 250, 100, 1000, 700);
+        EXPECT_EQ(std::make_tuple(p.BX, p.BY, p.A),
+                  std::make_tuple(c.expected.BX, c.expected.BY, c.expected.A))
+            << c.name;
+    }
+}
+
+TEST(BubbleShape, BodyAndArrowOfTheSide)
+{
+    const int32_t W = 250, H = 100, A = 60;
+    struct Case {
+        int32_t align;
+        QPoint inArrow;
+        QPoint outside;
+    } cases[] = {
+        {1, {A, 2}, {A + 20, 5}},
+        {2, {W - 3, A + 1}, {W - 3, A + 20}},
+        {3, {A, H - 3}, {A + 20, H - 5}},
+        {4, {2, A}, {5, A + 20}},
+    };
+    for (const Case& c : cases) {
+        const QRegion shape = frmBubble::Shape(c.align, A, W, H);
+        EXPECT_TRUE(shape.contains(QPoint(W / 2, H / 2))) << c.align;
+        EXPECT_TRUE(shape.contains(c.inArrow)) << c.align;
+        EXPECT_FALSE(shape.contains(c.outside)) << c.align;
+        EXPECT_FALSE(shape.contains(QPoint(2, 2))) << c.align; // the soft corner stays outside
+    }
+}
+
+// ---------------------------------------------------------------- the bubble window
+
+class BubbleWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        savedAppPath_ = modKorvi::AppPath;
+        modKorvi::AppPath = testsupport::ProgramDataDir();
+        host_ = std::make_unique<forms::Form>();
+        host_->SetBorderStyle(forms::vbBSNone);
+        host_->Move(100, 50, 800, 600);
+        host_->Show();
+    }
+    void TearDown() override
+    {
+        for (forms::Form* f : forms::LoadedForms())
+            if (dynamic_cast<frmBubble*>(f))
+                f->Unload();
+        host_.reset();
+        modFadeInCircularly::FrameObserver = nullptr;
+        modKorvi::BubbleSkin.reset();
+        modKorvi::AppPath = savedAppPath_;
+    }
+    QString savedAppPath_;
+    std::unique_ptr<forms::Form> host_;
+    sys::VirtualClock clock_;
+};
+
+TEST_F(BubbleWindow, LabelsAndHeightFollowTitleAndText)
+{
+    struct Case {
+        const char* name;
+        QString title, text;
+    } cases[] = {
+        {"both", QStringLiteral("Titel"), QStringLiteral("Ein Text\r\n\r\nmit zwei Absätzen.")},
+        {"no title", QString(), QStringLiteral("Nur ein Text.")},
+        {"no text", QStringLiteral("Nur ein Titel"), QString()},
+    };
+    for (const Case& c : cases) {
+        frmBubble& b = frmBubble::Create();
+        b.Init(host_.get(), 1, 400, 300, c.title, c.text, 0);
+        EXPECT_EQ(b.Width(), 250) << c.name;
+        EXPECT_EQ(b.BubbleWidth(), 250) << c.name;
+        EXPECT_EQ(b.lblTitle.Visible(), !c.title.isEmpty()) << c.name;
+        EXPECT_EQ(b.lblText.Visible(), !c.text.isEmpty()) << c.name;
+        const forms::Label& first = c.title.isEmpty() ? b.lblText : b.lblTitle;
+        EXPECT_EQ(QPoint(first.Left(), first.Top()), QPoint(24, 24)) << c.name;
+        EXPECT_EQ(first.Width(), 196) << c.name;
+        int32_t expectedH = 24 + 30;
+        if (!c.title.isEmpty())
+            expectedH += b.lblTitle.Height();
+        if (!c.text.isEmpty())
+            expectedH += b.lblText.Height();
+        if (!c.title.isEmpty() && !c.text.isEmpty()) {
+            expectedH += 6;
+            EXPECT_EQ(b.lblText.Top(), 24 + b.lblTitle.Height() + 6) << c.name;
+        }
+        EXPECT_EQ(b.BubbleHeight(), expectedH) << c.name;
+        EXPECT_EQ(b.Height(), expectedH) << c.name;
+        // Below the point, centred on it, relative to the host's corner.
+        EXPECT_EQ(QPoint(b.Left(), b.Top()), QPoint(100 + 400 - 125, 50 + 300)) << c.name;
+        EXPECT_TRUE(b.Visible()) << c.name;
+        b.Unload();
+    }
+}
+
+TEST_F(BubbleWindow, ClampedAtTheHostsEdges)
+{
+    frmBubble& right = frmBubble::Create();
+    right.Init(host_.get(), 1, 795, 100, QStringLiteral("Rand"), QStringLiteral("Rechts am Rand."), 0);
+    EXPECT_EQ(right.Left(), 100 + 800 + 12 - 250);
+    frmBubble& bottom = frmBubble::Create();
+    bottom.Init(host_.get(), 4, 40, 598, QString(), QStringLiteral("Unten am Rand."), 0);
+    EXPECT_EQ(bottom.Top() + bottom.Height(), 50 + 600 + 13);
+    EXPECT_EQ(bottom.Left(), 100 + 40);
+}
+
+TEST_F(BubbleWindow, WithoutHostPlacedInScreenPixels)
+{
+    frmBubble& b = frmBubble::Create();
+    b.Init(nullptr, 3, 300, 400, QStringLiteral("Bildschirm"), QStringLiteral("Ohne Fenster."), 1);
+    EXPECT_EQ(QPoint(b.Left(), b.Top()), QPoint(300 - 26, 400 - b.Height()));
+    EXPECT_EQ(b.Host(), nullptr);
+}
+
+TEST_F(BubbleWindow, RevealGrowsFromTheArrowTipEveryTenMilliseconds)
+{
+    std::vector<std::pair<int32_t, double>> frames;
+    modFadeInCircularly::FrameObserver = [&](int32_t r, double t) { frames.emplace_back(r, t); };
+    frmBubble& b = frmBubble::Create();
+    b.Init(host_.get(), 1, 400, 300, QStringLiteral("Titel"), QStringLiteral("Text"), 1);
+    // The tip lies 26 from the bubble's left end; the farthest corner decides the end.
+    const double R = std::hypot(250 - 26, double(b.BubbleHeight()));
+    ASSERT_FALSE(frames.empty());
+    for (size_t i = 0; i < frames.size(); ++i) {
+        EXPECT_EQ(frames[i].first, int32_t(20 * (i + 1)));
+        if (i > 0) {
+            EXPECT_GE(frames[i].second - frames[i - 1].second, 0.01 - 1e-9);
+        }
+    }
+    EXPECT_LE(frames.back().first, std::lround(R));
+    EXPECT_GT(frames.back().first + 20, std::lround(R));
+}
+
+TEST_F(BubbleWindow, OpenBubblesAreCountedAndAKeyClosesOne)
+{
+    const int32_t before = modKorvi::OpenBubbleCount;
+    frmBubble& a = frmBubble::Create();
+    a.Init(host_.get(), 1, 200, 200, QStringLiteral("Eins"), QString(), 0);
+    frmBubble& b = frmBubble::Create();
+    b.Init(host_.get(), 1, 500, 200, QStringLiteral("Zwei"), QString(), 0);
+    EXPECT_EQ(modKorvi::OpenBubbleCount, before + 2);
+    int key = 'A';
+    b.Form_KeyDown(key, 0);
+    EXPECT_FALSE(b.Loaded());
+    EXPECT_EQ(modKorvi::OpenBubbleCount, before + 1);
+    // With the host active, the timer closes the other one.
+    host_->Show();
+    forms::DoEvents();
+    a.tmrHide_Timer();
+    EXPECT_FALSE(a.Loaded());
+    EXPECT_EQ(modKorvi::OpenBubbleCount, before);
+}
+
+TEST_F(BubbleWindow, MissingSkinStillShowsTheBubble)
+{
+    modKorvi::AppPath = QStringLiteral("/nonexistent/");
+    frmBubble& b = frmBubble::Create();
+    b.Init(host_.get(), 2, 400, 300, QStringLiteral("Ohne Haut"), QStringLiteral("Text"), 0);
+    EXPECT_TRUE(b.Visible());
+    EXPECT_EQ(b.Left(), 100 + 400 - 250);
+}
+
+// ---------------------------------------------------------------- bubble states
+
+class BubbleStates : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        savedAppPath_ = modKorvi::AppPath;
+        modKorvi::AppPath = testsupport::ProgramDataDir();
+        form_ = std::make_unique<frmMain>();
+        F().AlbEditBar.hwnd().SetHeight(134);
+        F().Move(0, 0, 1024, 768);
+        F().Move(0, 0, 2 * 1024 - F().ScaleWidth(), 2 * 768 - F().ScaleHeight());
+        F().ShowPage(0);
+    }
+    void TearDown() override
+    {
+        for (forms::Form* f : forms::LoadedForms())
+            if (dynamic_cast<frmBubble*>(f))
+                f->Unload();
+        form_.reset();
+        modKorvi::BubbleSkin.reset();
+        modKorvi::AppPath = savedAppPath_;
+    }
+    frmMain& F() { return *form_; }
+
+    static int32_t Mark(int32_t state)
+    {
+        return modRegTools::GetLong(QStringLiteral("Software\\Tesmo\\Korvi\\HelpBubbles"),
+                                    QString::number(state), 0, registry::HKEY_CURRENT_USER);
+    }
+    static QStringList Titles(const std::vector<modKorvi::HelpBubble>& list)
+    {
+        QStringList titles;
+        for (const auto& b : list)
+            titles << b.Title;
+        return titles;
+    }
+
+    QString savedAppPath_;
+    std::unique_ptr<frmMain> form_;
+    sys::VirtualClock clock_;
+};
+
+TEST_F(BubbleStates, EveryStateHasItsBubbles)
+{
+    F().PicViewCtl = &F().picActivePhoto;
+    struct Case {
+        int32_t state;
+        int count;
+        QString firstTitle;
+        int32_t firstAlign;
+        int32_t firstArrow;
+    } cases[] = {
+        {1, 2, QStringLiteral("Hilfreiche Sprechblasen"), 1, 0},
+        {2, 4, QStringLiteral("Albenregal"), 4, 0},
+        {3, 5, QStringLiteral("Albenregal"), 4, 0},
+        {4, 4, QStringLiteral("Deckblatt"), 4, 0},
+        {5, 6, QStringLiteral("Deckblatt"), 4, 0},
+        {6, 6, QStringLiteral("Photoliste"), 1, 0},
+        {7, 7, QString(), 1, 0},
+        {8, 5, QStringLiteral("Zuschneiden"), 1, 0},
+        {9, 6, QString(), 1, 0},
+        {10, 1, QStringLiteral("Regalliste ausgeblendet"), 4, 0},
+        {11, 1, QStringLiteral("Schmuckobjektauswahl"), 4, 0},
+        {12, 2, QStringLiteral("Vorschau der Präsenation"), 2, 0},
+        {13, 1, QStringLiteral("Soooo viele Alben!"), 4, 0},
+        {14, 0, QString(), 0, 0},
+        {15, 1, QStringLiteral("Ein schönes Regal!"), 4, 0},
+        {16, 0, QString(), 0, 0},
+        {17, 1, QString(), 2, 0},
+        {18, 0, QString(), 0, 0},
+    };
+    for (const Case& c : cases) {
+        const auto list = F().StateBubbleList(c.state);
+        ASSERT_EQ(int(list.size()), c.count) << "state " << c.state;
+        if (c.count == 0)
+            continue;
+        EXPECT_EQ(list[0].Title, c.firstTitle) << "state " << c.state;
+        EXPECT_EQ(list[0].Align, c.firstAlign) << "state " << c.state;
+        EXPECT_EQ(list[0].Arrow, c.firstArrow) << "state " << c.state;
+        for (const auto& b : list)
+            EXPECT_FALSE(b.Text.isEmpty()) << "state " << c.state;
+    }
+}
+
+TEST_F(BubbleStates, AnchorsFollowTheLayout)
+{
+    ASSERT_EQ(F().ScaleWidth(), 1024);
+    const auto welcome = F().StateBubbleList(1);
+    EXPECT_EQ(welcome[0].X, 880);
+    EXPECT_EQ(welcome[0].Y, F().TitleBar.hwnd().Height() - 3);
+    EXPECT_EQ(welcome[1].X, F().picPage[3].Left() + F().WelcomeBar.hwnd().Left() + 516);
+    EXPECT_EQ(welcome[1].Arrow, 2);
+    const auto albumView = F().StateBubbleList(4);
+    EXPECT_EQ(albumView[2].X, 778);
+    EXPECT_EQ(albumView[0].Y, 768 / 2);
+    const auto cover = F().StateBubbleList(5);
+    EXPECT_EQ(cover[1].Y, F().picPage[1].Top() + 134 - 6);
+    F().ShowPage(1);
+    const auto photos = F().StateBubbleList(7);
+    EXPECT_EQ(photos[0].X,
+              F().picPage[1].Left() + F().dbEditLeft.hwnd().Left() + 30); // no view: no first bubble
+    EXPECT_EQ(photos[0].Y, F().picPage[1].Top() + F().picRegisterPage[1].Top() + 23);
+}
+
+TEST_F(BubbleStates, ConditionsChooseTheRows)
+{
+    // Library in view mode: with automatic hiding one shelf-list bubble, else two.
+    F().AutoHideShelves = true;
+    EXPECT_EQ(Titles(F().StateBubbleList(2)),
+              (QStringList{QStringLiteral("Albenregal"), QStringLiteral("Regalliste ausgeblendet"),
+                           QStringLiteral("Bearbeitungsmodus")}));
+    F().AutoHideShelves = false;
+    EXPECT_EQ(Titles(F().StateBubbleList(2)),
+              (QStringList{QStringLiteral("Albenregal"), QStringLiteral("Regalliste"), QString(),
+                           QStringLiteral("Bearbeitungsmodus")}));
+
+    // Properties view: the kind word, and turning and cutting only for photos.
+    struct Kind {
+        int32_t type;
+        const char* word;
+        int count;
+    } kinds[] = {{0, "Photo", 6}, {1, "Video", 4}, {-1, "Objekt", 4}};
+    for (const Kind& k : kinds) {
+        F().Album_SelectionItemType = k.type;
+        const auto list = F().StateBubbleList(9);
+        ASSERT_EQ(int(list.size()), k.count) << k.word;
+        const QString word = QLatin1String(k.word);
+        EXPECT_TRUE(
+            list[0].Text.contains(QStringLiteral("das ausgewählte ") + word + QStringLiteral(" eingeben")))
+            << k.word;
+        EXPECT_TRUE(list.back().Text.contains(QStringLiteral("das gewählte ") + word +
+                                              QStringLiteral(" zu betrachten")))
+            << k.word;
+        EXPECT_FALSE(list.back().Text.contains(QStringLiteral("%K%")));
+    }
+
+    // Video edit view: the video bubbles only once the video view exists.
+    EXPECT_EQ(F().StateBubbleList(12).size(), 2u);
+    F().PicViewCtl = &F().picActivePhoto;
+    F().VidView = std::make_unique<QzVidView>(&F().picRegisterPage[1]);
+    EXPECT_EQ(F().StateBubbleList(12).size(), 6u);
+
+    // A nice shelf: in view mode one bubble asking to switch, in edit mode a second one.
+    F().EditMode = false;
+    auto shelf = F().StateBubbleList(15);
+    ASSERT_EQ(shelf.size(), 1u);
+    EXPECT_TRUE(
+        shelf[0].Text.contains(QStringLiteral("\r\n\r\nWechseln Sie einfach in den Bearbeitungsmodus")));
+    F().EditMode = true;
+    F().FolderObjectListOpen = true;
+    shelf = F().StateBubbleList(15);
+    ASSERT_EQ(shelf.size(), 2u);
+    EXPECT_EQ(shelf[1].Title, QStringLiteral("Schmuckobjektauswahl"));
+    F().FolderObjectListOpen = false;
+    shelf = F().StateBubbleList(15);
+    ASSERT_EQ(shelf.size(), 2u);
+    EXPECT_EQ(std::make_pair(shelf[1].X, shelf[1].Align), std::make_pair(40, 3));
+}
+
+TEST_F(BubbleStates, ShownOnceOnTheirOwnAndAgainWhenForced)
+{
+    const int32_t before = modKorvi::OpenBubbleCount;
+    F().SelPage = 3; // welcome page: state 1, two bubbles
+    F().ShowCurStateBubbles(false);
+    EXPECT_EQ(modKorvi::OpenBubbleCount - before, 2);
+    EXPECT_EQ(Mark(1), 1);
+    EXPECT_TRUE(F().Enabled());
+
+    // The next automatic request finds the mark.
+    F().ShowCurStateBubbles(false);
+    EXPECT_EQ(modKorvi::OpenBubbleCount - before, 2);
+
+    // The bubble button shows them again and leaves the mark alone.
+    F().ShowCurStateBubbles(true);
+    EXPECT_EQ(modKorvi::OpenBubbleCount - before, 4);
+    EXPECT_EQ(Mark(1), 1);
+}
+
+TEST_F(BubbleStates, LibraryStateAndFullShelfAreMarkedApart)
+{
+    F().SelPage = 0;
+    F().EditMode = false;
+    for (int i = 0; i < 20; ++i)
+        F().Regal_AlbumNames << QStringLiteral("Album %1").arg(i);
+    modRegTools::SaveLong(QStringLiteral("Software\\Tesmo\\Korvi\\HelpBubbles"), QStringLiteral("2"), 1,
+                          registry::HKEY_CURRENT_USER);
+    const int32_t before = modKorvi::OpenBubbleCount;
+    F().ShowCurStateBubbles(false);
+    EXPECT_EQ(modKorvi::OpenBubbleCount - before, 1); // only the full shelf's bubble
+    EXPECT_EQ(Mark(2), 1);
+    EXPECT_EQ(Mark(13), 1);
+}
+
+TEST_F(BubbleStates, RequestsWhileBusyShowNothingAndWriteNoMark)
+{
+    const int32_t before = modKorvi::OpenBubbleCount;
+    F().ShowStateBubblesBusy = true;
+    F().ShowStateBubbles(4, false, false);
+    F().ShowStateBubblesBusy = false;
+    F().InitFolderTreeBusy = true;
+    F().ShowStateBubbles(4, true, true);
+    F().InitFolderTreeBusy = false;
+    EXPECT_EQ(modKorvi::OpenBubbleCount, before);
+    EXPECT_EQ(Mark(4), 0);
+    // Numbers without bubbles still get their mark.
+    F().ShowStateBubbles(14, false, true);
+    EXPECT_EQ(Mark(14), 1);
+    EXPECT_EQ(modKorvi::OpenBubbleCount, before);
+}
+
+TEST(BubbleSnapshot, BubblesOverTheLibraryPage)
+{
+    sys::VirtualClock clock;
+    modKorvi::ProgramFolderOverride = testsupport::ProgramDataDir();
+    frmMain& main = shelltest::LoadMainWindowQuietly();
+    main.Move(0, 0, 800, 600);
+    main.Show();
+    main.ChangeEditModeState(true);
+    main.ShowPage(0, true);
+    forms::DoEvents();
+    const auto list = main.StateBubbleList(3);
+    ASSERT_GE(list.size(), 5u);
+    const int32_t before = modKorvi::OpenBubbleCount;
+    for (const auto& b : {list[0], list[4]})
+        main.ShowBubble(b.Align, b.X, b.Y, b.Title, b.Text, b.Arrow);
+    EXPECT_EQ(modKorvi::OpenBubbleCount - before, 2);
+    // The window with every open bubble over it, each within its shape.
+    QImage screen = main.Grab().convertToFormat(QImage::Format_RGB32);
+    for (forms::Form* f : forms::LoadedForms()) {
+        auto* bubble = dynamic_cast<frmBubble*>(f);
+        if (!bubble || !bubble->Visible())
+            continue;
+        const QImage picture = bubble->Grab().convertToFormat(QImage::Format_RGB32);
+        const QPoint at(bubble->Left() - main.Left(), bubble->Top() - main.Top());
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                if (bubble->BubbleShape().contains(QPoint(x, y)) && screen.rect().contains(at + QPoint(x, y)))
+                    screen.setPixel(at + QPoint(x, y), picture.pixel(x, y));
+    }
+    EXPECT_FALSE(testsupport::SaveSnapshot(screen, QStringLiteral("bubble-library")).isEmpty());
+    forms::Unload<frmMain>();
+    modKorvi::ProgramFolderOverride.clear();
+    modKorvi::BubbleSkin.reset();
+}
+
+} // namespace
