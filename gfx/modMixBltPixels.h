@@ -133,7 +133,8 @@ enum class Weight : uint8_t {
 };
 
 // out[i] = mix(first[i], second[i] or the colour, weight); the fourth byte
-// becomes (first[i] & keep) | set.
+// becomes (first[i] & keep) | set, where keep is FF000000 with set 0 (the
+// fourth byte of first is kept) or 0 (set alone).
 struct MixRun {
     Weight weight = Weight::Alpha;
     uint8_t alpha = 255;
@@ -146,7 +147,7 @@ struct MixRun {
 void MixSpan(uint32_t* out, const uint32_t* first, size_t n, const MixRun& how);
 
 // out[i] = each colour channel of in[i] times weights[i] (or weight), divided
-// by 255; the fourth byte becomes (in[i] & keep) | set.
+// by 255; the fourth byte becomes (in[i] & keep) | set, keep and set as above.
 struct ScaleRun {
     const uint8_t* weights = nullptr; // null: `weight` for every pixel
     uint32_t weight = 255;

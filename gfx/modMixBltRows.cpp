@@ -174,12 +174,11 @@ namespace avx2 {
 
 struct Consts {
     Consts()
-        : zero(_mm256_setzero_si256()), c255(_mm256_set1_epi16(255)),
-          recip(_mm256_set1_epi16(int16_t(0x8081))), byte(_mm256_set1_epi32(0xFF)),
-          colour(_mm256_set1_epi32(int32_t(kColourBytes)))
+        : zero(_mm256_setzero_si256()), recip(_mm256_set1_epi16(int16_t(0x8081))),
+          byte(_mm256_set1_epi32(0xFF))
     {
     }
-    __m256i zero, c255, recip, byte, colour;
+    __m256i zero, recip, byte;
 };
 
 inline __m256i Div255(__m256i x, const Consts& k)
@@ -187,51 +186,57 @@ inline __m256i Div255(__m256i x, const Consts& k)
     return _mm256_srli_epi16(_mm256_mulhi_epu16(x, k.recip), 7);
 }
 
-// As the SSE2 one; unpacking works within each 128-bit half, like the
-// unpacking of the pixels and the packing of the result, so the lanes match.
-inline void Spread(__m256i w32, __m256i& lo, __m256i& hi)
-{
-    const __m256i both = _mm256_or_si256(w32, _mm256_slli_epi32(w32, 16));
-    lo = _mm256_unpacklo_epi32(both, both);
-    hi = _mm256_unpackhi_epi32(both, both);
-}
-
 inline __m256i Load(const uint32_t* p)
 {
     return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
 }
 
+// AVX2 mixes with one multiply-add per lane: the bytes of first and second
+// are interleaved as signed values p - 128, the weights as the unsigned pair
+// w, 255 - w, so that a lane gets first * w + second * (255 - w) - 255 * 128,
+// which lies within -32640..32385; adding 32640 back gives 0..65025.
 template <Weight W, bool Colour> void Mix(uint32_t* out, const uint32_t* first, size_t n, const MixRun& how)
 {
     const Consts k;
+    const __m256i bias = _mm256_set1_epi8(int8_t(0x80)), back = _mm256_set1_epi16(32640);
     const __m256i alpha = _mm256_set1_epi16(int16_t(how.alpha));
-    const __m256i keep = _mm256_set1_epi32(int32_t(how.keep)), set = _mm256_set1_epi32(int32_t(how.set));
-    const __m256i colour = _mm256_unpacklo_epi8(_mm256_set1_epi32(int32_t(how.color)), k.zero);
+    // Turns w into w, 255 - w in each pair of bytes.
+    const __m256i pairs = _mm256_set1_epi16(int16_t(0xFF00));
+    // The weight in byte 0 of each pixel, spread over the eight bytes of its
+    // four channel pairs: pixels 0 and 1 of each 128-bit half, and 2 and 3.
+    const __m256i spreadLo = _mm256_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 4, 4, 4, 4, 4, 4, 4, 4, 0, 0, 0, 0, 0,
+                                              0, 0, 0, 4, 4, 4, 4, 4, 4, 4, 4);
+    const __m256i spreadHi = _mm256_setr_epi8(8, 8, 8, 8, 8, 8, 8, 8, 12, 12, 12, 12, 12, 12, 12, 12, 8, 8, 8,
+                                              8, 8, 8, 8, 8, 12, 12, 12, 12, 12, 12, 12, 12);
+    // The fourth byte from first, or `set` (keep is all or nothing).
+    const bool keepFirst = how.keep != 0;
+    const __m256i set = _mm256_set1_epi32(int32_t(how.set)), fourth = _mm256_set1_epi32(int32_t(0xFF000000u));
+    const __m256i colour = _mm256_xor_si256(_mm256_set1_epi32(int32_t(how.color)), bias);
+    const __m256i constantWeights =
+        _mm256_xor_si256(_mm256_set1_epi8(int8_t(how.alpha)), pairs); // Weight::Alpha
     size_t i = 0;
     for (; i + 8 <= n; i += 8) {
         const __m256i a = Load(first + i);
-        __m256i wlo = alpha, whi = alpha;
+        __m256i wlo = constantWeights, whi = constantWeights;
         if constexpr (W != Weight::Alpha) {
-            __m256i m = _mm256_and_si256(Load(how.mask + i), k.byte);
-            if constexpr (W == Weight::InvMaskAlpha)
-                m = _mm256_sub_epi32(k.byte, m);
-            if constexpr (W == Weight::MaskAlpha || W == Weight::InvMaskAlpha)
+            __m256i m = Load(how.mask + i);
+            if constexpr (W == Weight::MaskAlpha || W == Weight::InvMaskAlpha) {
+                m = _mm256_and_si256(m, k.byte);
+                if constexpr (W == Weight::InvMaskAlpha)
+                    m = _mm256_sub_epi32(k.byte, m);
                 m = Div255(_mm256_mullo_epi16(m, alpha), k);
-            Spread(m, wlo, whi);
+            }
+            wlo = _mm256_xor_si256(_mm256_shuffle_epi8(m, spreadLo), pairs);
+            whi = _mm256_xor_si256(_mm256_shuffle_epi8(m, spreadHi), pairs);
         }
-        __m256i blo = colour, bhi = colour;
-        if constexpr (!Colour) {
-            const __m256i b = Load(how.second + i);
-            blo = _mm256_unpacklo_epi8(b, k.zero);
-            bhi = _mm256_unpackhi_epi8(b, k.zero);
-        }
-        const __m256i lo = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(a, k.zero), wlo),
-                                            _mm256_mullo_epi16(blo, _mm256_sub_epi16(k.c255, wlo)));
-        const __m256i hi = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(a, k.zero), whi),
-                                            _mm256_mullo_epi16(bhi, _mm256_sub_epi16(k.c255, whi)));
+        const __m256i sa = _mm256_xor_si256(a, bias);
+        __m256i sb = colour;
+        if constexpr (!Colour)
+            sb = _mm256_xor_si256(Load(how.second + i), bias);
+        const __m256i lo = _mm256_add_epi16(_mm256_maddubs_epi16(wlo, _mm256_unpacklo_epi8(sa, sb)), back);
+        const __m256i hi = _mm256_add_epi16(_mm256_maddubs_epi16(whi, _mm256_unpackhi_epi8(sa, sb)), back);
         const __m256i mixed = _mm256_packus_epi16(Div255(lo, k), Div255(hi, k));
-        const __m256i result = _mm256_or_si256(_mm256_and_si256(mixed, k.colour),
-                                               _mm256_or_si256(_mm256_and_si256(a, keep), set));
+        const __m256i result = _mm256_blendv_epi8(mixed, keepFirst ? a : set, fourth);
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), result);
     }
     MixPlain(out, first, i, n, how);
@@ -240,20 +245,31 @@ template <Weight W, bool Colour> void Mix(uint32_t* out, const uint32_t* first, 
 void Scale(uint32_t* out, const uint32_t* in, size_t n, const ScaleRun& how)
 {
     const Consts k;
-    const __m256i keep = _mm256_set1_epi32(int32_t(how.keep)), set = _mm256_set1_epi32(int32_t(how.set));
+    // The fourth byte from first, or `set` (keep is all or nothing).
+    const bool keepFirst = how.keep != 0;
+    const __m256i set = _mm256_set1_epi32(int32_t(how.set)), fourth = _mm256_set1_epi32(int32_t(0xFF000000u));
     const __m256i one = _mm256_set1_epi16(int16_t(how.weight));
+    // The weights of pixels 0, 1 (and 2, 3) of each 128-bit half, each
+    // widened to the four 16-bit lanes of its channels.
+    constexpr char z = char(0x80);
+    const __m256i spreadLo = _mm256_setr_epi8(0, z, 0, z, 0, z, 0, z, 1, z, 1, z, 1, z, 1, z, 4, z, 4, z, 4,
+                                              z, 4, z, 5, z, 5, z, 5, z, 5, z);
+    const __m256i spreadHi = _mm256_setr_epi8(2, z, 2, z, 2, z, 2, z, 3, z, 3, z, 3, z, 3, z, 6, z, 6, z, 6,
+                                              z, 6, z, 7, z, 7, z, 7, z, 7, z);
     size_t i = 0;
     for (; i + 8 <= n; i += 8) {
         const __m256i a = Load(in + i);
         __m256i wlo = one, whi = one;
         if (how.weights) {
-            const __m128i w8 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(how.weights + i));
-            Spread(_mm256_cvtepu8_epi32(w8), wlo, whi);
+            int64_t eight;
+            __builtin_memcpy(&eight, how.weights + i, 8);
+            const __m256i w8 = _mm256_set1_epi64x(eight);
+            wlo = _mm256_shuffle_epi8(w8, spreadLo);
+            whi = _mm256_shuffle_epi8(w8, spreadHi);
         }
         const __m256i lo = Div255(_mm256_mullo_epi16(_mm256_unpacklo_epi8(a, k.zero), wlo), k);
         const __m256i hi = Div255(_mm256_mullo_epi16(_mm256_unpackhi_epi8(a, k.zero), whi), k);
-        const __m256i result = _mm256_or_si256(_mm256_and_si256(_mm256_packus_epi16(lo, hi), k.colour),
-                                               _mm256_or_si256(_mm256_and_si256(a, keep), set));
+        const __m256i result = _mm256_blendv_epi8(_mm256_packus_epi16(lo, hi), keepFirst ? a : set, fourth);
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), result);
     }
     ScalePlain(out, in, i, n, how);

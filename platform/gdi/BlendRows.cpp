@@ -62,27 +62,30 @@ void BlendSse2(uint32_t* out, const uint32_t* in, size_t n, uint32_t constant)
 #pragma GCC push_options
 #pragma GCC target("avx2")
 
-inline __m256i RoundLanesAvx2(__m256i s, __m256i d, __m256i a, __m256i ia, __m256i half)
+// One multiply-add per lane: the bytes of source and destination are
+// interleaved as signed values p - 128 and the opacities as the unsigned pair
+// a, 255 - a, which gives in * a + out * (255 - a) - 32640, within
+// -32640..32385; adding 32768 gives the sum plus the 128 of the rounding.
+inline __m256i RoundLanesAvx2(__m256i pairs, __m256i weights, __m256i back)
 {
-    const __m256i t =
-        _mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(s, a), _mm256_mullo_epi16(d, ia)), half);
+    const __m256i t = _mm256_add_epi16(_mm256_maddubs_epi16(weights, pairs), back);
     return _mm256_srli_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), 8);
 }
 
 void BlendAvx2(uint32_t* out, const uint32_t* in, size_t n, uint32_t constant)
 {
-    const __m256i zero = _mm256_setzero_si256(), half = _mm256_set1_epi16(128);
-    const __m256i a = _mm256_set1_epi16(int16_t(constant)), ia = _mm256_set1_epi16(int16_t(255 - constant));
+    const __m256i bias = _mm256_set1_epi8(int8_t(0x80)), back = _mm256_set1_epi16(int16_t(0x8000));
+    const __m256i weights = _mm256_set1_epi16(int16_t(constant | ((255 - constant) << 8)));
     const __m256i opaque = _mm256_set1_epi32(int32_t(kOpaque));
     size_t i = 0;
     for (; i + 8 <= n; i += 8) {
-        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i));
-        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out + i));
+        const __m256i s =
+            _mm256_xor_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i)), bias);
+        const __m256i d =
+            _mm256_xor_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(out + i)), bias);
         // Unpacking and packing both work within 128-bit halves, so the pixels keep their places.
-        const __m256i lo =
-            RoundLanesAvx2(_mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(d, zero), a, ia, half);
-        const __m256i hi =
-            RoundLanesAvx2(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(d, zero), a, ia, half);
+        const __m256i lo = RoundLanesAvx2(_mm256_unpacklo_epi8(s, d), weights, back);
+        const __m256i hi = RoundLanesAvx2(_mm256_unpackhi_epi8(s, d), weights, back);
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i),
                             _mm256_or_si256(_mm256_packus_epi16(lo, hi), opaque));
     }
