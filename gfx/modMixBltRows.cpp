@@ -13,6 +13,12 @@
 #else
 #define MIXBLT_X86 0
 #endif
+// The AVX2 loops are built through GCC's target pragma.
+#if MIXBLT_X86 && !defined(__clang__)
+#define MIXBLT_AVX2 1
+#else
+#define MIXBLT_AVX2 0
+#endif
 
 namespace modMixBlt::pixels {
 
@@ -167,6 +173,7 @@ void Scale(uint32_t* out, const uint32_t* in, size_t n, const ScaleRun& how)
 
 // ---------------------------------------------------------------- AVX2, eight pixels at a time
 
+#if MIXBLT_AVX2
 #pragma GCC push_options
 #pragma GCC target("avx2")
 
@@ -278,6 +285,7 @@ void Scale(uint32_t* out, const uint32_t* in, size_t n, const ScaleRun& how)
 } // namespace avx2
 
 #pragma GCC pop_options
+#endif
 
 #endif
 
@@ -293,7 +301,7 @@ LoopKind& ActiveKind()
 LoopKind BestLoopKind()
 {
 #if MIXBLT_X86
-    return __builtin_cpu_supports("avx2") ? LoopKind::Avx2 : LoopKind::Sse2;
+    return MIXBLT_AVX2 && __builtin_cpu_supports("avx2") ? LoopKind::Avx2 : LoopKind::Sse2;
 #else
     return LoopKind::Plain;
 #endif
@@ -316,22 +324,25 @@ void MixSpan(uint32_t* out, const uint32_t* first, size_t n, const MixRun& how)
 #if MIXBLT_X86
     const LoopKind kind = ActiveKind();
     if (kind != LoopKind::Plain) {
-        const bool avx = kind == LoopKind::Avx2;
-        const bool colour = how.second == nullptr;
-#define MIXBLT_CASE(W)                                                                                       \
-    case W:                                                                                                  \
-        if (avx)                                                                                             \
-            colour ? avx2::Mix<W, true>(out, first, n, how) : avx2::Mix<W, false>(out, first, n, how);       \
-        else                                                                                                 \
-            colour ? sse2::Mix<W, true>(out, first, n, how) : sse2::Mix<W, false>(out, first, n, how);       \
-        return;
+        auto run = [&]<Weight W>() {
+#if MIXBLT_AVX2
+            if (kind == LoopKind::Avx2)
+                return how.second ? avx2::Mix<W, false>(out, first, n, how)
+                                  : avx2::Mix<W, true>(out, first, n, how);
+#endif
+            return how.second ? sse2::Mix<W, false>(out, first, n, how)
+                              : sse2::Mix<W, true>(out, first, n, how);
+        };
         switch (how.weight) {
-            MIXBLT_CASE(Weight::Alpha)
-            MIXBLT_CASE(Weight::Mask)
-            MIXBLT_CASE(Weight::MaskAlpha)
-            MIXBLT_CASE(Weight::InvMaskAlpha)
+        case Weight::Alpha:
+            return run.operator()<Weight::Alpha>();
+        case Weight::Mask:
+            return run.operator()<Weight::Mask>();
+        case Weight::MaskAlpha:
+            return run.operator()<Weight::MaskAlpha>();
+        case Weight::InvMaskAlpha:
+            return run.operator()<Weight::InvMaskAlpha>();
         }
-#undef MIXBLT_CASE
     }
 #endif
     MixPlain(out, first, 0, n, how);
@@ -339,15 +350,13 @@ void MixSpan(uint32_t* out, const uint32_t* first, size_t n, const MixRun& how)
 
 void ScaleSpan(uint32_t* out, const uint32_t* in, size_t n, const ScaleRun& how)
 {
-#if MIXBLT_X86
-    switch (ActiveKind()) {
-    case LoopKind::Avx2:
+#if MIXBLT_AVX2
+    if (ActiveKind() == LoopKind::Avx2)
         return avx2::Scale(out, in, n, how);
-    case LoopKind::Sse2:
+#endif
+#if MIXBLT_X86
+    if (ActiveKind() != LoopKind::Plain)
         return sse2::Scale(out, in, n, how);
-    case LoopKind::Plain:
-        break;
-    }
 #endif
     ScalePlain(out, in, 0, n, how);
 }

@@ -10,6 +10,12 @@
 #else
 #define BLEND_X86 0
 #endif
+// The AVX2 loops are built through GCC's target pragma.
+#if BLEND_X86 && !defined(__clang__)
+#define BLEND_AVX2 1
+#else
+#define BLEND_AVX2 0
+#endif
 
 namespace gdi {
 
@@ -59,6 +65,7 @@ void BlendSse2(uint32_t* out, const uint32_t* in, size_t n, uint32_t constant)
     BlendPlain(out, in, i, n, constant);
 }
 
+#if BLEND_AVX2
 #pragma GCC push_options
 #pragma GCC target("avx2")
 
@@ -93,6 +100,7 @@ void BlendAvx2(uint32_t* out, const uint32_t* in, size_t n, uint32_t constant)
 }
 
 #pragma GCC pop_options
+#endif
 
 #endif
 
@@ -107,7 +115,7 @@ BlendLoop& ActiveLoop()
 BlendLoop BestBlendLoop()
 {
 #if BLEND_X86
-    return __builtin_cpu_supports("avx2") ? BlendLoop::Avx2 : BlendLoop::Sse2;
+    return BLEND_AVX2 && __builtin_cpu_supports("avx2") ? BlendLoop::Avx2 : BlendLoop::Sse2;
 #else
     return BlendLoop::Plain;
 #endif
@@ -127,15 +135,13 @@ BlendLoop UseBlendLoop(BlendLoop loop)
 
 void BlendRowConstant(uint32_t* out, const uint32_t* in, size_t n, uint8_t constant)
 {
-#if BLEND_X86
-    switch (ActiveLoop()) {
-    case BlendLoop::Avx2:
+#if BLEND_AVX2
+    if (ActiveLoop() == BlendLoop::Avx2)
         return BlendAvx2(out, in, n, constant);
-    case BlendLoop::Sse2:
+#endif
+#if BLEND_X86
+    if (ActiveLoop() != BlendLoop::Plain)
         return BlendSse2(out, in, n, constant);
-    case BlendLoop::Plain:
-        break;
-    }
 #endif
     BlendPlain(out, in, 0, n, constant);
 }
