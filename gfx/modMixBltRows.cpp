@@ -246,6 +246,9 @@ template <Weight W, bool Colour> void Mix(uint32_t* out, const uint32_t* first, 
         const __m256i result = _mm256_blendv_epi8(mixed, keepFirst ? a : set, fourth);
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), result);
     }
+    // Leave no upper halves in use for the SSE code that follows (the tail
+    // call below would otherwise skip it).
+    _mm256_zeroupper();
     MixPlain(out, first, i, n, how);
 }
 
