@@ -211,10 +211,18 @@ void frmEmpty::DrawPictures()
                 const int along = 9 + i, across = 14 + j;
                 int x = 0, y = 0;
                 switch (cell) {
-                case 0: x = 28 - along, y = across; break;
-                case 1: x = along, y = across; break;
-                case 2: x = across, y = 28 - along; break;
-                default: x = across, y = along; break;
+                case 0:
+                    x = 28 - along, y = across;
+                    break;
+                case 1:
+                    x = along, y = across;
+                    break;
+                case 2:
+                    x = across, y = 28 - along;
+                    break;
+                default:
+                    x = across, y = along;
+                    break;
                 }
                 arrows.setPixel(cell * 28 + std::clamp(x, 0, 27), std::clamp(y, 0, 27), qRgb(0, 0, 0));
             }

@@ -145,7 +145,8 @@ public:
     Menu mnuPageViewS1{&PageViewMenu, QStringLiteral("-")};
     Menu mnuPageViewPresentationMode{&PageViewMenu, QStringLiteral("Präsentationsmodus")};
     Menu mnuPageViewPresModeShow{&mnuPageViewPresentationMode, QStringLiteral("Album-Show")};
-    Menu mnuPageViewPresMode2Pages{&mnuPageViewPresentationMode, QStringLiteral("Seitenansicht (Zwei Seiten)")};
+    Menu mnuPageViewPresMode2Pages{&mnuPageViewPresentationMode,
+                                   QStringLiteral("Seitenansicht (Zwei Seiten)")};
     Menu mnuPageViewPresMode1Page{&mnuPageViewPresentationMode, QStringLiteral("Seitenansicht (Eine Seite)")};
     Menu mnuPageViewS2{&PageViewMenu, QStringLiteral("-")};
     Menu mnuPageViewClose1{&PageViewMenu, QStringLiteral("&Schließen")};
@@ -156,8 +157,10 @@ public:
     Menu mnuPageViewPhotoS1{&PageViewPhotoMenu, QStringLiteral("-")};
     Menu mnuPageViewPhotoPresMode{&PageViewPhotoMenu, QStringLiteral("Präsentationsmodus")};
     Menu mnuPageViewPhotoPresModeShow{&mnuPageViewPhotoPresMode, QStringLiteral("Album-Show")};
-    Menu mnuPageViewPhotoPresMode2Pages{&mnuPageViewPhotoPresMode, QStringLiteral("Seitenansicht (Zwei Seiten)")};
-    Menu mnuPageViewPhotoPresMode1Page{&mnuPageViewPhotoPresMode, QStringLiteral("Seitenansicht (Eine Seite)")};
+    Menu mnuPageViewPhotoPresMode2Pages{&mnuPageViewPhotoPresMode,
+                                        QStringLiteral("Seitenansicht (Zwei Seiten)")};
+    Menu mnuPageViewPhotoPresMode1Page{&mnuPageViewPhotoPresMode,
+                                       QStringLiteral("Seitenansicht (Eine Seite)")};
     Menu mnuPageViewPhotoS12{&PageViewPhotoMenu, QStringLiteral("-")};
     Menu mnuPageViewTurn{&PageViewPhotoMenu, QStringLiteral("&Drehung")};
     Menu mnuPageViewTurnLeft{&mnuPageViewTurn, QStringLiteral("90 Grad nach &links drehen")};
@@ -170,7 +173,8 @@ public:
     Menu mnuPageViewContrastLess{&mnuPageViewBrightness, QStringLiteral("Kontrast &verringern")};
     Menu mnuPageViewContrastMore{&mnuPageViewBrightness, QStringLiteral("Kontrast &erhöhen")};
     Menu mnuPageViewBrightS2{&mnuPageViewBrightness, QStringLiteral("-")};
-    Menu mnuPageViewBrightStandard{&mnuPageViewBrightness, QStringLiteral("Helligkeit und Kontrast &zurücksetzen")};
+    Menu mnuPageViewBrightStandard{&mnuPageViewBrightness,
+                                   QStringLiteral("Helligkeit und Kontrast &zurücksetzen")};
     Menu mnuPageViewPhotoS2{&PageViewPhotoMenu, QStringLiteral("-")};
     Menu mnuPageViewZoomIn{&PageViewPhotoMenu, QStringLiteral("Hin&einzoomen")};
     Menu mnuPageViewZoomOut{&PageViewPhotoMenu, QStringLiteral("Herauszoomen")};

@@ -203,6 +203,7 @@ void frmEmpty::mnuPresClose_Click()
 
 void frmEmpty::mnuSettings_Click()
 {
+    Main().ShowSettings();
 }
 
 void frmEmpty::mnuVisual_Click()
@@ -251,10 +252,12 @@ void frmEmpty::mnuPhotoStore_Click()
 
 void frmEmpty::mnuPhotoDelete_Click()
 {
+    Main().PhotoRemove();
 }
 
 void frmEmpty::mnuPhotoPreview_Click()
 {
+    Main().PhotoPreview();
 }
 
 void frmEmpty::mnuPhotoSound_Click()
@@ -264,14 +267,32 @@ void frmEmpty::mnuPhotoSound_Click()
 
 void frmEmpty::mnuPhotoRotate_Click()
 {
+    // One selected item: the single-photo command; several: the one for many.
+    frmMain& main = Main();
+    if (main.SelectedCount < 2)
+        main.PhotoRotate();
+    else
+        main.MultiplePhotosRotate();
 }
 
 void frmEmpty::mnuPhotoBright_Click()
 {
+    // One selected item: the single-photo command; several: the one for many.
+    frmMain& main = Main();
+    if (main.SelectedCount < 2)
+        main.PhotoBright();
+    else
+        main.MultiplePhotosBright();
 }
 
 void frmEmpty::mnuPhotoCut_Click()
 {
+    // One selected item: the single-photo command; several: the one for many.
+    frmMain& main = Main();
+    if (main.SelectedCount < 2)
+        main.PhotoCut();
+    else
+        main.MultiplePhotosCut();
 }
 
 void frmEmpty::mnuSetToBegin_Click()
@@ -324,10 +345,12 @@ void frmEmpty::mnuSelAll_Click()
 
 void frmEmpty::mnuRecCurr_Click()
 {
+    Main().RecordTimesFromCurrent();
 }
 
 void frmEmpty::mnuRecAll_Click()
 {
+    Main().RecordTimesFromBegin();
 }
 
 // ---------------------------------------------------------------- album menu of the shelf view
@@ -530,20 +553,25 @@ void frmEmpty::mnuPageViewClose2_Click()
 
 void frmEmpty::mnuCoverFirst_Click()
 {
+    Main().StartPresFirst();
 }
 
 void frmEmpty::mnuCoverLast_Click()
 {
+    Main().StartPresLast();
 }
 
 void frmEmpty::mnuCoverPresModeShow_Click()
 {
+    Main().ChangeShowMode(1);
 }
 
 void frmEmpty::mnuCoverPresMode2Pages_Click()
 {
+    Main().ChangeShowMode(2);
 }
 
 void frmEmpty::mnuCoverPresMode1Page_Click()
 {
+    Main().ChangeShowMode(3);
 }

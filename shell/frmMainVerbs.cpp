@@ -1,5 +1,11 @@
-// Open-with: the actions of the marked item's file type in the photo menu,
-// and opening the file with one of them.
+// Open-with: the programs registered for the marked item's file type in the
+// photo menu, and opening the file with one of them.
+#include "core/CPhoto.h"
+#include "core/modKorviGlobals.h"
+#include "core/modKorviPaths.h"
+#include "platform/forms/Dialogs.h"
+#include "platform/shell/Launch.h"
+#include "platform/shell/OpenWith.h"
 #include "shell/frmEmpty.h"
 #include "shell/frmMain.h"
 #include "shell/modKorviVerbs.h"
@@ -8,9 +14,16 @@ namespace modKorvi {
 
 void ReadShellVerbs(const QString& FileType, std::unique_ptr<CStringLongStringStack>& Verbs)
 {
-    (void)FileType;
     if (!Verbs)
         Verbs = std::make_unique<CStringLongStringStack>();
+    const QString mimeType =
+        FileType.startsWith(QLatin1Char('.')) ? shell::MimeTypeOfExtension(FileType) : FileType;
+    for (const shell::DesktopProgram& program : shell::ProgramsForMimeType(mimeType)) {
+        // A program's name is shown as it is, without an access key.
+        QString caption = program.name;
+        caption.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        Verbs->AddItem(program.id, 0, caption, true);
+    }
     if (Verbs->Count() == 0)
         Verbs->AddItem(QString(), 0, QStringLiteral("Öffnen"));
 }
@@ -19,9 +32,51 @@ void ReadShellVerbs(const QString& FileType, std::unique_ptr<CStringLongStringSt
 
 void frmEmpty::LoadVerbs()
 {
+    frmMain& main = forms::Instance<frmMain>();
+    const int32_t marked = main.Album_MarkedPhoto;
+    const auto& photos = modAlsoInViewer::Photos;
+    if (marked <= 0 || std::size_t(marked) >= photos.size() || !photos[std::size_t(marked)])
+        return;
+    const QString fileName = main.CompletePath(photos[std::size_t(marked)]->FileName());
+    const QString extension = modKorvi::GetExtension(fileName).toLower();
+
+    // The type is taken from the file's content where it can be read, else from its name.
+    std::unique_ptr<CStringLongStringStack> verbs;
+    modKorvi::ReadShellVerbs(shell::MimeTypeOfFile(fileName), verbs);
+    if (extension == QLatin1String("jpeg") || extension == QLatin1String("jpg") ||
+        extension == QLatin1String("bmp") || extension == QLatin1String("gif"))
+        modKorvi::ReadShellVerbs(QStringLiteral("image/*"), verbs);
+
+    // As many elements as verbs; element 0 always stays.
+    const std::size_t count = std::size_t(std::max<int32_t>(1, verbs->Count()));
+    while (mnuVerbs.size() > count)
+        mnuVerbs.pop_back();
+    while (mnuVerbs.size() < count) {
+        const int index = int(mnuVerbs.size());
+        auto item = std::make_unique<Menu>(&mnuOpenPhoto, QString());
+        item->Click = [this, index] { mnuVerbs_Click(index); };
+        item->SetVisible(true);
+        mnuVerbs.push_back(std::move(item));
+    }
+    for (int32_t i = 1; i <= verbs->Count(); ++i) {
+        mnuVerbs[std::size_t(i - 1)]->SetCaption(verbs->ItemText(i));
+        mnuVerbs[std::size_t(i - 1)]->Tag = verbs->ItemData(i);
+    }
 }
 
 void frmMain::PhotoEdit(const QString& Action)
 {
-    MenuCalls << QStringLiteral("PhotoEdit(%1)").arg(Action);
+    const auto& photos = modAlsoInViewer::Photos;
+    if (Album_MarkedPhoto <= 0 || std::size_t(Album_MarkedPhoto) >= photos.size() ||
+        !photos[std::size_t(Album_MarkedPhoto)])
+        return;
+    const QString fileName = CompletePath(photos[std::size_t(Album_MarkedPhoto)]->FileName());
+    bool opened = false;
+    if (modKorvi::FileExists(fileName)) {
+        // No action: the file's default program.
+        opened = Action.isEmpty() ? shell::OpenDocument(fileName)
+                                  : shell::OpenWithProgram(Action, fileName, modKorvi::CfgLibraryPath);
+    }
+    if (!opened)
+        forms::MsgBox(QStringLiteral("Datei konnte nicht geöffnet werden"), forms::vbExclamation);
 }

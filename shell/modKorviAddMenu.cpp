@@ -16,8 +16,8 @@ void PrepareAddMenuParts(COffScreenDC& Parts, gdi::COLORREF MenuColor, gdi::COLO
     // Each column is mixed through the mask it holds itself.
     modMixBlt::ColorMaskBlt(dc, AddMenuNormalIconX, 0, AddMenuIconWidth, AddMenuHeight, dc, AddMenuIconX, 0,
                             int32_t(MenuColor), dc, AddMenuNormalIconX, 0);
-    modMixBlt::TwoColorMaskBlt(dc, AddMenuNormalTextX, 0, AddMenuTextWidth, AddMenuHeight, int32_t(MenuTextColor),
-                               int32_t(MenuColor), dc, AddMenuNormalTextX, 0);
+    modMixBlt::TwoColorMaskBlt(dc, AddMenuNormalTextX, 0, AddMenuTextWidth, AddMenuHeight,
+                               int32_t(MenuTextColor), int32_t(MenuColor), dc, AddMenuNormalTextX, 0);
     modMixBlt::ColorMaskBlt(dc, AddMenuHighIconX, 0, AddMenuIconWidth, AddMenuHeight, dc, AddMenuIconX, 0,
                             int32_t(HighlightColor), dc, AddMenuHighIconX, 0);
     modMixBlt::TwoColorMaskBlt(dc, AddMenuHighTextX, 0, AddMenuTextWidth, AddMenuHeight,
@@ -33,9 +33,9 @@ void frmMain::InitAddMenu()
         return;
     AddMenuParts = std::make_unique<COffScreenDC>();
     AddMenuParts->LoadPicture(AnyForm(), modKorvi::AppPath + QStringLiteral("addmenu.kxg"));
-    modKorvi::PrepareAddMenuParts(*AddMenuParts, gdi::GetSysColor(gdi::COLOR_MENU),
-                                  gdi::GetSysColor(gdi::COLOR_MENUTEXT), gdi::GetSysColor(gdi::COLOR_HIGHLIGHT),
-                                  gdi::GetSysColor(gdi::COLOR_HIGHLIGHTTEXT));
+    modKorvi::PrepareAddMenuParts(
+        *AddMenuParts, gdi::GetSysColor(gdi::COLOR_MENU), gdi::GetSysColor(gdi::COLOR_MENUTEXT),
+        gdi::GetSysColor(gdi::COLOR_HIGHLIGHT), gdi::GetSysColor(gdi::COLOR_HIGHLIGHTTEXT));
     // The first entries of the add menu are drawn from the skin; their item
     // data is their position.
     frmEmpty& menus = forms::Instance<frmEmpty>();

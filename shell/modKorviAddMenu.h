@@ -12,11 +12,11 @@
 namespace modKorvi {
 
 // Columns of the add menu skin.
-inline constexpr int32_t AddMenuIconX = 0;          // colour icons, 52 wide
-inline constexpr int32_t AddMenuNormalIconX = 52;   // icon mask, normal
-inline constexpr int32_t AddMenuNormalTextX = 104;  // text mask, normal, 268 wide
-inline constexpr int32_t AddMenuHighIconX = 372;    // icon mask, highlighted
-inline constexpr int32_t AddMenuHighTextX = 424;    // text mask, highlighted
+inline constexpr int32_t AddMenuIconX = 0;         // colour icons, 52 wide
+inline constexpr int32_t AddMenuNormalIconX = 52;  // icon mask, normal
+inline constexpr int32_t AddMenuNormalTextX = 104; // text mask, normal, 268 wide
+inline constexpr int32_t AddMenuHighIconX = 372;   // icon mask, highlighted
+inline constexpr int32_t AddMenuHighTextX = 424;   // text mask, highlighted
 inline constexpr int32_t AddMenuIconWidth = 52;
 inline constexpr int32_t AddMenuTextWidth = 268;
 inline constexpr int32_t AddMenuHeight = 155;

@@ -55,7 +55,8 @@ QStringList ApplicationFolders()
 QStringList MimeAppsFiles()
 {
     QStringList desktops;
-    for (const QString& d : qEnvironmentVariable("XDG_CURRENT_DESKTOP").split(QLatin1Char(':'), Qt::SkipEmptyParts))
+    for (const QString& d :
+         qEnvironmentVariable("XDG_CURRENT_DESKTOP").split(QLatin1Char(':'), Qt::SkipEmptyParts))
         desktops << d.toLower();
     auto inFolder = [&](const QString& folder) {
         QStringList files;
@@ -116,12 +117,24 @@ QString UnescapeValue(const QString& raw)
         }
         const QChar n = raw[++i];
         switch (n.unicode()) {
-        case 's': out += QLatin1Char(' '); break;
-        case 'n': out += QLatin1Char('\n'); break;
-        case 't': out += QLatin1Char('\t'); break;
-        case 'r': out += QLatin1Char('\r'); break;
-        case '\\': out += QLatin1Char('\\'); break;
-        default: out += QLatin1Char('\\'), out += n; break;
+        case 's':
+            out += QLatin1Char(' ');
+            break;
+        case 'n':
+            out += QLatin1Char('\n');
+            break;
+        case 't':
+            out += QLatin1Char('\t');
+            break;
+        case 'r':
+            out += QLatin1Char('\r');
+            break;
+        case '\\':
+            out += QLatin1Char('\\');
+            break;
+        default:
+            out += QLatin1Char('\\'), out += n;
+            break;
         }
     }
     return out;
@@ -264,7 +277,9 @@ QString MimeTypeOfExtension(const QString& extension)
         ext.remove(0, 1);
     if (ext.isEmpty())
         return QStringLiteral("application/octet-stream");
-    return QMimeDatabase().mimeTypeForFile(QStringLiteral("file.") + ext, QMimeDatabase::MatchExtension).name();
+    return QMimeDatabase()
+        .mimeTypeForFile(QStringLiteral("file.") + ext, QMimeDatabase::MatchExtension)
+        .name();
 }
 
 QStringList ExpandExec(const QString& exec, const QString& file)
@@ -365,7 +380,8 @@ std::vector<DesktopProgram> ProgramsForMimeType(const QString& mimeType)
     QStringList ids = entries.keys();
     ids.sort();
     for (const QString& id : ids)
-        if (!listed.contains(id) && !removed.contains(id) && MimeTypesOf(entries.value(id)).contains(mimeType))
+        if (!listed.contains(id) && !removed.contains(id) &&
+            MimeTypesOf(entries.value(id)).contains(mimeType))
             add(id);
     return programs;
 }

@@ -1,8 +1,8 @@
 // Open-with: Exec lines split and expanded, the programs registered for a
 // MIME type in their order, and a program started with a file.
+#include "platform/shell/OpenWith.h"
 #include "OpenWithDesktop.h"
 #include "ShellTestUtil.h"
-#include "platform/shell/OpenWith.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
@@ -52,7 +52,8 @@ TEST(OpenWith, RegisteredProgramsDefaultsFirstMissingAndRemovedOnesLeftOut)
     const QString home = DesktopFolders::DataHome();
     const QString system = desktop.DataDir();
     DesktopFolders::Entry(home, "viewer.desktop",
-                          "Name=Viewer\nName[de]=Bildbetrachter\nExec=" + bin + "view %f\nMimeType=image/jpeg;\n");
+                          "Name=Viewer\nName[de]=Bildbetrachter\nExec=" + bin +
+                              "view %f\nMimeType=image/jpeg;\n");
     // The same id in the home folder wins over the system folder.
     DesktopFolders::Entry(system, "editor.desktop",
                           "Name=Old Editor\nExec=" + bin + "edit %f\nMimeType=image/jpeg;image/png;\n");
@@ -60,13 +61,16 @@ TEST(OpenWith, RegisteredProgramsDefaultsFirstMissingAndRemovedOnesLeftOut)
                           "Name=Editor\nExec=" + bin + "edit %f\nMimeType=image/jpeg;image/png;\n");
     // A subfolder gives the id "tools-extra.desktop".
     DesktopFolders::Entry(system, "tools/extra.desktop", "Name=Extra & Co\nExec=" + bin + "extra %F\n");
-    DesktopFolders::Entry(system, "gone.desktop", "Name=Gone\nExec=" + bin + "missing %f\nMimeType=image/jpeg;\n");
+    DesktopFolders::Entry(system, "gone.desktop",
+                          "Name=Gone\nExec=" + bin + "missing %f\nMimeType=image/jpeg;\n");
     DesktopFolders::Entry(system, "tried.desktop",
                           "Name=Tried\nTryExec=/nowhere/x\nExec=" + bin + "other %f\nMimeType=image/jpeg;\n");
     DesktopFolders::Entry(system, "hidden.desktop",
                           "Name=Hidden\nHidden=true\nExec=" + bin + "other %f\nMimeType=image/jpeg;\n");
-    DesktopFolders::Entry(system, "removed.desktop", "Name=Removed\nExec=" + bin + "other %f\nMimeType=image/jpeg;\n");
-    DesktopFolders::Entry(system, "pngonly.desktop", "Name=Png\nExec=" + bin + "other %f\nMimeType=image/png;\n");
+    DesktopFolders::Entry(system, "removed.desktop",
+                          "Name=Removed\nExec=" + bin + "other %f\nMimeType=image/jpeg;\n");
+    DesktopFolders::Entry(system, "pngonly.desktop",
+                          "Name=Png\nExec=" + bin + "other %f\nMimeType=image/png;\n");
     DesktopFolders::Entry(system, "wild.desktop", "Name=Wild\nExec=" + bin + "other %f\nMimeType=image/*;\n");
     DesktopFolders::Write(DesktopFolders::ConfigHome() + "/mimeapps.list",
                           "[Default Applications]\nimage/jpeg=gone.desktop;editor.desktop;\n"
@@ -103,7 +107,8 @@ TEST(OpenWith, TheChosenProgramGetsTheFileAsOneArgument)
     EXPECT_EQ(DesktopFolders::WaitForRecord(record), (QStringList{work, "--datei=" + file, "--ende"}));
 
     // Unknown entries and entries whose program is missing are refused.
-    DesktopFolders::Entry(DesktopFolders::DataHome(), "broken.desktop", "Name=Broken\nExec=/nowhere/prog %f\n");
+    DesktopFolders::Entry(DesktopFolders::DataHome(), "broken.desktop",
+                          "Name=Broken\nExec=/nowhere/prog %f\n");
     EXPECT_FALSE(shell::OpenWithProgram(QStringLiteral("broken.desktop"), file, work));
     EXPECT_FALSE(shell::OpenWithProgram(QStringLiteral("unknown.desktop"), file, work));
 }

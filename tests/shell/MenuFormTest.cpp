@@ -1,0 +1,432 @@
+// The menu window: the items of every popup menu with their captions, key
+// texts and states, and where a click on each item goes.
+#include "QuietStart.h"
+#include "core/CPhoto.h"
+#include "core/QStringPrint.h"
+#include "library/frmEditShelves.h"
+#include "shell/frmEmpty.h"
+#include "shell/frmMain.h"
+#include "show/frmPageView.h"
+#include "show/frmPresentation.h"
+
+#include <QAction>
+#include <gtest/gtest.h>
+
+namespace {
+
+// One line per item: its caption, then "(hidden)", "(off)", "(checked)" for
+// the states that differ from the default; sub-items indented by two blanks.
+void Describe(const forms::Menu& menu, const QString& indent, QStringList& lines)
+{
+    for (const forms::Menu* item : menu.Items()) {
+        QString line = indent + item->Caption();
+        if (!item->Visible())
+            line += QStringLiteral(" (hidden)");
+        if (!item->Enabled())
+            line += QStringLiteral(" (off)");
+        if (item->Checked())
+            line += QStringLiteral(" (checked)");
+        lines << line;
+        Describe(*item, indent + QStringLiteral("  "), lines);
+    }
+}
+
+QStringList Describe(const forms::Menu& menu)
+{
+    QStringList lines;
+    Describe(menu, QString(), lines);
+    return lines;
+}
+
+class MenuForm : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        forms::Unload<frmPresentation>();
+        forms::Unload<frmPageView>();
+        forms::Unload<frmEditShelves>();
+        forms::Unload<frmMain>();
+        forms::Unload<frmEmpty>();
+        modAlsoInViewer::Photos.resize(1);
+    }
+};
+
+} // namespace
+
+TEST_F(MenuForm, EveryMenuHasItsCaptionsKeyTextsAndStates)
+{
+    frmEmpty& menus = forms::Instance<frmEmpty>();
+    struct Case {
+        forms::Menu* menu;
+        QStringList lines;
+    };
+    const Case cases[] = {
+        {&menus.NewAddMenu,
+         {"Von Digitalkamera", "Aus Ordner", "Einzelne Dateien", "Aus Album (hidden)", "-", "Mehr",
+          "  &Video(s) hinzufügen...", "  &Leere Seite einfügen", "  &Zwischentitelseite einfügen",
+          "  &Aktuelles Photo duplizieren"}},
+        {&menus.mnuPresContext,
+         {"Da&ueranimation beenden\tEingabetaste",
+          "[next]",
+          "&Vorheriges Bild\tRücktaste",
+          "-",
+          "Präsentationsmodus",
+          "  Album-Show (checked)",
+          "  Seitenansicht (Zwei Seiten)",
+          "  Seitenansicht (Eine Seite)",
+          "-",
+          "&AutoShow\tS",
+          "&Bisherige AutoShow-Zeit verwenden\tS",
+          "&Keine AutoShow-Zeit verwenden\tW",
+          "-",
+          "&Drehung",
+          "  90 Grad nach &links drehen\tL",
+          "  180 &Grad drehen\tT",
+          "  90 Grad nach &rechts drehen\tR",
+          "&Helligkeit/Kontrast",
+          "  &Dunkler\t-",
+          "  &Heller\t+",
+          "  -",
+          "  Kontrast &verringern\tJ",
+          "  Kontrast &erhöhen\tK",
+          "  -",
+          "  Helligkeit und Kontrast &zurücksetzen\t0",
+          "&Lautstärke",
+          "  &Lauter\tQ",
+          "  L&eiser\tA",
+          "-",
+          "Hin&einzoomen\tBild-auf",
+          "He&rauszoomen\tBild-ab (off)",
+          "-",
+          "Zurückschieben\tUmschalt+Links",
+          "Vorschieben\tUmschalt+Rechts",
+          "-",
+          "&Zuschneiden\tC",
+          "Beschrif&tung bearbeiten\tE",
+          "&Aus Präsentation entfernen\tH",
+          "-",
+          "H&ilfe anzeigen\tF1",
+          "Album-Show &beenden\tEsc"}},
+        {&menus.mnuHelp,
+         {"&Einstellungen...", "&Visuelle Effekte...", "-", "&Hilfe anzeigen\tF1", "&Hilfethemen\tStrg+F1",
+          "Ei&nführung", "-", "&Info..."}},
+        {&menus.mnuPhotoContext,
+         {"&Aktionen",
+          "  [open]",
+          "    [verbs]",
+          "  -",
+          "  [export]",
+          "  [store]",
+          "&Entfernen",
+          "&Vorschau",
+          "-",
+          "S&ound...",
+          "&Drehen...",
+          "&Helligkeit/Kontrast...",
+          "&Zuschneiden...",
+          "-",
+          "An den &Anfang setzen",
+          "An den &Schluss setzen",
+          "-",
+          "&Vorschaubild neu laden",
+          "-",
+          "Als De&ckblatt verwenden",
+          "Auf &Willkommensseite verwenden",
+          "-",
+          "Alle &markieren"}},
+        {&menus.mnuRecord, {"Von &diesem Photo an", "Von &Anfang an"}},
+        {&menus.AlbumContextMenu, {"[mnuAlbumOpen]", "-", "Album &umbenennen...", "Album &löschen..."}},
+        {&menus.ShelveContextMenu, {"Regal &umbenennen...", "Regal &löschen..."}},
+        {&menus.PageViewMenu,
+         {"&Nächste Seite\tNach-Rechts", "&Vorherige Seite\tNach-Links", "-", "Präsentationsmodus",
+          "  Album-Show", "  Seitenansicht (Zwei Seiten)", "  Seitenansicht (Eine Seite)", "-",
+          "&Schließen\tEsc"}},
+        {&menus.PageViewPhotoMenu,
+         {"&Nächste Seite\tNach-Rechts",
+          "&Vorherige Seite\tNach-Links",
+          "-",
+          "Präsentationsmodus",
+          "  Album-Show",
+          "  Seitenansicht (Zwei Seiten)",
+          "  Seitenansicht (Eine Seite)",
+          "-",
+          "&Drehung",
+          "  90 Grad nach &links drehen",
+          "  180 &Grad drehen",
+          "  90 Grad nach &rechts drehen",
+          "&Helligkeit/Kontrast",
+          "  &Dunkler",
+          "  &Heller",
+          "  -",
+          "  Kontrast &verringern",
+          "  Kontrast &erhöhen",
+          "  -",
+          "  Helligkeit und Kontrast &zurücksetzen",
+          "-",
+          "Hin&einzoomen",
+          "Herauszoomen (off)",
+          "-",
+          "Zurückschieben",
+          "Vorschieben",
+          "-",
+          "&Zuschneiden",
+          "&Beschriftung bearbeiten",
+          "&Aus Präsentation entfernen",
+          "&Seitenumbruch nach Photo erzwingen",
+          "-",
+          "&Schließen\tEsc"}},
+        {&menus.mnuCover,
+         {"[first]", "[last]", "-", "Präsentationsmodus", "  Album-Show", "  Seitenansicht (Zwei Seiten)",
+          "  Seitenansicht (Eine Seite)"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Describe(*c.menu), c.lines) << c.menu->Caption().toStdString();
+}
+
+TEST_F(MenuForm, TheAddMenuIsTheFirstOfTheBarAndTheBarIsNeverSeen)
+{
+    frmEmpty& menus = forms::Instance<frmEmpty>();
+    EXPECT_FALSE(menus.Visible());
+    const forms::Menu* tops[] = {&menus.NewAddMenu,        &menus.mnuPresContext, &menus.mnuHelp,
+                                 &menus.mnuPhotoContext,   &menus.mnuRecord,      &menus.AlbumContextMenu,
+                                 &menus.ShelveContextMenu, &menus.PageViewMenu,   &menus.PageViewPhotoMenu,
+                                 &menus.mnuCover};
+    QStringList captions;
+    for (const forms::Menu* top : tops) {
+        captions << top->Caption();
+        EXPECT_FALSE(top->Visible());
+    }
+    EXPECT_EQ(captions, (QStringList{"NewAddMenu", "PresentationContextMenu", "MainMenu", "PhotoContextMenu",
+                                     "RecordMenu", "AlbumContextMenu", "ShelveContextMenu", "PageViewMenu",
+                                     "PageViewPhotoMenu", "CoverMenu"}));
+    // Loading the window again appends the key texts to the fresh items only once.
+    forms::Unload<frmEmpty>();
+    EXPECT_EQ(forms::Instance<frmEmpty>().mnuPresClose.Caption(), QStringLiteral("Album-Show &beenden\tEsc"));
+}
+
+TEST_F(MenuForm, ShowAndPageViewCommandsReachTheirWindows)
+{
+    frmEmpty& menus = forms::Instance<frmEmpty>();
+    frmPresentation& show = forms::Instance<frmPresentation>();
+    struct Case {
+        forms::Menu* item;
+        const char* call;
+    };
+    const Case showCases[] = {
+        {&menus.mnuEndFunimation, "ShowNext(0)"},
+        {&menus.mnuPresNext, "ShowNext(1)"},
+        {&menus.mnuPresPrev, "ShowPrevious"},
+        {&menus.mnuAutoShow, "StartStopAutoShow"},
+        {&menus.mnuRecSkip, "RecSkip"},
+        {&menus.mnuRecNoTime, "RecNoTime"},
+        {&menus.left90, "DoTurn(0,0)"},
+        {&menus.turn180, "DoTurn(0,1)"},
+        {&menus.right90, "DoTurn(1,0)"},
+        {&menus.darker, "DoBright(-10)"},
+        {&menus.brighter, "DoBright(10)"},
+        {&menus.mnuPhotoContrastLess, "ChangeContrast(-20)"},
+        {&menus.mnuPhotoContrastMore, "ChangeContrast(20)"},
+        {&menus.normalbright, "DoBright(0)"},
+        {&menus.mnuVolUp, "VolUp"},
+        {&menus.mnuVolDown, "VolDown"},
+        {&menus.ZoomIn, "ZoomIn"},
+        {&menus.mnuMoveBack, "DoMove(0)"},
+        {&menus.mnuMoveForward, "DoMove(1)"},
+        {&menus.CutPhoto, "CutPhoto"},
+        {&menus.mnuEditTitle, "EditText"},
+        {&menus.mnuHide, "HidePhoto"},
+    };
+    for (const Case& c : showCases) {
+        show.Calls.clear();
+        c.item->Click();
+        EXPECT_EQ(show.Calls, QStringList{QString::fromUtf8(c.call)}) << c.item->Caption().toStdString();
+    }
+    // The show's own mode entry runs nothing; the disabled zoom-out neither.
+    show.Calls.clear();
+    menus.mnuShowPresModeShow.Action()->trigger();
+    menus.ZoomOut.Action()->trigger();
+    EXPECT_TRUE(show.Calls.isEmpty());
+
+    frmPageView& view = forms::Instance<frmPageView>();
+    view.MenuPhotoIndex = 3; // the photo the menu was opened on, read at the click
+    const Case viewCases[] = {
+        {&menus.mnuNextPage1, "GoToNextPage"},
+        {&menus.mnuPrevPage1, "GoToPrevPage"},
+        {&menus.mnuPageViewPresModeShow, "ChangePresMode(1,1)"},
+        {&menus.mnuPageViewPresMode2Pages, "ChangePresMode(2,1)"},
+        {&menus.mnuPageViewPresMode1Page, "ChangePresMode(3,1)"},
+        {&menus.mnuNextPage2, "GoToNextPage"},
+        {&menus.mnuPrevPage2, "GoToPrevPage"},
+        {&menus.mnuPageViewPhotoPresModeShow, "ChangePresMode(1,3)"},
+        {&menus.mnuPageViewPhotoPresMode2Pages, "ChangePresMode(2,3)"},
+        {&menus.mnuPageViewPhotoPresMode1Page, "ChangePresMode(3,3)"},
+        {&menus.mnuPageViewTurnLeft, "DoTurn(3,270)"},
+        {&menus.mnuPageViewTurn180, "DoTurn(3,180)"},
+        {&menus.mnuPageViewTurnRight, "DoTurn(3,90)"},
+        {&menus.mnuPageViewDarker, "DoBright(3,-10)"},
+        {&menus.mnuPageViewBrighter, "DoBright(3,10)"},
+        {&menus.mnuPageViewContrastLess, "ChangeContrast(3,-20)"},
+        {&menus.mnuPageViewContrastMore, "ChangeContrast(3,20)"},
+        {&menus.mnuPageViewBrightStandard, "DoBright(3,0)"},
+        {&menus.mnuPageViewZoomIn, "ZoomIn(3)"},
+        {&menus.mnuPageViewMoveBack, "MovePhoto(3,1)"},
+        {&menus.mnuPageViewMoveForward, "MovePhoto(3,0)"},
+        {&menus.mnuPageViewCut, "DoCut(3)"},
+        {&menus.mnuPageViewEditText, "DoEditText(3)"},
+        {&menus.mnuPageViewRemoveFromShow, "HideFromShow(3)"},
+        {&menus.mnuPageViewPageBreak, "TogglePageBreakAfter(3)"},
+    };
+    for (const Case& c : viewCases) {
+        view.Calls.clear();
+        c.item->Click();
+        EXPECT_EQ(view.Calls, QStringList{QString::fromUtf8(c.call)}) << c.item->Caption().toStdString();
+    }
+    view.Calls.clear();
+    menus.mnuPageViewZoomOut.Action()->trigger();
+    EXPECT_TRUE(view.Calls.isEmpty());
+    // Closing ends the show window and the page view.
+    menus.mnuPresClose.Click();
+    EXPECT_EQ(show.Calls.last(), QStringLiteral("CancelShow"));
+    menus.mnuPageViewClose2.Click();
+    EXPECT_EQ(view.Calls.last(), QStringLiteral("CloseMe(1)"));
+}
+
+TEST_F(MenuForm, MainWindowCommandsReachTheMainWindow)
+{
+    frmMain& main = shelltest::LoadMainWindowQuietly();
+    frmEmpty& menus = forms::Instance<frmEmpty>();
+    struct Case {
+        forms::Menu* item;
+        const char* call;
+    };
+    const Case cases[] = {
+        {&menus.mnuAddFromCam, "AddFromCam"},
+        {&menus.mnuAddFromFolder, "AddFromFld"},
+        {&menus.mnuAddPhotos, "AddPhotos(0)"},
+        {&menus.mnuAddVideos, "AddPhotos(1)"},
+        {&menus.mnuAddEmpty, "Album_AddEmptyPage"},
+        {&menus.mnuAddSubtitle, "Album_AddSubtitle"},
+        {&menus.mnuDuplicatePhoto, "Album_DuplicatePhoto"},
+        {&menus.mnuPhotoExport, "ExportSelPhotos"},
+        {&menus.mnuPhotoStore, "PhotoSave"},
+        {&menus.mnuSetToBegin, "SetToBeginEnd(0)"},
+        {&menus.mnuSetToEnd, "SetToBeginEnd(1)"},
+        {&menus.mnuPhotoUseAsTitle, "UsePhotoAsTitle"},
+        {&menus.mnuPhotoUseWelcome, "UsePhotoAsWelcomeBG"},
+        {&menus.mnuSelAll, "SelectAll"},
+        {&menus.mnuAlbumOpen, "mnuAlbumOpen"},
+        {&menus.mnuAlbumRename, "mnuAlbumRename"},
+        {&menus.mnuAlbumDelete, "mnuAlbumDelete"},
+    };
+    for (const Case& c : cases) {
+        main.MenuCalls.clear();
+        c.item->Click();
+        EXPECT_EQ(main.MenuCalls, QStringList{QString::fromUtf8(c.call)}) << c.item->Caption().toStdString();
+    }
+    // The album menu ends the shelf view's click modes.
+    main.RegalDelMode = true;
+    menus.mnuAlbumOpen.Click();
+    EXPECT_FALSE(main.RegalDelMode);
+
+    // One selected item: the single-photo command; two or more: the one for many.
+    struct SelectionCase {
+        forms::Menu* item;
+        int32_t selected;
+        const char* call;
+    };
+    const SelectionCase selectionCases[] = {
+        {&menus.mnuPhotoRotate, 1, "PhotoRotate"},    {&menus.mnuPhotoRotate, 2, "MultiplePhotosRotate"},
+        {&menus.mnuPhotoBright, 1, "PhotoBright"},    {&menus.mnuPhotoBright, 3, "MultiplePhotosBright"},
+        {&menus.mnuPhotoCut, 2, "MultiplePhotosCut"}, {&menus.mnuPhotoDelete, 1, "PhotoRemove"},
+    };
+    for (const SelectionCase& c : selectionCases) {
+        main.SelectedCount = c.selected;
+        main.EditCalls.clear();
+        c.item->Click();
+        EXPECT_EQ(main.EditCalls, QStringList{QString::fromUtf8(c.call)})
+            << c.item->Caption().toStdString() << c.selected;
+    }
+
+    // The cover menu's modes.
+    for (const auto& [item, mode] :
+         {std::pair{&menus.mnuCoverPresMode2Pages, 2}, std::pair{&menus.mnuCoverPresMode1Page, 3},
+          std::pair{&menus.mnuCoverPresModeShow, 1}}) {
+        item->Click();
+        EXPECT_EQ(main.Album_ShowMode, mode);
+    }
+}
+
+TEST_F(MenuForm, ReloadingThumbnailsSoftensTheSelectionAndMarksTheAlbumChanged)
+{
+    frmMain& main = shelltest::LoadMainWindowQuietly();
+    frmEmpty& menus = forms::Instance<frmEmpty>();
+    auto& photos = modAlsoInViewer::Photos;
+    photos.resize(1);
+    for (int i = 1; i <= 4; ++i) {
+        photos.push_back(std::make_shared<CPhoto>());
+        photos.back()->ThumbNailIndex = i;
+    }
+    struct Case {
+        std::vector<int> selected;
+        QStringList calls;
+    };
+    const Case cases[] = {
+        {{}, {}},
+        {{2}, {"SoftenPhoto(2,1)"}},
+        {{1, 3, 4}, {"SoftenPhoto(1,0)", "SoftenPhoto(3,0)", "SoftenPhoto(4,0)"}},
+    };
+    for (const Case& c : cases) {
+        for (int i = 1; i <= 4; ++i) {
+            photos[std::size_t(i)]->Selected = false;
+            photos[std::size_t(i)]->ThumbNailIndex = i;
+        }
+        for (int i : c.selected)
+            photos[std::size_t(i)]->Selected = true;
+        main.SelectedCount = int32_t(c.selected.size());
+        main.Album_Changed = main.Album_ThumbNailsChanged = false;
+        main.MenuCalls.clear();
+        menus.mnuPhotoReloadPreview.Click();
+        EXPECT_EQ(main.MenuCalls, c.calls);
+        for (int i = 1; i <= 4; ++i) {
+            const bool sel = std::find(c.selected.begin(), c.selected.end(), i) != c.selected.end();
+            EXPECT_EQ(photos[std::size_t(i)]->ThumbNailIndex, sel ? 0 : i) << i;
+        }
+        EXPECT_EQ(main.Album_Changed, !c.selected.empty());
+        EXPECT_EQ(main.Album_ThumbNailsChanged, !c.selected.empty());
+    }
+}
+
+TEST_F(MenuForm, ShelfCommandsActOnTheSelectedShelf)
+{
+    frmEmpty& menus = forms::Instance<frmEmpty>();
+    frmEditShelves& shelves = forms::Instance<frmEditShelves>();
+    QzKoShelves& tree = shelves.RegalTree;
+    // Nothing selected: nothing happens, nothing is reported.
+    tree.SetSelectedItem(nullptr);
+    menus.mnuRenameShelve.Click();
+    EXPECT_TRUE(tree.RenameRequests.isEmpty());
+    forms::Node* node = tree.Add(nullptr, 0, QStringLiteral("/lib/Urlaub"), QStringLiteral("Urlaub"));
+    tree.SetSelectedItem(node);
+    menus.mnuRenameShelve.Click();
+    menus.mnuDeleteShelve.Click();
+    EXPECT_EQ(tree.RenameRequests, QStringList{"/lib/Urlaub"});
+    EXPECT_EQ(tree.DeleteRequests, QStringList{"/lib/Urlaub"});
+}
+
+TEST_F(MenuForm, PopupsGoThroughTheScriptWithTheirDefaultItem)
+{
+    frmMain& main = shelltest::LoadMainWindowQuietly();
+    frmEmpty& menus = forms::Instance<frmEmpty>();
+    QStringList seen;
+    frmEmpty::PopupScript = [&](forms::Menu& menu, forms::Menu* defaultItem) {
+        seen << menu.Caption() + QStringLiteral("|") + (defaultItem ? defaultItem->Caption() : QString());
+        if (defaultItem)
+            defaultItem->Click();
+    };
+    main.MenuCalls.clear();
+    menus.Popup(main, menus.AlbumContextMenu, 10, 10, &menus.mnuAlbumRename);
+    menus.PopupAtMouse(main, menus.mnuRecord);
+    frmEmpty::PopupScript = nullptr;
+    EXPECT_EQ(seen, (QStringList{"AlbumContextMenu|Album &umbenennen...", "RecordMenu|"}));
+    EXPECT_EQ(main.MenuCalls, QStringList{"mnuAlbumRename"});
+}
