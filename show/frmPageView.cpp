@@ -98,6 +98,9 @@ void frmPageView::ChangedPhoto()
 
 void frmPageView::Form_Unload(int&)
 {
-    if (forms::IsLoaded<frmMain>())
-        forms::Instance<frmMain>().ApplyShowChanges();
+    if (!forms::IsLoaded<frmMain>())
+        return;
+    frmMain& main = forms::Instance<frmMain>();
+    if (main.EditMode)
+        main.ApplyShowChanges();
 }

@@ -5,6 +5,7 @@
 #include "core/modKorviGlobals.h"
 #include "platform/forms/Dialogs.h"
 #include "shell/QuietStart.h"
+#include "shell/frmBubble.h"
 #include "shell/frmEmpty.h"
 #include "shell/frmMain.h"
 #include "show/frmPresentation.h"
@@ -41,6 +42,10 @@ protected:
     }
     void TearDown() override
     {
+        // Help bubbles the commands asked for go with the test.
+        for (forms::Form* form : forms::LoadedForms())
+            if (dynamic_cast<frmBubble*>(form))
+                form->Unload();
         frmSound::ScriptedUser = nullptr;
         frmEmpty::PopupScript = nullptr;
         forms::Unload<frmPresentation>();

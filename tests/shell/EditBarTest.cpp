@@ -7,6 +7,7 @@
 #include "editing/frmSaveAs.h"
 #include "platform/forms/Dialogs.h"
 #include "shell/QuietStart.h"
+#include "shell/frmBubble.h"
 #include "shell/frmEmpty.h"
 #include "shell/frmMain.h"
 #include "show/frmPageView.h"
@@ -33,6 +34,10 @@ protected:
     }
     void TearDown() override
     {
+        // Help bubbles the commands asked for go with the test.
+        for (forms::Form* form : forms::LoadedForms())
+            if (dynamic_cast<frmBubble*>(form))
+                form->Unload();
         frmAlbSett::ScriptedUser = nullptr;
         frmSaveAs::ScriptedUser = nullptr;
         frmEmpty::PopupScript = nullptr;

@@ -3,6 +3,7 @@
 #include "core/CPhoto.h"
 #include "core/modKorviGlobals.h"
 #include "shell/QuietStart.h"
+#include "shell/frmBubble.h"
 #include "shell/frmMain.h"
 #include "show/frmPageView.h"
 #include "show/frmPresentation.h"
@@ -31,6 +32,10 @@ protected:
     }
     void TearDown() override
     {
+        // Help bubbles the commands asked for go with the test.
+        for (forms::Form* form : forms::LoadedForms())
+            if (dynamic_cast<frmBubble*>(form))
+                form->Unload();
         modKorvi::AppPath = savedAppPath_;
         forms::Unload<frmPresentation>();
         forms::Unload<frmPageView>();

@@ -6,6 +6,7 @@
 #include "editing/frmCD.h"
 #include "platform/sys/System.h"
 #include "shell/QuietStart.h"
+#include "shell/frmBubble.h"
 #include "shell/frmEmpty.h"
 #include "shell/frmMain.h"
 #include "show/frmPageView.h"
@@ -23,6 +24,10 @@ protected:
     void SetUp() override { main_ = &shelltest::LoadMainWindowQuietly(); }
     void TearDown() override
     {
+        // Help bubbles the commands asked for go with the test.
+        for (forms::Form* form : forms::LoadedForms())
+            if (dynamic_cast<frmBubble*>(form))
+                form->Unload();
         frmCD::ScriptedUser = nullptr;
         frmEmpty::PopupScript = nullptr;
         forms::Unload<frmPresentation>();
