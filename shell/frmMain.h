@@ -12,9 +12,9 @@
 #include "controls/ctlButton.h"
 #include "core/CStringStack.h"
 #include "core/GetIconModule.h"
-#include "editing/CCover.h"
 #include "display/QzPicView.h"
 #include "display/QzVidView.h"
+#include "editing/CCover.h"
 #include "gfx/COffScreenDC.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
@@ -281,7 +281,7 @@ public:
     forms::Label lblCoverTitle{this};
     forms::Label lblCoverComment{this};
     // Starts the introduction shortly after the first run's choice asked for it.
-    forms::Timer tmrShowIntro{this, 1000, false};
+    forms::Timer tmrShowIntro{this, 200, false};
     // Called by the start-up; written with the start-up lists, the tip of the
     // day and the window placement.
     void FillVideoSizes();
@@ -413,6 +413,14 @@ public:
     void picRegal_Resize();
     void Page1Refresh();
 
+    // ------------------------------------------------------------ settings dialog and shelf drawing
+    // (shell/frmSettings.cpp, library/frmMainRegalDraw.cpp)
+    // Opens the settings dialog modeless; the window stays disabled until it unloads.
+    void ShowSettings();
+    // Redraws the shelf view of the shown shelf (DoRefresh: bring it to the screen).
+    void DrawRegal(bool DoRefresh, bool AlsoIfOnCD = false);
+    int32_t DrawRegalCount = 0; // how often the shelf view was drawn
+
     // ------------------------------------------------------------ title bar, welcome bar, view and edit mode
     // (shell/frmMainTitleBar.cpp, shell/frmMainEditMode.cpp, library/frmMainLibraryNewAlbum.cpp)
     // Handlers of the title bar and the welcome bar.
@@ -444,13 +452,32 @@ public:
     bool EditModeSwitching = false;     // ChangeEditModeState runs
     int8_t PendingEditModeState = -1;   // a switch asked for meanwhile: 0 view, 1 edit, -1 none
 
-    // ------------------------------------------------------------ settings dialog and shelf drawing
-    // (shell/frmSettings.cpp, library/frmMainRegalDraw.cpp)
-    // Opens the settings dialog modeless; the window stays disabled until it unloads.
-    void ShowSettings();
-    // Redraws the shelf view of the shown shelf (DoRefresh: bring it to the screen).
-    void DrawRegal(bool DoRefresh, bool AlsoIfOnCD = false);
-    int32_t DrawRegalCount = 0; // how often the shelf view was drawn
+public:
+    // ------------------------------------------------------------ welcome page, splash, album view page
+    // (shell/frmMainWelcomePage.cpp, shell/frmIntro.cpp, shell/frmMainViewPage.cpp,
+    //  editing/frmMainEditCover.cpp)
+    int32_t WelcomeWidth = 0; // the welcome page's size at its last layout
+    int32_t WelcomeHeight = 0;
+    // The layouts of the welcome page and the album view page (picPage_Resize 3 and 2).
+    void LayoutWelcomePage();
+    void LayoutViewPage();
+    // The open album's cover design; null when none is loaded.
+    std::unique_ptr<CCover> AlbumCover;
+    // The icon bars of the view page and of the edit mode's cover preview.
+    std::unique_ptr<CShowOSD> ViewOSD;
+    std::unique_ptr<CShowOSD> EditOSD;
+    forms::PictureBox picOSD{&picPage[2]};
+    forms::PictureBox picEditOSD{&picCoverPreview};
+    forms::Timer tmrOSD{this, 30, false};
+    forms::Timer tmrEditOSD{this, 30, false};
+    // Hold the album's caption and comment with their font, colour and
+    // rectangle on the view page; never shown, their text is drawn into the page.
+    forms::Label lblAlbumCaption{&picPage[2]};
+    forms::Label lblAlbumComment{&picPage[2]};
+    // Sets up the two icon bars (start-up).
+    void InitOSDs();
+    // The view page's own controls: hidden labels, icon bar carriers (constructor).
+    void InitViewPageControls();
 
     // ------------------------------------------------------------ help launcher, context help and help bubbles
     // (shell/frmMainContextHelp.cpp, shell/frmMainBubbles.cpp; ShowCurStateBubbles above)
@@ -574,33 +601,6 @@ public:
     void picView_RedBorderChanged();
     int32_t GetAlbumsCount() const;
     QStringList EditCalls;
-
-public:
-    // ------------------------------------------------------------ welcome page, splash, album view page
-    // (shell/frmMainWelcomePage.cpp, shell/frmIntro.cpp, shell/frmMainViewPage.cpp,
-    //  editing/frmMainEditCover.cpp)
-    int32_t WelcomeWidth = 0; // the welcome page's size at its last layout
-    int32_t WelcomeHeight = 0;
-    // The layouts of the welcome page and the album view page (picPage_Resize 3 and 2).
-    void LayoutWelcomePage();
-    void LayoutViewPage();
-    // The open album's cover design; null when none is loaded.
-    std::unique_ptr<CCover> AlbumCover;
-    // The icon bars of the view page and of the edit mode's cover preview.
-    std::unique_ptr<CShowOSD> ViewOSD;
-    std::unique_ptr<CShowOSD> EditOSD;
-    forms::PictureBox picOSD{&picPage[2]};
-    forms::PictureBox picEditOSD{&picCoverPreview};
-    forms::Timer tmrOSD{this, 30, false};
-    forms::Timer tmrEditOSD{this, 30, false};
-    // Hold the album's caption and comment with their font, colour and
-    // rectangle on the view page; never shown, their text is drawn into the page.
-    forms::Label lblAlbumCaption{&picPage[2]};
-    forms::Label lblAlbumComment{&picPage[2]};
-    // Sets up the two icon bars (start-up).
-    void InitOSDs();
-    // The view page's own controls: hidden labels, icon bar carriers (constructor).
-    void InitViewPageControls();
 
 private:
     QString AlbumVersion = QStringLiteral("1.0");

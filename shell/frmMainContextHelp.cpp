@@ -66,7 +66,6 @@ void frmMain::tmrShowIntro_Timer()
 
 void frmMain::InitContextHelp()
 {
-    tmrShowIntro.SetInterval(200);
     tmrShowIntro.OnTimer = [this] { tmrShowIntro_Timer(); };
 
     // The help key of the control that last got the focus.

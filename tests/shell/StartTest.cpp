@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -224,10 +225,24 @@ TEST_F(EditorStart, FirstRunChoosesLibraryCopiesSamplesAndSecondRunDoesNot)
 
 TEST_F(EditorStart, FirstRunAskingForTheIntroductionStartsItsTimer)
 {
+    // A stand-in manual beside the program notes the topic it is started with.
+    const QString marker = home + QStringLiteral("/manual-args");
+    WriteFile(program + QStringLiteral("manuo"),
+              QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" > '%1'\n").arg(marker).toUtf8());
+    QFile::setPermissions(program + QStringLiteral("manuo"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
     AnswerWelcome([] { forms::Instance<frmWelcome>().Check1.SetValue(forms::vbChecked); });
     modKorvi::Main();
     ASSERT_EQ(welcomeShown, 1);
-    EXPECT_TRUE(forms::Instance<frmMain>().tmrShowIntro.Enabled());
+    // The introduction opens once, shortly after start-up.
+    for (int i = 0; i < 300 && !QFile::exists(marker); ++i) {
+        forms::DoEvents();
+        QThread::msleep(10);
+    }
+    QFile args(marker);
+    ASSERT_TRUE(args.open(QIODevice::ReadOnly));
+    EXPECT_EQ(args.readAll(), QByteArray("welcome\n"));
+    EXPECT_FALSE(forms::Instance<frmMain>().tmrShowIntro.Enabled());
 }
 
 TEST_F(EditorStart, LibraryInTheProgramFolderIsPresetOnlyWhenItHoldsSomething)
