@@ -26,14 +26,3 @@ void frmAlbSett::cmdCancel_Click()
 {
     Unload();
 }
-
-void frmAlbSett::ShowModal(forms::Form* owner)
-{
-    if (!ScriptedUser) {
-        Show(forms::vbModal, owner);
-        return;
-    }
-    ScriptedUser(*this);
-    if (Loaded())
-        Unload();
-}

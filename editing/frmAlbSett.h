@@ -3,11 +3,11 @@
 // itself and closes; the settings themselves come later.
 
 #include "platform/forms/Controls.h"
-#include "platform/forms/Form.h"
+#include "platform/forms/ModalDialog.h"
 
 #include <functional>
 
-class frmAlbSett : public forms::Form {
+class frmAlbSett : public forms::ModalDialog<frmAlbSett> {
 public:
     frmAlbSett();
 
@@ -19,9 +19,4 @@ public:
 
     void cmdOK_Click();
     void cmdCancel_Click();
-
-    // Shows the dialog modally above owner. While ScriptedUser is set (tests)
-    // it plays the user instead; a dialog it leaves open is cancelled afterwards.
-    void ShowModal(forms::Form* owner);
-    static inline std::function<void(frmAlbSett&)> ScriptedUser;
 };

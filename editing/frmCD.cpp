@@ -51,12 +51,3 @@ void frmCD::cmdCancel_Click()
     DlgBack_Search = false;
     Hide();
 }
-
-void frmCD::ShowModal(forms::Form* owner)
-{
-    if (!ScriptedUser) {
-        Show(forms::vbModal, owner);
-        return;
-    }
-    ScriptedUser(*this);
-}

@@ -4,12 +4,12 @@
 // cancels.
 
 #include "platform/forms/Controls.h"
-#include "platform/forms/Form.h"
+#include "platform/forms/ModalDialog.h"
 
 #include <QString>
 #include <functional>
 
-class frmCD : public forms::Form {
+class frmCD : public forms::ModalDialog<frmCD> {
 public:
     frmCD();
 
@@ -33,9 +33,4 @@ public:
     void cmdOK_Click();
     void cmdSearch_Click();
     void cmdCancel_Click();
-
-    // Shows the dialog modally above owner. While ScriptedUser is set (tests)
-    // it plays the user instead; a dialog it leaves open is cancelled afterwards.
-    void ShowModal(forms::Form* owner);
-    static inline std::function<void(frmCD&)> ScriptedUser;
 };

@@ -74,14 +74,3 @@ void frmNewAlbum::Command2_Click()
 {
     Unload();
 }
-
-void frmNewAlbum::ShowModal(forms::Form* owner)
-{
-    if (!ScriptedUser) {
-        Show(forms::vbModal, owner);
-        return;
-    }
-    ScriptedUser(*this);
-    if (Loaded())
-        Unload();
-}

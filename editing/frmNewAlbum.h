@@ -4,12 +4,12 @@
 // reads the DlgBack_ fields afterwards.
 
 #include "platform/forms/Controls.h"
-#include "platform/forms/Form.h"
+#include "platform/forms/ModalDialog.h"
 
 #include <QString>
 #include <functional>
 
-class frmNewAlbum : public forms::Form {
+class frmNewAlbum : public forms::ModalDialog<frmNewAlbum> {
 public:
     frmNewAlbum();
 
@@ -27,10 +27,4 @@ public:
     void txtNewName_Change();
     void Command1_Click();
     void Command2_Click();
-
-    // Shows the dialog modally above owner. While ScriptedUser is set (tests),
-    // it plays the user instead: it gets the dialog, sets the name and presses
-    // the buttons; a dialog it leaves open is cancelled afterwards.
-    void ShowModal(forms::Form* owner);
-    static inline std::function<void(frmNewAlbum&)> ScriptedUser;
 };

@@ -447,14 +447,3 @@ void frmSaveAs::btnHelp_Click()
 {
     modKorvi::ShowHelpTopic(HelpTopic());
 }
-
-void frmSaveAs::ShowModal(forms::Form* owner)
-{
-    if (!ScriptedUser) {
-        Show(forms::vbModal, owner);
-        return;
-    }
-    ScriptedUser(*this);
-    if (Loaded())
-        Unload();
-}

@@ -11,7 +11,7 @@
 #include "controls/ctlButton.h"
 #include "controls/ctlFolderTree.h"
 #include "platform/forms/Controls.h"
-#include "platform/forms/Form.h"
+#include "platform/forms/ModalDialog.h"
 #include "platform/forms/PictureBox.h"
 #include "platform/forms/TreeView.h"
 
@@ -45,7 +45,7 @@ private:
     void AddShelves(forms::Node& parent, const QString& folder, int depth);
 };
 
-class frmSaveAs : public forms::Form {
+class frmSaveAs : public forms::ModalDialog<frmSaveAs> {
 public:
     frmSaveAs();
     ~frmSaveAs() override;
@@ -108,11 +108,6 @@ public:
     // The name cleaned as typing cleans it: each of | > < ? : / \ * and the
     // double quote becomes "-".
     static QString CleanName(const QString& Name);
-
-    // Shows the dialog modally above owner. While ScriptedUser is set (tests),
-    // it plays the user instead; a dialog it leaves open is cancelled.
-    void ShowModal(forms::Form* owner);
-    static inline std::function<void(frmSaveAs&)> ScriptedUser;
 
 private:
     // Saves unsaved changes into the album's own file when the user wants

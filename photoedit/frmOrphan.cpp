@@ -20,7 +20,6 @@ constexpr int kInnerWidth = 484;
 constexpr int kInnerHeight = 440;
 const gdi::COLORREF kLinkColor = gdi::RGB(0, 0, 128);
 
-
 bool IsThumbsDb(const QString& name)
 {
     return name.compare(QLatin1String("thumbs.db"), Qt::CaseInsensitive) == 0;
@@ -213,17 +212,6 @@ void frmOrphan::lblHelpLink_Click()
     modKorvi::ShowHelpTopic(QStringLiteral("usage_photofld"));
 }
 
-void frmOrphan::ShowModal(forms::Form* owner)
-{
-    if (!ScriptedUser) {
-        Show(forms::vbModal, owner);
-        return;
-    }
-    ScriptedUser(*this);
-    if (Loaded())
-        forms::Unload(*this);
-}
-
 // ---------------------------------------------------------------- the files offered and their removal
 
 QStringList frmOrphan::ListOrphanFiles(const QString& PhotosFolder, const QStringList& UsedPaths,
@@ -256,7 +244,8 @@ QStringList frmOrphan::ListOrphanFiles(const QString& PhotosFolder, const QStrin
         if (entry.name.startsWith(u'.') || IsThumbsDb(entry.name))
             continue;
         ++Total;
-        if (used.contains(modKorvi::ComparablePath(entry.path).toLower()) || moved.contains(entry.name.toLower()))
+        if (used.contains(modKorvi::ComparablePath(entry.path).toLower()) ||
+            moved.contains(entry.name.toLower()))
             continue;
         result.append(entry.path);
     }

@@ -10,7 +10,7 @@
 
 #include "controls/ctlButton.h"
 #include "platform/forms/Controls.h"
-#include "platform/forms/Form.h"
+#include "platform/forms/ModalDialog.h"
 #include "platform/forms/PictureBox.h"
 #include "platform/forms/TreeView.h"
 
@@ -21,7 +21,7 @@
 
 class CStringStack;
 
-class frmOrphan : public forms::Form {
+class frmOrphan : public forms::ModalDialog<frmOrphan> {
 public:
     frmOrphan();
     ~frmOrphan() override;
@@ -60,11 +60,6 @@ public:
     void cmdCancel_Click();
     void btnHelp_Click();
     void lblHelpLink_Click();
-
-    // Shows the dialog modally above owner. While ScriptedUser is set (tests),
-    // it plays the user instead; a dialog it leaves open is cancelled.
-    void ShowModal(forms::Form* owner = nullptr);
-    static inline std::function<void(frmOrphan&)> ScriptedUser;
 
     // The files of PhotosFolder (no sub-folders) that are offered for
     // removal, in name order as full paths: not beginning with ".", not

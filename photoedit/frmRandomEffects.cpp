@@ -81,14 +81,3 @@ void frmRandomEffects::cmdCancel_Click()
 {
     Unload();
 }
-
-void frmRandomEffects::ShowModal(forms::Form* owner)
-{
-    if (!ScriptedUser) {
-        Show(forms::vbModal, owner);
-        return;
-    }
-    ScriptedUser(*this);
-    if (Loaded())
-        Unload();
-}

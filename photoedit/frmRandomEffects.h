@@ -6,11 +6,11 @@
 
 #include "controls/ctlButton.h"
 #include "platform/forms/Controls.h"
-#include "platform/forms/Form.h"
+#include "platform/forms/ModalDialog.h"
 
 #include <functional>
 
-class frmRandomEffects : public forms::Form {
+class frmRandomEffects : public forms::ModalDialog<frmRandomEffects> {
 public:
     frmRandomEffects();
 
@@ -24,9 +24,4 @@ public:
     void cmdSelAll_Click();
     void cmdOK_Click();
     void cmdCancel_Click();
-
-    // Shows the dialog modally above owner. While ScriptedUser is set (tests),
-    // it plays the user instead; a dialog it leaves open is cancelled.
-    void ShowModal(forms::Form* owner = nullptr);
-    static inline std::function<void(frmRandomEffects&)> ScriptedUser;
 };

@@ -12,7 +12,6 @@ namespace {
 constexpr int kInnerWidth = 470;
 constexpr int kInnerHeight = 372;
 
-
 } // namespace
 
 frmSavePicSet::frmSavePicSet()
@@ -176,11 +175,5 @@ void frmSavePicSet::btnHelp_Click()
 void frmSavePicSet::ShowModal(forms::Form* owner)
 {
     ApplyUseOriginal();
-    if (!ScriptedUser) {
-        Show(forms::vbModal, owner);
-        return;
-    }
-    ScriptedUser(*this);
-    if (Loaded())
-        forms::Unload(*this);
+    ModalDialog::ShowModal(owner);
 }

@@ -8,14 +8,14 @@
 
 #include "controls/ctlButton.h"
 #include "platform/forms/Controls.h"
-#include "platform/forms/Form.h"
+#include "platform/forms/ModalDialog.h"
 #include "platform/forms/PictureBox.h"
 
 #include <array>
 #include <cstdint>
 #include <functional>
 
-class frmSavePicSet : public forms::Form {
+class frmSavePicSet : public forms::ModalDialog<frmSavePicSet> {
 public:
     frmSavePicSet();
     ~frmSavePicSet() override;
@@ -57,10 +57,8 @@ public:
     void btnCancel_Click();
     void btnHelp_Click();
 
-    // Shows the dialog modally above owner. While ScriptedUser is set (tests),
-    // it plays the user instead; a dialog it leaves open is cancelled.
+    // Shows the dialog modally above owner (see forms::ModalDialog).
     void ShowModal(forms::Form* owner = nullptr);
-    static inline std::function<void(frmSavePicSet&)> ScriptedUser;
 
 private:
     void DrawWindowIcon();

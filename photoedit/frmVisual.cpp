@@ -116,14 +116,3 @@ void frmVisual::cmdCancel_Click()
 {
     Unload();
 }
-
-void frmVisual::ShowModal(forms::Form* owner)
-{
-    if (!ScriptedUser) {
-        Show(forms::vbModal, owner);
-        return;
-    }
-    ScriptedUser(*this);
-    if (Loaded())
-        Unload();
-}

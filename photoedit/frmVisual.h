@@ -7,11 +7,11 @@
 // transitions' exclusions at once; Cancel changes nothing.
 
 #include "platform/forms/Controls.h"
-#include "platform/forms/Form.h"
+#include "platform/forms/ModalDialog.h"
 
 #include <functional>
 
-class frmVisual : public forms::Form {
+class frmVisual : public forms::ModalDialog<frmVisual> {
 public:
     frmVisual();
 
@@ -36,11 +36,6 @@ public:
     // comes later; until then every effect is chosen.
     void Analyse();
     int32_t AnalyseCount = 0; // how often Analyse ran
-
-    // Shows the dialog modally above owner. While ScriptedUser is set (tests),
-    // it plays the user instead; a dialog it leaves open is cancelled.
-    void ShowModal(forms::Form* owner = nullptr);
-    static inline std::function<void(frmVisual&)> ScriptedUser;
 
     // The transitions that count as complicated.
     static constexpr int32_t ComplicatedEffects[] = {28, 29, 31, 32, 33, 34};

@@ -2,6 +2,7 @@
 // the album or the program, and the manual.
 
 #include "core/CPhoto.h"
+#include "platform/forms/Constants.h"
 #include "shell/frmMain.h"
 #include "shell/modKorviHelp.h"
 #include "show/frmPageView.h"
@@ -9,29 +10,8 @@
 
 namespace {
 
-enum : int {
-    vbKeyBack = 8,
-    vbKeyReturn = 13,
-    vbKeySpace = 32,
-    vbKeyPageUp = 33,
-    vbKeyPageDown = 34,
-    vbKeyEnd = 35,
-    vbKeyHome = 36,
-    vbKeyLeft = 37,
-    vbKeyUp = 38,
-    vbKeyRight = 39,
-    vbKeyDown = 40,
-    vbKeyAdd = 107,
-    vbKeySubtract = 109,
-    vbKeyF1 = 112,
-    vbKeyF4 = 115,
-    vbKeyF5 = 116,
-    vbKeyF6 = 117,
-    vbKeyF7 = 118,
-    vbKeyPlus = 187,
-    vbKeyMinus = 189,
-};
-enum : int { ShiftOnly = 1, CtrlOnly = 2, AltOnly = 4 };
+// The plus and minus keys of the main keyboard (the number pad has its own).
+enum : int { vbKeyOemPlus = 187, vbKeyOemMinus = 189 };
 
 } // namespace
 
@@ -49,23 +29,23 @@ void frmMain::Form_KeyDown(int& KeyCode, int Shift)
 
     const int32_t items = int32_t(modAlsoInViewer::Photos.size()) - 1;
     switch (KeyCode) {
-    case vbKeyF4:
-        if (Shift == AltOnly)
+    case forms::vbKeyF4:
+        if (Shift == forms::vbAltMask)
             Unload();
-        else if (Shift == CtrlOnly && (SelPage == 1 || SelPage == 2))
+        else if (Shift == forms::vbCtrlMask && (SelPage == 1 || SelPage == 2))
             CloseAlbum(false, false);
         return;
-    case vbKeyF1:
-        if (Shift == CtrlOnly)
+    case forms::vbKeyF1:
+        if (Shift == forms::vbCtrlMask)
             modKorvi::ShowHelpTopic(QStringLiteral("start"), false);
         else
             ContextHelp();
         return;
-    case vbKeyF5:
-        if (Shift == CtrlOnly) {
+    case forms::vbKeyF5:
+        if (Shift == forms::vbCtrlMask) {
             if (EditMode && SelPage == 1 && CurrentRegisterPage == 1 && Album_MarkedPhoto > 0)
                 PhotoPreview();
-        } else if (Shift == ShiftOnly) {
+        } else if (Shift == forms::vbShiftMask) {
             if (EditMode && SelPage == 1)
                 StartShow(1, false, false);
         } else if (EditMode) {
@@ -74,7 +54,7 @@ void frmMain::Form_KeyDown(int& KeyCode, int Shift)
                 ShowPage(0);
         }
         return;
-    case vbKeyF6:
+    case forms::vbKeyF6:
         if (!EditMode) {
             ChangeEditModeState(true);
             if (SelPage == 3) {
@@ -83,32 +63,32 @@ void frmMain::Form_KeyDown(int& KeyCode, int Shift)
             }
         }
         return;
-    case vbKeyF7:
+    case forms::vbKeyF7:
         ChangeEditModeState(!EditMode);
         return;
-    case vbKeyReturn:
+    case forms::vbKeyReturn:
         if (SelPage == 2) {
             StartPresentation(1, false, false, true);
             KeyCode = 0;
         }
         return;
-    case vbKeySpace:
-    case vbKeyPageDown:
-    case vbKeyHome:
-    case vbKeyRight:
-    case vbKeyDown:
-    case vbKeyAdd:
-    case vbKeyPlus:
+    case forms::vbKeySpace:
+    case forms::vbKeyPageDown:
+    case forms::vbKeyHome:
+    case forms::vbKeyRight:
+    case forms::vbKeyDown:
+    case forms::vbKeyAdd:
+    case vbKeyOemPlus:
         if (SelPage == 2)
             StartPresentation(1, false, false, true);
         return;
-    case vbKeyBack:
-    case vbKeyPageUp:
-    case vbKeyEnd:
-    case vbKeyLeft:
-    case vbKeyUp:
-    case vbKeySubtract:
-    case vbKeyMinus:
+    case forms::vbKeyBack:
+    case forms::vbKeyPageUp:
+    case forms::vbKeyEnd:
+    case forms::vbKeyLeft:
+    case forms::vbKeyUp:
+    case forms::vbKeySubtract:
+    case vbKeyOemMinus:
         if (SelPage == 2)
             StartPresentation(items, true, false, true);
         return;

@@ -18,14 +18,3 @@ void frmSound::cmdClose_Click()
 {
     Unload();
 }
-
-void frmSound::ShowModal(forms::Form* owner)
-{
-    if (!ScriptedUser) {
-        Show(forms::vbModal, owner);
-        return;
-    }
-    ScriptedUser(*this);
-    if (Loaded())
-        Unload();
-}

@@ -3,11 +3,11 @@
 // shows itself and closes; the sound settings come later.
 
 #include "platform/forms/Controls.h"
-#include "platform/forms/Form.h"
+#include "platform/forms/ModalDialog.h"
 
 #include <functional>
 
-class frmSound : public forms::Form {
+class frmSound : public forms::ModalDialog<frmSound> {
 public:
     frmSound();
 
@@ -15,9 +15,4 @@ public:
     forms::CommandButton cmdClose;
 
     void cmdClose_Click();
-
-    // Shows the dialog modally above owner. While ScriptedUser is set (tests)
-    // it plays the user instead; a dialog it leaves open is closed afterwards.
-    void ShowModal(forms::Form* owner);
-    static inline std::function<void(frmSound&)> ScriptedUser;
 };
