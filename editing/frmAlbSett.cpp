@@ -1,9 +1,11 @@
 #include "editing/frmAlbSett.h"
+#include "shell/modKorviHelp.h"
 
 frmAlbSett::frmAlbSett()
     : lblInfo(this, QStringLiteral("Einstellungen des Albums")), cmdOK(this, QStringLiteral("OK")),
       cmdCancel(this, QStringLiteral("Abbrechen"))
 {
+    KeyPreview = true;
     SetCaption(QStringLiteral("Albumeinstellungen"));
     SetBorderStyle(forms::vbFixedDialog);
     Move(0, 0, 360, 130);
@@ -25,4 +27,9 @@ void frmAlbSett::cmdOK_Click()
 void frmAlbSett::cmdCancel_Click()
 {
     Unload();
+}
+
+void frmAlbSett::Form_KeyDown(int& KeyCode, int Shift)
+{
+    modKorvi::HelpKeyDown(KeyCode, Shift, QStringLiteral("usage_albsettings"));
 }

@@ -9,6 +9,8 @@
 
 class frmAlbSett : public forms::ModalDialog<frmAlbSett> {
 public:
+    // F1 opens the manual at the dialog's topic.
+    void Form_KeyDown(int& KeyCode, int Shift) override;
     frmAlbSett();
 
     forms::Label lblInfo;

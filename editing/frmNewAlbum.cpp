@@ -1,4 +1,5 @@
 #include "editing/frmNewAlbum.h"
+#include "shell/modKorviHelp.h"
 
 #include "core/modAlsoInViewer.h"
 #include "core/modKorviPaths.h"
@@ -8,6 +9,7 @@ frmNewAlbum::frmNewAlbum()
     : lblAlbumName(this, QStringLiteral("Geben Sie hier einen Namen für das neue Album ein:")),
       txtNewName(this), Command1(this, QStringLiteral("OK")), Command2(this, QStringLiteral("Abbrechen"))
 {
+    KeyPreview = true;
     SetCaption(QStringLiteral("Neues Album"));
     SetBorderStyle(forms::vbFixedDialog);
     Move(0, 0, 420, 150);
@@ -73,4 +75,9 @@ void frmNewAlbum::Command1_Click()
 void frmNewAlbum::Command2_Click()
 {
     Unload();
+}
+
+void frmNewAlbum::Form_KeyDown(int& KeyCode, int Shift)
+{
+    modKorvi::HelpKeyDown(KeyCode, Shift, QStringLiteral("usage_newalb"));
 }

@@ -11,6 +11,8 @@
 
 class frmNewAlbum : public forms::ModalDialog<frmNewAlbum> {
 public:
+    // F1 opens the manual at the dialog's topic.
+    void Form_KeyDown(int& KeyCode, int Shift) override;
     frmNewAlbum();
 
     forms::Label lblAlbumName;

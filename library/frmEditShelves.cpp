@@ -1,4 +1,5 @@
 #include "library/frmEditShelves.h"
+#include "shell/modKorviHelp.h"
 
 #include "core/modKorviGlobals.h"
 #include "platform/shell/Folders.h"
@@ -42,6 +43,7 @@ void QzKoShelves::Delete(forms::Node* Node)
 
 frmEditShelves::frmEditShelves()
 {
+    KeyPreview = true;
     SetCaption(QStringLiteral("Regale verwalten"));
     SetBorderStyle(forms::vbFixedDialog);
     Move(0, 0, 420, 460);
@@ -69,4 +71,9 @@ void frmEditShelves::Form_Unload(int&)
     main.ShowFlickerFree();
     main.picPage_Resize(0);
     main.HideFlickerFree();
+}
+
+void frmEditShelves::Form_KeyDown(int& KeyCode, int Shift)
+{
+    modKorvi::HelpKeyDown(KeyCode, Shift, QStringLiteral("usage_editshelves"));
 }

@@ -27,6 +27,8 @@ public:
 
 class frmEditShelves : public forms::Form {
 public:
+    // F1 opens the manual at the dialog's topic.
+    void Form_KeyDown(int& KeyCode, int Shift) override;
     frmEditShelves();
     ~frmEditShelves() override;
 

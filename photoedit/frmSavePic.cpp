@@ -1,4 +1,5 @@
 #include "photoedit/frmSavePic.h"
+#include "shell/modKorviHelp.h"
 
 #include "core/CPhoto.h"
 #include "core/modAlsoInViewer.h"
@@ -42,6 +43,7 @@ constexpr int64_t kMaxPixels = int64_t(256) * 1024 * 1024;
 frmSavePic::frmSavePic()
     : Label1(this, QStringLiteral("Die Bearbeitungen der Photos werden gespeichert...")), ProgBar(this)
 {
+    KeyPreview = true;
     SetCaption(QStringLiteral("Speichern"));
     SetBorderStyle(forms::vbFixedDialog);
     Move(0, 0, 380, 96);
@@ -214,4 +216,9 @@ QString frmSavePic::Save(CPhoto& Photo, int32_t Settings, int32_t PicFormat, int
     picSave.Free();
     picSave2.Free();
     return result;
+}
+
+void frmSavePic::Form_KeyDown(int& KeyCode, int Shift)
+{
+    modKorvi::HelpKeyDown(KeyCode, Shift, QStringLiteral("usage_storeedits"));
 }

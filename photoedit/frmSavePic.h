@@ -17,6 +17,8 @@ class CPhoto;
 
 class frmSavePic : public forms::Form {
 public:
+    // F1 opens the manual at the dialog's topic.
+    void Form_KeyDown(int& KeyCode, int Shift) override;
     frmSavePic();
     ~frmSavePic() override;
 

@@ -1,4 +1,5 @@
 #include "photoedit/frmVisual.h"
+#include "shell/modKorviHelp.h"
 
 #include "core/modAlsoInViewer.h"
 #include "core/modKorviEffects.h"
@@ -42,6 +43,7 @@ frmVisual::frmVisual()
       chkComplicatedEffects(this, QStringLiteral("Aufwendige Überblendeffekte verwenden")),
       cmdOK(this, QStringLiteral("OK")), cmdCancel(this, QStringLiteral("Abbrechen"))
 {
+    KeyPreview = true;
     SetCaption(QStringLiteral("Visuelle Effekte"));
     SetBorderStyle(forms::vbFixedDialog);
     Move(0, 0, 380, 340);
@@ -115,4 +117,9 @@ void frmVisual::cmdOK_Click()
 void frmVisual::cmdCancel_Click()
 {
     Unload();
+}
+
+void frmVisual::Form_KeyDown(int& KeyCode, int Shift)
+{
+    modKorvi::HelpKeyDown(KeyCode, Shift, QStringLiteral("usage_visual"));
 }

@@ -13,6 +13,8 @@
 
 class frmVisual : public forms::ModalDialog<frmVisual> {
 public:
+    // F1 opens the manual at the dialog's topic.
+    void Form_KeyDown(int& KeyCode, int Shift) override;
     frmVisual();
 
     forms::CheckBox chkShadows;

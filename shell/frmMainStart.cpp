@@ -21,6 +21,7 @@
 #include "shell/frmIntro.h"
 #include "shell/frmMain.h"
 #include "shell/frmWelcome.h"
+#include "shell/modKorviHelp.h"
 #include "shell/modKorviSettings.h"
 #include "shell/modKorviStart.h"
 
@@ -281,7 +282,8 @@ void frmMain::Form_QueryUnload(int& Cancel, int /*UnloadMode*/)
 
 void frmMain::Form_Unload(int& /*Cancel*/)
 {
-    // 1. (The help bubbles' skin is released with the bubbles.)
+    // 1.
+    modKorvi::BubbleSkin.reset();
     UndoList.Clear();
     RedoList.Clear();
 

@@ -1,9 +1,11 @@
 #include "show/frmSound.h"
+#include "shell/modKorviHelp.h"
 
 frmSound::frmSound()
     : lblInfo(this, QStringLiteral("Sound des ausgewählten Photos")),
       cmdClose(this, QStringLiteral("Schließen"))
 {
+    KeyPreview = true;
     SetCaption(QStringLiteral("Sound"));
     SetBorderStyle(forms::vbFixedDialog);
     Move(0, 0, 320, 120);
@@ -17,4 +19,9 @@ frmSound::frmSound()
 void frmSound::cmdClose_Click()
 {
     Unload();
+}
+
+void frmSound::Form_KeyDown(int& KeyCode, int Shift)
+{
+    modKorvi::HelpKeyDown(KeyCode, Shift, QStringLiteral("usage_edit_sound"));
 }

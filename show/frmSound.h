@@ -9,6 +9,8 @@
 
 class frmSound : public forms::ModalDialog<frmSound> {
 public:
+    // F1 opens the manual at the dialog's topic.
+    void Form_KeyDown(int& KeyCode, int Shift) override;
     frmSound();
 
     forms::Label lblInfo;

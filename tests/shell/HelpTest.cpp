@@ -1,10 +1,16 @@
 // The manual launcher, the dialogs' help key and the main window's context help.
 #include "core/modKorviGlobals.h"
 #include "display/QzPicView.h"
+#include "editing/frmAlbSett.h"
+#include "editing/frmNewAlbum.h"
+#include "library/frmEditShelves.h"
+#include "photoedit/frmSavePic.h"
+#include "photoedit/frmVisual.h"
 #include "platform/forms/Constants.h"
 #include "platform/forms/Dialogs.h"
 #include "shell/frmMain.h"
 #include "shell/modKorviHelp.h"
+#include "show/frmSound.h"
 #include "support/TestHome.h"
 
 #include <QDeadlineTimer>
@@ -118,6 +124,35 @@ TEST_F(FakeManual, HelpKeyOfADialogAnswersF1Only)
     EXPECT_TRUE(modKorvi::HelpKeyDown(key, 0, QStringLiteral("usage_settings")));
     EXPECT_EQ(key, 0); // swallowed
     EXPECT_EQ(StartedWith(), QStringList{QStringLiteral("usage_settings")});
+}
+
+TEST_F(FakeManual, EachDialogOpensItsOwnTopicOnF1)
+{
+    InstallManual();
+    frmNewAlbum newAlbum;
+    frmSavePic savePic;
+    frmAlbSett albumSettings;
+    frmEditShelves shelves;
+    frmVisual visual;
+    frmSound sound;
+    const struct {
+        forms::Form* dialog;
+        const char* topic;
+    } cases[] = {
+        {&newAlbum, "usage_newalb"},
+        {&savePic, "usage_storeedits"},
+        {&albumSettings, "usage_albsettings"},
+        {&shelves, "usage_editshelves"},
+        {&visual, "usage_visual"},
+        {&sound, "usage_edit_sound"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_TRUE(c.dialog->KeyPreview) << c.topic;
+        int key = forms::vbKeyF1;
+        c.dialog->Form_KeyDown(key, 0);
+        EXPECT_EQ(key, 0) << c.topic;
+        EXPECT_EQ(StartedWith(), QStringList{QLatin1String(c.topic)});
+    }
 }
 
 // ---------------------------------------------------------------- the main window
