@@ -68,14 +68,24 @@ void frmMain::SizeThumbnailStrip()
     picThumbnails.Move(0, 0, 900, std::max(1, rows) * 90);
 }
 
+// The undo and redo items of the album edit bar (12 and 13) look pressed
+// while there is nothing to undo or redo.
 void frmMain::ChangeUndoState()
 {
     UndoEnabled = modKorvi::UndoList.Count() >= 1;
+    if (AlbEditBar.ObjCount() >= 12) {
+        AlbEditBar.SetObjPressed(12, !UndoEnabled);
+        AlbEditBar.DrawObj(12);
+    }
 }
 
 void frmMain::ChangeRedoState()
 {
     RedoEnabled = modKorvi::RedoList.Count() >= 1;
+    if (AlbEditBar.ObjCount() >= 13) {
+        AlbEditBar.SetObjPressed(13, !RedoEnabled);
+        AlbEditBar.DrawObj(13);
+    }
 }
 
 void frmMain::ReloadTitlePage()

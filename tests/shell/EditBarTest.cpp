@@ -191,12 +191,19 @@ TEST_F(EditBar, CommandsSaveSetUpUndoRedoAndStartTheShow)
     // Undo and redo change the album.
     modKorvi::AddUndoProp(1, QStringLiteral("Caption"), true);
     modAlsoInViewer::Photos[1]->Caption = QStringLiteral("Neu");
+    M().SetEditBarItems(false, false);
+    EXPECT_FALSE(M().AlbEditBar.ObjPressed(12));
     M().AlbEditBar_ItmClick(12, QStringLiteral("Undo"));
     EXPECT_EQ(modAlsoInViewer::Photos[1]->Caption, QStringLiteral("Bild 1"));
     EXPECT_EQ(modKorvi::UndoList.Count(), 0);
+    // The bar shows at once that there is nothing left to undo but something to redo.
+    EXPECT_TRUE(M().AlbEditBar.ObjPressed(12));
+    EXPECT_FALSE(M().AlbEditBar.ObjPressed(13));
     M().AlbEditBar_ItmClick(13, QStringLiteral("REDO"));
     EXPECT_EQ(modAlsoInViewer::Photos[1]->Caption, QStringLiteral("Neu"));
     EXPECT_EQ(modKorvi::RedoList.Count(), 0);
+    EXPECT_FALSE(M().AlbEditBar.ObjPressed(12));
+    EXPECT_TRUE(M().AlbEditBar.ObjPressed(13));
 
     // Start show: the presentation from the first item, checks included.
     M().Album_ShowMode = 1;
