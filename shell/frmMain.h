@@ -493,6 +493,8 @@ public:
     bool ShowStateBubblesBusy = false; // a bubble sequence runs
     // The bubbles of State for the window's current layout, in showing order.
     std::vector<modKorvi::HelpBubble> StateBubbleList(int32_t State);
+    // The point of the welcome bar that the introduction bubble touches.
+    QPoint WelcomeIntroAnchor() const;
     // A new bubble pointing at (XPos, YPos) of this window.
     void ShowBubble(int32_t Align, int32_t XPos, int32_t YPos, const QString& Title, const QString& Text,
                     int32_t ArrowPos);

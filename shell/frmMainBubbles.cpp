@@ -119,6 +119,16 @@ void frmMain::ShowBubble(int32_t Align, int32_t XPos, int32_t YPos, const QStrin
     frmBubble::Create().Init(this, Align, XPos, YPos, Title, Text, ArrowPos);
 }
 
+// Where the introduction bubble points on the welcome bar: the middle of
+// the top edge of its introduction button (object 11).
+QPoint frmMain::WelcomeIntroAnchor() const
+{
+    const auto src = WelcomeBar.ObjCount() >= 11 ? WelcomeBar.ObjSrc(11) : nullptr;
+    if (!src)
+        return QPoint(516, 24);
+    return QPoint(WelcomeBar.ObjLeft(11) + src->Width / 2, WelcomeBar.ObjTop(11) + 4);
+}
+
 std::vector<HelpBubble> frmMain::StateBubbleList(int32_t State)
 {
     // The layout the anchors are read from, in pixels of the window.
@@ -152,7 +162,9 @@ std::vector<HelpBubble> frmMain::StateBubbleList(int32_t State)
                                        "hier mit Tipps und Hilfestellungen angezeigt."),
                         QStringLiteral("Klicken Sie irgendwo, um die Sprechblasen auszublenden. Sie können "
                                        "jederzeit auf diesen Button klicken, um sie wieder anzuzeigen.")}));
-        add(P3.Left() + welcomeBar.Left() + 516, P3.Top() + welcomeBar.Top() + 24, 3, 2,
+        // The arrow touches the top edge of the bar's introduction button.
+        add(P3.Left() + welcomeBar.Left() + WelcomeIntroAnchor().x(),
+            P3.Top() + welcomeBar.Top() + WelcomeIntroAnchor().y(), 3, 2,
             QStringLiteral("Starten Sie jetzt die Einführung!"),
             QStringLiteral(
                 "Um sich mit den Funktionen von Tesmo Korvi vertraut zu machen, empfehlen wir Ihnen, jetzt "

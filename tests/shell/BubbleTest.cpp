@@ -300,11 +300,19 @@ TEST_F(BubbleStates, EveryStateHasItsBubbles)
 
 TEST_F(BubbleStates, AnchorsFollowTheLayout)
 {
+    F().LoadDesignBars();
     ASSERT_EQ(F().ScaleWidth(), 1024);
     const auto welcome = F().StateBubbleList(1);
     EXPECT_EQ(welcome[0].X, 880);
     EXPECT_EQ(welcome[0].Y, F().TitleBar.hwnd().Height() - 3);
-    EXPECT_EQ(welcome[1].X, F().picPage[3].Left() + F().WelcomeBar.hwnd().Left() + 516);
+    // The introduction bubble touches the top of the welcome bar's introduction button.
+    const int32_t introLeft =
+        F().picPage[3].Left() + F().WelcomeBar.hwnd().Left() + F().WelcomeBar.ObjLeft(11);
+    ASSERT_TRUE(F().WelcomeBar.ObjSrc(11));
+    EXPECT_GT(welcome[1].X, introLeft);
+    EXPECT_LT(welcome[1].X, introLeft + F().WelcomeBar.ObjSrc(11)->Width);
+    EXPECT_EQ(welcome[1].Y,
+              F().picPage[3].Top() + F().WelcomeBar.hwnd().Top() + F().WelcomeBar.ObjTop(11) + 4);
     EXPECT_EQ(welcome[1].Arrow, 2);
     const auto albumView = F().StateBubbleList(4);
     EXPECT_EQ(albumView[2].X, 778);
