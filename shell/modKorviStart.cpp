@@ -1,5 +1,6 @@
 #include "shell/modKorviStart.h"
 
+#include "core/modKorviGlobals.h"
 #include "platform/forms/Form.h"
 #include "platform/sys/ProgramFolder.h"
 #include "platform/sys/System.h"
@@ -45,6 +46,9 @@ QString TempFolder()
 
 void Main()
 {
+    // The program folder is known before the window is made: its own
+    // buttons already draw from the skin that lies there.
+    AppPath = StartProgramFolder();
     // Referring to the window loads it: its load handler does the start-up.
     frmMain& main = forms::Instance<frmMain>();
     main.Show();

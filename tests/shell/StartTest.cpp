@@ -9,6 +9,8 @@
 #include "platform/forms/Application.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Form.h"
+#include "platform/gdi/Gdi.h"
+#include "platform/gdi/Picture.h"
 #include "shell/frmEmpty.h"
 #include "shell/frmMain.h"
 #include "shell/frmWelcome.h"
@@ -229,7 +231,8 @@ TEST_F(EditorStart, FirstRunAskingForTheIntroductionStartsItsTimer)
     const QString marker = home + QStringLiteral("/manual-args");
     WriteFile(program + QStringLiteral("manuo"),
               QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" > '%1'\n").arg(marker).toUtf8());
-    QFile::setPermissions(program + QStringLiteral("manuo"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile::setPermissions(program + QStringLiteral("manuo"),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
     AnswerWelcome([] { forms::Instance<frmWelcome>().Check1.SetValue(forms::vbChecked); });
     modKorvi::Main();
@@ -243,6 +246,24 @@ TEST_F(EditorStart, FirstRunAskingForTheIntroductionStartsItsTimer)
     ASSERT_TRUE(args.open(QIODevice::ReadOnly));
     EXPECT_EQ(args.readAll(), QByteArray("welcome\n"));
     EXPECT_FALSE(forms::Instance<frmMain>().tmrShowIntro.Enabled());
+}
+
+TEST_F(EditorStart, FirstRunDialogsButtonsDrawFromTheProgramsSkin)
+{
+    QFile::copy(testsupport::ProgramDataDir() + QStringLiteral("buttons.kxg"),
+                program + QStringLiteral("buttons.kxg"));
+    const QImage skin = gdi::ReadPictureFile(program + QStringLiteral("buttons.kxg")).image;
+    ASSERT_FALSE(skin.isNull());
+    const QRgb normal = skin.pixel(40, 3 * 34 + 17); // middle of the normal cell
+    QRgb shown = 0;
+    AnswerWelcome([&] {
+        forms::PictureBox& buttons = forms::Instance<frmEmpty>().picButtons;
+        const gdi::COLORREF c = gdi::GetPixel(buttons.hDC(), 40, 3 * 34 + 17);
+        shown = qRgb(gdi::GetRValue(c), gdi::GetGValue(c), gdi::GetBValue(c));
+    });
+    modKorvi::Main();
+    ASSERT_EQ(welcomeShown, 1);
+    EXPECT_EQ(shown, normal | 0xFF000000u);
 }
 
 TEST_F(EditorStart, LibraryInTheProgramFolderIsPresetOnlyWhenItHoldsSomething)
