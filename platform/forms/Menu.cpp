@@ -130,7 +130,8 @@ void Menu::Apply(const Menu* defaultItem)
 {
     QAction* a = action_.get();
     a->setSeparator(IsSeparator());
-    a->setText(caption_);
+    // A separator with a text would be drawn as a section heading.
+    a->setText(IsSeparator() ? QString() : caption_);
     a->setCheckable(checked_);
     a->setChecked(checked_);
     a->setEnabled(enabled_);

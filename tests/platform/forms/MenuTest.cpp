@@ -62,6 +62,8 @@ TEST(Menu, ItemsShowKeyTextsChecksAndHideHiddenOnes)
     EXPECT_TRUE(actions[2]->isChecked());
     EXPECT_FALSE(actions[0]->isChecked());
     EXPECT_FALSE(actions[3]->isEnabled());
+    // A separator carries no text, which would turn it into a section heading.
+    EXPECT_TRUE(actions[1]->text().isEmpty());
     // Changes show the next time the menu opens.
     form.mnuFileHidden.SetVisible(true);
     form.mnuFileAuto.SetChecked(false);
