@@ -154,6 +154,23 @@ std::vector<HelpBubble> frmMain::StateBubbleList(int32_t State)
         list.push_back(HelpBubble{Align, X, Y, Title, Text, Arrow});
     };
 
+    // The decoration objects below the shelf list: the open chooser, or the
+    // switch that opens it.
+    auto addFolderObjectList = [&] {
+        add(100, H - 100, 4, 0, QStringLiteral("Schmuckobjektauswahl"),
+            Paragraphs({QStringLiteral("Hier können Sie ein Schmuckobjekt auswählen, dass Sie zur Verzierung "
+                                       "ins Regal stellen möchten."),
+                        QStringLiteral("Bei einigen Objekten wird anschließend ein Dialogfeld angezeigt, in "
+                                       "dem Sie eine Photodatei auswählen können, die auf dem Schmuckobjekt "
+                                       "angezeigt werden soll. Um die Photodatei später zu ändern, klicken "
+                                       "Sie einfach erneut auf das Schmuckobjekt in dieser Liste.")}));
+    };
+    auto addFolderObjectSwitch = [&] {
+        add(40, H - 12, 3, 0, QString(),
+            QStringLiteral("Klicken Sie hier, um eine Liste von Schmuckobjekten anzuzeigen, die Sie ins "
+                           "Regal stellen können."));
+    };
+
     switch (State) {
     case 1: // welcome page
         add(W - 144, titleBar.Height() - 3, 1, 0, QStringLiteral("Hilfreiche Sprechblasen"),
@@ -218,18 +235,9 @@ std::vector<HelpBubble> frmMain::StateBubbleList(int32_t State)
                      "Regale, die Unterregale enthalten, sind durch ein Pluszeichen (+) gekennzeichnet. "
                      "Klicken Sie auf dieses Pluszeichen, um die Unterregale anzuzeigen.")}));
         if (FolderObjectListOpen)
-            add(100, H - 100, 4, 0, QStringLiteral("Schmuckobjektauswahl"),
-                Paragraphs(
-                    {QStringLiteral("Hier können Sie ein Schmuckobjekt auswählen, dass Sie zur Verzierung "
-                                    "ins Regal stellen möchten."),
-                     QStringLiteral("Bei einigen Objekten wird anschließend ein Dialogfeld angezeigt, in dem "
-                                    "Sie eine Photodatei auswählen können, die auf dem Schmuckobjekt "
-                                    "angezeigt werden soll. Um die Photodatei später zu ändern, klicken Sie "
-                                    "einfach erneut auf das Schmuckobjekt in dieser Liste.")}));
+            addFolderObjectList();
         else
-            add(40, H - 12, 3, 0, QString(),
-                QStringLiteral("Klicken Sie hier, um eine Liste von Schmuckobjekten anzuzeigen, die Sie ins "
-                               "Regal stellen können."));
+            addFolderObjectSwitch();
         add(W - 50, P0.Top() + editBar.Height() - 15, 1, 0, QString(),
             QStringLiteral("Klicken Sie hier, um die Regale zu verwalten und neue Regale zu erstellen."));
         add(W - 315, 22, 1, 0, QStringLiteral("Betrachtungsmodus"),
@@ -401,13 +409,7 @@ std::vector<HelpBubble> frmMain::StateBubbleList(int32_t State)
                             "wird, können Sie auf den Doppelpfeil (») unterhalb der Regalliste klicken.")}));
         break;
     case 11: // the decoration object list has just been opened
-        add(100, H - 100, 4, 0, QStringLiteral("Schmuckobjektauswahl"),
-            Paragraphs({QStringLiteral("Hier können Sie ein Schmuckobjekt auswählen, dass Sie zur Verzierung "
-                                       "ins Regal stellen möchten."),
-                        QStringLiteral("Bei einigen Objekten wird anschließend ein Dialogfeld angezeigt, in "
-                                       "dem Sie eine Photodatei auswählen können, die auf dem Schmuckobjekt "
-                                       "angezeigt werden soll. Um die Photodatei später zu ändern, klicken "
-                                       "Sie einfach erneut auf das Schmuckobjekt in dieser Liste.")}));
+        addFolderObjectList();
         break;
     case 12: // edit view, videos or mixed items selected
         if (VidView && PicViewCtl) {
@@ -478,18 +480,9 @@ std::vector<HelpBubble> frmMain::StateBubbleList(int32_t State)
                  how}));
         if (EditMode) {
             if (FolderObjectListOpen)
-                add(100, H - 100, 4, 0, QStringLiteral("Schmuckobjektauswahl"),
-                    Paragraphs(
-                        {QStringLiteral("Hier können Sie ein Schmuckobjekt auswählen, dass Sie zur "
-                                        "Verzierung ins Regal stellen möchten."),
-                         QStringLiteral("Bei einigen Objekten wird anschließend ein Dialogfeld angezeigt, in "
-                                        "dem Sie eine Photodatei auswählen können, die auf dem Schmuckobjekt "
-                                        "angezeigt werden soll. Um die Photodatei später zu ändern, klicken "
-                                        "Sie einfach erneut auf das Schmuckobjekt in dieser Liste.")}));
+                addFolderObjectList();
             else
-                add(40, H - 12, 3, 0, QString(),
-                    QStringLiteral("Klicken Sie hier, um eine Liste von Schmuckobjekten anzuzeigen, die Sie "
-                                   "ins Regal stellen können."));
+                addFolderObjectSwitch();
         }
         break;
     }
