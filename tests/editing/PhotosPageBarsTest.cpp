@@ -42,18 +42,8 @@ protected:
     }
     void TearDown() override
     {
-        // Help bubbles the commands asked for go with the test.
-        for (forms::Form* form : forms::LoadedForms())
-            if (dynamic_cast<frmBubble*>(form))
-                form->Unload();
         frmSound::ScriptedUser = nullptr;
-        frmEmpty::PopupScript = nullptr;
-        forms::Unload<frmPresentation>();
-        M().Album_Changed = false;
-        M().SelPage = 0;
-        forms::Unload<frmMain>();
-        forms::Unload<frmEmpty>();
-        modAlsoInViewer::Photos.resize(1);
+        shelltest::UnloadMainWindowQuietly();
     }
     frmMain& M() { return *main_; }
 

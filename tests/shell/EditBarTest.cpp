@@ -34,20 +34,9 @@ protected:
     }
     void TearDown() override
     {
-        // Help bubbles the commands asked for go with the test.
-        for (forms::Form* form : forms::LoadedForms())
-            if (dynamic_cast<frmBubble*>(form))
-                form->Unload();
         frmAlbSett::ScriptedUser = nullptr;
         frmSaveAs::ScriptedUser = nullptr;
-        frmEmpty::PopupScript = nullptr;
-        forms::Unload<frmPresentation>();
-        forms::Unload<frmPageView>();
-        M().Album_Changed = false;
-        M().SelPage = 0;
-        forms::Unload<frmMain>();
-        forms::Unload<frmEmpty>();
-        modAlsoInViewer::Photos.resize(1);
+        shelltest::UnloadMainWindowQuietly();
         modKorvi::UndoList.Clear();
         modKorvi::RedoList.Clear();
         modKorvi::CfgLibraryPath = savedLibrary_;

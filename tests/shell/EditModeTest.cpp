@@ -46,14 +46,8 @@ protected:
     }
     void TearDown() override
     {
-        for (forms::Form* form : forms::LoadedForms())
-            if (dynamic_cast<frmBubble*>(form))
-                form->Unload();
-        forms::Unload<frmEditShelves>();
         M().EditModeFrameShown = nullptr;
-        forms::Unload<frmMain>();
-        forms::Unload<frmEmpty>();
-        modAlsoInViewer::Photos.resize(1);
+        shelltest::UnloadMainWindowQuietly();
         modKorvi::ProgramFolderOverride.clear();
     }
     frmMain& M() { return *main_; }

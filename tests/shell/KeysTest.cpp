@@ -32,19 +32,8 @@ protected:
     }
     void TearDown() override
     {
-        // Help bubbles the commands asked for go with the test.
-        for (forms::Form* form : forms::LoadedForms())
-            if (dynamic_cast<frmBubble*>(form))
-                form->Unload();
         modKorvi::AppPath = savedAppPath_;
-        forms::Unload<frmPresentation>();
-        forms::Unload<frmPageView>();
-        if (forms::IsLoaded<frmMain>()) {
-            M().Album_Changed = false;
-            M().SelPage = 0;
-        }
-        forms::Unload<frmMain>();
-        modAlsoInViewer::Photos.resize(1);
+        shelltest::UnloadMainWindowQuietly();
     }
     frmMain& M() { return *main_; }
 

@@ -40,15 +40,7 @@ QStringList Describe(const forms::Menu& menu)
 
 class MenuForm : public ::testing::Test {
 protected:
-    void TearDown() override
-    {
-        forms::Unload<frmPresentation>();
-        forms::Unload<frmPageView>();
-        forms::Unload<frmEditShelves>();
-        forms::Unload<frmMain>();
-        forms::Unload<frmEmpty>();
-        modAlsoInViewer::Photos.resize(1);
-    }
+    void TearDown() override { shelltest::UnloadMainWindowQuietly(); }
 };
 
 } // namespace

@@ -1,7 +1,7 @@
 // The main window's pages: switching, fitting into the window, the library
 // page and album edit page layouts, and the flicker-free overlay.
-#include "shell/frmMain.h"
 #include "core/modKorviGlobals.h"
+#include "shell/frmMain.h"
 #include "support/ProgramData.h"
 #include "support/Snapshot.h"
 #include "support/TestHome.h"

@@ -2,10 +2,16 @@
 // Lets the main window load in a test without the first-run dialogs (a
 // library folder and a first start that has already happened) and without
 // stopping at start-up messages about data files the test folder lacks.
+#include "core/modAlsoInViewer.h"
 #include "core/modRegTools.h"
+#include "library/frmEditShelves.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Form.h"
+#include "shell/frmBubble.h"
+#include "shell/frmEmpty.h"
 #include "shell/frmMain.h"
+#include "show/frmPageView.h"
+#include "show/frmPresentation.h"
 #include "support/EscapeDialogs.h"
 #include "support/TestHome.h"
 
@@ -24,6 +30,28 @@ inline frmMain& LoadMainWindowQuietly()
     testsupport::EscapeDialogs quiet;
     forms::ScopedDialogHandler scoped(quiet);
     return forms::Instance<frmMain>();
+}
+
+// Ends a test that loaded the main window: closes the help bubbles and the
+// windows its commands opened, forgets scripted popups, and unloads the main
+// window without its closing questions, then the menu window.
+inline void UnloadMainWindowQuietly()
+{
+    for (forms::Form* form : forms::LoadedForms())
+        if (dynamic_cast<frmBubble*>(form))
+            form->Unload();
+    frmEmpty::PopupScript = nullptr;
+    forms::Unload<frmPresentation>();
+    forms::Unload<frmPageView>();
+    forms::Unload<frmEditShelves>();
+    if (forms::IsLoaded<frmMain>()) {
+        frmMain& main = forms::Instance<frmMain>();
+        main.Album_Changed = false;
+        main.SelPage = 0;
+    }
+    forms::Unload<frmMain>();
+    forms::Unload<frmEmpty>();
+    modAlsoInViewer::Photos.resize(1);
 }
 
 } // namespace shelltest

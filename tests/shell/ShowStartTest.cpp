@@ -24,19 +24,8 @@ protected:
     void SetUp() override { main_ = &shelltest::LoadMainWindowQuietly(); }
     void TearDown() override
     {
-        // Help bubbles the commands asked for go with the test.
-        for (forms::Form* form : forms::LoadedForms())
-            if (dynamic_cast<frmBubble*>(form))
-                form->Unload();
         frmCD::ScriptedUser = nullptr;
-        frmEmpty::PopupScript = nullptr;
-        forms::Unload<frmPresentation>();
-        forms::Unload<frmPageView>();
-        M().Album_Changed = false;
-        M().SelPage = 0;
-        forms::Unload<frmMain>();
-        forms::Unload<frmEmpty>();
-        modAlsoInViewer::Photos.resize(1);
+        shelltest::UnloadMainWindowQuietly();
     }
     frmMain& M() { return *main_; }
 

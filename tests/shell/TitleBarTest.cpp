@@ -50,13 +50,7 @@ protected:
     }
     void TearDown() override
     {
-        frmEmpty::PopupScript = nullptr;
-        for (forms::Form* form : forms::LoadedForms())
-            if (dynamic_cast<frmBubble*>(form))
-                form->Unload();
-        if (forms::IsLoaded<frmMain>())
-            forms::Unload<frmMain>();
-        forms::Unload<frmEmpty>();
+        shelltest::UnloadMainWindowQuietly();
         modKorvi::ProgramFolderOverride.clear();
     }
     frmMain& M() { return *main_; }
