@@ -23,22 +23,6 @@ int32_t UpperBound()
     return int32_t(modAlsoInViewer::Photos.size()) - 1;
 }
 
-bool IsSeparator(QChar c)
-{
-    return c == QLatin1Char('/') || c == QLatin1Char('\\');
-}
-
-// Whether path lies in folder (or is it), separators of both kinds.
-bool InFolder(const QString& path, const QString& folder)
-{
-    QString f = folder;
-    while (f.size() > 1 && IsSeparator(f.back()))
-        f.chop(1);
-    if (f.isEmpty() || !path.startsWith(f))
-        return false;
-    return path.size() == f.size() || IsSeparator(path.at(f.size())) || f == QLatin1String("/");
-}
-
 // The place a removable medium holding path is (or would be) mounted at,
 // empty when path lies on a fixed disk. A mounted volume decides by its
 // flag; a path below the system's mount places for removable media
@@ -49,14 +33,11 @@ QString RemovableMediumOf(const QString& path, QString& volumeName)
     const shell::Drive* best = nullptr;
     const QList<shell::Drive> drives = shell::Drives();
     for (const shell::Drive& drive : drives)
-        if (InFolder(path, drive.root) && (!best || drive.root.size() > best->root.size()))
+        if (IsInsideFolder(path, drive.root, true) && (!best || drive.root.size() > best->root.size()))
             best = &drive;
     if (best && best->root != QLatin1String("/")) {
         volumeName = best->volumeName;
-        return best->removable || best->type == shell::DriveType::Removable ||
-                       best->type == shell::DriveType::CdRom
-                   ? best->root
-                   : QString();
+        return best->removable ? best->root : QString();
     }
     const QStringList parts = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
     int depth = 0;
@@ -84,14 +65,14 @@ void frmMain::StartPresentation(int32_t ShowPhoto, bool Backwards, bool NoCheck,
 
 void frmMain::StartShow(int32_t ShowPhoto, bool Backwards, bool NoCheck)
 {
-    // 1.
+    // The checks, unless the caller skips them.
     if (!NoCheck) {
         if (!CheckPhotoMedium())
             return;
         if (AllHiddenInShow())
             return;
     }
-    // 2. - 6.
+    // The show window, with the pointer hidden while the show runs.
     forms::Screen.SetMousePointer(forms::vbArrowHourglass);
     PrepareShow();
     frmPresentation& show = forms::Instance<frmPresentation>();
@@ -225,55 +206,45 @@ bool frmMain::AllHiddenInShow() const
 
 bool frmMain::CheckPhotoMedium()
 {
-    // Every round asks the user, who ends it by cancelling (or closing the prompt).
+    // Every round asks the user, who ends it by cancelling (or closing the
+    // prompt). A confirmed medium is looked for again; a search may change the
+    // album's folder, so every round starts with the first check.
     for (;;) {
-        // 1., 2. No folder, the photos-folder token, or no local absolute path
+        // No folder, the photos-folder token, or no local absolute path
         // (a network path, a drive letter from another system): nothing to check.
         const QString defPath = Album_DefPath;
         if (defPath.isEmpty() || defPath.contains(QLatin1Char('>')))
             return true;
         if (!defPath.startsWith(QLatin1Char('/')) || defPath.startsWith(QLatin1String("//")))
             return true;
-        // 3.
-        QString path = defPath;
-        while (path.size() > 1 && IsSeparator(path.back()))
-            path.chop(1);
+        const QString path = ComparablePath(defPath);
 
-        bool searched = false;
-        for (;;) {
-            // 4., 5.
-            bool present = DirExists(path);
-            if (present && UpperBound() >= 1 && modAlsoInViewer::Photos[1]) {
-                const QString first = modAlsoInViewer::Photos[1]->FileName();
-                if (first.startsWith(defPath, Qt::CaseInsensitive))
-                    present = FileExists(first);
-            }
-            if (present)
-                return true;
-            // 6. A fixed disk without the folder starts the show anyway.
-            QString volume;
-            const QString medium = RemovableMediumOf(path, volume);
-            if (medium.isEmpty())
-                return true;
-            if (!Album_MediumDescription.isEmpty())
-                volume = Album_MediumDescription;
-            frmCD prompt;
-            prompt.Init(medium, volume);
-            prompt.ShowModal(this);
-            const bool inserted = prompt.DlgBack_Inserted;
-            const bool search = prompt.DlgBack_Search;
-            if (prompt.Loaded())
-                prompt.Unload();
-            if (inserted)
-                continue;
-            if (search) {
-                CheckFilePaths(true);
-                searched = true;
-                break;
-            }
-            return false;
+        // The folder is there, and so is the first item's file when it lies in it.
+        bool present = DirExists(path);
+        if (present && UpperBound() >= 1 && modAlsoInViewer::Photos[1]) {
+            const QString first = modAlsoInViewer::Photos[1]->FileName();
+            if (first.startsWith(defPath, Qt::CaseInsensitive))
+                present = FileExists(first);
         }
-        if (!searched)
+        if (present)
+            return true;
+        // A fixed disk without the folder starts the show anyway.
+        QString volume;
+        const QString medium = RemovableMediumOf(path, volume);
+        if (medium.isEmpty())
+            return true;
+        if (!Album_MediumDescription.isEmpty())
+            volume = Album_MediumDescription;
+        frmCD prompt;
+        prompt.Init(medium, volume);
+        prompt.ShowModal(this);
+        const bool inserted = prompt.DlgBack_Inserted;
+        const bool search = prompt.DlgBack_Search;
+        if (prompt.Loaded())
+            prompt.Unload();
+        if (search)
+            CheckFilePaths(true);
+        else if (!inserted)
             return false;
     }
 }

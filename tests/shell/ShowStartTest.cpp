@@ -288,6 +288,13 @@ TEST_F(ShowStart, MissingRemovableMediumIsAskedForUntilConfirmedOrCancelled)
     EXPECT_EQ(Started(), QString());
     EXPECT_EQ(drives, QStringList(3, QStringLiteral("(in Laufwerk %1)").arg(medium)));
 
+    // A search that finds nothing leads to the prompt again.
+    drives.clear();
+    answers = {QStringLiteral("search"), QStringLiteral("cancel")};
+    M().StartPresentation(1, false, false, false);
+    EXPECT_EQ(Started(), QString());
+    EXPECT_EQ(drives.size(), 2);
+
     // Search runs the file search and repeats all checks: here the search
     // points the album at a folder that exists.
     const QString found = testsupport::HomeDir() + QStringLiteral("/Gefunden");
