@@ -1,7 +1,6 @@
 // The keys of the main window: mode switches, starting the show, closing
 // the album or the program, and the manual.
 
-#include "core/CPhoto.h"
 #include "platform/forms/Constants.h"
 #include "shell/frmMain.h"
 #include "shell/modKorviHelp.h"
@@ -27,7 +26,6 @@ void frmMain::Form_KeyDown(int& KeyCode, int Shift)
         return;
     }
 
-    const int32_t items = int32_t(modAlsoInViewer::Photos.size()) - 1;
     switch (KeyCode) {
     case forms::vbKeyF4:
         if (Shift == forms::vbAltMask)
@@ -66,12 +64,8 @@ void frmMain::Form_KeyDown(int& KeyCode, int Shift)
     case forms::vbKeyF7:
         ChangeEditModeState(!EditMode);
         return;
+    // On the album view page: from the first item or from the last; Enter is consumed.
     case forms::vbKeyReturn:
-        if (SelPage == 2) {
-            StartPresentation(1, false, false, true);
-            KeyCode = 0;
-        }
-        return;
     case forms::vbKeySpace:
     case forms::vbKeyPageDown:
     case forms::vbKeyHome:
@@ -79,8 +73,11 @@ void frmMain::Form_KeyDown(int& KeyCode, int Shift)
     case forms::vbKeyDown:
     case forms::vbKeyAdd:
     case vbKeyOemPlus:
-        if (SelPage == 2)
-            StartPresentation(1, false, false, true);
+        if (SelPage == 2) {
+            StartPresFirst();
+            if (KeyCode == forms::vbKeyReturn)
+                KeyCode = 0;
+        }
         return;
     case forms::vbKeyBack:
     case forms::vbKeyPageUp:
@@ -90,7 +87,7 @@ void frmMain::Form_KeyDown(int& KeyCode, int Shift)
     case forms::vbKeySubtract:
     case vbKeyOemMinus:
         if (SelPage == 2)
-            StartPresentation(items, true, false, true);
+            StartPresLast();
         return;
     default:
         return;
