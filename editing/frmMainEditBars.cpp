@@ -17,6 +17,8 @@
 #include "show/frmPresentation.h"
 #include "show/frmSound.h"
 
+#include <functional>
+
 using namespace modKorvi;
 
 namespace {
@@ -63,33 +65,19 @@ std::shared_ptr<CPhoto> PhotoItem(int32_t index)
 
 void frmMain::ConnectEditBars()
 {
-    AlbEditBar.BeforeItmClick = [this](int32_t i, const QString& a, bool& n, bool& c) {
-        AlbEditBar_BeforeItmClick(i, a, n, c);
-    };
-    AlbEditBar.ItmClick = [this](int32_t i, const QString& a) { AlbEditBar_ItmClick(i, a); };
-    AlbEditBar.ItmMouseDown = [this](int32_t i, const QString& a, int16_t b, bool& c) {
-        AlbEditBar_ItmMouseDown(i, a, b, c);
-    };
-    AlbEditBar.Draw = [this] { AlbEditBar_Draw(); };
-    dbEditBottom.BeforeItmClick = [this](int32_t i, const QString& a, bool& n, bool& c) {
-        dbEditBottom_BeforeItmClick(i, a, n, c);
-    };
-    dbEditBottom.ItmMouseDown = [this](int32_t i, const QString& a, int16_t b, bool& c) {
-        dbEditBottom_ItmMouseDown(i, a, b, c);
-    };
-    dbEditBottom.ItmClick = [this](int32_t i, const QString& a) { dbEditBottom_ItmClick(i, a); };
-    dbEditLeft.BeforeItmClick = [this](int32_t i, const QString& a, bool& n, bool& c) {
-        dbEditLeft_BeforeItmClick(i, a, n, c);
-    };
-    dbEditLeft.ItmClick = [this](int32_t i, const QString& a) { dbEditLeft_ItmClick(i, a); };
-    dbList.BeforeItmClick = [this](int32_t i, const QString& a, bool& n, bool& c) {
-        dbList_BeforeItmClick(i, a, n, c);
-    };
-    dbList.ItmClick = [this](int32_t i, const QString& a) { dbList_ItmClick(i, a); };
-    EditBar.BeforeItmClick = [this](int32_t i, const QString& a, bool& n, bool& c) {
-        EditBar_BeforeItmClick(i, a, n, c);
-    };
-    EditBar.ItmClick = [this](int32_t i, const QString& a) { EditBar_ItmClick(i, a); };
+    AlbEditBar.BeforeItmClick = std::bind_front(&frmMain::AlbEditBar_BeforeItmClick, this);
+    AlbEditBar.ItmClick = std::bind_front(&frmMain::AlbEditBar_ItmClick, this);
+    AlbEditBar.ItmMouseDown = std::bind_front(&frmMain::AlbEditBar_ItmMouseDown, this);
+    AlbEditBar.Draw = std::bind_front(&frmMain::AlbEditBar_Draw, this);
+    dbEditBottom.BeforeItmClick = std::bind_front(&frmMain::dbEditBottom_BeforeItmClick, this);
+    dbEditBottom.ItmMouseDown = std::bind_front(&frmMain::dbEditBottom_ItmMouseDown, this);
+    dbEditBottom.ItmClick = std::bind_front(&frmMain::dbEditBottom_ItmClick, this);
+    dbEditLeft.BeforeItmClick = std::bind_front(&frmMain::dbEditLeft_BeforeItmClick, this);
+    dbEditLeft.ItmClick = std::bind_front(&frmMain::dbEditLeft_ItmClick, this);
+    dbList.BeforeItmClick = std::bind_front(&frmMain::dbList_BeforeItmClick, this);
+    dbList.ItmClick = std::bind_front(&frmMain::dbList_ItmClick, this);
+    EditBar.BeforeItmClick = std::bind_front(&frmMain::EditBar_BeforeItmClick, this);
+    EditBar.ItmClick = std::bind_front(&frmMain::EditBar_ItmClick, this);
     // The album view page: clicks on the cover and on its texts.
     picPage[2].MouseDown = [this](int b, int s, float x, float y) { picPage_MouseDown(2, b, s, x, y); };
     lblAlbumCaption.MouseDown = [this](int b, int s, float x, float y) {
