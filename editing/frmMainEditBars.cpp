@@ -235,11 +235,7 @@ QString frmMain::AlbEditBarCaption() const
         return QStringLiteral("Album: ") + AlbumDisplayName;
     // The album lies in the library: its path without the extension, the
     // library folder written as "Meine Alben".
-    QString name = Album_FileName;
-    const int slash = int(std::max(name.lastIndexOf(QLatin1Char('/')), name.lastIndexOf(QLatin1Char('\\'))));
-    const int dot = int(name.lastIndexOf(QLatin1Char('.')));
-    if (dot > slash)
-        name.truncate(dot);
+    QString name = RemoveExtension(Album_FileName);
     if (!CfgLibraryPath.isEmpty())
         name.replace(CfgLibraryPath, QStringLiteral("Meine Alben"), Qt::CaseInsensitive);
     return QStringLiteral("Album: ") + name;
