@@ -346,16 +346,17 @@ void frmMain::dbEditBottom_ItmMouseDown(int32_t Item, const QString& Action, int
     if (Button != forms::vbLeftButton)
         return;
     const QString key = Action.toLower();
-    if (key == QLatin1String("propertiespage")) {
-        dbEditBottom.SetObjPressed(Item, true);
-        dbEditBottom.AniDrawObj(Item, 0);
+    const bool properties = key == QLatin1String("propertiespage");
+    if (!properties && key != QLatin1String("editpage"))
+        return;
+    // The tab latches at once, then its page follows.
+    dbEditBottom.SetObjPressed(Item, true);
+    dbEditBottom.AniDrawObj(Item, 0);
+    Cancel = true;
+    if (properties) {
         ShowPropertiesPage();
-        Cancel = true;
-    } else if (key == QLatin1String("editpage")) {
-        dbEditBottom.SetObjPressed(Item, true);
-        dbEditBottom.AniDrawObj(Item, 0);
+    } else {
         ShowEditPage();
-        Cancel = true;
         if (SelectedCount > 0)
             ShowStateBubbles(Album_SelectionItemType == 0 ? 7 : 12, false, false);
     }
