@@ -75,22 +75,19 @@ void frmPresentation::RecNoTime()
 void frmPresentation::DoTurn(bool ToTheRight, bool turn180)
 {
     Calls.append(QStringLiteral("DoTurn(%1,%2)").arg(int(ToTheRight)).arg(int(turn180)));
-    if (forms::IsLoaded<frmMain>())
-        forms::Instance<frmMain>().ChangedDuringShow = true;
+    ChangedPhoto();
 }
 
 void frmPresentation::DoBright(int32_t Amount)
 {
     Calls.append(QStringLiteral("DoBright(%1)").arg(Amount));
-    if (forms::IsLoaded<frmMain>())
-        forms::Instance<frmMain>().ChangedDuringShow = true;
+    ChangedPhoto();
 }
 
 void frmPresentation::ChangeContrast(int32_t Amount)
 {
     Calls.append(QStringLiteral("ChangeContrast(%1)").arg(Amount));
-    if (forms::IsLoaded<frmMain>())
-        forms::Instance<frmMain>().ChangedDuringShow = true;
+    ChangedPhoto();
 }
 
 void frmPresentation::VolUp()
@@ -138,6 +135,12 @@ void frmPresentation::CancelShow()
 {
     Calls.append(QStringLiteral("CancelShow"));
     Unload();
+}
+
+void frmPresentation::ChangedPhoto()
+{
+    if (forms::IsLoaded<frmMain>())
+        forms::Instance<frmMain>().ChangedDuringShow = true;
 }
 
 void frmPresentation::Form_Unload(int&)

@@ -58,4 +58,8 @@ public:
     void CancelShow();
 
     void Form_Unload(int& Cancel) override;
+
+private:
+    // A photo was turned or its tones changed: the main window refreshes after the show.
+    void ChangedPhoto();
 };
