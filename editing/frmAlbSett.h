@@ -5,8 +5,6 @@
 #include "platform/forms/Controls.h"
 #include "platform/forms/ModalDialog.h"
 
-#include <functional>
-
 class frmAlbSett : public forms::ModalDialog<frmAlbSett> {
 public:
     // F1 opens the manual at the dialog's topic.

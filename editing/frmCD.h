@@ -7,7 +7,6 @@
 #include "platform/forms/ModalDialog.h"
 
 #include <QString>
-#include <functional>
 
 class frmCD : public forms::ModalDialog<frmCD> {
 public:

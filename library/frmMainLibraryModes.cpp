@@ -28,8 +28,8 @@ void frmMain::EditBar_ItmClick(int32_t, const QString& Action)
         ImportAlbum();
 }
 
-// The shelf view's click modes: switching one on ends the other; the hover
-// mark goes and the bar shows the mode's title and cancel button.
+// The shelf view's click modes: switching one on ends the other; the bar
+// shows the mode's title and cancel button.
 void frmMain::SetRegalRenMode(bool Value)
 {
     RegalRenMode = Value;
