@@ -8,10 +8,12 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QTimer>
 #include <QWidget>
 #include <unordered_map>
@@ -420,6 +422,8 @@ void Form::Show(int modal, Form* owner)
         owner_ = owner;
         ApplyWindowFlags();
     }
+    if (!shownOnce_ && !placed_ && borderStyle_ == vbFixedDialog)
+        CentreOnScreen();
     if (modal == vbModal) {
         if (window_->isVisible())
             window_->hide();
@@ -551,8 +555,10 @@ int Form::Height() const
 
 void Form::Move(int left, int top)
 {
-    if (window_)
-        window_->move(left, top);
+    if (!window_)
+        return;
+    window_->move(left, top);
+    placed_ = placed_ || left != 0 || top != 0;
 }
 
 void Form::Move(int left, int top, int width, int height)
@@ -564,10 +570,23 @@ void Form::Move(int left, int top, int width, int height)
     const int dw = frame.width() - inner.width();
     const int dh = frame.height() - inner.height();
     window_->move(left, top);
+    placed_ = placed_ || left != 0 || top != 0;
     window_->resize(std::max(1, width - dw), std::max(1, height - dh));
     LayoutClient();
     // A hidden window gets its resize event only when shown.
     NotifyResize(false);
+}
+
+void Form::CentreOnScreen()
+{
+    QScreen* screen =
+        owner_ && owner_->window_ ? owner_->window_->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    const QRect frame = window_->frameGeometry();
+    window_->move(area.left() + (area.width() - frame.width()) / 2,
+                  area.top() + (area.height() - frame.height()) / 2);
 }
 
 int Form::ScaleWidth() const

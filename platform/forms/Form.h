@@ -69,6 +69,8 @@ public:
     int Top() const;
     int Width() const;
     int Height() const;
+    // A fixed dialog that has not been placed anywhere but the top left corner
+    // opens centred over the screen of its owner the first time it is shown.
     void Move(int left, int top);
     void Move(int left, int top, int width, int height);
     void SetLeft(int left) { Move(left, Top()); }
@@ -169,6 +171,7 @@ private:
     void ApplyCursor();
     void ReleaseOwnedWindows();
     void LayoutClient();
+    void CentreOnScreen();
     void NotifyResize(bool always);
     void RebuildMenuBar();
 
@@ -195,6 +198,7 @@ private:
     bool unloading_ = false;
     bool wasUnloaded_ = false;
     bool shownOnce_ = false;
+    bool placed_ = false; // moved to a place other than the top left corner
     QSize resizedTo_;
     QPointer<QWidget> menuBar_;
     std::vector<Menu*> menus_;

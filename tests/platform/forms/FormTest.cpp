@@ -6,7 +6,9 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QScreen>
 #include <QThread>
 #include <QTimer>
 #include <QWidget>
@@ -179,6 +181,43 @@ TEST(Form, GeometryInPixelsAndResizeEvent)
     DoEvents();
     EXPECT_EQ(form.resized, 2); // the first showing lays out once more
     EXPECT_EQ(form.ScaleWidth(), form.Widget()->width());
+}
+
+TEST(Form, FixedDialogsOpenCentredUnlessPlaced)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    struct Case {
+        const char* name;
+        int border;
+        int left, top; // where the form was moved before it is shown
+        bool centred;
+    } cases[] = {
+        {"dialog sized only", vbFixedDialog, 0, 0, true},
+        {"dialog placed", vbFixedDialog, 30, 40, false},
+        {"sizable window", vbSizable, 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        Form form;
+        form.SetBorderStyle(c.border);
+        form.Load();
+        form.Move(c.left, c.top, 300, 200);
+        form.Show();
+        DoEvents();
+        if (c.centred) {
+            // Centred to within the window frame added at the first showing.
+            const QPoint offset =
+                QRect(form.Left(), form.Top(), form.Width(), form.Height()).center() - area.center();
+            EXPECT_LE(offset.manhattanLength(), 8) << c.name;
+        } else {
+            EXPECT_EQ(QPoint(form.Left(), form.Top()), QPoint(c.left, c.top)) << c.name;
+        }
+        // Only the first showing centres: a dialog the user moved stays there.
+        form.Hide();
+        form.Move(5, 6);
+        form.Show();
+        DoEvents();
+        EXPECT_EQ(QPoint(form.Left(), form.Top()), QPoint(5, 6)) << c.name;
+    }
 }
 
 TEST(Form, HandlersThatThrowDoNotEndTheProgram)
