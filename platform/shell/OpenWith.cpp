@@ -288,6 +288,11 @@ QStringList ExpandExec(const QString& exec, const QString& file)
     std::vector<bool> quoted;
     if (!SplitExec(exec, words, quoted) || words.isEmpty())
         return {};
+    // The first word names the program: a field code there (quoted or not)
+    // would make the file the program.
+    for (qsizetype i = 0; i + 1 < words.first().size(); ++i)
+        if (words.first()[i] == QLatin1Char('%') && words.first()[++i] != QLatin1Char('%'))
+            return {};
     QStringList args;
     bool fileGiven = false;
     for (qsizetype w = 0; w < words.size(); ++w) {
@@ -320,8 +325,7 @@ QStringList ExpandExec(const QString& exec, const QString& file)
         if (w == 0 || !out.isEmpty())
             args << out;
     }
-    // The first word names the program; a field code there is none.
-    if (args.first().isEmpty() || (!quoted[0] && words.first().startsWith(QLatin1Char('%'))))
+    if (args.first().isEmpty())
         return {};
     if (!fileGiven)
         args << file;

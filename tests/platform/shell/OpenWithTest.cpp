@@ -27,6 +27,11 @@ TEST(OpenWith, ExecLinesAreSplitAndTheFileIsOneArgument)
         {"tool \"unclosed %f", {}},
         {"", {}},
         {"%f", {}}, // no program
+        {"%i", {}}, // only codes that give nothing
+        {"%k %c", {}},
+        {"\"%f\" -x", {}}, // the file never becomes the program
+        {"run%u -x", {}},
+        {"100%%run", {"100%run", file}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(shell::ExpandExec(QString::fromUtf8(c.exec), file), c.args) << c.exec;
