@@ -28,6 +28,25 @@ frmPageView& PageView()
     return forms::Instance<frmPageView>();
 }
 
+// One selected item: the single-photo command; several: the one for many.
+void ForSelection(void (frmMain::*single)(), void (frmMain::*many)())
+{
+    frmMain& main = Main();
+    (main.*(main.SelectedCount < 2 ? single : many))();
+}
+
+// Runs a command of the shelf manager's tree on its selected shelf; nothing
+// that fails here is reported.
+void OnSelectedShelf(void (QzKoShelves::*command)(forms::Node*))
+{
+    try {
+        QzKoShelves& tree = forms::Instance<frmEditShelves>().RegalTree;
+        if (forms::Node* node = tree.SelectedItem())
+            (tree.*command)(node);
+    } catch (...) {
+    }
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- add menu
@@ -267,32 +286,17 @@ void frmEmpty::mnuPhotoSound_Click()
 
 void frmEmpty::mnuPhotoRotate_Click()
 {
-    // One selected item: the single-photo command; several: the one for many.
-    frmMain& main = Main();
-    if (main.SelectedCount < 2)
-        main.PhotoRotate();
-    else
-        main.MultiplePhotosRotate();
+    ForSelection(&frmMain::PhotoRotate, &frmMain::MultiplePhotosRotate);
 }
 
 void frmEmpty::mnuPhotoBright_Click()
 {
-    // One selected item: the single-photo command; several: the one for many.
-    frmMain& main = Main();
-    if (main.SelectedCount < 2)
-        main.PhotoBright();
-    else
-        main.MultiplePhotosBright();
+    ForSelection(&frmMain::PhotoBright, &frmMain::MultiplePhotosBright);
 }
 
 void frmEmpty::mnuPhotoCut_Click()
 {
-    // One selected item: the single-photo command; several: the one for many.
-    frmMain& main = Main();
-    if (main.SelectedCount < 2)
-        main.PhotoCut();
-    else
-        main.MultiplePhotosCut();
+    ForSelection(&frmMain::PhotoCut, &frmMain::MultiplePhotosCut);
 }
 
 void frmEmpty::mnuSetToBegin_Click()
@@ -371,26 +375,15 @@ void frmEmpty::mnuAlbumDelete_Click()
 }
 
 // ---------------------------------------------------------------- shelf menu of the shelf manager
-// Both run on whatever shelf is selected; nothing that fails here is reported.
 
 void frmEmpty::mnuRenameShelve_Click()
 {
-    try {
-        QzKoShelves& tree = forms::Instance<frmEditShelves>().RegalTree;
-        if (forms::Node* node = tree.SelectedItem())
-            tree.Rename(node);
-    } catch (...) {
-    }
+    OnSelectedShelf(&QzKoShelves::Rename);
 }
 
 void frmEmpty::mnuDeleteShelve_Click()
 {
-    try {
-        QzKoShelves& tree = forms::Instance<frmEditShelves>().RegalTree;
-        if (forms::Node* node = tree.SelectedItem())
-            tree.Delete(node);
-    } catch (...) {
-    }
+    OnSelectedShelf(&QzKoShelves::Delete);
 }
 
 // ---------------------------------------------------------------- page view menus
