@@ -4,7 +4,7 @@
 #include "platform/gdi/Picture.h"
 
 #include <QImage>
-#include <QPainter>
+#include <algorithm>
 #include <utility>
 
 frmEmpty::frmEmpty() : Picture2(this), picArrows(this), picRedBrd(this), picRedBrdSrc(this), picButtons(this)
