@@ -48,9 +48,7 @@ frmVisual::frmVisual()
     SetBorderStyle(forms::vbFixedDialog);
     Move(0, 0, 380, 340);
     int y = 12;
-    for (forms::CheckBox* box : {&chkShadows, &chkAnimateAlbums, &chkAnimateOpenAlbum, &chkShelfAnimation,
-                                 &chkBarAnimations, &chkExtendedWelcome, &chkAnimateEditMode, &chkAnimateZoom,
-                                 &chkPageViewShadow, &chkComplicatedEffects}) {
+    for (forms::CheckBox* box : Boxes()) {
         box->Move(12, y, 350, 22);
         y += 26;
     }
@@ -61,6 +59,13 @@ frmVisual::frmVisual()
     SetCancelControl(&cmdCancel);
     cmdOK.Click = [this] { cmdOK_Click(); };
     cmdCancel.Click = [this] { cmdCancel_Click(); };
+}
+
+std::array<forms::CheckBox*, 10> frmVisual::Boxes()
+{
+    return {&chkShadows,        &chkAnimateAlbums,     &chkAnimateOpenAlbum, &chkShelfAnimation,
+            &chkBarAnimations,  &chkExtendedWelcome,   &chkAnimateEditMode,  &chkAnimateZoom,
+            &chkPageViewShadow, &chkComplicatedEffects};
 }
 
 void frmVisual::Form_Load()
@@ -81,9 +86,7 @@ void frmVisual::Form_Load()
 void frmVisual::Analyse()
 {
     ++AnalyseCount;
-    for (forms::CheckBox* box : {&chkShadows, &chkAnimateAlbums, &chkAnimateOpenAlbum, &chkShelfAnimation,
-                                 &chkBarAnimations, &chkExtendedWelcome, &chkAnimateEditMode, &chkAnimateZoom,
-                                 &chkPageViewShadow, &chkComplicatedEffects})
+    for (forms::CheckBox* box : Boxes())
         box->SetValue(forms::vbChecked);
 }
 

@@ -9,7 +9,7 @@
 #include "platform/forms/Controls.h"
 #include "platform/forms/ModalDialog.h"
 
-#include <functional>
+#include <array>
 
 class frmVisual : public forms::ModalDialog<frmVisual> {
 public:
@@ -41,4 +41,8 @@ public:
 
     // The transitions that count as complicated.
     static constexpr int32_t ComplicatedEffects[] = {28, 29, 31, 32, 33, 34};
+
+private:
+    // The check boxes from top to bottom.
+    std::array<forms::CheckBox*, 10> Boxes();
 };
