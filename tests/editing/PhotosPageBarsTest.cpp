@@ -282,10 +282,8 @@ TEST_F(PhotosPageBars, MenuButtonsPopUpTheirMenus)
     for (const Case& c : cases) {
         popped.clear();
         bool noDraw = false, cancel = false;
-        if (c.bar == &M().dbEditLeft)
-            M().dbEditLeft_BeforeItmClick(1, QString::fromUtf8(c.key), noDraw, cancel);
-        else
-            M().dbEditBottom_BeforeItmClick(1, QString::fromUtf8(c.key), noDraw, cancel);
+        ASSERT_TRUE(c.bar->BeforeItmClick) << c.key;
+        c.bar->BeforeItmClick(1, QString::fromUtf8(c.key), noDraw, cancel);
         EXPECT_EQ(popped, std::vector<forms::Menu*>{c.menu}) << c.key;
         EXPECT_TRUE(noDraw) << c.key;
         EXPECT_FALSE(cancel) << c.key;
