@@ -1,6 +1,7 @@
 // The page-view skin's background and preview frame.
 #include "core/modKorviGlobals.h"
 #include "show/modPageView.h"
+#include "support/ProgramData.h"
 #include "support/TestHome.h"
 
 #include <QImage>
@@ -88,6 +89,41 @@ TEST(PageViewSkinFile, MissingSkinDrawsNothingAndIsNotReadAgain)
     modPageView::DrawPageBackground(target.hdc(), 0, 0, 50, 50);
     EXPECT_EQ(modPageView::PageViewSkin.get(), first);
     EXPECT_EQ(QRect(x, y, w, h), QRect(7, 6, 14, 8));
+    modPageView::PageViewSkin.reset();
+}
+
+// Rows of the shipped skin that are read both as the last rows of a bottom
+// piece and as the first rows of a top piece's mask must give the mask's
+// reading: a top edge that fades in softly, not a solid band.
+TEST(PageViewSkinFile, ShippedSkinsTopMasksAreNotOverwrittenByBottomPieces)
+{
+    const QImage skin(testsupport::ProgramDataDir() + QStringLiteral("pageview.kxg"));
+    ASSERT_GE(skin.width(), 795);
+    ASSERT_GE(skin.height(), 240);
+    // Page frames: masks of the top rows 0..6 lie in rows 90..96; the top
+    // edge is a faint shadow there.
+    for (int y = 90; y <= 96; ++y)
+        for (int x : {10, 100, 200, 350})
+            EXPECT_LE(qBlue(skin.pixel(x, y)), 80) << x << "," << y;
+
+    // Preview frame drawn on white: clear above its outline, the outline
+    // (one row above the inside) clearly visible.
+    modKorvi::AppPath = testsupport::ProgramDataDir();
+    modPageView::PageViewSkin.reset();
+    COffScreenDC target;
+    target.Create(nullptr, 400, 300);
+    const gdi::RECT all{0, 0, 400, 300};
+    gdi::HBRUSH white = gdi::CreateSolidBrush(gdi::RGB(255, 255, 255));
+    gdi::FillRect(target.hdc(), &all, white);
+    gdi::DeleteObject(white);
+    modPageView::DrawPageBackground(target.hdc(), 0, 0, 0, 0); // loads the skin only
+    int32_t x = 0, y = 0, w = 0, h = 0;
+    modPageView::DrawPreviewFrame(target.hdc(), 20, 20, 300, 200, x, y, w, h);
+    for (int column : {60, 150, 250}) {
+        EXPECT_EQ(gdi::GetPixel(target.hdc(), column, 20), gdi::RGB(255, 255, 255)) << column;
+        EXPECT_EQ(gdi::GetPixel(target.hdc(), column, y - 3), gdi::RGB(255, 255, 255)) << column;
+        EXPECT_LT(gdi::GetRValue(gdi::GetPixel(target.hdc(), column, y - 1)), 235) << column;
+    }
     modPageView::PageViewSkin.reset();
 }
 

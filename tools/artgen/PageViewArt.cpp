@@ -7,7 +7,7 @@
 //                                  masks 107 rows lower
 //   columns 476..794, rows 0..239  background cell, tiles seamlessly
 // Where a piece's rows and a mask's rows share skin rows, the piece is fully
-// transparent there, so only the mask's reading counts.
+// transparent there and the rows hold the mask.
 
 #include "PageViewArt.h"
 #include "Raster.h"
@@ -67,9 +67,12 @@ void PaintPreviewFrame(QImage& skin)
                 alpha =
                     120 * Soft(x + 0.5, innerL + 5, innerR + 5, 8) * Soft(y + 0.5, innerT + 7, innerB + 7, 8);
             }
-            if (y >= PreviewH - 9) // these rows also hold the top pieces' masks
+            // Rows from PreviewMask on hold the top pieces' masks: the bottom
+            // pieces are clear there and leave those rows to the masks.
+            if (y >= PreviewMask)
                 alpha = 0;
-            skin.setPixel(PreviewX + x, y, colour);
+            else
+                skin.setPixel(PreviewX + x, y, colour);
             SetGrey(skin, PreviewX + x, y + PreviewMask, alpha);
         }
 }
@@ -89,6 +92,9 @@ void PaintPageFrame(QImage& skin)
             } else if (x >= 330) {
                 v = 255;
             }
+            // Rows from FrameMask on hold the top pieces' masks, written below.
+            if (y >= FrameMask)
+                continue;
             skin.setPixel(x, y, qRgb(int(v), int(v), int(v - 4)));
             // Frame masks: a shadow along the outer edges of the top, bottom and side rows.
             double alpha = 0;
@@ -100,12 +106,8 @@ void PaintPageFrame(QImage& skin)
                 alpha = std::max(alpha, 70 * (1 - x / 6.0));
             else if (x >= 365)
                 alpha = std::max(alpha, 80 * std::clamp(1 - (x - 365) / 23.0, 0.0, 1.0));
-            if (y < 90 && y >= 59) // colour of the lower rows: the shadow itself
+            if (y >= 59) // colour of the lower rows: the shadow itself
                 skin.setPixel(x, y, qRgb(25, 18, 10));
-            if (y >= FrameH - 7) // these rows also hold the top pieces' masks
-                alpha = 0;
-            if (y >= 90)
-                continue;
             SetGrey(skin, x, y + FrameMask, alpha);
         }
 }
