@@ -70,15 +70,25 @@ void ExpectOutline(const QImage& image, int left, int top, int right, int bottom
     }
 }
 
-TEST(AniOnScreen, RectangleMovesInStepsAndLeavesNothingBehind)
+TEST(AniOnScreen, StepsWaitOnTheClockNotInRealTime)
 {
     sys::VirtualClock clock;
     Window window;
     QElapsedTimer real;
     real.start();
     const double started = clock.Now();
+    AnimateRect(10, 10, 20, 10, 50, 40, 40, 20, 400, window);
+    EXPECT_GE(clock.Now() - started, 400 * 0.01);
+    // Four seconds of steps on the clock take a fraction of that, even on a busy machine.
+    EXPECT_LT(real.elapsed(), 2000);
+}
+
+TEST(AniOnScreen, RectangleMovesInStepsAndLeavesNothingBehind)
+{
+    sys::VirtualClock clock;
+    Window window;
+    const double started = clock.Now();
     AnimateRect(10, 10, 20, 10, 50, 40, 40, 20, 20, window);
-    EXPECT_LT(real.elapsed(), 150) << "the virtual clock runs the waits in no real time";
     EXPECT_GE(clock.Now() - started, 20 * 0.01);
 
     ASSERT_EQ(window.shown.size(), 21u);
