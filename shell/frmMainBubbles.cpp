@@ -1,12 +1,8 @@
 // Help bubbles of the main window: the bubble states, their marks per user
 // and the bubbles of every state with their texts and anchors.
-#include "core/modRegTools.h"
-#include "platform/forms/Application.h"
-#include "platform/sys/Clock.h"
 #include "shell/frmBubble.h"
 #include "shell/frmMain.h"
 #include "shell/modKorviHelp.h"
-#include "shell/modKorviSettings.h"
 
 #include <initializer_list>
 
@@ -34,11 +30,6 @@ QString KindWord(int32_t SelectionItemType)
     default:
         return QString();
     }
-}
-
-QString MarksKey()
-{
-    return modKorvi::SettingsKey + QStringLiteral("HelpBubbles");
 }
 
 } // namespace
@@ -87,23 +78,10 @@ void frmMain::ShowCurStateBubbles(bool Force)
 
 void frmMain::ShowStateBubbles(int32_t State, bool Force, bool DoWait)
 {
-    if (InitFolderTreeBusy || ShowStateBubblesBusy)
+    if (InitFolderTreeBusy || ShowStateBubblesBusy || !modKorvi::TakeBubbleTurn(State, Force))
         return;
-    // Shown on their own once per user.
-    if (!Force) {
-        const QString name = QString::number(State);
-        const int32_t shown = modRegTools::GetLong(MarksKey(), name, 0, registry::HKEY_CURRENT_USER);
-        if (shown > 0)
-            return;
-        modRegTools::SaveLong(MarksKey(), name, shown + 1, registry::HKEY_CURRENT_USER);
-    }
     ShowStateBubblesBusy = true;
-    forms::DoEvents();
-    if (DoWait) {
-        const double until = sys::GetClock() + 0.1;
-        while (sys::GetClock() < until)
-            forms::DoEvents();
-    }
+    modKorvi::PauseBeforeBubbles(DoWait);
     const std::vector<HelpBubble> bubbles = StateBubbleList(State);
     // The window takes no input while its bubbles appear one after the other.
     SetEnabled(false);

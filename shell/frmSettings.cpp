@@ -12,17 +12,16 @@
 #include "platform/forms/Application.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/gdi/Gdi.h"
-#include "platform/sys/Clock.h"
 #include "shell/frmBubble.h"
 #include "shell/frmMain.h"
 #include "shell/frmWelcome.h"
 #include "shell/modKorviHelp.h"
+#include "shell/modKorviSettings.h"
 #include "shell/modKorviStart.h"
 
 namespace {
 
-const QString kMainKey = QStringLiteral("Software\\Tesmo\\Korvi\\Main");
-const QString kProgramKey = QStringLiteral("Software\\Tesmo\\Korvi");
+const QString kMainKey = modKorvi::SettingsKey + QStringLiteral("Main");
 const QString kHelpTopic = QStringLiteral("usage_settings");
 const QString kNextStart =
     QStringLiteral("Diese Änderung wird erst beim nächsten Start von Tesmo Korvi wirksam.");
@@ -353,23 +352,10 @@ void frmSettings::ShowBubble(int32_t XOffset, const forms::Frame& Holder, int32_
 
 void frmSettings::ShowStateBubbles(int32_t State, bool Force, bool DoWait)
 {
-    if (BubbleShowing)
+    if (BubbleShowing || !modKorvi::TakeBubbleTurn(State, Force))
         return;
-    if (!Force) {
-        const QString key = kProgramKey + QStringLiteral("\\HelpBubbles");
-        const int32_t shown =
-            modRegTools::GetLong(key, QString::number(State), 0, registry::HKEY_CURRENT_USER);
-        if (shown > 0)
-            return;
-        modRegTools::SaveLong(key, QString::number(State), shown + 1, registry::HKEY_CURRENT_USER);
-    }
     BubbleShowing = true;
-    forms::DoEvents();
-    if (DoWait) {
-        const double start = sys::GetClock();
-        while (sys::GetClock() - start < 0.1)
-            forms::DoEvents();
-    }
+    modKorvi::PauseBeforeBubbles(DoWait);
     SetEnabled(false);
     if (State == 16)
         ShowBubble(

@@ -1,9 +1,13 @@
 #include "shell/modKorviHelp.h"
 
 #include "core/modKorviGlobals.h"
+#include "core/modRegTools.h"
+#include "platform/forms/Application.h"
 #include "platform/forms/Constants.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/shell/Launch.h"
+#include "platform/sys/Clock.h"
+#include "shell/modKorviSettings.h"
 #include "shell/modKorviStart.h"
 
 namespace modKorvi {
@@ -34,6 +38,29 @@ bool HelpKeyDown(int& KeyCode, int /*Shift*/, const QString& Topic, bool OnTop)
     KeyCode = 0;
     ShowHelpTopic(Topic, OnTop);
     return true;
+}
+
+bool TakeBubbleTurn(int32_t State, bool Force)
+{
+    if (Force)
+        return true;
+    const QString key = SettingsKey + QStringLiteral("HelpBubbles");
+    const QString name = QString::number(State);
+    const int32_t shown = modRegTools::GetLong(key, name, 0, registry::HKEY_CURRENT_USER);
+    if (shown > 0)
+        return false;
+    modRegTools::SaveLong(key, name, shown + 1, registry::HKEY_CURRENT_USER);
+    return true;
+}
+
+void PauseBeforeBubbles(bool DoWait)
+{
+    forms::DoEvents();
+    if (!DoWait)
+        return;
+    const double until = sys::GetClock() + 0.1;
+    while (sys::GetClock() < until)
+        forms::DoEvents();
 }
 
 } // namespace modKorvi

@@ -42,6 +42,14 @@ struct HelpBubble {
     int32_t Arrow = 0;
 };
 
+// Whether the bubbles of State come now: always with Force; otherwise only
+// the first time for this user, which the mark HelpBubbles\<State> records.
+bool TakeBubbleTurn(int32_t State, bool Force);
+
+// Lets pending events run before a sequence of bubbles, with DoWait for
+// 0.1 s more.
+void PauseBeforeBubbles(bool DoWait);
+
 // The skin of every help bubble (bubble.kxg), loaded by the first bubble and
 // kept for the rest of the run; the main window frees it when it unloads.
 inline std::unique_ptr<COffScreenDC> BubbleSkin;
