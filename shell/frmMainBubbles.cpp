@@ -149,6 +149,31 @@ std::vector<HelpBubble> frmMain::StateBubbleList(int32_t State)
                            "Regal stellen können."));
     };
 
+    // The buttons of the edit bars that several states explain; Dx is the
+    // anchor's distance from the bar's left edge, Kind the word for the item.
+    auto addTurn = [&](int32_t Dx) {
+        add(P1.Left() + editLeft.Left() + Dx, P1.Top() + R1.Top() + 166, 2, 0, QString(),
+            QStringLiteral("Klicken Sie hier, um das ausgewählte Photo in 90°-Schritten zu drehen."));
+    };
+    auto addCut = [&](int32_t Dx) {
+        add(P1.Left() + editLeft.Left() + Dx, P1.Top() + R1.Top() + 246, 2, 0, QString(),
+            QStringLiteral("Klicken Sie hier, um das ausgewählte Photo zuzuschneiden. Sie können zudem "
+                           "kleinere Korrekturen an der Drehung des Photos vornehmen (bis maximal 45°)."));
+    };
+    auto addPreview = [&](int32_t Dx, const QString& Title, const QString& Kind) {
+        add(P1.Left() + editBottom.Left() + Dx,
+            P1.Top() + R1.Top() + editBottom.Top() + editBottom.Height() - 53, 2, 0, Title,
+            QStringLiteral("Klicken Sie hier, um eine Vorschau der Präsentation vom gewählten ") + Kind +
+                QStringLiteral(" an zu betrachten. Um die Präsentation von Anfang an zu betrachten, wechseln "
+                               "Sie einfach in den Betrachtungsmodus und klicken Sie auf das Deckblatt."));
+    };
+    auto addProperties = [&](const QString& Kind) {
+        add(P1.Left() + editBottom.Left() + 110,
+            P1.Top() + R1.Top() + editBottom.Top() + editBottom.Height() - 15, 4, 0, QString(),
+            QStringLiteral("Klicken Sie hier, um Eigenschaften für das gewählte ") + Kind +
+                QStringLiteral(" festzulegen."));
+    };
+
     switch (State) {
     case 1: // welcome page
         add(W - 144, titleBar.Height() - 3, 1, 0, QStringLiteral("Hilfreiche Sprechblasen"),
@@ -308,20 +333,10 @@ std::vector<HelpBubble> frmMain::StateBubbleList(int32_t State)
             QStringLiteral("Klicken Sie hier, um das Photo in seiner tatsächlichen Größe anzuzeigen."));
         add(P1.Left() + editLeft.Left() + 30, P1.Top() + R1.Top() + 62, 4, 1, QString(),
             QStringLiteral("Klicken Sie hier, um dafür zu sorgen, dass das ganze Photo sichtbar ist."));
-        add(P1.Left() + editLeft.Left() + 18, P1.Top() + R1.Top() + 166, 2, 0, QString(),
-            QStringLiteral("Klicken Sie hier, um das ausgewählte Photo in 90°-Schritten zu drehen."));
-        add(P1.Left() + editLeft.Left() + 18, P1.Top() + R1.Top() + 246, 2, 0, QString(),
-            QStringLiteral("Klicken Sie hier, um das ausgewählte Photo zuzuschneiden. Sie können zudem "
-                           "kleinere Korrekturen an der Drehung des Photos vornehmen (bis maximal 45°)."));
-        add(P1.Left() + editBottom.Left() + 18,
-            P1.Top() + R1.Top() + editBottom.Top() + editBottom.Height() - 53, 2, 0,
-            QStringLiteral("Vorschau der Präsentation"),
-            QStringLiteral("Klicken Sie hier, um eine Vorschau der Präsentation vom gewählten Photo an zu "
-                           "betrachten. Um die Präsentation von Anfang an zu betrachten, wechseln Sie "
-                           "einfach in den Betrachtungsmodus und klicken Sie auf das Deckblatt."));
-        add(P1.Left() + editBottom.Left() + 110,
-            P1.Top() + R1.Top() + editBottom.Top() + editBottom.Height() - 15, 4, 0, QString(),
-            QStringLiteral("Klicken Sie hier, um Eigenschaften für das gewählte Photo festzulegen."));
+        addTurn(18);
+        addCut(18);
+        addPreview(18, QStringLiteral("Vorschau der Präsentation"), QStringLiteral("Photo"));
+        addProperties(QStringLiteral("Photo"));
         break;
     case 8: // cut mode
         if (PicViewCtl)
@@ -334,19 +349,11 @@ std::vector<HelpBubble> frmMain::StateBubbleList(int32_t State)
                     "(bzw. die roten Pfeile) mit der Maus, um den Zuschnitt anzupassen. Ziehen Sie die "
                     "blauen Drehpfeile, um den Rahmen zu drehen und so kleinere Korrekturen an der Drehung "
                     "des Photos (maximal um 45°) vorzunehmen."));
-        add(P1.Left() + editLeft.Left() + 18, P1.Top() + R1.Top() + 166, 2, 0, QString(),
-            QStringLiteral("Klicken Sie hier, um das ausgewählte Photo in 90°-Schritten zu drehen."));
+        addTurn(18);
         add(P1.Left() + editLeft.Left() + 18, P1.Top() + R1.Top() + 246, 2, 0, QString(),
             QStringLiteral("Klicken Sie hier, um den Zuschneidemodus wieder zu verlassen."));
-        add(P1.Left() + editBottom.Left() + 18,
-            P1.Top() + R1.Top() + editBottom.Top() + editBottom.Height() - 53, 2, 0,
-            QStringLiteral("Vorschau der Präsentation"),
-            QStringLiteral("Klicken Sie hier, um eine Vorschau der Präsentation vom gewählten Photo an zu "
-                           "betrachten. Um die Präsentation von Anfang an zu betrachten, wechseln Sie "
-                           "einfach in den Betrachtungsmodus und klicken Sie auf das Deckblatt."));
-        add(P1.Left() + editBottom.Left() + 110,
-            P1.Top() + R1.Top() + editBottom.Top() + editBottom.Height() - 15, 4, 0, QString(),
-            QStringLiteral("Klicken Sie hier, um Eigenschaften für das gewählte Photo festzulegen."));
+        addPreview(18, QStringLiteral("Vorschau der Präsentation"), QStringLiteral("Photo"));
+        addProperties(QStringLiteral("Photo"));
         break;
     case 9: // properties view, something selected
         add(P1.Left() + txtPhotoTitle.Left() + txtPhotoTitle.Width() / 2,
@@ -354,23 +361,14 @@ std::vector<HelpBubble> frmMain::StateBubbleList(int32_t State)
             QStringLiteral("Hier können Sie eine Beschriftung für das ausgewählte %K% eingeben. Die "
                            "Beschriftung wird während der Präsentation zusammen mit dem %K% angezeigt."));
         if (Album_SelectionItemType == 0) {
-            add(P1.Left() + editLeft.Left() + 20, P1.Top() + R1.Top() + 166, 2, 0, QString(),
-                QStringLiteral("Klicken Sie hier, um das ausgewählte Photo in 90°-Schritten zu drehen."));
-            add(P1.Left() + editLeft.Left() + 20, P1.Top() + R1.Top() + 246, 2, 0, QString(),
-                QStringLiteral(
-                    "Klicken Sie hier, um das ausgewählte Photo zuzuschneiden. Sie können zudem kleinere "
-                    "Korrekturen an der Drehung des Photos vornehmen (bis maximal 45°)."));
+            addTurn(20);
+            addCut(20);
         }
         add(P1.Left() + chkShowInShow.Left() + 100, P1.Top() + R1.Top() + chkShowInShow.Top() + 8, 4, 0,
             QString(),
             QStringLiteral("Wenn hier ein Häkchen gesetzt ist, wird das %K% in der Präsentation angezeigt. "
                            "Wenn hier kein Häkchen gesetzt ist, wird es übersprungen."));
-        add(P1.Left() + editBottom.Left() + 20,
-            P1.Top() + R1.Top() + editBottom.Top() + editBottom.Height() - 53, 2, 0,
-            QStringLiteral("Vorschau der Präsentation"),
-            QStringLiteral("Klicken Sie hier, um eine Vorschau der Präsentation vom gewählten %K% an zu "
-                           "betrachten. Um die Präsentation von Anfang an zu betrachten, wechseln Sie "
-                           "einfach in den Betrachtungsmodus und klicken Sie auf das Deckblatt."));
+        addPreview(20, QStringLiteral("Vorschau der Präsentation"), K);
         add(P1.Left() + editBottom.Left() + 190,
             P1.Top() + R1.Top() + editBottom.Top() + editBottom.Height() - 25, 3, 0, QString(),
             QStringLiteral("Klicken Sie hier, um das gewählte %K% zu betrachten und weitere "
@@ -413,15 +411,8 @@ std::vector<HelpBubble> frmMain::StateBubbleList(int32_t State)
                 QStringLiteral("Klicken Sie hier, um das Ende des Ausschnitts an die aktuelle "
                                "Abspielposition zu setzen."));
         }
-        add(P1.Left() + editBottom.Left() + 18,
-            P1.Top() + R1.Top() + editBottom.Top() + editBottom.Height() - 53, 2, 0,
-            QStringLiteral("Vorschau der Präsenation"),
-            QStringLiteral("Klicken Sie hier, um eine Vorschau der Präsentation vom gewählten Video an zu "
-                           "betrachten. Um die Präsentation von Anfang an zu betrachten, wechseln Sie "
-                           "einfach in den Betrachtungsmodus und klicken Sie auf das Deckblatt."));
-        add(P1.Left() + editBottom.Left() + 110,
-            P1.Top() + R1.Top() + editBottom.Top() + editBottom.Height() - 15, 4, 0, QString(),
-            QStringLiteral("Klicken Sie hier, um Eigenschaften für das gewählte Video festzulegen."));
+        addPreview(18, QStringLiteral("Vorschau der Präsenation"), QStringLiteral("Video"));
+        addProperties(QStringLiteral("Video"));
         break;
     case 13: // more than 15 albums on the shelf
         add(W - 300, H / 2, 4, 0, QStringLiteral("Soooo viele Alben!"),
