@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -27,6 +28,30 @@ void WaitForFrameEnd(double t0)
 {
     while (modMixBlt::PreciseTimer() <= t0 + FrameSeconds) {
     }
+}
+
+// Plays frames 1..count on the overlay: each is drawn, shown and reported to
+// the hook, and lasts at least FrameSeconds from its start (the last one only
+// when waitAfterLast).
+template <class DrawFrame>
+void PlayFrames(forms::PictureBox& overlay, const std::function<void(int32_t)>& shown, int32_t count,
+                bool waitAfterLast, DrawFrame draw)
+{
+    for (int32_t i = 1; i <= count; ++i) {
+        const double t0 = modMixBlt::PreciseTimer();
+        draw(i);
+        overlay.Refresh();
+        if (shown)
+            shown(i);
+        if (i < count || waitAfterLast)
+            WaitForFrameEnd(t0);
+    }
+}
+
+// The share of the way done at frame i of 14, slowing towards the end.
+double Eased(int32_t i, int power)
+{
+    return 1.0 - std::pow(1.0 - i / 14.0, power);
 }
 
 // Lets pending events run for a while (measured on the product's clock).
@@ -174,9 +199,8 @@ void frmMain::AnimateEnterEditMode(bool SlideInShelves)
     const bool library = SelPage == 0;
     const bool panelStays = library && !AutoHideShelves && !SlideInShelves;
     const bool photosPage = SelPage == 1 && CurrentRegisterPage == 1;
-    for (int32_t i = 1; i <= 14; ++i) {
-        const double t0 = modMixBlt::PreciseTimer();
-        const double f = 1.0 - std::pow(1.0 - i / 14.0, 2);
+    PlayFrames(fraFlickerFree, EditModeFrameShown, 14, false, [&](int32_t i) {
+        const double f = Eased(i, 2);
         const int32_t y = sys::CLng(f * BarH);
         // The bar slides down from under the title bar.
         Copy(dc, 0, 0, W, y, picture.hdc(), 0, BarH - y);
@@ -203,12 +227,7 @@ void frmMain::AnimateEnterEditMode(bool SlideInShelves)
             const int32_t x = panelStays ? picRegal.Left() : Wp;
             Shadow(dc, x, y, W - x, 5, dc, x, y, true, 100 - 2 * i, panelStays);
         }
-        fraFlickerFree.Refresh();
-        if (EditModeFrameShown)
-            EditModeFrameShown(i);
-        if (i < 14)
-            WaitForFrameEnd(t0);
-    }
+    });
 }
 
 void frmMain::AnimateLeaveEditMode()
@@ -240,9 +259,8 @@ void frmMain::AnimateLeaveEditMode()
     const bool sheetSlides = !library && CurrentRegisterPage != 0;
     int32_t PrevY = BarH;
     int32_t PrevW = PanelW;
-    for (int32_t i = 1; i <= 13; ++i) {
-        const double t0 = modMixBlt::PreciseTimer();
-        const double f = 1.0 - std::pow(1.0 - i / 14.0, 3);
+    PlayFrames(fraFlickerFree, EditModeFrameShown, 13, true, [&](int32_t i) {
+        const double f = Eased(i, 3);
         const int32_t y = sys::CLng(BarH - f * BarH);
         const int32_t W = library && !AutoHideShelves ? PanelW : sys::CLng(PanelW - f * PanelW);
         // The bar slides up.
@@ -276,13 +294,9 @@ void frmMain::AnimateLeaveEditMode()
                 Copy(dc, 0, y, Hint->Width, Hint->Height - y, DesignSrc->hdc(), Hint->Left(1),
                      Hint->Top(1) + y);
         }
-        fraFlickerFree.Refresh();
-        if (EditModeFrameShown)
-            EditModeFrameShown(i);
-        WaitForFrameEnd(t0);
         PrevY = y;
         PrevW = W;
-    }
+    });
     fraFlickerFree.SetVisible(true);
 }
 
