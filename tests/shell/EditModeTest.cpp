@@ -20,6 +20,8 @@
 
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <map>
+#include <set>
 
 namespace {
 
@@ -62,6 +64,18 @@ protected:
             M().AddNewAlb();
         frames_.clear();
         times_.clear();
+    }
+
+    // Switches to `to`, keeping a copy of the overlay at each wanted frame.
+    std::map<int32_t, QImage> SwitchCapturing(bool to, const std::set<int32_t>& wanted)
+    {
+        std::map<int32_t, QImage> shots;
+        M().EditModeFrameShown = [&](int32_t frame) {
+            if (wanted.count(frame))
+                shots[frame] = M().fraFlickerFree.Surface().copy();
+        };
+        M().ChangeEditModeState(to);
+        return shots;
     }
 
     sys::VirtualClock clock_;
@@ -187,12 +201,7 @@ TEST_F(EditModeSwitch, EnterFramesSlideTheBarDownAndGrowThePanel)
     Start(2, false);
     const int32_t BarH = M().AlbEditBar.hwnd().Height();
     const int32_t PanelW = M().fraShelves.Width();
-    QImage frame7;
-    M().EditModeFrameShown = [&](int32_t frame) {
-        if (frame == 7)
-            frame7 = M().fraFlickerFree.Surface().copy();
-    };
-    M().ChangeEditModeState(true);
+    const QImage frame7 = SwitchCapturing(true, {7})[7];
     ASSERT_FALSE(frame7.isNull());
     testsupport::SaveSnapshot(frame7, QStringLiteral("editmode-enter-album-frame7"));
 
@@ -213,12 +222,7 @@ TEST_F(EditModeSwitch, EnterOnThePhotosPageGrowsAWhiteSheet)
 {
     Start(2, false);
     M().CurrentRegisterPage = 1;
-    QImage frame7;
-    M().EditModeFrameShown = [&](int32_t frame) {
-        if (frame == 7)
-            frame7 = M().fraFlickerFree.Surface().copy();
-    };
-    M().ChangeEditModeState(true);
+    const QImage frame7 = SwitchCapturing(true, {7})[7];
     ASSERT_FALSE(frame7.isNull());
     const int32_t y = sys::CLng(0.75 * M().AlbEditBar.hwnd().Height());
     const int32_t Ys = sys::CLng(7 / 14.0 * M().ScaleHeight());
@@ -231,15 +235,9 @@ TEST_F(EditModeSwitch, EnterOnThePhotosPageGrowsAWhiteSheet)
 TEST_F(EditModeSwitch, LeaveFramesRevealTheViewPageAndTheLastLeavesTheBarAlmostGone)
 {
     Start(1, true);
-    QImage frame13;
-    QImage frame6;
-    M().EditModeFrameShown = [&](int32_t frame) {
-        if (frame == 6)
-            frame6 = M().fraFlickerFree.Surface().copy();
-        if (frame == 13)
-            frame13 = M().fraFlickerFree.Surface().copy();
-    };
-    M().ChangeEditModeState(false);
+    auto shots = SwitchCapturing(false, {6, 13});
+    const QImage& frame6 = shots[6];
+    const QImage& frame13 = shots[13];
     ASSERT_FALSE(frame13.isNull());
     testsupport::SaveSnapshot(frame6, QStringLiteral("editmode-leave-album-frame6"));
     // Right of the panel and below the bar the view page shows from frame 1 on.
@@ -254,12 +252,7 @@ TEST_F(EditModeSwitch, LeaveFramesRevealTheViewPageAndTheLastLeavesTheBarAlmostG
 TEST_F(EditModeSwitch, EnterOnTheLibraryDrawsTheLibraryBar)
 {
     Start(0, false);
-    QImage frame7;
-    M().EditModeFrameShown = [&](int32_t frame) {
-        if (frame == 7)
-            frame7 = M().fraFlickerFree.Surface().copy();
-    };
-    M().ChangeEditModeState(true);
+    const QImage frame7 = SwitchCapturing(true, {7})[7];
     ASSERT_FALSE(frame7.isNull());
     testsupport::SaveSnapshot(frame7, QStringLiteral("editmode-enter-library-frame7"));
     const int32_t BarH = M().EditBar.hwnd().Height();
