@@ -69,6 +69,30 @@ TEST_F(Cover, ModeDigitsAreReadOneByOne)
     }
 }
 
+TEST_F(Cover, BorderLinesAreReadAsWholeNumbersWithinRange)
+{
+    struct Case {
+        const char* line;
+        int32_t border;
+    } cases[] = {{"12", 12}, {"  12 ", 12}, {"-5", 0}, {"zwölf", 0}, {"", 0}, {"99999999999", 100000}};
+    for (const Case& c : cases) {
+        Design(QStringLiteral("Rand"),
+               QByteArray("Rand\r\nrot.png\r\n") + c.line + "\r\n3\r\n3\r\n3\r\n0\r\n");
+        CCover cover;
+        cover.Load(QStringLiteral("Rand"));
+        EXPECT_EQ(cover.LeftBrd, c.border) << c.line;
+        EXPECT_EQ(cover.TopBrd, 3) << c.line; // the next lines are still read
+        // Borders far beyond the picture still draw inside the target only.
+        forms::PictureBox box;
+        box.SetAutoRedraw(true);
+        box.SetBackColor(0x000000);
+        box.Move(0, 0, 40, 40);
+        cover.Draw(box, 10, 10, 20, 20, true);
+        EXPECT_EQ(box.Surface().pixel(9, 20), 0xFF000000u) << c.line;
+        EXPECT_EQ(box.Surface().pixel(30, 20), 0xFF000000u) << c.line;
+    }
+}
+
 TEST_F(Cover, NamesThatAreNoDesignFallBack)
 {
     // A picture of the Covers folder given by its file name: no borders, white text.
