@@ -82,16 +82,14 @@ TEST(BubbleShape, BodyAndArrowOfTheSide)
 
 // ---------------------------------------------------------------- the bubble window
 
-class BubbleWindow : public ::testing::Test {
+// The program folder with the bubble skin and a virtual clock; every bubble,
+// the host and the loaded skin go at the end.
+class BubbleTestBase : public ::testing::Test {
 protected:
     void SetUp() override
     {
         savedAppPath_ = modKorvi::AppPath;
         modKorvi::AppPath = testsupport::ProgramDataDir();
-        host_ = std::make_unique<forms::Form>();
-        host_->SetBorderStyle(forms::vbBSNone);
-        host_->Move(100, 50, 800, 600);
-        host_->Show();
     }
     void TearDown() override
     {
@@ -106,6 +104,18 @@ protected:
     QString savedAppPath_;
     std::unique_ptr<forms::Form> host_;
     sys::VirtualClock clock_;
+};
+
+class BubbleWindow : public BubbleTestBase {
+protected:
+    void SetUp() override
+    {
+        BubbleTestBase::SetUp();
+        host_ = std::make_unique<forms::Form>();
+        host_->SetBorderStyle(forms::vbBSNone);
+        host_->Move(100, 50, 800, 600);
+        host_->Show();
+    }
 };
 
 TEST_F(BubbleWindow, LabelsAndHeightFollowTitleAndText)
@@ -215,28 +225,18 @@ TEST_F(BubbleWindow, MissingSkinStillShowsTheBubble)
 
 // ---------------------------------------------------------------- bubble states
 
-class BubbleStates : public ::testing::Test {
+class BubbleStates : public BubbleTestBase {
 protected:
     void SetUp() override
     {
-        savedAppPath_ = modKorvi::AppPath;
-        modKorvi::AppPath = testsupport::ProgramDataDir();
-        form_ = std::make_unique<frmMain>();
+        BubbleTestBase::SetUp();
+        host_ = std::make_unique<frmMain>();
         F().AlbEditBar.hwnd().SetHeight(134);
         F().Move(0, 0, 1024, 768);
         F().Move(0, 0, 2 * 1024 - F().ScaleWidth(), 2 * 768 - F().ScaleHeight());
         F().ShowPage(0);
     }
-    void TearDown() override
-    {
-        for (forms::Form* f : forms::LoadedForms())
-            if (dynamic_cast<frmBubble*>(f))
-                f->Unload();
-        form_.reset();
-        modKorvi::BubbleSkin.reset();
-        modKorvi::AppPath = savedAppPath_;
-    }
-    frmMain& F() { return *form_; }
+    frmMain& F() { return static_cast<frmMain&>(*host_); }
 
     static int32_t Mark(int32_t state)
     {
@@ -250,10 +250,6 @@ protected:
             titles << b.Title;
         return titles;
     }
-
-    QString savedAppPath_;
-    std::unique_ptr<frmMain> form_;
-    sys::VirtualClock clock_;
 };
 
 TEST_F(BubbleStates, EveryStateHasItsBubbles)

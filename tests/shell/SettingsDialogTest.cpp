@@ -29,6 +29,7 @@
 #include <QWidget>
 #include <functional>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -56,21 +57,25 @@ State CurrentState()
     };
 }
 
-frmBubble* BubbleOf(const forms::Form& host)
+// The open bubbles of a host window.
+std::vector<frmBubble*> BubblesOf(const forms::Form& host)
 {
+    std::vector<frmBubble*> bubbles;
     for (forms::Form* form : forms::LoadedForms())
         if (auto* bubble = dynamic_cast<frmBubble*>(form); bubble && bubble->Host() == &host)
-            return bubble;
-    return nullptr;
+            bubbles.push_back(bubble);
+    return bubbles;
+}
+
+frmBubble* BubbleOf(const forms::Form& host)
+{
+    const auto bubbles = BubblesOf(host);
+    return bubbles.empty() ? nullptr : bubbles.front();
 }
 
 int BubbleCount(const forms::Form& host)
 {
-    int count = 0;
-    for (forms::Form* form : forms::LoadedForms())
-        if (auto* bubble = dynamic_cast<frmBubble*>(form); bubble && bubble->Host() == &host)
-            ++count;
-    return count;
+    return int(BubblesOf(host).size());
 }
 
 class SettingsDialog : public ::testing::Test {
