@@ -14,12 +14,6 @@ namespace {
 
 constexpr gdi::UINT CoverTextFormat = gdi::DT_CENTER | gdi::DT_WORDBREAK | gdi::DT_NOPREFIX; // 2065
 
-// Moves a label to a rectangle given in fractions of pixels.
-void PlaceLabel(forms::Label& label, double left, double top, double width, double height)
-{
-    LayoutSteps::Move(label, left, top, width, height);
-}
-
 // Writes a label's text into the page in the label's colour and font, centred
 // and wrapped inside the label's rectangle.
 void DrawLabelText(forms::PictureBox& page, const forms::Label& label)
@@ -98,10 +92,10 @@ void frmMain::LayoutViewPage()
     // 9. The text rectangles in the cover's inside.
     const double x = X, y = Y, w = W, h = H;
     if (!lblAlbumComment.Caption().isEmpty()) {
-        PlaceLabel(lblAlbumCaption, x + 0.03 * w, y + 0.30 * h, 0.94 * w, 0.24 * h);
-        PlaceLabel(lblAlbumComment, x + 0.03 * w, y + 0.55 * h, 0.94 * w, 0.39 * h);
+        LayoutSteps::Move(lblAlbumCaption, x + 0.03 * w, y + 0.30 * h, 0.94 * w, 0.24 * h);
+        LayoutSteps::Move(lblAlbumComment, x + 0.03 * w, y + 0.55 * h, 0.94 * w, 0.39 * h);
     } else {
-        PlaceLabel(lblAlbumCaption, x + 0.03 * w, y + 0.35 * h, 0.94 * w, 0.59 * h);
+        LayoutSteps::Move(lblAlbumCaption, x + 0.03 * w, y + 0.35 * h, 0.94 * w, 0.59 * h);
     }
 
     // 10., 11. Caption and comment written into the page.
