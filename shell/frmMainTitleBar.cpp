@@ -69,6 +69,13 @@ void frmMain::TitleBar_ItmMouseDown(int32_t Item, const QString& Action, int16_t
         return;
     const QString key = Action.toLower();
     const bool welcome = key.endsWith(QLatin1String("welc"));
+    // The mode button stays pressed in the new mode.
+    auto press = [&] {
+        if (Item >= 1 && Item <= TitleBar.ObjCount()) {
+            TitleBar.SetObjPressed(Item, true);
+            TitleBar.DrawObj(Item);
+        }
+    };
     if (key == QLatin1String("editmode") || key == QLatin1String("editmodewelc")) {
         // The welcome page counts as neither mode: its button always switches.
         if (!EditMode || SelPage == 3) {
@@ -84,19 +91,13 @@ void frmMain::TitleBar_ItmMouseDown(int32_t Item, const QString& Action, int16_t
                 // The edit bar that has just slid in stays while the overlay goes.
                 HideFlickerFree(AnimateEditMode ? &EditBar.hwnd() : nullptr, nullptr, false);
             }
-            if (Item >= 1 && Item <= TitleBar.ObjCount()) {
-                TitleBar.SetObjPressed(Item, true);
-                TitleBar.DrawObj(Item);
-            }
+            press();
             ShowCurStateBubbles(false);
         }
         Cancel = true;
     } else if (key == QLatin1String("viewmode") || key == QLatin1String("viewmodewelc")) {
         if (EditMode || SelPage == 3) {
-            if (Item >= 1 && Item <= TitleBar.ObjCount()) {
-                TitleBar.SetObjPressed(Item, true);
-                TitleBar.DrawObj(Item);
-            }
+            press();
             ChangeEditModeState(false);
             if (welcome)
                 ShowPage(0);
