@@ -13,11 +13,6 @@ namespace modKorvi {
 
 namespace {
 
-int32_t UpperBound()
-{
-    return int32_t(modAlsoInViewer::Photos.size()) - 1;
-}
-
 bool IsSelected(int32_t index)
 {
     const auto& p = modAlsoInViewer::Photos[size_t(index)];
@@ -31,14 +26,14 @@ void InsertPhotoSlot(int32_t index)
     auto& photos = modAlsoInViewer::Photos;
     frmMain& form = forms::Instance<frmMain>();
 
-    if (form.Album_MarkedPhoto >= 1 && form.Album_MarkedPhoto <= UpperBound()) {
+    if (form.Album_MarkedPhoto >= 1 && form.Album_MarkedPhoto <= modAlsoInViewer::PhotosUpperBound()) {
         if (const auto& marked = photos[size_t(form.Album_MarkedPhoto)])
             marked->Selected = false;
         form.Album_MarkedPhoto = 0;
     }
 
     photos.emplace_back();
-    const int32_t ub = UpperBound();
+    const int32_t ub = modAlsoInViewer::PhotosUpperBound();
     if (index < ub) {
         for (int32_t j = ub; j >= std::max(index + 1, 1); --j)
             photos[size_t(j)] = photos[size_t(j - 1)];
@@ -54,7 +49,7 @@ int32_t InsertPhotoSlots(int32_t position, int32_t count, bool alreadyGrown)
     if (!alreadyGrown)
         photos.resize(photos.size() + size_t(count));
 
-    const int32_t n = UpperBound();
+    const int32_t n = modAlsoInViewer::PhotosUpperBound();
     count = std::min(count, n); // never reaches the spare item
     int32_t result;
     if (position > n - count || position < 1) {
@@ -73,7 +68,7 @@ void MovePhoto(int32_t fromIndex, int32_t toIndex, bool redraw)
 {
     auto& photos = modAlsoInViewer::Photos;
     frmMain& form = forms::Instance<frmMain>();
-    const int32_t ub = UpperBound();
+    const int32_t ub = modAlsoInViewer::PhotosUpperBound();
     if (fromIndex < 1 || fromIndex > ub || toIndex < 1 || toIndex > ub)
         return;
 
@@ -111,7 +106,7 @@ void CopySelectedPhotos(int32_t position, bool redraw)
     auto step = std::make_shared<CUndoStep>();
     std::vector<std::shared_ptr<CPhoto>> copies;
     copies.reserve(size_t(form.SelectedCount));
-    for (int32_t i = 1; i <= UpperBound(); ++i) {
+    for (int32_t i = 1; i <= modAlsoInViewer::PhotosUpperBound(); ++i) {
         if (!IsSelected(i))
             continue;
         std::shared_ptr<CPhoto> copy = photos[size_t(i)]->Duplicate();
@@ -150,7 +145,7 @@ void MoveSelectedPhotos(int32_t position, bool redraw)
     auto step = std::make_shared<CUndoStep>();
     std::vector<std::shared_ptr<CPhoto>> moving;
     moving.reserve(size_t(form.SelectedCount));
-    const int32_t ub = UpperBound();
+    const int32_t ub = modAlsoInViewer::PhotosUpperBound();
     if (position == 0)
         position = ub + 1;
 
@@ -194,7 +189,7 @@ void MoveSelectedPhotos(int32_t position, bool redraw)
 void RemovePhotoSlot(int32_t index)
 {
     auto& photos = modAlsoInViewer::Photos;
-    const int32_t ub = UpperBound();
+    const int32_t ub = modAlsoInViewer::PhotosUpperBound();
     if (index < 1 || index > ub)
         return;
     for (int32_t j = index + 1; j <= ub; ++j)

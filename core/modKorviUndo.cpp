@@ -16,19 +16,6 @@ namespace {
 
 const QString kAlbumPrefix = QStringLiteral("Album_");
 
-int32_t UpperBound()
-{
-    return int32_t(modAlsoInViewer::Photos.size()) - 1;
-}
-
-// The item at index 1 .. upper bound, or null.
-CPhoto* PhotoAt(int32_t index)
-{
-    if (index < 1 || index > UpperBound())
-        return nullptr;
-    return modAlsoInViewer::Photos[size_t(index)].get();
-}
-
 } // namespace
 
 // ------------------------------------------------------------ recording
@@ -59,7 +46,7 @@ void AddUndoProp(int32_t item, const QString& prop, bool newStep, bool withMarke
 void AddUndoPropTo(int32_t item, const QString& prop, bool newStep, CUndoList& list, bool withMarker,
                    bool appendToNewest)
 {
-    const CPhoto* photo = PhotoAt(item);
+    const auto photo = modAlsoInViewer::PhotoAt(item);
     if (!photo || !PhotoProperties::Find(prop))
         return;
 
@@ -130,7 +117,7 @@ void UndoRedo(bool isUndo)
     const std::shared_ptr<CUndoStep> step = source.RemoveLastStep();
     auto inverse = std::make_shared<CUndoStep>();
 
-    for (int32_t i = 1; i <= UpperBound(); ++i) {
+    for (int32_t i = 1; i <= modAlsoInViewer::PhotosUpperBound(); ++i) {
         if (photos[size_t(i)])
             photos[size_t(i)]->Selected = false;
     }
@@ -150,7 +137,7 @@ void UndoRedo(bool isUndo)
         const PropValue& value = step->Value(e);
         switch (step->Action(e)) {
         case CUndoStep::PropertyChanged:
-            if (CPhoto* photo = PhotoAt(item)) {
+            if (auto photo = modAlsoInViewer::PhotoAt(item)) {
                 inverse->AddItem(CUndoStep::PropertyChanged, item, prop, PhotoProperties::Get(*photo, prop));
                 PhotoProperties::Set(*photo, prop, value);
                 photo->Selected = true;
@@ -167,7 +154,7 @@ void UndoRedo(bool isUndo)
         }
         case CUndoStep::ItemMoved: {
             int32_t now = 0;
-            if (PropToInt(value, now) && PhotoAt(now) && PhotoAt(item)) {
+            if (PropToInt(value, now) && modAlsoInViewer::PhotoAt(now) && modAlsoInViewer::PhotoAt(item)) {
                 inverse->AddItem(CUndoStep::ItemMoved, now, QString(), item);
                 MovePhoto(now, item, false);
                 photos[size_t(item)]->Selected = true;
@@ -175,14 +162,14 @@ void UndoRedo(bool isUndo)
             break;
         }
         case CUndoStep::ItemInserted:
-            if (PhotoAt(item)) {
+            if (modAlsoInViewer::PhotoAt(item)) {
                 inverse->AddItem(CUndoStep::ItemRemoved, item, QString(), photos[size_t(item)]);
                 RemovePhotoSlot(item);
             }
             break;
         case CUndoStep::ItemRemoved: {
             const auto* held = std::get_if<std::shared_ptr<CPhoto>>(&value);
-            if (held && *held && item >= 1 && item <= UpperBound() + 1) {
+            if (held && *held && item >= 1 && item <= modAlsoInViewer::PhotosUpperBound() + 1) {
                 inverse->AddItem(CUndoStep::ItemInserted, item, QString());
                 InsertPhotoSlot(item);
                 photos[size_t(item)] = *held;
@@ -193,7 +180,7 @@ void UndoRedo(bool isUndo)
             break;
         }
         case CUndoStep::FileMovedIn:
-            if (CPhoto* photo = PhotoAt(item)) {
+            if (auto photo = modAlsoInViewer::PhotoAt(item)) {
                 inverse->AddItem(CUndoStep::ItemRemoved, item, QString(), photos[size_t(item)]);
                 CopyMovedFileBack(form, *photo, prop);
                 form.Album_MovedFiles.RemoveItem(prop + QLatin1Char('|') + GetFilePart(photo->FileName()));
@@ -201,7 +188,7 @@ void UndoRedo(bool isUndo)
             }
             break;
         case CUndoStep::CurveChanged: {
-            CPhoto* photo = PhotoAt(item);
+            auto photo = modAlsoInViewer::PhotoAt(item);
             const auto* curve = std::get_if<std::shared_ptr<CGradation>>(&value);
             if (photo && curve && *curve) {
                 inverse->AddItem(CUndoStep::CurveChanged, item, QString(), photo->Gradation);
@@ -220,7 +207,7 @@ void UndoRedo(bool isUndo)
         if (step->Action(e) != CUndoStep::ThumbnailMarker)
             continue;
         const int32_t item = step->Item(e);
-        if (CPhoto* photo = PhotoAt(item)) {
+        if (auto photo = modAlsoInViewer::PhotoAt(item)) {
             inverse->AddItem(CUndoStep::ThumbnailMarker, item, QString());
             photo->ThumbNailIndex = 0;
             form.Album_ThumbNailsChanged = true;
@@ -231,7 +218,7 @@ void UndoRedo(bool isUndo)
     form.Album_Changed = true;
 
     // The current item of the photo list must still be an item.
-    if (form.Album_MarkedPhoto > UpperBound())
+    if (form.Album_MarkedPhoto > modAlsoInViewer::PhotosUpperBound())
         form.Album_MarkedPhoto = 0;
 
     form.SelsChanged(false, true);

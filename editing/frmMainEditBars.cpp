@@ -49,18 +49,6 @@ void FillBar(DesignBar& bar, const frmMain::DesignObjectCollection& objects,
                   items[i].pressed);
 }
 
-int32_t UpperBound()
-{
-    return int32_t(modAlsoInViewer::Photos.size()) - 1;
-}
-
-std::shared_ptr<CPhoto> PhotoItem(int32_t index)
-{
-    if (index < 1 || index > UpperBound())
-        return nullptr;
-    return modAlsoInViewer::Photos[size_t(index)];
-}
-
 } // namespace
 
 void frmMain::ConnectEditBars()
@@ -144,7 +132,7 @@ void frmMain::SetEditBarItems(bool KeepTopBar, bool DrawBuffered)
 
     // Left bar: commands on the selection, or on the current item by its kind and the page.
     std::vector<BarItem> left;
-    const auto marked = PhotoItem(Album_MarkedPhoto);
+    const auto marked = modAlsoInViewer::PhotoAt(Album_MarkedPhoto);
     if (several) {
         left = {
             {QStringLiteral("EditTurn"), QStringLiteral("multirotate"), QStringLiteral("Bilder drehen...")},
@@ -432,7 +420,7 @@ void frmMain::dbEditLeft_ItmClick(int32_t Item, const QString& Action)
     } else if (key == QLatin1String("cutall")) {
         if (picView) {
             picView->CalcRedBorderFromCut(0, 0, 0, 0);
-            if (const auto marked = PhotoItem(Album_MarkedPhoto))
+            if (const auto marked = modAlsoInViewer::PhotoAt(Album_MarkedPhoto))
                 marked->CutArc = 0;
             picView->Arc = 0;
             picView_RedBorderChanged();
@@ -502,7 +490,7 @@ void frmMain::InitPhotoMenu()
 
 void frmMain::PhotoCut()
 {
-    const auto marked = PhotoItem(Album_MarkedPhoto);
+    const auto marked = modAlsoInViewer::PhotoAt(Album_MarkedPhoto);
     const QString file = marked ? CompletePath(marked->FileName()) : QString();
     if (!marked || !FileExists(file)) {
         forms::MsgBox(

@@ -18,11 +18,6 @@ using namespace modKorvi;
 
 namespace {
 
-int32_t UpperBound()
-{
-    return int32_t(modAlsoInViewer::Photos.size()) - 1;
-}
-
 // The place a removable medium holding path is (or would be) mounted at,
 // empty when path lies on a fixed disk. A mounted volume decides by its
 // flag; a path below the system's mount places for removable media
@@ -89,7 +84,7 @@ void frmMain::PhotoPreview()
     int32_t index = Album_MarkedPhoto;
     if (index == 0 && SelectedCount >= 1) {
         const auto& photos = modAlsoInViewer::Photos;
-        for (int32_t i = 1; i <= UpperBound(); ++i)
+        for (int32_t i = 1; i <= modAlsoInViewer::PhotosUpperBound(); ++i)
             if (photos[size_t(i)] && photos[size_t(i)]->Selected) {
                 index = i;
                 break;
@@ -105,7 +100,7 @@ void frmMain::StartPresFirst()
 
 void frmMain::StartPresLast()
 {
-    StartPresentation(UpperBound(), true, false, true);
+    StartPresentation(modAlsoInViewer::PhotosUpperBound(), true, false, true);
 }
 
 void frmMain::ChangeShowMode(int32_t NewMode)
@@ -198,7 +193,7 @@ void frmMain::PrepareShow()
 bool frmMain::AllHiddenInShow() const
 {
     const auto& photos = modAlsoInViewer::Photos;
-    for (int32_t i = 1; i <= UpperBound(); ++i)
+    for (int32_t i = 1; i <= modAlsoInViewer::PhotosUpperBound(); ++i)
         if (photos[size_t(i)] && !photos[size_t(i)]->HideInShow)
             return false;
     return true;
@@ -221,7 +216,7 @@ bool frmMain::CheckPhotoMedium()
 
         // The folder is there, and so is the first item's file when it lies in it.
         bool present = DirExists(path);
-        if (present && UpperBound() >= 1 && modAlsoInViewer::Photos[1]) {
+        if (present && modAlsoInViewer::PhotosUpperBound() >= 1 && modAlsoInViewer::Photos[1]) {
             const QString first = modAlsoInViewer::Photos[1]->FileName();
             if (first.startsWith(defPath, Qt::CaseInsensitive))
                 present = FileExists(first);
