@@ -44,6 +44,23 @@ void DesignBar::SetFont(const QString& name, float size, bool bold, bool italic)
     face_.SetFont(name, size, bold, italic);
 }
 
+void DesignBar::DrawText(const QString& Text, gdi::RECT rect, uint32_t Flags)
+{
+    const gdi::HDC dc = hdc();
+    if (!dc)
+        return;
+    // The font's size in points at 96 pixels per inch.
+    const int height = -int(FontSize() * 96 / 72 + 0.5f);
+    const gdi::HFONT font = gdi::CreateFont(height, 0, 0, 0, FontBold() ? gdi::FW_BOLD : gdi::FW_NORMAL,
+                                            FontItalic(), 0, 0, 0, 0, 0, 0, 0, FontName());
+    const gdi::HGDIOBJ old = gdi::SelectObject(dc, font);
+    gdi::SetTextColor(dc, ForeColor());
+    gdi::SetBkMode(dc, gdi::TRANSPARENT);
+    gdi::DrawText(dc, Text, &rect, Flags);
+    gdi::SelectObject(dc, old);
+    gdi::DeleteObject(font);
+}
+
 void DesignBar::InitObjects(int32_t Count, bool PreserveOld)
 {
     if (!PreserveOld)

@@ -51,6 +51,9 @@ public:
     bool FontBold() const { return face_.FontBold; }
     bool FontItalic() const { return face_.FontItalic; }
     void SetFont(const QString& name, float size, bool bold = false, bool italic = false);
+    // Draws Text into rect of hdc() in the bar's font and fore colour, with a
+    // transparent background and the DrawText flags given.
+    void DrawText(const QString& Text, gdi::RECT rect, uint32_t Flags);
 
     // Objects 0 to Count, all new unless PreserveOld; resets hover and press.
     void InitObjects(int32_t Count, bool PreserveOld);

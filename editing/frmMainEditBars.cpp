@@ -239,19 +239,8 @@ void frmMain::AlbEditBar_Draw()
     rect.top = left->DestTop;
     rect.right = AlbEditBar.BarWidth() + left->DestLeft - left->Width - 2;
     rect.bottom = left->DestTop + left->Height;
-    const gdi::HDC dc = AlbEditBar.hdc();
-    // The bar's font: its size in points at 96 pixels per inch.
-    const int height = -int(AlbEditBar.FontSize() * 96 / 72 + 0.5f);
-    const gdi::HFONT font =
-        gdi::CreateFont(height, 0, 0, 0, AlbEditBar.FontBold() ? gdi::FW_BOLD : gdi::FW_NORMAL,
-                        AlbEditBar.FontItalic(), 0, 0, 0, 0, 0, 0, 0, AlbEditBar.FontName());
-    const gdi::HGDIOBJ old = gdi::SelectObject(dc, font);
-    gdi::SetTextColor(dc, AlbEditBar.ForeColor());
-    gdi::SetBkMode(dc, gdi::TRANSPARENT);
-    gdi::DrawText(dc, AlbEditBarCaption(), &rect,
-                  gdi::DT_SINGLELINE | gdi::DT_VCENTER | gdi::DT_NOPREFIX | gdi::DT_WORD_ELLIPSIS);
-    gdi::SelectObject(dc, old);
-    gdi::DeleteObject(font);
+    AlbEditBar.DrawText(AlbEditBarCaption(), rect,
+                        gdi::DT_SINGLELINE | gdi::DT_VCENTER | gdi::DT_NOPREFIX | gdi::DT_WORD_ELLIPSIS);
 }
 
 void frmMain::AlbEditBar_ItmMouseDown(int32_t Item, const QString& Action, int16_t Button, bool& Cancel)

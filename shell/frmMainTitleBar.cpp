@@ -124,20 +124,7 @@ void frmMain::WelcomeBar_Draw()
     rect.bottom = WelcomeBar.hwnd().ScaleHeight() - 10;
     if (rect.right <= rect.left || rect.bottom <= rect.top)
         return;
-    const gdi::HDC dc = WelcomeBar.hdc();
-    if (!dc)
-        return;
-    // The bar's font: its size in points at 96 pixels per inch.
-    const int height = -int(WelcomeBar.FontSize() * 96 / 72 + 0.5f);
-    const gdi::HFONT font =
-        gdi::CreateFont(height, 0, 0, 0, WelcomeBar.FontBold() ? gdi::FW_BOLD : gdi::FW_NORMAL,
-                        WelcomeBar.FontItalic(), 0, 0, 0, 0, 0, 0, 0, WelcomeBar.FontName());
-    const gdi::HGDIOBJ old = gdi::SelectObject(dc, font);
-    gdi::SetTextColor(dc, WelcomeBar.ForeColor());
-    gdi::SetBkMode(dc, gdi::TRANSPARENT);
-    gdi::DrawText(dc, TipOfTheDay, &rect, gdi::DT_WORDBREAK | gdi::DT_NOPREFIX);
-    gdi::SelectObject(dc, old);
-    gdi::DeleteObject(font);
+    WelcomeBar.DrawText(TipOfTheDay, rect, gdi::DT_WORDBREAK | gdi::DT_NOPREFIX);
 }
 
 void frmMain::WelcomeBar_ItmClick(int32_t, const QString& Action)
