@@ -11,6 +11,7 @@
 #include "shell/frmMain.h"
 #include "shell/modKorviHelp.h"
 #include "show/frmSound.h"
+#include "support/FakeProgram.h"
 #include "support/TestHome.h"
 
 #include <QDeadlineTimer>
@@ -22,8 +23,7 @@
 
 namespace {
 
-// A program folder whose "manuo" writes the arguments it got, one a line,
-// into args.txt beside it.
+// A program folder with a stand-in "manuo" that notes its arguments.
 class FakeManual : public ::testing::Test {
 protected:
     void SetUp() override
@@ -35,31 +35,12 @@ protected:
     }
     void TearDown() override { modKorvi::AppPath = savedAppPath_; }
 
-    void InstallManual()
-    {
-        QFile script(folder_ + QStringLiteral("manuo"));
-        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-        script.write(
-            "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$(dirname \"$0\")/args.tmp\"\n"
-            "mv \"$(dirname \"$0\")/args.tmp\" \"$(dirname \"$0\")/args.txt\"\n");
-        script.close();
-        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    }
+    void InstallManual() { testsupport::InstallArgumentRecorder(folder_ + QStringLiteral("manuo")); }
 
     // The arguments the manual was started with; empty when it did not start in time.
     QStringList StartedWith()
     {
-        QFile file(folder_ + QStringLiteral("args.txt"));
-        QDeadlineTimer deadline(10000);
-        while (!file.exists() && !deadline.hasExpired())
-            QThread::msleep(10);
-        if (!file.open(QIODevice::ReadOnly))
-            return {};
-        QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
-        lines.removeAll(QString());
-        file.close();
-        file.remove();
-        return lines;
+        return testsupport::TakeRecordedArguments(folder_ + QStringLiteral("manuo"));
     }
 
     QString folder_;

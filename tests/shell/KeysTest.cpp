@@ -7,6 +7,7 @@
 #include "shell/frmMain.h"
 #include "show/frmPageView.h"
 #include "show/frmPresentation.h"
+#include "support/FakeProgram.h"
 #include "support/TestHome.h"
 
 #include <QDeadlineTimer>
@@ -49,31 +50,15 @@ protected:
         return out.join(QStringLiteral("; "));
     }
 
-    // A manual beside the program that notes the arguments it was started with.
+    // A manual beside the program that notes the arguments it was started with;
+    // returns its path.
     QString InstallManual()
     {
         const QString folder = testsupport::HomeDir() + QStringLiteral("/prog/");
         QDir().mkpath(folder);
-        QFile script(folder + QStringLiteral("manuo"));
-        EXPECT_TRUE(script.open(QIODevice::WriteOnly));
-        script.write("#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$(dirname \"$0\")/args.tmp\"\n"
-                     "mv \"$(dirname \"$0\")/args.tmp\" \"$(dirname \"$0\")/args.txt\"\n");
-        script.close();
-        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        testsupport::InstallArgumentRecorder(folder + QStringLiteral("manuo"));
         modKorvi::AppPath = folder;
-        return folder + QStringLiteral("args.txt");
-    }
-    static QStringList ManualArguments(const QString& file)
-    {
-        QFile args(file);
-        QDeadlineTimer deadline(10000);
-        while (!args.exists() && !deadline.hasExpired())
-            QThread::msleep(10);
-        if (!args.open(QIODevice::ReadOnly))
-            return {};
-        QStringList lines = QString::fromUtf8(args.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        args.remove();
-        return lines;
+        return folder + QStringLiteral("manuo");
     }
 
     frmMain* main_ = nullptr;
@@ -207,11 +192,11 @@ TEST_F(Keys, F1OpensTheManual)
     M().EditMode = false;
     int key = 112;
     M().Form_KeyDown(key, Ctrl);
-    EXPECT_EQ(ManualArguments(args), QStringList{QStringLiteral("start")});
+    EXPECT_EQ(testsupport::TakeRecordedArguments(args), QStringList{QStringLiteral("start")});
     M().Form_KeyDown(key, None);
-    EXPECT_EQ(ManualArguments(args), QStringList{M().ContextHelpTopic()});
+    EXPECT_EQ(testsupport::TakeRecordedArguments(args), QStringList{M().ContextHelpTopic()});
     M().Form_KeyDown(key, Shift | Ctrl);
-    EXPECT_EQ(ManualArguments(args), QStringList{M().ContextHelpTopic()});
+    EXPECT_EQ(testsupport::TakeRecordedArguments(args), QStringList{M().ContextHelpTopic()});
 }
 
 TEST_F(Keys, F4ClosesTheAlbumOrTheProgram)

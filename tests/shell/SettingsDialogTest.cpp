@@ -16,6 +16,7 @@
 #include "shell/frmSettings.h"
 #include "shell/frmWelcome.h"
 #include "shell/modKorviStart.h"
+#include "support/FakeProgram.h"
 #include "support/ProgramData.h"
 #include "support/Snapshot.h"
 #include "support/TestHome.h"
@@ -552,37 +553,16 @@ TEST_F(SettingsDialog, ChoosingABackgroundPicture)
 
 TEST_F(SettingsDialog, HelpOpensTheManualAtTheSettingsTopic)
 {
-    // A stand-in manual that writes down its arguments.
-    const QString record = testsupport::HomeDir() + QStringLiteral("/manual-args");
     const QString manual = program_ + QStringLiteral("manuo");
-    {
-        QFile script(manual);
-        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-        script.write(QStringLiteral("#!/bin/sh\nprintf '%s|' \"$@\" >> '%1'\n").arg(record).toUtf8());
-    }
-    QFile::setPermissions(manual, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    testsupport::InstallArgumentRecorder(manual);
 
     frmSettings& d = Open();
-    const auto readRecord = [&](int calls) {
-        QElapsedTimer wait;
-        wait.start();
-        QString text;
-        while (wait.elapsed() < 5000) {
-            QFile f(record);
-            if (f.open(QIODevice::ReadOnly))
-                text = QString::fromUtf8(f.readAll());
-            if (text.count(u'|') >= calls)
-                break;
-            QThread::msleep(10);
-        }
-        return text;
-    };
     d.btnHelp_Click();
-    EXPECT_EQ(readRecord(1), QStringLiteral("usage_settings|"));
+    EXPECT_EQ(testsupport::TakeRecordedArguments(manual), QStringList{"usage_settings"});
     int key = forms::vbKeyF1;
     d.Form_KeyDown(key, 0);
     EXPECT_EQ(key, 0);
-    EXPECT_EQ(readRecord(2), QStringLiteral("usage_settings|usage_settings|"));
+    EXPECT_EQ(testsupport::TakeRecordedArguments(manual), QStringList{"usage_settings"});
 }
 
 TEST_F(SettingsDialog, TheRandomEffectButtonOpensItsDialog)

@@ -16,6 +16,7 @@
 #include "shell/frmWelcome.h"
 #include "shell/modKorviSettings.h"
 #include "shell/modKorviStart.h"
+#include "support/FakeProgram.h"
 #include "support/ProgramData.h"
 #include "support/Snapshot.h"
 #include "support/TestHome.h"
@@ -228,23 +229,18 @@ TEST_F(EditorStart, FirstRunChoosesLibraryCopiesSamplesAndSecondRunDoesNot)
 TEST_F(EditorStart, FirstRunAskingForTheIntroductionStartsItsTimer)
 {
     // A stand-in manual beside the program notes the topic it is started with.
-    const QString marker = home + QStringLiteral("/manual-args");
-    WriteFile(program + QStringLiteral("manuo"),
-              QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" > '%1'\n").arg(marker).toUtf8());
-    QFile::setPermissions(program + QStringLiteral("manuo"),
-                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    testsupport::InstallArgumentRecorder(program + QStringLiteral("manuo"));
 
     AnswerWelcome([] { forms::Instance<frmWelcome>().Check1.SetValue(forms::vbChecked); });
     modKorvi::Main();
     ASSERT_EQ(welcomeShown, 1);
     // The introduction opens once, shortly after start-up.
+    const QString marker = program + QStringLiteral("manuo.args");
     for (int i = 0; i < 300 && !QFile::exists(marker); ++i) {
         forms::DoEvents();
         QThread::msleep(10);
     }
-    QFile args(marker);
-    ASSERT_TRUE(args.open(QIODevice::ReadOnly));
-    EXPECT_EQ(args.readAll(), QByteArray("welcome\n"));
+    EXPECT_EQ(testsupport::TakeRecordedArguments(program + QStringLiteral("manuo")), QStringList{"welcome"});
     EXPECT_FALSE(forms::Instance<frmMain>().tmrShowIntro.Enabled());
 }
 

@@ -13,6 +13,7 @@
 #include "shell/frmMain.h"
 #include "shell/modKorviSettings.h"
 #include "shell/modKorviStart.h"
+#include "support/FakeProgram.h"
 #include "support/ProgramData.h"
 #include "support/Snapshot.h"
 #include "support/TestHome.h"
@@ -240,23 +241,13 @@ TEST_F(TitleBar, WelcomeBarOpensTheIntroductionInTheManual)
     // A manual beside the program that writes down what it was asked for.
     const QString folder = testsupport::HomeDir() + QStringLiteral("/prog/");
     QDir().mkpath(folder);
-    QFile script(folder + QStringLiteral("manuo"));
-    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write("#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$(dirname \"$0\")/args.tmp\"\n"
-                 "mv \"$(dirname \"$0\")/args.tmp\" \"$(dirname \"$0\")/args.txt\"\n");
-    script.close();
-    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    testsupport::InstallArgumentRecorder(folder + QStringLiteral("manuo"));
     const QString saved = modKorvi::AppPath;
     modKorvi::AppPath = folder;
     M().WelcomeBar.ItmClick(11, QStringLiteral("Intro"));
     modKorvi::AppPath = saved;
 
-    QFile args(folder + QStringLiteral("args.txt"));
-    QDeadlineTimer deadline(10000);
-    while (!args.exists() && !deadline.hasExpired())
-        QThread::msleep(10);
-    ASSERT_TRUE(args.open(QIODevice::ReadOnly));
-    EXPECT_EQ(QString::fromUtf8(args.readAll()).trimmed(), QStringLiteral("welcome"));
+    EXPECT_EQ(testsupport::TakeRecordedArguments(folder + QStringLiteral("manuo")), QStringList{"welcome"});
 }
 
 TEST_F(TitleBar, WelcomeBarWritesTheTipUnderItsHeadingOnly)
