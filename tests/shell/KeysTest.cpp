@@ -38,17 +38,7 @@ protected:
     }
     frmMain& M() { return *main_; }
 
-    static QString Started()
-    {
-        QStringList out;
-        if (forms::IsLoaded<frmPresentation>())
-            out << QStringLiteral("show ") + forms::Instance<frmPresentation>().Calls.join(QLatin1Char(' '));
-        if (forms::IsLoaded<frmPageView>()) {
-            frmPageView& view = forms::Instance<frmPageView>();
-            out << QStringLiteral("view %1 ").arg(view.Sides) + view.Calls.join(QLatin1Char(' '));
-        }
-        return out.join(QStringLiteral("; "));
-    }
+    static QString Started() { return shelltest::StartedShow(); }
 
     // A manual beside the program that notes the arguments it was started with;
     // returns its path.

@@ -54,4 +54,18 @@ inline void UnloadMainWindowQuietly()
     modAlsoInViewer::Photos.resize(1);
 }
 
+// What the main window started, as the show and page view windows noted it:
+// "show ShowPhoto(...)", "view 2 Start(...)", both joined by "; ", or "".
+inline QString StartedShow()
+{
+    QStringList out;
+    if (forms::IsLoaded<frmPresentation>())
+        out << QStringLiteral("show ") + forms::Instance<frmPresentation>().Calls.join(QLatin1Char(' '));
+    if (forms::IsLoaded<frmPageView>()) {
+        frmPageView& view = forms::Instance<frmPageView>();
+        out << QStringLiteral("view %1 ").arg(view.Sides) + view.Calls.join(QLatin1Char(' '));
+    }
+    return out.join(QStringLiteral("; "));
+}
+
 } // namespace shelltest

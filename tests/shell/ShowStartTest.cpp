@@ -43,18 +43,7 @@ protected:
             photos[size_t(i)]->HideInShow = true;
     }
 
-    // What was started: "show ShowPhoto(...)", "view 2 Start(...)" or "".
-    static QString Started()
-    {
-        QStringList out;
-        if (forms::IsLoaded<frmPresentation>())
-            out << QStringLiteral("show ") + forms::Instance<frmPresentation>().Calls.join(QLatin1Char(' '));
-        if (forms::IsLoaded<frmPageView>()) {
-            frmPageView& view = forms::Instance<frmPageView>();
-            out << QStringLiteral("view %1 ").arg(view.Sides) + view.Calls.join(QLatin1Char(' '));
-        }
-        return out.join(QStringLiteral("; "));
-    }
+    static QString Started() { return shelltest::StartedShow(); }
     static void CloseAll()
     {
         forms::Unload<frmPresentation>();
