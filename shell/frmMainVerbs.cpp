@@ -74,7 +74,7 @@ void frmMain::PhotoEdit(const QString& Action)
     bool opened = false;
     if (modKorvi::FileExists(fileName)) {
         // No action: the file's default program.
-        opened = Action.isEmpty() ? shell::OpenDocument(fileName)
+        opened = Action.isEmpty() ? shell::OpenFile(fileName)
                                   : shell::OpenWithProgram(Action, fileName, modKorvi::CfgLibraryPath);
     }
     if (!opened)

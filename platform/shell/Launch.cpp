@@ -3,6 +3,7 @@
 #include "platform/shell/Folders.h"
 
 #include <QDesktopServices>
+#include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QUrl>
@@ -33,6 +34,14 @@ bool OpenDocument(const QString& pathOrAddress)
         return false;
     const QUrl url = UrlOf(pathOrAddress);
     return url.isValid() && QDesktopServices::openUrl(url);
+}
+
+bool OpenFile(const QString& path)
+{
+    if (path.trimmed().isEmpty())
+        return false;
+    return QDesktopServices::openUrl(
+        QUrl::fromLocalFile(QDir(QDir::currentPath()).absoluteFilePath(NativePath(path))));
 }
 
 bool StartProgram(const QString& program, const QStringList& arguments, const QString& workingFolder,

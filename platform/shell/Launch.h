@@ -9,6 +9,9 @@ namespace shell {
 // ("http://", "https://", "mailto:", "www.") in the browser. True when the
 // desktop accepted it.
 bool OpenDocument(const QString& pathOrAddress);
+// Opens a file with its default program; the name is always a file's (also
+// one that looks like an address), a relative one taken from the current folder.
+bool OpenFile(const QString& path);
 
 // Starts program with the arguments as they are, never through a shell; the
 // working folder is optional. True when the program started.

@@ -2,6 +2,7 @@
 #include "ShellTestUtil.h"
 
 #include <QDesktopServices>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QObject>
 #include <QThread>
@@ -55,6 +56,26 @@ TEST(Launch, WebAddressesGoToTheBrowser)
     EXPECT_EQ(catcher.urls[0].host(), QStringLiteral("example.org"));
     EXPECT_EQ(catcher.urls[0].path(), QStringLiteral("/a b"));
     EXPECT_EQ(catcher.urls[1], QUrl(QStringLiteral("http://www.example.org")));
+}
+
+TEST(Launch, FilesAreOpenedAsFilesEvenWhenTheyLookLikeAddresses)
+{
+    UrlCatcher catcher;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
+    QDesktopServices::setUrlHandler(QStringLiteral("http"), &catcher, "open");
+    const QString here = QDir::currentPath();
+    QDir::setCurrent(Home());
+    EXPECT_TRUE(OpenFile(QStringLiteral("www.example.org.jpg")));
+    EXPECT_TRUE(OpenFile(QStringLiteral("https:bild.jpg")));
+    EXPECT_TRUE(OpenFile(Home() + QStringLiteral("/Bild 1.jpg")));
+    EXPECT_FALSE(OpenFile(QStringLiteral(" ")));
+    QDir::setCurrent(here);
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+    ASSERT_EQ(catcher.urls.size(), 3);
+    EXPECT_EQ(catcher.urls[0], QUrl::fromLocalFile(Home() + QStringLiteral("/www.example.org.jpg")));
+    EXPECT_EQ(catcher.urls[1], QUrl::fromLocalFile(Home() + QStringLiteral("/https:bild.jpg")));
+    EXPECT_EQ(catcher.urls[2], QUrl::fromLocalFile(Home() + QStringLiteral("/Bild 1.jpg")));
 }
 
 #include "LaunchTest.moc"
