@@ -61,12 +61,19 @@ bool ReadTextLines(const QString& path, QStringList* lines)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    QByteArray data = file.readAll();
+    const QByteArray data = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return false;
+    QStringList result = SplitTextLines(data);
+    if (lines)
+        *lines = std::move(result);
+    return true;
+}
+
+QStringList SplitTextLines(QByteArray data)
+{
     if (data.startsWith("\xEF\xBB\xBF"))
         data.remove(0, 3);
-
     QStringList result;
     qsizetype start = 0;
     const qsizetype n = data.size();
@@ -81,9 +88,7 @@ bool ReadTextLines(const QString& path, QStringList* lines)
     }
     if (start < n)
         result.append(DecodeTextLine(data.mid(start)));
-    if (lines)
-        *lines = std::move(result);
-    return true;
+    return result;
 }
 
 bool WriteTextLines(const QString& path, const QStringList& lines, const QString& lineEnd)

@@ -16,6 +16,9 @@ bool ReadTextLines(const QString& path, QStringList* lines);
 // Decodes one line's bytes as ReadTextLines does.
 QString DecodeTextLine(const QByteArray& bytes);
 
+// Splits a file's bytes into its lines as ReadTextLines does.
+QStringList SplitTextLines(QByteArray data);
+
 // Writes the lines as UTF-8, each followed by `lineEnd`. The file is replaced
 // atomically: a temporary file beside it is written, synced to disk and
 // renamed over the old one, so a failed or short write returns false and

@@ -12,37 +12,14 @@
 #include <cstdint>
 #include <cstdlib>
 
-namespace {
-
-// The lines of a file as the text-file reader splits them: CR LF, LF and a
-// lone CR end a line.
-QStringList SplitLines(const QByteArray& bytes)
-{
-    QStringList lines;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const char c = bytes.at(i);
-        if (c != '\r' && c != '\n')
-            continue;
-        lines << sys::DecodeTextLine(bytes.mid(start, i - start));
-        if (c == '\r' && i + 1 < bytes.size() && bytes.at(i + 1) == '\n')
-            ++i;
-        start = i + 1;
-    }
-    if (start < bytes.size())
-        lines << sys::DecodeTextLine(bytes.mid(start));
-    return lines;
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
     // The first byte picks the locale, so both number forms are exercised.
-    const QLocale locale = size > 0 && (data[0] & 1) ? QLocale(QLocale::German, QLocale::Germany) : QLocale::c();
+    const QLocale locale =
+        size > 0 && (data[0] & 1) ? QLocale(QLocale::German, QLocale::Germany) : QLocale::c();
     albumfile::AlbumReader reader(locale);
-    reader.ReadLines(SplitLines(bytes));
+    reader.ReadLines(sys::SplitTextLines(bytes));
 
     if (reader.ThumbnailCellCount > albumfile::MaxThumbnailCells ||
         reader.Photos.size() > size_t(albumfile::MaxItems) + 1)

@@ -9,34 +9,10 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace {
-
-// The lines of a file as the text-file reader splits them: CR LF, LF and a
-// lone CR end a line.
-QStringList SplitLines(const QByteArray& bytes)
-{
-    QStringList lines;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const char c = bytes.at(i);
-        if (c != '\r' && c != '\n')
-            continue;
-        lines << sys::DecodeTextLine(bytes.mid(start, i - start));
-        if (c == '\r' && i + 1 < bytes.size() && bytes.at(i + 1) == '\n')
-            ++i;
-        start = i + 1;
-    }
-    if (start < bytes.size())
-        lines << sys::DecodeTextLine(bytes.mid(start));
-    return lines;
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
-    const QStringList lines = SplitLines(bytes);
+    const QStringList lines = sys::SplitTextLines(bytes);
 
     CStructuredFileGroup root;
     qsizetype next = 0;
