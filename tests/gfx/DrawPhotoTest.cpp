@@ -148,14 +148,20 @@ const TurnCase kTurns[] = {
     {270, {{D, H}, {C, G}, {B, F}, {A, E}}},
 };
 
-TEST(DrawPhoto, TurnsEveryPixelAndAppliesTheToneCurve)
+// The 4 x 2 photo A B C D over E F G H.
+void MakeGridPhoto(COffScreenDC& photo)
 {
-    COffScreenDC photo;
     photo.Create(nullptr, 4, 2);
     const Grid source = {{A, B, C, D}, {E, F, G, H}};
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 4; ++x)
             SetPixel(photo.hdc(), x, y, source[size_t(y)][size_t(x)]);
+}
+
+TEST(DrawPhoto, TurnsEveryPixelAndAppliesTheToneCurve)
+{
+    COffScreenDC photo;
+    MakeGridPhoto(photo);
     const CGradation curve = Inverting();
     for (const TurnCase& t : kTurns) {
         for (const bool withCurve : {false, true}) {
@@ -183,11 +189,7 @@ TEST(DrawPhoto, TurnsEveryPixelAndAppliesTheToneCurve)
 TEST(DrawPhoto, CutMarginsChooseThePartBeforeTheTurn)
 {
     COffScreenDC photo;
-    photo.Create(nullptr, 4, 2);
-    const Grid source = {{A, B, C, D}, {E, F, G, H}};
-    for (int y = 0; y < 2; ++y)
-        for (int x = 0; x < 4; ++x)
-            SetPixel(photo.hdc(), x, y, source[size_t(y)][size_t(x)]);
+    MakeGridPhoto(photo);
     // Left 1, right 1, top 0, bottom 1 leaves B C; turned by 90 it stands B over C.
     mixtest::Surface dest(8, 8, kBack);
     int32_t w = 0, h = 0;
