@@ -24,22 +24,11 @@ const QString kTitle = QStringLiteral("Tesmo Korvi 3");
 const QString kBreak = QStringLiteral("\r\n");
 const QString kIndent = QStringLiteral("   ");
 
-QString TrimBlanks(const QString& text)
-{
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && text[start] == u' ')
-        ++start;
-    while (end > start && text[end - 1] == u' ')
-        --end;
-    return text.mid(start, end - start);
-}
-
 // The side file of an album file: its ".kvb" replaced by (or, without it,
 // the name followed by) extension; "" for a name of 4 characters or fewer.
 QString SideFile(const QString& fileName, const char* extension)
 {
-    const QString name = TrimBlanks(fileName);
+    const QString name = modAlsoInViewer::TrimBlanks(fileName).toString();
     if (name.size() <= 4)
         return QString();
     if (name.right(4).toLower() == QLatin1String(".kvb"))
@@ -379,7 +368,7 @@ void frmMain::LoadViewSettings(const QString& FileName)
     if (!sys::ReadTextLines(file, &lines))
         return;
     for (const QString& line : lines) {
-        const QString text = TrimBlanks(line).toLower();
+        const QString text = modAlsoInViewer::TrimBlanks(line).toString().toLower();
         if (!text.startsWith(QLatin1String("presentationmode=")))
             continue;
         int32_t mode = 0;
@@ -404,10 +393,11 @@ void frmMain::SetAlbumCaption()
 {
     QString last;
     modKorvi::RemoveLastPathPart(Album_FileName, last);
-    const QString part = TrimBlanks(last);
+    const QString part = modAlsoInViewer::TrimBlanks(last).toString();
     // A file without the album extension shows its whole name.
     const QString name = part.toLower().endsWith(QLatin1String(".kvb")) ? part.left(part.size() - 4) : part;
-    AlbumDisplayName = modKorvi::IsInsideFolder(Album_FileName, modKorvi::CfgLibraryPath) ? name : Album_FileName;
+    AlbumDisplayName =
+        modKorvi::IsInsideFolder(Album_FileName, modKorvi::CfgLibraryPath) ? name : Album_FileName;
     SetCaption(name + QStringLiteral(" - Tesmo Korvi"));
     SetEditBarItems(false, true);
 }

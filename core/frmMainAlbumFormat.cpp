@@ -20,18 +20,6 @@ bool StartsWithToken(const QString& path)
            QStringView(path).left(kTokenLength).compare(kToken, Qt::CaseInsensitive) == 0;
 }
 
-// Leading and trailing blanks removed (tabs stay).
-QStringView TrimBlanks(QStringView text)
-{
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && text[start] == u' ')
-        ++start;
-    while (end > start && text[end - 1] == u' ')
-        --end;
-    return text.mid(start, end - start);
-}
-
 // ---------------------------------------------------------------- keys
 
 enum Key {
@@ -248,19 +236,6 @@ bool ReadWholeWide(QStringView text, int64_t low, int64_t high, int64_t* value, 
         return false; // would overflow the field
     *value = v;
     return true;
-}
-
-// "key = value" as modAlsoInViewer::SplitKeyValue splits it (the first "="
-// at the second character or later; otherwise all key), without copying.
-QStringView SplitKey(QStringView line, QStringView& value)
-{
-    const qsizetype equals = line.indexOf(u'=');
-    if (equals >= 1) {
-        value = TrimBlanks(line.mid(equals + 1));
-        return TrimBlanks(line.left(equals));
-    }
-    value = QStringView();
-    return TrimBlanks(line);
 }
 
 // The leading number with "." as decimal point (sys::Val), read directly
@@ -584,7 +559,7 @@ void AlbumReader::ReadLines(const QStringList& lines)
 
 void AlbumReader::ReadLine(const QString& rawLine)
 {
-    const QStringView line = TrimBlanks(rawLine);
+    const QStringView line = modAlsoInViewer::TrimBlanks(rawLine);
     const auto is = [&](const char16_t* tag) {
         return line.compare(QStringView(tag), Qt::CaseInsensitive) == 0;
     };
@@ -604,7 +579,7 @@ void AlbumReader::ReadLine(const QString& rawLine)
             return;
         }
         QStringView value;
-        const QStringView key = SplitKey(line, value);
+        const QStringView key = modAlsoInViewer::SplitKeyValue(line, value);
         HeaderKey(key, value);
         return;
     }
@@ -627,7 +602,7 @@ void AlbumReader::ReadLine(const QString& rawLine)
     if (skipping_)
         return;
     QStringView value;
-    const QStringView key = SplitKey(line, value);
+    const QStringView key = modAlsoInViewer::SplitKeyValue(line, value);
     ItemKey(*Photos.back(), key, value);
 }
 

@@ -12,18 +12,6 @@ namespace {
 
 constexpr double kPi = 3.14159265358979;
 
-// Leading and trailing blanks removed (tabs stay).
-QString TrimBlanks(const QString& text)
-{
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && text[start] == QLatin1Char(' '))
-        ++start;
-    while (end > start && text[end - 1] == QLatin1Char(' '))
-        --end;
-    return text.mid(start, end - start);
-}
-
 } // namespace
 
 double GetClock()
@@ -60,15 +48,34 @@ int32_t MixColors(int32_t color1, int32_t color2, float weight)
     return sys::CLng(r + g * 256.0 + b * 65536.0);
 }
 
-QString SplitKeyValue(const QString& line, QString& value)
+QStringView TrimBlanks(QStringView text)
 {
-    const qsizetype equals = line.indexOf(QLatin1Char('='));
+    qsizetype start = 0;
+    qsizetype end = text.size();
+    while (start < end && text[start] == u' ')
+        ++start;
+    while (end > start && text[end - 1] == u' ')
+        --end;
+    return text.mid(start, end - start);
+}
+
+QStringView SplitKeyValue(QStringView line, QStringView& value)
+{
+    const qsizetype equals = line.indexOf(u'=');
     if (equals >= 1) {
         value = TrimBlanks(line.mid(equals + 1));
         return TrimBlanks(line.left(equals));
     }
-    value.clear();
+    value = QStringView();
     return TrimBlanks(line);
+}
+
+QString SplitKeyValue(const QString& line, QString& value)
+{
+    QStringView view;
+    const QStringView key = SplitKeyValue(QStringView(line), view);
+    value = view.toString();
+    return key.toString();
 }
 
 QString SplitAt(const QString& text, const QString& delimiter, QString& rest)
@@ -76,10 +83,10 @@ QString SplitAt(const QString& text, const QString& delimiter, QString& rest)
     const qsizetype found = text.isEmpty() ? -1 : text.indexOf(delimiter);
     if (found < 0) {
         rest.clear();
-        return TrimBlanks(text);
+        return TrimBlanks(text).toString();
     }
-    rest = TrimBlanks(text.mid(found + 1));
-    return TrimBlanks(text.left(found));
+    rest = TrimBlanks(QStringView(text).mid(found + 1)).toString();
+    return TrimBlanks(QStringView(text).left(found)).toString();
 }
 
 void RotatePoint(double angle, int32_t cx, int32_t cy, int32_t x, int32_t y, int32_t& outX, int32_t& outY)

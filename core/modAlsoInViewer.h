@@ -9,6 +9,7 @@
 #include "core/CPhoto.h"
 
 #include <QString>
+#include <QStringView>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -50,9 +51,14 @@ void ScreenSaverRestore();
 // Colours are 0x00BBGGRR.
 int32_t MixColors(int32_t color1, int32_t color2, float weight);
 
+// Leading and trailing blanks removed (tabs stay).
+QStringView TrimBlanks(QStringView text);
+
 // The key of "key = value" (trimmed) and the value (trimmed) in `value`. A
 // line without "=", or starting with "=", is all key.
 QString SplitKeyValue(const QString& line, QString& value);
+// The same on views of line, without copying.
+QStringView SplitKeyValue(QStringView line, QStringView& value);
 
 // The text before the first delimiter (trimmed); the text after it (trimmed,
 // the delimiter taken as one character) in `rest`. Without the delimiter:

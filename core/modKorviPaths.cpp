@@ -1,5 +1,7 @@
 #include "core/modKorviPaths.h"
 
+#include "core/modAlsoInViewer.h"
+
 #include "platform/forms/Dialogs.h"
 #include "platform/sys/Convert.h"
 #include "platform/sys/PathInfo.h"
@@ -34,18 +36,6 @@ bool HasSeparator(const QString& text)
 QString WithoutTrailingSeparator(const QString& text)
 {
     return EndsWithSeparator(text) ? text.left(text.size() - 1) : text;
-}
-
-// Leading and trailing blanks removed (tabs stay).
-QString TrimBlanks(const QString& text)
-{
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && text[start] == QLatin1Char(' '))
-        ++start;
-    while (end > start && text[end - 1] == QLatin1Char(' '))
-        --end;
-    return text.mid(start, end - start);
 }
 
 // The form the file system is asked with: Windows separators become "/".
@@ -128,7 +118,8 @@ QString GetExtension(const QString& path)
     const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
     if (dot < 0)
         return QString();
-    QString extension = WithoutTrailingSeparator(TrimBlanks(path.mid(dot + 1).toLower()));
+    QString extension =
+        WithoutTrailingSeparator(modAlsoInViewer::TrimBlanks(path.mid(dot + 1).toLower()).toString());
     if (HasSeparator(extension))
         return QString();
     return extension;
