@@ -21,15 +21,6 @@ namespace gdi {
 
 namespace {
 
-constexpr uint32_t kOpaque = 0xFF000000u;
-
-// v / 255 rounded to the nearest whole number, exact for v in 0..65025.
-inline uint32_t RoundDiv255(uint32_t v)
-{
-    v += 128;
-    return (v + (v >> 8)) >> 8;
-}
-
 void BlendPlain(uint32_t* out, const uint32_t* in, size_t from, size_t n, uint32_t constant)
 {
     const uint32_t inverse = 255 - constant;

@@ -6,6 +6,16 @@
 
 namespace gdi {
 
+// The fourth byte of an opaque pixel.
+constexpr uint32_t kOpaque = 0xFF000000u;
+
+// v / 255 rounded to the nearest whole number, exact for v in 0..65025.
+inline uint32_t RoundDiv255(uint32_t v)
+{
+    v += 128;
+    return (v + (v >> 8)) >> 8;
+}
+
 // out[i] = in[i] * a + out[i] * (1 - a) per colour channel with a = constant / 255,
 // rounded to the nearest whole number; the fourth byte becomes FF.
 void BlendRowConstant(uint32_t* out, const uint32_t* in, size_t n, uint8_t constant);

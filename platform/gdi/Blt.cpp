@@ -10,15 +10,6 @@ namespace gdi {
 
 namespace {
 
-constexpr uint32_t kOpaque = 0xFF000000u;
-
-// v / 255 rounded to the nearest whole number, exact for v in 0..65025.
-inline uint32_t RoundDiv255(uint32_t v)
-{
-    v += 128;
-    return (v + (v >> 8)) >> 8;
-}
-
 // Which of pattern, source and destination a ternary raster operation reads.
 struct RopUse {
     bool pattern;
@@ -46,7 +37,8 @@ inline uint32_t Ternary(uint8_t index, uint32_t p, uint32_t s, uint32_t d)
 // The destination brush as a surface pixel at a surface position.
 class BrushSampler {
 public:
-    explicit BrushSampler(const Dc& dc) : brush_(dc.brush), origin_(dc.brushOrigin), bk_(ColorToPixel(dc.bkColor))
+    explicit BrushSampler(const Dc& dc)
+        : brush_(dc.brush), origin_(dc.brushOrigin), bk_(ColorToPixel(dc.bkColor))
     {
         solid_ = ColorToPixel(brush_->color);
     }
@@ -54,7 +46,8 @@ public:
     uint32_t At(int x, int y) const
     {
         switch (brush_->style) {
-        case BS_HATCHED: return Hatched(x, y) ? solid_ : bk_;
+        case BS_HATCHED:
+            return Hatched(x, y) ? solid_ : bk_;
         case BS_PATTERN: {
             const QImage& tile = brush_->pattern;
             if (tile.isNull())
@@ -63,7 +56,8 @@ public:
             const int ty = Mod(y - origin_.y, tile.height());
             return reinterpret_cast<const uint32_t*>(tile.constScanLine(ty))[tx] | kOpaque;
         }
-        default: return solid_;
+        default:
+            return solid_;
         }
     }
 
@@ -73,13 +67,20 @@ private:
     {
         const int hx = Mod(x - origin_.x, 8), hy = Mod(y - origin_.y, 8);
         switch (brush_->hatch) {
-        case HS_HORIZONTAL: return hy == 4;
-        case HS_VERTICAL: return hx == 4;
-        case HS_FDIAGONAL: return hx == hy;
-        case HS_BDIAGONAL: return hx == 7 - hy;
-        case HS_CROSS: return hx == 4 || hy == 4;
-        case HS_DIAGCROSS: return hx == hy || hx == 7 - hy;
-        default: return false;
+        case HS_HORIZONTAL:
+            return hy == 4;
+        case HS_VERTICAL:
+            return hx == 4;
+        case HS_FDIAGONAL:
+            return hx == hy;
+        case HS_BDIAGONAL:
+            return hx == 7 - hy;
+        case HS_CROSS:
+            return hx == 4 || hy == 4;
+        case HS_DIAGCROSS:
+            return hx == hy || hx == 7 - hy;
+        default:
+            return false;
         }
     }
     const Brush* brush_;
@@ -93,15 +94,39 @@ private:
 void RopRow(uint8_t index, uint32_t* dst, const uint32_t* src, int n, const BrushSampler& brush, int x, int y)
 {
     switch (index) {
-    case 0xCC: std::memcpy(dst, src, size_t(n) * 4); return; // SRCCOPY
-    case 0x88: for (int i = 0; i < n; ++i) dst[i] &= src[i] | kOpaque; return;
-    case 0xEE: for (int i = 0; i < n; ++i) dst[i] |= src[i]; return;
-    case 0x66: for (int i = 0; i < n; ++i) dst[i] = (dst[i] ^ src[i]) | kOpaque; return;
-    case 0x33: for (int i = 0; i < n; ++i) dst[i] = ~src[i] | kOpaque; return;
-    case 0x55: for (int i = 0; i < n; ++i) dst[i] = ~dst[i] | kOpaque; return;
-    case 0x00: for (int i = 0; i < n; ++i) dst[i] = kOpaque; return;
-    case 0xFF: for (int i = 0; i < n; ++i) dst[i] = 0xFFFFFFFFu; return;
-    default: break;
+    case 0xCC:
+        std::memcpy(dst, src, size_t(n) * 4);
+        return; // SRCCOPY
+    case 0x88:
+        for (int i = 0; i < n; ++i)
+            dst[i] &= src[i] | kOpaque;
+        return;
+    case 0xEE:
+        for (int i = 0; i < n; ++i)
+            dst[i] |= src[i];
+        return;
+    case 0x66:
+        for (int i = 0; i < n; ++i)
+            dst[i] = (dst[i] ^ src[i]) | kOpaque;
+        return;
+    case 0x33:
+        for (int i = 0; i < n; ++i)
+            dst[i] = ~src[i] | kOpaque;
+        return;
+    case 0x55:
+        for (int i = 0; i < n; ++i)
+            dst[i] = ~dst[i] | kOpaque;
+        return;
+    case 0x00:
+        for (int i = 0; i < n; ++i)
+            dst[i] = kOpaque;
+        return;
+    case 0xFF:
+        for (int i = 0; i < n; ++i)
+            dst[i] = 0xFFFFFFFFu;
+        return;
+    default:
+        break;
     }
     if (index == 0xF0 && brush.Solid()) {
         const uint32_t p = brush.At(x, y);
@@ -242,18 +267,22 @@ QImage Stretched(const QImage& source, const QRect& from, QSize to, bool smooth,
         } else {
             result = QImage(to, QImage::Format_RGB32);
             result.fill(0);
-            const QRect place(qRound((inside.left() - from.left()) * fx), qRound((inside.top() - from.top()) * fy),
-                              qRound(inside.width() * fx), qRound(inside.height() * fy));
+            const QRect place(qRound((inside.left() - from.left()) * fx),
+                              qRound((inside.top() - from.top()) * fy), qRound(inside.width() * fx),
+                              qRound(inside.height() * fy));
             if (!place.isEmpty()) {
-                const QImage scaled = part.scaled(place.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+                const QImage scaled =
+                    part.scaled(place.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
                 for (int row = 0; row < scaled.height(); ++row) {
                     const int ty = place.top() + row;
                     if (ty < 0 || ty >= to.height())
                         continue;
-                    const int x0 = std::max(0, place.left()), x1 = std::min(to.width(), place.left() + scaled.width());
+                    const int x0 = std::max(0, place.left()),
+                              x1 = std::min(to.width(), place.left() + scaled.width());
                     if (x1 > x0)
                         std::memcpy(reinterpret_cast<uint32_t*>(result.scanLine(ty)) + x0,
-                                    reinterpret_cast<const uint32_t*>(scaled.constScanLine(row)) + (x0 - place.left()),
+                                    reinterpret_cast<const uint32_t*>(scaled.constScanLine(row)) +
+                                        (x0 - place.left()),
                                     size_t(x1 - x0) * 4);
                 }
             }
@@ -349,7 +378,8 @@ bool AlphaBlend(HDC dst, int x, int y, int width, int height, HDC src, int xSrc,
 {
     Dc* d = LiveDc(dst);
     Dc* s = LiveDc(src);
-    if (!d || !s || width <= 0 || height <= 0 || widthSrc <= 0 || heightSrc <= 0 || blend.BlendOp != AC_SRC_OVER)
+    if (!d || !s || width <= 0 || height <= 0 || widthSrc <= 0 || heightSrc <= 0 ||
+        blend.BlendOp != AC_SRC_OVER)
         return false;
     const QRect from(xSrc, ySrc, widthSrc, heightSrc);
     if (!s->Surface().rect().contains(from))
@@ -383,8 +413,8 @@ bool AlphaBlend(HDC dst, int x, int y, int width, int height, HDC src, int xSrc,
                 // Premultiplied source: dst = src * ca + dst * (1 - sa * ca).
                 const uint32_t sa = RoundDiv255(in[3] * constant);
                 for (int c = 0; c < 3; ++c)
-                    out[c] = uint8_t(
-                        std::min<uint32_t>(255, RoundDiv255(in[c] * constant) + RoundDiv255(out[c] * (255 - sa))));
+                    out[c] = uint8_t(std::min<uint32_t>(255, RoundDiv255(in[c] * constant) +
+                                                                 RoundDiv255(out[c] * (255 - sa))));
                 out[3] = 0xFF;
             }
         }
@@ -459,8 +489,8 @@ int GetDIBits(HDC dc, HBITMAP bitmap, UINT startScan, UINT lines, void* bits, BI
     return count;
 }
 
-int SetDIBitsToDevice(HDC dc, int xDest, int yDest, UINT width, UINT height, int xSrc, int ySrc, UINT startScan,
-                      UINT lines, const void* bits, const BITMAPINFO* info, UINT usage)
+int SetDIBitsToDevice(HDC dc, int xDest, int yDest, UINT width, UINT height, int xSrc, int ySrc,
+                      UINT startScan, UINT lines, const void* bits, const BITMAPINFO* info, UINT usage)
 {
     Dc* d = LiveDc(dc);
     if (!d || !bits || !info || usage != DIB_RGB_COLORS || width == 0 || height == 0 || width > INT32_MAX ||
@@ -494,8 +524,8 @@ int SetDIBitsToDevice(HDC dc, int xDest, int yDest, UINT width, UINT height, int
         const uint8_t* row = in + int64_t(i) * stride;
         uint32_t* out = reinterpret_cast<uint32_t*>(target.scanLine(int(destRow)));
         const int64_t first = std::max<int64_t>({0, xSrc, int64_t(xSrc) - xDest});
-        const int64_t last = std::min<int64_t>({int64_t(h.biWidth), int64_t(xSrc) + width,
-                                                int64_t(xSrc) + (target.width() - xDest)});
+        const int64_t last = std::min<int64_t>(
+            {int64_t(h.biWidth), int64_t(xSrc) + width, int64_t(xSrc) + (target.width() - xDest)});
         if (last <= first)
             continue;
         // Destination columns [x0, x1) of this row, cut by the clip region.
@@ -509,7 +539,8 @@ int SetDIBitsToDevice(HDC dc, int xDest, int yDest, UINT width, UINT height, int
             } else {
                 const uint8_t* src = row + c0 * 3;
                 for (int i = 0; i < to - from; ++i, src += 3)
-                    out[from + i] = uint32_t(src[0]) | (uint32_t(src[1]) << 8) | (uint32_t(src[2]) << 16) | kOpaque;
+                    out[from + i] =
+                        uint32_t(src[0]) | (uint32_t(src[1]) << 8) | (uint32_t(src[2]) << 16) | kOpaque;
             }
         };
         if (!d->hasClip) {
