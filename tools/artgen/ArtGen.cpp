@@ -430,19 +430,10 @@ void MakeCursors(const QString& descriptionPath, const QString& outListPath)
 
 // Keeps the build log quiet: the offscreen platform's note about a missing
 // runtime folder says nothing about the artwork.
-void QuietMessages(QtMsgType type, const QMessageLogContext&, const QString& message)
-{
-    if (message.contains(QLatin1String("XDG_RUNTIME_DIR")))
-        return;
-    std::fprintf(stderr, "%s\n", qPrintable(message));
-    if (type == QtFatalMsg)
-        std::abort();
-}
 
 int main(int argc, char** argv)
 {
-    qInstallMessageHandler(QuietMessages);
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    artgen::StartOffscreen();
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() < 4)
@@ -461,10 +452,8 @@ int main(int argc, char** argv)
     else if (what == QLatin1String("design") && args.size() == 5)
         MakeDesign(args[2], args[3], args[4]);
     else if (RunBubbleArt(args)) {
-    }
-    else if (RunPageViewArt(args)) {
-    }
-    else
+    } else if (RunPageViewArt(args)) {
+    } else
         Usage();
     return 0;
 }

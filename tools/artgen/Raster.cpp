@@ -22,6 +22,25 @@ void Fail(const QString& message)
     std::exit(1);
 }
 
+namespace {
+
+void QuietMessages(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (message.contains(QLatin1String("XDG_RUNTIME_DIR")))
+        return;
+    std::fprintf(stderr, "%s\n", qPrintable(message));
+    if (type == QtFatalMsg)
+        std::abort();
+}
+
+} // namespace
+
+void StartOffscreen()
+{
+    qInstallMessageHandler(QuietMessages);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
 QList<Line> ReadDescription(const QString& path)
 {
     QFile file(path);

@@ -14,6 +14,10 @@ namespace artgen {
 // Stops the generator with a message (a build tool: a broken source must fail the build).
 [[noreturn]] void Fail(const QString& message);
 
+// Prepares a generator run: Qt without a display, and its messages on
+// stderr without the harmless note about the runtime folder.
+void StartOffscreen();
+
 // One line of a description file, split at white space; text after " | " is
 // kept whole as the line's note. Comment lines (#) and empty lines are skipped.
 struct Line {
