@@ -1,32 +1,18 @@
-// The manual program. Until its pages are written it opens a window that
-// names the topic it was started with: "manuo [-a] [topic]", where -a keeps
-// the window above the others (help asked for from a full-screen window).
+// The manual program: "manuo [-a] [topic]" shows the topic's page of the
+// help file; -a keeps the window above the others (help asked for from a
+// full-screen window).
+#include "manual/modHelp.h"
 #include "platform/forms/Application.h"
-#include "platform/forms/Controls.h"
-#include "platform/forms/Form.h"
 
 #include <QString>
+#include <QStringList>
 
 int main(int argc, char** argv)
 {
     forms::Application app(argc, argv);
-    bool onTop = false;
-    QString topic;
-    for (int i = 1; i < argc; ++i) {
-        const QString arg = QString::fromLocal8Bit(argv[i]);
-        if (arg == QLatin1String("-a"))
-            onTop = true;
-        else
-            topic = arg;
-    }
-
-    forms::Form window;
-    window.SetCaption(QStringLiteral("Tesmo Korvi Handbuch"));
-    window.Move(100, 100, 800, 600);
-    forms::Label lblTopic(&window, topic.isEmpty() ? QStringLiteral("Inhalt")
-                                                   : QStringLiteral("Thema: %1").arg(topic));
-    lblTopic.Move(20, 20, 760, 40);
-    window.SetTopMost(onTop);
-    window.Show();
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    modHelp::Main(arguments.join(QLatin1Char(' ')));
     return app.Run();
 }

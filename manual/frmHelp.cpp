@@ -1,0 +1,110 @@
+#include "manual/frmHelp.h"
+
+#include "core/IconCollection.h"
+#include "gfx/modWindowIcon.h"
+#include "manual/frmPrint.h"
+#include "manual/modHelp.h"
+#include "platform/forms/Beep.h"
+#include "platform/forms/Screen.h"
+#include "platform/shell/Launch.h"
+
+frmHelp::frmHelp() : Browser(this)
+{
+    SetCaption(QStringLiteral("Handbuch zu Tesmo Korvi"));
+    // 7290 x 6030 twips when restored, centred; it opens maximized.
+    constexpr int clientWidth = 486;
+    constexpr int clientHeight = 402;
+    const QRect screen = forms::Screen.Bounds();
+    Move(screen.left() + qMax(0, (screen.width() - clientWidth) / 2),
+         screen.top() + qMax(0, (screen.height() - clientHeight) / 2), clientWidth, clientHeight);
+    Browser.BeforeNavigate2 = [this](const QString& pDisp, const QString& URL, int Flags,
+                                     const QString& TargetFrameName, bool& Cancel) {
+        Browser_BeforeNavigate2(pDisp, URL, Flags, TargetFrameName, Cancel);
+    };
+    Browser.CommandStateChange = [this](int Command, bool Enable) {
+        Browser_CommandStateChange(Command, Enable);
+    };
+    Browser.NavigateComplete2 = [this](const QString& pDisp, const QString& URL) {
+        Browser_NavigateComplete2(pDisp, URL);
+    };
+}
+
+void frmHelp::Navigate(const QString& TopicID)
+{
+    if (TopicID.left(4).toLower() == QLatin1String("tkv:")) {
+        PendingURL = TopicID;
+        return;
+    }
+    QString address = modHelp::BaseURL + TopicID;
+    if (address.right(4).toLower() != QLatin1String(".htm"))
+        address += QStringLiteral(".htm");
+    PendingURL = address;
+}
+
+void frmHelp::Form_Load()
+{
+    hIcon = IconCollection::IconOfFile(modHelp::AppPath + modHelp::ExeName, true, false);
+    modWindowIcon::SetWindowIcons(*this, hIcon, nullptr);
+    SetWindowState(forms::vbMaximized);
+    Browser.Navigate(modHelp::BaseURL + QStringLiteral("frames.htm"), help::navNoHistory);
+}
+
+void frmHelp::Form_Resize()
+{
+    Browser.Move(0, 0, ScaleWidth(), ScaleHeight());
+}
+
+void frmHelp::Form_Unload(int& /*Cancel*/)
+{
+    GetIconModule::DestroyIcon(hIcon);
+    hIcon = nullptr;
+    forms::Unload<frmPrint>();
+}
+
+void frmHelp::Browser_NavigateComplete2(const QString& /*pDisp*/, const QString& /*URL*/)
+{
+    // The first completed navigation is the frameset's: the topic goes into "main".
+    if (PendingURL.isEmpty())
+        return;
+    const QString address = PendingURL;
+    PendingURL.clear();
+    Browser.Navigate(address, help::navNoHistory, QStringLiteral("main"));
+}
+
+void frmHelp::Browser_CommandStateChange(int Command, bool Enable)
+{
+    if (Command == help::CSC_NAVIGATEFORWARD)
+        CanGoForward = Enable;
+    else if (Command == help::CSC_NAVIGATEBACK)
+        CanGoBack = Enable;
+}
+
+void frmHelp::Browser_BeforeNavigate2(const QString& /*pDisp*/, const QString& URL, int /*Flags*/,
+                                      const QString& /*TargetFrameName*/, bool& Cancel)
+{
+    const QString address = URL.toLower();
+    if (address == QLatin1String("javascript:history.back(1)")) {
+        Cancel = true;
+        if (CanGoBack)
+            Browser.GoBack();
+        else
+            forms::Beep();
+    } else if (address == QLatin1String("javascript:history.forward(1)")) {
+        Cancel = true;
+        if (CanGoForward)
+            Browser.GoForward();
+        else
+            forms::Beep();
+    } else if (address == QLatin1String("tkv:print")) {
+        Cancel = true;
+        // A second browser prints the main frame's page alone, not the frameset.
+        frmPrint& print = forms::Instance<frmPrint>();
+        print.Browser.Navigate(Browser.FrameDocumentURL(QStringLiteral("main")));
+    } else if (modHelp::BaseURL.isEmpty() || !address.startsWith(modHelp::BaseURL.toLower())) {
+        // Only pages of the help file are shown here: a web page opens in the
+        // desktop's browser, any other address is refused.
+        Cancel = true;
+        if (!modHelp::IsWebAddress(URL) || !shell::OpenDocument(URL))
+            forms::Beep();
+    }
+}

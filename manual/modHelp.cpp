@@ -1,0 +1,48 @@
+#include "manual/modHelp.h"
+
+#include "core/GetIconModule.h"
+#include "manual/frmHelp.h"
+#include "platform/help/HelpFile.h"
+#include "platform/sys/ProgramFolder.h"
+
+namespace modHelp {
+
+QString AppPath;
+QString ExeName;
+QString BaseURL;
+
+void Main(const QString& CommandLine)
+{
+    if (AppPath.isEmpty())
+        AppPath = sys::ProgramFolder();
+    if (!AppPath.endsWith(QLatin1Char('/')))
+        AppPath += QLatin1Char('/');
+    ExeName = QStringLiteral("manuo");
+    BaseURL = help::OpenHelpFile(AppPath + HelpFileName);
+
+    QString topic;
+    bool onTop = false;
+    QString line = CommandLine;
+    while (line.startsWith(QLatin1Char(' ')))
+        line.remove(0, 1);
+    if (line.left(3).toLower() == QLatin1String("-a ")) {
+        topic = line.mid(3);
+        onTop = true;
+    } else {
+        topic = line;
+    }
+
+    frmHelp& window = forms::Instance<frmHelp>();
+    window.Navigate(topic.isEmpty() ? QStringLiteral("welcome") : topic);
+    window.Show();
+    if (onTop)
+        SetTopMost(window);
+}
+
+bool IsWebAddress(const QString& URL)
+{
+    const QString lower = URL.trimmed().toLower();
+    return lower.startsWith(QLatin1String("http://")) || lower.startsWith(QLatin1String("https://"));
+}
+
+} // namespace modHelp

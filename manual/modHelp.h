@@ -1,0 +1,27 @@
+#pragma once
+// The manual program's start: the help file beside the program and the
+// command line "[-a ]<topic>".
+
+#include <QString>
+
+namespace modHelp {
+
+// The program folder, ending in "/" (set by Main when empty).
+extern QString AppPath;
+// The program's file name.
+extern QString ExeName;
+// The address of the help file's pages, ending in "/" (empty without a help file).
+extern QString BaseURL;
+
+// The help file's name in the program folder.
+inline const QString HelpFileName = QStringLiteral("korvo.qch");
+
+// Opens the help window at the topic of the command line (its arguments
+// joined by blanks): "-a <topic>" (any case) keeps the window above all
+// others, a topic alone does not, none shows "welcome".
+void Main(const QString& CommandLine);
+
+// Whether an address is a web page, which goes to the desktop's browser.
+bool IsWebAddress(const QString& URL);
+
+} // namespace modHelp

@@ -1,0 +1,118 @@
+#include "platform/help/HelpFile.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHelpEngineCore>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <memory>
+
+namespace help {
+
+namespace {
+
+// The engine keeps its catalogue in a collection file of its own; a private
+// one per process in the cache folder, so the program folder may stay
+// read-only and two running programs never share it.
+struct OpenFile {
+    std::unique_ptr<QTemporaryDir> folder;
+    std::unique_ptr<QHelpEngineCore> engine;
+    QString nameSpace;
+    QString address;
+};
+
+OpenFile& Current()
+{
+    static OpenFile file;
+    return file;
+}
+
+QString CacheFolder()
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
+                           QStringLiteral("/tesmo-korvi");
+    QDir().mkpath(folder);
+    return folder;
+}
+
+} // namespace
+
+QString OpenHelpFile(const QString& path)
+{
+    CloseHelpFile();
+    const QFileInfo info(path);
+    if (!info.isFile() || !info.isReadable())
+        return QString();
+    const QString nameSpace = QHelpEngineCore::namespaceName(info.absoluteFilePath());
+    if (nameSpace.isEmpty())
+        return QString();
+
+    auto folder = std::make_unique<QTemporaryDir>(CacheFolder() + QStringLiteral("/help-XXXXXX"));
+    if (!folder->isValid())
+        return QString();
+    auto engine = std::make_unique<QHelpEngineCore>(folder->filePath(QStringLiteral("manual.qhc")));
+    engine->setReadOnly(false);
+    if (!engine->setupData() || !engine->registerDocumentation(info.absoluteFilePath()))
+        return QString();
+
+    // Every file lies in one virtual folder; its name comes from the file list.
+    const QList<QUrl> files = engine->files(nameSpace, QString());
+    if (files.isEmpty())
+        return QString();
+    const QString firstPath = files.first().path();
+    const QString virtualFolder = firstPath.section(QLatin1Char('/'), 1, 1);
+    if (virtualFolder.isEmpty())
+        return QString();
+
+    OpenFile& current = Current();
+    current.folder = std::move(folder);
+    current.engine = std::move(engine);
+    current.nameSpace = nameSpace;
+    current.address = QStringLiteral("qthelp://%1/%2/").arg(nameSpace, virtualFolder);
+    return current.address;
+}
+
+void CloseHelpFile()
+{
+    OpenFile& current = Current();
+    current.engine.reset();
+    current.folder.reset();
+    current.nameSpace.clear();
+    current.address.clear();
+}
+
+QString HelpFileAddress()
+{
+    return Current().address;
+}
+
+bool ReadHelpFile(const QString& address, QByteArray& data)
+{
+    data.clear();
+    const OpenFile& current = Current();
+    if (!current.engine)
+        return false;
+    const QUrl url(address);
+    // Only addresses of the open file; the engine never reads the disk for them.
+    if (!url.isValid() || url.scheme().compare(QLatin1String("qthelp"), Qt::CaseInsensitive) != 0 ||
+        url.host().compare(current.nameSpace, Qt::CaseInsensitive) != 0)
+        return false;
+    QUrl clean = url.adjusted(QUrl::RemoveFragment | QUrl::RemoveQuery | QUrl::NormalizePathSegments);
+    clean.setHost(current.nameSpace);
+    data = current.engine->fileData(clean);
+    return !data.isEmpty();
+}
+
+QStringList HelpFileContents()
+{
+    QStringList list;
+    const OpenFile& current = Current();
+    if (!current.engine)
+        return list;
+    for (const QUrl& url : current.engine->files(current.nameSpace, QString()))
+        list << url.toString();
+    return list;
+}
+
+} // namespace help

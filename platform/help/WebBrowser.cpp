@@ -1,0 +1,511 @@
+#include "platform/help/WebBrowser.h"
+
+#include "platform/help/HelpFile.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QBoxLayout>
+#include <QHash>
+#include <QImage>
+#include <QPointer>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QRegularExpression>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTextDocument>
+#include <QTimer>
+#include <QUrl>
+#include <utility>
+#include <vector>
+
+namespace help {
+
+namespace {
+
+QString& PrintFile()
+{
+    static QString file;
+    return file;
+}
+
+QString Attribute(const QString& tag, const char* name)
+{
+    const QRegularExpression re(
+        QStringLiteral("\\b%1\\s*=\\s*(?:\"([^\"]*)\"|'([^']*)'|([^\\s>]+))").arg(QLatin1String(name)),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = re.match(tag);
+    if (!m.hasMatch())
+        return QString();
+    for (int i = 1; i <= 3; ++i)
+        if (m.capturedStart(i) >= 0)
+            return m.captured(i);
+    return QString();
+}
+
+QString TitleOf(const QString& html)
+{
+    static const QRegularExpression re(QStringLiteral("<title[^>]*>(.*?)</title>"),
+                                       QRegularExpression::CaseInsensitiveOption |
+                                           QRegularExpression::DotMatchesEverythingOption);
+    QTextDocument text;
+    text.setHtml(re.match(html).captured(1));
+    return text.toPlainText().trimmed();
+}
+
+// The frames of a frameset page: name, page and size ("200", "30%", "*").
+struct FrameSpec {
+    QString name;
+    QString src;
+    QString size;
+};
+
+struct FramesetSpec {
+    bool columns = true;
+    std::vector<FrameSpec> frames;
+};
+
+bool ParseFrameset(const QString& html, FramesetSpec& spec)
+{
+    static const QRegularExpression setTag(QStringLiteral("<frameset\\b[^>]*>"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression frameTag(QStringLiteral("<frame\\b[^>]*>"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch set = setTag.match(html);
+    if (!set.hasMatch())
+        return false;
+    QString sizes = Attribute(set.captured(), "cols");
+    spec.columns = !sizes.isEmpty();
+    if (!spec.columns)
+        sizes = Attribute(set.captured(), "rows");
+    const QStringList sizeList = sizes.split(QLatin1Char(','));
+    auto frames = frameTag.globalMatch(html, set.capturedEnd());
+    for (int i = 0; frames.hasNext(); ++i) {
+        const QString tag = frames.next().captured();
+        spec.frames.push_back({Attribute(tag, "name"), Attribute(tag, "src"),
+                               i < sizeList.size() ? sizeList[i].trimmed() : QStringLiteral("*")});
+    }
+    return !spec.frames.empty();
+}
+
+QString ErrorPage()
+{
+    return QStringLiteral("<html><body><h2>Seite nicht gefunden</h2>"
+                          "<p>Diese Seite ist im Handbuch nicht enthalten.</p></body></html>");
+}
+
+// One frame: a text browser that shows a page of the help file and takes its
+// style sheets and pictures from there too.
+class FrameView : public QTextBrowser {
+public:
+    FrameView(const QString& frameName, QWidget* parent) : QTextBrowser(parent), name(frameName)
+    {
+        setObjectName(frameName);
+        setOpenLinks(false);
+        setOpenExternalLinks(false);
+        setFrameShape(QFrame::NoFrame);
+    }
+
+    // Shows the page at url; false when the help file has none there.
+    bool Show(const QString& address)
+    {
+        url = address;
+        targets.clear();
+        baseTarget.clear();
+        QByteArray data;
+        if (!ReadHelpFile(address, data)) {
+            title.clear();
+            setHtml(ErrorPage());
+            return false;
+        }
+        const QString html = QString::fromUtf8(data);
+        ReadTargets(html);
+        title = TitleOf(html);
+        setHtml(html);
+        const QString fragment = QUrl(address).fragment();
+        if (!fragment.isEmpty())
+            scrollToAnchor(fragment);
+        return true;
+    }
+
+    // The frame a link goes to ("" for none given).
+    QString TargetOf(const QUrl& link) const { return targets.value(link.toString(), baseTarget); }
+
+    QString name;
+    QString url;
+    QString title;
+
+protected:
+    QVariant loadResource(int type, const QUrl& resource) override
+    {
+        QByteArray data;
+        if (!ReadHelpFile(QUrl(url).resolved(resource).toString(), data))
+            return QVariant();
+        if (type == QTextDocument::ImageResource) {
+            QImage picture;
+            return picture.loadFromData(data) ? QVariant(picture) : QVariant();
+        }
+        if (type == QTextDocument::StyleSheetResource)
+            return QString::fromUtf8(data);
+        return data;
+    }
+
+private:
+    // The text document keeps no link targets: they are read from the page.
+    void ReadTargets(const QString& html)
+    {
+        static const QRegularExpression anchor(QStringLiteral("<a\\b[^>]*>"),
+                                               QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression base(QStringLiteral("<base\\b[^>]*>"),
+                                             QRegularExpression::CaseInsensitiveOption);
+        baseTarget = Attribute(base.match(html).captured(), "target");
+        auto links = anchor.globalMatch(html);
+        while (links.hasNext()) {
+            const QString tag = links.next().captured();
+            const QString href = Attribute(tag, "href");
+            const QString target = Attribute(tag, "target");
+            if (!href.isEmpty() && !target.isEmpty())
+                targets.insert(QUrl(href).toString(), target);
+        }
+    }
+
+    QHash<QString, QString> targets;
+    QString baseTarget;
+};
+
+bool PrintDocument(const QTextDocument& document, const QString& title)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    if (!PrintFile().isEmpty()) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(PrintFile());
+    } else {
+        const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+        if (info.isNull())
+            return false;
+        printer.setPrinterName(info.printerName());
+    }
+    printer.setDocName(title);
+    printer.setCreator(QStringLiteral("Tesmo Korvi"));
+    if (!printer.isValid())
+        return false;
+    document.print(&printer);
+    return printer.printerState() != QPrinter::Error;
+}
+
+} // namespace
+
+struct WebBrowser::Impl {
+    struct Entry {
+        QString top;
+        std::vector<std::pair<QString, QString>> frames;
+    };
+
+    WebBrowser* owner = nullptr;
+    QWidget* host = nullptr;
+    QBoxLayout* layout = nullptr;
+    std::vector<QPointer<FrameView>> views; // one unnamed view, or the frames
+    bool frameset = false;
+    QString topUrl;
+    QString topTitle;
+    FrameView* lastLoaded = nullptr;
+    std::vector<Entry> history;
+    int index = -1;
+    int pending = 0;
+    bool canBack = false;
+    bool canForward = false;
+
+    FrameView* View(const QString& name) const
+    {
+        for (const auto& view : views)
+            if (view && view->name.compare(name, Qt::CaseInsensitive) == 0)
+                return view;
+        return nullptr;
+    }
+
+    void ClearViews()
+    {
+        for (auto& view : views)
+            if (view) {
+                layout->removeWidget(view);
+                view->hide();
+                view->deleteLater(); // a link of it may be what is being followed
+            }
+        views.clear();
+        lastLoaded = nullptr;
+    }
+
+    FrameView* AddView(const QString& name, int stretch, int fixed)
+    {
+        auto* view = new FrameView(name, host);
+        if (fixed > 0) {
+            if (layout->direction() == QBoxLayout::LeftToRight)
+                view->setFixedWidth(fixed);
+            else
+                view->setFixedHeight(fixed);
+        }
+        layout->addWidget(view, stretch);
+        view->show();
+        QObject::connect(view, &QTextBrowser::anchorClicked, host,
+                         [this, view](const QUrl& link) { FollowLink(view, link); });
+        views.emplace_back(view);
+        return view;
+    }
+
+    // Loads the page of the whole control; a frameset gets its frames with
+    // their first pages. Returns the frames that loaded, for their events.
+    std::vector<FrameView*> LoadTop(const QString& url)
+    {
+        ClearViews();
+        topUrl = url;
+        QByteArray data;
+        FramesetSpec spec;
+        const bool found = ReadHelpFile(url, data);
+        const QString html = QString::fromUtf8(data);
+        frameset = found && ParseFrameset(html, spec);
+        std::vector<FrameView*> loaded;
+        if (!frameset) {
+            FrameView* view = AddView(QString(), 1, 0);
+            view->Show(url);
+            topTitle = view->title;
+            lastLoaded = view;
+            return loaded;
+        }
+        topTitle = TitleOf(html);
+        layout->setDirection(spec.columns ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+        for (const FrameSpec& frame : spec.frames) {
+            int stretch = 1;
+            int fixed = 0;
+            if (frame.size.endsWith(QLatin1Char('%')))
+                stretch = qMax(1, frame.size.chopped(1).toInt());
+            else if (frame.size != QLatin1String("*") && frame.size.toInt() > 0) {
+                fixed = frame.size.toInt();
+                stretch = 0;
+            } else
+                stretch = 100;
+            FrameView* view = AddView(frame.name, stretch, fixed);
+            view->Show(QUrl(url).resolved(QUrl(frame.src)).toString());
+            loaded.push_back(view);
+        }
+        return loaded;
+    }
+
+    Entry Snapshot() const
+    {
+        Entry entry;
+        entry.top = topUrl;
+        if (frameset)
+            for (const auto& view : views)
+                if (view)
+                    entry.frames.emplace_back(view->name, view->url);
+        return entry;
+    }
+
+    void Restore(const Entry& entry)
+    {
+        if (entry.top != topUrl || !frameset)
+            LoadTop(entry.top);
+        for (const auto& [name, url] : entry.frames)
+            if (FrameView* view = View(name); view && view->url != url) {
+                view->Show(url);
+                lastLoaded = view;
+            }
+        UpdateCommands();
+    }
+
+    void UpdateCommands()
+    {
+        const bool back = index > 0;
+        const bool forward = index >= 0 && index + 1 < static_cast<int>(history.size());
+        if (forward != canForward) {
+            canForward = forward;
+            forms::Raise(owner->CommandStateChange, CSC_NAVIGATEFORWARD, forward);
+        }
+        if (back != canBack) {
+            canBack = back;
+            forms::Raise(owner->CommandStateChange, CSC_NAVIGATEBACK, back);
+        }
+    }
+
+    // Asks the owner, then loads from the event loop, as a browser does.
+    void Request(const QString& origin, const QString& url, int flags, const QString& target)
+    {
+        bool cancel = false;
+        forms::Raise(owner->BeforeNavigate2, origin, url, flags, target, cancel);
+        if (cancel)
+            return;
+        ++pending;
+        QTimer::singleShot(0, host, [this, url, flags, target] {
+            --pending;
+            Load(url, flags, target);
+        });
+    }
+
+    void Load(const QString& url, int flags, const QString& target)
+    {
+        FrameView* view = target.isEmpty() ? nullptr : View(target);
+        std::vector<FrameView*> completed;
+        if (view) {
+            view->Show(url);
+            lastLoaded = view;
+            completed.push_back(view);
+        } else {
+            completed = LoadTop(url);
+        }
+        if ((flags & navNoHistory) && index >= 0) {
+            history[index] = Snapshot();
+        } else {
+            history.resize(index + 1);
+            history.push_back(Snapshot());
+            ++index;
+        }
+        UpdateCommands();
+        for (FrameView* frame : completed)
+            forms::Raise(owner->NavigateComplete2, frame->name, frame->url);
+        if (!view)
+            forms::Raise(owner->NavigateComplete2, QString(), topUrl);
+    }
+
+    void FollowLink(FrameView* view, const QUrl& link)
+    {
+        // A jump inside the page shown.
+        if (link.isRelative() && link.path().isEmpty() && link.hasFragment()) {
+            view->scrollToAnchor(link.fragment());
+            return;
+        }
+        QString target = view->TargetOf(link);
+        if (target.isEmpty() || target.compare(QLatin1String("_self"), Qt::CaseInsensitive) == 0)
+            target = frameset ? view->name : QString();
+        else if (target.startsWith(QLatin1Char('_')))
+            target.clear();
+        Request(view->name, QUrl(view->url).resolved(link).toString(), 0, target);
+    }
+};
+
+WebBrowser::WebBrowser(forms::Container* container) : Control(new QWidget, container), d_(new Impl)
+{
+    d_->owner = this;
+    d_->host = Widget();
+    d_->layout = new QBoxLayout(QBoxLayout::LeftToRight, d_->host);
+    d_->layout->setContentsMargins(0, 0, 0, 0);
+    d_->layout->setSpacing(1);
+    d_->AddView(QString(), 1, 0);
+}
+
+WebBrowser::~WebBrowser() = default;
+
+void WebBrowser::Navigate(const QString& URL, int Flags, const QString& TargetFrameName)
+{
+    QString target = TargetFrameName;
+    if (target.compare(QLatin1String("_top"), Qt::CaseInsensitive) == 0)
+        target.clear();
+    const FrameView* frame = target.isEmpty() ? nullptr : d_->View(target);
+    const QString base = frame ? frame->url : d_->topUrl;
+    d_->Request(QString(), QUrl(base).resolved(QUrl(URL)).toString(), Flags, target);
+}
+
+bool WebBrowser::GoBack()
+{
+    if (!CanGoBack())
+        return false;
+    --d_->index;
+    d_->Restore(d_->history[d_->index]);
+    return true;
+}
+
+bool WebBrowser::GoForward()
+{
+    if (!CanGoForward())
+        return false;
+    ++d_->index;
+    d_->Restore(d_->history[d_->index]);
+    return true;
+}
+
+bool WebBrowser::CanGoBack() const
+{
+    return d_->index > 0;
+}
+
+bool WebBrowser::CanGoForward() const
+{
+    return d_->index >= 0 && d_->index + 1 < static_cast<int>(d_->history.size());
+}
+
+bool WebBrowser::Busy() const
+{
+    return d_->pending > 0;
+}
+
+QString WebBrowser::LocationURL() const
+{
+    return d_->topUrl;
+}
+
+QString WebBrowser::LocationName() const
+{
+    return d_->topTitle;
+}
+
+QStringList WebBrowser::FrameNames() const
+{
+    QStringList names;
+    if (d_->frameset)
+        for (const auto& view : d_->views)
+            if (view)
+                names << view->name;
+    return names;
+}
+
+QString WebBrowser::FrameURL(const QString& frame) const
+{
+    if (frame.isEmpty())
+        return d_->topUrl;
+    const FrameView* view = d_->frameset ? d_->View(frame) : nullptr;
+    return view ? view->url : QString();
+}
+
+QString WebBrowser::FrameText(const QString& frame) const
+{
+    const FrameView* view = d_->View(frame);
+    return view ? view->toPlainText() : QString();
+}
+
+QPoint WebBrowser::LinkPosition(const QString& frame, const QString& href)
+{
+    FrameView* view = d_->View(frame);
+    if (!view)
+        return QPoint(-1, -1);
+    for (QTextBlock block = view->document()->begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (!fragment.charFormat().isAnchor() || fragment.charFormat().anchorHref() != href)
+                continue;
+            QTextCursor cursor(view->document());
+            cursor.setPosition(fragment.position() + fragment.length() / 2);
+            view->setTextCursor(cursor);
+            view->ensureCursorVisible();
+            const QPoint centre = view->cursorRect(cursor).center();
+            if (!view->viewport()->rect().contains(centre))
+                continue;
+            return view->viewport()->mapTo(d_->host, centre);
+        }
+    return QPoint(-1, -1);
+}
+
+bool WebBrowser::ExecWB(int Command, int /*Options*/)
+{
+    // Printing never asks: there is no print dialog to offer.
+    if (Command != OLECMDID_PRINT)
+        return false;
+    const FrameView* view = d_->frameset ? d_->lastLoaded : d_->View(QString());
+    if (!view)
+        return false;
+    return PrintDocument(*view->document(), view->title.isEmpty() ? d_->topTitle : view->title);
+}
+
+void SetPrintToFile(const QString& pdfFile)
+{
+    PrintFile() = pdfFile;
+}
+
+} // namespace help

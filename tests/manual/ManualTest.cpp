@@ -1,0 +1,311 @@
+// The manual program: its command line, the help window with the help
+// file's frameset, the back, forward and print links, the refusal of every
+// address outside the help file, and the pages of every topic.
+#include "core/QStringPrint.h"
+#include "manual/HelpTopics.h"
+#include "manual/frmHelp.h"
+#include "manual/frmPrint.h"
+#include "manual/modHelp.h"
+#include "platform/forms/Application.h"
+#include "platform/forms/Beep.h"
+#include "platform/forms/Dialogs.h"
+#include "platform/help/HelpFile.h"
+#include "support/Snapshot.h"
+#include "support/TestHome.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QMouseEvent>
+#include <QRegularExpression>
+#include <QUrl>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl& url) { urls << url; }
+};
+
+class Manual : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        modHelp::AppPath = testsupport::BuildDir() + QStringLiteral("/bin/");
+        forms::SetBeepHandler([this] { ++beeps; });
+        for (const char* scheme : {"http", "https"})
+            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &browser, "open");
+    }
+    void TearDown() override
+    {
+        forms::Unload<frmHelp>();
+        forms::Unload<frmPrint>();
+        forms::DoEvents();
+        for (const char* scheme : {"http", "https"})
+            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+        forms::SetBeepHandler(nullptr);
+        help::SetPrintToFile(QString());
+        help::CloseHelpFile();
+        modHelp::AppPath.clear();
+    }
+
+    // Lets the browser load what it was asked for.
+    static void Settle()
+    {
+        for (int i = 0; i < 200; ++i) {
+            forms::DoEvents();
+            if (!forms::IsLoaded<frmHelp>() || !forms::Instance<frmHelp>().Browser.Busy())
+                if (!forms::IsLoaded<frmPrint>() || !forms::Instance<frmPrint>().Browser.Busy())
+                    return;
+        }
+    }
+
+    static frmHelp& Open(const QString& commandLine)
+    {
+        modHelp::Main(commandLine);
+        Settle();
+        return forms::Instance<frmHelp>();
+    }
+
+    static QString MainURL()
+    {
+        return forms::Instance<frmHelp>().Browser.FrameDocumentURL(QStringLiteral("main"));
+    }
+    static QString Page(const QString& name) { return modHelp::BaseURL + name; }
+
+    // A click on a link of a frame, through the frame's own mouse events.
+    static void ClickLink(const QString& frame, const QString& href)
+    {
+        help::WebBrowser* browser = forms::Instance<frmHelp>().Browser.Browser();
+        ASSERT_NE(browser, nullptr);
+        const QPoint at = browser->LinkPosition(frame, href);
+        ASSERT_NE(at, QPoint(-1, -1)) << "no link " << href.toStdString() << " in " << frame.toStdString();
+        QWidget* target = browser->Widget()->childAt(at);
+        ASSERT_NE(target, nullptr);
+        const QPointF local = target->mapFrom(browser->Widget(), at);
+        const QPointF global = target->mapToGlobal(local);
+        QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(target, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(target, &release);
+        Settle();
+    }
+
+    int beeps = 0;
+    UrlCatcher browser;
+};
+
+const QString kBack = QStringLiteral("javascript:history.back(1)");
+const QString kForward = QStringLiteral("javascript:history.forward(1)");
+const QString kPrint = QStringLiteral("tkv:print");
+
+TEST_F(Manual, CommandLineChoosesTheTopicAndWhetherTheWindowStaysOnTop)
+{
+    struct Case {
+        const char* line;
+        const char* page;
+        bool onTop;
+    };
+    const Case cases[] = {
+        {"", "welcome.htm", false},
+        {"-a usage_addfromcam", "usage_addfromcam.htm", true},
+        {"-A usage_addfromcam", "usage_addfromcam.htm", true},
+        {"   -a usage_show", "usage_show.htm", true},
+        {"-ausage_show", "-ausage_show.htm", false},
+        {"usage_show", "usage_show.htm", false},
+        {"usage_show.htm", "usage_show.htm", false},
+        {"usage_show.HTM", "usage_show.HTM", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        frmHelp& window = Open(QString::fromLatin1(c.line));
+        EXPECT_EQ(window.Caption(), QStringLiteral("Handbuch zu Tesmo Korvi"));
+        EXPECT_EQ(window.Browser.LocationURL(), Page(QStringLiteral("frames.htm")));
+        EXPECT_EQ(MainURL(), Page(QString::fromLatin1(c.page)));
+        EXPECT_EQ(window.TopMost(), c.onTop);
+        EXPECT_TRUE(window.Visible());
+        forms::Unload<frmHelp>();
+        forms::DoEvents();
+    }
+}
+
+TEST_F(Manual, TheFirstNavigationLoadsTheTopicIntoTheMainFrame)
+{
+    frmHelp& window = Open(QStringLiteral("-a usage_addfromcam"));
+    help::WebBrowser* browser = window.Browser.Browser();
+    ASSERT_NE(browser, nullptr);
+    EXPECT_EQ(browser->FrameNames(), (QStringList{QStringLiteral("contents"), QStringLiteral("main")}));
+    EXPECT_EQ(browser->FrameURL(QStringLiteral("contents")), Page(QStringLiteral("contents.htm")));
+    EXPECT_EQ(MainURL(), Page(QStringLiteral("usage_addfromcam.htm")));
+    EXPECT_TRUE(browser->FrameText(QStringLiteral("main")).contains(QStringLiteral("Kamera")));
+    // Only the frameset's own first pages went by: nothing to go back to.
+    EXPECT_FALSE(browser->CanGoBack());
+    testsupport::SaveSnapshot(window.Grab(), QStringLiteral("manuo-usage_addfromcam"));
+}
+
+TEST_F(Manual, BackAndForwardWalkTheHistoryAndBeepAtItsEnds)
+{
+    Open(QStringLiteral("usage_show"));
+    ClickLink(QStringLiteral("main"), kBack);
+    EXPECT_EQ(beeps, 1);
+    EXPECT_EQ(MainURL(), Page(QStringLiteral("usage_show.htm")));
+
+    ClickLink(QStringLiteral("contents"), QStringLiteral("usage_pageview.htm"));
+    EXPECT_EQ(MainURL(), Page(QStringLiteral("usage_pageview.htm")));
+    ClickLink(QStringLiteral("main"), kBack);
+    EXPECT_EQ(MainURL(), Page(QStringLiteral("usage_show.htm")));
+    ClickLink(QStringLiteral("main"), kForward);
+    EXPECT_EQ(MainURL(), Page(QStringLiteral("usage_pageview.htm")));
+    EXPECT_EQ(beeps, 1);
+    ClickLink(QStringLiteral("main"), kForward);
+    EXPECT_EQ(beeps, 2);
+    EXPECT_EQ(MainURL(), Page(QStringLiteral("usage_pageview.htm")));
+    EXPECT_EQ(forms::Instance<frmHelp>().Browser.LocationURL(), Page(QStringLiteral("frames.htm")));
+}
+
+// The title a PDF file carries in its document information.
+QString PdfTitle(const QByteArray& pdf)
+{
+    const int at = pdf.indexOf("/Title");
+    if (at < 0)
+        return QString();
+    const int open = pdf.indexOf('(', at);
+    const int close = pdf.indexOf(")\n", open);
+    QByteArray raw = pdf.mid(open + 1, close - open - 1);
+    raw.replace("\\(", "(").replace("\\)", ")").replace("\\\\", "\\");
+    if (raw.startsWith("\xfe\xff")) {
+        QString text;
+        for (int i = 2; i + 1 < raw.size(); i += 2)
+            text += QChar((uchar(raw[i]) << 8) | uchar(raw[i + 1]));
+        return text;
+    }
+    return QString::fromLatin1(raw);
+}
+
+TEST_F(Manual, ThePrintLinkPrintsTheMainFramesPageAlone)
+{
+    const QString pdf = testsupport::HomeDir() + QStringLiteral("/printed.pdf");
+    help::SetPrintToFile(pdf);
+    forms::ScriptedDialogs script;
+    forms::ScopedDialogHandler scoped(script);
+    Open(QStringLiteral("usage_addfromcam"));
+    ClickLink(QStringLiteral("main"), kPrint);
+    Settle();
+
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray data = file.readAll();
+    EXPECT_TRUE(data.startsWith("%PDF"));
+    EXPECT_GE(data.count("/Type /Page\n") + data.count("/Type /Page\r") + data.count("/Type /Page "), 1);
+    // The topic's page, not the frameset around it.
+    EXPECT_TRUE(PdfTitle(data).contains(QStringLiteral("Kamera"))) << PdfTitle(data).toStdString();
+    EXPECT_NE(PdfTitle(data), QStringLiteral("Handbuch zu Tesmo Korvi"));
+    EXPECT_TRUE(script.Calls().empty());
+    EXPECT_FALSE(forms::IsLoaded<frmPrint>());
+    EXPECT_EQ(MainURL(), Page(QStringLiteral("usage_addfromcam.htm")));
+}
+
+TEST_F(Manual, APrintThatFailsIsReportedOnceAndTheWindowGoesOn)
+{
+    help::SetPrintToFile(testsupport::HomeDir() + QStringLiteral("/no such folder/printed.pdf"));
+    forms::ScriptedDialogs script;
+    script.Answer(forms::vbOK);
+    forms::ScopedDialogHandler scoped(script);
+    Open(QStringLiteral("usage_show"));
+    ClickLink(QStringLiteral("main"), kPrint);
+    Settle();
+    ASSERT_EQ(script.Calls().size(), 1u);
+    EXPECT_EQ(script.Calls()[0].text, QStringLiteral("Beim Drucken ist ein Fehler eingetreten."));
+    EXPECT_EQ(script.Calls()[0].title, QStringLiteral("Drucken"));
+    EXPECT_EQ(script.Calls()[0].icon, forms::vbExclamation);
+    EXPECT_FALSE(forms::IsLoaded<frmPrint>());
+    ClickLink(QStringLiteral("contents"), QStringLiteral("usage_pageview.htm"));
+    EXPECT_EQ(MainURL(), Page(QStringLiteral("usage_pageview.htm")));
+}
+
+TEST_F(Manual, AnAddressOutsideTheHelpFileIsNeverLoaded)
+{
+    struct Case {
+        const char* address;
+        bool toDesktopBrowser;
+    };
+    const Case cases[] = {
+        {"https://www.tesmo.example/neu", true}, {"HTTP://www.tesmo.example/", true},
+        {"file:///etc/passwd", false},           {"/etc/passwd", false},
+        {"../../../etc/passwd", false},          {"tkv:format", false},
+        {"javascript:alert(1)", false},          {"qthelp://other.namespace/manual/welcome.htm", false},
+    };
+    frmHelp& window = Open(QStringLiteral("usage_show"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.address);
+        const int beepsBefore = beeps;
+        browser.urls.clear();
+        window.Browser.Navigate(QString::fromLatin1(c.address), 0, QStringLiteral("main"));
+        Settle();
+        EXPECT_EQ(MainURL(), Page(QStringLiteral("usage_show.htm")));
+        EXPECT_EQ(window.Browser.LocationURL(), Page(QStringLiteral("frames.htm")));
+        if (c.toDesktopBrowser) {
+            ASSERT_EQ(browser.urls.size(), 1);
+            EXPECT_EQ(browser.urls[0], QUrl(QString::fromLatin1(c.address)));
+            EXPECT_EQ(beeps, beepsBefore);
+        } else {
+            EXPECT_TRUE(browser.urls.isEmpty());
+            EXPECT_EQ(beeps, beepsBefore + 1);
+        }
+    }
+}
+
+TEST_F(Manual, WithoutAHelpFileTheWindowShowsWhyAndNothingElse)
+{
+    QDir().mkpath(testsupport::HomeDir() + QStringLiteral("/program"));
+    modHelp::AppPath = testsupport::HomeDir() + QStringLiteral("/program/");
+    frmHelp& window = Open(QStringLiteral("-a usage_show"));
+    EXPECT_TRUE(window.Visible());
+    EXPECT_EQ(window.Browser.Browser(), nullptr);
+    EXPECT_TRUE(window.Browser.Label1.Visible());
+    EXPECT_TRUE(window.Browser.Label1.Caption().contains(QStringLiteral("korvo.qch")));
+    EXPECT_EQ(window.Browser.LocationURL(), QString());
+}
+
+// A topic that the code opens is in the list the pages are checked against.
+TEST_F(Manual, TheTopicsTheCodeOpensAreListed)
+{
+    QStringList listed;
+    for (const char* topic : modHelp::HelpTopics)
+        listed << QLatin1String(topic);
+    static const QRegularExpression literal(
+        QStringLiteral("\"(usage_[a-z0-9_]+)\"|(?:ShowHelpTopic|HelpKeyDown)\\([^;]*?\"([a-z0-9_]+)\""));
+    int found = 0;
+    for (const char* folder : {"core", "gfx", "controls", "shell", "library", "display", "show", "editing",
+                               "photoedit", "import", "viewer", "setup"}) {
+        QDirIterator files(QStringLiteral(KORVI_SOURCE_DIR "/") + QLatin1String(folder),
+                           {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                           QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            QFile file(files.next());
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            auto matches = literal.globalMatch(QString::fromUtf8(file.readAll()));
+            while (matches.hasNext()) {
+                const auto m = matches.next();
+                const QString topic = m.captured(1).isEmpty() ? m.captured(2) : m.captured(1);
+                ++found;
+                EXPECT_TRUE(listed.contains(topic))
+                    << topic.toStdString() << " in " << file.fileName().toStdString();
+            }
+        }
+    }
+    EXPECT_GT(found, 0);
+}
+
+} // namespace
+
+#include "ManualTest.moc"
