@@ -73,9 +73,10 @@ QzNewList::QzNewList(forms::Container* container)
       Picture5(&UserControl), LoadIconsTimer(&UserControl, 1, false),
       tmrColScrollLeft(&UserControl, 300, false), tmrColScrollRight(&UserControl, 300, false)
 {
-    for (forms::PictureBox* box :
-         {&UserControl, &Picture2, &picList, &ColScroll, &Picture4, &ColMovPic, &Picture5})
+    for (forms::PictureBox* box : {&UserControl, &Picture2, &ColScroll, &Picture4, &ColMovPic, &Picture5})
         box->SetAutoRedraw(true);
+    // The item area shows what is copied into it as soon as it can; when the
+    // system asks it to paint, the back buffer is copied again.
     UserControl.SetBackColor(gdi::GetSysColor(gdi::COLOR_BTNFACE));
     picList.SetTabStop(true);
     picList.SetFont(QStringLiteral("MS Sans Serif"), 8);
@@ -763,7 +764,6 @@ void QzNewList::BlitItem(int32_t ItemOrder)
         gdi::BitBlt(dc, r.left, r.top, r.right - r.left + 1, r.bottom - r.top + 1, MemDC, r.left, r.top,
                     gdi::SRCCOPY);
     }
-    picList.Refresh();
 }
 
 bool QzNewList::PaintItem(int32_t ItemOrd, int32_t Top, int32_t Left, bool AllowDefer, float StartTime,
@@ -1032,7 +1032,8 @@ void QzNewList::DrawList(int32_t NewTop, int32_t NewLeft, int32_t OldTop, int32_
     ItemRangeOfRect(redraw, first, last);
     first = std::clamp(first, 1, ItemOrderCount());
     last = std::clamp(last, 1, ItemOrderCount());
-    if (ListStyle == 1) {
+    // The header shows the same picture while only the rows move.
+    if (ListStyle == 1 && !(shifted && hdir == 0)) {
         DrawP2(NewLeft);
         Picture2.SetVisible(HeaderVisible);
     }

@@ -385,7 +385,6 @@ void QzNewList::EndRubberBand()
     BandActive = false;
     MoveBorderMod::DrawDragFrame(1, BandRect.left, BandRect.top, BandRect.right - BandRect.left,
                                  BandRect.bottom - BandRect.top, picList.hDC());
-    picList.Refresh();
 }
 
 void QzNewList::SetScrollValue(NewScrollbar& bar, int32_t value)
@@ -453,7 +452,6 @@ void QzNewList::UpdateRubberBand(int32_t X, int32_t Y, int Shift)
     if (!changed && !scrolled) {
         frame(BandRect, picList.hDC());
         frame(rect, picList.hDC());
-        picList.Refresh();
     } else {
         frame(rect, MemDC);
         BlitItem(0);

@@ -694,11 +694,12 @@ struct SortEntry {
     SortKey Key2;
 };
 
-SortKey MakeKey(const QVariant& data, const QString& caption)
+// Texts compared without regard to case are folded once here.
+SortKey MakeKey(const QVariant& data, const QString& caption, int16_t mode)
 {
     SortKey k;
     if (!data.isValid() || data.isNull()) {
-        k.text = caption;
+        k.text = mode == 2 ? caption.toCaseFolded() : caption;
         return k;
     }
     switch (data.typeId()) {
@@ -725,7 +726,7 @@ SortKey MakeKey(const QVariant& data, const QString& caption)
     default:
         break;
     }
-    k.text = data.toString();
+    k.text = mode == 2 ? data.toString().toCaseFolded() : data.toString();
     return k;
 }
 
@@ -743,7 +744,7 @@ int CompareKeys(const SortKey& x, const SortKey& y, int16_t mode, bool descendin
         else
             r = Sign(QString::compare(x.text, y.text, Qt::CaseSensitive));
     } else if (mode == 2) {
-        r = Sign(QString::compare(x.text, y.text, Qt::CaseInsensitive));
+        r = Sign(QString::compare(x.text, y.text, Qt::CaseSensitive));
     }
     return descending ? -r : r;
 }
@@ -762,8 +763,12 @@ int CompareEntries(const SortEntry& a, const SortEntry& b, int32_t column, int16
     return r;
 }
 
-void ShellSort(std::vector<SortEntry>& a, int32_t column, int16_t mode, bool descending)
+// Sorts the entries in place; the passes move small indices, not the keys.
+void ShellSort(std::vector<SortEntry>& entries, int32_t column, int16_t mode, bool descending)
 {
+    std::vector<uint32_t> a(entries.size());
+    for (size_t i = 0; i < a.size(); ++i)
+        a[i] = uint32_t(i);
     const size_t ub = a.size() - 1;
     size_t h = 0;
     while (h <= ub)
@@ -773,15 +778,21 @@ void ShellSort(std::vector<SortEntry>& a, int32_t column, int16_t mode, bool des
         if (h == 0)
             break;
         for (size_t i = h; i <= ub; ++i) {
-            SortEntry t = std::move(a[i]);
+            const uint32_t t = a[i];
+            const SortEntry& te = entries[t];
             size_t j = i;
-            while (j >= h && CompareEntries(a[j - h], t, column, mode, descending) == 1) {
-                a[j] = std::move(a[j - h]);
+            while (j >= h && CompareEntries(entries[a[j - h]], te, column, mode, descending) == 1) {
+                a[j] = a[j - h];
                 j -= h;
             }
-            a[j] = std::move(t);
+            a[j] = t;
         }
     } while (h > 1);
+    std::vector<SortEntry> sorted;
+    sorted.reserve(entries.size());
+    for (uint32_t i : a)
+        sorted.push_back(std::move(entries[i]));
+    entries = std::move(sorted);
 }
 
 } // namespace
@@ -835,9 +846,10 @@ void QzNewListStore::Sort(bool RedrawList, bool /*DoRefresh*/, bool ClearBefore)
         e.Group = it.Group;
         e.IsGroupHeader = it.IsGroupHeader;
         const size_t s = size_t(std::max(sc, 0));
-        e.Key1 = MakeKey(s >= 1 ? At(it.ColData, s) : QVariant(), s >= 1 ? At(it.Captions, s) : QString());
+        e.Key1 = MakeKey(s >= 1 ? At(it.ColData, s) : QVariant(), s >= 1 ? At(it.Captions, s) : QString(),
+                         SortColMode);
         if (sc != 1)
-            e.Key2.text = At(it.Captions, 1);
+            e.Key2 = MakeKey(QVariant(), At(it.Captions, 1), SortColMode);
         (cls == Up ? up : normal).push_back(std::move(e));
     }
     const int16_t mode = SortColMode;
