@@ -276,6 +276,39 @@ TEST_F(Manual, WithoutAHelpFileTheWindowShowsWhyAndNothingElse)
     EXPECT_EQ(window.Browser.LocationURL(), QString());
 }
 
+// Every topic that a program opens has its page, with the back, forward
+// and print links, and no page links to a file the help file lacks.
+TEST_F(Manual, EveryTopicHasItsPageInTheHelpFile)
+{
+    const QString base = help::OpenHelpFile(modHelp::AppPath + modHelp::HelpFileName);
+    ASSERT_FALSE(base.isEmpty());
+    const QStringList contents = help::HelpFileContents();
+    for (const char* topic : modHelp::HelpTopics) {
+        SCOPED_TRACE(topic);
+        QByteArray page;
+        ASSERT_TRUE(help::ReadHelpFile(base + QLatin1String(topic) + QStringLiteral(".htm"), page));
+        const QString html = QString::fromUtf8(page);
+        EXPECT_TRUE(html.contains(QStringLiteral("<h1>")));
+        for (const QString& link : {kBack, kForward, kPrint})
+            EXPECT_TRUE(html.contains(QStringLiteral("href=\"%1\"").arg(link)));
+    }
+    static const QRegularExpression reference(QStringLiteral("(?:href|src)=\"([^\"#]+)"));
+    for (const QString& file : contents) {
+        if (!file.endsWith(QLatin1String(".htm")))
+            continue;
+        QByteArray page;
+        ASSERT_TRUE(help::ReadHelpFile(file, page));
+        auto refs = reference.globalMatch(QString::fromUtf8(page));
+        while (refs.hasNext()) {
+            const QString ref = refs.next().captured(1);
+            if (ref == kBack || ref == kForward || ref == kPrint)
+                continue;
+            EXPECT_TRUE(contents.contains(QUrl(file).resolved(QUrl(ref)).toString()))
+                << file.toStdString() << " refers to " << ref.toStdString();
+        }
+    }
+}
+
 // A topic that the code opens is in the list the pages are checked against.
 TEST_F(Manual, TheTopicsTheCodeOpensAreListed)
 {
