@@ -2,7 +2,9 @@
 //   korvi_helpgen <pages folder> <pictures folder> <output folder>
 // Pages without an <html> element are page bodies: each gets the head, the
 // style sheet and the back, forward and print links around it. Pictures
-// (the screenshots) are copied into "pictures/". The project file
+// (the screenshots) are copied into "pictures/"; a page shows one where it
+// says <!--picture:name-->, and says nothing there when the picture is
+// missing. The project file
 // korvo.qhp lists every file. A topic without a page is reported.
 
 #include "manual/HelpTopics.h"
@@ -34,6 +36,22 @@ QString NavigationBar()
     return QStringLiteral("<p class=\"nav\"><a href=\"javascript:history.back(1)\">&#9664; Zurück</a>"
                           " &nbsp;|&nbsp; <a href=\"javascript:history.forward(1)\">Vor &#9654;</a>"
                           " &nbsp;|&nbsp; <a href=\"tkv:print\">Drucken</a></p>\n");
+}
+
+// Puts each screenshot a page asks for in its place.
+QString WithPictures(QString body, const QDir& pictures)
+{
+    static const QRegularExpression marker(QStringLiteral("<!--picture:([a-z0-9_]+)-->\\n?"));
+    QRegularExpressionMatch m;
+    while ((m = marker.match(body)).hasMatch()) {
+        const QString name = m.captured(1) + QStringLiteral(".png");
+        body.replace(
+            m.capturedStart(), m.capturedLength(),
+            pictures.exists(name)
+                ? QStringLiteral("<p class=\"picture\"><img src=\"pictures/%1\" alt=\"\"></p>\n").arg(name)
+                : QString());
+    }
+    return body;
 }
 
 // A page body becomes a whole page; its title is its first heading.
@@ -73,7 +91,7 @@ int main(int argc, char** argv)
         const QString name = info.fileName();
         QByteArray data = Read(info.filePath());
         if (name.endsWith(QLatin1String(".htm")) && !data.contains("<html"))
-            data = WholePage(QString::fromUtf8(data)).toUtf8();
+            data = WholePage(WithPictures(QString::fromUtf8(data), pictures)).toUtf8();
         if (!Write(out + QLatin1Char('/') + name, data)) {
             std::fprintf(stderr, "korvi_helpgen: cannot write %s\n", qPrintable(name));
             return 1;

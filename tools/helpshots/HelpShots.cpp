@@ -1,0 +1,91 @@
+// Takes the manual's pictures from the running windows of the editor:
+//   korvi_helpshots <program folder> <pictures folder>
+// The editor starts offscreen in a private, empty home (its own settings and
+// an empty library), each window is drawn into a PNG file the width of a
+// help page. A window that cannot be drawn is left out; its page then has
+// no picture.
+
+#include "core/modRegTools.h"
+#include "platform/forms/Application.h"
+#include "platform/forms/Dialogs.h"
+#include "platform/forms/Form.h"
+#include "shell/frmEmpty.h"
+#include "shell/frmMain.h"
+#include "shell/frmSettings.h"
+#include "shell/modKorviStart.h"
+#include "support/EscapeDialogs.h"
+
+#include <QDir>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QWidget>
+#include <cstdio>
+
+namespace {
+
+void Settle()
+{
+    for (int i = 0; i < 20; ++i)
+        forms::DoEvents();
+}
+
+bool Save(const QImage& shot, const QString& folder, const char* name)
+{
+    if (shot.isNull())
+        return false;
+    const QImage page = shot.width() > 520 ? shot.scaledToWidth(520, Qt::SmoothTransformation) : shot;
+    const QString path = folder + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png");
+    if (!page.save(path, "PNG")) {
+        std::fprintf(stderr, "korvi_helpshots: cannot write %s\n", qPrintable(path));
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: korvi_helpshots <program folder> <pictures folder>\n");
+        return 2;
+    }
+    // A home of its own: nothing of the user's settings or albums is read or changed.
+    QTemporaryDir home(QDir::tempPath() + QStringLiteral("/korvi-helpshots-XXXXXX"));
+    if (!home.isValid())
+        return 1;
+    const QByteArray root = home.path().toLocal8Bit();
+    qputenv("HOME", root);
+    qputenv("XDG_CONFIG_HOME", root + "/.config");
+    qputenv("XDG_DATA_HOME", root + "/.local/share");
+    qputenv("XDG_CACHE_HOME", root + "/.cache");
+    qputenv("XDG_STATE_HOME", root + "/.local/state");
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qunsetenv("TESMO_CONFIG_DIR");
+    forms::Application app(argc, argv);
+    testsupport::EscapeDialogs quiet;
+    forms::ScopedDialogHandler scoped(quiet);
+
+    const QString programFolder = QDir(QString::fromLocal8Bit(argv[1])).absolutePath() + QLatin1Char('/');
+    const QString pictures = QString::fromLocal8Bit(argv[2]);
+    QDir().mkpath(pictures);
+    modKorvi::ProgramFolderOverride = programFolder;
+    const QString main = QStringLiteral("Software\\Tesmo\\Korvi\\Main");
+    const QString library = home.path() + QStringLiteral("/Alben");
+    QDir().mkpath(library);
+    modRegTools::SaveString(main, QStringLiteral("LibraryPath"), library, registry::HKEY_CURRENT_USER);
+    modRegTools::SaveLong(main, QStringLiteral("FirstStart2"), 0, registry::HKEY_CURRENT_USER);
+    modRegTools::SaveLong(main, QStringLiteral("WelcomePage"), 0, registry::HKEY_CURRENT_USER);
+
+    frmMain& window = forms::Instance<frmMain>();
+    window.Move(0, 0, 1024, 700);
+    window.Show();
+    Settle();
+    window.ShowSettings();
+    Settle();
+    if (forms::IsLoaded<frmSettings>())
+        Save(forms::Instance<frmSettings>().Widget()->grab().toImage(), pictures, "settings");
+
+    forms::DestroyAllForms();
+    return 0;
+}
