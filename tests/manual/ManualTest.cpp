@@ -12,9 +12,9 @@
 #include "platform/help/HelpFile.h"
 #include "support/Snapshot.h"
 #include "support/TestHome.h"
+#include "support/UrlCatcher.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -26,30 +26,18 @@
 
 namespace {
 
-class UrlCatcher : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public slots:
-    void open(const QUrl& url) { urls << url; }
-};
-
 class Manual : public ::testing::Test {
 protected:
     void SetUp() override
     {
         modHelp::AppPath = testsupport::BuildDir() + QStringLiteral("/bin/");
         forms::SetBeepHandler([this] { ++beeps; });
-        for (const char* scheme : {"http", "https"})
-            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &browser, "open");
     }
     void TearDown() override
     {
         forms::Unload<frmHelp>();
         forms::Unload<frmPrint>();
         forms::DoEvents();
-        for (const char* scheme : {"http", "https"})
-            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
         forms::SetBeepHandler(nullptr);
         help::SetPrintToFile(QString());
         help::CloseHelpFile();
@@ -101,7 +89,7 @@ protected:
     }
 
     int beeps = 0;
-    UrlCatcher browser;
+    testsupport::UrlCatcher browser{{QStringLiteral("http"), QStringLiteral("https")}};
 };
 
 const QString kBack = QStringLiteral("javascript:history.back(1)");
@@ -340,5 +328,3 @@ TEST_F(Manual, TheTopicsTheCodeOpensAreListed)
 }
 
 } // namespace
-
-#include "ManualTest.moc"

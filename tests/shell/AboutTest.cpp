@@ -10,9 +10,8 @@
 #include "shell/frmMain.h"
 #include "support/ProgramData.h"
 #include "support/Snapshot.h"
+#include "support/UrlCatcher.h"
 
-#include <QDesktopServices>
-#include <QObject>
 #include <QRegularExpression>
 #include <QUrl>
 #include <QWidget>
@@ -20,33 +19,21 @@
 
 namespace {
 
-class UrlCatcher : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public slots:
-    void open(const QUrl& url) { urls << url; }
-};
-
 class About : public ::testing::Test {
 protected:
     void SetUp() override
     {
         savedAppPath_ = modKorvi::AppPath;
         shelltest::LoadMainWindowQuietly();
-        for (const char* scheme : {"http", "https"})
-            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &browser_, "open");
     }
     void TearDown() override
     {
-        for (const char* scheme : {"http", "https"})
-            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
         forms::Unload<frmAbout>();
         forms::Unload<frmMain>();
         forms::Unload<frmEmpty>(); // loaded by the own button's skin
         modKorvi::AppPath = savedAppPath_;
     }
-    UrlCatcher browser_;
+    testsupport::UrlCatcher browser_{{QStringLiteral("http"), QStringLiteral("https")}};
     QString savedAppPath_;
 };
 
@@ -149,5 +136,3 @@ TEST_F(About, Snapshot)
 }
 
 } // namespace
-
-#include "AboutTest.moc"

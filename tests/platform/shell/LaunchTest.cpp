@@ -1,10 +1,9 @@
 #include "platform/shell/Launch.h"
 #include "ShellTestUtil.h"
+#include "support/UrlCatcher.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QObject>
 #include <QThread>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -33,25 +32,11 @@ TEST(Launch, MissingProgramsReportFailure)
     EXPECT_FALSE(OpenDocument(QStringLiteral("  ")));
 }
 
-namespace {
-class UrlCatcher : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public slots:
-    void open(const QUrl& url) { urls << url; }
-};
-} // namespace
-
 TEST(Launch, WebAddressesGoToTheBrowser)
 {
-    UrlCatcher catcher;
-    QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "open");
-    QDesktopServices::setUrlHandler(QStringLiteral("http"), &catcher, "open");
+    testsupport::UrlCatcher catcher({QStringLiteral("https"), QStringLiteral("http")});
     EXPECT_TRUE(OpenDocument(QStringLiteral("https://example.org/a b")));
     EXPECT_TRUE(OpenDocument(QStringLiteral("www.example.org")));
-    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
-    QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
     ASSERT_EQ(catcher.urls.size(), 2);
     EXPECT_EQ(catcher.urls[0].host(), QStringLiteral("example.org"));
     EXPECT_EQ(catcher.urls[0].path(), QStringLiteral("/a b"));
@@ -60,9 +45,7 @@ TEST(Launch, WebAddressesGoToTheBrowser)
 
 TEST(Launch, FilesAreOpenedAsFilesEvenWhenTheyLookLikeAddresses)
 {
-    UrlCatcher catcher;
-    QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
-    QDesktopServices::setUrlHandler(QStringLiteral("http"), &catcher, "open");
+    testsupport::UrlCatcher catcher({QStringLiteral("file"), QStringLiteral("http")});
     const QString here = QDir::currentPath();
     QDir::setCurrent(Home());
     EXPECT_TRUE(OpenFile(QStringLiteral("www.example.org.jpg")));
@@ -70,12 +53,8 @@ TEST(Launch, FilesAreOpenedAsFilesEvenWhenTheyLookLikeAddresses)
     EXPECT_TRUE(OpenFile(Home() + QStringLiteral("/Bild 1.jpg")));
     EXPECT_FALSE(OpenFile(QStringLiteral(" ")));
     QDir::setCurrent(here);
-    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
-    QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
     ASSERT_EQ(catcher.urls.size(), 3);
     EXPECT_EQ(catcher.urls[0], QUrl::fromLocalFile(Home() + QStringLiteral("/www.example.org.jpg")));
     EXPECT_EQ(catcher.urls[1], QUrl::fromLocalFile(Home() + QStringLiteral("/https:bild.jpg")));
     EXPECT_EQ(catcher.urls[2], QUrl::fromLocalFile(Home() + QStringLiteral("/Bild 1.jpg")));
 }
-
-#include "LaunchTest.moc"
