@@ -80,6 +80,12 @@ int main(int argc, char** argv)
     frmMain& window = forms::Instance<frmMain>();
     window.Move(0, 0, 1024, 700);
     window.Show();
+    window.LoadDesignBars();
+    window.ShowPage(3);
+    Settle();
+    Save(window.Grab(), pictures, "welcome");
+
+    window.ShowPage(0);
     Settle();
     window.ShowSettings();
     Settle();
