@@ -6,6 +6,8 @@
 // no picture.
 
 #include "core/modRegTools.h"
+#include "photoedit/frmOrphan.h"
+#include "photoedit/frmSavePicSet.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Form.h"
@@ -16,6 +18,7 @@
 #include "support/EscapeDialogs.h"
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -33,7 +36,7 @@ bool Save(const QImage& shot, const QString& folder, const char* name)
 {
     if (shot.isNull())
         return false;
-    const QImage page = shot.width() > 520 ? shot.scaledToWidth(520, Qt::SmoothTransformation) : shot;
+    const QImage page = shot.width() > 400 ? shot.scaledToWidth(400, Qt::SmoothTransformation) : shot;
     const QString path = folder + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png");
     if (!page.save(path, "PNG")) {
         std::fprintf(stderr, "korvi_helpshots: cannot write %s\n", qPrintable(path));
@@ -78,7 +81,7 @@ int main(int argc, char** argv)
     modRegTools::SaveLong(main, QStringLiteral("WelcomePage"), 0, registry::HKEY_CURRENT_USER);
 
     frmMain& window = forms::Instance<frmMain>();
-    window.Move(0, 0, 1024, 700);
+    window.Move(0, 0, 800, 560);
     window.Show();
     window.LoadDesignBars();
     window.ShowPage(3);
@@ -91,6 +94,30 @@ int main(int argc, char** argv)
     Settle();
     if (forms::IsLoaded<frmSettings>())
         Save(forms::Instance<frmSettings>().Widget()->grab().toImage(), pictures, "settings");
+
+    forms::Unload<frmSettings>();
+
+    frmSavePicSet& store = forms::Instance<frmSavePicSet>();
+    store.Plural();
+    store.Show();
+    Settle();
+    Save(store.Widget()->grab().toImage(), pictures, "store_settings");
+    forms::Unload<frmSavePicSet>();
+
+    // An album's photos folder with files no photo uses any more.
+    const QString photos = library + QStringLiteral("/Urlaub am Meer_Photos/");
+    QDir().mkpath(photos);
+    frmOrphan& tidy = forms::Instance<frmOrphan>();
+    tidy.SetAlbName(QStringLiteral("Urlaub am Meer"));
+    for (const char* name : {"hafen.jpg", "strand (1).jpg", "wellen.mp3"}) {
+        QFile file(photos + QLatin1String(name));
+        if (file.open(QIODevice::WriteOnly))
+            file.write(QByteArray(4096, '\0'));
+        tidy.AddItem(file.fileName());
+    }
+    tidy.Show();
+    Settle();
+    Save(tidy.Widget()->grab().toImage(), pictures, "tidy");
 
     forms::DestroyAllForms();
     return 0;
