@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QHelpEngineCore>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -20,6 +21,8 @@ struct OpenFile {
     std::unique_ptr<QHelpEngineCore> engine;
     QString nameSpace;
     QString address;
+    // Every file by its path in lower case: names are found in any case.
+    QHash<QString, QUrl> files;
 };
 
 OpenFile& Current()
@@ -70,6 +73,8 @@ QString OpenHelpFile(const QString& path)
     current.engine = std::move(engine);
     current.nameSpace = nameSpace;
     current.address = QStringLiteral("qthelp://%1/%2/").arg(nameSpace, virtualFolder);
+    for (const QUrl& file : files)
+        current.files.insert(file.path().toLower(), file);
     return current.address;
 }
 
@@ -80,6 +85,7 @@ void CloseHelpFile()
     current.folder.reset();
     current.nameSpace.clear();
     current.address.clear();
+    current.files.clear();
 }
 
 QString HelpFileAddress()
@@ -98,9 +104,12 @@ bool ReadHelpFile(const QString& address, QByteArray& data)
     if (!url.isValid() || url.scheme().compare(QLatin1String("qthelp"), Qt::CaseInsensitive) != 0 ||
         url.host().compare(current.nameSpace, Qt::CaseInsensitive) != 0)
         return false;
-    QUrl clean = url.adjusted(QUrl::RemoveFragment | QUrl::RemoveQuery | QUrl::NormalizePathSegments);
-    clean.setHost(current.nameSpace);
-    data = current.engine->fileData(clean);
+    const QString path =
+        url.adjusted(QUrl::RemoveFragment | QUrl::RemoveQuery | QUrl::NormalizePathSegments).path();
+    const auto file = current.files.constFind(path.toLower());
+    if (file == current.files.constEnd())
+        return false;
+    data = current.engine->fileData(*file);
     return !data.isEmpty();
 }
 

@@ -17,9 +17,9 @@ void CloseHelpFile();
 // The folder address of the open help file (empty when none is open).
 QString HelpFileAddress();
 
-// The content of the page or picture at an address of the open help file;
-// false when no help file is open, the address is not one of its own or the
-// file holds nothing under it.
+// The content of the page or picture at an address of the open help file,
+// its name in any letter case; false when no help file is open, the address
+// is not one of its own or the file holds nothing under it.
 bool ReadHelpFile(const QString& address, QByteArray& data);
 
 // The addresses of every file in the open help file.

@@ -119,6 +119,11 @@ TEST_F(Manual, CommandLineChoosesTheTopicAndWhetherTheWindowStaysOnTop)
         EXPECT_EQ(window.Caption(), QStringLiteral("Handbuch zu Tesmo Korvi"));
         EXPECT_EQ(window.Browser.LocationURL(), Page(QStringLiteral("frames.htm")));
         EXPECT_EQ(MainURL(), Page(QString::fromLatin1(c.page)));
+        // Names are found in any letter case, as the programs may write them.
+        EXPECT_EQ(window.Browser.Browser()
+                      ->FrameText(QStringLiteral("main"))
+                      .contains(QStringLiteral("Seite nicht gefunden")),
+                  QByteArray(c.page).startsWith("-a"));
         EXPECT_EQ(window.TopMost(), c.onTop);
         EXPECT_TRUE(window.Visible());
         forms::Unload<frmHelp>();
