@@ -110,8 +110,13 @@ QzNewList::QzNewList(forms::Container* container)
         ViewHeight = picList.ScaleHeight();
     };
     picList.Paint = [this] {
-        if (!NoRedraw)
-            BlitItem(0);
+        if (NoRedraw)
+            return;
+        BlitItem(0);
+        // A band in progress stays on the item area over the copied list.
+        if (BandActive)
+            MoveBorderMod::DrawDragFrame(1, BandRect.left, BandRect.top, BandRect.right - BandRect.left,
+                                         BandRect.bottom - BandRect.top, picList.hDC());
     };
     picList.MouseDown = [this](int b, int s, float x, float y) { picList_MouseDown(b, s, x, y); };
     picList.MouseMove = [this](int b, int s, float x, float y) { picList_MouseMove(b, s, x, y); };
