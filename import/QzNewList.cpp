@@ -112,6 +112,12 @@ QzNewList::QzNewList(forms::Container* container)
     picList.Paint = [this] {
         if (NoRedraw)
             return;
+        // Shown for the first time (or again): everything is painted afresh.
+        if (!AmVisible) {
+            AmVisible = true;
+            ClearBuffer();
+            DrawList(listTop_, listLeft_, -1, -1, false, false, false);
+        }
         BlitItem(0);
         // A band in progress stays on the item area over the copied list.
         if (BandActive)

@@ -8,6 +8,7 @@
 #include "support/Snapshot.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QMouseEvent>
@@ -748,4 +749,108 @@ TEST_F(ListView, SnapshotOfTwoHundredFilesGroupedWithABand)
     const QRgb a1 = shot.pixel(corner), a2 = shot.pixel(corner + QPoint(0, 1));
     EXPECT_NE(a1, a2);
     Release(60, RowY(13), Qt::ControlModifier);
+}
+
+TEST_F(ListView, HoverTipShowsACutCaption)
+{
+    Fill(8, 300, 200);
+    L.SetColCaption(3, 1, QStringLiteral("Ein sehr langer Dateiname, der nicht in die Spalte passt.jpg"));
+    L.SetColCaption(4, 3, QStringLiteral("Montag, 13. Mai 2024, 10:01 Uhr"));
+    L.Redraw();
+    const auto hover = [&](int x, int y) {
+        Mouse(L.picList, QEvent::MouseMove, x, y, Qt::NoButton, Qt::NoButton);
+    };
+    hover(40, RowY(2));
+    EXPECT_FALSE(L.Picture4.Visible()) << "a caption that fits has no tip";
+    hover(40, RowY(3));
+    ASSERT_TRUE(L.Picture4.Visible());
+    int32_t part = 3;
+    const gdi::RECT t = L.GetItemRect(3, true, part, 1);
+    EXPECT_EQ(L.Picture4.Left(), L.picList.Left() + t.left - 3);
+    EXPECT_EQ(L.Picture4.Top(), L.picList.Top() + t.top);
+    EXPECT_EQ(L.Picture4.Height(), L.RowHeight);
+    // Its one-pixel frame in the tip text colour.
+    EXPECT_EQ(L.Picture4.Point(0, 5), Sys(gdi::COLOR_INFOTEXT));
+    // The last column's tip ends at the control's right edge.
+    hover(250, RowY(4));
+    ASSERT_TRUE(L.Picture4.Visible());
+    EXPECT_EQ(L.Picture4.Left() + L.Picture4.Width(), L.CtlWidth);
+    // Empty space hides it; so does scrolling.
+    hover(40, RowY(3));
+    ASSERT_TRUE(L.Picture4.Visible());
+    hover(200, RowY(6));
+    EXPECT_FALSE(L.Picture4.Visible());
+}
+
+TEST_F(ListView, DoubleClickAndDeferredIcons)
+{
+    Fill(100);
+    // Icons asked while scrolling: quick icons first, the real ones by the loader.
+    QStringList asked;
+    L.GetSimpleIcon = [&](int32_t item, const QString&, const QString&, int16_t, const QString&,
+                          int32_t& icon, bool&, int32_t&) {
+        asked << QStringLiteral("simple%1").arg(item);
+        icon = -1;
+    };
+    L.GetIcon = [&](int32_t item, const QString&, const QString&, int16_t column, const QString&,
+                    int32_t& icon, bool&, int32_t&) {
+        asked << QStringLiteral("icon%1/%2").arg(item).arg(column);
+        icon = 1;
+    };
+    for (int32_t i = 1; i <= 100; ++i)
+        L.SetColIcon(i, 1, -1);
+    L.IconQueue.clear();
+    L.VScroll.SetValue(L.VScroll.Value() + L.VScroll.LargeChange() * 3);
+    const int top = L.VScroll.Value() + 1;
+    EXPECT_TRUE(asked.contains(QStringLiteral("simple%1").arg(top)));
+    EXPECT_FALSE(asked.contains(QStringLiteral("icon%1/1").arg(top))) << "a scroll defers the real icons";
+    ASSERT_FALSE(L.IconQueue.empty());
+    EXPECT_TRUE(L.LoadIconsTimer.Enabled());
+    // While a band is shown the loader waits.
+    L.BandActive = true;
+    L.LoadIconsTimer.OnTimer();
+    EXPECT_FALSE(L.IconQueue.empty());
+    L.BandActive = false;
+    L.LoadIconsTimer.OnTimer();
+    EXPECT_TRUE(L.IconQueue.empty());
+    EXPECT_TRUE(asked.contains(QStringLiteral("icon%1/1").arg(top)));
+    EXPECT_EQ(L.ColIcon(top, 1), 1);
+    // A double click opens the item under the mouse, and the release after it changes nothing.
+    log.clear();
+    Press(30, RowY(top + 2));
+    Release(30, RowY(top + 2));
+    QCursor::setPos(L.picList.Widget()->mapToGlobal(QPoint(30, RowY(top + 2))));
+    Mouse(L.picList, QEvent::MouseButtonDblClick, 30, RowY(top + 2), Qt::LeftButton, Qt::LeftButton);
+    EXPECT_TRUE(log.contains(QStringLiteral("dbl%1").arg(top + 2))) << log.join(' ').toStdString();
+    EXPECT_EQ(L.DownItem, -1000);
+}
+
+TEST_F(ListView, ColumnScrollerFitsOneColumnMoreOrLess)
+{
+    Fill(5, 400, 200);
+    L.AllowAdjustColumns = true;
+    L.AdjustColumns = 1;
+    L.SetAdjSize();
+    L.Redraw();
+    ASSERT_TRUE(L.ColScroll.Visible());
+    int sizes = 0;
+    L.ColSizeChange = [&] { ++sizes; };
+    forms::Control& scroller = L.ColScroll;
+    // The upper-left half fits the next column in at once.
+    Press(3, 3, Qt::NoModifier, &scroller);
+    EXPECT_EQ(L.AdjColCount, 2);
+    EXPECT_TRUE(L.tmrColScrollLeft.Enabled());
+    L.tmrColScrollLeft.OnTimer();
+    EXPECT_EQ(L.AdjColCount, 3);
+    Release(3, 3, Qt::NoModifier, &scroller);
+    EXPECT_FALSE(L.tmrColScrollLeft.Enabled());
+    EXPECT_EQ(sizes, 1);
+    EXPECT_EQ(L.ColumnWidth(1) + L.ColumnWidth(2) + L.ColumnWidth(3), L.HeaderWidth);
+    // The lower-right half gives columns back, down to one.
+    Press(14, 14, Qt::NoModifier, &scroller);
+    EXPECT_EQ(L.AdjColCount, 2);
+    L.tmrColScrollRight.OnTimer();
+    L.tmrColScrollRight.OnTimer();
+    EXPECT_EQ(L.AdjColCount, 1);
+    Release(14, 14, Qt::NoModifier, &scroller);
 }
