@@ -556,6 +556,13 @@ void QzNewList::ScrollRight()
         HScroll1.SetValue(HScroll1.Max());
 }
 
+void QzNewList::ClearColBar()
+{
+    Picture2.Cls();
+    VScroll.Face().SetVisible(false);
+    ColScroll.SetVisible(false);
+}
+
 void QzNewList::SetListTopMinus(int32_t value)
 {
     listTop_ = value;

@@ -86,6 +86,9 @@ public:
     void ApplyFilter(bool DoSort, bool DoRedraw);
     void ChangedListStyle();
     void ScrollRight();
+    int32_t P2Width() const { return Picture2.Width(); }
+    // Clears the header and hides the vertical bar and the column scroller.
+    void ClearColBar();
 
     // ---- painting
     gdi::HDC MemDC = nullptr;
@@ -210,6 +213,7 @@ protected:
     void RepaintAll(bool DoRefresh) override;
     void LayoutAndRepaint(bool Redraw) override { LayoutList(Redraw); }
     void HideTip() override;
+    void HeaderChanged() override { DrawP2(listLeft_, -1); }
     void SortBusy(bool busy) override;
 
 private:

@@ -460,7 +460,169 @@ int32_t QzNewListStore::ItemCount() const
     return int32_t(Items.size()) - 1 - headers;
 }
 
+int32_t QzNewListStore::SelIcon(int32_t Item, int32_t Col) const
+{
+    if (!ValidItem(Item) || Col < 1 || size_t(Col) >= Items[size_t(Item)].SelIcons.size())
+        return 0;
+    return Items[size_t(Item)].SelIcons[size_t(Col)];
+}
+
+void QzNewListStore::SetSelIcon(int32_t Item, int32_t Col, int32_t value)
+{
+    if (ValidItem(Item) && Col >= 1 && size_t(Col) < Items[size_t(Item)].SelIcons.size())
+        Items[size_t(Item)].SelIcons[size_t(Col)] = value;
+}
+
+int32_t QzNewListStore::fColor(int32_t Item) const
+{
+    return ValidItem(Item) ? Items[size_t(Item)].fColor : 0;
+}
+void QzNewListStore::SetfColor(int32_t Item, int32_t value)
+{
+    if (ValidItem(Item))
+        Items[size_t(Item)].fColor = value;
+}
+int32_t QzNewListStore::bgColor(int32_t Item) const
+{
+    return ValidItem(Item) ? Items[size_t(Item)].bgColor : 0;
+}
+void QzNewListStore::SetbgColor(int32_t Item, int32_t value)
+{
+    if (ValidItem(Item))
+        Items[size_t(Item)].bgColor = value;
+}
+int32_t QzNewListStore::brdColor(int32_t Item) const
+{
+    return ValidItem(Item) ? Items[size_t(Item)].brdColor : 0;
+}
+void QzNewListStore::SetbrdColor(int32_t Item, int32_t value)
+{
+    if (ValidItem(Item))
+        Items[size_t(Item)].brdColor = value;
+}
+
+void QzNewListStore::GetItemTag(int32_t Item, QVariant& Out_ItemTag) const
+{
+    if (ValidItem(Item))
+        Out_ItemTag = Items[size_t(Item)].Tag;
+}
+
+QString QzNewListStore::ItemTag(int32_t Item) const
+{
+    if (!ValidItem(Item))
+        return QString();
+    const QVariant& tag = Items[size_t(Item)].Tag;
+    return tag.canConvert<QString>() ? tag.toString() : QString();
+}
+
+void QzNewListStore::SetItemTag(int32_t Item, const QString& value)
+{
+    if (ValidItem(Item))
+        Items[size_t(Item)].Tag = value;
+}
+
+QString QzNewListStore::ItemTag2(int32_t Item) const
+{
+    return ValidItem(Item) ? Items[size_t(Item)].Tag2 : QString();
+}
+void QzNewListStore::SetItemTag2(int32_t Item, const QString& value)
+{
+    if (ValidItem(Item))
+        Items[size_t(Item)].Tag2 = value;
+}
+int32_t QzNewListStore::ItemFlags(int32_t Item) const
+{
+    return ValidItem(Item) ? Items[size_t(Item)].ItemFlags : 0;
+}
+void QzNewListStore::SetItemFlags(int32_t Item, int32_t value)
+{
+    if (ValidItem(Item))
+        Items[size_t(Item)].ItemFlags = value;
+}
+int32_t QzNewListStore::ItemType(int32_t Item) const
+{
+    return ValidItem(Item) ? Items[size_t(Item)].ItemType : 0;
+}
+
 // ---------------------------------------------------------------- columns and order
+
+QString QzNewListStore::ColumnCaption(int32_t Column) const
+{
+    return Column >= 1 && Column <= GetColumnCount() ? Columns[size_t(Column)].Caption : QString();
+}
+
+void QzNewListStore::SetColumnCaption(int32_t Column, const QString& value, bool DoRefresh)
+{
+    if (Column < 1 || Column > GetColumnCount())
+        return;
+    Columns[size_t(Column)].Caption = value;
+    if (DoRefresh)
+        HeaderChanged();
+}
+
+int16_t QzNewListStore::ColAlignment(int32_t Column) const
+{
+    return Column >= 1 && Column <= GetColumnCount() ? Columns[size_t(Column)].Alignment : int16_t(0);
+}
+
+void QzNewListStore::SetColAlignment(int32_t Column, int16_t value, bool DoRefresh)
+{
+    if (Column < 1 || Column > GetColumnCount())
+        return;
+    Columns[size_t(Column)].Alignment = value;
+    if (DoRefresh)
+        RepaintAll(true);
+}
+
+void QzNewListStore::GetColumnList(std::vector<QString>& Out_a1Caption,
+                                   std::vector<bool>& Out_a1Displayed) const
+{
+    const int32_t c = GetColumnCount();
+    if (c < 1) {
+        Out_a1Caption.assign(1, QString());
+        Out_a1Displayed.assign(1, false);
+        return;
+    }
+    Out_a1Caption.assign(size_t(c) + 1, QString());
+    Out_a1Displayed.assign(size_t(c) + 1, false);
+    for (int32_t r = 1; r <= c; ++r)
+        Out_a1Caption[size_t(r)] = Columns[size_t(r)].Caption;
+    for (size_t q = 1; q < ColOrd.size(); ++q)
+        if (ColOrd[q] >= 1 && ColOrd[q] <= c)
+            Out_a1Displayed[size_t(ColOrd[q])] = true;
+}
+
+void QzNewListStore::SetColumnCount(int32_t NewCount, bool Load, const QString& FillWith)
+{
+    NewCount = std::max(NewCount, 1);
+    Columns.resize(size_t(NewCount) + 1);
+    // The display order never names a column that is gone.
+    for (size_t q = 1; q < ColOrd.size(); ++q)
+        ColOrd[q] = int16_t(std::min<int>(ColOrd[q], NewCount));
+    if (Load)
+        IncreaseLoadedColumnCount(NewCount, FillWith);
+    else if (LoadedColumns > NewCount)
+        LoadedColumns = NewCount;
+}
+
+void QzNewListStore::IncreaseLoadedColumnCount(int32_t NewCount, const QString& FillWith)
+{
+    if (NewCount < LoadedColumns)
+        return;
+    const size_t bound = size_t(NewCount) + 1;
+    for (size_t i = 1; i < Items.size(); ++i) {
+        NewListItem& it = Items[i];
+        const size_t old = it.Captions.size();
+        it.Captions.resize(std::max(old, bound));
+        for (size_t c = size_t(LoadedColumns) + 1; c < bound; ++c)
+            it.Captions[c] = FillWith;
+        it.ColData.resize(std::max(it.ColData.size(), bound));
+        it.CaptionCut.resize(std::max(it.CaptionCut.size(), bound), false);
+        it.ColIcons.resize(std::max(it.ColIcons.size(), bound), 0);
+        it.SelIcons.resize(std::max(it.SelIcons.size(), bound), -1);
+    }
+    LoadedColumns = NewCount;
+}
 
 int32_t QzNewListStore::SetColumns(const std::vector<QString>& a1Caption,
                                    const std::vector<int16_t>& a1Alignment,
@@ -1080,6 +1242,36 @@ void QzNewListStore::GetSelectedItems(std::vector<int32_t>& Out_a1Items, int32_t
     for (int32_t i = 1; i <= SelectedItems.Count(); ++i) {
         const int32_t p = SelectedItems.Item(i);
         Out_a1Items[size_t(i)] = RealItemFromOrder(p);
+        if (p == SelectedItemOrd)
+            Out_SI = i;
+    }
+}
+
+void QzNewListStore::GetSelectedItemStrings(std::vector<QString>& Out_a1Items, int32_t& Out_SI,
+                                            std::vector<QString>& Out_a1Captions,
+                                            std::vector<int32_t>& Out_a1Styles, bool Simple,
+                                            bool& Out_Unsortable) const
+{
+    const size_t k = size_t(SelectedItems.Count());
+    Out_a1Items.assign(k + 1, QString());
+    if (!Simple) {
+        Out_a1Captions.assign(k + 1, QString());
+        Out_a1Styles.assign(k + 1, 0);
+    }
+    Out_SI = 0;
+    Out_Unsortable = false;
+    for (int32_t i = 1; i <= SelectedItems.Count(); ++i) {
+        const int32_t p = SelectedItems.Item(i);
+        const int32_t r = RealItemFromOrder(p);
+        if (!ValidItem(r))
+            continue;
+        const NewListItem& it = Items[size_t(r)];
+        Out_a1Items[size_t(i)] = it.TagKey;
+        if (!Simple) {
+            Out_a1Captions[size_t(i)] = At(it.Captions, 1);
+            Out_a1Styles[size_t(i)] = it.ItemType;
+        }
+        Out_Unsortable = Out_Unsortable || it.UnSortable;
         if (p == SelectedItemOrd)
             Out_SI = i;
     }

@@ -145,6 +145,24 @@ public:
     int32_t ItemIndentation(int32_t Item) const;
     void SetItemIndentation(int32_t Item, int32_t value);
     int32_t ItemCount() const;
+    int32_t SelIcon(int32_t Item, int32_t Col) const;
+    void SetSelIcon(int32_t Item, int32_t Col, int32_t value);
+    int32_t fColor(int32_t Item) const;
+    void SetfColor(int32_t Item, int32_t value);
+    int32_t bgColor(int32_t Item) const;
+    void SetbgColor(int32_t Item, int32_t value);
+    int32_t brdColor(int32_t Item) const;
+    void SetbrdColor(int32_t Item, int32_t value);
+    void GetItemTag(int32_t Item, QVariant& Out_ItemTag) const;
+    QString ItemTag(int32_t Item) const;
+    void SetItemTag(int32_t Item, const QString& value);
+    QString ItemTag2(int32_t Item) const;
+    void SetItemTag2(int32_t Item, const QString& value);
+    int32_t ItemFlags(int32_t Item) const;
+    void SetItemFlags(int32_t Item, int32_t value);
+    int32_t ItemIcon(int32_t Item) const { return ColIcon(Item, 1); }
+    void SetItemIcon(int32_t Item, int32_t value) { SetColIcon(Item, 1, value); }
+    int32_t ItemType(int32_t Item) const;
 
     // ---- columns and display order
     int32_t SetColumns(const std::vector<QString>& a1Caption, const std::vector<int16_t>& a1Alignment,
@@ -153,6 +171,16 @@ public:
                        bool SortItems = false, bool Redraw = true, bool DoRefresh = true,
                        int32_t ColumnsToLoad = 0);
     int32_t GetColumnCount() const { return int32_t(Columns.size()) - 1; }
+    QString ColumnCaption(int32_t Column) const;
+    void SetColumnCaption(int32_t Column, const QString& value, bool DoRefresh = false);
+    int16_t ColAlignment(int32_t Column) const;
+    void SetColAlignment(int32_t Column, int16_t value, bool DoRefresh = false);
+    void GetColumnList(std::vector<QString>& Out_a1Caption, std::vector<bool>& Out_a1Displayed) const;
+    void GetColOrd(std::vector<int16_t>& Out_ColOrd) const { Out_ColOrd = ColOrd; }
+    // Resizes the columns (new ones empty and hidden); with Load the items
+    // carry the new columns, filled with FillWith.
+    void SetColumnCount(int32_t NewCount, bool Load, const QString& FillWith);
+    void IncreaseLoadedColumnCount(int32_t NewCount, const QString& FillWith);
     int32_t ColWidth(int32_t Column) const;
     void SetColWidth(int32_t Column, int32_t value, bool DoRefresh = false);
     int16_t ColMode(int32_t Column) const;
@@ -181,6 +209,9 @@ public:
                     bool NoUSTest);
     void ItemSelect(int32_t& ItemOrder, int16_t Shift, bool Keyboard, bool DoScroll);
     void GetSelectedItems(std::vector<int32_t>& Out_a1Items, int32_t& Out_SI) const;
+    void GetSelectedItemStrings(std::vector<QString>& Out_a1Items, int32_t& Out_SI,
+                                std::vector<QString>& Out_a1Captions, std::vector<int32_t>& Out_a1Styles,
+                                bool Simple, bool& Out_Unsortable) const;
     void RaiseSelChange();
 
     // ---- events
@@ -208,6 +239,7 @@ protected:
     virtual void HideTip() {}
     virtual void SortBusy(bool /*busy*/) {}
     virtual void DestroyIcon(int32_t /*handle*/) {}
+    virtual void HeaderChanged() {}
 
     bool ValidItem(int32_t Item) const { return Item >= 1 && Item < int32_t(Items.size()); }
     // Fills a fresh item's per-column arrays.

@@ -473,4 +473,48 @@ TEST(ListStore, ItemPropertiesGuardThemselves)
     EXPECT_TRUE(s.ItemSelected(4));
     QzNewListStore::ItemInformation info;
     EXPECT_EQ(s.GetItemInformation(7, info), -1);
+    // A number as the tag reads as its text; GetItemTag hands out the number.
+    s.Items[1].Tag = 3;
+    EXPECT_EQ(s.ItemTag(1), "3");
+    QVariant tag;
+    s.GetItemTag(1, tag);
+    EXPECT_EQ(tag.typeId(), QMetaType::Int);
+}
+
+TEST(ListStore, ColumnListsAndLoadedColumns)
+{
+    Store s;
+    s.AddLetters("ab");
+    s.SetColOrd({0, 3, 1}, false);
+    std::vector<QString> captions;
+    std::vector<bool> shown;
+    s.GetColumnList(captions, shown);
+    EXPECT_EQ(captions, (std::vector<QString>{"", "Name", "Größe", "Datum"}));
+    EXPECT_EQ(shown, (std::vector<bool>{false, true, false, true}));
+    // More loaded columns: new cells take the fill text; fewer change nothing.
+    s.IncreaseLoadedColumnCount(2, "x");
+    EXPECT_EQ(s.LoadedColumns, 3);
+    s.SetColumnCount(5, true, "|");
+    EXPECT_EQ(s.GetColumnCount(), 5);
+    EXPECT_EQ(s.LoadedColumns, 5);
+    EXPECT_EQ(s.ColCaption(2, 5), "|");
+    EXPECT_EQ(s.ColCaption(2, 3), "");
+    EXPECT_EQ(s.ColOrd, (std::vector<int16_t>{0, 3, 1})) << "new columns stay hidden";
+    // Selected strings: keys, captions and types in selection order.
+    std::vector<QString> keys, caps;
+    std::vector<int32_t> styles;
+    int32_t si = -1;
+    bool unsortable = true;
+    s.GetSelectedItemStrings(keys, si, caps, styles, false, unsortable);
+    EXPECT_EQ(keys.size(), 1u);
+    EXPECT_EQ(si, 0);
+    EXPECT_FALSE(unsortable);
+    s.Click(2, 0);
+    s.Click(1, 2);
+    s.SetItemUnSortable(1, true);
+    s.GetSelectedItemStrings(keys, si, caps, styles, false, unsortable);
+    EXPECT_EQ(keys, (std::vector<QString>{"", "kb", "ka"}));
+    EXPECT_EQ(caps, (std::vector<QString>{"", "b", "a"}));
+    EXPECT_EQ(si, 2);
+    EXPECT_TRUE(unsortable);
 }
