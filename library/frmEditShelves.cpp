@@ -5,28 +5,60 @@
 #include "platform/shell/Folders.h"
 #include "shell/frmMain.h"
 
+#include <QSet>
+#include <functional>
+
 namespace {
 
-constexpr int MaxShelfDepth = 8; // shelves nest only a few levels deep
-
-void AddShelves(QzKoShelves& tree, forms::Node* parent, const QString& folder, int depth)
+// Adds the shelves below folder as children of parent; `seen` holds the
+// folders already in the tree, so a link loop is never walked twice.
+void AddSubShelves(QzKoShelves& tree, forms::Node* parent, const QString& folder, QSet<QString>& seen)
 {
-    if (depth > MaxShelfDepth)
-        return;
     for (const shell::FolderEntry& entry : shell::ListFolder(folder, QStringLiteral("*"), shell::Folders)) {
-        forms::Node* node = tree.Add(parent, forms::tvwChild, entry.path, entry.name);
-        if (node)
-            AddShelves(tree, node, entry.path, depth + 1);
+        if (entry.name.startsWith(QLatin1Char('.')) || entry.name.toLower().endsWith(QLatin1String("_photos")))
+            continue;
+        const QString id = shell::FolderIdentity(entry.path);
+        if (id.isEmpty() || seen.contains(id))
+            continue;
+        seen.insert(id);
+        if (forms::Node* node = tree.Add(parent, forms::tvwChild, entry.path, entry.name))
+            AddSubShelves(tree, node, entry.path, seen);
     }
 }
 
 } // namespace
 
-void QzKoShelves::RefreshList()
+void QzKoShelves::RefreshList(bool NoClick, const QString& SelectPath)
 {
     Clear();
-    if (!modKorvi::CfgLibraryPath.isEmpty())
-        AddShelves(*this, nullptr, modKorvi::CfgLibraryPath, 0);
+    const QString library = modKorvi::CfgLibraryPath;
+    forms::Node* root = Add(nullptr, forms::tvwLast, library, QStringLiteral("Meine Alben"));
+    if (!root)
+        return;
+    if (!library.isEmpty()) {
+        QSet<QString> seen{shell::FolderIdentity(library)};
+        AddSubShelves(*this, root, library, seen);
+    }
+    root->SetExpanded(true);
+    forms::Node* current = root;
+    const QString wanted = SelectPath.trimmed().toLower();
+    if (!wanted.isEmpty()) {
+        // The first node in tree order whose key matches.
+        std::function<forms::Node*(forms::Node*)> find = [&](forms::Node* node) -> forms::Node* {
+            for (; node; node = node->Next()) {
+                if (node->Key().toLower() == wanted)
+                    return node;
+                if (forms::Node* inner = find(node->Child()))
+                    return inner;
+            }
+            return nullptr;
+        };
+        if (forms::Node* found = find(root))
+            current = found;
+    }
+    SetSelectedItem(current);
+    if (!NoClick && NodeClick)
+        NodeClick(*current);
 }
 
 void QzKoShelves::Rename(forms::Node* Node)

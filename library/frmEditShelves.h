@@ -15,8 +15,11 @@
 class QzKoShelves : public forms::TreeView {
 public:
     using forms::TreeView::TreeView;
-    // Fills the tree from the library folder, sub-shelves below their shelf.
-    void RefreshList();
+    // Fills the tree from the library folder: the library as the root "Meine
+    // Alben", sub-shelves below their shelf, each folder once even when links
+    // lead to it again. Selects the node of SelectPath (else the root) and,
+    // unless NoClick, reports it through NodeClick.
+    void RefreshList(bool NoClick = true, const QString& SelectPath = QString());
     // Starts renaming the node's shelf; deletes the node's shelf. Until the
     // shelves can be edited here they note the shelf asked for.
     void Rename(forms::Node* Node);

@@ -62,10 +62,5 @@ void frmMain::imgGimmSwitch_MouseDown(int, int, float, float)
 
 void frmMain::picRegal_Paint()
 {
-    const gdi::HDC target = picRegal.hDC();
-    const gdi::HDC source = picRegalTemp.hDC();
-    if (!target || !source)
-        return;
-    gdi::BitBlt(target, 0, 0, picRegal.ScaleWidth(), picRegal.ScaleHeight(), source, 0, RegalScroll.Value(),
-                gdi::SRCCOPY);
+    ShowRegalBuffer();
 }

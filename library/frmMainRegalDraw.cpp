@@ -1,10 +1,233 @@
-// The shelf view's drawing in its smallest form: the shelf keeps its album
-// lists; drawing counts the request and shows the shelf's back buffer.
+// The shelf view's geometry and drawing: rows of 350 pixels (a 300-pixel back
+// wall and a 50-pixel board) under a 25-pixel top strip, between two side
+// panels, books 75 pixels apart, all copied from the library skin into the
+// back buffer picRegalTemp. A row is drawn when it first comes into view, so
+// a shelf of many albums costs no more than the part the user sees.
 #include "shell/frmMain.h"
+
+#include "core/modKorviGlobals.h"
+#include "gfx/modMixBlt.h"
+#include "platform/sys/Convert.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int32_t RowHeight = 350;
+constexpr int32_t TopStrip = 25;
+constexpr int32_t SidePanel = 25;
+constexpr int32_t BookWidth = 75;
+constexpr int32_t PlateWidth = 259;
+constexpr int32_t PlateHeight = 30;
+constexpr int32_t PlateTop = 335;
+
+// The library skin's parts (x, y).
+constexpr int32_t WallX = 0, WallY = 0, BoardX = 0, BoardY = 300, TopStripY = 325;
+constexpr int32_t SideX = 320, RowEndDX = 320, CornerDX = 852, PlateX = 345, PlateY = 300;
+
+// The font of the label plate: the back buffer's Times New Roman at 16 points.
+gdi::HFONT LabelFont()
+{
+    static gdi::HFONT font = gdi::CreateFont(-sys::CLng(16.0 * 96 / 72), 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0,
+                                             QStringLiteral("Times New Roman"));
+    return font;
+}
+
+} // namespace
+
+int32_t frmMain::GetBookPos(int32_t BookIndex, int32_t& Out_Left, int32_t& Out_Top, int32_t& Out_Row,
+                            int32_t& Out_Col) const
+{
+    const int32_t perRow = std::max(1, Regal_BooksPerRow);
+    Out_Row = (BookIndex - 1) / perRow + 1;
+    Out_Col = BookIndex - (Out_Row - 1) * perRow;
+    Out_Left = (Out_Col - 1) * BookWidth + 29;
+    Out_Top = (Out_Row - 1) * RowHeight + TopStrip;
+    return 0;
+}
 
 void frmMain::DrawRegal(bool DoRefresh, bool)
 {
     ++DrawRegalCount;
+    RegalScroll.Change = [this] { RegalScroll_Change(); };
+    RegalScroll.Scroll = [this] { RegalScroll_Scroll(); };
+
+    // 1., 2.
+    Regal_LastMarkedAlbum = 0;
+    const int32_t n = int32_t(Regal_AlbumNames.size());
+    const int32_t viewH = picRegal.ScaleHeight();
+    const int32_t visibleRows = std::max(1, (viewH + RowHeight - 1) / RowHeight);
+
+    // 3. A view too narrow for one book still shows one per row (cut at the right).
+    Regal_BooksPerRow = std::max(1, (picRegal.Width() - 58) / BookWidth);
+    Regal_RowCount = (n + Regal_BooksPerRow - 1) / Regal_BooksPerRow;
+    // 4. (The folder object comes with the shelf's decoration.)
+    if (n == 0)
+        Regal_RowCount = 1;
+
+    // 5. Scrolling only when the rows do not fit.
+    Regal_IgnoreScroll = true;
+    if (Regal_RowCount >= visibleRows) {
+        RegalScroll.SetEnabled(true);
+        Regal_FolderObjectRow = Regal_RowCount;
+    } else {
+        if (RegalScroll.Enabled())
+            RegalScroll.SetValue(0);
+        Regal_RowCount = visibleRows;
+        RegalScroll.SetEnabled(false);
+        Regal_FolderObjectRow = visibleRows - 1;
+    }
+
+    // 6. The back buffer; its rows are drawn as they come into view.
+    picRegalTemp.Move(picRegalTemp.Left(), picRegalTemp.Top(), picRegal.Width(), Regal_RowCount * RowHeight);
+    Regal_RowDrawn.assign(size_t(Regal_RowCount), false);
+
+    // 7.
+    if (RegalScroll.Enabled()) {
+        RegalScroll.SetMin(0);
+        RegalScroll.SetMax(std::max(0, picRegalTemp.ScaleHeight() - picRegal.Height()));
+        RegalScroll.SetLargeChange(std::max(1, viewH));
+        RegalScroll.SetSmallChange(RowHeight / 10);
+    }
+    Regal_IgnoreScroll = false;
+
+    // 8. The rows in view now; 9.
+    const int32_t top = RegalScroll.Enabled() ? RegalScroll.Value() : 0;
+    DrawRegalRows(top, top + viewH);
     if (DoRefresh)
-        picRegal.Refresh();
+        ShowRegalBuffer();
+}
+
+void frmMain::DrawRegalRows(int32_t y0, int32_t y1)
+{
+    const gdi::HDC dc = picRegalTemp.hDC();
+    const gdi::HDC skin = LibrarySkin ? LibrarySkin->hdc() : nullptr;
+    const int32_t bufferW = picRegalTemp.ScaleWidth();
+    const int32_t bufferH = picRegalTemp.ScaleHeight();
+    const int32_t n = int32_t(Regal_AlbumNames.size());
+    const bool placeholderLast = n > 0 && Regal_AlbumPaths.size() == n && Regal_AlbumPaths[n - 1].isEmpty();
+    const bool docked = !AutoHideShelves || EditMode;
+
+    for (int32_t row = 1; row <= Regal_RowCount; ++row) {
+        // The band of a row: from its wall's top to the next row's (the first from the buffer's top).
+        const int32_t bandTop = row == 1 ? 0 : (row - 1) * RowHeight + TopStrip;
+        const int32_t bandBottom = std::min(bufferH, row * RowHeight + TopStrip);
+        if (bandBottom <= y0 || bandTop >= y1 || Regal_RowDrawn[size_t(row - 1)])
+            continue;
+        Regal_RowDrawn[size_t(row - 1)] = true;
+        if (!dc)
+            continue;
+        if (!skin) {
+            // Without the skin the shelf is a plain surface.
+            gdi::BitBlt(dc, 0, bandTop, bufferW, bandBottom - bandTop, nullptr, 0, 0, gdi::WHITENESS);
+            continue;
+        }
+
+        // Top strip above the first row.
+        if (row == 1)
+            for (int32_t x = SidePanel; x <= bufferW - SidePanel; x += 320)
+                gdi::BitBlt(dc, x, 0, 320, TopStrip, skin, BoardX, TopStripY, gdi::SRCCOPY);
+        DrawRegalRow(row, SidePanel, bufferW - SidePanel);
+
+        // Both side panels repeat every 350 pixels from the buffer's top.
+        const auto sidePanel = [&](int32_t x) {
+            for (int32_t y = bandTop; y < bandBottom;) {
+                const int32_t inTile = y % RowHeight;
+                const int32_t h = std::min(RowHeight - inTile, bandBottom - y);
+                gdi::BitBlt(dc, x, y, SidePanel, h, skin, SideX, inTile, gdi::SRCCOPY);
+                y += h;
+            }
+        };
+        sidePanel(0);
+        if (docked)
+            modMixBlt::DrawShadow(dc, 0, bandTop, 5, bandBottom - bandTop, dc, 0, bandTop, false, 100, false, false,
+                                  false, false, false);
+
+        // The row's books.
+        const int32_t first = (row - 1) * Regal_BooksPerRow + 1;
+        const int32_t last = std::min(n, row * Regal_BooksPerRow);
+        for (int32_t i = first; i <= last; ++i) {
+            const uint8_t step = Regal_AlbumAni[size_t(i - 1)];
+            const bool rightCovered =
+                i < n && !(placeholderLast && i == n - 1) && i % Regal_BooksPerRow != 0 && step == 0;
+            DrawAlbumBook(i, rightCovered, step, QString());
+        }
+        sidePanel(bufferW - SidePanel);
+    }
+}
+
+void frmMain::DrawRegalRow(int32_t Row, int32_t LeftX, int32_t RightX)
+{
+    const gdi::HDC dc = picRegalTemp.hDC();
+    const gdi::HDC skin = LibrarySkin ? LibrarySkin->hdc() : nullptr;
+    if (!dc || !skin)
+        return;
+    const int32_t bufferW = picRegalTemp.ScaleWidth();
+
+    // 1.
+    RightX = std::min(RightX, bufferW - SidePanel);
+    const int32_t Y = (Row - 1) * RowHeight + TopStrip;
+
+    // 2. The wall's left end, in the side panel's shade.
+    int32_t wallStart = LeftX;
+    if (LeftX < 88) {
+        gdi::BitBlt(dc, LeftX, Y, 88 - LeftX, 300, skin, LeftX + RowEndDX, 0, gdi::SRCCOPY);
+        wallStart = 88;
+    }
+
+    // 3. (The folder object comes with the shelf's decoration.)
+
+    // 4. Back wall tiles from x = 88.
+    for (int32_t k = 0; 88 + 320 * k < RightX; ++k) {
+        const int32_t a = std::max(wallStart, 88 + 320 * k), b = std::min(RightX, 88 + 320 * (k + 1));
+        if (b > a)
+            gdi::BitBlt(dc, a, Y, b - a, 300, skin, WallX + a - 88 - 320 * k, WallY, gdi::SRCCOPY);
+    }
+    // 5. Board tiles from x = 25.
+    for (int32_t k = 0; 25 + 320 * k < RightX; ++k) {
+        const int32_t a = std::max(LeftX, 25 + 320 * k), b = std::min(RightX, 25 + 320 * (k + 1));
+        if (b > a)
+            gdi::BitBlt(dc, a, Y + 300, b - a, 50, skin, BoardX + a - 25 - 320 * k, BoardY, gdi::SRCCOPY);
+    }
+    // 6. The corner where the wall meets the left side.
+    if (LeftX <= 140 && RightX >= 88) {
+        const int32_t a = std::max(LeftX, 88), b = std::min(RightX, 140);
+        if (b > a)
+            gdi::BitBlt(dc, a, Y, b - a, 300, skin, a + CornerDX, 0, gdi::SRCCOPY);
+    }
+
+    // 7. The label plate with the shelf's name on the first board.
+    if (Row == 1) {
+        const int32_t lx = sys::CLng(std::floor(bufferW / 2.0 - PlateWidth / 2.0));
+        const int32_t ly = PlateTop;
+        if (LeftX <= lx + PlateWidth && RightX >= lx) {
+            const bool keepLeft = LeftX > lx;
+            if (keepLeft) {
+                if (!ScratchSurface)
+                    ScratchSurface = std::make_unique<COffScreenDC>();
+                ScratchSurface->Create(dc, PlateWidth, PlateHeight);
+                gdi::BitBlt(ScratchSurface->hdc(), 0, 0, LeftX - lx, PlateHeight, dc, lx, ly, gdi::SRCCOPY);
+            }
+            gdi::BitBlt(dc, lx, ly, PlateWidth, PlateHeight, skin, PlateX, PlateY, gdi::SRCCOPY);
+            const gdi::HGDIOBJ oldFont = gdi::SelectObject(dc, LabelFont());
+            const int oldMode = gdi::SetBkMode(dc, gdi::TRANSPARENT);
+            const gdi::COLORREF oldColor = gdi::SetTextColor(dc, 0);
+            gdi::RECT r{lx + 5, ly, lx + 254, ly + PlateHeight};
+            gdi::DrawText(dc, Regal_FolderName, &r,
+                          gdi::DT_CENTER | gdi::DT_VCENTER | gdi::DT_SINGLELINE | gdi::DT_NOPREFIX |
+                              gdi::DT_WORD_ELLIPSIS);
+            gdi::SetTextColor(dc, oldColor);
+            gdi::SetBkMode(dc, oldMode);
+            gdi::SelectObject(dc, oldFont);
+            if (keepLeft && ScratchSurface->hdc())
+                gdi::BitBlt(dc, lx, ly, LeftX - lx, PlateHeight, ScratchSurface->hdc(), 0, 0, gdi::SRCCOPY);
+        }
+    }
+}
+
+void frmMain::picRegal_Resize()
+{
+    if (picRegal.Enabled())
+        DrawRegal(true);
+    RegalScroll.SetVisible(RegalScroll.Enabled());
 }

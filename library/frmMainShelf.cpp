@@ -1,27 +1,220 @@
-// The shelf view of the library page. The books are drawn once the library
-// page is built; until then the shelf keeps its album lists and animation
-// values so the album document can rely on them.
+// The shelf shown on the library page: its albums in the stored order, the
+// order file AlbOrder.lst, moving an entry, the full-shelf hints, the click on
+// a shelf in the tree and the tree's first filling.
 #include "shell/frmMain.h"
 
+#include "core/modKorviGlobals.h"
+#include "core/modKorviPaths.h"
+#include "platform/forms/Application.h"
 #include "platform/shell/Folders.h"
+#include "platform/sys/System.h"
+#include "platform/sys/TextFile.h"
 
-void frmMain::GoToFolder(QString& Folder, bool, int32_t, bool, bool)
+#include <QHash>
+
+namespace {
+
+// The comparison key of an album name: without surrounding blanks, lower case.
+QString OrderKey(const QString& name)
 {
-    Regal_aFolder = Folder;
+    return name.trimmed().toLower();
+}
+
+int32_t PathDepth(const QString& path)
+{
+    return int32_t(path.count(QLatin1Char('/')) + path.count(QLatin1Char('\\')));
+}
+
+QString OrderFile(const QString& folder)
+{
+    return modKorvi::CombinePath(folder, QStringLiteral("AlbOrder.lst"));
+}
+
+} // namespace
+
+void frmMain::GoToFolder(QString& Folder, bool DoAnimate, int32_t Direction, bool NoGimmick, bool DoHideShelves)
+{
+    // 1.
+    Regal_MouseDownAlbum = 0;
+    PendingInfoAlbum = 0;
+    tmrRegalAni.SetEnabled(false);
+    HideAlbumInfo();
+
+    // 2., 3., 4. The album files of the folder (no hidden names, no folders).
     Regal_AlbumNames.clear();
     Regal_AlbumPaths.clear();
+    Regal_aFolder = Folder;
     for (const shell::FolderEntry& album : shell::ListFolder(Folder, QStringLiteral("*.kvb"), shell::Files)) {
+        if (album.name.startsWith(QLatin1Char('.')) || !album.name.right(4).toLower().endsWith(QLatin1String(".kvb")))
+            continue;
         Regal_AlbumNames.append(album.name.left(album.name.size() - 4));
         Regal_AlbumPaths.append(album.path);
     }
-    // The placeholder book for a new album comes last.
-    Regal_AlbumNames.append(QStringLiteral("Neues Album erstellen"));
-    Regal_AlbumPaths.append(QString());
     Regal_AlbumAni.assign(size_t(Regal_AlbumNames.size()), 0);
+
+    // 5.
+    LoadAlbumOrder();
+
+    // 6. The folder object belongs to the shelf.
+    if (NoGimmick) {
+        CurrentFolderObject = 0;
+        DrawFolderObject(QString(), false);
+    }
+
+    // 7.
+    if (EditMode)
+        AddNewAlb();
+
+    // 8.
+    const qsizetype slash = std::max(Folder.lastIndexOf(QLatin1Char('/')), Folder.lastIndexOf(QLatin1Char('\\')));
+    Regal_FolderName = slash < 0 ? Folder : Folder.mid(slash + 1);
+
+    // 9.
+    if (RegalScroll.Enabled()) {
+        Regal_IgnoreScroll = true;
+        RegalScroll.SetValue(0);
+        Regal_IgnoreScroll = false;
+    }
+
+    // 10. The auto-hidden shelves panel goes away without its own slide.
+    const auto hideShelves = [&] {
+        if (DoHideShelves && AutoHideShelves && !EditMode) {
+            ShelvesSlidIn = false;
+            fraShelves.SetVisible(false);
+        }
+    };
+    if (DoAnimate) {
+        RegalScroll.SetVisible(false);
+        forms::DoEvents();
+        DrawRegal(false);
+        hideShelves();
+        SlideRegal(Direction, picRegal.hDC(), picRegalTemp.hDC(), picRegal.ScaleWidth() - 1, picRegal.ScaleHeight());
+        ShowRegalBuffer();
+    } else {
+        hideShelves();
+        if (picRegal.Enabled())
+            DrawRegal(true);
+    }
+
+    // 11., 12.
+    RegalScroll.SetVisible(RegalScroll.Enabled());
+    tmrRegalAni.SetEnabled(AnimateAlbums && SelPage == 0);
+}
+
+void frmMain::LoadAlbumOrder()
+{
+    // 1.
+    const int32_t n = int32_t(Regal_AlbumNames.size());
+    if (n == 0)
+        return;
+
+    // 2. A missing or unreadable file gives no keys.
+    QStringList lines;
+    sys::ReadTextLines(OrderFile(Regal_aFolder), &lines);
+
+    // 3. Each listed album goes to the next place. The entries not placed yet
+    // are found by their key (names differing only in case share one).
+    QHash<QString, QList<int32_t>> unplaced;
+    for (int32_t j = 0; j < n; ++j)
+        unplaced[OrderKey(Regal_AlbumNames[j])].append(j);
+    int32_t pos = 0;
+    bool changed = false;
+    for (const QString& line : lines) {
+        const QString key = OrderKey(line);
+        if (key.isEmpty())
+            continue;
+        auto found = unplaced.find(key);
+        if (found == unplaced.end() || found->isEmpty()) {
+            // A vanished album, or a name listed twice: the file is rewritten.
+            changed = true;
+            continue;
+        }
+        const auto first = std::min_element(found->begin(), found->end());
+        const int32_t j = *first;
+        found->erase(first);
+        if (j != pos) {
+            // The entry at pos (not placed yet) takes j's place.
+            QList<int32_t>& other = unplaced[OrderKey(Regal_AlbumNames[pos])];
+            std::replace(other.begin(), other.end(), pos, j);
+            Regal_AlbumNames.swapItemsAt(pos, j);
+            Regal_AlbumPaths.swapItemsAt(pos, j);
+        }
+        ++pos;
+    }
+    // 4., 5.
+    if (pos < n)
+        changed = true;
+    if (changed)
+        SaveAlbumOrder();
+}
+
+void frmMain::SaveAlbumOrder()
+{
+    QStringList lines;
+    for (qsizetype i = 0; i < Regal_AlbumNames.size() && i < Regal_AlbumPaths.size(); ++i)
+        if (!Regal_AlbumPaths[i].isEmpty())
+            lines.append(Regal_AlbumNames[i]);
+    // Failures are ignored: the order shown stays the one in memory.
+    sys::WriteTextLines(OrderFile(Regal_aFolder), lines);
+}
+
+void frmMain::MoveAlbumEntry(int32_t& FromIndex, int32_t& ToIndex)
+{
+    const int32_t n = int32_t(std::min(Regal_AlbumNames.size(), Regal_AlbumPaths.size()));
+    if (FromIndex == ToIndex || FromIndex < 1 || ToIndex < 1 || FromIndex > n || ToIndex > n)
+        return;
+    Regal_AlbumNames.move(FromIndex - 1, ToIndex - 1);
+    Regal_AlbumPaths.move(FromIndex - 1, ToIndex - 1);
 }
 
 void frmMain::ShowShelfFullBubble()
 {
+    const qsizetype n = Regal_AlbumNames.size();
+    if (n >= 16)
+        ShowStateBubbles(13, false, true);
+    else if (n >= 6 && CurrentFolderObject == 0)
+        ShowStateBubbles(15, false, true);
+}
+
+void frmMain::treBretter_NodeClick(forms::Node* Node)
+{
+    // 1.
+    if (!Node || Node->Key() == Regal_aFolder)
+        return;
+    QString folder = Node->Key();
+
+    // 2. A click at the window's left edge, where the hidden panel slides in, keeps the panel.
+    const bool hideShelves = !EditMode && sys::GetCursorPos().x() >= Left() + 15;
+
+    // 3., 4.
+    if (SuppressShelfAnimation || SettRegalDontAnimate) {
+        GoToFolder(folder, false, 1, false, hideShelves);
+    } else {
+        const int32_t now = PathDepth(Regal_aFolder), next = PathDepth(folder);
+        int32_t direction = 1;
+        if (next == now)
+            direction = QString::compare(Regal_aFolder, folder, Qt::CaseSensitive) > 0 ? 3 : 1;
+        else
+            direction = next > now ? 4 : 2;
+        GoToFolder(folder, true, direction, false, hideShelves);
+    }
+
+    // 5.
+    ShowShelfFullBubble();
+}
+
+void frmMain::InitFolderTree(const QString& SelectPath)
+{
+    InitFolderTreeBusy = true;
+    treBretter.NodeClick = [this](forms::Node& node) { treBretter_NodeClick(&node); };
+    if (modKorvi::CfgLibraryPath.isEmpty() && !SelectPath.isEmpty()) {
+        // No library yet: the folder asked for is shown on its own.
+        QString folder = SelectPath;
+        GoToFolder(folder, false, 1, false, false);
+    } else {
+        treBretter.RefreshList(false, SelectPath);
+    }
+    InitFolderTreeBusy = false;
 }
 
 void frmMain::HideAlbumInfo()
@@ -30,39 +223,21 @@ void frmMain::HideAlbumInfo()
     picAlbumInfo.SetVisible(false);
 }
 
-void frmMain::RegalRedrawAlbum(int32_t, bool, bool, bool, const QString&, bool)
-{
-}
-
 void frmMain::tmrRegalAni_Timer()
 {
     for (size_t i = 0; i < Regal_AlbumAni.size(); ++i) {
         if (Regal_AlbumAni[i] == 0)
             continue;
         Regal_AlbumAni[i] = Regal_AlbumAni[i] > 3 ? uint8_t(Regal_AlbumAni[i] - 3) : 0;
-        RegalRedrawAlbum(int32_t(i), true, false, true, QString(), false);
+        RegalRedrawAlbum(int32_t(i) + 1, true, false, true, QString(), false);
     }
 }
 
-// The shelf tree and the folder objects in their smallest form: the start
-// folder opens as the shelf shown, and no folder object is held.
-void frmMain::InitFolderTree(const QString& SelectPath)
-{
-    InitFolderTreeBusy = true;
-    QString folder = SelectPath;
-    if (!folder.isEmpty())
-        GoToFolder(folder, false, 0, false, false);
-    InitFolderTreeBusy = false;
-}
-
+// The folder objects in their smallest form: no folder object is held.
 void frmMain::DrawFolderObject(const QString&, bool)
 {
     if (CurrentFolderObject == 0 && FolderObjectPicture)
         FolderObjectPicture->Free();
-}
-
-void frmMain::picRegal_Resize()
-{
 }
 
 void frmMain::Page1Refresh()

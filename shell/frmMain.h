@@ -16,6 +16,7 @@
 #include "display/QzVidView.h"
 #include "editing/CCover.h"
 #include "gfx/COffScreenDC.h"
+#include "library/frmEditShelves.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/PictureBox.h"
@@ -130,6 +131,37 @@ public:
     void RegalRedrawAlbum(int32_t Index, bool AtAnimation, bool MovingInto, bool Repaint,
                           const QString& SpecialCaption, bool Renaming);
     void tmrRegalAni_Timer();
+
+    // ------------------------------------------------------------ shelf contents, drawing, books and slide
+    // (library/frmMainShelf.cpp, frmMainRegalDraw.cpp, frmMainRegalBook.cpp, frmMainRegalScroll.cpp)
+    // Book i (1-based) is entry i - 1 of Regal_AlbumNames, Regal_AlbumPaths and Regal_AlbumAni.
+    QString Regal_FolderName;           // shown on the label plate
+    int32_t Regal_MouseDownAlbum = 0;   // book pressed, 0 none
+    int32_t Regal_LastMarkedAlbum = 0;  // book with the hover mark, 0 none
+    int32_t Regal_DraggedAlbum = 0;     // book being dragged, 0 none
+    bool Regal_IgnoreScroll = false;    // the scroll bar is reset by code
+    int32_t Regal_BooksPerRow = 1;
+    int32_t Regal_RowCount = 0;
+    int32_t Regal_FolderObjectRow = 0;
+    std::vector<bool> Regal_RowDrawn;   // rows of the back buffer drawn since the last layout
+    std::unique_ptr<COffScreenDC> ScratchSurface;
+    void SaveAlbumOrder();
+    void LoadAlbumOrder();
+    void MoveAlbumEntry(int32_t& FromIndex, int32_t& ToIndex);
+    void treBretter_NodeClick(forms::Node* Node);
+    int32_t GetBookPos(int32_t BookIndex, int32_t& Out_Left, int32_t& Out_Top, int32_t& Out_Row,
+                       int32_t& Out_Col) const;
+    void DrawRegalRow(int32_t Row, int32_t LeftX, int32_t RightX);
+    // Draws the rows of the back buffer between y0 and y1 that are not drawn yet.
+    void DrawRegalRows(int32_t y0, int32_t y1);
+    void DrawAlbumBook(int32_t Index, bool RightCovered, int32_t Step, const QString& Caption);
+    void DrawSpineText(int32_t Index, int32_t X, int32_t Y, const QString& Caption);
+    void ShowRegalBuffer();
+    void RegalScroll_Change();
+    void RegalScroll_Scroll();
+    void SlideRegal(int32_t Direction, gdi::HDC ViewDC, gdi::HDC NewDC, int32_t Width, int32_t Height);
+    // Called after each frame of the shelf slide is on the view (1 to 30).
+    std::function<void(int32_t Frame)> RegalSlideFrameShown;
 
     // ------------------------------------------------------------ design bars (shell/frmMainDesignBars.cpp)
     // The design objects of designs/default.dgn in file order, found by name
@@ -260,7 +292,7 @@ public:
     // Skins and surfaces made at start-up.
     std::unique_ptr<COffScreenDC> WelcomeParts;
     std::unique_ptr<COffScreenDC> WelcomeBackground;
-    std::unique_ptr<COffScreenDC> LibraryParts;
+    std::unique_ptr<COffScreenDC> LibrarySkin;
     std::unique_ptr<COffScreenDC> FolderObjectPicture;
     gdi::HFONT SpineFont = nullptr; // 14 pt, turned by 90 degrees, for the book spines
     GetIconModule::HICON AppIcon = nullptr;
@@ -344,7 +376,7 @@ public:
 
     // Library page.
     forms::Frame fraShelves{&picPage[0]};
-    forms::TreeView treBretter{&fraShelves};
+    QzKoShelves treBretter{&fraShelves};
     forms::Image imgGimmSwitch{&fraShelves};
     forms::Image fraHideShelves{&fraShelves};
     forms::Image imgReduce{&picPage[0]};     // hidden: the hide button's pictures

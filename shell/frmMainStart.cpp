@@ -124,8 +124,8 @@ void frmMain::Form_Load()
     forms::Screen.SetMousePointer(forms::vbHourglass);
 
     // 17.
-    LibraryParts = std::make_unique<COffScreenDC>();
-    LibraryParts->LoadPicture(AnyForm(), AppPath + QStringLiteral("library.kxg"));
+    LibrarySkin = std::make_unique<COffScreenDC>();
+    LibrarySkin->LoadPicture(AnyForm(), AppPath + QStringLiteral("library.kxg"));
 
     // 18.
     Regal_BookAni = 100;

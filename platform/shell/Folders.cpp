@@ -127,6 +127,14 @@ bool WalkFolder(const QString& root, const std::function<bool(const FolderEntry&
     return true;
 }
 
+QString FolderIdentity(const QString& folder)
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(NativePath(folder)).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return QString();
+    return QStringLiteral("%1:%2").arg(quint64(st.st_dev)).arg(quint64(st.st_ino));
+}
+
 QStringList FindFiles(const QString& root, const QString& pattern)
 {
     QStringList result;

@@ -38,6 +38,10 @@ bool IsFolderEmpty(const QString& folder);
 // false to stop the walk. Returns false when it was stopped.
 bool WalkFolder(const QString& root, const std::function<bool(const FolderEntry&)>& visit);
 
+// The identity of a folder (its device and inode; a link gives its target's),
+// the same for every path that reaches it; empty when it is no folder.
+QString FolderIdentity(const QString& folder);
+
 // The files below root (recursive) whose names match pattern.
 QStringList FindFiles(const QString& root, const QString& pattern);
 

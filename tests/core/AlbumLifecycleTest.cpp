@@ -336,8 +336,9 @@ TEST_F(AlbumLifecycle, ImportCopiesTheAlbumWithWhatBelongsToIt)
     ASSERT_EQ(dialogs.Calls().size(), 1u);
     EXPECT_EQ(dialogs.Calls()[0].title, QStringLiteral("Album importieren"));
     EXPECT_EQ(dialogs.Calls()[0].initialFolder, shelf_);
-    EXPECT_EQ(FilesBelow(shelf_),
-              (QStringList{QStringLiteral("Album.kvb"), QStringLiteral("Album_Photos/p.jpg")}));
+    // The shelf listed again records its order beside the albums.
+    EXPECT_EQ(FilesBelow(shelf_), (QStringList{QStringLiteral("AlbOrder.lst"), QStringLiteral("Album.kvb"),
+                                               QStringLiteral("Album_Photos/p.jpg")}));
     EXPECT_TRUE(Form().Regal_AlbumNames.contains(QStringLiteral("Album")));
 
     // Cancelled: nothing happens.
@@ -345,5 +346,5 @@ TEST_F(AlbumLifecycle, ImportCopiesTheAlbumWithWhatBelongsToIt)
     cancel.AnswerCancel();
     forms::ScopedDialogHandler scope2(cancel);
     Form().ImportAlbum();
-    EXPECT_EQ(FilesBelow(shelf_).size(), 2);
+    EXPECT_EQ(FilesBelow(shelf_).size(), 3);
 }

@@ -276,10 +276,11 @@ TEST_F(SettingsDialog, OkAppliesEachChangeAndCancelNone)
                 expected[change.key] = change.expected;
             EXPECT_EQ(CurrentState(), expected);
             EXPECT_TRUE(script.Calls().empty());
-            // The shelf view follows the caption position, the shelf tree the library.
+            // The shelf view follows the caption position, the shelf tree the library
+            // (whose first shelf is drawn as it is listed).
             const bool aligned = ok && change.key == QStringLiteral("alignment");
-            EXPECT_EQ(Main().DrawRegalCount, drawn + (aligned ? 1 : 0));
             const bool moved = ok && change.key == QStringLiteral("library");
+            EXPECT_EQ(Main().DrawRegalCount, drawn + (aligned || moved ? 1 : 0));
             EXPECT_EQ(Main().Regal_aFolder, moved ? change.expected : QString());
         }
     }

@@ -591,6 +591,165 @@ void ShadeLeft(QImage& img, QRect r, int width, double strength)
     }
 }
 
+// A piece for AND/OR drawing: the colours where the piece is (black
+// elsewhere) at (x, y) and a black-and-white mask at (mx, my), black where the
+// piece is. Edges are hard, as AND/OR drawing has no partial pixels.
+void PutAndOrPiece(QImage& skin, const QImage& piece, int x, int y, int mx, int my)
+{
+    const QImage src = piece.convertToFormat(QImage::Format_ARGB32);
+    for (int j = 0; j < src.height(); ++j) {
+        const auto* in = reinterpret_cast<const QRgb*>(src.constScanLine(j));
+        auto* row = reinterpret_cast<QRgb*>(skin.scanLine(y + j));
+        auto* mrow = reinterpret_cast<QRgb*>(skin.scanLine(my + j));
+        for (int i = 0; i < src.width(); ++i) {
+            const bool drawn = qAlpha(in[i]) >= 128;
+            row[x + i] = drawn ? qRgb(qRed(in[i]), qGreen(in[i]), qBlue(in[i])) : qRgb(0, 0, 0);
+            mrow[mx + i] = drawn ? qRgb(0, 0, 0) : qRgb(255, 255, 255);
+        }
+    }
+}
+
+// Leather of the album books: deep red with a fine grain, rounded by light
+// from the upper left (`shade` darkens the side faces).
+void Leather(QImage& img, QRect r, double shade, quint32 seed, bool roundSpine)
+{
+    QRandomGenerator rng(seed);
+    const QColor base(128, 34, 32), light(176, 62, 52), dark(62, 14, 14);
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(img.scanLine(y));
+        for (int x = r.left(); x <= r.right(); ++x) {
+            const double u = double(x - r.left()) / std::max(1, r.width() - 1);
+            // A rounded spine: highlight left of the middle, dark at both edges.
+            double t = roundSpine ? 0.55 - 0.9 * (u - 0.38) * (u - 0.38) - 0.35 * std::pow(std::abs(u - 0.45), 3)
+                                  : 0.25 - 0.25 * u;
+            t -= shade;
+            QColor c = t >= 0 ? Mix(base, light, std::min(1.0, t * 1.6)) : Mix(base, dark, std::min(1.0, -t * 1.4));
+            const int n = int(rng.bounded(9)) - 4;
+            row[x] = qRgb(std::clamp(c.red() + n, 0, 255), std::clamp(c.green() + n / 2, 0, 255),
+                          std::clamp(c.blue() + n / 2, 0, 255));
+        }
+    }
+}
+
+// The book: spine (674, 118, 75 x 290), feet (420, 330 standing and 674, 408
+// pulled out, one mask at 807, 408), right side (749, 118, 58 x 174 opaque;
+// 749, 292, 58 x 126 with its mask at 882, 292) and the top of a pulled-out
+// book (674, 0, 133 x 118, mask at 807, 0). The book's depth runs 58 pixels
+// to the right and 58 up: its right cover shows beside the spine, its top
+// only when it is pulled out.
+void MakeLibraryBook(QImage& skin)
+{
+    // Spine with gilt bands and a title field.
+    Leather(skin, QRect(674, 118, 75, 290), 0, 11, true);
+    {
+        QPainter p(&skin);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QColor gold(226, 188, 104), goldDark(120, 82, 30);
+        for (int band : {140, 152, 374, 386}) {
+            p.fillRect(677, band, 69, 2, gold);
+            p.fillRect(677, band + 2, 69, 1, goldDark);
+        }
+        // Raised ribs, light above and dark below.
+        for (int rib : {130, 398}) {
+            p.fillRect(674, rib, 75, 1, QColor(255, 190, 170, 50));
+            p.fillRect(674, rib + 3, 75, 1, QColor(0, 0, 0, 70));
+        }
+        // The title field: a slightly darker inlay between the bands.
+        p.fillRect(QRectF(684, 168, 55, 196), QColor(40, 0, 0, 45));
+        p.setPen(QPen(QColor(226, 188, 104, 120), 1));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(QRectF(684.5, 168.5, 54, 195));
+    }
+    // Feet: the bottom of the spine, standing on the board (darker where it
+    // touches) or pulled out (lit from below by the board).
+    Leather(skin, QRect(420, 330, 75, 10), 0.05, 12, true);
+    Leather(skin, QRect(674, 408, 75, 10), 0, 12, true);
+    for (int j = 0; j < 10; ++j) {
+        const double k = j < 7 ? 1.0 : 1.0 - 0.22 * (j - 6);
+        for (int base : {420}) {
+            auto* row = reinterpret_cast<QRgb*>(skin.scanLine(330 + j));
+            for (int i = 0; i < 75; ++i) {
+                const QRgb c = row[base + i];
+                row[base + i] = qRgb(int(qRed(c) * k), int(qGreen(c) * k), int(qBlue(c) * k));
+            }
+        }
+    }
+    Grey(skin, 807, 408, 75, 10, [](int i, int j) { return (j == 9 && (i == 0 || i == 74)) ? 255 : 0; });
+
+    // Right side: the back cover seen at a slant, darker than the spine.
+    {
+        QImage side = Transparent(58, 300);
+        {
+            QImage leather(58, 300, QImage::Format_RGB32);
+            Leather(leather, leather.rect(), 0.32, 13, false);
+            QPainter s(&side);
+            s.setRenderHint(QPainter::Antialiasing, false);
+            QPolygon face;
+            face << QPoint(0, -58) << QPoint(58, -58) << QPoint(58, 232) << QPoint(0, 290);
+            s.setClipRegion(QRegion(face));
+            s.drawImage(0, 0, leather);
+            // The hinge beside the spine and the cover board's lit lower edge.
+            s.fillRect(0, 0, 2, 300, QColor(20, 4, 4, 160));
+            s.fillRect(2, 0, 1, 300, QColor(255, 200, 180, 40));
+            s.setPen(QPen(QColor(210, 120, 100, 150), 2));
+            s.drawLine(QPointF(0, 289), QPointF(58, 231));
+        }
+        QPainter p(&skin);
+        p.drawImage(749, 118, OpaquePart(side), 0, 0, 58, 174);
+        p.end();
+        PutAndOrPiece(skin, side.copy(0, 174, 58, 126), 749, 292, 882, 292);
+    }
+
+    // Top of a pulled-out book: spine edge at the front, the two cover
+    // boards at the sides and the album's pages between them.
+    {
+        QImage top = Transparent(133, 118);
+        QPainter t(&top);
+        t.setRenderHint(QPainter::Antialiasing, false);
+        t.setPen(Qt::NoPen);
+        const auto quad = [](QPointF a, QPointF b, QPointF c, QPointF d) {
+            QPolygonF q;
+            q << a << b << c << d;
+            return q;
+        };
+        t.setBrush(QColor(112, 30, 28));
+        t.drawPolygon(quad({0, 118}, {58, 60}, {133, 60}, {75, 118}));
+        t.setBrush(QColor(240, 232, 212));
+        t.drawPolygon(quad({9, 113}, {61, 64}, {126, 64}, {72, 113}));
+        t.setPen(QPen(QColor(200, 188, 160), 1));
+        for (int k = 1; k < 9; ++k) {
+            const double f = k / 9.0;
+            t.drawLine(QPointF(9 + 63 * f, 113), QPointF(61 + 65 * f, 64));
+        }
+        t.end();
+        PutAndOrPiece(skin, top, 674, 0, 807, 0);
+    }
+}
+
+// Grey masks: the placeholder (black = the whole book), the book's tint and
+// left shadow (dark at its left edge), and the shadows a book casts.
+void MakeLibraryMasks(QImage& skin)
+{
+    Grey(skin, 514, 0, 75, 300, [](int, int) { return 0; });
+    Grey(skin, 589, 0, 75, 300, [](int i, int) {
+        const double t = std::min(1.0, i / 40.0);
+        return int(std::lround(255 - 125 * (1 - t) * (1 - t)));
+    });
+    // Below and right of the book's right cover: the same darkness as the
+    // strip above it, deepening where it meets the board.
+    Grey(skin, 408, 170, 106, 130, [](int, int j) {
+        return int(std::lround(159 * (1 - 0.18 * Smooth((j - 90) / 40.0))));
+    });
+    // The gap beside a pulled-out book, darkest at the neighbour (rows 130..169;
+    // below, the shadow above holds).
+    Grey(skin, 504, 130, 10, 40, [](int i, int) { return 230 - i * 11; });
+    // A pulled-out book's shadow on the board.
+    Grey(skin, 345, 346, 75, 72, [](int i, int j) {
+        const double dx = (i - 37.5) / 37.5, dy = (j - 40.0) / 32.0;
+        return int(255 - 110 * (1 - Smooth(std::sqrt(dx * dx + dy * dy))));
+    });
+}
+
 void MakeLibrary(const QString& outPath)
 {
     QImage skin(992, 418, QImage::Format_RGB32);
@@ -669,84 +828,9 @@ void MakeLibrary(const QString& outPath)
         p.drawEllipse(QPointF(352, 315), 2, 2);
         p.drawEllipse(QPointF(597, 315), 2, 2);
     }
-    // Book spine (674, 118, 75, 290): leather with gilt bands, the last 10 rows the foot.
-    {
-        QLinearGradient leather(674, 0, 749, 0);
-        leather.setColorAt(0, QColor(95, 30, 28));
-        leather.setColorAt(0.3, QColor(160, 55, 45));
-        leather.setColorAt(0.7, QColor(140, 45, 38));
-        leather.setColorAt(1, QColor(80, 25, 22));
-        p.fillRect(674, 118, 75, 290, leather);
-        for (int band : {136, 150, 372, 386}) {
-            p.fillRect(680, band, 63, 3, QColor(225, 185, 95));
-            p.fillRect(680, band + 3, 63, 1, QColor(90, 60, 20));
-        }
-    }
-    // Book top (674, 0, 133, 118) with its mask (807, 0): the top of a
-    // pulled-out book seen from above, a parallelogram of cover and pages.
-    {
-        QImage top = Transparent(133, 118);
-        QPainter t(&top);
-        t.setRenderHint(QPainter::Antialiasing);
-        QPolygonF cover;
-        cover << QPointF(0, 118) << QPointF(58, 60) << QPointF(133, 60) << QPointF(75, 118);
-        t.setPen(Qt::NoPen);
-        t.setBrush(QColor(120, 40, 35));
-        t.drawPolygon(cover);
-        QPolygonF pages;
-        pages << QPointF(8, 112) << QPointF(60, 64) << QPointF(125, 64) << QPointF(73, 112);
-        t.setBrush(QColor(245, 238, 222));
-        t.drawPolygon(pages);
-        t.end();
-        PutPiece(p, top, 674, 0, 807, 0);
-    }
-    // Right side of a book: page edges, upper (749, 118, 58, 174) and lower
-    // with a mask (749, 292, 58, 126 / 882, 292).
-    {
-        QImage side = Transparent(58, 300);
-        QPainter s(&side);
-        s.setRenderHint(QPainter::Antialiasing);
-        QPolygonF shape;
-        shape << QPointF(0, 0) << QPointF(58, -58) << QPointF(58, 232) << QPointF(0, 290);
-        QLinearGradient paper(0, 0, 58, 0);
-        paper.setColorAt(0, QColor(225, 215, 195));
-        paper.setColorAt(1, QColor(245, 240, 228));
-        s.setPen(Qt::NoPen);
-        s.setBrush(paper);
-        s.drawPolygon(shape);
-        for (int i = 0; i < 40; ++i) {
-            s.setPen(QPen(QColor(180, 165, 140, 60), 1));
-            s.drawLine(QPointF(i * 1.45, -i * 1.45 + 2), QPointF(i * 1.45, 290 - i * 1.45 - 2));
-        }
-        s.end();
-        p.drawImage(749, 118, OpaquePart(side), 0, 0, 58, 174);
-        const QImage lower = side.copy(0, 174, 58, 126);
-        PutPiece(p, lower, 749, 292, 882, 292);
-    }
-    // Feet: standing (420, 330) and pulled out (674, 408), with their mask (807, 408).
-    {
-        QLinearGradient foot(0, 0, 75, 0);
-        foot.setColorAt(0, QColor(70, 22, 20));
-        foot.setColorAt(0.5, QColor(120, 40, 34));
-        foot.setColorAt(1, QColor(60, 20, 18));
-        p.fillRect(420, 330, 75, 10, foot);
-        p.fillRect(674, 408, 75, 10, foot);
-        p.end();
-        Grey(skin, 807, 408, 75, 10, [](int, int j) { return 255 - j * 18; });
-        p.begin(&skin);
-    }
     p.end();
-    // Masks for the AND/OR drawing and the shadows.
-    Grey(skin, 514, 0, 75, 300, [](int, int) { return 0; }); // placeholder: black = book
-    Grey(skin, 589, 0, 75, 300, [](int i, int) { return 150 + (i < 4 || i > 70 ? 60 : 0); }); // book tint
-    Grey(skin, 408, 170, 106, 130, [](int i, int j) { // book's shadow on the wall
-        return int(255 - 110 * (1 - Smooth(i / 105.0)) * Smooth(j / 40.0));
-    });
-    Grey(skin, 504, 130, 10, 59, [](int i, int) { return 140 + i * 11; }); // narrow gap shadow
-    Grey(skin, 345, 346, 75, 72, [](int i, int j) {                        // pulled-out book on the board
-        const double dx = (i - 37.5) / 37.5, dy = (j - 36.0) / 36.0;
-        return int(255 - 120 * (1 - Smooth(std::sqrt(dx * dx + dy * dy))));
-    });
+    MakeLibraryBook(skin);
+    MakeLibraryMasks(skin);
     SavePng(skin, outPath);
 }
 

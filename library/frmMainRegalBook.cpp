@@ -1,0 +1,294 @@
+// The album books on the shelf: spine with the album's name running upwards,
+// foot, right side, the top of a pulled-out book, soft shadows, the
+// translucent placeholder book, and the redraw of one book with its
+// neighbourhood.
+#include "shell/frmMain.h"
+
+#include "core/modKorviGlobals.h"
+#include "gfx/modMixBlt.h"
+#include "platform/sys/Convert.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr gdi::COLORREF SpineTextColor = 0xFFFFFF;
+constexpr gdi::COLORREF GlowOuter = 0x722426;
+constexpr gdi::COLORREF GlowInner = 0x926263;
+
+// The library skin's parts of a book (x, y).
+constexpr int32_t SpineX = 674, SpineY = 118, TopX = 674, TopMaskX = 807;
+constexpr int32_t SideX = 749, SideY = 118, SideLowY = 292, SideLowMaskX = 882;
+constexpr int32_t FootMaskX = 807, FootMaskY = 408, FootX = 420, FootY = 330, FootOutX = 674, FootOutY = 408;
+constexpr int32_t PlaceholderMaskX = 514, GreyMaskX = 589;
+
+int32_t TextWidth(gdi::HDC dc, const QString& text)
+{
+    gdi::SIZE size{};
+    gdi::GetTextExtentPoint32(dc, text, &size);
+    return size.cx;
+}
+
+// The number of leading characters of text that fit into `extent` pixels.
+int32_t FitCount(gdi::HDC dc, const QString& text, int32_t extent)
+{
+    int32_t lo = 0, hi = int32_t(text.size());
+    while (lo < hi) {
+        const int32_t mid = (lo + hi + 1) / 2;
+        if (TextWidth(dc, text.left(mid)) <= extent)
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    return lo;
+}
+
+} // namespace
+
+void frmMain::DrawAlbumBook(int32_t Index, bool RightCovered, int32_t Step, const QString& Caption)
+{
+    const gdi::HDC dc = picRegalTemp.hDC();
+    const gdi::HDC skin = LibrarySkin ? LibrarySkin->hdc() : nullptr;
+    const int32_t n = int32_t(Regal_AlbumNames.size());
+    if (!dc || !skin || Index < 1 || Index > n || Regal_AlbumPaths.size() != n)
+        return;
+
+    // 1.
+    int32_t L0 = 0, T0 = 0, Row = 0, Col = 0;
+    GetBookPos(Index, L0, T0, Row, Col);
+    const int32_t Left = L0 - Step, Top = T0 + 2 * Step;
+    const bool isPlaceholder = Regal_AlbumPaths[Index - 1].isEmpty();
+    const bool placeholderLast = Regal_AlbumPaths[n - 1].isEmpty();
+    const uint8_t fade = Regal_BookAni;
+    const gdi::HGDIOBJ oldFont = SpineFont ? gdi::SelectObject(dc, SpineFont) : nullptr;
+    const int oldMode = gdi::SetBkMode(dc, gdi::TRANSPARENT);
+
+    // 2. The book's own name fades out under the placeholder while Caption is typed.
+    if (!Caption.isEmpty() && fade != 0) {
+        gdi::SetTextColor(dc, SpineTextColor);
+        DrawSpineText(Index, Left, Top, QString());
+    }
+
+    // 3. Shadows right of the book.
+    if (DrawShadows && !RightCovered && !isPlaceholder) {
+        const int32_t sh = sys::CLng(106.0 / 116.0 * Step);
+        const bool noRightBook = Index == n || Col == Regal_BooksPerRow || (placeholderLast && Index == n - 1);
+        if (noRightBook) {
+            modMixBlt::ColorMixBlt(dc, Left + 133, T0, Step + sh + 48, 170, dc, Left + 133, T0, 0, 159);
+            modMixBlt::ColorMaskBlt(dc, L0 + 75 + sh, T0 + 170, 106, 130, dc, L0 + 75 + sh, T0 + 170, 0, skin,
+                                    408, 170);
+        }
+        if (Step > 0) {
+            const int32_t s2 = std::min(2 * Step, 10);
+            modMixBlt::ColorMaskBlt(dc, L0 + 75 + sh - s2, T0 + 246, s2, 59, dc, L0 + 75 + sh - s2, T0 + 246, 0,
+                                    skin, 514 - s2, 130);
+            int32_t x2 = L0 + sh - s2;
+            if (Step > 21) {
+                const int32_t lastAlbum = placeholderLast ? n - 1 : n;
+                if (Index < lastAlbum && Step > 30 && Col < Regal_BooksPerRow)
+                    x2 = L0 + Step / 2 + (3 * Step) / 20;
+                modMixBlt::ColorMixBlt(dc, x2, T0 + 290, 75, 60, dc, x2, T0 + 290, 0, 159);
+                if (noRightBook) {
+                    modMixBlt::ColorMixBlt(dc, x2, T0 + 170, 75, 120, dc, x2, T0 + 170, 0, 159);
+                    modMixBlt::ColorMixBlt(dc, L0 + 75 + sh - s2, T0 + 170, 10, 76, dc, L0 + 75 + sh - s2,
+                                           T0 + 170, 0, 159);
+                }
+            } else if (x2 > Left) {
+                const int32_t y = Top + 300 + Step / 6 - 72;
+                modMixBlt::ColorMaskBlt(dc, x2, y, 75, 72, dc, x2, y, 0, skin, 345, 346);
+            }
+        }
+    }
+
+    // 4. Body and foot.
+    if (!isPlaceholder) {
+        gdi::BitBlt(dc, Left, Top, 75, 290, skin, SpineX, SpineY, gdi::SRCCOPY);
+        gdi::BitBlt(dc, Left, Top + 290, 75, 10, skin, FootMaskX, FootMaskY, gdi::SRCAND);
+        if (Step == 0)
+            gdi::BitBlt(dc, Left, Top + 290, 75, 10, skin, FootX, FootY, gdi::SRCPAINT);
+        else
+            gdi::BitBlt(dc, Left, Top + 290, 75, 10, skin, FootOutX, FootOutY, gdi::SRCPAINT);
+    } else if (modMixBlt::AlphaMixBlt(dc, Left, Top, 75, 290, dc, Left, Top, skin, SpineX, SpineY, fade)) {
+        modMixBlt::InvMaskMixBltAlpha(dc, Left, Top + 290, 75, 10, skin, FootOutX, FootOutY, dc, Left, Top + 290,
+                                      skin, FootMaskX, FootMaskY, uint8_t(255 - fade));
+    } else {
+        // Without blending the placeholder stands opaque.
+        gdi::BitBlt(dc, Left, Top, 75, 300, skin, SpineX, SpineY, gdi::SRCINVERT);
+        gdi::BitBlt(dc, Left, Top, 75, 300, skin, PlaceholderMaskX, 0, gdi::SRCAND);
+        gdi::BitBlt(dc, Left, Top, 75, 300, skin, SpineX, SpineY, gdi::SRCINVERT);
+    }
+
+    // 5. The right side when no book hides it.
+    if (!RightCovered) {
+        if (!isPlaceholder) {
+            gdi::BitBlt(dc, Left + 75, Top, 58, 174, skin, SideX, SideY, gdi::SRCCOPY);
+            gdi::BitBlt(dc, Left + 75, Top + 174, 58, 126, skin, SideLowMaskX, SideLowY, gdi::SRCAND);
+            gdi::BitBlt(dc, Left + 75, Top + 174, 58, 126, skin, SideX, SideLowY, gdi::SRCPAINT);
+        } else {
+            modMixBlt::AlphaMixBlt(dc, Left + 75, Top, 58, 174, dc, Left + 75, Top, skin, SideX, SideY, fade);
+            modMixBlt::InvMaskMixBltAlpha(dc, Left + 75, Top + 174, 58, 126, skin, SideX, SideLowY, dc, Left + 75,
+                                          Top + 174, skin, SideLowMaskX, SideLowY, uint8_t(255 - fade));
+        }
+    }
+
+    // 6. The top of a pulled-out book.
+    const int32_t d = std::min(Top - T0, 118);
+    if (d > 0) {
+        if (!isPlaceholder) {
+            gdi::BitBlt(dc, Left, Top - d, 133, d, skin, TopMaskX, 118 - d, gdi::SRCAND);
+            gdi::BitBlt(dc, Left, Top - d, 133, d, skin, TopX, 118 - d, gdi::SRCPAINT);
+        } else {
+            modMixBlt::InvMaskMixBltAlpha(dc, Left, Top - d, 133, d, skin, TopX, 118 - d, dc, Left, Top - d, skin,
+                                          TopMaskX, 118 - d, uint8_t(255 - fade));
+        }
+    }
+
+    // 7. The board above casts a thin shadow on the book's top edge.
+    if (DrawShadows) {
+        modMixBlt::ColorMixBlt(dc, L0, T0, 75, 2, dc, L0, T0, 0, 159);
+        modMixBlt::ColorMixBlt(dc, L0, T0 + 2, 75, 1, dc, L0, T0 + 2, 0, 200);
+    }
+
+    // 8. The name; the dragged book's name glows.
+    if (Index == Regal_DraggedAlbum) {
+        for (const auto& [reach, color] : {std::pair{2, GlowOuter}, std::pair{1, GlowInner}}) {
+            gdi::SetTextColor(dc, color);
+            for (int dx = -reach; dx <= reach; dx += reach)
+                for (int dy = -reach; dy <= reach; dy += reach)
+                    if (dx != 0 || dy != 0)
+                        DrawSpineText(Index, Left + dx, Top + dy, Caption);
+        }
+    }
+    gdi::SetTextColor(dc, SpineTextColor);
+    DrawSpineText(Index, Left, Top, Caption);
+
+    // 9. Shadows left of the book.
+    if (DrawShadows) {
+        if (Col > 1 && !isPlaceholder) {
+            const int32_t diff = int32_t(Regal_AlbumAni[size_t(Index - 2)]) - Step;
+            if (diff > 0)
+                modMixBlt::ColorMaskBlt(dc, Left, Top, diff / 2 + (3 * diff) / 20, 300, dc, Left, Top, 0, skin,
+                                        GreyMaskX, 0);
+        } else if (Col == 1 && Step == 0) {
+            modMixBlt::ColorMaskBlt(dc, Left, Top, 4, 300, dc, Left, Top, 0, skin, GreyMaskX, 0);
+        }
+    }
+
+    // 10.
+    gdi::SetBkMode(dc, oldMode);
+    if (oldFont)
+        gdi::SelectObject(dc, oldFont);
+}
+
+void frmMain::DrawSpineText(int32_t Index, int32_t X, int32_t Y, const QString& Caption)
+{
+    const gdi::HDC dc = picRegalTemp.hDC();
+    if (!dc)
+        return;
+    // 1.
+    const int32_t dots = TextWidth(dc, QStringLiteral(".."));
+    const QString text = Caption.isEmpty() && Index >= 1 && Index <= Regal_AlbumNames.size()
+                             ? Regal_AlbumNames[Index - 1]
+                             : Caption;
+    gdi::SIZE e{};
+    gdi::GetTextExtentPoint32(dc, QStringLiteral("E"), &e);
+    const int32_t x = sys::CLng(std::floor(75 / 2.0 - e.cy / 2.0)) + X;
+    const int32_t W = TextWidth(dc, text);
+    const int32_t alignment = modKorvi::CfgLibraryAlignment;
+
+    // 2., 3. Names too long for the spine end in an ellipsis.
+    if (W >= 205 && alignment == 1) {
+        gdi::TextOut(dc, x, Y + 254, text.left(FitCount(dc, text, 204 - dots)) + QStringLiteral("..."));
+    } else if (W >= 186 && alignment != 1) {
+        const int32_t y = alignment == 2 ? Y + 235 : Y + 250;
+        gdi::TextOut(dc, x, y, text.left(FitCount(dc, text, 185 - dots)) + QStringLiteral("..."));
+    } else {
+        // 4.
+        int32_t y = Y + 235;
+        if (alignment == 0)
+            y = Y + 65 + W;
+        else if (alignment == 1)
+            y = sys::CLng(std::floor(W / 2.0 + 300 / 2.0)) + Y + 2;
+        gdi::TextOut(dc, x, y, text);
+    }
+}
+
+void frmMain::RegalRedrawAlbum(int32_t Index, bool AtAnimation, bool MovingInto, bool Repaint,
+                               const QString& SpecialCaption, bool Renaming)
+{
+    const gdi::HDC dc = picRegalTemp.hDC();
+    const gdi::HDC skin = LibrarySkin ? LibrarySkin->hdc() : nullptr;
+    const int32_t n = int32_t(Regal_AlbumNames.size());
+    if (!dc || !skin || Index < 1 || Index > n || size_t(n) != Regal_AlbumAni.size() ||
+        Regal_AlbumPaths.size() != n)
+        return;
+
+    // 1.
+    int32_t L = 0, T = 0, Row = 0, Col = 0;
+    GetBookPos(Index, L, T, Row, Col);
+    // A row not drawn yet is drawn whole when it comes into view.
+    if (Row < 1 || Row > int32_t(Regal_RowDrawn.size()) || !Regal_RowDrawn[size_t(Row - 1)])
+        return;
+    const int32_t bufferW = picRegalTemp.ScaleWidth();
+    const bool hasRight = Index < n && Col < Regal_BooksPerRow;
+    const auto isPlaceholder = [this](int32_t i) { return Regal_AlbumPaths[i - 1].isEmpty(); };
+
+    // 2. The placeholder to the right keeps its pixels when there are no shadows to redraw.
+    int32_t L2 = 0, T2 = 0, row2 = 0, col2 = 0;
+    COffScreenDC saved;
+    const bool keepRight = hasRight && !DrawShadows && isPlaceholder(Index + 1);
+    if (keepRight) {
+        GetBookPos(Index + 1, L2, T2, row2, col2);
+        saved.Create(dc, 75, 300);
+        gdi::BitBlt(saved.hdc(), 0, 0, 75, 300, dc, L2, T2, gdi::SRCCOPY);
+    }
+
+    // 3., 4., 5.
+    const int32_t LeftX = Col > 1 ? (MovingInto ? L - 75 : L + 20) : L - 4;
+    const bool placeholderLast = isPlaceholder(n);
+    const int32_t RightX =
+        hasRight && !(placeholderLast && Index == n - 1 && DrawShadows) ? L + 150 : L + 237;
+    DrawRegalRow(Row, LeftX, RightX);
+
+    // 6.
+    if (Col > 1 && (isPlaceholder(Index) || MovingInto)) {
+        DrawAlbumBook(Index - 1, false, Regal_AlbumAni[size_t(Index - 2)], QString());
+    } else if (Col == 1) {
+        gdi::BitBlt(dc, 0, T - 25, 25, 350, skin, 320, 0, gdi::SRCCOPY);
+        gdi::BitBlt(dc, 0, T + 325, 25, 25, skin, 320, 0, gdi::SRCCOPY);
+        if (!AutoHideShelves || EditMode)
+            modMixBlt::DrawShadow(dc, 0, T - 25, 5, 375, dc, 0, T - 25, false, 100, false, false, false, false,
+                                  false);
+    }
+
+    // 7., 8.
+    const int32_t rightEdge = hasRight ? L + 150 : L + 237;
+    DrawAlbumBook(Index, false, Regal_AlbumAni[size_t(Index - 1)], SpecialCaption);
+
+    // 9.
+    if (hasRight) {
+        const uint8_t rightStep = Regal_AlbumAni[size_t(Index)];
+        if (!(AtAnimation && rightStep != 0 && rightStep != 21)) {
+            if (keepRight)
+                gdi::BitBlt(dc, L2, T2, 75, 300, saved.hdc(), 0, 0, gdi::SRCCOPY);
+            else
+                DrawAlbumBook(Index + 1, !isPlaceholder(Index + 1), rightStep, QString());
+        }
+    }
+
+    // 10.
+    if (Index == n || Col == Regal_BooksPerRow) {
+        gdi::BitBlt(dc, bufferW - 25, T - 25, 25, 350, skin, 320, 0, gdi::SRCCOPY);
+        gdi::BitBlt(dc, bufferW - 25, T + 325, 25, 25, skin, 320, 0, gdi::SRCCOPY);
+    }
+
+    // 11. (The hover mark comes with the pointer handling.)
+
+    // 12.
+    if (Repaint) {
+        const int32_t x0 = Renaming ? L : std::min(LeftX, L - int32_t(Regal_AlbumAni[size_t(Index - 1)]));
+        if (const gdi::HDC view = picRegal.hDC())
+            gdi::BitBlt(view, x0, T - RegalScroll.Value(), rightEdge - x0 + 1, 350, dc, x0, T, gdi::SRCCOPY);
+    }
+}

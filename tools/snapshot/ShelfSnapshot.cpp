@@ -1,0 +1,82 @@
+// snapshot shelf LIBRARYFOLDER [--shelf NAME] --size WxH [--edit] -o OUT.png
+// The editor's main window on the library page, started as a user starts it
+// with that library, showing the shelf NAME (a folder below the library, the
+// library itself when not given), in view mode or in edit mode.
+#include "Snapshot.h"
+
+#include "core/modRegTools.h"
+#include "platform/forms/Application.h"
+#include "platform/forms/Dialogs.h"
+#include "platform/forms/Form.h"
+#include "shell/frmEmpty.h"
+#include "shell/frmMain.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+// Start-up questions are answered as Escape would answer them.
+class Quiet : public forms::DialogHandler {
+public:
+    int32_t MessageBox(const forms::MessageBoxRequest& request) override
+    {
+        return forms::EscapeAnswer(request.Buttons());
+    }
+    forms::OpenFileResult OpenFile(const forms::OpenFileRequest&) override { return {}; }
+    forms::SaveFileResult SaveFile(const forms::SaveFileRequest&) override { return {}; }
+    QString ChooseFolder(const forms::FolderRequest&) override { return QString(); }
+    forms::FontResult ChooseFont(const forms::FontRequest&) override { return {}; }
+};
+
+int RunShelf(const QStringList& arguments)
+{
+    QStringList args = arguments;
+    const QString shelf = snapshot::TakeOption(args, QStringLiteral("--shelf"));
+    const QString sizeText = snapshot::TakeOption(args, QStringLiteral("--size"));
+    const QString out = snapshot::TakeOption(args, QStringLiteral("-o"));
+    const bool edit = snapshot::TakeFlag(args, QStringLiteral("--edit"));
+    if (args.size() != 1 || sizeText.isEmpty() || out.isEmpty())
+        snapshot::Fail(QStringLiteral("usage: snapshot shelf LIBRARYFOLDER [--shelf NAME] --size WxH [--edit] -o OUT.png"));
+    const QSize size = snapshot::ParseSize(sizeText);
+    const QString library = QFileInfo(args.first()).absoluteFilePath();
+    if (!QFileInfo(library).isDir())
+        snapshot::Fail(QStringLiteral("no library folder %1").arg(library));
+    const QString folder = shelf.isEmpty() ? library : QDir(library).filePath(shelf);
+    if (!QFileInfo(folder).isDir())
+        snapshot::Fail(QStringLiteral("no shelf %1").arg(folder));
+
+    // The settings of a user who has used the editor before, last on that shelf.
+    const QString main = QStringLiteral("Software\\Tesmo\\Korvi\\Main");
+    modRegTools::SaveString(main, QStringLiteral("LibraryPath"), library, registry::HKEY_CURRENT_USER);
+    modRegTools::SaveString(main, QStringLiteral("LastFolder"), folder, registry::HKEY_CURRENT_USER);
+    modRegTools::SaveLong(main, QStringLiteral("FirstStart2"), 0, registry::HKEY_CURRENT_USER);
+    modRegTools::SaveLong(main, QStringLiteral("WelcomePage"), 0, registry::HKEY_CURRENT_USER);
+
+    Quiet quiet;
+    forms::ScopedDialogHandler scoped(quiet);
+    frmMain& window = forms::Instance<frmMain>();
+    // The inner area becomes the size asked for.
+    window.Move(0, 0, size.width(), size.height());
+    window.Move(0, 0, 2 * size.width() - window.ScaleWidth(), 2 * size.height() - window.ScaleHeight());
+    window.Show();
+    if (edit) {
+        window.EditMode = true;
+        window.AddNewAlb();
+        window.SetLibraryBarItems();
+    }
+    window.ShowPage(0);
+    window.PlacePage(0);
+    forms::DoEvents();
+    snapshot::SavePng(window.Grab(), out);
+    window.Album_Changed = false;
+    forms::Unload<frmMain>();
+    forms::Unload<frmEmpty>();
+    return 0;
+}
+
+const snapshot::Command shelfCommand("shelf",
+                                     "shelf LIBRARYFOLDER [--shelf NAME] --size WxH [--edit] -o OUT.png",
+                                     RunShelf);
+
+} // namespace
