@@ -53,8 +53,13 @@ endfunction()
 
 # A program <name> from <folder>/main.cpp, linked with the platform layer and
 # every product library; it lands in build/bin with the data files.
+# Each program carries a version block with the project's version.
 function(korvi_program name folder)
-  add_executable(${name} ${PROJECT_SOURCE_DIR}/${folder}/main.cpp)
+  set(KORVI_VERSION_PROGRAM ${name})
+  math(EXPR KORVI_VERSION_MS "${PROJECT_VERSION_MAJOR} * 65536 + 0${PROJECT_VERSION_MINOR}" OUTPUT_FORMAT HEXADECIMAL)
+  math(EXPR KORVI_VERSION_LS "0${PROJECT_VERSION_PATCH} * 65536 + 0${PROJECT_VERSION_TWEAK}" OUTPUT_FORMAT HEXADECIMAL)
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/VersionBlock.cpp.in ${CMAKE_BINARY_DIR}/versionblocks/${name}.cpp @ONLY)
+  add_executable(${name} ${PROJECT_SOURCE_DIR}/${folder}/main.cpp ${CMAKE_BINARY_DIR}/versionblocks/${name}.cpp)
   target_link_libraries(${name} PRIVATE korvi_product)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   korvi_warnings(${name})

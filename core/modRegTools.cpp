@@ -149,4 +149,32 @@ int32_t GetLong(const QString& KeyPath, const QString& ValueName, int32_t Defaul
     return int32_t(number);
 }
 
+void DeleteKeyTree(const QString& KeyPath, HKEY Root)
+{
+    // A path of separators alone would name the root itself.
+    if (QString(KeyPath).remove(u'\\').trimmed().isEmpty())
+        return;
+    const QString base = WithoutTrailingBackslash(KeyPath);
+    for (const QString& sub : GetSubKeys(base, Root))
+        DeleteKeyTree(base + u'\\' + sub, Root);
+    DeleteValue(base, QString(), Root);
+}
+
+void DeleteEmptyKeys(const QString& KeyPath, HKEY Root)
+{
+    QStringList parts = KeyPath.split(u'\\', Qt::SkipEmptyParts);
+    while (parts.size() > 1) {
+        DWORD subKeys = 1, values = 1;
+        {
+            Key key;
+            if (key.Open(Root, parts.join(u'\\'), KEY_READ))
+                RegQueryInfoKey(key.Handle(), nullptr, nullptr, nullptr, &subKeys, nullptr, nullptr, &values);
+        }
+        if (subKeys != 0 || values != 0)
+            return;
+        DeleteValue(parts.join(u'\\'), QString(), Root);
+        parts.removeLast();
+    }
+}
+
 } // namespace modRegTools

@@ -26,6 +26,12 @@ void DeleteValue(const QString& KeyPath, const QString& ValueName, HKEY Root);
 // a trailing "\" when WithTrailingBackslash is set; LastPart gets the last
 // part. Without a "\" the parent is empty and the last part the whole path.
 QString SplitKeyPath(const QString& KeyPath, QString& LastPart, bool WithTrailingBackslash = false);
+// Deletes the key with all its sub-keys, deepest first; an empty key path
+// does nothing.
+void DeleteKeyTree(const QString& KeyPath, HKEY Root);
+// Deletes the key when it has neither values nor sub-keys, then each parent
+// left the same way, up to but not including the path's first part.
+void DeleteEmptyKeys(const QString& KeyPath, HKEY Root);
 // The names of the key's direct sub-keys in the store's order; empty when
 // the key cannot be opened or has none.
 QStringList GetSubKeys(const QString& KeyPath, HKEY Root);

@@ -66,4 +66,14 @@ QString GetSpecialFolder(intptr_t hWnd, int32_t FolderId, const QString& Default
     return path;
 }
 
+QString GetWindowsDir()
+{
+    return shell::SpecialFolderPath(shell::CSIDL_WINDOWS, false);
+}
+
+QString GetSystemDir()
+{
+    return shell::SpecialFolderPath(shell::CSIDL_SYSTEM, false);
+}
+
 } // namespace modSpclFolder

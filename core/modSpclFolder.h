@@ -14,4 +14,9 @@ namespace modSpclFolder {
 // window of a question the shell might ask (0 for none).
 QString GetSpecialFolder(intptr_t hWnd, int32_t FolderId, const QString& Default);
 
+// The folder of the files shared by the product family and its "system"
+// folder below it, without a trailing separator; they are not created here.
+QString GetWindowsDir();
+QString GetSystemDir();
+
 } // namespace modSpclFolder

@@ -29,6 +29,15 @@ bool IsRoot()
     return geteuid() == 0;
 }
 
+// A system-wide folder; $TESMO_SYSTEM_ROOT, when set to an absolute path,
+// is put before it (tests keep root out of the real system this way).
+QString SystemWide(const char* path)
+{
+    const QString root = QFile::decodeName(qgetenv("TESMO_SYSTEM_ROOT"));
+    const QString p = QString::fromLatin1(path);
+    return !root.isEmpty() && QDir::isAbsolutePath(root) ? root + p : p;
+}
+
 QString Folder(int32_t csidl)
 {
     const QString data = Writable(QStandardPaths::GenericDataLocation);
@@ -51,20 +60,20 @@ QString Folder(int32_t csidl)
     case CSIDL_FONTS:
         return data + QStringLiteral("/fonts");
     case CSIDL_PROGRAM_FILES:
-        return IsRoot() ? QStringLiteral("/opt") : QDir::homePath() + QStringLiteral("/.local/opt");
+        return IsRoot() ? SystemWide("/opt") : QDir::homePath() + QStringLiteral("/.local/opt");
     case CSIDL_WINDOWS:
         return data + QStringLiteral("/tesmo/windows");
     case CSIDL_SYSTEM:
         return data + QStringLiteral("/tesmo/windows/system");
     case CSIDL_COMMON_STARTMENU:
     case CSIDL_COMMON_PROGRAMS:
-        return IsRoot() ? QStringLiteral("/usr/local/share/applications") : Folder(CSIDL_PROGRAMS);
+        return IsRoot() ? SystemWide("/usr/local/share/applications") : Folder(CSIDL_PROGRAMS);
     case CSIDL_COMMON_STARTUP:
-        return IsRoot() ? QStringLiteral("/etc/xdg/autostart") : Folder(CSIDL_STARTUP);
+        return IsRoot() ? SystemWide("/etc/xdg/autostart") : Folder(CSIDL_STARTUP);
     case CSIDL_COMMON_DESKTOPDIRECTORY:
         return Folder(CSIDL_DESKTOPDIRECTORY);
     case CSIDL_COMMON_APPDATA:
-        return QStringLiteral("/var/local");
+        return SystemWide("/var/local");
     default:
         return QString();
     }

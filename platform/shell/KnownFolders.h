@@ -36,6 +36,8 @@ constexpr int32_t CSIDL_MYPICTURES = 39;
 //   windows, system: $XDG_DATA_HOME/tesmo/windows and its "system" folder
 //   the common folders: the user's own; for root the system-wide ones
 //   common application data: /var/local
+// $TESMO_SYSTEM_ROOT, when set, is put before the system-wide folders (/opt,
+// /usr/local/share/applications, /etc/xdg/autostart, /var/local).
 QString SpecialFolderPath(int32_t csidl, bool create = true);
 
 } // namespace shell

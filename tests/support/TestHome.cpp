@@ -38,6 +38,7 @@ void EnterFreshHome(const QString& testName)
     PointAt("XDG_DESKTOP_DIR", home + QStringLiteral("/Schreibtisch"));
     PointAt("XDG_PICTURES_DIR", home + QStringLiteral("/Bilder"));
     PointAt("TMPDIR", home + QStringLiteral("/tmp"));
+    PointAt("TESMO_SYSTEM_ROOT", home + QStringLiteral("/system"));
     qunsetenv("TESMO_CONFIG_DIR");
     QDir::setCurrent(home);
 }

@@ -29,14 +29,14 @@ TEST(SpecialFolders, FollowTheXdgVariables)
         {CSIDL_FONTS, home + "/daten/fonts"},
         {CSIDL_WINDOWS, home + "/daten/tesmo/windows"},
         {CSIDL_SYSTEM, home + "/daten/tesmo/windows/system"},
-        {CSIDL_PROGRAM_FILES, geteuid() == 0 ? QStringLiteral("/opt") : home + "/.local/opt"},
+        // The tests move the system-wide folders of root into their home.
+        {CSIDL_PROGRAM_FILES, geteuid() == 0 ? home + "/system/opt" : home + "/.local/opt"},
+        {CSIDL_COMMON_PROGRAMS, geteuid() == 0 ? home + "/system/usr/local/share/applications" : home + "/daten/applications"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.csidl);
         EXPECT_EQ(SpecialFolderPath(c.csidl), c.expected);
-        if (!c.expected.startsWith(QLatin1String("/opt"))) {
-            EXPECT_TRUE(QDir(c.expected).exists()) << "created on request";
-        }
+        EXPECT_TRUE(QDir(c.expected).exists()) << "created on request";
     }
     EXPECT_EQ(SpecialFolderPath(CSIDL_COMMON_DESKTOPDIRECTORY), home + "/Schreibtisch");
 }

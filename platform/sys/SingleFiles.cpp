@@ -1,0 +1,173 @@
+#include "platform/sys/SingleFiles.h"
+
+#include "platform/sys/TextFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+namespace sys {
+
+namespace {
+
+QByteArray Encode(const QString& path)
+{
+    return QFile::encodeName(path);
+}
+
+constexpr char CreationAttribute[] = "user.tesmo.ctime";
+
+} // namespace
+
+bool ReadFileBytes(const QString& path, QByteArray* data)
+{
+    if (path.isEmpty() || !IsFile(path))
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return false;
+    if (data)
+        *data = std::move(bytes);
+    return true;
+}
+
+bool CopyOneFile(const QString& from, const QString& to)
+{
+    QByteArray data;
+    if (to.isEmpty() || !ReadFileBytes(from, &data))
+        return false;
+    struct stat st {};
+    if (::stat(Encode(from).constData(), &st) != 0)
+        return false;
+    if (!WriteFileAtomically(to, data))
+        return false;
+    ::chmod(Encode(to).constData(), st.st_mode & 07777);
+    return true;
+}
+
+bool RenameOneFile(const QString& from, const QString& to, bool replace)
+{
+    if (from.isEmpty() || to.isEmpty())
+        return false;
+    const QByteArray f = Encode(from), t = Encode(to);
+    if (replace)
+        return ::rename(f.constData(), t.constData()) == 0;
+    // Without replacing: a hard link fails on an existing target; where
+    // links are not possible, test first.
+    if (::link(f.constData(), t.constData()) == 0)
+        return ::unlink(f.constData()) == 0;
+    if (errno == EEXIST)
+        return false;
+    struct stat st {};
+    if (::lstat(t.constData(), &st) == 0)
+        return false;
+    return ::rename(f.constData(), t.constData()) == 0;
+}
+
+bool DeleteOneFile(const QString& path)
+{
+    if (path.isEmpty())
+        return false;
+    struct stat st {};
+    const QByteArray p = Encode(path);
+    if (::lstat(p.constData(), &st) != 0 || S_ISDIR(st.st_mode))
+        return false;
+    return ::unlink(p.constData()) == 0;
+}
+
+bool IsFile(const QString& path)
+{
+    struct stat st {};
+    return !path.isEmpty() && ::stat(Encode(path).constData(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+FolderRemoval RemoveEmptyFolder(const QString& path)
+{
+    if (path.isEmpty())
+        return FolderRemoval::Missing;
+    if (::rmdir(Encode(path).constData()) == 0)
+        return FolderRemoval::Removed;
+    switch (errno) {
+    case ENOENT:
+        return FolderRemoval::Missing;
+    case ENOTEMPTY:
+    case EEXIST:
+    case EBUSY:
+    case EACCES:
+    case EPERM:
+        return FolderRemoval::NotEmpty;
+    default:
+        return FolderRemoval::Failed;
+    }
+}
+
+bool IsWriteProtected(const QString& path)
+{
+    struct stat st {};
+    return ::stat(Encode(path).constData(), &st) == 0 && !(st.st_mode & S_IWUSR);
+}
+
+bool MakeWritable(const QString& path)
+{
+    struct stat st {};
+    const QByteArray p = Encode(path);
+    if (::stat(p.constData(), &st) != 0)
+        return false;
+    return (st.st_mode & S_IWUSR) || ::chmod(p.constData(), (st.st_mode & 07777) | S_IWUSR) == 0;
+}
+
+bool IsExecutableFile(const QString& path)
+{
+    struct stat st {};
+    return ::stat(Encode(path).constData(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 0111);
+}
+
+bool SetFileTimeOf(const QString& path, const QDateTime& time, FileTimeKind which)
+{
+    if (!IsFile(path) || !time.isValid())
+        return false;
+    const QByteArray p = Encode(path);
+    const qint64 ms = time.toMSecsSinceEpoch();
+    if (which == FileTimeKind::Creation) {
+        const QByteArray value = QByteArray::number(ms);
+        return ::setxattr(p.constData(), CreationAttribute, value.constData(), size_t(value.size()), 0) == 0;
+    }
+    timespec times[2];
+    times[0].tv_nsec = UTIME_OMIT;
+    times[1].tv_nsec = UTIME_OMIT;
+    timespec& t = which == FileTimeKind::LastWrite ? times[1] : times[0];
+    t.tv_sec = time_t(ms / 1000);
+    t.tv_nsec = long(ms % 1000) * 1000000L;
+    return ::utimensat(AT_FDCWD, p.constData(), times, 0) == 0;
+}
+
+QDateTime FileLastWrite(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.exists() ? info.lastModified() : QDateTime();
+}
+
+QDateTime FileCreation(const QString& path)
+{
+    const QByteArray p = Encode(path);
+    char buffer[32] = {};
+    const ssize_t n = ::getxattr(p.constData(), CreationAttribute, buffer, sizeof buffer - 1);
+    if (n > 0) {
+        bool ok = false;
+        const qint64 ms = QByteArray(buffer, n).toLongLong(&ok);
+        if (ok)
+            return QDateTime::fromMSecsSinceEpoch(ms);
+    }
+    const QFileInfo info(path);
+    return info.exists() ? info.birthTime() : QDateTime();
+}
+
+} // namespace sys

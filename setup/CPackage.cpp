@@ -1,0 +1,277 @@
+#include "setup/CPackage.h"
+
+#include "core/CStructuredFile.h"
+#include "core/modKorviPaths.h"
+#include "setup/modSetup.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+using Group = std::shared_ptr<CStructuredFileGroup>;
+
+// The named group of this name below the root; null when there is none.
+// Written as a key line instead, it makes the description unusable.
+bool NamedGroup(const CStructuredFile& file, const QString& name, Group* group)
+{
+    group->reset();
+    const auto item = file.Items().Item(name);
+    if (!item)
+        return true;
+    *group = std::dynamic_pointer_cast<CStructuredFileGroup>(item);
+    return *group != nullptr;
+}
+
+// The list items of a group that carry this name; false when the group has a
+// key line directly in it (only groups may stand there).
+bool ListItems(const CStructuredFileGroup& group, const QString& name, std::vector<Group>* items)
+{
+    for (const auto& item : group.Items) {
+        const auto child = std::dynamic_pointer_cast<CStructuredFileGroup>(item);
+        if (!child)
+            return false;
+        if (child->CollectionItem && child->GroupName.compare(name, Qt::CaseInsensitive) == 0)
+            items->push_back(child);
+    }
+    return true;
+}
+
+// A file name of the description: not absolute and without ".." parts; a
+// target name has no folder part at all.
+bool IsSafeSourceName(const QString& name)
+{
+    if (name.startsWith(u'/') || name.startsWith(u'\\'))
+        return false;
+    for (const QString& part : QString(name).replace(u'\\', u'/').split(u'/')) {
+        if (part == QLatin1String(".."))
+            return false;
+    }
+    return true;
+}
+
+bool IsSafeTargetName(const QString& name)
+{
+    return !name.contains(u'/') && !name.contains(u'\\') && name != QLatin1String(".") &&
+           name != QLatin1String("..");
+}
+
+const QString HeaderKeys[] = {QStringLiteral("InstalledIn"), QStringLiteral("SourcePath")};
+
+} // namespace
+
+bool IsValidPackageKey(const QString& key)
+{
+    if (key.isEmpty() || key.size() > 200 || key == QLatin1String(".") || key == QLatin1String("..") ||
+        key.front() == u' ' || key.back() == u' ')
+        return false;
+    for (const QChar c : key) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F || QStringLiteral("/\\*?:\"<>|").contains(c))
+            return false;
+    }
+    return true;
+}
+
+bool CPackage::Flag(const QString& value)
+{
+    return value != QLatin1String("NO");
+}
+
+QString CPackage::PackageKey() const
+{
+    return Name + u'_' + Version;
+}
+
+std::shared_ptr<CFile> CPackage::File(const QString& name) const
+{
+    for (const auto& file : Files) {
+        if (file->Name.compare(name, Qt::CaseInsensitive) == 0)
+            return file;
+    }
+    return nullptr;
+}
+
+void CPackage::AddCreatedPath(const QString& folder)
+{
+    // Folder names differ by case on Linux: only the same text is the same.
+    if (!folder.isEmpty() && !CreatedPaths.contains(folder))
+        CreatedPaths.append(folder);
+}
+
+bool CPackage::Load(const QString& FileName)
+{
+    Files.clear();
+    RegKeys.clear();
+    CreatedPaths.clear();
+    for (CMacro* macro : {&OnInstall, &OnUninstall, &OnUpdate, &OnUninstallAtUpdate, &OnFreshInstall,
+                          &OnCompleteUninstall})
+        macro->Group.reset();
+
+    CStructuredFile file;
+    file.FileName = FileName;
+    file.MessageTitle = modSetup::MessageTitle();
+    bool usable = file.Load();
+
+    Group header;
+    if (NamedGroup(file, QStringLiteral("header"), &header) && header) {
+        Name = header->GetValue(QStringLiteral("Name"), QStringLiteral("Unbekannte Anwendung"));
+        Caption = header->GetValue(QStringLiteral("Caption"), Name);
+        Version = header->GetValue(QStringLiteral("Version"));
+        EXEFile = header->GetValue(QStringLiteral("EXEFile"));
+        InfoTip = header->GetValue(QStringLiteral("InfoTip"));
+        StartMenuGroup = header->GetValue(QStringLiteral("StartMenuGroup"), QStringLiteral("Tesmo"));
+        DefaultPath = header->GetValue(QStringLiteral("DefaultPath"), QStringLiteral("*programs*\\Tesmo\\") + Name);
+        DefaultInStartMenu = Flag(header->GetValue(QStringLiteral("DefaultInStartMenu"), QStringLiteral("NO")));
+        DefaultOnDesktop = Flag(header->GetValue(QStringLiteral("DefaultOnDesktop"), QStringLiteral("NO")));
+        DefaultWinStart = Flag(header->GetValue(QStringLiteral("DefaultWinStart"), QStringLiteral("NO")));
+        AllowWinStart = Flag(header->GetValue(QStringLiteral("AllowWinStart"), QStringLiteral("NO")));
+    }
+    usable = usable && IsValidPackageKey(PackageKey()) && IsSafeTargetName(EXEFile);
+
+    Group files;
+    std::vector<Group> entries;
+    usable = usable && NamedGroup(file, QStringLiteral("files"), &files) &&
+             (!files || ListItems(*files, QStringLiteral("file"), &entries));
+    for (const Group& entry : entries) {
+        if (!usable)
+            break;
+        const QString names = entry->GetValue(QStringLiteral("Name"));
+        const QString targets = entry->GetValue(QStringLiteral("DestinationName"));
+        const QStringList nameList = names.isEmpty() ? QStringList() : names.split(u'|');
+        QStringList targetList = targets.isEmpty() ? QStringList() : targets.split(u'|');
+        while (targetList.size() < nameList.size())
+            targetList.append(QString());
+        bool numeric = false;
+        const int32_t kind = entry->GetValue(QStringLiteral("Register"), QStringLiteral("0")).trimmed().toInt(&numeric);
+        if (!numeric || kind < 0 || kind > 4) {
+            usable = false;
+            break;
+        }
+        for (qsizetype i = 0; i < nameList.size() && usable; ++i) {
+            if (nameList[i].isEmpty())
+                continue;
+            auto f = std::make_shared<CFile>();
+            f->Name = nameList[i];
+            f->DestinationName = targetList[i].isEmpty() ? nameList[i] : targetList[i];
+            f->DestinationPath = entry->GetValue(QStringLiteral("DestinationPath")).trimmed();
+            f->SharedFile = Flag(entry->GetValue(QStringLiteral("SharedFile"), QStringLiteral("NO")));
+            f->DontOverwrite = Flag(entry->GetValue(QStringLiteral("DontOverwrite"), QStringLiteral("NO")));
+            f->DontUninstall = Flag(entry->GetValue(QStringLiteral("DontUninstall"), QStringLiteral("NO")));
+            f->Register = kind;
+            usable = !File(f->Name) && IsSafeSourceName(f->Name) && IsSafeTargetName(f->DestinationName) &&
+                     !f->DestinationPath.split(QRegularExpression(QStringLiteral("[/\\\\]"))).contains(QStringLiteral(".."));
+            if (usable)
+                Files.push_back(f);
+        }
+    }
+
+    const std::pair<CMacro*, const char*> macros[] = {
+        {&OnUpdate, "onupdate"},           {&OnInstall, "oninstall"},
+        {&OnUninstall, "onuninstall"},     {&OnUninstallAtUpdate, "onuninstallatupdate"},
+        {&OnFreshInstall, "onfreshinstall"}, {&OnCompleteUninstall, "oncompleteuninstall"}};
+    for (const auto& [macro, name] : macros) {
+        if (usable)
+            usable = NamedGroup(file, QString::fromLatin1(name), &macro->Group);
+    }
+
+    Group regkeys;
+    std::vector<Group> keys;
+    usable = usable && NamedGroup(file, QStringLiteral("regkeys"), &regkeys) &&
+             (!regkeys || ListItems(*regkeys, QStringLiteral("regkey"), &keys));
+    for (const Group& key : keys) {
+        if (usable)
+            RegKeys.append(key->GetValue(QStringLiteral("Name")));
+    }
+
+    if (!usable)
+        Files.clear();
+    return usable;
+}
+
+void CPackage::Load2()
+{
+    const QString path = modKorvi::CombinePath(PackagePath, QStringLiteral("status.ini"));
+    if (!modKorvi::FileExists(path)) {
+        InstalledIn.clear();
+        return;
+    }
+    CStructuredFile file;
+    file.FileName = path;
+    file.MessageTitle = modSetup::MessageTitle();
+    file.Load();
+    if (file.Items().Count() == 0) {
+        InstalledIn.clear();
+        return;
+    }
+    Group group;
+    if (NamedGroup(file, QStringLiteral("header"), &group) && group) {
+        InstalledIn = group->GetValue(HeaderKeys[0], DefaultPath);
+        SourcePath = group->GetValue(HeaderKeys[1], QStringLiteral("d:"));
+    }
+    if (NamedGroup(file, QStringLiteral("createdpaths"), &group) && group) {
+        for (const auto& item : group->Items) {
+            if (const auto line = std::dynamic_pointer_cast<CStructuredFileProp>(item)) {
+                // The older form: the folder as a key line of its own.
+                AddCreatedPath(line->Value.isEmpty() ? line->Name : line->Name + u'=' + line->Value);
+            } else if (const auto entry = std::dynamic_pointer_cast<CStructuredFileGroup>(item)) {
+                const QString folder = entry->GetValue(QStringLiteral("Name"));
+                if (entry->CollectionItem && !folder.isEmpty())
+                    AddCreatedPath(folder);
+            }
+        }
+    }
+    std::vector<Group> entries;
+    if (NamedGroup(file, QStringLiteral("files"), &group) && group) {
+        for (const auto& item : group->Items) {
+            const auto entry = std::dynamic_pointer_cast<CStructuredFileGroup>(item);
+            if (!entry || !entry->CollectionItem || entry->GroupName.compare(u"file", Qt::CaseInsensitive) != 0)
+                continue;
+            const auto f = File(entry->GetValue(QStringLiteral("Name")));
+            if (!f || entry->GetValue(QStringLiteral("Name")).isEmpty())
+                continue;
+            f->Installed = entry->GetValue(QStringLiteral("Installed"), QStringLiteral("0")).trimmed().toInt();
+            if (f->Installed < 0 || f->Installed > 2)
+                f->Installed = 0;
+            f->InstalledIn = entry->GetValue(QStringLiteral("InstalledIn"), InstalledIn);
+            f->Copied = entry->GetValue(QStringLiteral("Copied"), QStringLiteral("0")).trimmed() == u"1";
+        }
+    }
+}
+
+bool CPackage::SaveStatus() const
+{
+    if (Removed)
+        return true;
+    CStructuredFile file;
+    file.FileName = modKorvi::CombinePath(PackagePath, QStringLiteral("status.ini"));
+    file.MessageTitle = modSetup::MessageTitle();
+    auto addGroup = [&](const QString& name) {
+        auto group = std::make_shared<CStructuredFileGroup>();
+        group->GroupName = name;
+        file.Items().Add(group, name);
+        return group;
+    };
+    auto addItem = [](CStructuredFileGroup& parent, const QString& name) {
+        auto item = std::make_shared<CStructuredFileGroup>();
+        item->GroupName = name;
+        item->CollectionItem = true;
+        parent.Items.Add(item);
+        return item;
+    };
+    const auto header = addGroup(QStringLiteral("Header"));
+    header->SetValue(HeaderKeys[0], InstalledIn);
+    header->SetValue(HeaderKeys[1], SourcePath);
+    // Each folder as a list item, so a name with "=" or one that differs from
+    // another only in case reads back as it was.
+    const auto created = addGroup(QStringLiteral("CreatedPaths"));
+    for (const QString& folder : CreatedPaths)
+        addItem(*created, QStringLiteral("Path"))->SetValue(QStringLiteral("Name"), folder);
+    const auto files = addGroup(QStringLiteral("Files"));
+    for (const auto& f : Files) {
+        const auto entry = addItem(*files, QStringLiteral("File"));
+        entry->SetValue(QStringLiteral("Name"), f->Name);
+        entry->SetValue(QStringLiteral("Installed"), QString::number(f->Installed));
+        entry->SetValue(QStringLiteral("InstalledIn"), f->InstalledIn);
+        entry->SetValue(QStringLiteral("Copied"), f->Copied ? QStringLiteral("1") : QStringLiteral("0"));
+    }
+    return file.Save();
+}

@@ -1,0 +1,70 @@
+#pragma once
+// A package: one installable product as its description (setup.ini) tells,
+// with its files, registry keys, macro groups and installation status
+// (status.ini).
+
+#include "setup/CFile.h"
+#include "setup/CMacro.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+class CPackage {
+public:
+    QString SourcePath;  // folder of the medium, without trailing separator
+    QString PackagePath; // the package's folder below the setup folder
+    QString InstalledIn;
+    QString Name;
+    QString Caption;
+    QString Version;
+    QString DefaultPath;
+    QString EXEFile;
+    QString InfoTip;
+    QString StartMenuGroup;
+    bool DefaultInStartMenu = false;
+    bool DefaultOnDesktop = false;
+    bool DefaultWinStart = false;
+    bool AllowWinStart = false;
+    CMacro OnInstall;
+    CMacro OnUninstall;
+    CMacro OnUpdate;
+    CMacro OnUninstallAtUpdate;
+    CMacro OnFreshInstall;
+    CMacro OnCompleteUninstall;
+    QStringList CreatedPaths; // folders the setup made for the package, each once
+    bool Removed = false;
+    QStringList RegKeys;
+    std::vector<std::shared_ptr<CFile>> Files; // in description order
+
+    // Reads the description. A description that cannot be used (unreadable,
+    // damaged, a key line where only groups may stand, a registration kind
+    // that is no number from 0 to 4, two file names equal without regard to
+    // case, a name or version that cannot form a package key) gives false and
+    // leaves the package without files, so nothing of it is installed.
+    bool Load(const QString& FileName);
+    // Reads <PackagePath>/status.ini; a missing or unreadable status leaves
+    // InstalledIn empty ("not installed"). Never fails.
+    void Load2();
+    // Writes <PackagePath>/status.ini unless the package was removed; false
+    // when it could not be written (the old file then stays).
+    bool SaveStatus() const;
+
+    // Name, "_" and Version.
+    QString PackageKey() const;
+    // The file with this source name (without regard to case); null when none.
+    std::shared_ptr<CFile> File(const QString& name) const;
+    // Adds a folder to CreatedPaths unless the same text is there already.
+    void AddCreatedPath(const QString& folder);
+
+    // A flag value of the description: true unless exactly "NO".
+    static bool Flag(const QString& value);
+};
+
+// True when key can name a package's folder and registry key: not empty, at
+// most 200 characters, no separator ("/" or "\"), none of the characters
+// * ? : " < > | and no control character, not "." or "..", no blank at
+// either end.
+bool IsValidPackageKey(const QString& key);

@@ -1,0 +1,83 @@
+// The setup's helper program.
+//   bindax "<file>" /r      registers a file with the desktop (a MIME type
+//                           description or an application entry)
+//   bindax "<file>" /u      removes that registration again
+//   bindax "<folder>/instavo" /d "<folder>"
+//                           waits until the setup program has ended, then
+//                           deletes it and the helper from the folder, and
+//                           the folder's empty folders and the folder itself
+//                           when nothing else is left in it; started as
+//                           its copy "delqzstp", it then deletes that copy
+//                           and its folder and the folder above when empty
+// It returns 0 when it did its work, 1 when that failed, 2 for any other
+// command line.
+
+#include "core/modKorviPaths.h"
+#include "platform/shell/DesktopFiles.h"
+#include "platform/shell/Folders.h"
+#include "platform/sys/ProgramFolder.h"
+#include "platform/sys/Processes.h"
+#include "platform/sys/SingleFiles.h"
+#include "setup/modSetup.h"
+
+#include <QFile>
+#include <QStringList>
+
+namespace {
+
+// Empty folders of the tree, deepest first, the folder itself last.
+void RemoveEmptyFolders(const QString& folder)
+{
+    for (const shell::FolderEntry& entry : shell::ListFolder(folder, QStringLiteral("*"), shell::Folders)) {
+        if (!entry.isSymLink)
+            RemoveEmptyFolders(entry.path);
+    }
+    sys::RemoveEmptyFolder(folder);
+}
+
+int RemoveSetup(const QString& program, const QString& folder)
+{
+    // Only the setup program of that very folder is taken away.
+    if (folder.isEmpty() || modKorvi::GetFilePart(program) != modSetup::SetupProgramName ||
+        modKorvi::ComparablePath(modKorvi::GetFolderPart(program)) != modKorvi::ComparablePath(folder))
+        return 1;
+    sys::WaitForProgramEnd(program, 60);
+    bool ok = sys::DeleteOneFile(program) || !sys::IsFile(program);
+    const QString helper = modKorvi::CombinePath(folder, modSetup::HelperProgramName);
+    if (sys::IsFile(helper))
+        ok = sys::DeleteOneFile(helper) && ok;
+    RemoveEmptyFolders(folder);
+    // The family's folder around the setup folder goes when nothing else is in it.
+    sys::RemoveEmptyFolder(modKorvi::GetFolderPart(modKorvi::ComparablePath(folder)));
+    return ok ? 0 : 1;
+}
+
+// The copy that did the removal takes itself away as well.
+void RemoveSelf(const QString& name)
+{
+    if (name != modSetup::SelfDeleteProgramName)
+        return;
+    const QString folder = modKorvi::ComparablePath(sys::ProgramFolder());
+    sys::DeleteOneFile(modKorvi::CombinePath(folder, name));
+    if (sys::RemoveEmptyFolder(folder) == sys::FolderRemoval::Removed)
+        sys::RemoveEmptyFolder(modKorvi::GetFolderPart(folder));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args.append(QFile::decodeName(argv[i]));
+    if (args.size() == 2 && args[1].compare(QLatin1String("/r"), Qt::CaseInsensitive) == 0)
+        return shell::RegisterDesktopFile(args[0]) ? 0 : 1;
+    if (args.size() == 2 && args[1].compare(QLatin1String("/u"), Qt::CaseInsensitive) == 0)
+        return shell::UnregisterDesktopFile(args[0]) ? 0 : 1;
+    if (args.size() == 3 && args[1].compare(QLatin1String("/d"), Qt::CaseInsensitive) == 0) {
+        const int result = RemoveSetup(args[0], args[2]);
+        RemoveSelf(modKorvi::GetFilePart(QFile::decodeName(argv[0])));
+        return result;
+    }
+    return 2;
+}

@@ -1,0 +1,90 @@
+#pragma once
+// The installer: single files with version checks, whole packages, links and
+// the registration of a package with the desktop and the settings store.
+
+#include "core/CStringLongStringStack.h"
+#include "platform/registry/Registry.h"
+#include "setup/CFile.h"
+
+#include <QString>
+
+#include <cstdint>
+
+class CPackage;
+
+namespace modInstall {
+
+// ------------------------------------------------------------ placeholders
+
+// Replaces "*programs*", "*windir*", "*winsysdir*" and "*appdir*" (the last
+// only with a package) without regard to case, and writes every "\" as "/".
+QString ExpandPathPlaceholders(const QString& path, const CPackage* package);
+
+// True when an absolute path without ".." parts lies in a folder the setup
+// may change for the package: its installation folder, the family's shared
+// folder (with its system folder) or the family's folder below the programs
+// folder.
+bool IsSetupFolder(const CPackage& package, const QString& path);
+// True when a key belongs to a product of the family: below
+// Software\Tesmo\<product> of HKEY_CURRENT_USER or HKEY_LOCAL_MACHINE, never
+// the setup's own records (Software\Tesmo\Setup).
+bool IsProductKey(registry::HKEY root, const QString& keyPath);
+
+// ------------------------------------------------------------ single files
+
+// Installs one file (see the result-flag handling in the source).
+void InstallFile(CPackage& package, const QString& sourceName, const QString& sourceFolder,
+                 const QString& destinationName, const QString& destinationFolder, bool sharedFile,
+                 int32_t registerKind, bool dontOverwrite, CStringLongStringStack* pendingList);
+// InstallFile for a file of the package's list.
+void InstallPackageFile(CPackage& package, CFile& file, CStringLongStringStack* pendingList);
+// Removes one installed file; false when it stays because other
+// installations still use it.
+bool UninstallFile(CFile& file, bool keepFile);
+// Has the file renamed (or, for an empty newPath, deleted) at the next start
+// of the setup or the editor.
+void RenameAtRestart(const QString& existingPath, const QString& newPath);
+// The retry question: 0 = the setup was cancelled, 1 = retry, 2 = ignore.
+int32_t AskRetryIgnoreCancel(const QString& message);
+// Registers a MIME type description with the desktop: 0, or an error code.
+int32_t RegisterTypeLibrary(const QString& path);
+// Replaces an existing file with a copy of another, keeping the old one when
+// the copy fails.
+void ReplaceExistingFile(const QString& targetPath, const QString& sourcePath);
+// Registers or unregisters an installed file by its registration kind.
+void RegisterFile(const QString& path, int32_t kind);
+void UnregisterFile(const QString& path, int32_t kind);
+
+// ------------------------------------------------------------ packages
+
+void InstallPackage(CPackage& package, bool repair, bool asUpdate);
+void UninstallPackage(CPackage& package, CPackage* newPackage, bool keepRecords, bool registrationPending);
+void DeletePackageRegKeys(const CPackage& package);
+void RegisterAppPath(const CPackage& package);
+void UnregisterAppPath(const CPackage& package);
+// Removes the empty folders of a tree, the folder itself last; unless quiet,
+// a folder that stays marks FoldersRemained.
+void RemoveEmptyFolders(const QString& folder, bool quiet);
+
+// Key paths of the package's registration.
+QString PackageRegistryKey(const CPackage& package);
+QString UninstallRegistryKey(const CPackage& package);
+QString AppPathRegistryKey(const CPackage& package);
+inline const QString RunKey = QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Run");
+inline const QString PackagesKey = QStringLiteral("Software\\Tesmo\\Setup\\Packages");
+
+// ------------------------------------------------------------ links
+
+QString GetLinkSuffix(const CPackage& package);
+void RegisterLinkClass(const CPackage& package);
+void UnregisterLinkClass(const CPackage& package);
+void DeleteLinkFiles(const QString& suffix, const QString& folder);
+// Makes the package's link in folder: a desktop entry named by the caption
+// and the link extension that starts the package's program through the
+// setup, with an action for the setup's maintenance. The folder is created
+// when missing. Returns the link's path ("" on failure).
+QString CreateLinkFile(const CPackage& package, const QString& folder);
+// Writes or removes the start entry: the Run value and the autostart entry.
+void SetWinStart(const CPackage& package, bool start);
+
+} // namespace modInstall

@@ -1,0 +1,337 @@
+// Installing and removing whole packages.
+#include "setup/modInstall.h"
+
+#include "core/modKorviPaths.h"
+#include "core/modRegTools.h"
+#include "core/modSpclFolder.h"
+#include "platform/forms/Application.h"
+#include "platform/forms/Dialogs.h"
+#include "platform/shell/Folders.h"
+#include "platform/shell/KnownFolders.h"
+#include "platform/sys/Clock.h"
+#include "platform/sys/SingleFiles.h"
+#include "setup/CPackage.h"
+#include "setup/modSetup.h"
+#include "setup/modTools.h"
+
+using namespace registry;
+
+namespace modInstall {
+
+namespace {
+
+const QString CurrentVersion = QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion");
+
+QString Join(const QString& folder, const QString& name)
+{
+    return modKorvi::CombinePath(folder, name);
+}
+
+// Lets events run until seconds have passed since start.
+void WaitSince(double start, double seconds)
+{
+    while (sys::GetClock() - start < seconds)
+        forms::DoEvents();
+}
+
+QString ProgramPath(const CPackage& package)
+{
+    return Join(package.InstalledIn, package.EXEFile);
+}
+
+// The path of an installed file.
+QString InstalledPath(const CFile& file)
+{
+    return Join(file.InstalledIn, file.DestinationName.isEmpty() ? file.Name : file.DestinationName);
+}
+
+// The store on Linux holds only what the family wrote: keys left empty by a
+// removal go with it.
+void DeleteKeyAndEmptyParents(const QString& key, HKEY root)
+{
+    modRegTools::DeleteKeyTree(key, root);
+    QString last;
+    modRegTools::DeleteEmptyKeys(modRegTools::SplitKeyPath(key, last), root);
+}
+
+// Repairs one installed file: the installed copy waits under a side name
+// while the file is installed again, and comes back with its registration,
+// count and status when that fails.
+void RepairFile(CPackage& package, CFile& file, CStringLongStringStack* pending)
+{
+    const CFile before = file;
+    if (!UninstallFile(file, true))
+        return;
+    const QString path = InstalledPath(before);
+    const QString side = Join(before.InstalledIn, modKorvi::GetUniqueFileName(before.InstalledIn,
+                                                                               modKorvi::GetFilePart(path), true));
+    const bool moved = sys::RenameOneFile(path, side, false);
+    InstallPackageFile(package, file, pending);
+    if (file.Installed != 0) {
+        if (moved)
+            sys::DeleteOneFile(side);
+        return;
+    }
+    if (moved)
+        sys::RenameOneFile(side, path, true);
+    file.Installed = before.Installed;
+    file.InstalledIn = before.InstalledIn;
+    file.Copied = before.Copied;
+    if (file.SharedFile)
+        modTools::AddSharedFileRef(path, false);
+    RegisterFile(path, file.Register);
+    if (file.Register == 2)
+        RegisterTypeLibrary(path);
+}
+
+} // namespace
+
+QString PackageRegistryKey(const CPackage& package)
+{
+    return PackagesKey + u'\\' + package.PackageKey();
+}
+
+QString UninstallRegistryKey(const CPackage& package)
+{
+    return CurrentVersion + QStringLiteral("\\Uninstall\\Tesmo Setup - ") + package.PackageKey();
+}
+
+QString AppPathRegistryKey(const CPackage& package)
+{
+    return CurrentVersion + QStringLiteral("\\App Paths\\") + package.EXEFile;
+}
+
+void InstallPackage(CPackage& package, bool repair, bool asUpdate)
+{
+    // 1.
+    CStringLongStringStack pending;
+    const double start = sys::GetClock();
+
+    // 2. The files.
+    for (const auto& file : package.Files) {
+        if (!repair && file->Installed == 0)
+            InstallPackageFile(package, *file, &pending);
+        else if (repair && file->Installed > 0 && !file->DontOverwrite)
+            RepairFile(package, *file, &pending);
+        if (modSetup::Cancelled)
+            return;
+        forms::DoEvents();
+    }
+
+    // 3. The registration.
+    if (!repair) {
+        modSetup::RegistrationPending = false;
+        if (!package.EXEFile.isEmpty()) {
+            RegisterLinkClass(package);
+            RegisterAppPath(package);
+        }
+        const QString key = UninstallRegistryKey(package);
+        modRegTools::SaveString(key, QStringLiteral("DisplayName"),
+                                package.Caption + QStringLiteral(" (Version ") + package.Version + u')',
+                                HKEY_LOCAL_MACHINE);
+        modRegTools::SaveString(key, QStringLiteral("UninstallString"),
+                                u'"' + modSetup::SetupPath + modSetup::SetupProgramName + QStringLiteral("\" -m \"") +
+                                    package.PackageKey() + u'"',
+                                HKEY_LOCAL_MACHINE);
+        if (!package.EXEFile.isEmpty())
+            modRegTools::SaveString(key, QStringLiteral("DisplayIcon"), ProgramPath(package) + QStringLiteral(",0"),
+                                    HKEY_LOCAL_MACHINE);
+    }
+
+    // 4. The macros.
+    (asUpdate ? package.OnUpdate : package.OnFreshInstall).Execute(package);
+    forms::DoEvents();
+    if (modSetup::Cancelled)
+        return;
+    package.OnInstall.Execute(package);
+    forms::DoEvents();
+    if (modSetup::Cancelled)
+        return;
+
+    // 5. Files in use take their places at the next start: the old one goes
+    // first, then the side copy takes its name.
+    for (int32_t i = 1; i <= pending.Count(); ++i) {
+        if (!sys::IsFile(pending.ItemData(i)))
+            continue;
+        RenameAtRestart(pending.ItemText(i), QString());
+        RenameAtRestart(pending.ItemData(i), pending.ItemText(i));
+    }
+
+    // 6. The progress page stays at least a second.
+    WaitSince(start, 1.0);
+}
+
+void UninstallPackage(CPackage& package, CPackage* newPackage, bool keepRecords, bool registrationPending)
+{
+    // 1.
+    const double start = sys::GetClock();
+    if (modSetup::ShowUninstallPage)
+        modSetup::ShowUninstallPage(package.Name + u' ' + package.Version);
+    forms::DoEvents();
+
+    // 2. The macros.
+    (newPackage ? package.OnUninstallAtUpdate : package.OnCompleteUninstall).Execute(package);
+    forms::DoEvents();
+    if (modSetup::Cancelled)
+        return;
+    package.OnUninstall.Execute(package);
+    forms::DoEvents();
+    if (modSetup::Cancelled)
+        return;
+
+    // 3., 4. The files; those the new version ships stay for it.
+    modSetup::FilesRemained = false;
+    modSetup::FoldersRemained = false;
+    for (const auto& file : package.Files) {
+        if (file->Installed <= 0)
+            continue;
+        const auto successor = newPackage ? newPackage->File(file->Name) : nullptr;
+        if (successor) {
+            if (file->SharedFile)
+                modTools::ReleaseSharedFileRef(InstalledPath(*file));
+            // The new version takes over the claim on a file this setup wrote.
+            successor->Copied = file->Copied;
+            successor->InstalledIn = file->InstalledIn;
+        } else {
+            UninstallFile(*file, false);
+        }
+    }
+
+    // The new version also takes over the folders the setup made.
+    if (newPackage) {
+        for (const QString& folder : package.CreatedPaths)
+            newPackage->AddCreatedPath(folder);
+    }
+
+    // 5.
+    if (!newPackage && !registrationPending)
+        DeletePackageRegKeys(package);
+
+    // 6. Links, link class and application path.
+    if (!registrationPending) {
+        // Folders that do not exist hold no links and are not made for the search.
+        const QString suffix = GetLinkSuffix(package);
+        for (const int32_t id : {shell::CSIDL_COMMON_STARTMENU, shell::CSIDL_STARTMENU,
+                                 shell::CSIDL_COMMON_DESKTOPDIRECTORY, shell::CSIDL_DESKTOPDIRECTORY})
+            DeleteLinkFiles(suffix, shell::SpecialFolderPath(id, false));
+        if (!package.EXEFile.isEmpty()) {
+            UnregisterLinkClass(package);
+            UnregisterAppPath(package);
+        }
+    }
+
+    // 7. The uninstall entry.
+    DeleteKeyAndEmptyParents(UninstallRegistryKey(package), HKEY_LOCAL_MACHINE);
+
+    // 8. The start entries.
+    if (!registrationPending && !package.Name.isEmpty()) {
+        SetWinStart(package, false);
+        modRegTools::DeleteValue(RunKey, package.Name, HKEY_LOCAL_MACHINE);
+        modRegTools::DeleteEmptyKeys(RunKey, HKEY_LOCAL_MACHINE);
+    }
+
+    // 9. The package's own records.
+    if (!keepRecords) {
+        for (const char* name : {"setup.ini", "status.ini", "eula.txt"})
+            sys::DeleteOneFile(Join(package.PackagePath, QString::fromLatin1(name)));
+        sys::RemoveEmptyFolder(package.PackagePath);
+        package.Removed = true;
+        DeleteKeyAndEmptyParents(PackageRegistryKey(package), HKEY_LOCAL_MACHINE);
+    }
+
+    // 10. After the last package the setup removes itself.
+    if (!keepRecords && !newPackage && modRegTools::GetSubKeys(PackagesKey, HKEY_LOCAL_MACHINE).isEmpty()) {
+        const QString setupFolder = modKorvi::ComparablePath(modSetup::SetupPath);
+        const QString helper = Join(setupFolder, modSetup::HelperProgramName);
+        const QString copy = Join(modSpclFolder::GetWindowsDir(), modSetup::SelfDeleteProgramName);
+        modTools::CreatePath(modSpclFolder::GetWindowsDir());
+        if (sys::CopyOneFile(helper, copy)) {
+            sys::DeleteOneFile(helper);
+            RenameAtRestart(copy, QString());
+            RemoveEmptyFolders(setupFolder, true);
+            modSetup::RestartNeeded = false;
+            modSetup::DeleteSetup = true;
+        }
+    }
+
+    // 11. Empty folders: the installation folder, then what the setup made,
+    // innermost first. Only what is left in the installation folder is
+    // reported; a folder above it is only removed when it is empty, and the
+    // family's shared folders may hold files of other products.
+    if (!package.InstalledIn.isEmpty())
+        RemoveEmptyFolders(package.InstalledIn, false);
+    for (qsizetype i = package.CreatedPaths.size() - 1; i >= 0; --i) {
+        const QString& folder = package.CreatedPaths[i];
+        if (!modKorvi::DirExists(folder))
+            continue;
+        if (modKorvi::IsInsideFolder(package.InstalledIn, folder))
+            sys::RemoveEmptyFolder(folder);
+        else
+            RemoveEmptyFolders(folder, !modKorvi::IsInsideFolder(folder, package.InstalledIn, true));
+    }
+
+    // 12. What stayed.
+    if (!newPackage) {
+        const QString ending = QStringLiteral(" verblieben sind und löschen Sie diesen Ordner bei Bedarf \"von Hand\".");
+        if (modSetup::FilesRemained)
+            forms::MsgBox(QStringLiteral("Es konnten leider nicht alle Dateien entfernt werden. Bitte überprüfen Sie, "
+                                         "welche Dateien noch im Ordner \"") +
+                              package.InstalledIn + u'"' + ending,
+                          forms::vbInformation, modSetup::MessageTitle());
+        else if (modSetup::FoldersRemained)
+            forms::MsgBox(QStringLiteral("Der Programmordner konnte nicht entfernt werden, da er möglicherweise noch "
+                                         "Dateien enthält. Bitte überprüfen Sie, welche Dateien noch im Ordner \"") +
+                              package.InstalledIn + u'"' + ending,
+                          forms::vbInformation, modSetup::MessageTitle());
+    }
+
+    // 13. The progress page stays at least half a second.
+    WaitSince(start, 0.5);
+}
+
+void DeletePackageRegKeys(const CPackage& package)
+{
+    for (const QString& entry : package.RegKeys) {
+        static const std::pair<const char*, HKEY> roots[] = {{"HKEY_CURRENT_USER\\", HKEY_CURRENT_USER},
+                                                             {"HKEY_LOCAL_MACHINE\\", HKEY_LOCAL_MACHINE},
+                                                             {"HKEY_CLASSES_ROOT\\", HKEY_CLASSES_ROOT}};
+        for (const auto& [prefix, root] : roots) {
+            const QString p = QString::fromLatin1(prefix);
+            if (!entry.startsWith(p, Qt::CaseInsensitive))
+                continue;
+            // Only a product's own key goes, never a shared one above it.
+            const QString rest = entry.mid(p.size());
+            if (!rest.isEmpty() && IsProductKey(root, rest)) {
+                DeleteKeyAndEmptyParents(rest, root);
+            }
+            break;
+        }
+    }
+}
+
+void RegisterAppPath(const CPackage& package)
+{
+    const QString key = AppPathRegistryKey(package);
+    modRegTools::SaveString(key, QString(), ProgramPath(package), HKEY_LOCAL_MACHINE);
+    modRegTools::SaveString(key, QStringLiteral("Path"), package.InstalledIn, HKEY_LOCAL_MACHINE);
+}
+
+void UnregisterAppPath(const CPackage& package)
+{
+    const QString key = AppPathRegistryKey(package);
+    const QString current = modRegTools::GetString(key, QString(), QString(), HKEY_LOCAL_MACHINE).trimmed();
+    if (current.compare(ProgramPath(package).trimmed(), Qt::CaseInsensitive) == 0)
+        DeleteKeyAndEmptyParents(key, HKEY_LOCAL_MACHINE);
+}
+
+void RemoveEmptyFolders(const QString& folder, bool quiet)
+{
+    for (const shell::FolderEntry& entry : shell::ListFolder(folder, QStringLiteral("*"), shell::Folders)) {
+        if (!entry.name.startsWith(u'.') && !entry.isSymLink)
+            RemoveEmptyFolders(entry.path, quiet);
+    }
+    if (sys::RemoveEmptyFolder(folder) == sys::FolderRemoval::NotEmpty && !quiet)
+        modSetup::FoldersRemained = true;
+}
+
+} // namespace modInstall

@@ -1,0 +1,278 @@
+// Installing single files: the version decision, the installer's result
+// flags (with faults injected), shared counts and registration.
+#include "SetupFixture.h"
+
+#include "core/modSpclFolder.h"
+#include "platform/sys/PendingRenames.h"
+#include "setup/modInstall.h"
+#include "setup/modTools.h"
+
+using namespace setuptest;
+using namespace shell;
+
+namespace {
+
+class InstallFileTest : public SetupFixture {
+protected:
+    void SetUp() override
+    {
+        SetupFixture::SetUp();
+        app = modSetup::ProgramFilesPath + QStringLiteral("/Tesmo/Album");
+        package = LoadPackage(QStringLiteral("<header>\r\n Name=Album\r\n Version=3\r\n</header>\r\n<files>\r\n"
+                                             " [file]\r\n  Name=a.dll\r\n [/file]\r\n</files>\r\n"),
+                              app);
+        file = package->Files.front();
+    }
+
+    // Installs a.dll, shipped with this content, over an installed copy with
+    // that content (none when empty).
+    void Install(const QByteArray& shipped, const QByteArray& installed, bool withPendingList = true)
+    {
+        WriteFile(medium + "/a.dll", shipped);
+        if (!installed.isEmpty())
+            WriteFile(app + "/a.dll", installed);
+        modInstall::InstallPackageFile(*package, *file, withPendingList ? &pending : nullptr);
+    }
+
+    // The package's file as it was before anything was installed.
+    void ResetFile(bool shared = false, const QString& target = QStringLiteral("a.dll"))
+    {
+        *file = CFile();
+        file->Name = QStringLiteral("a.dll");
+        file->DestinationName = target;
+        file->SharedFile = shared;
+    }
+
+    QString app;
+    std::shared_ptr<CPackage> package;
+    std::shared_ptr<CFile> file;
+    CStringLongStringStack pending;
+};
+
+// Which copy wins, and whether the setup counts the file as its own.
+TEST_F(InstallFileTest, VersionDecision)
+{
+    struct Case {
+        const char* what;
+        QByteArray shipped, installed;
+        QByteArray expectedContent;
+        bool copied;
+    } cases[] = {
+        {"nothing installed", Versioned("new", 2, 0), "", Versioned("new", 2, 0), true},
+        {"shipped is newer", Versioned("new", 2, 0), Versioned("old", 1, 9), Versioned("new", 2, 0), true},
+        {"source older", Versioned("new", 1, 0), Versioned("old", 2, 0), Versioned("old", 2, 0), false},
+        {"same version", Versioned("new", 1, 2, 3, 4), Versioned("old", 1, 2, 3, 4), Versioned("old", 1, 2, 3, 4), false},
+        {"neither has a version", "new", "old", "new", true},
+        {"only the installed one has a version", "new", Versioned("old", 1, 0), Versioned("old", 1, 0), false},
+        {"1.10 above 1.9", Versioned("new", 1, 10), Versioned("old", 1, 9), Versioned("new", 1, 10), true},
+    };
+    for (const Case& c : cases) {
+        QFile::remove(app + "/a.dll");
+        ResetFile();
+        Install(c.shipped, c.installed);
+        EXPECT_EQ(ReadFile(app + "/a.dll"), c.expectedContent) << c.what;
+        EXPECT_EQ(file->Installed, 1) << c.what;
+        EXPECT_EQ(file->InstalledIn, app) << c.what;
+        EXPECT_EQ(file->Copied, c.copied) << c.what;
+        EXPECT_EQ(Tree(app), QStringList{"a.dll"}) << c.what; // no temporary file left
+    }
+    EXPECT_TRUE(modSetup::ChangesMade);
+    EXPECT_TRUE(Messages().isEmpty());
+}
+
+TEST_F(InstallFileTest, FileInUseDuringAPackageInstallationWaitsBesideItsTarget)
+{
+    SetVerInstallFault([](const QString&, uint32_t) { return VIF_FILEINUSE; });
+    WriteFile(app + "/a (1).dll", "taken");
+    Install("new", "old");
+    EXPECT_EQ(ReadFile(app + "/a.dll"), "old");
+    EXPECT_EQ(ReadFile(app + "/a (2).dll"), "new");
+    ASSERT_EQ(pending.Count(), 1);
+    EXPECT_EQ(pending.ItemText(1), app + "/a.dll");
+    EXPECT_EQ(pending.ItemData(1), app + "/a (2).dll");
+    EXPECT_EQ(file->Installed, 1);
+    EXPECT_TRUE(file->Copied);
+}
+
+TEST_F(InstallFileTest, FileInUseOnASingleInstallAsks)
+{
+    SetVerInstallFault([](const QString&, uint32_t) { return VIF_FILEINUSE; });
+    dialogs.Answer(forms::vbRetry).Answer(forms::vbIgnore);
+    Install("new", "old", false);
+    EXPECT_EQ(Messages().size(), 2);
+    EXPECT_TRUE(Messages()[0].startsWith("Die Datei a.dll konnte nicht überschrieben werden.\r\n\r\n"));
+    EXPECT_EQ(ReadFile(app + "/a.dll"), "old");
+    EXPECT_EQ(file->Installed, 0);
+    EXPECT_EQ(Tree(app), QStringList{"a.dll"});
+}
+
+TEST_F(InstallFileTest, CopyFailureAsksAndRetrySucceeds)
+{
+    int calls = 0;
+    SetVerInstallFault([&](const QString&, uint32_t) { return ++calls == 1 ? VIF_CANNOTRENAME : 0u; });
+    dialogs.Answer(forms::vbRetry);
+    Install("new", "old");
+    ASSERT_EQ(Messages().size(), 1);
+    EXPECT_TRUE(Messages()[0].startsWith("Beim Installieren von a.dll ist ein Fehler aufgetreten."));
+    EXPECT_EQ(ReadFile(app + "/a.dll"), "new");
+    EXPECT_EQ(file->Installed, 1);
+    EXPECT_EQ(Tree(app), QStringList{"a.dll"});
+}
+
+TEST_F(InstallFileTest, DifferentLanguageAsksAndKeepsOrReplaces)
+{
+    const QByteArray english = Versioned("old", 1, 0, 0, 0, 0x0409);
+    const QByteArray german = Versioned("new", 2, 0, 0, 0, 0x0407);
+    conflictAnswer = 1; // keep
+    Install(german, english);
+    ASSERT_EQ(conflicts.size(), 1);
+    EXPECT_EQ(conflicts[0], (QStringList{"a.dll", app + "/a.dll", medium + "/a.dll", QString::number(VIF_DIFFLANG | VIF_TEMPFILE)}));
+    EXPECT_EQ(ReadFile(app + "/a.dll"), english);
+    EXPECT_EQ(file->Installed, 2);
+    EXPECT_FALSE(file->Copied);
+
+    conflictAnswer = 2; // replace
+    Install(german, english);
+    EXPECT_EQ(conflicts.size(), 2);
+    EXPECT_EQ(ReadFile(app + "/a.dll"), german);
+    EXPECT_EQ(file->Installed, 1);
+    EXPECT_TRUE(file->Copied);
+    EXPECT_EQ(Tree(app), QStringList{"a.dll"});
+
+    conflictAnswer = 0; // cancel
+    ResetFile();
+    Install(german, english);
+    EXPECT_TRUE(modSetup::Cancelled);
+    EXPECT_EQ(ReadFile(app + "/a.dll"), english);
+    EXPECT_EQ(file->Installed, 0);
+}
+
+TEST_F(InstallFileTest, WriteProtectedAndMismatchingCopiesAreReplacedWithoutAQuestion)
+{
+    WriteFile(app + "/a.dll", "old");
+    QFile::setPermissions(app + "/a.dll", QFile::ReadOwner);
+    Install("new", QByteArray());
+    EXPECT_EQ(ReadFile(app + "/a.dll"), "new");
+    EXPECT_TRUE(QFile::permissions(app + "/a.dll") & QFile::WriteOwner);
+
+    // A copy in the shared system folder stays there; the package gets its own.
+    const QString system = modSpclFolder::GetSystemDir();
+    WriteFile(system + "/b.dll", "system");
+    WriteFile(medium + "/b.dll", "new");
+    modInstall::InstallFile(*package, "b.dll", medium, QString(), QString(), false, 0, false, nullptr);
+    EXPECT_EQ(ReadFile(app + "/b.dll"), "new");
+    EXPECT_EQ(ReadFile(system + "/b.dll"), "system");
+    EXPECT_TRUE(Messages().isEmpty());
+}
+
+TEST_F(InstallFileTest, MissingSourceAsksForTheMedium)
+{
+    dialogs.Answer(forms::vbIgnore);
+    modInstall::InstallPackageFile(*package, *file, &pending);
+    ASSERT_EQ(Messages().size(), 1);
+    EXPECT_TRUE(Messages()[0].startsWith("Eine Quelldatei konnte nicht gefunden werden:\r\n    " + medium + "/a.dll\r\n\r\n"));
+    EXPECT_EQ(file->Installed, 0);
+    EXPECT_FALSE(modSetup::ChangesMade);
+}
+
+TEST_F(InstallFileTest, DontOverwriteKeepsAnExistingCopyAndNeverTakesItForOurs)
+{
+    file->DontOverwrite = true;
+    Install("new", "user's");
+    EXPECT_EQ(ReadFile(app + "/a.dll"), "user's");
+    EXPECT_EQ(file->Installed, 1);
+    EXPECT_EQ(file->InstalledIn, app);
+    EXPECT_FALSE(file->Copied);
+    EXPECT_TRUE(modInstall::UninstallFile(*file, false));
+    EXPECT_EQ(ReadFile(app + "/a.dll"), "user's");
+}
+
+TEST_F(InstallFileTest, NewFoldersAreMadeLevelByLevelAndRecordedOnce)
+{
+    file->DestinationPath = "*appdir*\\Lib\\Deep";
+    WriteFile(medium + "/b.dll", "b");
+    Install("a", QByteArray());
+    modInstall::InstallFile(*package, "b.dll", medium, QString(), app + "/Lib/Deep", false, 0, false, nullptr);
+    EXPECT_EQ(package->CreatedPaths, (QStringList{app, app + "/Lib", app + "/Lib/Deep"}));
+    EXPECT_EQ(Tree(app), (QStringList{"Lib/", "Lib/Deep/", "Lib/Deep/a.dll", "Lib/Deep/b.dll"}));
+}
+
+TEST_F(InstallFileTest, SharedCounts)
+{
+    const QString path = app + "/a.dll";
+    auto count = [&] { return modRegTools::GetLong(modTools::SharedDllsKey, path, -1, registry::HKEY_LOCAL_MACHINE); };
+    file->SharedFile = true;
+    Install(Versioned("new", 2, 0), QByteArray());
+    EXPECT_EQ(count(), 1);
+    ResetFile(true);
+    Install(Versioned("new", 2, 0), QByteArray());
+    EXPECT_EQ(count(), 2);
+
+    modTools::AddSharedFileRef(path, false);
+    EXPECT_EQ(count(), 3);
+    EXPECT_FALSE(modInstall::UninstallFile(*file, false)); // 3 -> 2: others still use it
+    EXPECT_EQ(count(), 2);
+    EXPECT_TRUE(QFile::exists(path));
+    EXPECT_FALSE(modTools::ReleaseSharedFileRef(path));
+    EXPECT_EQ(count(), 1);
+    file->Installed = 1;
+    EXPECT_TRUE(modInstall::UninstallFile(*file, false)); // the last user
+    EXPECT_EQ(count(), -1);
+    EXPECT_FALSE(QFile::exists(path));
+
+    // A copy that was there before counts twice; without a count nothing goes.
+    modTools::AddSharedFileRef(Home() + "/other.dll", true);
+    EXPECT_EQ(modRegTools::GetLong(modTools::SharedDllsKey, Home() + "/other.dll", -1, registry::HKEY_LOCAL_MACHINE), 2);
+    EXPECT_FALSE(modTools::ReleaseSharedFileRef(Home() + "/none.dll"));
+    EXPECT_FALSE(modTools::ReleaseSharedFileRef(QString()));
+}
+
+TEST_F(InstallFileTest, FailedMimeRegistrationAsksAndLeavesNoStatus)
+{
+    file->Register = 2;
+    dialogs.Answer(forms::vbIgnore);
+    Install("not a MIME description", QByteArray());
+    ASSERT_EQ(Messages().size(), 1);
+    EXPECT_TRUE(Messages()[0].startsWith("Beim Registrieren von a.dll ist ein Fehler aufgetreten."));
+    EXPECT_TRUE(QFile::exists(app + "/a.dll"));
+    EXPECT_EQ(file->Installed, 0);
+
+    ResetFile(false, "album.xml");
+    file->Register = 2;
+    Install("<?xml version=\"1.0\"?><mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\"/>",
+            QByteArray());
+    EXPECT_EQ(file->Installed, 1);
+    const QString registered = qEnvironmentVariable("XDG_DATA_HOME") + "/mime/packages/album.xml";
+    EXPECT_TRUE(QFile::exists(registered));
+    EXPECT_TRUE(modInstall::UninstallFile(*file, false));
+    EXPECT_FALSE(QFile::exists(registered));
+}
+
+TEST_F(InstallFileTest, PendingRenamesRunInOrderAtTheNextStart)
+{
+    const QString a = app + "/a.dll", side = app + "/a (1).dll";
+    WriteFile(a, "old");
+    WriteFile(side, "new");
+    modInstall::RenameAtRestart(a, QString());
+    modInstall::RenameAtRestart(side, a);
+    EXPECT_TRUE(modSetup::RestartNeeded);
+    EXPECT_EQ(sys::PendingRenames(), (QList<sys::PendingRename>{{a, QString()}, {side, a}}));
+    EXPECT_TRUE(modTools::RestartWindows());
+    EXPECT_EQ(ReadFile(a), "new");
+    EXPECT_EQ(Tree(app), QStringList{"a.dll"});
+    EXPECT_TRUE(sys::PendingRenames().isEmpty());
+}
+
+TEST_F(InstallFileTest, ReplaceExistingFileKeepsTheOldOneWhenTheCopyFails)
+{
+    const QString target = Home() + "/pkg/setup.ini";
+    WriteFile(target, "old");
+    WriteFile(medium + "/setup.ini", "new");
+    modInstall::ReplaceExistingFile(target, medium + "/setup.ini");
+    EXPECT_EQ(ReadFile(target), "new");
+    modInstall::ReplaceExistingFile(target, medium + "/missing.ini");
+    EXPECT_EQ(ReadFile(target), "new");
+    EXPECT_EQ(Tree(Home() + "/pkg"), QStringList{"setup.ini"});
+}
+
+} // namespace

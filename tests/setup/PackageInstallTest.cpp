@@ -1,0 +1,367 @@
+// Whole packages: a full install, an update, a repair and a complete
+// uninstall, each checked against the settings store and the files.
+#include "SetupFixture.h"
+
+#include "core/modKorviPaths.h"
+#include "core/modSpclFolder.h"
+#include "platform/shell/Launch.h"
+#include "platform/sys/PendingRenames.h"
+#include "setup/modInstall.h"
+#include "setup/modTools.h"
+
+#include <QDeadlineTimer>
+#include <QRegularExpression>
+#include <QThread>
+
+using namespace setuptest;
+using registry::HKEY_CURRENT_USER;
+using registry::HKEY_LOCAL_MACHINE;
+
+namespace {
+
+QString Description(const QString& version, const QString& files, const QString& extra = QString())
+{
+    return QStringLiteral("<header>\r\n Name=Album\r\n Caption=Mein Album\r\n Version=") + version +
+           QStringLiteral("\r\n EXEFile=korvo\r\n InfoTip=Fotoalben gestalten\r\n AllowWinStart=YES\r\n</header>\r\n"
+                          "<files>\r\n") +
+           files +
+           QStringLiteral("</files>\r\n"
+                          "<oninstall>\r\n [regsetstring]\r\n  Key=HKEY_CURRENT_USER\\Software\\Tesmo\\Korvi\\Main\r\n"
+                          "  Value=InstalledBy\r\n  Data=Setup\r\n [/regsetstring]\r\n</oninstall>\r\n"
+                          "<onfreshinstall>\r\n [makedir]\r\n  Path=*appdir*\\Meine Alben\r\n [/makedir]\r\n</onfreshinstall>\r\n"
+                          "<onupdate>\r\n [regsetstring]\r\n  Key=Software\\Tesmo\\Korvi\\Main\r\n  Value=Updated\r\n"
+                          "  Data=1\r\n [/regsetstring]\r\n</onupdate>\r\n"
+                          "<onuninstallatupdate>\r\n [regsetstring]\r\n  Key=Software\\Tesmo\\Korvi\\Main\r\n"
+                          "  Value=OldGone\r\n  Data=1\r\n [/regsetstring]\r\n</onuninstallatupdate>\r\n"
+                          "<regkeys>\r\n [regkey]\r\n  Name=HKEY_CURRENT_USER\\Software\\Tesmo\\Korvi\r\n [/regkey]\r\n"
+                          " [regkey]\r\n  Name=HKEY_LOCAL_MACHINE\\Software\r\n [/regkey]\r\n</regkeys>\r\n") +
+           extra;
+}
+
+const QString Files30 = QStringLiteral(" [file]\r\n  Name=korvo|album.dat\r\n [/file]\r\n"
+                                       " [file]\r\n  Name=old.dat\r\n [/file]\r\n"
+                                       " [file]\r\n  Name=libtesmo.so\r\n  DestinationPath=*winsysdir*\r\n"
+                                       "  SharedFile=YES\r\n [/file]\r\n"
+                                       " [file]\r\n  Name=settings.ini\r\n  DontOverwrite=YES\r\n [/file]\r\n");
+const QString Files31 = QStringLiteral(" [file]\r\n  Name=korvo|album.dat\r\n [/file]\r\n"
+                                       " [file]\r\n  Name=new.dat\r\n [/file]\r\n"
+                                       " [file]\r\n  Name=libtesmo.so\r\n  DestinationPath=*winsysdir*\r\n"
+                                       "  SharedFile=YES\r\n [/file]\r\n"
+                                       " [file]\r\n  Name=settings.ini\r\n  DontOverwrite=YES\r\n [/file]\r\n");
+
+class PackageInstallTest : public SetupFixture {
+protected:
+    void SetUp() override
+    {
+        // What the user has before the setup comes.
+        programs = shell::SpecialFolderPath(shell::CSIDL_PROGRAM_FILES, true);
+        startMenu = shell::SpecialFolderPath(shell::CSIDL_PROGRAMS, true);
+        desktop = shell::SpecialFolderPath(shell::CSIDL_DESKTOPDIRECTORY, true);
+        autostart = shell::SpecialFolderPath(shell::CSIDL_STARTUP, true);
+        WriteFile(desktop + "/Urlaub.txt", "mine");
+        WriteFile(startMenu + "/editor.desktop", "[Desktop Entry]\n");
+        modRegTools::SaveString("Software\\Other", "Keep", "yes", HKEY_CURRENT_USER);
+        modRegTools::SaveString("Software\\Microsoft\\Windows\\CurrentVersion", "ProgramFilesDir", programs,
+                                HKEY_LOCAL_MACHINE);
+        modRegTools::SaveString(".txt", QString(), "txtfile", registry::HKEY_CLASSES_ROOT);
+        homeBefore = Tree(Home());
+        storeBefore = Store();
+
+        SetupFixture::SetUp();
+        app = programs + "/Tesmo/Album";
+        setup = modSetup::SetupPath;
+        system = modSpclFolder::GetSystemDir();
+        // The starter puts the setup program and its helper into the setup folder.
+        QFile::copy(testsupport::BuildDir() + "/bin/bindax", setup + "bindax");
+        WriteFile(setup + "instavo", "setup program");
+        for (const char* name : {"korvo", "album.dat", "old.dat", "new.dat", "libtesmo.so", "settings.ini"})
+            WriteFile(medium + u'/' + QString::fromLatin1(name), Versioned(name, 3, 0));
+    }
+
+    // What the start procedure and the links page do around the installation.
+    std::shared_ptr<CPackage> Install(const QString& description, bool asUpdate = false)
+    {
+        auto p = LoadPackage(description, app);
+        QDir().mkpath(p->PackagePath);
+        QFile::copy(medium + "/setup.ini", p->PackagePath + "/setup.ini");
+        modRegTools::SaveString(modInstall::PackageRegistryKey(*p), "Product", p->Name, HKEY_LOCAL_MACHINE);
+        modRegTools::SaveString(modInstall::PackageRegistryKey(*p), "Version", p->Version, HKEY_LOCAL_MACHINE);
+        modSetup::RegistrationPending = true;
+        modInstall::InstallPackage(*p, false, asUpdate);
+        modInstall::CreateLinkFile(*p, startMenu + "/Tesmo");
+        modInstall::CreateLinkFile(*p, desktop);
+        modInstall::SetWinStart(*p, true);
+        EXPECT_TRUE(p->SaveStatus());
+        return p;
+    }
+
+    // A package as a later start of the setup reads it from its folder.
+    std::shared_ptr<CPackage> Reload(const QString& key)
+    {
+        auto p = std::make_shared<CPackage>();
+        p->PackagePath = setup + "Packages/" + key;
+        EXPECT_TRUE(p->Load(p->PackagePath + "/setup.ini"));
+        p->Load2();
+        return p;
+    }
+
+    QString Replace(QString line) const
+    {
+        return line.replace("<app>", app).replace("<setup>", setup).replace("<system>", system);
+    }
+
+    QStringList Ours(const QString& version) const
+    {
+        const QString key = "Album_" + version;
+        const QString suffix = QString(key).replace('.', '_');
+        QStringList lines = {
+            "HKCR\\.instavolink_" + suffix + ": =TesmoSetup.Link." + key,
+            "HKCR\\TesmoSetup.Link." + key + ": =Verknüpfung zu Mein Album",
+            "HKCR\\TesmoSetup.Link." + key + ": InfoTip=Fotoalben gestalten",
+            "HKCR\\TesmoSetup.Link." + key + ": NeverShowExt=",
+            "HKCR\\TesmoSetup.Link." + key + "\\DefaultIcon: =<app>/korvo",
+            "HKCR\\TesmoSetup.Link." + key + "\\Shell: =Open",
+            "HKCR\\TesmoSetup.Link." + key + "\\Shell\\Open\\Command: =\"<setup>instavo\" -o \"<app>/korvo\"",
+            "HKCR\\TesmoSetup.Link." + key + "\\Shell\\Setup\\Command: =\"<setup>instavo\" -m \"" + key + "\"",
+            "HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Run: Album=\"<app>/korvo\"",
+            "HKCU\\Software\\Tesmo\\Korvi\\Main: InstalledBy=Setup",
+            "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\korvo: =<app>/korvo",
+            "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\korvo: Path=<app>",
+            "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs: <system>/libtesmo.so=1",
+            "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Tesmo Setup - " + key +
+                ": DisplayIcon=<app>/korvo,0",
+            "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Tesmo Setup - " + key +
+                ": DisplayName=Mein Album (Version " + version + ")",
+            "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Tesmo Setup - " + key +
+                ": UninstallString=\"<setup>instavo\" -m \"" + key + "\"",
+            "HKLM\\Software\\Tesmo\\Setup\\Packages\\" + key + ": Product=Album",
+            "HKLM\\Software\\Tesmo\\Setup\\Packages\\" + key + ": Version=" + version,
+        };
+        for (QString& line : lines)
+            line = Replace(line);
+        return lines;
+    }
+
+    QStringList StoreWith(const QStringList& more) const
+    {
+        QStringList all = storeBefore + more;
+        all.sort();
+        return all;
+    }
+
+    QString programs, startMenu, desktop, autostart, app, setup, system;
+    QStringList homeBefore, storeBefore;
+};
+
+TEST_F(PackageInstallTest, FullInstall)
+{
+    WriteFile(app + "/settings.ini", "the user's own settings");
+    const auto p = Install(Description("3.0", Files30));
+
+    EXPECT_EQ(Store(), StoreWith(Ours("3.0")));
+    EXPECT_EQ(Tree(app), (QStringList{"Meine Alben/", "album.dat", "korvo", "old.dat", "settings.ini"}));
+    EXPECT_EQ(ReadFile(app + "/settings.ini"), "the user's own settings");
+    EXPECT_EQ(ReadFile(system + "/libtesmo.so"), Versioned("libtesmo.so", 3, 0));
+    EXPECT_FALSE(modSetup::RegistrationPending);
+    EXPECT_FALSE(modSetup::RestartNeeded);
+
+    // The status as a later start reads it.
+    const auto q = Reload("Album_3.0");
+    EXPECT_EQ(q->InstalledIn, app);
+    EXPECT_EQ(q->SourcePath, medium);
+    const QString windows = modSpclFolder::GetWindowsDir();
+    EXPECT_EQ(q->CreatedPaths, (QStringList{modKorvi::GetFolderPart(windows), windows, system}));
+    for (const auto& f : q->Files) {
+        EXPECT_EQ(f->Installed, 1) << f->Name.toStdString();
+        EXPECT_EQ(f->Copied, f->Name != "settings.ini") << f->Name.toStdString();
+        EXPECT_EQ(f->InstalledIn, f->Name == "libtesmo.so" ? system : app) << f->Name.toStdString();
+    }
+
+    // The links are desktop entries that start the program through the setup.
+    const QString link = startMenu + "/Tesmo/Mein Album.instavolink_Album_3_0.desktop";
+    EXPECT_EQ(ReadFile(link), Replace("[Desktop Entry]\nType=Application\nName=Mein Album\nComment=Fotoalben gestalten\n"
+                                      "Exec=\"<setup>instavo\" \"-o\" \"<app>/korvo\"\nActions=Setup;\n\n"
+                                      "[Desktop Action Setup]\nName=Setup\nExec=\"<setup>instavo\" \"-m\" \"Album_3.0\"\n")
+                          .toUtf8());
+    EXPECT_TRUE(QFile::exists(desktop + "/Mein Album.instavolink_Album_3_0.desktop"));
+    EXPECT_EQ(ReadFile(autostart + "/tesmo-Album.desktop"),
+              Replace("[Desktop Entry]\nType=Application\nName=Mein Album\nExec=\"<app>/korvo\"\n").toUtf8());
+}
+
+TEST_F(PackageInstallTest, CompleteUninstallLeavesNothingOfOursAndEverythingElse)
+{
+    WriteFile(app + "/settings.ini", "the user's own settings");
+    Install(Description("3.0", Files30));
+    modSetup::ResetState();
+    modSetup::SetupPath = setup;
+    modSetup::ProgramFilesPath = programs;
+    modSetup::SetupTitle = "Tesmo Setup: Mein Album";
+    auto p = Reload("Album_3.0");
+    modSetup::CurPackage = p;
+    // The folder stays for the user's file, and the user is told so.
+    dialogs.Answer(forms::vbOK);
+    modInstall::UninstallPackage(*p, nullptr, false, false);
+    ASSERT_EQ(Messages().size(), 1);
+    EXPECT_EQ(Messages()[0], "Der Programmordner konnte nicht entfernt werden, da er möglicherweise noch Dateien "
+                             "enthält. Bitte überprüfen Sie, welche Dateien noch im Ordner \"" +
+                                 app + "\" verblieben sind und löschen Sie diesen Ordner bei Bedarf \"von Hand\".");
+    EXPECT_EQ(dialogs.Calls()[0].icon, forms::vbInformation);
+    EXPECT_TRUE(p->Removed);
+    EXPECT_TRUE(modSetup::DeleteSetup);
+    EXPECT_FALSE(modSetup::RestartNeeded);
+    EXPECT_EQ(Store(), storeBefore);
+    EXPECT_FALSE(QFile::exists(setup + "bindax"));
+
+    // The end of the setup starts the removal of the setup program; the copy
+    // that does it goes as well, and the next start finishes the renames.
+    const QString remover = modSpclFolder::GetWindowsDir() + "/delqzstp";
+    ASSERT_TRUE(QFile::exists(remover));
+    qint64 pid = 0;
+    ASSERT_TRUE(shell::StartProgram(remover, {setup + "instavo", "/d", modKorvi::ComparablePath(setup)}, {}, &pid));
+    QDeadlineTimer deadline(20000);
+    while (QFile::exists(remover) && !deadline.hasExpired())
+        QThread::msleep(20);
+    modTools::RestartWindows();
+
+    QStringList expected = homeBefore;
+    for (const char* kept : {"/Tesmo/", "/Tesmo/Album/", "/Tesmo/Album/settings.ini"})
+        expected.append(QDir(Home()).relativeFilePath(programs) + QString::fromLatin1(kept));
+    expected.sort();
+    // The store files themselves stay (their content was compared above);
+    // the medium is the test's own.
+    QStringList after = Tree(Home()).filter(QRegularExpression("^(?!medium)"));
+    EXPECT_EQ(after, expected);
+}
+
+TEST_F(PackageInstallTest, UpdateRemovesOldFilesAndReleasesSharedCountsOnce)
+{
+    Install(Description("3.0", Files30));
+    modSetup::ResetState();
+    modSetup::SetupPath = setup;
+    modSetup::ProgramFilesPath = programs;
+    auto old = Reload("Album_3.0");
+    WriteFile(medium + "/korvo", Versioned("korvo 3.1", 3, 1));
+    auto p = LoadPackage(Description("3.1", Files31), app);
+    // The start procedure's part of a new version, then the update.
+    p->PackagePath = setup + "Packages/Album_3.1";
+    QDir().mkpath(p->PackagePath);
+    QFile::copy(medium + "/setup.ini", p->PackagePath + "/setup.ini");
+    modRegTools::SaveString(modInstall::PackageRegistryKey(*p), "Product", "Album", HKEY_LOCAL_MACHINE);
+    modRegTools::SaveString(modInstall::PackageRegistryKey(*p), "Version", "3.1", HKEY_LOCAL_MACHINE);
+    modInstall::UninstallPackage(*old, p.get(), false, false);
+    // The empty album folder went with the old version.
+    EXPECT_EQ(Tree(app), (QStringList{"album.dat", "korvo", "settings.ini"}));
+    EXPECT_TRUE(QFile::exists(system + "/libtesmo.so"));
+    EXPECT_FALSE(modSetup::DeleteSetup);
+    modInstall::InstallPackage(*p, false, true);
+    modInstall::CreateLinkFile(*p, startMenu + "/Tesmo");
+    modInstall::SetWinStart(*p, true);
+    p->SaveStatus();
+
+    EXPECT_TRUE(Messages().isEmpty());
+    EXPECT_EQ(Tree(app), (QStringList{"album.dat", "korvo", "new.dat", "settings.ini"}));
+    EXPECT_EQ(ReadFile(app + "/korvo"), Versioned("korvo 3.1", 3, 1));
+    QStringList expected = Ours("3.1");
+    expected.append("HKCU\\Software\\Tesmo\\Korvi\\Main: OldGone=1");
+    expected.append("HKCU\\Software\\Tesmo\\Korvi\\Main: Updated=1");
+    EXPECT_EQ(Store(), StoreWith(expected));
+    EXPECT_EQ(Tree(startMenu + "/Tesmo"), QStringList{"Mein Album.instavolink_Album_3_1.desktop"});
+    EXPECT_FALSE(QFile::exists(setup + "Packages/Album_3.0"));
+
+    // Uninstalling the new version removes what the old one put there too.
+    auto q = Reload("Album_3.1");
+    modInstall::UninstallPackage(*q, nullptr, false, false);
+    EXPECT_FALSE(QFile::exists(app));
+    EXPECT_FALSE(QFile::exists(system + "/libtesmo.so"));
+    EXPECT_EQ(Store(), storeBefore);
+}
+
+TEST_F(PackageInstallTest, RepairReinstallsAndRestoresWhatItCouldNotReinstall)
+{
+    Install(Description("3.0", Files30));
+    WriteFile(app + "/korvo", "damaged");
+    QFile::remove(medium + "/libtesmo.so"); // this one cannot be reinstalled
+    modRegTools::SaveString("Software\\Tesmo\\Korvi\\Main", "InstalledBy", "vorher", HKEY_CURRENT_USER);
+    modRegTools::DeleteKeyTree(modInstall::UninstallRegistryKey(*modSetup::CurPackage), HKEY_LOCAL_MACHINE);
+    const QStringList storeBeforeRepair = Store();
+    auto p = Reload("Album_3.0");
+    p->SourcePath = medium;
+    modSetup::CurPackage = p;
+    dialogs.Answer(forms::vbIgnore);
+    modInstall::InstallPackage(*p, true, false);
+
+    ASSERT_EQ(Messages().size(), 1);
+    EXPECT_TRUE(Messages()[0].startsWith("Eine Quelldatei konnte nicht gefunden werden:"));
+    EXPECT_EQ(ReadFile(app + "/korvo"), Versioned("korvo", 3, 0));
+    EXPECT_EQ(ReadFile(system + "/libtesmo.so"), Versioned("libtesmo.so", 3, 0));
+    EXPECT_EQ(Tree(system), QStringList{"libtesmo.so"});
+    const auto lib = p->File("libtesmo.so");
+    EXPECT_EQ(lib->Installed, 1);
+    EXPECT_TRUE(lib->Copied);
+    EXPECT_EQ(lib->InstalledIn, system);
+    // The count is back, the macros ran again, the uninstall entry was not rewritten.
+    QStringList expected = storeBeforeRepair;
+    expected.replaceInStrings("InstalledBy=vorher", "InstalledBy=Setup");
+    EXPECT_EQ(Store(), expected);
+    EXPECT_EQ(Tree(app), (QStringList{"Meine Alben/", "album.dat", "korvo", "old.dat", "settings.ini"}));
+}
+
+class LinkTest : public SetupFixture {};
+
+TEST_F(LinkTest, SuffixClassesAndLinkFiles)
+{
+    auto p = LoadPackage("<header>\r\n Name=Mein Album\r\n Version=3.0.1\r\n EXEFile=korvo\r\n</header>\r\n");
+    EXPECT_EQ(modInstall::GetLinkSuffix(*p), "MeinAlbum_3_0_1");
+    CPackage odd;
+    odd.Name = "A:b*c?d";
+    odd.Version = "1";
+    EXPECT_EQ(modInstall::GetLinkSuffix(odd), "Abcd_1");
+
+    auto other = std::make_shared<CPackage>(*p);
+    other->Version = "2.0";
+    modInstall::RegisterLinkClass(*p);
+    modInstall::RegisterLinkClass(*other);
+    EXPECT_EQ(modRegTools::GetString("TesmoSetup.Link.Mein Album_3.0.1", "InfoTip", "<none>", registry::HKEY_CLASSES_ROOT),
+              "<none>");
+
+    const QString menu = Home() + "/menu";
+    const QString link = modInstall::CreateLinkFile(*p, menu + "/Tesmo");
+    const QString otherLink = modInstall::CreateLinkFile(*other, menu + "/Tesmo");
+    WriteFile(menu + "/Moved/Mein Album.INSTAVOLINK_MeinAlbum_3_0_1", "");
+    WriteFile(menu + "/Group/Mein Album.instavolink_MeinAlbum_3_0_1.desktop", "");
+    WriteFile(menu + "/Group/notes.txt", "");
+    modInstall::DeleteLinkFiles("MeinAlbum_3_0_1", menu);
+    modInstall::UnregisterLinkClass(*p);
+    EXPECT_EQ(Tree(menu), (QStringList{"Group/", "Group/notes.txt", "Tesmo/",
+                                      "Tesmo/Mein Album.instavolink_MeinAlbum_2_0.desktop"}));
+    EXPECT_TRUE(link.endsWith("/Tesmo/Mein Album.instavolink_MeinAlbum_3_0_1.desktop"));
+    EXPECT_FALSE(otherLink.isEmpty());
+    EXPECT_EQ(modRegTools::GetString(".instavolink_MeinAlbum_2_0", "", "", registry::HKEY_CLASSES_ROOT),
+              "TesmoSetup.Link.Mein Album_2.0");
+    EXPECT_EQ(modRegTools::GetString(".instavolink_MeinAlbum_3_0_1", "", "<none>", registry::HKEY_CLASSES_ROOT), "<none>");
+    EXPECT_TRUE(modRegTools::GetSubKeys("TesmoSetup.Link.Mein Album_3.0.1", registry::HKEY_CLASSES_ROOT).isEmpty());
+}
+
+TEST_F(LinkTest, APackageWithoutProgramGetsNoClassAndNoApplicationPath)
+{
+    auto p = LoadPackage("<header>\r\n Name=Fonts\r\n Version=1\r\n</header>\r\n");
+    modInstall::InstallPackage(*p, false, false);
+    EXPECT_EQ(Store(), (QStringList{
+                           "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Tesmo Setup - Fonts_1: "
+                           "DisplayName=Fonts (Version 1)",
+                           "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Tesmo Setup - Fonts_1: "
+                           "UninstallString=\"" + modSetup::SetupPath + "instavo\" -m \"Fonts_1\"",
+                       }));
+}
+
+TEST_F(LinkTest, AnApplicationPathRewrittenByAnotherInstallationStays)
+{
+    auto p = LoadPackage("<header>\r\n Name=Album\r\n Version=3\r\n EXEFile=korvo\r\n</header>\r\n");
+    modInstall::RegisterAppPath(*p);
+    modRegTools::SaveString(modInstall::AppPathRegistryKey(*p), QString(), "/elsewhere/korvo", HKEY_LOCAL_MACHINE);
+    modInstall::UnregisterAppPath(*p);
+    EXPECT_EQ(modRegTools::GetString(modInstall::AppPathRegistryKey(*p), QString(), "", HKEY_LOCAL_MACHINE),
+              "/elsewhere/korvo");
+}
+
+} // namespace
