@@ -21,4 +21,6 @@ public:
     // a conflict or was not replaced because it was newer): only such a file
     // is deleted at uninstall.
     bool Copied = false;
+    // Installed by this run of the setup (not kept in the status).
+    bool InstalledNow = false;
 };

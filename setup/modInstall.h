@@ -59,6 +59,11 @@ void UnregisterFile(const QString& path, int32_t kind);
 
 void InstallPackage(CPackage& package, bool repair, bool asUpdate);
 void UninstallPackage(CPackage& package, CPackage* newPackage, bool keepRecords, bool registrationPending);
+// Takes back a cancelled installation. A package installed before this run
+// (a repair, or components added later) keeps its working installation: only
+// the files this run added go again, with the folders they left empty. A new
+// installation is removed completely.
+void RollBackInstallation(CPackage& package, bool installedBefore, bool registrationPending);
 void DeletePackageRegKeys(const CPackage& package);
 void RegisterAppPath(const CPackage& package);
 void UnregisterAppPath(const CPackage& package);

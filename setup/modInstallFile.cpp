@@ -303,6 +303,7 @@ void InstallFile(CPackage& package, const QString& sourceName, const QString& so
         // A file kept for this version from the one it replaced stays ours
         // when it is still where that version put it.
         const bool inherited = file->Copied && SameFolder(file->InstalledIn, finalFolder);
+        file->InstalledNow = file->InstalledNow || file->Installed == 0;
         file->Installed = kept ? 2 : 1;
         file->InstalledIn = finalFolder;
         file->Copied = copied || inherited;

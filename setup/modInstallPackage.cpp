@@ -67,6 +67,7 @@ void RepairFile(CPackage& package, CFile& file, CStringLongStringStack* pending)
                                                                                modKorvi::GetFilePart(path), true));
     const bool moved = sys::RenameOneFile(path, side, false);
     InstallPackageFile(package, file, pending);
+    file.InstalledNow = false; // it was there before this run
     if (file.Installed != 0) {
         if (moved)
             sys::DeleteOneFile(side);
@@ -287,6 +288,24 @@ void UninstallPackage(CPackage& package, CPackage* newPackage, bool keepRecords,
 
     // 13. The progress page stays at least half a second.
     WaitSince(start, 0.5);
+}
+
+void RollBackInstallation(CPackage& package, bool installedBefore, bool registrationPending)
+{
+    if (!installedBefore) {
+        UninstallPackage(package, nullptr, false, registrationPending);
+        return;
+    }
+    for (const auto& file : package.Files) {
+        if (file->InstalledNow) {
+            UninstallFile(*file, false);
+            file->InstalledNow = false;
+        }
+    }
+    for (qsizetype i = package.CreatedPaths.size() - 1; i >= 0; --i) {
+        if (sys::RemoveEmptyFolder(package.CreatedPaths[i]) == sys::FolderRemoval::Removed)
+            package.CreatedPaths.removeAt(i);
+    }
 }
 
 void DeletePackageRegKeys(const CPackage& package)

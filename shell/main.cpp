@@ -1,4 +1,5 @@
 #include "platform/forms/Application.h"
+#include "platform/sys/PendingRenames.h"
 #include "shell/modKorviStart.h"
 
 #include <QString>
@@ -7,6 +8,8 @@
 int main(int argc, char** argv)
 {
     forms::Application app(argc, argv);
+    // Files the setup could not replace while they were in use take their places now.
+    sys::RunPendingRenames();
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));

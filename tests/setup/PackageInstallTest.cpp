@@ -306,6 +306,49 @@ TEST_F(PackageInstallTest, RepairReinstallsAndRestoresWhatItCouldNotReinstall)
     EXPECT_EQ(Tree(app), (QStringList{"Meine Alben/", "album.dat", "korvo", "old.dat", "settings.ini"}));
 }
 
+// Components added to a working installation and then cancelled go again;
+// the installation stays as it was.
+TEST_F(PackageInstallTest, CancellingAnAdditionKeepsTheWorkingInstallation)
+{
+    Install(Description("3.0", Files30));
+    const QStringList storeInstalled = Store();
+    const QStringList appInstalled = Tree(app);
+    auto p = Reload("Album_3.0");
+    p->SourcePath = medium;
+    // The description of the same version now ships one more file.
+    auto more = LoadPackage(Description("3.0", Files30 + " [file]\r\n  Name=new.dat\r\n [/file]\r\n"), app);
+    more->PackagePath = p->PackagePath;
+    more->Load2();
+    modInstall::InstallPackage(*more, false, false);
+    EXPECT_TRUE(QFile::exists(app + "/new.dat"));
+    modInstall::RollBackInstallation(*more, true, false);
+    EXPECT_EQ(Tree(app), appInstalled);
+    EXPECT_EQ(Store(), storeInstalled);
+    EXPECT_FALSE(more->Removed);
+    EXPECT_EQ(more->File("korvo")->Installed, 1);
+    EXPECT_EQ(more->File("new.dat")->Installed, 0);
+}
+
+TEST_F(PackageInstallTest, FilesInUseAreReplacedAtTheNextStartInListOrder)
+{
+    shell::SetVerInstallFault([](const QString& target, uint32_t) {
+        return target.endsWith("korvo") || target.endsWith("old.dat") ? shell::VIF_FILEINUSE : 0u;
+    });
+    WriteFile(app + "/korvo", "running");
+    WriteFile(app + "/old.dat", "open");
+    auto p = Install(Description("3.0", Files30));
+    EXPECT_TRUE(modSetup::RestartNeeded);
+    EXPECT_EQ(sys::PendingRenames(), (QList<sys::PendingRename>{{app + "/korvo", ""},
+                                                                {app + "/korvo (1)", app + "/korvo"},
+                                                                {app + "/old.dat", ""},
+                                                                {app + "/old (1).dat", app + "/old.dat"}}));
+    EXPECT_EQ(ReadFile(app + "/korvo"), "running");
+    modTools::RestartWindows();
+    EXPECT_EQ(ReadFile(app + "/korvo"), Versioned("korvo", 3, 0));
+    EXPECT_EQ(ReadFile(app + "/old.dat"), Versioned("old.dat", 3, 0));
+    EXPECT_EQ(Tree(app), (QStringList{"Meine Alben/", "album.dat", "korvo", "old.dat", "settings.ini"}));
+}
+
 class LinkTest : public SetupFixture {};
 
 TEST_F(LinkTest, SuffixClassesAndLinkFiles)

@@ -16,6 +16,7 @@
 #include "setup/modSetup.h"
 
 #include <QDir>
+#include <QProcess>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
