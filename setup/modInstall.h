@@ -20,6 +20,9 @@ namespace modInstall {
 // only with a package) without regard to case, and writes every "\" as "/".
 QString ExpandPathPlaceholders(const QString& path, const CPackage* package);
 
+// The package's program: its installation folder joined with EXEFile.
+QString ProgramPath(const CPackage& package);
+
 // True when an absolute path without ".." parts lies in a folder the setup
 // may change for the package: its installation folder, the family's shared
 // folder (with its system folder) or the family's folder below the programs

@@ -25,11 +25,6 @@ namespace {
 
 const QString CrLf = QStringLiteral("\r\n");
 
-QString Join(const QString& folder, const QString& name)
-{
-    return modKorvi::CombinePath(folder, name);
-}
-
 bool SameFolder(const QString& a, const QString& b)
 {
     return modKorvi::ComparablePath(a).compare(modKorvi::ComparablePath(b), Qt::CaseInsensitive) == 0;
@@ -82,41 +77,49 @@ int32_t RegisterTypeLibrary(const QString& path)
                                                                                                 : CannotRegister;
 }
 
-void RegisterFile(const QString& path, int32_t kind)
-{
-    switch (kind) {
-    case 1:
-        StartProgram(modSetup::SetupPath + modSetup::HelperProgramName, {path, QStringLiteral("/r")});
-        break;
-    case 3:
-        if (sys::IsExecutableFile(path))
-            StartProgram(path, {QStringLiteral("/REGSERVER")});
-        break;
-    case 4:
-        RegisterDesktopFile(path);
-        break;
-    default: // kind 2 is registered with its own question
-        break;
-    }
-}
+namespace {
 
-void UnregisterFile(const QString& path, int32_t kind)
+// What each registration kind means here: 1 the helper program registers a
+// MIME type description or an application entry with the desktop; 2 the
+// setup does that itself and checks it (see RegisterTypeLibrary), and takes
+// it back with the file; 3 the program registers itself when started with
+// "/REGSERVER"; 4 a font goes into the fonts folder.
+void Registration(const QString& path, int32_t kind, bool undo)
 {
     switch (kind) {
     case 1:
-        StartProgram(modSetup::SetupPath + modSetup::HelperProgramName, {path, QStringLiteral("/u")});
+        StartProgram(modSetup::SetupPath + modSetup::HelperProgramName, {path, undo ? QStringLiteral("/u")
+                                                                                    : QStringLiteral("/r")});
         break;
     case 3:
         if (sys::IsExecutableFile(path))
-            StartProgram(path, {QStringLiteral("/UNREGSERVER")});
+            StartProgram(path, {undo ? QStringLiteral("/UNREGSERVER") : QStringLiteral("/REGSERVER")});
         break;
-    case 2: // the MIME type goes with the file
+    case 2: // registered with its own question
+        if (undo)
+            UnregisterDesktopFile(path);
+        break;
     case 4:
-        UnregisterDesktopFile(path);
+        if (undo)
+            UnregisterDesktopFile(path);
+        else
+            RegisterDesktopFile(path);
         break;
     default:
         break;
     }
+}
+
+} // namespace
+
+void RegisterFile(const QString& path, int32_t kind)
+{
+    Registration(path, kind, false);
+}
+
+void UnregisterFile(const QString& path, int32_t kind)
+{
+    Registration(path, kind, true);
 }
 
 void InstallFile(CPackage& package, const QString& sourceName, const QString& sourceFolder,
@@ -126,7 +129,7 @@ void InstallFile(CPackage& package, const QString& sourceName, const QString& so
     // 1. Defaults.
     const QString destinationName = destinationName_.isEmpty() ? sourceName : destinationName_;
     const QString destinationFolder = destinationFolder_.isEmpty() ? package.InstalledIn : destinationFolder_;
-    const QString sourcePath = Join(sourceFolder, sourceName);
+    const QString sourcePath = modKorvi::CombinePath(sourceFolder, sourceName);
 
     // 2. The source must be there.
     while (!modKorvi::FileExists(sourcePath)) {
@@ -173,7 +176,7 @@ void InstallFile(CPackage& package, const QString& sourceName, const QString& so
         // A copy the version this one replaces put there is no stranger's.
         const auto listed = package.File(sourceName);
         const bool ours = listed && listed->Copied && SameFolder(listed->InstalledIn, currentFolder);
-        existedBefore = !currentFolder.isEmpty() && sys::IsFile(Join(currentFolder, destinationName)) && !ours;
+        existedBefore = !currentFolder.isEmpty() && sys::IsFile(modKorvi::CombinePath(currentFolder, destinationName)) && !ours;
         if (existedBefore && dontOverwrite) {
             success = true;
             finalFolder = currentFolder;
@@ -181,7 +184,7 @@ void InstallFile(CPackage& package, const QString& sourceName, const QString& so
         }
 
         // 7. Whether the shipped file is to be copied at all.
-        const QString installedPath = Join(reportedFolder, destinationName);
+        const QString installedPath = modKorvi::CombinePath(reportedFolder, destinationName);
         const int32_t comparison = modVersion::CompareFileVersions(installedPath, sourcePath);
         bool copy = false;
         if (!sharedFile) {
@@ -212,18 +215,18 @@ void InstallFile(CPackage& package, const QString& sourceName, const QString& so
             finalFolder = systemFolder;
         else
             finalFolder = reportedFolder;
-        const QString finalPath = Join(finalFolder, destinationName);
+        const QString finalPath = modKorvi::CombinePath(finalFolder, destinationName);
         // 10. A temporary copy the installer left is removed.
         auto cleanUp = [&] {
             if ((result & VIF_TEMPFILE) && !temporaryName.isEmpty())
-                sys::DeleteOneFile(Join(reportedFolder, temporaryName));
+                sys::DeleteOneFile(modKorvi::CombinePath(reportedFolder, temporaryName));
         };
         bool again = false;
         if (result & VIF_SRCOLD) {
             success = true;
         } else if (result & (VIF_FILEINUSE | VIF_ACCESSVIOLATION | VIF_SHARINGVIOLATION)) {
             if (pendingList) {
-                const QString side = Join(finalFolder, modKorvi::GetUniqueFileName(finalFolder, destinationName, true));
+                const QString side = modKorvi::CombinePath(finalFolder, modKorvi::GetUniqueFileName(finalFolder, destinationName, true));
                 if (sys::CopyOneFile(sourcePath, side)) {
                     sys::MakeWritable(side);
                     pendingList->AddItem(side, 0, finalPath);
@@ -287,7 +290,7 @@ void InstallFile(CPackage& package, const QString& sourceName, const QString& so
         return;
 
     // 11. Stamp, count, register and record.
-    const QString finalPath = Join(finalFolder, destinationName);
+    const QString finalPath = modKorvi::CombinePath(finalFolder, destinationName);
     modTools::SetFileTimeStamp(finalPath, QDateTime::currentDateTime(), 2);
     if (sharedFile)
         modTools::AddSharedFileRef(finalPath, existedBefore);
@@ -327,7 +330,7 @@ bool UninstallFile(CFile& file, bool keepFile)
         modSetup::FilesRemained = true;
         return true;
     }
-    const QString path = Join(file.InstalledIn, file.DestinationName);
+    const QString path = modKorvi::CombinePath(file.InstalledIn, file.DestinationName);
     if (file.SharedFile && !modTools::ReleaseSharedFileRef(path))
         return false;
     file.Installed = 0;
@@ -351,7 +354,7 @@ void RenameAtRestart(const QString& existingPath, const QString& newPath)
 void ReplaceExistingFile(const QString& targetPath, const QString& sourcePath)
 {
     const QString folder = modKorvi::GetFolderPart(targetPath);
-    const QString side = Join(folder, modKorvi::GetUniqueFileName(folder, modKorvi::GetFilePart(targetPath), true));
+    const QString side = modKorvi::CombinePath(folder, modKorvi::GetUniqueFileName(folder, modKorvi::GetFilePart(targetPath), true));
     if (!sys::RenameOneFile(targetPath, side, false))
         return;
     if (sys::CopyOneFile(sourcePath, targetPath))

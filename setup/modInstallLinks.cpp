@@ -26,11 +26,6 @@ QString ClassName(const CPackage& package)
     return QStringLiteral("TesmoSetup.Link.") + package.PackageKey();
 }
 
-QString ProgramPath(const CPackage& package)
-{
-    return modKorvi::CombinePath(package.InstalledIn, package.EXEFile);
-}
-
 QString SetupProgram()
 {
     return modSetup::SetupPath + modSetup::SetupProgramName;

@@ -22,9 +22,12 @@ namespace {
 
 const QString CurrentVersion = QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion");
 
-QString Join(const QString& folder, const QString& name)
+// Runs a macro group and lets events run; false when the setup was cancelled.
+bool RunMacro(const CMacro& macro, CPackage& package)
 {
-    return modKorvi::CombinePath(folder, name);
+    macro.Execute(package);
+    forms::DoEvents();
+    return !modSetup::Cancelled;
 }
 
 // Lets events run until seconds have passed since start.
@@ -34,15 +37,10 @@ void WaitSince(double start, double seconds)
         forms::DoEvents();
 }
 
-QString ProgramPath(const CPackage& package)
-{
-    return Join(package.InstalledIn, package.EXEFile);
-}
-
 // The path of an installed file.
 QString InstalledPath(const CFile& file)
 {
-    return Join(file.InstalledIn, file.DestinationName.isEmpty() ? file.Name : file.DestinationName);
+    return modKorvi::CombinePath(file.InstalledIn, file.DestinationName.isEmpty() ? file.Name : file.DestinationName);
 }
 
 // The store on Linux holds only what the family wrote: keys left empty by a
@@ -63,7 +61,7 @@ void RepairFile(CPackage& package, CFile& file, CStringLongStringStack* pending)
     if (!UninstallFile(file, true))
         return;
     const QString path = InstalledPath(before);
-    const QString side = Join(before.InstalledIn, modKorvi::GetUniqueFileName(before.InstalledIn,
+    const QString side = modKorvi::CombinePath(before.InstalledIn, modKorvi::GetUniqueFileName(before.InstalledIn,
                                                                                modKorvi::GetFilePart(path), true));
     const bool moved = sys::RenameOneFile(path, side, false);
     InstallPackageFile(package, file, pending);
@@ -140,13 +138,8 @@ void InstallPackage(CPackage& package, bool repair, bool asUpdate)
     }
 
     // 4. The macros.
-    (asUpdate ? package.OnUpdate : package.OnFreshInstall).Execute(package);
-    forms::DoEvents();
-    if (modSetup::Cancelled)
-        return;
-    package.OnInstall.Execute(package);
-    forms::DoEvents();
-    if (modSetup::Cancelled)
+    if (!RunMacro(asUpdate ? package.OnUpdate : package.OnFreshInstall, package) ||
+        !RunMacro(package.OnInstall, package))
         return;
 
     // 5. Files in use take their places at the next start: the old one goes
@@ -171,13 +164,8 @@ void UninstallPackage(CPackage& package, CPackage* newPackage, bool keepRecords,
     forms::DoEvents();
 
     // 2. The macros.
-    (newPackage ? package.OnUninstallAtUpdate : package.OnCompleteUninstall).Execute(package);
-    forms::DoEvents();
-    if (modSetup::Cancelled)
-        return;
-    package.OnUninstall.Execute(package);
-    forms::DoEvents();
-    if (modSetup::Cancelled)
+    if (!RunMacro(newPackage ? package.OnUninstallAtUpdate : package.OnCompleteUninstall, package) ||
+        !RunMacro(package.OnUninstall, package))
         return;
 
     // 3., 4. The files; those the new version ships stay for it.
@@ -234,7 +222,7 @@ void UninstallPackage(CPackage& package, CPackage* newPackage, bool keepRecords,
     // 9. The package's own records.
     if (!keepRecords) {
         for (const char* name : {"setup.ini", "status.ini", "eula.txt"})
-            sys::DeleteOneFile(Join(package.PackagePath, QString::fromLatin1(name)));
+            sys::DeleteOneFile(modKorvi::CombinePath(package.PackagePath, QString::fromLatin1(name)));
         sys::RemoveEmptyFolder(package.PackagePath);
         package.Removed = true;
         DeleteKeyAndEmptyParents(PackageRegistryKey(package), HKEY_LOCAL_MACHINE);
@@ -243,8 +231,8 @@ void UninstallPackage(CPackage& package, CPackage* newPackage, bool keepRecords,
     // 10. After the last package the setup removes itself.
     if (!keepRecords && !newPackage && modRegTools::GetSubKeys(PackagesKey, HKEY_LOCAL_MACHINE).isEmpty()) {
         const QString setupFolder = modKorvi::ComparablePath(modSetup::SetupPath);
-        const QString helper = Join(setupFolder, modSetup::HelperProgramName);
-        const QString copy = Join(modSpclFolder::GetWindowsDir(), modSetup::SelfDeleteProgramName);
+        const QString helper = modKorvi::CombinePath(setupFolder, modSetup::HelperProgramName);
+        const QString copy = modKorvi::CombinePath(modSpclFolder::GetWindowsDir(), modSetup::SelfDeleteProgramName);
         modTools::CreatePath(modSpclFolder::GetWindowsDir());
         if (sys::CopyOneFile(helper, copy)) {
             sys::DeleteOneFile(helper);
@@ -311,20 +299,12 @@ void RollBackInstallation(CPackage& package, bool installedBefore, bool registra
 void DeletePackageRegKeys(const CPackage& package)
 {
     for (const QString& entry : package.RegKeys) {
-        static const std::pair<const char*, HKEY> roots[] = {{"HKEY_CURRENT_USER\\", HKEY_CURRENT_USER},
-                                                             {"HKEY_LOCAL_MACHINE\\", HKEY_LOCAL_MACHINE},
-                                                             {"HKEY_CLASSES_ROOT\\", HKEY_CLASSES_ROOT}};
-        for (const auto& [prefix, root] : roots) {
-            const QString p = QString::fromLatin1(prefix);
-            if (!entry.startsWith(p, Qt::CaseInsensitive))
-                continue;
-            // Only a product's own key goes, never a shared one above it.
-            const QString rest = entry.mid(p.size());
-            if (!rest.isEmpty() && IsProductKey(root, rest)) {
-                DeleteKeyAndEmptyParents(rest, root);
-            }
-            break;
-        }
+        HKEY root{};
+        const QString rest = CMacro::SplitRegistryRoot(entry, root);
+        // An entry without its root is skipped; only a product's own key
+        // goes, never a shared one above it.
+        if (rest.size() < entry.size() && !rest.isEmpty() && IsProductKey(root, rest))
+            DeleteKeyAndEmptyParents(rest, root);
     }
 }
 

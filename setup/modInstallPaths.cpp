@@ -39,6 +39,11 @@ QString ExpandPathPlaceholders(const QString& path, const CPackage* package)
     return result.replace(u'\\', u'/');
 }
 
+QString ProgramPath(const CPackage& package)
+{
+    return modKorvi::CombinePath(package.InstalledIn, package.EXEFile);
+}
+
 bool IsSetupFolder(const CPackage& package, const QString& path)
 {
     const QString p = QString(path).replace(u'\\', u'/');

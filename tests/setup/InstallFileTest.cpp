@@ -28,9 +28,9 @@ protected:
     // that content (none when empty).
     void Install(const QByteArray& shipped, const QByteArray& installed, bool withPendingList = true)
     {
-        WriteFile(medium + "/a.dll", shipped);
+        Write(medium + "/a.dll", shipped);
         if (!installed.isEmpty())
-            WriteFile(app + "/a.dll", installed);
+            Write(app + "/a.dll", installed);
         modInstall::InstallPackageFile(*package, *file, withPendingList ? &pending : nullptr);
     }
 
@@ -70,7 +70,7 @@ TEST_F(InstallFileTest, VersionDecision)
         QFile::remove(app + "/a.dll");
         ResetFile();
         Install(c.shipped, c.installed);
-        EXPECT_EQ(ReadFile(app + "/a.dll"), c.expectedContent) << c.what;
+        EXPECT_EQ(Read(app + "/a.dll"), c.expectedContent) << c.what;
         EXPECT_EQ(file->Installed, 1) << c.what;
         EXPECT_EQ(file->InstalledIn, app) << c.what;
         EXPECT_EQ(file->Copied, c.copied) << c.what;
@@ -83,10 +83,10 @@ TEST_F(InstallFileTest, VersionDecision)
 TEST_F(InstallFileTest, FileInUseDuringAPackageInstallationWaitsBesideItsTarget)
 {
     SetVerInstallFault([](const QString&, uint32_t) { return VIF_FILEINUSE; });
-    WriteFile(app + "/a (1).dll", "taken");
+    Write(app + "/a (1).dll", "taken");
     Install("new", "old");
-    EXPECT_EQ(ReadFile(app + "/a.dll"), "old");
-    EXPECT_EQ(ReadFile(app + "/a (2).dll"), "new");
+    EXPECT_EQ(Read(app + "/a.dll"), "old");
+    EXPECT_EQ(Read(app + "/a (2).dll"), "new");
     ASSERT_EQ(pending.Count(), 1);
     EXPECT_EQ(pending.ItemText(1), app + "/a.dll");
     EXPECT_EQ(pending.ItemData(1), app + "/a (2).dll");
@@ -101,7 +101,7 @@ TEST_F(InstallFileTest, FileInUseOnASingleInstallAsks)
     Install("new", "old", false);
     EXPECT_EQ(Messages().size(), 2);
     EXPECT_TRUE(Messages()[0].startsWith("Die Datei a.dll konnte nicht überschrieben werden.\r\n\r\n"));
-    EXPECT_EQ(ReadFile(app + "/a.dll"), "old");
+    EXPECT_EQ(Read(app + "/a.dll"), "old");
     EXPECT_EQ(file->Installed, 0);
     EXPECT_EQ(Tree(app), QStringList{"a.dll"});
 }
@@ -114,7 +114,7 @@ TEST_F(InstallFileTest, CopyFailureAsksAndRetrySucceeds)
     Install("new", "old");
     ASSERT_EQ(Messages().size(), 1);
     EXPECT_TRUE(Messages()[0].startsWith("Beim Installieren von a.dll ist ein Fehler aufgetreten."));
-    EXPECT_EQ(ReadFile(app + "/a.dll"), "new");
+    EXPECT_EQ(Read(app + "/a.dll"), "new");
     EXPECT_EQ(file->Installed, 1);
     EXPECT_EQ(Tree(app), QStringList{"a.dll"});
 }
@@ -127,14 +127,14 @@ TEST_F(InstallFileTest, DifferentLanguageAsksAndKeepsOrReplaces)
     Install(german, english);
     ASSERT_EQ(conflicts.size(), 1);
     EXPECT_EQ(conflicts[0], (QStringList{"a.dll", app + "/a.dll", medium + "/a.dll", QString::number(VIF_DIFFLANG | VIF_TEMPFILE)}));
-    EXPECT_EQ(ReadFile(app + "/a.dll"), english);
+    EXPECT_EQ(Read(app + "/a.dll"), english);
     EXPECT_EQ(file->Installed, 2);
     EXPECT_FALSE(file->Copied);
 
     conflictAnswer = 2; // replace
     Install(german, english);
     EXPECT_EQ(conflicts.size(), 2);
-    EXPECT_EQ(ReadFile(app + "/a.dll"), german);
+    EXPECT_EQ(Read(app + "/a.dll"), german);
     EXPECT_EQ(file->Installed, 1);
     EXPECT_TRUE(file->Copied);
     EXPECT_EQ(Tree(app), QStringList{"a.dll"});
@@ -143,25 +143,25 @@ TEST_F(InstallFileTest, DifferentLanguageAsksAndKeepsOrReplaces)
     ResetFile();
     Install(german, english);
     EXPECT_TRUE(modSetup::Cancelled);
-    EXPECT_EQ(ReadFile(app + "/a.dll"), english);
+    EXPECT_EQ(Read(app + "/a.dll"), english);
     EXPECT_EQ(file->Installed, 0);
 }
 
 TEST_F(InstallFileTest, WriteProtectedAndMismatchingCopiesAreReplacedWithoutAQuestion)
 {
-    WriteFile(app + "/a.dll", "old");
+    Write(app + "/a.dll", "old");
     QFile::setPermissions(app + "/a.dll", QFile::ReadOwner);
     Install("new", QByteArray());
-    EXPECT_EQ(ReadFile(app + "/a.dll"), "new");
+    EXPECT_EQ(Read(app + "/a.dll"), "new");
     EXPECT_TRUE(QFile::permissions(app + "/a.dll") & QFile::WriteOwner);
 
     // A copy in the shared system folder stays there; the package gets its own.
     const QString system = modSpclFolder::GetSystemDir();
-    WriteFile(system + "/b.dll", "system");
-    WriteFile(medium + "/b.dll", "new");
+    Write(system + "/b.dll", "system");
+    Write(medium + "/b.dll", "new");
     modInstall::InstallFile(*package, "b.dll", medium, QString(), QString(), false, 0, false, nullptr);
-    EXPECT_EQ(ReadFile(app + "/b.dll"), "new");
-    EXPECT_EQ(ReadFile(system + "/b.dll"), "system");
+    EXPECT_EQ(Read(app + "/b.dll"), "new");
+    EXPECT_EQ(Read(system + "/b.dll"), "system");
     EXPECT_TRUE(Messages().isEmpty());
 }
 
@@ -179,18 +179,18 @@ TEST_F(InstallFileTest, DontOverwriteKeepsAnExistingCopyAndNeverTakesItForOurs)
 {
     file->DontOverwrite = true;
     Install("new", "user's");
-    EXPECT_EQ(ReadFile(app + "/a.dll"), "user's");
+    EXPECT_EQ(Read(app + "/a.dll"), "user's");
     EXPECT_EQ(file->Installed, 1);
     EXPECT_EQ(file->InstalledIn, app);
     EXPECT_FALSE(file->Copied);
     EXPECT_TRUE(modInstall::UninstallFile(*file, false));
-    EXPECT_EQ(ReadFile(app + "/a.dll"), "user's");
+    EXPECT_EQ(Read(app + "/a.dll"), "user's");
 }
 
 TEST_F(InstallFileTest, NewFoldersAreMadeLevelByLevelAndRecordedOnce)
 {
     file->DestinationPath = "*appdir*\\Lib\\Deep";
-    WriteFile(medium + "/b.dll", "b");
+    Write(medium + "/b.dll", "b");
     Install("a", QByteArray());
     modInstall::InstallFile(*package, "b.dll", medium, QString(), app + "/Lib/Deep", false, 0, false, nullptr);
     EXPECT_EQ(package->CreatedPaths, (QStringList{app, app + "/Lib", app + "/Lib/Deep"}));
@@ -251,14 +251,14 @@ TEST_F(InstallFileTest, FailedMimeRegistrationAsksAndLeavesNoStatus)
 TEST_F(InstallFileTest, PendingRenamesRunInOrderAtTheNextStart)
 {
     const QString a = app + "/a.dll", side = app + "/a (1).dll";
-    WriteFile(a, "old");
-    WriteFile(side, "new");
+    Write(a, "old");
+    Write(side, "new");
     modInstall::RenameAtRestart(a, QString());
     modInstall::RenameAtRestart(side, a);
     EXPECT_TRUE(modSetup::RestartNeeded);
     EXPECT_EQ(sys::PendingRenames(), (QList<sys::PendingRename>{{a, QString()}, {side, a}}));
     EXPECT_TRUE(modTools::RestartWindows());
-    EXPECT_EQ(ReadFile(a), "new");
+    EXPECT_EQ(Read(a), "new");
     EXPECT_EQ(Tree(app), QStringList{"a.dll"});
     EXPECT_TRUE(sys::PendingRenames().isEmpty());
 }
@@ -266,12 +266,12 @@ TEST_F(InstallFileTest, PendingRenamesRunInOrderAtTheNextStart)
 TEST_F(InstallFileTest, ReplaceExistingFileKeepsTheOldOneWhenTheCopyFails)
 {
     const QString target = Home() + "/pkg/setup.ini";
-    WriteFile(target, "old");
-    WriteFile(medium + "/setup.ini", "new");
+    Write(target, "old");
+    Write(medium + "/setup.ini", "new");
     modInstall::ReplaceExistingFile(target, medium + "/setup.ini");
-    EXPECT_EQ(ReadFile(target), "new");
+    EXPECT_EQ(Read(target), "new");
     modInstall::ReplaceExistingFile(target, medium + "/missing.ini");
-    EXPECT_EQ(ReadFile(target), "new");
+    EXPECT_EQ(Read(target), "new");
     EXPECT_EQ(Tree(Home() + "/pkg"), QStringList{"setup.ini"});
 }
 

@@ -49,10 +49,10 @@ protected:
 
 TEST_F(MacroTest, FileCommandsWorkInTheInstallationFolder)
 {
-    WriteFile(app + "/old.txt", "old");
-    WriteFile(app + "/move.txt", "move");
-    WriteFile(app + "/name.txt", "name");
-    WriteFile(medium + "/extra.txt", "extra");
+    Write(app + "/old.txt", "old");
+    Write(app + "/move.txt", "move");
+    Write(app + "/name.txt", "name");
+    Write(medium + "/extra.txt", "extra");
     Run(Cmd("MakeDir", {"Path=*programs*\\Tesmo\\Extra"}) + Cmd("makedir", {"Path=*APPDIR*\\Sub"}) +
         Cmd(" copyfile ", {"FromPath=" + medium + "/extra.txt", "ToPath=*appdir*\\Sub\\copy.txt"}) +
         Cmd("movefile", {"FromPath=*appdir*\\move.txt", "ToPath=*appdir*\\moved.txt"}) +
@@ -62,15 +62,15 @@ TEST_F(MacroTest, FileCommandsWorkInTheInstallationFolder)
         Cmd("installfile", {"SrcName=extra.txt", "DestName=installed.txt"}));
     EXPECT_TRUE(QFileInfo(modSetup::ProgramFilesPath + "/Tesmo/Extra").isDir());
     EXPECT_EQ(Tree(app), (QStringList{"Sub/", "Sub/copy.txt", "installed.txt", "moved.txt", "renamed.txt"}));
-    EXPECT_EQ(ReadFile(app + "/Sub/copy.txt"), "extra");
-    EXPECT_EQ(ReadFile(app + "/moved.txt"), "move");
-    EXPECT_EQ(ReadFile(app + "/installed.txt"), "extra");
+    EXPECT_EQ(Read(app + "/Sub/copy.txt"), "extra");
+    EXPECT_EQ(Read(app + "/moved.txt"), "move");
+    EXPECT_EQ(Read(app + "/installed.txt"), "extra");
     EXPECT_TRUE(Messages().isEmpty());
 }
 
 TEST_F(MacroTest, SilentCommandsSayNothing)
 {
-    WriteFile(app + "/keep.txt", "keep");
+    Write(app + "/keep.txt", "keep");
     Run(Cmd("silentcopyfile", {"FromPath=*appdir*\\missing.txt", "ToPath=*appdir*\\x.txt"}) +
         Cmd("silentdeletefile", {"Path=*appdir*\\missing.txt"}) +
         Cmd("silentrenamefile", {"FromPath=*appdir*\\missing.txt", "ToPath=*appdir*\\y.txt"}) +
@@ -169,9 +169,9 @@ TEST_F(MacroTest, UnknownCommandsKeyLinesAndNamedGroupsAreSkipped)
 TEST_F(MacroTest, Refusals)
 {
     const QString outside = Home() + "/user.txt";
-    WriteFile(outside, "user");
-    WriteFile(app + "/a1.txt", "a");
-    WriteFile(app + "/a2.txt", "a");
+    Write(outside, "user");
+    Write(app + "/a1.txt", "a");
+    Write(app + "/a2.txt", "a");
     modRegTools::SaveString("Software\\Other", "v", "keep", HKEY_CURRENT_USER);
     modRegTools::SaveString("Software\\Tesmo\\Setup\\Packages\\X_1", "Product", "X", HKEY_LOCAL_MACHINE);
     modRegTools::SaveString(".kvb", "", "keep", HKEY_CLASSES_ROOT);
@@ -188,7 +188,7 @@ TEST_F(MacroTest, Refusals)
         Cmd("regsetstring", {"Key=Software\\Other", "Value=v", "Data=changed"}) +
         Cmd("regdelete", {"Key=Software\\Tesmo"}) + Cmd("regdelete", {"Key=Software\\Tesmo\\Setup\\Packages\\X_1"}) +
         Cmd("regsetstring", {"Key=HKEY_CLASSES_ROOT\\.kvb", "Value=", "Data=changed"}));
-    EXPECT_EQ(ReadFile(outside), "user");
+    EXPECT_EQ(Read(outside), "user");
     EXPECT_EQ(Tree(app), (QStringList{"a1.txt", "a2.txt"}));
     EXPECT_FALSE(QFileInfo::exists(Home() + "/planted.txt"));
     EXPECT_FALSE(QFileInfo::exists(Home() + "/made"));

@@ -58,8 +58,8 @@ protected:
         startMenu = shell::SpecialFolderPath(shell::CSIDL_PROGRAMS, true);
         desktop = shell::SpecialFolderPath(shell::CSIDL_DESKTOPDIRECTORY, true);
         autostart = shell::SpecialFolderPath(shell::CSIDL_STARTUP, true);
-        WriteFile(desktop + "/Urlaub.txt", "mine");
-        WriteFile(startMenu + "/editor.desktop", "[Desktop Entry]\n");
+        Write(desktop + "/Urlaub.txt", "mine");
+        Write(startMenu + "/editor.desktop", "[Desktop Entry]\n");
         modRegTools::SaveString("Software\\Other", "Keep", "yes", HKEY_CURRENT_USER);
         modRegTools::SaveString("Software\\Microsoft\\Windows\\CurrentVersion", "ProgramFilesDir", programs,
                                 HKEY_LOCAL_MACHINE);
@@ -73,9 +73,9 @@ protected:
         system = modSpclFolder::GetSystemDir();
         // The starter puts the setup program and its helper into the setup folder.
         QFile::copy(testsupport::BuildDir() + "/bin/bindax", setup + "bindax");
-        WriteFile(setup + "instavo", "setup program");
+        Write(setup + "instavo", "setup program");
         for (const char* name : {"korvo", "album.dat", "old.dat", "new.dat", "libtesmo.so", "settings.ini"})
-            WriteFile(medium + u'/' + QString::fromLatin1(name), Versioned(name, 3, 0));
+            Write(medium + u'/' + QString::fromLatin1(name), Versioned(name, 3, 0));
     }
 
     // What the start procedure and the links page do around the installation.
@@ -155,13 +155,13 @@ protected:
 
 TEST_F(PackageInstallTest, FullInstall)
 {
-    WriteFile(app + "/settings.ini", "the user's own settings");
+    Write(app + "/settings.ini", "the user's own settings");
     const auto p = Install(Description("3.0", Files30));
 
     EXPECT_EQ(Store(), StoreWith(Ours("3.0")));
     EXPECT_EQ(Tree(app), (QStringList{"Meine Alben/", "album.dat", "korvo", "old.dat", "settings.ini"}));
-    EXPECT_EQ(ReadFile(app + "/settings.ini"), "the user's own settings");
-    EXPECT_EQ(ReadFile(system + "/libtesmo.so"), Versioned("libtesmo.so", 3, 0));
+    EXPECT_EQ(Read(app + "/settings.ini"), "the user's own settings");
+    EXPECT_EQ(Read(system + "/libtesmo.so"), Versioned("libtesmo.so", 3, 0));
     EXPECT_FALSE(modSetup::RegistrationPending);
     EXPECT_FALSE(modSetup::RestartNeeded);
 
@@ -179,18 +179,18 @@ TEST_F(PackageInstallTest, FullInstall)
 
     // The links are desktop entries that start the program through the setup.
     const QString link = startMenu + "/Tesmo/Mein Album.instavolink_Album_3_0.desktop";
-    EXPECT_EQ(ReadFile(link), Replace("[Desktop Entry]\nType=Application\nName=Mein Album\nComment=Fotoalben gestalten\n"
+    EXPECT_EQ(Read(link), Replace("[Desktop Entry]\nType=Application\nName=Mein Album\nComment=Fotoalben gestalten\n"
                                       "Exec=\"<setup>instavo\" \"-o\" \"<app>/korvo\"\nActions=Setup;\n\n"
                                       "[Desktop Action Setup]\nName=Setup\nExec=\"<setup>instavo\" \"-m\" \"Album_3.0\"\n")
                           .toUtf8());
     EXPECT_TRUE(QFile::exists(desktop + "/Mein Album.instavolink_Album_3_0.desktop"));
-    EXPECT_EQ(ReadFile(autostart + "/tesmo-Album.desktop"),
+    EXPECT_EQ(Read(autostart + "/tesmo-Album.desktop"),
               Replace("[Desktop Entry]\nType=Application\nName=Mein Album\nExec=\"<app>/korvo\"\n").toUtf8());
 }
 
 TEST_F(PackageInstallTest, CompleteUninstallLeavesNothingOfOursAndEverythingElse)
 {
-    WriteFile(app + "/settings.ini", "the user's own settings");
+    Write(app + "/settings.ini", "the user's own settings");
     Install(Description("3.0", Files30));
     modSetup::ResetState();
     modSetup::SetupPath = setup;
@@ -240,7 +240,7 @@ TEST_F(PackageInstallTest, UpdateRemovesOldFilesAndReleasesSharedCountsOnce)
     modSetup::SetupPath = setup;
     modSetup::ProgramFilesPath = programs;
     auto old = Reload("Album_3.0");
-    WriteFile(medium + "/korvo", Versioned("korvo 3.1", 3, 1));
+    Write(medium + "/korvo", Versioned("korvo 3.1", 3, 1));
     auto p = LoadPackage(Description("3.1", Files31), app);
     // The start procedure's part of a new version, then the update.
     p->PackagePath = setup + "Packages/Album_3.1";
@@ -260,7 +260,7 @@ TEST_F(PackageInstallTest, UpdateRemovesOldFilesAndReleasesSharedCountsOnce)
 
     EXPECT_TRUE(Messages().isEmpty());
     EXPECT_EQ(Tree(app), (QStringList{"album.dat", "korvo", "new.dat", "settings.ini"}));
-    EXPECT_EQ(ReadFile(app + "/korvo"), Versioned("korvo 3.1", 3, 1));
+    EXPECT_EQ(Read(app + "/korvo"), Versioned("korvo 3.1", 3, 1));
     QStringList expected = Ours("3.1");
     expected.append("HKCU\\Software\\Tesmo\\Korvi\\Main: OldGone=1");
     expected.append("HKCU\\Software\\Tesmo\\Korvi\\Main: Updated=1");
@@ -279,7 +279,7 @@ TEST_F(PackageInstallTest, UpdateRemovesOldFilesAndReleasesSharedCountsOnce)
 TEST_F(PackageInstallTest, RepairReinstallsAndRestoresWhatItCouldNotReinstall)
 {
     Install(Description("3.0", Files30));
-    WriteFile(app + "/korvo", "damaged");
+    Write(app + "/korvo", "damaged");
     QFile::remove(medium + "/libtesmo.so"); // this one cannot be reinstalled
     modRegTools::SaveString("Software\\Tesmo\\Korvi\\Main", "InstalledBy", "vorher", HKEY_CURRENT_USER);
     modRegTools::DeleteKeyTree(modInstall::UninstallRegistryKey(*modSetup::CurPackage), HKEY_LOCAL_MACHINE);
@@ -292,8 +292,8 @@ TEST_F(PackageInstallTest, RepairReinstallsAndRestoresWhatItCouldNotReinstall)
 
     ASSERT_EQ(Messages().size(), 1);
     EXPECT_TRUE(Messages()[0].startsWith("Eine Quelldatei konnte nicht gefunden werden:"));
-    EXPECT_EQ(ReadFile(app + "/korvo"), Versioned("korvo", 3, 0));
-    EXPECT_EQ(ReadFile(system + "/libtesmo.so"), Versioned("libtesmo.so", 3, 0));
+    EXPECT_EQ(Read(app + "/korvo"), Versioned("korvo", 3, 0));
+    EXPECT_EQ(Read(system + "/libtesmo.so"), Versioned("libtesmo.so", 3, 0));
     EXPECT_EQ(Tree(system), QStringList{"libtesmo.so"});
     const auto lib = p->File("libtesmo.so");
     EXPECT_EQ(lib->Installed, 1);
@@ -334,18 +334,18 @@ TEST_F(PackageInstallTest, FilesInUseAreReplacedAtTheNextStartInListOrder)
     shell::SetVerInstallFault([](const QString& target, uint32_t) {
         return target.endsWith("korvo") || target.endsWith("old.dat") ? shell::VIF_FILEINUSE : 0u;
     });
-    WriteFile(app + "/korvo", "running");
-    WriteFile(app + "/old.dat", "open");
+    Write(app + "/korvo", "running");
+    Write(app + "/old.dat", "open");
     auto p = Install(Description("3.0", Files30));
     EXPECT_TRUE(modSetup::RestartNeeded);
     EXPECT_EQ(sys::PendingRenames(), (QList<sys::PendingRename>{{app + "/korvo", ""},
                                                                 {app + "/korvo (1)", app + "/korvo"},
                                                                 {app + "/old.dat", ""},
                                                                 {app + "/old (1).dat", app + "/old.dat"}}));
-    EXPECT_EQ(ReadFile(app + "/korvo"), "running");
+    EXPECT_EQ(Read(app + "/korvo"), "running");
     modTools::RestartWindows();
-    EXPECT_EQ(ReadFile(app + "/korvo"), Versioned("korvo", 3, 0));
-    EXPECT_EQ(ReadFile(app + "/old.dat"), Versioned("old.dat", 3, 0));
+    EXPECT_EQ(Read(app + "/korvo"), Versioned("korvo", 3, 0));
+    EXPECT_EQ(Read(app + "/old.dat"), Versioned("old.dat", 3, 0));
     EXPECT_EQ(Tree(app), (QStringList{"Meine Alben/", "album.dat", "korvo", "old.dat", "settings.ini"}));
 }
 
@@ -370,9 +370,9 @@ TEST_F(LinkTest, SuffixClassesAndLinkFiles)
     const QString menu = Home() + "/menu";
     const QString link = modInstall::CreateLinkFile(*p, menu + "/Tesmo");
     const QString otherLink = modInstall::CreateLinkFile(*other, menu + "/Tesmo");
-    WriteFile(menu + "/Moved/Mein Album.INSTAVOLINK_MeinAlbum_3_0_1", "");
-    WriteFile(menu + "/Group/Mein Album.instavolink_MeinAlbum_3_0_1.desktop", "");
-    WriteFile(menu + "/Group/notes.txt", "");
+    Write(menu + "/Moved/Mein Album.INSTAVOLINK_MeinAlbum_3_0_1", "");
+    Write(menu + "/Group/Mein Album.instavolink_MeinAlbum_3_0_1.desktop", "");
+    Write(menu + "/Group/notes.txt", "");
     modInstall::DeleteLinkFiles("MeinAlbum_3_0_1", menu);
     modInstall::UnregisterLinkClass(*p);
     EXPECT_EQ(Tree(menu), (QStringList{"Group/", "Group/notes.txt", "Tesmo/",

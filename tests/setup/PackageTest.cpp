@@ -87,7 +87,7 @@ TEST_F(PackageTest, AnUnusableDescriptionLeavesNoFiles)
         {"destination climbs up", head + "<files>\r\n [file]\r\n  Name=a.dll\r\n  DestinationPath=*appdir*\\..\\..\r\n [/file]\r\n</files>\r\n"},
     };
     for (const Case& c : cases) {
-        WriteFile(medium + QStringLiteral("/setup.ini"), c.ini.toUtf8());
+        Write(medium + QStringLiteral("/setup.ini"), c.ini.toUtf8());
         CPackage p;
         EXPECT_FALSE(p.Load(medium + QStringLiteral("/setup.ini"))) << c.what;
         EXPECT_TRUE(p.Files.empty()) << c.what;
@@ -156,7 +156,7 @@ TEST_F(StatusTest, WritingAndReadingBackKeepsEverything)
 TEST_F(StatusTest, DefaultsUnknownFilesAndTheOlderForm)
 {
     auto p = TwoFiles();
-    WriteFile(StatusFile(*p), "<Header>\r\n</Header>\r\n<CreatedPaths>\r\n /old/form\r\n /with=sign\r\n"
+    Write(StatusFile(*p), "<Header>\r\n</Header>\r\n<CreatedPaths>\r\n /old/form\r\n /with=sign\r\n"
                               "</CreatedPaths>\r\n<Files>\r\n [File]\r\n  Name=unknown.dll\r\n  Installed=1\r\n [/File]\r\n"
                               " [File]\r\n  Name=A.DLL\r\n  Installed=1\r\n [/File]\r\n</Files>\r\n");
     p->Load2();
@@ -178,7 +178,7 @@ TEST_F(StatusTest, AMissingOrEmptyStatusMeansNotInstalled)
     EXPECT_TRUE(p->InstalledIn.isEmpty());
     EXPECT_TRUE(Messages().isEmpty());
     p->InstalledIn = QStringLiteral("/somewhere");
-    WriteFile(StatusFile(*p), "");
+    Write(StatusFile(*p), "");
     p->Load2();
     EXPECT_TRUE(p->InstalledIn.isEmpty());
 }

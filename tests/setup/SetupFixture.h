@@ -4,7 +4,7 @@
 // test's own home, message boxes are answered from a script and the clock is
 // virtual, so waiting takes no time.
 
-#include "core/QStringPrint.h"
+#include "platform/shell/ShellTestUtil.h"
 #include "support/TestHome.h"
 #include "core/modRegTools.h"
 #include "platform/forms/Dialogs.h"
@@ -38,19 +38,8 @@ inline QString Home()
     return testsupport::HomeDir();
 }
 
-inline void WriteFile(const QString& path, const QByteArray& data)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
-    file.write(data);
-}
-
-inline QByteArray ReadFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
+using shelltest::Read;
+using shelltest::Write;
 
 // File content carrying a version block.
 inline QByteArray Versioned(const QByteArray& content, uint16_t a, uint16_t b, uint16_t c = 0, uint16_t d = 0,
@@ -162,7 +151,7 @@ protected:
     // A package read from a description written into the medium.
     std::shared_ptr<CPackage> LoadPackage(const QString& ini, const QString& installIn = QString())
     {
-        WriteFile(medium + QStringLiteral("/setup.ini"), ini.toUtf8());
+        Write(medium + QStringLiteral("/setup.ini"), ini.toUtf8());
         auto package = std::make_shared<CPackage>();
         package->Load(medium + QStringLiteral("/setup.ini"));
         package->SourcePath = medium;

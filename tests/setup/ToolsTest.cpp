@@ -73,7 +73,7 @@ TEST_F(ToolsTest, CreatePathMakesTheMissingLevelsOnly)
     EXPECT_EQ(modTools::CreatePath(Home() + "\\A\\B\\C"), (QStringList{Home() + "/A/B", Home() + "/A/B/C"}));
     EXPECT_TRUE(QFileInfo(Home() + "/A/B/C").isDir());
     EXPECT_TRUE(modTools::CreatePath(Home() + "/A/B/C").isEmpty());
-    WriteFile(Home() + "/file", "x");
+    Write(Home() + "/file", "x");
     EXPECT_TRUE(modTools::CreatePath(Home() + "/file/below").isEmpty());
 }
 
@@ -85,7 +85,7 @@ TEST_F(ToolsTest, NamesShortPathsAndFileTimes)
     EXPECT_EQ(modTools::GetShortPath(Home()), Home());
 
     const QString file = Home() + "/stamp.txt";
-    WriteFile(file, "x");
+    Write(file, "x");
     const QDateTime written(QDate(2004, 5, 6), QTime(7, 8, 9));
     modTools::SetFileTimeStamp(file, written, 1);
     EXPECT_EQ(sys::FileLastWrite(file), written);
@@ -119,11 +119,11 @@ TEST_F(ToolsTest, TheHelperRegistersDescriptionsAndRefusesOtherCommands)
 {
     const QString helper = testsupport::BuildDir() + "/bin/bindax";
     const QString xml = medium + "/tesmo-album.xml";
-    WriteFile(xml, "<?xml version=\"1.0\"?>\n<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">"
+    Write(xml, "<?xml version=\"1.0\"?>\n<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">"
                    "<mime-type type=\"application/x-tesmo-album\"><glob pattern=\"*.kvb\"/></mime-type></mime-info>\n");
     const QString registered = qEnvironmentVariable("XDG_DATA_HOME") + "/mime/packages/tesmo-album.xml";
     EXPECT_EQ(QProcess::execute(helper, {xml, "/r"}), 0);
-    EXPECT_EQ(ReadFile(registered), ReadFile(xml));
+    EXPECT_EQ(Read(registered), Read(xml));
     EXPECT_EQ(QProcess::execute(helper, {xml, "/u"}), 0);
     EXPECT_FALSE(QFile::exists(registered));
     EXPECT_EQ(QProcess::execute(helper, {medium + "/plain.txt", "/r"}), 1);
@@ -131,16 +131,16 @@ TEST_F(ToolsTest, TheHelperRegistersDescriptionsAndRefusesOtherCommands)
     EXPECT_EQ(QProcess::execute(helper, {}), 2);
 
     // The removal takes only the setup program of the named folder.
-    WriteFile(Home() + "/Setup/instavo", "setup");
-    WriteFile(Home() + "/Setup/bindax", "helper");
-    WriteFile(Home() + "/Setup/user.txt", "mine");
-    WriteFile(Home() + "/Other/instavo", "other");
+    Write(Home() + "/Setup/instavo", "setup");
+    Write(Home() + "/Setup/bindax", "helper");
+    Write(Home() + "/Setup/user.txt", "mine");
+    Write(Home() + "/Other/instavo", "other");
     EXPECT_EQ(QProcess::execute(helper, {Home() + "/Other/instavo", "/d", Home() + "/Setup"}), 1);
     EXPECT_EQ(QProcess::execute(helper, {Home() + "/Setup/user.txt", "/d", Home() + "/Setup"}), 1);
     EXPECT_EQ(Tree(Home() + "/Setup"), (QStringList{"bindax", "instavo", "user.txt"}));
     EXPECT_EQ(QProcess::execute(helper, {Home() + "/Setup/instavo", "/d", Home() + "/Setup"}), 0);
     EXPECT_EQ(Tree(Home() + "/Setup"), QStringList{"user.txt"});
-    EXPECT_EQ(ReadFile(Home() + "/Other/instavo"), "other");
+    EXPECT_EQ(Read(Home() + "/Other/instavo"), "other");
 }
 
 } // namespace

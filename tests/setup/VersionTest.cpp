@@ -12,7 +12,7 @@ protected:
     QString File(const QString& name, const QByteArray& data)
     {
         const QString path = Home() + u'/' + name;
-        WriteFile(path, data);
+        Write(path, data);
         return path;
     }
 };
