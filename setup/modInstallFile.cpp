@@ -176,8 +176,10 @@ void InstallFile(CPackage& package, const QString& sourceName, const QString& so
         // A copy the version this one replaces put there is no stranger's.
         const auto listed = package.File(sourceName);
         const bool ours = listed && listed->Copied && SameFolder(listed->InstalledIn, currentFolder);
-        existedBefore = !currentFolder.isEmpty() && sys::IsFile(modKorvi::CombinePath(currentFolder, destinationName)) && !ours;
-        if (existedBefore && dontOverwrite) {
+        const bool exists =
+            !currentFolder.isEmpty() && sys::IsFile(modKorvi::CombinePath(currentFolder, destinationName));
+        existedBefore = exists && !ours;
+        if (exists && dontOverwrite) {
             success = true;
             finalFolder = currentFolder;
             break;

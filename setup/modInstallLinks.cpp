@@ -153,6 +153,7 @@ QString CreateLinkFile(const CPackage& package, const QString& folder)
               QStringLiteral("Exec=") + ExecLine({SetupProgram(), QStringLiteral("-m"), package.PackageKey()})};
     if (!sys::WriteTextLines(path, lines, QStringLiteral("\n")))
         return QString();
+    sys::MakeExecutable(path);
     return path;
 }
 

@@ -66,16 +66,21 @@ DesktopFileKind KindOfDesktopFile(const QString& path)
 
 QString DesktopRegistrationFolder(DesktopFileKind kind)
 {
+    // Beside the applications folder of everyone on the machine (the user's
+    // own for a user, the system's for root).
+    const QString applications = SpecialFolderPath(CSIDL_COMMON_PROGRAMS, true);
+    if (applications.isEmpty())
+        return QString();
     QString folder;
     switch (kind) {
     case DesktopFileKind::MimePackage:
-        folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-                 QStringLiteral("/mime/packages");
+        folder = QFileInfo(applications).path() + QStringLiteral("/mime/packages");
         break;
     case DesktopFileKind::ApplicationEntry:
-        return SpecialFolderPath(CSIDL_COMMON_PROGRAMS, true);
+        return applications;
     case DesktopFileKind::Font:
-        return SpecialFolderPath(CSIDL_FONTS, true);
+        folder = QFileInfo(applications).path() + QStringLiteral("/fonts");
+        break;
     case DesktopFileKind::None:
         return QString();
     }

@@ -14,8 +14,9 @@ enum class DesktopFileKind { None, MimePackage, ApplicationEntry, Font };
 DesktopFileKind KindOfDesktopFile(const QString& path);
 
 // The folder a file of that kind is registered in (created when missing):
-// $XDG_DATA_HOME/mime/packages, the start menu's applications folder, the
-// fonts folder. Empty for None.
+// the applications folder of everyone on the machine, or "mime/packages" or
+// "fonts" beside it ($XDG_DATA_HOME/... for a user, /usr/local/share/... for
+// root). Empty for None.
 QString DesktopRegistrationFolder(DesktopFileKind kind);
 
 // Copies the file into its registration folder under its own name and

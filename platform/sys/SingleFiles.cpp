@@ -124,6 +124,13 @@ bool MakeWritable(const QString& path)
     return (st.st_mode & S_IWUSR) || ::chmod(p.constData(), (st.st_mode & 07777) | S_IWUSR) == 0;
 }
 
+bool MakeExecutable(const QString& path)
+{
+    struct stat st {};
+    const QByteArray p = Encode(path);
+    return ::stat(p.constData(), &st) == 0 && ::chmod(p.constData(), (st.st_mode & 07777) | S_IXUSR) == 0;
+}
+
 bool IsExecutableFile(const QString& path)
 {
     struct stat st {};

@@ -42,6 +42,8 @@ FolderRemoval RemoveEmptyFolder(const QString& path);
 bool IsWriteProtected(const QString& path);
 // Gives the owner the right to write the file (the "normal" attributes).
 bool MakeWritable(const QString& path);
+// Lets the owner run the file (desktop entries on a desktop need this).
+bool MakeExecutable(const QString& path);
 // True when the file may be run as a program.
 bool IsExecutableFile(const QString& path);
 

@@ -2,6 +2,7 @@
 // flags (with faults injected), shared counts and registration.
 #include "SetupFixture.h"
 
+#include "platform/shell/DesktopFiles.h"
 #include "core/modSpclFolder.h"
 #include "platform/sys/PendingRenames.h"
 #include "setup/modInstall.h"
@@ -242,7 +243,7 @@ TEST_F(InstallFileTest, FailedMimeRegistrationAsksAndLeavesNoStatus)
     Install("<?xml version=\"1.0\"?><mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\"/>",
             QByteArray());
     EXPECT_EQ(file->Installed, 1);
-    const QString registered = qEnvironmentVariable("XDG_DATA_HOME") + "/mime/packages/album.xml";
+    const QString registered = shell::DesktopRegistrationFolder(shell::DesktopFileKind::MimePackage) + "/album.xml";
     EXPECT_TRUE(QFile::exists(registered));
     EXPECT_TRUE(modInstall::UninstallFile(*file, false));
     EXPECT_FALSE(QFile::exists(registered));

@@ -241,6 +241,7 @@ TEST_F(PackageInstallTest, UpdateRemovesOldFilesAndReleasesSharedCountsOnce)
     modSetup::ProgramFilesPath = programs;
     auto old = Reload("Album_3.0");
     Write(medium + "/korvo", Versioned("korvo 3.1", 3, 1));
+    Write(app + "/settings.ini", "changed by the user"); // kept: it is never overwritten
     auto p = LoadPackage(Description("3.1", Files31), app);
     // The start procedure's part of a new version, then the update.
     p->PackagePath = setup + "Packages/Album_3.1";
@@ -261,6 +262,7 @@ TEST_F(PackageInstallTest, UpdateRemovesOldFilesAndReleasesSharedCountsOnce)
     EXPECT_TRUE(Messages().isEmpty());
     EXPECT_EQ(Tree(app), (QStringList{"album.dat", "korvo", "new.dat", "settings.ini"}));
     EXPECT_EQ(Read(app + "/korvo"), Versioned("korvo 3.1", 3, 1));
+    EXPECT_EQ(Read(app + "/settings.ini"), "changed by the user");
     QStringList expected = Ours("3.1");
     expected.append("HKCU\\Software\\Tesmo\\Korvi\\Main: OldGone=1");
     expected.append("HKCU\\Software\\Tesmo\\Korvi\\Main: Updated=1");

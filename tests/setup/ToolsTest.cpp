@@ -2,6 +2,7 @@
 // key trees.
 #include "SetupFixture.h"
 
+#include "platform/shell/DesktopFiles.h"
 #include "core/modSpclFolder.h"
 #include "platform/sys/SingleFiles.h"
 #include "setup/modInstall.h"
@@ -121,7 +122,7 @@ TEST_F(ToolsTest, TheHelperRegistersDescriptionsAndRefusesOtherCommands)
     const QString xml = medium + "/tesmo-album.xml";
     Write(xml, "<?xml version=\"1.0\"?>\n<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">"
                    "<mime-type type=\"application/x-tesmo-album\"><glob pattern=\"*.kvb\"/></mime-type></mime-info>\n");
-    const QString registered = qEnvironmentVariable("XDG_DATA_HOME") + "/mime/packages/tesmo-album.xml";
+    const QString registered = shell::DesktopRegistrationFolder(shell::DesktopFileKind::MimePackage) + "/tesmo-album.xml";
     EXPECT_EQ(QProcess::execute(helper, {xml, "/r"}), 0);
     EXPECT_EQ(Read(registered), Read(xml));
     EXPECT_EQ(QProcess::execute(helper, {xml, "/u"}), 0);
