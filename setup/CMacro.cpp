@@ -1,6 +1,5 @@
 #include "setup/CMacro.h"
 
-#include "core/modKorviPaths.h"
 #include "core/modRegTools.h"
 #include "platform/sys/PathInfo.h"
 #include "platform/sys/SingleFiles.h"
@@ -118,7 +117,7 @@ void CMacro::RunCommand(CPackage& Package, const CStructuredFileGroup& Command) 
             const bool move = name.endsWith(QLatin1String("movefile"));
             message = from + CrLf + QStringLiteral("Die Datei konnte nicht kopiert werden.");
             // The source may also lie on the medium; a moved one must be ours.
-            const bool readable = allowed(from) || modKorvi::IsInsideFolder(from, Package.SourcePath);
+            const bool readable = allowed(from) || modInstall::IsOnMedium(Package, from);
             if (!allowed(to) || !readable || (move && (HasWildcard(from) || !allowed(from))))
                 outcome = Outcome::Refused;
             else if (!sys::CopyOneFile(from, to) || (move && !IsBlank(from) && !sys::DeleteOneFile(from)))

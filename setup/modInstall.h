@@ -28,6 +28,8 @@ QString ProgramPath(const CPackage& package);
 // folder (with its system folder) or the family's folder below the programs
 // folder.
 bool IsSetupFolder(const CPackage& package, const QString& path);
+// True when a path without ".." parts lies on the package's medium.
+bool IsOnMedium(const CPackage& package, const QString& path);
 // True when a key belongs to a product of the family: below
 // Software\Tesmo\<product> of HKEY_CURRENT_USER or HKEY_LOCAL_MACHINE, never
 // the setup's own records (Software\Tesmo\Setup).

@@ -61,6 +61,12 @@ bool IsSetupFolder(const CPackage& package, const QString& path)
     return false;
 }
 
+bool IsOnMedium(const CPackage& package, const QString& path)
+{
+    return !package.SourcePath.isEmpty() && !HasParentParts(path) &&
+           modKorvi::IsInsideFolder(path, package.SourcePath);
+}
+
 bool IsProductKey(registry::HKEY root, const QString& keyPath)
 {
     if (root != registry::HKEY_CURRENT_USER && root != registry::HKEY_LOCAL_MACHINE)

@@ -179,6 +179,7 @@ TEST_F(MacroTest, Refusals)
         Cmd("deletefile", {"Path=   "}) + Cmd("makedir", {"Path="}) + Cmd("removedir", {"Path=*appdir*\\*"}) +
         Cmd("deletefile", {"Path=" + outside}) + Cmd("deletefile", {"Path=*appdir*\\..\\..\\..\\user.txt"}) +
         Cmd("copyfile", {"FromPath=" + outside, "ToPath=*appdir*\\stolen.txt"}) +
+        Cmd("copyfile", {"FromPath=" + medium + "/../user.txt", "ToPath=*appdir*\\stolen.txt"}) +
         Cmd("copyfile", {"FromPath=*appdir*\\a1.txt", "ToPath=" + Home() + "/planted.txt"}) +
         Cmd("movefile", {"FromPath=" + outside, "ToPath=*appdir*\\moved.txt"}) +
         Cmd("silentmovefile", {"FromPath=*appdir*\\a*.txt", "ToPath=*appdir*\\b.txt"}) +
