@@ -293,20 +293,26 @@ DecodedPicture DecodeWithReader(const QByteArray& data, PictureFormat format)
 
 // Writes through a temporary file beside the target, renamed over it only
 // when everything was written and flushed.
-template <typename Fn> bool WriteAtomically(const QString& path, Fn write)
+template <typename Fn> bool WriteAtomically(const QString& path, Fn write, QString* error = nullptr)
 {
     if (path.isEmpty())
         return false;
     QSaveFile file(path);
     file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly))
+    auto fail = [&] {
+        if (error)
+            *error = file.errorString();
         return false;
+    };
+    if (!file.open(QIODevice::WriteOnly))
+        return fail();
     if (!write(file)) {
+        fail();
         file.cancelWriting();
         file.commit(); // discards the temporary file
         return false;
     }
-    return file.commit();
+    return file.commit() || fail();
 }
 
 const QImage* BitmapImage(HBITMAP bitmap)
@@ -422,7 +428,7 @@ std::shared_ptr<Picture> LoadPicture(const QString& path, QSize fitInto, Picture
 
 // ---------------------------------------------------------------- writing
 
-bool SaveAsBmp(const QImage& source, const QString& path)
+bool SaveAsBmp(const QImage& source, const QString& path, QString* error)
 {
     const QImage image = ToSurfaceFormat(source);
     if (image.isNull())
@@ -462,7 +468,7 @@ bool SaveAsBmp(const QImage& source, const QString& path)
                 return false;
         }
         return true;
-    });
+    }, error);
 }
 
 bool SaveAsBmp(HBITMAP bitmap, const QString& path)

@@ -97,8 +97,9 @@ std::shared_ptr<Picture> LoadPicture(const QString& path, QSize fitInto = {}, Pi
 
 // Writes a 24-bit bottom-up BMP file. The file is written beside the target
 // under a temporary name and renamed over it only when complete: on failure
-// the result is false and an existing file stays as it was.
-bool SaveAsBmp(const QImage& image, const QString& path);
+// the result is false and an existing file stays as it was; error, when
+// given, receives the system's description of the failure.
+bool SaveAsBmp(const QImage& image, const QString& path, QString* error = nullptr);
 bool SaveAsBmp(HBITMAP bitmap, const QString& path);
 
 // Writes a JPEG file (baseline, quality clamped to 1..100; colours subsampled

@@ -133,8 +133,14 @@ bool CopyLink(const QString& source, const QString& target, Job& job)
 
 } // namespace
 
+std::function<int(const QString& from, const QString& to)> RenameFaultForTesting;
+
 int RenameNoReplace(const QString& from, const QString& to)
 {
+    if (RenameFaultForTesting) {
+        if (const int fault = RenameFaultForTesting(from, to))
+            return fault;
+    }
     const QByteArray f = Encode(from);
     const QByteArray t = Encode(to);
     if (::renameat2(AT_FDCWD, f.constData(), AT_FDCWD, t.constData(), RENAME_NOREPLACE) == 0)

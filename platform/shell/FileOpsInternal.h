@@ -38,6 +38,9 @@ bool MoveItem(const QString& source, const QString& target, Job& job);
 bool RemoveItem(const QString& path, Job& job);
 // rename(2) that fails with EEXIST instead of replacing; 0 or errno.
 int RenameNoReplace(const QString& from, const QString& to);
+// For tests: asked before every rename; an error number other than 0 is
+// taken as the rename's failure (a bind mount's EXDEV, for example).
+extern std::function<int(const QString& from, const QString& to)> RenameFaultForTesting;
 // Bytes and entries below path (links not followed).
 qint64 ItemSize(const QString& path, int* entries = nullptr);
 // True when the item exists (a dangling link counts).

@@ -170,13 +170,22 @@ TrashResult MoveToTrash(const QString& given)
         result.error = EACCES;
         return result;
     }
+    // A rename that the system refuses across mounts (a bind mount shares
+    // the device number) becomes a checked copy into the same trash, then
+    // the delete: never a delete alone.
+    auto into = [&](const QString& trash, const QString& pathValue) {
+        TrashResult moved = PutInto(trash, path, pathValue, How::Rename);
+        if (!moved.ok && moved.error == EXDEV)
+            moved = PutInto(trash, path, pathValue, How::CopyThenDelete);
+        return moved;
+    };
     if (DeviceOf(home) == st.st_dev)
-        return PutInto(home, path, path, How::Rename);
+        return into(home, path);
     const QString top = TopDir(path);
     const QString volumeTrash = VolumeTrash(top);
     if (!volumeTrash.isEmpty()) {
         const QString relative = top == QLatin1String("/") ? path.mid(1) : path.mid(top.size() + 1);
-        result = PutInto(volumeTrash, path, relative, How::Rename);
+        result = into(volumeTrash, relative);
         if (result.ok)
             return result;
     }

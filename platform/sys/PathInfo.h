@@ -19,4 +19,22 @@ bool CreateFolder(const QString& path);
 // True when path is an existing folder in which this user may create files.
 bool IsWritableFolder(const QString& path);
 
+// True when path is a regular file (or a link to one): no folder, device,
+// pipe or socket.
+bool IsRegularFile(const QString& path);
+
+// True when both paths name the same existing item (links followed), or,
+// when either does not exist, the same absolute path.
+bool SameFile(const QString& a, const QString& b);
+
+// The path made absolute against the current folder, cleaned of "." and "..".
+QString AbsolutePath(const QString& path);
+
+// True when the folder exists and is writable, or could be created because
+// its nearest existing ancestor is a writable folder.
+bool CanCreateFolder(const QString& path);
+
+// The system's own description of an error number.
+QString ErrorText(int error);
+
 } // namespace sys

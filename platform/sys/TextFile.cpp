@@ -1,10 +1,13 @@
 #include "platform/sys/TextFile.h"
 
+#include "platform/sys/PathInfo.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
 
 #include <cerrno>
+#include <new>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -56,17 +59,43 @@ QString DecodeTextLine(const QByteArray& bytes)
     return FromCp1252(bytes);
 }
 
-bool ReadTextLines(const QString& path, QStringList* lines)
+bool ReadTextLines(const QString& path, QStringList* lines, QString* error)
 {
+    auto fail = [error](int code) {
+        if (error)
+            *error = ErrorText(code);
+        return false;
+    };
+    // Only a regular file of a sane size is read: a folder, a pipe or a
+    // device could block or never end, a huge file could not be held.
+    const QByteArray encoded = QFile::encodeName(path);
+    struct stat st {};
+    if (path.isEmpty() || encoded.contains('\0'))
+        return fail(ENOENT);
+    if (::stat(encoded.constData(), &st) != 0)
+        return fail(errno);
+    if (S_ISDIR(st.st_mode))
+        return fail(EISDIR);
+    if (!S_ISREG(st.st_mode))
+        return fail(EINVAL);
+    if (st.st_size > MaxTextFileSize)
+        return fail(EFBIG);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return false;
-    QStringList result = SplitTextLines(data);
-    if (lines)
-        *lines = std::move(result);
+        return fail(EACCES);
+    try {
+        // The size may have grown since it was checked.
+        const QByteArray data = file.read(MaxTextFileSize + 1);
+        if (file.error() != QFileDevice::NoError)
+            return fail(EIO);
+        if (data.size() > MaxTextFileSize)
+            return fail(EFBIG);
+        QStringList result = SplitTextLines(data);
+        if (lines)
+            *lines = std::move(result);
+    } catch (const std::bad_alloc&) {
+        return fail(ENOMEM);
+    }
     return true;
 }
 
@@ -91,7 +120,7 @@ QStringList SplitTextLines(QByteArray data)
     return result;
 }
 
-bool WriteTextLines(const QString& path, const QStringList& lines, const QString& lineEnd)
+bool WriteTextLines(const QString& path, const QStringList& lines, const QString& lineEnd, QString* error)
 {
     const QByteArray end = lineEnd.toUtf8();
     QByteArray data;
@@ -99,20 +128,25 @@ bool WriteTextLines(const QString& path, const QStringList& lines, const QString
         data += line.toUtf8();
         data += end;
     }
-    return WriteFileAtomically(path, data);
+    return WriteFileAtomically(path, data, error);
 }
 
-bool WriteFileAtomically(const QString& path, const QByteArray& data)
+bool WriteFileAtomically(const QString& path, const QByteArray& data, QString* error)
 {
-    if (path.isEmpty())
+    auto fail = [error](int code) {
+        if (error)
+            *error = ErrorText(code);
         return false;
+    };
+    if (path.isEmpty())
+        return fail(ENOENT);
     // A link is replaced at its target, so the link itself stays.
     QString target = path;
     const QFileInfo info(path);
     if (info.isSymLink()) {
         target = info.symLinkTarget();
         if (target.isEmpty())
-            return false;
+            return fail(ENOENT);
     }
     const QByteArray targetName = QFile::encodeName(target);
 
@@ -122,7 +156,7 @@ bool WriteFileAtomically(const QString& path, const QByteArray& data)
     bool existed = ::stat(targetName.constData(), &st) == 0;
     if (existed) {
         if (!S_ISREG(st.st_mode))
-            return false;
+            return fail(S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
         mode = st.st_mode & 07777;
     } else {
         const mode_t mask = ::umask(0);
@@ -133,15 +167,22 @@ bool WriteFileAtomically(const QString& path, const QByteArray& data)
     QByteArray tmpName = targetName + ".tmp-XXXXXX";
     const int fd = ::mkstemp(tmpName.data());
     if (fd < 0)
-        return false;
-    bool ok = WriteAll(fd, data.constData(), data.size());
-    ok = ok && ::fchmod(fd, mode) == 0;
-    ok = ok && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    ok = ok && ::rename(tmpName.constData(), targetName.constData()) == 0;
+        return fail(errno);
+    int code = 0;
+    auto step = [&code](bool ok) {
+        if (!ok && code == 0)
+            code = errno ? errno : EIO;
+        return ok;
+    };
+    errno = 0;
+    bool ok = step(WriteAll(fd, data.constData(), data.size()));
+    ok = ok && step(::fchmod(fd, mode) == 0);
+    ok = ok && step(::fsync(fd) == 0);
+    ok = step(::close(fd) == 0) && ok;
+    ok = ok && step(::rename(tmpName.constData(), targetName.constData()) == 0);
     if (!ok) {
         ::unlink(tmpName.constData());
-        return false;
+        return fail(code);
     }
     // Make the rename itself durable.
     const QByteArray dir = QFile::encodeName(QFileInfo(target).absolutePath());

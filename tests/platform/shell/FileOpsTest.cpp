@@ -1,6 +1,7 @@
 #include "platform/shell/FileOps.h"
 #include "ShellTestUtil.h"
 #include "platform/forms/Dialogs.h"
+#include "platform/shell/FileOpsInternal.h"
 #include "platform/shell/Trash.h"
 
 #include <QDateTime>
@@ -258,4 +259,35 @@ TEST_F(FileOps, DeleteToTrashWritesTheTrashInfo)
     EXPECT_EQ(again.trashedPath, trash + "/files/Urlaub 100% (2).jpg");
     EXPECT_EQ(Read(again.trashedPath), "zwei");
     EXPECT_TRUE(QFile::exists(trash + "/info/Urlaub 100% (2).jpg.trashinfo"));
+}
+
+TEST_F(FileOps, ATrashRenameRefusedAcrossMountsBecomesACopyIntoTheSameTrash)
+{
+    // A bind mount: the same device number, yet the system refuses to rename
+    // anything out of the source folder.
+    detail::RenameFaultForTesting = [this](const QString& from, const QString&) {
+        return from.startsWith(src + "/") ? EXDEV : 0;
+    };
+    struct Reset {
+        ~Reset() { detail::RenameFaultForTesting = nullptr; }
+    } reset;
+    Write(src + "/eins.jpg", "1");
+    Write(src + "/ordner/zwei.jpg", "2");
+    const QString trash = HomeTrashFolder();
+    struct Case {
+        const char* name;
+        const char* inTrash; // a file of the trashed item, below the trash's files
+        QByteArray bytes;
+    };
+    const Case cases[] = {{"eins.jpg", "eins.jpg", "1"}, {"ordner", "ordner/zwei.jpg", "2"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = src + "/" + QString::fromUtf8(c.name);
+        const TrashResult result = MoveToTrash(path);
+        EXPECT_TRUE(result.ok) << result.error;
+        EXPECT_FALSE(QFileInfo::exists(path));
+        EXPECT_EQ(result.trashedPath, trash + "/files/" + QString::fromUtf8(c.name));
+        EXPECT_EQ(Read(trash + "/files/" + QString::fromUtf8(c.inTrash)), c.bytes);
+        EXPECT_TRUE(QFile::exists(trash + "/info/" + QString::fromUtf8(c.name) + ".trashinfo"));
+    }
 }
