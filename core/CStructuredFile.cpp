@@ -3,6 +3,8 @@
 #include "platform/forms/Dialogs.h"
 #include "platform/sys/TextFile.h"
 
+#include <exception>
+
 int32_t CStructuredFile::LoadLines(const QStringList& lines)
 {
     MainGroup = std::make_shared<CStructuredFileGroup>();
@@ -22,7 +24,15 @@ bool CStructuredFile::Load()
 {
     MainGroup = std::make_shared<CStructuredFileGroup>();
     QStringList lines;
-    const int32_t error = sys::ReadTextLines(FileName, &lines) ? LoadLines(lines) : FileNotFoundError;
+    // Nothing thrown while reading leaves here: an unreadable, unsuitable or
+    // huge file, or one that cannot be held, is a failed load.
+    int32_t error = FileNotFoundError;
+    try {
+        if (sys::ReadTextLines(FileName, &lines))
+            error = LoadLines(lines);
+    } catch (const std::exception&) {
+        error = OutOfMemoryError;
+    }
     if (error == 0)
         return true;
     forms::MsgBox(QStringLiteral("Beim Laden der Datei ") + FileName +

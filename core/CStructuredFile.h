@@ -19,6 +19,8 @@ public:
 
     // Error number of a file that cannot be read.
     static constexpr int32_t FileNotFoundError = 53;
+    // Error number of a file too large to be held in memory.
+    static constexpr int32_t OutOfMemoryError = 7;
 
     // Reads FileName into a new root. A file that cannot be read or has a
     // format error or a duplicate key is reported in two message boxes; what

@@ -36,7 +36,7 @@ const QString kViewerProgram = QStringLiteral("viewer");
 // replaced, nothing is asked and no failure is shown.
 bool CopyPlain(const QString& source, const QString& target)
 {
-    if (!modKorvi::FileExists(source) || modKorvi::DirExists(source))
+    if (!modKorvi::IsRegularFile(source))
         return false;
     return shell::FileOperation(shell::FO_COPY, {source}, {target},
                                 shell::FOF_MULTIDESTFILES | shell::FOF_SILENT | shell::FOF_NOCONFIRMATION |
@@ -99,6 +99,32 @@ public:
 void frmMain::ExportAlbumTo(const QString& Path, const QString& FileName, bool CopyAll, bool DontCopyHidden,
                             bool WithViewer, bool CreateAutoPlay, bool OvertakeSettings)
 {
+    QString target = Path;
+    if (target.size() > 1 && (target.endsWith(u'/') || target.endsWith(u'\\')))
+        target.chop(1);
+    const QString name = FileName;
+    const QString albumTarget = modKorvi::CombinePath(target, name + QStringLiteral(".kvb"));
+    QString photosTarget = modKorvi::CombinePath(target, name + QStringLiteral("_Photos"));
+
+    const QString sourceFile = Album_FileName;
+    // The open album's own files are never the copy's.
+    const QString ownPhotos = GetAlbumPhotosPath(Album_FileName);
+    if (modKorvi::SameFile(albumTarget, Album_FileName) ||
+        (!ownPhotos.isEmpty() && modKorvi::DirExists(ownPhotos) && modKorvi::SameFile(photosTarget, ownPhotos))) {
+        forms::MsgBox(QStringLiteral("Das Album kann nicht in seine eigene Albendatei exportiert werden. Bitte "
+                                     "wählen Sie einen anderen Ordner oder einen anderen Namen."),
+                      forms::vbExclamation, kTitle, Widget());
+        return;
+    }
+    // An album of that name in the folder is replaced only when the user says so.
+    const bool replace = modKorvi::FileExists(albumTarget);
+    if (replace &&
+        forms::MsgBox(QStringLiteral("Im Ordner") + kBreak + QStringLiteral("    ") + target + kBreak +
+                          QStringLiteral("existiert bereits ein Album mit dem Namen \"") + name +
+                          QStringLiteral("\". Möchten Sie es ersetzen?"),
+                      forms::vbYesNo | forms::vbExclamation, kTitle, Widget()) != forms::vbYes)
+        return;
+
     // 1. The settings of the pictures written with their edits.
     int32_t format = 0;
     int32_t settings = 0;
@@ -113,14 +139,6 @@ void frmMain::ExportAlbumTo(const QString& Path, const QString& FileName, bool C
         settings = set.Out_Settings;
         quality = set.Out_Quality;
     }
-
-    // 2.
-    QString target = Path;
-    if (target.size() > 1 && (target.endsWith(u'/') || target.endsWith(u'\\')))
-        target.chop(1);
-    const QString name = FileName;
-    const QString albumTarget = modKorvi::CombinePath(target, name + QStringLiteral(".kvb"));
-    QString photosTarget = modKorvi::CombinePath(target, name + QStringLiteral("_Photos"));
 
     // Changes not saved yet are never lost: the copy is written from memory,
     // and a stopped export brings them back.
@@ -155,11 +173,16 @@ void frmMain::ExportAlbumTo(const QString& Path, const QString& FileName, bool C
         wait.Release();
     };
 
-    // 3.
+    // 3. The thumbnail strip follows once the album file is in place; a
+    // save that writes a changed strip of its own makes the copy needless.
+    const QString stripSource = GetThumbStripFile(Album_FileName);
+    const bool stripPending = Album_ThumbNailsChanged;
+    auto copyStrip = [&](bool savedFromMemory) {
+        if (!WithViewer && !(savedFromMemory && stripPending))
+            CopyPlain(stripSource, GetThumbStripFile(albumTarget));
+    };
     if (WithViewer)
         tmrPictureLoad.SetEnabled(false);
-    else
-        CopyPlain(GetThumbStripFile(Album_FileName), GetThumbStripFile(albumTarget));
 
     bool progressShown = false;
     if (!CopyAll) {
@@ -168,17 +191,19 @@ void frmMain::ExportAlbumTo(const QString& Path, const QString& FileName, bool C
         const QString photosSource = GetAlbumPhotosPath(Album_FileName);
         const bool hasPhotosFolder = !photosSource.isEmpty() && modKorvi::DirExists(photosSource);
         bool copied = false;
-        if (unsaved || !modKorvi::FileExists(Album_FileName)) {
+        const bool fromMemory = unsaved || !modKorvi::FileExists(Album_FileName);
+        if (fromMemory) {
             copied = (!hasPhotosFolder || CopyFolderAs(Widget(), photosSource, photosTarget)) &&
                      SaveAlbum(albumTarget, false);
         } else {
-            copied = modKorvi::CopyFiles(Widget(), Album_FileName, albumTarget, false, false, false) &&
+            copied = modKorvi::CopyFiles(Widget(), Album_FileName, albumTarget, replace, false, false) &&
                      (!hasPhotosFolder || CopyFolderAs(Widget(), photosSource, photosTarget));
         }
         if (!copied) {
             backToUser();
             return;
         }
+        copyStrip(fromMemory);
     } else {
         // 5.1 The values that would defer to this computer's settings.
         Album_DefPath.clear();
@@ -217,7 +242,10 @@ void frmMain::ExportAlbumTo(const QString& Path, const QString& FileName, bool C
                 const QString newName =
                     modKorvi::GetUniqueFileName(photosTarget, modKorvi::GetFilePart(source), true);
                 newStored = modAlsoInViewer::AlbumPhotosPathToken + u'/' + newName;
-                if (modKorvi::CopyFiles(Widget(), source, modKorvi::CombinePath(photosTarget, newName), false,
+                // Only a file is copied: a folder or a device named here fails
+                // (a missing file is the shell's to report).
+                if ((modKorvi::IsRegularFile(source) || !modKorvi::FileExists(source)) &&
+                    modKorvi::CopyFiles(Widget(), source, modKorvi::CombinePath(photosTarget, newName), false,
                                         false, false))
                     return true;
                 return forms::MsgBox(
@@ -269,6 +297,8 @@ void frmMain::ExportAlbumTo(const QString& Path, const QString& FileName, bool C
         // 5.4 The copy's album file; a failed save stops the export like the user would.
         if (!stop && !SaveAlbum(albumTarget, WithViewer))
             stop = true;
+        if (!stop)
+            copyStrip(true);
 
         if (stop) {
             // 5.5 The album as it was before the export.
@@ -310,10 +340,13 @@ void frmMain::ExportAlbumTo(const QString& Path, const QString& FileName, bool C
         MarkPhoto(marked, false, true);
     }
 
-    // 6. Finish: from now on the open album is the copy.
+    // 6. Finish: from now on the open album is the copy. The files moved into
+    // the source album's photos folder stay protected there.
     if (progressShown)
         forms::Unload<frmSavePic>();
     backToUser();
+    SaveMovedFiles(sourceFile);
+    Album_MovedFiles = CStringStack();
     Album_FileName = albumTarget;
     Album_Changed = false;
     SetAlbumCaption();

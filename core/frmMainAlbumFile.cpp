@@ -23,6 +23,7 @@ namespace {
 const QString kTitle = QStringLiteral("Tesmo Korvi 3");
 const QString kBreak = QStringLiteral("\r\n");
 const QString kIndent = QStringLiteral("   ");
+const QString kOutOfMemory = QStringLiteral("Nicht genügend Arbeitsspeicher.");
 
 // The side file of an album file: its ".kvb" replaced by (or, without it,
 // the name followed by) extension; "" for a name of 4 characters or fewer.
@@ -111,29 +112,32 @@ bool frmMain::SaveAlbum(const QString& FileName, bool ForViewer)
 
     // The file is replaced only once the new one is complete on disk.
     bool written = false;
+    QString error;
     try {
-        written = sys::WriteTextLines(target, albumfile::WriteAlbumLines(header, modAlsoInViewer::Photos,
-                                                                         ForViewer ? &viewer : nullptr));
+        written = sys::WriteTextLines(target,
+                                      albumfile::WriteAlbumLines(header, modAlsoInViewer::Photos,
+                                                                 ForViewer ? &viewer : nullptr),
+                                      QStringLiteral("\r\n"), &error);
     } catch (const std::exception&) {
         written = false;
+        error = kOutOfMemory;
     }
     if (!written) {
         forms::MsgBox(QStringLiteral("Bei Speichern des Albums") + kBreak + QStringLiteral("   nach ") +
-                          target + kBreak + QStringLiteral("trat ein Fehler auf:") + kBreak + kIndent +
-                          QStringLiteral("Die Datei konnte nicht vollständig geschrieben werden."),
+                          target + kBreak + QStringLiteral("trat ein Fehler auf:") + kBreak + kIndent + error,
                       forms::vbExclamation, kTitle, Widget());
         return false;
     }
 
     if (Album_ThumbNailsChanged) {
         const QString strip = GetThumbStripFile(target);
-        if (gdi::SaveAsBmp(picThumbnails.Surface(), strip)) {
+        QString stripError;
+        if (gdi::SaveAsBmp(picThumbnails.Surface(), strip, &stripError)) {
             Album_ThumbNailsChanged = false;
         } else {
             forms::MsgBox(QStringLiteral("Bei Speichern der Vorschaubilder des Albums") + kBreak +
                               QStringLiteral("   nach ") + strip + kBreak +
-                              QStringLiteral("trat ein Fehler auf:") + kBreak + kIndent +
-                              QStringLiteral("Die Datei konnte nicht vollständig geschrieben werden."),
+                              QStringLiteral("trat ein Fehler auf:") + kBreak + kIndent + stripError,
                           forms::vbExclamation, kTitle, Widget());
         }
     }
@@ -141,8 +145,7 @@ bool frmMain::SaveAlbum(const QString& FileName, bool ForViewer)
     Album_IsNew = false;
     Album_FileName = target;
     Album_Changed = false;
-    Album_MovedFiles.SetCount(0);
-    Album_MovedFiles.CloseStack();
+    DropReferencedMovedFiles(target);
     return true;
 }
 
@@ -221,8 +224,15 @@ bool frmMain::OpenAlbum(const QString& FileName, bool IsNew)
 
         QStringList lines;
         QString failure;
+        QString error;
         albumfile::AlbumReader reader;
-        if (!sys::ReadTextLines(FileName, &lines)) {
+        bool read = false;
+        try {
+            read = sys::ReadTextLines(FileName, &lines, &error);
+        } catch (const std::exception&) {
+            error = kOutOfMemory;
+        }
+        if (!read) {
             const QString folder = modKorvi::GetFolderPart(FileName);
             if (!folder.isEmpty() && !modKorvi::DirExists(folder)) {
                 failure = QStringLiteral("Der Ordner, in dem das gewählte Album gespeichert ist, wurde nicht "
@@ -233,8 +243,7 @@ bool frmMain::OpenAlbum(const QString& FileName, bool IsNew)
                     QStringLiteral("Das gewählte Album wurde nicht gefunden: ") + kBreak + kIndent + FileName;
             } else {
                 failure = QStringLiteral("Bei Öffnen des Albums") + kBreak + kIndent + FileName + kBreak +
-                          QStringLiteral("trat ein Fehler auf:") + kBreak + kIndent +
-                          QStringLiteral("Die Datei konnte nicht gelesen werden.");
+                          QStringLiteral("trat ein Fehler auf:") + kBreak + kIndent + error;
             }
         } else {
             WaitCursor wait;
@@ -242,8 +251,7 @@ bool frmMain::OpenAlbum(const QString& FileName, bool IsNew)
                 reader.ReadLines(lines);
             } catch (const std::exception&) {
                 failure = QStringLiteral("Bei Öffnen des Albums") + kBreak + kIndent + FileName + kBreak +
-                          QStringLiteral("trat ein Fehler auf:") + kBreak + kIndent +
-                          QStringLiteral("Nicht genügend Arbeitsspeicher.");
+                          QStringLiteral("trat ein Fehler auf:") + kBreak + kIndent + kOutOfMemory;
             }
         }
         lines.clear();
@@ -277,6 +285,7 @@ bool frmMain::OpenAlbum(const QString& FileName, bool IsNew)
         ThumbnailCellCount = reader.ThumbnailCellCount;
         modAlsoInViewer::Photos = std::move(reader.Photos);
         albumFile = FileName;
+        LoadMovedFiles(FileName);
     }
 
     SelectedCount = 0;
@@ -309,11 +318,15 @@ bool frmMain::OpenAlbum(const QString& FileName, bool IsNew)
     if (ThumbnailCellCount >= 1) {
         SizeThumbnailStrip();
         const gdi::DecodedPicture strip = gdi::ReadPictureFile(GetThumbStripFile(Album_FileName));
-        if (!strip.image.isNull()) {
+        if (!strip.image.isNull())
             picThumbnails.SetPicture(strip.image);
-        } else {
-            for (size_t i = 1; i < modAlsoInViewer::Photos.size(); ++i)
-                modAlsoInViewer::Photos[i]->ThumbNailIndex = 0;
+        // An item whose cell the strip does not hold whole gets a new thumbnail.
+        const QSize size = strip.image.isNull() ? QSize() : strip.image.size();
+        for (size_t i = 1; i < modAlsoInViewer::Photos.size(); ++i) {
+            CPhoto& photo = *modAlsoInViewer::Photos[i];
+            const int32_t cell = photo.ThumbNailIndex - 1;
+            if (cell < 0 || (cell % 10 + 1) * 90 > size.width() || (cell / 10 + 1) * 90 > size.height())
+                photo.ThumbNailIndex = 0;
         }
     }
 
@@ -357,6 +370,11 @@ QString frmMain::GetThumbStripFile(const QString& FileName) const
 QString frmMain::GetViewSettingsFile(const QString& FileName) const
 {
     return SideFile(FileName, ".kps");
+}
+
+QString frmMain::GetMovedFilesFile(const QString& FileName) const
+{
+    return SideFile(FileName, ".kmv");
 }
 
 void frmMain::LoadViewSettings(const QString& FileName)

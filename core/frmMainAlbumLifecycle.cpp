@@ -13,6 +13,7 @@
 #include "platform/forms/Application.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Screen.h"
+#include "platform/shell/FileOps.h"
 #include "platform/sys/TextFile.h"
 #include "shell/frmMain.h"
 
@@ -89,6 +90,7 @@ bool frmMain::SaveAlbumAs()
         MarkPhoto(marked, false, true);
     }
 
+    const QString oldFile = Album_FileName;
     const bool thumbnailsChanged = Album_ThumbNailsChanged;
     Album_ThumbNailsChanged = true;
     if (!SaveAlbum(newFile, false)) {
@@ -104,6 +106,8 @@ bool frmMain::SaveAlbumAs()
         }
         return false;
     }
+    // The files moved into the old photos folder stay protected there.
+    SaveMovedFiles(oldFile);
     SetAlbumCaption();
 
     if (copyPhotos) {
@@ -141,18 +145,59 @@ void frmMain::ImportAlbum()
         return;
 
     const QString file = chosen.files.first();
-    QStringList sources{file};
-    if (file.size() >= 4) {
-        const QString base = file.left(file.size() - 4);
-        if (modKorvi::DirExists(base + QStringLiteral("_Photos")))
-            sources << base + QStringLiteral("_Photos");
-        const QString strip = base + QStringLiteral(".ktb");
-        if (modKorvi::FileExists(strip) && !modKorvi::DirExists(strip))
-            sources << strip;
+    const QString shelf = Regal_aFolder;
+    QString name = modKorvi::GetFilePart(file);
+    QString extension;
+    if (name.size() > 4 && name.toLower().endsWith(QLatin1String(".kvb"))) {
+        extension = name.right(4);
+        name.chop(4);
     }
-    if (modKorvi::CopyFiles(Widget(), sources.join(QChar(0)), Regal_aFolder, false, false, false)) {
-        QString shelf = Regal_aFolder;
-        GoToFolder(shelf, false, 1, false, false);
+    const QString sourceBase = modKorvi::CombinePath(modKorvi::GetFolderPart(file), name);
+
+    // The album takes one name for its file, its photos folder and its strip:
+    // from the shelf itself, the first free copy name.
+    auto taken = [&](const QString& candidate) {
+        const QString at = modKorvi::CombinePath(shelf, candidate);
+        return modKorvi::FileExists(at + extension) || modKorvi::FileExists(at + QStringLiteral(".kvb")) ||
+               modKorvi::FileExists(at + QStringLiteral("_Photos")) ||
+               modKorvi::FileExists(at + QStringLiteral(".ktb"));
+    };
+    QString finalName = name;
+    bool replace = false;
+    if (modKorvi::SameFile(modKorvi::GetFolderPart(file), shelf)) {
+        for (int n = 1; taken(finalName); ++n)
+            finalName = name + QStringLiteral(" - Kopie") + (n == 1 ? QString() : QStringLiteral(" (%1)").arg(n));
+    } else if (modKorvi::FileExists(modKorvi::CombinePath(shelf, name + extension))) {
+        // "Nein" leaves the shelf as it is: nothing is copied.
+        if (forms::MsgBox(QStringLiteral("Im angezeigten Regal existiert bereits ein Album mit dem Namen \"") +
+                              name + QStringLiteral("\". Möchten Sie es durch das importierte Album ersetzen?"),
+                          forms::vbYesNo | forms::vbExclamation, kTitle, Widget()) != forms::vbYes)
+            return;
+        replace = true;
+    }
+
+    const QString targetBase = modKorvi::CombinePath(shelf, finalName);
+    QStringList sources{file};
+    QStringList targets{targetBase + extension};
+    if (modKorvi::DirExists(sourceBase + QStringLiteral("_Photos"))) {
+        sources << sourceBase + QStringLiteral("_Photos");
+        targets << targetBase + QStringLiteral("_Photos");
+    }
+    if (modKorvi::IsRegularFile(sourceBase + QStringLiteral(".ktb"))) {
+        sources << sourceBase + QStringLiteral(".ktb");
+        targets << targetBase + QStringLiteral(".ktb");
+    }
+    int32_t flags = shell::FOF_MULTIDESTFILES;
+    if (replace)
+        flags |= shell::FOF_NOCONFIRMATION;
+    const shell::FileOpResult copied = shell::FileOperation(shell::FO_COPY, sources, targets, flags, Widget());
+    if (copied.Ok() && !copied.anyAborted) {
+        // A replaced album's strip shows other photos than the new album's.
+        const QString oldStrip = targetBase + QStringLiteral(".ktb");
+        if (replace && !targets.contains(oldStrip) && modKorvi::FileExists(oldStrip))
+            modKorvi::DeleteFiles(Widget(), oldStrip, true, true, true, true);
+        QString shown = Regal_aFolder;
+        GoToFolder(shown, false, 1, false, false);
     }
 }
 
@@ -209,8 +254,10 @@ bool frmMain::CloseAlbum(bool AtQuit, bool AfterExport)
     // View settings, orphan check and a discarded new album's folder: a
     // failure skips the rest of them.
     try {
-        if (!AfterExport && !Album_IsNew)
+        if (!AfterExport && !Album_IsNew) {
             SaveViewSettings(Album_FileName);
+            SaveMovedFiles(Album_FileName);
+        }
         if (examine && !AfterExport && !Album_IsNew) {
             if (!FindOrphanFiles(discarded, referenced ? &*referenced : nullptr)) {
                 forms::Screen.SetMousePointer(forms::vbDefault);
@@ -314,6 +361,65 @@ int32_t frmMain::MoveBackMovedFiles()
             modAlsoInViewer::Photos[i]->ThumbNailIndex = 0;
     }
     return -1;
+}
+
+// ------------------------------------------------------------ moved files
+
+void frmMain::LoadMovedFiles(const QString& FileName)
+{
+    Album_MovedFiles = CStringStack();
+    const QString file = GetMovedFilesFile(FileName);
+    QStringList lines;
+    if (file.isEmpty() || !modKorvi::FileExists(file) || !sys::ReadTextLines(file, &lines))
+        return;
+    for (const QString& line : lines) {
+        QString name;
+        const QString former = modAlsoInViewer::SplitAt(line, QStringLiteral("|"), name);
+        if (!former.isEmpty() && !name.isEmpty())
+            Album_MovedFiles.AddItem(line.trimmed(), true);
+    }
+}
+
+void frmMain::SaveMovedFiles(const QString& FileName)
+{
+    const QString file = GetMovedFilesFile(FileName);
+    if (file.isEmpty())
+        return;
+    // Only what still lies in the photos folder needs protection.
+    const QString folder = GetAlbumPhotosPath(FileName);
+    QStringList lines;
+    for (int32_t k = 1; k <= Album_MovedFiles.Count(); ++k) {
+        QString name;
+        modAlsoInViewer::SplitAt(Album_MovedFiles.Item(k), QStringLiteral("|"), name);
+        if (!name.isEmpty() && !folder.isEmpty() && modKorvi::FileExists(modKorvi::CombinePath(folder, name)))
+            lines << Album_MovedFiles.Item(k);
+    }
+    if (!lines.isEmpty())
+        sys::WriteTextLines(file, lines);
+    else if (modKorvi::FileExists(file))
+        modKorvi::DeleteFiles(Widget(), file, false, true, true, true);
+}
+
+void frmMain::DropReferencedMovedFiles(const QString& FileName)
+{
+    const QString folder = GetAlbumPhotosPath(FileName);
+    if (Album_MovedFiles.Count() == 0 || folder.isEmpty())
+        return;
+    QStringList used;
+    for (size_t i = 1; i < modAlsoInViewer::Photos.size(); ++i) {
+        const CPhoto& photo = *modAlsoInViewer::Photos[i];
+        for (const QString& stored : {photo.FileName(), photo.SoundFile}) {
+            if (!stored.isEmpty())
+                used << modKorvi::ComparablePath(ReplaceToken(stored, folder));
+        }
+    }
+    for (int32_t k = Album_MovedFiles.Count(); k >= 1; --k) {
+        QString name;
+        modAlsoInViewer::SplitAt(Album_MovedFiles.Item(k), QStringLiteral("|"), name);
+        if (used.contains(modKorvi::ComparablePath(modKorvi::CombinePath(folder, name))))
+            Album_MovedFiles.Remove(k);
+    }
+    Album_MovedFiles.CloseStack();
 }
 
 // ------------------------------------------------------------ the photos folder's orphans

@@ -63,6 +63,16 @@ bool DirExists(const QString& path)
     return sys::IsFolder(ToNative(path));
 }
 
+bool IsRegularFile(const QString& path)
+{
+    return sys::IsRegularFile(ToNative(path));
+}
+
+bool SameFile(const QString& a, const QString& b)
+{
+    return sys::SameFile(ToNative(a), ToNative(b));
+}
+
 void MakeFolderPath(const QString& path)
 {
     QStringList parts;

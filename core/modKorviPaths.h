@@ -19,6 +19,12 @@ bool FileExists(const QString& path);
 // True when the path is an existing folder.
 bool DirExists(const QString& path);
 
+// True when the path is a regular file (no folder, device or pipe).
+bool IsRegularFile(const QString& path);
+
+// True when both paths name the same file or folder (links followed).
+bool SameFile(const QString& a, const QString& b);
+
 // Creates the missing folders of the chain. The first part is never created;
 // a file in the way silently stops the chain. Reports nothing: callers that
 // must know test with DirExists afterwards.

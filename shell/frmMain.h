@@ -254,6 +254,16 @@ public:
     // stored paths of the saved album) nor, without it, the items refer to;
     // False when the user cancelled.
     bool FindOrphanFiles(bool Discarded, const CStringStack* List);
+    // Files moved into the photos folder stay protected from tidying until
+    // they are moved back or the album refers to them: the list lives in
+    // memory while the album is open and beside the album file,
+    // <album>.kmv (one "former path|name" a line), while it is closed.
+    QString GetMovedFilesFile(const QString& FileName) const;
+    void LoadMovedFiles(const QString& FileName);
+    void SaveMovedFiles(const QString& FileName);
+    // Drops the entries whose file the items refer to in the photos folder
+    // of the album file FileName.
+    void DropReferencedMovedFiles(const QString& FileName);
     // The FileName and SoundFile values of an album file, as stored; False
     // when the file cannot be read.
     bool GetReferencedFiles(const QString& FileName, CStringStack& List);

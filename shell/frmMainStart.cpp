@@ -12,6 +12,7 @@
 #include "gfx/modWindowIcon.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/Overlay.h"
+#include "platform/sys/PathInfo.h"
 #include "platform/forms/Screen.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/shell/FileOps.h"
@@ -42,8 +43,11 @@ void DropTrailingSeparator(QString& path)
 
 void frmMain::Form_Load()
 {
-    // 1. The album named on the command line, if any.
-    const QString commandLineAlbum = ParseCommandLine(CommandLine);
+    // 1. The album named on the command line, if any; a relative path counts
+    // from the folder the program was started in.
+    QString commandLineAlbum = ParseCommandLine(CommandLine);
+    if (!commandLineAlbum.isEmpty())
+        commandLineAlbum = sys::AbsolutePath(commandLineAlbum);
 
     // 2. From here on a step that fails is skipped and the next one runs:
     // every procedure called below reports nothing and leaves a missing file's

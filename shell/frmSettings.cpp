@@ -12,6 +12,7 @@
 #include "platform/forms/Application.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/sys/PathInfo.h"
 #include "shell/frmBubble.h"
 #include "shell/frmMain.h"
 #include "shell/frmWelcome.h"
@@ -53,6 +54,7 @@ frmSettings::frmSettings()
     : Frame1(this, QStringLiteral("Albenbibliothek")), Picture2(&Frame1),
       Label6(&Frame1, QStringLiteral("Speicherort für Albenbibliothek:")),
       cmbWhere(&Frame1, forms::vbComboDropdown), btnFld(&Frame1, QString()), imgPathDeactivated(&Frame1),
+      lblSharedNote(&Frame1, QStringLiteral("Gemeinsame Bibliothek nicht verfügbar (Ordner nicht beschreibbar).")),
       Label4(&Frame1, QStringLiteral("Position der Albenbeschriftungen:")),
       cmbLibraryAlignment(&Frame1, forms::vbComboDropdownList), Frame2(this, QStringLiteral("Show")),
       Picture1(&Frame2), Label1(&Frame2, QStringLiteral("Standard-&Animationseffekt:")),
@@ -87,8 +89,10 @@ frmSettings::frmSettings()
     btnFld.Move(432, 40, 32, 26);
     imgPathDeactivated.SetStretch(true);
     imgPathDeactivated.Move(64, 40, 400, 26);
-    Label4.Move(64, 80, 220, 18);
-    cmbLibraryAlignment.Move(290, 75, 136, 24);
+    lblSharedNote.Move(64, 66, 400, 14);
+    lblSharedNote.SetVisible(false);
+    Label4.Move(64, 86, 220, 18);
+    cmbLibraryAlignment.Move(290, 81, 136, 24);
 
     Frame2.Move(10, 126, 480, 234);
     Picture1.Move(12, 24, 40, 40);
@@ -118,7 +122,7 @@ frmSettings::frmSettings()
     Command1.SetDefault(true);
     Command2.SetCancel(true);
 
-    for (forms::Label* label : {&Label6, &Label4, &Label1, &Label3, &Label2, &Label7, &Label5})
+    for (forms::Label* label : {&Label6, &lblSharedNote, &Label4, &Label1, &Label3, &Label2, &Label7, &Label5})
         label->SetBackStyle(0);
     for (forms::PictureBox* box : {&Picture1, &Picture2, &Picture3}) {
         box->SetBorderStyle(0);
@@ -214,18 +218,22 @@ void frmSettings::FillWhereList()
     cmbWhere.AddItem(QStringLiteral("Persönliche Bibliothek für ") +
                      (UserName.isEmpty() ? QStringLiteral("den aktuellen Benutzer") : UserName));
     cmbWhere.SetItemData(cmbWhere.NewIndex(), 1);
-    cmbWhere.AddItem(QStringLiteral("Gemeinsame Bibliothek mit anderen Benutzern dieses Computers"));
-    cmbWhere.SetItemData(cmbWhere.NewIndex(), 2);
-    cmbWhere.AddItem(QStringLiteral("Anderer..."));
-    cmbWhere.SetItemData(cmbWhere.NewIndex(), 3);
-
     PersonalLibraryPath = frmWelcome::PersonalLibraryFolder();
     SharedLibraryPath = frmWelcome::SharedLibraryFolder();
+    // The shared library only where this user can create and fill it.
+    const bool sharedUsable = sys::CanCreateFolder(SharedLibraryPath);
+    if (sharedUsable) {
+        cmbWhere.AddItem(QStringLiteral("Gemeinsame Bibliothek mit anderen Benutzern dieses Computers"));
+        cmbWhere.SetItemData(cmbWhere.NewIndex(), 2);
+    }
+    lblSharedNote.SetVisible(!sharedUsable);
+    cmbWhere.AddItem(QStringLiteral("Anderer..."));
+    cmbWhere.SetItemData(cmbWhere.NewIndex(), 3);
 
     const QString current = Comparable(modKorvi::CfgLibraryPath);
     if (current == Comparable(PersonalLibraryPath)) {
         cmbWhere.SetListIndex(0);
-    } else if (current == Comparable(SharedLibraryPath)) {
+    } else if (sharedUsable && current == Comparable(SharedLibraryPath)) {
         cmbWhere.SetListIndex(1);
     } else {
         cmbWhere.SetListIndex(-1);
@@ -397,6 +405,9 @@ void frmSettings::Command1_Click()
     const QString oldLibrary = modKorvi::CfgLibraryPath;
     if (canMove && !modKorvi::ChangeLibraryPath(Widget(), modKorvi::CfgLibraryPath, location, shared))
         return; // refused: the dialog stays open with its inputs
+    // A moved library is stored at once: the old folder may be in the trash.
+    if (Comparable(modKorvi::CfgLibraryPath) != Comparable(oldLibrary))
+        modKorvi::SaveLibraryPath();
 
     Hide();
     frmMain& main = forms::Instance<frmMain>();

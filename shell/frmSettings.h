@@ -26,6 +26,7 @@ public:
     forms::ComboBox cmbWhere; // item data: 1 personal, 2 shared, 3 another folder
     ctlButton btnFld;
     forms::Image imgPathDeactivated; // over the location while it cannot be changed
+    forms::Label lblSharedNote;      // why the shared library is not offered
     forms::Label Label4;
     forms::ComboBox cmbLibraryAlignment;
     // "Show"

@@ -123,6 +123,11 @@ void frmMain::SaveSettings()
     WriteFlag("Main", "AnimateZoom", CfgAnimateZoom);
     WriteFlag("Show", "PageViewShadow", CfgPageViewShadow);
     WriteFlag("Main", "OSDOnlyInCorner", CfgOSDOnlyInCorner);
+    modKorvi::SaveLibraryPath();
+}
+
+void modKorvi::SaveLibraryPath()
+{
     WriteText("Main", "LibraryPath", CfgLibraryPath);
 }
 

@@ -12,6 +12,9 @@ namespace modKorvi {
 // Library and Edit.
 inline const QString SettingsKey = QStringLiteral("Software\\Tesmo\\Korvi\\");
 
+// Stores the library folder (Main\LibraryPath) at once.
+void SaveLibraryPath();
+
 // The album file type: class name in the registry and MIME type on the desktop.
 inline const QString AlbumFileClass = QStringLiteral("Tesmo.Korvi.Album");
 inline const QString AlbumMimeType = QStringLiteral("application/x-tesmo-korvi-album");

@@ -181,14 +181,14 @@ TEST_F(AlbumExport, PlainExportOfASavedAlbumCopiesItsFiles)
     EXPECT_EQ(FilesBelow(target_),
               (QStringList{QStringLiteral("Kopie.kvb"), QStringLiteral("Kopie_Photos/Foto.jpg")}));
 
-    // Again into the same folder: the shell asks before it replaces; "Abbrechen" ends the export.
+    // Again into the same folder: asked before it is replaced; "Nein" ends the export.
     Form().Album_FileName = file;
     forms::ScriptedDialogs again;
-    again.Answer(forms::vbCancel);
+    again.Answer(forms::vbNo);
     forms::ScopedDialogHandler scope2(again);
     Form().ExportAlbumTo(target_, QStringLiteral("Kopie"), false, false, false, false, false);
     ASSERT_EQ(again.Calls().size(), 1u);
-    EXPECT_TRUE(again.Calls()[0].text.contains(QStringLiteral("existiert bereits")));
+    EXPECT_TRUE(again.Calls()[0].text.contains(QStringLiteral("existiert bereits ein Album")));
     EXPECT_EQ(Form().Album_FileName, file);
     EXPECT_TRUE(Form().Enabled());
 }
@@ -267,6 +267,145 @@ TEST_F(AlbumExport, AnEmptyAlbumHasNoPhotosFolder)
     const QByteArray album = Read(target_ + QStringLiteral("/Leer.kvb"));
     EXPECT_FALSE(album.contains("DefPath=/irgendwo"));
     EXPECT_FALSE(album.contains("<Photos>"));
+}
+
+TEST_F(AlbumExport, AnAlbumOfThatNameInTheFolderIsReplacedOnlyAfterYes)
+{
+    struct Case {
+        const char* what;
+        bool copyAll;
+        bool unsaved;
+        int32_t answer;
+    };
+    const Case cases[] = {
+        {"plain copy of the saved album, Nein", false, false, forms::vbNo},
+        {"plain copy with unsaved changes, Nein", false, true, forms::vbNo},
+        {"rebuilt copy, Nein", true, false, forms::vbNo},
+        {"plain copy of the saved album, Ja", false, false, forms::vbYes},
+        {"rebuilt copy, Ja", true, true, forms::vbYes},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Photos().assign(1, std::make_shared<CPhoto>());
+        QDir(target_).removeRecursively();
+        QDir(shelf_).removeRecursively();
+        // The folder holds an album of that name with its strip and photos.
+        Write(target_ + QStringLiteral("/Urlaub.kvb"), "altes Album");
+        Write(target_ + QStringLiteral("/Urlaub.ktb"), "alter Streifen");
+        Write(target_ + QStringLiteral("/Urlaub_Photos/alt.jpg"), "alt");
+        MakeUrlaub();
+        Write(shelf_ + QStringLiteral("/Urlaub.ktb"), "neuer Streifen");
+        if (c.unsaved)
+            Form().Album_Changed = true;
+        const QStringList before = FilesBelow(target_);
+
+        forms::ScriptedDialogs dialogs;
+        dialogs.Answer(c.answer);
+        forms::ScopedDialogHandler scope(dialogs);
+        Form().ExportAlbumTo(target_, QStringLiteral("Urlaub"), c.copyAll, false, false, false, false);
+        ASSERT_EQ(dialogs.Calls().size(), 1u) << Texts(dialogs).join(u'\n').toStdString();
+        EXPECT_EQ(dialogs.Calls()[0].text,
+                  QStringLiteral("Im Ordner\r\n    ") + target_ +
+                      QStringLiteral("\r\nexistiert bereits ein Album mit dem Namen \"Urlaub\". Möchten Sie "
+                                     "es ersetzen?"));
+        EXPECT_EQ(dialogs.Calls()[0].buttons, forms::vbYesNo);
+        if (c.answer == forms::vbNo) {
+            // Nothing at all is written, and the album stays as it was.
+            EXPECT_EQ(FilesBelow(target_), before);
+            EXPECT_EQ(Read(target_ + QStringLiteral("/Urlaub.kvb")), QByteArray("altes Album"));
+            EXPECT_EQ(Read(target_ + QStringLiteral("/Urlaub.ktb")), QByteArray("alter Streifen"));
+            EXPECT_EQ(Form().Album_FileName, shelf_ + QStringLiteral("/Urlaub.kvb"));
+            EXPECT_EQ(Form().Album_Changed, c.unsaved);
+        } else {
+            EXPECT_TRUE(Read(target_ + QStringLiteral("/Urlaub.kvb")).contains(" Caption=Urlaub\r\n"));
+            EXPECT_EQ(Read(target_ + QStringLiteral("/Urlaub.ktb")), QByteArray("neuer Streifen"));
+            EXPECT_EQ(Form().Album_FileName, target_ + QStringLiteral("/Urlaub.kvb"));
+        }
+        EXPECT_TRUE(Form().Enabled());
+    }
+}
+
+TEST_F(AlbumExport, TheStripFollowsOnlyAnAlbumFileThatWasWritten)
+{
+    const QString file = MakeUrlaub();
+    Write(shelf_ + QStringLiteral("/Urlaub.ktb"), "streifen");
+    Form().Album_Changed = true;
+    // The album file cannot be written: a folder stands in its place.
+    QDir().mkpath(target_ + QStringLiteral("/Kopie.kvb"));
+    forms::ScriptedDialogs dialogs;
+    dialogs.Answer(forms::vbYes).Answer(forms::vbOK); // replace it; the failed save
+    forms::ScopedDialogHandler scope(dialogs);
+    Form().ExportAlbumTo(target_, QStringLiteral("Kopie"), false, false, false, false, false);
+    const QStringList texts = Texts(dialogs);
+    ASSERT_EQ(texts.size(), 2);
+    EXPECT_TRUE(texts[1].startsWith(QStringLiteral("Bei Speichern des Albums"))) << texts[1].toStdString();
+    EXPECT_FALSE(QFile::exists(target_ + QStringLiteral("/Kopie.ktb")));
+    EXPECT_EQ(Form().Album_FileName, file);
+    EXPECT_TRUE(Form().Album_Changed);
+}
+
+TEST_F(AlbumExport, AnExportOntoTheAlbumsOwnFileIsRefused)
+{
+    struct Case {
+        const char* what;
+        const char* folder; // below the home folder
+        bool copyAll;
+    };
+    const Case cases[] = {
+        {"rebuilt copy", "/Alben", true},
+        {"plain copy", "/Alben/", false},
+        {"viewer album", "/Alben", true},
+        {"through a link to the shelf", "/Verweis", true},
+    };
+    ASSERT_TRUE(QFile::link(shelf_, home_ + QStringLiteral("/Verweis")));
+    const QString file = MakeUrlaub();
+    Photos()[3]->HideInShow = true;
+    const QByteArray saved = Read(file);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool viewer = QByteArray(c.what) == "viewer album";
+        forms::ScriptedDialogs dialogs;
+        dialogs.Answer(forms::vbOK);
+        forms::ScopedDialogHandler scope(dialogs);
+        Form().ExportAlbumTo(home_ + QLatin1String(c.folder), QStringLiteral("Urlaub"), c.copyAll, true, viewer,
+                             false, false);
+        ASSERT_EQ(dialogs.Calls().size(), 1u) << Texts(dialogs).join(u'\n').toStdString();
+        EXPECT_EQ(dialogs.Calls()[0].text,
+                  QStringLiteral("Das Album kann nicht in seine eigene Albendatei exportiert werden. Bitte wählen "
+                                 "Sie einen anderen Ordner oder einen anderen Namen."));
+        EXPECT_EQ(dialogs.Calls()[0].icon, forms::vbExclamation);
+        // The album file, its photos and the album in memory are untouched.
+        EXPECT_EQ(Read(file), saved);
+        EXPECT_EQ(FilesBelow(shelf_ + QStringLiteral("/Urlaub_Photos")), QStringList{QStringLiteral("Foto.jpg")});
+        EXPECT_EQ(Photos()[3]->FileName(), home_ + QStringLiteral("/Bilder/Bild.2004.jpg"));
+        EXPECT_EQ(Form().Album_Header_BgColor, -1);
+        EXPECT_EQ(Form().Album_FileName, file);
+        EXPECT_FALSE(Form().Album_Changed);
+        EXPECT_EQ(Form().SelPage, 1);
+        EXPECT_TRUE(Form().Enabled());
+    }
+}
+
+TEST_F(AlbumExport, OnlyRegularFilesAreCopiedIntoTheViewerAlbum)
+{
+    // An item and a sound whose names point at folders full of files.
+    Write(home_ + QStringLiteral("/Bilder/Ordner/innen.jpg"), "innen");
+    Write(home_ + QStringLiteral("/Musik/Alben/lied.mp3"), "lied");
+    Write(home_ + QStringLiteral("/Bilder/gut.jpg"), "gut");
+    AddItem(home_ + QStringLiteral("/Bilder/gut.jpg"), home_ + QStringLiteral("/Musik/Alben"));
+    AddItem(home_ + QStringLiteral("/Bilder/Ordner"));
+    SaveAsOpen(QStringLiteral("Urlaub"));
+    FolderCatcher catcher;
+    forms::ScriptedDialogs dialogs;
+    dialogs.Answer(forms::vbYes).Answer(forms::vbYes); // go on after each failed copy
+    forms::ScopedDialogHandler scope(dialogs);
+    Form().ExportAlbumTo(target_, QStringLiteral("Urlaub"), true, false, true, false, false);
+    EXPECT_EQ(Texts(dialogs),
+              (QStringList{QStringLiteral("Die Datei\r\n    <AlbumPhotosPath>/Alben\r\nkonnte nicht kopiert "
+                                          "werden. Möchten Sie mit den anderen Dateien fortfahren?"),
+                           QStringLiteral("Die Datei\r\n    <AlbumPhotosPath>/Ordner\r\nkonnte nicht kopiert "
+                                          "werden. Möchten Sie mit den anderen Dateien fortfahren?")}));
+    EXPECT_EQ(FilesBelow(target_ + QStringLiteral("/Urlaub_Photos")), QStringList{QStringLiteral("gut.jpg")});
 }
 
 #include "AlbumExportTest.moc"

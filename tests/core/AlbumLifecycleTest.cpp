@@ -348,3 +348,119 @@ TEST_F(AlbumLifecycle, ImportCopiesTheAlbumWithWhatBelongsToIt)
     Form().ImportAlbum();
     EXPECT_EQ(FilesBelow(shelf_).size(), 3);
 }
+
+TEST_F(AlbumLifecycle, MovedFilesStayProtectedUntilMovedBackOrReferred)
+{
+    const QString file = MakeReise();
+    Write(photos_ + QStringLiteral("/eigen.jpg"), "eigen");
+    AddItem(QStringLiteral("<AlbumPhotosPath>/eigen.jpg"));
+    Form().Album_MovedFiles.AddItem(home_ + QStringLiteral("/Bilder/eigen.jpg|eigen.jpg"));
+    Form().Album_Changed = true;
+
+    QStringList offered;
+    frmOrphan::ScriptedUser = [&](frmOrphan& dialog) {
+        for (forms::Node* node : dialog.lvList.Roots())
+            offered << node->Text();
+        dialog.cmdYes_Click(); // tidy up whatever is offered
+    };
+    // Discarded and not moved back: the list is kept beside the album.
+    {
+        forms::ScriptedDialogs dialogs;
+        dialogs.Answer(forms::vbNo).Answer(forms::vbNo);
+        forms::ScopedDialogHandler scope(dialogs);
+        ASSERT_FALSE(Form().CloseAlbum(false, false));
+    }
+    EXPECT_EQ(Read(shelf_ + QStringLiteral("/Reise.kmv")),
+              (home_ + QStringLiteral("/Bilder/eigen.jpg|eigen.jpg\r\n")).toUtf8());
+
+    // Closing again unchanged, and after a save that does not refer to the
+    // file: never offered.
+    for (const bool changed : {false, true}) {
+        SCOPED_TRACE(changed);
+        ASSERT_TRUE(Form().OpenAlbum(file, false));
+        forms::ScriptedDialogs dialogs;
+        if (changed) {
+            Form().Album_Header_Caption = QStringLiteral("Reise 2");
+            Form().Album_Changed = true;
+            dialogs.Answer(forms::vbYes);
+        }
+        forms::ScopedDialogHandler scope(dialogs);
+        ASSERT_FALSE(Form().CloseAlbum(false, false));
+        EXPECT_TRUE(offered.isEmpty()) << offered.join(u',').toStdString();
+        EXPECT_EQ(Read(photos_ + QStringLiteral("/eigen.jpg")), QByteArray("eigen"));
+        EXPECT_TRUE(Trashed().isEmpty());
+    }
+
+    // Once the saved album refers to it, the list is done with.
+    ASSERT_TRUE(Form().OpenAlbum(file, false));
+    AddItem(QStringLiteral("<AlbumPhotosPath>/eigen.jpg"));
+    Form().Album_Changed = true;
+    {
+        forms::ScriptedDialogs dialogs;
+        dialogs.Answer(forms::vbYes);
+        forms::ScopedDialogHandler scope(dialogs);
+        ASSERT_FALSE(Form().CloseAlbum(false, false));
+    }
+    EXPECT_FALSE(QFile::exists(shelf_ + QStringLiteral("/Reise.kmv")));
+    EXPECT_TRUE(offered.isEmpty());
+}
+
+TEST_F(AlbumLifecycle, ImportNeverMergesIntoAnAlbumTheUserKeeps)
+{
+    const QString source = home_ + QStringLiteral("/Stick");
+    Write(source + QStringLiteral("/Album.kvb"), "<Header>\r\n Caption=Neu\r\n</Header>\r\n");
+    Write(source + QStringLiteral("/Album_Photos/neu.jpg"), "neu");
+    Write(source + QStringLiteral("/Album.ktb"), "neuer Streifen");
+    struct Case {
+        int32_t answer;
+        QStringList files; // below the shelf afterwards
+    };
+    const Case cases[] = {
+        {forms::vbNo,
+         {QStringLiteral("Album.ktb"), QStringLiteral("Album.kvb"), QStringLiteral("Album_Photos/alt.jpg")}},
+        {forms::vbYes,
+         {QStringLiteral("Album.ktb"), QStringLiteral("Album.kvb"), QStringLiteral("Album_Photos/alt.jpg"),
+          QStringLiteral("Album_Photos/neu.jpg")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        QDir(shelf_).removeRecursively();
+        Write(shelf_ + QStringLiteral("/Album.kvb"), "<Header>\r\n Caption=Alt\r\n</Header>\r\n");
+        Write(shelf_ + QStringLiteral("/Album_Photos/alt.jpg"), "alt");
+        Write(shelf_ + QStringLiteral("/Album.ktb"), "alter Streifen");
+        forms::ScriptedDialogs dialogs;
+        dialogs.AnswerFiles({source + QStringLiteral("/Album.kvb")}).Answer(c.answer);
+        forms::ScopedDialogHandler scope(dialogs);
+        Form().ImportAlbum();
+        ASSERT_EQ(dialogs.Calls().size(), 2u) << Texts(dialogs).join(u'\n').toStdString();
+        EXPECT_EQ(dialogs.Calls()[1].text,
+                  QStringLiteral("Im angezeigten Regal existiert bereits ein Album mit dem Namen \"Album\". "
+                                 "Möchten Sie es durch das importierte Album ersetzen?"));
+        EXPECT_EQ(FilesBelow(shelf_), c.files);
+        const bool replaced = c.answer == forms::vbYes;
+        EXPECT_EQ(Read(shelf_ + QStringLiteral("/Album.kvb")).contains("Caption=Neu"), replaced);
+        EXPECT_EQ(Read(shelf_ + QStringLiteral("/Album.ktb")),
+                  replaced ? QByteArray("neuer Streifen") : QByteArray("alter Streifen"));
+    }
+}
+
+TEST_F(AlbumLifecycle, ImportFromTheShownShelfNamesTheCopyOnce)
+{
+    Write(shelf_ + QStringLiteral("/Album.kvb"), "<Header>\r\n Caption=Album\r\n</Header>\r\n");
+    Write(shelf_ + QStringLiteral("/Album_Photos/p.jpg"), "p");
+    Write(shelf_ + QStringLiteral("/Album.ktb"), "streifen");
+    for (int round = 1; round <= 2; ++round) {
+        forms::ScriptedDialogs dialogs;
+        dialogs.AnswerFiles({shelf_ + QStringLiteral("/Album.kvb")});
+        forms::ScopedDialogHandler scope(dialogs);
+        Form().ImportAlbum();
+        EXPECT_EQ(dialogs.Calls().size(), 1u) << Texts(dialogs).join(u'\n').toStdString();
+    }
+    EXPECT_EQ(FilesBelow(shelf_),
+              (QStringList{QStringLiteral("Album - Kopie (2).ktb"), QStringLiteral("Album - Kopie (2).kvb"),
+                           QStringLiteral("Album - Kopie (2)_Photos/p.jpg"), QStringLiteral("Album - Kopie.ktb"),
+                           QStringLiteral("Album - Kopie.kvb"), QStringLiteral("Album - Kopie_Photos/p.jpg"),
+                           QStringLiteral("Album.ktb"), QStringLiteral("Album.kvb"),
+                           QStringLiteral("Album_Photos/p.jpg")}));
+    EXPECT_TRUE(Form().Regal_AlbumNames.contains(QStringLiteral("Album - Kopie")));
+}

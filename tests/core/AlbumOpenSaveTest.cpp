@@ -9,6 +9,7 @@
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Form.h"
 #include "platform/gdi/Picture.h"
+#include "platform/sys/TextFile.h"
 #include "shell/QuietStart.h"
 #include "shell/frmMain.h"
 #include "support/TestHome.h"
@@ -18,6 +19,8 @@
 #include <QImage>
 #include <QLocale>
 #include <csignal>
+#include <cstring>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
@@ -106,6 +109,8 @@ protected:
         Photos()[1]->AutoShowNext = 2.5;
         Photos()[2]->Gradation->ChangeBrightness(15);
         Photos()[3]->SoundFile = QStringLiteral("/musik/lied.mp3");
+        // The strip holds the three cells: one row, as the editor sizes it.
+        f.picThumbnails.Move(0, 0, 900, 90);
         f.Album_ThumbNailsChanged = true;
     }
 
@@ -199,6 +204,15 @@ TEST_F(AlbumOpenSave, ThumbnailStrip)
     EXPECT_EQ(Photos()[2]->ThumbNailIndex, 12);
     EXPECT_EQ(Form().picThumbnails.Surface().size(), QSize(900, 180));
     EXPECT_EQ(Form().picThumbnails.Surface().pixel(850, 170), QColor(Qt::red).rgb());
+
+    // A strip shorter than the cells its items name: those items get new
+    // thumbnails, the others keep theirs.
+    QImage oneRow(900, 90, QImage::Format_RGB32);
+    oneRow.fill(Qt::blue);
+    ASSERT_TRUE(gdi::SaveAsBmp(oneRow, Path(QStringLiteral("T.ktb"))));
+    ASSERT_TRUE(Open(path));
+    EXPECT_EQ(Photos()[1]->ThumbNailIndex, 3);
+    EXPECT_EQ(Photos()[2]->ThumbNailIndex, 0);
 
     // A file naming a cell far beyond any strip does not make a huge one.
     WriteBytes(path, "<Photos>\r\n<Photo>\r\nThumbNailIndex=2000000000\r\n</Photo>\r\n</Photos>\r\n");
@@ -456,6 +470,9 @@ TEST_F(AlbumOpenSave, NewAlbumCancelled)
 TEST_F(AlbumOpenSave, NewAlbumNameChecks)
 {
     WriteBytes(Path(QStringLiteral("Neues Album.kvb")), "<Header>\r\n</Header>\r\n");
+    // Photos kept from an album deleted earlier.
+    QDir().mkpath(Path(QStringLiteral("Alt_Photos")));
+    WriteBytes(Path(QStringLiteral("Alt_Photos/behalten.jpg")), "behalten");
     struct Case {
         QString name;
         QString toPath;
@@ -471,6 +488,14 @@ TEST_F(AlbumOpenSave, NewAlbumNameChecks)
          "Namen ein.",
          forms::vbExclamation},
         {"neues album.KVB", shelf_ + "/weg", "Zielordner existiert nicht.", forms::vbCritical},
+        {"Alt", shelf_,
+         "Im gewählten Regal existiert bereits ein Photoordner mit dem angegebenen Namen. Bitte geben Sie "
+         "einen anderen Namen ein.",
+         forms::vbExclamation},
+        {"Alt.kvb", shelf_,
+         "Im gewählten Regal existiert bereits ein Photoordner mit dem angegebenen Namen. Bitte geben Sie "
+         "einen anderen Namen ein.",
+         forms::vbExclamation},
     };
     for (const Case& c : cases) {
         forms::ScriptedDialogs dialogs;
@@ -494,4 +519,71 @@ TEST_F(AlbumOpenSave, NewAlbumNameChecks)
     dialog.Command1_Click();
     EXPECT_TRUE(dialog.DlgBack_OKClicked);
     EXPECT_EQ(dialog.DlgBack_NewPath, Path(QStringLiteral("Winter.KVB")));
+}
+
+TEST_F(AlbumOpenSave, UnsuitableFilesAreRefusedWithTheSystemsDescription)
+{
+    struct Case {
+        const char* what;
+        QString path;
+        int error;
+    };
+    const QString folder = Path(QStringLiteral("Ordner.kvb"));
+    QDir().mkpath(folder);
+    // Far beyond any album, made of one long line; sparse, so it takes no disk.
+    const QString huge = Path(QStringLiteral("Riesig.kvb"));
+    WriteBytes(huge, "<Header>\r\n Caption=");
+    ASSERT_TRUE(QFile::resize(huge, sys::MaxTextFileSize + 1));
+    const QString pipe = Path(QStringLiteral("Rohr.kvb"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const Case cases[] = {
+        {"a folder", folder, EISDIR},
+        {"a huge file", huge, EFBIG},
+        {"a pipe that no one writes", pipe, EINVAL},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QStringList texts;
+        EXPECT_FALSE(Open(c.path, &texts, 1));
+        ASSERT_EQ(texts.size(), 1);
+        EXPECT_EQ(texts[0], "Bei Öffnen des Albums\r\n   " + c.path + "\r\ntrat ein Fehler auf:\r\n   " +
+                                QString::fromLocal8Bit(std::strerror(c.error)));
+        EXPECT_EQ(Photos().size(), 1u);
+        EXPECT_EQ(Form().Album_FileName, QString());
+    }
+}
+
+TEST_F(AlbumOpenSave, SaveMessagesCarryTheSystemsDescription)
+{
+    MakeAlbum();
+    // The album file's place is taken by a folder.
+    const QString album = Path(QStringLiteral("Ordner.kvb"));
+    QDir().mkpath(album);
+    {
+        forms::ScriptedDialogs dialogs;
+        dialogs.Answer(forms::vbOK);
+        forms::ScopedDialogHandler scope(dialogs);
+        EXPECT_FALSE(Form().SaveAlbum(album, false));
+        ASSERT_EQ(dialogs.Calls().size(), 1u);
+        EXPECT_EQ(dialogs.Calls()[0].text, "Bei Speichern des Albums\r\n   nach " + album +
+                                               "\r\ntrat ein Fehler auf:\r\n   " +
+                                               QString::fromLocal8Bit(std::strerror(EISDIR)));
+    }
+    // The strip's place is taken by a folder: the album is saved, the strip reported.
+    const QString path = Path(QStringLiteral("Streifen.kvb"));
+    QDir().mkpath(Path(QStringLiteral("Streifen.ktb")));
+    Form().Album_ThumbNailsChanged = true;
+    forms::ScriptedDialogs dialogs;
+    dialogs.Answer(forms::vbOK);
+    forms::ScopedDialogHandler scope(dialogs);
+    EXPECT_TRUE(Form().SaveAlbum(path, false));
+    ASSERT_EQ(dialogs.Calls().size(), 1u);
+    const QString head = "Bei Speichern der Vorschaubilder des Albums\r\n   nach " +
+                         Path(QStringLiteral("Streifen.ktb")) + "\r\ntrat ein Fehler auf:\r\n   ";
+    const QString text = dialogs.Calls()[0].text;
+    ASSERT_TRUE(text.startsWith(head)) << text.toStdString();
+    const QString description = text.mid(head.size());
+    EXPECT_FALSE(description.isEmpty());
+    EXPECT_NE(description, QStringLiteral("Die Datei konnte nicht vollständig geschrieben werden."));
+    EXPECT_TRUE(Form().Album_ThumbNailsChanged);
 }

@@ -1,6 +1,7 @@
 // Structured files: reading and writing byte for byte, the structural
 // errors, the failure messages and saving without losing the old file.
 #include "core/CStructuredFile.h"
+#include "platform/sys/TextFile.h"
 #include "platform/forms/Dialogs.h"
 #include "support/TestHome.h"
 
@@ -197,11 +198,13 @@ TEST(StructuredFile, LoadFailureShowsTwoMessages)
         QByteArray bytes; // empty: no file
         QString number;
         int32_t itemsLeft;
+        qint64 growTo = 0; // the file made this large, beyond what is read
     };
     const Case cases[] = {
         {"bad.dgn", "a=1\r\n<Header>\r\n</Other>\r\n", QStringLiteral("-2147221503"), 2},
         {"dup.dgn", "a=1\r\nA=2\r\n", QStringLiteral("457"), 1},
         {"missing.dgn", QByteArray(), QStringLiteral("53"), 0},
+        {"huge.dgn", "a=1\r\n", QStringLiteral("53"), 0, sys::MaxTextFileSize + 1},
     };
     forms::ScriptedDialogs probe;
     QString defaultTitle;
@@ -220,6 +223,9 @@ TEST(StructuredFile, LoadFailureShowsTwoMessages)
         CStructuredFile file;
         file.FileName = c.bytes.isEmpty() ? PathOf(QString::fromUtf8(c.name))
                                           : WriteRaw(QString::fromUtf8(c.name), c.bytes);
+        if (c.growTo > 0) {
+            ASSERT_TRUE(QFile::resize(file.FileName, c.growTo)); // sparse: no disk taken
+        }
         EXPECT_FALSE(file.Load());
         EXPECT_EQ(file.Items().Count(), c.itemsLeft) << c.name;
         ASSERT_EQ(dialogs.Calls().size(), 2u) << c.name;

@@ -382,6 +382,60 @@ TEST_F(SettingsDialog, TypingOverAnEntryMakesTheTextTheLocation)
     EXPECT_EQ(modKorvi::CfgLibraryPath, typed);
 }
 
+TEST_F(SettingsDialog, AMovedLibraryIsStoredAtOnce)
+{
+    const QString typed = testsupport::HomeDir() + QStringLiteral("/Neue Bibliothek");
+    QDir().mkpath(typed);
+    forms::ScriptedDialogs script;
+    forms::ScopedDialogHandler scoped(script);
+    frmSettings& d = Open();
+    d.cmbWhere.SetListIndex(-1);
+    d.cmbWhere.SetText(typed);
+    d.Command1_Click();
+    ASSERT_EQ(modKorvi::CfgLibraryPath, typed);
+    // Stored while the main window is still open: a crash now keeps it.
+    EXPECT_TRUE(forms::IsLoaded<frmMain>());
+    EXPECT_EQ(modRegTools::GetString(kMain, QStringLiteral("LibraryPath"), QString(), registry::HKEY_CURRENT_USER),
+              typed);
+}
+
+TEST_F(SettingsDialog, TheSharedLibraryIsOfferedOnlyWhereItCanBeMade)
+{
+    const QString shellFolders = QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders");
+    // The shared data folder lies below a file: no one can create it.
+    const QString blocked = testsupport::HomeDir() + QStringLiteral("/eine Datei");
+    Touch(blocked);
+    struct Case {
+        const char* what;
+        QString commonData;
+        bool offered;
+    };
+    const Case cases[] = {
+        {"writable", testsupport::HomeDir() + QStringLiteral("/gemeinsam"), true},
+        {"below a file", blocked + QStringLiteral("/gemeinsam"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        modRegTools::SaveString(shellFolders, QStringLiteral("Common AppData"), c.commonData,
+                                registry::HKEY_LOCAL_MACHINE);
+        frmSettings& d = Open();
+        QStringList entries;
+        for (int i = 0; i < d.cmbWhere.ListCount(); ++i)
+            entries << d.cmbWhere.List(i);
+        EXPECT_EQ(entries.contains(QStringLiteral("Gemeinsame Bibliothek mit anderen Benutzern dieses Computers")),
+                  c.offered);
+        EXPECT_EQ(entries.last(), QStringLiteral("Anderer..."));
+        EXPECT_EQ(d.cmbWhere.ItemData(d.cmbWhere.ListCount() - 1), 3);
+        EXPECT_EQ(d.lblSharedNote.Visible(), !c.offered);
+        if (!c.offered)
+            testsupport::SaveSnapshot(d.Widget()->grab().toImage(), QStringLiteral("shell_settings_no_shared"));
+        EXPECT_EQ(d.lblSharedNote.Caption(),
+                  QStringLiteral("Gemeinsame Bibliothek nicht verfügbar (Ordner nicht beschreibbar)."));
+        d.Command2_Click();
+    }
+    modRegTools::DeleteValue(shellFolders, QStringLiteral("Common AppData"), registry::HKEY_LOCAL_MACHINE);
+}
+
 TEST_F(SettingsDialog, AnotherFolderOpensThePickerAndACancelLeavesThePersonalLibrary)
 {
     const QString chosen = testsupport::HomeDir() + QStringLiteral("/Gewählt");

@@ -362,6 +362,24 @@ TEST_F(EditorStart, CommandLineAlbumOpensLastAndSkipsTheWelcomePage)
     EXPECT_TRUE(main.Enabled());
 }
 
+TEST_F(EditorStart, ARelativeCommandLineAlbumCountsFromTheStartFolder)
+{
+    modRegTools::SaveString(MainKey, QStringLiteral("LibraryPath"), home + QStringLiteral("/Alben"),
+                            HKEY_CURRENT_USER);
+    const QString album = home + QStringLiteral("/Ferien/Mein Urlaub.kvb");
+    WriteFile(album, AlbumBytes);
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(home + QStringLiteral("/Ferien")));
+    modKorvi::CommandLine = QStringLiteral("\"../Ferien/./Mein Urlaub.kvb\"");
+    modKorvi::Main();
+    QDir::setCurrent(before);
+    frmMain& main = forms::Instance<frmMain>();
+    EXPECT_EQ(main.Album_FileName, album);
+    EXPECT_EQ(main.SelPage, 2);
+    // The album stays the same file when the working folder changes.
+    EXPECT_EQ(main.GetAlbumPhotosPath(main.Album_FileName), home + QStringLiteral("/Ferien/Mein Urlaub_Photos"));
+}
+
 // ---------------------------------------------------------------- end
 
 TEST_F(EditorStart, ClosingWithUnsavedChangesAsksAndEachAnswerDoesWhatItSays)
