@@ -24,6 +24,25 @@ protected:
         return SaveAsOpen(QStringLiteral("Reise"));
     }
 
+    // The user's photo eigen.jpg, moved into the photos folder as a new item.
+    void MoveEigenIn()
+    {
+        Write(photos_ + QStringLiteral("/eigen.jpg"), "eigen");
+        AddItem(QStringLiteral("<AlbumPhotosPath>/eigen.jpg"));
+        Form().Album_MovedFiles.AddItem(home_ + QStringLiteral("/Bilder/eigen.jpg|eigen.jpg"));
+        Form().Album_Changed = true;
+    }
+
+    // Answers the orphan dialog with "Ja" (remove them) and records what it offered.
+    static void AnswerOrphansYes(QStringList& offered)
+    {
+        frmOrphan::ScriptedUser = [&offered](frmOrphan& dialog) {
+            for (forms::Node* node : dialog.lvList.Roots())
+                offered << node->Text();
+            dialog.cmdYes_Click();
+        };
+    }
+
     QString photos_;
 };
 
@@ -129,17 +148,10 @@ TEST_F(AlbumLifecycle, DiscardedChangesCompareTheFolderWithTheSavedFile)
     Write(photos_ + QStringLiteral("/neu.jpg"), "neu");
     AddItem(QStringLiteral("<AlbumPhotosPath>/neu.jpg"));
     // Moved here from the user's folder and left here: never offered.
-    Write(photos_ + QStringLiteral("/eigen.jpg"), "eigen");
-    AddItem(QStringLiteral("<AlbumPhotosPath>/eigen.jpg"));
-    Form().Album_MovedFiles.AddItem(home_ + QStringLiteral("/Bilder/eigen.jpg|eigen.jpg"));
-    Form().Album_Changed = true;
+    MoveEigenIn();
 
     QStringList offered;
-    frmOrphan::ScriptedUser = [&](frmOrphan& dialog) {
-        for (forms::Node* node : dialog.lvList.Roots())
-            offered << node->Text();
-        dialog.cmdYes_Click();
-    };
+    AnswerOrphansYes(offered);
     forms::ScriptedDialogs dialogs;
     dialogs.Answer(forms::vbNo).Answer(forms::vbNo); // discard, leave the moved file where it is
     forms::ScopedDialogHandler scope(dialogs);
@@ -352,17 +364,10 @@ TEST_F(AlbumLifecycle, ImportCopiesTheAlbumWithWhatBelongsToIt)
 TEST_F(AlbumLifecycle, MovedFilesStayProtectedUntilMovedBackOrReferred)
 {
     const QString file = MakeReise();
-    Write(photos_ + QStringLiteral("/eigen.jpg"), "eigen");
-    AddItem(QStringLiteral("<AlbumPhotosPath>/eigen.jpg"));
-    Form().Album_MovedFiles.AddItem(home_ + QStringLiteral("/Bilder/eigen.jpg|eigen.jpg"));
-    Form().Album_Changed = true;
+    MoveEigenIn();
 
     QStringList offered;
-    frmOrphan::ScriptedUser = [&](frmOrphan& dialog) {
-        for (forms::Node* node : dialog.lvList.Roots())
-            offered << node->Text();
-        dialog.cmdYes_Click(); // tidy up whatever is offered
-    };
+    AnswerOrphansYes(offered);
     // Discarded and not moved back: the list is kept beside the album.
     {
         forms::ScriptedDialogs dialogs;

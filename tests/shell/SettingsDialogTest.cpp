@@ -366,7 +366,7 @@ TEST_F(SettingsDialog, TheLocationListSelectsTheEntryOfTheLibraryPath)
     }
 }
 
-TEST_F(SettingsDialog, TypingOverAnEntryMakesTheTextTheLocation)
+TEST_F(SettingsDialog, TypingOverAnEntryMakesTheTextTheLocationStoredAtOnce)
 {
     const QString typed = testsupport::HomeDir() + QStringLiteral("/Getippt");
     QDir().mkpath(typed);
@@ -380,19 +380,6 @@ TEST_F(SettingsDialog, TypingOverAnEntryMakesTheTextTheLocation)
     EXPECT_EQ(d.cmbWhere.Text(), typed);
     d.Command1_Click();
     EXPECT_EQ(modKorvi::CfgLibraryPath, typed);
-}
-
-TEST_F(SettingsDialog, AMovedLibraryIsStoredAtOnce)
-{
-    const QString typed = testsupport::HomeDir() + QStringLiteral("/Neue Bibliothek");
-    QDir().mkpath(typed);
-    forms::ScriptedDialogs script;
-    forms::ScopedDialogHandler scoped(script);
-    frmSettings& d = Open();
-    d.cmbWhere.SetListIndex(-1);
-    d.cmbWhere.SetText(typed);
-    d.Command1_Click();
-    ASSERT_EQ(modKorvi::CfgLibraryPath, typed);
     // Stored while the main window is still open: a crash now keeps it.
     EXPECT_TRUE(forms::IsLoaded<frmMain>());
     EXPECT_EQ(modRegTools::GetString(kMain, QStringLiteral("LibraryPath"), QString(), registry::HKEY_CURRENT_USER),
