@@ -424,8 +424,8 @@ TEST_F(AlbumLifecycle, ImportNeverMergesIntoAnAlbumTheUserKeeps)
         {forms::vbNo,
          {QStringLiteral("Album.ktb"), QStringLiteral("Album.kvb"), QStringLiteral("Album_Photos/alt.jpg")}},
         {forms::vbYes,
-         {QStringLiteral("Album.ktb"), QStringLiteral("Album.kvb"), QStringLiteral("Album_Photos/alt.jpg"),
-          QStringLiteral("Album_Photos/neu.jpg")}},
+         {QStringLiteral("AlbOrder.lst"), QStringLiteral("Album.ktb"), QStringLiteral("Album.kvb"),
+          QStringLiteral("Album_Photos/alt.jpg"), QStringLiteral("Album_Photos/neu.jpg")}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.answer);
@@ -462,7 +462,7 @@ TEST_F(AlbumLifecycle, ImportFromTheShownShelfNamesTheCopyOnce)
         EXPECT_EQ(dialogs.Calls().size(), 1u) << Texts(dialogs).join(u'\n').toStdString();
     }
     EXPECT_EQ(FilesBelow(shelf_),
-              (QStringList{QStringLiteral("Album - Kopie (2).ktb"), QStringLiteral("Album - Kopie (2).kvb"),
+              (QStringList{QStringLiteral("AlbOrder.lst"), QStringLiteral("Album - Kopie (2).ktb"), QStringLiteral("Album - Kopie (2).kvb"),
                            QStringLiteral("Album - Kopie (2)_Photos/p.jpg"), QStringLiteral("Album - Kopie.ktb"),
                            QStringLiteral("Album - Kopie.kvb"), QStringLiteral("Album - Kopie_Photos/p.jpg"),
                            QStringLiteral("Album.ktb"), QStringLiteral("Album.kvb"),
