@@ -81,6 +81,50 @@ TEST_F(InstallFileTest, VersionDecision)
     EXPECT_TRUE(Messages().isEmpty());
 }
 
+// Each result of the installer, injected on every attempt: what is asked and
+// whether the file counts as installed.
+TEST_F(InstallFileTest, ResultFlagTable)
+{
+    struct Case {
+        const char* what;
+        uint32_t flags;
+        int answer;        // to the retry question; 0 when none is expected
+        int conflicts;     // times the conflict dialog shows
+        int32_t installed; // the file's status afterwards
+        bool sideCopy;     // a copy waits beside the target
+    } cases[] = {
+        {"access violation", VIF_ACCESSVIOLATION, 0, 0, 1, true},
+        {"sharing violation", VIF_SHARINGVIOLATION, 0, 0, 1, true},
+        {"out of space", VIF_OUTOFSPACE, forms::vbIgnore, 0, 0, false},
+        {"cannot read the target", VIF_CANNOTREADDST, forms::vbIgnore, 0, 0, false},
+        {"cannot delete the current copy", VIF_CANNOTDELETECUR, forms::vbIgnore, 0, 0, false},
+        {"write-protected even when forced", VIF_WRITEPROT, 0, 0, 0, false},
+        {"mismatch even when forced", VIF_MISMATCH, 0, 0, 0, false},
+        {"other type even when replaced", VIF_DIFFTYPE, 0, 1, 0, false},
+        {"an unknown result", VIF_OUTOFMEMORY, 0, 0, 0, false},
+        {"the older source", VIF_SRCOLD, 0, 0, 1, false},
+    };
+    conflictAnswer = 2;
+    for (const Case& c : cases) {
+        ResetFile();
+        pending = CStringLongStringStack();
+        conflicts.clear();
+        QDir(app).removeRecursively();
+        SetVerInstallFault([&](const QString&, uint32_t) { return c.flags; });
+        if (c.answer)
+            dialogs.Answer(c.answer);
+        const size_t asked = dialogs.Calls().size();
+        Install("new", "old");
+        EXPECT_EQ(dialogs.Calls().size() - asked, c.answer ? 1u : 0u) << c.what;
+        EXPECT_EQ(conflicts.size(), qsizetype(c.conflicts)) << c.what;
+        EXPECT_EQ(file->Installed, c.installed) << c.what;
+        EXPECT_EQ(pending.Count(), c.sideCopy ? 1 : 0) << c.what;
+        EXPECT_EQ(Read(app + "/a.dll"), "old") << c.what;
+        const QStringList expected = c.sideCopy ? QStringList{"a (1).dll", "a.dll"} : QStringList{"a.dll"};
+        EXPECT_EQ(Tree(app), expected) << c.what;
+    }
+}
+
 TEST_F(InstallFileTest, FileInUseDuringAPackageInstallationWaitsBesideItsTarget)
 {
     SetVerInstallFault([](const QString&, uint32_t) { return VIF_FILEINUSE; });
