@@ -68,17 +68,20 @@ void frmNewAlbum::Command1_Click()
             forms::vbExclamation, QStringLiteral("Tesmo Korvi 3"), Widget());
         return;
     }
-    // A photos folder of that name may hold photos kept from a deleted album:
-    // a new album would take it over and, discarded, throw it away.
-    if (modKorvi::FileExists(DlgBack_NewPath.left(DlgBack_NewPath.size() - 4) + QStringLiteral("_Photos"))) {
-        forms::MsgBox(
-            QStringLiteral("Im gewählten Regal existiert bereits ein Photoordner mit dem angegebenen Namen. "
-                           "Bitte geben Sie einen anderen Namen ein."),
-            forms::vbExclamation, QStringLiteral("Tesmo Korvi 3"), Widget());
+    if (PhotosFolderTaken(DlgBack_NewPath, Widget()))
         return;
-    }
     DlgBack_OKClicked = true;
     Unload();
+}
+
+bool frmNewAlbum::PhotosFolderTaken(const QString& AlbumFile, QWidget* Owner)
+{
+    if (!modKorvi::FileExists(AlbumFile.left(AlbumFile.size() - 4) + QStringLiteral("_Photos")))
+        return false;
+    forms::MsgBox(QStringLiteral("Im gewählten Regal existiert bereits ein Photoordner mit dem angegebenen Namen. "
+                                 "Bitte geben Sie einen anderen Namen ein."),
+                  forms::vbExclamation, QStringLiteral("Tesmo Korvi 3"), Owner);
+    return true;
 }
 
 void frmNewAlbum::Command2_Click()

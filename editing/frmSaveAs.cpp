@@ -1,4 +1,5 @@
 #include "editing/frmSaveAs.h"
+#include "editing/frmNewAlbum.h"
 #include "shell/modKorviHelp.h"
 
 #include "core/GetIconModule.h"
@@ -388,6 +389,8 @@ void frmSaveAs::Command1_Click()
                 forms::vbExclamation, kTitle3, Widget());
             return;
         }
+        if (frmNewAlbum::PhotosFolderTaken(DlgBack_NewPath, Widget()))
+            return;
         if (!AskSaveChanges())
             return;
         DlgBack_OKClicked = true;

@@ -102,7 +102,13 @@ TEST_F(SaveAsDialog, LibraryPageChecksTheShelfAndTheName)
         {"/Fern", "Reise", nullptr, "/Fern/Reise.kvb"},
         {"/Fern/Nah", "Urlaub.KVB", nullptr, "/Fern/Nah/Urlaub.KVB"},
         {"", " Neu ", nullptr, "/Neu.kvb"},
+        // Photos kept from a deleted album are never taken over.
+        {"/Fern", "Alt",
+         "Im gewählten Regal existiert bereits ein Photoordner mit dem angegebenen Namen. Bitte geben Sie "
+         "einen anderen Namen ein.",
+         nullptr},
     };
+    QDir().mkpath(shelf_ + QStringLiteral("/Fern/Alt_Photos"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         frmSaveAs& dialog = Open();
