@@ -184,6 +184,7 @@ bool CPackage::Load(const QString& FileName)
 
     if (!usable)
         Files.clear();
+    LoadFailed = !usable;
     return usable;
 }
 

@@ -38,6 +38,7 @@ public:
     bool Removed = false;
     QStringList RegKeys;
     std::vector<std::shared_ptr<CFile>> Files; // in description order
+    bool LoadFailed = false; // the last Load found the description unusable
 
     // Reads the description. A description that cannot be used (unreadable,
     // damaged, a key line where only groups may stand, a registration kind

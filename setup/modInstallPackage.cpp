@@ -102,6 +102,9 @@ QString AppPathRegistryKey(const CPackage& package)
 
 void InstallPackage(CPackage& package, bool repair, bool asUpdate)
 {
+    // Nothing of a description that could not be used is installed or registered.
+    if (package.LoadFailed)
+        return;
     // 1.
     CStringLongStringStack pending;
     const double start = sys::GetClock();

@@ -1,6 +1,8 @@
 // The package description (setup.ini) and the installation status (status.ini).
 #include "SetupFixture.h"
 
+#include "setup/modInstall.h"
+
 using namespace setuptest;
 
 namespace {
@@ -92,6 +94,18 @@ TEST_F(PackageTest, AnUnusableDescriptionLeavesNoFiles)
         EXPECT_FALSE(p.Load(medium + QStringLiteral("/setup.ini"))) << c.what;
         EXPECT_TRUE(p.Files.empty()) << c.what;
     }
+}
+
+TEST_F(PackageTest, AnUnusableDescriptionInstallsAndRegistersNothing)
+{
+    Write(medium + "/a.dll", "a");
+    const auto p = LoadPackage(QStringLiteral("<header>\r\n Name=Album\r\n Version=3\r\n EXEFile=korvo\r\n</header>\r\n"
+                                              "<files>\r\n [file]\r\n  Name=a.dll\r\n [/file]\r\n"
+                                              " [file]\r\n  Name=b.dll\r\n  Register=zwei\r\n [/file]\r\n</files>\r\n"));
+    EXPECT_TRUE(p->LoadFailed);
+    modInstall::InstallPackage(*p, false, false);
+    EXPECT_TRUE(Store().isEmpty());
+    EXPECT_FALSE(QFile::exists(p->InstalledIn));
 }
 
 TEST_F(PackageTest, MacroGroupsAndRegistryKeysAreRead)
