@@ -10,17 +10,41 @@
 
 namespace {
 
-// Adds the shelves below folder as children of parent; `seen` holds the
-// folders already in the tree, so a link loop is never walked twice.
+bool IsShelfFolder(const shell::FolderEntry& entry)
+{
+    return !entry.name.startsWith(QLatin1Char('.')) && !entry.name.toLower().endsWith(QLatin1String("_photos"));
+}
+
+// The folders below folder reached without following links.
+void CollectFolders(const QString& folder, QSet<QString>& seen)
+{
+    for (const shell::FolderEntry& entry : shell::ListFolder(folder, QStringLiteral("*"), shell::Folders)) {
+        if (entry.isSymLink || !IsShelfFolder(entry))
+            continue;
+        const QString id = shell::FolderIdentity(entry.path);
+        if (!id.isEmpty() && !seen.contains(id)) {
+            seen.insert(id);
+            CollectFolders(entry.path, seen);
+        }
+    }
+}
+
+// Adds the shelves below folder as children of parent. A link is followed
+// only to a folder not in `seen` (which starts with the library's own
+// folders), so every folder shows once, at its own place, and a link loop
+// is never walked twice.
 void AddSubShelves(QzKoShelves& tree, forms::Node* parent, const QString& folder, QSet<QString>& seen)
 {
     for (const shell::FolderEntry& entry : shell::ListFolder(folder, QStringLiteral("*"), shell::Folders)) {
-        if (entry.name.startsWith(QLatin1Char('.')) || entry.name.toLower().endsWith(QLatin1String("_photos")))
+        if (!IsShelfFolder(entry))
             continue;
         const QString id = shell::FolderIdentity(entry.path);
-        if (id.isEmpty() || seen.contains(id))
+        if (id.isEmpty() || (entry.isSymLink && seen.contains(id)))
             continue;
-        seen.insert(id);
+        if (entry.isSymLink)
+            seen.insert(id);
+        else if (!seen.contains(id))
+            seen.insert(id); // below a linked folder outside the library
         if (forms::Node* node = tree.Add(parent, forms::tvwChild, entry.path, entry.name))
             AddSubShelves(tree, node, entry.path, seen);
     }
@@ -37,6 +61,7 @@ void QzKoShelves::RefreshList(bool NoClick, const QString& SelectPath)
         return;
     if (!library.isEmpty()) {
         QSet<QString> seen{shell::FolderIdentity(library)};
+        CollectFolders(library, seen);
         AddSubShelves(*this, root, library, seen);
     }
     root->SetExpanded(true);

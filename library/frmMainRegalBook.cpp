@@ -8,6 +8,7 @@
 #include "gfx/modMixBlt.h"
 #include "platform/sys/Convert.h"
 
+#include <QHash>
 #include <algorithm>
 #include <cmath>
 
@@ -46,6 +47,21 @@ int32_t FitCount(gdi::HDC dc, const QString& text, int32_t extent)
 
 } // namespace
 
+// A spine text as drawn by the spine font: black on white in a strip as wide
+// as the font is high, placed at (dx, dy) from the spine's top-left corner.
+struct SpineText {
+    std::shared_ptr<COffScreenDC> strip;
+    int32_t dx = 0, dy = 0;
+};
+
+// Books and spine texts drawn once and kept: a standing album book looks the
+// same wherever it stands, so it is drawn whole (spine, foot, the board's
+// shadow and its name) into a picture of its own and copied from there.
+struct SpineTextCache {
+    QHash<QString, SpineText> texts;
+    QHash<QString, std::shared_ptr<COffScreenDC>> books;
+};
+
 void frmMain::DrawAlbumBook(int32_t Index, bool RightCovered, int32_t Step, const QString& Caption)
 {
     const gdi::HDC dc = picRegalTemp.hDC();
@@ -63,6 +79,9 @@ void frmMain::DrawAlbumBook(int32_t Index, bool RightCovered, int32_t Step, cons
     const uint8_t fade = Regal_BookAni;
     const gdi::HGDIOBJ oldFont = SpineFont ? gdi::SelectObject(dc, SpineFont) : nullptr;
     const int oldMode = gdi::SetBkMode(dc, gdi::TRANSPARENT);
+    // A standing album with its own name comes whole from its kept picture.
+    const gdi::HDC standing =
+        Step == 0 && !isPlaceholder && Caption.isEmpty() && Index != Regal_DraggedAlbum ? StandingBook(Index) : nullptr;
 
     // 2. The book's own name fades out under the placeholder while Caption is typed.
     if (!Caption.isEmpty() && fade != 0) {
@@ -101,8 +120,10 @@ void frmMain::DrawAlbumBook(int32_t Index, bool RightCovered, int32_t Step, cons
         }
     }
 
-    // 4. Body and foot.
-    if (!isPlaceholder) {
+    // 4. Body and foot (7. and 8. with them for a standing book).
+    if (standing) {
+        gdi::BitBlt(dc, Left, Top, 75, 300, standing, 0, 0, gdi::SRCCOPY);
+    } else if (!isPlaceholder) {
         gdi::BitBlt(dc, Left, Top, 75, 290, skin, SpineX, SpineY, gdi::SRCCOPY);
         gdi::BitBlt(dc, Left, Top + 290, 75, 10, skin, FootMaskX, FootMaskY, gdi::SRCAND);
         if (Step == 0)
@@ -145,7 +166,7 @@ void frmMain::DrawAlbumBook(int32_t Index, bool RightCovered, int32_t Step, cons
     }
 
     // 7. The board above casts a thin shadow on the book's top edge.
-    if (DrawShadows) {
+    if (DrawShadows && !standing) {
         modMixBlt::ColorMixBlt(dc, L0, T0, 75, 2, dc, L0, T0, 0, 159);
         modMixBlt::ColorMixBlt(dc, L0, T0 + 2, 75, 1, dc, L0, T0 + 2, 0, 200);
     }
@@ -160,8 +181,10 @@ void frmMain::DrawAlbumBook(int32_t Index, bool RightCovered, int32_t Step, cons
                         DrawSpineText(Index, Left + dx, Top + dy, Caption);
         }
     }
-    gdi::SetTextColor(dc, SpineTextColor);
-    DrawSpineText(Index, Left, Top, Caption);
+    if (!standing) {
+        gdi::SetTextColor(dc, SpineTextColor);
+        DrawSpineText(Index, Left, Top, Caption);
+    }
 
     // 9. Shadows left of the book.
     if (DrawShadows) {
@@ -181,37 +204,121 @@ void frmMain::DrawAlbumBook(int32_t Index, bool RightCovered, int32_t Step, cons
         gdi::SelectObject(dc, oldFont);
 }
 
-void frmMain::DrawSpineText(int32_t Index, int32_t X, int32_t Y, const QString& Caption)
+// Prints the spine text of book Index whose spine's top-left corner is (X, Y)
+// on dc, in dc's text colour, with the spine font selected there.
+static void SpineTextOn(frmMain& f, gdi::HDC dc, int32_t Index, int32_t X, int32_t Y, const QString& Caption)
 {
-    const gdi::HDC dc = picRegalTemp.hDC();
-    if (!dc)
-        return;
-    // 1.
-    const int32_t dots = TextWidth(dc, QStringLiteral(".."));
+    const QStringList& Regal_AlbumNames = f.Regal_AlbumNames;
+    const gdi::HFONT SpineFont = f.SpineFont;
     const QString text = Caption.isEmpty() && Index >= 1 && Index <= Regal_AlbumNames.size()
                              ? Regal_AlbumNames[Index - 1]
                              : Caption;
-    gdi::SIZE e{};
-    gdi::GetTextExtentPoint32(dc, QStringLiteral("E"), &e);
-    const int32_t x = sys::CLng(std::floor(75 / 2.0 - e.cy / 2.0)) + X;
-    const int32_t W = TextWidth(dc, text);
     const int32_t alignment = modKorvi::CfgLibraryAlignment;
+    if (!f.SpineTexts)
+        f.SpineTexts = std::make_shared<SpineTextCache>();
+    QHash<QString, SpineText>& texts = f.SpineTexts->texts;
+    const QString key = QStringLiteral("%1|%2|").arg(quintptr(SpineFont)).arg(alignment) + text;
+    auto found = texts.find(key);
+    if (found == texts.end()) {
+        // A shelf shows a few hundred names at most; a full cache starts again.
+        if (texts.size() >= 600)
+            texts.clear();
+        SpineText laid;
+        laid.strip = std::make_shared<COffScreenDC>();
+        const gdi::HDC measure = dc;
 
-    // 2., 3. Names too long for the spine end in an ellipsis.
-    if (W >= 205 && alignment == 1) {
-        gdi::TextOut(dc, x, Y + 254, text.left(FitCount(dc, text, 204 - dots)) + QStringLiteral("..."));
-    } else if (W >= 186 && alignment != 1) {
-        const int32_t y = alignment == 2 ? Y + 235 : Y + 250;
-        gdi::TextOut(dc, x, y, text.left(FitCount(dc, text, 185 - dots)) + QStringLiteral("..."));
-    } else {
-        // 4.
-        int32_t y = Y + 235;
-        if (alignment == 0)
-            y = Y + 65 + W;
-        else if (alignment == 1)
-            y = sys::CLng(std::floor(W / 2.0 + 300 / 2.0)) + Y + 2;
-        gdi::TextOut(dc, x, y, text);
+        // 1.
+        const int32_t dots = TextWidth(measure, QStringLiteral(".."));
+        gdi::SIZE e{};
+        gdi::GetTextExtentPoint32(measure, QStringLiteral("E"), &e);
+        const int32_t x = sys::CLng(std::floor(75 / 2.0 - e.cy / 2.0));
+        const int32_t W = TextWidth(measure, text);
+        QString shown = text;
+        int32_t y = 235;
+        // 2., 3. Names too long for the spine end in an ellipsis.
+        if (W >= 205 && alignment == 1) {
+            shown = text.left(FitCount(measure, text, 204 - dots)) + QStringLiteral("...");
+            y = 254;
+        } else if (W >= 186 && alignment != 1) {
+            shown = text.left(FitCount(measure, text, 185 - dots)) + QStringLiteral("...");
+            y = alignment == 2 ? 235 : 250;
+        } else if (alignment == 0) {
+            // 4.
+            y = 65 + W;
+        } else if (alignment == 1) {
+            y = sys::CLng(std::floor(W / 2.0 + 300 / 2.0)) + 2;
+        }
+        // The text runs upwards from (x, y), its cell to the right of x: the
+        // strip holds just that cell and a small margin around it.
+        const int32_t margin = 3;
+        const int32_t length = TextWidth(measure, shown);
+        const int32_t stripW = e.cy + 2 * margin, stripH = length + 2 * margin;
+        laid.strip->Create(dc, stripW, stripH);
+        const gdi::HDC strip = laid.strip->hdc();
+        if (strip) {
+            gdi::BitBlt(strip, 0, 0, stripW, stripH, nullptr, 0, 0, gdi::WHITENESS);
+            const gdi::HGDIOBJ old = SpineFont ? gdi::SelectObject(strip, SpineFont) : nullptr;
+            gdi::SetBkMode(strip, gdi::TRANSPARENT);
+            gdi::SetTextColor(strip, 0);
+            gdi::TextOut(strip, margin, length + margin, shown);
+            if (old)
+                gdi::SelectObject(strip, old);
+        }
+        laid.dx = x - margin;
+        laid.dy = y - length - margin;
+        found = texts.insert(key, std::move(laid));
     }
+    // The strip's darkness is the text's cover: the text colour goes there.
+    const SpineText& laid = *found;
+    if (laid.strip && laid.strip->hdc())
+        modMixBlt::ColorMaskBlt(dc, X + laid.dx, Y + laid.dy, laid.strip->ScaleWidth(), laid.strip->ScaleHeight(), dc,
+                                X + laid.dx, Y + laid.dy, int32_t(gdi::GetTextColor(dc)), laid.strip->hdc(), 0, 0);
+}
+
+void frmMain::DrawSpineText(int32_t Index, int32_t X, int32_t Y, const QString& Caption)
+{
+    if (const gdi::HDC dc = picRegalTemp.hDC())
+        SpineTextOn(*this, dc, Index, X, Y, Caption);
+}
+
+gdi::HDC frmMain::StandingBook(int32_t Index)
+{
+    const gdi::HDC skin = LibrarySkin ? LibrarySkin->hdc() : nullptr;
+    if (!skin || Index < 1 || Index > Regal_AlbumNames.size())
+        return nullptr;
+    if (!SpineTexts)
+        SpineTexts = std::make_shared<SpineTextCache>();
+    auto& books = SpineTexts->books;
+    const QString key = QStringLiteral("%1|%2|%3|%4|")
+                            .arg(quintptr(SpineFont))
+                            .arg(quintptr(skin))
+                            .arg(modKorvi::CfgLibraryAlignment)
+                            .arg(DrawShadows) +
+                        Regal_AlbumNames[Index - 1];
+    if (const auto found = books.find(key); found != books.end())
+        return (*found)->hdc();
+    // A few hundred books at most; a full store starts again.
+    if (books.size() >= 256)
+        books.clear();
+    auto book = std::make_shared<COffScreenDC>();
+    book->Create(skin, 75, 300);
+    const gdi::HDC dc = book->hdc();
+    if (!dc)
+        return nullptr;
+    // The same steps as on the shelf, on the book's own picture.
+    gdi::BitBlt(dc, 0, 0, 75, 290, skin, SpineX, SpineY, gdi::SRCCOPY);
+    gdi::BitBlt(dc, 0, 290, 75, 10, skin, FootX, FootY, gdi::SRCCOPY);
+    if (DrawShadows) {
+        modMixBlt::ColorMixBlt(dc, 0, 0, 75, 2, dc, 0, 0, 0, 159);
+        modMixBlt::ColorMixBlt(dc, 0, 2, 75, 1, dc, 0, 2, 0, 200);
+    }
+    const gdi::HGDIOBJ oldFont = SpineFont ? gdi::SelectObject(dc, SpineFont) : nullptr;
+    gdi::SetTextColor(dc, SpineTextColor);
+    SpineTextOn(*this, dc, Index, 0, 0, QString());
+    if (oldFont)
+        gdi::SelectObject(dc, oldFont);
+    books.insert(key, book);
+    return book->hdc();
 }
 
 void frmMain::RegalRedrawAlbum(int32_t Index, bool AtAnimation, bool MovingInto, bool Repaint,
@@ -228,7 +335,8 @@ void frmMain::RegalRedrawAlbum(int32_t Index, bool AtAnimation, bool MovingInto,
     int32_t L = 0, T = 0, Row = 0, Col = 0;
     GetBookPos(Index, L, T, Row, Col);
     // A row not drawn yet is drawn whole when it comes into view.
-    if (Row < 1 || Row > int32_t(Regal_RowDrawn.size()) || !Regal_RowDrawn[size_t(Row - 1)])
+    if (Row < 1 || Row > int32_t(Regal_RowDrawn.size()) ||
+        Regal_RowDrawn[size_t(Row - 1)].second <= Regal_RowDrawn[size_t(Row - 1)].first)
         return;
     const int32_t bufferW = picRegalTemp.ScaleWidth();
     const bool hasRight = Index < n && Col < Regal_BooksPerRow;

@@ -80,7 +80,7 @@ void frmMain::DrawRegal(bool DoRefresh, bool)
 
     // 6. The back buffer; its rows are drawn as they come into view.
     picRegalTemp.Move(picRegalTemp.Left(), picRegalTemp.Top(), picRegal.Width(), Regal_RowCount * RowHeight);
-    Regal_RowDrawn.assign(size_t(Regal_RowCount), false);
+    Regal_RowDrawn.assign(size_t(Regal_RowCount), {0, 0});
 
     // 7.
     if (RegalScroll.Enabled()) {
@@ -109,25 +109,40 @@ void frmMain::DrawRegalRows(int32_t y0, int32_t y1)
     const bool docked = !AutoHideShelves || EditMode;
 
     for (int32_t row = 1; row <= Regal_RowCount; ++row) {
-        // The band of a row: from its wall's top to the next row's (the first from the buffer's top).
+        // The band of a row: from its wall's top to the next row's (the first
+        // from the buffer's top). Only the part asked for is drawn; drawing
+        // a part again gives the same pixels.
         const int32_t bandTop = row == 1 ? 0 : (row - 1) * RowHeight + TopStrip;
         const int32_t bandBottom = std::min(bufferH, row * RowHeight + TopStrip);
-        if (bandBottom <= y0 || bandTop >= y1 || Regal_RowDrawn[size_t(row - 1)])
+        const int32_t from = std::max(bandTop, y0), to = std::min(bandBottom, y1);
+        auto& drawn = Regal_RowDrawn[size_t(row - 1)];
+        if (to <= from || (drawn.first <= from && to <= drawn.second))
             continue;
-        Regal_RowDrawn[size_t(row - 1)] = true;
+        if (to >= drawn.first && from <= drawn.second && drawn.second > drawn.first)
+            drawn = {std::min(from, drawn.first), std::max(to, drawn.second)};
+        else
+            drawn = {from, to};
         if (!dc)
             continue;
         if (!skin) {
             // Without the skin the shelf is a plain surface.
-            gdi::BitBlt(dc, 0, bandTop, bufferW, bandBottom - bandTop, nullptr, 0, 0, gdi::WHITENESS);
+            gdi::BitBlt(dc, 0, from, bufferW, to - from, nullptr, 0, 0, gdi::WHITENESS);
             continue;
         }
+        gdi::IntersectClipRect(dc, 0, from, bufferW, to);
 
         // Top strip above the first row.
         if (row == 1)
             for (int32_t x = SidePanel; x <= bufferW - SidePanel; x += 320)
                 gdi::BitBlt(dc, x, 0, 320, TopStrip, skin, BoardX, TopStripY, gdi::SRCCOPY);
-        DrawRegalRow(row, SidePanel, bufferW - SidePanel);
+        // The wall behind the row's standing albums, from the first, is never seen.
+        const int32_t first = (row - 1) * Regal_BooksPerRow + 1;
+        const int32_t last = std::min(n, row * Regal_BooksPerRow);
+        int32_t standing = first;
+        while (standing <= last && Regal_AlbumAni[size_t(standing - 1)] == 0 &&
+               !Regal_AlbumPaths[standing - 1].isEmpty())
+            ++standing;
+        DrawRegalRow(row, SidePanel, bufferW - SidePanel, 29 + (standing - first) * BookWidth);
 
         // Both side panels repeat every 350 pixels from the buffer's top.
         const auto sidePanel = [&](int32_t x) {
@@ -144,8 +159,6 @@ void frmMain::DrawRegalRows(int32_t y0, int32_t y1)
                                   false, false, false);
 
         // The row's books.
-        const int32_t first = (row - 1) * Regal_BooksPerRow + 1;
-        const int32_t last = std::min(n, row * Regal_BooksPerRow);
         for (int32_t i = first; i <= last; ++i) {
             const uint8_t step = Regal_AlbumAni[size_t(i - 1)];
             const bool rightCovered =
@@ -153,10 +166,11 @@ void frmMain::DrawRegalRows(int32_t y0, int32_t y1)
             DrawAlbumBook(i, rightCovered, step, QString());
         }
         sidePanel(bufferW - SidePanel);
+        gdi::SelectClipRgn(dc, nullptr);
     }
 }
 
-void frmMain::DrawRegalRow(int32_t Row, int32_t LeftX, int32_t RightX)
+void frmMain::DrawRegalRow(int32_t Row, int32_t LeftX, int32_t RightX, int32_t HiddenTo)
 {
     const gdi::HDC dc = picRegalTemp.hDC();
     const gdi::HDC skin = LibrarySkin ? LibrarySkin->hdc() : nullptr;
@@ -168,10 +182,24 @@ void frmMain::DrawRegalRow(int32_t Row, int32_t LeftX, int32_t RightX)
     RightX = std::min(RightX, bufferW - SidePanel);
     const int32_t Y = (Row - 1) * RowHeight + TopStrip;
 
+    // Copies a part of the back wall from the skin, leaving out what standing books hide.
+    const auto wall = [&](int32_t a, int32_t b, int32_t skinX) {
+        const auto put = [&](int32_t from, int32_t to) {
+            if (to > from)
+                gdi::BitBlt(dc, from, Y, to - from, 300, skin, skinX + from - a, 0, gdi::SRCCOPY);
+        };
+        if (HiddenTo <= 29) {
+            put(a, b);
+        } else {
+            put(a, std::min(b, 29));
+            put(std::max(a, HiddenTo), b);
+        }
+    };
+
     // 2. The wall's left end, in the side panel's shade.
     int32_t wallStart = LeftX;
     if (LeftX < 88) {
-        gdi::BitBlt(dc, LeftX, Y, 88 - LeftX, 300, skin, LeftX + RowEndDX, 0, gdi::SRCCOPY);
+        wall(LeftX, 88, LeftX + RowEndDX);
         wallStart = 88;
     }
 
@@ -181,7 +209,7 @@ void frmMain::DrawRegalRow(int32_t Row, int32_t LeftX, int32_t RightX)
     for (int32_t k = 0; 88 + 320 * k < RightX; ++k) {
         const int32_t a = std::max(wallStart, 88 + 320 * k), b = std::min(RightX, 88 + 320 * (k + 1));
         if (b > a)
-            gdi::BitBlt(dc, a, Y, b - a, 300, skin, WallX + a - 88 - 320 * k, WallY, gdi::SRCCOPY);
+            wall(a, b, WallX + a - 88 - 320 * k);
     }
     // 5. Board tiles from x = 25.
     for (int32_t k = 0; 25 + 320 * k < RightX; ++k) {
@@ -193,7 +221,7 @@ void frmMain::DrawRegalRow(int32_t Row, int32_t LeftX, int32_t RightX)
     if (LeftX <= 140 && RightX >= 88) {
         const int32_t a = std::max(LeftX, 88), b = std::min(RightX, 140);
         if (b > a)
-            gdi::BitBlt(dc, a, Y, b - a, 300, skin, a + CornerDX, 0, gdi::SRCCOPY);
+            wall(a, b, a + CornerDX);
     }
 
     // 7. The label plate with the shelf's name on the first board.

@@ -143,7 +143,8 @@ public:
     int32_t Regal_BooksPerRow = 1;
     int32_t Regal_RowCount = 0;
     int32_t Regal_FolderObjectRow = 0;
-    std::vector<bool> Regal_RowDrawn;   // rows of the back buffer drawn since the last layout
+    // Per row of the back buffer: the y range of its band drawn since the last layout.
+    std::vector<std::pair<int32_t, int32_t>> Regal_RowDrawn;
     std::unique_ptr<COffScreenDC> ScratchSurface;
     void SaveAlbumOrder();
     void LoadAlbumOrder();
@@ -151,7 +152,8 @@ public:
     void treBretter_NodeClick(forms::Node* Node);
     int32_t GetBookPos(int32_t BookIndex, int32_t& Out_Left, int32_t& Out_Top, int32_t& Out_Row,
                        int32_t& Out_Col) const;
-    void DrawRegalRow(int32_t Row, int32_t LeftX, int32_t RightX);
+    // HiddenTo: the back wall from x 29 to HiddenTo is covered by standing books and left out.
+    void DrawRegalRow(int32_t Row, int32_t LeftX, int32_t RightX, int32_t HiddenTo = 0);
     // Draws the rows of the back buffer between y0 and y1 that are not drawn yet.
     void DrawRegalRows(int32_t y0, int32_t y1);
     void DrawAlbumBook(int32_t Index, bool RightCovered, int32_t Step, const QString& Caption);
@@ -162,6 +164,10 @@ public:
     void SlideRegal(int32_t Direction, gdi::HDC ViewDC, gdi::HDC NewDC, int32_t Width, int32_t Height);
     // Called after each frame of the shelf slide is on the view (1 to 30).
     std::function<void(int32_t Frame)> RegalSlideFrameShown;
+    // Spine texts laid out and drawn once, kept for the next drawing of the book.
+    std::shared_ptr<struct SpineTextCache> SpineTexts;
+    // The picture of standing album book Index with its name, or null.
+    gdi::HDC StandingBook(int32_t Index);
 
     // ------------------------------------------------------------ design bars (shell/frmMainDesignBars.cpp)
     // The design objects of designs/default.dgn in file order, found by name

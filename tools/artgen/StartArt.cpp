@@ -674,7 +674,7 @@ void MakeLibraryBook(QImage& skin)
             }
         }
     }
-    Grey(skin, 807, 408, 75, 10, [](int i, int j) { return (j == 9 && (i == 0 || i == 74)) ? 255 : 0; });
+    Grey(skin, 807, 408, 75, 10, [](int, int) { return 0; }); // the foot is the book's full width
 
     // Right side: the back cover seen at a slant, darker than the spine.
     {

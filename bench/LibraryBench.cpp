@@ -1,0 +1,136 @@
+// The library's shelves against their peers in the same run: drawing a
+// shelf view against one full-view copy, listing a shelf against listing its
+// files alone, and a frame of the shelf slide against its 9 ms.
+#include "core/modKorviGlobals.h"
+#include "platform/shell/Folders.h"
+#include "platform/sys/Clock.h"
+#include "platform/sys/ProgramFolder.h"
+#include "shell/frmMain.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <ctime>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+// The processor time of the work on this thread, so that other programs
+// busy on the machine do not count.
+double Seconds(const std::function<void()>& work)
+{
+    const auto now = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+    };
+    const double start = now();
+    work();
+    return now() - start;
+}
+
+// The median over rounds of ours / peer, each pair measured back to back.
+double MedianRatio(const std::function<void()>& ours, const std::function<void()>& peer, int rounds)
+{
+    std::vector<double> ratios;
+    for (int i = 0; i < rounds; ++i) {
+        const double a = Seconds(ours);
+        ratios.push_back(a / std::max(1e-9, Seconds(peer)));
+    }
+    std::sort(ratios.begin(), ratios.end());
+    return ratios[ratios.size() / 2];
+}
+
+// A shelf folder with `count` album files of plausible names.
+void MakeShelf(const QString& folder, int count)
+{
+    QDir().mkpath(folder);
+    for (int i = 0; i < count; ++i) {
+        QFile file(folder + QStringLiteral("/Album %1 - Urlaub am See.kvb").arg(i, 4, 10, QLatin1Char('0')));
+        file.open(QIODevice::WriteOnly);
+    }
+}
+
+void BM_Shelves(benchmark::State& state)
+{
+    static int argc = 1;
+    static char name[] = "korvi_bench";
+    static char* argv[] = {name, nullptr};
+    if (!QApplication::instance()) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        new QApplication(argc, argv);
+    }
+    QTemporaryDir temp;
+    const QString small = temp.path() + QStringLiteral("/Regal300");
+    const QString large = temp.path() + QStringLiteral("/Regal2000");
+    MakeShelf(small, 300);
+    MakeShelf(large, 2000);
+
+    double ratioDraw = 0, ratioList = 0, ratioFrame = 0;
+    for (auto _ : state) {
+        frmMain main;
+        main.LibrarySkin = std::make_unique<COffScreenDC>();
+        main.LibrarySkin->LoadPicture(AnyForm(), sys::ProgramFolder() + QStringLiteral("../bin/library.kxg"));
+        main.SpineFont = gdi::CreateFont(-19, 0, 900, 900, 400, 0, 0, 0, 0, 0, 0, 0, 0,
+                                         QStringLiteral("Times New Roman"));
+        main.picRegal.SetEnabled(true);
+        main.picRegal.Move(0, 0, 1920, 1080);
+        main.SelPage = 0;
+
+        // The whole view of a 300-album shelf drawn anew (as on a resize)
+        // against one copy of the full view.
+        QString folder = small;
+        main.GoToFolder(folder, false, 1, false, false);
+        ratioDraw = MedianRatio([&] { main.DrawRegal(true); },
+                                [&] {
+                                    gdi::BitBlt(main.picRegal.hDC(), 0, 0, 1920, 1080, main.picRegalTemp.hDC(),
+                                                0, 0, gdi::SRCCOPY);
+                                },
+                                21);
+
+        // Listing a shelf of 2000 albums, with its order and the view drawn,
+        // against listing the folder's files alone.
+        folder = large;
+        main.GoToFolder(folder, false, 1, false, false);
+        ratioList = MedianRatio([&] { main.GoToFolder(folder, false, 1, false, false); },
+                                [&] { benchmark::DoNotOptimize(shell::ListFolder(large, QStringLiteral("*"),
+                                                                                 shell::Files)); },
+                                11);
+
+        // The slide's 30 frames without their waits, against 30 x 9 ms.
+        {
+            sys::VirtualClock clock(1000.0, 0.0);
+            int frames = 0;
+            main.RegalSlideFrameShown = [&](int32_t) {
+                clock.Advance(0.009);
+                ++frames;
+            };
+            std::vector<double> perFrame;
+            for (int round = 0; round < 5; ++round) {
+                const double t = Seconds([&] {
+                    main.SlideRegal(1 + round % 4, main.picRegal.hDC(), main.picRegalTemp.hDC(), 1919, 1080);
+                });
+                perFrame.push_back(t / 30);
+            }
+            std::sort(perFrame.begin(), perFrame.end());
+            ratioFrame = perFrame[perFrame.size() / 2] / 0.009;
+            main.RegalSlideFrameShown = nullptr;
+        }
+        gdi::DeleteObject(main.SpineFont);
+        main.SpineFont = nullptr;
+    }
+    std::printf("%-62s %6.2f  (target <= 5.00)\n", "shelf: DrawRegal 1920 x 1080, 300 albums / full-view BitBlt",
+                ratioDraw);
+    std::printf("%-62s %6.2f  (target <= 3.00)\n", "shelf: GoToFolder, 2000 albums / listing its files",
+                ratioList);
+    std::printf("%-62s %6.2f  (target <= 0.50)\n", "shelf: SlideRegal frame at 1920 x 1080 / its 9 ms", ratioFrame);
+}
+
+BENCHMARK(BM_Shelves)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
