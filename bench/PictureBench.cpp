@@ -4,6 +4,8 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Picture.h"
 
+#include "BenchRatios.h"
+
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -217,6 +219,12 @@ public:
             std::printf("%-58s %10.2f  (target <= 1.30)\n%-58s %10.2f\n",
                         "our fitted load / djpeg -scale 1/2", ours / djpeg,
                         "full-decode path / our fitted load", full / ours);
+        for (const benchratios::Line& line : benchratios::Lines()) {
+            const double peer = line.peer.empty() ? line.peerMs : time(line.peer);
+            const double mine = time(line.ours);
+            if (peer > 0 && mine > 0)
+                std::printf("%-58s %10.2f  (target <= %.2f)\n", line.what.c_str(), mine / peer, line.limit);
+        }
     }
 
 private:
@@ -224,6 +232,11 @@ private:
 };
 
 } // namespace
+
+QString benchratios::BenchPhotoJpeg()
+{
+    return TheFiles().jpeg;
+}
 
 int main(int argc, char** argv)
 {

@@ -92,9 +92,14 @@ int main(int argc, char** argv)
     qputenv("XDG_CACHE_HOME", homePath + "/.cache");
     if (qgetenv("QT_QPA_PLATFORM").isEmpty())
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    // Our arguments are read before the application object, which would take
+    // options such as --style for itself.
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    int appArgc = 1;
+    QApplication app(appArgc, argv);
 
-    QStringList args = app.arguments().mid(1);
     const auto& commands = snapshot::Commands();
     if (args.isEmpty() || !commands.contains(args.first())) {
         std::fprintf(stderr, "usage:\n");

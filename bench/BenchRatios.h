@@ -1,0 +1,36 @@
+#pragma once
+// Ratio lines of the bench table: a benchmark file registers "ours against a
+// peer" once, and the table prints ours / peer from the same run with its
+// target as `<what>  <ratio>  (target <= <limit>)`.
+
+#include <QString>
+#include <string>
+#include <vector>
+
+namespace benchratios {
+
+struct Line {
+    std::string what;
+    std::string ours; // benchmark run names, as reported
+    std::string peer; // empty: `peerMs` is the fixed peer
+    double peerMs = 0;
+    double limit = 0;
+};
+
+inline std::vector<Line>& Lines()
+{
+    static std::vector<Line> lines;
+    return lines;
+}
+
+inline bool Add(Line line)
+{
+    Lines().push_back(std::move(line));
+    return true;
+}
+
+// The 6000 x 4000 photo-like JPEG of the run (made once, on first use), the
+// file the djpeg peer decodes.
+QString BenchPhotoJpeg();
+
+} // namespace benchratios

@@ -1,0 +1,193 @@
+#pragma once
+// The full-screen photo display of the album show, the page view's preview
+// and video windows, the zoom view, the transition preview and the viewer
+// program. It shows one album item at a time, built into a display picture
+// with the item's turn, cut, tone curve and caption, changes from one item to
+// the next with a transition, preloads the next photo while the current one
+// is on screen, draws message panels over the picture and forwards key and
+// mouse input to its host.
+
+#include "core/CGradation.h"
+#include "display/DisplayPicture.h"
+#include "display/QzVidPlayer.h"
+#include "gfx/COffScreenDC.h"
+#include "platform/forms/Controls.h"
+#include "platform/forms/PictureBox.h"
+
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class QzKoViewer {
+public:
+    explicit QzKoViewer(forms::Container* host);
+    ~QzKoViewer();
+    QzKoViewer(const QzKoViewer&) = delete;
+    QzKoViewer& operator=(const QzKoViewer&) = delete;
+
+    // The control's own surface on its host: what the user sees.
+    forms::PictureBox UserControl;
+
+    // ------------------------------------------------------------ public variables
+    bool PicLoadFailed = false;
+    int32_t MyEffect = 0;
+    int32_t TitleFormat = 0;
+    bool StretchSmall = false;
+    bool ActiveWasPreloaded = false;
+    int32_t Arc = 0;
+    float CutArc = 0;
+    std::shared_ptr<CGradation> Gradation;
+    int32_t LeftCut = 0;
+    int32_t TopCut = 0;
+    int32_t RightCut = 0;
+    int32_t BottomCut = 0;
+    int32_t Funimation = 0;
+    QString FontName;
+    int32_t FontSize = 0;
+    int32_t FontStyle = 0;
+    int32_t CurrFunimation = 0;
+    bool CurrentIsPanorama = false;
+    int32_t CurrPhotoLeft = 0;
+    int32_t CurrPhotoTop = 0;
+    int32_t CurrPhotoWidth = 0;
+    int32_t CurrPhotoHeight = 0;
+    int32_t VidZoom = 0;
+    int32_t VidCutStart = 0;
+    int32_t VidCutEnd = 0;
+    bool FunimationRunning = false;
+    bool IsVideo = false;
+
+    // ------------------------------------------------------------ child controls
+    DisplayPicture picFile1;
+    DisplayPicture picFile2;
+    forms::Timer tmrFunimation;
+    QzVidPlayer VidPlayer;
+
+    // ------------------------------------------------------------ public members
+    gdi::HDC hdc();
+    gdi::HDC PicDC() const;
+    int32_t BackColor() const { return backColor_; }
+    void SetBackColor(int32_t nv);
+    int32_t ForeColor() const { return foreColor_; }
+
+    void DoLoadPicture(const QString& Path, const QString& Title, bool Backward = false, bool UseOldPic = false,
+                       bool DontStartFunimation = false, int32_t ItemType = 0, bool ShowVideo = true);
+    void PreLoadPicture(const QString& Path, const QString& Title);
+    void ShowPreLoadedPicture();
+    void ShowVideoNow(bool Backward);
+    void ShowPictureNow(bool Backward, bool IsReload, bool DontStartFunimation);
+    void StopVideo();
+    void StartFunimation();
+    void StopFunimation(bool DrawFromScreen, bool AtNewPhoto);
+    void EndFunimation();
+    void SizePicture(DisplayPicture* UsePicture, bool IsReload);
+    // The caption font last set on picFile1.
+    const DisplayPicture& GetTextFont() const { return picFile1; }
+    void AnimateIt(int32_t AnimateMode, bool Backward);
+    void AnimateMoveOrder(bool ToTheRight);
+    void DisplayWarning(const QString& TheText, DisplayPicture* UsePicture = nullptr, bool DoDraw = false,
+                        bool Information = false, bool Critical = false, bool OnlyOnScreen = false,
+                        int32_t SpecialIcon = 0);
+    void Redraw();
+    void Unload();
+    void AnimationDemo(int32_t Effect);
+    DisplayPicture& NextPic() { return picFile1; }
+    DisplayPicture& PrevPic() { return picFile2; }
+    void ChangeFont(DisplayPicture* UsePicture);
+
+    // ------------------------------------------------------------ events
+    std::function<void()> VideoFinished;
+    std::function<void()> FreeSpace;
+    forms::MouseHandler MouseDown;
+    forms::MouseHandler MouseMove;
+    std::function<void(int16_t KeyCode, int16_t Shift)> KeyDown;
+    std::function<void(int16_t KeyCode, int16_t Shift)> KeyUp;
+    std::function<void()> Redrawn;
+    std::function<void()> BeforeShowPic;
+    std::function<void()> ActiveFilePictureChanged;
+    // Each frame a transition makes visible, with its number from 0. For hosts
+    // and measurements that follow a transition; drawing is already done.
+    std::function<void(int32_t Frame)> FrameShown;
+
+    // ------------------------------------------------------------ state read by hosts and tests
+    DisplayPicture* ActivePic() const { return activePic_; }
+    // The picture box that is not ActivePic: the old picture of a transition,
+    // or the preloaded one.
+    DisplayPicture* OtherPic() const { return activePic_ == &picFile1 ? const_cast<DisplayPicture*>(&picFile2)
+                                                                      : const_cast<DisplayPicture*>(&picFile1); }
+    int32_t ViewWidth() const { return viewWidth_; }
+    int32_t ViewHeight() const { return viewHeight_; }
+    bool DarkBack() const { return darkBack_; }
+    bool Busy() const { return busy_; }
+    bool NoPaint() const { return noPaint_; }
+    bool GrabScreen() const { return grabScreen_; }
+    bool NextIsPanorama() const { return nextIsPanorama_; }
+    int32_t NextPanoramaWidth() const { return nextPanoramaWidth_; }
+    int32_t NextPhotoLeft() const { return nextPhotoLeft_; }
+    int32_t NextPhotoTop() const { return nextPhotoTop_; }
+    int32_t NextPhotoWidth() const { return nextPhotoWidth_; }
+    int32_t NextPhotoHeight() const { return nextPhotoHeight_; }
+    int32_t CurrPanoramaWidth() const { return currPanoramaWidth_; }
+
+    // ------------------------------------------------------------ transition frames
+    // The frame mechanics every transition shares: a frame starts with a clock
+    // reading, is drawn, shown and then waited out until at least the frame
+    // time has passed since that reading. No events run meanwhile, and no
+    // frame is skipped.
+    double FrameStart();
+    void FrameEnd(double start, double frameSeconds);
+    // Makes what is drawn on the surface visible now.
+    void ShowSurface();
+    // Copies the surface (0, 0, W, H) into a picture box.
+    void CopyScreenToPic(DisplayPicture* Pic);
+
+private:
+    // Events of the own surface.
+    void UserControl_Resize();
+    void UserControl_Paint();
+    void UserControl_KeyDown(int& KeyCode, int Shift);
+    void UserControl_KeyUp(int& KeyCode, int Shift);
+
+    void SetActivePic(DisplayPicture* picture);
+    void LoadFileIntoPic(const QString& Path, const QString& Title, bool Backward, bool ShowNow,
+                         DisplayPicture* UsePicture, bool UseOldPic, bool DontStartFunimation, int32_t ItemType,
+                         bool ShowVideo);
+    // Loads a photo file into LoadDC: 0 loaded, 1 loaded but damaged (shows
+    // what could be read), 2 failed, 3 a metafile (refused).
+    int32_t LoadPhotoFile(const QString& Path);
+    void MakeEmptyLoadDC();
+    void ShowVideoStill();
+    void VidPlayer_PositionChanged();
+    bool ShadeRect(gdi::HDC dc, int32_t X, int32_t Y, int32_t Width, int32_t Height, int32_t Color);
+    void DrawCaption(DisplayPicture* UsePicture, int32_t TextH, int32_t AvailH);
+    void PlainCopy();
+    int32_t frameCount_ = 0;
+
+    DisplayPicture* activePic_ = &picFile1;
+    std::unique_ptr<COffScreenDC> LoadDC;
+    std::unique_ptr<COffScreenDC> HoldDC;
+    QString CurrentTitle;
+    int32_t backColor_ = 0;
+    int32_t foreColor_ = 0;
+    bool darkBack_ = false;
+    int32_t viewWidth_ = 0;
+    int32_t viewHeight_ = 0;
+    bool busy_ = false;
+    bool noPaint_ = true;
+    bool grabScreen_ = true;
+    bool unloaded_ = false;
+    bool nextIsPanorama_ = false;
+    int32_t nextPanoramaWidth_ = 0;
+    int32_t nextPhotoLeft_ = 0;
+    int32_t nextPhotoTop_ = 0;
+    int32_t nextPhotoWidth_ = 0;
+    int32_t nextPhotoHeight_ = 0;
+    int32_t currPanoramaWidth_ = 0;
+    // The scale the photo in LoadDC was decoded at (1, 2, 4 or 8): the cut
+    // margins, in pixels of the file, are divided by it.
+    int32_t loadScale_ = 1;
+    // The size of the photo in LoadDC as the file stores it.
+    int32_t loadedWidth_ = 0;
+    int32_t loadedHeight_ = 0;
+};

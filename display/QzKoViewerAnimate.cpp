@@ -1,0 +1,124 @@
+// The transition engine: the random choice, the dispatch by number, the frame
+// mechanics the effects share and the move animation of the album order.
+#include "display/QzKoViewer.h"
+#include "display/Transitions.h"
+
+#include "core/modAlsoInViewer.h"
+#include "platform/sys/Convert.h"
+
+#include <exception>
+
+using namespace gdi;
+
+double QzKoViewer::FrameStart()
+{
+    return modAlsoInViewer::GetClock();
+}
+
+void QzKoViewer::FrameEnd(double start, double frameSeconds)
+{
+    ShowSurface();
+    forms::Raise(FrameShown, frameCount_++);
+    while (modAlsoInViewer::GetClock() - start < frameSeconds) {
+    }
+}
+
+void QzKoViewer::ShowSurface()
+{
+    UserControl.Refresh();
+}
+
+void QzKoViewer::CopyScreenToPic(DisplayPicture* Pic)
+{
+    if (Pic)
+        BitBlt(Pic->hDC(), 0, 0, viewWidth_, viewHeight_, UserControl.hDC(), 0, 0, SRCCOPY);
+}
+
+void QzKoViewer::PlainCopy()
+{
+    const double start = FrameStart();
+    if (activePic_)
+        BitBlt(UserControl.hDC(), 0, 0, viewWidth_, viewHeight_, activePic_->hDC(), 0, 0, SRCCOPY);
+    FrameEnd(start, 0);
+}
+
+void QzKoViewer::AnimateIt(int32_t AnimateMode, bool Backward)
+{
+    frameCount_ = 0;
+    try {
+        const transitions::Choice choice = transitions::Resolve(
+            AnimateMode, Backward, modAlsoInViewer::RandomEffectList.data(), modAlsoInViewer::RandomEffectCount);
+        const transitions::Entry& entry = transitions::Lookup(choice.number);
+        // Effects that start from the old picture buffer take what is really
+        // on screen into it first.
+        if (entry.usesOldBuffer && grabScreen_)
+            CopyScreenToPic(OtherPic());
+        // Each effect routine plugs in here by its routine; one without its
+        // own drawing changes to the new picture at once.
+        switch (choice.routine) {
+        default:
+            PlainCopy();
+            break;
+        }
+    } catch (const std::exception&) {
+        // A failing effect stops where it failed; the next repaint shows the picture.
+    } catch (...) {
+    }
+    grabScreen_ = false;
+}
+
+void QzKoViewer::AnimateMoveOrder(bool ToTheRight)
+{
+    if (unloaded_ || !activePic_)
+        return;
+    const int32_t W = viewWidth_, H = viewHeight_, hW = W / 2, hH = H / 2;
+    HDC screen = UserControl.hDC();
+    COffScreenDC S;
+    S.Create(screen, std::max(W, 1), std::max(H, 1));
+    HDC s = S.hdc();
+    SetStretchBltMode(s, HALFTONE);
+    StretchBlt(s, 0, 0, hW, hH, activePic_->hDC(), 0, 0, W, H, SRCCOPY);
+    StretchBlt(s, 0, hH, hW, hH, OtherPic()->hDC(), 0, 0, W, H, SRCCOPY);
+    SetStretchBltMode(screen, COLORONCOLOR);
+    HBRUSH back = CreateSolidBrush(COLORREF(backColor_));
+    const RECT all{0, 0, W, H};
+    constexpr double frame = 0.030;
+    const auto nearest = [](double v) { return sys::CLng(v); };
+    frameCount_ = 0;
+
+    // Shrink to half size.
+    for (int32_t i = 1; i <= 7; ++i) {
+        const double start = FrameStart();
+        const int32_t w = nearest(W - i / 8.0 * hW), h = nearest(H - i / 8.0 * hH);
+        const int32_t x = ToTheRight ? 0 : W - w;
+        FillRect(screen, &all, back);
+        BitBlt(screen, ToTheRight ? hW : 0, hH / 2, hW, hH, s, 0, hH, SRCCOPY);
+        StretchBlt(screen, x, (H - h) / 2, w, h, s, 0, 0, hW, hH, SRCCOPY);
+        FrameEnd(start, frame);
+    }
+    // Change places on two arcs.
+    for (int32_t n = 1; n <= 13; ++n) {
+        const double start = FrameStart();
+        const int32_t i = ToTheRight ? n : 14 - n;
+        const int32_t x = nearest(i / 14.0 * hW);
+        const double t = 2.0 * i / 14.0 - 1.0;
+        const int32_t dy = nearest((1.0 - t * t) * (hH / 2));
+        FillRect(screen, &all, back);
+        BitBlt(screen, hW - x, hH / 2 + dy, hW, hH, s, 0, hH, SRCCOPY);
+        BitBlt(screen, x, hH / 2 - dy, hW, hH, s, 0, 0, SRCCOPY);
+        FrameEnd(start, frame);
+    }
+    // Grow back to full size.
+    for (int32_t i = 7; i >= 1; --i) {
+        const double start = FrameStart();
+        const int32_t w = nearest(W - i / 8.0 * hW), h = nearest(H - i / 8.0 * hH);
+        const int32_t x = ToTheRight ? W - w : 0;
+        FillRect(screen, &all, back);
+        BitBlt(screen, ToTheRight ? 0 : hW, hH / 2, hW, hH, s, 0, hH, SRCCOPY);
+        StretchBlt(screen, x, (H - h) / 2, w, h, s, 0, 0, hW, hH, SRCCOPY);
+        FrameEnd(start, frame);
+    }
+    DeleteObject(back);
+    BitBlt(screen, 0, 0, W, H, activePic_->hDC(), 0, 0, SRCCOPY);
+    ShowSurface();
+}

@@ -1,0 +1,280 @@
+// Loading, preloading and showing a photo or a video.
+#include "display/QzKoViewer.h"
+#include "display/QzKoViewerGeometry.h"
+
+#include "gfx/modAlsoInViewerDrawPhoto.h"
+#include "platform/forms/Constants.h"
+#include "platform/gdi/PictureProbe.h"
+
+using namespace gdi;
+using namespace displaygeometry;
+
+void QzKoViewer::DoLoadPicture(const QString& Path, const QString& Title, bool Backward, bool UseOldPic,
+                               bool DontStartFunimation, int32_t ItemType, bool ShowVideo)
+{
+    if (unloaded_)
+        return;
+    if (!UseOldPic)
+        SetActivePic(OtherPic());
+    LoadFileIntoPic(Path, Title, Backward, true, nullptr, UseOldPic, DontStartFunimation, ItemType, ShowVideo);
+    ActiveWasPreloaded = false;
+}
+
+void QzKoViewer::PreLoadPicture(const QString& Path, const QString& Title)
+{
+    if (unloaded_)
+        return;
+    LoadFileIntoPic(Path, Title, false, false, OtherPic(), false, false, 0, true);
+}
+
+void QzKoViewer::ShowPreLoadedPicture()
+{
+    if (unloaded_)
+        return;
+    SetActivePic(OtherPic());
+    ActiveWasPreloaded = true;
+    ShowPictureNow(false, false, false);
+}
+
+void QzKoViewer::MakeEmptyLoadDC()
+{
+    LoadDC = std::make_unique<COffScreenDC>();
+    LoadDC->Create(picFile1.hDC(), 200, 200);
+    LoadDC->DrawRect(0, 0, 201, 201, backColor_, -1, 0);
+    loadedWidth_ = LoadDC->ScaleWidth();
+    loadedHeight_ = LoadDC->ScaleHeight();
+}
+
+int32_t QzKoViewer::LoadPhotoFile(const QString& Path)
+{
+    const PictureProbe probe = ProbePictureFile(Path);
+    if (probe.metafile)
+        return 3;
+    // A photo larger than it is drawn is decoded at the smallest scale that
+    // still keeps its cut part at least as large as drawn.
+    QSize fitInto;
+    if (probe.format == PictureFormat::Jpeg && probe.storedSize.isValid()) {
+        int32_t l = LeftCut, t = TopCut, r = RightCut, b = BottomCut;
+        const int32_t sw = probe.storedSize.width(), sh = probe.storedSize.height();
+        DropImpossibleCuts(sw, sh, l, t, r, b);
+        const int32_t cw = sw - l - r, ch = sh - t - b;
+        const CaptionLayout layout = LayoutCaption(TitleFormat, !CurrentTitle.isEmpty(), viewHeight_,
+                                                   OtherPic()->TextHeight(QStringLiteral("A")));
+        int32_t needW = 0, needH = 0;
+        const PanoramaDecision pan = DecidePanorama(Funimation, Arc, CutArc, viewWidth_, cw, ch, layout.AvailH);
+        if (pan.IsPanorama) {
+            needW = pan.PanW;
+            needH = pan.PanH;
+        } else {
+            const auto place = modAlsoInViewer::detail::PlacePhoto(cw, ch, Arc, 0, 0, viewWidth_, layout.AvailH,
+                                                                   StretchSmall);
+            const bool turned = Arc == 90 || Arc == 270;
+            needW = turned ? place.outH : place.outW;
+            needH = turned ? place.outW : place.outH;
+        }
+        // A free turn shows the cut frame larger than its fitted box.
+        if (CutArc != 0)
+            needW = needH = std::max(needW, needH) * 3 / 2;
+        const int32_t d = DecodeScale(cw, ch, needW, needH);
+        if (d > 1)
+            fitInto = QSize((sw + d - 1) / d, (sh + d - 1) / d);
+    }
+    PictureError error = PictureError::None;
+    std::shared_ptr<Picture> picture = LoadPicture(Path, fitInto, &error);
+    LoadDC = std::make_unique<COffScreenDC>();
+    if (!picture || picture->Type() != PictureKind::Bitmap || picture->PixelSize().width() <= 1)
+        return 2;
+    LoadDC->PutPicture(AnyForm(picFile1.hDC()), picture);
+    if (LoadDC->Invalid())
+        return 2;
+    const QSize decoded = picture->PixelSize();
+    loadedWidth_ = probe.storedSize.isValid() ? probe.storedSize.width() : decoded.width();
+    loadedHeight_ = probe.storedSize.isValid() ? probe.storedSize.height() : decoded.height();
+    if (fitInto.isEmpty()) {
+        loadedWidth_ = decoded.width();
+        loadedHeight_ = decoded.height();
+    }
+    return picture->Warning() ? 1 : 0;
+}
+
+void QzKoViewer::LoadFileIntoPic(const QString& Path, const QString& Title, bool Backward, bool ShowNow,
+                                 DisplayPicture* UsePicture, bool UseOldPic, bool DontStartFunimation,
+                                 int32_t ItemType, bool ShowVideo)
+{
+    if (ShowNow)
+        StopFunimation(true, true);
+    busy_ = true;
+    DisplayPicture* target = UsePicture ? UsePicture : activePic_;
+    if (target->ScaleWidth() > viewWidth_)
+        target->SetSize(viewWidth_, viewHeight_);
+    PicLoadFailed = false;
+    const bool hourglass = Backward && ShowNow;
+    if (hourglass)
+        UserControl.SetMousePointer(forms::vbHourglass);
+    if (VidPlayer.Loaded())
+        grabScreen_ = true;
+
+    if (ItemType != 1) {
+        IsVideo = false;
+        CurrentTitle = Title;
+        int32_t result = 0;
+        if (Path.isEmpty()) {
+            MakeEmptyLoadDC();
+        } else {
+            result = LoadPhotoFile(Path);
+            if (result >= 2)
+                MakeEmptyLoadDC();
+        }
+        SizePicture(target, UseOldPic);
+        if (result == 3) {
+            DisplayWarning(QStringLiteral(
+                               "Leider können in dieser Version keine Metafiles (WMF/EMF) mehr verwendet werden."),
+                           target);
+        } else if (result != 0) {
+            // A damaged photo shows what could be read, with the panel.
+            DisplayWarning(QStringLiteral("Die Bilddatei konnte nicht geladen werden."), target);
+            PicLoadFailed = true;
+        }
+        busy_ = false;
+        if (ShowNow)
+            ShowPictureNow(Backward, UseOldPic, DontStartFunimation);
+    } else {
+        busy_ = false;
+        IsVideo = true;
+        bool reused = false;
+        if (VidPlayer.Loaded()) {
+            ShowVideoStill();
+            if (VidPlayer.FileName().trimmed().compare(Path.trimmed(), Qt::CaseInsensitive) == 0) {
+                reused = true;
+                VidPlayer.DoStop();
+                VidPlayer.SetPosition(VidCutStart);
+            } else {
+                VidPlayer.Clear();
+            }
+        }
+        VidPlayer.Face.SetVisible(false);
+        int32_t result = 0;
+        if (!reused)
+            result = VidPlayer.LoadFile(Path, false, VidCutStart);
+        CurrentTitle = Title;
+        SizePicture(target, UseOldPic);
+        if (!VidPlayer.Loaded())
+            DisplayWarning(result == -2
+                               ? QStringLiteral("Die Videodatei wird bereits von einem anderen Programm verwendet.")
+                               : QStringLiteral("Die Videodatei konnte nicht geladen werden."),
+                           target);
+        if (ShowVideo)
+            ShowVideoNow(Backward);
+    }
+    if (ShowNow)
+        UserControl.SetMousePointer(forms::vbDefault);
+}
+
+void QzKoViewer::ShowPictureNow(bool Backward, bool IsReload, bool DontStartFunimation)
+{
+    if (unloaded_)
+        return;
+    forms::Raise(BeforeShowPic);
+    noPaint_ = true;
+    busy_ = true;
+    StopFunimation(true, true);
+    const bool hold = Funimation >= 8 && Funimation <= 11 && !DontStartFunimation;
+    if (hold) {
+        HoldDC = std::make_unique<COffScreenDC>();
+        HoldDC->Create(UserControl.hDC(), viewWidth_, viewHeight_);
+        BitBlt(HoldDC->hdc(), 0, 0, viewWidth_, viewHeight_, activePic_->hDC(), 0, 0, SRCCOPY);
+        HBRUSH black = CreateSolidBrush(0);
+        const RECT all{0, 0, viewWidth_, viewHeight_};
+        FillRect(activePic_->hDC(), &all, black);
+        DeleteObject(black);
+    }
+    if (VidPlayer.Loaded())
+        ShowVideoStill();
+    AnimateIt(MyEffect, Backward);
+    if (VidPlayer.Loaded()) {
+        VidPlayer.Clear();
+        VidPlayer.Face.SetVisible(false);
+    }
+    if (hold) {
+        BitBlt(activePic_->hDC(), 0, 0, viewWidth_, viewHeight_, HoldDC->hdc(), 0, 0, SRCCOPY);
+        HoldDC.reset();
+    }
+    busy_ = false;
+    noPaint_ = false;
+    CurrFunimation = Funimation;
+    if (!IsReload) {
+        CurrentIsPanorama = nextIsPanorama_;
+        currPanoramaWidth_ = nextPanoramaWidth_;
+        CurrPhotoLeft = nextPhotoLeft_;
+        CurrPhotoTop = nextPhotoTop_;
+        CurrPhotoWidth = nextPhotoWidth_;
+        CurrPhotoHeight = nextPhotoHeight_;
+    }
+    if (!DontStartFunimation)
+        StartFunimation();
+}
+
+void QzKoViewer::ShowVideoNow(bool Backward)
+{
+    if (!IsVideo || unloaded_)
+        return;
+    forms::Raise(BeforeShowPic);
+    noPaint_ = true;
+    busy_ = true;
+    StopFunimation(true, true);
+    AnimateIt(MyEffect, Backward);
+    busy_ = false;
+    noPaint_ = false;
+    if (VidPlayer.Loaded()) {
+        VidPlayer.Face.SetVisible(false);
+        VidPlayer.Play();
+        VidPlayer.Redraw();
+        VidPlayer.Face.SetVisible(true);
+    }
+    CurrFunimation = -1;
+    CurrentIsPanorama = false;
+    currPanoramaWidth_ = 0;
+}
+
+void QzKoViewer::ShowVideoStill()
+{
+    VidPlayer.Face.SetVisible(false);
+    VidPlayer.MakeScreenshot();
+    SetStretchBltMode(UserControl.hDC(), HALFTONE);
+    StretchBlt(UserControl.hDC(), VidPlayer.Face.Left(), VidPlayer.Face.Top(), VidPlayer.Face.Width(),
+               VidPlayer.Face.Height(), VidPlayer.ScreenshotDC(), 0, 0, VidPlayer.ScreenshotWidth,
+               VidPlayer.ScreenshotHeight, SRCCOPY);
+    SetStretchBltMode(UserControl.hDC(), COLORONCOLOR);
+}
+
+void QzKoViewer::StopVideo()
+{
+    if (VidPlayer.Loaded())
+        VidPlayer.DoStop();
+}
+
+void QzKoViewer::VidPlayer_PositionChanged()
+{
+    if (!VidPlayer.Loaded())
+        return;
+    const int32_t pos = VidPlayer.Position(), len = VidPlayer.Length();
+    if (pos >= len - 1 || (VidCutEnd >= 1 && pos >= VidCutEnd)) {
+        VidPlayer.DoStop();
+        forms::Raise(VideoFinished);
+    }
+}
+
+// The animated photo effects come with their own routines; until then a
+// photo is shown still, and stopping or ending one only stops the timer.
+void QzKoViewer::StartFunimation() {}
+
+void QzKoViewer::StopFunimation(bool, bool)
+{
+    tmrFunimation.SetEnabled(false);
+    FunimationRunning = false;
+}
+
+void QzKoViewer::EndFunimation()
+{
+    StopFunimation(false, false);
+}

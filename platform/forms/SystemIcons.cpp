@@ -1,0 +1,31 @@
+// The system's message icons.
+#include "platform/forms/SystemIcons.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QPainter>
+#include <QStyle>
+
+namespace forms {
+
+bool DrawSystemIcon(gdi::HDC dc, int x, int y, SystemIcon icon)
+{
+    if (!gdi::IsValidDC(dc) || !qApp)
+        return false;
+    QStyle::StandardPixmap which = QStyle::SP_MessageBoxWarning;
+    if (icon == SystemIcon::Information)
+        which = QStyle::SP_MessageBoxInformation;
+    else if (icon == SystemIcon::Error)
+        which = QStyle::SP_MessageBoxCritical;
+    const QPixmap pixmap = QApplication::style()->standardIcon(which).pixmap(32, 32);
+    if (pixmap.isNull())
+        return false;
+    QImage& surface = dc->Surface();
+    QPainter painter(&surface);
+    if (dc->hasClip)
+        painter.setClipRegion(dc->clip);
+    painter.drawImage(QRect(x, y, 32, 32), pixmap.toImage());
+    return true;
+}
+
+} // namespace forms

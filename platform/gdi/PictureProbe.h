@@ -1,0 +1,21 @@
+#pragma once
+// What a picture file is, from its first bytes and its header alone, without
+// decoding it: its format, whether it is a Windows metafile (which the
+// product does not draw), and the size it stores.
+
+#include "platform/gdi/Picture.h"
+
+#include <QSize>
+#include <QString>
+
+namespace gdi {
+
+struct PictureProbe {
+    PictureFormat format = PictureFormat::Unknown;
+    bool metafile = false; // a Windows metafile (WMF, placeable WMF) or an enhanced metafile (EMF)
+    QSize storedSize;      // empty when the header cannot be read
+};
+
+PictureProbe ProbePictureFile(const QString& path);
+
+} // namespace gdi

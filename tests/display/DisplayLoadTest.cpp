@@ -1,0 +1,406 @@
+// Loading and showing: how each kind of file is classified, the table of
+// damaged files that all end in the panel, the order of events when loading,
+// preloading and showing, and the commit of the build results.
+#include "DisplayFixture.h"
+
+#include "display/QzKoViewerGeometry.h"
+#include "platform/forms/SystemIcons.h"
+
+#include <QStringList>
+
+using namespace displaytest;
+using namespace displaygeometry;
+using gdi::COLORREF;
+using gdi::RGB;
+
+namespace {
+
+constexpr COLORREF kBack = RGB(0, 0, 0);
+
+// The panel's icon corner: with the panel's text wider than 120 pixels it
+// lies left of x = 140, above y = 90, where a photo of 160 x 120 centred in
+// the 400 x 300 view never reaches. Counts pixels there that are not back colour.
+bool PanelShown(QzKoViewer& v)
+{
+    return CountDiffering(*v.ActivePic(), 0, v.ViewHeight() / 3 - 50, v.ViewWidth() / 2 - 60, 40, kBack) > 100;
+}
+
+struct FileCase {
+    const char* name;
+    std::function<QString()> make;
+    bool panel;
+    bool failed;
+};
+
+QByteArray GoodJpegBytes()
+{
+    return ReadBytes(WriteJpeg(QStringLiteral("source.jpg"), FramedPhoto(160, 120)));
+}
+
+std::vector<FileCase> Cases()
+{
+    return {
+        {"baseline JPEG", [] { return WriteJpeg(QStringLiteral("a.jpg"), FramedPhoto(160, 120)); }, false, false},
+        {"progressive JPEG", [] { return WriteSpecialJpeg(QStringLiteral("p.jpg"), 160, 120, JpegKind::Progressive); }, false, false},
+        {"arithmetic JPEG", [] { return WriteSpecialJpeg(QStringLiteral("ar.jpg"), 160, 120, JpegKind::Arithmetic); }, false, false},
+        {"grey JPEG", [] { return WriteSpecialJpeg(QStringLiteral("g.jpg"), 160, 120, JpegKind::Grey); }, false, false},
+        {"CMYK JPEG", [] { return WriteSpecialJpeg(QStringLiteral("c.jpg"), 160, 120, JpegKind::Cmyk); }, false, false},
+        {"16-bit PNG", [] {
+             QImage i = FramedPhoto(160, 120).convertToFormat(QImage::Format_RGBA64);
+             return WritePng(QStringLiteral("16.png"), i);
+         }, false, false},
+        {"PNG with alpha", [] {
+             QImage i = FramedPhoto(160, 120).convertToFormat(QImage::Format_ARGB32);
+             i.setPixel(5, 5, 0x00000000);
+             return WritePng(QStringLiteral("alpha.png"), i);
+         }, false, false},
+        {"palette BMP", [] {
+             return WriteBmp(QStringLiteral("pal.bmp"), FramedPhoto(160, 120).convertToFormat(QImage::Format_Indexed8));
+         }, false, false},
+        {"JPEG named .png", [] { return WriteBytes(QStringLiteral("wrong.png"), GoodJpegBytes()); }, false, false},
+        {"no file", [] { return TestFile(QStringLiteral("missing.jpg")); }, true, true},
+        {"empty file", [] { return WriteBytes(QStringLiteral("empty.jpg"), {}); }, true, true},
+        {"text file", [] { return WriteBytes(QStringLiteral("text.jpg"), "Hallo Welt, kein Bild.\r\n"); }, true, true},
+        {"folder", [] {
+             const QString path = TestFile(QStringLiteral("folder.jpg"));
+             QDir().mkpath(path);
+             return path;
+         }, true, true},
+        {"truncated JPEG", [] {
+             const QByteArray d = GoodJpegBytes();
+             return WriteBytes(QStringLiteral("trunc.jpg"), d.left(d.size() / 2));
+         }, true, true},
+        {"JPEG header only", [] { return WriteBytes(QStringLiteral("head.jpg"), GoodJpegBytes().left(200)); }, true, true},
+        {"JPEG with garbage after the header", [] {
+             QByteArray d = GoodJpegBytes();
+             for (int i = 400; i < d.size() - 2; i += 7)
+                 d[i] = char(0xFF);
+             return WriteBytes(QStringLiteral("garbage.jpg"), d);
+         }, true, true},
+        {"truncated PNG", [] {
+             const QByteArray d = ReadBytes(WritePng(QStringLiteral("full.png"), FramedPhoto(160, 120)));
+             return WriteBytes(QStringLiteral("trunc.png"), d.left(d.size() / 2));
+         }, true, true},
+        {"truncated BMP", [] {
+             const QByteArray d = ReadBytes(WriteBmp(QStringLiteral("full.bmp"), FramedPhoto(160, 120)));
+             return WriteBytes(QStringLiteral("trunc.bmp"), d.left(d.size() / 2));
+         }, true, true},
+        {"BMP claiming 60000 x 60000", [] {
+             QByteArray d = ReadBytes(WriteBmp(QStringLiteral("small.bmp"), FramedPhoto(16, 16)));
+             d[18] = char(0x60); d[19] = char(0xEA); d[20] = 0; d[21] = 0; // width 60000
+             d[22] = char(0x60); d[23] = char(0xEA); d[24] = 0; d[25] = 0; // height 60000
+             return WriteBytes(QStringLiteral("claims.bmp"), d);
+         }, true, true},
+        {"PNG claiming 100000 x 100000", [] {
+             QByteArray d = ReadBytes(WritePng(QStringLiteral("small.png"), FramedPhoto(16, 16)));
+             for (int at : {16, 20}) {
+                 d[at] = 0; d[at + 1] = 0x01; d[at + 2] = char(0x86); d[at + 3] = char(0xA0);
+             }
+             return WriteBytes(QStringLiteral("claims.png"), d);
+         }, true, true},
+    };
+}
+
+TEST(LoadClassification, EveryPictureFileLoadsOrEndsInThePanel)
+{
+    Host host;
+    QzKoViewer& v = host.viewer;
+    for (const FileCase& c : Cases()) {
+        SCOPED_TRACE(c.name);
+        const QString path = c.make();
+        v.DoLoadPicture(path, QString());
+        EXPECT_EQ(v.PicLoadFailed, c.failed);
+        EXPECT_EQ(PanelShown(v), c.panel);
+        EXPECT_FALSE(v.Busy());
+        if (!c.failed) {
+            // The photo keeps its size, centred.
+            EXPECT_EQ(v.CurrPhotoWidth, 160);
+            EXPECT_EQ(v.CurrPhotoHeight, 120);
+        }
+    }
+}
+
+TEST(LoadClassification, ATruncatedJpegShowsWhatWasReadBesideThePanel)
+{
+    Host host;
+    QzKoViewer& v = host.viewer;
+    const QByteArray d = ReadBytes(WriteJpeg(QStringLiteral("big.jpg"), FramedPhoto(160, 120, RGB(30, 60, 220))));
+    v.DoLoadPicture(WriteBytes(QStringLiteral("half.jpg"), d.left(d.size() * 2 / 3)), QString());
+    EXPECT_TRUE(v.PicLoadFailed);
+    EXPECT_TRUE(PanelShown(v));
+    // The top of the photo was read and is drawn where the photo lies.
+    const COLORREF top = PixelOf(*v.ActivePic(), 200, 135);
+    EXPECT_NEAR(gdi::GetBValue(top), 220, 12);
+    EXPECT_NEAR(gdi::GetRValue(top), 30, 12);
+}
+
+TEST(LoadClassification, EmptyPathMetafileAndNoPicture)
+{
+    Host host(800, 600); // wide enough for the metafile panel's long text
+    QzKoViewer& v = host.viewer;
+    v.TitleFormat = 2;
+    v.FontName = QStringLiteral("Times New Roman");
+    v.FontSize = 22;
+
+    // No file: the back colour and the caption, no panel.
+    v.DoLoadPicture(QString(), QStringLiteral("Nur Text"));
+    EXPECT_FALSE(v.PicLoadFailed);
+    EXPECT_FALSE(PanelShown(v));
+    EXPECT_EQ(PixelOf(*v.ActivePic(), 10, 10), kBack);
+
+    // A metafile: its own panel, and the load counts as not failed.
+    QByteArray wmf(64, 0);
+    const uint8_t head[] = {0xD7, 0xCD, 0xC6, 0x9A};
+    std::copy(head, head + 4, wmf.begin());
+    v.DoLoadPicture(WriteBytes(QStringLiteral("clip.wmf"), wmf), QString());
+    EXPECT_FALSE(v.PicLoadFailed);
+    EXPECT_TRUE(PanelShown(v));
+    QByteArray emf(88, 0);
+    emf[0] = 1;
+    emf.replace(40, 4, " EMF");
+    v.DoLoadPicture(WriteBytes(QStringLiteral("clip.emf"), emf), QString());
+    EXPECT_FALSE(v.PicLoadFailed);
+    EXPECT_TRUE(PanelShown(v));
+}
+
+// ---------------------------------------------------------------- warning panel
+
+TEST(WarningPanel, LayoutAThirdDownAndCentred)
+{
+    const WarningPlace p = PlaceWarning(800, 600, 201, 13, PanelIcon::Exclamation);
+    EXPECT_EQ(p.Panel.Left, 400 - 100 - 20);
+    EXPECT_EQ(p.Panel.Top, 200 - 6 - 20);
+    EXPECT_EQ(p.Panel.Width, 241);
+    EXPECT_EQ(p.Panel.Height, 53);
+    EXPECT_EQ(p.IconX, 400 - 100 - 32);
+    EXPECT_EQ(p.IconY, 200 - 6 - 38);
+    EXPECT_EQ(p.TextX, 300);
+    EXPECT_EQ(p.TextY, 194);
+    // A strip icon is 40 pixels and sits 6 pixels further left.
+    EXPECT_EQ(PlaceWarning(800, 600, 201, 13, PanelIcon::Strip).IconX, 400 - 100 - 38);
+}
+
+TEST(WarningPanel, IconChoiceFollowsItsPriority)
+{
+    struct Row {
+        bool info, critical;
+        int32_t special;
+        PanelIcon icon;
+    } rows[] = {
+        {false, false, 0, PanelIcon::Exclamation}, {true, false, 0, PanelIcon::Information},
+        {true, true, 3, PanelIcon::Information},   {false, true, 3, PanelIcon::Error},
+        {false, false, 3, PanelIcon::Strip},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(ChoosePanelIcon(r.info, r.critical, r.special), r.icon);
+}
+
+// The panel drawn into a grey picture shows the system icon of its kind at
+// the icon's place: compared with that icon drawn over the same shaded panel.
+TEST(WarningPanel, DrawsTheChosenSystemIconOverTheShadedPanel)
+{
+    struct Row {
+        bool info, critical;
+        forms::SystemIcon icon;
+    } rows[] = {{false, false, forms::SystemIcon::Exclamation},
+                {true, true, forms::SystemIcon::Information},
+                {false, true, forms::SystemIcon::Error}};
+    for (const Row& r : rows) {
+        Host host;
+        QzKoViewer& v = host.viewer;
+        v.SetBackColor(RGB(255, 255, 255));
+        DisplayPicture& pic = v.PrevPic();
+        pic.BackColor = RGB(100, 100, 100);
+        pic.Cls();
+        v.DisplayWarning(QStringLiteral("Die Bilddatei konnte nicht geladen werden."), &pic, false, r.info, r.critical);
+        // The shaded panel: (100 x 150 + 255 x 105) / 255 per channel.
+        const int shaded = (100 * 150 + 255 * 105) / 255;
+        // Find the panel's left edge on the line through its middle.
+        int left = 0;
+        while (left < 400 && PixelOf(pic, left, 100) == RGB(100, 100, 100))
+            ++left;
+        ASSERT_LT(left, 200);
+        EXPECT_EQ(PixelOf(pic, left, 100), RGB(shaded, shaded, shaded));
+        // The icon lies 12 pixels left of the text and 18 above the panel's top (the panel starts 20 left of the text).
+        DisplayPicture expect;
+        expect.SetSize(32, 32);
+        expect.BackColor = RGB(100, 100, 100);
+        expect.Cls();
+        forms::DrawSystemIcon(expect.hDC(), 0, 0, r.icon);
+        int top = 0;
+        while (top < 300 && PixelOf(pic, left + 30, top) == RGB(100, 100, 100))
+            ++top;
+        const int iconX = left + 20 - 32, iconY = top - 18;
+        int same = 0, icon = 0;
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x) {
+                const COLORREF want = PixelOf(expect, x, y);
+                if (want == RGB(100, 100, 100))
+                    continue;
+                ++icon;
+                // Where the icon lies over the panel the panel's shade shows through its edges.
+                if (PixelOf(pic, iconX + x, iconY + y) == want)
+                    ++same;
+            }
+        ASSERT_GT(icon, 200);
+        EXPECT_GT(same, icon * 3 / 5) << int(r.icon);
+    }
+}
+
+TEST(WarningPanel, OnScreenOnlyIsGoneAfterRedrawAndTheCaptionFontStays)
+{
+    Host host;
+    QzKoViewer& v = host.viewer;
+    host.Show();
+    v.SetBackColor(RGB(255, 255, 255));
+    v.FontName = QStringLiteral("Arial");
+    v.FontSize = 30;
+    v.DoLoadPicture(QString(), QStringLiteral("Titel"));
+    const float size = v.ActivePic()->FontSize;
+    const QString name = v.ActivePic()->FontName;
+    const COLORREF before = ScreenPixel(v, 200, 100);
+    v.DisplayWarning(QStringLiteral("Nur auf dem Schirm"), nullptr, false, false, false, true);
+    bool changed = false;
+    for (int x = 0; x < 400 && !changed; ++x)
+        changed = ScreenPixel(v, x, 100) != before;
+    EXPECT_TRUE(changed);
+    EXPECT_EQ(PixelOf(*v.ActivePic(), 200, 100), RGB(255, 255, 255)); // the picture is untouched
+    v.Redraw();
+    for (int x = 0; x < 400; ++x)
+        ASSERT_EQ(ScreenPixel(v, x, 100), before) << x;
+    EXPECT_EQ(v.ActivePic()->FontSize, size);
+    EXPECT_EQ(v.ActivePic()->FontName, name);
+}
+
+// ---------------------------------------------------------------- order of events
+
+class EventOrder : public ::testing::Test {
+protected:
+    Host host;
+    QzKoViewer& v = host.viewer;
+    QStringList events;
+    void SetUp() override
+    {
+        v.ActiveFilePictureChanged = [this] { events << QStringLiteral("changed"); };
+        v.BeforeShowPic = [this] {
+            events << QStringLiteral("before show (photo %1 wide)").arg(v.CurrPhotoWidth);
+        };
+        v.FrameShown = [this](int32_t) { events << QStringLiteral("frame"); };
+        v.FreeSpace = [this] { events << QStringLiteral("free space"); };
+    }
+};
+
+TEST_F(EventOrder, LoadChangesThePictureBuildsThenShowsAndCommits)
+{
+    const QString a = WritePng(QStringLiteral("a.png"), FramedPhoto(200, 100));
+    v.DoLoadPicture(a, QString());
+    EXPECT_EQ(events, (QStringList{"changed", "before show (photo 0 wide)", "frame"}));
+    EXPECT_EQ(v.CurrPhotoWidth, 200);
+    EXPECT_FALSE(v.ActiveWasPreloaded);
+    EXPECT_EQ(v.ActivePic(), &v.picFile2);
+}
+
+TEST_F(EventOrder, PreloadRaisesNothingAndCommitsOnlyWhenShown)
+{
+    v.DoLoadPicture(WritePng(QStringLiteral("a.png"), FramedPhoto(200, 100)), QString());
+    DisplayPicture* shown = v.ActivePic();
+    events.clear();
+
+    v.PreLoadPicture(WritePng(QStringLiteral("b.png"), FramedPhoto(300, 150)), QString());
+    EXPECT_TRUE(events.isEmpty());
+    EXPECT_EQ(v.ActivePic(), shown);
+    EXPECT_EQ(v.CurrPhotoWidth, 200);
+    EXPECT_EQ(v.NextPhotoWidth(), 300);
+
+    v.ShowPreLoadedPicture();
+    EXPECT_EQ(events, (QStringList{"changed", "before show (photo 200 wide)", "frame"}));
+    EXPECT_NE(v.ActivePic(), shown);
+    EXPECT_EQ(v.CurrPhotoWidth, 300);
+    EXPECT_TRUE(v.ActiveWasPreloaded);
+    // The surface shows the preloaded photo.
+    EXPECT_EQ(ScreenPixel(v, 200, 150), RGB(200, 120, 40));
+}
+
+TEST_F(EventOrder, AReloadAfterAPreloadLeavesThePreloadedResultsWaiting)
+{
+    v.Funimation = 5;
+    v.DoLoadPicture(WritePng(QStringLiteral("a.png"), FramedPhoto(200, 100)), QString());
+    v.PreLoadPicture(WritePng(QStringLiteral("wide.png"), FramedPhoto(1200, 150)), QString());
+    ASSERT_TRUE(v.NextIsPanorama());
+    ASSERT_EQ(v.NextPanoramaWidth(), 2400);
+    const int32_t nextWidth = v.NextPhotoWidth();
+
+    // Rebuild the shown photo (after an edit): it goes straight to the current values.
+    v.DoLoadPicture(WritePng(QStringLiteral("c.png"), FramedPhoto(100, 100)), QString(), false, true);
+    EXPECT_EQ(v.CurrPhotoWidth, 100);
+    EXPECT_FALSE(v.CurrentIsPanorama);
+    EXPECT_TRUE(v.NextIsPanorama());
+    EXPECT_EQ(v.NextPanoramaWidth(), 2400);
+    EXPECT_EQ(v.NextPhotoWidth(), nextWidth);
+
+    v.ShowPreLoadedPicture();
+    EXPECT_TRUE(v.CurrentIsPanorama);
+    EXPECT_EQ(v.CurrPanoramaWidth(), 2400);
+}
+
+TEST_F(EventOrder, TheHoldKindsRunTheTransitionTowardsBlack)
+{
+    const QString a = WritePng(QStringLiteral("a.png"), FramedPhoto(400, 300));
+    COLORREF atFrame = 1;
+    v.FrameShown = [&](int32_t) { atFrame = ScreenPixel(v, 200, 150); };
+    v.Funimation = 9;
+    v.DoLoadPicture(a, QString());
+    EXPECT_EQ(atFrame, RGB(0, 0, 0));
+    // The display picture itself is back after the transition.
+    EXPECT_EQ(PixelOf(*v.ActivePic(), 200, 150), RGB(200, 120, 40));
+    // Not holding when no animated effect is to start.
+    v.DoLoadPicture(a, QString(), false, false, true);
+    EXPECT_EQ(atFrame, RGB(200, 120, 40));
+}
+
+TEST_F(EventOrder, KeysAreHeldBackWhileBusyButReleasesPass)
+{
+    host.Show();
+    QStringList keys;
+    v.KeyDown = [&](int16_t k, int16_t) { keys << QStringLiteral("down %1").arg(k); };
+    v.KeyUp = [&](int16_t k, int16_t) { keys << QStringLiteral("up %1").arg(k); };
+    v.FrameShown = [&](int32_t) {
+        int key = 65;
+        v.UserControl.KeyDown(key, 0);
+        v.UserControl.KeyUp(key, 0);
+    };
+    v.DoLoadPicture(QString(), QString());
+    EXPECT_EQ(keys, (QStringList{"up 65"}));
+    int key = 66;
+    v.UserControl.KeyDown(key, 0);
+    EXPECT_EQ(keys, (QStringList{"up 65", "down 66"}));
+}
+
+TEST_F(EventOrder, NothingIsPaintedBeforeTheFirstPicture)
+{
+    int redrawn = 0;
+    v.Redrawn = [&] { ++redrawn; };
+    v.Redraw();
+    EXPECT_EQ(redrawn, 0);
+    v.DoLoadPicture(QString(), QString());
+    v.Redraw();
+    EXPECT_EQ(redrawn, 1);
+    v.Unload();
+    v.Redraw();
+    EXPECT_EQ(redrawn, 1);
+    EXPECT_EQ(v.PicDC(), nullptr);
+}
+
+TEST(BackColor, DarkBelow384GivesWhiteText)
+{
+    Host host;
+    QzKoViewer& v = host.viewer;
+    v.SetBackColor(0x808080); // 384
+    EXPECT_FALSE(v.DarkBack());
+    EXPECT_EQ(v.ForeColor(), 0);
+    v.SetBackColor(0x7F8080); // 383
+    EXPECT_TRUE(v.DarkBack());
+    EXPECT_EQ(v.ForeColor(), 0xFFFFFF);
+}
+
+} // namespace
