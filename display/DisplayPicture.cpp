@@ -1,6 +1,7 @@
 // A hidden picture box of the photo display.
 #include "display/DisplayPicture.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace gdi;
@@ -22,6 +23,17 @@ bool DisplayPicture::SetSize(int32_t width, int32_t height)
     HBITMAP bitmap = CreateCompatibleBitmap(dc_, width, height);
     if (!bitmap)
         return false;
+    // What still fits is kept; the new area gets the back colour.
+    HDC fresh = CreateCompatibleDC(dc_);
+    HGDIOBJ freshFirst = SelectObject(fresh, bitmap);
+    HBRUSH brush = CreateSolidBrush(BackColor & 0xFFFFFF);
+    const RECT all{0, 0, width, height};
+    FillRect(fresh, &all, brush);
+    DeleteObject(brush);
+    if (bitmap_)
+        BitBlt(fresh, 0, 0, std::min(width, width_), std::min(height, height_), dc_, 0, 0, SRCCOPY);
+    SelectObject(fresh, freshFirst);
+    DeleteDC(fresh);
     HGDIOBJ previous = SelectObject(dc_, bitmap);
     if (!firstBitmap_)
         firstBitmap_ = previous;

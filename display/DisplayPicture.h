@@ -20,9 +20,9 @@ public:
     int32_t ScaleWidth() const { return width_; }
     int32_t ScaleHeight() const { return height_; }
 
-    // A new surface of the size (the old contents are not kept). False when
-    // no surface of that size can be made; the picture box then keeps its
-    // old surface and contents.
+    // A new surface of the size, keeping what still fits (the rest is back
+    // colour). False when no surface of that size can be made; the picture
+    // box then keeps its old surface and contents.
     bool SetSize(int32_t width, int32_t height);
     // Lets go of the surface (Unload); drawing afterwards does nothing.
     void Free();

@@ -184,9 +184,6 @@ private:
     int32_t nextPhotoWidth_ = 0;
     int32_t nextPhotoHeight_ = 0;
     int32_t currPanoramaWidth_ = 0;
-    // The scale the photo in LoadDC was decoded at (1, 2, 4 or 8): the cut
-    // margins, in pixels of the file, are divided by it.
-    int32_t loadScale_ = 1;
     // The size of the photo in LoadDC as the file stores it.
     int32_t loadedWidth_ = 0;
     int32_t loadedHeight_ = 0;
