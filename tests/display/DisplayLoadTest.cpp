@@ -404,3 +404,29 @@ TEST(BackColor, DarkBelow384GivesWhiteText)
 }
 
 } // namespace
+
+namespace {
+
+TEST(VideoItems, AVideoThatCannotBeLoadedShowsItsPanelWithoutFailingThePhotoLoad)
+{
+    Host host(800, 600);
+    QzKoViewer& v = host.viewer;
+    QStringList events;
+    v.BeforeShowPic = [&] { events << QStringLiteral("before show"); };
+    v.DoLoadPicture(WriteBytes(QStringLiteral("clip.mpg"), "kein Video"), QStringLiteral("Urlaub"), false, false, false,
+                    1, true);
+    EXPECT_TRUE(v.IsVideo);
+    EXPECT_FALSE(v.PicLoadFailed);
+    EXPECT_FALSE(v.VidPlayer.Loaded());
+    EXPECT_TRUE(PanelShown(v));
+    EXPECT_EQ(events, (QStringList{"before show"}));
+    EXPECT_EQ(v.CurrFunimation, -1);
+
+    // Showing "the video" of a photo item does nothing.
+    v.DoLoadPicture(QString(), QString());
+    events.clear();
+    v.ShowVideoNow(false);
+    EXPECT_TRUE(events.isEmpty());
+}
+
+} // namespace
