@@ -1,0 +1,70 @@
+// The developer's snapshot tool draws a photo as the show would and refuses
+// bad input with one clear line and a non-zero exit.
+#include "DisplayFixture.h"
+
+#include <QProcess>
+
+using namespace displaytest;
+
+namespace {
+
+struct ToolRun {
+    int code = -1;
+    QString errors;
+};
+
+ToolRun Snapshot(const QStringList& args)
+{
+    QProcess p;
+    p.start(QStringLiteral(KORVI_BUILD_DIR "/bin/snapshot"), args);
+    ToolRun r;
+    if (!p.waitForFinished(60000))
+        return r;
+    r.code = p.exitCode();
+    r.errors = QString::fromLocal8Bit(p.readAllStandardError());
+    return r;
+}
+
+TEST(SnapshotTool, DisplayDrawsThePhotoWithItsCaptionStyle)
+{
+    const QString photo = WriteJpeg(QStringLiteral("photo.jpg"), FramedPhoto(640, 480, gdi::RGB(30, 90, 200)));
+    const QString out = TestFile(QStringLiteral("out.png"));
+    const ToolRun r = Snapshot({"display", photo, "--size", "320x240", "--caption", "Am See", "--style", "3",
+                            "--arc", "90", "--cut", "10,10,10,10", "-o", out});
+    ASSERT_EQ(r.code, 0) << r.errors.toStdString();
+    const QImage image(out);
+    ASSERT_EQ(image.size(), QSize(320, 240));
+    // Turned upright and fitted: 240 high, (480 - 20) / (640 - 20) of that wide, centred.
+    EXPECT_EQ(gdi::PixelToColor(image.pixel(5, 200)), gdi::RGB(0, 0, 0));
+    const gdi::COLORREF middle = gdi::PixelToColor(image.pixel(160, 200));
+    EXPECT_NEAR(gdi::GetBValue(middle), 200, 8);
+}
+
+TEST(SnapshotTool, BadInputGivesOneLineAndANonZeroExit)
+{
+    const QString photo = WriteJpeg(QStringLiteral("photo.jpg"), FramedPhoto(64, 48));
+    const QString out = TestFile(QStringLiteral("out.png"));
+    const QStringList cases[] = {
+        {"display", TestFile(QStringLiteral("none.jpg")), "--size", "320x240", "-o", out},
+        {"display", photo, "--size", "huge", "-o", out},
+        {"display", photo, "--size", "320x240", "--arc", "45", "-o", out},
+        {"display", photo, "--size", "320x240", "--cut", "1,2,3", "-o", out},
+        {"display", photo, "--size", "320x240", "--style", "9", "-o", out},
+        {"display", photo, "--size", "320x240", "--curve", TestFile(QStringLiteral("none.curve")), "-o", out},
+        {"display", photo, "--size", "320x240", "--nonsense", "1", "-o", out},
+        {"display", photo, "-o", out},
+        {"unknown"},
+    };
+    for (const QStringList& args : cases) {
+        const ToolRun r = Snapshot(args);
+        EXPECT_NE(r.code, 0) << args.join(' ').toStdString();
+        EXPECT_EQ(r.errors.count(QStringLiteral("snapshot:")), 1) << r.errors.toStdString();
+    }
+    // A file that is no picture is drawn with the panel and still reported.
+    const ToolRun bad = Snapshot({"display", WriteBytes(QStringLiteral("text.jpg"), "kein Bild"), "--size", "320x240",
+                              "-o", out});
+    EXPECT_EQ(bad.code, 1);
+    EXPECT_TRUE(QImage(out).size() == QSize(320, 240));
+}
+
+} // namespace
