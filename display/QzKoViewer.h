@@ -153,9 +153,10 @@ private:
     void LoadFileIntoPic(const QString& Path, const QString& Title, bool Backward, bool ShowNow,
                          DisplayPicture* UsePicture, bool UseOldPic, bool DontStartFunimation, int32_t ItemType,
                          bool ShowVideo);
-    // Loads a photo file into LoadDC: 0 loaded, 1 loaded but damaged (shows
-    // what could be read), 2 failed, 3 a metafile (refused).
-    int32_t LoadPhotoFile(const QString& Path);
+    // Loads a photo file into LoadDC, decoded no larger than the display
+    // picture being built into target needs: 0 loaded, 1 loaded but damaged
+    // (shows what could be read), 2 failed, 3 a metafile (refused).
+    int32_t LoadPhotoFile(const QString& Path, DisplayPicture* target);
     void MakeEmptyLoadDC();
     void ShowVideoStill();
     void VidPlayer_PositionChanged();

@@ -45,7 +45,7 @@ void QzKoViewer::MakeEmptyLoadDC()
     loadedHeight_ = LoadDC->ScaleHeight();
 }
 
-int32_t QzKoViewer::LoadPhotoFile(const QString& Path)
+int32_t QzKoViewer::LoadPhotoFile(const QString& Path, DisplayPicture* target)
 {
     const PictureProbe probe = ProbePictureFile(Path);
     if (probe.metafile)
@@ -58,8 +58,10 @@ int32_t QzKoViewer::LoadPhotoFile(const QString& Path)
         const int32_t sw = probe.storedSize.width(), sh = probe.storedSize.height();
         DropImpossibleCuts(sw, sh, l, t, r, b);
         const int32_t cw = sw - l - r, ch = sh - t - b;
+        if (!CurrentTitle.isEmpty())
+            ChangeFont(target);
         const CaptionLayout layout = LayoutCaption(TitleFormat, !CurrentTitle.isEmpty(), viewHeight_,
-                                                   OtherPic()->TextHeight(QStringLiteral("A")));
+                                                   target->TextHeight(QStringLiteral("A")));
         int32_t needW = 0, needH = 0;
         const PanoramaDecision pan = DecidePanorama(Funimation, Arc, CutArc, viewWidth_, cw, ch, layout.AvailH);
         if (pan.IsPanorama) {
@@ -121,7 +123,7 @@ void QzKoViewer::LoadFileIntoPic(const QString& Path, const QString& Title, bool
         if (Path.isEmpty()) {
             MakeEmptyLoadDC();
         } else {
-            result = LoadPhotoFile(Path);
+            result = LoadPhotoFile(Path, target);
             if (result >= 2)
                 MakeEmptyLoadDC();
         }

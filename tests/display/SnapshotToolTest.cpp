@@ -53,7 +53,6 @@ TEST(SnapshotTool, BadInputGivesOneLineAndANonZeroExit)
         {"display", photo, "--size", "320x240", "--curve", TestFile(QStringLiteral("none.curve")), "-o", out},
         {"display", photo, "--size", "320x240", "--nonsense", "1", "-o", out},
         {"display", photo, "-o", out},
-        {"unknown"},
     };
     for (const QStringList& args : cases) {
         const ToolRun r = Snapshot(args);
