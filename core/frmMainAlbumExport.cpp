@@ -110,19 +110,20 @@ void frmMain::ExportAlbumTo(const QString& Path, const QString& FileName, bool C
     // The open album's own files are never the copy's.
     const QString ownPhotos = GetAlbumPhotosPath(Album_FileName);
     if (modKorvi::SameFile(albumTarget, Album_FileName) ||
-        (!ownPhotos.isEmpty() && modKorvi::DirExists(ownPhotos) && modKorvi::SameFile(photosTarget, ownPhotos))) {
-        forms::MsgBox(QStringLiteral("Das Album kann nicht in seine eigene Albendatei exportiert werden. Bitte "
-                                     "wählen Sie einen anderen Ordner oder einen anderen Namen."),
-                      forms::vbExclamation, kTitle, Widget());
+        (!ownPhotos.isEmpty() && modKorvi::DirExists(ownPhotos) &&
+         modKorvi::SameFile(photosTarget, ownPhotos))) {
+        forms::MsgBox(
+            QStringLiteral("Das Album kann nicht in seine eigene Albendatei exportiert werden. Bitte "
+                           "wählen Sie einen anderen Ordner oder einen anderen Namen."),
+            forms::vbExclamation, kTitle, Widget());
         return;
     }
     // An album of that name in the folder is replaced only when the user says so.
     const bool replace = modKorvi::FileExists(albumTarget);
-    if (replace &&
-        forms::MsgBox(QStringLiteral("Im Ordner") + kBreak + QStringLiteral("    ") + target + kBreak +
-                          QStringLiteral("existiert bereits ein Album mit dem Namen \"") + name +
-                          QStringLiteral("\". Möchten Sie es ersetzen?"),
-                      forms::vbYesNo | forms::vbExclamation, kTitle, Widget()) != forms::vbYes)
+    if (replace && forms::MsgBox(QStringLiteral("Im Ordner") + kBreak + QStringLiteral("    ") + target +
+                                     kBreak + QStringLiteral("existiert bereits ein Album mit dem Namen \"") +
+                                     name + QStringLiteral("\". Möchten Sie es ersetzen?"),
+                                 forms::vbYesNo | forms::vbExclamation, kTitle, Widget()) != forms::vbYes)
         return;
 
     // 1. The settings of the pictures written with their edits.

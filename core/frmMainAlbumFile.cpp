@@ -114,10 +114,10 @@ bool frmMain::SaveAlbum(const QString& FileName, bool ForViewer)
     bool written = false;
     QString error;
     try {
-        written = sys::WriteTextLines(target,
-                                      albumfile::WriteAlbumLines(header, modAlsoInViewer::Photos,
-                                                                 ForViewer ? &viewer : nullptr),
-                                      QStringLiteral("\r\n"), &error);
+        written = sys::WriteTextLines(
+            target,
+            albumfile::WriteAlbumLines(header, modAlsoInViewer::Photos, ForViewer ? &viewer : nullptr),
+            QStringLiteral("\r\n"), &error);
     } catch (const std::exception&) {
         written = false;
         error = kOutOfMemory;

@@ -166,12 +166,14 @@ void frmMain::ImportAlbum()
     bool replace = false;
     if (modKorvi::SameFile(modKorvi::GetFolderPart(file), shelf)) {
         for (int n = 1; taken(finalName); ++n)
-            finalName = name + QStringLiteral(" - Kopie") + (n == 1 ? QString() : QStringLiteral(" (%1)").arg(n));
+            finalName =
+                name + QStringLiteral(" - Kopie") + (n == 1 ? QString() : QStringLiteral(" (%1)").arg(n));
     } else if (modKorvi::FileExists(modKorvi::CombinePath(shelf, name + extension))) {
         // "Nein" leaves the shelf as it is: nothing is copied.
-        if (forms::MsgBox(QStringLiteral("Im angezeigten Regal existiert bereits ein Album mit dem Namen \"") +
-                              name + QStringLiteral("\". Möchten Sie es durch das importierte Album ersetzen?"),
-                          forms::vbYesNo | forms::vbExclamation, kTitle, Widget()) != forms::vbYes)
+        if (forms::MsgBox(
+                QStringLiteral("Im angezeigten Regal existiert bereits ein Album mit dem Namen \"") + name +
+                    QStringLiteral("\". Möchten Sie es durch das importierte Album ersetzen?"),
+                forms::vbYesNo | forms::vbExclamation, kTitle, Widget()) != forms::vbYes)
             return;
         replace = true;
     }
@@ -190,7 +192,8 @@ void frmMain::ImportAlbum()
     int32_t flags = shell::FOF_MULTIDESTFILES;
     if (replace)
         flags |= shell::FOF_NOCONFIRMATION;
-    const shell::FileOpResult copied = shell::FileOperation(shell::FO_COPY, sources, targets, flags, Widget());
+    const shell::FileOpResult copied =
+        shell::FileOperation(shell::FO_COPY, sources, targets, flags, Widget());
     if (copied.Ok() && !copied.anyAborted) {
         // A replaced album's strip shows other photos than the new album's.
         const QString oldStrip = targetBase + QStringLiteral(".ktb");

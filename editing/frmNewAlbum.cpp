@@ -78,9 +78,10 @@ bool frmNewAlbum::PhotosFolderTaken(const QString& AlbumFile, QWidget* Owner)
 {
     if (!modKorvi::FileExists(AlbumFile.left(AlbumFile.size() - 4) + QStringLiteral("_Photos")))
         return false;
-    forms::MsgBox(QStringLiteral("Im gewählten Regal existiert bereits ein Photoordner mit dem angegebenen Namen. "
-                                 "Bitte geben Sie einen anderen Namen ein."),
-                  forms::vbExclamation, QStringLiteral("Tesmo Korvi 3"), Owner);
+    forms::MsgBox(
+        QStringLiteral("Im gewählten Regal existiert bereits ein Photoordner mit dem angegebenen Namen. "
+                       "Bitte geben Sie einen anderen Namen ein."),
+        forms::vbExclamation, QStringLiteral("Tesmo Korvi 3"), Owner);
     return true;
 }
 

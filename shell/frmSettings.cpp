@@ -54,7 +54,8 @@ frmSettings::frmSettings()
     : Frame1(this, QStringLiteral("Albenbibliothek")), Picture2(&Frame1),
       Label6(&Frame1, QStringLiteral("Speicherort für Albenbibliothek:")),
       cmbWhere(&Frame1, forms::vbComboDropdown), btnFld(&Frame1, QString()), imgPathDeactivated(&Frame1),
-      lblSharedNote(&Frame1, QStringLiteral("Gemeinsame Bibliothek nicht verfügbar (Ordner nicht beschreibbar).")),
+      lblSharedNote(&Frame1,
+                    QStringLiteral("Gemeinsame Bibliothek nicht verfügbar (Ordner nicht beschreibbar).")),
       Label4(&Frame1, QStringLiteral("Position der Albenbeschriftungen:")),
       cmbLibraryAlignment(&Frame1, forms::vbComboDropdownList), Frame2(this, QStringLiteral("Show")),
       Picture1(&Frame2), Label1(&Frame2, QStringLiteral("Standard-&Animationseffekt:")),
@@ -122,7 +123,8 @@ frmSettings::frmSettings()
     Command1.SetDefault(true);
     Command2.SetCancel(true);
 
-    for (forms::Label* label : {&Label6, &lblSharedNote, &Label4, &Label1, &Label3, &Label2, &Label7, &Label5})
+    for (forms::Label* label :
+         {&Label6, &lblSharedNote, &Label4, &Label1, &Label3, &Label2, &Label7, &Label5})
         label->SetBackStyle(0);
     for (forms::PictureBox* box : {&Picture1, &Picture2, &Picture3}) {
         box->SetBorderStyle(0);

@@ -293,7 +293,7 @@ DecodedPicture DecodeWithReader(const QByteArray& data, PictureFormat format)
 
 // Writes through a temporary file beside the target, renamed over it only
 // when everything was written and flushed.
-template <typename Fn> bool WriteAtomically(const QString& path, Fn write, QString* error = nullptr)
+template <typename Fn> bool WriteAtomically(const QString& path, QString* error, Fn write)
 {
     if (path.isEmpty())
         return false;
@@ -438,7 +438,7 @@ bool SaveAsBmp(const QImage& source, const QString& path, QString* error)
     const qint64 imageBytes = stride * height;
     if (54 + imageBytes > UINT32_MAX)
         return false;
-    return WriteAtomically(path, [&](QSaveFile& file) {
+    return WriteAtomically(path, error, [&](QSaveFile& file) {
         char header[54] = {};
         header[0] = 'B';
         header[1] = 'M';
@@ -468,7 +468,7 @@ bool SaveAsBmp(const QImage& source, const QString& path, QString* error)
                 return false;
         }
         return true;
-    }, error);
+    });
 }
 
 bool SaveAsBmp(HBITMAP bitmap, const QString& path)
@@ -494,7 +494,7 @@ bool SaveAsJpeg(const QImage& source, const QString& path, int quality)
     const std::unique_ptr<unsigned char, void (*)(unsigned char*)> owned(jpeg, tjFree);
     if (rc != 0 || !jpeg || size == 0)
         return false;
-    return WriteAtomically(path, [&](QSaveFile& file) {
+    return WriteAtomically(path, nullptr, [&](QSaveFile& file) {
         return file.write(reinterpret_cast<const char*>(jpeg), qint64(size)) == qint64(size);
     });
 }

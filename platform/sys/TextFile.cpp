@@ -7,8 +7,8 @@
 #include <QStringDecoder>
 
 #include <cerrno>
-#include <new>
 #include <fcntl.h>
+#include <new>
 #include <sys/stat.h>
 #include <unistd.h>
 

@@ -367,16 +367,18 @@ TEST_F(AlbumExport, AnExportOntoTheAlbumsOwnFileIsRefused)
         forms::ScriptedDialogs dialogs;
         dialogs.Answer(forms::vbOK);
         forms::ScopedDialogHandler scope(dialogs);
-        Form().ExportAlbumTo(home_ + QLatin1String(c.folder), QStringLiteral("Urlaub"), c.copyAll, true, viewer,
-                             false, false);
+        Form().ExportAlbumTo(home_ + QLatin1String(c.folder), QStringLiteral("Urlaub"), c.copyAll, true,
+                             viewer, false, false);
         ASSERT_EQ(dialogs.Calls().size(), 1u) << Texts(dialogs).join(u'\n').toStdString();
-        EXPECT_EQ(dialogs.Calls()[0].text,
-                  QStringLiteral("Das Album kann nicht in seine eigene Albendatei exportiert werden. Bitte wählen "
-                                 "Sie einen anderen Ordner oder einen anderen Namen."));
+        EXPECT_EQ(
+            dialogs.Calls()[0].text,
+            QStringLiteral("Das Album kann nicht in seine eigene Albendatei exportiert werden. Bitte wählen "
+                           "Sie einen anderen Ordner oder einen anderen Namen."));
         EXPECT_EQ(dialogs.Calls()[0].icon, forms::vbExclamation);
         // The album file, its photos and the album in memory are untouched.
         EXPECT_EQ(Read(file), saved);
-        EXPECT_EQ(FilesBelow(shelf_ + QStringLiteral("/Urlaub_Photos")), QStringList{QStringLiteral("Foto.jpg")});
+        EXPECT_EQ(FilesBelow(shelf_ + QStringLiteral("/Urlaub_Photos")),
+                  QStringList{QStringLiteral("Foto.jpg")});
         EXPECT_EQ(Photos()[3]->FileName(), home_ + QStringLiteral("/Bilder/Bild.2004.jpg"));
         EXPECT_EQ(Form().Album_Header_BgColor, -1);
         EXPECT_EQ(Form().Album_FileName, file);

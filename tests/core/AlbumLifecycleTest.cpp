@@ -462,10 +462,11 @@ TEST_F(AlbumLifecycle, ImportFromTheShownShelfNamesTheCopyOnce)
         EXPECT_EQ(dialogs.Calls().size(), 1u) << Texts(dialogs).join(u'\n').toStdString();
     }
     EXPECT_EQ(FilesBelow(shelf_),
-              (QStringList{QStringLiteral("AlbOrder.lst"), QStringLiteral("Album - Kopie (2).ktb"), QStringLiteral("Album - Kopie (2).kvb"),
-                           QStringLiteral("Album - Kopie (2)_Photos/p.jpg"), QStringLiteral("Album - Kopie.ktb"),
-                           QStringLiteral("Album - Kopie.kvb"), QStringLiteral("Album - Kopie_Photos/p.jpg"),
-                           QStringLiteral("Album.ktb"), QStringLiteral("Album.kvb"),
-                           QStringLiteral("Album_Photos/p.jpg")}));
+              (QStringList{QStringLiteral("AlbOrder.lst"), QStringLiteral("Album - Kopie (2).ktb"),
+                           QStringLiteral("Album - Kopie (2).kvb"),
+                           QStringLiteral("Album - Kopie (2)_Photos/p.jpg"),
+                           QStringLiteral("Album - Kopie.ktb"), QStringLiteral("Album - Kopie.kvb"),
+                           QStringLiteral("Album - Kopie_Photos/p.jpg"), QStringLiteral("Album.ktb"),
+                           QStringLiteral("Album.kvb"), QStringLiteral("Album_Photos/p.jpg")}));
     EXPECT_TRUE(Form().Regal_AlbumNames.contains(QStringLiteral("Album - Kopie")));
 }

@@ -20,9 +20,9 @@
 #include <QLocale>
 #include <csignal>
 #include <cstring>
-#include <sys/stat.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 

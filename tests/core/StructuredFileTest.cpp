@@ -1,8 +1,8 @@
 // Structured files: reading and writing byte for byte, the structural
 // errors, the failure messages and saving without losing the old file.
 #include "core/CStructuredFile.h"
-#include "platform/sys/TextFile.h"
 #include "platform/forms/Dialogs.h"
+#include "platform/sys/TextFile.h"
 #include "support/TestHome.h"
 
 #include <QDir>

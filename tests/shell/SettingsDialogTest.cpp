@@ -382,13 +382,15 @@ TEST_F(SettingsDialog, TypingOverAnEntryMakesTheTextTheLocationStoredAtOnce)
     EXPECT_EQ(modKorvi::CfgLibraryPath, typed);
     // Stored while the main window is still open: a crash now keeps it.
     EXPECT_TRUE(forms::IsLoaded<frmMain>());
-    EXPECT_EQ(modRegTools::GetString(kMain, QStringLiteral("LibraryPath"), QString(), registry::HKEY_CURRENT_USER),
-              typed);
+    EXPECT_EQ(
+        modRegTools::GetString(kMain, QStringLiteral("LibraryPath"), QString(), registry::HKEY_CURRENT_USER),
+        typed);
 }
 
 TEST_F(SettingsDialog, TheSharedLibraryIsOfferedOnlyWhereItCanBeMade)
 {
-    const QString shellFolders = QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders");
+    const QString shellFolders =
+        QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders");
     // The shared data folder lies below a file: no one can create it.
     const QString blocked = testsupport::HomeDir() + QStringLiteral("/eine Datei");
     Touch(blocked);
@@ -409,13 +411,15 @@ TEST_F(SettingsDialog, TheSharedLibraryIsOfferedOnlyWhereItCanBeMade)
         QStringList entries;
         for (int i = 0; i < d.cmbWhere.ListCount(); ++i)
             entries << d.cmbWhere.List(i);
-        EXPECT_EQ(entries.contains(QStringLiteral("Gemeinsame Bibliothek mit anderen Benutzern dieses Computers")),
-                  c.offered);
+        EXPECT_EQ(
+            entries.contains(QStringLiteral("Gemeinsame Bibliothek mit anderen Benutzern dieses Computers")),
+            c.offered);
         EXPECT_EQ(entries.last(), QStringLiteral("Anderer..."));
         EXPECT_EQ(d.cmbWhere.ItemData(d.cmbWhere.ListCount() - 1), 3);
         EXPECT_EQ(d.lblSharedNote.Visible(), !c.offered);
         if (!c.offered)
-            testsupport::SaveSnapshot(d.Widget()->grab().toImage(), QStringLiteral("shell_settings_no_shared"));
+            testsupport::SaveSnapshot(d.Widget()->grab().toImage(),
+                                      QStringLiteral("shell_settings_no_shared"));
         EXPECT_EQ(d.lblSharedNote.Caption(),
                   QStringLiteral("Gemeinsame Bibliothek nicht verfügbar (Ordner nicht beschreibbar)."));
         d.Command2_Click();

@@ -377,7 +377,8 @@ TEST_F(EditorStart, ARelativeCommandLineAlbumCountsFromTheStartFolder)
     EXPECT_EQ(main.Album_FileName, album);
     EXPECT_EQ(main.SelPage, 2);
     // The album stays the same file when the working folder changes.
-    EXPECT_EQ(main.GetAlbumPhotosPath(main.Album_FileName), home + QStringLiteral("/Ferien/Mein Urlaub_Photos"));
+    EXPECT_EQ(main.GetAlbumPhotosPath(main.Album_FileName),
+              home + QStringLiteral("/Ferien/Mein Urlaub_Photos"));
 }
 
 // ---------------------------------------------------------------- end
