@@ -7,14 +7,15 @@
 #include "platform/sys/ProgramFolder.h"
 #include "shell/frmMain.h"
 
-#include <QApplication>
+#include "BenchApplication.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <benchmark/benchmark.h>
-#include <ctime>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <vector>
 
@@ -58,13 +59,7 @@ void MakeShelf(const QString& folder, int count)
 
 void BM_Shelves(benchmark::State& state)
 {
-    static int argc = 1;
-    static char name[] = "korvi_bench";
-    static char* argv[] = {name, nullptr};
-    if (!QApplication::instance()) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        new QApplication(argc, argv);
-    }
+    EnsureBenchApplication();
     QTemporaryDir temp;
     const QString small = temp.path() + QStringLiteral("/Regal300");
     const QString large = temp.path() + QStringLiteral("/Regal2000");
@@ -76,8 +71,8 @@ void BM_Shelves(benchmark::State& state)
         frmMain main;
         main.LibrarySkin = std::make_unique<COffScreenDC>();
         main.LibrarySkin->LoadPicture(AnyForm(), sys::ProgramFolder() + QStringLiteral("../bin/library.kxg"));
-        main.SpineFont = gdi::CreateFont(-19, 0, 900, 900, 400, 0, 0, 0, 0, 0, 0, 0, 0,
-                                         QStringLiteral("Times New Roman"));
+        main.SpineFont =
+            gdi::CreateFont(-19, 0, 900, 900, 400, 0, 0, 0, 0, 0, 0, 0, 0, QStringLiteral("Times New Roman"));
         main.picRegal.SetEnabled(true);
         main.picRegal.Move(0, 0, 1920, 1080);
         main.SelPage = 0;
@@ -88,8 +83,8 @@ void BM_Shelves(benchmark::State& state)
         main.GoToFolder(folder, false, 1, false, false);
         ratioDraw = MedianRatio([&] { main.DrawRegal(true); },
                                 [&] {
-                                    gdi::BitBlt(main.picRegal.hDC(), 0, 0, 1920, 1080, main.picRegalTemp.hDC(),
-                                                0, 0, gdi::SRCCOPY);
+                                    gdi::BitBlt(main.picRegal.hDC(), 0, 0, 1920, 1080,
+                                                main.picRegalTemp.hDC(), 0, 0, gdi::SRCCOPY);
                                 },
                                 21);
 
@@ -97,10 +92,10 @@ void BM_Shelves(benchmark::State& state)
         // against listing the folder's files alone.
         folder = large;
         main.GoToFolder(folder, false, 1, false, false);
-        ratioList = MedianRatio([&] { main.GoToFolder(folder, false, 1, false, false); },
-                                [&] { benchmark::DoNotOptimize(shell::ListFolder(large, QStringLiteral("*"),
-                                                                                 shell::Files)); },
-                                11);
+        ratioList = MedianRatio(
+            [&] { main.GoToFolder(folder, false, 1, false, false); },
+            [&] { benchmark::DoNotOptimize(shell::ListFolder(large, QStringLiteral("*"), shell::Files)); },
+            11);
 
         // The slide's 30 frames without their waits, against 30 x 9 ms.
         {
@@ -124,11 +119,12 @@ void BM_Shelves(benchmark::State& state)
         gdi::DeleteObject(main.SpineFont);
         main.SpineFont = nullptr;
     }
-    std::printf("%-62s %6.2f  (target <= 5.00)\n", "shelf: DrawRegal 1920 x 1080, 300 albums / full-view BitBlt",
-                ratioDraw);
+    std::printf("%-62s %6.2f  (target <= 5.00)\n",
+                "shelf: DrawRegal 1920 x 1080, 300 albums / full-view BitBlt", ratioDraw);
     std::printf("%-62s %6.2f  (target <= 3.00)\n", "shelf: GoToFolder, 2000 albums / listing its files",
                 ratioList);
-    std::printf("%-62s %6.2f  (target <= 0.50)\n", "shelf: SlideRegal frame at 1920 x 1080 / its 9 ms", ratioFrame);
+    std::printf("%-62s %6.2f  (target <= 0.50)\n", "shelf: SlideRegal frame at 1920 x 1080 / its 9 ms",
+                ratioFrame);
 }
 
 BENCHMARK(BM_Shelves)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -5,7 +5,8 @@
 #include "platform/forms/Form.h"
 #include "shell/frmEmpty.h"
 
-#include <QApplication>
+#include "BenchApplication.h"
+
 #include <QString>
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -72,13 +73,7 @@ void Columns(QzNewListStore& list)
 
 void BM_QzNewList(benchmark::State& state)
 {
-    static int argc = 1;
-    static char name[] = "korvi_bench";
-    static char* argv[] = {name, nullptr};
-    if (!QApplication::instance()) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        new QApplication(argc, argv);
-    }
+    EnsureBenchApplication();
     const QzNewListStore::MultipleItems files = Files();
     double ratioSort = 0, ratioScroll = 0;
     for (auto _ : state) {

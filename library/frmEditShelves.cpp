@@ -12,7 +12,8 @@ namespace {
 
 bool IsShelfFolder(const shell::FolderEntry& entry)
 {
-    return !entry.name.startsWith(QLatin1Char('.')) && !entry.name.toLower().endsWith(QLatin1String("_photos"));
+    return !entry.name.startsWith(QLatin1Char('.')) &&
+           !entry.name.toLower().endsWith(QLatin1String("_photos"));
 }
 
 // The folders below folder reached without following links.

@@ -80,8 +80,9 @@ void frmMain::DrawAlbumBook(int32_t Index, bool RightCovered, int32_t Step, cons
     const gdi::HGDIOBJ oldFont = SpineFont ? gdi::SelectObject(dc, SpineFont) : nullptr;
     const int oldMode = gdi::SetBkMode(dc, gdi::TRANSPARENT);
     // A standing album with its own name comes whole from its kept picture.
-    const gdi::HDC standing =
-        Step == 0 && !isPlaceholder && Caption.isEmpty() && Index != Regal_DraggedAlbum ? StandingBook(Index) : nullptr;
+    const gdi::HDC standing = Step == 0 && !isPlaceholder && Caption.isEmpty() && Index != Regal_DraggedAlbum
+                                  ? StandingBook(Index)
+                                  : nullptr;
 
     // 2. The book's own name fades out under the placeholder while Caption is typed.
     if (!Caption.isEmpty() && fade != 0) {
@@ -92,7 +93,8 @@ void frmMain::DrawAlbumBook(int32_t Index, bool RightCovered, int32_t Step, cons
     // 3. Shadows right of the book.
     if (DrawShadows && !RightCovered && !isPlaceholder) {
         const int32_t sh = sys::CLng(106.0 / 116.0 * Step);
-        const bool noRightBook = Index == n || Col == Regal_BooksPerRow || (placeholderLast && Index == n - 1);
+        const bool noRightBook =
+            Index == n || Col == Regal_BooksPerRow || (placeholderLast && Index == n - 1);
         if (noRightBook) {
             modMixBlt::ColorMixBlt(dc, Left + 133, T0, Step + sh + 48, 170, dc, Left + 133, T0, 0, 159);
             modMixBlt::ColorMaskBlt(dc, L0 + 75 + sh, T0 + 170, 106, 130, dc, L0 + 75 + sh, T0 + 170, 0, skin,
@@ -100,8 +102,8 @@ void frmMain::DrawAlbumBook(int32_t Index, bool RightCovered, int32_t Step, cons
         }
         if (Step > 0) {
             const int32_t s2 = std::min(2 * Step, 10);
-            modMixBlt::ColorMaskBlt(dc, L0 + 75 + sh - s2, T0 + 246, s2, 59, dc, L0 + 75 + sh - s2, T0 + 246, 0,
-                                    skin, 514 - s2, 130);
+            modMixBlt::ColorMaskBlt(dc, L0 + 75 + sh - s2, T0 + 246, s2, 59, dc, L0 + 75 + sh - s2, T0 + 246,
+                                    0, skin, 514 - s2, 130);
             int32_t x2 = L0 + sh - s2;
             if (Step > 21) {
                 const int32_t lastAlbum = placeholderLast ? n - 1 : n;
@@ -131,8 +133,8 @@ void frmMain::DrawAlbumBook(int32_t Index, bool RightCovered, int32_t Step, cons
         else
             gdi::BitBlt(dc, Left, Top + 290, 75, 10, skin, FootOutX, FootOutY, gdi::SRCPAINT);
     } else if (modMixBlt::AlphaMixBlt(dc, Left, Top, 75, 290, dc, Left, Top, skin, SpineX, SpineY, fade)) {
-        modMixBlt::InvMaskMixBltAlpha(dc, Left, Top + 290, 75, 10, skin, FootOutX, FootOutY, dc, Left, Top + 290,
-                                      skin, FootMaskX, FootMaskY, uint8_t(255 - fade));
+        modMixBlt::InvMaskMixBltAlpha(dc, Left, Top + 290, 75, 10, skin, FootOutX, FootOutY, dc, Left,
+                                      Top + 290, skin, FootMaskX, FootMaskY, uint8_t(255 - fade));
     } else {
         // Without blending the placeholder stands opaque.
         gdi::BitBlt(dc, Left, Top, 75, 300, skin, SpineX, SpineY, gdi::SRCINVERT);
@@ -148,8 +150,9 @@ void frmMain::DrawAlbumBook(int32_t Index, bool RightCovered, int32_t Step, cons
             gdi::BitBlt(dc, Left + 75, Top + 174, 58, 126, skin, SideX, SideLowY, gdi::SRCPAINT);
         } else {
             modMixBlt::AlphaMixBlt(dc, Left + 75, Top, 58, 174, dc, Left + 75, Top, skin, SideX, SideY, fade);
-            modMixBlt::InvMaskMixBltAlpha(dc, Left + 75, Top + 174, 58, 126, skin, SideX, SideLowY, dc, Left + 75,
-                                          Top + 174, skin, SideLowMaskX, SideLowY, uint8_t(255 - fade));
+            modMixBlt::InvMaskMixBltAlpha(dc, Left + 75, Top + 174, 58, 126, skin, SideX, SideLowY, dc,
+                                          Left + 75, Top + 174, skin, SideLowMaskX, SideLowY,
+                                          uint8_t(255 - fade));
         }
     }
 
@@ -160,8 +163,8 @@ void frmMain::DrawAlbumBook(int32_t Index, bool RightCovered, int32_t Step, cons
             gdi::BitBlt(dc, Left, Top - d, 133, d, skin, TopMaskX, 118 - d, gdi::SRCAND);
             gdi::BitBlt(dc, Left, Top - d, 133, d, skin, TopX, 118 - d, gdi::SRCPAINT);
         } else {
-            modMixBlt::InvMaskMixBltAlpha(dc, Left, Top - d, 133, d, skin, TopX, 118 - d, dc, Left, Top - d, skin,
-                                          TopMaskX, 118 - d, uint8_t(255 - fade));
+            modMixBlt::InvMaskMixBltAlpha(dc, Left, Top - d, 133, d, skin, TopX, 118 - d, dc, Left, Top - d,
+                                          skin, TopMaskX, 118 - d, uint8_t(255 - fade));
         }
     }
 
@@ -191,8 +194,8 @@ void frmMain::DrawAlbumBook(int32_t Index, bool RightCovered, int32_t Step, cons
         if (Col > 1 && !isPlaceholder) {
             const int32_t diff = int32_t(Regal_AlbumAni[size_t(Index - 2)]) - Step;
             if (diff > 0)
-                modMixBlt::ColorMaskBlt(dc, Left, Top, diff / 2 + (3 * diff) / 20, 300, dc, Left, Top, 0, skin,
-                                        GreyMaskX, 0);
+                modMixBlt::ColorMaskBlt(dc, Left, Top, diff / 2 + (3 * diff) / 20, 300, dc, Left, Top, 0,
+                                        skin, GreyMaskX, 0);
         } else if (Col == 1 && Step == 0) {
             modMixBlt::ColorMaskBlt(dc, Left, Top, 4, 300, dc, Left, Top, 0, skin, GreyMaskX, 0);
         }
@@ -271,8 +274,9 @@ static void SpineTextOn(frmMain& f, gdi::HDC dc, int32_t Index, int32_t X, int32
     // The strip's darkness is the text's cover: the text colour goes there.
     const SpineText& laid = *found;
     if (laid.strip && laid.strip->hdc())
-        modMixBlt::ColorMaskBlt(dc, X + laid.dx, Y + laid.dy, laid.strip->ScaleWidth(), laid.strip->ScaleHeight(), dc,
-                                X + laid.dx, Y + laid.dy, int32_t(gdi::GetTextColor(dc)), laid.strip->hdc(), 0, 0);
+        modMixBlt::ColorMaskBlt(dc, X + laid.dx, Y + laid.dy, laid.strip->ScaleWidth(),
+                                laid.strip->ScaleHeight(), dc, X + laid.dx, Y + laid.dy,
+                                int32_t(gdi::GetTextColor(dc)), laid.strip->hdc(), 0, 0);
 }
 
 void frmMain::DrawSpineText(int32_t Index, int32_t X, int32_t Y, const QString& Caption)
@@ -366,8 +370,8 @@ void frmMain::RegalRedrawAlbum(int32_t Index, bool AtAnimation, bool MovingInto,
         gdi::BitBlt(dc, 0, T - 25, 25, 350, skin, 320, 0, gdi::SRCCOPY);
         gdi::BitBlt(dc, 0, T + 325, 25, 25, skin, 320, 0, gdi::SRCCOPY);
         if (!AutoHideShelves || EditMode)
-            modMixBlt::DrawShadow(dc, 0, T - 25, 5, 375, dc, 0, T - 25, false, 100, false, false, false, false,
-                                  false);
+            modMixBlt::DrawShadow(dc, 0, T - 25, 5, 375, dc, 0, T - 25, false, 100, false, false, false,
+                                  false, false);
     }
 
     // 7., 8.

@@ -155,8 +155,8 @@ void frmMain::DrawRegalRows(int32_t y0, int32_t y1)
         };
         sidePanel(0);
         if (docked)
-            modMixBlt::DrawShadow(dc, 0, bandTop, 5, bandBottom - bandTop, dc, 0, bandTop, false, 100, false, false,
-                                  false, false, false);
+            modMixBlt::DrawShadow(dc, 0, bandTop, 5, bandBottom - bandTop, dc, 0, bandTop, false, 100, false,
+                                  false, false, false, false);
 
         // The row's books.
         for (int32_t i = first; i <= last; ++i) {

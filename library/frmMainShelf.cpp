@@ -32,7 +32,8 @@ QString OrderFile(const QString& folder)
 
 } // namespace
 
-void frmMain::GoToFolder(QString& Folder, bool DoAnimate, int32_t Direction, bool NoGimmick, bool DoHideShelves)
+void frmMain::GoToFolder(QString& Folder, bool DoAnimate, int32_t Direction, bool NoGimmick,
+                         bool DoHideShelves)
 {
     // 1.
     Regal_MouseDownAlbum = 0;
@@ -45,7 +46,8 @@ void frmMain::GoToFolder(QString& Folder, bool DoAnimate, int32_t Direction, boo
     Regal_AlbumPaths.clear();
     Regal_aFolder = Folder;
     for (const shell::FolderEntry& album : shell::ListFolder(Folder, QStringLiteral("*.kvb"), shell::Files)) {
-        if (album.name.startsWith(QLatin1Char('.')) || !album.name.right(4).toLower().endsWith(QLatin1String(".kvb")))
+        if (album.name.startsWith(QLatin1Char('.')) ||
+            !album.name.right(4).toLower().endsWith(QLatin1String(".kvb")))
             continue;
         Regal_AlbumNames.append(album.name.left(album.name.size() - 4));
         Regal_AlbumPaths.append(album.path);
@@ -66,7 +68,8 @@ void frmMain::GoToFolder(QString& Folder, bool DoAnimate, int32_t Direction, boo
         AddNewAlb();
 
     // 8.
-    const qsizetype slash = std::max(Folder.lastIndexOf(QLatin1Char('/')), Folder.lastIndexOf(QLatin1Char('\\')));
+    const qsizetype slash =
+        std::max(Folder.lastIndexOf(QLatin1Char('/')), Folder.lastIndexOf(QLatin1Char('\\')));
     Regal_FolderName = slash < 0 ? Folder : Folder.mid(slash + 1);
 
     // 9.
@@ -88,7 +91,8 @@ void frmMain::GoToFolder(QString& Folder, bool DoAnimate, int32_t Direction, boo
         forms::DoEvents();
         DrawRegal(false);
         hideShelves();
-        SlideRegal(Direction, picRegal.hDC(), picRegalTemp.hDC(), picRegal.ScaleWidth() - 1, picRegal.ScaleHeight());
+        SlideRegal(Direction, picRegal.hDC(), picRegalTemp.hDC(), picRegal.ScaleWidth() - 1,
+                   picRegal.ScaleHeight());
         ShowRegalBuffer();
     } else {
         hideShelves();

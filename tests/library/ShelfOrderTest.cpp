@@ -74,9 +74,9 @@ TEST_F(ShelfOrder, MergeTable)
 {
     struct Case {
         const char* name;
-        QStringList albums;                 // listed in this order (by name)
-        std::optional<QByteArray> file;     // AlbOrder.lst before, none: missing
-        QStringList order;                  // the shelf afterwards
+        QStringList albums;                  // listed in this order (by name)
+        std::optional<QByteArray> file;      // AlbOrder.lst before, none: missing
+        QStringList order;                   // the shelf afterwards
         std::optional<QByteArray> rewritten; // the file afterwards when rewritten
     };
     const QStringList abc{"A", "B", "C"};
@@ -84,22 +84,42 @@ TEST_F(ShelfOrder, MergeTable)
         {"missing file", abc, std::nullopt, abc, QByteArray("A\r\nB\r\nC\r\n")},
         {"blanks and case", abc, QByteArray("  b \r\nA\r\nc\r\n"), {"B", "A", "C"}, std::nullopt},
         {"empty lines", abc, QByteArray("\r\nC\r\n\r\n\r\nB\nA\r\n\r\n"), {"C", "B", "A"}, std::nullopt},
-        {"one listed", {"A", "B", "C", "D"}, QByteArray("D\r\n"), {"D", "B", "C", "A"},
+        {"one listed",
+         {"A", "B", "C", "D"},
+         QByteArray("D\r\n"),
+         {"D", "B", "C", "A"},
          QByteArray("D\r\nB\r\nC\r\nA\r\n")},
-        {"vanished album", abc, QByteArray("X\r\nC\r\nA\r\nB\r\n"), {"C", "A", "B"},
+        {"vanished album",
+         abc,
+         QByteArray("X\r\nC\r\nA\r\nB\r\n"),
+         {"C", "A", "B"},
          QByteArray("C\r\nA\r\nB\r\n")},
-        {"duplicates", abc, QByteArray("B\r\nb\r\nB\r\nA\r\nC\r\nC\r\n"), {"B", "A", "C"},
+        {"duplicates",
+         abc,
+         QByteArray("B\r\nb\r\nB\r\nA\r\nC\r\nC\r\n"),
+         {"B", "A", "C"},
          QByteArray("B\r\nA\r\nC\r\n")},
-        {"all duplicates of one", abc, QByteArray("C\r\nC\r\nC\r\nC\r\nC\r\n"), {"C", "B", "A"},
+        {"all duplicates of one",
+         abc,
+         QByteArray("C\r\nC\r\nC\r\nC\r\nC\r\n"),
+         {"C", "B", "A"},
          QByteArray("C\r\nB\r\nA\r\n")},
         {"unchanged", abc, QByteArray("A\r\nB\r\nC\r\n"), abc, std::nullopt},
-        {"Windows-1252 file", {QString::fromUtf8("Grüße"), "Zoo"}, QByteArray("Zoo\r\nGr\xfc\xdf" "e\r\n"),
-         {"Zoo", QString::fromUtf8("Grüße")}, std::nullopt},
-        {"names beyond Windows-1252", {QString::fromUtf8("Łódź"), QString::fromUtf8("Αθήνα")},
+        {"Windows-1252 file",
+         {QString::fromUtf8("Grüße"), "Zoo"},
+         QByteArray("Zoo\r\nGr\xfc\xdf"
+                    "e\r\n"),
+         {"Zoo", QString::fromUtf8("Grüße")},
+         std::nullopt},
+        {"names beyond Windows-1252",
+         {QString::fromUtf8("Łódź"), QString::fromUtf8("Αθήνα")},
          QByteArray("\xce\x91\xce\xb8\xce\xae\xce\xbd\xce\xb1\r\n\xc5\x81\xc3\xb3\x64\xc5\xba\r\n"),
-         {QString::fromUtf8("Αθήνα"), QString::fromUtf8("Łódź")}, std::nullopt},
-        {"names beyond Windows-1252, new file", {QString::fromUtf8("Łódź"), QString::fromUtf8("Αθήνα")},
-         std::nullopt, {QString::fromUtf8("Łódź"), QString::fromUtf8("Αθήνα")},
+         {QString::fromUtf8("Αθήνα"), QString::fromUtf8("Łódź")},
+         std::nullopt},
+        {"names beyond Windows-1252, new file",
+         {QString::fromUtf8("Łódź"), QString::fromUtf8("Αθήνα")},
+         std::nullopt,
+         {QString::fromUtf8("Łódź"), QString::fromUtf8("Αθήνα")},
          QString::fromUtf8("Łódź\r\nΑθήνα\r\n").toUtf8()},
     };
     const QDateTime past = QDateTime::currentDateTime().addDays(-3);
@@ -146,12 +166,9 @@ TEST_F(ShelfOrder, MoveAlbumEntryBothWays)
         int32_t from, to;
         QStringList order;
     };
-    const QList<Case> cases{{2, 5, {"A", "C", "D", "E", "B"}},
-                            {5, 2, {"A", "E", "B", "C", "D"}},
-                            {1, 5, {"B", "C", "D", "E", "A"}},
-                            {3, 3, {"A", "B", "C", "D", "E"}},
-                            {0, 2, {"A", "B", "C", "D", "E"}},
-                            {2, 6, {"A", "B", "C", "D", "E"}}};
+    const QList<Case> cases{{2, 5, {"A", "C", "D", "E", "B"}}, {5, 2, {"A", "E", "B", "C", "D"}},
+                            {1, 5, {"B", "C", "D", "E", "A"}}, {3, 3, {"A", "B", "C", "D", "E"}},
+                            {0, 2, {"A", "B", "C", "D", "E"}}, {2, 6, {"A", "B", "C", "D", "E"}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.from << " -> " << c.to);
         F().Regal_AlbumNames = {"A", "B", "C", "D", "E"};
@@ -190,7 +207,8 @@ TEST_F(ShelfOrder, ShelfTreeWalksEveryFolderOnce)
         }
     };
     walk(F().treBretter.Roots().value(0));
-    EXPECT_EQ(keys, (QStringList{"", "/Familie", "/Reisen", "/Reisen/Italien", QString::fromUtf8("/Verknüpft")}));
+    EXPECT_EQ(keys,
+              (QStringList{"", "/Familie", "/Reisen", "/Reisen/Italien", QString::fromUtf8("/Verknüpft")}));
     EXPECT_EQ(F().treBretter.Item(shelf_)->Text(), QStringLiteral("Meine Alben"));
     EXPECT_EQ(clicked, QStringList{shelf_ + QStringLiteral("/Reisen")});
     modKorvi::CfgLibraryPath.clear();

@@ -23,7 +23,8 @@ protected:
         QDir().mkpath(shelf_);
         modKorvi::AppPath = testsupport::ProgramDataDir();
         modKorvi::CfgLibraryAlignment = 1;
-        skin_ = QImage(modKorvi::AppPath + QStringLiteral("library.kxg")).convertToFormat(QImage::Format_RGB32);
+        skin_ =
+            QImage(modKorvi::AppPath + QStringLiteral("library.kxg")).convertToFormat(QImage::Format_RGB32);
         ASSERT_EQ(skin_.size(), QSize(992, 418));
         form_ = std::make_unique<frmMain>();
         F().LibrarySkin = std::make_unique<COffScreenDC>();
@@ -71,11 +72,15 @@ protected:
     QRgb Buffer(int x, int y) const { return form_->picRegalTemp.Surface().pixel(x, y) | 0xFF000000u; }
     QRgb Skin(int x, int y) const { return skin_.pixel(x, y) | 0xFF000000u; }
     // A pixel darkened to a / 255, as the shadows do.
-    static QRgb Dark(QRgb c, int a) { return qRgb(qRed(c) * a / 255, qGreen(c) * a / 255, qBlue(c) * a / 255); }
+    static QRgb Dark(QRgb c, int a)
+    {
+        return qRgb(qRed(c) * a / 255, qGreen(c) * a / 255, qBlue(c) * a / 255);
+    }
     static QRgb Mix(QRgb back, QRgb front, int backWeight)
     {
         const auto mix = [&](int b, int f) { return (b * backWeight + f * (255 - backWeight)) / 255; };
-        return qRgb(mix(qRed(back), qRed(front)), mix(qGreen(back), qGreen(front)), mix(qBlue(back), qBlue(front)));
+        return qRgb(mix(qRed(back), qRed(front)), mix(qGreen(back), qGreen(front)),
+                    mix(qBlue(back), qBlue(front)));
     }
 
     // Rows of the spine of book (left, top) with nearly white pixels: the name.
@@ -109,10 +114,10 @@ TEST_F(ShelfView, LayoutTable)
         int scrollMax;
     };
     const QList<Case> cases{
-        {640, 700, 8, false, 7, 2, 2, true, 0},        // two rows just fill the view: it scrolls
-        {640, 800, 8, false, 7, 3, 2, false, 0},       // rows to spare: the view is filled with empty rows
-        {640, 500, 0, false, 7, 2, 1, false, 0},       // an empty shelf still shows its rows
-        {640, 500, 7, true, 7, 2, 2, true, 200},       // the placeholder opens a second row
+        {640, 700, 8, false, 7, 2, 2, true, 0},  // two rows just fill the view: it scrolls
+        {640, 800, 8, false, 7, 3, 2, false, 0}, // rows to spare: the view is filled with empty rows
+        {640, 500, 0, false, 7, 2, 1, false, 0}, // an empty shelf still shows its rows
+        {640, 500, 7, true, 7, 2, 2, true, 200}, // the placeholder opens a second row
         {1920, 1080, 300, false, 24, 13, 13, true, 4550 - 1080},
         {132, 400, 3, false, 1, 3, 3, true, 1050 - 400}, // narrower than one book: one a row
         {40, 400, 2, false, 1, 2, 2, true, 300},
@@ -195,16 +200,17 @@ TEST_F(ShelfView, PlaceholderAtRestAndAnAlbumAlone)
 
 TEST_F(ShelfView, SpineTextPlaceAndEllipsis)
 {
-    const QString longName = QStringLiteral("Ostern bei Oma und Opa in der Lüneburger Heide mit allen Enkeln");
+    const QString longName =
+        QStringLiteral("Ostern bei Oma und Opa in der Lüneburger Heide mit allen Enkeln");
     const QString shortName = QStringLiteral("Zoo");
     struct Case {
         int alignment;
         bool long_;
-        int anchor;    // where the text's end or start must lie
+        int anchor;     // where the text's end or start must lie
         bool anchorTop; // the anchor is the text's upper end
     };
     const QList<Case> cases{
-        {1, true, 254, false}, {0, true, 250, false}, {2, true, 235, false},
+        {1, true, 254, false}, {0, true, 250, false},  {2, true, 235, false},
         {0, false, 65, true},  {2, false, 235, false},
     };
     for (const Case& c : cases) {
@@ -243,7 +249,8 @@ TEST_F(ShelfView, ScrollingCopiesTheBufferWithATopShadow)
     F().RegalScroll.SetValue(400); // as a drag of the thumb does
     const QImage& view = F().picRegal.Surface();
     EXPECT_EQ(view.pixel(300, 200) | 0xFF000000u, Buffer(300, 600));
-    EXPECT_EQ(view.pixel(300, 699) | 0xFF000000u, Buffer(300, 1099)) << "rows come into the buffer as they show";
+    EXPECT_EQ(view.pixel(300, 699) | 0xFF000000u, Buffer(300, 1099))
+        << "rows come into the buffer as they show";
     EXPECT_LT(qGray(view.pixel(300, 0)), qGray(Buffer(300, 400))) << "top shadow";
     EXPECT_EQ(view.pixel(300, 5) | 0xFF000000u, Buffer(300, 405));
 
@@ -281,10 +288,10 @@ TEST_F(ShelfView, SlideFramesInEachDirection)
         QPoint newAt, newFrom, oldAt, oldFrom;
     };
     const QList<Case> cases{
-        {1, {598, 7}, {0, 7}, {0, 7}, {2, 7}},       // x = 598: new at the right edge
-        {3, {1, 7}, {599, 7}, {2, 7}, {0, 7}},       // x = 2: new at the left edge
-        {2, {5, 0}, {5, 399}, {5, 1}, {5, 0}},       // y = 1: new at the top
-        {4, {5, 399}, {5, 0}, {5, 0}, {5, 1}},       // y = 399: new at the bottom
+        {1, {598, 7}, {0, 7}, {0, 7}, {2, 7}}, // x = 598: new at the right edge
+        {3, {1, 7}, {599, 7}, {2, 7}, {0, 7}}, // x = 2: new at the left edge
+        {2, {5, 0}, {5, 399}, {5, 1}, {5, 0}}, // y = 1: new at the top
+        {4, {5, 399}, {5, 0}, {5, 0}, {5, 1}}, // y = 399: new at the bottom
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "direction " << c.direction);

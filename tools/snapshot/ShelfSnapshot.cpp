@@ -37,7 +37,8 @@ int RunShelf(const QStringList& arguments)
     const QString out = snapshot::TakeOption(args, QStringLiteral("-o"));
     const bool edit = snapshot::TakeFlag(args, QStringLiteral("--edit"));
     if (args.size() != 1 || sizeText.isEmpty() || out.isEmpty())
-        snapshot::Fail(QStringLiteral("usage: snapshot shelf LIBRARYFOLDER [--shelf NAME] --size WxH [--edit] -o OUT.png"));
+        snapshot::Fail(QStringLiteral(
+            "usage: snapshot shelf LIBRARYFOLDER [--shelf NAME] --size WxH [--edit] -o OUT.png"));
     const QSize size = snapshot::ParseSize(sizeText);
     const QString library = QFileInfo(args.first()).absoluteFilePath();
     if (!QFileInfo(library).isDir())
@@ -75,8 +76,7 @@ int RunShelf(const QStringList& arguments)
     return 0;
 }
 
-const snapshot::Command shelfCommand("shelf",
-                                     "shelf LIBRARYFOLDER [--shelf NAME] --size WxH [--edit] -o OUT.png",
-                                     RunShelf);
+const snapshot::Command
+    shelfCommand("shelf", "shelf LIBRARYFOLDER [--shelf NAME] --size WxH [--edit] -o OUT.png", RunShelf);
 
 } // namespace
