@@ -137,6 +137,9 @@ public:
     // frame is skipped.
     double FrameStart();
     void FrameEnd(double start, double frameSeconds);
+    // Runs `frames` frames of at least `frameMs` milliseconds: each draws
+    // frame i (from 1) on the surface, which is then shown.
+    void RunFrames(int32_t frames, int32_t frameMs, const std::function<void(int32_t i)>& draw);
     // Makes what is drawn on the surface visible now.
     void ShowSurface();
     // Copies the surface (0, 0, W, H) into a picture box.

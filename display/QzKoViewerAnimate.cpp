@@ -23,6 +23,15 @@ void QzKoViewer::FrameEnd(double start, double frameSeconds)
     }
 }
 
+void QzKoViewer::RunFrames(int32_t frames, int32_t frameMs, const std::function<void(int32_t i)>& draw)
+{
+    for (int32_t i = 1; i <= frames; ++i) {
+        const double start = FrameStart();
+        draw(i);
+        FrameEnd(start, frameMs / 1000.0);
+    }
+}
+
 void QzKoViewer::ShowSurface()
 {
     UserControl.Refresh();
@@ -82,23 +91,19 @@ void QzKoViewer::AnimateMoveOrder(bool ToTheRight)
     SetStretchBltMode(screen, COLORONCOLOR);
     HBRUSH back = CreateSolidBrush(COLORREF(backColor_));
     const RECT all{0, 0, W, H};
-    constexpr double frame = 0.030;
+    constexpr int32_t frameMs = 30;
     const auto nearest = [](double v) { return sys::CLng(v); };
     frameCount_ = 0;
 
-    // Shrink to half size.
-    for (int32_t i = 1; i <= 7; ++i) {
-        const double start = FrameStart();
+    // Shrink to half size, change places on two arcs, grow back to full size.
+    const auto shrunk = [&](int32_t i, bool currentLeft) {
         const int32_t w = nearest(W - i / 8.0 * hW), h = nearest(H - i / 8.0 * hH);
-        const int32_t x = ToTheRight ? 0 : W - w;
         FillRect(screen, &all, back);
-        BitBlt(screen, ToTheRight ? hW : 0, hH / 2, hW, hH, s, 0, hH, SRCCOPY);
-        StretchBlt(screen, x, (H - h) / 2, w, h, s, 0, 0, hW, hH, SRCCOPY);
-        FrameEnd(start, frame);
-    }
-    // Change places on two arcs.
-    for (int32_t n = 1; n <= 13; ++n) {
-        const double start = FrameStart();
+        BitBlt(screen, currentLeft ? hW : 0, hH / 2, hW, hH, s, 0, hH, SRCCOPY);
+        StretchBlt(screen, currentLeft ? 0 : W - w, (H - h) / 2, w, h, s, 0, 0, hW, hH, SRCCOPY);
+    };
+    RunFrames(7, frameMs, [&](int32_t i) { shrunk(i, ToTheRight); });
+    RunFrames(13, frameMs, [&](int32_t n) {
         const int32_t i = ToTheRight ? n : 14 - n;
         const int32_t x = nearest(i / 14.0 * hW);
         const double t = 2.0 * i / 14.0 - 1.0;
@@ -106,18 +111,8 @@ void QzKoViewer::AnimateMoveOrder(bool ToTheRight)
         FillRect(screen, &all, back);
         BitBlt(screen, hW - x, hH / 2 + dy, hW, hH, s, 0, hH, SRCCOPY);
         BitBlt(screen, x, hH / 2 - dy, hW, hH, s, 0, 0, SRCCOPY);
-        FrameEnd(start, frame);
-    }
-    // Grow back to full size.
-    for (int32_t i = 7; i >= 1; --i) {
-        const double start = FrameStart();
-        const int32_t w = nearest(W - i / 8.0 * hW), h = nearest(H - i / 8.0 * hH);
-        const int32_t x = ToTheRight ? W - w : 0;
-        FillRect(screen, &all, back);
-        BitBlt(screen, ToTheRight ? 0 : hW, hH / 2, hW, hH, s, 0, hH, SRCCOPY);
-        StretchBlt(screen, x, (H - h) / 2, w, h, s, 0, 0, hW, hH, SRCCOPY);
-        FrameEnd(start, frame);
-    }
+    });
+    RunFrames(7, frameMs, [&](int32_t n) { shrunk(8 - n, !ToTheRight); });
     DeleteObject(back);
     BitBlt(screen, 0, 0, W, H, activePic_->hDC(), 0, 0, SRCCOPY);
     ShowSurface();

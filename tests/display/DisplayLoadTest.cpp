@@ -4,6 +4,7 @@
 #include "DisplayFixture.h"
 
 #include "display/QzKoViewerGeometry.h"
+#include "platform/forms/Constants.h"
 #include "platform/forms/SystemIcons.h"
 
 #include <QStringList>
@@ -427,6 +428,30 @@ TEST(VideoItems, AVideoThatCannotBeLoadedShowsItsPanelWithoutFailingThePhotoLoad
     events.clear();
     v.ShowVideoNow(false);
     EXPECT_TRUE(events.isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+TEST(LoadPointer, OnlyABackwardLoadShowsTheHourglassUntilItIsShown)
+{
+    Host host;
+    QzKoViewer& v = host.viewer;
+    const QString photo = WritePng(QStringLiteral("a.png"), FramedPhoto(200, 100));
+    int pointerDuringTransition = -1;
+    v.FrameShown = [&](int32_t) { pointerDuringTransition = v.UserControl.MousePointer(); };
+
+    v.DoLoadPicture(photo, QString(), true);
+    EXPECT_EQ(pointerDuringTransition, forms::vbHourglass);
+    EXPECT_EQ(v.UserControl.MousePointer(), forms::vbDefault);
+
+    v.DoLoadPicture(photo, QString(), false);
+    EXPECT_EQ(pointerDuringTransition, forms::vbDefault);
+
+    v.PreLoadPicture(photo, QString());
+    v.ShowPreLoadedPicture();
+    EXPECT_EQ(pointerDuringTransition, forms::vbDefault);
 }
 
 } // namespace

@@ -181,6 +181,15 @@ TEST(TransitionRun, MoveOrderRuns27FramesOf30MsAndEndsOnTheCurrentPhoto)
     // Growing at the right: the last frame shows red on the right side.
     EXPECT_EQ(rightHalf.back(), RGB(250, 0, 0));
     EXPECT_EQ(ScreenPixel(v, 80, 60), RGB(250, 0, 0));
+
+    // To the left the current photo starts in the right half.
+    leftHalf.clear();
+    rightHalf.clear();
+    v.AnimateMoveOrder(false);
+    ASSERT_EQ(leftHalf.size(), 27u);
+    EXPECT_EQ(leftHalf[7], RGB(0, 0, 250));
+    EXPECT_EQ(rightHalf[7], RGB(250, 0, 0));
+    EXPECT_EQ(leftHalf.back(), RGB(250, 0, 0));
 }
 
 } // namespace
