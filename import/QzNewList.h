@@ -228,6 +228,8 @@ private:
     void ItemRangeOfRect(const gdi::RECT& Rect, int32_t& Out_First, int32_t& Out_Last);
     std::vector<int32_t> ItemsInRect(const gdi::RECT& Rect, bool UseCaption);
     int32_t ColumnBorderAt(int32_t X, int32_t* Out_Left);
+    // The display column under x of the visible area, 0 right of the last.
+    int32_t DisplayColumnAt(int32_t X);
     int32_t ColumnDropPosition(int32_t X);
     void SetScrollValue(NewScrollbar& bar, int32_t value);
     int32_t CaptionWidthOf(const QString& text);

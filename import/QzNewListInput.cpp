@@ -141,6 +141,18 @@ QString QzNewList::LSF_GetCol(int32_t Col) const
 
 // ---------------------------------------------------------------- hit tests
 
+int32_t QzNewList::DisplayColumnAt(int32_t X)
+{
+    int32_t x0 = -listLeft_;
+    for (int32_t c = 1; c < int32_t(ColOrd.size()); ++c) {
+        const int32_t w = ColumnWidth(c);
+        if (x0 <= X && X < x0 + w)
+            return c;
+        x0 += w;
+    }
+    return 0;
+}
+
 int32_t QzNewList::GetItemFromPosition(int32_t X, int32_t Y, bool IgnoreExtremes, bool GiveBackColOrd,
                                        int32_t* Out_ColOrd)
 {
@@ -149,18 +161,8 @@ int32_t QzNewList::GetItemFromPosition(int32_t X, int32_t Y, bool IgnoreExtremes
     const int32_t count = ItemOrderCount();
     if (ListStyle == 1) {
         r = int32_t(std::floor(double(listTop_ + Y) / RowHeight)) + 1;
-        if (GiveBackColOrd) {
-            colOrd = 0;
-            int32_t x0 = -listLeft_;
-            for (int32_t c = 1; c < int32_t(ColOrd.size()); ++c) {
-                const int32_t w = ColumnWidth(c);
-                if (x0 <= X && X < x0 + w) {
-                    colOrd = c;
-                    break;
-                }
-                x0 += w;
-            }
-        }
+        if (GiveBackColOrd)
+            colOrd = DisplayColumnAt(X);
     } else if (ListStyle == 2) {
         const int32_t col = int32_t(std::floor(double(listLeft_ + X) / 200.0)) + 1;
         const int32_t row = int32_t(std::floor(double(listTop_ + Y) / RowHeight)) + 1;
@@ -714,16 +716,7 @@ void QzNewList::Picture2_MouseUp(int Button, int, float Xf, float)
     const int32_t X = Whole(Xf);
     if (Button == forms::vbRightButton && !ColumnMoving) {
         // The menu is for the column under the mouse.
-        int32_t col = 0;
-        int32_t x0 = -listLeft_;
-        for (int32_t c = 1; c < int32_t(ColOrd.size()); ++c) {
-            const int32_t w = ColumnWidth(c);
-            if (x0 <= X && X < x0 + w) {
-                col = c;
-                break;
-            }
-            x0 += w;
-        }
+        int32_t col = DisplayColumnAt(X);
         forms::Raise(ColShowSubMenu, col);
     } else if (PressedColumn > 0 && !ColumnMoving) {
         DrawP2(listLeft_, -1);

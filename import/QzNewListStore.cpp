@@ -344,50 +344,10 @@ void QzNewListStore::UnSelectAll()
 
 // ---------------------------------------------------------------- item properties
 
-QString QzNewListStore::ColCaption(int32_t Item, int32_t Col) const
-{
-    if (!ValidItem(Item) || Col < 1 || size_t(Col) >= Items[size_t(Item)].Captions.size())
-        return QString();
-    return Items[size_t(Item)].Captions[size_t(Col)];
-}
-
 void QzNewListStore::SetColCaption(int32_t Item, int32_t Col, const QString& value)
 {
-    if (!ValidItem(Item) || Col < 1 || size_t(Col) >= Items[size_t(Item)].Captions.size())
-        return;
-    Items[size_t(Item)].Captions[size_t(Col)] = value;
-    Items[size_t(Item)].CaptionWidth = 0;
-}
-
-QVariant QzNewListStore::ColData(int32_t Item, int32_t Col) const
-{
-    if (!ValidItem(Item) || Col < 1 || size_t(Col) >= Items[size_t(Item)].ColData.size())
-        return QVariant();
-    return Items[size_t(Item)].ColData[size_t(Col)];
-}
-
-void QzNewListStore::SetColData(int32_t Item, int32_t Col, const QVariant& value)
-{
-    if (ValidItem(Item) && Col >= 1 && size_t(Col) < Items[size_t(Item)].ColData.size())
-        Items[size_t(Item)].ColData[size_t(Col)] = value;
-}
-
-int32_t QzNewListStore::ColIcon(int32_t Item, int32_t Col) const
-{
-    if (!ValidItem(Item) || Col < 1 || size_t(Col) >= Items[size_t(Item)].ColIcons.size())
-        return 0;
-    return Items[size_t(Item)].ColIcons[size_t(Col)];
-}
-
-void QzNewListStore::SetColIcon(int32_t Item, int32_t Col, int32_t value)
-{
-    if (ValidItem(Item) && Col >= 1 && size_t(Col) < Items[size_t(Item)].ColIcons.size())
-        Items[size_t(Item)].ColIcons[size_t(Col)] = value;
-}
-
-QString QzNewListStore::ItemTagKey(int32_t Item) const
-{
-    return ValidItem(Item) ? Items[size_t(Item)].TagKey : QString();
+    if (SetCell(Item, Col, &NewListItem::Captions, value))
+        Items[size_t(Item)].CaptionWidth = 0;
 }
 
 void QzNewListStore::SetItemTagKey(int32_t Item, const QString& value)
@@ -399,55 +359,17 @@ void QzNewListStore::SetItemTagKey(int32_t Item, const QString& value)
         forms::Raise(SelectionChange);
 }
 
-bool QzNewListStore::ItemAlwaysUp(int32_t Item) const
-{
-    return ValidItem(Item) && Items[size_t(Item)].AlwaysUp;
-}
-void QzNewListStore::SetItemAlwaysUp(int32_t Item, bool value)
-{
-    if (ValidItem(Item))
-        Items[size_t(Item)].AlwaysUp = value;
-}
-bool QzNewListStore::ItemUnSortable(int32_t Item) const
-{
-    return ValidItem(Item) && Items[size_t(Item)].UnSortable;
-}
-void QzNewListStore::SetItemUnSortable(int32_t Item, bool value)
-{
-    if (ValidItem(Item))
-        Items[size_t(Item)].UnSortable = value;
-}
-bool QzNewListStore::ItemSelected(int32_t Item) const
-{
-    return ValidItem(Item) && Items[size_t(Item)].Selected;
-}
 void QzNewListStore::SetItemSelected(int32_t Item, bool value)
 {
     const int32_t p = ValidItem(Item) ? RealItemToOrder(Item) : 0;
     if (p > 0)
         SelectItem(p, value ? 1 : 0, false, true, true, false);
 }
-int32_t QzNewListStore::ItemGroup(int32_t Item) const
-{
-    return ValidItem(Item) ? Items[size_t(Item)].Group : 0;
-}
-void QzNewListStore::SetItemGroup(int32_t Item, int32_t value)
-{
-    if (ValidItem(Item))
-        Items[size_t(Item)].Group = value;
-}
-bool QzNewListStore::ItemIsGroupHeader(int32_t Item) const
-{
-    return ValidItem(Item) && Items[size_t(Item)].IsGroupHeader;
-}
-int32_t QzNewListStore::ItemIndentation(int32_t Item) const
-{
-    return ValidItem(Item) ? Items[size_t(Item)].Indentation : 0;
-}
+
 void QzNewListStore::SetItemIndentation(int32_t Item, int32_t value)
 {
-    if (ValidItem(Item) && value >= -32768 && value <= 32767)
-        Items[size_t(Item)].Indentation = int16_t(value);
+    if (value >= -32768 && value <= 32767)
+        SetField(Item, &NewListItem::Indentation, int16_t(value));
 }
 
 int32_t QzNewListStore::ItemCount() const
@@ -460,47 +382,6 @@ int32_t QzNewListStore::ItemCount() const
     return int32_t(Items.size()) - 1 - headers;
 }
 
-int32_t QzNewListStore::SelIcon(int32_t Item, int32_t Col) const
-{
-    if (!ValidItem(Item) || Col < 1 || size_t(Col) >= Items[size_t(Item)].SelIcons.size())
-        return 0;
-    return Items[size_t(Item)].SelIcons[size_t(Col)];
-}
-
-void QzNewListStore::SetSelIcon(int32_t Item, int32_t Col, int32_t value)
-{
-    if (ValidItem(Item) && Col >= 1 && size_t(Col) < Items[size_t(Item)].SelIcons.size())
-        Items[size_t(Item)].SelIcons[size_t(Col)] = value;
-}
-
-int32_t QzNewListStore::fColor(int32_t Item) const
-{
-    return ValidItem(Item) ? Items[size_t(Item)].fColor : 0;
-}
-void QzNewListStore::SetfColor(int32_t Item, int32_t value)
-{
-    if (ValidItem(Item))
-        Items[size_t(Item)].fColor = value;
-}
-int32_t QzNewListStore::bgColor(int32_t Item) const
-{
-    return ValidItem(Item) ? Items[size_t(Item)].bgColor : 0;
-}
-void QzNewListStore::SetbgColor(int32_t Item, int32_t value)
-{
-    if (ValidItem(Item))
-        Items[size_t(Item)].bgColor = value;
-}
-int32_t QzNewListStore::brdColor(int32_t Item) const
-{
-    return ValidItem(Item) ? Items[size_t(Item)].brdColor : 0;
-}
-void QzNewListStore::SetbrdColor(int32_t Item, int32_t value)
-{
-    if (ValidItem(Item))
-        Items[size_t(Item)].brdColor = value;
-}
-
 void QzNewListStore::GetItemTag(int32_t Item, QVariant& Out_ItemTag) const
 {
     if (ValidItem(Item))
@@ -509,39 +390,8 @@ void QzNewListStore::GetItemTag(int32_t Item, QVariant& Out_ItemTag) const
 
 QString QzNewListStore::ItemTag(int32_t Item) const
 {
-    if (!ValidItem(Item))
-        return QString();
-    const QVariant& tag = Items[size_t(Item)].Tag;
+    const QVariant tag = FieldOf(Item, &NewListItem::Tag);
     return tag.canConvert<QString>() ? tag.toString() : QString();
-}
-
-void QzNewListStore::SetItemTag(int32_t Item, const QString& value)
-{
-    if (ValidItem(Item))
-        Items[size_t(Item)].Tag = value;
-}
-
-QString QzNewListStore::ItemTag2(int32_t Item) const
-{
-    return ValidItem(Item) ? Items[size_t(Item)].Tag2 : QString();
-}
-void QzNewListStore::SetItemTag2(int32_t Item, const QString& value)
-{
-    if (ValidItem(Item))
-        Items[size_t(Item)].Tag2 = value;
-}
-int32_t QzNewListStore::ItemFlags(int32_t Item) const
-{
-    return ValidItem(Item) ? Items[size_t(Item)].ItemFlags : 0;
-}
-void QzNewListStore::SetItemFlags(int32_t Item, int32_t value)
-{
-    if (ValidItem(Item))
-        Items[size_t(Item)].ItemFlags = value;
-}
-int32_t QzNewListStore::ItemType(int32_t Item) const
-{
-    return ValidItem(Item) ? Items[size_t(Item)].ItemType : 0;
 }
 
 // ---------------------------------------------------------------- columns and order

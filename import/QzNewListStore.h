@@ -125,44 +125,58 @@ public:
     void SelectInvert();
 
     // ---- per-item and per-cell properties (real numbers; bad numbers read empty, writes ignored)
-    QString ColCaption(int32_t Item, int32_t Col) const;
+    // Cells (real item, real column): a missing cell reads empty.
+    QString ColCaption(int32_t Item, int32_t Col) const { return CellOf(Item, Col, &NewListItem::Captions); }
     void SetColCaption(int32_t Item, int32_t Col, const QString& value);
-    QVariant ColData(int32_t Item, int32_t Col) const;
-    void SetColData(int32_t Item, int32_t Col, const QVariant& value);
-    int32_t ColIcon(int32_t Item, int32_t Col) const;
-    void SetColIcon(int32_t Item, int32_t Col, int32_t value);
-    QString ItemTagKey(int32_t Item) const;
-    void SetItemTagKey(int32_t Item, const QString& value);
-    bool ItemAlwaysUp(int32_t Item) const;
-    void SetItemAlwaysUp(int32_t Item, bool value);
-    bool ItemUnSortable(int32_t Item) const;
-    void SetItemUnSortable(int32_t Item, bool value);
-    bool ItemSelected(int32_t Item) const;
-    void SetItemSelected(int32_t Item, bool value);
-    int32_t ItemGroup(int32_t Item) const;
-    void SetItemGroup(int32_t Item, int32_t value);
-    bool ItemIsGroupHeader(int32_t Item) const;
-    int32_t ItemIndentation(int32_t Item) const;
-    void SetItemIndentation(int32_t Item, int32_t value);
-    int32_t ItemCount() const;
-    int32_t SelIcon(int32_t Item, int32_t Col) const;
-    void SetSelIcon(int32_t Item, int32_t Col, int32_t value);
-    int32_t fColor(int32_t Item) const;
-    void SetfColor(int32_t Item, int32_t value);
-    int32_t bgColor(int32_t Item) const;
-    void SetbgColor(int32_t Item, int32_t value);
-    int32_t brdColor(int32_t Item) const;
-    void SetbrdColor(int32_t Item, int32_t value);
-    void GetItemTag(int32_t Item, QVariant& Out_ItemTag) const;
-    QString ItemTag(int32_t Item) const;
-    void SetItemTag(int32_t Item, const QString& value);
-    QString ItemTag2(int32_t Item) const;
-    void SetItemTag2(int32_t Item, const QString& value);
-    int32_t ItemFlags(int32_t Item) const;
-    void SetItemFlags(int32_t Item, int32_t value);
+    QVariant ColData(int32_t Item, int32_t Col) const { return CellOf(Item, Col, &NewListItem::ColData); }
+    void SetColData(int32_t Item, int32_t Col, const QVariant& value)
+    {
+        SetCell(Item, Col, &NewListItem::ColData, value);
+    }
+    int32_t ColIcon(int32_t Item, int32_t Col) const { return CellOf(Item, Col, &NewListItem::ColIcons); }
+    void SetColIcon(int32_t Item, int32_t Col, int32_t value)
+    {
+        SetCell(Item, Col, &NewListItem::ColIcons, value);
+    }
+    int32_t SelIcon(int32_t Item, int32_t Col) const { return CellOf(Item, Col, &NewListItem::SelIcons); }
+    void SetSelIcon(int32_t Item, int32_t Col, int32_t value)
+    {
+        SetCell(Item, Col, &NewListItem::SelIcons, value);
+    }
     int32_t ItemIcon(int32_t Item) const { return ColIcon(Item, 1); }
     void SetItemIcon(int32_t Item, int32_t value) { SetColIcon(Item, 1, value); }
-    int32_t ItemType(int32_t Item) const;
+    // Item fields.
+    QString ItemTagKey(int32_t Item) const { return FieldOf(Item, &NewListItem::TagKey); }
+    void SetItemTagKey(int32_t Item, const QString& value);
+    bool ItemAlwaysUp(int32_t Item) const { return FieldOf(Item, &NewListItem::AlwaysUp); }
+    void SetItemAlwaysUp(int32_t Item, bool value) { SetField(Item, &NewListItem::AlwaysUp, value); }
+    bool ItemUnSortable(int32_t Item) const { return FieldOf(Item, &NewListItem::UnSortable); }
+    void SetItemUnSortable(int32_t Item, bool value) { SetField(Item, &NewListItem::UnSortable, value); }
+    bool ItemSelected(int32_t Item) const { return FieldOf(Item, &NewListItem::Selected); }
+    void SetItemSelected(int32_t Item, bool value);
+    int32_t ItemGroup(int32_t Item) const { return FieldOf(Item, &NewListItem::Group); }
+    void SetItemGroup(int32_t Item, int32_t value) { SetField(Item, &NewListItem::Group, value); }
+    bool ItemIsGroupHeader(int32_t Item) const { return FieldOf(Item, &NewListItem::IsGroupHeader); }
+    int32_t ItemIndentation(int32_t Item) const { return FieldOf(Item, &NewListItem::Indentation); }
+    void SetItemIndentation(int32_t Item, int32_t value);
+    int32_t ItemCount() const;
+    int32_t fColor(int32_t Item) const { return FieldOf(Item, &NewListItem::fColor); }
+    void SetfColor(int32_t Item, int32_t value) { SetField(Item, &NewListItem::fColor, value); }
+    int32_t bgColor(int32_t Item) const { return FieldOf(Item, &NewListItem::bgColor); }
+    void SetbgColor(int32_t Item, int32_t value) { SetField(Item, &NewListItem::bgColor, value); }
+    int32_t brdColor(int32_t Item) const { return FieldOf(Item, &NewListItem::brdColor); }
+    void SetbrdColor(int32_t Item, int32_t value) { SetField(Item, &NewListItem::brdColor, value); }
+    void GetItemTag(int32_t Item, QVariant& Out_ItemTag) const;
+    QString ItemTag(int32_t Item) const;
+    void SetItemTag(int32_t Item, const QString& value)
+    {
+        SetField(Item, &NewListItem::Tag, QVariant(value));
+    }
+    QString ItemTag2(int32_t Item) const { return FieldOf(Item, &NewListItem::Tag2); }
+    void SetItemTag2(int32_t Item, const QString& value) { SetField(Item, &NewListItem::Tag2, value); }
+    int32_t ItemFlags(int32_t Item) const { return FieldOf(Item, &NewListItem::ItemFlags); }
+    void SetItemFlags(int32_t Item, int32_t value) { SetField(Item, &NewListItem::ItemFlags, value); }
+    int32_t ItemType(int32_t Item) const { return FieldOf(Item, &NewListItem::ItemType); }
 
     // ---- columns and display order
     int32_t SetColumns(const std::vector<QString>& a1Caption, const std::vector<int16_t>& a1Alignment,
@@ -242,6 +256,29 @@ protected:
     virtual void HeaderChanged() {}
 
     bool ValidItem(int32_t Item) const { return Item >= 1 && Item < int32_t(Items.size()); }
+    template <typename T> T FieldOf(int32_t Item, T NewListItem::*field) const
+    {
+        return ValidItem(Item) ? Items[size_t(Item)].*field : T();
+    }
+    template <typename T, typename V> void SetField(int32_t Item, T NewListItem::*field, const V& value)
+    {
+        if (ValidItem(Item))
+            Items[size_t(Item)].*field = value;
+    }
+    template <typename T> T CellOf(int32_t Item, int32_t Col, std::vector<T> NewListItem::*cells) const
+    {
+        if (!ValidItem(Item) || Col < 1 || size_t(Col) >= (Items[size_t(Item)].*cells).size())
+            return T();
+        return (Items[size_t(Item)].*cells)[size_t(Col)];
+    }
+    template <typename T, typename V>
+    bool SetCell(int32_t Item, int32_t Col, std::vector<T> NewListItem::*cells, const V& value)
+    {
+        if (!ValidItem(Item) || Col < 1 || size_t(Col) >= (Items[size_t(Item)].*cells).size())
+            return false;
+        (Items[size_t(Item)].*cells)[size_t(Col)] = value;
+        return true;
+    }
     // Fills a fresh item's per-column arrays.
     void SizeItemArrays(NewListItem& it, int32_t columns, int32_t iconColumns) const;
     // Rebuilds the selection list from the item flags in display order.
