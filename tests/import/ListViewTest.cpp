@@ -3,16 +3,13 @@
 #include "import/MoveBorderMod.h"
 #include "import/QzNewList.h"
 #include "platform/forms/Form.h"
-#include "platform/forms/ImageListDraw.h"
 #include "platform/gdi/Gdi.h"
 #include "support/Snapshot.h"
 
 #include <QApplication>
 #include <QCursor>
 #include <QKeyEvent>
-#include <QLocale>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QStringList>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -651,87 +648,13 @@ TEST_F(ListView, HeaderBorderResizesTheColumn)
     EXPECT_EQ(L.ColWidth(1), 2);
 }
 
-namespace {
-
-// Small file-type pictures: a photo and a film strip.
-forms::ImageList FileIcons()
-{
-    forms::ImageList icons;
-    for (int kind = 0; kind < 2; ++kind) {
-        QImage icon(16, 16, QImage::Format_ARGB32);
-        icon.fill(Qt::transparent);
-        QPainter p(&icon);
-        p.setPen(QColor(90, 90, 90));
-        if (kind == 0) {
-            p.setBrush(QColor(255, 255, 255));
-            p.drawRect(1, 2, 13, 11);
-            p.fillRect(3, 4, 10, 8, QColor(120, 170, 220));
-            p.fillRect(3, 9, 10, 3, QColor(80, 150, 70));
-            p.setBrush(QColor(250, 210, 60));
-            p.setPen(Qt::NoPen);
-            p.drawEllipse(9, 5, 3, 3);
-        } else {
-            p.setBrush(QColor(50, 50, 60));
-            p.drawRect(1, 2, 13, 11);
-            for (int x = 2; x < 14; x += 3) {
-                p.fillRect(x, 3, 2, 2, QColor(230, 230, 230));
-                p.fillRect(x, 11, 2, 2, QColor(230, 230, 230));
-            }
-            p.fillRect(3, 6, 10, 4, QColor(200, 120, 60));
-        }
-        icons.Add(icon);
-    }
-    return icons;
-}
-
-} // namespace
-
 TEST_F(ListView, SnapshotOfTwoHundredFilesGroupedWithABand)
 {
-    static const forms::ImageList icons = FileIcons();
-    const int32_t handle = forms::ImageListHandle(&icons);
-    L.GetIcon = [&](int32_t item, const QString& caption, const QString&, int16_t column, const QString&,
-                    int32_t& icon, bool&, int32_t& list) {
-        if (column != 1)
-            return;
-        icon = caption.endsWith(QLatin1String(".MOV")) ? 2 : 1;
-        list = handle;
-        (void)item;
-    };
-    L.GetSimpleIcon = L.GetIcon;
-    L.SetCHFlat(true);
-    L.AllowAdjustColumns = true;
-    L.AdjustColumns = 3;
-    std::vector<bool> hasIcon{false, true, false, false};
-    L.SetColumns({"", "Name", "Größe", "Datum"}, {0, 0, 1, 0}, {0, 200, 80, 120}, hasIcon, {0, 2, 4, 4},
-                 {0, 1, 2, 3}, false, false, false);
-    const char* days[] = {"Heute", "Gestern", "Vorgestern", "Freitag, 10. Mai 2024"};
-    QzNewListStore::MultipleItems a;
-    const int n = 200;
-    a.Caption.assign(n + 1, QString());
-    a.TagKey.assign(n + 1, QString());
-    a.OtherColumnsCapt.assign(2 * n + 1, QString());
-    a.OtherColumnsData.assign(2 * n + 1, QVariant());
-    for (int i = 1; i <= n; ++i) {
-        const bool video = i % 17 == 0;
-        a.Caption[size_t(i)] = QStringLiteral("IMG_%1.%2").arg(4000 + i).arg(video ? "MOV" : "JPG");
-        a.TagKey[size_t(i)] = QStringLiteral("/media/karte/DCIM/100CANON/") + a.Caption[size_t(i)];
-        const int kb = video ? 48000 + i * 37 : 2100 + (i * 7919) % 3400;
-        a.OtherColumnsCapt[size_t(i)] = QLocale(QLocale::German).toString(kb) + QStringLiteral(" KB");
-        a.OtherColumnsData[size_t(i)] = kb;
-        a.OtherColumnsCapt[size_t(n + i)] = QStringLiteral("%1.05.2024 %2:%3")
-                                                .arg(13 - i / 50)
-                                                .arg(9 + i % 10)
-                                                .arg(i % 60, 2, 10, QLatin1Char('0'));
-    }
-    L.AddMultipleItems(a, false, false, false);
-    for (int i = 1; i <= n; ++i)
+    Fill(200, 500, 400);
+    for (int i = 1; i <= 200; ++i)
         L.SetItemGroup(i, 1 + (i - 1) / 50);
-    L.GroupModeOn({"", days[0], days[1], days[2], days[3]});
-    host.Move(0, 0, 520, 420);
-    L.Move(0, 0, 500, 400);
+    L.GroupModeOn({"", "Heute", "Gestern", "Vorgestern", "Freitag, 10. Mai 2024"});
     host.Show();
-    L.Show();
     L.UserControl_EnterFocus();
     // A selection by clicks, then a band in progress that adds to it.
     Press(40, RowY(3));
