@@ -1,4 +1,3 @@
-// The video player of the photo display.
 #include "display/QzVidPlayer.h"
 
 #include "platform/forms/Constants.h"
@@ -8,30 +7,42 @@
 
 using namespace gdi;
 
+namespace {
+// How often the position is asked for while playing (frames report too).
+constexpr int StatusIntervalMs = 40;
+// Fills the screenshot surface before the frame goes in.
+constexpr int32_t MarkerColor = 0xFF0CFF;
+} // namespace
+
 QzVidPlayer::QzVidPlayer(forms::Container* container) : Face(container)
 {
     Face.SetAutoRedraw(true);
-    Face.SetVisible(false);
-    player_.SetTimeFormat(media::TimeFormat::Frames);
-    player_.SetStatusInterval(40);
-    player_.SetStatusHandler([this] { StatusUpdate(); });
-    player_.SetFrameHandler([this](const QImage& frame) {
-        if (!playing_ || frame.isNull())
-            return;
-        Face.PaintPicture(frame, 0, 0, float(Face.ScaleWidth()), float(Face.ScaleHeight()));
-        Face.Refresh();
+    SetStretchBltMode(Face.hDC(), HALFTONE);
+    MMCtrl.SetTimeFormat(media::TimeFormat::Frames);
+    MMCtrl.SetStatusInterval(StatusIntervalMs);
+    MMCtrl.SetStatusOnFrames(true);
+    MMCtrl.SetStatusHandler([this] { MMCtrl_StatusUpdate(); });
+    MMCtrl.SetFrameHandler([this](const QImage& frame) {
+        if (playing_ || MMCtrl.GetMode() == media::Mode::Playing)
+            ShowFrame(frame);
     });
+    Face.Paint = [this] { Redraw(false); };
 }
 
 QzVidPlayer::~QzVidPlayer()
 {
-    player_.SetStatusHandler({});
-    player_.SetFrameHandler({});
+    MMCtrl.SetStatusHandler({});
+    MMCtrl.SetFrameHandler({});
+    PositionChanged = nullptr;
+    PlayStateChanged = nullptr;
+    InitSize = nullptr;
+    if (loaded_)
+        Clear();
 }
 
 void QzVidPlayer::Init(int32_t bgCol)
 {
-    bgColor_ = bgCol;
+    BgColor = bgCol;
     Face.SetBackColor(COLORREF(bgCol) & 0xFFFFFF);
 }
 
@@ -44,19 +55,23 @@ int32_t QzVidPlayer::LoadFile(const QString& NewFile, bool Draw, int32_t StartAt
         return 0;
     if (loaded_)
         Clear();
+    VideoAspect = 0;
     fileName_ = file;
-    // A file another program holds does not stop a player here, so -2 never comes.
-    if (player_.Open(file) != media::OpenResult::Ok || !player_.HasVideo()) {
+    display_ = false;
+    // Files are not locked against other programs here, so "in use
+    // elsewhere" (-2) does not happen. A file without a picture is no video.
+    if (MMCtrl.Open(file) != media::OpenResult::Ok || !MMCtrl.HasVideo()) {
         Face.SetMousePointer(forms::vbDefault);
         Clear();
         return -1;
     }
-    player_.SetTimeFormat(media::TimeFormat::Frames);
-    const QSize size = player_.VideoSize();
-    VideoWidth = size.width();
-    VideoHeight = size.height();
+    MMCtrl.SetTimeFormat(media::TimeFormat::Frames);
+    GetVideoSize();
+    display_ = true;
     loaded_ = true;
-    curPosition_ = StartAt;
+    stopAsked_ = true;
+    CurPosition = StartAt;
+    forms::Raise(InitSize);
     forms::Raise(PositionChanged);
     if (Draw) {
         MakeScreenshot();
@@ -65,27 +80,49 @@ int32_t QzVidPlayer::LoadFile(const QString& NewFile, bool Draw, int32_t StartAt
     return 0;
 }
 
+void QzVidPlayer::NoDisplay()
+{
+    display_ = false;
+}
+
+bool QzVidPlayer::ReallyPlaying() const
+{
+    return MMCtrl.GetMode() == media::Mode::Playing;
+}
+
+void QzVidPlayer::GetVideoSize()
+{
+    const QSize size = MMCtrl.VideoSize();
+    VideoWidth = std::max(0, size.width());
+    VideoHeight = std::max(0, size.height());
+    if (VideoHeight > 0)
+        VideoAspect = double(VideoWidth) / VideoHeight;
+}
+
 void QzVidPlayer::GetOptimalSize(int32_t AvWidth, int32_t AvHeight, int32_t ZoomFact, int32_t& Out_Width,
                                  int32_t& Out_Height)
 {
     Out_Width = 100;
     Out_Height = 100;
-    if (!loaded_ || VideoWidth < 1 || VideoHeight < 1)
+    if (!loaded_)
         return;
     AvWidth = std::max(AvWidth, 10);
     AvHeight = std::max(AvHeight, 10);
-    const double aspect = double(VideoWidth) / VideoHeight;
+    if (VideoAspect == 0)
+        GetVideoSize();
+    if (VideoAspect == 0)
+        return;
     const int32_t zw = sys::CLng(ZoomFact / 100.0 * VideoWidth);
     const int32_t zh = sys::CLng(ZoomFact / 100.0 * VideoHeight);
     if (ZoomFact != 0 && zw <= AvWidth && zh <= AvHeight) {
         Out_Width = zw;
         Out_Height = zh;
-    } else if (double(AvWidth) / AvHeight <= aspect) {
+    } else if (double(AvWidth) / AvHeight <= VideoAspect) {
         Out_Width = AvWidth;
-        Out_Height = sys::CLng(AvWidth / aspect);
+        Out_Height = sys::CLng(AvWidth / VideoAspect);
     } else {
         Out_Height = AvHeight;
-        Out_Width = sys::CLng(AvHeight * aspect);
+        Out_Width = sys::CLng(AvHeight * VideoAspect);
     }
 }
 
@@ -93,11 +130,13 @@ void QzVidPlayer::Clear()
 {
     DoStop(false);
     loaded_ = false;
-    curPosition_ = 0;
+    CurPosition = 0;
+    MMCtrl_StatusUpdate();
     playing_ = false;
     fileName_.clear();
-    player_.Close();
-    screenshot_.Free();
+    MMCtrl.Close();
+    VideoAspect = 0;
+    ScreenshotSurface.Free();
     forms::Raise(PositionChanged);
     Redraw(true);
 }
@@ -106,106 +145,181 @@ void QzVidPlayer::Play(bool CallUpdate)
 {
     if (!loaded_)
         return;
-    if (curPosition_ >= Length() - 1)
-        curPosition_ = 0;
-    playing_ = true;
-    screenshot_.Free();
-    player_.Play(curPosition_, -1);
+    if (CurPosition >= Length() - 1)
+        CurPosition = 0;
+    display_ = true;
+    stopAsked_ = false;
+    MMCtrl.Play(CurPosition, -1);
     if (CallUpdate)
-        StatusUpdate();
+        MMCtrl_StatusUpdate();
 }
 
 void QzVidPlayer::DoStop(bool CallUpdate)
 {
-    if (loaded_)
-        player_.Stop();
+    if (MMCtrl.GetMode() == media::Mode::Playing) {
+        stopAsked_ = true;
+        MMCtrl.Stop();
+    }
     if (CallUpdate)
-        StatusUpdate();
+        MMCtrl_StatusUpdate();
 }
 
 void QzVidPlayer::SetPosition(int32_t nv)
 {
-    ignoreStatus_ = true;
-    const bool wasPlaying = player_.GetMode() == media::Mode::Playing;
+    IgnoreStatus = true;
+    const bool wasPlaying = ReallyPlaying();
     if (wasPlaying)
         DoStop(false);
-    curPosition_ = nv > Length() - 1 ? 0 : nv;
+    CurPosition = nv > Length() - 1 || nv < 0 ? 0 : nv;
     forms::Raise(PositionChanged);
-    if (wasPlaying)
+    if (wasPlaying) {
         Play(false);
-    else
+        ScreenshotSurface.Free();
+    } else {
         MakeScreenshot();
-    ignoreStatus_ = false;
+    }
+    IgnoreStatus = false;
     Redraw(true);
 }
 
 int32_t QzVidPlayer::Length() const
 {
-    return loaded_ ? player_.Length() : 0;
+    return loaded_ ? MMCtrl.Length() : 0;
 }
 
-void QzVidPlayer::StatusUpdate()
+void QzVidPlayer::Rewind()
 {
-    if (ignoreStatus_ || !loaded_)
+    SetPosition(0);
+}
+
+void QzVidPlayer::MMCtrl_StatusUpdate()
+{
+    if (IgnoreStatus)
         return;
-    const bool nowPlaying = player_.GetMode() == media::Mode::Playing;
-    if (nowPlaying)
-        curPosition_ = player_.Position();
-    if (playing_ && !nowPlaying) {
+    const bool playingNow = ReallyPlaying();
+    if (playingNow) {
+        const int32_t shown = MMCtrl.ShownFrame();
+        if (shown >= 0)
+            CurPosition = std::min(shown, std::max(0, Length() - 1));
+    }
+    // Playing stopped without being asked to: the video ran to its end (or
+    // the backend gave up on it, which ends it as well).
+    const bool ranOut = loaded_ && playing_ && !playingNow && !stopAsked_;
+    if (ranOut)
+        CurPosition = std::max(0, Length() - 1);
+    if (playingNow && !playing_) {
+        ScreenshotSurface.Free();
+        playing_ = true;
+        forms::Raise(PlayStateChanged, true);
+    } else if (playing_ && !playingNow && !ranOut) {
+        SaveLastFrame();
         playing_ = false;
-        SaveCurPic();
+        forms::Raise(PlayStateChanged, false);
         Redraw(true);
     }
-    forms::Raise(PositionChanged);
+    if (!loaded_ || !(playingNow || ranOut) || CurPosition < Length() - 1) {
+        forms::Raise(PositionChanged);
+        return;
+    }
+    // At the end: stop (and report it), then start again or stay there.
+    DoStop(false);
+    stopAsked_ = true;
+    if (playing_) {
+        SaveLastFrame();
+        playing_ = false;
+        forms::Raise(PlayStateChanged, false);
+        Redraw(true);
+    }
+    if (Repeat) {
+        Rewind();
+        Play(true);
+    } else {
+        forms::Raise(PositionChanged);
+    }
+}
+
+// The still of the frame where playing stopped, exactly the position kept.
+void QzVidPlayer::SaveLastFrame()
+{
+    MakeScreenshot();
 }
 
 void QzVidPlayer::SaveCurPic()
 {
-    ScreenshotWidth = std::max(VideoWidth, Face.ScaleWidth());
-    ScreenshotHeight = std::max(VideoHeight, Face.ScaleHeight());
-    screenshot_.Create(Face.hDC(), ScreenshotWidth, ScreenshotHeight);
-    screenshot_.DrawRect(0, 0, ScreenshotWidth + 1, ScreenshotHeight + 1, 0xFF0CFF, -1, 0);
-    const QImage frame = player_.CurrentFrame();
-    if (frame.isNull() || screenshot_.Invalid())
+    const int32_t w = Face.ScaleWidth();
+    const int32_t h = Face.ScaleHeight();
+    ScreenshotWidth = std::max(VideoWidth, w);
+    ScreenshotHeight = std::max(VideoHeight, h);
+    if (ScreenshotWidth < 1 || ScreenshotHeight < 1) {
+        ScreenshotSurface.Free();
         return;
-    // The frame fills the control's size; a larger video keeps its own size.
-    const int32_t w = std::min(ScreenshotWidth, std::max(VideoWidth, Face.ScaleWidth()));
-    const int32_t h = std::min(ScreenshotHeight, std::max(VideoHeight, Face.ScaleHeight()));
-    HDC dc = screenshot_.hdc();
-    HBITMAP picture = CreateBitmapFromImage(frame);
-    HDC src = CreateCompatibleDC(dc);
-    HGDIOBJ old = SelectObject(src, picture);
-    SetStretchBltMode(dc, HALFTONE);
-    StretchBlt(dc, 0, 0, w, h, src, 0, 0, frame.width(), frame.height(), SRCCOPY);
-    SelectObject(src, old);
-    DeleteDC(src);
-    DeleteObject(picture);
+    }
+    ScreenshotSurface.Create(Face.hDC(), ScreenshotWidth, ScreenshotHeight);
+    if (ScreenshotSurface.Invalid())
+        return;
+    ScreenshotSurface.DrawRect(0, 0, ScreenshotWidth, ScreenshotHeight, MarkerColor, -1, 0);
+    // The current frame as the window shows it: over the whole window.
+    const QImage frame = MMCtrl.CurrentFrame();
+    if (!frame.isNull() && w > 0 && h > 0) {
+        HBITMAP picture = CreateBitmapFromImage(frame);
+        HDC src = CreateBitmapDC(picture);
+        HDC dc = ScreenshotSurface.hdc();
+        SetStretchBltMode(dc, HALFTONE);
+        StretchBlt(dc, 0, 0, w, h, src, 0, 0, frame.width(), frame.height(), SRCCOPY);
+        DeleteDC(src);
+        DeleteObject(picture);
+    }
+    // The frame covered only the smaller size.
+    if (w != VideoWidth &&
+        GetPixel(ScreenshotSurface.hdc(), ScreenshotWidth - 2, ScreenshotHeight - 2) == COLORREF(MarkerColor)) {
+        ScreenshotWidth = std::min(VideoWidth, w);
+        ScreenshotHeight = std::min(VideoHeight, h);
+    }
 }
 
 void QzVidPlayer::MakeScreenshot()
 {
-    if (!loaded_)
-        return;
-    if (player_.GetMode() != media::Mode::Playing && player_.Position() != curPosition_)
-        player_.Seek(curPosition_);
+    if (!ReallyPlaying() && loaded_ && MMCtrl.Position() != CurPosition)
+        MMCtrl.Seek(CurPosition);
     SaveCurPic();
 }
 
 void QzVidPlayer::Resized()
 {
+    if (resizing_)
+        return;
+    resizing_ = true;
+    if (ReallyPlaying()) {
+        // Play on from where it is, drawn at the new size.
+        IgnoreStatus = true;
+        DoStop(false);
+        Play(false);
+        IgnoreStatus = false;
+    }
     Redraw(true);
+    resizing_ = false;
 }
 
 void QzVidPlayer::Redraw(bool DrawBG)
 {
-    if (playing_)
+    if (DontRedraw || playing_)
         return;
-    if (!screenshot_.Invalid()) {
+    const int32_t w = Face.ScaleWidth();
+    const int32_t h = Face.ScaleHeight();
+    if (!ScreenshotSurface.Invalid() && ScreenshotWidth > 0 && ScreenshotHeight > 0) {
         SetStretchBltMode(Face.hDC(), HALFTONE);
-        StretchBlt(Face.hDC(), 0, 0, Face.ScaleWidth(), Face.ScaleHeight(), screenshot_.hdc(), 0, 0,
-                   ScreenshotWidth, ScreenshotHeight, SRCCOPY);
+        StretchBlt(Face.hDC(), 0, 0, w, h, ScreenshotSurface.hdc(), 0, 0, ScreenshotWidth, ScreenshotHeight,
+                   SRCCOPY);
     } else if (DrawBG) {
-        Face.SetBackColor(COLORREF(bgColor_) & 0xFFFFFF);
+        Face.Line(0, 0, float(w - 1), float(h - 1), BgColor & 0xFFFFFF, forms::PictureBox::BoxFilled);
     }
+    Face.Refresh();
+}
+
+void QzVidPlayer::ShowFrame(const QImage& frame)
+{
+    if (!display_ || DontRedraw)
+        return;
+    Face.PaintPicture(frame, 0, 0, float(Face.ScaleWidth()), float(Face.ScaleHeight()));
     Face.Refresh();
 }

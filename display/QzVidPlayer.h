@@ -1,11 +1,8 @@
 #pragma once
-// The video player of the photo display: plays one video file inside its own
-// window, counts positions in frames, fits the video into an area and keeps a
-// screenshot of the frame it shows while it does not play.
-//
-// In this form it offers what the photo display needs of it: loading,
-// reusing, stopping and seeking a video, the first frame as a screenshot,
-// playing in its window and the position reports that end a video.
+// The video player control: plays one video file inside its own window,
+// counts positions and lengths in frames (from 0), reports play state and
+// position changes, fits the video into an available area and keeps a
+// screenshot of the current frame, which it shows while it does not play.
 
 #include "gfx/COffScreenDC.h"
 #include "platform/forms/PictureBox.h"
@@ -27,39 +24,67 @@ public:
 
     int32_t VideoWidth = 0;
     int32_t VideoHeight = 0;
+    // Start again from the beginning when the end is reached.
+    bool Repeat = false;
+    // Redraw does nothing while set.
+    bool DontRedraw = false;
+    // The useful part of the screenshot surface.
     int32_t ScreenshotWidth = 0;
     int32_t ScreenshotHeight = 0;
 
+    // The video is never shown as an overlay.
+    bool IsOverlay() const { return false; }
     void Init(int32_t bgCol);
     // 0 loaded (or the same file already open), -1 failed, -2 in use elsewhere.
     int32_t LoadFile(const QString& NewFile, bool Draw, int32_t StartAt, bool Force = false);
-    bool Loaded() const { return loaded_; }
-    QString FileName() const { return fileName_; }
+    // The video is no longer drawn into the window.
+    void NoDisplay();
+    bool ReallyPlaying() const;
     void GetOptimalSize(int32_t AvWidth, int32_t AvHeight, int32_t ZoomFact, int32_t& Out_Width,
                         int32_t& Out_Height);
     void Clear();
     void Play(bool CallUpdate = false);
     void DoStop(bool CallUpdate = false);
-    int32_t Position() const { return curPosition_; }
+    // The player has seen the video playing and not yet stopped.
+    bool AmPlaying() const { return playing_; }
+    int32_t Position() const { return CurPosition; }
     void SetPosition(int32_t nv);
+    // In frames; 0 without a video.
     int32_t Length() const;
+    void Rewind();
+    void SaveCurPic();
     void MakeScreenshot();
     void Resized();
     void Redraw(bool DrawBG = false);
-    gdi::HDC ScreenshotDC() const { return screenshot_.hdc(); }
+    bool Loaded() const { return loaded_; }
+    QString FileName() const { return fileName_; }
+    forms::PictureBox& hwnd() { return Face; }
+    gdi::HDC ScreenshotDC() const { return ScreenshotSurface.hdc(); }
+    // The last screenshot (invalid while playing or before the first).
+    const COffScreenDC& Screenshot() const { return ScreenshotSurface; }
 
+    // Events.
+    std::function<void()> InitSize;
+    std::function<void(bool NowPlaying)> PlayStateChanged;
     std::function<void()> PositionChanged;
 
 private:
-    void StatusUpdate();
-    void SaveCurPic();
+    void GetVideoSize();
+    void MMCtrl_StatusUpdate();
+    void SaveLastFrame();
+    // Draws a frame of the video over the whole window.
+    void ShowFrame(const QImage& frame);
 
-    media::Player player_;
-    COffScreenDC screenshot_;
+    media::Player MMCtrl;
+    COffScreenDC ScreenshotSurface;
     QString fileName_;
+    double VideoAspect = 0;
+    int32_t BgColor = 0;
+    bool IgnoreStatus = false;
     bool loaded_ = false;
+    int32_t CurPosition = 0;
     bool playing_ = false;
-    bool ignoreStatus_ = false;
-    int32_t curPosition_ = 0;
-    int32_t bgColor_ = 0;
+    bool display_ = true;   // frames are drawn into the window while playing
+    bool stopAsked_ = true; // the last stop was asked for, not the end of the video
+    bool resizing_ = false;
 };

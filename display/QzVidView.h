@@ -1,28 +1,77 @@
 #pragma once
-// The video view of the photos page. In this form it keeps the video loaded
-// and where its command bar lies; playing comes later. The view is placed
-// only through its outer frame.
+// The video view of the photos page: the video player with a slider under it
+// whose thumb follows and sets the position and whose selection shows the
+// cut of the marked album item, and a command bar to play and stop, jump
+// back and forward, and set or clear the cut's start and end (with undo).
+// The view is placed only through its outer frame.
 
+#include "controls/DesignBar.h"
+#include "display/QzVidPlayer.h"
+#include "platform/forms/Controls.h"
 #include "platform/forms/PictureBox.h"
 
 #include <QString>
-#include <QStringList>
 #include <cstdint>
+#include <functional>
+
+class COffScreenDC;
 
 class QzVidView {
 public:
     explicit QzVidView(forms::Container* host);
+    ~QzVidView();
+    QzVidView(const QzVidView&) = delete;
+    QzVidView& operator=(const QzVidView&) = delete;
 
     // The outer frame on the host (what PicViewCtl holds).
     forms::PictureBox Frame;
 
-    QString FileName; // the video loaded, empty when none
-    QStringList Calls;
-
-    void LoadVideo(const QString& File);
     // Left and top of the command bar, in pixels of the view.
-    int32_t ControlsLeft() const;
-    int32_t ControlsTop() const;
-    // Releases the video.
+    int32_t ControlsLeft();
+    int32_t ControlsTop();
+    bool Loaded() const { return VidPlay.Loaded(); }
+    QString VidFile() const { return VidPlay.FileName(); }
     void Clear();
+    void LoadFile(const QString& FileName);
+    // Copies the player's last screenshot into OSDC.
+    void LoadToOSDC(COffScreenDC& OSDC);
+    // Shows the marked item's cut on the slider.
+    void RefreshCut();
+    bool Playing() const { return VidPlay.AmPlaying(); }
+    void MakeScreenshot() { VidPlay.MakeScreenshot(); }
+
+    // The cut start of the marked item was set or cleared.
+    std::function<void()> StartChanged;
+
+    // The child controls, for the host's layout and for looking at them.
+    QzVidPlayer VidPlay;
+    forms::Slider Slide;
+    DesignBar db;
+    forms::PictureBox imgNoFile;
+
+private:
+    void InitBar();
+    void UpdatePlayButton();
+    void Layout();
+    void BackToCut();
+    void ForwardToCut();
+    void SetCutStart();
+    void SetCutEnd();
+    void ClearCutStart();
+    void ClearCutEnd();
+
+    void UserControl_Resize();
+    void db_ItmClick(int32_t Item, const QString& Action);
+    void Slide_Click();
+    void Slide_Scroll();
+    void Slide_MouseDown(int Button, int Shift, float X, float Y);
+    void Slide_MouseUp(int Button, int Shift, float X, float Y);
+    void VidPlay_PlayStateChanged(bool NowPlaying);
+    void VidPlay_PositionChanged();
+    void DrawNoFile();
+
+    bool SliderUpdating = false;
+    bool SliderHeld = false;
+    int32_t LastPos = 0;
+    bool LastPlaying = false;
 };

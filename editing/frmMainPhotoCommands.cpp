@@ -56,7 +56,7 @@ void frmMain::CurrentPhotoChanged()
         picView.reset();
         if (!VidView)
             VidView = std::make_unique<QzVidView>(&picRegisterPage[1]);
-        VidView->LoadVideo(file);
+        VidView->LoadFile(file);
         PicViewCtl = &VidView->Frame;
     } else {
         VidView.reset();

@@ -64,6 +64,13 @@ public:
     int32_t ToUnits(int64_t ms) const;
     int64_t FromUnits(int32_t units) const;
     double Fps() const { return frameRate > 0 ? frameRate : DefaultFrameRate; }
+    // The number of the frame that starts at (or covers) a time.
+    int64_t FrameAt(int64_t us) const { return int64_t(std::floor(double(us) * Fps() / 1e6 + 0.5)); }
+    void StartPlayAt(int64_t ms)
+    {
+        playFromMs = ms;
+        shownMs = -1;
+    }
 
     // A fresh backend for every file, so nothing of an earlier (failed)
     // file can reach the next one.
@@ -84,6 +91,9 @@ public:
     double frameRate = 0;
     QSize videoSize;
     QVideoFrame lastFrame;
+    int64_t playFromMs = -1; // where the running play started
+    int64_t shownMs = -1;    // start of the last frame of the running play
+    bool statusOnFrames = false;
     int volume = 1000;
 
     std::function<void()> statusHandler;
@@ -243,6 +253,26 @@ OpenResult Player::Impl::Open(const QString& path)
         videoSize = sink->videoSize();
     if (hasVideo && videoSize.isEmpty() && lastFrame.isValid())
         videoSize = lastFrame.size();
+    if (hasVideo && videoSize.isEmpty()) {
+        // The stream did not tell its size: the first frame does.
+        Prime();
+        QEventLoop loop;
+        QTimer timeout;
+        timeout.setSingleShot(true);
+        connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
+        auto c = connect(sink.get(), &QVideoSink::videoFrameChanged, &loop, [&] {
+            if (lastFrame.isValid())
+                loop.quit();
+        });
+        timeout.start(SeekFrameTimeoutMs);
+        if (!lastFrame.isValid())
+            loop.exec(QEventLoop::ExcludeUserInputEvents);
+        disconnect(c);
+        if (lastFrame.isValid())
+            videoSize = lastFrame.size();
+    }
+    if (videoSize.isEmpty())
+        videoSize = QSize();
     heldMs = 0;
     toMs = -1;
     mode = Mode::Stopped;
@@ -287,6 +317,7 @@ bool Player::Impl::Play(int64_t fromMs, int64_t to)
     Prime();
     player->setPosition(fromMs);
     heldMs = fromMs;
+    StartPlayAt(fromMs);
     if (toMs == fromMs) {
         // Nothing to play: stays where it is, as a finished play.
         Halt(Mode::Stopped, fromMs, true);
@@ -330,6 +361,7 @@ void Player::Impl::SeekMs(int64_t ms)
     ms = std::clamp<int64_t>(ms, 0, lengthMs);
     if (mode == Mode::Playing) {
         player->setPosition(ms);
+        StartPlayAt(ms);
         ArmToTimer();
         return;
     }
@@ -338,11 +370,11 @@ void Player::Impl::SeekMs(int64_t ms)
     player->setPosition(ms);
     if (!hasVideo)
         return;
-    // Wait for the frame at the new place, so a still taken now shows it.
-    const int64_t slack = int64_t(std::ceil(1000.0 / Fps())) + 1;
+    // Wait for the frame at the new place, so a still taken now shows it:
+    // the frame of that very number, not a neighbour.
+    const int64_t target = FrameAt(ms * 1000);
     auto atTarget = [&] {
-        return lastFrame.isValid() && lastFrame.startTime() >= 0 &&
-               std::llabs(lastFrame.startTime() / 1000 - ms) <= slack;
+        return lastFrame.isValid() && lastFrame.startTime() >= 0 && FrameAt(lastFrame.startTime()) == target;
     };
     if (atTarget())
         return;
@@ -382,8 +414,10 @@ int64_t Player::Impl::FromUnits(int32_t units) const
 {
     if (units < 0)
         return -1;
+    // The first whole millisecond inside the frame, so that a seek there
+    // lands on the frame itself, never on the one before.
     if (format == TimeFormat::Frames && hasVideo)
-        return int64_t(std::llround(double(units) * 1000.0 / Fps()));
+        return int64_t(std::ceil(double(units) * 1000.0 / Fps() - 1e-6));
     return units;
 }
 
@@ -446,6 +480,12 @@ void Player::Impl::OnFrame(const QVideoFrame& frame)
     lastFrame = frame;
     if (videoSize.isEmpty())
         videoSize = frame.size();
+    if (mode == Mode::Playing && frame.startTime() >= 0 &&
+        frame.startTime() / 1000 + int64_t(500.0 / Fps()) >= playFromMs) {
+        shownMs = frame.startTime() / 1000;
+        if (statusOnFrames)
+            FireStatus();
+    }
     if (frameHandler) {
         const QImage image = FrameImage(frame);
         if (!image.isNull())
@@ -572,6 +612,16 @@ QSize Player::VideoSize() const
 QImage Player::CurrentFrame() const
 {
     return d->hasVideo ? FrameImage(d->lastFrame) : QImage();
+}
+int32_t Player::ShownFrame() const
+{
+    if (!d->hasVideo || d->mode != Mode::Playing || d->shownMs < 0)
+        return -1;
+    return int32_t(std::min<int64_t>(d->FrameAt(d->shownMs * 1000), INT32_MAX));
+}
+void Player::SetStatusOnFrames(bool on)
+{
+    d->statusOnFrames = on;
 }
 
 void Player::SetVolume(int volume)

@@ -81,6 +81,12 @@ public:
     QSize VideoSize() const;
     // The frame now shown (RGB32), null without video or before the first.
     QImage CurrentFrame() const;
+    // While a video plays: the number of the frame shown last, counted in
+    // frames of the clip (also when the time format is milliseconds); -1
+    // until the first frame of this play has arrived, or when not playing.
+    int32_t ShownFrame() const;
+    // A still position of a video is exact to the frame: Seek returns once
+    // the frame of that number is shown (or after a second at the latest).
 
     // Volume of this player, 0 (silent) to 1000 (full), on a loudness scale:
     // equal steps sound equally large. Default 1000.
@@ -98,6 +104,9 @@ public:
     void SetDoneHandler(std::function<void()> handler);
     // Called with every new video frame (RGB32).
     void SetFrameHandler(std::function<void(const QImage&)> handler);
+    // While a video plays, the status handler is also called (from the event
+    // loop) after every new frame, so hosts see each frame's position.
+    void SetStatusOnFrames(bool on);
 
 private:
     friend void SetProgramVolume(int volume);

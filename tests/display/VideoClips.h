@@ -1,0 +1,65 @@
+#pragma once
+// The test clips of the video tests, made once per test program into a
+// folder of their own, and a form that hosts a video control.
+
+#include "platform/forms/Form.h"
+#include "support/TestClips.h"
+#include "support/TestHome.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QDir>
+#include <QFileInfo>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace videotest {
+
+// The path of a clip made to the spec. Clips are kept in the build folder
+// and made when missing; each is written under a name of its own and then
+// renamed, so test programs running at once never see half a clip.
+inline QString Clip(const testclips::ClipSpec& spec)
+{
+    const QString dir = testsupport::BuildDir() + QStringLiteral("/test-clips");
+    QDir().mkpath(dir);
+    const QString path = dir + QStringLiteral("/clip%1-%2f-%3fps-%4x%5.%6")
+                                   .arg(int(spec.codec))
+                                   .arg(spec.frames)
+                                   .arg(spec.fps)
+                                   .arg(spec.width)
+                                   .arg(spec.height)
+                                   .arg(testclips::Extension(spec.codec));
+    if (QFileInfo::exists(path))
+        return path;
+    const QString part = path + QStringLiteral(".%1.part").arg(QCoreApplication::applicationPid());
+    EXPECT_TRUE(testclips::MakeClip(part, spec)) << path.toStdString();
+    QFile::remove(path);
+    QFile::rename(part, path);
+    return path;
+}
+
+// Lets events run until done() holds or ms have passed; returns done().
+inline bool RunUntil(const std::function<bool()>& done, int ms = 10000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return done();
+}
+
+inline bool WriteBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+// A form of the given size with one control of type T filling it.
+template <typename T> class Host : public forms::Form {
+public:
+    Host(int w, int h) : control(this) { Move(0, 0, w, h); }
+    T control;
+};
+
+} // namespace videotest

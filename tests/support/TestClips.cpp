@@ -1,0 +1,137 @@
+#include "support/TestClips.h"
+
+#include <gst/gst.h>
+
+#include <QByteArray>
+#include <cstdio>
+#include <cstring>
+
+namespace testclips {
+
+namespace {
+
+constexpr int Bits = 10;
+
+// The band of the frame number: rows from 1/8 to 1/8 + 1/6 of the height,
+// ten blocks across the whole width.
+int BandTop(int height)
+{
+    return height / 8;
+}
+int BandBottom(int height)
+{
+    return height / 8 + height / 6;
+}
+
+struct Stamp {
+    int width = 0;
+    int height = 0;
+    int count = 0;
+};
+
+// Paints the frame number into an I420 frame.
+GstPadProbeReturn StampFrame(GstPad*, GstPadProbeInfo* info, gpointer data)
+{
+    auto* stamp = static_cast<Stamp*>(data);
+    GstBuffer* buffer = gst_buffer_make_writable(GST_PAD_PROBE_INFO_BUFFER(info));
+    GST_PAD_PROBE_INFO_DATA(info) = buffer;
+    GstMapInfo map;
+    if (!gst_buffer_map(buffer, &map, GST_MAP_WRITE))
+        return GST_PAD_PROBE_OK;
+    const int w = stamp->width;
+    const int h = stamp->height;
+    const int n = stamp->count++;
+    guint8* y = map.data;
+    guint8* u = y + w * h;
+    guint8* v = u + (w / 2) * (h / 2);
+    for (int row = BandTop(h); row < BandBottom(h); ++row)
+        for (int x = 0; x < w; ++x) {
+            const int bit = Bits - 1 - x * Bits / w;
+            y[row * w + x] = (n >> bit) & 1 ? 235 : 16;
+            u[(row / 2) * (w / 2) + x / 2] = 128;
+            v[(row / 2) * (w / 2) + x / 2] = 128;
+        }
+    gst_buffer_unmap(buffer, &map);
+    return GST_PAD_PROBE_OK;
+}
+
+} // namespace
+
+QString Extension(Codec codec)
+{
+    return codec == Codec::H264Mp4 ? QStringLiteral("mp4") : QStringLiteral("avi");
+}
+
+bool MakeClip(const QString& path, const ClipSpec& spec)
+{
+    if (!gst_is_initialized())
+        gst_init(nullptr, nullptr);
+    // Even sizes keep the chroma planes simple.
+    const int w = spec.width & ~1;
+    const int h = spec.height & ~1;
+    const char* encode = spec.codec == Codec::H264Mp4
+                             ? "x264enc speed-preset=ultrafast key-int-max=30 ! h264parse ! mp4mux"
+                             : "jpegenc quality=85 ! avimux";
+    const QByteArray description =
+        QStringLiteral("videotestsrc num-buffers=%1 pattern=smpte ! "
+                       "video/x-raw,format=I420,width=%2,height=%3,framerate=%4/1 ! "
+                       "identity name=stamp ! %5 ! filesink name=out")
+            .arg(spec.frames)
+            .arg(w)
+            .arg(h)
+            .arg(spec.fps)
+            .arg(QString::fromLatin1(encode))
+            .toUtf8();
+    GError* error = nullptr;
+    GstElement* pipeline = gst_parse_launch(description.constData(), &error);
+    if (!pipeline) {
+        std::fprintf(stderr, "MakeClip: %s\n", error ? error->message : "no pipeline");
+        g_clear_error(&error);
+        return false;
+    }
+    g_clear_error(&error);
+    GstElement* out = gst_bin_get_by_name(GST_BIN(pipeline), "out");
+    g_object_set(out, "location", path.toLocal8Bit().constData(), nullptr);
+    gst_object_unref(out);
+    Stamp stamp{w, h, 0};
+    GstElement* identity = gst_bin_get_by_name(GST_BIN(pipeline), "stamp");
+    GstPad* pad = gst_element_get_static_pad(identity, "src");
+    gst_pad_add_probe(pad, GST_PAD_PROBE_TYPE_BUFFER, StampFrame, &stamp, nullptr);
+    gst_object_unref(pad);
+    gst_object_unref(identity);
+
+    gst_element_set_state(pipeline, GST_STATE_PLAYING);
+    GstBus* bus = gst_element_get_bus(pipeline);
+    GstMessage* msg = gst_bus_timed_pop_filtered(bus, 60 * GST_SECOND,
+                                                 GstMessageType(GST_MESSAGE_EOS | GST_MESSAGE_ERROR));
+    bool ok = msg && GST_MESSAGE_TYPE(msg) == GST_MESSAGE_EOS;
+    if (msg && !ok) {
+        GError* e = nullptr;
+        gst_message_parse_error(msg, &e, nullptr);
+        std::fprintf(stderr, "MakeClip: %s\n", e ? e->message : "error");
+        g_clear_error(&e);
+    }
+    if (msg)
+        gst_message_unref(msg);
+    gst_object_unref(bus);
+    gst_element_set_state(pipeline, GST_STATE_NULL);
+    gst_object_unref(pipeline);
+    return ok && stamp.count == spec.frames;
+}
+
+int FrameNumber(const QImage& picture)
+{
+    if (picture.isNull())
+        return -1;
+    const int w = picture.width();
+    const int h = picture.height();
+    const int y = (BandTop(h) + BandBottom(h)) / 2;
+    int n = 0;
+    for (int bit = 0; bit < Bits; ++bit) {
+        const int x = (2 * bit + 1) * w / (2 * Bits);
+        n = n * 2 + (qGray(picture.pixel(x, y)) > 128 ? 1 : 0);
+    }
+    return n;
+}
+
+} // namespace testclips

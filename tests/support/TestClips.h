@@ -1,0 +1,36 @@
+#pragma once
+// Video clips the tests and benchmarks make themselves with GStreamer: its
+// test picture source with the frame number burnt into every frame as a row
+// of ten black and white blocks (most significant bit first), so that a
+// still can be checked for the frame it shows.
+
+#include <QImage>
+#include <QString>
+
+namespace testclips {
+
+enum class Codec {
+    MjpegAvi, // what cameras write: motion JPEG in AVI
+    H264Mp4,  // a modern one: H.264 in MP4
+};
+
+struct ClipSpec {
+    Codec codec = Codec::MjpegAvi;
+    int frames = 50;
+    int fps = 25;
+    int width = 320;
+    int height = 240;
+};
+
+// Writes the clip; false (with a line on the error stream) when GStreamer
+// could not make it.
+bool MakeClip(const QString& path, const ClipSpec& spec);
+
+// The frame number burnt into a picture of the clip (any size the picture
+// was scaled to), or -1 when the picture is null.
+int FrameNumber(const QImage& picture);
+
+// The file name ending of a codec's clips: "avi" or "mp4".
+QString Extension(Codec codec);
+
+} // namespace testclips
