@@ -279,7 +279,8 @@ void QzVidPlayer::SaveCurPic()
 
 void QzVidPlayer::MakeScreenshot()
 {
-    if (!ReallyPlaying() && loaded_ && MMCtrl.Position() != CurPosition)
+    // The player checks the frame it shows, not only its clock position.
+    if (!ReallyPlaying() && loaded_)
         MMCtrl.Seek(CurPosition);
     SaveCurPic();
 }

@@ -367,17 +367,26 @@ void Player::Impl::SeekMs(int64_t ms)
     }
     Prime();
     heldMs = ms;
-    player->setPosition(ms);
-    if (!hasVideo)
+    if (!hasVideo) {
+        player->setPosition(ms);
         return;
+    }
     // Wait for the frame at the new place, so a still taken now shows it:
-    // the frame of that very number, not a neighbour.
+    // the frame of that very number, not a neighbour. A frame already shown
+    // needs no seek.
     const int64_t target = FrameAt(ms * 1000);
     auto atTarget = [&] {
         return lastFrame.isValid() && lastFrame.startTime() >= 0 && FrameAt(lastFrame.startTime()) == target;
     };
     if (atTarget())
         return;
+    // The backend takes a seek to the position it believes it is at as done,
+    // even when the frame shown is a later one: then seek to another
+    // millisecond of the same frame.
+    int64_t to = ms;
+    if (player->position() == to && FrameAt((to + 1) * 1000) == target)
+        ++to;
+    player->setPosition(to);
     QEventLoop loop;
     QTimer timeout;
     timeout.setSingleShot(true);
