@@ -1,0 +1,104 @@
+// snapshot video CLIP --frame N --size WxH -o OUT.png
+// The editor's video view of that size with the clip loaded and frame N
+// shown, as the photos page shows a video item (slider and command bar with
+// the editor's own design).
+#include "Snapshot.h"
+
+#include "core/CPhoto.h"
+#include "core/modRegTools.h"
+#include "display/QzVidView.h"
+#include "platform/forms/Application.h"
+#include "platform/forms/Dialogs.h"
+#include "platform/forms/Form.h"
+#include "shell/frmEmpty.h"
+#include "shell/frmMain.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+class Quiet : public forms::DialogHandler {
+public:
+    int32_t MessageBox(const forms::MessageBoxRequest& request) override
+    {
+        return forms::EscapeAnswer(request.Buttons());
+    }
+    forms::OpenFileResult OpenFile(const forms::OpenFileRequest&) override { return {}; }
+    forms::SaveFileResult SaveFile(const forms::SaveFileRequest&) override { return {}; }
+    QString ChooseFolder(const forms::FolderRequest&) override { return QString(); }
+    forms::FontResult ChooseFont(const forms::FontRequest&) override { return {}; }
+};
+
+class VideoHost : public forms::Form {
+public:
+    explicit VideoHost(QSize size) : view(this)
+    {
+        Move(0, 0, size.width(), size.height());
+        Move(0, 0, 2 * size.width() - ScaleWidth(), 2 * size.height() - ScaleHeight());
+        view.Frame.Move(0, 0, size.width(), size.height());
+    }
+    QzVidView view;
+};
+
+int RunVideo(const QStringList& arguments)
+{
+    QStringList args = arguments;
+    const QString frameText = snapshot::TakeOption(args, QStringLiteral("--frame"));
+    const QString sizeText = snapshot::TakeOption(args, QStringLiteral("--size"));
+    const QString out = snapshot::TakeOption(args, QStringLiteral("-o"));
+    if (args.size() != 1 || sizeText.isEmpty() || out.isEmpty())
+        snapshot::Fail(QStringLiteral("usage: snapshot video CLIP --frame N --size WxH -o OUT.png"));
+    const QSize size = snapshot::ParseSize(sizeText);
+    bool ok = frameText.isEmpty();
+    const int frame = ok ? 0 : frameText.toInt(&ok);
+    if (!ok || frame < 0)
+        snapshot::Fail(QStringLiteral("--frame \"%1\": expected a frame number from 0").arg(frameText));
+    const QString clip = QFileInfo(args.first()).absoluteFilePath();
+    if (!QFileInfo(clip).isFile())
+        snapshot::Fail(QStringLiteral("no such file %1").arg(clip));
+
+    // The editor with an empty library of its own, its designs loaded, and
+    // one video item marked in the album.
+    const QString library = QDir::home().filePath(QStringLiteral("Alben"));
+    QDir().mkpath(library);
+    const QString main = QStringLiteral("Software\\Tesmo\\Korvi\\Main");
+    modRegTools::SaveString(main, QStringLiteral("LibraryPath"), library, registry::HKEY_CURRENT_USER);
+    modRegTools::SaveLong(main, QStringLiteral("FirstStart2"), 0, registry::HKEY_CURRENT_USER);
+    modRegTools::SaveLong(main, QStringLiteral("WelcomePage"), 0, registry::HKEY_CURRENT_USER);
+    Quiet quiet;
+    forms::ScopedDialogHandler scoped(quiet);
+    frmMain& window = forms::Instance<frmMain>();
+    window.BarAnimations = false;
+    auto item = std::make_shared<CPhoto>();
+    item->ItemType = 1;
+    modAlsoInViewer::Photos.resize(1);
+    modAlsoInViewer::Photos.push_back(item);
+    window.Album_MarkedPhoto = 1;
+
+    int result = 0;
+    {
+        VideoHost host(size);
+        host.Show();
+        host.view.LoadFile(clip);
+        if (!host.view.Loaded()) {
+            std::fprintf(stderr, "snapshot: the clip cannot be played: %s\n", qUtf8Printable(clip));
+            result = 1;
+        } else if (frame >= host.view.VidPlay.Length()) {
+            snapshot::Fail(QStringLiteral("--frame %1: the clip has %2 frames").arg(frame).arg(host.view.VidPlay.Length()));
+        } else {
+            host.view.VidPlay.SetPosition(frame);
+        }
+        forms::DoEvents();
+        snapshot::SavePng(host.Grab(), out);
+    }
+    modAlsoInViewer::Photos.resize(1);
+    window.Album_Changed = false;
+    forms::Unload<frmMain>();
+    forms::Unload<frmEmpty>();
+    return result;
+}
+
+const snapshot::Command videoCommand("video", "video CLIP --frame N --size WxH -o OUT.png", RunVideo);
+
+} // namespace
