@@ -181,6 +181,8 @@ private:
     bool noPaint_ = true;
     bool grabScreen_ = true;
     bool unloaded_ = false;
+    // VideoFinished was raised for the running play of the video.
+    bool videoFinished_ = false;
     bool nextIsPanorama_ = false;
     int32_t nextPanoramaWidth_ = 0;
     int32_t nextPhotoLeft_ = 0;

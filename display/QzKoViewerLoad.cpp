@@ -229,6 +229,7 @@ void QzKoViewer::ShowVideoNow(bool Backward)
     noPaint_ = false;
     if (VidPlayer.Loaded()) {
         VidPlayer.Face.SetVisible(false);
+        videoFinished_ = false;
         VidPlayer.Play();
         VidPlayer.Redraw();
         VidPlayer.Face.SetVisible(true);
@@ -257,10 +258,12 @@ void QzKoViewer::StopVideo()
 
 void QzKoViewer::VidPlayer_PositionChanged()
 {
-    if (!VidPlayer.Loaded())
+    if (!VidPlayer.Loaded() || videoFinished_)
         return;
     const int32_t pos = VidPlayer.Position(), len = VidPlayer.Length();
     if (pos >= len - 1 || (VidCutEnd >= 1 && pos >= VidCutEnd)) {
+        // Once for each play: the reports that follow the stop are no new end.
+        videoFinished_ = true;
         VidPlayer.DoStop();
         forms::Raise(VideoFinished);
     }

@@ -1,0 +1,81 @@
+// Videos in the photo display, on clips made by GStreamer whose frames carry
+// their numbers: the still at the cut start, the end at the cut end or at
+// the last frame, and the same video shown again without reopening it.
+#include "DisplayFixture.h"
+#include "VideoClips.h"
+
+#include <gtest/gtest.h>
+
+using testclips::Codec;
+
+namespace {
+
+// The frame number of the still drawn into a rectangle of a surface.
+int StillFrame(gdi::HDC dc, int x, int y, int w, int h)
+{
+    QImage still(w, h, QImage::Format_RGB32);
+    for (int j = 0; j < h; ++j)
+        for (int i = 0; i < w; ++i) {
+            const gdi::COLORREF c = gdi::GetPixel(dc, x + i, y + j);
+            still.setPixel(i, j, qRgb(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)));
+        }
+    return testclips::FrameNumber(still);
+}
+
+class VideoShow : public testing::TestWithParam<Codec> {};
+
+TEST_P(VideoShow, StillAtTheCutStartThenPlaysToTheCutEnd)
+{
+    const QString clip = videotest::Clip({GetParam(), 60, 25, 320, 240});
+    displaytest::Host host(400, 300);
+    QzKoViewer& v = host.viewer;
+    int finished = 0;
+    v.VideoFinished = [&] { ++finished; };
+    v.MyEffect = 0;
+    v.VidZoom = 100;
+    v.VidCutStart = 10;
+    v.VidCutEnd = 25;
+
+    v.DoLoadPicture(clip, QString(), false, false, false, 1, false);
+    ASSERT_TRUE(v.VidPlayer.Loaded());
+    EXPECT_TRUE(v.IsVideo);
+    EXPECT_EQ(v.VidPlayer.Position(), 10);
+    const QzVidPlayer& p = v.VidPlayer;
+    EXPECT_EQ(StillFrame(v.ActivePic()->hDC(), p.Face.Left(), p.Face.Top(), p.Face.Width(), p.Face.Height()), 10)
+        << "the display picture holds the frame at the cut start";
+    EXPECT_EQ(finished, 0);
+
+    v.ShowVideoNow(false);
+    EXPECT_TRUE(v.VidPlayer.ReallyPlaying());
+    ASSERT_TRUE(videotest::RunUntil([&] { return finished > 0; }));
+    EXPECT_EQ(finished, 1);
+    EXPECT_GE(v.VidPlayer.Position(), 25);
+    EXPECT_LE(v.VidPlayer.Position(), 28);
+    ASSERT_TRUE(videotest::RunUntil([&] { return !v.VidPlayer.AmPlaying(); }));
+
+    // The same video again (blanks around its name) is not reopened: it
+    // plays again from the cut start; without a cut end up to its last frame.
+    v.VidCutStart = 50;
+    v.VidCutEnd = 0;
+    v.DoLoadPicture(QStringLiteral(" ") + clip + QStringLiteral(" "), QString(), false, false, false, 1, true);
+    ASSERT_TRUE(videotest::RunUntil([&] { return finished > 1; }));
+    EXPECT_EQ(finished, 2);
+    EXPECT_EQ(v.VidPlayer.Position(), 59);
+    EXPECT_EQ(v.VidPlayer.FileName(), clip);
+
+    // Stopping by the host leaves the still where it stopped.
+    v.VidCutStart = 0;
+    v.DoLoadPicture(clip, QString(), false, false, false, 1, true);
+    ASSERT_TRUE(videotest::RunUntil([&] { return v.VidPlayer.Position() >= 5; }));
+    v.StopVideo();
+    ASSERT_TRUE(videotest::RunUntil([&] { return !v.VidPlayer.AmPlaying(); }));
+    EXPECT_EQ(testclips::FrameNumber(v.VidPlayer.Face.Surface()), v.VidPlayer.Position());
+    EXPECT_EQ(finished, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Codecs, VideoShow, testing::Values(Codec::MjpegAvi, Codec::H264Mp4),
+                         [](const testing::TestParamInfo<Codec>& info) {
+                             return info.param == Codec::H264Mp4 ? std::string("H264Mp4") : std::string("MjpegAvi");
+                         });
+
+} // namespace
