@@ -2,12 +2,12 @@
 // with a caption (against djpeg's half-size decode of the same file), and
 // the time from showing a preloaded photo to the first transition frame
 // (against one frame of 20 ms).
+#include "BenchApplication.h"
 #include "BenchRatios.h"
 
 #include "display/QzKoViewer.h"
 #include "platform/forms/Form.h"
 
-#include <QApplication>
 #include <benchmark/benchmark.h>
 #include <chrono>
 
@@ -28,23 +28,11 @@ public:
     QzKoViewer viewer;
 };
 
-// The display needs the application object of the widgets.
-void NeedApplication()
-{
-    if (qApp)
-        return;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "korvi_bench";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-}
-
 // Loading the photo into the hidden picture box and building its display
 // picture with a caption (what preloading does).
 void BM_DisplaySizePicture(benchmark::State& state)
 {
-    NeedApplication();
+    EnsureBenchApplication();
     const QString photo = benchratios::BenchPhotoJpeg();
     Host host;
     for (auto _ : state) {
@@ -60,7 +48,7 @@ void BM_DisplaySizePicture(benchmark::State& state)
 // From showing a preloaded photo to its first transition frame.
 void BM_DisplayShowPreloaded(benchmark::State& state)
 {
-    NeedApplication();
+    EnsureBenchApplication();
     const QString photo = benchratios::BenchPhotoJpeg();
     Host host;
     host.viewer.MyEffect = 31;
