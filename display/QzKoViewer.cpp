@@ -31,6 +31,7 @@ QzKoViewer::QzKoViewer(forms::Container* host)
     UserControl.KeyDown = [this](int& KeyCode, int Shift) { UserControl_KeyDown(KeyCode, Shift); };
     UserControl.KeyUp = [this](int& KeyCode, int Shift) { UserControl_KeyUp(KeyCode, Shift); };
     VidPlayer.PositionChanged = [this] { VidPlayer_PositionChanged(); };
+    tmrFunimation.OnTimer = [this] { tmrFunimation_Timer(); };
     UserControl_Resize();
     forms::DoEvents();
 }
@@ -39,6 +40,7 @@ QzKoViewer::~QzKoViewer()
 {
     UserControl.Resize = nullptr;
     VidPlayer.PositionChanged = nullptr;
+    tmrFunimation.OnTimer = nullptr;
 }
 
 HDC QzKoViewer::hdc()

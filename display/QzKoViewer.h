@@ -71,8 +71,9 @@ public:
     void SetBackColor(int32_t nv);
     int32_t ForeColor() const { return foreColor_; }
 
-    void DoLoadPicture(const QString& Path, const QString& Title, bool Backward = false, bool UseOldPic = false,
-                       bool DontStartFunimation = false, int32_t ItemType = 0, bool ShowVideo = true);
+    void DoLoadPicture(const QString& Path, const QString& Title, bool Backward = false,
+                       bool UseOldPic = false, bool DontStartFunimation = false, int32_t ItemType = 0,
+                       bool ShowVideo = true);
     void PreLoadPicture(const QString& Path, const QString& Title);
     void ShowPreLoadedPicture();
     void ShowVideoNow(bool Backward);
@@ -114,8 +115,11 @@ public:
     DisplayPicture* ActivePic() const { return activePic_; }
     // The picture box that is not ActivePic: the old picture of a transition,
     // or the preloaded one.
-    DisplayPicture* OtherPic() const { return activePic_ == &picFile1 ? const_cast<DisplayPicture*>(&picFile2)
-                                                                      : const_cast<DisplayPicture*>(&picFile1); }
+    DisplayPicture* OtherPic() const
+    {
+        return activePic_ == &picFile1 ? const_cast<DisplayPicture*>(&picFile2)
+                                       : const_cast<DisplayPicture*>(&picFile1);
+    }
     int32_t ViewWidth() const { return viewWidth_; }
     int32_t ViewHeight() const { return viewHeight_; }
     bool DarkBack() const { return darkBack_; }
@@ -145,6 +149,10 @@ public:
     // Copies the surface (0, 0, W, H) into a picture box.
     void CopyScreenToPic(DisplayPicture* Pic);
 
+    // ------------------------------------------------------------ animated photo effects
+    // The timer's tick: one frame of the running effect.
+    void tmrFunimation_Timer();
+
 private:
     // Events of the own surface.
     void UserControl_Resize();
@@ -154,8 +162,8 @@ private:
 
     void SetActivePic(DisplayPicture* picture);
     void LoadFileIntoPic(const QString& Path, const QString& Title, bool Backward, bool ShowNow,
-                         DisplayPicture* UsePicture, bool UseOldPic, bool DontStartFunimation, int32_t ItemType,
-                         bool ShowVideo);
+                         DisplayPicture* UsePicture, bool UseOldPic, bool DontStartFunimation,
+                         int32_t ItemType, bool ShowVideo);
     // Loads a photo file into LoadDC, decoded no larger than the display
     // picture being built into target needs: 0 loaded, 1 loaded but damaged
     // (shows what could be read), 2 failed, 3 a metafile (refused).
@@ -166,7 +174,55 @@ private:
     bool ShadeRect(gdi::HDC dc, int32_t X, int32_t Y, int32_t Width, int32_t Height, int32_t Color);
     void DrawCaption(DisplayPicture* UsePicture, int32_t TextH, int32_t AvailH);
     void PlainCopy();
+    // A frame shown: the surface made visible and the frame counted.
+    void ShowFrame();
+    // Waits until `frameSeconds` have passed since `start`.
+    void WaitFrame(double start, double frameSeconds);
+    // Copies the whole new picture onto the surface.
+    void FinalCopy();
     int32_t frameCount_ = 0;
+
+    // Transition effects: movements.
+    void AnimateFlyIn(int32_t Direction);
+    void AnimatePushIn(int32_t Direction);
+    void AnimateStrips();
+    void AnimateSlideOpen(bool Vertical);
+    void AnimateSlideShut(bool Vertical);
+    void AnimateFoldOpen(bool Vertical);
+    void AnimateFoldShut(bool Vertical);
+    void AnimateOffsetZoom();
+    void AnimateSideBySide();
+    // Transition effects: page turns, fades and the cube.
+    void AnimatePageTurn(bool Backward);
+    void AnimateMirrorTurn(bool Backward);
+    void AnimateCrossFade();
+    void AnimateFadeFromTop();
+    void AnimatePixelate();
+    void AnimateRotate(bool Backward, bool XAxis);
+
+    // Animated photo effects: one frame each.
+    void FunShake();
+    void FunWildZoom();
+    void FunPanorama(bool Is360);
+    void FunHeartbeat();
+    void FunSpotlights();
+    void FunWaves(int32_t Variant);
+    void DrawSpot(int32_t X, int32_t Y, int32_t Radius, bool SquareSpot);
+    void MaxCornerDistance(int32_t X, int32_t Y, int32_t& distance) const;
+    // Ends the running effect from its own frame: stopped, and no kind left.
+    void FunimationDone(bool DrawFromScreen);
+    bool FirstTick = false;
+    bool EndRequested = false;
+    // What each frame routine keeps between its ticks.
+    int32_t ZoomTargetX = 0, ZoomTargetY = 0, ZoomStep = 0;
+    bool ZoomingOut = false;
+    int32_t BeatCount = 0, BeatDX = 0, BeatDY = 0;
+    int32_t SpotX = 0, SpotY = 0, GuideX = 0, GuideY = 0, GuideStepX = 0, GuideStepY = 0, SpinSign = 1;
+    int32_t SpotRadius = 0, MaxGuideDistance = 0, MaxGuideDistance2 = 0, GrowTicks = 0, EndTicks = 0,
+            EndGrowth = 0;
+    int32_t WaveAmplitude = 0, WavePhase = 0, HalfWave = 0, MaxAmplitude = 0;
+    int32_t PanOffset = 0;
+    bool PanBack = false;
 
     DisplayPicture* activePic_ = &picFile1;
     std::unique_ptr<COffScreenDC> LoadDC;

@@ -17,8 +17,18 @@ double QzKoViewer::FrameStart()
 
 void QzKoViewer::FrameEnd(double start, double frameSeconds)
 {
+    ShowFrame();
+    WaitFrame(start, frameSeconds);
+}
+
+void QzKoViewer::ShowFrame()
+{
     ShowSurface();
     forms::Raise(FrameShown, frameCount_++);
+}
+
+void QzKoViewer::WaitFrame(double start, double frameSeconds)
+{
     while (modAlsoInViewer::GetClock() - start < frameSeconds) {
     }
 }
@@ -46,27 +56,80 @@ void QzKoViewer::CopyScreenToPic(DisplayPicture* Pic)
 void QzKoViewer::PlainCopy()
 {
     const double start = FrameStart();
+    FinalCopy();
+    FrameEnd(start, 0);
+}
+
+void QzKoViewer::FinalCopy()
+{
     if (activePic_)
         BitBlt(UserControl.hDC(), 0, 0, viewWidth_, viewHeight_, activePic_->hDC(), 0, 0, SRCCOPY);
-    FrameEnd(start, 0);
 }
 
 void QzKoViewer::AnimateIt(int32_t AnimateMode, bool Backward)
 {
     frameCount_ = 0;
     try {
-        const transitions::Choice choice = transitions::Resolve(
-            AnimateMode, Backward, modAlsoInViewer::RandomEffectList.data(), modAlsoInViewer::RandomEffectCount);
+        const transitions::Choice choice =
+            transitions::Resolve(AnimateMode, Backward, modAlsoInViewer::RandomEffectList.data(),
+                                 modAlsoInViewer::RandomEffectCount);
         const transitions::Entry& entry = transitions::Lookup(choice.number);
         // Effects that start from the old picture buffer take what is really
         // on screen into it first.
         if (entry.usesOldBuffer && grabScreen_)
             CopyScreenToPic(OtherPic());
-        // Each effect routine plugs in here by its routine; one without its
-        // own drawing changes to the new picture at once.
-        switch (choice.routine) {
-        default:
+        using transitions::Routine;
+        // A view without pixels has nothing to move.
+        const Routine routine =
+            viewWidth_ < 1 || viewHeight_ < 1 || !activePic_ ? Routine::PlainCopy : choice.routine;
+        switch (routine) {
+        case Routine::PlainCopy:
             PlainCopy();
+            break;
+        case Routine::PageTurn:
+            AnimatePageTurn(choice.backward);
+            break;
+        case Routine::FlyIn:
+            AnimateFlyIn(choice.direction);
+            break;
+        case Routine::PushIn:
+            AnimatePushIn(choice.direction);
+            break;
+        case Routine::OffsetZoom:
+            AnimateOffsetZoom();
+            break;
+        case Routine::Strips:
+            AnimateStrips();
+            break;
+        case Routine::SlideOpen:
+            AnimateSlideOpen(choice.vertical);
+            break;
+        case Routine::SlideShut:
+            AnimateSlideShut(choice.vertical);
+            break;
+        case Routine::FoldOpen:
+            AnimateFoldOpen(choice.vertical);
+            break;
+        case Routine::FoldShut:
+            AnimateFoldShut(choice.vertical);
+            break;
+        case Routine::SideBySide:
+            AnimateSideBySide();
+            break;
+        case Routine::Pixelate:
+            AnimatePixelate();
+            break;
+        case Routine::FadeFromTop:
+            AnimateFadeFromTop();
+            break;
+        case Routine::MirrorTurn:
+            AnimateMirrorTurn(choice.backward);
+            break;
+        case Routine::CrossFade:
+            AnimateCrossFade();
+            break;
+        case Routine::Rotate:
+            AnimateRotate(choice.backward, choice.xAxis);
             break;
         }
     } catch (const std::exception&) {

@@ -268,18 +268,3 @@ void QzKoViewer::VidPlayer_PositionChanged()
         forms::Raise(VideoFinished);
     }
 }
-
-// The animated photo effects come with their own routines; until then a
-// photo is shown still, and stopping or ending one only stops the timer.
-void QzKoViewer::StartFunimation() {}
-
-void QzKoViewer::StopFunimation(bool, bool)
-{
-    tmrFunimation.SetEnabled(false);
-    FunimationRunning = false;
-}
-
-void QzKoViewer::EndFunimation()
-{
-    StopFunimation(false, false);
-}

@@ -1,5 +1,6 @@
 #include "DisplayFixture.h"
 
+#include "display/Transitions.h"
 #include "platform/gdi/Picture.h"
 
 #include <QFile>
@@ -8,6 +9,21 @@
 #include <vector>
 
 namespace displaytest {
+
+ScriptedRandom::ScriptedRandom(std::deque<double> values) : values_(std::move(values))
+{
+    transitions::SetRandomSource([this] {
+        const double v = values_.empty() ? 0.0 : values_.front();
+        if (!values_.empty())
+            values_.pop_front();
+        return v;
+    });
+}
+
+ScriptedRandom::~ScriptedRandom()
+{
+    transitions::SetRandomSource({});
+}
 
 QImage FramedPhoto(int w, int h, gdi::COLORREF fill, gdi::COLORREF frame)
 {
@@ -120,6 +136,98 @@ int CountDiffering(const DisplayPicture& picture, int x, int y, int w, int h, gd
             if (PixelOf(picture, xx, yy) != colour)
                 ++n;
     return n;
+}
+
+gdi::COLORREF CoordColour(int tag, int x, int y)
+{
+    return gdi::RGB(x & 0xFF, y & 0xFF, tag);
+}
+
+QImage CoordPicture(int w, int h, int tag)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(image.scanLine(y));
+        for (int x = 0; x < w; ++x)
+            row[x] = gdi::ColorToPixel(CoordColour(tag, x, y));
+    }
+    return image;
+}
+
+QImage LookPicture(int w, int h, bool cool)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    const int cx = w * (cool ? 2 : 1) / 3, cy = h / 3, r = std::max(4, h / 6);
+    for (int y = 0; y < h; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(image.scanLine(y));
+        for (int x = 0; x < w; ++x) {
+            const int t = (x * 255 / std::max(1, w - 1) + y * 255 / std::max(1, h - 1)) / 2;
+            int red = cool ? 40 + t / 4 : 230 - t / 3, green = cool ? 90 + t / 3 : 120 + t / 4,
+                blue = cool ? 200 - t / 4 : 60 + t / 5;
+            if ((x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r)
+                red = green = blue = 245;
+            if (x % 20 == 0 || y % 20 == 0) {
+                red /= 2;
+                green /= 2;
+                blue /= 2;
+            }
+            row[x] = gdi::ColorToPixel(gdi::RGB(red, green, blue));
+        }
+    }
+    return image;
+}
+
+void PutImage(DisplayPicture& picture, const QImage& image)
+{
+    gdi::HBITMAP bitmap = gdi::CreateBitmapFromImage(image);
+    gdi::HDC dc = gdi::CreateCompatibleDC(nullptr);
+    gdi::HGDIOBJ previous = gdi::SelectObject(dc, bitmap);
+    gdi::BitBlt(picture.hDC(), 0, 0, image.width(), image.height(), dc, 0, 0, gdi::SRCCOPY);
+    gdi::SelectObject(dc, previous);
+    gdi::DeleteDC(dc);
+    gdi::DeleteObject(bitmap);
+}
+
+QImage ScreenImage(QzKoViewer& viewer)
+{
+    return viewer.UserControl.Surface().copy(0, 0, viewer.ViewWidth(), viewer.ViewHeight());
+}
+
+::testing::AssertionResult SameImage(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return ::testing::AssertionFailure()
+               << "sizes " << a.width() << "x" << a.height() << " and " << b.width() << "x" << b.height();
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y)) {
+                const gdi::COLORREF ca = gdi::PixelToColor(a.pixel(x, y)),
+                                    cb = gdi::PixelToColor(b.pixel(x, y));
+                return ::testing::AssertionFailure()
+                       << "first difference at (" << x << ", " << y << "): rgb " << gdi::GetRValue(ca) << " "
+                       << gdi::GetGValue(ca) << " " << gdi::GetBValue(ca) << " against " << gdi::GetRValue(cb)
+                       << " " << gdi::GetGValue(cb) << " " << gdi::GetBValue(cb);
+            }
+    return ::testing::AssertionSuccess();
+}
+
+QImage Sheet(const std::vector<QImage>& tiles, int columns)
+{
+    if (tiles.empty() || columns < 1)
+        return QImage();
+    constexpr int gap = 4;
+    const int tw = tiles.front().width(), th = tiles.front().height();
+    const int rows = (int(tiles.size()) + columns - 1) / columns;
+    QImage sheet(columns * (tw + gap) + gap, rows * (th + gap) + gap, QImage::Format_RGB32);
+    sheet.fill(0xFF808080);
+    for (size_t i = 0; i < tiles.size(); ++i) {
+        const int left = gap + int(i % size_t(columns)) * (tw + gap),
+                  top = gap + int(i / size_t(columns)) * (th + gap);
+        for (int y = 0; y < std::min(th, tiles[i].height()); ++y)
+            for (int x = 0; x < std::min(tw, tiles[i].width()); ++x)
+                sheet.setPixel(left + x, top + y, tiles[i].pixel(x, y));
+    }
+    return sheet;
 }
 
 } // namespace displaytest

@@ -11,9 +11,25 @@
 #include <QDir>
 #include <QImage>
 #include <QString>
+#include <deque>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace displaytest {
+
+// Scripted random numbers for transitions and animated effects, in order
+// (0 once they are used up); the generator comes back at the end.
+class ScriptedRandom {
+public:
+    explicit ScriptedRandom(std::deque<double> values);
+    ~ScriptedRandom();
+    ScriptedRandom(const ScriptedRandom&) = delete;
+    ScriptedRandom& operator=(const ScriptedRandom&) = delete;
+    size_t Left() const { return values_.size(); }
+
+private:
+    std::deque<double> values_;
+};
 
 class Host : public forms::Form {
 public:
@@ -52,5 +68,24 @@ gdi::COLORREF ScreenPixel(QzKoViewer& viewer, int x, int y);
 
 // Pixels of a rectangle of a picture box that differ from a colour.
 int CountDiffering(const DisplayPicture& picture, int x, int y, int w, int h, gdi::COLORREF colour);
+
+// A picture that tells where each of its pixels came from: red is x and
+// green is y (both modulo 256), blue is the tag of the picture. Stretching
+// with averaging keeps the tag, so a mix of two such pictures shows its
+// weights in the blue channel.
+gdi::COLORREF CoordColour(int tag, int x, int y);
+QImage CoordPicture(int w, int h, int tag);
+// A photo-like picture for people to look at: a diagonal colour gradient
+// under a grid of darker lines every 20 pixels and a light disc.
+QImage LookPicture(int w, int h, bool cool);
+
+// Puts a picture into the top left corner of a picture box.
+void PutImage(DisplayPicture& picture, const QImage& image);
+// The control's surface as a picture of its view.
+QImage ScreenImage(QzKoViewer& viewer);
+// Two pictures of the same size and pixels; else where they first differ.
+::testing::AssertionResult SameImage(const QImage& a, const QImage& b);
+// Rows of pictures side by side with a gap, for contact sheets.
+QImage Sheet(const std::vector<QImage>& tiles, int columns);
 
 } // namespace displaytest

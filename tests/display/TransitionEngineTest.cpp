@@ -7,33 +7,12 @@
 #include "display/Transitions.h"
 #include "platform/sys/Clock.h"
 
-#include <deque>
-
 using namespace displaytest;
 using namespace transitions;
 using gdi::COLORREF;
 using gdi::RGB;
 
 namespace {
-
-// Scripted random numbers, in order.
-class ScriptedRandom {
-public:
-    explicit ScriptedRandom(std::deque<double> values) : values_(std::move(values))
-    {
-        SetRandomSource([this] {
-            const double v = values_.empty() ? 0.0 : values_.front();
-            if (!values_.empty())
-                values_.pop_front();
-            return v;
-        });
-    }
-    ~ScriptedRandom() { SetRandomSource({}); }
-    size_t Left() const { return values_.size(); }
-
-private:
-    std::deque<double> values_;
-};
 
 TEST(TransitionTable, RoutinesArgumentsAndFrameTimes)
 {
