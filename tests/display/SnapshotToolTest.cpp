@@ -2,6 +2,7 @@
 // bad input with one clear line and a non-zero exit.
 #include "DisplayFixture.h"
 
+#include <QDir>
 #include <QProcess>
 
 using namespace displaytest;
@@ -27,10 +28,11 @@ ToolRun Snapshot(const QStringList& args)
 
 TEST(SnapshotTool, DisplayDrawsThePhotoWithItsCaptionStyle)
 {
-    const QString photo = WriteJpeg(QStringLiteral("photo.jpg"), FramedPhoto(640, 480, gdi::RGB(30, 90, 200)));
+    const QString photo =
+        WriteJpeg(QStringLiteral("photo.jpg"), FramedPhoto(640, 480, gdi::RGB(30, 90, 200)));
     const QString out = TestFile(QStringLiteral("out.png"));
     const ToolRun r = Snapshot({"display", photo, "--size", "320x240", "--caption", "Am See", "--style", "3",
-                            "--arc", "90", "--cut", "10,10,10,10", "-o", out});
+                                "--arc", "90", "--cut", "10,10,10,10", "-o", out});
     ASSERT_EQ(r.code, 0) << r.errors.toStdString();
     const QImage image(out);
     ASSERT_EQ(image.size(), QSize(320, 240));
@@ -60,10 +62,54 @@ TEST(SnapshotTool, BadInputGivesOneLineAndANonZeroExit)
         EXPECT_EQ(r.errors.count(QStringLiteral("snapshot:")), 1) << r.errors.toStdString();
     }
     // A file that is no picture is drawn with the panel and still reported.
-    const ToolRun bad = Snapshot({"display", WriteBytes(QStringLiteral("text.jpg"), "kein Bild"), "--size", "320x240",
-                              "-o", out});
+    const ToolRun bad = Snapshot(
+        {"display", WriteBytes(QStringLiteral("text.jpg"), "kein Bild"), "--size", "320x240", "-o", out});
     EXPECT_EQ(bad.code, 1);
     EXPECT_TRUE(QImage(out).size() == QSize(320, 240));
+}
+
+TEST(SnapshotTool, TransitionAndEffectWriteTheirFrames)
+{
+    const QString a = WriteJpeg(QStringLiteral("a.jpg"), FramedPhoto(320, 240, gdi::RGB(200, 40, 40)));
+    const QString b = WriteJpeg(QStringLiteral("b.jpg"), FramedPhoto(320, 240, gdi::RGB(40, 40, 200)));
+    const QString frames = TestFile(QStringLiteral("frames"));
+    ToolRun r =
+        Snapshot({"transition", "3", "--from", a, "--to", b, "--size", "320x240", "--frames", frames});
+    ASSERT_EQ(r.code, 0) << r.errors.toStdString();
+    EXPECT_EQ(QDir(frames).entryList({"frame-*.png"}, QDir::Files).size(), 50);
+    // Flying in from the right: half way the new photo fills the right half.
+    const QImage half(frames + QStringLiteral("/frame-025.png"));
+    EXPECT_NEAR(gdi::GetBValue(gdi::PixelToColor(half.pixel(240, 120))), 200, 8);
+    EXPECT_NEAR(gdi::GetRValue(gdi::PixelToColor(half.pixel(80, 120))), 200, 8);
+    EXPECT_NEAR(
+        gdi::GetBValue(gdi::PixelToColor(QImage(frames + QStringLiteral("/frame-050.png")).pixel(80, 120))),
+        200, 8);
+
+    const QString out = TestFile(QStringLiteral("step.png"));
+    r = Snapshot({"transition", "31", "--from", a, "--to", b, "--size", "320x240", "--step", "5", "-o", out,
+                  "--backward"});
+    ASSERT_EQ(r.code, 0) << r.errors.toStdString();
+    EXPECT_EQ(QImage(out).size(), QSize(320, 240));
+
+    const QString ticks = TestFile(QStringLiteral("ticks"));
+    r = Snapshot({"effect", "12", a, "--size", "320x240", "--frames", ticks, "--ticks", "7", "--end", "3"});
+    ASSERT_EQ(r.code, 0) << r.errors.toStdString();
+    EXPECT_EQ(QDir(ticks).entryList({"tick-*.png"}, QDir::Files).size(), 7);
+
+    const QStringList bad[] = {
+        {"transition", "35", "--from", a, "--to", b, "--size", "320x240", "--frames", frames},
+        {"transition", "31", "--from", a, "--to", b, "--size", "320x240", "--step", "12", "-o", out},
+        {"transition", "31", "--from", a, "--to", TestFile(QStringLiteral("none.jpg")), "--size", "320x240",
+         "--frames", frames},
+        {"transition", "31", "--from", a, "--to", b, "--size", "320x240"},
+        {"effect", "0", a, "--size", "320x240", "--frames", ticks, "--ticks", "3"},
+        {"effect", "12", a, "--size", "320x240", "--frames", ticks},
+    };
+    for (const QStringList& args : bad) {
+        const ToolRun run = Snapshot(args);
+        EXPECT_NE(run.code, 0) << args.join(' ').toStdString();
+        EXPECT_EQ(run.errors.count(QStringLiteral("snapshot:")), 1) << run.errors.toStdString();
+    }
 }
 
 } // namespace

@@ -3,10 +3,8 @@
 // A photo as the album show shows it: the display control at that size with
 // the photo's turn, cut, tone curve and caption. A photo that cannot be
 // loaded is drawn with its panel and reported (exit code 1).
+#include "DisplayHost.h"
 #include "Snapshot.h"
-
-#include "display/QzKoViewer.h"
-#include "platform/forms/Form.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -15,16 +13,6 @@ namespace {
 
 constexpr const char* kUsage =
     "display PHOTO --size WxH [--arc A] [--cut L,T,R,B] [--caption TEXT --style N] [--curve FILE] -o OUT.png";
-
-class DisplayHost : public forms::Form {
-public:
-    explicit DisplayHost(QSize size) : viewer(this)
-    {
-        Move(0, 0, size.width(), size.height());
-        viewer.UserControl.Move(0, 0, size.width(), size.height());
-    }
-    QzKoViewer viewer;
-};
 
 // A whole number from a list of `count` separated by `separator`, each 0 or more.
 std::vector<int> ParseNumbers(const QString& text, QChar separator, int count, const char* option)
@@ -85,15 +73,14 @@ int RunDisplay(const QStringList& arguments)
             snapshot::Fail(QStringLiteral("cannot read the curve %1").arg(curveFile));
         const QString text = QString::fromUtf8(file.readAll()).trimmed();
         if (text.split(QLatin1Char(',')).size() != 256)
-            snapshot::Fail(QStringLiteral("the curve %1: expected 256 values separated by commas").arg(curveFile));
+            snapshot::Fail(
+                QStringLiteral("the curve %1: expected 256 values separated by commas").arg(curveFile));
         curve = std::make_shared<CGradation>();
         curve->FillFromString(text);
     }
 
-    DisplayHost host(size);
+    snapshot::DisplayHost host(size);
     QzKoViewer& v = host.viewer;
-    v.SetBackColor(0);
-    v.StretchSmall = true;
     v.Arc = arc;
     if (cut.size() == 4) {
         v.LeftCut = cut[0];

@@ -59,6 +59,18 @@ bool TakeFlag(QStringList& args, const QString& name)
     return args.removeAll(name) > 0;
 }
 
+int ParseNumber(const QString& text, const QString& option, int min, int max)
+{
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok);
+    if (!ok || value < min || value > max)
+        Fail(QStringLiteral("%1 \"%2\": expected a whole number from %3 to %4")
+                 .arg(option, text)
+                 .arg(min)
+                 .arg(max));
+    return value;
+}
+
 QSize ParseSize(const QString& text)
 {
     const QStringList parts = text.split(QLatin1Char('x'));

@@ -25,6 +25,8 @@ public:
 QString TakeOption(QStringList& args, const QString& name);
 // True when the flag was given; removes it from args.
 bool TakeFlag(QStringList& args, const QString& name);
+// A whole number from min to max given with an option; fails on anything else.
+int ParseNumber(const QString& text, const QString& option, int min, int max);
 // "1024x768"; fails on anything else.
 QSize ParseSize(const QString& text);
 // Writes a PNG; fails when it cannot.
