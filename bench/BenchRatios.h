@@ -4,6 +4,8 @@
 // target as `<what>  <ratio>  (target <= <limit>)`.
 
 #include <QString>
+#include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,6 +29,20 @@ inline bool Add(Line line)
 {
     Lines().push_back(std::move(line));
     return true;
+}
+
+// One line of the table: what, the ratio and its target.
+inline void PrintRatio(const std::string& what, double ratio, double limit)
+{
+    std::printf("%-58s %10.2f  (target <= %.2f)\n", what.c_str(), ratio, limit);
+}
+
+// Tables of their own that benchmark files print after the ratio lines
+// (with PrintRatio for every line that has a target).
+inline std::vector<std::function<void()>>& Reports()
+{
+    static std::vector<std::function<void()>> reports;
+    return reports;
 }
 
 // The 6000 x 4000 photo-like JPEG of the run (made once, on first use), the

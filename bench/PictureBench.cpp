@@ -223,8 +223,10 @@ public:
             const double peer = line.peer.empty() ? line.peerMs : time(line.peer);
             const double mine = time(line.ours);
             if (peer > 0 && mine > 0)
-                std::printf("%-58s %10.2f  (target <= %.2f)\n", line.what.c_str(), mine / peer, line.limit);
+                benchratios::PrintRatio(line.what, mine / peer, line.limit);
         }
+        for (const auto& report : benchratios::Reports())
+            report();
     }
 
 private:
