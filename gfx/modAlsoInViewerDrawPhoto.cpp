@@ -166,22 +166,19 @@ int32_t DrawPhoto(const COffScreenDC& source, HDC destDC, int32_t x, int32_t y, 
         }
         try {
             // The part of the photo under the turned frame is read where it lies.
-            const int64_t minX = std::max<int64_t>(0, std::min({p1.x, p2.x, p3.x, p4.x}));
-            const int64_t minY = std::max<int64_t>(0, std::min({p1.y, p2.y, p3.y, p4.y}));
-            const int64_t maxX = std::min<int64_t>(sw - 1, std::max({p1.x, p2.x, p3.x, p4.x}));
-            const int64_t maxY = std::min<int64_t>(sh - 1, std::max({p1.y, p2.y, p3.y, p4.y}));
-            const bool part =
-                maxX - minX >= 1 && maxY - minY >= 1 && (maxX - minX + 1 < sw || maxY - minY + 1 < sh);
-            const CutView view(part ? src : nullptr, minX, minY, maxX - minX + 1, maxY - minY + 1);
+            const modMixBlt::Box box =
+                modMixBlt::ParallelogramBox(p1.x, p1.y, p2.x, p2.y, p3.x, p3.y, 0, 0, int32_t(sw), int32_t(sh));
+            const bool part = box.bw > 0 && (box.bw < sw || box.bh < sh);
+            const CutView view(part ? src : nullptr, box.minX, box.minY, box.bw, box.bh);
             int32_t srcW = int32_t(sw), srcH = int32_t(sh);
             if (view.dc()) {
                 src = view.dc();
                 for (gdi::POINT* p : {&p1, &p2, &p3}) {
-                    p->x = int32_t(p->x - minX);
-                    p->y = int32_t(p->y - minY);
+                    p->x = Fit32(int64_t(p->x) - box.minX);
+                    p->y = Fit32(int64_t(p->y) - box.minY);
                 }
-                srcW = int32_t(maxX - minX + 1);
-                srcH = int32_t(maxY - minY + 1);
+                srcW = box.bw;
+                srcH = box.bh;
             }
             if (modMixBlt::ParallelogramToRectBlt(destDC, x0, y0, outW, outH, src, p1.x, p1.y, p2.x, p2.y,
                                                   p3.x, p3.y, srcW, srcH, IsQuarter(arc)) == 0)

@@ -119,6 +119,19 @@ void BlurArea(gdi::HDC dc, int32_t x, int32_t y, int32_t w, int32_t h, bool full
 
 // ---------------------------------------------------------------- parallelograms and quadrilaterals
 
+// The box of a figure in a surface: its top left corner and size.
+struct Box {
+    int32_t minX = 0, minY = 0;
+    int32_t bw = 0, bh = 0;
+};
+// The bounding box of the parallelogram p1, p2, p3 (its fourth corner lies
+// opposite p1), widened by `widen` on every side, starting no further out
+// than `low` and ending on the last column and row of a w x h surface. Empty
+// (0 x 0) when less than 2 x 2 pixels remain or the box is too large for a
+// surface.
+Box ParallelogramBox(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3, int64_t widen,
+                     int64_t low, int32_t w, int32_t h);
+
 // Copies the source rectangle onto the parallelogram p1 (upper left), p2
 // (upper right), p3 (lower left) of the destination, whose surface is
 // destW x destH. 1 after drawing, 0 when nothing was drawn.

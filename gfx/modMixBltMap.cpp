@@ -29,10 +29,6 @@ bool SizeUsable(int64_t w, int64_t h)
 
 // The bounding box of a figure in a surface of size w x h, clipped to start no
 // further out than `low` and to end on the surface's last column and row.
-struct Box {
-    int32_t minX = 0, minY = 0;
-    int32_t bw = 0, bh = 0;
-};
 Box BoxOf(const int64_t (&xs)[4], const int64_t (&ys)[4], int64_t widen, int64_t low, int32_t w, int32_t h)
 {
     int64_t minX = std::min({xs[0], xs[1], xs[2], xs[3]}) - widen;
@@ -172,14 +168,20 @@ inline uint32_t BilinearPixel(uint32_t c00, uint32_t c10, uint32_t c01, uint32_t
 
 } // namespace
 
+Box ParallelogramBox(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3, int64_t widen,
+                     int64_t low, int32_t w, int32_t h)
+{
+    const int64_t x4 = int64_t(x2) + x3 - x1, y4 = int64_t(y2) + y3 - y1;
+    return BoxOf({x1, x2, x3, x4}, {y1, y2, y3, y4}, widen, low, w, h);
+}
+
 // ================================================================ parallelogram and quadrilateral copying
 
 int32_t ParallelogramBlt(HDC dst, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3,
                          int32_t destW, int32_t destH, HDC src, int32_t sx, int32_t sy, int32_t sw,
                          int32_t sh)
 {
-    const int64_t x4 = int64_t(x2) + x3 - x1, y4 = int64_t(y2) + y3 - y1;
-    const Box box = BoxOf({x1, x2, x3, x4}, {y1, y2, y3, y4}, 0, -1, destW, destH);
+    const Box box = ParallelogramBox(x1, y1, x2, y2, x3, y3, 0, -1, destW, destH);
     const int64_t SW = EdgeLength(x1, y1, x2, y2), SH = EdgeLength(x1, y1, x3, y3);
     return ForwardCopy(dst, box, src, sx, sy, sw, sh, SW, SH, HALFTONE,
                        [&](int64_t i, int64_t j, int64_t& px, int64_t& py) {
@@ -212,8 +214,7 @@ int32_t ParallelogramBltSmooth(HDC dst, int32_t x1, int32_t y1, int32_t x2, int3
                                int32_t y3, int32_t destW, int32_t destH, HDC src, int32_t sx, int32_t sy,
                                int32_t sw, int32_t sh)
 {
-    const int64_t x4 = int64_t(x2) + x3 - x1, y4 = int64_t(y2) + y3 - y1;
-    const Box box = BoxOf({x1, x2, x3, x4}, {y1, y2, y3, y4}, 2, -1, destW, destH);
+    const Box box = ParallelogramBox(x1, y1, x2, y2, x3, y3, 2, -1, destW, destH);
     if (box.bw < 2)
         return 0;
     const int64_t SW = EdgeLength(x1, y1, x2, y2), SH = EdgeLength(x1, y1, x3, y3);
@@ -263,8 +264,7 @@ int32_t ParallelogramToRectBlt(HDC dst, int32_t x, int32_t y, int32_t w, int32_t
 {
     if (!SizeUsable(w, h))
         return 0;
-    const int64_t x4 = int64_t(x2) + x3 - x1, y4 = int64_t(y2) + y3 - y1;
-    const Box box = BoxOf({x1, x2, x3, x4}, {y1, y2, y3, y4}, 0, 0, srcW, srcH);
+    const Box box = ParallelogramBox(x1, y1, x2, y2, x3, y3, 0, 0, srcW, srcH);
     if (box.bw < 2)
         return 0;
     const double s = double(quarterTurn ? h : w) / box.bw;

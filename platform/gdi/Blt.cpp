@@ -2,6 +2,7 @@
 #include "platform/gdi/GdiInternal.h"
 
 #include "platform/gdi/BlendRows.h"
+#include "platform/gdi/Stretch.h"
 
 #include <cstring>
 #include <vector>
@@ -152,13 +153,12 @@ template <typename Fn> void ForEachDrawable(const Dc& dc, const QRect& area, Fn 
         fn(r);
 }
 
-// A rectangle given by an edge and a signed extent, normalised: a negative
-// extent runs back from the edge, so (x, -w) covers x - w .. x - 1.
-QRect Extent(int x, int y, int w, int h)
+// An axis given by an edge and a signed extent (a negative one runs back from
+// the edge), in 64 bits: its first pixel and its length.
+std::pair<int64_t, int64_t> Span(int edge, int extent)
 {
-    const int left = w >= 0 ? x : x + w;
-    const int top = h >= 0 ? y : y + h;
-    return QRect(left, top, std::abs(w), std::abs(h));
+    return extent >= 0 ? std::make_pair(int64_t(edge), int64_t(extent))
+                       : std::make_pair(int64_t(edge) + extent, -int64_t(extent));
 }
 
 bool Overflows(int a, int b)
@@ -190,9 +190,9 @@ bool Blit(Dc& d, int x, int y, int width, int height, const QImage* source, int 
         right = std::min(right, source->width() - dx);
         bottom = std::min(bottom, source->height() - dy);
     }
-    if (right <= left || bottom <= top)
+    const QRect area = Within(left, top, right, bottom, target.rect());
+    if (area.isEmpty())
         return true;
-    const QRect area(int(left), int(top), int(right - left), int(bottom - top));
 
     // Copying within one surface reads from a snapshot, so overlaps come out right.
     QImage snapshot;
@@ -233,107 +233,28 @@ bool BitBlt(HDC dst, int x, int y, int width, int height, HDC src, int xSrc, int
 bool PatBlt(HDC dst, int x, int y, int width, int height, DWORD rop)
 {
     // Width or height may be negative: the rectangle then runs the other way.
-    const QRect r = Extent(x, y, width, height);
+    const auto [left, w] = Span(x, width);
+    const auto [top, h] = Span(y, height);
     const uint8_t index = uint8_t(rop >> 16);
-    if (UseOf(index).source)
+    if (UseOf(index).source || left < INT32_MIN || top < INT32_MIN || w > INT32_MAX || h > INT32_MAX)
         return false;
-    return BitBlt(dst, r.left(), r.top(), r.width(), r.height(), nullptr, 0, 0, rop);
+    return BitBlt(dst, int(left), int(top), int(w), int(h), nullptr, 0, 0, rop);
 }
 
 // ---------------------------------------------------------------- StretchBlt
 
 namespace {
 
-// Stretches the source rectangle (which may reach beyond the source surface:
-// such pixels are left out) to a picture of the destination's size.
-QImage Stretched(const QImage& source, const QRect& from, QSize to, bool smooth, bool mirrorX, bool mirrorY)
+// The part of a destination span [first, first + length) that lies within
+// [lo, hi), as an offset into the span and a count.
+bool Visible(int64_t first, int64_t length, int64_t lo, int64_t hi, int64_t& offset, int32_t& count)
 {
-    const QRect inside = from.intersected(source.rect());
-    if (inside.isEmpty() || to.isEmpty())
-        return QImage();
-    QImage result;
-    if (smooth) {
-        // Scale only the part on the surface, then place it in a full-size picture.
-        const double fx = double(to.width()) / from.width();
-        const double fy = double(to.height()) / from.height();
-        // A read-only view of the part on the surface: no copy of a large picture.
-        const QImage part =
-            inside == source.rect()
-                ? source
-                : QImage(source.constScanLine(inside.top()) + size_t(inside.left()) * 4, inside.width(),
-                         inside.height(), source.bytesPerLine(), QImage::Format_RGB32);
-        if (inside == from) {
-            result = part.scaled(to, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        } else {
-            result = QImage(to, QImage::Format_RGB32);
-            result.fill(0);
-            const QRect place(qRound((inside.left() - from.left()) * fx),
-                              qRound((inside.top() - from.top()) * fy), qRound(inside.width() * fx),
-                              qRound(inside.height() * fy));
-            if (!place.isEmpty()) {
-                const QImage scaled =
-                    part.scaled(place.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-                for (int row = 0; row < scaled.height(); ++row) {
-                    const int ty = place.top() + row;
-                    if (ty < 0 || ty >= to.height())
-                        continue;
-                    const int x0 = std::max(0, place.left()),
-                              x1 = std::min(to.width(), place.left() + scaled.width());
-                    if (x1 > x0)
-                        std::memcpy(reinterpret_cast<uint32_t*>(result.scanLine(ty)) + x0,
-                                    reinterpret_cast<const uint32_t*>(scaled.constScanLine(row)) +
-                                        (x0 - place.left()),
-                                    size_t(x1 - x0) * 4);
-                }
-            }
-        }
-        if (result.format() != QImage::Format_RGB32)
-            result = result.convertToFormat(QImage::Format_RGB32);
-    } else {
-        // Nearest pixel: the source pixel under the centre of each destination pixel.
-        result = QImage(to, QImage::Format_RGB32);
-        if (result.isNull())
-            return result;
-        result.fill(0);
-        std::vector<int> columns(size_t(to.width()));
-        for (int c = 0; c < to.width(); ++c)
-            columns[size_t(c)] = from.left() + int((2LL * c + 1) * from.width() / (2LL * to.width()));
-        for (int row = 0; row < to.height(); ++row) {
-            const int sy = from.top() + int((2LL * row + 1) * from.height() / (2LL * to.height()));
-            if (sy < 0 || sy >= source.height())
-                continue;
-            const uint32_t* in = reinterpret_cast<const uint32_t*>(source.constScanLine(sy));
-            uint32_t* out = reinterpret_cast<uint32_t*>(result.scanLine(row));
-            for (int c = 0; c < to.width(); ++c) {
-                const int sx = columns[size_t(c)];
-                if (sx >= 0 && sx < source.width())
-                    out[c] = in[sx];
-            }
-        }
-    }
-    if (mirrorX || mirrorY)
-        result = result.mirrored(mirrorX, mirrorY);
-    return result;
-}
-
-// Where the stretched picture covers pixels whose source lay off the surface.
-QRect CoveredPart(const QRect& from, const QRect& sourceBounds, const QRect& dest, bool mirrorX, bool mirrorY)
-{
-    const QRect inside = from.intersected(sourceBounds);
-    if (inside.isEmpty())
-        return QRect();
-    auto map = [](int v, int fromStart, int fromLen, int toLen) {
-        return int((int64_t(v - fromStart) * toLen + fromLen / 2) / fromLen);
-    };
-    int l = map(inside.left(), from.left(), from.width(), dest.width());
-    int r = map(inside.right() + 1, from.left(), from.width(), dest.width());
-    int t = map(inside.top(), from.top(), from.height(), dest.height());
-    int b = map(inside.bottom() + 1, from.top(), from.height(), dest.height());
-    if (mirrorX)
-        std::tie(l, r) = std::make_pair(dest.width() - r, dest.width() - l);
-    if (mirrorY)
-        std::tie(t, b) = std::make_pair(dest.height() - b, dest.height() - t);
-    return QRect(dest.left() + l, dest.top() + t, r - l, b - t);
+    const int64_t from = std::max(first, lo), to = std::min(first + length, hi);
+    if (to <= from)
+        return false;
+    offset = from - first;
+    count = int32_t(to - from);
+    return true;
 }
 
 } // namespace
@@ -348,27 +269,32 @@ bool StretchBlt(HDC dst, int x, int y, int width, int height, HDC src, int xSrc,
     if (width == widthSrc && height == heightSrc && width > 0 && height > 0)
         return BitBlt(dst, x, y, width, height, src, xSrc, ySrc, rop);
 
-    const QRect dest = Extent(x, y, width, height);
-    const QRect from = Extent(xSrc, ySrc, widthSrc, heightSrc);
-    const bool mirrorX = (width < 0) != (widthSrc < 0);
-    const bool mirrorY = (height < 0) != (heightSrc < 0);
-    // Only the visible part of a huge destination is computed.
-    const QRect visible = dest.intersected(d->Surface().rect());
-    if (visible.isEmpty())
+    const auto [destX, destW] = Span(x, width);
+    const auto [destY, destH] = Span(y, height);
+    const auto [fromX, fromW] = Span(xSrc, widthSrc);
+    const auto [fromY, fromH] = Span(ySrc, heightSrc);
+    const StretchAxis across{fromX, fromW, destW, (width < 0) != (widthSrc < 0)};
+    const StretchAxis down{fromY, fromH, destH, (height < 0) != (heightSrc < 0)};
+    // Only the destination pixels whose source lies on the source surface, and
+    // of those only the ones the destination shows, are computed.
+    const QImage& source = s->Surface();
+    int64_t coverX, coverW, coverY, coverH;
+    CoveredSpan(across, source.width(), coverX, coverW);
+    CoveredSpan(down, source.height(), coverY, coverH);
+    const QRect bounds = d->hasClip ? d->DrawableRegion().boundingRect() : d->Surface().rect();
+    int64_t offsetX, offsetY;
+    int32_t countX, countY;
+    if (!Visible(destX + coverX, coverW, bounds.left(), int64_t(bounds.right()) + 1, offsetX, countX) ||
+        !Visible(destY + coverY, coverH, bounds.top(), int64_t(bounds.bottom()) + 1, offsetY, countY))
         return true;
-    if (qint64(dest.width()) * dest.height() > 256LL * 1024 * 1024)
-        return false;
-
+    const int64_t firstX = coverX + offsetX, firstY = coverY + offsetY;
     const QImage picture =
-        Stretched(s->Surface(), from, dest.size(), d->stretchMode == HALFTONE, mirrorX, mirrorY);
+        StretchWindow(source, across, down, firstX, firstY, countX, countY, d->stretchMode == HALFTONE);
     if (picture.isNull())
-        return true;
-    // The stretched picture takes the place of the source in a plain blit.
-    const QRect covered = CoveredPart(from, s->Surface().rect(), dest, mirrorX, mirrorY);
-    if (covered.isEmpty())
-        return true;
-    return Blit(*d, covered.left(), covered.top(), covered.width(), covered.height(), &picture,
-                covered.left() - dest.left(), covered.top() - dest.top(), uint8_t(rop >> 16));
+        return false;
+    // The stretched window takes the place of the source in a plain blit.
+    return Blit(*d, int(destX + firstX), int(destY + firstY), countX, countY, &picture, 0, 0,
+                uint8_t(rop >> 16));
 }
 
 // ---------------------------------------------------------------- AlphaBlend
@@ -379,31 +305,38 @@ bool AlphaBlend(HDC dst, int x, int y, int width, int height, HDC src, int xSrc,
     Dc* d = LiveDc(dst);
     Dc* s = LiveDc(src);
     if (!d || !s || width <= 0 || height <= 0 || widthSrc <= 0 || heightSrc <= 0 ||
-        blend.BlendOp != AC_SRC_OVER)
+        blend.BlendOp != AC_SRC_OVER || Overflows(x, width) || Overflows(y, height) || Overflows(xSrc, widthSrc) ||
+        Overflows(ySrc, heightSrc))
         return false;
     const QRect from(xSrc, ySrc, widthSrc, heightSrc);
     if (!s->Surface().rect().contains(from))
         return false; // like the classic call: the source must lie on its surface
+    const QRect area = Within(x, y, int64_t(x) + width, int64_t(y) + height, d->Surface().rect());
+    if (area.isEmpty())
+        return true;
     // Same size: read the source in place (a copy only when it is the destination
-    // surface itself); else stretch it first.
+    // surface itself); else stretch the part shown.
     const bool sameSize = width == widthSrc && height == heightSrc;
     const bool inPlace = sameSize && s->Surface().constBits() != d->Surface().constBits();
     QImage picture;
     if (!inPlace) {
-        picture = sameSize ? s->Surface().copy(from)
-                           : Stretched(s->Surface(), from, QSize(width, height), true, false, false);
+        picture = sameSize ? s->Surface().copy(area.translated(xSrc - x, ySrc - y))
+                           : StretchWindow(s->Surface(), StretchAxis{xSrc, widthSrc, width, false},
+                                           StretchAxis{ySrc, heightSrc, height, false}, area.left() - int64_t(x),
+                                           area.top() - int64_t(y), area.width(), area.height(), true);
         if (picture.isNull())
             return false;
     }
     const QImage& source = inPlace ? s->Surface() : picture;
-    const int sx = inPlace ? xSrc - x : -x, sy = inPlace ? ySrc - y : -y;
+    const int64_t sx = inPlace ? int64_t(xSrc) - x : -int64_t(area.left());
+    const int64_t sy = inPlace ? int64_t(ySrc) - y : -int64_t(area.top());
     const uint32_t constant = blend.SourceConstantAlpha;
     const bool perPixel = blend.AlphaFormat & AC_SRC_ALPHA;
     QImage& target = d->Surface();
-    ForEachDrawable(*d, QRect(x, y, width, height), [&](const QRect& r) {
+    ForEachDrawable(*d, area, [&](const QRect& r) {
         for (int row = r.top(); row <= r.bottom(); ++row) {
             uint8_t* out = target.scanLine(row) + size_t(r.left()) * 4;
-            const uint8_t* in = source.constScanLine(row + sy) + size_t(r.left() + sx) * 4;
+            const uint8_t* in = source.constScanLine(int(row + sy)) + size_t(r.left() + sx) * 4;
             if (!perPixel) {
                 BlendRowConstant(reinterpret_cast<uint32_t*>(out), reinterpret_cast<const uint32_t*>(in),
                                  size_t(r.width()), uint8_t(constant));
@@ -555,10 +488,31 @@ int SetDIBitsToDevice(HDC dc, int xDest, int yDest, UINT width, UINT height, int
 
 // ---------------------------------------------------------------- single pixels
 
+namespace {
+
+// The pixel lies on the surface and inside the clip region. The clip's
+// rectangles come in bands from top to bottom, so the band of the row is
+// found by halving instead of building a region for every pixel.
+bool PixelDrawable(const Dc& d, int x, int y)
+{
+    if (!d.Surface().rect().contains(x, y))
+        return false;
+    if (!d.hasClip)
+        return true;
+    const auto band = std::lower_bound(d.clip.begin(), d.clip.end(), y,
+                                       [](const QRect& r, int row) { return r.bottom() < row; });
+    for (auto r = band; r != d.clip.end() && r->top() <= y; ++r)
+        if (x >= r->left() && x <= r->right())
+            return true;
+    return false;
+}
+
+} // namespace
+
 COLORREF GetPixel(HDC dc, int x, int y)
 {
     Dc* d = LiveDc(dc);
-    if (!d || !d->DrawableRegion().contains(QPoint(x, y)))
+    if (!d || !PixelDrawable(*d, x, y))
         return CLR_INVALID;
     return PixelToColor(reinterpret_cast<const uint32_t*>(d->Surface().constScanLine(y))[x]);
 }
@@ -566,7 +520,7 @@ COLORREF GetPixel(HDC dc, int x, int y)
 COLORREF SetPixel(HDC dc, int x, int y, COLORREF color)
 {
     Dc* d = LiveDc(dc);
-    if (!d || !d->DrawableRegion().contains(QPoint(x, y)))
+    if (!d || !PixelDrawable(*d, x, y))
         return CLR_INVALID;
     reinterpret_cast<uint32_t*>(d->Surface().scanLine(y))[x] = ColorToPixel(color);
     return color & 0xFFFFFF;

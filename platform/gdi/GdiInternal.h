@@ -5,6 +5,8 @@
 #include "platform/gdi/Gdi.h"
 
 #include <QPainter>
+#include <algorithm>
+#include <cstdint>
 #include <optional>
 
 namespace gdi {
@@ -58,6 +60,20 @@ private:
 inline QColor ToQColor(COLORREF c)
 {
     return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
+}
+
+// The part of [left, right) x [top, bottom), given in 64 bits with any
+// values, that lies within `bounds`; empty when none does. (QRect itself
+// cannot hold a rectangle that starts at the very start of the number range.)
+inline QRect Within(int64_t left, int64_t top, int64_t right, int64_t bottom, const QRect& bounds)
+{
+    left = std::max<int64_t>(left, bounds.left());
+    top = std::max<int64_t>(top, bounds.top());
+    right = std::min<int64_t>(right, int64_t(bounds.right()) + 1);
+    bottom = std::min<int64_t>(bottom, int64_t(bounds.bottom()) + 1);
+    if (right <= left || bottom <= top)
+        return QRect();
+    return QRect(int(left), int(top), int(right - left), int(bottom - top));
 }
 
 // Surface pixel helpers: a clamp of a rectangle to a surface.

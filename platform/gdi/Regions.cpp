@@ -1,8 +1,9 @@
 // Regions and the clip region of a device context.
 #include "platform/gdi/GdiInternal.h"
 
-#include <QPainterPath>
-#include <QPolygon>
+#include <algorithm>
+#include <cmath>
+#include <vector>
 
 namespace gdi {
 
@@ -13,13 +14,31 @@ Region* LiveRegion(HGDIOBJ object)
     return As<Region>(object, ObjectKind::Region);
 }
 
+// Regions cover at most the square of +-2^16 pixels around the origin: any
+// surface fits into it with room to move, and a shape far larger than a
+// surface costs no more than the rows of that square.
+constexpr int64_t kRegionLimit = int64_t(1) << 16;
+
+int64_t Limited(int64_t v)
+{
+    return std::clamp(v, -kRegionLimit, kRegionLimit);
+}
+
+QRect Limits()
+{
+    return QRect(int(-kRegionLimit), int(-kRegionLimit), int(2 * kRegionLimit), int(2 * kRegionLimit));
+}
+
+// The rectangle from (left, top) to (right, bottom), right and bottom edges
+// left out, in either order, within the limits.
 QRect Normalised(int left, int top, int right, int bottom)
 {
-    if (left > right)
-        std::swap(left, right);
-    if (top > bottom)
-        std::swap(top, bottom);
-    return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
+    int64_t l = Limited(left), t = Limited(top), r = Limited(right), b = Limited(bottom);
+    if (l > r)
+        std::swap(l, r);
+    if (t > b)
+        std::swap(t, b);
+    return QRect(int(l), int(t), int(r - l), int(b - t));
 }
 
 int Complexity(const QRegion& region)
@@ -34,37 +53,123 @@ HRGN Make(QRegion region)
     return ObjectTable::Register(new Region(std::move(region)));
 }
 
-// A region of the pixels whose centres lie inside a path.
-QRegion FromPath(const QPainterPath& path, const QRect& bounds)
-{
-    if (bounds.isEmpty())
-        return QRegion();
-    QImage mask(bounds.size(), QImage::Format_Grayscale8);
-    mask.fill(0);
-    QPainter painter(&mask);
-    painter.translate(-bounds.left(), -bounds.top());
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(Qt::white);
-    painter.drawPath(path);
-    painter.end();
-    // Collect the runs of each row.
-    QList<QRect> runs;
-    for (int y = 0; y < mask.height(); ++y) {
-        const uchar* row = mask.constScanLine(y);
-        for (int x = 0; x < mask.width();) {
-            if (!row[x]) {
-                ++x;
+using Span = std::pair<int64_t, int64_t>; // pixels [first, end)
+
+// Collects a region row by row from spans of pixels, merging rows whose
+// spans are the same into one band.
+class RowBuilder {
+public:
+    // The spans of a row, in ascending order.
+    void Row(int y, const std::vector<Span>& spans)
+    {
+        std::vector<std::pair<int, int>> cut;
+        for (auto [from, to] : spans) {
+            from = Limited(from);
+            to = Limited(to);
+            if (to <= from)
                 continue;
-            }
-            const int start = x;
-            while (x < mask.width() && row[x])
-                ++x;
-            runs.append(QRect(bounds.left() + start, bounds.top() + y, x - start, 1));
+            if (!cut.empty() && cut.back().second >= from)
+                cut.back().second = std::max(cut.back().second, int(to));
+            else
+                cut.emplace_back(int(from), int(to));
         }
+        if (cut == band_ && y == bandTop_ + bandHeight_) {
+            ++bandHeight_;
+            return;
+        }
+        Flush();
+        band_ = std::move(cut);
+        bandTop_ = y;
+        bandHeight_ = 1;
     }
-    QRegion region;
-    region.setRects(runs.constData(), int(runs.size()));
-    return region;
+    QRegion Finish()
+    {
+        Flush();
+        QRegion region;
+        region.setRects(rects_.constData(), int(rects_.size()));
+        return region;
+    }
+
+private:
+    void Flush()
+    {
+        for (const auto& [from, to] : band_)
+            rects_.append(QRect(from, bandTop_, to - from, bandHeight_));
+        band_.clear();
+    }
+    QList<QRect> rects_;
+    std::vector<std::pair<int, int>> band_;
+    int bandTop_ = 0;
+    int bandHeight_ = 0;
+};
+
+// The pixels whose centres lie strictly between two x positions.
+Span CentresBetween(double from, double to)
+{
+    const double reach = 2.0 * kRegionLimit;
+    const double lo = std::clamp(from - 0.5, -reach, reach), hi = std::clamp(to - 0.5, -reach, reach);
+    return {int64_t(std::floor(lo)) + 1, int64_t(std::ceil(hi))};
+}
+
+// A rectangle with elliptic corners of radii rx, ry (an ellipse when they
+// are half its size), as the pixels whose centres lie inside.
+QRegion RoundedRows(int left, int top, int right, int bottom, double rx, double ry)
+{
+    double l = left, t = top, r = right, b = bottom;
+    if (l > r)
+        std::swap(l, r);
+    if (t > b)
+        std::swap(t, b);
+    rx = std::min(rx, (r - l) / 2);
+    ry = std::min(ry, (b - t) / 2);
+    RowBuilder rows;
+    for (int64_t y = Limited(int64_t(t)); y < Limited(int64_t(b)); ++y) {
+        const double yc = double(y) + 0.5;
+        // How far the row reaches into a corner; the straight part keeps the full width.
+        const double into = yc < t + ry ? t + ry - yc : (yc > b - ry ? yc - (b - ry) : 0.0);
+        double inset = 0;
+        if (into > 0) {
+            const double q = into / ry;
+            inset = rx - rx * std::sqrt(std::max(0.0, 1 - q * q));
+        }
+        rows.Row(int(y), {CentresBetween(l + inset, r - inset)});
+    }
+    return rows.Finish();
+}
+
+// A polygon as the pixels whose centres it holds by the fill rule.
+QRegion PolygonRows(const POINT* points, int count, bool winding)
+{
+    int64_t minY = INT64_MAX, maxY = INT64_MIN;
+    for (int i = 0; i < count; ++i) {
+        minY = std::min<int64_t>(minY, points[i].y);
+        maxY = std::max<int64_t>(maxY, points[i].y);
+    }
+    RowBuilder rows;
+    std::vector<std::pair<double, int>> crossings; // x, direction of the edge
+    std::vector<Span> spans;
+    for (int64_t y = Limited(minY); y < Limited(maxY); ++y) {
+        const double yc = double(y) + 0.5;
+        crossings.clear();
+        for (int i = 0; i < count; ++i) {
+            const POINT& p = points[i];
+            const POINT& q = points[(i + 1) % count];
+            const double py = p.y, qy = q.y;
+            if ((py <= yc && yc < qy) || (qy <= yc && yc < py))
+                crossings.emplace_back(double(p.x) + (yc - py) * (double(q.x) - double(p.x)) / (qy - py),
+                                       qy > py ? 1 : -1);
+        }
+        std::sort(crossings.begin(), crossings.end());
+        spans.clear();
+        int inside = 0;
+        for (size_t k = 0; k + 1 < crossings.size(); ++k) {
+            inside = winding ? inside + crossings[k].second : int(k + 1) % 2;
+            if (inside != 0)
+                spans.push_back(CentresBetween(crossings[k].first, crossings[k + 1].first));
+        }
+        rows.Row(int(y), spans);
+    }
+    return rows.Finish();
 }
 
 } // namespace
@@ -76,29 +181,20 @@ HRGN CreateRectRgn(int left, int top, int right, int bottom)
 
 HRGN CreateEllipticRgn(int left, int top, int right, int bottom)
 {
-    const QRect box = Normalised(left, top, right, bottom);
-    QPainterPath path;
-    path.addEllipse(QRectF(box.left(), box.top(), box.width(), box.height()));
-    return Make(FromPath(path, box));
+    const double rx = std::abs(double(right) - left) / 2, ry = std::abs(double(bottom) - top) / 2;
+    return Make(RoundedRows(left, top, right, bottom, rx, ry));
 }
 
 HRGN CreateRoundRectRgn(int left, int top, int right, int bottom, int width, int height)
 {
-    const QRect box = Normalised(left, top, right, bottom);
-    QPainterPath path;
-    path.addRoundedRect(QRectF(box.left(), box.top(), box.width(), box.height()), std::abs(width) / 2.0,
-                        std::abs(height) / 2.0);
-    return Make(FromPath(path, box));
+    return Make(RoundedRows(left, top, right, bottom, std::abs(double(width)) / 2, std::abs(double(height)) / 2));
 }
 
 HRGN CreatePolygonRgn(const POINT* points, int count, int fillMode)
 {
     if (!points || count < 3)
         return Make(QRegion());
-    QPolygon polygon;
-    for (int i = 0; i < count; ++i)
-        polygon << QPoint(points[i].x, points[i].y);
-    return Make(QRegion(polygon, fillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill));
+    return Make(PolygonRows(points, count, fillMode == WINDING));
 }
 
 int CombineRgn(HRGN dst, HRGN src1, HRGN src2, int mode)
@@ -124,7 +220,10 @@ int OffsetRgn(HRGN region, int dx, int dy)
     Region* r = LiveRegion(region);
     if (!r)
         return RGN_ERROR;
-    r->region.translate(dx, dy);
+    // Moved within the limits: what leaves them is gone.
+    const int64_t reach = 2 * kRegionLimit;
+    r->region.translate(int(std::clamp<int64_t>(dx, -reach, reach)), int(std::clamp<int64_t>(dy, -reach, reach)));
+    r->region &= Limits();
     return Complexity(r->region);
 }
 

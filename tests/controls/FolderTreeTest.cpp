@@ -221,8 +221,7 @@ TEST_F(FolderTreeFixture, LinkLoopsOnlyRepeatWhenExpanded)
 
 TEST_F(FolderTreeFixture, UnreadableFoldersEndWithoutChildren)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "the superuser reads every folder";
+    const testsupport::PermissionsBind bind;
     const QString locked = home + QStringLiteral("/Gesperrt");
     QDir().mkpath(locked + QStringLiteral("/innen"));
     QFile::setPermissions(locked, QFileDevice::WriteOwner);

@@ -265,24 +265,39 @@ TEST(DrawPhoto, ReadingTheCutPartInPlaceGivesThePixelsOfTheWholePhoto)
             for (int x = 0; x < 100; ++x)
                 ASSERT_EQ(drawn.At(x, y), expected.At(x, y)) << x << "," << y;
     }
-    {
-        SCOPED_TRACE("turned cut frame");
+    // The turned cut frame with every quarter turn: the frame's corners for
+    // the top left, top right and bottom left of the box, mapped from the
+    // whole photo.
+    const float angle = 0.1f;
+    const int cx = l + cw / 2, cy = t + ch / 2;
+    gdi::POINT p1, p2, p3;
+    modAlsoInViewer::RotatePoint(angle, cx, cy, l, t, p1.x, p1.y);
+    modAlsoInViewer::RotatePoint(angle, cx, cy, l + cw, t, p2.x, p2.y);
+    modAlsoInViewer::RotatePoint(angle, cx, cy, l, t + ch, p3.x, p3.y);
+    const gdi::POINT p4{p2.x + p3.x - p1.x, p2.y + p3.y - p1.y};
+    struct Turn {
+        int arc;
+        gdi::POINT topLeft, topRight, bottomLeft;
+    };
+    const Turn turns[] = {{0, p1, p2, p3}, {90, p3, p1, p4}, {180, p4, p3, p2}, {270, p2, p4, p1}};
+    for (const Turn& turn : turns) {
+        SCOPED_TRACE(testing::Message() << "turned cut frame, arc " << turn.arc);
         mixtest::Surface drawn(100, 100, kBack), expected(100, 100, kBack);
-        const float angle = 0.1f;
         int32_t w = 0, h = 0;
-        ASSERT_EQ(DrawPhoto(photo, drawn.dc, 0, 0, 100, 100, l, r, t, b, 0, nullptr, angle, true, w, h), 0);
+        ASSERT_EQ(DrawPhoto(photo, drawn.dc, 0, 0, 100, 100, l, r, t, b, turn.arc, nullptr, angle, true, w, h), 0);
         const int x0 = (100 - w) / 2, y0 = (100 - h) / 2;
-        const int cx = l + cw / 2, cy = t + ch / 2;
-        int32_t x1, y1, x2, y2, x3, y3;
-        modAlsoInViewer::RotatePoint(angle, cx, cy, l, t, x1, y1);
-        modAlsoInViewer::RotatePoint(angle, cx, cy, l + cw, t, x2, y2);
-        modAlsoInViewer::RotatePoint(angle, cx, cy, l, t + ch, x3, y3);
-        ASSERT_EQ(modMixBlt::ParallelogramToRectBlt(expected.dc, x0, y0, w, h, photo.hdc(), x1, y1, x2, y2,
-                                                    x3, y3, 90, 60, false),
+        ASSERT_EQ(modMixBlt::ParallelogramToRectBlt(expected.dc, x0, y0, w, h, photo.hdc(), turn.topLeft.x,
+                                                    turn.topLeft.y, turn.topRight.x, turn.topRight.y,
+                                                    turn.bottomLeft.x, turn.bottomLeft.y, 90, 60,
+                                                    turn.arc == 90 || turn.arc == 270),
                   1);
         for (int y = 0; y < 100; ++y)
             for (int x = 0; x < 100; ++x)
                 ASSERT_EQ(drawn.At(x, y), expected.At(x, y)) << x << "," << y;
+        // The whole fitted box is photo: no wedge of the background is left.
+        for (int y = y0 + 1; y < y0 + h - 1; ++y)
+            for (int x = x0 + 1; x < x0 + w - 1; ++x)
+                ASSERT_NE(drawn.At(x, y), kBack) << x << "," << y;
     }
 }
 

@@ -2,7 +2,11 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <cstring>
+#include <linux/capability.h>
 #include <memory>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace testsupport {
 namespace {
@@ -52,6 +56,39 @@ void LeaveHome()
 QString BuildDir()
 {
     return QStringLiteral(KORVI_BUILD_DIR);
+}
+
+namespace {
+
+bool CapabilityCall(long call, __user_cap_data_struct* data)
+{
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    return ::syscall(call, &header, data) == 0;
+}
+
+} // namespace
+
+PermissionsBind::PermissionsBind()
+{
+    static_assert(sizeof(saved_) == 2 * sizeof(__user_cap_data_struct));
+    if (::geteuid() != 0)
+        return;
+    __user_cap_data_struct data[2] = {};
+    if (!CapabilityCall(SYS_capget, data))
+        return;
+    std::memcpy(saved_, data, sizeof(saved_));
+    for (const int right : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH})
+        data[right / 32].effective &= ~(1u << (right % 32));
+    lowered_ = CapabilityCall(SYS_capset, data);
+}
+
+PermissionsBind::~PermissionsBind()
+{
+    if (!lowered_)
+        return;
+    __user_cap_data_struct data[2];
+    std::memcpy(data, saved_, sizeof(saved_));
+    CapabilityCall(SYS_capset, data);
 }
 
 } // namespace testsupport

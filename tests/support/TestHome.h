@@ -14,4 +14,19 @@ void LeaveHome();
 // The build folder, where tests may leave pictures for people to look at.
 QString BuildDir();
 
+// While it lives, file and folder permissions bind the calling thread even
+// when the tests run as the superuser (as in CI): it lowers the rights that
+// let root pass them, and raises them again at the end.
+class PermissionsBind {
+public:
+    PermissionsBind();
+    ~PermissionsBind();
+    PermissionsBind(const PermissionsBind&) = delete;
+    PermissionsBind& operator=(const PermissionsBind&) = delete;
+
+private:
+    bool lowered_ = false;
+    unsigned int saved_[6] = {};
+};
+
 } // namespace testsupport

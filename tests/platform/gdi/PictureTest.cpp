@@ -592,8 +592,9 @@ TEST(PictureWrite, FailedSaveLeavesTheOldFileWhole)
     EXPECT_FALSE(SaveAsJpeg(big, folder + QStringLiteral("/missing/photo.jpg"), 90));
     EXPECT_FALSE(SaveAsBmp(big, QString()));
 
-    // A read-only folder (root may write anyway, so only checked for a user).
-    if (geteuid() != 0) {
+    // A read-only folder (binding root as well).
+    {
+        const testsupport::PermissionsBind bind;
         QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
         EXPECT_FALSE(SaveAsBmp(big, target));
         QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);

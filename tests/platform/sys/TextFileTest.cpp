@@ -94,8 +94,7 @@ TEST(TextFile, ReplacingKeepsPermissionsAndFollowsLinks)
 
 TEST(TextFile, WriteIntoReadOnlyFolderFailsAndKeepsOldFile)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "folder permissions do not bind root";
+    const testsupport::PermissionsBind bind;
     const QString dir = testsupport::HomeDir() + QStringLiteral("/ro");
     ASSERT_TRUE(QDir().mkpath(dir));
     const QString path = dir + QStringLiteral("/album.txt");
