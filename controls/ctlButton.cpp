@@ -98,12 +98,13 @@ ctlButton::ctlButton(forms::Container* container, const QString& name)
     face_.GotFocus = [this] { UserControl_GotFocus(); };
     face_.LostFocus = [this] { UserControl_LostFocus(); };
     face_.Resize = [this] { UserControl_Resize(); };
+    // Without CanDrop the face takes no drops (no drop mode), so the drag
+    // events only arrive with it and are passed on unchanged.
+    face_.OLEDragOver = [this](const QStringList& files, int& effect, int b, int s, float x, float y, int state) {
+        forms::Raise(OLEDragOver, files, effect, b, s, x, y, state);
+    };
     face_.OLEDragDrop = [this](const QStringList& files, int b, int s, float x, float y) {
-        // Without CanDrop the face refuses drops (no drop mode); a drop that
-        // still arrives is ignored.
-        if (!CanDrop)
-            return;
-        int effect = 1; // vbDropEffectCopy
+        int effect = forms::vbDropEffectCopy;
         forms::Raise(OLEDragDrop, files, effect, b, s, x, y);
     };
     tmrOut.OnTimer = [this] { tmrOut_Timer(); };

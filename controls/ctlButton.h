@@ -48,11 +48,15 @@ public:
     bool Pressed = false;        // latched pressed look of toggle buttons
     bool DaD = false;            // shown as the form's default button
     bool HelpIfDisabled = false; // disabled only in looks and pointer; still clickable
-    bool CanDrop = false;        // drops over the button reach OLEDragDrop
     bool Plain = false;          // flat: no frame unless the mouse is over it
     bool NoDraw = false;         // no skin: a white face with a thin outline
     bool UseLargeIcon = false;   // the icon picture is drawn 32 x 32 above the caption
     bool UseKoIcon = false;      // Icon is a number of the skin icon strip, drawn 40 x 40
+
+    // Drags of files over the button reach OLEDragOver and OLEDragDrop;
+    // without it every drop is refused.
+    bool CanDrop() const { return face_.OLEDropMode(); }
+    void SetCanDrop(bool canDrop) { face_.SetOLEDropMode(canDrop); }
 
     // 0: no icon. With UseKoIcon the 1-based number of a strip picture;
     // otherwise non-zero while an icon picture is set (SetIcon of a picture).
@@ -95,6 +99,7 @@ public:
     std::function<void()> ClickDown;
     std::function<void(const QStringList& Data, int& Effect, int Button, int Shift, float X, float Y)>
         OLEDragDrop;
+    forms::DragOverHandler OLEDragOver;
 
     // Hover end (polls the pointer every ms while hovering) and flash end.
     forms::Timer tmrOut;

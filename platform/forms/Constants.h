@@ -179,6 +179,8 @@ enum : int { sldHorizontal = 0, sldVertical = 1 };
 
 // Drop effects of drag and drop.
 enum : int { vbDropEffectNone = 0, vbDropEffectCopy = 1, vbDropEffectMove = 2 };
+// States of a drag over a drop target.
+enum : int { vbEnter = 0, vbLeave = 1, vbOver = 2 };
 
 // Twips per pixel at 96 dots per inch.
 constexpr int TwipsPerPixel = 15;

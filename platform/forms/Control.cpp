@@ -18,6 +18,7 @@
 #include <QWidget>
 #include <QtDebug>
 #include <cmath>
+#include <utility>
 
 namespace forms {
 
@@ -60,6 +61,39 @@ int StartFileDrag(QWidget* source, const QStringList& files, bool allowMove)
     default:
         return vbDropEffectNone;
     }
+}
+
+bool DragOverTarget::EnterOrMove(QDropEvent* event, bool dropMode, bool entering, QPointF p, const Raise& raise)
+{
+    const QStringList files = LocalFiles(event->mimeData());
+    if (!dropMode || files.isEmpty())
+        return false;
+    files_ = files;
+    position_ = p;
+    int effect = event->dropAction() == Qt::MoveAction ? vbDropEffectMove : vbDropEffectCopy;
+    raise(files, effect, ButtonFromQt(event->buttons()), ShiftFromQt(event->modifiers()), float(p.x()),
+          float(p.y()), entering ? vbEnter : vbOver);
+    const Qt::DropActions possible = event->possibleActions();
+    if (effect == vbDropEffectMove && (possible & Qt::MoveAction)) {
+        event->setDropAction(Qt::MoveAction);
+        event->accept();
+    } else if (effect == vbDropEffectCopy && (possible & Qt::CopyAction)) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+    } else {
+        event->ignore();
+    }
+    return true;
+}
+
+bool DragOverTarget::Leave(const Raise& raise)
+{
+    if (files_.isEmpty())
+        return false;
+    const QStringList files = std::exchange(files_, QStringList());
+    int effect = vbDropEffectNone;
+    raise(files, effect, 0, 0, float(position_.x()), float(position_.y()), vbLeave);
+    return true;
 }
 
 QFont MakeFont(const QString& name, float size, bool bold, bool italic)
@@ -142,7 +176,7 @@ private:
     Control* control_;
 };
 
-Control::Control(QWidget* widget, Container* container) : widget_(widget), filter_(new ControlFilter(this))
+Control::Control(QWidget* widget, Container* container) : widget_(widget), filter_(new ControlFilter(this)), drag_(new detail::DragOverTarget)
 {
     widget->setMouseTracking(true);
     widget->installEventFilter(filter_.get());
@@ -357,7 +391,10 @@ void Control::SetOLEDropMode(bool accept)
 
 int Control::StartFileDrag(const QStringList& files, bool allowMove)
 {
-    return detail::StartFileDrag(widget_, files, allowMove);
+    int effect = detail::StartFileDrag(widget_, files, allowMove);
+    if (!files.isEmpty())
+        Fire(OLECompleteDrag, effect);
+    return effect;
 }
 
 void Control::SetFont(const QString& name, float size, bool bold, bool italic)
@@ -420,6 +457,10 @@ bool Control::Dispatch(QObject* watched, QEvent* event)
     const auto position = [&](const QPointF& p) {
         return source == widget_ ? p : QPointF(source->mapTo(widget_, p.toPoint()));
     };
+    const auto raiseDragOver = [this](const QStringList& files, int& effect, int button, int shift, float x,
+                                      float y, int state) {
+        Raise(OLEDragOver, files, effect, button, shift, x, y, state);
+    };
     switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick: {
@@ -470,15 +511,15 @@ bool Control::Dispatch(QObject* watched, QEvent* event)
     case QEvent::DragEnter:
     case QEvent::DragMove: {
         auto* e = static_cast<QDropEvent*>(event);
-        if (dropMode_ && !detail::LocalFiles(e->mimeData()).isEmpty()) {
-            e->acceptProposedAction();
-            return true;
-        }
-        return false;
+        return drag_->EnterOrMove(e, dropMode_, event->type() == QEvent::DragEnter, position(e->position()),
+                                  raiseDragOver);
     }
+    case QEvent::DragLeave:
+        return drag_->Leave(raiseDragOver);
     case QEvent::Drop: {
         auto* e = static_cast<QDropEvent*>(event);
         const QStringList files = detail::LocalFiles(e->mimeData());
+        drag_->Dropped();
         if (!dropMode_ || files.isEmpty())
             return false;
         e->acceptProposedAction();

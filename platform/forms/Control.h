@@ -29,6 +29,7 @@ class Form;
 namespace detail {
 // Logs a handler that failed; the event loop goes on.
 void HandlerFailed(const char* what);
+class DragOverTarget;
 } // namespace detail
 
 // Calls an event handler when one is set; nothing it throws leaves here.
@@ -73,6 +74,14 @@ using MouseHandler = std::function<void(int Button, int Shift, float X, float Y)
 using KeyHandler = std::function<void(int& KeyCode, int Shift)>;
 using KeyPressHandler = std::function<void(int& KeyAscii)>;
 using DropHandler = std::function<void(const QStringList& Files, int Button, int Shift, float X, float Y)>;
+// A drag of files over a drop target: Effect comes as the effect the drag
+// offers (vbDropEffectCopy or vbDropEffectMove) and may be set to another or
+// to vbDropEffectNone, which refuses the drop here; State is vbEnter (0) when
+// the drag comes in, vbOver (2) while it moves and vbLeave (1) when it goes.
+using DragOverHandler =
+    std::function<void(const QStringList& Files, int& Effect, int Button, int Shift, float X, float Y, int State)>;
+// The end of a drag the control or form started, with the effect the target chose.
+using CompleteDragHandler = std::function<void(int& Effect)>;
 
 class Control {
 public:
@@ -134,7 +143,8 @@ public:
     bool OLEDropMode() const { return dropMode_; }
     void SetOLEDropMode(bool accept);
     // Starts a drag of a list of files from the control; returns the drop
-    // effect (vbDropEffectNone, vbDropEffectCopy, vbDropEffectMove).
+    // effect (vbDropEffectNone, vbDropEffectCopy, vbDropEffectMove) after
+    // raising OLECompleteDrag with it.
     int StartFileDrag(const QStringList& files, bool allowMove = false);
 
     // Font of the control's text (a classic name maps to an installed font
@@ -171,6 +181,8 @@ public:
     std::function<void()> GotFocus;
     std::function<void()> LostFocus;
     DropHandler OLEDragDrop;
+    DragOverHandler OLEDragOver;
+    CompleteDragHandler OLECompleteDrag;
 
     // A form's default or cancel key presses the control: raises Click.
     virtual void PressByKey();
@@ -218,6 +230,7 @@ private:
     bool wantTab_ = false;
     bool dropMode_ = false;
     bool pressedInside_ = false;
+    std::unique_ptr<detail::DragOverTarget> drag_;
     int mousePointer_ = 0;
     QImage mouseIcon_;
     int hotX_ = -1;

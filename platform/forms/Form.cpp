@@ -16,7 +16,9 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <unordered_map>
+#include <utility>
 
 namespace forms {
 
@@ -219,6 +221,7 @@ protected:
     }
     void mousePressEvent(QMouseEvent* e) override
     {
+        form_->lastMouse_ = e->globalPosition().toPoint();
         const float x = float(e->position().x()), y = float(e->position().y());
         if (e->button() == Qt::LeftButton)
             form_->pressedInside_ = true;
@@ -234,6 +237,8 @@ protected:
     }
     void mouseReleaseEvent(QMouseEvent* e) override
     {
+        if (std::exchange(form_->followingMouse_, false))
+            return;
         const float x = float(e->position().x()), y = float(e->position().y());
         CallEvent(form_,
                   [&] { form_->Form_MouseUp(ButtonFromQt(e->button()), ShiftFromQt(e->modifiers()), x, y); });
@@ -245,6 +250,14 @@ protected:
     }
     void mouseMoveEvent(QMouseEvent* e) override
     {
+        form_->lastMouse_ = e->globalPosition().toPoint();
+        if (form_->followingMouse_) {
+            if (e->buttons() & Qt::LeftButton) {
+                window()->move(form_->lastMouse_ - form_->grabOffset_);
+                return;
+            }
+            form_->followingMouse_ = false;
+        }
         const float x = float(e->position().x()), y = float(e->position().y());
         CallEvent(form_, [&] {
             form_->Form_MouseMove(ButtonFromQt(e->buttons()), ShiftFromQt(e->modifiers()), x, y);
@@ -262,16 +275,16 @@ protected:
     }
     void dragEnterEvent(QDragEnterEvent* e) override
     {
-        if (form_->dropMode_ && !detail::LocalFiles(e->mimeData()).isEmpty())
-            e->acceptProposedAction();
+        drag_.EnterOrMove(e, form_->dropMode_, true, e->position(), RaiseDragOver());
     }
     void dragMoveEvent(QDragMoveEvent* e) override
     {
-        if (form_->dropMode_ && !detail::LocalFiles(e->mimeData()).isEmpty())
-            e->acceptProposedAction();
+        drag_.EnterOrMove(e, form_->dropMode_, false, e->position(), RaiseDragOver());
     }
+    void dragLeaveEvent(QDragLeaveEvent*) override { drag_.Leave(RaiseDragOver()); }
     void dropEvent(QDropEvent* e) override
     {
+        drag_.Dropped();
         const QStringList files = detail::LocalFiles(e->mimeData());
         if (!form_->dropMode_ || files.isEmpty())
             return;
@@ -283,7 +296,14 @@ protected:
     }
 
 private:
+    detail::DragOverTarget::Raise RaiseDragOver()
+    {
+        return [this](const QStringList& files, int& effect, int button, int shift, float x, float y, int state) {
+            CallEvent(form_, [&] { form_->Form_OLEDragOver(files, effect, button, shift, x, y, state); });
+        };
+    }
     Form* form_;
+    detail::DragOverTarget drag_;
 };
 
 // The window of a form.
@@ -805,6 +825,25 @@ Control* Form::ActiveControl() const
             return reinterpret_cast<Control*>(v.value<quintptr>());
     }
     return nullptr;
+}
+
+void Form::DragByBackground()
+{
+    if (!window_)
+        return;
+    pressedInside_ = false;
+    if (QWindow* handle = window_->windowHandle(); handle && handle->startSystemMove())
+        return;
+    followingMouse_ = true;
+    grabOffset_ = lastMouse_ - window_->pos();
+}
+
+int Form::StartFileDrag(const QStringList& files, bool allowMove)
+{
+    int effect = detail::StartFileDrag(client_, files, allowMove);
+    if (!files.isEmpty())
+        CallEvent(this, [&] { Form_OLECompleteDrag(effect); });
+    return effect;
 }
 
 void Form::SetOLEDropMode(bool accept)

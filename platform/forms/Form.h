@@ -16,6 +16,7 @@
 
 #include <QImage>
 #include <QList>
+#include <QPoint>
 #include <QPointer>
 #include <QRect>
 #include <QRegion>
@@ -136,6 +137,15 @@ public:
     // Drop of file lists onto the form.
     bool OLEDropMode() const { return dropMode_; }
     void SetOLEDropMode(bool accept);
+    // Lets the user drag the whole window by its background: called while the
+    // left button is down on it (from Form_MouseDown or Form_MouseMove), the
+    // window follows the mouse until the button is released, moved by the
+    // window system where it offers that. No MouseUp or Click follows.
+    void DragByBackground();
+
+    // Starts a drag of a list of files from the form; returns the drop effect
+    // after raising Form_OLECompleteDrag with it.
+    int StartFileDrag(const QStringList& files, bool allowMove = false);
 
     QWidget* ClientWidget() const override;
     Form* ParentForm() const override { return const_cast<Form*>(this); }
@@ -162,6 +172,12 @@ public:
                                   float /*Y*/)
     {
     }
+    // A drag of files over the form (see DragOverHandler).
+    virtual void Form_OLEDragOver(const QStringList& /*Files*/, int& /*Effect*/, int /*Button*/, int /*Shift*/,
+                                  float /*X*/, float /*Y*/, int /*State*/)
+    {
+    }
+    virtual void Form_OLECompleteDrag(int& /*Effect*/) {}
 
 private:
     friend class FormWindow;
@@ -187,6 +203,9 @@ private:
     bool fullScreen_ = false;
     bool dropMode_ = false;
     bool pressedInside_ = false;
+    bool followingMouse_ = false; // dragged by the background, moving with the mouse
+    QPoint lastMouse_;            // global position of the last mouse event on the background
+    QPoint grabOffset_;           // the mouse's place on the window while it follows
     gdi::COLORREF backColor_ = gdi::RGB(240, 240, 240);
     QImage picture_;
     int mousePointer_ = 0;

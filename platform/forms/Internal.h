@@ -7,9 +7,13 @@
 #include <QImage>
 #include <QStringList>
 
+#include <QPointF>
+#include <functional>
+
 class QWidget;
 class QMimeData;
 class QKeyEvent;
+class QDropEvent;
 
 namespace forms {
 
@@ -25,6 +29,26 @@ QFont MakeFont(const QString& name, float size, bool bold, bool italic);
 QColor ToColor(unsigned int colorref);
 QStringList LocalFiles(const QMimeData* data);
 int StartFileDrag(QWidget* source, const QStringList& files, bool allowMove);
+
+// The drag of files over one drop target (a control or a form): raises its
+// drag-over event as the drag enters, moves and leaves, and answers the drag
+// by the effect the event leaves.
+class DragOverTarget {
+public:
+    using Raise = std::function<void(const QStringList& files, int& effect, int button, int shift, float x,
+                                     float y, int state)>;
+    // A drag entering or moving at p (the target's pixels); false when the
+    // target takes no drops or the drag brings no files.
+    bool EnterOrMove(QDropEvent* event, bool dropMode, bool entering, QPointF p, const Raise& raise);
+    // The drag left (true when one was over the target).
+    bool Leave(const Raise& raise);
+    // The drag was dropped: no leave follows.
+    void Dropped() { files_.clear(); }
+
+private:
+    QStringList files_;
+    QPointF position_;
+};
 QCursor CursorFor(int pointer, const QImage& icon, int hotX, int hotY);
 void ApplyCursor(QWidget* widget, int pointer, const QImage& icon, int hotX, int hotY);
 // A key event of a control (null: of the form itself) through the form's key

@@ -8,9 +8,13 @@
 #include <QApplication>
 #include <QCursor>
 #include <QFile>
+#include <QDragEnterEvent>
 #include <QKeyEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QWidget>
 #include <gtest/gtest.h>
+#include <vector>
 
 using namespace controlstest;
 
@@ -359,6 +363,46 @@ TEST_F(ButtonTest, IconLayouts)
     EXPECT_EQ(PixelAt(b.Face().Surface(), 25, 10), gdi::RGB(0, 0, 220)); // (W\2 - 20, H\2 - 20)
     EXPECT_EQ(PixelAt(b.Face().Surface(), 50, 20), kNormal.face) << "masked out";
     EXPECT_EQ(PixelAt(b.Face().Surface(), 24, 20), kNormal.face);
+}
+
+TEST_F(ButtonTest, CanDropPassesDragsOnAndWithoutItEveryDropIsRefused)
+{
+    Host host;
+    host.Show();
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/foto.jpg"))});
+    std::vector<int> states;
+    QStringList dropped;
+    host.button.OLEDragOver = [&](const QStringList&, int& effect, int, int, float, float, int state) {
+        states.push_back(state);
+        effect = forms::vbDropEffectMove;
+    };
+    host.button.OLEDragDrop = [&](const QStringList& files, int&, int, int, float, float) { dropped = files; };
+    QWidget* face = host.button.Face().Widget();
+    auto over = [&](bool enter) {
+        QDragEnterEvent entering(QPoint(5, 5), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QDragMoveEvent moving(QPoint(6, 5), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QDragMoveEvent& e = enter ? entering : moving;
+        QApplication::sendEvent(face, &e);
+        return e.isAccepted() ? e.dropAction() : Qt::IgnoreAction;
+    };
+    auto drop = [&] {
+        QDropEvent e(QPointF(6, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(face, &e);
+    };
+    EXPECT_FALSE(host.button.CanDrop());
+    EXPECT_EQ(over(true), Qt::IgnoreAction);
+    drop();
+    EXPECT_TRUE(states.empty());
+    EXPECT_TRUE(dropped.isEmpty());
+
+    host.button.SetCanDrop(true);
+    EXPECT_TRUE(face->acceptDrops());
+    EXPECT_EQ(over(true), Qt::MoveAction) << "the host's effect goes back to the drag";
+    EXPECT_EQ(over(false), Qt::MoveAction);
+    drop();
+    EXPECT_EQ(states, (std::vector<int>{forms::vbEnter, forms::vbOver}));
+    EXPECT_EQ(dropped, QStringList{QStringLiteral("/tmp/foto.jpg")});
 }
 
 TEST_F(ButtonTest, Snapshot)

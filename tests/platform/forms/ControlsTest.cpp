@@ -7,6 +7,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDragEnterEvent>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -16,6 +17,7 @@
 #include <QUrl>
 #include <gtest/gtest.h>
 #include <memory>
+#include <vector>
 
 using namespace forms;
 
@@ -398,6 +400,151 @@ TEST(Slider, SelectionRangeStaysInsideMinMax)
     bar.SetMax(10);
     bar.SetValue(11);
     EXPECT_EQ(bar.Value(), 10);
+}
+
+namespace {
+
+// One drag-over event as a target saw it.
+struct DragSeen {
+    QStringList files;
+    int offered;
+    int state;
+    float x, y;
+};
+
+// A drag of two files at a point of a widget, as the window system sends it.
+struct FileDrag {
+    QMimeData data;
+    FileDrag()
+    {
+        data.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/a.jpg")), QUrl::fromLocalFile(QStringLiteral("/tmp/b.png"))});
+    }
+    // Enter (true) or move; returns the action the target answered, IgnoreAction when it refused.
+    Qt::DropAction Over(QWidget* widget, QPoint p, bool enter, Qt::DropAction proposed = Qt::CopyAction)
+    {
+        const Qt::DropActions possible = Qt::CopyAction | Qt::MoveAction;
+        QDragEnterEvent entering(p, possible, &data, Qt::LeftButton, Qt::NoModifier);
+        QDragMoveEvent moving(p, possible, &data, Qt::LeftButton, Qt::NoModifier);
+        QDragMoveEvent& e = enter ? entering : moving;
+        e.setDropAction(proposed);
+        QApplication::sendEvent(widget, &e);
+        return e.isAccepted() ? e.dropAction() : Qt::IgnoreAction;
+    }
+    void Leave(QWidget* widget)
+    {
+        QDragLeaveEvent e;
+        QApplication::sendEvent(widget, &e);
+    }
+    void Drop(QWidget* widget, QPoint p)
+    {
+        QDropEvent e(p, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(widget, &e);
+    }
+};
+
+const QStringList kDragged{QStringLiteral("/tmp/a.jpg"), QStringLiteral("/tmp/b.png")};
+
+} // namespace
+
+TEST(Control, DragOverTellsEachStateAndTheHandlerChoosesTheEffect)
+{
+    Form form;
+    Label lbl(&form);
+    lbl.Move(0, 0, 60, 30);
+    form.Show();
+    std::vector<DragSeen> seen;
+    // Left of x = 20 copies, up to 40 moves, further right refuses.
+    lbl.OLEDragOver = [&](const QStringList& files, int& effect, int, int, float x, float y, int state) {
+        seen.push_back({files, effect, state, x, y});
+        if (state != vbLeave)
+            effect = x < 20 ? vbDropEffectCopy : (x < 40 ? vbDropEffectMove : vbDropEffectNone);
+    };
+    FileDrag drag;
+    // Without drop mode the control hears nothing and takes nothing.
+    EXPECT_EQ(drag.Over(lbl.Widget(), QPoint(5, 5), true), Qt::IgnoreAction);
+    EXPECT_TRUE(seen.empty());
+
+    lbl.SetOLEDropMode(true);
+    EXPECT_EQ(drag.Over(lbl.Widget(), QPoint(5, 6), true), Qt::CopyAction);
+    EXPECT_EQ(drag.Over(lbl.Widget(), QPoint(25, 6), false), Qt::MoveAction);
+    EXPECT_EQ(drag.Over(lbl.Widget(), QPoint(45, 6), false, Qt::MoveAction), Qt::IgnoreAction);
+    drag.Leave(lbl.Widget());
+    drag.Leave(lbl.Widget()); // a second leave without a drag over is not passed on
+    ASSERT_EQ(seen.size(), 4u);
+    EXPECT_EQ(seen[0].files, kDragged);
+    EXPECT_EQ(seen[0].state, vbEnter);
+    EXPECT_EQ(seen[0].offered, vbDropEffectCopy);
+    EXPECT_EQ(seen[0].x, 5.0f);
+    EXPECT_EQ(seen[0].y, 6.0f);
+    EXPECT_EQ(seen[1].state, vbOver);
+    EXPECT_EQ(seen[2].offered, vbDropEffectMove) << "the drag offered a move";
+    EXPECT_EQ(seen[3].state, vbLeave);
+    EXPECT_EQ(seen[3].files, kDragged);
+    EXPECT_EQ(seen[3].x, 45.0f) << "leaving where it was last";
+
+    // A drop ends the drag without a leave.
+    seen.clear();
+    QStringList dropped;
+    lbl.OLEDragDrop = [&](const QStringList& files, int, int, float, float) { dropped = files; };
+    drag.Over(lbl.Widget(), QPoint(5, 5), true);
+    drag.Drop(lbl.Widget(), QPoint(5, 5));
+    drag.Leave(lbl.Widget());
+    EXPECT_EQ(dropped, kDragged);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].state, vbEnter);
+}
+
+TEST(Control, CompletedDragTellsItsEffectToTheSource)
+{
+    Form form;
+    Label lbl(&form);
+    form.Show();
+    std::vector<int> completed;
+    lbl.OLECompleteDrag = [&](int& effect) { completed.push_back(effect); };
+    // Nobody takes the drag here: it ends with no effect.
+    EXPECT_EQ(lbl.StartFileDrag(kDragged, true), vbDropEffectNone);
+    EXPECT_EQ(completed, std::vector<int>{vbDropEffectNone});
+    // A drag of nothing never starts, so nothing completes.
+    EXPECT_EQ(lbl.StartFileDrag({}), vbDropEffectNone);
+    EXPECT_EQ(completed.size(), 1u);
+}
+
+namespace {
+
+class DropForm : public Form {
+public:
+    void Form_OLEDragOver(const QStringList& files, int& effect, int, int, float x, float y, int state) override
+    {
+        seen.push_back({files, effect, state, x, y});
+        if (state != vbLeave && x > 50)
+            effect = vbDropEffectNone;
+    }
+    void Form_OLECompleteDrag(int& effect) override { completed.push_back(effect); }
+    std::vector<DragSeen> seen;
+    std::vector<int> completed;
+};
+
+} // namespace
+
+TEST(Form, DragOverAndCompletedDragOfTheForm)
+{
+    DropForm form;
+    form.Move(0, 0, 200, 100);
+    form.SetOLEDropMode(true);
+    form.Show();
+    FileDrag drag;
+    QWidget* client = form.ClientWidget();
+    EXPECT_EQ(drag.Over(client, QPoint(10, 10), true), Qt::CopyAction);
+    EXPECT_EQ(drag.Over(client, QPoint(60, 10), false), Qt::IgnoreAction);
+    QDragLeaveEvent leave;
+    QApplication::sendEvent(client, &leave);
+    ASSERT_EQ(form.seen.size(), 3u);
+    EXPECT_EQ(form.seen[0].state, vbEnter);
+    EXPECT_EQ(form.seen[1].state, vbOver);
+    EXPECT_EQ(form.seen[2].state, vbLeave);
+    EXPECT_EQ(form.seen[2].files, kDragged);
+    EXPECT_EQ(form.StartFileDrag(kDragged), vbDropEffectNone);
+    EXPECT_EQ(form.completed, std::vector<int>{vbDropEffectNone});
 }
 
 TEST(Control, DropOfFileListsAndPointers)

@@ -8,6 +8,7 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QThread>
 #include <QTimer>
@@ -335,4 +336,54 @@ TEST(Form, KeyPreviewSeesKeysFirstAndCanSwallowThem)
     form.txtName.SetText(QString());
     SendKey(form.txtName.Widget(), Qt::Key_A, QStringLiteral("a"));
     EXPECT_EQ(form.txtName.Text(), QStringLiteral("A"));
+}
+
+namespace {
+
+// A tool window that the user drags by its background.
+class ToolWindow : public Form {
+public:
+    void Form_MouseDown(int Button, int, float, float) override
+    {
+        if (Button == vbLeftButton)
+            DragByBackground();
+    }
+    void Form_MouseMove(int, int, float, float) override { ++moves; }
+    void Form_MouseUp(int, int, float, float) override { ++ups; }
+    void Form_Click() override { ++clicks; }
+    int moves = 0, ups = 0, clicks = 0;
+};
+
+void SendMouse(QWidget* widget, QEvent::Type type, QPoint local, QPoint global, Qt::MouseButton button,
+               Qt::MouseButtons held)
+{
+    QMouseEvent e(type, QPointF(local), QPointF(global), button, held, Qt::NoModifier);
+    QApplication::sendEvent(widget, &e);
+}
+
+} // namespace
+
+TEST(Form, DraggingTheBackgroundMovesTheWindow)
+{
+    ToolWindow tool;
+    tool.Move(100, 100, 300, 60);
+    tool.Show();
+    QWidget* client = tool.ClientWidget();
+    QWidget* window = tool.Widget();
+    const QPoint start = window->pos();
+    const QPoint grab = client->mapToGlobal(QPoint(20, 10));
+    SendMouse(client, QEvent::MouseButtonPress, QPoint(20, 10), grab, Qt::LeftButton, Qt::LeftButton);
+    SendMouse(client, QEvent::MouseMove, QPoint(20, 10), grab + QPoint(35, -12), Qt::NoButton, Qt::LeftButton);
+    EXPECT_EQ(window->pos(), start + QPoint(35, -12));
+    SendMouse(client, QEvent::MouseMove, QPoint(20, 10), grab + QPoint(50, 40), Qt::NoButton, Qt::LeftButton);
+    EXPECT_EQ(window->pos(), start + QPoint(50, 40));
+    SendMouse(client, QEvent::MouseButtonRelease, QPoint(20, 10), grab + QPoint(50, 40), Qt::LeftButton,
+              Qt::NoButton);
+    EXPECT_EQ(tool.moves, 0) << "the drag's moves belong to the window system";
+    EXPECT_EQ(tool.ups, 0);
+    EXPECT_EQ(tool.clicks, 0);
+    // Once released the window stays where it was put.
+    SendMouse(client, QEvent::MouseMove, QPoint(5, 5), grab + QPoint(90, 90), Qt::NoButton, Qt::NoButton);
+    EXPECT_EQ(window->pos(), start + QPoint(50, 40));
+    EXPECT_EQ(tool.moves, 1);
 }
