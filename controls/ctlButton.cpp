@@ -100,9 +100,8 @@ ctlButton::ctlButton(forms::Container* container, const QString& name)
     face_.Resize = [this] { UserControl_Resize(); };
     // Without CanDrop the face takes no drops (no drop mode), so the drag
     // events only arrive with it and are passed on unchanged.
-    face_.OLEDragOver = [this](const QStringList& files, int& effect, int b, int s, float x, float y, int state) {
-        forms::Raise(OLEDragOver, files, effect, b, s, x, y, state);
-    };
+    face_.OLEDragOver = [this](const QStringList& files, int& effect, int b, int s, float x, float y,
+                               int state) { forms::Raise(OLEDragOver, files, effect, b, s, x, y, state); };
     face_.OLEDragDrop = [this](const QStringList& files, int b, int s, float x, float y) {
         int effect = forms::vbDropEffectCopy;
         forms::Raise(OLEDragDrop, files, effect, b, s, x, y);

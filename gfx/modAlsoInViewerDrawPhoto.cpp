@@ -166,8 +166,8 @@ int32_t DrawPhoto(const COffScreenDC& source, HDC destDC, int32_t x, int32_t y, 
         }
         try {
             // The part of the photo under the turned frame is read where it lies.
-            const modMixBlt::Box box =
-                modMixBlt::ParallelogramBox(p1.x, p1.y, p2.x, p2.y, p3.x, p3.y, 0, 0, int32_t(sw), int32_t(sh));
+            const modMixBlt::Box box = modMixBlt::ParallelogramBox(p1.x, p1.y, p2.x, p2.y, p3.x, p3.y, 0, 0,
+                                                                   int32_t(sw), int32_t(sh));
             const bool part = box.bw > 0 && (box.bw < sw || box.bh < sh);
             const CutView view(part ? src : nullptr, box.minX, box.minY, box.bw, box.bh);
             int32_t srcW = int32_t(sw), srcH = int32_t(sh);

@@ -63,7 +63,8 @@ int StartFileDrag(QWidget* source, const QStringList& files, bool allowMove)
     }
 }
 
-bool DragOverTarget::EnterOrMove(QDropEvent* event, bool dropMode, bool entering, QPointF p, const Raise& raise)
+bool DragOverTarget::EnterOrMove(QDropEvent* event, bool dropMode, bool entering, QPointF p,
+                                 const Raise& raise)
 {
     const QStringList files = LocalFiles(event->mimeData());
     if (!dropMode || files.isEmpty())
@@ -176,7 +177,8 @@ private:
     Control* control_;
 };
 
-Control::Control(QWidget* widget, Container* container) : widget_(widget), filter_(new ControlFilter(this)), drag_(new detail::DragOverTarget)
+Control::Control(QWidget* widget, Container* container)
+    : widget_(widget), filter_(new ControlFilter(this)), drag_(new detail::DragOverTarget)
 {
     widget->setMouseTracking(true);
     widget->installEventFilter(filter_.get());

@@ -78,8 +78,8 @@ using DropHandler = std::function<void(const QStringList& Files, int Button, int
 // offers (vbDropEffectCopy or vbDropEffectMove) and may be set to another or
 // to vbDropEffectNone, which refuses the drop here; State is vbEnter (0) when
 // the drag comes in, vbOver (2) while it moves and vbLeave (1) when it goes.
-using DragOverHandler =
-    std::function<void(const QStringList& Files, int& Effect, int Button, int Shift, float X, float Y, int State)>;
+using DragOverHandler = std::function<void(const QStringList& Files, int& Effect, int Button, int Shift,
+                                           float X, float Y, int State)>;
 // The end of a drag the control or form started, with the effect the target chose.
 using CompleteDragHandler = std::function<void(int& Effect)>;
 

@@ -298,7 +298,8 @@ protected:
 private:
     detail::DragOverTarget::Raise RaiseDragOver()
     {
-        return [this](const QStringList& files, int& effect, int button, int shift, float x, float y, int state) {
+        return [this](const QStringList& files, int& effect, int button, int shift, float x, float y,
+                      int state) {
             CallEvent(form_, [&] { form_->Form_OLEDragOver(files, effect, button, shift, x, y, state); });
         };
     }

@@ -173,8 +173,8 @@ public:
     {
     }
     // A drag of files over the form (see DragOverHandler).
-    virtual void Form_OLEDragOver(const QStringList& /*Files*/, int& /*Effect*/, int /*Button*/, int /*Shift*/,
-                                  float /*X*/, float /*Y*/, int /*State*/)
+    virtual void Form_OLEDragOver(const QStringList& /*Files*/, int& /*Effect*/, int /*Button*/,
+                                  int /*Shift*/, float /*X*/, float /*Y*/, int /*State*/)
     {
     }
     virtual void Form_OLECompleteDrag(int& /*Effect*/) {}

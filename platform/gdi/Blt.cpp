@@ -305,8 +305,8 @@ bool AlphaBlend(HDC dst, int x, int y, int width, int height, HDC src, int xSrc,
     Dc* d = LiveDc(dst);
     Dc* s = LiveDc(src);
     if (!d || !s || width <= 0 || height <= 0 || widthSrc <= 0 || heightSrc <= 0 ||
-        blend.BlendOp != AC_SRC_OVER || Overflows(x, width) || Overflows(y, height) || Overflows(xSrc, widthSrc) ||
-        Overflows(ySrc, heightSrc))
+        blend.BlendOp != AC_SRC_OVER || Overflows(x, width) || Overflows(y, height) ||
+        Overflows(xSrc, widthSrc) || Overflows(ySrc, heightSrc))
         return false;
     const QRect from(xSrc, ySrc, widthSrc, heightSrc);
     if (!s->Surface().rect().contains(from))
@@ -320,10 +320,11 @@ bool AlphaBlend(HDC dst, int x, int y, int width, int height, HDC src, int xSrc,
     const bool inPlace = sameSize && s->Surface().constBits() != d->Surface().constBits();
     QImage picture;
     if (!inPlace) {
-        picture = sameSize ? s->Surface().copy(area.translated(xSrc - x, ySrc - y))
-                           : StretchWindow(s->Surface(), StretchAxis{xSrc, widthSrc, width, false},
-                                           StretchAxis{ySrc, heightSrc, height, false}, area.left() - int64_t(x),
-                                           area.top() - int64_t(y), area.width(), area.height(), true);
+        picture = sameSize
+                      ? s->Surface().copy(area.translated(xSrc - x, ySrc - y))
+                      : StretchWindow(s->Surface(), StretchAxis{xSrc, widthSrc, width, false},
+                                      StretchAxis{ySrc, heightSrc, height, false}, area.left() - int64_t(x),
+                                      area.top() - int64_t(y), area.width(), area.height(), true);
         if (picture.isNull())
             return false;
     }

@@ -187,7 +187,8 @@ HRGN CreateEllipticRgn(int left, int top, int right, int bottom)
 
 HRGN CreateRoundRectRgn(int left, int top, int right, int bottom, int width, int height)
 {
-    return Make(RoundedRows(left, top, right, bottom, std::abs(double(width)) / 2, std::abs(double(height)) / 2));
+    return Make(
+        RoundedRows(left, top, right, bottom, std::abs(double(width)) / 2, std::abs(double(height)) / 2));
 }
 
 HRGN CreatePolygonRgn(const POINT* points, int count, int fillMode)
@@ -222,7 +223,8 @@ int OffsetRgn(HRGN region, int dx, int dy)
         return RGN_ERROR;
     // Moved within the limits: what leaves them is gone.
     const int64_t reach = 2 * kRegionLimit;
-    r->region.translate(int(std::clamp<int64_t>(dx, -reach, reach)), int(std::clamp<int64_t>(dy, -reach, reach)));
+    r->region.translate(int(std::clamp<int64_t>(dx, -reach, reach)),
+                        int(std::clamp<int64_t>(dy, -reach, reach)));
     r->region &= Limits();
     return Complexity(r->region);
 }

@@ -129,8 +129,8 @@ QImage StretchWindow(const QImage& source, const StretchAxis& x, const StretchAx
     const int32_t hiX = int32_t(std::min<int64_t>(x.start + x.length, source.width()));
     const int32_t loY = int32_t(std::max<int64_t>(y.start, 0));
     const int32_t hiY = int32_t(std::min<int64_t>(y.start + y.length, source.height()));
-    if (countX <= 0 || countY <= 0 || hiX <= loX || hiY <= loY || x.length <= 0 || y.length <= 0 || x.to <= 0 ||
-        y.to <= 0)
+    if (countX <= 0 || countY <= 0 || hiX <= loX || hiY <= loY || x.length <= 0 || y.length <= 0 ||
+        x.to <= 0 || y.to <= 0)
         return QImage();
     const Taps across = MakeTaps(x, firstX, countX, loX, hiX, smooth);
     const Taps down = MakeTaps(y, firstY, countY, loY, hiY, smooth);

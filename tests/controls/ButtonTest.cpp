@@ -7,8 +7,8 @@
 
 #include <QApplication>
 #include <QCursor>
-#include <QFile>
 #include <QDragEnterEvent>
+#include <QFile>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QUrl>
@@ -377,11 +377,15 @@ TEST_F(ButtonTest, CanDropPassesDragsOnAndWithoutItEveryDropIsRefused)
         states.push_back(state);
         effect = forms::vbDropEffectMove;
     };
-    host.button.OLEDragDrop = [&](const QStringList& files, int&, int, int, float, float) { dropped = files; };
+    host.button.OLEDragDrop = [&](const QStringList& files, int&, int, int, float, float) {
+        dropped = files;
+    };
     QWidget* face = host.button.Face().Widget();
     auto over = [&](bool enter) {
-        QDragEnterEvent entering(QPoint(5, 5), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QDragMoveEvent moving(QPoint(6, 5), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QDragEnterEvent entering(QPoint(5, 5), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton,
+                                 Qt::NoModifier);
+        QDragMoveEvent moving(QPoint(6, 5), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton,
+                              Qt::NoModifier);
         QDragMoveEvent& e = enter ? entering : moving;
         QApplication::sendEvent(face, &e);
         return e.isAccepted() ? e.dropAction() : Qt::IgnoreAction;

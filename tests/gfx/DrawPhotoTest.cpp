@@ -284,7 +284,8 @@ TEST(DrawPhoto, ReadingTheCutPartInPlaceGivesThePixelsOfTheWholePhoto)
         SCOPED_TRACE(testing::Message() << "turned cut frame, arc " << turn.arc);
         mixtest::Surface drawn(100, 100, kBack), expected(100, 100, kBack);
         int32_t w = 0, h = 0;
-        ASSERT_EQ(DrawPhoto(photo, drawn.dc, 0, 0, 100, 100, l, r, t, b, turn.arc, nullptr, angle, true, w, h), 0);
+        ASSERT_EQ(
+            DrawPhoto(photo, drawn.dc, 0, 0, 100, 100, l, r, t, b, turn.arc, nullptr, angle, true, w, h), 0);
         const int x0 = (100 - w) / 2, y0 = (100 - h) / 2;
         ASSERT_EQ(modMixBlt::ParallelogramToRectBlt(expected.dc, x0, y0, w, h, photo.hdc(), turn.topLeft.x,
                                                     turn.topLeft.y, turn.topRight.x, turn.topRight.y,

@@ -417,7 +417,8 @@ struct FileDrag {
     QMimeData data;
     FileDrag()
     {
-        data.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/a.jpg")), QUrl::fromLocalFile(QStringLiteral("/tmp/b.png"))});
+        data.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/a.jpg")),
+                      QUrl::fromLocalFile(QStringLiteral("/tmp/b.png"))});
     }
     // Enter (true) or move; returns the action the target answered, IgnoreAction when it refused.
     Qt::DropAction Over(QWidget* widget, QPoint p, bool enter, Qt::DropAction proposed = Qt::CopyAction)
@@ -513,7 +514,8 @@ namespace {
 
 class DropForm : public Form {
 public:
-    void Form_OLEDragOver(const QStringList& files, int& effect, int, int, float x, float y, int state) override
+    void Form_OLEDragOver(const QStringList& files, int& effect, int, int, float x, float y,
+                          int state) override
     {
         seen.push_back({files, effect, state, x, y});
         if (state != vbLeave && x > 50)

@@ -373,7 +373,8 @@ TEST(Form, DraggingTheBackgroundMovesTheWindow)
     const QPoint start = window->pos();
     const QPoint grab = client->mapToGlobal(QPoint(20, 10));
     SendMouse(client, QEvent::MouseButtonPress, QPoint(20, 10), grab, Qt::LeftButton, Qt::LeftButton);
-    SendMouse(client, QEvent::MouseMove, QPoint(20, 10), grab + QPoint(35, -12), Qt::NoButton, Qt::LeftButton);
+    SendMouse(client, QEvent::MouseMove, QPoint(20, 10), grab + QPoint(35, -12), Qt::NoButton,
+              Qt::LeftButton);
     EXPECT_EQ(window->pos(), start + QPoint(35, -12));
     SendMouse(client, QEvent::MouseMove, QPoint(20, 10), grab + QPoint(50, 40), Qt::NoButton, Qt::LeftButton);
     EXPECT_EQ(window->pos(), start + QPoint(50, 40));

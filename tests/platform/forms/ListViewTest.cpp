@@ -45,7 +45,8 @@ TEST(ListView, RowsShowTheirTextAndSmallPicture)
     EXPECT_EQ(list.Add(QStringLiteral("b.png"), QStringLiteral("b.png"), png), 2);
     EXPECT_EQ(list.Add(QStringLiteral("c.jpg"), QStringLiteral("c.jpg"), jpg), 3);
     EXPECT_EQ(list.Add(QStringLiteral("liesmich"), QStringLiteral("liesmich")), 4);
-    EXPECT_EQ(list.Add(QStringLiteral("a.jpg"), QStringLiteral("noch einmal"), png), 0) << "a key is taken once";
+    EXPECT_EQ(list.Add(QStringLiteral("a.jpg"), QStringLiteral("noch einmal"), png), 0)
+        << "a key is taken once";
     EXPECT_EQ(list.Count(), 4);
     EXPECT_EQ(list.Text(2), QStringLiteral("b.png"));
     EXPECT_EQ(list.Key(3), QStringLiteral("c.jpg"));
@@ -70,8 +71,8 @@ TEST(ListView, RowsShowTheirTextAndSmallPicture)
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), view->mapToGlobal(QPointF(at)), Qt::LeftButton,
                       Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(view, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), view->mapToGlobal(QPointF(at)), Qt::LeftButton,
-                        Qt::NoButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), view->mapToGlobal(QPointF(at)),
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(view, &release);
     EXPECT_EQ(list.SelectedIndex(), 2);
     EXPECT_GE(clicks, 1);

@@ -74,21 +74,33 @@ TEST(Extremes, BlitsFarAwayDrawNothingAndOverflowsAreRefused)
     // Each destination lies wholly off the 8 x 8 surface or its extent leaves
     // the number range; none may draw a pixel or read outside memory.
     const Case cases[] = {
-        {"AlphaBlend right edge past the range", [&](HDC d, HDC s) { return AlphaBlend(d, hi - 5, 0, 10, 8, s, 0, 0, 10, 8, half); }},
-        {"AlphaBlend bottom edge past the range", [&](HDC d, HDC s) { return AlphaBlend(d, 0, hi - 5, 8, 10, s, 0, 0, 8, 10, half); }},
-        {"AlphaBlend stretched past the range", [&](HDC d, HDC s) { return AlphaBlend(d, hi - 5, hi - 5, 100, 100, s, 0, 0, 4, 4, half); }},
-        {"AlphaBlend source past the range", [&](HDC d, HDC s) { return AlphaBlend(d, 0, 0, 8, 8, s, hi - 2, hi - 2, 8, 8, half); }},
-        {"AlphaBlend far left", [&](HDC d, HDC s) { return AlphaBlend(d, lo, lo, 10, 10, s, 0, 0, 10, 10, half); }},
-        {"PatBlt running back past the range", [](HDC d, HDC) { return PatBlt(d, lo + 2, lo + 2, -10, -10, WHITENESS); }},
+        {"AlphaBlend right edge past the range",
+         [&](HDC d, HDC s) { return AlphaBlend(d, hi - 5, 0, 10, 8, s, 0, 0, 10, 8, half); }},
+        {"AlphaBlend bottom edge past the range",
+         [&](HDC d, HDC s) { return AlphaBlend(d, 0, hi - 5, 8, 10, s, 0, 0, 8, 10, half); }},
+        {"AlphaBlend stretched past the range",
+         [&](HDC d, HDC s) { return AlphaBlend(d, hi - 5, hi - 5, 100, 100, s, 0, 0, 4, 4, half); }},
+        {"AlphaBlend source past the range",
+         [&](HDC d, HDC s) { return AlphaBlend(d, 0, 0, 8, 8, s, hi - 2, hi - 2, 8, 8, half); }},
+        {"AlphaBlend far left",
+         [&](HDC d, HDC s) { return AlphaBlend(d, lo, lo, 10, 10, s, 0, 0, 10, 10, half); }},
+        {"PatBlt running back past the range",
+         [](HDC d, HDC) { return PatBlt(d, lo + 2, lo + 2, -10, -10, WHITENESS); }},
         {"PatBlt far right", [](HDC d, HDC) { return PatBlt(d, hi - 5, 0, 10, 10, WHITENESS); }},
         {"PatBlt widest", [](HDC d, HDC) { return PatBlt(d, hi, hi, lo, lo, WHITENESS); }},
-        {"StretchBlt far right", [](HDC d, HDC s) { return StretchBlt(d, hi - 5, 0, 100, 100, s, 0, 0, 10, 10, SRCCOPY); }},
-        {"StretchBlt far left, mirrored", [](HDC d, HDC s) { return StretchBlt(d, lo + 50, lo + 50, -40, -40, s, 0, 0, 10, 10, SRCCOPY); }},
-        {"StretchBlt source past the range", [](HDC d, HDC s) { return StretchBlt(d, 0, 0, 8, 8, s, hi - 2, hi - 2, 20, 20, SRCCOPY); }},
-        {"StretchBlt source before the range", [](HDC d, HDC s) { return StretchBlt(d, 0, 0, 8, 8, s, lo, lo, -20, 30, SRCCOPY); }},
-        {"StretchBlt widest source", [](HDC d, HDC s) { return StretchBlt(d, 0, 0, 8, 8, s, hi, hi, lo, lo, SRCCOPY); }},
+        {"StretchBlt far right",
+         [](HDC d, HDC s) { return StretchBlt(d, hi - 5, 0, 100, 100, s, 0, 0, 10, 10, SRCCOPY); }},
+        {"StretchBlt far left, mirrored",
+         [](HDC d, HDC s) { return StretchBlt(d, lo + 50, lo + 50, -40, -40, s, 0, 0, 10, 10, SRCCOPY); }},
+        {"StretchBlt source past the range",
+         [](HDC d, HDC s) { return StretchBlt(d, 0, 0, 8, 8, s, hi - 2, hi - 2, 20, 20, SRCCOPY); }},
+        {"StretchBlt source before the range",
+         [](HDC d, HDC s) { return StretchBlt(d, 0, 0, 8, 8, s, lo, lo, -20, 30, SRCCOPY); }},
+        {"StretchBlt widest source",
+         [](HDC d, HDC s) { return StretchBlt(d, 0, 0, 8, 8, s, hi, hi, lo, lo, SRCCOPY); }},
         {"BitBlt far right", [](HDC d, HDC s) { return BitBlt(d, hi - 5, 0, 10, 10, s, 0, 0, SRCCOPY); }},
-        {"BitBlt source past the range", [](HDC d, HDC s) { return BitBlt(d, 0, 0, 10, 10, s, hi - 5, hi - 5, SRCCOPY); }},
+        {"BitBlt source past the range",
+         [](HDC d, HDC s) { return BitBlt(d, 0, 0, 10, 10, s, hi - 5, hi - 5, SRCCOPY); }},
     };
     for (const Case& c : cases) {
         for (const int mode : {HALFTONE, COLORONCOLOR}) {
@@ -109,11 +121,18 @@ TEST(Extremes, HugeDestinationsCoverTheWholeSurface)
         std::function<bool(HDC dst, HDC src)> call;
     };
     const Case cases[] = {
-        {"StretchBlt", [](HDC d, HDC s) { return StretchBlt(d, -(1 << 30), -(1 << 30), hi, hi, s, 0, 0, 4, 4, SRCCOPY); }},
-        {"StretchBlt mirrored", [](HDC d, HDC s) { return StretchBlt(d, 1 << 30, 1 << 30, lo, lo, s, 0, 0, 4, 4, SRCCOPY); }},
-        {"StretchBlt from a mirrored source", [](HDC d, HDC s) { return StretchBlt(d, -1000, -1000, 1 << 30, 1 << 30, s, 4, 4, -4, -4, SRCCOPY); }},
-        {"AlphaBlend", [&](HDC d, HDC s) { return AlphaBlend(d, -(1 << 30), -(1 << 30), hi, hi, s, 0, 0, 4, 4, opaque); }},
-        {"PatBlt", [](HDC d, HDC) {
+        {"StretchBlt",
+         [](HDC d, HDC s) { return StretchBlt(d, -(1 << 30), -(1 << 30), hi, hi, s, 0, 0, 4, 4, SRCCOPY); }},
+        {"StretchBlt mirrored",
+         [](HDC d, HDC s) { return StretchBlt(d, 1 << 30, 1 << 30, lo, lo, s, 0, 0, 4, 4, SRCCOPY); }},
+        {"StretchBlt from a mirrored source",
+         [](HDC d, HDC s) {
+             return StretchBlt(d, -1000, -1000, 1 << 30, 1 << 30, s, 4, 4, -4, -4, SRCCOPY);
+         }},
+        {"AlphaBlend",
+         [&](HDC d, HDC s) { return AlphaBlend(d, -(1 << 30), -(1 << 30), hi, hi, s, 0, 0, 4, 4, opaque); }},
+        {"PatBlt",
+         [](HDC d, HDC) {
              HBRUSH brush = CreateSolidBrush(kSource);
              HGDIOBJ old = SelectObject(d, brush);
              const bool ok = PatBlt(d, hi, hi, lo + 1, lo + 1, PATCOPY);
@@ -121,7 +140,8 @@ TEST(Extremes, HugeDestinationsCoverTheWholeSurface)
              DeleteObject(brush);
              return ok;
          }},
-        {"SetDIBitsToDevice", [](HDC d, HDC s) {
+        {"SetDIBitsToDevice",
+         [](HDC d, HDC s) {
              std::vector<uint32_t> bits(64, ColorToPixel(kSource));
              BITMAPINFO info;
              info.bmiHeader.biWidth = 8;
@@ -157,8 +177,8 @@ TEST(Extremes, ZoomFarLargerThanASurfaceDrawsTheVisiblePart)
         Surface zoomed(150, 120, kDest), near(150, 120, kDest);
         SetStretchBltMode(zoomed.dc, mode);
         SetStretchBltMode(near.dc, mode);
-        ASSERT_TRUE(StretchBlt(zoomed.dc, -37 * zoom - 100, -41 * zoom - 100, 100 * zoom, 80 * zoom, photo.dc, 0,
-                               0, 100, 80, SRCCOPY));
+        ASSERT_TRUE(StretchBlt(zoomed.dc, -37 * zoom - 100, -41 * zoom - 100, 100 * zoom, 80 * zoom, photo.dc,
+                               0, 0, 100, 80, SRCCOPY));
         // The 4 x 4 source pixels from (36, 40) on, zoomed on the same grid.
         ASSERT_TRUE(StretchBlt(near.dc, -zoom - 100, -zoom - 100, 4 * zoom, 4 * zoom, photo.dc, 36, 40, 4, 4,
                                SRCCOPY));
@@ -181,8 +201,8 @@ TEST(Extremes, ZoomedWindowMatchesTheWholeZoom)
     constexpr int zoom = 8;
     for (const int mode : {COLORONCOLOR, HALFTONE}) {
         for (const bool mirrored : {false, true}) {
-            SCOPED_TRACE(testing::Message() << (mode == HALFTONE ? "smooth" : "nearest")
-                                            << (mirrored ? ", mirrored" : ""));
+            SCOPED_TRACE(testing::Message()
+                         << (mode == HALFTONE ? "smooth" : "nearest") << (mirrored ? ", mirrored" : ""));
             Surface whole(40 * zoom, 30 * zoom, kDest), view(50, 40, kDest);
             SetStretchBltMode(whole.dc, mode);
             SetStretchBltMode(view.dc, mode);
@@ -321,7 +341,8 @@ TEST(Extremes, PolygonRegionsHoldThePixelsWhoseCentresTheyHold)
         for (POINT& p : polygon)
             p = {coord(random), coord(random)};
         for (const bool winding : {false, true}) {
-            HRGN region = CreatePolygonRgn(polygon.data(), int(polygon.size()), winding ? WINDING : ALTERNATE);
+            HRGN region =
+                CreatePolygonRgn(polygon.data(), int(polygon.size()), winding ? WINDING : ALTERNATE);
             for (int y = -6; y < 22; ++y)
                 for (int x = -6; x < 22; ++x) {
                     bool decided;
@@ -329,7 +350,8 @@ TEST(Extremes, PolygonRegionsHoldThePixelsWhoseCentresTheyHold)
                     if (!decided)
                         continue;
                     ASSERT_EQ(PtInRegion(region, x, y), inside)
-                        << "round " << round << (winding ? " winding" : " alternate") << " at " << x << "," << y;
+                        << "round " << round << (winding ? " winding" : " alternate") << " at " << x << ","
+                        << y;
                 }
             DeleteObject(region);
         }
