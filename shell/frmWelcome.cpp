@@ -34,6 +34,7 @@ frmWelcome::frmWelcome()
                        "verschiedene Bibliotheken oder eine gemeinsame Bibliothek verwenden. Bitte wählen "
                        "Sie aus, wo Ihre Alben gespeichert werden sollen:")),
       lstWhere(this),
+      lblSharedNote(this, QStringLiteral("Gemeinsame Bibliothek nicht verfügbar (Ordner nicht beschreibbar).")),
       Label4(this,
              QStringLiteral("Die \"Einführung in Tesmo Korvi\" möchte Ihnen einen kurzen Überblick über das "
                             "Programm, seine Bedienung und Funktionen vermitteln. Sie können die Einführung "
@@ -51,7 +52,8 @@ frmWelcome::frmWelcome()
     Label2.SetFont(QStringLiteral("MS Sans Serif"), 9.75f, true);
     Label1.Move(x, 38, w, 36);
     Label3.Move(x, 86, w, 86);
-    lstWhere.Move(x, 178, w, 60);
+    lstWhere.Move(x, 178, w, 56);
+    lblSharedNote.Move(x, 235, w, 16);
     Label4.Move(x, 252, w, 52);
     Check1.Move(x, 310, w, 22);
     Command1.Move(ScaleWidth() - 100, ScaleHeight() - 48, 80, 30);
@@ -98,11 +100,21 @@ void frmWelcome::Form_Load()
     lstWhere.Clear();
     lstWhere.AddItem(QStringLiteral("In einer persönlichen Albenbibliothek für mich") +
                      (user.isEmpty() ? QString() : QStringLiteral(" (") + user + u')') + u'.');
-    lstWhere.AddItem(QStringLiteral("In einer gemeinsamen Albenbibliothek für alle Benutzer des Computers."));
+    lstWhere.SetItemData(lstWhere.NewIndex(), 1);
+    // The shared library only where this user can create and fill it.
+    const bool sharedUsable = sys::CanCreateFolder(SharedLibraryPath);
+    if (sharedUsable) {
+        lstWhere.AddItem(
+            QStringLiteral("In einer gemeinsamen Albenbibliothek für alle Benutzer des Computers."));
+        lstWhere.SetItemData(lstWhere.NewIndex(), 2);
+    }
+    lblSharedNote.SetVisible(!sharedUsable);
     if (!modKorvi::CfgLibraryPath.isEmpty() &&
-        modKorvi::CfgLibraryPath.trimmed().toLower() != SharedLibraryPath.trimmed().toLower())
+        modKorvi::CfgLibraryPath.trimmed().toLower() != SharedLibraryPath.trimmed().toLower()) {
         lstWhere.AddItem(QStringLiteral("Am gleichen Speicherort wie bisher (") + modKorvi::CfgLibraryPath +
                          QStringLiteral(")."));
+        lstWhere.SetItemData(lstWhere.NewIndex(), 3);
+    }
     lstWhere.SetListIndex(0);
 }
 
@@ -111,11 +123,12 @@ void frmWelcome::Form_Unload(int& Cancel)
     ShowIntro = Check1.Value() == forms::vbChecked;
     QString folder;
     bool shared = false;
-    switch (lstWhere.ListIndex()) {
-    case 0:
+    const int index = lstWhere.ListIndex();
+    switch (index >= 0 && index < lstWhere.ListCount() ? lstWhere.ItemData(index) : 3) {
+    case 1:
         folder = PersonalLibraryPath;
         break;
-    case 1:
+    case 2:
         folder = SharedLibraryPath;
         shared = true;
         break;

@@ -24,7 +24,8 @@ public:
     forms::Label Label2;
     forms::Label Label1;
     forms::Label Label3;
-    forms::ListBox lstWhere;
+    forms::ListBox lstWhere; // item data: 1 personal, 2 shared, 3 the previous location
+    forms::Label lblSharedNote; // shown where the shared library cannot be made
     forms::Label Label4;
     forms::CheckBox Check1; // "Einführung jetzt starten"
     ctlButton Command1;     // OK

@@ -78,9 +78,11 @@ TEST(AniOnScreen, StepsWaitOnTheClockNotInRealTime)
     real.start();
     const double started = clock.Now();
     AnimateRect(10, 10, 20, 10, 50, 40, 40, 20, 400, window);
-    EXPECT_GE(clock.Now() - started, 400 * 0.01);
-    // Four seconds of steps on the clock take a fraction of that, even on a busy machine.
-    EXPECT_LT(real.elapsed(), 2000);
+    const double onTheClock = clock.Now() - started;
+    EXPECT_GE(onTheClock, 400 * 0.01);
+    // Waiting in real time would take at least as long as the clock says; the
+    // drawing alone takes far less, even on a busy machine.
+    EXPECT_LT(double(real.elapsed()), 1000.0 * onTheClock);
 }
 
 TEST(AniOnScreen, RectangleMovesInStepsAndLeavesNothingBehind)

@@ -283,6 +283,52 @@ TEST_F(EditorStart, LibraryInTheProgramFolderIsPresetOnlyWhenItHoldsSomething)
     }
 }
 
+TEST_F(EditorStart, FirstRunOffersTheSharedLibraryOnlyWhereItCanBeMade)
+{
+    const QString shellFolders =
+        QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders");
+    // A shared data folder below a file can be made by no one, not even by root.
+    const QString blocked = home + QStringLiteral("/eine Datei");
+    WriteFile(blocked, QByteArray("x"));
+    const QString shared = QStringLiteral("In einer gemeinsamen Albenbibliothek für alle Benutzer des Computers.");
+    struct Case {
+        const char* what;
+        QString commonData;
+        bool offered;
+    };
+    const Case cases[] = {
+        {"writable", home + QStringLiteral("/gemeinsam"), true},
+        {"below a file", blocked + QStringLiteral("/gemeinsam"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        modRegTools::SaveString(shellFolders, QStringLiteral("Common AppData"), c.commonData,
+                                registry::HKEY_LOCAL_MACHINE);
+        modRegTools::DeleteValue(MainKey, QStringLiteral("LibraryPath"), HKEY_CURRENT_USER);
+        QStringList entries;
+        bool noteShown = false;
+        // The shared library is taken where it is offered, else the personal one.
+        AnswerWelcome(
+            [&] {
+                frmWelcome& welcome = forms::Instance<frmWelcome>();
+                for (int i = 0; i < welcome.lstWhere.ListCount(); ++i)
+                    entries << welcome.lstWhere.List(i);
+                noteShown = welcome.lblSharedNote.Visible();
+            },
+            c.offered ? 1 : 0);
+        modKorvi::Main();
+        ASSERT_EQ(welcomeShown, 1);
+        welcomeShown = 0;
+        EXPECT_EQ(entries.contains(shared), c.offered) << entries.join(u'|').toStdString();
+        EXPECT_EQ(noteShown, !c.offered);
+        EXPECT_EQ(modKorvi::CfgLibraryPath,
+                  c.offered ? c.commonData + QStringLiteral("/Tesmo/Meine Alben") : PersonalLibrary());
+        forms::Unload<frmMain>();
+        forms::DoEvents();
+    }
+    modRegTools::DeleteValue(shellFolders, QStringLiteral("Common AppData"), registry::HKEY_LOCAL_MACHINE);
+}
+
 TEST_F(EditorStart, LibraryThatHoldsFilesGetsNoSamples)
 {
     WriteFile(PersonalLibrary() + QStringLiteral("/Eigenes.kvb"), AlbumBytes);
