@@ -11,6 +11,7 @@
 #include "display/DisplayPicture.h"
 #include "display/QzVidPlayer.h"
 #include "gfx/COffScreenDC.h"
+#include "gfx/modMixBlt.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/PictureBox.h"
 
@@ -18,6 +19,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QzKoViewer {
 public:
@@ -110,6 +112,8 @@ public:
     // Each frame a transition makes visible, with its number from 0. For hosts
     // and measurements that follow a transition; drawing is already done.
     std::function<void(int32_t Frame)> FrameShown;
+    // Each frame of a transition as it begins, before it is drawn.
+    std::function<void(int32_t Frame)> FrameBegins;
 
     // ------------------------------------------------------------ state read by hosts and tests
     DisplayPicture* ActivePic() const { return activePic_; }
@@ -221,6 +225,7 @@ private:
     int32_t SpotRadius = 0, MaxGuideDistance = 0, MaxGuideDistance2 = 0, GrowTicks = 0, EndTicks = 0,
             EndGrowth = 0;
     int32_t WaveAmplitude = 0, WavePhase = 0, HalfWave = 0, MaxAmplitude = 0;
+    std::vector<modMixBlt::ColumnStrip> waveStrips_; // kept, so that a tick does not allocate
     int32_t PanOffset = 0;
     bool PanBack = false;
 

@@ -12,6 +12,7 @@ using namespace gdi;
 
 double QzKoViewer::FrameStart()
 {
+    forms::Raise(FrameBegins, frameCount_);
     return modAlsoInViewer::GetClock();
 }
 

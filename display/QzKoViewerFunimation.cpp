@@ -8,6 +8,7 @@
 #include "display/Transitions.h"
 
 #include "core/modAlsoInViewer.h"
+#include "gfx/modMixBlt.h"
 
 #include <cmath>
 #include <exception>
@@ -412,23 +413,26 @@ void QzKoViewer::FunWaves(int32_t Variant)
     const int32_t a = WaveAmplitude;
     // The lower half of an odd height is one row higher than the upper one.
     const int32_t lowH = H - hH;
+    // Columns 3 pixels wide, each stretched and shifted by the wave at its place.
+    waveStrips_.clear();
     for (int32_t x = 0; x <= W; x += 3) {
         const int32_t o = HalfWave > 0 ? Nearest(std::sin(double(x - WavePhase) / HalfWave * kPi) * a) : 0;
         switch (Variant) {
         case 1: // the whole column moves up and down
-            Stretch(screen, x, o - a, 3, H + 2 * a, picture, x, 0, 3, H);
+            waveStrips_.push_back({x, 3, o - a, H + 2 * a, 0, H});
             break;
         case 2: // the top edge with the wave, the bottom edge against it
-            Stretch(screen, x, o - a, 3, H - 2 * o + 2 * a, picture, x, 0, 3, H);
+            waveStrips_.push_back({x, 3, o - a, H - 2 * o + 2 * a, 0, H});
             break;
         case 3: // the top stays, the bottom edge waves
-            Stretch(screen, x, 0, 3, H + o + a, picture, x, 0, 3, H);
+            waveStrips_.push_back({x, 3, 0, H + o + a, 0, H});
             break;
         default: // the lower half only
-            Stretch(screen, x, hH, 3, lowH + o + a, picture, x, hH, 3, lowH);
+            waveStrips_.push_back({x, 3, hH, lowH + o + a, hH, lowH});
             break;
         }
     }
+    modMixBlt::StretchColumnsBlt(screen, picture, waveStrips_.data(), waveStrips_.size());
     if (EndRequested && WaveAmplitude == 0)
         FunimationDone(false);
 }

@@ -157,4 +157,20 @@ int32_t ParallelogramToRectBlt(gdi::HDC dst, int32_t x, int32_t y, int32_t w, in
                                int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3,
                                int32_t srcW, int32_t srcH, bool quarterTurn);
 
+// ---------------------------------------------------------------- column strips
+
+// A vertical strip: source columns x to x + w - 1, rows sy to sy + sh - 1,
+// drawn at the same columns into rows y to y + h - 1.
+struct ColumnStrip {
+    int32_t x = 0, w = 0;
+    int32_t y = 0, h = 0;
+    int32_t sy = 0, sh = 0;
+};
+// Draws the strips as one COLORONCOLOR StretchBlt per strip would (the
+// nearest source row, columns one to one), without a division per pixel;
+// clipped to both surfaces. Strips must not overlap each other, and the
+// source must be another surface than the destination. Returns false when
+// nothing could be drawn.
+bool StretchColumnsBlt(gdi::HDC dst, gdi::HDC src, const ColumnStrip* strips, size_t count);
+
 } // namespace modMixBlt

@@ -306,4 +306,59 @@ int32_t ParallelogramToRectBlt(HDC dst, int32_t x, int32_t y, int32_t w, int32_t
     return WriteBox(dst, x, y, w, h, target) > 0 ? 1 : 0;
 }
 
+// ================================================================ column strips
+
+bool StretchColumnsBlt(HDC dst, HDC src, const ColumnStrip* strips, size_t count)
+{
+    if (!IsValidDC(dst) || !IsValidDC(src) || (!strips && count > 0))
+        return false;
+    QImage& target = dst->Surface();
+    const QImage& source = src->Surface();
+    if (target.constBits() == source.constBits())
+        return false;
+    if (dst->hasClip) {
+        // Rare: the blits themselves honour the clip region.
+        for (size_t i = 0; i < count; ++i) {
+            const ColumnStrip& s = strips[i];
+            StretchBlt(dst, s.x, s.y, s.w, s.h, src, s.x, s.sy, s.w, s.sh, SRCCOPY);
+        }
+        return true;
+    }
+    const int32_t width = std::min(target.width(), source.width());
+    uint8_t* const outBase = target.bits();
+    const uint8_t* const inBase = source.constBits();
+    const qsizetype outStride = target.bytesPerLine(), inStride = source.bytesPerLine();
+    for (size_t i = 0; i < count; ++i) {
+        const ColumnStrip& s = strips[i];
+        const int32_t left = std::max(s.x, 0);
+        const int32_t right = int32_t(std::min<int64_t>(int64_t(s.x) + s.w, width));
+        const int64_t top = std::max<int64_t>(s.y, 0);
+        const int64_t bottom = std::min<int64_t>(int64_t(s.y) + s.h, target.height());
+        if (s.h <= 0 || s.sh <= 0 || right <= left || bottom <= top)
+            continue;
+        // Source row of destination row `row` of the strip: (2 row + 1) sh / (2 h),
+        // stepped from row to row by its quotient and remainder.
+        const int64_t d = 2 * int64_t(s.h), step = 2 * int64_t(s.sh);
+        const int64_t stepQ = step / d, stepR = step % d;
+        const int64_t first = (2 * (top - s.y) + 1) * s.sh;
+        int64_t q = first / d, r = first % d;
+        for (int64_t y = top; y < bottom; ++y) {
+            const int64_t sy = s.sy + q;
+            if (sy >= 0 && sy < source.height()) {
+                const uint32_t* in = reinterpret_cast<const uint32_t*>(inBase + sy * inStride);
+                uint32_t* out = reinterpret_cast<uint32_t*>(outBase + y * outStride);
+                for (int32_t x = left; x < right; ++x)
+                    out[x] = in[x];
+            }
+            q += stepQ;
+            r += stepR;
+            if (r >= d) {
+                r -= d;
+                ++q;
+            }
+        }
+    }
+    return true;
+}
+
 } // namespace modMixBlt

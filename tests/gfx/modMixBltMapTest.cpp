@@ -223,3 +223,25 @@ TEST(MixBltToRect, ClipsTheSourceAndRefusesEmptyTargets)
     EXPECT_EQ(untouched.At(0, 0), kBack);
     EXPECT_EQ(untouched.At(19, 9), kBack);
 }
+
+TEST(MixBltColumns, StripsAreDrawnAsOneStretchPerStripWould)
+{
+    // Strips stretched, shrunk, shifted beyond both edges and reaching past
+    // the source's right edge, against the same strips drawn one by one.
+    const ColumnStrip strips[] = {
+        {0, 3, -4, 30, 0, 20},   {3, 3, 2, 14, 0, 20},  {6, 3, 0, 20, 0, 20},   {9, 3, 10, 25, 5, 15},
+        {12, 3, -30, 10, 0, 20}, {15, 3, 5, 0, 0, 20},  {18, 3, 4, 12, 10, 10}, {21, 3, 0, 20, 0, 20},
+        {24, 3, -1, 22, 0, 20},  {27, 3, 0, 40, 0, 20},
+    };
+    Surface source(28, 20), viaColumns(29, 24, kBack), viaBlits(29, 24, kBack);
+    Mark(source);
+    SetStretchBltMode(viaBlits.dc, COLORONCOLOR);
+    for (const ColumnStrip& s : strips)
+        StretchBlt(viaBlits.dc, s.x, s.y, s.w, s.h, source.dc, s.x, s.sy, s.w, s.sh, SRCCOPY);
+    ASSERT_TRUE(StretchColumnsBlt(viaColumns.dc, source.dc, strips, std::size(strips)));
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 29; ++x)
+            ASSERT_EQ(viaColumns.At(x, y), viaBlits.At(x, y)) << x << ", " << y;
+    // A surface onto itself is refused.
+    EXPECT_FALSE(StretchColumnsBlt(source.dc, source.dc, strips, 1));
+}
