@@ -227,6 +227,12 @@ void DesignBar::RaiseMouseUp()
     face_MouseUp(forms::vbLeftButton, 0, 0, 0);
 }
 
+void DesignBar::ClearPress()
+{
+    LeftHeld = false;
+    PressLook = false;
+}
+
 void DesignBar::noHideWhenOut()
 {
     tmrMouseOut.SetEnabled(false);

@@ -84,6 +84,9 @@ public:
     void AniDrawObj(int32_t Obj1, int32_t Obj2);
     // The left-button release handling, as if the button had been released.
     void RaiseMouseUp();
+    // Forgets a press in progress without raising any event: a host that
+    // opened a menu from a click ends the press with it.
+    void ClearPress();
     // The hover look stays when the cursor leaves the bar (until it comes back).
     void noHideWhenOut();
 

@@ -278,12 +278,10 @@ void frmMain::AlbEditBar_BeforeItmClick(int32_t Item, const QString& Action, boo
     menus.mnuAddS1.SetVisible(CurrentRegisterPage == 1);
     menus.AddMenu.SetVisible(CurrentRegisterPage == 1);
     // Under the button, in the main window's inner pixels.
-    const auto src = AlbEditBar.ObjSrc(Item);
-    const int x = picPage[1].Left() + AlbEditBar.hwnd().Left() + AlbEditBar.ObjLeft(Item) + 8;
-    const int y =
-        picPage[1].Top() + AlbEditBar.hwnd().Top() + AlbEditBar.ObjTop(Item) + (src ? src->Height : 0) - 3;
-    menus.Popup(*this, menus.NewAddMenu, x, y, nullptr, 0);
-    AlbEditBar.RaiseMouseUp();
+    const QRect button = BarObjectRect(AlbEditBar, Item);
+    menus.Popup(*this, menus.NewAddMenu, button.left() + 8, button.top() + button.height() - 3, nullptr, 0);
+    // The press ends with the menu; the release that raised this click is over.
+    AlbEditBar.ClearPress();
     AlbEditBar.DrawObj(Item);
     modBitMenu::UnhookMenu(menus.NewAddMenu);
 }
@@ -352,14 +350,15 @@ void frmMain::dbEditBottom_ItmClick(int32_t Item, const QString& Action)
 
 // ------------------------------------------------------------------ photos page: left bar
 
-void frmMain::dbEditLeft_BeforeItmClick(int32_t, const QString& Action, bool& NoDraw, bool&)
+void frmMain::dbEditLeft_BeforeItmClick(int32_t Item, const QString& Action, bool& NoDraw, bool&)
 {
     const QString key = Action.toLower();
     if (key == QLatin1String("rectime")) {
         dbEditLeft.noHideWhenOut();
         frmEmpty& menus = forms::Instance<frmEmpty>();
-        menus.Popup(*this, menus.mnuRecord, dbEditLeft.hwnd().Left() + 6,
-                    dbEditLeft.hwnd().Top() + picPage[1].Top() + picRegisterPage[1].Top() + 295 + 35);
+        // Under the button.
+        const QRect button = BarObjectRect(dbEditLeft, Item);
+        menus.Popup(*this, menus.mnuRecord, button.left() + 6, button.top() + button.height());
         NoDraw = true;
     } else if (key == QLatin1String("edit")) {
         dbEditLeft.noHideWhenOut();

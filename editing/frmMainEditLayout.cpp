@@ -103,6 +103,9 @@ void frmMain::InitRegisterPages()
     cmbFunimation.Move(392, 400, 225, 24);
     btnFunimationSettings.Move(544, 400, 89, 26);
     cmbVideoSize.Move(328, 392, 225, 24);
+    // The video size takes the animated effect's place only for videos.
+    cmbVideoSize.SetVisible(false);
+    txtPhotoFile.SetText(QStringLiteral("(Kein Photo/Video ausgewählt)"));
     Label2.Move(392, 336, 129, 17);
     cmbTitleFmt.Move(392, 360, 225, 24);
     btnCptFont.Move(544, 368, 89, 26);

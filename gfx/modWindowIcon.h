@@ -6,8 +6,8 @@
 
 namespace modWindowIcon {
 
-// Gives the window the small icon, then the large one; a null icon is left
-// out (the window keeps what it had).
+// Gives the window the small icon and the large one, and it keeps both; a
+// null icon is left out (the window keeps what it had for that size).
 void SetWindowIcons(forms::Form& hWnd, GetIconModule::HICON hSmallIcon, GetIconModule::HICON hBigIcon);
 
 } // namespace modWindowIcon

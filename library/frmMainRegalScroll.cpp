@@ -17,6 +17,12 @@ void frmMain::ShowRegalBuffer()
         return;
     const int32_t V = RegalScroll.Enabled() ? RegalScroll.Value() : 0;
     const int32_t W = picRegal.ScaleWidth(), H = picRegal.ScaleHeight();
+    // A buffer not built for this view (before the shelf's first layout, or
+    // released with the page) never reaches the screen: the view stays white.
+    if (Regal_RowDrawn.empty() || picRegalTemp.ScaleWidth() < W) {
+        gdi::BitBlt(view, 0, 0, W, H, nullptr, 0, 0, gdi::WHITENESS);
+        return;
+    }
     DrawRegalRows(V, V + H);
     if (DrawShadows) {
         const bool docked = !AutoHideShelves || EditMode;

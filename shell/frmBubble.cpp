@@ -221,6 +221,9 @@ void frmBubble::Init(forms::Form* OnForm, int32_t Align, int32_t XPos, int32_t Y
 
     // 10. The circular reveal from the arrow tip.
     modFadeInCircularly::FadeInCircularly(*this, XPos - p.BX, YPos - p.BY, W, H, 20, 0.01, host_);
+    // Closed by the user during the reveal: it stays closed.
+    if (!Loaded())
+        return;
 
     // 11. The final shape.
     shape_ = Shape(Align, p.A, W, H);

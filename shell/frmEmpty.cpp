@@ -3,7 +3,9 @@
 #include "core/modKorviGlobals.h"
 #include "platform/gdi/Picture.h"
 
+#include <QCursor>
 #include <QImage>
+#include <QWidget>
 #include <algorithm>
 #include <utility>
 
@@ -249,7 +251,7 @@ void frmEmpty::DrawPictures()
 void frmEmpty::Popup(forms::Form& host, Menu& menu, int x, int y, Menu* defaultItem, int flags)
 {
     if (PopupScript) {
-        PopupScript(menu, defaultItem);
+        PopupScript(menu, defaultItem, x, y, flags);
         return;
     }
     host.PopupMenu(menu, flags, x, y, defaultItem);
@@ -258,7 +260,8 @@ void frmEmpty::Popup(forms::Form& host, Menu& menu, int x, int y, Menu* defaultI
 void frmEmpty::PopupAtMouse(forms::Form& host, Menu& menu, Menu* defaultItem)
 {
     if (PopupScript) {
-        PopupScript(menu, defaultItem);
+        const QPoint at = host.ClientWidget() ? host.ClientWidget()->mapFromGlobal(QCursor::pos()) : QPoint();
+        PopupScript(menu, defaultItem, at.x(), at.y(), 0);
         return;
     }
     // The default item is bold for this popup only.

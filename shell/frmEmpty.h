@@ -206,9 +206,11 @@ public:
     // The same at the mouse position.
     void PopupAtMouse(forms::Form& host, Menu& menu, Menu* defaultItem = nullptr);
     // Tests set this to answer popups without showing them: it is called
-    // with the menu and its default item instead of the popup, and may run
-    // an item (item.Click()) as a chosen entry would.
-    static inline std::function<void(Menu& menu, Menu* defaultItem)> PopupScript;
+    // with the menu, its default item, the point (x, y) of the host's inner
+    // area and the placement flags instead of the popup (at the mouse: the
+    // mouse position and 0), and may run an item (item.Click()) as a chosen
+    // entry would.
+    static inline std::function<void(Menu& menu, Menu* defaultItem, int x, int y, int flags)> PopupScript;
 
     // Rebuilds mnuVerbs for the main window's marked album item.
     void LoadVerbs();

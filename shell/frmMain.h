@@ -26,6 +26,7 @@
 #include "show/CShowOSD.h"
 
 #include <QPoint>
+#include <QRect>
 #include <QRegion>
 #include <QString>
 #include <QStringList>
@@ -88,8 +89,8 @@ public:
     bool Album_PhotosPageLoaded = false;
     bool ChangedDuringShow = false;
     int32_t SelAfterShow = 0;
-    int32_t SelectionAnchor = 0;      // photo list: first item of a Shift-click range
-    bool PhotoListPicLoaded = false;  // photo list: the current photo's picture is loaded
+    int32_t SelectionAnchor = 0;                      // photo list: first item of a Shift-click range
+    bool PhotoListPicLoaded = false;                  // photo list: the current photo's picture is loaded
     std::vector<QString> CoverDesignNames{QString()}; // 1-based; lstDesign's item data indexes it
 
     // ------------------------------------------------------------ window and pages
@@ -115,8 +116,8 @@ public:
 
     // ------------------------------------------------------------ the shelf view
     QString Regal_aFolder;
-    QStringList Regal_AlbumNames; // names and paths of the shown shelf's albums,
-    QStringList Regal_AlbumPaths; // the new-album placeholder last
+    QStringList Regal_AlbumNames;        // names and paths of the shown shelf's albums,
+    QStringList Regal_AlbumPaths;        // the new-album placeholder last
     std::vector<uint8_t> Regal_AlbumAni; // animation value per book, 0 at rest
     uint8_t Regal_BookAni = 100;         // overall book animation, 100 at rest
     bool AnimateAlbums = true;
@@ -135,11 +136,11 @@ public:
     // ------------------------------------------------------------ shelf contents, drawing, books and slide
     // (library/frmMainShelf.cpp, frmMainRegalDraw.cpp, frmMainRegalBook.cpp, frmMainRegalScroll.cpp)
     // Book i (1-based) is entry i - 1 of Regal_AlbumNames, Regal_AlbumPaths and Regal_AlbumAni.
-    QString Regal_FolderName;           // shown on the label plate
-    int32_t Regal_MouseDownAlbum = 0;   // book pressed, 0 none
-    int32_t Regal_LastMarkedAlbum = 0;  // book with the hover mark, 0 none
-    int32_t Regal_DraggedAlbum = 0;     // book being dragged, 0 none
-    bool Regal_IgnoreScroll = false;    // the scroll bar is reset by code
+    QString Regal_FolderName;          // shown on the label plate
+    int32_t Regal_MouseDownAlbum = 0;  // book pressed, 0 none
+    int32_t Regal_LastMarkedAlbum = 0; // book with the hover mark, 0 none
+    int32_t Regal_DraggedAlbum = 0;    // book being dragged, 0 none
+    bool Regal_IgnoreScroll = false;   // the scroll bar is reset by code
     int32_t Regal_BooksPerRow = 1;
     int32_t Regal_RowCount = 0;
     int32_t Regal_FolderObjectRow = 0;
@@ -361,16 +362,15 @@ public:
     // Asks before it opens the address in the desktop's web browser.
     void GoToWWW(const QString& Page);
 
-
     // ------------------------------------------------------------ pages, page layouts, register pages
     // (shell/frmMainPages.cpp: pages, library page, album edit page, overlay;
     //  editing/frmMainEditLayout.cpp: cover page, photos page, property panel)
     // The pages below the title bar, indexed as SelPage.
     std::array<forms::PictureBox, 4> picPage{
         {forms::PictureBox(this), forms::PictureBox(this), forms::PictureBox(this), forms::PictureBox(this)}};
-    QString FocusHelpKey;         // context-help key of the control that has the focus
-    int32_t PendingInfoAlbum = 0; // album whose info popup is pending, 0 none
-    bool ShelvesSlidIn = false;   // the shelves panel is shown
+    QString FocusHelpKey;                // context-help key of the control that has the focus
+    int32_t PendingInfoAlbum = 0;        // album whose info popup is pending, 0 none
+    bool ShelvesSlidIn = false;          // the shelves panel is shown
     bool SuppressShelfAnimation = false; // while ShowPage fills the shelf tree
     bool FolderObjectListOpen = false;   // the folder-object chooser is open
     int32_t CurrentFolderObject = 0;     // folder object of the shown shelf, 0 none
@@ -388,14 +388,15 @@ public:
     void SetSimplePhotoList(bool Value);
     // The overlay's shape while HideFlickerFree takes it away: its rectangle
     // with the keep windows cut out (in the overlay's own pixels).
-    QRegion FlickerFreeRegion(forms::Control* KeepWindow1, forms::Control* KeepWindow2, bool CutScrollBar) const;
+    QRegion FlickerFreeRegion(forms::Control* KeepWindow1, forms::Control* KeepWindow2,
+                              bool CutScrollBar) const;
 
     // Library page.
     forms::Frame fraShelves{&picPage[0]};
     QzKoShelves treBretter{&fraShelves};
     forms::Image imgGimmSwitch{&fraShelves};
     forms::Image fraHideShelves{&fraShelves};
-    forms::Image imgReduce{&picPage[0]};     // hidden: the hide button's pictures
+    forms::Image imgReduce{&picPage[0]}; // hidden: the hide button's pictures
     forms::Image imgExpand{&picPage[0]};
     forms::Image imgGimmOpened{&picPage[0]}; // hidden: the folder-object switch's pictures
     forms::Image imgGimmClosed{&picPage[0]};
@@ -418,21 +419,22 @@ public:
     forms::PictureBox picPhotoList{&picRegisterPage[1]};
     NewScrollbar PhotosScroll{&picRegisterPage[1]};
     forms::Image imgPrvBrd{&picRegisterPage[1]};
-    // Photos page: the property panel.
-    forms::Label lblProps{&picRegisterPage[1], QStringLiteral("[props]")};
+    // Photos page: the property panel, as it reads while nothing is selected.
+    forms::Label lblProps{&picRegisterPage[1], QStringLiteral("Eigenschaften des gewählten Photos:")};
     forms::Label Label7{&picRegisterPage[1], QStringLiteral("Beschriftung:")};
     forms::TextBox txtPhotoTitle{&picRegisterPage[1]};
-    forms::Label Label8{&picRegisterPage[1], QStringLiteral("[Datei]")};
+    forms::Label Label8{&picRegisterPage[1], QStringLiteral("Photodatei:")};
     forms::TextBox txtPhotoFile{&picRegisterPage[1]};
     ctlButton btnPhotoFile{&picRegisterPage[1], QString()};
     forms::Label Label9{&picRegisterPage[1], QStringLiteral("Kommentar:")};
     forms::TextBox txtPhotoComment{&picRegisterPage[1], true};
-    forms::CheckBox chkShowInShow{&picRegisterPage[1], QStringLiteral("[in Show anzeigen]")};
-    forms::CheckBox chkAutoShowNext{&picRegisterPage[1], QStringLiteral("[Automatisch nächstes]")};
+    forms::CheckBox chkShowInShow{&picRegisterPage[1], QStringLiteral("Photo in Präsentation verwenden")};
+    forms::CheckBox chkAutoShowNext{&picRegisterPage[1],
+                                    QStringLiteral("Nächstes automatisch anzeigen nach:")};
     forms::TextBox txtShowNextAt{&picRegisterPage[1]};
     forms::Label lblShowNext{&picRegisterPage[1], QStringLiteral("Sekunden")};
     forms::Label Label1{&picRegisterPage[1], QStringLiteral("Animationseffekt:")};
-    forms::Label Label3{&picRegisterPage[1], QStringLiteral("[Daueranimation/Größe]")};
+    forms::Label Label3{&picRegisterPage[1], QStringLiteral("Daueranimation:")};
     ctlButton btnFunimationSettings{&picRegisterPage[1], QStringLiteral("Einstellungen...")};
     forms::Label Label2{&picRegisterPage[1], QStringLiteral("Beschriftungsstil:")};
     ctlButton btnCptFont{&picRegisterPage[1], QStringLiteral("Schriftart...")};
@@ -497,8 +499,8 @@ public:
     void picRegal_Paint();
     // Called after each frame of a mode-switch animation is on the overlay (1 to 14 or 13).
     std::function<void(int32_t Frame)> EditModeFrameShown;
-    bool EditModeSwitching = false;     // ChangeEditModeState runs
-    int8_t PendingEditModeState = -1;   // a switch asked for meanwhile: 0 view, 1 edit, -1 none
+    bool EditModeSwitching = false;   // ChangeEditModeState runs
+    int8_t PendingEditModeState = -1; // a switch asked for meanwhile: 0 view, 1 edit, -1 none
 
 public:
     // ------------------------------------------------------------ welcome page, splash, album view page
@@ -527,9 +529,9 @@ public:
     // The view page's own controls: hidden labels, icon bar carriers (constructor).
     void InitViewPageControls();
 
-    // ------------------------------------------------------------ help launcher, context help and help bubbles
-    // (shell/frmMainContextHelp.cpp, shell/frmMainBubbles.cpp; ShowCurStateBubbles above)
-    // Opens the manual at the topic of what the window shows now (F1, "Hilfe anzeigen").
+    // ------------------------------------------------------------ help launcher, context help and help
+    // bubbles (shell/frmMainContextHelp.cpp, shell/frmMainBubbles.cpp; ShowCurStateBubbles above) Opens the
+    // manual at the topic of what the window shows now (F1, "Hilfe anzeigen").
     void ContextHelp();
     // That topic; empty when the page has none.
     QString ContextHelpTopic() const;
@@ -541,8 +543,14 @@ public:
     bool ShowStateBubblesBusy = false; // a bubble sequence runs
     // The bubbles of State for the window's current layout, in showing order.
     std::vector<modKorvi::HelpBubble> StateBubbleList(int32_t State);
-    // The point of the welcome bar that the introduction bubble touches.
-    QPoint WelcomeIntroAnchor() const;
+    // The rectangle of object Item of Bar, or of the object Bar shows from the
+    // design object Name, in the window's inner pixels; empty when the bar
+    // has no such object or does not lie in this window.
+    QRect BarObjectRect(DesignBar& Bar, int32_t Item);
+    QRect DesignObjectRect(DesignBar& Bar, const QString& Name);
+    // The rectangle of Control in the window's inner pixels (empty when it
+    // does not lie in this window).
+    QRect ControlRect(const forms::Control& Control);
     // A new bubble pointing at (XPos, YPos) of this window.
     void ShowBubble(int32_t Align, int32_t XPos, int32_t YPos, const QString& Title, const QString& Text,
                     int32_t ArrowPos);
@@ -550,8 +558,8 @@ public:
     void InitContextHelp();
 
 public:
-    // ------------------------------------------------------------ menus, add menu, open-with, photo commands, import
-    // (shell/modKorviAddMenu.cpp, shell/frmMainVerbs.cpp, editing/frmMainMenuCommands.cpp,
+    // ------------------------------------------------------------ menus, add menu, open-with, photo
+    // commands, import (shell/modKorviAddMenu.cpp, shell/frmMainVerbs.cpp, editing/frmMainMenuCommands.cpp,
     //  import/frmMainImport.cpp)
     // The add menu's prepared skin; empty until InitAddMenu first runs.
     std::unique_ptr<COffScreenDC> AddMenuParts;
@@ -580,8 +588,8 @@ public:
     QStringList MenuCalls; // "Name" or "Name(args)" per call of the commands above
 
 public:
-    // ------------------------------------------------------------ edit bars, starting the show, keys, photo commands
-    // (editing/frmMainEditBars.cpp, shell/frmMainShow.cpp, shell/frmMainKeys.cpp,
+    // ------------------------------------------------------------ edit bars, starting the show, keys, photo
+    // commands (editing/frmMainEditBars.cpp, shell/frmMainShow.cpp, shell/frmMainKeys.cpp,
     //  editing/frmMainPhotoCommands.cpp, library/frmMainLibraryModes.cpp)
     // Connects the handlers of the album, photos-page, list and library edit
     // bars, the album view page's mouse and the keys (constructor).

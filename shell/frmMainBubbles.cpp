@@ -4,6 +4,8 @@
 #include "shell/frmMain.h"
 #include "shell/modKorviHelp.h"
 
+#include <QWidget>
+#include <algorithm>
 #include <initializer_list>
 
 using modKorvi::HelpBubble;
@@ -97,14 +99,35 @@ void frmMain::ShowBubble(int32_t Align, int32_t XPos, int32_t YPos, const QStrin
     frmBubble::Create().Init(this, Align, XPos, YPos, Title, Text, ArrowPos);
 }
 
-// Where the introduction bubble points on the welcome bar: the middle of
-// the top edge of its introduction button (object 11).
-QPoint frmMain::WelcomeIntroAnchor() const
+QRect frmMain::ControlRect(const forms::Control& Control)
 {
-    const auto src = WelcomeBar.ObjCount() >= 11 ? WelcomeBar.ObjSrc(11) : nullptr;
+    QWidget* widget = Control.Widget();
+    QWidget* client = ClientWidget();
+    if (!widget || !client || !client->isAncestorOf(widget))
+        return QRect();
+    return QRect(widget->mapTo(client, QPoint(0, 0)), widget->size());
+}
+
+QRect frmMain::BarObjectRect(DesignBar& Bar, int32_t Item)
+{
+    if (Item < 1 || Item > Bar.ObjCount())
+        return QRect();
+    const auto src = Bar.ObjSrc(Item);
+    const QRect face = ControlRect(Bar.hwnd());
+    if (!src || face.isNull())
+        return QRect();
+    return QRect(face.left() + Bar.ObjLeft(Item), face.top() + Bar.ObjTop(Item), src->Width, src->Height);
+}
+
+QRect frmMain::DesignObjectRect(DesignBar& Bar, const QString& Name)
+{
+    const auto src = DesignObjects.Item(Name);
     if (!src)
-        return QPoint(516, 24);
-    return QPoint(WelcomeBar.ObjLeft(11) + src->Width / 2, WelcomeBar.ObjTop(11) + 4);
+        return QRect();
+    for (int32_t i = 1; i <= Bar.ObjCount(); ++i)
+        if (Bar.ObjSrc(i) == src)
+            return BarObjectRect(Bar, i);
+    return QRect();
 }
 
 std::vector<HelpBubble> frmMain::StateBubbleList(int32_t State)
@@ -131,6 +154,35 @@ std::vector<HelpBubble> frmMain::StateBubbleList(int32_t State)
         Text.replace(QStringLiteral("%K%"), K);
         list.push_back(HelpBubble{Align, X, Y, Title, Text, Arrow});
     };
+    // A bubble that explains an object of a design bar points at that object
+    // where it stands: a bubble below it (Align 1) at the middle of its lower
+    // part, left of it (2) at its left part, above it (3) at its upper part,
+    // right of it (4) at its right part, Inset pixels inside that edge. An
+    // object the bar does not show leaves the bubble at Fallback.
+    auto addOn = [&](DesignBar& Bar, const char* Name, int32_t Inset, QPoint Fallback, int32_t Align,
+                     int32_t Arrow, const QString& Title, const QString& Text) {
+        const QRect r = DesignObjectRect(Bar, QString::fromLatin1(Name));
+        QPoint at = Fallback;
+        if (!r.isEmpty()) {
+            const int32_t cx = r.left() + r.width() / 2;
+            const int32_t cy = r.top() + r.height() / 2;
+            switch (Align) {
+            case 1:
+                at = QPoint(cx, r.top() + r.height() - Inset);
+                break;
+            case 2:
+                at = QPoint(r.left() + Inset, cy);
+                break;
+            case 3:
+                at = QPoint(cx, r.top() + Inset);
+                break;
+            default:
+                at = QPoint(r.left() + r.width() - Inset, cy);
+                break;
+            }
+        }
+        add(at.x(), at.y(), Align, Arrow, Title, Text);
+    };
 
     // The decoration objects below the shelf list: the open chooser, or the
     // switch that opens it.
@@ -152,39 +204,64 @@ std::vector<HelpBubble> frmMain::StateBubbleList(int32_t State)
     // The buttons of the edit bars that several states explain; Dx is the
     // anchor's distance from the bar's left edge, Kind the word for the item.
     auto addTurn = [&](int32_t Dx) {
-        add(P1.Left() + editLeft.Left() + Dx, P1.Top() + R1.Top() + 166, 2, 0, QString(),
-            QStringLiteral("Klicken Sie hier, um das ausgewählte Photo in 90°-Schritten zu drehen."));
+        addOn(dbEditLeft, "EditTurn", 16, QPoint(P1.Left() + editLeft.Left() + Dx, P1.Top() + R1.Top() + 166),
+              2, 0, QString(),
+              QStringLiteral("Klicken Sie hier, um das ausgewählte Photo in 90°-Schritten zu drehen."));
     };
     auto addCut = [&](int32_t Dx) {
-        add(P1.Left() + editLeft.Left() + Dx, P1.Top() + R1.Top() + 246, 2, 0, QString(),
-            QStringLiteral("Klicken Sie hier, um das ausgewählte Photo zuzuschneiden. Sie können zudem "
-                           "kleinere Korrekturen an der Drehung des Photos vornehmen (bis maximal 45°)."));
+        addOn(dbEditLeft, "CutMode", 16, QPoint(P1.Left() + editLeft.Left() + Dx, P1.Top() + R1.Top() + 246),
+              2, 0, QString(),
+              QStringLiteral("Klicken Sie hier, um das ausgewählte Photo zuzuschneiden. Sie können zudem "
+                             "kleinere Korrekturen an der Drehung des Photos vornehmen (bis maximal 45°)."));
     };
+    // The preview button: on the left bar of the edit view, on the bottom bar
+    // of the properties view.
     auto addPreview = [&](int32_t Dx, const QString& Title, const QString& Kind) {
-        add(P1.Left() + editBottom.Left() + Dx,
-            P1.Top() + R1.Top() + editBottom.Top() + editBottom.Height() - 53, 2, 0, Title,
-            QStringLiteral("Klicken Sie hier, um eine Vorschau der Präsentation vom gewählten ") + Kind +
-                QStringLiteral(" an zu betrachten. Um die Präsentation von Anfang an zu betrachten, wechseln "
-                               "Sie einfach in den Betrachtungsmodus und klicken Sie auf das Deckblatt."));
+        const bool editView = Album_EditPhotoMode;
+        addOn(editView ? dbEditLeft : dbEditBottom, editView ? "EditPreview2" : "EditPhotoPreview", 16,
+              QPoint(P1.Left() + editBottom.Left() + Dx,
+                     P1.Top() + R1.Top() + editBottom.Top() + editBottom.Height() - 53),
+              2, 0, Title,
+              QStringLiteral("Klicken Sie hier, um eine Vorschau der Präsentation vom gewählten ") + Kind +
+                  QStringLiteral(" an zu betrachten. Um die Präsentation von Anfang an zu betrachten, "
+                                 "wechseln Sie einfach in den Betrachtungsmodus und klicken Sie auf das "
+                                 "Deckblatt."));
     };
     auto addProperties = [&](const QString& Kind) {
-        add(P1.Left() + editBottom.Left() + 110,
-            P1.Top() + R1.Top() + editBottom.Top() + editBottom.Height() - 15, 4, 0, QString(),
-            QStringLiteral("Klicken Sie hier, um Eigenschaften für das gewählte ") + Kind +
-                QStringLiteral(" festzulegen."));
+        addOn(dbEditBottom, "TabProperties", 12,
+              QPoint(P1.Left() + editBottom.Left() + 110,
+                     P1.Top() + R1.Top() + editBottom.Top() + editBottom.Height() - 15),
+              4, 0, QString(),
+              QStringLiteral("Klicken Sie hier, um Eigenschaften für das gewählte ") + Kind +
+                  QStringLiteral(" festzulegen."));
+    };
+    // The title bar's mode buttons and its button back to the library.
+    auto addViewModeLeft = [&](int32_t X, const QString& Text) {
+        addOn(TitleBar, "TBView", 6, QPoint(X, 13), 2, 0, QStringLiteral("Betrachtungsmodus"), Text);
+    };
+    auto addBackToLibrary = [&](const QString& Text) {
+        addOn(TitleBar, "TBLibrary", 8, QPoint(W - 50, 22), 1, 0, QString(), Text);
+    };
+    // The add button of the album edit bar.
+    auto addAddButton = [&] {
+        addOn(AlbEditBar, "EditAddPhotos", 6, QPoint(P1.Left() + 500, P1.Top() + albEditBar.Height() - 20), 1,
+              0, QStringLiteral("Photos hinzufügen"),
+              QStringLiteral("Klicken Sie hier, um dem Album neue Photos/Videos hinzuzufügen."));
     };
 
     switch (State) {
     case 1: // welcome page
-        add(W - 144, titleBar.Height() - 3, 1, 0, QStringLiteral("Hilfreiche Sprechblasen"),
-            Paragraphs({QStringLiteral("Immer wenn Sie einen bestimmten Bereich von Tesmo Korvi zum "
-                                       "allerersten Mal betreten, werden hilfreiche Sprechblasen wie diese "
-                                       "hier mit Tipps und Hilfestellungen angezeigt."),
-                        QStringLiteral("Klicken Sie irgendwo, um die Sprechblasen auszublenden. Sie können "
-                                       "jederzeit auf diesen Button klicken, um sie wieder anzuzeigen.")}));
+        addOn(TitleBar, "TBBubble", 3, QPoint(W - 144, titleBar.Height() - 3), 1, 0,
+              QStringLiteral("Hilfreiche Sprechblasen"),
+              Paragraphs({QStringLiteral("Immer wenn Sie einen bestimmten Bereich von Tesmo Korvi zum "
+                                         "allerersten Mal betreten, werden hilfreiche Sprechblasen wie diese "
+                                         "hier mit Tipps und Hilfestellungen angezeigt."),
+                          QStringLiteral("Klicken Sie irgendwo, um die Sprechblasen auszublenden. Sie können "
+                                         "jederzeit auf diesen Button klicken, um sie wieder anzuzeigen.")}));
         // The arrow touches the top edge of the bar's introduction button.
-        add(P3.Left() + welcomeBar.Left() + WelcomeIntroAnchor().x(),
-            P3.Top() + welcomeBar.Top() + WelcomeIntroAnchor().y(), 3, 2,
+        addOn(
+            WelcomeBar, "WBIntro", 4,
+            QPoint(P3.Left() + welcomeBar.Left() + 516, P3.Top() + welcomeBar.Top() + 24), 3, 2,
             QStringLiteral("Starten Sie jetzt die Einführung!"),
             QStringLiteral(
                 "Um sich mit den Funktionen von Tesmo Korvi vertraut zu machen, empfehlen wir Ihnen, jetzt "
@@ -217,7 +294,8 @@ std::vector<HelpBubble> frmMain::StateBubbleList(int32_t State)
                 QStringLiteral("Klicken Sie hier, um die Regalliste auszublenden und mehr Platz auf dem "
                                "Bildschirm zu schaffen."));
         }
-        add(W - 200, 22, 1, 0, QStringLiteral("Bearbeitungsmodus"),
+        addOn(
+            TitleBar, "TBEdit", 8, QPoint(W - 200, 22), 1, 0, QStringLiteral("Bearbeitungsmodus"),
             QStringLiteral("Klicken Sie hier, um in den Bearbeitungsmodus zu wechseln, wo Sie neue Alben "
                            "erstellen, Alben löschen und umbenennen, die Regale verwalten und die Alben mit "
                            "einem Klick zum Bearbeiten öffnen können."));
@@ -241,11 +319,11 @@ std::vector<HelpBubble> frmMain::StateBubbleList(int32_t State)
             addFolderObjectList();
         else
             addFolderObjectSwitch();
-        add(W - 50, P0.Top() + editBar.Height() - 15, 1, 0, QString(),
-            QStringLiteral("Klicken Sie hier, um die Regale zu verwalten und neue Regale zu erstellen."));
-        add(W - 315, 22, 1, 0, QStringLiteral("Betrachtungsmodus"),
-            QStringLiteral("Klicken Sie hier, um in den Betrachtungsmodus zu wechseln, wo Sie Alben mit "
-                           "einem Klick aus dem Regal nehmen und betrachten/vorführen können."));
+        addOn(EditBar, "EBEditRegs", 15, QPoint(W - 50, P0.Top() + editBar.Height() - 15), 1, 0, QString(),
+              QStringLiteral("Klicken Sie hier, um die Regale zu verwalten und neue Regale zu erstellen."));
+        addOn(TitleBar, "TBView", 8, QPoint(W - 315, 22), 1, 0, QStringLiteral("Betrachtungsmodus"),
+              QStringLiteral("Klicken Sie hier, um in den Betrachtungsmodus zu wechseln, wo Sie Alben mit "
+                             "einem Klick aus dem Regal nehmen und betrachten/vorführen können."));
         break;
     case 4: // album page in view mode
         add(W / 2, H / 2, 4, 0, QStringLiteral("Deckblatt"),
@@ -255,12 +333,11 @@ std::vector<HelpBubble> frmMain::StateBubbleList(int32_t State)
         add(W - 100, 100, 1, 0, QString(),
             QStringLiteral("Bewegen Sie die Maus in die rechte obere Ecke und klicken Sie auf ein Symbol, um "
                            "zwischen Album-Show und Seitenansicht zu wechseln."));
-        add(W - 246, 13, 2, 0, QStringLiteral("Bearbeitungsmodus"),
-            QStringLiteral("Klicken Sie hier, um in den Bearbeitungsmodus zu wechseln, wo Sie das Album "
-                           "bearbeiten können. Hier können Sie neue Photos hinzufügen, Photos bearbeiten, "
-                           "ihre Eigenschaften verändern und das Deckblatt anpassen."));
-        add(W - 50, 22, 1, 0, QString(),
-            QStringLiteral("Klicken Sie hier, um zur Bibliothek zurückzukehren."));
+        addOn(TitleBar, "TBEdit", 6, QPoint(W - 246, 13), 2, 0, QStringLiteral("Bearbeitungsmodus"),
+              QStringLiteral("Klicken Sie hier, um in den Bearbeitungsmodus zu wechseln, wo Sie das Album "
+                             "bearbeiten können. Hier können Sie neue Photos hinzufügen, Photos bearbeiten, "
+                             "ihre Eigenschaften verändern und das Deckblatt anpassen."));
+        addBackToLibrary(QStringLiteral("Klicken Sie hier, um zur Bibliothek zurückzukehren."));
         break;
     case 5: // album edit page, cover
         add(P1.Left() + picCoverPreview.Left() + picCoverPreview.ScaleWidth() / 2,
@@ -270,20 +347,20 @@ std::vector<HelpBubble> frmMain::StateBubbleList(int32_t State)
                         QStringLiteral("Das Deckblatt ist das erste, was angezeigt wird, wenn Sie ein Album "
                                        "im Betrachtungsmodus öffnen (oder in den Betrachtungsmodus wechseln, "
                                        "während das Album geöffnet ist).")}));
-        add(P1.Left() + 160, P1.Top() + albEditBar.Height() - 6, 1, 0, QString(),
-            QStringLiteral("Klicken Sie hier, um die im Album enthaltenen Photos zu bearbeiten und zu "
-                           "verwalten sowie um ihre Eigenschaften zu verändern."));
-        add(P1.Left() + 500, P1.Top() + albEditBar.Height() - 20, 1, 0, QStringLiteral("Photos hinzufügen"),
-            QStringLiteral("Klicken Sie hier, um dem Album neue Photos/Videos hinzuzufügen."));
+        addOn(AlbEditBar, "EditPhotos", 6, QPoint(P1.Left() + 160, P1.Top() + albEditBar.Height() - 6), 1, 0,
+              QString(),
+              QStringLiteral("Klicken Sie hier, um die im Album enthaltenen Photos zu bearbeiten und zu "
+                             "verwalten sowie um ihre Eigenschaften zu verändern."));
+        addAddButton();
         add(P1.Left() + 100, P1.Top() + R0.Top() + lstDesign.Top() + 180, 4, 0,
             QStringLiteral("Deckblattdesign auswählen"),
             QStringLiteral("Hier können Sie die Gestaltung des Deckblatts anpassen. Klicken Sie auf ein "
                            "Design, um es auszuwählen."));
-        add(W - 336, 13, 2, 0, QStringLiteral("Betrachtungsmodus"),
-            QStringLiteral(
-                "Klicken Sie hier, um in den Betrachtungsmodus zu wechseln, wo Sie das Album (in Form der "
-                "sog. Album-Show oder einer Seitenansicht) betrachten und vorführen können."));
-        add(W - 50, 22, 1, 0, QString(),
+        addViewModeLeft(W - 336,
+                        QStringLiteral("Klicken Sie hier, um in den Betrachtungsmodus zu wechseln, wo "
+                                       "Sie das Album (in Form der sog. Album-Show oder einer "
+                                       "Seitenansicht) betrachten und vorführen können."));
+        addBackToLibrary(
             QStringLiteral("Klicken Sie hier, um zur Bibliothek zurückzukehren. Wenn Sie Änderungen am Album "
                            "durchgeführt haben, werden Sie gefragt, ob Sie diese speichern möchten."));
         break;
@@ -307,14 +384,13 @@ std::vector<HelpBubble> frmMain::StateBubbleList(int32_t State)
                          "Wenn Sie links in der Liste eines oder mehrere Photos ausgewählt haben, können Sie "
                          "hier Eigenschaften des/der Photos festlegen und das Photo/die Photos bearbeiten."),
                      QStringLiteral("Sie erhalten dann weitere Informationen.")}));
-        add(P1.Left() + 500, P1.Top() + albEditBar.Height() - 20, 1, 0, QStringLiteral("Photos hinzufügen"),
-            QStringLiteral("Klicken Sie hier, um dem Album neue Photos/Videos hinzuzufügen."));
-        add(P1.Left() + 60, P1.Top() + albEditBar.Height() - 6, 1, 0, QString(),
-            QStringLiteral("Klicken Sie hier, um das Deckblatt des Albums zu verändern."));
-        add(W - 336, 13, 2, 0, QStringLiteral("Betrachtungsmodus"),
-            QStringLiteral("Klicken Sie hier, um in den Betrachtungsmodus zu wechseln, wo Sie das Album "
-                           "betrachten und vorführen können."));
-        add(W - 50, 22, 1, 0, QString(),
+        addAddButton();
+        addOn(AlbEditBar, "EditDeck", 6, QPoint(P1.Left() + 60, P1.Top() + albEditBar.Height() - 6), 1, 0,
+              QString(), QStringLiteral("Klicken Sie hier, um das Deckblatt des Albums zu verändern."));
+        addViewModeLeft(W - 336,
+                        QStringLiteral("Klicken Sie hier, um in den Betrachtungsmodus zu wechseln, wo "
+                                       "Sie das Album betrachten und vorführen können."));
+        addBackToLibrary(
             QStringLiteral("Klicken Sie hier, um zur Bibliothek zurückzukehren. Wenn Sie Änderungen am Album "
                            "durchgeführt haben, werden Sie gefragt, ob Sie diese speichern möchten."));
         break;
@@ -329,10 +405,12 @@ std::vector<HelpBubble> frmMain::StateBubbleList(int32_t State)
                      QStringLiteral("Wird eine gestrichelte Linie angezeigt, so gibt diese den Ausschnitt "
                                     "an, der in der Präsentation (Album-Show/Seitenansicht) angezeigt werden "
                                     "soll. Diesen können Sie mit dem Button \"Zuschneiden\" anpassen.")}));
-        add(P1.Left() + editLeft.Left() + 30, P1.Top() + R1.Top() + 23, 4, 2, QString(),
-            QStringLiteral("Klicken Sie hier, um das Photo in seiner tatsächlichen Größe anzuzeigen."));
-        add(P1.Left() + editLeft.Left() + 30, P1.Top() + R1.Top() + 62, 4, 1, QString(),
-            QStringLiteral("Klicken Sie hier, um dafür zu sorgen, dass das ganze Photo sichtbar ist."));
+        addOn(dbEditLeft, "Zoom1to1", 8, QPoint(P1.Left() + editLeft.Left() + 30, P1.Top() + R1.Top() + 23),
+              4, 2, QString(),
+              QStringLiteral("Klicken Sie hier, um das Photo in seiner tatsächlichen Größe anzuzeigen."));
+        addOn(dbEditLeft, "ZoomWindSize", 8,
+              QPoint(P1.Left() + editLeft.Left() + 30, P1.Top() + R1.Top() + 62), 4, 1, QString(),
+              QStringLiteral("Klicken Sie hier, um dafür zu sorgen, dass das ganze Photo sichtbar ist."));
         addTurn(18);
         addCut(18);
         addPreview(18, QStringLiteral("Vorschau der Präsentation"), QStringLiteral("Photo"));
@@ -350,8 +428,9 @@ std::vector<HelpBubble> frmMain::StateBubbleList(int32_t State)
                     "blauen Drehpfeile, um den Rahmen zu drehen und so kleinere Korrekturen an der Drehung "
                     "des Photos (maximal um 45°) vorzunehmen."));
         addTurn(18);
-        add(P1.Left() + editLeft.Left() + 18, P1.Top() + R1.Top() + 246, 2, 0, QString(),
-            QStringLiteral("Klicken Sie hier, um den Zuschneidemodus wieder zu verlassen."));
+        addOn(dbEditLeft, "CutMode2", 16, QPoint(P1.Left() + editLeft.Left() + 18, P1.Top() + R1.Top() + 246),
+              2, 0, QString(),
+              QStringLiteral("Klicken Sie hier, um den Zuschneidemodus wieder zu verlassen."));
         addPreview(18, QStringLiteral("Vorschau der Präsentation"), QStringLiteral("Photo"));
         addProperties(QStringLiteral("Photo"));
         break;
@@ -369,10 +448,12 @@ std::vector<HelpBubble> frmMain::StateBubbleList(int32_t State)
             QStringLiteral("Wenn hier ein Häkchen gesetzt ist, wird das %K% in der Präsentation angezeigt. "
                            "Wenn hier kein Häkchen gesetzt ist, wird es übersprungen."));
         addPreview(20, QStringLiteral("Vorschau der Präsentation"), K);
-        add(P1.Left() + editBottom.Left() + 190,
-            P1.Top() + R1.Top() + editBottom.Top() + editBottom.Height() - 25, 3, 0, QString(),
-            QStringLiteral("Klicken Sie hier, um das gewählte %K% zu betrachten und weitere "
-                           "Bearbeitungsschritte durchzuführen."));
+        addOn(dbEditBottom, "TabEdit", 8,
+              QPoint(P1.Left() + editBottom.Left() + 190,
+                     P1.Top() + R1.Top() + editBottom.Top() + editBottom.Height() - 25),
+              3, 0, QString(),
+              QStringLiteral("Klicken Sie hier, um das gewählte %K% zu betrachten und weitere "
+                             "Bearbeitungsschritte durchzuführen."));
         break;
     case 10: // the shelf list has just been hidden
         add(0, 200, 4, 0, QStringLiteral("Regalliste ausgeblendet"),
@@ -393,7 +474,12 @@ std::vector<HelpBubble> frmMain::StateBubbleList(int32_t State)
             const int32_t VT = VidView->ControlsTop();
             const int32_t x = P1.Left() + PicViewCtl->Left() + VL;
             const int32_t y = P1.Top() + R1.Top() + PicViewCtl->Top() + VT;
-            add(x + 53, y - 30, 3, 2, QString(),
+            // The arrow stands above the time line, near its start.
+            const QRect line = ControlRect(VidView->Slide);
+            const QPoint lineAt = line.isEmpty()
+                                      ? QPoint(x + 53, y - 30)
+                                      : QPoint(line.left() + std::min(53, line.width() / 2), line.top() + 4);
+            add(lineAt.x(), lineAt.y(), 3, 2, QString(),
                 Paragraphs(
                     {QStringLiteral(
                          "Die Zeitleiste stellt die Länge des gesamten Videos dar. Der Markierungspfeil "
@@ -401,15 +487,18 @@ std::vector<HelpBubble> frmMain::StateBubbleList(int32_t State)
                      QStringLiteral("Der blau markierte Bereich ist der Ausschnitt, der während der "
                                     "Präsenation (Album-Show oder Seitenansicht) angezeigt wird. Verwenden "
                                     "Sie die Buttons, um diesen Ausschnitt anzupassen")}));
-            add(x + 23, y + 40, 1, 0, QString(),
+            // The play button shows its stop look while the video plays.
+            const bool playLook = !DesignObjectRect(VidView->db, QStringLiteral("VideoPlay")).isEmpty();
+            addOn(
+                VidView->db, playLook ? "VideoPlay" : "VideoStop", 6, QPoint(x + 23, y + 40), 1, 0, QString(),
                 QStringLiteral("Klicken Sie hier, um das Video von der ausgewählten Position an abzuspielen "
                                "oder, wenn es bereits läuft, anzuhalten."));
-            add(x + 153, y + 16, 3, 1, QString(),
-                QStringLiteral("Klicken Sie hier, um den Anfang des Ausschnitts an die aktuelle "
-                               "Abspielposition zu setzen."));
-            add(x + 252, y + 34, 1, 0, QString(),
-                QStringLiteral("Klicken Sie hier, um das Ende des Ausschnitts an die aktuelle "
-                               "Abspielposition zu setzen."));
+            addOn(VidView->db, "VideoSetStart", 6, QPoint(x + 153, y + 16), 3, 1, QString(),
+                  QStringLiteral("Klicken Sie hier, um den Anfang des Ausschnitts an die aktuelle "
+                                 "Abspielposition zu setzen."));
+            addOn(VidView->db, "VideoSetEnd", 6, QPoint(x + 252, y + 34), 1, 0, QString(),
+                  QStringLiteral("Klicken Sie hier, um das Ende des Ausschnitts an die aktuelle "
+                                 "Abspielposition zu setzen."));
         }
         addPreview(18, QStringLiteral("Vorschau der Präsenation"), QStringLiteral("Video"));
         addProperties(QStringLiteral("Video"));

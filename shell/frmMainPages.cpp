@@ -125,6 +125,7 @@ void frmMain::ShowPage(int32_t PageIndex, bool DoRefresh)
         picRegal.SetEnabled(false);
         picRegalTemp.Move(picRegalTemp.Left(), picRegalTemp.Top(), 5, 5);
         picRegalTemp.Cls();
+        Regal_RowDrawn.clear(); // nothing of the shelf is drawn any more
         CurrentFolderObject = 0;
         DrawFolderObject(QString(), false);
     }

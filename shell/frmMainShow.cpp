@@ -150,16 +150,16 @@ void frmMain::picPage_MouseDown(int32_t Index, int Button, int, float X, float Y
     }
 }
 
+// The labels over the cover pass their clicks on to the page, at the
+// label's place plus the point within it (both in pixels).
 void frmMain::lblAlbumCaption_MouseDown(int Button, int Shift, float X, float Y)
 {
-    picPage_MouseDown(2, Button, Shift, X / forms::Screen.TwipsPerPixelX + float(lblAlbumCaption.Left()),
-                      Y / forms::Screen.TwipsPerPixelY + float(lblAlbumCaption.Top()));
+    picPage_MouseDown(2, Button, Shift, X + float(lblAlbumCaption.Left()), Y + float(lblAlbumCaption.Top()));
 }
 
 void frmMain::lblAlbumComment_MouseDown(int Button, int Shift, float X, float Y)
 {
-    picPage_MouseDown(2, Button, Shift, X / forms::Screen.TwipsPerPixelX + float(lblAlbumComment.Left()),
-                      Y / forms::Screen.TwipsPerPixelY + float(lblAlbumComment.Top()));
+    picPage_MouseDown(2, Button, Shift, X + float(lblAlbumComment.Left()), Y + float(lblAlbumComment.Top()));
 }
 
 // ------------------------------------------------------------------ page view, preparation, checks

@@ -10,6 +10,7 @@
 #include "core/modRegTools.h"
 #include "gfx/modKorviIcons.h"
 #include "gfx/modWindowIcon.h"
+#include "photoedit/frmVisual.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/Overlay.h"
 #include "platform/forms/Screen.h"
@@ -26,7 +27,11 @@
 #include "shell/modKorviSettings.h"
 #include "shell/modKorviStart.h"
 
+#include <QImage>
 #include <QRandomGenerator>
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 using namespace modKorvi;
 
@@ -118,8 +123,11 @@ void frmMain::Form_Load()
     // 15. First start of this user.
     const QString mainKey = SettingsKey + QStringLiteral("Main");
     if (modRegTools::GetLong(mainKey, QStringLiteral("FirstStart2"), 1, registry::HKEY_CURRENT_USER) == 1) {
-        // The visual-effects dialog's speed analysis and the dialog itself
-        // (shown modally) come here.
+        // The visual effects are chosen for this computer, and the user sees the choice.
+        frmVisual& visual = forms::Instance<frmVisual>();
+        visual.Load();
+        visual.Analyse();
+        visual.ShowModal(this);
         modRegTools::SaveLong(mainKey, QStringLiteral("FirstStart2"), 0, registry::HKEY_CURRENT_USER);
         RegisterFileExt();
     }
@@ -220,9 +228,16 @@ void frmMain::Form_Load()
     FillCoverList();
     SetMyPosition();
 
-    // 35. The shelves panel (the tree's own setup comes with the shelf tree).
+    // 35. The shelves panel (the tree's own setup comes with the shelf tree),
+    // with the pictures of its hide button and its folder-object switch.
     fraShelves.SetWidth(210);
     treBretter.SetWidth(209);
+    const std::pair<forms::Image*, const char*> panelPictures[] = {{&imgReduce, "reduce"},
+                                                                   {&imgExpand, "expand"},
+                                                                   {&imgGimmOpened, "gimm-opened"},
+                                                                   {&imgGimmClosed, "gimm-closed"}};
+    for (const auto& [image, name] : panelPictures)
+        image->SetPicture(QImage(AppPath + QStringLiteral("panel/%1.png").arg(QLatin1String(name))));
 
     // 36.
     FolderTreeReady = false;
@@ -286,6 +301,22 @@ void frmMain::Form_QueryUnload(int& Cancel, int /*UnloadMode*/)
 
 void frmMain::Form_Unload(int& /*Cancel*/)
 {
+    // Every other window of the program closes with this one (the album
+    // show's among them), so that the process ends.
+    std::vector<forms::Form*> tried{this};
+    for (;;) {
+        forms::Form* other = nullptr;
+        for (forms::Form* form : forms::LoadedForms())
+            if (std::find(tried.begin(), tried.end(), form) == tried.end()) {
+                other = form;
+                break;
+            }
+        if (!other)
+            break;
+        tried.push_back(other);
+        other->Unload();
+    }
+
     // 1.
     modKorvi::BubbleSkin.reset();
     UndoList.Clear();

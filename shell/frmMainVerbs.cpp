@@ -72,7 +72,11 @@ void frmMain::PhotoEdit(const QString& Action)
         return;
     const QString fileName = CompletePath(photos[std::size_t(Album_MarkedPhoto)]->FileName());
     bool opened = false;
-    if (modKorvi::FileExists(fileName)) {
+    // Only pictures and videos go to the desktop's programs, known by their
+    // content: an album entry may name any file.
+    const QString type = shell::MimeTypeOfFile(fileName);
+    const bool media = type.startsWith(QLatin1String("image/")) || type.startsWith(QLatin1String("video/"));
+    if (media && modKorvi::FileExists(fileName)) {
         // No action: the file's default program.
         opened = Action.isEmpty() ? shell::OpenFile(fileName)
                                   : shell::OpenWithProgram(Action, fileName, modKorvi::CfgLibraryPath);

@@ -20,6 +20,8 @@
 #include "shell/modKorviSettings.h"
 #include "shell/modKorviStart.h"
 
+#include <QImage>
+
 namespace {
 
 const QString kMainKey = modKorvi::SettingsKey + QStringLiteral("Main");
@@ -158,6 +160,9 @@ void frmSettings::DrawGroupIcon(forms::PictureBox& Box, int32_t Icon)
 void frmSettings::Form_Load()
 {
     frmMain& main = forms::Instance<frmMain>();
+
+    // The veil over the library location while it cannot be changed.
+    imgPathDeactivated.SetPicture(QImage(modKorvi::AppPath + QStringLiteral("panel/path-deactivated.png")));
 
     // The library folder's own icon on the folder button.
     if (modKorvi::SmallIconCache) {

@@ -48,6 +48,9 @@ void FadeInCircularly(forms::Form& Window, int32_t CenterX, int32_t CenterY, int
         }
         r += Step;
         forms::DoEvents();
+        // Closed meanwhile (a click or key of the user): the reveal ends.
+        if (!Window.Loaded())
+            return;
         while (sys::GetClock() < t0 + Delay) {
         }
     } while (r <= farthest);

@@ -164,7 +164,10 @@ enum : int {
     vbPopupMenuCenterAlign = 4,
     vbPopupMenuRightAlign = 8,
     vbPopupMenuLeftButton = 0,
-    vbPopupMenuRightButton = 2
+    vbPopupMenuRightButton = 2,
+    // The system's placement flag: the menu's bottom edge at the given y,
+    // so that it opens upwards.
+    PopupMenuBottomAlign = 32
 };
 
 // Z order positions.

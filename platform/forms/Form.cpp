@@ -735,6 +735,21 @@ void Form::SetIcon(const QImage& icon)
         window_->setWindowIcon(QIcon(QPixmap::fromImage(icon)));
 }
 
+void Form::SetIcons(const QImage& smallIcon, const QImage& largeIcon)
+{
+    if (!smallIcon.isNull())
+        smallIcon_ = smallIcon;
+    if (!largeIcon.isNull())
+        largeIcon_ = largeIcon;
+    if (!window_ || (smallIcon_.isNull() && largeIcon_.isNull()))
+        return;
+    QIcon icon;
+    for (const QImage* picture : {&smallIcon_, &largeIcon_})
+        if (!picture->isNull())
+            icon.addPixmap(QPixmap::fromImage(*picture));
+    window_->setWindowIcon(icon);
+}
+
 void Form::ZOrder(int position)
 {
     if (!window_)

@@ -99,6 +99,9 @@ public:
     void SetRegion(const QRegion& region);
     void SetRegion(gdi::HRGN region);
     void SetIcon(const QImage& icon);
+    // The window's small icon (title bar) and large icon (task switcher),
+    // both kept; a null picture leaves that one as it was.
+    void SetIcons(const QImage& smallIcon, const QImage& largeIcon);
     void ZOrder(int position = 0);
     void Refresh();
     void SetFocus();
@@ -210,6 +213,8 @@ private:
     QImage picture_;
     int mousePointer_ = 0;
     QImage mouseIcon_;
+    QImage smallIcon_;
+    QImage largeIcon_;
     int hotX_ = -1;
     int hotY_ = -1;
     Control* defaultControl_ = nullptr;

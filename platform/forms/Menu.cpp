@@ -16,11 +16,13 @@ namespace forms {
 
 namespace {
 
-// The widget of an owner-drawn item: measures and draws through the item's handlers.
+// The widget of an owner-drawn item: measures and draws through the item's
+// handlers. It stands in the menu as the widget action shown; the keyboard
+// highlights and chooses that one.
 class OwnerItemWidget : public QWidget {
 public:
-    OwnerItemWidget(Menu* item, QAction* action, bool isDefault)
-        : item_(item), action_(action), default_(isDefault)
+    OwnerItemWidget(Menu* item, QAction* action, QWidgetAction* shown, bool isDefault)
+        : item_(item), action_(action), shown_(shown), default_(isDefault)
     {
         setMouseTracking(true);
         setAttribute(Qt::WA_Hover);
@@ -39,7 +41,7 @@ protected:
         gdi::HDC dc = gdi::CreateBitmapDC(bitmap);
         int state = 0;
         auto* menu = qobject_cast<QMenu*>(parentWidget());
-        if (underMouse() || (menu && menu->activeAction() == action_))
+        if (underMouse() || (menu && menu->activeAction() == shown_))
             state |= ODS_SELECTED;
         if (!item_->Enabled())
             state |= ODS_GRAYED | ODS_DISABLED;
@@ -72,6 +74,7 @@ protected:
 private:
     Menu* item_;
     QAction* action_;
+    QWidgetAction* shown_;
     bool default_;
 };
 
@@ -210,8 +213,13 @@ void Menu::Fill(const Menu* defaultItem)
             // An owner-drawn item stands in for the item's action.
             auto* widgetAction = new QWidgetAction(popup);
             widgetAction->setEnabled(item->enabled_);
-            widgetAction->setDefaultWidget(
-                new OwnerItemWidget(item, item->action_.get(), item->default_ || defaultItem == item));
+            auto* widget = new OwnerItemWidget(item, item->action_.get(), widgetAction,
+                                               item->default_ || defaultItem == item);
+            widgetAction->setDefaultWidget(widget);
+            // Chosen from the keyboard (Return on the highlighted entry), the
+            // shown action runs the item; the highlight follows the keys.
+            QObject::connect(widgetAction, &QAction::triggered, item->action_.get(), &QAction::trigger);
+            QObject::connect(popup, &QMenu::hovered, widget, [widget](QAction*) { widget->update(); });
             popup->addAction(widgetAction);
             continue;
         }
@@ -275,6 +283,8 @@ void Form::PopupMenu(Menu& menu, int flags, int x, int y, Menu* defaultMenu)
         at.rx() -= size.width() / 2;
     else if (flags & vbPopupMenuRightAlign)
         at.rx() -= size.width();
+    if (flags & PopupMenuBottomAlign)
+        at.ry() -= size.height();
     popup->exec(at);
     // The bold look of a one-time default item goes again.
     for (Menu* item : menu.Items())

@@ -366,6 +366,23 @@ TEST_F(DesignBarFixture, RaiseMouseUpFinishesAPressAsAClick)
     EXPECT_EQ(log, (QStringList{"down 1 Rename 1", "before 1 Rename", "click 1 Rename"}));
 }
 
+TEST_F(DesignBarFixture, ClearPressInsideTheClickEndsThePressWithoutAnotherEvent)
+{
+    ThreeObjects();
+    // A host that opens a menu from the click ends the press there.
+    form.bar.BeforeItmClick = [this](int32_t Item, const QString& Action, bool&, bool&) {
+        log << QStringLiteral("before %1 %2").arg(Item).arg(Action);
+        form.bar.ClearPress();
+    };
+    Press(12, 6);
+    Release(12, 6);
+    EXPECT_EQ(log, (QStringList{"down 1 Rename 1", "before 1 Rename", "click 1 Rename"}));
+    // Nothing is held any more: a late release raises nothing.
+    log.clear();
+    form.bar.RaiseMouseUp();
+    EXPECT_EQ(log, QStringList{});
+}
+
 TEST_F(DesignBarFixture, DrawAllIntoAForeignContextOrThroughTheBuffer)
 {
     ThreeObjects();

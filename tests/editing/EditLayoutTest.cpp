@@ -2,7 +2,6 @@
 // list column with the edit bars and the current-photo view, and the property
 // panel, at the sizes the main window gives them.
 #include "shell/frmMain.h"
-#include "support/Snapshot.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -251,41 +250,6 @@ TEST_F(EditLayout, ListStyleChangesOnlyOnANewValue)
     EXPECT_FALSE(F().UseSimplePhotoList);
     F().SetSimplePhotoList(true);
     EXPECT_TRUE(F().UseSimplePhotoList);
-}
-
-// ---------------------------------------------------------------- how the register pages look
-
-TEST_F(EditLayout, Snapshots)
-{
-    for (QSize size : {QSize(1024, 768), QSize(1920, 1080)}) {
-        F().Move(0, 0, size.width(), size.height());
-        F().Move(0, 0, 2 * size.width() - F().ScaleWidth(), 2 * size.height() - F().ScaleHeight());
-        F().EditMode = true;
-        const QString suffix = QStringLiteral("-%1x%2").arg(size.width()).arg(size.height());
-        // The photos page of an album without a current item, as the panel filling leaves it.
-        F().lblProps.SetCaption(QStringLiteral("Eigenschaften des gewählten Photos:"));
-        F().Label8.SetCaption(QStringLiteral("Photodatei:"));
-        F().chkShowInShow.SetCaption(QStringLiteral("Photo in Präsentation verwenden"));
-        F().chkAutoShowNext.SetCaption(QStringLiteral("Nächstes automatisch anzeigen nach:"));
-        F().Label3.SetCaption(QStringLiteral("Daueranimation:"));
-        F().txtPhotoFile.SetText(QStringLiteral("(Kein Photo/Video ausgewählt)"));
-        F().picActivePhoto.SetVisible(false);
-        F().cmbVideoSize.SetVisible(false); // photos: the animated-effect chooser is the one shown
-        F().picRegisterPage[0].SetVisible(false);
-        F().picRegisterPage[1].SetVisible(true);
-        F().CurrentRegisterPage = 1;
-        F().Album_EditPhotoMode = false;
-        view_->SetVisible(false); // the properties page hides the view
-        F().ShowPage(1);
-        testsupport::SaveSnapshot(F().Grab(), QStringLiteral("pages-album-photos") + suffix);
-        F().Album_EditPhotoMode = true;
-        view_->SetVisible(true);
-        F().picRegisterPage_Resize(1);
-        testsupport::SaveSnapshot(F().Grab(), QStringLiteral("pages-album-photos-edit") + suffix);
-        F().CurrentRegisterPage = 0;
-        F().picRegisterPage[1].SetVisible(false);
-        F().picRegisterPage[0].SetVisible(true);
-    }
 }
 
 } // namespace

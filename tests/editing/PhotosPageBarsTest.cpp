@@ -10,12 +10,15 @@
 #include "shell/frmMain.h"
 #include "show/frmPresentation.h"
 #include "show/frmSound.h"
+#include "support/BarMouse.h"
+#include "support/ProgramData.h"
 #include "support/TestHome.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -263,38 +266,64 @@ TEST_F(PhotosPageBars, RecordingStartsTheShowInRecordingMode)
     EXPECT_FALSE(forms::IsLoaded<frmPresentation>());
 }
 
-TEST_F(PhotosPageBars, MenuButtonsPopUpTheirMenus)
+TEST_F(PhotosPageBars, MenuButtonsPopUpTheirMenusWhereTheButtonsAre)
 {
+    // The build's design on a page laid out as the window shows it.
+    const QString savedAppPath = modKorvi::AppPath;
+    modKorvi::AppPath = testsupport::ProgramDataDir();
+    M().LoadDesignBars();
+    M().Move(0, 0, 1024, 768);
+    M().ShowPage(1);
     Select({1}, 1, false);
     frmEmpty& menus = forms::Instance<frmEmpty>();
-    std::vector<forms::Menu*> popped;
-    frmEmpty::PopupScript = [&](forms::Menu& menu, forms::Menu*) { popped.push_back(&menu); };
+    struct Popped {
+        forms::Menu* menu;
+        int x, y, flags;
+    };
+    std::vector<Popped> popped;
+    frmEmpty::PopupScript = [&](forms::Menu& menu, forms::Menu*, int x, int y, int flags) {
+        popped.push_back({&menu, x, y, flags});
+    };
+    // The photo menu opens upwards: its bottom edge just below the top of the bottom bar.
+    const int photoMenuBottom = M().ControlRect(M().dbEditBottom.hwnd()).top() + 14;
     struct Case {
         DesignBar* bar;
-        const char* key;
+        const char* object;
         forms::Menu* menu;
+        bool underButton; // else the photo menu's place
     };
     const Case cases[] = {
-        {&M().dbEditLeft, "RecTime", &menus.mnuRecord},
-        {&M().dbEditLeft, "edit", &menus.PhotoMenu},
-        {&M().dbEditBottom, "Edit", &menus.PhotoMenu},
+        {&M().dbEditLeft, "RecTime", &menus.mnuRecord, true},
+        {&M().dbEditLeft, "EditMenu2", &menus.PhotoMenu, false},
+        {&M().dbEditBottom, "EditPhotoMenu", &menus.PhotoMenu, false},
     };
     for (const Case& c : cases) {
         popped.clear();
-        bool noDraw = false, cancel = false;
-        ASSERT_TRUE(c.bar->BeforeItmClick) << c.key;
-        c.bar->BeforeItmClick(1, QString::fromUtf8(c.key), noDraw, cancel);
-        EXPECT_EQ(popped, std::vector<forms::Menu*>{c.menu}) << c.key;
-        EXPECT_TRUE(noDraw) << c.key;
-        EXPECT_FALSE(cancel) << c.key;
+        int32_t item = 0;
+        for (int32_t i = 1; i <= c.bar->ObjCount(); ++i)
+            if (c.bar->ObjSrc(i) == M().DesignObjects.Item(QString::fromUtf8(c.object)))
+                item = i;
+        ASSERT_GT(item, 0) << c.object;
+        testsupport::ClickBarObject(*c.bar, item);
+        ASSERT_EQ(popped.size(), 1u) << c.object;
+        EXPECT_EQ(popped[0].menu, c.menu) << c.object;
+        if (c.underButton) {
+            const QRect button = M().BarObjectRect(*c.bar, item);
+            EXPECT_EQ(QPoint(popped[0].x, popped[0].y), QPoint(button.left() + 6, button.bottom() + 1));
+            EXPECT_EQ(popped[0].flags, 0);
+        } else {
+            EXPECT_EQ(popped[0].y, photoMenuBottom) << c.object;
+            EXPECT_EQ(popped[0].flags, forms::PopupMenuBottomAlign) << c.object;
+        }
     }
-    // Other keys open nothing.
+    // Other buttons open nothing.
     popped.clear();
-    bool noDraw = false, cancel = false;
-    M().dbEditLeft_BeforeItmClick(1, QStringLiteral("rotate"), noDraw, cancel);
-    M().dbEditBottom_BeforeItmClick(1, QStringLiteral("preview"), noDraw, cancel);
+    frmSound::ScriptedUser = [](frmSound&) {};
+    for (int32_t i = 1; i <= M().dbEditLeft.ObjCount(); ++i)
+        if (M().dbEditLeft.ObjAction(i) == QStringLiteral("sound"))
+            testsupport::ClickBarObject(M().dbEditLeft, i);
     EXPECT_TRUE(popped.empty());
-    EXPECT_FALSE(noDraw);
+    modKorvi::AppPath = savedAppPath;
 }
 
 TEST_F(PhotosPageBars, PhotoMenuCaptionsFollowTheSelection)

@@ -243,3 +243,29 @@ TEST(WindowIcons, OnlyGivenIconsAreSet)
     modWindowIcon::SetWindowIcons(form, bigIcon, nullptr);
     EXPECT_EQ(form.Widget()->windowIcon().pixmap(32, 32).toImage().pixelColor(16, 16), QColor(200, 40, 40));
 }
+
+TEST(WindowIcons, TheWindowKeepsBothSizes)
+{
+    forms::Form form;
+    form.Show();
+    auto icon = [](int size, QColor colour) {
+        QImage picture(size, size, QImage::Format_ARGB32);
+        picture.fill(colour);
+        return GetIconModule::CreateIcon(picture);
+    };
+    GetIconModule::HICON small = icon(16, QColor(0, 0, 200));
+    GetIconModule::HICON big = icon(32, QColor(200, 40, 40));
+    modWindowIcon::SetWindowIcons(form, small, big);
+    auto shown = [&](int size) {
+        return form.Widget()->windowIcon().pixmap(size, size).toImage().pixelColor(size / 2, size / 2);
+    };
+    EXPECT_EQ(shown(16), QColor(0, 0, 200));
+    EXPECT_EQ(shown(32), QColor(200, 40, 40));
+    // A later large icon leaves the small one in place.
+    GetIconModule::HICON green = icon(32, QColor(0, 160, 0));
+    modWindowIcon::SetWindowIcons(form, nullptr, green);
+    EXPECT_EQ(shown(16), QColor(0, 0, 200));
+    EXPECT_EQ(shown(32), QColor(0, 160, 0));
+    for (GetIconModule::HICON h : {small, big, green})
+        GetIconModule::DestroyIcon(h);
+}

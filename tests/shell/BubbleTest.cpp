@@ -1,6 +1,7 @@
 // Help bubbles: the bubble window's geometry, shape and reveal, the bubble
 // states of the main window with their texts, anchors and marks per user.
 #include "QuietStart.h"
+#include "core/CPhoto.h"
 #include "core/modKorviGlobals.h"
 #include "core/modRegTools.h"
 #include "display/QzPicView.h"
@@ -13,9 +14,13 @@
 #include "shell/modFadeInCircularly.h"
 #include "shell/modKorviHelp.h"
 #include "shell/modKorviStart.h"
+#include "support/BarMouse.h"
 #include "support/ProgramData.h"
 #include "support/Snapshot.h"
 
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QWidget>
 #include <gtest/gtest.h>
 #include <memory>
 #include <utility>
@@ -194,6 +199,30 @@ TEST_F(BubbleWindow, RevealGrowsFromTheArrowTipEveryTenMilliseconds)
     EXPECT_GT(frames.back().first + 20, std::lround(R));
 }
 
+TEST_F(BubbleWindow, AClickDuringTheRevealClosesTheBubbleForGood)
+{
+    const int32_t before = modKorvi::OpenBubbleCount;
+    frmBubble& b = frmBubble::Create();
+    int frames = 0;
+    // The user clicks the bubble while it is still growing; the click comes
+    // in with the events the reveal lets run.
+    modFadeInCircularly::FrameObserver = [&](int32_t, double) {
+        if (++frames != 3)
+            return;
+        QWidget* w = b.ClientWidget();
+        ASSERT_NE(w, nullptr);
+        QCoreApplication::postEvent(w, new QMouseEvent(QEvent::MouseButtonPress, QPointF(30, 30),
+                                                       w->mapToGlobal(QPointF(30, 30)), Qt::LeftButton,
+                                                       Qt::LeftButton, Qt::NoModifier));
+    };
+    b.Init(host_.get(), 1, 400, 300, QStringLiteral("Titel"), QStringLiteral("Ein längerer Text."), 1);
+    EXPECT_EQ(frames, 3); // the reveal ended with the click
+    forms::DoEvents();
+    EXPECT_FALSE(b.Loaded());
+    EXPECT_FALSE(b.Visible());
+    EXPECT_EQ(modKorvi::OpenBubbleCount, before);
+}
+
 TEST_F(BubbleWindow, OpenBubblesAreCountedAndAKeyClosesOne)
 {
     const int32_t before = modKorvi::OpenBubbleCount;
@@ -292,34 +321,6 @@ TEST_F(BubbleStates, EveryStateHasItsBubbles)
         for (const auto& b : list)
             EXPECT_FALSE(b.Text.isEmpty()) << "state " << c.state;
     }
-}
-
-TEST_F(BubbleStates, AnchorsFollowTheLayout)
-{
-    F().LoadDesignBars();
-    ASSERT_EQ(F().ScaleWidth(), 1024);
-    const auto welcome = F().StateBubbleList(1);
-    EXPECT_EQ(welcome[0].X, 880);
-    EXPECT_EQ(welcome[0].Y, F().TitleBar.hwnd().Height() - 3);
-    // The introduction bubble touches the top of the welcome bar's introduction button.
-    const int32_t introLeft =
-        F().picPage[3].Left() + F().WelcomeBar.hwnd().Left() + F().WelcomeBar.ObjLeft(11);
-    ASSERT_TRUE(F().WelcomeBar.ObjSrc(11));
-    EXPECT_GT(welcome[1].X, introLeft);
-    EXPECT_LT(welcome[1].X, introLeft + F().WelcomeBar.ObjSrc(11)->Width);
-    EXPECT_EQ(welcome[1].Y,
-              F().picPage[3].Top() + F().WelcomeBar.hwnd().Top() + F().WelcomeBar.ObjTop(11) + 4);
-    EXPECT_EQ(welcome[1].Arrow, 2);
-    const auto albumView = F().StateBubbleList(4);
-    EXPECT_EQ(albumView[2].X, 778);
-    EXPECT_EQ(albumView[0].Y, 768 / 2);
-    const auto cover = F().StateBubbleList(5);
-    EXPECT_EQ(cover[1].Y, F().picPage[1].Top() + 134 - 6);
-    F().ShowPage(1);
-    const auto photos = F().StateBubbleList(7);
-    EXPECT_EQ(photos[0].X,
-              F().picPage[1].Left() + F().dbEditLeft.hwnd().Left() + 30); // no view: no first bubble
-    EXPECT_EQ(photos[0].Y, F().picPage[1].Top() + F().picRegisterPage[1].Top() + 23);
 }
 
 TEST_F(BubbleStates, ConditionsChooseTheRows)
@@ -426,6 +427,162 @@ TEST_F(BubbleStates, RequestsWhileBusyShowNothingAndWriteNoMark)
     F().ShowStateBubbles(14, false, true);
     EXPECT_EQ(Mark(14), 1);
     EXPECT_EQ(modKorvi::OpenBubbleCount, before);
+}
+
+// The arrow of each bubble lands on what it explains: an object of a design
+// bar as the build's design places it (the bar lights that object up when
+// the mouse rests at the arrow's tip), or a control of the page.
+TEST(BubbleAnchors, EveryArrowLandsOnTheObjectItExplainsAtTwoWindowSizes)
+{
+    sys::VirtualClock clock;
+    modKorvi::ProgramFolderOverride = testsupport::ProgramDataDir();
+    frmMain& main = shelltest::LoadMainWindowQuietly();
+    const QString savedAppPath = modKorvi::AppPath;
+    modKorvi::AppPath = testsupport::ProgramDataDir();
+    main.LoadDesignBars();
+    auto& photos = modAlsoInViewer::Photos;
+    photos.resize(1);
+    photos.push_back(std::make_shared<CPhoto>());
+    photos[1]->SetFileName(QStringLiteral("/nirgends/bild1.jpg"));
+
+    struct Target {
+        int state;
+        std::size_t bubble;
+        DesignBar* bar; // with its object
+        const char* object;
+        forms::Control* control; // or a control
+    };
+    const std::vector<Target> targets = {
+        {1, 0, &main.TitleBar, "TBBubble", nullptr},
+        {1, 1, &main.WelcomeBar, "WBIntro", nullptr},
+        {2, 0, nullptr, nullptr, &main.picRegal},
+        {2, 1, nullptr, nullptr, &main.treBretter},
+        {2, 2, nullptr, nullptr, &main.fraHideShelves},
+        {2, 3, &main.TitleBar, "TBEdit", nullptr},
+        {3, 0, nullptr, nullptr, &main.picRegal},
+        {3, 1, nullptr, nullptr, &main.treBretter},
+        {3, 2, nullptr, nullptr, &main.imgGimmSwitch},
+        {3, 3, &main.EditBar, "EBEditRegs", nullptr},
+        {3, 4, &main.TitleBar, "TBView", nullptr},
+        {4, 2, &main.TitleBar, "TBEdit", nullptr},
+        {4, 3, &main.TitleBar, "TBLibrary", nullptr},
+        {5, 0, nullptr, nullptr, &main.picCoverPreview},
+        {5, 1, &main.AlbEditBar, "EditPhotos", nullptr},
+        {5, 2, &main.AlbEditBar, "EditAddPhotos", nullptr},
+        {5, 3, nullptr, nullptr, &main.lstDesign},
+        {5, 4, &main.TitleBar, "TBView", nullptr},
+        {5, 5, &main.TitleBar, "TBLibrary", nullptr},
+        {6, 0, nullptr, nullptr, &main.picPhotoList},
+        {6, 2, &main.AlbEditBar, "EditAddPhotos", nullptr},
+        {6, 3, &main.AlbEditBar, "EditDeck", nullptr},
+        {6, 4, &main.TitleBar, "TBView", nullptr},
+        {6, 5, &main.TitleBar, "TBLibrary", nullptr},
+        {7, 0, &main.dbEditLeft, "Zoom1to1", nullptr},
+        {7, 1, &main.dbEditLeft, "ZoomWindSize", nullptr},
+        {7, 2, &main.dbEditLeft, "EditTurn", nullptr},
+        {7, 3, &main.dbEditLeft, "CutMode", nullptr},
+        {7, 4, &main.dbEditLeft, "EditPreview2", nullptr},
+        {7, 5, &main.dbEditBottom, "TabProperties", nullptr},
+        {9, 0, nullptr, nullptr, &main.txtPhotoTitle},
+        {9, 1, &main.dbEditLeft, "EditTurn", nullptr},
+        {9, 2, &main.dbEditLeft, "CutMode", nullptr},
+        {9, 4, &main.dbEditBottom, "EditPhotoPreview", nullptr},
+        {9, 5, &main.dbEditBottom, "TabEdit", nullptr},
+        {11, 0, nullptr, nullptr, &main.lstGimmSel},
+        {13, 0, nullptr, nullptr, &main.picRegal},
+        {15, 0, nullptr, nullptr, &main.picRegal},
+        {15, 1, nullptr, nullptr, &main.lstGimmSel},
+        {17, 0, nullptr, nullptr, &main.btnFunimationSettings.Face()},
+    };
+
+    // Each state as the user meets it.
+    auto enter = [&](int state) {
+        main.SelectedCount = 0;
+        main.Album_MarkedPhoto = 0;
+        photos[1]->Selected = false;
+        switch (state) {
+        case 1:
+            main.ShowPage(3);
+            break;
+        case 2:
+        case 3:
+        case 11:
+        case 13:
+        case 15:
+            // 11 and 15 with the decoration objects listed in edit mode.
+            main.EditMode = state != 2 && state != 13;
+            main.AutoHideShelves = false;
+            main.FolderObjectListOpen = state == 11 || state == 15;
+            main.ShowPage(0);
+            main.SetLibraryBarItems();
+            break;
+        case 4:
+            main.EditMode = false;
+            main.ShowPage(2);
+            break;
+        default:
+            main.EditMode = true;
+            main.CurrentRegisterPage = state == 5 ? 0 : 1;
+            if (state == 7 || state == 9 || state == 17) {
+                photos[1]->Selected = true;
+                main.SelectedCount = 1;
+                main.Album_SelectionItemType = 0;
+                main.Album_MarkedPhoto = 1;
+            }
+            main.Album_EditPhotoMode = state == 7;
+            main.ShowPage(1);
+            main.picRegisterPage[0].SetVisible(state == 5);
+            main.picRegisterPage[1].SetVisible(state != 5);
+            main.PlaceRegisterPage();
+            main.SetEditBarItems(false, false);
+            break;
+        }
+    };
+
+    for (const QSize size : {QSize(1024, 768), QSize(1920, 1080)}) {
+        main.Move(0, 0, size.width(), size.height());
+        main.Move(0, 0, 2 * size.width() - main.ScaleWidth(), 2 * size.height() - main.ScaleHeight());
+        ASSERT_EQ(main.ScaleWidth(), size.width());
+        int entered = 0;
+        std::vector<modKorvi::HelpBubble> list;
+        for (const Target& t : targets) {
+            const QString where = QStringLiteral("%1x%2, state %3, bubble %4")
+                                      .arg(size.width())
+                                      .arg(size.height())
+                                      .arg(t.state)
+                                      .arg(t.bubble + 1);
+            if (t.state != entered) {
+                enter(t.state);
+                entered = t.state;
+                list = main.StateBubbleList(t.state);
+            }
+            // The photo's view, when there is one, has the first bubble of state 7.
+            const std::size_t index = t.bubble + (t.state == 7 && main.PicViewCtl ? 1 : 0);
+            ASSERT_LT(index, list.size()) << where.toStdString();
+            const QPoint tip(list[index].X, list[index].Y);
+            QWidget* client = main.ClientWidget();
+            ASSERT_TRUE(QRect(QPoint(0, 0), client->size()).contains(tip)) << where.toStdString();
+            if (t.bar) {
+                QWidget* face = t.bar->hwnd().Widget();
+                ASSERT_TRUE(client->isAncestorOf(face)) << where.toStdString();
+                EXPECT_TRUE(t.bar->hwnd().Visible()) << where.toStdString() << ": the bar is hidden";
+                const int32_t lit = testsupport::BarObjectUnderMouse(*t.bar, face->mapFrom(client, tip));
+                ASSERT_GT(lit, 0) << where.toStdString() << " points at nothing";
+                EXPECT_EQ(t.bar->ObjSrc(lit), main.DesignObjects.Item(QString::fromLatin1(t.object)))
+                    << where.toStdString() << " points at another object than " << t.object;
+            } else {
+                QWidget* w = t.control->Widget();
+                ASSERT_TRUE(w && client->isAncestorOf(w)) << where.toStdString();
+                EXPECT_TRUE(t.control->Visible()) << where.toStdString() << ": the control is hidden";
+                EXPECT_TRUE(QRect(w->mapTo(client, QPoint(0, 0)), w->size()).contains(tip))
+                    << where.toStdString() << " misses its control";
+            }
+        }
+    }
+    modKorvi::AppPath = savedAppPath;
+    shelltest::UnloadMainWindowQuietly();
+    modKorvi::ProgramFolderOverride.clear();
+    modKorvi::BubbleSkin.reset();
 }
 
 TEST(BubbleSnapshot, BubblesOverTheLibraryPage)

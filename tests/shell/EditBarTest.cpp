@@ -12,12 +12,15 @@
 #include "shell/frmMain.h"
 #include "show/frmPageView.h"
 #include "show/frmPresentation.h"
+#include "support/BarMouse.h"
 #include "support/ProgramData.h"
 #include "support/TestHome.h"
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -234,31 +237,63 @@ TEST_F(EditBar, TabsSwitchTheRegisterPageOnTheLeftButtonOnly)
     EXPECT_TRUE(M().AlbEditBar.ObjPressed(3));
 }
 
-TEST_F(EditBar, AddMenuOnTheCoverPageHasOnlyItsImportItems)
+TEST_F(EditBar, AddButtonPopsItsMenuOnceUnderItselfWithOnlyTheImportItemsOnTheCoverPage)
 {
-    M().SetEditBarItems(false, false);
+    M().Move(0, 0, 1024, 768);
+    M().AlbEditBar.hwnd().Move(0, 0, 1024, 134);
     frmEmpty& menus = forms::Instance<frmEmpty>();
     struct Seen {
         forms::Menu* menu = nullptr;
         bool separator = false;
         bool more = false;
-    } seen;
-    frmEmpty::PopupScript = [&](forms::Menu& menu, forms::Menu*) {
-        seen = {&menu, menus.mnuAddS1.Visible(), menus.AddMenu.Visible()};
+        int x = 0, y = 0, flags = -1;
+    };
+    std::vector<Seen> seen;
+    frmEmpty::PopupScript = [&](forms::Menu& menu, forms::Menu*, int x, int y, int flags) {
+        seen.push_back({&menu, menus.mnuAddS1.Visible(), menus.AddMenu.Visible(), x, y, flags});
     };
     for (int page : {0, 1}) {
         M().CurrentRegisterPage = int16_t(page);
-        bool noDraw = false, cancel = false;
-        M().AlbEditBar_BeforeItmClick(10, QStringLiteral("Add"), noDraw, cancel);
-        EXPECT_EQ(seen.menu, &menus.NewAddMenu);
-        EXPECT_EQ(seen.separator, page == 1);
-        EXPECT_EQ(seen.more, page == 1);
-        seen = {};
+        M().SetEditBarItems(false, false);
+        ASSERT_EQ(M().AlbEditBar.ObjAction(10), QStringLiteral("Add"));
+        // One click of the user: one menu, which closes again.
+        seen.clear();
+        testsupport::ClickBarObject(M().AlbEditBar, 10);
+        ASSERT_EQ(seen.size(), 1u) << "page " << page;
+        EXPECT_EQ(seen[0].menu, &menus.NewAddMenu);
+        EXPECT_EQ(seen[0].separator, page == 1);
+        EXPECT_EQ(seen[0].more, page == 1);
+        // Left-aligned just inside the button's lower edge.
+        const QRect button = M().DesignObjectRect(M().AlbEditBar, QStringLiteral("EditAddPhotos"));
+        EXPECT_EQ(QPoint(seen[0].x, seen[0].y), QPoint(button.left() + 8, button.bottom() - 2));
+        EXPECT_EQ(seen[0].flags, 0);
+        // The bar holds no press any more: another click opens the menu again, once.
+        testsupport::ClickBarObject(M().AlbEditBar, 10);
+        EXPECT_EQ(seen.size(), 2u);
     }
-    // Other keys pop nothing up.
-    bool noDraw = false, cancel = false;
-    M().AlbEditBar_BeforeItmClick(5, QStringLiteral("Save"), noDraw, cancel);
-    EXPECT_EQ(seen.menu, nullptr);
+    // Other buttons pop nothing up.
+    seen.clear();
+    modKorvi::UndoList.Clear();
+    testsupport::ClickBarObject(M().AlbEditBar, 12); // "Undo", latched with nothing to undo
+    EXPECT_TRUE(seen.empty());
+}
+
+TEST_F(EditBar, StartShowButtonReadsWhatTheCoverPageTipTellsToClick)
+{
+    // The tip names the button by its caption, in quotes.
+    const QRegularExpressionMatch named =
+        QRegularExpression(QStringLiteral("\"([^\"]+)\"")).match(M().AlbumTip.Caption());
+    ASSERT_TRUE(named.hasMatch());
+    // The caption the build paints on the button (its lines joined).
+    QFile looks(QStringLiteral(KORVI_SOURCE_TREE "/data/designs/default.txt"));
+    ASSERT_TRUE(looks.open(QIODevice::ReadOnly | QIODevice::Text));
+    QString caption;
+    for (const QString& line : QString::fromUtf8(looks.readAll()).split(QLatin1Char('\n')))
+        if (line.startsWith(QStringLiteral("EditStartShow ")))
+            caption = line.section(QLatin1Char('|'), 1)
+                          .trimmed()
+                          .replace(QStringLiteral("\\n"), QStringLiteral(" "));
+    EXPECT_EQ(caption, named.captured(1));
 }
 
 TEST_F(EditBar, LibraryBarSwitchesRenameAndDeleteModesAndCancelsTheClick)

@@ -410,7 +410,7 @@ TEST_F(MenuForm, PopupsGoThroughTheScriptWithTheirDefaultItem)
     frmMain& main = shelltest::LoadMainWindowQuietly();
     frmEmpty& menus = forms::Instance<frmEmpty>();
     QStringList seen;
-    frmEmpty::PopupScript = [&](forms::Menu& menu, forms::Menu* defaultItem) {
+    frmEmpty::PopupScript = [&](forms::Menu& menu, forms::Menu* defaultItem, int, int, int) {
         seen << menu.Caption() + QStringLiteral("|") + (defaultItem ? defaultItem->Caption() : QString());
         if (defaultItem)
             defaultItem->Click();

@@ -636,6 +636,18 @@ TEST_F(SettingsDialog, Snapshot)
     for (const forms::Frame* frame : {&d.Frame1, &d.Frame2, &d.Frame3})
         EXPECT_LE(frame->Left() + frame->Width(), d.ScaleWidth());
     EXPECT_LE(d.btnHelp.Face().Top() + d.btnHelp.Face().Height(), d.ScaleHeight());
+    // The veil over the locked location shows, and the path stays readable under it.
+    const QImage veil = d.imgPathDeactivated.Picture();
+    ASSERT_FALSE(veil.isNull());
+    EXPECT_EQ(veil.size(), QSize(d.imgPathDeactivated.Width(), d.imgPathDeactivated.Height()));
+    int clear = 0, drawn = 0;
+    for (int x = 0; x < 300; ++x) {
+        const int alpha = qAlpha(veil.pixel(x, veil.height() / 2));
+        clear += alpha < 128 ? 1 : 0;
+        drawn += alpha > 0 ? 1 : 0;
+    }
+    EXPECT_GT(clear, 200);
+    EXPECT_GT(drawn, 20);
 }
 
 } // namespace

@@ -13,8 +13,11 @@
 #include "show/frmPresentation.h"
 #include "support/TestHome.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QMouseEvent>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 namespace {
@@ -179,7 +182,7 @@ TEST_F(ShowStart, CoverClicksStartFirstOrLastOrOpenTheCoverMenu)
     for (const Case& c : cases) {
         forms::Menu* popped = nullptr;
         forms::Menu* defaultItem = nullptr;
-        frmEmpty::PopupScript = [&](forms::Menu& menu, forms::Menu* d) {
+        frmEmpty::PopupScript = [&](forms::Menu& menu, forms::Menu* d, int, int, int) {
             popped = &menu;
             defaultItem = d;
         };
@@ -212,15 +215,24 @@ TEST_F(ShowStart, IconBarSwitchesTheModeWithoutStartingAndLabelsForwardTheirClic
     EXPECT_EQ(M().Album_ShowMode, 2);
     EXPECT_EQ(Started(), QString());
 
-    // A click on the caption label at its own (X, Y) in twips acts at the
-    // label's position plus that point on the page: here on icon 3.
+    // A click on the caption label acts at the label's position plus the
+    // point within it on the page: here on icon 3.
+    auto press = [](forms::Label& label, QPoint at) {
+        QWidget* w = label.Widget();
+        QMouseEvent e(QEvent::MouseButtonPress, QPointF(at), w->mapToGlobal(QPointF(at)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(w, &e);
+        QMouseEvent up(QEvent::MouseButtonRelease, QPointF(at), w->mapToGlobal(QPointF(at)), Qt::LeftButton,
+                       Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(w, &up);
+    };
     M().lblAlbumCaption.Move(int(iconX(3)) - 10, 2, 200, 30);
-    M().lblAlbumCaption_MouseDown(forms::vbLeftButton, 0, 10 * 15, 5 * 15);
+    press(M().lblAlbumCaption, QPoint(10, 5));
     EXPECT_EQ(M().Album_ShowMode, 3);
     EXPECT_EQ(Started(), QString());
     // Below the bar the comment label starts the presentation.
     M().lblAlbumComment.Move(100, 300, 200, 30);
-    M().lblAlbumComment_MouseDown(forms::vbLeftButton, 0, 0, 0);
+    press(M().lblAlbumComment, QPoint(0, 0));
     EXPECT_EQ(Started(), QStringLiteral("view 1 Start(1,1)"));
 }
 

@@ -6,6 +6,7 @@
 #include "core/modAlsoInViewer.h"
 #include "core/modKorviGlobals.h"
 #include "core/modRegTools.h"
+#include "photoedit/frmVisual.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Form.h"
@@ -28,6 +29,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <vector>
 
 using forms::ScriptedDialogs;
 using registry::HKEY_CLASSES_ROOT;
@@ -71,6 +73,13 @@ protected:
         modKorvi::CommandLine.clear();
         frmWelcome::ShowIntro = false;
         welcomeShown = 0;
+        // The visual-effects dialog of the first start, answered at once;
+        // it notes whether the analysis had run when it showed.
+        visualShown.clear();
+        frmVisual::ScriptedUser = [this](frmVisual& visual) {
+            visualShown.push_back(visual.AnalyseCount);
+            visual.cmdOK_Click();
+        };
     }
 
     void TearDown() override
@@ -85,6 +94,8 @@ protected:
         forms::DoEvents();
         modKorvi::ProgramFolderOverride.clear();
         modKorvi::CommandLine.clear();
+        frmVisual::ScriptedUser = nullptr;
+        forms::Unload<frmVisual>();
         ++pollGeneration;
     }
 
@@ -116,6 +127,7 @@ protected:
     QString home;
     QString program;
     int welcomeShown = 0;
+    std::vector<int32_t> visualShown; // per showing: how often the analysis had run
     static inline int pollGeneration = 0;
 };
 
@@ -191,7 +203,9 @@ TEST_F(EditorStart, FirstRunChoosesLibraryCopiesSamplesAndSecondRunDoesNot)
     EXPECT_EQ(modKorvi::TempPath, home + QStringLiteral("/.cache/tesmo-korvi/"));
     EXPECT_TRUE(QFileInfo(modKorvi::TempPath).isDir());
     EXPECT_FALSE(QFile::exists(program + QStringLiteral("Temp")));
-    // The first start registered the album type and cleared its marker.
+    // The first start chose the visual effects for this computer and showed
+    // the choice, registered the album type and cleared its marker.
+    EXPECT_EQ(visualShown, std::vector<int32_t>{1});
     EXPECT_EQ(modRegTools::GetLong(MainKey, QStringLiteral("FirstStart2"), 1, HKEY_CURRENT_USER), 0);
     EXPECT_EQ(modRegTools::GetString(QStringLiteral(".kvb"), QString(), QString(), HKEY_CLASSES_ROOT),
               QStringLiteral("Tesmo.Korvi.Album"));
@@ -224,6 +238,7 @@ TEST_F(EditorStart, FirstRunChoosesLibraryCopiesSamplesAndSecondRunDoesNot)
     EXPECT_EQ(modKorvi::CfgLibraryPath, PersonalLibrary());
     EXPECT_FALSE(QFile::exists(PersonalLibrary() + QStringLiteral("/Urlaub.kvb")));
     EXPECT_TRUE(dialogs.Calls().empty());
+    EXPECT_EQ(visualShown.size(), 1u); // not again
 }
 
 TEST_F(EditorStart, FirstRunAskingForTheIntroductionStartsItsTimer)

@@ -13,6 +13,9 @@
 #include "shell/frmMain.h"
 #include "shell/modKorviSettings.h"
 #include "shell/modKorviStart.h"
+#include "show/frmPageView.h"
+#include "show/frmPresentation.h"
+#include "support/BarMouse.h"
 #include "support/FakeProgram.h"
 #include "support/ProgramData.h"
 #include "support/Snapshot.h"
@@ -169,7 +172,7 @@ TEST_F(TitleBar, ModeButtonsShowTheNewStatesBubblesOnce)
 TEST_F(TitleBar, MenuButtonPopsUpTheMainMenuAndKeepsItsLook)
 {
     forms::Menu* shown = nullptr;
-    frmEmpty::PopupScript = [&](forms::Menu& menu, forms::Menu*) { shown = &menu; };
+    frmEmpty::PopupScript = [&](forms::Menu& menu, forms::Menu*, int, int, int) { shown = &menu; };
     bool noDraw = false;
     bool cancel = false;
     const int32_t item = TitleObject(QStringLiteral("Menu"));
@@ -209,6 +212,23 @@ TEST_F(TitleBar, MinimizeAndQuit)
     EXPECT_EQ(M().WindowState(), forms::vbMinimized);
     M().TitleBar.ItmClick(TitleObject(QStringLiteral("Quit")), QStringLiteral("Quit"));
     EXPECT_TRUE(M().WasUnloaded());
+}
+
+TEST_F(TitleBar, QuitClosesEveryWindowOfTheProgramEvenAfterAShow)
+{
+    // The album show's window stayed loaded after the show; the user is
+    // back on the library page and clicks "Beenden".
+    Start(0, false);
+    M().Show();
+    forms::Instance<frmPresentation>().Load();
+    forms::Instance<frmPageView>().Load();
+    ASSERT_TRUE(forms::IsLoaded<frmPresentation>());
+    const int32_t quit = TitleObject(QStringLiteral("Quit"));
+    ASSERT_NE(quit, 0);
+    testsupport::ClickBarObject(M().TitleBar, quit);
+    EXPECT_TRUE(M().WasUnloaded());
+    // Nothing of the program is left, so the process ends.
+    EXPECT_TRUE(forms::LoadedForms().isEmpty());
 }
 
 // ---------------------------------------------------------------- welcome bar

@@ -11,6 +11,8 @@
 #include "shell/modKorviVerbs.h"
 
 #include <QDir>
+#include <QFile>
+#include <QThread>
 #include <gtest/gtest.h>
 
 using openwithtest::DesktopFolders;
@@ -137,7 +139,7 @@ TEST_F(Verbs, ChoosingAProgramStartsItWithTheFile)
 TEST_F(Verbs, AFileThatCannotBeOpenedIsReported)
 {
     const QString file = QDir::homePath() + QStringLiteral("/Bilder/da.jpg");
-    DesktopFolders::Write(file, "x");
+    DesktopFolders::Write(file, QByteArray::fromHex("ffd8ffe000104a464946"));
     DesktopFolders::Entry(DesktopFolders::DataHome(), "gone.desktop", "Name=Weg\nExec=/nowhere/prog %f\n");
     struct Case {
         QString fileName, action;
@@ -159,4 +161,41 @@ TEST_F(Verbs, AFileThatCannotBeOpenedIsReported)
         EXPECT_EQ(dialogs.Calls()[0].text, QStringLiteral("Datei konnte nicht geöffnet werden"));
         EXPECT_EQ(dialogs.Calls()[0].icon, forms::vbExclamation);
     }
+}
+
+TEST_F(Verbs, OnlyPicturesAndVideosGoToTheDesktopsPrograms)
+{
+    // Entries of an album may name any file; the chosen program gets only
+    // pictures and videos, known by what the file holds.
+    Entry("viewer.desktop", "Bildbetrachter", "view", "image/jpeg;application/x-shellscript;text/plain;");
+    const QString script = QDir::homePath() + QStringLiteral("/Bilder/urlaub.jpg.sh");
+    DesktopFolders::Write(script, "#!/bin/sh\necho hallo\n");
+    const QString disguised = QDir::homePath() + QStringLiteral("/Bilder/bild.jpg");
+    DesktopFolders::Write(disguised, "#!/bin/sh\necho hallo\n");
+    const QString text = QDir::homePath() + QStringLiteral("/Bilder/liste.txt");
+    DesktopFolders::Write(text, "Strand, Berge\n");
+    for (const QString& file : {script, disguised, text}) {
+        frmMain& main = MarkItem(file);
+        forms::ScriptedDialogs dialogs;
+        dialogs.Answer(forms::vbOK);
+        dialogs.Answer(forms::vbOK);
+        {
+            forms::ScopedDialogHandler scoped(dialogs);
+            main.PhotoEdit(QStringLiteral("viewer.desktop"));
+            main.PhotoEdit(QString());
+        }
+        ASSERT_EQ(dialogs.Calls().size(), 2u) << file.toStdString();
+        EXPECT_EQ(dialogs.Calls()[0].text, QStringLiteral("Datei konnte nicht geöffnet werden"));
+    }
+    QThread::msleep(200);
+    EXPECT_FALSE(QFile::exists(record_));
+
+    // A real picture and a real video go.
+    const QString photo = QDir::homePath() + QStringLiteral("/Bilder/strand.jpg");
+    DesktopFolders::Write(photo, QByteArray::fromHex("ffd8ffe000104a464946"));
+    frmMain& main = MarkItem(photo);
+    main.PhotoEdit(QStringLiteral("viewer.desktop"));
+    const QStringList record = DesktopFolders::WaitForRecord(record_);
+    ASSERT_EQ(record.size(), 2);
+    EXPECT_EQ(record[1], photo);
 }

@@ -25,6 +25,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QSaveFile>
+#include <QSvgRenderer>
 
 #include <algorithm>
 #include <cstdio>
@@ -392,6 +393,21 @@ void MakeAddMenu(const QString& descriptionPath, const QString& outPath)
 // Each cursor becomes <name>.cur (PNG bytes with transparency, the hot spot
 // also kept as the texts HotX and HotY); the list file names them all with
 // their hot spots: "<file> <hotX> <hotY>".
+// Every SVG picture of a folder as a PNG picture of its own size, under the
+// same name in the output folder.
+void MakePictures(const QString& sourceFolder, const QString& outFolder)
+{
+    QDir().mkpath(outFolder);
+    const QDir source(sourceFolder);
+    for (const QString& name : source.entryList({QStringLiteral("*.svg")}, QDir::Files, QDir::Name)) {
+        const QString path = source.filePath(name);
+        const QSize size = QSvgRenderer(path).defaultSize();
+        if (size.isEmpty())
+            Fail(QStringLiteral("%1 has no size").arg(path));
+        SavePng(RenderSvg(path, size), QDir(outFolder).filePath(QFileInfo(name).completeBaseName() + ".png"));
+    }
+}
+
 void MakeCursors(const QString& descriptionPath, const QString& outListPath)
 {
     const QDir outDir = QFileInfo(outListPath).absoluteDir();
@@ -422,6 +438,7 @@ void MakeCursors(const QString& descriptionPath, const QString& outListPath)
 [[noreturn]] void Usage()
 {
     Fail(QStringLiteral("usage: korvi_artgen buttons|icons|addmenu|cursors <description> <output> "
+                        "| pictures <svg folder> <output folder> "
                         "| design <default.dgn> <looks.txt> <output> "
                         "[--sheet <png>]"));
 }
@@ -449,6 +466,8 @@ int main(int argc, char** argv)
         MakeAddMenu(args[2], args[3]);
     else if (what == QLatin1String("cursors") && args.size() == 4)
         MakeCursors(args[2], args[3]);
+    else if (what == QLatin1String("pictures") && args.size() == 4)
+        MakePictures(args[2], args[3]);
     else if (what == QLatin1String("design") && args.size() == 5)
         MakeDesign(args[2], args[3], args[4]);
     else if (RunBubbleArt(args)) {

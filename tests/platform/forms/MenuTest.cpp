@@ -6,10 +6,13 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QTimer>
 #include <QWidget>
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <vector>
 
 using namespace forms;
 
@@ -146,4 +149,69 @@ TEST(Menu, OwnerDrawnItemsAreMeasuredAndDrawnThroughAContext)
         for (int x = 0; x < shot.width() && !red; ++x)
             red = shot.pixelColor(x, y) == QColor(200, 0, 0);
     EXPECT_TRUE(red);
+}
+
+TEST(Menu, OwnerDrawnItemsAreHighlightedAndChosenFromTheKeyboard)
+{
+    frmMenus form;
+    form.Show();
+    // Two picture entries before the text ones, as the add menu has them.
+    Menu first(&form.mnuPopup, QStringLiteral("Bild eins"));
+    Menu second(&form.mnuPopup, QStringLiteral("Bild zwei"));
+    std::vector<int> selectedDraws; // which picture entry was drawn highlighted
+    for (Menu* item : {&first, &second}) {
+        item->SetOwnerDraw(true);
+        item->MeasureItem = [](int& Width, int& Height) {
+            Width = 120;
+            Height = 30;
+        };
+        item->DrawItem = [&selectedDraws, item, &first](gdi::HDC, const gdi::RECT&, int state) {
+            if (state & ODS_SELECTED)
+                selectedDraws.push_back(item == &first ? 1 : 2);
+        };
+    }
+    second.Click = [&] { form.log << QStringLiteral("bild zwei"); };
+    form.mnuPopupOne.SetVisible(false);
+    form.mnuPopupTwo.SetVisible(false);
+    form.mnuPopupMore.SetVisible(false);
+    QTimer::singleShot(30, [&] {
+        QWidget* shown = QApplication::activePopupWidget();
+        ASSERT_NE(shown, nullptr);
+        for (int key : {Qt::Key_Down, Qt::Key_Down}) {
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+            QApplication::sendEvent(shown, &press);
+            shown->repaint();
+            DoEvents();
+        }
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(shown, &enter);
+    });
+    QTimer::singleShot(3000, [] {
+        if (QWidget* shown = QApplication::activePopupWidget())
+            shown->close();
+    });
+    form.PopupMenu(form.mnuPopup, 0, 10, 10);
+    EXPECT_EQ(form.log, QStringList{"bild zwei"});
+    ASSERT_FALSE(selectedDraws.empty());
+    EXPECT_EQ(selectedDraws.back(), 2);
+    EXPECT_NE(std::find(selectedDraws.begin(), selectedDraws.end(), 1), selectedDraws.end());
+}
+
+TEST(Menu, BottomAlignedPopupEndsAtThePoint)
+{
+    frmMenus form;
+    form.Move(50, 50, 400, 300);
+    form.Show();
+    DoEvents();
+    QRect shownAt;
+    QTimer::singleShot(30, [&] {
+        QWidget* shown = QApplication::activePopupWidget();
+        ASSERT_NE(shown, nullptr);
+        shownAt = shown->geometry();
+        shown->close();
+    });
+    form.PopupMenu(form.mnuPopup, PopupMenuBottomAlign, 20, 250);
+    const QPoint point = form.ClientWidget()->mapToGlobal(QPoint(20, 250));
+    EXPECT_EQ(shownAt.left(), point.x());
+    EXPECT_EQ(shownAt.top() + shownAt.height(), point.y());
 }

@@ -1,0 +1,85 @@
+// The shelves panel as the user sees it: the hide button and the
+// folder-object switch show the build's own pictures and change them when
+// clicked; the shelf view never shows an unfilled picture.
+#include "QuietStart.h"
+#include "core/modKorviGlobals.h"
+#include "platform/forms/Application.h"
+#include "platform/sys/Clock.h"
+#include "shell/frmMain.h"
+#include "shell/modKorviSettings.h"
+#include "shell/modKorviStart.h"
+#include "support/ProgramData.h"
+#include "support/Snapshot.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QMouseEvent>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+class PanelPictures : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        modKorvi::ProgramFolderOverride = testsupport::ProgramDataDir();
+        main_ = &shelltest::LoadMainWindowQuietly();
+        M().Move(0, 0, 1024, 768);
+        M().Show();
+        forms::DoEvents();
+    }
+    void TearDown() override
+    {
+        shelltest::UnloadMainWindowQuietly();
+        modKorvi::ProgramFolderOverride.clear();
+    }
+    frmMain& M() { return *main_; }
+
+    // A click of the left button at (x, y) of the control.
+    static void Click(forms::Control& control, QPoint at)
+    {
+        QWidget* w = control.Widget();
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent e(type, QPointF(at), w->mapToGlobal(QPointF(at)), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(w, &e);
+        }
+    }
+
+    frmMain* main_ = nullptr;
+    sys::VirtualClock clock_;
+};
+
+} // namespace
+
+TEST_F(PanelPictures, HideButtonAndFolderObjectSwitchShowTheirPicturesAndChangeThem)
+{
+    for (const forms::Image* picture :
+         {&M().imgReduce, &M().imgExpand, &M().imgGimmOpened, &M().imgGimmClosed})
+        ASSERT_FALSE(picture->Picture().isNull());
+    // View mode with the panel docked: the button shows the double arrow to the left.
+    M().EditMode = false;
+    M().AutoHideShelves = false;
+    M().ShowPage(0);
+    ASSERT_TRUE(M().fraHideShelves.Visible());
+    EXPECT_EQ(M().fraHideShelves.Picture(), M().imgReduce.Picture());
+    EXPECT_EQ(M().fraHideShelves.Width(), M().imgReduce.Picture().width());
+    // A click lets the panel hide itself; the button shows the double arrow to the right.
+    Click(M().fraHideShelves, QPoint(100, 8));
+    EXPECT_TRUE(M().AutoHideShelves);
+    EXPECT_EQ(M().fraHideShelves.Picture(), M().imgExpand.Picture());
+    EXPECT_NE(M().imgExpand.Picture(), M().imgReduce.Picture());
+
+    // Edit mode: the folder-object switch, closed, and open after a click.
+    M().AutoHideShelves = false;
+    M().EditMode = true;
+    M().ShowPage(0);
+    ASSERT_TRUE(M().imgGimmSwitch.Visible());
+    EXPECT_EQ(M().imgGimmSwitch.Picture(), M().imgGimmClosed.Picture());
+    Click(M().imgGimmSwitch, QPoint(60, 10));
+    EXPECT_TRUE(M().FolderObjectListOpen);
+    EXPECT_EQ(M().imgGimmSwitch.Picture(), M().imgGimmOpened.Picture());
+    EXPECT_NE(M().imgGimmOpened.Picture(), M().imgGimmClosed.Picture());
+    EXPECT_FALSE(testsupport::SaveSnapshot(M().Grab(), QStringLiteral("shell_panel_pictures")).isEmpty());
+}
