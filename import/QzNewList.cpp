@@ -132,6 +132,15 @@ QzNewList::QzNewList(forms::Container* container)
     picList.KeyPress = [this](int& k) { forms::Raise(KeyPress, k); };
     picList.GotFocus = [this] { UserControl_EnterFocus(); };
     picList.LostFocus = [this] { UserControl_ExitFocus(); };
+    // Files dragged over the list: edge scrolling and the item under the pointer as drop target.
+    picList.SetOLEDropMode(true);
+    picList.OLEDragOver = [this](const QStringList& files, int& effect, int b, int s, float x, float y,
+                                 int state) {
+        QzNewListData data{files};
+        int32_t e = effect;
+        picList_OLEDragOver(data, e, b, s, x, y, int16_t(state));
+        effect = e;
+    };
     picList.OLEDragDrop = [this](const QStringList& files, int b, int s, float x, float y) {
         QzNewListData data{files};
         int32_t effect = 1;

@@ -4,6 +4,7 @@
 #include "import/QzNewList.h"
 #include "platform/forms/Form.h"
 #include "platform/gdi/Gdi.h"
+#include "support/FileDrag.h"
 #include "support/Snapshot.h"
 
 #include <QApplication>
@@ -534,16 +535,20 @@ TEST_F(ListView, DragOverRaisesOncePerTargetAndScrollsAtTheEdges)
     L.OLEDragOver = [&](QzNewListData&, int32_t&, int, int, float, float, int16_t state) {
         events << QStringLiteral("list/%1").arg(state);
     };
-    QzNewListData data{{QStringLiteral("/tmp/a.jpg")}};
-    int32_t effect = 3;
+    testsupport::FileDrag drag({QStringLiteral("/tmp/a.jpg")});
+    Qt::DropAction answer = Qt::IgnoreAction;
+    // A drag enters (state 0), leaves (1) or moves (2) at a point of the item area.
     const auto over = [&](int x, int y, int16_t state) {
-        effect = 3;
-        L.picList_OLEDragOver(data, effect, 1, 0, float(x), float(y), state);
+        if (state == 1)
+            drag.Leave(L.picList.Widget());
+        else
+            answer = drag.Over(L.picList.Widget(), QPoint(x, y), state == 0);
     };
     over(30, RowY(2), 0);
     over(31, RowY(2), 2);
     over(32, RowY(2) + 1, 2);
     EXPECT_EQ(events, QStringList{"item2/0"}) << "the host's answer holds while the target stays";
+    EXPECT_EQ(answer, Qt::CopyAction);
     EXPECT_EQ(L.DropTargetItem, 2);
     int32_t part = 3;
     EXPECT_EQ(ListPixel(L.GetItemRect(2, true, part, 1).left - 1, RowY(2)), gdi::RGB(0, 0, 255));
@@ -555,7 +560,7 @@ TEST_F(ListView, DragOverRaisesOncePerTargetAndScrollsAtTheEdges)
     over(30, L.ViewHeight - 5, 2);
     over(30, L.ViewHeight - 5, 2);
     EXPECT_EQ(L.VScroll.Value(), 2);
-    EXPECT_EQ(effect, int32_t(0x80000000u));
+    EXPECT_EQ(answer, Qt::IgnoreAction) << "scrolling only: no drop there";
     EXPECT_TRUE(events.isEmpty());
     EXPECT_EQ(L.DropTargetItem, -1);
     // Empty space, then leaving the list.
@@ -568,7 +573,7 @@ TEST_F(ListView, DragOverRaisesOncePerTargetAndScrollsAtTheEdges)
     int32_t dropped = 0;
     L.ItemOLEDragDrop = [&](int32_t item, QzNewListData&, int32_t&, int, int) { dropped = item; };
     over(30, RowY(4), 0);
-    L.picList_OLEDragDrop(data, effect, 1, 0, 30, float(RowY(4)));
+    drag.Drop(L.picList.Widget(), QPoint(30, RowY(4)));
     EXPECT_EQ(dropped, L.RealItemFromOrder(4));
     EXPECT_EQ(L.DropTargetItem, 0);
 }

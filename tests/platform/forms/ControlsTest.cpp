@@ -4,6 +4,7 @@
 #include "platform/forms/Form.h"
 #include "platform/forms/Keys.h"
 #include "platform/forms/TreeView.h"
+#include "support/FileDrag.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -412,38 +413,12 @@ struct DragSeen {
     float x, y;
 };
 
-// A drag of two files at a point of a widget, as the window system sends it.
-struct FileDrag {
-    QMimeData data;
-    FileDrag()
-    {
-        data.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/a.jpg")),
-                      QUrl::fromLocalFile(QStringLiteral("/tmp/b.png"))});
-    }
-    // Enter (true) or move; returns the action the target answered, IgnoreAction when it refused.
-    Qt::DropAction Over(QWidget* widget, QPoint p, bool enter, Qt::DropAction proposed = Qt::CopyAction)
-    {
-        const Qt::DropActions possible = Qt::CopyAction | Qt::MoveAction;
-        QDragEnterEvent entering(p, possible, &data, Qt::LeftButton, Qt::NoModifier);
-        QDragMoveEvent moving(p, possible, &data, Qt::LeftButton, Qt::NoModifier);
-        QDragMoveEvent& e = enter ? entering : moving;
-        e.setDropAction(proposed);
-        QApplication::sendEvent(widget, &e);
-        return e.isAccepted() ? e.dropAction() : Qt::IgnoreAction;
-    }
-    void Leave(QWidget* widget)
-    {
-        QDragLeaveEvent e;
-        QApplication::sendEvent(widget, &e);
-    }
-    void Drop(QWidget* widget, QPoint p)
-    {
-        QDropEvent e(p, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(widget, &e);
-    }
-};
-
 const QStringList kDragged{QStringLiteral("/tmp/a.jpg"), QStringLiteral("/tmp/b.png")};
+
+// A drag of the two files, as the window system sends it.
+struct FileDrag : testsupport::FileDrag {
+    FileDrag() : testsupport::FileDrag(kDragged) {}
+};
 
 } // namespace
 
