@@ -70,6 +70,7 @@ public:
     {
         playFromMs = ms;
         shownMs = -1;
+        playClock.start();
     }
 
     // A fresh backend for every file, so nothing of an earlier (failed)
@@ -93,6 +94,8 @@ public:
     QVideoFrame lastFrame;
     int64_t playFromMs = -1; // where the running play started
     int64_t shownMs = -1;    // start of the last frame of the running play
+    QElapsedTimer playClock;  // how long the backend has played since playFromMs
+    bool lateEndSeen = false; // the running play went on after an end of an earlier one
     bool statusOnFrames = false;
     int volume = 1000;
 
@@ -119,6 +122,8 @@ private:
     void FireDone();
     // Brings the backend from its stopped state into a paused, seekable one.
     void Prime();
+    // Lets the backend play from `ms`, whatever state it was left in.
+    void RunFrom(int64_t ms);
     void CreateBackend();
     void DestroyBackend();
 };
@@ -303,6 +308,14 @@ void Player::Impl::Prime()
         player->pause();
 }
 
+void Player::Impl::RunFrom(int64_t ms)
+{
+    // A backend stopped at the end of the file would start again at 0.
+    Prime();
+    player->setPosition(ms);
+    player->play();
+}
+
 bool Player::Impl::Play(int64_t fromMs, int64_t to)
 {
     if (mode == Mode::NotReady)
@@ -314,6 +327,7 @@ bool Player::Impl::Play(int64_t fromMs, int64_t to)
     if (to >= 0 && to < fromMs)
         return false;
     toMs = (to < 0 || to >= lengthMs) ? -1 : to;
+    lateEndSeen = false;
     Prime();
     player->setPosition(fromMs);
     heldMs = fromMs;
@@ -340,7 +354,13 @@ void Player::Impl::Resume()
 {
     if (mode != Mode::Paused)
         return;
-    player->play();
+    // The backend may have been stopped meanwhile by an end that an earlier
+    // play left behind.
+    if (player->playbackState() == QMediaPlayer::StoppedState)
+        RunFrom(heldMs);
+    else
+        player->play();
+    StartPlayAt(heldMs);
     mode = Mode::Playing;
     statusTimer.start();
     ArmToTimer();
@@ -471,8 +491,24 @@ void Player::Impl::OnStatusTick()
 
 void Player::Impl::OnMediaStatus(QMediaPlayer::MediaStatus status)
 {
-    if (status == QMediaPlayer::EndOfMedia && mode == Mode::Playing)
-        Halt(Mode::Stopped, lengthMs, true);
+    if (status != QMediaPlayer::EndOfMedia || mode != Mode::Playing)
+        return;
+    // The backend's reports arrive late: the end of an earlier play that got
+    // to the end of the file just as it was stopped can come after this play
+    // started, and the backend stops this play for it. The end of this play
+    // cannot come before its time has passed: an earlier one goes on playing
+    // from where it was. Once per play only, for a file whose length was
+    // told too long.
+    const int64_t frameMs = int64_t(1000.0 / Fps());
+    if (!lateEndSeen && playClock.elapsed() < lengthMs - playFromMs - frameMs) {
+        lateEndSeen = true;
+        const int64_t at = std::max(playFromMs, shownMs);
+        RunFrom(at);
+        StartPlayAt(at);
+        ArmToTimer();
+        return;
+    }
+    Halt(Mode::Stopped, lengthMs, true);
 }
 
 void Player::Impl::OnError(QMediaPlayer::Error, const QString& text)

@@ -4,6 +4,8 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QThread>
+#include <functional>
 #include <gtest/gtest.h>
 
 using media::Mode;
@@ -79,4 +81,65 @@ TEST(Video, FramesArriveAsPicturesAndPositionsCountFrames)
     player.Close();
     EXPECT_TRUE(player.CurrentFrame().isNull());
     EXPECT_EQ(player.VideoSize(), QSize());
+}
+
+// A play stopped at the very end of the file leaves the backend's report of
+// that end on its way, which arrives only after the next play has started:
+// the next play still runs its whole time from where it was asked to.
+TEST(Video, AnEndLeftFromTheLastPlayDoesNotEndTheNextOne)
+{
+    const QString avi = testsupport::HomeDir() + QStringLiteral("/colours.avi");
+    ASSERT_TRUE(mediatest::WriteColourAvi(avi, 25, 25));
+    struct Case {
+        const char* how;
+        std::function<void(Player&)> goOn;
+        int firstRed;     // of the first frame of the next play
+        int minimumMs;    // its time at the pace of the video
+    };
+    const Case cases[] = {
+        {"stop, then play from the start",
+         [](Player& p) {
+             p.Stop();
+             ASSERT_TRUE(p.Play(0, -1));
+         },
+         0, 900},
+        {"pause, choose frame 10, resume",
+         [](Player& p) {
+             p.Pause();
+             p.Seek(10);
+             p.Resume();
+         },
+         100, 500},
+    };
+    Player player;
+    ASSERT_EQ(player.Open(avi), OpenResult::Ok) << player.ErrorText().toStdString();
+    player.SetTimeFormat(TimeFormat::Frames);
+    std::vector<int> reds;
+    player.SetFrameHandler([&](const QImage& frame) { reds.push_back(MiddleRed(frame)); });
+    int done = 0;
+    player.SetDoneHandler([&] { ++done; });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        done = 0;
+        ASSERT_TRUE(player.Play(20, -1));
+        ASSERT_TRUE(RunUntil([&] { return player.ShownFrame() >= 24; }, 5000));
+        // The backend gets to the end while no events run; then the host
+        // goes on before it hears of that end.
+        QThread::msleep(400);
+        c.goOn(player);
+        reds.clear();
+        QElapsedTimer took;
+        took.start();
+        EXPECT_EQ(player.GetMode(), Mode::Playing);
+        ASSERT_TRUE(RunUntil([&] { return done > 0; }, 5000));
+        EXPECT_GE(took.elapsed(), c.minimumMs);
+        RunUntil([] { return false; }, 100);
+        EXPECT_EQ(done, 1);
+        EXPECT_EQ(player.Position(), 25);
+        EXPECT_FALSE(reds.empty()) << "the next play shows its frames";
+        if (!reds.empty()) {
+            EXPECT_NEAR(reds.front(), c.firstRed, 13);
+            EXPECT_NEAR(reds.back(), 240, 3);
+        }
+    }
 }
