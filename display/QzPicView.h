@@ -1,43 +1,183 @@
 #pragma once
-// The picture view of the photos page. In this form it keeps its state (the
-// picture loaded, the size mode, zoom, the red cut border) and records the
-// calls it gets; the drawing comes later. The view is placed only through
-// its outer frame.
+// The picture view: one picture at a chosen zoom factor with its own scroll
+// bars. A click zooms about the clicked point; in cut mode the user moves,
+// sizes and turns the red cut frame on the picture with the mouse. Hosts: the
+// photos page of the editor, the zoom-and-crop dialog and the camera import.
 
+#include "controls/NewScrollbar.h"
+#include "core/CGradation.h"
+#include "display/DisplayPicture.h"
+#include "platform/forms/Controls.h"
 #include "platform/forms/PictureBox.h"
 
+#include <QImage>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <cstdint>
+#include <functional>
+#include <memory>
+
+namespace gdi {
+class Picture;
+}
 
 class QzPicView {
 public:
     explicit QzPicView(forms::Container* host);
+    ~QzPicView();
+    QzPicView(const QzPicView&) = delete;
+    QzPicView& operator=(const QzPicView&) = delete;
 
-    // The outer frame on the host (what PicViewCtl holds).
+    // The control on its host (what PicViewCtl holds).
     forms::PictureBox Frame;
+    // The drawing surface; its mouse, key and drop events drive the control.
+    forms::PictureBox picDest;
+    NewScrollbar HScroll;
+    NewScrollbar VScroll;
+    // The loaded picture with its cut, turn and tone curve applied.
+    DisplayPicture PicLoaded;
+    forms::Timer ScrollTimer;
+    forms::Timer tmrTurningLine;
 
-    QString FileName;         // the picture loaded, empty when none
-    int32_t SizeMode = 0;     // not 0 while the view shows the red cut frame
-    bool ShowCutMark = false; // the cut mark is shown
-    bool FitToWindow = true;  // the picture is fitted into the view
+    // ------------------------------------------------------------ public fields
+    int32_t DispWidth = 0;
+    int32_t DispHeight = 0;
+    int32_t PicWidth = 10;
+    int32_t PicHeight = 10;
     double ZoomFactor = 1.0;
-    // The red cut border, as margins of the picture, and its angle.
-    int32_t CutLeft = 0;
-    int32_t CutTop = 0;
-    int32_t CutRight = 0;
-    int32_t CutBottom = 0;
-    float Arc = 0;
-    // Every call received, in order: "SetSizeMode(1,1,1)", "Redraw", ...
+    bool LoadingError = false;
+    // Fit mode: each layout fits the whole picture and centres it.
+    bool AdjSize = false;
+    bool& FitToWindow = AdjSize;
+    int32_t SBWidth = 17;
+    int32_t SBHeight = 17;
+    int32_t Arc = 0;
+    std::shared_ptr<CGradation> Gradation;
+    int32_t LeftCut = 0;
+    int32_t TopCut = 0;
+    int32_t RightCut = 0;
+    int32_t BottomCut = 0;
+    int32_t RedBorderLeft = 0;
+    int32_t RedBorderTop = 0;
+    int32_t RedBorderWidth = 0;
+    int32_t RedBorderHeight = 0;
+    bool ShowRedBorder = false;
+    int32_t SizeMode = 0; // 0 zoom mode, -1 cut mode
+    bool ShowCutMark = false;
+    float RedBorderArc = 0;
+    bool Only45Degrees = false;
+    int32_t BorderWidth = 0;
+    bool AniZoom = false;
+    // The public calls the hosts made, in order ("SetSizeMode(-1,1,1)", "Redraw", ...).
     QStringList Calls;
 
-    void LoadPicture(const QString& File);
+    // ------------------------------------------------------------ public members
+    QString PicFile() const { return PicFileName; }
+    const std::shared_ptr<gdi::Picture>& GetPicture() const { return picture_; }
+    DisplayPicture& picCtrl() { return PicLoaded; }
+    void SetBgColor(int32_t nv);
     void SetSizeMode(int32_t nv, bool DoShowCutMark, bool DoDraw);
-    void ZoomToAdjust();
-    void Zoom(double NewZoomFactor, int32_t DestCenterX, int32_t DestCenterY, int32_t SrcCenterX,
-              int32_t SrcCenterY);
-    void CalcRedBorderFromCut(int32_t aCutLeft, int32_t aCutTop, int32_t aCutRight, int32_t aCutBottom);
     void Redraw();
-    // Releases the picture.
+    void SetFile(const QString& NewFile, bool DoDraw = false);
+    // The photos page's load: the file, drawn at once.
+    void LoadPicture(const QString& File);
+    void SetPicture(const std::shared_ptr<gdi::Picture>& Pict);
     void Clear();
+    void ScrollHoriz(int32_t Count);
+    void ScrollVerti(int32_t Count);
+    void CalcRedBorderPos();
+    void ZoomIn();
+    void ZoomToAdjust();
+    void Zoom(double NewZoomFactor, int32_t DestCenterX = -1000, int32_t DestCenterY = -1000,
+              int32_t SrcCenterX = -1000, int32_t SrcCenterY = -1000);
+    void ZoomOut();
+    void DrawPic(bool Fast);
+    void DrawCutMark(bool Fast);
+    void CalcRedBorderFromCut(int32_t aCutLeft, int32_t aCutTop, int32_t aCutRight, int32_t aCutBottom);
+    void SetPicFileName(const QString& name) { PicFileName = name; }
+
+    // ------------------------------------------------------------ events
+    std::function<void()> Zoomed;
+    std::function<void(double& InOut_NewFactor, bool& Out_Cancel)> BeforeZoom;
+    forms::DragOverHandler OLEDragOver;
+    forms::DropHandler OLEDragDrop;
+    std::function<void(int& KeyCode, int Shift)> KeyDown;
+    std::function<void()> MouseMove;
+    std::function<void()> RedBorderChanged;
+
+    // ------------------------------------------------------------ layout, read by tests and hosts
+    int32_t PicLeft = 0, PicTop = 0;
+    int32_t DestLeft = 0, DestTop = 0, DestWidth = 0, DestHeight = 0;
+    int32_t ClientWidth = 0, ClientHeight = 0;
+    int32_t SrcLeft = 0, SrcTop = 0, SrcWidth = 0, SrcHeight = 0;
+    bool HScrollOn = false, VScrollOn = false;
+    bool IsMetafile = false;
+    int32_t FrameLeft = 0, FrameTop = 0, FrameWidth = 0, FrameHeight = 0;
+    int32_t OutlineLeft = 0, OutlineTop = 0, OutlineWidth = 0, OutlineHeight = 0;
+    bool DragFrameDrawn = false;
+    int32_t DragLeft = 0, DragTop = 0, DragWidth = 0, DragHeight = 0;
+    float DragArc = 0;
+    bool Moving = false, Turning = false;
+    int32_t HitX = 0, HitY = 0;
+    bool OverTurnZone = false;
+    int32_t CurPointer = -1;
+    int32_t TurnPhase = 0;
+
+    // The view's layout: where the zoomed picture lies, which bars show and
+    // what part of the picture is drawn. Centres of -1000 are not given.
+    void PlacePicture(int32_t DestCenterX, int32_t DestCenterY, int32_t SrcCenterX, int32_t SrcCenterY);
+    void CalcFitZoom();
+    void CalcVisibleArea();
+    // Brings a corner-sized frame (L, T, W, H) to the red border's side ratio,
+    // keeping the opposite corner, and keeps it on the picture.
+    void KeepFrameRatio(int32_t& L, int32_t& T, int32_t& W, int32_t& H, bool FromLeft, bool FromTop) const;
+    // Which of the twelve handles an unturned frame at (FrameLeft, FrameTop)
+    // shows, in the order left, right, top, bottom edge, top-left,
+    // bottom-right, top-right, bottom-left corner, then the four turn handles.
+    std::array<bool, 12> HandlesShown() const;
+    // The drag outline drawn inverted: drawing the same outline twice leaves
+    // no trace. Corrects a turned frame so that it stays on the picture.
+    void ShowDragFrame(int32_t Left, int32_t Top, int32_t Width, int32_t Height, float Arc, bool IsMove,
+                       int32_t RefX, int32_t RefY);
+
+private:
+    void LayoutView(bool DoDraw);
+    void PlaceControls();
+    void ApplyCutAndTurn();
+    void LoadFailed();
+    void Loaded();
+    void SetPointer(int32_t Kind);
+    void DrawRedBorder(bool Fast);
+    void DrawFrameOutline(int32_t Left, int32_t Top, int32_t Width, int32_t Height, float Arc, bool Static,
+                          int32_t Colour1, int32_t Colour2, bool NoGuides, bool Fast);
+    void DrawDragFrame(int32_t& Left, int32_t& Top, int32_t& Width, int32_t& Height, float Arc, bool IsMove,
+                       bool EraseFirst, bool NoCorrection, int32_t RefX, int32_t RefY);
+    void AnimateZoom(double OldFactor, double NewFactor, int32_t DestCenterX, int32_t DestCenterY,
+                     int32_t SrcCenterX, int32_t SrcCenterY, const int32_t (&oldArea)[6],
+                     const int32_t (&newArea)[6]);
+    void FrameCoords(float X, float Y, int32_t& MX, int32_t& MY) const;
+    void HitTest(int32_t MX, int32_t MY);
+
+    void picDest_MouseDown(int Button, int Shift, float X, float Y);
+    void picDest_MouseMove(int Button, int Shift, float X, float Y);
+    void picDest_MouseUp(int Button, int Shift, float X, float Y);
+    void picDest_KeyDown(int& KeyCode, int Shift);
+    void Scroll_Change(bool Horizontal);
+    void Scroll_Scroll(bool Horizontal);
+    void ScrollTimer_Timer();
+    void tmrTurningLine_Timer();
+
+    QString PicFileName;
+    std::shared_ptr<gdi::Picture> picture_;
+    bool InLayout = false;
+    int32_t TurnRefX = 0, TurnRefY = 0;
+    int32_t GrabOffsetX = 0, GrabOffsetY = 0;
+    int32_t DownX = 0, DownY = 0;
+    float DownAngle = 0;
+    int32_t bgColor_ = 0x808080;
+    // Scratch surfaces of the red border: the band's mask and its ramp.
+    DisplayPicture picRedBrd;
+    DisplayPicture picRedBrdSrc;
+    DisplayPicture picArrows;
 };

@@ -1,0 +1,492 @@
+// The picture view: where the zoomed picture lies and which scroll bars it
+// needs, the zoom steps and the host's veto, the crop frame from a photo's
+// cut, the handles an unturned frame shows, the corner sizing, and editing
+// the crop frame with the mouse through the view's own surface.
+#include "core/modAlsoInViewer.h"
+#include "display/QzPicView.h"
+#include "platform/forms/Form.h"
+#include "platform/gdi/Picture.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWidget>
+#include <cmath>
+#include <gtest/gtest.h>
+
+namespace {
+
+class Host : public forms::Form {
+public:
+    Host(int w, int h) : view(this)
+    {
+        Move(0, 0, w + 40, h + 40);
+        view.Frame.Move(0, 0, w, h);
+    }
+    QzPicView view;
+};
+
+QImage Photo(int w, int h)
+{
+    QImage img(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            img.setPixel(x, y, qRgb((x * 7) & 255, (y * 5) & 255, ((x + y) * 3) & 255));
+    return img;
+}
+
+class PicView : public testing::Test {
+protected:
+    void Make(int areaW, int areaH, int picW, int picH)
+    {
+        host_ = std::make_unique<Host>(areaW, areaH);
+        V().SetPicture(gdi::Picture::FromImage(Photo(picW, picH)));
+    }
+    QzPicView& V() { return host_->view; }
+
+    void Mouse(QEvent::Type type, QPointF at, Qt::MouseButtons buttons, Qt::MouseButton button = Qt::NoButton)
+    {
+        QWidget* w = V().picDest.Widget();
+        QMouseEvent e(type, at, w->mapToGlobal(at), button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(w, &e);
+    }
+    void Hover(QPointF at) { Mouse(QEvent::MouseMove, at, Qt::NoButton); }
+    void Press(QPointF at) { Mouse(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton); }
+    void DragTo(QPointF at) { Mouse(QEvent::MouseMove, at, Qt::LeftButton); }
+    void Release(QPointF at) { Mouse(QEvent::MouseButtonRelease, at, Qt::NoButton, Qt::LeftButton); }
+    void Escape()
+    {
+        QKeyEvent e(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(V().picDest.Widget(), &e);
+    }
+    // Cut mode with the red border 50 pixels inside every edge of the picture.
+    void CutMode()
+    {
+        V().CalcRedBorderFromCut(50, 50, 50, 50);
+        V().SetSizeMode(-1, false, true);
+        changed_ = 0;
+        V().RedBorderChanged = [this] { ++changed_; };
+    }
+    std::array<int32_t, 4> Border() const
+    {
+        const QzPicView& v = host_->view;
+        return {v.RedBorderLeft, v.RedBorderTop, v.RedBorderWidth, v.RedBorderHeight};
+    }
+
+    std::unique_ptr<Host> host_;
+    int changed_ = 0;
+};
+
+TEST_F(PicView, LayoutPlacesThePictureAndItsScrollBars)
+{
+    struct Case {
+        const char* what;
+        int areaW, areaH, picW, picH;
+        bool fit;
+        double zoom;
+        double zoomAfter;
+        int clientW, clientH;
+        bool hOn, vOn;
+        int picLeft, picTop; // -1: not checked
+    };
+    const Case cases[] = {
+        {"small picture fitted: not enlarged, centred", 500, 400, 400, 300, true, 0, 1.0, 500, 400, false,
+         false, 50, 50},
+        {"large picture fitted", 500, 400, 1000, 500, true, 0, 0.5, 500, 400, false, false, 0, 75},
+        {"two passes: the horizontal bar makes the vertical one needed", 600, 500, 1000, 490, false, 1.0, 1.0,
+         583, 483, true, true, -1, 0},
+        {"only the vertical bar", 600, 500, 300, 1000, false, 1.0, 1.0, 583, 500, false, true, 142, -1},
+        {"a factor of 0 is laid out at 0.001", 600, 500, 400, 300, false, 0.0, 0.001, 600, 500, false, false,
+         -1, -1},
+    };
+    for (const Case& c : cases) {
+        Make(c.areaW, c.areaH, c.picW, c.picH);
+        if (!c.fit) {
+            V().AdjSize = false;
+            V().ZoomFactor = c.zoom;
+            V().Redraw();
+        }
+        EXPECT_DOUBLE_EQ(V().ZoomFactor, c.zoomAfter) << c.what;
+        EXPECT_EQ(V().ClientWidth, c.clientW) << c.what;
+        EXPECT_EQ(V().ClientHeight, c.clientH) << c.what;
+        EXPECT_EQ(V().HScrollOn, c.hOn) << c.what;
+        EXPECT_EQ(V().VScrollOn, c.vOn) << c.what;
+        EXPECT_EQ(V().HScroll.Face().Visible(), c.hOn) << c.what;
+        EXPECT_EQ(V().VScroll.Face().Visible(), c.vOn) << c.what;
+        if (c.picLeft != -1)
+            EXPECT_EQ(V().PicLeft, c.picLeft) << c.what;
+        if (c.picTop != -1)
+            EXPECT_EQ(V().PicTop, c.picTop) << c.what;
+        if (c.hOn)
+            EXPECT_EQ(V().HScroll.Max(), V().DispWidth - V().ClientWidth) << c.what;
+    }
+}
+
+TEST_F(PicView, FittedPictureWithoutCropFrameCastsAShadow)
+{
+    Make(500, 400, 400, 300);
+    V().picDest.SetBackColor(0xFFFFFF);
+    V().SetBgColor(0xFFFFFF);
+    V().CalcRedBorderFromCut(0, 0, 0, 0);
+    V().Redraw();
+    const QImage& s = V().picDest.Surface();
+    EXPECT_LT(qRed(s.pixel(200, 351)), 200) << "shadow below";
+    EXPECT_LT(qRed(s.pixel(451, 200)), 200) << "shadow right";
+    EXPECT_EQ(s.pixel(200, 358), qRgb(255, 255, 255)) << "background beyond the shadow";
+}
+
+TEST_F(PicView, ZoomedViewDrawsOnlyTheVisiblePartAndScrolls)
+{
+    Make(600, 500, 1000, 800);
+    V().AdjSize = false;
+    V().ZoomFactor = 3;
+    V().Redraw();
+    ASSERT_TRUE(V().HScrollOn);
+    EXPECT_EQ(V().DestWidth % 3, 0);
+    EXPECT_GE(V().DestWidth, V().ClientWidth);
+    EXPECT_LE(V().SrcWidth, V().ClientWidth / 3 + 1);
+
+    V().ScrollHoriz(1 << 30);
+    EXPECT_EQ(V().HScroll.Value(), V().HScroll.Max());
+    EXPECT_EQ(V().PicLeft, -V().HScroll.Max());
+    EXPECT_EQ(V().PicLeft + V().DispWidth, V().ClientWidth) << "no empty strip at the right";
+    V().ScrollHoriz(-(1 << 30));
+    EXPECT_EQ(V().HScroll.Value(), V().HScroll.Min());
+    EXPECT_EQ(V().PicLeft, 0);
+    EXPECT_EQ(V().SrcLeft, 0);
+}
+
+TEST_F(PicView, ZoomStepsAndTheHostsVeto)
+{
+    Make(600, 500, 400, 300);
+    struct Step {
+        double from;
+        bool in;
+        double to;
+    };
+    for (const Step s : {Step{0.6, true, 1.2}, Step{1.0, true, 1.5}, Step{1.5, false, 1.0},
+                         Step{1.2, false, 0.6}, Step{1.0, false, 0.5}}) {
+        V().AdjSize = true;
+        V().ZoomFactor = s.from;
+        if (s.in)
+            V().ZoomIn();
+        else
+            V().ZoomOut();
+        EXPECT_NEAR(V().ZoomFactor, s.to, 1e-12) << s.from << (s.in ? " in" : " out");
+        EXPECT_FALSE(V().AdjSize);
+    }
+
+    int zoomed = 0;
+    V().Zoomed = [&] { ++zoomed; };
+    V().ZoomFactor = 1.0;
+    V().Redraw();
+    V().BeforeZoom = [](double&, bool& cancel) { cancel = true; };
+    const int32_t left = V().PicLeft;
+    V().Zoom(2.0);
+    EXPECT_EQ(V().ZoomFactor, 1.0) << "vetoed";
+    EXPECT_EQ(V().PicLeft, left);
+    EXPECT_EQ(zoomed, 0);
+
+    V().BeforeZoom = [](double& f, bool&) { f = 1.5; };
+    V().Zoom(4.0);
+    EXPECT_EQ(V().ZoomFactor, 1.5) << "the host's factor";
+    EXPECT_EQ(zoomed, 1);
+    V().Zoom(1.5);
+    EXPECT_EQ(zoomed, 1) << "the present factor: nothing";
+
+    V().BeforeZoom = nullptr;
+    V().AdjSize = true;
+    V().Zoom(2.0);
+    EXPECT_EQ(V().ZoomFactor, 1.0) << "fit mode fits whatever the factor";
+
+    // The animated zoom ends where the plain one does.
+    V().AdjSize = false;
+    V().Zoom(2.0, 100, 100, 50, 60);
+    const std::array<int32_t, 4> plain = {V().PicLeft, V().PicTop, V().SrcLeft, V().SrcTop};
+    V().Zoom(1.0);
+    V().AniZoom = true;
+    V().Zoom(2.0, 100, 100, 50, 60);
+    EXPECT_EQ((std::array<int32_t, 4>{V().PicLeft, V().PicTop, V().SrcLeft, V().SrcTop}), plain);
+}
+
+TEST_F(PicView, ClickZoomsAboutTheClickedPoint)
+{
+    Make(600, 500, 800, 600);
+    V().AdjSize = false;
+    V().ZoomFactor = 1.0;
+    V().Redraw();
+    const QPointF at(200, 150);
+    const double px = (at.x() - V().PicLeft) / V().ZoomFactor;
+    Hover(at);
+    Press(at);
+    Release(at);
+    EXPECT_EQ(V().ZoomFactor, 1.5);
+    EXPECT_NEAR((at.x() - V().PicLeft) / V().ZoomFactor, px, 1.0)
+        << "the picture point stays under the mouse";
+    Mouse(QEvent::MouseButtonPress, at, Qt::RightButton, Qt::RightButton);
+    EXPECT_EQ(V().ZoomFactor, 1.0);
+}
+
+TEST_F(PicView, CropFrameFromThePhotosCutForEachQuarterTurn)
+{
+    Make(600, 500, 300, 200);
+    struct Case {
+        int arc;
+        std::array<int32_t, 4> cut, border;
+    };
+    const Case cases[] = {
+        {0, {10, 20, 30, 40}, {10, 20, 260, 140}},   {90, {10, 20, 30, 40}, {40, 10, 240, 160}},
+        {180, {10, 20, 30, 40}, {30, 40, 260, 140}}, {270, {10, 20, 30, 40}, {20, 30, 240, 160}},
+        {0, {200, 150, 100, 60}, {0, 0, 300, 200}}, // cuts that meet: the whole picture
+        {90, {0, 0, 0, 0}, {0, 0, 300, 200}},
+    };
+    for (const Case& c : cases) {
+        V().Arc = c.arc;
+        V().CalcRedBorderFromCut(c.cut[0], c.cut[1], c.cut[2], c.cut[3]);
+        EXPECT_EQ(Border(), c.border) << c.arc;
+    }
+    V().Arc = 45;
+    V().CalcRedBorderFromCut(1, 1, 1, 1);
+    EXPECT_EQ(Border(), (std::array<int32_t, 4>{0, 0, 300, 200})) << "another turn keeps the frame";
+
+    V().ShowCutMark = true;
+    V().ZoomFactor = 0.5;
+    for (auto [left, frame] : {std::pair{3, 2}, std::pair{5, 2}, std::pair{7, 4}}) {
+        V().RedBorderLeft = left;
+        V().CalcRedBorderPos();
+        EXPECT_EQ(V().FrameLeft, frame + V().PicLeft) << left;
+    }
+    // Far out at a huge zoom the view position saturates instead of wrapping.
+    V().ZoomFactor = 1e7;
+    V().RedBorderLeft = 250;
+    V().CalcRedBorderPos();
+    EXPECT_GT(V().FrameLeft, 0);
+}
+
+TEST_F(PicView, HandlesOfAnUnturnedFrameNearTheEdges)
+{
+    Make(600, 500, 300, 200);
+    V().ClientWidth = 600;
+    V().ClientHeight = 500;
+    struct Case {
+        int left, top;
+        const char* shown; // left right top bottom tl br tr bl, then the turn handles
+    };
+    const Case cases[] = {
+        {10, 10, "111111111111"},   {-13, 10, "111111111111"}, {-14, 10, "011101101111"},
+        {10, -14, "110101011111"},  {600, 10, "101110101111"}, {10, 500, "111010011111"},
+        {-14, -14, "010101001111"},
+    };
+    for (const Case& c : cases) {
+        V().FrameLeft = c.left;
+        V().FrameTop = c.top;
+        const auto shown = V().HandlesShown();
+        QString got;
+        for (bool b : shown)
+            got += b ? QLatin1Char('1') : QLatin1Char('0');
+        EXPECT_EQ(got.toStdString(), c.shown) << c.left << "," << c.top;
+    }
+}
+
+TEST_F(PicView, CornerSizingKeepsTheSideRatio)
+{
+    Make(600, 500, 400, 300); // fitted at 1.0, the picture at (100, 100) - (500, 400)
+    V().RedBorderWidth = 200;
+    V().RedBorderHeight = 100;
+    V().FrameLeft = 200;
+    V().FrameTop = 200;
+    V().FrameWidth = 200;
+    V().FrameHeight = 100;
+    struct Case {
+        const char* what;
+        std::array<int32_t, 4> in;
+        bool fromLeft, fromTop;
+        std::array<int32_t, 4> out;
+    };
+    const Case cases[] = {
+        {"bottom-right, wider: the height follows", {200, 200, 240, 110}, false, false, {200, 200, 240, 120}},
+        {"bottom-right, higher: the width follows", {200, 200, 210, 130}, false, false, {200, 200, 260, 130}},
+        {"top-left keeps the bottom-right corner", {160, 180, 240, 120}, true, true, {160, 180, 240, 120}},
+        {"top-left smaller", {250, 230, 150, 70}, true, true, {250, 225, 150, 75}},
+        {"stops at the picture's right edge", {200, 200, 400, 150}, false, false, {200, 200, 300, 150}},
+        {"stops at the picture's left and top", {80, 50, 320, 250}, true, true, {100, 150, 300, 150}},
+    };
+    for (const Case& c : cases) {
+        auto v = c.in;
+        V().KeepFrameRatio(v[0], v[1], v[2], v[3], c.fromLeft, c.fromTop);
+        EXPECT_EQ(v, c.out) << c.what;
+    }
+    // A red border thinner than one picture pixel (a huge zoom) has no ratio.
+    V().RedBorderHeight = 0;
+    std::array<int32_t, 4> v = {200, 200, 240, 110};
+    V().KeepFrameRatio(v[0], v[1], v[2], v[3], false, false);
+    EXPECT_EQ(v, (std::array<int32_t, 4>{200, 200, 240, 110}));
+}
+
+TEST_F(PicView, DraggingTheCropFrameWithTheMouse)
+{
+    // 400 x 300 at 1.0 in 600 x 500: the picture at (100, 100); the frame at
+    // (150, 150) 300 x 200 in the view, (50, 50) in the picture.
+    struct Case {
+        const char* what;
+        QPointF hover, to;
+        std::array<int32_t, 4> border;
+    };
+    const Case cases[] = {
+        {"right band", {445, 250}, {470, 250}, {50, 50, 325, 200}},
+        {"right band beyond the picture", {445, 250}, {700, 250}, {50, 50, 350, 200}},
+        {"right band to the left: at least 20", {445, 250}, {100, 250}, {50, 50, 20, 200}},
+        {"bottom-right corner keeps the ratio", {445, 345}, {475, 375}, {50, 50, 345, 230}},
+        {"move", {300, 250}, {330, 260}, {80, 60, 300, 200}},
+        {"move past the edge", {300, 250}, {600, 600}, {100, 100, 300, 200}},
+    };
+    for (const Case& c : cases) {
+        Make(600, 500, 400, 300);
+        CutMode();
+        Hover(c.hover);
+        Press(c.hover);
+        DragTo(c.to);
+        EXPECT_TRUE(V().DragFrameDrawn) << c.what;
+        EXPECT_EQ(changed_, 0) << c.what;
+        Release(c.to);
+        EXPECT_EQ(changed_, 1) << c.what;
+        EXPECT_EQ(Border(), c.border) << c.what;
+        EXPECT_EQ(V().RedBorderArc, 0) << c.what;
+        EXPECT_TRUE(V().ShowRedBorder);
+    }
+}
+
+TEST_F(PicView, TurningTheCropFrame)
+{
+    Make(600, 500, 400, 300);
+    CutMode();
+    // The turning band: 7 pixels right of the frame; the centre is (300, 250).
+    const QPointF start(457, 250);
+    Hover(start);
+    EXPECT_EQ(V().CurPointer, 102);
+    Press(start);
+    EXPECT_EQ(V().CurPointer, 105);
+    DragTo({457, 290});
+    Release({457, 290});
+    EXPECT_EQ(changed_, 1);
+    const double expected = std::atan2(40.0, 157.0);
+    EXPECT_NEAR(V().RedBorderArc, expected, 1e-3);
+    EXPECT_EQ(Border(), (std::array<int32_t, 4>{50, 50, 300, 200})) << "a turn that fits keeps the frame";
+
+    // A steep turn would leave the picture: the frame shrinks about its centre.
+    Hover(start);
+    Press(start);
+    DragTo({457, 360});
+    Release({457, 360});
+    const auto b = Border();
+    EXPECT_LT(b[2], 300);
+    EXPECT_NEAR(double(b[2]) / b[3], 1.5, 0.02);
+    int32_t x, y;
+    for (auto [ux, uy] : {std::pair{b[0], b[1]}, std::pair{b[0] + b[2] - 1, b[1] + b[3] - 1}}) {
+        modAlsoInViewer::RotatePoint(V().RedBorderArc, V().FrameLeft + V().FrameWidth / 2,
+                                     V().FrameTop + V().FrameHeight / 2, ux + 100, uy + 100, x, y);
+        EXPECT_GE(x, 100);
+        EXPECT_LT(x, 500);
+        EXPECT_GE(y, 100);
+        EXPECT_LT(y, 400);
+    }
+
+    // A turn too small to lift the top edge by a pixel is no turn.
+    Make(600, 500, 400, 300);
+    CutMode();
+    Hover(start);
+    Press(start);
+    DragTo({900, 251});
+    Release({900, 251});
+    EXPECT_EQ(V().RedBorderArc, 0);
+
+    V().Only45Degrees = true;
+    Hover(start);
+    Press(start);
+    DragTo({300, 400});
+    Release({300, 400});
+    EXPECT_FLOAT_EQ(V().RedBorderArc, float(M_PI / 4));
+}
+
+TEST_F(PicView, WholePictureFrameAtASmallZoomCoversThePictureExactly)
+{
+    // 1001 x 701 at 0.3: 300 x 210 view pixels, which give back 1000 x 700.
+    Make(600, 500, 1001, 701);
+    V().AdjSize = false;
+    V().ZoomFactor = 0.3;
+    V().Redraw();
+    V().CalcRedBorderFromCut(0, 0, 0, 0);
+    V().SetSizeMode(-1, false, true);
+    V().RedBorderChanged = [this] { ++changed_; };
+    const QPointF mid(V().FrameLeft + 150, V().FrameTop + 105);
+    Hover(mid);
+    Press(mid);
+    Release(mid);
+    EXPECT_EQ(changed_, 1) << "also when nothing changed";
+    EXPECT_EQ(Border(), (std::array<int32_t, 4>{0, 0, 1001, 701}));
+}
+
+TEST_F(PicView, EscapeCancelsTheDrag)
+{
+    Make(600, 500, 400, 300);
+    CutMode();
+    int keys = 0;
+    V().KeyDown = [&](int& k, int) { keys += k == 27; };
+    Hover({445, 250});
+    Press({445, 250});
+    DragTo({480, 250});
+    Escape();
+    EXPECT_EQ(keys, 0) << "Escape during a drag is the view's own";
+    EXPECT_FALSE(V().Moving);
+    EXPECT_TRUE(V().ShowRedBorder);
+    EXPECT_FALSE(V().DragFrameDrawn);
+    Release({480, 250});
+    EXPECT_EQ(changed_, 0);
+    EXPECT_EQ(Border(), (std::array<int32_t, 4>{50, 50, 300, 200}));
+    Escape();
+    EXPECT_EQ(keys, 1) << "without a drag the host gets it";
+}
+
+TEST_F(PicView, DragOutlineDrawnTwiceLeavesNoTrace)
+{
+    Make(600, 500, 400, 300);
+    CutMode();
+    V().Turning = false;
+    const QImage before = V().picDest.Surface().copy();
+    for (float arc : {0.0f, 0.3f}) {
+        V().ShowDragFrame(160, 160, 200, 120, arc, true, 0, 0);
+        EXPECT_NE(V().picDest.Surface(), before) << arc;
+        V().DragFrameDrawn = false; // draws the same outline again instead of erasing it first
+        V().ShowDragFrame(160, 160, 200, 120, arc, true, 0, 0);
+        EXPECT_EQ(V().picDest.Surface(), before) << arc;
+        V().DragFrameDrawn = false;
+    }
+}
+
+TEST_F(PicView, MissingFileShowsTheNoPicturePicture)
+{
+    Make(600, 500, 400, 300);
+    V().SetFile(QStringLiteral("/nonexistent/photo.jpg"), true);
+    EXPECT_TRUE(V().LoadingError);
+    EXPECT_EQ(V().PicFile(), QStringLiteral("/nonexistent/photo.jpg"));
+    EXPECT_TRUE(V().AdjSize);
+    V().SetSizeMode(-1, false, true);
+    EXPECT_EQ(V().SizeMode, 0) << "no cut mode on the no-picture picture";
+    V().Clear();
+    EXPECT_TRUE(V().LoadingError);
+
+    // Cuts that meet the width are dropped; one pixel may remain.
+    V().LeftCut = 30;
+    V().RightCut = 70;
+    V().SetPicture(gdi::Picture::FromImage(Photo(100, 80)));
+    EXPECT_EQ(V().LeftCut, 0);
+    EXPECT_EQ(V().PicWidth, 100);
+    V().LeftCut = 30;
+    V().RightCut = 69;
+    V().Arc = 90;
+    V().SetPicture(gdi::Picture::FromImage(Photo(100, 80)));
+    EXPECT_EQ(V().PicWidth, 80) << "turned";
+    EXPECT_EQ(V().PicHeight, 1);
+}
+
+} // namespace
