@@ -4,6 +4,7 @@
 #include "core/CPhoto.h"
 #include "core/modKorviGlobals.h"
 #include "platform/forms/Dialogs.h"
+#include "platform/gdi/Picture.h"
 #include "shell/QuietStart.h"
 #include "shell/frmBubble.h"
 #include "shell/frmEmpty.h"
@@ -16,6 +17,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <vector>
@@ -35,8 +37,13 @@ protected:
         for (int i = 1; i <= 4; ++i) {
             auto photo = std::make_shared<CPhoto>();
             const QString file = folder_ + QStringLiteral("/item%1.jpg").arg(i);
-            if (i != 4)
+            if (i <= 2) {
+                QImage picture(64, 48, QImage::Format_RGB32);
+                picture.fill(qRgb(90, 140, 200));
+                gdi::SaveAsJpeg(picture, file, 90);
+            } else if (i == 3) {
                 QFile(file).open(QIODevice::WriteOnly);
+            }
             photo->SetFileName(file);
             photo->ItemType = i == 3 ? 1 : 0;
             photos.push_back(photo);
