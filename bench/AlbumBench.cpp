@@ -1,5 +1,6 @@
 // Reading and writing an album of 10,000 items: the reader against a plain
 // split of the same file into lines, and the writer with its atomic save.
+#include "BenchRatios.h"
 #include "core/frmMainAlbumFormat.h"
 #include "platform/sys/TextFile.h"
 
@@ -99,6 +100,9 @@ void BM_AlbumRead(benchmark::State& state)
     }
 }
 BENCHMARK(BM_AlbumRead)->Unit(benchmark::kMillisecond);
+
+const bool registered = benchratios::Add(
+    {"album read, 10000 items / split of the file into lines", "BM_AlbumRead", "BM_AlbumSplitLines", 0, 3.00});
 
 // Both in the same run, alternating, so the ratio is not skewed by the
 // machine's mood: ratio = reading / plain split.

@@ -2,6 +2,7 @@
 // with cut margins and a tone curve, the same with a turned cut frame, the
 // unturned fast path, and a plain halftone stretch of the same picture for
 // comparison.
+#include "BenchRatios.h"
 #include "core/CGradation.h"
 #include "gfx/COffScreenDC.h"
 #include "gfx/modAlsoInViewerDrawPhoto.h"
@@ -111,6 +112,12 @@ void BM_StretchBltHalftone(benchmark::State& state)
     }
     Done(state);
 }
+
+const bool registered =
+    benchratios::Add({"DrawPhoto turned, cut, curve / HALFTONE stretch", "BM_DrawPhotoTurnedCutCurve/real_time",
+                      "BM_StretchBltHalftone/real_time", 0, 2.00}) &&
+    benchratios::Add({"DrawPhoto with a fine cut angle / HALFTONE stretch",
+                      "BM_DrawPhotoTurnedCutFrameCurve/real_time", "BM_StretchBltHalftone/real_time", 0, 3.00});
 
 } // namespace
 

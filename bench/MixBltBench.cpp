@@ -1,4 +1,5 @@
 // Full-screen compositing of modMixBlt against a plain copy of the same bytes.
+#include "BenchRatios.h"
 #include "gfx/modMixBlt.h"
 #include "gfx/modMixBltPixels.h"
 
@@ -115,6 +116,14 @@ void BM_MixWithColorLoop(benchmark::State& state)
     }
     Done(state);
 }
+
+const bool registered =
+    benchratios::Add({"AlphaBlendBlt 1920 x 1080 / memcpy", "BM_AlphaBlendBlt", "BM_Memcpy", 0, 4.00}) &&
+    benchratios::Add({"AlphaMixBlt 1920 x 1080 / memcpy", "BM_AlphaMixBlt", "BM_Memcpy", 0, 4.00}) &&
+    benchratios::Add({"MaskMixBlt 1920 x 1080 / memcpy", "BM_MaskMixBlt", "BM_Memcpy", 0, 4.00}) &&
+    benchratios::Add({"ColorMixBlt 1920 x 1080 / memcpy", "BM_ColorMixBlt", "BM_Memcpy", 0, 4.00}) &&
+    benchratios::Add({"DrawShadow vertical 1920 x 1080 / memcpy", "BM_DrawShadow/1", "BM_Memcpy", 0, 4.00}) &&
+    benchratios::Add({"DrawShadow horizontal 1920 x 1080 / memcpy", "BM_DrawShadow/0", "BM_Memcpy", 0, 4.00});
 
 } // namespace
 

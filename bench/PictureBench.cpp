@@ -116,6 +116,21 @@ void BM_StretchBlt(benchmark::State& state, int mode)
     }
 }
 
+// A 4000 x 3000 photo in an 800 x 600 view: zoomed 8x around its middle, and
+// fitted whole (the peer).
+void BM_ViewStretch(benchmark::State& state, int zoom)
+{
+    static const QImage photo = PhotoLike(QSize(4000, 3000));
+    Surface source(photo);
+    Surface view(QSize(800, 600));
+    SetStretchBltMode(view.dc, HALFTONE);
+    const int w = 800 * zoom, h = 600 * zoom;
+    for (auto _ : state) {
+        StretchBlt(view.dc, (800 - w) / 2, (600 - h) / 2, w, h, source.dc, 0, 0, 4000, 3000, SRCCOPY);
+        benchmark::ClobberMemory();
+    }
+}
+
 // Our load: scaled decode to fit the screen, then the fitting HALFTONE stretch.
 void BM_LoadFitted(benchmark::State& state)
 {
@@ -180,6 +195,8 @@ BENCHMARK_CAPTURE(BM_StretchBlt, halftone, int(HALFTONE))->Unit(benchmark::kMill
 BENCHMARK_CAPTURE(BM_StretchBlt, coloroncolor, int(COLORONCOLOR))
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+BENCHMARK_CAPTURE(BM_ViewStretch, fitted, 1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_ViewStretch, zoom8, 8)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DjpegHalf)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DecodeHalf)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LoadFitted)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -232,6 +249,10 @@ public:
 private:
     std::map<std::string, double> times_;
 };
+
+const bool registered = benchratios::Add({"8x zoom of 4000 x 3000 into 800 x 600 / fitted 800 x 600 stretch",
+                                          "BM_ViewStretch/zoom8/real_time", "BM_ViewStretch/fitted/real_time", 0,
+                                          2.00});
 
 } // namespace
 

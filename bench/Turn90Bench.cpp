@@ -1,6 +1,7 @@
 // Quarter turns of a 6000 x 4000 photo with a tone curve: the scaled turned
 // copy, turning a picture in place, the pixel pass alone, and a plain copy of
 // the same picture for comparison.
+#include "BenchRatios.h"
 #include "core/CGradation.h"
 #include "gfx/modTurn90.h"
 
@@ -135,6 +136,12 @@ void BM_PlainCopy(benchmark::State& state)
         BitBlt(dest.dc, 0, 0, kW, kH, src.dc, 0, 0, SRCCOPY);
     Done(state);
 }
+
+const bool registered =
+    benchratios::Add({"TurnArea 90 of 6000 x 4000 with a curve / plain copy", "BM_TurnArea/90/real_time",
+                      "BM_PlainCopy/real_time", 0, 3.00}) &&
+    benchratios::Add({"StretchTurnBlt 90 at the same size / plain copy", "BM_StretchTurnBlt/90/real_time",
+                      "BM_PlainCopy/real_time", 0, 3.00});
 
 } // namespace
 

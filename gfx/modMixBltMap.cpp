@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 using namespace gdi;
 
@@ -166,6 +167,32 @@ inline uint32_t BilinearPixel(uint32_t c00, uint32_t c10, uint32_t c01, uint32_t
            Bilinear(c00, c10, c01, c11, wu, wv, 8) | Bilinear(c00, c10, c01, c11, wu, wv, 16);
 }
 
+// The same mix in whole numbers: the weights of the first column and row in
+// 1 / 65536, the result rounded halves to even.
+inline uint32_t BilinearFixed(uint32_t c00, uint32_t c10, uint32_t c01, uint32_t c11, uint64_t wu, uint64_t wv,
+                              uint32_t keep)
+{
+    const uint64_t w00 = wu * wv, w10 = (65536 - wu) * wv, w01 = wu * (65536 - wv),
+                   w11 = (65536 - wu) * (65536 - wv);
+    uint32_t result = keep & 0xFF000000u;
+    for (int shift = 0; shift < 24; shift += 8) {
+        const uint64_t v = ((c00 >> shift) & 0xFF) * w00 + ((c10 >> shift) & 0xFF) * w10 +
+                           ((c01 >> shift) & 0xFF) * w01 + ((c11 >> shift) & 0xFF) * w11;
+        uint64_t q = v >> 32;
+        const uint64_t rest = v & 0xFFFFFFFFu;
+        if (rest > 0x80000000u || (rest == 0x80000000u && (q & 1)))
+            ++q;
+        result |= uint32_t(std::min<uint64_t>(q, 255)) << shift;
+    }
+    return result;
+}
+
+// A weight of the mix in 1 / 65536.
+inline uint64_t Weight(double w)
+{
+    return uint64_t(std::clamp(w * 65536.0 + 0.5, 0.0, 65536.0));
+}
+
 } // namespace
 
 Box ParallelogramBox(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3, int64_t widen,
@@ -286,21 +313,28 @@ int32_t ParallelogramToRectBlt(HDC dst, int32_t x, int32_t y, int32_t w, int32_t
         !cycle.ReadPlain(dst, x, y, w, h, target))
         return 0;
 
+    // The steps along a row, once; then row by row, writing along the rows.
+    std::vector<double> stepU(static_cast<size_t>(w)), stepV(static_cast<size_t>(w));
     for (int32_t i = 0; i < w; ++i) {
-        const double ui = double((u2 - u1) * i) / w, vi = double((v2 - v1) * i) / w;
-        for (int32_t j = 0; j < h; ++j) {
-            const double u = double(u1) + ui + double((u3 - u1) * j) / h;
-            const double v = double(v1) + vi + double((v3 - v1) * j) / h;
+        stepU[size_t(i)] = double((u2 - u1) * i) / w;
+        stepV[size_t(i)] = double((v2 - v1) * i) / w;
+    }
+    for (int32_t j = 0; j < h; ++j) {
+        const double uj = double((u3 - u1) * j) / h, vj = double((v3 - v1) * j) / h;
+        uint32_t* out = target.data() + size_t(h - 1 - j) * size_t(w);
+        for (int32_t i = 0; i < w; ++i) {
+            const double u = double(u1) + stepU[size_t(i)] + uj;
+            const double v = double(v1) + stepV[size_t(i)] + vj;
             // Only where all four samples lie in the stretched box.
             if (!(u >= 0 && u <= double(SW - 1) && v >= 0 && v <= double(SH - 1)))
                 continue;
-            const int64_t uFloor = int64_t(std::floor(u)), uCeil = int64_t(std::ceil(u));
-            const int64_t vFloor = int64_t(std::floor(v)), vCeil = int64_t(std::ceil(v));
-            const double wu = 1 - std::abs(u - double(uFloor)), wv = 1 - std::abs(v - double(vFloor));
-            auto sample = [&](int64_t col, int64_t row) { return source[size_t((SH - 1 - row) * SW + col)]; };
-            uint32_t& out = target[size_t(h - 1 - j) * size_t(w) + size_t(i)];
-            out = BilinearPixel(sample(uFloor, vFloor), sample(uCeil, vFloor), sample(uFloor, vCeil),
-                                sample(uCeil, vCeil), wu, wv, out);
+            const double uFloor = std::floor(u), vFloor = std::floor(v);
+            const int64_t col = int64_t(uFloor), row = int64_t(vFloor);
+            const int64_t nextCol = col + (u > uFloor ? 1 : 0), nextRow = row + (v > vFloor ? 1 : 0);
+            const uint32_t* rowAt = source.data() + size_t((SH - 1 - row) * SW);
+            const uint32_t* nextRowAt = source.data() + size_t((SH - 1 - nextRow) * SW);
+            out[i] = BilinearFixed(rowAt[col], rowAt[nextCol], nextRowAt[col], nextRowAt[nextCol],
+                                   Weight(1 - (u - uFloor)), Weight(1 - (v - vFloor)), out[i]);
         }
     }
     return WriteBox(dst, x, y, w, h, target) > 0 ? 1 : 0;

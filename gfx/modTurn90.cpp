@@ -56,45 +56,57 @@ template <bool Tone> inline uint32_t Map(uint32_t p, const uint8_t* t)
     }
 }
 
+// Turns w x h pixels on screen: `from` and `to` point at the top row of the
+// source and of the result, the strides (in pixels, negative for rows stored
+// bottom-up) lead from one row to the next. The result is h x w after 90
+// and 270. `from` and `to` may be the same rows unless the angle is 90 or 270.
 template <bool Tone>
-void Turn(const uint32_t* from, uint32_t* to, int32_t w, int32_t h, int32_t angle, const uint8_t* t)
+void Turn(const uint32_t* from, ptrdiff_t fromStride, uint32_t* to, ptrdiff_t toStride, int32_t w, int32_t h,
+          int32_t angle, const uint8_t* t)
 {
-    const size_t n = size_t(w) * size_t(h);
     if (angle == 180) {
-        // Index i goes to n - 1 - i; pairs are swapped so this works in place too.
-        for (size_t i = 0, j = n - 1; i < j; ++i, --j) {
-            const uint32_t a = from[i], b = from[j];
-            to[i] = Map<Tone>(b, t);
-            to[j] = Map<Tone>(a, t);
+        // Row y goes reversed to row h - 1 - y; pairs are swapped so this works in place too.
+        for (int32_t y = 0, y2 = h - 1; y <= y2; ++y, --y2) {
+            const uint32_t* a = from + y * fromStride;
+            const uint32_t* b = from + y2 * fromStride;
+            uint32_t* outA = to + y * toStride;
+            uint32_t* outB = to + y2 * toStride;
+            const int32_t n = y == y2 ? (w + 1) / 2 : w;
+            for (int32_t x = 0, x2 = w - 1; x < n; ++x, --x2) {
+                const uint32_t p = a[x], q = b[x2];
+                outA[x] = Map<Tone>(q, t);
+                outB[x2] = Map<Tone>(p, t);
+            }
         }
-        if (n % 2)
-            to[n / 2] = Map<Tone>(from[n / 2], t);
         return;
     }
     if (!IsQuarter(angle)) {
-        for (size_t i = 0; i < n; ++i)
-            to[i] = Map<Tone>(from[i], t);
+        for (int32_t y = 0; y < h; ++y) {
+            const uint32_t* in = from + y * fromStride;
+            uint32_t* out = to + y * toStride;
+            for (int32_t x = 0; x < w; ++x)
+                out[x] = Map<Tone>(in[x], t);
+        }
         return;
     }
-    // Source row r (bottom-up), column c goes to row w - 1 - c, column r of
-    // the h wide result after 90, and to row c, column h - 1 - r after 270.
-    // Done in blocks that stay in the cache.
+    // After 90 (clockwise) pixel (x, y) goes to (h - 1 - y, x), after 270 to
+    // (y, w - 1 - x). Done in blocks that stay in the cache; writes run along
+    // result rows.
     constexpr int32_t kBlock = 64;
-    const size_t stride = size_t(h);
-    for (int32_t r0 = 0; r0 < h; r0 += kBlock) {
-        const int32_t r1 = std::min(h, r0 + kBlock);
-        for (int32_t c0 = 0; c0 < w; c0 += kBlock) {
-            const int32_t c1 = std::min(w, c0 + kBlock);
-            // Writes run along result rows; the reads of a block stay in the cache.
-            for (int32_t c = c0; c < c1; ++c) {
-                const uint32_t* column = from + size_t(c);
-                uint32_t* out = angle == 90 ? to + size_t(w - 1 - c) * stride : to + size_t(c) * stride;
+    for (int32_t y0 = 0; y0 < h; y0 += kBlock) {
+        const int32_t y1 = std::min(h, y0 + kBlock);
+        for (int32_t x0 = 0; x0 < w; x0 += kBlock) {
+            const int32_t x1 = std::min(w, x0 + kBlock);
+            for (int32_t x = x0; x < x1; ++x) {
+                const uint32_t* column = from + x;
                 if (angle == 90) {
-                    for (int32_t r = r0; r < r1; ++r)
-                        out[r] = Map<Tone>(column[size_t(r) * size_t(w)], t);
+                    uint32_t* out = to + x * toStride + (h - 1);
+                    for (int32_t y = y0; y < y1; ++y)
+                        out[-y] = Map<Tone>(column[y * fromStride], t);
                 } else {
-                    for (int32_t r = r0; r < r1; ++r)
-                        out[h - 1 - r] = Map<Tone>(column[size_t(r) * size_t(w)], t);
+                    uint32_t* out = to + (w - 1 - x) * toStride;
+                    for (int32_t y = y0; y < y1; ++y)
+                        out[y] = Map<Tone>(column[y * fromStride], t);
                 }
             }
         }
@@ -123,15 +135,23 @@ void TurnInto(modMixBlt::PixelArray& source, int32_t w, int32_t h, int32_t angle
 
 } // namespace
 
+void TurnRows(const uint32_t* from, ptrdiff_t fromStride, uint32_t* to, ptrdiff_t toStride, int32_t w,
+              int32_t h, int32_t angle, const ToneTable& tone)
+{
+    if (tone.active)
+        Turn<true>(from, fromStride, to, toStride, w, h, angle, tone.entry);
+    else
+        Turn<false>(from, fromStride, to, toStride, w, h, angle, tone.entry);
+}
+
 void TurnPixels(const uint32_t* from, uint32_t* to, int32_t w, int32_t h, int32_t angle,
                 const ToneTable& tone)
 {
     if (w < 1 || h < 1 || !from || !to)
         return;
-    if (tone.active)
-        Turn<true>(from, to, w, h, angle, tone.entry);
-    else
-        Turn<false>(from, to, w, h, angle, tone.entry);
+    // Arrays hold their rows bottom-up.
+    const ptrdiff_t rw = IsQuarter(angle) ? h : w, rh = IsQuarter(angle) ? w : h;
+    TurnRows(from + ptrdiff_t(h - 1) * w, -ptrdiff_t(w), to + (rh - 1) * rw, -rw, w, h, angle, tone);
 }
 
 bool ReadTurned(HDC dc, int32_t x, int32_t y, int32_t w, int32_t h, int32_t angle, const ToneTable& tone,
@@ -154,6 +174,23 @@ void WriteTurned(HDC dc, int32_t x, int32_t y, int32_t w, int32_t h, int32_t ang
     modMixBlt::WriteDIBPixels(dc, x, y, rw, rh, result, modMixBlt::pixels::MakeHeader(rw, rh));
 }
 
+void WriteTurnedFrom(const gdi::ConstPixelRows& from, int32_t angle, const ToneTable& tone, HDC dc, int32_t x, int32_t y)
+{
+    const int32_t w = from.Width(), h = from.Height();
+    const int32_t rw = IsQuarter(angle) ? h : w, rh = IsQuarter(angle) ? w : h;
+    if (const gdi::PixelRows to(dc, RECT{x, y, int32_t(std::min<int64_t>(INT32_MAX, int64_t(x) + rw)),
+                                    int32_t(std::min<int64_t>(INT32_MAX, int64_t(y) + rh))});
+        to) {
+        TurnRows(from.Row(0), from.Stride(), to.Row(0), to.Stride(), w, h, angle, tone);
+        return;
+    }
+    // Partly off the surface or cut by the clip: through an array, which is clipped on writing.
+    modMixBlt::PixelArray result(size_t(w) * size_t(h));
+    TurnRows(from.Row(0), from.Stride(), result.data() + ptrdiff_t(rh - 1) * rw, -ptrdiff_t(rw), w, h, angle,
+             tone);
+    WriteTurned(dc, x, y, w, h, angle, result);
+}
+
 } // namespace detail
 
 int32_t StretchTurnBlt(HDC srcDC, int32_t angle, const CGradation* gradation, int32_t sx, int32_t sy,
@@ -167,6 +204,13 @@ int32_t StretchTurnBlt(HDC srcDC, int32_t angle, const CGradation* gradation, in
         return -1;
 
     modMixBlt::PixelArray source;
+    if (sw == dw && sh == dh) {
+        // Straight from the source's rows when it lies wholly on its surface.
+        if (const gdi::ConstPixelRows from(srcDC, detail::AreaOf(sx, sy, sw, sh)); from) {
+            detail::WriteTurnedFrom(from, angle, tone, destDC, dx, dy);
+            return 0;
+        }
+    }
     if (sw == dw && sh == dh) {
         BITMAPINFO header;
         int32_t last = 0;

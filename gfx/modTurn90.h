@@ -6,6 +6,7 @@
 #include "gfx/modMixBlt.h"
 #include "platform/gdi/Gdi.h"
 
+#include <algorithm>
 #include <concepts>
 #include <cstdint>
 
@@ -79,6 +80,19 @@ bool ReadTurned(gdi::HDC dc, int32_t x, int32_t y, int32_t w, int32_t h, int32_t
 // Writes a turned result of a w x h source at (x, y).
 void WriteTurned(gdi::HDC dc, int32_t x, int32_t y, int32_t w, int32_t h, int32_t angle,
                  const modMixBlt::PixelArray& result);
+// Turns pixel rows (strides in pixels, negative for rows stored bottom-up;
+// see TurnPixels) from the top row of the source to the top row of the result.
+void TurnRows(const uint32_t* from, ptrdiff_t fromStride, uint32_t* to, ptrdiff_t toStride, int32_t w,
+              int32_t h, int32_t angle, const ToneTable& tone);
+// Turns and maps the rows and writes the result at (x, y) of the context.
+void WriteTurnedFrom(const gdi::ConstPixelRows& from, int32_t angle, const ToneTable& tone, gdi::HDC dc, int32_t x,
+                     int32_t y);
+// The rectangle (x, y, w, h), its far edges kept within the number range.
+inline gdi::RECT AreaOf(int32_t x, int32_t y, int32_t w, int32_t h)
+{
+    return gdi::RECT{x, y, int32_t(std::min<int64_t>(INT32_MAX, int64_t(x) + w)),
+                     int32_t(std::min<int64_t>(INT32_MAX, int64_t(y) + h))};
+}
 
 } // namespace detail
 
@@ -103,6 +117,21 @@ void TurnArea(Target& target, int32_t angle, const CGradation* gradation, int32_
     gdi::HDC dc = target.hDC();
     if (detail::DeviceStatus(dc) != 0)
         return;
+    if (!detail::IsQuarter(angle)) {
+        // Turned in place, row by row, when the area lies wholly on the surface.
+        if (const gdi::PixelRows rows(dc, detail::AreaOf(x, y, width, height)); rows) {
+            detail::TurnRows(rows.Row(0), rows.Stride(), rows.Row(0), rows.Stride(), width, height, angle, tone);
+            target.Refresh();
+            return;
+        }
+    } else if (const gdi::ConstPixelRows before(dc, detail::AreaOf(x, y, width, height)); before) {
+        // The pixels as they were stay readable while the target takes its new size.
+        target.Move(target.Left(), target.Top(), target.Height(), target.Width());
+        target.Cls();
+        detail::WriteTurnedFrom(before, angle, tone, target.hDC(), x, y);
+        target.Refresh();
+        return;
+    }
     modMixBlt::PixelArray result;
     if (!detail::ReadTurned(dc, x, y, width, height, angle, tone, result))
         return;

@@ -527,4 +527,49 @@ COLORREF SetPixel(HDC dc, int x, int y, COLORREF color)
     return color & 0xFFFFFF;
 }
 
+// ---------------------------------------------------------------- pixel rows
+
+namespace {
+
+// The rectangle when it lies wholly on the surface, else an empty one.
+QRect OnSurface(const QImage& surface, const RECT& area)
+{
+    const QRect r = Within(area.left, area.top, area.right, area.bottom, surface.rect());
+    const bool whole = !r.isEmpty() && r.left() == area.left && r.top() == area.top &&
+                       int64_t(r.right()) + 1 == area.right && int64_t(r.bottom()) + 1 == area.bottom;
+    return whole ? r : QRect();
+}
+
+} // namespace
+
+ConstPixelRows::ConstPixelRows(HDC dc, const RECT& area)
+{
+    const Dc* d = LiveDc(dc);
+    if (!d || d->Surface().format() != QImage::Format_RGB32)
+        return;
+    const QRect r = OnSurface(d->Surface(), area);
+    if (r.isEmpty())
+        return;
+    pixels_ = d->Surface();
+    stride_ = pixels_.bytesPerLine();
+    first_ = pixels_.constBits() + r.top() * stride_ + ptrdiff_t(r.left()) * 4;
+    width_ = r.width();
+    height_ = r.height();
+}
+
+PixelRows::PixelRows(HDC dc, const RECT& area)
+{
+    Dc* d = LiveDc(dc);
+    if (!d || d->Surface().format() != QImage::Format_RGB32)
+        return;
+    const QRect r = OnSurface(d->Surface(), area);
+    if (r.isEmpty() || (d->hasClip && !QRegion(r).subtracted(d->clip).isEmpty()))
+        return;
+    QImage& surface = d->Surface();
+    stride_ = surface.bytesPerLine();
+    first_ = surface.bits() + r.top() * stride_ + ptrdiff_t(r.left()) * 4;
+    width_ = r.width();
+    height_ = r.height();
+}
+
 } // namespace gdi

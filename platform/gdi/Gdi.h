@@ -310,6 +310,55 @@ int SetDIBitsToDevice(HDC dc, int xDest, int yDest, UINT width, UINT height, int
 COLORREF GetPixel(HDC dc, int x, int y); // CLR_INVALID outside the surface or clip
 COLORREF SetPixel(HDC dc, int x, int y, COLORREF color);
 
+// ---------------------------------------------------------------- pixel rows
+
+// The rows of a rectangle of a context's surface, for loops that work on
+// whole rows: row y (0 at the rectangle's top) holds the rectangle's width
+// of 32-bit pixels 0xAARRGGBB from its left edge on. A view is empty (false)
+// unless the whole rectangle lies on the surface.
+//
+// ConstPixelRows only reads, and keeps the pixels it shows alive (shared, not
+// copied), also when the context moves on to another surface; while it
+// lives, writing to those pixels first copies them.
+class ConstPixelRows {
+public:
+    ConstPixelRows() = default;
+    ConstPixelRows(HDC dc, const RECT& area);
+    explicit operator bool() const { return first_ != nullptr; }
+    int32_t Width() const { return width_; }
+    int32_t Height() const { return height_; }
+    const uint32_t* Row(int32_t y) const
+    {
+        return reinterpret_cast<const uint32_t*>(first_ + y * stride_);
+    }
+    // Pixels from one row to the next.
+    ptrdiff_t Stride() const { return stride_ / 4; }
+
+private:
+    QImage pixels_;
+    const uint8_t* first_ = nullptr;
+    ptrdiff_t stride_ = 0;
+    int32_t width_ = 0, height_ = 0;
+};
+
+// Rows to write: also empty when the context's clip region cuts the
+// rectangle, so that everything written is drawn.
+class PixelRows {
+public:
+    PixelRows() = default;
+    PixelRows(HDC dc, const RECT& area);
+    explicit operator bool() const { return first_ != nullptr; }
+    int32_t Width() const { return width_; }
+    int32_t Height() const { return height_; }
+    uint32_t* Row(int32_t y) const { return reinterpret_cast<uint32_t*>(first_ + y * stride_); }
+    ptrdiff_t Stride() const { return stride_ / 4; }
+
+private:
+    uint8_t* first_ = nullptr;
+    ptrdiff_t stride_ = 0;
+    int32_t width_ = 0, height_ = 0;
+};
+
 // ---------------------------------------------------------------- pens, brushes and shapes
 
 HPEN CreatePen(int style, int width, COLORREF color);
