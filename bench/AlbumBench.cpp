@@ -101,8 +101,8 @@ void BM_AlbumRead(benchmark::State& state)
 }
 BENCHMARK(BM_AlbumRead)->Unit(benchmark::kMillisecond);
 
-const bool registered = benchratios::Add(
-    {"album read, 10000 items / split of the file into lines", "BM_AlbumRead", "BM_AlbumSplitLines", 0, 3.00});
+const bool registered = benchratios::Add({"album read, 10000 items / split of the file into lines",
+                                          "BM_AlbumRead", "BM_AlbumSplitLines", 0, 3.00});
 
 // Both in the same run, alternating, so the ratio is not skewed by the
 // machine's mood: ratio = reading / plain split.

@@ -114,10 +114,11 @@ void BM_StretchBltHalftone(benchmark::State& state)
 }
 
 const bool registered =
-    benchratios::Add({"DrawPhoto turned, cut, curve / HALFTONE stretch", "BM_DrawPhotoTurnedCutCurve/real_time",
-                      "BM_StretchBltHalftone/real_time", 0, 2.00}) &&
+    benchratios::Add({"DrawPhoto turned, cut, curve / HALFTONE stretch",
+                      "BM_DrawPhotoTurnedCutCurve/real_time", "BM_StretchBltHalftone/real_time", 0, 2.00}) &&
     benchratios::Add({"DrawPhoto with a fine cut angle / HALFTONE stretch",
-                      "BM_DrawPhotoTurnedCutFrameCurve/real_time", "BM_StretchBltHalftone/real_time", 0, 3.00});
+                      "BM_DrawPhotoTurnedCutFrameCurve/real_time", "BM_StretchBltHalftone/real_time", 0,
+                      3.00});
 
 } // namespace
 

@@ -1,8 +1,8 @@
 // Stretching and picture loading: our fitted load of a 24-megapixel JPEG
 // against djpeg's half-size decode and against a full decode.
-#include "platform/sys/Memory.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Picture.h"
+#include "platform/sys/Memory.h"
 
 #include "BenchRatios.h"
 
@@ -250,9 +250,9 @@ private:
     std::map<std::string, double> times_;
 };
 
-const bool registered = benchratios::Add({"8x zoom of 4000 x 3000 into 800 x 600 / fitted 800 x 600 stretch",
-                                          "BM_ViewStretch/zoom8/real_time", "BM_ViewStretch/fitted/real_time", 0,
-                                          2.00});
+const bool registered =
+    benchratios::Add({"8x zoom of 4000 x 3000 into 800 x 600 / fitted 800 x 600 stretch",
+                      "BM_ViewStretch/zoom8/real_time", "BM_ViewStretch/fitted/real_time", 0, 2.00});
 
 } // namespace
 

@@ -169,8 +169,8 @@ inline uint32_t BilinearPixel(uint32_t c00, uint32_t c10, uint32_t c01, uint32_t
 
 // The same mix in whole numbers: the weights of the first column and row in
 // 1 / 65536, the result rounded halves to even.
-inline uint32_t BilinearFixed(uint32_t c00, uint32_t c10, uint32_t c01, uint32_t c11, uint64_t wu, uint64_t wv,
-                              uint32_t keep)
+inline uint32_t BilinearFixed(uint32_t c00, uint32_t c10, uint32_t c01, uint32_t c11, uint64_t wu,
+                              uint64_t wv, uint32_t keep)
 {
     const uint64_t w00 = wu * wv, w10 = (65536 - wu) * wv, w01 = wu * (65536 - wv),
                    w11 = (65536 - wu) * (65536 - wv);

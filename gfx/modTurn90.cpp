@@ -174,12 +174,13 @@ void WriteTurned(HDC dc, int32_t x, int32_t y, int32_t w, int32_t h, int32_t ang
     modMixBlt::WriteDIBPixels(dc, x, y, rw, rh, result, modMixBlt::pixels::MakeHeader(rw, rh));
 }
 
-void WriteTurnedFrom(const gdi::ConstPixelRows& from, int32_t angle, const ToneTable& tone, HDC dc, int32_t x, int32_t y)
+void WriteTurnedFrom(const gdi::ConstPixelRows& from, int32_t angle, const ToneTable& tone, HDC dc, int32_t x,
+                     int32_t y)
 {
     const int32_t w = from.Width(), h = from.Height();
     const int32_t rw = IsQuarter(angle) ? h : w, rh = IsQuarter(angle) ? w : h;
     if (const gdi::PixelRows to(dc, RECT{x, y, int32_t(std::min<int64_t>(INT32_MAX, int64_t(x) + rw)),
-                                    int32_t(std::min<int64_t>(INT32_MAX, int64_t(y) + rh))});
+                                         int32_t(std::min<int64_t>(INT32_MAX, int64_t(y) + rh))});
         to) {
         TurnRows(from.Row(0), from.Stride(), to.Row(0), to.Stride(), w, h, angle, tone);
         return;

@@ -85,8 +85,8 @@ void WriteTurned(gdi::HDC dc, int32_t x, int32_t y, int32_t w, int32_t h, int32_
 void TurnRows(const uint32_t* from, ptrdiff_t fromStride, uint32_t* to, ptrdiff_t toStride, int32_t w,
               int32_t h, int32_t angle, const ToneTable& tone);
 // Turns and maps the rows and writes the result at (x, y) of the context.
-void WriteTurnedFrom(const gdi::ConstPixelRows& from, int32_t angle, const ToneTable& tone, gdi::HDC dc, int32_t x,
-                     int32_t y);
+void WriteTurnedFrom(const gdi::ConstPixelRows& from, int32_t angle, const ToneTable& tone, gdi::HDC dc,
+                     int32_t x, int32_t y);
 // The rectangle (x, y, w, h), its far edges kept within the number range.
 inline gdi::RECT AreaOf(int32_t x, int32_t y, int32_t w, int32_t h)
 {
@@ -120,7 +120,8 @@ void TurnArea(Target& target, int32_t angle, const CGradation* gradation, int32_
     if (!detail::IsQuarter(angle)) {
         // Turned in place, row by row, when the area lies wholly on the surface.
         if (const gdi::PixelRows rows(dc, detail::AreaOf(x, y, width, height)); rows) {
-            detail::TurnRows(rows.Row(0), rows.Stride(), rows.Row(0), rows.Stride(), width, height, angle, tone);
+            detail::TurnRows(rows.Row(0), rows.Stride(), rows.Row(0), rows.Stride(), width, height, angle,
+                             tone);
             target.Refresh();
             return;
         }
