@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build run test bench clean
+.PHONY: all deps configure build run test bench medium clean
 
 all: build
 
@@ -25,6 +25,9 @@ test: build
 
 bench: build
 	@$(BUILD)/bench/korvi_bench
+
+medium: build
+	@cmake --build $(BUILD) --target medium
 
 clean:
 	@rm -rf $(BUILD)

@@ -1,15 +1,23 @@
 #include "platform/forms/Application.h"
-#include "platform/forms/Form.h"
 #include "platform/sys/PendingRenames.h"
+#include "platform/sys/ProgramFolder.h"
+#include "setup/modSetup.h"
+
+#include <QFile>
+#include <QStringList>
 
 int main(int argc, char** argv)
 {
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(QFile::decodeName(argv[i]));
     forms::Application app(argc, argv);
     // Files an earlier run could not replace while they were in use take their places now.
     sys::RunPendingRenames();
-    forms::Form window;
-    window.SetCaption(QStringLiteral("Tesmo Setup"));
-    window.Move(100, 100, 800, 600);
-    window.Show();
+    const QString folder = sys::ProgramFolder();
+    // Started on the medium, the setup installs itself first and runs from there.
+    if (arguments.isEmpty() && modSetup::StartFromMedium(folder))
+        return 0;
+    modSetup::Main(arguments, folder);
     return app.Run();
 }

@@ -97,17 +97,20 @@ void RegisterLinkClass(const CPackage& package)
     const QString cls = ClassName(package);
     const QString program = ProgramPath(package);
     modRegTools::SaveString(LinkExtension + GetLinkSuffix(package), QString(), cls, HKEY_CLASSES_ROOT);
-    modRegTools::SaveString(cls, QString(), QStringLiteral("Verknüpfung zu ") + package.Caption, HKEY_CLASSES_ROOT);
+    modRegTools::SaveString(cls, QString(), QStringLiteral("Verknüpfung zu ") + package.Caption,
+                            HKEY_CLASSES_ROOT);
     modRegTools::SaveString(cls, QStringLiteral("NeverShowExt"), QString(), HKEY_CLASSES_ROOT);
     if (!package.InfoTip.isEmpty())
         modRegTools::SaveString(cls, QStringLiteral("InfoTip"), package.InfoTip, HKEY_CLASSES_ROOT);
     modRegTools::SaveString(cls + QStringLiteral("\\DefaultIcon"), QString(), program, HKEY_CLASSES_ROOT);
     modRegTools::SaveString(cls + QStringLiteral("\\Shell\\Open\\Command"), QString(),
-                            u'"' + SetupProgram() + QStringLiteral("\" -o \"") + program + u'"', HKEY_CLASSES_ROOT);
+                            u'"' + SetupProgram() + QStringLiteral("\" -o \"") + program + u'"',
+                            HKEY_CLASSES_ROOT);
     modRegTools::SaveString(cls + QStringLiteral("\\Shell\\Setup\\Command"), QString(),
                             u'"' + SetupProgram() + QStringLiteral("\" -m \"") + package.PackageKey() + u'"',
                             HKEY_CLASSES_ROOT);
-    modRegTools::SaveString(cls + QStringLiteral("\\Shell"), QString(), QStringLiteral("Open"), HKEY_CLASSES_ROOT);
+    modRegTools::SaveString(cls + QStringLiteral("\\Shell"), QString(), QStringLiteral("Open"),
+                            HKEY_CLASSES_ROOT);
 }
 
 void UnregisterLinkClass(const CPackage& package)
@@ -116,10 +119,13 @@ void UnregisterLinkClass(const CPackage& package)
     modRegTools::DeleteKeyTree(ClassName(package), HKEY_CLASSES_ROOT);
 }
 
-void DeleteLinkFiles(const QString& suffix, const QString& folder)
+namespace {
+
+// A folder below the start folder that held only the package's links (a
+// start-menu group) goes with them; the start folder itself (the menu, the
+// desktop) always stays.
+void DeleteLinkFilesIn(const QString& suffix, const QString& folder, bool below)
 {
-    if (suffix.isEmpty() || folder.isEmpty())
-        return;
     bool deleted = false;
     for (const shell::FolderEntry& entry : shell::ListFolder(folder)) {
         if (entry.name.startsWith(u'.'))
@@ -127,30 +133,38 @@ void DeleteLinkFiles(const QString& suffix, const QString& folder)
         if (!entry.isDir && IsLinkName(entry.name, suffix)) {
             deleted = sys::DeleteOneFile(entry.path) || deleted;
         } else if (entry.isDir && !entry.isSymLink) {
-            DeleteLinkFiles(suffix, entry.path);
+            DeleteLinkFilesIn(suffix, entry.path, true);
         }
     }
-    if (deleted)
+    if (deleted && below)
         sys::RemoveEmptyFolder(folder);
+}
+
+} // namespace
+
+void DeleteLinkFiles(const QString& suffix, const QString& folder)
+{
+    if (!suffix.isEmpty() && !folder.isEmpty())
+        DeleteLinkFilesIn(suffix, folder, false);
 }
 
 QString CreateLinkFile(const CPackage& package, const QString& folder)
 {
     modTools::CreatePath(folder);
-    const QString path = modKorvi::CombinePath(folder, modTools::RemoveInvalidFileNameChars(package.Caption) +
-                                                           LinkExtension + GetLinkSuffix(package) +
-                                                           QStringLiteral(".desktop"));
-    QStringList lines = {QStringLiteral("[Desktop Entry]"),
-                         QStringLiteral("Type=Application"),
+    const QString path =
+        modKorvi::CombinePath(folder, modTools::RemoveInvalidFileNameChars(package.Caption) + LinkExtension +
+                                          GetLinkSuffix(package) + QStringLiteral(".desktop"));
+    QStringList lines = {QStringLiteral("[Desktop Entry]"), QStringLiteral("Type=Application"),
                          QStringLiteral("Name=") + EntryValue(package.Caption)};
     if (!package.InfoTip.isEmpty())
         lines.append(QStringLiteral("Comment=") + EntryValue(package.InfoTip));
-    lines += {QStringLiteral("Exec=") + ExecLine({SetupProgram(), QStringLiteral("-o"), ProgramPath(package)}),
-              QStringLiteral("Actions=Setup;"),
-              QString(),
-              QStringLiteral("[Desktop Action Setup]"),
-              QStringLiteral("Name=Setup"),
-              QStringLiteral("Exec=") + ExecLine({SetupProgram(), QStringLiteral("-m"), package.PackageKey()})};
+    lines +=
+        {QStringLiteral("Exec=") + ExecLine({SetupProgram(), QStringLiteral("-o"), ProgramPath(package)}),
+         QStringLiteral("Actions=Setup;"),
+         QString(),
+         QStringLiteral("[Desktop Action Setup]"),
+         QStringLiteral("Name=Setup"),
+         QStringLiteral("Exec=") + ExecLine({SetupProgram(), QStringLiteral("-m"), package.PackageKey()})};
     if (!sys::WriteTextLines(path, lines, QStringLiteral("\n")))
         return QString();
     sys::MakeExecutable(path);

@@ -1,6 +1,25 @@
 #include "setup/modSetup.h"
 
+#include "core/modKorviPaths.h"
+#include "core/modRegTools.h"
+#include "core/modSpclFolder.h"
+#include "gfx/modWindowIcon.h"
+#include "platform/forms/Application.h"
+#include "platform/forms/Dialogs.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/Screen.h"
+#include "platform/shell/KnownFolders.h"
+#include "platform/shell/Launch.h"
+#include "platform/sys/SingleFiles.h"
 #include "setup/CPackage.h"
+#include "setup/SetupPages.h"
+#include "setup/frmConflict.h"
+#include "setup/frmEmpty.h"
+#include "setup/modInstall.h"
+#include "setup/modTools.h"
+#include "setup/modVersion.h"
+
+using registry::HKEY_LOCAL_MACHINE;
 
 namespace modSetup {
 
@@ -24,6 +43,8 @@ bool FixedFolder = false;
 bool ChangesMade = false;
 bool Cancelled = false;
 bool RegistrationPending = false;
+GetIconModule::HICON SetupIcon = nullptr;
+forms::Form* CurPage = nullptr;
 
 std::function<void()> CancelSetupProcedure;
 std::function<int32_t(const QString&, const QString&, const QString&, int32_t)> AskVersionConflict;
@@ -42,6 +63,423 @@ QString MessageTitle()
     return SetupTitle.isEmpty() ? QStringLiteral("Tesmo Setup") : SetupTitle;
 }
 
+namespace {
+
+const QString CrLf = QStringLiteral("\r\n");
+const QString PlainTitle = QStringLiteral("Tesmo Setup");
+const QString CurrentVersionKey = QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion");
+
+QString WithoutTrailingSeparator(QString path)
+{
+    if (path.size() > 1 && (path.endsWith(u'/') || path.endsWith(u'\\')))
+        path.chop(1);
+    return path;
+}
+
+bool SameSwitch(const QString& argument, const char* name)
+{
+    return argument.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+void InstallWizardProcedures()
+{
+    CancelSetupProcedure = EndSetup;
+    AskVersionConflict = [](const QString& fileName, const QString& oldPath, const QString& newPath,
+                            int32_t flags) {
+        auto& dialog = forms::Instance<instavo::frmConflict>();
+        dialog.Init(fileName, oldPath, newPath, flags);
+        dialog.Show(forms::vbModal);
+        forms::Unload<instavo::frmConflict>();
+        return instavo::frmConflict::UserChoice;
+    };
+    ShowUninstallPage = [](const QString& text) {
+        auto& page = forms::Instance<instavo::frmUninstall>();
+        page.Init(text);
+        ShowPage(page);
+    };
+}
+
+namespace {
+
+// Copies a file of the medium into the package folder; an older copy there
+// is replaced only by a whole new one. False when a plain copy failed.
+bool CopyIntoPackage(const QString& name, const QString& sourceFolder)
+{
+    const QString source = modKorvi::CombinePath(sourceFolder, name);
+    const QString target = modKorvi::CombinePath(CurPackage->PackagePath, name);
+    if (sys::IsFile(target)) {
+        modInstall::ReplaceExistingFile(target, source);
+        return true;
+    }
+    return sys::CopyOneFile(source, target);
+}
+
+void EndQuietly()
+{
+    forms::Unload<instavo::frmEmpty>();
+}
+
+// Main step 6: the package on the medium. False when the setup ends.
+bool LoadFromMedium(const QString& folder)
+{
+    const QString source = WithoutTrailingSeparator(folder);
+    CurPackage = std::make_shared<CPackage>();
+    // A description that cannot be used leaves no trace behind.
+    if (!CurPackage->Load(modKorvi::CombinePath(source, QStringLiteral("setup.ini"))))
+        return false;
+    CurPackage->SourcePath = source;
+    CurPackage->PackagePath = SetupPath + QStringLiteral("Packages/") + CurPackage->PackageKey();
+    modTools::CreatePath(CurPackage->PackagePath);
+
+    if (!CopyIntoPackage(QStringLiteral("setup.ini"), source)) {
+        forms::MsgBox(
+            QStringLiteral("Die Datei \"setup.ini\" mit den Setup-Informationen konnte nicht auf die "
+                           "Festplatte kopiert werden; Setup wird beendet."),
+            forms::vbExclamation, PlainTitle);
+        return false;
+    }
+    if (!CopyIntoPackage(QStringLiteral("eula.txt"), source)) {
+        forms::MsgBox(QStringLiteral("Die Datei \"eula.txt\" konnte nicht auf die Festplatte kopiert werden; "
+                                     "Setup wird beendet."),
+                      forms::vbExclamation, PlainTitle);
+        return false;
+    }
+
+    const QString key = modInstall::PackageRegistryKey(*CurPackage);
+    if (!modRegTools::GetString(key, QStringLiteral("Product"), QString(), HKEY_LOCAL_MACHINE).isEmpty() &&
+        sys::IsFile(modKorvi::CombinePath(CurPackage->PackagePath, QStringLiteral("setup.ini")))) {
+        NewInstall = false;
+        RegistrationPending = true;
+        CurPackage->Load2();
+        if (!CurPackage->InstalledIn.isEmpty()) {
+            CurPackage->SourcePath = source;
+            return true;
+        }
+    }
+
+    // A version that is not installed yet.
+    NewInstall = true;
+    modRegTools::SaveString(key, QStringLiteral("Product"), CurPackage->Name, HKEY_LOCAL_MACHINE);
+    modRegTools::SaveString(key, QStringLiteral("Version"), CurPackage->Version, HKEY_LOCAL_MACHINE);
+    ChangesMade = true;
+    RegistrationPending = true;
+    modInstall::InstallFile(*CurPackage, HelperProgramName, source, HelperProgramName,
+                            WithoutTrailingSeparator(SetupPath), false, 0, false, nullptr);
+    forms::Screen.SetMousePointer(forms::vbDefault);
+    if (Cancelled)
+        return false;
+    FindOtherVersion();
+    return true;
+}
+
+// Main step 7: an installed package by its key.
+void LoadInstalled(const QString& key)
+{
+    CurPackage = std::make_shared<CPackage>();
+    // A key that is no folder name never reaches outside the packages folder.
+    if (!IsValidPackageKey(key))
+        return;
+    CurPackage->PackagePath = SetupPath + QStringLiteral("Packages/") + key;
+    CurPackage->Load(CurPackage->PackagePath + QStringLiteral("/setup.ini"));
+    NewInstall = false;
+    CurPackage->Load2();
+}
+
+void Refuse()
+{
+    forms::MsgBox(
+        QStringLiteral("Dieses Programm ist das Installationsprogramm für Tesmo-Produkte. Sie können es "
+                       "jedoch nicht direkt starten. Klicken Sie im Startmenü oder auf dem Desktop mit "
+                       "der rechten Maustaste auf das gewünschte Programm und dann auf \"Setup\" oder "
+                       "verwenden Sie die Systemsteuerungsoption \"Software\", um das "
+                       "Installationsprogramm für ein Tesmo-Produkt zu starten."),
+        forms::vbExclamation, PlainTitle);
+}
+
+// An installed package of the setup folder, with its status.
+std::shared_ptr<CPackage> InstalledPackage(const QString& key)
+{
+    if (!IsValidPackageKey(key))
+        return nullptr;
+    auto package = std::make_shared<CPackage>();
+    package->PackagePath = SetupPath + QStringLiteral("Packages/") + key;
+    if (!package->Load(package->PackagePath + QStringLiteral("/setup.ini")))
+        return nullptr;
+    package->Load2();
+    return package;
+}
+
+} // namespace
+
+CommandLine ParseCommandLine(const QStringList& arguments)
+{
+    if (arguments.isEmpty())
+        return {};
+    const QString& first = arguments[0];
+    if (arguments.size() == 2 && SameSwitch(first, "-o"))
+        return {Command::Open, arguments[1]};
+    if (SameSwitch(first, "-ifp"))
+        return arguments.size() == 2 ? CommandLine{Command::Install, WithoutTrailingSeparator(arguments[1])}
+                                     : CommandLine{Command::InstallIncomplete, QString()};
+    if (arguments.size() == 2 && SameSwitch(first, "-m"))
+        return {Command::Maintain, arguments[1]};
+    return {};
+}
+
+bool StartRegisteredProgram(const QString& program)
+{
+    if (program.isEmpty())
+        return false;
+    const QString wanted = modKorvi::ComparablePath(program);
+    for (const QString& key : modRegTools::GetSubKeys(modInstall::PackagesKey, HKEY_LOCAL_MACHINE)) {
+        const auto package = InstalledPackage(key);
+        if (!package || package->InstalledIn.isEmpty() || package->EXEFile.isEmpty())
+            continue;
+        if (modKorvi::ComparablePath(modInstall::ProgramPath(*package)) == wanted && sys::IsFile(program))
+            return shell::StartProgram(program, {}, package->InstalledIn);
+    }
+    return false;
+}
+
+QString DefaultSetupFolder()
+{
+    return shell::SpecialFolderPath(shell::CSIDL_PROGRAM_FILES, true) + QStringLiteral("/Tesmo/Setup/");
+}
+
+bool StartFromMedium(const QString& programFolder)
+{
+    const QString medium = WithoutTrailingSeparator(programFolder);
+    if (!sys::IsFile(modKorvi::CombinePath(medium, QStringLiteral("setup.ini"))))
+        return false;
+    const QString folder = DefaultSetupFolder();
+    if (modKorvi::ComparablePath(folder) == modKorvi::ComparablePath(medium))
+        return false;
+    modTools::CreatePath(folder);
+    const QString source = modKorvi::CombinePath(medium, SetupProgramName);
+    const QString target = folder + SetupProgramName;
+    // An installed setup program of a later version stays.
+    if (!sys::IsFile(target))
+        sys::CopyOneFile(source, target);
+    else if (modVersion::CompareFileVersions(target, source) != 1)
+        modInstall::ReplaceExistingFile(target, source);
+    if (!sys::IsFile(target))
+        return false;
+    return shell::StartProgram(target, {QStringLiteral("-ifp"), medium}, folder);
+}
+
+void Main(const QStringList& arguments, const QString& programFolder)
+{
+    const CommandLine line = ParseCommandLine(arguments);
+    SetupPath = programFolder;
+    if (!SetupPath.endsWith(u'/'))
+        SetupPath += u'/';
+
+    // 1. A link starts its program.
+    if (line.command == Command::Open) {
+        StartRegisteredProgram(line.value);
+        return;
+    }
+
+    // 2. to 5.
+    modTools::ReadWindowsVersion();
+    NewInstall = false;
+    RestartNeeded = false;
+    SetupTitle = QStringLiteral("Tesmo Setup: ");
+    InstallWizardProcedures();
+    forms::Instance<instavo::frmEmpty>();
+    modTools::CreatePath(SetupPath + QStringLiteral("Packages"));
+    ProgramFilesPath = WithoutTrailingSeparator(modRegTools::GetString(
+        CurrentVersionKey, QStringLiteral("ProgramFilesDir"),
+        shell::SpecialFolderPath(shell::CSIDL_PROGRAM_FILES, false), HKEY_LOCAL_MACHINE));
+    modTools::CreatePath(ProgramFilesPath);
+
+    // 6. to 8.
+    switch (line.command) {
+    case Command::Install:
+        if (!LoadFromMedium(line.value)) {
+            EndQuietly();
+            return;
+        }
+        break;
+    case Command::Maintain:
+        LoadInstalled(line.value);
+        break;
+    case Command::InstallIncomplete:
+        EndQuietly();
+        return;
+    default:
+        EndQuietly();
+        Refuse();
+        return;
+    }
+
+    // 9., 10.
+    if (!CurPackage || CurPackage->Files.empty()) {
+        EndQuietly();
+        return;
+    }
+    SetupTitle += CurPackage->Caption;
+
+    // 11. The first page.
+    if (!NewInstall)
+        ShowPage(forms::Instance<instavo::frmMaintenance>());
+    else if (!OtherPackage)
+        ShowPage(forms::Instance<instavo::frmStart>());
+    else
+        ShowPage(forms::Instance<instavo::frmOtherInstalled>());
+}
+
+void FindOtherVersion()
+{
+    if (!CurPackage || !modVersion::HasPackageVersion(CurPackage->Version))
+        return;
+    for (const QString& key : modRegTools::GetSubKeys(modInstall::PackagesKey, HKEY_LOCAL_MACHINE)) {
+        const QString path = modInstall::PackagesKey + u'\\' + key;
+        if (modRegTools::GetString(path, QStringLiteral("Product"), QString(), HKEY_LOCAL_MACHINE)
+                .compare(CurPackage->Name, Qt::CaseInsensitive) != 0)
+            continue;
+        const QString version =
+            modRegTools::GetString(path, QStringLiteral("Version"), QStringLiteral("a"), HKEY_LOCAL_MACHINE);
+        if (!modVersion::HasPackageVersion(version))
+            continue;
+        const int order = modVersion::ComparePackageVersions(version, CurPackage->Version);
+        if (order == 0)
+            continue;
+        OtherPackage = std::make_shared<CPackage>();
+        OtherPackage->PackagePath = SetupPath + QStringLiteral("Packages/") + key;
+        if (!IsValidPackageKey(key) ||
+            !OtherPackage->Load(OtherPackage->PackagePath + QStringLiteral("/setup.ini"))) {
+            OtherPackage.reset();
+            continue;
+        }
+        OtherPackage->Load2();
+        OtherIsNewer = order > 0;
+        if (OtherIsNewer)
+            return;
+    }
+}
+
+void ShowPage(forms::Form& Page)
+{
+    Page.Load();
+    if (!CurPage) {
+        const QRect screen = forms::Screen.Bounds();
+        Page.Move(screen.left() + (screen.width() - Page.Width()) / 2,
+                  screen.top() + (screen.height() - Page.Height()) / 2);
+    } else if (CurPage != &Page) {
+        Page.Move(CurPage->Left() + (CurPage->Width() - Page.Width()) / 2,
+                  CurPage->Top() + (CurPage->Height() - Page.Height()) / 2);
+        forms::Unload(*CurPage);
+    }
+    Page.SetCaption(SetupTitle);
+    if (SetupIcon)
+        GetIconModule::DestroyIcon(SetupIcon);
+    SetupIcon = modTools::GetFileIcon(SetupPath + SetupProgramName, true, false);
+    modWindowIcon::SetWindowIcons(Page, SetupIcon, nullptr);
+    Page.Show();
+    CurPage = &Page;
+}
+
+void StartInstallation()
+{
+    InstallStarted = true;
+    if (PackageToRemove) {
+        RegistrationPending = false;
+        modInstall::UninstallPackage(*PackageToRemove, IsUpdate ? CurPackage.get() : nullptr,
+                                     PackageToRemove == CurPackage, false);
+    }
+    if (Cancelled)
+        return;
+    ShowPage(forms::Instance<instavo::frmInstalling>());
+}
+
+QString CancelQuestion()
+{
+    return QStringLiteral(
+               "Es wurden bereits Dateien installiert. Möchten Sie die Installation rückgängig machen?") +
+           CrLf + CrLf +
+           QStringLiteral(
+               "- Klicken Sie auf Ja, um die Installation rückgängig zu machen. Bereits installierte "
+               "Dateien werden dann gelöscht.") +
+           CrLf +
+           QStringLiteral(
+               "- Klicken Sie auf Nein, um die bereits installierten Dateien beizubehalten. Wenn Sie das "
+               "Installationsprogramm später erneut starten, können Sie die Installation entweder "
+               "fortsetzen oder die bereits installierten Dateien entfernen lassen.") +
+           CrLf +
+           QStringLiteral("- Klicken Sie auf Abbrechen, wenn Sie die Installation doch fortsetzen möchten.");
+}
+
+void EndSetup()
+{
+    if (Cancelled)
+        return;
+    const int pointer = forms::Screen.MousePointer();
+
+    // 1. Whether what was installed goes again.
+    int32_t answer = 0;
+    if (ChangesMade && !SetupDone) {
+        if (!InstallStarted) {
+            answer = forms::vbYes;
+        } else {
+            forms::Screen.SetMousePointer(forms::vbDefault);
+            if (PackageToRemove) {
+                const QString text =
+                    IsUpdate ? QStringLiteral(
+                                   "Wenn Sie Setup jetzt abbrechen, können Sie auch die bisher installierte "
+                                   "Version dieses Programms nicht mehr verwenden. Möchten Sie Setup "
+                                   "wirklich abbrechen?")
+                             : QStringLiteral(
+                                   "Die bisherige Installation dieses Programms wurde bereits deinstalliert. "
+                                   "Wenn Sie Setup jetzt abbrechen, können Sie auch die bisherige Version "
+                                   "nicht mehr verwenden. Möchten Sie Setup wirklich abbrechen?");
+                if (forms::MsgBox(text, forms::vbYesNo | forms::vbExclamation | forms::vbDefaultButton2,
+                                  SetupTitle) == forms::vbNo) {
+                    forms::Screen.SetMousePointer(pointer);
+                    return;
+                }
+            }
+            answer = forms::MsgBox(CancelQuestion(),
+                                   forms::vbYesNoCancel | forms::vbExclamation | forms::vbDefaultButton3,
+                                   SetupTitle);
+            if (answer == forms::vbCancel) {
+                forms::Screen.SetMousePointer(pointer);
+                return;
+            }
+        }
+    }
+
+    // 2. A package that worked before this run keeps its installation: only
+    // what this run added goes.
+    if (answer == forms::vbYes && CurPackage) {
+        const bool installedBefore = !NewInstall && PackageToRemove != CurPackage;
+        modInstall::RollBackInstallation(*CurPackage, installedBefore, RegistrationPending);
+    }
+
+    // 3. to 6.
+    if (CurPage)
+        forms::Unload(*CurPage);
+    Cancelled = true;
+    CurPage = nullptr;
+    forms::DoEvents();
+    forms::Unload<instavo::frmEmpty>();
+    if (CurPackage && !CurPackage->Removed)
+        CurPackage->SaveStatus();
+    if (SetupIcon) {
+        GetIconModule::DestroyIcon(SetupIcon);
+        SetupIcon = nullptr;
+    }
+    forms::Screen.SetMousePointer(forms::vbDefault);
+
+    // 7. The helper's copy removes the setup once it has ended.
+    if (DeleteSetup)
+        shell::StartProgram(
+            modKorvi::CombinePath(modSpclFolder::GetWindowsDir(), SelfDeleteProgramName),
+            {SetupPath + SetupProgramName, QStringLiteral("/d"), WithoutTrailingSeparator(SetupPath)});
+}
+
 void ResetState()
 {
     SetupTitle.clear();
@@ -53,6 +491,10 @@ void ResetState()
     FilesRemained = FoldersRemained = RestartNeeded = DeleteSetup = false;
     InstallStarted = SetupDone = NewInstall = OtherIsNewer = false;
     IsUpdate = Repair = FixedFolder = ChangesMade = Cancelled = RegistrationPending = false;
+    if (SetupIcon)
+        GetIconModule::DestroyIcon(SetupIcon);
+    SetupIcon = nullptr;
+    CurPage = nullptr;
     CancelSetupProcedure = nullptr;
     AskVersionConflict = nullptr;
     ShowUninstallPage = nullptr;

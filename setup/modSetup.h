@@ -3,13 +3,20 @@
 // flags that the installer, the uninstaller, the macro interpreter and the
 // wizard pages read and write.
 
+#include "core/GetIconModule.h"
+
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 
 class CPackage;
+
+namespace forms {
+class Form;
+}
 
 namespace modSetup {
 
@@ -33,6 +40,8 @@ extern bool FixedFolder;
 extern bool ChangesMade;
 extern bool Cancelled;
 extern bool RegistrationPending;
+extern GetIconModule::HICON SetupIcon; // window icon of every page
+extern forms::Form* CurPage;           // the wizard page on screen
 
 // File names of the setup's programs.
 inline const QString SetupProgramName = QStringLiteral("instavo");
@@ -56,6 +65,52 @@ extern std::function<void(const QString& text)> ShowUninstallPage;
 // The title of the setup's message boxes: SetupTitle, or "Tesmo Setup"
 // before the package is known.
 QString MessageTitle();
+
+// ------------------------------------------------------------ start
+
+// What the command line asks for: the switch is the first argument (without
+// regard to case), its value the second.
+enum class Command { Refuse, Open, Install, InstallIncomplete, Maintain };
+struct CommandLine {
+    Command command = Command::Refuse;
+    QString value; // the program, the source folder or the package key
+};
+CommandLine ParseCommandLine(const QStringList& arguments);
+
+// The start of the setup: reads the command line (the arguments after the
+// program) and shows the first page, or starts a registered program, or
+// refuses. programFolder is the setup's own folder.
+void Main(const QStringList& arguments, const QString& programFolder);
+
+// Started from a medium (a folder with a setup.ini) without arguments, the
+// setup program copies itself into the family's setup folder and starts that
+// copy to install from the medium. True when it did.
+bool StartFromMedium(const QString& programFolder);
+// The family's setup folder below the programs folder, ending in "/".
+QString DefaultSetupFolder();
+
+// Starts the program of an installed package, by its argument list; a
+// program that no installed package registered is not started. True when
+// it started.
+bool StartRegisteredProgram(const QString& program);
+
+// Lets the wizard answer the installer: the end of the setup with its
+// rollback question, the version-conflict dialog, the uninstall message.
+void InstallWizardProcedures();
+
+// Sets OtherPackage and OtherIsNewer for CurPackage.
+void FindOtherVersion();
+// Puts a page on screen in place of the page shown now.
+void ShowPage(forms::Form& Page);
+// The step after the licence was accepted.
+void StartInstallation();
+
+// The wizard's end of the setup (the procedure CancelSetup runs once the
+// wizard is up): asks whether to take back what was installed, ends every
+// page and starts the removal of the setup after its last package.
+void EndSetup();
+// The rollback questions, with CR LF line breaks.
+QString CancelQuestion();
 
 // Puts every variable and procedure back to its start value.
 void ResetState();

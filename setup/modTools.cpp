@@ -2,6 +2,7 @@
 
 #include "core/modKorviPaths.h"
 #include "core/modRegTools.h"
+#include "platform/shell/FileTypes.h"
 #include "platform/sys/PathInfo.h"
 #include "platform/sys/PendingRenames.h"
 #include "platform/sys/SingleFiles.h"
@@ -51,6 +52,13 @@ void SetFileTimeStamp(const QString& path, const QDateTime& time, int32_t which)
         sys::SetFileTimeOf(path, time, sys::FileTimeKind(which));
 }
 
+GetIconModule::HICON GetFileIcon(const QString& path, bool small, bool /*useAttributes*/)
+{
+    QString file = path;
+    file.remove(u'"');
+    return GetIconModule::CreateIcon(shell::FileIcon(file, small ? 16 : 32));
+}
+
 bool RestartWindows()
 {
     sys::RunPendingRenames();
@@ -60,7 +68,8 @@ bool RestartWindows()
 void AddSharedFileRef(const QString& path, bool existedBefore)
 {
     const int32_t count = modRegTools::GetLong(SharedDllsKey, path, 0, HKEY_LOCAL_MACHINE);
-    modRegTools::SaveLong(SharedDllsKey, path, count > 0 ? count + 1 : (existedBefore ? 2 : 1), HKEY_LOCAL_MACHINE);
+    modRegTools::SaveLong(SharedDllsKey, path, count > 0 ? count + 1 : (existedBefore ? 2 : 1),
+                          HKEY_LOCAL_MACHINE);
 }
 
 bool ReleaseSharedFileRef(const QString& path)

@@ -3,6 +3,8 @@
 // cleaning, file times, the system family, the restart and the shared-file
 // counts.
 
+#include "core/GetIconModule.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -23,6 +25,9 @@ QString RemoveInvalidFileNameChars(const QString& text);
 // Sets one time of an existing file: which 1 = last write, 2 = creation,
 // 3 = last access; time is local time. Nothing is reported.
 void SetFileTimeStamp(const QString& path, const QDateTime& time, int32_t which);
+// The desktop's icon of a file (16 or 32 pixels); null when there is none.
+// The caller destroys it.
+GetIconModule::HICON GetFileIcon(const QString& path, bool small, bool useAttributes);
 // Runs the renames and deletions that wait for a restart, at once; the
 // computer is never restarted. Always true.
 bool RestartWindows();
@@ -33,6 +38,7 @@ void AddSharedFileRef(const QString& path, bool existedBefore);
 // count is never deleted.
 bool ReleaseSharedFileRef(const QString& path);
 // The key of the counts.
-inline const QString SharedDllsKey = QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs");
+inline const QString SharedDllsKey =
+    QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs");
 
 } // namespace modTools

@@ -13,6 +13,7 @@
 #include "BubbleArt.h"
 #include "Design.h"
 #include "PageViewArt.h"
+#include "SetupArt.h"
 #include "Raster.h"
 
 #include <QDir>
@@ -472,6 +473,7 @@ int main(int argc, char** argv)
         MakeDesign(args[2], args[3], args[4]);
     else if (RunBubbleArt(args)) {
     } else if (RunPageViewArt(args)) {
+    } else if (RunSetupArt(args)) {
     } else
         Usage();
     return 0;

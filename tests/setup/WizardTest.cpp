@@ -1,0 +1,326 @@
+// A user drives the setup's pages through their own controls: a new
+// installation, a repair, an update over an older version and a complete
+// uninstall, each into a programs folder of the test's own home. Every page
+// is saved as a picture under build/snapshots/.
+#include "WizardFixture.h"
+
+#include "core/modSpclFolder.h"
+#include "setup/frmConflict.h"
+#include "setup/modTools.h"
+#include "support/Snapshot.h"
+
+#include <QRegularExpression>
+#include <QTimer>
+
+using namespace setuptest;
+using namespace instavo;
+using registry::HKEY_LOCAL_MACHINE;
+
+namespace {
+
+void Snap(forms::Form& page, const QString& name)
+{
+    EXPECT_FALSE(testsupport::SaveSnapshot(page.Grab(), "setup-" + name).isEmpty());
+}
+
+class Wizard : public WizardFixture {
+protected:
+    void SetUp() override
+    {
+        WizardFixture::SetUp();
+        app = programs + "/Tesmo/Album";
+        startMenu = shell::SpecialFolderPath(shell::CSIDL_PROGRAMS, true);
+        desktop = shell::SpecialFolderPath(shell::CSIDL_DESKTOPDIRECTORY, true);
+        // What the user had before.
+        modRegTools::SaveString("Software\\Other", "Keep", "yes", HKEY_LOCAL_MACHINE);
+        modRegTools::SaveString("Software\\Other", "Keep", "yes", registry::HKEY_CURRENT_USER);
+        storeBefore = Store();
+    }
+
+    // From the medium through every page of a new installation.
+    void InstallFrom(const QString& source, bool snap = false)
+    {
+        Start({"-ifp", source});
+        auto& start = Page<frmStart>();
+        EXPECT_EQ(start.Caption(), "Tesmo Setup: Mein Album");
+        EXPECT_EQ(start.lblWelcome2.Caption(),
+                  "Dieser Installationsassistent wird Sie Schritt für Schritt bei der "
+                  "Installation von Mein Album unterstützen.");
+        EXPECT_EQ(start.ScaleWidth(), 417);
+        EXPECT_EQ(start.ScaleHeight(), 329);
+        // The bright separator runs one pixel below the dark one, as long as it.
+        EXPECT_EQ(start.bLine[0]->Y1(), 289);
+        EXPECT_EQ(start.bLine[0]->X1(), 72);
+        EXPECT_EQ(start.bLine[0]->X2(), 417 - 9);
+        if (snap)
+            Snap(start, "start");
+        Click(start.cmdNext);
+
+        auto& path = Page<frmPath>();
+        EXPECT_EQ(path.txtPath.Text(), app);
+        EXPECT_FALSE(path.txtPath.Locked());
+        if (snap)
+            Snap(path, "path");
+        Click(path.Command1);
+
+        auto& eula = Page<frmEULA>();
+        EXPECT_TRUE(eula.txtEULA.Text().startsWith("Lizenz für Mein Album"));
+        if (snap)
+            Snap(eula, "eula");
+        Click(eula.cmdYes);
+        FinishLinks(snap);
+    }
+
+    // From the licence's "Ja" to the end of the setup.
+    void FinishLinks(bool snap = false)
+    {
+        auto& installing = Page<frmInstalling>();
+        EXPECT_EQ(installing.lblText.Caption(), "Die Dateien werden Installiert, bitte warten Sie...");
+        if (snap)
+            Snap(installing, "installing");
+
+        auto& links = Page<frmLinks>();
+        EXPECT_EQ(links.chkStartmenu.Value(), forms::vbChecked);
+        EXPECT_EQ(links.chkDesktop.Value(), forms::vbUnchecked);
+        EXPECT_TRUE(links.chkWinStart.Visible());
+        // Both boxes cleared disable the choice for whom; either box brings it back.
+        Click(links.chkStartmenu);
+        EXPECT_FALSE(links.optForMe.Enabled());
+        Click(links.chkDesktop);
+        EXPECT_TRUE(links.optForMe.Enabled());
+        EXPECT_TRUE(links.optForAll.Value());
+        Click(links.chkStartmenu);
+        Click(links.optForMe);
+        if (snap)
+            Snap(links, "links");
+        Click(links.cmdNext);
+
+        auto& finished = Page<frmFinished>();
+        EXPECT_EQ(finished.lblTitle.Caption(), "Die Installation ist abgeschlossen.");
+        EXPECT_TRUE(finished.chkStartProg.Visible());
+        EXPECT_FALSE(finished.optRestart.Visible());
+        if (snap)
+            Snap(finished, "finished");
+        Click(finished.chkStartProg); // not started now
+        Click(finished.cmdNext);
+        EXPECT_TRUE(modSetup::Cancelled);
+        EXPECT_EQ(modSetup::CurPage, nullptr);
+        EXPECT_FALSE(forms::IsLoaded<frmEmpty>());
+    }
+
+    void ExpectInstalled(const QString& version)
+    {
+        const QString key = "Album_" + version;
+        EXPECT_EQ(Read(app + "/korvo").left(9), "#!/bin/sh");
+        EXPECT_TRUE(Read(app + "/album.dat").startsWith("data " + version.toUtf8()));
+        EXPECT_TRUE(QFile::exists(setup + "bindax"));
+        EXPECT_TRUE(QFile::exists(setup + "Packages/" + key + "/status.ini"));
+        EXPECT_TRUE(QFile::exists(setup + "Packages/" + key + "/eula.txt"));
+        const QString link =
+            "Mein Album.instavolink_Album_" + QString(version).replace('.', '_') + ".desktop";
+        EXPECT_TRUE(QFile::exists(startMenu + "/Tesmo/" + link));
+        EXPECT_TRUE(QFile::exists(desktop + "/" + link));
+        EXPECT_EQ(
+            modRegTools::GetString(modInstall::PackagesKey + "\\" + key, "Version", "", HKEY_LOCAL_MACHINE),
+            version);
+        EXPECT_EQ(modRegTools::GetString(
+                      "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Tesmo Setup - " + key,
+                      "UninstallString", "", HKEY_LOCAL_MACHINE),
+                  "\"" + setup + "instavo\" -m \"" + key + "\"");
+    }
+
+    QString app, startMenu, desktop;
+    QStringList storeBefore;
+};
+
+TEST_F(Wizard, NewInstallation)
+{
+    InstallFrom(medium, true);
+    ExpectInstalled("3.0");
+    EXPECT_TRUE(Messages().isEmpty());
+}
+
+TEST_F(Wizard, RepairFromTheMaintenancePage)
+{
+    InstallFrom(medium);
+    Write(app + "/album.dat", "beschädigt");
+
+    modSetup::ResetState();
+    Start({"-m", "Album_3.0"});
+    auto& page = Page<frmMaintenance>();
+    EXPECT_EQ(page.lblChoose.Caption(),
+              "Bitte wählen Sie aus, was Sie mit Ihrer derzeitigen Installation von Mein Album tun möchten.");
+    EXPECT_FALSE(page.Frame1.Visible());
+    EXPECT_TRUE(page.Command1.Enabled());
+    Snap(page, "maintenance");
+    Click(page.Command2);
+
+    // A repair goes straight to the licence and keeps the folder.
+    Click(Page<frmEULA>().cmdYes);
+    FinishLinks();
+    EXPECT_TRUE(Read(app + "/album.dat").startsWith("data 3.0"));
+    ExpectInstalled("3.0");
+    EXPECT_TRUE(Messages().isEmpty());
+}
+
+TEST_F(Wizard, UpdateOverAnOlderVersion)
+{
+    InstallFrom(medium);
+    Write(app + "/mine.txt", "meins");
+    const QString newer = Home() + "/medium31";
+    MakeMedium(newer, "3.1");
+
+    modSetup::ResetState();
+    Start({"-ifp", newer});
+    auto& other = Page<frmOtherInstalled>();
+    EXPECT_EQ(other.lblTitle.Caption(), "Ältere Version bereits installiert");
+    EXPECT_EQ(other.lblText.Caption(), "Es ist bereits eine ältere Version von Album auf Ihrem Computer "
+                                       "installiert. Wie möchten Sie vorgehen?");
+    EXPECT_TRUE(other.Command1.Visible());
+    Snap(other, "other-installed");
+    Click(other.Command1);
+
+    // The folder of the old version, fixed.
+    auto& path = Page<frmPath>();
+    EXPECT_EQ(path.txtPath.Text(), app);
+    EXPECT_TRUE(path.txtPath.Locked());
+    EXPECT_FALSE(path.cmdChoose.Enabled());
+    Click(path.Command1);
+    Click(Page<frmEULA>().cmdYes);
+    FinishLinks();
+
+    ExpectInstalled("3.1");
+    EXPECT_EQ(Read(app + "/mine.txt"), "meins");
+    EXPECT_FALSE(QFileInfo::exists(setup + "Packages/Album_3.0"));
+    EXPECT_TRUE(modRegTools::GetSubKeys(modInstall::PackagesKey, HKEY_LOCAL_MACHINE) ==
+                QStringList{"Album_3.1"});
+    EXPECT_FALSE(QFile::exists(startMenu + "/Tesmo/Mein Album.instavolink_Album_3_0.desktop"));
+    EXPECT_TRUE(Messages().isEmpty());
+}
+
+TEST_F(Wizard, CompleteUninstallLeavesNothingBehind)
+{
+    InstallFrom(medium);
+    // The medium is gone: only the uninstall is offered.
+    QDir(medium).removeRecursively();
+
+    modSetup::ResetState();
+    Start({"-m", "Album_3.0"});
+    auto& page = Page<frmMaintenance>();
+    EXPECT_TRUE(page.Frame1.Visible());
+    EXPECT_FALSE(page.Command1.Enabled());
+    EXPECT_FALSE(page.Command3.Enabled());
+    EXPECT_EQ(page.Command4.Top(), page.Command2.Top());
+    // The test's home lies in a temporary folder: the note of a download.
+    EXPECT_EQ(page.lblMore.Caption(),
+              "Um das Programm neu zu installieren, laden Sie bitte das Installationsprogramm "
+              "erneut von unserer Homepage www.tesmo.example herunter und führen Sie es aus.");
+    Snap(page, "maintenance-without-medium");
+
+    // "Nein" changes nothing; "Ja" removes the product.
+    dialogs.Answer(forms::vbNo).Answer(forms::vbYes);
+    Click(page.Command4);
+    EXPECT_EQ(modSetup::CurPage, &page);
+    Click(page.Command4);
+    ASSERT_EQ(Messages().size(), 2);
+    EXPECT_TRUE(Messages()[0].startsWith("Sind Sie sicher, dass Sie das Programm deinstallieren möchten?"));
+    EXPECT_EQ(dialogs.Calls()[0].defaultIndex, 1);
+
+    auto& finished = Page<frmFinished>();
+    EXPECT_EQ(finished.lblTitle.Caption(), "Die Deinstallation ist abgeschlossen.");
+    EXPECT_FALSE(finished.chkStartProg.Visible());
+    Snap(finished, "finished-uninstall");
+    EXPECT_TRUE(modSetup::DeleteSetup);
+    Click(finished.cmdNext);
+
+    // The helper's copy takes the setup away after it ended.
+    const QString remover = modSpclFolder::GetWindowsDir() + "/delqzstp";
+    QDeadlineTimer deadline(20000);
+    while ((QFile::exists(setup + "instavo") || QFile::exists(remover)) && !deadline.hasExpired())
+        QThread::msleep(20);
+    modTools::RestartWindows();
+    EXPECT_FALSE(QFileInfo::exists(programs + "/Tesmo"));
+    EXPECT_FALSE(QFileInfo::exists(startMenu + "/Tesmo"));
+    // The desktop stays, without the link.
+    EXPECT_TRUE(QFileInfo(desktop).isDir());
+    EXPECT_TRUE(QDir(desktop).entryList(QDir::Files).filter("instavolink").isEmpty());
+    EXPECT_EQ(Store(), storeBefore);
+}
+
+TEST_F(Wizard, PagesWithoutAWalkThrough)
+{
+    // The new-version page, the uninstall message and the conflict question.
+    modSetup::SetupPath = setup;
+    modSetup::CurPackage = LoadPackage(QString::fromUtf8(Read(medium + "/setup.ini")));
+    modSetup::OtherIsNewer = true;
+    auto& other = forms::Instance<frmOtherInstalled>();
+    EXPECT_EQ(other.lblTitle.Caption(), "Neuere Version bereits installiert");
+    EXPECT_FALSE(other.Command1.Visible());
+    EXPECT_FALSE(other.Label2.Visible());
+    Snap(other, "other-installed-newer");
+    other.Unload();
+
+    auto& uninstall = forms::Instance<frmUninstall>();
+    uninstall.Init("Album 3.0");
+    EXPECT_EQ(uninstall.lblPlease.Caption(), "Bitte warten Sie, während Album 3.0 deinstalliert wird...");
+    EXPECT_EQ(uninstall.lblPlease.Top(), (73 - uninstall.lblPlease.Height()) / 2);
+    Snap(uninstall, "uninstall");
+    modSetup::IsUpdate = true;
+    uninstall.Init("Album 3.0");
+    EXPECT_EQ(uninstall.lblPlease.Caption(),
+              "Nicht mehr benötigte Dateien der alten Version werden entfernt...");
+    uninstall.Unload();
+
+    Write(Home() + "/alt.so", Versioned("alt", 1, 0, 0, 0, 0x0409));
+    Write(Home() + "/neu.so", Versioned("neu", 2, 0));
+    Write(Home() + "/ohne.so", "ohne");
+    const struct {
+        int32_t flags;
+        bool language;
+    } cases[] = {{8, true}, {8 | 16, true}, {16, false}, {32, false}};
+    for (const auto& c : cases) {
+        auto& conflict = forms::Instance<frmConflict>();
+        conflict.Init("libtesmo.so", Home() + "/alt.so", Home() + "/neu.so", c.flags);
+        EXPECT_EQ(conflict.lblText.Caption().contains("in einer anderen Sprache"), c.language);
+        EXPECT_TRUE(conflict.txtOld.Text().startsWith("Version: 1.0.0.0\r\n"));
+        EXPECT_TRUE(conflict.txtNew.Text().startsWith("Version: 2.0.0.0\r\n"));
+        if (c.flags == 8)
+            Snap(conflict, "conflict");
+        conflict.Unload();
+    }
+    auto& conflict = forms::Instance<frmConflict>();
+    conflict.Init("libtesmo.so", Home() + "/ohne.so", Home() + "/neu.so", 32);
+    EXPECT_EQ(conflict.txtOld.Text(), "");
+    conflict.Unload();
+}
+
+TEST_F(Wizard, ConflictDialogAnswersByItsButtonsAndKeys)
+{
+    modSetup::SetupPath = setup;
+    modSetup::CurPackage = LoadPackage(QString::fromUtf8(Read(medium + "/setup.ini")));
+    modSetup::InstallWizardProcedures();
+    const struct {
+        int press; // 1 keep, 2 replace, 3 cancel button, 4 Enter, 5 Escape
+        int32_t expected;
+    } cases[] = {{1, 1}, {2, 2}, {3, 0}, {4, 2}, {5, 0}};
+    for (const auto& c : cases) {
+        QTimer::singleShot(0, [&] {
+            auto& dialog = forms::Instance<frmConflict>();
+            if (c.press == 1)
+                Click(dialog.Command1);
+            else if (c.press == 2)
+                Click(dialog.Command2);
+            else if (c.press == 3)
+                Click(dialog.cmdCancel);
+            else {
+                QKeyEvent key(QEvent::KeyPress, c.press == 4 ? Qt::Key_Return : Qt::Key_Escape,
+                              Qt::NoModifier, c.press == 4 ? QStringLiteral("\r") : QStringLiteral("\x1b"));
+                QApplication::sendEvent(dialog.ClientWidget(), &key);
+            }
+        });
+        EXPECT_EQ(modSetup::AskVersionConflict("libtesmo.so", Home() + "/a", Home() + "/b", 8), c.expected)
+            << c.press;
+    }
+}
+
+} // namespace

@@ -1,0 +1,87 @@
+// A user's mouse and keys on an X display, for driving the real setup
+// program under Xvfb. The X libraries are opened at run time, so nothing
+// beyond the X server's own client libraries is needed.
+//   setup_xinput click <x> <y>          a left click at a screen position
+//   setup_xinput key <keysym> [shift]   a key press, e.g. Return, Tab, space
+// Returns 0 when the events were sent, 1 when the display or the library
+// was not there, 2 for any other command line.
+
+#include <dlfcn.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+using OpenDisplay = void* (*)(const char*);
+using CloseDisplay = int (*)(void*);
+using Flush = int (*)(void*);
+using StringToKeysym = unsigned long (*)(const char*);
+using KeysymToKeycode = unsigned char (*)(void*, unsigned long);
+using FakeMotion = int (*)(void*, int, int, int, unsigned long);
+using FakeButton = int (*)(void*, unsigned int, int, unsigned long);
+using FakeKey = int (*)(void*, unsigned int, int, unsigned long);
+
+template <typename T> T Symbol(void* library, const char* name)
+{
+    return reinterpret_cast<T>(dlsym(library, name));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 3)
+        return 2;
+    void* x11 = dlopen("libX11.so.6", RTLD_NOW);
+    void* xtst = dlopen("libXtst.so.6", RTLD_NOW);
+    if (!x11 || !xtst)
+        return 1;
+    auto open = Symbol<OpenDisplay>(x11, "XOpenDisplay");
+    auto close = Symbol<CloseDisplay>(x11, "XCloseDisplay");
+    auto flush = Symbol<Flush>(x11, "XFlush");
+    auto toKeysym = Symbol<StringToKeysym>(x11, "XStringToKeysym");
+    auto toKeycode = Symbol<KeysymToKeycode>(x11, "XKeysymToKeycode");
+    auto motion = Symbol<FakeMotion>(xtst, "XTestFakeMotionEvent");
+    auto button = Symbol<FakeButton>(xtst, "XTestFakeButtonEvent");
+    auto key = Symbol<FakeKey>(xtst, "XTestFakeKeyEvent");
+    if (!open || !close || !flush || !toKeysym || !toKeycode || !motion || !button || !key)
+        return 1;
+    void* display = open(nullptr);
+    if (!display)
+        return 1;
+
+    int result = 0;
+    const std::string what = argv[1];
+    if (what == "click" && argc == 4) {
+        motion(display, -1, std::atoi(argv[2]), std::atoi(argv[3]), 0);
+        flush(display);
+        usleep(50000);
+        button(display, 1, 1, 0);
+        flush(display);
+        usleep(50000);
+        button(display, 1, 0, 0);
+    } else if (what == "key" && (argc == 3 || argc == 4)) {
+        const unsigned int code = toKeycode(display, toKeysym(argv[2]));
+        const unsigned int shift = toKeycode(display, toKeysym("Shift_L"));
+        const bool withShift = argc == 4 && std::strcmp(argv[3], "shift") == 0;
+        if (code == 0) {
+            result = 2;
+        } else {
+            if (withShift)
+                key(display, shift, 1, 0);
+            key(display, code, 1, 0);
+            key(display, code, 0, 0);
+            if (withShift)
+                key(display, shift, 0, 0);
+        }
+    } else {
+        result = 2;
+    }
+    flush(display);
+    close(display);
+    return result;
+}

@@ -1,0 +1,143 @@
+#!/bin/bash
+# Installs the product from the medium into a temporary home on a virtual
+# screen, as a user clicks through the pages; starts the installed album
+# editor with the command of its desktop entry; uninstalls it again and
+# checks that the home is as it was. Pictures of the pages go to
+# <build>/snapshots/medium-*.png.
+#   install-under-xvfb.sh <build folder>
+# The medium is <build>/medium when `make medium` wrote it, else one is
+# written into the temporary folder.
+set -u
+
+build=$(cd "${1:?build folder}" && pwd)
+here=$(cd "$(dirname "$0")" && pwd)
+source_dir=$(cd "$here/../../.." && pwd)
+
+if [ "${2:-}" != --inside ]; then
+    work=$(mktemp -d)
+    trap 'rm -rf "$work"' EXIT
+    medium=$build/medium
+    if [ ! -x "$medium/instavo" ]; then
+        medium=$work/medium
+        cmake -DBIN="$build/bin" -DOUT="$medium" -DDATA="$source_dir/data/setup" -DVERSION=3.0 \
+            -P "$source_dir/data/setup/MakeMedium.cmake" >/dev/null || exit 1
+    fi
+    # Everything the programs write stays in the temporary folder, also as root.
+    export HOME=$work/home TESMO_SYSTEM_ROOT=$work/system XDG_RUNTIME_DIR=$work/run
+    unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME XDG_DESKTOP_DIR XDG_DOCUMENTS_DIR TESMO_CONFIG_DIR
+    mkdir -p "$HOME" "$TESMO_SYSTEM_ROOT"
+    mkdir -m 700 "$XDG_RUNTIME_DIR"
+    export MEDIUM=$medium WORK=$work
+    xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$build" --inside
+    exit $?
+fi
+
+# ------------------------------------------------------------ on the virtual screen
+shots=$build/snapshots
+mkdir -p "$shots"
+xin=$build/tests/setup_xinput
+grab=$build/tools/korvi_screengrab
+screen_w=1024
+screen_h=768
+failed=0
+
+fail() {
+    echo "install-under-xvfb: $*" >&2
+    failed=1
+}
+
+# The pages are centred on the screen, each next one on the one before.
+left=-1
+top=-1
+page() { # <name> <width> <height>
+    if [ "$left" -lt 0 ]; then
+        left=$(((screen_w - $2) / 2))
+        top=$(((screen_h - $3) / 2))
+    else
+        left=$((left + (pw - $2) / 2))
+        top=$((top + (ph - $3) / 2))
+    fi
+    pw=$2
+    ph=$3
+    sleep 1.5
+    "$grab" "$shots/medium-$1.png" 5000 >/dev/null 2>&1 || fail "no picture of $1"
+}
+first_page() { left=-1; page "$@"; }
+click() { # <x> <y> <w> <h> of a control on the page
+    "$xin" click $((left + $1 + $3 / 2)) $((top + $2 + $4 / 2)) || fail "no click"
+}
+
+before=$(cd "$HOME" && find . | sort)
+
+# The medium's program installs the setup into the setup folder and starts it.
+"$MEDIUM/instavo" || fail "the medium's setup did not start"
+setup=$(find "$HOME" "$TESMO_SYSTEM_ROOT" -path '*/Tesmo/Setup/instavo' 2>/dev/null | head -1)
+[ -n "$setup" ] || fail "no setup program in the setup folder"
+
+first_page start 417 329
+click 240 296 81 25            # Weiter >
+page path 449 337
+click 376 112 57 57            # the install button
+page eula 489 401
+click 312 368 81 25            # Ja
+page links 369 313             # the installation ran meanwhile
+click 280 280 81 25            # Fertigstellen
+page finished 433 345
+click 80 272 20 17             # Programm jetzt starten: off
+click 344 312 81 25            # Schließen
+sleep 2
+pgrep -f "^$setup" >/dev/null && fail "the setup did not end"
+
+# The editor starts through its desktop entry, as the desktop starts it.
+entry=$(find "$HOME" "$TESMO_SYSTEM_ROOT" -name '*.instavolink_*.desktop' 2>/dev/null | head -1)
+program=$(find "$HOME" "$TESMO_SYSTEM_ROOT" -path '*/Tesmo/Korvi/korvo' 2>/dev/null | head -1)
+if [ -z "$entry" ] || [ -z "$program" ]; then
+    fail "nothing installed (entry '$entry', program '$program')"
+else
+    exec_line=$(sed -n 's/^Exec=//p' "$entry" | head -1)
+    eval "set -- $exec_line"
+    "$@" &
+    for _ in $(seq 50); do
+        korvo=$(pgrep -f "^$program" | head -1)
+        [ -n "$korvo" ] && break
+        sleep 0.2
+    done
+    if [ -z "$korvo" ]; then
+        fail "the desktop entry did not start $program"
+    else
+        sleep 2
+        "$grab" "$shots/medium-korvo.png" 5000 >/dev/null 2>&1
+        kill "$korvo"
+        wait
+    fi
+fi
+
+# The uninstall from the setup folder, as the uninstall entry runs it.
+"$setup" -m Korvi_3.0 &
+first_page maintenance 417 385
+click 344 272 57 57            # uninstall
+sleep 1.5
+"$grab" "$shots/medium-uninstall-question.png" 5000 >/dev/null 2>&1
+# The question's default is "Nein": a step back to "Ja", then Enter.
+"$xin" key Tab shift
+"$xin" key Return
+page finished-uninstall 433 345
+click 344 312 81 25            # Schließen
+wait
+for _ in $(seq 100); do
+    [ -e "$setup" ] || break
+    sleep 0.2
+done
+
+# Only the settings store's files and the caches of the libraries stay.
+after=$(cd "$HOME" && find . | sort | grep -v -e '^\./\.cache' -e '^\./\.config/tesmo' -e '^\./\.config$')
+expected=$(echo "$before" | grep -v -e '^\./\.cache' -e '^\./\.config/tesmo' -e '^\./\.config$')
+if [ "$after" != "$expected" ]; then
+    fail "the home is not as it was:"
+    diff <(echo "$expected") <(echo "$after") >&2
+fi
+if grep -rl -e 'Tesmo\\Setup' -e 'Korvi' "$HOME/.config/tesmo" 2>/dev/null; then
+    fail "the settings store keeps the product's keys"
+fi
+[ -z "$(find "$TESMO_SYSTEM_ROOT" -mindepth 1 -type f 2>/dev/null)" ] || fail "files stayed in the system folders"
+exit $failed
