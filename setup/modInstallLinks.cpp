@@ -66,12 +66,13 @@ QString ExecLine(const QStringList& arguments)
     return EntryValue(quoted.join(u' '));
 }
 
-// The autostart entry of the package's program.
-QString StartEntryPath(const CPackage& package)
+// The autostart entry of the package's program; the folder is made only for
+// writing the entry.
+QString StartEntryPath(const CPackage& package, bool create)
 {
     QString name = modTools::RemoveInvalidFileNameChars(package.Name);
     name.remove(u' ');
-    return shell::SpecialFolderPath(shell::CSIDL_STARTUP, true) + QStringLiteral("/tesmo-") + name +
+    return shell::SpecialFolderPath(shell::CSIDL_STARTUP, create) + QStringLiteral("/tesmo-") + name +
            QStringLiteral(".desktop");
 }
 
@@ -173,7 +174,7 @@ QString CreateLinkFile(const CPackage& package, const QString& folder)
 
 void SetWinStart(const CPackage& package, bool start)
 {
-    const QString entry = StartEntryPath(package);
+    const QString entry = StartEntryPath(package, start);
     if (!start) {
         modRegTools::DeleteValue(RunKey, package.Name, HKEY_CURRENT_USER);
         modRegTools::DeleteEmptyKeys(RunKey, HKEY_CURRENT_USER);

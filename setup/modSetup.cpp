@@ -121,7 +121,7 @@ void EndQuietly()
     forms::Unload<instavo::frmEmpty>();
 }
 
-// Main step 6: the package on the medium. False when the setup ends.
+// The package on the medium. False when the setup ends.
 bool LoadFromMedium(const QString& folder)
 {
     const QString source = WithoutTrailingSeparator(folder);
@@ -174,7 +174,7 @@ bool LoadFromMedium(const QString& folder)
     return true;
 }
 
-// Main step 7: an installed package by its key.
+// An installed package by its key.
 void LoadInstalled(const QString& key)
 {
     CurPackage = std::make_shared<CPackage>();
@@ -205,7 +205,8 @@ std::shared_ptr<CPackage> InstalledPackage(const QString& key)
         return nullptr;
     auto package = std::make_shared<CPackage>();
     package->PackagePath = SetupPath + QStringLiteral("Packages/") + key;
-    if (!package->Load(package->PackagePath + QStringLiteral("/setup.ini")))
+    const QString description = package->PackagePath + QStringLiteral("/setup.ini");
+    if (!sys::IsFile(description) || !package->Load(description))
         return nullptr;
     package->Load2();
     return package;

@@ -1,3 +1,4 @@
+cmake_minimum_required(VERSION 3.25)
 # Writes the installable medium: the setup program and its helper, the
 # package description, the licence, and the programs with their data files
 # as the build laid them out.

@@ -15,8 +15,9 @@
 #include "core/modKorviPaths.h"
 #include "platform/shell/DesktopFiles.h"
 #include "platform/shell/Folders.h"
-#include "platform/sys/ProgramFolder.h"
+#include "platform/sys/PendingRenames.h"
 #include "platform/sys/Processes.h"
+#include "platform/sys/ProgramFolder.h"
 #include "platform/sys/SingleFiles.h"
 #include "setup/modSetup.h"
 
@@ -59,6 +60,8 @@ void RemoveSelf(const QString& name)
         return;
     const QString folder = modKorvi::ComparablePath(sys::ProgramFolder());
     sys::DeleteOneFile(modKorvi::CombinePath(folder, name));
+    // Its own deletion waited for the next start: nothing waits any more.
+    sys::RunPendingRenames();
     if (sys::RemoveEmptyFolder(folder) == sys::FolderRemoval::Removed)
         sys::RemoveEmptyFolder(modKorvi::GetFolderPart(folder));
 }

@@ -429,3 +429,26 @@ TEST_F(SetupStart, SideBarPixels)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CheckPathTest, ChosenFolderGetsTheLastPartOfTheDefaultPath)
+{
+    modSetup::FixedFolder = false;
+    auto& page = forms::Instance<instavo::frmPath>();
+    modSetup::ShowPage(page);
+    ASSERT_EQ(page.txtPath.Text(), programs + "/Tesmo/Album");
+    // Also a folder that ends with that name gets it once more.
+    const QString chosen[] = {Home() + "/Programme", Home() + "/Album"};
+    for (const QString& folder : chosen) {
+        dialogs.AnswerFolder(folder);
+        Click(page.cmdChoose);
+        EXPECT_EQ(page.txtPath.Text(), folder + "/Album");
+        EXPECT_EQ(dialogs.Calls().back().title, "Installationsordner auswählen");
+    }
+    dialogs.AnswerCancel();
+    Click(page.cmdChoose);
+    EXPECT_EQ(page.txtPath.Text(), Home() + "/Album/Album");
+}
+
+} // namespace

@@ -25,7 +25,8 @@ if [ "${2:-}" != --inside ]; then
     # Everything the programs write stays in the temporary folder, also as root.
     export HOME=$work/home TESMO_SYSTEM_ROOT=$work/system XDG_RUNTIME_DIR=$work/run
     unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME XDG_DESKTOP_DIR XDG_DOCUMENTS_DIR TESMO_CONFIG_DIR
-    mkdir -p "$HOME" "$TESMO_SYSTEM_ROOT"
+    # A home as a desktop session leaves it.
+    mkdir -p "$HOME/.config" "$HOME/.local/share" "$TESMO_SYSTEM_ROOT"
     mkdir -m 700 "$XDG_RUNTIME_DIR"
     export MEDIUM=$medium WORK=$work
     xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$build" --inside
