@@ -59,9 +59,10 @@ void RemoveSelf(const QString& name)
     if (name != modSetup::SelfDeleteProgramName)
         return;
     const QString folder = modKorvi::ComparablePath(sys::ProgramFolder());
-    sys::DeleteOneFile(modKorvi::CombinePath(folder, name));
-    // Its own deletion waited for the next start: nothing waits any more.
+    // Its own deletion waits for the next start among the pending renames:
+    // they run now, so nothing is left waiting.
     sys::RunPendingRenames();
+    sys::DeleteOneFile(modKorvi::CombinePath(folder, name));
     if (sys::RemoveEmptyFolder(folder) == sys::FolderRemoval::Removed)
         sys::RemoveEmptyFolder(modKorvi::GetFolderPart(folder));
 }
