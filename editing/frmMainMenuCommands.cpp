@@ -52,24 +52,3 @@ void frmMain::PhotoSave()
     MenuCalls << QStringLiteral("PhotoSave");
 }
 
-// The album menu of the shelf view: each ends the shelf view's click modes first.
-void frmMain::mnuAlbumOpen()
-{
-    RegalDelMode = false;
-    RegalRenMode = false;
-    MenuCalls << QStringLiteral("mnuAlbumOpen");
-}
-
-void frmMain::mnuAlbumRename()
-{
-    RegalDelMode = false;
-    RegalRenMode = false;
-    MenuCalls << QStringLiteral("mnuAlbumRename");
-}
-
-void frmMain::mnuAlbumDelete()
-{
-    RegalDelMode = false;
-    RegalRenMode = false;
-    MenuCalls << QStringLiteral("mnuAlbumDelete");
-}

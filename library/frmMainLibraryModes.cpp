@@ -27,21 +27,3 @@ void frmMain::EditBar_ItmClick(int32_t, const QString& Action)
     else if (key == QLatin1String("importalb"))
         ImportAlbum();
 }
-
-// The shelf view's click modes: switching one on ends the other; the bar
-// shows the mode's title and cancel button.
-void frmMain::SetRegalRenMode(bool Value)
-{
-    RegalRenMode = Value;
-    if (Value)
-        RegalDelMode = false;
-    SetLibraryBarItems();
-}
-
-void frmMain::SetRegalDelMode(bool Value)
-{
-    RegalDelMode = Value;
-    if (Value)
-        RegalRenMode = false;
-    SetLibraryBarItems();
-}

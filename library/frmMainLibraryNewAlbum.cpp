@@ -63,4 +63,5 @@ void frmMain::imgGimmSwitch_MouseDown(int, int, float, float)
 void frmMain::picRegal_Paint()
 {
     ShowRegalBuffer();
+    DrawMarkedAlbum(false);
 }

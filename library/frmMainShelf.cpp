@@ -37,6 +37,7 @@ void frmMain::GoToFolder(QString& Folder, bool DoAnimate, int32_t Direction, boo
 {
     // 1.
     Regal_MouseDownAlbum = 0;
+    LastInfoBook = 0;
     PendingInfoAlbum = 0;
     tmrRegalAni.SetEnabled(false);
     HideAlbumInfo();
@@ -219,22 +220,6 @@ void frmMain::InitFolderTree(const QString& SelectPath)
         treBretter.RefreshList(false, SelectPath);
     }
     InitFolderTreeBusy = false;
-}
-
-void frmMain::HideAlbumInfo()
-{
-    tmrAlbumInfo.SetEnabled(false);
-    picAlbumInfo.SetVisible(false);
-}
-
-void frmMain::tmrRegalAni_Timer()
-{
-    for (size_t i = 0; i < Regal_AlbumAni.size(); ++i) {
-        if (Regal_AlbumAni[i] == 0)
-            continue;
-        Regal_AlbumAni[i] = Regal_AlbumAni[i] > 3 ? uint8_t(Regal_AlbumAni[i] - 3) : 0;
-        RegalRedrawAlbum(int32_t(i) + 1, true, false, true, QString(), false);
-    }
 }
 
 // The folder objects in their smallest form: no folder object is held.

@@ -3,7 +3,7 @@
 #include "platform/forms/Application.h"
 
 frmMain::frmMain()
-    : picRegal(this), picRegalTemp(this), picAlbumInfo(this), tmrRegalAni(this, 20, false), tmrAlbumInfo(this, 0, false),
+    : picRegal(this), picRegalTemp(this), picAlbumInfo(this), tmrRegalAni(this, 40, false), tmrAlbumInfo(this, 0, false),
       picThumbnails(this), picActivePhoto(this), imgMulti(this), lstDesign(this), tmrPictureLoad(this, 0, false)
 {
     SetCaption(QStringLiteral("Tesmo Korvi"));

@@ -170,6 +170,40 @@ public:
     // The picture of standing album book Index with its name, or null.
     gdi::HDC StandingBook(int32_t Index);
 
+    // ------------------------------------------------------------ using the shelf view
+    // (library/frmMainRegalMouse.cpp, frmMainRegalOpen.cpp, frmMainAlbumFiles.cpp)
+    int32_t Regal_MouseDownX = 0, Regal_MouseDownY = 0; // view pixels at the last button-down
+    bool Regal_Dragging = false;                        // a book drag started since the last button-down
+    int32_t Regal_MenuAlbum = 0;                        // book of the last album context menu
+    int32_t LastInfoBook = 0;       // book under the pointer (no button, no click mode), 0 none
+    int32_t Regal_OpeningAlbum = 0; // book a click is pulling out, 0 none
+    // Replaces OpenAlbum for the shelf's own opening (tests record the call).
+    std::function<bool(const QString& FileName, bool IsNew)> RegalOpenAlbumHook;
+    // The book at view x X and shelf y Y, 0 for none.
+    int32_t GetMouseOverBook(int32_t X, int32_t Y) const;
+    void ConnectShelfView();
+    void picRegal_MouseDown(int Button, int Shift, float X, float Y);
+    void picRegal_MouseMove(int Button, int Shift, float X, float Y);
+    void picRegal_MouseUp(int Button, int Shift, float X, float Y);
+    void DeleteOldRegalMark();
+    void DrawMarkedAlbum(bool ToTemp);
+    // Dragging a book: its files leave the view, its place changes on the way.
+    void ConnectBookDrag();
+    void StartBookDrag(int32_t Book);
+    int32_t GetDragOverBook(int32_t X, int32_t Y) const;
+    void picRegal_OLEDragOver(int& Effect, float X, float Y, int State);
+    void picRegal_OLECompleteDrag(int& Effect);
+    // The click sequences of a left click without a click mode.
+    void OpenAlbumFromBook(int32_t Book);
+    void NewAlbumFromPlaceholder(int32_t Book);
+    void AnimateAlbumOpening(int32_t Index);
+    void DeleteAlbum(int32_t AlbumIndex);
+    // The album info card (library/frmMainAlbumInfo.cpp).
+    bool AlbumInfoShown = false;
+    void ShowAlbumInfo(int32_t& BookIndex, bool Delayed);
+    void tmrAlbumInfo_Timer();
+    void RenameAlbum(int32_t AlbumIndex);
+
     // ------------------------------------------------------------ design bars (shell/frmMainDesignBars.cpp)
     // The design objects of designs/default.dgn in file order, found by name
     // without regard to case.

@@ -47,6 +47,7 @@ void frmMain::InitPages()
     picRegal.SetContainer(&picPage[0]);
     picRegal.SetBackColor(White);
     picRegal.Resize = [this] { picRegal_Resize(); };
+    ConnectShelfView();
     fraShelves.SetBorderStyle(0);
     fraShelves.SetBackColor(White);
     fraShelves.Move(0, EditBarHeight, ShelvesPanelWidth, 400);

@@ -1,15 +1,27 @@
 // The shelf view: layout numbers, pixels of the shelf and its books drawn
 // with the product's library skin, the spine texts, scrolling and the slide.
 #include "core/modKorviGlobals.h"
+#include "editing/frmDeleteAlbum.h"
+#include "editing/frmRenameAlbum.h"
+#include "platform/shell/Trash.h"
 #include "platform/sys/Clock.h"
+#include "shell/frmEmpty.h"
 #include "shell/frmMain.h"
+#include "shell/modKorviHelp.h"
+#include "support/EscapeDialogs.h"
 #include "support/ProgramData.h"
+#include "support/Snapshot.h"
 #include "support/TestHome.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QDragMoveEvent>
 #include <QFile>
 #include <QImage>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QTreeWidget>
+#include <QUrl>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -99,9 +111,64 @@ protected:
         return {first, last};
     }
 
+    // The user's mouse on the shelf view, in view pixels.
+    void Mouse(QEvent::Type type, int x, int y, Qt::MouseButton button, Qt::MouseButtons held)
+    {
+        QWidget* view = F().picRegal.Widget();
+        QMouseEvent e(type, QPointF(x, y), view->mapToGlobal(QPointF(x, y)), button, held, Qt::NoModifier);
+        QApplication::sendEvent(view, &e);
+    }
+    void Press(int x, int y, Qt::MouseButton b = Qt::LeftButton)
+    {
+        Mouse(QEvent::MouseButtonPress, x, y, b, b);
+    }
+    void Release(int x, int y, Qt::MouseButton b = Qt::LeftButton)
+    {
+        Mouse(QEvent::MouseButtonRelease, x, y, b, Qt::NoButton);
+    }
+    void Click(int x, int y, Qt::MouseButton b = Qt::LeftButton)
+    {
+        Press(x, y, b);
+        Release(x, y, b);
+    }
+    void Hover(int x, int y) { Mouse(QEvent::MouseMove, x, y, Qt::NoButton, Qt::NoButton); }
+    // The middle of book i's spine, as a view point (no scrolling).
+    QPoint BookPoint(int i)
+    {
+        int32_t left = 0, top = 0, row = 0, col = 0;
+        F().GetBookPos(i, left, top, row, col);
+        return {left + 37, top + 150};
+    }
+    QString Album(const QString& name) const { return shelf_ + QLatin1Char('/') + name; }
+    // Records the albums the shelf opens, with the clicked book's step at that moment.
+    struct Opened {
+        QString file;
+        bool isNew;
+        int step;
+    };
+    QList<Opened> opened_;
+    void RecordOpening(int book)
+    {
+        F().RegalOpenAlbumHook = [this, book](const QString& file, bool isNew) {
+            opened_.append({file, isNew, int(F().Regal_AlbumAni[size_t(book - 1)])});
+            return true;
+        };
+    }
+
     QString shelf_;
     QImage skin_;
     std::unique_ptr<frmMain> form_;
+};
+
+// Message boxes are noted and answered as Escape would.
+class NotedDialogs : public testsupport::EscapeDialogs {
+public:
+    int32_t MessageBox(const forms::MessageBoxRequest& request) override
+    {
+        prompts << request.prompt;
+        return EscapeDialogs::MessageBox(request);
+    }
+    QStringList prompts;
 };
 
 TEST_F(ShelfView, LayoutTable)
@@ -367,6 +434,523 @@ TEST_F(ShelfView, ShelfClickSlidesFromItsDirection)
     }
     F().RegalSlideFrameShown = nullptr;
     modKorvi::CfgLibraryPath.clear();
+}
+
+TEST_F(ShelfView, BookUnderThePointer)
+{
+    Shelf(9); // 7 books a row in 640 pixels: books 8 and 9 in the second row
+    F().EditMode = false;
+    Show(640, 800);
+    struct Case {
+        int x, y, book;
+    };
+    const QList<Case> cases{
+        {28, 100, 0},          {29, 24, 0},   {29, 25, 1},   {103, 25, 1},  {104, 25, 2},  {29, 324, 1},
+        {29, 326, 0},          {29, 374, 0},  {29, 375, 8},  {104, 675, 9}, {104, 676, 0}, {179, 400, 0},
+        {29 + 7 * 75, 100, 0}, {528, 100, 7}, {611, 100, 0}, {-5, 100, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(F().GetMouseOverBook(c.x, c.y), c.book) << c.x << ", " << c.y;
+    // A pulled-out book is hit at its standing place.
+    F().Regal_AlbumAni[0] = 57;
+    EXPECT_EQ(F().GetMouseOverBook(30, 30), 1);
+}
+
+TEST_F(ShelfView, ClickDispatchByModeAndBook)
+{
+    Shelf(3);
+    F().EditMode = true; // three albums and the placeholder (book 4)
+    F().AnimateAlbums = false;
+    F().AnimateOpenAlbum = false;
+    Show(640, 700);
+    NotedDialogs dialogs;
+    forms::DialogHandler* previous = forms::SetDialogHandler(&dialogs);
+    QStringList asked;
+    frmDeleteAlbum::ScriptedUser = [&](frmDeleteAlbum& d) { asked << "delete " + d.lblAlbumName.Caption(); };
+    frmRenameAlbum::ScriptedUser = [&](frmRenameAlbum& d) { asked << "rename " + d.lblAlbumName.Caption(); };
+    RecordOpening(2);
+    struct Case {
+        int mode; // 0 none, 1 delete, 2 rename
+        int book;
+        QString asked;
+        QString opened; // "" none, "new", else the album
+        bool modeAfter;
+    };
+    const QList<Case> cases{
+        {1, 2, "delete A02", "", false},
+        {2, 3, "rename A03", "", false},
+        {1, 4, "", "", true},
+        {2, 4, "", "", true},
+        {0, 4, "", "new", false},
+        {0, 2, "", "A02.kvb", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << ", book " << c.book);
+        F().SetRegalDelMode(c.mode == 1);
+        F().SetRegalRenMode(c.mode == 2);
+        asked.clear();
+        opened_.clear();
+        const QPoint p = BookPoint(c.book);
+        Hover(p.x(), p.y());
+        Click(p.x(), p.y());
+        EXPECT_EQ(asked, c.asked.isEmpty() ? QStringList() : QStringList{c.asked});
+        if (c.opened.isEmpty()) {
+            EXPECT_TRUE(opened_.isEmpty());
+        } else {
+            ASSERT_EQ(opened_.size(), 1);
+            EXPECT_EQ(opened_[0].isNew, c.opened == "new");
+            EXPECT_EQ(opened_[0].file, c.opened == "new" ? QString() : Album(c.opened));
+        }
+        EXPECT_EQ(F().RegalDelMode || F().RegalRenMode, c.modeAfter);
+    }
+
+    // Pressed on book 3, released over book 1: book 3 opens; a press on the
+    // placeholder and a long move start no drag.
+    opened_.clear();
+    Press(BookPoint(3).x(), BookPoint(3).y());
+    Mouse(QEvent::MouseMove, BookPoint(3).x() + 10, BookPoint(3).y() + 5, Qt::NoButton, Qt::LeftButton);
+    Release(BookPoint(1).x(), BookPoint(1).y());
+    ASSERT_EQ(opened_.size(), 1);
+    EXPECT_EQ(opened_[0].file, Album("A03.kvb"));
+    Press(BookPoint(4).x(), BookPoint(4).y());
+    Mouse(QEvent::MouseMove, BookPoint(4).x() + 30, BookPoint(4).y(), Qt::NoButton, Qt::LeftButton);
+    EXPECT_FALSE(F().Regal_Dragging);
+    Release(BookPoint(4).x() + 30, BookPoint(4).y());
+
+    // Without the book animation a press pulls the book out at once.
+    Press(BookPoint(1).x(), BookPoint(1).y());
+    EXPECT_EQ(F().Regal_AlbumAni[0], 21);
+    F().RegalOpenAlbumHook = nullptr;
+    frmDeleteAlbum::ScriptedUser = nullptr;
+    frmRenameAlbum::ScriptedUser = nullptr;
+    forms::SetDialogHandler(previous);
+}
+
+TEST_F(ShelfView, ClickModesShowTheirHandAndMark)
+{
+    Shelf(3);
+    F().EditMode = true;
+    F().DrawShadows = false;
+    Show(640, 700);
+    F().SetRegalDelMode(true);
+    // Over the placeholder: the arrow, no mark.
+    Hover(BookPoint(4).x(), BookPoint(4).y());
+    EXPECT_EQ(F().picRegal.MousePointer(), forms::vbDefault);
+    EXPECT_EQ(F().Regal_LastMarkedAlbum, 0);
+    // The point of the book where the grey book mask of the skin is darkest:
+    // the colour replaces the book most there.
+    QPoint black(-1, -1);
+    int darkest = 256;
+    for (int y = 0; y < 300; ++y)
+        for (int x = 0; x < 75; ++x)
+            if (qRed(Skin(589 + x, y)) < darkest) {
+                darkest = qRed(Skin(589 + x, y));
+                black = QPoint(x, y);
+            }
+    ASSERT_GE(black.x(), 0);
+    const auto at = [&](int book) {
+        int32_t left = 0, top = 0, row = 0, col = 0;
+        F().GetBookPos(book, left, top, row, col);
+        return F().picRegal.Surface().pixel(left + black.x(), top + black.y()) | 0xFF000000u;
+    };
+    // Over book 2: the hand and the red mark.
+    const QRgb before = at(2);
+    Hover(BookPoint(2).x(), BookPoint(2).y());
+    EXPECT_EQ(F().picRegal.MousePointer(), forms::vbCustom);
+    EXPECT_FALSE(F().picRegal.MouseIcon().isNull());
+    EXPECT_EQ(F().Regal_LastMarkedAlbum, 2);
+    ASSERT_LT(darkest, 200);
+    const auto redness = [](QRgb c) { return qRed(c) - (qGreen(c) + qBlue(c)) / 2; };
+    const auto cyanness = [](QRgb c) { return (qGreen(c) + qBlue(c)) / 2 - qRed(c); };
+    EXPECT_GT(redness(at(2)), redness(before) + 40);
+    EXPECT_EQ(F().LastInfoBook, 0) << "no hover pull-out in a click mode";
+    // The rename mode takes over: the red mark goes, the other mode is off.
+    F().SetRegalRenMode(true);
+    EXPECT_FALSE(F().RegalDelMode);
+    EXPECT_EQ(at(2), before);
+    const QRgb before1 = at(1);
+    Hover(BookPoint(1).x(), BookPoint(1).y());
+    EXPECT_GT(cyanness(at(1)), cyanness(before1) + 40);
+    testsupport::SaveSnapshot(F().picRegal.Surface(), QStringLiteral("shelf-rename-mode"));
+    F().SetRegalRenMode(false);
+}
+
+TEST_F(ShelfView, RightClickOffersTheAlbumMenuWithTheModesCommandBold)
+{
+    Shelf(2);
+    F().EditMode = true;
+    Show(640, 700);
+    QStringList seen;
+    frmEmpty::PopupScript = [&](forms::Menu& menu, forms::Menu* bold) {
+        seen << menu.Caption() + "|" + (bold ? bold->Caption() : QString());
+        // The user chooses "Album öffnen" instead of the delete command.
+        if (bold && bold->Caption() == QStringLiteral("Album &löschen..."))
+            F().mnuAlbumOpen();
+    };
+    RecordOpening(2);
+    F().SetRegalDelMode(true);
+    Click(BookPoint(2).x(), BookPoint(2).y(), Qt::RightButton);
+    Click(BookPoint(3).x(), BookPoint(3).y(), Qt::RightButton); // the placeholder: nothing
+    F().SetRegalRenMode(true);
+    Click(BookPoint(1).x(), BookPoint(1).y(), Qt::RightButton);
+    F().SetRegalRenMode(false);
+    Click(BookPoint(1).x(), BookPoint(1).y(), Qt::RightButton);
+    EXPECT_EQ(seen, (QStringList{"AlbumContextMenu|Album &löschen...",
+                                 "AlbumContextMenu|Album &umbenennen...", "AlbumContextMenu|&Album öffnen"}));
+    ASSERT_EQ(opened_.size(), 1);
+    EXPECT_EQ(opened_[0].file, Album("A02.kvb"));
+    EXPECT_EQ(opened_[0].step, 0) << "opened from the menu without the pull-out";
+    EXPECT_FALSE(F().RegalDelMode);
+    frmEmpty::PopupScript = nullptr;
+    F().RegalOpenAlbumHook = nullptr;
+}
+
+TEST_F(ShelfView, AnimationSteps)
+{
+    Shelf(4);
+    F().EditMode = true;
+    F().DrawShadows = false;
+    Show(640, 700);
+    auto& steps = F().Regal_AlbumAni;
+    // The hovered book slides out to 21 in seven steps and stays; the others slide back.
+    steps = {24, 0, 9, 0, 0};
+    F().LastInfoBook = 2;
+    for (int k = 0; k < 10; ++k)
+        F().tmrRegalAni_Timer();
+    EXPECT_EQ(steps, (std::vector<uint8_t>{0, 21, 0, 0, 0}));
+    // With shadows off the placeholder stays.
+    F().LastInfoBook = 5;
+    F().tmrRegalAni_Timer();
+    EXPECT_EQ(steps[4], 0);
+    EXPECT_EQ(steps[1], 18);
+    // Nothing moves in a click mode, during a drag or under a help bubble.
+    const auto frozen = steps;
+    F().RegalDelMode = true;
+    F().tmrRegalAni_Timer();
+    F().RegalDelMode = false;
+    F().Regal_DraggedAlbum = 1;
+    F().tmrRegalAni_Timer();
+    F().Regal_DraggedAlbum = 0;
+    modKorvi::OpenBubbleCount = 1;
+    F().tmrRegalAni_Timer();
+    modKorvi::OpenBubbleCount = 0;
+    EXPECT_EQ(steps, frozen);
+}
+
+TEST_F(ShelfView, OpenSequencePullsTheBookOutAndEndsUnderAHelpBubble)
+{
+    Shelf(3);
+    F().EditMode = false;
+    F().AnimateAlbums = true;
+    F().AnimateOpenAlbum = true;
+    Show(640, 700);
+    RecordOpening(2);
+    for (const int bubbles : {0, 1}) {
+        SCOPED_TRACE(bubbles);
+        opened_.clear();
+        F().Regal_AlbumAni.assign(3, 0);
+        modKorvi::OpenBubbleCount = bubbles; // the animation step stands still
+        sys::VirtualClock clock;
+        Click(BookPoint(2).x(), BookPoint(2).y());
+        modKorvi::OpenBubbleCount = 0;
+        ASSERT_EQ(opened_.size(), 1);
+        EXPECT_EQ(opened_[0].file, Album("A02.kvb"));
+        EXPECT_FALSE(opened_[0].isNew);
+        EXPECT_EQ(opened_[0].step, 57);
+        // 19 paced steps of 40 ms and two outlines of about 0.2 s each.
+        EXPECT_GE(clock.Now() - 1000.0, 19 * 0.04);
+        EXPECT_LT(clock.Now() - 1000.0, 3.0);
+        EXPECT_FALSE(F().tmrRegalAni.Enabled());
+        EXPECT_EQ(F().Regal_OpeningAlbum, 0);
+    }
+    F().RegalOpenAlbumHook = nullptr;
+}
+
+// An album with every side file on a temporary shelf.
+void MakeAlbum(const QString& shelf, const QString& name, const QByteArray& content)
+{
+    for (const char* ext : {".kvb", ".ktb", ".kps"}) {
+        QFile f(shelf + QLatin1Char('/') + name + QString::fromUtf8(ext));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(content + ext);
+    }
+    QDir().mkpath(shelf + QLatin1Char('/') + name + QStringLiteral("_Photos"));
+    QFile photo(shelf + QLatin1Char('/') + name + QStringLiteral("_Photos/p.jpg"));
+    ASSERT_TRUE(photo.open(QIODevice::WriteOnly));
+    photo.write(content);
+}
+
+QStringList FilesIn(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+}
+
+QString ReadAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).remove(QLatin1Char('\r')) : QString();
+}
+
+TEST_F(ShelfView, DeletingAnAlbumGoesToTheTrashUnlessSaidOtherwise)
+{
+    const QString trash = shell::HomeTrashFolder() + QStringLiteral("/files");
+    struct Case {
+        bool yes, forGood, keepPhotos;
+        QStringList left;    // what stays in the shelf of the album Urlaub
+        QStringList trashed; // what lies in the trash afterwards
+    };
+    const QStringList all{"Urlaub.kps", "Urlaub.ktb", "Urlaub.kvb", "Urlaub_Photos"};
+    const QList<Case> cases{
+        {false, false, false, all, {}},
+        {true, false, false, {}, all},
+        {true, true, false, {}, {}},
+        {true, false, true, {"Urlaub_Photos"}, {"Urlaub.kps", "Urlaub.ktb", "Urlaub.kvb"}},
+    };
+    NotedDialogs dialogs;
+    forms::DialogHandler* previous = forms::SetDialogHandler(&dialogs);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.yes << c.forGood << c.keepPhotos);
+        Shelf(0, {"Anfang", "Zuletzt"});
+        QDir(shell::HomeTrashFolder()).removeRecursively();
+        MakeAlbum(shelf_, QStringLiteral("Urlaub"), "u");
+        QFile order(Album("AlbOrder.lst"));
+        ASSERT_TRUE(order.open(QIODevice::WriteOnly));
+        order.write("Zuletzt\nUrlaub\nAnfang\n");
+        order.close();
+        F().EditMode = true;
+        Show(640, 700);
+        ASSERT_EQ(F().Regal_AlbumNames.mid(0, 3), (QStringList{"Zuletzt", "Urlaub", "Anfang"}));
+        frmDeleteAlbum::ScriptedUser = [&](frmDeleteAlbum& d) {
+            EXPECT_EQ(d.lblAlbumName.Caption(), QStringLiteral("Urlaub"));
+            EXPECT_TRUE(d.Check2.Visible());
+            if (c.forGood)
+                d.Check1.SetValue(forms::vbChecked);
+            if (c.keepPhotos)
+                d.Check2.SetValue(forms::vbChecked);
+            (c.yes ? d.Command1 : d.Command2).Click();
+        };
+        F().SetRegalDelMode(true);
+        Click(BookPoint(2).x(), BookPoint(2).y());
+        EXPECT_FALSE(F().RegalDelMode);
+        QStringList left;
+        for (const QString& f : FilesIn(shelf_))
+            if (f.startsWith(QLatin1String("Urlaub")))
+                left << f;
+        EXPECT_EQ(left, c.left);
+        EXPECT_EQ(FilesIn(trash), c.trashed);
+        if (c.yes) {
+            EXPECT_EQ(F().Regal_AlbumNames.mid(0, 2), (QStringList{"Zuletzt", "Anfang"}));
+            EXPECT_FALSE(ReadAll(Album("AlbOrder.lst")).contains(QLatin1String("Urlaub")));
+        }
+    }
+    EXPECT_TRUE(dialogs.prompts.isEmpty()) << dialogs.prompts.join(" / ").toStdString();
+    frmDeleteAlbum::ScriptedUser = nullptr;
+    forms::SetDialogHandler(previous);
+}
+
+TEST_F(ShelfView, RenamingNeverReplacesAnotherAlbum)
+{
+    NotedDialogs dialogs;
+    forms::DialogHandler* previous = forms::SetDialogHandler(&dialogs);
+    QString typed;
+    bool ok = true;
+    frmRenameAlbum::ScriptedUser = [&](frmRenameAlbum& d) {
+        EXPECT_EQ(d.txtNewName.Text(), QStringLiteral("Urlaub"));
+        d.txtNewName.SetText(typed);
+        (ok ? d.Command1 : d.Command2).Click();
+    };
+    const auto setUp = [&] {
+        Shelf(0, {"Anfang"});
+        MakeAlbum(shelf_, QStringLiteral("Urlaub"), "u");
+        MakeAlbum(shelf_, QStringLiteral("Sommer"), "s");
+        QFile order(Album("AlbOrder.lst"));
+        ASSERT_TRUE(order.open(QIODevice::WriteOnly));
+        order.write("Urlaub\nAnfang\nSommer\n");
+        order.close();
+        F().EditMode = true;
+        Show(640, 700);
+        dialogs.prompts.clear();
+    };
+
+    // Onto a free name: every file follows, the view settings too; the book keeps its place.
+    setUp();
+    typed = QStringLiteral("Herbst");
+    F().SetRegalRenMode(true);
+    Click(BookPoint(1).x(), BookPoint(1).y());
+    EXPECT_FALSE(F().RegalRenMode);
+    EXPECT_EQ(FilesIn(shelf_).filter(QStringLiteral("Herbst")),
+              (QStringList{"Herbst.kps", "Herbst.ktb", "Herbst.kvb", "Herbst_Photos"}));
+    EXPECT_TRUE(FilesIn(shelf_).filter(QStringLiteral("Urlaub")).isEmpty());
+    EXPECT_EQ(F().Regal_AlbumNames.mid(0, 3), (QStringList{"Herbst", "Anfang", "Sommer"}));
+    EXPECT_EQ(ReadAll(Album("AlbOrder.lst")).split(QLatin1Char('\n'), Qt::SkipEmptyParts),
+              (QStringList{"Herbst", "Anfang", "Sommer"}));
+    EXPECT_TRUE(dialogs.prompts.isEmpty());
+
+    // Onto another album's name: refused, nothing replaced, the order unchanged.
+    setUp();
+    typed = QStringLiteral("Sommer");
+    F().Regal_MenuAlbum = 1;
+    F().mnuAlbumRename(); // the menu item's command
+    EXPECT_EQ(ReadAll(Album("Sommer.kvb")), QStringLiteral("s.kvb"));
+    EXPECT_EQ(ReadAll(Album("Sommer.kps")), QStringLiteral("s.kps"));
+    EXPECT_EQ(ReadAll(Album("Urlaub.kvb")), QStringLiteral("u.kvb"));
+    EXPECT_EQ(ReadAll(Album("Sommer_Photos/p.jpg")), QStringLiteral("s"));
+    EXPECT_EQ(ReadAll(Album("AlbOrder.lst")).split(QLatin1Char('\n'), Qt::SkipEmptyParts),
+              (QStringList{"Urlaub", "Anfang", "Sommer"}));
+    EXPECT_EQ(dialogs.prompts.size(), 1);
+
+    // A side file whose new name is taken keeps its old name, and the user hears of it.
+    setUp();
+    QFile stray(Album("Neu.kps"));
+    ASSERT_TRUE(stray.open(QIODevice::WriteOnly));
+    stray.write("fremd");
+    stray.close();
+    typed = QStringLiteral("Neu");
+    F().Regal_MenuAlbum = 1;
+    F().mnuAlbumRename(); // the menu item's command
+    EXPECT_EQ(ReadAll(Album("Neu.kvb")), QStringLiteral("u.kvb"));
+    EXPECT_EQ(ReadAll(Album("Neu.kps")), QStringLiteral("fremd"));
+    EXPECT_EQ(ReadAll(Album("Urlaub.kps")), QStringLiteral("u.kps"));
+    ASSERT_EQ(dialogs.prompts.size(), 1);
+    EXPECT_TRUE(dialogs.prompts[0].contains(QLatin1String("Urlaub.kps")));
+    EXPECT_TRUE(dialogs.prompts[0].contains(QLatin1String("umbenannt")));
+
+    // Cancelled: nothing renamed.
+    setUp();
+    ok = false;
+    typed = QStringLiteral("Egal");
+    F().SetRegalRenMode(true);
+    Click(BookPoint(1).x(), BookPoint(1).y());
+    EXPECT_EQ(FilesIn(shelf_).filter(QStringLiteral("Egal")), QStringList());
+    EXPECT_FALSE(F().RegalRenMode);
+    frmRenameAlbum::ScriptedUser = nullptr;
+    forms::SetDialogHandler(previous);
+}
+
+TEST_F(ShelfView, DragOverPlacement)
+{
+    // Eight albums and the placeholder at 4 books a row (379 pixels).
+    Shelf(8);
+    F().EditMode = true;
+    Show(29 + 4 * 75 + 50, 1100);
+    ASSERT_EQ(F().Regal_BooksPerRow, 4);
+    struct Case {
+        int x, y, place;
+    };
+    const QList<Case> cases{
+        {0, 0, 1},     {28, 100, 1},  {29, 374, 1}, {104, 340, 2}, {29, 375, 5},  {300, 100, 4},
+        {360, 100, 4}, {104, 725, 8}, {29, 725, 8}, {200, 725, 8}, {29, 1075, 0}, {-100, 100, 1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(F().GetDragOverBook(c.x, c.y), c.place) << c.x << ", " << c.y;
+}
+
+TEST_F(ShelfView, DraggingABookReordersAtOnceAndRefusesFilesFromOutside)
+{
+    Shelf(0, {"A", "B", "C", "D", "E", "F", "G", "H"});
+    F().EditMode = true;
+    Show(29 + 4 * 75 + 50, 1100);
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(Album("fremd.jpg"))});
+    const auto over = [&](QPoint p, bool enter) {
+        const Qt::DropActions possible = Qt::CopyAction | Qt::MoveAction;
+        QDragEnterEvent entering(p, possible, &data, Qt::LeftButton, Qt::NoModifier);
+        QDragMoveEvent moving(p, possible, &data, Qt::LeftButton, Qt::NoModifier);
+        QDragMoveEvent& e = enter ? entering : moving;
+        e.setDropAction(Qt::CopyAction);
+        QApplication::sendEvent(F().picRegal.Widget(), &e);
+        return e.isAccepted() ? e.dropAction() : Qt::IgnoreAction;
+    };
+    // Files from elsewhere are refused and change nothing.
+    EXPECT_EQ(over(BookPoint(3), true), Qt::IgnoreAction);
+    EXPECT_EQ(F().Regal_AlbumNames.mid(0, 8), (QStringList{"A", "B", "C", "D", "E", "F", "G", "H"}));
+
+    // Book B, dragged from this view, over E's place.
+    F().Regal_DraggedAlbum = 2;
+    EXPECT_EQ(over(BookPoint(2), true), Qt::MoveAction);
+    EXPECT_EQ(over(BookPoint(5), false), Qt::MoveAction);
+    EXPECT_EQ(F().Regal_AlbumNames.mid(0, 8), (QStringList{"A", "C", "D", "E", "B", "F", "G", "H"}));
+    EXPECT_EQ(ReadAll(Album("AlbOrder.lst")).split(QLatin1Char('\n'), Qt::SkipEmptyParts),
+              (QStringList{"A", "C", "D", "E", "B", "F", "G", "H"}));
+    EXPECT_EQ(F().Regal_DraggedAlbum, 5);
+    EXPECT_EQ(F().Regal_AlbumAni[4], 21);
+    // Over the placeholder: the last place; below its row: no place.
+    EXPECT_EQ(over(BookPoint(9), false), Qt::MoveAction);
+    EXPECT_EQ(F().Regal_AlbumNames[7], QStringLiteral("B"));
+    EXPECT_EQ(over(QPoint(40, 1075), false), Qt::IgnoreAction);
+    EXPECT_EQ(F().Regal_AlbumNames[7], QStringLiteral("B"));
+    F().Regal_DraggedAlbum = 0;
+}
+
+TEST_F(ShelfView, RestingOnABookShowsItsInfoCard)
+{
+    Shelf(0, {"Anfang"});
+    // Urlaub: three photos, one hidden, thumbnails from a strip of red, green and blue cells.
+    QFile album(Album("Urlaub.kvb"));
+    ASSERT_TRUE(album.open(QIODevice::WriteOnly));
+    album.write("<header>\ncaption=Urlaub am Meer\ncomment=Zwei Wochen|im Juni\n</header>\n<photos>\n"
+                "<photo>\nthumbnailindex=1\n</photo>\n<photo>\nhideinshow=1\nthumbnailindex=2\n</photo>\n"
+                "<photo>\nthumbnailindex=3\n</photo>\n</photos>\n");
+    album.close();
+    QImage strip(900, 90, QImage::Format_RGB32);
+    strip.fill(Qt::white);
+    const QRgb colors[] = {qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255)};
+    for (int k = 0; k < 3; ++k)
+        for (int y = 0; y < 90; ++y)
+            for (int x = 0; x < 90; ++x)
+                strip.setPixel(90 * k + x, y, colors[k]);
+    ASSERT_TRUE(strip.save(Album("Urlaub.ktb"), "PNG"));
+    F().EditMode = true;
+    Show(640, 700);
+    const int book = F().Regal_AlbumNames.indexOf(QStringLiteral("Urlaub")) + 1;
+    ASSERT_GE(book, 1);
+
+    Hover(BookPoint(book).x(), BookPoint(book).y());
+    EXPECT_TRUE(F().tmrAlbumInfo.Enabled());
+    EXPECT_EQ(F().tmrAlbumInfo.Interval(), 1500);
+    EXPECT_FALSE(F().picAlbumInfo.Visible());
+    {
+        sys::VirtualClock clock;
+        F().tmrAlbumInfo.OnTimer(); // 1.5 s later
+    }
+    EXPECT_TRUE(F().AlbumInfoShown);
+    EXPECT_TRUE(F().picAlbumInfo.Visible());
+    EXPECT_EQ(F().picAlbumInfo.Width(), 125);
+    const QImage card = F().picAlbumInfo.Surface();
+    testsupport::SaveSnapshot(card, QStringLiteral("shelf-info-card"));
+    // The first and the third photo's thumbnails, the hidden one left out.
+    EXPECT_EQ(card.pixel(7 + 17, 100 + 17) | 0xFF000000u, qRgb(255, 0, 0));
+    EXPECT_EQ(card.pixel(7 + 39 + 17, 100 + 17) | 0xFF000000u, qRgb(0, 0, 255));
+    EXPECT_EQ(card.pixel(7 + 78 + 17, 100 + 17) | 0xFF000000u, qRgb(255, 255, 255));
+    // The grey line above the thumbnails.
+    EXPECT_EQ(card.pixel(60, 93) | 0xFF000000u, qRgb(0x66, 0x66, 0x66));
+    // Moving onto the board hides it.
+    Hover(BookPoint(book).x(), 340);
+    EXPECT_FALSE(F().picAlbumInfo.Visible());
+}
+
+TEST_F(ShelfView, AClickOnASampleBookOpensThatAlbum)
+{
+    Shelf(0);
+    const QString samples = testsupport::ProgramDataDir() + QStringLiteral("Samples");
+    for (const QString& name : QDir(samples).entryList({QStringLiteral("*.kvb")}, QDir::Files))
+        ASSERT_TRUE(QFile::copy(samples + QLatin1Char('/') + name, Album(name)));
+    F().EditMode = false;
+    F().AnimateAlbums = true;
+    F().AnimateOpenAlbum = true;
+    Show(640, 700);
+    const int book = F().Regal_AlbumNames.indexOf(QStringLiteral("Sommerurlaub")) + 1;
+    ASSERT_GE(book, 1);
+    NotedDialogs dialogs;
+    forms::DialogHandler* previous = forms::SetDialogHandler(&dialogs);
+    {
+        sys::VirtualClock clock;
+        Click(BookPoint(book).x(), BookPoint(book).y());
+    }
+    forms::SetDialogHandler(previous);
+    EXPECT_TRUE(dialogs.prompts.isEmpty()) << dialogs.prompts.join(" / ").toStdString();
+    EXPECT_EQ(F().Album_FileName, Album("Sommerurlaub.kvb"));
+    EXPECT_EQ(F().Album_Header_Caption, QStringLiteral("Sommerurlaub am Meer"));
 }
 
 } // namespace

@@ -1,0 +1,36 @@
+#pragma once
+// The modal rename-album dialog: asks for the new name of an album on the
+// shelf. The caller loads it, presets lblAlbumName and txtNewName, shows it
+// modally and reads the DlgBack_ fields afterwards. While the name is typed,
+// the album's book on the shelf shows it.
+
+#include "platform/forms/Controls.h"
+#include "platform/forms/ModalDialog.h"
+
+#include <QString>
+
+class frmMain;
+
+class frmRenameAlbum : public forms::ModalDialog<frmRenameAlbum> {
+public:
+    frmRenameAlbum();
+    void Form_Load() override;
+    // F1 opens the manual at the dialog's topic.
+    void Form_KeyDown(int& KeyCode, int Shift) override;
+
+    forms::Label lblAlbumName;
+    forms::Label Label1;
+    forms::TextBox txtNewName;
+    forms::CommandButton Command1; // OK
+    forms::CommandButton Command2; // Abbrechen
+    forms::CommandButton btnHelp;
+
+    frmMain* Shelf = nullptr;       // the window whose marked book shows the typed name
+    bool DlgBack_OKClicked = false; // closed with OK after the checks passed
+    QString DlgBack_NewName;        // the name, trimmed, kept current on every change
+
+    void txtNewName_Change();
+    void txtNewName_KeyPress(int& KeyAscii);
+    void Command1_Click();
+    void Command2_Click();
+};

@@ -1,0 +1,117 @@
+// Deleting and renaming an album of the shelf with its side files: the
+// thumbnail strip, the view settings and the photos folder.
+#include "shell/frmMain.h"
+
+#include "core/modKorviPaths.h"
+#include "editing/frmDeleteAlbum.h"
+#include "editing/frmRenameAlbum.h"
+#include "platform/forms/Dialogs.h"
+#include "platform/shell/FileOps.h"
+
+#include <QFileInfo>
+
+void frmMain::DeleteAlbum(int32_t AlbumIndex)
+{
+    if (AlbumIndex < 1 || AlbumIndex > Regal_AlbumPaths.size() || Regal_AlbumPaths[AlbumIndex - 1].isEmpty())
+        return;
+    // 1. - 4.
+    Regal_LastMarkedAlbum = AlbumIndex;
+    const QString album = Regal_AlbumPaths[AlbumIndex - 1];
+    const QString photos = GetAlbumPhotosPath(album);
+    const bool photosExisted = !photos.isEmpty() && modKorvi::DirExists(photos);
+    bool ok = false, forGood = false, keepPhotos = false;
+    {
+        frmDeleteAlbum& dialog = forms::Instance<frmDeleteAlbum>();
+        dialog.lblAlbumName.SetCaption(Regal_AlbumNames[AlbumIndex - 1]);
+        dialog.Check2.SetVisible(photosExisted);
+        dialog.ShowModal();
+        ok = dialog.DlgBack_OKClicked;
+        forGood = dialog.DlgBack_SofortDel;
+        keepPhotos = dialog.DlgBack_KeepPhotos;
+    }
+    if (!ok)
+        return;
+
+    // 5. Into the trash unless "Sofort löschen" was ticked; a failed move to
+    // the trash leaves the album where it is.
+    const int32_t flags = shell::FOF_NOCONFIRMATION | (forGood ? 0 : shell::FOF_ALLOWUNDO);
+    const shell::FileOpResult deleted = shell::DeleteFiles({album}, flags, Widget());
+
+    // 6. The side files follow only the album file.
+    if (deleted.Ok() && !deleted.anyAborted) {
+        for (const QString& side : {GetThumbStripFile(album), GetViewSettingsFile(album)})
+            if (modKorvi::FileExists(side))
+                shell::DeleteFiles({side}, flags, Widget());
+        if (photosExisted && !keepPhotos)
+            shell::DeleteFiles({photos}, flags, Widget());
+    }
+
+    // 7. The listing drops the album from the order file.
+    QString folder = Regal_aFolder;
+    GoToFolder(folder, false, 1, false, false);
+}
+
+void frmMain::RenameAlbum(int32_t AlbumIndex)
+{
+    if (AlbumIndex < 1 || AlbumIndex > Regal_AlbumPaths.size() || Regal_AlbumPaths[AlbumIndex - 1].isEmpty())
+        return;
+    // 1. - 3.
+    Regal_LastMarkedAlbum = AlbumIndex;
+    bool ok = false;
+    QString name;
+    {
+        frmRenameAlbum& dialog = forms::Instance<frmRenameAlbum>();
+        dialog.Shelf = this;
+        dialog.lblAlbumName.SetCaption(Regal_AlbumNames[AlbumIndex - 1]);
+        dialog.txtNewName.SetText(Regal_AlbumNames[AlbumIndex - 1]);
+        dialog.ShowModal();
+        ok = dialog.DlgBack_OKClicked;
+        name = dialog.DlgBack_NewName;
+    }
+    if (!ok)
+        return;
+
+    // 4., 5. The file layer never replaces another album: a taken name fails
+    // and is reported by it.
+    const QString from = Regal_AlbumPaths[AlbumIndex - 1];
+    const QString to = modKorvi::CombinePath(Regal_aFolder, name + QStringLiteral(".kvb"));
+    QString folder = Regal_aFolder;
+    if (from == to) {
+        GoToFolder(folder, false, 1, false, false);
+        return;
+    }
+    const shell::FileOpResult renamed = shell::RenameFile(from, to, 0, Widget());
+
+    if (renamed.Ok() && !renamed.anyAborted) {
+        // 6. The side files follow, the view settings among them; what keeps
+        // its old name is named to the user.
+        QStringList kept;
+        const auto follow = [&](const QString& oldPath, const QString& newPath, bool exists) {
+            if (!exists)
+                return;
+            const shell::FileOpResult r = shell::RenameFile(oldPath, newPath, shell::FOF_NOERRORUI, Widget());
+            if (!r.Ok() || r.anyAborted)
+                kept << oldPath;
+        };
+        const QString fromStrip = GetThumbStripFile(from), fromSettings = GetViewSettingsFile(from);
+        const QString fromPhotos = GetAlbumPhotosPath(from);
+        follow(fromStrip, GetThumbStripFile(to), QFileInfo(fromStrip).isFile());
+        follow(fromSettings, GetViewSettingsFile(to), QFileInfo(fromSettings).isFile());
+        follow(fromPhotos, GetAlbumPhotosPath(to), !fromPhotos.isEmpty() && modKorvi::DirExists(fromPhotos));
+
+        // 7. The book keeps its place.
+        Regal_AlbumNames[AlbumIndex - 1] = name;
+        Regal_AlbumPaths[AlbumIndex - 1] = to;
+        SaveAlbumOrder();
+
+        if (!kept.isEmpty())
+            forms::MsgBox(QStringLiteral("Das Album wurde in \"%1\" umbenannt, aber diese Dateien des Albums "
+                                         "konnten nicht mit umbenannt werden und behalten ihren alten Namen:")
+                                  .arg(name) +
+                              QStringLiteral("\n\n") + kept.join(QLatin1Char('\n')),
+                          forms::vbExclamation, QStringLiteral("Tesmo Korvi"), Widget());
+    }
+
+    // 8.
+    GoToFolder(folder, false, 1, false, false);
+}

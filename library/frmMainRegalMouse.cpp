@@ -1,0 +1,259 @@
+// The shelf view and the mouse: the book under the pointer, the pointing
+// hands, the coloured mark of the delete and rename modes, the album context
+// menu and what a click on a book does.
+#include "shell/frmMain.h"
+
+#include "core/modKorviGlobals.h"
+#include "gfx/modMixBlt.h"
+#include "shell/frmEmpty.h"
+#include "shell/modKorviHelp.h"
+
+#include <QImage>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+constexpr int32_t DeleteMarkColor = 0x0000FF; // red (COLORREF)
+constexpr int32_t RenameMarkColor = 0xFFFF00; // cyan (COLORREF)
+
+int32_t Whole(float v)
+{
+    return int32_t(std::lrint(v));
+}
+
+// A pointing hand of the program's data with its hot spot.
+void SetHand(forms::Control& view, const QString& name)
+{
+    const QImage picture(modKorvi::AppPath + name + QStringLiteral(".cur"));
+    if (picture.isNull())
+        return;
+    view.SetMouseIcon(picture, picture.text(QStringLiteral("HotX")).toInt(),
+                      picture.text(QStringLiteral("HotY")).toInt());
+}
+
+} // namespace
+
+void frmMain::ConnectShelfView()
+{
+    picRegal.MouseDown = [this](int b, int s, float x, float y) { picRegal_MouseDown(b, s, x, y); };
+    picRegal.MouseMove = [this](int b, int s, float x, float y) { picRegal_MouseMove(b, s, x, y); };
+    picRegal.MouseUp = [this](int b, int s, float x, float y) { picRegal_MouseUp(b, s, x, y); };
+    ConnectBookDrag();
+    tmrAlbumInfo.SetInterval(1500);
+    tmrAlbumInfo.OnTimer = [this] { tmrAlbumInfo_Timer(); };
+    SetHand(picRegal, QStringLiteral("hand"));
+}
+
+int32_t frmMain::GetMouseOverBook(int32_t X, int32_t Y) const
+{
+    if (Y < 25 || X < 29 || X > picRegal.ScaleWidth() - 29)
+        return 0;
+    const int32_t row = (Y - 25) / 350 + 1;
+    const int32_t column = (X - 29) / 75 + 1;
+    if (column > Regal_BooksPerRow || Y > row * 350 - 25)
+        return 0;
+    const int32_t book = (row - 1) * Regal_BooksPerRow + column;
+    return book < 1 || book > Regal_AlbumNames.size() ? 0 : book;
+}
+
+void frmMain::picRegal_MouseDown(int, int, float X, float Y)
+{
+    Regal_Dragging = false;
+    Regal_MouseDownAlbum = GetMouseOverBook(Whole(X), Whole(Y) + RegalScroll.Value());
+    const int32_t book = Regal_MouseDownAlbum;
+    if (book >= 1 && book <= Regal_AlbumPaths.size() && !Regal_AlbumPaths[book - 1].isEmpty() &&
+        !AnimateAlbums && size_t(book) <= Regal_AlbumAni.size()) {
+        Regal_AlbumAni[size_t(book - 1)] = 21;
+        DrawRegal(true);
+    }
+    Regal_MouseDownX = Whole(X);
+    Regal_MouseDownY = Whole(Y);
+}
+
+void frmMain::picRegal_MouseMove(int Button, int, float X, float Y)
+{
+    const auto isReal = [this](int32_t book) {
+        return book >= 1 && book <= Regal_AlbumPaths.size() && !Regal_AlbumPaths[book - 1].isEmpty();
+    };
+    if (Button != 0) {
+        // A book is dragged only in edit mode and only once the pointer left its place.
+        if (EditMode && !Regal_Dragging &&
+            std::abs(Whole(X) - Regal_MouseDownX) + std::abs(Whole(Y) - Regal_MouseDownY) > 20 &&
+            isReal(Regal_MouseDownAlbum)) {
+            Regal_Dragging = true;
+            StartBookDrag(Regal_MouseDownAlbum);
+        }
+        return;
+    }
+    const bool clickMode = RegalDelMode || RegalRenMode;
+    int32_t book = GetMouseOverBook(Whole(X), Whole(Y) + RegalScroll.Value());
+    // The placeholder can neither be deleted nor renamed.
+    if (book != 0 && !isReal(book) && clickMode)
+        book = 0;
+    if (book == 0 && picRegal.MousePointer() == forms::vbCustom)
+        picRegal.SetMousePointer(forms::vbDefault);
+    else if (book != 0 && picRegal.MousePointer() == forms::vbDefault)
+        picRegal.SetMousePointer(forms::vbCustom);
+    if (clickMode && book != Regal_LastMarkedAlbum) {
+        DeleteOldRegalMark();
+        Regal_LastMarkedAlbum = book;
+        if (book != 0)
+            DrawMarkedAlbum(false);
+    }
+    if (clickMode)
+        book = 0;
+    if (!EditMode || book == 0 || !isReal(book))
+        HideAlbumInfo();
+    else if (book != LastInfoBook && modKorvi::OpenBubbleCount == 0)
+        ShowAlbumInfo(book, true);
+    LastInfoBook = book;
+}
+
+void frmMain::picRegal_MouseUp(int Button, int, float, float)
+{
+    const int32_t book = Regal_MouseDownAlbum;
+    if (Regal_Dragging || book < 1 || book > Regal_AlbumPaths.size())
+        return;
+    const bool real = !Regal_AlbumPaths[book - 1].isEmpty();
+    if (Button == forms::vbRightButton) {
+        if (!real)
+            return;
+        Regal_MenuAlbum = book;
+        frmEmpty& menus = forms::Instance<frmEmpty>();
+        menus.mnuAlbumOpen.SetCaption(QStringLiteral("&Album öffnen"));
+        forms::Menu* bold = RegalDelMode   ? &menus.mnuAlbumDelete
+                            : RegalRenMode ? &menus.mnuAlbumRename
+                                           : &menus.mnuAlbumOpen;
+        menus.PopupAtMouse(*this, menus.AlbumContextMenu, bold);
+        return;
+    }
+    if (Button != forms::vbLeftButton)
+        return;
+    if (RegalDelMode) {
+        if (real) {
+            DeleteAlbum(book);
+            SetRegalDelMode(false);
+        }
+    } else if (RegalRenMode) {
+        if (real) {
+            RenameAlbum(book);
+            SetRegalRenMode(false);
+        }
+    } else if (real) {
+        OpenAlbumFromBook(book);
+    } else {
+        NewAlbumFromPlaceholder(book);
+    }
+}
+
+// The click modes: switching one on ends the other; the view's hand and the
+// bar's items follow the mode.
+void frmMain::SetRegalDelMode(bool Value)
+{
+    DeleteOldRegalMark();
+    Regal_LastMarkedAlbum = 0;
+    if (Value) {
+        SetRegalRenMode(false);
+        SetHand(picRegal, QStringLiteral("hand-delete"));
+    } else {
+        SetHand(picRegal, QStringLiteral("hand"));
+    }
+    RegalDelMode = Value;
+    SetLibraryBarItems();
+}
+
+void frmMain::SetRegalRenMode(bool Value)
+{
+    DeleteOldRegalMark();
+    Regal_LastMarkedAlbum = 0;
+    if (Value) {
+        SetRegalDelMode(false);
+        SetHand(picRegal, QStringLiteral("hand-rename"));
+    } else {
+        SetHand(picRegal, QStringLiteral("hand"));
+    }
+    RegalRenMode = Value;
+    SetLibraryBarItems();
+}
+
+void frmMain::DeleteOldRegalMark()
+{
+    const int32_t book = Regal_LastMarkedAlbum;
+    if (book < 1 || size_t(book) > Regal_AlbumAni.size())
+        return;
+    int32_t L = 0, T = 0, row = 0, col = 0;
+    GetBookPos(book, L, T, row, col);
+    const int32_t s = Regal_AlbumAni[size_t(book - 1)];
+    const gdi::HDC view = picRegal.hDC(), back = picRegalTemp.hDC();
+    if (view && back)
+        gdi::BitBlt(view, L - s - 1, T + 2 * s - 1 - RegalScroll.Value(), 77, 302, back, L - s - 1,
+                    T + 2 * s - 1, gdi::SRCCOPY);
+}
+
+void frmMain::DrawMarkedAlbum(bool ToTemp)
+{
+    const int32_t book = Regal_LastMarkedAlbum;
+    if (book < 1 || size_t(book) > Regal_AlbumAni.size() || !(RegalDelMode || RegalRenMode))
+        return;
+    const gdi::HDC dc = ToTemp ? picRegalTemp.hDC() : picRegal.hDC();
+    const gdi::HDC skin = LibrarySkin ? LibrarySkin->hdc() : nullptr;
+    if (!dc || !skin)
+        return;
+    int32_t L = 0, T = 0, row = 0, col = 0;
+    GetBookPos(book, L, T, row, col);
+    const int32_t s = Regal_AlbumAni[size_t(book - 1)];
+    const int32_t x = L - s, y = T + 2 * s - (ToTemp ? 0 : RegalScroll.Value());
+    const int32_t color = RegalDelMode ? DeleteMarkColor : RenameMarkColor;
+    if (modMixBlt::ColorMaskBlt(dc, x, y, 75, 300, dc, x, y, color, skin, 589, 0))
+        return;
+    // Without blending: the colour where the black-and-white mask is black.
+    const gdi::HBRUSH brush = gdi::CreateSolidBrush(gdi::COLORREF(color));
+    const gdi::HGDIOBJ old = gdi::SelectObject(dc, brush);
+    gdi::BitBlt(dc, x, y, 75, 300, nullptr, 0, 0, gdi::PATINVERT);
+    gdi::BitBlt(dc, x, y, 75, 300, skin, 514, 0, gdi::SRCAND);
+    gdi::BitBlt(dc, x, y, 75, 300, nullptr, 0, 0, gdi::PATINVERT);
+    gdi::SelectObject(dc, old);
+    gdi::DeleteObject(brush);
+}
+
+// The album context menu: each command ends a click mode first.
+void frmMain::mnuAlbumOpen()
+{
+    MenuCalls << QStringLiteral("mnuAlbumOpen");
+    if (RegalDelMode)
+        SetRegalDelMode(false);
+    if (RegalRenMode)
+        SetRegalRenMode(false);
+    const int32_t book = Regal_MenuAlbum;
+    if (book < 1 || book > Regal_AlbumPaths.size() || Regal_AlbumPaths[book - 1].isEmpty())
+        return;
+    tmrRegalAni.SetEnabled(false);
+    const QString file = Regal_AlbumPaths[book - 1];
+    if (RegalOpenAlbumHook)
+        RegalOpenAlbumHook(file, false);
+    else
+        OpenAlbum(file, false);
+}
+
+void frmMain::mnuAlbumRename()
+{
+    MenuCalls << QStringLiteral("mnuAlbumRename");
+    if (RegalDelMode)
+        SetRegalDelMode(false);
+    if (RegalRenMode)
+        SetRegalRenMode(false);
+    if (Regal_MenuAlbum >= 1)
+        RenameAlbum(Regal_MenuAlbum);
+}
+
+void frmMain::mnuAlbumDelete()
+{
+    MenuCalls << QStringLiteral("mnuAlbumDelete");
+    if (RegalDelMode)
+        SetRegalDelMode(false);
+    if (RegalRenMode)
+        SetRegalRenMode(false);
+    if (Regal_MenuAlbum >= 1)
+        DeleteAlbum(Regal_MenuAlbum);
+}

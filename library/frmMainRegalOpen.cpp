@@ -1,0 +1,158 @@
+// The moving books: the hovered book slides out and back, a clicked book is
+// pulled far out, its cover swings open and grows over the page, and then the
+// album opens; the placeholder turns into a new book first.
+#include "shell/frmMain.h"
+
+#include "gfx/modAniOnScreen.h"
+#include "platform/sys/Clock.h"
+#include "shell/modKorviHelp.h"
+
+#include <QScreen>
+#include <QWidget>
+
+namespace {
+
+constexpr uint8_t HoverStep = 21, PulledOutStep = 57;
+
+// Busy-waits until `pace` seconds have passed since `start`.
+void WaitUntil(double start, double pace)
+{
+    while (sys::GetClock() - start < pace) {
+    }
+}
+
+} // namespace
+
+void frmMain::tmrRegalAni_Timer()
+{
+    // 1. The books stand still under a help bubble and behind the slid-in panel.
+    if (modKorvi::OpenBubbleCount != 0 || (!EditMode && AutoHideShelves && ShelvesSlidIn))
+        return;
+    // 2.
+    const int32_t n = int32_t(Regal_AlbumAni.size());
+    if (RegalDelMode || RegalRenMode || Regal_DraggedAlbum != 0 || n == 0 || Regal_AlbumPaths.size() != n)
+        return;
+    // 3.
+    bool changed = false;
+    for (int32_t i = 1; i <= n; ++i) {
+        uint8_t& step = Regal_AlbumAni[size_t(i - 1)];
+        if (i == Regal_OpeningAlbum) {
+            if (step < PulledOutStep) {
+                step = uint8_t(step + 3);
+                RegalRedrawAlbum(i, true, false, false, QString(), false);
+                changed = true;
+            }
+        } else if (i == LastInfoBook) {
+            if (Regal_AlbumPaths[i - 1].isEmpty() && !DrawShadows)
+                continue;
+            if (step < HoverStep) {
+                step = uint8_t(step + 3);
+                RegalRedrawAlbum(i, true, false, false, QString(), false);
+                changed = true;
+            }
+        } else if (step > 0) {
+            step = uint8_t(step >= 3 ? step - 3 : 0);
+            RegalRedrawAlbum(i, true, true, false, QString(), false);
+            changed = true;
+        }
+    }
+    // 4.
+    if (changed)
+        picRegal_Paint();
+}
+
+void frmMain::OpenAlbumFromBook(int32_t Book)
+{
+    if (Book < 1 || Book > Regal_AlbumPaths.size() || Regal_AlbumPaths[Book - 1].isEmpty())
+        return;
+    if (AnimateAlbums) {
+        HideAlbumInfo();
+        Regal_OpeningAlbum = Book;
+        LastInfoBook = 0;
+        tmrRegalAni.SetEnabled(false);
+        const double pace = tmrRegalAni.Interval() / 1000.0;
+        // The book is pulled out in at most 19 steps of 3 pixels. Where the
+        // animation step stands still (under a help bubble, behind the
+        // slid-in panel) the book is moved on here, so the loop always ends.
+        for (int guard = 0; guard < PulledOutStep / 3 && size_t(Book) <= Regal_AlbumAni.size() &&
+                            Regal_AlbumAni[size_t(Book - 1)] < PulledOutStep;
+             ++guard) {
+            const double start = sys::GetClock();
+            const uint8_t before = Regal_AlbumAni[size_t(Book - 1)];
+            tmrRegalAni_Timer();
+            if (size_t(Book) <= Regal_AlbumAni.size() && Regal_AlbumAni[size_t(Book - 1)] == before) {
+                Regal_AlbumAni[size_t(Book - 1)] = uint8_t(before + 3);
+                RegalRedrawAlbum(Book, true, false, true, QString(), false);
+            }
+            WaitUntil(start, pace);
+        }
+        Regal_OpeningAlbum = 0;
+    }
+    if (AnimateOpenAlbum)
+        AnimateAlbumOpening(Book);
+    const QString file = Regal_AlbumPaths[Book - 1];
+    if (RegalOpenAlbumHook)
+        RegalOpenAlbumHook(file, false);
+    else
+        OpenAlbum(file, false);
+}
+
+void frmMain::NewAlbumFromPlaceholder(int32_t Book)
+{
+    if (AnimateAlbums) {
+        tmrRegalAni.SetEnabled(false);
+        const double pace = tmrRegalAni.Interval() / 1000.0;
+        for (int k = 1; k <= 10; ++k) {
+            const double start = sys::GetClock();
+            Regal_BookAni = uint8_t((10 - k) * 10);
+            RegalRedrawAlbum(Book, true, false, true, QStringLiteral("Neues Album"), false);
+            WaitUntil(start, pace);
+        }
+    }
+    if (AnimateOpenAlbum)
+        AnimateAlbumOpening(Book);
+    if (RegalOpenAlbumHook)
+        RegalOpenAlbumHook(QString(), true);
+    else
+        OpenAlbum(QString(), true);
+    Regal_BookAni = 100;
+}
+
+void frmMain::AnimateAlbumOpening(int32_t Index)
+{
+    if (Index < 1 || size_t(Index) > Regal_AlbumAni.size() || Index > Regal_AlbumPaths.size())
+        return;
+    ShowFlickerFree();
+    int32_t left = 0, top = 0, row = 0, col = 0;
+    GetBookPos(Index, left, top, row, col);
+    const int32_t s = Regal_AlbumAni[size_t(Index - 1)];
+    // The view's place on the overlay.
+    const QPoint offset = picRegal.ScreenRect().topLeft() - fraFlickerFree.ScreenRect().topLeft();
+    const int32_t X = left - s + offset.x();
+    const int32_t Y = top - RegalScroll.Value() + 2 * s + offset.y();
+    const modAniOnScreen::WindowRef overlay(fraFlickerFree);
+
+    // The cover swings open around the spine's right edge into a square.
+    modAniOnScreen::AnimateQuad(X + 75, Y, X + 133, Y - 116, X + 133, Y + 174, X + 75, Y + 290, X + 75, Y,
+                                X + 365, Y, X + 365, Y + 290, X + 75, Y + 290, 20, overlay);
+
+    // ... and grows to the new-album dialog or over the page.
+    QRect target;
+    const int32_t W = fraFlickerFree.Width(), H = fraFlickerFree.Height();
+    if (Regal_AlbumPaths[Index - 1].isEmpty()) {
+        QRect dialog(0, 0, 420, 150);
+        if (const QWidget* w = fraFlickerFree.Widget(); w && w->screen()) {
+            dialog.moveCenter(w->screen()->geometry().center());
+            dialog.moveTopLeft(w->mapFromGlobal(dialog.topLeft()));
+        }
+        target = dialog;
+    } else if (EditMode) {
+        target = QRect(QPoint(offset.x(), offset.y()), QPoint(W, H));
+    } else {
+        target = QRect(QPoint(0, 0), QPoint(W, H));
+    }
+    modAniOnScreen::AnimateQuad(X + 75, Y, X + 365, Y, X + 365, Y + 290, X + 75, Y + 290, target.left(),
+                                target.top(), target.right(), target.top(), target.right(), target.bottom(),
+                                target.left(), target.bottom(), 20, overlay);
+    HideFlickerFree2();
+}

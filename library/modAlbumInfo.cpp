@@ -1,0 +1,104 @@
+#include "library/modAlbumInfo.h"
+
+#include "core/modAlsoInViewer.h"
+
+#include <cmath>
+
+namespace modAlbumInfo {
+
+namespace {
+
+constexpr int32_t MaxThumbnails = 12;
+constexpr int32_t CellSize = 90, CellsPerRow = 10;
+
+// The 0-based strip cell of a thumbnail index, -1 when it is no number or
+// its cell lies outside the strip.
+int32_t StripCell(QStringView value, QSize strip)
+{
+    bool ok = false;
+    const double number = value.toDouble(&ok);
+    if (!ok || !std::isfinite(number))
+        return -1;
+    const double whole = std::nearbyint(number);
+    if (whole < 1 || whole > 1e7)
+        return -1;
+    const int32_t cell = int32_t(whole) - 1;
+    if ((cell % CellsPerRow + 1) * CellSize > strip.width() ||
+        (cell / CellsPerRow + 1) * CellSize > strip.height())
+        return -1;
+    return cell;
+}
+
+} // namespace
+
+AlbumInfo ReadAlbumInfo(const QStringList& lines, QSize strip)
+{
+    AlbumInfo info;
+    enum { Outside, Header, Photos, Photo } state = Outside;
+    bool hidden = false;
+    for (const QString& raw : lines) {
+        const QString line = raw.trimmed();
+        const QString tag = line.toLower();
+        QString value;
+        const auto key = [&] { return modAlsoInViewer::SplitKeyValue(line, value).trimmed().toLower(); };
+        switch (state) {
+        case Outside:
+            if (tag == QLatin1String("<header>"))
+                state = Header;
+            else if (tag == QLatin1String("<photos>"))
+                state = Photos;
+            break;
+        case Header:
+            if (tag == QLatin1String("</header>")) {
+                state = Outside;
+            } else {
+                const QString k = key();
+                if (k == QLatin1String("caption"))
+                    info.caption = value;
+                else if (k == QLatin1String("comment"))
+                    info.comment = value;
+            }
+            break;
+        case Photos:
+            if (tag == QLatin1String("<photo>")) {
+                ++info.photos;
+                ++info.shown;
+                hidden = false;
+                state = Photo;
+            } else if (tag == QLatin1String("</photos>")) {
+                state = Outside;
+            }
+            break;
+        case Photo:
+            if (tag == QLatin1String("</photo>")) {
+                state = Photos;
+            } else {
+                const QString k = key();
+                if (k == QLatin1String("hideinshow")) {
+                    if (!hidden)
+                        --info.shown;
+                    hidden = true;
+                } else if (k == QLatin1String("thumbnailindex") && !hidden &&
+                           info.thumbnails.size() < MaxThumbnails) {
+                    const int32_t cell = StripCell(value, strip);
+                    if (cell >= 0)
+                        info.thumbnails.append(cell);
+                }
+            }
+            break;
+        }
+    }
+    return info;
+}
+
+QString CountText(int32_t photos, int32_t shown)
+{
+    QString text = QString::number(photos) + QStringLiteral(" Photo");
+    if (photos != 1)
+        text += QLatin1Char('s');
+    if (shown < photos)
+        text += QStringLiteral(" (") + QString::number(shown) + QStringLiteral(" in Präsentation)");
+    return text;
+}
+
+} // namespace modAlbumInfo

@@ -1,0 +1,111 @@
+// The album info card's reader: the facts it takes from album files, written
+// well or badly or with hostile values.
+#include "library/modAlbumInfo.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using modAlbumInfo::ReadAlbumInfo;
+
+QStringList Lines(const char* text)
+{
+    return QString::fromUtf8(text).split(QLatin1Char('\n'));
+}
+
+const QSize Strip(900, 180); // 20 cells
+
+TEST(AlbumInfoReader, CaptionCommentCountsAndThumbnails)
+{
+    const auto info =
+        ReadAlbumInfo(Lines("  <HEADER>\n caption = Urlaub \ncomment=Erste|Zweite\n</header>\n"
+                            "caption = outside\n<photos>\n"
+                            "<photo>\nthumbnailindex=3\n</photo>\n"
+                            "<photo>\nhideinshow=0\nthumbnailindex=4\n</photo>\n"
+                            "<photo>\nThumbNailIndex = 5\nhideinshow=1\nhideinshow=1\n</photo>\n"
+                            "<photo>\n</photo>\n</photos>\n"),
+                      Strip);
+    EXPECT_EQ(info.caption, QStringLiteral("Urlaub"));
+    EXPECT_EQ(info.comment, QStringLiteral("Erste|Zweite"));
+    EXPECT_EQ(info.photos, 4);
+    EXPECT_EQ(info.shown, 2) << "a photo hidden twice counts once";
+    // The hidden photo's thumbnail is left out, unless its index came first.
+    EXPECT_EQ(info.thumbnails, (QList<int32_t>{2, 4}));
+}
+
+TEST(AlbumInfoReader, CountLine)
+{
+    EXPECT_EQ(modAlbumInfo::CountText(1, 1), QStringLiteral("1 Photo"));
+    EXPECT_EQ(modAlbumInfo::CountText(0, 0), QStringLiteral("0 Photos"));
+    EXPECT_EQ(modAlbumInfo::CountText(4, 3), QStringLiteral("4 Photos (3 in Präsentation)"));
+}
+
+TEST(AlbumInfoReader, AtMostTwelveThumbnailsWithoutGaps)
+{
+    QString text = QStringLiteral("<photos>\n");
+    for (int i = 1; i <= 20; ++i)
+        text += QStringLiteral("<photo>\n%1</photo>\n")
+                    .arg(i % 5 == 0 ? QString() : QStringLiteral("thumbnailindex=%1\n").arg(i));
+    const auto info = ReadAlbumInfo(text.split(QLatin1Char('\n')), Strip);
+    EXPECT_EQ(info.photos, 20);
+    EXPECT_EQ(info.thumbnails, (QList<int32_t>{0, 1, 2, 3, 5, 6, 7, 8, 10, 11, 12, 13}));
+}
+
+TEST(AlbumInfoReader, HostileThumbnailIndicesStayInsideTheStrip)
+{
+    struct Case {
+        const char* value;
+        QSize strip;
+        int cell; // -1: no thumbnail
+    };
+    const QList<Case> cases{
+        {"1", Strip, 0},
+        {"20", Strip, 19},
+        {"21", Strip, -1},
+        {"0", Strip, -1},
+        {"-5", Strip, -1},
+        {"2147483647", Strip, -1},
+        {"-2147483648", Strip, -1},
+        {"99999999999999999999", Strip, -1},
+        {"1e308", Strip, -1},
+        {"nan", Strip, -1},
+        {"inf", Strip, -1},
+        {"abc", Strip, -1},
+        {"", Strip, -1},
+        {"2.4", Strip, 1},
+        {"11", QSize(900, 90), -1},
+        {"10", QSize(900, 90), 9},
+        {"1", QSize(), -1},
+        {"1", QSize(89, 90), -1},
+    };
+    for (const Case& c : cases) {
+        const QString text = QStringLiteral("<photos>\n<photo>\nthumbnailindex=%1\n</photo>\n</photos>")
+                                 .arg(QString::fromUtf8(c.value));
+        const auto info = ReadAlbumInfo(text.split(QLatin1Char('\n')), c.strip);
+        EXPECT_EQ(info.thumbnails, c.cell < 0 ? QList<int32_t>() : QList<int32_t>{c.cell}) << c.value;
+    }
+}
+
+TEST(AlbumInfoReader, DamagedFilesGiveWhatTheyHold)
+{
+    // Unclosed blocks, stray tags, binary junk, keys without values.
+    const QList<QStringList> files{
+        {},
+        Lines("<header>\ncaption=Nur Kopf"),
+        Lines("<photos>\n<photo>\n<photo>\nthumbnailindex=1"),
+        Lines("</photo>\n</photos>\n</header>\n<photo>\nthumbnailindex=1\n"),
+        {QString(5000, QChar(0)), QStringLiteral("=\n=="), QStringLiteral("caption")},
+    };
+    const int photos[] = {0, 0, 1, 0, 0};
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        const auto info = ReadAlbumInfo(files[i], Strip);
+        EXPECT_EQ(info.photos, photos[i]) << i;
+        EXPECT_LE(info.shown, info.photos);
+        EXPECT_GE(info.shown, 0);
+    }
+    EXPECT_EQ(ReadAlbumInfo(files[1], Strip).caption, QStringLiteral("Nur Kopf"));
+    // An opened photo block that sees "<photo>" again is still the first photo.
+    EXPECT_EQ(ReadAlbumInfo(files[2], Strip).thumbnails, QList<int32_t>{0});
+}
+
+} // namespace
