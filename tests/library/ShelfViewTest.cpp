@@ -581,7 +581,7 @@ TEST_F(ShelfView, RightClickOffersTheAlbumMenuWithTheModesCommandBold)
     F().EditMode = true;
     Show(640, 700);
     QStringList seen;
-    frmEmpty::PopupScript = [&](forms::Menu& menu, forms::Menu* bold) {
+    frmEmpty::PopupScript = [&](forms::Menu& menu, forms::Menu* bold, int, int, int) {
         seen << menu.Caption() + "|" + (bold ? bold->Caption() : QString());
         // The user chooses "Album öffnen" instead of the delete command.
         if (bold && bold->Caption() == QStringLiteral("Album &löschen..."))
