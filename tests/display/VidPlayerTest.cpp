@@ -9,7 +9,7 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 
-using testclips::ClipSpec;
+using testclips::ClipRecipe;
 using testclips::Codec;
 using videotest::Clip;
 using videotest::RunUntil;
@@ -23,7 +23,9 @@ protected:
         P().Face.Move(0, 0, 320, 240);
         P().Init(0xFFFFFF);
         P().InitSize = [this] { log << QStringLiteral("size"); };
-        P().PlayStateChanged = [this](bool now) { log << (now ? QStringLiteral("play") : QStringLiteral("stop")); };
+        P().PlayStateChanged = [this](bool now) {
+            log << (now ? QStringLiteral("play") : QStringLiteral("stop"));
+        };
         P().PositionChanged = [this] { positions.push_back(P().Position()); };
     }
     QzVidPlayer& P() { return host.control; }
@@ -132,7 +134,8 @@ TEST_F(VidPlayer, OptimalSizeFitsOrKeepsTheZoom)
     };
     for (const Case& c : cases) {
         P().GetOptimalSize(c.avW, c.avH, c.zoom, w, h);
-        EXPECT_EQ(std::make_pair(w, h), std::make_pair(c.w, c.h)) << c.avW << "x" << c.avH << " at " << c.zoom;
+        EXPECT_EQ(std::make_pair(w, h), std::make_pair(c.w, c.h))
+            << c.avW << "x" << c.avH << " at " << c.zoom;
     }
 }
 
@@ -146,8 +149,8 @@ TEST_F(VidPlayer, FilesThatAreNoPlayableVideoFailCleanly)
     ASSERT_TRUE(videotest::WriteBytes(dir + "/kaputt.avi", head));
     ASSERT_TRUE(videotest::WriteBytes(dir + "/text.avi", QByteArray("Kein Video, nur Text.\n").repeated(50)));
     ASSERT_TRUE(videotest::WriteBytes(dir + "/leer.mp4", QByteArray()));
-    ASSERT_TRUE(videotest::WriteBytes(dir + "/fremd.avi", QByteArray("RIFF\x10\0\0\0AVI LIST", 16) +
-                                                              QByteArray(3000, '\x5a')));
+    ASSERT_TRUE(videotest::WriteBytes(dir + "/fremd.avi",
+                                      QByteArray("RIFF\x10\0\0\0AVI LIST", 16) + QByteArray(3000, '\x5a')));
     for (const char* name : {"kaputt.avi", "text.avi", "leer.mp4", "fremd.avi", "fehlt.avi"}) {
         log.clear();
         EXPECT_EQ(P().LoadFile(dir + "/" + name, true, 0), -1) << name;
@@ -195,7 +198,8 @@ TEST_P(VidPlayerCodec, SeeksToExactFramesAndEndsAtTheCutEnd)
 
 INSTANTIATE_TEST_SUITE_P(Codecs, VidPlayerCodec, testing::Values(Codec::MjpegAvi, Codec::H264Mp4),
                          [](const testing::TestParamInfo<Codec>& info) {
-                             return info.param == Codec::H264Mp4 ? std::string("H264Mp4") : std::string("MjpegAvi");
+                             return info.param == Codec::H264Mp4 ? std::string("H264Mp4")
+                                                                 : std::string("MjpegAvi");
                          });
 
 } // namespace

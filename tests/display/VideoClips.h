@@ -7,33 +7,33 @@
 #include "support/TestHome.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QDir>
 #include <QFileInfo>
 #include <functional>
 #include <gtest/gtest.h>
 
 namespace videotest {
 
-// The path of a clip made to the spec. Clips are kept in the build folder
+// The path of a clip made to the recipe. Clips are kept in the build folder
 // and made when missing; each is written under a name of its own and then
 // renamed, so test programs running at once never see half a clip.
-inline QString Clip(const testclips::ClipSpec& spec)
+inline QString Clip(const testclips::ClipRecipe& recipe)
 {
     const QString dir = testsupport::BuildDir() + QStringLiteral("/test-clips");
     QDir().mkpath(dir);
     const QString path = dir + QStringLiteral("/clip%1-%2f-%3fps-%4x%5.%6")
-                                   .arg(int(spec.codec))
-                                   .arg(spec.frames)
-                                   .arg(spec.fps)
-                                   .arg(spec.width)
-                                   .arg(spec.height)
-                                   .arg(testclips::Extension(spec.codec));
+                                   .arg(int(recipe.codec))
+                                   .arg(recipe.frames)
+                                   .arg(recipe.fps)
+                                   .arg(recipe.width)
+                                   .arg(recipe.height)
+                                   .arg(testclips::Extension(recipe.codec));
     if (QFileInfo::exists(path))
         return path;
     const QString part = path + QStringLiteral(".%1.part").arg(QCoreApplication::applicationPid());
-    EXPECT_TRUE(testclips::MakeClip(part, spec)) << path.toStdString();
+    EXPECT_TRUE(testclips::MakeClip(part, recipe)) << path.toStdString();
     QFile::remove(path);
     QFile::rename(part, path);
     return path;

@@ -62,24 +62,24 @@ QString Extension(Codec codec)
     return codec == Codec::H264Mp4 ? QStringLiteral("mp4") : QStringLiteral("avi");
 }
 
-bool MakeClip(const QString& path, const ClipSpec& spec)
+bool MakeClip(const QString& path, const ClipRecipe& recipe)
 {
     if (!gst_is_initialized())
         gst_init(nullptr, nullptr);
     // Even sizes keep the chroma planes simple.
-    const int w = spec.width & ~1;
-    const int h = spec.height & ~1;
-    const char* encode = spec.codec == Codec::H264Mp4
+    const int w = recipe.width & ~1;
+    const int h = recipe.height & ~1;
+    const char* encode = recipe.codec == Codec::H264Mp4
                              ? "x264enc speed-preset=ultrafast key-int-max=30 ! h264parse ! mp4mux"
                              : "jpegenc quality=85 ! avimux";
     const QByteArray description =
         QStringLiteral("videotestsrc num-buffers=%1 pattern=smpte ! "
                        "video/x-raw,format=I420,width=%2,height=%3,framerate=%4/1 ! "
                        "identity name=stamp ! %5 ! filesink name=out")
-            .arg(spec.frames)
+            .arg(recipe.frames)
             .arg(w)
             .arg(h)
-            .arg(spec.fps)
+            .arg(recipe.fps)
             .arg(QString::fromLatin1(encode))
             .toUtf8();
     GError* error = nullptr;
@@ -102,8 +102,8 @@ bool MakeClip(const QString& path, const ClipSpec& spec)
 
     gst_element_set_state(pipeline, GST_STATE_PLAYING);
     GstBus* bus = gst_element_get_bus(pipeline);
-    GstMessage* msg = gst_bus_timed_pop_filtered(bus, 60 * GST_SECOND,
-                                                 GstMessageType(GST_MESSAGE_EOS | GST_MESSAGE_ERROR));
+    GstMessage* msg =
+        gst_bus_timed_pop_filtered(bus, 60 * GST_SECOND, GstMessageType(GST_MESSAGE_EOS | GST_MESSAGE_ERROR));
     bool ok = msg && GST_MESSAGE_TYPE(msg) == GST_MESSAGE_EOS;
     if (msg && !ok) {
         GError* e = nullptr;
@@ -116,7 +116,7 @@ bool MakeClip(const QString& path, const ClipSpec& spec)
     gst_object_unref(bus);
     gst_element_set_state(pipeline, GST_STATE_NULL);
     gst_object_unref(pipeline);
-    return ok && stamp.count == spec.frames;
+    return ok && stamp.count == recipe.frames;
 }
 
 int FrameNumber(const QImage& picture)

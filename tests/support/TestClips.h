@@ -14,7 +14,7 @@ enum class Codec {
     H264Mp4,  // a modern one: H.264 in MP4
 };
 
-struct ClipSpec {
+struct ClipRecipe {
     Codec codec = Codec::MjpegAvi;
     int frames = 50;
     int fps = 25;
@@ -24,7 +24,7 @@ struct ClipSpec {
 
 // Writes the clip; false (with a line on the error stream) when GStreamer
 // could not make it.
-bool MakeClip(const QString& path, const ClipSpec& spec);
+bool MakeClip(const QString& path, const ClipRecipe& recipe);
 
 // The frame number burnt into a picture of the clip (any size the picture
 // was scaled to), or -1 when the picture is null.
