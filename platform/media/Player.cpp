@@ -2,12 +2,14 @@
 
 #include <QAudio>
 #include <QAudioOutput>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QMediaMetaData>
 #include <QMediaPlayer>
 #include <QPointer>
+#include <QThread>
 #include <QTimer>
 #include <QUrl>
 #include <QVideoFrame>
@@ -23,6 +25,8 @@ namespace {
 
 constexpr int OpenTimeoutMs = 15000;
 constexpr int SeekFrameTimeoutMs = 1000;
+// How long handing a file to the backend may take before it counts as locked up.
+constexpr int SetSourceTimeoutMs = 5000;
 constexpr double DefaultFrameRate = 25.0;
 
 int programVolume = 1000;
@@ -126,6 +130,8 @@ private:
     void RunFrom(int64_t ms);
     void CreateBackend();
     void DestroyBackend();
+    bool SetSource(const QUrl& url);
+    void AbandonBackend();
 };
 
 Player::Impl::Impl()
@@ -172,6 +178,34 @@ void Player::Impl::DestroyBackend()
     audio.reset();
 }
 
+// The backend can lock up for good inside setSource: when a decoder announces
+// its stream while setSource is still seeking, the two wait on each other's
+// locks. The call therefore runs on a thread of its own while this one waits
+// (without handling events, so nothing else touches the backend meanwhile),
+// and a backend that did not come back is given up instead of the window.
+bool Player::Impl::SetSource(const QUrl& url)
+{
+    QThread* const thread = QThread::create([p = player.get(), url] { p->setSource(url); });
+    thread->start();
+    if (thread->wait(QDeadlineTimer(SetSourceTimeoutMs))) {
+        delete thread;
+        return true;
+    }
+    qWarning("media backend locked up while opening %s; it is given up", qPrintable(url.toLocalFile()));
+    AbandonBackend(); // the thread stays blocked with it
+    return false;
+}
+
+void Player::Impl::AbandonBackend()
+{
+    disconnect(player.get(), nullptr, this, nullptr);
+    disconnect(sink.get(), nullptr, this, nullptr);
+    // Destroying a locked backend would wait on its locks: it is left as it is.
+    (void)player.release();
+    (void)sink.release();
+    (void)audio.release();
+}
+
 Player::Impl::~Impl()
 {
     std::erase(All(), this);
@@ -203,24 +237,38 @@ OpenResult Player::Impl::Open(const QString& path)
     QEventLoop loop;
     QTimer timeout;
     timeout.setSingleShot(true);
-    auto c1 =
-        connect(player.get(), &QMediaPlayer::mediaStatusChanged, &loop, [&](QMediaPlayer::MediaStatus s) {
-            if (s == QMediaPlayer::LoadedMedia || s == QMediaPlayer::BufferedMedia)
-                outcome = Loaded;
-            else if (s == QMediaPlayer::InvalidMedia)
-                outcome = Invalid;
-            if (outcome != Waiting)
-                loop.quit();
-        });
-    auto c2 = connect(player.get(), &QMediaPlayer::errorOccurred, &loop,
-                      [&](QMediaPlayer::Error, const QString& text) {
-                          if (outcome == Waiting)
-                              outcome = Error;
-                          error = text;
-                          loop.quit();
-                      });
+    QMetaObject::Connection c1, c2;
+    auto connectWaits = [&] {
+        c1 = connect(player.get(), &QMediaPlayer::mediaStatusChanged, &loop,
+                     [&](QMediaPlayer::MediaStatus s) {
+                         if (s == QMediaPlayer::LoadedMedia || s == QMediaPlayer::BufferedMedia)
+                             outcome = Loaded;
+                         else if (s == QMediaPlayer::InvalidMedia)
+                             outcome = Invalid;
+                         if (outcome != Waiting)
+                             loop.quit();
+                     });
+        c2 = connect(player.get(), &QMediaPlayer::errorOccurred, &loop,
+                     [&](QMediaPlayer::Error, const QString& text) {
+                         if (outcome == Waiting)
+                             outcome = Error;
+                         error = text;
+                         loop.quit();
+                     });
+    };
+    connectWaits();
     connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
-    player->setSource(QUrl::fromLocalFile(info.absoluteFilePath()));
+    const QUrl url = QUrl::fromLocalFile(info.absoluteFilePath());
+    if (!SetSource(url)) {
+        disconnect(c1);
+        disconnect(c2);
+        CreateBackend();
+        connectWaits();
+        if (!SetSource(url)) {
+            error = QStringLiteral("Die Datei konnte nicht rechtzeitig geöffnet werden.");
+            return OpenResult::Failed;
+        }
+    }
     // The backend may have decided already.
     const auto now = player->mediaStatus();
     if (now == QMediaPlayer::LoadedMedia || now == QMediaPlayer::BufferedMedia)
