@@ -58,7 +58,7 @@ struct Box {
     {
         width = w;
         height = h;
-        photo.bitmap->image = QImage(w, h, QImage::Format_RGB32);
+        photo.bitmap->image = NewSurfaceImage(w, h);
     }
     void Cls() { photo.bitmap->image.fill(0xFFFFFFFFu); }
     void Refresh() {}

@@ -6,6 +6,14 @@
 
 #include <algorithm>
 
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#include <immintrin.h>
+// The vector loop needs byte lookups in 128-entry tables (AVX-512 VBMI), built through GCC's target pragma.
+#define TURN_VECTOR 1
+#else
+#define TURN_VECTOR 0
+#endif
+
 using namespace gdi;
 
 namespace modTurn90 {
@@ -56,61 +64,224 @@ template <bool Tone> inline uint32_t Map(uint32_t p, const uint8_t* t)
     }
 }
 
-// Turns w x h pixels on screen: `from` and `to` point at the top row of the
-// source and of the result, the strides (in pixels, negative for rows stored
-// bottom-up) lead from one row to the next. The result is h x w after 90
-// and 270. `from` and `to` may be the same rows unless the angle is 90 or 270.
+// The quarter-turned part x0..x1, y0..y1 of the source: after 90
+// (clockwise) pixel (x, y) goes to (h - 1 - y, x), after 270 to
+// (y, w - 1 - x). Done in blocks that stay in the cache; writes run along
+// result rows.
 template <bool Tone>
-void Turn(const uint32_t* from, ptrdiff_t fromStride, uint32_t* to, ptrdiff_t toStride, int32_t w, int32_t h,
-          int32_t angle, const uint8_t* t)
+void TurnQuarterPart(const uint32_t* from, ptrdiff_t fromStride, uint32_t* to, ptrdiff_t toStride, int32_t w,
+                     int32_t h, bool clockwise, int32_t x0, int32_t x1, int32_t y0, int32_t y1, const uint8_t* t)
 {
-    if (angle == 180) {
-        // Row y goes reversed to row h - 1 - y; pairs are swapped so this works in place too.
-        for (int32_t y = 0, y2 = h - 1; y <= y2; ++y, --y2) {
-            const uint32_t* a = from + y * fromStride;
-            const uint32_t* b = from + y2 * fromStride;
-            uint32_t* outA = to + y * toStride;
-            uint32_t* outB = to + y2 * toStride;
-            const int32_t n = y == y2 ? (w + 1) / 2 : w;
-            for (int32_t x = 0, x2 = w - 1; x < n; ++x, --x2) {
-                const uint32_t p = a[x], q = b[x2];
-                outA[x] = Map<Tone>(q, t);
-                outB[x2] = Map<Tone>(p, t);
-            }
-        }
-        return;
-    }
-    if (!IsQuarter(angle)) {
-        for (int32_t y = 0; y < h; ++y) {
-            const uint32_t* in = from + y * fromStride;
-            uint32_t* out = to + y * toStride;
-            for (int32_t x = 0; x < w; ++x)
-                out[x] = Map<Tone>(in[x], t);
-        }
-        return;
-    }
-    // After 90 (clockwise) pixel (x, y) goes to (h - 1 - y, x), after 270 to
-    // (y, w - 1 - x). Done in blocks that stay in the cache; writes run along
-    // result rows.
     constexpr int32_t kBlock = 64;
-    for (int32_t y0 = 0; y0 < h; y0 += kBlock) {
-        const int32_t y1 = std::min(h, y0 + kBlock);
-        for (int32_t x0 = 0; x0 < w; x0 += kBlock) {
-            const int32_t x1 = std::min(w, x0 + kBlock);
-            for (int32_t x = x0; x < x1; ++x) {
+    for (int32_t by = y0; by < y1; by += kBlock) {
+        const int32_t by1 = std::min(y1, by + kBlock);
+        for (int32_t bx = x0; bx < x1; bx += kBlock) {
+            const int32_t bx1 = std::min(x1, bx + kBlock);
+            for (int32_t x = bx; x < bx1; ++x) {
                 const uint32_t* column = from + x;
-                if (angle == 90) {
+                if (clockwise) {
                     uint32_t* out = to + x * toStride + (h - 1);
-                    for (int32_t y = y0; y < y1; ++y)
+                    for (int32_t y = by; y < by1; ++y)
                         out[-y] = Map<Tone>(column[y * fromStride], t);
                 } else {
                     uint32_t* out = to + (w - 1 - x) * toStride;
-                    for (int32_t y = y0; y < y1; ++y)
+                    for (int32_t y = by; y < by1; ++y)
                         out[y] = Map<Tone>(column[y * fromStride], t);
                 }
             }
         }
     }
+}
+
+template <bool Tone>
+void MapRows(const uint32_t* from, ptrdiff_t fromStride, uint32_t* to, ptrdiff_t toStride, int32_t w, int32_t h,
+             const uint8_t* t)
+{
+    for (int32_t y = 0; y < h; ++y) {
+        const uint32_t* in = from + y * fromStride;
+        uint32_t* out = to + y * toStride;
+        for (int32_t x = 0; x < w; ++x)
+            out[x] = Map<Tone>(in[x], t);
+    }
+}
+
+// Row y goes reversed to row h - 1 - y; pairs are swapped so this works in place too.
+template <bool Tone>
+void HalfTurn(const uint32_t* from, ptrdiff_t fromStride, uint32_t* to, ptrdiff_t toStride, int32_t w, int32_t h,
+              const uint8_t* t)
+{
+    for (int32_t y = 0, y2 = h - 1; y <= y2; ++y, --y2) {
+        const uint32_t* a = from + y * fromStride;
+        const uint32_t* b = from + y2 * fromStride;
+        uint32_t* outA = to + y * toStride;
+        uint32_t* outB = to + y2 * toStride;
+        const int32_t n = y == y2 ? (w + 1) / 2 : w;
+        for (int32_t x = 0, x2 = w - 1; x < n; ++x, --x2) {
+            const uint32_t p = a[x], q = b[x2];
+            outA[x] = Map<Tone>(q, t);
+            outB[x2] = Map<Tone>(p, t);
+        }
+    }
+}
+
+// Turns w x h pixels on screen: `from` and `to` point at the top row of the
+// source and of the result, the strides (in pixels, negative for rows stored
+// bottom-up) lead from one row to the next. The result is h x w after 90
+// and 270. `from` and `to` may be the same rows unless the angle is 90 or 270.
+template <bool Tone>
+void TurnPlain(const uint32_t* from, ptrdiff_t fromStride, uint32_t* to, ptrdiff_t toStride, int32_t w,
+               int32_t h, int32_t angle, const uint8_t* t)
+{
+    if (angle == 180)
+        HalfTurn<Tone>(from, fromStride, to, toStride, w, h, t);
+    else if (IsQuarter(angle))
+        TurnQuarterPart<Tone>(from, fromStride, to, toStride, w, h, angle == 90, 0, w, 0, h, t);
+    else
+        MapRows<Tone>(from, fromStride, to, toStride, w, h, t);
+}
+
+#if TURN_VECTOR
+#pragma GCC push_options
+#pragma GCC target("avx512f,avx512bw,avx512vbmi")
+// GCC 12's intrinsics start their unused lanes as undefined values, which its own check reports.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
+// The table as four vectors of 64 entries each.
+struct VectorTable {
+    __m512i part[4];
+    explicit VectorTable(const uint8_t* t)
+    {
+        for (int i = 0; i < 4; ++i)
+            part[i] = _mm512_loadu_si512(t + 64 * i);
+    }
+};
+
+// 16 pixels with their blue, green and red bytes through the table: two
+// 128-entry lookups, the top bit of each byte picks between them; the
+// fourth bytes are kept.
+inline __m512i MapVector(__m512i p, const VectorTable& table)
+{
+    const __m512i low = _mm512_permutex2var_epi8(table.part[0], p, table.part[1]);
+    const __m512i high = _mm512_permutex2var_epi8(table.part[2], p, table.part[3]);
+    const __m512i mapped = _mm512_mask_blend_epi8(_mm512_movepi8_mask(p), low, high);
+    return _mm512_mask_blend_epi8(__mmask64(0x8888888888888888ull), mapped, p);
+}
+
+// Exchanges rows and columns of 16 x 16 pixels held in 16 vectors.
+inline void Transpose16(__m512i r[16])
+{
+    __m512i t[16];
+    for (int i = 0; i < 16; i += 2) {
+        t[i] = _mm512_unpacklo_epi32(r[i], r[i + 1]);
+        t[i + 1] = _mm512_unpackhi_epi32(r[i], r[i + 1]);
+    }
+    // Per 128-bit lane L, r[4q + k] now holds rows 4q..4q+3 of column 4L + k.
+    for (int q = 0; q < 16; q += 4) {
+        r[q] = _mm512_unpacklo_epi64(t[q], t[q + 2]);
+        r[q + 1] = _mm512_unpackhi_epi64(t[q], t[q + 2]);
+        r[q + 2] = _mm512_unpacklo_epi64(t[q + 1], t[q + 3]);
+        r[q + 3] = _mm512_unpackhi_epi64(t[q + 1], t[q + 3]);
+    }
+    for (int k = 0; k < 4; ++k) {
+        const __m512i a = _mm512_shuffle_i32x4(r[k], r[4 + k], 0x88);
+        const __m512i b = _mm512_shuffle_i32x4(r[k], r[4 + k], 0xDD);
+        const __m512i c = _mm512_shuffle_i32x4(r[8 + k], r[12 + k], 0x88);
+        const __m512i d = _mm512_shuffle_i32x4(r[8 + k], r[12 + k], 0xDD);
+        t[k] = _mm512_shuffle_i32x4(a, c, 0x88);
+        t[k + 8] = _mm512_shuffle_i32x4(a, c, 0xDD);
+        t[k + 4] = _mm512_shuffle_i32x4(b, d, 0x88);
+        t[k + 12] = _mm512_shuffle_i32x4(b, d, 0xDD);
+    }
+    for (int i = 0; i < 16; ++i)
+        r[i] = t[i];
+}
+
+// Quarter turns in squares of 16 x 16 pixels turned in registers, walked in
+// tiles that stay in the cache; the edges that do not fill a square go
+// through the plain loop.
+template <bool Tone>
+void TurnQuarterVector(const uint32_t* from, ptrdiff_t fromStride, uint32_t* to, ptrdiff_t toStride, int32_t w,
+                       int32_t h, bool clockwise, const uint8_t* t)
+{
+    const VectorTable table(t);
+    const int32_t w16 = w & ~15, h16 = h & ~15;
+    constexpr int32_t kTile = 256;
+    for (int32_t ty = 0; ty < h16; ty += kTile) {
+        const int32_t ty1 = std::min(h16, ty + kTile);
+        for (int32_t tx = 0; tx < w16; tx += kTile) {
+            const int32_t tx1 = std::min(w16, tx + kTile);
+            for (int32_t y0 = ty; y0 < ty1; y0 += 16) {
+                for (int32_t x0 = tx; x0 < tx1; x0 += 16) {
+                    __m512i r[16];
+                    // Clockwise the rows go in from the bottom, so each column comes out reversed.
+                    for (int32_t i = 0; i < 16; ++i) {
+                        const __m512i p =
+                            _mm512_loadu_si512(from + (clockwise ? y0 + 15 - i : y0 + i) * fromStride + x0);
+                        if constexpr (Tone)
+                            r[i] = MapVector(p, table);
+                        else
+                            r[i] = p;
+                    }
+                    Transpose16(r);
+                    for (int32_t c = 0; c < 16; ++c) {
+                        uint32_t* out = clockwise ? to + (x0 + c) * toStride + (h - 16 - y0)
+                                                  : to + (w - 1 - x0 - c) * toStride + y0;
+                        // Whole cache lines go straight to memory: they are not read first.
+                        if ((reinterpret_cast<uintptr_t>(out) & 63) == 0)
+                            _mm512_stream_si512(reinterpret_cast<__m512i*>(out), r[c]);
+                        else
+                            _mm512_storeu_si512(out, r[c]);
+                    }
+                }
+            }
+        }
+    }
+    _mm_sfence();
+    TurnQuarterPart<Tone>(from, fromStride, to, toStride, w, h, clockwise, w16, w, 0, h, t);
+    TurnQuarterPart<Tone>(from, fromStride, to, toStride, w, h, clockwise, 0, w16, h16, h, t);
+}
+
+void MapRowsVector(const uint32_t* from, ptrdiff_t fromStride, uint32_t* to, ptrdiff_t toStride, int32_t w,
+                   int32_t h, const uint8_t* t)
+{
+    const VectorTable table(t);
+    for (int32_t y = 0; y < h; ++y) {
+        const uint32_t* in = from + y * fromStride;
+        uint32_t* out = to + y * toStride;
+        int32_t x = 0;
+        for (; x + 16 <= w; x += 16)
+            _mm512_storeu_si512(out + x, MapVector(_mm512_loadu_si512(in + x), table));
+        for (; x < w; ++x)
+            out[x] = Map<true>(in[x], t);
+    }
+}
+
+void TurnVector(const uint32_t* from, ptrdiff_t fromStride, uint32_t* to, ptrdiff_t toStride, int32_t w,
+                int32_t h, int32_t angle, bool tone, const uint8_t* t)
+{
+    if (IsQuarter(angle)) {
+        if (tone)
+            TurnQuarterVector<true>(from, fromStride, to, toStride, w, h, angle == 90, t);
+        else
+            TurnQuarterVector<false>(from, fromStride, to, toStride, w, h, angle == 90, t);
+    } else if (angle != 180 && tone) {
+        MapRowsVector(from, fromStride, to, toStride, w, h, t);
+    } else if (tone) {
+        HalfTurn<true>(from, fromStride, to, toStride, w, h, t);
+    } else {
+        TurnPlain<false>(from, fromStride, to, toStride, w, h, angle, t);
+    }
+}
+
+#pragma GCC diagnostic pop
+#pragma GCC pop_options
+#endif
+
+TurnLoop& ActiveLoop()
+{
+    static TurnLoop loop = BestTurnLoop();
+    return loop;
 }
 
 bool SizeUsable(int32_t w, int32_t h)
@@ -135,13 +306,36 @@ void TurnInto(modMixBlt::PixelArray& source, int32_t w, int32_t h, int32_t angle
 
 } // namespace
 
+TurnLoop BestTurnLoop()
+{
+#if TURN_VECTOR
+    if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+        __builtin_cpu_supports("avx512vbmi"))
+        return TurnLoop::Vector;
+#endif
+    return TurnLoop::Plain;
+}
+
+TurnLoop UseTurnLoop(TurnLoop loop)
+{
+    const TurnLoop before = ActiveLoop();
+    ActiveLoop() = loop == TurnLoop::Vector ? BestTurnLoop() : TurnLoop::Plain;
+    return before;
+}
+
 void TurnRows(const uint32_t* from, ptrdiff_t fromStride, uint32_t* to, ptrdiff_t toStride, int32_t w,
               int32_t h, int32_t angle, const ToneTable& tone)
 {
+#if TURN_VECTOR
+    if (ActiveLoop() == TurnLoop::Vector) {
+        TurnVector(from, fromStride, to, toStride, w, h, angle, tone.active, tone.entry);
+        return;
+    }
+#endif
     if (tone.active)
-        Turn<true>(from, fromStride, to, toStride, w, h, angle, tone.entry);
+        TurnPlain<true>(from, fromStride, to, toStride, w, h, angle, tone.entry);
     else
-        Turn<false>(from, fromStride, to, toStride, w, h, angle, tone.entry);
+        TurnPlain<false>(from, fromStride, to, toStride, w, h, angle, tone.entry);
 }
 
 void TurnPixels(const uint32_t* from, uint32_t* to, int32_t w, int32_t h, int32_t angle,

@@ -84,6 +84,11 @@ void WriteTurned(gdi::HDC dc, int32_t x, int32_t y, int32_t w, int32_t h, int32_
 // see TurnPixels) from the top row of the source to the top row of the result.
 void TurnRows(const uint32_t* from, ptrdiff_t fromStride, uint32_t* to, ptrdiff_t toStride, int32_t w,
               int32_t h, int32_t angle, const ToneTable& tone);
+// The loop that turns: vectors where the processor has them, unless a test
+// picks the plain one (it returns the one used before).
+enum class TurnLoop : uint8_t { Plain, Vector };
+TurnLoop BestTurnLoop();
+TurnLoop UseTurnLoop(TurnLoop loop);
 // Turns and maps the rows and writes the result at (x, y) of the context.
 void WriteTurnedFrom(const gdi::ConstPixelRows& from, int32_t angle, const ToneTable& tone, gdi::HDC dc,
                      int32_t x, int32_t y);

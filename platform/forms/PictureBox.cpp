@@ -147,7 +147,7 @@ void PictureBox::Resized()
     QImage& image = bitmap_->image;
     if (image.size() != size) {
         // Keep what still fits; the new area gets the back colour.
-        QImage grown(size, QImage::Format_RGB32);
+        QImage grown = gdi::NewSurfaceImage(size.width(), size.height());
         grown.fill(gdi::ColorToPixel(backColor_));
         QPainter painter(&grown);
         painter.setCompositionMode(QPainter::CompositionMode_Source);

@@ -328,6 +328,11 @@ int GetDeviceCaps(HDC dc, int index);
 
 // ---------------------------------------------------------------- bitmaps and blits
 
+// A new, uninitialised RGB32 picture for a surface (null when it cannot be
+// had). Picture-sized blocks are backed by huge pages where the system offers
+// them, and the memory of large surfaces let go of is used again for the next
+// of about the same size, so a fresh surface does not stall on page faults.
+QImage NewSurfaceImage(int width, int height);
 // A bitmap of w x h pixels (black); null for sizes below 1 or too large.
 HBITMAP CreateCompatibleBitmap(HDC reference, int width, int height);
 // Wraps a picture as a bitmap (converted to RGB32).

@@ -36,11 +36,6 @@ template <typename T> T* As(HGDIOBJ object, ObjectKind kind)
     return ObjectTable::IsLive(object) && object->Kind() == kind ? static_cast<T*>(object) : nullptr;
 }
 
-// A new, uninitialised RGB32 picture for a surface. Picture-sized blocks are
-// backed by huge pages where the system offers them, so filling a fresh
-// surface does not stall on a page fault every 4 KB. Null when it cannot be had.
-QImage NewSurfaceImage(int width, int height);
-
 // The device context behind a handle when it is live, else null.
 Dc* LiveDc(HDC dc);
 

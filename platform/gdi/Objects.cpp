@@ -5,7 +5,9 @@
 #include <cstdlib>
 #include <sys/mman.h>
 #include <QScreen>
+#include <mutex>
 #include <unordered_set>
+#include <vector>
 
 namespace gdi {
 
@@ -326,21 +328,91 @@ int GetDeviceCaps(HDC, int index)
 
 // ---------------------------------------------------------------- bitmaps
 
+namespace {
+
+constexpr size_t kHugePage = 2 * 1024 * 1024;
+
+// The memory of large surfaces that were let go of, kept for the next surface
+// of about the same size (turning a photo lets go of one and asks for one of
+// the same size): fresh memory is cleared by the system page by page on first
+// touch, which costs more than the drawing that follows. At most kKeep bytes
+// are kept, the blocks let go of last.
+class SpareBlocks {
+public:
+    struct Block {
+        void* memory;
+        size_t bytes;
+    };
+    static SpareBlocks& Instance()
+    {
+        static SpareBlocks* spares = new SpareBlocks; // outlives every surface
+        return *spares;
+    }
+    // A kept block of at least `bytes` and at most a quarter more, else a new one.
+    Block* Take(size_t bytes)
+    {
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            auto best = blocks_.end();
+            for (auto it = blocks_.begin(); it != blocks_.end(); ++it)
+                if ((*it)->bytes >= bytes && (*it)->bytes <= bytes + bytes / 4 &&
+                    (best == blocks_.end() || (*it)->bytes < (*best)->bytes))
+                    best = it;
+            if (best != blocks_.end()) {
+                Block* block = *best;
+                kept_ -= block->bytes;
+                blocks_.erase(best);
+                return block;
+            }
+        }
+        void* memory = std::aligned_alloc(kHugePage, bytes);
+        if (!memory)
+            return nullptr;
+        madvise(memory, bytes, MADV_HUGEPAGE); // a hint: without huge pages it works the same
+        return new Block{memory, bytes};
+    }
+    void Give(Block* block)
+    {
+        std::vector<Block*> freed;
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            blocks_.push_back(block);
+            kept_ += block->bytes;
+            while (kept_ > kKeep) {
+                freed.push_back(blocks_.front());
+                kept_ -= blocks_.front()->bytes;
+                blocks_.erase(blocks_.begin());
+            }
+        }
+        for (Block* b : freed) {
+            std::free(b->memory);
+            delete b;
+        }
+    }
+
+private:
+    static constexpr size_t kKeep = 256 * 1024 * 1024;
+    std::mutex mutex_;
+    std::vector<Block*> blocks_; // oldest first
+    size_t kept_ = 0;
+};
+
+} // namespace
+
 QImage NewSurfaceImage(int width, int height)
 {
     if (!SizeAllowed(width, height))
         return QImage();
-    constexpr size_t kHugePage = 2 * 1024 * 1024;
     const size_t bytes = size_t(width) * size_t(height) * 4;
     if (bytes < 2 * kHugePage)
         return QImage(width, height, QImage::Format_RGB32);
     const size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
-    void* memory = std::aligned_alloc(kHugePage, rounded);
-    if (!memory)
+    SpareBlocks::Block* block = SpareBlocks::Instance().Take(rounded);
+    if (!block)
         return QImage();
-    madvise(memory, rounded, MADV_HUGEPAGE); // a hint: without huge pages it works the same
-    return QImage(static_cast<uchar*>(memory), width, height, qsizetype(width) * 4, QImage::Format_RGB32,
-                  [](void* block) { std::free(block); }, memory);
+    return QImage(
+        static_cast<uchar*>(block->memory), width, height, qsizetype(width) * 4, QImage::Format_RGB32,
+        [](void* b) { SpareBlocks::Instance().Give(static_cast<SpareBlocks::Block*>(b)); }, block);
 }
 
 HBITMAP CreateCompatibleBitmap(HDC, int width, int height)

@@ -193,6 +193,76 @@ TEST(Turn90, LargePictureTurnsAcrossItsBlocks)
     }
 }
 
+// The turning loop for one case (the vector loop where the processor has one), undone after it.
+struct LoopChoice {
+    detail::TurnLoop before;
+    explicit LoopChoice(detail::TurnLoop loop) : before(detail::UseTurnLoop(loop)) {}
+    ~LoopChoice() { detail::UseTurnLoop(before); }
+};
+
+TEST(Turn90, BusyOddPictureTurnsAlikeInEveryLoopAndPath)
+{
+    // 301 x 275 pixels: the squares and tiles of the vector loop do not fill it
+    // either way. It lies inside a larger surface, so rows are longer than the
+    // picture; the destinations are large enough for surfaces with aligned rows,
+    // at an offset that fills whole cache lines and one that does not.
+    const int w = 301, h = 275, sx = 5, sy = 3;
+    Surface src(w + 9, h + 8);
+    for (int y = 0; y < h + 8; ++y)
+        for (int x = 0; x < w + 9; ++x)
+            SetPixel(src.dc, x, y, (uint32_t(x * 131 + y * 977) * 2654435761u >> 8) & 0xFFFFFF);
+    CGradation curve; // falls and rises, so every byte of the table matters
+    for (int i = 0; i < 256; ++i)
+        curve.SetValue(i, (i * 7 + 90) & 0xFF);
+    curve.Changed();
+    ASSERT_TRUE(curve.IsSet());
+    const CGradation* const toned = &curve;
+
+    for (const detail::TurnLoop loop : {detail::TurnLoop::Plain, detail::TurnLoop::Vector}) {
+        const LoopChoice choice(loop);
+        for (const int angle : {90, 270, 180, 0}) {
+            for (const CGradation* gradation : {static_cast<const CGradation*>(nullptr), toned}) {
+                // Unclipped the result is written straight into the destination's rows;
+                // a clip that leaves out one pixel sends it through the clipped write.
+                for (const bool clipped : {false, true}) {
+                    for (const int dx : {0, 3}) {
+                        SCOPED_TRACE(testing::Message()
+                                     << "loop " << int(loop) << ", angle " << angle
+                                     << (gradation ? ", curve" : "") << (clipped ? ", clipped" : "") << ", dx "
+                                     << dx);
+                        Surface dest(1024, 1024);
+                        const int dy = 2;
+                        if (clipped) {
+                            HRGN all = CreateRectRgn(0, 0, 1024, 1024), hole = CreateRectRgn(dx, dy, dx + 1, dy + 1);
+                            CombineRgn(all, all, hole, RGN_DIFF);
+                            SelectClipRgn(dest.dc, all);
+                            DeleteObject(all);
+                            DeleteObject(hole);
+                        }
+                        ASSERT_EQ(StretchTurnBlt(src.dc, angle, gradation, sx, sy, w, h, dest.dc, dx, dy, w, h), 0);
+                        SelectClipRgn(dest.dc, nullptr);
+                        for (int y = 0; y < h; ++y)
+                            for (int x = 0; x < w; ++x) {
+                                const int tx = angle == 90    ? h - 1 - y
+                                               : angle == 270 ? y
+                                               : angle == 180 ? w - 1 - x
+                                                              : x;
+                                const int ty = angle == 90    ? x
+                                               : angle == 270 ? w - 1 - x
+                                               : angle == 180 ? h - 1 - y
+                                                              : y;
+                                const COLORREF expected = clipped && tx == 0 && ty == 0
+                                                              ? kWhite
+                                                              : Toned(src.At(sx + x, sy + y), gradation);
+                                ASSERT_EQ(dest.At(dx + tx, dy + ty), expected) << "from " << x << ", " << y;
+                            }
+                    }
+                }
+            }
+        }
+    }
+}
+
 // ---------------------------------------------------------------- TurnArea
 
 TEST(Turn90, TurnAreaTurnsAPictureBoxInPlaceAndSwapsItsSize)

@@ -282,6 +282,38 @@ TEST(Objects, DeletedAndSelectedHandlesAreSafe)
     EXPECT_EQ(GetDeviceCaps(nullptr, RASTERCAPS) & RC_PALETTE, 0);
 }
 
+TEST(Objects, LargeBitmapsStartBlackAndNeverShareTheirPixels)
+{
+    // Photo-sized bitmaps (12 MB) are made, let go of and made again, as turning a photo does.
+    const int w = 2000, h = 1500;
+    const POINT probes[] = {{0, 0}, {w - 1, 0}, {w / 2, h / 2}, {0, h - 1}, {w - 1, h - 1}};
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        HDC dcs[2] = {CreateCompatibleDC(nullptr), CreateCompatibleDC(nullptr)};
+        // Sizes with the same number of pixels, as before and after a quarter turn.
+        HBITMAP bitmaps[2] = {CreateCompatibleBitmap(dcs[0], w, h), CreateCompatibleBitmap(dcs[1], h, w)};
+        const COLORREF colours[2] = {RGB(255, 255, 255), RGB(0, 0, 255)};
+        for (int i = 0; i < 2; ++i) {
+            ASSERT_NE(bitmaps[i], nullptr);
+            SelectObject(dcs[i], bitmaps[i]);
+            for (const POINT& p : probes)
+                EXPECT_EQ(GetPixel(dcs[i], i ? p.y : p.x, i ? p.x : p.y), RGB(0, 0, 0)) << "new bitmap " << i;
+            HBRUSH brush = CreateSolidBrush(colours[i]);
+            HGDIOBJ before = SelectObject(dcs[i], brush);
+            PatBlt(dcs[i], 0, 0, i ? h : w, i ? w : h, PATCOPY);
+            SelectObject(dcs[i], before);
+            DeleteObject(brush);
+        }
+        for (int i = 0; i < 2; ++i)
+            for (const POINT& p : probes)
+                EXPECT_EQ(GetPixel(dcs[i], i ? p.y : p.x, i ? p.x : p.y), colours[i]) << "bitmap " << i;
+        for (int i = 0; i < 2; ++i) {
+            DeleteDC(dcs[i]);
+            DeleteObject(bitmaps[i]);
+        }
+    }
+}
+
 TEST(Regions, EllipticAndRoundRegionsLeaveOutTheirCorners)
 {
     HRGN ellipse = CreateEllipticRgn(0, 0, 100, 100);
