@@ -216,4 +216,35 @@ bool IsInsideFolder(const QString& path, const QString& folder, bool orSame)
     return f.endsWith(QLatin1Char('/')) || p[f.size()] == QLatin1Char('/');
 }
 
+QString AlbumPhotosPathOf(const QString& AlbumFileName)
+{
+    const auto isSeparator = [](QChar c) { return c == u'/' || c == u'\\'; };
+    qsizetype start = 0;
+    qsizetype end = AlbumFileName.size();
+    while (start < end && AlbumFileName[start] == u' ')
+        ++start;
+    while (end > start && AlbumFileName[end - 1] == u' ')
+        --end;
+    const QStringView name = QStringView(AlbumFileName).mid(start, end - start);
+    qsizetype partStart = name.size();
+    while (partStart > 0 && !isSeparator(name[partStart - 1]))
+        --partStart;
+    const qsizetype partLength = name.size() - partStart;
+    if (partLength <= 4 || name.right(4).compare(u".kvb", Qt::CaseInsensitive) != 0)
+        return QString();
+    return name.left(name.size() - 4).toString() + QStringLiteral("_Photos");
+}
+
+QString ExpandPhotosPath(const QString& StoredPath, const QString& PhotosFolder)
+{
+    static const QString token = QStringLiteral("<AlbumPhotosPath>");
+    QString result = StoredPath;
+    qsizetype at = 0;
+    while ((at = result.indexOf(token, at, Qt::CaseInsensitive)) >= 0) {
+        result.replace(at, token.size(), PhotosFolder);
+        at += PhotosFolder.size();
+    }
+    return result;
+}
+
 } // namespace modKorvi

@@ -79,4 +79,13 @@ QString ComparablePath(const QString& path);
 // comparing whole path parts without regard to case; "/" and "\" both separate.
 bool IsInsideFolder(const QString& path, const QString& folder, bool orSame = false);
 
+// The photos folder of an album file: "<album without .kvb>_Photos"; empty
+// when the name (trimmed of blanks) does not end in a name with ".kvb".
+QString AlbumPhotosPathOf(const QString& AlbumFileName);
+
+// A stored path with every "<AlbumPhotosPath>" token (in any case) replaced
+// by the photos folder. The show, the page view and the editor all expand
+// stored paths with it, so a path names the same file everywhere.
+QString ExpandPhotosPath(const QString& StoredPath, const QString& PhotosFolder);
+
 } // namespace modKorvi

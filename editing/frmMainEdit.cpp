@@ -5,19 +5,12 @@
 #include "shell/frmMain.h"
 
 #include "core/CPhoto.h"
+#include "core/modKorviPaths.h"
 #include "core/modKorviUndo.h"
 
 QString frmMain::CompletePath(const QString& FilePath) const
 {
-    // Every occurrence of the token, in any case, stands for the photos folder.
-    const QString folder = GetAlbumPhotosPath(Album_FileName);
-    QString result = FilePath;
-    int at = 0;
-    while ((at = result.indexOf(modAlsoInViewer::AlbumPhotosPathToken, at, Qt::CaseInsensitive)) >= 0) {
-        result.replace(at, modAlsoInViewer::AlbumPhotosPathToken.size(), folder);
-        at += int(folder.size());
-    }
-    return result;
+    return modKorvi::ExpandPhotosPath(FilePath, GetAlbumPhotosPath(Album_FileName));
 }
 
 void frmMain::SelsChanged(bool, bool Draw)

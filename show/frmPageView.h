@@ -1,29 +1,105 @@
 #pragma once
-// The page view of the open album. In this form it keeps what it was asked
-// to do (sides, the photo to start with, the commands of its menus) and
-// ends as the main window expects; the pages themselves come later.
+// The page view: the open album as a book of one page or of an open spread
+// of two pages, over the whole screen. It grows out of the opening program's
+// page picture, turns its pages with an animation, plays videos in place on
+// a page and closes back into the page picture.
+//
+// show/frmPageViewPages.cpp  composing pages from the album
+// show/frmPageViewRender.cpp laying out and drawing pages, page buffers
+// show/frmPageView.cpp       the window: opening, turning, keys, mouse, closing
+// show/frmPageViewVideo.cpp  videos on a page
 
+#include "display/QzVidPlayer.h"
+#include "gfx/COffScreenDC.h"
+#include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
+#include "platform/forms/PictureBox.h"
+#include "show/CPage.h"
+#include "show/CShowOSD.h"
+#include "show/PageViewHost.h"
 
+#include <QRect>
 #include <QStringList>
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 class frmPageView : public forms::Form {
 public:
     frmPageView();
+    ~frmPageView() override;
 
-    int32_t Sides = 2;          // 1 or 2 pages side by side
-    int32_t MenuPhotoIndex = 0; // photo on the page the photo menu was opened on
-    int32_t StartPhoto = 0;     // arguments of the last Start
-    bool StartFromStartPage = false;
+    // The program that opened the page view (the editor's main window when
+    // none was set). Set before Start.
+    PageViewHost* Host = nullptr;
+
+    int32_t ShadowSize = 0;     // 3 with the page shadow setting, else 0
+    int32_t MenuPhotoIndex = 0; // item on the page under the last right click
+    int32_t CutPhotoIndex = 0;  // item on the page being cut
+    int32_t Sides = 2;          // 1 one page, 2 two pages
+    int32_t PhotosPerPage = 3;  // most items on a page (or spread)
     // Every command received, in order: "Start(1,1)", "GoToNextPage", ...
     QStringList Calls;
 
-    // Builds the first page with album item WithPhoto and plays the opening.
+    // ---------------------------------------------------------------- pages
+    // Limits of a page for Sides and a photos-per-page count from the album
+    // (clamped to 1..9 for one page, 2..6 for a spread).
+    void SetPageLimits(int32_t PhotosPerPageOfAlbum);
+    int32_t LeftPageMax() const { return leftPageMax_; }
+    int32_t RightPageMax() const { return rightPageMax_; }
+    int32_t LayoutRows() const { return layoutRows_; }
+
+    CPage GetFirstPage() const;
+    CPage GetNextPage(const CPage& AfterPage) const;
+    CPage GetPrevPage(const CPage& BeforePage) const;
+    CPage GetLastPage() const;
+    CPage GetPageWithNextPhotosAfter(int32_t PhotoIndex) const;
+    CPage GetPageWhichContainsPhoto(int32_t PhotoToFind) const;
+    CPage GetPageWithPhotos(const std::vector<int32_t>& a1Photos) const;
+
+    // ---------------------------------------------------------------- drawing pages
+    void PreloadPage(const CPage& Page);
+    void ShowPage(const CPage& Page, COffScreenDC* TemporaryBuffer, bool Backwards, bool NoAnimation);
+    // Lays out and draws a whole page into a buffer of the page area's size.
+    void RenderPage(CPage& Page, COffScreenDC& Buffer);
+
+    const CPage& CurrentPage() const { return currentPage_; }
+    const CPage& PreloadedPage() const { return preloadedPage_; }
+    bool AtLastPage() const { return atLastPage_; }
+    // The page area on the window.
+    QRect PageArea() const;
+    QRect BookRect() const { return bookRect_; }
+    int32_t TurnBackX() const { return turnBackX_; }
+    // The window's own picture (what the screen shows of it).
+    forms::PictureBox& WindowPicture() { return picWindow; }
+    // The icon bar's own surface (shown at the top right while the bar is up).
+    forms::PictureBox& IconBarPicture() { return picOSD; }
+
+    // ---------------------------------------------------------------- the window
     void Start(int32_t WithPhoto, bool FromStartPage);
+    void FadeAwayDeco(gdi::HDC SrcDC);
+    void AnimateOpen(gdi::HDC DestDC, int32_t DestLeft, int32_t DestTop, int32_t Width, int32_t Height,
+                     gdi::HDC SrcDC, int32_t SrcLeft, int32_t SrcTop, bool IsFirst, int32_t LeftTopPlus,
+                     bool Backwards, bool Faster, bool CloseAlbum);
     void GoToNextPage();
     void GoToPrevPage();
     void ChangePresMode(int32_t NewMode, int32_t forPhotoIndex);
+    void CloseMe(bool Animation);
+    void ContextHelp();
+    // Frames drawn by the last AnimateOpen, and fade steps by the last FadeAwayDeco.
+    int32_t AnimationFrames = 0;
+    int32_t FadeSteps = 0;
+    // The cursor kind: 0 none yet, 1 left arrow, 2 right arrow, 3 hidden, 4 video.
+    int32_t CursorKind() const { return cursorKind_; }
+    CShowOSD* OSD() { return osd_.get(); }
+
+    // ---------------------------------------------------------------- videos
+    void PlayVideo(int32_t PhotoIndex);
+    void StopVideo();
+    int32_t VideoPhotoIndex() const { return videoPhotoIndex_; }
+    QzVidPlayer VidPlayer{this};
+
+    // ---------------------------------------------------------------- photo edits
     void DoTurn(int32_t PhotoIndexOnPage, int32_t Arc);
     void DoBright(int32_t PhotoIndexOnPage, int32_t Amount);
     void ChangeContrast(int32_t PhotoIndexOnPage, int32_t Amount);
@@ -33,11 +109,76 @@ public:
     void DoEditText(int32_t PhotoIndexOnPage);
     void HideFromShow(int32_t PhotoIndexOnPage);
     void TogglePageBreakAfter(int32_t PhotoIndexOnPage);
-    void CloseMe(bool Animation);
-    void ContextHelp();
 
+    // ---------------------------------------------------------------- events
+    void Form_Load() override;
     void Form_Unload(int& Cancel) override;
+    void Form_KeyDown(int& KeyCode, int Shift) override;
+    void Form_KeyPress(int& KeyAscii) override;
+    void Form_MouseDown(int Button, int Shift, float X, float Y) override;
+    void Form_MouseMove(int Button, int Shift, float X, float Y) override;
+    void picOSD_MouseDown(int Button, int Shift, float X, float Y);
+    void picOSD_MouseMove(int Button, int Shift, float X, float Y);
+    void tmrHideMouse_Timer();
+    void tmrOSD_Timer();
+    void VidPlayer_PositionChanged();
+
+    forms::Timer tmrHideMouse{this, 2000, false};
+    forms::Timer tmrOSD{this, 30, false};
 
 private:
+    PageViewHost& host();
+    // A photo of the page was changed: the main window refreshes after the page view.
     void ChangedPhoto();
+    void PrepareWindow();
+
+    // Pages.
+    void SetCurrentPage(const CPage& Page, COffScreenDC& Buffer);
+    void ShowPageBuffer(COffScreenDC& Buffer, bool Backwards, bool NoAnimation);
+    void ShowPreloadedPage();
+    void ShowPageTurning(const CPage& Page, bool Backwards);
+    void PreloadNextPage();
+    void LayoutGridPhoto(CPage& Page, int32_t i, COffScreenDC& Buffer, int32_t Rows, int32_t Columns,
+                         int32_t Row, int32_t Column);
+    void LayoutSpreadPhoto(CPage& Page, int32_t i, int32_t Side, COffScreenDC& Buffer, int32_t IndexOnSide,
+                           int32_t CountOnSide);
+    void DrawPageItem(CPage& Page, int32_t i, COffScreenDC& Buffer, int32_t X, int32_t Y, int32_t W, int32_t H);
+    void DrawBufferToForm();
+    void DrawPageBuffer(COffScreenDC& Buffer, gdi::HDC hDC);
+    void DrawVideoSymbol(gdi::HDC dc, int32_t CentreX, int32_t CentreY);
+
+    // The window.
+    void SetMouseCursor(int32_t Kind);
+    int32_t GetPhotoAtPos(int32_t X, int32_t Y) const;
+    bool IsVideoAt(int32_t Index) const;
+    void Hourglass(bool On);
+
+    gdi::HDC WindowDC() { return picWindow.hDC(); }
+    void RefreshWindow() { picWindow.Refresh(); }
+
+    forms::PictureBox picWindow{this}; // the window's persistent picture
+    forms::PictureBox picOSD{this};    // the icon bar's own surface
+    COffScreenDC picVid;               // the video symbol
+    COffScreenDC PageBuffer;
+    std::unique_ptr<COffScreenDC> WindowBuffer;
+    CPage currentPage_;
+    CPage preloadedPage_;
+    bool atLastPage_ = false;
+    QRect bookRect_;
+    int32_t BookWidth = 0;
+    int32_t BookHeight = 0;
+    int32_t PageShiftX = 0;
+    int32_t turnBackX_ = 0;
+    int32_t leftPageMax_ = 0;
+    int32_t rightPageMax_ = 3;
+    int32_t layoutRows_ = 2;
+    int32_t cursorKind_ = 0;
+    int32_t HiddenMouseX = -1000;
+    int32_t HiddenMouseY = 0;
+    int32_t videoPhotoIndex_ = 0;
+    bool holdsScreenSaver_ = false;
+    bool started_ = false; // Start ran: there is a book to show
+    std::unique_ptr<CShowOSD> osd_;
+    std::vector<QImage> cursors_; // left, right, hidden, video
+    std::vector<std::pair<int, int>> cursorHot_;
 };

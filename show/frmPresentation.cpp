@@ -1,5 +1,7 @@
 #include "show/frmPresentation.h"
 
+#include "platform/sys/ScreenSaver.h"
+
 #include "shell/frmMain.h"
 #include "shell/modKorviHelp.h"
 
@@ -49,12 +51,15 @@ void frmPresentation::SetPresMode(int32_t NewMode)
     Calls.append(QStringLiteral("SetPresMode(%1)").arg(NewMode));
     if (NewMode != 2 && NewMode != 3)
         return;
-    // The page view takes over at the photo shown.
+    // The page view takes over at the photo shown; the show closes after it
+    // opened, so the screen saver stays held throughout.
     const int32_t photo = CurrentPhoto;
     frmMain& main = forms::Instance<frmMain>();
-    Unload();
+    if (NewMode == main.Album_ShowMode)
+        return;
     main.ChangeShowMode(NewMode);
     main.StartPresentation(photo, false, true, false);
+    Unload();
 }
 
 void frmPresentation::StartStopAutoShow()
@@ -143,9 +148,19 @@ void frmPresentation::ChangedPhoto()
         forms::Instance<frmMain>().ChangedDuringShow = true;
 }
 
+void frmPresentation::Form_Load()
+{
+    // The screen saver stays away while the show is open (one hold of
+    // several: a switch to the page view keeps it held).
+    sys::InhibitScreenSaver(QStringLiteral("Album-Show"));
+    holdsScreenSaver_ = true;
+}
+
 void frmPresentation::Form_Unload(int&)
 {
     tmrHideMouse.SetEnabled(false);
+    if (std::exchange(holdsScreenSaver_, false))
+        sys::ReleaseScreenSaver();
     if (!forms::IsLoaded<frmMain>())
         return;
     frmMain& main = forms::Instance<frmMain>();

@@ -57,9 +57,11 @@ public:
     // Ends the show.
     void CancelShow();
 
+    void Form_Load() override;
     void Form_Unload(int& Cancel) override;
 
 private:
+    bool holdsScreenSaver_ = false;
     // A photo was turned or its tones changed: the main window refreshes after the show.
     void ChangedPhoto();
 };

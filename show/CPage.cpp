@@ -1,0 +1,16 @@
+#include "show/CPage.h"
+
+#include <algorithm>
+
+void CPage::SetPhotoCount(int32_t Count)
+{
+    const size_t size = size_t(std::max<int32_t>(Count, 0)) + 1;
+    photos_.assign(size, 0);
+    outer_.assign(size, Rect{});
+    inner_.assign(size, Rect{});
+}
+
+std::shared_ptr<CPhoto> CPage::PhotoObject(int32_t Index) const
+{
+    return modAlsoInViewer::PhotoAt(Photo(Index));
+}

@@ -1,0 +1,107 @@
+// Videos on a page: a click on a video's box plays it in place, over its
+// cell, from its cut start to its cut end; when it stops its last frame stays
+// on the page with the video symbol on top.
+#include "platform/forms/Beep.h"
+#include "platform/forms/Screen.h"
+#include "show/frmPageView.h"
+#include "show/modPageView.h"
+
+#include <algorithm>
+
+void frmPageView::PlayVideo(int32_t PhotoIndex)
+{
+    if (PhotoIndex < 1 || PhotoIndex > currentPage_.PhotoCount())
+        return;
+    const std::shared_ptr<CPhoto> item = currentPage_.PhotoObject(PhotoIndex);
+    if (!item)
+        return;
+    const QString path = host().CompletePath(item->FileName());
+    // A click on the playing video stops it.
+    if (PhotoIndex == videoPhotoIndex_) {
+        StopVideo();
+        return;
+    }
+    StopVideo();
+    forms::Screen.SetMousePointer(forms::vbHourglass);
+
+    // The same file stays loaded and only goes back to the cut start.
+    bool sameLoaded = false;
+    if (VidPlayer.Loaded()) {
+        if (VidPlayer.FileName().trimmed().toLower() != path.trimmed().toLower()) {
+            VidPlayer.Clear();
+        } else {
+            VidPlayer.DoStop();
+            VidPlayer.SetPosition(item->VideoCutStart);
+            sameLoaded = true;
+        }
+    }
+    VidPlayer.Face.SetVisible(false);
+    if (!sameLoaded)
+        VidPlayer.LoadFile(path, true, item->VideoCutStart);
+
+    if (VidPlayer.Loaded()) {
+        videoPhotoIndex_ = PhotoIndex;
+        const QRect area = PageArea();
+        const int32_t cellX = currentPage_.PhotoLeft(PhotoIndex), cellY = currentPage_.PhotoTop(PhotoIndex);
+        const int32_t cellW = currentPage_.PhotoWidth(PhotoIndex), cellH = currentPage_.PhotoHeight(PhotoIndex);
+        // The cell is wiped down to the paper.
+        if (cellW > 0 && cellH > 0) {
+            COffScreenDC wipe;
+            wipe.Create(WindowDC(), cellW, cellH + 20);
+            if (area.left() + cellX < turnBackX_)
+                modPageView::DrawTwoPageSheet(wipe.hdc(), -cellX, -cellY, area.width(), area.height());
+            else
+                wipe.DrawRect(0, 0, cellW + 1, cellH + 1, 0xFFFFFF, -1, 0);
+            gdi::BitBlt(WindowDC(), area.left() + cellX, area.top() + cellY - 10, cellW, cellH + 20, wipe.hdc(), 0, 0,
+                        gdi::SRCCOPY);
+            RefreshWindow();
+        }
+        // The player centred on the item's picture area, at the item's size.
+        int32_t w = 0, h = 0;
+        VidPlayer.GetOptimalSize(currentPage_.PhotoInnerWidth(PhotoIndex), currentPage_.PhotoInnerHeight(PhotoIndex),
+                                 item->VideoSize, w, h);
+        const int32_t x = area.left() + cellX + currentPage_.PhotoInnerLeft(PhotoIndex) +
+                          currentPage_.PhotoInnerWidth(PhotoIndex) / 2 - w / 2;
+        const int32_t y = area.top() + cellY + currentPage_.PhotoInnerTop(PhotoIndex) +
+                          currentPage_.PhotoInnerHeight(PhotoIndex) / 2 - h / 2;
+        VidPlayer.Face.Move(x, y, std::max(w, 1), std::max(h, 1));
+        VidPlayer.Resized();
+        VidPlayer.Face.ZOrder(0);
+        VidPlayer.Face.SetVisible(true);
+        VidPlayer.Play();
+    } else {
+        forms::Beep();
+    }
+    forms::Screen.SetMousePointer(forms::vbDefault);
+}
+
+void frmPageView::StopVideo()
+{
+    if (videoPhotoIndex_ <= 0)
+        return;
+    forms::PictureBox& face = VidPlayer.Face;
+    VidPlayer.DoStop();
+    face.SetVisible(false);
+    // The last frame stays on the page, with the symbol on top.
+    VidPlayer.MakeScreenshot();
+    gdi::HDC dc = WindowDC();
+    if (VidPlayer.ScreenshotDC() && VidPlayer.ScreenshotWidth > 0 && VidPlayer.ScreenshotHeight > 0) {
+        gdi::SetStretchBltMode(dc, gdi::HALFTONE);
+        gdi::StretchBlt(dc, face.Left(), face.Top(), face.Width(), face.Height(), VidPlayer.ScreenshotDC(), 0, 0,
+                        VidPlayer.ScreenshotWidth, VidPlayer.ScreenshotHeight, gdi::SRCCOPY);
+    }
+    DrawVideoSymbol(dc, face.Left() + face.Width() / 2, face.Top() + face.Height() / 2);
+    RefreshWindow();
+    videoPhotoIndex_ = 0;
+}
+
+void frmPageView::VidPlayer_PositionChanged()
+{
+    if (!VidPlayer.Loaded() || videoPhotoIndex_ <= 0 || videoPhotoIndex_ > currentPage_.PhotoCount())
+        return;
+    const auto item = currentPage_.PhotoObject(videoPhotoIndex_);
+    const int32_t e = item ? item->VideoCutEnd : 0;
+    const int32_t position = VidPlayer.Position();
+    if (position >= VidPlayer.Length() - 1 || (e > 0 && position >= e))
+        StopVideo();
+}
