@@ -4,6 +4,8 @@
 #include "core/CPhoto.h"
 #include "core/modKorviGlobals.h"
 #include "editing/frmCD.h"
+#include "platform/sys/Clock.h"
+#include "platform/sys/ScreenSaver.h"
 #include "platform/sys/System.h"
 #include "shell/QuietStart.h"
 #include "shell/frmBubble.h"
@@ -315,4 +317,46 @@ TEST_F(ShowStart, MissingRemovableMediumIsAskedForUntilConfirmedOrCancelled)
     M().StartPresentation(1, false, false, false);
     EXPECT_EQ(drives.size(), 1);
     EXPECT_EQ(Started(), QStringLiteral("show ShowPhoto(1,0,0,0,0)"));
+}
+
+TEST_F(ShowStart, SwitchingBetweenShowAndPageViewKeepsTheScreenSaverHeld)
+{
+    MakeAlbum(4);
+    sys::VirtualClock clock; // the page view's animations take no time
+    const int before = sys::ScreenSaverInhibitCount();
+    M().Album_ShowMode = 1;
+    M().StartPresentation(1, false, true, false);
+    ASSERT_TRUE(forms::IsLoaded<frmPresentation>());
+    EXPECT_EQ(sys::ScreenSaverInhibitCount(), before + 1);
+
+    // The show's menu entry opens the page view at the photo; the show closes.
+    frmEmpty& menus = forms::Instance<frmEmpty>();
+    menus.mnuShowPresMode2Pages.Click();
+    ASSERT_TRUE(forms::IsLoaded<frmPageView>());
+    EXPECT_FALSE(forms::IsLoaded<frmPresentation>());
+    EXPECT_EQ(M().Album_ShowMode, 2);
+    EXPECT_EQ(sys::ScreenSaverInhibitCount(), before + 1);
+
+    // Back: a right click on the page, "Album-Show" in its menu.
+    QStringList popups;
+    frmEmpty::PopupScript = [&](forms::Menu& menu, forms::Menu* bold, int, int, int) {
+        popups << menu.Caption() + QLatin1Char('|') + (bold ? bold->Caption() : QString());
+        menus.mnuPageViewPresModeShow.Click();
+    };
+    frmPageView& view = forms::Instance<frmPageView>();
+    QWidget* surface = view.WindowPicture().Widget();
+    const QPointF at(view.TurnBackX() - 5, view.PageArea().top() + 5); // off the photos
+    QMouseEvent press(QEvent::MouseButtonPress, at, surface->mapToGlobal(at), Qt::RightButton, Qt::RightButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(surface, &press);
+    frmEmpty::PopupScript = nullptr;
+    ASSERT_EQ(popups.size(), 1);
+    EXPECT_TRUE(popups[0].startsWith(QStringLiteral("PageViewMenu|&Vorherige Seite"))) << popups[0].toStdString();
+    EXPECT_TRUE(forms::IsLoaded<frmPresentation>());
+    EXPECT_FALSE(forms::IsLoaded<frmPageView>());
+    EXPECT_EQ(M().Album_ShowMode, 1);
+    EXPECT_EQ(sys::ScreenSaverInhibitCount(), before + 1);
+
+    CloseAll();
+    EXPECT_EQ(sys::ScreenSaverInhibitCount(), before);
 }

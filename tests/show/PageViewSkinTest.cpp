@@ -100,23 +100,35 @@ TEST(PageViewSkinFile, ShippedSkinsTopMasksAreNotOverwrittenByBottomPieces)
     const QImage skin(testsupport::ProgramDataDir() + QStringLiteral("pageview.kxg"));
     ASSERT_GE(skin.width(), 795);
     ASSERT_GE(skin.height(), 240);
-    // Page frames: masks of the top rows 0..6 lie in rows 90..96; the top
-    // edge is a faint shadow there.
-    for (int y = 90; y <= 96; ++y)
-        for (int x : {10, 100, 200, 350})
-            EXPECT_LE(qBlue(skin.pixel(x, y)), 80) << x << "," << y;
-
-    // Preview frame drawn on white: clear above its outline, the outline
-    // (one row above the inside) clearly visible.
     modKorvi::AppPath = testsupport::ProgramDataDir();
     modPageView::PageViewSkin.reset();
     COffScreenDC target;
     target.Create(nullptr, 400, 300);
-    const gdi::RECT all{0, 0, 400, 300};
-    gdi::HBRUSH white = gdi::CreateSolidBrush(gdi::RGB(255, 255, 255));
-    gdi::FillRect(target.hdc(), &all, white);
-    gdi::DeleteObject(white);
+    const auto clear = [&] {
+        const gdi::RECT all{0, 0, 400, 300};
+        gdi::HBRUSH white = gdi::CreateSolidBrush(gdi::RGB(255, 255, 255));
+        gdi::FillRect(target.hdc(), &all, white);
+        gdi::DeleteObject(white);
+    };
+    clear();
     modPageView::DrawPageBackground(target.hdc(), 0, 0, 0, 0); // loads the skin only
+
+    // Page frames: rows 90..96 are the last rows of the bottom pieces and the
+    // masks of the top rows 0..6. Drawn on white, the frame's outermost top
+    // row is (nearly) clear, the cover a few rows lower is opaque, and the
+    // bottom pieces leave their last seven rows clear.
+    modPageView::DrawTwoPageFrame(target.hdc(), 20, 20, 360, 200);
+    for (int column : {25, 100, 200, 300}) {
+        EXPECT_GE(gdi::GetRValue(gdi::GetPixel(target.hdc(), column, 20)), 200) << column;
+        EXPECT_LT(gdi::GetGValue(gdi::GetPixel(target.hdc(), column, 26)), 120) << column;
+        for (int row = 20 + 200; row < 20 + 200 + 7; ++row)
+            EXPECT_EQ(gdi::GetPixel(target.hdc(), column, row), gdi::RGB(255, 255, 255)) << column << "," << row;
+    }
+    EXPECT_GE(skin.height(), 240);
+
+    // Preview frame drawn on white: clear above its outline, the outline
+    // (one row above the inside) clearly visible.
+    clear();
     int32_t x = 0, y = 0, w = 0, h = 0;
     modPageView::DrawPreviewFrame(target.hdc(), 20, 20, 300, 200, x, y, w, h);
     for (int column : {60, 150, 250}) {

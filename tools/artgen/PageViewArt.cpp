@@ -77,38 +77,112 @@ void PaintPreviewFrame(QImage& skin)
         }
 }
 
-// Paper and frame of the page view: a left page in light grey, a binding in
-// the middle, a white right page, and a soft shadow as the frame.
+// Paper and frame of the page view, drawn as one open book lying on the desk.
+// Frame coordinates: the paper of a page covers columns 6..365 and rows
+// 11..59 of the pieces (the page view puts its page there); around it lie a
+// thin stack of page edges, the leather cover and the cover's shadow on the
+// desk. The paper pieces (rows 11..58) hold the pages themselves: the left
+// page's grey, the fold at column 184 (the spine of a spread; a single page
+// shows the last 90 columns of the left page before it) and the white right
+// page, with page edges at the outer sides.
+double PaperShade(int x)
+{
+    constexpr int spine = 184;
+    if (x < 6)
+        return 227;
+    if (x < 10) // the left page's edges, sheet by sheet
+        return (x % 2) ? 236 : 214;
+    if (x < 16)
+        return 227 - 6 * std::exp(-(x - 10) / 2.0);
+    if (x < 44)
+        return 227;
+    if (x < spine)
+        return 227 - 58 * std::exp(-(spine - x) / 13.0) - 14 * std::exp(-(spine - x) / 30.0);
+    if (x == spine)
+        return 138;
+    if (x < 330)
+        return 255 - 78 * std::exp(-(x - spine) / 9.0) - 20 * std::exp(-(x - spine) / 32.0);
+    return 255 - 10 * std::exp(-(364 - x) / 5.0);
+}
+
+struct BookPixel {
+    QRgb colour;
+    double alpha; // 0 desk .. 255 book
+};
+
+// What the frame shows at a pixel (ox, oy) outside the paper: ox columns to
+// the left (negative) or right, oy rows above (negative) or below.
+BookPixel BookEdge(int ox, int oy, int x, int y)
+{
+    constexpr int coverLeft = 4, coverTop = 8, coverRight = 15, coverBottom = 13, radius = 5;
+    const int ex = ox < 0 ? -ox : ox, ey = oy < 0 ? -oy : oy;
+    const int cx = ox < 0 ? coverLeft : coverRight, cy = oy < 0 ? coverTop : coverBottom;
+    // Distance outside the cover's rounded rectangle (0 inside).
+    const double qx = std::max(0, ex - (cx - radius)), qy = std::max(0, ey - (cy - radius));
+    const bool cornerZone = ex > cx - radius && ey > cy - radius;
+    double outside = 0;
+    if (cornerZone)
+        outside = std::max(0.0, std::hypot(qx, qy) - radius);
+    else
+        outside = std::max({0, ex - cx, ey - cy});
+    if (outside <= 0) {
+        // Page edges along the outer sides, then the leather.
+        if (ox > 0 && ex <= 6 && ey == 0)
+            return {ex % 2 ? qRgb(238, 234, 224) : qRgb(206, 200, 188), 255};
+        if (oy > 0 && ey <= 4 && ex == 0)
+            return {ey % 2 ? qRgb(238, 234, 224) : qRgb(206, 200, 188), 255};
+        if (oy < 0 && ey == 1 && ex == 0)
+            return {qRgb(216, 210, 198), 255};
+        const double rim = cornerZone ? radius - std::hypot(qx, qy) : std::min(cx - ex, cy - ey);
+        // Leather: a warm dark red with a fine grain and a lighter rim.
+        const double grain = 6 * std::sin(x * 0.9 + y * 2.3) * std::sin(x * 0.31 - y * 0.7);
+        double r = 104 + grain, g = 42 + grain * 0.5, b = 32 + grain * 0.4;
+        if (rim < 1.2) {
+            r += 34;
+            g += 18;
+            b += 12;
+        } else if (rim < 2.2) {
+            r += 14;
+            g += 7;
+            b += 5;
+        }
+        if (ex + ey <= 1 + (ox > 0 ? 6 : 0) + (oy > 0 ? 4 : 0) && (ex == 0 || ey == 0)) {
+            r -= 40; // the shadow the pages cast on the cover
+            g -= 18;
+            b -= 14;
+        }
+        return {qRgb(std::clamp(int(r), 0, 255), std::clamp(int(g), 0, 255), std::clamp(int(b), 0, 255)), 255};
+    }
+    // The cover's shadow on the desk, longer to the right and below.
+    const double reach = (ox > 0 || oy > 0) ? 11.0 : 5.0;
+    const double t = std::clamp(1.0 - outside / reach, 0.0, 1.0);
+    return {qRgb(14, 8, 4), 150 * t * t};
+}
+
 void PaintPageFrame(QImage& skin)
 {
     for (int y = 0; y < FrameH; ++y)
         for (int x = 0; x < FrameW; ++x) {
-            // Paper colours: grey left page, shaded binding, white right page.
-            double v = 0xE3;
-            if (x >= 44 && x < 330) {
-                const double t = (x - 44) / 285.0; // across the binding
-                const double fold = std::exp(-std::pow((t - 0.175) / 0.05, 2));
-                v = (t < 0.175 ? 0xE3 : 255) - 70 * fold;
-            } else if (x >= 330) {
-                v = 255;
+            // Columns 16..329 stand for the long top and bottom edges, the
+            // other columns for the sides; rows 38..58 for the long sides.
+            const int ox = x < 6 ? x - 6 : (x > 365 ? x - 365 : 0);
+            const int oy = y < 11 ? y - 11 : (y > 59 ? y - 59 : 0);
+            BookPixel p{0, 255};
+            if (ox == 0 && oy == 0) {
+                const double v = PaperShade(x);
+                const int c = std::clamp(int(std::lround(v)), 0, 255);
+                p.colour = qRgb(c, c, c);
+            } else {
+                p = BookEdge(ox, oy, x, y);
             }
-            // Rows from FrameMask on hold the top pieces' masks, written below.
+            // Rows from FrameMask on hold the top pieces' masks: the bottom
+            // pieces are clear there (their shadow has faded out) and leave
+            // those rows to the masks.
             if (y >= FrameMask)
-                continue;
-            skin.setPixel(x, y, qRgb(int(v), int(v), int(v - 4)));
-            // Frame masks: a shadow along the outer edges of the top, bottom and side rows.
-            double alpha = 0;
-            if (y < 11)
-                alpha = 70 * (1 - y / 11.0);
-            else if (y >= 59 && y < 90)
-                alpha = 80 * std::clamp(1 - (y - 59) / 25.0, 0.0, 1.0) * (y > 61 ? 1.0 : 0.3);
-            if (x < 6)
-                alpha = std::max(alpha, 70 * (1 - x / 6.0));
-            else if (x >= 365)
-                alpha = std::max(alpha, 80 * std::clamp(1 - (x - 365) / 23.0, 0.0, 1.0));
-            if (y >= 59) // colour of the lower rows: the shadow itself
-                skin.setPixel(x, y, qRgb(25, 18, 10));
-            SetGrey(skin, x, y + FrameMask, alpha);
+                p.alpha = 0;
+            else
+                skin.setPixel(x, y, p.colour);
+            SetGrey(skin, x, y + FrameMask, p.alpha);
         }
 }
 
