@@ -24,6 +24,12 @@
 #include <memory>
 #include <vector>
 
+// Loads a photo file for drawing the item into a box of BoxW x BoxH: a JPEG
+// no larger than it is drawn. The item's cut margins come back in pixels of
+// the loaded picture. False when the file gives no picture.
+bool LoadPagePhoto(const QString& Path, const CPhoto& Item, int32_t BoxW, int32_t BoxH, gdi::HDC Reference,
+                   COffScreenDC& Out, int32_t& LeftCut, int32_t& TopCut, int32_t& RightCut, int32_t& BottomCut);
+
 class frmPageView : public forms::Form {
 public:
     frmPageView();

@@ -28,11 +28,10 @@ void DrawItemBox(COffScreenDC& buffer, int32_t x1, int32_t y1, int32_t x2, int32
     buffer.DrawRect(x1, y1, x2, y2, int32_t(BoxFill), int32_t(BoxBorder), 2);
 }
 
-// A photo file loaded no larger than needed for a box of boxW x boxH: a JPEG
-// is decoded at 1/2, 1/4 or 1/8 where its cut part stays larger than the
-// box. The cut margins come back in pixels of the loaded picture.
-bool LoadFittedPhoto(const QString& path, const CPhoto& item, int32_t boxW, int32_t boxH, gdi::HDC reference,
-                     COffScreenDC& out, int32_t& l, int32_t& t, int32_t& r, int32_t& b)
+} // namespace
+
+bool LoadPagePhoto(const QString& path, const CPhoto& item, int32_t boxW, int32_t boxH, gdi::HDC reference,
+                   COffScreenDC& out, int32_t& l, int32_t& t, int32_t& r, int32_t& b)
 {
     using namespace displaygeometry;
     const gdi::PictureProbe probe = gdi::ProbePictureFile(path);
@@ -42,16 +41,21 @@ bool LoadFittedPhoto(const QString& path, const CPhoto& item, int32_t boxW, int3
     t = item.TopCut;
     r = item.RightCut;
     b = item.BottomCut;
+    // A JPEG is decoded at 1/2, 1/4 or 1/8 of its size where its cut part
+    // stays larger than it is drawn.
     QSize fitInto;
-    QSize stored = probe.storedSize;
+    const QSize stored = probe.storedSize;
     if (probe.format == gdi::PictureFormat::Jpeg && stored.isValid()) {
         DropImpossibleCuts(stored.width(), stored.height(), l, t, r, b);
         const int32_t cw = stored.width() - l - r, ch = stored.height() - t - b;
+        const auto place = modAlsoInViewer::detail::PlacePhoto(cw, ch, item.Arc, 0, 0, std::max(boxW, 1),
+                                                               std::max(boxH, 1),
+                                                               modAlsoInViewer::CfgStretchSmallPhotos);
         const bool turned = item.Arc == 90 || item.Arc == 270;
-        int32_t needW = turned ? boxH : boxW, needH = turned ? boxW : boxH;
+        int32_t needW = turned ? place.outH : place.outW, needH = turned ? place.outW : place.outH;
         if (item.CutArc != 0)
             needW = needH = std::max(needW, needH) * 3 / 2;
-        const int32_t d = DecodeScale(cw, ch, std::max(needW, 1), std::max(needH, 1));
+        const int32_t d = DecodeScale(cw, ch, needW, needH);
         if (d > 1)
             fitInto = QSize((stored.width() + d - 1) / d, (stored.height() + d - 1) / d);
     }
@@ -71,8 +75,6 @@ bool LoadFittedPhoto(const QString& path, const CPhoto& item, int32_t boxW, int3
     }
     return true;
 }
-
-} // namespace
 
 QRect frmPageView::PageArea() const
 {
@@ -268,7 +270,7 @@ void frmPageView::DrawPageItem(CPage& Page, int32_t i, COffScreenDC& Buffer, int
         if (!path.trimmed().isEmpty()) {
             COffScreenDC photo;
             int32_t l = 0, t = 0, r = 0, b = 0;
-            if (!LoadFittedPhoto(path, *item, W - ShadowSize, areaH - ShadowSize, WindowDC(), photo, l, t, r, b)) {
+            if (!LoadPagePhoto(path, *item, W - ShadowSize, areaH - ShadowSize, WindowDC(), photo, l, t, r, b)) {
                 warningBox(forms::SystemIcon::Exclamation);
             } else {
                 const int32_t a = ShadowSize > 0 ? 1 : 0;
