@@ -11,20 +11,6 @@ namespace {
 
 enum : int { kDown = 0, kMove = 1, kUp = 2 };
 
-void FillSolid(gdi::HDC dc, int left, int top, int right, int bottom, gdi::COLORREF color)
-{
-    gdi::HBRUSH brush = gdi::CreateSolidBrush(color);
-    const gdi::RECT rect{left, top, right, bottom};
-    gdi::FillRect(dc, &rect, brush);
-    gdi::DeleteObject(brush);
-}
-
-int32_t ClampToLong(int64_t v)
-{
-    return int32_t(
-        std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-}
-
 } // namespace
 
 NewScrollbar::NewScrollbar(forms::Container* container)
@@ -179,7 +165,7 @@ void NewScrollbar::DrawTrack()
     const int32_t innerH = face_.ScaleHeight();
     gdi::RECT thumb{MoveBar.Left, MoveBar.Top, MoveBar.Left + MoveBar.Width, MoveBar.Top + MoveBar.Height};
 
-    FillSolid(dc, ScArea.Left, ScArea.Top, ScArea.Left + ScArea.Width, ScArea.Top + ScArea.Height,
+    gdi::FillSolid(dc, ScArea.Left, ScArea.Top, ScArea.Left + ScArea.Width, ScArea.Top + ScArea.Height,
               gdi::GetSysColor(gdi::COLOR_BTNFACE));
     // The pattern in blocks of 100 pixels along the track (and across it on
     // a bar thicker than the pattern).
@@ -200,14 +186,14 @@ void NewScrollbar::DrawTrack()
         const gdi::COLORREF black = 0;
         if (step_ < 0) {
             if (Horizontal())
-                FillSolid(dc, Pfeil[0].Width, 0, MoveBar.Left + 1, innerH + 1, black);
+                gdi::FillSolid(dc, Pfeil[0].Width, 0, MoveBar.Left + 1, innerH + 1, black);
             else
-                FillSolid(dc, 0, Pfeil[0].Height, innerW + 1, MoveBar.Top + 1, black);
+                gdi::FillSolid(dc, 0, Pfeil[0].Height, innerW + 1, MoveBar.Top + 1, black);
         } else if (step_ > 0) {
             if (Horizontal())
-                FillSolid(dc, MoveBar.Left + MoveBar.Width - 1, 0, Pfeil[1].Left, innerH + 1, black);
+                gdi::FillSolid(dc, MoveBar.Left + MoveBar.Width - 1, 0, Pfeil[1].Left, innerH + 1, black);
             else
-                FillSolid(dc, 0, MoveBar.Top + MoveBar.Height - 1, innerW + 1, Pfeil[1].Top, black);
+                gdi::FillSolid(dc, 0, MoveBar.Top + MoveBar.Height - 1, innerW + 1, Pfeil[1].Top, black);
         }
     }
 
@@ -250,7 +236,7 @@ void NewScrollbar::StepOnce(bool FirstClick)
             return;
         }
     }
-    value_ = ClampToLong(int64_t(value_) + step_);
+    value_ = sys::ClampToLong(int64_t(value_) + step_);
     PlaceThumb(FirstClick);
 }
 

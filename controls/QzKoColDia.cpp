@@ -18,12 +18,6 @@ int32_t Limit(int64_t v)
     return int32_t(std::clamp<int64_t>(v, 0, 255));
 }
 
-int32_t ClampToLong(int64_t v)
-{
-    return int32_t(
-        std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-}
-
 // Division truncating toward zero on 64-bit values (0 for a divisor of 0).
 int64_t Div(int64_t a, int64_t b)
 {
@@ -66,7 +60,7 @@ void QzKoColDia::ArrangePoints()
     const int64_t first = PX(1);
     const int64_t span = int64_t(PX(n)) - first;
     for (int32_t i = 2; i <= n - 1; ++i)
-        PX(i) = ClampToLong(Div(int64_t(i - 1) * span, n - 1) + first);
+        PX(i) = sys::ClampToLong(Div(int64_t(i - 1) * span, n - 1) + first);
 }
 
 void QzKoColDia::ResetValues()
@@ -122,7 +116,7 @@ void QzKoColDia::PrepareToSetContrast()
     PX(1) = x1;
     PX(2) = x2;
     TakeSnapshot();
-    ContrastOffset = ClampToLong(Div(int64_t(GetTableValue(x1, false)) + GetTableValue(x2, false), 2) - 127);
+    ContrastOffset = sys::ClampToLong(Div(int64_t(GetTableValue(x1, false)) + GetTableValue(x2, false), 2) - 127);
 }
 
 void QzKoColDia::SetPointsByContrast()
@@ -230,7 +224,7 @@ void QzKoColDia::SetInverted(bool nVal)
 
 int32_t QzKoColDia::Brightness() const
 {
-    return ClampToLong(Div(CurveSum, 256) - 127);
+    return sys::ClampToLong(Div(CurveSum, 256) - 127);
 }
 
 void QzKoColDia::SetBrightness(int32_t nVal)
@@ -276,7 +270,7 @@ void QzKoColDia::SetTableValue(int32_t x, int64_t v)
 {
     if (x < 0 || x > 255)
         return;
-    const int32_t value = ClampToLong(v);
+    const int32_t value = sys::ClampToLong(v);
     CurveSum = CurveSum - CurveTable[size_t(x)] + value;
     CurveTable[size_t(x)] = value;
 }

@@ -58,14 +58,6 @@ int Half(double v)
     return sys::IntDiv(v, 2);
 }
 
-void FillSolid(gdi::HDC dc, int left, int top, int right, int bottom, gdi::COLORREF color)
-{
-    gdi::HBRUSH brush = gdi::CreateSolidBrush(color);
-    const gdi::RECT rect{left, top, right, bottom};
-    gdi::FillRect(dc, &rect, brush);
-    gdi::DeleteObject(brush);
-}
-
 } // namespace
 
 namespace ctlButtonDetail {
@@ -250,9 +242,9 @@ void ctlButton::Draw()
             if (cell)
                 DrawSkinCell(dc, W, H, cell->y, cell->l, cell->t, cell->r, cell->b);
             else
-                FillSolid(dc, 0, 0, W, H, BackColor);
+                gdi::FillSolid(dc, 0, 0, W, H, BackColor);
         } else {
-            FillSolid(dc, 0, 0, W, H, gdi::RGB(255, 255, 255));
+            gdi::FillSolid(dc, 0, 0, W, H, gdi::RGB(255, 255, 255));
             gdi::HBRUSH outline = gdi::CreateSolidBrush(IsDefault() ? kDefaultOutline : kOutline);
             const gdi::RECT rect{0, 0, W, H};
             gdi::FrameRect(dc, &rect, outline);

@@ -708,8 +708,8 @@ void QzPicView::CalcRedBorderFromCut(int32_t cl, int32_t ct, int32_t cr, int32_t
     auto set = [this](int64_t l, int64_t t, int64_t w, int64_t h) {
         RedBorderLeft = int32_t(l);
         RedBorderTop = int32_t(t);
-        RedBorderWidth = int32_t(std::clamp<int64_t>(w, INT32_MIN, INT32_MAX));
-        RedBorderHeight = int32_t(std::clamp<int64_t>(h, INT32_MIN, INT32_MAX));
+        RedBorderWidth = sys::ClampToLong(w);
+        RedBorderHeight = sys::ClampToLong(h);
     };
     switch (Arc) {
     case 0:

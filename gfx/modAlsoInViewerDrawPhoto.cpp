@@ -21,16 +21,6 @@ namespace modAlsoInViewer {
 
 namespace {
 
-int32_t Fit32(int64_t v)
-{
-    return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
-}
-
-bool IsQuarter(int32_t arc)
-{
-    return arc == 90 || arc == 270;
-}
-
 // The cut part of a surface as a surface of its own that shares the pixels
 // (read only), so that stretching it reads the picture in place instead of
 // copying the cut part of a large photo first. Empty when the part does not
@@ -76,7 +66,7 @@ PhotoPlace PlacePhoto(int64_t cw, int64_t ch, int32_t arc, int32_t x, int32_t y,
     PhotoPlace place;
     const double boxRatio = double(width) / double(height);
     const double cutRatio = double(cw) / double(ch);
-    if (IsQuarter(arc)) {
+    if (modTurn90::IsQuarter(arc)) {
         // Standing on its side: the cut part is ch wide and cw high.
         if (cw < height && ch < width && !enlarge) {
             place.outW = int32_t(ch);
@@ -103,8 +93,8 @@ PhotoPlace PlacePhoto(int64_t cw, int64_t ch, int32_t arc, int32_t x, int32_t y,
     // A very thin picture still gets a line of pixels rather than none.
     place.outW = std::max(1, place.outW);
     place.outH = std::max(1, place.outH);
-    place.x0 = Fit32(int64_t(x) + sys::CLng(double(width) / 2 - double(place.outW) / 2));
-    place.y0 = Fit32(int64_t(y) + sys::CLng(double(height) / 2 - double(place.outH) / 2));
+    place.x0 = sys::ClampToLong(int64_t(x) + sys::CLng(double(width) / 2 - double(place.outW) / 2));
+    place.y0 = sys::ClampToLong(int64_t(y) + sys::CLng(double(height) / 2 - double(place.outH) / 2));
     return place;
 }
 
@@ -144,13 +134,13 @@ int32_t DrawPhoto(const COffScreenDC& source, HDC destDC, int32_t x, int32_t y, 
     if (cutArc != 0) {
         // The turned cut frame: corners of the source for the destination's
         // top left, top right and bottom left corner.
-        const int32_t cx = Fit32(left + cw / 2), cy = Fit32(top + ch / 2);
-        const int32_t l = Fit32(left), t = Fit32(top), r = Fit32(left + cw), b = Fit32(top + ch);
+        const int32_t cx = sys::ClampToLong(left + cw / 2), cy = sys::ClampToLong(top + ch / 2);
+        const int32_t l = sys::ClampToLong(left), t = sys::ClampToLong(top), r = sys::ClampToLong(left + cw), b = sys::ClampToLong(top + ch);
         gdi::POINT p1, p2, p3;
         RotatePoint(cutArc, cx, cy, l, t, p1.x, p1.y);
         RotatePoint(cutArc, cx, cy, r, t, p2.x, p2.y);
         RotatePoint(cutArc, cx, cy, l, b, p3.x, p3.y);
-        const gdi::POINT p4{Fit32(int64_t(p2.x) + p3.x - p1.x), Fit32(int64_t(p2.y) + p3.y - p1.y)};
+        const gdi::POINT p4{sys::ClampToLong(int64_t(p2.x) + p3.x - p1.x), sys::ClampToLong(int64_t(p2.y) + p3.y - p1.y)};
         switch (arc) {
         case 180:
             std::tie(p1, p2, p3) = std::make_tuple(p4, p3, p2);
@@ -174,14 +164,14 @@ int32_t DrawPhoto(const COffScreenDC& source, HDC destDC, int32_t x, int32_t y, 
             if (view.dc()) {
                 src = view.dc();
                 for (gdi::POINT* p : {&p1, &p2, &p3}) {
-                    p->x = Fit32(int64_t(p->x) - box.minX);
-                    p->y = Fit32(int64_t(p->y) - box.minY);
+                    p->x = sys::ClampToLong(int64_t(p->x) - box.minX);
+                    p->y = sys::ClampToLong(int64_t(p->y) - box.minY);
                 }
                 srcW = box.bw;
                 srcH = box.bh;
             }
             if (modMixBlt::ParallelogramToRectBlt(destDC, x0, y0, outW, outH, src, p1.x, p1.y, p2.x, p2.y,
-                                                  p3.x, p3.y, srcW, srcH, IsQuarter(arc)) == 0)
+                                                  p3.x, p3.y, srcW, srcH, modTurn90::IsQuarter(arc)) == 0)
                 return -1;
             if (gradation && gradation->IsSet())
                 modTurn90::StretchTurnBlt(destDC, 0, gradation, x0, y0, outW, outH, destDC, x0, y0, outW,
@@ -202,7 +192,7 @@ int32_t DrawPhoto(const COffScreenDC& source, HDC destDC, int32_t x, int32_t y, 
                 left = top = 0;
             }
             const int32_t l = int32_t(left), t = int32_t(top);
-            if (IsQuarter(arc))
+            if (modTurn90::IsQuarter(arc))
                 // The size before the turn: the turned picture covers outW x outH.
                 result = modTurn90::StretchTurnBlt(src, arc, gradation, l, t, int32_t(cw), int32_t(ch),
                                                    destDC, x0, y0, outH, outW);

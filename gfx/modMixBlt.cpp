@@ -32,18 +32,9 @@ BITMAPINFO MakeHeader(int32_t w, int32_t h)
     return info;
 }
 
-namespace {
-
-bool SizeUsable(int32_t w, int32_t h)
-{
-    return w >= 1 && h >= 1 && w <= kMaxSide && h <= kMaxSide && int64_t(w) * h <= kMaxPixels;
-}
-
-} // namespace
-
 DibCycle::DibCycle(HDC reference, int32_t w, int32_t h) : info_(MakeHeader(w, h))
 {
-    if (!SizeUsable(w, h))
+    if (!gdi::SurfaceSizeAllowed(w, h))
         return;
     w_ = w;
     h_ = h;
@@ -278,8 +269,7 @@ int32_t ReadDIBPixels(HDC src, int32_t x, int32_t y, int32_t w, int32_t h, Pixel
 {
     header = pixels::MakeHeader(w, h);
     // An empty, negative or oversized rectangle reads nothing and gives an empty array.
-    const bool usable = w >= 1 && h >= 1 && w <= pixels::kMaxSide && h <= pixels::kMaxSide &&
-                        int64_t(w) * h <= pixels::kMaxPixels;
+    const bool usable = gdi::SurfaceSizeAllowed(w, h);
     last = usable ? w * h - 1 : -1;
     pixels.assign(usable ? size_t(w) * size_t(h) : 0, 0u);
     if (!usable)
@@ -430,7 +420,7 @@ bool AlphaBlendBlt(HDC dst, int32_t x, int32_t y, int32_t w, int32_t h, HDC src,
     blend.SourceConstantAlpha = uint8_t(255 - transparency);
     blend.AlphaFormat = 0;
     // Rectangles far off every surface go straight to the own mix, which draws nothing there.
-    const bool sane = w >= 1 && h >= 1 && w <= pixels::kMaxSide && h <= pixels::kMaxSide &&
+    const bool sane = w >= 1 && h >= 1 && w <= gdi::kMaxSurfaceSide && h <= gdi::kMaxSurfaceSide &&
                       pixels::Reachable(x, y) && pixels::Reachable(sx, sy);
     if (sane && AlphaBlend(dst, x, y, w, h, src, sx, sy, w, h, blend))
         return true;
@@ -704,7 +694,7 @@ bool DrawShadow(HDC dst, int32_t x, int32_t y, int32_t w, int32_t h, HDC src, in
 {
     if (!DepthAccepted(dst))
         return false;
-    if (w < 1 || h < 1 || w > pixels::kMaxSide || h > pixels::kMaxSide || int64_t(w) * h > pixels::kMaxPixels)
+    if (!gdi::SurfaceSizeAllowed(w, h))
         return true; // an empty or oversized strip: nothing drawn
 
     // The ramp, 1..T across the strip: darkest at the inner edge.

@@ -23,11 +23,6 @@ int64_t EdgeLength(int32_t xa, int32_t ya, int32_t xb, int32_t yb)
     return int64_t(RoundHalfEven(std::sqrt(dx * dx + dy * dy)));
 }
 
-bool SizeUsable(int64_t w, int64_t h)
-{
-    return w >= 1 && h >= 1 && w <= pixels::kMaxSide && h <= pixels::kMaxSide && w * h <= pixels::kMaxPixels;
-}
-
 // The bounding box of a figure in a surface of size w x h, clipped to start no
 // further out than `low` and to end on the surface's last column and row.
 Box BoxOf(const int64_t (&xs)[4], const int64_t (&ys)[4], int64_t widen, int64_t low, int32_t w, int32_t h)
@@ -41,7 +36,7 @@ Box BoxOf(const int64_t (&xs)[4], const int64_t (&ys)[4], int64_t widen, int64_t
     maxX = std::min(maxX, int64_t(w) - 1);
     maxY = std::min(maxY, int64_t(h) - 1);
     const int64_t bw = maxX - minX + 1, bh = maxY - minY + 1;
-    if (bw < 2 || bh < 2 || !SizeUsable(bw, bh))
+    if (bw < 2 || bh < 2 || !gdi::SurfaceSizeAllowed(bw, bh))
         return Box{};
     return Box{int32_t(minX), int32_t(minY), int32_t(bw), int32_t(bh)};
 }
@@ -122,7 +117,7 @@ template <typename Target>
 int32_t ForwardCopy(HDC dst, const Box& box, HDC src, int32_t sx, int32_t sy, int32_t sw, int32_t sh,
                     int64_t SW, int64_t SH, int mode, Target target)
 {
-    if (box.bw < 2 || !SizeUsable(SW, SH))
+    if (box.bw < 2 || !gdi::SurfaceSizeAllowed(SW, SH))
         return 0;
     MapCycle cycle(dst);
     if (!cycle.Ok())
@@ -245,7 +240,7 @@ int32_t ParallelogramBltSmooth(HDC dst, int32_t x1, int32_t y1, int32_t x2, int3
     if (box.bw < 2)
         return 0;
     const int64_t SW = EdgeLength(x1, y1, x2, y2), SH = EdgeLength(x1, y1, x3, y3);
-    if (!SizeUsable(SW, SH))
+    if (!gdi::SurfaceSizeAllowed(SW, SH))
         return 0; // a side of length 0 gives no picture to sample
     MapCycle cycle(dst);
     if (!cycle.Ok())
@@ -289,14 +284,14 @@ int32_t ParallelogramToRectBlt(HDC dst, int32_t x, int32_t y, int32_t w, int32_t
                                int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3, int32_t srcW,
                                int32_t srcH, bool quarterTurn)
 {
-    if (!SizeUsable(w, h))
+    if (!gdi::SurfaceSizeAllowed(w, h))
         return 0;
     const Box box = ParallelogramBox(x1, y1, x2, y2, x3, y3, 0, 0, srcW, srcH);
     if (box.bw < 2)
         return 0;
     const double s = double(quarterTurn ? h : w) / box.bw;
     const double SWd = RoundHalfEven(box.bw * s), SHd = RoundHalfEven(box.bh * s);
-    if (!SizeUsable(int64_t(std::min(SWd, 1e9)), int64_t(std::min(SHd, 1e9))))
+    if (!gdi::SurfaceSizeAllowed(int64_t(std::min(SWd, 1e9)), int64_t(std::min(SHd, 1e9))))
         return 0;
     const int64_t SW = int64_t(SWd), SH = int64_t(SHd);
     // The corners in the stretched box.

@@ -28,12 +28,8 @@ template <typename T> struct UninitAllocator : std::allocator<T> {
 };
 using WorkArray = std::vector<uint32_t, UninitAllocator<uint32_t>>;
 
-// Largest rectangle a cycle works on (the drawing layer's largest bitmap).
-constexpr int64_t kMaxPixels = 256LL * 1024 * 1024;
-constexpr int32_t kMaxSide = 32767;
-
 // Whether a rectangle at (x, y) can meet any surface. Coordinates further out
-// cannot (no surface is larger than kMaxSide), and the drawing layer is not
+// cannot (no surface is larger than gdi::kMaxSurfaceSide), and the drawing layer is not
 // asked to copy from there.
 inline bool Reachable(int32_t x, int32_t y)
 {

@@ -284,12 +284,6 @@ TurnLoop& ActiveLoop()
     return loop;
 }
 
-bool SizeUsable(int32_t w, int32_t h)
-{
-    return w >= 1 && h >= 1 && w <= modMixBlt::pixels::kMaxSide && h <= modMixBlt::pixels::kMaxSide &&
-           int64_t(w) * h <= modMixBlt::pixels::kMaxPixels;
-}
-
 // Turns a freshly read source array into `result` (in place when the
 // geometry allows it).
 void TurnInto(modMixBlt::PixelArray& source, int32_t w, int32_t h, int32_t angle, const ToneTable& tone,
@@ -354,7 +348,7 @@ bool ReadTurned(HDC dc, int32_t x, int32_t y, int32_t w, int32_t h, int32_t angl
     modMixBlt::PixelArray source;
     BITMAPINFO header;
     int32_t last = 0;
-    if (!SizeUsable(w, h) || modMixBlt::ReadDIBPixels(dc, x, y, w, h, source, header, last) < h)
+    if (!SurfaceSizeAllowed(w, h) || modMixBlt::ReadDIBPixels(dc, x, y, w, h, source, header, last) < h)
         return false;
     TurnInto(source, w, h, angle, tone, result);
     return true;
@@ -395,7 +389,7 @@ int32_t StretchTurnBlt(HDC srcDC, int32_t angle, const CGradation* gradation, in
     if (const int32_t status = detail::DeviceStatus(srcDC); status != 0)
         return status;
     // No picture can be made of an empty, negative or oversized size.
-    if (!detail::SizeUsable(dw, dh) || sw < 1 || sh < 1)
+    if (!SurfaceSizeAllowed(dw, dh) || sw < 1 || sh < 1)
         return -1;
 
     modMixBlt::PixelArray source;

@@ -45,6 +45,12 @@ concept TurnTarget = requires(Target& target, int v)
     target.Refresh();
 };
 
+// Whether an angle is a quarter turn (90 or 270), which exchanges width and height.
+inline bool IsQuarter(int32_t angle)
+{
+    return angle == 90 || angle == 270;
+}
+
 namespace detail {
 
 // The tone lookup table: entry i is the curve's ByteValue(i).
@@ -67,11 +73,6 @@ int32_t DeviceStatus(gdi::HDC dc);
 // `from` and `to` may be the same array unless the angle is 90 or 270.
 void TurnPixels(const uint32_t* from, uint32_t* to, int32_t w, int32_t h, int32_t angle,
                 const ToneTable& tone);
-
-inline bool IsQuarter(int32_t angle)
-{
-    return angle == 90 || angle == 270;
-}
 
 // Reads the rectangle of a context, turns it and maps its colours. False
 // when nothing could be read.
@@ -122,7 +123,7 @@ void TurnArea(Target& target, int32_t angle, const CGradation* gradation, int32_
     gdi::HDC dc = target.hDC();
     if (detail::DeviceStatus(dc) != 0)
         return;
-    if (!detail::IsQuarter(angle)) {
+    if (!IsQuarter(angle)) {
         // Turned in place, row by row, when the area lies wholly on the surface.
         if (const gdi::PixelRows rows(dc, detail::AreaOf(x, y, width, height)); rows) {
             detail::TurnRows(rows.Row(0), rows.Stride(), rows.Row(0), rows.Stride(), width, height, angle,
@@ -141,7 +142,7 @@ void TurnArea(Target& target, int32_t angle, const CGradation* gradation, int32_
     modMixBlt::PixelArray result;
     if (!detail::ReadTurned(dc, x, y, width, height, angle, tone, result))
         return;
-    if (detail::IsQuarter(angle)) {
+    if (IsQuarter(angle)) {
         target.Move(target.Left(), target.Top(), target.Height(), target.Width());
         target.Cls();
         dc = target.hDC();

@@ -25,14 +25,6 @@ int32_t Sys(int index)
     return int32_t(gdi::GetSysColor(index));
 }
 
-void FillSolid(gdi::HDC dc, int32_t l, int32_t t, int32_t r, int32_t b, int32_t color)
-{
-    gdi::HBRUSH brush = gdi::CreateSolidBrush(gdi::COLORREF(color));
-    gdi::RECT rc{l, t, r, b};
-    gdi::FillRect(dc, &rc, brush);
-    gdi::DeleteObject(brush);
-}
-
 void LineIn(gdi::HDC dc, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t color)
 {
     gdi::HPEN pen = gdi::CreatePen(gdi::PS_SOLID, 1, gdi::COLORREF(color));
@@ -47,15 +39,15 @@ void LineIn(gdi::HDC dc, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t
 void BoxIn(gdi::HDC dc, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t color)
 {
     const int32_t l = std::min(x1, x2), r = std::max(x1, x2), t = std::min(y1, y2), b = std::max(y1, y2);
-    FillSolid(dc, l, t, r + 1, t + 1, color);
-    FillSolid(dc, l, b, r + 1, b + 1, color);
-    FillSolid(dc, l, t, l + 1, b + 1, color);
-    FillSolid(dc, r, t, r + 1, b + 1, color);
+    gdi::FillSolid(dc, l, t, r + 1, t + 1, color);
+    gdi::FillSolid(dc, l, b, r + 1, b + 1, color);
+    gdi::FillSolid(dc, l, t, l + 1, b + 1, color);
+    gdi::FillSolid(dc, r, t, r + 1, b + 1, color);
 }
 
 void FilledBoxIn(gdi::HDC dc, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t color)
 {
-    FillSolid(dc, std::min(x1, x2), std::min(y1, y2), std::max(x1, x2) + 1, std::max(y1, y2) + 1, color);
+    gdi::FillSolid(dc, std::min(x1, x2), std::min(y1, y2), std::max(x1, x2) + 1, std::max(y1, y2) + 1, color);
 }
 
 int32_t Channel(int32_t c, int shift)
@@ -875,7 +867,7 @@ bool QzNewList::PaintItem(int32_t ItemOrd, int32_t Top, int32_t Left, bool Allow
             }
         }
         const int32_t fillRight = ListStyle == 1 && c == columns ? ViewWidth : cell.right;
-        FillSolid(MemDC, cell.left, cell.top, fillRight + 1, cell.bottom, back);
+        gdi::FillSolid(MemDC, cell.left, cell.top, fillRight + 1, cell.bottom, back);
         if (it.IsGroupHeader)
             for (int32_t i = 0; i <= 13; ++i)
                 LineIn(MemDC, cell.left, cell.top + i, cell.right, cell.top + i,
@@ -899,7 +891,7 @@ bool QzNewList::PaintItem(int32_t ItemOrd, int32_t Top, int32_t Left, bool Allow
                             << shift;
             }
             textBack = fill;
-            FillSolid(MemDC, sel.left, sel.top, sel.right + 1, sel.bottom + 1, fill);
+            gdi::FillSolid(MemDC, sel.left, sel.top, sel.right + 1, sel.bottom + 1, fill);
         } else {
             textBack = back;
             textColour = it.fColor > 0 ? it.fColor : Sys(gdi::COLOR_WINDOWTEXT);

@@ -48,13 +48,13 @@ public:
     {
         switch (brush_->style) {
         case BS_HATCHED:
-            return Hatched(x, y) ? solid_ : bk_;
+            return OnHatch(brush_->hatch, x, y, origin_) ? solid_ : bk_;
         case BS_PATTERN: {
             const QImage& tile = brush_->pattern;
             if (tile.isNull())
                 return solid_;
-            const int tx = Mod(x - origin_.x, tile.width());
-            const int ty = Mod(y - origin_.y, tile.height());
+            const int tx = Mod(int64_t(x) - origin_.x, tile.width());
+            const int ty = Mod(int64_t(y) - origin_.y, tile.height());
             return reinterpret_cast<const uint32_t*>(tile.constScanLine(ty))[tx] | kOpaque;
         }
         default:
@@ -63,27 +63,6 @@ public:
     }
 
 private:
-    static int Mod(int a, int b) { return ((a % b) + b) % b; }
-    bool Hatched(int x, int y) const
-    {
-        const int hx = Mod(x - origin_.x, 8), hy = Mod(y - origin_.y, 8);
-        switch (brush_->hatch) {
-        case HS_HORIZONTAL:
-            return hy == 4;
-        case HS_VERTICAL:
-            return hx == 4;
-        case HS_FDIAGONAL:
-            return hx == hy;
-        case HS_BDIAGONAL:
-            return hx == 7 - hy;
-        case HS_CROSS:
-            return hx == 4 || hy == 4;
-        case HS_DIAGCROSS:
-            return hx == hy || hx == 7 - hy;
-        default:
-            return false;
-        }
-    }
     const Brush* brush_;
     POINT origin_;
     uint32_t bk_;

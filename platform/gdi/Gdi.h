@@ -328,6 +328,16 @@ int GetDeviceCaps(HDC dc, int index);
 
 // ---------------------------------------------------------------- bitmaps and blits
 
+// The largest surface: 32767 pixels on a side and 256 million pixels.
+constexpr int32_t kMaxSurfaceSide = 32767;
+constexpr int64_t kMaxSurfacePixels = 256LL * 1024 * 1024;
+// Whether a surface of width x height pixels can be made: both at least 1
+// and within the limits.
+constexpr bool SurfaceSizeAllowed(int64_t width, int64_t height)
+{
+    return width >= 1 && height >= 1 && width <= kMaxSurfaceSide && height <= kMaxSurfaceSide &&
+           width * height <= kMaxSurfacePixels;
+}
 // A new, uninitialised RGB32 picture for a surface (null when it cannot be
 // had). Picture-sized blocks are backed by huge pages where the system offers
 // them, and the memory of large surfaces let go of is used again for the next
@@ -474,6 +484,8 @@ bool Rectangle(HDC dc, int left, int top, int right, int bottom);
 bool RoundRect(HDC dc, int left, int top, int right, int bottom, int width, int height);
 bool Ellipse(HDC dc, int left, int top, int right, int bottom);
 int FillRect(HDC dc, const RECT* rect, HBRUSH brush);
+// FillRect with one colour, without a brush of the caller's.
+int FillSolid(HDC dc, int left, int top, int right, int bottom, COLORREF color);
 int FrameRect(HDC dc, const RECT* rect, HBRUSH brush);
 bool InvertRect(HDC dc, const RECT* rect);
 

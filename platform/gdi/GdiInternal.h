@@ -52,6 +52,35 @@ private:
     bool paint_ = true;
 };
 
+// a mod b within 0..b - 1 (b > 0), also for a negative a.
+inline int Mod(int64_t a, int b)
+{
+    return int(((a % b) + b) % b);
+}
+
+// Whether a line of a hatch brush passes through pixel (x, y): the hatch's
+// 8 x 8 cell repeats from the brush origin on.
+inline bool OnHatch(int hatch, int64_t x, int64_t y, POINT origin)
+{
+    const int hx = Mod(x - origin.x, 8), hy = Mod(y - origin.y, 8);
+    switch (hatch) {
+    case HS_HORIZONTAL:
+        return hy == 4;
+    case HS_VERTICAL:
+        return hx == 4;
+    case HS_FDIAGONAL:
+        return hx == hy;
+    case HS_BDIAGONAL:
+        return hx == 7 - hy;
+    case HS_CROSS:
+        return hx == 4 || hy == 4;
+    case HS_DIAGCROSS:
+        return hx == hy || hx == 7 - hy;
+    default:
+        return false;
+    }
+}
+
 inline QColor ToQColor(COLORREF c)
 {
     return QColor(GetRValue(c), GetGValue(c), GetBValue(c));

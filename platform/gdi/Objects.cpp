@@ -25,16 +25,6 @@ std::unordered_set<const Dc*>& LiveDcs()
     return live;
 }
 
-// Largest surface we create: 32767 on a side and 256 million pixels.
-constexpr int kMaxSide = 32767;
-constexpr qint64 kMaxPixels = 256LL * 1024 * 1024;
-
-bool SizeAllowed(int width, int height)
-{
-    return width >= 1 && height >= 1 && width <= kMaxSide && height <= kMaxSide &&
-           qint64(width) * height <= kMaxPixels;
-}
-
 template <typename T> T* Stock(T* object)
 {
     ObjectTable::Register(object);
@@ -401,7 +391,7 @@ private:
 
 QImage NewSurfaceImage(int width, int height)
 {
-    if (!SizeAllowed(width, height))
+    if (!SurfaceSizeAllowed(width, height))
         return QImage();
     const size_t bytes = size_t(width) * size_t(height) * 4;
     if (bytes < 2 * kHugePage)
@@ -417,7 +407,7 @@ QImage NewSurfaceImage(int width, int height)
 
 HBITMAP CreateCompatibleBitmap(HDC, int width, int height)
 {
-    if (!SizeAllowed(width, height))
+    if (!SurfaceSizeAllowed(width, height))
         return nullptr;
     QImage image = NewSurfaceImage(width, height);
     if (image.isNull())
@@ -428,7 +418,7 @@ HBITMAP CreateCompatibleBitmap(HDC, int width, int height)
 
 HBITMAP CreateBitmapFromImage(const QImage& image)
 {
-    if (image.isNull() || !SizeAllowed(image.width(), image.height()))
+    if (image.isNull() || !SurfaceSizeAllowed(image.width(), image.height()))
         return nullptr;
     QImage surface = image.format() == QImage::Format_RGB32 ? image : image.convertToFormat(QImage::Format_RGB32);
     if (surface.isNull())

@@ -14,9 +14,6 @@ namespace gdi {
 
 namespace {
 
-// The surfaces' limits: 32767 on a side and 256 million pixels.
-constexpr int kMaxSide = 32767;
-constexpr qint64 kMaxPixels = 256LL * 1024 * 1024;
 // Larger files are not read at all.
 constexpr qint64 kMaxFileBytes = 1280LL * 1024 * 1024;
 
@@ -43,11 +40,6 @@ uint32_t Be32(const QByteArray& d, int at)
 {
     return (uint32_t(uint8_t(d[at])) << 24) | (uint32_t(uint8_t(d[at + 1])) << 16) |
            (uint32_t(uint8_t(d[at + 2])) << 8) | uint32_t(uint8_t(d[at + 3]));
-}
-
-bool WithinSurfaceLimits(qint64 width, qint64 height)
-{
-    return width <= kMaxSide && height <= kMaxSide && width * height <= kMaxPixels;
 }
 
 DecodedPicture Failed(PictureError error, PictureFormat format = PictureFormat::Unknown, QSize stored = {})
@@ -138,7 +130,7 @@ DecodedPicture DecodeJpeg(const QByteArray& data, QSize fitInto)
         width < 1 || height < 1)
         return Failed(PictureError::Corrupt, PictureFormat::Jpeg);
     const QSize stored(width, height);
-    if (!WithinSurfaceLimits(width, height))
+    if (!SurfaceSizeAllowed(width, height))
         return Failed(PictureError::TooLarge, PictureFormat::Jpeg, stored);
     if (qint64(width) * height > kJpegPixelsPerByte * data.size())
         return Failed(PictureError::Corrupt, PictureFormat::Jpeg, stored);
@@ -197,7 +189,7 @@ PictureError CheckBmpHeader(const QByteArray& d, QSize* stored)
     if (width < 1 || height < 1)
         return PictureError::Corrupt;
     *stored = QSize(int(std::min<qint64>(width, INT32_MAX)), int(std::min<qint64>(height, INT32_MAX)));
-    if (!WithinSurfaceLimits(width, height))
+    if (!SurfaceSizeAllowed(width, height))
         return PictureError::TooLarge;
     const qint64 available = qint64(d.size()) - dataOffset;
     if (available <= 0)
@@ -221,7 +213,7 @@ PictureError CheckPngHeader(const QByteArray& d, QSize* stored)
     if (width < 1 || height < 1)
         return PictureError::Corrupt;
     *stored = QSize(int(std::min<qint64>(width, INT32_MAX)), int(std::min<qint64>(height, INT32_MAX)));
-    if (!WithinSurfaceLimits(width, height))
+    if (!SurfaceSizeAllowed(width, height))
         return PictureError::TooLarge;
     if (width * height > kPngPixelsPerByte * d.size())
         return PictureError::Corrupt;
@@ -244,7 +236,7 @@ DecodedPicture DecodeWithReader(const QByteArray& data, PictureFormat format)
     QSize stored;
     PictureError error = PictureError::None;
     const char* name = "";
-    int allocationMb = int(kMaxPixels * 4 / (1024 * 1024)) + 16;
+    int allocationMb = int(kMaxSurfacePixels * 4 / (1024 * 1024)) + 16;
     switch (format) {
     case PictureFormat::Bmp:
         error = CheckBmpHeader(data, &stored);
@@ -275,7 +267,7 @@ DecodedPicture DecodeWithReader(const QByteArray& data, PictureFormat format)
     QImage image;
     if (!reader.read(&image) || image.isNull())
         return Failed(PictureError::Corrupt, format, stored);
-    if (!WithinSurfaceLimits(image.width(), image.height()))
+    if (!SurfaceSizeAllowed(image.width(), image.height()))
         return Failed(PictureError::TooLarge, format, stored);
     if (format == PictureFormat::Ico)
         stored = image.size();

@@ -6,6 +6,8 @@
 // surface cost nothing and cannot overflow.
 #include "platform/gdi/GdiInternal.h"
 
+#include "platform/gdi/BlendRows.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -15,13 +17,7 @@ namespace gdi {
 
 namespace {
 
-constexpr uint32_t kOpaque = 0xFF000000u;
 using Wide = __int128;
-
-int Mod(int64_t a, int b)
-{
-    return int(((a % b) + b) % b);
-}
 
 // ---------------------------------------------------------------- paint
 
@@ -70,27 +66,8 @@ struct Paint {
         return p;
     }
     bool None() const { return style == BS_NULL; }
-    // Whether a hatch line passes through a pixel (the 8 x 8 hatch cell).
-    bool OnHatch(int x, int y) const
-    {
-        const int hx = Mod(int64_t(x) - origin.x, 8), hy = Mod(int64_t(y) - origin.y, 8);
-        switch (hatch) {
-        case HS_HORIZONTAL:
-            return hy == 4;
-        case HS_VERTICAL:
-            return hx == 4;
-        case HS_FDIAGONAL:
-            return hx == hy;
-        case HS_BDIAGONAL:
-            return hx == 7 - hy;
-        case HS_CROSS:
-            return hx == 4 || hy == 4;
-        case HS_DIAGCROSS:
-            return hx == hy || hx == 7 - hy;
-        default:
-            return false;
-        }
-    }
+    // Whether a hatch line passes through a pixel.
+    bool OnHatch(int x, int y) const { return gdi::OnHatch(hatch, x, y, origin); }
 };
 
 // One row of pixels combined with a source by a draw mode.
@@ -1044,6 +1021,17 @@ int FillRect(HDC dc, const RECT* rect, HBRUSH brush)
     const int64_t t = std::min(rect->top, rect->bottom), bt = std::max(rect->top, rect->bottom);
     Canvas canvas(*d, R2_COPYPEN);
     PaintRect(canvas, l, t, r, bt, Paint::Of(b, *d));
+    return 1;
+}
+
+int FillSolid(HDC dc, int left, int top, int right, int bottom, COLORREF color)
+{
+    Dc* d = LiveDc(dc);
+    if (!d)
+        return 0;
+    Canvas canvas(*d, R2_COPYPEN);
+    PaintRect(canvas, std::min(left, right), std::min(top, bottom), std::max(left, right), std::max(top, bottom),
+              Paint::Solid(color));
     return 1;
 }
 

@@ -51,8 +51,7 @@ int32_t IntDiv(double a, double b)
     if (d == 0)
         return 0;
     const int64_t q = n / d; // truncates toward zero; INT32_MIN / -1 fits in 64 bits
-    return int32_t(
-        std::clamp<int64_t>(q, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+    return ClampToLong(q);
 }
 
 double Int(double x)

@@ -18,6 +18,12 @@ double RoundHalfEven(double x);
 int32_t CLng(double x);
 int16_t CInt(double x);
 
+// A whole number clamped into the 32-bit range.
+inline int32_t ClampToLong(int64_t v)
+{
+    return int32_t(v < INT32_MIN ? INT32_MIN : v > INT32_MAX ? INT32_MAX : v);
+}
+
 // Whole-number division: both operands are rounded (halves to even) to 32-bit
 // numbers, then divided with the quotient truncated toward zero. A divisor of
 // 0 gives 0; an overflowing quotient is clamped.
