@@ -173,6 +173,8 @@ bool frmMain::OpenAlbum(const QString& FileName, bool IsNew)
     Album_DefPath = reset.DefPath;
     Album_MediumDescription = reset.MediumDescription;
     ThumbnailCellCount = 0;
+    ThumbLoadToken = std::make_shared<int>(0); // late thumbnails of the previous album fall away
+    ThumbLoadingItem = 0;
     Album_PhotosPageLoaded = false;
     Album_ThumbNailsChanged = false;
     Album_Header_BgColor = reset.BgColor;

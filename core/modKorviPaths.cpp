@@ -106,7 +106,8 @@ QString GetFreeTempName(const QString& folder, const QString& extension, QString
     }
 }
 
-QString GetUniqueFileName(const QString& folder, const QString& name, bool splitExtension)
+QString GetUniqueFileName(const QString& folder, const QString& name, bool splitExtension,
+                          const QSet<QString>* alsoTaken)
 {
     const QString folderPath = EndsWithSeparator(folder) ? folder : folder + QLatin1Char('/');
     QString base = name;
@@ -118,8 +119,9 @@ QString GetUniqueFileName(const QString& folder, const QString& name, bool split
     }
     for (int64_t n = 0;; ++n) {
         const QString suffix = n == 0 ? QString() : QStringLiteral(" (%1)").arg(n);
-        if (!FileExists(folderPath + base + suffix + extension))
-            return base + suffix + extension;
+        const QString candidate = base + suffix + extension;
+        if (!FileExists(folderPath + candidate) && !(alsoTaken && alsoTaken->contains(candidate.toLower())))
+            return candidate;
     }
 }
 

@@ -6,6 +6,7 @@
 // on Windows still resolve; where a procedure adds a separator it adds "/".
 // Nothing is normalised (no "..", no case folding unless stated).
 
+#include <QSet>
 #include <QString>
 #include <cstdint>
 
@@ -39,7 +40,9 @@ QString GetFreeTempName(const QString& folder, const QString& extension, QString
 // The first of name, "name (1)", "name (2)", ... that does not exist in
 // folder, as a bare name. With splitExtension the counter goes before the
 // first "." ("Feier (1).2004.jpg"), otherwise at the end.
-QString GetUniqueFileName(const QString& folder, const QString& name, bool splitExtension);
+// Names in alsoTaken (lower case) count as existing too.
+QString GetUniqueFileName(const QString& folder, const QString& name, bool splitExtension,
+                          const QSet<QString>* alsoTaken = nullptr);
 
 // The extension in lower case without the dot, or "" when the last dot lies
 // in a folder name or there is none. One trailing separator is ignored.

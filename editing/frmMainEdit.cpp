@@ -13,52 +13,64 @@ QString frmMain::CompletePath(const QString& FilePath) const
     return modKorvi::ExpandPhotosPath(FilePath, GetAlbumPhotosPath(Album_FileName));
 }
 
-void frmMain::SelsChanged(bool, bool Draw)
+void frmMain::MarkPhoto(int32_t& Index, bool AfterSel, bool Draw)
 {
-    const auto& photos = modAlsoInViewer::Photos;
-    SelectedCount = 0;
-    int32_t single = 0;
-    for (size_t i = 1; i < photos.size(); ++i) {
-        if (photos[i] && photos[i]->Selected) {
-            ++SelectedCount;
-            single = int32_t(i);
+    NewUndoStepPending = true;
+    if (Draw && Index != Album_MarkedPhoto && Album_PhotosPageLoaded)
+        UnmarkCurrentCell();
+    if (!AfterSel) {
+        if (SelectedCount == 1) {
+            if (auto p = modAlsoInViewer::PhotoAt(Album_MarkedPhoto))
+                p->Selected = false;
+        }
+        if (SelectedCount > 1 || SelectedCount == 1) {
+            // Clears every flag: also one set without a current item.
+            for (size_t i = 1; i < modAlsoInViewer::Photos.size(); ++i) {
+                if (!modAlsoInViewer::Photos[i])
+                    continue; // a slot opened for an item that is being inserted
+                const bool was = modAlsoInViewer::Photos[i]->Selected;
+                modAlsoInViewer::Photos[i]->Selected = false;
+                if (was && Draw && Album_PhotosPageLoaded && int32_t(i) != Index)
+                    DrawPhotoToReal(int32_t(i), true, true);
+            }
+        }
+        if (auto p = modAlsoInViewer::PhotoAt(Index)) {
+            p->Selected = true;
+            SelectedCount = 1;
+        } else {
+            SelectedCount = 0;
         }
     }
-    if (SelectedCount == 1)
-        Album_MarkedPhoto = single;
-    int32_t marked = Album_MarkedPhoto;
-    MarkPhoto(marked, true, Draw);
-}
-
-void frmMain::MarkPhoto(int32_t&, bool, bool)
-{
+    ViewUpToDate = false;
+    const bool hadCurrent = Album_MarkedPhoto != 0;
+    if (auto p = modAlsoInViewer::PhotoAt(Index)) {
+        Album_MarkedPhoto = Index;
+        Album_SelectionItemType = p->ItemType;
+        LayoutPropertyPanel();
+        SetEditBarItems(hadCurrent, true);
+        if (Draw && Album_PhotosPageLoaded) {
+            DrawMarkedFrame(false);
+            DrawActivePhotoBox();
+            picPhotoList.Refresh();
+        }
+    } else {
+        Album_MarkedPhoto = 0;
+        // The kind of the whole selection: 0 photos, 1 videos, -1 mixed.
+        int32_t kind = -2;
+        for (size_t i = 1; i < modAlsoInViewer::Photos.size(); ++i)
+            if (modAlsoInViewer::Photos[i] && modAlsoInViewer::Photos[i]->Selected) {
+                const int32_t k = modAlsoInViewer::Photos[i]->ItemType;
+                kind = kind == -2 || kind == k ? k : -1;
+            }
+        Album_SelectionItemType = kind == -2 ? 0 : kind;
+        LayoutPropertyPanel();
+        SetEditBarItems(false, true);
+        ClearPropertyPanel();
+    }
 }
 
 void frmMain::ClearPropertyPanel()
 {
-}
-
-void frmMain::InitPhotosList(bool)
-{
-}
-
-void frmMain::DrawWholePhotoToTemp(int32_t, bool, bool)
-{
-}
-
-void frmMain::TmpMovePhoto(int32_t, int32_t)
-{
-}
-
-void frmMain::RedrawPhotoList(bool)
-{
-}
-
-void frmMain::SizeThumbnailStrip()
-{
-    // 90 pixels for every started row of 10 cells.
-    const int32_t rows = (ThumbnailCellCount + 9) / 10;
-    picThumbnails.Move(0, 0, 900, std::max(1, rows) * 90);
 }
 
 // The undo and redo items of the album edit bar (12 and 13) look pressed

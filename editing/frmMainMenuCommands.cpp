@@ -22,24 +22,9 @@ void frmMain::ExportSelPhotos()
     MenuCalls << QStringLiteral("ExportSelPhotos");
 }
 
-void frmMain::SoftenPhoto(int32_t Index, bool Redraw)
-{
-    MenuCalls << QStringLiteral("SoftenPhoto(%1,%2)").arg(Index).arg(Redraw ? 1 : 0);
-}
-
 void frmMain::UsePhotoAsWelcomeBG()
 {
     MenuCalls << QStringLiteral("UsePhotoAsWelcomeBG");
-}
-
-void frmMain::SelectAll()
-{
-    MenuCalls << QStringLiteral("SelectAll");
-}
-
-void frmMain::SetToBeginEnd(bool ToEnd)
-{
-    MenuCalls << QStringLiteral("SetToBeginEnd(%1)").arg(ToEnd ? 1 : 0);
 }
 
 void frmMain::UsePhotoAsTitle()

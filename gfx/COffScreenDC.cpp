@@ -93,7 +93,11 @@ void COffScreenDC::PictureSize(const AnyForm& anyForm, const gdi::Picture& pictu
 void COffScreenDC::LoadPicture(const AnyForm& anyForm, const QString& FileName)
 {
     PictureError error = PictureError::None;
-    std::shared_ptr<gdi::Picture> picture = gdi::LoadPicture(FileName, {}, &error);
+    TakePicture(anyForm, gdi::LoadPicture(FileName, {}, &error));
+}
+
+void COffScreenDC::TakePicture(const AnyForm& anyForm, std::shared_ptr<gdi::Picture> picture)
+{
     // A file that cannot be loaded, or a picture that is no bitmap, leaves a
     // surface with a context at 1 x 1.
     if (!picture || (picture->Type() != PictureKind::Bitmap && dc_)) {

@@ -51,6 +51,8 @@ public:
     // Loads a picture file; a file that cannot be loaded (or an icon) turns a
     // surface that has a device context into a 1 x 1 surface. Never fails.
     void LoadPicture(const AnyForm& anyForm, const QString& FileName);
+    // The same with a picture already read (null: as a file that cannot be loaded).
+    void TakePicture(const AnyForm& anyForm, std::shared_ptr<gdi::Picture> picture);
     // Puts a picture that is already in memory into the surface; returns the
     // bitmap selected before, which the caller selects back or deletes.
     gdi::HBITMAP PutPicture(const AnyForm& anyForm, std::shared_ptr<gdi::Picture> TPic);

@@ -22,8 +22,9 @@ int32_t Whole(float v)
     return int32_t(std::lrint(v));
 }
 
-// A pointing hand of the program's data with its hot spot.
-void SetHand(forms::Control& view, const QString& name)
+} // namespace
+
+void frmMain::SetDataCursor(forms::Control& view, const QString& name)
 {
     const QImage picture(modKorvi::AppPath + name + QStringLiteral(".cur"));
     if (picture.isNull())
@@ -31,8 +32,6 @@ void SetHand(forms::Control& view, const QString& name)
     view.SetMouseIcon(picture, picture.text(QStringLiteral("HotX")).toInt(),
                       picture.text(QStringLiteral("HotY")).toInt());
 }
-
-} // namespace
 
 void frmMain::ConnectShelfView()
 {
@@ -42,7 +41,7 @@ void frmMain::ConnectShelfView()
     ConnectBookDrag();
     tmrAlbumInfo.SetInterval(1500);
     tmrAlbumInfo.OnTimer = [this] { tmrAlbumInfo_Timer(); };
-    SetHand(picRegal, QStringLiteral("hand"));
+    SetDataCursor(picRegal, QStringLiteral("hand"));
 }
 
 int32_t frmMain::GetMouseOverBook(int32_t X, int32_t Y) const
@@ -155,9 +154,9 @@ void frmMain::SetRegalDelMode(bool Value)
     Regal_LastMarkedAlbum = 0;
     if (Value) {
         SetRegalRenMode(false);
-        SetHand(picRegal, QStringLiteral("hand-delete"));
+        SetDataCursor(picRegal, QStringLiteral("hand-delete"));
     } else {
-        SetHand(picRegal, QStringLiteral("hand"));
+        SetDataCursor(picRegal, QStringLiteral("hand"));
     }
     RegalDelMode = Value;
     SetLibraryBarItems();
@@ -169,9 +168,9 @@ void frmMain::SetRegalRenMode(bool Value)
     Regal_LastMarkedAlbum = 0;
     if (Value) {
         SetRegalDelMode(false);
-        SetHand(picRegal, QStringLiteral("hand-rename"));
+        SetDataCursor(picRegal, QStringLiteral("hand-rename"));
     } else {
-        SetHand(picRegal, QStringLiteral("hand"));
+        SetDataCursor(picRegal, QStringLiteral("hand"));
     }
     RegalRenMode = Value;
     SetLibraryBarItems();

@@ -11,10 +11,12 @@ frmMain::frmMain()
     picRegalTemp.SetVisible(false);
     picAlbumInfo.SetVisible(false);
     picThumbnails.SetVisible(false);
+    picThumbnails.SetBackColor(0xFFFFFF);
     InitPages();
     InitContextHelp();
     ConnectModeHandlers();
     ConnectEditBars();
+    ConnectPhotoList();
 }
 
 frmMain::~frmMain() = default;

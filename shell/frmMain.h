@@ -182,6 +182,8 @@ public:
     // The book at view x X and shelf y Y, 0 for none.
     int32_t GetMouseOverBook(int32_t X, int32_t Y) const;
     void ConnectShelfView();
+    // Gives the control the custom pointer Name.cur of the program's data (with its hot spot).
+    static void SetDataCursor(forms::Control& view, const QString& name);
     void picRegal_MouseDown(int Button, int Shift, float X, float Y);
     void picRegal_MouseMove(int Button, int Shift, float X, float Y);
     void picRegal_MouseUp(int Button, int Shift, float X, float Y);
@@ -255,7 +257,7 @@ public:
     forms::ListBox lstDesign;
     forms::Timer tmrPictureLoad;
     QString CompletePath(const QString& FilePath) const;
-    void SelsChanged(bool OnlyChanged, bool Draw);
+    void SelsChanged(int32_t OnlyChanged, bool Draw);
     void MarkPhoto(int32_t& Index, bool AfterSel, bool Draw);
     void ClearPropertyPanel();
     void InitPhotosList(bool OnlyScrollBar);
@@ -274,6 +276,110 @@ public:
     void ReloadTitlePage();
     void SetAlbumLabels();
     void CheckFilePaths(bool AlsoIfOnCD);
+
+    // ------------------------------------------------------------ the photo list
+    // (editing/frmMainPhotoList.cpp: cells, back buffer, marks, scrolling, hit test, captions;
+    //  editing/frmMainThumbnails.cpp: the thumbnail strip and its background builder;
+    //  editing/frmMainPhotoListMouse.cpp: selection, mouse, keys, drag and drop;
+    //  editing/frmMainPhotoInfo.cpp: the info card; editing/frmMainAddPhotos.cpp: adding files)
+    static constexpr int32_t PhotoCellWidth = 130;
+    static constexpr int32_t PhotoCellHeight = 120;
+    // Pieces of the design picture: state icon b (16 x 18) at (StateIconX + 16 b, StateIconY),
+    // the 10 x 11 marker of a file outside the photos folder at (OutsideMarkX, OutsideMarkY).
+    static constexpr int32_t StateIconX = 748, StateIconY = 1398, OutsideMarkX = 900, OutsideMarkY = 1398;
+    int32_t PhotoListColumns = 1;
+    // The back buffer holds the rows of cells around the view: buffer row 0
+    // is row PhotoListBufferTop of the whole list (back-buffer coordinates
+    // count from the whole list's top; the buffer is a window onto it).
+    COffScreenDC picPhotoListTemp;
+    int32_t PhotoListBufferTop = 0;    // back-buffer y at the buffer's first pixel row
+    int32_t PhotoListHeight = 3;       // height of the whole list in back-buffer pixels
+    std::vector<bool> PhotoListRowDrawn; // per row of cells: drawn into the buffer
+    forms::Image imgVideoThumb{this};  // shown for a video without thumbnail
+    forms::Image imgNoPreview{this};   // shown for an item whose thumbnail cannot be made
+    int32_t PhotoListCellsDrawn = 0;   // cells drawn into the buffer since the album was opened
+    void GetPhotoPos(int32_t Index, int32_t& Back_X, int32_t& Back_Y) const;
+    void GetThumbNailPos(int32_t Index, int32_t& Back_X, int32_t& Back_Y) const;
+    void DrawPhotoToTemp(int32_t Index, bool DrawBG);
+    void DrawPhotoToReal(int32_t Index, bool NoMarking, bool NoSel);
+    void DrawPhotoToRealAlpha(int32_t Index, int32_t Alpha, bool NoMarking, bool OnlyTop);
+    void EnsurePhotoVisible(int32_t Index, bool AtTop);
+    int32_t PhotoIconFromPos(int32_t X, int32_t Y, int32_t& Out_Photo);
+    int32_t GetShowFlags(int32_t Index) const;
+    int32_t GetEditFlags(int32_t Index) const;
+    static int32_t GetNthBit(int32_t Flags, int32_t N);
+    static int32_t GetNthBitIndex(int32_t Flags, int32_t N);
+    static int32_t GetBitIndex(int32_t Bit);
+    void DrawSelMark(int32_t Index, bool ToTemp);
+    void DrawMarkedFrame(bool ToTemp);
+    void DrawSelMarks(bool RedrawUnselected, bool ToTemp);
+    void UnmarkCurrentCell();
+    void DrawActivePhotoBox();
+    int32_t GetMouseOverPhoto(int32_t X, int32_t Y, bool& Back_RightPart) const;
+    void DrawPhotoCaption(int32_t Index, int32_t X, int32_t Y, bool ClearBackground);
+    void PhotosScroll_Change();
+    // The buffer holds the rows that the view shows at scroll value V (drawing those not drawn yet).
+    void FillPhotoListBuffer(int32_t V);
+    // Buffer context, and whether back-buffer row y lies in the buffer.
+    bool PhotoRowsInBuffer(int32_t Y, int32_t Height) const;
+    void DrawPhotoListRow(int32_t Row);
+    // Thumbnails.
+    COffScreenDC ThumbLoadSurface;
+    int32_t ThumbLoadStoredWidth = 0, ThumbLoadStoredHeight = 0; // the size ThumbLoadSurface stands for
+    forms::PictureBox picTurn{this};
+    void RenderThumbnail(int32_t Index, gdi::HDC DestDC, int32_t X, int32_t Y, bool UseGradation, int32_t LeftCut,
+                         int32_t RightCut, int32_t TopCut, int32_t BottomCut, bool DoTurn, bool ClearCell,
+                         float CutArc);
+    bool MakeThumbnail(int32_t Index, bool LoadFile);
+    int32_t FindFreeThumbCell();
+    void tmrPictureLoad_Timer();
+    void DrawActivePhoto(forms::PictureBox& ToObj, bool UseBrightness);
+    void TurnThumbnail(int32_t Photo, int32_t Arc, bool Redraw);
+    // The item whose file the background builder is reading (0: none), and
+    // a token that lets late results of a closed album fall away.
+    int32_t ThumbLoadingItem = 0;
+    std::shared_ptr<int> ThumbLoadToken = std::make_shared<int>(0);
+    // Selection, mouse and keys.
+    bool InsertBefore = false;
+    bool DragMoving = false;
+    int32_t DragIcon = 0;
+    bool DragCopyCursor = false;
+    bool MouseDownOnList = false;
+    int32_t MouseDownX = 0, MouseDownY = 0;
+    int32_t CtrlClickItem = 0;
+    bool NewUndoStepPending = true;
+    bool ViewUpToDate = false;
+    // Drags start when the pointer has gone more than this many pixels from the press in any direction.
+    static constexpr int32_t DragStartDistance = 8;
+    void ConnectPhotoList();
+    void UnselectAll();
+    void picPhotoList_MouseDown(int Button, int Shift, float X, float Y);
+    void picPhotoList_MouseMove(int Button, int Shift, float X, float Y);
+    void picPhotoList_MouseUp(int Button, int Shift, float X, float Y);
+    void picPhotoList_KeyDown(int& KeyCode, int Shift);
+    void picPhotoList_KeyUp(int& KeyCode, int Shift);
+    void picPhotoList_OLEDragOver(const QStringList& Files, int& Effect, int Button, int Shift, float X, float Y,
+                                  int State);
+    void picPhotoList_OLEDragDrop(const QStringList& Files, int Button, int Shift, float X, float Y);
+    void UpdateDragCursor(int Shift);
+    void DrawInsertMark(bool Erase);
+    void DrawTargetFrame(bool Erase);
+    // Whether item Target takes the property of icon Icon from the marked photo.
+    bool AcceptsIconProperty(int32_t Icon, int32_t Target) const;
+    void TransferIconProperty(int32_t Icon, int32_t Source, int32_t Target, bool Copy);
+    // The info card.
+    int32_t PhotoInfoIndex = 0;
+    int32_t PhotoInfoShownIndex = 0;
+    int32_t PhotoIconUnderMouse = 0;
+    forms::Timer tmrPhotoInfo{this, 1500, false};
+    forms::Timer tmrHidePhotoInfo{this, 10, false};
+    // Whether the mouse pointer stands over the photo list (tests may answer).
+    std::function<bool()> PointerOverPhotoList;
+    void tmrPhotoInfo_Timer();
+    void tmrHidePhotoInfo_Timer();
+    void HidePhotoInfo();
+    // Adding files.
+    bool AddPhotosFromFiles(QStringList& Paths, bool OnlyVideos, int32_t InsertBefore);
 
     // ------------------------------------------------------------ album lifecycle and export
     // (core/frmMainAlbumLifecycle.cpp, core/frmMainAlbumExport.cpp)
@@ -660,6 +766,9 @@ public:
     void lblAlbumCaption_MouseDown(int Button, int Shift, float X, float Y);
     void lblAlbumComment_MouseDown(int Button, int Shift, float X, float Y);
     bool CheckPhotoMedium();
+    // The place a removable medium holding Path is (or would be) mounted at,
+    // empty when Path lies on a fixed disk; the medium's name in VolumeName.
+    static QString RemovableMediumOf(const QString& Path, QString& VolumeName);
     bool AllHiddenInShow() const;
     void PrepareShow();
     // Keys of the main window.

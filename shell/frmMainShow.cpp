@@ -18,12 +18,14 @@ using namespace modKorvi;
 
 namespace {
 
+} // namespace
+
 // The place a removable medium holding path is (or would be) mounted at,
 // empty when path lies on a fixed disk. A mounted volume decides by its
 // flag; a path below the system's mount places for removable media
 // (/media/<user>/<label>, /media/<label>, /run/media/<user>/<label>) counts
 // as a medium that is not inserted.
-QString RemovableMediumOf(const QString& path, QString& volumeName)
+QString frmMain::RemovableMediumOf(const QString& path, QString& volumeName)
 {
     const shell::Drive* best = nullptr;
     const QList<shell::Drive> drives = shell::Drives();
@@ -46,7 +48,6 @@ QString RemovableMediumOf(const QString& path, QString& volumeName)
     return QLatin1Char('/') + parts.mid(0, depth).join(QLatin1Char('/'));
 }
 
-} // namespace
 
 // ------------------------------------------------------------------ starting the presentation
 

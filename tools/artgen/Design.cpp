@@ -662,6 +662,64 @@ QImage PaintState(const DesignObject& o, const Look& l, int state, const QString
 
 } // namespace
 
+// The photo list's pieces of the skin (the program reads them at these
+// places): the state icons of a cell, 16 x 18 each at x = 748 + 16 b,
+// y = 1398 for bit b = 1 .. 8, dark on white (they are ANDed onto the cell),
+// and the 10 x 11 marker of a file outside the album's photos folder at
+// (900, 1398).
+void PaintPhotoListParts(QImage& skin, const QList<QRect>& taken, const QString& iconFolder)
+{
+    const QRect icons(748 + 16, 1398, 8 * 16, 18), marker(900, 1398, 10, 11);
+    for (const QRect& r : {icons, marker})
+        for (const QRect& other : taken)
+            if (other.intersects(r))
+                Fail(QStringLiteral("the photo list's pieces overlap a bar picture at %1,%2 %3x%4").arg(other.x()).arg(other.y()).arg(other.width()).arg(other.height()));
+    // Transition, animated effect and caption style have no picture of their own here.
+    const char* const files[8] = {"027-autoshow-time.svg", nullptr, nullptr, "005-sound.svg",
+                                  nullptr, "007-turn-photo.svg", "030-crop.svg", "006-brightness-contrast.svg"};
+    QPainter p(&skin);
+    p.setRenderHint(QPainter::Antialiasing);
+    for (int b = 1; b <= 8; ++b) {
+        const QRect cell(748 + 16 * b, 1398, 16, 18);
+        p.fillRect(cell, Qt::white);
+        const QRectF box = QRectF(cell).adjusted(1, 2, -1, -2);
+        if (files[b - 1]) {
+            QImage icon = RenderSvg(iconFolder + QString::fromLatin1(files[b - 1]), QSize(14, 14));
+            QImage onWhite(icon.size(), QImage::Format_RGB32);
+            onWhite.fill(Qt::white);
+            QPainter(&onWhite).drawImage(0, 0, icon);
+            p.drawImage(box.topLeft(), onWhite);
+            continue;
+        }
+        p.setPen(QPen(kInk, 1.4));
+        p.setBrush(Qt::NoBrush);
+        if (b == 2) { // transition: two overlapping frames with an arrow
+            p.drawRect(QRectF(box.left() + 0.5, box.top() + 1.5, 8, 7));
+            p.setBrush(kInk);
+            p.drawRect(QRectF(box.left() + 5.5, box.top() + 5.5, 8, 7));
+        } else if (b == 3) { // animated effect: a frame with motion lines
+            p.drawRect(QRectF(box.left() + 4.5, box.top() + 2.5, 9, 9));
+            p.drawLine(QPointF(box.left(), box.top() + 4), QPointF(box.left() + 3, box.top() + 4));
+            p.drawLine(QPointF(box.left(), box.top() + 7), QPointF(box.left() + 3, box.top() + 7));
+            p.drawLine(QPointF(box.left(), box.top() + 10), QPointF(box.left() + 3, box.top() + 10));
+        } else { // caption style: a letter over a line
+            QFont f(QStringLiteral("DejaVu Serif"));
+            f.setPixelSize(12);
+            f.setItalic(true);
+            f.setBold(true);
+            p.setFont(f);
+            p.drawText(box.adjusted(0, -2, 0, -2), Qt::AlignCenter, QStringLiteral("A"));
+            p.drawLine(QPointF(box.left() + 1, box.bottom()), QPointF(box.right() - 1, box.bottom()));
+        }
+    }
+    // The marker: a white arrow on a dark corner, pointing out of the cell.
+    p.fillRect(marker, QColor(90, 90, 90));
+    p.setPen(QPen(Qt::white, 1.2));
+    p.drawLine(QPointF(marker.left() + 2, marker.bottom() - 1.5), QPointF(marker.right() - 2, marker.top() + 2.5));
+    p.drawLine(QPointF(marker.right() - 2, marker.top() + 2.5), QPointF(marker.right() - 5, marker.top() + 2.5));
+    p.drawLine(QPointF(marker.right() - 2, marker.top() + 2.5), QPointF(marker.right() - 2, marker.top() + 5.5));
+}
+
 void MakeDesign(const QString& designPath, const QString& looksPath, const QString& outPath)
 {
     const QList<DesignObject> objects = ReadDesign(designPath);
@@ -728,6 +786,7 @@ void MakeDesign(const QString& designPath, const QString& looksPath, const QStri
     for (auto it = looks.cbegin(); it != looks.cend(); ++it)
         if (!seen.contains(it.key()))
             Fail(QStringLiteral("%1 has a look but is not in %2").arg(it.key(), designPath));
+    PaintPhotoListParts(skin, taken, QFileInfo(looksPath).absolutePath() + QStringLiteral("/../icons/"));
     SavePng(skin, outPath);
 }
 

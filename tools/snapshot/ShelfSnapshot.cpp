@@ -4,7 +4,6 @@
 // library itself when not given), in view mode or in edit mode.
 #include "Snapshot.h"
 
-#include "core/modRegTools.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Form.h"
@@ -47,12 +46,7 @@ int RunShelf(const QStringList& arguments)
     if (!QFileInfo(folder).isDir())
         snapshot::Fail(QStringLiteral("no shelf %1").arg(folder));
 
-    // The settings of a user who has used the editor before, last on that shelf.
-    const QString main = QStringLiteral("Software\\Tesmo\\Korvi\\Main");
-    modRegTools::SaveString(main, QStringLiteral("LibraryPath"), library, registry::HKEY_CURRENT_USER);
-    modRegTools::SaveString(main, QStringLiteral("LastFolder"), folder, registry::HKEY_CURRENT_USER);
-    modRegTools::SaveLong(main, QStringLiteral("FirstStart2"), 0, registry::HKEY_CURRENT_USER);
-    modRegTools::SaveLong(main, QStringLiteral("WelcomePage"), 0, registry::HKEY_CURRENT_USER);
+    snapshot::SettingsOfAReturningUser(library, folder);
 
     Quiet quiet;
     forms::ScopedDialogHandler scoped(quiet);

@@ -1,0 +1,129 @@
+// The info card of the photo list: when the mouse rests 1.5 seconds on an
+// item, a box under its thumbnail shows the caption and the file name (in
+// the simple list the item's full cell fades in as well). It goes as soon
+// as the mouse leaves the item or the list.
+#include "shell/frmMain.h"
+
+#include "core/CPhoto.h"
+#include "gfx/modMixBlt.h"
+#include "platform/sys/Clock.h"
+#include "platform/sys/Convert.h"
+#include "platform/sys/System.h"
+#include "shell/modKorviHelp.h"
+
+#include <QWidget>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+QString WithoutPhotosFolder(QString path)
+{
+    for (const QString& token : {modAlsoInViewer::AlbumPhotosPathToken + QLatin1Char('\\'),
+                                 modAlsoInViewer::AlbumPhotosPathToken + QLatin1Char('/')})
+        path.replace(token, QString(), Qt::CaseInsensitive);
+    return path;
+}
+
+} // namespace
+
+void frmMain::tmrPhotoInfo_Timer()
+{
+    auto photo = modAlsoInViewer::PhotoAt(PhotoInfoIndex);
+    if (!photo || modKorvi::OpenBubbleCount > 0 || (DragMoving && DragIcon == 0) || SelPage != 1 ||
+        CurrentRegisterPage != 1) {
+        PhotoInfoIndex = 0;
+        tmrPhotoInfo.SetEnabled(false);
+        return;
+    }
+    const bool over = PointerOverPhotoList ? PointerOverPhotoList() : [this] {
+        QWidget* w = picPhotoList.Widget();
+        return w && w->isVisible() && w->rect().contains(w->mapFromGlobal(sys::GetCursorPos()));
+    }();
+    if (!over)
+        return;
+    if (PhotoInfoShownIndex == PhotoInfoIndex) {
+        // A second rest on the item: the preview of its own transition comes with the effects' window.
+        tmrPhotoInfo.SetEnabled(false);
+        return;
+    }
+    int32_t X, Y;
+    GetPhotoPos(PhotoInfoIndex, X, Y);
+    QString line1 = photo->Caption, line2 = WithoutPhotosFolder(photo->FileName());
+    if (line1.isEmpty()) {
+        line1 = line2;
+        line2.clear();
+    }
+    const int32_t w = std::max(sys::CLng(std::max(picAlbumInfo.TextWidth(line1), picAlbumInfo.TextWidth(line2))) + 6,
+                               126);
+    const int32_t h = line2.isEmpty() ? 25 : 50;
+    const bool box = !line2.isEmpty() || w >= 129;
+    if (box) {
+        QWidget* list = picPhotoList.Widget();
+        QWidget* host = picAlbumInfo.Widget() ? picAlbumInfo.Widget()->parentWidget() : nullptr;
+        const QPoint at = list && host ? list->mapTo(host, QPoint(X + 2, Y - PhotosScroll.Value() + 93))
+                                       : QPoint(X + 2, Y - PhotosScroll.Value() + 93);
+        picAlbumInfo.SetVisible(false);
+        picAlbumInfo.Move(at.x(), at.y(), w, h);
+        picAlbumInfo.SetBackColor(0xFFFFFF);
+        picAlbumInfo.Cls();
+        gdi::HDC dc = picAlbumInfo.hDC();
+        gdi::SetBkMode(dc, gdi::TRANSPARENT);
+        gdi::SetTextColor(dc, 0);
+        const gdi::UINT format = gdi::DT_SINGLELINE | gdi::DT_VCENTER | gdi::DT_NOPREFIX;
+        gdi::RECT r1{3, 0, w, 25};
+        gdi::DrawText(dc, line1, &r1, format);
+        if (!line2.isEmpty()) {
+            gdi::RECT r2{3, 25, w, h};
+            gdi::DrawText(dc, line2, &r2, format);
+        }
+        picAlbumInfo.Line(0, 0, float(w - 1), float(h - 1), 0x999999, forms::PictureBox::Box);
+    }
+    if (UseSimplePhotoList)
+        DrawWholePhotoToTemp(PhotoInfoIndex, true, true);
+    if (BarAnimations && PhotoIconUnderMouse == 0 && modKorvi::OpenBubbleCount == 0 && UseSimplePhotoList) {
+        for (int32_t alpha = 20; alpha <= 100; alpha += 10) {
+            const double t0 = sys::GetClock();
+            DrawPhotoToRealAlpha(PhotoInfoIndex, alpha, false, box);
+            picPhotoList.Refresh();
+            while (sys::GetClock() < t0 + 0.03) {
+            }
+        }
+    }
+    if (UseSimplePhotoList)
+        DrawPhotoToReal(PhotoInfoIndex, false, false);
+    PhotoInfoShownIndex = PhotoInfoIndex;
+    if (box) {
+        picAlbumInfo.SetVisible(true);
+        picAlbumInfo.ZOrder(0);
+    }
+    if (!(photo->Animation != 0 && photo->Animation != -1 && !photo->HideInShow))
+        tmrPhotoInfo.SetEnabled(false);
+    tmrHidePhotoInfo.SetEnabled(true);
+}
+
+void frmMain::tmrHidePhotoInfo_Timer()
+{
+    const bool over = PointerOverPhotoList ? PointerOverPhotoList() : [this] {
+        QWidget* w = picPhotoList.Widget();
+        return w && w->isVisible() && w->rect().contains(w->mapFromGlobal(sys::GetCursorPos()));
+    }();
+    if (PhotoInfoIndex != 0 && SelPage == 1 && CurrentRegisterPage == 1 && over)
+        return;
+    PhotoInfoIndex = 0;
+    HidePhotoInfo();
+}
+
+void frmMain::HidePhotoInfo()
+{
+    if (PhotoInfoShownIndex < 1)
+        return;
+    const int32_t item = PhotoInfoShownIndex;
+    PhotoInfoShownIndex = 0;
+    if (UseSimplePhotoList) {
+        DrawWholePhotoToTemp(item, true, false);
+        DrawPhotoToReal(item, false, false);
+    }
+    picAlbumInfo.SetVisible(false);
+    tmrHidePhotoInfo.SetEnabled(false);
+}

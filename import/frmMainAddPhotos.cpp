@@ -1,0 +1,184 @@
+// Adding photos and videos to the open album: the files chosen in the file
+// dialog or dropped on the photo list are linked where they lie, or copied
+// or moved into the album's photos folder, and inserted as new items, all as
+// one undo step. (The import from a folder or a camera comes with its
+// dialogs; until then those two commands record their call.)
+#include "shell/frmMain.h"
+
+#include "core/CPhoto.h"
+#include "core/modKorviAlbumOps.h"
+#include "core/modKorviPaths.h"
+#include "core/modKorviStorePhoto.h"
+#include "core/modKorviUndo.h"
+#include "editing/frmAddPhotos.h"
+#include "platform/forms/Application.h"
+#include "platform/forms/Dialogs.h"
+#include "platform/shell/FileOps.h"
+
+#include <QSet>
+
+using namespace modKorvi;
+
+namespace {
+
+bool IsVideoFile(const QString& path)
+{
+    static const QStringList videos{QStringLiteral("avi"), QStringLiteral("mpg"), QStringLiteral("mpeg"),
+                                    QStringLiteral("wmv")};
+    return videos.contains(GetExtension(path).trimmed());
+}
+
+} // namespace
+
+void frmMain::AddFromCam()
+{
+    MenuCalls << QStringLiteral("AddFromCam");
+}
+
+void frmMain::AddFromFld()
+{
+    MenuCalls << QStringLiteral("AddFromFld");
+}
+
+void frmMain::AddPhotos(bool OnlyVideos)
+{
+    MenuCalls << QStringLiteral("AddPhotos(%1)").arg(OnlyVideos ? 1 : 0);
+    // The photos page comes first.
+    if (CurrentRegisterPage != 1) {
+        UnselectAll();
+        txtPhotoComment.SetVisible(false);
+        ShowFlickerFree();
+        SetRegisterPage(1);
+        HideFlickerFree2();
+        if (!Album_EditPhotoMode)
+            txtPhotoComment.SetVisible(true);
+    }
+    forms::OpenFileRequest request;
+    request.title = OnlyVideos ? QStringLiteral("Video(s) hinzufügen") : QStringLiteral("Photo(s)/Video(s) hinzufügen");
+    if (!Album_DefPath.isEmpty()) {
+        QString folder = CompletePath(Album_DefPath);
+        if ((folder.endsWith(QLatin1Char('\\')) || folder.endsWith(QLatin1Char('/'))) && folder.size() >= 2)
+            folder.chop(1);
+        request.initialFolder = folder;
+    }
+    request.filter =
+        OnlyVideos
+            ? QStringLiteral("Videodateien (*.avi;*.mpg;*.mpeg;*.wmv)|*.avi;*.mpg;*.mpeg;*.wmv|Alle Dateien (*.*)|*.*")
+            : QStringLiteral("Bild- und Videodateien (*.bmp;*.jpg;*.jpeg;*.avi;*.mpg;*.mpeg;*.wmv)|"
+                             "*.bmp;*.jpg;*.jpeg;*.avi;*.mpg;*.mpeg;*.wmv|"
+                             "Unterstützte Bilddateien (*.bmp;*.jpg;*.jpeg)|*.bmp;*.jpg;*.jpeg|"
+                             "Videodateien (*.avi;*.mpg;*.mpeg;*.wmv)|*.avi;*.mpg;*.mpeg;*.wmv|"
+                             "Windows Bitmaps (*.bmp)|*.bmp|JPEG (*.jpg;*.jpeg)|*.jpg;*.jpeg|"
+                             "Alle Dateien (*.*)|*.*");
+    request.filterIndex = 1;
+    request.multiSelect = true;
+    request.owner = Widget();
+    const forms::OpenFileResult result = forms::OpenFileDialog(request);
+    if (result.cancelled || result.files.isEmpty())
+        return;
+    QStringList paths = result.files;
+    AddPhotosFromFiles(paths, OnlyVideos, 0);
+}
+
+bool frmMain::AddPhotosFromFiles(QStringList& Paths, bool OnlyVideos, int32_t InsertBefore)
+{
+    const int32_t n = int32_t(Paths.size());
+    if (n < 1)
+        return false;
+    // Folders are never added with their contents: they stay as items without a file.
+    for (QString& path : Paths)
+        if (DirExists(path))
+            path.clear();
+    const int32_t count = modAlsoInViewer::PhotosUpperBound();
+
+    bool ok = false;
+    uint8_t mode = 0;
+    int32_t position = 3;
+    {
+        frmAddPhotos& dialog = forms::Instance<frmAddPhotos>();
+        dialog.SetPosSelectionVis(InsertBefore == 0 && count >= 1);
+        if (OnlyVideos)
+            dialog.OnlyVideos();
+        else if (n == 1)
+            dialog.OnlyOnePhoto();
+        else
+            dialog.MultiPhotos();
+        dialog.InitSetting(Paths.value(0));
+        dialog.ShowModal(this);
+        mode = frmAddPhotos::DlgBack_ChosenOption;
+        position = frmAddPhotos::DlgBack_InsertPos;
+        ok = frmAddPhotos::DlgBack_OKClicked;
+    }
+    if (count == 0)
+        position = 3;
+    if (mode == 0 || !ok)
+        return false;
+    if (InsertBefore == 0)
+        InsertBefore = position == 1 ? 1 : position == 2 ? Album_MarkedPhoto : 0;
+
+    auto step = std::make_shared<CUndoStep>();
+    QStringList targets; // the file name each entry gets in the photos folder
+    if (mode == 2 || mode == 3) {
+        const QString folder = GetAlbumPhotosPath(Album_FileName);
+        MakeFolderPath(folder);
+        QSet<QString> chosen; // names given to earlier files of this batch
+        QStringList sources, destinations;
+        for (const QString& path : Paths) {
+            if (path.isEmpty()) {
+                targets << QString();
+                continue;
+            }
+            const QString name = GetUniqueFileName(folder, GetFilePart(path), true, &chosen);
+            chosen.insert(name.toLower());
+            targets << name;
+            sources << path;
+            destinations << CombinePath(folder, name);
+        }
+        if (!sources.isEmpty()) {
+            SetMousePointer(forms::vbHourglass);
+            SetEnabled(false);
+            const shell::FileOpResult done =
+                shell::FileOperation(mode == 2 ? shell::FO_COPY : shell::FO_MOVE, sources, destinations,
+                                     shell::FOF_MULTIDESTFILES, Widget());
+            SetEnabled(true);
+            SetMousePointer(forms::vbDefault);
+            if (!done.Ok() || done.anyAborted)
+                return false;
+        }
+        if (mode == 3)
+            for (int32_t i = 0; i < n; ++i)
+                if (!Paths[i].isEmpty())
+                    Album_MovedFiles.AddItem(Paths[i] + QLatin1Char('|') + targets[i]);
+        Album_DefPath = modAlsoInViewer::AlbumPhotosPathToken;
+    }
+
+    const int32_t first = modKorvi::InsertPhotoSlots(InsertBefore, n, false);
+    int32_t none = 0;
+    MarkPhoto(none, true, false);
+    for (int32_t i = 0; i < n; ++i) {
+        const int32_t k = first + i;
+        auto photo = std::make_shared<CPhoto>();
+        modAlsoInViewer::Photos[size_t(k)] = photo;
+        if (!Paths[i].isEmpty()) {
+            const QString file = mode == 1 ? Paths[i]
+                                           : modAlsoInViewer::AlbumPhotosPathToken + QLatin1Char('\\') + targets[i];
+            photo->SetFileName(file);
+            if (OnlyVideos || IsVideoFile(file))
+                photo->ItemType = 1;
+        }
+        photo->Selected = true;
+        if (mode == 3 && !Paths[i].isEmpty())
+            step->AddItem(CUndoStep::FileMovedIn, k, Paths[i]);
+        else
+            step->AddItem(CUndoStep::ItemInserted, k, QString());
+    }
+    if (mode == 1 && !(!Album_DefPath.isEmpty() && n == 1))
+        modKorvi::AutoSetDefPath(*step);
+    Album_Changed = true;
+    SelsChanged(0, false);
+    InitPhotosList(false);
+    EnsurePhotoVisible(first, false);
+    modKorvi::PushUndoStep(step);
+    ShowCurStateBubbles(false);
+    return true;
+}

@@ -1,0 +1,755 @@
+// The photo list of the edit page as a user meets it: cells with their
+// thumbnails, frames, captions, state icons and marks; selecting with the
+// list's own mouse and keys; dragging items and state icons; files dropped
+// from the file manager; adding files in link, copy and move mode; the
+// thumbnails themselves against the photo as the display draws it.
+#include "core/CPhoto.h"
+#include "core/modKorviGlobals.h"
+#include "core/modKorviUndo.h"
+#include "display/DisplayPicture.h"
+#include "editing/frmAddPhotos.h"
+#include "editing/modThumbnails.h"
+#include "gfx/COffScreenDC.h"
+#include "gfx/modAlsoInViewerDrawPhoto.h"
+#include "platform/forms/Application.h"
+#include "platform/forms/Dialogs.h"
+#include "platform/gdi/Picture.h"
+#include "platform/gdi/PictureInBackground.h"
+#include "shell/QuietStart.h"
+#include "support/FileDrag.h"
+#include "support/ProgramData.h"
+#include "support/TestHome.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QThread>
+#include <gtest/gtest.h>
+#include <cmath>
+
+namespace {
+
+using Photos = std::vector<std::shared_ptr<CPhoto>>;
+
+QRgb Px(gdi::COLORREF bbggrr)
+{
+    return qRgb(gdi::GetRValue(bbggrr), gdi::GetGValue(bbggrr), gdi::GetBValue(bbggrr));
+}
+
+// A photo as a camera writes it: a JPEG with a gradient and a bright block
+// in its top left quarter, so that cut, turn and aspect show in a thumbnail.
+void WritePhoto(const QString& path, int w, int h, QRgb tint = qRgb(60, 120, 200))
+{
+    QImage picture(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            picture.setPixel(x, y, qRgb(qRed(tint) * x / w, qGreen(tint), qBlue(tint) * y / h));
+    QPainter(&picture).fillRect(QRect(w / 8, h / 8, w / 4, h / 4), Qt::yellow);
+    ASSERT_TRUE(gdi::SaveAsJpeg(picture, path, 92));
+}
+
+class PhotoList : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        main_ = &shelltest::LoadMainWindowQuietly();
+        savedAppPath_ = modKorvi::AppPath;
+        modKorvi::AppPath = testsupport::ProgramDataDir();
+        M().LoadDesignBars();
+        folder_ = testsupport::HomeDir() + QStringLiteral("/Bilder");
+        QDir().mkpath(folder_);
+        M().Album_FileName = testsupport::HomeDir() + QStringLiteral("/Alben/Urlaub.kvb");
+        M().Move(0, 0, 1024, 768);
+        M().Show();
+        M().EditMode = true;
+        M().ShowPage(1);
+        modAlsoInViewer::Photos.resize(1);
+        modKorvi::UndoList.Clear();
+        modKorvi::RedoList.Clear();
+    }
+    void TearDown() override
+    {
+        frmAddPhotos::ScriptedUser = nullptr;
+        gdi::WaitForBackgroundPictures();
+        forms::DoEvents();
+        modKorvi::AppPath = savedAppPath_;
+        shelltest::UnloadMainWindowQuietly();
+    }
+    frmMain& M() { return *main_; }
+
+    // Items: "p" a photo with a file, "v" a video, "e" an empty page.
+    void MakeAlbum(const QString& kinds)
+    {
+        auto& photos = modAlsoInViewer::Photos;
+        photos.resize(1);
+        int n = 0;
+        for (QChar kind : kinds) {
+            ++n;
+            auto photo = std::make_shared<CPhoto>();
+            if (kind == QLatin1Char('p')) {
+                const QString file = folder_ + QStringLiteral("/bild%1.jpg").arg(n);
+                WritePhoto(file, 400, 300, qRgb(40 * (n % 6), 120, 200));
+                photo->SetFileName(file);
+            } else if (kind == QLatin1Char('v')) {
+                const QString file = folder_ + QStringLiteral("/clip%1.avi").arg(n);
+                QFile(file).open(QIODevice::WriteOnly);
+                photo->SetFileName(file);
+                photo->ItemType = 1;
+            }
+            photos.push_back(photo);
+        }
+        M().Album_PhotosPageLoaded = false;
+        M().Album_MarkedPhoto = 0;
+        M().SelectedCount = 0;
+        M().SelectionAnchor = 0;
+        M().SetRegisterPage(1);
+    }
+    CPhoto& P(int i) { return *modAlsoInViewer::Photos[size_t(i)]; }
+
+    // Lets the background builder make the thumbnails of the cells in view.
+    void WaitForThumbnails()
+    {
+        QElapsedTimer t;
+        t.start();
+        int idle = 0;
+        while (t.elapsed() < 15000 && idle < 30) {
+            forms::DoEvents();
+            gdi::WaitForBackgroundPictures();
+            QThread::msleep(1);
+            idle = M().ThumbLoadingItem == 0 ? idle + 1 : 0;
+        }
+    }
+
+    QWidget* List() { return M().picPhotoList.Widget(); }
+    QPoint CellPoint(int index, int dx, int dy)
+    {
+        int32_t X, Y;
+        M().GetPhotoPos(index, X, Y);
+        return QPoint(X + dx, Y - M().PhotosScroll.Value() + dy);
+    }
+    QPoint CellMiddle(int index) { return CellPoint(index, 65, 50); }
+
+    void Mouse(QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held,
+               Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        QMouseEvent e(type, QPointF(at), List()->mapToGlobal(QPointF(at)), button, held, mods);
+        QApplication::sendEvent(List(), &e);
+    }
+    void Click(int index, Qt::KeyboardModifiers mods = Qt::NoModifier, Qt::MouseButton button = Qt::LeftButton)
+    {
+        Mouse(QEvent::MouseButtonPress, CellMiddle(index), button, button, mods);
+        Mouse(QEvent::MouseButtonRelease, CellMiddle(index), button, Qt::NoButton, mods);
+    }
+    // Presses at `from`, moves in steps to `to` with the button held, lets go there.
+    void Drag(QPoint from, QPoint to, Qt::KeyboardModifiers mods = Qt::NoModifier, bool release = true)
+    {
+        Mouse(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton, mods);
+        for (int s = 1; s <= 4; ++s)
+            Mouse(QEvent::MouseMove, from + (to - from) * s / 4, Qt::NoButton, Qt::LeftButton, mods);
+        if (release)
+            Mouse(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton, mods);
+    }
+    void Key(int qtKey, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        QKeyEvent down(QEvent::KeyPress, qtKey, mods);
+        QApplication::sendEvent(List(), &down);
+        QKeyEvent up(QEvent::KeyRelease, qtKey, mods);
+        QApplication::sendEvent(List(), &up);
+    }
+
+    QString Selection()
+    {
+        QString out;
+        for (int i = 1; i <= modAlsoInViewer::PhotosUpperBound(); ++i)
+            if (P(i).Selected)
+                out += QString::number(i);
+        return out + QStringLiteral(" m%1").arg(M().Album_MarkedPhoto);
+    }
+
+    QImage View() { return M().picPhotoList.Surface(); }
+
+    frmMain* main_ = nullptr;
+    QString savedAppPath_;
+    QString folder_;
+};
+
+// ---------------------------------------------------------------- cells and marks
+
+TEST_F(PhotoList, CellsShowFramesCaptionsThumbnailsAndPackedStateIcons)
+{
+    MakeAlbum(QStringLiteral("pppv"));
+    P(1).Caption = QStringLiteral("Am Strand");
+    P(2).HideInShow = true;
+    // Item 3: a sound and a cut only; its file lies outside the photos folder like all here.
+    P(3).SoundFile = QStringLiteral("/x/wind.wav");
+    P(3).LeftCut = 10;
+    // Turned by 360 and a caption style 0: no icons.
+    P(1).Arc = 360;
+    P(1).TitleFormat = 0;
+    M().InitPhotosList(false);
+    WaitForThumbnails();
+    const QImage v = View();
+    for (int i = 1; i <= 3; ++i)
+        ASSERT_GE(P(i).ThumbNailIndex, 1) << i;
+    EXPECT_EQ(P(4).ThumbNailIndex, -1); // a video gets the video picture
+    int32_t X, Y;
+    // Item 1 is the current one after building (nothing selected): plain frames.
+    M().GetPhotoPos(2, X, Y);
+    EXPECT_EQ(v.pixel(X + 2, Y + 60), Px(0x999999)) << "cell frame";
+    EXPECT_EQ(v.pixel(X + 19, Y + 60), Px(0x999999)) << "thumbnail frame";
+    EXPECT_EQ(v.pixel(X + 60, Y + 93), Px(0x999999)) << "caption strip frame";
+    // The caption strip: light grey behind a caption, white without one.
+    M().GetPhotoPos(1, X, Y);
+    EXPECT_EQ(v.pixel(X + 10, Y + 98), Px(0xDCDCDC));
+    M().GetPhotoPos(2, X, Y);
+    EXPECT_EQ(v.pixel(X + 10, Y + 98), Px(0xFFFFFF));
+    // A hidden item's thumbnail is paled: every channel at least half way to white.
+    const QRgb hidden = v.pixel(X + 20 + 45, Y + 3 + 60);
+    EXPECT_GE(qRed(hidden), 127);
+    EXPECT_GE(qGreen(hidden), 127);
+    // The marker of a file outside the photos folder at the thumbnail's bottom left.
+    const QImage skin = QImage(modKorvi::AppPath + QStringLiteral("designs/default.kxg")).convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(skin.isNull());
+    for (int dy = 0; dy < 11; ++dy)
+        for (int dx = 0; dx < 10; ++dx)
+            ASSERT_EQ(v.pixel(X + 20 + dx, Y + 82 + dy),
+                      skin.pixel(frmMain::OutsideMarkX + dx, frmMain::OutsideMarkY + dy));
+    // Icons are packed from the lowest slot: sound (bit 4) left, cut (bit 7) right, in slot 1.
+    M().GetPhotoPos(3, X, Y);
+    auto iconMatches = [&](int cellX, int bit) {
+        for (int dy = 0; dy < 18; ++dy)
+            for (int dx = 0; dx < 16; ++dx)
+                if (v.pixel(cellX + dx, Y + 75 + dy) != skin.pixel(frmMain::StateIconX + 16 * bit + dx, frmMain::StateIconY + dy))
+                    return false;
+        return true;
+    };
+    EXPECT_TRUE(iconMatches(X + 3, 4));
+    EXPECT_TRUE(iconMatches(X + 111, 7));
+    // Slot 2 stays empty (white) in both columns.
+    EXPECT_EQ(v.pixel(X + 10, Y + 65), Px(0xFFFFFF));
+    EXPECT_EQ(v.pixel(X + 118, Y + 65), Px(0xFFFFFF));
+    // Item 1 (turned by 360, caption style 0) shows no icons at all.
+    M().GetPhotoPos(1, X, Y);
+    for (int y = 3; y < 92; y += 6) {
+        EXPECT_EQ(v.pixel(X + 10, Y + y), Px(0xFFFFFF)) << y;
+        EXPECT_EQ(v.pixel(X + 118, Y + y), Px(0xFFFFFF)) << y;
+    }
+}
+
+TEST_F(PhotoList, SelectionAndCurrentItemMarks)
+{
+    MakeAlbum(QStringLiteral("ppp"));
+    WaitForThumbnails();
+    Click(1);
+    Click(3, Qt::ControlModifier);
+    const QImage v = View();
+    int32_t X, Y;
+    // Item 1 and 3 selected: no current item, both with the selection frame and tint.
+    EXPECT_EQ(M().Album_MarkedPhoto, 0);
+    for (int i : {1, 3}) {
+        M().GetPhotoPos(i, X, Y);
+        EXPECT_EQ(v.pixel(X + 1, Y + 1), Px(0xC08080)) << i;
+        EXPECT_EQ(v.pixel(X + 10, Y + 10), Px(0xDFBFBF)) << i; // white icon column takes the tint
+        EXPECT_EQ(v.pixel(X + 60, Y + 110), Px(0xDFBFBF)) << i;
+    }
+    M().GetPhotoPos(2, X, Y);
+    EXPECT_EQ(v.pixel(X + 1, Y + 1), Px(0xFFFFFF));
+    // One item clicked: the three frames of the current item.
+    Click(2);
+    const QImage w = View();
+    M().GetPhotoPos(2, X, Y);
+    EXPECT_EQ(w.pixel(X, Y + 50), Px(0xDFBFBF));
+    EXPECT_EQ(w.pixel(X + 1, Y + 50), Px(0xC08080));
+    EXPECT_EQ(w.pixel(X + 2, Y + 50), Px(0x800000));
+    M().GetPhotoPos(1, X, Y);
+    EXPECT_EQ(w.pixel(X + 1, Y + 1), Px(0xFFFFFF)) << "the old selection is gone";
+}
+
+// ---------------------------------------------------------------- selecting
+
+TEST_F(PhotoList, ClicksCtrlShiftSelectAsTheUserExpects)
+{
+    MakeAlbum(QStringLiteral("pppppp"));
+    struct Step {
+        int item;
+        Qt::KeyboardModifiers mods;
+        const char* after;
+    };
+    const Step steps[] = {
+        {3, Qt::NoModifier, "3 m3"},
+        {5, Qt::ControlModifier, "35 m0"},
+        {3, Qt::ControlModifier, "5 m5"},    // Ctrl on a selected item deselects it at mouse-up
+        {2, Qt::ShiftModifier, "2345 m0"},   // range from the current item
+        {6, Qt::ShiftModifier, "56 m0"},     // from the same anchor again
+        {4, Qt::NoModifier, "4 m4"},         // a plain click on one of several keeps only it
+        {1, Qt::ShiftModifier, "1234 m0"},
+    };
+    for (const Step& s : steps) {
+        Click(s.item, s.mods);
+        EXPECT_EQ(Selection(), QString::fromLatin1(s.after)) << s.item;
+    }
+    // A click on empty space below the cells selects nothing.
+    Mouse(QEvent::MouseButtonPress, QPoint(10, M().picPhotoList.ScaleHeight() - 5), Qt::LeftButton, Qt::LeftButton);
+    Mouse(QEvent::MouseButtonRelease, QPoint(10, M().picPhotoList.ScaleHeight() - 5), Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(Selection(), QStringLiteral(" m0"));
+}
+
+TEST_F(PhotoList, ShiftWithoutAnchorStartsAtTheFirstItem)
+{
+    MakeAlbum(QStringLiteral("pppp"));
+    Click(3, Qt::ShiftModifier);
+    EXPECT_EQ(Selection(), QStringLiteral("123 m0"));
+}
+
+TEST_F(PhotoList, DeleteKeyRemovesTheSelectionAndEscCancelsADrag)
+{
+    MakeAlbum(QStringLiteral("ppp"));
+    Key(Qt::Key_Delete);
+    EXPECT_FALSE(M().EditCalls.contains(QStringLiteral("PhotoRemove"))) << "nothing selected";
+    Click(2);
+    Key(Qt::Key_Delete);
+    EXPECT_TRUE(M().EditCalls.contains(QStringLiteral("PhotoRemove")));
+    // Esc during a drag of the items: nothing moves.
+    Drag(CellMiddle(1), CellPoint(3, 100, 50), Qt::NoModifier, false);
+    ASSERT_TRUE(M().DragMoving);
+    Key(Qt::Key_Escape);
+    EXPECT_FALSE(M().DragMoving);
+    Mouse(QEvent::MouseButtonRelease, CellPoint(3, 100, 50), Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(P(1).FileName(), folder_ + QStringLiteral("/bild1.jpg"));
+    EXPECT_EQ(modKorvi::UndoList.Count(), 0);
+}
+
+// ---------------------------------------------------------------- dragging items
+
+TEST_F(PhotoList, DragStartsOnlyBeyondEightPixelsInAnyDirection)
+{
+    MakeAlbum(QStringLiteral("ppp"));
+    struct Case {
+        int dx, dy;
+        bool starts;
+    };
+    const Case cases[] = {{8, 0, false}, {9, 0, true}, {5, -5, false}, {9, -9, true}, {-9, 9, true}, {0, -8, false}};
+    for (const Case& c : cases) {
+        Click(2);
+        const QPoint from = CellMiddle(2);
+        Mouse(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+        Mouse(QEvent::MouseMove, from + QPoint(c.dx, c.dy), Qt::NoButton, Qt::LeftButton);
+        EXPECT_EQ(M().DragMoving, c.starts) << c.dx << "," << c.dy;
+        Key(Qt::Key_Escape);
+        Mouse(QEvent::MouseButtonRelease, from + QPoint(c.dx, c.dy), Qt::LeftButton, Qt::NoButton);
+    }
+}
+
+TEST_F(PhotoList, DraggedItemsMoveOrCopyToTheInsertBarWithUndo)
+{
+    MakeAlbum(QStringLiteral("pppp"));
+    auto order = [&] {
+        QString out;
+        for (int i = 1; i <= modAlsoInViewer::PhotosUpperBound(); ++i)
+            out += QFileInfo(P(i).FileName()).completeBaseName().right(1);
+        return out;
+    };
+    // Item 1 onto the right half of item 3: after it.
+    Click(1);
+    Drag(CellMiddle(1), CellPoint(3, 100, 50));
+    EXPECT_EQ(order(), QStringLiteral("2314"));
+    modKorvi::UndoRedo(true);
+    EXPECT_EQ(order(), QStringLiteral("1234"));
+    // With Ctrl a copy goes before item 2 (left half).
+    Click(4);
+    Drag(CellMiddle(4), CellPoint(2, 20, 50), Qt::ControlModifier);
+    EXPECT_EQ(order(), QStringLiteral("14234"));
+    // Over empty space the bar stands after the last item.
+    Click(1);
+    Drag(CellMiddle(1), QPoint(20, M().picPhotoList.ScaleHeight() - 10));
+    EXPECT_EQ(order(), QStringLiteral("42341"));
+}
+
+// ---------------------------------------------------------------- dragging state icons
+
+struct IconCase {
+    int bit;
+    std::function<void(CPhoto&)> give; // gives the source the property
+    std::function<QString(const CPhoto&)> value;
+    QString cleared; // the source's value after a move
+};
+
+TEST_F(PhotoList, StateIconsMoveOrCopyTheirPropertyWithUndoAndRedo)
+{
+    const IconCase cases[] = {
+        {1, [](CPhoto& p) { p.AutoShowNext = 4.5; }, [](const CPhoto& p) { return QString::number(p.AutoShowNext); },
+         QStringLiteral("0")},
+        {2, [](CPhoto& p) { p.Animation = 7; }, [](const CPhoto& p) { return QString::number(p.Animation); },
+         QStringLiteral("-1")},
+        {4,
+         [](CPhoto& p) {
+             p.Funimation = 3;
+             p.FunimationStopAfter = 2.5;
+             p.FunimationStopAtClick = true;
+         },
+         [](const CPhoto& p) {
+             return QStringLiteral("%1/%2/%3").arg(p.Funimation).arg(p.FunimationStopAfter).arg(p.FunimationStopAtClick);
+         },
+         QStringLiteral("0/0/0")},
+        {8,
+         [](CPhoto& p) {
+             p.SoundFile = QStringLiteral("/s/meer.wav");
+             p.SoundStart = 100;
+             p.SoundRepeat = true;
+         },
+         [](const CPhoto& p) { return QStringLiteral("%1/%2/%3").arg(p.SoundFile).arg(p.SoundStart).arg(p.SoundRepeat); },
+         QStringLiteral("/100/1")},
+        {16,
+         [](CPhoto& p) {
+             p.TitleFormat = 2;
+             p.CaptionFontName = QStringLiteral("Arial");
+             p.CaptionFontSize = 30;
+         },
+         [](const CPhoto& p) {
+             return QStringLiteral("%1/%2/%3/%4").arg(p.TitleFormat).arg(p.CaptionFontName).arg(p.CaptionFontSize).arg(p.CaptionFontStyle);
+         },
+         QStringLiteral("-1//-1/-1")},
+        {32, [](CPhoto& p) { p.Arc = 90; }, [](const CPhoto& p) { return QString::number(p.Arc); }, QStringLiteral("0")},
+        {64,
+         [](CPhoto& p) {
+             p.LeftCut = 20;
+             p.BottomCut = 30;
+             p.CutArc = 5;
+         },
+         [](const CPhoto& p) { return QStringLiteral("%1/%2/%3").arg(p.LeftCut).arg(p.BottomCut).arg(p.CutArc); },
+         QStringLiteral("0/0/0")},
+        {128,
+         [](CPhoto& p) {
+             auto curve = std::make_shared<CGradation>();
+             curve->ChangeBrightness(30);
+             p.Gradation = curve;
+         },
+         [](const CPhoto& p) { return QString::number(p.Gradation && p.Gradation->IsSet()); }, QStringLiteral("0")},
+    };
+    for (const bool copy : {false, true}) {
+        for (const IconCase& c : cases) {
+            SCOPED_TRACE(QStringLiteral("icon %1 %2").arg(c.bit).arg(copy ? "copy" : "move").toStdString());
+            MakeAlbum(QStringLiteral("pp"));
+            modKorvi::UndoList.Clear();
+            c.give(P(1));
+            const QString sourceBefore = c.value(P(1)), targetBefore = c.value(P(2));
+            M().InitPhotosList(false);
+            WaitForThumbnails();
+            Click(1);
+            // The icon stands in slot 1 of its column.
+            const bool left = c.bit <= 16;
+            const QPoint icon = CellPoint(1, left ? 10 : 118, 84);
+            const Qt::KeyboardModifiers mods = copy ? Qt::ControlModifier : Qt::NoModifier;
+            Drag(icon, CellMiddle(2), mods);
+            EXPECT_EQ(c.value(P(2)), sourceBefore);
+            EXPECT_EQ(c.value(P(1)), copy ? sourceBefore : c.cleared);
+            EXPECT_EQ(M().Album_MarkedPhoto, 2);
+            ASSERT_EQ(modKorvi::UndoList.Count(), 1);
+            modKorvi::UndoRedo(true);
+            EXPECT_EQ(c.value(P(1)), sourceBefore);
+            EXPECT_EQ(c.value(P(2)), targetBefore);
+            modKorvi::UndoRedo(false);
+            EXPECT_EQ(c.value(P(2)), sourceBefore);
+            EXPECT_EQ(c.value(P(1)), copy ? sourceBefore : c.cleared);
+        }
+    }
+}
+
+TEST_F(PhotoList, VideosRefuseThePicturePropertiesOfAPhoto)
+{
+    MakeAlbum(QStringLiteral("pv"));
+    P(1).Arc = 90;
+    P(1).AutoShowNext = 3;
+    M().InitPhotosList(false);
+    Click(1);
+    for (int bit : {1, 32}) {
+        const QPoint icon = CellPoint(1, bit <= 16 ? 10 : 118, 84);
+        Drag(icon, CellMiddle(2));
+        EXPECT_EQ(P(2).Arc, 0) << bit;
+        EXPECT_EQ(P(2).AutoShowNext, 0) << bit;
+    }
+    EXPECT_EQ(modKorvi::UndoList.Count(), 0);
+    // Dropping an icon on the current item itself changes nothing.
+    Click(1);
+    Drag(CellPoint(1, 118, 84), CellPoint(1, 60, 50));
+    EXPECT_EQ(modKorvi::UndoList.Count(), 0);
+}
+
+TEST_F(PhotoList, IconToolTipsFollowTheIconRectangles)
+{
+    MakeAlbum(QStringLiteral("p"));
+    P(1).AutoShowNext = 2;
+    P(1).Animation = 4;
+    P(1).Gradation = std::make_shared<CGradation>();
+    P(1).Gradation->ChangeBrightness(20);
+    M().InitPhotosList(false);
+    auto tipAt = [&](int dx, int dy) {
+        Mouse(QEvent::MouseMove, CellPoint(1, dx, dy), Qt::NoButton, Qt::NoButton);
+        return M().picPhotoList.ToolTipText();
+    };
+    const QString hint = QStringLiteral(" (Ziehen, um auf anderes Photo zu verschieben) ");
+    // Slot 1 covers rows 75..92 of the cell, slot 2 rows 57..74.
+    EXPECT_EQ(tipAt(10, 92), QStringLiteral(" AutoShow-Zeit") + hint);
+    EXPECT_EQ(tipAt(10, 75), QStringLiteral(" AutoShow-Zeit") + hint);
+    EXPECT_EQ(tipAt(10, 74), QStringLiteral(" Animationseffekt") + hint);
+    EXPECT_EQ(tipAt(10, 57), QStringLiteral(" Animationseffekt") + hint);
+    EXPECT_EQ(tipAt(10, 56), QString()) << "slot 3 is empty";
+    EXPECT_EQ(tipAt(118, 80), QStringLiteral(" Helligkeit/Kontrast") + hint);
+    EXPECT_EQ(tipAt(3, 80), QStringLiteral(" AutoShow-Zeit") + hint);
+    EXPECT_EQ(tipAt(2, 80), QString()) << "the cell frame";
+    EXPECT_EQ(tipAt(19, 80), QString()) << "the thumbnail frame";
+    EXPECT_EQ(tipAt(10, 93), QString()) << "the caption strip";
+}
+
+// ---------------------------------------------------------------- files from outside
+
+TEST_F(PhotoList, DroppedFilesGoInAtTheInsertBar)
+{
+    MakeAlbum(QStringLiteral("ppp"));
+    const QString a = folder_ + QStringLiteral("/neu-a.jpg"), b = folder_ + QStringLiteral("/neu-b.jpg");
+    WritePhoto(a, 200, 100);
+    WritePhoto(b, 100, 200);
+    frmAddPhotos::ScriptedUser = [](frmAddPhotos& d) {
+        EXPECT_FALSE(d.Frame2.Visible()) << "the drop decides the place";
+        d.Option1.SetValue(true);
+        d.Command1_Click();
+    };
+    testsupport::FileDrag drag({a, b});
+    ASSERT_NE(drag.Over(List(), CellPoint(2, 20, 50), true), Qt::IgnoreAction);
+    drag.Over(List(), CellPoint(2, 30, 50), false);
+    drag.Drop(List(), CellPoint(2, 30, 50));
+    ASSERT_EQ(modAlsoInViewer::PhotosUpperBound(), 5);
+    EXPECT_EQ(P(2).FileName(), a);
+    EXPECT_EQ(P(3).FileName(), b);
+    EXPECT_TRUE(P(2).Selected && P(3).Selected);
+    modKorvi::UndoRedo(true);
+    EXPECT_EQ(modAlsoInViewer::PhotosUpperBound(), 3);
+    // Right half of the last item: appended.
+    testsupport::FileDrag drag2({a});
+    drag2.Over(List(), CellPoint(3, 100, 50), true);
+    drag2.Drop(List(), CellPoint(3, 100, 50));
+    EXPECT_EQ(P(4).FileName(), a);
+}
+
+TEST_F(PhotoList, DroppedFilesOnAnEmptyAlbumStartAtOne)
+{
+    MakeAlbum(QString());
+    const QString a = folder_ + QStringLiteral("/a.jpg");
+    WritePhoto(a, 200, 100);
+    // The file lies below the temporary folder: copying is offered first.
+    ASSERT_TRUE(a.startsWith(QStringLiteral("/tmp/")));
+    frmAddPhotos::ScriptedUser = [](frmAddPhotos& d) {
+        EXPECT_TRUE(d.Option2.Value());
+        d.Command1_Click();
+    };
+    testsupport::FileDrag drag({a});
+    drag.Over(List(), QPoint(50, 50), true);
+    drag.Drop(List(), QPoint(50, 50));
+    ASSERT_EQ(modAlsoInViewer::PhotosUpperBound(), 1);
+    EXPECT_EQ(P(1).FileName(), modAlsoInViewer::AlbumPhotosPathToken + QStringLiteral("\\a.jpg"));
+}
+
+// ---------------------------------------------------------------- adding files
+
+TEST_F(PhotoList, AddingLinksCopiesOrMovesWithUniqueNames)
+{
+    const QString photosFolder = testsupport::HomeDir() + QStringLiteral("/Alben/Urlaub_Photos");
+    struct Case {
+        const char* name;
+        uint8_t mode; // 1 link, 2 copy, 3 move
+    };
+    for (const Case& c : {Case{"link", 1}, Case{"copy", 2}, Case{"move", 3}}) {
+        SCOPED_TRACE(c.name);
+        MakeAlbum(QStringLiteral("p"));
+        QDir(photosFolder).removeRecursively();
+        QDir().mkpath(photosFolder);
+        // The folder holds bild.jpg already; two chosen files of that name come from two folders.
+        WritePhoto(photosFolder + QStringLiteral("/bild.jpg"), 50, 50);
+        const QString one = folder_ + QStringLiteral("/eins"), two = folder_ + QStringLiteral("/zwei");
+        QDir().mkpath(one);
+        QDir().mkpath(two);
+        WritePhoto(one + QStringLiteral("/bild.jpg"), 300, 200, qRgb(200, 0, 0));
+        WritePhoto(two + QStringLiteral("/bild.jpg"), 200, 300, qRgb(0, 200, 0));
+        QFile(two + QStringLiteral("/film.AVI")).open(QIODevice::WriteOnly);
+        const QStringList chosen{one + QStringLiteral("/bild.jpg"), two + QStringLiteral("/bild.jpg"),
+                                 two + QStringLiteral("/film.AVI")};
+        forms::ScriptedDialogs dialogs;
+        dialogs.AnswerFiles(chosen);
+        forms::ScopedDialogHandler scoped(dialogs);
+        frmAddPhotos::ScriptedUser = [&](frmAddPhotos& d) {
+            EXPECT_EQ(d.Caption(), QStringLiteral("Photos hinzufügen"));
+            (c.mode == 1 ? d.Option1 : c.mode == 2 ? d.Option2 : d.Option3).SetValue(true);
+            d.Option5.SetValue(true);
+            d.Command1_Click();
+        };
+        M().AddPhotos(false);
+        ASSERT_EQ(modAlsoInViewer::PhotosUpperBound(), 4);
+        EXPECT_EQ(P(4).ItemType, 1);
+        if (c.mode == 1) {
+            EXPECT_EQ(P(2).FileName(), chosen[0]);
+            EXPECT_EQ(P(3).FileName(), chosen[1]);
+        } else {
+            const QString token = modAlsoInViewer::AlbumPhotosPathToken + QLatin1Char('\\');
+            EXPECT_EQ(P(2).FileName(), token + QStringLiteral("bild (1).jpg"));
+            EXPECT_EQ(P(3).FileName(), token + QStringLiteral("bild (2).jpg"));
+            EXPECT_EQ(P(4).FileName(), token + QStringLiteral("film.AVI"));
+            // Each file kept its own picture, none was overwritten.
+            EXPECT_EQ(QImage(photosFolder + QStringLiteral("/bild (1).jpg")).size(), QSize(300, 200));
+            EXPECT_EQ(QImage(photosFolder + QStringLiteral("/bild (2).jpg")).size(), QSize(200, 300));
+            EXPECT_EQ(QImage(photosFolder + QStringLiteral("/bild.jpg")).size(), QSize(50, 50));
+            EXPECT_EQ(QFileInfo::exists(chosen[0]), c.mode == 2);
+            EXPECT_EQ(M().Album_DefPath, modAlsoInViewer::AlbumPhotosPathToken);
+            // The file the item names is there.
+            EXPECT_TRUE(QFileInfo::exists(M().CompletePath(P(3).FileName()).replace(QLatin1Char('\\'), QLatin1Char('/'))));
+        }
+        EXPECT_EQ(M().Album_MovedFiles.Count(), c.mode == 3 ? 3 : 0);
+        // One undo takes the whole addition back; after a move the files go back too.
+        modKorvi::UndoRedo(true);
+        EXPECT_EQ(modAlsoInViewer::PhotosUpperBound(), 1);
+        if (c.mode == 3)
+            EXPECT_TRUE(QFileInfo::exists(chosen[1]));
+    }
+}
+
+TEST_F(PhotoList, CancelledDialogsAddNothing)
+{
+    MakeAlbum(QStringLiteral("p"));
+    forms::ScriptedDialogs dialogs;
+    dialogs.AnswerCancel();
+    forms::ScopedDialogHandler scoped(dialogs);
+    M().AddPhotos(false);
+    EXPECT_EQ(modAlsoInViewer::PhotosUpperBound(), 1);
+    QStringList paths{folder_ + QStringLiteral("/bild1.jpg")};
+    frmAddPhotos::ScriptedUser = [](frmAddPhotos& d) { d.Command2_Click(); };
+    EXPECT_FALSE(M().AddPhotosFromFiles(paths, false, 0));
+    EXPECT_EQ(modAlsoInViewer::PhotosUpperBound(), 1);
+    EXPECT_EQ(modKorvi::UndoList.Count(), 0);
+}
+
+// ---------------------------------------------------------------- thumbnails
+
+// Mean difference per channel of two 90 x 90 pictures.
+double Difference(const QImage& a, const QImage& b)
+{
+    double sum = 0;
+    for (int y = 0; y < 90; ++y)
+        for (int x = 0; x < 90; ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
+        }
+    return sum / (90.0 * 90 * 3);
+}
+
+TEST_F(PhotoList, ThumbnailsMatchTheDisplayedPhotoForEveryTurnAndCut)
+{
+    const QString file = folder_ + QStringLiteral("/gross.jpg");
+    WritePhoto(file, 1600, 1200);
+    for (int arc : {0, 90, 180, 270}) {
+        for (float cutArc : {0.0f, 12.0f}) {
+            SCOPED_TRACE(QStringLiteral("arc %1 cut %2").arg(arc).arg(cutArc).toStdString());
+            MakeAlbum(QStringLiteral("e"));
+            P(1).SetFileName(file);
+            P(1).Arc = arc;
+            P(1).LeftCut = 200;
+            P(1).TopCut = 100;
+            P(1).RightCut = 300;
+            P(1).BottomCut = 150;
+            P(1).CutArc = cutArc;
+            M().InitPhotosList(false);
+            WaitForThumbnails();
+            ASSERT_GE(P(1).ThumbNailIndex, 1);
+            int32_t tx, ty;
+            M().GetThumbNailPos(1, tx, ty);
+            const QImage thumb = M().picThumbnails.Surface().copy(tx, ty, 90, 90);
+            // The display control's drawing of the same item, fitted into 90 x 90.
+            COffScreenDC source;
+            source.LoadPicture(AnyForm(M().picThumbnails.hDC()), file);
+            COffScreenDC box;
+            box.Create(M().picThumbnails.hDC(), 90, 90);
+            gdi::PatBlt(box.hdc(), 0, 0, 90, 90, gdi::WHITENESS);
+            int32_t w = 0, h = 0;
+            ASSERT_EQ(modAlsoInViewer::DrawPhoto(source, box.hdc(), 0, 0, 90, 90, P(1).LeftCut, P(1).RightCut, P(1).TopCut,
+                                                 P(1).BottomCut, arc, nullptr, modAlsoInViewer::DegToRad(cutArc), true, w,
+                                                 h),
+                      0);
+            QImage expected(90, 90, QImage::Format_RGB32);
+            for (int y = 0; y < 90; ++y)
+                for (int x = 0; x < 90; ++x) {
+                    const gdi::COLORREF c = gdi::GetPixel(box.hdc(), x, y);
+                    expected.setPixel(x, y, Px(c));
+                }
+            EXPECT_LT(Difference(thumb, expected), 12.0);
+        }
+    }
+}
+
+TEST_F(PhotoList, DamagedAndOddPictureFilesNeverStopTheList)
+{
+    MakeAlbum(QStringLiteral("eeeeee"));
+    const QString good = folder_ + QStringLiteral("/gut.jpg");
+    WritePhoto(good, 640, 480);
+    QFile in(good);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    const QByteArray jpeg = in.readAll();
+    auto write = [&](const QString& name, const QByteArray& bytes) {
+        QFile f(folder_ + QLatin1Char('/') + name);
+        f.open(QIODevice::WriteOnly);
+        f.write(bytes);
+        return f.fileName();
+    };
+    QImage png(120, 80, QImage::Format_RGB32);
+    png.fill(Qt::red);
+    png.save(folder_ + QStringLiteral("/eigentlich-png.jpg"), "PNG");
+    QImage bmp(64, 64, QImage::Format_RGB32);
+    bmp.fill(Qt::green);
+    gdi::SaveAsBmp(bmp, folder_ + QStringLiteral("/bild.bmp"));
+    P(1).SetFileName(write(QStringLiteral("halb.jpg"), jpeg.left(jpeg.size() / 2)));
+    P(2).SetFileName(write(QStringLiteral("leer.jpg"), QByteArray()));
+    P(3).SetFileName(write(QStringLiteral("text.jpg"), QByteArray("kein Bild")));
+    P(4).SetFileName(folder_ + QStringLiteral("/eigentlich-png.jpg"));
+    P(5).SetFileName(folder_ + QStringLiteral("/bild.bmp"));
+    P(6).SetFileName(folder_ + QStringLiteral("/gibt-es-nicht.jpg"));
+    M().InitPhotosList(false);
+    WaitForThumbnails();
+    EXPECT_GE(P(1).ThumbNailIndex, 1) << "a truncated JPEG shows what it holds";
+    EXPECT_EQ(P(2).ThumbNailIndex, -1);
+    EXPECT_EQ(P(3).ThumbNailIndex, -1);
+    EXPECT_GE(P(4).ThumbNailIndex, 1);
+    EXPECT_GE(P(5).ThumbNailIndex, 1);
+    EXPECT_EQ(P(6).ThumbNailIndex, -1);
+    int32_t tx, ty;
+    M().GetThumbNailPos(5, tx, ty);
+    EXPECT_EQ(M().picThumbnails.Surface().pixel(tx + 45, ty + 45), qRgb(0, 255, 0));
+}
+
+TEST_F(PhotoList, TheBuilderMakesOnlyTheCellsInViewAndScrollingBringsTheRest)
+{
+    QString kinds;
+    for (int i = 0; i < 40; ++i)
+        kinds += QLatin1Char('p');
+    MakeAlbum(kinds);
+    WaitForThumbnails();
+    int built = 0;
+    for (int i = 1; i <= 40; ++i)
+        built += P(i).ThumbNailIndex >= 1;
+    EXPECT_GT(built, 0);
+    EXPECT_LT(built, 40);
+    EXPECT_EQ(P(40).ThumbNailIndex, 0);
+    M().PhotosScroll.SetValue(M().PhotosScroll.Max());
+    WaitForThumbnails();
+    EXPECT_GE(P(40).ThumbNailIndex, 1);
+    // The last cell shows its thumbnail on the screen.
+    int32_t X, Y, tx, ty;
+    M().GetPhotoPos(40, X, Y);
+    M().GetThumbNailPos(40, tx, ty);
+    EXPECT_EQ(View().pixel(X + 20 + 45, Y - M().PhotosScroll.Value() + 3 + 45),
+              M().picThumbnails.Surface().pixel(tx + 45, ty + 45));
+}
+
+} // namespace
