@@ -6,6 +6,8 @@
 #include "core/CPhoto.h"
 #include "shell/frmMain.h"
 
+#include "core/modKorviUndo.h"
+
 void frmMain::PhotoRotate()
 {
     EditCalls.append(QStringLiteral("PhotoRotate"));
@@ -31,9 +33,34 @@ void frmMain::MultiplePhotosCut()
     EditCalls.append(QStringLiteral("MultiplePhotosCut"));
 }
 
+// Removes the selected items from the album (their files stay on disk), as
+// one undo step.
 void frmMain::PhotoRemove()
 {
     EditCalls.append(QStringLiteral("PhotoRemove"));
+    SelectionAnchor = 0;
+    auto& photos = modAlsoInViewer::Photos;
+    int32_t selected = 0;
+    for (size_t i = 1; i < photos.size(); ++i)
+        selected += photos[i] && photos[i]->Selected;
+    if (selected == 0)
+        return;
+    auto step = std::make_shared<CUndoStep>();
+    for (int32_t i = modAlsoInViewer::PhotosUpperBound(); i >= 1; --i)
+        if (photos[size_t(i)]->Selected)
+            step->AddItem(CUndoStep::ItemRemoved, i, QString(), photos[size_t(i)]);
+    std::erase_if(photos, [first = photos.front().get()](const std::shared_ptr<CPhoto>& p) {
+        return p.get() != first && p && p->Selected;
+    });
+    SizeThumbnailStrip();
+    int32_t current = std::min(Album_MarkedPhoto, modAlsoInViewer::PhotosUpperBound());
+    Album_MarkedPhoto = 0;
+    SelectedCount = 0;
+    InitPhotosList(false);
+    MarkPhoto(current, false, true);
+    Album_Changed = true;
+    Album_ThumbNailsChanged = true;
+    modKorvi::PushUndoStep(step);
 }
 
 void frmMain::CutToScreenRatio()

@@ -307,14 +307,21 @@ TEST_F(PhotoList, ShiftWithoutAnchorStartsAtTheFirstItem)
     EXPECT_EQ(Selection(), QStringLiteral("123 m0"));
 }
 
-TEST_F(PhotoList, DeleteKeyRemovesTheSelectionAndEscCancelsADrag)
+TEST_F(PhotoList, DeleteKeyRemovesTheSelectionWithUndoAndEscCancelsADrag)
 {
     MakeAlbum(QStringLiteral("ppp"));
     Key(Qt::Key_Delete);
     EXPECT_FALSE(M().EditCalls.contains(QStringLiteral("PhotoRemove"))) << "nothing selected";
-    Click(2);
+    Click(1);
+    Click(3, Qt::ControlModifier);
     Key(Qt::Key_Delete);
-    EXPECT_TRUE(M().EditCalls.contains(QStringLiteral("PhotoRemove")));
+    ASSERT_EQ(modAlsoInViewer::PhotosUpperBound(), 1);
+    EXPECT_EQ(P(1).FileName(), folder_ + QStringLiteral("/bild2.jpg"));
+    modKorvi::UndoRedo(true);
+    ASSERT_EQ(modAlsoInViewer::PhotosUpperBound(), 3);
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_EQ(P(i).FileName(), folder_ + QStringLiteral("/bild%1.jpg").arg(i));
+    modKorvi::UndoList.Clear();
     // Esc during a drag of the items: nothing moves.
     Drag(CellMiddle(1), CellPoint(3, 100, 50), Qt::NoModifier, false);
     ASSERT_TRUE(M().DragMoving);
