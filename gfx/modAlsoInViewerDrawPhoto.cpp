@@ -6,7 +6,6 @@
 #include "gfx/modTurn90.h"
 #include "platform/sys/Convert.h"
 
-#include <QImage>
 
 #include <algorithm>
 #include <climits>
@@ -29,15 +28,8 @@ class CutView {
 public:
     CutView(HDC source, int64_t left, int64_t top, int64_t cw, int64_t ch)
     {
-        if (!IsValidDC(source))
-            return;
-        const QImage& pixels = source->Surface();
-        if (pixels.format() != QImage::Format_RGB32 || left < 0 || top < 0 || left + cw > pixels.width() ||
-            top + ch > pixels.height())
-            return;
-        const QImage part(pixels.constBits() + top * pixels.bytesPerLine() + left * 4, int(cw), int(ch),
-                          pixels.bytesPerLine(), QImage::Format_RGB32);
-        bitmap_ = CreateBitmapFromImage(part);
+        bitmap_ = CreateBitmapView(source, RECT{sys::ClampToLong(left), sys::ClampToLong(top),
+                                                sys::ClampToLong(left + cw), sys::ClampToLong(top + ch)});
         dc_ = bitmap_ ? CreateBitmapDC(bitmap_) : nullptr;
     }
     ~CutView()

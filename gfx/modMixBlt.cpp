@@ -55,15 +55,12 @@ bool DibCycle::Read(HDC src, int32_t x, int32_t y, uint32_t* into)
     // A rectangle that lies wholly on the source surface is read straight from
     // it, bottom row first: the same pixels as the copy through the bitmap, in
     // one pass instead of two.
-    if (IsValidDC(src)) {
-        const QImage& surface = src->Surface();
-        if (x >= 0 && y >= 0 && int64_t(x) + w_ <= surface.width() && int64_t(y) + h_ <= surface.height()) {
-            for (int32_t row = 0; row < h_; ++row)
-                std::memcpy(into + size_t(h_ - 1 - row) * size_t(w_),
-                            surface.constScanLine(y + row) + size_t(x) * 4, size_t(w_) * 4);
-            lastDirect_ = into;
-            return true;
-        }
+    if (const ConstPixelRows rows(src, RECT{x, y, sys::ClampToLong(int64_t(x) + w_), sys::ClampToLong(int64_t(y) + h_)});
+        rows) {
+        for (int32_t row = 0; row < h_; ++row)
+            std::memcpy(into + size_t(h_ - 1 - row) * size_t(w_), rows.Row(row), size_t(w_) * 4);
+        lastDirect_ = into;
+        return true;
     }
     // Otherwise through the bitmap, which is made on first need. Where the
     // source lies off its surface the bitmap keeps what the previous read

@@ -536,6 +536,20 @@ ConstPixelRows::ConstPixelRows(HDC dc, const RECT& area)
     height_ = r.height();
 }
 
+HBITMAP CreateBitmapView(HDC source, const RECT& area)
+{
+    const Dc* d = LiveDc(source);
+    if (!d || d->Surface().format() != QImage::Format_RGB32)
+        return nullptr;
+    const QImage& pixels = d->Surface();
+    const QRect r = OnSurface(pixels, area);
+    if (r.isEmpty())
+        return nullptr;
+    const QImage part(pixels.constBits() + r.top() * pixels.bytesPerLine() + ptrdiff_t(r.left()) * 4, r.width(),
+                      r.height(), pixels.bytesPerLine(), QImage::Format_RGB32);
+    return CreateBitmapFromImage(part);
+}
+
 PixelRows::PixelRows(HDC dc, const RECT& area)
 {
     Dc* d = LiveDc(dc);

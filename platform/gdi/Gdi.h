@@ -448,6 +448,12 @@ private:
     int32_t width_ = 0, height_ = 0;
 };
 
+// A bitmap that shows a rectangle of a context's surface without copying it,
+// to be read from (drawing into it copies its pixels first); the surface's
+// pixels must stay where they are while it lives. Null unless the rectangle
+// lies wholly on the surface.
+HBITMAP CreateBitmapView(HDC source, const RECT& area);
+
 // Rows to write: also empty when the context's clip region cuts the
 // rectangle, so that everything written is drawn.
 class PixelRows {

@@ -314,6 +314,35 @@ TEST(Objects, LargeBitmapsStartBlackAndNeverShareTheirPixels)
     }
 }
 
+TEST(Objects, BitmapViewShowsTheRectangleAndLeavesTheSurfaceAlone)
+{
+    Surface source(20, 10);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 20; ++x)
+            SetPixel(source.dc, x, y, RGB(x * 10, y * 20, 7));
+    // Rectangles that do not lie wholly on the surface give no view.
+    for (const RECT& off : {RECT{-1, 0, 5, 5}, RECT{15, 0, 21, 5}, RECT{0, 8, 5, 11}, RECT{3, 3, 3, 6},
+                            RECT{INT32_MAX - 2, 0, INT32_MAX, 5}})
+        EXPECT_EQ(CreateBitmapView(source.dc, off), nullptr) << off.left << ", " << off.top;
+
+    HBITMAP view = CreateBitmapView(source.dc, RECT{4, 2, 12, 7});
+    ASSERT_NE(view, nullptr);
+    SIZE size{};
+    ASSERT_TRUE(GetBitmapSize(view, &size));
+    EXPECT_EQ(size.cx, 8);
+    EXPECT_EQ(size.cy, 5);
+    HDC dc = CreateBitmapDC(view);
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 8; ++x)
+            ASSERT_EQ(GetPixel(dc, x, y), source.At(4 + x, 2 + y)) << x << ", " << y;
+    // Drawing into the view leaves the surface as it was.
+    EXPECT_EQ(SetPixel(dc, 1, 1, RGB(1, 2, 3)), RGB(1, 2, 3));
+    EXPECT_EQ(GetPixel(dc, 1, 1), RGB(1, 2, 3));
+    EXPECT_EQ(source.At(5, 3), RGB(50, 60, 7));
+    DeleteDC(dc);
+    DeleteObject(view);
+}
+
 TEST(Regions, EllipticAndRoundRegionsLeaveOutTheirCorners)
 {
     HRGN ellipse = CreateEllipticRgn(0, 0, 100, 100);
