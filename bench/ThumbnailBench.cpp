@@ -6,6 +6,7 @@
 #include "BenchRatios.h"
 
 #include "core/CPhoto.h"
+#include "shell/frmMain.h"
 #include "editing/modThumbnails.h"
 #include "gfx/COffScreenDC.h"
 #include "platform/gdi/Picture.h"
@@ -77,5 +78,63 @@ BENCHMARK(BM_VipsThumbnail)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 const bool registered = benchratios::Add({"RenderThumbnail of 6000 x 4000 JPEGs / vipsthumbnail --size 90",
                                           "BM_RenderThumbnail/real_time", "BM_VipsThumbnail/real_time", 0, 1.00});
+
+} // namespace
+
+namespace {
+
+// The photos page's list with Count items whose thumbnails are in the strip:
+// a window that is never shown, laid out as on a 1024 x 768 screen.
+struct ListWindow {
+    std::unique_ptr<frmMain> window = std::make_unique<frmMain>();
+    explicit ListWindow(int count)
+    {
+        auto& photos = modAlsoInViewer::Photos;
+        photos.assign(1, std::make_shared<CPhoto>());
+        for (int i = 1; i <= count; ++i) {
+            auto photo = std::make_shared<CPhoto>();
+            photo->SetFileName(QStringLiteral("/nirgends/bild%1.jpg").arg(i));
+            photo->Caption = QStringLiteral("Photo %1").arg(i);
+            photo->ThumbNailIndex = (i - 1) % 200 + 1;
+            photos.push_back(photo);
+        }
+        window->picPhotoList.Move(13, 32, 4 * 130 + 3 + 17, 560);
+        window->Album_PhotosPageLoaded = true;
+    }
+    ~ListWindow() { modAlsoInViewer::Photos.assign(1, std::make_shared<CPhoto>()); }
+};
+
+// The first screen of the list: building it and drawing what the view shows.
+void BM_ListFirstScreen(benchmark::State& state)
+{
+    EnsureBenchApplication();
+    ListWindow list(int(state.range(0)));
+    for (auto _ : state)
+        list.window->InitPhotosList(false);
+}
+
+// Scrolling by one row of cells, down the list and back up.
+void BM_ListScrollRow(benchmark::State& state)
+{
+    EnsureBenchApplication();
+    ListWindow list(2000);
+    list.window->InitPhotosList(false);
+    NewScrollbar& scroll = list.window->PhotosScroll;
+    int32_t step = frmMain::PhotoCellHeight;
+    for (auto _ : state) {
+        if (scroll.Value() + step > scroll.Max() || scroll.Value() + step < 0)
+            step = -step;
+        scroll.SetValue(scroll.Value() + step);
+    }
+}
+
+BENCHMARK(BM_ListFirstScreen)->Arg(24)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ListScrollRow)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+const bool registeredList =
+    benchratios::Add({"photo list first screen, 2000 items / 24 (one screen)", "BM_ListFirstScreen/2000/real_time",
+                      "BM_ListFirstScreen/24/real_time", 0, 1.50}) &&
+    benchratios::Add({"photo list scrolled by a row / its first screen drawn", "BM_ListScrollRow/real_time",
+                      "BM_ListFirstScreen/2000/real_time", 0, 0.60});
 
 } // namespace

@@ -284,7 +284,7 @@ public:
     //  editing/frmMainPhotoInfo.cpp: the info card; editing/frmMainAddPhotos.cpp: adding files)
     static constexpr int32_t PhotoCellWidth = 130;
     static constexpr int32_t PhotoCellHeight = 120;
-    // Pieces of the design picture: state icon b (16 x 18) at (StateIconX + 16 b, StateIconY),
+    // Pictures in the design picture: state icon b (16 x 18) at (StateIconX + 16 b, StateIconY),
     // the 10 x 11 marker of a file outside the photos folder at (OutsideMarkX, OutsideMarkY).
     static constexpr int32_t StateIconX = 748, StateIconY = 1398, OutsideMarkX = 900, OutsideMarkY = 1398;
     int32_t PhotoListColumns = 1;

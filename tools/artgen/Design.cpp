@@ -662,7 +662,7 @@ QImage PaintState(const DesignObject& o, const Look& l, int state, const QString
 
 } // namespace
 
-// The photo list's pieces of the skin (the program reads them at these
+// The photo list's pictures in the skin (the program reads them at these
 // places): the state icons of a cell, 16 x 18 each at x = 748 + 16 b,
 // y = 1398 for bit b = 1 .. 8, dark on white (they are ANDed onto the cell),
 // and the 10 x 11 marker of a file outside the album's photos folder at
@@ -673,7 +673,7 @@ void PaintPhotoListParts(QImage& skin, const QList<QRect>& taken, const QString&
     for (const QRect& r : {icons, marker})
         for (const QRect& other : taken)
             if (other.intersects(r))
-                Fail(QStringLiteral("the photo list's pieces overlap a bar picture at %1,%2 %3x%4").arg(other.x()).arg(other.y()).arg(other.width()).arg(other.height()));
+                Fail(QStringLiteral("the photo list's pictures overlap a bar picture at %1,%2 %3x%4").arg(other.x()).arg(other.y()).arg(other.width()).arg(other.height()));
     // Transition, animated effect and caption style have no picture of their own here.
     const char* const files[8] = {"027-autoshow-time.svg", nullptr, nullptr, "005-sound.svg",
                                   nullptr, "007-turn-photo.svg", "030-crop.svg", "006-brightness-contrast.svg"};
