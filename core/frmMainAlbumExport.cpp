@@ -44,16 +44,6 @@ bool CopyPlain(const QString& source, const QString& target)
         .Ok();
 }
 
-// A folder copied under a new name; into a folder of that name that is there
-// already, its content goes (the shell asks before it replaces a file).
-bool CopyFolderAs(QWidget* owner, const QString& source, const QString& target)
-{
-    if (modKorvi::DirExists(target))
-        return modKorvi::CopyFiles(owner, modKorvi::CombinePath(source, QStringLiteral("*")), target, false,
-                                   false, false);
-    return modKorvi::CopyFiles(owner, source, target, false, false, false);
-}
-
 // A name from a design file or the album header that may stand for a file of
 // the program's Covers folder: no path, no way out of the folder.
 bool IsPlainName(const QString& name)
@@ -85,13 +75,6 @@ struct AlbumSnapshot {
     bool changed = false;
     bool thumbnailsChanged = false;
     CStringStack movedFiles;
-};
-
-class WaitCursor {
-public:
-    WaitCursor() { forms::Screen.SetMousePointer(forms::vbHourglass); }
-    ~WaitCursor() { forms::Screen.SetMousePointer(forms::vbDefault); }
-    void Release() { forms::Screen.SetMousePointer(forms::vbDefault); }
 };
 
 } // namespace
@@ -166,7 +149,7 @@ void frmMain::ExportAlbumTo(const QString& Path, const QString& FileName, bool C
     const bool pictureLoadWasOn = tmrPictureLoad.Enabled();
 
     Album_IsNew = false;
-    WaitCursor wait;
+    forms::WaitCursor wait;
     SetEnabled(false);
     auto backToUser = [&] {
         SetEnabled(true);
@@ -194,11 +177,11 @@ void frmMain::ExportAlbumTo(const QString& Path, const QString& FileName, bool C
         bool copied = false;
         const bool fromMemory = unsaved || !modKorvi::FileExists(Album_FileName);
         if (fromMemory) {
-            copied = (!hasPhotosFolder || CopyFolderAs(Widget(), photosSource, photosTarget)) &&
+            copied = (!hasPhotosFolder || modKorvi::CopyFolderAs(Widget(), photosSource, photosTarget)) &&
                      SaveAlbum(albumTarget, false);
         } else {
             copied = modKorvi::CopyFiles(Widget(), Album_FileName, albumTarget, replace, false, false) &&
-                     (!hasPhotosFolder || CopyFolderAs(Widget(), photosSource, photosTarget));
+                     (!hasPhotosFolder || modKorvi::CopyFolderAs(Widget(), photosSource, photosTarget));
         }
         if (!copied) {
             backToUser();

@@ -29,7 +29,7 @@ const QString kOutOfMemory = QStringLiteral("Nicht genügend Arbeitsspeicher.");
 // the name followed by) extension; "" for a name of 4 characters or fewer.
 QString SideFile(const QString& fileName, const char* extension)
 {
-    const QString name = modAlsoInViewer::TrimBlanks(fileName).toString();
+    const QString name = sys::TrimSpaces(fileName).toString();
     if (name.size() <= 4)
         return QString();
     if (name.right(4).toLower() == QLatin1String(".kvb"))
@@ -42,12 +42,6 @@ void ClearUndoLists()
     modKorvi::UndoList.Clear();
     modKorvi::RedoList.Clear();
 }
-
-class WaitCursor {
-public:
-    WaitCursor() { forms::Screen.SetMousePointer(forms::vbHourglass); }
-    ~WaitCursor() { forms::Screen.SetMousePointer(forms::vbDefault); }
-};
 
 } // namespace
 
@@ -77,7 +71,7 @@ bool frmMain::SaveAlbum(const QString& FileName, bool ForViewer)
         return false;
     }
 
-    WaitCursor wait;
+    forms::WaitCursor wait;
     albumfile::AlbumHeader header;
     header.Caption = Album_Header_Caption;
     header.Comment = Album_Header_Comment;
@@ -248,7 +242,7 @@ bool frmMain::OpenAlbum(const QString& FileName, bool IsNew)
                           QStringLiteral("trat ein Fehler auf:") + kBreak + kIndent + error;
             }
         } else {
-            WaitCursor wait;
+            forms::WaitCursor wait;
             try {
                 reader.ReadLines(lines);
             } catch (const std::exception&) {
@@ -292,7 +286,7 @@ bool frmMain::OpenAlbum(const QString& FileName, bool IsNew)
 
     SelectedCount = 0;
     Album_FileName = albumFile;
-    WaitCursor wait;
+    forms::WaitCursor wait;
     ClearPropertyPanel();
 
     // The cover design, matched against the design list.
@@ -388,7 +382,7 @@ void frmMain::LoadViewSettings(const QString& FileName)
     if (!sys::ReadTextLines(file, &lines))
         return;
     for (const QString& line : lines) {
-        const QString text = modAlsoInViewer::TrimBlanks(line).toString().toLower();
+        const QString text = sys::TrimSpaces(line).toString().toLower();
         if (!text.startsWith(QLatin1String("presentationmode=")))
             continue;
         int32_t mode = 0;
@@ -413,7 +407,7 @@ void frmMain::SetAlbumCaption()
 {
     QString last;
     modKorvi::RemoveLastPathPart(Album_FileName, last);
-    const QString part = modAlsoInViewer::TrimBlanks(last).toString();
+    const QString part = sys::TrimSpaces(last).toString();
     // A file without the album extension shows its whole name.
     const QString name = part.toLower().endsWith(QLatin1String(".kvb")) ? part.left(part.size() - 4) : part;
     AlbumDisplayName =

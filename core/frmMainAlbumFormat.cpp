@@ -2,6 +2,7 @@
 
 #include "core/modAlsoInViewer.h"
 #include "platform/sys/Convert.h"
+#include "platform/sys/TextFile.h"
 
 #include <algorithm>
 #include <charconv>
@@ -388,27 +389,6 @@ QString PathFromFile(const QString& path)
     return result;
 }
 
-QString OneLine(const QString& text, bool asComment)
-{
-    if (!text.contains(u'\r') && !text.contains(u'\n'))
-        return text;
-    QString result;
-    result.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c != u'\r' && c != u'\n') {
-            result.append(c);
-        } else if (!asComment) {
-            result.append(u' ');
-        } else {
-            result.append(u'|');
-            if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
-                ++i;
-        }
-    }
-    return result;
-}
-
 // ---------------------------------------------------------------- writer
 
 QStringList WriteAlbumLines(const AlbumHeader& h, const std::vector<std::shared_ptr<CPhoto>>& photos,
@@ -417,7 +397,7 @@ QStringList WriteAlbumLines(const AlbumHeader& h, const std::vector<std::shared_
     QStringList lines;
     lines.reserve(30 + qsizetype(photos.size()) * 6);
     const auto text = [&](const char* prefix, const QString& value) {
-        lines.append(QLatin1String(prefix) + OneLine(value));
+        lines.append(QLatin1String(prefix) + sys::OneLine(value));
     };
     const auto number = [&](const char* prefix, int64_t value) {
         lines.append(QLatin1String(prefix) + QString::number(value));
@@ -426,9 +406,9 @@ QStringList WriteAlbumLines(const AlbumHeader& h, const std::vector<std::shared_
     lines.append(QStringLiteral("<Header>"));
     lines.append(QStringLiteral(" Version=3.0"));
     text(" Caption=", h.Caption);
-    lines.append(QStringLiteral(" Comment=") + OneLine(h.Comment, true));
+    lines.append(QStringLiteral(" Comment=") + sys::OneLine(h.Comment, u'|'));
     text(" Cover=", h.CoverName);
-    lines.append(QStringLiteral(" DefPath=") + OneLine(PathForFile(h.DefPath, true)));
+    lines.append(QStringLiteral(" DefPath=") + sys::OneLine(PathForFile(h.DefPath, true)));
     if (viewer) {
         text(" RandomEffects=", viewer->RandomEffects);
         number(" PresentationMode=", viewer->PresentationMode);
@@ -559,7 +539,7 @@ void AlbumReader::ReadLines(const QStringList& lines)
 
 void AlbumReader::ReadLine(const QString& rawLine)
 {
-    const QStringView line = modAlsoInViewer::TrimBlanks(rawLine);
+    const QStringView line = sys::TrimSpaces(rawLine);
     const auto is = [&](const char16_t* tag) {
         return line.compare(QStringView(tag), Qt::CaseInsensitive) == 0;
     };

@@ -79,10 +79,6 @@ QString PathForFile(const QString& path, bool folderOnly);
 // A stored path as the program holds it: after the token, "/" separators.
 QString PathFromFile(const QString& path);
 
-// A text value made safe for one line: every CR and LF becomes a blank; with
-// `asComment` each line break (CR LF, CR or LF) becomes "|" instead.
-QString OneLine(const QString& text, bool asComment = false);
-
 // Reads the lines of an album file, one by one, into a header and items.
 // Never fails: unknown tags and keys, key lines outside their block and
 // values that cannot be converted are skipped.

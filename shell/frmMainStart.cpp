@@ -19,6 +19,7 @@
 #include "platform/shell/Folders.h"
 #include "platform/sys/Convert.h"
 #include "platform/sys/PathInfo.h"
+#include "platform/sys/System.h"
 #include "shell/frmEmpty.h"
 #include "shell/frmIntro.h"
 #include "shell/frmMain.h"
@@ -28,7 +29,6 @@
 #include "shell/modKorviStart.h"
 
 #include <QImage>
-#include <QRandomGenerator>
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -152,7 +152,7 @@ void frmMain::Form_Load()
         QString background = modRegTools::GetString(mainKey, QStringLiteral("WelcomePageBG"), QString(),
                                                     registry::HKEY_CURRENT_USER);
         if (background.isEmpty()) {
-            const int n = int(QRandomGenerator::global()->bounded(2)) + 1;
+            const int n = sys::Random(2) + 1;
             background = AppPath + QStringLiteral("startup") + QString::number(n) + QStringLiteral(".jpg");
         }
         WelcomeBackground->LoadPicture(AnyForm(), background);
