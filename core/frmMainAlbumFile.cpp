@@ -72,25 +72,7 @@ bool frmMain::SaveAlbum(const QString& FileName, bool ForViewer)
     }
 
     forms::WaitCursor wait;
-    albumfile::AlbumHeader header;
-    header.Caption = Album_Header_Caption;
-    header.Comment = Album_Header_Comment;
-    header.CoverName = Album_CoverName;
-    header.DefPath = Album_DefPath;
-    header.MediumDescription = Album_MediumDescription;
-    header.BgColor = Album_Header_BgColor;
-    header.Animation = Album_Header_Animation;
-    header.TitleFmt = Album_Header_TitleFmt;
-    header.StretchSmall = Album_Header_StretchSmall;
-    header.Infinite = Album_Infinite;
-    header.TitleFontName = Album_TitleFontName;
-    header.TitleFontSize = Album_TitleFontSize;
-    header.TitleFontStyle = Album_TitleFontStyle;
-    header.SubtitleFontName = Album_SubtitleFontName;
-    header.SubtitleFontSize = Album_SubtitleFontSize;
-    header.SubtitleFontStyle = Album_SubtitleFontStyle;
-    header.PhotosPerSinglePage = Album_PhotosPerSinglePage;
-    header.PhotosPerDoublePage = Album_PhotosPerDoublePage;
+    const albumfile::AlbumHeader header = AlbumHeaderValues();
 
     albumfile::ViewerKeys viewer;
     if (ForViewer) {
@@ -159,31 +141,13 @@ bool frmMain::OpenAlbum(const QString& FileName, bool IsNew)
 
     modAlsoInViewer::Photos.assign(1, std::make_shared<CPhoto>());
 
-    const albumfile::AlbumHeader reset;
     Album_FileName.clear();
-    Album_Header_Caption = reset.Caption;
-    Album_Header_Comment = reset.Comment;
-    Album_CoverName = reset.CoverName;
-    Album_DefPath = reset.DefPath;
-    Album_MediumDescription = reset.MediumDescription;
+    SetAlbumHeaderValues(albumfile::AlbumHeader());
     ThumbnailCellCount = 0;
     ThumbLoadToken = std::make_shared<int>(0); // late thumbnails of the previous album fall away
     ThumbLoadingItem = 0;
     Album_PhotosPageLoaded = false;
     Album_ThumbNailsChanged = false;
-    Album_Header_BgColor = reset.BgColor;
-    Album_Header_Animation = reset.Animation;
-    Album_Header_TitleFmt = reset.TitleFmt;
-    Album_Header_StretchSmall = reset.StretchSmall;
-    Album_Infinite = reset.Infinite;
-    Album_TitleFontName = reset.TitleFontName;
-    Album_TitleFontSize = reset.TitleFontSize;
-    Album_TitleFontStyle = reset.TitleFontStyle;
-    Album_SubtitleFontName = reset.SubtitleFontName;
-    Album_SubtitleFontSize = reset.SubtitleFontSize;
-    Album_SubtitleFontStyle = reset.SubtitleFontStyle;
-    Album_PhotosPerSinglePage = reset.PhotosPerSinglePage;
-    Album_PhotosPerDoublePage = reset.PhotosPerDoublePage;
 
     // An empty strip of one row; the previous album's thumbnails go with it.
     picThumbnails.SetPicture(QImage());
@@ -260,24 +224,7 @@ bool frmMain::OpenAlbum(const QString& FileName, bool IsNew)
 
         const albumfile::AlbumHeader& h = reader.Header;
         AlbumVersion = h.Version;
-        Album_Header_Caption = h.Caption;
-        Album_Header_Comment = h.Comment;
-        Album_CoverName = h.CoverName;
-        Album_DefPath = h.DefPath;
-        Album_MediumDescription = h.MediumDescription;
-        Album_Header_BgColor = h.BgColor;
-        Album_Header_Animation = h.Animation;
-        Album_Header_TitleFmt = h.TitleFmt;
-        Album_Header_StretchSmall = h.StretchSmall;
-        Album_Infinite = h.Infinite;
-        Album_TitleFontName = h.TitleFontName;
-        Album_TitleFontSize = h.TitleFontSize;
-        Album_TitleFontStyle = h.TitleFontStyle;
-        Album_SubtitleFontName = h.SubtitleFontName;
-        Album_SubtitleFontSize = h.SubtitleFontSize;
-        Album_SubtitleFontStyle = h.SubtitleFontStyle;
-        Album_PhotosPerSinglePage = h.PhotosPerSinglePage;
-        Album_PhotosPerDoublePage = h.PhotosPerDoublePage;
+        SetAlbumHeaderValues(h);
         ThumbnailCellCount = reader.ThumbnailCellCount;
         modAlsoInViewer::Photos = std::move(reader.Photos);
         albumFile = FileName;
