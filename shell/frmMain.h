@@ -581,6 +581,17 @@ private:
     void LayoutPhotosPage();
     void LayoutPropertyPanel();
     void PlaceEditLeftBar();
+    // The steps of Form_Load, in their order (shell/frmMainStart.cpp).
+    void StartProgramState();
+    bool ChooseLibraryAtFirstRun();
+    void ShowSplash();
+    void FirstStartOfUser();
+    void LoadLibraryAndWelcomeLook();
+    void PrepareControls();
+    void PrepareLibraryPage();
+    void ShowFirstPage(const QString& commandLineAlbum);
+    void SetSmallWindowIcon();
+    void OpenCommandLineAlbum(const QString& commandLineAlbum);
 
 public:
     // ------------------------------------------------------------ library page: shelf tree and folder object
