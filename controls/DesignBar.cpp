@@ -145,6 +145,16 @@ void DesignBar::SetObjAction(int32_t Index, const QString& Value)
     Obj(Index).Action = Value;
 }
 
+void DesignBar::SetObj(int32_t Index, std::shared_ptr<DesignObjectSrc> Src, const QString& Action,
+                       const QString& ToolTip, bool Pressed)
+{
+    DesignObject& object = Obj(Index);
+    object.Src = std::move(Src);
+    object.Action = Action;
+    object.ToolTip = ToolTip;
+    object.Pressed = Pressed;
+}
+
 void DesignBar::PosAndDraw()
 {
     // Negative positions anchor the object to the right or bottom edge.

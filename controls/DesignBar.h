@@ -72,6 +72,9 @@ public:
     void SetObjToolTip(int32_t Index, const QString& Value);
     QString ObjAction(int32_t Index) const;
     void SetObjAction(int32_t Index, const QString& Value);
+    // All four at once: the design object, action key, tool tip and latched state.
+    void SetObj(int32_t Index, std::shared_ptr<DesignObjectSrc> Src, const QString& Action = QString(),
+                const QString& ToolTip = QString(), bool Pressed = false);
 
     // Places every object from its description, then DrawAll.
     void PosAndDraw();

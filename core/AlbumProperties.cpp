@@ -11,38 +11,16 @@ namespace {
 using propvalue_detail::GetField;
 using propvalue_detail::SetField;
 
-#define KORVI_ALBUM_FIELD(member, key)                                                                       \
-    Accessor                                                                                                 \
-    {                                                                                                        \
-        QStringLiteral(#member), QStringLiteral(key), &GetField<frmMain, &frmMain::member>,                  \
-            &SetField<frmMain, &frmMain::member>                                                             \
-    }
+#define KORVI_ALBUM_ACCESSOR(type, member, field, key, reset, value, writeIf, filePos)                       \
+    Accessor{QStringLiteral(#member), QStringLiteral(key), &GetField<frmMain, &frmMain::member>,             \
+             &SetField<frmMain, &frmMain::member>},
 
 std::vector<Accessor> MakeTable()
 {
-    return {
-        KORVI_ALBUM_FIELD(Album_Header_Caption, "Caption"),
-        KORVI_ALBUM_FIELD(Album_Header_Comment, "Comment"),
-        KORVI_ALBUM_FIELD(Album_CoverName, "Cover"),
-        KORVI_ALBUM_FIELD(Album_DefPath, "DefPath"),
-        KORVI_ALBUM_FIELD(Album_MediumDescription, "MediumDescription"),
-        KORVI_ALBUM_FIELD(Album_Header_BgColor, "BgColor"),
-        KORVI_ALBUM_FIELD(Album_Header_Animation, "Animation"),
-        KORVI_ALBUM_FIELD(Album_Header_TitleFmt, "TitleFormat"),
-        KORVI_ALBUM_FIELD(Album_Header_StretchSmall, "StretchSmall"),
-        KORVI_ALBUM_FIELD(Album_Infinite, "Infinite"),
-        KORVI_ALBUM_FIELD(Album_TitleFontName, "TitleFontName"),
-        KORVI_ALBUM_FIELD(Album_TitleFontSize, "TitleFontSize"),
-        KORVI_ALBUM_FIELD(Album_TitleFontStyle, "TitleFontStyle"),
-        KORVI_ALBUM_FIELD(Album_SubtitleFontName, "SubtitleFontName"),
-        KORVI_ALBUM_FIELD(Album_SubtitleFontSize, "SubtitleFontSize"),
-        KORVI_ALBUM_FIELD(Album_SubtitleFontStyle, "SubtitleFontStyle"),
-        KORVI_ALBUM_FIELD(Album_PhotosPerSinglePage, "PhotosPerSinglePage"),
-        KORVI_ALBUM_FIELD(Album_PhotosPerDoublePage, "PhotosPerDoublePage"),
-    };
+    return {KORVI_ALBUM_HEADER_FIELDS(KORVI_ALBUM_ACCESSOR)};
 }
 
-#undef KORVI_ALBUM_FIELD
+#undef KORVI_ALBUM_ACCESSOR
 
 struct Lookup {
     std::vector<Accessor> table = MakeTable();

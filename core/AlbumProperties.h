@@ -1,8 +1,8 @@
 #pragma once
 // Reading and writing the header properties of the open album (members of the
-// main window) by name. One table in the order of the album header: the
-// member name ("Album_Header_Caption") and the album file's header key
-// ("Caption"); names are found without regard to case.
+// main window) by name, made from the rows of core/AlbumHeaderFields.h in the
+// order of the album header: the member name ("Album_Header_Caption") and the
+// album file's header key ("Caption"); names are found without regard to case.
 
 #include "core/PhotoProperties.h"
 

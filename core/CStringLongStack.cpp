@@ -2,54 +2,57 @@
 
 using namespace stringstack_detail;
 
-void CStringLongStack::SetCount(int32_t value)
+template <class Extra> void CStringLongStackOf<Extra>::SetCount(int32_t value)
 {
     ApplyCount(slots_, capacity_, count_, value, SizeStep);
 }
 
-int32_t CStringLongStack::ItemIndex(int32_t Index) const
+template <class Extra> int32_t CStringLongStackOf<Extra>::ItemIndex(int32_t Index) const
 {
-    CheckSlot(Index, capacity_);
-    return slots_[size_t(Index)].index;
+    return At(Index).index;
 }
 
-void CStringLongStack::SetItemIndex(int32_t Index, int32_t Value)
+template <class Extra> void CStringLongStackOf<Extra>::SetItemIndex(int32_t Index, int32_t Value)
 {
-    CheckSlot(Index, capacity_);
-    slots_[size_t(Index)].index = Value;
+    At(Index).index = Value;
 }
 
-QString CStringLongStack::ItemText(int32_t Index) const
+template <class Extra> QString CStringLongStackOf<Extra>::ItemText(int32_t Index) const
 {
-    CheckSlot(Index, capacity_);
-    return slots_[size_t(Index)].text;
+    return At(Index).text;
 }
 
-void CStringLongStack::SetItemText(int32_t Index, const QString& Value)
+template <class Extra> void CStringLongStackOf<Extra>::SetItemText(int32_t Index, const QString& Value)
 {
-    CheckSlot(Index, capacity_);
-    slots_[size_t(Index)].text = Value;
+    At(Index).text = Value;
 }
 
-int32_t CStringLongStack::AddItem(int32_t Index, const QString& Text, bool OnlyIfTextDoesntAlreadyExists)
+template <class Extra> auto CStringLongStackOf<Extra>::At(int32_t Index) const -> const Slot&
 {
-    if (OnlyIfTextDoesntAlreadyExists) {
+    CheckSlot(Index, capacity_);
+    return slots_[size_t(Index)];
+}
+
+template <class Extra> auto CStringLongStackOf<Extra>::At(int32_t Index) -> Slot&
+{
+    CheckSlot(Index, capacity_);
+    return slots_[size_t(Index)];
+}
+
+template <class Extra>
+int32_t CStringLongStackOf<Extra>::Append(int32_t index, const QString& text, Extra extra, bool onlyIfNew)
+{
+    if (onlyIfNew) {
         for (int32_t i = 1; i <= count_; ++i) {
-            if (slots_[size_t(i)].text == Text)
+            if (slots_[size_t(i)].text == text)
                 return 0;
         }
     }
     SetCount(count_ + 1);
-    slots_[size_t(count_)] = Slot{Index, Text};
+    slots_[size_t(count_)] = Slot{index, text, std::move(extra)};
     return count_;
 }
 
-int32_t CStringLongStack::FindItem(const QString& Text) const
-{
-    const QString wanted = Text.toLower();
-    for (int32_t i = 1; i <= count_; ++i) {
-        if (slots_[size_t(i)].text.toLower() == wanted)
-            return i;
-    }
-    return 0;
-}
+template class CStringLongStackOf<std::monostate>;
+template class CStringLongStackOf<QString>;
+template class CStringLongStackOf<QDateTime>;

@@ -1,6 +1,6 @@
 #include "core/CStringStack.h"
 
-#include <QCollator>
+#include "platform/sys/TextOrder.h"
 
 #include <stdexcept>
 
@@ -101,8 +101,7 @@ void CStringStack::Sort(int32_t First, int32_t Last)
     if (n < 1)
         return;
 
-    QCollator collator; // the locale's collation
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    const sys::TextOrder order;
     QString* a = items_.data() + First;
 
     // Shell sort with the gaps 1, 4, 13, 40, ...
@@ -113,7 +112,7 @@ void CStringStack::Sort(int32_t First, int32_t Last)
         for (int32_t i = h; i <= n; ++i) {
             QString pending = std::move(a[i]);
             int32_t j = i;
-            while (j >= h && collator.compare(a[j - h], pending) > 0) {
+            while (j >= h && order.Compare(a[j - h], pending) > 0) {
                 a[j] = std::move(a[j - h]);
                 j -= h;
             }

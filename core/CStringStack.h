@@ -1,6 +1,6 @@
 #pragma once
 // A growable 1-based list of texts. The storage grows and shrinks in whole
-// chunks of SizeStep storage; slot 0 is never used.
+// chunks of SizeStep slots; slot 0 is never used.
 
 #include <QString>
 
@@ -13,9 +13,9 @@ namespace stringstack_detail {
 // counts as 1.
 int32_t CapacityFor(int32_t count, int32_t sizeStep);
 
-// Sets the number of items of a list whose storage 0 to capacity are `storage`:
-// the capacity follows the new count in whole chunks; storage that remain keep
-// what they held, new storage are empty. A negative count counts as 0.
+// Sets the number of items of a list whose slots 0 to capacity are `storage`:
+// the capacity follows the new count in whole chunks; slots that remain keep
+// what they held, new slots are empty. A negative count counts as 0.
 template <class Slot>
 void ApplyCount(std::vector<Slot>& storage, int32_t& capacity, int32_t& count, int32_t newCount,
                 int32_t sizeStep)
@@ -41,10 +41,10 @@ public:
     int32_t SizeStep = 10;
 
     int32_t Count() const { return count_; }
-    // Sets the number of items; a larger value brings the storage behind the
+    // Sets the number of items; a larger value brings the slots behind the
     // old last item in as items.
     void SetCount(int32_t value);
-    // Cuts (or extends) the storage to exactly Count storage.
+    // Cuts (or extends) the storage to exactly Count slots.
     void CloseStack();
 
     // Item 1 to Count (any allocated slot 0 to the capacity is accepted);
@@ -63,7 +63,7 @@ public:
     // case in the collation order of the locale; equal texts keep their order.
     void Sort(int32_t First = 0, int32_t Last = 0);
 
-    // The allocated storage behind slot 0.
+    // The number of allocated slots behind slot 0.
     int32_t Capacity() const { return capacity_; }
 
 private:

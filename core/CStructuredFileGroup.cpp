@@ -1,22 +1,13 @@
 #include "core/CStructuredFileGroup.h"
 
+#include "platform/sys/Convert.h"
+#include "platform/sys/TextFile.h"
+
 namespace {
 
 QString Folded(const QString& key)
 {
     return key.toCaseFolded();
-}
-
-// Removes leading and trailing space characters (a tab stays).
-QString TrimSpaces(const QString& text)
-{
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && text.at(first) == u' ')
-        ++first;
-    while (last > first && text.at(last - 1) == u' ')
-        --last;
-    return text.mid(first, last - first);
 }
 
 QString TrimTrailingSpaces(const QString& text)
@@ -25,17 +16,6 @@ QString TrimTrailingSpaces(const QString& text)
     while (last > 0 && text.at(last - 1) == u' ')
         --last;
     return text.left(last);
-}
-
-// A name or value as one line.
-QString OneLine(const QString& text)
-{
-    if (!text.contains(u'\r') && !text.contains(u'\n'))
-        return text;
-    QString s = text;
-    s.replace(u'\r', u' ');
-    s.replace(u'\n', u' ');
-    return s;
 }
 
 bool SameName(const QString& a, const QString& b)
@@ -110,7 +90,7 @@ void CStructuredFileGroup::Save(QStringList& ff, int32_t Indent) const
     const QString pad(qMax(Indent, 0), u' ');
     for (const auto& item : Items) {
         if (const auto* group = dynamic_cast<const CStructuredFileGroup*>(item.get())) {
-            const QString name = OneLine(group->GroupName);
+            const QString name = sys::OneLine(group->GroupName);
             if (group->CollectionItem)
                 ff << pad + u'[' + name + u']';
             else
@@ -122,9 +102,9 @@ void CStructuredFileGroup::Save(QStringList& ff, int32_t Indent) const
                 ff << pad + QStringLiteral("</") + name + u'>';
         } else if (const auto* prop = dynamic_cast<const CStructuredFileProp*>(item.get())) {
             if (prop->Value.isEmpty())
-                ff << pad + OneLine(prop->Name);
+                ff << pad + sys::OneLine(prop->Name);
             else
-                ff << pad + OneLine(prop->Name) + u'=' + OneLine(prop->Value);
+                ff << pad + sys::OneLine(prop->Name) + u'=' + sys::OneLine(prop->Value);
         }
     }
 }
@@ -136,18 +116,20 @@ int32_t CStructuredFileGroup::Load(const QStringList& lines, qsizetype& next)
     std::vector<CStructuredFileGroup*> open{this};
 
     while (next < lines.size()) {
-        const QString line = TrimSpaces(lines.at(next++));
+        const QString line = sys::TrimSpaces(lines.at(next++)).toString();
         if (line.isEmpty())
             continue;
         CStructuredFileGroup* current = open.back();
         const qsizetype n = line.size();
 
         if (line.startsWith(u"</") && line.endsWith(u'>')) {
-            if (current->CollectionItem || !SameName(TrimSpaces(line.mid(2, n - 3)), current->GroupName))
+            if (current->CollectionItem ||
+                !SameName(sys::TrimSpaces(line.mid(2, n - 3)).toString(), current->GroupName))
                 return FormatError;
             open.pop_back();
         } else if (line.startsWith(u"[/") && line.endsWith(u']')) {
-            if (!current->CollectionItem || !SameName(TrimSpaces(line.mid(2, n - 3)), current->GroupName))
+            if (!current->CollectionItem ||
+                !SameName(sys::TrimSpaces(line.mid(2, n - 3)).toString(), current->GroupName))
                 return FormatError;
             open.pop_back();
         } else if ((line.startsWith(u'<') && line.endsWith(u'>')) ||
@@ -155,7 +137,7 @@ int32_t CStructuredFileGroup::Load(const QStringList& lines, qsizetype& next)
             if (int32_t(open.size()) > MaxNesting)
                 return FormatError;
             auto group = std::make_shared<CStructuredFileGroup>();
-            group->GroupName = TrimSpaces(line.mid(1, n - 2));
+            group->GroupName = sys::TrimSpaces(line.mid(1, n - 2)).toString();
             group->CollectionItem = line.startsWith(u'[');
             if (group->CollectionItem)
                 current->Items.Add(group);

@@ -29,7 +29,7 @@ const QString kOutOfMemory = QStringLiteral("Nicht genügend Arbeitsspeicher.");
 // the name followed by) extension; "" for a name of 4 characters or fewer.
 QString SideFile(const QString& fileName, const char* extension)
 {
-    const QString name = modAlsoInViewer::TrimBlanks(fileName).toString();
+    const QString name = sys::TrimSpaces(fileName).toString();
     if (name.size() <= 4)
         return QString();
     if (name.right(4).toLower() == QLatin1String(".kvb"))
@@ -42,12 +42,6 @@ void ClearUndoLists()
     modKorvi::UndoList.Clear();
     modKorvi::RedoList.Clear();
 }
-
-class WaitCursor {
-public:
-    WaitCursor() { forms::Screen.SetMousePointer(forms::vbHourglass); }
-    ~WaitCursor() { forms::Screen.SetMousePointer(forms::vbDefault); }
-};
 
 } // namespace
 
@@ -77,26 +71,8 @@ bool frmMain::SaveAlbum(const QString& FileName, bool ForViewer)
         return false;
     }
 
-    WaitCursor wait;
-    albumfile::AlbumHeader header;
-    header.Caption = Album_Header_Caption;
-    header.Comment = Album_Header_Comment;
-    header.CoverName = Album_CoverName;
-    header.DefPath = Album_DefPath;
-    header.MediumDescription = Album_MediumDescription;
-    header.BgColor = Album_Header_BgColor;
-    header.Animation = Album_Header_Animation;
-    header.TitleFmt = Album_Header_TitleFmt;
-    header.StretchSmall = Album_Header_StretchSmall;
-    header.Infinite = Album_Infinite;
-    header.TitleFontName = Album_TitleFontName;
-    header.TitleFontSize = Album_TitleFontSize;
-    header.TitleFontStyle = Album_TitleFontStyle;
-    header.SubtitleFontName = Album_SubtitleFontName;
-    header.SubtitleFontSize = Album_SubtitleFontSize;
-    header.SubtitleFontStyle = Album_SubtitleFontStyle;
-    header.PhotosPerSinglePage = Album_PhotosPerSinglePage;
-    header.PhotosPerDoublePage = Album_PhotosPerDoublePage;
+    forms::WaitCursor wait;
+    const albumfile::AlbumHeader header = AlbumHeaderValues();
 
     albumfile::ViewerKeys viewer;
     if (ForViewer) {
@@ -165,31 +141,13 @@ bool frmMain::OpenAlbum(const QString& FileName, bool IsNew)
 
     modAlsoInViewer::Photos.assign(1, std::make_shared<CPhoto>());
 
-    const albumfile::AlbumHeader reset;
     Album_FileName.clear();
-    Album_Header_Caption = reset.Caption;
-    Album_Header_Comment = reset.Comment;
-    Album_CoverName = reset.CoverName;
-    Album_DefPath = reset.DefPath;
-    Album_MediumDescription = reset.MediumDescription;
+    SetAlbumHeaderValues(albumfile::AlbumHeader());
     ThumbnailCellCount = 0;
     ThumbLoadToken = std::make_shared<int>(0); // late thumbnails of the previous album fall away
     ThumbLoadingItem = 0;
     Album_PhotosPageLoaded = false;
     Album_ThumbNailsChanged = false;
-    Album_Header_BgColor = reset.BgColor;
-    Album_Header_Animation = reset.Animation;
-    Album_Header_TitleFmt = reset.TitleFmt;
-    Album_Header_StretchSmall = reset.StretchSmall;
-    Album_Infinite = reset.Infinite;
-    Album_TitleFontName = reset.TitleFontName;
-    Album_TitleFontSize = reset.TitleFontSize;
-    Album_TitleFontStyle = reset.TitleFontStyle;
-    Album_SubtitleFontName = reset.SubtitleFontName;
-    Album_SubtitleFontSize = reset.SubtitleFontSize;
-    Album_SubtitleFontStyle = reset.SubtitleFontStyle;
-    Album_PhotosPerSinglePage = reset.PhotosPerSinglePage;
-    Album_PhotosPerDoublePage = reset.PhotosPerDoublePage;
 
     // An empty strip of one row; the previous album's thumbnails go with it.
     picThumbnails.SetPicture(QImage());
@@ -248,7 +206,7 @@ bool frmMain::OpenAlbum(const QString& FileName, bool IsNew)
                           QStringLiteral("trat ein Fehler auf:") + kBreak + kIndent + error;
             }
         } else {
-            WaitCursor wait;
+            forms::WaitCursor wait;
             try {
                 reader.ReadLines(lines);
             } catch (const std::exception&) {
@@ -266,24 +224,7 @@ bool frmMain::OpenAlbum(const QString& FileName, bool IsNew)
 
         const albumfile::AlbumHeader& h = reader.Header;
         AlbumVersion = h.Version;
-        Album_Header_Caption = h.Caption;
-        Album_Header_Comment = h.Comment;
-        Album_CoverName = h.CoverName;
-        Album_DefPath = h.DefPath;
-        Album_MediumDescription = h.MediumDescription;
-        Album_Header_BgColor = h.BgColor;
-        Album_Header_Animation = h.Animation;
-        Album_Header_TitleFmt = h.TitleFmt;
-        Album_Header_StretchSmall = h.StretchSmall;
-        Album_Infinite = h.Infinite;
-        Album_TitleFontName = h.TitleFontName;
-        Album_TitleFontSize = h.TitleFontSize;
-        Album_TitleFontStyle = h.TitleFontStyle;
-        Album_SubtitleFontName = h.SubtitleFontName;
-        Album_SubtitleFontSize = h.SubtitleFontSize;
-        Album_SubtitleFontStyle = h.SubtitleFontStyle;
-        Album_PhotosPerSinglePage = h.PhotosPerSinglePage;
-        Album_PhotosPerDoublePage = h.PhotosPerDoublePage;
+        SetAlbumHeaderValues(h);
         ThumbnailCellCount = reader.ThumbnailCellCount;
         modAlsoInViewer::Photos = std::move(reader.Photos);
         albumFile = FileName;
@@ -292,7 +233,7 @@ bool frmMain::OpenAlbum(const QString& FileName, bool IsNew)
 
     SelectedCount = 0;
     Album_FileName = albumFile;
-    WaitCursor wait;
+    forms::WaitCursor wait;
     ClearPropertyPanel();
 
     // The cover design, matched against the design list.
@@ -388,7 +329,7 @@ void frmMain::LoadViewSettings(const QString& FileName)
     if (!sys::ReadTextLines(file, &lines))
         return;
     for (const QString& line : lines) {
-        const QString text = modAlsoInViewer::TrimBlanks(line).toString().toLower();
+        const QString text = sys::TrimSpaces(line).toString().toLower();
         if (!text.startsWith(QLatin1String("presentationmode=")))
             continue;
         int32_t mode = 0;
@@ -413,7 +354,7 @@ void frmMain::SetAlbumCaption()
 {
     QString last;
     modKorvi::RemoveLastPathPart(Album_FileName, last);
-    const QString part = modAlsoInViewer::TrimBlanks(last).toString();
+    const QString part = sys::TrimSpaces(last).toString();
     // A file without the album extension shows its whole name.
     const QString name = part.toLower().endsWith(QLatin1String(".kvb")) ? part.left(part.size() - 4) : part;
     AlbumDisplayName =

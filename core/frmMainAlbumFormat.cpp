@@ -2,9 +2,11 @@
 
 #include "core/modAlsoInViewer.h"
 #include "platform/sys/Convert.h"
+#include "platform/sys/TextFile.h"
 
 #include <algorithm>
 #include <charconv>
+#include <climits>
 #include <cmath>
 
 namespace albumfile {
@@ -24,24 +26,9 @@ bool StartsWithToken(const QString& path)
 
 enum Key {
     kCaption,
-    kVersion,
     kComment,
-    kCover,
-    kDefPath,
-    kMediumDescription,
-    kBgColor,
     kAnimation,
     kTitleFormat,
-    kStretchSmall,
-    kInfinite,
-    kSubtitleFontName,
-    kSubtitleFontSize,
-    kSubtitleFontStyle,
-    kTitleFontName,
-    kTitleFontSize,
-    kTitleFontStyle,
-    kPhotosPerSinglePage,
-    kPhotosPerDoublePage,
     kFileName,
     kSoundFile,
     kCaptionFontName,
@@ -86,24 +73,9 @@ const std::vector<std::vector<KeyName>>& KeysByLength()
     static const std::vector<std::vector<KeyName>> table = [] {
         const KeyName names[] = {
             {u"caption", kCaption},
-            {u"version", kVersion},
             {u"comment", kComment},
-            {u"cover", kCover},
-            {u"defpath", kDefPath},
-            {u"mediumdescription", kMediumDescription},
-            {u"bgcolor", kBgColor},
             {u"animation", kAnimation},
             {u"titleformat", kTitleFormat},
-            {u"stretchsmall", kStretchSmall},
-            {u"infinite", kInfinite},
-            {u"subtitlefontname", kSubtitleFontName},
-            {u"subtitlefontsize", kSubtitleFontSize},
-            {u"subtitlefontstyle", kSubtitleFontStyle},
-            {u"titlefontname", kTitleFontName},
-            {u"titlefontsize", kTitleFontSize},
-            {u"titlefontstyle", kTitleFontStyle},
-            {u"photospersinglepage", kPhotosPerSinglePage},
-            {u"photosperdoublepage", kPhotosPerDoublePage},
             {u"filename", kFileName},
             {u"soundfile", kSoundFile},
             {u"captionfontname", kCaptionFontName},
@@ -183,6 +155,147 @@ void SetClamped(QStringView text, int32_t& field, const QLocale& locale, int32_t
 auto InRange(int32_t low, int32_t high)
 {
     return [low, high](int32_t v) { return v >= low && v <= high; };
+}
+
+// ---------------------------------------------------------------- header values
+
+// How the file holds a header value: Read takes it from the text of a key
+// line (a text that does not convert leaves the field as it is), Write gives
+// the text the writer puts after the key.
+struct TextValue {
+    static void Read(QStringView text, QString& field, const QLocale&) { field = text.toString(); }
+    static QString Write(const QString& value) { return sys::OneLine(value); }
+};
+
+// A text whose line breaks the file holds as "|".
+struct CommentValue {
+    static void Read(QStringView text, QString& field, const QLocale&) { field = text.toString(); }
+    static QString Write(const QString& value) { return sys::OneLine(value, u'|'); }
+};
+
+// A folder, with the photos-folder token as the file writes it.
+struct FolderValue {
+    static void Read(QStringView text, QString& field, const QLocale&)
+    {
+        field = PathFromFile(text.toString());
+    }
+    static QString Write(const QString& value) { return sys::OneLine(PathForFile(value, true)); }
+};
+
+// A whole number from -1 ("not set") to High; anything else is not set.
+template <int32_t High> struct UnsetOrUpTo {
+    static void Read(QStringView text, int32_t& field, const QLocale& locale)
+    {
+        SetWhole(text, field, locale, InRange(-1, High), -1);
+    }
+    static QString Write(int32_t value) { return QString::number(value); }
+};
+
+// A whole number clamped to Low..High.
+template <int32_t Low, int32_t High> struct ClampedTo {
+    static void Read(QStringView text, int32_t& field, const QLocale& locale)
+    {
+        SetClamped(text, field, locale, Low, High);
+    }
+    static QString Write(int32_t value) { return QString::number(value); }
+};
+
+using ColorValue = UnsetOrUpTo<0xFFFFFF>;
+using TransitionValue = UnsetOrUpTo<MaxTransition>;
+using TitleFormatValue = UnsetOrUpTo<MaxTitleFormat>;
+using FontSizeValue = UnsetOrUpTo<MaxFontSize>;
+using FontStyleValue = UnsetOrUpTo<MaxFontStyle>;
+using SinglePageValue = ClampedTo<MinPhotosPerSinglePage, MaxPhotosPerSinglePage>;
+using DoublePageValue = ClampedTo<MinPhotosPerDoublePage, MaxPhotosPerDoublePage>;
+
+// Only the sign counts: -1, 0 or 1.
+struct SignValue {
+    static void Read(QStringView text, int16_t& field, const QLocale& locale)
+    {
+        int16_t v = 0;
+        if (ReadWhole16(text, &v, locale))
+            field = v < 0 ? -1 : (v > 0 ? 1 : 0);
+    }
+    static QString Write(int16_t value) { return QString::number(value); }
+};
+
+// A number, not 0 for true; written as 1 or 0.
+struct FlagValue {
+    static void Read(QStringView text, bool& field, const QLocale& locale)
+    {
+        int16_t v = 0;
+        if (ReadWhole16(text, &v, locale))
+            field = v != 0;
+    }
+    static QString Write(bool value) { return value ? QStringLiteral("1") : QStringLiteral("0"); }
+};
+
+// A row of the header table for the reader and the writer.
+struct HeaderRow {
+    QStringView key;
+    int filePos;
+    void (*read)(QStringView text, AlbumHeader& header, const QLocale& locale);
+    // False when the value is not written.
+    bool (*write)(const AlbumHeader& header, QString& text);
+};
+
+#define KORVI_HEADER_ROW(type, member, field, key, reset, value, writeIf, filePos)                           \
+    HeaderRow{u"" key, filePos,                                                                              \
+              [](QStringView text, AlbumHeader& header, const QLocale& locale) {                             \
+                  value::Read(text, header.field, locale);                                                   \
+              },                                                                                             \
+              [](const AlbumHeader& header, QString& text) {                                                 \
+                  const type& v = header.field;                                                              \
+                  if (!(writeIf))                                                                            \
+                      return false;                                                                          \
+                  text = value::Write(v);                                                                    \
+                  return true;                                                                               \
+              }},
+
+const HeaderRow kHeaderRows[] = {KORVI_ALBUM_HEADER_FIELDS(KORVI_HEADER_ROW)};
+
+#undef KORVI_HEADER_ROW
+
+// The place of DefPath, after which the viewer's keys stand.
+constexpr int kViewerKeysAfter = 4;
+
+// The rows in the order the writer puts them out.
+const std::vector<const HeaderRow*>& RowsInFileOrder()
+{
+    static const std::vector<const HeaderRow*> rows = [] {
+        std::vector<const HeaderRow*> sorted;
+        for (const HeaderRow& row : kHeaderRows)
+            sorted.push_back(&row);
+        std::sort(sorted.begin(), sorted.end(),
+                  [](const HeaderRow* a, const HeaderRow* b) { return a->filePos < b->filePos; });
+        return sorted;
+    }();
+    return rows;
+}
+
+// The header row of a key, compared without regard to case; null when none.
+const HeaderRow* FindHeaderRow(QStringView key)
+{
+    for (const HeaderRow& row : kHeaderRows) {
+        if (key.compare(row.key, Qt::CaseInsensitive) == 0)
+            return &row;
+    }
+    return nullptr;
+}
+
+// The header keys the rows put out whose place lies from `first` to `last`.
+void WriteHeaderRows(QStringList& lines, const AlbumHeader& header, int first, int last)
+{
+    QString text;
+    for (const HeaderRow* row : RowsInFileOrder()) {
+        if (row->filePos < first || row->filePos > last || !row->write(header, text))
+            continue;
+        QString line = QStringLiteral(" ");
+        line += row->key;
+        line += u'=';
+        line += text;
+        lines.append(line);
+    }
 }
 
 double ClampSeconds(double seconds)
@@ -388,27 +501,6 @@ QString PathFromFile(const QString& path)
     return result;
 }
 
-QString OneLine(const QString& text, bool asComment)
-{
-    if (!text.contains(u'\r') && !text.contains(u'\n'))
-        return text;
-    QString result;
-    result.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c != u'\r' && c != u'\n') {
-            result.append(c);
-        } else if (!asComment) {
-            result.append(u' ');
-        } else {
-            result.append(u'|');
-            if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
-                ++i;
-        }
-    }
-    return result;
-}
-
 // ---------------------------------------------------------------- writer
 
 QStringList WriteAlbumLines(const AlbumHeader& h, const std::vector<std::shared_ptr<CPhoto>>& photos,
@@ -417,7 +509,7 @@ QStringList WriteAlbumLines(const AlbumHeader& h, const std::vector<std::shared_
     QStringList lines;
     lines.reserve(30 + qsizetype(photos.size()) * 6);
     const auto text = [&](const char* prefix, const QString& value) {
-        lines.append(QLatin1String(prefix) + OneLine(value));
+        lines.append(QLatin1String(prefix) + sys::OneLine(value));
     };
     const auto number = [&](const char* prefix, int64_t value) {
         lines.append(QLatin1String(prefix) + QString::number(value));
@@ -425,43 +517,13 @@ QStringList WriteAlbumLines(const AlbumHeader& h, const std::vector<std::shared_
 
     lines.append(QStringLiteral("<Header>"));
     lines.append(QStringLiteral(" Version=3.0"));
-    text(" Caption=", h.Caption);
-    lines.append(QStringLiteral(" Comment=") + OneLine(h.Comment, true));
-    text(" Cover=", h.CoverName);
-    lines.append(QStringLiteral(" DefPath=") + OneLine(PathForFile(h.DefPath, true)));
+    WriteHeaderRows(lines, h, 1, kViewerKeysAfter);
     if (viewer) {
         text(" RandomEffects=", viewer->RandomEffects);
         number(" PresentationMode=", viewer->PresentationMode);
         number(" PageViewShadow=", viewer->PageViewShadow ? 1 : 0);
     }
-    if (!h.MediumDescription.isEmpty())
-        text(" MediumDescription=", h.MediumDescription);
-    if (h.StretchSmall != -1)
-        number(" StretchSmall=", h.StretchSmall);
-    if (h.BgColor != -1)
-        number(" BgColor=", h.BgColor);
-    if (h.Animation != -1)
-        number(" Animation=", h.Animation);
-    if (h.TitleFmt != -1)
-        number(" TitleFormat=", h.TitleFmt);
-    if (h.Infinite)
-        lines.append(QStringLiteral(" Infinite=1"));
-    if (!h.TitleFontName.isEmpty())
-        text(" TitleFontName=", h.TitleFontName);
-    if (h.TitleFontSize >= 0)
-        number(" TitleFontSize=", h.TitleFontSize);
-    if (h.TitleFontStyle >= 0)
-        number(" TitleFontStyle=", h.TitleFontStyle);
-    if (!h.SubtitleFontName.isEmpty())
-        text(" SubtitleFontName=", h.SubtitleFontName);
-    if (h.SubtitleFontSize >= 0)
-        number(" SubtitleFontSize=", h.SubtitleFontSize);
-    if (h.SubtitleFontStyle >= 0)
-        number(" SubtitleFontStyle=", h.SubtitleFontStyle);
-    if (h.PhotosPerSinglePage != 3)
-        number(" PhotosPerSinglePage=", h.PhotosPerSinglePage);
-    if (h.PhotosPerDoublePage != 4)
-        number(" PhotosPerDoublePage=", h.PhotosPerDoublePage);
+    WriteHeaderRows(lines, h, kViewerKeysAfter + 1, INT_MAX);
     lines.append(QStringLiteral("</Header>"));
 
     if (photos.size() <= 1)
@@ -559,7 +621,7 @@ void AlbumReader::ReadLines(const QStringList& lines)
 
 void AlbumReader::ReadLine(const QString& rawLine)
 {
-    const QStringView line = modAlsoInViewer::TrimBlanks(rawLine);
+    const QStringView line = sys::TrimSpaces(rawLine);
     const auto is = [&](const char16_t* tag) {
         return line.compare(QStringView(tag), Qt::CaseInsensitive) == 0;
     };
@@ -608,74 +670,11 @@ void AlbumReader::ReadLine(const QString& rawLine)
 
 void AlbumReader::HeaderKey(QStringView key, QStringView value)
 {
-    AlbumHeader& h = Header;
-    switch (FindKey(key)) {
-    case kCaption:
-        h.Caption = value.toString();
-        break;
-    case kVersion:
-        h.Version = value.toString();
-        break;
-    case kComment:
-        h.Comment = value.toString();
-        break;
-    case kCover:
-        h.CoverName = value.toString();
-        break;
-    case kDefPath:
-        h.DefPath = PathFromFile(value.toString());
-        break;
-    case kMediumDescription:
-        h.MediumDescription = value.toString();
-        break;
-    case kBgColor:
-        SetWhole(value, h.BgColor, locale_, InRange(-1, 0xFFFFFF), -1);
-        break;
-    case kAnimation:
-        SetWhole(value, h.Animation, locale_, InRange(-1, MaxTransition), -1);
-        break;
-    case kTitleFormat:
-        SetWhole(value, h.TitleFmt, locale_, InRange(-1, MaxTitleFormat), -1);
-        break;
-    case kStretchSmall: {
-        int16_t v = 0;
-        if (ReadWhole16(value, &v, locale_))
-            h.StretchSmall = v < 0 ? -1 : (v > 0 ? 1 : 0);
-        break;
-    }
-    case kInfinite: {
-        int16_t v = 0;
-        if (ReadWhole16(value, &v, locale_))
-            h.Infinite = v != 0;
-        break;
-    }
-    case kSubtitleFontName:
-        h.SubtitleFontName = value.toString();
-        break;
-    case kSubtitleFontSize:
-        SetWhole(value, h.SubtitleFontSize, locale_, InRange(-1, MaxFontSize), -1);
-        break;
-    case kSubtitleFontStyle:
-        SetWhole(value, h.SubtitleFontStyle, locale_, InRange(-1, MaxFontStyle), -1);
-        break;
-    case kTitleFontName:
-        h.TitleFontName = value.toString();
-        break;
-    case kTitleFontSize:
-        SetWhole(value, h.TitleFontSize, locale_, InRange(-1, MaxFontSize), -1);
-        break;
-    case kTitleFontStyle:
-        SetWhole(value, h.TitleFontStyle, locale_, InRange(-1, MaxFontStyle), -1);
-        break;
-    case kPhotosPerSinglePage:
-        SetClamped(value, h.PhotosPerSinglePage, locale_, MinPhotosPerSinglePage, MaxPhotosPerSinglePage);
-        break;
-    case kPhotosPerDoublePage:
-        SetClamped(value, h.PhotosPerDoublePage, locale_, MinPhotosPerDoublePage, MaxPhotosPerDoublePage);
-        break;
-    default:
-        break; // RandomEffects, PresentationMode, PageViewShadow and unknown keys
-    }
+    if (key.compare(u"Version", Qt::CaseInsensitive) == 0)
+        Header.Version = value.toString();
+    else if (const HeaderRow* row = FindHeaderRow(key))
+        row->read(value, Header, locale_);
+    // RandomEffects, PresentationMode, PageViewShadow and unknown keys are skipped.
 }
 
 void AlbumReader::ItemKey(CPhoto& p, QStringView key, QStringView value)

@@ -5,6 +5,7 @@
 // values between these and its header properties; everything here works
 // without a window, so it can be tested and fuzzed on its own.
 
+#include "core/AlbumHeaderFields.h"
 #include "core/CPhoto.h"
 
 #include <QLocale>
@@ -34,28 +35,11 @@ constexpr float MaxCutArc = 360.0f;           // the cut frame's angle, both way
 constexpr int32_t MinPhotosPerSinglePage = 1, MaxPhotosPerSinglePage = 9;
 constexpr int32_t MinPhotosPerDoublePage = 2, MaxPhotosPerDoublePage = 6;
 
-// The header of an album; a new value holds what opening an album sets
-// before the file is read.
+// The header of an album (its fields: core/AlbumHeaderFields.h); a new value
+// holds what opening an album sets before the file is read.
 struct AlbumHeader {
     QString Version = QStringLiteral("1.0");
-    QString Caption;
-    QString Comment; // line breaks held as "|"
-    QString CoverName;
-    QString DefPath;
-    QString MediumDescription;
-    int32_t BgColor = -1;
-    int32_t Animation = -1;
-    int32_t TitleFmt = -1;
-    int16_t StretchSmall = -1;
-    bool Infinite = false;
-    QString TitleFontName;
-    int32_t TitleFontSize = -1;
-    int32_t TitleFontStyle = -1;
-    QString SubtitleFontName;
-    int32_t SubtitleFontSize = -1;
-    int32_t SubtitleFontStyle = -1;
-    int32_t PhotosPerSinglePage = 3;
-    int32_t PhotosPerDoublePage = 4;
+    KORVI_ALBUM_HEADER_FIELDS(KORVI_ALBUM_HEADER_FIELD)
 };
 
 // The three header keys only the viewer reads, written when saving for it.
@@ -78,10 +62,6 @@ QStringList WriteAlbumLines(const AlbumHeader& header, const std::vector<std::sh
 QString PathForFile(const QString& path, bool folderOnly);
 // A stored path as the program holds it: after the token, "/" separators.
 QString PathFromFile(const QString& path);
-
-// A text value made safe for one line: every CR and LF becomes a blank; with
-// `asComment` each line break (CR LF, CR or LF) becomes "|" instead.
-QString OneLine(const QString& text, bool asComment = false);
 
 // Reads the lines of an album file, one by one, into a header and items.
 // Never fails: unknown tags and keys, key lines outside their block and

@@ -25,12 +25,6 @@ namespace {
 const QString kTitle = QStringLiteral("Tesmo Korvi 3");
 const QString kBreak = QStringLiteral("\r\n");
 
-class WaitCursor {
-public:
-    WaitCursor() { forms::Screen.SetMousePointer(forms::vbHourglass); }
-    ~WaitCursor() { forms::Screen.SetMousePointer(forms::vbDefault); }
-};
-
 // Every occurrence of the photos-folder token, in any case, replaced by folder.
 QString ReplaceToken(const QString& path, const QString& folder)
 {
@@ -111,15 +105,10 @@ bool frmMain::SaveAlbumAs()
     SetAlbumCaption();
 
     if (copyPhotos) {
-        WaitCursor wait;
+        forms::WaitCursor wait;
         SetEnabled(false);
         const QString newPhotos = GetAlbumPhotosPath(newFile);
-        // Into a folder of that name that is there already, the content goes.
-        if (modKorvi::DirExists(newPhotos))
-            modKorvi::CopyFiles(Widget(), modKorvi::CombinePath(oldPhotos, QStringLiteral("*")), newPhotos,
-                                false, false, false);
-        else
-            modKorvi::CopyFiles(Widget(), oldPhotos, newPhotos, false, false, false);
+        modKorvi::CopyFolderAs(Widget(), oldPhotos, newPhotos);
         SetEnabled(true);
         ZOrder(0);
     }
@@ -277,7 +266,7 @@ bool frmMain::CloseAlbum(bool AtQuit, bool AfterExport)
     }
 
     // From here on the album is closed, whatever fails.
-    WaitCursor wait;
+    forms::WaitCursor wait;
     try {
         ChangedDuringShow = false;
         SelAfterShow = 0;

@@ -48,26 +48,15 @@ int32_t MixColors(int32_t color1, int32_t color2, float weight)
     return sys::CLng(r + g * 256.0 + b * 65536.0);
 }
 
-QStringView TrimBlanks(QStringView text)
-{
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && text[start] == u' ')
-        ++start;
-    while (end > start && text[end - 1] == u' ')
-        --end;
-    return text.mid(start, end - start);
-}
-
 QStringView SplitKeyValue(QStringView line, QStringView& value)
 {
     const qsizetype equals = line.indexOf(u'=');
     if (equals >= 1) {
-        value = TrimBlanks(line.mid(equals + 1));
-        return TrimBlanks(line.left(equals));
+        value = sys::TrimSpaces(line.mid(equals + 1));
+        return sys::TrimSpaces(line.left(equals));
     }
     value = QStringView();
-    return TrimBlanks(line);
+    return sys::TrimSpaces(line);
 }
 
 QString SplitKeyValue(const QString& line, QString& value)
@@ -83,10 +72,10 @@ QString SplitAt(const QString& text, const QString& delimiter, QString& rest)
     const qsizetype found = text.isEmpty() ? -1 : text.indexOf(delimiter);
     if (found < 0) {
         rest.clear();
-        return TrimBlanks(text).toString();
+        return sys::TrimSpaces(text).toString();
     }
-    rest = TrimBlanks(QStringView(text).mid(found + 1)).toString();
-    return TrimBlanks(QStringView(text).left(found)).toString();
+    rest = sys::TrimSpaces(QStringView(text).mid(found + 1)).toString();
+    return sys::TrimSpaces(QStringView(text).left(found)).toString();
 }
 
 void RotatePoint(double angle, int32_t cx, int32_t cy, int32_t x, int32_t y, int32_t& outX, int32_t& outY)

@@ -51,9 +51,6 @@ void ScreenSaverRestore();
 // Colours are 0x00BBGGRR.
 int32_t MixColors(int32_t color1, int32_t color2, float weight);
 
-// Leading and trailing blanks removed (tabs stay).
-QStringView TrimBlanks(QStringView text);
-
 // The key of "key = value" (trimmed) and the value (trimmed) in `value`. A
 // line without "=", or starting with "=", is all key.
 QString SplitKeyValue(const QString& line, QString& value);

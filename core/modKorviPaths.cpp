@@ -3,19 +3,14 @@
 #include "core/modAlsoInViewer.h"
 
 #include "platform/forms/Dialogs.h"
+#include "platform/shell/KnownFolders.h"
+#include "platform/sys/Clock.h"
 #include "platform/sys/Convert.h"
 #include "platform/sys/PathInfo.h"
-
-#include <QTime>
 
 namespace modKorvi {
 
 namespace {
-
-bool IsSeparator(QChar c)
-{
-    return c == QLatin1Char('/') || c == QLatin1Char('\\');
-}
 
 bool EndsWithSeparator(const QString& text)
 {
@@ -48,7 +43,7 @@ QString ToNative(const QString& path)
 
 int32_t HundredthsSinceMidnight()
 {
-    return sys::CLng(QTime::currentTime().msecsSinceStartOfDay() / 10.0);
+    return sys::CLng(sys::MillisecondsSinceMidnight() / 10.0);
 }
 
 } // namespace
@@ -91,6 +86,11 @@ void MakeFolderPath(const QString& path)
     }
 }
 
+QString TempFolder()
+{
+    return shell::CacheFolder() + QStringLiteral("/tesmo-korvi/");
+}
+
 QString GetFreeTempName(const QString& folder, const QString& extension, QString& outName)
 {
     const QString separator = EndsWithSeparator(folder) ? QString() : QStringLiteral("/");
@@ -130,8 +130,7 @@ QString GetExtension(const QString& path)
     const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
     if (dot < 0)
         return QString();
-    QString extension =
-        WithoutTrailingSeparator(modAlsoInViewer::TrimBlanks(path.mid(dot + 1).toLower()).toString());
+    QString extension = WithoutTrailingSeparator(sys::TrimSpaces(path.mid(dot + 1).toLower()).toString());
     if (HasSeparator(extension))
         return QString();
     return extension;
@@ -220,16 +219,11 @@ bool IsInsideFolder(const QString& path, const QString& folder, bool orSame)
 
 QString AlbumPhotosPathOf(const QString& AlbumFileName)
 {
-    const auto isSeparator = [](QChar c) { return c == u'/' || c == u'\\'; };
-    qsizetype start = 0;
-    qsizetype end = AlbumFileName.size();
-    while (start < end && AlbumFileName[start] == u' ')
-        ++start;
-    while (end > start && AlbumFileName[end - 1] == u' ')
-        --end;
-    const QStringView name = QStringView(AlbumFileName).mid(start, end - start);
+    // The name trimmed of blanks; its last path part must be a name with the
+    // album extension, not the bare ".kvb".
+    const QStringView name = sys::TrimSpaces(AlbumFileName);
     qsizetype partStart = name.size();
-    while (partStart > 0 && !isSeparator(name[partStart - 1]))
+    while (partStart > 0 && !IsSeparator(name[partStart - 1]))
         --partStart;
     const qsizetype partLength = name.size() - partStart;
     if (partLength <= 4 || name.right(4).compare(u".kvb", Qt::CaseInsensitive) != 0)

@@ -14,6 +14,12 @@ class QWidget;
 
 namespace modKorvi {
 
+// True for "/" and "\", the two separators of path parts.
+inline bool IsSeparator(QChar c)
+{
+    return c == u'/' || c == u'\\';
+}
+
 // True when the file system knows the path: an existing file or folder.
 bool FileExists(const QString& path);
 
@@ -61,6 +67,10 @@ QString RemoveExtension(const QString& path);
 
 // The text before the first NUL character (the whole text when it holds none).
 QString TrimAtNull(const QString& text);
+
+// The folder for temporary files, $XDG_CACHE_HOME/tesmo-korvi/ (else
+// ~/.cache/tesmo-korvi/), ending in "/"; not created.
+QString TempFolder();
 
 // The folder picker; the chosen folder, or "" when the user cancels.
 QString BrowseForFolder(QWidget* owner, const QString& title);

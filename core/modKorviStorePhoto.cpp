@@ -19,11 +19,6 @@ namespace {
 
 const QString kTitle = QStringLiteral("Tesmo Korvi 3");
 
-bool IsSeparator(QChar c)
-{
-    return c == u'/' || c == u'\\';
-}
-
 // A free name for the last part of path in its own folder, the counter put
 // before the first dot.
 QString FreePathFor(const QString& path)

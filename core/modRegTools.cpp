@@ -1,5 +1,7 @@
 #include "core/modRegTools.h"
 
+#include "platform/sys/Convert.h"
+
 using namespace registry;
 
 namespace modRegTools {
@@ -9,17 +11,6 @@ namespace {
 QString WithoutTrailingBackslash(const QString& path)
 {
     return path.endsWith(u'\\') ? path.left(path.size() - 1) : path;
-}
-
-QString TrimSpaces(const QString& text)
-{
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && text.at(first) == u' ')
-        ++first;
-    while (last > first && text.at(last - 1) == u' ')
-        --last;
-    return text.mid(first, last - first);
 }
 
 // An open key, closed when it goes out of scope.
@@ -86,7 +77,7 @@ void DeleteValue(const QString& KeyPath, const QString& ValueName, HKEY Root)
 
 QString SplitKeyPath(const QString& KeyPath, QString& LastPart, bool WithTrailingBackslash)
 {
-    const QString path = WithoutTrailingBackslash(TrimSpaces(KeyPath));
+    const QString path = WithoutTrailingBackslash(sys::TrimSpaces(KeyPath).toString());
     const qsizetype slash = path.lastIndexOf(u'\\');
     if (slash < 0) {
         LastPart = path;

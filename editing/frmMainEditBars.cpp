@@ -23,16 +23,6 @@ using namespace modKorvi;
 
 namespace {
 
-// Fills object i of a bar: its design object, action key, tool tip and latched state.
-void PutObject(DesignBar& bar, const frmMain::DesignObjectCollection& objects, int32_t i, const QString& name,
-               const QString& action = QString(), const QString& toolTip = QString(), bool pressed = false)
-{
-    bar.SetObjSrc(i, objects.Item(name));
-    bar.SetObjAction(i, action);
-    bar.SetObjToolTip(i, toolTip);
-    bar.SetObjPressed(i, pressed);
-}
-
 struct BarItem {
     QString name;
     QString action;
@@ -45,8 +35,8 @@ void FillBar(DesignBar& bar, const frmMain::DesignObjectCollection& objects,
 {
     bar.InitObjects(int32_t(items.size()), false);
     for (size_t i = 0; i < items.size(); ++i)
-        PutObject(bar, objects, int32_t(i + 1), items[i].name, items[i].action, items[i].toolTip,
-                  items[i].pressed);
+        bar.SetObj(int32_t(i + 1), objects.Item(items[i].name), items[i].action, items[i].toolTip,
+                   items[i].pressed);
 }
 
 } // namespace

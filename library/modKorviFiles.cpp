@@ -1,5 +1,6 @@
 #include "library/modKorviFiles.h"
 
+#include "core/modKorviPaths.h"
 #include "platform/shell/FileOps.h"
 
 #include <cstdint>
@@ -34,6 +35,13 @@ bool CopyFiles(QWidget* hWnd, const QString& Source, const QString& Target, bool
     if (sources.isEmpty() || Target.isEmpty())
         return false;
     return Done(shell::CopyFiles(sources, Target, Flags(NoConfirmation, Silent, NoErrorDialogs), hWnd));
+}
+
+bool CopyFolderAs(QWidget* hWnd, const QString& Source, const QString& Target)
+{
+    if (DirExists(Target))
+        return CopyFiles(hWnd, CombinePath(Source, QStringLiteral("*")), Target, false, false, false);
+    return CopyFiles(hWnd, Source, Target, false, false, false);
 }
 
 bool MoveFiles(QWidget* hWnd, const QString& Source, const QString& Target, bool NoConfirmation, bool Silent,

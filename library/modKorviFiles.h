@@ -16,6 +16,11 @@ namespace modKorvi {
 bool CopyFiles(QWidget* hWnd, const QString& Source, const QString& Target, bool NoConfirmation, bool Silent,
                bool NoErrorDialogs);
 
+// A folder copied under a new name, Target; into a folder of that name that
+// is there already, its content goes (the shell asks before it replaces a
+// file). True when everything was copied.
+bool CopyFolderAs(QWidget* hWnd, const QString& Source, const QString& Target);
+
 // The same for a move. A move never replaces an existing file without asking
 // the user, whatever NoConfirmation says.
 bool MoveFiles(QWidget* hWnd, const QString& Source, const QString& Target, bool NoConfirmation, bool Silent,

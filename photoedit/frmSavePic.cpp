@@ -3,6 +3,7 @@
 
 #include "core/CPhoto.h"
 #include "core/modAlsoInViewer.h"
+#include "core/modKorviGlobals.h"
 #include "core/modKorviPaths.h"
 #include "core/modKorviStorePhoto.h"
 #include "gfx/modMixBlt.h"
@@ -61,13 +62,12 @@ void frmSavePic::Form_Load()
 
 QString frmSavePic::TempFolder()
 {
-    QString cache = qEnvironmentVariable("XDG_CACHE_HOME");
-    if (cache.isEmpty() || !cache.startsWith(u'/'))
-        cache = qEnvironmentVariable("HOME") + QStringLiteral("/.cache");
-    const QString folder = modKorvi::CombinePath(cache, QStringLiteral("tesmo-korvi/temp/"));
-    if (!modKorvi::DirExists(folder))
-        modKorvi::MakeFolderPath(folder);
-    return folder;
+    // The program's temporary folder, set when the main window loads.
+    if (modKorvi::TempPath.isEmpty())
+        modKorvi::TempPath = modKorvi::TempFolder();
+    if (!modKorvi::DirExists(modKorvi::TempPath))
+        modKorvi::MakeFolderPath(modKorvi::TempPath);
+    return modKorvi::TempPath;
 }
 
 void frmSavePic::ResetAppliedEdits(CPhoto& Photo, int32_t Settings)

@@ -51,8 +51,8 @@ public:
     // thumbnail cell and marks the open album changed.
     static void ResetAppliedEdits(CPhoto& Photo, int32_t Settings);
 
-    // The folder of the temporary picture files, ending in "/":
-    // $XDG_CACHE_HOME/tesmo-korvi/temp/ (created when missing).
+    // The folder of the temporary picture files, ending in "/": the program's
+    // TempPath (created when missing).
     static QString TempFolder();
 
     void Form_Load() override;

@@ -3,6 +3,8 @@
 #include "core/modAlsoInViewer.h"
 #include "core/modKorviPaths.h"
 #include "platform/forms/Dialogs.h"
+#include "platform/shell/KnownFolders.h"
+#include "platform/sys/Convert.h"
 #include "setup/CPackage.h"
 #include "setup/SetupPages.h"
 #include "setup/modInstall.h"
@@ -98,11 +100,11 @@ bool frmPath::CheckPath()
     };
 
     // 1. Blanks around it and one separator at its end go.
-    QString text = modAlsoInViewer::TrimBlanks(txtPath.Text()).toString();
+    QString text = sys::TrimSpaces(txtPath.Text()).toString();
     const bool separatorOnly = text == u"/" || text == u"\\";
     if (text.endsWith(u'/') || text.endsWith(u'\\'))
         text.chop(1);
-    text = modAlsoInViewer::TrimBlanks(text).toString();
+    text = sys::TrimSpaces(text).toString();
     txtPath.SetText(text);
 
     // 2., 3. A whole path below the root, and not the home folder itself.
@@ -113,7 +115,7 @@ bool frmPath::CheckPath()
     if (!text.startsWith(u'/'))
         return refuse(QStringLiteral("Bitte geben Sie einen kompletten Pfad (beginnend mit \"/\") an, z.B. "
                                      "/opt/Ordner"));
-    const QString home = qEnvironmentVariable("HOME");
+    const QString home = shell::HomeFolder();
     if (!home.isEmpty() && modKorvi::ComparablePath(text) == modKorvi::ComparablePath(home))
         return refuse(
             QStringLiteral("Sie können das Programm nicht direkt in Ihren persönlichen Ordner "

@@ -2,7 +2,7 @@
 // The installer: single files with version checks, whole packages, links and
 // the registration of a package with the desktop and the settings store.
 
-#include "core/CStringLongStringStack.h"
+#include "core/CStringLongStack.h"
 #include "platform/registry/Registry.h"
 #include "setup/CFile.h"
 

@@ -12,6 +12,7 @@
 #include "controls/ctlButton.h"
 #include "core/CStringStack.h"
 #include "core/GetIconModule.h"
+#include "core/frmMainAlbumFormat.h"
 #include "display/QzPicView.h"
 #include "display/QzVidView.h"
 #include "editing/CCover.h"
@@ -41,25 +42,12 @@ public:
     ~frmMain() override;
 
     // ------------------------------------------------------------ the open album
-    // Header properties, as opening an album resets them.
-    QString Album_Header_Caption;
-    QString Album_Header_Comment; // line breaks held as "|"
-    QString Album_CoverName;
-    QString Album_DefPath;
-    QString Album_MediumDescription;
-    int32_t Album_Header_BgColor = -1;
-    int32_t Album_Header_Animation = -1;
-    int32_t Album_Header_TitleFmt = -1;
-    int16_t Album_Header_StretchSmall = -1;
-    bool Album_Infinite = false;
-    QString Album_TitleFontName;
-    int32_t Album_TitleFontSize = -1;
-    int32_t Album_TitleFontStyle = -1;
-    QString Album_SubtitleFontName;
-    int32_t Album_SubtitleFontSize = -1;
-    int32_t Album_SubtitleFontStyle = -1;
-    int32_t Album_PhotosPerSinglePage = 3;
-    int32_t Album_PhotosPerDoublePage = 4;
+    // Header properties, as opening an album resets them: Album_Header_Caption,
+    // Album_CoverName, ... one member a row of core/AlbumHeaderFields.h.
+    KORVI_ALBUM_HEADER_FIELDS(KORVI_ALBUM_HEADER_MEMBER)
+    // The header properties as one record, and back.
+    albumfile::AlbumHeader AlbumHeaderValues() const;
+    void SetAlbumHeaderValues(const albumfile::AlbumHeader& header);
 
     // Further state of the open album.
     QString Album_FileName;
@@ -593,6 +581,17 @@ private:
     void LayoutPhotosPage();
     void LayoutPropertyPanel();
     void PlaceEditLeftBar();
+    // The steps of Form_Load, in their order (shell/frmMainStart.cpp).
+    void StartProgramState();
+    bool ChooseLibraryAtFirstRun();
+    void ShowSplash();
+    void FirstStartOfUser();
+    void LoadLibraryAndWelcomeLook();
+    void PrepareControls();
+    void PrepareLibraryPage();
+    void ShowFirstPage(const QString& commandLineAlbum);
+    void SetSmallWindowIcon();
+    void OpenCommandLineAlbum(const QString& commandLineAlbum);
 
 public:
     // ------------------------------------------------------------ library page: shelf tree and folder object

@@ -79,17 +79,6 @@ std::shared_ptr<DesignObjectSrc> ReadDesignObject(const CStructuredFileGroup& gr
     return object;
 }
 
-// Fills object i of a bar: its design object, action key, tool tip and latched state.
-void SetBarObject(DesignBar& bar, const frmMain::DesignObjectCollection& objects, int32_t i,
-                  const QString& name, const QString& action = QString(), const QString& toolTip = QString(),
-                  bool pressed = false)
-{
-    bar.SetObjSrc(i, objects.Item(name));
-    bar.SetObjAction(i, action);
-    bar.SetObjToolTip(i, toolTip);
-    bar.SetObjPressed(i, pressed);
-}
-
 } // namespace
 
 // ------------------------------------------------------------------ loading
@@ -165,13 +154,13 @@ void frmMain::SetWelcomeBarItems()
                        chkShowAgain.FontItalic());
     WelcomeBar.InitObjects(12, false);
     for (int32_t i = 1; i <= 6; ++i)
-        SetBarObject(WelcomeBar, DesignObjects, i, QStringLiteral("WelcomeBG%1").arg(i));
-    SetBarObject(WelcomeBar, DesignObjects, 7, QStringLiteral("WBTip"));
-    SetBarObject(WelcomeBar, DesignObjects, 8, QStringLiteral("WBMode"));
-    SetBarObject(WelcomeBar, DesignObjects, 9, QStringLiteral("WBView"), QStringLiteral("ViewMode"));
-    SetBarObject(WelcomeBar, DesignObjects, 10, QStringLiteral("WBEdit"), QStringLiteral("EditMode"));
-    SetBarObject(WelcomeBar, DesignObjects, 11, QStringLiteral("WBIntro"), QStringLiteral("Intro"));
-    SetBarObject(WelcomeBar, DesignObjects, 12, QStringLiteral("WBWeb"), QStringLiteral("Web"));
+        WelcomeBar.SetObj(i, DesignObjects.Item(QStringLiteral("WelcomeBG%1").arg(i)));
+    WelcomeBar.SetObj(7, DesignObjects.Item(QStringLiteral("WBTip")));
+    WelcomeBar.SetObj(8, DesignObjects.Item(QStringLiteral("WBMode")));
+    WelcomeBar.SetObj(9, DesignObjects.Item(QStringLiteral("WBView")), QStringLiteral("ViewMode"));
+    WelcomeBar.SetObj(10, DesignObjects.Item(QStringLiteral("WBEdit")), QStringLiteral("EditMode"));
+    WelcomeBar.SetObj(11, DesignObjects.Item(QStringLiteral("WBIntro")), QStringLiteral("Intro"));
+    WelcomeBar.SetObj(12, DesignObjects.Item(QStringLiteral("WBWeb")), QStringLiteral("Web"));
     WelcomeBar_Resize();
 }
 
@@ -181,35 +170,35 @@ void frmMain::SetTitleBarItems()
     if (page >= 0 && page <= 3) {
         TitleBar.InitObjects(7, false);
         if (page == 3) {
-            SetBarObject(TitleBar, DesignObjects, 4, QStringLiteral("TBEdit"), QStringLiteral("EditModeWelc"),
-                         QStringLiteral("In den Bearbeitungsmodus wechseln (F6)"), false);
-            SetBarObject(TitleBar, DesignObjects, 5, QStringLiteral("TBView"), QStringLiteral("ViewModeWelc"),
-                         QStringLiteral("In den Betrachtungsmodus wechseln (F5)"), false);
+            TitleBar.SetObj(4, DesignObjects.Item(QStringLiteral("TBEdit")), QStringLiteral("EditModeWelc"),
+                            QStringLiteral("In den Bearbeitungsmodus wechseln (F6)"), false);
+            TitleBar.SetObj(5, DesignObjects.Item(QStringLiteral("TBView")), QStringLiteral("ViewModeWelc"),
+                            QStringLiteral("In den Betrachtungsmodus wechseln (F5)"), false);
         } else {
-            SetBarObject(TitleBar, DesignObjects, 4, QStringLiteral("TBEdit"), QStringLiteral("EditMode"),
-                         EditMode ? QStringLiteral("Sie befinden sich gerade im Bearbeitungsmodus")
-                                  : QStringLiteral("In den Bearbeitungsmodus wechseln (F6)"),
-                         EditMode);
-            SetBarObject(TitleBar, DesignObjects, 5, QStringLiteral("TBView"), QStringLiteral("ViewMode"),
-                         EditMode ? QStringLiteral("In den Betrachtungsmodus wechseln (F5)")
-                                  : QStringLiteral("Sie befinden sich gerade im Betrachtungsmodus"),
-                         !EditMode);
+            TitleBar.SetObj(4, DesignObjects.Item(QStringLiteral("TBEdit")), QStringLiteral("EditMode"),
+                            EditMode ? QStringLiteral("Sie befinden sich gerade im Bearbeitungsmodus")
+                                     : QStringLiteral("In den Bearbeitungsmodus wechseln (F6)"),
+                            EditMode);
+            TitleBar.SetObj(5, DesignObjects.Item(QStringLiteral("TBView")), QStringLiteral("ViewMode"),
+                            EditMode ? QStringLiteral("In den Betrachtungsmodus wechseln (F5)")
+                                     : QStringLiteral("Sie befinden sich gerade im Betrachtungsmodus"),
+                            !EditMode);
         }
     }
     if (TitleBar.ObjCount() >= 7) {
-        SetBarObject(TitleBar, DesignObjects, 7, QStringLiteral("TBMinimize"), QStringLiteral("Minimize"),
-                     QStringLiteral("Fenster minimieren"));
-        SetBarObject(TitleBar, DesignObjects, 6, QStringLiteral("TBBubble"), QStringLiteral("ShowBubbles"),
-                     QStringLiteral("Sprechblasen einblenden"));
-        SetBarObject(TitleBar, DesignObjects, 3, QStringLiteral("TBMenu"), QStringLiteral("Menu"),
-                     QStringLiteral("Menü"));
+        TitleBar.SetObj(7, DesignObjects.Item(QStringLiteral("TBMinimize")), QStringLiteral("Minimize"),
+                        QStringLiteral("Fenster minimieren"));
+        TitleBar.SetObj(6, DesignObjects.Item(QStringLiteral("TBBubble")), QStringLiteral("ShowBubbles"),
+                        QStringLiteral("Sprechblasen einblenden"));
+        TitleBar.SetObj(3, DesignObjects.Item(QStringLiteral("TBMenu")), QStringLiteral("Menu"),
+                        QStringLiteral("Menü"));
         if (page == 1 || page == 2)
-            SetBarObject(TitleBar, DesignObjects, 2, QStringLiteral("TBLibrary"), QStringLiteral("Library"),
-                         QStringLiteral("Album schließen und zur Bibliothek zurückkehren (Strg+F4)"));
+            TitleBar.SetObj(2, DesignObjects.Item(QStringLiteral("TBLibrary")), QStringLiteral("Library"),
+                            QStringLiteral("Album schließen und zur Bibliothek zurückkehren (Strg+F4)"));
         else
-            SetBarObject(TitleBar, DesignObjects, 2, QStringLiteral("TBQuit"), QStringLiteral("Quit"),
-                         QStringLiteral("Tesmo Korvi beenden (Alt+F4)"));
-        SetBarObject(TitleBar, DesignObjects, 1, QStringLiteral("AppTitle"));
+            TitleBar.SetObj(2, DesignObjects.Item(QStringLiteral("TBQuit")), QStringLiteral("Quit"),
+                            QStringLiteral("Tesmo Korvi beenden (Alt+F4)"));
+        TitleBar.SetObj(1, DesignObjects.Item(QStringLiteral("AppTitle")));
     }
     TitleBar_Resize();
 }
@@ -217,10 +206,10 @@ void frmMain::SetTitleBarItems()
 void frmMain::SetListBarItems()
 {
     dbList.InitObjects(2, false);
-    SetBarObject(dbList, DesignObjects, 1, QStringLiteral("ListSimple"), QStringLiteral("Simple"),
-                 QStringLiteral(" Einfache Ansicht "), UseSimplePhotoList);
-    SetBarObject(dbList, DesignObjects, 2, QStringLiteral("ListExtended"), QStringLiteral("Extended"),
-                 QStringLiteral(" Erweiterte Ansicht "), !UseSimplePhotoList);
+    dbList.SetObj(1, DesignObjects.Item(QStringLiteral("ListSimple")), QStringLiteral("Simple"),
+                  QStringLiteral(" Einfache Ansicht "), UseSimplePhotoList);
+    dbList.SetObj(2, DesignObjects.Item(QStringLiteral("ListExtended")), QStringLiteral("Extended"),
+                  QStringLiteral(" Erweiterte Ansicht "), !UseSimplePhotoList);
     dbList_Resize();
 }
 
@@ -228,22 +217,22 @@ void frmMain::SetLibraryBarItems()
 {
     if (RegalRenMode) {
         EditBar.InitObjects(2, false);
-        SetBarObject(EditBar, DesignObjects, 1, QStringLiteral("EBRenameTitle"));
-        SetBarObject(EditBar, DesignObjects, 2, QStringLiteral("EBRenRemCancel"),
-                     QStringLiteral("RenameCancel"));
+        EditBar.SetObj(1, DesignObjects.Item(QStringLiteral("EBRenameTitle")));
+        EditBar.SetObj(2, DesignObjects.Item(QStringLiteral("EBRenRemCancel")),
+                       QStringLiteral("RenameCancel"));
     } else if (RegalDelMode) {
         EditBar.InitObjects(2, false);
-        SetBarObject(EditBar, DesignObjects, 1, QStringLiteral("EBRemoveTitle"));
-        SetBarObject(EditBar, DesignObjects, 2, QStringLiteral("EBRenRemCancel"),
-                     QStringLiteral("RemoveCancel"));
+        EditBar.SetObj(1, DesignObjects.Item(QStringLiteral("EBRemoveTitle")));
+        EditBar.SetObj(2, DesignObjects.Item(QStringLiteral("EBRenRemCancel")),
+                       QStringLiteral("RemoveCancel"));
     } else {
         EditBar.InitObjects(6, false);
-        SetBarObject(EditBar, DesignObjects, 1, QStringLiteral("EBTitle"));
-        SetBarObject(EditBar, DesignObjects, 2, QStringLiteral("Seperator"));
-        SetBarObject(EditBar, DesignObjects, 3, QStringLiteral("EBRename"), QStringLiteral("Rename"));
-        SetBarObject(EditBar, DesignObjects, 4, QStringLiteral("EBRemove"), QStringLiteral("Remove"));
-        SetBarObject(EditBar, DesignObjects, 5, QStringLiteral("EBEditRegs"), QStringLiteral("EditRegs"));
-        SetBarObject(EditBar, DesignObjects, 6, QStringLiteral("EBImport"), QStringLiteral("ImportAlb"));
+        EditBar.SetObj(1, DesignObjects.Item(QStringLiteral("EBTitle")));
+        EditBar.SetObj(2, DesignObjects.Item(QStringLiteral("Seperator")));
+        EditBar.SetObj(3, DesignObjects.Item(QStringLiteral("EBRename")), QStringLiteral("Rename"));
+        EditBar.SetObj(4, DesignObjects.Item(QStringLiteral("EBRemove")), QStringLiteral("Remove"));
+        EditBar.SetObj(5, DesignObjects.Item(QStringLiteral("EBEditRegs")), QStringLiteral("EditRegs"));
+        EditBar.SetObj(6, DesignObjects.Item(QStringLiteral("EBImport")), QStringLiteral("ImportAlb"));
     }
     EditBar_Resize();
 }

@@ -19,6 +19,7 @@
 #include "platform/shell/Folders.h"
 #include "platform/sys/Convert.h"
 #include "platform/sys/PathInfo.h"
+#include "platform/sys/System.h"
 #include "shell/frmEmpty.h"
 #include "shell/frmIntro.h"
 #include "shell/frmMain.h"
@@ -28,7 +29,6 @@
 #include "shell/modKorviStart.h"
 
 #include <QImage>
-#include <QRandomGenerator>
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -48,42 +48,66 @@ void DropTrailingSeparator(QString& path)
 
 void frmMain::Form_Load()
 {
-    // 1. The album named on the command line, if any; a relative path counts
+    // The album named on the command line, if any; a relative path counts
     // from the folder the program was started in.
     QString commandLineAlbum = ParseCommandLine(CommandLine);
     if (!commandLineAlbum.isEmpty())
         commandLineAlbum = sys::AbsolutePath(commandLineAlbum);
 
-    // 2. From here on a step that fails is skipped and the next one runs:
-    // every procedure called below reports nothing and leaves a missing file's
+    // From here on a step that fails is skipped and the next one runs: every
+    // procedure called below reports nothing and leaves a missing file's
     // surface or list empty.
+    StartProgramState();
+    const bool showIntro = ChooseLibraryAtFirstRun();
+    ShowSplash();
+    FirstStartOfUser();
+    forms::Screen.SetMousePointer(forms::vbHourglass);
+    LoadLibraryAndWelcomeLook();
+    PrepareControls();
+    PrepareLibraryPage();
+    ShowFirstPage(commandLineAlbum);
+    SetSmallWindowIcon();
+    if (showIntro)
+        tmrShowIntro.SetEnabled(true);
 
-    // 3. The photo list's drag cursor comes with the photo list's drag pictures.
+    forms::Unload<frmIntro>();
+    forms::Screen.SetMousePointer(forms::vbDefault);
 
-    // 4. The program folder; ExeFileName is fixed.
+    // The on-screen icon bars of the view page and of the cover preview.
+    InitOSDs();
+
+    Album_ShowMode = 1;
+    OpenCommandLineAlbum(commandLineAlbum);
+}
+
+// The program folder, the settings, the undo lists, the icon caches and
+// strip, and the folder for temporary files.
+void frmMain::StartProgramState()
+{
+    // The program folder; ExeFileName is fixed.
     AppPath = StartProgramFolder();
 
-    // 5.
     LoadSettings();
 
-    // 6.
     UndoList.Clear();
     RedoList.Clear();
     WelcomeBackground = std::make_unique<COffScreenDC>();
 
-    // 7.
     LargeIconCache = std::make_unique<IconCollection>();
     LargeIconCache->Large = true;
     SmallIconCache = std::make_unique<IconCollection>();
 
-    // 8.
     IconStrip.LoadPicture(AnyForm(), AppPath + QStringLiteral("icons.kxg"));
 
-    // 9. Temporary files go to the user's cache, not into the program folder.
+    // Temporary files go to the user's cache, not into the program folder.
     TempPath = TempFolder();
     MakeFolderPath(TempPath);
+}
 
-    // 10. First run: the user chooses the library.
+// On the first run the user chooses the library (an empty one gets the
+// sample albums); true when the introduction is to follow.
+bool frmMain::ChooseLibraryAtFirstRun()
+{
     bool showIntro = false;
     if (CfgLibraryPath.isEmpty()) {
         const QString programLibrary = AppPath + QStringLiteral("Meine Alben");
@@ -102,25 +126,32 @@ void frmMain::Form_Load()
         forms::DoEvents();
     }
 
-    // 11.
     DropTrailingSeparator(CfgLibraryPath);
+    return showIntro;
+}
 
-    // 12.
+// The welcome pictures, the tip of the day and the splash window, blended
+// over the screen.
+void frmMain::ShowSplash()
+{
     WelcomeParts = std::make_unique<COffScreenDC>();
     WelcomeParts->LoadPicture(AnyForm(), AppPath + QStringLiteral("welcome.kxg"));
 
-    // 13.
     ChooseTipOfTheDay();
 
-    // 14. The splash window, blended over the screen, with one round of events so it paints.
+    // The splash window, blended over the screen, with one round of events so it paints.
     {
         frmIntro& intro = forms::Instance<frmIntro>();
         intro.Compose(WelcomeParts.get(), forms::ScreenPicture());
         intro.Show(forms::vbModeless, this);
     }
     forms::DoEvents();
+}
 
-    // 15. First start of this user.
+// On this user's first start the visual effects are chosen for this
+// computer, and the album files are registered.
+void frmMain::FirstStartOfUser()
+{
     const QString mainKey = SettingsKey + QStringLiteral("Main");
     if (modRegTools::GetLong(mainKey, QStringLiteral("FirstStart2"), 1, registry::HKEY_CURRENT_USER) == 1) {
         // The visual effects are chosen for this computer, and the user sees the choice.
@@ -131,20 +162,18 @@ void frmMain::Form_Load()
         modRegTools::SaveLong(mainKey, QStringLiteral("FirstStart2"), 0, registry::HKEY_CURRENT_USER);
         RegisterFileExt();
     }
+}
 
-    // 16.
-    forms::Screen.SetMousePointer(forms::vbHourglass);
-
-    // 17.
+// The library's skin and the look of the welcome page.
+void frmMain::LoadLibraryAndWelcomeLook()
+{
     LibrarySkin = std::make_unique<COffScreenDC>();
     LibrarySkin->LoadPicture(AnyForm(), AppPath + QStringLiteral("library.kxg"));
 
-    // 18.
     Regal_BookAni = 100;
 
-    // 19. The random numbers of the process are seeded by the system.
-
-    // 20. Look of the welcome page.
+    // Look of the welcome page.
+    const QString mainKey = SettingsKey + QStringLiteral("Main");
     if (ExtendedWelcomePage && chkShowAgain.Value() == forms::vbChecked) {
         chkShowAgain.SetFontName(QStringLiteral("Tahoma"));
         if (chkShowAgain.FontName().toLower() != QStringLiteral("tahoma"))
@@ -152,31 +181,32 @@ void frmMain::Form_Load()
         QString background = modRegTools::GetString(mainKey, QStringLiteral("WelcomePageBG"), QString(),
                                                     registry::HKEY_CURRENT_USER);
         if (background.isEmpty()) {
-            const int n = int(QRandomGenerator::global()->bounded(2)) + 1;
+            const int n = sys::Random(2) + 1;
             background = AppPath + QStringLiteral("startup") + QString::number(n) + QStringLiteral(".jpg");
         }
         WelcomeBackground->LoadPicture(AnyForm(), background);
     }
+}
 
-    // 21.
+// Fonts, pictures, choosers and sizes of the window's own controls.
+void frmMain::PrepareControls()
+{
     AlbEditBar.SetForeColor(0xFFFFFF);
     AlbEditBar.SetFont(QStringLiteral("Tahoma"), 11, true, false);
 
-    // 22. The photo-file button shows a strip picture.
+    // The photo-file button shows a strip picture.
     btnPhotoFile.UseKoIcon = true;
     btnPhotoFile.SetIcon(32);
 
-    // 23.
     SetCaption(QStringLiteral("Tesmo Korvi"));
 
-    // 24. Referring to the menu form loads it.
+    // Referring to the menu form loads it.
     forms::Instance<frmEmpty>();
 
-    // 25.
     LastMOItem = 0;
     AlbEditBar.hwnd().SetHeight(134);
 
-    // 26. Choosers of the property panel.
+    // Choosers of the property panel.
     cmbAnimation.AddItem(QStringLiteral("(Standard-Animationseffekt)"));
     FillEffects(cmbAnimation, 0);
     cmbTitleFmt.AddItem(QStringLiteral("(Standard)"));
@@ -184,13 +214,12 @@ void frmMain::Form_Load()
     FillFunimations(cmbFunimation, 0);
     FillVideoSizes();
 
-    // 27.
     lblCoverTitle.SetCaption(QString());
     lblCoverComment.SetCaption(QString());
     picActivePhoto.SetWidth(90);
     picActivePhoto.SetHeight(90);
 
-    // 28. The scroll bars of the shelf view and the photo list: as wide as the system's.
+    // The scroll bars of the shelf view and the photo list: as wide as the system's.
     {
         const int width = sys::CLng(SysInfo1.ScrollBarSize() / forms::Screen.TwipsPerPixelX);
         RegalScroll.SetWidth(width);
@@ -198,7 +227,7 @@ void frmMain::Form_Load()
                           PhotosScroll.Face().Height());
     }
 
-    // 29. The font of the book spines: 14 pt, turned by 90 degrees.
+    // The font of the book spines: 14 pt, turned by 90 degrees.
     if (SpineFont == nullptr) {
         gdi::LOGFONT spine;
         spine.lfHeight = sys::CLng(-280.0 / forms::Screen.TwipsPerPixelY);
@@ -211,24 +240,26 @@ void frmMain::Form_Load()
         spine.lfFaceName = QStringLiteral("Times New Roman");
         SpineFont = gdi::CreateFontIndirect(&spine);
     }
+}
 
-    // 30. The shelf shows no albums yet.
+// The empty shelf, the design bars, the cover list, the window's place and
+// the shelves panel with its folder-object chooser.
+void frmMain::PrepareLibraryPage()
+{
+    // The shelf shows no albums yet.
     Regal_AlbumNames.clear();
     Regal_AlbumPaths.clear();
     Regal_AlbumAni.clear();
 
-    // 31.
     if (!CfgLibraryPath.isEmpty())
         MakeFolderPath(CfgLibraryPath);
 
-    // 32.
     LoadDesignBars();
 
-    // 33., 34.
     FillCoverList();
     SetMyPosition();
 
-    // 35. The shelves panel (the tree's own setup comes with the shelf tree),
+    // The shelves panel (the tree's own setup comes with the shelf tree),
     // with the pictures of its hide button and its folder-object switch.
     fraShelves.SetWidth(210);
     treBretter.SetWidth(209);
@@ -239,48 +270,41 @@ void frmMain::Form_Load()
     for (const auto& [image, name] : panelPictures)
         image->SetPicture(QImage(AppPath + QStringLiteral("panel/%1.png").arg(QLatin1String(name))));
 
-    // 36.
     FolderTreeReady = false;
     FolderObjectPicture = std::make_unique<COffScreenDC>();
 
-    // 37. The folder-object chooser starts closed.
+    // The folder-object chooser starts closed.
     FillFolderObjectList();
     imgGimmSwitch.SetPicture(imgGimmClosed.Picture());
+}
 
-    // 38. The first page.
+// The welcome page, or the library when it is not wanted or an album is
+// to open.
+void frmMain::ShowFirstPage(const QString& commandLineAlbum)
+{
     if (chkShowAgain.Value() == forms::vbChecked && commandLineAlbum.isEmpty()) {
         ShowPage(3, false);
     } else {
         WelcomeParts.reset();
         ShowPage(0, false);
     }
+}
 
-    // 39. The window's small icon: a copy of the program's own icon.
-    {
-        IconCollection icons;
-        if (GetIconModule::HICON icon = icons.GetIcon(QStringLiteral("|0"))) {
-            if (AppIcon == nullptr)
-                AppIcon = GetIconModule::CreateIcon(GetIconModule::IconImage(icon));
-            if (AppIcon != nullptr)
-                modWindowIcon::SetWindowIcons(*this, AppIcon, nullptr);
-        }
+// The window's small icon: a copy of the program's own icon.
+void frmMain::SetSmallWindowIcon()
+{
+    IconCollection icons;
+    if (GetIconModule::HICON icon = icons.GetIcon(QStringLiteral("|0"))) {
+        if (AppIcon == nullptr)
+            AppIcon = GetIconModule::CreateIcon(GetIconModule::IconImage(icon));
+        if (AppIcon != nullptr)
+            modWindowIcon::SetWindowIcons(*this, AppIcon, nullptr);
     }
+}
 
-    // 40.
-    if (showIntro)
-        tmrShowIntro.SetEnabled(true);
-
-    // 41.
-    forms::Unload<frmIntro>();
-    forms::Screen.SetMousePointer(forms::vbDefault);
-
-    // 42. The on-screen icon bars of the view page and of the cover preview.
-    InitOSDs();
-
-    // 43.
-    Album_ShowMode = 1;
-
-    // 44. The album of the command line opens last, after the window shows.
+// The album of the command line opens last, after the window shows.
+void frmMain::OpenCommandLineAlbum(const QString& commandLineAlbum)
+{
     if (!commandLineAlbum.isEmpty()) {
         SetEnabled(false);
         picPage[0].SetVisible(false);
@@ -317,29 +341,20 @@ void frmMain::Form_Unload(int& /*Cancel*/)
         other->Unload();
     }
 
-    // 1.
     modKorvi::BubbleSkin.reset();
     UndoList.Clear();
     RedoList.Clear();
 
-    // 2. (The edit page's picture and video views are released with them.)
-
-    // 3.
     DesignObjects = DesignObjectCollection();
     DesignSrc.reset();
     FontList.reset();
     ViewOSD.reset();
     EditOSD.reset();
 
-    // 4.
     modAlsoInViewer::ScreenSaverRestore();
 
-    // 5. (The property panel's buttons are told with the panel.)
-
-    // 6.
     SaveSettings();
 
-    // 7., 8.
     if (AppIcon != nullptr) {
         GetIconModule::DestroyIcon(AppIcon);
         AppIcon = nullptr;
@@ -349,10 +364,8 @@ void frmMain::Form_Unload(int& /*Cancel*/)
         SpineFont = nullptr;
     }
 
-    // 9.
     forms::Unload<frmEmpty>();
 
-    // 10.
     WelcomeBackground.reset();
 }
 

@@ -34,16 +34,6 @@ QString StartProgramFolder()
     return folder;
 }
 
-QString TempFolder()
-{
-    QString cache = qEnvironmentVariable("XDG_CACHE_HOME");
-    if (cache.isEmpty() || !cache.startsWith(QLatin1Char('/')))
-        cache = qEnvironmentVariable("HOME") + QStringLiteral("/.cache");
-    if (!cache.endsWith(QLatin1Char('/')))
-        cache += QLatin1Char('/');
-    return cache + QStringLiteral("tesmo-korvi/");
-}
-
 void Main()
 {
     // The program folder is known before the window is made: its own

@@ -26,10 +26,6 @@ QString ParseCommandLine(const QString& commandLine);
 // executable's folder; always ending in "/".
 QString StartProgramFolder();
 
-// The folder for temporary files, $XDG_CACHE_HOME/tesmo-korvi/ (else
-// ~/.cache/tesmo-korvi/), ending in "/".
-QString TempFolder();
-
 // Shows the main window (its load handler starts the editor), then the help
 // bubbles of the page that start-up left on screen.
 void Main();

@@ -2,7 +2,7 @@
 // The open-with actions of a file type: the programs the desktop has
 // registered for it (their names to show, their desktop entries to start).
 
-#include "core/CStringLongStringStack.h"
+#include "core/CStringLongStack.h"
 
 #include <QString>
 #include <memory>

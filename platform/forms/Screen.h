@@ -53,4 +53,14 @@ private:
 inline ScreenObject Screen;
 inline AppObject App;
 
+// The hourglass for the whole program while it lives (or until Release).
+class WaitCursor {
+public:
+    WaitCursor() { Screen.SetMousePointer(vbHourglass); }
+    ~WaitCursor() { Screen.SetMousePointer(vbDefault); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+    void Release() { Screen.SetMousePointer(vbDefault); }
+};
+
 } // namespace forms

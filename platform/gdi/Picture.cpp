@@ -1,12 +1,13 @@
 // Picture files: reading by content, picture objects, BMP and JPEG writing.
 #include "platform/gdi/Picture.h"
 #include "platform/gdi/GdiInternal.h"
+#include "platform/sys/PathInfo.h"
+#include "platform/sys/TextFile.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QSaveFile>
 #include <cstring>
 #include <turbojpeg.h>
 
@@ -283,28 +284,14 @@ DecodedPicture DecodeWithReader(const QByteArray& data, PictureFormat format)
 
 // ---------------------------------------------------------------- writing
 
-// Writes through a temporary file beside the target, renamed over it only
-// when everything was written and flushed.
-template <typename Fn> bool WriteAtomically(const QString& path, QString* error, Fn write)
+// Writes what `write` hands to its sink as one atomic replacement of the file.
+bool WriteAtomically(const QString& path, QString* error,
+                     const std::function<bool(const sys::ByteSink&)>& write)
 {
-    if (path.isEmpty())
-        return false;
-    QSaveFile file(path);
-    file.setDirectWriteFallback(false);
-    auto fail = [&] {
-        if (error)
-            *error = file.errorString();
-        return false;
-    };
-    if (!file.open(QIODevice::WriteOnly))
-        return fail();
-    if (!write(file)) {
-        fail();
-        file.cancelWriting();
-        file.commit(); // discards the temporary file
-        return false;
-    }
-    return file.commit() || fail();
+    const int code = sys::ReplaceFile(path, write);
+    if (code != 0 && error)
+        *error = sys::ErrorText(code);
+    return code == 0;
 }
 
 const QImage* BitmapImage(HBITMAP bitmap)
@@ -430,7 +417,7 @@ bool SaveAsBmp(const QImage& source, const QString& path, QString* error)
     const qint64 imageBytes = stride * height;
     if (54 + imageBytes > UINT32_MAX)
         return false;
-    return WriteAtomically(path, error, [&](QSaveFile& file) {
+    return WriteAtomically(path, error, [&](const sys::ByteSink& file) {
         char header[54] = {};
         header[0] = 'B';
         header[1] = 'M';
@@ -445,7 +432,7 @@ bool SaveAsBmp(const QImage& source, const QString& path, QString* error)
         PutLe32(header + 34, uint32_t(imageBytes));
         PutLe32(header + 38, 3780); // 96 dpi in pixels per metre
         PutLe32(header + 42, 3780);
-        if (file.write(header, sizeof header) != qint64(sizeof header))
+        if (!file(header, sizeof header))
             return false;
         QByteArray row(stride, '\0');
         for (int y = height - 1; y >= 0; --y) {
@@ -456,7 +443,7 @@ bool SaveAsBmp(const QImage& source, const QString& path, QString* error)
                 out[1] = char(in[1]);
                 out[2] = char(in[2]);
             }
-            if (file.write(row) != stride)
+            if (!file(row.constData(), row.size()))
                 return false;
         }
         return true;
@@ -486,8 +473,8 @@ bool SaveAsJpeg(const QImage& source, const QString& path, int quality)
     const std::unique_ptr<unsigned char, void (*)(unsigned char*)> owned(jpeg, tjFree);
     if (rc != 0 || !jpeg || size == 0)
         return false;
-    return WriteAtomically(path, nullptr, [&](QSaveFile& file) {
-        return file.write(reinterpret_cast<const char*>(jpeg), qint64(size)) == qint64(size);
+    return WriteAtomically(path, nullptr, [&](const sys::ByteSink& file) {
+        return file(reinterpret_cast<const char*>(jpeg), qsizetype(size));
     });
 }
 

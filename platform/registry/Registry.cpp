@@ -1,6 +1,7 @@
 #include "platform/registry/Registry.h"
 #include "platform/registry/RegistryTesting.h"
 #include "platform/registry/RegistryTree.h"
+#include "platform/sys/TextFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -124,23 +125,6 @@ bool ReadAll(int fd, QByteArray* out)
     }
 }
 
-bool WriteAll(int fd, const QByteArray& data)
-{
-    const char* p = data.constData();
-    qsizetype left = data.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, size_t(left));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        p += n;
-        left -= n;
-    }
-    return true;
-}
-
 // Brings the tree of a root up to the newest file (another process may have
 // written it since).
 void Refresh(int root)
@@ -190,40 +174,18 @@ LONG ErrorOf(int error)
 }
 
 // Writes the tree of a root: temporary file, fsync, rename over the store
-// file, fsync of the folder. The caller holds the lock.
+// file, fsync of the folder. The caller holds the lock, so the temporary
+// file has a fixed name.
 LONG WriteStore(int root)
 {
     RootStore& store = S().roots[root];
     const QByteArray content = detail::Serialize(store.tree, QLatin1String(kRootNames[root]));
+    sys::ReplaceOptions options;
+    options.fixedTempName = true;
+    options.beforeRename = beforeRename;
+    if (const int error = sys::ReplaceFile(store.file, content, options))
+        return ErrorOf(error);
     const QByteArray native = QFile::encodeName(store.file);
-    const QByteArray temp = native + ".tmp";
-    const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return ErrorOf(errno);
-    if (!WriteAll(fd, content) || ::fsync(fd) != 0) {
-        const int error = errno;
-        ::close(fd);
-        ::unlink(temp.constData());
-        return ErrorOf(error);
-    }
-    if (::close(fd) != 0) {
-        const int error = errno;
-        ::unlink(temp.constData());
-        return ErrorOf(error);
-    }
-    if (beforeRename)
-        beforeRename();
-    if (::rename(temp.constData(), native.constData()) != 0) {
-        const int error = errno;
-        ::unlink(temp.constData());
-        return ErrorOf(error);
-    }
-    const QByteArray dir = QFile::encodeName(StoreDir());
-    const int dirFd = ::open(dir.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        ::fsync(dirFd);
-        ::close(dirFd);
-    }
     struct stat st {};
     if (::stat(native.constData(), &st) == 0)
         store.stamp = Stamp::Of(st);

@@ -1,6 +1,7 @@
 #include "platform/registry/RegistryTree.h"
 
-#include <QStringDecoder>
+#include "platform/sys/TextFile.h"
+
 #include <QStringList>
 
 namespace registry::detail {
@@ -413,19 +414,6 @@ bool ParseValue(const QString& line, qsizetype pos, Value* value)
     return false;
 }
 
-QString DecodeLine(const QByteArray& bytes)
-{
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    QString text = utf8(bytes);
-    if (!utf8.hasError())
-        return text;
-    // Not UTF-8: a file from Windows in its code page.
-    QStringDecoder cp1252("windows-1252");
-    if (cp1252.isValid())
-        return cp1252(bytes);
-    return QString::fromLatin1(bytes);
-}
-
 } // namespace
 
 void Parse(const QByteArray& content, Key& root)
@@ -442,7 +430,7 @@ void Parse(const QByteArray& content, Key& root)
         start = end + 1;
         if (bytes.endsWith('\r'))
             bytes.chop(1);
-        const QString line = DecodeLine(bytes);
+        const QString line = sys::DecodeTextLine(bytes);
         qsizetype pos = 0;
         while (pos < line.size() && IsBlank(line[pos]))
             ++pos;

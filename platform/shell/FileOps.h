@@ -17,7 +17,7 @@ constexpr int32_t FO_RENAME = 4;
 
 constexpr int32_t FOF_MULTIDESTFILES = 0x1;    // one target per source
 constexpr int32_t FOF_SILENT = 0x4;            // no progress window
-constexpr int32_t FOF_RENAMEONCOLLISION = 0x8; // "name - Kopie" instead of asking
+constexpr int32_t FOF_RENAMEONCOLLISION = 0x8; // a free "name (2).ext" instead of asking
 constexpr int32_t FOF_NOCONFIRMATION = 0x10;   // see below
 constexpr int32_t FOF_ALLOWUNDO = 0x40;        // delete: to the trash
 constexpr int32_t FOF_NOERRORUI = 0x400;       // no error messages

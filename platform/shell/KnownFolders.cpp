@@ -92,4 +92,17 @@ QString SpecialFolderPath(int32_t csidl, bool create)
     return path;
 }
 
+QString HomeFolder()
+{
+    return QDir::homePath();
+}
+
+QString CacheFolder()
+{
+    const QString cache = QFile::decodeName(qgetenv("XDG_CACHE_HOME"));
+    if (!cache.isEmpty() && QDir::isAbsolutePath(cache))
+        return cache.size() > 1 && cache.endsWith(u'/') ? cache.chopped(1) : cache;
+    return HomeFolder() + QStringLiteral("/.cache");
+}
+
 } // namespace shell

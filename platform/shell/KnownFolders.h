@@ -40,4 +40,11 @@ constexpr int32_t CSIDL_MYPICTURES = 39;
 // /usr/local/share/applications, /etc/xdg/autostart, /var/local).
 QString SpecialFolderPath(int32_t csidl, bool create = true);
 
+// The user's home folder ($HOME), without a trailing "/".
+QString HomeFolder();
+
+// The user's cache folder: $XDG_CACHE_HOME when it is an absolute path, else
+// ~/.cache; without a trailing "/" and not created.
+QString CacheFolder();
+
 } // namespace shell

@@ -64,6 +64,18 @@ double GetClock()
     return ReadClock();
 }
 
+int32_t MillisecondsSinceMidnight()
+{
+    constexpr double kDay = 86400000.0;
+    if (installed)
+        return int32_t(std::fmod(std::floor(installed->Now() * 1000.0), kDay));
+    timespec ts{};
+    clock_gettime(CLOCK_REALTIME, &ts);
+    tm local{};
+    localtime_r(&ts.tv_sec, &local);
+    return int32_t(((local.tm_hour * 60 + local.tm_min) * 60 + local.tm_sec) * 1000 + ts.tv_nsec / 1000000);
+}
+
 uint32_t GetTickCount()
 {
     // Whole milliseconds, taken modulo 2^32 without overflow.

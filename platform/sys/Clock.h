@@ -14,6 +14,11 @@ double GetClock();
 // count.
 uint32_t GetTickCount();
 
+// Milliseconds since local midnight by the wall clock (0 to 86399999).
+// While a VirtualClock is installed, its time taken modulo one day, read
+// without moving it on.
+int32_t MillisecondsSinceMidnight();
+
 // While an object of this class lives, GetClock and GetTickCount read a
 // virtual time instead of the real clock. It starts at `startSeconds` and
 // moves on only when read (each read advances it by `stepPerRead` after the

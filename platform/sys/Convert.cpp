@@ -163,4 +163,15 @@ bool TextToNumber(const QString& text, double* value, const QLocale& locale)
     return true;
 }
 
+QStringView TrimSpaces(QStringView text)
+{
+    qsizetype start = 0;
+    qsizetype end = text.size();
+    while (start < end && text[start] == u' ')
+        ++start;
+    while (end > start && text[end - 1] == u' ')
+        --end;
+    return text.mid(start, end - start);
+}
+
 } // namespace sys

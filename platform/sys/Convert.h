@@ -2,7 +2,7 @@
 // The number conversions the product relies on everywhere: rounding halves to
 // the even neighbour, whole-number division, Int and Fix, the leading-number
 // parse of a text, and numbers as text in the user's locale. Use these instead
-// of ad hoc casts.
+// of ad hoc casts. Also the text trimming the product's files rely on.
 
 #include <QLocale>
 #include <QString>
@@ -51,5 +51,8 @@ QString NumberToText(double value, const QLocale& locale = QLocale::system());
 // group separators in their right places accepted). False, and `value`
 // untouched, when the text is no number.
 bool TextToNumber(const QString& text, double* value, const QLocale& locale = QLocale::system());
+
+// The text without its leading and trailing spaces; tabs and line breaks stay.
+QStringView TrimSpaces(QStringView text);
 
 } // namespace sys

@@ -2,6 +2,7 @@
 
 #include <QCursor>
 #include <QGuiApplication>
+#include <QRandomGenerator>
 #include <QScreen>
 #include <QSysInfo>
 
@@ -9,6 +10,11 @@
 #include <unistd.h>
 
 namespace sys {
+
+int32_t Random(int32_t bound)
+{
+    return bound < 1 ? 0 : int32_t(QRandomGenerator::global()->bounded(bound));
+}
 
 namespace {
 

@@ -6,7 +6,13 @@
 #include <QSize>
 #include <QString>
 
+#include <cstdint>
+
 namespace sys {
+
+// A whole number from 0 to bound - 1, drawn evenly from the system's random
+// source (0 when bound is below 1).
+int32_t Random(int32_t bound);
 
 // The mouse pointer in global screen pixels.
 QPoint GetCursorPos();

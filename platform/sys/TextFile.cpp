@@ -50,6 +50,27 @@ bool WriteAll(int fd, const char* data, qsizetype size)
 
 } // namespace
 
+QString OneLine(const QString& text, QChar lineMark)
+{
+    if (!text.contains(u'\r') && !text.contains(u'\n'))
+        return text;
+    QString result;
+    result.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c != u'\r' && c != u'\n') {
+            result.append(c);
+        } else if (lineMark.isNull()) {
+            result.append(u' ');
+        } else {
+            result.append(lineMark);
+            if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+                ++i;
+        }
+    }
+    return result;
+}
+
 QString DecodeTextLine(const QByteArray& bytes)
 {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
@@ -133,20 +154,30 @@ bool WriteTextLines(const QString& path, const QStringList& lines, const QString
 
 bool WriteFileAtomically(const QString& path, const QByteArray& data, QString* error)
 {
-    auto fail = [error](int code) {
-        if (error)
-            *error = ErrorText(code);
-        return false;
-    };
+    const int code = ReplaceFile(path, data);
+    if (code != 0 && error)
+        *error = ErrorText(code);
+    return code == 0;
+}
+
+int ReplaceFile(const QString& path, const QByteArray& data, const ReplaceOptions& options)
+{
+    return ReplaceFile(
+        path, [&](const ByteSink& sink) { return sink(data.constData(), data.size()); }, options);
+}
+
+int ReplaceFile(const QString& path, const std::function<bool(const ByteSink&)>& write,
+                const ReplaceOptions& options)
+{
     if (path.isEmpty())
-        return fail(ENOENT);
+        return ENOENT;
     // A link is replaced at its target, so the link itself stays.
     QString target = path;
     const QFileInfo info(path);
     if (info.isSymLink()) {
         target = info.symLinkTarget();
         if (target.isEmpty())
-            return fail(ENOENT);
+            return ENOENT;
     }
     const QByteArray targetName = QFile::encodeName(target);
 
@@ -156,7 +187,7 @@ bool WriteFileAtomically(const QString& path, const QByteArray& data, QString* e
     bool existed = ::stat(targetName.constData(), &st) == 0;
     if (existed) {
         if (!S_ISREG(st.st_mode))
-            return fail(S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
+            return S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
         mode = st.st_mode & 07777;
     } else {
         const mode_t mask = ::umask(0);
@@ -164,10 +195,17 @@ bool WriteFileAtomically(const QString& path, const QByteArray& data, QString* e
         mode &= ~mask;
     }
 
-    QByteArray tmpName = targetName + ".tmp-XXXXXX";
-    const int fd = ::mkstemp(tmpName.data());
+    QByteArray tmpName;
+    int fd = -1;
+    if (options.fixedTempName) {
+        tmpName = targetName + ".tmp";
+        fd = ::open(tmpName.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    } else {
+        tmpName = targetName + ".tmp-XXXXXX";
+        fd = ::mkostemp(tmpName.data(), O_CLOEXEC);
+    }
     if (fd < 0)
-        return fail(errno);
+        return errno;
     int code = 0;
     auto step = [&code](bool ok) {
         if (!ok && code == 0)
@@ -175,23 +213,30 @@ bool WriteFileAtomically(const QString& path, const QByteArray& data, QString* e
         return ok;
     };
     errno = 0;
-    bool ok = step(WriteAll(fd, data.constData(), data.size()));
+    bool written = true;
+    const bool produced = write([&](const char* data, qsizetype size) {
+        written = written && WriteAll(fd, data, size);
+        return written;
+    });
+    bool ok = step(written) && (produced || step(false));
     ok = ok && step(::fchmod(fd, mode) == 0);
     ok = ok && step(::fsync(fd) == 0);
     ok = step(::close(fd) == 0) && ok;
+    if (ok && options.beforeRename)
+        options.beforeRename();
     ok = ok && step(::rename(tmpName.constData(), targetName.constData()) == 0);
     if (!ok) {
         ::unlink(tmpName.constData());
-        return fail(code);
+        return code;
     }
     // Make the rename itself durable.
     const QByteArray dir = QFile::encodeName(QFileInfo(target).absolutePath());
-    const int dfd = ::open(dir.constData(), O_RDONLY | O_DIRECTORY);
+    const int dfd = ::open(dir.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd >= 0) {
         ::fsync(dfd);
         ::close(dfd);
     }
-    return true;
+    return 0;
 }
 
 } // namespace sys

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace sys {
 
 // Reads the lines of a text file. CR LF, LF and a lone CR all end a line; a
@@ -24,6 +26,11 @@ QString DecodeTextLine(const QByteArray& bytes);
 // Splits a file's bytes into its lines as ReadTextLines does.
 QStringList SplitTextLines(QByteArray data);
 
+// The text made safe for one line of a text file: every CR and every LF
+// becomes a blank; with a `lineMark`, each line break (CR LF, CR or LF)
+// becomes that mark instead.
+QString OneLine(const QString& text, QChar lineMark = QChar());
+
 // Writes the lines as UTF-8, each followed by `lineEnd`. The file is replaced
 // atomically: a temporary file beside it is written, synced to disk and
 // renamed over the old one, so a failed or short write returns false and
@@ -35,5 +42,27 @@ bool WriteTextLines(const QString& path, const QStringList& lines,
 
 // The same for bytes that are already encoded.
 bool WriteFileAtomically(const QString& path, const QByteArray& data, QString* error = nullptr);
+
+// How ReplaceFile goes about it.
+struct ReplaceOptions {
+    // The temporary file is the path with ".tmp" added, for a writer that
+    // holds a lock on the file; otherwise a new unique name beside it.
+    bool fixedTempName = false;
+    // Called when the temporary file is written and synced, just before it
+    // takes the old file's place.
+    void (*beforeRename)() = nullptr;
+};
+
+// The one atomic replacement of a file that WriteFileAtomically and every
+// other writer of whole files use: the system's error number of a failure,
+// 0 on success.
+int ReplaceFile(const QString& path, const QByteArray& data, const ReplaceOptions& options = {});
+
+// The same for content written piece by piece: `write` hands each piece to
+// the sink it gets (which answers false when the disk refused it) and
+// answers false itself to give up, leaving the old file as it was.
+using ByteSink = std::function<bool(const char* data, qsizetype size)>;
+int ReplaceFile(const QString& path, const std::function<bool(const ByteSink&)>& write,
+                const ReplaceOptions& options = {});
 
 } // namespace sys

@@ -1,8 +1,7 @@
 // The four growable string lists: capacity in chunks, duplicates, removal,
 // sorting in the locale's order and the case-insensitive search.
-#include "core/CStringLongDateStack.h"
 #include "core/CStringLongStack.h"
-#include "core/CStringLongStringStack.h"
+
 #include "core/CStringStack.h"
 
 #include <QLocale>

@@ -1,0 +1,28 @@
+#pragma once
+// Comparing texts in the collation order of the user's locale.
+
+#include <QString>
+
+#include <memory>
+
+class QCollator;
+
+namespace sys {
+
+// Compares texts in the locale's collation order, without regard to case.
+// Made once for a whole sort.
+class TextOrder {
+public:
+    TextOrder();
+    ~TextOrder();
+    TextOrder(const TextOrder&) = delete;
+    TextOrder& operator=(const TextOrder&) = delete;
+
+    // Below 0 when a sorts before b, 0 when they sort alike, above 0 after.
+    int Compare(const QString& a, const QString& b) const;
+
+private:
+    std::unique_ptr<QCollator> collator_;
+};
+
+} // namespace sys
