@@ -1,29 +1,419 @@
 #include "show/frmPresentation.h"
 
+#include "core/CPhoto.h"
+#include "core/modAlsoInViewer.h"
+#include "core/modKorviGlobals.h"
+#include "core/modKorviPaths.h"
+#include "gfx/modMixBlt.h"
+#include "platform/forms/Constants.h"
+#include "platform/forms/Screen.h"
+#include "platform/sys/Clock.h"
 #include "platform/sys/ScreenSaver.h"
 
+#include "shell/frmEmpty.h"
 #include "shell/frmMain.h"
 #include "shell/modKorviHelp.h"
 
-frmPresentation::frmPresentation()
+#include <cstdlib>
+
+using modAlsoInViewer::PhotoAt;
+using modAlsoInViewer::PhotosUpperBound;
+
+namespace {
+
+// Show times count on the monotonic clock: a show running past midnight
+// or across a change of the system time never stalls.
+double Now()
+{
+    return sys::GetClock();
+}
+
+// Waits on the clock without letting any event run meanwhile.
+void WaitSeconds(double seconds)
+{
+    const double until = modMixBlt::PreciseTimer() + seconds;
+    while (modMixBlt::PreciseTimer() < until) {
+    }
+}
+
+bool HasMain()
+{
+    return forms::IsLoaded<frmMain>();
+}
+
+} // namespace
+
+frmPresentation::frmPresentation() : Viewer(this)
 {
     SetCaption(QStringLiteral("Album-Show"));
     SetBackColor(gdi::RGB(0, 0, 0));
+    tmrShowNext.OnTimer = [this] { tmrShowNext_Timer(); };
+    Viewer.VideoFinished = [this] { Viewer_VideoFinished(); };
+    Viewer.FreeSpace = [] {
+        if (HasMain())
+            forms::Instance<frmMain>().FreeTheSpace();
+    };
+    Viewer.KeyDown = [this](int16_t KeyCode, int16_t Shift) { Viewer_KeyDown(KeyCode, Shift); };
+    Viewer.KeyUp = [this](int16_t KeyCode, int16_t Shift) { Viewer_KeyUp(KeyCode, Shift); };
+    Viewer.MouseDown = [this](int Button, int Shift, float X, float Y) { Viewer_MouseDown(Button, Shift, X, Y); };
+}
+
+// ------------------------------------------------------------------ finding and showing items
+
+bool frmPresentation::FindPhotoToUse(int32_t& InOut_Index, bool SearchBackward, bool DontCheckIfVisible) const
+{
+    const int64_t upper = PhotosUpperBound();
+    const bool loops = HasMain() && forms::Instance<frmMain>().Album_Infinite;
+    for (int64_t counter = 0; counter <= upper + 3; ++counter) {
+        if (InOut_Index < 1 || InOut_Index > upper) {
+            if (upper < 1 || !loops || Recording)
+                return false;
+            InOut_Index = SearchBackward ? int32_t(upper) : 1;
+        }
+        if (DontCheckIfVisible)
+            return true;
+        if (!PhotoAt(InOut_Index)->HideInShow)
+            return true;
+        InOut_Index += SearchBackward ? -1 : 1;
+    }
+    return false;
 }
 
 void frmPresentation::ShowPhoto(int32_t Index, bool SearchBackward, bool IsPreload, bool NoCheck,
                                 bool AnimateBackward)
 {
-    LastShowPhoto = {Index, SearchBackward, IsPreload, NoCheck, AnimateBackward};
-    if (!IsPreload)
-        CurrentPhoto = Index;
     Calls.append(QStringLiteral("ShowPhoto(%1,%2,%3,%4,%5)")
                      .arg(Index)
                      .arg(int(SearchBackward))
                      .arg(int(IsPreload))
                      .arg(int(NoCheck))
                      .arg(int(AnimateBackward)));
+    ShowItem(Index, SearchBackward, IsPreload, NoCheck, AnimateBackward);
 }
+
+// No event is processed while an item changes: keys, clicks and timers wait
+// until it is on screen and the next one is preloaded, so that nothing runs
+// inside a step, and the form cannot unload in the middle of one.
+void frmPresentation::ShowItem(int32_t Index, bool SearchBackward, bool IsPreload, bool NoCheck,
+                               bool AnimateBackward)
+{
+    if (Unloading)
+        return;
+    if (!IsPreload)
+        tmrShowNext.SetEnabled(false);
+    AtAlbumEnd_ = false;
+    if (!FindPhotoToUse(Index, SearchBackward, NoCheck)) {
+        if (IsPreload)
+            AtAlbumEnd_ = true;
+        else
+            Unload();
+        return;
+    }
+    const std::shared_ptr<CPhoto> photo = PhotoAt(Index);
+    ApplyPhotoProperties(Index);
+    Viewer.MyEffect = photo->EffectiveAnimation(HasMain() ? forms::Instance<frmMain>().Album_Header_Animation : -1);
+    if (IsPreload) {
+        Preloading = true;
+        const std::shared_ptr<CPhoto> shown = PhotoAt(ActivePhoto);
+        if (photo->ItemType == 0 && shown && shown->ItemType == 0 && !Viewer.IsVideo)
+            Viewer.PreLoadPicture(ExpandPhotosPath(photo->FileName()), photo->Caption);
+        NextPhoto = Index;
+        Preloading = false;
+        ChangingPhoto = false;
+    } else {
+        ChangingPhoto = true;
+        Viewer.StopVideo();
+        PreparePlayback(Index);
+        LoadItem(Index, AnimateBackward);
+        if (Unloading)
+            return;
+        ArmAutoShow(Index);
+        ActivePhoto = Index;
+        ChangingPhoto = false;
+        ShowItem(Index + 1, false, true, false, false);
+    }
+    if (!Unloading) {
+        if (!tmrHideMouse.Enabled())
+            tmrHideMouse.SetEnabled(true);
+        FirstPhoto = false;
+    }
+}
+
+void frmPresentation::LoadItem(int32_t Index, bool Backward)
+{
+    const std::shared_ptr<CPhoto> photo = PhotoAt(Index);
+    Viewer.DoLoadPicture(ExpandPhotosPath(photo->FileName()), photo->Caption, Backward, false, false,
+                         photo->ItemType);
+}
+
+void frmPresentation::ShowNext(bool ForceNextPhoto)
+{
+    Calls.append(QStringLiteral("ShowNext(%1)").arg(int(ForceNextPhoto)));
+    StepNext(ForceNextPhoto);
+}
+
+void frmPresentation::StepNext(bool ForceNextPhoto)
+{
+    // A step goes on from the item on screen; before the first one there is none.
+    if (Unloading || ActivePhoto == 0)
+        return;
+    if (EndFunimationFirst && !ForceNextPhoto) {
+        Viewer.EndFunimation();
+        EndFunimationFirst = false;
+        return;
+    }
+    if (AtAlbumEnd_) {
+        Unload();
+        return;
+    }
+    const std::shared_ptr<CPhoto> next = PhotoAt(NextPhoto);
+    if (!next) {
+        // The album lost items meanwhile: search again from there.
+        ShowItem(NextPhoto, false, false, false, false);
+        return;
+    }
+    ChangingPhoto = true;
+    tmrShowNext.SetEnabled(false);
+    PreparePlayback(NextPhoto);
+    Viewer.StopVideo();
+    const std::shared_ptr<CPhoto> shown = PhotoAt(ActivePhoto);
+    if (Viewer.PicLoadFailed || next->ItemType == 1 || (shown && shown->ItemType == 1)) {
+        ApplyPhotoProperties(NextPhoto);
+        LoadItem(NextPhoto, false);
+    } else {
+        Viewer.ShowPreLoadedPicture();
+    }
+    if (Unloading)
+        return;
+    ActivePhoto = NextPhoto;
+    ArmAutoShow(ActivePhoto);
+    ChangingPhoto = false;
+    ShowItem(ActivePhoto + 1, false, true, false, false);
+}
+
+void frmPresentation::ShowPrevious()
+{
+    Calls.append(QStringLiteral("ShowPrevious"));
+    if (Unloading || ActivePhoto == 0)
+        return;
+    ShowItem(ActivePhoto - 1, true, false, false, true);
+}
+
+QString frmPresentation::ExpandPhotosPath(const QString& Path) const
+{
+    return modKorvi::ExpandPhotosPath(Path, AlbumPhotosPath);
+}
+
+void frmPresentation::ApplyPhotoProperties(int32_t Index)
+{
+    const std::shared_ptr<CPhoto> photo = PhotoAt(Index);
+    if (!photo)
+        return;
+    Viewer.Gradation = photo->Gradation;
+    Viewer.Arc = photo->Arc;
+    Viewer.CutArc = modAlsoInViewer::DegToRad(photo->CutArc);
+    Viewer.LeftCut = photo->LeftCut;
+    Viewer.TopCut = photo->TopCut;
+    Viewer.RightCut = photo->RightCut;
+    Viewer.BottomCut = photo->BottomCut;
+    Viewer.TitleFormat =
+        photo->EffectiveTitleFormat(HasMain() ? forms::Instance<frmMain>().Album_Header_TitleFmt : -1);
+    Viewer.Funimation = photo->Funimation;
+    Viewer.FontName = photo->EffectiveCaptionFontName();
+    Viewer.FontSize = photo->EffectiveCaptionFontSize();
+    Viewer.FontStyle = photo->EffectiveCaptionFontStyle();
+}
+
+void frmPresentation::PreparePlayback(int32_t Index)
+{
+    const std::shared_ptr<CPhoto> photo = PhotoAt(Index);
+    if (Unloading || !photo)
+        return;
+    EndFunimationFirst = photo->Funimation != 0 && photo->FunimationStopAtClick;
+    Viewer.VidZoom = photo->VideoSize;
+    Viewer.VidCutStart = photo->VideoCutStart;
+    Viewer.VidCutEnd = photo->VideoCutEnd;
+}
+
+// Runs once the item's transition has ended: its show time counts from there.
+void frmPresentation::ArmAutoShow(int32_t Index)
+{
+    const std::shared_ptr<CPhoto> photo = PhotoAt(Index);
+    NextShowTime_ = -1.0;
+    FunimationEndTime = -1.0;
+    if (!photo)
+        return;
+    if (!AutoShowOff_ && !Recording && photo->ItemType != 1 && photo->AutoShowNext > 0) {
+        NextShowTime_ = Now() + photo->AutoShowNext;
+        tmrShowNext.SetEnabled(true);
+    }
+    if (photo->Funimation != 0 && photo->FunimationStopAfter > 0) {
+        FunimationEndTime = Now() + photo->FunimationStopAfter;
+        tmrShowNext.SetEnabled(true);
+    }
+}
+
+void frmPresentation::tmrShowNext_Timer()
+{
+    if (Unloading || ChangingPhoto)
+        return;
+    const double now = Now();
+    if (NextShowTime_ != -1.0 && NextShowTime_ <= now) {
+        EndFunimationFirst = false;
+        StepNext(false);
+    } else if (FunimationEndTime != -1.0 && FunimationEndTime <= now) {
+        // Repeats each tick until the next item is armed; ending an ended
+        // effect changes nothing.
+        EndFunimationFirst = false;
+        Viewer.EndFunimation();
+    }
+}
+
+void frmPresentation::Viewer_VideoFinished()
+{
+    const std::shared_ptr<CPhoto> shown = PhotoAt(ActivePhoto);
+    if (!Unloading && shown && shown->AutoShowNext > 0)
+        StepNext(false);
+}
+
+// ------------------------------------------------------------------ automatic advance
+
+void frmPresentation::StopAutoShow()
+{
+    tmrShowNext.SetEnabled(false);
+    AutoShowOff_ = true;
+    if (forms::IsLoaded<frmEmpty>())
+        forms::Instance<frmEmpty>().mnuAutoShow.SetChecked(false);
+}
+
+void frmPresentation::StartAutoShow()
+{
+    AutoShowOff_ = false;
+    ArmAutoShow(ActivePhoto);
+    if (forms::IsLoaded<frmEmpty>())
+        forms::Instance<frmEmpty>().mnuAutoShow.SetChecked(true);
+}
+
+void frmPresentation::StartStopAutoShow()
+{
+    Calls.append(QStringLiteral("StartStopAutoShow"));
+    if (Unloading)
+        return;
+    if (AutoShowOff_)
+        StartAutoShow();
+    else
+        StopAutoShow();
+    if (modKorvi::CfgStatusMessages && ActivePhoto != 0) {
+        Viewer.DisplayWarning(AutoShowOff_ ? QStringLiteral("AutoShow deaktiviert") : QStringLiteral("AutoShow aktiviert"),
+                              nullptr, true, false, false, true, AutoShowOff_ ? 29 : 28);
+        WaitSeconds(0.5);
+        Viewer.Redraw();
+    }
+}
+
+// ------------------------------------------------------------------ keys and mouse
+
+void frmPresentation::Viewer_KeyDown(int16_t KeyCode, int16_t Shift)
+{
+    if (Unloading || ChangingPhoto)
+        return;
+    if (Preloading)
+        ChangingPhoto = true;
+    const std::shared_ptr<CPhoto> shown = PhotoAt(ActivePhoto);
+    const bool video = shown && shown->ItemType == 1;
+    if ((Shift & forms::vbShiftMask) && (KeyCode == 37 || KeyCode == 39)) {
+        if (!video && !Recording)
+            DoMove(KeyCode == 39);
+        return;
+    }
+    switch (KeyCode) {
+    case 8: case 37: case 38: ShowPrevious(); break;
+    case 13: case 32: case 39: case 40: ShowNext(false); break;
+    case 27: CancelShow(); break;
+    case 33: ZoomIn(); break;
+    case 35: ShowPhoto(PhotosUpperBound(), true, false, false, false); break;
+    case 36: ShowPhoto(1, false, false, false, true); break;
+    case 48: case 96: DoBright(0); break;
+    case 65: VolDown(); break;
+    case 67: CutPhoto(); break;
+    case 68: ShowFileInfo(true); break;
+    case 69: EditText(); break;
+    case 70: ShowFileInfo(false); break;
+    case 72: HidePhoto(); break;
+    case 74: ChangeContrast(-20); break;
+    case 75: ChangeContrast(20); break;
+    case 76: DoTurn(false, false); break;
+    case 81: VolUp(); break;
+    case 82: DoTurn(true, false); break;
+    case 83:
+        if (Recording)
+            RecSkip();
+        else
+            StartStopAutoShow();
+        break;
+    case 84: DoTurn(false, true); break;
+    case 87: RecNoTime(); break;
+    case 107: case 187: DoBright(10); break;
+    case 109: case 189: case 191: DoBright(-10); break;
+    case 112: ContextHelp(); break;
+    default: break;
+    }
+}
+
+void frmPresentation::Viewer_KeyUp(int16_t KeyCode, int16_t)
+{
+    if (KeyCode != 68 && KeyCode != 70)
+        return;
+    WaitSeconds(0.1);
+    Viewer.Redraw();
+    InfoShown = false;
+}
+
+void frmPresentation::ShowFileInfo(bool WholePath)
+{
+    const std::shared_ptr<CPhoto> shown = PhotoAt(ActivePhoto);
+    if (InfoShown || !shown)
+        return;
+    InfoShown = true;
+    const QString text =
+        WholePath ? ExpandPhotosPath(shown->FileName()) : modKorvi::GetFilePart(shown->FileName());
+    Viewer.DisplayWarning(text, nullptr, true, false, false, true, 10);
+}
+
+void frmPresentation::Viewer_MouseDown(int Button, int, float X, float Y)
+{
+    if (Unloading || ChangingPhoto)
+        return;
+    if (Preloading)
+        ChangingPhoto = true;
+    if (Button == forms::vbLeftButton) {
+        ShowNext(false);
+    } else if (Button == forms::vbMiddleButton) {
+        ShowPrevious();
+    } else if (Button == forms::vbRightButton) {
+        frmEmpty& menus = forms::Instance<frmEmpty>();
+        const std::shared_ptr<CPhoto> shown = PhotoAt(ActivePhoto);
+        const bool video = shown && shown->ItemType == 1;
+        const bool editable = shown && !shown->FileName().isEmpty() && !video;
+        menus.mnuPresNext.SetCaption(EndFunimationFirst ? QStringLiteral("&Nächstes Bild")
+                                                        : QStringLiteral("&Nächstes Bild\tEingabetaste"));
+        menus.mnuEndFunimation.SetVisible(EndFunimationFirst);
+        menus.mnuTurn.SetEnabled(editable);
+        menus.mnuBrightness.SetEnabled(editable);
+        menus.mnuAutoShow.SetVisible(!Recording);
+        menus.mnuRecSkip.SetVisible(Recording);
+        menus.mnuRecNoTime.SetVisible(Recording);
+        menus.CutPhoto.SetEnabled(editable && !Recording);
+        menus.ZoomIn.SetEnabled(editable && !Recording);
+        menus.mnuMoveForward.SetVisible(!video && !Recording);
+        menus.mnuMoveBack.SetVisible(!video && !Recording);
+        menus.Popup(*this, menus.mnuPresContext, int(X), int(Y),
+                    EndFunimationFirst ? &menus.mnuEndFunimation : &menus.mnuPresNext,
+                    forms::vbPopupMenuRightButton);
+    }
+}
+
+// ------------------------------------------------------------------ commands of the menus
 
 void frmPresentation::DoRecord()
 {
@@ -36,16 +426,6 @@ void frmPresentation::ShowRecordForm()
     Calls.append(QStringLiteral("ShowRecordForm"));
 }
 
-void frmPresentation::ShowNext(bool ForceNextPhoto)
-{
-    Calls.append(QStringLiteral("ShowNext(%1)").arg(int(ForceNextPhoto)));
-}
-
-void frmPresentation::ShowPrevious()
-{
-    Calls.append(QStringLiteral("ShowPrevious"));
-}
-
 void frmPresentation::SetPresMode(int32_t NewMode)
 {
     Calls.append(QStringLiteral("SetPresMode(%1)").arg(NewMode));
@@ -53,18 +433,13 @@ void frmPresentation::SetPresMode(int32_t NewMode)
         return;
     // The page view takes over at the photo shown; the show closes after it
     // opened, so the screen saver stays held throughout.
-    const int32_t photo = CurrentPhoto;
+    const int32_t photo = ActivePhoto;
     frmMain& main = forms::Instance<frmMain>();
     if (NewMode == main.Album_ShowMode)
         return;
     main.ChangeShowMode(NewMode);
     main.StartPresentation(photo, false, true, false);
     Unload();
-}
-
-void frmPresentation::StartStopAutoShow()
-{
-    Calls.append(QStringLiteral("StartStopAutoShow"));
 }
 
 void frmPresentation::RecSkip()
@@ -139,14 +514,18 @@ void frmPresentation::ContextHelp()
 void frmPresentation::CancelShow()
 {
     Calls.append(QStringLiteral("CancelShow"));
+    if (HasMain())
+        forms::Instance<frmMain>().SelAfterShow = ActivePhoto;
     Unload();
 }
 
 void frmPresentation::ChangedPhoto()
 {
-    if (forms::IsLoaded<frmMain>())
+    if (HasMain())
         forms::Instance<frmMain>().ChangedDuringShow = true;
 }
+
+// ------------------------------------------------------------------ the form's life
 
 void frmPresentation::Form_Load()
 {
@@ -154,17 +533,45 @@ void frmPresentation::Form_Load()
     // several: a switch to the page view keeps it held).
     sys::InhibitScreenSaver(QStringLiteral("Album-Show"));
     holdsScreenSaver_ = true;
+    Unloading = false;
+    FirstPhoto = true;
+    ActivePhoto = 0;
+    Loaded = true;
+    const frmMain* main = HasMain() ? &forms::Instance<frmMain>() : nullptr;
+    Viewer.SetBackColor(modAlsoInViewer::AlbumBgColor(main ? main->Album_Header_BgColor : -1));
+    Viewer.StretchSmall = modAlsoInViewer::AlbumStretchSmall(main ? main->Album_Header_StretchSmall : -1);
+    AtAlbumEnd_ = false;
+    const QSize screen = forms::Screen.Bounds().size();
+    Move(0, 0, screen.width(), screen.height());
+    Move(0, 0, 2 * screen.width() - ScaleWidth(), 2 * screen.height() - ScaleHeight());
+    Viewer.UserControl.Move(0, 0, ScaleWidth(), ScaleHeight());
+    AutoShowOff_ = false;
+    if (forms::IsLoaded<frmEmpty>()) {
+        frmEmpty& menus = forms::Instance<frmEmpty>();
+        menus.mnuAutoShow.SetChecked(true);
+        menus.mnuAutoShow.SetEnabled(true);
+    }
+    Recording = false;
+    SetTopMost(true);
 }
 
 void frmPresentation::Form_Unload(int&)
 {
-    tmrHideMouse.SetEnabled(false);
     if (std::exchange(holdsScreenSaver_, false))
         sys::ReleaseScreenSaver();
-    if (!forms::IsLoaded<frmMain>())
+    if (Unloading)
         return;
-    frmMain& main = forms::Instance<frmMain>();
-    main.SelAfterShow = CurrentPhoto;
-    if (main.EditMode)
-        main.ApplyShowChanges();
+    Unloading = true;
+    Loaded = false;
+    tmrShowNext.SetEnabled(false);
+    tmrHideMouse.SetEnabled(false);
+    const bool recorded = Recording;
+    if (HasMain()) {
+        frmMain& main = forms::Instance<frmMain>();
+        if (main.EditMode)
+            main.ApplyShowChanges();
+        if (recorded)
+            main.InitPhotosList(false);
+    }
+    Viewer.Unload();
 }

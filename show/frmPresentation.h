@@ -1,8 +1,10 @@
 #pragma once
-// The full-screen album show. In this form it keeps what it was asked to do
-// (the photo to show, recording, the commands of its menus) and ends as the
-// main window expects; the show itself comes later.
+// The full-screen album show: one item at a time through the photo display,
+// the next photo preloaded while the current one is on screen, automatic
+// advance by each item's show time, stepping by keys and mouse, looping
+// albums, and the commands of its menu.
 
+#include "display/QzKoViewer.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
 
@@ -16,23 +18,28 @@ public:
 
     // The album's photos folder, for expanding stored paths.
     QString AlbumPhotosPath;
+    // The photo display on the whole window.
+    QzKoViewer Viewer;
     // Hides the mouse pointer while enabled.
     forms::Timer tmrHideMouse{this, 2000, false};
+    // Checks the show time and the end of the animated effect while enabled.
+    forms::Timer tmrShowNext{this, 50, false};
 
-    // The arguments of the last ShowPhoto.
-    struct ShowPhotoArgs {
-        int32_t Index = 0;
-        bool SearchBackward = false;
-        bool IsPreload = false;
-        bool NoCheck = false;
-        bool AnimateBackward = false;
-    };
-    ShowPhotoArgs LastShowPhoto;
-    int32_t CurrentPhoto = 0; // the item shown last, 0 none
-    bool Recording = false;   // show times are being recorded
-    // Every command received, in order: "ShowPhoto(3,1,0,0,1)", "DoRecord", ...
+    int32_t ActivePhoto = 0; // the item on screen, 0 none yet
+    int32_t NextPhoto = 0;   // the item preloaded for the next step
+    bool Loaded = false;
+    bool Recording = false; // show times are being recorded
+    // No further item: the next step ends the show.
+    bool AtAlbumEnd() const { return AtAlbumEnd_; }
+    bool AutoShowOff() const { return AutoShowOff_; }
+    // The monotonic clock time at which the item on screen is replaced, -1 none.
+    double NextShowTime() const { return NextShowTime_; }
+    // Every command received from outside, in order: "ShowPhoto(3,1,0,0,1)", "DoRecord", ...
     QStringList Calls;
 
+    // Finds the first usable item from InOut_Index on (hidden items skipped
+    // unless DontCheckIfVisible); wraps round once in a looping album.
+    bool FindPhotoToUse(int32_t& InOut_Index, bool SearchBackward, bool DontCheckIfVisible) const;
     void ShowPhoto(int32_t Index, bool SearchBackward, bool IsPreload, bool NoCheck, bool AnimateBackward);
     void DoRecord();
     void ShowRecordForm();
@@ -40,6 +47,8 @@ public:
     void ShowPrevious();
     // 2 two pages, 3 one page: ends the show and opens the page view.
     void SetPresMode(int32_t NewMode);
+    void StopAutoShow();
+    void StartAutoShow();
     void StartStopAutoShow();
     void RecSkip();
     void RecNoTime();
@@ -54,14 +63,41 @@ public:
     void EditText();
     void HidePhoto();
     void ContextHelp();
-    // Ends the show.
+    // Ends the show; the photo list marks the item that was on screen.
     void CancelShow();
+    // The item on screen is a video.
+    bool IsVideo() const { return Viewer.IsVideo; }
 
     void Form_Load() override;
     void Form_Unload(int& Cancel) override;
 
 private:
+    bool Unloading = false;
+    bool FirstPhoto = true;
+    bool ChangingPhoto = false;
+    bool Preloading = false;
+    bool EndFunimationFirst = false;
+    bool AutoShowOff_ = false;
+    bool AtAlbumEnd_ = false;
+    double NextShowTime_ = -1.0;
+    double FunimationEndTime = -1.0;
+    bool InfoShown = false;
     bool holdsScreenSaver_ = false;
+
+    void ShowItem(int32_t Index, bool SearchBackward, bool IsPreload, bool NoCheck, bool AnimateBackward);
+    void StepNext(bool ForceNextPhoto);
+    QString ExpandPhotosPath(const QString& Path) const;
+    void ApplyPhotoProperties(int32_t Index);
+    void PreparePlayback(int32_t Index);
+    void ArmAutoShow(int32_t Index);
+    void LoadItem(int32_t Index, bool Backward);
+    void tmrShowNext_Timer();
+    void Viewer_VideoFinished();
+    void Viewer_KeyDown(int16_t KeyCode, int16_t Shift);
+    void Viewer_KeyUp(int16_t KeyCode, int16_t Shift);
+    void Viewer_MouseDown(int Button, int Shift, float X, float Y);
+    // Shows a panel with the item's file name (or its whole path) while the key is held.
+    void ShowFileInfo(bool WholePath);
     // A photo was turned or its tones changed: the main window refreshes after the show.
     void ChangedPhoto();
 };

@@ -56,6 +56,7 @@ protected:
     }
 
     frmMain* main_ = nullptr;
+    sys::VirtualClock clock_; // the show's transitions take no time
 };
 
 } // namespace
@@ -141,8 +142,9 @@ TEST_F(ShowStart, StartCommandsChooseTheirItem)
     EXPECT_EQ(Started(), QStringLiteral("show ShowPhoto(3,0,0,1,0)"));
     CloseAll();
     M().SelectedCount = 0;
+    // Nothing marked or selected: the show has nothing to show and closes at once.
     M().PhotoPreview();
-    EXPECT_EQ(Started(), QStringLiteral("show ShowPhoto(0,0,0,1,0)"));
+    EXPECT_EQ(Started(), QString());
     CloseAll();
 
     // First and last, with the checks.

@@ -1,0 +1,267 @@
+// The album show as the user drives it: started from the main window, stepped
+// with the keys and the mouse on the display, hidden items skipped, looping
+// albums wrapping round, the automatic advance on the virtual clock, the
+// animated effect that waits for a click, and the right-click menu.
+#include "core/CPhoto.h"
+#include "core/modKorviGlobals.h"
+#include "platform/gdi/Gdi.h"
+#include "platform/sys/Clock.h"
+#include "shell/QuietStart.h"
+#include "shell/frmEmpty.h"
+#include "shell/frmMain.h"
+#include "show/frmPresentation.h"
+#include "support/TestHome.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+using modAlsoInViewer::Photos;
+
+// A clearly different colour for each item.
+QColor ItemColour(int i)
+{
+    static const QColor colours[] = {Qt::red, Qt::green, Qt::blue, Qt::yellow, Qt::cyan, Qt::magenta};
+    return colours[(i - 1) % 6];
+}
+
+class AlbumShow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        main_ = &shelltest::LoadMainWindowQuietly();
+        main_->Album_ShowMode = 1;
+        savedStatus_ = modKorvi::CfgStatusMessages;
+    }
+    void TearDown() override
+    {
+        frmEmpty::PopupScript = nullptr;
+        modKorvi::CfgStatusMessages = savedStatus_;
+        shelltest::UnloadMainWindowQuietly();
+    }
+    frmMain& M() { return *main_; }
+
+    // The album from a pattern, one letter an item: v a visible photo, h a
+    // photo hidden in the show. Each photo is a plain colour of its own.
+    void MakeAlbum(const char* pattern, bool loops = false)
+    {
+        const QString folder = testsupport::HomeDir() + QStringLiteral("/Bilder");
+        QDir().mkpath(folder);
+        Photos.assign(1, std::make_shared<CPhoto>());
+        int i = 0;
+        for (const char* c = pattern; *c; ++c) {
+            ++i;
+            QImage image(320, 240, QImage::Format_RGB32);
+            image.fill(ItemColour(i));
+            const QString file = folder + QStringLiteral("/bild%1.jpg").arg(i);
+            image.save(file, "JPG", 95);
+            auto photo = std::make_shared<CPhoto>();
+            photo->SetFileName(file);
+            photo->HideInShow = *c == 'h';
+            photo->Animation = 0; // no transition unless a case asks for one
+            Photos.push_back(photo);
+        }
+        M().Album_Infinite = loops;
+    }
+
+    static bool ShowOpen() { return forms::IsLoaded<frmPresentation>(); }
+    static frmPresentation& Show() { return forms::Instance<frmPresentation>(); }
+    static QWidget* Surface() { return Show().Viewer.UserControl.Widget(); }
+    // The item on screen, 0 when the show has ended.
+    static int32_t Shown() { return ShowOpen() ? Show().ActivePhoto : 0; }
+
+    static void Key(int key, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        QKeyEvent press(QEvent::KeyPress, key, mods);
+        QApplication::sendEvent(Surface(), &press);
+        if (ShowOpen()) {
+            QKeyEvent release(QEvent::KeyRelease, key, mods);
+            QApplication::sendEvent(Surface(), &release);
+        }
+    }
+    static void Click(Qt::MouseButton button)
+    {
+        QWidget* w = Surface();
+        const QPointF at(w->width() / 2.0, w->height() / 2.0);
+        QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), button, button, Qt::NoModifier);
+        QApplication::sendEvent(w, &press);
+        if (ShowOpen()) {
+            QMouseEvent release(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), button, Qt::NoButton,
+                                Qt::NoModifier);
+            QApplication::sendEvent(Surface(), &release);
+        }
+    }
+    // Lets the show's timers run for a moment of real time.
+    static void Ticks()
+    {
+        QDeadlineTimer deadline(120);
+        while (!deadline.hasExpired())
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    // The colour in the middle of the display is the item's own.
+    static bool ShowsColourOf(int i)
+    {
+        QzKoViewer& v = Show().Viewer;
+        const QColor c(v.UserControl.Surface().pixel(v.ViewWidth() / 2, v.ViewHeight() / 2));
+        const QColor want = ItemColour(i);
+        return std::abs(c.red() - want.red()) < 40 && std::abs(c.green() - want.green()) < 40 &&
+               std::abs(c.blue() - want.blue()) < 40;
+    }
+
+    frmMain* main_ = nullptr;
+    bool savedStatus_ = true;
+    sys::VirtualClock clock_;
+};
+
+} // namespace
+
+TEST_F(AlbumShow, KeysAndButtonsStepThroughVisibleItemsAndLoopingAlbumsWrapRound)
+{
+    struct Case {
+        const char* name;
+        const char* album;
+        bool loops;
+        int32_t start;
+        bool noCheck;
+        // Key or button, then the item on screen afterwards (0: the show ended).
+        std::vector<std::pair<int, int32_t>> steps;
+    };
+    constexpr int LeftButton = -1, MiddleButton = -2;
+    const Case cases[] = {
+        {"to the end and beyond", "vvv", false, 1, false,
+         {{Qt::Key_Right, 2}, {Qt::Key_Space, 3}, {Qt::Key_Down, 0}}},
+        {"hidden items are skipped both ways", "vhvh", false, 1, false,
+         {{Qt::Key_Return, 3}, {Qt::Key_Left, 1}, {Qt::Key_Backspace, 0}}},
+        {"a looping album wraps round forward and back", "vvh", true, 1, false,
+         {{Qt::Key_Right, 2}, {Qt::Key_Right, 1}, {Qt::Key_Up, 2}, {Qt::Key_Left, 1}}},
+        {"one item: the next step ends the show", "v", false, 1, false, {{Qt::Key_Right, 0}}},
+        {"one item looping: it comes again", "hv", true, 1, false, {{Qt::Key_Right, 2}, {Qt::Key_Right, 2}}},
+        {"Home and End find the first and last visible item", "hvvvh", false, 3, false,
+         {{Qt::Key_End, 4}, {Qt::Key_Home, 2}, {Qt::Key_Escape, 0}}},
+        {"started on a hidden item without checks", "hhh", false, 2, true, {{Qt::Key_Right, 0}}},
+        {"the left button steps on, the middle one back", "vvv", false, 1, false,
+         {{LeftButton, 2}, {LeftButton, 3}, {MiddleButton, 2}, {MiddleButton, 1}, {MiddleButton, 0}}},
+    };
+    for (const Case& c : cases) {
+        MakeAlbum(c.album, c.loops);
+        M().StartShow(c.start, false, c.noCheck);
+        ASSERT_TRUE(ShowOpen()) << c.name;
+        const int32_t first = c.noCheck ? c.start : Shown();
+        EXPECT_TRUE(ShowsColourOf(first)) << c.name;
+        int n = 0;
+        for (const auto& [input, expected] : c.steps) {
+            ++n;
+            if (input == LeftButton)
+                Click(Qt::LeftButton);
+            else if (input == MiddleButton)
+                Click(Qt::MiddleButton);
+            else
+                Key(input);
+            EXPECT_EQ(Shown(), expected) << c.name << ", step " << n;
+            if (expected == 0)
+                break;
+            EXPECT_TRUE(ShowsColourOf(expected)) << c.name << ", step " << n;
+        }
+        forms::Unload<frmPresentation>();
+    }
+}
+
+TEST_F(AlbumShow, EscapeEndsTheShowAndThePhotoListMarksTheItemOnScreen)
+{
+    MakeAlbum("vvvv");
+    M().StartShow(2, false, false);
+    Key(Qt::Key_Right);
+    Key(Qt::Key_Escape);
+    EXPECT_FALSE(ShowOpen());
+    EXPECT_EQ(M().SelAfterShow, 3);
+}
+
+TEST_F(AlbumShow, ShowTimesCountFromTheTransitionsEndOnTheMonotonicClock)
+{
+    MakeAlbum("vvvv");
+    Photos[1]->AutoShowNext = 2.5;
+    Photos[2]->AutoShowNext = 0; // stays until the user steps
+    Photos[3]->AutoShowNext = -1;
+    Photos[1]->Animation = 9; // a transition that takes its time on the clock
+    M().StartShow(1, false, false);
+    ASSERT_EQ(Shown(), 1);
+    clock_.Advance(2.3);
+    Ticks();
+    EXPECT_EQ(Shown(), 1);
+    clock_.Advance(0.3);
+    Ticks();
+    EXPECT_EQ(Shown(), 2);
+    clock_.Advance(1000);
+    Ticks();
+    EXPECT_EQ(Shown(), 2);
+    Key(Qt::Key_Right);
+    clock_.Advance(1000);
+    Ticks();
+    EXPECT_EQ(Shown(), 3);
+}
+
+TEST_F(AlbumShow, SwitchingAutoShowOffHoldsTheItemAndOnAgainCountsFromThen)
+{
+    modKorvi::CfgStatusMessages = false;
+    MakeAlbum("vvv");
+    for (int i = 1; i <= 3; ++i)
+        Photos[size_t(i)]->AutoShowNext = 2;
+    M().StartShow(1, false, false);
+    clock_.Advance(1.5);
+    Key(Qt::Key_S);
+    EXPECT_TRUE(Show().AutoShowOff());
+    EXPECT_FALSE(forms::Instance<frmEmpty>().mnuAutoShow.Checked());
+    clock_.Advance(10);
+    Ticks();
+    EXPECT_EQ(Shown(), 1);
+    Key(Qt::Key_S);
+    EXPECT_TRUE(forms::Instance<frmEmpty>().mnuAutoShow.Checked());
+    clock_.Advance(1.8);
+    Ticks();
+    EXPECT_EQ(Shown(), 1);
+    clock_.Advance(0.3);
+    Ticks();
+    EXPECT_EQ(Shown(), 2);
+}
+
+TEST_F(AlbumShow, AnEffectThatWaitsForAClickEndsFirstAndTheNextClickStepsOn)
+{
+    MakeAlbum("vvv");
+    Photos[1]->Funimation = 5;
+    Photos[1]->FunimationStopAtClick = true;
+    Photos[2]->Funimation = 5;
+    Photos[2]->FunimationStopAfter = 3;
+    M().StartShow(1, false, false);
+    // The right-click menu offers ending the effect as its default.
+    QStringList menus;
+    frmEmpty& items = forms::Instance<frmEmpty>();
+    frmEmpty::PopupScript = [&](forms::Menu& menu, forms::Menu* bold, int, int, int flags) {
+        menus << menu.Caption() + QLatin1Char('|') + (bold ? bold->Caption() : QString()) + QLatin1Char('|') +
+                     items.mnuPresNext.Caption() + QLatin1Char('|') +
+                     QString::number(items.mnuEndFunimation.Visible()) + QString::number(flags);
+    };
+    Click(Qt::RightButton);
+    Key(Qt::Key_Return);
+    EXPECT_EQ(Shown(), 1);
+    Click(Qt::RightButton);
+    Click(Qt::LeftButton);
+    EXPECT_EQ(Shown(), 2);
+    ASSERT_EQ(menus.size(), 2);
+    EXPECT_EQ(menus[0], QStringLiteral("PresentationContextMenu|Da&ueranimation beenden\tEingabetaste|&Nächstes Bild|1%1")
+                            .arg(forms::vbPopupMenuRightButton));
+    EXPECT_EQ(menus[1], QStringLiteral("PresentationContextMenu|&Nächstes Bild\tEingabetaste|&Nächstes Bild\tEingabetaste|0%1")
+                            .arg(forms::vbPopupMenuRightButton));
+    // An effect with an end time stops by itself then; the item stays.
+    EXPECT_TRUE(Show().Viewer.FunimationRunning);
+    clock_.Advance(3.1);
+    Ticks();
+    EXPECT_FALSE(Show().Viewer.FunimationRunning);
+    EXPECT_EQ(Shown(), 2);
+}
