@@ -5,6 +5,7 @@
 #include "gfx/modStretchBrd.h"
 #include "gfx/modTurn90.h"
 #include "gfx/modTurningLine.h"
+#include "platform/forms/Form.h"
 #include "platform/gdi/Picture.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/Convert.h"
@@ -669,6 +670,66 @@ void QzPicView::AnimateZoom(double OldFactor, double NewFactor, int32_t DestCent
         else if (ShowCutMark)
             DrawCutMark(true);
         picDest.Refresh();
+        while (sys::GetClock() < t0 + 0.009) {
+        }
+    }
+}
+
+void QzPicView::InitialZoom(int32_t OldLeft, int32_t OldTop, int32_t OldWidth, int32_t OldHeight,
+                            forms::Form* WindowToShow, gdi::HDC Background)
+{
+    StartLeft = OldLeft;
+    StartTop = OldTop;
+    StartWidth = OldWidth;
+    StartHeight = OldHeight;
+    PlacePicture(NotGiven, NotGiven, NotGiven, NotGiven);
+    if (AniZoom)
+        AnimateGrowth(true, Background, WindowToShow);
+    DrawPic(false);
+}
+
+void QzPicView::FinalZoom(gdi::HDC Background)
+{
+    if (AniZoom)
+        AnimateGrowth(false, Background, nullptr);
+}
+
+// Ten frames of the whole picture, prepared once at the start size, stretched
+// to a rectangle between the start rectangle and the picture's place: growing
+// (frames 1 to 10) or shrinking (10 down to 1). Each frame wipes the previous
+// one from the background, or clears the surface when there is none.
+void QzPicView::AnimateGrowth(bool Opening, gdi::HDC Background, forms::Form* WindowToShow)
+{
+    DisplayPicture still;
+    if (StartWidth < 1 || StartHeight < 1 || !still.SetSize(StartWidth, StartHeight)) {
+        if (WindowToShow)
+            WindowToShow->SetVisible(true);
+        return;
+    }
+    gdi::SetStretchBltMode(still.hDC(), 4);
+    gdi::StretchBlt(still.hDC(), 0, 0, StartWidth, StartHeight, PicLoaded.hDC(), 0, 0, PicLoaded.ScaleWidth(),
+                    PicLoaded.ScaleHeight(), gdi::SRCCOPY);
+    picDest.SetBackColor(bgColor_);
+    gdi::HDC dc = picDest.hDC();
+    gdi::SetStretchBltMode(dc, 3);
+    int32_t prev[4] = {0, 0, picDest.ScaleWidth(), picDest.ScaleHeight()};
+    for (int n = 1; n <= 10; ++n) {
+        const int i = Opening ? n : 11 - n;
+        const double t0 = sys::GetClock();
+        if (Background && !(Opening && i == 10))
+            gdi::BitBlt(dc, prev[0], prev[1], prev[2], prev[3], Background, prev[0], prev[1], gdi::SRCCOPY);
+        else
+            picDest.Cls();
+        const int32_t rect[4] = {ToInt(StartLeft + double(PicLeft - StartLeft) * i / 10),
+                                 ToInt(StartTop + double(PicTop - StartTop) * i / 10),
+                                 ToInt(StartWidth + double(DispWidth - StartWidth) * i / 10),
+                                 ToInt(StartHeight + double(DispHeight - StartHeight) * i / 10)};
+        gdi::StretchBlt(dc, rect[0], rect[1], rect[2], rect[3], still.hDC(), 0, 0, StartWidth, StartHeight,
+                        gdi::SRCCOPY);
+        picDest.Refresh();
+        std::copy(rect, rect + 4, prev);
+        if (Opening && i == 1 && WindowToShow)
+            WindowToShow->SetVisible(true);
         while (sys::GetClock() < t0 + 0.009) {
         }
     }

@@ -92,6 +92,15 @@ public:
     void Zoom(double NewZoomFactor, int32_t DestCenterX = -1000, int32_t DestCenterY = -1000,
               int32_t SrcCenterX = -1000, int32_t SrcCenterY = -1000);
     void ZoomOut();
+    // The opening zoom: the picture grows from (OldLeft, OldTop, OldWidth,
+    // OldHeight) of the view to its place; WindowToShow appears once the first
+    // frame is drawn. Background holds what lies behind the growing picture,
+    // in view coordinates (nullptr: the surface is cleared instead).
+    void InitialZoom(int32_t OldLeft, int32_t OldTop, int32_t OldWidth, int32_t OldHeight,
+                     forms::Form* WindowToShow, gdi::HDC Background);
+    // The closing zoom: the picture shrinks back towards where the opening
+    // zoom started.
+    void FinalZoom(gdi::HDC Background);
     void DrawPic(bool Fast);
     void DrawCutMark(bool Fast);
     void CalcRedBorderFromCut(int32_t aCutLeft, int32_t aCutTop, int32_t aCutRight, int32_t aCutBottom);
@@ -123,6 +132,8 @@ public:
     bool OverTurnZone = false;
     int32_t CurPointer = -1;
     int32_t TurnPhase = 0;
+    // Where the opening zoom started; the closing zoom returns there.
+    int32_t StartLeft = 0, StartTop = 0, StartWidth = 0, StartHeight = 0;
 
     // The view's layout: where the zoomed picture lies, which bars show and
     // what part of the picture is drawn. Centres of -1000 are not given.
@@ -156,6 +167,7 @@ private:
     void AnimateZoom(double OldFactor, double NewFactor, int32_t DestCenterX, int32_t DestCenterY,
                      int32_t SrcCenterX, int32_t SrcCenterY, const int32_t (&oldArea)[6],
                      const int32_t (&newArea)[6]);
+    void AnimateGrowth(bool Opening, gdi::HDC Background, forms::Form* WindowToShow);
     void FrameCoords(float X, float Y, int32_t& MX, int32_t& MY) const;
     void HitTest(int32_t MX, int32_t MY);
 

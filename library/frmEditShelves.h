@@ -1,42 +1,54 @@
 #pragma once
-// The shelf management window in its smallest form: the library's shelves in
-// a tree, placed over the main window. Closing it gives the main window back
-// and lays the library page out again behind the overlay.
+// The shelf management window "Regale verwalten": every shelf of the library
+// in the editing tree, where new shelves come from the "Neues Regal
+// erstellen" links and shelves are moved by dragging; buttons for the delete
+// and rename modes, the library folder in the file manager, help and the help
+// bubbles; a right click on a shelf offers rename and delete. The main window
+// stays disabled while it is open and gets its shelves anew when it closes.
 // Reach it through forms::Instance<frmEditShelves>().
 
+#include "controls/ctlButton.h"
+#include "library/QzKoShelves.h"
 #include "platform/forms/Form.h"
-#include "platform/forms/TreeView.h"
-
-#include <QString>
-#include <QStringList>
-
-// The shelf tree of the management window: one node per shelf folder of the
-// library, keyed by its path.
-class QzKoShelves : public forms::TreeView {
-public:
-    using forms::TreeView::TreeView;
-    // Fills the tree from the library folder: the library as the root "Meine
-    // Alben", sub-shelves below their shelf, each folder once even when links
-    // lead to it again. Selects the node of SelectPath (else the root) and,
-    // unless NoClick, reports it through NodeClick.
-    void RefreshList(bool NoClick = true, const QString& SelectPath = QString());
-    // Starts renaming the node's shelf; deletes the node's shelf. Until the
-    // shelves can be edited here they note the shelf asked for.
-    void Rename(forms::Node* Node);
-    void Delete(forms::Node* Node);
-    QStringList RenameRequests;
-    QStringList DeleteRequests;
-};
 
 class frmEditShelves : public forms::Form {
 public:
-    // F1 opens the manual at the dialog's topic.
-    void Form_KeyDown(int& KeyCode, int Shift) override;
     frmEditShelves();
     ~frmEditShelves() override;
 
+    forms::PictureBox Picture3;
+    forms::Label Label1;
     QzKoShelves RegalTree{this};
+    forms::PictureBox Picture2;
+    ctlButton Command2; // Löschen...
+    ctlButton Command4; // Umbenennen...
+    forms::Frame Frame1;
+    forms::Label Label2;
+    ctlButton Command5; // Abbrechen
+    forms::PictureBox Picture1;
+    ctlButton Command1; // Mit Explorer öffnen
+    forms::Line Line1;
+    forms::Line Line2;
+    ctlButton btnHelp;
+    ctlButton btnBubbles;
+    ctlButton Command3; // Schließen
+
+    // The help bubbles of State (only 14 has some), once per user unless Force.
+    void ShowStateBubbles(int32_t State, bool Force, bool DoWait);
 
     void Form_Load() override;
+    void Form_Resize() override;
+    void Form_Activate() override;
     void Form_Unload(int& Cancel) override;
+    // F1 opens the manual at the window's topic.
+    void Form_KeyDown(int& KeyCode, int Shift) override;
+
+    void RegalTree_NodeClick(forms::Node& Node);
+    void RegalTree_ModeChange();
+    void RegalTree_NodeMouseDown(forms::Node* n, int Button, int Shift, float X, float Y);
+
+private:
+    void ShowBubble(int32_t Align, int32_t XPos, int32_t YPos, const QString& Title, const QString& Text,
+                    int32_t ArrowPos);
+    bool Busy = false;
 };

@@ -1,5 +1,6 @@
 // Deleting and renaming an album of the shelf with its side files: the
-// thumbnail strip, the view settings and the photos folder.
+// thumbnail strip, the view settings, the record of moved photo files and the
+// photos folder.
 #include "shell/frmMain.h"
 
 #include "core/modKorviPaths.h"
@@ -39,7 +40,7 @@ void frmMain::DeleteAlbum(int32_t AlbumIndex)
 
     // 6. The side files follow only the album file.
     if (deleted.Ok() && !deleted.anyAborted) {
-        for (const QString& side : {GetThumbStripFile(album), GetViewSettingsFile(album)})
+        for (const QString& side : {GetThumbStripFile(album), GetViewSettingsFile(album), GetMovedFilesFile(album)})
             if (modKorvi::FileExists(side))
                 shell::DeleteFiles({side}, flags, Widget());
         if (photosExisted && !keepPhotos)
@@ -94,9 +95,10 @@ void frmMain::RenameAlbum(int32_t AlbumIndex)
                 kept << oldPath;
         };
         const QString fromStrip = GetThumbStripFile(from), fromSettings = GetViewSettingsFile(from);
-        const QString fromPhotos = GetAlbumPhotosPath(from);
+        const QString fromMoved = GetMovedFilesFile(from), fromPhotos = GetAlbumPhotosPath(from);
         follow(fromStrip, GetThumbStripFile(to), QFileInfo(fromStrip).isFile());
         follow(fromSettings, GetViewSettingsFile(to), QFileInfo(fromSettings).isFile());
+        follow(fromMoved, GetMovedFilesFile(to), QFileInfo(fromMoved).isFile());
         follow(fromPhotos, GetAlbumPhotosPath(to), !fromPhotos.isEmpty() && modKorvi::DirExists(fromPhotos));
 
         // 7. The book keeps its place.

@@ -1,5 +1,5 @@
-// The library's placeholder book for a new album (edit mode), the shelves
-// panel's hide button and folder-object switch, and the shelf view's paint.
+// The library's placeholder book for a new album (edit mode) and the
+// folder-object switch.
 #include "platform/gdi/Gdi.h"
 #include "shell/frmMain.h"
 
@@ -34,25 +34,10 @@ void frmMain::RemoveNewAlb()
     Regal_AlbumAni.resize(size_t(Regal_AlbumNames.size()));
 }
 
-void frmMain::fraHideShelves_MouseUp(int, int, float, float)
+void frmMain::imgGimmSwitch_MouseDown(int Button, int, float, float)
 {
-    AutoHideShelves = !AutoHideShelves;
-    ShowFlickerFree();
-    picPage_Resize(0);
-    if (!AutoHideShelves) {
-        fraShelves.SetVisible(true);
-        HideFlickerFree();
-        picRegal_Paint();
-        ShelvesSlidIn = true;
-    } else {
-        // The panel has gone with the new layout; the overlay goes too.
-        HideFlickerFree();
-        ShowStateBubbles(10, false, false);
-    }
-}
-
-void frmMain::imgGimmSwitch_MouseDown(int, int, float, float)
-{
+    if (Button != forms::vbLeftButton)
+        return;
     FolderObjectListOpen = !FolderObjectListOpen;
     imgGimmSwitch.SetPicture(FolderObjectListOpen ? imgGimmOpened.Picture() : imgGimmClosed.Picture());
     picPage_Resize(0);
@@ -60,8 +45,3 @@ void frmMain::imgGimmSwitch_MouseDown(int, int, float, float)
         ShowStateBubbles(11, false, false);
 }
 
-void frmMain::picRegal_Paint()
-{
-    ShowRegalBuffer();
-    DrawMarkedAlbum(false);
-}

@@ -32,10 +32,11 @@ void frmMain::StartBookDrag(int32_t Book)
         picRegal_Paint();
     }
     // The album file, then those of its photos folder, thumbnail strip and
-    // view settings that exist.
+    // view settings, and its record of moved photo files, that exist.
     QStringList files{album};
     for (const QString& side :
-         {GetAlbumPhotosPath(album), GetThumbStripFile(album), GetViewSettingsFile(album)})
+         {GetAlbumPhotosPath(album), GetThumbStripFile(album), GetViewSettingsFile(album),
+          GetMovedFilesFile(album)})
         if (!side.isEmpty() && modKorvi::FileExists(side))
             files << side;
     picRegal.StartFileDrag(files, true);

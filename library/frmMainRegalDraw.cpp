@@ -61,9 +61,15 @@ void frmMain::DrawRegal(bool DoRefresh, bool)
     // 3. A view too narrow for one book still shows one per row (cut at the right).
     Regal_BooksPerRow = std::max(1, (picRegal.Width() - 58) / BookWidth);
     Regal_RowCount = (n + Regal_BooksPerRow - 1) / Regal_BooksPerRow;
-    // 4. (The folder object comes with the shelf's decoration.)
-    if (n == 0)
+    // 4. A folder object that does not fit right of the last book gets a row of its own.
+    if (FolderObject && n >= 1) {
+        int32_t L = 0, T = 0, r = 0, c = 0;
+        GetBookPos(n, L, T, r, c);
+        if (picRegal.ScaleWidth() < L + 75 + 150 + FolderObject->Width + 25)
+            ++Regal_RowCount;
+    } else if (n == 0) {
         Regal_RowCount = 1;
+    }
 
     // 5. Scrolling only when the rows do not fit.
     Regal_IgnoreScroll = true;
@@ -203,7 +209,11 @@ void frmMain::DrawRegalRow(int32_t Row, int32_t LeftX, int32_t RightX, int32_t H
         wallStart = 88;
     }
 
-    // 3. (The folder object comes with the shelf's decoration.)
+    // 3. The row of the folder object is drawn to its end: the object comes after it.
+    const int32_t objLeft = FolderObject ? bufferW - 25 - FolderObject->Width : 0;
+    const bool objectHere = FolderObject && Row == Regal_FolderObjectRow && RightX >= objLeft;
+    if (objectHere)
+        RightX = bufferW - 25;
 
     // 4. Back wall tiles from x = 88.
     for (int32_t k = 0; 88 + 320 * k < RightX; ++k) {
@@ -251,6 +261,10 @@ void frmMain::DrawRegalRow(int32_t Row, int32_t LeftX, int32_t RightX, int32_t H
                 gdi::BitBlt(dc, lx, ly, LeftX - lx, PlateHeight, ScratchSurface->hdc(), 0, 0, gdi::SRCCOPY);
         }
     }
+
+    // 8. The folder object stands on its row's board.
+    if (objectHere)
+        DrawFolderObjectOnRow(dc, Y);
 }
 
 void frmMain::picRegal_Resize()

@@ -85,6 +85,13 @@ void frmMain::picRegal_MouseMove(int Button, int, float X, float Y)
         }
         return;
     }
+    // In view mode the hidden shelves panel follows the pointer to the left edge.
+    if (!EditMode) {
+        if (X < 15)
+            ShowShelvesPanel();
+        else
+            HideShelvesPanel(true);
+    }
     const bool clickMode = RegalDelMode || RegalRenMode;
     int32_t book = GetMouseOverBook(Whole(X), Whole(Y) + RegalScroll.Value());
     // The placeholder can neither be deleted nor renamed.

@@ -41,6 +41,8 @@ void frmMain::tmrRegalAni_Timer()
                 step = uint8_t(step + 3);
                 RegalRedrawAlbum(i, true, false, false, QString(), false);
                 changed = true;
+                if (step > 0 && (!AutoHideShelves || EditMode))
+                    DrawEdgeStrip(i);
             }
         } else if (i == LastInfoBook) {
             if (Regal_AlbumPaths[i - 1].isEmpty() && !DrawShadows)
@@ -155,4 +157,49 @@ void frmMain::AnimateAlbumOpening(int32_t Index)
                                 target.top(), target.right(), target.top(), target.right(), target.bottom(),
                                 target.left(), target.bottom(), 20, overlay);
     HideFlickerFree2();
+}
+
+// The part of a pulled-out book of the first column that pokes out over the
+// docked shelves panel: a strip window over the panel's edge shows the panel
+// with the book's left edge on it, from the skin's strip picture and mask.
+void frmMain::DrawEdgeStrip(int32_t Book)
+{
+    if (Book < 1 || size_t(Book) > Regal_AlbumAni.size())
+        return;
+    int32_t left = 0, top = 0, row = 0, col = 0;
+    GetBookPos(Book, left, top, row, col);
+    const int32_t s = Regal_AlbumAni[size_t(Book - 1)];
+    const int32_t x = left - s;
+    const int32_t T = top - RegalScroll.Value() + 2 * s - 60;
+    const int32_t H = std::min(picRegal.ScaleHeight() - T, 360);
+    const gdi::HDC skin = LibrarySkin ? LibrarySkin->hdc() : nullptr;
+    if (col != 1 || top - RegalScroll.Value() < 0 || x >= 0 || H <= 0 || !skin || !fraShelves.Widget()) {
+        picEdgeStrip.SetVisible(false);
+        return;
+    }
+    const int32_t w = std::min(-x - 1, 38);
+    if (w < 1) {
+        picEdgeStrip.SetVisible(false);
+        return;
+    }
+    // Where the strip lies on the page, and the panel's picture there.
+    const int32_t pageX = picRegal.Left() + x + 1, pageY = picRegal.Top() + T;
+    const QImage panel = fraShelves.Widget()
+                             ->grab(QRect(pageX - fraShelves.Left(), pageY - fraShelves.Top(), w, H))
+                             .toImage()
+                             .convertToFormat(QImage::Format_RGB32);
+    picEdgeStrip.Move(pageX, pageY, w, H);
+    const gdi::HDC dc = picEdgeStrip.hDC();
+    gdi::HBITMAP bitmap = gdi::CreateBitmapFromImage(panel);
+    gdi::HDC panelDc = gdi::CreateCompatibleDC(dc);
+    const gdi::HGDIOBJ old = gdi::SelectObject(panelDc, bitmap);
+    gdi::BitBlt(dc, 0, 0, w, H, panelDc, 0, 0, gdi::SRCCOPY);
+    gdi::SelectObject(panelDc, old);
+    gdi::DeleteObject(bitmap);
+    gdi::DeleteDC(panelDc);
+    gdi::BitBlt(dc, 0, 0, w, H, skin, 808, 58, gdi::SRCAND);
+    gdi::BitBlt(dc, 0, 0, w, H, skin, 675, 58, gdi::SRCPAINT);
+    picEdgeStrip.SetVisible(true);
+    picEdgeStrip.ZOrder(0);
+    picEdgeStrip.Refresh();
 }

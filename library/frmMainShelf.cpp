@@ -61,7 +61,10 @@ void frmMain::GoToFolder(QString& Folder, bool DoAnimate, int32_t Direction, boo
     // 6. The folder object belongs to the shelf.
     if (NoGimmick) {
         CurrentFolderObject = 0;
-        DrawFolderObject(QString(), false);
+        QString noPhoto;
+        DrawFolderObject(noPhoto, false);
+    } else {
+        ReadFolderObjectIni();
     }
 
     // 7.
@@ -82,10 +85,8 @@ void frmMain::GoToFolder(QString& Folder, bool DoAnimate, int32_t Direction, boo
 
     // 10. The auto-hidden shelves panel goes away without its own slide.
     const auto hideShelves = [&] {
-        if (DoHideShelves && AutoHideShelves && !EditMode) {
-            ShelvesSlidIn = false;
-            fraShelves.SetVisible(false);
-        }
+        if (DoHideShelves)
+            HideShelvesPanel(false);
     };
     if (DoAnimate) {
         RegalScroll.SetVisible(false);
@@ -220,13 +221,6 @@ void frmMain::InitFolderTree(const QString& SelectPath)
         treBretter.RefreshList(false, SelectPath);
     }
     InitFolderTreeBusy = false;
-}
-
-// The folder objects in their smallest form: no folder object is held.
-void frmMain::DrawFolderObject(const QString&, bool)
-{
-    if (CurrentFolderObject == 0 && FolderObjectPicture)
-        FolderObjectPicture->Free();
 }
 
 void frmMain::Page1Refresh()

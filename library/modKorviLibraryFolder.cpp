@@ -6,7 +6,57 @@
 #include "platform/shell/FileOps.h"
 #include "platform/shell/Folders.h"
 
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QStorageInfo>
+
 namespace modKorvi {
+
+namespace {
+
+// The path with links resolved as far as it exists.
+QString RealPath(const QString& path)
+{
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(path) : canonical;
+}
+
+bool IsUnfitForLibrary(const QString& path)
+{
+    const QString real = RealPath(path);
+    if (real == QStringLiteral("/") || real == RealPath(QDir::homePath()))
+        return true;
+    // The top folder of a mounted drive.
+    const QStorageInfo storage(real);
+    return storage.isValid() && QDir::cleanPath(storage.rootPath()) == real;
+}
+
+// Every file below `from` lies at the same place below `to` with the same size.
+bool CopyIsComplete(const QString& from, const QString& to)
+{
+    bool complete = true;
+    QDirIterator it(from, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    const QDir base(from);
+    while (complete && it.hasNext()) {
+        it.next();
+        const QFileInfo source = it.fileInfo();
+        const QFileInfo copy(QDir(to).filePath(base.relativeFilePath(source.filePath())));
+        if (source.isDir() && !source.isSymLink())
+            complete = copy.isDir();
+        else if (source.isFile())
+            complete = copy.isFile() && copy.size() == source.size();
+    }
+    return complete;
+}
+
+} // namespace
+
+bool IsFolderEmpty(const QString& Folder)
+{
+    return shell::IsFolderEmpty(Folder);
+}
 
 bool ChangeLibraryPath(QWidget* Owner, const QString& OldPath, const QString& NewPath, bool SharedLibrary)
 {
@@ -21,8 +71,9 @@ bool ChangeLibraryPath(QWidget* Owner, const QString& OldPath, const QString& Ne
                       title, Owner);
         return false;
     }
-    // The root folder (a drive's root on other systems) cannot be the library.
-    if (target == QStringLiteral("/") || (target.size() == 2 && target.endsWith(u':'))) {
+    // The root folder, the home folder itself and the top of a mounted
+    // drive cannot be the library (a drive's root on other systems).
+    if (IsUnfitForLibrary(target) || (target.size() == 2 && target.endsWith(u':'))) {
         forms::MsgBox(
             QStringLiteral("Leider ist es nicht möglich, als Bibliotheksordner den Stammordner eines "
                            "Laufwerks zu verwenden. Bitte erstellen Sie einen Ordner auf diesem Laufwerk "
@@ -32,6 +83,17 @@ bool ChangeLibraryPath(QWidget* Owner, const QString& OldPath, const QString& Ne
     }
     if (target.toLower() == OldPath.trimmed().toLower())
         return true;
+    // Copying the old library into a folder inside it, or into a folder that
+    // holds it, and deleting the old content afterwards would lose albums.
+    const QString old = OldPath.trimmed();
+    if (!old.isEmpty() && (IsInsideFolder(RealPath(target), RealPath(old), true) ||
+                           IsInsideFolder(RealPath(old), RealPath(target), true))) {
+        forms::MsgBox(QStringLiteral("Der neue Bibliotheksordner darf weder im bisher verwendeten "
+                                     "Bibliotheksordner liegen noch ihn enthalten. Bitte wählen Sie einen "
+                                     "anderen Ordner."),
+                      forms::vbExclamation, title, Owner);
+        return false;
+    }
 
     if (!DirExists(target)) {
         if (forms::MsgBox(QStringLiteral("Der angegebene Bibliothektsordner existiert nicht. Möchten Sie ihn "
@@ -46,14 +108,14 @@ bool ChangeLibraryPath(QWidget* Owner, const QString& OldPath, const QString& Ne
             return false;
         }
     }
-    if (!SharedLibrary && !shell::IsFolderEmpty(target) &&
+    if (!SharedLibrary && !IsFolderEmpty(target) &&
         forms::MsgBox(
             QStringLiteral("Im gewählten Bibliotheksordner sind bereits Dateien enthalten. Möchten Sie ihn "
                            "dennoch verwenden?"),
             forms::vbExclamation | forms::vbYesNo, title, Owner) == forms::vbNo)
         return false;
 
-    if (!OldPath.trimmed().isEmpty() && DirExists(OldPath) && !shell::IsFolderEmpty(OldPath)) {
+    if (!OldPath.trimmed().isEmpty() && DirExists(OldPath) && !IsFolderEmpty(OldPath)) {
         const int32_t copy = forms::MsgBox(
             QStringLiteral(
                 "Im bisher verwendeten Bibliotheksordner sind noch Dateien/Ordner enthalten. Möchten Sie "
@@ -63,8 +125,17 @@ bool ChangeLibraryPath(QWidget* Owner, const QString& OldPath, const QString& Ne
             return false;
         if (copy == forms::vbYes) {
             const QString source = CombinePath(OldPath, QStringLiteral("*"));
-            if (!shell::CopyFiles({source}, target, 0, Owner).Ok())
+            const shell::FileOpResult copied = shell::CopyFiles({source}, target, 0, Owner);
+            if (!copied.Ok())
                 return false;
+            // The old content may go only when all of it arrived.
+            if (copied.anyAborted || !CopyIsComplete(OldPath, target)) {
+                forms::MsgBox(QStringLiteral("Nicht alle Dateien des bisher verwendeten Bibliotheksordners wurden "
+                                             "kopiert. Der bisherige Bibliotheksordner bleibt deshalb erhalten."),
+                              forms::vbExclamation, title, Owner);
+                CfgLibraryPath = target;
+                return true;
+            }
             const int32_t remove = forms::MsgBox(
                 QStringLiteral(
                     "Möchten Sie den bisher verwendeten Bibliotheksordner löschen? (Wenn andere Benutzer "
@@ -73,8 +144,8 @@ bool ChangeLibraryPath(QWidget* Owner, const QString& OldPath, const QString& Ne
                 forms::vbQuestion | forms::vbYesNoCancel, title, Owner);
             if (remove == forms::vbCancel)
                 return false;
-            // The old content goes to the trash; never when the new library lies inside it.
-            if (remove == forms::vbYes && !IsInsideFolder(target.trimmed(), OldPath.trimmed(), true) &&
+            // The old content goes to the trash.
+            if (remove == forms::vbYes &&
                 !shell::DeleteFiles({source}, shell::FOF_ALLOWUNDO | shell::FOF_NOCONFIRMATION, Owner).Ok())
                 return false;
         }

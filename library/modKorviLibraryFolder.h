@@ -7,13 +7,18 @@ class QWidget;
 
 namespace modKorvi {
 
+// True when the folder holds nothing (also when it does not exist).
+bool IsFolderEmpty(const QString& Folder);
+
 // Takes NewPath as the library folder (CfgLibraryPath) after checking it:
-// refuses an empty path and the root folder, creates a missing folder on
-// request, asks before using a folder that holds files (not for the shared
-// library), and offers to copy the old library's content there and then to
-// move the old content to the trash. True when NewPath is now the library
-// (also when it was already); False when nothing changed, after the user was
-// told why or said No. Owner owns the questions and the progress windows.
+// refuses an empty path, the root folder, the home folder, the top of a
+// mounted drive, and a folder inside the old library or holding it; creates
+// a missing folder on request, asks before using a folder that holds files
+// (not for the shared library), and offers to copy the old library's content
+// there and then, only when everything arrived, to move the old content to
+// the trash. True when NewPath is now the library (also when it was already);
+// False when nothing changed, after the user was told why or said No. Owner
+// owns the questions and the progress windows.
 bool ChangeLibraryPath(QWidget* Owner, const QString& OldPath, const QString& NewPath, bool SharedLibrary);
 
 } // namespace modKorvi

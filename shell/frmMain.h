@@ -10,6 +10,7 @@
 #include "controls/DesignBar.h"
 #include "controls/NewScrollbar.h"
 #include "controls/ctlButton.h"
+#include "core/CFldObj.h"
 #include "core/CStringStack.h"
 #include "core/GetIconModule.h"
 #include "core/frmMainAlbumFormat.h"
@@ -187,6 +188,8 @@ public:
     void OpenAlbumFromBook(int32_t Book);
     void NewAlbumFromPlaceholder(int32_t Book);
     void AnimateAlbumOpening(int32_t Index);
+    // The pulled-out first-column book's edge over the docked panel.
+    void DrawEdgeStrip(int32_t Book);
     void DeleteAlbum(int32_t AlbumIndex);
     // The album info card (library/frmMainAlbumInfo.cpp).
     bool AlbumInfoShown = false;
@@ -529,6 +532,8 @@ public:
     forms::Image imgGimmOpened{&picPage[0]}; // hidden: the folder-object switch's pictures
     forms::Image imgGimmClosed{&picPage[0]};
     forms::VScrollBar RegalScroll{&picPage[0]};
+    // Over the docked panel's edge: the part of a pulled-out book beyond the shelf view.
+    forms::PictureBox picEdgeStrip{&picPage[0]};
     // The overlay over the page area.
     forms::PictureBox fraFlickerFree{this};
 
@@ -598,7 +603,23 @@ public:
     // (smallest form in library/frmMainShelf.cpp until the shelves are built)
     bool InitFolderTreeBusy = false;
     void InitFolderTree(const QString& SelectPath);
-    void DrawFolderObject(const QString& PhotoFile, bool Flag);
+    // The folder object of the shown shelf (CurrentFolderObject, 0 none): its
+    // description, its picture and, for a frame, the photo mapped into it.
+    // PhotoFile receives the photo chosen when AskPhoto.
+    void DrawFolderObject(QString& PhotoFile, bool AskPhoto);
+    std::unique_ptr<CFldObj> FolderObject;
+    std::unique_ptr<COffScreenDC> FolderObjectPhoto;
+    int32_t PhotoBoxLeft = 0, PhotoBoxTop = 0, PhotoBoxWidth = 0, PhotoBoxHeight = 0;
+    bool FillingFolderObjectList = false;
+    // FldObj.ini of the shown shelf.
+    void ReadFolderObjectIni();
+    void WriteFolderObjectIni();
+    void SelectFolderObjectInList(const QString& ObjName);
+    void lstGimmSel_Click();
+    void FolderObjectChosen();
+    void ChooseFolderObjectPhoto();
+    // Puts the folder object on the row whose wall starts at y Y of the back buffer.
+    void DrawFolderObjectOnRow(gdi::HDC dc, int32_t Y);
     void picRegal_Resize();
     void Page1Refresh();
 
@@ -632,7 +653,16 @@ public:
     void AddNewAlb();
     void RemoveNewAlb();
     // The shelves panel's hide button and folder-object switch.
+    void fraHideShelves_MouseDown(int Button, int Shift, float X, float Y);
     void fraHideShelves_MouseUp(int Button, int Shift, float X, float Y);
+    // The shelves panel hiding itself in view mode: it slides away (Animate)
+    // or goes at once, and slides in again over the shelf.
+    void HideShelvesPanel(bool Animate);
+    void ShowShelvesPanel();
+    // Called after each frame of the panel's slides is on the view (1 to 14).
+    std::function<void(int32_t Frame)> ShelvesPanelFrameShown;
+    // The view hint at the library page's top left above the docked panel.
+    void DrawLibraryViewHint();
     void imgGimmSwitch_MouseDown(int Button, int Shift, float X, float Y);
     // Copies the shelf back buffer at the scroll position onto the shelf view.
     void picRegal_Paint();

@@ -40,6 +40,8 @@ void frmMain::InitPages()
         page.Resize = [this, i] { picPage_Resize(i); };
     }
     InitRegisterPages();
+    picEdgeStrip.SetAutoRedraw(true);
+    picEdgeStrip.SetVisible(false);
 
     // Library page.
     EditBar.hwnd().SetContainer(&picPage[0]);
@@ -128,7 +130,8 @@ void frmMain::ShowPage(int32_t PageIndex, bool DoRefresh)
         picRegalTemp.Cls();
         Regal_RowDrawn.clear(); // nothing of the shelf is drawn any more
         CurrentFolderObject = 0;
-        DrawFolderObject(QString(), false);
+        QString noPhoto;
+        DrawFolderObject(noPhoto, false);
     }
 
     SelPage = PageIndex;
@@ -235,6 +238,9 @@ void frmMain::LayoutLibraryPage()
     // 7. The scroll bar at the page's right edge, as high as the shelf view.
     L::Move(RegalScroll, PW - RegalScroll.Width(), picRegal.Top());
     L::Height(RegalScroll, picRegal.Height());
+    // A new layout draws the panel anew: a book's edge over it is gone.
+    picEdgeStrip.SetVisible(false);
+    DrawLibraryViewHint();
 }
 
 void frmMain::LayoutAlbumEditPage()

@@ -259,10 +259,11 @@ void frmMain::PrepareLibraryPage()
     FillCoverList();
     SetMyPosition();
 
-    // The shelves panel (the tree's own setup comes with the shelf tree),
-    // with the pictures of its hide button and its folder-object switch.
+    // The shelves panel with the tree in the main window's look, the
+    // pictures of its hide button and its folder-object switch.
     fraShelves.SetWidth(210);
     treBretter.SetWidth(209);
+    treBretter.IsInMainFrm();
     const std::pair<forms::Image*, const char*> panelPictures[] = {{&imgReduce, "reduce"},
                                                                    {&imgExpand, "expand"},
                                                                    {&imgGimmOpened, "gimm-opened"},

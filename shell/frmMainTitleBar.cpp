@@ -20,6 +20,9 @@ void frmMain::ConnectModeHandlers()
     TitleBar.Draw = [this] { TitleBar_Draw(); };
     WelcomeBar.Draw = [this] { WelcomeBar_Draw(); };
     WelcomeBar.ItmClick = [this](int32_t Item, const QString& Action) { WelcomeBar_ItmClick(Item, Action); };
+    fraHideShelves.MouseDown = [this](int Button, int Shift, float X, float Y) {
+        fraHideShelves_MouseDown(Button, Shift, X, Y);
+    };
     fraHideShelves.MouseUp = [this](int Button, int Shift, float X, float Y) {
         fraHideShelves_MouseUp(Button, Shift, X, Y);
     };
@@ -27,6 +30,8 @@ void frmMain::ConnectModeHandlers()
         imgGimmSwitch_MouseDown(Button, Shift, X, Y);
     };
     picRegal.Paint = [this] { picRegal_Paint(); };
+    lstGimmSel.Click = [this] { lstGimmSel_Click(); };
+    lstGimmSel.GotFocus = [this] { FocusHelpKey = QStringLiteral("editfldobjs"); };
 }
 
 // ------------------------------------------------------------------ title bar

@@ -41,6 +41,11 @@ QStringList LocalFiles(const QMimeData* data)
     return files;
 }
 
+int AllowedEffects(Qt::DropActions actions)
+{
+    return ((actions & Qt::CopyAction) ? vbDropEffectCopy : 0) | ((actions & Qt::MoveAction) ? vbDropEffectMove : 0);
+}
+
 int StartFileDrag(QWidget* source, const QStringList& files, bool allowMove)
 {
     if (!source || files.isEmpty())
@@ -513,6 +518,7 @@ bool Control::Dispatch(QObject* watched, QEvent* event)
     case QEvent::DragEnter:
     case QEvent::DragMove: {
         auto* e = static_cast<QDropEvent*>(event);
+        dragAllowed_ = detail::AllowedEffects(e->possibleActions());
         return drag_->EnterOrMove(e, dropMode_, event->type() == QEvent::DragEnter, position(e->position()),
                                   raiseDragOver);
     }
@@ -524,10 +530,21 @@ bool Control::Dispatch(QObject* watched, QEvent* event)
         drag_->Dropped();
         if (!dropMode_ || files.isEmpty())
             return false;
-        e->acceptProposedAction();
+        dragAllowed_ = detail::AllowedEffects(e->possibleActions());
+        DropEffect = e->dropAction() == Qt::MoveAction ? vbDropEffectMove : vbDropEffectCopy;
         const QPointF p = position(e->position());
         Raise(OLEDragDrop, files, ButtonFromQt(e->buttons()), ShiftFromQt(e->modifiers()), float(p.x()),
               float(p.y()));
+        if (DropEffect == vbDropEffectMove && (e->possibleActions() & Qt::MoveAction)) {
+            e->setDropAction(Qt::MoveAction);
+            e->accept();
+        } else if (DropEffect == vbDropEffectCopy && (e->possibleActions() & Qt::CopyAction)) {
+            e->setDropAction(Qt::CopyAction);
+            e->accept();
+        } else {
+            e->setDropAction(Qt::IgnoreAction);
+            e->ignore();
+        }
         return true;
     }
     default:

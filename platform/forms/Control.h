@@ -146,6 +146,12 @@ public:
     // effect (vbDropEffectNone, vbDropEffectCopy, vbDropEffectMove) after
     // raising OLECompleteDrag with it.
     int StartFileDrag(const QStringList& files, bool allowMove = false);
+    // While OLEDragOver or OLEDragDrop runs: the effects the drag's source
+    // allows (vbDropEffectCopy and vbDropEffectMove combined).
+    int DragAllowedEffects() const { return dragAllowed_; }
+    // While OLEDragDrop runs: the effect of the drop that the source learns;
+    // it starts as the effect offered, vbDropEffectNone refuses the drop.
+    int DropEffect = 0;
 
     // Font of the control's text (a classic name maps to an installed font
     // with its metrics); size in points.
@@ -229,6 +235,7 @@ private:
     bool visible_ = true;
     bool wantTab_ = false;
     bool dropMode_ = false;
+    int dragAllowed_ = 0;
     bool pressedInside_ = false;
     std::unique_ptr<detail::DragOverTarget> drag_;
     int mousePointer_ = 0;

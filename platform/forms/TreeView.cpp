@@ -170,6 +170,46 @@ QString Node::FullPath() const
     return path;
 }
 
+int Node::Index() const
+{
+    for (size_t i = 0; i < tree_->nodes_.size(); ++i)
+        if (tree_->nodes_[i].get() == this)
+            return int(i) + 1;
+    return 0;
+}
+
+bool Node::SetKey(const QString& key)
+{
+    if (key == key_)
+        return true;
+    if (!key.isEmpty() && tree_->byKey_.contains(key))
+        return false;
+    if (!key_.isEmpty())
+        tree_->byKey_.remove(key_);
+    key_ = key;
+    if (!key_.isEmpty())
+        tree_->byKey_.insert(key_, this);
+    return true;
+}
+
+void Node::SetBackColor(gdi::COLORREF color)
+{
+    backColor_ = color;
+    if (color == gdi::COLORREF(-1))
+        item_->setBackground(0, QBrush());
+    else
+        item_->setBackground(0, QColor(gdi::GetRValue(color), gdi::GetGValue(color), gdi::GetBValue(color)));
+}
+
+void Node::SetForeColor(gdi::COLORREF color)
+{
+    foreColor_ = color;
+    if (color == gdi::COLORREF(-1))
+        item_->setForeground(0, QBrush());
+    else
+        item_->setForeground(0, QColor(gdi::GetRValue(color), gdi::GetGValue(color), gdi::GetBValue(color)));
+}
+
 // ---------------------------------------------------------------- TreeView
 
 TreeView::TreeView(Container* container) : Control(new QTreeWidget, container)
@@ -193,8 +233,12 @@ TreeView::TreeView(Container* container) : Control(new QTreeWidget, container)
                              return;
                          ApplyImage(node);
                          if (!settingSelection_)
-                             Fire(NodeClick, *node);
+                             SelectionMoved(*node);
                      });
+    QObject::connect(tree_, &QTreeWidget::itemClicked, [this](QTreeWidgetItem* item, int) {
+        if (Node* node = NodeOf(item))
+            ItemClicked(*node);
+    });
     QObject::connect(tree_, &QTreeWidget::itemExpanded, [this](QTreeWidgetItem* item) {
         if (Node* node = NodeOf(item))
             Fire(Expand, *node);
@@ -294,6 +338,8 @@ void TreeView::Forget(QTreeWidgetItem* item)
     Node* node = byItem_.take(item);
     if (!node)
         return;
+    if (dropHighlight_ == node)
+        dropHighlight_ = nullptr;
     if (!node->key_.isEmpty())
         byKey_.remove(node->key_);
     nodes_.erase(
@@ -323,6 +369,7 @@ void TreeView::Clear()
 {
     const QSignalBlocker block(tree_);
     tree_->clear();
+    dropHighlight_ = nullptr;
     byItem_.clear();
     byKey_.clear();
     nodes_.clear();
@@ -386,6 +433,36 @@ Node* TreeView::HitTest(float x, float y) const
 {
     QTreeWidgetItem* item = tree_->itemAt(tree_->viewport()->mapFrom(tree_, QPoint(int(x), int(y))));
     return item ? NodeOf(item) : nullptr;
+}
+
+void TreeView::SetDropHighlight(Node* node)
+{
+    if (node && byItem_.value(node->item_) != node)
+        node = nullptr;
+    if (dropHighlight_ == node)
+        return;
+    const auto mark = [this](Node* n, bool on) {
+        if (!n)
+            return;
+        QFont font = n->item_->font(0);
+        font.setUnderline(on);
+        n->item_->setFont(0, font);
+        if (on)
+            n->item_->setBackground(0, tree_->palette().highlight());
+        else
+            n->SetBackColor(n->backColor_);
+    };
+    mark(dropHighlight_, false);
+    dropHighlight_ = node;
+    mark(dropHighlight_, true);
+}
+
+QList<Node*> TreeView::Nodes() const
+{
+    QList<Node*> list;
+    for (const auto& node : nodes_)
+        list.append(node.get());
+    return list;
 }
 
 void TreeView::ApplyImage(Node* node)

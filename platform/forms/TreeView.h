@@ -65,6 +65,15 @@ public:
     void EnsureVisible();
     // "Parent\Child\..." of the texts.
     QString FullPath() const;
+    // Position in the tree's node collection, 1 for the first node added.
+    int Index() const;
+    // A new key; false when another node has it.
+    bool SetKey(const QString& key);
+    // Back and text colour of the node's line (-1: the tree's own).
+    gdi::COLORREF BackColor() const { return backColor_; }
+    void SetBackColor(gdi::COLORREF color);
+    gdi::COLORREF ForeColor() const { return foreColor_; }
+    void SetForeColor(gdi::COLORREF color);
     QString Tag;
 
 private:
@@ -76,6 +85,8 @@ private:
     int image_ = 0;
     int selectedImage_ = 0;
     bool sorted_ = false;
+    gdi::COLORREF backColor_ = gdi::COLORREF(-1);
+    gdi::COLORREF foreColor_ = gdi::COLORREF(-1);
 };
 
 class TreeView : public Control {
@@ -108,6 +119,11 @@ public:
     void SetImageList(const ImageList* images);
     void SetIndentation(int pixels);
     Node* HitTest(float x, float y) const;
+    // The node shown as the target of a drag (null: none).
+    Node* DropHighlight() const { return dropHighlight_; }
+    void SetDropHighlight(Node* node);
+    // The nodes in the order they were added.
+    QList<Node*> Nodes() const;
 
     std::function<void(Node& node)> NodeClick;
     std::function<void(Node& node)> Expand;
@@ -118,6 +134,10 @@ public:
 
 protected:
     bool KeepsMouse() const override { return false; }
+    // The selection moved to a node (by the user): raises NodeClick.
+    virtual void SelectionMoved(Node& node) { Fire(NodeClick, node); }
+    // A mouse click on a node was completed (button released over it).
+    virtual void ItemClicked(Node&) {}
 
 private:
     friend class Node;
@@ -130,6 +150,7 @@ private:
     QHash<QTreeWidgetItem*, Node*> byItem_;
     bool sorted_ = false;
     bool settingSelection_ = false;
+    Node* dropHighlight_ = nullptr;
 };
 
 } // namespace forms

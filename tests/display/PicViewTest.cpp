@@ -6,6 +6,7 @@
 #include "display/QzPicView.h"
 #include "platform/forms/Form.h"
 #include "platform/gdi/Picture.h"
+#include "platform/sys/Clock.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -13,6 +14,8 @@
 #include <QWidget>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -487,6 +490,147 @@ TEST_F(PicView, MissingFileShowsTheNoPicturePicture)
     V().SetPicture(gdi::Picture::FromImage(Photo(100, 80)));
     EXPECT_EQ(V().PicWidth, 80) << "turned";
     EXPECT_EQ(V().PicHeight, 1);
+}
+
+// What the view showed each time it was put on the screen: the picture, the
+// virtual time, and whether the host's window was up yet.
+struct ShownFrame {
+    QImage surface;
+    double at;
+    bool windowUp;
+};
+class FrameRecorder : public QObject {
+public:
+    FrameRecorder(forms::PictureBox& box, const sys::VirtualClock& clock, const forms::Form& window)
+        : box_(box), clock_(clock), window_(window)
+    {
+        box.Widget()->installEventFilter(this);
+    }
+    ~FrameRecorder() override { box_.Widget()->removeEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint)
+            frames.push_back({box_.Surface().copy(), clock_.Now(), window_.Visible()});
+        return false;
+    }
+    std::vector<ShownFrame> frames;
+
+private:
+    forms::PictureBox& box_;
+    const sys::VirtualClock& clock_;
+    const forms::Form& window_;
+};
+
+// The rectangle covered by pure red, and whether every other pixel is `rest`.
+QRect RedArea(const QImage& img, QRgb rest, bool& restEverywhere)
+{
+    QRect r;
+    restEverywhere = true;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            const QRgb p = img.pixel(x, y) | 0xFF000000u;
+            if (p == qRgb(255, 0, 0))
+                r |= QRect(x, y, 1, 1);
+            else if (p != (rest | 0xFF000000u))
+                restEverywhere = false;
+        }
+    return r;
+}
+
+TEST(PicViewZoom, OpeningAndClosingZoomGrowAndShrinkThePicture)
+{
+    sys::VirtualClock clock(1000.0, 0.0005);
+    const QRect start(20, 30, 40, 30);
+    const QRect nearStart(28, 37, 76, 57); // one tenth of the way to (100, 100, 400, 300)
+    const QRgb grey = qRgb(0x80, 0x80, 0x80), blue = qRgb(0, 0, 255);
+    struct Case {
+        bool animated;
+        bool background;
+    };
+    for (const Case c : {Case{true, true}, Case{true, false}, Case{false, true}}) {
+        SCOPED_TRACE(testing::Message() << "animated " << c.animated << ", background " << c.background);
+        Host host(600, 500);
+        QzPicView& v = host.view;
+        QImage red(400, 300, QImage::Format_RGB32);
+        red.fill(qRgb(255, 0, 0));
+        v.SetPicture(gdi::Picture::FromImage(red));
+        v.AniZoom = c.animated;
+        host.Show();
+        QApplication::processEvents(); // the window is on the screen
+        forms::Form dialog;
+        DisplayPicture behind;
+        behind.SetSize(600, 500);
+        gdi::HBRUSH brush = gdi::CreateSolidBrush(0xFF0000); // blue as 0x00BBGGRR
+        const gdi::RECT all{0, 0, 600, 500};
+        gdi::FillRect(behind.hDC(), &all, brush);
+        gdi::DeleteObject(brush);
+        // Something stale on the surface that the first frame must wipe.
+        v.picDest.Line(0, 0, 599, 499, 0x00FF00);
+
+        std::optional<FrameRecorder> rec(std::in_place, v.picDest, clock, dialog);
+        v.InitialZoom(start.x(), start.y(), start.width(), start.height(), &dialog,
+                      c.background ? behind.hDC() : nullptr);
+        ASSERT_EQ(QRect(v.PicLeft, v.PicTop, v.DispWidth, v.DispHeight), QRect(100, 100, 400, 300));
+        if (!c.animated) {
+            ASSERT_EQ(rec->frames.size(), 1u) << "only the final drawing";
+            EXPECT_FALSE(dialog.Visible()) << "the host shows its window itself";
+        } else {
+            ASSERT_EQ(rec->frames.size(), 11u) << "ten frames, then the final drawing";
+            QRect before = start;
+            for (int i = 0; i < 10; ++i) {
+                SCOPED_TRACE(testing::Message() << "opening frame " << i + 1);
+                const ShownFrame& f = rec->frames[i];
+                bool clean = false;
+                const QRect area = RedArea(f.surface, c.background && i < 9 ? blue : grey, clean);
+                EXPECT_TRUE(clean) << "nothing left of earlier frames";
+                if (i > 0) {
+                    // Larger, and on its way from the start to the picture's place.
+                    EXPECT_GT(area.width(), before.width());
+                    EXPECT_GT(area.height(), before.height());
+                    EXPECT_GE(area.left(), before.left());
+                    EXPECT_GE(area.top(), before.top());
+                }
+                if (i == 0)
+                    EXPECT_EQ(area, nearStart);
+                if (i == 9)
+                    EXPECT_EQ(area, QRect(100, 100, 400, 300));
+                EXPECT_EQ(f.windowUp, i > 0) << "the window appears after the first frame";
+                if (i > 0)
+                    EXPECT_GE(f.at - rec->frames[i - 1].at, 0.009) << "frame pace";
+                before = area;
+            }
+        }
+        EXPECT_TRUE(dialog.Visible() || !c.animated);
+        const QImage shown = rec->frames.back().surface;
+        EXPECT_EQ(shown.pixel(300, 250) | 0xFF000000u, qRgb(255, 0, 0)) << "the picture at its place";
+
+        rec.emplace(v.picDest, clock, dialog);
+        v.FinalZoom(c.background ? behind.hDC() : nullptr);
+        if (!c.animated) {
+            EXPECT_TRUE(rec->frames.empty()) << "nothing drawn";
+            EXPECT_EQ(v.picDest.Surface(), shown);
+            continue;
+        }
+        ASSERT_EQ(rec->frames.size(), 10u);
+        QRect before = QRect(100, 100, 400, 300);
+        for (int i = 0; i < 10; ++i) {
+            SCOPED_TRACE(testing::Message() << "closing frame " << i + 1);
+            bool clean = false;
+            const QRect area = RedArea(rec->frames[i].surface, c.background ? blue : grey, clean);
+            EXPECT_TRUE(clean) << "nothing left of earlier frames";
+            // From the picture's place: smaller, and on its way back to the start.
+            if (i == 0) {
+                EXPECT_EQ(area, before);
+            } else {
+                EXPECT_LT(area.width(), before.width());
+                EXPECT_LT(area.height(), before.height());
+            }
+            EXPECT_LE(area.left(), before.left());
+            EXPECT_LE(area.top(), before.top());
+            before = area;
+        }
+        EXPECT_EQ(before, nearStart) << "the last frame stops a tenth of the way from the start";
+    }
 }
 
 } // namespace

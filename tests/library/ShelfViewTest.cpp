@@ -548,13 +548,18 @@ TEST_F(ShelfView, ClickModesShowTheirHandAndMark)
                 black = QPoint(x, y);
             }
     ASSERT_GE(black.x(), 0);
-    const auto at = [&](int book) {
+    const auto at = [&](int book, QPoint p = QPoint(-1, -1)) {
+        if (p.x() < 0)
+            p = black;
         int32_t left = 0, top = 0, row = 0, col = 0;
         F().GetBookPos(book, left, top, row, col);
-        return F().picRegal.Surface().pixel(left + black.x(), top + black.y()) | 0xFF000000u;
+        return F().picRegal.Surface().pixel(left + p.x(), top + p.y()) | 0xFF000000u;
     };
+    // The middle of the spine, right of the darker left edge.
+    const QPoint middle(50, 150);
     // Over book 2: the hand and the red mark.
     const QRgb before = at(2);
+    const QRgb beforeMiddle = at(2, middle);
     Hover(BookPoint(2).x(), BookPoint(2).y());
     EXPECT_EQ(F().picRegal.MousePointer(), forms::vbCustom);
     EXPECT_FALSE(F().picRegal.MouseIcon().isNull());
@@ -563,14 +568,17 @@ TEST_F(ShelfView, ClickModesShowTheirHandAndMark)
     const auto redness = [](QRgb c) { return qRed(c) - (qGreen(c) + qBlue(c)) / 2; };
     const auto cyanness = [](QRgb c) { return (qGreen(c) + qBlue(c)) / 2 - qRed(c); };
     EXPECT_GT(redness(at(2)), redness(before) + 40);
+    EXPECT_GT(redness(at(2, middle)), redness(beforeMiddle) + 25) << "the whole book is marked";
     EXPECT_EQ(F().LastInfoBook, 0) << "no hover pull-out in a click mode";
     // The rename mode takes over: the red mark goes, the other mode is off.
     F().SetRegalRenMode(true);
     EXPECT_FALSE(F().RegalDelMode);
     EXPECT_EQ(at(2), before);
     const QRgb before1 = at(1);
+    const QRgb before1Middle = at(1, middle);
     Hover(BookPoint(1).x(), BookPoint(1).y());
     EXPECT_GT(cyanness(at(1)), cyanness(before1) + 40);
+    EXPECT_GT(cyanness(at(1, middle)), cyanness(before1Middle) + 25) << "the whole book is marked";
     testsupport::SaveSnapshot(F().picRegal.Surface(), QStringLiteral("shelf-rename-mode"));
     F().SetRegalRenMode(false);
 }
@@ -666,10 +674,112 @@ TEST_F(ShelfView, OpenSequencePullsTheBookOutAndEndsUnderAHelpBubble)
     F().RegalOpenAlbumHook = nullptr;
 }
 
+// A book of the first column pulled far out pokes over the docked shelves
+// panel: a strip window over the panel's edge shows the book's left edge.
+TEST_F(ShelfView, PulledOutFirstBookShowsItsEdgeOverTheDockedPanel)
+{
+    Shelf(3);
+    F().EditMode = false;
+    F().AnimateAlbums = true;
+    F().AnimateOpenAlbum = false;
+    for (const bool autoHide : {false, true}) {
+        SCOPED_TRACE(autoHide ? "panel hides itself" : "panel docked");
+        F().AutoHideShelves = autoHide;
+        F().ShelvesSlidIn = false;
+        Show(640, 700);
+        F().fraShelves.Move(0, 0, 210, 700);
+        F().picRegal.Move(210, 0, 640, 700);
+        F().Regal_AlbumAni.assign(3, 0);
+        RecordOpening(1);
+        opened_.clear();
+        sys::VirtualClock clock;
+        Click(BookPoint(1).x(), BookPoint(1).y());
+        ASSERT_EQ(opened_.size(), 1);
+        forms::PictureBox& strip = F().picEdgeStrip;
+        if (autoHide) {
+            EXPECT_FALSE(strip.Visible());
+            continue;
+        }
+        // At step 57 the book's left edge lies 28 pixels left of the view.
+        ASSERT_TRUE(strip.Visible());
+        EXPECT_EQ(QRect(strip.Left(), strip.Top(), strip.Width(), strip.Height()), QRect(210 - 27, 79, 27, 360));
+        // Where the skin's strip mask is black, the strip shows the book.
+        int checked = 0;
+        for (int y = 0; y < 360; y += 7)
+            for (int x = 0; x < 27; ++x)
+                if ((Skin(808 + x, 58 + y) & 0xFFFFFFu) == 0) {
+                    EXPECT_EQ(strip.Surface().pixel(x, y) | 0xFF000000u, Skin(675 + x, 58 + y)) << x << "," << y;
+                    ++checked;
+                }
+        EXPECT_GT(checked, 100);
+        // The panel's next layout takes it away.
+        F().picPage_Resize(0);
+        EXPECT_FALSE(strip.Visible());
+    }
+    F().RegalOpenAlbumHook = nullptr;
+}
+
+// With automatic hiding in view mode, the shelves panel slides in when the
+// pointer reaches the shelf view's left edge and slides away when it leaves.
+TEST_F(ShelfView, HiddenPanelFollowsThePointerToTheLeftEdge)
+{
+    Shelf(3);
+    F().EditMode = false;
+    F().AutoHideShelves = true;
+    F().ShelvesSlidIn = false;
+    F().DrawShadows = false;
+    Show(640, 700);
+    F().fraShelves.Move(0, 0, 210, 700);
+    F().fraShelves.SetVisible(false);
+    sys::VirtualClock clock(1000.0, 0.0005);
+    struct Frame {
+        int left;
+        double at;
+        QImage view;
+    };
+    QList<Frame> frames;
+    F().ShelvesPanelFrameShown = [&](int32_t) {
+        frames.append({F().fraShelves.Left(), clock.Now(), F().picRegal.Surface().copy()});
+    };
+
+    Hover(5, 300);
+    ASSERT_EQ(frames.size(), 14);
+    EXPECT_TRUE(F().ShelvesSlidIn);
+    EXPECT_TRUE(F().fraShelves.Visible());
+    EXPECT_EQ(frames.first().left, -210 + 42) << "a cubic ease: a fifth of the way after the first frame";
+    EXPECT_EQ(frames.last().left, 0);
+    for (int i = 1; i < 14; ++i) {
+        EXPECT_GE(frames[i].left, frames[i - 1].left);
+        EXPECT_GT(frames[i].at - frames[i - 1].at, 0.02) << "frame pace";
+    }
+    frames.clear();
+    Hover(8, 300);
+    EXPECT_TRUE(frames.isEmpty()) << "already in";
+
+    // Away from the edge: the panel's picture slides out of the view.
+    Hover(300, 300);
+    ASSERT_EQ(frames.size(), 14);
+    EXPECT_FALSE(F().ShelvesSlidIn);
+    EXPECT_FALSE(F().fraShelves.Visible());
+    EXPECT_NE(frames.first().view.pixel(100, 300) | 0xFF000000u, Buffer(100, 300)) << "the panel still covers it";
+    EXPECT_EQ(frames.last().view.pixel(100, 300) | 0xFF000000u, Buffer(100, 300));
+    EXPECT_EQ(F().picRegal.Surface().pixel(5, 300) | 0xFF000000u, Buffer(5, 300));
+
+    // In edit mode, or without automatic hiding, the pointer moves no panel.
+    frames.clear();
+    F().EditMode = true;
+    Hover(5, 300);
+    F().EditMode = false;
+    F().AutoHideShelves = false;
+    Hover(5, 300);
+    EXPECT_TRUE(frames.isEmpty());
+    F().ShelvesPanelFrameShown = nullptr;
+}
+
 // An album with every side file on a temporary shelf.
 void MakeAlbum(const QString& shelf, const QString& name, const QByteArray& content)
 {
-    for (const char* ext : {".kvb", ".ktb", ".kps"}) {
+    for (const char* ext : {".kvb", ".ktb", ".kps", ".kmv"}) {
         QFile f(shelf + QLatin1Char('/') + name + QString::fromUtf8(ext));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(content + ext);
@@ -699,12 +809,12 @@ TEST_F(ShelfView, DeletingAnAlbumGoesToTheTrashUnlessSaidOtherwise)
         QStringList left;    // what stays in the shelf of the album Urlaub
         QStringList trashed; // what lies in the trash afterwards
     };
-    const QStringList all{"Urlaub.kps", "Urlaub.ktb", "Urlaub.kvb", "Urlaub_Photos"};
+    const QStringList all{"Urlaub.kmv", "Urlaub.kps", "Urlaub.ktb", "Urlaub.kvb", "Urlaub_Photos"};
     const QList<Case> cases{
         {false, false, false, all, {}},
         {true, false, false, {}, all},
         {true, true, false, {}, {}},
-        {true, false, true, {"Urlaub_Photos"}, {"Urlaub.kps", "Urlaub.ktb", "Urlaub.kvb"}},
+        {true, false, true, {"Urlaub_Photos"}, {"Urlaub.kmv", "Urlaub.kps", "Urlaub.ktb", "Urlaub.kvb"}},
     };
     NotedDialogs dialogs;
     forms::DialogHandler* previous = forms::SetDialogHandler(&dialogs);
@@ -779,7 +889,7 @@ TEST_F(ShelfView, RenamingNeverReplacesAnotherAlbum)
     Click(BookPoint(1).x(), BookPoint(1).y());
     EXPECT_FALSE(F().RegalRenMode);
     EXPECT_EQ(FilesIn(shelf_).filter(QStringLiteral("Herbst")),
-              (QStringList{"Herbst.kps", "Herbst.ktb", "Herbst.kvb", "Herbst_Photos"}));
+              (QStringList{"Herbst.kmv", "Herbst.kps", "Herbst.ktb", "Herbst.kvb", "Herbst_Photos"}));
     EXPECT_TRUE(FilesIn(shelf_).filter(QStringLiteral("Urlaub")).isEmpty());
     EXPECT_EQ(F().Regal_AlbumNames.mid(0, 3), (QStringList{"Herbst", "Anfang", "Sommer"}));
     EXPECT_EQ(ReadAll(Album("AlbOrder.lst")).split(QLatin1Char('\n'), Qt::SkipEmptyParts),
@@ -793,6 +903,7 @@ TEST_F(ShelfView, RenamingNeverReplacesAnotherAlbum)
     F().mnuAlbumRename(); // the menu item's command
     EXPECT_EQ(ReadAll(Album("Sommer.kvb")), QStringLiteral("s.kvb"));
     EXPECT_EQ(ReadAll(Album("Sommer.kps")), QStringLiteral("s.kps"));
+    EXPECT_EQ(ReadAll(Album("Sommer.kmv")), QStringLiteral("s.kmv"));
     EXPECT_EQ(ReadAll(Album("Urlaub.kvb")), QStringLiteral("u.kvb"));
     EXPECT_EQ(ReadAll(Album("Sommer_Photos/p.jpg")), QStringLiteral("s"));
     EXPECT_EQ(ReadAll(Album("AlbOrder.lst")).split(QLatin1Char('\n'), Qt::SkipEmptyParts),

@@ -4,6 +4,7 @@
 #include "core/CPhoto.h"
 #include "core/QStringPrint.h"
 #include "library/frmEditShelves.h"
+#include "library/frmShelfNames.h"
 #include "shell/frmEmpty.h"
 #include "shell/frmMain.h"
 #include "show/frmPageView.h"
@@ -393,16 +394,25 @@ TEST_F(MenuForm, ShelfCommandsActOnTheSelectedShelf)
     frmEmpty& menus = forms::Instance<frmEmpty>();
     frmEditShelves& shelves = forms::Instance<frmEditShelves>();
     QzKoShelves& tree = shelves.RegalTree;
+    QStringList asked;
+    frmRenameRegal::ScriptedUser = [&](frmRenameRegal& d) { asked << "rename " + d.lblAlbumName.Caption(); };
     // Nothing selected: nothing happens, nothing is reported.
     tree.SetSelectedItem(nullptr);
     menus.mnuRenameShelve.Click();
-    EXPECT_TRUE(tree.RenameRequests.isEmpty());
-    forms::Node* node = tree.Add(nullptr, 0, QStringLiteral("/lib/Urlaub"), QStringLiteral("Urlaub"));
+    menus.mnuDeleteShelve.Click();
+    EXPECT_TRUE(asked.isEmpty());
+    // The selected shelf is the one renamed; its delete is asked about first
+    // (the question is answered No here).
+    tree.Clear();
+    tree.Add(nullptr, 0, QStringLiteral("/lib"), QStringLiteral("Meine Alben"));
+    forms::Node* node = tree.Add(QStringLiteral("/lib"), forms::tvwChild, QStringLiteral("/lib/Urlaub"),
+                                 QStringLiteral("Urlaub"));
     tree.SetSelectedItem(node);
     menus.mnuRenameShelve.Click();
     menus.mnuDeleteShelve.Click();
-    EXPECT_EQ(tree.RenameRequests, QStringList{"/lib/Urlaub"});
-    EXPECT_EQ(tree.DeleteRequests, QStringList{"/lib/Urlaub"});
+    EXPECT_EQ(asked, QStringList{"rename Urlaub"});
+    EXPECT_NE(tree.Item(QStringLiteral("/lib/Urlaub")), nullptr);
+    frmRenameRegal::ScriptedUser = nullptr;
 }
 
 TEST_F(MenuForm, PopupsGoThroughTheScriptWithTheirDefaultItem)

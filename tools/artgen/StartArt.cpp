@@ -731,9 +731,12 @@ void MakeLibraryBook(QImage& skin)
 void MakeLibraryMasks(QImage& skin)
 {
     Grey(skin, 514, 0, 75, 300, [](int, int) { return 0; });
+    // The book's tint: a mid grey over the whole spine, so that a colour
+    // painted through it shows on all of the book, darker towards the left
+    // edge for the shadow a pulled-out neighbour casts.
     Grey(skin, 589, 0, 75, 300, [](int i, int) {
         const double t = std::min(1.0, i / 40.0);
-        return int(std::lround(255 - 125 * (1 - t) * (1 - t)));
+        return int(std::lround(150 - 60 * (1 - t) * (1 - t)));
     });
     // Below and right of the book's right cover: the same darkness as the
     // strip above it, deepening where it meets the board.

@@ -1,0 +1,524 @@
+#include "library/QzKoShelves.h"
+
+#include "core/modKorviGlobals.h"
+#include "core/modKorviPaths.h"
+#include "library/frmShelfNames.h"
+#include "platform/forms/Dialogs.h"
+#include "platform/forms/Form.h"
+#include "platform/shell/FileOps.h"
+#include "platform/shell/Folders.h"
+#include "shell/frmMain.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPainter>
+#include <QSet>
+#include <QTreeWidget>
+
+namespace {
+
+const QString RootCaption = QStringLiteral("Meine Alben");
+const QString LinkCaption = QStringLiteral(" Neues Regal erstellen ");
+const QString Title = QStringLiteral("Tesmo Korvi 3");
+
+// A shelf on a board, 16 x 16: blue books on brown wood.
+QImage ShelfPicture()
+{
+    QImage img(16, 16, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.fillRect(0, 12, 16, 3, QColor(139, 90, 43));
+    p.fillRect(0, 15, 16, 1, QColor(92, 58, 26));
+    const QColor blues[] = {QColor(40, 70, 170), QColor(60, 100, 200), QColor(30, 50, 140), QColor(70, 120, 220)};
+    const int heights[] = {10, 8, 11, 9};
+    for (int i = 0; i < 4; ++i) {
+        p.fillRect(2 + i * 3, 12 - heights[i], 3, heights[i], blues[i]);
+        p.fillRect(2 + i * 3, 12 - heights[i], 1, heights[i], blues[i].lighter(140));
+    }
+    return img;
+}
+
+QImage Faded(const QImage& picture)
+{
+    QImage img = picture.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            const QRgb c = img.pixel(x, y);
+            img.setPixel(x, y, qRgba((qRed(c) + 2 * 255) / 3, (qGreen(c) + 2 * 255) / 3, (qBlue(c) + 2 * 255) / 3,
+                                     qAlpha(c)));
+        }
+    return img;
+}
+
+bool IsShelfFolder(const shell::FolderEntry& entry)
+{
+    return !entry.name.startsWith(QLatin1Char('.')) &&
+           !entry.name.toLower().endsWith(QLatin1String("_photos"));
+}
+
+// The folders below `folder` reached without following links.
+void CollectFolders(const QString& folder, QSet<QString>& seen)
+{
+    for (const shell::FolderEntry& entry : shell::ListFolder(folder, QStringLiteral("*"), shell::Folders)) {
+        if (entry.isSymLink || !IsShelfFolder(entry))
+            continue;
+        const QString id = shell::FolderIdentity(entry.path);
+        if (!id.isEmpty() && !seen.contains(id)) {
+            seen.insert(id);
+            CollectFolders(entry.path, seen);
+        }
+    }
+}
+
+// The folder path and the last name of a shelf path.
+std::pair<QString, QString> SplitShelfPath(const QString& path)
+{
+    const qsizetype cut = path.lastIndexOf(QLatin1Char('/'));
+    if (cut < 0)
+        return {path, QString()};
+    return {path.left(cut), path.mid(cut + 1)};
+}
+
+bool SamePath(const QString& a, const QString& b)
+{
+    return a.trimmed().toLower() == b.trimmed().toLower();
+}
+
+// A path lies in folder (or is it).
+bool Within(const QString& path, const QString& folder)
+{
+    const QString p = QDir::cleanPath(path), f = QDir::cleanPath(folder);
+    return p == f || p.startsWith(f.endsWith(QLatin1Char('/')) ? f : f + QLatin1Char('/'));
+}
+
+} // namespace
+
+QzKoShelves::QzKoShelves(forms::Container* container) : forms::TreeView(container), Timer1(nullptr, 1, false)
+{
+    const QImage shelf = ShelfPicture();
+    imlRegal.Add(shelf);
+    imlRegal.Add(Faded(shelf));
+    SetImageList(&imlRegal);
+    SetFont(QStringLiteral("MS Sans Serif"), 8.25f);
+    SetCursorFor(QStringLiteral("hand"));
+    SetOLEDropMode(true);
+    if (auto* tree = qobject_cast<QTreeWidget*>(Widget()))
+        tree->viewport()->setAcceptDrops(true);
+    MouseDown = [this](int b, int s, float x, float y) { Tree_MouseDown(b, s, x, y); };
+    MouseMove = [this](int b, int s, float x, float y) { Tree_MouseMove(b, s, x, y); };
+    MouseUp = [this](int b, int s, float x, float y) { Tree_MouseUp(b, s, x, y); };
+    OLEDragOver = [this](const QStringList& files, int& effect, int, int shift, float x, float y, int state) {
+        Tree_DragOver(files, effect, shift, x, y, state);
+    };
+    OLEDragDrop = [this](const QStringList& files, int, int shift, float x, float y) {
+        Tree_DragDrop(files, shift, x, y);
+    };
+    // The root can never be closed.
+    Collapse = [this](forms::Node& node) {
+        if (node.Index() == 1)
+            node.SetExpanded(true);
+    };
+    Timer1.OnTimer = [this] {
+        Timer1.SetEnabled(false);
+        SetSelectedItem(nullptr);
+    };
+}
+
+QWidget* QzKoShelves::OwnerWindow() const
+{
+    forms::Form* form = Parent();
+    return form ? form->Widget() : nullptr;
+}
+
+void QzKoShelves::SetCursorFor(const QString& Pointer)
+{
+    frmMain::SetDataCursor(*this, Pointer);
+}
+
+void QzKoShelves::IsInMainFrm()
+{
+    SetFontSize(10);
+    if (auto* tree = qobject_cast<QTreeWidget*>(Widget())) {
+        tree->setFrameShape(QFrame::NoFrame);
+        tree->setAllColumnsShowFocus(true);
+    }
+    inMainFrm_ = true;
+}
+
+// ---------------------------------------------------------------- the tree from the disk
+
+forms::Node* QzKoShelves::AddLink(forms::Node* Parent, const QString& Folder, forms::Node* Before)
+{
+    forms::Node* link = Before ? Add(Before, forms::tvwPrevious, LinkPrefix + Folder, LinkCaption, 2, 2)
+                               : Add(Parent, forms::tvwChild, LinkPrefix + Folder, LinkCaption, 2, 2);
+    if (link)
+        link->SetForeColor(LinkColor);
+    return link;
+}
+
+// The shelves below Path, in the order the folder lists them. A link is
+// followed only to a folder not seen yet (the library's own folders are seen
+// first), so every folder shows once and a link loop is never walked.
+void QzKoShelves::AddSubShelves(forms::Node* Parent, const QString& Path, QSet<QString>& Seen)
+{
+    for (const shell::FolderEntry& entry : shell::ListFolder(Path, QStringLiteral("*"), shell::Folders)) {
+        if (!IsShelfFolder(entry))
+            continue;
+        const QString id = shell::FolderIdentity(entry.path);
+        if (id.isEmpty() || (entry.isSymLink && Seen.contains(id)))
+            continue;
+        Seen.insert(id);
+        if (forms::Node* node = Add(Parent, forms::tvwChild, entry.path, entry.name, 1, 1))
+            AddSubShelves(node, entry.path, Seen);
+    }
+    if (MayDrag)
+        AddLink(Parent, Path);
+}
+
+void QzKoShelves::RefreshList(bool NoClick, const QString& SelectPath)
+{
+    markedIndex_ = 0;
+    Clear();
+    const QString library = modKorvi::CfgLibraryPath;
+    forms::Node* root = Add(nullptr, forms::tvwLast, library, RootCaption, 1, 1);
+    if (!root)
+        return;
+    if (!library.isEmpty()) {
+        QSet<QString> seen{shell::FolderIdentity(library)};
+        CollectFolders(library, seen);
+        AddSubShelves(root, library, seen);
+    }
+    root->SetExpanded(true);
+    forms::Node* current = root;
+    if (!SelectPath.trimmed().isEmpty())
+        for (forms::Node* node : Nodes())
+            if (node->Key().toLower() == SelectPath.trimmed().toLower()) {
+                current = node;
+                break;
+            }
+    if (!MayDrag)
+        SetSelectedItem(current);
+    if (!NoClick)
+        Fire(NodeClick, *current);
+}
+
+void QzKoShelves::ClickNode(const QString& Key)
+{
+    forms::Node* node = Item(Key);
+    if (!node)
+        return;
+    SetSelectedItem(node);
+    Fire(NodeClick, *node);
+}
+
+// ---------------------------------------------------------------- pointer
+
+void QzKoShelves::SelectionMoved(forms::Node& Node)
+{
+    // In selector mode the keys that move the selection change the shelf too.
+    if (!MayDrag)
+        Fire(NodeClick, Node);
+}
+
+void QzKoShelves::ItemClicked(forms::Node& Node)
+{
+    if (!MayDrag)
+        Fire(NodeClick, Node);
+    Node.SetExpanded(true);
+}
+
+void QzKoShelves::Tree_MouseDown(int Button, int Shift, float X, float Y)
+{
+    forms::Node* n = HitTest(X, Y);
+    if (!MayDrag) {
+        if (n) {
+            SetSelectedItem(n);
+            Fire(NodeClick, *n);
+        }
+    } else if (!n) {
+        SetSelectedItem(nullptr);
+    } else if (DelMode) {
+        if (!IsLink(n))
+            Delete(n);
+        SetDelMode(false);
+        SetSelectedItem(nullptr);
+        n = HitTest(X, Y); // the press may have removed it
+    } else if (RenMode) {
+        if (!IsLink(n))
+            Rename(n);
+        SetRenMode(false);
+        SetSelectedItem(nullptr);
+        n = HitTest(X, Y);
+    } else if (IsLink(n)) {
+        Fire(NodeClick, *n);
+    } else {
+        SetSelectedItem(n);
+    }
+    Fire(NodeMouseDown, n, Button, Shift, X, Y);
+}
+
+void QzKoShelves::Tree_MouseUp(int, int, float, float)
+{
+    if (MayDrag)
+        Timer1.SetEnabled(true);
+}
+
+void QzKoShelves::Tree_MouseMove(int Button, int, float X, float Y)
+{
+    if (!MayDrag)
+        return;
+    forms::Node* n = HitTest(X, Y);
+    if (!n) {
+        UnMark(true);
+        return;
+    }
+    if (Button != 0 && !IsLink(n) && !DelMode && !RenMode) {
+        StartDrag();
+        return;
+    }
+    if (n->Index() == markedIndex_)
+        return;
+    UnMark(false);
+    const bool shelf = n->Index() != 1 && !IsLink(n);
+    if (DelMode && shelf) {
+        markedIndex_ = n->Index();
+        if (n->BackColor() != DeleteMark)
+            n->SetBackColor(DeleteMark);
+        SetMousePointer(forms::vbCustom);
+    } else if (RenMode && shelf) {
+        markedIndex_ = n->Index();
+        if (n->BackColor() != RenameMark)
+            n->SetBackColor(RenameMark);
+        SetMousePointer(forms::vbCustom);
+    } else if (!DelMode && !RenMode && IsLink(n)) {
+        markedIndex_ = n->Index();
+        SetMousePointer(forms::vbCustom);
+    } else {
+        SetMousePointer(forms::vbDefault);
+    }
+}
+
+void QzKoShelves::UnMark(bool ChangeMP)
+{
+    if (markedIndex_ > 0) {
+        if (ChangeMP)
+            SetMousePointer(forms::vbDefault);
+        const QList<forms::Node*> nodes = Nodes();
+        if (markedIndex_ <= nodes.size()) {
+            forms::Node* node = nodes[markedIndex_ - 1];
+            if (node->BackColor() != Unmarked && node->BackColor() != gdi::COLORREF(-1))
+                node->SetBackColor(Unmarked);
+        }
+    }
+    markedIndex_ = 0;
+}
+
+void QzKoShelves::SetDelMode(bool State)
+{
+    if (State == DelMode)
+        return;
+    SetRenMode(false);
+    DelMode = State;
+    UnMark(true);
+    SetSelectedItem(nullptr);
+    SetCursorFor(State ? QStringLiteral("hand-delete") : QStringLiteral("hand"));
+    Fire(DelModeChange);
+}
+
+void QzKoShelves::SetRenMode(bool State)
+{
+    if (State == RenMode)
+        return;
+    SetDelMode(false);
+    RenMode = State;
+    UnMark(true);
+    SetSelectedItem(nullptr);
+    SetCursorFor(State ? QStringLiteral("hand-rename") : QStringLiteral("hand"));
+    Fire(RenModeChange);
+}
+
+// ---------------------------------------------------------------- commands
+
+void QzKoShelves::Rename(forms::Node* n)
+{
+    UnMark(true);
+    if (!n)
+        return;
+    if (n->Index() == 1) {
+        forms::MsgBox(QStringLiteral("'Meine Alben' kann nicht umbenannt werden."), forms::vbCritical, Title,
+                      OwnerWindow());
+        return;
+    }
+    QString name;
+    {
+        frmRenameRegal& dialog = forms::Instance<frmRenameRegal>();
+        dialog.lblAlbumName.SetCaption(n->Text());
+        dialog.txtNewName.SetText(n->Text());
+        dialog.ShowModal();
+        if (!dialog.DlgBack_OKClicked)
+            return;
+        name = dialog.DlgBack_NewName;
+    }
+    if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) || name.contains(QLatin1Char('*')) ||
+        name.contains(QLatin1Char('?')))
+        return;
+    if (name.trimmed().toLower().endsWith(QLatin1String("_photos"))) {
+        forms::MsgBox(QStringLiteral("Namen von Regalen dürfen nicht mit '_Photos' enden."), forms::vbExclamation,
+                      Title, OwnerWindow());
+        return;
+    }
+    const QString oldPath = n->Key();
+    const QString newPath = SplitShelfPath(oldPath).first + QLatin1Char('/') + name;
+    if (newPath == oldPath)
+        return;
+    // The file layer never gives the folder a name that is taken.
+    const shell::FileOpResult renamed = shell::RenameFile(oldPath, newPath, shell::FOF_SILENT, OwnerWindow());
+    if (!renamed.Ok() || renamed.anyAborted)
+        return;
+    Fire(NameChanged);
+    n->SetText(name);
+    // Every key below the shelf stays the path of its folder.
+    for (forms::Node* node : Nodes()) {
+        const QString key = node->Key();
+        const QString prefix = key.startsWith(LinkPrefix) ? LinkPrefix : QString();
+        const QString path = key.mid(prefix.size());
+        if (path == oldPath || path.startsWith(oldPath + QLatin1Char('/')))
+            node->SetKey(prefix + newPath + path.mid(oldPath.size()));
+    }
+}
+
+void QzKoShelves::NewFolder(const QString& InFolder)
+{
+    frmNewShelves& dialog = forms::Instance<frmNewShelves>();
+    dialog.Load();
+    QString target = InFolder;
+    if (target.isEmpty() && SelectedItem())
+        target = SelectedItem()->Key();
+    dialog.ShowModal();
+    if (!dialog.DlgBack_OKClicked || target.isEmpty())
+        return;
+    const QString base = dialog.DlgBack_Name;
+    // The first free name: "Name", "Name (2)", "Name (3)", ...; a taken name
+    // is never used, however many are taken.
+    QString candidate;
+    for (int counter = 1; counter <= 100000; ++counter) {
+        const QString name = counter == 1 ? base : QStringLiteral("%1 (%2)").arg(base).arg(counter);
+        if (!QFileInfo::exists(target + QLatin1Char('/') + name) &&
+            !QFileInfo(target + QLatin1Char('/') + name).isSymLink()) {
+            candidate = name;
+            break;
+        }
+    }
+    if (candidate.isEmpty())
+        return;
+    UnMark(true);
+    const QString path = target + QLatin1Char('/') + candidate;
+    if (!QDir(target).mkdir(candidate))
+        return;
+    forms::Node* node = nullptr;
+    if (MayDrag) {
+        if (forms::Node* link = Item(LinkPrefix + target)) {
+            node = Add(link, forms::tvwPrevious, path, candidate, 1, 1);
+            if (node && !AddLink(node, path))
+                node = nullptr;
+            if (node)
+                node->SetExpanded(false);
+        }
+    } else if (forms::Node* parent = Item(target)) {
+        node = Add(parent, forms::tvwChild, path, candidate, 1, 1);
+    }
+    if (!node) {
+        RefreshList(false, QString());
+        return;
+    }
+    SetSelectedItem(node);
+}
+
+void QzKoShelves::Delete(forms::Node* n)
+{
+    if (!n)
+        return;
+    if (n->Index() == 1) {
+        forms::MsgBox(QStringLiteral("Das Regal 'Meine Alben' kann nicht gelöscht werden."), forms::vbCritical,
+                      Title, OwnerWindow());
+        return;
+    }
+    if (forms::MsgBox(QStringLiteral("Das gewählte Regal und alle darin enthaltenen Alben und Unterregale werden "
+                                     "gelöscht.\r\n\r\nSind Sie sicher?"),
+                      forms::vbQuestion | forms::vbYesNo, Title, OwnerWindow()) != forms::vbYes)
+        return;
+    const shell::FileOpResult deleted =
+        shell::DeleteFiles({n->Key()}, shell::FOF_ALLOWUNDO | shell::FOF_NOCONFIRMATION, OwnerWindow());
+    if (!deleted.Ok() || deleted.anyAborted)
+        return;
+    UnMark(true);
+    Remove(n);
+}
+
+// ---------------------------------------------------------------- dragging and dropping
+
+void QzKoShelves::StartDrag()
+{
+    forms::Node* node = SelectedItem();
+    if (!node || !MayDrag || DelMode || RenMode || IsLink(node) || node->Index() == 1)
+        return;
+    StartFileDrag({node->Key()}, true);
+}
+
+int QzKoShelves::DropEffectFor(const QStringList& Files, const forms::Node* Target, int Shift) const
+{
+    if (Files.isEmpty() || !Target || IsLink(Target))
+        return forms::vbDropEffectNone;
+    // Nothing goes into itself or into a folder below it.
+    for (const QString& file : Files)
+        if (QFileInfo(file).isDir() && Within(Target->Key(), file) && !SamePath(file, Target->Key()))
+            return forms::vbDropEffectNone;
+    const int allowed = DragAllowedEffects();
+    const bool copy = allowed & forms::vbDropEffectCopy, move = allowed & forms::vbDropEffectMove;
+    if (Shift & forms::vbCtrlMask)
+        return copy ? forms::vbDropEffectCopy : move ? forms::vbDropEffectMove : forms::vbDropEffectNone;
+    return move ? forms::vbDropEffectMove : copy ? forms::vbDropEffectCopy : forms::vbDropEffectNone;
+}
+
+void QzKoShelves::Tree_DragOver(const QStringList& Files, int& Effect, int Shift, float X, float Y, int State)
+{
+    forms::Node* n = State == forms::vbLeave ? nullptr : HitTest(X, Y);
+    if (Files.isEmpty() || !n || IsLink(n)) {
+        SetDropHighlight(nullptr);
+        Effect = forms::vbDropEffectNone;
+        return;
+    }
+    if (!n->Expanded() && n->Children() >= (MayDrag ? 2 : 1))
+        n->SetExpanded(true);
+    Effect = DropEffectFor(Files, n, Shift);
+    // A shelf that refuses the drop is not highlighted: no leave follows a refusal.
+    SetDropHighlight(Effect == forms::vbDropEffectNone ? nullptr : n);
+}
+
+void QzKoShelves::Tree_DragDrop(const QStringList& Files, int Shift, float X, float Y)
+{
+    forms::Node* target = HitTest(X, Y);
+    bool success = false;
+    QString targetKey;
+    int effect = DropEffectFor(Files, target, Shift);
+    if (effect == forms::vbDropEffectMove && Files.size() == 1 && SamePath(Files[0], target->Key()))
+        effect = forms::vbDropEffectNone; // a shelf dropped onto itself
+    if (effect != forms::vbDropEffectNone) {
+        targetKey = target->Key();
+        // The file layer asks before anything of the same name is replaced.
+        const shell::FileOpResult r = effect == forms::vbDropEffectCopy
+                                          ? shell::CopyFiles(Files, targetKey, 0, OwnerWindow())
+                                          : shell::MoveFiles(Files, targetKey, 0, OwnerWindow());
+        success = r.Ok() && !r.anyAborted;
+    }
+    // The source learns of a move only when everything moved.
+    DropEffect = success ? effect : forms::vbDropEffectNone;
+    SetDropHighlight(nullptr);
+    if (!success)
+        return;
+    RefreshList(true, QString());
+    if (forms::Node* node = Item(targetKey)) {
+        SetSelectedItem(node);
+        ItemClicked(*node);
+    }
+}

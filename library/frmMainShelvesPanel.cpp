@@ -1,0 +1,166 @@
+// The shelves panel of the library page: its hide button, the slides in and
+// out when it hides itself in view mode, its shadow over the shelf view, the
+// view hint above the docked panel, and the shelf view's paint.
+#include "shell/frmMain.h"
+
+#include "gfx/modMixBlt.h"
+#include "platform/forms/Form.h"
+#include "platform/gdi/Gdi.h"
+#include "platform/sys/Clock.h"
+#include "platform/sys/Convert.h"
+
+#include <QPainter>
+#include <QWidget>
+#include <cmath>
+
+namespace {
+
+// Cubic ease-out of step i of 14.
+double PanelEase(int i)
+{
+    return double(float(1.0 - std::pow(1.0 - i / 14.0, 3)));
+}
+
+void WaitUntil(double t)
+{
+    while (sys::GetClock() <= t) {
+    }
+}
+
+} // namespace
+
+void frmMain::fraHideShelves_MouseDown(int, int, float, float)
+{
+    // Pressed: one pixel lower.
+    fraHideShelves.SetTop(treBretter.Height());
+}
+
+void frmMain::fraHideShelves_MouseUp(int, int, float, float)
+{
+    fraHideShelves.SetTop(treBretter.Height() - 1);
+    AutoHideShelves = !AutoHideShelves;
+    ShowFlickerFree();
+    picPage_Resize(0);
+    if (AutoHideShelves) {
+        // The panel shows once more over the whole-width shelf, then slides away.
+        fraShelves.SetVisible(true);
+        fraFlickerFree.SetVisible(false);
+        picRegal_Paint();
+        ShelvesSlidIn = true;
+        HideShelvesPanel(true);
+    }
+    HideFlickerFree(&picRegal);
+    picRegal_Paint();
+    if (AutoHideShelves)
+        ShowStateBubbles(10, false, false);
+}
+
+void frmMain::HideShelvesPanel(bool Animate)
+{
+    if (EditMode)
+        Animate = false;
+    if (!AutoHideShelves || !ShelvesSlidIn)
+        return;
+    ShelvesSlidIn = false;
+    const int32_t W = fraShelves.Width();
+    const int32_t H = picRegal.ScaleHeight();
+    // The frames are shown as drawn, without the view's own paint.
+    const bool autoRedraw = picRegal.AutoRedraw();
+    picRegal.SetAutoRedraw(true);
+    const gdi::HDC view = picRegal.hDC();
+    // The panel's last picture stays on the shelf view while it goes.
+    if (Animate && view && fraShelves.Widget() && W > 0 && H > 0) {
+        const QImage panel = fraShelves.Widget()->grab().toImage();
+        gdi::HDC panelDc = gdi::CreateCompatibleDC(view);
+        gdi::HBITMAP bitmap = gdi::CreateBitmapFromImage(panel.convertToFormat(QImage::Format_RGB32));
+        const gdi::HGDIOBJ old = gdi::SelectObject(panelDc, bitmap);
+        gdi::BitBlt(view, fraShelves.Left(), fraShelves.Top() - picRegal.Top(), panel.width(), panel.height(),
+                    panelDc, 0, 0, gdi::SRCCOPY);
+        gdi::SelectObject(panelDc, old);
+        gdi::DeleteObject(bitmap);
+        gdi::DeleteDC(panelDc);
+    }
+    fraShelves.SetVisible(false);
+    if (Animate && view) {
+        const gdi::HDC buffer = picRegalTemp.hDC();
+        const int32_t V = RegalScroll.Value();
+        int32_t prev = W;
+        for (int i = 1; i <= 14; ++i) {
+            const double t0 = sys::GetClock();
+            const int32_t x = sys::CLng(W - W * PanelEase(i));
+            gdi::BitBlt(view, 0, 0, x, H, view, prev - x, 0, gdi::SRCCOPY);
+            gdi::BitBlt(view, x, 0, prev - x + 10, H, buffer, x, V, gdi::SRCCOPY);
+            modMixBlt::DrawShadow(view, x, 0, 10, H, buffer, x, V, false, 140, false, false, false, false, false);
+            modMixBlt::DrawShadow(view, x, 0, prev - x + 10, 5, view, x, 0, true, 100, false, false, false, false,
+                                  false);
+            picRegal.Refresh();
+            if (ShelvesPanelFrameShown)
+                ShelvesPanelFrameShown(i);
+            if (i < 14)
+                WaitUntil(t0 + 0.02);
+            prev = x;
+        }
+    }
+    picRegal_Paint();
+    picRegal.Refresh();
+    picRegal.SetAutoRedraw(autoRedraw);
+}
+
+void frmMain::ShowShelvesPanel()
+{
+    if (!AutoHideShelves || ShelvesSlidIn)
+        return;
+    ShelvesSlidIn = true;
+    const int32_t W = fraShelves.Width();
+    fraShelves.SetLeft(-W);
+    fraShelves.SetVisible(true);
+    fraShelves.ZOrder(0);
+    treBretter.SetFocus();
+    const bool autoRedraw = picRegal.AutoRedraw();
+    picRegal.SetAutoRedraw(true);
+    const gdi::HDC view = picRegal.hDC();
+    const gdi::HDC buffer = picRegalTemp.hDC();
+    const int32_t V = RegalScroll.Value();
+    for (int i = 1; i <= 14; ++i) {
+        const double t0 = sys::GetClock();
+        fraShelves.SetLeft(sys::CLng(-W + PanelEase(i) * W));
+        const int32_t R = fraShelves.Left() + fraShelves.Width();
+        const int32_t H = picRegal.ScaleHeight();
+        if (view && buffer) {
+            modMixBlt::DrawShadow(view, R, 0, 10, H, buffer, R, V, false, 140, false, false, false, false, false);
+            modMixBlt::DrawShadow(view, R, 0, 10, 5, view, R, 0, true, 100, false, false, false, false, false);
+        }
+        picRegal.Refresh();
+        fraShelves.Widget()->repaint();
+        if (ShelvesPanelFrameShown)
+            ShelvesPanelFrameShown(i);
+        if (i < 14)
+            WaitUntil(t0 + 0.02);
+    }
+    picRegal.SetAutoRedraw(autoRedraw);
+}
+
+void frmMain::DrawLibraryViewHint()
+{
+    if (EditMode || AutoHideShelves || !DesignSrc || DesignSrc->Invalid())
+        return;
+    const auto hint = DesignObjects.Item(QStringLiteral("LibViewHint"));
+    if (!hint)
+        return;
+    gdi::BitBlt(picPage[0].hDC(), 0, 0, hint->Width, hint->Height, DesignSrc->hdc(), hint->Left(1), hint->Top(1),
+                gdi::SRCCOPY);
+    picPage[0].Refresh();
+}
+
+void frmMain::picRegal_Paint()
+{
+    ShowRegalBuffer();
+    DrawMarkedAlbum(false);
+    // The slid-in panel casts its shadow on the shelf.
+    if (ShelvesSlidIn && AutoHideShelves && !EditMode) {
+        const gdi::HDC view = picRegal.hDC();
+        const int32_t W = fraShelves.Width();
+        modMixBlt::DrawShadow(view, W, 0, 10, picRegal.ScaleHeight(), view, W, 0, false, 150, false, false, false,
+                              false, false);
+    }
+}

@@ -1,0 +1,582 @@
+// Managing shelves: the shelf tree's modes, marks and commands driven
+// through its own mouse events, the name dialogs, dropping files and folders
+// onto a shelf, the shelf management window, and moving the library.
+#include "core/modKorviGlobals.h"
+#include "library/QzKoShelves.h"
+#include "library/frmEditShelves.h"
+#include "library/frmShelfNames.h"
+#include "library/modKorviLibraryFolder.h"
+#include "platform/forms/Form.h"
+#include "platform/shell/Trash.h"
+#include "shell/frmEmpty.h"
+#include "support/EscapeDialogs.h"
+#include "support/TestHome.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QDropEvent>
+#include <QFile>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QTreeWidget>
+#include <QUrl>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Answers message boxes from a list (Escape once it is used up) and notes them.
+class ScriptedAnswers : public testsupport::EscapeDialogs {
+public:
+    int32_t MessageBox(const forms::MessageBoxRequest& request) override
+    {
+        prompts << request.prompt;
+        titles << request.title;
+        if (!answers.isEmpty())
+            return answers.takeFirst();
+        return EscapeDialogs::MessageBox(request);
+    }
+    QStringList prompts, titles;
+    QList<int32_t> answers;
+};
+
+class ShelfTree : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        lib_ = testsupport::HomeDir() + QStringLiteral("/Alben");
+        QDir().mkpath(lib_);
+        modKorvi::CfgLibraryPath = lib_;
+        previous_ = forms::SetDialogHandler(&dialogs_);
+    }
+    void TearDown() override
+    {
+        frmRenameRegal::ScriptedUser = nullptr;
+        frmNewShelves::ScriptedUser = nullptr;
+        frmEmpty::PopupScript = nullptr;
+        forms::SetDialogHandler(previous_);
+        modKorvi::CfgLibraryPath.clear();
+    }
+    void Folders(std::initializer_list<const char*> names)
+    {
+        for (const char* name : names)
+            QDir().mkpath(lib_ + QLatin1Char('/') + QString::fromUtf8(name));
+    }
+    QString P(const char* relative) const { return lib_ + QLatin1Char('/') + QString::fromUtf8(relative); }
+
+    // A tree on a shown window, in editing mode or not.
+    QzKoShelves& Tree(bool editing)
+    {
+        tree_.reset();
+        host_ = std::make_unique<forms::Form>();
+        host_->Move(0, 0, 320, 500);
+        tree_ = std::make_unique<QzKoShelves>(host_.get());
+        tree_->Move(0, 0, 300, 480);
+        tree_->MayDrag = editing;
+        tree_->RefreshList(true, QString());
+        host_->Show();
+        Expand();
+        return *tree_;
+    }
+    void Expand()
+    {
+        if (auto* tree = qobject_cast<QTreeWidget*>(tree_->Widget()))
+            tree->expandAll();
+    }
+    QWidget* Viewport(QzKoShelves& t) const { return qobject_cast<QTreeWidget*>(t.Widget())->viewport(); }
+    // A point of the node's row in the tree's viewport.
+    QPoint At(QzKoShelves& t, const QString& key)
+    {
+        forms::Node* node = t.Item(key);
+        EXPECT_NE(node, nullptr) << key.toStdString();
+        for (int y = 1; y < 480; ++y)
+            if (t.HitTest(60, float(y)) == node)
+                return QPoint(60, y + 2);
+        ADD_FAILURE() << "no row for " << key.toStdString();
+        return QPoint(60, 470);
+    }
+    void Mouse(QzKoShelves& t, QEvent::Type type, QPoint p, Qt::MouseButton button, Qt::MouseButtons held)
+    {
+        QWidget* w = Viewport(t);
+        QMouseEvent e(type, p, w->mapToGlobal(p), button, held, Qt::NoModifier);
+        QApplication::sendEvent(w, &e);
+    }
+    void Click(QzKoShelves& t, const QString& key, Qt::MouseButton button = Qt::LeftButton)
+    {
+        const QPoint p = At(t, key);
+        Mouse(t, QEvent::MouseButtonPress, p, button, button);
+        Mouse(t, QEvent::MouseButtonRelease, p, button, Qt::NoButton);
+    }
+    void Hover(QzKoShelves& t, QPoint p) { Mouse(t, QEvent::MouseMove, p, Qt::NoButton, Qt::NoButton); }
+    QStringList Keys(QzKoShelves& t) const
+    {
+        QStringList keys;
+        std::function<void(forms::Node*, int)> walk = [&](forms::Node* node, int depth) {
+            for (; node; node = node->Next()) {
+                QString key = node->Key();
+                key.replace(lib_, QStringLiteral("~"));
+                keys << QString(depth * 2, QLatin1Char(' ')) + key;
+                walk(node->Child(), depth + 1);
+            }
+        };
+        walk(t.Roots().value(0), 0);
+        return keys;
+    }
+
+    QString lib_;
+    ScriptedAnswers dialogs_;
+    forms::DialogHandler* previous_ = nullptr;
+    std::unique_ptr<forms::Form> host_;
+    std::unique_ptr<QzKoShelves> tree_;
+};
+
+TEST_F(ShelfTree, SelectorAndEditingModeNodes)
+{
+    Folders({"A", "B/C", "A_Photos", "x_PHOTOS", ".git"});
+    QFile(P("D.txt")).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(QFile::link(lib_, P("B/C/Schleife")));
+    QzKoShelves& selector = Tree(false);
+    EXPECT_EQ(Keys(selector), (QStringList{"~", "  ~/A", "  ~/B", "    ~/B/C"}));
+    EXPECT_EQ(selector.Item(lib_)->Text(), QStringLiteral("Meine Alben"));
+
+    QzKoShelves& editing = Tree(true);
+    EXPECT_EQ(Keys(editing), (QStringList{"~", "  ~/A", "    new|~/A", "  ~/B", "    ~/B/C", "      new|~/B/C",
+                                          "    new|~/B", "  new|~"}));
+    forms::Node* link = editing.Item(QStringLiteral("new|") + lib_);
+    EXPECT_EQ(link->Text(), QStringLiteral(" Neues Regal erstellen "));
+    EXPECT_EQ(link->ForeColor(), QzKoShelves::LinkColor);
+    EXPECT_EQ(editing.SelectedItem(), nullptr) << "editing mode keeps no selection";
+
+    // The root cannot be closed.
+    auto* widget = qobject_cast<QTreeWidget*>(editing.Widget());
+    widget->collapseItem(widget->topLevelItem(0));
+    EXPECT_TRUE(editing.Item(lib_)->Expanded());
+
+    // An empty library path: the root alone.
+    modKorvi::CfgLibraryPath.clear();
+    editing.MayDrag = false;
+    editing.RefreshList(true, QString());
+    EXPECT_EQ(editing.Count(), 1);
+}
+
+TEST_F(ShelfTree, ClicksInSelectorModeReportTheShelf)
+{
+    Folders({"A", "B"});
+    QzKoShelves& t = Tree(false);
+    QStringList clicked;
+    t.NodeClick = [&](forms::Node& n) { clicked << n.Key(); };
+    Click(t, P("B"));
+    EXPECT_EQ(clicked, (QStringList{P("B"), P("B")})) << "the press and the tree's own click";
+    EXPECT_EQ(t.SelectedItem(), t.Item(P("B")));
+    clicked.clear();
+    t.RefreshList(true, P("a"));
+    EXPECT_TRUE(clicked.isEmpty());
+    EXPECT_EQ(t.SelectedItem(), t.Item(P("A")));
+    t.RefreshList(false, P("B") + QStringLiteral("/"));
+    EXPECT_EQ(clicked, QStringList{lib_}) << "a trailing separator is no shelf's key";
+}
+
+TEST_F(ShelfTree, ModesMarkAndEndWithOnePress)
+{
+    Folders({"A", "B"});
+    QzKoShelves& t = Tree(true);
+    int delChanges = 0, renChanges = 0;
+    t.DelModeChange = [&] { ++delChanges; };
+    t.RenModeChange = [&] { ++renChanges; };
+    t.SetDelMode(true);
+    t.SetDelMode(true);
+    EXPECT_EQ(delChanges, 1) << "the same mode again raises nothing";
+
+    struct Hovered {
+        QString key;
+        bool marked;
+    };
+    for (const Hovered& h : {Hovered{lib_, false}, Hovered{QStringLiteral("new|") + lib_, false},
+                             Hovered{P("A"), true}, Hovered{P("B"), true}}) {
+        SCOPED_TRACE(h.key.toStdString());
+        Hover(t, At(t, h.key));
+        EXPECT_EQ(t.MousePointer(), h.marked ? forms::vbCustom : forms::vbDefault);
+        EXPECT_EQ(t.Item(h.key)->BackColor(), h.marked ? QzKoShelves::DeleteMark : gdi::COLORREF(-1));
+        EXPECT_EQ(t.MarkedIndex(), h.marked ? t.Item(h.key)->Index() : 0);
+    }
+    EXPECT_EQ(t.Item(P("A"))->BackColor(), QzKoShelves::Unmarked) << "the mark moved on";
+
+    // The rename mode ends the delete mode; its mark has its own colour.
+    t.SetRenMode(true);
+    EXPECT_FALSE(t.DelMode);
+    EXPECT_EQ(delChanges, 2);
+    EXPECT_EQ(renChanges, 1);
+    EXPECT_EQ(t.Item(P("B"))->BackColor(), QzKoShelves::Unmarked);
+    Hover(t, At(t, P("A")));
+    EXPECT_EQ(t.Item(P("A"))->BackColor(), QzKoShelves::RenameMark);
+
+    // A press on a link only ends the mode.
+    Click(t, QStringLiteral("new|") + lib_);
+    EXPECT_FALSE(t.RenMode);
+    EXPECT_TRUE(dialogs_.prompts.isEmpty());
+    EXPECT_TRUE(QDir(P("A")).exists());
+}
+
+TEST_F(ShelfTree, NewShelvesGetFreeNamesAndTheirPlace)
+{
+    Folders({"A", "Neues Regal", "Neues Regal (2)"});
+    QFile(P("Neues Regal (3)")).open(QIODevice::WriteOnly);
+    QString typed = QStringLiteral("Neues Regal");
+    frmNewShelves::ScriptedUser = [&](frmNewShelves& d) {
+        EXPECT_EQ(d.Text1.Text(), QStringLiteral("Neues Regal"));
+        d.Text1.SetText(typed);
+        d.Command1.Click();
+    };
+    // Editing mode: through the link, directly above it, with a link of its own.
+    QzKoShelves& t = Tree(true);
+    t.NodeClick = [&](forms::Node& n) {
+        if (QzKoShelves::IsLink(&n))
+            t.NewFolder(n.Key().mid(4));
+    };
+    Click(t, QStringLiteral("new|") + lib_);
+    EXPECT_TRUE(QDir(P("Neues Regal (4)")).exists());
+    QStringList keys = Keys(t);
+    EXPECT_EQ(keys.mid(keys.size() - 3),
+              (QStringList{"  ~/Neues Regal (4)", "    new|~/Neues Regal (4)", "  new|~"}));
+    EXPECT_EQ(t.SelectedItem(), t.Item(P("Neues Regal (4)")));
+
+    // Selector mode: the last child of the shelf; blanks around the name go.
+    QzKoShelves& s = Tree(false);
+    s.SetSelectedItem(s.Item(P("A")));
+    typed = QStringLiteral("  Urlaub  ");
+    s.NewFolder();
+    EXPECT_TRUE(QDir(P("A/Urlaub")).exists());
+    EXPECT_EQ(Keys(s).filter(QStringLiteral("Urlaub")), QStringList{"    ~/A/Urlaub"});
+}
+
+TEST_F(ShelfTree, NameDialogsRefuseWhatCannotBeAShelf)
+{
+    struct Case {
+        bool rename;
+        const char* typed;
+        bool accepted;
+        const char* result;  // the name handed back
+        const char* message; // part of the refusal
+    };
+    const QList<Case> cases{
+        {false, "  Urlaub  ", true, "Urlaub", ""},
+        {false, ":?", false, "", "nicht leer"},
+        {false, ".privat", false, "", "Punkt"},
+        {false, "Bilder_PHOTOS", false, "", "_Photos"},
+        {false, "a\"b", true, "a'b", ""},
+        {true, ":", false, "", "nicht leer"},
+        {true, ".x", false, "", "Punkt"},
+        {true, "Bilder_PHOTOS", true, "Bilder_PHOTOS", ""}, // the tree refuses it later
+        {true, "a*b", true, "a_b", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.rename ? "rename " : "new ") << c.typed);
+        dialogs_.prompts.clear();
+        bool ok = false;
+        QString name;
+        if (c.rename) {
+            frmRenameRegal::ScriptedUser = [&](frmRenameRegal& d) {
+                d.txtNewName.SetText(QString::fromUtf8(c.typed));
+                d.Command1.Click();
+                if (d.Loaded())
+                    d.Command2.Click(); // cancelled after the refusal
+            };
+            frmRenameRegal& d = forms::Instance<frmRenameRegal>();
+            d.lblAlbumName.SetCaption(QStringLiteral("Alt"));
+            d.ShowModal();
+            ok = d.DlgBack_OKClicked;
+            name = d.DlgBack_NewName;
+        } else {
+            frmNewShelves::ScriptedUser = [&](frmNewShelves& d) {
+                d.Text1.SetText(QString::fromUtf8(c.typed));
+                d.Command1.Click();
+                if (d.Loaded())
+                    d.Command2.Click();
+            };
+            frmNewShelves& d = forms::Instance<frmNewShelves>();
+            d.ShowModal();
+            ok = d.DlgBack_OKClicked;
+            name = d.DlgBack_Name;
+        }
+        EXPECT_EQ(ok, c.accepted);
+        if (c.accepted) {
+            EXPECT_EQ(name, QString::fromUtf8(c.result));
+            EXPECT_TRUE(dialogs_.prompts.isEmpty());
+        } else {
+            ASSERT_EQ(dialogs_.prompts.size(), 1);
+            EXPECT_TRUE(dialogs_.prompts[0].contains(QString::fromUtf8(c.message)))
+                << dialogs_.prompts[0].toStdString();
+        }
+    }
+}
+
+TEST_F(ShelfTree, RenamingKeepsEveryKeyThePathOfItsFolder)
+{
+    Folders({"B/C", "Taken"});
+    QString typed;
+    frmRenameRegal::ScriptedUser = [&](frmRenameRegal& d) {
+        EXPECT_EQ(d.txtNewName.Text(), d.lblAlbumName.Caption());
+        d.txtNewName.SetText(typed);
+        d.Command1.Click();
+    };
+    QzKoShelves& t = Tree(true);
+    int renamed = 0;
+    t.NameChanged = [&] { ++renamed; };
+    const QStringList before = Keys(t);
+
+    // Refused: the root, a name ending in _photos, a name that is taken.
+    t.SetRenMode(true);
+    Click(t, lib_);
+    typed = QStringLiteral("Alte_photos");
+    t.SetRenMode(true);
+    Click(t, P("B"));
+    typed = QStringLiteral("Taken");
+    t.SetRenMode(true);
+    Click(t, P("B"));
+    EXPECT_EQ(dialogs_.prompts.size(), 3);
+    EXPECT_TRUE(dialogs_.prompts.value(0).contains(QLatin1String("'Meine Alben' kann nicht umbenannt")));
+    EXPECT_TRUE(dialogs_.prompts.value(1).contains(QLatin1String("_Photos")));
+    EXPECT_EQ(renamed, 0);
+    EXPECT_EQ(Keys(t), before);
+    EXPECT_TRUE(QDir(P("B/C")).exists());
+    EXPECT_TRUE(QDir(P("Taken")).exists());
+
+    typed = QStringLiteral("B2");
+    t.SetRenMode(true);
+    Click(t, P("B"));
+    EXPECT_EQ(renamed, 1);
+    EXPECT_FALSE(t.RenMode);
+    EXPECT_TRUE(QDir(P("B2/C")).exists());
+    EXPECT_EQ(t.Item(P("B2"))->Text(), QStringLiteral("B2"));
+    EXPECT_EQ(Keys(t).filter(QStringLiteral("B")),
+              (QStringList{"  ~/B2", "    ~/B2/C", "      new|~/B2/C", "    new|~/B2"}));
+}
+
+TEST_F(ShelfTree, DeletingAShelfGoesToTheTrashAfterAYes)
+{
+    Folders({"A/Innen"});
+    QFile(P("A/Urlaub.kvb")).open(QIODevice::WriteOnly);
+    QzKoShelves& t = Tree(true);
+    t.SetDelMode(true);
+    Click(t, lib_);
+    dialogs_.answers = {forms::vbNo};
+    t.SetDelMode(true);
+    Click(t, P("A"));
+    EXPECT_TRUE(QFile::exists(P("A/Urlaub.kvb")));
+    EXPECT_NE(t.Item(P("A")), nullptr);
+    dialogs_.answers = {forms::vbYes};
+    t.SetDelMode(true);
+    Click(t, P("A"));
+    ASSERT_EQ(dialogs_.prompts.size(), 3);
+    EXPECT_TRUE(dialogs_.prompts[0].contains(QStringLiteral("'Meine Alben' kann nicht gelöscht")));
+    EXPECT_TRUE(dialogs_.prompts[1].endsWith(QLatin1String("\r\n\r\nSind Sie sicher?")));
+    EXPECT_FALSE(QDir(P("A")).exists());
+    EXPECT_TRUE(QFile::exists(shell::HomeTrashFolder() + QStringLiteral("/files/A/Urlaub.kvb")));
+    EXPECT_EQ(t.Item(P("A")), nullptr);
+    EXPECT_EQ(t.Item(P("A/Innen")), nullptr);
+}
+
+// Files or folders dragged onto a shelf: the answer during the drag and what
+// the drop does.
+TEST_F(ShelfTree, DroppingMovesOrCopiesIntoTheShelf)
+{
+    struct Case {
+        const char* item;   // dragged, below the library
+        const char* target; // shelf under the pointer ("" the root, "link" the root's link)
+        bool ctrl;
+        Qt::DropAction answer;
+        const char* lands; // where the item is afterwards ("" stays where it was)
+        bool stays;        // the original is still there
+    };
+    const QList<Case> cases{
+        {"B", "A", false, Qt::MoveAction, "A/B", false},
+        {"B", "A", true, Qt::CopyAction, "A/B", true},
+        {"B", "B", false, Qt::MoveAction, "", true},           // onto itself: nothing
+        {"B", "B/Unten", false, Qt::IgnoreAction, "", true},   // into its own sub-shelf: refused
+        {"B", "link", false, Qt::IgnoreAction, "", true},      // a link takes nothing
+        {"Album.kvb", "A", false, Qt::MoveAction, "A/Album.kvb", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.item << " -> " << c.target << (c.ctrl ? " with Ctrl" : ""));
+        QDir(lib_).removeRecursively();
+        Folders({"A", "B/Unten"});
+        QFile(P("Album.kvb")).open(QIODevice::WriteOnly);
+        QzKoShelves& t = Tree(false);
+        QStringList clicked;
+        t.NodeClick = [&](forms::Node& n) { clicked << n.Key(); };
+        const QString target = QString::fromUtf8(c.target);
+        const QString key = target == QLatin1String("link") ? QStringLiteral("new|") + lib_
+                            : target.isEmpty()              ? lib_
+                                                            : P(c.target);
+        if (target == QLatin1String("link")) {
+            t.MayDrag = true;
+            t.RefreshList(true, QString());
+            Expand();
+        }
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(P(c.item))});
+        const Qt::KeyboardModifiers keys = c.ctrl ? Qt::ControlModifier : Qt::NoModifier;
+        const QPoint p = At(t, key);
+        QDragEnterEvent enter(p, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, keys);
+        enter.setDropAction(Qt::MoveAction);
+        QApplication::sendEvent(Viewport(t), &enter);
+        EXPECT_EQ(enter.isAccepted() ? enter.dropAction() : Qt::IgnoreAction, c.answer);
+        EXPECT_EQ(t.DropHighlight(), c.answer == Qt::IgnoreAction ? nullptr : t.Item(key));
+        // A refused drag only leaves again; an accepted one is dropped.
+        const bool lands = c.lands[0] != 0;
+        if (c.answer == Qt::IgnoreAction) {
+            QDragLeaveEvent leave;
+            QApplication::sendEvent(Viewport(t), &leave);
+        } else {
+            QDropEvent drop(p, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, keys);
+            drop.setDropAction(Qt::MoveAction);
+            QApplication::sendEvent(Viewport(t), &drop);
+            EXPECT_EQ(drop.isAccepted() ? drop.dropAction() : Qt::IgnoreAction, lands ? c.answer : Qt::IgnoreAction)
+                << "what the source learns";
+        }
+        EXPECT_EQ(t.DropHighlight(), nullptr);
+        if (lands) {
+            EXPECT_TRUE(QFileInfo::exists(P(c.lands)));
+            EXPECT_EQ(clicked, QStringList{key}) << "the target becomes current";
+            if (QFileInfo(P(c.lands)).isDir())
+                EXPECT_NE(t.Item(P(c.lands)), nullptr);
+        } else {
+            EXPECT_TRUE(clicked.isEmpty());
+        }
+        EXPECT_EQ(QFileInfo::exists(P(c.item)), c.stays);
+    }
+}
+
+TEST_F(ShelfTree, ManagementWindowShowsTheModesAndTheShelfMenu)
+{
+    Folders({"A", "B"});
+    frmEditShelves& w = forms::Instance<frmEditShelves>();
+    w.Show();
+    QzKoShelves& t = w.RegalTree;
+    ASSERT_TRUE(t.MayDrag);
+    if (auto* tree = qobject_cast<QTreeWidget*>(t.Widget()))
+        tree->expandAll();
+    EXPECT_TRUE(w.Picture2.Visible());
+    EXPECT_FALSE(w.Frame1.Visible());
+
+    w.Command2.Click();
+    EXPECT_TRUE(t.DelMode);
+    EXPECT_TRUE(w.Frame1.Visible());
+    EXPECT_FALSE(w.Picture2.Visible());
+    EXPECT_EQ(w.Frame1.Caption(), QStringLiteral("Regal löschen"));
+    EXPECT_EQ(w.Label2.Caption(), QStringLiteral("Klicken Sie auf ein Regal, um es zu löschen."));
+    w.Command4.Click();
+    EXPECT_EQ(w.Frame1.Caption(), QStringLiteral("Regal umbenennen"));
+    w.Command5.Click();
+    EXPECT_FALSE(t.RenMode);
+    EXPECT_TRUE(w.Picture2.Visible());
+    EXPECT_FALSE(w.Frame1.Visible());
+
+    // Delete mode, then a click on shelf A: asked, deleted, the buttons are back.
+    w.Command2.Click();
+    dialogs_.answers = {forms::vbYes};
+    Click(t, P("A"));
+    EXPECT_FALSE(QDir(P("A")).exists());
+    EXPECT_TRUE(w.Picture2.Visible());
+
+    // The shelf menu: only for a shelf, and its rename acts on the pressed shelf.
+    QStringList menus;
+    frmEmpty::PopupScript = [&](forms::Menu& menu, forms::Menu*, int, int, int) {
+        menus << menu.Caption();
+        forms::Instance<frmEmpty>().mnuRenameShelve.Click();
+    };
+    frmRenameRegal::ScriptedUser = [&](frmRenameRegal& d) {
+        d.txtNewName.SetText(QStringLiteral("Neu"));
+        d.Command1.Click();
+    };
+    int newShelfAsked = 0;
+    frmNewShelves::ScriptedUser = [&](frmNewShelves& d) {
+        ++newShelfAsked;
+        d.Command2.Click();
+    };
+    Click(t, lib_, Qt::RightButton);
+    Click(t, QStringLiteral("new|") + lib_, Qt::RightButton);
+    EXPECT_EQ(newShelfAsked, 1) << "a press on the link asks for a new shelf";
+    Click(t, P("B"), Qt::RightButton);
+    EXPECT_EQ(menus, QStringList{QStringLiteral("ShelveContextMenu")});
+    EXPECT_TRUE(QDir(P("Neu")).exists());
+    w.Unload();
+}
+
+TEST_F(ShelfTree, MovingTheLibraryAsksAndNeverLosesAlbums)
+{
+    const QString home = testsupport::HomeDir();
+    const QString old = home + QStringLiteral("/Alt");
+    const auto reset = [&] {
+        QDir(old).removeRecursively();
+        QDir(home + QStringLiteral("/Neu")).removeRecursively();
+        QDir().mkpath(old + QStringLiteral("/Reisen"));
+        QFile f(old + QStringLiteral("/Reisen/Rom.kvb"));
+        f.open(QIODevice::WriteOnly);
+        f.write("rom");
+        modKorvi::CfgLibraryPath = old;
+    };
+    struct Case {
+        const char* chosen;
+        QList<int32_t> answers;
+        bool result;
+        const char* library; // afterwards
+        bool oldKept;
+        const char* message; // part of the first message
+    };
+    const QList<Case> cases{
+        {"", {}, false, "/Alt", true, "ungültig"},
+        {"/", {}, false, "/Alt", true, "ungültig"}, // no folder is left of it
+        {"~", {}, false, "/Alt", true, "Stammordner"},
+        {"~/ALT/ ", {}, true, "/Alt", true, ""}, // the same folder in other letters: nothing asked
+        {"~/Alt/Neu", {}, false, "/Alt", true, "weder"},
+        {"~", {}, false, "/Alt", true, "Stammordner"},
+        {"~/Neu", {forms::vbNo}, false, "/Alt", true, "existiert nicht"},
+        {"~/Neu", {forms::vbYes, forms::vbCancel}, false, "/Alt", true, "existiert nicht"},
+        {"~/Neu", {forms::vbYes, forms::vbNo}, true, "/Neu", true, "existiert nicht"},
+        {"~/Neu", {forms::vbYes, forms::vbYes, forms::vbNo}, true, "/Neu", true, "existiert nicht"},
+        {"~/Neu", {forms::vbYes, forms::vbYes, forms::vbYes}, true, "/Neu", false, "existiert nicht"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.chosen);
+        reset();
+        dialogs_.prompts.clear();
+        dialogs_.answers = c.answers;
+        QString chosen = QString::fromUtf8(c.chosen);
+        chosen.replace(QLatin1Char('~'), home);
+        EXPECT_EQ(modKorvi::ChangeLibraryPath(nullptr, old, chosen, false), c.result);
+        EXPECT_EQ(modKorvi::CfgLibraryPath, home + QString::fromUtf8(c.library));
+        EXPECT_EQ(QFile::exists(old + QStringLiteral("/Reisen/Rom.kvb")), c.oldKept);
+        if (c.message[0])
+            EXPECT_TRUE(dialogs_.prompts.value(0).contains(QString::fromUtf8(c.message)))
+                << dialogs_.prompts.value(0).toStdString();
+        else
+            EXPECT_TRUE(dialogs_.prompts.isEmpty());
+        if (modKorvi::CfgLibraryPath.endsWith(QLatin1String("/Neu")) && c.answers.value(1) == forms::vbYes)
+            EXPECT_TRUE(QFile::exists(home + QStringLiteral("/Neu/Reisen/Rom.kvb")));
+    }
+
+    // The new library inside the old one is refused before anything is copied.
+    reset();
+    QDir().mkpath(old + QStringLiteral("/Innen"));
+    dialogs_.answers = {forms::vbYes, forms::vbYes, forms::vbYes};
+    EXPECT_FALSE(modKorvi::ChangeLibraryPath(nullptr, old, old + QStringLiteral("/Innen"), false));
+    EXPECT_FALSE(QDir(old + QStringLiteral("/Innen/Reisen")).exists());
+
+    // A folder that holds files is used only after a Yes (not asked for the shared library).
+    reset();
+    QDir().mkpath(home + QStringLiteral("/Voll/x"));
+    dialogs_.prompts.clear();
+    dialogs_.answers = {forms::vbNo};
+    EXPECT_FALSE(modKorvi::ChangeLibraryPath(nullptr, old, home + QStringLiteral("/Voll"), false));
+    EXPECT_TRUE(dialogs_.prompts.value(0).contains(QLatin1String("bereits Dateien")));
+    dialogs_.prompts.clear();
+    dialogs_.answers = {forms::vbNo};
+    EXPECT_TRUE(modKorvi::ChangeLibraryPath(nullptr, old, home + QStringLiteral("/Voll"), true));
+    EXPECT_TRUE(dialogs_.prompts.value(0).contains(QLatin1String("noch Dateien"))) << "straight to the copy";
+
+    EXPECT_TRUE(modKorvi::IsFolderEmpty(home + QStringLiteral("/gibt-es-nicht")));
+    EXPECT_FALSE(modKorvi::IsFolderEmpty(home + QStringLiteral("/Voll")));
+}
+
+} // namespace
