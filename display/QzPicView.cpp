@@ -478,40 +478,39 @@ void QzPicView::CalcFitZoom()
         ZoomFactor = 1.0;
 }
 
+namespace {
+
+// The visible part of the picture along one axis: with a scroll bar the view is
+// filled from the scrolled position, without one the whole picture lies at its place.
+void VisibleSpan(bool scrolled, int32_t client, int32_t picPos, int32_t dispSize, int32_t picSize,
+                 double zoom, int32_t& destPos, int32_t& destSize, int32_t& srcPos, int32_t& srcSize)
+{
+    if (scrolled) {
+        destPos = 0;
+        destSize = ToInt(std::ceil(client / zoom) * zoom);
+        srcPos = ToInt(-picPos / zoom);
+        srcSize = ToInt(destSize / zoom);
+    } else {
+        destPos = picPos;
+        destSize = dispSize;
+        srcPos = 0;
+        srcSize = picSize;
+    }
+    srcPos = std::max(srcPos, 0);
+    if (int64_t(srcPos) + srcSize > picSize) {
+        srcSize = picSize - srcPos;
+        destSize = ToInt(srcSize * zoom);
+    }
+}
+
+} // namespace
+
 void QzPicView::CalcVisibleArea()
 {
-    if (HScrollOn) {
-        DestLeft = 0;
-        DestWidth = ToInt(std::ceil(ClientWidth / ZoomFactor) * ZoomFactor);
-        SrcLeft = ToInt(-PicLeft / ZoomFactor);
-        SrcWidth = ToInt(DestWidth / ZoomFactor);
-    } else {
-        DestLeft = PicLeft;
-        DestWidth = DispWidth;
-        SrcLeft = 0;
-        SrcWidth = PicWidth;
-    }
-    if (VScrollOn) {
-        DestTop = 0;
-        DestHeight = ToInt(std::ceil(ClientHeight / ZoomFactor) * ZoomFactor);
-        SrcTop = ToInt(-PicTop / ZoomFactor);
-        SrcHeight = ToInt(DestHeight / ZoomFactor);
-    } else {
-        DestTop = PicTop;
-        DestHeight = DispHeight;
-        SrcTop = 0;
-        SrcHeight = PicHeight;
-    }
-    SrcLeft = std::max(SrcLeft, 0);
-    SrcTop = std::max(SrcTop, 0);
-    if (int64_t(SrcLeft) + SrcWidth > PicWidth) {
-        SrcWidth = PicWidth - SrcLeft;
-        DestWidth = ToInt(SrcWidth * ZoomFactor);
-    }
-    if (int64_t(SrcTop) + SrcHeight > PicHeight) {
-        SrcHeight = PicHeight - SrcTop;
-        DestHeight = ToInt(SrcHeight * ZoomFactor);
-    }
+    VisibleSpan(HScrollOn, ClientWidth, PicLeft, DispWidth, PicWidth, ZoomFactor, DestLeft, DestWidth, SrcLeft,
+                SrcWidth);
+    VisibleSpan(VScrollOn, ClientHeight, PicTop, DispHeight, PicHeight, ZoomFactor, DestTop, DestHeight, SrcTop,
+                SrcHeight);
 }
 
 void QzPicView::PlaceControls()

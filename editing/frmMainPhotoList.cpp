@@ -505,23 +505,30 @@ void frmMain::EnsurePhotoVisible(int32_t Index, bool AtTop)
 
 // ------------------------------------------------------------------ marks
 
-void frmMain::DrawSelMark(int32_t Index, bool ToTemp)
+bool frmMain::MarkSurface(int32_t Index, bool ToTemp, int32_t& X, int32_t& Y, gdi::HDC& dc)
 {
-    auto photo = Item(Index);
-    if (!photo)
-        return;
-    int32_t X, Y;
     GetPhotoPos(Index, X, Y);
-    gdi::HDC dc;
     if (ToTemp) {
         if (!PhotoRowsInBuffer(Y, PhotoCellHeight))
-            return;
+            return false;
         dc = picPhotoListTemp.hdc();
         Y -= PhotoListBufferTop;
     } else {
         dc = picPhotoList.hDC();
         Y -= PhotosScroll.Value();
     }
+    return true;
+}
+
+void frmMain::DrawSelMark(int32_t Index, bool ToTemp)
+{
+    auto photo = Item(Index);
+    if (!photo)
+        return;
+    int32_t X, Y;
+    gdi::HDC dc;
+    if (!MarkSurface(Index, ToTemp, X, Y, dc))
+        return;
     Outline(dc, X + 1, Y + 1, X + 128, Y + 118, SelFrame);
     if (!UseSimplePhotoList) {
         const COLORREF tint = photo->HideInShow ? SelTintHidden : SelTint;
@@ -536,17 +543,9 @@ void frmMain::DrawMarkedFrame(bool ToTemp)
     if (Album_MarkedPhoto < 1 || !Item(Album_MarkedPhoto))
         return;
     int32_t X, Y;
-    GetPhotoPos(Album_MarkedPhoto, X, Y);
     gdi::HDC dc;
-    if (ToTemp) {
-        if (!PhotoRowsInBuffer(Y, PhotoCellHeight))
-            return;
-        dc = picPhotoListTemp.hdc();
-        Y -= PhotoListBufferTop;
-    } else {
-        dc = picPhotoList.hDC();
-        Y -= PhotosScroll.Value();
-    }
+    if (!MarkSurface(Album_MarkedPhoto, ToTemp, X, Y, dc))
+        return;
     Outline(dc, X, Y, X + 129, Y + 119, SelTint);
     Outline(dc, X + 1, Y + 1, X + 128, Y + 118, SelFrame);
     Outline(dc, X + 2, Y + 2, X + 127, Y + 117, MarkDark);

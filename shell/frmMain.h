@@ -301,6 +301,9 @@ public:
     static int32_t GetNthBit(int32_t Flags, int32_t N);
     static int32_t GetNthBitIndex(int32_t Flags, int32_t N);
     static int32_t GetBitIndex(int32_t Bit);
+    // Where a cell's marks go: the list's buffer (false when the cell's rows are not
+    // in it) or the list on screen; X, Y are the cell's place on that surface.
+    bool MarkSurface(int32_t Index, bool ToTemp, int32_t& X, int32_t& Y, gdi::HDC& dc);
     void DrawSelMark(int32_t Index, bool ToTemp);
     void DrawMarkedFrame(bool ToTemp);
     void DrawSelMarks(bool RedrawUnselected, bool ToTemp);
