@@ -1,29 +1,19 @@
 // The developer's snapshot tool draws a photo as the show would and refuses
 // bad input with one clear line and a non-zero exit.
 #include "DisplayFixture.h"
+#include "support/Snapshot.h"
 
 #include <QDir>
-#include <QProcess>
 
 using namespace displaytest;
 
 namespace {
 
-struct ToolRun {
-    int code = -1;
-    QString errors;
-};
+using testsupport::ToolRun;
 
 ToolRun Snapshot(const QStringList& args)
 {
-    QProcess p;
-    p.start(QStringLiteral(KORVI_BUILD_DIR "/bin/snapshot"), args);
-    ToolRun r;
-    if (!p.waitForFinished(60000))
-        return r;
-    r.code = p.exitCode();
-    r.errors = QString::fromLocal8Bit(p.readAllStandardError());
-    return r;
+    return testsupport::RunSnapshotTool(args);
 }
 
 TEST(SnapshotTool, DisplayDrawsThePhotoWithItsCaptionStyle)

@@ -1,27 +1,17 @@
 // The snapshot tool draws the sample album as the page view shows it: one
 // page and a spread, kept in build/snapshots for people to look at.
+#include "support/Snapshot.h"
 #include <QDir>
 #include <QImage>
-#include <QProcess>
 #include <gtest/gtest.h>
 
 namespace {
 
-struct ToolRun {
-    int code = -1;
-    QString errors;
-};
+using testsupport::ToolRun;
 
 ToolRun Snapshot(const QStringList& args)
 {
-    QProcess p;
-    p.start(QStringLiteral(KORVI_BUILD_DIR "/bin/snapshot"), args);
-    ToolRun r;
-    if (!p.waitForFinished(60000))
-        return r;
-    r.code = p.exitCode();
-    r.errors = QString::fromLocal8Bit(p.readAllStandardError());
-    return r;
+    return testsupport::RunSnapshotTool(args);
 }
 
 TEST(PageSnapshot, TheSampleAlbumAsOnePageAndAsASpread)
