@@ -20,18 +20,6 @@
 
 namespace {
 
-class Quiet : public forms::DialogHandler {
-public:
-    int32_t MessageBox(const forms::MessageBoxRequest& request) override
-    {
-        return forms::EscapeAnswer(request.Buttons());
-    }
-    forms::OpenFileResult OpenFile(const forms::OpenFileRequest&) override { return {}; }
-    forms::SaveFileResult SaveFile(const forms::SaveFileRequest&) override { return {}; }
-    QString ChooseFolder(const forms::FolderRequest&) override { return QString(); }
-    forms::FontResult ChooseFont(const forms::FontRequest&) override { return {}; }
-};
-
 QString AlbumArgument(QStringList& args, const char* usage)
 {
     if (args.size() != 1)
@@ -60,7 +48,7 @@ int RunThumbnails(const QStringList& arguments)
     if (out.isEmpty())
         snapshot::Fail(QStringLiteral("usage: snapshot ") + QString::fromUtf8(ThumbnailsUsage));
     snapshot::SettingsOfAReturningUser(QFileInfo(album).absolutePath(), QFileInfo(album).absolutePath());
-    Quiet quiet;
+    snapshot::EscapeDialogs quiet;
     forms::ScopedDialogHandler scoped(quiet);
     frmMain& window = forms::Instance<frmMain>();
     if (!window.OpenAlbum(album, false))
@@ -88,7 +76,7 @@ int RunPhotoList(const QStringList& arguments)
         snapshot::Fail(QStringLiteral("usage: snapshot ") + QString::fromUtf8(PhotoListUsage));
     const QSize size = snapshot::ParseSize(sizeText);
     snapshot::SettingsOfAReturningUser(QFileInfo(album).absolutePath(), QFileInfo(album).absolutePath());
-    Quiet quiet;
+    snapshot::EscapeDialogs quiet;
     forms::ScopedDialogHandler scoped(quiet);
     frmMain& window = forms::Instance<frmMain>();
     window.Move(0, 0, size.width(), size.height());

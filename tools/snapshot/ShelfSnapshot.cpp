@@ -15,19 +15,6 @@
 
 namespace {
 
-// Start-up questions are answered as Escape would answer them.
-class Quiet : public forms::DialogHandler {
-public:
-    int32_t MessageBox(const forms::MessageBoxRequest& request) override
-    {
-        return forms::EscapeAnswer(request.Buttons());
-    }
-    forms::OpenFileResult OpenFile(const forms::OpenFileRequest&) override { return {}; }
-    forms::SaveFileResult SaveFile(const forms::SaveFileRequest&) override { return {}; }
-    QString ChooseFolder(const forms::FolderRequest&) override { return QString(); }
-    forms::FontResult ChooseFont(const forms::FontRequest&) override { return {}; }
-};
-
 int RunShelf(const QStringList& arguments)
 {
     QStringList args = arguments;
@@ -48,7 +35,7 @@ int RunShelf(const QStringList& arguments)
 
     snapshot::SettingsOfAReturningUser(library, folder);
 
-    Quiet quiet;
+    snapshot::EscapeDialogs quiet;
     forms::ScopedDialogHandler scoped(quiet);
     frmMain& window = forms::Instance<frmMain>();
     // The inner area becomes the size asked for.

@@ -1,6 +1,8 @@
 #pragma once
 // The snapshot tool's subcommands: each file registers one with a static
 // snapshot::Command object; main() picks it by the first argument.
+#include "platform/forms/Dialogs.h"
+
 #include <QImage>
 #include <QSize>
 #include <QString>
@@ -35,5 +37,19 @@ QSize ParseSize(const QString& text);
 void SettingsOfAReturningUser(const QString& Library, const QString& Folder);
 // Writes a PNG; fails when it cannot.
 void SavePng(const QImage& picture, const QString& path);
+
+// Questions while drawing are answered as Escape would answer them; every
+// other dialog is cancelled, so a snapshot never waits for a person.
+class EscapeDialogs : public forms::DialogHandler {
+public:
+    int32_t MessageBox(const forms::MessageBoxRequest& request) override
+    {
+        return forms::EscapeAnswer(request.Buttons());
+    }
+    forms::OpenFileResult OpenFile(const forms::OpenFileRequest&) override { return {}; }
+    forms::SaveFileResult SaveFile(const forms::SaveFileRequest&) override { return {}; }
+    QString ChooseFolder(const forms::FolderRequest&) override { return QString(); }
+    forms::FontResult ChooseFont(const forms::FontRequest&) override { return {}; }
+};
 
 } // namespace snapshot

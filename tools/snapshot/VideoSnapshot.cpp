@@ -18,18 +18,6 @@
 
 namespace {
 
-class Quiet : public forms::DialogHandler {
-public:
-    int32_t MessageBox(const forms::MessageBoxRequest& request) override
-    {
-        return forms::EscapeAnswer(request.Buttons());
-    }
-    forms::OpenFileResult OpenFile(const forms::OpenFileRequest&) override { return {}; }
-    forms::SaveFileResult SaveFile(const forms::SaveFileRequest&) override { return {}; }
-    QString ChooseFolder(const forms::FolderRequest&) override { return QString(); }
-    forms::FontResult ChooseFont(const forms::FontRequest&) override { return {}; }
-};
-
 class VideoHost : public forms::Form {
 public:
     explicit VideoHost(QSize size) : view(this)
@@ -66,7 +54,7 @@ int RunVideo(const QStringList& arguments)
     modRegTools::SaveString(main, QStringLiteral("LibraryPath"), library, registry::HKEY_CURRENT_USER);
     modRegTools::SaveLong(main, QStringLiteral("FirstStart2"), 0, registry::HKEY_CURRENT_USER);
     modRegTools::SaveLong(main, QStringLiteral("WelcomePage"), 0, registry::HKEY_CURRENT_USER);
-    Quiet quiet;
+    snapshot::EscapeDialogs quiet;
     forms::ScopedDialogHandler scoped(quiet);
     frmMain& window = forms::Instance<frmMain>();
     window.BarAnimations = false;
