@@ -10,6 +10,7 @@
 #include "platform/shell/Trash.h"
 #include "shell/frmEmpty.h"
 #include "support/EscapeDialogs.h"
+#include "support/Snapshot.h"
 #include "support/TestHome.h"
 
 #include <QApplication>
@@ -438,8 +439,9 @@ TEST_F(ShelfTree, DroppingMovesOrCopiesIntoTheShelf)
         if (lands) {
             EXPECT_TRUE(QFileInfo::exists(P(c.lands)));
             EXPECT_EQ(clicked, QStringList{key}) << "the target becomes current";
-            if (QFileInfo(P(c.lands)).isDir())
+            if (QFileInfo(P(c.lands)).isDir()) {
                 EXPECT_NE(t.Item(P(c.lands)), nullptr);
+            }
         } else {
             EXPECT_TRUE(clicked.isEmpty());
         }
@@ -458,6 +460,7 @@ TEST_F(ShelfTree, ManagementWindowShowsTheModesAndTheShelfMenu)
         tree->expandAll();
     EXPECT_TRUE(w.Picture2.Visible());
     EXPECT_FALSE(w.Frame1.Visible());
+    testsupport::SaveSnapshot(w.Grab(), QStringLiteral("shelf-management"));
 
     w.Command2.Click();
     EXPECT_TRUE(t.DelMode);
@@ -552,8 +555,9 @@ TEST_F(ShelfTree, MovingTheLibraryAsksAndNeverLosesAlbums)
                 << dialogs_.prompts.value(0).toStdString();
         else
             EXPECT_TRUE(dialogs_.prompts.isEmpty());
-        if (modKorvi::CfgLibraryPath.endsWith(QLatin1String("/Neu")) && c.answers.value(1) == forms::vbYes)
+        if (modKorvi::CfgLibraryPath.endsWith(QLatin1String("/Neu")) && c.answers.value(1) == forms::vbYes) {
             EXPECT_TRUE(QFile::exists(home + QStringLiteral("/Neu/Reisen/Rom.kvb")));
+        }
     }
 
     // The new library inside the old one is refused before anything is copied.

@@ -1040,6 +1040,81 @@ TEST_F(ShelfView, RestingOnABookShowsItsInfoCard)
     EXPECT_FALSE(F().picAlbumInfo.Visible());
 }
 
+// A folder object on the shelf: the shelf's FldObj.ini read in any letter
+// case, the choice written back, and a framed photo drawn on the shelf.
+TEST_F(ShelfView, FolderObjectFromTheShelfFileWithItsPhoto)
+{
+    const QString program = testsupport::HomeDir() + QStringLiteral("/prog/");
+    QDir().mkpath(program + QStringLiteral("FldObjs"));
+    {
+        QFile kfd(program + QStringLiteral("FldObjs/Rahmen.kfd"));
+        ASSERT_TRUE(kfd.open(QIODevice::WriteOnly));
+        kfd.write("Bilderrahmen\r\nrahmen.bmp\r\n5\r\n1\r\n10,10\r\n70,10\r\n10,110\r\n1\r\n");
+    }
+    // The frame: blue, opaque, with a window (mask 0) where the photo goes.
+    QImage frame(160, 120, QImage::Format_RGB32);
+    frame.fill(qRgb(0, 0, 200));
+    for (int y = 0; y < 120; ++y)
+        for (int x = 80; x < 160; ++x)
+            frame.setPixel(x, y, (x - 80 >= 10 && x - 80 < 70 && y >= 10 && y < 110) ? qRgb(0, 0, 0)
+                                                                                   : qRgb(255, 255, 255));
+    ASSERT_TRUE(frame.save(program + QStringLiteral("FldObjs/rahmen.bmp"), "BMP"));
+    QImage photo(200, 100, QImage::Format_RGB32);
+    photo.fill(qRgb(220, 20, 20));
+    const QString photoFile = testsupport::HomeDir() + QStringLiteral("/foto.png");
+    ASSERT_TRUE(photo.save(photoFile, "PNG"));
+    const QString savedAppPath = modKorvi::AppPath;
+    modKorvi::AppPath = program;
+    F().FolderObjectFiles = {QString(), QStringLiteral("Rahmen")};
+    F().lstGimmSel.Clear();
+    F().lstGimmSel.AddItem(QStringLiteral(" (Keines)"));
+    F().lstGimmSel.SetItemData(0, 0);
+    F().lstGimmSel.AddItem(QStringLiteral(" Bilderrahmen"));
+    F().lstGimmSel.SetItemData(1, 1);
+    const QString ini = Album("FldObj.ini");
+    const auto writeIni = [&](const QByteArray& text) {
+        QFile f(ini);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    };
+
+    struct Case {
+        QByteArray text;
+        int object;
+        bool photo;
+    };
+    const QByteArray photoLine = "PhotoFile=" + photoFile.toUtf8();
+    const QList<Case> cases{
+        {"Object=Rahmen\r\n" + photoLine + "\r\n", 1, true},
+        {"  " + photoLine.toLower().left(10) + photoFile.toUtf8() + "\r\nOBJECT = x\r\nobject=rAHMEN\r\n", 1, true},
+        {"Object =Rahmen\r\n", 0, false},                 // a blank before "=": no key
+        {"Object=Rahmen\r\nObject=Unbekannt\r\n", 0, false}, // the last one holds, and is no object
+        {"", 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        Shelf(3);
+        writeIni(c.text);
+        Show(640, 700);
+        EXPECT_EQ(F().CurrentFolderObject, c.object);
+        EXPECT_EQ(bool(F().FolderObject), c.object != 0);
+        if (!F().FolderObject)
+            continue;
+        EXPECT_EQ(F().FolderObject->PhotoFile, c.photo ? photoFile : QString());
+        // The object stands at the right end of its row, 5 pixels above the board.
+        const int32_t row = F().Regal_FolderObjectRow;
+        const int32_t left = F().picRegalTemp.ScaleWidth() - 25 - 80;
+        const int32_t top = (row - 1) * 350 + 25 + 300 - 120 - 5;
+        F().DrawRegalRows(0, F().picRegalTemp.ScaleHeight());
+        EXPECT_EQ(Buffer(left + 3, top + 3), qRgb(0, 0, 200)) << "the frame";
+        // The landscape photo is turned a quarter to fit the upright frame.
+        const QRgb inside = Buffer(left + 40, top + 60);
+        EXPECT_GT(qRed(inside), 180) << "the photo in the frame";
+        EXPECT_LT(qGreen(inside), 60);
+    }
+    modKorvi::AppPath = savedAppPath;
+}
+
 TEST_F(ShelfView, AClickOnASampleBookOpensThatAlbum)
 {
     Shelf(0);

@@ -409,6 +409,44 @@ void MakePictures(const QString& sourceFolder, const QString& outFolder)
     }
 }
 
+// Folder objects: every description is copied, and the picture it names is
+// painted from the SVG of the same base name, twice as wide as the object:
+// the object on the left, its mask (blue = weight of the object) on the right.
+void MakeFolderObjects(const QString& sourceFolder, const QString& outFolder)
+{
+    QDir().mkpath(outFolder);
+    const QDir source(sourceFolder);
+    const QStringList descriptions = source.entryList({QStringLiteral("*.kfd")}, QDir::Files, QDir::Name);
+    if (descriptions.isEmpty())
+        Fail(sourceFolder + QStringLiteral(": no folder objects"));
+    for (const QString& name : descriptions) {
+        QFile in(source.filePath(name));
+        if (!in.open(QIODevice::ReadOnly))
+            Fail(QStringLiteral("cannot read %1").arg(in.fileName()));
+        const QByteArray bytes = in.readAll();
+        const QList<QByteArray> lines = bytes.split('\n');
+        if (lines.size() < 4)
+            Fail(name + QStringLiteral(": a folder object has at least four lines"));
+        const QString picture = QString::fromUtf8(lines[1]).trimmed();
+        const QString svg = source.filePath(QFileInfo(picture).completeBaseName() + QStringLiteral(".svg"));
+        const QSize size = QSvgRenderer(svg).defaultSize();
+        if (size.isEmpty())
+            Fail(QStringLiteral("%1 has no size").arg(svg));
+        const QImage drawn = RenderSvg(svg, size);
+        QImage both(size.width() * 2, size.height(), QImage::Format_RGB32);
+        QPainter painter(&both);
+        painter.drawImage(0, 0, OpaquePart(drawn));
+        painter.drawImage(size.width(), 0, MaskPart(drawn));
+        painter.end();
+        QSaveFile bmp(QDir(outFolder).filePath(picture));
+        if (!bmp.open(QIODevice::WriteOnly) || !both.save(&bmp, "BMP") || !bmp.commit())
+            Fail(QStringLiteral("cannot write %1").arg(bmp.fileName()));
+        QSaveFile copy(QDir(outFolder).filePath(name));
+        if (!copy.open(QIODevice::WriteOnly) || copy.write(bytes) != bytes.size() || !copy.commit())
+            Fail(QStringLiteral("cannot write %1").arg(copy.fileName()));
+    }
+}
+
 void MakeCursors(const QString& descriptionPath, const QString& outListPath)
 {
     const QDir outDir = QFileInfo(outListPath).absoluteDir();
@@ -440,6 +478,7 @@ void MakeCursors(const QString& descriptionPath, const QString& outListPath)
 {
     Fail(QStringLiteral("usage: korvi_artgen buttons|icons|addmenu|cursors <description> <output> "
                         "| pictures <svg folder> <output folder> "
+                        "| fldobjs <source folder> <output folder> "
                         "| design <default.dgn> <looks.txt> <output> "
                         "[--sheet <png>]"));
 }
@@ -469,6 +508,8 @@ int main(int argc, char** argv)
         MakeCursors(args[2], args[3]);
     else if (what == QLatin1String("pictures") && args.size() == 4)
         MakePictures(args[2], args[3]);
+    else if (what == QLatin1String("fldobjs") && args.size() == 4)
+        MakeFolderObjects(args[2], args[3]);
     else if (what == QLatin1String("design") && args.size() == 5)
         MakeDesign(args[2], args[3], args[4]);
     else if (RunBubbleArt(args)) {

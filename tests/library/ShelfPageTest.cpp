@@ -1,0 +1,264 @@
+// The library page of the started editor, as a user works with it: the
+// folder-object chooser opened by its switch and driven by clicks on its
+// rows, with the program's own folder objects, and the shelves panel hidden
+// and shown by its button.
+#include "core/CFldObj.h"
+#include "core/modKorviGlobals.h"
+#include "core/modRegTools.h"
+#include "platform/forms/Application.h"
+#include "platform/sys/Clock.h"
+#include "shell/QuietStart.h"
+#include "shell/frmMain.h"
+#include "shell/modKorviSettings.h"
+#include "shell/modKorviStart.h"
+#include "support/EscapeDialogs.h"
+#include "support/ProgramData.h"
+#include "support/Snapshot.h"
+#include "support/TestHome.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QFile>
+#include <QImage>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The photo dialog answered by the test: the next answer (an empty one
+// cancels), and the folder each dialog opened in.
+class PhotoDialogs : public testsupport::EscapeDialogs {
+public:
+    forms::OpenFileResult OpenFile(const forms::OpenFileRequest& request) override
+    {
+        folders << request.initialFolder;
+        forms::OpenFileResult result;
+        if (!next.isEmpty()) {
+            result.cancelled = false;
+            result.files = {next};
+        }
+        next.clear();
+        return result;
+    }
+    QString next;
+    QStringList folders;
+};
+
+void Mouse(QWidget* w, QEvent::Type type, QPoint at)
+{
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+    QMouseEvent e(type, QPointF(at), w->mapToGlobal(QPointF(at)), button, held, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+
+void Click(QWidget* w, QPoint at)
+{
+    Mouse(w, QEvent::MouseButtonPress, at);
+    Mouse(w, QEvent::MouseButtonRelease, at);
+}
+
+class ShelfPage : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        modKorvi::ProgramFolderOverride = testsupport::ProgramDataDir();
+        for (int state = 1; state <= 17; ++state)
+            modRegTools::SaveLong(modKorvi::SettingsKey + QStringLiteral("HelpBubbles"),
+                                  QString::number(state), 1, registry::HKEY_CURRENT_USER);
+        // The library holds the sample albums, as after the first start.
+        const QString samples = testsupport::ProgramDataDir() + QStringLiteral("Samples");
+        const QString library = testsupport::HomeDir() + QStringLiteral("/Alben");
+        QDirIterator it(samples, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString file = it.next();
+            const QString target = library + file.mid(samples.size());
+            QDir().mkpath(QFileInfo(target).absolutePath());
+            QFile::copy(file, target);
+        }
+        main_ = &shelltest::LoadMainWindowQuietly();
+        M().Move(0, 0, 1024, 768);
+        M().Move(0, 0, 2048 - M().ScaleWidth(), 1536 - M().ScaleHeight());
+        M().AnimateEditMode = false;
+        M().Show();
+        forms::DoEvents();
+        previous_ = forms::SetDialogHandler(&dialogs_);
+    }
+    void TearDown() override
+    {
+        forms::SetDialogHandler(previous_);
+        shelltest::UnloadMainWindowQuietly();
+        modKorvi::ProgramFolderOverride.clear();
+    }
+    frmMain& M() { return *main_; }
+
+    // Clicks the chooser's row with this text, where the list shows it.
+    void ChooseRow(const QString& text)
+    {
+        auto* list = qobject_cast<QListWidget*>(M().lstGimmSel.Widget());
+        ASSERT_NE(list, nullptr);
+        const QList<QListWidgetItem*> items = list->findItems(text, Qt::MatchExactly);
+        ASSERT_EQ(items.size(), 1) << text.toStdString();
+        list->scrollToItem(items.first());
+        Click(list->viewport(), list->visualItemRect(items.first()).center());
+    }
+    QByteArray ShelfFile()
+    {
+        QFile f(M().Regal_aFolder + QStringLiteral("/FldObj.ini"));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(none)");
+    }
+    // A pixel of the shelf at (x, y) of the object standing on it.
+    QRgb AtObject(int x, int y) const
+    {
+        const CFldObj& o = *main_->FolderObject;
+        const int left = main_->picRegalTemp.ScaleWidth() - 25 - o.Width;
+        const int top = (main_->Regal_FolderObjectRow - 1) * 350 + 25 + 300 - o.Height - o.SpaceBelow;
+        return main_->picRegalTemp.Surface().pixel(left + x, top + y) | 0xFF000000u;
+    }
+
+    frmMain* main_ = nullptr;
+    PhotoDialogs dialogs_;
+    forms::DialogHandler* previous_ = nullptr;
+    sys::VirtualClock clock_;
+};
+
+TEST_F(ShelfPage, FolderObjectChosenThroughTheChooserShowsTheUsersPhotoInItsFrame)
+{
+    M().ChangeEditModeState(true);
+    ASSERT_EQ(M().SelPage, 0);
+    ASSERT_TRUE(M().imgGimmSwitch.Visible());
+    EXPECT_FALSE(M().lstGimmSel.Visible());
+    Click(M().imgGimmSwitch.Widget(), QPoint(M().imgGimmSwitch.Width() / 2, M().imgGimmSwitch.Height() / 2));
+    ASSERT_TRUE(M().lstGimmSel.Visible()) << "the switch opens the chooser";
+    QStringList rows;
+    for (int i = 0; i < M().lstGimmSel.ListCount(); ++i)
+        rows << M().lstGimmSel.List(i);
+    EXPECT_EQ(rows, (QStringList{QStringLiteral(" (Keines)"), QStringLiteral(" Bilderrahmen"),
+                                 QStringLiteral(" Blumenvase")}));
+
+    QImage red(400, 300, QImage::Format_RGB32);
+    red.fill(qRgb(220, 20, 20));
+    const QString folder = testsupport::HomeDir() + QStringLiteral("/Bilder");
+    QDir().mkpath(folder);
+    const QString photo = folder + QStringLiteral("/rot.jpg");
+    ASSERT_TRUE(red.save(photo, "JPG", 95));
+
+    // The frame: the photo the user picks stands in its window, the frame over it.
+    const QImage art = QImage(testsupport::ProgramDataDir() + QStringLiteral("FldObjs/rahmen.bmp"))
+                           .convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(art.isNull());
+    const int half = art.width() / 2;
+    const QPoint window(100, 86), frame(15, 88);
+    ASSERT_EQ(qBlue(art.pixel(half + window.x(), window.y())), 0) << "the window lets the photo through";
+    ASSERT_EQ(qBlue(art.pixel(half + frame.x(), frame.y())), 255) << "the frame covers";
+    dialogs_.next = photo;
+    ChooseRow(QStringLiteral(" Bilderrahmen"));
+    EXPECT_EQ(ShelfFile(), "Object=Bilderrahmen\r\nPhotoFile=" + photo.toUtf8() + "\r\n");
+    ASSERT_TRUE(M().FolderObject);
+    EXPECT_EQ(M().FolderObject->Width, half);
+    const QRgb inside = AtObject(window.x(), window.y());
+    EXPECT_GT(qRed(inside), 190);
+    EXPECT_LT(qGreen(inside), 50);
+    EXPECT_EQ(AtObject(frame.x(), frame.y()), art.pixel(frame) | 0xFF000000u);
+    testsupport::SaveSnapshot(M().Grab(), QStringLiteral("shelf-folder-object"));
+
+    // Another object keeps the photo; back at the frame, the dialog opens in the
+    // photo's folder, and cancelling it keeps the photo.
+    ChooseRow(QStringLiteral(" Blumenvase"));
+    EXPECT_EQ(ShelfFile(), "Object=Blumenvase\r\nPhotoFile=" + photo.toUtf8() + "\r\n");
+    ChooseRow(QStringLiteral(" Bilderrahmen"));
+    EXPECT_EQ(dialogs_.folders, (QStringList{QString(), folder}));
+    EXPECT_GT(qRed(AtObject(window.x(), window.y())), 190);
+
+    // " (Keines)" leaves the shelf bare and its file holding only the key.
+    ChooseRow(QStringLiteral(" (Keines)"));
+    EXPECT_EQ(ShelfFile(), "Object=\r\n");
+    EXPECT_FALSE(M().FolderObject);
+
+    // The shelf is read back when it is shown again.
+    dialogs_.next = photo;
+    ChooseRow(QStringLiteral(" Bilderrahmen"));
+    QString shelf = M().Regal_aFolder;
+    M().GoToFolder(shelf, false, 1, false, false);
+    EXPECT_EQ(M().lstGimmSel.Text(), QStringLiteral(" Bilderrahmen"));
+    ASSERT_TRUE(M().FolderObject);
+    EXPECT_EQ(M().FolderObject->PhotoFile, photo);
+
+    // The switch closes the chooser again.
+    Click(M().imgGimmSwitch.Widget(), QPoint(M().imgGimmSwitch.Width() / 2, M().imgGimmSwitch.Height() / 2));
+    EXPECT_FALSE(M().lstGimmSel.Visible());
+}
+
+TEST_F(ShelfPage, PanelButtonHidesAndShowsTheShelvesPanel)
+{
+    ASSERT_EQ(M().SelPage, 0);
+    ASSERT_FALSE(M().AutoHideShelves);
+    ASSERT_TRUE(M().fraShelves.Visible());
+    const int shelfLeft = M().picRegal.Left();
+    testsupport::SaveSnapshot(M().Grab(), QStringLiteral("library-panel-shown"));
+
+    QWidget* button = M().fraHideShelves.Widget();
+    const QPoint middle(M().fraHideShelves.Width() / 2, M().fraHideShelves.Height() / 2);
+    Click(button, middle);
+    forms::DoEvents();
+    EXPECT_TRUE(M().AutoHideShelves);
+    EXPECT_FALSE(M().fraShelves.Visible());
+    EXPECT_LT(M().picRegal.Left(), shelfLeft) << "the shelf takes the panel's place";
+    testsupport::SaveSnapshot(M().Grab(), QStringLiteral("library-panel-hidden"));
+
+    // The pointer at the window's left edge brings it back over the shelf.
+    QWidget* view = M().picRegal.Widget();
+    Mouse(view, QEvent::MouseMove, QPoint(3, 300));
+    EXPECT_TRUE(M().fraShelves.Visible());
+    Mouse(view, QEvent::MouseMove, QPoint(600, 300));
+    EXPECT_FALSE(M().fraShelves.Visible());
+
+    // Brought back and its button pressed again, the panel stays.
+    Mouse(view, QEvent::MouseMove, QPoint(3, 300));
+    ASSERT_TRUE(M().fraShelves.Visible());
+    Click(button, middle);
+    EXPECT_FALSE(M().AutoHideShelves);
+    EXPECT_TRUE(M().fraShelves.Visible());
+    EXPECT_EQ(M().picRegal.Left(), shelfLeft);
+}
+
+} // namespace
+
+namespace {
+
+// The developer's snapshot tool draws a shelf with the folder object its
+// shelf file names, at the right end of the row, and the rest unchanged.
+TEST(ShelfSnapshot, ShowsTheShelfsFolderObject)
+{
+    const QString library = testsupport::HomeDir() + QStringLiteral("/Bibliothek");
+    QDir().mkpath(library + QStringLiteral("/Garten"));
+    const auto shot = [&](const QString& name) {
+        const QString out = testsupport::HomeDir() + QLatin1Char('/') + name;
+        const testsupport::ToolRun r = testsupport::RunSnapshotTool(
+            {"shelf", library, "--shelf", "Garten", "--size", "900x700", "-o", out});
+        EXPECT_EQ(r.code, 0) << r.errors.toStdString();
+        return QImage(out).convertToFormat(QImage::Format_RGB32);
+    };
+    const QImage bare = shot(QStringLiteral("bare.png"));
+    QFile ini(library + QStringLiteral("/Garten/FldObj.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("Object=Blumenvase\r\n");
+    ini.close();
+    const QImage vase = shot(QStringLiteral("vase.png"));
+    ASSERT_EQ(bare.size(), QSize(900, 700));
+    ASSERT_EQ(vase.size(), bare.size());
+    const auto differing = [&](const QRect& area) {
+        int n = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                n += bare.pixel(x, y) != vase.pixel(x, y);
+        return n;
+    };
+    EXPECT_GT(differing(QRect(760, 150, 110, 200)), 2000) << "the vase at the row's right end";
+    EXPECT_EQ(differing(QRect(240, 60, 400, 600)), 0) << "the rest of the shelf";
+}
+
+} // namespace
