@@ -8,6 +8,7 @@
 #include "platform/forms/Constants.h"
 #include "platform/forms/Screen.h"
 #include "platform/sys/Clock.h"
+#include "platform/sys/Convert.h"
 #include "platform/sys/ScreenSaver.h"
 
 #include "shell/frmEmpty.h"
@@ -56,6 +57,13 @@ frmPresentation::frmPresentation() : Viewer(this)
     Viewer.KeyDown = [this](int16_t KeyCode, int16_t Shift) { Viewer_KeyDown(KeyCode, Shift); };
     Viewer.KeyUp = [this](int16_t KeyCode, int16_t Shift) { Viewer_KeyUp(KeyCode, Shift); };
     Viewer.MouseDown = [this](int Button, int Shift, float X, float Y) { Viewer_MouseDown(Button, Shift, X, Y); };
+    Viewer.MouseMove = [this](int Button, int Shift, float X, float Y) { Viewer_MouseMove(Button, Shift, X, Y); };
+    Viewer.ActiveFilePictureChanged = [this] { Viewer_ActiveFilePictureChanged(); };
+    tmrHideMouse.OnTimer = [this] { tmrHideMouse_Timer(); };
+    tmrOSD.OnTimer = [this] {
+        if (OSD)
+            OSD->OSDTimer_Timer();
+    };
 }
 
 // ------------------------------------------------------------------ finding and showing items
@@ -284,6 +292,10 @@ void frmPresentation::StopAutoShow()
     AutoShowOff_ = true;
     if (forms::IsLoaded<frmEmpty>())
         forms::Instance<frmEmpty>().mnuAutoShow.SetChecked(false);
+    if (OSD) {
+        OSD->SetIcon(1, 28);
+        OSD->SetToolTip(1, QStringLiteral("AutoShow aktivieren"));
+    }
 }
 
 void frmPresentation::StartAutoShow()
@@ -292,6 +304,10 @@ void frmPresentation::StartAutoShow()
     ArmAutoShow(ActivePhoto);
     if (forms::IsLoaded<frmEmpty>())
         forms::Instance<frmEmpty>().mnuAutoShow.SetChecked(true);
+    if (OSD) {
+        OSD->SetIcon(1, 29);
+        OSD->SetToolTip(1, QStringLiteral("AutoShow deaktivieren"));
+    }
 }
 
 void frmPresentation::StartStopAutoShow()
@@ -387,7 +403,14 @@ void frmPresentation::Viewer_MouseDown(int Button, int, float X, float Y)
     if (Preloading)
         ChangingPhoto = true;
     if (Button == forms::vbLeftButton) {
-        ShowNext(false);
+        const int32_t position = OSD ? OSD->MouseDown(sys::CLng(X), sys::CLng(Y)) : 0;
+        if (position >= 7) {
+            SetPresMode(position - 6);
+            return;
+        }
+        IconBarClick(position, X, Y);
+        if (OSD && !Unloading)
+            OSD->HideOSD();
     } else if (Button == forms::vbMiddleButton) {
         ShowPrevious();
     } else if (Button == forms::vbRightButton) {
@@ -411,6 +434,89 @@ void frmPresentation::Viewer_MouseDown(int Button, int, float X, float Y)
                     EndFunimationFirst ? &menus.mnuEndFunimation : &menus.mnuPresNext,
                     forms::vbPopupMenuRightButton);
     }
+}
+
+void frmPresentation::IconBarClick(int32_t Position, float X, float Y)
+{
+    if (Position == 0) {
+        ShowNext(false);
+        return;
+    }
+    if (Position == 1) {
+        StartStopAutoShow();
+        return;
+    }
+    // The photo tools act on a photo only.
+    const std::shared_ptr<CPhoto> shown = PhotoAt(ActivePhoto);
+    if (!shown || shown->FileName().isEmpty() || shown->ItemType == 1)
+        return;
+    frmEmpty& menus = forms::Instance<frmEmpty>();
+    switch (Position) {
+    case 2: menus.Popup(*this, menus.mnuTurn, int(X), int(Y), nullptr, forms::vbPopupMenuRightButton); break;
+    case 3: menus.Popup(*this, menus.mnuBrightness, int(X), int(Y), nullptr, forms::vbPopupMenuRightButton); break;
+    case 4: CutPhoto(); break;
+    case 5: ZoomIn(); break;
+    default: break;
+    }
+}
+
+void frmPresentation::Viewer_MouseMove(int, int, float X, float Y)
+{
+    if (Unloading)
+        return;
+    const int32_t x = sys::CLng(X), y = sys::CLng(Y);
+    if (MouseNotYetMoved) {
+        LastMouseX = x;
+        LastMouseY = y;
+        MouseNotYetMoved = false;
+    } else if (std::abs(LastMouseY - y) + std::abs(LastMouseX - x) > 20) {
+        tmrHideMouse.SetEnabled(false);
+        ShowMouseCursor();
+        LastMouseX = x;
+        LastMouseY = y;
+        tmrHideMouse.SetEnabled(true);
+    }
+    if (!OSD)
+        return;
+    OSD->BGSrcDC = Viewer.PicDC();
+    const std::shared_ptr<CPhoto> shown = PhotoAt(ActivePhoto);
+    if (shown && shown->ItemType == 0 && !Viewer.FunimationRunning)
+        OSD->MouseMoved(x, y);
+}
+
+void frmPresentation::Viewer_ActiveFilePictureChanged()
+{
+    if (!OSD)
+        return;
+    OSD->HideOSD();
+    OSD->BGSrcDC = Viewer.PicDC();
+}
+
+void frmPresentation::tmrHideMouse_Timer()
+{
+    if (Unloading)
+        return;
+    HideMouseCursor();
+    tmrHideMouse.SetEnabled(false);
+}
+
+void frmPresentation::HideMouseCursor()
+{
+    if (MouseHidden)
+        return;
+    QImage none(32, 32, QImage::Format_ARGB32);
+    none.fill(Qt::transparent);
+    Viewer.UserControl.SetMouseIcon(none, 0, 0);
+    Viewer.UserControl.SetMousePointer(forms::vbCustom);
+    MouseHidden = true;
+}
+
+void frmPresentation::ShowMouseCursor()
+{
+    if (!MouseHidden)
+        return;
+    Viewer.UserControl.SetMousePointer(forms::vbArrow);
+    MouseHidden = false;
 }
 
 // ------------------------------------------------------------------ commands of the menus
@@ -551,12 +657,42 @@ void frmPresentation::Form_Load()
         menus.mnuAutoShow.SetChecked(true);
         menus.mnuAutoShow.SetEnabled(true);
     }
+    // The pointer is hidden from the start; a movement brings it back.
+    MouseHidden = false;
+    HideMouseCursor();
+    MouseNotYetMoved = true;
+    OSD = std::make_unique<CShowOSD>();
+    OSD->Height = 50;
+    OSD->LeftOnSrc = 0;
+    OSD->DestDC = Viewer.hdc();
+    OSD->BGSrcDC = Viewer.PicDC();
+    OSD->OSDTimer = &tmrOSD;
+    OSD->ToolTipControl = &Viewer.UserControl;
+    struct IconEntry {
+        int32_t icon;
+        const char* tip;
+    };
+    static const IconEntry icons[] = {
+        {29, "AutoShow deaktivieren"}, {7, "Photo drehen"}, {6, "Helligkeit/Kontrast"},
+        {30, "Zuschneiden"},           {9, "Hineinzoomen"}, {0, ""},
+        {37, "Album-Show"},            {35, "Seitenansicht (Zwei Seiten)"}, {36, "Seitenansicht (Eine Seite)"},
+    };
+    OSD->SetIconCount(9);
+    OSD->Width = OSD->IconCount() * OSD->IconSpace + 60;
+    OSD->LeftOnDest = ScaleWidth() - OSD->Width;
+    for (int32_t i = 1; i <= 9; ++i) {
+        OSD->SetIcon(i, icons[i - 1].icon);
+        OSD->SetToolTip(i, QString::fromUtf8(icons[i - 1].tip));
+    }
+    OSD->SelectedIcon = 7;
     Recording = false;
     SetTopMost(true);
 }
 
 void frmPresentation::Form_Unload(int&)
 {
+    tmrOSD.SetEnabled(false);
+    OSD.reset();
     if (std::exchange(holdsScreenSaver_, false))
         sys::ReleaseScreenSaver();
     if (Unloading)

@@ -7,10 +7,12 @@
 #include "display/QzKoViewer.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
+#include "show/CShowOSD.h"
 
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <memory>
 
 class frmPresentation : public forms::Form {
 public:
@@ -24,6 +26,8 @@ public:
     forms::Timer tmrHideMouse{this, 2000, false};
     // Checks the show time and the end of the animated effect while enabled.
     forms::Timer tmrShowNext{this, 50, false};
+    // Fades the icon bar; the bar sets it itself.
+    forms::Timer tmrOSD{this, 30, false};
 
     int32_t ActivePhoto = 0; // the item on screen, 0 none yet
     int32_t NextPhoto = 0;   // the item preloaded for the next step
@@ -36,6 +40,10 @@ public:
     double NextShowTime() const { return NextShowTime_; }
     // Every command received from outside, in order: "ShowPhoto(3,1,0,0,1)", "DoRecord", ...
     QStringList Calls;
+    // The icon bar at the top right corner; none once the show ends.
+    const CShowOSD* IconBar() const { return OSD.get(); }
+    // The pointer is the invisible one.
+    bool PointerHidden() const { return MouseHidden; }
 
     // Finds the first usable item from InOut_Index on (hidden items skipped
     // unless DontCheckIfVisible); wraps round once in a looping album.
@@ -83,6 +91,11 @@ private:
     double FunimationEndTime = -1.0;
     bool InfoShown = false;
     bool holdsScreenSaver_ = false;
+    std::unique_ptr<CShowOSD> OSD;
+    bool MouseHidden = true;
+    bool MouseNotYetMoved = true;
+    int32_t LastMouseX = 0;
+    int32_t LastMouseY = 0;
 
     void ShowItem(int32_t Index, bool SearchBackward, bool IsPreload, bool NoCheck, bool AnimateBackward);
     void StepNext(bool ForceNextPhoto);
@@ -96,6 +109,13 @@ private:
     void Viewer_KeyDown(int16_t KeyCode, int16_t Shift);
     void Viewer_KeyUp(int16_t KeyCode, int16_t Shift);
     void Viewer_MouseDown(int Button, int Shift, float X, float Y);
+    void Viewer_MouseMove(int Button, int Shift, float X, float Y);
+    void Viewer_ActiveFilePictureChanged();
+    // A left click on the icon bar's position.
+    void IconBarClick(int32_t Position, float X, float Y);
+    void tmrHideMouse_Timer();
+    void HideMouseCursor();
+    void ShowMouseCursor();
     // Shows a panel with the item's file name (or its whole path) while the key is held.
     void ShowFileInfo(bool WholePath);
     // A photo was turned or its tones changed: the main window refreshes after the show.

@@ -265,3 +265,63 @@ TEST_F(AlbumShow, AnEffectThatWaitsForAClickEndsFirstAndTheNextClickStepsOn)
     EXPECT_FALSE(Show().Viewer.FunimationRunning);
     EXPECT_EQ(Shown(), 2);
 }
+
+TEST_F(AlbumShow, TheIconBarFadesInOverThePhotoAndItsIconsAct)
+{
+    modKorvi::CfgStatusMessages = false;
+    MakeAlbum("vvv");
+    M().StartShow(1, false, false);
+    frmPresentation& show = Show();
+    const CShowOSD* bar = show.IconBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(show.PointerHidden());
+    QWidget* w = Surface();
+    const auto move = [&](QPoint at) {
+        QMouseEvent e(QEvent::MouseMove, QPointF(at), w->mapToGlobal(QPointF(at)), Qt::NoButton, Qt::NoButton,
+                      Qt::NoModifier);
+        QApplication::sendEvent(w, &e);
+    };
+    // The middle of a bar position, in the display's pixels.
+    const auto icon = [&](int p) { return QPoint(bar->LeftOnDest + p * bar->IconSpace + bar->IconSpace / 2 - 5, 25); };
+    const auto fadeIn = [&] {
+        move(QPoint(w->width() / 2, w->height() / 2));
+        move(icon(6));
+        QDeadlineTimer deadline(3000);
+        while (bar->OSDVisibility < 10 && !deadline.hasExpired())
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
+    };
+    // A small movement leaves the pointer hidden; a larger one shows it.
+    move(QPoint(100, 100));
+    move(QPoint(110, 105));
+    EXPECT_TRUE(show.PointerHidden());
+    fadeIn();
+    EXPECT_FALSE(show.PointerHidden());
+    EXPECT_EQ(bar->OSDVisibility, 10);
+    EXPECT_EQ(bar->Icon(1), 29);
+    EXPECT_EQ(bar->ToolTip(7), QStringLiteral("Album-Show"));
+
+    // The gap only hides the bar; the item stays.
+    const auto click = [&](QPoint at) {
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), w->mapToGlobal(QPointF(at)), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(w, &press);
+    };
+    click(icon(6));
+    EXPECT_EQ(Shown(), 1);
+    EXPECT_EQ(bar->OSDVisibility, 0);
+    // The first icon switches AutoShow off and shows it.
+    fadeIn();
+    click(icon(1));
+    EXPECT_TRUE(show.AutoShowOff());
+    EXPECT_EQ(bar->Icon(1), 28);
+    EXPECT_EQ(bar->ToolTip(1), QStringLiteral("AutoShow aktivieren"));
+    EXPECT_EQ(Shown(), 1);
+    // "Album-Show" is the mode already on: nothing happens.
+    fadeIn();
+    click(icon(7));
+    EXPECT_TRUE(ShowOpen());
+    EXPECT_EQ(Shown(), 1);
+    // A click beside the bar steps on.
+    click(QPoint(w->width() / 2, w->height() / 2));
+    EXPECT_EQ(Shown(), 2);
+}
