@@ -218,8 +218,11 @@ TEST_F(PackageInstallTest, CompleteUninstallLeavesNothingOfOursAndEverythingElse
     ASSERT_TRUE(QFile::exists(remover));
     qint64 pid = 0;
     ASSERT_TRUE(shell::StartProgram(remover, {setup + "instavo", "/d", modKorvi::ComparablePath(setup)}, {}, &pid));
+    // The remover deletes itself, then the folder it ran from: wait for both,
+    // as a busy machine may run the second step a little later.
+    const QString removerFolder = QFileInfo(remover).absolutePath();
     QDeadlineTimer deadline(20000);
-    while (QFile::exists(remover) && !deadline.hasExpired())
+    while ((QFile::exists(remover) || QFileInfo::exists(removerFolder)) && !deadline.hasExpired())
         QThread::msleep(20);
     modTools::RestartWindows();
 
