@@ -1,8 +1,7 @@
 // Adding photos and videos to the open album: the files chosen in the file
-// dialog or dropped on the photo list are linked where they lie, or copied
-// or moved into the album's photos folder, and inserted as new items, all as
-// one undo step. (The import from a folder or a camera comes with its
-// dialogs; until then those two commands record their call.)
+// dialog, in the folder or camera import or dropped on the photo list are
+// linked where they lie, or copied or moved into the album's photos folder,
+// and inserted as new items, all as one undo step.
 #include "shell/frmMain.h"
 
 #include "core/CPhoto.h"
@@ -11,6 +10,8 @@
 #include "core/modKorviStorePhoto.h"
 #include "core/modKorviUndo.h"
 #include "editing/frmAddPhotos.h"
+#include "import/frmAddFromCam.h"
+#include "import/frmAddFromFld.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/shell/FileOps.h"
@@ -28,31 +29,60 @@ bool IsVideoFile(const QString& path)
     return videos.contains(GetExtension(path).trimmed());
 }
 
+// The adding commands work on the photos page: it is shown first.
+void ShowPhotosPage(frmMain& main)
+{
+    if (main.CurrentRegisterPage == 1)
+        return;
+    main.UnselectAll();
+    main.txtPhotoComment.SetVisible(false);
+    main.ShowFlickerFree();
+    main.SetRegisterPage(1);
+    main.HideFlickerFree2();
+    if (!main.Album_EditPhotoMode)
+        main.txtPhotoComment.SetVisible(true);
+}
+
+// Shows an import dialog modally and takes its list of files; nothing when
+// the user cancelled. The dialog is unloaded afterwards.
+template <typename Dialog> bool TakeImportedFiles(frmMain& main, QStringList& paths)
+{
+    forms::Instance<Dialog>().Show(forms::vbModal, &main);
+    if (!forms::IsLoaded<Dialog>())
+        return false;
+    Dialog& dialog = forms::Instance<Dialog>();
+    const bool chosen = dialog.SelectedFiles != nullptr;
+    if (chosen)
+        for (int32_t i = 1; i <= dialog.SelectedFiles->Count(); ++i)
+            paths << dialog.SelectedFiles->Item(i);
+    forms::Unload<Dialog>();
+    return chosen;
+}
+
 } // namespace
 
 void frmMain::AddFromCam()
 {
     MenuCalls << QStringLiteral("AddFromCam");
+    ShowPhotosPage(*this);
+    QStringList paths;
+    if (TakeImportedFiles<frmAddFromCam>(*this, paths))
+        AddPhotosFromFiles(paths, false, 0);
 }
 
 void frmMain::AddFromFld()
 {
     MenuCalls << QStringLiteral("AddFromFld");
+    ShowPhotosPage(*this);
+    QStringList paths;
+    if (TakeImportedFiles<frmAddFromFld>(*this, paths))
+        AddPhotosFromFiles(paths, false, 0);
 }
 
 void frmMain::AddPhotos(bool OnlyVideos)
 {
     MenuCalls << QStringLiteral("AddPhotos(%1)").arg(OnlyVideos ? 1 : 0);
-    // The photos page comes first.
-    if (CurrentRegisterPage != 1) {
-        UnselectAll();
-        txtPhotoComment.SetVisible(false);
-        ShowFlickerFree();
-        SetRegisterPage(1);
-        HideFlickerFree2();
-        if (!Album_EditPhotoMode)
-            txtPhotoComment.SetVisible(true);
-    }
+    ShowPhotosPage(*this);
     forms::OpenFileRequest request;
     request.title = OnlyVideos ? QStringLiteral("Video(s) hinzufügen") : QStringLiteral("Photo(s)/Video(s) hinzufügen");
     if (!Album_DefPath.isEmpty()) {

@@ -5,6 +5,8 @@
 
 #include "platform/gdi/Gdi.h"
 
+#include <QImage>
+
 namespace forms {
 
 enum class SystemIcon { Information, Error, Exclamation };
@@ -12,5 +14,8 @@ enum class SystemIcon { Information, Error, Exclamation };
 // Draws the icon with its top left corner at (x, y); false when the system
 // has no picture for it.
 bool DrawSystemIcon(gdi::HDC dc, int x, int y, SystemIcon icon);
+
+// The icon as a picture of size x size pixels (null when the system has none).
+QImage SystemIconImage(SystemIcon icon, int size);
 
 } // namespace forms

@@ -1,11 +1,16 @@
 #include "platform/shell/Drives.h"
 
+#include "platform/sys/Background.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QStorageInfo>
 #include <QStringList>
+
+#include <atomic>
+#include <mutex>
 
 namespace shell {
 
@@ -142,6 +147,68 @@ QList<Drive> Drives()
     }
     return DrivesFrom(mounts, QDir::homePath(),
                       QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), SysRemovable);
+}
+
+namespace {
+
+std::mutex sourceMutex;
+RemovableDriveSource& Source()
+{
+    static RemovableDriveSource source;
+    return source;
+}
+std::atomic<bool> pending{false};
+
+RemovableDriveSource CurrentSource()
+{
+    std::lock_guard<std::mutex> lock(sourceMutex);
+    return Source();
+}
+
+QList<Drive> SystemRemovableDrives()
+{
+    QList<Drive> result;
+    for (const Drive& d : Drives())
+        if (d.removable)
+            result << d;
+    return result;
+}
+
+} // namespace
+
+QList<Drive> RemovableDrives()
+{
+    const RemovableDriveSource source = CurrentSource();
+    return source ? source() : SystemRemovableDrives();
+}
+
+void SetRemovableDriveSource(RemovableDriveSource source)
+{
+    std::lock_guard<std::mutex> lock(sourceMutex);
+    Source() = std::move(source);
+}
+
+bool RequestRemovableDrives(std::weak_ptr<void> alive, std::function<void(const QList<Drive>&)> done)
+{
+    if (pending.exchange(true))
+        return false;
+    const RemovableDriveSource source = CurrentSource();
+    auto found = std::make_shared<QList<Drive>>();
+    // The answer is handed over even when the asker is gone, so that the
+    // next question can be asked.
+    auto always = std::make_shared<int>(0);
+    sys::RunInBackground([source, found] { *found = source ? source() : SystemRemovableDrives(); }, always,
+                         [found, alive, done = std::move(done), always] {
+                             pending = false;
+                             if (!alive.expired() && done)
+                                 done(*found);
+                         });
+    return true;
+}
+
+bool RemovableDrivesPending()
+{
+    return pending;
 }
 
 } // namespace shell

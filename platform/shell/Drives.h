@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 #include <functional>
+#include <memory>
 
 namespace shell {
 
@@ -36,5 +37,24 @@ QList<Drive> DrivesFrom(const QList<MountEntry>& mounts, const QString& home, co
 // The list for this computer (mounted volumes from the system's mount table,
 // removable flags from /sys/block).
 QList<Drive> Drives();
+
+// The removable drives: the mounted volumes of Drives() that are removable
+// (USB sticks, card readers, cameras mounted as storage, optical discs), in
+// mount order. Asks the volumes themselves, so it may wait on a slow mount.
+QList<Drive> RemovableDrives();
+
+// Where RemovableDrives() takes its list from: the system's mount table, or
+// a source of a test's own (called on a worker thread). An empty source
+// brings the system's back.
+using RemovableDriveSource = std::function<QList<Drive>()>;
+void SetRemovableDriveSource(RemovableDriveSource source);
+
+// Asks RemovableDrives() on a worker thread; done gets the list later on the
+// calling thread, from its event loop, unless alive has expired. While an
+// earlier question still waits for its answer (a hung mount) no new one is
+// asked and false comes back.
+bool RequestRemovableDrives(std::weak_ptr<void> alive, std::function<void(const QList<Drive>&)> done);
+// A question asked by RequestRemovableDrives has not been answered yet.
+bool RemovableDrivesPending();
 
 } // namespace shell

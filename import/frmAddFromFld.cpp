@@ -1,0 +1,154 @@
+#include "import/frmAddFromFld.h"
+
+#include "import/modFileScan.h"
+#include "platform/sys/Background.h"
+#include "shell/modKorviHelp.h"
+
+namespace {
+
+const QString HelpTopic = QStringLiteral("usage_addfromfld");
+
+} // namespace
+
+frmAddFromFld::frmAddFromFld()
+{
+    SetCaption(QStringLiteral("Photos/Videos aus einem Ordner hinzufügen"));
+    SetBorderStyle(forms::vbFixedDialog);
+    KeyPreview = true;
+    Move(0, 0, 369, 409);
+    Label1.Move(16, 16, 337, 17);
+    tree.Move(16, 40, 337, 257);
+    Label2.Move(16, 307, 73, 17);
+    cmbTypes.Move(88, 304, 265, 21);
+    chkSubflds.Move(16, 336, 337, 17);
+    btnOK.SetCaption(QStringLiteral("OK"));
+    btnCancel.SetCaption(QStringLiteral("Abbrechen"));
+    btnHelp.SetCaption(QStringLiteral("Hilfe"));
+    btnOK.Move(72, 368, 89, 25);
+    btnCancel.Move(168, 368, 89, 25);
+    btnHelp.Move(264, 368, 89, 25);
+    btnOK.SetDefault(true);
+    btnCancel.SetCancel(true);
+
+    btnOK.Click = [this] { btnOK_Click(); };
+    btnCancel.Click = [this] { btnCancel_Click(); };
+    btnHelp.Click = [this] { btnHelp_Click(); };
+    cmbTypes.Click = [this] { cmbTypes_Click(); };
+    tree.Click = [this] { tree_Click(); };
+}
+
+frmAddFromFld::~frmAddFromFld()
+{
+    CancelWalk();
+}
+
+void frmAddFromFld::Form_Load()
+{
+    SelectedFiles.reset();
+    focusPlaced_ = false;
+    for (const char* text : {"Bilder und Videos (*.jpg, *.jpeg, *.bmp, *.mpg, *.mpeg, *.avi)",
+                             "Bilder (*.jpg, *.jpeg, *.bmp)", "Videos (*.mpg, *.mpeg, *.avi)", "Alle Dateien (*.*)"})
+        cmbTypes.AddItem(QString::fromUtf8(text));
+    cmbTypes.SetListIndex(0);
+    chkSubflds.SetValue(forms::vbUnchecked);
+    chkSubflds.SetEnabled(true);
+}
+
+void frmAddFromFld::Form_Resize()
+{
+    // The type box takes the focus first: a tree that gets it makes its
+    // first folder the current one, and no folder is chosen for the user.
+    if (!focusPlaced_) {
+        focusPlaced_ = true;
+        cmbTypes.SetFocus();
+    }
+}
+
+void frmAddFromFld::cmbTypes_Click()
+{
+    switch (cmbTypes.ListIndex()) {
+    case 0:
+        FileTypes = {QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("bmp"), QStringLiteral("mpg"),
+                     QStringLiteral("avi"), QStringLiteral("mpeg")};
+        break;
+    case 1:
+        FileTypes = {QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("bmp")};
+        break;
+    case 2:
+        FileTypes = {QStringLiteral("mpg"), QStringLiteral("avi"), QStringLiteral("mpeg")};
+        break;
+    default:
+        FileTypes.clear();
+        break;
+    }
+}
+
+void frmAddFromFld::tree_Click()
+{
+    // The check mark stays as it is; it only cannot be changed without sub-folders.
+    chkSubflds.SetEnabled(tree.CurrentPathHasSubFlds());
+}
+
+void frmAddFromFld::btnOK_Click()
+{
+    const QString folder = tree.CurrentPath();
+    if (folder.isEmpty() || Collecting())
+        return;
+    // The files are collected on a worker thread, so that a large or slow
+    // folder tree leaves the window responsive and Abbrechen still works.
+    auto cancel = std::make_shared<std::atomic<bool>>(false);
+    walkCancel_ = cancel;
+    auto found = std::make_shared<QStringList>();
+    const QStringList types = FileTypes;
+    const bool subFolders = chkSubflds.Value() == forms::vbChecked;
+    btnOK.SetEnabled(false);
+    SetMousePointer(forms::vbArrowHourglass);
+    sys::RunInBackground(
+        [=] {
+            modFileScan::WalkFolders(folder, subFolders, cancel.get(), [&](const QString& path, const QString&) {
+                if (modFileScan::IsWantedType(types, path))
+                    *found << path;
+            });
+        },
+        alive_,
+        [this, cancel, found] {
+            if (cancel->load() || walkCancel_ != cancel)
+                return;
+            walkCancel_.reset();
+            SetMousePointer(forms::vbDefault);
+            btnOK.SetEnabled(true);
+            SelectedFiles = std::make_unique<CStringStack>();
+            SelectedFiles->SizeStep = std::max<int32_t>(int32_t(found->size()), 1);
+            for (const QString& path : *found)
+                SelectedFiles->AddItem(path);
+            Hide();
+        });
+}
+
+void frmAddFromFld::CancelWalk()
+{
+    if (walkCancel_)
+        walkCancel_->store(true);
+    walkCancel_.reset();
+}
+
+void frmAddFromFld::btnCancel_Click()
+{
+    Unload();
+}
+
+void frmAddFromFld::Form_Unload(int&)
+{
+    CancelWalk();
+    SelectedFiles.reset();
+}
+
+void frmAddFromFld::btnHelp_Click()
+{
+    modKorvi::ShowHelpTopic(HelpTopic, false);
+}
+
+void frmAddFromFld::Form_KeyDown(int& KeyCode, int Shift)
+{
+    modKorvi::HelpKeyDown(KeyCode, Shift, HelpTopic, false);
+}
