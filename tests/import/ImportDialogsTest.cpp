@@ -564,6 +564,7 @@ TEST_F(CameraImport, Snapshots)
 {
     LocaleScope german(QLocale(QLocale::German, QLocale::Germany));
     modKorvi::AppPath = testsupport::ProgramDataDir(); // the buttons' artwork
+    forms::Unload<frmEmpty>();
     frmAddFromCam& d = Open();
     EXPECT_FALSE(testsupport::SaveSnapshot(d.Grab(), QStringLiteral("import_add_from_cam_no_drive")).isEmpty());
     drives.Set({RecordingDrives::Card(card->root, QStringLiteral("NIKON D50"))});
@@ -781,6 +782,7 @@ TEST_F(FolderImport, CancelCloseAndHelp)
 TEST_F(FolderImport, Snapshot)
 {
     modKorvi::AppPath = testsupport::ProgramDataDir(); // the buttons' artwork
+    forms::Unload<frmEmpty>();
     frmAddFromFld& d = Open();
     PickFolder(d, folder + QStringLiteral("/Tag 1"));
     ClickWidget(d.chkSubflds.Widget(), QPoint(8, 8));

@@ -3,6 +3,8 @@
 #include "QuietStart.h"
 #include "core/CPhoto.h"
 #include "core/QStringPrint.h"
+#include "import/frmAddFromCam.h"
+#include "import/frmAddFromFld.h"
 #include "library/frmEditShelves.h"
 #include "library/frmShelfNames.h"
 #include "shell/frmEmpty.h"
@@ -11,6 +13,7 @@
 #include "show/frmPresentation.h"
 
 #include <QAction>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -313,6 +316,11 @@ TEST_F(MenuForm, MainWindowCommandsReachTheMainWindow)
     };
     for (const Case& c : cases) {
         main.MenuCalls.clear();
+        // The import dialogs are modal: the user closes them again.
+        if (c.item == &menus.mnuAddFromCam)
+            QTimer::singleShot(0, [] { forms::Unload<frmAddFromCam>(); });
+        if (c.item == &menus.mnuAddFromFolder)
+            QTimer::singleShot(0, [] { forms::Unload<frmAddFromFld>(); });
         c.item->Click();
         EXPECT_EQ(main.MenuCalls, QStringList{QString::fromUtf8(c.call)}) << c.item->Caption().toStdString();
     }
