@@ -44,7 +44,7 @@ bool HasMain()
 
 } // namespace
 
-frmPresentation::frmPresentation() : Viewer(this)
+frmPresentation::frmPresentation() : Viewer(this), picCtrl(this, QString(QChar(0x25B2)))
 {
     SetCaption(QStringLiteral("Album-Show"));
     SetBackColor(gdi::RGB(0, 0, 0));
@@ -64,6 +64,13 @@ frmPresentation::frmPresentation() : Viewer(this)
         if (OSD)
             OSD->OSDTimer_Timer();
     };
+    tmrRecord.OnTimer = [this] { tmrRecord_Timer(); };
+    tmrFadeIn.OnTimer = [this] { tmrFadeIn_Timer(); };
+    tmrFadeOut.OnTimer = [this] { tmrFadeOut_Timer(); };
+    tmrRestoreVolume.OnTimer = [this] { FinishVolumeRestore(); };
+    picCtrl.Move(0, 0, 16, 16);
+    picCtrl.MouseDown = [this](int Button, int Shift, float X, float Y) { picCtrl_MouseDown(Button, Shift, X, Y); };
+    picCtrl.GotFocus = [this] { SetFocus(); };
 }
 
 // ------------------------------------------------------------------ finding and showing items
@@ -107,8 +114,11 @@ void frmPresentation::ShowItem(int32_t Index, bool SearchBackward, bool IsPreloa
 {
     if (Unloading)
         return;
-    if (!IsPreload)
+    if (!IsPreload) {
         tmrShowNext.SetEnabled(false);
+        if (ActivePhoto != 0)
+            PhotoStopRecord();
+    }
     AtAlbumEnd_ = false;
     if (!FindPhotoToUse(Index, SearchBackward, NoCheck)) {
         if (IsPreload)
@@ -117,6 +127,8 @@ void frmPresentation::ShowItem(int32_t Index, bool SearchBackward, bool IsPreloa
             Unload();
         return;
     }
+    if (!IsPreload)
+        CheckSoundEnd(Index);
     const std::shared_ptr<CPhoto> photo = PhotoAt(Index);
     ApplyPhotoProperties(Index);
     Viewer.MyEffect = photo->EffectiveAnimation(HasMain() ? forms::Instance<frmMain>().Album_Header_Animation : -1);
@@ -135,7 +147,9 @@ void frmPresentation::ShowItem(int32_t Index, bool SearchBackward, bool IsPreloa
         LoadItem(Index, AnimateBackward);
         if (Unloading)
             return;
+        StartSound(Index);
         ArmAutoShow(Index);
+        PhotoStartRecord(Index);
         ActivePhoto = Index;
         ChangingPhoto = false;
         ShowItem(Index + 1, false, true, false, false);
@@ -170,6 +184,7 @@ void frmPresentation::StepNext(bool ForceNextPhoto)
         EndFunimationFirst = false;
         return;
     }
+    PhotoStopRecord();
     if (AtAlbumEnd_) {
         Unload();
         return;
@@ -181,6 +196,7 @@ void frmPresentation::StepNext(bool ForceNextPhoto)
         return;
     }
     ChangingPhoto = true;
+    CheckSoundEnd(NextPhoto);
     tmrShowNext.SetEnabled(false);
     PreparePlayback(NextPhoto);
     Viewer.StopVideo();
@@ -194,7 +210,9 @@ void frmPresentation::StepNext(bool ForceNextPhoto)
     if (Unloading)
         return;
     ActivePhoto = NextPhoto;
+    StartSound(ActivePhoto);
     ArmAutoShow(ActivePhoto);
+    PhotoStartRecord(ActivePhoto);
     ChangingPhoto = false;
     ShowItem(ActivePhoto + 1, false, true, false, false);
 }
@@ -259,6 +277,7 @@ void frmPresentation::ArmAutoShow(int32_t Index)
         FunimationEndTime = Now() + photo->FunimationStopAfter;
         tmrShowNext.SetEnabled(true);
     }
+    ShowRecordingPrompt(Index);
 }
 
 void frmPresentation::tmrShowNext_Timer()
@@ -521,17 +540,6 @@ void frmPresentation::ShowMouseCursor()
 
 // ------------------------------------------------------------------ commands of the menus
 
-void frmPresentation::DoRecord()
-{
-    Recording = true;
-    Calls.append(QStringLiteral("DoRecord"));
-}
-
-void frmPresentation::ShowRecordForm()
-{
-    Calls.append(QStringLiteral("ShowRecordForm"));
-}
-
 void frmPresentation::SetPresMode(int32_t NewMode)
 {
     Calls.append(QStringLiteral("SetPresMode(%1)").arg(NewMode));
@@ -546,16 +554,6 @@ void frmPresentation::SetPresMode(int32_t NewMode)
     main.ChangeShowMode(NewMode);
     main.StartPresentation(photo, false, true, false);
     Unload();
-}
-
-void frmPresentation::RecSkip()
-{
-    Calls.append(QStringLiteral("RecSkip"));
-}
-
-void frmPresentation::RecNoTime()
-{
-    Calls.append(QStringLiteral("RecNoTime"));
 }
 
 void frmPresentation::DoTurn(bool ToTheRight, bool turn180)
@@ -574,16 +572,6 @@ void frmPresentation::ChangeContrast(int32_t Amount)
 {
     Calls.append(QStringLiteral("ChangeContrast(%1)").arg(Amount));
     ChangedPhoto();
-}
-
-void frmPresentation::VolUp()
-{
-    Calls.append(QStringLiteral("VolUp"));
-}
-
-void frmPresentation::VolDown()
-{
-    Calls.append(QStringLiteral("VolDown"));
 }
 
 void frmPresentation::ZoomIn()
@@ -685,6 +673,7 @@ void frmPresentation::Form_Load()
         OSD->SetToolTip(i, QString::fromUtf8(icons[i - 1].tip));
     }
     OSD->SelectedIcon = 7;
+    LoadSound();
     Recording = false;
     SetTopMost(true);
 }
@@ -699,8 +688,10 @@ void frmPresentation::Form_Unload(int&)
         return;
     Unloading = true;
     Loaded = false;
+    UnloadSound();
     tmrShowNext.SetEnabled(false);
     tmrHideMouse.SetEnabled(false);
+    UnloadRecording();
     const bool recorded = Recording;
     if (HasMain()) {
         frmMain& main = forms::Instance<frmMain>();
@@ -710,4 +701,24 @@ void frmPresentation::Form_Unload(int&)
             main.InitPhotosList(false);
     }
     Viewer.Unload();
+}
+
+void frmPresentation::Form_Activate()
+{
+    tmrHideMouse.SetEnabled(true);
+}
+
+void frmPresentation::Form_Resize()
+{
+    if (!Unloading)
+        picCtrl.Move(0, ScaleHeight() - picCtrl.Height(), picCtrl.Width(), picCtrl.Height());
+}
+
+// The menu as the last right click prepared it, at the form's left edge.
+void frmPresentation::picCtrl_MouseDown(int, int, float, float)
+{
+    if (Unloading)
+        return;
+    frmEmpty& menus = forms::Instance<frmEmpty>();
+    menus.Popup(*this, menus.mnuPresContext, 0, picCtrl.Top(), nullptr, 0);
 }

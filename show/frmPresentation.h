@@ -8,6 +8,7 @@
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
 #include "show/CShowOSD.h"
+#include "show/ShowSound.h"
 
 #include <QString>
 #include <QStringList>
@@ -28,6 +29,15 @@ public:
     forms::Timer tmrShowNext{this, 50, false};
     // Fades the icon bar; the bar sets it itself.
     forms::Timer tmrOSD{this, 30, false};
+    // Shows the time being recorded.
+    forms::Timer tmrRecord{this, 50, false};
+    // The steps of the sound's volume fades.
+    forms::Timer tmrFadeIn{this, 100, false};
+    forms::Timer tmrFadeOut{this, 100, false};
+    // Gives the volume back half a second after a faded sound stopped.
+    forms::Timer tmrRestoreVolume{this, 500, false};
+    // Opens the show's menu from the bottom left corner.
+    forms::CommandButton picCtrl;
 
     int32_t ActivePhoto = 0; // the item on screen, 0 none yet
     int32_t NextPhoto = 0;   // the item preloaded for the next step
@@ -44,13 +54,18 @@ public:
     const CShowOSD* IconBar() const { return OSD.get(); }
     // The pointer is the invisible one.
     bool PointerHidden() const { return MouseHidden; }
+    // The album item whose sound is playing, 0 none.
+    int32_t PlayingSoundItem() const { return SoundItem; }
 
     // Finds the first usable item from InOut_Index on (hidden items skipped
     // unless DontCheckIfVisible); wraps round once in a looping album.
     bool FindPhotoToUse(int32_t& InOut_Index, bool SearchBackward, bool DontCheckIfVisible) const;
     void ShowPhoto(int32_t Index, bool SearchBackward, bool IsPreload, bool NoCheck, bool AnimateBackward);
+    // Recording show times: the mode, its window, and the timing of each item.
     void DoRecord();
     void ShowRecordForm();
+    void PhotoStartRecord(int32_t Index);
+    void PhotoStopRecord();
     void ShowNext(bool ForceNextPhoto);
     void ShowPrevious();
     // 2 two pages, 3 one page: ends the show and opens the page view.
@@ -78,6 +93,8 @@ public:
 
     void Form_Load() override;
     void Form_Unload(int& Cancel) override;
+    void Form_Activate() override;
+    void Form_Resize() override;
 
 private:
     bool Unloading = false;
@@ -96,6 +113,26 @@ private:
     bool MouseNotYetMoved = true;
     int32_t LastMouseX = 0;
     int32_t LastMouseY = 0;
+
+    // Recording.
+    double RecordStartTime = 0; // on the monotonic clock
+    bool RecordDontStore = false;
+
+    // The background sound.
+    std::unique_ptr<ShowSoundDevice> MM;
+    int32_t SoundItem = 0;
+    int64_t SoundEndIndex = 0; // item count added: may pass the 32-bit range
+    int32_t SoundEnd = 0;
+    int32_t SoundFrom = 0; // where the open sound started, and starts again when it repeats
+    bool SoundRepeat = false;
+    bool FadingIn = false;
+    bool FadingOut = false;
+    int32_t FadeSteps = 0;
+    int32_t FadeStep = 0;
+    bool hMixer = false; // the volume control answers; without it volume changes do nothing
+    int32_t SavedVolume = 0;
+    int32_t VolumeMin = 0;
+    int32_t VolumeMax = 0;
 
     void ShowItem(int32_t Index, bool SearchBackward, bool IsPreload, bool NoCheck, bool AnimateBackward);
     void StepNext(bool ForceNextPhoto);
@@ -116,6 +153,29 @@ private:
     void tmrHideMouse_Timer();
     void HideMouseCursor();
     void ShowMouseCursor();
+    void picCtrl_MouseDown(int Button, int Shift, float X, float Y);
+
+    void tmrRecord_Timer();
+    void ShowRecordingPrompt(int32_t Index);
+    void UnloadRecording();
+
+    void StartSound(int32_t Index);
+    void CheckSoundEnd(int32_t Index);
+    void StopSound();
+    void EndSoundByCount();
+    void MM_StatusUpdate();
+    void MM_Ended();
+    void ReadVolume();
+    void RestoreVolume();
+    void SetVolume(int32_t Value);
+    void FinishVolumeRestore();
+    void StartFadeIn(int32_t Steps);
+    void StartFadeOut(int32_t Steps);
+    void tmrFadeIn_Timer();
+    void tmrFadeOut_Timer();
+    void ChangeVolume(int32_t Direction);
+    void LoadSound();
+    void UnloadSound();
     // Shows a panel with the item's file name (or its whole path) while the key is held.
     void ShowFileInfo(bool WholePath);
     // A photo was turned or its tones changed: the main window refreshes after the show.

@@ -1,0 +1,41 @@
+#pragma once
+// The player of the album show's background sound and the volume its fades
+// ramp. The show asks only for what it needs: open a file, play it from a
+// position, stop and close it, its mode, length and position in
+// milliseconds, a status call every 10 ms while it plays and a call when it
+// has ended by itself. The volume is the program's own, never the system's.
+// Another player (a test's, for one) can take its place.
+
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class ShowSoundDevice {
+public:
+    virtual ~ShowSoundDevice() = default;
+
+    // Opens a file, closing the one open before; false when it cannot be played.
+    virtual bool Open(const QString& Path) = 0;
+    // Plays from a position (ms) to the end of the file.
+    virtual void Play(int32_t From) = 0;
+    virtual void Stop() = 0;
+    virtual void Close() = 0;
+    virtual bool Playing() const = 0;
+    virtual int32_t Length() const = 0;
+    virtual int32_t Position() const = 0;
+
+    // The volume control: its present value and its bounds; false when there is none.
+    virtual bool ReadVolume(int32_t& Value, int32_t& Min, int32_t& Max) = 0;
+    virtual bool SetVolume(int32_t Value) = 0;
+
+    // Every 10 ms while playing.
+    std::function<void()> StatusUpdate;
+    // Playback reached the end of the file by itself.
+    std::function<void()> Ended;
+};
+
+// Makes the show's sound player; empty means the program's media player.
+using ShowSoundFactory = std::function<std::unique_ptr<ShowSoundDevice>()>;
+ShowSoundFactory& SoundDeviceFactory();
+std::unique_ptr<ShowSoundDevice> MakeSoundDevice();
