@@ -96,15 +96,18 @@ void frmMain::SetEditBarItems(bool KeepTopBar, bool DrawBuffered)
     if (CurrentRegisterPage != 1)
         return;
 
-    // Bottom bar: the tabs, then the commands on the selection.
     const bool current = Album_MarkedPhoto > 0;
-    const bool several = SelectedCount > 1 && !current;
+    const auto marked = modAlsoInViewer::PhotoAt(Album_MarkedPhoto);
+    // An empty page or a subtitle alone: an item without a file.
+    const bool noFile = SelectedCount == 1 && marked && marked->FileName().isEmpty();
+
+    // Bottom bar: the tabs, then the commands on the selection.
     std::vector<BarItem> bottom{
         {QStringLiteral("EditBottomLeft"), {}, {}},
         {QStringLiteral("TabProperties"), QStringLiteral("PropertiesPage"), {}, !Album_EditPhotoMode}};
-    if (SelectedCount <= 1)
+    if (SelectedCount < 2)
         bottom.push_back({QStringLiteral("TabEdit"), QStringLiteral("EditPage"), {}, Album_EditPhotoMode});
-    if (several) {
+    if (!current && SelectedCount >= 2) {
         bottom.push_back({QStringLiteral("EditPhotoDelete"), QStringLiteral("remove"), {}});
         bottom.push_back(
             {QStringLiteral("EditPhotoPreview"), QStringLiteral("preview"),
@@ -120,60 +123,64 @@ void frmMain::SetEditBarItems(bool KeepTopBar, bool DrawBuffered)
     FillBar(dbEditBottom, DesignObjects, bottom);
     dbEditBottom_Resize();
 
-    // Left bar: commands on the selection, or on the current item by its kind and the page.
+    // Left bar: by the first state that matches.
+    const BarItem sound{QStringLiteral("Sound"), QStringLiteral("sound"), QStringLiteral("Sound einstellen...")};
+    const BarItem recTime{QStringLiteral("RecTime"), QStringLiteral("RecTime"),
+                          QStringLiteral("AutoShow-Zeiten aufnehmen")};
+    const BarItem recTimeFromStart{QStringLiteral("RecTime"), QStringLiteral("RecTime2"),
+                                   QStringLiteral("AutoShow-Zeiten aufnehmen")};
+    const BarItem turn{QStringLiteral("EditTurn"), QStringLiteral("rotate"), QStringLiteral("Bild drehen...")};
+    const BarItem bright{QStringLiteral("EditBright"), QStringLiteral("bright"),
+                         QStringLiteral("Helligkeit/Kontrast...")};
+    const BarItem menu{QStringLiteral("EditMenu2"), QStringLiteral("edit"), QStringLiteral("Aktionen")};
+    const BarItem remove{QStringLiteral("EditDelete2"), QStringLiteral("remove"), QStringLiteral("Photo entfernen")};
     std::vector<BarItem> left;
-    const auto marked = modAlsoInViewer::PhotoAt(Album_MarkedPhoto);
-    if (several) {
-        left = {
-            {QStringLiteral("EditTurn"), QStringLiteral("multirotate"), QStringLiteral("Bilder drehen...")},
-            {QStringLiteral("EditBright"), QStringLiteral("multibright"),
-             QStringLiteral("Helligkeit/Kontrast...")},
-            {QStringLiteral("CutMode"), QStringLiteral("multicut"), QStringLiteral("Bilder zuschneiden...")},
-            {QStringLiteral("EditPreview2"), QStringLiteral("preview"), QStringLiteral("Vorschau")},
-            {QStringLiteral("EditDelete2"), QStringLiteral("remove"), QStringLiteral("Photo entfernen")},
-            {QStringLiteral("EditMenu2"), QStringLiteral("edit"), QStringLiteral("Aktionen")}};
-    } else if (marked) {
-        const bool photo = marked->ItemType == 0;
-        const bool cutMode = photo && Album_EditPhotoMode && picView && picView->SizeMode != 0;
-        if (photo && Album_EditPhotoMode) {
-            left.push_back({QStringLiteral("Zoom1to1"), QStringLiteral("Zoom1:1"),
-                            QStringLiteral("Zoom: Originalgröße")});
-            left.push_back({QStringLiteral("ZoomWindSize"), QStringLiteral("ZoomWindSize"),
-                            QStringLiteral("Zoom: Anpassen")});
+    if (!current) {
+        if (Album_EditPhotoMode) {
+            // nothing
+        } else if (Album_SelectionItemType == 0 && SelectedCount >= 2) {
+            left = {recTimeFromStart,
+                    {QStringLiteral("EditBright"), QStringLiteral("multibright"),
+                     QStringLiteral("Helligkeit/Kontrast...")},
+                    {QStringLiteral("EditTurn"), QStringLiteral("multirotate"), QStringLiteral("Bilder drehen...")},
+                    {QStringLiteral("CutMode"), QStringLiteral("multicut"), QStringLiteral("Bilder zuschneiden...")}};
+        } else if (Album_SelectionItemType == 0 || SelectedCount == 0) {
+            left = {recTimeFromStart};
         }
-        if (photo) {
-            left.push_back(
-                {QStringLiteral("EditTurn"), QStringLiteral("rotate"), QStringLiteral("Bild drehen...")});
-            left.push_back({QStringLiteral("EditBright"), QStringLiteral("bright"),
-                            QStringLiteral("Helligkeit/Kontrast...")});
-            if (!Album_EditPhotoMode)
-                left.push_back(
-                    {QStringLiteral("CutMode"), QStringLiteral("CutMode"), QStringLiteral("Zuschneiden...")});
-            else if (cutMode)
-                left.push_back({QStringLiteral("CutMode2"), QStringLiteral("CutMode"),
-                                QStringLiteral("Zuschneidemodus ausschalten")});
-            else
-                left.push_back({QStringLiteral("CutMode"), QStringLiteral("CutMode"),
-                                QStringLiteral("Zuschneidemodus einschalten")});
-            if (cutMode) {
-                left.push_back({QStringLiteral("CutAll"), QStringLiteral("CutAll"),
-                                QStringLiteral("Gesamtes Bild (nichts abschneiden)")});
-                left.push_back({QStringLiteral("CutScreen"), QStringLiteral("CutScreen"),
-                                QStringLiteral("Auf Seitenverhältnis des Bildschirms zuschneiden")});
-            }
-        }
-        left.push_back({QStringLiteral("RecTime"), QStringLiteral("RecTime"),
-                        QStringLiteral("AutoShow-Zeiten aufnehmen")});
-        left.push_back(
-            {QStringLiteral("Sound"), QStringLiteral("sound"), QStringLiteral("Sound einstellen...")});
-        left.push_back(
-            {QStringLiteral("EditDelete2"), QStringLiteral("remove"), QStringLiteral("Photo entfernen")});
-        left.push_back({QStringLiteral("EditMenu2"), QStringLiteral("edit"), QStringLiteral("Aktionen")});
-        left.push_back({QStringLiteral("EditPreview2"), QStringLiteral("preview"),
-                        QStringLiteral("Startet die Präsentation vom ausgewählten Photo an")});
+    } else if (noFile) {
+        left = {sound, recTime};
+    } else if (!Album_EditPhotoMode) {
+        if (marked->ItemType == 1)
+            left = {sound};
+        else
+            left = {sound, turn, bright, recTime,
+                    {QStringLiteral("CutMode"), QStringLiteral("CutMode"), QStringLiteral("Zuschneiden...")}};
+    } else if (marked->ItemType == 1) {
+        left = {sound, menu,
+                {QStringLiteral("EditPreview2"), QStringLiteral("preview"), QStringLiteral("Vorschau")}, remove};
     } else {
-        // Nothing current: only the recording from the first item.
-        left.push_back({QStringLiteral("RecTime"), QStringLiteral("RecTime2"), QString()});
+        const bool cutMode = picView && picView->SizeMode != 0;
+        left = {sound,
+                turn,
+                bright,
+                remove,
+                menu,
+                {QStringLiteral("EditPreview2"), QStringLiteral("preview"),
+                 QStringLiteral("Startet die Präsentation vom ausgewählten Photo an")},
+                {QStringLiteral("Zoom1to1"), QStringLiteral("Zoom1:1"), QStringLiteral("Zoom: Originalgröße")},
+                {QStringLiteral("ZoomWindSize"), QStringLiteral("ZoomWindSize"), QStringLiteral("Zoom: Anpassen")}};
+        if (cutMode) {
+            left.push_back({QStringLiteral("CutMode2"), QStringLiteral("CutMode"),
+                            QStringLiteral("Zuschneidemodus ausschalten")});
+            left.push_back({QStringLiteral("CutAll"), QStringLiteral("CutAll"),
+                            QStringLiteral("Gesamtes Bild (nichts abschneiden)")});
+            left.push_back({QStringLiteral("CutScreen"), QStringLiteral("CutScreen"),
+                            QStringLiteral("Auf Seitenverhältnis des Bildschirms zuschneiden")});
+        } else {
+            left.push_back({QStringLiteral("CutMode"), QStringLiteral("CutMode"),
+                            QStringLiteral("Zuschneidemodus einschalten")});
+            left.push_back(recTime);
+        }
     }
     dbEditLeft.BufferNext = DrawBuffered;
     FillBar(dbEditLeft, DesignObjects, left);

@@ -202,7 +202,7 @@ void frmMain::LayoutPhotosPage()
     const int editLeft = shpPhotoList.Left() + shpPhotoList.Width() + 10;
     L::Move(bottomBar, editLeft, SH - EditBottomHeight, double(SW) - editLeft, EditBottomHeight);
     // 12.
-    LayoutPropertyPanel();
+    PlacePropertyPanel();
     // 13.
     PlaceEditLeftBar();
     // 14. The current-photo view right of the left bar, as high as it.
@@ -224,7 +224,7 @@ void frmMain::PlaceEditLeftBar()
     LayoutSteps::Move(dbEditLeft.hwnd(), bottomBar.Left(), 0, EditLeftWidth, height);
 }
 
-void frmMain::LayoutPropertyPanel()
+void frmMain::PlacePropertyPanel()
 {
     const int SW = picRegisterPage[1].ScaleWidth();
     forms::PictureBox& bottomBar = dbEditBottom.hwnd();

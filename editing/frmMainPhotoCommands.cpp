@@ -68,32 +68,6 @@ void frmMain::CutToScreenRatio()
     EditCalls.append(QStringLiteral("CutToScreenRatio"));
 }
 
-// Shows the current item in the edit page's view: a picture view for a
-// photo, a video view for a video, the other one removed first.
-void frmMain::CurrentPhotoChanged()
-{
-    EditCalls.append(QStringLiteral("CurrentPhotoChanged"));
-    const auto& photos = modAlsoInViewer::Photos;
-    if (Album_MarkedPhoto < 1 || Album_MarkedPhoto >= int32_t(photos.size()) ||
-        !photos[size_t(Album_MarkedPhoto)])
-        return;
-    const CPhoto& item = *photos[size_t(Album_MarkedPhoto)];
-    const QString file = CompletePath(item.FileName());
-    if (item.ItemType == 1) {
-        picView.reset();
-        if (!VidView)
-            VidView = std::make_unique<QzVidView>(&picRegisterPage[1]);
-        VidView->LoadFile(file);
-        PicViewCtl = &VidView->Frame;
-    } else {
-        VidView.reset();
-        if (!picView)
-            picView = std::make_unique<QzPicView>(&picRegisterPage[1]);
-        picView->LoadPicture(file);
-        PicViewCtl = &picView->Frame;
-    }
-}
-
 void frmMain::FreeTheSpace()
 {
     EditCalls.append(QStringLiteral("FreeTheSpace"));
@@ -103,28 +77,9 @@ void frmMain::FreeTheSpace()
         VidView->Clear();
 }
 
-void frmMain::ShowEditPage()
-{
-    EditCalls.append(QStringLiteral("ShowEditPage"));
-    Album_EditPhotoMode = true;
-    picRegisterPage_Resize(1);
-}
-
-void frmMain::ShowPropertiesPage()
-{
-    EditCalls.append(QStringLiteral("ShowPropertiesPage"));
-    Album_EditPhotoMode = false;
-    picRegisterPage_Resize(1);
-}
-
 void frmMain::picCoverPreview_Resize()
 {
     EditCalls.append(QStringLiteral("picCoverPreview_Resize"));
-}
-
-void frmMain::picView_RedBorderChanged()
-{
-    EditCalls.append(QStringLiteral("picView_RedBorderChanged"));
 }
 
 int32_t frmMain::GetAlbumsCount() const

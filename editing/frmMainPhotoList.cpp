@@ -616,6 +616,8 @@ void frmMain::DrawActivePhotoBox()
         } else if (photo->ThumbNailIndex < 0 && photo->ItemType == 1) {
             gdi::BitBlt(picActivePhoto.hDC(), 0, 0, s, s, VideoThumbPicture(picActivePhoto.hDC()).hdc(), 0, 0,
                         gdi::SRCCOPY);
+        } else if (photo->ThumbNailIndex < 0 && !imgNoPreview.Picture().isNull()) {
+            picActivePhoto.PaintPicture(imgNoPreview.Picture(), 0, 0, float(s), float(s));
         }
     }
     picActivePhoto.Refresh();

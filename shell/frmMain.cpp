@@ -17,6 +17,7 @@ frmMain::frmMain()
     ConnectModeHandlers();
     ConnectEditBars();
     ConnectPhotoList();
+    ConnectPropertyPanel();
 }
 
 frmMain::~frmMain() = default;

@@ -13,6 +13,7 @@
 #include "core/CFldObj.h"
 #include "core/CStringStack.h"
 #include "core/GetIconModule.h"
+#include "core/PhotoProperties.h"
 #include "core/frmMainAlbumFormat.h"
 #include "display/QzPicView.h"
 #include "display/QzVidView.h"
@@ -36,6 +37,10 @@
 #include <cstdint>
 #include <memory>
 #include <vector>
+
+namespace modThumbnails {
+struct ThumbSource;
+}
 
 class frmMain : public forms::Form {
 public:
@@ -267,6 +272,51 @@ public:
     void ReloadTitlePage();
     void SetAlbumLabels();
     void CheckFilePaths(bool AlsoIfOnCD);
+
+    // ------------------------------------------------------------ the property panel of the photos page
+    // (editing/frmMainEdit.cpp: filling it for the selection;
+    //  editing/frmMainPanelEdits.cpp: the edits of its lists, boxes, buttons and text fields)
+    // Set while code fills the panel: the controls' handlers then do nothing.
+    bool FillingPanel = false;
+    // The value of item property Prop when every selected item holds the same, else missing.
+    PropValue MarkSameProp(const QString& Prop) const;
+    void SetAnimationCombo(int32_t Value);
+    void SetTitleFmtCombo(int32_t Value);
+    void SetFunimationCombo(int32_t Value);
+    void SetVideoSizeCombo(int32_t Value);
+    // Connects the panel's handlers (constructor).
+    void ConnectPropertyPanel();
+    void cmbAnimation_Click();
+    void cmbTitleFmt_Click();
+    void cmbFunimation_Click();
+    void cmbVideoSize_Click();
+    void chkShowInShow_Click();
+    void chkAutoShowNext_Click();
+    void btnCptFont_Click();
+    void btnCoverTitleFont_Click();
+    void btnCoverSubtitleFont_Click();
+    void btnFunimationSettings_Click();
+    void btnPhotoFile_Click();
+    void picActivePhoto_MouseDown(int Button, int Shift, float X, float Y);
+    void txtPhotoTitle_Change();
+    void txtPhotoComment_Change();
+    void txtPhotoComment_KeyPress(int& KeyAscii);
+    void txtPhotoFile_Change();
+    void txtShowNextAt_Change();
+    // Plays transition Effect (of item Index when Index > 0) once in a small preview window.
+    void PreviewTransition(int32_t Index, int32_t Effect, bool AtListCell);
+    // The show or the page view changed an item's hiding or its caption.
+    void ChangedHideInShow(int32_t Index);
+    void ChangedTextInShow(int32_t Index);
+    // The current-photo view (editing/frmMainCurrentView.cpp).
+    forms::Image imgLoading{this}; // shown while a picture loads into the view
+    void ShowCurrentInView();
+    // Renders item Photo's thumbnail cell again from Pic (null: ThumbLoadSurface), with the item's cut.
+    void RefreshThumbnail(int32_t Photo, const modThumbnails::ThumbSource* Pic);
+    // The video view's frame becomes the current video's thumbnail.
+    void DrawThumbFromVid(bool OnlyWhenEmpty);
+    void VidView_StartChanged();
+    void PicViewCtl_GotFocus();
 
     // ------------------------------------------------------------ the photo list
     // (editing/frmMainPhotoList.cpp: cells, back buffer, marks, scrolling, hit test, captions;
@@ -587,8 +637,12 @@ private:
     void LayoutAlbumEditPage();
     void LayoutCoverPage();
     void LayoutPhotosPage();
+    // The panel's places on the photos page; LayoutPropertyPanel decides what it shows.
+    void PlacePropertyPanel();
     void LayoutPropertyPanel();
     void PlaceEditLeftBar();
+    void CreatePicView();
+    void CreateVidView();
     // The steps of Form_Load, in their order (shell/frmMainStart.cpp).
     void StartProgramState();
     bool ChooseLibraryAtFirstRun();

@@ -270,6 +270,11 @@ void frmMain::PrepareLibraryPage()
                                                                    {&imgGimmClosed, "gimm-closed"}};
     for (const auto& [image, name] : panelPictures)
         image->SetPicture(QImage(AppPath + QStringLiteral("panel/%1.png").arg(QLatin1String(name))));
+    // The photos page's pictures for several items, an item without preview and a picture on its way.
+    const std::pair<forms::Image*, const char*> photoPictures[] = {
+        {&imgMulti, "multi"}, {&imgNoPreview, "no-preview"}, {&imgLoading, "loading"}};
+    for (const auto& [image, name] : photoPictures)
+        image->SetPicture(QImage(AppPath + QStringLiteral("panel/%1.png").arg(QLatin1String(name))));
 
     FolderTreeReady = false;
     FolderObjectPicture = std::make_unique<COffScreenDC>();

@@ -33,8 +33,8 @@ protected:
         QDir().mkpath(folder_);
         auto& photos = modAlsoInViewer::Photos;
         photos.resize(1);
-        // Items 1 and 2 photos with files, 3 a video, 4 a photo whose file is gone.
-        for (int i = 1; i <= 4; ++i) {
+        // Items 1 and 2 photos with files, 3 a video, 4 a photo whose file is gone, 5 an empty page.
+        for (int i = 1; i <= 5; ++i) {
             auto photo = std::make_shared<CPhoto>();
             const QString file = folder_ + QStringLiteral("/item%1.jpg").arg(i);
             if (i <= 2) {
@@ -44,7 +44,8 @@ protected:
             } else if (i == 3) {
                 QFile(file).open(QIODevice::WriteOnly);
             }
-            photo->SetFileName(file);
+            if (i <= 4)
+                photo->SetFileName(file);
             photo->ItemType = i == 3 ? 1 : 0;
             photos.push_back(photo);
         }
@@ -113,27 +114,37 @@ TEST_F(PhotosPageBars, BarsCarryTheCommandsOfTheSelection)
          0,
          false,
          {"", "PropertiesPage", "remove", "preview", "edit"},
-         {"multirotate", "multibright", "multicut", "preview", "remove", "edit"}},
+         {"RecTime2", "multibright", "multirotate", "multicut"}},
+        {"a photo and a video, no current item",
+         {1, 3},
+         0,
+         false,
+         {"", "PropertiesPage", "remove", "preview", "edit"},
+         {}},
         {"one photo, properties page",
          {1},
          1,
          false,
          {"", "PropertiesPage", "EditPage", "edit", "preview", "remove"},
-         {"rotate", "bright", "CutMode", "RecTime", "sound", "remove", "edit", "preview"}},
+         {"sound", "rotate", "bright", "RecTime", "CutMode"}},
         {"one photo, edit page",
          {1},
          1,
          true,
          {"", "PropertiesPage", "EditPage"},
-         {"Zoom1:1", "ZoomWindSize", "rotate", "bright", "CutMode", "RecTime", "sound", "remove", "edit",
-          "preview"}},
-        {"one video",
+         {"sound", "rotate", "bright", "remove", "edit", "preview", "Zoom1:1", "ZoomWindSize", "CutMode",
+          "RecTime"}},
+        {"one video, properties page",
          {3},
          3,
          false,
          {"", "PropertiesPage", "EditPage", "edit", "preview", "remove"},
-         {"RecTime", "sound", "remove", "edit", "preview"}},
+         {"sound"}},
+        {"an empty page, properties page", {5}, 5, false,
+         {"", "PropertiesPage", "EditPage", "edit", "preview", "remove"}, {"sound", "RecTime"}},
+        {"an empty page, edit page", {5}, 5, true, {"", "PropertiesPage", "EditPage"}, {"sound", "RecTime"}},
         {"nothing", {}, 0, false, {"", "PropertiesPage", "EditPage"}, {"RecTime2"}},
+        {"nothing, edit page", {}, 0, true, {"", "PropertiesPage", "EditPage"}, {}},
     };
     for (const Case& c : cases) {
         Select(c.selected, c.marked, c.editPage);
@@ -166,7 +177,7 @@ TEST_F(PhotosPageBars, LeftBarCommandsCallTheirTargets)
         {"multirotate", "MultiplePhotosRotate", ""},
         {"multibright", "MultiplePhotosBright", ""},
         {"MultiCut", "MultiplePhotosCut", ""},
-        {"remove", "PhotoRemove", ""},
+        {"remove", "PhotoRemove", nullptr}, // the view shows the new current item
         {"CutScreen", "CutToScreenRatio", ""},
         {"Zoom1:1", "", "Zoom(1,-1000,-1000,-1000,-1000)"},
         {"ZoomWindSize", "", "ZoomToAdjust"},
@@ -177,7 +188,10 @@ TEST_F(PhotosPageBars, LeftBarCommandsCallTheirTargets)
         M().picView->Calls.clear();
         M().dbEditLeft_ItmClick(1, QString::fromUtf8(c.key));
         EXPECT_EQ(M().EditCalls.join(QLatin1Char(',')), QString::fromUtf8(c.editCall)) << c.key;
-        EXPECT_EQ(M().picView->Calls.join(QLatin1Char(',')), QString::fromUtf8(c.viewCall)) << c.key;
+        if (c.viewCall)
+            EXPECT_EQ(M().picView->Calls.join(QLatin1Char(',')), QString::fromUtf8(c.viewCall)) << c.key;
+        else
+            EXPECT_EQ(M().picView->PicFile(), folder_ + QStringLiteral("/item2.jpg")) << c.key;
     }
     // Zoom 1:1 leaves the fit-to-window state.
     EXPECT_TRUE(M().picView->FitToWindow);
@@ -246,9 +260,9 @@ TEST_F(PhotosPageBars, MissingPictureCannotBeCut)
                      "Die Datei konnte nicht geladen werden. Das Zuschneiden ist daher nicht möglich."}));
     EXPECT_EQ(box.title, QStringLiteral("Tesmo Korvi"));
     EXPECT_EQ(box.icon, forms::vbExclamation);
-    // Nothing changed.
+    // Nothing changed: no view was made for the cut.
     EXPECT_FALSE(M().Album_EditPhotoMode);
-    EXPECT_EQ(M().picView->SizeMode, 0);
+    EXPECT_TRUE(!M().picView || M().picView->SizeMode == 0);
 }
 
 TEST_F(PhotosPageBars, RecordingStartsTheShowInRecordingMode)
@@ -298,13 +312,15 @@ TEST_F(PhotosPageBars, MenuButtonsPopUpTheirMenusWhereTheButtonsAre)
         const char* object;
         forms::Menu* menu;
         bool underButton; // else the photo menu's place
+        bool editPage;    // the left bar's menu button is on the edit page
     };
     const Case cases[] = {
-        {&M().dbEditLeft, "RecTime", &menus.mnuRecord, true},
-        {&M().dbEditLeft, "EditMenu2", &menus.PhotoMenu, false},
-        {&M().dbEditBottom, "EditPhotoMenu", &menus.PhotoMenu, false},
+        {&M().dbEditLeft, "RecTime", &menus.mnuRecord, true, false},
+        {&M().dbEditLeft, "EditMenu2", &menus.PhotoMenu, false, true},
+        {&M().dbEditBottom, "EditPhotoMenu", &menus.PhotoMenu, false, false},
     };
     for (const Case& c : cases) {
+        Select({1}, 1, c.editPage);
         popped.clear();
         int32_t item = 0;
         for (int32_t i = 1; i <= c.bar->ObjCount(); ++i)

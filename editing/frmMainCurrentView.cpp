@@ -1,0 +1,263 @@
+// The edit tab of the photos page: the current item large, a photo in the
+// picture view (zoom, scroll, cut frame), a video in the video view. Only
+// one of the two views exists at a time. A cut frame the user lets go of
+// becomes the item's cut as one undo step; thumbnails are rendered again
+// from the picture already in memory.
+#include "shell/frmMain.h"
+
+#include "core/CPhoto.h"
+#include "core/modAlsoInViewer.h"
+#include "core/modKorviGlobals.h"
+#include "core/modKorviUndo.h"
+#include "editing/modThumbnails.h"
+#include "platform/forms/Application.h"
+#include "platform/forms/Constants.h"
+#include "platform/gdi/Picture.h"
+
+#include <QImage>
+
+namespace {
+
+bool SamePath(const QString& a, const QString& b)
+{
+    return a.trimmed().toLower() == b.trimmed().toLower();
+}
+
+std::shared_ptr<gdi::Picture> PictureOf(const forms::Image& image)
+{
+    return image.Picture().isNull() ? nullptr : gdi::Picture::FromImage(image.Picture());
+}
+
+} // namespace
+
+void frmMain::CreatePicView()
+{
+    if (picView)
+        return;
+    if (VidView) {
+        PicViewCtl = nullptr;
+        VidView.reset();
+    }
+    picView = std::make_unique<QzPicView>(&picRegisterPage[1]);
+    PicViewCtl = &picView->Frame;
+    picView->RedBorderChanged = [this] { picView_RedBorderChanged(); };
+    picView->picDest.GotFocus = [this] { PicViewCtl_GotFocus(); };
+    picRegisterPage_Resize(1);
+    PicViewCtl->SetVisible(true);
+    PicViewCtl->ZOrder(0);
+    picView->BorderWidth = 10;
+    picView->Only45Degrees = true;
+    picView->AniZoom = modKorvi::CfgAnimateZoom;
+}
+
+void frmMain::CreateVidView()
+{
+    if (VidView)
+        return;
+    if (picView) {
+        PicViewCtl = nullptr;
+        picView.reset();
+    }
+    VidView = std::make_unique<QzVidView>(&picRegisterPage[1]);
+    PicViewCtl = &VidView->Frame;
+    VidView->StartChanged = [this] { VidView_StartChanged(); };
+    VidView->Frame.GotFocus = [this] { PicViewCtl_GotFocus(); };
+    picRegisterPage_Resize(1);
+    PicViewCtl->SetVisible(true);
+    PicViewCtl->ZOrder(0);
+}
+
+void frmMain::ShowCurrentInView()
+{
+    const auto P = modAlsoInViewer::PhotoAt(Album_MarkedPhoto);
+    if (Album_SelectionItemType == 0) {
+        CreatePicView();
+        QzPicView& view = *picView;
+        if (!P) {
+            view.ShowCutMark = false;
+            view.Arc = 0;
+            view.Gradation = nullptr;
+            view.SetSizeMode(0, false, false);
+            view.SetPicture(PictureOf(imgPrvBrd));
+            view.LoadingError = true; // no cut mode without a photo
+        } else {
+            const QString F = CompletePath(P->FileName());
+            bool Same = SamePath(view.PicFile(), F);
+            if (P->FileName().isEmpty() || view.Arc != P->Arc || !P->Gradation->Equals(view.Gradation))
+                Same = false;
+            if (!Same) {
+                view.ShowCutMark = false;
+                if (view.SizeMode != 0) {
+                    view.SetSizeMode(0, false, false);
+                    SetEditBarItems(false, true);
+                }
+            }
+            view.Arc = 0;
+            view.Gradation = nullptr;
+            if (!Same)
+                view.SetPicture(PictureOf(imgLoading));
+            forms::DoEvents();
+            SetMousePointer(forms::vbHourglass);
+            view.Arc = P->Arc;
+            // A copy: a curve changed in place later still differs from what the view shows.
+            view.Gradation = P->Gradation->Clone();
+            if (!Same)
+                view.SetFile(F, false);
+            view.CalcRedBorderFromCut(P->LeftCut, P->TopCut, P->RightCut, P->BottomCut);
+            view.RedBorderArc = modAlsoInViewer::DegToRad(P->CutArc);
+            if (!Same)
+                view.ShowCutMark = true;
+            view.CalcRedBorderPos();
+            view.DrawCutMark(false);
+            if (Same) {
+                if (view.SizeMode != 0)
+                    view.SetSizeMode(-1, true, true);
+                else
+                    view.Redraw();
+            } else {
+                view.DrawPic(false);
+            }
+            SetMousePointer(forms::vbDefault);
+        }
+    } else if (Album_SelectionItemType == 1) {
+        CreateVidView();
+        if (!P) {
+            VidView->Clear();
+        } else {
+            const QString F = CompletePath(P->FileName());
+            if (!SamePath(VidView->VidFile(), F)) {
+                VidView->LoadFile(F);
+                DrawThumbFromVid(true);
+            }
+        }
+        VidView->RefreshCut();
+    }
+    ViewUpToDate = true;
+}
+
+void frmMain::CurrentPhotoChanged()
+{
+    EditCalls.append(QStringLiteral("CurrentPhotoChanged"));
+    if (Album_EditPhotoMode) {
+        ShowCurrentInView();
+    } else if (picView) {
+        if (!picView->PicFile().isEmpty()) {
+            picView->Clear();
+            ViewUpToDate = false;
+        }
+    } else if (VidView) {
+        VidView->Clear();
+        ViewUpToDate = false;
+    }
+}
+
+void frmMain::picView_RedBorderChanged()
+{
+    EditCalls.append(QStringLiteral("picView_RedBorderChanged"));
+    const auto P = modAlsoInViewer::PhotoAt(Album_MarkedPhoto);
+    if (!picView || !P)
+        return;
+    const QzPicView& view = *picView;
+    // The margins of the frame on the picture as shown, never below 0.
+    auto margin = [](int64_t v) { return int32_t(std::clamp<int64_t>(v, 0, INT32_MAX)); };
+    const int32_t L = margin(view.RedBorderLeft);
+    const int32_t T = margin(view.RedBorderTop);
+    const int32_t R = margin(int64_t(view.PicWidth) - view.RedBorderWidth - view.RedBorderLeft);
+    const int32_t B = margin(int64_t(view.PicHeight) - view.RedBorderHeight - view.RedBorderTop);
+
+    auto step = std::make_shared<CUndoStep>();
+    const int32_t item = Album_MarkedPhoto;
+    for (const char* prop : {"LeftCut", "TopCut", "RightCut", "BottomCut", "CutArc"})
+        step->AddItem(CUndoStep::PropertyChanged, item, QString::fromLatin1(prop),
+                      PhotoProperties::Get(*P, QString::fromLatin1(prop)));
+    step->AddItem(CUndoStep::ThumbnailMarker, item, QString());
+
+    // The margins of the unturned picture.
+    switch (P->Arc) {
+    case 0:
+        P->LeftCut = L, P->TopCut = T, P->RightCut = R, P->BottomCut = B;
+        break;
+    case 180:
+        P->LeftCut = R, P->TopCut = B, P->RightCut = L, P->BottomCut = T;
+        break;
+    case 270:
+        P->LeftCut = B, P->TopCut = L, P->RightCut = T, P->BottomCut = R;
+        break;
+    case 90:
+        P->LeftCut = T, P->TopCut = R, P->RightCut = B, P->BottomCut = L;
+        break;
+    default:
+        break;
+    }
+    P->CutArc = modAlsoInViewer::RadToDeg(view.RedBorderArc);
+    modKorvi::PushUndoStep(step);
+
+    if (P->ThumbNailIndex >= 1) {
+        int32_t X, Y;
+        GetThumbNailPos(item, X, Y);
+        // The view's picture is already turned and toned: only the frame applies.
+        DisplayPicture& shown = picView->picCtrl();
+        modThumbnails::ThumbSource source;
+        source.dc = shown.hDC();
+        source.width = source.storedWidth = shown.ScaleWidth();
+        source.height = source.storedHeight = shown.ScaleHeight();
+        gdi::PatBlt(picThumbnails.hDC(), X, Y, modThumbnails::CellSize, modThumbnails::CellSize, gdi::WHITENESS);
+        modThumbnails::RenderThumbnail(*P, picThumbnails.hDC(), X, Y, false, L, R, T, B, source, false, nullptr,
+                                       view.RedBorderArc, picTurn);
+        Album_ThumbNailsChanged = true;
+        if (Album_PhotosPageLoaded) {
+            DrawWholePhotoToTemp(item, true, false);
+            DrawPhotoToReal(item, false, false);
+            picPhotoList.Refresh();
+        }
+        DrawActivePhotoBox();
+    }
+    Album_Changed = true;
+}
+
+void frmMain::RefreshThumbnail(int32_t Photo, const modThumbnails::ThumbSource* Pic)
+{
+    const auto P = modAlsoInViewer::PhotoAt(Photo);
+    if (!P || P->ThumbNailIndex < 1)
+        return;
+    int32_t X, Y;
+    GetThumbNailPos(Photo, X, Y);
+    gdi::PatBlt(picThumbnails.hDC(), X, Y, modThumbnails::CellSize, modThumbnails::CellSize, gdi::WHITENESS);
+    if (Pic)
+        modThumbnails::RenderThumbnail(*P, picThumbnails.hDC(), X, Y, true, -1, -1, -1, -1, *Pic, true, nullptr,
+                                       modAlsoInViewer::DegToRad(P->CutArc), picTurn);
+    else
+        RenderThumbnail(Photo, picThumbnails.hDC(), X, Y, true, -1, -1, -1, -1, true, false,
+                        modAlsoInViewer::DegToRad(P->CutArc));
+    if (Album_PhotosPageLoaded) {
+        DrawWholePhotoToTemp(Photo, true, false);
+        DrawPhotoToReal(Photo, false, false);
+        picPhotoList.Refresh();
+    }
+    DrawActivePhotoBox();
+}
+
+void frmMain::DrawThumbFromVid(bool OnlyWhenEmpty)
+{
+    const auto P = modAlsoInViewer::PhotoAt(Album_MarkedPhoto);
+    if (!VidView || !VidView->Loaded() || !P)
+        return;
+    if (OnlyWhenEmpty && P->ThumbNailIndex != 0 && P->ThumbNailIndex != -1)
+        return;
+    if (VidView->Playing())
+        VidView->MakeScreenshot();
+    VidView->LoadToOSDC(ThumbLoadSurface);
+    ThumbLoadStoredWidth = ThumbLoadStoredHeight = 0;
+    MakeThumbnail(Album_MarkedPhoto, false);
+    ThumbLoadSurface.Free();
+}
+
+void frmMain::VidView_StartChanged()
+{
+    DrawThumbFromVid(false);
+}
+
+void frmMain::PicViewCtl_GotFocus()
+{
+    FocusHelpKey = VidView ? QStringLiteral("alb_photos_editvid") : QStringLiteral("alb_photos_edit");
+}

@@ -1,0 +1,408 @@
+// The edits of the property panel: its lists and check boxes write one
+// property into every selected item, its text fields write what the user
+// types, each as one undo step per control and selection; the buttons
+// replace the current item's file and open the font and animated-effect
+// dialogs; the show and the page view report their changes here.
+#include "shell/frmMain.h"
+
+#include "core/CPhoto.h"
+#include "core/modKorviGlobals.h"
+#include "core/modKorviPaths.h"
+#include "core/modKorviUndo.h"
+#include "editing/frmAddPhotos.h"
+#include "platform/forms/Application.h"
+#include "platform/forms/Constants.h"
+#include "platform/forms/Dialogs.h"
+#include "platform/forms/Screen.h"
+#include "platform/shell/FileOps.h"
+#include "platform/sys/Convert.h"
+
+#include <cmath>
+
+using modAlsoInViewer::Photos;
+using namespace modKorvi;
+
+namespace {
+
+constexpr gdi::COLORREF Black = 0;
+constexpr gdi::COLORREF Red = 0x0000FF;
+
+// The longest show time that still counts in whole milliseconds in 32 bits.
+constexpr double MaxShowSeconds = 2147483.0;
+
+// A show time as the user types it: "2,5" and "2.5" are both two and a
+// half seconds. False for anything else, and for times not above 0.
+bool ReadShowTime(const QString& text, double& seconds)
+{
+    QString t = text.trimmed();
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    if (t.isEmpty() || t.count(QLatin1Char('.')) > 1)
+        return false;
+    for (QChar c : t)
+        if (!c.isDigit() && c != QLatin1Char('.'))
+            return false;
+    bool ok = false;
+    const double value = QLocale::c().toDouble(t, &ok);
+    if (!ok || !std::isfinite(value) || value <= 0 || value > MaxShowSeconds)
+        return false;
+    seconds = value;
+    return true;
+}
+
+} // namespace
+
+void frmMain::ConnectPropertyPanel()
+{
+    // Pictures only lent to other controls.
+    for (forms::Image* picture : {&imgNoPreview, &imgLoading, &imgVideoThumb})
+        picture->SetVisible(false);
+    cmbAnimation.Click = [this] { cmbAnimation_Click(); };
+    cmbTitleFmt.Click = [this] { cmbTitleFmt_Click(); };
+    cmbFunimation.Click = [this] { cmbFunimation_Click(); };
+    cmbVideoSize.Click = [this] { cmbVideoSize_Click(); };
+    chkShowInShow.Click = [this] { chkShowInShow_Click(); };
+    chkAutoShowNext.Click = [this] { chkAutoShowNext_Click(); };
+    btnCptFont.Click = [this] { btnCptFont_Click(); };
+    btnCoverTitleFont.Click = [this] { btnCoverTitleFont_Click(); };
+    btnCoverSubtitleFont.Click = [this] { btnCoverSubtitleFont_Click(); };
+    btnFunimationSettings.HelpIfDisabled = true;
+    btnFunimationSettings.Click = [this] { btnFunimationSettings_Click(); };
+    btnPhotoFile.Click = [this] { btnPhotoFile_Click(); };
+    picActivePhoto.MouseDown = [this](int b, int s, float x, float y) { picActivePhoto_MouseDown(b, s, x, y); };
+    txtPhotoTitle.Change = [this] { txtPhotoTitle_Change(); };
+    txtPhotoComment.Change = [this] { txtPhotoComment_Change(); };
+    txtPhotoComment.KeyPress = [this](int& k) { txtPhotoComment_KeyPress(k); };
+    txtPhotoFile.Change = [this] { txtPhotoFile_Change(); };
+    txtShowNextAt.Change = [this] { txtShowNextAt_Change(); };
+}
+
+// ------------------------------------------------------------------ lists and check boxes
+
+namespace {
+
+// Records the old value of Prop of every selected item (one undo step per
+// selection and property), writes Value and redraws the item's cell.
+void EditSelected(frmMain& form, const QString& Prop, const PropValue& Value, bool RedrawCell)
+{
+    for (int32_t i = 1; i <= modAlsoInViewer::PhotosUpperBound(); ++i) {
+        const auto& p = Photos[size_t(i)];
+        if (!p || !p->Selected)
+            continue;
+        modKorvi::AddUndoProp(i, Prop, form.NewUndoStepPending, false, false);
+        form.NewUndoStepPending = false;
+        PhotoProperties::Set(*p, Prop, Value);
+        if (RedrawCell && form.Album_PhotosPageLoaded) {
+            form.DrawWholePhotoToTemp(i, true, false);
+            form.DrawPhotoToReal(i, false, false);
+        }
+    }
+    if (RedrawCell && form.Album_PhotosPageLoaded)
+        form.picPhotoList.Refresh();
+}
+
+} // namespace
+
+void frmMain::cmbAnimation_Click()
+{
+    if (FillingPanel || SelectedCount < 1 || cmbAnimation.ListIndex() < 0)
+        return;
+    Album_Changed = true;
+    const int32_t effect = cmbAnimation.ListIndex() - 1;
+    EditSelected(*this, QStringLiteral("Animation"), effect, true);
+    if (SelectedCount == 1)
+        PreviewTransition(Album_MarkedPhoto, 0, false);
+    else
+        PreviewTransition(0, effect, false);
+}
+
+void frmMain::cmbTitleFmt_Click()
+{
+    if (FillingPanel || SelectedCount < 1 || cmbTitleFmt.ListIndex() < 0)
+        return;
+    Album_Changed = true;
+    EditSelected(*this, QStringLiteral("TitleFormat"), int32_t(cmbTitleFmt.ListIndex() - 1), true);
+}
+
+void frmMain::cmbFunimation_Click()
+{
+    if (FillingPanel || SelectedCount < 1 || cmbFunimation.ListIndex() < 0)
+        return;
+    Album_Changed = true;
+    EditSelected(*this, QStringLiteral("Funimation"), int32_t(cmbFunimation.ListIndex()), true);
+    btnFunimationSettings.SetEnabled(cmbFunimation.ListIndex() != 0);
+}
+
+void frmMain::cmbVideoSize_Click()
+{
+    if (FillingPanel || SelectedCount < 1 || cmbVideoSize.ListIndex() < 0)
+        return;
+    Album_Changed = true;
+    EditSelected(*this, QStringLiteral("VideoSize"), cmbVideoSize.ItemData(cmbVideoSize.ListIndex()), false);
+}
+
+void frmMain::chkShowInShow_Click()
+{
+    if (FillingPanel || SelectedCount < 1)
+        return;
+    Album_Changed = true;
+    EditSelected(*this, QStringLiteral("HideInShow"), chkShowInShow.Value() == forms::vbUnchecked, true);
+}
+
+void frmMain::chkAutoShowNext_Click()
+{
+    if (FillingPanel || (Album_MarkedPhoto < 1 && SelectedCount < 1))
+        return;
+    if (chkAutoShowNext.Value() == forms::vbChecked) {
+        // An empty time box starts at five seconds; putting the text in runs the box's handling once.
+        if (txtShowNextAt.Text().isEmpty())
+            txtShowNextAt.SetText(QStringLiteral("5"));
+        txtShowNextAt_Change();
+        txtShowNextAt.SetEnabled(true);
+    } else {
+        txtShowNextAt.SetEnabled(false);
+        EditSelected(*this, QStringLiteral("AutoShowNext"), 0.0, false);
+    }
+    for (int32_t i = 1; i <= modAlsoInViewer::PhotosUpperBound(); ++i)
+        if (Photos[size_t(i)]->Selected && Album_PhotosPageLoaded) {
+            DrawWholePhotoToTemp(i, true, false);
+            DrawPhotoToReal(i, false, false);
+        }
+    if (Album_PhotosPageLoaded)
+        picPhotoList.Refresh();
+    Album_Changed = true;
+}
+
+// ------------------------------------------------------------------ text fields
+
+void frmMain::txtPhotoTitle_Change()
+{
+    if (FillingPanel || SelectedCount < 1)
+        return;
+    Album_Changed = true;
+    const QString text = txtPhotoTitle.Text();
+    for (int32_t i = 1; i <= modAlsoInViewer::PhotosUpperBound(); ++i) {
+        const auto& p = Photos[size_t(i)];
+        if (!p->Selected)
+            continue;
+        modKorvi::AddUndoProp(i, QStringLiteral("Caption"), NewUndoStepPending, false, false);
+        NewUndoStepPending = false;
+        p->Caption = text;
+        if (Album_PhotosPageLoaded) {
+            int32_t X, Y;
+            GetPhotoPos(i, X, Y);
+            DrawPhotoCaption(i, X, Y, true);
+            DrawPhotoToReal(i, false, false);
+        }
+    }
+    if (Album_PhotosPageLoaded)
+        picPhotoList.Refresh();
+}
+
+void frmMain::txtPhotoComment_Change()
+{
+    if (FillingPanel || SelectedCount < 1)
+        return;
+    Album_Changed = true;
+    QString text = txtPhotoComment.Text();
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("|"));
+    for (int32_t i = 1; i <= modAlsoInViewer::PhotosUpperBound(); ++i) {
+        const auto& p = Photos[size_t(i)];
+        if (!p->Selected)
+            continue;
+        modKorvi::AddUndoProp(i, QStringLiteral("Comment"), NewUndoStepPending, false, false);
+        NewUndoStepPending = false;
+        p->Comment = text;
+    }
+}
+
+// The stored comment keeps its line breaks as "|": the character itself cannot be typed.
+void frmMain::txtPhotoComment_KeyPress(int& KeyAscii)
+{
+    if (KeyAscii == '|')
+        KeyAscii = 0;
+}
+
+void frmMain::txtPhotoFile_Change()
+{
+    const auto p = modAlsoInViewer::PhotoAt(Album_MarkedPhoto);
+    if (FillingPanel || !p)
+        return;
+    modKorvi::AddUndoProp(Album_MarkedPhoto, QStringLiteral("FileName"), NewUndoStepPending, true, false);
+    NewUndoStepPending = false;
+    Album_Changed = true;
+    ViewUpToDate = false;
+    p->SetFileName(txtPhotoFile.Text());
+    p->ThumbNailIndex = 0;
+    if (p->Caption.isEmpty() && Album_PhotosPageLoaded) {
+        // The cell's caption line shows the file name.
+        int32_t X, Y;
+        GetPhotoPos(Album_MarkedPhoto, X, Y);
+        DrawPhotoCaption(Album_MarkedPhoto, X, Y, true);
+        DrawPhotoToReal(Album_MarkedPhoto, false, false);
+        picPhotoList.Refresh();
+    }
+}
+
+void frmMain::txtShowNextAt_Change()
+{
+    if (FillingPanel || (Album_MarkedPhoto < 1 && SelectedCount < 1))
+        return;
+    FillingPanel = true;
+    chkAutoShowNext.SetValue(forms::vbChecked);
+    FillingPanel = false;
+    double seconds = 0;
+    if (!ReadShowTime(txtShowNextAt.Text(), seconds)) {
+        txtShowNextAt.SetForeColor(Red);
+        return;
+    }
+    for (int32_t i = 1; i <= modAlsoInViewer::PhotosUpperBound(); ++i) {
+        const auto& p = Photos[size_t(i)];
+        if (!p->Selected)
+            continue;
+        modKorvi::AddUndoProp(i, QStringLiteral("AutoShowNext"), NewUndoStepPending, false, false);
+        NewUndoStepPending = false;
+        // A video always goes on when it has ended.
+        p->AutoShowNext = p->ItemType == 0 ? seconds : 1;
+    }
+    txtShowNextAt.SetForeColor(Black);
+    Album_Changed = true;
+}
+
+// ------------------------------------------------------------------ buttons
+
+void frmMain::btnCptFont_Click()
+{
+    EditCalls.append(QStringLiteral("frmCptFont"));
+}
+
+void frmMain::btnCoverTitleFont_Click()
+{
+    EditCalls.append(QStringLiteral("frmCoverFont(0)"));
+}
+
+void frmMain::btnCoverSubtitleFont_Click()
+{
+    EditCalls.append(QStringLiteral("frmCoverFont(1)"));
+}
+
+void frmMain::btnFunimationSettings_Click()
+{
+    if (!btnFunimationSettings.Enabled()) {
+        if (SelectedCount > 0)
+            ShowStateBubbles(17, true, false);
+        return;
+    }
+    EditCalls.append(QStringLiteral("frmFunimationSettings"));
+}
+
+void frmMain::btnPhotoFile_Click()
+{
+    const auto current = modAlsoInViewer::PhotoAt(Album_MarkedPhoto);
+    if (!current)
+        return;
+    forms::OpenFileRequest request;
+    request.initialFolder = GetFolderPart(CompletePath(txtPhotoFile.Text()));
+    const bool video = current->ItemType == 1;
+    if (!video) {
+        request.title = QStringLiteral("Photo ersetzen");
+        request.filter = QStringLiteral("Unterstützte Bilddateien (*.bmp;*.jpg;*.jpeg)|*.bmp;*.jpg;*.jpeg|"
+                                        "Windows Bitmaps (*.bmp)|*.bmp|JPEG (*.jpg;*.jpeg)|*.jpg;*.jpeg|"
+                                        "Alle Dateien (*.*)|*.*");
+    } else {
+        request.title = QStringLiteral("Video ersetzen");
+        request.filter = QStringLiteral("Videodateien (*.avi;*.mpg;*.mpeg;*.wmv)|*.avi;*.mpg;*.mpeg;*.wmv|"
+                                        "Alle Dateien (*.*)|*.*");
+    }
+    request.owner = Widget();
+    const forms::OpenFileResult chosen = forms::OpenFileDialog(request);
+    if (chosen.cancelled || chosen.files.isEmpty())
+        return;
+    QString file = chosen.files.first();
+    {
+        frmAddPhotos& dialog = forms::Instance<frmAddPhotos>();
+        dialog.SetPosSelectionVis(false);
+        if (video)
+            dialog.ReplaceVideo();
+        else
+            dialog.ReplacePhoto();
+        dialog.InitSetting(file);
+        dialog.ShowModal(this);
+    }
+    if (!frmAddPhotos::DlgBack_OKClicked || frmAddPhotos::DlgBack_ChosenOption == 0)
+        return;
+    const QString folder = GetAlbumPhotosPath(Album_FileName);
+    if (frmAddPhotos::DlgBack_ChosenOption == 2) {
+        if (folder.isEmpty())
+            return;
+        MakeFolderPath(folder);
+        const QString target = CombinePath(folder, GetUniqueFileName(folder, GetFilePart(file), true));
+        forms::Screen.SetMousePointer(forms::vbHourglass);
+        SetEnabled(false);
+        const shell::FileOpResult copied = shell::CopyFiles({file}, target, shell::FOF_NOCONFIRMATION, Widget());
+        SetEnabled(true);
+        forms::Screen.SetMousePointer(forms::vbDefault);
+        if (!copied.Ok() || !FileExists(target))
+            return;
+        file = target;
+    }
+    // A file in the album's photos folder is stored with the folder's token.
+    if (!folder.isEmpty())
+        for (const QChar separator : {QLatin1Char('/'), QLatin1Char('\\')})
+            file.replace(folder + separator, modAlsoInViewer::AlbumPhotosPathToken + QLatin1Char('/'),
+                         Qt::CaseInsensitive);
+    txtPhotoFile.SetText(file);
+}
+
+void frmMain::picActivePhoto_MouseDown(int, int, float, float)
+{
+    if (Album_MarkedPhoto > 0)
+        PreviewTransition(Album_MarkedPhoto, 0, false);
+}
+
+// ------------------------------------------------------------------ transition preview
+
+void frmMain::PreviewTransition(int32_t Index, int32_t Effect, bool AtListCell)
+{
+    if (const auto p = modAlsoInViewer::PhotoAt(Index))
+        Effect = p->Animation;
+    if (Effect == -1)
+        Effect = modAlsoInViewer::AlbumAnimation(Album_Header_Animation);
+    EditCalls.append(QStringLiteral("PreviewTransition(%1,%2,%3)").arg(Index).arg(Effect).arg(int(AtListCell)));
+}
+
+// ------------------------------------------------------------------ changes made during the show
+
+void frmMain::ChangedHideInShow(int32_t Index)
+{
+    if (!Album_PhotosPageLoaded)
+        return;
+    const auto p = modAlsoInViewer::PhotoAt(Index);
+    if (!p)
+        return;
+    if (Index == Album_MarkedPhoto) {
+        FillingPanel = true;
+        chkShowInShow.SetValue(p->HideInShow ? forms::vbUnchecked : forms::vbChecked);
+        FillingPanel = false;
+    }
+    DrawWholePhotoToTemp(Index, true, false);
+    DrawPhotoToReal(Index, false, false);
+    picPhotoList.Refresh();
+}
+
+void frmMain::ChangedTextInShow(int32_t Index)
+{
+    if (!Album_PhotosPageLoaded)
+        return;
+    const auto p = modAlsoInViewer::PhotoAt(Index);
+    if (!p)
+        return;
+    if (Index == Album_MarkedPhoto) {
+        FillingPanel = true;
+        txtPhotoTitle.SetText(p->Caption);
+        SetTitleFmtCombo(p->TitleFormat);
+        FillingPanel = false;
+    }
+    DrawWholePhotoToTemp(Index, true, false);
+    DrawPhotoToReal(Index, false, false);
+    picPhotoList.Refresh();
+}

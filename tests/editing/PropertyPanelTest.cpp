@@ -1,0 +1,591 @@
+// The property panel of the photos page as a user meets it: selecting items
+// in the photo list fills it (one item, several with common or mixed
+// values, nothing); typing, choosing from the lists and ticking the boxes
+// changes every selected item with one undo step per control and
+// selection; the edit tab's picture view takes a dragged cut frame into the
+// item, turned back to the stored picture, with one undo step.
+#include "core/CPhoto.h"
+#include "core/modKorviGlobals.h"
+#include "core/modKorviUndo.h"
+#include "editing/modThumbnails.h"
+#include "platform/forms/Application.h"
+#include "platform/forms/Constants.h"
+#include "platform/gdi/Picture.h"
+#include "platform/gdi/PictureInBackground.h"
+#include "shell/QuietStart.h"
+#include "shell/modKorviStart.h"
+#include "support/ProgramData.h"
+#include "support/Snapshot.h"
+#include "support/TestHome.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLocale>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QThread>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A photo as a camera writes it: a JPEG with a colour ramp and a bright block.
+void WritePhoto(const QString& path, int w, int h, QRgb tint)
+{
+    QImage picture(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            picture.setPixel(x, y, qRgb(qRed(tint) * x / w, qGreen(tint), qBlue(tint) * y / h));
+    QPainter(&picture).fillRect(QRect(w / 8, h / 8, w / 4, h / 4), Qt::yellow);
+    ASSERT_TRUE(gdi::SaveAsJpeg(picture, path, 92));
+}
+
+class PropertyPanel : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // The build's program data: designs and the pictures of the panel.
+        modKorvi::ProgramFolderOverride = testsupport::ProgramDataDir();
+        main_ = &shelltest::LoadMainWindowQuietly();
+        savedAppPath_ = modKorvi::AppPath;
+        modKorvi::AppPath = testsupport::ProgramDataDir();
+        M().LoadDesignBars();
+        folder_ = testsupport::HomeDir() + QStringLiteral("/Bilder");
+        QDir().mkpath(folder_);
+        M().Album_FileName = testsupport::HomeDir() + QStringLiteral("/Alben/Urlaub.kvb");
+        M().Move(0, 0, 1024, 768);
+        M().Show();
+        M().EditMode = true;
+        M().ShowPage(1);
+        modKorvi::UndoList.Clear();
+        modKorvi::RedoList.Clear();
+    }
+    void TearDown() override
+    {
+        gdi::WaitForBackgroundPictures();
+        forms::DoEvents();
+        modKorvi::AppPath = savedAppPath_;
+        shelltest::UnloadMainWindowQuietly();
+        modKorvi::ProgramFolderOverride.clear();
+    }
+    frmMain& M() { return *main_; }
+    CPhoto& P(int i) { return *modAlsoInViewer::Photos[size_t(i)]; }
+
+    // Items: "p" a photo with a file, "v" a video, "e" an empty page.
+    void MakeAlbum(const QString& kinds)
+    {
+        auto& photos = modAlsoInViewer::Photos;
+        photos.resize(1);
+        int n = 0;
+        for (QChar kind : kinds) {
+            ++n;
+            auto photo = std::make_shared<CPhoto>();
+            if (kind == QLatin1Char('p')) {
+                const QString file = folder_ + QStringLiteral("/bild%1.jpg").arg(n);
+                WritePhoto(file, 400, 300, qRgb(40 * (n % 6), 120, 200));
+                photo->SetFileName(file);
+            } else if (kind == QLatin1Char('v')) {
+                const QString file = folder_ + QStringLiteral("/clip%1.avi").arg(n);
+                QFile(file).open(QIODevice::WriteOnly);
+                photo->SetFileName(file);
+                photo->ItemType = 1;
+            }
+            photos.push_back(photo);
+        }
+        M().Album_PhotosPageLoaded = false;
+        M().Album_MarkedPhoto = 0;
+        M().SelectedCount = 0;
+        M().SetRegisterPage(1);
+        // Building the thumbnails changes the album; what the tests change comes after.
+        WaitForThumbnails();
+        M().Album_Changed = false;
+    }
+
+    void WaitForThumbnails()
+    {
+        QElapsedTimer t;
+        t.start();
+        int idle = 0;
+        while (t.elapsed() < 15000 && idle < 30) {
+            forms::DoEvents();
+            gdi::WaitForBackgroundPictures();
+            QThread::msleep(1);
+            idle = M().ThumbLoadingItem == 0 ? idle + 1 : 0;
+        }
+    }
+
+    // ------------------------------------------------------------ the user's hands
+    static void Send(QWidget* w, QEvent* e) { QApplication::sendEvent(w, e); }
+    void ClickCell(int index, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        int32_t X, Y;
+        M().GetPhotoPos(index, X, Y);
+        const QPoint at(X + 65, Y - M().PhotosScroll.Value() + 50);
+        QWidget* list = M().picPhotoList.Widget();
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent e(type, QPointF(at), list->mapToGlobal(QPointF(at)), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, mods);
+            Send(list, &e);
+        }
+    }
+    // Selects the listed items as the user does: a click, then Ctrl-clicks.
+    void SelectCells(std::initializer_list<int> items)
+    {
+        bool first = true;
+        for (int i : items) {
+            ClickCell(i, first ? Qt::NoModifier : Qt::ControlModifier);
+            first = false;
+        }
+    }
+    // Types text into a text box key by key, as the keyboard does.
+    void Type(forms::TextBox& box, const QString& text)
+    {
+        QWidget* w = box.Widget();
+        w->setFocus();
+        for (QChar c : text) {
+            const int key = c == QLatin1Char('\n') ? int(Qt::Key_Return) : int(c.toUpper().unicode());
+            QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, c == QLatin1Char('\n') ? QString() : QString(c));
+            Send(w, &down);
+            QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
+            Send(w, &up);
+        }
+    }
+    void ClearBox(forms::TextBox& box)
+    {
+        QWidget* w = box.Widget();
+        w->setFocus();
+        QKeyEvent all(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier);
+        Send(w, &all);
+        QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+        Send(w, &del);
+    }
+    // Moves a drop-down list to another entry with the arrow keys.
+    void Choose(forms::ComboBox& list, int index)
+    {
+        QWidget* w = list.Widget();
+        w->setFocus();
+        for (int guard = 0; list.ListIndex() != index && guard < 60; ++guard) {
+            QKeyEvent key(QEvent::KeyPress, list.ListIndex() < index ? Qt::Key_Down : Qt::Key_Up, Qt::NoModifier);
+            Send(w, &key);
+        }
+    }
+    void ClickBox(forms::CheckBox& box)
+    {
+        QWidget* w = box.Widget();
+        const QPoint at(6, w->height() / 2);
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent e(type, QPointF(at), w->mapToGlobal(QPointF(at)), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            Send(w, &e);
+        }
+    }
+
+    // The newest undo step as "item:prop" entries.
+    static QStringList NewestStep()
+    {
+        QStringList out;
+        if (modKorvi::UndoList.Count() == 0)
+            return out;
+        const auto step = modKorvi::UndoList.Item(modKorvi::UndoList.Count());
+        for (int32_t e = 1; e <= step->Count(); ++e)
+            out << QStringLiteral("%1:%2").arg(step->Item(e)).arg(step->Prop(e));
+        return out;
+    }
+
+    frmMain* main_ = nullptr;
+    QString savedAppPath_;
+    QString folder_;
+};
+
+} // namespace
+
+// ---------------------------------------------------------------- showing the selection
+
+TEST_F(PropertyPanel, PanelShowsNothingOneItemOrTheCommonValuesOfSeveral)
+{
+    MakeAlbum(QStringLiteral("ppvve"));
+    P(1).Caption = QStringLiteral("Am Strand");
+    P(2).Caption = QStringLiteral("am Strand"); // differs only in case
+    P(1).Comment = QStringLiteral("Zeile eins|Zeile zwei");
+    P(2).Comment = QStringLiteral("Zeile eins|Zeile zwei");
+    P(1).AutoShowNext = 5;
+    P(2).AutoShowNext = 0;
+    P(1).Animation = 4;
+    P(2).Animation = 4;
+    P(1).Funimation = 3;
+    P(2).Funimation = 0;
+    P(3).VideoSize = 120; // no entry of the list
+    P(4).VideoSize = 120;
+    P(1).HideInShow = true;
+    P(2).AutoShowNext = 0;
+    P(3).AutoShowNext = 1;
+    P(4).AutoShowNext = 1;
+    struct Case {
+        const char* what;
+        std::initializer_list<int> cells;
+        QString file, heading, title, comment, showTime;
+        int autoNext, showInShow;
+        bool autoNextEnabled, showTimeEnabled, showTimeVisible, funimationVisible, funimationEnabled,
+            videoSizeVisible, boxVisible;
+        int animation, videoSize;
+    };
+    const Case cases[] = {
+        {"one photo", {1}, folder_ + "/bild1.jpg", "Eigenschaften des gewählten Photos:", "Am Strand",
+         "Zeile eins\r\nZeile zwei", QStringLiteral("5"), forms::vbChecked, forms::vbUnchecked, true, true, true,
+         true, true, false, true, 5, 2},
+        {"two photos, mixed values", {1, 2}, "(2 Photos ausgewählt)", "Eigenschaften der gewählten Photos:", "",
+         "Zeile eins\r\nZeile zwei", "", forms::vbGrayed, forms::vbGrayed, true, true, true, true, true, false,
+         true, 5, 2},
+        {"two videos", {3, 4}, "(2 Videos ausgewählt)", "Eigenschaften der gewählten Videos:", "", "", "1",
+         forms::vbChecked, forms::vbChecked, true, true, false, false, false, true, true, 0, -1},
+        {"a photo and a video", {1, 3}, "(2 Objekte ausgewählt)", "Eigenschaften der gewählten Objekte:", "", "",
+         "", forms::vbUnchecked, forms::vbGrayed, false, false, true, true, false, false, true, -1, -1},
+        {"one video", {3}, folder_ + "/clip3.avi", "Eigenschaften des gewählten Videos:", "", "", "1",
+         forms::vbChecked, forms::vbChecked, true, true, false, false, true, true, true, 0, -1},
+        {"an empty page", {5}, "", "Eigenschaften des gewählten Photos:", "", "", "", forms::vbUnchecked,
+         forms::vbChecked, true, false, true, true, true, false, true, 0, 2},
+    };
+    for (const Case& c : cases) {
+        SelectCells(c.cells);
+        const std::string w = c.what;
+        EXPECT_EQ(M().txtPhotoFile.Text(), c.file) << w;
+        EXPECT_EQ(M().lblProps.Caption(), c.heading) << w;
+        EXPECT_EQ(M().txtPhotoTitle.Text(), c.title) << w;
+        EXPECT_EQ(M().txtPhotoComment.Text(), c.comment) << w;
+        EXPECT_EQ(M().chkAutoShowNext.Value(), c.autoNext) << w;
+        EXPECT_EQ(M().chkAutoShowNext.Enabled(), c.autoNextEnabled) << w;
+        EXPECT_EQ(M().txtShowNextAt.Enabled(), c.showTimeEnabled) << w;
+        EXPECT_EQ(M().txtShowNextAt.Visible(), c.showTimeVisible) << w;
+        if (c.showTimeEnabled) {
+            EXPECT_EQ(M().txtShowNextAt.Text(), c.showTime) << w;
+        }
+        EXPECT_EQ(M().chkShowInShow.Value(), c.showInShow) << w;
+        EXPECT_EQ(M().cmbFunimation.Visible(), c.funimationVisible) << w;
+        EXPECT_EQ(M().cmbFunimation.Enabled(), c.funimationEnabled) << w;
+        EXPECT_EQ(M().cmbVideoSize.Visible(), c.videoSizeVisible) << w;
+        EXPECT_EQ(M().picActivePhoto.Visible(), c.boxVisible) << w;
+        EXPECT_EQ(M().cmbAnimation.ListIndex(), c.animation) << w;
+        EXPECT_EQ(M().cmbVideoSize.ListIndex(), c.videoSize) << w;
+        EXPECT_TRUE(M().txtPhotoTitle.Enabled()) << w;
+        EXPECT_EQ(M().txtPhotoFile.Enabled(), c.cells.size() == 1) << w;
+        // Filling the panel never counts as a change of the album.
+        EXPECT_FALSE(M().Album_Changed) << w;
+    }
+    // Videos: the check box speaks of the video's end, the list row of the video size.
+    SelectCells({3, 4});
+    EXPECT_EQ(M().chkAutoShowNext.Caption(), QStringLiteral("Nach Ende des Videos automatisch nächstes anzeigen"));
+    EXPECT_EQ(M().Label3.Caption(), QStringLiteral("Videogröße:"));
+    EXPECT_EQ(M().chkShowInShow.Caption(), QStringLiteral("In Präsentation verwenden"));
+    // Two photos with a mixed animated effect: the settings button stays usable.
+    SelectCells({1, 2});
+    EXPECT_EQ(M().cmbFunimation.ListIndex(), -1);
+    EXPECT_TRUE(M().btnFunimationSettings.Enabled());
+    EXPECT_EQ(M().Label3.Caption(), QStringLiteral("Daueranimation:"));
+
+    // A click on empty space: nothing selected, everything empty and disabled.
+    QWidget* list = M().picPhotoList.Widget();
+    const QPoint below(10, M().picPhotoList.ScaleHeight() - 5);
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent e(type, QPointF(below), list->mapToGlobal(QPointF(below)), Qt::LeftButton,
+                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        Send(list, &e);
+    }
+    EXPECT_EQ(M().SelectedCount, 0);
+    EXPECT_EQ(M().txtPhotoFile.Text(), QStringLiteral("(Kein Photo/Video ausgewählt)"));
+    EXPECT_EQ(M().txtPhotoTitle.Text(), QString());
+    for (const forms::Control* c : std::initializer_list<const forms::Control*>{
+             &M().txtPhotoTitle, &M().txtPhotoComment, &M().cmbAnimation, &M().chkAutoShowNext, &M().chkShowInShow})
+        EXPECT_FALSE(c->Enabled());
+    EXPECT_FALSE(M().picActivePhoto.Visible());
+    EXPECT_FALSE(M().Album_Changed);
+}
+
+TEST_F(PropertyPanel, ActivePhotoBoxShowsTheThumbnailOrAPictureForItsKind)
+{
+    MakeAlbum(QStringLiteral("ppv"));
+    WaitForThumbnails();
+    const int s = modThumbnails::CellSize;
+    auto box = [&] { return M().picActivePhoto.Surface().copy(0, 0, s, s); };
+    SelectCells({1});
+    int32_t X, Y;
+    M().GetThumbNailPos(1, X, Y);
+    EXPECT_EQ(box(), M().picThumbnails.Surface().copy(X, Y, s, s)) << "the thumbnail of the current photo";
+    // A photo whose thumbnail cannot be made shows the no-preview picture, several items their picture.
+    P(2).ThumbNailIndex = -1;
+    SelectCells({2});
+    const QImage noPreview = box();
+    SelectCells({1, 2});
+    const QImage several = box();
+    EXPECT_NE(noPreview, several);
+    EXPECT_NE(several.pixel(45, 45), qRgb(255, 255, 255));
+    EXPECT_NE(noPreview.pixel(45, 30), noPreview.pixel(2, 2));
+}
+
+// ---------------------------------------------------------------- edits and their undo steps
+
+TEST_F(PropertyPanel, EachControlChangeIsOneUndoStepForTheSelection)
+{
+    MakeAlbum(QStringLiteral("pppp"));
+    SelectCells({1, 2, 3});
+    // A transition chosen twice: one step with the three old values.
+    Choose(M().cmbAnimation, 6);
+    Choose(M().cmbAnimation, 9);
+    EXPECT_EQ(modKorvi::UndoList.Count(), 1);
+    EXPECT_EQ(NewestStep(), (QStringList{"1:Animation", "2:Animation", "3:Animation"}));
+    for (int i : {1, 2, 3})
+        EXPECT_EQ(P(i).Animation, 8);
+    EXPECT_EQ(P(4).Animation, -1) << "not selected";
+    EXPECT_TRUE(M().Album_Changed);
+    // A new transition previews itself.
+    EXPECT_TRUE(M().EditCalls.contains(QStringLiteral("PreviewTransition(0,8,0)")));
+    // The caption style: a step of its own.
+    Choose(M().cmbTitleFmt, 3);
+    EXPECT_EQ(modKorvi::UndoList.Count(), 2);
+    // Typing a caption, letter by letter: one more step; then the comment: another.
+    Type(M().txtPhotoTitle, QStringLiteral("Meer"));
+    EXPECT_EQ(modKorvi::UndoList.Count(), 3);
+    EXPECT_EQ(NewestStep(), (QStringList{"1:Caption", "2:Caption", "3:Caption"}));
+    Type(M().txtPhotoComment, QStringLiteral("ab|c\nd"));
+    EXPECT_EQ(modKorvi::UndoList.Count(), 4);
+    EXPECT_EQ(P(2).Comment, QStringLiteral("abc|d")) << "a typed bar is refused, a line break stored as a bar";
+    // A new selection starts a new step even for the same control.
+    SelectCells({1, 2, 3});
+    Type(M().txtPhotoTitle, QStringLiteral("X"));
+    EXPECT_EQ(modKorvi::UndoList.Count(), 5);
+    // Undo goes back run by run: the second caption run, the comment, the first caption run.
+    modKorvi::UndoRedo(true);
+    EXPECT_EQ((QStringList{P(1).Caption, P(2).Caption, P(3).Caption}), (QStringList{"Meer", "Meer", "Meer"}));
+    modKorvi::UndoRedo(true);
+    EXPECT_EQ(P(2).Comment, QString());
+    modKorvi::UndoRedo(true);
+    EXPECT_EQ((QStringList{P(1).Caption, P(2).Caption, P(3).Caption}), (QStringList{"", "", ""}));
+    modKorvi::UndoRedo(true); // caption style
+    modKorvi::UndoRedo(true); // transition
+    for (int i : {1, 2, 3})
+        EXPECT_EQ(P(i).Animation, -1) << "the value from before the first change";
+    // Check boxes: show in presentation cleared for the three.
+    SelectCells({1, 2, 3});
+    ClickBox(M().chkShowInShow);
+    EXPECT_TRUE(P(1).HideInShow && P(2).HideInShow && P(3).HideInShow);
+    EXPECT_FALSE(P(4).HideInShow);
+}
+
+TEST_F(PropertyPanel, ShowTimeReadsCommaAndPointAndRefusesTheRest)
+{
+    MakeAlbum(QStringLiteral("vpp"));
+    // Ticking the box of a video: it goes on when it has ended.
+    SelectCells({1});
+    ClickBox(M().chkAutoShowNext);
+    EXPECT_EQ(P(1).AutoShowNext, 1.0);
+    // Ticking it with an empty time: five seconds for every selected photo.
+    SelectCells({2, 3});
+    ClickBox(M().chkAutoShowNext);
+    EXPECT_EQ(M().txtShowNextAt.Text(), QStringLiteral("5"));
+    EXPECT_EQ(P(2).AutoShowNext, 5.0);
+    EXPECT_EQ(P(3).AutoShowNext, 5.0);
+    EXPECT_TRUE(M().txtShowNextAt.Enabled());
+    struct Case {
+        const char* typed;
+        double stored; // photo's time afterwards
+        bool red;
+    };
+    const Case cases[] = {
+        {"2,5", 2.5, false}, {"2.5", 2.5, false}, {"4", 4, false},  {"0", 4, true},
+        {"-3", 4, true},     {"", 4, true},       {"zwei", 4, true},
+        {"1.2.3", 1.2, true}, // typed letter by letter: "1.2" was the last time that could be read
+    };
+    for (const Case& c : cases) {
+        ClearBox(M().txtShowNextAt);
+        Type(M().txtShowNextAt, QString::fromUtf8(c.typed));
+        EXPECT_DOUBLE_EQ(P(2).AutoShowNext, c.stored) << c.typed;
+        EXPECT_DOUBLE_EQ(P(3).AutoShowNext, c.stored) << c.typed;
+        EXPECT_EQ(M().txtShowNextAt.ForeColor(), c.red ? gdi::COLORREF(0x0000FF) : gdi::COLORREF(0)) << c.typed;
+        EXPECT_EQ(M().chkAutoShowNext.Value(), forms::vbChecked) << c.typed;
+    }
+    // Clearing the box: no automatic advance for either, the time box disabled.
+    ClickBox(M().chkAutoShowNext);
+    EXPECT_EQ(P(2).AutoShowNext, 0.0);
+    EXPECT_EQ(P(3).AutoShowNext, 0.0);
+    EXPECT_FALSE(M().txtShowNextAt.Enabled());
+    EXPECT_EQ(P(1).AutoShowNext, 1.0) << "not selected";
+    // The time is shown again when the photo is selected again, in the user's way of writing it.
+    P(2).AutoShowNext = 2.5;
+    SelectCells({2});
+    const QString shown = M().txtShowNextAt.Text();
+    EXPECT_TRUE(shown == QStringLiteral("2,5") || shown == QStringLiteral("2.5")) << shown.toStdString();
+}
+
+TEST_F(PropertyPanel, TypedCaptionShowsOnTheThumbnailsCaptionLine)
+{
+    MakeAlbum(QStringLiteral("pp"));
+    WaitForThumbnails();
+    SelectCells({2});
+    int32_t X, Y;
+    M().GetPhotoPos(2, X, Y);
+    const QRect line(X + 3, Y - M().PhotosScroll.Value() + 94, 124, 23);
+    const QImage before = M().picPhotoList.Surface().copy(line);
+    Type(M().txtPhotoTitle, QStringLiteral("Abendrot"));
+    EXPECT_EQ(P(2).Caption, QStringLiteral("Abendrot"));
+    const QImage after = M().picPhotoList.Surface().copy(line);
+    EXPECT_NE(before, after);
+    // The caption strip is filled behind a caption (under the current cell's tint).
+    EXPECT_LT(qGray(after.pixel(4, 4)), qGray(before.pixel(4, 4)));
+    // Dark text pixels are on the line.
+    int dark = 0;
+    for (int y = 0; y < after.height(); ++y)
+        for (int x = 0; x < after.width(); ++x)
+            dark += qGray(after.pixel(x, y)) < 100;
+    EXPECT_GT(dark, 10);
+}
+
+TEST_F(PropertyPanel, ChangesFromTheShowReachThePanelWithoutUndo)
+{
+    MakeAlbum(QStringLiteral("pp"));
+    SelectCells({1});
+    P(1).HideInShow = true;
+    P(1).Caption = QStringLiteral("Aus der Show");
+    P(1).TitleFormat = 2;
+    M().ChangedHideInShow(1);
+    M().ChangedTextInShow(1);
+    EXPECT_EQ(M().chkShowInShow.Value(), forms::vbUnchecked);
+    EXPECT_EQ(M().txtPhotoTitle.Text(), QStringLiteral("Aus der Show"));
+    EXPECT_EQ(M().cmbTitleFmt.ListIndex(), 3);
+    EXPECT_EQ(modKorvi::UndoList.Count(), 0);
+    EXPECT_FALSE(M().Album_Changed);
+    EXPECT_TRUE(P(1).HideInShow) << "the panel's box did not write the item back";
+}
+
+// ---------------------------------------------------------------- the edit tab's cut frame
+
+namespace {
+
+struct Margins {
+    int32_t left, top, right, bottom;
+    bool operator==(const Margins&) const = default;
+};
+
+} // namespace
+
+TEST_F(PropertyPanel, ACutFrameDraggedOnTheEditTabBecomesTheItemsCutWithOneUndo)
+{
+    MakeAlbum(QStringLiteral("pp"));
+    WaitForThumbnails();
+    SelectCells({1});
+    M().ShowEditPage();
+    ASSERT_NE(M().picView, nullptr);
+    QzPicView& view = *M().picView;
+    ASSERT_EQ(view.PicFile(), folder_ + QStringLiteral("/bild1.jpg"));
+    view.SetSizeMode(-1, true, true);
+    ASSERT_NE(view.SizeMode, 0);
+    const int32_t cell = P(1).ThumbNailIndex;
+    ASSERT_GE(cell, 1);
+    int32_t tx, ty;
+    M().GetThumbNailPos(1, tx, ty);
+    const QImage thumbBefore = M().picThumbnails.Surface().copy(tx, ty, 90, 90);
+
+    // The frame's left edge dragged far beyond the picture's left edge, then 60 pixels right.
+    QWidget* w = view.picDest.Widget();
+    auto mouse = [&](QEvent::Type type, QPointF at, Qt::MouseButtons held, Qt::MouseButton button) {
+        QMouseEvent e(type, at, w->mapToGlobal(at), button, held, Qt::NoModifier);
+        Send(w, &e);
+    };
+    const double z = view.ZoomFactor;
+    const QPointF edge(view.FrameLeft + 1, view.FrameTop + view.FrameHeight / 2.0);
+    mouse(QEvent::MouseMove, edge, Qt::NoButton, Qt::NoButton);
+    mouse(QEvent::MouseButtonPress, edge, Qt::LeftButton, Qt::LeftButton);
+    mouse(QEvent::MouseMove, edge + QPointF(-200, 0), Qt::LeftButton, Qt::NoButton);
+    mouse(QEvent::MouseMove, edge + QPointF(60 * z, 0), Qt::LeftButton, Qt::NoButton);
+    mouse(QEvent::MouseButtonRelease, edge + QPointF(60 * z, 0), Qt::NoButton, Qt::LeftButton);
+    EXPECT_NEAR(P(1).LeftCut, 60, 2);
+    EXPECT_EQ(P(1).TopCut, 0);
+    EXPECT_LE(P(1).RightCut, 1) << "the other edges stay (a pixel of rounding at most)";
+    EXPECT_EQ(P(1).BottomCut, 0);
+    EXPECT_EQ(modKorvi::UndoList.Count(), 1);
+    EXPECT_EQ(NewestStep(), (QStringList{"1:LeftCut", "1:TopCut", "1:RightCut", "1:BottomCut", "1:CutArc", "1:"}));
+    EXPECT_TRUE(M().Album_Changed);
+    EXPECT_NE(M().picThumbnails.Surface().copy(tx, ty, 90, 90), thumbBefore) << "the thumbnail shows the cut";
+    // Dragged past the edge: never a negative margin.
+    mouse(QEvent::MouseMove, edge + QPointF(60 * z, 0), Qt::NoButton, Qt::NoButton);
+    mouse(QEvent::MouseButtonPress, edge + QPointF(60 * z, 0), Qt::LeftButton, Qt::LeftButton);
+    mouse(QEvent::MouseMove, edge + QPointF(-300, 0), Qt::LeftButton, Qt::NoButton);
+    mouse(QEvent::MouseButtonRelease, edge + QPointF(-300, 0), Qt::NoButton, Qt::LeftButton);
+    EXPECT_EQ(P(1).LeftCut, 0);
+    // One undo brings the 60 back, a second the uncut photo.
+    modKorvi::UndoRedo(true);
+    EXPECT_NEAR(P(1).LeftCut, 60, 2);
+    modKorvi::UndoRedo(true);
+    EXPECT_EQ(P(1).LeftCut, 0);
+    EXPECT_EQ(modKorvi::UndoList.Count(), 0);
+}
+
+TEST_F(PropertyPanel, TheFrameOnATurnedPhotoIsTurnedBackIntoTheStoredCut)
+{
+    MakeAlbum(QStringLiteral("p"));
+    SelectCells({1});
+    // Frame margins on the photo as shown: left 10, top 20, right 30, bottom 40.
+    struct Case {
+        int32_t arc;
+        Margins stored;
+    };
+    const Case cases[] = {
+        {0, {10, 20, 30, 40}},  {90, {20, 30, 40, 10}}, {180, {30, 40, 10, 20}},
+        {270, {40, 10, 20, 30}}, {45, {1, 2, 3, 4}}, // no quarter turn: the margins stay
+    };
+    for (const Case& c : cases) {
+        P(1).Arc = c.arc;
+        P(1).LeftCut = 1, P(1).TopCut = 2, P(1).RightCut = 3, P(1).BottomCut = 4;
+        P(1).CutArc = 0;
+        modKorvi::UndoList.Clear();
+        M().ShowEditPage();
+        M().CurrentPhotoChanged();
+        QzPicView& view = *M().picView;
+        view.CalcRedBorderFromCut(0, 0, 0, 0);
+        view.RedBorderLeft = 10;
+        view.RedBorderTop = 20;
+        view.RedBorderWidth = view.PicWidth - 40;
+        view.RedBorderHeight = view.PicHeight - 60;
+        view.SetSizeMode(-1, false, true);
+        // A click inside the frame lets the frame go where it is.
+        view.CalcRedBorderPos();
+        QWidget* w = view.picDest.Widget();
+        const QPointF mid(view.FrameLeft + view.FrameWidth / 2.0, view.FrameTop + view.FrameHeight / 2.0);
+        for (QEvent::Type type : {QEvent::MouseMove, QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent e(type, mid, w->mapToGlobal(mid), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            Send(w, &e);
+        }
+        EXPECT_EQ((Margins{P(1).LeftCut, P(1).TopCut, P(1).RightCut, P(1).BottomCut}), c.stored) << c.arc;
+        EXPECT_EQ(modKorvi::UndoList.Count(), 1) << c.arc;
+        // One undo restores the four margins together.
+        modKorvi::UndoRedo(true);
+        EXPECT_EQ((Margins{P(1).LeftCut, P(1).TopCut, P(1).RightCut, P(1).BottomCut}), (Margins{1, 2, 3, 4}))
+            << c.arc;
+        M().ShowPropertiesPage();
+    }
+}
+
+// ---------------------------------------------------------------- how the page looks
+
+TEST_F(PropertyPanel, SnapshotsOfThePhotosPageWithOneAndSeveralSelected)
+{
+    MakeAlbum(QStringLiteral("pppvp"));
+    P(1).Caption = QStringLiteral("Morgens am See");
+    P(2).Caption = QStringLiteral("Mittagspause");
+    P(1).Comment = QStringLiteral("Der erste Tag|am Wasser");
+    P(1).AutoShowNext = 4.5;
+    P(1).Animation = 3;
+    WaitForThumbnails();
+    SelectCells({1});
+    forms::DoEvents();
+    EXPECT_FALSE(testsupport::SaveSnapshot(M().Grab(), QStringLiteral("photos-one-selected")).isEmpty());
+    EXPECT_EQ(M().txtPhotoTitle.Text(), QStringLiteral("Morgens am See"));
+    SelectCells({1, 2, 5});
+    forms::DoEvents();
+    EXPECT_FALSE(testsupport::SaveSnapshot(M().Grab(), QStringLiteral("photos-several-selected")).isEmpty());
+    EXPECT_EQ(M().txtPhotoFile.Text(), QStringLiteral("(3 Photos ausgewählt)"));
+    M().Album_Changed = false;
+}
