@@ -278,7 +278,9 @@ void frmAddFromCam::ApplyDrives(const QList<shell::Drive>& Found)
     }
 
     if (drives_.isEmpty()) {
+        fillingDrives_ = true;
         lstDrives.SetListIndex(-1);
+        fillingDrives_ = false;
         CurrentDrive.clear();
         ReloadList();
         return;
@@ -310,21 +312,7 @@ void frmAddFromCam::lstDrives_Click()
 
 void frmAddFromCam::cmbTypes_Click()
 {
-    switch (cmbTypes.ListIndex()) {
-    case 0:
-        FileTypes = {QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("bmp"), QStringLiteral("mpg"),
-                     QStringLiteral("avi"), QStringLiteral("mpeg")};
-        break;
-    case 1:
-        FileTypes = {QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("bmp")};
-        break;
-    case 2:
-        FileTypes = {QStringLiteral("mpg"), QStringLiteral("avi"), QStringLiteral("mpeg")};
-        break;
-    default:
-        FileTypes.clear();
-        break;
-    }
+    FileTypes = modFileScan::TypesOfChoice(cmbTypes.ListIndex());
     ReloadList();
 }
 

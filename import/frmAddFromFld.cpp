@@ -66,21 +66,7 @@ void frmAddFromFld::Form_Resize()
 
 void frmAddFromFld::cmbTypes_Click()
 {
-    switch (cmbTypes.ListIndex()) {
-    case 0:
-        FileTypes = {QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("bmp"), QStringLiteral("mpg"),
-                     QStringLiteral("avi"), QStringLiteral("mpeg")};
-        break;
-    case 1:
-        FileTypes = {QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("bmp")};
-        break;
-    case 2:
-        FileTypes = {QStringLiteral("mpg"), QStringLiteral("avi"), QStringLiteral("mpeg")};
-        break;
-    default:
-        FileTypes.clear();
-        break;
-    }
+    FileTypes = modFileScan::TypesOfChoice(cmbTypes.ListIndex());
 }
 
 void frmAddFromFld::tree_Click()

@@ -32,6 +32,22 @@ bool IsWantedType(const QStringList& FileTypes, const QString& Name)
     return !extension.isEmpty() && FileTypes.contains(extension);
 }
 
+QStringList TypesOfChoice(int Choice)
+{
+    const QStringList pictures{QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("bmp")};
+    const QStringList videos{QStringLiteral("mpg"), QStringLiteral("avi"), QStringLiteral("mpeg")};
+    switch (Choice) {
+    case 0:
+        return pictures + videos;
+    case 1:
+        return pictures;
+    case 2:
+        return videos;
+    default:
+        return {};
+    }
+}
+
 bool WalkFolders(const QString& Root, bool SubFolders, const std::atomic<bool>* Cancel,
                  const std::function<void(const QString& Path, const QString& Folder)>& File)
 {

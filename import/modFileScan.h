@@ -23,6 +23,10 @@ constexpr int MaxDepth = 64;
 // when every file is accepted.
 bool IsWantedType(const QStringList& FileTypes, const QString& Name);
 
+// The types of the import dialogs' type choices, by their place in the list:
+// 0 pictures and videos, 1 pictures, 2 videos, any other every file.
+QStringList TypesOfChoice(int Choice);
+
 // Walks Root breadth-first: the folder's own entries first, then those of
 // its sub-folders level by level (with SubFolders; else only Root), entries
 // of a folder in name order. Hidden files and folders count like any other.

@@ -13,6 +13,7 @@
 #include "shell/QuietStart.h"
 #include "shell/frmMain.h"
 #include "support/TestHome.h"
+#include "support/LocaleScope.h"
 
 #include <QDir>
 #include <QFile>
@@ -117,14 +118,7 @@ protected:
     QString shelf_;
 };
 
-class LocaleScope {
-public:
-    explicit LocaleScope(const QLocale& locale) : old_(QLocale()) { QLocale::setDefault(locale); }
-    ~LocaleScope() { QLocale::setDefault(old_); }
-
-private:
-    QLocale old_;
-};
+using testsupport::LocaleScope;
 
 } // namespace
 

@@ -3,6 +3,7 @@
 #include "core/CStringLongStack.h"
 
 #include "core/CStringStack.h"
+#include "support/LocaleScope.h"
 
 #include <QLocale>
 #include <gtest/gtest.h>
@@ -27,15 +28,7 @@ QStringList Texts(const CStringStack& s)
     return out;
 }
 
-// Sets a default locale for one test and puts the old one back.
-class LocaleScope {
-public:
-    explicit LocaleScope(const QLocale& locale) : old_(QLocale()) { QLocale::setDefault(locale); }
-    ~LocaleScope() { QLocale::setDefault(old_); }
-
-private:
-    QLocale old_;
-};
+using testsupport::LocaleScope;
 
 } // namespace
 

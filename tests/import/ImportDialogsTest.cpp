@@ -21,6 +21,7 @@
 #include "support/ProgramData.h"
 #include "support/Snapshot.h"
 #include "support/TestHome.h"
+#include "support/LocaleScope.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -217,14 +218,7 @@ struct CameraCard {
     }
 };
 
-class LocaleScope {
-public:
-    explicit LocaleScope(const QLocale& locale) : old_(QLocale()) { QLocale::setDefault(locale); }
-    ~LocaleScope() { QLocale::setDefault(old_); }
-
-private:
-    QLocale old_;
-};
+using testsupport::LocaleScope;
 
 // ---------------------------------------------------------------- the camera dialog
 
@@ -650,6 +644,25 @@ TEST(FileScan, DayCaptionsComeFromTheLocalDate)
 
 // ---------------------------------------------------------------- the folder dialog
 
+// Finds the folder's node and presses the mouse on it, as the user does
+// after opening the way there.
+void PickFolder(frmAddFromFld& d, const QString& path)
+{
+    ASSERT_TRUE(d.tree.FindPath(path));
+    forms::Node* node = d.tree.tree.SelectedItem();
+    ASSERT_TRUE(node);
+    node->EnsureVisible();
+    forms::DoEvents();
+    QWidget* viewport = static_cast<QAbstractScrollArea*>(d.tree.tree.Widget())->viewport();
+    int y = -1;
+    for (int yy = 0; yy < viewport->height() && y < 0; ++yy)
+        if (d.tree.tree.HitTest(60, float(yy)) == node)
+            y = yy;
+    ASSERT_GE(y, 0);
+    ClickWidget(viewport, viewport->mapFrom(d.tree.tree.Widget(), QPoint(60, y)));
+    ASSERT_EQ(d.tree.CurrentPath(), path);
+}
+
 class FolderImport : public ::testing::Test {
 protected:
     void SetUp() override
@@ -678,24 +691,6 @@ protected:
         d.Show();
         forms::DoEvents();
         return d;
-    }
-    // Finds the folder's node and presses the mouse on it, as the user does
-    // after opening the way there.
-    static void PickFolder(frmAddFromFld& d, const QString& path)
-    {
-        ASSERT_TRUE(d.tree.FindPath(path));
-        forms::Node* node = d.tree.tree.SelectedItem();
-        ASSERT_TRUE(node);
-        node->EnsureVisible();
-        forms::DoEvents();
-        QWidget* viewport = static_cast<QAbstractScrollArea*>(d.tree.tree.Widget())->viewport();
-        int y = -1;
-        for (int yy = 0; yy < viewport->height() && y < 0; ++yy)
-            if (d.tree.tree.HitTest(60, float(yy)) == node)
-                y = yy;
-        ASSERT_GE(y, 0);
-        ClickWidget(viewport, viewport->mapFrom(d.tree.tree.Widget(), QPoint(60, y)));
-        ASSERT_EQ(d.tree.CurrentPath(), path);
     }
     static QStringList Names(frmAddFromFld& d, const QString& base)
     {
@@ -888,7 +883,7 @@ TEST_F(ImportIntoAlbum, FolderFilesAreAddedAndCancelAddsNothing)
     const QString folder = card->root + QStringLiteral("/DCIM/100NIKON");
     WhenShown([&] {
         frmAddFromFld& d = forms::Instance<frmAddFromFld>();
-        ASSERT_TRUE(d.tree.FindPath(folder));
+        PickFolder(d, folder);
         Click(d.btnOK);
     });
     M().AddFromFld();
