@@ -1,26 +1,208 @@
 #include "editing/frmAlbSett.h"
+
+#include "core/AlbumProperties.h"
+#include "core/CUndoStep.h"
+#include "core/modKorviPaths.h"
+#include "core/modKorviStorePhoto.h"
+#include "core/modKorviUndo.h"
+#include "gfx/modKorviIcons.h"
+#include "platform/gdi/Gdi.h"
+#include "platform/shell/Launch.h"
+#include "shell/frmMain.h"
 #include "shell/modKorviHelp.h"
 
-frmAlbSett::frmAlbSett()
-    : lblInfo(this, QStringLiteral("Einstellungen des Albums")), cmdOK(this, QStringLiteral("OK")),
-      cmdCancel(this, QStringLiteral("Abbrechen"))
+namespace {
+
+const QString HelpTopic = QStringLiteral("usage_albsettings");
+const QString PhotosToken = QStringLiteral("<AlbumPhotosPath>");
+
+// The album values the dialog edits besides the photo source, as undo names.
+const char* const EditedValues[] = {"Infinite", "MediumDescription", "PhotosPerSinglePage", "PhotosPerDoublePage"};
+
+bool IsPhotosToken(const QString& path)
 {
-    KeyPreview = true;
+    const QString d = path.toLower();
+    return d == QLatin1String("<albumphotospath>") || d == QLatin1String("<albumphotospath>\\") ||
+           d == QLatin1String("<albumphotospath>/");
+}
+
+} // namespace
+
+frmAlbSett::frmAlbSett()
+    : Frame3(this, QStringLiteral("Seitenansicht")), Frame2(this, QStringLiteral("Show")),
+      Frame1(this, QStringLiteral("Standard-Photoquelle")), Picture1(this), Picture2(this), Picture3(this),
+      cmdOK(this, QStringLiteral("cmdOK")), cmdCancel(this, QStringLiteral("cmdCancel")),
+      btnHelp(this, QStringLiteral("btnHelp"))
+{
     SetCaption(QStringLiteral("Albumeinstellungen"));
     SetBorderStyle(forms::vbFixedDialog);
-    Move(0, 0, 360, 130);
-    lblInfo.Move(12, 12, 330, 20);
-    cmdOK.Move(152, 70, 90, 26);
-    cmdCancel.Move(252, 70, 90, 26);
+    KeyPreview = true;
+    Move(0, 0, 540, 452);
+
+    Frame3.Move(66, 8, 462, 84);
+    Label4.Move(12, 26, 170, 20);
+    cmbSinglePhotos.Move(186, 22, 264, 24);
+    Label3.Move(12, 54, 170, 20);
+    cmbDoublePhotos.Move(186, 50, 264, 24);
+
+    Frame2.Move(66, 100, 462, 54);
+    chkInfinite.Move(12, 24, 440, 22);
+
+    Frame1.Move(66, 162, 462, 234);
+    Option1.Move(12, 24, 300, 20);
+    Option2.Move(12, 52, 130, 20);
+    Text1.Move(146, 50, 304, 22);
+    Command1.SetCaption(QStringLiteral("Auswählen..."));
+    btnAuto.SetCaption(QStringLiteral("Automatisch"));
+    ctlButton1.SetCaption(QStringLiteral("Photoordner öffnen"));
+    Command1.Move(146, 80, 110, 28);
+    btnAuto.Move(262, 80, 110, 28);
+    ctlButton1.Move(146, 114, 226, 28);
+    Label1.Move(12, 152, 440, 18);
+    Text2.Move(12, 172, 438, 22);
+    Label2.Move(12, 198, 440, 32);
+    Label2.SetWordWrap(true);
+    Label2.SetCaption(QStringLiteral(
+        "Wenn sich die Photoquelle auf einem Wechselmedium befindet, wird diese Beschreibung in der Meldung "
+        "angezeigt, die Sie aufruft, das Wechselmedium einzulegen."));
+
+    // Each icon beside its frame: the page view, the endless show, the photo folder.
+    Picture3.Move(14, 16, 40, 40);
+    Picture1.Move(14, 108, 40, 40);
+    Picture2.Move(14, 170, 40, 40);
+
+    cmdOK.SetCaption(QStringLiteral("OK"));
+    cmdCancel.SetCaption(QStringLiteral("Abbrechen"));
+    btnHelp.SetCaption(QStringLiteral("Hilfe"));
+    cmdOK.Move(232, 408, 92, 30);
+    cmdCancel.Move(334, 408, 92, 30);
+    btnHelp.Move(436, 408, 92, 30);
     cmdOK.SetDefault(true);
-    SetCancelControl(&cmdCancel);
+    cmdCancel.SetCancel(true);
+
+    Option1.Click = [this] { Option1_Click(); };
+    Option2.Click = [this] { Option2_Click(); };
+    Command1.Click = [this] { Command1_Click(); };
+    btnAuto.Click = [this] { btnAuto_Click(); };
+    ctlButton1.Click = [this] { ctlButton1_Click(); };
     cmdOK.Click = [this] { cmdOK_Click(); };
     cmdCancel.Click = [this] { cmdCancel_Click(); };
+    btnHelp.Click = [] { modKorvi::ShowHelpTopic(HelpTopic); };
+}
+
+void frmAlbSett::Form_Load()
+{
+    const frmMain& main = forms::Instance<frmMain>();
+    // Neither option, and an empty grey field, until a source is shown.
+    Text1.SetEnabled(false);
+    Text1.SetBackColor(gdi::GetSysColor(gdi::COLOR_BTNFACE));
+    ShowSource(main.Album_DefPath);
+    Text2.SetText(main.Album_MediumDescription);
+
+    const std::pair<forms::PictureBox*, int32_t> icons[] = {{&Picture1, 11}, {&Picture2, 10}, {&Picture3, 35}};
+    for (const auto& [box, icon] : icons) {
+        box->SetWidth(40);
+        box->SetHeight(40);
+        box->Cls();
+        modKorvi::DrawStripIcon(icon, box->hDC(), 0, 0, 40, 255);
+        box->Refresh();
+    }
+
+    cmbDoublePhotos.Clear();
+    for (const char* item : {"2 Photos (1 links, 1 rechts)", "3 Photos (2 links, 1 rechts)",
+                             "4 Photos (2 links, 2 rechts)", "5 Photos (3 links, 2 rechts)",
+                             "6 Photos (3 links, 3 rechts)"})
+        cmbDoublePhotos.AddItem(QString::fromUtf8(item));
+    cmbDoublePhotos.SetListIndex(main.Album_PhotosPerDoublePage - 2);
+    cmbSinglePhotos.Clear();
+    cmbSinglePhotos.AddItem(QStringLiteral("1 Photo"));
+    for (int n = 2; n <= 9; ++n)
+        cmbSinglePhotos.AddItem(QStringLiteral("%1 Photos").arg(n));
+    cmbSinglePhotos.SetListIndex(main.Album_PhotosPerSinglePage - 1);
+    chkInfinite.SetValue(main.Album_Infinite ? forms::vbChecked : forms::vbUnchecked);
+}
+
+void frmAlbSett::ShowSource(const QString& DefPath)
+{
+    if (IsPhotosToken(DefPath)) {
+        Option1.SetValue(true);
+        Option1_Click();
+        const frmMain& main = forms::Instance<frmMain>();
+        Text1.SetText(main.GetAlbumPhotosPath(main.Album_FileName));
+    } else if (!DefPath.isEmpty()) {
+        Text1.SetText(DefPath);
+        Option2.SetValue(true);
+        Option2_Click();
+    }
+}
+
+void frmAlbSett::Option1_Click()
+{
+    Text1.SetEnabled(false);
+    Text1.SetBackColor(gdi::GetSysColor(gdi::COLOR_BTNFACE));
+}
+
+void frmAlbSett::Option2_Click()
+{
+    Text1.SetEnabled(true);
+    Text1.SetBackColor(gdi::GetSysColor(gdi::COLOR_WINDOW));
+}
+
+void frmAlbSett::Command1_Click()
+{
+    const QString folder = modKorvi::BrowseForFolder(
+        Widget(), QStringLiteral("Bitte wählen Sie den Ordner aus, der als Standard-Photoquelle dienen soll"));
+    if (!folder.isEmpty())
+        Text1.SetText(folder);
+}
+
+void frmAlbSett::btnAuto_Click()
+{
+    // A proposal only: the album keeps its folder and its changed mark.
+    frmMain& main = forms::Instance<frmMain>();
+    const QString kept = main.Album_DefPath;
+    const bool wasChanged = main.Album_Changed;
+    CUndoStep scratch;
+    modKorvi::AutoSetDefPath(scratch);
+    const QString proposal = main.Album_DefPath;
+    main.Album_DefPath = kept;
+    main.Album_Changed = wasChanged;
+    if (proposal != kept)
+        ShowSource(proposal);
+}
+
+void frmAlbSett::ctlButton1_Click()
+{
+    const frmMain& main = forms::Instance<frmMain>();
+    const QString folder = main.GetAlbumPhotosPath(main.Album_FileName);
+    if (folder.isEmpty())
+        return;
+    if (!modKorvi::DirExists(folder))
+        modKorvi::MakeFolderPath(folder);
+    if (modKorvi::DirExists(folder))
+        shell::OpenDocument(folder);
 }
 
 void frmAlbSett::cmdOK_Click()
 {
-    DlgBack_OKClicked = true;
+    frmMain& main = forms::Instance<frmMain>();
+    QString source;
+    if (Option1.Value())
+        source = PhotosToken;
+    else if (Option2.Value())
+        source = Text1.Text();
+    main.ChangeDefPath(source);
+
+    // The four values join the folder's step: one undo brings all back.
+    if (const std::shared_ptr<CUndoStep> step = modKorvi::UndoList.Item(modKorvi::UndoList.Count()))
+        for (const char* name : EditedValues)
+            step->AddItem(CUndoStep::AlbumPropChanged, 0, QString::fromLatin1(name),
+                          AlbumProperties::Get(main, QStringLiteral("Album_") + QString::fromLatin1(name)));
+    main.Album_Infinite = chkInfinite.Value() == forms::vbChecked;
+    main.Album_MediumDescription = Text2.Text();
+    main.Album_PhotosPerSinglePage = cmbSinglePhotos.ListIndex() + 1;
+    main.Album_PhotosPerDoublePage = cmbDoublePhotos.ListIndex() + 2;
+    main.Album_Changed = true;
     Unload();
 }
 
@@ -31,5 +213,5 @@ void frmAlbSett::cmdCancel_Click()
 
 void frmAlbSett::Form_KeyDown(int& KeyCode, int Shift)
 {
-    modKorvi::HelpKeyDown(KeyCode, Shift, QStringLiteral("usage_albsettings"));
+    modKorvi::HelpKeyDown(KeyCode, Shift, HelpTopic);
 }

@@ -1,8 +1,9 @@
 #pragma once
-// Asks for a removable medium that holds the album's photos: the user
+// Asks for the removable medium that holds the album's photos: the user
 // inserts it and confirms, chooses to search for the files elsewhere, or
 // cancels.
 
+#include "controls/ctlButton.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/ModalDialog.h"
 
@@ -12,24 +13,24 @@ class frmCD : public forms::ModalDialog<frmCD> {
 public:
     frmCD();
 
-    forms::Label lblPrompt;
-    forms::Label lblMedium;
-    forms::Label lblDrive;
-    forms::CommandButton cmdOK;
-    forms::CommandButton cmdSearch;
-    forms::CommandButton cmdCancel;
+    forms::Image Image1; // the drive's icon
+    forms::Label Label1;
+    forms::Label Label2; // the medium and its drive
+    forms::Label Label3;
+    ctlButton ctlButton1; // "Photos suchen..."
+    ctlButton cmdCancel;
+    ctlButton cmdOK;
 
-    // After the dialog: the user confirmed that the medium is inserted, or
-    // chose to search for the photo files; both False on cancel.
-    bool DlgBack_Inserted = false;
-    bool DlgBack_Search = false;
+    // After the dialog: closed with OK (the medium is said to be in place),
+    // or with "Photos suchen..."; both False on cancel.
+    bool Out_OK = false;
+    bool Out_Search = false;
 
-    // Fills the texts for the medium at Drive (its mount place) with its
-    // volume name, and clears both results.
-    void Init(const QString& Drive, const QString& VolumeName = QString());
-    QString Drive; // as given to Init
+    // Fills the texts for the medium mounted at Drive with the album's
+    // description of it, shows the drive's icon and clears both results.
+    void Init(const QString& Drive, const QString& Description);
 
     void cmdOK_Click();
-    void cmdSearch_Click();
+    void ctlButton1_Click();
     void cmdCancel_Click();
 };

@@ -272,6 +272,10 @@ public:
     void ReloadTitlePage();
     void SetAlbumLabels();
     void CheckFilePaths(bool AlsoIfOnCD);
+    // Makes NP the album's default photo folder ("<AlbumPhotosPath>", a folder or
+    // "") and moves the items' files and sounds from the old folder to it where
+    // the move is plausible; one undo step (editing/frmMainItemCommands.cpp).
+    void ChangeDefPath(const QString& NP);
 
     // ------------------------------------------------------------ the property panel of the photos page
     // (editing/frmMainEdit.cpp: filling it for the selection;

@@ -229,13 +229,11 @@ bool frmMain::CheckPhotoMedium()
         const QString medium = RemovableMediumOf(path, volume);
         if (medium.isEmpty())
             return true;
-        if (!Album_MediumDescription.isEmpty())
-            volume = Album_MediumDescription;
         frmCD prompt;
-        prompt.Init(medium, volume);
+        prompt.Init(medium, Album_MediumDescription);
         prompt.ShowModal(this);
-        const bool inserted = prompt.DlgBack_Inserted;
-        const bool search = prompt.DlgBack_Search;
+        const bool inserted = prompt.Out_OK;
+        const bool search = prompt.Out_Search;
         if (prompt.Loaded())
             prompt.Unload();
         if (search)

@@ -21,6 +21,7 @@ public:
             Show(vbModal, owner);
             return;
         }
+        Load();
         ScriptedUser(static_cast<T&>(*this));
         if (Loaded())
             Unload();

@@ -9,6 +9,7 @@
 #include "shell/QuietStart.h"
 #include "shell/frmEmpty.h"
 #include "shell/frmMain.h"
+#include "support/ButtonClick.h"
 #include "support/ProgramData.h"
 #include "support/Snapshot.h"
 #include "support/TestHome.h"
@@ -80,17 +81,7 @@ protected:
         return {gdi::GetPixel(dc, 20, 20), gdi::GetPixel(dc, 70, 20), gdi::GetPixel(dc, 20, 70),
                 gdi::GetPixel(dc, 70, 70)};
     }
-    static void Click(ctlButton& button)
-    {
-        QWidget* w = button.Face().Widget();
-        const QPointF at(10, 10);
-        QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                          Qt::NoModifier);
-        QApplication::sendEvent(w, &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-                            Qt::NoModifier);
-        QApplication::sendEvent(w, &release);
-    }
+    static void Click(ctlButton& button) { testsupport::ClickButton(button); }
     QString savedAppPath;
 };
 

@@ -4,6 +4,7 @@
 #include "core/CPhoto.h"
 #include "core/modKorviGlobals.h"
 #include "editing/frmCD.h"
+#include "support/ButtonClick.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/ScreenSaver.h"
 #include "platform/sys/System.h"
@@ -279,19 +280,39 @@ TEST_F(ShowStart, MissingRemovableMediumIsAskedForUntilConfirmedOrCancelled)
     QStringList answers{QStringLiteral("ok"), QStringLiteral("ok"), QStringLiteral("cancel")};
     QStringList drives;
     frmCD::ScriptedUser = [&](frmCD& prompt) {
-        drives << prompt.lblDrive.Caption();
-        EXPECT_EQ(prompt.lblMedium.Caption(), QStringLiteral("KORVI-TEST-URLAUB"));
+        drives << prompt.Label2.Caption();
+        EXPECT_EQ(prompt.Label1.Caption(), QStringLiteral("Die Photos dieses Albums befinden sich auf einem "
+                                                          "Wechselmedium"));
         const QString answer = answers.isEmpty() ? QStringLiteral("cancel") : answers.takeFirst();
         if (answer == QLatin1String("ok"))
-            prompt.cmdOK_Click();
+            testsupport::ClickButton(prompt.cmdOK);
         else if (answer == QLatin1String("search"))
-            prompt.cmdSearch_Click();
+            testsupport::ClickButton(prompt.ctlButton1);
         else
-            prompt.cmdCancel_Click();
+            testsupport::ClickButton(prompt.cmdCancel);
     };
     M().StartPresentation(1, false, false, false);
     EXPECT_EQ(Started(), QString());
-    EXPECT_EQ(drives, QStringList(3, QStringLiteral("(in Laufwerk %1)").arg(medium)));
+    EXPECT_EQ(drives, QStringList(3, QStringLiteral("in Laufwerk %1").arg(medium)));
+
+    // The album's description of the medium names it.
+    M().Album_MediumDescription = QStringLiteral("Urlaub 2004");
+    drives.clear();
+    QString intro;
+    frmCD::ScriptedUser = [&](frmCD& prompt) {
+        drives << prompt.Label2.Caption();
+        intro = prompt.Label1.Caption();
+        testsupport::ClickButton(prompt.cmdCancel);
+    };
+    M().StartPresentation(1, false, false, false);
+    EXPECT_EQ(drives, QStringList{QStringLiteral("Urlaub 2004 (in Laufwerk %1)").arg(medium)});
+    EXPECT_TRUE(intro.endsWith(QLatin1String("Wechselmedium:")));
+    M().Album_MediumDescription.clear();
+    frmCD::ScriptedUser = [&](frmCD& prompt) {
+        drives << prompt.Label2.Caption();
+        const QString answer = answers.isEmpty() ? QStringLiteral("cancel") : answers.takeFirst();
+        testsupport::ClickButton(answer == QLatin1String("search") ? prompt.ctlButton1 : prompt.cmdCancel);
+    };
 
     // A search that finds nothing leads to the prompt again.
     drives.clear();
@@ -307,13 +328,13 @@ TEST_F(ShowStart, MissingRemovableMediumIsAskedForUntilConfirmedOrCancelled)
     drives.clear();
     answers = {QStringLiteral("search")};
     frmCD::ScriptedUser = [&](frmCD& prompt) {
-        drives << prompt.lblDrive.Caption();
+        drives << prompt.Label2.Caption();
         if (!answers.isEmpty() && answers.takeFirst() == QLatin1String("search")) {
-            prompt.cmdSearch_Click();
+            testsupport::ClickButton(prompt.ctlButton1);
             M().Album_DefPath = found; // what the search would find
             MakeAlbum(2, {}, found);
         } else {
-            prompt.cmdCancel_Click();
+            testsupport::ClickButton(prompt.cmdCancel);
         }
     };
     M().StartPresentation(1, false, false, false);
