@@ -2,7 +2,9 @@
 // with the keys and the mouse on the display, hidden items skipped, looping
 // albums wrapping round, the automatic advance on the virtual clock, the
 // animated effect that waits for a click, and the right-click menu.
+#include "gfx/modKorviIcons.h"
 #include "shell/AlbumShowFixture.h"
+#include "support/ProgramData.h"
 
 using albumshowtest::AlbumShow;
 using albumshowtest::ItemColour;
@@ -155,6 +157,7 @@ TEST_F(AlbumShow, AnEffectThatWaitsForAClickEndsFirstAndTheNextClickStepsOn)
 TEST_F(AlbumShow, TheIconBarFadesInOverThePhotoAndItsIconsAct)
 {
     modKorvi::CfgStatusMessages = false;
+    modKorvi::IconStrip.LoadPicture(AnyForm(), testsupport::ProgramDataDir() + QStringLiteral("icons.kxg"));
     MakeAlbum("vvv");
     M().StartShow(1, false, false);
     frmPresentation& show = Show();
@@ -185,6 +188,19 @@ TEST_F(AlbumShow, TheIconBarFadesInOverThePhotoAndItsIconsAct)
     EXPECT_EQ(bar->OSDVisibility, 10);
     EXPECT_EQ(bar->Icon(1), 29);
     EXPECT_EQ(bar->ToolTip(7), QStringLiteral("Album-Show"));
+    // The icons stand at the top of the screen's right end, and only there.
+    const QImage screen = show.Viewer.UserControl.Surface();
+    const auto lit = [&](int left, int right) {
+        int n = 0;
+        for (int y = 3; y < 43; ++y)
+            for (int x = left; x < right; ++x)
+                n += qGray(screen.pixel(x, y)) > 40;
+        return n;
+    };
+    EXPECT_GT(lit(bar->LeftOnDest + bar->IconSpace, bar->LeftOnDest + 2 * bar->IconSpace), 100);
+    EXPECT_EQ(lit(bar->LeftOnDest - 60, bar->LeftOnDest), 0);
+    QDir().mkpath(QStringLiteral(KORVI_BUILD_DIR "/snapshots"));
+    screen.copy(0, 0, w->width(), w->height()).save(QStringLiteral(KORVI_BUILD_DIR "/snapshots/show-iconbar.png"));
 
     // The gap only hides the bar; the item stays.
     const auto click = [&](QPoint at) {
@@ -210,4 +226,32 @@ TEST_F(AlbumShow, TheIconBarFadesInOverThePhotoAndItsIconsAct)
     // A click beside the bar steps on.
     click(QPoint(w->width() / 2, w->height() / 2));
     EXPECT_EQ(Shown(), 2);
+}
+
+TEST_F(AlbumShow, ATransitionBlendsThePhotosOnScreen)
+{
+    // Two photos of the sample album; the step between them runs a transition.
+    const QString folder = QStringLiteral(KORVI_BUILD_DIR "/bin/Samples/Sommerurlaub_Photos/");
+    Photos.assign(1, std::make_shared<CPhoto>());
+    for (const char* file : {"strand.jpg", "berge.jpg"}) {
+        auto photo = std::make_shared<CPhoto>();
+        photo->SetFileName(folder + QString::fromLatin1(file));
+        photo->Animation = 9;
+        Photos.push_back(photo);
+    }
+    M().StartShow(1, false, false);
+    ASSERT_EQ(Shown(), 1);
+    QzKoViewer& v = Show().Viewer;
+    std::vector<QImage> frames;
+    v.FrameShown = [&](int32_t) { frames.push_back(v.UserControl.Surface().copy(0, 0, v.ViewWidth(), v.ViewHeight())); };
+    Key(Qt::Key_Right);
+    v.FrameShown = nullptr;
+    EXPECT_EQ(Shown(), 2);
+    ASSERT_GE(frames.size(), 3u);
+    const QImage& middle = frames[frames.size() / 2];
+    QDir().mkpath(QStringLiteral(KORVI_BUILD_DIR "/snapshots"));
+    middle.save(QStringLiteral(KORVI_BUILD_DIR "/snapshots/show-transition-middle.png"));
+    // Halfway the screen is neither the first nor the last picture of the transition.
+    EXPECT_NE(middle, frames.front());
+    EXPECT_NE(middle, frames.back());
 }
