@@ -14,6 +14,8 @@ QzKoViewer::QzKoViewer(forms::Container* host)
     picFile1.SetSize(std::max(viewWidth_, 1), std::max(viewHeight_, 1));
     picFile2.SetSize(std::max(viewWidth_, 1), std::max(viewHeight_, 1));
     activePic_ = &picFile1;
+    // The video's own face is on the display only while a video plays.
+    VidPlayer.Face.SetVisible(false);
     LoadDC = std::make_unique<COffScreenDC>();
     grabScreen_ = true;
     // The surface keeps what is drawn on it; it is shown as it is.

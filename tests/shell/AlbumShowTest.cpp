@@ -255,3 +255,20 @@ TEST_F(AlbumShow, ATransitionBlendsThePhotosOnScreen)
     EXPECT_NE(middle, frames.front());
     EXPECT_NE(middle, frames.back());
 }
+TEST_F(AlbumShow, APhotoThatFillsTheScreenHasNothingOverIt)
+{
+    MakeAlbum("v");
+    M().StartShow(1, false, false);
+    const QSize screen(Show().ScaleWidth(), Show().ScaleHeight());
+    forms::Unload<frmPresentation>();
+    QImage photo(screen, QImage::Format_RGB32);
+    photo.fill(Qt::green);
+    ASSERT_TRUE(photo.save(Photos[1]->FileName(), "JPG", 95));
+    M().StartShow(1, false, false);
+    const QImage shown = Show().Grab();
+    ASSERT_EQ(shown.size(), screen);
+    // The menu button in the bottom left corner is the one thing over the photo.
+    for (int y = 0; y < screen.height() - 20; y += 25)
+        for (int x = 0; x < screen.width(); x += 25)
+            ASSERT_GT(QColor(shown.pixel(x, y)).green(), 200) << x << "," << y;
+}

@@ -1,0 +1,77 @@
+#!/bin/bash
+# Plays the sample album on a virtual screen as a user does: the editor
+# opens the album, a click on its cover starts the show full screen, each
+# click steps on, and after the last photo the show ends and the editor is
+# there again. Pictures go to <build>/snapshots/show-xvfb-*.png.
+#   show-under-xvfb.sh <build folder>
+set -u
+
+build=$(cd "${1:?build folder}" && pwd)
+
+if [ "${2:-}" != --inside ]; then
+    work=$(mktemp -d)
+    trap 'rm -rf "$work"' EXIT
+    # Settings, library and caches stay in the temporary folder: a library
+    # with the sample albums, the first start already behind.
+    export HOME=$work/home XDG_RUNTIME_DIR=$work/run TESMO_CONFIG_DIR=$work/config
+    unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME
+    mkdir -p "$HOME" "$TESMO_CONFIG_DIR" "$work/Alben"
+    mkdir -m 700 "$XDG_RUNTIME_DIR"
+    cp -r "$build/bin/Samples/." "$work/Alben/"
+    cat >"$TESMO_CONFIG_DIR/HKEY_CURRENT_USER.reg" <<REG
+[Software\\Tesmo\\Korvi\\Main]
+"LibraryPath"=sz:"$work/Alben"
+"FirstStart2"=dword:0
+"WelcomePage"=dword:0
+REG
+    export WORK=$work
+    xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$build" --inside
+    exit $?
+fi
+
+# ------------------------------------------------------------ on the virtual screen
+shots=$build/snapshots
+mkdir -p "$shots"
+xin=$build/tests/setup_xinput
+grab=$build/tools/korvi_screengrab
+failed=0
+
+fail() {
+    echo "show-under-xvfb: $*" >&2
+    failed=1
+}
+show_open() {
+    xwininfo -root -tree 2>/dev/null | grep -q '"Album-Show"'
+}
+picture() { # <name>
+    "$grab" "$shots/show-xvfb-$1.png" 5000 >/dev/null 2>&1 || fail "no picture of $1"
+}
+
+"$build/bin/korvo" "$WORK/Alben/Sommerurlaub.kvb" &
+korvo=$!
+sleep 4
+picture cover
+
+# The cover fills the middle of the album's page.
+"$xin" click 512 420 || fail "no click on the cover"
+for _ in $(seq 50); do
+    show_open && break
+    sleep 0.2
+done
+show_open || fail "the click on the cover started no show"
+
+# Four photos: each click steps on, the one after the last ends the show.
+for n in 1 2 3 4; do
+    sleep 2.5
+    show_open || fail "the show ended before photo $n"
+    picture "photo-$n"
+    "$xin" click 512 600 || fail "no click on photo $n"
+done
+sleep 2.5
+show_open && fail "the show did not end after the last photo"
+kill -0 "$korvo" 2>/dev/null || fail "the editor did not survive the show"
+picture end
+
+kill "$korvo" 2>/dev/null
+wait
+exit $failed
