@@ -10,13 +10,18 @@
 #include "core/modKorviPaths.h"
 #include "core/modKorviUndo.h"
 #include "editing/frmAddPhotos.h"
+#include "editing/modThumbnails.h"
+#include "photoedit/frmAniPreview.h"
+#include "photoedit/frmFunimationSettings.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/Constants.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Screen.h"
+#include "platform/gdi/Picture.h"
 #include "platform/shell/FileOps.h"
 #include "platform/sys/Convert.h"
 
+#include <QPoint>
 #include <cmath>
 
 using modAlsoInViewer::Photos;
@@ -288,11 +293,46 @@ void frmMain::btnCoverSubtitleFont_Click()
 void frmMain::btnFunimationSettings_Click()
 {
     if (!btnFunimationSettings.Enabled()) {
+        // A press on the disabled button explains what is missing.
         if (SelectedCount > 0)
             ShowStateBubbles(17, true, false);
         return;
     }
-    EditCalls.append(QStringLiteral("frmFunimationSettings"));
+    {
+        frmFunimationSettings& dialog = forms::Instance<frmFunimationSettings>();
+        const auto current = modAlsoInViewer::PhotoAt(Album_MarkedPhoto);
+        if (SelectedCount > 1 || !current)
+            dialog.Init(false, 0, true);
+        else
+            dialog.Init(current->FunimationStopAtClick, current->FunimationStopAfter, false);
+        dialog.ShowModal(this);
+    }
+    if (!frmFunimationSettings::DlgBack_OKClicked)
+        return;
+    // One step of its own; only values that change are recorded, and a step without any is not kept.
+    auto step = std::make_shared<CUndoStep>();
+    for (int32_t i = 1; i <= modAlsoInViewer::PhotosUpperBound(); ++i) {
+        const auto& p = Photos[size_t(i)];
+        if (!p->Selected || p->Funimation == 0)
+            continue;
+        if (!frmFunimationSettings::DlgBack_NDefStopAfter &&
+            p->FunimationStopAfter != frmFunimationSettings::DlgBack_StopAfter) {
+            step->AddItem(CUndoStep::PropertyChanged, i, QStringLiteral("FunimationStopAfter"),
+                          p->FunimationStopAfter);
+            p->FunimationStopAfter = frmFunimationSettings::DlgBack_StopAfter;
+        }
+        if (!frmFunimationSettings::DlgBack_NDefStopAtClick &&
+            p->FunimationStopAtClick != frmFunimationSettings::DlgBack_StopAtClick) {
+            step->AddItem(CUndoStep::PropertyChanged, i, QStringLiteral("FunimationStopAtClick"),
+                          p->FunimationStopAtClick);
+            p->FunimationStopAtClick = frmFunimationSettings::DlgBack_StopAtClick;
+        }
+    }
+    if (step->Count() > 0) {
+        Album_Changed = true;
+        PushUndoStep(step);
+    }
+    RedrawPhotoList(true);
 }
 
 void frmMain::btnPhotoFile_Click()
@@ -363,11 +403,56 @@ void frmMain::picActivePhoto_MouseDown(int, int, float, float)
 
 void frmMain::PreviewTransition(int32_t Index, int32_t Effect, bool AtListCell)
 {
-    if (const auto p = modAlsoInViewer::PhotoAt(Index))
-        Effect = p->Animation;
+    const int32_t s = modThumbnails::CellSize;
+    const auto item = modAlsoInViewer::PhotoAt(Index);
+    frmAniPreview& preview = forms::Instance<frmAniPreview>();
+    preview.Init(s, s);
+    preview.Viewer.SetBackColor(0xFFFFFF);
+    // Over the item's thumbnail in the list, or exactly over the active-photo box.
+    QPoint at = picActivePhoto.ScreenRect().topLeft();
+    if (AtListCell) {
+        int32_t X = 0, Y = 0;
+        GetPhotoPos(Index, X, Y);
+        at = picPhotoList.ScreenRect().topLeft() + QPoint(X + 20, Y - PhotosScroll.Value() + 3);
+    }
+    preview.Move(at.x(), at.y(), s, s);
+    // The new picture: the item's thumbnail, or what the active-photo box shows.
+    gdi::HDC next = preview.Viewer.NextPic().hDC();
+    gdi::PatBlt(next, 0, 0, s, s, gdi::WHITENESS);
+    int32_t tx = 0, ty = 0;
+    if (!AtListCell) {
+        gdi::BitBlt(next, 0, 0, s, s, picActivePhoto.hDC(), 0, 0, gdi::SRCCOPY);
+    } else if (item && item->ThumbNailIndex >= 1) {
+        GetThumbNailPos(Index, tx, ty);
+        gdi::BitBlt(next, 0, 0, s, s, picThumbnails.hDC(), tx, ty, gdi::SRCCOPY);
+    }
+    // The old picture: the thumbnail of the item before, else white or the no-preview picture.
+    DisplayPicture& prev = preview.Viewer.PrevPic();
+    gdi::PatBlt(prev.hDC(), 0, 0, s, s, gdi::WHITENESS);
+    const auto before = modAlsoInViewer::PhotoAt(Index - 1);
+    if (Index >= 2 && before && before->ThumbNailIndex != 0) {
+        if (before->ThumbNailIndex >= 1) {
+            GetThumbNailPos(Index - 1, tx, ty);
+            gdi::BitBlt(prev.hDC(), 0, 0, s, s, picThumbnails.hDC(), tx, ty, gdi::SRCCOPY);
+        }
+    } else if (!AtListCell && !imgNoPreview.Picture().isNull()) {
+        auto picture = gdi::Picture::FromImage(imgNoPreview.Picture().scaled(s, s));
+        gdi::HDC dc = gdi::CreateBitmapDC(picture->Handle());
+        gdi::BitBlt(prev.hDC(), 0, 0, s, s, dc, 0, 0, gdi::SRCCOPY);
+        gdi::DeleteDC(dc);
+    }
+    preview.Show(forms::vbModeless, this);
+    preview.SetTopMost(true);
+    if (item)
+        Effect = item->Animation;
     if (Effect == -1)
         Effect = modAlsoInViewer::AlbumAnimation(Album_Header_Animation);
-    EditCalls.append(QStringLiteral("PreviewTransition(%1,%2,%3)").arg(Index).arg(Effect).arg(int(AtListCell)));
+    forms::DoEvents();
+    if (frmAniPreview::PlayScript)
+        frmAniPreview::PlayScript(preview, Effect);
+    else
+        preview.Viewer.AnimationDemo(Effect);
+    forms::Unload<frmAniPreview>();
 }
 
 // ------------------------------------------------------------------ changes made during the show

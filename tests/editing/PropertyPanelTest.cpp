@@ -7,9 +7,13 @@
 #include "core/CPhoto.h"
 #include "core/modKorviGlobals.h"
 #include "core/modKorviUndo.h"
+#include "editing/frmAddPhotos.h"
 #include "editing/modThumbnails.h"
+#include "photoedit/frmAniPreview.h"
+#include "photoedit/frmFunimationSettings.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/Constants.h"
+#include "platform/forms/Dialogs.h"
 #include "platform/gdi/Picture.h"
 #include "platform/gdi/PictureInBackground.h"
 #include "shell/QuietStart.h"
@@ -63,9 +67,14 @@ protected:
         M().ShowPage(1);
         modKorvi::UndoList.Clear();
         modKorvi::RedoList.Clear();
+        // Transitions are not played here; the last one asked for is kept.
+        frmAniPreview::PlayScript = [this](frmAniPreview&, int32_t effect) { played_ = effect; };
     }
     void TearDown() override
     {
+        frmAniPreview::PlayScript = nullptr;
+        frmFunimationSettings::ScriptedUser = nullptr;
+        frmAddPhotos::ScriptedUser = nullptr;
         gdi::WaitForBackgroundPictures();
         forms::DoEvents();
         modKorvi::AppPath = savedAppPath_;
@@ -199,6 +208,7 @@ protected:
     frmMain* main_ = nullptr;
     QString savedAppPath_;
     QString folder_;
+    int32_t played_ = -100;
 };
 
 } // namespace
@@ -341,7 +351,7 @@ TEST_F(PropertyPanel, EachControlChangeIsOneUndoStepForTheSelection)
     EXPECT_EQ(P(4).Animation, -1) << "not selected";
     EXPECT_TRUE(M().Album_Changed);
     // A new transition previews itself.
-    EXPECT_TRUE(M().EditCalls.contains(QStringLiteral("PreviewTransition(0,8,0)")));
+    EXPECT_EQ(played_, 8);
     // The caption style: a step of its own.
     Choose(M().cmbTitleFmt, 3);
     EXPECT_EQ(modKorvi::UndoList.Count(), 2);
@@ -578,6 +588,7 @@ TEST_F(PropertyPanel, SnapshotsOfThePhotosPageWithOneAndSeveralSelected)
     P(1).Comment = QStringLiteral("Der erste Tag|am Wasser");
     P(1).AutoShowNext = 4.5;
     P(1).Animation = 3;
+    M().InitPhotosList(false);
     WaitForThumbnails();
     SelectCells({1});
     forms::DoEvents();
@@ -588,4 +599,160 @@ TEST_F(PropertyPanel, SnapshotsOfThePhotosPageWithOneAndSeveralSelected)
     EXPECT_FALSE(testsupport::SaveSnapshot(M().Grab(), QStringLiteral("photos-several-selected")).isEmpty());
     EXPECT_EQ(M().txtPhotoFile.Text(), QStringLiteral("(3 Photos ausgewählt)"));
     M().Album_Changed = false;
+}
+
+// ---------------------------------------------------------------- buttons and the transition preview
+
+TEST_F(PropertyPanel, NewTransitionIsPreviewedWithTheAlbumsOrTheProgramsDefault)
+{
+    MakeAlbum(QStringLiteral("pp"));
+    std::vector<int32_t> played;
+    frmAniPreview::PlayScript = [&](frmAniPreview& preview, int32_t effect) {
+        EXPECT_EQ(preview.Viewer.UserControl.Width(), 90);
+        played.push_back(effect);
+    };
+    // Each entry the arrow keys pass is a choice of its own; the last one played is the one chosen.
+    auto lastPlayed = [&] { return played.empty() ? -100 : played.back(); };
+    SelectCells({1});
+    Choose(M().cmbAnimation, 6);
+    EXPECT_EQ(lastPlayed(), 5);
+    M().Album_Header_Animation = 7;
+    Choose(M().cmbAnimation, 0);
+    EXPECT_EQ(lastPlayed(), 7) << "the album's transition";
+    M().Album_Header_Animation = -1;
+    Choose(M().cmbAnimation, 1);
+    EXPECT_EQ(lastPlayed(), 0);
+    Choose(M().cmbAnimation, 0);
+    EXPECT_EQ(lastPlayed(), modAlsoInViewer::CfgDefaultEffect) << "the album has none: the program's";
+    SelectCells({1, 2});
+    Choose(M().cmbAnimation, 4);
+    EXPECT_EQ(lastPlayed(), 3) << "several items: the chosen one";
+    // A press on the active-photo box plays the current item's transition (chosen above for both).
+    SelectCells({2});
+    played.clear();
+    QWidget* box = M().picActivePhoto.Widget();
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(10, 10), box->mapToGlobal(QPointF(10, 10)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    Send(box, &press);
+    EXPECT_EQ(played, (std::vector<int32_t>{3}));
+    EXPECT_FALSE(forms::IsLoaded<frmAniPreview>()) << "the preview window goes when the transition has played";
+    // Played for real: "no transition" shows the new picture at once, and the window goes.
+    frmAniPreview::PlayScript = nullptr;
+    P(1).Animation = 1;
+    SelectCells({1});
+    Choose(M().cmbAnimation, 1);
+    EXPECT_EQ(P(1).Animation, 0);
+    EXPECT_FALSE(forms::IsLoaded<frmAniPreview>());
+}
+
+TEST_F(PropertyPanel, StopSettingsChangeOnlyItemsWithAnAnimatedEffectAndAnOkWithoutChangeRecordsNothing)
+{
+    MakeAlbum(QStringLiteral("ppp"));
+    P(1).Funimation = 3;
+    P(2).Funimation = 0;
+    P(3).Funimation = 5;
+    P(3).FunimationStopAtClick = true;
+    SelectCells({1, 2, 3});
+    ASSERT_EQ(M().cmbFunimation.ListIndex(), -1);
+    ASSERT_TRUE(M().btnFunimationSettings.Enabled());
+    auto pressSettings = [&] {
+        QWidget* w = M().btnFunimationSettings.Face().Widget();
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent e(type, QPointF(5, 5), w->mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            Send(w, &e);
+        }
+    };
+    // Several items: both choices undecided; a time typed in, the click choice left grey.
+    int shown = 0;
+    frmFunimationSettings::ScriptedUser = [&](frmFunimationSettings& d) {
+        ++shown;
+        EXPECT_EQ(d.Check1.Value(), forms::vbGrayed);
+        EXPECT_EQ(d.Check2.Value(), forms::vbGrayed);
+        d.Check2.SetValue(forms::vbChecked);
+        d.txtStopAfter.SetText(QStringLiteral("3"));
+        d.cmdOK_Click();
+    };
+    pressSettings();
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(P(1).FunimationStopAfter, 3.0);
+    EXPECT_EQ(P(2).FunimationStopAfter, 0.0) << "no animated effect: left alone";
+    EXPECT_EQ(P(3).FunimationStopAfter, 3.0);
+    EXPECT_TRUE(P(3).FunimationStopAtClick) << "the grey choice changes nothing";
+    EXPECT_EQ(modKorvi::UndoList.Count(), 1);
+    EXPECT_EQ(NewestStep(), (QStringList{"1:FunimationStopAfter", "3:FunimationStopAfter"}));
+    // Undone, so that there is something to redo; the same OK again changes nothing after a redo.
+    modKorvi::UndoRedo(true);
+    modKorvi::UndoRedo(false);
+    modKorvi::UndoRedo(true);
+    ASSERT_EQ(modKorvi::RedoList.Count(), 1);
+    SelectCells({1, 2, 3});
+    frmFunimationSettings::ScriptedUser = [&](frmFunimationSettings& d) { d.cmdOK_Click(); };
+    M().Album_Changed = false;
+    pressSettings();
+    EXPECT_EQ(modKorvi::UndoList.Count(), 0) << "an OK that changes nothing records nothing";
+    EXPECT_EQ(modKorvi::RedoList.Count(), 1) << "and leaves what can be redone";
+    EXPECT_FALSE(M().Album_Changed);
+    // Cancelled: nothing either.
+    frmFunimationSettings::ScriptedUser = [&](frmFunimationSettings& d) { d.cmdCancel_Click(); };
+    pressSettings();
+    EXPECT_EQ(modKorvi::UndoList.Count(), 0);
+    // A photo without an animated effect: the button explains itself instead of opening the dialog.
+    SelectCells({2});
+    ASSERT_FALSE(M().btnFunimationSettings.Enabled());
+    shown = 0;
+    frmFunimationSettings::ScriptedUser = [&](frmFunimationSettings&) { ++shown; };
+    pressSettings();
+    EXPECT_EQ(shown, 0);
+    frmFunimationSettings::ScriptedUser = nullptr;
+}
+
+TEST_F(PropertyPanel, ReplacingAFileCopiesItIntoThePhotosFolderUnderAFreeName)
+{
+    MakeAlbum(QStringLiteral("pe"));
+    const QString photos = testsupport::HomeDir() + QStringLiteral("/Alben/Urlaub_Photos");
+    ASSERT_FALSE(QDir(photos).exists());
+    const QString source = folder_ + QStringLiteral("/neu.jpg");
+    WritePhoto(source, 200, 150, qRgb(200, 40, 40));
+    auto pressReplace = [&] {
+        QWidget* w = M().btnPhotoFile.Face().Widget();
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent e(type, QPointF(5, 5), w->mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            Send(w, &e);
+        }
+    };
+    frmAddPhotos::ScriptedUser = [](frmAddPhotos& d) {
+        d.Option2.SetValue(true); // copy into the photos folder
+        d.Command1_Click();
+    };
+    struct Case {
+        int item;
+        const char* stored;
+    };
+    const Case cases[] = {
+        {1, "<AlbumPhotosPath>/neu.jpg"},
+        {2, "<AlbumPhotosPath>/neu (1).jpg"}, // the empty page gets the second copy
+    };
+    for (const Case& c : cases) {
+        SelectCells({c.item});
+        forms::ScriptedDialogs dialogs;
+        dialogs.AnswerFiles({source});
+        forms::ScopedDialogHandler scoped(dialogs);
+        pressReplace();
+        ASSERT_EQ(dialogs.Calls().size(), 1u) << c.item;
+        EXPECT_EQ(dialogs.Calls()[0].title, QStringLiteral("Photo ersetzen")) << c.item;
+        EXPECT_EQ(P(c.item).FileName(), QString::fromUtf8(c.stored)) << c.item;
+        EXPECT_TRUE(QFile::exists(M().CompletePath(P(c.item).FileName()))) << c.item;
+        EXPECT_EQ(P(c.item).ThumbNailIndex, 0) << "the thumbnail is made again from the new file";
+    }
+    EXPECT_EQ(modKorvi::UndoList.Count(), 2);
+    // Cancelled in the file dialog: nothing changes.
+    SelectCells({1});
+    forms::ScriptedDialogs dialogs;
+    dialogs.AnswerCancel();
+    forms::ScopedDialogHandler scoped(dialogs);
+    pressReplace();
+    EXPECT_EQ(P(1).FileName(), QStringLiteral("<AlbumPhotosPath>/neu.jpg"));
+    frmAddPhotos::ScriptedUser = nullptr;
 }
