@@ -1,8 +1,11 @@
 #include "platform/shell/Drives.h"
 #include "platform/shell/FileTypes.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLocale>
+#include <QThread>
 #include <gtest/gtest.h>
 
 using namespace shell;
@@ -53,6 +56,42 @@ TEST(Drives, HomeDocumentsAndRealVolumes)
     // This computer's list starts with the home folder.
     ASSERT_FALSE(Drives().isEmpty());
     EXPECT_EQ(Drives().first().type, DriveType::Home);
+}
+
+TEST(Drives, RemovableDrivesComeFromTheSourceOnAWorkerThread)
+{
+    // This computer's removable drives are removable volumes only.
+    for (const Drive& d : RemovableDrives())
+        EXPECT_TRUE(d.removable) << d.root.toStdString();
+
+    Drive card;
+    card.root = "/media/anna/KARTE";
+    card.removable = true;
+    const Qt::HANDLE window = QThread::currentThreadId();
+    Qt::HANDLE askedOn = window;
+    SetRemovableDriveSource([&] {
+        askedOn = QThread::currentThreadId();
+        return QList<Drive>{card};
+    });
+    EXPECT_EQ(RemovableDrives().size(), 1);
+    QList<Drive> answer;
+    auto alive = std::make_shared<int>(0);
+    ASSERT_TRUE(RequestRemovableDrives(alive, [&](const QList<Drive>& found) { answer = found; }));
+    QElapsedTimer t;
+    t.start();
+    while (RemovableDrivesPending() && t.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_EQ(answer.size(), 1);
+    EXPECT_EQ(answer[0].root, card.root);
+    EXPECT_NE(askedOn, window);
+
+    // An asker that is gone gets no answer; the next question can go out.
+    bool called = false;
+    ASSERT_TRUE(RequestRemovableDrives(std::make_shared<int>(0), [&](const QList<Drive>&) { called = true; }));
+    while (RemovableDrivesPending() && t.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_FALSE(called);
+    SetRemovableDriveSource(nullptr);
 }
 
 TEST(FileTypes, NamesAndIcons)
