@@ -70,7 +70,7 @@ frmPresentation::frmPresentation() : Viewer(this), picCtrl(this, QString(QChar(0
     tmrRestoreVolume.OnTimer = [this] { FinishVolumeRestore(); };
     picCtrl.Move(0, 0, 16, 16);
     picCtrl.MouseDown = [this](int Button, int Shift, float X, float Y) { picCtrl_MouseDown(Button, Shift, X, Y); };
-    picCtrl.GotFocus = [this] { SetFocus(); };
+    picCtrl.GotFocus = [this] { Viewer.UserControl.SetFocus(); }; // keys belong to the display
 }
 
 // ------------------------------------------------------------------ finding and showing items

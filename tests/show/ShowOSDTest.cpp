@@ -1,5 +1,6 @@
-// The on-screen icon bar: hit test, fading in and out, hover tool tips and
-// drawing over its background.
+// The on-screen icon bar: hit test, fading in and out, holding while the
+// mouse rests on it, hover tool tips and drawing over its background.
+#include "core/modKorviGlobals.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/PictureBox.h"
 #include "show/CShowOSD.h"
@@ -114,6 +115,67 @@ TEST_F(ShowOSD, FullBarDarkensItsBackgroundTowardsTheTop)
     // Level 3: the ramp covers 32 rows with strength 42; below them the background.
     EXPECT_NEAR(qRed(bar.pixel(120, 0)), 255 - 42, 2);
     EXPECT_EQ(qRed(bar.pixel(120, 40)), 255);
+}
+
+TEST_F(ShowOSD, RestingOnTheBarHoldsItThreeSecondsThenItFadesOut)
+{
+    osd.MouseMoved(Left() + 60, 10); // onto the bar: it fades in by itself
+    for (int i = 0; i < 9; ++i)
+        osd.OSDTimer_Timer();
+    EXPECT_EQ(osd.OSDVisibility, 10);
+    for (int i = 0; i < 99; ++i)
+        osd.OSDTimer_Timer();
+    EXPECT_EQ(osd.OSDVisibility, 10);
+    osd.OSDTimer_Timer(); // 100 ticks after the last move on the bar
+    EXPECT_EQ(osd.OSDVisibility, 9);
+    // The move that a fade step itself causes is not taken as the user's.
+    osd.MouseMoved(Left() + 60, 10);
+    EXPECT_EQ(osd.OSDVisibility, 9);
+    for (int i = 0; i < 9; ++i)
+        osd.OSDTimer_Timer();
+    EXPECT_EQ(osd.OSDVisibility, 0);
+    EXPECT_FALSE(timer.Enabled());
+    osd.HideOSD(); // hidden already: nothing changes
+    EXPECT_EQ(osd.OSDVisibility, 0);
+}
+
+TEST_F(ShowOSD, InTheCornerOnlyModeMovesOffTheBarNeverShowIt)
+{
+    const bool saved = modKorvi::CfgOSDOnlyInCorner;
+    modKorvi::CfgOSDOnlyInCorner = true;
+    osd.MouseMoved(10, 200);
+    osd.MouseMoved(200, 200);
+    osd.MouseMoved(10, 250);
+    EXPECT_EQ(osd.OSDVisibility, 0);
+    osd.MouseMoved(Left() + 150, 20);
+    EXPECT_EQ(osd.OSDVisibility, 1);
+    modKorvi::CfgOSDOnlyInCorner = saved;
+}
+
+TEST_F(ShowOSD, DrawnStraightOnTheHostItTakesItsBackgroundFromTheCleanPicture)
+{
+    // The bar on the host's own surface; the clean picture is a second surface.
+    forms::PictureBox clean;
+    clean.SetAutoRedraw(true);
+    clean.Move(0, 0, 400, 300);
+    clean.SetBackColor(0xFFFFFF);
+    osd.UseSeperateControl = false;
+    osd.SeperateControl = nullptr;
+    osd.DestDC = host.hDC();
+    osd.BGSrcDC = clean.hDC();
+    osd.LeftOnDest = 400 - osd.Width;
+    osd.LeftOnSrc = 0;
+    const QImage& screen = host.Surface();
+    const QPoint top(osd.LeftOnDest + 120, 0);
+    osd.OSDVisibility = 10;
+    osd.DrawOSD();
+    const int darkened = qRed(screen.pixel(top));
+    EXPECT_NEAR(darkened, 255 - 140, 2);
+    osd.DrawOSD(); // a second frame starts from the clean picture again
+    EXPECT_EQ(qRed(screen.pixel(top)), darkened);
+    EXPECT_EQ(qRed(screen.pixel(osd.LeftOnDest - 1, 0)), 255); // left of the bar: untouched
+    osd.HideOSD();
+    EXPECT_EQ(qRed(screen.pixel(top)), 255);
 }
 
 } // namespace

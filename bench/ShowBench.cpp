@@ -1,0 +1,145 @@
+// The album show over a long album: 300 photos of 24 megapixels stepped
+// through with their transitions at 1920 x 1080 on the virtual clock, with
+// the resident memory watched after every step; and the time from ShowNext
+// to the first transition frame of a preloaded photo.
+#include "BenchApplication.h"
+#include "BenchRatios.h"
+
+#include "core/CPhoto.h"
+#include "core/modAlsoInViewer.h"
+#include "platform/sys/Clock.h"
+#include "show/frmPresentation.h"
+
+#include <QFile>
+#include <benchmark/benchmark.h>
+#include <algorithm>
+#include <chrono>
+
+namespace {
+
+constexpr int32_t Count = 300;
+constexpr int32_t Settled = 20; // photos after which the memory should stay level
+constexpr int32_t Effect = 9;
+
+// The resident memory of the process in MB.
+double ResidentMB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
+}
+
+void MakeAlbum()
+{
+    const QString photo = benchratios::BenchPhotoJpeg();
+    modAlsoInViewer::Photos.assign(1, std::make_shared<CPhoto>());
+    for (int32_t i = 1; i <= Count; ++i) {
+        auto item = std::make_shared<CPhoto>();
+        item->SetFileName(photo);
+        item->Caption = QStringLiteral("Photo %1").arg(i);
+        item->Animation = Effect;
+        modAlsoInViewer::Photos.push_back(item);
+    }
+}
+
+frmPresentation& OpenShow()
+{
+    frmPresentation& show = forms::Instance<frmPresentation>();
+    show.Move(0, 0, 1920, 1080);
+    show.Viewer.UserControl.Move(0, 0, 1920, 1080);
+    return show;
+}
+
+struct Memory {
+    double afterSettled = 0;
+    double atEnd = 0;
+    double peak = 0;
+};
+
+Memory& Measured()
+{
+    static Memory memory;
+    return memory;
+}
+
+void BM_ShowLongAlbumMemory(benchmark::State& state)
+{
+    EnsureBenchApplication();
+    for (auto _ : state) {
+        sys::VirtualClock clock;
+        MakeAlbum();
+        frmPresentation& show = OpenShow();
+        show.ShowPhoto(1, false, false, false, false);
+        Memory& m = Measured();
+        for (int32_t i = 2; i <= Count && forms::IsLoaded<frmPresentation>(); ++i) {
+            show.ShowNext(false);
+            const double now = ResidentMB();
+            m.peak = std::max(m.peak, now);
+            if (i == Settled)
+                m.afterSettled = now;
+            if (i == Count)
+                m.atEnd = now;
+        }
+        forms::Unload<frmPresentation>();
+        modAlsoInViewer::Photos.resize(1);
+    }
+}
+
+void BM_ShowNextToFirstFrame(benchmark::State& state)
+{
+    EnsureBenchApplication();
+    sys::VirtualClock clock;
+    MakeAlbum();
+    frmPresentation& show = OpenShow();
+    using steady = std::chrono::steady_clock;
+    steady::time_point shown;
+    bool waiting = false;
+    show.Viewer.FrameShown = [&](int32_t frame) {
+        if (frame == 0 && waiting) {
+            shown = steady::now();
+            waiting = false;
+        }
+    };
+    show.ShowPhoto(1, false, false, false, false);
+    for (auto _ : state) {
+        // The next photo was preloaded when the step before ended.
+        waiting = true;
+        const steady::time_point start = steady::now();
+        show.ShowNext(false);
+        if (waiting) {
+            state.SkipWithError("no transition frame");
+            break;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(shown - start).count());
+    }
+    show.Viewer.FrameShown = nullptr;
+    forms::Unload<frmPresentation>();
+    modAlsoInViewer::Photos.resize(1);
+}
+
+BENCHMARK(BM_ShowLongAlbumMemory)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_ShowNextToFirstFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
+
+void Report()
+{
+    const Memory& m = Measured();
+    if (m.afterSettled <= 0)
+        return;
+    std::printf("\n%-58s %10s\n", "show of 300 photos of 24 MP, 1920 x 1080", "MB");
+    std::printf("%-58s %10.1f\n%-58s %10.1f\n%-58s %10.1f\n", "resident after 20 photos", m.afterSettled,
+                "resident after 300 photos", m.atEnd, "peak during the show", m.peak);
+    benchratios::PrintRatio("show: resident after 300 / after 20 photos", m.atEnd / m.afterSettled, 1.10);
+    benchratios::PrintRatio("show: peak resident / 400 MB", m.peak / 400.0, 1.00);
+}
+
+const bool registered = [] {
+    benchratios::Reports().push_back(Report);
+    return benchratios::Add({"show: ShowNext, preloaded photo, to first frame / 20 ms frame",
+                             "BM_ShowNextToFirstFrame/iterations:20/manual_time", "", 20.0, 1.00});
+}();
+
+} // namespace
