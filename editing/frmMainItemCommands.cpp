@@ -57,8 +57,12 @@ void frmMain::ChangeDefPath(const QString& NP)
                 step->AddItem(CUndoStep::ThumbnailMarker, i, QString());
                 photo->SetFileName(file);
                 photo->ThumbNailIndex = 0;
-                if (i == Album_MarkedPhoto)
+                if (i == Album_MarkedPhoto) {
+                    // The panel shows the new path; that is no edit of the user's.
+                    FillingPanel = true;
                     txtPhotoFile.SetText(file);
+                    FillingPanel = false;
+                }
             }
             const QString sound = Rebased(photo->SoundFile, from, to);
             if (!sound.isEmpty() && plausible(photo->SoundFile, sound)) {

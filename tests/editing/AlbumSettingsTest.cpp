@@ -342,7 +342,9 @@ TEST(NewDefaultFolder, MovesOnlyFilesInsideTheOldFolderWhereThatIsPlausible)
         photos.push_back(photo);
     }
     main.Album_DefPath = from + QLatin1Char('/');
+    main.Album_MarkedPhoto = 1;
     main.ChangeDefPath(to);
+    EXPECT_EQ(main.txtPhotoFile.Text(), items[0].movedFile) << "the panel shows the current item's new path";
     for (size_t i = 0; i < std::size(items); ++i) {
         SCOPED_TRACE(items[i].file.toStdString());
         EXPECT_EQ(photos[i + 1]->FileName(), items[i].movedFile);
