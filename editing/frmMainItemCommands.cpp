@@ -1,5 +1,7 @@
-// Commands that change the open album as a whole: a new default photo folder
-// with the items' paths moved along.
+// Commands that change the open album as a whole or put items into it: a new
+// default photo folder with the items' paths moved along, empty and subtitle
+// pages, copies of a photo, and the current photo as the welcome page's
+// background or as the album's cover.
 #include "shell/frmMain.h"
 
 #include "core/AlbumProperties.h"
@@ -7,8 +9,14 @@
 #include "core/CUndoStep.h"
 #include "core/modAlsoInViewer.h"
 #include "core/modKorviPaths.h"
+#include "core/modKorviAlbumOps.h"
 #include "core/modKorviUndo.h"
+#include "core/modRegTools.h"
+#include "platform/forms/Dialogs.h"
+#include "platform/forms/Screen.h"
+#include "shell/modKorviSettings.h"
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -70,6 +78,143 @@ void frmMain::ChangeDefPath(const QString& NP)
                 photo->SoundFile = sound;
             }
         }
+    }
+    modKorvi::PushUndoStep(step);
+    Album_Changed = true;
+}
+
+// ------------------------------------------------------------------ pages and copies
+
+void frmMain::InsertPhotoCopy(int32_t Source, int32_t Dest, bool MoveSelection)
+{
+    auto& photos = modAlsoInViewer::Photos;
+    const std::shared_ptr<CPhoto> source = modAlsoInViewer::PhotoAt(Source);
+    if (!source || Dest < 1 || Dest > modAlsoInViewer::PhotosUpperBound() + 1)
+        return;
+    if (MoveSelection)
+        source->Selected = false;
+    std::shared_ptr<CPhoto> copy = source->Duplicate();
+    copy->ThumbNailIndex = 0;
+    copy->Selected = MoveSelection;
+    photos.insert(photos.begin() + Dest, copy);
+    // The current item stays the same photo when the copy goes in front of it.
+    if (Album_MarkedPhoto >= Dest)
+        ++Album_MarkedPhoto;
+    SelsChanged(0, false);
+    InitPhotosList(false);
+    Album_Changed = true;
+}
+
+namespace {
+
+// A new page in front of the current item, or at the end: made by `fill`, one undo step.
+void AddPage(frmMain& main, const std::function<void(CPhoto&)>& fill)
+{
+    int32_t pos = main.Album_MarkedPhoto;
+    if (pos == 0)
+        pos = modAlsoInViewer::PhotosUpperBound() + 1;
+    modKorvi::InsertPhotoSlot(pos);
+    auto step = std::make_shared<CUndoStep>();
+    step->AddItem(CUndoStep::ItemInserted, pos, QString());
+    modKorvi::PushUndoStep(step);
+    auto page = std::make_shared<CPhoto>();
+    fill(*page);
+    modAlsoInViewer::Photos[size_t(pos)] = page;
+    main.InitPhotosList(false);
+    main.MarkPhoto(pos, false, true);
+}
+
+} // namespace
+
+void frmMain::Album_AddEmptyPage()
+{
+    AddPage(*this, [](CPhoto& page) { page.Comment = QStringLiteral("Leere Seite"); });
+}
+
+void frmMain::Album_AddSubtitle()
+{
+    AddPage(*this, [](CPhoto& page) {
+        page.TitleFormat = 4;
+        page.Caption = QStringLiteral("[Zwischenüberschrift]");
+    });
+}
+
+void frmMain::Album_DuplicatePhoto()
+{
+    const int32_t cur = Album_MarkedPhoto;
+    if (cur <= 0)
+        return;
+    auto step = std::make_shared<CUndoStep>();
+    step->AddItem(CUndoStep::ItemInserted, cur + 1, QString());
+    modKorvi::PushUndoStep(step);
+    InsertPhotoCopy(cur, cur + 1, true);
+}
+
+// ------------------------------------------------------------------ the current photo elsewhere
+
+void frmMain::UsePhotoAsWelcomeBG()
+{
+    const std::shared_ptr<CPhoto> current = modAlsoInViewer::PhotoAt(Album_MarkedPhoto);
+    if (!current)
+        return;
+    const QString title = QStringLiteral("Tesmo Korvi 3");
+    if (forms::MsgBox(QStringLiteral("Sind Sie sicher, dass Sie dieses Photo als Hintergrundbild für die "
+                                     "Willkommensseite verwenden möchten, die beim Start von Tesmo Korvi "
+                                     "angezeigt wird?"),
+                      forms::vbYesNo | forms::vbQuestion, title, Widget()) != forms::vbYes)
+        return;
+    modRegTools::SaveString(modKorvi::SettingsKey + QStringLiteral("Main"), QStringLiteral("WelcomePageBG"),
+                            CompletePath(current->FileName()), registry::HKEY_CURRENT_USER);
+    if (!ExtendedWelcomePage)
+        forms::MsgBox(QStringLiteral("Die erweiterte Willkommensseite ist deaktiviert. Bitte beachten Sie: Um "
+                                     "das Photo auf der Willkommensseite zu sehen, müssen Sie die erweiterte "
+                                     "Willkommensseite aktivieren. Klicken Sie dazu im Menü auf \"Visuelle "
+                                     "Effekte\" und anschließend auf \"Erweiterte Willkommensseite\"."),
+                      forms::vbExclamation, title, Widget());
+}
+
+void frmMain::UsePhotoAsTitle()
+{
+    const int32_t cur = Album_MarkedPhoto;
+    const std::shared_ptr<CPhoto> current = modAlsoInViewer::PhotoAt(cur);
+    if (!current)
+        return;
+    const QString coverCaption = QStringLiteral("Deckblattbild");
+    auto step = std::make_shared<CUndoStep>();
+    if (cur > 1) {
+        const std::shared_ptr<CPhoto> first = modAlsoInViewer::PhotoAt(1);
+        if (first->Caption != coverCaption || !first->HideInShow) {
+            step->AddItem(CUndoStep::ItemInserted, 1, QString());
+            InsertPhotoCopy(cur, 1, false);
+            CPhoto& cover = *modAlsoInViewer::Photos[1];
+            cover.Caption = coverCaption;
+            cover.HideInShow = true;
+        } else {
+            // The cover item takes the new photo; its old file comes back with an undo.
+            step->AddItem(CUndoStep::PropertyChanged, 1, QStringLiteral("FileName"), first->FileName());
+            step->AddItem(CUndoStep::ThumbnailMarker, 1, QString());
+            first->SetFileName(current->FileName());
+            first->ThumbNailIndex = 0;
+        }
+        modAlsoInViewer::Photos[1]->Comment = QStringLiteral(
+            "Dieses Photo wurde für das Deckblatt des Albums ausgewählt. Dafür muss es das erste Photo im Album "
+            "sein. Wenn Sie dieses Photo entfernen oder an eine andere Stelle verschieben, wird das dann an "
+            "erster Stelle im Album stehende Photo für das Deckblatt verwendet.");
+        if (Album_PhotosPageLoaded) {
+            DrawWholePhotoToTemp(1, true, false);
+            DrawPhotoToReal(1, false, false);
+        }
+        EnsurePhotoVisible(1, false);
+    }
+    {
+        forms::WaitCursor wait;
+        if (Album_CoverName.trimmed().toLower() != QLatin1String("firstwhite")) {
+            step->AddItem(CUndoStep::AlbumPropChanged, 0, QStringLiteral("CoverName"),
+                          AlbumProperties::Get(*this, u"Album_CoverName"));
+            Album_CoverName = QStringLiteral("FirstWhite");
+        }
+        ReloadTitlePage();
+        SetRegisterPage(0);
     }
     modKorvi::PushUndoStep(step);
     Album_Changed = true;

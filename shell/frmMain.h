@@ -276,6 +276,9 @@ public:
     // "") and moves the items' files and sounds from the old folder to it where
     // the move is plausible; one undo step (editing/frmMainItemCommands.cpp).
     void ChangeDefPath(const QString& NP);
+    // Puts a copy of item Source at Dest (the items from Dest on move one place
+    // up); with MoveSelection the copy takes over the source's selection.
+    void InsertPhotoCopy(int32_t Source, int32_t Dest, bool MoveSelection);
 
     // ------------------------------------------------------------ the property panel of the photos page
     // (editing/frmMainEdit.cpp: filling it for the selection;
@@ -797,17 +800,19 @@ public:
     void InitAddMenu();
     // Opens the marked item's file with the open-with action Action ("" = the default program).
     void PhotoEdit(const QString& Action);
-    // Commands of the menus, in their smallest form until the album editing and
-    // import dialogs are built: each records its call in MenuCalls.
+    // Commands of the menus. Pages and copies put into the album, the current
+    // photo as the welcome page's background or the cover (editing/frmMainItemCommands.cpp):
     void Album_AddEmptyPage();
     void Album_AddSubtitle();
     void Album_DuplicatePhoto();
-    void ExportSelPhotos();
-    void SoftenPhoto(int32_t Index, bool Redraw);
     void UsePhotoAsWelcomeBG();
+    void UsePhotoAsTitle();
+    void SoftenPhoto(int32_t Index, bool Redraw);
     void SelectAll();
     void SetToBeginEnd(bool ToEnd);
-    void UsePhotoAsTitle();
+    // In their smallest form until the photo commands are built: each records
+    // its call in MenuCalls.
+    void ExportSelPhotos();
     void PhotoSave();
     void AddFromCam();
     void AddFromFld();

@@ -26,20 +26,7 @@
 
 namespace {
 
-// Answers message boxes from a list (Escape once it is used up) and notes them.
-class ScriptedAnswers : public testsupport::EscapeDialogs {
-public:
-    int32_t MessageBox(const forms::MessageBoxRequest& request) override
-    {
-        prompts << request.prompt;
-        titles << request.title;
-        if (!answers.isEmpty())
-            return answers.takeFirst();
-        return EscapeDialogs::MessageBox(request);
-    }
-    QStringList prompts, titles;
-    QList<int32_t> answers;
-};
+using testsupport::ScriptedAnswers;
 
 class ShelfTree : public testing::Test {
 protected:

@@ -4,7 +4,9 @@
 // on the error output.
 #include "platform/forms/Dialogs.h"
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace testsupport {
 
@@ -21,6 +23,22 @@ public:
 private:
     void Note(const char* kind, const QString& title, const QString& text = QString()) const;
     bool announce_;
+};
+
+// Message boxes answered from a list, in turn (then as Escape would); the
+// prompts and titles asked are kept.
+class ScriptedAnswers : public EscapeDialogs {
+public:
+    int32_t MessageBox(const forms::MessageBoxRequest& request) override
+    {
+        prompts << request.prompt;
+        titles << request.title;
+        if (!answers.isEmpty())
+            return answers.takeFirst();
+        return EscapeDialogs::MessageBox(request);
+    }
+    QStringList prompts, titles;
+    QList<int32_t> answers;
 };
 
 } // namespace testsupport
