@@ -136,15 +136,15 @@ void frmMain::SetEditBarItems(bool KeepTopBar, bool DrawBuffered)
     const BarItem remove{QStringLiteral("EditDelete2"), QStringLiteral("remove"), QStringLiteral("Photo entfernen")};
     std::vector<BarItem> left;
     if (!current) {
-        if (Album_EditPhotoMode) {
-            // nothing
-        } else if (Album_SelectionItemType == 0 && SelectedCount >= 2) {
+        // Nothing current: on the properties page the recording from the first item, and the
+        // commands on several photos.
+        if (!Album_EditPhotoMode && Album_SelectionItemType == 0 && SelectedCount >= 2) {
             left = {recTimeFromStart,
                     {QStringLiteral("EditBright"), QStringLiteral("multibright"),
                      QStringLiteral("Helligkeit/Kontrast...")},
                     {QStringLiteral("EditTurn"), QStringLiteral("multirotate"), QStringLiteral("Bilder drehen...")},
                     {QStringLiteral("CutMode"), QStringLiteral("multicut"), QStringLiteral("Bilder zuschneiden...")}};
-        } else if (Album_SelectionItemType == 0 || SelectedCount == 0) {
+        } else if (!Album_EditPhotoMode && (Album_SelectionItemType == 0 || SelectedCount == 0)) {
             left = {recTimeFromStart};
         }
     } else if (noFile) {
@@ -407,7 +407,7 @@ void frmMain::dbEditLeft_ItmClick(int32_t Item, const QString& Action)
             picView->CalcRedBorderFromCut(0, 0, 0, 0);
             if (const auto marked = modAlsoInViewer::PhotoAt(Album_MarkedPhoto))
                 marked->CutArc = 0;
-            picView->Arc = 0;
+            picView->RedBorderArc = 0;
             picView_RedBorderChanged();
             picView->Redraw();
         }

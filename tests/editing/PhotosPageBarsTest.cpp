@@ -226,15 +226,18 @@ TEST_F(PhotosPageBars, CutModeIsEnteredFromEitherPageAndLeftOnTheEditPage)
     EXPECT_GT(Find(M().dbEditLeft, QStringLiteral("CutAll")), 0);
     EXPECT_GT(Find(M().dbEditLeft, QStringLiteral("CutScreen")), 0);
 
-    // The whole picture again: no cut, no angle, recorded like a dragged border.
+    // The whole picture again: no cut, no angle of the frame, recorded like a dragged border;
+    // the photo's own turn stays.
     modAlsoInViewer::Photos[1]->CutArc = 12.5f;
-    M().picView->Arc = 12.5f;
+    M().picView->RedBorderArc = 0.2f;
+    const int32_t turn = M().picView->Arc;
     M().picView->Calls.clear();
     M().EditCalls.clear();
     M().dbEditLeft_ItmClick(1, QStringLiteral("CutAll"));
     EXPECT_EQ(M().picView->Calls, (QStringList{"CalcRedBorderFromCut(0,0,0,0)", "Redraw"}));
     EXPECT_EQ(modAlsoInViewer::Photos[1]->CutArc, 0.0f);
-    EXPECT_EQ(M().picView->Arc, 0.0f);
+    EXPECT_EQ(M().picView->RedBorderArc, 0.0f);
+    EXPECT_EQ(M().picView->Arc, turn);
     EXPECT_EQ(M().EditCalls, QStringList{"picView_RedBorderChanged"});
 
     // Pressed again on the edit page: cut mode ends, the bars are filled again.
