@@ -15,7 +15,6 @@
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Screen.h"
 #include "platform/shell/FileOps.h"
-#include "platform/shell/Folders.h"
 #include "platform/shell/Launch.h"
 #include "platform/sys/TextFile.h"
 #include "shell/frmMain.h"
@@ -425,17 +424,18 @@ void AlbumExport::WriteAutoPlay()
                          QStringLiteral("ICON=") + name + QStringLiteral(",0")});
 }
 
-// The viewer beside the copy, under the album's name, with its runtime files,
-// the page-view skin and the cover design; then the folder is shown and the
-// album closed.
+// The viewer beside the copy, under the album's name, with its runtime files
+// in their folder sysfiles (where the viewer's run path and its start look
+// for them), the page-view skin and the cover design; then the folder is
+// shown and the album closed.
 void AlbumExport::AddViewer()
 {
     const QString appPath = modKorvi::AppPath;
     const QString sysFiles = appPath + QStringLiteral("sysfiles");
-    if (modKorvi::DirExists(sysFiles)) {
-        for (const shell::FolderEntry& entry : shell::ListFolder(sysFiles, QStringLiteral("*"), shell::Files))
-            CopyPlain(entry.path, modKorvi::CombinePath(target, entry.name));
-    }
+    if (modKorvi::DirExists(sysFiles))
+        shell::FileOperation(shell::FO_COPY, {sysFiles}, {modKorvi::CombinePath(target, QStringLiteral("sysfiles"))},
+                             shell::FOF_MULTIDESTFILES | shell::FOF_SILENT | shell::FOF_NOCONFIRMATION |
+                                 shell::FOF_NOERRORUI);
     CopyPlain(appPath + QStringLiteral("pageview.kxg"),
               modKorvi::CombinePath(target, QStringLiteral("pageview.kxg")));
 

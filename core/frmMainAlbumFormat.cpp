@@ -674,7 +674,8 @@ void AlbumReader::HeaderKey(QStringView key, QStringView value)
         Header.Version = value.toString();
     else if (const HeaderRow* row = FindHeaderRow(key))
         row->read(value, Header, locale_);
-    // RandomEffects, PresentationMode, PageViewShadow and unknown keys are skipped.
+    else if (OtherHeaderKey)
+        OtherHeaderKey(key, value);
 }
 
 void AlbumReader::ItemKey(CPhoto& p, QStringView key, QStringView value)
@@ -764,7 +765,9 @@ void AlbumReader::ItemKey(CPhoto& p, QStringView key, QStringView value)
         break;
     case kCutArc: {
         double v = 0;
-        if (ReadLocaleNumber(value, &v, locale_))
+        const bool read = AnyDecimalMark ? ReadLocaleNumber(value.toString().replace(u',', u'.'), &v, QLocale::c())
+                                         : ReadLocaleNumber(value, &v, locale_);
+        if (read && std::isfinite(v))
             p.CutArc = float(std::clamp(v, -double(MaxCutArc), double(MaxCutArc)));
         break;
     }

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -75,6 +76,13 @@ public:
     std::vector<std::shared_ptr<CPhoto>> Photos{std::make_shared<CPhoto>()};
     // The highest thumbnail cell an item names.
     int32_t ThumbnailCellCount = 0;
+
+    // Header keys the reader does not know (the viewer's keys among them),
+    // with their values, in file order.
+    std::function<void(QStringView key, QStringView value)> OtherHeaderKey;
+    // A fraction may stand with "," or "." before its decimals, whatever
+    // the locale: an album written under any locale reads the same.
+    bool AnyDecimalMark = false;
 
     void ReadLine(const QString& line);
     void ReadLines(const QStringList& lines);

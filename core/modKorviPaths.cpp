@@ -1,6 +1,7 @@
 #include "core/modKorviPaths.h"
 
 #include "core/modAlsoInViewer.h"
+#include "core/modKorviGlobals.h"
 
 #include "platform/forms/Dialogs.h"
 #include "platform/shell/KnownFolders.h"
@@ -241,6 +242,15 @@ QString ExpandPhotosPath(const QString& StoredPath, const QString& PhotosFolder)
         at += PhotosFolder.size();
     }
     return result;
+}
+
+QString ProgramDataFile(const QString& name)
+{
+    const QString beside = AppPath + name;
+    if (FileExists(beside))
+        return beside;
+    const QString runtime = AppPath + QStringLiteral("sysfiles/") + name;
+    return FileExists(runtime) ? runtime : beside;
 }
 
 } // namespace modKorvi

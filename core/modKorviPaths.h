@@ -101,4 +101,9 @@ QString AlbumPhotosPathOf(const QString& AlbumFileName);
 // stored paths with it, so a path names the same file everywhere.
 QString ExpandPhotosPath(const QString& StoredPath, const QString& PhotosFolder);
 
+// A data file of the program by name: beside the program, else in the
+// program's sysfiles folder, where a viewer album keeps the viewer's
+// runtime files.
+QString ProgramDataFile(const QString& name);
+
 } // namespace modKorvi

@@ -6,6 +6,7 @@
 #include "core/modAlsoInViewer.h"
 #include "platform/sys/Convert.h"
 
+#include <algorithm>
 #include <exception>
 
 using namespace gdi;
@@ -71,9 +72,11 @@ void QzKoViewer::AnimateIt(int32_t AnimateMode, bool Backward)
 {
     frameCount_ = 0;
     try {
+        // The pool's entries start at 1.
+        const int32_t poolSize = std::clamp<int32_t>(modAlsoInViewer::RandomEffectCount, 0,
+                                                     int32_t(modAlsoInViewer::RandomEffectList.size()) - 1);
         const transitions::Choice choice =
-            transitions::Resolve(AnimateMode, Backward, modAlsoInViewer::RandomEffectList.data(),
-                                 modAlsoInViewer::RandomEffectCount);
+            transitions::Resolve(AnimateMode, Backward, modAlsoInViewer::RandomEffectList.data() + 1, poolSize);
         const transitions::Entry& entry = transitions::Lookup(choice.number);
         // Effects that start from the old picture buffer take what is really
         // on screen into it first.

@@ -36,7 +36,7 @@ int32_t ModeDigit(const QString& line, int index)
     return line.at(index).digitValue();
 }
 
-// A design or picture name stays inside the Covers folder.
+// A design or picture name stays inside its folder.
 bool IsPlainName(const QString& name)
 {
     return !name.isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) &&
@@ -57,6 +57,15 @@ bool CCover::IsFirstPhoto() const
 
 void CCover::Load(QString Name, const frmMain* Album)
 {
+    std::function<QString(const QString&)> complete;
+    if (Album)
+        complete = [Album](const QString& stored) { return Album->CompletePath(stored); };
+    LoadFrom(CoversFolder(), std::move(Name), complete);
+}
+
+void CCover::LoadFrom(const QString& Folder, QString Name,
+                      const std::function<QString(const QString&)>& CompletePath)
+{
     bool retried = false;
     for (;;) {
         // 1. Reset.
@@ -69,7 +78,8 @@ void CCover::Load(QString Name, const frmMain* Album)
         // 2. The design file; without one the name is a picture's name.
         QString pictureName = Name;
         QStringList lines;
-        if (IsPlainName(Name) && sys::ReadTextLines(CoversFolder() + Name + QStringLiteral(".kcv"), &lines)) {
+        if (!Folder.isEmpty() && IsPlainName(Name) &&
+            sys::ReadTextLines(Folder + Name + QStringLiteral(".kcv"), &lines)) {
             auto line = [&lines](int i) { return i < lines.size() ? lines.at(i) : QString(); };
             Caption = line(0);
             pictureName = line(1);
@@ -89,10 +99,10 @@ void CCover::Load(QString Name, const frmMain* Album)
         // 3.
         PicName = pictureName.trimmed();
 
-        // 4. The picture: one of the Covers folder, or the album's first photo.
+        // 4. The picture: one of the folder, or the album's first photo.
         bool failed = false;
         if (!IsFirstPhoto()) {
-            Pic = IsPlainName(PicName) ? gdi::LoadPicture(CoversFolder() + PicName) : nullptr;
+            Pic = !Folder.isEmpty() && IsPlainName(PicName) ? gdi::LoadPicture(Folder + PicName) : nullptr;
             failed = Pic == nullptr;
         } else {
             const auto& photos = modAlsoInViewer::Photos;
@@ -100,7 +110,7 @@ void CCover::Load(QString Name, const frmMain* Album)
                 failed = true;
             } else if (!photos[1]->FileName().isEmpty()) {
                 const QString& stored = photos[1]->FileName();
-                const QString file = Album ? Album->CompletePath(stored) : stored;
+                const QString file = CompletePath ? CompletePath(stored) : stored;
                 Pic = gdi::LoadPicture(file);
                 failed = Pic == nullptr;
             }

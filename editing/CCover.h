@@ -9,6 +9,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace forms {
@@ -37,6 +38,11 @@ public:
     // "*first" takes the first item of the album open in Album (stored paths
     // completed by it; without it they are used as stored).
     void Load(QString Name, const frmMain* Album = nullptr);
+    // The same from another folder (with a trailing "/"; empty reads
+    // nothing), where the design's picture lies too; CompletePath completes the stored path of the
+    // album's first item (none: used as stored).
+    void LoadFrom(const QString& Folder, QString Name,
+                  const std::function<QString(const QString&)>& CompletePath);
     // Paints the design into the rectangle of ObjDest; DoCls clears it first.
     void Draw(forms::PictureBox& ObjDest, int32_t xDest, int32_t yDest, int32_t WidthDest, int32_t HeightDest,
               bool DoCls) const;

@@ -5,6 +5,7 @@
 
 #include "core/modAlsoInViewer.h"
 #include "core/modKorviGlobals.h"
+#include "core/modKorviPaths.h"
 #include "gfx/modMixBlt.h"
 #include "platform/forms/Screen.h"
 #include "platform/sys/Convert.h"
@@ -25,7 +26,7 @@ struct CursorPicture {
 CursorPicture LoadCursor(const QString& name)
 {
     CursorPicture c;
-    c.picture = QImage(modKorvi::AppPath + name + QStringLiteral(".cur"));
+    c.picture = QImage(modKorvi::ProgramDataFile(name + QStringLiteral(".cur")));
     if (!c.picture.isNull()) {
         c.hotX = c.picture.text(QStringLiteral("HotX")).toInt();
         c.hotY = c.picture.text(QStringLiteral("HotY")).toInt();

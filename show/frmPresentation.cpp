@@ -12,10 +12,10 @@
 #include "platform/sys/ScreenSaver.h"
 
 #include "shell/frmEmpty.h"
-#include "shell/frmMain.h"
-#include "shell/modKorviHelp.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
 
 using modAlsoInViewer::PhotoAt;
 using modAlsoInViewer::PhotosUpperBound;
@@ -24,6 +24,14 @@ namespace {
 
 // Show times count on the monotonic clock: a show running past midnight
 // or across a change of the system time never stalls.
+// The keys of the show without its photo commands: stepping, the volume
+// and AutoShow.
+bool IsPlainShowKey(int16_t KeyCode)
+{
+    static constexpr int16_t keys[] = {8, 13, 27, 32, 35, 36, 37, 38, 39, 40, 65, 81, 83};
+    return std::find(std::begin(keys), std::end(keys), KeyCode) != std::end(keys);
+}
+
 double Now()
 {
     return sys::GetClock();
@@ -37,11 +45,6 @@ void WaitSeconds(double seconds)
     }
 }
 
-bool HasMain()
-{
-    return forms::IsLoaded<frmMain>();
-}
-
 } // namespace
 
 frmPresentation::frmPresentation() : Viewer(this), picCtrl(this, QString(QChar(0x25B2)))
@@ -50,10 +53,7 @@ frmPresentation::frmPresentation() : Viewer(this), picCtrl(this, QString(QChar(0
     SetBackColor(gdi::RGB(0, 0, 0));
     tmrShowNext.OnTimer = [this] { tmrShowNext_Timer(); };
     Viewer.VideoFinished = [this] { Viewer_VideoFinished(); };
-    Viewer.FreeSpace = [] {
-        if (HasMain())
-            forms::Instance<frmMain>().FreeTheSpace();
-    };
+    Viewer.FreeSpace = [this] { host().FreeSpace(); };
     Viewer.KeyDown = [this](int16_t KeyCode, int16_t Shift) { Viewer_KeyDown(KeyCode, Shift); };
     Viewer.KeyUp = [this](int16_t KeyCode, int16_t Shift) { Viewer_KeyUp(KeyCode, Shift); };
     Viewer.MouseDown = [this](int Button, int Shift, float X, float Y) { Viewer_MouseDown(Button, Shift, X, Y); };
@@ -73,12 +73,17 @@ frmPresentation::frmPresentation() : Viewer(this), picCtrl(this, QString(QChar(0
     picCtrl.GotFocus = [this] { Viewer.UserControl.SetFocus(); }; // keys belong to the display
 }
 
+ShowHost& frmPresentation::host() const
+{
+    return Host ? *Host : EditorShowHost();
+}
+
 // ------------------------------------------------------------------ finding and showing items
 
 bool frmPresentation::FindPhotoToUse(int32_t& InOut_Index, bool SearchBackward, bool DontCheckIfVisible) const
 {
     const int64_t upper = PhotosUpperBound();
-    const bool loops = HasMain() && forms::Instance<frmMain>().Album_Infinite;
+    const bool loops = host().AlbumLoops();
     for (int64_t counter = 0; counter <= upper + 3; ++counter) {
         if (InOut_Index < 1 || InOut_Index > upper) {
             if (upper < 1 || !loops || Recording)
@@ -131,7 +136,7 @@ void frmPresentation::ShowItem(int32_t Index, bool SearchBackward, bool IsPreloa
         CheckSoundEnd(Index);
     const std::shared_ptr<CPhoto> photo = PhotoAt(Index);
     ApplyPhotoProperties(Index);
-    Viewer.MyEffect = photo->EffectiveAnimation(HasMain() ? forms::Instance<frmMain>().Album_Header_Animation : -1);
+    Viewer.MyEffect = photo->EffectiveAnimation(host().AlbumAnimation());
     if (IsPreload) {
         Preloading = true;
         const std::shared_ptr<CPhoto> shown = PhotoAt(ActivePhoto);
@@ -242,8 +247,7 @@ void frmPresentation::ApplyPhotoProperties(int32_t Index)
     Viewer.TopCut = photo->TopCut;
     Viewer.RightCut = photo->RightCut;
     Viewer.BottomCut = photo->BottomCut;
-    Viewer.TitleFormat =
-        photo->EffectiveTitleFormat(HasMain() ? forms::Instance<frmMain>().Album_Header_TitleFmt : -1);
+    Viewer.TitleFormat = photo->EffectiveTitleFormat(host().AlbumTitleFormat());
     Viewer.Funimation = photo->Funimation;
     Viewer.FontName = photo->EffectiveCaptionFontName();
     Viewer.FontSize = photo->EffectiveCaptionFontSize();
@@ -309,8 +313,7 @@ void frmPresentation::StopAutoShow()
 {
     tmrShowNext.SetEnabled(false);
     AutoShowOff_ = true;
-    if (forms::IsLoaded<frmEmpty>())
-        forms::Instance<frmEmpty>().mnuAutoShow.SetChecked(false);
+    host().AutoShowChanged(false);
     if (OSD) {
         OSD->SetIcon(1, 28);
         OSD->SetToolTip(1, QStringLiteral("AutoShow aktivieren"));
@@ -321,8 +324,7 @@ void frmPresentation::StartAutoShow()
 {
     AutoShowOff_ = false;
     ArmAutoShow(ActivePhoto);
-    if (forms::IsLoaded<frmEmpty>())
-        forms::Instance<frmEmpty>().mnuAutoShow.SetChecked(true);
+    host().AutoShowChanged(true);
     if (OSD) {
         OSD->SetIcon(1, 29);
         OSD->SetToolTip(1, QStringLiteral("AutoShow deaktivieren"));
@@ -338,7 +340,7 @@ void frmPresentation::StartStopAutoShow()
         StartAutoShow();
     else
         StopAutoShow();
-    if (modKorvi::CfgStatusMessages && ActivePhoto != 0) {
+    if (host().ShowsStatusMessages() && ActivePhoto != 0) {
         Viewer.DisplayWarning(AutoShowOff_ ? QStringLiteral("AutoShow deaktiviert") : QStringLiteral("AutoShow aktiviert"),
                               nullptr, true, false, false, true, AutoShowOff_ ? 29 : 28);
         WaitSeconds(0.5);
@@ -354,9 +356,13 @@ void frmPresentation::Viewer_KeyDown(int16_t KeyCode, int16_t Shift)
         return;
     if (Preloading)
         ChangingPhoto = true;
+    // Without editing only the keys that step, change the volume and switch
+    // AutoShow act; Shift with an arrow is the plain arrow.
+    if (!host().CanEdit() && !IsPlainShowKey(KeyCode))
+        return;
     const std::shared_ptr<CPhoto> shown = PhotoAt(ActivePhoto);
     const bool video = shown && shown->ItemType == 1;
-    if ((Shift & forms::vbShiftMask) && (KeyCode == 37 || KeyCode == 39)) {
+    if ((Shift & forms::vbShiftMask) && (KeyCode == 37 || KeyCode == 39) && host().CanEdit()) {
         if (!video && !Recording)
             DoMove(KeyCode == 39);
         return;
@@ -433,25 +439,7 @@ void frmPresentation::Viewer_MouseDown(int Button, int, float X, float Y)
     } else if (Button == forms::vbMiddleButton) {
         ShowPrevious();
     } else if (Button == forms::vbRightButton) {
-        frmEmpty& menus = forms::Instance<frmEmpty>();
-        const std::shared_ptr<CPhoto> shown = PhotoAt(ActivePhoto);
-        const bool video = shown && shown->ItemType == 1;
-        const bool editable = shown && !shown->FileName().isEmpty() && !video;
-        menus.mnuPresNext.SetCaption(EndFunimationFirst ? QStringLiteral("&Nächstes Bild")
-                                                        : QStringLiteral("&Nächstes Bild\tEingabetaste"));
-        menus.mnuEndFunimation.SetVisible(EndFunimationFirst);
-        menus.mnuTurn.SetEnabled(editable);
-        menus.mnuBrightness.SetEnabled(editable);
-        menus.mnuAutoShow.SetVisible(!Recording);
-        menus.mnuRecSkip.SetVisible(Recording);
-        menus.mnuRecNoTime.SetVisible(Recording);
-        menus.CutPhoto.SetEnabled(editable && !Recording);
-        menus.ZoomIn.SetEnabled(editable && !Recording);
-        menus.mnuMoveForward.SetVisible(!video && !Recording);
-        menus.mnuMoveBack.SetVisible(!video && !Recording);
-        menus.Popup(*this, menus.mnuPresContext, int(X), int(Y),
-                    EndFunimationFirst ? &menus.mnuEndFunimation : &menus.mnuPresNext,
-                    forms::vbPopupMenuRightButton);
+        host().PopupMenu(*this, EndFunimationFirst, int32_t(X), int32_t(Y));
     }
 }
 
@@ -548,11 +536,11 @@ void frmPresentation::SetPresMode(int32_t NewMode)
     // The page view takes over at the photo shown; the show closes after it
     // opened, so the screen saver stays held throughout.
     const int32_t photo = ActivePhoto;
-    frmMain& main = forms::Instance<frmMain>();
-    if (NewMode == main.Album_ShowMode)
+    ShowHost& h = host();
+    if (NewMode == h.ShowMode())
         return;
-    main.ChangeShowMode(NewMode);
-    main.StartPresentation(photo, false, true, false);
+    h.ChangeShowMode(NewMode);
+    h.StartPresentation(photo, false, true, false);
     Unload();
 }
 
@@ -602,53 +590,27 @@ void frmPresentation::HidePhoto()
 void frmPresentation::ContextHelp()
 {
     Calls.append(QStringLiteral("ContextHelp"));
-    modKorvi::ShowHelpTopic(QStringLiteral("usage_show"), true);
+    host().ShowHelp(QStringLiteral("usage_show"));
 }
 
 void frmPresentation::CancelShow()
 {
     Calls.append(QStringLiteral("CancelShow"));
-    if (HasMain())
-        forms::Instance<frmMain>().SelAfterShow = ActivePhoto;
+    host().ShowCancelled(ActivePhoto);
     Unload();
 }
 
 void frmPresentation::ChangedPhoto()
 {
-    if (HasMain())
-        forms::Instance<frmMain>().ChangedDuringShow = true;
+    host().PhotoChanged();
 }
 
 // ------------------------------------------------------------------ the form's life
 
-void frmPresentation::Form_Load()
+// The icon bar at the top right corner: AutoShow, the photo tools and the
+// presentation modes.
+void frmPresentation::CreateIconBar()
 {
-    // The screen saver stays away while the show is open (one hold of
-    // several: a switch to the page view keeps it held).
-    sys::InhibitScreenSaver(QStringLiteral("Album-Show"));
-    holdsScreenSaver_ = true;
-    Unloading = false;
-    FirstPhoto = true;
-    ActivePhoto = 0;
-    Loaded = true;
-    const frmMain* main = HasMain() ? &forms::Instance<frmMain>() : nullptr;
-    Viewer.SetBackColor(modAlsoInViewer::AlbumBgColor(main ? main->Album_Header_BgColor : -1));
-    Viewer.StretchSmall = modAlsoInViewer::AlbumStretchSmall(main ? main->Album_Header_StretchSmall : -1);
-    AtAlbumEnd_ = false;
-    const QSize screen = forms::Screen.Bounds().size();
-    Move(0, 0, screen.width(), screen.height());
-    Move(0, 0, 2 * screen.width() - ScaleWidth(), 2 * screen.height() - ScaleHeight());
-    Viewer.UserControl.Move(0, 0, ScaleWidth(), ScaleHeight());
-    AutoShowOff_ = false;
-    if (forms::IsLoaded<frmEmpty>()) {
-        frmEmpty& menus = forms::Instance<frmEmpty>();
-        menus.mnuAutoShow.SetChecked(true);
-        menus.mnuAutoShow.SetEnabled(true);
-    }
-    // The pointer is hidden from the start; a movement brings it back.
-    MouseHidden = false;
-    HideMouseCursor();
-    MouseNotYetMoved = true;
     OSD = std::make_unique<CShowOSD>();
     OSD->Height = 50;
     OSD->LeftOnSrc = 0;
@@ -673,6 +635,33 @@ void frmPresentation::Form_Load()
         OSD->SetToolTip(i, QString::fromUtf8(icons[i - 1].tip));
     }
     OSD->SelectedIcon = 7;
+}
+
+void frmPresentation::Form_Load()
+{
+    // The screen saver stays away while the show is open (one hold of
+    // several: a switch to the page view keeps it held).
+    sys::InhibitScreenSaver(QStringLiteral("Album-Show"));
+    holdsScreenSaver_ = true;
+    Unloading = false;
+    FirstPhoto = true;
+    ActivePhoto = 0;
+    Loaded = true;
+    Viewer.SetBackColor(modAlsoInViewer::AlbumBgColor(host().AlbumBgColor()));
+    Viewer.StretchSmall = modAlsoInViewer::AlbumStretchSmall(host().AlbumStretchSmall());
+    AtAlbumEnd_ = false;
+    const QSize screen = forms::Screen.Bounds().size();
+    Move(0, 0, screen.width(), screen.height());
+    Move(0, 0, 2 * screen.width() - ScaleWidth(), 2 * screen.height() - ScaleHeight());
+    Viewer.UserControl.Move(0, 0, ScaleWidth(), ScaleHeight());
+    AutoShowOff_ = false;
+    host().AutoShowChanged(true);
+    // The pointer is hidden from the start; a movement brings it back.
+    MouseHidden = false;
+    HideMouseCursor();
+    MouseNotYetMoved = true;
+    if (host().HasIconBar())
+        CreateIconBar();
     LoadSound();
     Recording = false;
     SetTopMost(true);
@@ -692,14 +681,7 @@ void frmPresentation::Form_Unload(int&)
     tmrShowNext.SetEnabled(false);
     tmrHideMouse.SetEnabled(false);
     UnloadRecording();
-    const bool recorded = Recording;
-    if (HasMain()) {
-        frmMain& main = forms::Instance<frmMain>();
-        if (main.EditMode)
-            main.ApplyShowChanges();
-        if (recorded)
-            main.InitPhotosList(false);
-    }
+    host().ShowUnloaded(Recording);
     Viewer.Unload();
 }
 
@@ -719,6 +701,5 @@ void frmPresentation::picCtrl_MouseDown(int, int, float, float)
 {
     if (Unloading)
         return;
-    frmEmpty& menus = forms::Instance<frmEmpty>();
-    menus.Popup(*this, menus.mnuPresContext, 0, picCtrl.Top(), nullptr, 0);
+    host().PopupMenuButton(*this, 0, picCtrl.Top());
 }

@@ -9,6 +9,7 @@
 #include "platform/forms/Form.h"
 #include "show/CShowOSD.h"
 #include "show/ShowSound.h"
+#include "show/ShowHost.h"
 
 #include <QString>
 #include <QStringList>
@@ -18,6 +19,10 @@
 class frmPresentation : public forms::Form {
 public:
     frmPresentation();
+
+    // The program that opens the show (the editor's main window when none
+    // was set); one for the whole program, as the form loads with it.
+    static inline ShowHost* Host = nullptr;
 
     // The album's photos folder, for expanding stored paths.
     QString AlbumPhotosPath;
@@ -97,6 +102,9 @@ public:
     void Form_Resize() override;
 
 private:
+    ShowHost& host() const;
+    void CreateIconBar();
+
     bool Unloading = false;
     bool FirstPhoto = true;
     bool ChangingPhoto = false;

@@ -1,12 +1,9 @@
 #include "platform/forms/Application.h"
-#include "platform/forms/Form.h"
+#include "viewer/modViewer.h"
 
 int main(int argc, char** argv)
 {
     forms::Application app(argc, argv);
-    forms::Form window;
-    window.SetCaption(QStringLiteral("Tesmo Korvi Viewer"));
-    window.Move(100, 100, 800, 600);
-    window.Show();
+    modViewer::Main();
     return app.Run();
 }

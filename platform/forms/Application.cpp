@@ -4,13 +4,43 @@
 #include "platform/forms/Internal.h"
 
 #include "platform/sys/Memory.h"
+#include "platform/sys/ProgramFolder.h"
+
 #include <QApplication>
+#include <QFile>
+#include <QFileInfo>
 
 namespace forms {
+
+namespace {
+
+void SetIfPresent(const char* variable, const QString& path)
+{
+    if (QFileInfo::exists(path))
+        qputenv(variable, QFile::encodeName(path));
+}
+
+// A program that carries its runtime with it (the viewer in an exported
+// album, on a computer without the product) finds its libraries through its
+// run path; here it takes Qt's plugins, its fonts and the media plugins from
+// the same folder.
+void UseCarriedRuntime()
+{
+    const QString runtime = sys::ProgramFolder() + QStringLiteral("sysfiles/");
+    if (!QFileInfo::exists(runtime + QStringLiteral("plugins")))
+        return;
+    SetIfPresent("QT_PLUGIN_PATH", runtime + QStringLiteral("plugins"));
+    SetIfPresent("FONTCONFIG_FILE", runtime + QStringLiteral("fonts/fonts.conf"));
+    SetIfPresent("GST_PLUGIN_SYSTEM_PATH_1_0", runtime + QStringLiteral("gstreamer-1.0"));
+    SetIfPresent("GST_PLUGIN_SCANNER_1_0", runtime + QStringLiteral("gstreamer-1.0/gst-plugin-scanner"));
+}
+
+} // namespace
 
 Application::Application(int& argc, char** argv)
 {
     sys::TuneHeapForPictures();
+    UseCarriedRuntime();
     // Sound and video run through GStreamer, which also plays without a sound device.
     if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
         qputenv("QT_MEDIA_BACKEND", "gstreamer");

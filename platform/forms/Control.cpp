@@ -412,8 +412,23 @@ void Control::SetFont(const QString& name, float size, bool bold, bool italic)
     fontItalic_ = italic;
     if (!widget_)
         return;
-    widget_->setFont(detail::MakeFont(fontName_, fontSize_, fontBold_, fontItalic_));
+    QFont font = detail::MakeFont(fontName_, fontSize_, fontBold_, fontItalic_);
+    font.setUnderline(fontUnderline_);
+    font.setStrikeOut(fontStrikethru_);
+    widget_->setFont(font);
     FontChanged();
+}
+
+void Control::SetFontUnderline(bool underline)
+{
+    fontUnderline_ = underline;
+    SetFont(fontName_, fontSize_, fontBold_, fontItalic_);
+}
+
+void Control::SetFontStrikethru(bool strikethru)
+{
+    fontStrikethru_ = strikethru;
+    SetFont(fontName_, fontSize_, fontBold_, fontItalic_);
 }
 
 void Control::SetForeColor(gdi::COLORREF color)

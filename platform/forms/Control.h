@@ -164,6 +164,10 @@ public:
     void SetFontSize(float size) { SetFont(fontName_, size, fontBold_, fontItalic_); }
     void SetFontBold(bool bold) { SetFont(fontName_, fontSize_, bold, fontItalic_); }
     void SetFontItalic(bool italic) { SetFont(fontName_, fontSize_, fontBold_, italic); }
+    bool FontUnderline() const { return fontUnderline_; }
+    bool FontStrikethru() const { return fontStrikethru_; }
+    void SetFontUnderline(bool underline);
+    void SetFontStrikethru(bool strikethru);
     // Text and back colour of the widget.
     gdi::COLORREF ForeColor() const { return foreColor_; }
     void SetForeColor(gdi::COLORREF color);
@@ -246,6 +250,8 @@ private:
     float fontSize_ = 8;
     bool fontBold_ = false;
     bool fontItalic_ = false;
+    bool fontUnderline_ = false;
+    bool fontStrikethru_ = false;
 
 protected:
     gdi::COLORREF foreColor_ = 0;

@@ -96,7 +96,7 @@ TEST_F(AlbumExport, ViewerAlbumHoldsExactlyWhatTheViewerReads)
                      QStringLiteral("Urlaub_Photos/Foto (1).jpg"), QStringLiteral("Urlaub_Photos/Foto.jpg"),
                      QStringLiteral("Urlaub_Photos/Holz.kcv"), QStringLiteral("Urlaub_Photos/Lied.mp3"),
                      QStringLiteral("Urlaub_Photos/holz.jpg"), QStringLiteral("autorun.inf"),
-                     QStringLiteral("libviewer-runtime.so"), QStringLiteral("pageview.kxg")}));
+                     QStringLiteral("pageview.kxg"), QStringLiteral("sysfiles/libviewer-runtime.so")}));
     EXPECT_EQ(Read(target_ + QStringLiteral("/Urlaub_Photos/Foto.jpg")), QByteArray("foto1"));
     EXPECT_EQ(Read(target_ + QStringLiteral("/Urlaub_Photos/Foto (1).jpg")), QByteArray("foto2"));
     EXPECT_EQ(Read(target_ + QStringLiteral("/Urlaub_Photos/Bild.2004.jpg")), QByteArray("schon da"));

@@ -99,7 +99,7 @@ TEST(TransitionRun, EveryNumberEndsOnTheNewPictureWithGrabScreenCleared)
     Host host;
     QzKoViewer& v = host.viewer;
     modAlsoInViewer::RandomEffectList = {};
-    modAlsoInViewer::RandomEffectList[0] = 31;
+    modAlsoInViewer::RandomEffectList[1] = 31;
     modAlsoInViewer::RandomEffectCount = 1;
     const QString a = WritePng(QStringLiteral("a.png"), FramedPhoto(400, 300, RGB(10, 20, 30)));
     const QString b = WritePng(QStringLiteral("b.png"), FramedPhoto(400, 300, RGB(200, 120, 40)));

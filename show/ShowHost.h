@@ -1,0 +1,56 @@
+#pragma once
+// What the album show asks of the program that opens it. The editor's main
+// window and the viewer open the same show; each answers these questions its
+// own way (the viewer has no photo edits, no recording, no context help and
+// menus of its own).
+
+#include <QString>
+#include <cstdint>
+
+class frmPresentation;
+
+class ShowHost {
+public:
+    virtual ~ShowHost() = default;
+
+    // The album's header values the show uses; -1 defers to the program settings.
+    virtual bool AlbumLoops() = 0;
+    virtual int32_t AlbumAnimation() = 0;
+    virtual int32_t AlbumTitleFormat() = 0;
+    virtual int32_t AlbumBgColor() = 0;
+    virtual int16_t AlbumStretchSmall() = 0;
+    // Photos can be edited and show times recorded while the show runs;
+    // without, only the keys that step, change the volume and switch
+    // AutoShow act.
+    virtual bool CanEdit() = 0;
+    // Switching AutoShow on or off shows a message on the photo.
+    virtual bool ShowsStatusMessages() = 0;
+    // The AutoShow entry of the show's menu follows the state.
+    virtual void AutoShowChanged(bool On) = 0;
+    // The right-click menu at window point (X, Y); EndFunimationFirst: a
+    // click ends the photo's animated effect first.
+    virtual void PopupMenu(frmPresentation& Show, bool EndFunimationFirst, int32_t X, int32_t Y) = 0;
+    // The menu button in the corner: the same menu as the last right click
+    // prepared it, without a default entry.
+    virtual void PopupMenuButton(frmPresentation& Show, int32_t X, int32_t Y) = 0;
+    // The icon bar over the photo is offered.
+    virtual bool HasIconBar() = 0;
+    // The presentation mode (1 show, 2 two pages, 3 one page), its change,
+    // and a start in that mode at an album item.
+    virtual int32_t ShowMode() = 0;
+    virtual void ChangeShowMode(int32_t NewMode) = 0;
+    virtual void StartPresentation(int32_t ShowPhoto, bool Backwards, bool NoCheck, bool OnStartPage) = 0;
+    // The user ended the show on an album item.
+    virtual void ShowCancelled(int32_t ActivePhoto) = 0;
+    // The show was unloaded; Recorded: show times were recorded.
+    virtual void ShowUnloaded(bool Recorded) = 0;
+    // A photo was changed during the show.
+    virtual void PhotoChanged() = 0;
+    // The display needs memory: the program lets go of its loaded picture and video.
+    virtual void FreeSpace() = 0;
+    // F1: the manual at the topic.
+    virtual void ShowHelp(const QString& Topic) = 0;
+};
+
+// The editor's main window as the show's host.
+ShowHost& EditorShowHost();

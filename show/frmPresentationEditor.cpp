@@ -1,0 +1,127 @@
+// The album show opened from the editor's main window: the album's settings
+// and presentation mode live in the main window, the right-click menu comes
+// from the menu form with the photo commands, and what changed during the
+// show goes back to the main window.
+#include "core/CPhoto.h"
+#include "core/modAlsoInViewer.h"
+#include "core/modKorviGlobals.h"
+#include "platform/forms/Constants.h"
+#include "shell/frmEmpty.h"
+#include "shell/frmMain.h"
+#include "shell/modKorviHelp.h"
+#include "show/ShowHost.h"
+#include "show/frmPresentation.h"
+
+namespace {
+
+class EditorHost : public ShowHost {
+public:
+    bool AlbumLoops() override { return HasMain() && Main().Album_Infinite; }
+    int32_t AlbumAnimation() override { return HasMain() ? Main().Album_Header_Animation : -1; }
+    int32_t AlbumTitleFormat() override { return HasMain() ? Main().Album_Header_TitleFmt : -1; }
+    int32_t AlbumBgColor() override { return HasMain() ? Main().Album_Header_BgColor : -1; }
+    int16_t AlbumStretchSmall() override
+    {
+        return HasMain() ? Main().Album_Header_StretchSmall : int16_t(-1);
+    }
+    bool CanEdit() override { return true; }
+    bool ShowsStatusMessages() override { return modKorvi::CfgStatusMessages; }
+
+    void AutoShowChanged(bool On) override
+    {
+        if (!forms::IsLoaded<frmEmpty>())
+            return;
+        frmEmpty& menus = forms::Instance<frmEmpty>();
+        menus.mnuAutoShow.SetChecked(On);
+        menus.mnuAutoShow.SetEnabled(true);
+    }
+
+    void PopupMenu(frmPresentation& Show, bool EndFunimationFirst, int32_t X, int32_t Y) override
+    {
+        frmEmpty& menus = forms::Instance<frmEmpty>();
+        const std::shared_ptr<CPhoto> shown = modAlsoInViewer::PhotoAt(Show.ActivePhoto);
+        const bool video = shown && shown->ItemType == 1;
+        const bool editable = shown && !shown->FileName().isEmpty() && !video;
+        const bool recording = Show.Recording;
+        menus.mnuPresNext.SetCaption(EndFunimationFirst ? QStringLiteral("&Nächstes Bild")
+                                                        : QStringLiteral("&Nächstes Bild\tEingabetaste"));
+        menus.mnuEndFunimation.SetVisible(EndFunimationFirst);
+        menus.mnuTurn.SetEnabled(editable);
+        menus.mnuBrightness.SetEnabled(editable);
+        menus.mnuAutoShow.SetVisible(!recording);
+        menus.mnuRecSkip.SetVisible(recording);
+        menus.mnuRecNoTime.SetVisible(recording);
+        menus.CutPhoto.SetEnabled(editable && !recording);
+        menus.ZoomIn.SetEnabled(editable && !recording);
+        menus.mnuMoveForward.SetVisible(!video && !recording);
+        menus.mnuMoveBack.SetVisible(!video && !recording);
+        menus.Popup(Show, menus.mnuPresContext, X, Y,
+                    EndFunimationFirst ? &menus.mnuEndFunimation : &menus.mnuPresNext,
+                    forms::vbPopupMenuRightButton);
+    }
+
+    void PopupMenuButton(frmPresentation& Show, int32_t X, int32_t Y) override
+    {
+        frmEmpty& menus = forms::Instance<frmEmpty>();
+        menus.Popup(Show, menus.mnuPresContext, X, Y, nullptr, 0);
+    }
+
+    bool HasIconBar() override { return true; }
+
+    int32_t ShowMode() override { return HasMain() ? Main().Album_ShowMode : 1; }
+
+    void ChangeShowMode(int32_t NewMode) override
+    {
+        if (HasMain())
+            Main().ChangeShowMode(NewMode);
+    }
+
+    void StartPresentation(int32_t ShowPhoto, bool Backwards, bool NoCheck, bool OnStartPage) override
+    {
+        if (HasMain())
+            Main().StartPresentation(ShowPhoto, Backwards, NoCheck, OnStartPage);
+    }
+
+    void ShowCancelled(int32_t ActivePhoto) override
+    {
+        if (HasMain())
+            Main().SelAfterShow = ActivePhoto;
+    }
+
+    void ShowUnloaded(bool Recorded) override
+    {
+        if (!HasMain())
+            return;
+        frmMain& main = Main();
+        if (main.EditMode)
+            main.ApplyShowChanges();
+        if (Recorded)
+            main.InitPhotosList(false);
+    }
+
+    void PhotoChanged() override
+    {
+        if (HasMain())
+            Main().ChangedDuringShow = true;
+    }
+
+    void FreeSpace() override
+    {
+        if (HasMain())
+            Main().FreeTheSpace();
+    }
+
+    void ShowHelp(const QString& Topic) override { modKorvi::ShowHelpTopic(Topic, true); }
+
+private:
+    static bool HasMain() { return forms::IsLoaded<frmMain>(); }
+    static frmMain& Main() { return forms::Instance<frmMain>(); }
+};
+
+} // namespace
+
+ShowHost& EditorShowHost()
+{
+    static EditorHost host;
+    return host;
+}
