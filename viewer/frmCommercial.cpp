@@ -75,17 +75,20 @@ frmCommercial::frmCommercial()
     SetCaption(QStringLiteral("Produkthinweis"));
     SetBorderStyle(forms::vbFixedDialog);
     SetBackColor(gdi::RGB(255, 255, 255));
-    Move(0, 0, 305, 536);
+    // The welcome text runs two lines longer with our fonts than the window
+    // was drawn for: the text and everything below it get that room.
+    constexpr int textRoom = 26;
+    Move(0, 0, 305, 536 + textRoom);
     Image1.Move(0, 0, 305, 172);
     Label4.Move(8, 182, 281, 17);
-    Label1.Move(8, 206, 289, 217);
+    Label1.Move(8, 206, 289, 217 + textRoom);
     Label1.SetWordWrap(true);
-    Label2.Move(8, 422, 289, 17);
+    Label2.Move(8, 422 + textRoom, 289, 17);
     Label2.SetAlignment(forms::vbRightJustify);
     Label2.SetForeColor(gdi::RGB(35, 78, 148));
     Label2.SetCaption(QStringLiteral("www.tesmo.example"));
-    Command1.Move(8, 446, 289, 33);
-    Label3.Move(8, 486, 289, 44);
+    Command1.Move(8, 446 + textRoom, 289, 33);
+    Label3.Move(8, 486 + textRoom, 289, 44);
     Label3.SetWordWrap(true);
     for (forms::Label* label : {&Label4, &Label1, &Label2, &Label3})
         label->SetBackStyle(forms::vbTransparent);
