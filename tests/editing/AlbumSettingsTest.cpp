@@ -15,6 +15,7 @@
 #include "support/EscapeDialogs.h"
 #include "support/Snapshot.h"
 #include "support/TestHome.h"
+#include "support/TextTyping.h"
 #include "support/UrlCatcher.h"
 
 #include <QApplication>
@@ -42,19 +43,11 @@ void ClickWidget(QWidget* w)
     QApplication::sendEvent(w, &release);
 }
 
-// Replaces a text field's text by typing: everything selected, then the keys.
+// Replaces a text field's text by typing.
 void Type(forms::TextBox& box, const QString& text)
 {
-    QWidget* w = box.Widget();
-    QKeyEvent all(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier);
-    QApplication::sendEvent(w, &all);
-    QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
-    QApplication::sendEvent(w, &del);
-    for (const QChar c : text) {
-        // Printable characters have the key code of their capital.
-        QKeyEvent key(QEvent::KeyPress, c.toUpper().unicode(), Qt::NoModifier, QString(c));
-        QApplication::sendEvent(w, &key);
-    }
+    testsupport::ClearText(box);
+    testsupport::TypeText(box, text);
 }
 
 // Picks a row of a drop-down list as the user does from its popup.

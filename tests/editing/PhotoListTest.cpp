@@ -15,6 +15,7 @@
 #include "platform/forms/Dialogs.h"
 #include "platform/gdi/Picture.h"
 #include "platform/gdi/PictureInBackground.h"
+#include "PhotosPageFixture.h"
 #include "shell/QuietStart.h"
 #include "support/FileDrag.h"
 #include "support/ProgramData.h"
@@ -42,90 +43,10 @@ QRgb Px(gdi::COLORREF bbggrr)
     return qRgb(gdi::GetRValue(bbggrr), gdi::GetGValue(bbggrr), gdi::GetBValue(bbggrr));
 }
 
-// A photo as a camera writes it: a JPEG with a gradient and a bright block
-// in its top left quarter, so that cut, turn and aspect show in a thumbnail.
-void WritePhoto(const QString& path, int w, int h, QRgb tint = qRgb(60, 120, 200))
-{
-    QImage picture(w, h, QImage::Format_RGB32);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            picture.setPixel(x, y, qRgb(qRed(tint) * x / w, qGreen(tint), qBlue(tint) * y / h));
-    QPainter(&picture).fillRect(QRect(w / 8, h / 8, w / 4, h / 4), Qt::yellow);
-    ASSERT_TRUE(gdi::SaveAsJpeg(picture, path, 92));
-}
+using editingtest::WritePhoto;
 
-class PhotoList : public ::testing::Test {
+class PhotoList : public editingtest::PhotosPage {
 protected:
-    void SetUp() override
-    {
-        main_ = &shelltest::LoadMainWindowQuietly();
-        savedAppPath_ = modKorvi::AppPath;
-        modKorvi::AppPath = testsupport::ProgramDataDir();
-        M().LoadDesignBars();
-        folder_ = testsupport::HomeDir() + QStringLiteral("/Bilder");
-        QDir().mkpath(folder_);
-        M().Album_FileName = testsupport::HomeDir() + QStringLiteral("/Alben/Urlaub.kvb");
-        M().Move(0, 0, 1024, 768);
-        M().Show();
-        M().EditMode = true;
-        M().ShowPage(1);
-        modAlsoInViewer::Photos.resize(1);
-        modKorvi::UndoList.Clear();
-        modKorvi::RedoList.Clear();
-    }
-    void TearDown() override
-    {
-        frmAddPhotos::ScriptedUser = nullptr;
-        gdi::WaitForBackgroundPictures();
-        forms::DoEvents();
-        modKorvi::AppPath = savedAppPath_;
-        shelltest::UnloadMainWindowQuietly();
-    }
-    frmMain& M() { return *main_; }
-
-    // Items: "p" a photo with a file, "v" a video, "e" an empty page.
-    void MakeAlbum(const QString& kinds)
-    {
-        auto& photos = modAlsoInViewer::Photos;
-        photos.resize(1);
-        int n = 0;
-        for (QChar kind : kinds) {
-            ++n;
-            auto photo = std::make_shared<CPhoto>();
-            if (kind == QLatin1Char('p')) {
-                const QString file = folder_ + QStringLiteral("/bild%1.jpg").arg(n);
-                WritePhoto(file, 400, 300, qRgb(40 * (n % 6), 120, 200));
-                photo->SetFileName(file);
-            } else if (kind == QLatin1Char('v')) {
-                const QString file = folder_ + QStringLiteral("/clip%1.avi").arg(n);
-                QFile(file).open(QIODevice::WriteOnly);
-                photo->SetFileName(file);
-                photo->ItemType = 1;
-            }
-            photos.push_back(photo);
-        }
-        M().Album_PhotosPageLoaded = false;
-        M().Album_MarkedPhoto = 0;
-        M().SelectedCount = 0;
-        M().SelectionAnchor = 0;
-        M().SetRegisterPage(1);
-    }
-    CPhoto& P(int i) { return *modAlsoInViewer::Photos[size_t(i)]; }
-
-    // Lets the background builder make the thumbnails of the cells in view.
-    void WaitForThumbnails()
-    {
-        QElapsedTimer t;
-        t.start();
-        int idle = 0;
-        while (t.elapsed() < 15000 && idle < 30) {
-            forms::DoEvents();
-            gdi::WaitForBackgroundPictures();
-            QThread::msleep(1);
-            idle = M().ThumbLoadingItem == 0 ? idle + 1 : 0;
-        }
-    }
-
     QWidget* List() { return M().picPhotoList.Widget(); }
     QPoint CellPoint(int index, int dx, int dy)
     {
@@ -173,10 +94,6 @@ protected:
     }
 
     QImage View() { return M().picPhotoList.Surface(); }
-
-    frmMain* main_ = nullptr;
-    QString savedAppPath_;
-    QString folder_;
 };
 
 // ---------------------------------------------------------------- cells and marks
@@ -619,8 +536,9 @@ TEST_F(PhotoList, AddingLinksCopiesOrMovesWithUniqueNames)
         // One undo takes the whole addition back; after a move the files go back too.
         modKorvi::UndoRedo(true);
         EXPECT_EQ(modAlsoInViewer::PhotosUpperBound(), 1);
-        if (c.mode == 3)
+        if (c.mode == 3) {
             EXPECT_TRUE(QFileInfo::exists(chosen[1]));
+        }
     }
 }
 

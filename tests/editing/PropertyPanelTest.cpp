@@ -16,10 +16,12 @@
 #include "platform/forms/Dialogs.h"
 #include "platform/gdi/Picture.h"
 #include "platform/gdi/PictureInBackground.h"
+#include "PhotosPageFixture.h"
 #include "shell/QuietStart.h"
 #include "shell/modKorviStart.h"
 #include "support/ProgramData.h"
 #include "support/Snapshot.h"
+#include "support/TextTyping.h"
 #include "support/TestHome.h"
 
 #include <QApplication>
@@ -37,36 +39,15 @@
 
 namespace {
 
-// A photo as a camera writes it: a JPEG with a colour ramp and a bright block.
-void WritePhoto(const QString& path, int w, int h, QRgb tint)
-{
-    QImage picture(w, h, QImage::Format_RGB32);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            picture.setPixel(x, y, qRgb(qRed(tint) * x / w, qGreen(tint), qBlue(tint) * y / h));
-    QPainter(&picture).fillRect(QRect(w / 8, h / 8, w / 4, h / 4), Qt::yellow);
-    ASSERT_TRUE(gdi::SaveAsJpeg(picture, path, 92));
-}
+using editingtest::WritePhoto;
 
-class PropertyPanel : public ::testing::Test {
+class PropertyPanel : public editingtest::PhotosPage {
 protected:
     void SetUp() override
     {
         // The build's program data: designs and the pictures of the panel.
         modKorvi::ProgramFolderOverride = testsupport::ProgramDataDir();
-        main_ = &shelltest::LoadMainWindowQuietly();
-        savedAppPath_ = modKorvi::AppPath;
-        modKorvi::AppPath = testsupport::ProgramDataDir();
-        M().LoadDesignBars();
-        folder_ = testsupport::HomeDir() + QStringLiteral("/Bilder");
-        QDir().mkpath(folder_);
-        M().Album_FileName = testsupport::HomeDir() + QStringLiteral("/Alben/Urlaub.kvb");
-        M().Move(0, 0, 1024, 768);
-        M().Show();
-        M().EditMode = true;
-        M().ShowPage(1);
-        modKorvi::UndoList.Clear();
-        modKorvi::RedoList.Clear();
+        PhotosPage::SetUp();
         // Transitions are not played here; the last one asked for is kept.
         frmAniPreview::PlayScript = [this](frmAniPreview&, int32_t effect) { played_ = effect; };
     }
@@ -74,57 +55,17 @@ protected:
     {
         frmAniPreview::PlayScript = nullptr;
         frmFunimationSettings::ScriptedUser = nullptr;
-        frmAddPhotos::ScriptedUser = nullptr;
-        gdi::WaitForBackgroundPictures();
-        forms::DoEvents();
-        modKorvi::AppPath = savedAppPath_;
-        shelltest::UnloadMainWindowQuietly();
+        PhotosPage::TearDown();
         modKorvi::ProgramFolderOverride.clear();
     }
-    frmMain& M() { return *main_; }
-    CPhoto& P(int i) { return *modAlsoInViewer::Photos[size_t(i)]; }
 
-    // Items: "p" a photo with a file, "v" a video, "e" an empty page.
+    // An album of these items (see PhotosPage) with its thumbnails made:
+    // building them changes the album; what the tests change comes after.
     void MakeAlbum(const QString& kinds)
     {
-        auto& photos = modAlsoInViewer::Photos;
-        photos.resize(1);
-        int n = 0;
-        for (QChar kind : kinds) {
-            ++n;
-            auto photo = std::make_shared<CPhoto>();
-            if (kind == QLatin1Char('p')) {
-                const QString file = folder_ + QStringLiteral("/bild%1.jpg").arg(n);
-                WritePhoto(file, 400, 300, qRgb(40 * (n % 6), 120, 200));
-                photo->SetFileName(file);
-            } else if (kind == QLatin1Char('v')) {
-                const QString file = folder_ + QStringLiteral("/clip%1.avi").arg(n);
-                QFile(file).open(QIODevice::WriteOnly);
-                photo->SetFileName(file);
-                photo->ItemType = 1;
-            }
-            photos.push_back(photo);
-        }
-        M().Album_PhotosPageLoaded = false;
-        M().Album_MarkedPhoto = 0;
-        M().SelectedCount = 0;
-        M().SetRegisterPage(1);
-        // Building the thumbnails changes the album; what the tests change comes after.
+        PhotosPage::MakeAlbum(kinds);
         WaitForThumbnails();
         M().Album_Changed = false;
-    }
-
-    void WaitForThumbnails()
-    {
-        QElapsedTimer t;
-        t.start();
-        int idle = 0;
-        while (t.elapsed() < 15000 && idle < 30) {
-            forms::DoEvents();
-            gdi::WaitForBackgroundPictures();
-            QThread::msleep(1);
-            idle = M().ThumbLoadingItem == 0 ? idle + 1 : 0;
-        }
     }
 
     // ------------------------------------------------------------ the user's hands
@@ -149,28 +90,6 @@ protected:
             ClickCell(i, first ? Qt::NoModifier : Qt::ControlModifier);
             first = false;
         }
-    }
-    // Types text into a text box key by key, as the keyboard does.
-    void Type(forms::TextBox& box, const QString& text)
-    {
-        QWidget* w = box.Widget();
-        w->setFocus();
-        for (QChar c : text) {
-            const int key = c == QLatin1Char('\n') ? int(Qt::Key_Return) : int(c.toUpper().unicode());
-            QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, c == QLatin1Char('\n') ? QString() : QString(c));
-            Send(w, &down);
-            QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
-            Send(w, &up);
-        }
-    }
-    void ClearBox(forms::TextBox& box)
-    {
-        QWidget* w = box.Widget();
-        w->setFocus();
-        QKeyEvent all(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier);
-        Send(w, &all);
-        QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
-        Send(w, &del);
     }
     // Moves a drop-down list to another entry with the arrow keys.
     void Choose(forms::ComboBox& list, int index)
@@ -205,9 +124,6 @@ protected:
         return out;
     }
 
-    frmMain* main_ = nullptr;
-    QString savedAppPath_;
-    QString folder_;
     int32_t played_ = -100;
 };
 
@@ -356,15 +272,15 @@ TEST_F(PropertyPanel, EachControlChangeIsOneUndoStepForTheSelection)
     Choose(M().cmbTitleFmt, 3);
     EXPECT_EQ(modKorvi::UndoList.Count(), 2);
     // Typing a caption, letter by letter: one more step; then the comment: another.
-    Type(M().txtPhotoTitle, QStringLiteral("Meer"));
+    testsupport::TypeText(M().txtPhotoTitle, QStringLiteral("Meer"));
     EXPECT_EQ(modKorvi::UndoList.Count(), 3);
     EXPECT_EQ(NewestStep(), (QStringList{"1:Caption", "2:Caption", "3:Caption"}));
-    Type(M().txtPhotoComment, QStringLiteral("ab|c\nd"));
+    testsupport::TypeText(M().txtPhotoComment, QStringLiteral("ab|c\nd"));
     EXPECT_EQ(modKorvi::UndoList.Count(), 4);
     EXPECT_EQ(P(2).Comment, QStringLiteral("abc|d")) << "a typed bar is refused, a line break stored as a bar";
     // A new selection starts a new step even for the same control.
     SelectCells({1, 2, 3});
-    Type(M().txtPhotoTitle, QStringLiteral("X"));
+    testsupport::TypeText(M().txtPhotoTitle, QStringLiteral("X"));
     EXPECT_EQ(modKorvi::UndoList.Count(), 5);
     // Undo goes back run by run: the second caption run, the comment, the first caption run.
     modKorvi::UndoRedo(true);
@@ -409,8 +325,8 @@ TEST_F(PropertyPanel, ShowTimeReadsCommaAndPointAndRefusesTheRest)
         {"1.2.3", 1.2, true}, // typed letter by letter: "1.2" was the last time that could be read
     };
     for (const Case& c : cases) {
-        ClearBox(M().txtShowNextAt);
-        Type(M().txtShowNextAt, QString::fromUtf8(c.typed));
+        testsupport::ClearText(M().txtShowNextAt);
+        testsupport::TypeText(M().txtShowNextAt, QString::fromUtf8(c.typed));
         EXPECT_DOUBLE_EQ(P(2).AutoShowNext, c.stored) << c.typed;
         EXPECT_DOUBLE_EQ(P(3).AutoShowNext, c.stored) << c.typed;
         EXPECT_EQ(M().txtShowNextAt.ForeColor(), c.red ? gdi::COLORREF(0x0000FF) : gdi::COLORREF(0)) << c.typed;
@@ -438,7 +354,7 @@ TEST_F(PropertyPanel, TypedCaptionShowsOnTheThumbnailsCaptionLine)
     M().GetPhotoPos(2, X, Y);
     const QRect line(X + 3, Y - M().PhotosScroll.Value() + 94, 124, 23);
     const QImage before = M().picPhotoList.Surface().copy(line);
-    Type(M().txtPhotoTitle, QStringLiteral("Abendrot"));
+    testsupport::TypeText(M().txtPhotoTitle, QStringLiteral("Abendrot"));
     EXPECT_EQ(P(2).Caption, QStringLiteral("Abendrot"));
     const QImage after = M().picPhotoList.Surface().copy(line);
     EXPECT_NE(before, after);

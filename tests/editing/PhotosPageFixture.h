@@ -1,0 +1,115 @@
+#pragma once
+// The main window in edit mode on the photos page of an album at 1024 x 768,
+// with the program's design bars, and albums of photos, videos and empty
+// pages made from real JPEG files.
+#include "core/CPhoto.h"
+#include "core/modKorviGlobals.h"
+#include "core/modKorviUndo.h"
+#include "editing/frmAddPhotos.h"
+#include "platform/forms/Application.h"
+#include "platform/gdi/Picture.h"
+#include "platform/gdi/PictureInBackground.h"
+#include "shell/QuietStart.h"
+#include "support/ProgramData.h"
+#include "support/TestHome.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QThread>
+#include <gtest/gtest.h>
+
+namespace editingtest {
+
+// A photo as a camera writes it: a JPEG with a gradient and a bright block
+// in its top left quarter, so that cut, turn and aspect show in a thumbnail.
+inline void WritePhoto(const QString& path, int w, int h, QRgb tint = qRgb(60, 120, 200))
+{
+    QImage picture(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            picture.setPixel(x, y, qRgb(qRed(tint) * x / w, qGreen(tint), qBlue(tint) * y / h));
+    QPainter(&picture).fillRect(QRect(w / 8, h / 8, w / 4, h / 4), Qt::yellow);
+    ASSERT_TRUE(gdi::SaveAsJpeg(picture, path, 92));
+}
+
+class PhotosPage : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        main_ = &shelltest::LoadMainWindowQuietly();
+        savedAppPath_ = modKorvi::AppPath;
+        modKorvi::AppPath = testsupport::ProgramDataDir();
+        M().LoadDesignBars();
+        folder_ = testsupport::HomeDir() + QStringLiteral("/Bilder");
+        QDir().mkpath(folder_);
+        M().Album_FileName = testsupport::HomeDir() + QStringLiteral("/Alben/Urlaub.kvb");
+        M().Move(0, 0, 1024, 768);
+        M().Show();
+        M().EditMode = true;
+        M().ShowPage(1);
+        modAlsoInViewer::Photos.resize(1);
+        modKorvi::UndoList.Clear();
+        modKorvi::RedoList.Clear();
+    }
+    void TearDown() override
+    {
+        frmAddPhotos::ScriptedUser = nullptr;
+        gdi::WaitForBackgroundPictures();
+        forms::DoEvents();
+        modKorvi::AppPath = savedAppPath_;
+        shelltest::UnloadMainWindowQuietly();
+    }
+    frmMain& M() { return *main_; }
+    CPhoto& P(int i) { return *modAlsoInViewer::Photos[size_t(i)]; }
+
+    // Items: "p" a photo with a file, "v" a video, "e" an empty page.
+    void MakeAlbum(const QString& kinds)
+    {
+        auto& photos = modAlsoInViewer::Photos;
+        photos.resize(1);
+        int n = 0;
+        for (QChar kind : kinds) {
+            ++n;
+            auto photo = std::make_shared<CPhoto>();
+            if (kind == QLatin1Char('p')) {
+                const QString file = folder_ + QStringLiteral("/bild%1.jpg").arg(n);
+                WritePhoto(file, 400, 300, qRgb(40 * (n % 6), 120, 200));
+                photo->SetFileName(file);
+            } else if (kind == QLatin1Char('v')) {
+                const QString file = folder_ + QStringLiteral("/clip%1.avi").arg(n);
+                QFile(file).open(QIODevice::WriteOnly);
+                photo->SetFileName(file);
+                photo->ItemType = 1;
+            }
+            photos.push_back(photo);
+        }
+        M().Album_PhotosPageLoaded = false;
+        M().Album_MarkedPhoto = 0;
+        M().SelectedCount = 0;
+        M().SelectionAnchor = 0;
+        M().SetRegisterPage(1);
+    }
+
+    // Lets the background builder make the thumbnails of the cells in view.
+    void WaitForThumbnails()
+    {
+        QElapsedTimer t;
+        t.start();
+        int idle = 0;
+        while (t.elapsed() < 15000 && idle < 30) {
+            forms::DoEvents();
+            gdi::WaitForBackgroundPictures();
+            QThread::msleep(1);
+            idle = M().ThumbLoadingItem == 0 ? idle + 1 : 0;
+        }
+    }
+
+    frmMain* main_ = nullptr;
+    QString savedAppPath_;
+    QString folder_;
+};
+
+} // namespace editingtest
