@@ -1,7 +1,7 @@
 // Commands that change the open album as a whole or put items into it: a new
-// default photo folder with the items' paths moved along, empty and subtitle
-// pages, copies of a photo, and the current photo as the welcome page's
-// background or as the album's cover.
+// default photo folder with the items' paths moved along, the cut frame fitted
+// to the screen's shape, empty and subtitle pages, copies of a photo, and the
+// current photo as the welcome page's background or as the album's cover.
 #include "shell/frmMain.h"
 
 #include "core/AlbumProperties.h"
@@ -12,8 +12,10 @@
 #include "core/modKorviAlbumOps.h"
 #include "core/modKorviUndo.h"
 #include "core/modRegTools.h"
+#include "display/QzPicView.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Screen.h"
+#include "platform/sys/Convert.h"
 #include "shell/modKorviSettings.h"
 
 #include <functional>
@@ -81,6 +83,33 @@ void frmMain::ChangeDefPath(const QString& NP)
     }
     modKorvi::PushUndoStep(step);
     Album_Changed = true;
+}
+
+// ------------------------------------------------------------------ the cut frame
+
+void frmMain::CutToScreenRatio()
+{
+    if (!picView || picView->RedBorderHeight == 0)
+        return;
+    QzPicView& view = *picView;
+    const int32_t w = view.RedBorderWidth;
+    const int32_t h = view.RedBorderHeight;
+    const QRect screen = forms::Screen.Bounds();
+    if (screen.height() <= 0)
+        return;
+    const double s = double(screen.width()) / screen.height();
+    int32_t width = w, height = h;
+    if (double(w) / h <= s)
+        height = sys::CLng(w / s);
+    else
+        width = sys::CLng(h * s);
+    // The frame stays centred where it was.
+    view.RedBorderLeft += (w - width) / 2;
+    view.RedBorderTop += (h - height) / 2;
+    view.RedBorderWidth = width;
+    view.RedBorderHeight = height;
+    view.Redraw();
+    picView_RedBorderChanged();
 }
 
 // ------------------------------------------------------------------ pages and copies

@@ -63,10 +63,6 @@ void frmMain::PhotoRemove()
     modKorvi::PushUndoStep(step);
 }
 
-void frmMain::CutToScreenRatio()
-{
-    EditCalls.append(QStringLiteral("CutToScreenRatio"));
-}
 
 void frmMain::FreeTheSpace()
 {

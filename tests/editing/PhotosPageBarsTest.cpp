@@ -3,6 +3,10 @@
 // and the recording of show times.
 #include "core/CPhoto.h"
 #include "core/modKorviGlobals.h"
+#include "core/modKorviUndo.h"
+#include "display/QzPicView.h"
+#include "platform/forms/Screen.h"
+#include "platform/sys/Convert.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/gdi/Picture.h"
 #include "shell/QuietStart.h"
@@ -178,7 +182,7 @@ TEST_F(PhotosPageBars, LeftBarCommandsCallTheirTargets)
         {"multibright", "MultiplePhotosBright", ""},
         {"MultiCut", "MultiplePhotosCut", ""},
         {"remove", "PhotoRemove", nullptr}, // the view shows the new current item
-        {"CutScreen", "CutToScreenRatio", ""},
+        {"CutScreen", "picView_RedBorderChanged", nullptr}, // the frame becomes the item's cut
         {"Zoom1:1", "", "Zoom(1,-1000,-1000,-1000,-1000)"},
         {"ZoomWindSize", "", "ZoomToAdjust"},
         {"unknown", "", ""},
@@ -209,6 +213,48 @@ TEST_F(PhotosPageBars, LeftBarCommandsCallTheirTargets)
     M().dbEditLeft_ItmClick(1, QStringLiteral("preview"));
     ASSERT_TRUE(forms::IsLoaded<frmPresentation>());
     EXPECT_EQ(forms::Instance<frmPresentation>().Calls, QStringList{"ShowPhoto(1,0,0,1,0)"});
+}
+
+// The left bar's "screen shape" command fits the cut frame to the screen's
+// width to height, centred where it was, and stores it with one undo step.
+TEST_F(PhotosPageBars, CutToScreenShapeKeepsTheFrameCentredWithOneUndoStep)
+{
+    Select({1}, 1, true);
+    ASSERT_NE(M().picView, nullptr);
+    M().dbEditLeft_ItmClick(1, QStringLiteral("CutMode"));
+    const int32_t command = Find(M().dbEditLeft, QStringLiteral("CutScreen"));
+    ASSERT_GT(command, 0) << "cut mode offers the command";
+    QzPicView& view = *M().picView;
+    const QRect screen = forms::Screen.Bounds();
+    ASSERT_GT(screen.height(), 0);
+    const double s = double(screen.width()) / screen.height();
+    struct Case {
+        int left, top, width, height;
+    } cases[] = {{10, 4, 40, 40}, {0, 10, 64, 20}};
+    for (const Case& c : cases) {
+        modKorvi::UndoList.Clear();
+        view.RedBorderLeft = c.left, view.RedBorderTop = c.top;
+        view.RedBorderWidth = c.width, view.RedBorderHeight = c.height;
+        int width = c.width, height = c.height;
+        if (double(c.width) / c.height <= s)
+            height = sys::CLng(c.width / s);
+        else
+            width = sys::CLng(c.height * s);
+        M().dbEditLeft_ItmClick(command, QStringLiteral("CutScreen"));
+        EXPECT_EQ(view.RedBorderWidth, width);
+        EXPECT_EQ(view.RedBorderHeight, height);
+        EXPECT_EQ(view.RedBorderLeft, c.left + (c.width - width) / 2);
+        EXPECT_EQ(view.RedBorderTop, c.top + (c.height - height) / 2);
+        const CPhoto& p = *modAlsoInViewer::Photos[1];
+        EXPECT_EQ(p.TopCut, view.RedBorderTop);
+        EXPECT_EQ(p.BottomCut, view.PicHeight - view.RedBorderTop - height);
+        EXPECT_EQ(modKorvi::UndoList.Count(), 1);
+    }
+    // A frame without height stays as it is.
+    view.RedBorderHeight = 0;
+    const int width = view.RedBorderWidth;
+    M().dbEditLeft_ItmClick(command, QStringLiteral("CutScreen"));
+    EXPECT_EQ(view.RedBorderWidth, width);
 }
 
 TEST_F(PhotosPageBars, CutModeIsEnteredFromEitherPageAndLeftOnTheEditPage)
