@@ -1,7 +1,7 @@
-// Commands of the photos page on the current item or the selection, in
-// their smallest form until the album editing builds them: each records its
-// call in EditCalls. The page switches, the current-photo view and the
-// release of its picture already do what the rest of the window relies on.
+// Commands of the photos page on the current item or the selection; each
+// records its call in EditCalls. Removing items works; turning, brightness
+// and the multiple cut are in their smallest form until the photo commands
+// are built.
 
 #include "core/CPhoto.h"
 #include "shell/frmMain.h"

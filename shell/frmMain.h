@@ -664,7 +664,7 @@ private:
 
 public:
     // ------------------------------------------------------------ library page: shelf tree and folder object
-    // (smallest form in library/frmMainShelf.cpp until the shelves are built)
+    // (library/frmMainShelf.cpp, library/frmMainFolderObject.cpp)
     bool InitFolderTreeBusy = false;
     void InitFolderTree(const QString& SelectPath);
     // The folder object of the shown shelf (CurrentFolderObject, 0 none): its
@@ -880,8 +880,9 @@ public:
     std::unique_ptr<QzVidView> VidView;
     // Kind of the selection: 0 photos, 1 videos, -1 mixed.
     int32_t Album_SelectionItemType = 0;
-    // Photo commands of the edit page, in their smallest form until the album
-    // editing builds them: each records its call in EditCalls.
+    // Photo commands of the edit page. Turning, brightness and the multiple cut
+    // are in their smallest form until the photo commands are built; every
+    // command records its call in EditCalls.
     void PhotoRotate();
     void PhotoBright();
     void MultiplePhotosRotate();
