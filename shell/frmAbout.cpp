@@ -2,11 +2,10 @@
 
 #include "core/modKorviGlobals.h"
 #include "gfx/modKorviIcons.h"
-#include "platform/forms/Dialogs.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Picture.h"
-#include "platform/shell/Launch.h"
 #include "shell/frmMain.h"
+#include "shell/modKorviWebLink.h"
 
 void ShowProductPicture(forms::PictureBox& box, forms::Line& shadowLine, forms::Line& lightLine)
 {
@@ -94,23 +93,8 @@ void frmAbout::Label8_Click()
     forms::Instance<frmMain>().GoToWWW(frmMain::MakerWebAddress);
 }
 
-// The one way the editor opens a web address: after a notice about the
-// browser and possible connection costs, in the desktop's default browser.
+// The editor's web links open as every web link of the programs does.
 void frmMain::GoToWWW(const QString& Page)
 {
-    const QString title = QStringLiteral("Internet-Link zu ") + Page;
-    const int32_t answer = forms::MsgBox(
-        QStringLiteral(
-            "Wenn Sie diesen Link verwenden, wird Ihr Browser geladen, der ggf. eine Verbindung zum "
-            "Internet herstellt, durch die möglicherweise Verbindungskosten entstehen. Für die "
-            "Erreichbarkeit der Seite, auf die der Link verweist und für den Inhalt der durch diesen "
-            "Link zu erreichenden Seiten wird keine Haftung übernommen."),
-        forms::vbOKCancel | forms::vbInformation, title, Widget());
-    if (answer != forms::vbOK)
-        return;
-    if (!shell::OpenDocument(Page))
-        forms::MsgBox(
-            QStringLiteral("Ihr Browser konnte nicht gestartet werden oder es wurde kein unterstützter "
-                           "Browser gefunden."),
-            forms::vbExclamation, title, Widget());
+    modKorvi::OpenWebLink(Page, Widget());
 }

@@ -2,9 +2,8 @@
 #include "viewer/frmCommercial.h"
 
 #include "gfx/COffScreenDC.h"
-#include "platform/forms/Dialogs.h"
 #include "platform/forms/Screen.h"
-#include "platform/shell/Launch.h"
+#include "shell/modKorviWebLink.h"
 #include "viewer/frmMain.h"
 
 namespace viewer {
@@ -187,21 +186,7 @@ void frmCommercial::Form_Unload(int&)
 // The browser opens only after the user agreed; the window stays open.
 void frmCommercial::OpenLink()
 {
-    const QString title = QStringLiteral("Internet-Link zu ") + LinkAddress;
-    const int32_t answer = forms::MsgBox(
-        QStringLiteral(
-            "Wenn Sie diesen Link verwenden, wird Ihr Browser geladen, der ggf. eine Verbindung zum "
-            "Internet herstellt, durch die möglicherweise Verbindungskosten entstehen. Für die "
-            "Erreichbarkeit der Seite, auf die der Link verweist und für den Inhalt der durch diesen "
-            "Link zu erreichenden Seiten wird keine Haftung übernommen."),
-        forms::vbOKCancel | forms::vbInformation, title, Widget());
-    if (answer != forms::vbOK)
-        return;
-    if (!shell::OpenDocument(LinkAddress))
-        forms::MsgBox(
-            QStringLiteral("Ihr Browser konnte nicht gestartet werden oder es wurde kein unterstützter "
-                           "Browser gefunden."),
-            forms::vbExclamation, title, Widget());
+    modKorvi::OpenWebLink(LinkAddress, Widget());
 }
 
 } // namespace viewer

@@ -1,0 +1,14 @@
+#pragma once
+// The one way the programs open a web address: after a notice about the
+// browser and possible connection costs, in the desktop's default browser.
+
+#include <QString>
+
+class QWidget;
+
+namespace modKorvi {
+
+// Asks first (OK opens, Abbrechen does nothing); says so when no browser started.
+void OpenWebLink(const QString& Page, QWidget* owner);
+
+} // namespace modKorvi
