@@ -205,11 +205,9 @@ void frmMain::picView_RedBorderChanged()
         modThumbnails::RenderThumbnail(*P, picThumbnails.hDC(), X, Y, false, L, R, T, B, source, false, nullptr,
                                        view.RedBorderArc, picTurn);
         Album_ThumbNailsChanged = true;
-        if (Album_PhotosPageLoaded) {
-            DrawWholePhotoToTemp(item, true, false);
-            DrawPhotoToReal(item, false, false);
+        RedrawPhotoCell(item);
+        if (Album_PhotosPageLoaded)
             picPhotoList.Refresh();
-        }
         DrawActivePhotoBox();
     }
     Album_Changed = true;
@@ -229,11 +227,9 @@ void frmMain::RefreshThumbnail(int32_t Photo, const modThumbnails::ThumbSource* 
     else
         RenderThumbnail(Photo, picThumbnails.hDC(), X, Y, true, -1, -1, -1, -1, true, false,
                         modAlsoInViewer::DegToRad(P->CutArc));
-    if (Album_PhotosPageLoaded) {
-        DrawWholePhotoToTemp(Photo, true, false);
-        DrawPhotoToReal(Photo, false, false);
+    RedrawPhotoCell(Photo);
+    if (Album_PhotosPageLoaded)
         picPhotoList.Refresh();
-    }
     DrawActivePhotoBox();
 }
 

@@ -229,10 +229,7 @@ void frmMain::UsePhotoAsTitle()
             "Dieses Photo wurde für das Deckblatt des Albums ausgewählt. Dafür muss es das erste Photo im Album "
             "sein. Wenn Sie dieses Photo entfernen oder an eine andere Stelle verschieben, wird das dann an "
             "erster Stelle im Album stehende Photo für das Deckblatt verwendet.");
-        if (Album_PhotosPageLoaded) {
-            DrawWholePhotoToTemp(1, true, false);
-            DrawPhotoToReal(1, false, false);
-        }
+        RedrawPhotoCell(1);
         EnsurePhotoVisible(1, false);
     }
     {

@@ -96,10 +96,8 @@ void EditSelected(frmMain& form, const QString& Prop, const PropValue& Value, bo
         modKorvi::AddUndoProp(i, Prop, form.NewUndoStepPending, false, false);
         form.NewUndoStepPending = false;
         PhotoProperties::Set(*p, Prop, Value);
-        if (RedrawCell && form.Album_PhotosPageLoaded) {
-            form.DrawWholePhotoToTemp(i, true, false);
-            form.DrawPhotoToReal(i, false, false);
-        }
+        if (RedrawCell)
+            form.RedrawPhotoCell(i);
     }
     if (RedrawCell && form.Album_PhotosPageLoaded)
         form.picPhotoList.Refresh();
@@ -168,10 +166,8 @@ void frmMain::chkAutoShowNext_Click()
         EditSelected(*this, QStringLiteral("AutoShowNext"), 0.0, false);
     }
     for (int32_t i = 1; i <= modAlsoInViewer::PhotosUpperBound(); ++i)
-        if (Photos[size_t(i)]->Selected && Album_PhotosPageLoaded) {
-            DrawWholePhotoToTemp(i, true, false);
-            DrawPhotoToReal(i, false, false);
-        }
+        if (Photos[size_t(i)]->Selected)
+            RedrawPhotoCell(i);
     if (Album_PhotosPageLoaded)
         picPhotoList.Refresh();
     Album_Changed = true;
@@ -469,8 +465,7 @@ void frmMain::ChangedHideInShow(int32_t Index)
         chkShowInShow.SetValue(p->HideInShow ? forms::vbUnchecked : forms::vbChecked);
         FillingPanel = false;
     }
-    DrawWholePhotoToTemp(Index, true, false);
-    DrawPhotoToReal(Index, false, false);
+    RedrawPhotoCell(Index);
     picPhotoList.Refresh();
 }
 
@@ -487,7 +482,6 @@ void frmMain::ChangedTextInShow(int32_t Index)
         SetTitleFmtCombo(p->TitleFormat);
         FillingPanel = false;
     }
-    DrawWholePhotoToTemp(Index, true, false);
-    DrawPhotoToReal(Index, false, false);
+    RedrawPhotoCell(Index);
     picPhotoList.Refresh();
 }

@@ -330,6 +330,14 @@ void frmMain::DrawPhotoListRow(int32_t Row)
     }
 }
 
+void frmMain::RedrawPhotoCell(int32_t Index)
+{
+    if (!Album_PhotosPageLoaded)
+        return;
+    DrawWholePhotoToTemp(Index, true, false);
+    DrawPhotoToReal(Index, false, false);
+}
+
 void frmMain::DrawWholePhotoToTemp(int32_t Index, bool DrawBackground, bool Complex)
 {
     auto photo = Item(Index);

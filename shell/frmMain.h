@@ -258,6 +258,8 @@ public:
     void ClearPropertyPanel();
     void InitPhotosList(bool OnlyScrollBar);
     void DrawWholePhotoToTemp(int32_t Index, bool DrawBackground, bool Complex);
+    // Draws item Index's cell anew into the buffer and onto the list, when the list is loaded.
+    void RedrawPhotoCell(int32_t Index);
     void TmpMovePhoto(int32_t FromIndex, int32_t ToIndex);
     void RedrawPhotoList(bool Buffered);
     void SizeThumbnailStrip();
