@@ -174,8 +174,9 @@ TEST_F(ItemCommands, ThePhotoAsWelcomeBackgroundIsAskedForAndStored)
                   c.stored);
         ASSERT_EQ(dialogs_.prompts.size(), c.prompts);
         EXPECT_TRUE(dialogs_.prompts[0].startsWith(QLatin1String("Sind Sie sicher")));
-        if (c.prompts == 2)
+        if (c.prompts == 2) {
             EXPECT_TRUE(dialogs_.prompts[1].startsWith(QLatin1String("Die erweiterte Willkommensseite")));
+        }
         EXPECT_EQ(modKorvi::UndoList.Count(), 0) << "nothing of the album changes";
     }
 }
