@@ -392,46 +392,42 @@ int32_t StretchTurnBlt(HDC srcDC, int32_t angle, const CGradation* gradation, in
     if (!SurfaceSizeAllowed(dw, dh) || sw < 1 || sh < 1)
         return -1;
 
-    modMixBlt::PixelArray source;
     if (sw == dw && sh == dh) {
         // Straight from the source's rows when it lies wholly on its surface.
         if (const gdi::ConstPixelRows from(srcDC, detail::AreaOf(sx, sy, sw, sh)); from) {
             detail::WriteTurnedFrom(from, angle, tone, destDC, dx, dy);
             return 0;
         }
-    }
-    if (sw == dw && sh == dh) {
+        // Partly off its surface: through an array, which reads the missing part as black.
+        modMixBlt::PixelArray source;
         BITMAPINFO header;
         int32_t last = 0;
         if (modMixBlt::ReadDIBPixels(srcDC, sx, sy, dw, dh, source, header, last) < dh)
             return -1;
-    } else {
-        HDC mem = CreateCompatibleDC(srcDC);
-        HBITMAP bitmap = mem ? CreateCompatibleBitmap(srcDC, dw, dh) : nullptr;
-        bool ok = false;
-        if (bitmap) {
-            if (HGDIOBJ previous = SelectObject(mem, bitmap)) {
-                SetStretchBltMode(mem, HALFTONE);
-                ok = StretchBlt(mem, 0, 0, dw, dh, srcDC, sx, sy, sw, sh, SRCCOPY);
-                SelectObject(mem, previous);
-            }
-        }
-        if (ok) {
-            source.resize(size_t(dw) * size_t(dh));
-            BITMAPINFO info = modMixBlt::pixels::MakeHeader(dw, dh);
-            ok = GetDIBits(mem, bitmap, 0, UINT(dh), source.data(), &info, DIB_RGB_COLORS) == dh;
-        }
-        if (bitmap)
-            DeleteObject(bitmap);
-        if (mem)
-            DeleteDC(mem);
-        if (!ok)
-            return -1;
+        modMixBlt::PixelArray result;
+        detail::TurnInto(source, dw, dh, angle, tone, result);
+        detail::WriteTurned(destDC, dx, dy, dw, dh, angle, result);
+        return 0;
     }
-    modMixBlt::PixelArray result;
-    detail::TurnInto(source, dw, dh, angle, tone, result);
-    detail::WriteTurned(destDC, dx, dy, dw, dh, angle, result);
-    return 0;
+    // Stretched into a surface of its own, then turned straight from its rows.
+    HDC mem = CreateCompatibleDC(srcDC);
+    HBITMAP bitmap = mem ? CreateCompatibleBitmap(srcDC, dw, dh) : nullptr;
+    HGDIOBJ previous = bitmap ? SelectObject(mem, bitmap) : nullptr;
+    bool ok = false;
+    if (previous) {
+        SetStretchBltMode(mem, HALFTONE);
+        if (StretchBlt(mem, 0, 0, dw, dh, srcDC, sx, sy, sw, sh, SRCCOPY))
+            if (const gdi::ConstPixelRows from(mem, detail::AreaOf(0, 0, dw, dh)); from) {
+                detail::WriteTurnedFrom(from, angle, tone, destDC, dx, dy);
+                ok = true;
+            }
+        SelectObject(mem, previous);
+    }
+    if (bitmap)
+        DeleteObject(bitmap);
+    if (mem)
+        DeleteDC(mem);
+    return ok ? 0 : -1;
 }
 
 } // namespace modTurn90
