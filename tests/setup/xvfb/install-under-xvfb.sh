@@ -60,6 +60,11 @@ page() { # <name> <width> <height>
     fi
     pw=$2
     ph=$3
+    # The page's window shows (a slow machine may take a while to get there), then paints.
+    for _ in $(seq 300); do
+        xwininfo -root -tree 2>/dev/null | grep -q " $2x$3+" && break
+        sleep 0.2
+    done
     sleep 1.5
     "$grab" "$shots/medium-$1.png" 5000 >/dev/null 2>&1 || fail "no picture of $1"
 }
