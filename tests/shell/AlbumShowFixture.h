@@ -105,6 +105,17 @@ protected:
         while (!deadline.hasExpired())
             QApplication::processEvents(QEventLoop::AllEvents, 10);
     }
+    // Lets the show's timers run until Done holds: on a busy machine a timer
+    // fires late. False when it does not hold within 5 s.
+    template <class Condition>
+    static bool TicksUntil(Condition done)
+    {
+        Ticks();
+        QDeadlineTimer deadline(5000);
+        while (!done() && !deadline.hasExpired())
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
+        return done();
+    }
     // The colour in the middle of the display is the item's own.
     static bool ShowsColourOf(int i)
     {

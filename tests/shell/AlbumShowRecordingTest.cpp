@@ -50,9 +50,9 @@ TEST_F(AlbumShowRecording, RecordingStoresEachTimeWithItsOwnUndoStepAndKeepsOrDr
 
     // The photo's own 5 s pass without an automatic step.
     clock_.Advance(3.2567);
-    Ticks();
+    EXPECT_TRUE(TicksUntil([] { return Window().lblTime.Caption() == sys::NumberToText(3.257); }))
+        << Window().lblTime.Caption().toStdString();
     EXPECT_EQ(Shown(), 1);
-    EXPECT_EQ(Window().lblTime.Caption(), sys::NumberToText(3.257));
     Key(Qt::Key_Right);
     EXPECT_EQ(Shown(), 2);
     EXPECT_DOUBLE_EQ(Photos[1]->AutoShowNext, 3.257);

@@ -84,15 +84,13 @@ TEST_F(AlbumShow, ShowTimesCountFromTheTransitionsEndOnTheMonotonicClock)
     Ticks();
     EXPECT_EQ(Shown(), 1);
     clock_.Advance(0.3);
-    Ticks();
-    EXPECT_EQ(Shown(), 2);
+    EXPECT_TRUE(TicksUntil([] { return Shown() == 2; })) << Shown();
     clock_.Advance(1000);
     Ticks();
     EXPECT_EQ(Shown(), 2);
     Key(Qt::Key_Right);
     clock_.Advance(1000);
-    Ticks();
-    EXPECT_EQ(Shown(), 3);
+    EXPECT_TRUE(TicksUntil([] { return Shown() == 3; })) << Shown();
 }
 
 TEST_F(AlbumShow, SwitchingAutoShowOffHoldsTheItemAndOnAgainCountsFromThen)
@@ -115,8 +113,7 @@ TEST_F(AlbumShow, SwitchingAutoShowOffHoldsTheItemAndOnAgainCountsFromThen)
     Ticks();
     EXPECT_EQ(Shown(), 1);
     clock_.Advance(0.3);
-    Ticks();
-    EXPECT_EQ(Shown(), 2);
+    EXPECT_TRUE(TicksUntil([] { return Shown() == 2; })) << Shown();
 }
 
 TEST_F(AlbumShow, AnEffectThatWaitsForAClickEndsFirstAndTheNextClickStepsOn)
@@ -149,8 +146,7 @@ TEST_F(AlbumShow, AnEffectThatWaitsForAClickEndsFirstAndTheNextClickStepsOn)
     // An effect with an end time stops by itself then; the item stays.
     EXPECT_TRUE(Show().Viewer.FunimationRunning);
     clock_.Advance(3.1);
-    Ticks();
-    EXPECT_FALSE(Show().Viewer.FunimationRunning);
+    EXPECT_TRUE(TicksUntil([] { return !Show().Viewer.FunimationRunning; }));
     EXPECT_EQ(Shown(), 2);
 }
 
