@@ -240,20 +240,7 @@ bool frmMain::OpenAlbum(const QString& FileName, bool IsNew)
     if (Album_CoverName.isEmpty())
         Album_CoverName = QStringLiteral("Default");
     LoadCover();
-    SuppressDesignClick = true;
-    lstDesign.SetListIndex(-1);
-    const QString wanted = Album_CoverName.trimmed().toLower();
-    bool selected = false;
-    for (int i = 0; i < lstDesign.ListCount() && !selected; ++i) {
-        const int32_t design = lstDesign.ItemData(i);
-        if (design < 0 || size_t(design) >= CoverDesignNames.size())
-            continue;
-        if (CoverDesignNames[size_t(design)].trimmed().toLower() == wanted) {
-            lstDesign.SetListIndex(i);
-            selected = true;
-        }
-    }
-    SuppressDesignClick = false;
+    const bool selected = SelectCoverDesign();
     if (!selected)
         Album_CoverName = QStringLiteral("Default");
 

@@ -395,10 +395,6 @@ void frmMain::ChangeRedoState()
     }
 }
 
-void frmMain::ReloadTitlePage()
-{
-}
-
 void frmMain::CheckFilePaths(bool)
 {
 }

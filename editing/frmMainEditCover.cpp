@@ -1,25 +1,76 @@
 // The album's cover on the main window: the labels that hold its caption and
-// comment, and the cover design with its text colour and fonts.
+// comment, the cover design with its text colour and fonts, and the cover
+// page of the edit mode: the preview drawn as the album's show mode presents
+// the cover, the title and subtitle edited in place over their click areas,
+// the design list and the preview's icon bar.
+#include "core/modAlsoInViewer.h"
+#include "core/modKorviUndo.h"
+#include "gfx/modMixBlt.h"
+#include "gfx/modTurningLine.h"
+#include "platform/forms/Application.h"
+#include "platform/gdi/Gdi.h"
+#include "platform/sys/Convert.h"
 #include "shell/frmMain.h"
+#include "show/modPageView.h"
+
+#include <cmath>
 
 namespace {
 
+constexpr int32_t White = 0xFFFFFF;
+constexpr int32_t Black = 0x000000;
+constexpr gdi::UINT CoverTextFormat = gdi::DT_CENTER | gdi::DT_WORDBREAK | gdi::DT_NOPREFIX;
+
+const QString TitlePlaceholder = QStringLiteral("[Klicken Sie, um einen Titel einzugeben]");
+const QString SubtitlePlaceholder = QStringLiteral("[Klicken Sie, um einen Untertitel einzugeben]");
+
 // Font of a cover label from the album's name, size and style bits (1 bold,
-// 2 italic); an empty name or a size or style of -1 takes the built-in value.
+// 2 italic, 4 underline, 8 strikethrough); an empty name or a size or style
+// of -1 takes the built-in value.
 void ApplyCoverFont(forms::Label& label, const QString& name, int32_t size, int32_t style,
                     int32_t defaultSize)
 {
     const int32_t s = style > -1 ? style : 2;
     label.SetFont(name.isEmpty() ? QStringLiteral("Times New Roman") : name,
                   float(size > -1 ? size : defaultSize), (s & 1) != 0, (s & 2) != 0);
+    label.SetFontUnderline((s & 4) != 0);
+    label.SetFontStrikethru((s & 8) != 0);
 }
 
-void CopyFont(forms::Label& to, const forms::Label& from)
+void CopyFont(forms::Control& to, const forms::Control& from)
 {
     to.SetFont(from.FontName(), from.FontSize(), from.FontBold(), from.FontItalic());
+    to.SetFontUnderline(from.FontUnderline());
+    to.SetFontStrikethru(from.FontStrikethru());
+}
+
+// The subtitle as it is shown: a line break at every "|".
+QString CommentLines(const QString& comment)
+{
+    QString lines = comment;
+    lines.replace(QLatin1Char('|'), QStringLiteral("\r\n"));
+    return lines;
+}
+
+// The preview's colour 2 pixels left of a control at its vertical middle;
+// `fallback` when that point lies outside the preview.
+int32_t ColourBeside(const forms::PictureBox& preview, const forms::Control& control, int32_t fallback)
+{
+    const int64_t c = preview.Point(float(control.Left() - 2), float(control.Top() + control.Height() / 2));
+    return c < 0 ? fallback : int32_t(c);
+}
+
+// The running outline one pixel outside a control of the preview.
+void OutlineAround(forms::PictureBox& preview, const forms::Control& control, int32_t phase, int32_t dash,
+                   int32_t frame)
+{
+    modTurningLine::DrawTurningLine(preview, phase, control.Left() - 1, control.Top() - 1, control.Width() + 2,
+                                    control.Height() + 2, dash, frame);
 }
 
 } // namespace
+
+// ---------------------------------------------------------------- labels and design
 
 void frmMain::LoadCover()
 {
@@ -36,14 +87,327 @@ void frmMain::LoadCover()
                    22);
     CopyFont(lblAlbumCaption, lblCoverTitle);
     CopyFont(lblAlbumComment, lblCoverComment);
-    // 8. (The edit mode's preview is drawn again with the cover page.)
+    // 8.
     picPage_Resize(2);
+    picCoverPreview_Resize();
 }
 
 void frmMain::SetAlbumLabels()
 {
     lblAlbumCaption.SetCaption(Album_Header_Caption);
-    QString comment = Album_Header_Comment;
-    comment.replace(QLatin1Char('|'), QStringLiteral("\r\n"));
-    lblAlbumComment.SetCaption(comment);
+    lblAlbumComment.SetCaption(CommentLines(Album_Header_Comment));
+}
+
+bool frmMain::SelectCoverDesign()
+{
+    const bool filling = FillingPanel;
+    FillingPanel = true;
+    lstDesign.SetListIndex(-1);
+    const QString wanted = Album_CoverName.trimmed();
+    bool selected = false;
+    for (int i = 0; i < lstDesign.ListCount() && !selected; ++i) {
+        const int32_t design = lstDesign.ItemData(i);
+        if (design < 0 || size_t(design) >= CoverDesignNames.size())
+            continue;
+        if (CoverDesignNames[size_t(design)].trimmed().compare(wanted, Qt::CaseInsensitive) == 0) {
+            lstDesign.SetListIndex(i);
+            selected = true;
+        }
+    }
+    FillingPanel = filling;
+    return selected;
+}
+
+void frmMain::ReloadTitlePage()
+{
+    // 1., 2.
+    SelectCoverDesign();
+    // 3. An open text box shows the restored text.
+    if (txtCover.Visible()) {
+        FillingPanel = true;
+        txtCover.SetText(CoverEditsComment ? CommentLines(Album_Header_Comment) : Album_Header_Caption);
+        txtCover.SetSelStart(0);
+        txtCover.SetSelLength(int(txtCover.Text().size()));
+    }
+    // 4.
+    FillingPanel = false;
+    SetAlbumLabels();
+    LoadCover();
+}
+
+// ---------------------------------------------------------------- the preview
+
+void frmMain::DrawCoverText(forms::PictureBox& Page, const forms::Label& Lbl, const QString& Text,
+                            const QRect& Rect)
+{
+    Page.ForeColor = Lbl.ForeColor();
+    Page.SetFont(Lbl.FontName(), Lbl.FontSize(), Lbl.FontBold(), Lbl.FontItalic());
+    Page.FontUnderline = Lbl.FontUnderline();
+    Page.FontStrikethru = Lbl.FontStrikethru();
+    if (Text.isEmpty())
+        return;
+    gdi::HDC dc = Page.hDC();
+    gdi::LOGFONT lf;
+    lf.lfHeight = -int(std::lround(Page.FontSize * 96.0f / 72.0f));
+    lf.lfWeight = Page.FontBold ? gdi::FW_BOLD : gdi::FW_NORMAL;
+    lf.lfItalic = Page.FontItalic ? 1 : 0;
+    lf.lfUnderline = Page.FontUnderline ? 1 : 0;
+    lf.lfStrikeOut = Page.FontStrikethru ? 1 : 0;
+    lf.lfFaceName = Page.FontName;
+    gdi::HFONT font = gdi::CreateFontIndirect(&lf);
+    gdi::HGDIOBJ oldFont = gdi::SelectObject(dc, font);
+    const gdi::COLORREF oldColor = gdi::SetTextColor(dc, Page.ForeColor);
+    const int oldMode = gdi::SetBkMode(dc, gdi::TRANSPARENT);
+    gdi::RECT r{Rect.left(), Rect.top(), Rect.left() + Rect.width(), Rect.top() + Rect.height()};
+    gdi::DrawText(dc, Text, &r, CoverTextFormat);
+    gdi::SetBkMode(dc, oldMode);
+    gdi::SetTextColor(dc, oldColor);
+    gdi::SelectObject(dc, oldFont);
+    gdi::DeleteObject(font);
+}
+
+void frmMain::picCoverPreview_Resize()
+{
+    forms::PictureBox& preview = picCoverPreview;
+    const int32_t W = preview.ScaleWidth();
+    const int32_t H = preview.ScaleHeight();
+    // 1. Without a design only the icon bar is placed.
+    if (AlbumCover) {
+        gdi::HDC dc = preview.hDC();
+        // 2. The page views lie on their background texture.
+        if (Album_ShowMode != 1)
+            modPageView::DrawPageBackground(dc, 0, 0, W, H);
+        // 3. The cover area.
+        int32_t X = 0, Y = 0, AW = W, AH = H;
+        if (W > 100 && H > 100) {
+            // 4a. The cover stands as the right-hand page of an open book, or as the page.
+            if (Album_ShowMode == 2)
+                modPageView::DrawPreviewFrame(dc, W / 2 + 10, 10, W / 2 - 20, H - 20, X, Y, AW, AH);
+            else if (Album_ShowMode == 3)
+                modPageView::DrawPreviewFrame(dc, 115, 10, W - 10 - 115, H - 20, X, Y, AW, AH);
+            // 4b. In album-show mode the cover fills the cleared preview.
+            AlbumCover->Draw(preview, X, Y, AW, AH, Album_ShowMode == 1);
+            // 4c. The bar fades over the new picture.
+            if (EditOSD)
+                EditOSD->BGSrcDC = dc;
+            // 4d. An inner shadow along the top and the left edge.
+            modMixBlt::DrawShadow(dc, 0, 0, W, 5, dc, 0, 0, true, 100, false, false, false, false, false);
+            modMixBlt::DrawShadow(dc, 0, 0, 5, H, dc, 0, 0, false, 100, false, false, true, false, false);
+            // 4e. The inside of the design's borders.
+            X += AlbumCover->LeftBrd;
+            Y += AlbumCover->TopBrd;
+            AW -= AlbumCover->LeftBrd + AlbumCover->RightBrd;
+            AH -= AlbumCover->TopBrd + AlbumCover->BottomBrd;
+        }
+        // 5., 6. The click areas of title and subtitle.
+        const double x = X, y = Y, w = AW, h = AH;
+        lblCoverTitle.Move(sys::CLng(x + 0.03 * w), sys::CLng(y + 0.3 * h), sys::CLng(0.94 * w),
+                           sys::CLng(0.23 * h));
+        lblCoverComment.Move(sys::CLng(x + 0.03 * w), sys::CLng(y + 0.55 * h), sys::CLng(0.94 * w),
+                             sys::CLng(0.39 * h));
+        // 7. A faint dashed frame one pixel outside each area, half of it the cover beside it.
+        int32_t bg = Black;
+        for (const forms::Label* label : {&lblCoverTitle, &lblCoverComment}) {
+            bg = ColourBeside(preview, *label, bg);
+            OutlineAround(preview, *label, 0, modAlsoInViewer::MixColors(White, bg, 0.5f),
+                          modAlsoInViewer::MixColors(Black, bg, 0.5f));
+        }
+        // 8. The texts, or what to click when there is none.
+        auto rect = [](const forms::Control& c) { return QRect(c.Left(), c.Top(), c.Width(), c.Height()); };
+        DrawCoverText(preview, lblCoverTitle,
+                      Album_Header_Caption.isEmpty() ? TitlePlaceholder : Album_Header_Caption,
+                      rect(lblCoverTitle));
+        DrawCoverText(preview, lblCoverComment,
+                      Album_Header_Comment.isEmpty() ? SubtitlePlaceholder : CommentLines(Album_Header_Comment),
+                      rect(lblCoverComment));
+        preview.Refresh();
+    }
+    // 9. The icon bar keeps to the preview's right edge.
+    if (EditOSD)
+        EditOSD->LeftOnSrc = W - picEditOSD.Width();
+}
+
+// ---------------------------------------------------------------- editing the title and subtitle in place
+
+void frmMain::EditCoverText(forms::Label& Lbl)
+{
+    // 1. A box open for the other text closes first.
+    txtCover.SetVisible(false);
+    forms::DoEvents();
+    // 2.
+    txtCover.Move(Lbl.Left(), Lbl.Top(), Lbl.Width(), Lbl.Height());
+    // 3. The program's own writing records nothing.
+    FillingPanel = true;
+    txtCover.SetText(CoverEditsComment ? CommentLines(Album_Header_Comment) : Album_Header_Caption);
+    FillingPanel = false;
+    // 4., 5. The text colour on half the cover beside it, half the text colour's inverse.
+    txtCover.SetForeColor(Lbl.ForeColor());
+    const int32_t beside = ColourBeside(picCoverPreview, Lbl, White);
+    txtCover.SetBackColor(
+        gdi::COLORREF(modAlsoInViewer::MixColors(beside, White - int32_t(Lbl.ForeColor() & White), 0.5f)));
+    // 6.
+    CopyFont(txtCover, Lbl);
+    // 7.
+    txtCover.SetVisible(true);
+    txtCover.ZOrder(0);
+    txtCover.SetFocus();
+    txtCover.SetSelStart(0);
+    txtCover.SetSelLength(int(txtCover.Text().size()));
+    // 8.
+    CoverLinePhase = 0;
+    tmrCoverTurningLine.SetEnabled(true);
+}
+
+void frmMain::txtCover_Change()
+{
+    // 1.
+    if (FillingPanel)
+        return;
+    // 2., 3.
+    Album_Changed = true;
+    const QString prop = CoverEditsComment ? QStringLiteral("Header_Comment") : QStringLiteral("Header_Caption");
+    // 4. A run of typing in one field is one undo step.
+    bool joins = false;
+    if (modKorvi::RedoList.Count() == 0 && modKorvi::UndoList.Count() > 0) {
+        const auto newest = modKorvi::UndoList.Item(modKorvi::UndoList.Count());
+        joins = newest && newest->Count() == 1 && newest->Action(1) == CUndoStep::AlbumPropChanged &&
+                newest->Prop(1) == prop;
+    }
+    // 5. Otherwise the text before this keystroke opens a new one.
+    if (!joins) {
+        auto step = std::make_shared<CUndoStep>();
+        step->AddItem(CUndoStep::AlbumPropChanged, 0, prop,
+                      CoverEditsComment ? Album_Header_Comment : Album_Header_Caption);
+        modKorvi::PushUndoStep(step);
+    }
+    // 6.
+    if (CoverEditsComment) {
+        Album_Header_Comment = txtCover.Text().replace(QStringLiteral("\r\n"), QStringLiteral("|"));
+    } else {
+        const QString text = txtCover.Text();
+        if (text.contains(QStringLiteral("\r\n"))) {
+            // Pasted lines: the title stays one line (this change runs again and joins).
+            QString oneLine = text;
+            oneLine.remove(QStringLiteral("\r\n"));
+            txtCover.SetText(oneLine);
+            txtCover.SetSelStart(int(oneLine.size()));
+        }
+        Album_Header_Caption = txtCover.Text();
+    }
+    // 7.
+    SetAlbumLabels();
+}
+
+void frmMain::txtCover_KeyPress(int& KeyAscii)
+{
+    if (CoverEditsComment ? KeyAscii == '|' : (KeyAscii == 13 || KeyAscii == 10))
+        KeyAscii = 0;
+}
+
+void frmMain::txtCover_LostFocus()
+{
+    tmrCoverTurningLine.SetEnabled(false);
+    txtCover.SetVisible(false);
+    picCoverPreview_Resize();
+}
+
+void frmMain::tmrCoverTurningLine_Timer()
+{
+    // The dashes run round the box by one pixel a tick: phases 5, 4, ..., 0, 5, ...
+    if (CoverLinePhase == 0)
+        CoverLinePhase = 6;
+    --CoverLinePhase;
+    if (!txtCover.Visible())
+        return;
+    OutlineAround(picCoverPreview, txtCover, CoverLinePhase, White, Black);
+    picCoverPreview.Refresh();
+}
+
+// ---------------------------------------------------------------- design list and icon bars
+
+void frmMain::lstDesign_Click()
+{
+    if (FillingPanel)
+        return;
+    const int index = lstDesign.ListIndex();
+    if (index < 0)
+        return;
+    const int32_t design = lstDesign.ItemData(index);
+    if (design < 1 || size_t(design) >= CoverDesignNames.size())
+        return;
+    // 1. to 3. One undo step brings the former design back.
+    auto step = std::make_shared<CUndoStep>();
+    step->AddItem(CUndoStep::AlbumPropChanged, 0, QStringLiteral("CoverName"), Album_CoverName);
+    modKorvi::PushUndoStep(step);
+    Album_Changed = true;
+    Album_CoverName = CoverDesignNames[size_t(design)];
+    // 4.
+    LoadCover();
+    if (EditOSD)
+        EditOSD->DrawOSD();
+}
+
+void frmMain::picCoverPreview_MouseMove(int, int, float X, float Y)
+{
+    if (!EditOSD)
+        return;
+    EditOSD->DestDC = picEditOSD.hDC();
+    EditOSD->BGSrcDC = picCoverPreview.hDC();
+    EditOSD->MouseMoved(sys::CLng(X), sys::CLng(Y));
+}
+
+void frmMain::picCoverPreview_MouseDown(int, int, float X, float Y)
+{
+    if (!EditOSD)
+        return;
+    // A click on the bar's place counts also while the bar is faded out.
+    const int32_t mode = EditOSD->MouseDown(sys::CLng(X), sys::CLng(Y));
+    if (mode != 0 && mode != Album_ShowMode) {
+        ChangeShowMode(mode);
+        EditOSD->DrawOSD();
+    }
+}
+
+void frmMain::ConnectCoverPage()
+{
+    // The click areas carry no text of their own: the preview shows it.
+    for (forms::Label* label : {&lblCoverTitle, &lblCoverComment}) {
+        label->SetCaption(QString());
+        label->SetBackStyle(forms::vbTransparent);
+    }
+    lblCoverTitle.MouseDown = [this](int, int, float, float) {
+        CoverEditsComment = false;
+        EditCoverText(lblCoverTitle);
+    };
+    lblCoverComment.MouseDown = [this](int, int, float, float) {
+        CoverEditsComment = true;
+        EditCoverText(lblCoverComment);
+    };
+    txtCover.SetVisible(false);
+    txtCover.SetBorderStyle(0);
+    txtCover.Change = [this] { txtCover_Change(); };
+    txtCover.KeyPress = [this](int& k) { txtCover_KeyPress(k); };
+    txtCover.LostFocus = [this] { txtCover_LostFocus(); };
+    tmrCoverTurningLine.OnTimer = [this] { tmrCoverTurningLine_Timer(); };
+    lstDesign.Click = [this] { lstDesign_Click(); };
+
+    picCoverPreview.SetAutoRedraw(true);
+    picCoverPreview.Resize = [this] { picCoverPreview_Resize(); };
+    picCoverPreview.MouseMove = [this](int b, int s, float x, float y) { picCoverPreview_MouseMove(b, s, x, y); };
+    picCoverPreview.MouseDown = [this](int b, int s, float x, float y) { picCoverPreview_MouseDown(b, s, x, y); };
+    // The bars' carriers lie over their hosts: the mouse on a carrier is the
+    // mouse on its host at that place.
+    picEditOSD.ZOrder(0);
+    picEditOSD.MouseMove = [this](int b, int s, float x, float y) {
+        picCoverPreview_MouseMove(b, s, x + float(picEditOSD.Left()), y + float(picEditOSD.Top()));
+    };
+    picEditOSD.MouseDown = [this](int b, int s, float x, float y) {
+        picCoverPreview_MouseDown(b, s, x + float(picEditOSD.Left()), y + float(picEditOSD.Top()));
+    };
+    picOSD.MouseMove = [this](int b, int s, float x, float y) {
+        forms::Raise(picPage[2].MouseMove, b, s, x + float(picOSD.Left()), y + float(picOSD.Top()));
+    };
+    picOSD.MouseDown = [this](int b, int s, float x, float y) {
+        picPage_MouseDown(2, b, s, x + float(picOSD.Left()), y + float(picOSD.Top()));
+    };
 }

@@ -73,11 +73,6 @@ void frmMain::FreeTheSpace()
         VidView->Clear();
 }
 
-void frmMain::picCoverPreview_Resize()
-{
-    EditCalls.append(QStringLiteral("picCoverPreview_Resize"));
-}
-
 int32_t frmMain::GetAlbumsCount() const
 {
     return int32_t(Regal_AlbumNames.size());

@@ -18,6 +18,7 @@ frmMain::frmMain()
     ConnectEditBars();
     ConnectPhotoList();
     ConnectPropertyPanel();
+    ConnectCoverPage();
 }
 
 frmMain::~frmMain() = default;

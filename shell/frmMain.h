@@ -761,6 +761,30 @@ public:
     forms::Label lblAlbumComment{&picPage[2]};
     // Sets up the two icon bars (start-up).
     void InitOSDs();
+    // The cover page of the edit mode (editing/frmMainEditCover.cpp): the
+    // preview with the click areas of title and subtitle, editing them in
+    // place, the design list and the preview's icon bar.
+    forms::TextBox txtCover{&picCoverPreview, true};
+    forms::Timer tmrCoverTurningLine{this, 50, false};
+    bool CoverEditsComment = false; // txtCover edits the subtitle (else the title)
+    int32_t CoverLinePhase = 0;     // phase of the running outline around txtCover
+    // Connects the cover page's handlers and the icon bar carriers (constructor).
+    void ConnectCoverPage();
+    // Selects the design list's entry of Album_CoverName (none when no entry
+    // matches); true when one was found. The list's Click does nothing meanwhile.
+    bool SelectCoverDesign();
+    void EditCoverText(forms::Label& Lbl);
+    void lstDesign_Click();
+    void txtCover_Change();
+    void txtCover_KeyPress(int& KeyAscii);
+    void txtCover_LostFocus();
+    void tmrCoverTurningLine_Timer();
+    void picCoverPreview_MouseDown(int Button, int Shift, float X, float Y);
+    void picCoverPreview_MouseMove(int Button, int Shift, float X, float Y);
+    // Writes Text into Page in Lbl's colour and font, centred and wrapped
+    // inside Rect, "&" shown as it is.
+    static void DrawCoverText(forms::PictureBox& Page, const forms::Label& Lbl, const QString& Text,
+                              const QRect& Rect);
     // The view page's own controls: hidden labels, icon bar carriers (constructor).
     void InitViewPageControls();
 
@@ -905,5 +929,4 @@ private:
     QString AlbumVersion = QStringLiteral("1.0");
     int32_t LoadedShowMode = -1;
     int32_t ThumbnailCellCount = 0;
-    bool SuppressDesignClick = false;
 };

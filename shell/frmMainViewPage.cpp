@@ -10,40 +10,6 @@
 
 #include <cmath>
 
-namespace {
-
-constexpr gdi::UINT CoverTextFormat = gdi::DT_CENTER | gdi::DT_WORDBREAK | gdi::DT_NOPREFIX; // 2065
-
-// Writes a label's text into the page in the label's colour and font, centred
-// and wrapped inside the label's rectangle.
-void DrawLabelText(forms::PictureBox& page, const forms::Label& label)
-{
-    page.ForeColor = label.ForeColor();
-    page.SetFont(label.FontName(), label.FontSize(), label.FontBold(), label.FontItalic());
-    const QString text = label.Caption();
-    if (text.isEmpty())
-        return;
-    gdi::HDC dc = page.hDC();
-    gdi::LOGFONT lf;
-    lf.lfHeight = -int(std::lround(page.FontSize * 96.0f / 72.0f));
-    lf.lfWeight = page.FontBold ? gdi::FW_BOLD : gdi::FW_NORMAL;
-    lf.lfItalic = page.FontItalic ? 1 : 0;
-    lf.lfFaceName = page.FontName;
-    gdi::HFONT font = gdi::CreateFontIndirect(&lf);
-    gdi::HGDIOBJ oldFont = gdi::SelectObject(dc, font);
-    const gdi::COLORREF oldColor = gdi::SetTextColor(dc, page.ForeColor);
-    const int oldMode = gdi::SetBkMode(dc, gdi::TRANSPARENT);
-    gdi::RECT r{label.Left(), label.Top(), label.Left() + label.Width() - 1,
-                label.Top() + label.Height() - 1};
-    gdi::DrawText(dc, text, &r, CoverTextFormat);
-    gdi::SetBkMode(dc, oldMode);
-    gdi::SetTextColor(dc, oldColor);
-    gdi::SelectObject(dc, oldFont);
-    gdi::DeleteObject(font);
-}
-
-} // namespace
-
 void frmMain::LayoutViewPage()
 {
     forms::PictureBox& page = picPage[2];
@@ -100,8 +66,9 @@ void frmMain::LayoutViewPage()
 
     // 10., 11. Caption and comment written into the page.
     if (AlbumCover) {
-        DrawLabelText(page, lblAlbumCaption);
-        DrawLabelText(page, lblAlbumComment);
+        for (const forms::Label* label : {&lblAlbumCaption, &lblAlbumComment})
+            DrawCoverText(page, *label, label->Caption(),
+                          QRect(label->Left(), label->Top(), label->Width() - 1, label->Height() - 1));
     }
 
     // 12.

@@ -223,13 +223,25 @@ QRect Control::ScreenRect() const
     return QRect(widget_->mapToGlobal(QPoint(0, 0)), widget_->size());
 }
 
+namespace {
+
+// Where the inside of a container widget begins: a picture box with a frame
+// places its controls and reports the mouse inside the frame (PictureBox
+// sets the property with its frame).
+QPoint ClientOrigin(const QWidget* w)
+{
+    return w ? w->property(detail::ClientOriginProperty).toPoint() : QPoint();
+}
+
+} // namespace
+
 int Control::Left() const
 {
-    return widget_ ? widget_->x() : 0;
+    return widget_ ? widget_->x() - ClientOrigin(widget_->parentWidget()).x() : 0;
 }
 int Control::Top() const
 {
-    return widget_ ? widget_->y() : 0;
+    return widget_ ? widget_->y() - ClientOrigin(widget_->parentWidget()).y() : 0;
 }
 int Control::Width() const
 {
@@ -259,7 +271,7 @@ void Control::SetHeight(int height)
 void Control::Move(int left, int top)
 {
     if (widget_)
-        widget_->move(left, top);
+        widget_->move(QPoint(left, top) + ClientOrigin(widget_->parentWidget()));
 }
 
 void Control::Move(int left, int top, int width, int height)
@@ -267,7 +279,8 @@ void Control::Move(int left, int top, int width, int height)
     if (!widget_)
         return;
     const QSize before = widget_->size();
-    widget_->setGeometry(left, top, std::max(0, width), std::max(0, height));
+    const QPoint origin = ClientOrigin(widget_->parentWidget());
+    widget_->setGeometry(left + origin.x(), top + origin.y(), std::max(0, width), std::max(0, height));
     if (widget_->size() != before)
         SizeSet();
 }
@@ -477,7 +490,8 @@ bool Control::Dispatch(QObject* watched, QEvent* event)
         return false;
     detail::BusyScope scope(Parent());
     const auto position = [&](const QPointF& p) {
-        return source == widget_ ? p : QPointF(source->mapTo(widget_, p.toPoint()));
+        return (source == widget_ ? p : QPointF(source->mapTo(widget_, p.toPoint()))) -
+               QPointF(ClientOrigin(widget_));
     };
     const auto raiseDragOver = [this](const QStringList& files, int& effect, int button, int shift, float x,
                                       float y, int state) {

@@ -22,6 +22,9 @@ class Control;
 
 namespace detail {
 
+// Widget property (a QPoint): where the inside of a framed container begins.
+inline constexpr const char* ClientOriginProperty = "korviClientOrigin";
+
 // The program's main event loop runs (Application::Run).
 extern bool loopRunning;
 

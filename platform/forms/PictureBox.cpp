@@ -1,4 +1,5 @@
 #include "platform/forms/PictureBox.h"
+#include "platform/forms/Internal.h"
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -83,6 +84,7 @@ void PictureBox::SetBorderStyle(int style)
     if (QWidget* w = Widget()) {
         const int m = borderStyle_ ? 2 : 0;
         w->setContentsMargins(m, m, m, m);
+        w->setProperty(detail::ClientOriginProperty, QPoint(m, m));
         Resized();
         w->update();
     }

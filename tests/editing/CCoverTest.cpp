@@ -6,6 +6,7 @@
 #include "platform/forms/PictureBox.h"
 #include "support/TestHome.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -202,6 +203,46 @@ TEST_F(Cover, NarrowTargetShrinksTheBordersInProportion)
     EXPECT_EQ(page.pixel(14, 5), 0xFFFF0000u); // the left border gets 15 pixels
     EXPECT_EQ(page.pixel(15, 5), 0xFF0000FFu); // the right one the other 5
     EXPECT_EQ(page.pixel(19, 5), 0xFF0000FFu);
+}
+
+TEST_F(Cover, DamagedDesignFilesFallBackWithoutFailing)
+{
+    // A JPEG cut off after its header, a text file named like a picture, and
+    // design files of binary junk or no lines at all.
+    QByteArray jpeg;
+    {
+        QImage picture(64, 64, QImage::Format_RGB32);
+        picture.fill(0xFF2080C0);
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(picture.save(&buffer, "JPG"));
+    }
+    WriteFile(Covers() + QStringLiteral("halb.jpg"), jpeg.left(40));
+    WriteFile(Covers() + QStringLiteral("text.jpg"), "kein Bild\r\n");
+    QByteArray junk;
+    for (int i = 0; i < 600; ++i)
+        junk.append(char((i * 37 + 11) % 256));
+    struct Case {
+        const char* name;
+        QByteArray text;
+    } cases[] = {
+        {"Halb", "Halb\r\nhalb.jpg\r\n1\r\n1\r\n1\r\n1\r\n0\r\n00000\r\n"},
+        {"Text", "Text\r\ntext.jpg\r\n1\r\n1\r\n1\r\n1\r\n0\r\n00000\r\n"},
+        {"Binaer", junk},
+        {"Leer", QByteArray()},
+    };
+    for (const Case& c : cases) {
+        Design(QString::fromLatin1(c.name), c.text);
+        CCover cover;
+        cover.Load(QString::fromLatin1(c.name));
+        EXPECT_EQ(cover.Caption, QStringLiteral("Standard")) << c.name;
+        ASSERT_NE(cover.Pic, nullptr) << c.name;
+        forms::PictureBox box;
+        box.SetAutoRedraw(true);
+        box.Move(0, 0, 40, 40);
+        cover.Draw(box, 0, 0, 40, 40, true);
+        EXPECT_EQ(box.Surface().pixel(20, 20), 0xFFC00000u) << c.name;
+    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "platform/sys/Convert.h"
 #include "shell/frmMain.h"
 #include "show/modPageView.h"
+#include "support/FlatPageViewSkin.h"
 #include "support/ProgramData.h"
 #include "support/Snapshot.h"
 #include "support/TestHome.h"
@@ -18,8 +19,8 @@
 namespace {
 
 constexpr QRgb CoverColour = 0xFF3060A0;
-constexpr QRgb Texture = 0xFF40C040;
-constexpr QRgb FrameColour = 0xFFE02020;
+constexpr QRgb Texture = testsupport::SkinTexture;
+constexpr QRgb FrameColour = testsupport::SkinFrame;
 constexpr QRgb Black = 0xFF000000;
 constexpr gdi::COLORREF TextColour = 0xFF00FF; // magenta
 
@@ -43,29 +44,12 @@ void MakeProgramFolder()
               QByteArray("Flach\r\nflat.png\r\n10\r\n20\r\n30\r\n40\r\n16711935\r\n00000\r\n"));
 }
 
-// A page-view skin of flat colours: the background cell in one colour, the
-// preview frame's pieces in another and fully opaque.
-std::unique_ptr<COffScreenDC> FlatPageViewSkin()
-{
-    QImage skin(795, 240, QImage::Format_RGB32);
-    skin.fill(Qt::black);
-    for (int y = 0; y < 240; ++y)
-        for (int x = 389; x < 475; ++x)
-            skin.setPixel(x, y, y < 107 ? FrameColour : 0xFFFFFFFF);
-    for (int y = 0; y < 240; ++y)
-        for (int x = 476; x < 795; ++x)
-            skin.setPixel(x, y, Texture);
-    auto surface = std::make_unique<COffScreenDC>();
-    surface->PutPicture(AnyForm(), gdi::Picture::FromImage(skin));
-    return surface;
-}
-
 class ViewPage : public ::testing::Test {
 protected:
     void SetUp() override
     {
         MakeProgramFolder();
-        modPageView::PageViewSkin = FlatPageViewSkin();
+        modPageView::PageViewSkin = testsupport::FlatPageViewSkin();
         form_ = std::make_unique<frmMain>();
         F().InitOSDs();
         F().Album_CoverName = QStringLiteral("Flat");
