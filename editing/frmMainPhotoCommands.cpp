@@ -1,26 +1,82 @@
-// Commands of the photos page on the current item or the selection; each
-// records its call in EditCalls. Removing items works; turning, brightness
-// and the multiple cut are in their smallest form until the photo commands
-// are built.
+// Commands of the photos page on the current item or the selection: turning,
+// brightness and contrast, the multiple cut and removing items. Each change
+// is one undo step and marks the album changed.
 
 #include "core/CPhoto.h"
+#include "core/CUndoStep.h"
+#include "core/modAlsoInViewer.h"
+#include "core/modKorviUndo.h"
+#include "display/QzPicView.h"
+#include "display/QzVidView.h"
+#include "gfx/frmTurn.h"
 #include "shell/frmMain.h"
 
-#include "core/modKorviUndo.h"
+namespace {
+
+// A turn added to another, kept within 0 .. 359.
+int32_t AddTurn(int32_t arc, int32_t by)
+{
+    const int32_t sum = arc + by;
+    return sum >= 360 ? sum - 360 : sum;
+}
+
+} // namespace
 
 void frmMain::PhotoRotate()
 {
-    EditCalls.append(QStringLiteral("PhotoRotate"));
+    const auto photo = modAlsoInViewer::PhotoAt(Album_MarkedPhoto);
+    if (!photo)
+        return;
+    frmTurn& dialog = forms::Instance<frmTurn>();
+    dialog.Load();
+    dialog.Init();
+    dialog.ShowModal(this);
+    const bool ok = dialog.DlgBack_OKClicked;
+    const int32_t arc = dialog.DlgBack_Arc;
+    if (!ok || arc == 0)
+        return;
+    auto step = std::make_shared<CUndoStep>();
+    step->AddItem(CUndoStep::PropertyChanged, Album_MarkedPhoto, QStringLiteral("Arc"), photo->Arc);
+    step->AddItem(CUndoStep::ThumbnailMarker, Album_MarkedPhoto, QString());
+    modKorvi::PushUndoStep(step);
+    photo->Arc = AddTurn(photo->Arc, arc);
+    TurnThumbnail(Album_MarkedPhoto, arc, true);
+    Album_Changed = true;
+    CurrentPhotoChanged();
+}
+
+void frmMain::MultiplePhotosRotate()
+{
+    frmTurn& dialog = forms::Instance<frmTurn>();
+    dialog.Load();
+    dialog.InitMulti();
+    dialog.ShowModal(this);
+    const bool ok = dialog.DlgBack_OKClicked;
+    const int32_t arc = dialog.DlgBack_Arc;
+    if (!ok || arc == 0)
+        return;
+    auto step = std::make_shared<CUndoStep>();
+    const auto& photos = modAlsoInViewer::Photos;
+    for (int32_t i = 1; i <= modAlsoInViewer::PhotosUpperBound(); ++i) {
+        CPhoto* photo = photos[size_t(i)].get();
+        if (!photo || !photo->Selected)
+            continue;
+        step->AddItem(CUndoStep::PropertyChanged, i, QStringLiteral("Arc"), photo->Arc);
+        step->AddItem(CUndoStep::ThumbnailMarker, i, QString());
+        photo->Arc = AddTurn(photo->Arc, arc);
+        TurnThumbnail(i, arc, false);
+    }
+    // Nothing selected: nothing changed, and the redo history stays.
+    if (step->Count() == 0)
+        return;
+    modKorvi::PushUndoStep(step);
+    Album_Changed = true;
+    RedrawPhotoList(true);
 }
 
 void frmMain::PhotoBright()
 {
     EditCalls.append(QStringLiteral("PhotoBright"));
-}
-
-void frmMain::MultiplePhotosRotate()
-{
-    EditCalls.append(QStringLiteral("MultiplePhotosRotate"));
 }
 
 void frmMain::MultiplePhotosBright()
@@ -34,10 +90,9 @@ void frmMain::MultiplePhotosCut()
 }
 
 // Removes the selected items from the album (their files stay on disk), as
-// one undo step.
+// one undo step; undoing it brings them back in ascending order of index.
 void frmMain::PhotoRemove()
 {
-    EditCalls.append(QStringLiteral("PhotoRemove"));
     SelectionAnchor = 0;
     auto& photos = modAlsoInViewer::Photos;
     int32_t selected = 0;
@@ -63,10 +118,11 @@ void frmMain::PhotoRemove()
     modKorvi::PushUndoStep(step);
 }
 
-
+// Lets go of the picture or video loaded in the current-photo view, with the
+// properties page shown instead.
 void frmMain::FreeTheSpace()
 {
-    EditCalls.append(QStringLiteral("FreeTheSpace"));
+    ShowPropertiesPage();
     if (picView)
         picView->Clear();
     if (VidView)

@@ -3,17 +3,17 @@
 // of the several-photos picture) by quarter turns with a short animation and
 // hands the accumulated turn back. Changes no photo and no file itself.
 //
-// Use: Instance<frmTurn>(), Init or InitMulti, Show(vbModal), then read
+// Use: Instance<frmTurn>(), Init or InitMulti, ShowModal(owner), then read
 // DlgBack_OKClicked and, when true, DlgBack_Arc.
 
 #include "controls/ctlButton.h"
 #include "platform/forms/Controls.h"
-#include "platform/forms/Form.h"
+#include "platform/forms/ModalDialog.h"
 #include "platform/forms/PictureBox.h"
 
 #include <cstdint>
 
-class frmTurn : public forms::Form {
+class frmTurn : public forms::ModalDialog<frmTurn> {
 public:
     frmTurn();
     ~frmTurn() override;

@@ -836,10 +836,12 @@ public:
     void SoftenPhoto(int32_t Index, bool Redraw);
     void SelectAll();
     void SetToBeginEnd(bool ToEnd);
-    // In their smallest form until the photo commands are built: each records
-    // its call in MenuCalls.
+    // The selected items' files copied into a folder, and the album's edits
+    // stored into picture files (editing/frmMainPhotoFiles.cpp).
     void ExportSelPhotos();
     void PhotoSave();
+    // In their smallest form until the photo commands are built: each records
+    // its call in MenuCalls.
     void AddFromCam();
     void AddFromFld();
     void AddPhotos(bool OnlyVideos);
@@ -906,9 +908,8 @@ public:
     std::unique_ptr<QzVidView> VidView;
     // Kind of the selection: 0 photos, 1 videos, -1 mixed.
     int32_t Album_SelectionItemType = 0;
-    // Photo commands of the edit page. Turning, brightness and the multiple cut
-    // are in their smallest form until the photo commands are built; every
-    // command records its call in EditCalls.
+    // Photo commands of the edit page. Brightness and the multiple cut are in
+    // their smallest form and record their calls in EditCalls.
     void PhotoRotate();
     void PhotoBright();
     void MultiplePhotosRotate();

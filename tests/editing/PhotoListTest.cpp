@@ -47,26 +47,6 @@ using editingtest::WritePhoto;
 
 class PhotoList : public editingtest::PhotosPage {
 protected:
-    QWidget* List() { return M().picPhotoList.Widget(); }
-    QPoint CellPoint(int index, int dx, int dy)
-    {
-        int32_t X, Y;
-        M().GetPhotoPos(index, X, Y);
-        return QPoint(X + dx, Y - M().PhotosScroll.Value() + dy);
-    }
-    QPoint CellMiddle(int index) { return CellPoint(index, 65, 50); }
-
-    void Mouse(QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held,
-               Qt::KeyboardModifiers mods = Qt::NoModifier)
-    {
-        QMouseEvent e(type, QPointF(at), List()->mapToGlobal(QPointF(at)), button, held, mods);
-        QApplication::sendEvent(List(), &e);
-    }
-    void Click(int index, Qt::KeyboardModifiers mods = Qt::NoModifier, Qt::MouseButton button = Qt::LeftButton)
-    {
-        Mouse(QEvent::MouseButtonPress, CellMiddle(index), button, button, mods);
-        Mouse(QEvent::MouseButtonRelease, CellMiddle(index), button, Qt::NoButton, mods);
-    }
     // Presses at `from`, moves in steps to `to` with the button held, lets go there.
     void Drag(QPoint from, QPoint to, Qt::KeyboardModifiers mods = Qt::NoModifier, bool release = true)
     {
@@ -75,22 +55,6 @@ protected:
             Mouse(QEvent::MouseMove, from + (to - from) * s / 4, Qt::NoButton, Qt::LeftButton, mods);
         if (release)
             Mouse(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton, mods);
-    }
-    void Key(int qtKey, Qt::KeyboardModifiers mods = Qt::NoModifier)
-    {
-        QKeyEvent down(QEvent::KeyPress, qtKey, mods);
-        QApplication::sendEvent(List(), &down);
-        QKeyEvent up(QEvent::KeyRelease, qtKey, mods);
-        QApplication::sendEvent(List(), &up);
-    }
-
-    QString Selection()
-    {
-        QString out;
-        for (int i = 1; i <= modAlsoInViewer::PhotosUpperBound(); ++i)
-            if (P(i).Selected)
-                out += QString::number(i);
-        return out + QStringLiteral(" m%1").arg(M().Album_MarkedPhoto);
     }
 
     QImage View() { return M().picPhotoList.Surface(); }
@@ -228,7 +192,8 @@ TEST_F(PhotoList, DeleteKeyRemovesTheSelectionWithUndoAndEscCancelsADrag)
 {
     MakeAlbum(QStringLiteral("ppp"));
     Key(Qt::Key_Delete);
-    EXPECT_FALSE(M().EditCalls.contains(QStringLiteral("PhotoRemove"))) << "nothing selected";
+    EXPECT_EQ(modAlsoInViewer::PhotosUpperBound(), 3) << "nothing selected";
+    EXPECT_EQ(modKorvi::UndoList.Count(), 0) << "nothing selected";
     Click(1);
     Click(3, Qt::ControlModifier);
     Key(Qt::Key_Delete);

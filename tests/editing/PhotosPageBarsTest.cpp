@@ -5,6 +5,7 @@
 #include "core/modKorviGlobals.h"
 #include "core/modKorviUndo.h"
 #include "display/QzPicView.h"
+#include "gfx/frmTurn.h"
 #include "platform/forms/Screen.h"
 #include "platform/sys/Convert.h"
 #include "platform/forms/Dialogs.h"
@@ -58,6 +59,7 @@ protected:
     void TearDown() override
     {
         frmSound::ScriptedUser = nullptr;
+        frmTurn::ScriptedUser = nullptr;
         shelltest::UnloadMainWindowQuietly();
     }
     frmMain& M() { return *main_; }
@@ -90,10 +92,7 @@ protected:
     }
     static int32_t Find(const DesignBar& bar, const QString& action)
     {
-        for (int32_t i = 1; i <= bar.ObjCount(); ++i)
-            if (bar.ObjAction(i) == action)
-                return i;
-        return 0;
+        return testsupport::BarObjectWithAction(bar, action);
     }
 
     frmMain* main_ = nullptr;
@@ -174,29 +173,35 @@ TEST_F(PhotosPageBars, LeftBarCommandsCallTheirTargets)
         const char* key;
         const char* editCall; // recorded by the photo command, "" none
         const char* viewCall; // last call of the picture view, "" none
+        bool turnDialog = false;
     };
     const Case cases[] = {
-        {"rotate", "PhotoRotate", ""},
+        {"rotate", "", "", true},
         {"Bright", "PhotoBright", ""},
-        {"multirotate", "MultiplePhotosRotate", ""},
+        {"multirotate", "", "", true},
         {"multibright", "MultiplePhotosBright", ""},
         {"MultiCut", "MultiplePhotosCut", ""},
-        {"remove", "PhotoRemove", nullptr}, // the view shows the new current item
+        {"remove", "", nullptr}, // the view shows the new current item
         {"CutScreen", "picView_RedBorderChanged", nullptr}, // the frame becomes the item's cut
         {"Zoom1:1", "", "Zoom(1,-1000,-1000,-1000,-1000)"},
         {"ZoomWindSize", "", "ZoomToAdjust"},
         {"unknown", "", ""},
     };
+    int turnShown = 0;
+    frmTurn::ScriptedUser = [&](frmTurn&) { ++turnShown; };
     for (const Case& c : cases) {
         M().EditCalls.clear();
         M().picView->Calls.clear();
+        const int turnBefore = turnShown;
         M().dbEditLeft_ItmClick(1, QString::fromUtf8(c.key));
         EXPECT_EQ(M().EditCalls.join(QLatin1Char(',')), QString::fromUtf8(c.editCall)) << c.key;
+        EXPECT_EQ(turnShown - turnBefore, c.turnDialog ? 1 : 0) << c.key;
         if (c.viewCall)
             EXPECT_EQ(M().picView->Calls.join(QLatin1Char(',')), QString::fromUtf8(c.viewCall)) << c.key;
         else
             EXPECT_EQ(M().picView->PicFile(), folder_ + QStringLiteral("/item2.jpg")) << c.key;
     }
+    frmTurn::ScriptedUser = nullptr;
     // Zoom 1:1 leaves the fit-to-window state.
     EXPECT_TRUE(M().picView->FitToWindow);
     M().dbEditLeft_ItmClick(1, QStringLiteral("Zoom1:1"));
@@ -456,9 +461,9 @@ TEST_F(PhotosPageBars, BottomBarTabsAndCommands)
     EXPECT_FALSE(M().Album_EditPhotoMode);
     EXPECT_TRUE(cancel);
 
-    M().EditCalls.clear();
     M().dbEditBottom_ItmClick(6, QStringLiteral("Remove"));
-    EXPECT_EQ(M().EditCalls, QStringList{"PhotoRemove"});
+    ASSERT_EQ(modAlsoInViewer::PhotosUpperBound(), 4) << "the selected item is removed";
+    EXPECT_EQ(modAlsoInViewer::Photos[1]->FileName(), folder_ + QStringLiteral("/item2.jpg"));
     M().Album_ShowMode = 1;
     M().dbEditBottom_ItmClick(5, QStringLiteral("preview"));
     ASSERT_TRUE(forms::IsLoaded<frmPresentation>());

@@ -13,12 +13,16 @@
 #include "support/ProgramData.h"
 #include "support/TestHome.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QThread>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 namespace editingtest {
@@ -105,6 +109,52 @@ protected:
             QThread::msleep(1);
             idle = M().ThumbLoadingItem == 0 ? idle + 1 : 0;
         }
+    }
+
+    // The photo list as the user handles it: the mouse on a cell, keys.
+    QWidget* List() { return M().picPhotoList.Widget(); }
+    QPoint CellPoint(int index, int dx, int dy)
+    {
+        int32_t X, Y;
+        M().GetPhotoPos(index, X, Y);
+        return QPoint(X + dx, Y - M().PhotosScroll.Value() + dy);
+    }
+    QPoint CellMiddle(int index) { return CellPoint(index, 65, 50); }
+    void Mouse(QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held,
+               Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        QMouseEvent e(type, QPointF(at), List()->mapToGlobal(QPointF(at)), button, held, mods);
+        QApplication::sendEvent(List(), &e);
+    }
+    void Click(int index, Qt::KeyboardModifiers mods = Qt::NoModifier, Qt::MouseButton button = Qt::LeftButton)
+    {
+        Mouse(QEvent::MouseButtonPress, CellMiddle(index), button, button, mods);
+        Mouse(QEvent::MouseButtonRelease, CellMiddle(index), button, Qt::NoButton, mods);
+    }
+    // Selects the listed items as the user does: a click, then Ctrl-clicks.
+    void SelectCells(std::initializer_list<int> items)
+    {
+        bool first = true;
+        for (int i : items) {
+            Click(i, first ? Qt::NoModifier : Qt::ControlModifier);
+            first = false;
+        }
+    }
+    void Key(int qtKey, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        QKeyEvent down(QEvent::KeyPress, qtKey, mods);
+        QApplication::sendEvent(List(), &down);
+        QKeyEvent up(QEvent::KeyRelease, qtKey, mods);
+        QApplication::sendEvent(List(), &up);
+    }
+    // The selected items' numbers, then " m" and the current item.
+    QString Selection()
+    {
+        QString out;
+        for (int i = 1; i <= modAlsoInViewer::PhotosUpperBound(); ++i)
+            if (P(i).Selected)
+                out += QString::number(i);
+        return out + QStringLiteral(" m%1").arg(M().Album_MarkedPhoto);
     }
 
     frmMain* main_ = nullptr;

@@ -70,27 +70,6 @@ protected:
 
     // ------------------------------------------------------------ the user's hands
     static void Send(QWidget* w, QEvent* e) { QApplication::sendEvent(w, e); }
-    void ClickCell(int index, Qt::KeyboardModifiers mods = Qt::NoModifier)
-    {
-        int32_t X, Y;
-        M().GetPhotoPos(index, X, Y);
-        const QPoint at(X + 65, Y - M().PhotosScroll.Value() + 50);
-        QWidget* list = M().picPhotoList.Widget();
-        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-            QMouseEvent e(type, QPointF(at), list->mapToGlobal(QPointF(at)), Qt::LeftButton,
-                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, mods);
-            Send(list, &e);
-        }
-    }
-    // Selects the listed items as the user does: a click, then Ctrl-clicks.
-    void SelectCells(std::initializer_list<int> items)
-    {
-        bool first = true;
-        for (int i : items) {
-            ClickCell(i, first ? Qt::NoModifier : Qt::ControlModifier);
-            first = false;
-        }
-    }
     // Moves a drop-down list to another entry with the arrow keys.
     void Choose(forms::ComboBox& list, int index)
     {

@@ -3,6 +3,8 @@
 #include "QuietStart.h"
 #include "core/CPhoto.h"
 #include "core/QStringPrint.h"
+#include "gfx/frmTurn.h"
+#include "platform/forms/Dialogs.h"
 #include "import/frmAddFromCam.h"
 #include "import/frmAddFromFld.h"
 #include "library/frmEditShelves.h"
@@ -44,7 +46,12 @@ QStringList Describe(const forms::Menu& menu)
 
 class MenuForm : public ::testing::Test {
 protected:
-    void TearDown() override { shelltest::UnloadMainWindowQuietly(); }
+    void TearDown() override
+    {
+        frmTurn::ScriptedUser = nullptr;
+        modAlsoInViewer::Photos.resize(1);
+        shelltest::UnloadMainWindowQuietly();
+    }
 };
 
 } // namespace
@@ -300,8 +307,6 @@ TEST_F(MenuForm, MainWindowCommandsReachTheMainWindow)
         {&menus.mnuAddFromFolder, "AddFromFld"},
         {&menus.mnuAddPhotos, "AddPhotos(0)"},
         {&menus.mnuAddVideos, "AddPhotos(1)"},
-        {&menus.mnuPhotoExport, "ExportSelPhotos"},
-        {&menus.mnuPhotoStore, "PhotoSave"},
         {&menus.mnuSetToBegin, "SetToBeginEnd(0)"},
         {&menus.mnuSetToEnd, "SetToBeginEnd(1)"},
         {&menus.mnuSelAll, "SelectAll"},
@@ -324,24 +329,59 @@ TEST_F(MenuForm, MainWindowCommandsReachTheMainWindow)
     menus.mnuAlbumOpen.Click();
     EXPECT_FALSE(main.RegalDelMode);
 
+    // The photo files' commands ask for their target.
+    auto& photos = modAlsoInViewer::Photos;
+    photos.resize(1);
+    for (int i = 1; i <= 3; ++i) {
+        photos.push_back(std::make_shared<CPhoto>());
+        photos.back()->SetFileName(QStringLiteral("/bilder/%1.jpg").arg(i));
+    }
+    photos[1]->Selected = true;
+    main.Album_MarkedPhoto = 1;
+    {
+        forms::ScriptedDialogs dialogs;
+        forms::DialogHandler* previous = forms::SetDialogHandler(&dialogs);
+        dialogs.AnswerCancel().AnswerCancel();
+        menus.mnuPhotoExport.Click();
+        menus.mnuPhotoStore.Click();
+        forms::SetDialogHandler(previous);
+        ASSERT_EQ(dialogs.Calls().size(), 2u);
+        EXPECT_EQ(dialogs.Calls()[0].kind, forms::ScriptedDialogs::Kind::ChooseFolder);
+        EXPECT_EQ(dialogs.Calls()[0].title, QStringLiteral("In welchen Ordner sollen die Dateien exportiert werden?"));
+        EXPECT_TRUE(dialogs.Calls()[1].text.startsWith(QStringLiteral("Wo möchten Sie die Bearbeitungen speichern?")));
+    }
+
     // One selected item: the single-photo command; two or more: the one for many.
     struct SelectionCase {
         forms::Menu* item;
         int32_t selected;
-        const char* call;
+        const char* call; // recorded by the command, or the turn dialog's instruction
     };
     const SelectionCase selectionCases[] = {
-        {&menus.mnuPhotoRotate, 1, "PhotoRotate"},    {&menus.mnuPhotoRotate, 2, "MultiplePhotosRotate"},
-        {&menus.mnuPhotoBright, 1, "PhotoBright"},    {&menus.mnuPhotoBright, 3, "MultiplePhotosBright"},
-        {&menus.mnuPhotoCut, 2, "MultiplePhotosCut"}, {&menus.mnuPhotoDelete, 1, "PhotoRemove"},
+        {&menus.mnuPhotoRotate, 1, "um das Photo zu drehen:"},
+        {&menus.mnuPhotoRotate, 2, "um die Photos zu drehen:"},
+        {&menus.mnuPhotoBright, 1, "PhotoBright"},
+        {&menus.mnuPhotoBright, 3, "MultiplePhotosBright"},
+        {&menus.mnuPhotoCut, 2, "MultiplePhotosCut"},
     };
+    QString instruction;
+    frmTurn::ScriptedUser = [&](frmTurn& dialog) { instruction = dialog.Label1.Caption(); };
     for (const SelectionCase& c : selectionCases) {
         main.SelectedCount = c.selected;
         main.EditCalls.clear();
+        instruction.clear();
         c.item->Click();
-        EXPECT_EQ(main.EditCalls, QStringList{QString::fromUtf8(c.call)})
-            << c.item->Caption().toStdString() << c.selected;
+        const QString call = QString::fromUtf8(c.call);
+        if (call.startsWith(QLatin1String("um ")))
+            EXPECT_TRUE(instruction.endsWith(call)) << c.selected;
+        else
+            EXPECT_EQ(main.EditCalls, QStringList{call}) << c.item->Caption().toStdString() << c.selected;
     }
+    frmTurn::ScriptedUser = nullptr;
+    main.SelectedCount = 1;
+    menus.mnuPhotoDelete.Click();
+    EXPECT_EQ(modAlsoInViewer::PhotosUpperBound(), 2) << "the selected item is removed";
+    photos.resize(1);
 
     // The cover menu's modes.
     for (const auto& [item, mode] :

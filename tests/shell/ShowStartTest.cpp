@@ -91,13 +91,14 @@ TEST_F(ShowStart, ShowPreparesTheWindowAndHidesThePointer)
     MakeAlbum(2);
     M().Album_FileName = testsupport::HomeDir() + QStringLiteral("/Alben/Sommer.kvb");
     M().Album_SelectionItemType = 1; // videos selected: the edit page lets go of them
+    M().Album_EditPhotoMode = true;
     M().StartShow(2, false, false);
     ASSERT_TRUE(forms::IsLoaded<frmPresentation>());
     frmPresentation& show = forms::Instance<frmPresentation>();
     EXPECT_EQ(show.AlbumPhotosPath, M().GetAlbumPhotosPath(M().Album_FileName));
     EXPECT_TRUE(show.Visible());
     EXPECT_TRUE(show.tmrHideMouse.Enabled());
-    EXPECT_TRUE(M().EditCalls.contains(QStringLiteral("FreeTheSpace")));
+    EXPECT_FALSE(M().Album_EditPhotoMode) << "the properties page replaces the video's view";
     // Ending the show tells the main window the item shown last.
     show.CancelShow();
     EXPECT_FALSE(forms::IsLoaded<frmPresentation>());

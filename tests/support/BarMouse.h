@@ -26,6 +26,15 @@ inline QPoint BarObjectMiddle(DesignBar& bar, int32_t item)
                   bar.ObjTop(item) + (src ? src->Height / 2 : 0));
 }
 
+// The first object of the bar with the action (0: none).
+inline int32_t BarObjectWithAction(const DesignBar& bar, const QString& action)
+{
+    for (int32_t i = 1; i <= bar.ObjCount(); ++i)
+        if (bar.ObjAction(i) == action)
+            return i;
+    return 0;
+}
+
 // Moves over object Item, presses the left button and lets it go there.
 inline void ClickBarObject(DesignBar& bar, int32_t item)
 {

@@ -1,0 +1,362 @@
+// Commands that write the selected items' files: exporting them into a
+// folder, and storing the album's edits into picture files.
+//
+// Storing over the original files keeps the album file and the picture files
+// in step: every original is kept aside until the album has been saved with
+// the edits reset. When the save fails, the originals come back and the items
+// get their edits back, so no edit is ever applied twice.
+
+#include "core/CPhoto.h"
+#include "core/CUndoStep.h"
+#include "core/modAlsoInViewer.h"
+#include "core/modKorviPaths.h"
+#include "core/modKorviStorePhoto.h"
+#include "core/modKorviUndo.h"
+#include "display/QzPicView.h"
+#include "library/modKorviFiles.h"
+#include "photoedit/frmSavePic.h"
+#include "photoedit/frmSavePicSet.h"
+#include "platform/forms/Application.h"
+#include "platform/forms/Dialogs.h"
+#include "platform/shell/FileOps.h"
+#include "platform/shell/Launch.h"
+#include "shell/frmMain.h"
+
+#include <QFile>
+#include <vector>
+
+namespace {
+
+const QString kBreak = QStringLiteral("\r\n");
+
+// The indexes of the selected items, in index order.
+std::vector<int32_t> SelectedItems()
+{
+    std::vector<int32_t> items;
+    for (int32_t i = 1; i <= modAlsoInViewer::PhotosUpperBound(); ++i)
+        if (modAlsoInViewer::Photos[size_t(i)] && modAlsoInViewer::Photos[size_t(i)]->Selected)
+            items.push_back(i);
+    return items;
+}
+
+bool HasFile(const CPhoto& photo)
+{
+    return !photo.FileName().trimmed().isEmpty();
+}
+
+// The rendering window, shown with its progress bar while several items are
+// written, so that the user sees the work go on.
+class RenderProgress {
+public:
+    RenderProgress(frmMain& owner, bool shown, int32_t count) : shown_(shown)
+    {
+        if (!shown_)
+            return;
+        frmSavePic& window = forms::Instance<frmSavePic>();
+        window.Load();
+        window.ProgBar.SetMin(0);
+        window.ProgBar.SetMax(std::max(count, 1));
+        window.ProgBar.SetValue(0);
+        window.ProgBar.SetVisible(true);
+        window.Show(forms::vbModeless, &owner);
+        forms::DoEvents();
+    }
+    ~RenderProgress()
+    {
+        if (shown_)
+            forms::Unload<frmSavePic>();
+    }
+    RenderProgress(const RenderProgress&) = delete;
+    RenderProgress& operator=(const RenderProgress&) = delete;
+
+    void Done(int32_t count)
+    {
+        if (!shown_)
+            return;
+        frmSavePic& window = forms::Instance<frmSavePic>();
+        window.ProgBar.SetValue(std::min(count, window.ProgBar.Max()));
+        window.Refresh();
+        forms::DoEvents();
+    }
+
+private:
+    bool shown_;
+};
+
+// Where the edits are stored, as the user chose it.
+struct StoreTarget {
+    bool OKClicked = false;
+    bool OverwriteOld = false;
+    bool KeepUnaltered = true;
+    QString Out_SpecialFld;
+};
+
+// Asks where the edits go: new files in the album's photos folder, or over
+// the photo files themselves.
+StoreTarget AskStoreTarget(frmMain& owner, bool several)
+{
+    const QString title = several ? QStringLiteral("Bearbeitungen in Photodateien übernehmen")
+                                  : QStringLiteral("Bearbeitungen in Photodatei übernehmen");
+    const QString newFiles = several ? QStringLiteral("In neuen Dateien im Photoordner des Albums (empfohlen)")
+                                     : QStringLiteral("In einer neuen Datei im Photoordner des Albums (empfohlen)");
+    const QString oldFiles = several ? QStringLiteral("In den bisherigen (Original-) Dateien")
+                                     : QStringLiteral("In der bisherigen (Original-) Datei");
+    const int32_t answer = forms::MsgBox(
+        QStringLiteral("Wo möchten Sie die Bearbeitungen speichern?") + kBreak + kBreak + QStringLiteral("Ja: ") +
+            newFiles + kBreak + QStringLiteral("Nein: ") + oldFiles,
+        forms::vbQuestion | forms::vbYesNoCancel, title, owner.Widget());
+    StoreTarget target;
+    target.OKClicked = answer == forms::vbYes || answer == forms::vbNo;
+    target.OverwriteOld = answer == forms::vbNo;
+    return target;
+}
+
+// The original files that a run of storing writes over, each kept aside
+// beside itself until the album on disk has been saved with the new state,
+// and the files the run made anew.
+class StoreRunFiles {
+public:
+    ~StoreRunFiles() { Release(); }
+
+    // Keeps a copy of the file; false when no copy could be made.
+    bool Keep(const QString& file)
+    {
+        if (!modKorvi::IsRegularFile(file))
+            return true;
+        const QString folder = modKorvi::GetFolderPart(file);
+        const QString copy = modKorvi::CombinePath(
+            folder, modKorvi::GetUniqueFileName(folder, QLatin1Char('.') + modKorvi::GetFilePart(file) +
+                                                            QStringLiteral(".original"),
+                                                false));
+        if (!QFile::copy(file, copy))
+            return false;
+        kept_.push_back({file, copy});
+        return true;
+    }
+
+    void Made(const QString& file) { made_.push_back(file); }
+
+    // Back to the files as they were before the run.
+    void Restore()
+    {
+        for (const QString& file : made_)
+            QFile::remove(file);
+        made_.clear();
+        for (const Kept& k : kept_) {
+            QFile::remove(k.file);
+            QFile::rename(k.copy, k.file);
+        }
+        kept_.clear();
+    }
+
+    // The new state is saved: the copies are no longer needed.
+    void Release()
+    {
+        for (const Kept& k : kept_)
+            QFile::remove(k.copy);
+        kept_.clear();
+        made_.clear();
+    }
+
+private:
+    struct Kept {
+        QString file;
+        QString copy;
+    };
+    std::vector<Kept> kept_;
+    std::vector<QString> made_;
+};
+
+// True when another item of the album than `item` uses the same file.
+bool FileSharedWithOtherItem(frmMain& main, int32_t item, const QString& file)
+{
+    const QString own = modKorvi::ComparablePath(file);
+    for (int32_t i = 1; i <= modAlsoInViewer::PhotosUpperBound(); ++i) {
+        const auto& other = modAlsoInViewer::Photos[size_t(i)];
+        if (i != item && other && HasFile(*other) &&
+            modKorvi::ComparablePath(main.CompletePath(other->FileName())) == own)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void frmMain::ExportSelPhotos()
+{
+    const std::vector<int32_t> items = SelectedItems();
+    if (items.empty())
+        return;
+    QString folder =
+        modKorvi::BrowseForFolder(Widget(), QStringLiteral("In welchen Ordner sollen die Dateien exportiert werden?"));
+    if (folder.isEmpty())
+        return;
+
+    bool noPhotos = true;
+    for (int32_t i : items) {
+        const CPhoto& photo = *modAlsoInViewer::Photos[size_t(i)];
+        if (HasFile(photo) && photo.ItemType == 0)
+            noPhotos = false;
+    }
+    const bool several = items.size() >= 2;
+    int32_t format = 0, settings = 0, quality = 100;
+    if (!noPhotos) {
+        frmSavePicSet& set = forms::Instance<frmSavePicSet>();
+        set.Load();
+        set.Export = true;
+        if (several)
+            set.Plural();
+        else
+            set.Singular();
+        set.ShowModal(this);
+        if (!set.Out_OK)
+            return;
+        format = set.Out_Fmt;
+        settings = set.Out_Settings;
+        quality = set.Out_Quality;
+    }
+
+    {
+        RenderProgress progress(*this, several && !noPhotos, int32_t(items.size()));
+        int32_t done = 0;
+        for (int32_t i : items) {
+            CPhoto& photo = *modAlsoInViewer::Photos[size_t(i)];
+            if (!HasFile(photo))
+                continue;
+            const QString source = CompletePath(photo.FileName());
+            if (photo.ItemType != 0) {
+                // A video goes as it is, under a name that is free in the folder.
+                const QString name = modKorvi::GetUniqueFileName(folder, modKorvi::GetFilePart(source), true);
+                modKorvi::CopyFiles(Widget(), source, modKorvi::CombinePath(folder, name), false, false, false);
+            } else {
+                QString target = folder;
+                QString albumPhotos;
+                if (modKorvi::SaveEditedPhoto(photo, target, format, false, settings, several, quality, false,
+                                              albumPhotos, false, true) == -1)
+                    break;
+            }
+            progress.Done(++done);
+        }
+    }
+    shell::OpenDocument(folder);
+}
+
+void frmMain::PhotoSave()
+{
+    const std::vector<int32_t> items = SelectedItems();
+    if (items.empty())
+        return;
+    const bool several = items.size() >= 2;
+    const StoreTarget target = AskStoreTarget(*this, Album_MarkedPhoto < 1);
+    if (!target.OKClicked)
+        return;
+
+    frmSavePicSet& set = forms::Instance<frmSavePicSet>();
+    set.Load();
+    set.UseOriginal = target.OverwriteOld;
+    if (several)
+        set.Plural();
+    else
+        set.Singular();
+    set.ShowModal(this);
+    if (!set.Out_OK)
+        return;
+    const int32_t format = set.Out_Fmt;
+    const int32_t quality = set.Out_Quality;
+    const int32_t settings = set.Out_Settings;
+    const bool keepUnaltered = several && target.KeepUnaltered;
+    const bool wasChanged = Album_Changed;
+
+    QString albumPhotos = GetAlbumPhotosPath(Album_FileName);
+    StoreRunFiles files;
+    // The step collects the old state of every photo stored; the first photo
+    // opens it.
+    CUndoList steps;
+    int32_t stored = 0;
+    {
+        RenderProgress progress(*this, several, int32_t(items.size()));
+        int32_t done = 0;
+        for (int32_t i : items) {
+            CPhoto& photo = *modAlsoInViewer::Photos[size_t(i)];
+            if (!HasFile(photo) || photo.ItemType != 0)
+                continue;
+            const bool first = steps.Count() == 0;
+            modKorvi::AddUndoPropTo(i, QStringLiteral("FileName"), first, steps, true, !first);
+            for (const char* prop : {"CutArc", "LeftCut", "TopCut", "RightCut", "BottomCut", "Arc"})
+                modKorvi::AddUndoPropTo(i, QString::fromLatin1(prop), false, steps, false, true);
+            steps.Item(1)->AddItem(CUndoStep::CurveChanged, i, QString(), photo.Gradation->Clone());
+
+            const QString file = CompletePath(photo.FileName());
+            bool overwrite = target.OverwriteOld;
+            bool keepThis = keepUnaltered;
+            QString folder = target.Out_SpecialFld;
+            if (folder.isEmpty() && overwrite) {
+                folder = modKorvi::GetFolderPart(file);
+                if (FileSharedWithOtherItem(*this, i, file)) {
+                    // Written over, the file would show this item's edits in
+                    // the other items too: it gets a new file beside it.
+                    overwrite = false;
+                    keepThis = true;
+                }
+            } else if (folder.isEmpty()) {
+                folder = albumPhotos;
+                modKorvi::MakeFolderPath(folder);
+            }
+            if (overwrite && !files.Keep(file)) {
+                const int32_t answer = forms::MsgBox(
+                    QStringLiteral("Die Bilddatei") + kBreak + QStringLiteral("    ") + file + kBreak +
+                        QStringLiteral("konnte nicht gesichert werden und wird deshalb nicht überschrieben."),
+                    forms::vbExclamation | (several ? forms::vbOKCancel : forms::vbOKOnly));
+                if (answer == forms::vbCancel)
+                    break;
+                progress.Done(++done);
+                continue;
+            }
+            const int32_t result = modKorvi::SaveEditedPhoto(photo, folder, format, overwrite, settings, several,
+                                                             quality, keepThis, albumPhotos, !several, false);
+            if (result == 1) {
+                ++stored;
+                const QString now = CompletePath(photo.FileName());
+                if (modKorvi::ComparablePath(now) != modKorvi::ComparablePath(file))
+                    files.Made(now);
+            } else if (result == -1) {
+                break;
+            }
+            progress.Done(++done);
+        }
+    }
+    // Nothing stored: nothing to undo, and the redo history stays.
+    if (stored == 0)
+        return;
+
+    if (target.OverwriteOld) {
+        // The album on disk must say what the files now hold, also after a
+        // cancel: the run so far is saved at once. When that fails, files and
+        // items go back to how they were.
+        Album_Changed = true;
+        if (SaveAlbum(QString(), false)) {
+            files.Release();
+            modKorvi::UndoList.Clear();
+            modKorvi::RedoList.Clear();
+        } else {
+            files.Restore();
+            modKorvi::AddStepToList(steps.Item(1), modKorvi::UndoList);
+            modKorvi::UndoRedo(true);
+            modKorvi::RedoList.RemoveLastStep();
+            Album_Changed = wasChanged;
+            forms::MsgBox(QStringLiteral("Da das Album nicht gespeichert werden konnte, wurden die "
+                                         "Originaldateien wiederhergestellt. Die Bearbeitungen bleiben "
+                                         "im Album erhalten."),
+                          forms::vbExclamation);
+        }
+        ChangeUndoState();
+        ChangeRedoState();
+    } else {
+        modKorvi::PushUndoStep(steps.Item(1));
+        Album_Changed = true;
+    }
+    if (Album_SelectionItemType == 0 && picView)
+        picView->SetPicFileName(QString());
+    SelsChanged(0, false);
+    InitPhotosList(false);
+}

@@ -1,0 +1,488 @@
+// The photo commands of the edit page as a user gives them from the bars,
+// the photo menu and the keys: turning one photo or several, removing items
+// and bringing them back, exporting the selected files into a folder, and
+// storing the edits into picture files, also when the run is cancelled or the
+// album cannot be saved afterwards.
+#include "core/CPhoto.h"
+#include "core/frmMainAlbumFormat.h"
+#include "core/modKorviUndo.h"
+#include "gfx/frmTurn.h"
+#include "photoedit/frmSavePicSet.h"
+#include "platform/forms/Dialogs.h"
+#include "platform/sys/TextFile.h"
+#include "PhotosPageFixture.h"
+#include "shell/frmEmpty.h"
+#include "shell/frmMain.h"
+#include "support/BarMouse.h"
+#include "support/ButtonClick.h"
+#include "support/UrlCatcher.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QTransform>
+#include <gtest/gtest.h>
+
+namespace {
+
+using editingtest::WritePhoto;
+
+QByteArray Digest(const QString& file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1);
+}
+
+QSize PictureSize(const QString& file)
+{
+    return QImage(file).size();
+}
+
+class PhotoCommands : public editingtest::PhotosPage {
+protected:
+    void SetUp() override
+    {
+        PhotosPage::SetUp();
+        previous_ = forms::SetDialogHandler(&dialogs_);
+    }
+    void TearDown() override
+    {
+        frmTurn::ScriptedUser = nullptr;
+        frmSavePicSet::ScriptedUser = nullptr;
+        forms::SetDialogHandler(previous_);
+        PhotosPage::TearDown();
+    }
+    frmEmpty& Menus() { return forms::Instance<frmEmpty>(); }
+
+    // An album of these items with their thumbnails made, nothing changed yet.
+    void MakeAlbum(const QString& kinds)
+    {
+        PhotosPage::MakeAlbum(kinds);
+        WaitForThumbnails();
+        M().Album_Changed = false;
+        modKorvi::UndoList.Clear();
+        modKorvi::RedoList.Clear();
+    }
+
+    void ClickLeftBar(const char* action)
+    {
+        const int32_t item = testsupport::BarObjectWithAction(M().dbEditLeft, QString::fromUtf8(action));
+        ASSERT_GT(item, 0) << action;
+        testsupport::ClickBarObject(M().dbEditLeft, item);
+    }
+
+    // The turn dialog answered by pressing its buttons: 'r' right, 'l' left,
+    // 'h' half a turn, then OK ('o') or Cancel ('c').
+    void AnswerTurn(const char* presses)
+    {
+        turnDialogs_ = 0;
+        frmTurn::ScriptedUser = [this, presses](frmTurn& dialog) {
+            ++turnDialogs_;
+            turnLabel_ = dialog.Label1.Caption();
+            for (const char* p = presses; *p; ++p) {
+                ctlButton& button = *p == 'r'   ? dialog.Command5
+                                    : *p == 'l' ? dialog.Command3
+                                    : *p == 'h' ? dialog.Command4
+                                    : *p == 'o' ? dialog.Command1
+                                                : dialog.Command2;
+                testsupport::ClickButton(button);
+            }
+        };
+    }
+
+    // The format dialog answered with OK, after the user's choices.
+    void AnswerFormat(std::function<void(frmSavePicSet&)> choose = {})
+    {
+        formatDialogs_ = 0;
+        frmSavePicSet::ScriptedUser = [this, choose](frmSavePicSet& dialog) {
+            ++formatDialogs_;
+            formatCaption_ = dialog.Caption();
+            if (choose)
+                choose(dialog);
+            testsupport::ClickButton(dialog.btnOK);
+        };
+    }
+
+    // The 90 by 90 cell of item i in the thumbnail strip.
+    QImage Cell(int i)
+    {
+        int32_t X, Y;
+        M().GetThumbNailPos(i, X, Y);
+        return M().picThumbnails.Surface().copy(X, Y, 90, 90).convertToFormat(QImage::Format_RGB32);
+    }
+
+    QStringList Files()
+    {
+        QStringList files;
+        for (int i = 1; i <= modAlsoInViewer::PhotosUpperBound(); ++i)
+            files << P(i).FileName();
+        return files;
+    }
+
+    // The items of the album file on disk.
+    static std::vector<std::shared_ptr<CPhoto>> ItemsOnDisk(const QString& album)
+    {
+        QStringList lines;
+        EXPECT_TRUE(sys::ReadTextLines(album, &lines));
+        albumfile::AlbumReader reader;
+        reader.ReadLines(lines);
+        return reader.Photos;
+    }
+
+    QString PhotosFolder() { return M().GetAlbumPhotosPath(M().Album_FileName); }
+
+    forms::ScriptedDialogs dialogs_;
+    forms::DialogHandler* previous_ = nullptr;
+    int turnDialogs_ = 0;
+    QString turnLabel_;
+    int formatDialogs_ = 0;
+    QString formatCaption_;
+};
+
+// ---------------------------------------------------------------- turning
+
+TEST_F(PhotoCommands, TurningOnePhotoAddsTheDialogsTurnWithOneUndoStep)
+{
+    struct Case {
+        const char* what;
+        int arcBefore;
+        const char* presses;
+        int arcAfter;
+        bool recorded;
+    } cases[] = {
+        {"a quarter to the right", 0, "ro", 90, true},
+        {"270 by a half turn gives 90", 270, "ho", 90, true},
+        {"left twice from 90", 90, "llo", 270, true},
+        {"a full turn is no turn", 0, "rrrro", 0, false},
+        {"cancelled", 0, "rc", 0, false},
+        {"OK at once", 180, "o", 180, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MakeAlbum(QStringLiteral("pp"));
+        Click(2);
+        P(2).Arc = c.arcBefore;
+        const QImage before = Cell(2);
+        AnswerTurn(c.presses);
+        ClickLeftBar("rotate");
+        EXPECT_EQ(turnDialogs_, 1);
+        EXPECT_EQ(turnLabel_, QStringLiteral("Verwenden Sie die folgenden Schaltflächen, um das Photo zu drehen:"));
+        EXPECT_EQ(P(2).Arc, c.arcAfter);
+        EXPECT_EQ(P(1).Arc, 0);
+        EXPECT_EQ(modKorvi::UndoList.Count(), c.recorded ? 1 : 0);
+        EXPECT_EQ(M().Album_Changed, c.recorded);
+        const int turn = ((c.arcAfter - c.arcBefore) % 360 + 360) % 360;
+        EXPECT_EQ(Cell(2), before.transformed(QTransform().rotate(turn))) << "the cell turned in place";
+        if (c.recorded) {
+            modKorvi::UndoRedo(true);
+            EXPECT_EQ(P(2).Arc, c.arcBefore);
+            EXPECT_EQ(P(2).ThumbNailIndex, 0) << "undo makes the thumbnail again";
+        }
+    }
+    // Without a current item nothing asks.
+    MakeAlbum(QStringLiteral("pp"));
+    AnswerTurn("ro");
+    M().PhotoRotate();
+    EXPECT_EQ(turnDialogs_, 0);
+}
+
+TEST_F(PhotoCommands, TurningSeveralPhotosFromTheMenuIsOneUndoStep)
+{
+    MakeAlbum(QStringLiteral("pppp"));
+    SelectCells({1, 3, 4});
+    P(1).Arc = 180;
+    P(3).Arc = 90;
+    const QImage cell1 = Cell(1), cell2 = Cell(2), cell3 = Cell(3);
+    AnswerTurn("lo");
+    Menus().mnuPhotoRotate.Click();
+    EXPECT_EQ(turnDialogs_, 1);
+    EXPECT_EQ(turnLabel_, QStringLiteral("Verwenden Sie die folgenden Schaltflächen, um die Photos zu drehen:"));
+    EXPECT_EQ(P(1).Arc, 90);
+    EXPECT_EQ(P(2).Arc, 0) << "not selected";
+    EXPECT_EQ(P(3).Arc, 0);
+    EXPECT_EQ(P(4).Arc, 270);
+    EXPECT_EQ(Cell(1), cell1.transformed(QTransform().rotate(270)));
+    EXPECT_EQ(Cell(2), cell2);
+    EXPECT_EQ(Cell(3), cell3.transformed(QTransform().rotate(270)));
+    EXPECT_TRUE(M().Album_Changed);
+    ASSERT_EQ(modKorvi::UndoList.Count(), 1);
+
+    modKorvi::UndoRedo(true);
+    EXPECT_EQ(P(1).Arc, 180);
+    EXPECT_EQ(P(3).Arc, 90);
+    EXPECT_EQ(P(4).Arc, 0);
+    for (int i : {1, 3, 4})
+        EXPECT_EQ(P(i).ThumbNailIndex, 0) << i << ": its thumbnail is made again";
+    EXPECT_GE(P(2).ThumbNailIndex, 1);
+
+    // Cancelled: nothing changes and the redo history stays.
+    AnswerTurn("rc");
+    Menus().mnuPhotoRotate.Click();
+    EXPECT_EQ(P(1).Arc, 180);
+    EXPECT_EQ(modKorvi::RedoList.Count(), 1);
+}
+
+// ---------------------------------------------------------------- removing
+
+TEST_F(PhotoCommands, RemovingMakesTheNextItemCurrentAndOneUndoBringsAllBack)
+{
+    struct Case {
+        const char* what;
+        std::initializer_list<int> selected; // clicked, then Ctrl-clicked
+        int currentAfter;
+        QString remaining;
+    } cases[] = {
+        {"the current middle item", {3}, 3, QStringLiteral("1245")},
+        {"the current last item", {5}, 4, QStringLiteral("1234")},
+        {"several: none is current", {4, 1, 2}, 0, QStringLiteral("35")},
+        {"every item", {1, 2, 3, 4, 5}, 0, QString()},
+    };
+    auto names = [&] {
+        QString out;
+        for (int i = 1; i <= modAlsoInViewer::PhotosUpperBound(); ++i)
+            out += QFileInfo(P(i).FileName()).completeBaseName().right(1);
+        return out;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MakeAlbum(QStringLiteral("ppppp"));
+        SelectCells(c.selected);
+        const QStringList before = Files();
+        Key(Qt::Key_Delete);
+        EXPECT_EQ(names(), c.remaining);
+        EXPECT_EQ(M().Album_MarkedPhoto, c.currentAfter);
+        EXPECT_EQ(Selection(), c.currentAfter ? QStringLiteral("%1 m%1").arg(c.currentAfter) : QStringLiteral(" m0"));
+        EXPECT_TRUE(M().Album_Changed);
+        for (const QString& file : before)
+            EXPECT_TRUE(QFile::exists(file)) << "the files stay on disk";
+        ASSERT_EQ(modKorvi::UndoList.Count(), 1);
+        modKorvi::UndoRedo(true);
+        EXPECT_EQ(Files(), before) << "every item is back at its old place";
+    }
+}
+
+TEST_F(PhotoCommands, RemovingFromTheBarsAndTheMenuNeedsASelection)
+{
+    MakeAlbum(QStringLiteral("ppv"));
+    Menus().mnuPhotoDelete.Click();
+    EXPECT_EQ(modAlsoInViewer::PhotosUpperBound(), 3) << "nothing selected";
+    EXPECT_EQ(modKorvi::UndoList.Count(), 0);
+    Click(3);
+    Menus().mnuPhotoDelete.Click();
+    EXPECT_EQ(Selection(), QStringLiteral("2 m2"));
+    const int32_t remove = testsupport::BarObjectWithAction(M().dbEditBottom, QStringLiteral("remove"));
+    ASSERT_GT(remove, 0);
+    testsupport::ClickBarObject(M().dbEditBottom, remove);
+    EXPECT_EQ(Selection(), QStringLiteral("1 m1"));
+    EXPECT_EQ(modKorvi::UndoList.Count(), 2);
+}
+
+// ---------------------------------------------------------------- exporting
+
+TEST_F(PhotoCommands, ExportCopiesUnderFreeNamesWithTheEditsAndLeavesTheAlbumAlone)
+{
+    const QString target = testsupport::HomeDir() + QStringLiteral("/Export");
+    QDir().mkpath(target);
+    MakeAlbum(QStringLiteral("pvpe"));
+    P(1).Arc = 90;
+    // Taken names: the photo and the video get the first free number.
+    WritePhoto(target + QStringLiteral("/bild1.jpg"), 10, 10);
+    WritePhoto(target + QStringLiteral("/bild1 (1).jpg"), 10, 10);
+    QFile(target + QStringLiteral("/clip2.avi")).open(QIODevice::WriteOnly);
+    {
+        QFile video(P(2).FileName());
+        ASSERT_TRUE(video.open(QIODevice::WriteOnly));
+        video.write("RIFF-video-bytes");
+    }
+    SelectCells({1, 2, 3, 4});
+    const QStringList before = Files();
+    dialogs_.AnswerFolder(target);
+    AnswerFormat();
+    testsupport::UrlCatcher opened({QStringLiteral("file")});
+    Menus().mnuPhotoExport.Click();
+
+    EXPECT_EQ(dialogs_.Calls().at(0).title, QStringLiteral("In welchen Ordner sollen die Dateien exportiert werden?"));
+    EXPECT_EQ(formatDialogs_, 1);
+    EXPECT_EQ(formatCaption_, QStringLiteral("Photodateien exportieren"));
+    EXPECT_EQ(PictureSize(target + QStringLiteral("/bild1 (2).jpg")), QSize(300, 400)) << "turned as in the album";
+    EXPECT_EQ(PictureSize(target + QStringLiteral("/bild3.jpg")), QSize(400, 300));
+    EXPECT_EQ(Digest(target + QStringLiteral("/clip2 (1).avi")), Digest(P(2).FileName())) << "a video goes unchanged";
+    EXPECT_EQ(QDir(target).entryList(QDir::Files).size(), 6);
+    ASSERT_EQ(opened.urls.size(), 1);
+    EXPECT_EQ(opened.urls[0].toLocalFile(), target);
+    EXPECT_EQ(Files(), before);
+    EXPECT_EQ(P(1).Arc, 90);
+    EXPECT_FALSE(M().Album_Changed);
+    EXPECT_EQ(modKorvi::UndoList.Count(), 0);
+}
+
+TEST_F(PhotoCommands, ExportOfVideosAsksNoFormatAndACancelledFolderEndsIt)
+{
+    const QString target = testsupport::HomeDir() + QStringLiteral("/Export");
+    QDir().mkpath(target);
+    MakeAlbum(QStringLiteral("vpv"));
+    SelectCells({1, 3});
+    AnswerFormat();
+    testsupport::UrlCatcher opened({QStringLiteral("file")});
+    dialogs_.AnswerCancel();
+    Menus().mnuPhotoExport.Click();
+    EXPECT_TRUE(QDir(target).isEmpty());
+    EXPECT_TRUE(opened.urls.isEmpty());
+
+    dialogs_.AnswerFolder(target);
+    Menus().mnuPhotoExport.Click();
+    EXPECT_EQ(formatDialogs_, 0);
+    EXPECT_EQ(QDir(target).entryList(QDir::Files), (QStringList{"clip1.avi", "clip3.avi"}));
+    EXPECT_EQ(opened.urls.size(), 1);
+}
+
+// ---------------------------------------------------------------- storing edits
+
+TEST_F(PhotoCommands, StoringIntoNewFilesKeepsTheOriginalsAndOneUndoStep)
+{
+    MakeAlbum(QStringLiteral("ppv"));
+    P(1).Arc = 90;
+    P(1).LeftCut = 40;
+    SelectCells({1, 2, 3});
+    const QByteArray original1 = Digest(P(1).FileName());
+    const QStringList before = Files();
+    dialogs_.Answer(forms::vbYes); // new files in the album's photos folder
+    AnswerFormat();
+    Menus().mnuPhotoStore.Click();
+
+    EXPECT_TRUE(dialogs_.Calls().at(0).text.startsWith(QStringLiteral("Wo möchten Sie die Bearbeitungen speichern?")));
+    EXPECT_EQ(formatCaption_, QStringLiteral("Bearbeitungen in Photodateien speichern"));
+    EXPECT_EQ(P(1).FileName(), modAlsoInViewer::AlbumPhotosPathToken + QStringLiteral("/bild1.jpg"));
+    EXPECT_EQ(PictureSize(PhotosFolder() + QStringLiteral("/bild1.jpg")), QSize(300, 360));
+    EXPECT_EQ(P(1).Arc, 0);
+    EXPECT_EQ(P(1).LeftCut, 0);
+    EXPECT_EQ(P(2).FileName(), before[1]) << "an unedited photo keeps its file";
+    EXPECT_EQ(P(3).FileName(), before[2]) << "a video is left alone";
+    EXPECT_EQ(Digest(before[0]), original1) << "the original stays untouched";
+    EXPECT_TRUE(M().Album_Changed);
+
+    ASSERT_EQ(modKorvi::UndoList.Count(), 1);
+    modKorvi::UndoRedo(true);
+    EXPECT_EQ(Files(), before);
+    EXPECT_EQ(P(1).Arc, 90);
+    EXPECT_EQ(P(1).LeftCut, 40);
+}
+
+TEST_F(PhotoCommands, StoringOverTheOriginalsSavesTheAlbumWithTheEditsReset)
+{
+    QDir().mkpath(QFileInfo(M().Album_FileName).path());
+    MakeAlbum(QStringLiteral("pp"));
+    P(1).Arc = 90;
+    P(2).Gradation->ChangeBrightness(30);
+    SelectCells({1, 2});
+    const QStringList before = Files();
+    dialogs_.Answer(forms::vbNo); // over the original files
+    AnswerFormat([](frmSavePicSet& d) { EXPECT_FALSE(d.optFormat[1].Enabled()) << "the format stays"; });
+    Menus().mnuPhotoStore.Click();
+
+    EXPECT_EQ(Files(), before);
+    EXPECT_EQ(PictureSize(before[0]), QSize(300, 400));
+    EXPECT_EQ(P(1).Arc, 0);
+    EXPECT_FALSE(P(2).Gradation->IsSet());
+    const auto onDisk = ItemsOnDisk(M().Album_FileName);
+    ASSERT_EQ(onDisk.size(), 3u);
+    EXPECT_EQ(onDisk[1]->Arc, 0) << "the saved album does not turn the turned file again";
+    EXPECT_FALSE(onDisk[2]->Gradation->IsSet());
+    EXPECT_FALSE(M().Album_Changed);
+    EXPECT_EQ(modKorvi::UndoList.Count(), 0);
+    EXPECT_EQ(modKorvi::RedoList.Count(), 0);
+    EXPECT_EQ(QDir(folder_).entryList(QDir::Files | QDir::Hidden).size(), 2) << "no copies left behind";
+}
+
+TEST_F(PhotoCommands, ACancelPartwaySavesWhatWasStoredSoTheAlbumMatchesTheFiles)
+{
+    QDir().mkpath(QFileInfo(M().Album_FileName).path());
+    MakeAlbum(QStringLiteral("ppp"));
+    // The second photo's file is damaged: storing it fails and the user cancels.
+    {
+        QFile damaged(P(2).FileName());
+        ASSERT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        damaged.write("\xFF\xD8\xFF\xE0 not a picture");
+    }
+    for (int i = 1; i <= 3; ++i)
+        P(i).Arc = 90;
+    SelectCells({1, 2, 3});
+    const QByteArray third = Digest(P(3).FileName());
+    dialogs_.Answer(forms::vbNo).Answer(forms::vbCancel);
+    AnswerFormat();
+    Menus().mnuPhotoStore.Click();
+
+    ASSERT_EQ(dialogs_.Calls().size(), 2u);
+    EXPECT_TRUE(dialogs_.Calls()[1].text.contains(QStringLiteral("konnte leider nicht gespeichert werden.")));
+    EXPECT_EQ(PictureSize(P(1).FileName()), QSize(300, 400)) << "stored before the cancel";
+    EXPECT_EQ(Digest(P(3).FileName()), third) << "not reached";
+    const auto onDisk = ItemsOnDisk(M().Album_FileName);
+    ASSERT_EQ(onDisk.size(), 4u);
+    EXPECT_EQ(onDisk[1]->Arc, 0);
+    EXPECT_EQ(onDisk[2]->Arc, 90);
+    EXPECT_EQ(onDisk[3]->Arc, 90);
+    EXPECT_EQ(P(1).Arc, 0);
+    EXPECT_EQ(P(3).Arc, 90);
+}
+
+TEST_F(PhotoCommands, AFailedSaveBringsBackTheOriginalsAndTheEdits)
+{
+    // The album's folder is gone: it cannot be saved.
+    M().Album_FileName = testsupport::HomeDir() + QStringLiteral("/Weg/Urlaub.kvb");
+    MakeAlbum(QStringLiteral("pp"));
+    P(1).Arc = 90;
+    P(2).LeftCut = 50;
+    SelectCells({1, 2});
+    const QStringList before = Files();
+    const QByteArray first = Digest(before[0]), second = Digest(before[1]);
+    // Earlier work stays undoable and redoable.
+    auto earlier = std::make_shared<CUndoStep>();
+    earlier->AddItem(CUndoStep::PropertyChanged, 1, QStringLiteral("Caption"), QString());
+    modKorvi::AddStepToList(earlier, modKorvi::RedoList);
+    dialogs_.Answer(forms::vbNo).Answer(forms::vbOK).Answer(forms::vbOK);
+    AnswerFormat();
+    Menus().mnuPhotoStore.Click();
+
+    ASSERT_EQ(dialogs_.Calls().size(), 3u);
+    EXPECT_TRUE(dialogs_.Calls()[1].text.startsWith(QStringLiteral("Der Ordner, in dem das Album gespeichert")));
+    EXPECT_TRUE(dialogs_.Calls()[2].text.contains(QStringLiteral("Originaldateien wiederhergestellt")));
+    EXPECT_EQ(Digest(before[0]), first);
+    EXPECT_EQ(Digest(before[1]), second);
+    EXPECT_EQ(Files(), before);
+    EXPECT_EQ(P(1).Arc, 90);
+    EXPECT_EQ(P(2).LeftCut, 50);
+    EXPECT_EQ(modKorvi::UndoList.Count(), 0);
+    EXPECT_EQ(modKorvi::RedoList.Count(), 1);
+    EXPECT_FALSE(M().Album_Changed);
+    EXPECT_EQ(QDir(folder_).entryList(QDir::Files | QDir::Hidden).size(), 2) << "no copies left behind";
+}
+
+TEST_F(PhotoCommands, AFileUsedByAnotherItemIsNotWrittenOver)
+{
+    QDir().mkpath(QFileInfo(M().Album_FileName).path());
+    MakeAlbum(QStringLiteral("pp"));
+    P(2).SetFileName(P(1).FileName());
+    P(2).Arc = 180;
+    P(1).Arc = 90;
+    const QString shared = P(1).FileName();
+    const QByteArray original = Digest(shared);
+    SelectCells({1});
+    dialogs_.Answer(forms::vbNo);
+    AnswerFormat();
+    Menus().mnuPhotoStore.Click();
+
+    EXPECT_EQ(Digest(shared), original) << "the other item still shows its own picture";
+    EXPECT_EQ(P(2).FileName(), shared);
+    EXPECT_EQ(P(2).Arc, 180);
+    EXPECT_NE(P(1).FileName(), shared);
+    EXPECT_EQ(QFileInfo(P(1).FileName()).path(), folder_);
+    EXPECT_EQ(PictureSize(P(1).FileName()), QSize(300, 400));
+    EXPECT_EQ(P(1).Arc, 0);
+    const auto onDisk = ItemsOnDisk(M().Album_FileName);
+    ASSERT_EQ(onDisk.size(), 3u);
+    EXPECT_EQ(onDisk[1]->FileName(), P(1).FileName());
+}
+
+} // namespace
