@@ -100,6 +100,12 @@ program=$(find "$HOME" "$TESMO_SYSTEM_ROOT" -path '*/Tesmo/Korvi/korvo' 2>/dev/n
 if [ -z "$entry" ] || [ -z "$program" ]; then
     fail "nothing installed (entry '$entry', program '$program')"
 else
+    # A medium with the viewer's runtime installs it beside the programs, for viewer albums.
+    if [ -d "$MEDIUM/sysfiles" ]; then
+        want=$(cd "$MEDIUM/sysfiles" && find . -type f | sort)
+        got=$(cd "$(dirname "$program")/sysfiles" 2>/dev/null && find . -type f | sort)
+        [ "$want" = "$got" ] || fail "the viewer's runtime is not installed beside the programs"
+    fi
     exec_line=$(sed -n 's/^Exec=//p' "$entry" | head -1)
     eval "set -- $exec_line"
     "$@" &
