@@ -5,6 +5,7 @@
 
 #include "core/modAlsoInViewer.h"
 #include "gfx/modAlsoInViewerDrawPhoto.h"
+#include "gfx/modCaptionText.h"
 #include "gfx/modMixBlt.h"
 #include "gfx/modTurn90.h"
 #include "platform/sys/Convert.h"
@@ -254,21 +255,10 @@ void QzKoViewer::DrawCaption(DisplayPicture* UsePicture, int32_t HeightOfA, int3
     if (place.HasBand)
         ShadeRect(UsePicture->hDC(), place.Band.Left, place.Band.Top, place.Band.Width, place.Band.Height,
                   backColor_);
-    const int32_t X = place.TextX, Y = place.TextY;
-    const int32_t d = FontSize / 10;
     constexpr COLORREF grey = 0x7F7F7F;
-    if (FontStyle & 32) {
-        if (FontStyle & 16)
-            UsePicture->Print(X + 1 + d, Y + 1 + d, CurrentTitle, grey);
-        static constexpr int32_t around[8][2] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 1}, {0, 1}, {1, 1}, {-1, 0}, {1, 0}};
-        for (const auto& o : around)
-            UsePicture->Print(X + o[0], Y + o[1], CurrentTitle, COLORREF(foreColor_));
-        UsePicture->Print(X, Y, CurrentTitle, COLORREF(backColor_));
-    } else {
-        if (FontStyle & 16)
-            UsePicture->Print(X + d, Y + d, CurrentTitle, grey);
-        UsePicture->Print(X, Y, CurrentTitle, COLORREF(foreColor_));
-    }
+    modCaptionText::PrintStyled(
+        [&](int32_t x, int32_t y, COLORREF color) { UsePicture->Print(x, y, CurrentTitle, color); }, place.TextX,
+        place.TextY, FontSize, FontStyle, COLORREF(foreColor_), COLORREF(backColor_), grey);
 }
 
 namespace displaygeometry {

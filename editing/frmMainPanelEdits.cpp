@@ -12,6 +12,8 @@
 #include "editing/frmAddPhotos.h"
 #include "editing/modThumbnails.h"
 #include "photoedit/frmAniPreview.h"
+#include "photoedit/frmCoverFont.h"
+#include "photoedit/frmCptFont.h"
 #include "photoedit/frmFunimationSettings.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/Constants.h"
@@ -273,17 +275,23 @@ void frmMain::txtShowNextAt_Change()
 
 void frmMain::btnCptFont_Click()
 {
-    EditCalls.append(QStringLiteral("frmCptFont"));
+    frmCptFont& dialog = forms::Instance<frmCptFont>();
+    dialog.Init();
+    dialog.ShowModal(this);
 }
 
 void frmMain::btnCoverTitleFont_Click()
 {
-    EditCalls.append(QStringLiteral("frmCoverFont(0)"));
+    frmCoverFont& dialog = forms::Instance<frmCoverFont>();
+    dialog.Init(false);
+    dialog.ShowModal(this);
 }
 
 void frmMain::btnCoverSubtitleFont_Click()
 {
-    EditCalls.append(QStringLiteral("frmCoverFont(1)"));
+    frmCoverFont& dialog = forms::Instance<frmCoverFont>();
+    dialog.Init(true);
+    dialog.ShowModal(this);
 }
 
 void frmMain::btnFunimationSettings_Click()

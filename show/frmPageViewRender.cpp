@@ -5,6 +5,7 @@
 #include "core/modAlsoInViewer.h"
 #include "display/QzKoViewerGeometry.h"
 #include "gfx/modAlsoInViewerDrawPhoto.h"
+#include "gfx/modCaptionText.h"
 #include "gfx/modMixBlt.h"
 #include "platform/forms/Screen.h"
 #include "platform/forms/SystemIcons.h"
@@ -310,23 +311,11 @@ void frmPageView::DrawPageItem(CPage& Page, int32_t i, COffScreenDC& Buffer, int
         const int32_t oldMode = gdi::SetBkMode(dc, gdi::TRANSPARENT);
         const int32_t x = X + W / 2 - tw / 2;
         const int32_t y = ts > 0 ? Y + ts + areaH / 2 - ih / 2 - 20 - th : Y + areaH / 2 + ih / 2 + 20;
-        const int32_t d = size / 10;
         const auto text = [&](int32_t tx, int32_t ty, gdi::COLORREF colour) {
             gdi::SetTextColor(dc, colour);
             gdi::TextOut(dc, tx, ty, item->Caption);
         };
-        if (style & 32) {
-            if (style & 16)
-                text(x + 1 + d, y + 1 + d, BoxBorder);
-            const int32_t around[8][2] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 1}, {0, 1}, {1, 1}, {-1, 0}, {1, 0}};
-            for (const auto& o : around)
-                text(x + o[0], y + o[1], gdi::RGB(0, 0, 0));
-            text(x, y, gdi::RGB(255, 255, 255));
-        } else {
-            if (style & 16)
-                text(x + d, y + d, BoxBorder);
-            text(x, y, gdi::RGB(0, 0, 0));
-        }
+        modCaptionText::PrintStyled(text, x, y, size, style, gdi::RGB(0, 0, 0), gdi::RGB(255, 255, 255), BoxBorder);
         gdi::SetBkMode(dc, oldMode);
     }
 

@@ -1,6 +1,6 @@
 #pragma once
-// Typing into a text box as the keyboard does: key by key, and clearing it
-// with Ctrl+A and Delete.
+// Typing into a text box or the edit field of a combo box as the keyboard
+// does: key by key, and clearing it with Ctrl+A and Delete.
 #include "platform/forms/Controls.h"
 
 #include <QApplication>
@@ -11,9 +11,8 @@ namespace testsupport {
 
 // Types text key by key ("\n" as the Return key); printable characters
 // carry the key code of their capital, as the keyboard sends them.
-inline void TypeText(forms::TextBox& box, const QString& text)
+inline void TypeText(QWidget* w, const QString& text)
 {
-    QWidget* w = box.Widget();
     w->setFocus();
     for (QChar c : text) {
         const bool enter = c == QLatin1Char('\n');
@@ -26,14 +25,37 @@ inline void TypeText(forms::TextBox& box, const QString& text)
 }
 
 // Selects the whole text and deletes it.
-inline void ClearText(forms::TextBox& box)
+inline void ClearText(QWidget* w)
 {
-    QWidget* w = box.Widget();
     w->setFocus();
     QKeyEvent all(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier);
     QApplication::sendEvent(w, &all);
     QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
     QApplication::sendEvent(w, &del);
+}
+
+inline void TypeText(forms::TextBox& box, const QString& text)
+{
+    TypeText(box.Widget(), text);
+}
+inline void ClearText(forms::TextBox& box)
+{
+    ClearText(box.Widget());
+}
+inline void TypeText(forms::ComboBox& box, const QString& text)
+{
+    TypeText(box.Widget(), text);
+}
+inline void ClearText(forms::ComboBox& box)
+{
+    ClearText(box.Widget());
+}
+
+// Replaces the whole text by typing.
+template <typename Box> void RetypeText(Box& box, const QString& text)
+{
+    ClearText(box);
+    TypeText(box, text);
 }
 
 } // namespace testsupport

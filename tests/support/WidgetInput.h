@@ -1,0 +1,53 @@
+#pragma once
+// The mouse and the keyboard on any control, as the user uses them: events
+// sent to the control's widget, in its own pixels.
+#include "platform/forms/Control.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPoint>
+#include <QWidget>
+#include <algorithm>
+
+namespace testsupport {
+
+inline void SendMouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held)
+{
+    QMouseEvent e(type, QPointF(at), w->mapToGlobal(QPointF(at)), button, held, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+
+// A left click on the box of a check box or an option button (near its
+// left edge, where the box is drawn; wide controls take no click right of
+// their caption).
+inline void ClickControl(forms::Control& control)
+{
+    QWidget* w = control.Widget();
+    const QPoint at(std::min(8, w->width() / 2), w->height() / 2);
+    SendMouse(w, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+    SendMouse(w, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+}
+
+// Presses the left button at `from`, moves in steps to `to` with it held and
+// lets go there.
+inline void DragMouse(QWidget* w, QPoint from, QPoint to)
+{
+    SendMouse(w, QEvent::MouseMove, from, Qt::NoButton, Qt::NoButton);
+    SendMouse(w, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    for (int s = 1; s <= 4; ++s)
+        SendMouse(w, QEvent::MouseMove, from + (to - from) * s / 4, Qt::NoButton, Qt::LeftButton);
+    SendMouse(w, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+}
+
+// A key pressed and let go on a widget (which gets the focus first).
+inline void PressKey(QWidget* w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier)
+{
+    w->setFocus();
+    QKeyEvent down(QEvent::KeyPress, key, mods);
+    QApplication::sendEvent(w, &down);
+    QKeyEvent up(QEvent::KeyRelease, key, mods);
+    QApplication::sendEvent(w, &up);
+}
+
+} // namespace testsupport
