@@ -83,6 +83,14 @@ int32_t CUndoStep::AddItem(int32_t Action, int32_t Item, const QString& Prop, co
     return count_;
 }
 
+void CUndoStep::AddProperties(int32_t Item, const CPhoto& Photo, std::initializer_list<const char*> Props)
+{
+    for (const char* prop : Props) {
+        const QString name = QString::fromLatin1(prop);
+        AddItem(PropertyChanged, Item, name, PhotoProperties::Get(Photo, name));
+    }
+}
+
 void CUndoStep::Finish()
 {
     Resize(count_);

@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 class CUndoStep {
@@ -48,6 +49,10 @@ public:
 
     // Appends an entry and returns its index.
     int32_t AddItem(int32_t Action, int32_t Item, const QString& Prop, const PropValue& Value = PropValue());
+
+    // Appends one entry of Action PropertyChanged for each named property of
+    // Photo (album index Item), holding its present value.
+    void AddProperties(int32_t Item, const CPhoto& Photo, std::initializer_list<const char*> Props);
 
     // Trims the storage to Count.
     void Finish();

@@ -89,6 +89,8 @@ public:
     const DisplayPicture& GetTextFont() const { return picFile1; }
     void AnimateIt(int32_t AnimateMode, bool Backward);
     void AnimateMoveOrder(bool ToTheRight);
+    // The text of the last message panel shown.
+    QString LastWarning;
     void DisplayWarning(const QString& TheText, DisplayPicture* UsePicture = nullptr, bool DoDraw = false,
                         bool Information = false, bool Critical = false, bool OnlyOnScreen = false,
                         int32_t SpecialIcon = 0);

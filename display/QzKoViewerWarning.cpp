@@ -38,6 +38,7 @@ using namespace displaygeometry;
 void QzKoViewer::DisplayWarning(const QString& TheText, DisplayPicture* UsePicture, bool DoDraw, bool Information,
                                 bool Critical, bool OnlyOnScreen, int32_t SpecialIcon)
 {
+    LastWarning = TheText;
     if (unloaded_)
         return;
     DisplayPicture* target = UsePicture ? UsePicture : activePic_;

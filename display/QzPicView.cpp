@@ -1412,3 +1412,26 @@ void QzPicView::tmrTurningLine_Timer()
         DrawFrameOutline(FrameLeft, FrameTop, FrameWidth, FrameHeight, RedBorderArc, false, White, Black,
                          true, false);
 }
+
+void FrameMargins(const QzPicView& View, int32_t& L, int32_t& T, int32_t& R, int32_t& B)
+{
+    auto margin = [](int64_t v) { return int32_t(std::clamp<int64_t>(v, 0, INT32_MAX)); };
+    L = margin(View.RedBorderLeft);
+    T = margin(View.RedBorderTop);
+    R = margin(int64_t(View.PicWidth) - View.RedBorderWidth - View.RedBorderLeft);
+    B = margin(int64_t(View.PicHeight) - View.RedBorderHeight - View.RedBorderTop);
+}
+
+void FrameToStoredCut(const QzPicView& View, int32_t Arc, int32_t& LeftCut, int32_t& TopCut, int32_t& RightCut,
+                      int32_t& BottomCut)
+{
+    int32_t L, T, R, B;
+    FrameMargins(View, L, T, R, B);
+    switch (Arc) {
+    case 0: LeftCut = L, TopCut = T, RightCut = R, BottomCut = B; break;
+    case 90: LeftCut = T, TopCut = R, RightCut = B, BottomCut = L; break;
+    case 180: LeftCut = R, TopCut = B, RightCut = L, BottomCut = T; break;
+    case 270: LeftCut = B, TopCut = L, RightCut = T, BottomCut = R; break;
+    default: break;
+    }
+}

@@ -193,3 +193,13 @@ private:
     DisplayPicture picRedBrdSrc;
     DisplayPicture picArrows;
 };
+
+// The margins of the view's frame on the turned picture, never below 0.
+void FrameMargins(const QzPicView& View, int32_t& L, int32_t& T, int32_t& R, int32_t& B);
+
+// The cut a frame of the view stands for, as an item stores it: the margins
+// of the frame on the turned picture (never below 0) carried over to the
+// picture as stored, by the item's turn Arc. With an Arc that is no quarter
+// turn the margins are left as they are.
+void FrameToStoredCut(const QzPicView& View, int32_t Arc, int32_t& LeftCut, int32_t& TopCut, int32_t& RightCut,
+                      int32_t& BottomCut);

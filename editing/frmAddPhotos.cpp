@@ -5,6 +5,9 @@
 #include "platform/forms/Dialogs.h"
 #include "shell/frmMain.h"
 #include "shell/modKorviHelp.h"
+#include "core/modKorviPaths.h"
+#include "platform/forms/Screen.h"
+#include "platform/shell/FileOps.h"
 
 frmAddPhotos::frmAddPhotos()
     : Label1(this, QStringLiteral("[whatdo]")), Option1(this, QStringLiteral("[link]")),
@@ -211,4 +214,33 @@ void frmAddPhotos::Command1_Click()
 void frmAddPhotos::Command2_Click()
 {
     Unload();
+}
+
+bool TakeChosenFile(QString& File, const QString& PhotosFolder, forms::Form& Owner)
+{
+    if (!frmAddPhotos::DlgBack_OKClicked || frmAddPhotos::DlgBack_ChosenOption == 0)
+        return false;
+    QString file = File;
+    if (frmAddPhotos::DlgBack_ChosenOption == 2) {
+        if (PhotosFolder.isEmpty())
+            return false;
+        modKorvi::MakeFolderPath(PhotosFolder);
+        const QString target =
+            modKorvi::CombinePath(PhotosFolder, modKorvi::GetUniqueFileName(PhotosFolder, modKorvi::GetFilePart(file), true));
+        forms::Screen.SetMousePointer(forms::vbHourglass);
+        Owner.SetEnabled(false);
+        const shell::FileOpResult copied = shell::CopyFiles({file}, target, shell::FOF_NOCONFIRMATION, Owner.Widget());
+        Owner.SetEnabled(true);
+        Owner.ZOrder(0);
+        forms::Screen.SetMousePointer(forms::vbDefault);
+        if (!copied.Ok() || !modKorvi::FileExists(target))
+            return false;
+        file = target;
+    }
+    if (!PhotosFolder.isEmpty())
+        for (const QChar separator : {QLatin1Char('/'), QLatin1Char('\\')})
+            file.replace(PhotosFolder + separator, modAlsoInViewer::AlbumPhotosPathToken + QLatin1Char('/'),
+                         Qt::CaseInsensitive);
+    File = file;
+    return true;
 }

@@ -12,6 +12,17 @@
 #include <QString>
 #include <cstdint>
 
+namespace forms {
+class Form;
+}
+
+// After the dialog closed on one chosen file: the file as the album stores
+// it. A copy goes into the photos folder under a name no other file there
+// has (the dialog Owner is disabled meanwhile); a path inside the photos
+// folder is written with the folder's token. False when the dialog was
+// cancelled, nothing was chosen or the copy failed: File is then unchanged.
+bool TakeChosenFile(QString& File, const QString& PhotosFolder, forms::Form& Owner);
+
 class frmAddPhotos : public forms::ModalDialog<frmAddPhotos> {
 public:
     frmAddPhotos();

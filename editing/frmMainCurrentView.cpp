@@ -158,37 +158,16 @@ void frmMain::picView_RedBorderChanged()
     if (!picView || !P)
         return;
     const QzPicView& view = *picView;
-    // The margins of the frame on the picture as shown, never below 0.
-    auto margin = [](int64_t v) { return int32_t(std::clamp<int64_t>(v, 0, INT32_MAX)); };
-    const int32_t L = margin(view.RedBorderLeft);
-    const int32_t T = margin(view.RedBorderTop);
-    const int32_t R = margin(int64_t(view.PicWidth) - view.RedBorderWidth - view.RedBorderLeft);
-    const int32_t B = margin(int64_t(view.PicHeight) - view.RedBorderHeight - view.RedBorderTop);
+    // The margins of the frame on the picture as shown.
+    int32_t L, T, R, B;
+    FrameMargins(view, L, T, R, B);
 
     auto step = std::make_shared<CUndoStep>();
     const int32_t item = Album_MarkedPhoto;
-    for (const char* prop : {"LeftCut", "TopCut", "RightCut", "BottomCut", "CutArc"})
-        step->AddItem(CUndoStep::PropertyChanged, item, QString::fromLatin1(prop),
-                      PhotoProperties::Get(*P, QString::fromLatin1(prop)));
+    step->AddProperties(item, *P, {"LeftCut", "TopCut", "RightCut", "BottomCut", "CutArc"});
     step->AddItem(CUndoStep::ThumbnailMarker, item, QString());
 
-    // The margins of the unturned picture.
-    switch (P->Arc) {
-    case 0:
-        P->LeftCut = L, P->TopCut = T, P->RightCut = R, P->BottomCut = B;
-        break;
-    case 180:
-        P->LeftCut = R, P->TopCut = B, P->RightCut = L, P->BottomCut = T;
-        break;
-    case 270:
-        P->LeftCut = B, P->TopCut = L, P->RightCut = T, P->BottomCut = R;
-        break;
-    case 90:
-        P->LeftCut = T, P->TopCut = R, P->RightCut = B, P->BottomCut = L;
-        break;
-    default:
-        break;
-    }
+    FrameToStoredCut(view, P->Arc, P->LeftCut, P->TopCut, P->RightCut, P->BottomCut);
     P->CutArc = modAlsoInViewer::RadToDeg(view.RedBorderArc);
     modKorvi::PushUndoStep(step);
 

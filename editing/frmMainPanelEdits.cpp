@@ -372,28 +372,8 @@ void frmMain::btnPhotoFile_Click()
         dialog.InitSetting(file);
         dialog.ShowModal(this);
     }
-    if (!frmAddPhotos::DlgBack_OKClicked || frmAddPhotos::DlgBack_ChosenOption == 0)
+    if (!TakeChosenFile(file, GetAlbumPhotosPath(Album_FileName), *this))
         return;
-    const QString folder = GetAlbumPhotosPath(Album_FileName);
-    if (frmAddPhotos::DlgBack_ChosenOption == 2) {
-        if (folder.isEmpty())
-            return;
-        MakeFolderPath(folder);
-        const QString target = CombinePath(folder, GetUniqueFileName(folder, GetFilePart(file), true));
-        forms::Screen.SetMousePointer(forms::vbHourglass);
-        SetEnabled(false);
-        const shell::FileOpResult copied = shell::CopyFiles({file}, target, shell::FOF_NOCONFIRMATION, Widget());
-        SetEnabled(true);
-        forms::Screen.SetMousePointer(forms::vbDefault);
-        if (!copied.Ok() || !FileExists(target))
-            return;
-        file = target;
-    }
-    // A file in the album's photos folder is stored with the folder's token.
-    if (!folder.isEmpty())
-        for (const QChar separator : {QLatin1Char('/'), QLatin1Char('\\')})
-            file.replace(folder + separator, modAlsoInViewer::AlbumPhotosPathToken + QLatin1Char('/'),
-                         Qt::CaseInsensitive);
     txtPhotoFile.SetText(file);
 }
 

@@ -44,8 +44,6 @@ public:
     virtual void ShowCancelled(int32_t ActivePhoto) = 0;
     // The show was unloaded; Recorded: show times were recorded.
     virtual void ShowUnloaded(bool Recorded) = 0;
-    // A photo was changed during the show.
-    virtual void PhotoChanged() = 0;
     // The display needs memory: the program lets go of its loaded picture and video.
     virtual void FreeSpace() = 0;
     // F1: the manual at the topic.

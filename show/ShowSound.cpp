@@ -16,7 +16,8 @@ public:
                 StatusUpdate();
         });
         player_.SetDoneHandler([this] {
-            // A stop at a "to" position is never asked for: this is the end of the file.
+            // The show never asks for a stop at a "to" position: there this is
+            // the end of the file.
             if (Ended)
                 Ended();
         });
@@ -24,6 +25,7 @@ public:
 
     bool Open(const QString& Path) override { return player_.Open(Path) == media::OpenResult::Ok; }
     void Play(int32_t From) override { player_.Play(From, -1); }
+    void PlayTo(int32_t From, int32_t To) override { player_.Play(From, To); }
     void Stop() override { player_.Stop(); }
     void Close() override { player_.Close(); }
     bool Playing() const override { return player_.GetMode() == media::Mode::Playing; }

@@ -1,6 +1,6 @@
 #pragma once
 // The player of the album show's background sound and the volume its fades
-// ramp. The show asks only for what it needs: open a file, play it from a
+// ramp; the sound trimming dialog plays parts of a file through it too. The show asks only for what it needs: open a file, play it from a
 // position, stop and close it, its mode, length and position in
 // milliseconds, a status call every 10 ms while it plays and a call when it
 // has ended by itself. The volume is the program's own, never the system's.
@@ -17,8 +17,9 @@ public:
 
     // Opens a file, closing the one open before; false when it cannot be played.
     virtual bool Open(const QString& Path) = 0;
-    // Plays from a position (ms) to the end of the file.
+    // Plays from a position (ms) to the end of the file, or to To (ms).
     virtual void Play(int32_t From) = 0;
+    virtual void PlayTo(int32_t From, int32_t To) = 0;
     virtual void Stop() = 0;
     virtual void Close() = 0;
     virtual bool Playing() const = 0;

@@ -70,6 +70,23 @@ frmPageView::frmPageView()
     SetBorderStyle(forms::vbBSNone);
     SetBackColor(gdi::RGB(0, 0, 0));
     picWindow.SetAutoRedraw(true);
+    GradDia.Face().SetVisible(false);
+    lblEditHeight.SetVisible(false);
+    lblEditHeight.SetAutoSize(true);
+    picEdit.SetVisible(false);
+    picEdit.SetAutoRedraw(true);
+    txtEdit.SetVisible(false);
+    txtEdit.SetBorderStyle(0);
+    tmrEdit.OnTimer = [this] { tmrEdit_Timer(); };
+    txtEdit.GotFocus = [this] {
+        txtEdit.SetSelStart(0);
+        txtEdit.SetSelLength(int(txtEdit.Text().size()));
+    };
+    txtEdit.KeyPress = [this](int& KeyAscii) { txtEdit_KeyPress(KeyAscii); };
+    txtEdit.KeyDown = [this](int& KeyCode, int) {
+        if (KeyCode == 112)
+            ContextHelp();
+    };
     picWindow.MouseDown = [this](int b, int s, float x, float y) { Form_MouseDown(b, s, x, y); };
     picWindow.MouseMove = [this](int b, int s, float x, float y) { Form_MouseMove(b, s, x, y); };
     picOSD.SetAutoRedraw(true);
@@ -589,5 +606,5 @@ void frmPageView::CloseMe(bool Animation)
 void frmPageView::ContextHelp()
 {
     Calls.append(QStringLiteral("ContextHelp"));
-    host().ShowHelp(QStringLiteral("usage_pageview"));
+    host().ShowHelp(txtEdit.Visible() ? QStringLiteral("usage_show_edittext") : QStringLiteral("usage_pageview"));
 }

@@ -9,6 +9,7 @@
 // show/frmPageView.cpp       the window: opening, turning, keys, mouse, closing
 // show/frmPageViewVideo.cpp  videos on a page
 
+#include "controls/QzKoColDia.h"
 #include "display/QzVidPlayer.h"
 #include "gfx/COffScreenDC.h"
 #include "platform/forms/Controls.h"
@@ -115,6 +116,18 @@ public:
     void DoEditText(int32_t PhotoIndexOnPage);
     void HideFromShow(int32_t PhotoIndexOnPage);
     void TogglePageBreakAfter(int32_t PhotoIndexOnPage);
+    // The page, or one photo of it, drawn again after a change of the album.
+    void ReloadPage(bool NewPreload);
+    void ReloadPhoto(int32_t PhotoIndexOnPage);
+    // Works out contrast changes; never shown.
+    QzKoColDia GradDia{this};
+    // The caption edited in place: the box, the strip behind it with the
+    // running frame, the frame's timer, and a label that measures a line.
+    forms::PictureBox picEdit{this};
+    forms::TextBox txtEdit{this};
+    forms::Timer tmrEdit{this, 50, false};
+    forms::Label lblEditHeight{this, QStringLiteral("Ag")};
+    int32_t EditPhotoIndex = 0; // the photo of the page whose caption is edited
 
     // ---------------------------------------------------------------- events
     void Form_Load() override;
@@ -134,8 +147,17 @@ public:
 
 private:
     PageViewHost& host();
-    // A photo of the page was changed: the main window refreshes after the page view.
-    void ChangedPhoto();
+    // The album item of a photo of the page, 0 when the page has no such photo.
+    int32_t AlbumIndexOnPage(int32_t PhotoIndexOnPage) const;
+    // The album item of a photo of the page with a picture; otherwise a beep and 0.
+    int32_t EditablePhoto(int32_t PhotoIndexOnPage);
+    void OpenZoomView(int32_t PhotoIndexOnPage, bool ToCut);
+    void FadeOutCell(int32_t PhotoIndexOnPage);
+    void tmrEdit_Timer();
+    void txtEdit_KeyPress(int& KeyAscii);
+    void HideEditBox();
+    void FinishEditText();
+    int32_t EditFramePhase = 0;
     void PrepareWindow();
 
     // Pages.
@@ -150,6 +172,8 @@ private:
                            int32_t CountOnSide);
     void DrawPageItem(CPage& Page, int32_t i, COffScreenDC& Buffer, int32_t X, int32_t Y, int32_t W, int32_t H);
     void DrawBufferToForm();
+    bool CellOnLeftPage(int32_t PhotoIndexOnPage) const;
+    void PaperBehindCell(int32_t PhotoIndexOnPage, COffScreenDC& Surface);
     void DrawPageBuffer(COffScreenDC& Buffer, gdi::HDC hDC);
     void DrawVideoSymbol(gdi::HDC dc, int32_t CentreX, int32_t CentreY);
 

@@ -2,7 +2,15 @@
 // the album view page, the album's settings and presentation mode live in
 // the main window, and the right-click menus come from the menu form. The
 // photo commands of those menus change the album.
+#include "core/CUndoStep.h"
 #include "core/modAlsoInViewer.h"
+#include "core/modKorviUndo.h"
+#include "gfx/modMixBlt.h"
+#include "photoedit/frmShowZoom.h"
+#include "platform/forms/Beep.h"
+#include "show/modShowEdits.h"
+#include "gfx/modTurningLine.h"
+#include "platform/sys/Convert.h"
 #include "platform/forms/Screen.h"
 #include "shell/frmEmpty.h"
 #include "shell/frmMain.h"
@@ -126,58 +134,319 @@ PageViewHost& EditorPageViewHost()
     return host;
 }
 
-void frmPageView::ChangedPhoto()
+// ---------------------------------------------------------------- photo edits
+
+int32_t frmPageView::AlbumIndexOnPage(int32_t PhotoIndexOnPage) const
 {
-    if (forms::IsLoaded<frmMain>())
-        forms::Instance<frmMain>().ChangedDuringShow = true;
+    if (PhotoIndexOnPage < 1 || PhotoIndexOnPage > currentPage_.PhotoCount())
+        return 0;
+    return modAlsoInViewer::PhotoAt(currentPage_.Photo(PhotoIndexOnPage)) ? currentPage_.Photo(PhotoIndexOnPage) : 0;
 }
 
-// ---------------------------------------------------------------- photo edits
+int32_t frmPageView::EditablePhoto(int32_t PhotoIndexOnPage)
+{
+    const int32_t i = AlbumIndexOnPage(PhotoIndexOnPage);
+    if (i != 0 && modShowEdits::HasPicture(modAlsoInViewer::PhotoAt(i).get()))
+        return i;
+    forms::Beep();
+    return 0;
+}
 
 void frmPageView::DoTurn(int32_t PhotoIndexOnPage, int32_t Arc)
 {
     Calls.append(QStringLiteral("DoTurn(%1,%2)").arg(PhotoIndexOnPage).arg(Arc));
-    ChangedPhoto();
+    StopVideo();
+    if (const int32_t i = EditablePhoto(PhotoIndexOnPage)) {
+        modShowEdits::Turn(i, Arc);
+        ReloadPhoto(PhotoIndexOnPage);
+    }
 }
 
 void frmPageView::DoBright(int32_t PhotoIndexOnPage, int32_t Amount)
 {
     Calls.append(QStringLiteral("DoBright(%1,%2)").arg(PhotoIndexOnPage).arg(Amount));
-    ChangedPhoto();
+    StopVideo();
+    if (const int32_t i = EditablePhoto(PhotoIndexOnPage)) {
+        modShowEdits::ChangeBrightness(i, Amount);
+        ReloadPhoto(PhotoIndexOnPage);
+    }
 }
 
 void frmPageView::ChangeContrast(int32_t PhotoIndexOnPage, int32_t Amount)
 {
     Calls.append(QStringLiteral("ChangeContrast(%1,%2)").arg(PhotoIndexOnPage).arg(Amount));
-    ChangedPhoto();
+    StopVideo();
+    if (const int32_t i = EditablePhoto(PhotoIndexOnPage)) {
+        modShowEdits::ChangeContrast(i, Amount, GradDia);
+        ReloadPhoto(PhotoIndexOnPage);
+    }
 }
 
 void frmPageView::ZoomIn(int32_t PhotoIndexOnPage)
 {
     Calls.append(QStringLiteral("ZoomIn(%1)").arg(PhotoIndexOnPage));
-}
-
-void frmPageView::MovePhoto(int32_t PhotoIndexOnPage, bool Back)
-{
-    Calls.append(QStringLiteral("MovePhoto(%1,%2)").arg(PhotoIndexOnPage).arg(int(Back)));
+    StopVideo();
+    if (EditablePhoto(PhotoIndexOnPage))
+        OpenZoomView(PhotoIndexOnPage, false);
 }
 
 void frmPageView::DoCut(int32_t PhotoIndexOnPage)
 {
     Calls.append(QStringLiteral("DoCut(%1)").arg(PhotoIndexOnPage));
+    StopVideo();
+    CutPhotoIndex = PhotoIndexOnPage;
+    if (EditablePhoto(PhotoIndexOnPage))
+        OpenZoomView(PhotoIndexOnPage, true);
 }
 
+// The zoom view over a photo of the page: zooming starts at the page view's
+// height and grows out of the photo's place on the page.
+void frmPageView::OpenZoomView(int32_t PhotoIndexOnPage, bool ToCut)
+{
+    const int32_t i = AlbumIndexOnPage(PhotoIndexOnPage);
+    frmShowZoom& zoom = forms::Instance<frmShowZoom>();
+    forms::Screen.SetMousePointer(forms::vbHourglass);
+    if (ToCut) {
+        zoom.InitToCut(i);
+        zoom.StartZoom = 0;
+        zoom.Show(forms::vbModeless);
+        zoom.InPageView = true;
+    } else {
+        zoom.Init(i);
+        zoom.InPageView = true;
+        QzPicView& view = *zoom.picView;
+        view.AdjSize = false;
+        const double factor = double(ScaleHeight()) / double(std::max(view.PicHeight, 1));
+        view.ZoomFactor = factor;
+        zoom.StartZoom = factor;
+        zoom.Show(forms::vbModeless);
+        const QRect area = PageArea();
+        view.InitialZoom(area.left() + currentPage_.PhotoLeft(PhotoIndexOnPage) +
+                             currentPage_.PhotoInnerLeft(PhotoIndexOnPage),
+                         area.top() + currentPage_.PhotoTop(PhotoIndexOnPage) +
+                             currentPage_.PhotoInnerTop(PhotoIndexOnPage),
+                         currentPage_.PhotoInnerWidth(PhotoIndexOnPage), currentPage_.PhotoInnerHeight(PhotoIndexOnPage),
+                         &zoom, WindowDC());
+    }
+    forms::Screen.SetMousePointer(forms::vbDefault);
+    SetVisible(false);
+}
+
+// The caption of a photo of the page, edited in place under (or, for the
+// styles above the photo, over) its picture, on the paper's colour.
 void frmPageView::DoEditText(int32_t PhotoIndexOnPage)
 {
     Calls.append(QStringLiteral("DoEditText(%1)").arg(PhotoIndexOnPage));
+    StopVideo();
+    const int32_t i = AlbumIndexOnPage(PhotoIndexOnPage);
+    if (i == 0)
+        return;
+    const std::shared_ptr<CPhoto> item = modAlsoInViewer::PhotoAt(i);
+    EditPhotoIndex = PhotoIndexOnPage;
+    const int32_t paper = CellOnLeftPage(PhotoIndexOnPage) ? 0xE3E3E3 : 0xFFFFFF;
+    txtEdit.SetBackColor(paper);
+    txtEdit.SetForeColor(0);
+    picEdit.SetBackColor(paper);
+    const double shrink = 1.0 - 1.0 / double(std::max(layoutRows_, 1));
+    const int32_t size = sys::CLng(item->EffectiveCaptionFontSize() * (1.0 - shrink * shrink));
+    const int32_t style = item->EffectiveCaptionFontStyle();
+    for (forms::Control* c : {static_cast<forms::Control*>(&lblEditHeight), static_cast<forms::Control*>(&txtEdit)}) {
+        c->SetFont(item->EffectiveCaptionFontName(), float(std::max(size, 1)), (style & 1) != 0, (style & 2) != 0);
+        c->SetFontUnderline((style & 4) != 0);
+    }
+    const int32_t format = item->TitleFormat == -1 ? modAlsoInViewer::CfgDefaultTitleFormat : item->TitleFormat;
+    const QRect area = PageArea();
+    const int32_t X0 = area.left(), Y0 = area.top();
+    const CPage& page = currentPage_;
+    const int32_t top = page.PhotoTop(PhotoIndexOnPage), height = page.PhotoHeight(PhotoIndexOnPage);
+    const int32_t H = lblEditHeight.Height();
+    int32_t y;
+    if (format == 1 || format == 3) {
+        y = Y0 + top - 10;
+    } else {
+        y = Y0 + top + page.PhotoInnerTop(PhotoIndexOnPage) + page.PhotoInnerHeight(PhotoIndexOnPage) + 20;
+        if (y + H > Y0 + top + height + 10)
+            y = Y0 + top + height + 10 - H;
+    }
+    txtEdit.Move(X0 + page.PhotoLeft(PhotoIndexOnPage), y, page.PhotoWidth(PhotoIndexOnPage), H);
+    picEdit.Move(txtEdit.Left() - 1, txtEdit.Top() - 10, txtEdit.Width() + 2, txtEdit.Height() + 20);
+    txtEdit.SetText(item->Caption);
+    picEdit.SetVisible(true);
+    txtEdit.SetVisible(true);
+    picEdit.ZOrder(0);
+    txtEdit.ZOrder(0);
+    tmrEdit.SetEnabled(true);
+    tmrEdit_Timer();
+    txtEdit.SetFocus();
+    txtEdit.SetSelStart(0);
+    txtEdit.SetSelLength(int(txtEdit.Text().size()));
 }
 
+void frmPageView::tmrEdit_Timer()
+{
+    if (EditFramePhase == 0)
+        EditFramePhase = 6;
+    --EditFramePhase;
+    modTurningLine::DrawTurningLine(picEdit, EditFramePhase, 0, 9, txtEdit.Width() + 2, txtEdit.Height() + 2,
+                                    0xFFFFFF, 0);
+    picEdit.Refresh();
+}
+
+// Enter stores the caption when it changed, Esc drops it.
+void frmPageView::txtEdit_KeyPress(int& KeyAscii)
+{
+    if (KeyAscii == 13) {
+        KeyAscii = 0;
+        FinishEditText();
+    } else if (KeyAscii == 27) {
+        KeyAscii = 0;
+        HideEditBox();
+    }
+}
+
+void frmPageView::HideEditBox()
+{
+    txtEdit.SetVisible(false);
+    picEdit.SetVisible(false);
+    tmrEdit.SetEnabled(false);
+    picWindow.SetFocus();
+}
+
+void frmPageView::FinishEditText()
+{
+    if (!txtEdit.Visible())
+        return;
+    HideEditBox();
+    const int32_t i = AlbumIndexOnPage(EditPhotoIndex);
+    const std::shared_ptr<CPhoto> item = modAlsoInViewer::PhotoAt(i);
+    if (i == 0 || !item || txtEdit.Text() == item->Caption)
+        return;
+    modShowEdits::StoreCaption(i, txtEdit.Text(), false, 0);
+    ReloadPhoto(EditPhotoIndex);
+}
+
+// Hides a photo of the page in the show: it fades into the paper, and the
+// page is laid out again without it (the page view turns on when it was
+// the page's only photo).
 void frmPageView::HideFromShow(int32_t PhotoIndexOnPage)
 {
     Calls.append(QStringLiteral("HideFromShow(%1)").arg(PhotoIndexOnPage));
+    StopVideo();
+    const int32_t i = AlbumIndexOnPage(PhotoIndexOnPage);
+    if (i == 0)
+        return;
+    Hourglass(true);
+    modShowEdits::Hide(i);
+    FadeOutCell(PhotoIndexOnPage);
+    if (currentPage_.PhotoCount() > 1) {
+        ShowPage(GetPageWithNextPhotosAfter(currentPage_.Photo(1) - 1), nullptr, false, true);
+        PreloadNextPage();
+    } else {
+        GoToNextPage();
+    }
+    Hourglass(false);
+}
+
+void frmPageView::FadeOutCell(int32_t PhotoIndexOnPage)
+{
+    const int32_t W = currentPage_.PhotoWidth(PhotoIndexOnPage), H = currentPage_.PhotoHeight(PhotoIndexOnPage);
+    if (W < 1 || H < 1)
+        return;
+    COffScreenDC paper;
+    paper.Create(WindowDC(), W, H + 20);
+    paper.DrawRect(0, 0, W + 1, H + 21, CellOnLeftPage(PhotoIndexOnPage) ? 0xE3E3E3 : 0xFFFFFF, -1, 0);
+    const QRect area = PageArea();
+    const int32_t x = area.left() + currentPage_.PhotoLeft(PhotoIndexOnPage);
+    const int32_t y = area.top() + currentPage_.PhotoTop(PhotoIndexOnPage) - 10;
+    int32_t opacity = 22;
+    FadeSteps = 0;
+    for (int32_t step = 0; step < 5; ++step) {
+        const double t0 = modAlsoInViewer::GetClock();
+        modMixBlt::AlphaBlendBlt(WindowDC(), x, y, W, H + 20, paper.hdc(), 0, 0, uint8_t(255 - opacity));
+        ++FadeSteps;
+        opacity = opacity < 192 ? opacity + opacity / 3 : 255;
+        RefreshWindow();
+        while (modAlsoInViewer::GetClock() < t0 + 0.04) {
+        }
+    }
 }
 
 void frmPageView::TogglePageBreakAfter(int32_t PhotoIndexOnPage)
 {
     Calls.append(QStringLiteral("TogglePageBreakAfter(%1)").arg(PhotoIndexOnPage));
+    StopVideo();
+    const int32_t i = AlbumIndexOnPage(PhotoIndexOnPage);
+    if (i == 0)
+        return;
+    modShowEdits::TogglePageBreak(i);
+    ReloadPage(true);
+}
+
+// Moves a photo of the page one visible place back or forward in the album.
+// The two items swap their page breaks, so that the pages still end where
+// they ended.
+void frmPageView::MovePhoto(int32_t PhotoIndexOnPage, bool Back)
+{
+    Calls.append(QStringLiteral("MovePhoto(%1,%2)").arg(PhotoIndexOnPage).arg(int(Back)));
+    StopVideo();
+    const int32_t from = AlbumIndexOnPage(PhotoIndexOnPage);
+    if (from == 0)
+        return;
+    const int32_t upper = modAlsoInViewer::PhotosUpperBound();
+    int32_t target = from;
+    do
+        target += Back ? -1 : 1;
+    while (target >= 1 && target <= upper && modAlsoInViewer::PhotoAt(target)->HideInShow);
+    if (target < 1 || target > upper) {
+        forms::Beep();
+        return;
+    }
+    const auto moved = modAlsoInViewer::PhotoAt(from);
+    const auto other = modAlsoInViewer::PhotoAt(target);
+    auto step = std::make_shared<CUndoStep>();
+    step->AddProperties(from, *moved, {"PageBreakAfter"});
+    step->AddProperties(target, *other, {"PageBreakAfter"});
+    std::swap(moved->PageBreakAfter, other->PageBreakAfter);
+    modShowEdits::MoveItem(from, target);
+    step->AddItem(CUndoStep::ItemMoved, from, QString(), target);
+    modKorvi::PushUndoStep(step);
+
+    const CPage page = GetPageWhichContainsPhoto(target);
+    const bool leavesBackward = Back && PhotoIndexOnPage == 1;
+    const bool leavesForward = !Back && PhotoIndexOnPage == currentPage_.PhotoCount();
+    if (leavesBackward || leavesForward) {
+        ShowPage(page, &PageBuffer, leavesBackward, false);
+        PreloadNextPage();
+    } else {
+        ShowPage(page, nullptr, false, true);
+    }
+}
+
+void frmPageView::ReloadPage(bool NewPreload)
+{
+    StopVideo();
+    if (currentPage_.PhotoCount() < 1)
+        return;
+    ShowPage(GetPageWhichContainsPhoto(currentPage_.Photo(1)), NewPreload ? &PageBuffer : nullptr, false, true);
+    if (NewPreload)
+        PreloadNextPage();
+}
+
+// Draws one photo of the page again, with its caption, on the paper of its place.
+void frmPageView::ReloadPhoto(int32_t PhotoIndexOnPage)
+{
+    StopVideo();
+    if (AlbumIndexOnPage(PhotoIndexOnPage) == 0)
+        return;
+    Hourglass(true);
+    COffScreenDC surface;
+    PaperBehindCell(PhotoIndexOnPage, surface);
+    DrawPageItem(currentPage_, PhotoIndexOnPage, surface, 0, 10, currentPage_.PhotoWidth(PhotoIndexOnPage),
+                 currentPage_.PhotoHeight(PhotoIndexOnPage));
+    const QRect area = PageArea();
+    gdi::BitBlt(WindowDC(), area.left() + currentPage_.PhotoLeft(PhotoIndexOnPage),
+                area.top() + currentPage_.PhotoTop(PhotoIndexOnPage) - 10, surface.ScaleWidth(),
+                surface.ScaleHeight(), surface.hdc(), 0, 0, gdi::SRCCOPY);
+    RefreshWindow();
+    Hourglass(false);
 }

@@ -326,6 +326,26 @@ void frmPageView::DrawPageItem(CPage& Page, int32_t i, COffScreenDC& Buffer, int
     }
 }
 
+bool frmPageView::CellOnLeftPage(int32_t PhotoIndexOnPage) const
+{
+    return PageArea().left() + currentPage_.PhotoLeft(PhotoIndexOnPage) < turnBackX_;
+}
+
+// A surface of the cell with a strip of 10 pixels above and below it, with
+// the paper of the page on it.
+void frmPageView::PaperBehindCell(int32_t PhotoIndexOnPage, COffScreenDC& Surface)
+{
+    const QRect area = PageArea();
+    const int32_t cellX = currentPage_.PhotoLeft(PhotoIndexOnPage), cellY = currentPage_.PhotoTop(PhotoIndexOnPage);
+    const int32_t cellW = currentPage_.PhotoWidth(PhotoIndexOnPage);
+    const int32_t cellH = currentPage_.PhotoHeight(PhotoIndexOnPage);
+    Surface.Create(WindowDC(), std::max(cellW, 1), std::max(cellH + 20, 1));
+    if (CellOnLeftPage(PhotoIndexOnPage))
+        modPageView::DrawTwoPageSheet(Surface.hdc(), -cellX, 10 - cellY, area.width(), area.height());
+    else
+        Surface.DrawRect(0, 0, cellW + 1, cellH + 21, 0xFFFFFF, -1, 0);
+}
+
 void frmPageView::DrawBufferToForm()
 {
     if (WindowBuffer && !WindowBuffer->Invalid())

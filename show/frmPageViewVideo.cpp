@@ -47,11 +47,7 @@ void frmPageView::PlayVideo(int32_t PhotoIndex)
         // The cell is wiped down to the paper.
         if (cellW > 0 && cellH > 0) {
             COffScreenDC wipe;
-            wipe.Create(WindowDC(), cellW, cellH + 20);
-            if (area.left() + cellX < turnBackX_)
-                modPageView::DrawTwoPageSheet(wipe.hdc(), -cellX, -cellY, area.width(), area.height());
-            else
-                wipe.DrawRect(0, 0, cellW + 1, cellH + 1, 0xFFFFFF, -1, 0);
+            PaperBehindCell(PhotoIndex, wipe);
             gdi::BitBlt(WindowDC(), area.left() + cellX, area.top() + cellY - 10, cellW, cellH + 20, wipe.hdc(), 0, 0,
                         gdi::SRCCOPY);
             RefreshWindow();

@@ -69,6 +69,22 @@ frmPresentation::frmPresentation() : Viewer(this), picCtrl(this, QString(QChar(0
     tmrFadeOut.OnTimer = [this] { tmrFadeOut_Timer(); };
     tmrRestoreVolume.OnTimer = [this] { FinishVolumeRestore(); };
     picCtrl.Move(0, 0, 16, 16);
+    GradDia.Face().SetVisible(false);
+    lblHeight.SetVisible(false);
+    lblHeight.SetAutoSize(true);
+    picEdit.SetVisible(false);
+    picEdit.SetAutoRedraw(true);
+    txtEdit.SetVisible(false);
+    txtEdit.SetBorderStyle(0);
+    txtEdit.SetWantTab(true);
+    tmrEdit.OnTimer = [this] { tmrEdit_Timer(); };
+    txtEdit.GotFocus = [this] { SelectAllOfEditBox(); };
+    txtEdit.KeyPress = [this](int& KeyAscii) { txtEdit_KeyPress(KeyAscii); };
+    txtEdit.Validate = [this](bool& Cancel) { txtEdit_Validate(Cancel); };
+    txtEdit.KeyDown = [this](int& KeyCode, int) {
+        if (KeyCode == 112)
+            ContextHelp();
+    };
     picCtrl.MouseDown = [this](int Button, int Shift, float X, float Y) { picCtrl_MouseDown(Button, Shift, X, Y); };
     picCtrl.GotFocus = [this] { Viewer.UserControl.SetFocus(); }; // keys belong to the display
 }
@@ -544,53 +560,10 @@ void frmPresentation::SetPresMode(int32_t NewMode)
     Unload();
 }
 
-void frmPresentation::DoTurn(bool ToTheRight, bool turn180)
-{
-    Calls.append(QStringLiteral("DoTurn(%1,%2)").arg(int(ToTheRight)).arg(int(turn180)));
-    ChangedPhoto();
-}
-
-void frmPresentation::DoBright(int32_t Amount)
-{
-    Calls.append(QStringLiteral("DoBright(%1)").arg(Amount));
-    ChangedPhoto();
-}
-
-void frmPresentation::ChangeContrast(int32_t Amount)
-{
-    Calls.append(QStringLiteral("ChangeContrast(%1)").arg(Amount));
-    ChangedPhoto();
-}
-
-void frmPresentation::ZoomIn()
-{
-    Calls.append(QStringLiteral("ZoomIn"));
-}
-
-void frmPresentation::DoMove(bool ToTheRight)
-{
-    Calls.append(QStringLiteral("DoMove(%1)").arg(int(ToTheRight)));
-}
-
-void frmPresentation::CutPhoto()
-{
-    Calls.append(QStringLiteral("CutPhoto"));
-}
-
-void frmPresentation::EditText()
-{
-    Calls.append(QStringLiteral("EditText"));
-}
-
-void frmPresentation::HidePhoto()
-{
-    Calls.append(QStringLiteral("HidePhoto"));
-}
-
 void frmPresentation::ContextHelp()
 {
     Calls.append(QStringLiteral("ContextHelp"));
-    host().ShowHelp(QStringLiteral("usage_show"));
+    host().ShowHelp(txtEdit.Visible() ? QStringLiteral("usage_show_edittext") : QStringLiteral("usage_show"));
 }
 
 void frmPresentation::CancelShow()
@@ -598,11 +571,6 @@ void frmPresentation::CancelShow()
     Calls.append(QStringLiteral("CancelShow"));
     host().ShowCancelled(ActivePhoto);
     Unload();
-}
-
-void frmPresentation::ChangedPhoto()
-{
-    host().PhotoChanged();
 }
 
 // ------------------------------------------------------------------ the form's life

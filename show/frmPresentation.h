@@ -4,14 +4,18 @@
 // advance by each item's show time, stepping by keys and mouse, looping
 // albums, and the commands of its menu.
 
+#include "controls/QzKoColDia.h"
 #include "display/QzKoViewer.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
+#include "platform/forms/PictureBox.h"
 #include "show/CShowOSD.h"
 #include "show/ShowSound.h"
 #include "show/ShowHost.h"
 
 #include <QString>
+
+class CPhoto;
 #include <QStringList>
 #include <cstdint>
 #include <memory>
@@ -43,6 +47,15 @@ public:
     forms::Timer tmrRestoreVolume{this, 500, false};
     // Opens the show's menu from the bottom left corner.
     forms::CommandButton picCtrl;
+    // Works out contrast changes; never shown.
+    QzKoColDia GradDia{this};
+    // The caption edited in place: the box, the strip behind it with the
+    // running frame, the frame's timer, and a label that measures a line.
+    forms::PictureBox picEdit{this};
+    forms::TextBox txtEdit{this};
+    forms::Timer tmrEdit{this, 50, false};
+    forms::Label lblHeight{this, QStringLiteral("Ag")};
+    int32_t EditTitleFormat = 0;
 
     int32_t ActivePhoto = 0; // the item on screen, 0 none yet
     int32_t NextPhoto = 0;   // the item preloaded for the next step
@@ -93,6 +106,8 @@ public:
     void ContextHelp();
     // Ends the show; the photo list marks the item that was on screen.
     void CancelShow();
+    // Shows the item on screen again after its fields changed.
+    void ReloadCurrentPhoto();
     // The item on screen is a video.
     bool IsVideo() const { return Viewer.IsVideo; }
 
@@ -186,6 +201,15 @@ private:
     void UnloadSound();
     // Shows a panel with the item's file name (or its whole path) while the key is held.
     void ShowFileInfo(bool WholePath);
-    // A photo was turned or its tones changed: the main window refreshes after the show.
-    void ChangedPhoto();
+    // Edits of the item on screen.
+    std::shared_ptr<CPhoto> EditablePhoto();
+    void AnnounceEdit(const QString& Text, int32_t Icon);
+    void OpenZoomView(bool ToCut);
+    void PlaceEditBox();
+    void HideEditBox();
+    void SelectAllOfEditBox();
+    void tmrEdit_Timer();
+    void txtEdit_KeyPress(int& KeyAscii);
+    void txtEdit_Validate(bool& Cancel);
+    int32_t EditFramePhase = 0;
 };

@@ -99,12 +99,6 @@ public:
             main.InitPhotosList(false);
     }
 
-    void PhotoChanged() override
-    {
-        if (HasMain())
-            Main().ChangedDuringShow = true;
-    }
-
     void FreeSpace() override
     {
         if (HasMain())

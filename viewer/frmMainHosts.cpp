@@ -64,7 +64,6 @@ public:
         if (main_.Loaded())
             main_.Show();
     }
-    void PhotoChanged() override {}
     void FreeSpace() override {}
     void ShowHelp(const QString&) override {}
 

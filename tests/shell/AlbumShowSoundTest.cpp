@@ -5,6 +5,7 @@
 #include "platform/media/MediaFiles.h"
 #include "shell/AlbumShowFixture.h"
 #include "show/ShowSound.h"
+#include "support/RecordingSound.h"
 
 #include <QFileInfo>
 
@@ -13,67 +14,8 @@ using modAlsoInViewer::Photos;
 
 namespace {
 
-// What the show did with its player, and the player's answers.
-struct SoundLog {
-    QStringList calls; // "Open eins.mp3", "Play 0", "Stop", "Close"
-    std::vector<int32_t> volumes;
-    int32_t volume = 1000, volumeMin = 0, volumeMax = 1000;
-    bool hasVolume = true;
-    int32_t length = 60000;
-    int32_t position = 0;
-    QString openedPath;
-    ShowSoundDevice* device = nullptr;
-
-    QStringList Take() { return std::exchange(calls, QStringList()); }
-};
-
-class RecordingSound : public ShowSoundDevice {
-public:
-    explicit RecordingSound(SoundLog& log) : log_(log) { log_.device = this; }
-    ~RecordingSound() override { log_.device = nullptr; }
-
-    bool Open(const QString& Path) override
-    {
-        const QString name = QFileInfo(Path).fileName();
-        log_.openedPath = Path;
-        log_.calls << QStringLiteral("Open ") + name;
-        return !name.startsWith(QStringLiteral("kaputt")); // a file the player cannot play
-    }
-    void Play(int32_t From) override
-    {
-        log_.calls << QStringLiteral("Play %1").arg(From);
-        log_.position = From;
-        playing_ = true;
-    }
-    void Stop() override
-    {
-        log_.calls << QStringLiteral("Stop");
-        playing_ = false;
-    }
-    void Close() override { log_.calls << QStringLiteral("Close"); }
-    bool Playing() const override { return playing_; }
-    int32_t Length() const override { return log_.length; }
-    int32_t Position() const override { return log_.position; }
-    bool ReadVolume(int32_t& Value, int32_t& Min, int32_t& Max) override
-    {
-        if (!log_.hasVolume)
-            return false;
-        Value = log_.volume;
-        Min = log_.volumeMin;
-        Max = log_.volumeMax;
-        return true;
-    }
-    bool SetVolume(int32_t Value) override
-    {
-        log_.volume = Value;
-        log_.volumes.push_back(Value);
-        return true;
-    }
-
-private:
-    SoundLog& log_;
-    bool playing_ = false;
-};
+using testsupport::RecordingSound;
+using testsupport::SoundLog;
 
 class AlbumShowSound : public AlbumShow {
 protected:

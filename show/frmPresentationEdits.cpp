@@ -1,0 +1,342 @@
+// Edits of the item on screen during the album show: turning, brightness
+// and contrast, hiding, moving it in the album, and the zoom and cut view.
+// Each edit is announced on the photo when the program says so, files one
+// undo step and shows the item again at once.
+#include "core/CPhoto.h"
+#include "core/CUndoStep.h"
+#include "core/modAlsoInViewer.h"
+#include "core/modKorviUndo.h"
+#include "photoedit/frmShowZoom.h"
+#include "platform/forms/Application.h"
+#include "platform/forms/Beep.h"
+#include "platform/forms/Screen.h"
+#include "platform/sys/Clock.h"
+#include "show/frmPresentation.h"
+#include "show/modShowEdits.h"
+#include "core/modKorviEffects.h"
+#include "gfx/modTurningLine.h"
+
+using modAlsoInViewer::PhotoAt;
+using modAlsoInViewer::PhotosUpperBound;
+
+namespace {
+
+// Waits on the clock; with Events, letting pending events run meanwhile.
+void Wait(double Seconds, bool Events)
+{
+    const double until = sys::GetClock() + Seconds;
+    while (sys::GetClock() < until)
+        if (Events)
+            forms::DoEvents();
+}
+
+} // namespace
+
+// The item on screen when it has a picture; otherwise a beep and null.
+std::shared_ptr<CPhoto> frmPresentation::EditablePhoto()
+{
+    std::shared_ptr<CPhoto> item = PhotoAt(ActivePhoto);
+    if (modShowEdits::HasPicture(item.get()))
+        return item;
+    forms::Beep();
+    return nullptr;
+}
+
+// An edit about to happen, on the photo, when status messages are on.
+void frmPresentation::AnnounceEdit(const QString& Text, int32_t Icon)
+{
+    if (host().ShowsStatusMessages())
+        Viewer.DisplayWarning(Text, nullptr, true, false, false, true, Icon);
+}
+
+void frmPresentation::DoTurn(bool ToTheRight, bool turn180)
+{
+    Calls.append(QStringLiteral("DoTurn(%1,%2)").arg(int(ToTheRight)).arg(int(turn180)));
+    if (Unloading || !EditablePhoto())
+        return;
+    AnnounceEdit(QStringLiteral("Das Photo wird gedreht..."), ToTheRight ? 20 : turn180 ? 19 : 18);
+    modShowEdits::Turn(ActivePhoto, turn180 ? 180 : ToTheRight ? 90 : 270);
+    ReloadCurrentPhoto();
+}
+
+void frmPresentation::DoBright(int32_t Amount)
+{
+    Calls.append(QStringLiteral("DoBright(%1)").arg(Amount));
+    if (Unloading || !EditablePhoto())
+        return;
+    if (Amount == 0)
+        AnnounceEdit(QStringLiteral("Helligkeit und Kontrast werden zurückgesetzt..."), 6);
+    else
+        AnnounceEdit(QStringLiteral("Die Helligkeit wird geändert..."), Amount > 0 ? 14 : 15);
+    modShowEdits::ChangeBrightness(ActivePhoto, Amount);
+    ReloadCurrentPhoto();
+}
+
+void frmPresentation::ChangeContrast(int32_t Amount)
+{
+    Calls.append(QStringLiteral("ChangeContrast(%1)").arg(Amount));
+    if (Unloading || !EditablePhoto())
+        return;
+    AnnounceEdit(QStringLiteral("Der Kontrast wird geändert..."), Amount >= 0 ? 38 : 39);
+    modShowEdits::ChangeContrast(ActivePhoto, Amount, GradDia);
+    ReloadCurrentPhoto();
+}
+
+void frmPresentation::HidePhoto()
+{
+    Calls.append(QStringLiteral("HidePhoto"));
+    if (Unloading || !PhotoAt(ActivePhoto))
+        return;
+    Viewer.StopVideo();
+    if (host().ShowsStatusMessages()) {
+        Viewer.DisplayWarning(QStringLiteral("Photo wird ausgeblendet."), nullptr, true, true);
+        Wait(0.2, false);
+    }
+    modShowEdits::Hide(ActivePhoto);
+    ShowNext(false);
+}
+
+// Moves the item on screen one visible place forward or back in the album.
+// At either end of the album (also of a looping one, where the neighbour
+// lies round the corner) the move is refused.
+void frmPresentation::DoMove(bool ToTheRight)
+{
+    Calls.append(QStringLiteral("DoMove(%1)").arg(int(ToTheRight)));
+    if (Unloading || PhotosUpperBound() < 2 || !PhotoAt(ActivePhoto))
+        return;
+    int32_t target = ToTheRight ? NextPhoto : ActivePhoto - 1;
+    const bool found = ToTheRight ? !AtAlbumEnd_ && target > ActivePhoto
+                                  : FindPhotoToUse(target, true, false) && target < ActivePhoto;
+    if (!found) {
+        Viewer.DisplayWarning(ToTheRight ? QStringLiteral("Ist letztes Photo. Vorschieben nicht möglich.")
+                                         : QStringLiteral("Ist erstes Photo. Zurückschieben nicht möglich."),
+                              nullptr, true, false, true, true);
+        forms::DoEvents();
+        Wait(2.0, false);
+        if (!Unloading)
+            Viewer.Redraw();
+        return;
+    }
+    ChangingPhoto = true;
+    tmrShowNext.SetEnabled(false);
+    if (host().ShowsStatusMessages())
+        Viewer.DisplayWarning(ToTheRight ? QStringLiteral("Vorschieben") : QStringLiteral("Zurückschieben"), nullptr,
+                              true, true, false, true);
+    ApplyPhotoProperties(ActivePhoto);
+    auto step = std::make_shared<CUndoStep>();
+    modShowEdits::MoveItem(ActivePhoto, target);
+    step->AddItem(CUndoStep::ItemMoved, ActivePhoto, QString(), target);
+    ActivePhoto = target;
+    if (ToTheRight) {
+        Viewer.AnimateMoveOrder(true);
+        ShowPhoto(ActivePhoto + 1, false, true, false, false);
+    } else {
+        ShowPhoto(ActivePhoto + 1, false, true, false, false);
+        Viewer.AnimateMoveOrder(false);
+    }
+    modKorvi::PushUndoStep(step);
+    ChangingPhoto = false;
+}
+
+// The zoom view over the item on screen, opened at 1.5 times the size the
+// show gives the photo; zooming out below that closes it.
+void frmPresentation::ZoomIn()
+{
+    Calls.append(QStringLiteral("ZoomIn"));
+    if (Unloading || Recording || !EditablePhoto())
+        return;
+    OpenZoomView(false);
+}
+
+void frmPresentation::CutPhoto()
+{
+    Calls.append(QStringLiteral("CutPhoto"));
+    if (Unloading || Recording || !EditablePhoto())
+        return;
+    OpenZoomView(true);
+}
+
+void frmPresentation::OpenZoomView(bool ToCut)
+{
+    tmrShowNext.SetEnabled(false);
+    Viewer.StopFunimation(true, false);
+    if (ToCut)
+        AnnounceEdit(QStringLiteral("Das Zuschneiden wird vorbereitet..."), 30);
+    else
+        AnnounceEdit(QStringLiteral("Der Zoom wird vorbereitet..."), 9);
+    frmShowZoom& zoom = forms::Instance<frmShowZoom>();
+    forms::Screen.SetMousePointer(forms::vbHourglass);
+    if (ToCut) {
+        zoom.InitToCut(ActivePhoto);
+        zoom.StartZoom = 0;
+    } else {
+        zoom.Init(ActivePhoto);
+        QzPicView& view = *zoom.picView;
+        view.AdjSize = false;
+        const double factor = double(Viewer.CurrPhotoHeight) / double(std::max(view.PicHeight, 1)) * 1.5;
+        view.ZoomFactor = factor;
+        zoom.StartZoom = factor;
+    }
+    zoom.InPageView = false;
+    zoom.Show(forms::vbModeless);
+    if (!ToCut)
+        zoom.picView->InitialZoom(Viewer.CurrPhotoLeft, Viewer.CurrPhotoTop, Viewer.CurrPhotoWidth,
+                                  Viewer.CurrPhotoHeight, &zoom, nullptr);
+    forms::Screen.SetMousePointer(forms::vbDefault);
+    SetVisible(false);
+}
+
+// Shows the item on screen again after its fields changed: without a
+// transition, on the old picture, its animated effect going on only when
+// one was running.
+void frmPresentation::ReloadCurrentPhoto()
+{
+    const std::shared_ptr<CPhoto> item = PhotoAt(ActivePhoto);
+    if (Unloading || !item)
+        return;
+    Viewer.StopFunimation(true, false);
+    ApplyPhotoProperties(ActivePhoto);
+    const int32_t effect = Viewer.MyEffect;
+    Viewer.MyEffect = 0;
+    const int32_t funimation = Viewer.CurrFunimation;
+    Viewer.StopVideo();
+    Viewer.DoLoadPicture(ExpandPhotosPath(item->FileName()), item->Caption, false, true, funimation == 0,
+                         item->ItemType);
+    Viewer.CurrFunimation = funimation;
+    Viewer.MyEffect = effect;
+    if (!AtAlbumEnd_)
+        ApplyPhotoProperties(NextPhoto);
+}
+
+// ------------------------------------------------------------------ the caption, edited in place
+
+// A box where the caption is drawn, in the caption's font and colours, with
+// a running dashed frame; Tab steps through the caption styles, Enter
+// stores, Esc drops the text.
+void frmPresentation::EditText()
+{
+    Calls.append(QStringLiteral("EditText"));
+    const std::shared_ptr<CPhoto> item = PhotoAt(ActivePhoto);
+    if (Unloading || !item)
+        return;
+    tmrShowNext.SetEnabled(false);
+    Viewer.StopFunimation(true, false);
+    txtEdit.SetBackColor(Viewer.BackColor());
+    txtEdit.SetForeColor(Viewer.ForeColor());
+    picEdit.SetBackColor(Viewer.BackColor());
+    EditTitleFormat = item->EffectiveTitleFormat(host().AlbumTitleFormat());
+    PlaceEditBox();
+    txtEdit.SetText(item->Caption);
+    picEdit.SetVisible(true);
+    txtEdit.SetVisible(true);
+    txtEdit.ZOrder(0);
+    tmrEdit.SetEnabled(true);
+    tmrEdit_Timer();
+    txtEdit.SetFocus();
+    SelectAllOfEditBox();
+}
+
+// Typing replaces the whole caption.
+void frmPresentation::SelectAllOfEditBox()
+{
+    txtEdit.SetSelStart(0);
+    txtEdit.SetSelLength(int(txtEdit.Text().size()));
+}
+
+void frmPresentation::PlaceEditBox()
+{
+    const std::shared_ptr<CPhoto> item = PhotoAt(ActivePhoto);
+    if (!item)
+        return;
+    const int32_t style = item->EffectiveCaptionFontStyle();
+    for (forms::Control* c : {static_cast<forms::Control*>(&lblHeight), static_cast<forms::Control*>(&txtEdit)}) {
+        c->SetFont(item->EffectiveCaptionFontName(), float(item->EffectiveCaptionFontSize()), (style & 1) != 0,
+                   (style & 2) != 0);
+        c->SetFontUnderline((style & 4) != 0);
+        c->SetFontStrikethru((style & 8) != 0);
+    }
+    const int32_t H = lblHeight.Height();
+    const int32_t SW = ScaleWidth(), SH = ScaleHeight();
+    switch (EditTitleFormat) {
+    case 0:
+    case 2: txtEdit.Move(5, SH - H - 10, SW - 10, H); break;
+    case 1:
+    case 3: txtEdit.Move(5, 10, SW - 10, H); break;
+    case 4: txtEdit.Move(5, SH / 2 - H / 2, SW - 10, H); break;
+    default: break;
+    }
+    picEdit.Move(0, txtEdit.Top() - 10, SW, txtEdit.Height() + 20);
+}
+
+void frmPresentation::tmrEdit_Timer()
+{
+    if (Unloading)
+        return;
+    if (EditFramePhase == 0)
+        EditFramePhase = 6;
+    --EditFramePhase;
+    modTurningLine::DrawTurningLine(picEdit, EditFramePhase, 4, 9, txtEdit.Width() + 2, txtEdit.Height() + 2,
+                                    0xFFFFFF, 0);
+    picEdit.Refresh();
+}
+
+void frmPresentation::txtEdit_KeyPress(int& KeyAscii)
+{
+    switch (KeyAscii) {
+    case 27:
+        KeyAscii = 0;
+        HideEditBox();
+        Viewer.StartFunimation();
+        break;
+    case 13: {
+        KeyAscii = 0;
+        bool cancel = false;
+        txtEdit_Validate(cancel);
+        break;
+    }
+    case 9:
+        KeyAscii = 0;
+        EditTitleFormat = EditTitleFormat + 1 > modKorvi::MaxTitleFormat ? 0 : EditTitleFormat + 1;
+        PlaceEditBox();
+        tmrEdit_Timer();
+        if (host().ShowsStatusMessages()) {
+            Refresh();
+            Viewer.Redraw();
+            Viewer.DisplayWarning(QStringLiteral("Beschriftungsstil: ") +
+                                      modKorvi::TitleFormatNames().value(EditTitleFormat),
+                                  nullptr, true, true, false, true);
+            Wait(1.0, true);
+            if (!Unloading)
+                Viewer.Redraw();
+        }
+        break;
+    default: break;
+    }
+}
+
+void frmPresentation::HideEditBox()
+{
+    txtEdit.SetVisible(false);
+    picEdit.SetVisible(false);
+    tmrEdit.SetEnabled(false);
+    Viewer.UserControl.SetFocus();
+}
+
+// Stores the caption and its style when either changed; runs on Enter and
+// when the focus leaves the box.
+void frmPresentation::txtEdit_Validate(bool&)
+{
+    if (!txtEdit.Visible())
+        return;
+    HideEditBox();
+    const std::shared_ptr<CPhoto> item = PhotoAt(ActivePhoto);
+    if (Unloading || !item)
+        return;
+    const QString text = txtEdit.Text();
+    if (text == item->Caption && item->EffectiveTitleFormat(host().AlbumTitleFormat()) == EditTitleFormat) {
+        Viewer.StartFunimation();
+        return;
+    }
+    modShowEdits::StoreCaption(ActivePhoto, text, true, EditTitleFormat);
+    ReloadCurrentPhoto();
+}

@@ -1,0 +1,164 @@
+#include "show/modShowEdits.h"
+
+#include "controls/QzKoColDia.h"
+#include "core/CPhoto.h"
+#include "core/CUndoStep.h"
+#include "core/modAlsoInViewer.h"
+#include "core/modKorviAlbumOps.h"
+#include "core/modKorviUndo.h"
+#include "shell/frmMain.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace modShowEdits {
+
+namespace {
+
+frmMain* Main()
+{
+    return forms::IsLoaded<frmMain>() ? &forms::Instance<frmMain>() : nullptr;
+}
+
+// The item's tone curve was changed: its thumbnail is made again, and the
+// photo list shows the new one.
+void TonesChanged(int32_t i, CPhoto& Item)
+{
+    Item.ThumbNailIndex = 0;
+    AlbumChanged();
+    frmMain* main = Main();
+    if (main && main->Album_PhotosPageLoaded)
+        main->DrawWholePhotoToTemp(i, true, false);
+}
+
+// The undo step of a tone change: the old curve itself (a copy) and the
+// thumbnail marker.
+void PushToneUndo(int32_t i, const CPhoto& Item)
+{
+    auto step = std::make_shared<CUndoStep>();
+    step->AddItem(CUndoStep::CurveChanged, i, QString(), Item.Gradation->Clone());
+    step->AddItem(CUndoStep::ThumbnailMarker, i, QString());
+    modKorvi::PushUndoStep(step);
+}
+
+void PushPropertyUndo(int32_t i, const CPhoto& Item, std::initializer_list<const char*> Props,
+                      bool WithMarker = false)
+{
+    auto step = std::make_shared<CUndoStep>();
+    step->AddProperties(i, Item, Props);
+    if (WithMarker)
+        step->AddItem(CUndoStep::ThumbnailMarker, i, QString());
+    modKorvi::PushUndoStep(step);
+}
+
+} // namespace
+
+bool HasPicture(const CPhoto* Item)
+{
+    return Item && !Item->FileName().isEmpty() && Item->ItemType != 1;
+}
+
+int32_t TurnedArc(int32_t Arc, int32_t By)
+{
+    return int32_t(((int64_t(Arc) + By) % 360 + 360) % 360);
+}
+
+void AlbumChanged()
+{
+    if (frmMain* main = Main()) {
+        main->Album_Changed = true;
+        main->ChangedDuringShow = true;
+    }
+}
+
+void MoveItem(int32_t From, int32_t To)
+{
+    frmMain* main = Main();
+    modKorvi::MovePhoto(From, To, main && main->Album_PhotosPageLoaded);
+    AlbumChanged();
+}
+
+void Turn(int32_t i, int32_t By)
+{
+    const std::shared_ptr<CPhoto> item = modAlsoInViewer::PhotoAt(i);
+    if (!item)
+        return;
+    PushPropertyUndo(i, *item, {"Arc"}, true);
+    item->Arc = TurnedArc(item->Arc, By);
+    if (frmMain* main = Main())
+        main->TurnThumbnail(i, By, true);
+    AlbumChanged();
+}
+
+void ChangeBrightness(int32_t i, int32_t Amount)
+{
+    const std::shared_ptr<CPhoto> item = modAlsoInViewer::PhotoAt(i);
+    if (!item)
+        return;
+    PushToneUndo(i, *item);
+    if (Amount == 0)
+        item->Gradation->Reset();
+    else
+        item->Gradation->ChangeBrightness(Amount);
+    TonesChanged(i, *item);
+}
+
+void ChangeContrast(int32_t i, int32_t Amount, QzKoColDia& Calculator)
+{
+    const std::shared_ptr<CPhoto> item = modAlsoInViewer::PhotoAt(i);
+    if (!item)
+        return;
+    PushToneUndo(i, *item);
+    CGradation* curve = item->Gradation.get();
+    Calculator.SetPointCount(2);
+    for (int32_t x = 0; x <= 255; ++x)
+        Calculator.SetGradValue(x, curve->Value(x));
+    Calculator.SetPointsByContrast();
+    const int64_t c = int64_t(Calculator.CalcContrast()) + Amount;
+    Calculator.SetContrast(int32_t(std::clamp<int64_t>(c, -255, 255)), false);
+    for (int32_t x = 0; x <= 255; ++x)
+        curve->SetValue(x, Calculator.GradValue(x));
+    curve->Changed();
+    TonesChanged(i, *item);
+}
+
+void Hide(int32_t i)
+{
+    const std::shared_ptr<CPhoto> item = modAlsoInViewer::PhotoAt(i);
+    if (!item)
+        return;
+    PushPropertyUndo(i, *item, {"HideInShow"});
+    item->HideInShow = true;
+    AlbumChanged();
+    if (frmMain* main = Main())
+        main->ChangedHideInShow(i);
+}
+
+void TogglePageBreak(int32_t i)
+{
+    const std::shared_ptr<CPhoto> item = modAlsoInViewer::PhotoAt(i);
+    if (!item)
+        return;
+    PushPropertyUndo(i, *item, {"PageBreakAfter"});
+    item->PageBreakAfter = !item->PageBreakAfter;
+    AlbumChanged();
+}
+
+void StoreCaption(int32_t i, const QString& Caption, bool WithTitleFormat, int32_t TitleFormat)
+{
+    const std::shared_ptr<CPhoto> item = modAlsoInViewer::PhotoAt(i);
+    if (!item)
+        return;
+    if (WithTitleFormat)
+        PushPropertyUndo(i, *item, {"Caption", "TitleFormat"});
+    else
+        PushPropertyUndo(i, *item, {"Caption"});
+    item->Caption = Caption;
+    if (WithTitleFormat)
+        item->TitleFormat = TitleFormat;
+    AlbumChanged();
+    if (frmMain* main = Main())
+        main->ChangedTextInShow(i);
+}
+
+} // namespace modShowEdits

@@ -1,0 +1,176 @@
+// Editing photos of the page view through the photo menu of a right click:
+// each edit changes the item, files one undo step and shows the page again;
+// moving a photo keeps the page breaks where they were.
+#include "core/modKorviUndo.h"
+#include "platform/forms/Beep.h"
+#include "shell/AlbumShowFixture.h"
+#include "show/frmPageView.h"
+#include "support/UndoSteps.h"
+
+using albumshowtest::AlbumShow;
+using modAlsoInViewer::Photos;
+using testsupport::NewestUndoStep;
+
+namespace {
+
+// The main window as the page view's opener, with a book of a fixed size
+// (the main window itself is not laid out in these tests).
+class BookHost : public PageViewHost {
+public:
+    QSize WindowSize() override { return QSize(1000, 700); }
+    QRect BookRect() override { return QRect(40, 40, 920, 620); }
+    int32_t PhotosPerSinglePage() override { return main.PhotosPerSinglePage(); }
+    int32_t PhotosPerDoublePage() override { return main.PhotosPerDoublePage(); }
+    QString CompletePath(const QString& Path) override { return main.CompletePath(Path); }
+    void CopyScreenToDC(gdi::HDC, int32_t, int32_t) override {}
+    QImage ClosingPicture() override { return QImage(); }
+    bool AnimateClosing() override { return false; }
+    int32_t ShowMode() override { return main.ShowMode(); }
+    void ChangeShowMode(int32_t NewMode) override { main.ChangeShowMode(NewMode); }
+    void StartShowAt(int32_t AlbumIndex) override { main.StartShowAt(AlbumIndex); }
+    bool HasIconBar() override { return false; }
+    void ShowHelp(const QString& Topic) override { main.ShowHelp(Topic); }
+    void PopupMenu(frmPageView& View, bool OnPhoto, int32_t X, int32_t Y, bool DefaultNext) override
+    {
+        main.PopupMenu(View, OnPhoto, X, Y, DefaultNext);
+    }
+    void PageViewUnloaded() override { main.PageViewUnloaded(); }
+    PageViewHost& main = EditorPageViewHost();
+};
+
+class PageViewEdits : public AlbumShow {
+protected:
+    void SetUp() override
+    {
+        AlbumShow::SetUp();
+        modKorvi::UndoList.Clear();
+        modKorvi::RedoList.Clear();
+        M().Album_PhotosPerDoublePage = 4;
+        forms::SetBeepHandler([this] { ++beeps_; });
+    }
+    void TearDown() override
+    {
+        forms::SetBeepHandler(nullptr);
+        forms::Unload<frmPageView>();
+        AlbumShow::TearDown();
+    }
+    static frmPageView& View() { return forms::Instance<frmPageView>(); }
+    void Open(const char* album)
+    {
+        MakeAlbum(album);
+        for (size_t i = 1; i < Photos.size(); ++i)
+            Photos[i]->PageBreakAfter = album[i - 1] == 'b';
+        M().Album_Changed = false;
+        M().ChangedDuringShow = false;
+        forms::Instance<frmPageView>().Host = &host_;
+        M().StartPageView(1, false, 2, true);
+        ASSERT_TRUE(forms::IsLoaded<frmPageView>());
+    }
+    // The album items of the page on screen, "|" after a page break.
+    static QString Page()
+    {
+        const CPage& page = View().CurrentPage();
+        QString out;
+        for (int32_t i = 1; i <= page.PhotoCount(); ++i) {
+            if (i > 1)
+                out += i - 1 == page.PageBreakAfter ? QStringLiteral("|") : QStringLiteral(",");
+            out += QString::number(page.Photo(i));
+        }
+        return out;
+    }
+    // A right click on a photo of the page, choosing an entry of its menu.
+    void Choose(int32_t photoOnPage, forms::Menu& entry)
+    {
+        frmPageView& view = View();
+        const CPage& page = view.CurrentPage();
+        const QRect area = view.PageArea();
+        const QPointF at(area.left() + page.PhotoLeft(photoOnPage) + page.PhotoWidth(photoOnPage) / 2.0,
+                         area.top() + page.PhotoTop(photoOnPage) + page.PhotoHeight(photoOnPage) / 2.0);
+        QString menuShown;
+        frmEmpty::PopupScript = [&](forms::Menu& menu, forms::Menu*, int, int, int) {
+            menuShown = menu.Caption();
+            if (entry.Click)
+                entry.Click();
+        };
+        QWidget* w = view.WindowPicture().Widget();
+        QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::RightButton, Qt::RightButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(w, &press);
+        frmEmpty::PopupScript = nullptr;
+        EXPECT_EQ(menuShown, QStringLiteral("PageViewPhotoMenu"));
+    }
+    static frmEmpty& Menus() { return forms::Instance<frmEmpty>(); }
+    int beeps_ = 0;
+    BookHost host_;
+};
+
+} // namespace
+
+TEST_F(PageViewEdits, TurningAndTonesChangeThePhotoWithOneUndoStepEach)
+{
+    Open("vvvv");
+    Photos[2]->ThumbNailIndex = 2;
+    Choose(2, Menus().mnuPageViewTurnLeft);
+    EXPECT_EQ(Photos[2]->Arc, 270);
+    EXPECT_EQ(NewestUndoStep(), QStringLiteral("1 2 Arc=0; 2 2"));
+    Choose(2, Menus().mnuPageViewTurn180);
+    EXPECT_EQ(Photos[2]->Arc, 90);
+    Choose(3, Menus().mnuPageViewBrighter);
+    EXPECT_EQ(Photos[3]->Gradation->Value(0), 10);
+    EXPECT_EQ(NewestUndoStep(), QStringLiteral("8 3=identity; 2 3"));
+    Choose(3, Menus().mnuPageViewContrastLess);
+    EXPECT_GT(Photos[3]->Gradation->Value(0), 10);
+    Choose(3, Menus().mnuPageViewBrightStandard);
+    EXPECT_FALSE(Photos[3]->Gradation->IsSet());
+    EXPECT_EQ(modKorvi::UndoList.Count(), 5);
+    EXPECT_TRUE(M().Album_Changed);
+    EXPECT_TRUE(M().ChangedDuringShow);
+    EXPECT_EQ(Page(), QStringLiteral("1,2,3,4"));
+    for (int n = 0; n < 5; ++n)
+        modKorvi::UndoRedo(true);
+    EXPECT_EQ(Photos[2]->Arc, 0);
+    EXPECT_FALSE(Photos[3]->Gradation->IsSet());
+}
+
+TEST_F(PageViewEdits, APageBreakAndHidingLayThePageOutAgain)
+{
+    Open("vvvvvv");
+    EXPECT_EQ(Page(), QStringLiteral("1,2,3,4"));
+    Choose(1, Menus().mnuPageViewPageBreak);
+    EXPECT_TRUE(Photos[1]->PageBreakAfter);
+    EXPECT_EQ(NewestUndoStep(), QStringLiteral("1 1 PageBreakAfter=False"));
+    EXPECT_EQ(Page(), QStringLiteral("1|2,3"));
+    EXPECT_TRUE(M().Album_Changed);
+    Choose(3, Menus().mnuPageViewRemoveFromShow);
+    EXPECT_TRUE(Photos[3]->HideInShow);
+    EXPECT_EQ(NewestUndoStep(), QStringLiteral("1 3 HideInShow=False"));
+    EXPECT_EQ(View().FadeSteps, 5);
+    EXPECT_EQ(Page(), QStringLiteral("1|2,4"));
+}
+
+TEST_F(PageViewEdits, MovingAPhotoSkipsHiddenItemsAndSwapsThePageBreaks)
+{
+    // Item 2 ends the left page; moving item 4 back over the hidden item 3
+    // puts it at place 2, where the page break stays.
+    Open("vbhvv");
+    EXPECT_EQ(Page(), QStringLiteral("1,2|4,5"));
+    const auto moved = Photos[4];
+    Choose(3, Menus().mnuPageViewMoveBack);
+    EXPECT_EQ(Photos[2], moved);
+    EXPECT_TRUE(Photos[2]->PageBreakAfter);
+    EXPECT_FALSE(Photos[4]->PageBreakAfter);
+    EXPECT_EQ(NewestUndoStep(),
+              QStringLiteral("1 4 PageBreakAfter=False; 1 2 PageBreakAfter=True; 4 4=2"));
+    EXPECT_TRUE(M().Album_Changed);
+    EXPECT_EQ(Page(), QStringLiteral("1,2|3,5"));
+    modKorvi::UndoRedo(true);
+    EXPECT_EQ(Photos[4], moved);
+    EXPECT_FALSE(Photos[4]->PageBreakAfter);
+    EXPECT_TRUE(Photos[2]->PageBreakAfter);
+
+    // Past either end of the album: a beep and nothing else.
+    const int32_t steps = modKorvi::UndoList.Count();
+    Choose(1, Menus().mnuPageViewMoveBack);
+    EXPECT_EQ(beeps_, 1);
+    EXPECT_EQ(modKorvi::UndoList.Count(), steps);
+}
