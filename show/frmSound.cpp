@@ -93,7 +93,13 @@ frmSound::frmSound()
     cmdOK.SetDefault(true);
     cmdCancel.SetCancel(true);
 
-    txtFile.Change = [this] { Frame1.SetVisible(!txtFile.Text().isEmpty()); };
+    // The settings take the place of the hint once there is a file.
+    txtFile.Change = [this] {
+        Frame1.SetVisible(!txtFile.Text().isEmpty());
+        Label4.SetVisible(txtFile.Text().isEmpty());
+    };
+    for (forms::Label* label : {&Label3, &Label7, &Label8})
+        label->SetBackStyle(0);
     chkEndPhotos.Click = [this] { ShowBoxState(chkEndPhotos, txtPhotos); };
     chkFadeIn.Click = [this] { ShowBoxState(chkFadeIn, txtFadeIn); };
     chkFadeOut.Click = [this] { ShowBoxState(chkFadeOut, txtFadeOut); };
@@ -119,6 +125,7 @@ void frmSound::Form_Load()
     const CPhoto& p = item ? *item : none;
     txtFile.SetText(p.SoundFile);
     Frame1.SetVisible(!p.SoundFile.isEmpty());
+    Label4.SetVisible(p.SoundFile.isEmpty());
     const auto preset = [](forms::CheckBox& check, forms::TextBox& box, int32_t value, const QString& unset) {
         check.SetValue(value < 1 ? forms::vbUnchecked : forms::vbChecked);
         box.SetText(value < 1 ? unset : QString::number(value));

@@ -5,6 +5,7 @@
 #include "platform/forms/Beep.h"
 #include "shell/AlbumShowFixture.h"
 #include "show/frmPageView.h"
+#include "support/TextTyping.h"
 #include "support/UndoSteps.h"
 
 using albumshowtest::AlbumShow;
@@ -173,4 +174,43 @@ TEST_F(PageViewEdits, MovingAPhotoSkipsHiddenItemsAndSwapsThePageBreaks)
     Choose(1, Menus().mnuPageViewMoveBack);
     EXPECT_EQ(beeps_, 1);
     EXPECT_EQ(modKorvi::UndoList.Count(), steps);
+}
+
+TEST_F(PageViewEdits, ACaptionIsEditedInPlaceUnderOrOverItsPhoto)
+{
+    Open("vvvv");
+    Photos[2]->Caption = QStringLiteral("Hafen");
+    Photos[3]->TitleFormat = 1; // above the photo
+    frmPageView& view = View();
+    const QRect area = view.PageArea();
+    Choose(3, Menus().mnuPageViewEditText);
+    forms::TextBox& box = view.txtEdit;
+    ASSERT_TRUE(box.Visible());
+    const CPage& page = view.CurrentPage();
+    EXPECT_EQ(box.Top(), area.top() + page.PhotoTop(3) - 10) << "10 above the cell";
+    EXPECT_EQ(box.Left(), area.left() + page.PhotoLeft(3));
+    EXPECT_EQ(box.Width(), page.PhotoWidth(3));
+    EXPECT_EQ(box.BackColor(), gdi::COLORREF(0xFFFFFF)) << "the right page is white";
+    // Two rows on a page of a spread: the caption font shrinks to 16.
+    EXPECT_EQ(box.FontSize(), 16);
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, QString(QChar(27)));
+    QApplication::sendEvent(box.Widget(), &esc);
+    EXPECT_FALSE(box.Visible());
+    EXPECT_EQ(modKorvi::UndoList.Count(), 0);
+
+    // Below the photo, on the grey left page; Enter stores the caption alone.
+    Choose(2, Menus().mnuPageViewEditText);
+    ASSERT_TRUE(box.Visible());
+    EXPECT_EQ(box.Text(), QStringLiteral("Hafen"));
+    // 20 below the picture, but ending at most 10 below the cell.
+    const int32_t under = area.top() + page.PhotoTop(2) + page.PhotoInnerTop(2) + page.PhotoInnerHeight(2) + 20;
+    const int32_t lowest = area.top() + page.PhotoTop(2) + page.PhotoHeight(2) + 10 - box.Height();
+    EXPECT_EQ(box.Top(), std::min(under, lowest));
+    EXPECT_EQ(box.BackColor(), gdi::COLORREF(0xE3E3E3));
+    testsupport::TypeText(box, QStringLiteral("Kai\n"));
+    EXPECT_FALSE(box.Visible());
+    EXPECT_EQ(Photos[2]->Caption, QStringLiteral("Kai"));
+    EXPECT_EQ(Photos[2]->TitleFormat, -1);
+    EXPECT_EQ(NewestUndoStep(), QStringLiteral("1 2 Caption=\"Hafen\""));
+    EXPECT_TRUE(M().ChangedDuringShow);
 }
