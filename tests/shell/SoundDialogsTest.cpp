@@ -112,6 +112,15 @@ protected:
     QString albums_, photos_;
 };
 
+// Lets the dialog's status timer run until the condition holds (a few
+// seconds at most, for a loaded machine).
+template <typename F> void WaitUntil(F condition)
+{
+    QDeadlineTimer deadline(5000);
+    while (!condition() && !deadline.hasExpired())
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
 } // namespace
 
 TEST_F(SoundDialogs, OkStoresTheSevenFieldsFromTheBoxesAsOneUndoStep)
@@ -332,8 +341,7 @@ TEST_F(SoundDialogs, TheTrimmingDialogPlaysFromTheSliderAndFollowsThePlayer)
         ClickButton(cut.cmdPlayPart);
         EXPECT_EQ(log_.Take(), QStringList{QStringLiteral("Play 10000-20000")});
         log_.position = 12500;
-        Ticks();
-        Ticks();
+        WaitUntil([&] { return cut.Slide.Value() == 12500; });
         EXPECT_EQ(cut.Slide.Value(), 12500);
         EXPECT_EQ(cut.lblTimePos.Caption(), QStringLiteral("12500 ms"));
         EXPECT_FALSE(cut.cmdPlay.Enabled());
@@ -359,8 +367,7 @@ TEST_F(SoundDialogs, TheTrimmingDialogPlaysFromTheSliderAndFollowsThePlayer)
         // right end starts from the beginning.
         static_cast<testsupport::RecordingSound*>(log_.device)->EndByItself();
         log_.position = 60000;
-        Ticks();
-        Ticks();
+        WaitUntil([&] { return cut.cmdPlay.Enabled(); });
         EXPECT_TRUE(cut.cmdPlay.Enabled());
         EXPECT_FALSE(cut.cmdStop.Enabled());
         EXPECT_EQ(cut.Slide.Value(), 60000);
