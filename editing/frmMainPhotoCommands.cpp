@@ -1,6 +1,7 @@
 // Commands of the photos page on the current item or the selection: turning,
 // brightness and contrast, the multiple cut and removing items. Each change
-// is one undo step and marks the album changed.
+// is one undo step and marks the album changed; a dialog left unchanged or
+// cancelled records nothing.
 
 #include "core/CPhoto.h"
 #include "core/CUndoStep.h"
@@ -9,6 +10,9 @@
 #include "display/QzPicView.h"
 #include "display/QzVidView.h"
 #include "gfx/frmTurn.h"
+#include "photoedit/frmBright.h"
+#include "photoedit/frmCutMultiple.h"
+#include "photoedit/frmCutting.h"
 #include "shell/frmMain.h"
 
 namespace {
@@ -20,6 +24,20 @@ int32_t AddTurn(int32_t arc, int32_t by)
     return sum >= 360 ? sum - 360 : sum;
 }
 
+// The turn the user chooses in the turn dialog, for the current photo or for
+// several; 0 when cancelled or nothing turned.
+int32_t AskTurn(frmMain& owner, bool several)
+{
+    frmTurn& dialog = forms::Instance<frmTurn>();
+    dialog.Load();
+    if (several)
+        dialog.InitMulti();
+    else
+        dialog.Init();
+    dialog.ShowModal(&owner);
+    return dialog.DlgBack_OKClicked ? dialog.DlgBack_Arc : 0;
+}
+
 } // namespace
 
 void frmMain::PhotoRotate()
@@ -27,13 +45,8 @@ void frmMain::PhotoRotate()
     const auto photo = modAlsoInViewer::PhotoAt(Album_MarkedPhoto);
     if (!photo)
         return;
-    frmTurn& dialog = forms::Instance<frmTurn>();
-    dialog.Load();
-    dialog.Init();
-    dialog.ShowModal(this);
-    const bool ok = dialog.DlgBack_OKClicked;
-    const int32_t arc = dialog.DlgBack_Arc;
-    if (!ok || arc == 0)
+    const int32_t arc = AskTurn(*this, false);
+    if (arc == 0)
         return;
     auto step = std::make_shared<CUndoStep>();
     step->AddItem(CUndoStep::PropertyChanged, Album_MarkedPhoto, QStringLiteral("Arc"), photo->Arc);
@@ -47,13 +60,8 @@ void frmMain::PhotoRotate()
 
 void frmMain::MultiplePhotosRotate()
 {
-    frmTurn& dialog = forms::Instance<frmTurn>();
-    dialog.Load();
-    dialog.InitMulti();
-    dialog.ShowModal(this);
-    const bool ok = dialog.DlgBack_OKClicked;
-    const int32_t arc = dialog.DlgBack_Arc;
-    if (!ok || arc == 0)
+    const int32_t arc = AskTurn(*this, true);
+    if (arc == 0)
         return;
     auto step = std::make_shared<CUndoStep>();
     const auto& photos = modAlsoInViewer::Photos;
@@ -76,17 +84,88 @@ void frmMain::MultiplePhotosRotate()
 
 void frmMain::PhotoBright()
 {
-    EditCalls.append(QStringLiteral("PhotoBright"));
+    const auto photo = modAlsoInViewer::PhotoAt(Album_MarkedPhoto);
+    if (!photo)
+        return;
+    frmBright& dialog = forms::Instance<frmBright>();
+    dialog.Load();
+    dialog.Init(*photo->Gradation);
+    dialog.ShowModal(this);
+    const bool ok = dialog.DlgBack_OKClicked;
+    std::shared_ptr<CGradation> curve = std::move(dialog.DlgBack_Gradation);
+    dialog.DlgBack_Gradation = nullptr;
+    if (!curve)
+        curve = std::make_shared<CGradation>();
+    // An unchanged curve records nothing.
+    if (!ok || curve->Equals(photo->Gradation))
+        return;
+    auto step = std::make_shared<CUndoStep>();
+    step->AddItem(CUndoStep::CurveChanged, Album_MarkedPhoto, QString(), photo->Gradation->Clone());
+    step->AddItem(CUndoStep::ThumbnailMarker, Album_MarkedPhoto, QString());
+    modKorvi::PushUndoStep(step);
+    photo->Gradation = curve;
+    photo->ThumbNailIndex = 0;
+    if (Album_PhotosPageLoaded)
+        DrawWholePhotoToTemp(Album_MarkedPhoto, true, false);
+    Album_Changed = true;
+    CurrentPhotoChanged();
 }
 
 void frmMain::MultiplePhotosBright()
 {
-    EditCalls.append(QStringLiteral("MultiplePhotosBright"));
+    frmBright& dialog = forms::Instance<frmBright>();
+    dialog.Load();
+    dialog.InitMulti();
+    dialog.ShowModal(this);
+    const bool ok = dialog.DlgBack_OKClicked;
+    const bool relative = dialog.Out_Relative;
+    std::shared_ptr<CGradation> curve = std::move(dialog.DlgBack_Gradation);
+    dialog.DlgBack_Gradation = nullptr;
+    if (!ok || modAlsoInViewer::PhotosUpperBound() < 1)
+        return;
+    if (!curve)
+        curve = std::make_shared<CGradation>();
+    auto step = std::make_shared<CUndoStep>();
+    const auto& photos = modAlsoInViewer::Photos;
+    for (int32_t i = 1; i <= modAlsoInViewer::PhotosUpperBound(); ++i) {
+        CPhoto* photo = photos[size_t(i)].get();
+        if (!photo || !photo->Selected)
+            continue;
+        std::shared_ptr<CGradation> now;
+        if (relative) {
+            // The dialog's curve applied after the photo's own.
+            now = std::make_shared<CGradation>();
+            for (int32_t k = 0; k <= 255; ++k)
+                now->SetValue(k, curve->Value(photo->Gradation->ByteValue(k)));
+            now->Changed();
+        } else {
+            // Each photo its own copy: changing one later leaves the others.
+            now = curve->Clone();
+        }
+        if (now->Equals(photo->Gradation))
+            continue;
+        step->AddItem(CUndoStep::CurveChanged, i, QString(), photo->Gradation->Clone());
+        step->AddItem(CUndoStep::ThumbnailMarker, i, QString());
+        photo->Gradation = now;
+        photo->ThumbNailIndex = 0;
+    }
+    if (step->Count() == 0)
+        return;
+    modKorvi::PushUndoStep(step);
+    Album_Changed = true;
 }
 
 void frmMain::MultiplePhotosCut()
 {
-    EditCalls.append(QStringLiteral("MultiplePhotosCut"));
+    frmCutMultiple& dialog = forms::Instance<frmCutMultiple>();
+    dialog.Load();
+    dialog.DlgBack_OK = false;
+    dialog.ShowModal(this);
+    if (!forms::IsLoaded<frmCutMultiple>() || !dialog.DlgBack_OK)
+        return;
+    // The run reads the choice from the dialog, kept loaded until it ends.
+    forms::Instance<frmCutting>().ShowModal(this);
+    forms::Unload<frmCutMultiple>();
 }
 
 // Removes the selected items from the album (their files stay on disk), as

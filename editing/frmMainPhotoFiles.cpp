@@ -83,6 +83,35 @@ private:
     bool shown_;
 };
 
+// How the pictures are written, as the user chose it in the format dialog.
+struct PictureFormat {
+    int32_t format = modKorvi::PicFormatKeep;
+    int32_t settings = 0;
+    int32_t quality = 100;
+};
+
+// Asks for the format, the edits to apply and the quality, with the texts
+// for one file or several, for exporting or storing; useOriginal offers only
+// keeping each file's format. False when the user cancels.
+bool AskPictureFormat(frmMain& owner, bool several, bool exporting, bool useOriginal, PictureFormat& chosen)
+{
+    frmSavePicSet& set = forms::Instance<frmSavePicSet>();
+    set.Load();
+    set.Export = exporting;
+    set.UseOriginal = useOriginal;
+    if (several)
+        set.Plural();
+    else
+        set.Singular();
+    set.ShowModal(&owner);
+    if (!set.Out_OK)
+        return false;
+    chosen.format = set.Out_Fmt;
+    chosen.settings = set.Out_Settings;
+    chosen.quality = set.Out_Quality;
+    return true;
+}
+
 // Where the edits are stored, as the user chose it.
 struct StoreTarget {
     bool OKClicked = false;
@@ -199,22 +228,9 @@ void frmMain::ExportSelPhotos()
             noPhotos = false;
     }
     const bool several = items.size() >= 2;
-    int32_t format = 0, settings = 0, quality = 100;
-    if (!noPhotos) {
-        frmSavePicSet& set = forms::Instance<frmSavePicSet>();
-        set.Load();
-        set.Export = true;
-        if (several)
-            set.Plural();
-        else
-            set.Singular();
-        set.ShowModal(this);
-        if (!set.Out_OK)
-            return;
-        format = set.Out_Fmt;
-        settings = set.Out_Settings;
-        quality = set.Out_Quality;
-    }
+    PictureFormat chosen;
+    if (!noPhotos && !AskPictureFormat(*this, several, true, false, chosen))
+        return;
 
     {
         RenderProgress progress(*this, several && !noPhotos, int32_t(items.size()));
@@ -231,8 +247,8 @@ void frmMain::ExportSelPhotos()
             } else {
                 QString target = folder;
                 QString albumPhotos;
-                if (modKorvi::SaveEditedPhoto(photo, target, format, false, settings, several, quality, false,
-                                              albumPhotos, false, true) == -1)
+                if (modKorvi::SaveEditedPhoto(photo, target, chosen.format, false, chosen.settings, several,
+                                              chosen.quality, false, albumPhotos, false, true) == -1)
                     break;
             }
             progress.Done(++done);
@@ -251,19 +267,9 @@ void frmMain::PhotoSave()
     if (!target.OKClicked)
         return;
 
-    frmSavePicSet& set = forms::Instance<frmSavePicSet>();
-    set.Load();
-    set.UseOriginal = target.OverwriteOld;
-    if (several)
-        set.Plural();
-    else
-        set.Singular();
-    set.ShowModal(this);
-    if (!set.Out_OK)
+    PictureFormat chosen;
+    if (!AskPictureFormat(*this, several, false, target.OverwriteOld, chosen))
         return;
-    const int32_t format = set.Out_Fmt;
-    const int32_t quality = set.Out_Quality;
-    const int32_t settings = set.Out_Settings;
     const bool keepUnaltered = several && target.KeepUnaltered;
     const bool wasChanged = Album_Changed;
 
@@ -312,8 +318,9 @@ void frmMain::PhotoSave()
                 progress.Done(++done);
                 continue;
             }
-            const int32_t result = modKorvi::SaveEditedPhoto(photo, folder, format, overwrite, settings, several,
-                                                             quality, keepThis, albumPhotos, !several, false);
+            const int32_t result =
+                modKorvi::SaveEditedPhoto(photo, folder, chosen.format, overwrite, chosen.settings, several,
+                                          chosen.quality, keepThis, albumPhotos, !several, false);
             if (result == 1) {
                 ++stored;
                 const QString now = CompletePath(photo.FileName());

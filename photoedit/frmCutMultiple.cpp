@@ -195,7 +195,7 @@ void frmCutMultiple::btnOK_Click()
 {
     UpdateFormat();
     DlgBack_OK = true;
-    Hide();
+    HideForCaller();
 }
 
 void frmCutMultiple::btnCancel_Click()

@@ -908,8 +908,7 @@ public:
     std::unique_ptr<QzVidView> VidView;
     // Kind of the selection: 0 photos, 1 videos, -1 mixed.
     int32_t Album_SelectionItemType = 0;
-    // Photo commands of the edit page. Brightness and the multiple cut are in
-    // their smallest form and record their calls in EditCalls.
+    // Photo commands of the edit page (editing/frmMainPhotoCommands.cpp).
     void PhotoRotate();
     void PhotoBright();
     void MultiplePhotosRotate();

@@ -11,7 +11,8 @@ namespace forms {
 template <class T> class ModalDialog : public Form {
 public:
     // While set (tests), ShowModal hands the loaded dialog to it instead of
-    // showing it; a dialog it leaves open is cancelled afterwards.
+    // showing it; a dialog it leaves open (and not hidden for its caller) is
+    // cancelled afterwards.
     static inline std::function<void(T&)> ScriptedUser;
 
     // Shows the dialog modally above owner.
@@ -22,10 +23,23 @@ public:
             return;
         }
         Load();
+        keptForCaller_ = false;
         ScriptedUser(static_cast<T&>(*this));
-        if (Loaded())
+        if (Loaded() && !keptForCaller_)
             Unload();
     }
+
+protected:
+    // Ends the modal showing and keeps the dialog loaded, so that the caller
+    // can still use its state; the caller unloads it.
+    void HideForCaller()
+    {
+        keptForCaller_ = true;
+        Hide();
+    }
+
+private:
+    bool keptForCaller_ = false;
 };
 
 } // namespace forms

@@ -7,6 +7,9 @@
 #include "core/frmMainAlbumFormat.h"
 #include "core/modKorviUndo.h"
 #include "gfx/frmTurn.h"
+#include "photoedit/frmBright.h"
+#include "photoedit/frmCutMultiple.h"
+#include "photoedit/frmCutting.h"
 #include "photoedit/frmSavePicSet.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/sys/TextFile.h"
@@ -15,7 +18,9 @@
 #include "shell/frmMain.h"
 #include "support/BarMouse.h"
 #include "support/ButtonClick.h"
+#include "support/TextTyping.h"
 #include "support/UrlCatcher.h"
+#include "support/WidgetInput.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -51,6 +56,9 @@ protected:
     {
         frmTurn::ScriptedUser = nullptr;
         frmSavePicSet::ScriptedUser = nullptr;
+        frmBright::ScriptedUser = nullptr;
+        frmCutMultiple::ScriptedUser = nullptr;
+        frmCutting::ScriptedUser = nullptr;
         forms::SetDialogHandler(previous_);
         PhotosPage::TearDown();
     }
@@ -89,6 +97,22 @@ protected:
                                                 : dialog.Command2;
                 testsupport::ClickButton(button);
             }
+        };
+    }
+
+    // The brightness dialog answered by the keyboard on its brightness
+    // slider, then with OK ('o') or Cancel ('c'); `discard` chooses to
+    // replace the photos' own curves.
+    void AnswerBright(int pageUps, char close, bool discard = false)
+    {
+        brightDialogs_ = 0;
+        frmBright::ScriptedUser = [this, pageUps, close, discard](frmBright& dialog) {
+            ++brightDialogs_;
+            if (discard)
+                testsupport::ClickControl(dialog.Option1);
+            for (int k = 0; k < pageUps; ++k)
+                testsupport::PressKey(dialog.sldBrightness.Widget(), Qt::Key_PageUp);
+            testsupport::ClickButton(close == 'o' ? dialog.Command1 : dialog.Command2);
         };
     }
 
@@ -136,6 +160,7 @@ protected:
     forms::ScriptedDialogs dialogs_;
     forms::DialogHandler* previous_ = nullptr;
     int turnDialogs_ = 0;
+    int brightDialogs_ = 0;
     QString turnLabel_;
     int formatDialogs_ = 0;
     QString formatCaption_;
@@ -222,6 +247,132 @@ TEST_F(PhotoCommands, TurningSeveralPhotosFromTheMenuIsOneUndoStep)
     Menus().mnuPhotoRotate.Click();
     EXPECT_EQ(P(1).Arc, 180);
     EXPECT_EQ(modKorvi::RedoList.Count(), 1);
+}
+
+// ---------------------------------------------------------------- brightness
+
+TEST_F(PhotoCommands, BrightnessForOnePhotoIsOneUndoStepAndRebuildsItsThumbnail)
+{
+    struct Case {
+        const char* what;
+        int pageUps;
+        char close;
+        int valueAt100; // the photo's curve at 100 afterwards
+        bool recorded;
+    } cases[] = {
+        {"brighter by a page", 1, 'o', 115, true},
+        {"two pages", 2, 'o', 130, true},
+        {"OK without a change", 0, 'o', 100, false},
+        {"cancelled", 1, 'c', 100, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MakeAlbum(QStringLiteral("pp"));
+        Click(2);
+        AnswerBright(c.pageUps, c.close);
+        ClickLeftBar("bright");
+        EXPECT_EQ(brightDialogs_, 1);
+        EXPECT_EQ(P(2).Gradation->Value(100), c.valueAt100);
+        EXPECT_FALSE(P(1).Gradation->IsSet());
+        EXPECT_EQ(modKorvi::UndoList.Count(), c.recorded ? 1 : 0);
+        EXPECT_EQ(M().Album_Changed, c.recorded);
+        if (!c.recorded)
+            continue;
+        const QImage before = Cell(2);
+        WaitForThumbnails();
+        EXPECT_GE(P(2).ThumbNailIndex, 1) << "the thumbnail is made again";
+        EXPECT_GT(qRed(Cell(2).pixel(60, 45)), qRed(before.pixel(60, 45))) << "and shows the brighter photo";
+        modKorvi::UndoRedo(true);
+        EXPECT_FALSE(P(2).Gradation->IsSet());
+    }
+}
+
+TEST_F(PhotoCommands, BrightnessForSeveralPhotosComposesOrReplacesTheirCurves)
+{
+    struct Case {
+        const char* what;
+        bool discard;
+        int photo1At100, photo3At100;
+    } cases[] = {
+        // Photo 1 is brighter by 20 already, photo 3 unchanged; both get a page (15) more.
+        {"the old curve as the base", false, 135, 115},
+        {"the old curve dropped", true, 115, 115},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MakeAlbum(QStringLiteral("ppp"));
+        P(1).Gradation->ChangeBrightness(20);
+        SelectCells({1, 3});
+        AnswerBright(1, 'o', c.discard);
+        Menus().mnuPhotoBright.Click();
+        EXPECT_EQ(brightDialogs_, 1);
+        EXPECT_EQ(P(1).Gradation->Value(100), c.photo1At100);
+        EXPECT_EQ(P(3).Gradation->Value(100), c.photo3At100);
+        EXPECT_FALSE(P(2).Gradation->IsSet()) << "not selected";
+        EXPECT_EQ(P(1).ThumbNailIndex, 0);
+        EXPECT_EQ(P(3).ThumbNailIndex, 0);
+        ASSERT_EQ(modKorvi::UndoList.Count(), 1);
+        // Each photo holds a curve of its own.
+        P(3).Gradation->ChangeBrightness(5);
+        EXPECT_EQ(P(1).Gradation->Value(100), c.photo1At100);
+        P(3).Gradation->ChangeBrightness(-5);
+        modKorvi::UndoRedo(true);
+        EXPECT_EQ(P(1).Gradation->Value(100), 120);
+        EXPECT_FALSE(P(3).Gradation->IsSet());
+    }
+    // The base is taken as drawn: a curve already at white stays at its top.
+    MakeAlbum(QStringLiteral("pp"));
+    P(1).Gradation->ChangeBrightness(200);
+    SelectCells({1, 2});
+    AnswerBright(1, 'o');
+    Menus().mnuPhotoBright.Click();
+    EXPECT_EQ(P(1).Gradation->Value(100), 255 + 15);
+    // Cancelled: nothing changes.
+    AnswerBright(1, 'c');
+    Menus().mnuPhotoBright.Click();
+    EXPECT_EQ(P(2).Gradation->Value(100), 115);
+    EXPECT_EQ(modKorvi::UndoList.Count(), 1);
+}
+
+// ---------------------------------------------------------------- the multiple cut
+
+TEST_F(PhotoCommands, TheMultipleCutCutsTheSelectionToTheChosenShapeWithOneUndoStep)
+{
+    MakeAlbum(QStringLiteral("ppp"));
+    SelectCells({1, 3});
+    bool cuttingShown = false;
+    frmCutting::ScriptedUser = [&](frmCutting& run) {
+        cuttingShown = true;
+        // The window as it shows: its timer starts the run, which unloads it at the end.
+        run.Show();
+        while (run.Loaded())
+            forms::DoEvents();
+    };
+    // Cancelled: no run.
+    frmCutMultiple::ScriptedUser = [](frmCutMultiple& d) { testsupport::ClickButton(d.btnCancel); };
+    ClickLeftBar("multicut");
+    EXPECT_FALSE(cuttingShown);
+    EXPECT_EQ(modKorvi::UndoList.Count(), 0);
+
+    frmCutMultiple::ScriptedUser = [](frmCutMultiple& d) {
+        testsupport::ClickControl(d.optUserFmt);
+        testsupport::RetypeText(d.txtFmtX, QStringLiteral("1"));
+        testsupport::RetypeText(d.txtFmtY, QStringLiteral("1"));
+        testsupport::ClickControl(d.optUsePhotosForce);
+        testsupport::ClickButton(d.btnOK);
+    };
+    ClickLeftBar("multicut");
+    EXPECT_TRUE(cuttingShown);
+    EXPECT_FALSE(forms::IsLoaded<frmCutMultiple>()) << "the dialog is let go after the run";
+    for (int i : {1, 3}) {
+        EXPECT_EQ(P(i).LeftCut + P(i).RightCut, 100) << i << ": 400 x 300 becomes square";
+        EXPECT_EQ(P(i).TopCut + P(i).BottomCut, 0) << i;
+    }
+    EXPECT_EQ(P(2).LeftCut + P(2).RightCut, 0) << "not selected";
+    ASSERT_EQ(modKorvi::UndoList.Count(), 1);
+    modKorvi::UndoRedo(true);
+    EXPECT_EQ(P(1).LeftCut + P(1).RightCut, 0);
+    EXPECT_EQ(P(3).LeftCut + P(3).RightCut, 0);
 }
 
 // ---------------------------------------------------------------- removing

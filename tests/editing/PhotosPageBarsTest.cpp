@@ -6,6 +6,8 @@
 #include "core/modKorviUndo.h"
 #include "display/QzPicView.h"
 #include "gfx/frmTurn.h"
+#include "photoedit/frmBright.h"
+#include "photoedit/frmCutMultiple.h"
 #include "platform/forms/Screen.h"
 #include "platform/sys/Convert.h"
 #include "platform/forms/Dialogs.h"
@@ -60,6 +62,8 @@ protected:
     {
         frmSound::ScriptedUser = nullptr;
         frmTurn::ScriptedUser = nullptr;
+        frmBright::ScriptedUser = nullptr;
+        frmCutMultiple::ScriptedUser = nullptr;
         shelltest::UnloadMainWindowQuietly();
     }
     frmMain& M() { return *main_; }
@@ -173,35 +177,39 @@ TEST_F(PhotosPageBars, LeftBarCommandsCallTheirTargets)
         const char* key;
         const char* editCall; // recorded by the photo command, "" none
         const char* viewCall; // last call of the picture view, "" none
-        bool turnDialog = false;
+        const char* dialog = ""; // the dialog the command opens
     };
     const Case cases[] = {
-        {"rotate", "", "", true},
-        {"Bright", "PhotoBright", ""},
-        {"multirotate", "", "", true},
-        {"multibright", "MultiplePhotosBright", ""},
-        {"MultiCut", "MultiplePhotosCut", ""},
+        {"rotate", "", "", "turn"},
+        {"Bright", "", "", "bright"},
+        {"multirotate", "", "", "turn"},
+        {"multibright", "", "", "bright"},
+        {"MultiCut", "", "", "cut"},
         {"remove", "", nullptr}, // the view shows the new current item
         {"CutScreen", "picView_RedBorderChanged", nullptr}, // the frame becomes the item's cut
         {"Zoom1:1", "", "Zoom(1,-1000,-1000,-1000,-1000)"},
         {"ZoomWindSize", "", "ZoomToAdjust"},
         {"unknown", "", ""},
     };
-    int turnShown = 0;
-    frmTurn::ScriptedUser = [&](frmTurn&) { ++turnShown; };
+    QString shown;
+    frmTurn::ScriptedUser = [&](frmTurn&) { shown += QStringLiteral("turn"); };
+    frmBright::ScriptedUser = [&](frmBright&) { shown += QStringLiteral("bright"); };
+    frmCutMultiple::ScriptedUser = [&](frmCutMultiple&) { shown += QStringLiteral("cut"); };
     for (const Case& c : cases) {
         M().EditCalls.clear();
         M().picView->Calls.clear();
-        const int turnBefore = turnShown;
+        shown.clear();
         M().dbEditLeft_ItmClick(1, QString::fromUtf8(c.key));
         EXPECT_EQ(M().EditCalls.join(QLatin1Char(',')), QString::fromUtf8(c.editCall)) << c.key;
-        EXPECT_EQ(turnShown - turnBefore, c.turnDialog ? 1 : 0) << c.key;
+        EXPECT_EQ(shown, QString::fromUtf8(c.dialog)) << c.key;
         if (c.viewCall)
             EXPECT_EQ(M().picView->Calls.join(QLatin1Char(',')), QString::fromUtf8(c.viewCall)) << c.key;
         else
             EXPECT_EQ(M().picView->PicFile(), folder_ + QStringLiteral("/item2.jpg")) << c.key;
     }
     frmTurn::ScriptedUser = nullptr;
+    frmBright::ScriptedUser = nullptr;
+    frmCutMultiple::ScriptedUser = nullptr;
     // Zoom 1:1 leaves the fit-to-window state.
     EXPECT_TRUE(M().picView->FitToWindow);
     M().dbEditLeft_ItmClick(1, QStringLiteral("Zoom1:1"));

@@ -4,6 +4,8 @@
 #include "core/CPhoto.h"
 #include "core/QStringPrint.h"
 #include "gfx/frmTurn.h"
+#include "photoedit/frmBright.h"
+#include "photoedit/frmCutMultiple.h"
 #include "platform/forms/Dialogs.h"
 #include "import/frmAddFromCam.h"
 #include "import/frmAddFromFld.h"
@@ -49,6 +51,8 @@ protected:
     void TearDown() override
     {
         frmTurn::ScriptedUser = nullptr;
+        frmBright::ScriptedUser = nullptr;
+        frmCutMultiple::ScriptedUser = nullptr;
         modAlsoInViewer::Photos.resize(1);
         shelltest::UnloadMainWindowQuietly();
     }
@@ -355,29 +359,32 @@ TEST_F(MenuForm, MainWindowCommandsReachTheMainWindow)
     struct SelectionCase {
         forms::Menu* item;
         int32_t selected;
-        const char* call; // recorded by the command, or the turn dialog's instruction
+        const char* shown; // the dialog the command opens, with the turn dialog's instruction
     };
     const SelectionCase selectionCases[] = {
-        {&menus.mnuPhotoRotate, 1, "um das Photo zu drehen:"},
-        {&menus.mnuPhotoRotate, 2, "um die Photos zu drehen:"},
-        {&menus.mnuPhotoBright, 1, "PhotoBright"},
-        {&menus.mnuPhotoBright, 3, "MultiplePhotosBright"},
-        {&menus.mnuPhotoCut, 2, "MultiplePhotosCut"},
+        {&menus.mnuPhotoRotate, 1, "turn: um das Photo zu drehen:"},
+        {&menus.mnuPhotoRotate, 2, "turn: um die Photos zu drehen:"},
+        {&menus.mnuPhotoBright, 1, "bright: one"},
+        {&menus.mnuPhotoBright, 3, "bright: several"},
+        {&menus.mnuPhotoCut, 2, "cut"},
     };
-    QString instruction;
-    frmTurn::ScriptedUser = [&](frmTurn& dialog) { instruction = dialog.Label1.Caption(); };
+    QString shown;
+    frmTurn::ScriptedUser = [&](frmTurn& dialog) {
+        shown = QStringLiteral("turn: ") + dialog.Label1.Caption().section(QStringLiteral(", "), -1);
+    };
+    frmBright::ScriptedUser = [&](frmBright& dialog) {
+        shown = dialog.Option1.Visible() ? QStringLiteral("bright: several") : QStringLiteral("bright: one");
+    };
+    frmCutMultiple::ScriptedUser = [&](frmCutMultiple&) { shown = QStringLiteral("cut"); };
     for (const SelectionCase& c : selectionCases) {
         main.SelectedCount = c.selected;
-        main.EditCalls.clear();
-        instruction.clear();
+        shown.clear();
         c.item->Click();
-        const QString call = QString::fromUtf8(c.call);
-        if (call.startsWith(QLatin1String("um ")))
-            EXPECT_TRUE(instruction.endsWith(call)) << c.selected;
-        else
-            EXPECT_EQ(main.EditCalls, QStringList{call}) << c.item->Caption().toStdString() << c.selected;
+        EXPECT_EQ(shown, QString::fromUtf8(c.shown)) << c.item->Caption().toStdString() << c.selected;
     }
     frmTurn::ScriptedUser = nullptr;
+    frmBright::ScriptedUser = nullptr;
+    frmCutMultiple::ScriptedUser = nullptr;
     main.SelectedCount = 1;
     menus.mnuPhotoDelete.Click();
     EXPECT_EQ(modAlsoInViewer::PhotosUpperBound(), 2) << "the selected item is removed";
