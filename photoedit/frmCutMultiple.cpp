@@ -213,3 +213,16 @@ void frmCutMultiple::btnHelp_Click()
 {
     modKorvi::ShowHelpTopic(kHelpTopic);
 }
+
+void frmCutMultiple::ShowModal(forms::Form* owner)
+{
+    if (!ScriptedUser) {
+        Show(forms::vbModal, owner);
+        return;
+    }
+    Load();
+    ScriptedUser(*this);
+    // Left open: cancelled. Left by OK: hidden and still loaded.
+    if (Loaded() && !DlgBack_OK)
+        btnCancel_Click();
+}

@@ -55,6 +55,10 @@ public:
     void btnCancel_Click();
     void btnHelp_Click();
 
+    // Shown modally; unlike other dialogs it stays loaded after OK (hidden),
+    // also when a test answers it.
+    void ShowModal(forms::Form* owner = nullptr);
+
 private:
     void UpdateFormat();
     void DrawWindowIcon();

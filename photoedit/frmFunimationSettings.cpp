@@ -10,7 +10,7 @@ namespace {
 constexpr gdi::COLORREF Black = 0;
 constexpr gdi::COLORREF Red = 0x0000FF;
 constexpr gdi::COLORREF White = 0xFFFFFF;
-constexpr gdi::COLORREF ButtonFace = 0xD8E9EC;
+
 
 } // namespace
 
@@ -74,7 +74,7 @@ void frmFunimationSettings::Check2_Click()
 {
     const bool on = Check2.Value() != forms::vbUnchecked;
     txtStopAfter.SetEnabled(on);
-    txtStopAfter.SetBackColor(on ? White : ButtonFace);
+    txtStopAfter.SetBackColor(on ? White : gdi::GetSysColor(gdi::COLOR_BTNFACE));
 }
 
 void frmFunimationSettings::txtStopAfter_Change()

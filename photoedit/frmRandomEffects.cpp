@@ -2,6 +2,7 @@
 
 #include "core/modKorviEffects.h"
 #include "core/modRegTools.h"
+#include "shell/modKorviHelp.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ frmRandomEffects::frmRandomEffects()
                                   "Animationseffekt ausgewählt werden soll, wenn als Animationseffekt "
                                   "\"Zufällig\" gewählt wird.")),
       lstEffects(this), cmdSelAll(this, QStringLiteral("Alle auswählen")), cmdOK(this, QStringLiteral("OK")),
-      cmdCancel(this, QStringLiteral("Abbrechen"))
+      cmdCancel(this, QStringLiteral("Abbrechen")), btnHelp(this, QStringLiteral("Hilfe"))
 {
     SetCaption(QStringLiteral("Einstellungen für die Zufallsanimation"));
     SetBorderStyle(forms::vbFixedDialog);
@@ -28,15 +29,18 @@ frmRandomEffects::frmRandomEffects()
     Label1.SetBackStyle(0);
     lstEffects.SetCheckBoxes(true);
     lstEffects.Move(12, 66, 356, 340);
+    KeyPreview = true;
     cmdSelAll.Move(12, 422, 110, 30);
-    cmdOK.Move(164, 422, 98, 30);
-    cmdCancel.Move(270, 422, 98, 30);
+    cmdOK.Move(128, 422, 76, 30);
+    cmdCancel.Move(210, 422, 76, 30);
+    btnHelp.Move(292, 422, 76, 30);
     cmdOK.SetDefault(true);
     cmdCancel.SetCancel(true);
 
     cmdSelAll.Click = [this] { cmdSelAll_Click(); };
     cmdOK.Click = [this] { cmdOK_Click(); };
     cmdCancel.Click = [this] { cmdCancel_Click(); };
+    btnHelp.Click = [this] { btnHelp_Click(); };
 }
 
 void frmRandomEffects::Form_Load()
@@ -80,4 +84,14 @@ void frmRandomEffects::cmdOK_Click()
 void frmRandomEffects::cmdCancel_Click()
 {
     Unload();
+}
+
+void frmRandomEffects::btnHelp_Click()
+{
+    modKorvi::ShowHelpTopic(QStringLiteral("usage_settings"));
+}
+
+void frmRandomEffects::Form_KeyDown(int& KeyCode, int Shift)
+{
+    modKorvi::HelpKeyDown(KeyCode, Shift, QStringLiteral("usage_settings"));
 }

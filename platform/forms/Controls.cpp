@@ -9,6 +9,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QPainter>
 #include <QPainterPath>
@@ -602,13 +603,93 @@ class ComboWidget : public QComboBox {
 public:
     std::function<void()> onPopup;
 
+    // The simple style: the edit field on top and the list always open below
+    // it; a click in the list chooses, typing shows the first item that
+    // starts with the text.
+    void MakeSimple()
+    {
+        list_ = new QListView(this);
+        list_->setModel(model());
+        list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        list_->setFocusPolicy(Qt::NoFocus);
+        connect(list_, &QListView::clicked, this, [this](const QModelIndex& index) {
+            if (index.row() == currentIndex())
+                setCurrentIndex(-1);
+            setCurrentIndex(index.row());
+        });
+        connect(this, &QComboBox::currentIndexChanged, this,
+                [this](int row) { list_->setCurrentIndex(model()->index(row, 0)); });
+        if (QLineEdit* edit = lineEdit())
+            connect(edit, &QLineEdit::textEdited, this, [this](const QString& text) { ShowMatch(text); });
+        LayOutSimple();
+    }
+    // Marks the first list item that starts with the text (simple style only).
+    void ShowMatch(const QString& text)
+    {
+        if (!list_)
+            return;
+        const int row = text.isEmpty() ? -1 : findText(text, Qt::MatchStartsWith);
+        if (row < 0) {
+            list_->clearSelection();
+            return;
+        }
+        const QModelIndex index = model()->index(row, 0);
+        list_->setCurrentIndex(index);
+        list_->scrollTo(index, QAbstractItemView::PositionAtTop);
+    }
+
 protected:
     void showPopup() override
     {
+        if (list_)
+            return;
         if (onPopup)
             onPopup();
         QComboBox::showPopup();
     }
+    void resizeEvent(QResizeEvent* e) override
+    {
+        QComboBox::resizeEvent(e);
+        LayOutSimple();
+    }
+    void showEvent(QShowEvent* e) override
+    {
+        QComboBox::showEvent(e);
+        LayOutSimple();
+    }
+    void paintEvent(QPaintEvent* e) override
+    {
+        if (!list_) {
+            QComboBox::paintEvent(e);
+            return;
+        }
+        // Only the edit field's frame; the list draws itself.
+        QPainter painter(this);
+        QStyleOptionFrame frame;
+        frame.initFrom(this);
+        frame.rect = QRect(0, 0, width(), EditHeight());
+        frame.lineWidth = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, this);
+        frame.state |= QStyle::State_Sunken;
+        style()->drawPrimitive(QStyle::PE_PanelLineEdit, &frame, &painter, this);
+    }
+
+private:
+    int EditHeight() const
+    {
+        const int wanted = lineEdit() ? lineEdit()->sizeHint().height() + 4 : 24;
+        return std::min(height(), wanted);
+    }
+    void LayOutSimple()
+    {
+        if (!list_)
+            return;
+        const int h = EditHeight();
+        if (QLineEdit* edit = lineEdit())
+            edit->setGeometry(2, 2, std::max(0, width() - 4), std::max(0, h - 4));
+        list_->setGeometry(0, h + 2, width(), std::max(0, height() - h - 2));
+    }
+
+    QListView* list_ = nullptr;
 };
 } // namespace
 
@@ -620,6 +701,8 @@ ComboBox::ComboBox(Container* container, int style) : ListControl(new ComboWidge
     combo->setInsertPolicy(QComboBox::NoInsert);
     combo->setMaxVisibleItems(16);
     combo->resize(120, 21);
+    if (style == vbComboSimple)
+        combo->MakeSimple();
     combo->onPopup = [this] { Fire(DropDown); };
     if (QLineEdit* edit = combo->lineEdit()) {
         WatchWidget(edit);
@@ -637,6 +720,7 @@ void ComboBox::SetText(const QString& text)
 {
     if (combo_->isEditable()) {
         combo_->setEditText(text);
+        static_cast<ComboWidget*>(combo_)->ShowMatch(text);
         return;
     }
     // A list without edit field selects the item with that text.

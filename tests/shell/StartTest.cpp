@@ -77,8 +77,8 @@ protected:
         // it notes whether the analysis had run when it showed.
         visualShown.clear();
         frmVisual::ScriptedUser = [this](frmVisual& visual) {
-            visualShown.push_back(visual.AnalyseCount);
-            visual.cmdOK_Click();
+            visualShown.push_back(visual.btnAutomatic.Pressed ? 1 : 0);
+            visual.btnOK_Click();
         };
     }
 
@@ -127,7 +127,7 @@ protected:
     QString home;
     QString program;
     int welcomeShown = 0;
-    std::vector<int32_t> visualShown; // per showing: how often the analysis had run
+    std::vector<int32_t> visualShown; // per showing: 1 when it showed the analysis result
     static inline int pollGeneration = 0;
 };
 
