@@ -5,16 +5,17 @@
 #include "editing/PhotosPageFixture.h"
 #include "core/modAlsoInViewer.h"
 #include "platform/sys/Convert.h"
+#include "shell/modKorviStart.h"
 #include "show/modPageView.h"
 #include "support/BarMouse.h"
 #include "support/FlatPageViewSkin.h"
+#include "support/MouseAt.h"
 #include "support/Snapshot.h"
 #include "support/TextTyping.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QListWidget>
-#include <QMouseEvent>
 
 namespace {
 
@@ -91,25 +92,9 @@ protected:
     int W() { return Preview().ScaleWidth(); }
     int H() { return Preview().ScaleHeight(); }
 
-    // The mouse at (x, y) of the preview as the user gives it: to the control
-    // lying there (a click area, the icon bar) or to the preview itself.
-    void Mouse(QEvent::Type type, QPoint at, Qt::MouseButton button = Qt::LeftButton)
-    {
-        QWidget* preview = Preview().Widget();
-        QWidget* target = preview->childAt(at);
-        if (!target)
-            target = preview;
-        const QPointF local = target == preview ? QPointF(at) : QPointF(target->mapFrom(preview, at));
-        const Qt::MouseButtons buttons = type == QEvent::MouseButtonPress ? Qt::MouseButtons(button)
-                                                                          : Qt::MouseButtons(Qt::NoButton);
-        QMouseEvent e(type, local, target->mapToGlobal(local), type == QEvent::MouseMove ? Qt::NoButton : button,
-                      buttons, Qt::NoModifier);
-        QApplication::sendEvent(target, &e);
-    }
     void Click(QPoint at)
     {
-        Mouse(QEvent::MouseButtonPress, at);
-        Mouse(QEvent::MouseButtonRelease, at);
+        testsupport::ClickAt(Preview(), at);
         forms::DoEvents();
     }
     // Clicks the middle of the title's or the subtitle's drawn text.
@@ -146,12 +131,7 @@ protected:
         ASSERT_EQ(items.size(), 1) << caption.toStdString();
         list->scrollToItem(items.first());
         const QPoint at = list->visualItemRect(items.first()).center();
-        QWidget* view = list->viewport();
-        for (auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-            QMouseEvent e(type, QPointF(at), view->mapToGlobal(QPointF(at)), Qt::LeftButton,
-                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-            QApplication::sendEvent(view, &e);
-        }
+        testsupport::ClickAt(M().lstDesign, list->viewport()->mapTo(list, at));
         forms::DoEvents();
     }
     QString ChosenDesign() { return M().lstDesign.ListIndex() < 0 ? QString() : M().lstDesign.Text(); }
@@ -435,7 +415,7 @@ TEST_F(CoverPage, IconBarSwitchesTheShowMode)
 
     // Raised by the mouse, the bar takes the click itself.
     for (int i = 0; i < 12 && osd.OSDVisibility < 10; ++i)
-        Mouse(QEvent::MouseMove, iconMiddle(1));
+        testsupport::MouseAt(Preview(), QEvent::MouseMove, iconMiddle(1));
     ASSERT_TRUE(M().picEditOSD.Visible());
     Click(iconMiddle(1));
     EXPECT_EQ(M().Album_ShowMode, 1);
@@ -452,15 +432,13 @@ TEST_F(CoverPage, IconBarSwitchesTheShowMode)
 
 TEST(CoverPageSnapshot, EachDesign)
 {
-    frmMain& main = shelltest::LoadMainWindowQuietly();
-    const QString saved = modKorvi::AppPath;
-    modKorvi::AppPath = testsupport::ProgramDataDir();
+    // The program's own artwork: icons, skins and cover designs.
+    modKorvi::ProgramFolderOverride = testsupport::ProgramDataDir();
     modPageView::PageViewSkin.reset();
-    main.LoadDesignBars();
-    main.FillCoverList();
+    frmMain& main = shelltest::LoadMainWindowQuietly();
     if (main.lstDesign.ListCount() == 0) {
         shelltest::UnloadMainWindowQuietly();
-        modKorvi::AppPath = saved;
+        modKorvi::ProgramFolderOverride.clear();
         GTEST_SKIP() << "cover designs not built";
     }
     const QString folder = testsupport::HomeDir() + QStringLiteral("/Bilder");
@@ -479,6 +457,7 @@ TEST(CoverPageSnapshot, EachDesign)
     main.ShowPage(1);
     main.SetRegisterPage(0);
     main.SetAlbumLabels();
+    main.ChangeShowMode(2);
     for (int i = 0; i < main.lstDesign.ListCount(); ++i) {
         const QString design = main.CoverDesignNames[size_t(main.lstDesign.ItemData(i))];
         main.Album_CoverName = design;
@@ -488,27 +467,26 @@ TEST(CoverPageSnapshot, EachDesign)
         EXPECT_NE(main.AlbumCover->Pic, nullptr) << design.toStdString();
         testsupport::SaveSnapshot(main.Grab(), QStringLiteral("cover-page-") + design.toLower());
     }
-    // Modes 1 and 3 of the first design, and the title being typed.
-    main.Album_CoverName = main.CoverDesignNames[size_t(main.lstDesign.ItemData(0))];
+    // Modes 1 and 3 of "Default", and its title being typed with the icon bar raised.
+    main.Album_CoverName = QStringLiteral("Default");
     main.ReloadTitlePage();
     for (int32_t mode : {1, 3}) {
         main.ChangeShowMode(mode);
         forms::DoEvents();
         testsupport::SaveSnapshot(main.Grab(), QStringLiteral("cover-page-mode%1").arg(mode));
     }
-    QWidget* title = main.lblCoverTitle.Widget();
-    for (auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-        const QPointF at(title->width() / 2, title->height() / 2);
-        QMouseEvent e(type, at, title->mapToGlobal(at), Qt::LeftButton,
-                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(title, &e);
-    }
+    testsupport::ClickAt(main.picCoverPreview, QPoint(main.lblCoverTitle.Left() + 5, main.lblCoverTitle.Top() + 5));
     forms::DoEvents();
+    for (int i = 0; i < 12; ++i)
+        testsupport::MouseAt(main.picCoverPreview, QEvent::MouseMove, QPoint(main.picCoverPreview.ScaleWidth() - 40, 20));
+    forms::DoEvents();
+    EXPECT_TRUE(main.picEditOSD.Visible()) << "the icon bar raised";
     testsupport::SaveSnapshot(main.Grab(), QStringLiteral("cover-page-editing"));
     main.Album_Changed = false;
     modAlsoInViewer::Photos.resize(1);
     shelltest::UnloadMainWindowQuietly();
-    modKorvi::AppPath = saved;
+    modPageView::PageViewSkin.reset();
+    modKorvi::ProgramFolderOverride.clear();
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "shell/frmMain.h"
 #include "show/modPageView.h"
 #include "support/FlatPageViewSkin.h"
+#include "support/MouseAt.h"
 #include "support/ProgramData.h"
 #include "support/Snapshot.h"
 #include "support/TestHome.h"
@@ -156,6 +157,21 @@ TEST_F(ViewPage, TextIsWrittenInsideTheLabelRectanglesInTheCoverColour)
     EXPECT_GT(inside, 100);
     EXPECT_EQ(outside, 0);
     EXPECT_EQ(F().lblAlbumCaption.ForeColor(), TextColour);
+}
+
+TEST_F(ViewPage, RaisedIconBarTakesTheClickOnItsIcon)
+{
+    ShowView(800, 540, 2);
+    auto& osd = *F().ViewOSD;
+    // The album-show icon: drawn from 1 * 50 - 5 of the bar at the page's right edge.
+    const QPoint icon(osd.LeftOnSrc + osd.IconSpace - 5 + 25, 25);
+    for (int i = 0; i < 12 && osd.OSDVisibility < 10; ++i)
+        testsupport::MouseAt(F().picPage[2], QEvent::MouseMove, icon);
+    ASSERT_TRUE(F().picOSD.Visible());
+    // The click lands on the bar's carrier, which lies over the page there.
+    testsupport::ClickAt(F().picOSD, icon - QPoint(F().picOSD.Left(), F().picOSD.Top()));
+    EXPECT_EQ(F().Album_ShowMode, 1);
+    EXPECT_EQ(Pixel(5, 300), CoverColour) << "the page drawn in album-show mode";
 }
 
 TEST_F(ViewPage, WithoutCoverThePageIsOnlyCleared)
