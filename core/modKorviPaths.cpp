@@ -244,6 +244,17 @@ QString ExpandPhotosPath(const QString& StoredPath, const QString& PhotosFolder)
     return result;
 }
 
+QString TokenizePhotosPath(const QString& FullPath, const QString& PhotosFolder)
+{
+    QString result = FullPath;
+    if (PhotosFolder.isEmpty())
+        return result;
+    static const QString token = QStringLiteral("<AlbumPhotosPath>/");
+    for (const QChar separator : {QLatin1Char('/'), QLatin1Char('\\')})
+        result.replace(PhotosFolder + separator, token, Qt::CaseInsensitive);
+    return result;
+}
+
 QString ProgramDataFile(const QString& name)
 {
     const QString beside = AppPath + name;

@@ -101,6 +101,11 @@ QString AlbumPhotosPathOf(const QString& AlbumFileName);
 // stored paths with it, so a path names the same file everywhere.
 QString ExpandPhotosPath(const QString& StoredPath, const QString& PhotosFolder);
 
+// The reverse for storing: every occurrence of the photos folder followed by
+// a separator ("/" or a backslash), in any case, becomes "<AlbumPhotosPath>/".
+// Other paths stay as they are.
+QString TokenizePhotosPath(const QString& FullPath, const QString& PhotosFolder);
+
 // A data file of the program by name: beside the program, else in the
 // program's sysfiles folder, where a viewer album keeps the viewer's
 // runtime files.

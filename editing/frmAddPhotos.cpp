@@ -237,10 +237,6 @@ bool TakeChosenFile(QString& File, const QString& PhotosFolder, forms::Form& Own
             return false;
         file = target;
     }
-    if (!PhotosFolder.isEmpty())
-        for (const QChar separator : {QLatin1Char('/'), QLatin1Char('\\')})
-            file.replace(PhotosFolder + separator, modAlsoInViewer::AlbumPhotosPathToken + QLatin1Char('/'),
-                         Qt::CaseInsensitive);
-    File = file;
+    File = modKorvi::TokenizePhotosPath(file, PhotosFolder);
     return true;
 }

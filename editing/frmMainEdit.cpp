@@ -394,7 +394,3 @@ void frmMain::ChangeRedoState()
         AlbEditBar.DrawObj(13);
     }
 }
-
-void frmMain::CheckFilePaths(bool)
-{
-}

@@ -1,11 +1,13 @@
 // Commands that change the open album as a whole or put items into it: a new
-// default photo folder with the items' paths moved along, the cut frame fitted
+// default photo folder with the items' paths moved along, the check for
+// missing photo files that leads to their search, the cut frame fitted
 // to the screen's shape, empty and subtitle pages, copies of a photo, and the
 // current photo as the welcome page's background or as the album's cover.
 #include "shell/frmMain.h"
 
 #include "core/AlbumProperties.h"
 #include "core/CPhoto.h"
+#include "core/CStringLongStack.h"
 #include "core/CUndoStep.h"
 #include "core/modAlsoInViewer.h"
 #include "core/modKorviPaths.h"
@@ -13,8 +15,10 @@
 #include "core/modKorviUndo.h"
 #include "core/modRegTools.h"
 #include "display/QzPicView.h"
+#include "photoedit/frmNotFound.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Screen.h"
+#include "platform/shell/Drives.h"
 #include "platform/sys/Convert.h"
 #include "shell/modKorviSettings.h"
 
@@ -37,6 +41,19 @@ QString Rebased(const QString& path, const QString& from, const QString& to)
         !modKorvi::IsSeparator(path[from.size()]))
         return QString();
     return to + path.mid(from.size());
+}
+
+// After missing files were looked for: the file field of the property panel
+// follows the current item's file, and the photo list shows the new files.
+void ShowRelinkedFiles(frmMain& main)
+{
+    if (const auto current = modAlsoInViewer::PhotoAt(main.Album_MarkedPhoto)) {
+        main.FillingPanel = true;
+        main.txtPhotoFile.SetText(current->FileName());
+        main.FillingPanel = false;
+    }
+    if (main.Album_PhotosPageLoaded)
+        main.RedrawPhotoList(false);
 }
 
 } // namespace
@@ -83,6 +100,57 @@ void frmMain::ChangeDefPath(const QString& NP)
     }
     modKorvi::PushUndoStep(step);
     Album_Changed = true;
+}
+
+// ------------------------------------------------------------------ missing photo files
+
+void frmMain::CheckFilePaths(bool AlsoIfOnCD)
+{
+    // Photos on a medium that may simply not be in place (a removable or a
+    // network volume) are not looked for, unless asked to.
+    if (!AlsoIfOnCD && !Album_DefPath.isEmpty() && !Album_DefPath.contains(u'>')) {
+        const QString folder = modKorvi::ComparablePath(Album_DefPath);
+        QString volume;
+        if (!RemovableMediumOf(folder, volume).isEmpty())
+            return;
+        const QList<shell::Drive> drives = shell::Drives();
+        const shell::Drive* drive = shell::DriveHolding(drives, folder);
+        if (drive && drive->type == shell::DriveType::Network)
+            return;
+    }
+
+    // After a search the files are checked again, which brings the dialog
+    // back for the files still missing.
+    for (bool again = true; again;) {
+        again = false;
+        CStringLongStack missing;
+        QString firstMissing;
+        const auto& photos = modAlsoInViewer::Photos;
+        for (int32_t i = 1; i <= modAlsoInViewer::PhotosUpperBound(); ++i) {
+            CPhoto* photo = photos[size_t(i)].get();
+            if (!photo || photo->FileName().trimmed().isEmpty())
+                continue;
+            const QString path = CompletePath(photo->FileName());
+            if (modKorvi::FileExists(path))
+                continue;
+            // The item keeps its thumbnail and the album stays unchanged
+            // until a file is found for it.
+            if (missing.Count() == 0)
+                firstMissing = path;
+            missing.AddItem(i, modKorvi::GetFilePart(photo->FileName()));
+        }
+
+        if (missing.Count() > 0) {
+            frmNotFound dialog;
+            dialog.Init(missing, firstMissing, *this);
+            dialog.ShowModal(this);
+            again = dialog.Searched;
+            ShowRelinkedFiles(*this);
+        } else if (AlsoIfOnCD) {
+            forms::MsgBox(QStringLiteral("Alle Photos wurden auf dem Wechselmedium gefunden."),
+                          forms::vbInformation, QStringLiteral("Tesmo Korvi"), Widget());
+        }
+    }
 }
 
 // ------------------------------------------------------------------ the cut frame

@@ -62,7 +62,6 @@ frmOrphan::frmOrphan()
                        "die Photodateien durch andere ersetzt."));
     Label3.Move(76, 142, 394, 18);
     lvList.Move(76, 162, 394, 124);
-    lvList.SetIndentation(0);
     Label4.Move(76, 294, 394, 46);
     Label4.SetWordWrap(true);
     Label4.SetCaption(
@@ -95,7 +94,7 @@ frmOrphan::frmOrphan()
 
 frmOrphan::~frmOrphan()
 {
-    lvList.SetImageList(nullptr);
+    lvList.SetSmallIcons(nullptr);
 }
 
 void frmOrphan::Form_Load()
@@ -110,7 +109,7 @@ void frmOrphan::Form_Load()
     DrawWindowIcon();
     lvList.Clear();
     IL.Clear();
-    lvList.SetImageList(&IL);
+    lvList.SetSmallIcons(&IL);
 }
 
 void frmOrphan::DrawWindowIcon()
@@ -147,8 +146,8 @@ void frmOrphan::AddItem(const QString& FileName)
 {
     const QString name = modKorvi::GetFilePart(FileName);
     const int image = IconIndexOf(name);
-    if (!lvList.Add(nullptr, forms::tvwLast, name, name, image, image))
-        lvList.Add(nullptr, forms::tvwLast, QString(), name, image, image);
+    if (!lvList.Add(name, name, image))
+        lvList.Add(QString(), name, image);
 }
 
 void frmOrphan::AfterNoSave()

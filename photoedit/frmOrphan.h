@@ -10,6 +10,7 @@
 
 #include "controls/ctlButton.h"
 #include "platform/forms/Controls.h"
+#include "platform/forms/ListView.h"
 #include "platform/forms/ModalDialog.h"
 #include "platform/forms/PictureBox.h"
 #include "platform/forms/TreeView.h"
@@ -37,7 +38,7 @@ public:
     forms::Line linHelpLink;
     forms::Label Label5;
     forms::Label Label3;
-    forms::TreeView lvList;
+    forms::ListView lvList; // the files, each with the small icon of its type
     forms::ImageList IL; // one small icon per extension, keyed "." + extension
     forms::Label Label4;
     forms::Label Label2;

@@ -35,10 +35,6 @@ private:
     COffScreenDC& surface_;
 };
 
-// Surfaces larger than this many pixels are refused as "out of memory"
-// before anything is allocated.
-constexpr int64_t kMaxPixels = int64_t(256) * 1024 * 1024;
-
 } // namespace
 
 frmSavePic::frmSavePic()
@@ -153,7 +149,7 @@ QString frmSavePic::Save(CPhoto& Photo, int32_t Settings, int32_t PicFormat, int
         }
 
         // The cut part onto the target surface.
-        if (int64_t(W) * H > kMaxPixels) {
+        if (!gdi::SurfaceSizeAllowed(W, H)) {
             return NoSpace;
         }
         picSave2.Create(picSave.hdc(), W, H);

@@ -27,11 +27,8 @@ namespace {
 // as a medium that is not inserted.
 QString frmMain::RemovableMediumOf(const QString& path, QString& volumeName)
 {
-    const shell::Drive* best = nullptr;
     const QList<shell::Drive> drives = shell::Drives();
-    for (const shell::Drive& drive : drives)
-        if (IsInsideFolder(path, drive.root, true) && (!best || drive.root.size() > best->root.size()))
-            best = &drive;
+    const shell::Drive* best = shell::DriveHolding(drives, path);
     if (best && best->root != QLatin1String("/")) {
         volumeName = best->volumeName;
         return best->removable ? best->root : QString();

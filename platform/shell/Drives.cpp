@@ -133,6 +133,18 @@ QList<Drive> DrivesFrom(const QList<MountEntry>& mounts, const QString& home, co
     return result;
 }
 
+const Drive* DriveHolding(const QList<Drive>& drives, const QString& path)
+{
+    const Drive* best = nullptr;
+    for (const Drive& drive : drives) {
+        const QString root = QDir::cleanPath(drive.root);
+        const bool holds = root == QLatin1String("/") ? path.startsWith(u'/') : Under(path, root);
+        if (holds && (!best || root.size() > QDir::cleanPath(best->root).size()))
+            best = &drive;
+    }
+    return best;
+}
+
 QList<Drive> Drives()
 {
     QList<MountEntry> mounts;

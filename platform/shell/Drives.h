@@ -38,6 +38,10 @@ QList<Drive> DrivesFrom(const QList<MountEntry>& mounts, const QString& home, co
 // removable flags from /sys/block).
 QList<Drive> Drives();
 
+// The drive of drives whose root holds path (the deepest such root); null
+// when none does.
+const Drive* DriveHolding(const QList<Drive>& drives, const QString& path);
+
 // The removable drives: the mounted volumes of Drives() that are removable
 // (USB sticks, card readers, cameras mounted as storage, optical discs), in
 // mount order. Asks the volumes themselves, so it may wait on a slow mount.

@@ -7,6 +7,7 @@
 #include <QIcon>
 #include <QMimeDatabase>
 #include <QPainter>
+#include <QStandardPaths>
 
 namespace shell {
 
@@ -29,8 +30,32 @@ QString Suffix(const QString& extension)
     return extension.startsWith(QLatin1Char('.')) ? extension.mid(1) : extension;
 }
 
+// Without a desktop that names its icon theme (a plain X session, a virtual
+// screen) Qt looks for themes nowhere and uses none: the system's icon
+// folders are added, the base theme is used, and the common desktop theme
+// stands in for the file-type icons the base theme lacks.
+void UseDesktopIconTheme()
+{
+    static const bool done = [] {
+        QStringList paths = QIcon::themeSearchPaths();
+        for (const QString& data : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation)) {
+            const QString icons = data + QStringLiteral("/icons");
+            if (!paths.contains(icons) && QFileInfo(icons).isDir())
+                paths << icons;
+        }
+        QIcon::setThemeSearchPaths(paths);
+        if (QIcon::themeName().isEmpty()) {
+            QIcon::setThemeName(QStringLiteral("hicolor"));
+            QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
+        }
+        return true;
+    }();
+    (void)done;
+}
+
 QIcon MimeIcon(const QMimeType& type)
 {
+    UseDesktopIconTheme();
     QIcon icon = QIcon::fromTheme(type.iconName());
     if (icon.isNull())
         icon = QIcon::fromTheme(type.genericIconName());
@@ -51,9 +76,14 @@ QImage FileIcon(const QString& path, int size)
 {
     const QFileInfo info(NativePath(path));
     QIcon icon;
-    if (info.exists())
-        icon = info.isDir() ? QFileIconProvider().icon(QFileIconProvider::Folder)
-                            : MimeIcon(QMimeDatabase().mimeTypeForFile(info));
+    if (info.isDir()) {
+        UseDesktopIconTheme();
+        icon = QIcon::fromTheme(QStringLiteral("folder"));
+        if (icon.isNull())
+            icon = QFileIconProvider().icon(QFileIconProvider::Folder);
+    } else if (info.exists()) {
+        icon = MimeIcon(QMimeDatabase().mimeTypeForFile(info));
+    }
     if (icon.isNull())
         icon = MimeIcon(TypeOfExtension(info.suffix()));
     return Picture(icon, size);

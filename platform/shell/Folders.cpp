@@ -5,6 +5,7 @@
 #include <set>
 #include <sys/stat.h>
 #include <utility>
+#include <vector>
 
 namespace shell {
 
@@ -90,17 +91,33 @@ bool IsFolderEmpty(const QString& folder)
     return dir.isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
 }
 
-bool WalkFolder(const QString& root, const std::function<bool(const FolderEntry&)>& visit)
-{
-    std::set<std::pair<dev_t, ino_t>> seen;
-    auto enter = [&seen](const QString& path) {
+namespace {
+
+// Marks folders as entered: false for a folder seen before (a link loop or a
+// second way to it), a system folder, or no folder at all.
+class FolderGuard {
+public:
+    bool Enter(const QString& path)
+    {
         struct stat st;
         if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
             return false;
-        return seen.insert({st.st_dev, st.st_ino}).second;
-    };
+        if (!seen_.insert({st.st_dev, st.st_ino}).second)
+            return false;
+        return !IsSystemFolder(path);
+    }
+
+private:
+    std::set<std::pair<dev_t, ino_t>> seen_;
+};
+
+} // namespace
+
+bool WalkFolder(const QString& root, const std::function<bool(const FolderEntry&)>& visit)
+{
+    FolderGuard guard;
     const QString start = NativePath(root);
-    if (!enter(start))
+    if (!guard.Enter(start))
         return true;
     // Depth first, with an explicit stack so deep trees cannot overflow.
     std::vector<QFileInfoList> stack;
@@ -115,8 +132,8 @@ bool WalkFolder(const QString& root, const std::function<bool(const FolderEntry&
         }
         const QFileInfo info = stack.back()[position.back()++];
         const FolderEntry entry = EntryOf(info);
-        if (entry.isDir && !enter(entry.path))
-            continue; // seen before: a link loop or a second way to the same folder
+        if (entry.isDir && !guard.Enter(entry.path))
+            continue;
         if (!visit(entry))
             return false;
         if (entry.isDir) {
@@ -125,6 +142,58 @@ bool WalkFolder(const QString& root, const std::function<bool(const FolderEntry&
         }
     }
     return true;
+}
+
+bool WalkFilesFirst(const QString& root, const std::function<WalkOn(const FolderEntry&)>& visit)
+{
+    FolderGuard guard;
+    const QString start = NativePath(root);
+    if (!guard.Enter(start))
+        return true;
+    // One frame per open folder: its files, then its sub-folders.
+    struct Frame {
+        QList<FolderEntry> entries;
+        qsizetype next = 0;
+    };
+    auto frameOf = [](const QString& folder) {
+        Frame frame;
+        QList<FolderEntry> folders;
+        for (const QFileInfo& info : RawList(folder)) {
+            const FolderEntry entry = EntryOf(info);
+            (entry.isDir ? folders : frame.entries) << entry;
+        }
+        frame.entries << folders;
+        return frame;
+    };
+    std::vector<Frame> stack;
+    stack.push_back(frameOf(start));
+    while (!stack.empty()) {
+        Frame& top = stack.back();
+        if (top.next >= top.entries.size()) {
+            stack.pop_back();
+            continue;
+        }
+        const FolderEntry entry = top.entries[top.next++];
+        if (entry.isDir && !guard.Enter(entry.path))
+            continue;
+        const WalkOn on = visit(entry);
+        if (on == WalkOn::Stop)
+            return false;
+        if (entry.isDir && on == WalkOn::Next)
+            stack.push_back(frameOf(entry.path));
+    }
+    return true;
+}
+
+bool IsSystemFolder(const QString& folder)
+{
+    const QString real = QFileInfo(NativePath(folder)).canonicalFilePath();
+    for (const char* place : {"/proc", "/sys", "/dev"}) {
+        const QLatin1String p(place);
+        if (real == p || real.startsWith(QString(p) + u'/'))
+            return true;
+    }
+    return false;
 }
 
 QString FolderIdentity(const QString& folder)

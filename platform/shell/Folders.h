@@ -34,9 +34,24 @@ bool IsFolderEmpty(const QString& folder);
 
 // Visits every entry below root, folders before their content. Links to
 // folders are followed, but a folder already seen (same device and inode) is
-// not entered again; unreadable folders are skipped. The visitor returns
+// not entered again; the system's own folders are never entered
+// (IsSystemFolder); unreadable folders are skipped. The visitor returns
 // false to stop the walk. Returns false when it was stopped.
 bool WalkFolder(const QString& root, const std::function<bool(const FolderEntry&)>& visit);
+
+// How a walk goes on after a visit.
+enum class WalkOn { Next, SkipFolder, Stop };
+
+// Depth first like WalkFolder, but each folder's files (in name order) come
+// before its sub-folders: visit gets every file, and every sub-folder just
+// before its content; SkipFolder on a folder leaves its content out. The
+// same rules for links, system folders and unreadable folders. Returns false
+// when the visitor stopped the walk.
+bool WalkFilesFirst(const QString& root, const std::function<WalkOn(const FolderEntry&)>& visit);
+
+// Whether folder is, or lies in, a folder of the running system rather than
+// of files (/proc, /sys, /dev), whatever links lead there.
+bool IsSystemFolder(const QString& folder);
 
 // The identity of a folder (its device and inode; a link gives its target's),
 // the same for every path that reaches it; empty when it is no folder.

@@ -37,8 +37,8 @@ protected:
     static void AnswerOrphansYes(QStringList& offered)
     {
         frmOrphan::ScriptedUser = [&offered](frmOrphan& dialog) {
-            for (forms::Node* node : dialog.lvList.Roots())
-                offered << node->Text();
+            for (int row = 1; row <= dialog.lvList.Count(); ++row)
+                offered << dialog.lvList.Text(row);
             dialog.cmdYes_Click();
         };
     }
@@ -125,8 +125,8 @@ TEST_F(AlbumLifecycle, UnchangedAlbumOffersOrphansAndTheAnswerDecides)
         Write(photos_ + QStringLiteral("/Thumbs.db"), "x");
         QStringList offered;
         frmOrphan::ScriptedUser = [&](frmOrphan& dialog) {
-            for (forms::Node* node : dialog.lvList.Roots())
-                offered << node->Text();
+            for (int row = 1; row <= dialog.lvList.Count(); ++row)
+                offered << dialog.lvList.Text(row);
             dialog.Result = c.result;
             forms::Unload(dialog);
         };

@@ -3,6 +3,7 @@
 #include "core/modKorviGlobals.h"
 #include "editing/frmDeleteAlbum.h"
 #include "editing/frmRenameAlbum.h"
+#include "photoedit/frmNotFound.h"
 #include "platform/shell/Trash.h"
 #include "platform/sys/Clock.h"
 #include "shell/frmEmpty.h"
@@ -1129,10 +1130,13 @@ TEST_F(ShelfView, AClickOnASampleBookOpensThatAlbum)
     ASSERT_GE(book, 1);
     NotedDialogs dialogs;
     forms::DialogHandler* previous = forms::SetDialogHandler(&dialogs);
+    // The album's photos were not copied: the user cancels their search.
+    frmNotFound::ScriptedUser = [](frmNotFound&) {};
     {
         sys::VirtualClock clock;
         Click(BookPoint(book).x(), BookPoint(book).y());
     }
+    frmNotFound::ScriptedUser = nullptr;
     forms::SetDialogHandler(previous);
     EXPECT_TRUE(dialogs.prompts.isEmpty()) << dialogs.prompts.join(" / ").toStdString();
     EXPECT_EQ(F().Album_FileName, Album("Sommerurlaub.kvb"));

@@ -2,9 +2,12 @@
 // Lets the main window load in a test without the first-run dialogs (a
 // library folder and a first start that has already happened) and without
 // stopping at start-up messages about data files the test folder lacks.
+// Albums opened meanwhile do not stop at their missing photo files either:
+// the search for them is cancelled, unless the test answers it itself.
 #include "core/modAlsoInViewer.h"
 #include "core/modRegTools.h"
 #include "library/frmEditShelves.h"
+#include "photoedit/frmNotFound.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Form.h"
 #include "shell/frmBubble.h"
@@ -27,6 +30,8 @@ inline frmMain& LoadMainWindowQuietly()
     modRegTools::SaveString(main, QStringLiteral("LibraryPath"), library, registry::HKEY_CURRENT_USER);
     modRegTools::SaveLong(main, QStringLiteral("FirstStart2"), 0, registry::HKEY_CURRENT_USER);
     modRegTools::SaveLong(main, QStringLiteral("WelcomePage"), 0, registry::HKEY_CURRENT_USER);
+    if (!frmNotFound::ScriptedUser)
+        frmNotFound::ScriptedUser = [](frmNotFound&) {};
     testsupport::EscapeDialogs quiet;
     forms::ScopedDialogHandler scoped(quiet);
     return forms::Instance<frmMain>();
@@ -41,6 +46,7 @@ inline void UnloadMainWindowQuietly()
         if (dynamic_cast<frmBubble*>(form))
             form->Unload();
     frmEmpty::PopupScript = nullptr;
+    frmNotFound::ScriptedUser = nullptr;
     forms::Unload<frmPresentation>();
     forms::Unload<frmPageView>();
     forms::Unload<frmEditShelves>();

@@ -4,6 +4,7 @@
 #include "core/CPhoto.h"
 #include "core/modKorviGlobals.h"
 #include "editing/frmCD.h"
+#include "photoedit/frmNotFound.h"
 #include "support/ButtonClick.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/ScreenSaver.h"
@@ -31,6 +32,7 @@ protected:
     void TearDown() override
     {
         frmCD::ScriptedUser = nullptr;
+        frmNotFound::ScriptedUser = nullptr;
         shelltest::UnloadMainWindowQuietly();
     }
     frmMain& M() { return *main_; }
@@ -315,12 +317,19 @@ TEST_F(ShowStart, MissingRemovableMediumIsAskedForUntilConfirmedOrCancelled)
         testsupport::ClickButton(answer == QLatin1String("search") ? prompt.ctlButton1 : prompt.cmdCancel);
     };
 
-    // A search that finds nothing leads to the prompt again.
+    // A search that finds nothing leads to the prompt again. The search asks
+    // where to look for the missing photos; here the user cancels it.
     drives.clear();
+    int searches = 0;
+    frmNotFound::ScriptedUser = [&](frmNotFound& where) {
+        ++searches;
+        testsupport::ClickButton(where.btnCancel);
+    };
     answers = {QStringLiteral("search"), QStringLiteral("cancel")};
     M().StartPresentation(1, false, false, false);
     EXPECT_EQ(Started(), QString());
     EXPECT_EQ(drives.size(), 2);
+    EXPECT_EQ(searches, 1);
 
     // Search runs the file search and repeats all checks: here the search
     // points the album at a folder that exists.

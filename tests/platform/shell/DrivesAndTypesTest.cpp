@@ -51,6 +51,19 @@ TEST(Drives, HomeDocumentsAndRealVolumes)
         EXPECT_EQ(drives[i].removable, expected[i].removable);
     }
     EXPECT_EQ(drives[5].volumeName, "Fotos 2004");
+    // The drive of a path is the deepest root that holds it, by whole folder names.
+    for (const auto& [path, root] : std::vector<std::pair<QString, QString>>{
+             {"/home/anna/Bilder/a.jpg", "/home/anna"},
+             {"/home/anna/Dokumente/b.txt", "/home/anna/Dokumente"},
+             {"/media/anna/URLAUB/DCIM", "/media/anna/URLAUB"},
+             {"/media/anna/URLAUB2/x", "/"},
+             {"/mnt/netz", "/mnt/netz"},
+             {"/var/tmp", "/"}}) {
+        const Drive* drive = DriveHolding(drives, path);
+        ASSERT_NE(drive, nullptr) << path.toStdString();
+        EXPECT_EQ(drive->root, root) << path.toStdString();
+    }
+    EXPECT_EQ(DriveHolding(drives, "relativ/a.jpg"), nullptr);
     // The documents folder is not listed twice when it is the home folder.
     EXPECT_EQ(DrivesFrom({}, "/home/anna", "/home/anna/", {}).size(), 1);
     // This computer's list starts with the home folder.
@@ -103,6 +116,23 @@ TEST(FileTypes, NamesAndIcons)
     const QImage icon = ExtensionIcon("jpg", 16);
     EXPECT_EQ(icon.size(), QSize(16, 16));
     EXPECT_EQ(FileIcon(QDir::homePath(), 48).size(), QSize(48, 48));
+
+    // Pictures, sounds, folders and other files each have an icon of their own
+    // drawn, also without a desktop that names an icon theme.
+    auto drawn = [](const QImage& image) {
+        int opaque = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                opaque += qAlpha(image.pixel(x, y)) > 128;
+        return opaque > image.width() * image.height() / 8;
+    };
+    const QList<QImage> icons = {ExtensionIcon("jpg", 16), ExtensionIcon("mp3", 16), FileIcon(QDir::homePath(), 16),
+                                 ExtensionIcon("korvixyz", 16)};
+    for (qsizetype i = 0; i < icons.size(); ++i) {
+        EXPECT_TRUE(drawn(icons[i])) << i;
+        for (qsizetype j = 0; j < i; ++j)
+            EXPECT_NE(icons[i], icons[j]) << i << " " << j;
+    }
 
     const QLocale previous;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));

@@ -87,3 +87,42 @@ TEST(Folders, WalkEndsOnALinkLoopAndListsEachFileOnce)
     EXPECT_TRUE(
         WalkFolder(Home() + QStringLiteral("/gibt-es-nicht"), [](const FolderEntry&) { return true; }));
 }
+
+TEST(Folders, WalkFilesFirstGoesDepthFirstWithEachFoldersFilesBeforeItsSubFolders)
+{
+    const QString root = Home() + QStringLiteral("/suche");
+    Write(root + QStringLiteral("/z.jpg"), "z");
+    Write(root + QStringLiteral("/a/eins.jpg"), "1");
+    Write(root + QStringLiteral("/a/b/zwei.jpg"), "2");
+    Write(root + QStringLiteral("/a/zz.jpg"), "zz");
+    Write(root + QStringLiteral("/c/drei.jpg"), "3");
+    Write(root + QStringLiteral("/weg/nie.jpg"), "x");
+    ASSERT_TRUE(QFile::link(root, root + QStringLiteral("/a/b/schleife")));
+    // A link into the system's own folders is never entered.
+    ASSERT_TRUE(QFile::link(QStringLiteral("/proc"), root + QStringLiteral("/c/prozesse")));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/sys"), root + QStringLiteral("/c/system")));
+
+    QStringList visited;
+    EXPECT_TRUE(WalkFilesFirst(root, [&](const FolderEntry& e) {
+        visited << e.path.mid(root.size() + 1);
+        return e.name == QStringLiteral("weg") ? WalkOn::SkipFolder : WalkOn::Next;
+    }));
+    EXPECT_EQ(visited, (QStringList{"z.jpg", "a", "a/eins.jpg", "a/zz.jpg", "a/b", "a/b/zwei.jpg", "c",
+                                    "c/drei.jpg", "weg"}));
+
+    // Stopping stops.
+    int count = 0;
+    EXPECT_FALSE(WalkFilesFirst(root, [&](const FolderEntry&) { return ++count < 3 ? WalkOn::Next : WalkOn::Stop; }));
+    EXPECT_EQ(count, 3);
+
+    EXPECT_TRUE(IsSystemFolder(QStringLiteral("/proc/self")));
+    EXPECT_TRUE(IsSystemFolder(root + QStringLiteral("/c/system")));
+    EXPECT_TRUE(IsSystemFolder(QStringLiteral("/dev")));
+    EXPECT_FALSE(IsSystemFolder(root));
+    EXPECT_FALSE(IsSystemFolder(QStringLiteral("/devices")));
+    // Walking a system folder itself finds nothing.
+    EXPECT_TRUE(WalkFilesFirst(QStringLiteral("/proc"), [&](const FolderEntry&) {
+        ADD_FAILURE() << "walked into /proc";
+        return WalkOn::Stop;
+    }));
+}

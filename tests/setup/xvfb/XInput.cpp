@@ -1,8 +1,8 @@
 // A user's mouse and keys on an X display, for driving the real setup
 // program under Xvfb. The X libraries are opened at run time, so nothing
 // beyond the X server's own client libraries is needed.
-//   setup_xinput click <x> <y>          a left click at a screen position
-//   setup_xinput key <keysym> [shift]   a key press, e.g. Return, Tab, space
+//   setup_xinput click <x> <y>                   a left click at a screen position
+//   setup_xinput key <keysym> [shift|ctrl|alt]   a key press, e.g. Return, Tab, space
 // Returns 0 when the events were sent, 1 when the display or the library
 // was not there, 2 for any other command line.
 
@@ -66,17 +66,24 @@ int main(int argc, char** argv)
         button(display, 1, 0, 0);
     } else if (what == "key" && (argc == 3 || argc == 4)) {
         const unsigned int code = toKeycode(display, toKeysym(argv[2]));
-        const unsigned int shift = toKeycode(display, toKeysym("Shift_L"));
-        const bool withShift = argc == 4 && std::strcmp(argv[3], "shift") == 0;
-        if (code == 0) {
+        // The modifier held meanwhile: shift, ctrl or alt.
+        unsigned int modifier = 0;
+        if (argc == 4) {
+            const char* name = std::strcmp(argv[3], "shift") == 0  ? "Shift_L"
+                               : std::strcmp(argv[3], "ctrl") == 0 ? "Control_L"
+                               : std::strcmp(argv[3], "alt") == 0  ? "Alt_L"
+                                                                   : nullptr;
+            modifier = name ? toKeycode(display, toKeysym(name)) : 0;
+        }
+        if (code == 0 || (argc == 4 && modifier == 0)) {
             result = 2;
         } else {
-            if (withShift)
-                key(display, shift, 1, 0);
+            if (modifier)
+                key(display, modifier, 1, 0);
             key(display, code, 1, 0);
             key(display, code, 0, 0);
-            if (withShift)
-                key(display, shift, 0, 0);
+            if (modifier)
+                key(display, modifier, 0, 0);
         }
     } else {
         result = 2;

@@ -1,0 +1,264 @@
+#include "photoedit/frmSearching.h"
+
+#include "core/CPhoto.h"
+#include "core/CStringLongStack.h"
+#include "core/CUndoStep.h"
+#include "core/modAlsoInViewer.h"
+#include "core/modKorviGlobals.h"
+#include "core/modKorviPaths.h"
+#include "core/modKorviStorePhoto.h"
+#include "core/modKorviUndo.h"
+#include "gfx/modKorviIcons.h"
+#include "platform/forms/Application.h"
+#include "platform/forms/Dialogs.h"
+#include "platform/forms/Screen.h"
+#include "platform/shell/FileOps.h"
+#include "platform/shell/Folders.h"
+#include "platform/sys/Convert.h"
+#include "shell/frmMain.h"
+
+namespace {
+
+const QString kTitle = QStringLiteral("Tesmo Korvi");
+const QString kBreak = QStringLiteral("\r\n");
+
+// Pending events are served after this many files of one folder as well.
+constexpr int32_t kFilesBetweenEvents = 200;
+
+// A long folder path shortened at its start so that its end stays readable.
+QString ShortFolder(const QString& folder)
+{
+    constexpr qsizetype kMax = 56;
+    return folder.size() <= kMax ? folder : QStringLiteral("…") + folder.right(kMax - 1);
+}
+
+} // namespace
+
+frmSearching::frmSearching()
+    : picIcon(this), Label1(this, QStringLiteral("Bitte warten Sie...")), lblProgress(this),
+      ctlButton1(this, QStringLiteral("ctlButton1")), tmrStart(this, 1, false)
+{
+    SetCaption(QStringLiteral("Suche..."));
+    SetBorderStyle(forms::vbFixedDialog);
+    Move(0, 0, 420, 150);
+    Label1.Move(76, 18, 330, 20);
+    lblProgress.Move(76, 42, 330, 40);
+    lblProgress.SetWordWrap(true);
+    ctlButton1.SetCaption(QStringLiteral("Abbrechen"));
+    ctlButton1.Move(166, 100, 96, 30);
+    ctlButton1.SetCancel(true);
+    ctlButton1.Click = [this] { ctlButton1_Click(); };
+    picIcon.SetBorderStyle(0);
+    picIcon.SetAutoRedraw(true);
+    tmrStart.OnTimer = [this] { tmrStart_Timer(); };
+}
+
+frmSearching::~frmSearching() = default;
+
+void frmSearching::Form_Load()
+{
+    cancelled_ = false;
+    DrawWindowIcon();
+}
+
+void frmSearching::DrawWindowIcon()
+{
+    picIcon.Move(sys::IntDiv(Label1.Left(), 2) - 20, Label1.Top(), 40, 40);
+    picIcon.SetBackColor(BackColor());
+    picIcon.Cls();
+    modKorvi::DrawStripIcon(23, picIcon.hDC(), 0, 0, 40, 255);
+    picIcon.Refresh();
+}
+
+void frmSearching::Init(const QString& InFld, CStringLongStack& Photos, frmMain& Main)
+{
+    searchFolder_ = InFld;
+    photos_ = &Photos;
+    main_ = &Main;
+    found_ = 0;
+    cancelled_ = false;
+    lastFoundName_.clear();
+    linked_.clear();
+    sameNamed_.clear();
+    filesSeen_ = 0;
+    step_ = std::make_shared<CUndoStep>();
+    wanted_ = Photos.Count();
+    ownPhotosFolder_ = modKorvi::ComparablePath(Main.GetAlbumPhotosPath(Main.Album_FileName));
+    ShowProgress(searchFolder_);
+    tmrStart.SetEnabled(true);
+    Show(forms::vbModal, &Main);
+}
+
+void frmSearching::Form_QueryUnload(int& Cancel, int UnloadMode)
+{
+    // Closing the window while it searches cancels the search; the window
+    // goes when the search has been reported.
+    if (running_ && UnloadMode != forms::vbFormCode) {
+        cancelled_ = true;
+        Cancel = 1;
+    }
+}
+
+void frmSearching::ctlButton1_Click()
+{
+    cancelled_ = true;
+}
+
+void frmSearching::tmrStart_Timer()
+{
+    tmrStart.SetEnabled(false);
+    if (running_ || !photos_ || !main_)
+        return;
+    running_ = true;
+    forms::DoEvents();
+    forms::Screen.SetMousePointer(forms::vbArrowHourglass);
+    Search();
+    forms::Screen.SetMousePointer(forms::vbDefault);
+    forms::DoEvents();
+
+    // The album's default photo folder follows the files found.
+    if (found_ > 0)
+        modKorvi::AutoSetDefPath(*step_);
+    running_ = false;
+    Report();
+    if (step_->Count() > 0)
+        modKorvi::PushUndoStep(step_);
+    step_.reset();
+    Unload();
+}
+
+void frmSearching::ShowProgress(const QString& folder)
+{
+    lblProgress.SetCaption(ShortFolder(folder) + QStringLiteral("\n") +
+                           QStringLiteral("Gefunden: %1 von %2").arg(found_).arg(wanted_));
+}
+
+void frmSearching::Search()
+{
+    forms::DoEvents();
+    if (Done())
+        return;
+    shell::WalkFilesFirst(searchFolder_, [this](const shell::FolderEntry& entry) {
+        if (entry.isDir) {
+            forms::DoEvents();
+            if (Done())
+                return shell::WalkOn::Stop;
+            if (entry.name.startsWith(u'.'))
+                return shell::WalkOn::SkipFolder;
+            ShowProgress(entry.path);
+            return shell::WalkOn::Next;
+        }
+        if (++filesSeen_ % kFilesBetweenEvents == 0)
+            forms::DoEvents();
+        if (!entry.name.startsWith(u'.'))
+            TakeFile(entry.path, entry.name, modKorvi::GetFolderPart(entry.path));
+        return Done() ? shell::WalkOn::Stop : shell::WalkOn::Next;
+    });
+}
+
+void frmSearching::TakeFile(const QString& path, const QString& name, const QString& folder)
+{
+    // The file is decided on once, for every missing item of its name.
+    bool decided = false;
+    QString linkPath;
+    QString linkName = name;
+    for (int32_t k = 1; k <= photos_->Count(); ++k) {
+        if (photos_->ItemText(k).compare(name, Qt::CaseInsensitive) != 0)
+            continue;
+        const int32_t n = photos_->ItemIndex(k);
+        if (n == 0) {
+            // Relinked before to another file of this name: the user hears of both.
+            const QString first = linked_.value(name.toLower());
+            if (!first.isEmpty() && first != path && !sameNamed_.contains(name, Qt::CaseInsensitive))
+                sameNamed_ << name;
+            continue;
+        }
+        const std::shared_ptr<CPhoto> photo = modAlsoInViewer::PhotoAt(n);
+        if (!photo) {
+            photos_->SetItemIndex(k, 0);
+            continue;
+        }
+        if (!decided) {
+            decided = true;
+            linkPath = PlaceOfForeignFile(path, name, linkName);
+            if (linkPath.isEmpty())
+                return; // the copy failed: the file is given up
+        }
+
+        ++found_;
+        step_->AddItem(CUndoStep::PropertyChanged, n, QStringLiteral("FileName"), photo->FileName());
+        step_->AddItem(CUndoStep::ThumbnailMarker, n, QString());
+        photo->SetFileName(modKorvi::TokenizePhotosPath(linkPath, ownPhotosFolder_));
+        photo->ThumbNailIndex = 0;
+        lastFoundName_ = linkName;
+        main_->Album_Changed = true;
+        main_->Album_ThumbNailsChanged = true;
+        photos_->SetItemIndex(k, 0);
+        linked_.insert(name.toLower(), path);
+        ShowProgress(folder);
+    }
+}
+
+QString frmSearching::PlaceOfForeignFile(const QString& path, const QString& name, QString& storedName)
+{
+    // A file in another album's photos folder inside the library.
+    const QString folder = modKorvi::ComparablePath(modKorvi::GetFolderPart(path));
+    const bool photosFolder = folder.endsWith(QLatin1String("_photos"), Qt::CaseInsensitive) &&
+                              !modKorvi::CfgLibraryPath.isEmpty() &&
+                              modKorvi::IsInsideFolder(folder, modKorvi::CfgLibraryPath);
+    if (!photosFolder || ownPhotosFolder_.isEmpty() ||
+        folder.compare(ownPhotosFolder_, Qt::CaseInsensitive) == 0)
+        return path;
+    const int32_t answer = forms::MsgBox(
+        QStringLiteral("Die Datei ") + name +
+            QStringLiteral(" wurde im Photoordner eines anderen Albums gefunden. Da es nicht empfehlenswert "
+                           "ist, von einem Album auf Dateien im Photoordner eines anderen Albums "
+                           "zuzugreifen, empfehlen wir, die Datei in den Photoordner des aktuellen Albums "
+                           "zu kopieren.") +
+            kBreak + kBreak +
+            QStringLiteral("Möchten Sie die Datei in den Photoordner des aktuellen Albums kopieren?"),
+        forms::vbYesNo | forms::vbInformation, QStringLiteral("Tesmo Korvi 3"), Widget());
+    if (answer != forms::vbYes)
+        return path;
+
+    // The copy never replaces a file of this album: it takes a free name.
+    modKorvi::MakeFolderPath(ownPhotosFolder_);
+    storedName = modKorvi::GetUniqueFileName(ownPhotosFolder_, name, true);
+    const QString target = modKorvi::CombinePath(ownPhotosFolder_, storedName);
+    constexpr int32_t quiet = shell::FOF_NOCONFIRMATION | shell::FOF_SILENT | shell::FOF_NOERRORUI;
+    if (!shell::CopyFiles({path}, target, quiet, Widget()).Ok() || !modKorvi::FileExists(target))
+        return QString();
+    return target;
+}
+
+void frmSearching::Report()
+{
+    QString text;
+    int32_t icon = forms::vbInformation;
+    const QString checkOne =
+        QStringLiteral("Bitte überprüfen Sie, ob es die richtige Datei ist, bevor Sie das Album speichern.");
+    const QString checkAll =
+        QStringLiteral("Bitte überprüfen Sie, ob es die richtigen Dateien sind, bevor Sie das Album speichern.");
+    if (found_ == wanted_ && wanted_ == 1) {
+        text = QStringLiteral("Die gesuchte Photodatei wurde gefunden.") + kBreak + checkOne;
+    } else if (found_ == wanted_ && wanted_ > 1) {
+        text = QStringLiteral("Es wurden alle gesuchten Photodateien gefunden.") + kBreak + checkAll;
+    } else if (found_ == 1) {
+        text = QStringLiteral("Eine der gesuchten Photodateien wurde gefunden: ") + lastFoundName_ + kBreak +
+               checkOne;
+    } else if (found_ >= 2) {
+        text = QString::number(found_) + QStringLiteral(" der gesuchten Photodateien wurden gefunden.") +
+               kBreak + checkAll;
+    } else if (wanted_ == 1) {
+        text = QStringLiteral("Die gesuchte Photodatei konnte nicht gefunden werden.");
+        icon = forms::vbExclamation;
+    } else {
+        text = QStringLiteral("Es konnten keine der gesuchten Photodateien gefunden werden.");
+        icon = forms::vbExclamation;
+    }
+    if (!sameNamed_.isEmpty())
+        text += kBreak + kBreak + QStringLiteral("Achtung: Es gibt mehrere Dateien mit dem Namen ") +
+                sameNamed_.join(QStringLiteral(", ")) +
+                QStringLiteral(". Verknüpft wurde jeweils die zuerst gefundene Datei.");
+    forms::MsgBox(text, icon, kTitle, Widget());
+}

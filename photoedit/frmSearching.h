@@ -1,0 +1,79 @@
+#pragma once
+// "Suche...": walks a folder and all its sub-folders for the album's missing
+// photo files, points each missing item at the file of its name, records all
+// of it as one undo step and reports what was found. Shown modally for one
+// search; the search starts once the window is up and can be cancelled.
+//
+// Use: frmSearching window; window.Init(folder, missing, mainWindow);
+// (returns when done).
+
+#include "controls/ctlButton.h"
+#include "platform/forms/Controls.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/PictureBox.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <memory>
+
+class CStringLongStack;
+class CUndoStep;
+class frmMain;
+
+class frmSearching : public forms::Form {
+public:
+    frmSearching();
+    ~frmSearching() override;
+
+    forms::PictureBox picIcon;
+    forms::Label Label1;
+    forms::Label lblProgress; // the folder being searched and the files found so far
+    ctlButton ctlButton1;     // "Abbrechen"
+    forms::Timer tmrStart;    // starts the search once the window is shown
+
+    // Searches InFld for the files of Photos (entries: item index, file name;
+    // a relinked entry's index becomes 0) of the album open in Main, showing
+    // this window modally until the search has ended and been reported.
+    void Init(const QString& InFld, CStringLongStack& Photos, frmMain& Main);
+
+    // The outcome of the last search.
+    int32_t Wanted() const { return wanted_; }
+    int32_t Found() const { return found_; }
+    bool Cancelled() const { return cancelled_; }
+
+    void Form_Load() override;
+    void Form_QueryUnload(int& Cancel, int UnloadMode) override;
+    void ctlButton1_Click();
+    void tmrStart_Timer();
+
+private:
+    void DrawWindowIcon();
+    bool Done() const { return found_ >= wanted_ || cancelled_; }
+    void Search();
+    void ShowProgress(const QString& folder);
+    // Relinks the missing items named like the file at path (in folder).
+    void TakeFile(const QString& path, const QString& name, const QString& folder);
+    // Where a file found in another album's photos folder is to be linked
+    // from: that folder, or a copy in this album's photos folder when the
+    // user agrees. Empty when the copy failed.
+    QString PlaceOfForeignFile(const QString& path, const QString& name, QString& storedName);
+    void Report();
+
+    QString searchFolder_;
+    CStringLongStack* photos_ = nullptr;
+    frmMain* main_ = nullptr;
+    std::shared_ptr<CUndoStep> step_;
+    int32_t wanted_ = 0;
+    int32_t found_ = 0;
+    bool cancelled_ = false;
+    bool running_ = false;
+    QString lastFoundName_;
+    QString ownPhotosFolder_;
+    // Each name relinked (lower case) and the file it was linked to.
+    QHash<QString, QString> linked_;
+    // Names of which the search met more than one file.
+    QStringList sameNamed_;
+    int32_t filesSeen_ = 0;
+};

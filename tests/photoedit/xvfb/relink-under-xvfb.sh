@@ -1,0 +1,96 @@
+#!/bin/bash
+# An album whose photos folder was renamed, opened on a virtual screen as a
+# user does: the editor says the photo files are missing, the user lets it
+# search the photos folders of all albums, the search finds every photo in
+# the renamed folder, and the album saved on closing names them there.
+# Pictures go to <build>/snapshots/relink-xvfb-*.png.
+#   relink-under-xvfb.sh <build folder>
+set -u
+
+build=$(cd "${1:?build folder}" && pwd)
+
+if [ "${2:-}" != --inside ]; then
+    work=$(mktemp -d)
+    trap 'rm -rf "$work"' EXIT
+    export HOME=$work/home XDG_RUNTIME_DIR=$work/run TESMO_CONFIG_DIR=$work/config
+    unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME
+    mkdir -p "$HOME" "$TESMO_CONFIG_DIR" "$work/Alben"
+    mkdir -m 700 "$XDG_RUNTIME_DIR"
+    cp -r "$build/bin/Samples/." "$work/Alben/"
+    # The user gave the photos folder a name of their own.
+    mv "$work/Alben/Sommerurlaub_Photos" "$work/Alben/Urlaub am Meer"
+    cat >"$TESMO_CONFIG_DIR/HKEY_CURRENT_USER.reg" <<REG
+[Software\\Tesmo\\Korvi\\Main]
+"LibraryPath"=sz:"$work/Alben"
+"FirstStart2"=dword:0
+"WelcomePage"=dword:0
+REG
+    export WORK=$work
+    xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$build" --inside
+    exit $?
+fi
+
+# ------------------------------------------------------------ on the virtual screen
+shots=$build/snapshots
+mkdir -p "$shots"
+xin=$build/tests/setup_xinput
+grab=$build/tools/korvi_screengrab
+album=$WORK/Alben/Sommerurlaub.kvb
+failed=0
+
+fail() {
+    echo "relink-under-xvfb: $*" >&2
+    failed=1
+}
+window_open() { # <title>: a window of that title is on the screen
+    xwininfo -root -tree 2>/dev/null | grep "\"$1\"" | awk '{print $1}' | while read -r id; do
+        xwininfo -id "$id" 2>/dev/null | grep -q IsViewable && echo shown
+    done | grep -q shown
+}
+wait_for() { # <title>
+    for _ in $(seq 75); do
+        window_open "$1" && return 0
+        sleep 0.2
+    done
+    return 1
+}
+picture() { # <name>
+    "$grab" "$shots/relink-xvfb-$1.png" 5000 >/dev/null 2>&1 || fail "no picture of $1"
+}
+
+"$build/bin/korvo" "$album" &
+korvo=$!
+
+wait_for "Photodateien nicht gefunden" || fail "no dialog about the missing photo files"
+sleep 0.5
+picture not-found
+# "Suchen" is the default button; the first place is the photos folders of all albums.
+"$xin" key Return || fail "no key for Suchen"
+
+# The search reports in a message box titled "Tesmo Korvi".
+wait_for "Tesmo Korvi" || fail "no report of the search"
+sleep 0.5
+picture report
+"$xin" key Return || fail "no key for the report"
+sleep 2
+window_open "Photodateien nicht gefunden" && fail "photo files are still missing after the search"
+window_open "Photodatei nicht gefunden" && fail "a photo file is still missing after the search"
+picture album
+
+# Closing the album saves it (Ctrl+F4, then "Ja"), with the main window in
+# front again: a click on the empty middle of its title bar.
+"$xin" click 600 14 || fail "no click on the main window"
+sleep 0.5
+"$xin" key F4 ctrl || fail "no key to close the album"
+wait_for "Tesmo Korvi 3" || fail "no question whether to save"
+"$xin" key Return || fail "no answer to the question"
+sleep 2
+for photo in strand.jpg sonnenuntergang.jpg; do
+    grep -q "FileName=$WORK/Alben/Urlaub am Meer/$photo" "$album" ||
+        fail "the album does not name $photo in the renamed folder"
+done
+grep -q 'FileName=<AlbumPhotosPath>' "$album" && fail "the album still names the old photos folder"
+
+kill "$korvo" 2>/dev/null
+wait
+exit $failed
