@@ -14,6 +14,7 @@
 #include "core/modKorviUndo.h"
 #include "display/QzPicView.h"
 #include "library/modKorviFiles.h"
+#include "photoedit/frmPicSaveSet2.h"
 #include "photoedit/frmSavePic.h"
 #include "photoedit/frmSavePicSet.h"
 #include "platform/forms/Application.h"
@@ -121,22 +122,20 @@ struct StoreTarget {
 };
 
 // Asks where the edits go: new files in the album's photos folder, or over
-// the photo files themselves.
-StoreTarget AskStoreTarget(frmMain& owner, bool several)
+// the photo files themselves; Current is the current item, if there is one.
+StoreTarget AskStoreTarget(frmMain& owner, const CPhoto* Current)
 {
-    const QString title = several ? QStringLiteral("Bearbeitungen in Photodateien übernehmen")
-                                  : QStringLiteral("Bearbeitungen in Photodatei übernehmen");
-    const QString newFiles = several ? QStringLiteral("In neuen Dateien im Photoordner des Albums (empfohlen)")
-                                     : QStringLiteral("In einer neuen Datei im Photoordner des Albums (empfohlen)");
-    const QString oldFiles = several ? QStringLiteral("In den bisherigen (Original-) Dateien")
-                                     : QStringLiteral("In der bisherigen (Original-) Datei");
-    const int32_t answer = forms::MsgBox(
-        QStringLiteral("Wo möchten Sie die Bearbeitungen speichern?") + kBreak + kBreak + QStringLiteral("Ja: ") +
-            newFiles + kBreak + QStringLiteral("Nein: ") + oldFiles,
-        forms::vbQuestion | forms::vbYesNoCancel, title, owner.Widget());
+    frmPicSaveSet2& dialog = forms::Instance<frmPicSaveSet2>();
+    if (Current)
+        dialog.Singular(Current->FileName().toLower().contains(QStringLiteral("<albumphotospath>")));
+    else
+        dialog.Plural();
+    dialog.ShowModal(&owner);
     StoreTarget target;
-    target.OKClicked = answer == forms::vbYes || answer == forms::vbNo;
-    target.OverwriteOld = answer == forms::vbNo;
+    target.OKClicked = dialog.OKClicked;
+    target.OverwriteOld = dialog.OverwriteOld;
+    target.KeepUnaltered = dialog.KeepUnaltered;
+    forms::Unload<frmPicSaveSet2>();
     return target;
 }
 
@@ -263,7 +262,7 @@ void frmMain::PhotoSave()
     if (items.empty())
         return;
     const bool several = items.size() >= 2;
-    const StoreTarget target = AskStoreTarget(*this, Album_MarkedPhoto < 1);
+    const StoreTarget target = AskStoreTarget(*this, modAlsoInViewer::PhotoAt(Album_MarkedPhoto).get());
     if (!target.OKClicked)
         return;
 

@@ -116,12 +116,15 @@ TEST_F(PicView, LayoutPlacesThePictureAndItsScrollBars)
         EXPECT_EQ(V().VScrollOn, c.vOn) << c.what;
         EXPECT_EQ(V().HScroll.Face().Visible(), c.hOn) << c.what;
         EXPECT_EQ(V().VScroll.Face().Visible(), c.vOn) << c.what;
-        if (c.picLeft != -1)
+        if (c.picLeft != -1) {
             EXPECT_EQ(V().PicLeft, c.picLeft) << c.what;
-        if (c.picTop != -1)
+        }
+        if (c.picTop != -1) {
             EXPECT_EQ(V().PicTop, c.picTop) << c.what;
-        if (c.hOn)
+        }
+        if (c.hOn) {
             EXPECT_EQ(V().HScroll.Max(), V().DispWidth - V().ClientWidth) << c.what;
+        }
     }
 }
 
@@ -590,13 +593,16 @@ TEST(PicViewZoom, OpeningAndClosingZoomGrowAndShrinkThePicture)
                     EXPECT_GE(area.left(), before.left());
                     EXPECT_GE(area.top(), before.top());
                 }
-                if (i == 0)
+                if (i == 0) {
                     EXPECT_EQ(area, nearStart);
-                if (i == 9)
+                }
+                if (i == 9) {
                     EXPECT_EQ(area, QRect(100, 100, 400, 300));
+                }
                 EXPECT_EQ(f.windowUp, i > 0) << "the window appears after the first frame";
-                if (i > 0)
+                if (i > 0) {
                     EXPECT_GE(f.at - rec->frames[i - 1].at, 0.009) << "frame pace";
+                }
                 before = area;
             }
         }

@@ -10,6 +10,7 @@
 #include "photoedit/frmBright.h"
 #include "photoedit/frmCutMultiple.h"
 #include "photoedit/frmCutting.h"
+#include "photoedit/frmPicSaveSet2.h"
 #include "photoedit/frmSavePicSet.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/sys/TextFile.h"
@@ -18,6 +19,7 @@
 #include "shell/frmMain.h"
 #include "support/BarMouse.h"
 #include "support/ButtonClick.h"
+#include "support/ControlClick.h"
 #include "support/TextTyping.h"
 #include "support/UrlCatcher.h"
 #include "support/WidgetInput.h"
@@ -56,6 +58,7 @@ protected:
     {
         frmTurn::ScriptedUser = nullptr;
         frmSavePicSet::ScriptedUser = nullptr;
+        frmPicSaveSet2::ScriptedUser = nullptr;
         frmBright::ScriptedUser = nullptr;
         frmCutMultiple::ScriptedUser = nullptr;
         frmCutting::ScriptedUser = nullptr;
@@ -117,6 +120,17 @@ protected:
     }
 
     // The format dialog answered with OK, after the user's choices.
+    // Where the edits go: over the photo files themselves, or new files in the photos folder.
+    void AnswerTarget(bool overOriginals)
+    {
+        targetDialogs_ = 0;
+        frmPicSaveSet2::ScriptedUser = [this, overOriginals](frmPicSaveSet2& dialog) {
+            ++targetDialogs_;
+            testsupport::Click(overOriginals ? dialog.optOldFile : dialog.OptNewFile);
+            testsupport::ClickButton(dialog.btnOK);
+        };
+    }
+
     void AnswerFormat(std::function<void(frmSavePicSet&)> choose = {})
     {
         formatDialogs_ = 0;
@@ -163,6 +177,7 @@ protected:
     int brightDialogs_ = 0;
     QString turnLabel_;
     int formatDialogs_ = 0;
+    int targetDialogs_ = 0;
     QString formatCaption_;
 };
 
@@ -499,11 +514,11 @@ TEST_F(PhotoCommands, StoringIntoNewFilesKeepsTheOriginalsAndOneUndoStep)
     SelectCells({1, 2, 3});
     const QByteArray original1 = Digest(P(1).FileName());
     const QStringList before = Files();
-    dialogs_.Answer(forms::vbYes); // new files in the album's photos folder
+    AnswerTarget(false); // new files in the album's photos folder
     AnswerFormat();
     Menus().mnuPhotoStore.Click();
 
-    EXPECT_TRUE(dialogs_.Calls().at(0).text.startsWith(QStringLiteral("Wo möchten Sie die Bearbeitungen speichern?")));
+    EXPECT_EQ(targetDialogs_, 1);
     EXPECT_EQ(formatCaption_, QStringLiteral("Bearbeitungen in Photodateien speichern"));
     EXPECT_EQ(P(1).FileName(), modAlsoInViewer::AlbumPhotosPathToken + QStringLiteral("/bild1.jpg"));
     EXPECT_EQ(PictureSize(PhotosFolder() + QStringLiteral("/bild1.jpg")), QSize(300, 360));
@@ -529,7 +544,7 @@ TEST_F(PhotoCommands, StoringOverTheOriginalsSavesTheAlbumWithTheEditsReset)
     P(2).Gradation->ChangeBrightness(30);
     SelectCells({1, 2});
     const QStringList before = Files();
-    dialogs_.Answer(forms::vbNo); // over the original files
+    AnswerTarget(true); // over the original files
     AnswerFormat([](frmSavePicSet& d) { EXPECT_FALSE(d.optFormat[1].Enabled()) << "the format stays"; });
     Menus().mnuPhotoStore.Click();
 
@@ -561,12 +576,13 @@ TEST_F(PhotoCommands, ACancelPartwaySavesWhatWasStoredSoTheAlbumMatchesTheFiles)
         P(i).Arc = 90;
     SelectCells({1, 2, 3});
     const QByteArray third = Digest(P(3).FileName());
-    dialogs_.Answer(forms::vbNo).Answer(forms::vbCancel);
+    AnswerTarget(true);
+    dialogs_.Answer(forms::vbCancel);
     AnswerFormat();
     Menus().mnuPhotoStore.Click();
 
-    ASSERT_EQ(dialogs_.Calls().size(), 2u);
-    EXPECT_TRUE(dialogs_.Calls()[1].text.contains(QStringLiteral("konnte leider nicht gespeichert werden.")));
+    ASSERT_EQ(dialogs_.Calls().size(), 1u);
+    EXPECT_TRUE(dialogs_.Calls()[0].text.contains(QStringLiteral("konnte leider nicht gespeichert werden.")));
     EXPECT_EQ(PictureSize(P(1).FileName()), QSize(300, 400)) << "stored before the cancel";
     EXPECT_EQ(Digest(P(3).FileName()), third) << "not reached";
     const auto onDisk = ItemsOnDisk(M().Album_FileName);
@@ -592,13 +608,14 @@ TEST_F(PhotoCommands, AFailedSaveBringsBackTheOriginalsAndTheEdits)
     auto earlier = std::make_shared<CUndoStep>();
     earlier->AddItem(CUndoStep::PropertyChanged, 1, QStringLiteral("Caption"), QString());
     modKorvi::AddStepToList(earlier, modKorvi::RedoList);
-    dialogs_.Answer(forms::vbNo).Answer(forms::vbOK).Answer(forms::vbOK);
+    AnswerTarget(true);
+    dialogs_.Answer(forms::vbOK).Answer(forms::vbOK);
     AnswerFormat();
     Menus().mnuPhotoStore.Click();
 
-    ASSERT_EQ(dialogs_.Calls().size(), 3u);
-    EXPECT_TRUE(dialogs_.Calls()[1].text.startsWith(QStringLiteral("Der Ordner, in dem das Album gespeichert")));
-    EXPECT_TRUE(dialogs_.Calls()[2].text.contains(QStringLiteral("Originaldateien wiederhergestellt")));
+    ASSERT_EQ(dialogs_.Calls().size(), 2u);
+    EXPECT_TRUE(dialogs_.Calls()[0].text.startsWith(QStringLiteral("Der Ordner, in dem das Album gespeichert")));
+    EXPECT_TRUE(dialogs_.Calls()[1].text.contains(QStringLiteral("Originaldateien wiederhergestellt")));
     EXPECT_EQ(Digest(before[0]), first);
     EXPECT_EQ(Digest(before[1]), second);
     EXPECT_EQ(Files(), before);
@@ -620,7 +637,7 @@ TEST_F(PhotoCommands, AFileUsedByAnotherItemIsNotWrittenOver)
     const QString shared = P(1).FileName();
     const QByteArray original = Digest(shared);
     SelectCells({1});
-    dialogs_.Answer(forms::vbNo);
+    AnswerTarget(true);
     AnswerFormat();
     Menus().mnuPhotoStore.Click();
 

@@ -6,7 +6,9 @@
 #include "gfx/frmTurn.h"
 #include "photoedit/frmBright.h"
 #include "photoedit/frmCutMultiple.h"
+#include "photoedit/frmPicSaveSet2.h"
 #include "platform/forms/Dialogs.h"
+#include "support/ButtonClick.h"
 #include "import/frmAddFromCam.h"
 #include "import/frmAddFromFld.h"
 #include "library/frmEditShelves.h"
@@ -345,14 +347,20 @@ TEST_F(MenuForm, MainWindowCommandsReachTheMainWindow)
     {
         forms::ScriptedDialogs dialogs;
         forms::DialogHandler* previous = forms::SetDialogHandler(&dialogs);
-        dialogs.AnswerCancel().AnswerCancel();
+        dialogs.AnswerCancel();
+        int targetDialogs = 0;
+        frmPicSaveSet2::ScriptedUser = [&](frmPicSaveSet2& d) {
+            ++targetDialogs;
+            testsupport::ClickButton(d.btnCancel);
+        };
         menus.mnuPhotoExport.Click();
         menus.mnuPhotoStore.Click();
+        frmPicSaveSet2::ScriptedUser = nullptr;
         forms::SetDialogHandler(previous);
-        ASSERT_EQ(dialogs.Calls().size(), 2u);
+        ASSERT_EQ(dialogs.Calls().size(), 1u);
         EXPECT_EQ(dialogs.Calls()[0].kind, forms::ScriptedDialogs::Kind::ChooseFolder);
         EXPECT_EQ(dialogs.Calls()[0].title, QStringLiteral("In welchen Ordner sollen die Dateien exportiert werden?"));
-        EXPECT_TRUE(dialogs.Calls()[1].text.startsWith(QStringLiteral("Wo möchten Sie die Bearbeitungen speichern?")));
+        EXPECT_EQ(targetDialogs, 1);
     }
 
     // One selected item: the single-photo command; two or more: the one for many.
