@@ -112,7 +112,7 @@ protected:
         frmBright::ScriptedUser = [this, pageUps, close, discard](frmBright& dialog) {
             ++brightDialogs_;
             if (discard)
-                testsupport::ClickControl(dialog.Option1);
+                testsupport::Click(dialog.Option1);
             for (int k = 0; k < pageUps; ++k)
                 testsupport::PressKey(dialog.sldBrightness.Widget(), Qt::Key_PageUp);
             testsupport::ClickButton(close == 'o' ? dialog.Command1 : dialog.Command2);
@@ -370,10 +370,10 @@ TEST_F(PhotoCommands, TheMultipleCutCutsTheSelectionToTheChosenShapeWithOneUndoS
     EXPECT_EQ(modKorvi::UndoList.Count(), 0);
 
     frmCutMultiple::ScriptedUser = [](frmCutMultiple& d) {
-        testsupport::ClickControl(d.optUserFmt);
+        testsupport::Click(d.optUserFmt);
         testsupport::RetypeText(d.txtFmtX, QStringLiteral("1"));
         testsupport::RetypeText(d.txtFmtY, QStringLiteral("1"));
-        testsupport::ClickControl(d.optUsePhotosForce);
+        testsupport::Click(d.optUsePhotosForce);
         testsupport::ClickButton(d.btnOK);
     };
     ClickLeftBar("multicut");

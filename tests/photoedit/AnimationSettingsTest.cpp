@@ -11,6 +11,7 @@
 #include "support/ButtonClick.h"
 #include "support/EscapeDialogs.h"
 #include "support/TextTyping.h"
+#include "support/ControlClick.h"
 #include "support/WidgetInput.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +19,6 @@
 namespace {
 
 using testsupport::ClickButton;
-using testsupport::ClickControl;
 using testsupport::RetypeText;
 
 constexpr gdi::COLORREF kRed = 0x0000FF;
@@ -57,7 +57,7 @@ TEST_F(AnimationSettings, OpensOnTheItemsValuesOrUndecided)
         EXPECT_EQ(d.txtStopAfter.Text(), QStringLiteral("5"));
         EXPECT_FALSE(d.txtStopAfter.Enabled());
         EXPECT_EQ(d.txtStopAfter.BackColor(), gdi::GetSysColor(gdi::COLOR_BTNFACE));
-        ClickControl(d.Check2);
+        testsupport::Click(d.Check2);
         EXPECT_TRUE(d.txtStopAfter.Enabled());
         EXPECT_EQ(d.txtStopAfter.BackColor(), gdi::RGB(255, 255, 255));
         ClickButton(d.cmdCancel);

@@ -10,6 +10,7 @@
 #include "support/EscapeDialogs.h"
 #include "support/Snapshot.h"
 #include "support/TextTyping.h"
+#include "support/ControlClick.h"
 #include "support/WidgetInput.h"
 
 #include <QCoreApplication>
@@ -19,7 +20,6 @@
 namespace {
 
 using testsupport::ClickButton;
-using testsupport::ClickControl;
 
 enum Apply { Force, OnlyLandscape, OnlyPortrait, KeepOrientation };
 
@@ -81,13 +81,13 @@ protected:
     {
         frmCutMultiple& options = forms::Instance<frmCutMultiple>();
         options.Show();
-        ClickControl(options.optUserFmt);
+        testsupport::Click(options.optUserFmt);
         testsupport::RetypeText(options.txtFmtX, QString::fromLatin1(x));
         testsupport::RetypeText(options.txtFmtY, QString::fromLatin1(y));
-        ClickControl(useOld ? options.optOldUse : options.optOldIgnore);
+        testsupport::Click(useOld ? options.optOldUse : options.optOldIgnore);
         forms::OptionButton* choice[] = {&options.optUsePhotosForce, &options.optUsePhotosQuer,
                                          &options.optUsePhotosHoch, &options.optUsePhotosOld};
-        ClickControl(*choice[apply]);
+        testsupport::Click(*choice[apply]);
         ClickButton(options.btnOK);
         ASSERT_TRUE(options.DlgBack_OK);
         // The window as it shows: its timer starts the run, which unloads it at the end.

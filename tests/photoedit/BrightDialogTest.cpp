@@ -9,6 +9,7 @@
 #include "platform/forms/Screen.h"
 #include "support/ButtonClick.h"
 #include "support/Snapshot.h"
+#include "support/ControlClick.h"
 #include "support/WidgetInput.h"
 
 #include <QApplication>
@@ -19,7 +20,6 @@
 namespace {
 
 using testsupport::ClickButton;
-using testsupport::ClickControl;
 using testsupport::PressKey;
 
 int Red(forms::PictureBox& box, int x, int y)
@@ -95,7 +95,7 @@ TEST_F(BrightDialog, SlidersCheckBoxAndCurveStayInStep)
     ExpectPreviewThroughCurve(d, 0);
 
     // Inverting by the check box.
-    ClickControl(d.chkInvert);
+    testsupport::Click(d.chkInvert);
     EXPECT_TRUE(d.Gradation.Inverted());
     EXPECT_GT(d.DlgBack_Gradation->Value(0), 200);
     ExpectPreviewThroughCurve(d, 0);
@@ -165,18 +165,18 @@ TEST_F(BrightDialog, SeveralPhotosLeaveTheLeftHalfOfThePreviewUntouched)
     const QImage before = d.Picture1.Surface().copy(0, 0, 90, 90);
     PressKey(d.sldBrightness.Widget(), Qt::Key_PageUp);
     PressKey(d.sldBrightness.Widget(), Qt::Key_PageUp);
-    ClickControl(d.chkInvert);
+    testsupport::Click(d.chkInvert);
     const QImage after = d.Picture1.Surface().copy(0, 0, 90, 90);
     EXPECT_EQ(after.copy(0, 0, 45, 90), before.copy(0, 0, 45, 90));
     EXPECT_NE(after.copy(45, 0, 45, 90), before.copy(45, 0, 45, 90));
     ExpectPreviewThroughCurve(d, 45);
 
     // The two ways of applying the result.
-    ClickControl(d.Option1);
+    testsupport::Click(d.Option1);
     EXPECT_FALSE(d.Out_Relative);
-    ClickControl(d.Option2);
+    testsupport::Click(d.Option2);
     EXPECT_TRUE(d.Out_Relative);
-    ClickControl(d.Option1);
+    testsupport::Click(d.Option1);
     ClickButton(d.Command1);
     EXPECT_TRUE(d.DlgBack_OKClicked);
     EXPECT_FALSE(d.Out_Relative);

@@ -11,6 +11,7 @@
 #include "support/ProgramData.h"
 #include "support/Snapshot.h"
 #include "support/TextTyping.h"
+#include "support/ControlClick.h"
 #include "support/WidgetInput.h"
 
 #include <QWidget>
@@ -19,7 +20,6 @@
 namespace {
 
 using testsupport::ClickButton;
-using testsupport::ClickControl;
 
 constexpr gdi::COLORREF kRed = 0xFF;
 
@@ -88,7 +88,7 @@ TEST_F(CutMultipleDialog, OpensOnTheScreensRatio)
 TEST_F(CutMultipleDialog, TheUsersRatioChoosesTheOrientation)
 {
     frmCutMultiple& d = Open();
-    ClickControl(d.optUserFmt);
+    testsupport::Click(d.optUserFmt);
     EXPECT_TRUE(d.txtFmtX.Enabled());
     EXPECT_EQ(d.txtFmtX.BackColor(), gdi::GetSysColor(gdi::COLOR_WINDOW));
 
@@ -104,7 +104,7 @@ TEST_F(CutMultipleDialog, TheUsersRatioChoosesTheOrientation)
                              "3:2 zugeschnitten)"));
 
     // A square counts as landscape; a choice of "all photos" stays.
-    ClickControl(d.optUsePhotosForce);
+    testsupport::Click(d.optUsePhotosForce);
     testsupport::RetypeText(d.txtFmtY, QStringLiteral("2"));
     EXPECT_EQ(d.FmtCode, 1);
     EXPECT_TRUE(d.optUsePhotosForce.Value());
@@ -116,7 +116,7 @@ TEST_F(CutMultipleDialog, TheUsersRatioChoosesTheOrientation)
 TEST_F(CutMultipleDialog, InvalidFieldsTurnRedAndDisableOk)
 {
     frmCutMultiple& d = Open();
-    ClickControl(d.optUserFmt);
+    testsupport::Click(d.optUserFmt);
     const gdi::COLORREF normal = gdi::GetSysColor(gdi::COLOR_BTNTEXT);
     for (const char* bad : {"", "x", "0", "-4"}) {
         testsupport::RetypeText(d.txtFmtX, QString::fromLatin1(bad));
@@ -131,7 +131,7 @@ TEST_F(CutMultipleDialog, InvalidFieldsTurnRedAndDisableOk)
     // Back on the screen's ratio both fields count as valid, whatever they hold.
     testsupport::RetypeText(d.txtFmtY, QStringLiteral("abc"));
     EXPECT_FALSE(d.btnOK.Enabled());
-    ClickControl(d.optScreen);
+    testsupport::Click(d.optScreen);
     EXPECT_TRUE(d.btnOK.Enabled());
     EXPECT_EQ(d.txtFmtY.ForeColor(), normal);
     EXPECT_FALSE(d.txtFmtY.Enabled());
@@ -142,11 +142,11 @@ TEST_F(CutMultipleDialog, OkHidesAndKeepsTheChoiceCancelUnloads)
 {
     {
         frmCutMultiple& d = Open();
-        ClickControl(d.optUserFmt);
+        testsupport::Click(d.optUserFmt);
         testsupport::RetypeText(d.txtFmtX, QStringLiteral("3"));
         testsupport::RetypeText(d.txtFmtY, QStringLiteral("2"));
-        ClickControl(d.optOldUse);
-        ClickControl(d.optUsePhotosOld);
+        testsupport::Click(d.optOldUse);
+        testsupport::Click(d.optUsePhotosOld);
         ClickButton(d.btnOK);
         EXPECT_TRUE(d.Loaded());
         EXPECT_FALSE(d.Visible());

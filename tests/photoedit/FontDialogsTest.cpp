@@ -13,6 +13,7 @@
 #include "support/ButtonClick.h"
 #include "support/Snapshot.h"
 #include "support/TextTyping.h"
+#include "support/ControlClick.h"
 #include "support/WidgetInput.h"
 
 #include <QWidget>
@@ -21,7 +22,6 @@
 namespace {
 
 using testsupport::ClickButton;
-using testsupport::ClickControl;
 using testsupport::RetypeText;
 
 // The caption font of one item, as stored.
@@ -42,7 +42,7 @@ std::ostream& operator<<(std::ostream& os, const Font& f)
 void ClickUntil(forms::CheckBox& box, int state)
 {
     for (int i = 0; i < 3 && box.Value() != state; ++i)
-        ClickControl(box);
+        testsupport::Click(box);
 }
 
 bool HasColour(const QImage& image, gdi::COLORREF colour)
@@ -320,15 +320,15 @@ TEST_F(FontDialogs, CoverFontStoringRules)
          [](frmCoverFont& d) {
              RetypeText(d.cmbFont, QStringLiteral("DejaVu Sans"));
              RetypeText(d.cmbFontSize, QStringLiteral("30"));
-             ClickControl(d.chkBold);
-             ClickControl(d.chkItalic);
+             testsupport::Click(d.chkBold);
+             testsupport::Click(d.chkItalic);
          },
          {QStringLiteral("DejaVu Sans"), 30, 1}},
         {"empty name, unusable size: only the style is stored", false, {QStringLiteral("DejaVu Sans"), 40, -1},
          [](frmCoverFont& d) {
              RetypeText(d.cmbFont, QString());
              RetypeText(d.cmbFontSize, QStringLiteral("0"));
-             ClickControl(d.chkStrike);
+             testsupport::Click(d.chkStrike);
          },
          {QStringLiteral("DejaVu Sans"), 40, 10}},
     };
@@ -375,7 +375,7 @@ TEST_F(FontDialogs, CoverFontOpensOnTheAlbumsFontAndSample)
         EXPECT_EQ(d.picPreview.FontSize, 22.0f);
         RetypeText(d.cmbFontSize, QStringLiteral("36"));
         EXPECT_EQ(d.picPreview.FontSize, 36.0f);
-        ClickControl(d.chkBold);
+        testsupport::Click(d.chkBold);
         EXPECT_TRUE(d.picPreview.FontBold);
         EXPECT_TRUE(HasColour(d.picPreview.Surface(), d.picPreview.ForeColor));
         // OK without a change leaves the album alone.

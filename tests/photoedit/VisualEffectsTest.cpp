@@ -13,6 +13,7 @@
 #include "shell/QuietStart.h"
 #include "shell/frmMain.h"
 #include "support/ButtonClick.h"
+#include "support/ControlClick.h"
 #include "support/WidgetInput.h"
 
 #include <QListWidget>
@@ -21,7 +22,6 @@
 namespace {
 
 using testsupport::ClickButton;
-using testsupport::ClickControl;
 
 constexpr int32_t kMissing = -12345;
 
@@ -152,7 +152,7 @@ TEST_F(VisualEffects, OkHandsOnTheChoiceAndRebuildsThePoolAtOnce)
         ClickButton(d.btnAutomatic);
     }
     // Changing a box afterwards: the settings are no longer the analysis result.
-    ClickControl(d.chkAnimateAlbums);
+    testsupport::Click(d.chkAnimateAlbums);
     EXPECT_FALSE(d.lblAnalyzed.Visible());
     EXPECT_FALSE(d.btnAutomatic.Pressed);
     ClickButton(d.btnOK);
@@ -171,7 +171,7 @@ TEST_F(VisualEffects, OkHandsOnTheChoiceAndRebuildsThePoolAtOnce)
     // Ticked again: the values go, and the transitions are drawn again.
     frmVisual& again = Open();
     EXPECT_EQ(again.chkCompliEffects.Value(), forms::vbUnchecked);
-    ClickControl(again.chkCompliEffects);
+    testsupport::Click(again.chkCompliEffects);
     ClickButton(again.btnOK);
     for (int32_t effect : kCostly) {
         EXPECT_EQ(Stored(effect), kMissing) << effect;

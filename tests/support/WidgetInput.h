@@ -18,17 +18,6 @@ inline void SendMouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButton 
     QApplication::sendEvent(w, &e);
 }
 
-// A left click on the box of a check box or an option button (near its
-// left edge, where the box is drawn; wide controls take no click right of
-// their caption).
-inline void ClickControl(forms::Control& control)
-{
-    QWidget* w = control.Widget();
-    const QPoint at(std::min(8, w->width() / 2), w->height() / 2);
-    SendMouse(w, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
-    SendMouse(w, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
-}
-
 // Presses the left button at `from`, moves in steps to `to` with it held and
 // lets go there.
 inline void DragMouse(QWidget* w, QPoint from, QPoint to)
