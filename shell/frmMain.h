@@ -840,8 +840,9 @@ public:
     // stored into picture files (editing/frmMainPhotoFiles.cpp).
     void ExportSelPhotos();
     void PhotoSave();
-    // In their smallest form until the photo commands are built: each records
-    // its call in MenuCalls.
+    // Adding from a camera, a folder or files, and the album menu of the shelf
+    // (import/frmMainAddPhotos.cpp, library/frmMainRegalMouse.cpp). These and
+    // the list commands above also note their call in MenuCalls.
     void AddFromCam();
     void AddFromFld();
     void AddPhotos(bool OnlyVideos);
@@ -923,6 +924,7 @@ public:
     void picCoverPreview_Resize();
     void picView_RedBorderChanged();
     int32_t GetAlbumsCount() const;
+    // CurrentPhotoChanged and picView_RedBorderChanged note their call here.
     QStringList EditCalls;
 
 private:
