@@ -398,7 +398,7 @@ int32_t StretchTurnBlt(HDC srcDC, int32_t angle, const CGradation* gradation, in
             detail::WriteTurnedFrom(from, angle, tone, destDC, dx, dy);
             return 0;
         }
-        // Partly off its surface: through an array, which reads the missing part as black.
+        // Not wholly on its surface: through an array read from the context.
         modMixBlt::PixelArray source;
         BITMAPINFO header;
         int32_t last = 0;
