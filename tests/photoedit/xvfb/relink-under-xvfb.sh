@@ -12,19 +12,10 @@ build=$(cd "${1:?build folder}" && pwd)
 if [ "${2:-}" != --inside ]; then
     work=$(mktemp -d)
     trap 'rm -rf "$work"' EXIT
-    export HOME=$work/home XDG_RUNTIME_DIR=$work/run TESMO_CONFIG_DIR=$work/config
-    unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME
-    mkdir -p "$HOME" "$TESMO_CONFIG_DIR" "$work/Alben"
-    mkdir -m 700 "$XDG_RUNTIME_DIR"
-    cp -r "$build/bin/Samples/." "$work/Alben/"
+    source "$(cd "$(dirname "$0")/../../support" && pwd)/sample-home.sh"
+    sample_home "$work" "$build"
     # The user gave the photos folder a name of their own.
     mv "$work/Alben/Sommerurlaub_Photos" "$work/Alben/Urlaub am Meer"
-    cat >"$TESMO_CONFIG_DIR/HKEY_CURRENT_USER.reg" <<REG
-[Software\\Tesmo\\Korvi\\Main]
-"LibraryPath"=sz:"$work/Alben"
-"FirstStart2"=dword:0
-"WelcomePage"=dword:0
-REG
     export WORK=$work
     xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$build" --inside
     exit $?

@@ -13,17 +13,8 @@ if [ "${2:-}" != --inside ]; then
     trap 'rm -rf "$work"' EXIT
     # Settings, library and caches stay in the temporary folder: a library
     # with the sample albums, the first start already behind.
-    export HOME=$work/home XDG_RUNTIME_DIR=$work/run TESMO_CONFIG_DIR=$work/config
-    unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME
-    mkdir -p "$HOME" "$TESMO_CONFIG_DIR" "$work/Alben"
-    mkdir -m 700 "$XDG_RUNTIME_DIR"
-    cp -r "$build/bin/Samples/." "$work/Alben/"
-    cat >"$TESMO_CONFIG_DIR/HKEY_CURRENT_USER.reg" <<REG
-[Software\\Tesmo\\Korvi\\Main]
-"LibraryPath"=sz:"$work/Alben"
-"FirstStart2"=dword:0
-"WelcomePage"=dword:0
-REG
+    source "$(cd "$(dirname "$0")/../../support" && pwd)/sample-home.sh"
+    sample_home "$work" "$build"
     export WORK=$work
     xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$build" --inside
     exit $?
