@@ -5,6 +5,7 @@
 #include "core/modKorviGlobals.h"
 #include "core/modKorviPaths.h"
 #include "gfx/modMixBlt.h"
+#include "photoedit/frmShowZoom.h"
 #include "platform/forms/Constants.h"
 #include "platform/forms/Screen.h"
 #include "platform/sys/Clock.h"
@@ -653,8 +654,16 @@ void frmPresentation::Form_Unload(int&)
     Viewer.Unload();
 }
 
+// An open zoom or cut view stays in front of the show: coming back to the
+// show brings it forward again, ready for its keys.
 void frmPresentation::Form_Activate()
 {
+    if (forms::IsLoaded<frmShowZoom>()) {
+        frmShowZoom& zoom = forms::Instance<frmShowZoom>();
+        zoom.Show(forms::vbModeless);
+        if (zoom.picView)
+            zoom.picView->picDest.SetFocus();
+    }
     tmrHideMouse.SetEnabled(true);
 }
 

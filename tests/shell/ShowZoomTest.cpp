@@ -12,6 +12,8 @@
 #include "support/EscapeDialogs.h"
 #include "support/UndoSteps.h"
 
+#include <QElapsedTimer>
+
 #include <array>
 
 using albumshowtest::AlbumShow;
@@ -206,4 +208,26 @@ TEST_F(ShowZoom, ZoomingOutBelowTheStartClosesTheZoomViewButOneToOneNever)
     EXPECT_TRUE(Show().Visible());
     EXPECT_EQ(Shown(), 1);
     EXPECT_EQ(modKorvi::UndoList.Count(), 0);
+}
+
+TEST_F(ShowZoom, ComingBackToTheShowBringsTheOpenZoomViewForward)
+{
+    MakeAlbum("vv");
+    OpenCut();
+    // The show's window comes back to the front while the cut view is open,
+    // as after switching to another program and back.
+    Show().SetVisible(true);
+    QWidget* show = Show().Widget();
+    show->activateWindow();
+    QWidget* zoom = Zoom().Widget();
+    QElapsedTimer waited;
+    waited.start();
+    while (!zoom->isActiveWindow() && waited.elapsed() < 3000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_TRUE(zoom->isActiveWindow());
+    EXPECT_TRUE(Zoom().Visible());
+    EXPECT_EQ(QApplication::focusWidget(), View().picDest.Widget());
+    // Its keys work at once: Esc leaves the cut view.
+    ZoomKey(Qt::Key_Escape);
+    EXPECT_FALSE(forms::IsLoaded<frmShowZoom>());
 }
