@@ -375,6 +375,8 @@ void frmMain::ConnectCoverPage()
         label->SetCaption(QString());
         label->SetBackStyle(forms::vbTransparent);
     }
+    // The box writes its lines centred, where the preview draws them.
+    txtCover.SetAlignment(forms::vbCenter);
     lblCoverTitle.MouseDown = [this](int, int, float, float) {
         CoverEditsComment = false;
         EditCoverText(lblCoverTitle);

@@ -23,6 +23,8 @@
 #include <QStyleOptionSlider>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
+#include <QTextOption>
 #include <QTimer>
 #include <cmath>
 
@@ -295,8 +297,14 @@ void TextBox::SetPasswordChar(const QString& passwordChar)
 
 void TextBox::SetAlignment(int alignment)
 {
-    if (line_)
+    if (line_) {
         line_->setAlignment(HorizontalAlignment(alignment) | Qt::AlignVCenter);
+        return;
+    }
+    // Every line of a multi-line box, also those typed later.
+    QTextOption option = edit_->document()->defaultTextOption();
+    option.setAlignment(HorizontalAlignment(alignment));
+    edit_->document()->setDefaultTextOption(option);
 }
 
 void TextBox::SetBorderStyle(int style)

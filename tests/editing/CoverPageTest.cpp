@@ -335,6 +335,28 @@ TEST_F(CoverPage, UndoWhileTheBoxIsOpenShowsTheTextAndRecordsNothing)
     EXPECT_EQ(M().Album_Header_Caption, QStringLiteral("Neu"));
 }
 
+// The box writes each line where the preview draws it: centred.
+TEST_F(CoverPage, TheBoxWritesItsLinesCentredLikeThePreview)
+{
+    for (const bool subtitle : {false, true}) {
+        subtitle ? ClickSubtitle() : ClickTitle();
+        ASSERT_TRUE(M().txtCover.Visible());
+        testsupport::TypeText(M().txtCover, QStringLiteral("Mitte"));
+        const QImage box = M().txtCover.Widget()->grab().toImage();
+        int left = box.width(), right = -1;
+        for (int y = 0; y < box.height(); ++y)
+            for (int x = 0; x < box.width(); ++x)
+                if (box.pixel(x, y) == TextColour) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+        ASSERT_GE(right, left) << "the typed text is drawn in the design's colour";
+        EXPECT_LE(std::abs(left - (box.width() - 1 - right)), 12) << "margins " << left << " and "
+                                                                  << box.width() - 1 - right;
+        LeaveBox();
+    }
+}
+
 TEST_F(CoverPage, LeavingTheBoxDrawsTheNewTitle)
 {
     const int before = Count(TextColour, Rect(M().lblCoverTitle)).first;
