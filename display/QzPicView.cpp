@@ -279,7 +279,6 @@ void QzPicView::SetFile(const QString& NewFile, bool DoDraw)
 
 void QzPicView::LoadPicture(const QString& File)
 {
-    Calls.append(QStringLiteral("LoadPicture"));
     SetFile(File, true);
 }
 
@@ -304,7 +303,6 @@ void QzPicView::SetPicture(const std::shared_ptr<gdi::Picture>& Pict)
 
 void QzPicView::Clear()
 {
-    Calls.append(QStringLiteral("Clear"));
     PicFileName.clear();
     picture_.reset();
     PicLoaded.SetSize(10, 10);
@@ -333,7 +331,6 @@ void QzPicView::ApplyCutAndTurn()
 
 void QzPicView::SetSizeMode(int32_t nv, bool DoShowCutMark, bool DoDraw)
 {
-    Calls.append(QStringLiteral("SetSizeMode(%1,%2,%3)").arg(nv).arg(int(DoShowCutMark)).arg(int(DoDraw)));
     if (nv != 0 && LoadingError)
         return;
     if (nv != SizeMode) {
@@ -374,7 +371,6 @@ void QzPicView::SetPointer(int32_t Kind)
 
 void QzPicView::Redraw()
 {
-    Calls.append(QStringLiteral("Redraw"));
     LayoutView(true);
 }
 
@@ -594,12 +590,6 @@ void QzPicView::DrawPic(bool Fast)
 void QzPicView::Zoom(double NewZoomFactor, int32_t DestCenterX, int32_t DestCenterY, int32_t SrcCenterX,
                      int32_t SrcCenterY)
 {
-    Calls.append(QStringLiteral("Zoom(%1,%2,%3,%4,%5)")
-                     .arg(NewZoomFactor)
-                     .arg(DestCenterX)
-                     .arg(DestCenterY)
-                     .arg(SrcCenterX)
-                     .arg(SrcCenterY));
     const double OldFactor = ZoomFactor;
     bool cancel = false;
     if (BeforeZoom)
@@ -748,15 +738,12 @@ void QzPicView::ZoomOut()
 
 void QzPicView::ZoomToAdjust()
 {
-    Calls.append(QStringLiteral("ZoomToAdjust"));
     AdjSize = false;
     const double keep = ZoomFactor;
     CalcFitZoom();
     const double fit = ZoomFactor;
     ZoomFactor = keep;
-    const QStringList calls = Calls;
     Zoom(fit);
-    Calls = calls;
     AdjSize = true;
 }
 
@@ -764,7 +751,6 @@ void QzPicView::ZoomToAdjust()
 
 void QzPicView::CalcRedBorderFromCut(int32_t cl, int32_t ct, int32_t cr, int32_t cb)
 {
-    Calls.append(QStringLiteral("CalcRedBorderFromCut(%1,%2,%3,%4)").arg(cl).arg(ct).arg(cr).arg(cb));
     auto set = [this](int64_t l, int64_t t, int64_t w, int64_t h) {
         RedBorderLeft = int32_t(l);
         RedBorderTop = int32_t(t);

@@ -69,8 +69,6 @@ public:
     bool Only45Degrees = false;
     int32_t BorderWidth = 0;
     bool AniZoom = false;
-    // The public calls the hosts made, in order ("SetSizeMode(-1,1,1)", "Redraw", ...).
-    QStringList Calls;
 
     // ------------------------------------------------------------ public members
     QString PicFile() const { return PicFileName; }

@@ -137,7 +137,6 @@ void frmMain::ShowCurrentInView()
 
 void frmMain::CurrentPhotoChanged()
 {
-    EditCalls.append(QStringLiteral("CurrentPhotoChanged"));
     if (Album_EditPhotoMode) {
         ShowCurrentInView();
     } else if (picView) {
@@ -153,7 +152,6 @@ void frmMain::CurrentPhotoChanged()
 
 void frmMain::picView_RedBorderChanged()
 {
-    EditCalls.append(QStringLiteral("picView_RedBorderChanged"));
     const auto P = modAlsoInViewer::PhotoAt(Album_MarkedPhoto);
     if (!picView || !P)
         return;

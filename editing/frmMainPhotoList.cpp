@@ -580,7 +580,6 @@ void frmMain::UnmarkCurrentCell()
 
 void frmMain::SoftenPhoto(int32_t Index, bool Redraw)
 {
-    MenuCalls << QStringLiteral("SoftenPhoto(%1,%2)").arg(Index).arg(Redraw ? 1 : 0);
     if (!Item(Index))
         return;
     int32_t X, Y;

@@ -108,7 +108,6 @@ void frmMain::UnselectAll()
 
 void frmMain::SelectAll()
 {
-    MenuCalls << QStringLiteral("SelectAll");
     for (size_t i = 1; i < modAlsoInViewer::Photos.size(); ++i)
         modAlsoInViewer::Photos[i]->Selected = true;
     SelsChanged(0, true);
@@ -116,7 +115,6 @@ void frmMain::SelectAll()
 
 void frmMain::SetToBeginEnd(bool ToEnd)
 {
-    MenuCalls << QStringLiteral("SetToBeginEnd(%1)").arg(ToEnd ? 1 : 0);
     if (SelectedCount < 1)
         return;
     modKorvi::MoveSelectedPhotos(ToEnd ? 0 : 1, true);

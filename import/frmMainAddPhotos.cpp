@@ -63,7 +63,6 @@ template <typename Dialog> bool TakeImportedFiles(frmMain& main, QStringList& pa
 
 void frmMain::AddFromCam()
 {
-    MenuCalls << QStringLiteral("AddFromCam");
     ShowPhotosPage(*this);
     QStringList paths;
     if (TakeImportedFiles<frmAddFromCam>(*this, paths))
@@ -72,7 +71,6 @@ void frmMain::AddFromCam()
 
 void frmMain::AddFromFld()
 {
-    MenuCalls << QStringLiteral("AddFromFld");
     ShowPhotosPage(*this);
     QStringList paths;
     if (TakeImportedFiles<frmAddFromFld>(*this, paths))
@@ -81,7 +79,6 @@ void frmMain::AddFromFld()
 
 void frmMain::AddPhotos(bool OnlyVideos)
 {
-    MenuCalls << QStringLiteral("AddPhotos(%1)").arg(OnlyVideos ? 1 : 0);
     ShowPhotosPage(*this);
     forms::OpenFileRequest request;
     request.title = OnlyVideos ? QStringLiteral("Video(s) hinzufügen") : QStringLiteral("Photo(s)/Video(s) hinzufügen");

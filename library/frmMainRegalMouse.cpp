@@ -226,7 +226,6 @@ void frmMain::DrawMarkedAlbum(bool ToTemp)
 // The album context menu: each command ends a click mode first.
 void frmMain::mnuAlbumOpen()
 {
-    MenuCalls << QStringLiteral("mnuAlbumOpen");
     if (RegalDelMode)
         SetRegalDelMode(false);
     if (RegalRenMode)
@@ -244,7 +243,6 @@ void frmMain::mnuAlbumOpen()
 
 void frmMain::mnuAlbumRename()
 {
-    MenuCalls << QStringLiteral("mnuAlbumRename");
     if (RegalDelMode)
         SetRegalDelMode(false);
     if (RegalRenMode)
@@ -255,7 +253,6 @@ void frmMain::mnuAlbumRename()
 
 void frmMain::mnuAlbumDelete()
 {
-    MenuCalls << QStringLiteral("mnuAlbumDelete");
     if (RegalDelMode)
         SetRegalDelMode(false);
     if (RegalRenMode)

@@ -841,15 +841,13 @@ public:
     void ExportSelPhotos();
     void PhotoSave();
     // Adding from a camera, a folder or files, and the album menu of the shelf
-    // (import/frmMainAddPhotos.cpp, library/frmMainRegalMouse.cpp). These and
-    // the list commands above also note their call in MenuCalls.
+    // (import/frmMainAddPhotos.cpp, library/frmMainRegalMouse.cpp).
     void AddFromCam();
     void AddFromFld();
     void AddPhotos(bool OnlyVideos);
     void mnuAlbumOpen();
     void mnuAlbumRename();
     void mnuAlbumDelete();
-    QStringList MenuCalls; // "Name" or "Name(args)" per call of the commands above
 
 public:
     // ------------------------------------------------------------ edit bars, starting the show, keys, photo
@@ -924,8 +922,6 @@ public:
     void picCoverPreview_Resize();
     void picView_RedBorderChanged();
     int32_t GetAlbumsCount() const;
-    // CurrentPhotoChanged and picView_RedBorderChanged note their call here.
-    QStringList EditCalls;
 
 private:
     QString AlbumVersion = QStringLiteral("1.0");

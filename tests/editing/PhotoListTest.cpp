@@ -17,6 +17,7 @@
 #include "platform/gdi/PictureInBackground.h"
 #include "PhotosPageFixture.h"
 #include "shell/QuietStart.h"
+#include "shell/frmEmpty.h"
 #include "support/FileDrag.h"
 #include "support/ProgramData.h"
 #include "support/TestHome.h"
@@ -150,6 +151,86 @@ TEST_F(PhotoList, SelectionAndCurrentItemMarks)
     EXPECT_EQ(w.pixel(X + 2, Y + 50), Px(0x800000));
     M().GetPhotoPos(1, X, Y);
     EXPECT_EQ(w.pixel(X + 1, Y + 1), Px(0xFFFFFF)) << "the old selection is gone";
+}
+
+// The photo menu's list entries, on the list as the user sees it.
+TEST_F(PhotoList, PhotoMenuSelectsAllAndMovesTheSelectionToEitherEnd)
+{
+    MakeAlbum(QStringLiteral("pppp"));
+    WaitForThumbnails();
+    const Photos before = modAlsoInViewer::Photos;
+    frmEmpty& menus = forms::Instance<frmEmpty>();
+    // "An den Anfang" and "An den Schluss" put the selected items there, in their order.
+    SelectCells({2, 4});
+    menus.mnuSetToBegin.Click();
+    EXPECT_EQ(modAlsoInViewer::Photos, (Photos{before[0], before[2], before[4], before[1], before[3]}));
+    EXPECT_EQ(modKorvi::UndoList.Count(), 1);
+    menus.mnuSetToEnd.Click();
+    EXPECT_EQ(modAlsoInViewer::Photos, (Photos{before[0], before[1], before[3], before[2], before[4]}));
+    // Nothing selected: nothing moves.
+    Key(Qt::Key_Escape);
+    M().UnselectAll();
+    const Photos unchanged = modAlsoInViewer::Photos;
+    menus.mnuSetToBegin.Click();
+    EXPECT_EQ(modAlsoInViewer::Photos, unchanged);
+    // "Alle markieren" selects every item and the list shows each one selected.
+    menus.mnuSelAll.Click();
+    EXPECT_EQ(Selection(), QStringLiteral("1234 m0"));
+    EXPECT_EQ(M().SelectedCount, 4);
+    const QImage v = View();
+    for (int i = 1; i <= 4; ++i) {
+        int32_t X, Y;
+        M().GetPhotoPos(i, X, Y);
+        EXPECT_EQ(v.pixel(X + 1, Y + 1 - M().PhotosScroll.Value()), Px(0xC08080)) << i;
+    }
+}
+
+// "Vorschaubild neu laden" pales the selected cells on screen at once as a
+// sign, and the list builds their thumbnails again.
+TEST_F(PhotoList, ReloadingThumbnailsPalesTheSelectedCellsAndMarksTheAlbumChanged)
+{
+    frmEmpty& menus = forms::Instance<frmEmpty>();
+    struct Case {
+        std::vector<int> selected;
+    };
+    const Case cases[] = {{{}}, {{2}}, {{1, 3, 4}}};
+    for (const Case& c : cases) {
+        MakeAlbum(QStringLiteral("pppp"));
+        WaitForThumbnails();
+        if (!c.selected.empty()) {
+            bool first = true;
+            for (int i : c.selected) {
+                Click(i, first ? Qt::NoModifier : Qt::ControlModifier);
+                first = false;
+            }
+        }
+        // The middle of each thumbnail on screen: its distance from the pale grey.
+        const auto grey = [&](int i) {
+            int32_t X, Y;
+            M().GetPhotoPos(i, X, Y);
+            const QRgb p = View().pixel(X + 20 + 45, Y + 3 + 45 - M().PhotosScroll.Value());
+            return std::abs(qRed(p) - 0xDD) + std::abs(qGreen(p) - 0xDD) + std::abs(qBlue(p) - 0xDD);
+        };
+        int32_t thumbs[5] = {};
+        int distance[5] = {};
+        for (int i = 1; i <= 4; ++i) {
+            thumbs[i] = P(i).ThumbNailIndex;
+            distance[i] = grey(i);
+            ASSERT_GT(distance[i], 60) << i << ": the test photo is not grey already";
+        }
+        M().Album_Changed = M().Album_ThumbNailsChanged = false;
+        menus.mnuPhotoReloadPreview.Click();
+        for (int i = 1; i <= 4; ++i) {
+            const bool sel = std::find(c.selected.begin(), c.selected.end(), i) != c.selected.end();
+            EXPECT_EQ(P(i).ThumbNailIndex, sel ? 0 : thumbs[i]) << i;
+            if (sel)
+                EXPECT_LT(grey(i), distance[i] * 4 / 5) << i << " is paled on screen";
+            else
+                EXPECT_EQ(grey(i), distance[i]) << i << " stays as it was";
+        }
+        EXPECT_EQ(M().Album_Changed, !c.selected.empty());
+        EXPECT_EQ(M().Album_ThumbNailsChanged, !c.selected.empty());
+    }
 }
 
 // ---------------------------------------------------------------- selecting

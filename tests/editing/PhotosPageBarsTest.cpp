@@ -26,6 +26,7 @@
 #include <QFile>
 #include <QImage>
 #include <QRegularExpression>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -173,39 +174,65 @@ TEST_F(PhotosPageBars, LeftBarCommandsCallTheirTargets)
 {
     Select({1}, 1, true);
     ASSERT_NE(M().picView, nullptr);
+    // What each command leaves in the picture view: its file, zoom and frame.
+    const auto viewState = [this] {
+        const QzPicView& v = *M().picView;
+        return QStringLiteral("%1 zoom %2%3 mode %4 frame %5,%6 %7x%8")
+            .arg(QFileInfo(v.PicFile()).fileName())
+            .arg(v.ZoomFactor)
+            .arg(v.FitToWindow ? QStringLiteral(" fit") : QString())
+            .arg(v.SizeMode)
+            .arg(v.RedBorderLeft)
+            .arg(v.RedBorderTop)
+            .arg(v.RedBorderWidth)
+            .arg(v.RedBorderHeight);
+    };
     struct Case {
         const char* key;
-        const char* editCall; // recorded by the photo command, "" none
-        const char* viewCall; // last call of the picture view, "" none
+        int undoSteps;           // the steps the command files
+        bool frameStored;        // the frame became the current item's cut
+        const char* view;        // the view afterwards; "" unchanged
         const char* dialog = ""; // the dialog the command opens
     };
     const Case cases[] = {
-        {"rotate", "", "", "turn"},
-        {"Bright", "", "", "bright"},
-        {"multirotate", "", "", "turn"},
-        {"multibright", "", "", "bright"},
-        {"MultiCut", "", "", "cut"},
-        {"remove", "", nullptr}, // the view shows the new current item
-        {"CutScreen", "picView_RedBorderChanged", nullptr}, // the frame becomes the item's cut
-        {"Zoom1:1", "", "Zoom(1,-1000,-1000,-1000,-1000)"},
-        {"ZoomWindSize", "", "ZoomToAdjust"},
-        {"unknown", "", ""},
+        {"rotate", 0, false, "", "turn"},
+        {"Bright", 0, false, "", "bright"},
+        {"multirotate", 0, false, "", "turn"},
+        {"multibright", 0, false, "", "bright"},
+        {"MultiCut", 0, false, "", "cut"},
+        {"remove", 1, false, "item2.jpg"}, // the view shows the new current item
+        {"CutScreen", 1, true, ""},
+        {"Zoom1:1", 0, false, "zoom 1 "},
+        {"ZoomWindSize", 0, false, "fit"},
+        {"unknown", 0, false, ""},
     };
     QString shown;
     frmTurn::ScriptedUser = [&](frmTurn&) { shown += QStringLiteral("turn"); };
     frmBright::ScriptedUser = [&](frmBright&) { shown += QStringLiteral("bright"); };
     frmCutMultiple::ScriptedUser = [&](frmCutMultiple&) { shown += QStringLiteral("cut"); };
     for (const Case& c : cases) {
-        M().EditCalls.clear();
-        M().picView->Calls.clear();
         shown.clear();
+        const QString before = viewState();
+        const int32_t steps = modKorvi::UndoList.Count();
+        if (c.frameStored) {
+            // A frame that is not yet the screen's shape, and a cut the item does not have yet.
+            M().picView->RedBorderLeft = M().picView->RedBorderTop = 0;
+            M().picView->RedBorderWidth = M().picView->RedBorderHeight = 40;
+        }
         M().dbEditLeft_ItmClick(1, QString::fromUtf8(c.key));
-        EXPECT_EQ(M().EditCalls.join(QLatin1Char(',')), QString::fromUtf8(c.editCall)) << c.key;
+        EXPECT_EQ(modKorvi::UndoList.Count() - steps, c.undoSteps) << c.key;
         EXPECT_EQ(shown, QString::fromUtf8(c.dialog)) << c.key;
-        if (c.viewCall)
-            EXPECT_EQ(M().picView->Calls.join(QLatin1Char(',')), QString::fromUtf8(c.viewCall)) << c.key;
-        else
-            EXPECT_EQ(M().picView->PicFile(), folder_ + QStringLiteral("/item2.jpg")) << c.key;
+        const QString after = viewState();
+        if (c.frameStored) {
+            const CPhoto& p = *modAlsoInViewer::Photos[size_t(M().Album_MarkedPhoto)];
+            EXPECT_EQ(p.TopCut, M().picView->RedBorderTop) << c.key;
+            EXPECT_EQ(p.LeftCut, M().picView->RedBorderLeft) << c.key;
+        } else if (!*c.view) {
+            EXPECT_EQ(after, before) << c.key;
+        } else {
+            EXPECT_NE(after, before) << c.key;
+            EXPECT_TRUE(after.contains(QString::fromUtf8(c.view))) << c.key << ": " << after.toStdString();
+        }
     }
     frmTurn::ScriptedUser = nullptr;
     frmBright::ScriptedUser = nullptr;
@@ -276,8 +303,9 @@ TEST_F(PhotosPageBars, CutModeIsEnteredFromEitherPageAndLeftOnTheEditPage)
     Select({1}, 1, false);
     M().dbEditLeft_ItmClick(1, QStringLiteral("CutMode"));
     EXPECT_TRUE(M().Album_EditPhotoMode);
-    EXPECT_NE(M().picView->SizeMode, 0);
-    EXPECT_TRUE(M().picView->Calls.contains(QStringLiteral("SetSizeMode(1,1,1)")));
+    EXPECT_EQ(M().picView->SizeMode, 1);
+    EXPECT_TRUE(M().picView->ShowRedBorder) << "the frame is drawn";
+    EXPECT_TRUE(M().picView->tmrTurningLine.Enabled()) << "its line runs";
     // The left bar now offers to leave cut mode and the cut commands.
     int32_t cut = Find(M().dbEditLeft, QStringLiteral("CutMode"));
     ASSERT_GT(cut, 0);
@@ -290,14 +318,25 @@ TEST_F(PhotosPageBars, CutModeIsEnteredFromEitherPageAndLeftOnTheEditPage)
     modAlsoInViewer::Photos[1]->CutArc = 12.5f;
     M().picView->RedBorderArc = 0.2f;
     const int32_t turn = M().picView->Arc;
-    M().picView->Calls.clear();
-    M().EditCalls.clear();
+    QzPicView& view = *M().picView;
+    CPhoto& photo = *modAlsoInViewer::Photos[1];
+    view.RedBorderLeft = 10, view.RedBorderTop = 8, view.RedBorderWidth = 30, view.RedBorderHeight = 20;
+    view.Redraw();
+    photo.LeftCut = 10, photo.TopCut = 8, photo.RightCut = 5, photo.BottomCut = 7;
+    const QImage framed = view.picDest.Surface().copy();
+    const int32_t steps = modKorvi::UndoList.Count();
+    M().Album_Changed = false;
     M().dbEditLeft_ItmClick(1, QStringLiteral("CutAll"));
-    EXPECT_EQ(M().picView->Calls, (QStringList{"CalcRedBorderFromCut(0,0,0,0)", "Redraw"}));
-    EXPECT_EQ(modAlsoInViewer::Photos[1]->CutArc, 0.0f);
-    EXPECT_EQ(M().picView->RedBorderArc, 0.0f);
-    EXPECT_EQ(M().picView->Arc, turn);
-    EXPECT_EQ(M().EditCalls, QStringList{"picView_RedBorderChanged"});
+    EXPECT_EQ(QRect(view.RedBorderLeft, view.RedBorderTop, view.RedBorderWidth, view.RedBorderHeight),
+              QRect(0, 0, view.PicWidth, view.PicHeight));
+    EXPECT_NE(view.picDest.Surface(), framed) << "the view shows the new frame";
+    EXPECT_EQ(photo.CutArc, 0.0f);
+    EXPECT_EQ(view.RedBorderArc, 0.0f);
+    EXPECT_EQ(view.Arc, turn);
+    // The whole picture is stored as the item's cut, with one undo step.
+    EXPECT_EQ(QList<int32_t>({photo.LeftCut, photo.TopCut, photo.RightCut, photo.BottomCut}), QList<int32_t>({0, 0, 0, 0}));
+    EXPECT_EQ(modKorvi::UndoList.Count(), steps + 1);
+    EXPECT_TRUE(M().Album_Changed);
 
     // Pressed again on the edit page: cut mode ends, the bars are filled again.
     M().dbEditLeft_ItmClick(cut, QStringLiteral("cutmode"));

@@ -17,7 +17,10 @@
 #include "shell/modKorviStart.h"
 #include "support/ProgramData.h"
 #include "support/Snapshot.h"
+#include "support/TestHome.h"
 
+#include <QDir>
+#include <QImage>
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <map>
@@ -53,6 +56,25 @@ protected:
         modKorvi::ProgramFolderOverride.clear();
     }
     frmMain& M() { return *main_; }
+
+    // An album of n small photos; their files.
+    static QStringList MakePhotos(int n)
+    {
+        const QString folder = testsupport::HomeDir() + QStringLiteral("/Bilder");
+        QDir().mkpath(folder);
+        auto& photos = modAlsoInViewer::Photos;
+        photos.resize(1);
+        QStringList files;
+        for (int i = 1; i <= n; ++i) {
+            QImage image(64, 48, QImage::Format_RGB32);
+            image.fill(QColor(40 * i, 90, 160));
+            files << folder + QStringLiteral("/bild%1.jpg").arg(i);
+            image.save(files.last(), "JPG", 90);
+            photos.push_back(std::make_shared<CPhoto>());
+            photos.back()->SetFileName(files.last());
+        }
+        return files;
+    }
 
     // Shows a page in a mode, as the window would show it.
     void Start(int32_t page, bool edit)
@@ -307,14 +329,18 @@ TEST_F(EditModeSwitch, ApplyShowChangesRefreshesTheCurrentPhotoOnlyWhenTheShowCh
         {true, false, 0, false, false, 0}, // nothing to do
         {false, true, 3, false, true, 3},  // no photos page: everything is kept
     };
+    const QStringList files = MakePhotos(3);
+    M().Album_EditPhotoMode = true;
     for (const Case& c : cases) {
         M().Album_PhotosPageLoaded = c.loaded;
         M().Album_MarkedPhoto = 2;
         M().ChangedDuringShow = c.changed;
         M().SelAfterShow = c.selAfter;
-        M().EditCalls.clear();
+        if (M().picView)
+            M().picView->Clear();
         M().ApplyShowChanges();
-        EXPECT_EQ(M().EditCalls.contains(QStringLiteral("CurrentPhotoChanged")), c.refreshed) << c.selAfter;
+        // Refreshed: the edit page's view shows the current photo again.
+        EXPECT_EQ(M().picView && M().picView->PicFile() == files[1], c.refreshed) << c.selAfter;
         EXPECT_EQ(M().ChangedDuringShow, c.changedAfter) << c.selAfter;
         EXPECT_EQ(M().SelAfterShow, c.selAfterAfter) << c.selAfter;
     }
@@ -325,11 +351,16 @@ TEST_F(EditModeSwitch, EnteringEditModeOnThePhotosPageAppliesTheShowsChanges)
     Start(2, false);
     M().CurrentRegisterPage = 1;
     M().Album_PhotosPageLoaded = true;
+    const QStringList files = MakePhotos(2);
+    M().Album_MarkedPhoto = 2;
+    M().Album_EditPhotoMode = true;
     M().ChangedDuringShow = true;
     M().SelAfterShow = 0;
-    M().EditCalls.clear();
+    if (M().picView)
+        M().picView->Clear();
     M().ChangeEditModeState(true);
-    EXPECT_TRUE(M().EditCalls.contains(QStringLiteral("CurrentPhotoChanged")));
+    ASSERT_TRUE(M().picView);
+    EXPECT_EQ(M().picView->PicFile(), files[1]) << "the view shows the current photo again";
     EXPECT_FALSE(M().ChangedDuringShow);
 }
 

@@ -3,6 +3,8 @@
 #include "QuietStart.h"
 #include "core/CPhoto.h"
 #include "core/QStringPrint.h"
+#include "editing/frmDeleteAlbum.h"
+#include "editing/frmRenameAlbum.h"
 #include "gfx/frmTurn.h"
 #include "photoedit/frmBright.h"
 #include "photoedit/frmCutMultiple.h"
@@ -19,6 +21,7 @@
 #include "show/frmPresentation.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -300,36 +303,65 @@ TEST_F(MenuForm, ShowAndPageViewCommandsReachTheirWindows)
     EXPECT_EQ(view.Calls.last(), QStringLiteral("CloseMe(1)"));
 }
 
-TEST_F(MenuForm, MainWindowCommandsReachTheMainWindow)
+TEST_F(MenuForm, MainWindowCommandsOpenTheirDialogsAndTheAlbum)
 {
     frmMain& main = shelltest::LoadMainWindowQuietly();
     frmEmpty& menus = forms::Instance<frmEmpty>();
-    struct Case {
-        forms::Menu* item;
-        const char* call;
+    // The import dialogs come up modally on the photos page; the user closes them again.
+    QStringList imports;
+    const auto closeWhenShown = [&](auto* dialog, const char* name) {
+        using Dialog = std::remove_pointer_t<decltype(dialog)>;
+        QTimer::singleShot(0, [&imports, &main, name] {
+            if (forms::IsLoaded<Dialog>() && forms::Instance<Dialog>().Visible())
+                imports << QStringLiteral("%1 on page %2").arg(QString::fromUtf8(name)).arg(main.CurrentRegisterPage);
+            forms::Unload<Dialog>();
+        });
     };
-    const Case cases[] = {
-        {&menus.mnuAddFromCam, "AddFromCam"},
-        {&menus.mnuAddFromFolder, "AddFromFld"},
-        {&menus.mnuAddPhotos, "AddPhotos(0)"},
-        {&menus.mnuAddVideos, "AddPhotos(1)"},
-        {&menus.mnuSetToBegin, "SetToBeginEnd(0)"},
-        {&menus.mnuSetToEnd, "SetToBeginEnd(1)"},
-        {&menus.mnuSelAll, "SelectAll"},
-        {&menus.mnuAlbumOpen, "mnuAlbumOpen"},
-        {&menus.mnuAlbumRename, "mnuAlbumRename"},
-        {&menus.mnuAlbumDelete, "mnuAlbumDelete"},
-    };
-    for (const Case& c : cases) {
-        main.MenuCalls.clear();
-        // The import dialogs are modal: the user closes them again.
-        if (c.item == &menus.mnuAddFromCam)
-            QTimer::singleShot(0, [] { forms::Unload<frmAddFromCam>(); });
-        if (c.item == &menus.mnuAddFromFolder)
-            QTimer::singleShot(0, [] { forms::Unload<frmAddFromFld>(); });
-        c.item->Click();
-        EXPECT_EQ(main.MenuCalls, QStringList{QString::fromUtf8(c.call)}) << c.item->Caption().toStdString();
+    main.SetRegisterPage(0);
+    closeWhenShown(static_cast<frmAddFromCam*>(nullptr), "camera");
+    menus.mnuAddFromCam.Click();
+    main.SetRegisterPage(0);
+    closeWhenShown(static_cast<frmAddFromFld*>(nullptr), "folder");
+    menus.mnuAddFromFolder.Click();
+    EXPECT_EQ(imports, (QStringList{"camera on page 1", "folder on page 1"}));
+    // The file entries ask for photos and videos, or for videos only.
+    {
+        forms::ScriptedDialogs dialogs;
+        forms::ScopedDialogHandler scoped(dialogs);
+        dialogs.AnswerCancel().AnswerCancel();
+        menus.mnuAddPhotos.Click();
+        menus.mnuAddVideos.Click();
+        ASSERT_EQ(dialogs.Calls().size(), 2u);
+        EXPECT_EQ(dialogs.Calls()[0].kind, forms::ScriptedDialogs::Kind::OpenFile);
+        EXPECT_EQ(dialogs.Calls()[0].title, QStringLiteral("Photo(s)/Video(s) hinzufügen"));
+        EXPECT_EQ(dialogs.Calls()[1].kind, forms::ScriptedDialogs::Kind::OpenFile);
+        EXPECT_EQ(dialogs.Calls()[1].title, QStringLiteral("Video(s) hinzufügen"));
     }
+    EXPECT_EQ(modAlsoInViewer::PhotosUpperBound(), 0) << "cancelled: nothing added";
+
+    // The album menu acts on the book it was opened on.
+    const QString album = testsupport::HomeDir() + QStringLiteral("/Alben/Sommer.kvb");
+    main.Album_Header_Caption = QStringLiteral("Sommer");
+    main.Album_CoverName = QStringLiteral("Default");
+    ASSERT_TRUE(main.SaveAlbum(album, false));
+    main.Album_FileName.clear();
+    main.Album_Header_Caption.clear();
+    main.Regal_AlbumNames = QStringList{"Herbst", "Sommer"};
+    main.Regal_AlbumPaths = QStringList{testsupport::HomeDir() + QStringLiteral("/Alben/Herbst.kvb"), album};
+    main.Regal_MenuAlbum = 2;
+    QStringList asked;
+    frmRenameAlbum::ScriptedUser = [&](frmRenameAlbum& d) { asked << "rename " + d.lblAlbumName.Caption(); };
+    frmDeleteAlbum::ScriptedUser = [&](frmDeleteAlbum& d) { asked << "delete " + d.lblAlbumName.Caption(); };
+    menus.mnuAlbumRename.Click();
+    menus.mnuAlbumDelete.Click();
+    frmRenameAlbum::ScriptedUser = nullptr;
+    frmDeleteAlbum::ScriptedUser = nullptr;
+    EXPECT_EQ(asked, (QStringList{"rename Sommer", "delete Sommer"}));
+    EXPECT_TRUE(QFileInfo::exists(album)) << "both cancelled";
+    menus.mnuAlbumOpen.Click();
+    EXPECT_EQ(main.Album_FileName, album);
+    EXPECT_EQ(main.Album_Header_Caption, QStringLiteral("Sommer"));
+
     // The album menu ends the shelf view's click modes.
     main.RegalDelMode = true;
     menus.mnuAlbumOpen.Click();
@@ -407,46 +439,6 @@ TEST_F(MenuForm, MainWindowCommandsReachTheMainWindow)
     }
 }
 
-TEST_F(MenuForm, ReloadingThumbnailsSoftensTheSelectionAndMarksTheAlbumChanged)
-{
-    frmMain& main = shelltest::LoadMainWindowQuietly();
-    frmEmpty& menus = forms::Instance<frmEmpty>();
-    auto& photos = modAlsoInViewer::Photos;
-    photos.resize(1);
-    for (int i = 1; i <= 4; ++i) {
-        photos.push_back(std::make_shared<CPhoto>());
-        photos.back()->ThumbNailIndex = i;
-    }
-    struct Case {
-        std::vector<int> selected;
-        QStringList calls;
-    };
-    const Case cases[] = {
-        {{}, {}},
-        {{2}, {"SoftenPhoto(2,1)"}},
-        {{1, 3, 4}, {"SoftenPhoto(1,0)", "SoftenPhoto(3,0)", "SoftenPhoto(4,0)"}},
-    };
-    for (const Case& c : cases) {
-        for (int i = 1; i <= 4; ++i) {
-            photos[std::size_t(i)]->Selected = false;
-            photos[std::size_t(i)]->ThumbNailIndex = i;
-        }
-        for (int i : c.selected)
-            photos[std::size_t(i)]->Selected = true;
-        main.SelectedCount = int32_t(c.selected.size());
-        main.Album_Changed = main.Album_ThumbNailsChanged = false;
-        main.MenuCalls.clear();
-        menus.mnuPhotoReloadPreview.Click();
-        EXPECT_EQ(main.MenuCalls, c.calls);
-        for (int i = 1; i <= 4; ++i) {
-            const bool sel = std::find(c.selected.begin(), c.selected.end(), i) != c.selected.end();
-            EXPECT_EQ(photos[std::size_t(i)]->ThumbNailIndex, sel ? 0 : i) << i;
-        }
-        EXPECT_EQ(main.Album_Changed, !c.selected.empty());
-        EXPECT_EQ(main.Album_ThumbNailsChanged, !c.selected.empty());
-    }
-}
-
 TEST_F(MenuForm, ShelfCommandsActOnTheSelectedShelf)
 {
     frmEmpty& menus = forms::Instance<frmEmpty>();
@@ -483,10 +475,15 @@ TEST_F(MenuForm, PopupsGoThroughTheScriptWithTheirDefaultItem)
         if (defaultItem)
             defaultItem->Click();
     };
-    main.MenuCalls.clear();
+    main.Regal_AlbumNames = QStringList{"Urlaub"};
+    main.Regal_AlbumPaths = QStringList{testsupport::HomeDir() + QStringLiteral("/Alben/Urlaub.kvb")};
+    main.Regal_MenuAlbum = 1;
+    QStringList renamed;
+    frmRenameAlbum::ScriptedUser = [&](frmRenameAlbum& d) { renamed << d.lblAlbumName.Caption(); };
     menus.Popup(main, menus.AlbumContextMenu, 10, 10, &menus.mnuAlbumRename);
     menus.PopupAtMouse(main, menus.mnuRecord);
     frmEmpty::PopupScript = nullptr;
+    frmRenameAlbum::ScriptedUser = nullptr;
     EXPECT_EQ(seen, (QStringList{"AlbumContextMenu|Album &umbenennen...", "RecordMenu|"}));
-    EXPECT_EQ(main.MenuCalls, QStringList{"mnuAlbumRename"});
+    EXPECT_EQ(renamed, QStringList{"Urlaub"}) << "the default item asked for the new name";
 }
