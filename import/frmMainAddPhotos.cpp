@@ -188,7 +188,7 @@ bool frmMain::AddPhotosFromFiles(QStringList& Paths, bool OnlyVideos, int32_t In
         modAlsoInViewer::Photos[size_t(k)] = photo;
         if (!Paths[i].isEmpty()) {
             const QString file = mode == 1 ? Paths[i]
-                                           : modAlsoInViewer::AlbumPhotosPathToken + QLatin1Char('\\') + targets[i];
+                                           : modAlsoInViewer::AlbumPhotosPathToken + QLatin1Char('/') + targets[i];
             photo->SetFileName(file);
             if (OnlyVideos || IsVideoFile(file))
                 photo->ItemType = 1;

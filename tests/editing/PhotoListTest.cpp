@@ -522,7 +522,7 @@ TEST_F(PhotoList, DroppedFilesOnAnEmptyAlbumStartAtOne)
     drag.Over(List(), QPoint(50, 50), true);
     drag.Drop(List(), QPoint(50, 50));
     ASSERT_EQ(modAlsoInViewer::PhotosUpperBound(), 1);
-    EXPECT_EQ(P(1).FileName(), modAlsoInViewer::AlbumPhotosPathToken + QStringLiteral("\\a.jpg"));
+    EXPECT_EQ(P(1).FileName(), modAlsoInViewer::AlbumPhotosPathToken + QStringLiteral("/a.jpg"));
 }
 
 // ---------------------------------------------------------------- adding files
@@ -565,7 +565,7 @@ TEST_F(PhotoList, AddingLinksCopiesOrMovesWithUniqueNames)
             EXPECT_EQ(P(2).FileName(), chosen[0]);
             EXPECT_EQ(P(3).FileName(), chosen[1]);
         } else {
-            const QString token = modAlsoInViewer::AlbumPhotosPathToken + QLatin1Char('\\');
+            const QString token = modAlsoInViewer::AlbumPhotosPathToken + QLatin1Char('/');
             EXPECT_EQ(P(2).FileName(), token + QStringLiteral("bild (1).jpg"));
             EXPECT_EQ(P(3).FileName(), token + QStringLiteral("bild (2).jpg"));
             EXPECT_EQ(P(4).FileName(), token + QStringLiteral("film.AVI"));
@@ -575,8 +575,11 @@ TEST_F(PhotoList, AddingLinksCopiesOrMovesWithUniqueNames)
             EXPECT_EQ(QImage(photosFolder + QStringLiteral("/bild.jpg")).size(), QSize(50, 50));
             EXPECT_EQ(QFileInfo::exists(chosen[0]), c.mode == 2);
             EXPECT_EQ(M().Album_DefPath, modAlsoInViewer::AlbumPhotosPathToken);
-            // The file the item names is there.
-            EXPECT_TRUE(QFileInfo::exists(M().CompletePath(P(3).FileName()).replace(QLatin1Char('\\'), QLatin1Char('/'))));
+            // The file the item names is there, and the photo list shows its picture.
+            EXPECT_TRUE(QFileInfo::exists(M().CompletePath(P(3).FileName())));
+            WaitForThumbnails();
+            EXPECT_GE(P(2).ThumbNailIndex, 1);
+            EXPECT_GE(P(3).ThumbNailIndex, 1);
         }
         EXPECT_EQ(M().Album_MovedFiles.Count(), c.mode == 3 ? 3 : 0);
         // One undo takes the whole addition back; after a move the files go back too.

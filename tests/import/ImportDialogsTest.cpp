@@ -861,7 +861,7 @@ TEST_F(ImportIntoAlbum, CameraFilesAreAddedInEachModeWithUndo)
             EXPECT_EQ(P(1).FileName(), first);
             EXPECT_EQ(P(2).FileName(), video);
         } else {
-            EXPECT_EQ(P(1).FileName(), modAlsoInViewer::AlbumPhotosPathToken + QStringLiteral("\\DSC_0900.JPG"));
+            EXPECT_EQ(P(1).FileName(), modAlsoInViewer::AlbumPhotosPathToken + QStringLiteral("/DSC_0900.JPG"));
             EXPECT_TRUE(QFileInfo::exists(photosFolder + QStringLiteral("/MOV_0106.AVI")));
             EXPECT_EQ(QFileInfo::exists(first), c.mode == 2);
         }
