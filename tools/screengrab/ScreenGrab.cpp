@@ -3,14 +3,21 @@
 //   korvi_screengrab <file.png> [<wait in ms>]
 // It waits (at most the given time, 5 s when none) until some window is on
 // the screen, then saves the whole screen.
+//   korvi_screengrab --area <file.png> <x> <y> <width> <height>
+// prints what a part of a saved picture shows, for scripts to check it:
+// "<colours> <red> <green> <blue>", the number of different colours and the
+// mean colour.
 
 #include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
 #include <QScreen>
+#include <QSet>
 #include <QThread>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -27,10 +34,36 @@ bool ShowsSomething(const QImage& picture)
     return false;
 }
 
+int DescribeArea(char** argv)
+{
+    const QImage picture(QString::fromLocal8Bit(argv[2]));
+    const QRect area = QRect(std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[6]))
+                           .intersected(picture.rect());
+    if (picture.isNull() || area.isEmpty()) {
+        std::fprintf(stderr, "korvi_screengrab: no such area in %s\n", argv[2]);
+        return 1;
+    }
+    QSet<QRgb> colours;
+    qint64 red = 0, green = 0, blue = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QRgb pixel = picture.pixel(x, y);
+            colours.insert(pixel & 0xFFFFFF);
+            red += qRed(pixel);
+            green += qGreen(pixel);
+            blue += qBlue(pixel);
+        }
+    const qint64 n = qint64(area.width()) * area.height();
+    std::printf("%lld %lld %lld %lld\n", static_cast<long long>(colours.size()), red / n, green / n, blue / n);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc == 7 && std::strcmp(argv[1], "--area") == 0)
+        return DescribeArea(argv);
     if (argc < 2 || argc > 3) {
         std::fprintf(stderr, "usage: korvi_screengrab <file.png> [<wait in ms>]\n");
         return 2;

@@ -22,6 +22,7 @@ if [ "${2:-}" != --inside ]; then
 fi
 
 # ------------------------------------------------------------ on the virtual screen
+source "$(cd "$(dirname "$0")/../../support" && pwd)/screen-windows.sh"
 shots=$build/snapshots
 mkdir -p "$shots"
 xin=$build/tests/setup_xinput
@@ -32,18 +33,6 @@ failed=0
 fail() {
     echo "relink-under-xvfb: $*" >&2
     failed=1
-}
-window_open() { # <title>: a window of that title is on the screen
-    xwininfo -root -tree 2>/dev/null | grep "\"$1\"" | awk '{print $1}' | while read -r id; do
-        xwininfo -id "$id" 2>/dev/null | grep -q IsViewable && echo shown
-    done | grep -q shown
-}
-wait_for() { # <title>
-    for _ in $(seq 75); do
-        window_open "$1" && return 0
-        sleep 0.2
-    done
-    return 1
 }
 picture() { # <name>
     "$grab" "$shots/relink-xvfb-$1.png" 5000 >/dev/null 2>&1 || fail "no picture of $1"

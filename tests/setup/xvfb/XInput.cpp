@@ -3,11 +3,13 @@
 // beyond the X server's own client libraries is needed.
 //   setup_xinput click <x> <y>                   a left click at a screen position
 //   setup_xinput key <keysym> [shift|ctrl|alt]   a key press, e.g. Return, Tab, space
+//   setup_xinput type <text>                     the keys of a text of letters, digits and spaces
 // Returns 0 when the events were sent, 1 when the display or the library
 // was not there, 2 for any other command line.
 
 #include <dlfcn.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -84,6 +86,26 @@ int main(int argc, char** argv)
             key(display, code, 0, 0);
             if (modifier)
                 key(display, modifier, 0, 0);
+        }
+    } else if (what == "type" && argc == 3) {
+        const unsigned int shift = toKeycode(display, toKeysym("Shift_L"));
+        for (const char* c = argv[2]; *c && result == 0; ++c) {
+            const bool letter = std::isalpha(static_cast<unsigned char>(*c));
+            if (!letter && !std::isdigit(static_cast<unsigned char>(*c)) && *c != ' ') {
+                result = 2;
+                break;
+            }
+            const char name[2] = {letter ? char(std::tolower(static_cast<unsigned char>(*c))) : *c, 0};
+            const unsigned int code = toKeycode(display, toKeysym(*c == ' ' ? "space" : name));
+            const bool upper = std::isupper(static_cast<unsigned char>(*c));
+            if (upper)
+                key(display, shift, 1, 0);
+            key(display, code, 1, 0);
+            key(display, code, 0, 0);
+            if (upper)
+                key(display, shift, 0, 0);
+            flush(display);
+            usleep(10000);
         }
     } else {
         result = 2;

@@ -1,0 +1,45 @@
+# Windows on a virtual screen as a user sees them, for the scripts that drive
+# the programs there with the X input helper. Sourced; needs xwininfo.
+#   window_open <title>          a window of that title is shown
+#   wait_for <title> [<seconds>] until it is shown (15 s when not given)
+#   wait_gone <title> [<seconds>] until none of that title is shown
+#   window_place <title>         "<left> <top> <width> <height>" of the shown one
+
+window_ids() { # <title>
+    xwininfo -root -tree 2>/dev/null | grep -F "\"$1\":" | awk '{print $1}'
+}
+window_open() { # <title>
+    local id
+    for id in $(window_ids "$1"); do
+        xwininfo -id "$id" 2>/dev/null | grep -q IsViewable && return 0
+    done
+    return 1
+}
+wait_for() { # <title> [<seconds>]
+    local n
+    for n in $(seq $((${2:-15} * 5))); do
+        window_open "$1" && return 0
+        sleep 0.2
+    done
+    return 1
+}
+wait_gone() { # <title> [<seconds>]
+    local n
+    for n in $(seq $((${2:-15} * 5))); do
+        window_open "$1" || return 0
+        sleep 0.2
+    done
+    return 1
+}
+window_place() { # <title>
+    local id info
+    for id in $(window_ids "$1"); do
+        info=$(xwininfo -id "$id" 2>/dev/null)
+        if echo "$info" | grep -q IsViewable; then
+            echo "$info" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
+                /^ *Width:/ {w=$NF} /^ *Height:/ {h=$NF} END {print x, y, w, h}'
+            return 0
+        fi
+    done
+    return 1
+}
