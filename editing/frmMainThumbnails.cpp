@@ -76,9 +76,9 @@ bool frmMain::MakeThumbnail(int32_t Index, bool LoadFile)
             DrawActivePhotoBox();
     };
     if (photo->ItemType == 1 && LoadFile) {
+        // A video shows the film picture; the album file keeps no cell for
+        // it, so the album has not changed.
         photo->ThumbNailIndex = -1;
-        Album_ThumbNailsChanged = true;
-        Album_Changed = true;
         redrawCell();
         return false;
     }

@@ -63,6 +63,18 @@ protected:
 
 // ---------------------------------------------------------------- cells and marks
 
+TEST_F(PhotoList, AVideosFilmPictureLeavesTheAlbumUnchanged)
+{
+    // Its cell is drawn anew each time the album opens: nothing to save.
+    MakeAlbum(QStringLiteral("v"));
+    M().Album_Changed = M().Album_ThumbNailsChanged = false;
+    M().InitPhotosList(false);
+    WaitForThumbnails();
+    EXPECT_EQ(P(1).ThumbNailIndex, -1);
+    EXPECT_FALSE(M().Album_Changed);
+    EXPECT_FALSE(M().Album_ThumbNailsChanged);
+}
+
 TEST_F(PhotoList, CellsShowFramesCaptionsThumbnailsAndPackedStateIcons)
 {
     MakeAlbum(QStringLiteral("pppv"));
