@@ -1,8 +1,13 @@
 #!/bin/bash
 # The whole product on a virtual screen, as a user meets it, driven by real
-# mouse and key events: the first start chooses a library, a new shelf gets
-# a new album, ten photos and a video come into it and are edited, the album
-# is saved, closed and opened again from its book.
+# mouse and key events: the first start chooses a library; a new shelf gets
+# a new album; ten photos and a video come into it from a folder; one photo
+# is turned, one cut, captions, a transition and a sound are set, the last
+# step is undone and redone; the album is saved, closed and opened again
+# from its book; its show plays to the end; the page view turns a page; the
+# album is exported as a viewer album, which the viewer plays; F1 opens the
+# manual on three windows; the product is installed from the medium into a
+# home of its own and removed again.
 # Each step checks what the user sees: windows by their titles, files and
 # their contents, and the pixels of the screen. Pictures go to
 # <build>/snapshots/e2e-*.png.
@@ -13,6 +18,8 @@ build=$(cd "${1:?build folder}" && pwd)
 support=$(cd "$(dirname "$0")/../support" && pwd)
 
 if [ "${2:-}" != --inside ]; then
+    # The viewer album carries the viewer's runtime.
+    "$support/../../scripts/bundle-viewer-runtime" "$build/bin" || exit 1
     work=$(mktemp -d)
     trap 'rm -rf "$work"' EXIT
     # A home of its own, as a desktop session leaves it on the first start.
@@ -28,15 +35,19 @@ if [ "${2:-}" != --inside ]; then
         gst-launch-1.0 -q videotestsrc pattern=$pattern num-buffers=1 ! video/x-raw,width=800,height=600 ! \
             jpegenc ! filesink location="$HOME/Urlaub/$(printf 'bild%02d.jpg' $n)" || exit 1
     done
+    mkdir -p "$HOME/Urlaub/Ton"
+    gst-launch-1.0 -q audiotestsrc wave=sine freq=440 num-buffers=100 ! audioconvert ! wavenc ! \
+        filesink location="$HOME/Urlaub/Ton/meer.wav" || exit 1
     gst-launch-1.0 -q videotestsrc pattern=smpte num-buffers=75 ! video/x-raw,width=320,height=240,framerate=25/1 ! \
         jpegenc ! avimux ! filesink location="$HOME/Urlaub/film.avi" || exit 1
-    export QT_QPA_PLATFORM=xcb QT_MEDIA_BACKEND=gstreamer
+    export QT_QPA_PLATFORM=xcb QT_MEDIA_BACKEND=gstreamer WORK=$work
     xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$build" --inside
     exit $?
 fi
 
 # ------------------------------------------------------------ on the virtual screen
 source "$support/screen-windows.sh"
+source "$support/viewer-album.sh"
 shots=$build/snapshots
 mkdir -p "$shots"
 xin=$build/tests/setup_xinput
@@ -105,7 +116,8 @@ close_bubbles() { # <what the bubbles tell about>
 
 # ------------------------------------------------------------ 1. first start, choose a library
 step "1. first start"
-"$build/bin/korvo" &
+# The editor's own messages (sound devices and the like) go to a log.
+"$build/bin/korvo" 2>"$WORK/korvo.log" &
 korvo=$!
 wait_for "Willkommen bei Tesmo Korvi" 60 || fail "no welcome dialog on the first start"
 sleep 0.5
@@ -188,6 +200,65 @@ photo_cells() { # <picture>
 }
 photo_cells 08-photos
 
+# ------------------------------------------------------------ 4. turn, crop, captions, transition, sound; undo, redo
+step "4. edits"
+# The photo list's cells: four in a row, 130 pixels apart.
+cell() { # <item>: the middle of its picture
+    echo $((80 + (($1 - 1) % 4) * 130)) $((250 + (($1 - 1) / 4) * 120))
+}
+caption() { # <text>: typed into the caption box of the property panel
+    click 758 237
+    key a ctrl
+    type_text "$1"
+}
+click $(cell 1)
+sleep 1
+click 585 228                                   # the turn button beside the panel
+wait_for "Bilddrehung" || fail "no dialog to turn the photo"
+click_in "Bilddrehung" 206 76                   # to the right
+click_in "Bilddrehung" 208 219                  # OK
+wait_gone "Bilddrehung" || fail "the dialog to turn the photo stays"
+caption "Am Strand"
+click $(cell 2)
+click 585 315                                   # the cut button: the edit tab with the cut frame
+close_bubbles "cutting"
+# The frame's upper left corner, a quarter into the photo.
+"$xin" drag 622 304 722 380 || fail "no drag of the cut frame"
+sleep 1
+picture 11-cut
+click 585 315                                   # the cut button again ends cutting
+click 681 749                                   # the tab "Eigenschaften"
+sleep 1
+caption "Abendlicht"
+click $(cell 3)
+click 876 574                                   # the list of transitions opens
+sleep 1
+picture 12-transitions
+click 812 357                                   # "Von links einschieben"
+click $(cell 4)
+click 585 190                                   # the sound button
+wait_for "Sound" || fail "no sound dialog"
+type_text "$HOME/Urlaub/Ton/meer.wav"
+key Return
+wait_gone "Sound" || fail "the sound dialog stays"
+sleep 1
+picture 13-edited
+# The sound's mark in the fourth cell goes with the undo and comes back with the redo.
+set -- $(cell 4)
+marks() { area "$1" $(($2 - 62)) $(($3 + 5)) 16 40; }
+with_sound=$(marks 13-edited $(cell 4))
+click 784 100                                   # Rückgängig
+sleep 1
+picture 14-undone
+[ "$(marks 14-undone $(cell 4))" != "$with_sound" ] || fail "the undo did not take the sound away"
+click 862 100                                   # Wiederholen
+sleep 1
+picture 15-redone
+[ "$(marks 15-redone $(cell 4))" = "$with_sound" ] || fail "the redo did not bring the sound back"
+# The turned photo stands upright in its cell: white on both sides.
+set -- $(area 15-redone 36 203 8 90)
+[ "$1" -le 3 ] && [ "$2" -ge 240 ] || fail "the first photo is not shown turned"
+
 # ------------------------------------------------------------ 5. save, close, open again from the book
 step "5. save, close and open again"
 click 958 145                                   # Speichern
@@ -196,7 +267,15 @@ for n in $(seq 50); do
     sleep 0.2
 done
 [ "$(grep -c '^ <Photo>' "$album" 2>/dev/null)" = 11 ] || fail "the saved album does not hold eleven items"
-grep -q 'FileName=<AlbumPhotosPath>\\bild07.jpg' "$album" || fail "the saved album does not name bild07.jpg"
+# Each item with what the user gave it, in the order of the list.
+saved=$(tr -d '\r' <"$album" | awk '/^ <Photo>/ {n++} /=/ {print n ": " $0}' | sed 's/  */ /g')
+for line in "1: FileName=<AlbumPhotosPath>\\bild01.jpg" "1: Caption=Am Strand" "1: Arc=90" \
+    "2: Caption=Abendlicht" "3: Animation=14" \
+    "7: FileName=<AlbumPhotosPath>\\bild07.jpg" "11: ItemType=1"; do
+    echo "$saved" | grep -qxF "$line" || fail "the saved album lacks \"$line\""
+done
+echo "$saved" | grep -q "^2: LeftCut=[1-9]" || fail "the saved album lacks the second photo's cut"
+echo "$saved" | grep -q '^4: SoundFile=.*meer\.wav$' || fail "the saved album lacks the fourth photo's sound"
 click 970 14                                    # Bibliothek
 wait_for "Tesmo Korvi" || fail "the album did not close"
 sleep 2
@@ -208,13 +287,122 @@ sleep 2
 picture 10-opened-again
 photo_cells 10-opened-again
 
-# ------------------------------------------------------------ the end
-key F4 alt
-# An album that has a video asks again whether to save it; nothing is to be kept.
-if wait_for "Tesmo Korvi 3" 5; then
-    key Tab
+# ------------------------------------------------------------ 6. the show to its end
+step "6. the show"
+click 958 95                                    # Album-Show starten
+wait_for "Album-Show" 30 || fail "no show"
+sleep 3
+picture 16-show-first
+# The turned first photo stands upright in the middle of the screen: the
+# screen's left quarter is dark.
+set -- $(area 16-show-first 0 200 200 368)
+[ "$2" -lt 40 ] && [ "$3" -lt 40 ] || fail "the show's first photo is not turned"
+set -- $(area 16-show-first 412 300 200 168)
+[ "$1" -gt 5 ] || fail "the show's first photo is not on the screen"
+# Every click steps on; after the ten photos and the video the show ends.
+clicks=0
+while window_open "Album-Show" && [ $clicks -lt 20 ]; do
+    click 512 600
+    clicks=$((clicks + 1))
+    sleep 2.5
+    [ $clicks = 10 ] && picture 17-show-video
+done
+window_open "Album-Show" && fail "the show did not end"
+[ $clicks = 11 ] || fail "the show ended after $clicks clicks, not after its eleven items"
+kill -0 "$korvo" 2>/dev/null || fail "the editor did not survive the show"
+
+# ------------------------------------------------------------ 7. the page view, a page turned
+step "7. the page view"
+click 298 14                                    # Betrachten: the album's cover
+close_bubbles "the album's cover"
+# The mouse at the page's upper right raises the icon bar of the show
+# modes: light icons over the dark cover.
+for n in $(seq 20); do
+    "$xin" move $((990 - n % 4)) 40
+    sleep 0.3
+    picture 18-view-page
+    set -- $(area 18-view-page 920 38 30 24)
+    [ "$3" -gt 90 ] && break
+done
+[ "$3" -gt 90 ] || fail "no icon bar of the show modes"
+click 934 50                                    # Seitenansicht (Zwei Seiten)
+sleep 1
+click 512 400                                   # the cover opens the album
+wait_for "Seitenansicht" 30 || fail "no page view"
+sleep 2
+picture 19-pages
+click 900 700                                   # the right-hand page turns
+sleep 3
+picture 20-pages-turned
+cmp -s "$shots/e2e-19-pages.png" "$shots/e2e-20-pages-turned.png" && fail "the page did not turn"
+clicks=0
+while window_open "Seitenansicht" && [ $clicks -lt 5 ]; do
+    click 900 700
+    clicks=$((clicks + 1))
+    sleep 3
+done
+window_open "Seitenansicht" && fail "the page view did not end after its last page"
+
+# ------------------------------------------------------------ 8. a viewer album, played by the viewer
+step "8. a viewer album"
+click 420 14                                    # Bearbeiten
+sleep 2
+click 826 145                                   # Speichern unter...
+wait_for "Album speichern unter" || fail "no dialog to save the album under another name"
+click_in "Album speichern unter" 56 245         # Als Viewer
+wait_for "Album exportieren" || fail "the dialog does not offer the export"
+click_in "Album exportieren" 268 118            # the home folder
+picture 21-export
+click_in "Album exportieren" 303 394            # OK
+# The show mode chosen in the page view is a change: keep it in the album too ("Ja").
+if wait_for "Tesmo Korvi" 10 && [ "$(window_place "Tesmo Korvi" | cut -d' ' -f3)" != 1024 ]; then
     key Return
 fi
+viewer_album=$HOME/Italien
+for n in $(seq 150); do
+    [ -x "$viewer_album/Italien" ] && [ -f "$viewer_album/Italien.kvb" ] && break
+    sleep 0.2
+done
+[ -x "$viewer_album/Italien" ] || fail "no viewer album in the home folder"
+wait_for "Tesmo Korvi" 30 || fail "the editor is not back on its library after the export"
+[ "$(ls "$viewer_album/Italien_Photos"/bild*.jpg 2>/dev/null | wc -l)" = 10 ] ||
+    fail "the viewer album does not carry the ten photos"
+play_viewer_album "$viewer_album/Italien" e2e-22-viewer
+
+# ------------------------------------------------------------ 9. the manual from F1 on three windows
+step "9. the manual"
+manual_from() { # <picture name>
+    wait_for "Handbuch zu Tesmo Korvi" 30 || fail "F1 did not open the manual ($1)"
+    sleep 2
+    picture "$1"
+    local manual
+    for manual in $(pgrep -f "^$build/bin/manuo"); do
+        kill "$manual"
+    done
+    wait_gone "Handbuch zu Tesmo Korvi" || fail "the manual stays"
+}
+key F1                                          # the library
+manual_from 23-manual-library
+click 609 90                                    # Regale verwalten
+wait_for "Regale verwalten" || fail "no shelf management window"
+key F1
+manual_from 24-manual-shelves
+click_in "Regale verwalten" 405 380             # Schließen
+wait_gone "Regale verwalten" || fail "the shelf management stays"
+click 350 340                                   # the book "Neues Album erstellen" behind "Italien"
+wait_for "Neues Album" || fail "no dialog for a new album"
+key F1
+manual_from 25-manual-new-album
+key Escape
+wait_gone "Neues Album" || fail "the dialog for a new album stays"
+for a in 23-manual-library 24-manual-shelves 25-manual-new-album; do
+    for b in 23-manual-library 24-manual-shelves 25-manual-new-album; do
+        [ "$a" \< "$b" ] && cmp -s "$shots/e2e-$a.png" "$shots/e2e-$b.png" && fail "$a and $b show the same topic"
+    done
+done
+
+# ------------------------------------------------------------ the end
+key F4 alt
 for n in $(seq 75); do
     kill -0 "$korvo" 2>/dev/null || break
     sleep 0.2
@@ -222,6 +410,11 @@ done
 kill -0 "$korvo" 2>/dev/null && fail "the editor did not end"
 grep -q "\"LibraryPath\"=sz:\"$library\"" "$TESMO_CONFIG_DIR/HKEY_CURRENT_USER.reg" 2>/dev/null ||
     fail "the settings do not name the chosen library"
+
+# ------------------------------------------------------------ 10. install from the medium, uninstall
+step "10. install and uninstall"
+"$support/../setup/xvfb/install-under-xvfb.sh" "$build" --here e2e-26-medium ||
+    fail "the installation from the medium and its removal failed"
 
 kill "$korvo" 2>/dev/null
 wait

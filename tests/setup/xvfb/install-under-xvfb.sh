@@ -4,7 +4,9 @@
 # editor with the command of its desktop entry; uninstalls it again and
 # checks that the home is as it was. Pictures of the pages go to
 # <build>/snapshots/medium-*.png.
-#   install-under-xvfb.sh <build folder>
+#   install-under-xvfb.sh <build folder> [--here <picture name prefix>]
+# With --here it runs on the display it was started on, and the pictures
+# are named <prefix>-*.png.
 # The medium is <build>/medium when `make medium` wrote it, else one is
 # written into the temporary folder.
 set -u
@@ -28,8 +30,12 @@ if [ "${2:-}" != --inside ]; then
     # A home as a desktop session leaves it.
     mkdir -p "$HOME/.config" "$HOME/.local/share" "$TESMO_SYSTEM_ROOT"
     mkdir -m 700 "$XDG_RUNTIME_DIR"
-    export MEDIUM=$medium WORK=$work
-    xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$build" --inside
+    export MEDIUM=$medium WORK=$work SHOTS_PREFIX=${3:-medium}
+    if [ "${2:-}" = --here ]; then
+        "$0" "$build" --inside
+    else
+        xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$build" --inside
+    fi
     exit $?
 fi
 
@@ -66,7 +72,7 @@ page() { # <name> <width> <height>
         sleep 0.2
     done
     sleep 1.5
-    "$grab" "$shots/medium-$1.png" 5000 >/dev/null 2>&1 || fail "no picture of $1"
+    "$grab" "$shots/$SHOTS_PREFIX-$1.png" 5000 >/dev/null 2>&1 || fail "no picture of $1"
 }
 first_page() { left=-1; page "$@"; }
 click() { # <x> <y> <w> <h> of a control on the page
@@ -118,7 +124,7 @@ else
         fail "the desktop entry did not start $program"
     else
         sleep 2
-        "$grab" "$shots/medium-korvo.png" 5000 >/dev/null 2>&1
+        "$grab" "$shots/$SHOTS_PREFIX-korvo.png" 5000 >/dev/null 2>&1
         kill "$korvo"
         wait
     fi
@@ -129,7 +135,7 @@ fi
 first_page maintenance 417 385
 click 344 272 57 57            # uninstall
 sleep 1.5
-"$grab" "$shots/medium-uninstall-question.png" 5000 >/dev/null 2>&1
+"$grab" "$shots/$SHOTS_PREFIX-uninstall-question.png" 5000 >/dev/null 2>&1
 # The question's default is "Nein": a step back to "Ja", then Enter.
 "$xin" key Tab shift
 "$xin" key Return

@@ -36,6 +36,8 @@ if [ "${3:-}" != --inside ]; then
 fi
 
 # ------------------------------------------------------------ on the virtual screen
+source "$source_dir/tests/support/screen-windows.sh"
+source "$source_dir/tests/support/viewer-album.sh"
 shots=$build/snapshots
 mkdir -p "$shots"
 xin=$build/tests/setup_xinput
@@ -45,31 +47,5 @@ fail() {
     echo "viewer-album-under-xvfb: $*" >&2
     failed=1
 }
-# The notice window's button, with the window centred on the 1024 x 768 screen.
-button_x=$(((1024 - 305) / 2 + 8 + 289 / 2))
-button_y=$(((768 - 536) / 2 + 446 + 33 / 2))
-
-env -i DISPLAY="$DISPLAY" XAUTHORITY="${XAUTHORITY:-}" HOME="$HOME" XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" \
-    PATH=/usr/bin:/bin "$album/$name" &
-viewer=$!
-
-sleep 3
-"$grab" "$shots/viewer-welcome.png" 8000 >/dev/null 2>&1 || fail "no welcome window"
-"$xin" click "$button_x" "$button_y" || fail "no click"
-sleep 3
-"$grab" "$shots/viewer-title.png" 5000 >/dev/null 2>&1 || fail "no title page"
-cmp -s "$shots/viewer-welcome.png" "$shots/viewer-title.png" && fail "the title page did not come"
-"$xin" key Escape || fail "no key"
-sleep 2
-"$grab" "$shots/viewer-goodbye.png" 5000 >/dev/null 2>&1 || fail "no goodbye window"
-"$xin" click "$button_x" "$button_y" || fail "no click"
-for _ in $(seq 50); do
-    kill -0 "$viewer" 2>/dev/null || break
-    sleep 0.2
-done
-if kill -0 "$viewer" 2>/dev/null; then
-    fail "the viewer did not end after the goodbye window"
-    kill "$viewer"
-fi
-wait "$viewer" 2>/dev/null
+play_viewer_album "$album/$name" viewer
 exit $failed

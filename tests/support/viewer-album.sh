@@ -1,0 +1,39 @@
+# An exported viewer album played on a virtual screen as a user plays it,
+# with none of the build's environment: the welcome window, its button, the
+# title page, Esc, the goodbye window and its button, after which the viewer
+# ends. Sourced after screen-windows.sh; uses the caller's $xin (X input
+# helper), $grab (screen grab tool), $shots (picture folder) and fail().
+#   play_viewer_album <program> <picture name prefix>
+# Pictures: <prefix>-welcome.png, <prefix>-title.png, <prefix>-goodbye.png.
+
+play_viewer_album() {
+    local program=$1 prefix=$2 viewer n
+    # The notice window's button, with the window centred on the 1024 x 768 screen.
+    local button_x=$(((1024 - 305) / 2 + 8 + 289 / 2))
+    local button_y=$(((768 - 536) / 2 + 446 + 33 / 2))
+
+    env -i DISPLAY="$DISPLAY" XAUTHORITY="${XAUTHORITY:-}" HOME="$HOME" XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" \
+        PATH=/usr/bin:/bin "$program" &
+    viewer=$!
+
+    wait_for Produkthinweis 30 || fail "no welcome window"
+    "$grab" "$shots/$prefix-welcome.png" 8000 >/dev/null 2>&1 || fail "no welcome window"
+    "$xin" click "$button_x" "$button_y" || fail "no click"
+    wait_gone Produkthinweis || fail "the welcome window stays"
+    sleep 3
+    "$grab" "$shots/$prefix-title.png" 5000 >/dev/null 2>&1 || fail "no title page"
+    cmp -s "$shots/$prefix-welcome.png" "$shots/$prefix-title.png" && fail "the title page did not come"
+    "$xin" key Escape || fail "no key"
+    wait_for Produkthinweis || fail "no goodbye window"
+    "$grab" "$shots/$prefix-goodbye.png" 5000 >/dev/null 2>&1 || fail "no goodbye window"
+    "$xin" click "$button_x" "$button_y" || fail "no click"
+    for n in $(seq 50); do
+        kill -0 "$viewer" 2>/dev/null || break
+        sleep 0.2
+    done
+    if kill -0 "$viewer" 2>/dev/null; then
+        fail "the viewer did not end after the goodbye window"
+        kill "$viewer"
+    fi
+    wait "$viewer" 2>/dev/null
+}
