@@ -92,26 +92,31 @@ bubbles() {
         done
 }
 close_bubbles() { # <what the bubbles tell about>
-    local n id info
+    local what=$1 n id place
     for n in $(seq 75); do
         [ -n "$(bubbles)" ] && break
         sleep 0.2
     done
-    id=$(bubbles | head -1)
-    if [ -z "$id" ]; then
-        fail "no help bubbles about $1"
+    if [ -z "$(bubbles)" ]; then
+        fail "no help bubbles about $what"
         return
     fi
     sleep 0.5
-    info=$(xwininfo -id "$id" 2>/dev/null)
-    set -- $(echo "$info" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
-        /^ *Width:/ {w=$NF} /^ *Height:/ {h=$NF} END {print x, y, w, h}')
-    click $(($1 + $3 / 2)) $(($2 + $4 / 2))
-    for n in $(seq 50); do
-        [ -z "$(bubbles)" ] && return
-        sleep 0.2
+    # A click on a bubble closes it and, a moment later, the others; one that
+    # stays gets a click of its own.
+    for n in $(seq 10); do
+        id=$(bubbles | head -1)
+        [ -z "$id" ] && return
+        place=$(xwininfo -id "$id" 2>/dev/null | awk '/Absolute upper-left X/ {x=$NF}
+            /Absolute upper-left Y/ {y=$NF} /^ *Width:/ {w=$NF} /^ *Height:/ {h=$NF} END {print x, y, w, h}')
+        set -- $place
+        [ $# = 4 ] && click $(($1 + $3 / 2)) $(($2 + $4 / 2))
+        for id in $(seq 15); do
+            [ -z "$(bubbles)" ] && return
+            sleep 0.2
+        done
     done
-    fail "the help bubbles about $1 stay"
+    fail "the help bubbles about $what stay"
 }
 
 # ------------------------------------------------------------ 1. first start, choose a library
