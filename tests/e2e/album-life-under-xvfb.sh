@@ -48,19 +48,11 @@ fi
 # ------------------------------------------------------------ on the virtual screen
 source "$support/screen-windows.sh"
 source "$support/viewer-album.sh"
-shots=$build/snapshots
-mkdir -p "$shots"
-xin=$build/tests/setup_xinput
-grab=$build/tools/korvi_screengrab
+source "$support/screen-script.sh"
 library="$HOME/.local/share/Tesmo/Meine Alben"
 album="$library/Reisen/Italien.kvb"
-failed=0
 started=$SECONDS
 
-fail() {
-    echo "album-life-under-xvfb: $*" >&2
-    failed=1
-}
 step() {
     echo "album-life-under-xvfb: $* ($((SECONDS - started)) s)"
 }
@@ -130,7 +122,7 @@ picture 01-welcome
 # The list of places: the personal library is the first line.
 click_in "Willkommen bei Tesmo Korvi" 200 187
 click_in "Willkommen bei Tesmo Korvi" 500 397   # OK
-wait_for "Visuelle Effekte" 60 || fail "no choice of the visual effects after the library"
+wait_focus "Visuelle Effekte" 60 || fail "no choice of the visual effects after the library"
 for name in Sommerurlaub Gartenjahr; do
     [ -f "$library/$name.kvb" ] || fail "the new library has no sample album $name"
 done
@@ -151,7 +143,7 @@ click 609 90                                    # Regale verwalten
 wait_for "Regale verwalten" || fail "no shelf management window"
 close_bubbles "the shelf management"
 click_in "Regale verwalten" 202 84              # "Neues Regal erstellen" under "Meine Alben"
-wait_for "Neues Regal" || fail "no dialog for the new shelf's name"
+wait_focus "Neues Regal" || fail "no dialog for the new shelf's name"
 type_text Reisen
 key Return
 wait_gone "Neues Regal" || fail "the dialog for the new shelf stays"
@@ -163,7 +155,7 @@ click 85 191                                    # the shelf "Reisen" in the shel
 sleep 2                                         # the shelves slide
 picture 05-empty-shelf
 click 277 340                                   # the book "Neues Album erstellen"
-wait_for "Neues Album" || fail "no dialog for the new album's name"
+wait_focus "Neues Album" || fail "no dialog for the new album's name"
 type_text Italien
 key Return
 wait_for "Italien - Tesmo Korvi" || fail "the new album did not open"
@@ -183,7 +175,7 @@ sleep 1
 click_in "Photos/Videos aus einem Ordner hinzufügen" 98 104
 picture 07-folder
 click_in "Photos/Videos aus einem Ordner hinzufügen" 115 380   # OK
-wait_for "Photos hinzufügen" || fail "no question how to add the files"
+wait_focus "Photos hinzufügen" || fail "no question how to add the files"
 key Return                                      # copy them into the album's photos folder
 wait_gone "Photos hinzufügen" || fail "the question stays"
 for n in $(seq 50); do
@@ -242,7 +234,7 @@ picture 12-transitions
 click 812 357                                   # "Von links einschieben"
 click $(cell 4)
 click 585 190                                   # the sound button
-wait_for "Sound" || fail "no sound dialog"
+wait_focus "Sound" || fail "no sound dialog"
 type_text "$HOME/Urlaub/Ton/meer.wav"
 key Return
 wait_gone "Sound" || fail "the sound dialog stays"
@@ -280,7 +272,7 @@ for line in "1: FileName=<AlbumPhotosPath>\\bild01.jpg" "1: Caption=Am Strand" "
     echo "$saved" | grep -qxF "$line" || fail "the saved album lacks \"$line\""
 done
 echo "$saved" | grep -q "^2: LeftCut=[1-9]" || fail "the saved album lacks the second photo's cut"
-echo "$saved" | grep -q '^4: SoundFile=.*meer\.wav$' || fail "the saved album lacks the fourth photo's sound"
+echo "$saved" | grep -qxF "4: SoundFile=$HOME/Urlaub/Ton/meer.wav" || fail "the saved album lacks the fourth photo's sound"
 click 970 14                                    # Bibliothek
 wait_for "Tesmo Korvi" || fail "the album did not close"
 sleep 2
@@ -360,7 +352,7 @@ click_in "Album exportieren" 268 118            # the home folder
 picture 21-export
 click_in "Album exportieren" 303 394            # OK
 # The show mode chosen in the page view is a change: keep it in the album too ("Ja").
-if wait_for "Tesmo Korvi" 10 && [ "$(window_place "Tesmo Korvi" | cut -d' ' -f3)" != 1024 ]; then
+if wait_focus "Tesmo Korvi" 10 && [ "$(window_place "Tesmo Korvi" | cut -d' ' -f3)" != 1024 ]; then
     key Return
 fi
 viewer_album=$HOME/Italien
@@ -386,16 +378,17 @@ manual_from() { # <picture name>
     done
     wait_gone "Handbuch zu Tesmo Korvi" || fail "the manual stays"
 }
+wait_focus "Tesmo Korvi" || fail "the library does not have the keyboard, \"$("$xin" focus)\" has it"
 key F1                                          # the library
 manual_from 23-manual-library
 click 609 90                                    # Regale verwalten
-wait_for "Regale verwalten" || fail "no shelf management window"
+wait_focus "Regale verwalten" || fail "no shelf management window"
 key F1
 manual_from 24-manual-shelves
 click_in "Regale verwalten" 405 380             # Schließen
 wait_gone "Regale verwalten" || fail "the shelf management stays"
 click 350 340                                   # the book "Neues Album erstellen" behind "Italien"
-wait_for "Neues Album" || fail "no dialog for a new album"
+wait_focus "Neues Album" || fail "no dialog for a new album"
 key F1
 manual_from 25-manual-new-album
 key Escape

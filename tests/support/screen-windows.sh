@@ -1,9 +1,12 @@
 # Windows on a virtual screen as a user sees them, for the scripts that drive
-# the programs there with the X input helper. Sourced; needs xwininfo.
+# the programs there with the X input helper. Sourced; needs xwininfo, and
+# $xin for wait_focus.
 #   window_open <title>          a window of that title is shown
 #   wait_for <title> [<seconds>] until it is shown (15 s when not given)
 #   wait_gone <title> [<seconds>] until none of that title is shown
 #   window_place <title>         "<left> <top> <width> <height>" of the shown one
+#   wait_focus <title> [<seconds>] until it has the keyboard: keys typed before
+#                                that go to the window that had it
 
 window_ids() { # <title>
     xwininfo -root -tree 2>/dev/null | grep -F "\"$1\":" | awk '{print $1}'
@@ -40,6 +43,14 @@ window_place() { # <title>
                 /^ *Width:/ {w=$NF} /^ *Height:/ {h=$NF} END {print x, y, w, h}'
             return 0
         fi
+    done
+    return 1
+}
+wait_focus() { # <title> [<seconds>]
+    local n
+    for n in $(seq $((${2:-15} * 5))); do
+        [ "$("$xin" focus 2>/dev/null)" = "$1" ] && return 0
+        sleep 0.2
     done
     return 1
 }

@@ -23,17 +23,9 @@ fi
 
 # ------------------------------------------------------------ on the virtual screen
 source "$(cd "$(dirname "$0")/../../support" && pwd)/screen-windows.sh"
-shots=$build/snapshots
-mkdir -p "$shots"
-xin=$build/tests/setup_xinput
-grab=$build/tools/korvi_screengrab
+source "$(cd "$(dirname "$0")/../../support" && pwd)/screen-script.sh"
 album=$WORK/Alben/Sommerurlaub.kvb
-failed=0
 
-fail() {
-    echo "relink-under-xvfb: $*" >&2
-    failed=1
-}
 picture() { # <name>
     "$grab" "$shots/relink-xvfb-$1.png" 5000 >/dev/null 2>&1 || fail "no picture of $1"
 }

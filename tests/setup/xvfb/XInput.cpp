@@ -6,6 +6,7 @@
 //   setup_xinput move <x> <y>                    the mouse to a screen position
 //   setup_xinput drag <x> <y> <to x> <to y>      the left button held from one position to another
 //   setup_xinput type <text>                     the keys of a text (ASCII letters, digits, spaces, / . - _ : ,)
+//   setup_xinput focus                           prints the title of the window that has the keyboard
 // Returns 0 when the events were sent, 1 when the display or the library
 // was not there, 2 for any other command line.
 
@@ -29,6 +30,15 @@ using FakeButton = int (*)(void*, unsigned int, int, unsigned long);
 using FakeKey = int (*)(void*, unsigned int, int, unsigned long);
 
 using KeycodeToKeysym = unsigned long (*)(void*, unsigned char, int);
+using GetInputFocus = int (*)(void*, unsigned long*, int*);
+using QueryTree = int (*)(void*, unsigned long, unsigned long*, unsigned long*, unsigned long**, unsigned int*);
+using InternAtom = unsigned long (*)(void*, const char*, int);
+using GetWindowProperty = int (*)(void*, unsigned long, unsigned long, long, long, int, unsigned long,
+                                  unsigned long*, int*, unsigned long*, unsigned long*, unsigned char**);
+using Free = int (*)(void*);
+using DefaultRoot = unsigned long (*)(void*);
+using QueryPointer = int (*)(void*, unsigned long, unsigned long*, unsigned long*, int*, int*, int*, int*,
+                             unsigned int*);
 
 // The keysym names of the characters that are not their own name.
 const char* Punctuation(char c)
@@ -62,7 +72,7 @@ template <typename T> T Symbol(void* library, const char* name)
 
 int main(int argc, char** argv)
 {
-    if (argc < 3)
+    if (argc < 2 || (argc < 3 && std::strcmp(argv[1], "focus") != 0))
         return 2;
     void* x11 = dlopen("libX11.so.6", RTLD_NOW);
     void* xtst = dlopen("libXtst.so.6", RTLD_NOW);
@@ -77,11 +87,29 @@ int main(int argc, char** argv)
     auto motion = Symbol<FakeMotion>(xtst, "XTestFakeMotionEvent");
     auto button = Symbol<FakeButton>(xtst, "XTestFakeButtonEvent");
     auto key = Symbol<FakeKey>(xtst, "XTestFakeKeyEvent");
-    if (!open || !close || !flush || !toKeysym || !toKeycode || !keycodeToKeysym || !motion || !button || !key)
+    auto getFocus = Symbol<GetInputFocus>(x11, "XGetInputFocus");
+    auto queryTree = Symbol<QueryTree>(x11, "XQueryTree");
+    auto internAtom = Symbol<InternAtom>(x11, "XInternAtom");
+    auto getProperty = Symbol<GetWindowProperty>(x11, "XGetWindowProperty");
+    auto xfree = Symbol<Free>(x11, "XFree");
+    auto defaultRoot = Symbol<DefaultRoot>(x11, "XDefaultRootWindow");
+    auto queryPointer = Symbol<QueryPointer>(x11, "XQueryPointer");
+    if (!open || !close || !flush || !toKeysym || !toKeycode || !keycodeToKeysym || !motion || !button || !key ||
+        !getFocus || !queryTree || !internAtom || !getProperty || !xfree || !defaultRoot || !queryPointer)
         return 1;
     void* display = open(nullptr);
     if (!display)
         return 1;
+
+    // One key pressed and let go, with a modifier key (if any) held meanwhile.
+    const auto tap = [&](unsigned int code, unsigned int modifier) {
+        if (modifier)
+            key(display, modifier, 1, 0);
+        key(display, code, 1, 0);
+        key(display, code, 0, 0);
+        if (modifier)
+            key(display, modifier, 0, 0);
+    };
 
     int result = 0;
     const std::string what = argv[1];
@@ -107,12 +135,7 @@ int main(int argc, char** argv)
         if (code == 0 || (argc == 4 && modifier == 0)) {
             result = 2;
         } else {
-            if (modifier)
-                key(display, modifier, 1, 0);
-            key(display, code, 1, 0);
-            key(display, code, 0, 0);
-            if (modifier)
-                key(display, modifier, 0, 0);
+            tap(code, modifier);
         }
     } else if (what == "move" && argc == 4) {
         motion(display, -1, std::atoi(argv[2]), std::atoi(argv[3]), 0);
@@ -147,14 +170,48 @@ int main(int argc, char** argv)
                 break;
             }
             const bool shifted = keycodeToKeysym(display, code, 0) != keysym;
-            if (shifted)
-                key(display, shift, 1, 0);
-            key(display, code, 1, 0);
-            key(display, code, 0, 0);
-            if (shifted)
-                key(display, shift, 0, 0);
+            tap(code, shifted ? shift : 0);
             flush(display);
             usleep(10000);
+        }
+    } else if (what == "focus" && argc == 2) {
+        // The focus may lie on a child of the program's window: the first
+        // window upwards with a title is the one the user sees. When the
+        // keys follow the pointer (the focus on the screen itself), it is the
+        // window under the pointer.
+        unsigned long window = 0;
+        int revert = 0;
+        getFocus(display, &window, &revert);
+        if (window == 1 || window == defaultRoot(display)) {
+            unsigned long root = 0, child = 0;
+            int rootX = 0, rootY = 0, x = 0, y = 0;
+            unsigned int mask = 0;
+            queryPointer(display, defaultRoot(display), &root, &child, &rootX, &rootY, &x, &y, &mask);
+            window = child;
+        }
+        const unsigned long title = internAtom(display, "_NET_WM_NAME", 0);
+        const unsigned long anyType = 0;
+        while (window > 1) { // 0 is no focus
+            unsigned long type = 0, count = 0, after = 0;
+            int format = 0;
+            unsigned char* data = nullptr;
+            if (getProperty(display, window, title, 0, 1024, 0, anyType, &type, &format, &count, &after, &data) ==
+                    0 &&
+                data && count > 0) {
+                std::printf("%.*s\n", int(count), reinterpret_cast<const char*>(data));
+                xfree(data);
+                break;
+            }
+            if (data)
+                xfree(data);
+            unsigned long root = 0, parent = 0;
+            unsigned long* children = nullptr;
+            unsigned int childCount = 0;
+            if (!queryTree(display, window, &root, &parent, &children, &childCount))
+                break;
+            if (children)
+                xfree(children);
+            window = parent == root ? 0 : parent;
         }
     } else {
         result = 2;

@@ -40,18 +40,9 @@ if [ "${2:-}" != --inside ]; then
 fi
 
 # ------------------------------------------------------------ on the virtual screen
-shots=$build/snapshots
-mkdir -p "$shots"
-xin=$build/tests/setup_xinput
-grab=$build/tools/korvi_screengrab
+source "$here/../../support/screen-script.sh"
 screen_w=1024
 screen_h=768
-failed=0
-
-fail() {
-    echo "install-under-xvfb: $*" >&2
-    failed=1
-}
 
 # The pages are centred on the screen, each next one on the one before.
 left=-1

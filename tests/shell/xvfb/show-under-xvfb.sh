@@ -21,16 +21,8 @@ if [ "${2:-}" != --inside ]; then
 fi
 
 # ------------------------------------------------------------ on the virtual screen
-shots=$build/snapshots
-mkdir -p "$shots"
-xin=$build/tests/setup_xinput
-grab=$build/tools/korvi_screengrab
-failed=0
+source "$(cd "$(dirname "$0")/../../support" && pwd)/screen-script.sh"
 
-fail() {
-    echo "show-under-xvfb: $*" >&2
-    failed=1
-}
 show_open() {
     xwininfo -root -tree 2>/dev/null | grep -q '"Album-Show"'
 }

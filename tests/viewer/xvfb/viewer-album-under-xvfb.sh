@@ -38,14 +38,6 @@ fi
 # ------------------------------------------------------------ on the virtual screen
 source "$source_dir/tests/support/screen-windows.sh"
 source "$source_dir/tests/support/viewer-album.sh"
-shots=$build/snapshots
-mkdir -p "$shots"
-xin=$build/tests/setup_xinput
-grab=$build/tools/korvi_screengrab
-failed=0
-fail() {
-    echo "viewer-album-under-xvfb: $*" >&2
-    failed=1
-}
+source "$source_dir/tests/support/screen-script.sh"
 play_viewer_album "$album/$name" viewer
 exit $failed
