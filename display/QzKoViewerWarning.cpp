@@ -76,9 +76,8 @@ void QzKoViewer::DisplayWarning(const QString& TheText, DisplayPicture* UsePictu
         forms::DrawSystemIcon(dc, place.IconX, place.IconY, forms::SystemIcon::Error);
         break;
     case PanelIcon::Strip:
-#ifndef KORVI_VIEWER_BUILD
+        // The viewer program loads no icon strip: its panels stay without an icon.
         modKorvi::DrawStripIcon(SpecialIcon, dc, place.IconX, place.IconY, 40, 255);
-#endif
         break;
     case PanelIcon::Exclamation:
         forms::DrawSystemIcon(dc, place.IconX, place.IconY, forms::SystemIcon::Exclamation);

@@ -1,16 +1,19 @@
 // The info card of the photo list: when the mouse rests 1.5 seconds on an
 // item, a box under its thumbnail shows the caption and the file name (in
-// the simple list the item's full cell fades in as well). It goes as soon
-// as the mouse leaves the item or the list.
+// the simple list the item's full cell fades in as well); resting again on
+// an item with a transition of its own plays that transition over its
+// cell. The card goes as soon as the mouse leaves the item or the list.
 #include "shell/frmMain.h"
 
 #include "core/CPhoto.h"
 #include "gfx/modMixBlt.h"
+#include "platform/forms/Overlay.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/Convert.h"
 #include "platform/sys/System.h"
 #include "shell/modKorviHelp.h"
 
+#include <QApplication>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
@@ -27,6 +30,52 @@ QString WithoutPhotosFolder(QString path)
 
 } // namespace
 
+// The window under the mouse cursor is the photo list.
+bool frmMain::PointerOverPhotoList() const
+{
+    const QWidget* w = picPhotoList.Widget();
+    return w && w->isVisible() && QApplication::widgetAt(sys::GetCursorPos()) == w;
+}
+
+// Nine steps of 30 ms, each blending the cell (simple list) and the box a
+// little more over what the step before left: alpha 20, 30, ... 100 of 255.
+// The box is blended on the screen, cut at the bottom of the window's
+// drawing area; it becomes a window of its own only afterwards.
+void frmMain::FadeInPhotoInfo(bool WithBox)
+{
+    std::unique_ptr<forms::ScreenOverlay> overlay;
+    if (WithBox) {
+        const QWidget* client = ClientWidget();
+        const int32_t areaBottom = client->mapToGlobal(QPoint(0, client->height() - 1)).y();
+        QRect boxOnScreen = picAlbumInfo.ScreenRect();
+        boxOnScreen.setBottom(std::min(boxOnScreen.bottom(), areaBottom));
+        if (boxOnScreen.height() >= 1) {
+            overlay = std::make_unique<forms::ScreenOverlay>(boxOnScreen);
+            gdi::BitBlt(overlay->hDC(), 0, 0, boxOnScreen.width(), boxOnScreen.height(), picAlbumInfo.hDC(), 0, 0,
+                        gdi::SRCCOPY);
+        }
+    }
+    double covered = 0.0;
+    for (int32_t alpha = 20; alpha <= 100; alpha += 10) {
+        const double t0 = sys::GetClock();
+        if (UseSimplePhotoList) {
+            DrawPhotoToRealAlpha(PhotoInfoIndex, alpha, false, WithBox);
+            picPhotoList.Refresh();
+        }
+        if (overlay) {
+            covered += (1.0 - covered) * alpha / 255.0;
+            overlay->SetOpacity(covered);
+            if (!overlay->Visible())
+                overlay->Show();
+            overlay->Refresh();
+            if (PhotoInfoFadeObserver)
+                PhotoInfoFadeObserver(*overlay);
+        }
+        while (sys::GetClock() < t0 + 0.03) {
+        }
+    }
+}
+
 void frmMain::tmrPhotoInfo_Timer()
 {
     auto photo = modAlsoInViewer::PhotoAt(PhotoInfoIndex);
@@ -36,15 +85,12 @@ void frmMain::tmrPhotoInfo_Timer()
         tmrPhotoInfo.SetEnabled(false);
         return;
     }
-    const bool over = PointerOverPhotoList ? PointerOverPhotoList() : [this] {
-        QWidget* w = picPhotoList.Widget();
-        return w && w->isVisible() && w->rect().contains(w->mapFromGlobal(sys::GetCursorPos()));
-    }();
-    if (!over)
+    if (!PointerOverPhotoList())
         return;
     if (PhotoInfoShownIndex == PhotoInfoIndex) {
-        // A second rest on the item: the preview of its own transition comes with the effects' window.
+        // A second rest on the item: its own transition, played over its cell.
         tmrPhotoInfo.SetEnabled(false);
+        PreviewTransition(PhotoInfoIndex, 0, true);
         return;
     }
     int32_t X, Y;
@@ -81,15 +127,8 @@ void frmMain::tmrPhotoInfo_Timer()
     }
     if (UseSimplePhotoList)
         DrawWholePhotoToTemp(PhotoInfoIndex, true, true);
-    if (BarAnimations && PhotoIconUnderMouse == 0 && modKorvi::OpenBubbleCount == 0 && UseSimplePhotoList) {
-        for (int32_t alpha = 20; alpha <= 100; alpha += 10) {
-            const double t0 = sys::GetClock();
-            DrawPhotoToRealAlpha(PhotoInfoIndex, alpha, false, box);
-            picPhotoList.Refresh();
-            while (sys::GetClock() < t0 + 0.03) {
-            }
-        }
-    }
+    if (BarAnimations && PhotoIconUnderMouse == 0 && modKorvi::OpenBubbleCount == 0 && (UseSimplePhotoList || box))
+        FadeInPhotoInfo(box);
     if (UseSimplePhotoList)
         DrawPhotoToReal(PhotoInfoIndex, false, false);
     PhotoInfoShownIndex = PhotoInfoIndex;
@@ -104,11 +143,7 @@ void frmMain::tmrPhotoInfo_Timer()
 
 void frmMain::tmrHidePhotoInfo_Timer()
 {
-    const bool over = PointerOverPhotoList ? PointerOverPhotoList() : [this] {
-        QWidget* w = picPhotoList.Widget();
-        return w && w->isVisible() && w->rect().contains(w->mapFromGlobal(sys::GetCursorPos()));
-    }();
-    if (PhotoInfoIndex != 0 && SelPage == 1 && CurrentRegisterPage == 1 && over)
+    if (PhotoInfoIndex != 0 && SelPage == 1 && CurrentRegisterPage == 1 && PointerOverPhotoList())
         return;
     PhotoInfoIndex = 0;
     HidePhotoInfo();

@@ -395,7 +395,9 @@ void frmMain::RegalRedrawAlbum(int32_t Index, bool AtAnimation, bool MovingInto,
         gdi::BitBlt(dc, bufferW - 25, T + 325, 25, 25, skin, 320, 0, gdi::SRCCOPY);
     }
 
-    // 11. (The hover mark comes with the pointer handling.)
+    // 11. A book being renamed keeps its mark.
+    if (Renaming)
+        DrawMarkedAlbum(true);
 
     // 12.
     if (Repaint) {

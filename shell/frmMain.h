@@ -38,6 +38,10 @@
 #include <memory>
 #include <vector>
 
+namespace forms {
+class ScreenOverlay;
+}
+
 namespace modThumbnails {
 struct ThumbSource;
 }
@@ -426,8 +430,10 @@ public:
     int32_t PhotoIconUnderMouse = 0;
     forms::Timer tmrPhotoInfo{this, 1500, false};
     forms::Timer tmrHidePhotoInfo{this, 10, false};
-    // Whether the mouse pointer stands over the photo list (tests may answer).
-    std::function<bool()> PointerOverPhotoList;
+    bool PointerOverPhotoList() const;
+    void FadeInPhotoInfo(bool WithBox);
+    // Sees each step of the card's fade on the screen.
+    std::function<void(forms::ScreenOverlay&)> PhotoInfoFadeObserver;
     void tmrPhotoInfo_Timer();
     void tmrHidePhotoInfo_Timer();
     void HidePhotoInfo();

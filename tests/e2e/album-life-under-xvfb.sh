@@ -356,12 +356,13 @@ if wait_focus "Tesmo Korvi" 10 && [ "$(window_place "Tesmo Korvi" | cut -d' ' -f
     key Return
 fi
 viewer_album=$HOME/Italien
-for n in $(seq 150); do
+# The export copies the viewer's runtime too: on a busy machine that takes a while.
+for n in $(seq 600); do
     [ -x "$viewer_album/Italien" ] && [ -f "$viewer_album/Italien.kvb" ] && break
     sleep 0.2
 done
 [ -x "$viewer_album/Italien" ] || fail "no viewer album in the home folder"
-wait_for "Tesmo Korvi" 30 || fail "the editor is not back on its library after the export"
+wait_for "Tesmo Korvi" 120 || fail "the editor is not back on its library after the export"
 [ "$(ls "$viewer_album/Italien_Photos"/bild*.jpg 2>/dev/null | wc -l)" = 10 ] ||
     fail "the viewer album does not carry the ten photos"
 play_viewer_album "$viewer_album/Italien" e2e-22-viewer

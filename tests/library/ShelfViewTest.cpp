@@ -13,6 +13,7 @@
 #include "support/ProgramData.h"
 #include "support/Snapshot.h"
 #include "support/TestHome.h"
+#include "support/TextTyping.h"
 
 #include <QApplication>
 #include <QDir>
@@ -857,6 +858,44 @@ TEST_F(ShelfView, DeletingAnAlbumGoesToTheTrashUnlessSaidOtherwise)
     EXPECT_TRUE(dialogs.prompts.isEmpty()) << dialogs.prompts.join(" / ").toStdString();
     frmDeleteAlbum::ScriptedUser = nullptr;
     forms::SetDialogHandler(previous);
+}
+
+// While the new name is typed, the book shows it on its spine and keeps
+// the cyan mark of the rename mode.
+TEST_F(ShelfView, TheBookBeingRenamedKeepsItsMarkWhileTheNameIsTyped)
+{
+    Shelf(3);
+    F().EditMode = true;
+    F().DrawShadows = false;
+    F().AnimateAlbums = true;
+    Show(640, 700);
+    const QPoint middle(50, 150); // the middle of the spine
+    const auto at = [&](int book) {
+        int32_t left = 0, top = 0, row = 0, col = 0;
+        F().GetBookPos(book, left, top, row, col);
+        const int32_t s = F().Regal_AlbumAni[size_t(book - 1)];
+        return F().picRegal.Surface().pixel(left - s + middle.x(), top + 2 * s + middle.y()) | 0xFF000000u;
+    };
+    const auto cyanness = [](QRgb c) { return (qGreen(c) + qBlue(c)) / 2 - qRed(c); };
+    const QRgb unmarked = at(1);
+    F().SetRegalRenMode(true);
+    Hover(BookPoint(1).x(), BookPoint(1).y());
+    ASSERT_GT(cyanness(at(1)), cyanness(unmarked) + 25);
+    int typedChecks = 0;
+    frmRenameAlbum::ScriptedUser = [&](frmRenameAlbum& d) {
+        for (const char* name : {"W", "Winterreise"}) {
+            testsupport::TypeText(d.txtNewName, QString::fromLatin1(name));
+            EXPECT_GT(cyanness(at(1)), cyanness(unmarked) + 25) << name;
+            ++typedChecks;
+        }
+        d.Command2.Click();
+    };
+    Click(BookPoint(1).x(), BookPoint(1).y());
+    frmRenameAlbum::ScriptedUser = nullptr;
+    EXPECT_EQ(typedChecks, 2);
+    // Cancelled: the mode is over, and no mark stays behind in the shelf.
+    EXPECT_FALSE(F().RegalRenMode);
+    EXPECT_EQ(at(1), unmarked);
 }
 
 TEST_F(ShelfView, RenamingNeverReplacesAnotherAlbum)
