@@ -183,7 +183,6 @@ void frmPageView::PrepareWindow()
 
 void frmPageView::Start(int32_t WithPhoto, bool FromStartPage)
 {
-    Calls.append(QStringLiteral("Start(%1,%2)").arg(WithPhoto).arg(int(FromStartPage)));
     PageViewHost& h = host();
     forms::Screen.SetMousePointer(forms::vbHourglass);
     PrepareWindow();
@@ -367,7 +366,6 @@ void frmPageView::AnimateOpen(gdi::HDC DestDC, int32_t DestLeft, int32_t DestTop
 
 void frmPageView::GoToNextPage()
 {
-    Calls.append(QStringLiteral("GoToNextPage"));
     if (!started_)
         return;
     StopVideo();
@@ -381,7 +379,6 @@ void frmPageView::GoToNextPage()
 
 void frmPageView::GoToPrevPage()
 {
-    Calls.append(QStringLiteral("GoToPrevPage"));
     if (!started_)
         return;
     StopVideo();
@@ -551,7 +548,6 @@ void frmPageView::picOSD_MouseDown(int, int, float X, float Y)
 
 void frmPageView::ChangePresMode(int32_t NewMode, int32_t forPhotoIndex)
 {
-    Calls.append(QStringLiteral("ChangePresMode(%1,%2)").arg(NewMode).arg(forPhotoIndex));
     if (!started_)
         return;
     PageViewHost& h = host();
@@ -577,7 +573,6 @@ void frmPageView::ChangePresMode(int32_t NewMode, int32_t forPhotoIndex)
 
 void frmPageView::CloseMe(bool Animation)
 {
-    Calls.append(QStringLiteral("CloseMe(%1)").arg(int(Animation)));
     if (!Loaded())
         return;
     PageViewHost& h = host();
@@ -605,6 +600,5 @@ void frmPageView::CloseMe(bool Animation)
 
 void frmPageView::ContextHelp()
 {
-    Calls.append(QStringLiteral("ContextHelp"));
     host().ShowHelp(txtEdit.Visible() ? QStringLiteral("usage_show_edittext") : QStringLiteral("usage_pageview"));
 }

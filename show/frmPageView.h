@@ -45,8 +45,6 @@ public:
     int32_t CutPhotoIndex = 0;  // item on the page being cut
     int32_t Sides = 2;          // 1 one page, 2 two pages
     int32_t PhotosPerPage = 3;  // most items on a page (or spread)
-    // Every command received, in order: "Start(1,1)", "GoToNextPage", ...
-    QStringList Calls;
 
     // ---------------------------------------------------------------- pages
     // Limits of a page for Sides and a photos-per-page count from the album

@@ -154,7 +154,6 @@ int32_t frmPageView::EditablePhoto(int32_t PhotoIndexOnPage)
 
 void frmPageView::DoTurn(int32_t PhotoIndexOnPage, int32_t Arc)
 {
-    Calls.append(QStringLiteral("DoTurn(%1,%2)").arg(PhotoIndexOnPage).arg(Arc));
     StopVideo();
     if (const int32_t i = EditablePhoto(PhotoIndexOnPage)) {
         modShowEdits::Turn(i, Arc);
@@ -164,7 +163,6 @@ void frmPageView::DoTurn(int32_t PhotoIndexOnPage, int32_t Arc)
 
 void frmPageView::DoBright(int32_t PhotoIndexOnPage, int32_t Amount)
 {
-    Calls.append(QStringLiteral("DoBright(%1,%2)").arg(PhotoIndexOnPage).arg(Amount));
     StopVideo();
     if (const int32_t i = EditablePhoto(PhotoIndexOnPage)) {
         modShowEdits::ChangeBrightness(i, Amount);
@@ -174,7 +172,6 @@ void frmPageView::DoBright(int32_t PhotoIndexOnPage, int32_t Amount)
 
 void frmPageView::ChangeContrast(int32_t PhotoIndexOnPage, int32_t Amount)
 {
-    Calls.append(QStringLiteral("ChangeContrast(%1,%2)").arg(PhotoIndexOnPage).arg(Amount));
     StopVideo();
     if (const int32_t i = EditablePhoto(PhotoIndexOnPage)) {
         modShowEdits::ChangeContrast(i, Amount, GradDia);
@@ -184,7 +181,6 @@ void frmPageView::ChangeContrast(int32_t PhotoIndexOnPage, int32_t Amount)
 
 void frmPageView::ZoomIn(int32_t PhotoIndexOnPage)
 {
-    Calls.append(QStringLiteral("ZoomIn(%1)").arg(PhotoIndexOnPage));
     StopVideo();
     if (EditablePhoto(PhotoIndexOnPage))
         OpenZoomView(PhotoIndexOnPage, false);
@@ -192,7 +188,6 @@ void frmPageView::ZoomIn(int32_t PhotoIndexOnPage)
 
 void frmPageView::DoCut(int32_t PhotoIndexOnPage)
 {
-    Calls.append(QStringLiteral("DoCut(%1)").arg(PhotoIndexOnPage));
     StopVideo();
     CutPhotoIndex = PhotoIndexOnPage;
     if (EditablePhoto(PhotoIndexOnPage))
@@ -236,7 +231,6 @@ void frmPageView::OpenZoomView(int32_t PhotoIndexOnPage, bool ToCut)
 // styles above the photo, over) its picture, on the paper's colour.
 void frmPageView::DoEditText(int32_t PhotoIndexOnPage)
 {
-    Calls.append(QStringLiteral("DoEditText(%1)").arg(PhotoIndexOnPage));
     StopVideo();
     const int32_t i = AlbumIndexOnPage(PhotoIndexOnPage);
     if (i == 0)
@@ -330,7 +324,6 @@ void frmPageView::FinishEditText()
 // the page's only photo).
 void frmPageView::HideFromShow(int32_t PhotoIndexOnPage)
 {
-    Calls.append(QStringLiteral("HideFromShow(%1)").arg(PhotoIndexOnPage));
     StopVideo();
     const int32_t i = AlbumIndexOnPage(PhotoIndexOnPage);
     if (i == 0)
@@ -373,7 +366,6 @@ void frmPageView::FadeOutCell(int32_t PhotoIndexOnPage)
 
 void frmPageView::TogglePageBreakAfter(int32_t PhotoIndexOnPage)
 {
-    Calls.append(QStringLiteral("TogglePageBreakAfter(%1)").arg(PhotoIndexOnPage));
     StopVideo();
     const int32_t i = AlbumIndexOnPage(PhotoIndexOnPage);
     if (i == 0)
@@ -387,7 +379,6 @@ void frmPageView::TogglePageBreakAfter(int32_t PhotoIndexOnPage)
 // they ended.
 void frmPageView::MovePhoto(int32_t PhotoIndexOnPage, bool Back)
 {
-    Calls.append(QStringLiteral("MovePhoto(%1,%2)").arg(PhotoIndexOnPage).arg(int(Back)));
     StopVideo();
     const int32_t from = AlbumIndexOnPage(PhotoIndexOnPage);
     if (from == 0)

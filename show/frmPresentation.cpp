@@ -119,12 +119,6 @@ bool frmPresentation::FindPhotoToUse(int32_t& InOut_Index, bool SearchBackward, 
 void frmPresentation::ShowPhoto(int32_t Index, bool SearchBackward, bool IsPreload, bool NoCheck,
                                 bool AnimateBackward)
 {
-    Calls.append(QStringLiteral("ShowPhoto(%1,%2,%3,%4,%5)")
-                     .arg(Index)
-                     .arg(int(SearchBackward))
-                     .arg(int(IsPreload))
-                     .arg(int(NoCheck))
-                     .arg(int(AnimateBackward)));
     ShowItem(Index, SearchBackward, IsPreload, NoCheck, AnimateBackward);
 }
 
@@ -192,7 +186,6 @@ void frmPresentation::LoadItem(int32_t Index, bool Backward)
 
 void frmPresentation::ShowNext(bool ForceNextPhoto)
 {
-    Calls.append(QStringLiteral("ShowNext(%1)").arg(int(ForceNextPhoto)));
     StepNext(ForceNextPhoto);
 }
 
@@ -241,7 +234,6 @@ void frmPresentation::StepNext(bool ForceNextPhoto)
 
 void frmPresentation::ShowPrevious()
 {
-    Calls.append(QStringLiteral("ShowPrevious"));
     if (Unloading || ActivePhoto == 0)
         return;
     ShowItem(ActivePhoto - 1, true, false, false, true);
@@ -350,7 +342,6 @@ void frmPresentation::StartAutoShow()
 
 void frmPresentation::StartStopAutoShow()
 {
-    Calls.append(QStringLiteral("StartStopAutoShow"));
     if (Unloading)
         return;
     if (AutoShowOff_)
@@ -547,7 +538,6 @@ void frmPresentation::ShowMouseCursor()
 
 void frmPresentation::SetPresMode(int32_t NewMode)
 {
-    Calls.append(QStringLiteral("SetPresMode(%1)").arg(NewMode));
     if (NewMode != 2 && NewMode != 3)
         return;
     // The page view takes over at the photo shown; the show closes after it
@@ -563,13 +553,11 @@ void frmPresentation::SetPresMode(int32_t NewMode)
 
 void frmPresentation::ContextHelp()
 {
-    Calls.append(QStringLiteral("ContextHelp"));
     host().ShowHelp(txtEdit.Visible() ? QStringLiteral("usage_show_edittext") : QStringLiteral("usage_show"));
 }
 
 void frmPresentation::CancelShow()
 {
-    Calls.append(QStringLiteral("CancelShow"));
     host().ShowCancelled(ActivePhoto);
     Unload();
 }

@@ -66,8 +66,6 @@ public:
     bool AutoShowOff() const { return AutoShowOff_; }
     // The monotonic clock time at which the item on screen is replaced, -1 none.
     double NextShowTime() const { return NextShowTime_; }
-    // Every command received from outside, in order: "ShowPhoto(3,1,0,0,1)", "DoRecord", ...
-    QStringList Calls;
     // The icon bar at the top right corner; none once the show ends.
     const CShowOSD* IconBar() const { return OSD.get(); }
     // The pointer is the invisible one.

@@ -51,7 +51,6 @@ void frmPresentation::AnnounceEdit(const QString& Text, int32_t Icon)
 
 void frmPresentation::DoTurn(bool ToTheRight, bool turn180)
 {
-    Calls.append(QStringLiteral("DoTurn(%1,%2)").arg(int(ToTheRight)).arg(int(turn180)));
     if (Unloading || !EditablePhoto())
         return;
     AnnounceEdit(QStringLiteral("Das Photo wird gedreht..."), ToTheRight ? 20 : turn180 ? 19 : 18);
@@ -61,7 +60,6 @@ void frmPresentation::DoTurn(bool ToTheRight, bool turn180)
 
 void frmPresentation::DoBright(int32_t Amount)
 {
-    Calls.append(QStringLiteral("DoBright(%1)").arg(Amount));
     if (Unloading || !EditablePhoto())
         return;
     if (Amount == 0)
@@ -74,7 +72,6 @@ void frmPresentation::DoBright(int32_t Amount)
 
 void frmPresentation::ChangeContrast(int32_t Amount)
 {
-    Calls.append(QStringLiteral("ChangeContrast(%1)").arg(Amount));
     if (Unloading || !EditablePhoto())
         return;
     AnnounceEdit(QStringLiteral("Der Kontrast wird geändert..."), Amount >= 0 ? 38 : 39);
@@ -84,7 +81,6 @@ void frmPresentation::ChangeContrast(int32_t Amount)
 
 void frmPresentation::HidePhoto()
 {
-    Calls.append(QStringLiteral("HidePhoto"));
     if (Unloading || !PhotoAt(ActivePhoto))
         return;
     Viewer.StopVideo();
@@ -101,7 +97,6 @@ void frmPresentation::HidePhoto()
 // lies round the corner) the move is refused.
 void frmPresentation::DoMove(bool ToTheRight)
 {
-    Calls.append(QStringLiteral("DoMove(%1)").arg(int(ToTheRight)));
     if (Unloading || PhotosUpperBound() < 2 || !PhotoAt(ActivePhoto))
         return;
     int32_t target = ToTheRight ? NextPhoto : ActivePhoto - 1;
@@ -142,7 +137,6 @@ void frmPresentation::DoMove(bool ToTheRight)
 // show gives the photo; zooming out below that closes it.
 void frmPresentation::ZoomIn()
 {
-    Calls.append(QStringLiteral("ZoomIn"));
     if (Unloading || Recording || !EditablePhoto())
         return;
     OpenZoomView(false);
@@ -150,7 +144,6 @@ void frmPresentation::ZoomIn()
 
 void frmPresentation::CutPhoto()
 {
-    Calls.append(QStringLiteral("CutPhoto"));
     if (Unloading || Recording || !EditablePhoto())
         return;
     OpenZoomView(true);
@@ -215,7 +208,6 @@ void frmPresentation::ReloadCurrentPhoto()
 // stores, Esc drops the text.
 void frmPresentation::EditText()
 {
-    Calls.append(QStringLiteral("EditText"));
     const std::shared_ptr<CPhoto> item = PhotoAt(ActivePhoto);
     if (Unloading || !item)
         return;

@@ -36,7 +36,6 @@ void PushShowTimeUndo(int32_t Index, double OldValue)
 
 void frmPresentation::DoRecord()
 {
-    Calls.append(QStringLiteral("DoRecord"));
     Recording = true;
     if (forms::IsLoaded<frmEmpty>()) {
         frmEmpty& menus = forms::Instance<frmEmpty>();
@@ -49,7 +48,6 @@ void frmPresentation::DoRecord()
 
 void frmPresentation::ShowRecordForm()
 {
-    Calls.append(QStringLiteral("ShowRecordForm"));
     if (Recording && !Unloading)
         forms::Instance<frmRecording>().Show(forms::vbModeless, this);
 }
@@ -119,7 +117,6 @@ void frmPresentation::PhotoStopRecord()
 
 void frmPresentation::RecSkip()
 {
-    Calls.append(QStringLiteral("RecSkip"));
     if (Unloading)
         return;
     RecordDontStore = true;
@@ -130,7 +127,6 @@ void frmPresentation::RecSkip()
 // dropped while times are being recorded.
 void frmPresentation::RecNoTime()
 {
-    Calls.append(QStringLiteral("RecNoTime"));
     const std::shared_ptr<CPhoto> photo = PhotoAt(ActivePhoto);
     if (!Recording || Unloading || !photo)
         return;

@@ -224,13 +224,11 @@ void frmPresentation::tmrFadeOut_Timer()
 
 void frmPresentation::VolUp()
 {
-    Calls.append(QStringLiteral("VolUp"));
     ChangeVolume(+1);
 }
 
 void frmPresentation::VolDown()
 {
-    Calls.append(QStringLiteral("VolDown"));
     ChangeVolume(-1);
 }
 

@@ -17,6 +17,7 @@
 #include "shell/frmEmpty.h"
 #include "shell/frmMain.h"
 #include "show/frmPresentation.h"
+#include "show/frmRecording.h"
 #include "show/frmSound.h"
 #include "support/BarMouse.h"
 #include "support/ProgramData.h"
@@ -248,11 +249,12 @@ TEST_F(PhotosPageBars, LeftBarCommandsCallTheirTargets)
     M().dbEditLeft_ItmClick(1, QStringLiteral("sound"));
     EXPECT_EQ(soundShown, 1);
 
-    // Preview starts the presentation at the current photo.
+    // Preview starts the presentation at the current photo, even one hidden in the show.
     M().Album_ShowMode = 1;
+    modAlsoInViewer::Photos[1]->HideInShow = true;
     M().dbEditLeft_ItmClick(1, QStringLiteral("preview"));
     ASSERT_TRUE(forms::IsLoaded<frmPresentation>());
-    EXPECT_EQ(forms::Instance<frmPresentation>().Calls, QStringList{"ShowPhoto(1,0,0,1,0)"});
+    EXPECT_EQ(forms::Instance<frmPresentation>().ActivePhoto, 1);
 }
 
 // The left bar's "screen shape" command fits the cut frame to the screen's
@@ -372,13 +374,23 @@ TEST_F(PhotosPageBars, RecordingStartsTheShowInRecordingMode)
     M().dbEditLeft_ItmClick(1, QStringLiteral("RecTime2"));
     ASSERT_TRUE(forms::IsLoaded<frmPresentation>());
     frmPresentation& show = forms::Instance<frmPresentation>();
-    EXPECT_EQ(show.Calls, (QStringList{"DoRecord", "ShowPhoto(1,0,0,1,0)", "ShowRecordForm"}));
+    // The show records from the first item, with the recording window over it.
+    const auto recording = [] {
+        const frmPresentation& s = forms::Instance<frmPresentation>();
+        const bool window = forms::IsLoaded<frmRecording>() && forms::Instance<frmRecording>().Visible();
+        return QStringLiteral("at %1%2%3")
+            .arg(s.ActivePhoto)
+            .arg(s.Recording ? QStringLiteral(", recording") : QString())
+            .arg(window ? QStringLiteral(", window") : QString());
+    };
+    EXPECT_EQ(recording(), QStringLiteral("at 1, recording, window"));
     EXPECT_TRUE(show.Visible());
     forms::Unload<frmPresentation>();
 
+    // From the current item, even one hidden in the show.
+    modAlsoInViewer::Photos[2]->HideInShow = true;
     M().RecordTimesFromCurrent();
-    EXPECT_EQ(forms::Instance<frmPresentation>().Calls,
-              (QStringList{"DoRecord", "ShowPhoto(2,0,0,1,0)", "ShowRecordForm"}));
+    EXPECT_EQ(recording(), QStringLiteral("at 2, recording, window"));
     forms::Unload<frmPresentation>();
 
     // Nothing to show: nothing starts.
@@ -512,9 +524,10 @@ TEST_F(PhotosPageBars, BottomBarTabsAndCommands)
     ASSERT_EQ(modAlsoInViewer::PhotosUpperBound(), 4) << "the selected item is removed";
     EXPECT_EQ(modAlsoInViewer::Photos[1]->FileName(), folder_ + QStringLiteral("/item2.jpg"));
     M().Album_ShowMode = 1;
+    modAlsoInViewer::Photos[1]->HideInShow = true; // shown all the same
     M().dbEditBottom_ItmClick(5, QStringLiteral("preview"));
     ASSERT_TRUE(forms::IsLoaded<frmPresentation>());
-    EXPECT_EQ(forms::Instance<frmPresentation>().Calls, QStringList{"ShowPhoto(1,0,0,1,0)"});
+    EXPECT_EQ(forms::Instance<frmPresentation>().ActivePhoto, 1);
 }
 
 TEST_F(PhotosPageBars, ListBarSwitchesTheListStyle)

@@ -3,8 +3,11 @@
 // back, and marks the album changed for the main window.
 #include "core/CGradation.h"
 #include "core/modKorviUndo.h"
+#include "photoedit/frmPresCut.h"
+#include "photoedit/frmShowZoom.h"
 #include "platform/forms/Beep.h"
 #include "shell/AlbumShowFixture.h"
+#include "support/RecordingSound.h"
 #include "support/TextTyping.h"
 #include "support/UndoSteps.h"
 
@@ -280,4 +283,162 @@ TEST_F(AlbumShowEdits, TheCaptionIsEditedInPlaceAndTabStepsThroughTheStyles)
     EXPECT_FALSE(box.Visible());
     EXPECT_EQ(Photos[1]->Caption, QStringLiteral("Am Strand"));
     EXPECT_FALSE(show.tmrShowNext.Enabled());
+}
+
+// ---------------------------------------------------------------- the show's menu
+
+namespace {
+
+class AlbumShowMenu : public AlbumShowEdits {
+protected:
+    void SetUp() override
+    {
+        AlbumShowEdits::SetUp();
+        SoundDeviceFactory() = [this] { return std::make_unique<testsupport::RecordingSound>(sound_); };
+        sound_.volume = 500;
+        savedAnimateZoom_ = modKorvi::CfgAnimateZoom;
+        modKorvi::CfgAnimateZoom = false;
+    }
+    void TearDown() override
+    {
+        for (forms::Form* form : forms::LoadedForms())
+            if (dynamic_cast<frmShowZoom*>(form) || dynamic_cast<frmPresCut*>(form))
+                form->Unload();
+        if (ShowOpen())
+            forms::Unload<frmPresentation>();
+        SoundDeviceFactory() = nullptr;
+        modKorvi::CfgAnimateZoom = savedAnimateZoom_;
+        AlbumShowEdits::TearDown();
+    }
+    // A right click on the photo, choosing an entry of the show's menu.
+    static void Choose(forms::Menu& entry)
+    {
+        QString shown;
+        frmEmpty::PopupScript = [&](forms::Menu& menu, forms::Menu*, int, int, int) {
+            shown = menu.Caption();
+            if (entry.Enabled() && entry.Click)
+                entry.Click();
+        };
+        Click(Qt::RightButton);
+        frmEmpty::PopupScript = nullptr;
+        EXPECT_EQ(shown, QStringLiteral("PresentationContextMenu"));
+    }
+    // What the user meets, one part each, always in this order: the item on
+    // screen, the album's order (items by their first place), each item's
+    // turn, tone, hiding and show time, AutoShow, the photo's animated effect,
+    // the caption box, the volume and the window over the show.
+    QStringList State() const
+    {
+        QString order, arcs, tones, hidden, times;
+        for (size_t i = 1; i < Photos.size(); ++i) {
+            const CPhoto& p = *Photos[i];
+            order += QString::number(std::find(album_.begin(), album_.end(), Photos[i]) - album_.begin());
+            arcs += QStringLiteral(" %1").arg(p.Arc);
+            tones += p.Gradation->IsSet()
+                         ? QStringLiteral(" %1/%2").arg(p.Gradation->Value(20)).arg(p.Gradation->Value(235))
+                         : QStringLiteral(" -");
+            hidden += p.HideInShow ? QStringLiteral("h") : QStringLiteral("v");
+            times += QStringLiteral(" %1").arg(p.AutoShowNext);
+        }
+        const bool open = ShowOpen();
+        const bool zoom = forms::IsLoaded<frmShowZoom>();
+        return {open ? QStringLiteral("shown %1").arg(Shown()) : QStringLiteral("closed"),
+                QStringLiteral("order ") + order,
+                QStringLiteral("arc") + arcs,
+                QStringLiteral("tone") + tones,
+                hidden,
+                QStringLiteral("times") + times,
+                !open ? QStringLiteral("autoshow -")
+                      : Show().AutoShowOff() ? QStringLiteral("autoshow off") : QStringLiteral("autoshow on"),
+                open && Show().Viewer.FunimationRunning ? QStringLiteral("effect running") : QStringLiteral("effect still"),
+                open && Show().txtEdit.Visible() ? QStringLiteral("caption box") : QStringLiteral("no caption box"),
+                QStringLiteral("volume %1").arg(sound_.volume),
+                !zoom ? QStringLiteral("no view")
+                      : forms::Instance<frmShowZoom>().CutMode() ? QStringLiteral("cut view") : QStringLiteral("zoom view")};
+    }
+    // The parts of the state that changed, as they are afterwards.
+    static QString Changes(const QStringList& before, const QStringList& after)
+    {
+        QStringList changed;
+        for (int i = 0; i < after.size(); ++i)
+            if (after[i] != before.value(i))
+                changed << after[i];
+        return changed.join(QStringLiteral(", "));
+    }
+
+    testsupport::SoundLog sound_;
+    std::vector<std::shared_ptr<CPhoto>> album_;
+    bool savedAnimateZoom_ = true;
+};
+
+} // namespace
+
+TEST_F(AlbumShowMenu, EachEntryActsOnTheShowAndThePhotoOnScreen)
+{
+    frmEmpty& menus = forms::Instance<frmEmpty>();
+    struct Case {
+        forms::Menu* entry;
+        const char* how;     // "" plain, "moving" the photo's effect runs, "recording" show times recorded
+        const char* changes; // what changed from the show at item 2 of four
+    };
+    const Case cases[] = {
+        {&menus.mnuEndFunimation, "moving", "effect still"}, // the photo stays
+        {&menus.mnuPresNext, "moving", "shown 3, effect still"},
+        {&menus.mnuPresNext, "", "shown 3"},
+        {&menus.mnuPresPrev, "", "shown 1"},
+        {&menus.mnuAutoShow, "", "autoshow off"},
+        {&menus.mnuRecSkip, "recording", "shown 3"},
+        {&menus.mnuRecNoTime, "recording", "shown 3, times 5 0 5 5"},
+        {&menus.left90, "", "arc 0 270 0 0"},
+        {&menus.turn180, "", "arc 0 180 0 0"},
+        {&menus.right90, "", "arc 0 90 0 0"},
+        {&menus.darker, "", "tone - 10/225 - -"},
+        {&menus.brighter, "", "tone - 30/245 - -"},
+        {&menus.mnuPhotoContrastLess, "", "tone - 28/226 - -"},
+        {&menus.mnuPhotoContrastMore, "", "tone - 10/244 - -"},
+        {&menus.normalbright, "", ""},
+        {&menus.mnuVolUp, "", "volume 520"},
+        {&menus.mnuVolDown, "", "volume 480"},
+        {&menus.ZoomIn, "", "zoom view"},
+        {&menus.ZoomOut, "", ""}, // off while no zoom view is open
+        {&menus.mnuMoveBack, "", "shown 1, order 2134"},
+        {&menus.mnuMoveForward, "", "shown 3, order 1324"},
+        {&menus.CutPhoto, "", "cut view"},
+        {&menus.mnuEditTitle, "", "caption box"},
+        {&menus.mnuHide, "", "shown 3, vhvv"},
+        {&menus.mnuShowPresModeShow, "", ""}, // the mode shown already
+        {&menus.mnuPresClose, "", "closed, autoshow -"},
+    };
+    for (const Case& c : cases) {
+        const QString how = QString::fromUtf8(c.how);
+        SCOPED_TRACE(c.entry->Caption().toStdString() + " " + c.how);
+        if (ShowOpen())
+            forms::Unload<frmPresentation>();
+        for (forms::Form* form : forms::LoadedForms())
+            if (dynamic_cast<frmShowZoom*>(form) || dynamic_cast<frmPresCut*>(form))
+                form->Unload();
+        MakeAlbum("vvvv");
+        album_ = Photos;
+        for (size_t i = 1; i < Photos.size(); ++i)
+            Photos[i]->AutoShowNext = 5;
+        if (how == QLatin1String("moving")) {
+            Photos[2]->Funimation = 1;
+            Photos[2]->FunimationStopAtClick = true;
+        }
+        sound_.volume = 500;
+        M().Album_MarkedPhoto = 2;
+        if (how == QLatin1String("recording"))
+            M().RecordTimesFromCurrent();
+        else
+            M().StartShow(2, false, false);
+        ASSERT_EQ(Shown(), 2);
+        ASSERT_EQ(Show().Viewer.FunimationRunning, how == QLatin1String("moving"));
+        const QStringList before = State();
+        Choose(*c.entry);
+        if (how == QLatin1String("moving")) // an effect asked to end plays its last frames
+            TicksUntil([] { return !ShowOpen() || !Show().Viewer.FunimationRunning; });
+        EXPECT_EQ(Changes(before, State()), QString::fromUtf8(c.changes));
+    }
+    // Ending the show marks the item that was on screen in the photo list.
+    EXPECT_EQ(M().SelAfterShow, 2);
 }

@@ -251,6 +251,47 @@ TEST_F(AlbumShow, ATransitionBlendsThePhotosOnScreen)
     EXPECT_NE(middle, frames.front());
     EXPECT_NE(middle, frames.back());
 }
+// A show started at the end turns its first page backward, from the left;
+// one started at the beginning forward, from the right.
+TEST_F(AlbumShow, AShowStartedFromTheEndTurnsItsFirstPageBackward)
+{
+    struct Case {
+        const char* name;
+        void (frmMain::*start)();
+        int32_t shown;
+        bool fromLeft;
+    };
+    const Case cases[] = {
+        {"first", &frmMain::StartPresFirst, 1, false},
+        {"last", &frmMain::StartPresLast, 3, true},
+    };
+    for (const Case& c : cases) {
+        MakeAlbum("vvv");
+        for (size_t i = 1; i < Photos.size(); ++i)
+            Photos[i]->Animation = 1; // the page turn
+        QzKoViewer& v = Show().Viewer;
+        QImage early;
+        v.FrameShown = [&](int32_t frame) {
+            if (frame == 40)
+                early = v.UserControl.Surface().copy(0, 0, v.ViewWidth(), v.ViewHeight());
+        };
+        (M().*c.start)();
+        v.FrameShown = nullptr;
+        ASSERT_EQ(Shown(), c.shown) << c.name;
+        ASSERT_FALSE(early.isNull()) << c.name;
+        // Late in the turn the new photo shows on one side only.
+        const QColor want = ItemColour(c.shown);
+        const auto isPhoto = [&](int x) {
+            const QColor px(early.pixel(x, early.height() / 2));
+            return std::abs(px.red() - want.red()) < 40 && std::abs(px.green() - want.green()) < 40 &&
+                   std::abs(px.blue() - want.blue()) < 40;
+        };
+        EXPECT_EQ(isPhoto(early.width() / 20), c.fromLeft) << c.name;
+        EXPECT_EQ(isPhoto(early.width() - early.width() / 20), !c.fromLeft) << c.name;
+        forms::Unload<frmPresentation>();
+    }
+}
+
 TEST_F(AlbumShow, APhotoThatFillsTheScreenHasNothingOverIt)
 {
     MakeAlbum("v");

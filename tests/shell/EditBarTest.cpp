@@ -198,16 +198,20 @@ TEST_F(EditBar, CommandsSaveSetUpUndoRedoAndStartTheShow)
     EXPECT_TRUE(M().AlbEditBar.ObjPressed(13));
 
     // Start show: the presentation from the first item, checks included.
+    // The first item is hidden: the check goes on to the second.
     M().Album_ShowMode = 1;
+    modAlsoInViewer::Photos[1]->HideInShow = true;
     M().AlbEditBar_ItmClick(14, QStringLiteral("StartShow"));
     ASSERT_TRUE(forms::IsLoaded<frmPresentation>());
-    EXPECT_EQ(forms::Instance<frmPresentation>().Calls, QStringList{"ShowPhoto(1,0,0,0,0)"});
+    frmPresentation& show = forms::Instance<frmPresentation>();
+    EXPECT_EQ(show.ActivePhoto, 2);
     EXPECT_TRUE(forms::Instance<frmPresentation>().tmrHideMouse.Enabled());
 
     // Unknown and decoration keys do nothing.
     M().AlbEditBar_ItmClick(1, QString());
     M().AlbEditBar_ItmClick(10, QStringLiteral("Add"));
-    EXPECT_EQ(forms::Instance<frmPresentation>().Calls.size(), 1);
+    EXPECT_TRUE(forms::IsLoaded<frmPresentation>());
+    EXPECT_EQ(show.ActivePhoto, 2);
 }
 
 TEST_F(EditBar, TabsSwitchTheRegisterPageOnTheLeftButtonOnly)

@@ -73,34 +73,42 @@ TEST_F(Keys, StartKeysDependOnPageModeAndRegister)
     };
     const Case cases[] = {
         // Enter and the forward keys start at the first item, the back keys at the last.
-        {"enter", 2, false, 0, 0, 1, 13, None, "show ShowPhoto(1,0,0,0,0)", true},
-        {"space", 2, false, 0, 0, 1, 32, None, "show ShowPhoto(1,0,0,0,0)", false},
-        {"page down two pages", 2, false, 0, 0, 2, 34, None, "view 2 Start(1,1)", false},
-        {"home", 2, false, 0, 0, 1, 36, None, "show ShowPhoto(1,0,0,0,0)", false},
-        {"right", 2, false, 0, 0, 1, 39, None, "show ShowPhoto(1,0,0,0,0)", false},
-        {"shift down", 2, false, 0, 0, 3, 40, Shift, "view 1 Start(1,1)", false},
-        {"pad plus", 2, false, 0, 0, 1, 107, None, "show ShowPhoto(1,0,0,0,0)", false},
-        {"plus", 2, false, 0, 0, 1, 187, None, "show ShowPhoto(1,0,0,0,0)", false},
-        {"backspace", 2, false, 0, 0, 1, 8, None, "show ShowPhoto(6,1,0,0,1)", false},
-        {"page up", 2, false, 0, 0, 1, 33, None, "show ShowPhoto(6,1,0,0,1)", false},
-        {"end one page", 2, false, 0, 0, 3, 35, None, "view 1 Start(6,1)", false},
-        {"left", 2, false, 0, 0, 1, 37, None, "show ShowPhoto(6,1,0,0,1)", false},
-        {"ctrl up", 2, false, 0, 0, 1, 38, Ctrl, "show ShowPhoto(6,1,0,0,1)", false},
-        {"pad minus", 2, false, 0, 0, 1, 109, None, "show ShowPhoto(6,1,0,0,1)", false},
-        {"minus", 2, false, 0, 0, 1, 189, None, "show ShowPhoto(6,1,0,0,1)", false},
+        {"enter", 2, false, 0, 0, 1, 13, None, "show at 2", true},
+        {"space", 2, false, 0, 0, 1, 32, None, "show at 2", false},
+        {"page down two pages", 2, false, 0, 0, 2, 34, None, "view 2 at 2,3,5,6 opened", false},
+        {"home", 2, false, 0, 0, 1, 36, None, "show at 2", false},
+        {"right", 2, false, 0, 0, 1, 39, None, "show at 2", false},
+        {"shift down", 2, false, 0, 0, 3, 40, Shift, "view 1 at 2,3,5 opened", false},
+        {"pad plus", 2, false, 0, 0, 1, 107, None, "show at 2", false},
+        {"plus", 2, false, 0, 0, 1, 187, None, "show at 2", false},
+        {"backspace", 2, false, 0, 0, 1, 8, None, "show at 9", false},
+        {"page up", 2, false, 0, 0, 1, 33, None, "show at 9", false},
+        {"end one page", 2, false, 0, 0, 3, 35, None, "view 1 at 9 opened", false},
+        {"left", 2, false, 0, 0, 1, 37, None, "show at 9", false},
+        {"ctrl up", 2, false, 0, 0, 1, 38, Ctrl, "show at 9", false},
+        {"pad minus", 2, false, 0, 0, 1, 109, None, "show at 9", false},
+        {"minus", 2, false, 0, 0, 1, 189, None, "show at 9", false},
         // Only on the album view page.
         {"enter on edit page", 1, true, 1, 0, 1, 13, None, "", false},
         {"space on library", 0, false, 0, 0, 1, 32, None, "", false},
         // F4 alone does nothing.
         {"f4 on view page", 2, false, 0, 0, 1, 115, None, "", false},
         // Shift+F5: always the album show, on the album edit page only.
-        {"shift f5", 1, true, 0, 0, 2, 116, Shift, "show ShowPhoto(1,0,0,0,0)", false},
+        {"shift f5", 1, true, 0, 0, 2, 116, Shift, "show at 2", false},
         {"shift f5 in view mode", 2, false, 0, 0, 1, 116, Shift, "", false},
         // Ctrl+F5: the current photo, on the photos page only.
-        {"ctrl f5", 1, true, 1, 4, 1, 116, Ctrl, "show ShowPhoto(4,0,0,1,0)", false},
+        {"ctrl f5", 1, true, 1, 4, 1, 116, Ctrl, "show at 4", false},
         {"ctrl f5 on cover page", 1, true, 0, 4, 1, 116, Ctrl, "", false},
         {"ctrl f5 without photo", 1, true, 1, 0, 1, 116, Ctrl, "", false},
     };
+    // Ten items, hidden at both ends and at 4: the forward keys search forward
+    // from the first, the back keys backward from the last; only the
+    // current photo is shown without the check.
+    auto& photos = modAlsoInViewer::Photos;
+    while (photos.size() <= 10)
+        photos.push_back(std::make_shared<CPhoto>());
+    for (int i : {1, 4, 10})
+        photos[size_t(i)]->HideInShow = true;
     for (const Case& c : cases) {
         M().SelPage = c.page;
         M().EditMode = c.editMode;
@@ -166,13 +174,13 @@ TEST_F(Keys, OpenShowOrPageViewOnlyComesToTheFront)
     EXPECT_FALSE(M().EditMode);
     key = 13;
     M().Form_KeyDown(key, None);
-    EXPECT_EQ(forms::Instance<frmPageView>().Calls, QStringList());
+    EXPECT_EQ(forms::Instance<frmPageView>().CurrentPage().PhotoCount(), 0) << "the book was not opened";
     EXPECT_EQ(key, 13);
     forms::Unload<frmPageView>();
 
     forms::Instance<frmPresentation>().Show();
     M().Form_KeyDown(key, None);
-    EXPECT_EQ(forms::Instance<frmPresentation>().Calls, QStringList());
+    EXPECT_EQ(forms::Instance<frmPresentation>().ActivePhoto, 0) << "the show was not started";
 }
 
 TEST_F(Keys, F1OpensTheManual)

@@ -2,6 +2,8 @@
 // each edit changes the item, files one undo step and shows the page again;
 // moving a photo keeps the page breaks where they were.
 #include "core/modKorviUndo.h"
+#include "photoedit/frmPresCut.h"
+#include "photoedit/frmShowZoom.h"
 #include "platform/forms/Beep.h"
 #include "shell/AlbumShowFixture.h"
 #include "show/frmPageView.h"
@@ -90,7 +92,7 @@ protected:
         QString menuShown;
         frmEmpty::PopupScript = [&](forms::Menu& menu, forms::Menu*, int, int, int) {
             menuShown = menu.Caption();
-            if (entry.Click)
+            if (entry.Enabled() && entry.Click)
                 entry.Click();
         };
         QWidget* w = view.WindowPicture().Widget();
@@ -213,4 +215,174 @@ TEST_F(PageViewEdits, ACaptionIsEditedInPlaceUnderOrOverItsPhoto)
     EXPECT_EQ(Photos[2]->TitleFormat, -1);
     EXPECT_EQ(NewestUndoStep(), QStringLiteral("1 2 Caption=\"Hafen\""));
     EXPECT_TRUE(M().ChangedDuringShow);
+}
+
+// ---------------------------------------------------------------- the menus
+
+namespace {
+
+// A host that closes the book with its animation and notes each closing
+// picture the animation asks for.
+class ClosingHost : public BookHost {
+public:
+    bool AnimateClosing() override { return true; }
+    QImage ClosingPicture() override
+    {
+        ++closingPictures;
+        return QImage();
+    }
+    int closingPictures = 0;
+};
+
+class PageViewMenus : public PageViewEdits {
+protected:
+    void SetUp() override
+    {
+        PageViewEdits::SetUp();
+        modKorvi::CfgStatusMessages = false;
+        savedAnimateZoom_ = modKorvi::CfgAnimateZoom;
+        modKorvi::CfgAnimateZoom = false;
+    }
+    void TearDown() override
+    {
+        for (forms::Form* form : forms::LoadedForms())
+            if (dynamic_cast<frmShowZoom*>(form) || dynamic_cast<frmPresCut*>(form))
+                form->Unload();
+        if (ShowOpen())
+            forms::Unload<frmPresentation>();
+        modKorvi::CfgAnimateZoom = savedAnimateZoom_;
+        PageViewEdits::TearDown();
+    }
+    // A right click beside the photos, choosing an entry of the page menu.
+    void ChooseBeside(forms::Menu& entry)
+    {
+        QString menuShown;
+        frmEmpty::PopupScript = [&](forms::Menu& menu, forms::Menu*, int, int, int) {
+            menuShown = menu.Caption();
+            if (entry.Enabled() && entry.Click)
+                entry.Click();
+        };
+        QWidget* w = View().WindowPicture().Widget();
+        const QPointF at(5, 300);
+        QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::RightButton, Qt::RightButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(w, &press);
+        frmEmpty::PopupScript = nullptr;
+        EXPECT_EQ(menuShown, QStringLiteral("PageViewMenu"));
+    }
+    // What the user meets, one part each, always in this order: the page
+    // view's pages and the items on screen, or the show and its item; the
+    // album's order (items by their first place); each item's turn, tone,
+    // hiding and page break; the caption box and the window over the book.
+    QStringList State() const
+    {
+        QString order, arcs, tones, hidden;
+        for (size_t i = 1; i < Photos.size(); ++i) {
+            const CPhoto& p = *Photos[i];
+            order += (i > 1 ? QStringLiteral(",") : QString()) +
+                     QString::number(std::find(album_.begin(), album_.end(), Photos[i]) - album_.begin());
+            arcs += QStringLiteral(" %1").arg(p.Arc);
+            tones += p.Gradation->IsSet()
+                         ? QStringLiteral(" %1/%2").arg(p.Gradation->Value(20)).arg(p.Gradation->Value(235))
+                         : QStringLiteral(" -");
+            hidden += p.HideInShow ? QStringLiteral("h") : p.PageBreakAfter ? QStringLiteral("b") : QStringLiteral("v");
+        }
+        const bool open = forms::IsLoaded<frmPageView>();
+        const bool zoom = forms::IsLoaded<frmShowZoom>();
+        return {open ? QStringLiteral("%1 pages %2").arg(View().Sides).arg(Page()) : QStringLiteral("book closed"),
+                ShowOpen() ? QStringLiteral("show at %1").arg(Shown()) : QStringLiteral("no show"),
+                QStringLiteral("order ") + order,
+                QStringLiteral("arc") + arcs,
+                QStringLiteral("tone") + tones,
+                hidden,
+                open && View().txtEdit.Visible() ? QStringLiteral("caption box") : QStringLiteral("no caption box"),
+                !zoom ? QStringLiteral("no view")
+                      : QStringLiteral("%1 view of %2")
+                            .arg(forms::Instance<frmShowZoom>().CutMode() ? QStringLiteral("cut") : QStringLiteral("zoom"))
+                            .arg(forms::Instance<frmShowZoom>().PhotoIndex())};
+    }
+    // The parts of the state that changed, as they are afterwards.
+    static QString Changes(const QStringList& before, const QStringList& after)
+    {
+        QStringList changed;
+        for (int i = 0; i < after.size(); ++i)
+            if (after[i] != before.value(i))
+                changed << after[i];
+        return changed.join(QStringLiteral(", "));
+    }
+
+    std::vector<std::shared_ptr<CPhoto>> album_;
+    ClosingHost closingHost_;
+    bool savedAnimateZoom_ = true;
+};
+
+} // namespace
+
+TEST_F(PageViewMenus, EachEntryActsOnTheBookOrOnThePhotoItWasOpenedOn)
+{
+    frmEmpty& m = Menus();
+    struct Case {
+        forms::Menu* entry;
+        int sides;           // the book opened with two pages (5,6,7,8) or one (4,5,6) at item 5
+        bool onPhoto;        // the menu of the page's third photo (item 7, or 6 in one page), else the page menu
+        const char* changes; // what changed
+    };
+    const Case cases[] = {
+        {&m.mnuNextPage1, 2, false, "2 pages 9,10"},
+        {&m.mnuPrevPage1, 2, false, "2 pages 1,2,3,4"},
+        {&m.mnuPageViewPresModeShow, 2, false, "book closed, show at 5"},
+        {&m.mnuPageViewPresMode2Pages, 1, false, "2 pages 1,2,3,4"},
+        {&m.mnuPageViewPresMode1Page, 2, false, "1 pages 4,5,6"},
+        {&m.mnuNextPage2, 2, true, "2 pages 9,10"},
+        {&m.mnuPrevPage2, 2, true, "2 pages 1,2,3,4"},
+        {&m.mnuPageViewPhotoPresModeShow, 2, true, "book closed, show at 7"},
+        {&m.mnuPageViewPhotoPresMode2Pages, 1, true, "2 pages 5,6,7,8"},
+        {&m.mnuPageViewPhotoPresMode1Page, 2, true, "1 pages 7,8,9"},
+        {&m.mnuPageViewTurnLeft, 2, true, "arc 0 0 0 0 0 0 270 0 0 0"},
+        {&m.mnuPageViewTurn180, 2, true, "arc 0 0 0 0 0 0 180 0 0 0"},
+        {&m.mnuPageViewTurnRight, 2, true, "arc 0 0 0 0 0 0 90 0 0 0"},
+        {&m.mnuPageViewDarker, 2, true, "tone - - - - - - 10/225 - - -"},
+        {&m.mnuPageViewBrighter, 2, true, "tone - - - - - - 30/245 - - -"},
+        {&m.mnuPageViewContrastLess, 2, true, "tone - - - - - - 28/226 - - -"},
+        {&m.mnuPageViewContrastMore, 2, true, "tone - - - - - - 10/244 - - -"},
+        {&m.mnuPageViewBrightStandard, 2, true, ""},
+        {&m.mnuPageViewZoomIn, 2, true, "zoom view of 7"},
+        {&m.mnuPageViewZoomOut, 2, true, ""}, // off while no zoom view is open
+        {&m.mnuPageViewMoveBack, 2, true, "order 1,2,3,4,5,7,6,8,9,10"},
+        {&m.mnuPageViewMoveForward, 2, true, "order 1,2,3,4,5,6,8,7,9,10"},
+        {&m.mnuPageViewCut, 2, true, "cut view of 7"},
+        {&m.mnuPageViewEditText, 2, true, "caption box"},
+        {&m.mnuPageViewRemoveFromShow, 2, true, "2 pages 5,6,8,9, vvvvvvhvvv"},
+        {&m.mnuPageViewPageBreak, 2, true, "2 pages 5,6,7, vvvvvvbvvv"},
+        {&m.mnuPageViewClose2, 2, true, "book closed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry->Caption().toStdString() + (c.onPhoto ? " on a photo" : " beside the photos"));
+        forms::Unload<frmPageView>();
+        for (forms::Form* form : forms::LoadedForms())
+            if (dynamic_cast<frmShowZoom*>(form) || dynamic_cast<frmPresCut*>(form))
+                form->Unload();
+        if (ShowOpen())
+            forms::Unload<frmPresentation>();
+        MakeAlbum("vvvvvvvvvv");
+        album_ = Photos;
+        M().Album_ShowMode = 4 - c.sides;
+        forms::Instance<frmPageView>().Host = &host_;
+        M().StartPageView(5, false, c.sides, true);
+        ASSERT_TRUE(forms::IsLoaded<frmPageView>());
+        const QStringList before = State();
+        if (c.onPhoto)
+            Choose(3, *c.entry);
+        else
+            ChooseBeside(*c.entry);
+        EXPECT_EQ(Changes(before, State()), QString::fromUtf8(c.changes));
+    }
+    // Closing from the menu closes the book with its animation.
+    MakeAlbum("vvvv");
+    forms::Instance<frmPageView>().Host = &closingHost_;
+    M().StartPageView(1, false, 2, true);
+    ASSERT_TRUE(forms::IsLoaded<frmPageView>());
+    Choose(1, m.mnuPageViewClose2);
+    EXPECT_FALSE(forms::IsLoaded<frmPageView>());
+    EXPECT_EQ(closingHost_.closingPictures, 1);
 }

@@ -60,16 +60,25 @@ inline void UnloadMainWindowQuietly()
     modAlsoInViewer::Photos.resize(1);
 }
 
-// What the main window started, as the show and page view windows noted it:
-// "show ShowPhoto(...)", "view 2 Start(...)", both joined by "; ", or "".
+// What the main window started: "show at 3" (the item on screen), "view 2
+// at 3,4 opened" (the page view's pages, the items on them, and "opened"
+// when the book opened out of the program's picture); both joined by "; ",
+// or "" when nothing is open.
 inline QString StartedShow()
 {
     QStringList out;
     if (forms::IsLoaded<frmPresentation>())
-        out << QStringLiteral("show ") + forms::Instance<frmPresentation>().Calls.join(QLatin1Char(' '));
+        out << QStringLiteral("show at %1").arg(forms::Instance<frmPresentation>().ActivePhoto);
     if (forms::IsLoaded<frmPageView>()) {
         frmPageView& view = forms::Instance<frmPageView>();
-        out << QStringLiteral("view %1 ").arg(view.Sides) + view.Calls.join(QLatin1Char(' '));
+        const CPage& page = view.CurrentPage();
+        QStringList items;
+        for (int32_t i = 1; i <= page.PhotoCount(); ++i)
+            items << QString::number(page.Photo(i));
+        out << QStringLiteral("view %1 at %2%3")
+                   .arg(view.Sides)
+                   .arg(items.join(QLatin1Char(',')))
+                   .arg(view.FadeSteps > 0 ? QStringLiteral(" opened") : QString());
     }
     return out.join(QStringLiteral("; "));
 }

@@ -66,7 +66,7 @@ protected:
 
 TEST_F(ShowStart, PresentationGoesToTheShowOrThePageViewByTheShowMode)
 {
-    MakeAlbum(5);
+    MakeAlbum(5, {5}); // the last item hidden: a start there searches backward
     struct Case {
         int mode;
         int photo;
@@ -75,10 +75,10 @@ TEST_F(ShowStart, PresentationGoesToTheShowOrThePageViewByTheShowMode)
         const char* started;
     };
     const Case cases[] = {
-        {1, 3, false, false, "show ShowPhoto(3,0,0,0,0)"},
-        {1, 5, true, true, "show ShowPhoto(5,1,0,0,1)"},
-        {2, 3, false, true, "view 2 Start(3,1)"},
-        {3, 5, true, false, "view 1 Start(5,0)"},
+        {1, 3, false, false, "show at 3"},
+        {1, 5, true, true, "show at 4"},
+        {2, 3, false, true, "view 2 at 1,2,3,4 opened"},
+        {3, 5, true, false, "view 1 at 4"},
     };
     for (const Case& c : cases) {
         M().Album_ShowMode = c.mode;
@@ -136,14 +136,14 @@ TEST_F(ShowStart, StartCommandsChooseTheirItem)
     // Preview: the current item, else the first selected one; no checks.
     M().Album_MarkedPhoto = 4;
     M().PhotoPreview();
-    EXPECT_EQ(Started(), QStringLiteral("show ShowPhoto(4,0,0,1,0)"));
+    EXPECT_EQ(Started(), QStringLiteral("show at 4"));
     CloseAll();
     M().Album_MarkedPhoto = 0;
     modAlsoInViewer::Photos[3]->Selected = true;
     modAlsoInViewer::Photos[5]->Selected = true;
     M().SelectedCount = 2;
     M().PhotoPreview();
-    EXPECT_EQ(Started(), QStringLiteral("show ShowPhoto(3,0,0,1,0)"));
+    EXPECT_EQ(Started(), QStringLiteral("show at 3"));
     CloseAll();
     M().SelectedCount = 0;
     // Nothing marked or selected: the show has nothing to show and closes at once.
@@ -152,25 +152,25 @@ TEST_F(ShowStart, StartCommandsChooseTheirItem)
     CloseAll();
 
     // First and last, with the checks.
-    MakeAlbum(5);
+    MakeAlbum(5, {5});
     M().StartPresLast();
-    EXPECT_EQ(Started(), QStringLiteral("show ShowPhoto(5,1,0,0,1)"));
+    EXPECT_EQ(Started(), QStringLiteral("show at 4"));
     CloseAll();
     M().Album_ShowMode = 2;
     M().StartPresFirst();
-    EXPECT_EQ(Started(), QStringLiteral("view 2 Start(1,1)"));
+    EXPECT_EQ(Started(), QStringLiteral("view 2 at 1,2,3,4 opened"));
 }
 
 TEST_F(ShowStart, CoverClicksStartFirstOrLastOrOpenTheCoverMenu)
 {
-    MakeAlbum(4);
+    MakeAlbum(4, {1, 4}); // hidden ends: the first is searched forward, the last backward
     M().Album_ShowMode = 1;
     const float x = 300, y = 400; // far below the icon bar
     M().picPage_MouseDown(2, forms::vbLeftButton, 0, x, y);
-    EXPECT_EQ(Started(), QStringLiteral("show ShowPhoto(1,0,0,0,0)"));
+    EXPECT_EQ(Started(), QStringLiteral("show at 2"));
     CloseAll();
     M().picPage_MouseDown(2, forms::vbMiddleButton, 0, x, y);
-    EXPECT_EQ(Started(), QStringLiteral("show ShowPhoto(4,1,0,0,1)"));
+    EXPECT_EQ(Started(), QStringLiteral("show at 3"));
     CloseAll();
     // Other pages do nothing.
     M().picPage_MouseDown(1, forms::vbLeftButton, 0, x, y);
@@ -241,7 +241,7 @@ TEST_F(ShowStart, IconBarSwitchesTheModeWithoutStartingAndLabelsForwardTheirClic
     // Below the bar the comment label starts the presentation.
     M().lblAlbumComment.Move(100, 300, 200, 30);
     press(M().lblAlbumComment, QPoint(0, 0));
-    EXPECT_EQ(Started(), QStringLiteral("view 1 Start(1,1)"));
+    EXPECT_EQ(Started(), QStringLiteral("view 1 at 1,2 opened"));
 }
 
 TEST_F(ShowStart, MediumCheckPassesWhatNeedsNoMedium)
@@ -349,7 +349,7 @@ TEST_F(ShowStart, MissingRemovableMediumIsAskedForUntilConfirmedOrCancelled)
     };
     M().StartPresentation(1, false, false, false);
     EXPECT_EQ(drives.size(), 1);
-    EXPECT_EQ(Started(), QStringLiteral("show ShowPhoto(1,0,0,0,0)"));
+    EXPECT_EQ(Started(), QStringLiteral("show at 1"));
 }
 
 TEST_F(ShowStart, SwitchingBetweenShowAndPageViewKeepsTheScreenSaverHeld)

@@ -286,11 +286,19 @@ TEST_F(ViewerWindows, TheShowTakesOnlyItsOwnKeysAndMenu)
     Key(m.ClientWidget(), Qt::Key_Return);
     frmPresentation& show = Show();
     QWidget* screen = show.Viewer.UserControl.Widget();
-    // Photo commands of the album program do nothing here.
-    for (int key : {Qt::Key_R, Qt::Key_L, Qt::Key_H, Qt::Key_E, Qt::Key_C, Qt::Key_W, Qt::Key_F1, Qt::Key_0})
+    const size_t loadedBefore = forms::LoadedForms().size();
+    // Photo commands of the album program do nothing here: no turn, no
+    // hiding, no caption box, no cut view, no tone; the first photo stays.
+    for (int key : {Qt::Key_R, Qt::Key_L, Qt::Key_H, Qt::Key_E, Qt::Key_C, Qt::Key_W, Qt::Key_F1, Qt::Key_0,
+                    Qt::Key_Plus, Qt::Key_K})
         Key(screen, key);
-    for (const QString& call : show.Calls)
-        EXPECT_TRUE(call.startsWith(QStringLiteral("ShowPhoto"))) << call.toStdString();
+    ASSERT_TRUE(forms::IsLoaded<frmPresentation>());
+    EXPECT_EQ(show.ActivePhoto, 1);
+    EXPECT_EQ(modAlsoInViewer::Photos[1]->Arc, 0);
+    EXPECT_FALSE(modAlsoInViewer::Photos[1]->HideInShow);
+    EXPECT_FALSE(modAlsoInViewer::Photos[1]->Gradation->IsSet());
+    EXPECT_FALSE(show.txtEdit.Visible());
+    EXPECT_EQ(forms::LoadedForms().size(), loadedBefore) << "no window opened over the show";
     Key(screen, Qt::Key_Right, Qt::ShiftModifier);
     EXPECT_EQ(show.ActivePhoto, 2) << "Shift with an arrow is the plain arrow";
 
@@ -338,12 +346,14 @@ TEST_F(ViewerWindows, PageViewOpensOverTheTitlePageAndChangesItsPages)
     EXPECT_EQ(LastPopup().bold, QStringLiteral("Nächste Seite\tNach-Rechts"));
     EXPECT_EQ(view.Sides, 1);
     EXPECT_EQ(m.PresentationMode, 3);
-    // The mode shown already changes nothing.
-    const int starts = int(view.Calls.count(QStringLiteral("Start(1,0)")));
+    // The mode shown already changes nothing: the book is not drawn again.
+    const QPoint mark(view.BookRect().center());
+    gdi::SetPixel(view.WindowPicture().hDC(), mark.x(), mark.y(), gdi::RGB(255, 0, 255));
     ChooseNextPopup(QStringLiteral("Seitenansicht (Eine Seite)"));
     Press(page, QPoint(5, 300), Qt::RightButton);
     EXPECT_EQ(LastPopup().bold, QStringLiteral("Vorherige Seite\tNach-Links"));
-    EXPECT_EQ(int(view.Calls.count(QStringLiteral("Start(1,0)"))), starts);
+    EXPECT_EQ(view.Sides, 1);
+    EXPECT_EQ(view.WindowPicture().Surface().pixel(mark) & 0xFFFFFFu, 0xFF00FFu);
 
     // Escape closes the book: the title page is back.
     Key(page, Qt::Key_Escape);
