@@ -3,6 +3,7 @@
 // empty page or a subtitle) and the item array of the open album.
 
 #include "core/CGradation.h"
+#include "core/CPhotoFields.h"
 
 #include <QString>
 #include <cstdint>
@@ -14,40 +15,8 @@ public:
     CPhoto() = default;
     CPhoto& operator=(const CPhoto&) = delete;
 
-    QString Caption;              // caption; the text of a subtitle
-    QString CaptionFontName;      // empty = built-in font
-    int32_t CaptionFontSize = -1; // -1 = built-in size
-    int32_t CaptionFontStyle =
-        -1; // 1 bold, 2 italic, 4 underlined, 8 struck, 16 shadowed, 32 outlined; -1 = built-in
-    int32_t ThumbNailIndex = 0; // cell (from 1) in the thumbnail strip; 0 = none yet
-    bool HideInShow = false;    // the show skips this item
-    QString Comment;            //
-    int32_t Arc = 0;            // quarter turn, clockwise degrees: 0, 90, 180, 270
-    float CutArc = 0;           // angle of the cut frame in degrees
-    std::shared_ptr<CGradation> Gradation = std::make_shared<CGradation>(); // tone curve
-    QString SoundFile;              // may begin with the photos-folder token
-    int32_t SoundStart = 0;         // ms; 0 = from the beginning
-    int32_t SoundEnd = 0;           // ms; 0 = to the end
-    int32_t SoundEndPhotos = 0;     // the sound stops after this many items; 0 = not limited
-    int32_t SoundFadeIn = 0;        // ms; 0 = none
-    int32_t SoundFadeOut = 0;       // ms; 0 = none
-    bool SoundRepeat = false;       //
-    int32_t LeftCut = 0;            // margins cut away, pixels of the loaded picture
-    int32_t TopCut = 0;             //
-    int32_t RightCut = 0;           //
-    int32_t BottomCut = 0;          //
-    double AutoShowNext = 0;        // show time in seconds; 0 = none
-    int32_t Animation = -1;         // transition 0..34; -1 = the album's
-    int32_t TitleFormat = -1;       // caption style 0..4; -1 = the album's
-    int32_t Funimation = 0;         // animated effect 0..15; 0 = none
-    double FunimationStopAfter = 0; // seconds; 0 = runs on
-    bool FunimationStopAtClick = false;
-    int32_t ItemType = 0;        // 0 picture or no file, 1 video
-    int32_t VideoSize = 100;     // percent
-    int32_t VideoCutStart = 0;   // player position unit; 0 = not set
-    int32_t VideoCutEnd = 0;     //
-    bool Selected = false;       // selected in the photo list; never stored
-    bool PageBreakAfter = false; // the page view starts a new page after this item
+    // The public fields with the values of a new item: core/CPhotoFields.h.
+    KORVI_ITEM_FIELDS(KORVI_ITEM_MEMBER)
 
     // A copy sharing no object with this item: every public field equal,
     // the tone curve cloned, the file name set anew.

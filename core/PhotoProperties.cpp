@@ -115,62 +115,28 @@ namespace {
 using propvalue_detail::GetField;
 using propvalue_detail::SetField;
 
-#define KORVI_PHOTO_FIELD(name)                                                                              \
-    Accessor                                                                                                 \
-    {                                                                                                        \
-        QStringLiteral(#name), &GetField<CPhoto, &CPhoto::name>, &SetField<CPhoto, &CPhoto::name>            \
-    }
+#define KORVI_PHOTO_ACCESSOR(type, name, reset, key, value, writeIf, filePos)                                \
+    Accessor{QStringLiteral(#name), &GetField<CPhoto, &CPhoto::name>, &SetField<CPhoto, &CPhoto::name>},
 
 std::vector<Accessor> MakeTable()
 {
-    return {
-        KORVI_PHOTO_FIELD(Caption),
-        KORVI_PHOTO_FIELD(CaptionFontName),
-        KORVI_PHOTO_FIELD(CaptionFontSize),
-        KORVI_PHOTO_FIELD(CaptionFontStyle),
-        KORVI_PHOTO_FIELD(ThumbNailIndex),
-        KORVI_PHOTO_FIELD(HideInShow),
-        KORVI_PHOTO_FIELD(Comment),
-        KORVI_PHOTO_FIELD(Arc),
-        KORVI_PHOTO_FIELD(CutArc),
-        KORVI_PHOTO_FIELD(Gradation),
-        KORVI_PHOTO_FIELD(SoundFile),
-        KORVI_PHOTO_FIELD(SoundStart),
-        KORVI_PHOTO_FIELD(SoundEnd),
-        KORVI_PHOTO_FIELD(SoundEndPhotos),
-        KORVI_PHOTO_FIELD(SoundFadeIn),
-        KORVI_PHOTO_FIELD(SoundFadeOut),
-        KORVI_PHOTO_FIELD(SoundRepeat),
-        KORVI_PHOTO_FIELD(LeftCut),
-        KORVI_PHOTO_FIELD(TopCut),
-        KORVI_PHOTO_FIELD(RightCut),
-        KORVI_PHOTO_FIELD(BottomCut),
-        KORVI_PHOTO_FIELD(AutoShowNext),
-        KORVI_PHOTO_FIELD(Animation),
-        KORVI_PHOTO_FIELD(TitleFormat),
-        KORVI_PHOTO_FIELD(Funimation),
-        KORVI_PHOTO_FIELD(FunimationStopAfter),
-        KORVI_PHOTO_FIELD(FunimationStopAtClick),
-        KORVI_PHOTO_FIELD(ItemType),
-        KORVI_PHOTO_FIELD(VideoSize),
-        KORVI_PHOTO_FIELD(VideoCutStart),
-        KORVI_PHOTO_FIELD(VideoCutEnd),
-        KORVI_PHOTO_FIELD(Selected),
-        KORVI_PHOTO_FIELD(PageBreakAfter),
-        Accessor{QStringLiteral("FileName"), [](const CPhoto& p) { return PropValue(p.FileName()); },
-                 [](CPhoto& p, const PropValue& v) {
-                     QString text;
-                     if (!PropToText(v, text))
-                         return false;
-                     p.SetFileName(text);
-                     return true;
-                 }},
-        Accessor{QStringLiteral("InPhotoFld"), [](const CPhoto& p) { return PropValue(p.InPhotoFld()); },
-                 nullptr},
-    };
+    std::vector<Accessor> table{KORVI_ITEM_FIELDS(KORVI_PHOTO_ACCESSOR)};
+    // The file name, kept behind SetFileName, and where it lies.
+    table.push_back(Accessor{QStringLiteral("FileName"),
+                             [](const CPhoto& p) { return PropValue(p.FileName()); },
+                             [](CPhoto& p, const PropValue& v) {
+                                 QString text;
+                                 if (!PropToText(v, text))
+                                     return false;
+                                 p.SetFileName(text);
+                                 return true;
+                             }});
+    table.push_back(Accessor{QStringLiteral("InPhotoFld"),
+                             [](const CPhoto& p) { return PropValue(p.InPhotoFld()); }, nullptr});
+    return table;
 }
 
-#undef KORVI_PHOTO_FIELD
+#undef KORVI_PHOTO_ACCESSOR
 
 struct Lookup {
     std::vector<Accessor> table = MakeTable();

@@ -22,117 +22,6 @@ bool StartsWithToken(const QString& path)
            QStringView(path).left(kTokenLength).compare(kToken, Qt::CaseInsensitive) == 0;
 }
 
-// ---------------------------------------------------------------- keys
-
-enum Key {
-    kCaption,
-    kComment,
-    kAnimation,
-    kTitleFormat,
-    kFileName,
-    kSoundFile,
-    kCaptionFontName,
-    kArc,
-    kSoundEndPhotos,
-    kSoundStart,
-    kSoundEnd,
-    kSoundFadeIn,
-    kSoundFadeOut,
-    kLeftCut,
-    kTopCut,
-    kRightCut,
-    kBottomCut,
-    kItemType,
-    kVideoSize,
-    kFunimation,
-    kVideoCutStart,
-    kVideoCutEnd,
-    kCaptionFontSize,
-    kCaptionFontStyle,
-    kThumbNailIndex,
-    kCutArc,
-    kAutoShowNext,
-    kFunimationStopAfter,
-    kHideInShow,
-    kSoundRepeat,
-    kFunimationStopAtClick,
-    kPageBreakAfter,
-    kGradation,
-    kBrightness,
-    kUnknown
-};
-
-struct KeyName {
-    const char16_t* name;
-    Key key;
-};
-
-// The keys by length, so a lookup compares a handful of names at most.
-const std::vector<std::vector<KeyName>>& KeysByLength()
-{
-    static const std::vector<std::vector<KeyName>> table = [] {
-        const KeyName names[] = {
-            {u"caption", kCaption},
-            {u"comment", kComment},
-            {u"animation", kAnimation},
-            {u"titleformat", kTitleFormat},
-            {u"filename", kFileName},
-            {u"soundfile", kSoundFile},
-            {u"captionfontname", kCaptionFontName},
-            {u"arc", kArc},
-            {u"soundendphotos", kSoundEndPhotos},
-            {u"soundstart", kSoundStart},
-            {u"soundend", kSoundEnd},
-            {u"soundfadein", kSoundFadeIn},
-            {u"soundfadeout", kSoundFadeOut},
-            {u"leftcut", kLeftCut},
-            {u"topcut", kTopCut},
-            {u"rightcut", kRightCut},
-            {u"bottomcut", kBottomCut},
-            {u"itemtype", kItemType},
-            {u"videosize", kVideoSize},
-            {u"funimation", kFunimation},
-            {u"videocutstart", kVideoCutStart},
-            {u"videocutend", kVideoCutEnd},
-            {u"captionfontsize", kCaptionFontSize},
-            {u"captionfontstyle", kCaptionFontStyle},
-            {u"thumbnailindex", kThumbNailIndex},
-            {u"cutarc", kCutArc},
-            {u"autoshownext", kAutoShowNext},
-            {u"funimationstopafter", kFunimationStopAfter},
-            {u"hideinshow", kHideInShow},
-            {u"soundrepeat", kSoundRepeat},
-            {u"funimationstopatclick", kFunimationStopAtClick},
-            {u"pagebreakafter", kPageBreakAfter},
-            {u"gradation", kGradation},
-            {u"brightness", kBrightness},
-        };
-        std::vector<std::vector<KeyName>> byLength;
-        for (const KeyName& k : names) {
-            const size_t length = size_t(QStringView(k.name).size());
-            if (byLength.size() <= length)
-                byLength.resize(length + 1);
-            byLength[length].push_back(k);
-        }
-        return byLength;
-    }();
-    return table;
-}
-
-// The key, compared without regard to case.
-Key FindKey(QStringView key)
-{
-    const auto& table = KeysByLength();
-    const size_t length = size_t(key.size());
-    if (length >= table.size())
-        return kUnknown;
-    for (const KeyName& k : table[length]) {
-        if (key.compare(QStringView(k.name), Qt::CaseInsensitive) == 0)
-            return k.key;
-    }
-    return kUnknown;
-}
-
 // ---------------------------------------------------------------- value checks
 
 // A whole number into `field` when it converts and `fits`; a value that does
@@ -157,146 +46,7 @@ auto InRange(int32_t low, int32_t high)
     return [low, high](int32_t v) { return v >= low && v <= high; };
 }
 
-// ---------------------------------------------------------------- header values
-
-// How the file holds a header value: Read takes it from the text of a key
-// line (a text that does not convert leaves the field as it is), Write gives
-// the text the writer puts after the key.
-struct TextValue {
-    static void Read(QStringView text, QString& field, const QLocale&) { field = text.toString(); }
-    static QString Write(const QString& value) { return sys::OneLine(value); }
-};
-
-// A text whose line breaks the file holds as "|".
-struct CommentValue {
-    static void Read(QStringView text, QString& field, const QLocale&) { field = text.toString(); }
-    static QString Write(const QString& value) { return sys::OneLine(value, u'|'); }
-};
-
-// A folder, with the photos-folder token as the file writes it.
-struct FolderValue {
-    static void Read(QStringView text, QString& field, const QLocale&)
-    {
-        field = PathFromFile(text.toString());
-    }
-    static QString Write(const QString& value) { return sys::OneLine(PathForFile(value, true)); }
-};
-
-// A whole number from -1 ("not set") to High; anything else is not set.
-template <int32_t High> struct UnsetOrUpTo {
-    static void Read(QStringView text, int32_t& field, const QLocale& locale)
-    {
-        SetWhole(text, field, locale, InRange(-1, High), -1);
-    }
-    static QString Write(int32_t value) { return QString::number(value); }
-};
-
-// A whole number clamped to Low..High.
-template <int32_t Low, int32_t High> struct ClampedTo {
-    static void Read(QStringView text, int32_t& field, const QLocale& locale)
-    {
-        SetClamped(text, field, locale, Low, High);
-    }
-    static QString Write(int32_t value) { return QString::number(value); }
-};
-
-using ColorValue = UnsetOrUpTo<0xFFFFFF>;
-using TransitionValue = UnsetOrUpTo<MaxTransition>;
-using TitleFormatValue = UnsetOrUpTo<MaxTitleFormat>;
-using FontSizeValue = UnsetOrUpTo<MaxFontSize>;
-using FontStyleValue = UnsetOrUpTo<MaxFontStyle>;
-using SinglePageValue = ClampedTo<MinPhotosPerSinglePage, MaxPhotosPerSinglePage>;
-using DoublePageValue = ClampedTo<MinPhotosPerDoublePage, MaxPhotosPerDoublePage>;
-
-// Only the sign counts: -1, 0 or 1.
-struct SignValue {
-    static void Read(QStringView text, int16_t& field, const QLocale& locale)
-    {
-        int16_t v = 0;
-        if (ReadWhole16(text, &v, locale))
-            field = v < 0 ? -1 : (v > 0 ? 1 : 0);
-    }
-    static QString Write(int16_t value) { return QString::number(value); }
-};
-
-// A number, not 0 for true; written as 1 or 0.
-struct FlagValue {
-    static void Read(QStringView text, bool& field, const QLocale& locale)
-    {
-        int16_t v = 0;
-        if (ReadWhole16(text, &v, locale))
-            field = v != 0;
-    }
-    static QString Write(bool value) { return value ? QStringLiteral("1") : QStringLiteral("0"); }
-};
-
-// A row of the header table for the reader and the writer.
-struct HeaderRow {
-    QStringView key;
-    int filePos;
-    void (*read)(QStringView text, AlbumHeader& header, const QLocale& locale);
-    // False when the value is not written.
-    bool (*write)(const AlbumHeader& header, QString& text);
-};
-
-#define KORVI_HEADER_ROW(type, member, field, key, reset, value, writeIf, filePos)                           \
-    HeaderRow{u"" key, filePos,                                                                              \
-              [](QStringView text, AlbumHeader& header, const QLocale& locale) {                             \
-                  value::Read(text, header.field, locale);                                                   \
-              },                                                                                             \
-              [](const AlbumHeader& header, QString& text) {                                                 \
-                  const type& v = header.field;                                                              \
-                  if (!(writeIf))                                                                            \
-                      return false;                                                                          \
-                  text = value::Write(v);                                                                    \
-                  return true;                                                                               \
-              }},
-
-const HeaderRow kHeaderRows[] = {KORVI_ALBUM_HEADER_FIELDS(KORVI_HEADER_ROW)};
-
-#undef KORVI_HEADER_ROW
-
-// The place of DefPath, after which the viewer's keys stand.
-constexpr int kViewerKeysAfter = 4;
-
-// The rows in the order the writer puts them out.
-const std::vector<const HeaderRow*>& RowsInFileOrder()
-{
-    static const std::vector<const HeaderRow*> rows = [] {
-        std::vector<const HeaderRow*> sorted;
-        for (const HeaderRow& row : kHeaderRows)
-            sorted.push_back(&row);
-        std::sort(sorted.begin(), sorted.end(),
-                  [](const HeaderRow* a, const HeaderRow* b) { return a->filePos < b->filePos; });
-        return sorted;
-    }();
-    return rows;
-}
-
-// The header row of a key, compared without regard to case; null when none.
-const HeaderRow* FindHeaderRow(QStringView key)
-{
-    for (const HeaderRow& row : kHeaderRows) {
-        if (key.compare(row.key, Qt::CaseInsensitive) == 0)
-            return &row;
-    }
-    return nullptr;
-}
-
-// The header keys the rows put out whose place lies from `first` to `last`.
-void WriteHeaderRows(QStringList& lines, const AlbumHeader& header, int first, int last)
-{
-    QString text;
-    for (const HeaderRow* row : RowsInFileOrder()) {
-        if (row->filePos < first || row->filePos > last || !row->write(header, text))
-            continue;
-        QString line = QStringLiteral(" ");
-        line += row->key;
-        line += u'=';
-        line += text;
-        lines.append(line);
-    }
-}
+// ---------------------------------------------------------------- numbers
 
 double ClampSeconds(double seconds)
 {
@@ -404,6 +154,342 @@ void FillCurve(CGradation& curve, QStringView text)
         curve.SetValue(i, values[i]);
     curve.Changed();
 }
+
+// ---------------------------------------------------------------- value forms
+
+// What a value form reads with besides the text of its key line.
+struct ReadContext {
+    const QLocale& locale;
+    bool anyDecimalMark;     // AlbumReader::AnyDecimalMark
+    int32_t& thumbnailCells; // AlbumReader::ThumbnailCellCount
+};
+
+// How the file holds a value: Read takes it from the text of a key line (a
+// text that does not convert leaves the field as it is), Write gives the
+// text the writer puts after the key.
+struct TextValue {
+    static void Read(QStringView text, QString& field, const ReadContext&) { field = text.toString(); }
+    static QString Write(const QString& value, const QLocale&) { return sys::OneLine(value); }
+};
+
+// A text whose line breaks the file holds as "|".
+struct CommentValue {
+    static void Read(QStringView text, QString& field, const ReadContext&) { field = text.toString(); }
+    static QString Write(const QString& value, const QLocale&) { return sys::OneLine(value, u'|'); }
+};
+
+// A path, with the photos-folder token as the file writes it; a folder
+// (FolderOnly) is written without a separator at its end.
+template <bool FolderOnly> struct StoredPath {
+    static void Read(QStringView text, QString& field, const ReadContext&)
+    {
+        field = PathFromFile(text.toString());
+    }
+    static QString Write(const QString& value, const QLocale&)
+    {
+        return sys::OneLine(PathForFile(value, FolderOnly));
+    }
+};
+
+using FolderValue = StoredPath<true>;
+using PathValue = StoredPath<false>;
+
+// A whole number, written in plain digits.
+struct WholeValue {
+    static QString Write(int32_t value, const QLocale&) { return QString::number(value); }
+};
+
+// A whole number from Low to High; anything else is Otherwise (the field's
+// "not set" value).
+template <int32_t Low, int32_t High, int32_t Otherwise> struct InRangeOr : WholeValue {
+    static void Read(QStringView text, int32_t& field, const ReadContext& c)
+    {
+        SetWhole(text, field, c.locale, InRange(Low, High), Otherwise);
+    }
+};
+
+// A whole number from -1 ("not set") to High; anything else is not set.
+template <int32_t High> using UnsetOrUpTo = InRangeOr<-1, High, -1>;
+
+// A whole number clamped to Low..High.
+template <int32_t Low, int32_t High> struct ClampedTo : WholeValue {
+    static void Read(QStringView text, int32_t& field, const ReadContext& c)
+    {
+        SetClamped(text, field, c.locale, Low, High);
+    }
+};
+
+using ColorValue = UnsetOrUpTo<0xFFFFFF>;
+using TransitionValue = UnsetOrUpTo<MaxTransition>;
+using TitleFormatValue = UnsetOrUpTo<MaxTitleFormat>;
+using FontSizeValue = UnsetOrUpTo<MaxFontSize>;
+using FontStyleValue = UnsetOrUpTo<MaxFontStyle>;
+using SinglePageValue = ClampedTo<MinPhotosPerSinglePage, MaxPhotosPerSinglePage>;
+using DoublePageValue = ClampedTo<MinPhotosPerDoublePage, MaxPhotosPerDoublePage>;
+using FunimationValue = InRangeOr<0, MaxFunimation, 0>;
+using ItemTypeValue = InRangeOr<0, 1, 0>;
+using MillisecondsValue = ClampedTo<0, MaxMilliseconds>;
+using ItemCountValue = ClampedTo<0, MaxItems>;
+using CutMarginValue = ClampedTo<0, MaxCutMargin>;
+using VideoSizeValue = ClampedTo<0, MaxVideoSize>;
+using PositionValue = ClampedTo<0, INT32_MAX>;
+
+// A cell of the thumbnail strip: -1 marks an item that can have no
+// thumbnail; a cell beyond the largest strip counts as none yet. The reader
+// keeps the highest cell.
+struct ThumbnailValue : WholeValue {
+    static void Read(QStringView text, int32_t& field, const ReadContext& c)
+    {
+        InRangeOr<-1, MaxThumbnailCells, 0>::Read(text, field, c);
+        c.thumbnailCells = std::max(c.thumbnailCells, field);
+    }
+};
+
+// A turn in degrees, read as a quarter turn.
+struct QuarterTurnValue : WholeValue {
+    static void Read(QStringView text, int32_t& field, const ReadContext& c)
+    {
+        int32_t v = 0;
+        if (ReadWhole(text, &v, c.locale))
+            field = QuarterTurn(v);
+    }
+};
+
+// Only the sign counts: -1, 0 or 1.
+struct SignValue {
+    static void Read(QStringView text, int16_t& field, const ReadContext& c)
+    {
+        int16_t v = 0;
+        if (ReadWhole16(text, &v, c.locale))
+            field = v < 0 ? -1 : (v > 0 ? 1 : 0);
+    }
+    static QString Write(int16_t value, const QLocale&) { return QString::number(value); }
+};
+
+// A number, not 0 for true; written as 1 or 0.
+struct FlagValue {
+    static void Read(QStringView text, bool& field, const ReadContext& c)
+    {
+        int16_t v = 0;
+        if (ReadWhole16(text, &v, c.locale))
+            field = v != 0;
+    }
+    static QString Write(bool value, const QLocale&)
+    {
+        return value ? QStringLiteral("1") : QStringLiteral("0");
+    }
+};
+
+// A number (not 0 for true) or the word True or False; written as 1 or 0.
+struct BooleanValue : FlagValue {
+    static void Read(QStringView text, bool& field, const ReadContext& c)
+    {
+        bool v = false;
+        if (ReadBoolean(text, &v, c.locale))
+            field = v;
+    }
+};
+
+// Seconds, with "." whatever the locale, from 0 to MaxSeconds.
+struct SecondsValue {
+    static void Read(QStringView text, double& field, const ReadContext&)
+    {
+        field = ClampSeconds(PointValue(text));
+    }
+    static QString Write(double value, const QLocale&) { return PointNumber(value); }
+};
+
+// The cut frame's angle in the locale's form (with AnyDecimalMark, "," or
+// "." before the decimals), up to MaxCutArc either way.
+struct AngleValue {
+    static void Read(QStringView text, float& field, const ReadContext& c)
+    {
+        double v = 0;
+        const bool read = c.anyDecimalMark
+                              ? ReadLocaleNumber(text.toString().replace(u',', u'.'), &v, QLocale::c())
+                              : ReadLocaleNumber(text, &v, c.locale);
+        if (read && std::isfinite(v))
+            field = float(std::clamp(v, -double(MaxCutArc), double(MaxCutArc)));
+    }
+    static QString Write(float value, const QLocale& locale) { return LocaleNumber(value, locale); }
+};
+
+// The tone curve, its 256 values joined by ",".
+struct CurveValue {
+    static void Read(QStringView text, std::shared_ptr<CGradation>& field, const ReadContext&)
+    {
+        if (field)
+            FillCurve(*field, text);
+    }
+    static QString Write(const std::shared_ptr<CGradation>& value, const QLocale&)
+    {
+        return value->ToString();
+    }
+};
+
+// ---------------------------------------------------------------- rows
+
+// Rows found by their key without regard to case. The keys are bucketed by
+// length, so a lookup compares a handful of keys at most.
+template <class Row> class KeyIndex {
+public:
+    template <size_t N> explicit KeyIndex(const Row (&rows)[N])
+    {
+        for (const Row& row : rows) {
+            const size_t length = size_t(row.key.size());
+            if (length == 0)
+                continue; // never stored
+            if (byLength_.size() <= length)
+                byLength_.resize(length + 1);
+            byLength_[length].push_back(&row);
+        }
+    }
+
+    // Null when no row has the key.
+    const Row* Find(QStringView key) const
+    {
+        const size_t length = size_t(key.size());
+        if (length >= byLength_.size())
+            return nullptr;
+        for (const Row* row : byLength_[length]) {
+            if (key.compare(row->key, Qt::CaseInsensitive) == 0)
+                return row;
+        }
+        return nullptr;
+    }
+
+private:
+    std::vector<std::vector<const Row*>> byLength_;
+};
+
+// The rows the writer puts out (those with a place), in the order of their
+// places.
+template <class Row, size_t N> std::vector<const Row*> InFileOrder(const Row (&rows)[N])
+{
+    std::vector<const Row*> sorted;
+    for (const Row& row : rows) {
+        if (row.filePos > 0)
+            sorted.push_back(&row);
+    }
+    std::sort(sorted.begin(), sorted.end(),
+              [](const Row* a, const Row* b) { return a->filePos < b->filePos; });
+    return sorted;
+}
+
+// A key line as the writer puts it out.
+QString KeyLine(QStringView indent, QStringView key, const QString& text)
+{
+    QString line;
+    line.reserve(indent.size() + key.size() + 1 + text.size());
+    line += indent;
+    line += key;
+    line += u'=';
+    line += text;
+    return line;
+}
+
+// A row of the header table for the reader and the writer.
+struct HeaderRow {
+    QStringView key;
+    int filePos;
+    void (*read)(QStringView text, AlbumHeader& header, const ReadContext& c);
+    // False when the value is not written.
+    bool (*write)(const AlbumHeader& header, const QLocale& locale, QString& text);
+};
+
+#define KORVI_HEADER_ROW(type, member, field, key, reset, value, writeIf, filePos)                           \
+    HeaderRow{u"" key, filePos,                                                                              \
+              [](QStringView text, AlbumHeader& header, const ReadContext& c) {                              \
+                  value::Read(text, header.field, c);                                                        \
+              },                                                                                             \
+              [](const AlbumHeader& header, const QLocale& locale, QString& text) {                          \
+                  const type& v = header.field;                                                              \
+                  if (!(writeIf))                                                                            \
+                      return false;                                                                          \
+                  text = value::Write(v, locale);                                                            \
+                  return true;                                                                               \
+              }},
+
+const HeaderRow kHeaderRows[] = {KORVI_ALBUM_HEADER_FIELDS(KORVI_HEADER_ROW)};
+
+#undef KORVI_HEADER_ROW
+
+// The place of DefPath, after which the viewer's keys stand.
+constexpr int kViewerKeysAfter = 4;
+
+const KeyIndex<HeaderRow>& HeaderRowsByKey()
+{
+    static const KeyIndex<HeaderRow> index(kHeaderRows);
+    return index;
+}
+
+// The header keys the rows put out whose place lies from `first` to `last`.
+void WriteHeaderRows(QStringList& lines, const AlbumHeader& header, const QLocale& locale, int first,
+                     int last)
+{
+    static const std::vector<const HeaderRow*> rows = InFileOrder(kHeaderRows);
+    QString text;
+    for (const HeaderRow* row : rows) {
+        if (row->filePos < first || row->filePos > last || !row->write(header, locale, text))
+            continue;
+        lines.append(KeyLine(u" ", row->key, text));
+    }
+}
+
+// A row of the item table (core/CPhotoFields.h) for the reader and the writer.
+struct ItemRow {
+    QStringView key; // empty: never stored
+    int filePos;     // 0: never written
+    void (*read)(QStringView text, CPhoto& p, const ReadContext& c);
+    // False when the value is not written.
+    bool (*write)(const CPhoto& p, const QLocale& locale, QString& text);
+};
+
+#define KORVI_ITEM_ROW(type, name, reset, key, value, writeIf, filePos)                                      \
+    ItemRow{u"" key, filePos,                                                                                \
+            [](QStringView text, CPhoto& p, const ReadContext& c) { value::Read(text, p.name, c); },         \
+            [](const CPhoto& p, const QLocale& locale, QString& text) {                                      \
+                [[maybe_unused]] const type& v = p.name;                                                     \
+                if (!(writeIf))                                                                              \
+                    return false;                                                                            \
+                text = value::Write(v, locale);                                                              \
+                return true;                                                                                 \
+            }},
+
+const ItemRow kItemRows[] = {
+    KORVI_ITEM_FIELDS(KORVI_ITEM_ROW)
+    // The file name, kept behind SetFileName; always written.
+    ItemRow{
+        u"FileName", 3,
+        [](QStringView text, CPhoto& p, const ReadContext&) { p.SetFileName(PathFromFile(text.toString())); },
+        [](const CPhoto& p, const QLocale& locale, QString& text) {
+            text = PathValue::Write(p.FileName(), locale);
+            return true;
+        }},
+    // The old brightness key changes the tone curve; it is never written.
+    ItemRow{u"Brightness", 0,
+            [](QStringView text, CPhoto& p, const ReadContext& c) {
+                int32_t b = 0;
+                if (ReadWhole(text, &b, c.locale) && p.Gradation)
+                    p.Gradation->ChangeBrightness(std::clamp(b, -MaxBrightness, MaxBrightness));
+            },
+            nullptr},
+};
+
+#undef KORVI_ITEM_ROW
+
+const KeyIndex<ItemRow>& ItemRowsByKey()
+{
+    static const KeyIndex<ItemRow> index(kItemRows);
+    return index;
+}
+
+const std::vector<const ItemRow*>& ItemRowsInFileOrder()
+{
+    static const std::vector<const ItemRow*> rows = InFileOrder(kItemRows);
+    return rows;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- conversions
@@ -517,18 +603,19 @@ QStringList WriteAlbumLines(const AlbumHeader& h, const std::vector<std::shared_
 
     lines.append(QStringLiteral("<Header>"));
     lines.append(QStringLiteral(" Version=3.0"));
-    WriteHeaderRows(lines, h, 1, kViewerKeysAfter);
+    WriteHeaderRows(lines, h, locale, 1, kViewerKeysAfter);
     if (viewer) {
         text(" RandomEffects=", viewer->RandomEffects);
         number(" PresentationMode=", viewer->PresentationMode);
         number(" PageViewShadow=", viewer->PageViewShadow ? 1 : 0);
     }
-    WriteHeaderRows(lines, h, kViewerKeysAfter + 1, INT_MAX);
+    WriteHeaderRows(lines, h, locale, kViewerKeysAfter + 1, INT_MAX);
     lines.append(QStringLiteral("</Header>"));
 
     if (photos.size() <= 1)
         return lines;
     lines.append(QStringLiteral("<Photos>"));
+    QString written;
     for (size_t i = 1; i < photos.size(); ++i) {
         const CPhoto* p = photos[i].get();
         lines.append(QStringLiteral(" <Photo>"));
@@ -537,72 +624,10 @@ QStringList WriteAlbumLines(const AlbumHeader& h, const std::vector<std::shared_
             lines.append(QStringLiteral(" </Photo>"));
             continue;
         }
-        if (!p->Caption.isEmpty())
-            text("  Caption=", p->Caption);
-        if (!p->Comment.isEmpty())
-            text("  Comment=", p->Comment);
-        text("  FileName=", PathForFile(p->FileName(), false));
-        if (p->HideInShow)
-            lines.append(QStringLiteral("  HideInShow=1"));
-        if (p->ThumbNailIndex >= 1)
-            number("  ThumbNailIndex=", p->ThumbNailIndex);
-        if (p->Arc != 0)
-            number("  Arc=", p->Arc);
-        if (p->CutArc != 0)
-            lines.append(QStringLiteral("  CutArc=") + LocaleNumber(p->CutArc, locale));
-        if (modAlsoInViewer::IsGradationSet(p->Gradation))
-            lines.append(QStringLiteral("  Gradation=") + p->Gradation->ToString());
-        if (!p->SoundFile.isEmpty())
-            text("  SoundFile=", PathForFile(p->SoundFile, false));
-        if (p->SoundEndPhotos != 0)
-            number("  SoundEndPhotos=", p->SoundEndPhotos);
-        if (p->SoundStart != 0)
-            number("  SoundStart=", p->SoundStart);
-        if (p->SoundEnd != 0)
-            number("  SoundEnd=", p->SoundEnd);
-        if (p->SoundFadeIn != 0)
-            number("  SoundFadeIn=", p->SoundFadeIn);
-        if (p->SoundFadeOut != 0)
-            number("  SoundFadeOut=", p->SoundFadeOut);
-        if (p->SoundRepeat)
-            lines.append(QStringLiteral("  SoundRepeat=1"));
-        if (p->LeftCut != 0)
-            number("  LeftCut=", p->LeftCut);
-        if (p->TopCut != 0)
-            number("  TopCut=", p->TopCut);
-        if (p->RightCut != 0)
-            number("  RightCut=", p->RightCut);
-        if (p->BottomCut != 0)
-            number("  BottomCut=", p->BottomCut);
-        if (p->AutoShowNext != 0)
-            lines.append(QStringLiteral("  AutoShowNext=") + PointNumber(p->AutoShowNext));
-        if (p->Animation != -1)
-            number("  Animation=", p->Animation);
-        if (p->TitleFormat != -1)
-            number("  TitleFormat=", p->TitleFormat);
-        if (p->Funimation != 0) {
-            number("  Funimation=", p->Funimation);
-            if (p->FunimationStopAfter != 0)
-                lines.append(QStringLiteral("  FunimationStopAfter=") + PointNumber(p->FunimationStopAfter));
-            if (p->FunimationStopAtClick)
-                lines.append(QStringLiteral("  FunimationStopAtClick=1"));
+        for (const ItemRow* row : ItemRowsInFileOrder()) {
+            if (row->write(*p, locale, written))
+                lines.append(KeyLine(u"  ", row->key, written));
         }
-        if (p->ItemType != 0)
-            number("  ItemType=", p->ItemType);
-        if (p->VideoSize != 100)
-            number("  VideoSize=", p->VideoSize);
-        if (p->VideoCutStart >= 1)
-            number("  VideoCutStart=", p->VideoCutStart);
-        if (p->VideoCutEnd >= 1)
-            number("  VideoCutEnd=", p->VideoCutEnd);
-        if (!p->CaptionFontName.isEmpty())
-            text("  CaptionFontName=", p->CaptionFontName);
-        if (p->CaptionFontSize >= 0)
-            number("  CaptionFontSize=", p->CaptionFontSize);
-        if (p->CaptionFontStyle >= 0)
-            number("  CaptionFontStyle=", p->CaptionFontStyle);
-        if (p->PageBreakAfter)
-            lines.append(QStringLiteral("  PageBreakAfter=1"));
         lines.append(QStringLiteral(" </Photo>"));
     }
     lines.append(QStringLiteral("</Photos>"));
@@ -672,140 +697,16 @@ void AlbumReader::HeaderKey(QStringView key, QStringView value)
 {
     if (key.compare(u"Version", Qt::CaseInsensitive) == 0)
         Header.Version = value.toString();
-    else if (const HeaderRow* row = FindHeaderRow(key))
-        row->read(value, Header, locale_);
+    else if (const HeaderRow* row = HeaderRowsByKey().Find(key))
+        row->read(value, Header, ReadContext{locale_, AnyDecimalMark, ThumbnailCellCount});
     else if (OtherHeaderKey)
         OtherHeaderKey(key, value);
 }
 
 void AlbumReader::ItemKey(CPhoto& p, QStringView key, QStringView value)
 {
-    bool flag = false;
-    switch (FindKey(key)) {
-    case kCaption:
-        p.Caption = value.toString();
-        break;
-    case kComment:
-        p.Comment = value.toString();
-        break;
-    case kSoundFile:
-        p.SoundFile = PathFromFile(value.toString());
-        break;
-    case kCaptionFontName:
-        p.CaptionFontName = value.toString();
-        break;
-    case kFileName:
-        p.SetFileName(PathFromFile(value.toString()));
-        break;
-    case kArc: {
-        int32_t v = 0;
-        if (ReadWhole(value, &v, locale_))
-            p.Arc = QuarterTurn(v);
-        break;
-    }
-    case kSoundEndPhotos:
-        SetClamped(value, p.SoundEndPhotos, locale_, 0, MaxItems);
-        break;
-    case kSoundStart:
-        SetClamped(value, p.SoundStart, locale_, 0, MaxMilliseconds);
-        break;
-    case kSoundEnd:
-        SetClamped(value, p.SoundEnd, locale_, 0, MaxMilliseconds);
-        break;
-    case kSoundFadeIn:
-        SetClamped(value, p.SoundFadeIn, locale_, 0, MaxMilliseconds);
-        break;
-    case kSoundFadeOut:
-        SetClamped(value, p.SoundFadeOut, locale_, 0, MaxMilliseconds);
-        break;
-    case kLeftCut:
-        SetClamped(value, p.LeftCut, locale_, 0, MaxCutMargin);
-        break;
-    case kTopCut:
-        SetClamped(value, p.TopCut, locale_, 0, MaxCutMargin);
-        break;
-    case kRightCut:
-        SetClamped(value, p.RightCut, locale_, 0, MaxCutMargin);
-        break;
-    case kBottomCut:
-        SetClamped(value, p.BottomCut, locale_, 0, MaxCutMargin);
-        break;
-    case kAnimation:
-        SetWhole(value, p.Animation, locale_, InRange(-1, MaxTransition), -1);
-        break;
-    case kTitleFormat:
-        SetWhole(value, p.TitleFormat, locale_, InRange(-1, MaxTitleFormat), -1);
-        break;
-    case kItemType:
-        SetWhole(value, p.ItemType, locale_, InRange(0, 1), 0);
-        break;
-    case kVideoSize:
-        SetClamped(value, p.VideoSize, locale_, 0, MaxVideoSize);
-        break;
-    case kFunimation:
-        SetWhole(value, p.Funimation, locale_, InRange(0, MaxFunimation), 0);
-        break;
-    case kVideoCutStart:
-        SetClamped(value, p.VideoCutStart, locale_, 0, INT32_MAX);
-        break;
-    case kVideoCutEnd:
-        SetClamped(value, p.VideoCutEnd, locale_, 0, INT32_MAX);
-        break;
-    case kCaptionFontSize:
-        SetWhole(value, p.CaptionFontSize, locale_, InRange(-1, MaxFontSize), -1);
-        break;
-    case kCaptionFontStyle:
-        SetWhole(value, p.CaptionFontStyle, locale_, InRange(-1, MaxFontStyle), -1);
-        break;
-    case kThumbNailIndex:
-        // -1 marks an item that can have no thumbnail; a cell beyond the
-        // largest strip counts as none yet.
-        SetWhole(value, p.ThumbNailIndex, locale_, InRange(-1, MaxThumbnailCells), 0);
-        ThumbnailCellCount = std::max(ThumbnailCellCount, p.ThumbNailIndex);
-        break;
-    case kCutArc: {
-        double v = 0;
-        const bool read = AnyDecimalMark ? ReadLocaleNumber(value.toString().replace(u',', u'.'), &v, QLocale::c())
-                                         : ReadLocaleNumber(value, &v, locale_);
-        if (read && std::isfinite(v))
-            p.CutArc = float(std::clamp(v, -double(MaxCutArc), double(MaxCutArc)));
-        break;
-    }
-    case kAutoShowNext:
-        p.AutoShowNext = ClampSeconds(PointValue(value));
-        break;
-    case kFunimationStopAfter:
-        p.FunimationStopAfter = ClampSeconds(PointValue(value));
-        break;
-    case kHideInShow:
-        if (ReadBoolean(value, &flag, locale_))
-            p.HideInShow = flag;
-        break;
-    case kSoundRepeat:
-        if (ReadBoolean(value, &flag, locale_))
-            p.SoundRepeat = flag;
-        break;
-    case kFunimationStopAtClick:
-        if (ReadBoolean(value, &flag, locale_))
-            p.FunimationStopAtClick = flag;
-        break;
-    case kPageBreakAfter:
-        if (ReadBoolean(value, &flag, locale_))
-            p.PageBreakAfter = flag;
-        break;
-    case kGradation:
-        if (p.Gradation)
-            FillCurve(*p.Gradation, value);
-        break;
-    case kBrightness: {
-        int32_t b = 0;
-        if (ReadWhole(value, &b, locale_) && p.Gradation)
-            p.Gradation->ChangeBrightness(std::clamp(b, -MaxBrightness, MaxBrightness));
-        break;
-    }
-    default:
-        break;
-    }
+    if (const ItemRow* row = ItemRowsByKey().Find(key))
+        row->read(value, p, ReadContext{locale_, AnyDecimalMark, ThumbnailCellCount});
 }
 
 } // namespace albumfile

@@ -3,6 +3,7 @@
 
 #include "core/CGradation.h"
 #include "gfx/modMixBltPixels.h"
+#include "platform/gdi/StretchedRows.h"
 
 #include <algorithm>
 
@@ -272,6 +273,10 @@ void TurnVector(const uint32_t* from, ptrdiff_t fromStride, uint32_t* to, ptrdif
     } else {
         TurnPlain<false>(from, fromStride, to, toStride, w, h, angle, t);
     }
+    // Clears the upper halves of the vector registers: left set, they slow
+    // down every 128-bit vector instruction that runs after the turn, such as
+    // the next stretch.
+    _mm256_zeroupper();
 }
 
 #pragma GCC diagnostic pop
@@ -409,7 +414,13 @@ int32_t StretchTurnBlt(HDC srcDC, int32_t angle, const CGradation* gradation, in
         detail::WriteTurned(destDC, dx, dy, dw, dh, angle, result);
         return 0;
     }
-    // Stretched into a surface of its own, then turned straight from its rows.
+    // Stretched, then turned straight from the stretched rows.
+    if (const gdi::ConstPixelRows from = gdi::StretchedRows(srcDC, detail::AreaOf(sx, sy, sw, sh), dw, dh);
+        from) {
+        detail::WriteTurnedFrom(from, angle, tone, destDC, dx, dy);
+        return 0;
+    }
+    // Not wholly on its surface: stretched into a surface of its own first.
     HDC mem = CreateCompatibleDC(srcDC);
     HBITMAP bitmap = mem ? CreateCompatibleBitmap(srcDC, dw, dh) : nullptr;
     HGDIOBJ previous = bitmap ? SelectObject(mem, bitmap) : nullptr;

@@ -3,6 +3,7 @@
 
 #include "platform/gdi/BlendRows.h"
 #include "platform/gdi/Stretch.h"
+#include "platform/gdi/StretchedRows.h"
 
 #include <cstring>
 #include <vector>
@@ -534,6 +535,28 @@ ConstPixelRows::ConstPixelRows(HDC dc, const RECT& area)
     first_ = pixels_.constBits() + r.top() * stride_ + ptrdiff_t(r.left()) * 4;
     width_ = r.width();
     height_ = r.height();
+}
+
+ConstPixelRows StretchedRows(HDC source, const RECT& area, int width, int height)
+{
+    const Dc* s = LiveDc(source);
+    if (!s || s->Surface().format() != QImage::Format_RGB32 || width < 1 || height < 1)
+        return ConstPixelRows();
+    const QRect r = OnSurface(s->Surface(), area);
+    if (r.isEmpty() || (r.width() == width && r.height() == height))
+        return ConstPixelRows();
+    const QImage picture =
+        StretchWindow(s->Surface(), StretchAxis{r.left(), r.width(), width, false},
+                      StretchAxis{r.top(), r.height(), height, false}, 0, 0, width, height, true);
+    // The rows keep the stretched picture alive after its bitmap is gone.
+    HBITMAP bitmap = picture.isNull() ? nullptr : CreateBitmapFromImage(picture);
+    HDC dc = bitmap ? CreateBitmapDC(bitmap) : nullptr;
+    ConstPixelRows rows = dc ? ConstPixelRows(dc, RECT{0, 0, width, height}) : ConstPixelRows();
+    if (dc)
+        DeleteDC(dc);
+    if (bitmap)
+        DeleteObject(bitmap);
+    return rows;
 }
 
 HBITMAP CreateBitmapView(HDC source, const RECT& area)

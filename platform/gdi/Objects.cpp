@@ -2,10 +2,12 @@
 #include "platform/gdi/GdiInternal.h"
 
 #include <QGuiApplication>
-#include <cstdlib>
-#include <sys/mman.h>
 #include <QScreen>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
 #include <mutex>
+#include <sys/mman.h>
 #include <unordered_set>
 #include <vector>
 
@@ -326,12 +328,16 @@ constexpr size_t kHugePage = 2 * 1024 * 1024;
 // of about the same size (turning a photo lets go of one and asks for one of
 // the same size): fresh memory is cleared by the system page by page on first
 // touch, which costs more than the drawing that follows. At most kKeep bytes
-// are kept, the blocks let go of last.
+// are kept, the blocks let go of last; a block not asked for again within
+// kIdle goes back to the system at the next request or return, so memory kept
+// for one piece of work does not stay with the program after it.
 class SpareBlocks {
 public:
+    using Clock = std::chrono::steady_clock;
     struct Block {
         void* memory;
         size_t bytes;
+        Clock::time_point given{}; // when it was let go of
     };
     static SpareBlocks& Instance()
     {
@@ -341,31 +347,31 @@ public:
     // A kept block of at least `bytes` and at most a quarter more, else a new one.
     Block* Take(size_t bytes)
     {
+        std::vector<Block*> freed;
+        Block* block = nullptr;
         {
             const std::lock_guard<std::mutex> lock(mutex_);
+            LetGoOfIdle(Clock::now(), freed);
             auto best = blocks_.end();
             for (auto it = blocks_.begin(); it != blocks_.end(); ++it)
                 if ((*it)->bytes >= bytes && (*it)->bytes <= bytes + bytes / 4 &&
                     (best == blocks_.end() || (*it)->bytes < (*best)->bytes))
                     best = it;
             if (best != blocks_.end()) {
-                Block* block = *best;
+                block = *best;
                 kept_ -= block->bytes;
                 blocks_.erase(best);
-                return block;
             }
         }
-        void* memory = std::aligned_alloc(kHugePage, bytes);
-        if (!memory)
-            return nullptr;
-        madvise(memory, bytes, MADV_HUGEPAGE); // a hint: without huge pages it works the same
-        return new Block{memory, bytes};
+        Free(freed);
+        return block ? block : Allocate(bytes);
     }
     void Give(Block* block)
     {
         std::vector<Block*> freed;
         {
             const std::lock_guard<std::mutex> lock(mutex_);
+            block->given = Clock::now();
             blocks_.push_back(block);
             kept_ += block->bytes;
             while (kept_ > kKeep) {
@@ -373,15 +379,50 @@ public:
                 kept_ -= blocks_.front()->bytes;
                 blocks_.erase(blocks_.begin());
             }
+            LetGoOfIdle(block->given, freed);
         }
-        for (Block* b : freed) {
-            std::free(b->memory);
-            delete b;
-        }
+        Free(freed);
     }
 
 private:
-    static constexpr size_t kKeep = 256 * 1024 * 1024;
+    static constexpr size_t kKeep = 128 * 1024 * 1024;
+    static constexpr Clock::duration kIdle = std::chrono::seconds(2);
+
+    // Blocks on huge-page boundaries, mapped and unmapped on their own, so
+    // that a block let go of leaves the program's memory at once.
+    static Block* Allocate(size_t bytes)
+    {
+        const size_t mapped = bytes + kHugePage;
+        void* area = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (area == MAP_FAILED)
+            return nullptr;
+        const uintptr_t start = reinterpret_cast<uintptr_t>(area);
+        const uintptr_t aligned = (start + kHugePage - 1) / kHugePage * kHugePage;
+        if (aligned > start)
+            munmap(area, aligned - start);
+        if (const uintptr_t end = start + mapped; end > aligned + bytes)
+            munmap(reinterpret_cast<void*>(aligned + bytes), end - aligned - bytes);
+        void* memory = reinterpret_cast<void*>(aligned);
+        madvise(memory, bytes, MADV_HUGEPAGE); // a hint: without huge pages it works the same
+        return new Block{memory, bytes};
+    }
+    static void Free(const std::vector<Block*>& blocks)
+    {
+        for (Block* b : blocks) {
+            munmap(b->memory, b->bytes);
+            delete b;
+        }
+    }
+    // Moves the blocks let go of before now - kIdle to `freed`.
+    void LetGoOfIdle(Clock::time_point now, std::vector<Block*>& freed)
+    {
+        while (!blocks_.empty() && now - blocks_.front()->given > kIdle) {
+            freed.push_back(blocks_.front());
+            kept_ -= blocks_.front()->bytes;
+            blocks_.erase(blocks_.begin());
+        }
+    }
+
     std::mutex mutex_;
     std::vector<Block*> blocks_; // oldest first
     size_t kept_ = 0;

@@ -55,6 +55,44 @@ std::shared_ptr<CPhoto> ReadItem(const QStringList& keyLines, const QLocale& loc
     return r.Photos.back();
 }
 
+// An item with every stored field away from its default.
+void SetEveryField(CPhoto& p)
+{
+    p.Caption = QStringLiteral("a=b");
+    p.Comment = QStringLiteral("c");
+    p.HideInShow = true;
+    p.ThumbNailIndex = 7;
+    p.Arc = 270;
+    p.CutArc = -2.25f;
+    p.Gradation->ChangeBrightness(1);
+    p.SoundFile = QStringLiteral("<AlbumPhotosPath>/s.mp3");
+    p.SoundEndPhotos = 3;
+    p.SoundStart = 100;
+    p.SoundEnd = 200;
+    p.SoundFadeIn = 10;
+    p.SoundFadeOut = 20;
+    p.SoundRepeat = true;
+    p.LeftCut = 1;
+    p.TopCut = 2;
+    p.RightCut = 3;
+    p.BottomCut = 4;
+    p.AutoShowNext = -1.25;
+    p.Animation = 0;
+    p.TitleFormat = 4;
+    p.Funimation = 2;
+    p.FunimationStopAfter = 3;
+    p.FunimationStopAtClick = true;
+    p.ItemType = 1;
+    p.VideoSize = 50;
+    p.VideoCutStart = 1;
+    p.VideoCutEnd = 9;
+    p.CaptionFontName = QStringLiteral("Arial");
+    p.CaptionFontSize = 0;
+    p.CaptionFontStyle = 0;
+    p.PageBreakAfter = true;
+    p.Selected = true; // never stored
+}
+
 } // namespace
 
 TEST(AlbumFileWriter, EmptyAlbumIsSevenLines)
@@ -128,39 +166,7 @@ TEST(AlbumFileWriter, HeaderKeysInOrderWithViewerKeysAfterDefPath)
 TEST(AlbumFileWriter, ItemKeysInOrderAndTheirConditions)
 {
     CPhoto p;
-    p.Caption = QStringLiteral("a=b");
-    p.Comment = QStringLiteral("c");
-    p.HideInShow = true;
-    p.ThumbNailIndex = 7;
-    p.Arc = 270;
-    p.CutArc = -2.25f;
-    p.Gradation->ChangeBrightness(1);
-    p.SoundFile = QStringLiteral("<AlbumPhotosPath>/s.mp3");
-    p.SoundEndPhotos = 3;
-    p.SoundStart = 100;
-    p.SoundEnd = 200;
-    p.SoundFadeIn = 10;
-    p.SoundFadeOut = 20;
-    p.SoundRepeat = true;
-    p.LeftCut = 1;
-    p.TopCut = 2;
-    p.RightCut = 3;
-    p.BottomCut = 4;
-    p.AutoShowNext = -1.25;
-    p.Animation = 0;
-    p.TitleFormat = 4;
-    p.Funimation = 2;
-    p.FunimationStopAfter = 3;
-    p.FunimationStopAtClick = true;
-    p.ItemType = 1;
-    p.VideoSize = 50;
-    p.VideoCutStart = 1;
-    p.VideoCutEnd = 9;
-    p.CaptionFontName = QStringLiteral("Arial");
-    p.CaptionFontSize = 0;
-    p.CaptionFontStyle = 0;
-    p.PageBreakAfter = true;
-    p.Selected = true; // never stored
+    SetEveryField(p);
     QStringList expected{"  Caption=a=b",      "  Comment=c", "  HideInShow=1",
                          "  ThumbNailIndex=7", "  Arc=270",   "  CutArc=-2.25"};
     QStringList curve;
@@ -467,5 +473,52 @@ TEST(AlbumFileRoundTrip, WrittenReadAndWrittenAgainIsTheSame)
         const QStringList first = WriteAlbumLines(h, photos, nullptr, locale);
         AlbumReader r = Read(first, locale);
         EXPECT_EQ(WriteAlbumLines(r.Header, r.Photos, nullptr, locale), first) << locale.name().toStdString();
+    }
+}
+
+TEST(AlbumFileRoundTrip, EveryItemFieldHoweverItsKeyIsSpelled)
+{
+    CPhoto p;
+    SetEveryField(p);
+    p.AutoShowNext = 1.25; // a negative time reads back as none
+    p.SetFileName(QStringLiteral("<AlbumPhotosPath>/a.jpg"));
+    const std::vector<std::shared_ptr<CPhoto>> photos{std::make_shared<CPhoto>(), p.Duplicate()};
+    // Keys whose value, when it is no number, leaves the field as it was.
+    const QStringList numbers{"HideInShow",    "ThumbNailIndex", "Arc",
+                              "CutArc",        "SoundEndPhotos", "SoundStart",
+                              "SoundEnd",      "SoundFadeIn",    "SoundFadeOut",
+                              "SoundRepeat",   "LeftCut",        "TopCut",
+                              "RightCut",      "BottomCut",      "Animation",
+                              "TitleFormat",   "Funimation",     "FunimationStopAtClick",
+                              "ItemType",      "VideoSize",      "VideoCutStart",
+                              "VideoCutEnd",   "CaptionFontSize", "CaptionFontStyle",
+                              "PageBreakAfter"};
+    for (const QLocale& locale : {kC, kGerman}) {
+        const QStringList written = WriteAlbumLines(AlbumHeader(), photos, nullptr, locale);
+        ASSERT_EQ(written.size(), 7 + 4 + 33) << "every stored field has its line";
+        AlbumReader asWritten = Read(written, locale);
+        EXPECT_EQ(WriteAlbumLines(asWritten.Header, asWritten.Photos, nullptr, locale), written);
+
+        // Edited by hand: keys in capitals, blanks around "=", lines that
+        // are no keys between them, and a value that is no number after
+        // each number.
+        QStringList edited;
+        for (const QString& line : written) {
+            const qsizetype eq = line.indexOf(u'=');
+            if (eq < 0 || !line.startsWith(QLatin1String("  "))) {
+                edited << line;
+                continue;
+            }
+            const QString key = line.mid(2, eq - 2);
+            edited << "    " + key.toUpper() + " = " + line.mid(eq + 1) + "   ";
+            edited << "Unbekannt=1"
+                   << "=" + line.mid(eq + 1) << "" << key + "?=1" << key + "x=5";
+            if (numbers.contains(key))
+                edited << key.toLower() + "=abc" << key + "=";
+        }
+        AlbumReader r = Read(edited, locale);
+        ASSERT_EQ(r.Photos.size(), 2u);
+        EXPECT_EQ(WriteAlbumLines(r.Header, r.Photos, nullptr, locale), written)
+            << locale.name().toStdString();
     }
 }

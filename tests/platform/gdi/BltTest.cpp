@@ -1,5 +1,6 @@
 // Block transfers: raster operations, clipping, stretching, blending and pixel arrays.
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/StretchedRows.h"
 
 #include <gtest/gtest.h>
 #include <vector>
@@ -185,6 +186,45 @@ TEST(StretchBlt, SourceOffItsSurfaceIsLeftOut)
     EXPECT_EQ(d.At(3, 3), RGB(50, 60, 70));
     EXPECT_EQ(d.At(4, 4), RGB(1, 1, 1));
     EXPECT_EQ(d.At(7, 0), RGB(1, 1, 1));
+}
+
+TEST(StretchBlt, StretchedRowsHoldWhatAHalftoneStretchIntoASurfaceHolds)
+{
+    Surface s(37, 23);
+    for (int y = 0; y < 23; ++y)
+        for (int x = 0; x < 37; ++x)
+            SetPixel(s.dc, x, y, RGB(x * 7 % 256, y * 11 % 256, (x * y * 13) % 256));
+    struct Case {
+        RECT area;
+        int w, h;
+    } cases[] = {
+        {{0, 0, 37, 23}, 11, 7},  // shrinking
+        {{3, 2, 30, 21}, 64, 45}, // enlarging a part
+        {{5, 1, 25, 22}, 20, 9},  // one axis kept, the other shrunk
+        {{0, 0, 37, 23}, 37, 50}, // one axis kept, the other enlarged
+        {{10, 4, 11, 5}, 4, 3},   // a single pixel
+    };
+    for (const Case& c : cases) {
+        const ConstPixelRows rows = StretchedRows(s.dc, c.area, c.w, c.h);
+        ASSERT_TRUE(rows) << c.w << " x " << c.h;
+        ASSERT_EQ(rows.Width(), c.w);
+        ASSERT_EQ(rows.Height(), c.h);
+        Surface d(c.w, c.h);
+        SetStretchBltMode(d.dc, HALFTONE);
+        ASSERT_TRUE(StretchBlt(d.dc, 0, 0, c.w, c.h, s.dc, c.area.left, c.area.top,
+                               c.area.right - c.area.left, c.area.bottom - c.area.top, SRCCOPY));
+        const ConstPixelRows drawn(d.dc, RECT{0, 0, c.w, c.h});
+        ASSERT_TRUE(drawn);
+        for (int y = 0; y < c.h; ++y)
+            for (int x = 0; x < c.w; ++x)
+                ASSERT_EQ(rows.Row(y)[x], drawn.Row(y)[x]) << c.w << " x " << c.h << " at " << x << ", " << y;
+    }
+    // Nothing to stretch: off the surface, the same size, or no size.
+    EXPECT_FALSE(StretchedRows(s.dc, RECT{-1, 0, 20, 20}, 10, 10));
+    EXPECT_FALSE(StretchedRows(s.dc, RECT{30, 0, 38, 20}, 10, 10));
+    EXPECT_FALSE(StretchedRows(s.dc, RECT{0, 0, 37, 23}, 37, 23));
+    EXPECT_FALSE(StretchedRows(s.dc, RECT{0, 0, 37, 23}, 0, 10));
+    EXPECT_FALSE(StretchedRows(nullptr, RECT{0, 0, 37, 23}, 10, 10));
 }
 
 TEST(AlphaBlend, ConstantAlphaMixesPerChannel)
