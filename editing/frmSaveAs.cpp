@@ -15,9 +15,6 @@ namespace {
 const QString kTitle = QStringLiteral("Tesmo Korvi");
 const QString kTitle3 = QStringLiteral("Tesmo Korvi 3");
 
-// Deeper shelves than this are not listed (a guard against folder loops).
-constexpr int kMaxShelfDepth = 32;
-
 bool IsNameCharToReplace(QChar c)
 {
     return c == u'|' || c == u'>' || c == u'<' || c == u'?' || c == u':' || c == u'/' || c == u'\\' ||
@@ -30,64 +27,6 @@ bool EndsWithAlbumExtension(const QString& name)
 }
 
 } // namespace
-
-// ------------------------------------------------------------ the shelf tree
-
-SaveAsShelfTree::SaveAsShelfTree(forms::Container* host) : tree(host)
-{
-    tree.NodeClick = [this](forms::Node& node) {
-        if (NodeClick)
-            NodeClick(node);
-    };
-}
-
-QString SaveAsShelfTree::KeyOf(const QString& folder)
-{
-    return modKorvi::ComparablePath(folder.trimmed());
-}
-
-void SaveAsShelfTree::Fill(const QString& LibraryPath)
-{
-    tree.Clear();
-    const QString root = KeyOf(LibraryPath);
-    if (root.isEmpty() || !modKorvi::DirExists(root))
-        return;
-    forms::Node* top = tree.Add(nullptr, forms::tvwLast, root, QStringLiteral("Meine Alben"));
-    if (!top)
-        return;
-    AddShelves(*top, root, 1);
-    top->SetExpanded(true);
-}
-
-void SaveAsShelfTree::AddShelves(forms::Node& parent, const QString& folder, int depth)
-{
-    if (depth > kMaxShelfDepth)
-        return;
-    for (const shell::FolderEntry& entry : shell::ListFolder(folder, QStringLiteral("*"), shell::Folders)) {
-        if (entry.isSymLink || entry.name.startsWith(u'.'))
-            continue;
-        // <album>_Photos beside <album>.kvb belongs to that album.
-        if (entry.name.endsWith(QLatin1String("_Photos"), Qt::CaseInsensitive) &&
-            modKorvi::FileExists(
-                modKorvi::CombinePath(folder, entry.name.chopped(7) + QStringLiteral(".kvb"))))
-            continue;
-        const QString key = modKorvi::CombinePath(folder, entry.name);
-        forms::Node* node = tree.Add(&parent, forms::tvwChild, key, entry.name);
-        if (node)
-            AddShelves(*node, key, depth + 1);
-    }
-}
-
-void SaveAsShelfTree::ClickNode(const QString& Key)
-{
-    forms::Node* node = tree.Item(KeyOf(Key));
-    if (!node)
-        return;
-    tree.SetSelectedItem(node);
-    node->EnsureVisible();
-    if (NodeClick)
-        NodeClick(*node);
-}
 
 // ------------------------------------------------------------ the dialog
 
@@ -136,7 +75,7 @@ frmSaveAs::frmSaveAs()
     forms::Frame& page0 = *fraPage[0];
     Label1.SetContainer(&page0);
     lblARegal.SetContainer(&page0);
-    RegalTree.tree.SetContainer(&page0);
+    RegalTree.SetContainer(&page0);
     chkCopyPhotos.SetContainer(&page0);
     Label1.Move(4, 4, 110, 18);
     lblARegal.Move(116, 4, 310, 18);
@@ -199,7 +138,8 @@ void frmSaveAs::Form_Load()
     DlgBack_OKClicked = false;
     DlgBack_CopyPhotos = false;
 
-    RegalTree.Fill(modKorvi::CfgLibraryPath);
+    // The shelves as they are now; the host learns of the top shelf first.
+    RegalTree.RefreshList(false, QString());
     const QString documents = modSpclFolder::GetSpecialFolder(0, 5, QString());
     if (!documents.isEmpty())
         treFlds.FindPath(documents);

@@ -10,40 +10,15 @@
 
 #include "controls/ctlButton.h"
 #include "controls/ctlFolderTree.h"
+#include "library/QzKoShelves.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/ModalDialog.h"
 #include "platform/forms/PictureBox.h"
-#include "platform/forms/TreeView.h"
 
 #include <QString>
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <memory>
-
-// The shelves of the library: the library folder ("Meine Alben") and its
-// sub-folders, keyed by their paths. An album's photos folder is no shelf.
-class SaveAsShelfTree {
-public:
-    explicit SaveAsShelfTree(forms::Container* host);
-
-    forms::TreeView tree;
-
-    // Lists the shelves below LibraryPath anew.
-    void Fill(const QString& LibraryPath);
-    // Selects the shelf of that folder as if it had been clicked (raises
-    // NodeClick); nothing when the folder is no shelf of the library.
-    void ClickNode(const QString& Key);
-    void Move(int left, int top, int width, int height) { tree.Move(left, top, width, height); }
-
-    std::function<void(forms::Node& node)> NodeClick;
-
-    // A folder path as a node key: "/" separators, no trailing separator.
-    static QString KeyOf(const QString& folder);
-
-private:
-    void AddShelves(forms::Node& parent, const QString& folder, int depth);
-};
 
 class frmSaveAs : public forms::ModalDialog<frmSaveAs> {
 public:
@@ -66,7 +41,7 @@ public:
     // Page 0: a shelf of the library.
     forms::Label Label1;
     forms::Label lblARegal;
-    SaveAsShelfTree RegalTree;
+    QzKoShelves RegalTree; // selector mode: the clicked shelf is the target
     forms::CheckBox chkCopyPhotos;
     // Page 1: a folder.
     forms::Label Label2;

@@ -204,7 +204,10 @@ void QzKoShelves::RefreshList(bool NoClick, const QString& SelectPath)
 
 void QzKoShelves::ClickNode(const QString& Key)
 {
+    // A folder may come with a final separator or with backslashes.
     forms::Node* node = Item(Key);
+    if (!node)
+        node = Item(modKorvi::ComparablePath(Key.trimmed()));
     if (!node)
         return;
     SetSelectedItem(node);

@@ -35,7 +35,8 @@ public:
     // is SelectPath (ignoring case and outer blanks; else the root) and,
     // unless NoClick, reports it through NodeClick.
     void RefreshList(bool NoClick = true, const QString& SelectPath = QString());
-    // Selects the node of Key and reports it; nothing for an unknown key.
+    // Selects the node of Key (a folder path, in any spelling of its
+    // separators) and reports it; nothing for an unknown key.
     void ClickNode(const QString& Key);
     forms::Node* GetNode(const QString& Key) const { return Item(Key); }
     // The shelf commands: ask for a name and rename the shelf's folder; ask

@@ -30,9 +30,25 @@ void ctlBrowser::UserControl_Initialize(forms::Container* container)
     iBrowser->CommandStateChange = [this](int Command, bool Enable) {
         forms::Raise(CommandStateChange, Command, Enable);
     };
+    iBrowser->DocumentComplete = [this](const QString& pDisp, const QString& URL) {
+        forms::Raise(DocumentComplete, pDisp, URL);
+    };
+    iBrowser->DownloadBegin = [this] { forms::Raise(DownloadBegin); };
+    iBrowser->DownloadComplete = [this] { forms::Raise(DownloadComplete); };
     iBrowser->NavigateComplete2 = [this](const QString& pDisp, const QString& URL) {
         forms::Raise(NavigateComplete2, pDisp, URL);
     };
+    iBrowser->NavigateError = [this](const QString& pDisp, const QString& URL, const QString& Frame,
+                                     int StatusCode, bool& Cancel) {
+        bool cancel = Cancel;
+        forms::Raise(NavigateError, pDisp, URL, Frame, StatusCode, cancel);
+        Cancel = cancel;
+    };
+    iBrowser->ProgressChange = [this](int Progress, int ProgressMax) {
+        forms::Raise(ProgressChange, Progress, ProgressMax);
+    };
+    iBrowser->StatusTextChange = [this](const QString& Text) { forms::Raise(StatusTextChange, Text); };
+    iBrowser->TitleChange = [this](const QString& Text) { forms::Raise(TitleChange, Text); };
     iBrowser->SetVisible(true);
     Label1.SetVisible(false);
 }
@@ -69,6 +85,12 @@ void ctlBrowser::GoForward()
 {
     if (iBrowser)
         iBrowser->GoForward();
+}
+
+void ctlBrowser::GoHome()
+{
+    if (iBrowser)
+        iBrowser->GoHome();
 }
 
 void ctlBrowser::Navigate(const QString& URL, int Flags, const QString& TargetFrameName)

@@ -147,11 +147,11 @@ bool RouteKey(Form* form, QKeyEvent* e, bool press, Control* control)
     BusyScope scope(form);
     if (!press) {
         int code = code0;
-        if (preview)
+        if (preview && code0 != 0)
             CallEvent(form, [&] { form->Form_KeyUp(code, shift); });
         if (code != 0 && control)
             Raise(control->KeyUp, code, shift);
-        return code == 0;
+        return code0 != 0 && code == 0;
     }
     // Enter and Escape press the form's default and cancel controls.
     if (form && (shift & (vbCtrlMask | vbAltMask)) == 0) {
@@ -175,11 +175,13 @@ bool RouteKey(Form* form, QKeyEvent* e, bool press, Control* control)
         }
     }
     int code = code0;
-    if (preview)
+    if (preview && code0 != 0)
         CallEvent(form, [&] { form->Form_KeyDown(code, shift); });
     if (code != 0 && control)
         Raise(control->KeyDown, code, shift);
-    if (code == 0)
+    // A handler swallowed the key. A character without a key code of its
+    // own ("?", ":", "|" ...) goes on to KeyPress and into the control.
+    if (code0 != 0 && code == 0)
         return true;
     const int ascii0 = KeyAsciiOf(e);
     if (ascii0 == 0)

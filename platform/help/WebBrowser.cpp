@@ -87,7 +87,7 @@ bool ParseFrameset(const QString& html, FramesetSpec& spec)
     return !spec.frames.empty();
 }
 
-QString ErrorPage()
+QString ErrorPageHtml()
 {
     return QStringLiteral("<html><body><h2>Seite nicht gefunden</h2>"
                           "<p>Diese Seite ist im Handbuch nicht enthalten.</p></body></html>");
@@ -105,17 +105,27 @@ public:
         setFrameShape(QFrame::NoFrame);
     }
 
+    enum Content { Page, ErrorPage, Blank };
+
     // Shows the page at url; false when the help file has none there.
     bool Show(const QString& address)
+    {
+        QByteArray data;
+        const bool found = ReadHelpFile(address, data);
+        Show(address, data, found ? Page : ErrorPage);
+        return found;
+    }
+
+    // Shows the page read from address, the error page, or nothing.
+    void Show(const QString& address, const QByteArray& data, Content content)
     {
         url = address;
         targets.clear();
         baseTarget.clear();
-        QByteArray data;
-        if (!ReadHelpFile(address, data)) {
-            title.clear();
-            setHtml(ErrorPage());
-            return false;
+        title.clear();
+        if (content != Page) {
+            setHtml(content == ErrorPage ? ErrorPageHtml() : QString());
+            return;
         }
         const QString html = QString::fromUtf8(data);
         ReadTargets(html);
@@ -124,7 +134,6 @@ public:
         const QString fragment = QUrl(address).fragment();
         if (!fragment.isEmpty())
             scrollToAnchor(fragment);
-        return true;
     }
 
     // The frame a link goes to ("" for none given).
@@ -213,6 +222,10 @@ struct WebBrowser::Impl {
     int pending = 0;
     bool canBack = false;
     bool canForward = false;
+    // Pages of the navigation being loaded: shown so far, and in all as far
+    // as known.
+    int progress = 0;
+    int progressMax = 1;
 
     FrameView* View(const QString& name) const
     {
@@ -247,30 +260,73 @@ struct WebBrowser::Impl {
         view->show();
         QObject::connect(view, &QTextBrowser::anchorClicked, host,
                          [this, view](const QUrl& link) { FollowLink(view, link); });
+        // The pointer on a link shows where it leads; off the link, nothing.
+        QObject::connect(view, &QTextBrowser::highlighted, host, [this, view](const QUrl& link) {
+            forms::Raise(owner->StatusTextChange,
+                         link.isEmpty() ? QString() : QUrl(view->url).resolved(link).toString());
+        });
         views.emplace_back(view);
         return view;
     }
 
-    // Loads the page of the whole control; a frameset gets its frames with
-    // their first pages. Returns the frames that loaded, for their events.
-    std::vector<FrameView*> LoadTop(const QString& url)
+    void BeginDownload()
+    {
+        progress = 0;
+        progressMax = 1;
+        forms::Raise(owner->DownloadBegin);
+        forms::Raise(owner->ProgressChange, 0, progressMax);
+    }
+
+    void PageShown()
+    {
+        ++progress;
+        progressMax = qMax(progressMax, progress);
+        forms::Raise(owner->ProgressChange, progress, progressMax);
+    }
+
+    void EndDownload()
+    {
+        forms::Raise(owner->ProgressChange, -1, progressMax);
+        forms::Raise(owner->DownloadComplete);
+    }
+
+    // The help file holds no page at url: the host may keep the error page
+    // away. Frame is the frame that was to show it ("" the whole control).
+    FrameView::Content Missing(const QString& frame, const QString& url)
+    {
+        bool cancel = false;
+        forms::Raise(owner->NavigateError, frame, url, frame, navErrorNotFound, cancel);
+        return cancel ? FrameView::Blank : FrameView::ErrorPage;
+    }
+
+    void RaiseTitle()
+    {
+        // A page without a title is named by its address.
+        forms::Raise(owner->TitleChange, topTitle.isEmpty() ? topUrl : topTitle);
+    }
+
+    // Shows the page read from url in the whole control; a frameset gets its
+    // frames with their first pages. Returns the frames that loaded, for
+    // their events.
+    std::vector<FrameView*> LoadTop(const QString& url, const QByteArray& data, FrameView::Content content)
     {
         ClearViews();
         topUrl = url;
-        QByteArray data;
         FramesetSpec spec;
-        const bool found = ReadHelpFile(url, data);
         const QString html = QString::fromUtf8(data);
-        frameset = found && ParseFrameset(html, spec);
+        frameset = content == FrameView::Page && ParseFrameset(html, spec);
         std::vector<FrameView*> loaded;
         if (!frameset) {
             FrameView* view = AddView(QString(), 1, 0);
-            view->Show(url);
+            view->Show(url, data, content);
             topTitle = view->title;
             lastLoaded = view;
+            PageShown();
             return loaded;
         }
         topTitle = TitleOf(html);
+        progressMax = 1 + int(spec.frames.size());
+        PageShown();
         layout->setDirection(spec.columns ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
         for (const FrameSpec& frame : spec.frames) {
             int stretch = 1;
@@ -283,7 +339,12 @@ struct WebBrowser::Impl {
             } else
                 stretch = 100;
             FrameView* view = AddView(frame.name, stretch, fixed);
-            view->Show(QUrl(url).resolved(QUrl(frame.src)).toString());
+            const QString address = QUrl(url).resolved(QUrl(frame.src)).toString();
+            QByteArray page;
+            const FrameView::Content shown =
+                ReadHelpFile(address, page) ? FrameView::Page : Missing(frame.name, address);
+            view->Show(address, page, shown);
+            PageShown();
             loaded.push_back(view);
         }
         return loaded;
@@ -302,14 +363,23 @@ struct WebBrowser::Impl {
 
     void Restore(const Entry& entry)
     {
-        if (entry.top != topUrl || !frameset)
-            LoadTop(entry.top);
+        BeginDownload();
+        const bool top = entry.top != topUrl || !frameset;
+        if (top) {
+            QByteArray data;
+            const bool found = ReadHelpFile(entry.top, data);
+            LoadTop(entry.top, data, found ? FrameView::Page : FrameView::ErrorPage);
+        }
         for (const auto& [name, url] : entry.frames)
             if (FrameView* view = View(name); view && view->url != url) {
                 view->Show(url);
                 lastLoaded = view;
+                PageShown();
             }
         UpdateCommands();
+        if (top)
+            RaiseTitle();
+        EndDownload();
     }
 
     void UpdateCommands()
@@ -343,13 +413,27 @@ struct WebBrowser::Impl {
     void Load(const QString& url, int flags, const QString& target)
     {
         FrameView* view = target.isEmpty() ? nullptr : View(target);
-        std::vector<FrameView*> completed;
+        BeginDownload();
+        QByteArray data;
+        const FrameView::Content content =
+            ReadHelpFile(url, data) ? FrameView::Page : Missing(view ? view->name : QString(), url);
+        if (content == FrameView::Blank) {
+            // The host keeps the error page away: what was shown stays.
+            EndDownload();
+            return;
+        }
+        // The pages that arrived, by frame name and address; the host's
+        // handlers may navigate on.
+        std::vector<std::pair<QString, QString>> completed;
         if (view) {
-            view->Show(url);
+            view->Show(url, data, content);
             lastLoaded = view;
-            completed.push_back(view);
+            PageShown();
+            completed.emplace_back(view->name, view->url);
         } else {
-            completed = LoadTop(url);
+            for (const FrameView* frame : LoadTop(url, data, content))
+                completed.emplace_back(frame->name, frame->url);
+            completed.emplace_back(QString(), topUrl);
         }
         if ((flags & navNoHistory) && index >= 0) {
             history[index] = Snapshot();
@@ -359,10 +443,13 @@ struct WebBrowser::Impl {
             ++index;
         }
         UpdateCommands();
-        for (FrameView* frame : completed)
-            forms::Raise(owner->NavigateComplete2, frame->name, frame->url);
+        for (const auto& [frame, address] : completed)
+            forms::Raise(owner->NavigateComplete2, frame, address);
         if (!view)
-            forms::Raise(owner->NavigateComplete2, QString(), topUrl);
+            RaiseTitle();
+        EndDownload();
+        for (const auto& [frame, address] : completed)
+            forms::Raise(owner->DocumentComplete, frame, address);
     }
 
     void FollowLink(FrameView* view, const QUrl& link)
@@ -418,6 +505,15 @@ bool WebBrowser::GoForward()
         return false;
     ++d_->index;
     d_->Restore(d_->history[d_->index]);
+    return true;
+}
+
+bool WebBrowser::GoHome()
+{
+    if (d_->index <= 0)
+        return false;
+    d_->index = 0;
+    d_->Restore(d_->history.front());
     return true;
 }
 

@@ -18,6 +18,8 @@ namespace help {
 
 // Navigation flag: the page takes the place of the current history entry.
 constexpr int navNoHistory = 2;
+// NavigateError status: the help file holds no page at the address.
+constexpr int navErrorNotFound = 404;
 // CommandStateChange commands.
 constexpr int CSC_NAVIGATEFORWARD = 1;
 constexpr int CSC_NAVIGATEBACK = 2;
@@ -33,9 +35,11 @@ public:
     // Loads URL into the frame TargetFrameName ("" or "_top": the whole
     // control). Relative addresses are taken from the target frame's page.
     void Navigate(const QString& URL, int Flags = 0, const QString& TargetFrameName = QString());
-    // Go through the history list; false when there is nothing to go to.
+    // Go through the history list, or to its first entry; false when there
+    // is nothing to go to.
     bool GoBack();
     bool GoForward();
+    bool GoHome();
     bool CanGoBack() const;
     bool CanGoForward() const;
     // A navigation is waiting to be loaded.
@@ -58,11 +62,31 @@ public:
     bool ExecWB(int Command, int Options);
 
     // Events; Frame names the frame the event is about ("" for the control).
+    // A navigation raises BeforeNavigate2 (Cancel stops it), then from the
+    // event loop DownloadBegin, ProgressChange for each page shown (pages
+    // shown of pages known; -1 when all are there), NavigateError for a page
+    // the help file lacks (Cancel: no error page; a navigation of the control
+    // or a frame then leaves what was shown), NavigateComplete2 for each
+    // frame loaded and the page itself, TitleChange when the control's page
+    // changed, DownloadComplete and DocumentComplete in the order of
+    // NavigateComplete2. Back, forward and home raise the download events and
+    // TitleChange only.
     std::function<void(const QString& Frame, const QString& URL, int Flags, const QString& TargetFrameName,
                        bool& Cancel)>
         BeforeNavigate2;
-    std::function<void(const QString& Frame, const QString& URL)> NavigateComplete2;
     std::function<void(int Command, bool Enable)> CommandStateChange;
+    std::function<void(const QString& Frame, const QString& URL)> DocumentComplete;
+    std::function<void()> DownloadBegin;
+    std::function<void()> DownloadComplete;
+    std::function<void(const QString& Frame, const QString& URL)> NavigateComplete2;
+    std::function<void(const QString& Frame, const QString& URL, const QString& TargetFrameName,
+                       int StatusCode, bool& Cancel)>
+        NavigateError;
+    std::function<void(int Progress, int ProgressMax)> ProgressChange;
+    // The address of the link under the pointer; empty when it leaves.
+    std::function<void(const QString& Text)> StatusTextChange;
+    // The title of the control's page (its address when it has none).
+    std::function<void(const QString& Text)> TitleChange;
 
     struct Impl;
 

@@ -1,14 +1,21 @@
-// The save-as and export dialog: name cleaning and checks, the library page,
-// the mirrored check boxes, the pages, the save question and the viewer
-// page's new folder.
+// The save-as and export dialog, worked with the mouse and the keyboard:
+// name cleaning and checks, the library page and its shelf tree (clicks and
+// drops), the mirrored check boxes, the pages, the save question and the
+// viewer page's new folder.
 #include "core/AlbumFilesFixture.h"
 #include "core/QStringPrint.h"
+#include "support/ButtonClick.h"
+#include "support/ControlClick.h"
+#include "support/FileDrag.h"
+#include "support/TextTyping.h"
+#include "support/TreeClick.h"
 
 #include <QDesktopServices>
 #include <QObject>
 #include <QUrl>
 
 using albumtest::AlbumFilesFixture;
+using testsupport::ClickButton;
 
 namespace {
 
@@ -42,8 +49,24 @@ protected:
         dialog.RegalTree.ClickNode(QFileInfo(Form().Album_FileName).path());
         dialog.txtNewName.SetText(QStringLiteral("Reise"));
         dialog.OldName = QStringLiteral("Reise");
+        // On the screen without a modal loop, for the mouse and the keys.
+        dialog.Show();
         return dialog;
     }
+
+    // Clicks the shelves from "Meine Alben" down to the shelf below the
+    // library ("" is "Meine Alben"); each click opens the shelf.
+    void Choose(frmSaveAs& dialog, const QString& below)
+    {
+        QString key = shelf_;
+        testsupport::ClickNode(dialog.RegalTree, dialog.RegalTree.Item(key));
+        for (const QString& name : below.split(u'/', Qt::SkipEmptyParts)) {
+            key += u'/' + name;
+            testsupport::ClickNode(dialog.RegalTree, dialog.RegalTree.Item(key));
+        }
+    }
+    static void Page(frmSaveAs& dialog, int page) { ClickButton(*dialog.cmdLeft[size_t(page)]); }
+    static void Ok(frmSaveAs& dialog) { ClickButton(dialog.Command1); }
 
     QString album_;
 };
@@ -54,13 +77,12 @@ TEST_F(SaveAsDialog, TypedAndPastedNamesAreCleaned)
 {
     frmSaveAs& dialog = Open();
     for (const QChar c : QStringLiteral("|><?:/\\*\"")) {
-        int key = c.unicode();
-        dialog.txtNewName_KeyPress(key);
-        EXPECT_EQ(key, int('-')) << char(c.unicode());
+        testsupport::RetypeText(dialog.txtNewName, QString(c));
+        EXPECT_EQ(dialog.txtNewName.Text(), QStringLiteral("-")) << char(c.unicode());
     }
-    int key = 'a';
-    dialog.txtNewName_KeyPress(key);
-    EXPECT_EQ(key, int('a'));
+    testsupport::RetypeText(dialog.txtNewName, QStringLiteral("a/b"));
+    EXPECT_EQ(dialog.txtNewName.Text(), QStringLiteral("a-b"));
+    EXPECT_EQ(dialog.DlgBack_NewName, QStringLiteral("a-b"));
     EXPECT_EQ(frmSaveAs::CleanName(QStringLiteral("a/b")), QStringLiteral("a-b"));
     EXPECT_EQ(frmSaveAs::CleanName(QStringLiteral("Ferien: \"2004\"")), QStringLiteral("Ferien- -2004-"));
 
@@ -77,7 +99,7 @@ TEST_F(SaveAsDialog, TypedAndPastedNamesAreCleaned)
         forms::ScriptedDialogs dialogs;
         dialogs.Answer(forms::vbOK);
         forms::ScopedDialogHandler scope(dialogs);
-        dialog.Command1_Click();
+        Ok(dialog);
         ASSERT_EQ(dialogs.Calls().size(), 1u);
         EXPECT_EQ(dialogs.Calls()[0].text, QString::fromUtf8(c.message));
         EXPECT_EQ(dialogs.Calls()[0].icon, forms::vbExclamation);
@@ -112,13 +134,13 @@ TEST_F(SaveAsDialog, LibraryPageChecksTheShelfAndTheName)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         frmSaveAs& dialog = Open();
-        dialog.RegalTree.ClickNode(shelf_ + QString::fromUtf8(c.shelf));
-        dialog.txtNewName.SetText(QString::fromUtf8(c.name));
+        Choose(dialog, QString::fromUtf8(c.shelf));
+        testsupport::RetypeText(dialog.txtNewName, QString::fromUtf8(c.name));
         forms::ScriptedDialogs dialogs;
         if (c.message)
             dialogs.Answer(forms::vbOK);
         forms::ScopedDialogHandler scope(dialogs);
-        dialog.Command1_Click();
+        Ok(dialog);
         if (c.message) {
             ASSERT_EQ(dialogs.Calls().size(), 1u);
             EXPECT_EQ(dialogs.Calls()[0].text, QString::fromUtf8(c.message));
@@ -136,12 +158,12 @@ TEST_F(SaveAsDialog, LibraryPageChecksTheShelfAndTheName)
 
     // A shelf that is gone meanwhile.
     frmSaveAs& dialog = Open();
-    dialog.RegalTree.ClickNode(shelf_ + QStringLiteral("/Fern/Nah"));
+    Choose(dialog, QStringLiteral("/Fern/Nah"));
     QDir(shelf_ + QStringLiteral("/Fern")).removeRecursively();
     forms::ScriptedDialogs dialogs;
     dialogs.Answer(forms::vbOK);
     forms::ScopedDialogHandler scope(dialogs);
-    dialog.Command1_Click();
+    Ok(dialog);
     ASSERT_EQ(dialogs.Calls().size(), 1u);
     EXPECT_EQ(dialogs.Calls()[0].text, QStringLiteral("Der Zielordner existiert nicht."));
     EXPECT_EQ(dialogs.Calls()[0].icon, forms::vbCritical);
@@ -150,17 +172,78 @@ TEST_F(SaveAsDialog, LibraryPageChecksTheShelfAndTheName)
 TEST_F(SaveAsDialog, ShelfTreeListsShelvesButNoPhotosFolders)
 {
     frmSaveAs& dialog = Open();
-    forms::Node* root = dialog.RegalTree.tree.Item(shelf_);
+    forms::Node* root = dialog.RegalTree.Item(shelf_);
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(root->Text(), QStringLiteral("Meine Alben"));
     QStringList children;
     for (forms::Node* c = root->Child(); c; c = c->Next())
         children << c->Text();
     EXPECT_EQ(children, QStringList{QStringLiteral("Fern")});
+    // Every shelf shows the shelf picture; there are no new-shelf links here.
+    for (forms::Node* node : dialog.RegalTree.Nodes()) {
+        EXPECT_EQ(node->Image(), 1) << node->Key().toStdString();
+        EXPECT_FALSE(QzKoShelves::IsLink(node));
+    }
     dialog.RegalTree.ClickNode(shelf_ + QStringLiteral("/Fern/Nah/"));
     EXPECT_EQ(dialog.DlgBack_ToPath, shelf_ + QStringLiteral("/Fern/Nah"));
     EXPECT_TRUE(dialog.lblARegal.Caption().endsWith(QStringLiteral("Fern\\Nah")))
         << dialog.lblARegal.Caption().toStdString();
+
+    // Clicks: a shelf opens and becomes the target, "Meine Alben" too.
+    Choose(dialog, QStringLiteral("/Fern"));
+    EXPECT_EQ(dialog.DlgBack_ToPath, shelf_ + QStringLiteral("/Fern"));
+    EXPECT_EQ(dialog.lblARegal.Caption(), QStringLiteral("Meine Alben\\Fern"));
+    EXPECT_TRUE(dialog.RegalTree.Item(shelf_ + QStringLiteral("/Fern"))->Expanded());
+    Choose(dialog, QString());
+    EXPECT_EQ(dialog.DlgBack_ToPath, shelf_);
+    EXPECT_EQ(dialog.lblARegal.Caption(), QStringLiteral("Meine Alben"));
+    EXPECT_EQ(dialog.RegalTree.SelectedItem(), root);
+
+    // The shelf of an album deep down is open to view when the dialog shows.
+    forms::Unload<frmSaveAs>();
+    Form().Album_FileName = shelf_ + QStringLiteral("/Fern/Nah/Reise.kvb");
+    frmSaveAs& deep = Open();
+    EXPECT_EQ(deep.DlgBack_ToPath, shelf_ + QStringLiteral("/Fern/Nah"));
+    EXPECT_TRUE(deep.RegalTree.Item(shelf_ + QStringLiteral("/Fern"))->Expanded());
+    testsupport::NodeRow(deep.RegalTree, deep.RegalTree.Item(shelf_ + QStringLiteral("/Fern/Nah")));
+}
+
+TEST_F(SaveAsDialog, AFolderDroppedOnAShelfGoesThereAndThatShelfIsTheTarget)
+{
+    const QString outside = home_ + QStringLiteral("/Sammlung");
+    QDir().mkpath(outside + QStringLiteral("/Tag 1"));
+    frmSaveAs& dialog = Open();
+    forms::ScriptedDialogs dialogs;
+    forms::ScopedDialogHandler scope(dialogs);
+
+    testsupport::FileDrag drag({outside});
+    QWidget* viewport = testsupport::TreeViewport(dialog.RegalTree);
+    const QPoint fern =
+        testsupport::NodeRow(dialog.RegalTree, dialog.RegalTree.Item(shelf_ + QStringLiteral("/Fern")));
+    ASSERT_NE(drag.Over(viewport, fern, true, Qt::MoveAction), Qt::IgnoreAction);
+    drag.Drop(viewport, fern);
+    EXPECT_TRUE(dialogs.Calls().empty()) << Texts(dialogs).join(u'\n').toStdString();
+    EXPECT_TRUE(QFileInfo(shelf_ + QStringLiteral("/Fern/Sammlung/Tag 1")).isDir());
+    EXPECT_EQ(dialog.DlgBack_ToPath, shelf_ + QStringLiteral("/Fern"));
+    EXPECT_EQ(dialog.lblARegal.Caption(), QStringLiteral("Meine Alben\\Fern"));
+
+    // The new shelf is in the tree at once and can be chosen.
+    Choose(dialog, QStringLiteral("/Fern/Sammlung/Tag 1"));
+    EXPECT_EQ(dialog.lblARegal.Caption(), QStringLiteral("Meine Alben\\Fern\\Sammlung\\Tag 1"));
+    Ok(dialog);
+    EXPECT_TRUE(dialog.DlgBack_OKClicked);
+    EXPECT_EQ(dialog.DlgBack_NewPath, shelf_ + QStringLiteral("/Fern/Sammlung/Tag 1/Reise.kvb"));
+
+    // A shelf never goes into itself.
+    forms::Unload<frmSaveAs>();
+    frmSaveAs& again = Open();
+    Choose(again, QStringLiteral("/Fern"));
+    testsupport::FileDrag itself({shelf_ + QStringLiteral("/Fern")});
+    const QPoint nah =
+        testsupport::NodeRow(again.RegalTree, again.RegalTree.Item(shelf_ + QStringLiteral("/Fern/Nah")));
+    EXPECT_EQ(itself.Over(testsupport::TreeViewport(again.RegalTree), nah, true, Qt::MoveAction),
+              Qt::IgnoreAction);
+    EXPECT_TRUE(QFileInfo(shelf_ + QStringLiteral("/Fern/Nah")).isDir());
 }
 
 TEST_F(SaveAsDialog, AnAlbumFromOutsideTheLibrarySelectsNoShelf)
@@ -173,29 +256,37 @@ TEST_F(SaveAsDialog, AnAlbumFromOutsideTheLibrarySelectsNoShelf)
 
 TEST_F(SaveAsDialog, TheTwoApplyEditsBoxesMirrorEachOther)
 {
+    using testsupport::Click;
     frmSaveAs& dialog = Open();
-    dialog.chkOvertake1.SetValue(forms::vbChecked);
+    Page(dialog, 1);
+    Click(dialog.chkOvertake1);
     EXPECT_EQ(dialog.chkOvertake2.Value(), forms::vbChecked);
-    dialog.chkOvertake2.SetValue(forms::vbUnchecked);
+    Page(dialog, 2);
+    Click(dialog.chkOvertake2);
     EXPECT_EQ(dialog.chkOvertake1.Value(), forms::vbUnchecked);
 
     // Without the whole content the page-1 options are off; page 2 goes on alone.
-    dialog.chkOvertake2.SetValue(forms::vbChecked);
-    dialog.chkCopyContent.SetValue(forms::vbUnchecked);
+    Click(dialog.chkOvertake2);
+    Page(dialog, 1);
+    Click(dialog.chkCopyContent);
     EXPECT_FALSE(dialog.chkDontCopyHidden.Enabled());
     EXPECT_FALSE(dialog.chkOvertake1.Enabled());
     EXPECT_EQ(dialog.chkOvertake1.Value(), forms::vbUnchecked);
     EXPECT_EQ(dialog.chkOvertake2.Value(), forms::vbUnchecked);
-    dialog.chkOvertake2.SetValue(forms::vbChecked);
+    Page(dialog, 2);
+    Click(dialog.chkOvertake2);
     EXPECT_EQ(dialog.chkOvertake1.Value(), forms::vbUnchecked);
-    dialog.chkCopyContent.SetValue(forms::vbChecked);
+    Page(dialog, 1);
+    Click(dialog.chkCopyContent);
     EXPECT_TRUE(dialog.chkOvertake1.Enabled());
     EXPECT_EQ(dialog.chkOvertake1.Value(), forms::vbChecked);
 
+    // Enabled by the caller for an album with a photos folder.
+    Page(dialog, 0);
     dialog.chkCopyPhotos.SetEnabled(true);
-    dialog.chkCopyPhotos.SetValue(forms::vbChecked);
+    Click(dialog.chkCopyPhotos);
     EXPECT_TRUE(dialog.DlgBack_CopyPhotos);
-    dialog.chkCopyPhotos.SetValue(forms::vbUnchecked);
+    Click(dialog.chkCopyPhotos);
     EXPECT_FALSE(dialog.DlgBack_CopyPhotos);
 }
 
@@ -211,7 +302,7 @@ TEST_F(SaveAsDialog, PagesChangeTheCaptionTheHelpTopicAndTheFolderTree)
                           {2, "Album exportieren", "usage_saveas_3"},
                           {0, "Album speichern unter", "usage_saveas"}};
     for (const Case& c : cases) {
-        dialog.cmdLeft_Click(c.page);
+        Page(dialog, c.page);
         EXPECT_EQ(dialog.CurPage(), c.page);
         EXPECT_EQ(dialog.Caption(), QString::fromUtf8(c.caption));
         EXPECT_EQ(dialog.HelpTopic(), QString::fromUtf8(c.topic));
@@ -239,11 +330,11 @@ TEST_F(SaveAsDialog, UnsavedChangesAreSavedOrKeptOnlyAsTheUserSays)
         Form().Album_Header_Caption = QStringLiteral("Geändert");
         Form().Album_Changed = true;
         frmSaveAs& dialog = Open();
-        dialog.RegalTree.ClickNode(shelf_ + QStringLiteral("/Fern"));
+        Choose(dialog, QStringLiteral("/Fern"));
         forms::ScriptedDialogs dialogs;
         dialogs.Answer(c.answer);
         forms::ScopedDialogHandler scope(dialogs);
-        dialog.Command1_Click();
+        Ok(dialog);
         ASSERT_EQ(dialogs.Calls().size(), 1u);
         EXPECT_EQ(dialogs.Calls()[0].text, question);
         EXPECT_EQ(dialogs.Calls()[0].title, QStringLiteral("Tesmo Korvi"));
@@ -258,11 +349,11 @@ TEST_F(SaveAsDialog, UnsavedChangesAreSavedOrKeptOnlyAsTheUserSays)
     Form().Album_IsNew = true;
     Form().Album_Changed = true;
     frmSaveAs& dialog = Open();
-    dialog.RegalTree.ClickNode(shelf_ + QStringLiteral("/Fern"));
-    dialog.txtNewName.SetText(QStringLiteral("Anders"));
+    Choose(dialog, QStringLiteral("/Fern"));
+    testsupport::RetypeText(dialog.txtNewName, QStringLiteral("Anders"));
     forms::ScriptedDialogs dialogs;
     forms::ScopedDialogHandler scope(dialogs);
-    dialog.Command1_Click();
+    Ok(dialog);
     EXPECT_TRUE(dialogs.Calls().empty());
     EXPECT_TRUE(dialog.DlgBack_OKClicked);
 }
@@ -275,14 +366,14 @@ TEST_F(SaveAsDialog, ViewerPageExportsIntoANewFolderNamedAfterTheAlbum)
     FolderCatcher catcher;
 
     frmSaveAs& dialog = Open();
-    dialog.cmdLeft_Click(2);
+    Page(dialog, 2);
     ASSERT_TRUE(dialog.treFlds.FindPath(exportRoot));
     ASSERT_EQ(dialog.treFlds.CurrentPath(), exportRoot);
-    dialog.txtNewName.SetText(QStringLiteral("Urlaub.kvb"));
-    dialog.chkAutoPlay.SetValue(forms::vbChecked);
+    testsupport::RetypeText(dialog.txtNewName, QStringLiteral("Urlaub.kvb"));
+    testsupport::Click(dialog.chkAutoPlay);
     forms::ScriptedDialogs dialogs;
     forms::ScopedDialogHandler scope(dialogs);
-    dialog.Command1_Click();
+    Ok(dialog);
     EXPECT_TRUE(dialogs.Calls().empty()) << Texts(dialogs).join(u'\n').toStdString();
     EXPECT_FALSE(dialog.DlgBack_OKClicked);
     EXPECT_FALSE(dialog.Loaded());
@@ -296,13 +387,13 @@ TEST_F(SaveAsDialog, ViewerPageExportsIntoANewFolderNamedAfterTheAlbum)
     // The same once more: the folder is there already.
     forms::Unload<frmSaveAs>();
     frmSaveAs& again = Open();
-    again.cmdLeft_Click(2);
+    Page(again, 2);
     ASSERT_TRUE(again.treFlds.FindPath(exportRoot));
-    again.txtNewName.SetText(QStringLiteral("Urlaub"));
+    testsupport::RetypeText(again.txtNewName, QStringLiteral("Urlaub"));
     forms::ScriptedDialogs refused;
     refused.Answer(forms::vbOK);
     forms::ScopedDialogHandler scope2(refused);
-    again.Command1_Click();
+    Ok(again);
     ASSERT_EQ(refused.Calls().size(), 1u);
     EXPECT_EQ(refused.Calls()[0].text,
               QStringLiteral("Der Ordner\r\n     ") + folder + QStringLiteral("\r\nexistiert bereits."));
@@ -316,14 +407,14 @@ TEST_F(SaveAsDialog, FolderPageExportsAndTheCopyStaysOpen)
     Form().Album_Header_Caption = QStringLiteral("Geändert");
     Form().Album_Changed = true;
     frmSaveAs& dialog = Open();
-    dialog.cmdLeft_Click(1);
+    Page(dialog, 1);
     ASSERT_TRUE(dialog.treFlds.FindPath(exportRoot));
-    dialog.txtNewName.SetText(QStringLiteral("Kopie.kvb"));
-    dialog.chkCopyContent.SetValue(forms::vbUnchecked);
+    testsupport::RetypeText(dialog.txtNewName, QStringLiteral("Kopie.kvb"));
+    testsupport::Click(dialog.chkCopyContent); // the whole content no more
     forms::ScriptedDialogs dialogs;
     dialogs.Answer(forms::vbNo); // not into the old file: the changes go with the copy
     forms::ScopedDialogHandler scope(dialogs);
-    dialog.Command1_Click();
+    Ok(dialog);
     EXPECT_EQ(dialogs.Calls().size(), 1u);
     EXPECT_EQ(FilesBelow(exportRoot),
               (QStringList{QStringLiteral("Kopie.kvb"), QStringLiteral("Kopie_Photos/a.jpg")}));

@@ -165,6 +165,134 @@ TEST_F(Manual, BackAndForwardWalkTheHistoryAndBeepAtItsEnds)
     EXPECT_EQ(forms::Instance<frmHelp>().Browser.LocationURL(), Page(QStringLiteral("frames.htm")));
 }
 
+// What the browser reports while the manual loads its frameset and then the
+// topic into the main frame: addresses relative to the help file's folder.
+class BrowserEvents {
+public:
+    explicit BrowserEvents(ctlBrowser& browser)
+    {
+        auto name = [](const QString& url) { return QString(url).remove(modHelp::BaseURL); };
+        browser.DownloadBegin = [this] { events << QStringLiteral("DownloadBegin"); };
+        browser.DownloadComplete = [this] { events << QStringLiteral("DownloadComplete"); };
+        browser.ProgressChange = [this](int progress, int max) {
+            events << QStringLiteral("ProgressChange %1 %2").arg(progress).arg(max);
+        };
+        // The window's own handler loads the topic; it goes on working.
+        browser.NavigateComplete2 = [this, name, window = browser.NavigateComplete2](const QString& frame,
+                                                                                     const QString& url) {
+            events << QStringLiteral("NavigateComplete2 %1 %2").arg(frame, name(url));
+            window(frame, url);
+        };
+        browser.TitleChange = [this](const QString& text) {
+            events << QStringLiteral("TitleChange ") + text;
+        };
+        browser.DocumentComplete = [this, name](const QString& frame, const QString& url) {
+            events << QStringLiteral("DocumentComplete %1 %2").arg(frame, name(url));
+        };
+        browser.NavigateError = [this, name](const QString& frame, const QString& url, const QString& target,
+                                             int status, bool& cancel) {
+            events << QStringLiteral("NavigateError %1 %2 %3 %4").arg(frame, name(url), target).arg(status);
+            cancel = cancelErrors;
+        };
+        browser.StatusTextChange = [this, name](const QString& text) {
+            events << QStringLiteral("StatusTextChange ") + name(text);
+        };
+    }
+    QStringList events;
+    bool cancelErrors = false;
+};
+
+TEST_F(Manual, LoadingPagesReportsProgressTitleAndCompletion)
+{
+    modHelp::Main(QStringLiteral("usage_show"));
+    frmHelp& window = forms::Instance<frmHelp>();
+    BrowserEvents seen(window.Browser);
+    Settle();
+    EXPECT_EQ(seen.events.join(u'\n').toStdString(),
+              QStringList({
+                              // The frameset with its two first pages.
+                              QStringLiteral("DownloadBegin"),
+                              QStringLiteral("ProgressChange 0 1"),
+                              QStringLiteral("ProgressChange 1 3"),
+                              QStringLiteral("ProgressChange 2 3"),
+                              QStringLiteral("ProgressChange 3 3"),
+                              QStringLiteral("NavigateComplete2 contents contents.htm"),
+                              QStringLiteral("NavigateComplete2 main welcome.htm"),
+                              QStringLiteral("NavigateComplete2  frames.htm"),
+                              QStringLiteral("TitleChange Handbuch zu Tesmo Korvi"),
+                              QStringLiteral("ProgressChange -1 3"),
+                              QStringLiteral("DownloadComplete"),
+                              QStringLiteral("DocumentComplete contents contents.htm"),
+                              QStringLiteral("DocumentComplete main welcome.htm"),
+                              QStringLiteral("DocumentComplete  frames.htm"),
+                              // The topic into the main frame.
+                              QStringLiteral("DownloadBegin"),
+                              QStringLiteral("ProgressChange 0 1"),
+                              QStringLiteral("ProgressChange 1 1"),
+                              QStringLiteral("NavigateComplete2 main usage_show.htm"),
+                              QStringLiteral("ProgressChange -1 1"),
+                              QStringLiteral("DownloadComplete"),
+                              QStringLiteral("DocumentComplete main usage_show.htm"),
+                          })
+                  .join(u'\n')
+                  .toStdString());
+    EXPECT_EQ(window.Browser.LocationName(), QStringLiteral("Handbuch zu Tesmo Korvi"));
+
+    // A page the help file lacks: the error page, unless the host keeps it away.
+    for (const bool cancel : {true, false}) {
+        SCOPED_TRACE(cancel);
+        seen.events.clear();
+        seen.cancelErrors = cancel;
+        window.Browser.Navigate(Page(QStringLiteral("fehlt.htm")), 0, QStringLiteral("main"));
+        Settle();
+        ASSERT_GE(seen.events.size(), 3);
+        EXPECT_EQ(seen.events[2], QStringLiteral("NavigateError main fehlt.htm main 404"));
+        EXPECT_EQ(seen.events.contains(QStringLiteral("DocumentComplete main fehlt.htm")), !cancel);
+        EXPECT_EQ(seen.events.last(), cancel ? QStringLiteral("DownloadComplete")
+                                             : QStringLiteral("DocumentComplete main fehlt.htm"));
+        EXPECT_EQ(MainURL(), Page(cancel ? QStringLiteral("usage_show.htm") : QStringLiteral("fehlt.htm")));
+        EXPECT_EQ(window.Browser.Browser()
+                      ->FrameText(QStringLiteral("main"))
+                      .contains(QStringLiteral("Seite nicht gefunden")),
+                  !cancel);
+        EXPECT_EQ(window.Browser.Browser()->CanGoBack(), !cancel);
+    }
+
+    // Home is the first page of the history: the topic the manual opened with.
+    seen.events.clear();
+    window.Browser.GoHome();
+    EXPECT_EQ(MainURL(), Page(QStringLiteral("usage_show.htm")));
+    EXPECT_EQ(seen.events,
+              (QStringList{QStringLiteral("DownloadBegin"), QStringLiteral("ProgressChange 0 1"),
+                           QStringLiteral("ProgressChange 1 1"), QStringLiteral("ProgressChange -1 1"),
+                           QStringLiteral("DownloadComplete")}));
+    EXPECT_FALSE(window.Browser.Browser()->CanGoBack());
+    EXPECT_TRUE(window.Browser.Browser()->CanGoForward());
+}
+
+TEST_F(Manual, ThePointerOnALinkShowsWhereItLeads)
+{
+    frmHelp& window = Open(QStringLiteral("usage_show"));
+    BrowserEvents seen(window.Browser);
+    help::WebBrowser* browser = window.Browser.Browser();
+    ASSERT_NE(browser, nullptr);
+    const QPoint link =
+        browser->LinkPosition(QStringLiteral("contents"), QStringLiteral("usage_pageview.htm"));
+    ASSERT_NE(link, QPoint(-1, -1));
+    QWidget* viewport = browser->Widget()->childAt(link);
+    ASSERT_NE(viewport, nullptr);
+    auto move = [&](QPointF at) {
+        QMouseEvent e(QEvent::MouseMove, at, viewport->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                      Qt::NoModifier);
+        QApplication::sendEvent(viewport, &e);
+    };
+    move(viewport->mapFrom(browser->Widget(), link));
+    // Off every link: the right edge, beside the short link lines.
+    move(QPointF(viewport->width() - 2, viewport->mapFrom(browser->Widget(), link).y()));
+    EXPECT_EQ(seen.events, (QStringList{QStringLiteral("StatusTextChange usage_pageview.htm"),
+                                        QStringLiteral("StatusTextChange ")}));
+}
+
 // The title a PDF file carries in its document information.
 QString PdfTitle(const QByteArray& pdf)
 {

@@ -336,6 +336,16 @@ TEST(Form, KeyPreviewSeesKeysFirstAndCanSwallowThem)
     form.txtName.SetText(QString());
     SendKey(form.txtName.Widget(), Qt::Key_A, QStringLiteral("a"));
     EXPECT_EQ(form.txtName.Text(), QStringLiteral("A"));
+    // Characters whose keys have no classic key code are typed all the same.
+    form.KeyPreview = true;
+    form.txtName.SetText(QString());
+    form.log.clear();
+    SendKey(form.txtName.Widget(), Qt::Key_Question, QStringLiteral("?"), Qt::ShiftModifier);
+    SendKey(form.txtName.Widget(), Qt::Key_Colon, QStringLiteral(":"), Qt::ShiftModifier);
+    SendKey(form.txtName.Widget(), Qt::Key_Bar, QStringLiteral("|"));
+    EXPECT_EQ(form.txtName.Text(), QStringLiteral("?:|"));
+    EXPECT_EQ(form.log, (QStringList{"form press 63", "txt press 63", "form press 58", "txt press 58",
+                                     "form press 124", "txt press 124"}));
 }
 
 namespace {
