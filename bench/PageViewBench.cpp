@@ -20,7 +20,7 @@ public:
     int32_t PhotosPerDoublePage() override { return 6; }
     QString CompletePath(const QString& Path) override { return Path; }
     void CopyScreenToDC(gdi::HDC, int32_t, int32_t) override {}
-    QImage ClosingPicture() override { return QImage(); }
+    std::shared_ptr<gdi::Picture> ClosingPicture() override { return nullptr; }
     bool AnimateClosing() override { return false; }
     int32_t ShowMode() override { return 2; }
     void ChangeShowMode(int32_t) override {}

@@ -1,19 +1,14 @@
 #include "controls/PTB_Area.h"
 
-#include <QImage>
+#include "platform/gdi/Picture.h"
 
 namespace {
 
 // The stored mask: black where x + y is even, white where it is odd.
-QImage CheckerMask()
+std::shared_ptr<gdi::Picture> CheckerMask()
 {
-    QImage mask(100, 100, QImage::Format_RGB32);
-    for (int y = 0; y < 100; ++y) {
-        auto* row = reinterpret_cast<uint32_t*>(mask.scanLine(y));
-        for (int x = 0; x < 100; ++x)
-            row[x] = (x + y) % 2 == 0 ? 0xFF000000u : 0xFFFFFFFFu;
-    }
-    return mask;
+    return gdi::PictureFromPixels(
+        100, 100, [](int x, int y) { return (x + y) % 2 == 0 ? 0 : gdi::RGB(255, 255, 255); });
 }
 
 } // namespace
@@ -24,7 +19,7 @@ PTB_Area::PTB_Area(forms::Container* container) : face_(container)
     face_.SetAutoRedraw(true);
     face_.SetBackColor(gdi::GetSysColor(gdi::COLOR_BTNFACE));
     face_.Move(0, 0, 300, 100);
-    face_.SetPicture(CheckerMask());
+    face_.SetPicture(CheckerMask().get());
 }
 
 void PTB_Area::Init()

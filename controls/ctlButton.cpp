@@ -126,13 +126,13 @@ ctlButton::~ctlButton()
 void ctlButton::SetIcon(int32_t icon)
 {
     icon_ = icon;
-    iconPicture_ = QImage();
+    iconPicture_ = gdi::AlphaImage();
 }
 
-void ctlButton::SetIcon(const QImage& picture)
+void ctlButton::SetIcon(const gdi::AlphaImage& picture)
 {
-    iconPicture_ = picture.isNull() ? QImage() : picture.convertToFormat(QImage::Format_ARGB32);
-    icon_ = picture.isNull() ? 0 : 1;
+    iconPicture_ = picture;
+    icon_ = picture.IsNull() ? 0 : 1;
 }
 
 void ctlButton::SetEnabled(bool enabled)
@@ -170,36 +170,13 @@ void ctlButton::DrawSkinCell(gdi::HDC dc, int W, int H, int cellY, int L, int T,
 
 void ctlButton::DrawIconPicture(gdi::HDC dc, int x, int y, int size)
 {
-    if (iconPicture_.isNull())
+    // The picture and its mask (alpha as grey) at the drawn size.
+    gdi::BitmapPtr picture, mask;
+    if (!gdi::SplitAlpha(iconPicture_, size, size, &picture, &mask))
         return;
-    // The picture and its mask (alpha as the blue byte) at the drawn size.
-    const QImage scaled =
-        iconPicture_.size() == QSize(size, size)
-            ? iconPicture_
-            : iconPicture_.scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    QImage picture(size, size, QImage::Format_RGB32);
-    QImage mask(size, size, QImage::Format_RGB32);
-    for (int row = 0; row < size; ++row) {
-        const auto* src = reinterpret_cast<const QRgb*>(scaled.constScanLine(row));
-        auto* p = reinterpret_cast<QRgb*>(picture.scanLine(row));
-        auto* m = reinterpret_cast<QRgb*>(mask.scanLine(row));
-        for (int col = 0; col < size; ++col) {
-            p[col] = src[col] | 0xFF000000u;
-            const uint32_t a = qAlpha(src[col]);
-            m[col] = 0xFF000000u | (a << 16) | (a << 8) | a;
-        }
-    }
-    gdi::HDC pdc = gdi::CreateCompatibleDC(dc);
-    gdi::HDC mdc = gdi::CreateCompatibleDC(dc);
-    gdi::HBITMAP pbm = gdi::CreateBitmapFromImage(picture);
-    gdi::HBITMAP mbm = gdi::CreateBitmapFromImage(mask);
-    gdi::HGDIOBJ oldP = gdi::SelectObject(pdc, pbm);
-    gdi::HGDIOBJ oldM = gdi::SelectObject(mdc, mbm);
+    gdi::HDC pdc = gdi::CreateBitmapDC(picture.get());
+    gdi::HDC mdc = gdi::CreateBitmapDC(mask.get());
     modMixBlt::MaskMixBlt(dc, x, y, size, size, pdc, 0, 0, dc, x, y, mdc, 0, 0);
-    gdi::SelectObject(pdc, oldP);
-    gdi::SelectObject(mdc, oldM);
-    gdi::DeleteObject(pbm);
-    gdi::DeleteObject(mbm);
     gdi::DeleteDC(pdc);
     gdi::DeleteDC(mdc);
 }

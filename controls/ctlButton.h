@@ -7,9 +7,9 @@
 
 #include "platform/forms/Controls.h"
 #include "platform/forms/PictureBox.h"
+#include "platform/gdi/AlphaImage.h"
 #include "platform/gdi/Gdi.h"
 
-#include <QImage>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -64,7 +64,7 @@ public:
     void SetIcon(int32_t icon);
     // The icon picture that stands for a system icon: its alpha channel is
     // the mask. Sets Icon to 1 (0 for a null picture).
-    void SetIcon(const QImage& picture);
+    void SetIcon(const gdi::AlphaImage& picture);
 
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
@@ -129,7 +129,7 @@ private:
     QString caption_;
     bool enabled_ = true;
     int32_t icon_ = 0;
-    QImage iconPicture_;
+    gdi::AlphaImage iconPicture_;
     bool HasFocus = false;
     bool MouseOver = false;
     bool LeftDown = false;

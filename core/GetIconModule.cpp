@@ -16,25 +16,13 @@ QSet<HICON>& Alive()
     return *alive;
 }
 
-bool HasVisiblePixels(const QImage& image)
-{
-    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
-    for (int y = 0; y < argb.height(); ++y) {
-        const auto* line = reinterpret_cast<const uint32_t*>(argb.constScanLine(y));
-        for (int x = 0; x < argb.width(); ++x)
-            if (line[x] >> 24)
-                return true;
-    }
-    return false;
-}
-
 } // namespace
 
-HICON CreateIcon(const QImage& picture)
+HICON CreateIcon(const gdi::AlphaImage& picture)
 {
-    if (picture.isNull() || !HasVisiblePixels(picture))
+    if (picture.IsNull() || !picture.HasVisiblePixels())
         return nullptr;
-    auto* icon = new IconData{picture.convertToFormat(QImage::Format_ARGB32)};
+    auto* icon = new IconData{picture};
     Alive().insert(icon);
     return icon;
 }
@@ -52,9 +40,9 @@ bool IsIcon(HICON icon)
     return icon && Alive().contains(icon);
 }
 
-QImage IconImage(HICON icon)
+gdi::AlphaImage IconImage(HICON icon)
 {
-    return IsIcon(icon) ? icon->image : QImage();
+    return IsIcon(icon) ? icon->image : gdi::AlphaImage();
 }
 
 int32_t IconCount()

@@ -4,7 +4,8 @@
 // to a picture object for image lists and picture boxes; SetTopMost keeps a
 // window above all others.
 
-#include <QImage>
+#include "platform/gdi/AlphaImage.h"
+
 #include <QSize>
 #include <cstdint>
 #include <memory>
@@ -16,18 +17,18 @@ class Form;
 namespace GetIconModule {
 
 struct IconData {
-    QImage image; // ARGB32
+    gdi::AlphaImage image;
 };
 using HICON = IconData*;
 
 // A new icon of a picture; null for a null or fully transparent picture.
-HICON CreateIcon(const QImage& picture);
+HICON CreateIcon(const gdi::AlphaImage& picture);
 // Destroys an icon; false for null, unknown or already destroyed handles.
 bool DestroyIcon(HICON icon);
 // True while the handle is an icon that has not been destroyed.
 bool IsIcon(HICON icon);
 // The picture of an icon (a null picture for an invalid handle).
-QImage IconImage(HICON icon);
+gdi::AlphaImage IconImage(HICON icon);
 // Number of icons made and not yet destroyed.
 int32_t IconCount();
 
@@ -39,8 +40,8 @@ public:
     IconPicture(const IconPicture&) = delete;
     IconPicture& operator=(const IconPicture&) = delete;
     HICON Handle() const { return icon_; }
-    QImage Image() const { return IconImage(icon_); }
-    QSize PixelSize() const { return Image().size(); }
+    gdi::AlphaImage Image() const { return IconImage(icon_); }
+    QSize PixelSize() const { return Image().Size(); }
 
 private:
     HICON icon_;

@@ -150,7 +150,7 @@ bool frmMain::OpenAlbum(const QString& FileName, bool IsNew)
     Album_ThumbNailsChanged = false;
 
     // An empty strip of one row; the previous album's thumbnails go with it.
-    picThumbnails.SetPicture(QImage());
+    picThumbnails.SetPicture(nullptr);
     picThumbnails.Move(picThumbnails.Left(), picThumbnails.Top(), 900, 90);
     picThumbnails.Cls();
 

@@ -298,7 +298,7 @@ bool frmMain::CloseAlbum(bool AtQuit, bool AfterExport)
         modKorvi::RedoList.Clear();
         ChangeUndoState();
         ChangeRedoState();
-        picThumbnails.SetPicture(QImage());
+        picThumbnails.SetPicture(nullptr);
         picThumbnails.Move(picThumbnails.Left(), picThumbnails.Top(), 1, 1);
         picThumbnails.Cls();
         Album_MovedFiles = CStringStack();

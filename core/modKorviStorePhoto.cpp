@@ -10,7 +10,6 @@
 #include "platform/shell/FileOps.h"
 #include "shell/frmMain.h"
 
-#include <QImage>
 #include <new>
 
 namespace modKorvi {
@@ -189,8 +188,7 @@ int32_t JPEGWrite(const QString& FileName, int32_t Quality, const uint8_t* Rgb, 
 {
     if (!Rgb || Width < 1 || Height < 1 || FileName.isEmpty())
         return 1;
-    const QImage rows(Rgb, Width, Height, qsizetype(Width) * 3, QImage::Format_RGB888);
-    return gdi::SaveAsJpeg(rows, FileName, Quality) ? 0 : 1;
+    return gdi::SaveRgbAsJpeg(Rgb, Width, Height, FileName, Quality) ? 0 : 1;
 }
 
 } // namespace detail

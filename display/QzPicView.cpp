@@ -6,12 +6,11 @@
 #include "gfx/modTurn90.h"
 #include "gfx/modTurningLine.h"
 #include "platform/forms/Form.h"
+#include "platform/gdi/AlphaImage.h"
 #include "platform/gdi/Picture.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/Convert.h"
 
-#include <QPainter>
-#include <QPainterPath>
 #include <algorithm>
 #include <cmath>
 
@@ -54,122 +53,122 @@ Corners TurnedCorners(int32_t L, int32_t T, int32_t W, int32_t H, double arc, in
     return c;
 }
 
-// Copies an image into a scratch surface of its size.
-void FillFromImage(DisplayPicture& target, const QImage& image)
+// Copies a picture into a scratch surface of its size.
+void FillFromPicture(DisplayPicture& target, const std::shared_ptr<gdi::Picture>& picture)
 {
-    target.SetSize(image.width(), image.height());
-    gdi::HBITMAP bmp = gdi::CreateBitmapFromImage(image);
-    gdi::HDC dc = gdi::CreateBitmapDC(bmp);
-    gdi::BitBlt(target.hDC(), 0, 0, image.width(), image.height(), dc, 0, 0, gdi::SRCCOPY);
+    if (!picture)
+        return;
+    const int32_t w = picture->PixelSize().width(), h = picture->PixelSize().height();
+    target.SetSize(w, h);
+    gdi::HDC dc = gdi::CreateBitmapDC(picture->Handle());
+    gdi::BitBlt(target.hDC(), 0, 0, w, h, dc, 0, 0, gdi::SRCCOPY);
     gdi::DeleteDC(dc);
-    gdi::DeleteObject(bmp);
 }
 
 // The 80 x 80 grey ramp of the red border's band: 9 pixels from dark at the
 // edge to light, white inside.
-QImage BandRamp()
+std::shared_ptr<gdi::Picture> BandRamp()
 {
     static const int nearSide[9] = {21, 42, 63, 84, 108, 131, 164, 198, 222};
     static const int farSide[9] = {24, 45, 66, 90, 113, 135, 167, 202, 225};
-    QImage img(80, 80, QImage::Format_RGB32);
-    for (int y = 0; y < 80; ++y)
-        for (int x = 0; x < 80; ++x) {
-            int g = 255;
-            if (x < 9)
-                g = std::min(g, nearSide[x]);
-            if (y < 9)
-                g = std::min(g, nearSide[y]);
-            if (x >= 71)
-                g = std::min(g, farSide[79 - x]);
-            if (y >= 71)
-                g = std::min(g, farSide[79 - y]);
-            img.setPixel(x, y, qRgb(g, g, g));
-        }
-    return img;
+    return gdi::PictureFromPixels(80, 80, [](int x, int y) {
+        int g = 255;
+        if (x < 9)
+            g = std::min(g, nearSide[x]);
+        if (y < 9)
+            g = std::min(g, nearSide[y]);
+        if (x >= 71)
+            g = std::min(g, farSide[79 - x]);
+        if (y >= 71)
+            g = std::min(g, farSide[79 - y]);
+        return gdi::RGB(g, g, g);
+    });
+}
+
+// A line of vector artwork (SVG) from a to b.
+QByteArray SvgLine(double ax, double ay, double bx, double by)
+{
+    return QStringLiteral("<line x1='%1' y1='%2' x2='%3' y2='%4'/>")
+        .arg(ax, 0, 'f', 3)
+        .arg(ay, 0, 'f', 3)
+        .arg(bx, 0, 'f', 3)
+        .arg(by, 0, 'f', 3)
+        .toUtf8();
 }
 
 // The eight handle icons of 14 x 14 side by side (images on black above,
 // masks below: black where the icon is opaque).
-QImage HandleIcons()
+std::shared_ptr<gdi::Picture> HandleIcons()
 {
-    QImage icons(112, 14, QImage::Format_ARGB32);
-    icons.fill(Qt::transparent);
-    QPainter p(&icons);
-    p.setRenderHint(QPainter::Antialiasing, false);
-    auto arrow = [&](int k, QPointF a, QPointF b) {
-        p.save();
-        p.translate(14 * k, 0);
-        QPen pen(Qt::white, 2);
-        p.setPen(pen);
-        p.drawLine(a, b);
-        const QPointF d = (b - a) / std::hypot(b.x() - a.x(), b.y() - a.y());
-        const QPointF n(-d.y(), d.x());
-        for (QPointF tip : {a, b}) {
-            const QPointF in = tip == a ? d : -d;
-            p.drawLine(tip, tip + in * 4 + n * 3);
-            p.drawLine(tip, tip + in * 4 - n * 3);
+    // White strokes of 2 pixels: four double arrows (across, up and down,
+    // the two diagonals), then the turning arrow in four directions.
+    QByteArray svg = "<svg xmlns='http://www.w3.org/2000/svg' width='112' height='14' viewBox='0 0 112 14'>"
+                     "<g fill='none' stroke='white' stroke-width='2' stroke-linecap='square'>";
+    const double arrows[4][4] = {{1, 7, 12, 7}, {7, 1, 7, 12}, {2, 2, 11, 11}, {11, 2, 2, 11}};
+    for (int k = 0; k < 4; ++k) {
+        const double ax = 14 * k + arrows[k][0], ay = arrows[k][1], bx = 14 * k + arrows[k][2],
+                     by = arrows[k][3];
+        const double length = std::hypot(bx - ax, by - ay);
+        const double dx = (bx - ax) / length, dy = (by - ay) / length;
+        const double nx = -dy, ny = dx;
+        svg += SvgLine(ax, ay, bx, by);
+        for (const int end : {0, 1}) {
+            const double tx = end ? bx : ax, ty = end ? by : ay;
+            const double ix = end ? -dx : dx, iy = end ? -dy : dy;
+            svg += SvgLine(tx, ty, tx + ix * 4 + nx * 3, ty + iy * 4 + ny * 3);
+            svg += SvgLine(tx, ty, tx + ix * 4 - nx * 3, ty + iy * 4 - ny * 3);
         }
-        p.restore();
-    };
-    arrow(0, {1, 7}, {12, 7});
-    arrow(1, {7, 1}, {7, 12});
-    arrow(2, {2, 2}, {11, 11});
-    arrow(3, {11, 2}, {2, 11});
-    for (int k = 4; k < 8; ++k) {
-        p.save();
-        p.translate(14 * k + 7, 7);
-        p.rotate((k - 4) * 90.0);
-        p.setPen(QPen(Qt::white, 2));
-        p.drawArc(QRectF(-4, -6, 12, 12), 120 * 16, 120 * 16);
-        p.drawLine(QPointF(-1, -5), QPointF(-4, -3));
-        p.drawLine(QPointF(-1, 5), QPointF(-4, 3));
-        p.restore();
     }
-    p.end();
-    QImage strip(112, 28, QImage::Format_RGB32);
-    for (int y = 0; y < 14; ++y)
-        for (int x = 0; x < 112; ++x) {
-            const bool on = qAlpha(icons.pixel(x, y)) > 0;
-            strip.setPixel(x, y, on ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
-            strip.setPixel(x, y + 14, on ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
-        }
-    // A dark rim around every icon so that it shows on light pictures.
-    for (int y = 0; y < 14; ++y)
-        for (int x = 0; x < 112; ++x)
-            if (strip.pixel(x, y + 14) == qRgb(255, 255, 255))
-                for (int dy = -1; dy <= 1; ++dy)
-                    for (int dx = -1; dx <= 1; ++dx) {
-                        const int nx = x + dx, ny = y + dy;
-                        if (nx / 14 == x / 14 && nx >= 0 && ny >= 0 && ny < 14 &&
-                            qAlpha(icons.pixel(nx, ny)) > 0)
-                            strip.setPixel(x, y + 14, qRgb(0, 0, 0));
-                    }
-    return strip;
+    for (int k = 4; k < 8; ++k) {
+        svg += QStringLiteral("<g transform='translate(%1 7) rotate(%2)'>")
+                   .arg(14 * k + 7)
+                   .arg((k - 4) * 90)
+                   .toUtf8();
+        svg += "<path d='M -1 -5.196 A 6 6 0 0 0 -1 5.196'/>";
+        svg += SvgLine(-1, -5, -4, -3) + SvgLine(-1, 5, -4, 3) + "</g>";
+    }
+    svg += "</g></svg>";
+    const gdi::AlphaImage icons = gdi::AlphaImage::FromSvg(svg, 112, 14);
+    // A pixel at least half covered belongs to an icon.
+    const auto on = [&icons](int x, int y) { return icons.Alpha(x, y) >= 128; };
+    constexpr gdi::COLORREF White = gdi::RGB(255, 255, 255), Black = 0;
+    return gdi::PictureFromPixels(112, 28, [&](int x, int y) {
+        if (y < 14)
+            return on(x, y) ? White : Black;
+        y -= 14;
+        if (on(x, y))
+            return Black;
+        // A dark rim around every icon so that it shows on light pictures.
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+                const int nx = x + dx, ny = y + dy;
+                if (nx / 14 == x / 14 && nx >= 0 && ny >= 0 && ny < 14 && on(nx, ny))
+                    return Black;
+            }
+        return White;
+    });
 }
 
-// The zoom pointer (a magnifier) and the turning pointers.
-QImage PointerIcon(int32_t kind)
+// The zoom pointer (a magnifier) and the turning pointers: black strokes
+// with a white rim.
+gdi::AlphaImage PointerIcon(int32_t kind)
 {
-    QImage img(32, 32, QImage::Format_ARGB32);
-    img.fill(Qt::transparent);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    for (int pass = 0; pass < 2; ++pass) {
-        p.setPen(QPen(pass == 0 ? Qt::white : Qt::black, pass == 0 ? 4 : 2));
-        if (kind == 99) {
-            p.drawEllipse(QRectF(4, 4, 16, 16));
-            p.drawLine(QPointF(18, 18), QPointF(27, 27));
-        } else {
-            p.save();
-            p.translate(16, 16);
-            p.rotate(kind == 105 ? 45 : (kind - 101) * 90.0);
-            p.drawArc(QRectF(-8, -10, 20, 20), 120 * 16, 120 * 16);
-            p.drawLine(QPointF(-2, -8), QPointF(-6, -5));
-            p.drawLine(QPointF(-2, 8), QPointF(-6, 5));
-            p.restore();
-        }
+    QByteArray shape;
+    if (kind == 99) {
+        shape = "<circle cx='12' cy='12' r='8'/>" + SvgLine(18, 18, 27, 27);
+    } else {
+        shape = QStringLiteral("<g transform='translate(16 16) rotate(%1)'>")
+                    .arg(kind == 105 ? 45 : (kind - 101) * 90)
+                    .toUtf8();
+        shape += "<path d='M -3 -8.660 A 10 10 0 0 0 -3 8.660'/>";
+        shape += SvgLine(-2, -8, -6, -5) + SvgLine(-2, 8, -6, 5) + "</g>";
     }
-    return img;
+    const QByteArray svg =
+        "<svg xmlns='http://www.w3.org/2000/svg' width='32' height='32' viewBox='0 0 32 32'>"
+        "<g fill='none' stroke-linecap='square'>"
+        "<g stroke='white' stroke-width='4'>" +
+        shape + "</g><g stroke='black' stroke-width='2'>" + shape + "</g></g></svg>";
+    return gdi::AlphaImage::FromSvg(svg, 32, 32);
 }
 
 } // namespace
@@ -188,8 +187,8 @@ QzPicView::QzPicView(forms::Container* host)
     HScroll.Face().SetVisible(false);
     VScroll.Face().SetVisible(false);
     PicLoaded.SetSize(10, 10);
-    FillFromImage(picRedBrdSrc, BandRamp());
-    FillFromImage(picArrows, HandleIcons());
+    FillFromPicture(picRedBrdSrc, BandRamp());
+    FillFromPicture(picArrows, HandleIcons());
     picRedBrd.BackColor = gdi::RGB(255, 255, 255);
 
     picDest.MouseDown = [this](int b, int s, float x, float y) { picDest_MouseDown(b, s, x, y); };
@@ -237,15 +236,19 @@ void QzPicView::SetBgColor(int32_t nv)
 void QzPicView::LoadFailed()
 {
     // The no-picture picture: a grey field with a cross.
-    QImage none(64, 48, QImage::Format_RGB32);
-    none.fill(qRgb(200, 200, 200));
-    QPainter p(&none);
-    p.setPen(QPen(QColor(120, 120, 120), 3));
-    p.drawLine(16, 10, 48, 38);
-    p.drawLine(48, 10, 16, 38);
-    p.end();
     picture_.reset();
-    FillFromImage(PicLoaded, none);
+    if (PicLoaded.SetSize(64, 48)) {
+        const gdi::HDC dc = PicLoaded.hDC();
+        gdi::FillSolid(dc, 0, 0, 64, 48, gdi::RGB(200, 200, 200));
+        const gdi::HPEN pen = gdi::CreatePen(gdi::PS_SOLID, 3, gdi::RGB(120, 120, 120));
+        const gdi::HGDIOBJ oldPen = gdi::SelectObject(dc, pen);
+        gdi::MoveToEx(dc, 16, 10, nullptr);
+        gdi::LineTo(dc, 48, 38);
+        gdi::MoveToEx(dc, 48, 10, nullptr);
+        gdi::LineTo(dc, 16, 38);
+        gdi::SelectObject(dc, oldPen);
+        gdi::DeleteObject(pen);
+    }
     IsMetafile = false;
     LoadingError = true;
 }

@@ -10,7 +10,6 @@
 #include "platform/forms/Controls.h"
 #include "platform/forms/PictureBox.h"
 
-#include <QImage>
 #include <QString>
 #include <QStringList>
 #include <array>

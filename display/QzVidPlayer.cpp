@@ -22,7 +22,7 @@ QzVidPlayer::QzVidPlayer(forms::Container* container) : Face(container)
     MMCtrl.SetStatusInterval(StatusIntervalMs);
     MMCtrl.SetStatusOnFrames(true);
     MMCtrl.SetStatusHandler([this] { MMCtrl_StatusUpdate(); });
-    MMCtrl.SetFrameHandler([this](const QImage& frame) {
+    MMCtrl.SetFramePictureHandler([this](const gdi::Picture& frame) {
         if (playing_ || MMCtrl.GetMode() == media::Mode::Playing)
             ShowFrame(frame);
     });
@@ -32,7 +32,7 @@ QzVidPlayer::QzVidPlayer(forms::Container* container) : Face(container)
 QzVidPlayer::~QzVidPlayer()
 {
     MMCtrl.SetStatusHandler({});
-    MMCtrl.SetFrameHandler({});
+    MMCtrl.SetFramePictureHandler({});
     PositionChanged = nullptr;
     PlayStateChanged = nullptr;
     InitSize = nullptr;
@@ -259,15 +259,14 @@ void QzVidPlayer::SaveCurPic()
         return;
     ScreenshotSurface.DrawRect(0, 0, ScreenshotWidth, ScreenshotHeight, MarkerColor, -1, 0);
     // The current frame as the window shows it: over the whole window.
-    const QImage frame = MMCtrl.CurrentFrame();
-    if (!frame.isNull() && w > 0 && h > 0) {
-        HBITMAP picture = CreateBitmapFromImage(frame);
-        HDC src = CreateBitmapDC(picture);
+    const std::shared_ptr<gdi::Picture> frame = MMCtrl.CurrentFramePicture();
+    if (frame && w > 0 && h > 0) {
+        HDC src = CreateBitmapDC(frame->Handle());
         HDC dc = ScreenshotSurface.hdc();
         SetStretchBltMode(dc, HALFTONE);
-        StretchBlt(dc, 0, 0, w, h, src, 0, 0, frame.width(), frame.height(), SRCCOPY);
+        StretchBlt(dc, 0, 0, w, h, src, 0, 0, frame->PixelSize().width(), frame->PixelSize().height(),
+                   SRCCOPY);
         DeleteDC(src);
-        DeleteObject(picture);
     }
     // The frame covered only the smaller size.
     if (w != VideoWidth &&
@@ -317,7 +316,7 @@ void QzVidPlayer::Redraw(bool DrawBG)
     Face.Refresh();
 }
 
-void QzVidPlayer::ShowFrame(const QImage& frame)
+void QzVidPlayer::ShowFrame(const gdi::Picture& frame)
 {
     if (!display_ || DontRedraw)
         return;

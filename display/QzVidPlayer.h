@@ -73,7 +73,7 @@ private:
     void MMCtrl_StatusUpdate();
     void SaveLastFrame();
     // Draws a frame of the video over the whole window.
-    void ShowFrame(const QImage& frame);
+    void ShowFrame(const gdi::Picture& frame);
 
     media::Player MMCtrl;
     COffScreenDC ScreenshotSurface;

@@ -14,8 +14,6 @@
 #include "platform/forms/Constants.h"
 #include "platform/gdi/Picture.h"
 
-#include <QImage>
-
 namespace {
 
 bool SamePath(const QString& a, const QString& b)

@@ -6,6 +6,7 @@
 #include "platform/sys/Convert.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
@@ -475,6 +476,14 @@ struct RowInput {
     int32_t y;
 };
 
+// Whether a rectangle lies wholly on the context's surface.
+bool OnItsSurface(HDC dc, int32_t x, int32_t y, int32_t w, int32_t h)
+{
+    if (int64_t(x) + w > INT32_MAX || int64_t(y) + h > INT32_MAX)
+        return false;
+    return bool(ConstPixelRows(dc, RECT{x, y, x + w, y + h}));
+}
+
 // When the destination rectangle lies on its surface without a clip and every
 // input rectangle lies on its own surface (an input on the destination's
 // surface only as the destination rectangle itself), a mix whose pixels do not
@@ -483,42 +492,54 @@ struct RowInput {
 bool RowsReachable(HDC dst, int32_t x, int32_t y, int32_t w, int32_t h,
                    std::initializer_list<RowInput> inputs)
 {
-    if (!IsValidDC(dst) || dst->hasClip || w < 1 || h < 1)
-        return false;
-    const auto inside = [w, h](const QImage& surface, int32_t rx, int32_t ry) {
-        return rx >= 0 && ry >= 0 && int64_t(rx) + w <= surface.width() &&
-               int64_t(ry) + h <= surface.height();
-    };
-    const QImage& target = dst->Surface();
-    if (!inside(target, x, y))
+    if (!IsValidDC(dst) || dst->hasClip || w < 1 || h < 1 || !OnItsSurface(dst, x, y, w, h))
         return false;
     for (const RowInput& input : inputs) {
-        if (!IsValidDC(input.dc) || !inside(input.dc->Surface(), input.x, input.y))
+        if (!IsValidDC(input.dc) || !OnItsSurface(input.dc, input.x, input.y, w, h))
             return false;
-        if (input.dc->Surface().constBits() == target.constBits() && (input.x != x || input.y != y))
+        if (SameSurface(input.dc, dst) && (input.x != x || input.y != y))
             return false;
     }
     return true;
 }
 
-// Row r of an input rectangle.
-inline const uint32_t* InputRow(const RowInput& input, int32_t r)
-{
-    return reinterpret_cast<const uint32_t*>(input.dc->Surface().constScanLine(input.y + r)) + input.x;
-}
+// The rows of a mix straight on the surfaces (after RowsReachable): the
+// destination rectangle's rows to write and each input rectangle's rows to
+// read, in the order of the inputs. The destination is opened first, so an
+// input on its surface shares its pixels instead of copying them.
+class MixSurfaces {
+public:
+    MixSurfaces(HDC dst, int32_t x, int32_t y, int32_t w, int32_t h, std::initializer_list<RowInput> inputs)
+        : target_(dst, RECT{x, y, x + w, y + h})
+    {
+        size_t i = 0;
+        for (const RowInput& input : inputs)
+            inputs_[i++] = ConstPixelRows(input.dc, RECT{input.x, input.y, input.x + w, input.y + h});
+    }
+    explicit operator bool() const { return bool(target_); }
+    uint32_t* Target(int32_t r) const { return target_.Row(r); }
+    const uint32_t* Input(size_t i, int32_t r) const { return inputs_[i].Row(r); }
+
+private:
+    PixelRows target_;
+    std::array<ConstPixelRows, 3> inputs_;
+};
 
 // Mixes each row of the rectangle straight from the input rows into the
-// destination row; how(r) gives the run of row r. The surface is opaque.
+// destination row; how(rows, r) gives the run of row r, the first input is
+// the run's source. The surface is opaque.
 template <typename How>
-void MixRows(HDC dst, int32_t x, int32_t y, int32_t w, int32_t h, const RowInput& first, How how)
+void MixRows(HDC dst, int32_t x, int32_t y, int32_t w, int32_t h, std::initializer_list<RowInput> inputs,
+             How how)
 {
-    QImage& target = dst->Surface();
+    const MixSurfaces rows(dst, x, y, w, h, inputs);
+    if (!rows)
+        return;
     for (int32_t r = 0; r < h; ++r) {
-        uint32_t* out = reinterpret_cast<uint32_t*>(target.scanLine(y + r)) + x;
-        pixels::MixRun run = how(r);
+        pixels::MixRun run = how(rows, r);
         run.keep = 0;
         run.set = 0xFF000000u;
-        pixels::MixSpan(out, InputRow(first, r), size_t(w), run);
+        pixels::MixSpan(rows.Target(r), rows.Input(0, r), size_t(w), run);
     }
 }
 
@@ -531,8 +552,8 @@ void MaskMixBltDIB(HDC dst, int32_t x, int32_t y, int32_t w, int32_t h, HDC src,
 {
     const RowInput ra{src, sx, sy}, rb{bg, bx, by}, rm{mask, mx, my};
     if (RowsReachable(dst, x, y, w, h, {ra, rb, rm}))
-        return MixRows(dst, x, y, w, h, ra, [&](int32_t r) {
-            return pixels::MixRun{pixels::Weight::Mask, 255, InputRow(rb, r), 0, InputRow(rm, r)};
+        return MixRows(dst, x, y, w, h, {ra, rb, rm}, [&](const MixSurfaces& rows, int32_t r) {
+            return pixels::MixRun{pixels::Weight::Mask, 255, rows.Input(1, r), 0, rows.Input(2, r)};
         });
     DibCycle cycle(dst, w, h);
     if (!cycle.Ok())
@@ -550,8 +571,8 @@ void MaskMixBltAlphaDIB(HDC dst, int32_t x, int32_t y, int32_t w, int32_t h, HDC
 {
     const RowInput ra{src, sx, sy}, rb{bg, bx, by}, rm{mask, mx, my};
     if (RowsReachable(dst, x, y, w, h, {ra, rb, rm}))
-        return MixRows(dst, x, y, w, h, ra, [&](int32_t r) {
-            return pixels::MixRun{pixels::Weight::MaskAlpha, alpha, InputRow(rb, r), 0, InputRow(rm, r)};
+        return MixRows(dst, x, y, w, h, {ra, rb, rm}, [&](const MixSurfaces& rows, int32_t r) {
+            return pixels::MixRun{pixels::Weight::MaskAlpha, alpha, rows.Input(1, r), 0, rows.Input(2, r)};
         });
     DibCycle cycle(dst, w, h);
     if (!cycle.Ok())
@@ -570,8 +591,8 @@ void InvMaskMixBltAlphaDIB(HDC dst, int32_t x, int32_t y, int32_t w, int32_t h, 
 {
     const RowInput ra{first, fx, fy}, rb{second, sx, sy}, rm{mask, mx, my};
     if (RowsReachable(dst, x, y, w, h, {ra, rb, rm}))
-        return MixRows(dst, x, y, w, h, ra, [&](int32_t r) {
-            return pixels::MixRun{pixels::Weight::InvMaskAlpha, alpha, InputRow(rb, r), 0, InputRow(rm, r)};
+        return MixRows(dst, x, y, w, h, {ra, rb, rm}, [&](const MixSurfaces& rows, int32_t r) {
+            return pixels::MixRun{pixels::Weight::InvMaskAlpha, alpha, rows.Input(1, r), 0, rows.Input(2, r)};
         });
     DibCycle cycle(dst, w, h);
     if (!cycle.Ok())
@@ -589,8 +610,8 @@ void AlphaMixBltDIB(HDC dst, int32_t x, int32_t y, int32_t w, int32_t h, HDC fir
 {
     const RowInput ra{first, fx, fy}, rb{second, sx, sy};
     if (RowsReachable(dst, x, y, w, h, {ra, rb}))
-        return MixRows(dst, x, y, w, h, ra, [&](int32_t r) {
-            return pixels::MixRun{pixels::Weight::Alpha, alpha, InputRow(rb, r)};
+        return MixRows(dst, x, y, w, h, {ra, rb}, [&](const MixSurfaces& rows, int32_t r) {
+            return pixels::MixRun{pixels::Weight::Alpha, alpha, rows.Input(1, r)};
         });
     DibCycle cycle(dst, w, h);
     if (!cycle.Ok())
@@ -622,7 +643,7 @@ void ColorMixBltDIB(HDC dst, int32_t x, int32_t y, int32_t w, int32_t h, HDC src
     const RowInput ra{src, sx, sy};
     const pixels::Components components = pixels::ComponentsOf(color);
     if (components.InByteRange() && RowsReachable(dst, x, y, w, h, {ra}))
-        return MixRows(dst, x, y, w, h, ra, [&](int32_t) {
+        return MixRows(dst, x, y, w, h, {ra}, [&](const MixSurfaces&, int32_t) {
             return pixels::MixRun{pixels::Weight::Alpha, alpha, nullptr, pixels::PixelOf(components)};
         });
     DibCycle cycle(dst, w, h);
@@ -641,9 +662,9 @@ void ColorMaskBltDIB(HDC dst, int32_t x, int32_t y, int32_t w, int32_t h, HDC sr
     const RowInput ra{src, sx, sy}, rm{mask, mx, my};
     const pixels::Components components = pixels::ComponentsOf(color);
     if (components.InByteRange() && RowsReachable(dst, x, y, w, h, {ra, rm}))
-        return MixRows(dst, x, y, w, h, ra, [&](int32_t r) {
+        return MixRows(dst, x, y, w, h, {ra, rm}, [&](const MixSurfaces& rows, int32_t r) {
             return pixels::MixRun{pixels::Weight::Mask, 255, nullptr, pixels::PixelOf(components),
-                                  InputRow(rm, r)};
+                                  rows.Input(1, r)};
         });
     DibCycle cycle(dst, w, h);
     if (!cycle.Ok())
@@ -757,13 +778,12 @@ bool DrawShadow(HDC dst, int32_t x, int32_t y, int32_t w, int32_t h, HDC src, in
     // Straight on the surfaces when the strip and its source lie on them.
     const RowInput from{src, sx, sy};
     if (RowsReachable(dst, x, y, w, h, {from})) {
-        QImage& target = dst->Surface();
-        for (int32_t r = 1; r <= h; ++r) {
-            uint32_t* out = reinterpret_cast<uint32_t*>(target.scanLine(y + r - 1)) + x;
+        const MixSurfaces rows(dst, x, y, w, h, {from});
+        for (int32_t r = 1; rows && r <= h; ++r) {
             pixels::ScaleRun run = rowRun(r);
             run.keep = 0;
             run.set = 0xFF000000u;
-            pixels::ScaleSpan(out, InputRow(from, r - 1), size_t(w), run);
+            pixels::ScaleSpan(rows.Target(r - 1), rows.Input(0, r - 1), size_t(w), run);
         }
         return true;
     }

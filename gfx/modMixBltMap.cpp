@@ -341,9 +341,10 @@ bool StretchColumnsBlt(HDC dst, HDC src, const ColumnStrip* strips, size_t count
 {
     if (!IsValidDC(dst) || !IsValidDC(src) || (!strips && count > 0))
         return false;
-    QImage& target = dst->Surface();
-    const QImage& source = src->Surface();
-    if (target.constBits() == source.constBits())
+    SIZE targetSize, sourceSize;
+    if (!GetBitmapSize(dst->bitmap, &targetSize) || !GetBitmapSize(src->bitmap, &sourceSize))
+        return false;
+    if (SameSurface(dst, src))
         return false;
     if (dst->hasClip) {
         // Rare: the blits themselves honour the clip region.
@@ -353,16 +354,17 @@ bool StretchColumnsBlt(HDC dst, HDC src, const ColumnStrip* strips, size_t count
         }
         return true;
     }
-    const int32_t width = std::min(target.width(), source.width());
-    uint8_t* const outBase = target.bits();
-    const uint8_t* const inBase = source.constBits();
-    const qsizetype outStride = target.bytesPerLine(), inStride = source.bytesPerLine();
+    const PixelRows target(dst, RECT{0, 0, targetSize.cx, targetSize.cy});
+    const ConstPixelRows source(src, RECT{0, 0, sourceSize.cx, sourceSize.cy});
+    if (!target || !source)
+        return false;
+    const int32_t width = std::min(target.Width(), source.Width());
     for (size_t i = 0; i < count; ++i) {
         const ColumnStrip& s = strips[i];
         const int32_t left = std::max(s.x, 0);
         const int32_t right = int32_t(std::min<int64_t>(int64_t(s.x) + s.w, width));
         const int64_t top = std::max<int64_t>(s.y, 0);
-        const int64_t bottom = std::min<int64_t>(int64_t(s.y) + s.h, target.height());
+        const int64_t bottom = std::min<int64_t>(int64_t(s.y) + s.h, target.Height());
         if (s.h <= 0 || s.sh <= 0 || right <= left || bottom <= top)
             continue;
         // Source row of destination row `row` of the strip: (2 row + 1) sh / (2 h),
@@ -373,9 +375,9 @@ bool StretchColumnsBlt(HDC dst, HDC src, const ColumnStrip* strips, size_t count
         int64_t q = first / d, r = first % d;
         for (int64_t y = top; y < bottom; ++y) {
             const int64_t sy = s.sy + q;
-            if (sy >= 0 && sy < source.height()) {
-                const uint32_t* in = reinterpret_cast<const uint32_t*>(inBase + sy * inStride);
-                uint32_t* out = reinterpret_cast<uint32_t*>(outBase + y * outStride);
+            if (sy >= 0 && sy < source.Height()) {
+                const uint32_t* in = source.Row(int32_t(sy));
+                uint32_t* out = target.Row(int32_t(y));
                 for (int32_t x = left; x < right; ++x)
                     out[x] = in[x];
             }

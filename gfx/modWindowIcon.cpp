@@ -4,8 +4,8 @@ namespace modWindowIcon {
 
 void SetWindowIcons(forms::Form& hWnd, GetIconModule::HICON hSmallIcon, GetIconModule::HICON hBigIcon)
 {
-    hWnd.SetIcons(GetIconModule::IsIcon(hSmallIcon) ? GetIconModule::IconImage(hSmallIcon) : QImage(),
-                  GetIconModule::IsIcon(hBigIcon) ? GetIconModule::IconImage(hBigIcon) : QImage());
+    // A handle that is no icon gives a null picture: the window keeps no icon of that size.
+    hWnd.SetIcons(GetIconModule::IconImage(hSmallIcon), GetIconModule::IconImage(hBigIcon));
 }
 
 } // namespace modWindowIcon

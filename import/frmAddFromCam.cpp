@@ -5,6 +5,7 @@
 #include "import/modFileScan.h"
 #include "platform/forms/ImageListDraw.h"
 #include "platform/forms/SystemIcons.h"
+#include "platform/gdi/AlphaImage.h"
 #include "platform/shell/FileTypes.h"
 #include "platform/sys/Background.h"
 #include "shell/modKorviHelp.h"
@@ -444,7 +445,7 @@ int32_t frmAddFromCam::GetShellIcon(const QString& Name, bool byExtension, bool 
 {
     const int size = large ? 32 : 16;
     QString key;
-    QImage picture;
+    gdi::AlphaImage picture;
     if (byExtension) {
         const qsizetype dot = Name.lastIndexOf(QLatin1Char('.'));
         const QString extension = dot >= 0 ? Name.mid(dot + 1).toLower() : QString();
@@ -458,7 +459,7 @@ int32_t frmAddFromCam::GetShellIcon(const QString& Name, bool byExtension, bool 
             return known;
         picture = shell::FileIcon(Name, size);
     }
-    if (picture.isNull())
+    if (picture.IsNull())
         return 0;
     const int index = shellIcons_.Add(picture, key);
     return byExtension ? -index : index;

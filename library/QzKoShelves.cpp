@@ -5,13 +5,14 @@
 #include "library/frmShelfNames.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Form.h"
+#include "platform/gdi/AlphaImage.h"
+#include "platform/gdi/Picture.h"
 #include "platform/shell/FileOps.h"
 #include "platform/shell/Folders.h"
 #include "shell/frmMain.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QPainter>
 #include <QSet>
 #include <QTreeWidget>
 
@@ -21,33 +22,33 @@ const QString RootCaption = QStringLiteral("Meine Alben");
 const QString LinkCaption = QStringLiteral(" Neues Regal erstellen ");
 const QString Title = QStringLiteral("Tesmo Korvi 3");
 
-// A shelf on a board, 16 x 16: blue books on brown wood.
-QImage ShelfPicture()
+// A shelf on a board, 16 x 16: blue books (lit on their left edge) on brown
+// wood, the rest clear; faded two thirds towards white.
+gdi::AlphaImage ShelfPicture(bool faded)
 {
-    QImage img(16, 16, QImage::Format_ARGB32);
-    img.fill(Qt::transparent);
-    QPainter p(&img);
-    p.fillRect(0, 12, 16, 3, QColor(139, 90, 43));
-    p.fillRect(0, 15, 16, 1, QColor(92, 58, 26));
-    const QColor blues[] = {QColor(40, 70, 170), QColor(60, 100, 200), QColor(30, 50, 140), QColor(70, 120, 220)};
-    const int heights[] = {10, 8, 11, 9};
-    for (int i = 0; i < 4; ++i) {
-        p.fillRect(2 + i * 3, 12 - heights[i], 3, heights[i], blues[i]);
-        p.fillRect(2 + i * 3, 12 - heights[i], 1, heights[i], blues[i].lighter(140));
-    }
-    return img;
-}
-
-QImage Faded(const QImage& picture)
-{
-    QImage img = picture.convertToFormat(QImage::Format_ARGB32);
-    for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x) {
-            const QRgb c = img.pixel(x, y);
-            img.setPixel(x, y, qRgba((qRed(c) + 2 * 255) / 3, (qGreen(c) + 2 * 255) / 3, (qBlue(c) + 2 * 255) / 3,
-                                     qAlpha(c)));
+    constexpr gdi::COLORREF Clear = gdi::RGB(255, 0, 255);
+    constexpr gdi::COLORREF blues[] = {gdi::RGB(40, 70, 170), gdi::RGB(60, 100, 200), gdi::RGB(30, 50, 140),
+                                       gdi::RGB(70, 120, 220)};
+    constexpr gdi::COLORREF litBlues[] = {gdi::RGB(56, 98, 238), gdi::RGB(101, 145, 255),
+                                          gdi::RGB(42, 70, 196), gdi::RGB(134, 174, 255)};
+    constexpr int heights[] = {10, 8, 11, 9};
+    const auto picture = gdi::PictureFromPixels(16, 16, [&](int x, int y) {
+        gdi::COLORREF c = Clear;
+        if (y >= 12 && y < 15) {
+            c = gdi::RGB(139, 90, 43);
+        } else if (y == 15) {
+            c = gdi::RGB(92, 58, 26);
+        } else if (x >= 2 && x < 14) {
+            const int book = (x - 2) / 3;
+            if (y >= 12 - heights[book])
+                c = (x - 2) % 3 == 0 ? litBlues[book] : blues[book];
         }
-    return img;
+        if (faded && c != Clear)
+            c = gdi::RGB((gdi::GetRValue(c) + 2 * 255) / 3, (gdi::GetGValue(c) + 2 * 255) / 3,
+                         (gdi::GetBValue(c) + 2 * 255) / 3);
+        return c;
+    });
+    return picture ? gdi::AlphaImage::FromBitmap(picture->Handle(), Clear) : gdi::AlphaImage();
 }
 
 bool IsShelfFolder(const shell::FolderEntry& entry)
@@ -95,9 +96,8 @@ bool Within(const QString& path, const QString& folder)
 
 QzKoShelves::QzKoShelves(forms::Container* container) : forms::TreeView(container), Timer1(nullptr, 1, false)
 {
-    const QImage shelf = ShelfPicture();
-    imlRegal.Add(shelf);
-    imlRegal.Add(Faded(shelf));
+    imlRegal.Add(ShelfPicture(false));
+    imlRegal.Add(ShelfPicture(true));
     SetImageList(&imlRegal);
     SetFont(QStringLiteral("MS Sans Serif"), 8.25f);
     SetCursorFor(QStringLiteral("hand"));

@@ -5,10 +5,10 @@
 
 #include "gfx/modMixBlt.h"
 #include "library/modAlbumInfo.h"
+#include "platform/gdi/Picture.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/TextFile.h"
 
-#include <QImageReader>
 #include <QWidget>
 #include <cmath>
 
@@ -65,18 +65,17 @@ void frmMain::ShowAlbumInfo(int32_t& BookIndex, bool Delayed)
     picAlbumInfo.SetBackColor(0xFFFFFF);
     picAlbumInfo.Cls();
     const QString file = Regal_AlbumPaths[BookIndex - 1];
-    QImageReader stripReader(GetThumbStripFile(file));
-    const QImage strip = stripReader.read();
+    const std::shared_ptr<gdi::Picture> strip = gdi::LoadPicture(GetThumbStripFile(file));
     QStringList lines;
     const bool opened = sys::ReadTextLines(file, &lines);
     const modAlbumInfo::AlbumInfo info =
-        modAlbumInfo::ReadAlbumInfo(lines, strip.isNull() ? QSize() : strip.size());
+        modAlbumInfo::ReadAlbumInfo(lines, strip ? strip->PixelSize() : QSize());
     const gdi::HDC dc = picAlbumInfo.hDC();
     if (opened && dc) {
         gdi::SetStretchBltMode(dc, gdi::HALFTONE);
-        for (qsizetype k = 0; k < info.thumbnails.size(); ++k) {
+        for (qsizetype k = 0; strip && k < info.thumbnails.size(); ++k) {
             const int32_t cell = info.thumbnails[k];
-            picAlbumInfo.PaintPicture(strip, float(7 + 39 * (k % 3)), float(100 + 39 * (k / 3)), 35, 35,
+            picAlbumInfo.PaintPicture(*strip, float(7 + 39 * (k % 3)), float(100 + 39 * (k / 3)), 35, 35,
                                       float((cell % 10) * 90), float((cell / 10) * 90), 90, 90);
         }
         // 9. Texts.
@@ -116,13 +115,14 @@ void frmMain::ShowAlbumInfo(int32_t& BookIndex, bool Delayed)
 
     // 12. The card grows to the left out of the book's left edge, its
     // picture kept aside while the box changes its size.
-    const QImage card = picAlbumInfo.Surface().copy();
+    const std::shared_ptr<gdi::Picture> card = gdi::Picture::FromImage(picAlbumInfo.Surface());
     int32_t previous = 0;
     for (int i = 1; i <= SlideSteps; ++i) {
         const double t0 = sys::GetClock();
         const int32_t w = int32_t(std::lrint(double(CardWidth) / SlideSteps * i));
         picAlbumInfo.Move(X - w, Y + 20, w, CardHeight);
-        picAlbumInfo.PaintPicture(card, 0, 0);
+        if (card)
+            picAlbumInfo.PaintPicture(*card, 0, 0);
         if (i == 1)
             picAlbumInfo.SetVisible(true);
         picAlbumInfo.Refresh();

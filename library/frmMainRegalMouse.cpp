@@ -5,10 +5,10 @@
 
 #include "core/modKorviGlobals.h"
 #include "gfx/modMixBlt.h"
+#include "platform/gdi/AlphaImage.h"
 #include "shell/frmEmpty.h"
 #include "shell/modKorviHelp.h"
 
-#include <QImage>
 #include <cmath>
 #include <cstdlib>
 
@@ -26,11 +26,11 @@ int32_t Whole(float v)
 
 void frmMain::SetDataCursor(forms::Control& view, const QString& name)
 {
-    const QImage picture(modKorvi::AppPath + name + QStringLiteral(".cur"));
-    if (picture.isNull())
+    const gdi::PointerImage pointer =
+        gdi::LoadPointerImage(modKorvi::AppPath + name + QStringLiteral(".cur"));
+    if (pointer.picture.IsNull())
         return;
-    view.SetMouseIcon(picture, picture.text(QStringLiteral("HotX")).toInt(),
-                      picture.text(QStringLiteral("HotY")).toInt());
+    view.SetMouseIcon(pointer.picture, pointer.hotX, pointer.hotY);
 }
 
 void frmMain::ConnectShelfView()

@@ -184,18 +184,11 @@ void frmMain::DrawEdgeStrip(int32_t Book)
     }
     // Where the strip lies on the page, and the panel's picture there.
     const int32_t pageX = picRegal.Left() + x + 1, pageY = picRegal.Top() + T;
-    const QImage panel = fraShelves.Widget()
-                             ->grab(QRect(pageX - fraShelves.Left(), pageY - fraShelves.Top(), w, H))
-                             .toImage()
-                             .convertToFormat(QImage::Format_RGB32);
+    const auto panel = fraShelves.Grab(QRect(pageX - fraShelves.Left(), pageY - fraShelves.Top(), w, H));
     picEdgeStrip.Move(pageX, pageY, w, H);
     const gdi::HDC dc = picEdgeStrip.hDC();
-    gdi::HBITMAP bitmap = gdi::CreateBitmapFromImage(panel);
-    gdi::HDC panelDc = gdi::CreateCompatibleDC(dc);
-    const gdi::HGDIOBJ old = gdi::SelectObject(panelDc, bitmap);
+    gdi::HDC panelDc = gdi::CreateBitmapDC(panel ? panel->Handle() : nullptr);
     gdi::BitBlt(dc, 0, 0, w, H, panelDc, 0, 0, gdi::SRCCOPY);
-    gdi::SelectObject(panelDc, old);
-    gdi::DeleteObject(bitmap);
     gdi::DeleteDC(panelDc);
     gdi::BitBlt(dc, 0, 0, w, H, skin, 808, 58, gdi::SRCAND);
     gdi::BitBlt(dc, 0, 0, w, H, skin, 675, 58, gdi::SRCPAINT);

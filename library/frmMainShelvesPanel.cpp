@@ -9,7 +9,6 @@
 #include "platform/sys/Clock.h"
 #include "platform/sys/Convert.h"
 
-#include <QPainter>
 #include <QWidget>
 #include <cmath>
 
@@ -69,16 +68,13 @@ void frmMain::HideShelvesPanel(bool Animate)
     picRegal.SetAutoRedraw(true);
     const gdi::HDC view = picRegal.hDC();
     // The panel's last picture stays on the shelf view while it goes.
-    if (Animate && view && fraShelves.Widget() && W > 0 && H > 0) {
-        const QImage panel = fraShelves.Widget()->grab().toImage();
-        gdi::HDC panelDc = gdi::CreateCompatibleDC(view);
-        gdi::HBITMAP bitmap = gdi::CreateBitmapFromImage(panel.convertToFormat(QImage::Format_RGB32));
-        const gdi::HGDIOBJ old = gdi::SelectObject(panelDc, bitmap);
-        gdi::BitBlt(view, fraShelves.Left(), fraShelves.Top() - picRegal.Top(), panel.width(), panel.height(),
-                    panelDc, 0, 0, gdi::SRCCOPY);
-        gdi::SelectObject(panelDc, old);
-        gdi::DeleteObject(bitmap);
-        gdi::DeleteDC(panelDc);
+    if (Animate && view && W > 0 && H > 0) {
+        if (const auto panel = fraShelves.Grab()) {
+            gdi::HDC panelDc = gdi::CreateBitmapDC(panel->Handle());
+            gdi::BitBlt(view, fraShelves.Left(), fraShelves.Top() - picRegal.Top(),
+                        panel->PixelSize().width(), panel->PixelSize().height(), panelDc, 0, 0, gdi::SRCCOPY);
+            gdi::DeleteDC(panelDc);
+        }
     }
     fraShelves.SetVisible(false);
     if (Animate && view) {

@@ -7,11 +7,10 @@
 #include "gfx/modKorviIcons.h"
 #include "gfx/modTurn90.h"
 #include "platform/forms/Screen.h"
+#include "platform/gdi/Picture.h"
 #include "platform/sys/Convert.h"
 #include "shell/frmMain.h"
 #include "shell/modKorviHelp.h"
-
-#include <QImage>
 
 namespace {
 
@@ -35,17 +34,14 @@ void SetUpSlider(forms::Slider& slider, int smallChange)
 
 // A grey ramp from black to white, along x (horizontal) or from white at the
 // top to black at the bottom (vertical), as the curve's axes run.
-QImage GreyRamp(int width, int height, bool vertical)
+std::shared_ptr<gdi::Picture> GreyRamp(int width, int height, bool vertical)
 {
-    QImage ramp(width, height, QImage::Format_RGB32);
     const int length = vertical ? height : width;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            const int at = vertical ? length - 1 - y : x;
-            const int level = length > 1 ? at * 255 / (length - 1) : 0;
-            ramp.setPixel(x, y, qRgb(level, level, level));
-        }
-    return ramp;
+    return gdi::PictureFromPixels(width, height, [=](int x, int y) {
+        const int at = vertical ? length - 1 - y : x;
+        const int level = length > 1 ? at * 255 / (length - 1) : 0;
+        return gdi::RGB(level, level, level);
+    });
 }
 
 } // namespace
@@ -119,10 +115,10 @@ frmBright::frmBright()
     Label7.SetWordWrap(true);
     Label7.Move(12, 32, 276, 34);
     Image1.Move(12, 74, 10, 260);
-    Image1.SetPicture(GreyRamp(10, 260, true));
+    Image1.SetPicture(GreyRamp(10, 260, true).get());
     Gradation.Move(26, 74);
     Image2.Move(26, 338, 260, 10);
-    Image2.SetPicture(GreyRamp(260, 10, false));
+    Image2.SetPicture(GreyRamp(260, 10, false).get());
 
     Gradation.Modified = [this] { Gradation_Modified(); };
     sldBrightness.Change = [this] { sldBrightness_Change(); };

@@ -7,6 +7,7 @@
 #include "core/modKorviPaths.h"
 #include "gfx/modKorviIcons.h"
 #include "platform/forms/Dialogs.h"
+#include "platform/gdi/AlphaImage.h"
 #include "platform/shell/FileOps.h"
 #include "platform/shell/FileTypes.h"
 #include "platform/shell/Folders.h"
@@ -136,8 +137,8 @@ int frmOrphan::IconIndexOf(const QString& FileName)
     const int known = IL.IndexOf(key);
     if (known > 0)
         return known;
-    const QImage icon = shell::ExtensionIcon(extension, 16);
-    if (icon.isNull())
+    const gdi::AlphaImage icon = shell::ExtensionIcon(extension, 16);
+    if (icon.IsNull())
         return 0;
     return IL.Add(icon, key);
 }

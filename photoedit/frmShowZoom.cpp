@@ -9,14 +9,13 @@
 #include "platform/forms/Constants.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Screen.h"
+#include "platform/gdi/Picture.h"
 #include "platform/sys/Convert.h"
 #include "shell/frmMain.h"
 #include "shell/modKorviHelp.h"
 #include "show/frmPageView.h"
 #include "show/frmPresentation.h"
 #include "show/modShowEdits.h"
-
-#include <QImage>
 
 using modAlsoInViewer::PhotoAt;
 
@@ -35,9 +34,7 @@ frmShowZoom::frmShowZoom()
     picView->MouseMove = [this] { fraMenu.SetVisible(false); };
     cmdClose.Resize = [this] { cmdClose_Resize(); };
     cmdClose.MouseMove = [this](int, int, float, float) { cmdClose_MouseMove(); };
-    QImage green(16, 16, QImage::Format_RGB32);
-    green.fill(QColor(0, 170, 0));
-    imgGreen.SetPicture(green);
+    imgGreen.SetPicture(gdi::PictureFromPixels(16, 16, [](int, int) { return gdi::RGB(0, 170, 0); }).get());
     fraMenu.SetVisible(false);
     fraMenu.Move(0, 0, 105, 73);
     cmd1to1.Move(8, 8, 89, 25);

@@ -66,13 +66,18 @@ void SetupPage::PlaceButton(forms::CommandButton& button, int x, int y, int w, i
 void SetupPage::PlaceChoice(forms::CommandButton& button, int x, int y, ChoiceIcon icon)
 {
     button.Move(x, y, 57, 57);
-    button.SetPicture(ChoiceIconPicture(icon));
+    button.SetPicture(ChoiceIconPicture(icon).get());
 }
 
-QImage ChoiceIconPicture(ChoiceIcon icon)
+std::shared_ptr<gdi::Picture> ChoiceIconPicture(ChoiceIcon icon)
 {
-    static const QImage sheet = gdi::DecodePicture(SetupArtwork()).image;
-    return sheet.copy(ChoiceIconLeft, int(icon) * ChoiceIconSize, ChoiceIconSize, ChoiceIconSize);
+    static const std::shared_ptr<gdi::Picture> sheet =
+        gdi::Picture::FromImage(gdi::DecodePicture(SetupArtwork()).image);
+    if (!sheet)
+        return nullptr;
+    const int32_t top = int32_t(icon) * ChoiceIconSize;
+    return gdi::CopyPicturePart(*sheet,
+                                {ChoiceIconLeft, top, ChoiceIconLeft + ChoiceIconSize, top + ChoiceIconSize});
 }
 
 } // namespace instavo

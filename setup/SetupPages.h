@@ -7,10 +7,10 @@
 
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
+#include "platform/gdi/Picture.h"
 #include "setup/SetupArtwork.h"
 #include "setup/ctlSideBar.h"
 
-#include <QImage>
 #include <QString>
 
 #include <memory>
@@ -164,6 +164,6 @@ private:
 };
 
 // The icon of a choice button.
-QImage ChoiceIconPicture(ChoiceIcon icon);
+std::shared_ptr<gdi::Picture> ChoiceIconPicture(ChoiceIcon icon);
 
 } // namespace instavo

@@ -12,11 +12,14 @@ void ShowProductPicture(forms::PictureBox& box, forms::Line& shadowLine, forms::
     box.SetBorderStyle(0);
     box.SetAutoRedraw(true);
     box.Move(0, 0, 80, box.Height());
-    const QImage picture = gdi::ReadPictureFile(modKorvi::AppPath + QStringLiteral("product.kxg")).image;
-    box.SetPicture(picture);
-    if (picture.width() > 0 && picture.height() > 91) {
-        const QRgb c = picture.pixel(0, 91);
-        box.SetBackColor(gdi::RGB(qRed(c), qGreen(c), qBlue(c)));
+    const auto picture = gdi::LoadPicture(modKorvi::AppPath + QStringLiteral("product.kxg"));
+    box.SetPicture(picture.get());
+    // The picture's colour below its drawing fills the rest of the box.
+    gdi::HDC dc = picture ? gdi::CreateBitmapDC(picture->Handle()) : nullptr;
+    const gdi::COLORREF below = gdi::GetPixel(dc, 0, 91);
+    gdi::DeleteDC(dc);
+    if (below != gdi::CLR_INVALID) {
+        box.SetBackColor(below);
     } else {
         box.Cls();
     }

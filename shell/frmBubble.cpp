@@ -8,6 +8,7 @@
 #include "platform/forms/Overlay.h"
 #include "platform/forms/Screen.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/Picture.h"
 #include "platform/sys/Convert.h"
 #include "shell/modFadeInCircularly.h"
 #include "shell/modKorviHelp.h"
@@ -111,7 +112,7 @@ frmBubble::Placement frmBubble::Place(int32_t Align, int32_t XPos, int32_t YPos,
     return p;
 }
 
-QRegion frmBubble::Shape(int32_t Align, int32_t A, int32_t W, int32_t H)
+gdi::RegionPtr frmBubble::Shape(int32_t Align, int32_t A, int32_t W, int32_t H)
 {
     std::vector<gdi::POINT> arrow;
     switch (Align) {
@@ -131,14 +132,12 @@ QRegion frmBubble::Shape(int32_t Align, int32_t A, int32_t W, int32_t H)
         break;
     }
     std::vector<gdi::POINT> body = {{14, 13}, {W - 12, 13}, {W - 12, H - 13}, {14, H - 13}};
-    QRegion shape;
+    gdi::RegionPtr shape(gdi::CreateRectRgn(0, 0, 0, 0));
     for (const std::vector<gdi::POINT>* polygon : {&arrow, &body}) {
         if (polygon->empty())
             continue;
-        if (gdi::HRGN region = gdi::CreatePolygonRgn(polygon->data(), int(polygon->size()), gdi::WINDING)) {
-            shape += region->region;
-            gdi::DeleteObject(region);
-        }
+        const gdi::RegionPtr part(gdi::CreatePolygonRgn(polygon->data(), int(polygon->size()), gdi::WINDING));
+        gdi::CombineRgn(shape.get(), shape.get(), part.get(), gdi::RGN_OR);
     }
     return shape;
 }
@@ -205,15 +204,13 @@ void frmBubble::Init(forms::Form* OnForm, int32_t Align, int32_t XPos, int32_t Y
     if (!surface.Invalid()) {
         COffScreenDC composed;
         composed.Create(nullptr, W, H);
-        const QImage behind = forms::ScreenPicture().copy(left, top, W, H);
-        if (gdi::HBITMAP bitmap = gdi::CreateBitmapFromImage(behind)) {
-            gdi::HDC behindDC = gdi::CreateCompatibleDC(nullptr);
-            const gdi::HGDIOBJ previous = gdi::SelectObject(behindDC, bitmap);
+        const auto screen = gdi::Picture::FromImage(forms::ScreenPicture());
+        if (const auto behind =
+                screen ? gdi::CopyPicturePart(*screen, {left, top, left + W, top + H}) : nullptr) {
+            gdi::HDC behindDC = gdi::CreateBitmapDC(behind->Handle());
             modMixBlt::MaskMixBlt(composed.hdc(), 0, 0, W, H, surface.hdc(), 0, 0, behindDC, 0, 0,
                                   surface.hdc(), 0, H);
-            gdi::SelectObject(behindDC, previous);
             gdi::DeleteDC(behindDC);
-            gdi::DeleteObject(bitmap);
         }
         if (!composed.Invalid())
             SetPicture(composed.hdc()->Surface());
@@ -227,8 +224,9 @@ void frmBubble::Init(forms::Form* OnForm, int32_t Align, int32_t XPos, int32_t Y
 
     // 11. The final shape.
     shape_ = Shape(Align, p.A, W, H);
-    if (!shape_.isEmpty())
-        SetRegion(shape_);
+    gdi::RECT box;
+    if (gdi::GetRgnBox(shape_.get(), &box) != gdi::NULLREGION)
+        SetRegion(shape_.get());
 
     // 12. Shown and active; it closes itself from now on.
     Show(forms::vbModeless, host_);
@@ -303,7 +301,7 @@ void frmBubble::tmrHide_Timer()
 void frmBubble::Form_Unload(int& /*Cancel*/)
 {
     tmrHide.SetEnabled(false);
-    SetRegion(QRegion());
+    SetRegion(gdi::HRGN(nullptr)); // the whole rectangle again
     --modKorvi::OpenBubbleCount;
     host_ = nullptr;
 }

@@ -6,8 +6,8 @@
 
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
+#include "platform/gdi/Gdi.h"
 
-#include <QRegion>
 #include <QString>
 #include <cstdint>
 #include <memory>
@@ -42,14 +42,14 @@ public:
     static Placement Place(int32_t Align, int32_t XPos, int32_t YPos, int32_t ArrowPos, int32_t W, int32_t H,
                            int32_t AreaWidth, int32_t AreaHeight);
     // The window's final shape: the body and the arrow quad of the side.
-    static QRegion Shape(int32_t Align, int32_t A, int32_t W, int32_t H);
+    static gdi::RegionPtr Shape(int32_t Align, int32_t A, int32_t W, int32_t H);
 
     // Geometry of this bubble after Init.
     int32_t BubbleWidth() const { return W; }
     int32_t BubbleHeight() const { return H; }
     forms::Form* Host() const { return host_; }
-    // The window's shape after the reveal (empty before).
-    const QRegion& BubbleShape() const { return shape_; }
+    // The window's shape after the reveal (null before).
+    gdi::HRGN BubbleShape() const { return shape_.get(); }
 
     forms::Label lblTitle{this};
     forms::Label lblText{this};
@@ -68,5 +68,5 @@ private:
     forms::Form* host_ = nullptr;
     int32_t W = 250;
     int32_t H = 0;
-    QRegion shape_;
+    gdi::RegionPtr shape_;
 };

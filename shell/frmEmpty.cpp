@@ -4,10 +4,10 @@
 #include "platform/gdi/Picture.h"
 
 #include <QCursor>
-#include <QImage>
 #include <QWidget>
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 frmEmpty::frmEmpty() : Picture2(this), picArrows(this), picRedBrd(this), picRedBrdSrc(this), picButtons(this)
 {
@@ -195,18 +195,15 @@ void frmEmpty::AppendKeyTexts()
 
 void frmEmpty::DrawPictures()
 {
+    constexpr gdi::COLORREF White = gdi::RGB(255, 255, 255), Black = 0, Red = gdi::RGB(224, 0, 0);
     // Picture2: the one-pixel dot pattern of the dotted drag frame.
-    QImage dots(102, 102, QImage::Format_RGB32);
-    for (int y = 0; y < dots.height(); ++y) {
-        auto* row = reinterpret_cast<QRgb*>(dots.scanLine(y));
-        for (int x = 0; x < dots.width(); ++x)
-            row[x] = ((x + y) & 1) ? qRgb(255, 255, 255) : qRgb(0, 0, 0);
-    }
-    Picture2.SetPicture(dots);
+    const auto dots =
+        gdi::PictureFromPixels(102, 102, [](int x, int y) { return ((x + y) & 1) ? White : Black; });
+    Picture2.SetPicture(dots.get());
 
     // picArrows: four arrow heads of 28 x 28 (left, right, up, down) on white.
-    QImage arrows(112, 28, QImage::Format_RGB32);
-    arrows.fill(qRgb(255, 255, 255));
+    constexpr int ArrowsWidth = 112, ArrowsHeight = 28;
+    std::vector<bool> arrowPixels(size_t(ArrowsWidth * ArrowsHeight), false);
     for (int cell = 0; cell < 4; ++cell)
         for (int i = 0; i < 10; ++i)
             for (int j = -i; j <= i; ++j) {
@@ -226,25 +223,22 @@ void frmEmpty::DrawPictures()
                     x = across, y = along;
                     break;
                 }
-                arrows.setPixel(cell * 28 + std::clamp(x, 0, 27), std::clamp(y, 0, 27), qRgb(0, 0, 0));
+                arrowPixels[size_t(std::clamp(y, 0, 27) * ArrowsWidth + cell * 28 + std::clamp(x, 0, 27))] =
+                    true;
             }
-    picArrows.SetPicture(arrows);
+    const auto arrows = gdi::PictureFromPixels(ArrowsWidth, ArrowsHeight, [&](int x, int y) {
+        return arrowPixels[size_t(y * ArrowsWidth + x)] ? Black : White;
+    });
+    picArrows.SetPicture(arrows.get());
 
-    // picRedBrdSrc: the crop frame's red border with its corner handles.
-    QImage border(80, 80, QImage::Format_RGB32);
-    border.fill(qRgb(255, 255, 255));
-    for (int i = 0; i < 80; ++i)
-        for (int w = 0; w < 2; ++w) {
-            border.setPixel(i, w, qRgb(224, 0, 0));
-            border.setPixel(i, 79 - w, qRgb(224, 0, 0));
-            border.setPixel(w, i, qRgb(224, 0, 0));
-            border.setPixel(79 - w, i, qRgb(224, 0, 0));
-        }
-    for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 8; ++x)
-            for (const QPoint corner : {QPoint(0, 0), QPoint(72, 0), QPoint(0, 72), QPoint(72, 72)})
-                border.setPixel(corner.x() + x, corner.y() + y, qRgb(224, 0, 0));
-    picRedBrdSrc.SetPicture(border);
+    // picRedBrdSrc: the crop frame's red border, two pixels wide, with its
+    // corner handles of 8 x 8.
+    const auto border = gdi::PictureFromPixels(80, 80, [](int x, int y) {
+        const bool edge = x < 2 || x >= 78 || y < 2 || y >= 78;
+        const bool corner = (x < 8 || x >= 72) && (y < 8 || y >= 72);
+        return edge || corner ? Red : White;
+    });
+    picRedBrdSrc.SetPicture(border.get());
     picRedBrd.Cls();
 }
 

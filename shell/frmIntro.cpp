@@ -32,59 +32,54 @@ void frmIntro::Form_Load()
     Move(at.x(), at.y(), SplashWidth, SplashHeight);
 }
 
-void frmIntro::Compose(const COffScreenDC* Skin, const QImage& Screen)
+void frmIntro::Compose(const COffScreenDC* Skin, const gdi::Picture* Screen)
 {
-    composed_ = QImage();
-    shape_ = QRegion();
+    composed_.reset();
+    shape_.reset();
     if (!Skin || Skin->Invalid() || Skin->ScaleWidth() < SplashWidth ||
         Skin->ScaleHeight() < 2 * SplashHeight)
         return; // the plain background stays
 
     // 3. The screen's picture at the window's place (black where it has none).
-    QImage behind(SplashWidth, SplashHeight, QImage::Format_RGB32);
-    behind.fill(Qt::black);
-    const QRect place(Left(), Top(), SplashWidth, SplashHeight);
-    const QRect part = place.intersected(Screen.rect());
-    if (!part.isEmpty()) {
-        const QImage source = Screen.copy(part).convertToFormat(QImage::Format_RGB32);
-        for (int y = 0; y < source.height(); ++y)
-            std::copy_n(reinterpret_cast<const QRgb*>(source.constScanLine(y)), source.width(),
-                        reinterpret_cast<QRgb*>(behind.scanLine(y + part.top() - place.top())) +
-                            (part.left() - place.left()));
-    }
+    const auto behind =
+        Screen
+            ? gdi::CopyPicturePart(*Screen, {Left(), Top(), Left() + SplashWidth, Top() + SplashHeight})
+            : gdi::PictureFromPixels(SplashWidth, SplashHeight, [](int, int) { return gdi::RGB(0, 0, 0); });
+    if (!behind)
+        return;
 
     // 4. Picture over screen through the mask, once.
-    gdi::HBITMAP screenBitmap = gdi::CreateBitmapFromImage(behind);
-    gdi::HDC screenDc = gdi::CreateBitmapDC(screenBitmap);
+    gdi::HDC behindDc = gdi::CreateBitmapDC(behind->Handle());
     COffScreenDC result;
-    result.Create(screenDc, SplashWidth, SplashHeight);
+    result.Create(behindDc, SplashWidth, SplashHeight);
     const bool mixed =
         !result.Invalid() && modMixBlt::MaskMixBlt(result.hdc(), 0, 0, SplashWidth, SplashHeight, Skin->hdc(),
-                                                   0, 0, screenDc, 0, 0, Skin->hdc(), 0, SplashHeight);
-    if (mixed)
-        composed_ = result.hdc()->Surface().copy(0, 0, SplashWidth, SplashHeight);
+                                                   0, 0, behindDc, 0, 0, Skin->hdc(), 0, SplashHeight);
     // 5.
-    gdi::DeleteDC(screenDc);
-    gdi::DeleteObject(screenBitmap);
-    if (composed_.isNull())
+    gdi::DeleteDC(behindDc);
+    if (mixed)
+        composed_ = gdi::Picture::FromImage(result.hdc()->Surface());
+    if (!composed_)
         return;
 
     // Pixels the mask leaves wholly to the screen are cut out of the window,
     // so the real desktop shows there.
-    const QImage& mask = Skin->hdc()->Surface();
-    for (int y = 0; y < SplashHeight; ++y) {
-        const auto* row = reinterpret_cast<const QRgb*>(mask.constScanLine(SplashHeight + y));
+    shape_.reset(gdi::CreateRectRgn(0, 0, 0, 0));
+    const gdi::ConstPixelRows mask(Skin->hdc(), {0, SplashHeight, SplashWidth, 2 * SplashHeight});
+    for (int y = 0; mask && y < SplashHeight; ++y) {
+        const uint32_t* row = mask.Row(y);
         int start = -1;
         for (int x = 0; x <= SplashWidth; ++x) {
-            const bool drawn = x < SplashWidth && qBlue(row[x]) > 0;
-            if (drawn && start < 0)
+            const bool drawn = x < SplashWidth && (row[x] & 0xFF) > 0;
+            if (drawn && start < 0) {
                 start = x;
-            else if (!drawn && start >= 0) {
-                shape_ += QRect(start, y, x - start, 1);
+            } else if (!drawn && start >= 0) {
+                const gdi::RegionPtr run(gdi::CreateRectRgn(start, y, x, y + 1));
+                gdi::CombineRgn(shape_.get(), shape_.get(), run.get(), gdi::RGN_OR);
                 start = -1;
             }
         }
     }
-    SetPicture(composed_);
-    SetRegion(shape_);
+    SetPicture(composed_.get());
+    SetRegion(shape_.get());
 }

@@ -6,9 +6,9 @@
 
 #include "gfx/COffScreenDC.h"
 #include "platform/forms/Form.h"
+#include "platform/gdi/Picture.h"
 
-#include <QImage>
-#include <QRegion>
+#include <memory>
 
 class frmIntro : public forms::Form {
 public:
@@ -23,17 +23,18 @@ public:
     // screen's picture at the window's place and keeps the result as the
     // window's picture; without a usable skin the window keeps its plain
     // background. Screen is the picture of the whole screen.
-    void Compose(const COffScreenDC* Skin, const QImage& Screen);
+    void Compose(const COffScreenDC* Skin, const gdi::Picture* Screen);
 
     // The composed picture (null until Compose succeeded).
-    const QImage& Composed() const { return composed_; }
-    // The window's shape: the pixels the mask does not leave wholly to the screen.
-    const QRegion& Shape() const { return shape_; }
+    const std::shared_ptr<gdi::Picture>& Composed() const { return composed_; }
+    // The window's shape: the pixels the mask does not leave wholly to the
+    // screen (null until Compose succeeded).
+    gdi::HRGN Shape() const { return shape_.get(); }
 
     // Left and top of a window of this size centred on a screen, whole pixels.
     static QPoint CentredOn(const QRect& screen);
 
 private:
-    QImage composed_;
-    QRegion shape_;
+    std::shared_ptr<gdi::Picture> composed_;
+    gdi::RegionPtr shape_;
 };

@@ -30,7 +30,6 @@
 
 #include <QPoint>
 #include <QRect>
-#include <QRegion>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -587,8 +586,8 @@ public:
     void SetSimplePhotoList(bool Value);
     // The overlay's shape while HideFlickerFree takes it away: its rectangle
     // with the keep windows cut out (in the overlay's own pixels).
-    QRegion FlickerFreeRegion(forms::Control* KeepWindow1, forms::Control* KeepWindow2,
-                              bool CutScrollBar) const;
+    gdi::RegionPtr FlickerFreeRegion(forms::Control* KeepWindow1, forms::Control* KeepWindow2,
+                                     bool CutScrollBar) const;
 
     // Library page.
     forms::Frame fraShelves{&picPage[0]};

@@ -7,6 +7,7 @@
 #include "platform/forms/Application.h"
 #include "platform/forms/Constants.h"
 #include "platform/forms/Screen.h"
+#include "platform/gdi/Picture.h"
 #include "shell/LayoutSteps.h"
 #include "shell/frmMain.h"
 
@@ -269,11 +270,11 @@ void frmMain::ShowFlickerFree()
     const int width = std::max(1, ScaleWidth());
     const int height = std::max(1, ScaleHeight() - top);
     // The page area as it looks now stays on the screen while the overlay is up.
-    const QImage picture = Grab(QRect(0, top, width, height));
+    const auto picture = gdi::Picture::FromImage(Grab(QRect(0, top, width, height)));
     fraFlickerFree.ZOrder(0);
     fraFlickerFree.Move(0, top, width, height);
-    if (!picture.isNull())
-        fraFlickerFree.PaintPicture(picture, 0, 0);
+    if (picture)
+        fraFlickerFree.PaintPicture(*picture, 0, 0);
     fraFlickerFree.SetVisible(true);
 }
 
@@ -282,10 +283,10 @@ void frmMain::HideFlickerFree2()
     fraFlickerFree.SetVisible(false);
 }
 
-QRegion frmMain::FlickerFreeRegion(forms::Control* KeepWindow1, forms::Control* KeepWindow2,
-                                   bool CutScrollBar) const
+gdi::RegionPtr frmMain::FlickerFreeRegion(forms::Control* KeepWindow1, forms::Control* KeepWindow2,
+                                          bool CutScrollBar) const
 {
-    QRegion region(0, 0, fraFlickerFree.Width(), fraFlickerFree.Height());
+    gdi::RegionPtr region(gdi::CreateRectRgn(0, 0, fraFlickerFree.Width(), fraFlickerFree.Height()));
     const QPoint origin = fraFlickerFree.ScreenRect().topLeft();
     auto cut = [&](forms::Control* keep, int rightShift) {
         if (!keep)
@@ -295,7 +296,11 @@ QRegion frmMain::FlickerFreeRegion(forms::Control* KeepWindow1, forms::Control* 
             return;
         hole.translate(-origin);
         hole.setRight(hole.right() + rightShift);
-        region = region.xored(QRegion(hole));
+        if (hole.isEmpty())
+            return;
+        const gdi::RegionPtr cutOut(gdi::CreateRectRgn(hole.left(), hole.top(), hole.left() + hole.width(),
+                                                       hole.top() + hole.height()));
+        gdi::CombineRgn(region.get(), region.get(), cutOut.get(), gdi::RGN_XOR);
     };
     cut(KeepWindow1, CutScrollBar ? -RegalScroll.Width() : 0);
     cut(KeepWindow2, 0);
@@ -308,9 +313,9 @@ void frmMain::HideFlickerFree(forms::Control* KeepWindow1, forms::Control* KeepW
     // The keep windows show through first; the rest of the page area is
     // exposed when the overlay goes.
     if (keep)
-        fraFlickerFree.SetRegion(FlickerFreeRegion(KeepWindow1, KeepWindow2, CutScrollBar));
+        fraFlickerFree.SetRegion(FlickerFreeRegion(KeepWindow1, KeepWindow2, CutScrollBar).get());
     fraFlickerFree.SetVisible(false);
     if (keep)
-        fraFlickerFree.SetRegion(QRegion()); // the full rectangle again
+        fraFlickerFree.SetRegion(gdi::HRGN(nullptr)); // the full rectangle again
     forms::DoEvents();
 }

@@ -14,7 +14,9 @@
 #include "platform/forms/Application.h"
 #include "platform/forms/Overlay.h"
 #include "platform/forms/Screen.h"
+#include "platform/gdi/AlphaImage.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/Picture.h"
 #include "platform/shell/FileOps.h"
 #include "platform/shell/Folders.h"
 #include "platform/sys/Convert.h"
@@ -28,7 +30,6 @@
 #include "shell/modKorviSettings.h"
 #include "shell/modKorviStart.h"
 
-#include <QImage>
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -142,7 +143,7 @@ void frmMain::ShowSplash()
     // The splash window, blended over the screen, with one round of events so it paints.
     {
         frmIntro& intro = forms::Instance<frmIntro>();
-        intro.Compose(WelcomeParts.get(), forms::ScreenPicture());
+        intro.Compose(WelcomeParts.get(), gdi::Picture::FromImage(forms::ScreenPicture()).get());
         intro.Show(forms::vbModeless, this);
     }
     forms::DoEvents();
@@ -269,12 +270,14 @@ void frmMain::PrepareLibraryPage()
                                                                    {&imgGimmOpened, "gimm-opened"},
                                                                    {&imgGimmClosed, "gimm-closed"}};
     for (const auto& [image, name] : panelPictures)
-        image->SetPicture(QImage(AppPath + QStringLiteral("panel/%1.png").arg(QLatin1String(name))));
+        image->SetPicture(
+            gdi::AlphaImage::FromFile(AppPath + QStringLiteral("panel/%1.png").arg(QLatin1String(name))));
     // The photos page's pictures for several items, an item without preview and a picture on its way.
     const std::pair<forms::Image*, const char*> photoPictures[] = {
         {&imgMulti, "multi"}, {&imgNoPreview, "no-preview"}, {&imgLoading, "loading"}};
     for (const auto& [image, name] : photoPictures)
-        image->SetPicture(QImage(AppPath + QStringLiteral("panel/%1.png").arg(QLatin1String(name))));
+        image->SetPicture(
+            gdi::AlphaImage::FromFile(AppPath + QStringLiteral("panel/%1.png").arg(QLatin1String(name))));
 
     FolderTreeReady = false;
     FolderObjectPicture = std::make_unique<COffScreenDC>();

@@ -11,6 +11,7 @@
 #include "photoedit/frmRandomEffects.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/Dialogs.h"
+#include "platform/gdi/AlphaImage.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/sys/PathInfo.h"
 #include "shell/frmBubble.h"
@@ -19,8 +20,6 @@
 #include "shell/modKorviHelp.h"
 #include "shell/modKorviSettings.h"
 #include "shell/modKorviStart.h"
-
-#include <QImage>
 
 namespace {
 
@@ -162,7 +161,8 @@ void frmSettings::Form_Load()
     frmMain& main = forms::Instance<frmMain>();
 
     // The veil over the library location while it cannot be changed.
-    imgPathDeactivated.SetPicture(QImage(modKorvi::AppPath + QStringLiteral("panel/path-deactivated.png")));
+    imgPathDeactivated.SetPicture(
+        gdi::AlphaImage::FromFile(modKorvi::AppPath + QStringLiteral("panel/path-deactivated.png")));
 
     // The library folder's own icon on the folder button.
     if (modKorvi::SmallIconCache) {

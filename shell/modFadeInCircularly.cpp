@@ -54,7 +54,7 @@ void FadeInCircularly(forms::Form& Window, int32_t CenterX, int32_t CenterY, int
         while (sys::GetClock() < t0 + Delay) {
         }
     } while (r <= farthest);
-    Window.SetRegion(QRegion());
+    Window.SetRegion(gdi::HRGN(nullptr)); // the whole rectangle again
 }
 
 } // namespace modFadeInCircularly

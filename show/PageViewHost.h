@@ -5,12 +5,13 @@
 // context help and menus of its own).
 
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/Picture.h"
 
-#include <QImage>
 #include <QRect>
 #include <QSize>
 #include <QString>
 #include <cstdint>
+#include <memory>
 
 class frmPageView;
 
@@ -32,7 +33,7 @@ public:
     // drawn into dc at window pixels (the opening grows out of it).
     virtual void CopyScreenToDC(gdi::HDC dc, int32_t Width, int32_t Height) = 0;
     // The page picture the closing animation ends on (BookRect's size).
-    virtual QImage ClosingPicture() = 0;
+    virtual std::shared_ptr<gdi::Picture> ClosingPicture() = 0;
     // Whether closing animates (the editor's edit mode closes at once).
     virtual bool AnimateClosing() = 0;
     // The presentation mode the album is in (1 show, 2 two pages, 3 one page)

@@ -17,42 +17,22 @@
 
 namespace {
 
-// A pointer picture of the program's data with its hot spot in its text keys.
-struct CursorPicture {
-    QImage picture;
-    int hotX = -1, hotY = -1;
-};
-
-CursorPicture LoadCursor(const QString& name)
-{
-    CursorPicture c;
-    c.picture = QImage(modKorvi::ProgramDataFile(name + QStringLiteral(".cur")));
-    if (!c.picture.isNull()) {
-        c.hotX = c.picture.text(QStringLiteral("HotX")).toInt();
-        c.hotY = c.picture.text(QStringLiteral("HotY")).toInt();
-    }
-    return c;
-}
-
 // The video symbol as a mask: a film frame with a play triangle in black on white.
-QImage VideoSymbol()
+std::shared_ptr<gdi::Picture> VideoSymbol()
 {
     constexpr int W = 48, H = 36;
-    QImage symbol(W, H, QImage::Format_RGB32);
-    for (int y = 0; y < H; ++y)
-        for (int x = 0; x < W; ++x) {
-            const bool border = x < 3 || x >= W - 3 || y < 3 || y >= H - 3;
-            // Sprocket holes along the top and bottom edge.
-            const bool strip = (y >= 3 && y < 8) || (y >= H - 8 && y < H - 3);
-            const bool hole = strip && (x % 8) >= 3 && (x % 8) < 6;
-            const bool stripFill = strip && !hole;
-            // The play triangle, pointing right, in the middle.
-            const double tx = x - 18.0, ty = y - H / 2.0 + 0.5;
-            const bool triangle = tx >= 0 && tx <= 15 && std::abs(ty) <= 8.0 * (1.0 - tx / 15.0);
-            const bool black = border || stripFill || triangle;
-            symbol.setPixel(x, y, black ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
-        }
-    return symbol;
+    return gdi::PictureFromPixels(W, H, [](int x, int y) {
+        const bool border = x < 3 || x >= W - 3 || y < 3 || y >= H - 3;
+        // Sprocket holes along the top and bottom edge.
+        const bool strip = (y >= 3 && y < 8) || (y >= H - 8 && y < H - 3);
+        const bool hole = strip && (x % 8) >= 3 && (x % 8) < 6;
+        const bool stripFill = strip && !hole;
+        // The play triangle, pointing right, in the middle.
+        const double tx = x - 18.0, ty = y - H / 2.0 + 0.5;
+        const bool triangle = tx >= 0 && tx <= 15 && std::abs(ty) <= 8.0 * (1.0 - tx / 15.0);
+        const bool black = border || stripFill || triangle;
+        return black ? gdi::RGB(0, 0, 0) : gdi::RGB(255, 255, 255);
+    });
 }
 
 // Waits on the product's clock without letting any event run.
@@ -117,7 +97,7 @@ void frmPageView::Form_Load()
     ShadowSize = modAlsoInViewer::CfgPageViewShadow ? 3 : 0;
     HiddenMouseX = -1000;
     cursorKind_ = 0;
-    if (auto picture = gdi::Picture::FromImage(VideoSymbol()))
+    if (auto picture = VideoSymbol())
         picVid.PutPicture(AnyForm(WindowDC()), picture);
     SetTopMost(true);
     tmrHideMouse.SetEnabled(true);
@@ -147,13 +127,11 @@ void frmPageView::PrepareWindow()
 
     if (cursors_.empty()) {
         for (const char* name : {"page-left", "page-right", "", "video-play"}) {
-            CursorPicture c = LoadCursor(QString::fromLatin1(name));
-            if (c.picture.isNull()) {
-                c.picture = QImage(32, 32, QImage::Format_ARGB32);
-                c.picture.fill(Qt::transparent);
-            }
-            cursors_.push_back(c.picture);
-            cursorHot_.push_back({c.hotX, c.hotY});
+            gdi::PointerImage c = gdi::LoadPointerImage(
+                modKorvi::ProgramDataFile(QString::fromLatin1(name) + QStringLiteral(".cur")));
+            if (c.picture.IsNull())
+                c = {gdi::AlphaImage::Clear(32, 32), -1, -1};
+            cursors_.push_back(c);
         }
     }
     if (!osd_ && h.HasIconBar()) {
@@ -516,8 +494,8 @@ void frmPageView::SetMouseCursor(int32_t Kind)
 {
     if (Kind == cursorKind_ || Kind < 1 || Kind > int32_t(cursors_.size()))
         return;
-    const auto& hot = cursorHot_[size_t(Kind - 1)];
-    picWindow.SetMouseIcon(cursors_[size_t(Kind - 1)], hot.first, hot.second);
+    const gdi::PointerImage& c = cursors_[size_t(Kind - 1)];
+    picWindow.SetMouseIcon(c.picture, c.hotX, c.hotY);
     picWindow.SetMousePointer(forms::vbCustom);
     cursorKind_ = Kind;
 }
@@ -584,8 +562,7 @@ void frmPageView::CloseMe(bool Animation)
     if (Animation && started_ && BookWidth > 0 && BookHeight > 10) {
         WindowBuffer = std::make_unique<COffScreenDC>();
         WindowBuffer->Create(WindowDC(), BookWidth, BookHeight);
-        const QImage closing = h.ClosingPicture();
-        if (auto picture = gdi::Picture::FromImage(closing.isNull() ? QImage(1, 1, QImage::Format_RGB32) : closing)) {
+        if (auto picture = h.ClosingPicture()) {
             COffScreenDC page;
             page.PutPicture(AnyForm(WindowDC()), picture);
             if (!page.Invalid())

@@ -15,6 +15,7 @@
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/PictureBox.h"
+#include "platform/gdi/AlphaImage.h"
 #include "show/CPage.h"
 #include "show/CShowOSD.h"
 #include "show/PageViewHost.h"
@@ -207,6 +208,5 @@ private:
     bool holdsScreenSaver_ = false;
     bool started_ = false; // Start ran: there is a book to show
     std::unique_ptr<CShowOSD> osd_;
-    std::vector<QImage> cursors_; // left, right, hidden, video
-    std::vector<std::pair<int, int>> cursorHot_;
+    std::vector<gdi::PointerImage> cursors_; // left, right, hidden, video
 };

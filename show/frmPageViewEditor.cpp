@@ -52,10 +52,9 @@ public:
         if (!dc || !forms::IsLoaded<frmMain>())
             return;
         frmMain& main = Main();
-        const QImage picture = main.Grab();
         const forms::PictureBox& page = main.picPage[2];
         const QPoint origin = page.ScreenRect().topLeft() - QPoint(page.Left(), page.Top());
-        auto bitmap = gdi::Picture::FromImage(picture);
+        auto bitmap = gdi::Picture::FromImage(main.Grab());
         if (!bitmap)
             return;
         COffScreenDC copy;
@@ -65,9 +64,9 @@ public:
                         gdi::SRCCOPY);
     }
 
-    QImage ClosingPicture() override
+    std::shared_ptr<gdi::Picture> ClosingPicture() override
     {
-        return forms::IsLoaded<frmMain>() ? Main().picPage[2].Surface() : QImage();
+        return forms::IsLoaded<frmMain>() ? gdi::Picture::FromImage(Main().picPage[2].Surface()) : nullptr;
     }
 
     bool AnimateClosing() override { return !forms::IsLoaded<frmMain>() || !Main().EditMode; }

@@ -8,6 +8,7 @@
 #include "photoedit/frmShowZoom.h"
 #include "platform/forms/Constants.h"
 #include "platform/forms/Screen.h"
+#include "platform/gdi/AlphaImage.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/Convert.h"
 #include "platform/sys/ScreenSaver.h"
@@ -519,9 +520,7 @@ void frmPresentation::HideMouseCursor()
 {
     if (MouseHidden)
         return;
-    QImage none(32, 32, QImage::Format_ARGB32);
-    none.fill(Qt::transparent);
-    Viewer.UserControl.SetMouseIcon(none, 0, 0);
+    Viewer.UserControl.SetMouseIcon(gdi::AlphaImage::Clear(32, 32), 0, 0);
     Viewer.UserControl.SetMousePointer(forms::vbCustom);
     MouseHidden = true;
 }

@@ -3,6 +3,7 @@
 
 #include "gfx/COffScreenDC.h"
 #include "platform/forms/Screen.h"
+#include "platform/gdi/Picture.h"
 #include "shell/modKorviWebLink.h"
 #include "viewer/frmMain.h"
 
@@ -14,14 +15,14 @@ const QString kBreak = QStringLiteral("\r\n");
 
 // The advertising picture: an open photo album lying on a warm desk, with
 // the program's name below it.
-QImage AdvertPicture()
+std::shared_ptr<gdi::Picture> AdvertPicture()
 {
     constexpr int W = 305, H = 172;
     COffScreenDC picture;
     picture.Create(nullptr, W, H);
     gdi::HDC dc = picture.hdc();
     if (!dc)
-        return QImage();
+        return nullptr;
     for (int y = 0; y < H; ++y) {
         const int shade = 40 * y / H;
         gdi::FillSolid(dc, 0, y, W, y + 1, gdi::RGB(196 - shade, 142 - shade, 92 - shade / 2));
@@ -54,7 +55,7 @@ QImage AdvertPicture()
     gdi::TextOut(dc, (W - size.cx) / 2, 137, name);
     gdi::SelectObject(dc, old);
     gdi::DeleteObject(font);
-    return dc->Surface().copy();
+    return gdi::Picture::FromImage(dc->Surface());
 }
 
 bool FontInstalled(const QString& name)
@@ -114,7 +115,7 @@ void frmCommercial::Form_Load()
 {
     Line1.SetBorderColor(gdi::GetSysColor(gdi::COLOR_BTNSHADOW));
     Line1.SetPoints(0, 172, 305, 172);
-    Image1.SetPicture(AdvertPicture());
+    Image1.SetPicture(AdvertPicture().get());
     // The hand over the picture and the link.
     Image1.SetMousePointer(forms::vbHandPointer);
     Label2.SetMousePointer(forms::vbHandPointer);

@@ -7,6 +7,7 @@
 #include "core/modKorviGlobals.h"
 #include "core/modKorviPaths.h"
 #include "platform/forms/Screen.h"
+#include "platform/gdi/AlphaImage.h"
 #include "show/frmPageView.h"
 #include "show/frmPresentation.h"
 #include "viewer/frmCommercial.h"
@@ -59,10 +60,11 @@ void frmMain::Form_Load()
     const QRect screen = forms::Screen.Bounds();
     Move(screen.left(), screen.top(), screen.width(), screen.height());
     picTitle.Move(0, 0, ScaleWidth(), ScaleHeight());
-    const QImage hand(modKorvi::ProgramDataFile(QStringLiteral("hand.cur")));
+    const gdi::AlphaImage hand =
+        gdi::AlphaImage::FromFile(modKorvi::ProgramDataFile(QStringLiteral("hand.cur")));
     for (forms::Control* c :
          std::initializer_list<forms::Control*>{&picTitle, &lblAlbumCaption, &lblAlbumComment}) {
-        if (hand.isNull()) {
+        if (hand.IsNull()) {
             c->SetMousePointer(forms::vbHandPointer);
         } else {
             c->SetMouseIcon(hand, 5, 0);

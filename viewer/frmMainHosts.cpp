@@ -96,7 +96,7 @@ public:
     }
 
     // The closing book ends on the title page.
-    QImage ClosingPicture() override { return main_.Grab(); }
+    std::shared_ptr<gdi::Picture> ClosingPicture() override { return gdi::Picture::FromImage(main_.Grab()); }
     bool AnimateClosing() override { return true; }
     int32_t ShowMode() override { return main_.PresentationMode; }
     void ChangeShowMode(int32_t NewMode) override { main_.ChangeShowMode(NewMode); }

@@ -378,6 +378,13 @@ void Control::SetRegion(const QRegion& region)
         widget_->setMask(region);
 }
 
+std::shared_ptr<gdi::Picture> Control::Grab(const QRect& area) const
+{
+    if (!widget_)
+        return nullptr;
+    return gdi::Picture::FromImage(widget_->grab(area.isNull() ? widget_->rect() : area).toImage());
+}
+
 void Control::SetRegion(gdi::HRGN region)
 {
     SetRegion(gdi::IsValidObject(region) ? region->region : QRegion());

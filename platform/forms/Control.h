@@ -102,6 +102,9 @@ public:
     void Move(int left, int top, int width, int height);
     // The control's rectangle in global screen pixels (GetWindowRect).
     QRect ScreenRect() const;
+    // The control as it looks now (a part of it in its own pixels; all of
+    // it for a null area), as an opaque picture; null without a window.
+    std::shared_ptr<gdi::Picture> Grab(const QRect& area = QRect()) const;
 
     bool Visible() const { return visible_; }
     void SetVisible(bool visible);

@@ -408,6 +408,11 @@ void CommandButton::SetPicture(const QImage& picture)
     button->setIconSize(picture.size());
 }
 
+void CommandButton::SetPicture(const gdi::Picture* picture)
+{
+    SetPicture(picture && picture->Handle() ? picture->Handle()->image : QImage());
+}
+
 // ---------------------------------------------------------------- CheckBox
 
 namespace {

@@ -116,6 +116,7 @@ public:
     bool Cancel() const;
     void SetCancel(bool isCancel);
     void SetPicture(const QImage& picture);
+    void SetPicture(const gdi::Picture* picture);
 
     bool PressOnEnter() const override { return true; }
 

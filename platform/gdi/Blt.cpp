@@ -559,6 +559,13 @@ ConstPixelRows StretchedRows(HDC source, const RECT& area, int width, int height
     return rows;
 }
 
+bool SameSurface(HDC a, HDC b)
+{
+    const Dc* first = LiveDc(a);
+    const Dc* second = LiveDc(b);
+    return first && second && first->Surface().constBits() == second->Surface().constBits();
+}
+
 HBITMAP CreateBitmapView(HDC source, const RECT& area)
 {
     const Dc* d = LiveDc(source);

@@ -13,6 +13,7 @@
 #include <QRegion>
 #include <QString>
 #include <cstdint>
+#include <memory>
 
 class QFont;
 
@@ -448,6 +449,9 @@ private:
     int32_t width_ = 0, height_ = 0;
 };
 
+// Whether two contexts draw on the same pixels (false when either is no context).
+bool SameSurface(HDC a, HDC b);
+
 // A bitmap that shows a rectangle of a context's surface without copying it,
 // to be read from (drawing into it copies its pixels first); the surface's
 // pixels must stay where they are while it lives. Null unless the rectangle
@@ -512,6 +516,14 @@ bool FillRgn(HDC dc, HRGN region, HBRUSH brush);
 // Sets the clip region of a context to a copy of the region (null: no clip).
 int SelectClipRgn(HDC dc, HRGN region);
 int IntersectClipRect(HDC dc, int left, int top, int right, int bottom);
+
+// Deletes a drawing object when its holder lets go of it, for a region or a
+// bitmap kept for longer than one function.
+struct ObjectDeleter {
+    void operator()(GdiObject* object) const { DeleteObject(object); }
+};
+using RegionPtr = std::unique_ptr<Region, ObjectDeleter>;
+using BitmapPtr = std::unique_ptr<Bitmap, ObjectDeleter>;
 
 // ---------------------------------------------------------------- 3-D edges, frame controls, system colours
 

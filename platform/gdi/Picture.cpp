@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <algorithm>
 #include <cstring>
 #include <turbojpeg.h>
 
@@ -389,6 +390,39 @@ std::shared_ptr<Picture> Picture::FromImage(const QImage& image, PictureKind kin
     return std::shared_ptr<Picture>(new Picture(bitmap, kind, warning));
 }
 
+std::shared_ptr<Picture> PictureFromPixels(int width, int height,
+                                           const std::function<COLORREF(int x, int y)>& pixelAt)
+{
+    QImage image = NewSurfaceImage(width, height);
+    if (image.isNull())
+        return nullptr;
+    for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(image.scanLine(y));
+        for (int x = 0; x < width; ++x)
+            row[x] = ColorToPixel(pixelAt(x, y));
+    }
+    return Picture::FromImage(image);
+}
+
+std::shared_ptr<Picture> CopyPicturePart(const Picture& picture, const RECT& area)
+{
+    if (!picture.Handle() ||
+        !SurfaceSizeAllowed(int64_t(area.right) - area.left, int64_t(area.bottom) - area.top))
+        return nullptr;
+    const QRect part(area.left, area.top, area.right - area.left, area.bottom - area.top);
+    QImage copy = NewSurfaceImage(part.width(), part.height());
+    if (copy.isNull())
+        return nullptr;
+    copy.fill(0xFF000000u);
+    const QImage& source = picture.Handle()->image;
+    const QRect common = part.intersected(source.rect());
+    for (int y = common.top(); y <= common.bottom(); ++y)
+        std::copy_n(
+            reinterpret_cast<const uint32_t*>(source.constScanLine(y)) + common.left(), common.width(),
+            reinterpret_cast<uint32_t*>(copy.scanLine(y - part.top())) + (common.left() - part.left()));
+    return Picture::FromImage(copy, picture.Type(), picture.Warning());
+}
+
 std::shared_ptr<Picture> LoadPicture(const QString& path, QSize fitInto, PictureError* error)
 {
     DecodedPicture decoded = ReadPictureFile(path, fitInto);
@@ -456,11 +490,12 @@ bool SaveAsBmp(HBITMAP bitmap, const QString& path)
     return image && SaveAsBmp(*image, path);
 }
 
-bool SaveAsJpeg(const QImage& source, const QString& path, int quality)
+namespace {
+
+// Compresses rows of pixels of a turbojpeg pixel format and writes the file.
+bool CompressJpeg(const uint8_t* pixels, int width, int pitch, int height, int pixelFormat,
+                  const QString& path, int quality)
 {
-    const QImage image = ToSurfaceFormat(source);
-    if (image.isNull())
-        return false;
     quality = std::clamp(quality, 1, 100);
     TjHandle tj(tjInitCompress());
     if (!tj.handle)
@@ -468,14 +503,32 @@ bool SaveAsJpeg(const QImage& source, const QString& path, int quality)
     unsigned char* jpeg = nullptr;
     unsigned long size = 0;
     const int subsamp = quality < 90 ? TJSAMP_420 : TJSAMP_444;
-    const int rc = tjCompress2(tj.handle, image.constBits(), image.width(), int(image.bytesPerLine()),
-                               image.height(), TJPF_BGRX, &jpeg, &size, subsamp, quality, 0);
+    const int rc =
+        tjCompress2(tj.handle, pixels, width, pitch, height, pixelFormat, &jpeg, &size, subsamp, quality, 0);
     const std::unique_ptr<unsigned char, void (*)(unsigned char*)> owned(jpeg, tjFree);
     if (rc != 0 || !jpeg || size == 0)
         return false;
     return WriteAtomically(path, nullptr, [&](const sys::ByteSink& file) {
         return file(reinterpret_cast<const char*>(jpeg), qsizetype(size));
     });
+}
+
+} // namespace
+
+bool SaveAsJpeg(const QImage& source, const QString& path, int quality)
+{
+    const QImage image = ToSurfaceFormat(source);
+    if (image.isNull())
+        return false;
+    return CompressJpeg(image.constBits(), image.width(), int(image.bytesPerLine()), image.height(),
+                        TJPF_BGRX, path, quality);
+}
+
+bool SaveRgbAsJpeg(const uint8_t* rgb, int width, int height, const QString& path, int quality)
+{
+    if (!rgb || !SurfaceSizeAllowed(width, height))
+        return false;
+    return CompressJpeg(rgb, width, width * 3, height, TJPF_RGB, path, quality);
 }
 
 bool SaveAsJpeg(HBITMAP bitmap, const QString& path, int quality)

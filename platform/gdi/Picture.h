@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QSize>
 #include <QString>
+#include <functional>
 #include <memory>
 
 namespace gdi {
@@ -89,6 +90,17 @@ private:
     bool warning_;
 };
 
+// A picture of width x height pixels, each of the colour pixelAt(x, y)
+// gives: small artwork computed pixel by pixel. Null for a size no surface
+// can have.
+std::shared_ptr<Picture> PictureFromPixels(int width, int height,
+                                           const std::function<COLORREF(int x, int y)>& pixelAt);
+
+// A copy of a rectangle of a picture as a picture of its own, black where
+// the rectangle reaches beyond the picture; null for an empty rectangle or
+// one too large for a surface.
+std::shared_ptr<Picture> CopyPicturePart(const Picture& picture, const RECT& area);
+
 // Loads a picture file (see DecodePicture for fitInto); an icon file gives an
 // icon picture of its first image. Null on failure, with the reason in error.
 std::shared_ptr<Picture> LoadPicture(const QString& path, QSize fitInto = {}, PictureError* error = nullptr);
@@ -106,5 +118,7 @@ bool SaveAsBmp(HBITMAP bitmap, const QString& path);
 // 4:2:0 below quality 90, not at all from 90 on), as safely as SaveAsBmp.
 bool SaveAsJpeg(const QImage& image, const QString& path, int quality);
 bool SaveAsJpeg(HBITMAP bitmap, const QString& path, int quality);
+// The same for rows of 3 bytes a pixel (red, green, blue), the top row first.
+bool SaveRgbAsJpeg(const uint8_t* rgb, int width, int height, const QString& path, int quality);
 
 } // namespace gdi

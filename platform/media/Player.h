@@ -8,6 +8,8 @@
 // Playback needs no sound device: without one it runs silently with true
 // positions and ends on time.
 
+#include "platform/gdi/Picture.h"
+
 #include <QImage>
 #include <QSize>
 #include <QString>
@@ -81,6 +83,11 @@ public:
     QSize VideoSize() const;
     // The frame now shown (RGB32), null without video or before the first.
     QImage CurrentFrame() const;
+    // The same as a picture (null where CurrentFrame is null).
+    std::shared_ptr<gdi::Picture> CurrentFramePicture() const
+    {
+        return gdi::Picture::FromImage(CurrentFrame());
+    }
     // While a video plays: the number of the frame shown last, counted in
     // frames of the clip (also when the time format is milliseconds); -1
     // until the first frame of this play has arrived, or when not playing.
@@ -104,6 +111,18 @@ public:
     void SetDoneHandler(std::function<void()> handler);
     // Called with every new video frame (RGB32).
     void SetFrameHandler(std::function<void(const QImage&)> handler);
+    // The same with each frame as a picture; an empty handler removes it.
+    void SetFramePictureHandler(std::function<void(const gdi::Picture&)> handler)
+    {
+        if (!handler) {
+            SetFrameHandler({});
+            return;
+        }
+        SetFrameHandler([handler = std::move(handler)](const QImage& frame) {
+            if (const auto picture = gdi::Picture::FromImage(frame))
+                handler(*picture);
+        });
+    }
     // While a video plays, the status handler is also called (from the event
     // loop) after every new frame, so hosts see each frame's position.
     void SetStatusOnFrames(bool on);

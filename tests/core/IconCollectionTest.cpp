@@ -44,7 +44,7 @@ protected:
 
 int IconSide(HICON icon)
 {
-    return GetIconModule::IconImage(icon).width();
+    return GetIconModule::IconImage(icon).Width();
 }
 
 } // namespace

@@ -77,7 +77,9 @@ TEST(BubbleShape, BodyAndArrowOfTheSide)
         {4, {2, A}, {5, A + 20}},
     };
     for (const Case& c : cases) {
-        const QRegion shape = frmBubble::Shape(c.align, A, W, H);
+        const gdi::RegionPtr owned = frmBubble::Shape(c.align, A, W, H);
+        ASSERT_TRUE(owned) << c.align;
+        const QRegion& shape = owned->region;
         EXPECT_TRUE(shape.contains(QPoint(W / 2, H / 2))) << c.align;
         EXPECT_TRUE(shape.contains(c.inArrow)) << c.align;
         EXPECT_FALSE(shape.contains(c.outside)) << c.align;
@@ -607,11 +609,13 @@ TEST(BubbleSnapshot, BubblesOverTheLibraryPage)
         auto* bubble = dynamic_cast<frmBubble*>(f);
         if (!bubble || !bubble->Visible())
             continue;
+        ASSERT_TRUE(bubble->BubbleShape());
         const QImage picture = bubble->Grab().convertToFormat(QImage::Format_RGB32);
         const QPoint at(bubble->Left() - main.Left(), bubble->Top() - main.Top());
         for (int y = 0; y < picture.height(); ++y)
             for (int x = 0; x < picture.width(); ++x)
-                if (bubble->BubbleShape().contains(QPoint(x, y)) && screen.rect().contains(at + QPoint(x, y)))
+                if (bubble->BubbleShape()->region.contains(QPoint(x, y)) &&
+                    screen.rect().contains(at + QPoint(x, y)))
                     screen.setPixel(at + QPoint(x, y), picture.pixel(x, y));
     }
     EXPECT_FALSE(testsupport::SaveSnapshot(screen, QStringLiteral("bubble-library")).isEmpty());

@@ -11,6 +11,18 @@ namespace {
 constexpr QRgb Piece = 0xFF2050C0;
 constexpr QRgb ScreenColour = 0xFF10E040;
 
+// The composed picture of the splash (null before Compose succeeded).
+QImage ComposedOf(const frmIntro& intro)
+{
+    return intro.Composed() ? intro.Composed()->Handle()->image : QImage();
+}
+
+// The splash window's shape (empty without one).
+QRegion ShapeOf(const frmIntro& intro)
+{
+    return intro.Shape() ? intro.Shape()->region : QRegion();
+}
+
 std::unique_ptr<COffScreenDC> SurfaceOf(const QImage& image)
 {
     auto surface = std::make_unique<COffScreenDC>();
@@ -50,8 +62,8 @@ TEST(Intro, PictureIsBlendedOverTheScreenThroughTheMask)
     QImage screen(forms::Screen.Bounds().size(), QImage::Format_RGB32);
     screen.fill(ScreenColour);
     const auto skin = SurfaceOf(SplashSkin());
-    intro.Compose(skin.get(), screen);
-    const QImage& picture = intro.Composed();
+    intro.Compose(skin.get(), gdi::Picture::FromImage(screen).get());
+    const QImage picture = ComposedOf(intro);
     ASSERT_EQ(picture.size(), QSize(390, 85));
     EXPECT_EQ(picture.pixel(0, 0), Piece);
     EXPECT_EQ(picture.pixel(129, 84), Piece);
@@ -63,24 +75,26 @@ TEST(Intro, PictureIsBlendedOverTheScreenThroughTheMask)
     EXPECT_EQ(qBlue(half), (qBlue(Piece) * 128 + qBlue(ScreenColour) * 127) / 255);
     // The window keeps that picture; later changes of the screen do not show.
     screen.fill(Qt::red);
-    EXPECT_EQ(intro.Composed().pixel(389, 0), ScreenColour);
+    EXPECT_EQ(ComposedOf(intro).pixel(389, 0), ScreenColour);
     // Where the mask leaves everything to the screen the window is cut away.
-    EXPECT_TRUE(intro.Shape().contains(QPoint(259, 10)));
-    EXPECT_FALSE(intro.Shape().contains(QPoint(260, 10)));
+    EXPECT_TRUE(ShapeOf(intro).contains(QPoint(259, 10)));
+    EXPECT_FALSE(ShapeOf(intro).contains(QPoint(260, 10)));
 }
 
 TEST(Intro, WithoutSkinTheWindowKeepsItsPlainBackground)
 {
     frmIntro intro;
     intro.Load();
-    const QImage screen(100, 100, QImage::Format_RGB32);
-    intro.Compose(nullptr, screen);
-    EXPECT_TRUE(intro.Composed().isNull());
+    QImage screenPixels(100, 100, QImage::Format_RGB32);
+    screenPixels.fill(Qt::black);
+    const auto screen = gdi::Picture::FromImage(screenPixels);
+    intro.Compose(nullptr, screen.get());
+    EXPECT_TRUE(ComposedOf(intro).isNull());
     COffScreenDC missing;
     missing.LoadPicture(AnyForm(), QStringLiteral("/nonexistent/welcome.kxg"));
-    intro.Compose(&missing, screen);
-    EXPECT_TRUE(intro.Composed().isNull());
-    EXPECT_TRUE(intro.Shape().isEmpty());
+    intro.Compose(&missing, screen.get());
+    EXPECT_TRUE(ComposedOf(intro).isNull());
+    EXPECT_TRUE(ShapeOf(intro).isEmpty());
 }
 
 } // namespace

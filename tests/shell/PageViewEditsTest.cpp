@@ -26,7 +26,7 @@ public:
     int32_t PhotosPerDoublePage() override { return main.PhotosPerDoublePage(); }
     QString CompletePath(const QString& Path) override { return main.CompletePath(Path); }
     void CopyScreenToDC(gdi::HDC, int32_t, int32_t) override {}
-    QImage ClosingPicture() override { return QImage(); }
+    std::shared_ptr<gdi::Picture> ClosingPicture() override { return nullptr; }
     bool AnimateClosing() override { return false; }
     int32_t ShowMode() override { return main.ShowMode(); }
     void ChangeShowMode(int32_t NewMode) override { main.ChangeShowMode(NewMode); }
@@ -226,10 +226,10 @@ namespace {
 class ClosingHost : public BookHost {
 public:
     bool AnimateClosing() override { return true; }
-    QImage ClosingPicture() override
+    std::shared_ptr<gdi::Picture> ClosingPicture() override
     {
         ++closingPictures;
-        return QImage();
+        return nullptr;
     }
     int closingPictures = 0;
 };

@@ -316,15 +316,19 @@ TEST_F(Pages, OverlayRegionCutsOutTheKeepWindows)
     forms::PictureBox outside(&F());
     outside.Move(0, 0, 50, 20); // inside the title bar, above the overlay
 
-    EXPECT_EQ(F().FlickerFreeRegion(nullptr, nullptr, false), QRegion(full));
-    EXPECT_EQ(F().FlickerFreeRegion(&F().picRegal, nullptr, false), QRegion(full).subtracted(view));
-    EXPECT_EQ(F().FlickerFreeRegion(&F().picRegal, nullptr, true),
-              QRegion(full).subtracted(view.adjusted(0, 0, -sw, 0)));
-    EXPECT_EQ(F().FlickerFreeRegion(nullptr, &F().picRegal, true), QRegion(full).subtracted(view));
-    EXPECT_EQ(F().FlickerFreeRegion(&F().picRegal, &F().fraShelves, false),
+    // The overlay's shape as a region of its own pixels.
+    const auto shape = [&](forms::Control* keep1, forms::Control* keep2, bool cutScrollBar) {
+        const gdi::RegionPtr region = F().FlickerFreeRegion(keep1, keep2, cutScrollBar);
+        return region ? region->region : QRegion(-1, -1, 1, 1);
+    };
+    EXPECT_EQ(shape(nullptr, nullptr, false), QRegion(full));
+    EXPECT_EQ(shape(&F().picRegal, nullptr, false), QRegion(full).subtracted(view));
+    EXPECT_EQ(shape(&F().picRegal, nullptr, true), QRegion(full).subtracted(view.adjusted(0, 0, -sw, 0)));
+    EXPECT_EQ(shape(nullptr, &F().picRegal, true), QRegion(full).subtracted(view));
+    EXPECT_EQ(shape(&F().picRegal, &F().fraShelves, false),
               QRegion(full).subtracted(view).subtracted(Rect(F().fraShelves)));
     // A window outside the overlay changes nothing inside it.
-    EXPECT_EQ(F().FlickerFreeRegion(&outside, nullptr, false).intersected(full), QRegion(full));
+    EXPECT_EQ(shape(&outside, nullptr, false).intersected(full), QRegion(full));
 
     F().HideFlickerFree(&F().picRegal, nullptr, true);
     EXPECT_FALSE(F().fraFlickerFree.Visible());

@@ -196,13 +196,14 @@ TEST(WelcomePageSnapshot, WelcomePageAndSplashOverIt)
     frmIntro intro;
     intro.Load();
     intro.Move(frmIntro::CentredOn(welcome.rect()).x(), frmIntro::CentredOn(welcome.rect()).y());
-    intro.Compose(form->WelcomeParts.get(), welcome);
-    ASSERT_FALSE(intro.Composed().isNull());
+    intro.Compose(form->WelcomeParts.get(), gdi::Picture::FromImage(welcome).get());
+    ASSERT_TRUE(intro.Composed());
+    ASSERT_TRUE(intro.Shape());
     QImage screen = welcome;
     {
         QPainter p(&screen);
-        p.setClipRegion(intro.Shape().translated(intro.Left(), intro.Top()));
-        p.drawImage(intro.Left(), intro.Top(), intro.Composed());
+        p.setClipRegion(intro.Shape()->region.translated(intro.Left(), intro.Top()));
+        p.drawImage(intro.Left(), intro.Top(), intro.Composed()->Handle()->image);
     }
     testsupport::SaveSnapshot(screen, QStringLiteral("welcome-splash"));
 }

@@ -75,7 +75,7 @@ public:
     int32_t PhotosPerDoublePage() override { return spread; }
     QString CompletePath(const QString& Path) override { return modKorvi::ExpandPhotosPath(Path, folder); }
     void CopyScreenToDC(gdi::HDC, int32_t, int32_t) override { ++screenCopies; }
-    QImage ClosingPicture() override { return QImage(); }
+    std::shared_ptr<gdi::Picture> ClosingPicture() override { return nullptr; }
     bool AnimateClosing() override { return true; }
     int32_t ShowMode() override { return mode; }
     void ChangeShowMode(int32_t NewMode) override { mode = NewMode; }

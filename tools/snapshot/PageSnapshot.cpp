@@ -34,7 +34,7 @@ public:
     int32_t PhotosPerDoublePage() override { return header_.PhotosPerDoublePage; }
     QString CompletePath(const QString& Path) override { return modKorvi::ExpandPhotosPath(Path, photosFolder_); }
     void CopyScreenToDC(gdi::HDC, int32_t, int32_t) override {}
-    QImage ClosingPicture() override { return QImage(); }
+    std::shared_ptr<gdi::Picture> ClosingPicture() override { return nullptr; }
     bool AnimateClosing() override { return false; }
     int32_t ShowMode() override { return mode_; }
     void ChangeShowMode(int32_t) override {}
