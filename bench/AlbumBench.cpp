@@ -1,7 +1,7 @@
 // Reading and writing an album of 10,000 items: the reader against a plain
 // split of the same file into lines, and the writer with its atomic save.
 #include "BenchRatios.h"
-#include "core/frmMainAlbumFormat.h"
+#include "core/AlbumFileFormat.h"
 #include "platform/sys/TextFile.h"
 
 #include <QTemporaryDir>

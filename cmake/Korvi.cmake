@@ -18,49 +18,68 @@ endfunction()
 # (program entry points are built by programs/). Does nothing for a folder
 # without sources yet. Extra arguments are the libraries it links publicly.
 function(korvi_library name dir)
-  file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+  korvi_layer(${name} FOLDERS ${dir} LINKS ${ARGN})
+endfunction()
+
+# A library target named korvi_<name> from every .cpp (except main.cpp) in
+# the FOLDERS, linking the LINKS publicly.
+function(korvi_layer name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "FOLDERS;LINKS")
+  set(sources "")
+  foreach(dir IN LISTS arg_FOLDERS)
+    file(GLOB found CONFIGURE_DEPENDS ${dir}/*.cpp)
+    list(APPEND sources ${found})
+  endforeach()
   list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
   if(NOT sources)
     return()
   endif()
   add_library(korvi_${name} STATIC ${sources})
   target_include_directories(korvi_${name} PUBLIC ${PROJECT_SOURCE_DIR})
-  target_link_libraries(korvi_${name} PUBLIC ${ARGN})
+  target_link_libraries(korvi_${name} PUBLIC ${arg_LINKS})
   set_target_properties(korvi_${name} PROPERTIES AUTOMOC ON)
   korvi_warnings(korvi_${name})
   korvi_pch(korvi_${name})
 endfunction()
 
-# Top-level source folders of the product. Each links the platform layer.
-# The main window and a few modules are shared by several folders (their
-# members are written where the subsystem that specifies them lives), so the
-# folders call each other: korvi_product links them all as one group.
+# The product's libraries, each linking only the layers below it:
+#   korvi_core      the album document: items, the album file, undo, paths,
+#                   structured files, registry and special folders; no windows
+#   korvi_gfx       surfaces, compositing, icons
+#   korvi_controls  the own controls
+#   korvi_windows   the editor's windows. The main window is one class whose
+#                   members are written in the folder of the subsystem they
+#                   belong to, so these folders call each other and make one
+#                   library; each keeps its folder.
+#   korvi_viewer, korvi_manual, korvi_setup  the other programs
+# What the document procedures ask of the windows (redrawing, a skin, a
+# message) goes through small interfaces that the windows fill in.
+# korvi_product links every library, for the tests and tools.
 function(korvi_add_source_folders)
-  set(libs "")
-  foreach(folder IN LISTS ARGN)
-    korvi_library(${folder} ${PROJECT_SOURCE_DIR}/${folder} korvi_platform)
-    if(TARGET korvi_${folder})
-      list(APPEND libs korvi_${folder})
-    endif()
-  endforeach()
+  set(root ${PROJECT_SOURCE_DIR})
+  korvi_library(core ${root}/core korvi_platform_sys korvi_platform_registry korvi_platform_shell)
+  korvi_library(gfx ${root}/gfx korvi_core korvi_platform)
+  korvi_library(controls ${root}/controls korvi_gfx)
+  set(windows shell library display show editing photoedit import)
+  list(TRANSFORM windows PREPEND ${root}/)
+  korvi_layer(windows FOLDERS ${windows} LINKS korvi_controls)
+  korvi_library(viewer ${root}/viewer korvi_windows)
+  korvi_library(manual ${root}/manual korvi_gfx)
+  korvi_library(setup ${root}/setup korvi_gfx)
   add_library(korvi_product INTERFACE)
-  if(libs)
-    list(JOIN libs "," group)
-    target_link_libraries(korvi_product INTERFACE "$<LINK_GROUP:RESCAN,${group}>")
-  endif()
-  target_link_libraries(korvi_product INTERFACE korvi_platform)
+  target_link_libraries(korvi_product INTERFACE korvi_viewer korvi_manual korvi_setup korvi_windows)
 endfunction()
 
-# A program <name> from <folder>/main.cpp, linked with the platform layer and
-# every product library; it lands in build/bin with the data files.
+# A program <name> from <folder>/main.cpp, linked with the library korvi_<lib>
+# and the layers below it; it lands in build/bin with the data files.
 # Each program carries a version block with the project's version.
-function(korvi_program name folder)
+function(korvi_program name folder lib)
   set(KORVI_VERSION_PROGRAM ${name})
   math(EXPR KORVI_VERSION_MS "${PROJECT_VERSION_MAJOR} * 65536 + 0${PROJECT_VERSION_MINOR}" OUTPUT_FORMAT HEXADECIMAL)
   math(EXPR KORVI_VERSION_LS "0${PROJECT_VERSION_PATCH} * 65536 + 0${PROJECT_VERSION_TWEAK}" OUTPUT_FORMAT HEXADECIMAL)
   configure_file(${PROJECT_SOURCE_DIR}/cmake/VersionBlock.cpp.in ${CMAKE_BINARY_DIR}/versionblocks/${name}.cpp @ONLY)
   add_executable(${name} ${PROJECT_SOURCE_DIR}/${folder}/main.cpp ${CMAKE_BINARY_DIR}/versionblocks/${name}.cpp)
-  target_link_libraries(${name} PRIVATE korvi_product)
+  target_link_libraries(${name} PRIVATE korvi_${lib})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   korvi_warnings(${name})
   if(TARGET korvi_artwork)

@@ -7,7 +7,6 @@
 #include "platform/forms/Form.h"
 #include "platform/sys/Convert.h"
 #include "platform/sys/System.h"
-#include "shell/frmEmpty.h"
 
 #include <algorithm>
 #include <vector>
@@ -163,8 +162,9 @@ void ctlButton::ResetFont()
 
 void ctlButton::DrawSkinCell(gdi::HDC dc, int W, int H, int cellY, int L, int T, int R, int B)
 {
-    // Referring to the skin loads the menu window.
-    gdi::HDC skin = forms::Instance<frmEmpty>().picButtons.hDC();
+    if (!Skin)
+        return;
+    gdi::HDC skin = Skin();
     modStretchBrd::StretchBorderDC(dc, 0, 0, W, H, skin, 0, cellY, 80, 34, L, T, R, B, gdi::SRCCOPY, true);
 }
 

@@ -94,6 +94,11 @@ public:
     // The container's background, for Plain buttons.
     gdi::COLORREF BackColor = gdi::RGB(240, 240, 240);
 
+    // Where every button takes its skin from: frmEmpty.picButtons, which
+    // referring to loads; set by the menu window's own file. Without it the
+    // skin cells stay blank.
+    static inline gdi::HDC (*Skin)() = nullptr;
+
     // Events.
     std::function<void()> Click;
     std::function<void()> ClickDown;

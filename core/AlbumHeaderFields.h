@@ -1,19 +1,19 @@
 #pragma once
-// The album header, one row a field. The rows make the main window's members
-// (frmMain), the AlbumHeader record, the reset when an album opens, the album
+// The album header, one row a field. The rows make the album document's members
+// (AlbumDocument), the AlbumHeader record, the reset when an album opens, the album
 // file's reader and writer, and the accessors by name that undo uses, so a
 // new header field is one new row here.
 //
 //   X(type, member, field, key, reset, value, writeIf, filePos)
 //   type     the C++ type of the field
-//   member   the main window's member          field   the AlbumHeader member
+//   member   the album document's member       field   the AlbumHeader member
 //   key      the album file's header key        reset   the value an album starts from
-//   value    how the file holds the value (a value form of core/frmMainAlbumFormat.cpp)
+//   value    how the file holds the value (a value form of core/AlbumFileFormat.cpp)
 //   writeIf  when the writer puts the key out, a condition on the value `v`
 //   filePos  the place of the key among the header keys the writer puts out
 //            (the viewer's keys follow DefPath)
 //
-// The rows stand in the order of the main window's members. The comment's
+// The rows stand in the order of the album document's members. The comment's
 // line breaks are held as "|".
 
 #include <QString>
@@ -45,7 +45,7 @@
     X(int32_t, Album_PhotosPerDoublePage, PhotosPerDoublePage, "PhotosPerDoublePage", 4, DoublePageValue,    \
       v != 4, 18)
 
-// Declares a row as a member with its reset value: of the main window, of AlbumHeader.
+// Declares a row as a member with its reset value: of the album document, of AlbumHeader.
 #define KORVI_ALBUM_HEADER_MEMBER(type, member, field, key, reset, value, writeIf, filePos)                  \
     type member = reset;
 #define KORVI_ALBUM_HEADER_FIELD(type, member, field, key, reset, value, writeIf, filePos) type field = reset;

@@ -1,6 +1,6 @@
 #include "core/AlbumProperties.h"
 
-#include "shell/frmMain.h"
+#include "core/AlbumDocument.h"
 
 #include <QHash>
 
@@ -12,8 +12,8 @@ using propvalue_detail::GetField;
 using propvalue_detail::SetField;
 
 #define KORVI_ALBUM_ACCESSOR(type, member, field, key, reset, value, writeIf, filePos)                       \
-    Accessor{QStringLiteral(#member), QStringLiteral(key), &GetField<frmMain, &frmMain::member>,             \
-             &SetField<frmMain, &frmMain::member>},
+    Accessor{QStringLiteral(#member), QStringLiteral(key), &GetField<AlbumDocument, &AlbumDocument::member>, \
+             &SetField<AlbumDocument, &AlbumDocument::member>},
 
 std::vector<Accessor> MakeTable()
 {
@@ -58,13 +58,13 @@ const Accessor* FindKey(QStringView key)
     return TheLookup().byKey.value(key.toString().toLower(), nullptr);
 }
 
-PropValue Get(const frmMain& form, QStringView name)
+PropValue Get(const AlbumDocument& form, QStringView name)
 {
     const Accessor* a = Find(name);
     return a ? a->get(form) : PropValue();
 }
 
-bool Set(frmMain& form, QStringView name, const PropValue& value)
+bool Set(AlbumDocument& form, QStringView name, const PropValue& value)
 {
     const Accessor* a = Find(name);
     return a && a->set(form, value);

@@ -1,7 +1,7 @@
 #pragma once
 // Reading and writing the header properties of the open album (members of the
-// main window) by name, made from the rows of core/AlbumHeaderFields.h in the
-// order of the album header: the member name ("Album_Header_Caption") and the
+// album document) by name, made from the rows of core/AlbumHeaderFields.h in
+// the order of the album header: the member name ("Album_Header_Caption") and the
 // album file's header key ("Caption"); names are found without regard to case.
 
 #include "core/PhotoProperties.h"
@@ -10,15 +10,15 @@
 #include <QStringView>
 #include <vector>
 
-class frmMain;
+class AlbumDocument;
 
 namespace AlbumProperties {
 
 struct Accessor {
-    QString name; // member name of the main window
+    QString name; // member name of the album document
     QString key;  // header key of the album file
-    PropValue (*get)(const frmMain& form);
-    bool (*set)(frmMain& form, const PropValue& value); // false: wrong kind, nothing changed
+    PropValue (*get)(const AlbumDocument& form);
+    bool (*set)(AlbumDocument& form, const PropValue& value); // false: wrong kind, nothing changed
 };
 
 const std::vector<Accessor>& Table();
@@ -29,8 +29,8 @@ const Accessor* Find(QStringView name);
 const Accessor* FindKey(QStringView key);
 
 // The value of the named member; missing for an unknown name.
-PropValue Get(const frmMain& form, QStringView name);
+PropValue Get(const AlbumDocument& form, QStringView name);
 // Sets the named member; false for an unknown name or a value of the wrong kind.
-bool Set(frmMain& form, QStringView name, const PropValue& value);
+bool Set(AlbumDocument& form, QStringView name, const PropValue& value);
 
 } // namespace AlbumProperties

@@ -1,6 +1,5 @@
 #include "core/CStructuredFile.h"
 
-#include "platform/forms/Dialogs.h"
 #include "platform/sys/TextFile.h"
 
 #include <exception>
@@ -35,10 +34,8 @@ bool CStructuredFile::Load()
     }
     if (error == 0)
         return true;
-    forms::MsgBox(QStringLiteral("Beim Laden der Datei ") + FileName +
-                      QStringLiteral(" ist ein Fehler aufgetreten."),
-                  forms::vbExclamation, MessageTitle);
-    forms::MsgBox(FileName + u'-' + QString::number(error), forms::vbOKOnly);
+    if (ReportFailure)
+        ReportFailure(*this, false, error);
     return false;
 }
 
@@ -46,8 +43,7 @@ bool CStructuredFile::Save()
 {
     if (sys::WriteTextLines(FileName, SaveLines(), QStringLiteral("\r\n")))
         return true;
-    forms::MsgBox(QStringLiteral("Beim Speichern der Datei ") + FileName +
-                      QStringLiteral(" ist ein Fehler aufgetreten."),
-                  forms::vbExclamation, MessageTitle);
+    if (ReportFailure)
+        ReportFailure(*this, true, 0);
     return false;
 }

@@ -39,4 +39,9 @@ public:
     int32_t LoadLines(const QStringList& lines);
     // The lines Save writes.
     QStringList SaveLines() const;
+
+    // Tells the user that a file could not be loaded (error: its error
+    // number) or saved (saving), in the message boxes of the program's
+    // windows; the editor and the setup set it. Without it nobody is told.
+    static inline void (*ReportFailure)(const CStructuredFile& file, bool saving, int32_t error) = nullptr;
 };

@@ -1,7 +1,5 @@
 #include "core/GetIconModule.h"
 
-#include "platform/forms/Form.h"
-
 #include <QSet>
 
 namespace GetIconModule {
@@ -58,8 +56,3 @@ std::shared_ptr<IconPicture> IconToPicture(HICON icon)
 }
 
 } // namespace GetIconModule
-
-void SetTopMost(forms::Form& window)
-{
-    window.SetTopMost(true);
-}

@@ -1,18 +1,13 @@
 #pragma once
 // Icons as handles: an icon is a picture with transparency that belongs to
 // whoever holds its handle until DestroyIcon. IconToPicture hands an icon
-// to a picture object for image lists and picture boxes; SetTopMost keeps a
-// window above all others.
+// to a picture object for image lists and picture boxes.
 
 #include "platform/gdi/AlphaImage.h"
 
 #include <QSize>
 #include <cstdint>
 #include <memory>
-
-namespace forms {
-class Form;
-}
 
 namespace GetIconModule {
 
@@ -52,7 +47,3 @@ private:
 std::shared_ptr<IconPicture> IconToPicture(HICON icon);
 
 } // namespace GetIconModule
-
-// Places the window into the topmost band of the screen, keeping its
-// position and size.
-void SetTopMost(forms::Form& window);

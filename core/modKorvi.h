@@ -5,7 +5,6 @@
 #include "core/modKorviPaths.h"
 #include "core/modKorviUndo.h"
 #include "core/modKorviAlbumOps.h"
-#include "core/modKorviStorePhoto.h"
 #if __has_include("core/modKorviEffects.h")
 #include "core/modKorviEffects.h"
 #endif

@@ -1,9 +1,8 @@
 #include "core/modKorviAlbumOps.h"
 
+#include "core/AlbumDocument.h"
 #include "core/CPhoto.h"
 #include "core/modKorviUndo.h"
-#include "platform/forms/Form.h"
-#include "shell/frmMain.h"
 
 #include <algorithm>
 #include <memory>
@@ -24,7 +23,7 @@ bool IsSelected(int32_t index)
 void InsertPhotoSlot(int32_t index)
 {
     auto& photos = modAlsoInViewer::Photos;
-    frmMain& form = forms::Instance<frmMain>();
+    AlbumDocument& form = TheAlbum();
 
     if (form.Album_MarkedPhoto >= 1 && form.Album_MarkedPhoto <= modAlsoInViewer::PhotosUpperBound()) {
         if (const auto& marked = photos[size_t(form.Album_MarkedPhoto)])
@@ -60,14 +59,14 @@ int32_t InsertPhotoSlots(int32_t position, int32_t count, bool alreadyGrown)
         result = position;
     }
 
-    forms::Instance<frmMain>().Album_Changed = true;
+    TheAlbum().Album_Changed = true;
     return result;
 }
 
 void MovePhoto(int32_t fromIndex, int32_t toIndex, bool redraw)
 {
     auto& photos = modAlsoInViewer::Photos;
-    frmMain& form = forms::Instance<frmMain>();
+    AlbumDocument& form = TheAlbum();
     const int32_t ub = modAlsoInViewer::PhotosUpperBound();
     if (fromIndex < 1 || fromIndex > ub || toIndex < 1 || toIndex > ub)
         return;
@@ -99,7 +98,7 @@ void MovePhoto(int32_t fromIndex, int32_t toIndex, bool redraw)
 void CopySelectedPhotos(int32_t position, bool redraw)
 {
     auto& photos = modAlsoInViewer::Photos;
-    frmMain& form = forms::Instance<frmMain>();
+    AlbumDocument& form = TheAlbum();
     if (form.SelectedCount < 1)
         return;
 
@@ -138,7 +137,7 @@ void CopySelectedPhotos(int32_t position, bool redraw)
 void MoveSelectedPhotos(int32_t position, bool redraw)
 {
     auto& photos = modAlsoInViewer::Photos;
-    frmMain& form = forms::Instance<frmMain>();
+    AlbumDocument& form = TheAlbum();
     if (form.SelectedCount < 1)
         return;
 

@@ -3,7 +3,6 @@
 #include "core/modAlsoInViewer.h"
 #include "core/modKorviGlobals.h"
 
-#include "platform/forms/Dialogs.h"
 #include "platform/shell/KnownFolders.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/Convert.h"
@@ -162,14 +161,6 @@ QString TrimAtNull(const QString& text)
 {
     const qsizetype nul = text.indexOf(QChar(0));
     return nul < 0 ? text : text.left(nul);
-}
-
-QString BrowseForFolder(QWidget* owner, const QString& title)
-{
-    forms::FolderRequest request;
-    request.title = title;
-    request.owner = owner;
-    return TrimAtNull(forms::ChooseFolderDialog(request));
 }
 
 QString CombinePath(const QString& folder, const QString& name)

@@ -10,8 +10,6 @@
 #include <QString>
 #include <cstdint>
 
-class QWidget;
-
 namespace modKorvi {
 
 // True for "/" and "\", the two separators of path parts.
@@ -71,9 +69,6 @@ QString TrimAtNull(const QString& text);
 // The folder for temporary files, $XDG_CACHE_HOME/tesmo-korvi/ (else
 // ~/.cache/tesmo-korvi/), ending in "/"; not created.
 QString TempFolder();
-
-// The folder picker; the chosen folder, or "" when the user cancels.
-QString BrowseForFolder(QWidget* owner, const QString& title);
 
 // folder and name joined by exactly one separator at the seam ("/" is added
 // only when folder does not end in a separator; an empty folder gives "/name").

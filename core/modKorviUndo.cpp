@@ -1,14 +1,13 @@
 #include "core/modKorviUndo.h"
 
+#include "core/AlbumDocument.h"
 #include "core/AlbumProperties.h"
 #include "core/CGradation.h"
 #include "core/CPhoto.h"
 #include "core/PhotoProperties.h"
 #include "core/modKorviAlbumOps.h"
 #include "core/modKorviPaths.h"
-#include "platform/forms/Form.h"
 #include "platform/shell/FileOps.h"
-#include "shell/frmMain.h"
 
 namespace modKorvi {
 
@@ -22,7 +21,7 @@ const QString kAlbumPrefix = QStringLiteral("Album_");
 
 void PushUndoStep(std::shared_ptr<CUndoStep> step)
 {
-    frmMain& form = forms::Instance<frmMain>();
+    AlbumDocument& form = TheAlbum();
     if (RedoList.Count() > 0) {
         RedoList.Clear();
         form.ChangeRedoState();
@@ -97,10 +96,10 @@ namespace {
 // Copies the file of an item that was moved into the photos folder back to
 // where it came from. A file that now stands at that path is never replaced:
 // the copy then gets the first free name "name (2).ext", ... beside it.
-void CopyMovedFileBack(frmMain& form, const CPhoto& photo, const QString& formerPath)
+void CopyMovedFileBack(AlbumDocument& form, const CPhoto& photo, const QString& formerPath)
 {
     shell::CopyFiles({form.CompletePath(photo.FileName())}, formerPath, shell::FOF_RENAMEONCOLLISION,
-                     form.Widget());
+                     form.FileOpsOwner());
 }
 
 } // namespace
@@ -113,7 +112,7 @@ void UndoRedo(bool isUndo)
         return;
 
     auto& photos = modAlsoInViewer::Photos;
-    frmMain& form = forms::Instance<frmMain>();
+    AlbumDocument& form = TheAlbum();
     const std::shared_ptr<CUndoStep> step = source.RemoveLastStep();
     auto inverse = std::make_shared<CUndoStep>();
 

@@ -23,11 +23,6 @@ QString CommentToText(const QString& Comment)
 
 } // namespace
 
-QString frmMain::CompletePath(const QString& FilePath) const
-{
-    return modKorvi::ExpandPhotosPath(FilePath, GetAlbumPhotosPath(Album_FileName));
-}
-
 void frmMain::MarkPhoto(int32_t& Index, bool AfterSel, bool Draw)
 {
     NewUndoStepPending = true;

@@ -9,10 +9,10 @@
 #include "core/modKorviUndo.h"
 #include "display/QzPicView.h"
 #include "display/QzVidView.h"
-#include "gfx/frmTurn.h"
 #include "photoedit/frmBright.h"
 #include "photoedit/frmCutMultiple.h"
 #include "photoedit/frmCutting.h"
+#include "photoedit/frmTurn.h"
 #include "shell/frmMain.h"
 
 namespace {

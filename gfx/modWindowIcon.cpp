@@ -9,3 +9,8 @@ void SetWindowIcons(forms::Form& hWnd, GetIconModule::HICON hSmallIcon, GetIconM
 }
 
 } // namespace modWindowIcon
+
+void SetTopMost(forms::Form& window)
+{
+    window.SetTopMost(true);
+}

@@ -1,5 +1,5 @@
 #pragma once
-// A window's small and large icon.
+// A window's small and large icon, and its place above the others.
 
 #include "core/GetIconModule.h"
 #include "platform/forms/Form.h"
@@ -11,3 +11,7 @@ namespace modWindowIcon {
 void SetWindowIcons(forms::Form& hWnd, GetIconModule::HICON hSmallIcon, GetIconModule::HICON hBigIcon);
 
 } // namespace modWindowIcon
+
+// Places the window into the topmost band of the screen, keeping its
+// position and size.
+void SetTopMost(forms::Form& window);

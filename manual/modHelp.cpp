@@ -1,6 +1,7 @@
 #include "manual/modHelp.h"
 
 #include "core/GetIconModule.h"
+#include "gfx/modWindowIcon.h"
 #include "manual/frmHelp.h"
 #include "platform/help/HelpFile.h"
 #include "platform/sys/ProgramFolder.h"

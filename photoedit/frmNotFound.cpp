@@ -7,6 +7,7 @@
 #include "core/modKorviGlobals.h"
 #include "core/modKorviPaths.h"
 #include "core/modKorviUndo.h"
+#include "gfx/modKorviDialogs.h"
 #include "gfx/modKorviIcons.h"
 #include "photoedit/frmSearching.h"
 #include "platform/forms/Dialogs.h"

@@ -5,9 +5,9 @@
 #include "core/modAlsoInViewer.h"
 #include "core/modKorviGlobals.h"
 #include "core/modKorviPaths.h"
-#include "core/modKorviStorePhoto.h"
 #include "gfx/modMixBlt.h"
 #include "gfx/modTurn90.h"
+#include "photoedit/modKorviStorePhoto.h"
 #include "platform/gdi/Picture.h"
 #include "shell/frmMain.h"
 

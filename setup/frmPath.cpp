@@ -2,6 +2,7 @@
 // made, and the installation begins.
 #include "core/modAlsoInViewer.h"
 #include "core/modKorviPaths.h"
+#include "gfx/modKorviDialogs.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/shell/KnownFolders.h"
 #include "platform/sys/Convert.h"

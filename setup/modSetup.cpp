@@ -1,8 +1,10 @@
 #include "setup/modSetup.h"
 
+#include "core/CStructuredFile.h"
 #include "core/modKorviPaths.h"
 #include "core/modRegTools.h"
 #include "core/modSpclFolder.h"
+#include "gfx/modKorviDialogs.h"
 #include "gfx/modWindowIcon.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/Dialogs.h"
@@ -20,6 +22,14 @@
 #include "setup/modVersion.h"
 
 using registry::HKEY_LOCAL_MACHINE;
+
+namespace {
+
+// The setup's files that cannot be read or written are told in message boxes.
+[[maybe_unused]] const bool kFailuresShown =
+    (CStructuredFile::ReportFailure = modKorvi::ShowStructuredFileFailure, true);
+
+} // namespace
 
 namespace modSetup {
 

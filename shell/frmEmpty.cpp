@@ -1,5 +1,6 @@
 #include "shell/frmEmpty.h"
 
+#include "controls/ctlButton.h"
 #include "core/modKorviGlobals.h"
 #include "platform/gdi/Picture.h"
 
@@ -8,6 +9,14 @@
 #include <algorithm>
 #include <utility>
 #include <vector>
+
+namespace {
+
+// Every own button takes its skin from the menu window, which referring to loads.
+[[maybe_unused]] const bool kButtonSkinSet = (
+    ctlButton::Skin = [] { return forms::Instance<frmEmpty>().picButtons.hDC(); }, true);
+
+} // namespace
 
 frmEmpty::frmEmpty() : Picture2(this), picArrows(this), picRedBrd(this), picRedBrdSrc(this), picButtons(this)
 {

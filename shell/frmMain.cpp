@@ -1,6 +1,23 @@
 #include "shell/frmMain.h"
 
+#include "core/CStructuredFile.h"
+#include "gfx/modKorviDialogs.h"
 #include "platform/forms/Application.h"
+
+namespace {
+
+// The procedures on the album document reach the open album through the main
+// window, which referring to loads, and tell failures in its message boxes.
+bool ConnectDocument()
+{
+    AlbumDocument::MainWindow = []() -> AlbumDocument& { return forms::Instance<frmMain>(); };
+    CStructuredFile::ReportFailure = modKorvi::ShowStructuredFileFailure;
+    return true;
+}
+
+[[maybe_unused]] const bool kDocumentConnected = ConnectDocument();
+
+} // namespace
 
 frmMain::frmMain()
     : picRegal(this), picRegalTemp(this), picAlbumInfo(this), tmrRegalAni(this, 40, false), tmrAlbumInfo(this, 0, false),

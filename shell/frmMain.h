@@ -10,11 +10,12 @@
 #include "controls/DesignBar.h"
 #include "controls/NewScrollbar.h"
 #include "controls/ctlButton.h"
+#include "core/AlbumDocument.h"
+#include "core/AlbumFileFormat.h"
 #include "core/CFldObj.h"
 #include "core/CStringStack.h"
 #include "core/GetIconModule.h"
 #include "core/PhotoProperties.h"
-#include "core/frmMainAlbumFormat.h"
 #include "display/QzPicView.h"
 #include "display/QzVidView.h"
 #include "editing/CCover.h"
@@ -45,29 +46,14 @@ namespace modThumbnails {
 struct ThumbSource;
 }
 
-class frmMain : public forms::Form {
+class frmMain : public forms::Form, public AlbumDocument {
 public:
     frmMain();
     ~frmMain() override;
 
     // ------------------------------------------------------------ the open album
-    // Header properties, as opening an album resets them: Album_Header_Caption,
-    // Album_CoverName, ... one member a row of core/AlbumHeaderFields.h.
-    KORVI_ALBUM_HEADER_FIELDS(KORVI_ALBUM_HEADER_MEMBER)
-    // The header properties as one record, and back.
-    albumfile::AlbumHeader AlbumHeaderValues() const;
-    void SetAlbumHeaderValues(const albumfile::AlbumHeader& header);
-
-    // Further state of the open album.
-    QString Album_FileName;
-    bool Album_IsNew = false;
-    bool Album_Changed = false;
-    bool Album_ThumbNailsChanged = false;
-    CStringStack Album_MovedFiles;
+    // Its header and state are those of the album document (core/AlbumDocument.h).
     int32_t Album_ShowMode = 1; // 1 album show, 2 two-page view, 3 one-page view
-
-    // The photos folder <album>_Photos of an album file, "" when it is no album file.
-    QString GetAlbumPhotosPath(const QString& FileName) const;
 
     // ------------------------------------------------------------ album file and side files
     // Makes an album the open album: a new one named in the new-album dialog
@@ -248,33 +234,31 @@ public:
     void dbList_Resize();
 
     // ------------------------------------------------------------ album editing
-    int32_t Album_MarkedPhoto = 0;
-    int32_t SelectedCount = 0;
     forms::PictureBox picThumbnails;
     forms::PictureBox picActivePhoto;
     forms::Image imgMulti;
     forms::ListBox lstDesign;
     forms::Timer tmrPictureLoad;
-    QString CompletePath(const QString& FilePath) const;
-    void SelsChanged(int32_t OnlyChanged, bool Draw);
+    void SelsChanged(int32_t OnlyChanged, bool Draw) override;
     void MarkPhoto(int32_t& Index, bool AfterSel, bool Draw);
     void ClearPropertyPanel();
-    void InitPhotosList(bool OnlyScrollBar);
-    void DrawWholePhotoToTemp(int32_t Index, bool DrawBackground, bool Complex);
+    void InitPhotosList(bool OnlyScrollBar) override;
+    void DrawWholePhotoToTemp(int32_t Index, bool DrawBackground, bool Complex) override;
     // Draws item Index's cell anew into the buffer and onto the list, when the list is loaded.
     void RedrawPhotoCell(int32_t Index);
-    void TmpMovePhoto(int32_t FromIndex, int32_t ToIndex);
-    void RedrawPhotoList(bool Buffered);
+    void TmpMovePhoto(int32_t FromIndex, int32_t ToIndex) override;
+    void RedrawPhotoList(bool Buffered) override;
     void SizeThumbnailStrip();
-    void ChangeUndoState();
-    void ChangeRedoState();
+    void ChangeUndoState() override;
+    void ChangeRedoState() override;
+    QWidget* FileOpsOwner() const override { return Widget(); }
     // undo history: whether the edit bar's undo and redo commands are enabled
     bool UndoEnabled = false;
     bool RedoEnabled = false;
     void SetEditBarItems(bool First, bool Second);
     void SetRegisterPage(int32_t Page);
     void LoadCover();
-    void ReloadTitlePage();
+    void ReloadTitlePage() override;
     void SetAlbumLabels();
     void CheckFilePaths(bool AlsoIfOnCD);
     // Makes NP the album's default photo folder ("<AlbumPhotosPath>", a folder or
@@ -440,7 +424,7 @@ public:
     bool AddPhotosFromFiles(QStringList& Paths, bool OnlyVideos, int32_t InsertBefore);
 
     // ------------------------------------------------------------ album lifecycle and export
-    // (core/frmMainAlbumLifecycle.cpp, core/frmMainAlbumExport.cpp)
+    // (shell/frmMainAlbumLifecycle.cpp, shell/frmMainAlbumExport.cpp)
     // Closes the open album: asks to save a changed one, offers to move moved
     // files back and to tidy the photos folder. True when it stays open.
     // AtQuit: the library page is not shown again; AfterExport: no question,

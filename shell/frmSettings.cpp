@@ -6,6 +6,7 @@
 #include "core/modKorviGlobals.h"
 #include "core/modKorviPaths.h"
 #include "core/modRegTools.h"
+#include "gfx/modKorviDialogs.h"
 #include "gfx/modKorviIcons.h"
 #include "library/modKorviLibraryFolder.h"
 #include "photoedit/frmRandomEffects.h"

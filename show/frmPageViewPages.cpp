@@ -2,7 +2,7 @@
 // not hidden in the show takes one place; a page (or spread) ends when it is
 // full, at the end of the album, or after an item with a page break. In a
 // spread the first page break splits it into its left and right page.
-#include "core/frmMainAlbumFormat.h"
+#include "core/AlbumFileFormat.h"
 #include "show/frmPageView.h"
 
 #include <algorithm>

@@ -2,8 +2,8 @@
 // items into the album's item array, and the album's photos folder.
 #include "viewer/frmMain.h"
 
+#include "core/AlbumFileFormat.h"
 #include "core/CPhoto.h"
-#include "core/frmMainAlbumFormat.h"
 #include "core/modAlsoInViewer.h"
 #include "core/modKorviPaths.h"
 #include "platform/forms/Dialogs.h"

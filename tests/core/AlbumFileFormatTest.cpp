@@ -1,6 +1,6 @@
 // The album file as text: the writer's lines and the tolerant reader.
 #include "QStringPrint.h"
-#include "core/frmMainAlbumFormat.h"
+#include "core/AlbumFileFormat.h"
 
 #include <QLocale>
 #include <gtest/gtest.h>

@@ -2,6 +2,7 @@
 #include "core/IconCollection.h"
 #include "core/GetIconModule.h"
 #include "core/modKorviGlobals.h"
+#include "gfx/modWindowIcon.h"
 #include "platform/forms/Form.h"
 #include "support/TestHome.h"
 

@@ -2,6 +2,7 @@
 // procedures that ask the file system.
 #include "QStringPrint.h"
 #include "core/modKorviPaths.h"
+#include "gfx/modKorviDialogs.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/sys/ProgramFolder.h"
 #include "support/TestHome.h"

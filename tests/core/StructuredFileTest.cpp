@@ -1,6 +1,7 @@
 // Structured files: reading and writing byte for byte, the structural
 // errors, the failure messages and saving without losing the old file.
 #include "core/CStructuredFile.h"
+#include "gfx/modKorviDialogs.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/sys/TextFile.h"
 #include "support/TestHome.h"
@@ -15,6 +16,10 @@
 namespace {
 
 constexpr int32_t FormatError = -2147221503;
+
+// Failures are told as the editor and the setup tell them.
+[[maybe_unused]] const bool kFailuresShown =
+    (CStructuredFile::ReportFailure = modKorvi::ShowStructuredFileFailure, true);
 
 QString PathOf(const QString& name)
 {

@@ -3,18 +3,18 @@
 // and bringing them back, exporting the selected files into a folder, and
 // storing the edits into picture files, also when the run is cancelled or the
 // album cannot be saved afterwards.
+#include "PhotosPageFixture.h"
+#include "core/AlbumFileFormat.h"
 #include "core/CPhoto.h"
-#include "core/frmMainAlbumFormat.h"
 #include "core/modKorviUndo.h"
-#include "gfx/frmTurn.h"
 #include "photoedit/frmBright.h"
 #include "photoedit/frmCutMultiple.h"
 #include "photoedit/frmCutting.h"
 #include "photoedit/frmPicSaveSet2.h"
 #include "photoedit/frmSavePicSet.h"
+#include "photoedit/frmTurn.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/sys/TextFile.h"
-#include "PhotosPageFixture.h"
 #include "shell/frmEmpty.h"
 #include "shell/frmMain.h"
 #include "support/BarMouse.h"

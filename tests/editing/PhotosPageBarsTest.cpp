@@ -5,7 +5,7 @@
 #include "core/modKorviGlobals.h"
 #include "core/modKorviUndo.h"
 #include "display/QzPicView.h"
-#include "gfx/frmTurn.h"
+#include "photoedit/frmTurn.h"
 #include "photoedit/frmBright.h"
 #include "photoedit/frmCutMultiple.h"
 #include "platform/forms/Screen.h"

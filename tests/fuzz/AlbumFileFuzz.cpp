@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes through the album file reader and writes the album
 // back: nothing may crash, hang, overflow or allocate beyond the limits, and
 // no written line may hold a line break.
-#include "core/frmMainAlbumFormat.h"
+#include "core/AlbumFileFormat.h"
 #include "platform/sys/TextFile.h"
 
 #include <QByteArray>

@@ -5,7 +5,7 @@
 #include "core/QStringPrint.h"
 #include "editing/frmDeleteAlbum.h"
 #include "editing/frmRenameAlbum.h"
-#include "gfx/frmTurn.h"
+#include "photoedit/frmTurn.h"
 #include "photoedit/frmBright.h"
 #include "photoedit/frmCutMultiple.h"
 #include "photoedit/frmPicSaveSet2.h"

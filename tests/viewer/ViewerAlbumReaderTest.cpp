@@ -3,7 +3,7 @@
 // that are missing, unreadable or damaged.
 #include "ViewerFixture.h"
 
-#include "core/frmMainAlbumFormat.h"
+#include "core/AlbumFileFormat.h"
 
 #include <QLocale>
 #include <functional>

@@ -3,7 +3,7 @@
 // (mode 3, one page) or spread N (mode 2, two pages), on the desk.
 #include "Snapshot.h"
 
-#include "core/frmMainAlbumFormat.h"
+#include "core/AlbumFileFormat.h"
 #include "core/modKorviGlobals.h"
 #include "core/modKorviPaths.h"
 #include "platform/forms/Application.h"

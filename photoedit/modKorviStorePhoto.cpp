@@ -1,4 +1,4 @@
-#include "core/modKorviStorePhoto.h"
+#include "photoedit/modKorviStorePhoto.h"
 
 #include "core/CPhoto.h"
 #include "core/CStringLongStack.h"

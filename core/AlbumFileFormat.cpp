@@ -1,4 +1,4 @@
-#include "core/frmMainAlbumFormat.h"
+#include "core/AlbumFileFormat.h"
 
 #include "core/modAlsoInViewer.h"
 #include "platform/sys/Convert.h"

@@ -1,4 +1,4 @@
-#include "gfx/frmTurn.h"
+#include "photoedit/frmTurn.h"
 #include "shell/modKorviHelp.h"
 
 #include "core/modAlsoInViewer.h"

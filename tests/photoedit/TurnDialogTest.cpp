@@ -1,8 +1,8 @@
 // Turn dialog: the turn buttons and their arithmetic, the animation's frames
 // on the virtual clock, the preview after turning, OK, Cancel, close box, help.
 #include "core/modKorviGlobals.h"
-#include "gfx/frmTurn.h"
 #include "gfx/modKorviIcons.h"
+#include "photoedit/frmTurn.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/sys/Clock.h"

@@ -1,8 +1,8 @@
 // The open album's lifecycle on the main window: saving it under a new name,
 // importing an album into the shown shelf, closing it with the save question,
 // moving moved files back and tidying the photos folder.
+#include "core/AlbumFileFormat.h"
 #include "core/CPhoto.h"
-#include "core/frmMainAlbumFormat.h"
 #include "core/modAlsoInViewer.h"
 #include "core/modKorviGlobals.h"
 #include "core/modKorviPaths.h"

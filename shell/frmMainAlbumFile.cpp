@@ -1,7 +1,7 @@
 // The open album's file on the main window: saving the album file and its
 // thumbnail strip, opening an album (new or from its file), the side-file
 // names, the view settings and the window caption.
-#include "core/frmMainAlbumFormat.h"
+#include "core/AlbumFileFormat.h"
 #include "core/modAlsoInViewer.h"
 #include "core/modKorviGlobals.h"
 #include "core/modKorviPaths.h"

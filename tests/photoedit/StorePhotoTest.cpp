@@ -1,19 +1,19 @@
 // Storing edited photos into picture files: rendering with turn, cut and tone
 // curve, naming, replacing, failures and the default photo folder.
-#include "QStringPrint.h"
 #include "core/CPhoto.h"
 #include "core/CUndoStep.h"
+#include "core/QStringPrint.h"
 #include "core/modAlsoInViewer.h"
 #include "core/modKorviGlobals.h"
 #include "core/modKorviPaths.h"
-#include "core/modKorviStorePhoto.h"
 #include "photoedit/frmSavePic.h"
+#include "photoedit/modKorviStorePhoto.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Form.h"
 #include "platform/gdi/Picture.h"
+#include "shell/QuietStart.h"
 #include "shell/frmMain.h"
 #include "support/TestHome.h"
-#include "shell/QuietStart.h"
 
 #include <QDir>
 #include <QFile>

@@ -6,11 +6,11 @@
 #include "core/modAlsoInViewer.h"
 #include "core/modKorviGlobals.h"
 #include "core/modKorviPaths.h"
-#include "core/modKorviStorePhoto.h"
 #include "core/modKorviUndo.h"
 #include "library/modKorviFiles.h"
 #include "photoedit/frmSavePic.h"
 #include "photoedit/frmSavePicSet.h"
+#include "photoedit/modKorviStorePhoto.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Screen.h"
@@ -433,9 +433,9 @@ void AlbumExport::AddViewer()
     const QString appPath = modKorvi::AppPath;
     const QString sysFiles = appPath + QStringLiteral("sysfiles");
     if (modKorvi::DirExists(sysFiles))
-        shell::FileOperation(shell::FO_COPY, {sysFiles}, {modKorvi::CombinePath(target, QStringLiteral("sysfiles"))},
-                             shell::FOF_MULTIDESTFILES | shell::FOF_SILENT | shell::FOF_NOCONFIRMATION |
-                                 shell::FOF_NOERRORUI);
+        shell::FileOperation(
+            shell::FO_COPY, {sysFiles}, {modKorvi::CombinePath(target, QStringLiteral("sysfiles"))},
+            shell::FOF_MULTIDESTFILES | shell::FOF_SILENT | shell::FOF_NOCONFIRMATION | shell::FOF_NOERRORUI);
     CopyPlain(appPath + QStringLiteral("pageview.kxg"),
               modKorvi::CombinePath(target, QStringLiteral("pageview.kxg")));
 

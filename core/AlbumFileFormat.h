@@ -1,7 +1,7 @@
 #pragma once
 // The album file *.kvb as text: the lines the writer puts out for an album's
 // header and items, and the tolerant reader that takes them back. The main
-// window's OpenAlbum and SaveAlbum (core/frmMainAlbumFile.cpp) move the
+// window's OpenAlbum and SaveAlbum (shell/frmMainAlbumFile.cpp) move the
 // values between these and its header properties; everything here works
 // without a window, so it can be tested and fuzzed on its own.
 
