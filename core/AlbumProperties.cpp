@@ -58,16 +58,16 @@ const Accessor* FindKey(QStringView key)
     return TheLookup().byKey.value(key.toString().toLower(), nullptr);
 }
 
-PropValue Get(const AlbumDocument& form, QStringView name)
+PropValue Get(const AlbumDocument& album, QStringView name)
 {
     const Accessor* a = Find(name);
-    return a ? a->get(form) : PropValue();
+    return a ? a->get(album) : PropValue();
 }
 
-bool Set(AlbumDocument& form, QStringView name, const PropValue& value)
+bool Set(AlbumDocument& album, QStringView name, const PropValue& value)
 {
     const Accessor* a = Find(name);
-    return a && a->set(form, value);
+    return a && a->set(album, value);
 }
 
 } // namespace AlbumProperties

@@ -17,8 +17,8 @@ namespace AlbumProperties {
 struct Accessor {
     QString name; // member name of the album document
     QString key;  // header key of the album file
-    PropValue (*get)(const AlbumDocument& form);
-    bool (*set)(AlbumDocument& form, const PropValue& value); // false: wrong kind, nothing changed
+    PropValue (*get)(const AlbumDocument& album);
+    bool (*set)(AlbumDocument& album, const PropValue& value); // false: wrong kind, nothing changed
 };
 
 const std::vector<Accessor>& Table();
@@ -29,8 +29,8 @@ const Accessor* Find(QStringView name);
 const Accessor* FindKey(QStringView key);
 
 // The value of the named member; missing for an unknown name.
-PropValue Get(const AlbumDocument& form, QStringView name);
+PropValue Get(const AlbumDocument& album, QStringView name);
 // Sets the named member; false for an unknown name or a value of the wrong kind.
-bool Set(AlbumDocument& form, QStringView name, const PropValue& value);
+bool Set(AlbumDocument& album, QStringView name, const PropValue& value);
 
 } // namespace AlbumProperties

@@ -23,12 +23,12 @@ bool IsSelected(int32_t index)
 void InsertPhotoSlot(int32_t index)
 {
     auto& photos = modAlsoInViewer::Photos;
-    AlbumDocument& form = TheAlbum();
+    AlbumDocument& album = TheAlbum();
 
-    if (form.Album_MarkedPhoto >= 1 && form.Album_MarkedPhoto <= modAlsoInViewer::PhotosUpperBound()) {
-        if (const auto& marked = photos[size_t(form.Album_MarkedPhoto)])
+    if (album.Album_MarkedPhoto >= 1 && album.Album_MarkedPhoto <= modAlsoInViewer::PhotosUpperBound()) {
+        if (const auto& marked = photos[size_t(album.Album_MarkedPhoto)])
             marked->Selected = false;
-        form.Album_MarkedPhoto = 0;
+        album.Album_MarkedPhoto = 0;
     }
 
     photos.emplace_back();
@@ -38,7 +38,7 @@ void InsertPhotoSlot(int32_t index)
             photos[size_t(j)] = photos[size_t(j - 1)];
     }
 
-    form.Album_Changed = true;
+    album.Album_Changed = true;
 }
 
 int32_t InsertPhotoSlots(int32_t position, int32_t count, bool alreadyGrown)
@@ -66,7 +66,7 @@ int32_t InsertPhotoSlots(int32_t position, int32_t count, bool alreadyGrown)
 void MovePhoto(int32_t fromIndex, int32_t toIndex, bool redraw)
 {
     auto& photos = modAlsoInViewer::Photos;
-    AlbumDocument& form = TheAlbum();
+    AlbumDocument& album = TheAlbum();
     const int32_t ub = modAlsoInViewer::PhotosUpperBound();
     if (fromIndex < 1 || fromIndex > ub || toIndex < 1 || toIndex > ub)
         return;
@@ -76,35 +76,35 @@ void MovePhoto(int32_t fromIndex, int32_t toIndex, bool redraw)
         for (int32_t j = fromIndex; j >= toIndex + 1; --j) {
             photos[size_t(j)] = photos[size_t(j - 1)];
             if (redraw)
-                form.TmpMovePhoto(j - 1, j);
+                album.TmpMovePhoto(j - 1, j);
         }
     } else if (toIndex > fromIndex) {
         for (int32_t j = fromIndex + 1; j <= toIndex; ++j) {
             photos[size_t(j - 1)] = photos[size_t(j)];
             if (redraw)
-                form.TmpMovePhoto(j, j - 1);
+                album.TmpMovePhoto(j, j - 1);
         }
     }
     photos[size_t(toIndex)] = std::move(held);
 
     if (redraw) {
-        form.SelsChanged(false, true);
-        form.DrawWholePhotoToTemp(toIndex, true, false);
-        form.RedrawPhotoList(false);
+        album.SelsChanged(false, true);
+        album.DrawWholePhotoToTemp(toIndex, true, false);
+        album.RedrawPhotoList(false);
     }
-    form.Album_Changed = true;
+    album.Album_Changed = true;
 }
 
 void CopySelectedPhotos(int32_t position, bool redraw)
 {
     auto& photos = modAlsoInViewer::Photos;
-    AlbumDocument& form = TheAlbum();
-    if (form.SelectedCount < 1)
+    AlbumDocument& album = TheAlbum();
+    if (album.SelectedCount < 1)
         return;
 
     auto step = std::make_shared<CUndoStep>();
     std::vector<std::shared_ptr<CPhoto>> copies;
-    copies.reserve(size_t(form.SelectedCount));
+    copies.reserve(size_t(album.SelectedCount));
     for (int32_t i = 1; i <= modAlsoInViewer::PhotosUpperBound(); ++i) {
         if (!IsSelected(i))
             continue;
@@ -127,23 +127,23 @@ void CopySelectedPhotos(int32_t position, bool redraw)
     }
 
     if (redraw) {
-        form.SelsChanged(false, false);
-        form.InitPhotosList(false);
+        album.SelsChanged(false, false);
+        album.InitPhotosList(false);
     }
-    form.Album_Changed = true;
+    album.Album_Changed = true;
     PushUndoStep(step);
 }
 
 void MoveSelectedPhotos(int32_t position, bool redraw)
 {
     auto& photos = modAlsoInViewer::Photos;
-    AlbumDocument& form = TheAlbum();
-    if (form.SelectedCount < 1)
+    AlbumDocument& album = TheAlbum();
+    if (album.SelectedCount < 1)
         return;
 
     auto step = std::make_shared<CUndoStep>();
     std::vector<std::shared_ptr<CPhoto>> moving;
-    moving.reserve(size_t(form.SelectedCount));
+    moving.reserve(size_t(album.SelectedCount));
     const int32_t ub = modAlsoInViewer::PhotosUpperBound();
     if (position == 0)
         position = ub + 1;
@@ -177,10 +177,10 @@ void MoveSelectedPhotos(int32_t position, bool redraw)
     }
 
     if (redraw) {
-        form.SelsChanged(false, false);
-        form.InitPhotosList(false);
+        album.SelsChanged(false, false);
+        album.InitPhotosList(false);
     }
-    form.Album_Changed = true;
+    album.Album_Changed = true;
     step->Special = CUndoStep::SpecialMoveStep;
     PushUndoStep(step);
 }

@@ -21,15 +21,15 @@ const QString kAlbumPrefix = QStringLiteral("Album_");
 
 void PushUndoStep(std::shared_ptr<CUndoStep> step)
 {
-    AlbumDocument& form = TheAlbum();
+    AlbumDocument& album = TheAlbum();
     if (RedoList.Count() > 0) {
         RedoList.Clear();
-        form.ChangeRedoState();
+        album.ChangeRedoState();
     }
     if (UndoList.Count() >= MaxUndoSteps)
         UndoList.RemoveFirstStep();
     UndoList.AddStep(std::move(step));
-    form.ChangeUndoState();
+    album.ChangeUndoState();
 }
 
 void AddStepToList(std::shared_ptr<CUndoStep> step, CUndoList& list)
@@ -96,10 +96,10 @@ namespace {
 // Copies the file of an item that was moved into the photos folder back to
 // where it came from. A file that now stands at that path is never replaced:
 // the copy then gets the first free name "name (2).ext", ... beside it.
-void CopyMovedFileBack(AlbumDocument& form, const CPhoto& photo, const QString& formerPath)
+void CopyMovedFileBack(AlbumDocument& album, const CPhoto& photo, const QString& formerPath)
 {
-    shell::CopyFiles({form.CompletePath(photo.FileName())}, formerPath, shell::FOF_RENAMEONCOLLISION,
-                     form.FileOpsOwner());
+    shell::CopyFiles({album.CompletePath(photo.FileName())}, formerPath, shell::FOF_RENAMEONCOLLISION,
+                     album.FileOpsOwner());
 }
 
 } // namespace
@@ -112,7 +112,7 @@ void UndoRedo(bool isUndo)
         return;
 
     auto& photos = modAlsoInViewer::Photos;
-    AlbumDocument& form = TheAlbum();
+    AlbumDocument& album = TheAlbum();
     const std::shared_ptr<CUndoStep> step = source.RemoveLastStep();
     auto inverse = std::make_shared<CUndoStep>();
 
@@ -145,8 +145,8 @@ void UndoRedo(bool isUndo)
         case CUndoStep::AlbumPropChanged: {
             const QString member = kAlbumPrefix + prop;
             if (AlbumProperties::Find(member)) {
-                inverse->AddItem(CUndoStep::AlbumPropChanged, 0, prop, AlbumProperties::Get(form, member));
-                AlbumProperties::Set(form, member, value);
+                inverse->AddItem(CUndoStep::AlbumPropChanged, 0, prop, AlbumProperties::Get(album, member));
+                AlbumProperties::Set(album, member, value);
                 albumPropChanged = true;
             }
             break;
@@ -181,8 +181,8 @@ void UndoRedo(bool isUndo)
         case CUndoStep::FileMovedIn:
             if (auto photo = modAlsoInViewer::PhotoAt(item)) {
                 inverse->AddItem(CUndoStep::ItemRemoved, item, QString(), photos[size_t(item)]);
-                CopyMovedFileBack(form, *photo, prop);
-                form.Album_MovedFiles.RemoveItem(prop + QLatin1Char('|') + GetFilePart(photo->FileName()));
+                CopyMovedFileBack(album, *photo, prop);
+                album.Album_MovedFiles.RemoveItem(prop + QLatin1Char('|') + GetFilePart(photo->FileName()));
                 RemovePhotoSlot(item);
             }
             break;
@@ -209,23 +209,23 @@ void UndoRedo(bool isUndo)
         if (auto photo = modAlsoInViewer::PhotoAt(item)) {
             inverse->AddItem(CUndoStep::ThumbnailMarker, item, QString());
             photo->ThumbNailIndex = 0;
-            form.Album_ThumbNailsChanged = true;
+            album.Album_ThumbNailsChanged = true;
         }
     }
 
     target.AddStep(inverse);
-    form.Album_Changed = true;
+    album.Album_Changed = true;
 
     // The current item of the photo list must still be an item.
-    if (form.Album_MarkedPhoto > modAlsoInViewer::PhotosUpperBound())
-        form.Album_MarkedPhoto = 0;
+    if (album.Album_MarkedPhoto > modAlsoInViewer::PhotosUpperBound())
+        album.Album_MarkedPhoto = 0;
 
-    form.SelsChanged(false, true);
-    form.InitPhotosList(false);
+    album.SelsChanged(false, true);
+    album.InitPhotosList(false);
     if (albumPropChanged)
-        form.ReloadTitlePage();
-    form.ChangeUndoState();
-    form.ChangeRedoState();
+        album.ReloadTitlePage();
+    album.ChangeUndoState();
+    album.ChangeRedoState();
 }
 
 } // namespace modKorvi
