@@ -541,7 +541,19 @@ bool Control::Dispatch(QObject* watched, QEvent* event)
     case QEvent::KeyRelease: {
         Form* form = Parent();
         auto* e = static_cast<QKeyEvent*>(event);
-        return detail::RouteKey(form, e, event->type() == QEvent::KeyPress, this);
+        const bool press = event->type() == QEvent::KeyPress;
+        if (detail::RouteKey(form, e, press, this))
+            return true;
+        // The control's own widget takes the key (typing, arrows). A key it
+        // leaves goes to the window, unless the window saw it first, and
+        // never to the controls around this one: only the control with the
+        // focus and its window hear a key, each once.
+        event->accept();
+        watched->event(event);
+        if (!event->isAccepted() && form && !form->KeyPreview)
+            detail::RouteKey(form, e, press, nullptr);
+        event->accept();
+        return true;
     }
     case QEvent::FocusIn:
         if (source == widget_)

@@ -2,6 +2,7 @@
 #include "platform/forms/Form.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/Controls.h"
+#include "platform/forms/PictureBox.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -346,6 +347,46 @@ TEST(Form, KeyPreviewSeesKeysFirstAndCanSwallowThem)
     EXPECT_EQ(form.txtName.Text(), QStringLiteral("?:|"));
     EXPECT_EQ(form.log, (QStringList{"form press 63", "txt press 63", "form press 58", "txt press 58",
                                      "form press 124", "txt press 124"}));
+}
+
+namespace {
+// A picture box inside another, as views lie on the pages of a window.
+class NestedForm : public Form {
+public:
+    NestedForm()
+    {
+        KeyPreview = true;
+        picPage.Move(0, 0, 200, 100);
+        picView.Move(10, 10, 100, 50);
+        picPage.KeyDown = [this](int& KeyCode, int) { log << QStringLiteral("page down %1").arg(KeyCode); };
+        picView.KeyDown = [this](int& KeyCode, int) { log << QStringLiteral("view down %1").arg(KeyCode); };
+    }
+    void Form_KeyDown(int& KeyCode, int) override { log << QStringLiteral("form down %1").arg(KeyCode); }
+    PictureBox picPage{this};
+    PictureBox picView{&picPage};
+    QStringList log;
+};
+} // namespace
+
+TEST(Form, AKeyThatNobodySwallowsReachesTheFormAndTheControlOnce)
+{
+    // F1 in a view starts the help once: the key does not climb on to the
+    // page around the view and to the window a second and third time.
+    NestedForm form;
+    form.Show();
+    SendKey(form.picView.Widget(), Qt::Key_F1);
+    EXPECT_EQ(form.log, (QStringList{"form down 112", "view down 112"}));
+    form.log.clear();
+    SendKey(form.picPage.Widget(), Qt::Key_F1);
+    EXPECT_EQ(form.log, (QStringList{"form down 112", "page down 112"}));
+    form.log.clear();
+    SendKey(form.ClientWidget(), Qt::Key_F1);
+    EXPECT_EQ(form.log, QStringList{"form down 112"});
+    // Without the first look the window hears what the view leaves, after it.
+    form.KeyPreview = false;
+    form.log.clear();
+    SendKey(form.picView.Widget(), Qt::Key_F1);
+    EXPECT_EQ(form.log, (QStringList{"view down 112", "form down 112"}));
 }
 
 namespace {
