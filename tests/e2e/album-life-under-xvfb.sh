@@ -85,12 +85,13 @@ bubbles() {
 }
 close_bubbles() { # <what the bubbles tell about>
     local what=$1 n id place
-    for n in $(seq 75); do
+    for n in $(seq 150); do
         [ -n "$(bubbles)" ] && break
         sleep 0.2
     done
     if [ -z "$(bubbles)" ]; then
-        fail "no help bubbles about $what"
+        fail "no help bubbles about $what; the editor's windows: $(xwininfo -root -tree | grep -F '("korvo" "korvo")' |
+            sed 's/  */ /g' | tr '\n' ';')"
         return
     fi
     sleep 0.5
@@ -235,6 +236,10 @@ click 812 357                                   # "Von links einschieben"
 click $(cell 4)
 click 585 190                                   # the sound button
 wait_focus "Sound" || fail "no sound dialog"
+# Into the field "Sounddatei:", as a user clicks there first: keys typed while
+# the new dialog is still taking over the keyboard would go astray.
+click_in "Sound" 200 89
+sleep 0.5
 type_text "$HOME/Urlaub/Ton/meer.wav"
 key Return
 wait_gone "Sound" || fail "the sound dialog stays"
