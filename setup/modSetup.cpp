@@ -26,8 +26,13 @@ using registry::HKEY_LOCAL_MACHINE;
 namespace {
 
 // The setup's files that cannot be read or written are told in message boxes.
-[[maybe_unused]] const bool kFailuresShown =
-    (CStructuredFile::ReportFailure = modKorvi::ShowStructuredFileFailure, true);
+bool ConnectFailureMessages()
+{
+    CStructuredFile::ReportFailure = modKorvi::ShowStructuredFileFailure;
+    return true;
+}
+
+[[maybe_unused]] const bool kFailureMessagesConnected = ConnectFailureMessages();
 
 } // namespace
 

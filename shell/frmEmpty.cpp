@@ -13,8 +13,13 @@
 namespace {
 
 // Every own button takes its skin from the menu window, which referring to loads.
-[[maybe_unused]] const bool kButtonSkinSet = (
-    ctlButton::Skin = [] { return forms::Instance<frmEmpty>().picButtons.hDC(); }, true);
+bool ConnectButtonSkin()
+{
+    ctlButton::Skin = [] { return forms::Instance<frmEmpty>().picButtons.hDC(); };
+    return true;
+}
+
+[[maybe_unused]] const bool kButtonSkinConnected = ConnectButtonSkin();
 
 } // namespace
 

@@ -18,8 +18,13 @@ namespace {
 constexpr int32_t FormatError = -2147221503;
 
 // Failures are told as the editor and the setup tell them.
-[[maybe_unused]] const bool kFailuresShown =
-    (CStructuredFile::ReportFailure = modKorvi::ShowStructuredFileFailure, true);
+bool ConnectFailureMessages()
+{
+    CStructuredFile::ReportFailure = modKorvi::ShowStructuredFileFailure;
+    return true;
+}
+
+[[maybe_unused]] const bool kFailureMessagesConnected = ConnectFailureMessages();
 
 QString PathOf(const QString& name)
 {
