@@ -1,7 +1,9 @@
 // The album show over a long album: 300 photos of 24 megapixels stepped
 // through with their transitions at 1920 x 1080 on the virtual clock, with
 // the resident memory watched after every step; and the time from ShowNext
-// to the first transition frame of a preloaded photo.
+// to the first transition frame of a preloaded photo. The memory is measured
+// in a process of its own: the benchmarks before it leave their caches and
+// the memory they freed in this one.
 #include "BenchApplication.h"
 #include "BenchRatios.h"
 
@@ -10,10 +12,15 @@
 #include "platform/sys/Clock.h"
 #include "show/frmPresentation.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QProcess>
 #include <benchmark/benchmark.h>
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -66,26 +73,56 @@ Memory& Measured()
     return memory;
 }
 
+// Set in the process that measures the show's memory alone.
+constexpr const char* kAlone = "KORVI_BENCH_SHOW_MEMORY_ALONE";
+constexpr const char* kMemoryLine = "show memory in MB: ";
+
+void StepThroughTheShow(Memory& m)
+{
+    sys::VirtualClock clock;
+    MakeAlbum();
+    frmPresentation& show = OpenShow();
+    show.ShowPhoto(1, false, false, false, false);
+    for (int32_t i = 2; i <= Count && forms::IsLoaded<frmPresentation>(); ++i) {
+        show.ShowNext(false);
+        const double now = ResidentMB();
+        m.peak = std::max(m.peak, now);
+        if (i == Settled)
+            m.afterSettled = now;
+        if (i == Count)
+            m.atEnd = now;
+    }
+    forms::Unload<frmPresentation>();
+    modAlsoInViewer::Photos.resize(1);
+}
+
+// This benchmark alone in a new process of the same program; false when that
+// process did not report its memory.
+bool StepThroughTheShowAlone(Memory& m)
+{
+    QProcess alone;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(kAlone), QStringLiteral("1"));
+    alone.setProcessEnvironment(environment);
+    alone.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    alone.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--benchmark_filter=^BM_ShowLongAlbumMemory")});
+    if (!alone.waitForFinished(-1))
+        return false;
+    for (const QByteArray& line : alone.readAllStandardOutput().split('\n'))
+        if (line.startsWith(kMemoryLine))
+            return std::sscanf(line.constData() + std::strlen(kMemoryLine), "%lf %lf %lf", &m.afterSettled,
+                               &m.atEnd, &m.peak) == 3;
+    return false;
+}
+
 void BM_ShowLongAlbumMemory(benchmark::State& state)
 {
     EnsureBenchApplication();
     for (auto _ : state) {
-        sys::VirtualClock clock;
-        MakeAlbum();
-        frmPresentation& show = OpenShow();
-        show.ShowPhoto(1, false, false, false, false);
-        Memory& m = Measured();
-        for (int32_t i = 2; i <= Count && forms::IsLoaded<frmPresentation>(); ++i) {
-            show.ShowNext(false);
-            const double now = ResidentMB();
-            m.peak = std::max(m.peak, now);
-            if (i == Settled)
-                m.afterSettled = now;
-            if (i == Count)
-                m.atEnd = now;
-        }
-        forms::Unload<frmPresentation>();
-        modAlsoInViewer::Photos.resize(1);
+        if (std::getenv(kAlone))
+            StepThroughTheShow(Measured());
+        else if (!StepThroughTheShowAlone(Measured()))
+            state.SkipWithError("the show's own process reported no memory");
     }
 }
 
@@ -129,6 +166,10 @@ void Report()
     const Memory& m = Measured();
     if (m.afterSettled <= 0)
         return;
+    if (std::getenv(kAlone)) {
+        std::printf("%s%.1f %.1f %.1f\n", kMemoryLine, m.afterSettled, m.atEnd, m.peak);
+        return;
+    }
     std::printf("\n%-58s %10s\n", "show of 300 photos of 24 MP, 1920 x 1080", "MB");
     std::printf("%-58s %10.1f\n%-58s %10.1f\n%-58s %10.1f\n", "resident after 20 photos", m.afterSettled,
                 "resident after 300 photos", m.atEnd, "peak during the show", m.peak);
