@@ -53,18 +53,18 @@ QString TitleOf(const QString& html)
 }
 
 // The frames of a frameset page: name, page and size ("200", "30%", "*").
-struct FrameSpec {
+struct FrameOfSet {
     QString name;
     QString src;
     QString size;
 };
 
-struct FramesetSpec {
+struct FramesetLayout {
     bool columns = true;
-    std::vector<FrameSpec> frames;
+    std::vector<FrameOfSet> frames;
 };
 
-bool ParseFrameset(const QString& html, FramesetSpec& spec)
+bool ParseFrameset(const QString& html, FramesetLayout& frameSet)
 {
     static const QRegularExpression setTag(QStringLiteral("<frameset\\b[^>]*>"),
                                            QRegularExpression::CaseInsensitiveOption);
@@ -74,17 +74,17 @@ bool ParseFrameset(const QString& html, FramesetSpec& spec)
     if (!set.hasMatch())
         return false;
     QString sizes = Attribute(set.captured(), "cols");
-    spec.columns = !sizes.isEmpty();
-    if (!spec.columns)
+    frameSet.columns = !sizes.isEmpty();
+    if (!frameSet.columns)
         sizes = Attribute(set.captured(), "rows");
     const QStringList sizeList = sizes.split(QLatin1Char(','));
     auto frames = frameTag.globalMatch(html, set.capturedEnd());
     for (int i = 0; frames.hasNext(); ++i) {
         const QString tag = frames.next().captured();
-        spec.frames.push_back({Attribute(tag, "name"), Attribute(tag, "src"),
+        frameSet.frames.push_back({Attribute(tag, "name"), Attribute(tag, "src"),
                                i < sizeList.size() ? sizeList[i].trimmed() : QStringLiteral("*")});
     }
-    return !spec.frames.empty();
+    return !frameSet.frames.empty();
 }
 
 QString ErrorPageHtml()
@@ -312,9 +312,9 @@ struct WebBrowser::Impl {
     {
         ClearViews();
         topUrl = url;
-        FramesetSpec spec;
+        FramesetLayout frameSet;
         const QString html = QString::fromUtf8(data);
-        frameset = content == FrameView::Page && ParseFrameset(html, spec);
+        frameset = content == FrameView::Page && ParseFrameset(html, frameSet);
         std::vector<FrameView*> loaded;
         if (!frameset) {
             FrameView* view = AddView(QString(), 1, 0);
@@ -325,10 +325,10 @@ struct WebBrowser::Impl {
             return loaded;
         }
         topTitle = TitleOf(html);
-        progressMax = 1 + int(spec.frames.size());
+        progressMax = 1 + int(frameSet.frames.size());
         PageShown();
-        layout->setDirection(spec.columns ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
-        for (const FrameSpec& frame : spec.frames) {
+        layout->setDirection(frameSet.columns ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+        for (const FrameOfSet& frame : frameSet.frames) {
             int stretch = 1;
             int fixed = 0;
             if (frame.size.endsWith(QLatin1Char('%')))

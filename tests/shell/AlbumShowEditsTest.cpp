@@ -301,11 +301,7 @@ protected:
     }
     void TearDown() override
     {
-        for (forms::Form* form : forms::LoadedForms())
-            if (dynamic_cast<frmShowZoom*>(form) || dynamic_cast<frmPresCut*>(form))
-                form->Unload();
-        if (ShowOpen())
-            forms::Unload<frmPresentation>();
+        CloseShowWindows();
         SoundDeviceFactory() = nullptr;
         modKorvi::CfgAnimateZoom = savedAnimateZoom_;
         AlbumShowEdits::TearDown();
@@ -412,11 +408,7 @@ TEST_F(AlbumShowMenu, EachEntryActsOnTheShowAndThePhotoOnScreen)
     for (const Case& c : cases) {
         const QString how = QString::fromUtf8(c.how);
         SCOPED_TRACE(c.entry->Caption().toStdString() + " " + c.how);
-        if (ShowOpen())
-            forms::Unload<frmPresentation>();
-        for (forms::Form* form : forms::LoadedForms())
-            if (dynamic_cast<frmShowZoom*>(form) || dynamic_cast<frmPresCut*>(form))
-                form->Unload();
+        CloseShowWindows();
         MakeAlbum("vvvv");
         album_ = Photos;
         for (size_t i = 1; i < Photos.size(); ++i)

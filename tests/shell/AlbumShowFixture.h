@@ -4,6 +4,8 @@
 // display's own surface, on the virtual clock.
 #include "core/CPhoto.h"
 #include "core/modKorviGlobals.h"
+#include "photoedit/frmPresCut.h"
+#include "photoedit/frmShowZoom.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/sys/Clock.h"
 #include "shell/QuietStart.h"
@@ -72,6 +74,15 @@ protected:
     }
 
     static bool ShowOpen() { return forms::IsLoaded<frmPresentation>(); }
+    // The zoom and cut views that a show opened, and the show itself, closed.
+    static void CloseShowWindows()
+    {
+        for (forms::Form* form : forms::LoadedForms())
+            if (dynamic_cast<frmShowZoom*>(form) || dynamic_cast<frmPresCut*>(form))
+                form->Unload();
+        if (ShowOpen())
+            forms::Unload<frmPresentation>();
+    }
     static frmPresentation& Show() { return forms::Instance<frmPresentation>(); }
     static QWidget* Surface() { return Show().Viewer.UserControl.Widget(); }
     // The item on screen, 0 when the show has ended.

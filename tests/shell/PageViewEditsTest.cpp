@@ -245,11 +245,7 @@ protected:
     }
     void TearDown() override
     {
-        for (forms::Form* form : forms::LoadedForms())
-            if (dynamic_cast<frmShowZoom*>(form) || dynamic_cast<frmPresCut*>(form))
-                form->Unload();
-        if (ShowOpen())
-            forms::Unload<frmPresentation>();
+        CloseShowWindows();
         modKorvi::CfgAnimateZoom = savedAnimateZoom_;
         PageViewEdits::TearDown();
     }
@@ -359,11 +355,7 @@ TEST_F(PageViewMenus, EachEntryActsOnTheBookOrOnThePhotoItWasOpenedOn)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.entry->Caption().toStdString() + (c.onPhoto ? " on a photo" : " beside the photos"));
         forms::Unload<frmPageView>();
-        for (forms::Form* form : forms::LoadedForms())
-            if (dynamic_cast<frmShowZoom*>(form) || dynamic_cast<frmPresCut*>(form))
-                form->Unload();
-        if (ShowOpen())
-            forms::Unload<frmPresentation>();
+        CloseShowWindows();
         MakeAlbum("vvvvvvvvvv");
         album_ = Photos;
         M().Album_ShowMode = 4 - c.sides;
