@@ -102,4 +102,17 @@ TEST(SnapshotTool, TransitionAndEffectWriteTheirFrames)
     }
 }
 
+TEST(SnapshotTool, LeavesTheUsersSettingsAlone)
+{
+    // A user who moved the settings folder keeps it untouched by the tool.
+    const QString settings = TestFile(QStringLiteral("moved-settings"));
+    QDir().mkpath(settings);
+    qputenv("TESMO_CONFIG_DIR", QFile::encodeName(settings));
+    const ToolRun r = Snapshot({"list", "--size", "400x300", "-o", TestFile(QStringLiteral("list.png"))});
+    qunsetenv("TESMO_CONFIG_DIR");
+    ASSERT_EQ(r.code, 0) << r.errors.toStdString();
+    EXPECT_TRUE(QDir(settings).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
+        << QDir(settings).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).join(' ').toStdString();
+}
+
 } // namespace

@@ -1,4 +1,5 @@
 #include "TestHome.h"
+#include "PrivateHome.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -11,12 +12,6 @@
 namespace testsupport {
 namespace {
 std::unique_ptr<QTemporaryDir> current;
-
-void PointAt(const char* variable, const QString& path)
-{
-    QDir().mkpath(path);
-    qputenv(variable, QFile::encodeName(path));
-}
 } // namespace
 
 QString HomeDir()
@@ -33,17 +28,7 @@ void EnterFreshHome(const QString& testName)
     current = std::make_unique<QTemporaryDir>(systemTemp + QStringLiteral("/korvi-test-") +
                                               safeName + QStringLiteral("-XXXXXX"));
     const QString home = current->path();
-    PointAt("HOME", home);
-    PointAt("XDG_CONFIG_HOME", home + QStringLiteral("/.config"));
-    PointAt("XDG_DATA_HOME", home + QStringLiteral("/.local/share"));
-    PointAt("XDG_CACHE_HOME", home + QStringLiteral("/.cache"));
-    PointAt("XDG_STATE_HOME", home + QStringLiteral("/.local/state"));
-    PointAt("XDG_DOCUMENTS_DIR", home + QStringLiteral("/Dokumente"));
-    PointAt("XDG_DESKTOP_DIR", home + QStringLiteral("/Schreibtisch"));
-    PointAt("XDG_PICTURES_DIR", home + QStringLiteral("/Bilder"));
-    PointAt("TMPDIR", home + QStringLiteral("/tmp"));
-    PointAt("TESMO_SYSTEM_ROOT", home + QStringLiteral("/system"));
-    qunsetenv("TESMO_CONFIG_DIR");
+    PointStoresInto(home);
     QDir::setCurrent(home);
 }
 

@@ -16,6 +16,7 @@
 #include "shell/frmSettings.h"
 #include "shell/modKorviStart.h"
 #include "support/EscapeDialogs.h"
+#include "support/PrivateHome.h"
 
 #include <QDir>
 #include <QFile>
@@ -57,14 +58,8 @@ int main(int argc, char** argv)
     QTemporaryDir home(QDir::tempPath() + QStringLiteral("/korvi-helpshots-XXXXXX"));
     if (!home.isValid())
         return 1;
-    const QByteArray root = home.path().toLocal8Bit();
-    qputenv("HOME", root);
-    qputenv("XDG_CONFIG_HOME", root + "/.config");
-    qputenv("XDG_DATA_HOME", root + "/.local/share");
-    qputenv("XDG_CACHE_HOME", root + "/.cache");
-    qputenv("XDG_STATE_HOME", root + "/.local/state");
+    testsupport::PointStoresInto(home.path());
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    qunsetenv("TESMO_CONFIG_DIR");
     forms::Application app(argc, argv);
     testsupport::EscapeDialogs quiet;
     forms::ScopedDialogHandler scoped(quiet);

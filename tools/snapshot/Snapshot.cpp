@@ -5,6 +5,7 @@
 
 #include "core/modRegTools.h"
 #include "platform/sys/ProgramFolder.h"
+#include "support/PrivateHome.h"
 
 #include <QApplication>
 #include <QDir>
@@ -107,11 +108,7 @@ int main(int argc, char** argv)
     QTemporaryDir home;
     if (!home.isValid())
         snapshot::Fail(QStringLiteral("no temporary folder"));
-    const QByteArray homePath = QFile::encodeName(home.path());
-    qputenv("HOME", homePath);
-    qputenv("XDG_CONFIG_HOME", homePath + "/.config");
-    qputenv("XDG_DATA_HOME", homePath + "/.local/share");
-    qputenv("XDG_CACHE_HOME", homePath + "/.cache");
+    testsupport::PointStoresInto(home.path());
     if (qgetenv("QT_QPA_PLATFORM").isEmpty())
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // Our arguments are read before the application object, which would take
