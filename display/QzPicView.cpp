@@ -662,8 +662,7 @@ void QzPicView::AnimateZoom(double OldFactor, double NewFactor, int32_t DestCent
         else if (ShowCutMark)
             DrawCutMark(true);
         picDest.Refresh();
-        while (sys::GetClock() < t0 + 0.009) {
-        }
+        sys::WaitUntil(t0 + 0.009);
     }
 }
 
@@ -722,8 +721,7 @@ void QzPicView::AnimateGrowth(bool Opening, gdi::HDC Background, forms::Form* Wi
         std::copy(rect, rect + 4, prev);
         if (Opening && i == 1 && WindowToShow)
             WindowToShow->SetVisible(true);
-        while (sys::GetClock() < t0 + 0.009) {
-        }
+        sys::WaitUntil(t0 + 0.009);
     }
 }
 

@@ -71,8 +71,7 @@ void frmMain::FadeInPhotoInfo(bool WithBox)
             if (PhotoInfoFadeObserver)
                 PhotoInfoFadeObserver(*overlay);
         }
-        while (sys::GetClock() < t0 + 0.03) {
-        }
+        sys::WaitUntil(t0 + 0.03);
     }
 }
 

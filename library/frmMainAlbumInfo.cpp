@@ -140,8 +140,7 @@ void frmMain::ShowAlbumInfo(int32_t& BookIndex, bool Delayed)
         }
         previous = w;
         if (i < SlideSteps)
-            while (sys::GetClock() <= t0 + 0.02) {
-            }
+            sys::WaitUntil(t0 + 0.02);
     }
     AlbumInfoShown = true;
 }

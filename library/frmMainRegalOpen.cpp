@@ -14,13 +14,6 @@ namespace {
 
 constexpr uint8_t HoverStep = 21, PulledOutStep = 57;
 
-// Busy-waits until `pace` seconds have passed since `start`.
-void WaitUntil(double start, double pace)
-{
-    while (sys::GetClock() - start < pace) {
-    }
-}
-
 } // namespace
 
 void frmMain::tmrRegalAni_Timer()
@@ -86,7 +79,7 @@ void frmMain::OpenAlbumFromBook(int32_t Book)
                 Regal_AlbumAni[size_t(Book - 1)] = uint8_t(before + 3);
                 RegalRedrawAlbum(Book, true, false, true, QString(), false);
             }
-            WaitUntil(start, pace);
+            sys::WaitUntil(start + pace);
         }
         Regal_OpeningAlbum = 0;
     }
@@ -108,7 +101,7 @@ void frmMain::NewAlbumFromPlaceholder(int32_t Book)
             const double start = sys::GetClock();
             Regal_BookAni = uint8_t((10 - k) * 10);
             RegalRedrawAlbum(Book, true, false, true, QStringLiteral("Neues Album"), false);
-            WaitUntil(start, pace);
+            sys::WaitUntil(start + pace);
         }
     }
     if (AnimateOpenAlbum)

@@ -91,8 +91,7 @@ void frmMain::SlideRegal(int32_t Direction, gdi::HDC ViewDC, gdi::HDC NewDC, int
         picRegal.Refresh();
         if (RegalSlideFrameShown)
             RegalSlideFrameShown(k);
-        while (sys::GetClock() < t0 + 0.009) {
-        }
+        sys::WaitUntil(t0 + 0.009);
     }
     picRegal.SetAutoRedraw(autoRedraw);
 }

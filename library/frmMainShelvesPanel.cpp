@@ -20,12 +20,6 @@ double PanelEase(int i)
     return double(float(1.0 - std::pow(1.0 - i / 14.0, 3)));
 }
 
-void WaitUntil(double t)
-{
-    while (sys::GetClock() <= t) {
-    }
-}
-
 } // namespace
 
 void frmMain::fraHideShelves_MouseDown(int, int, float, float)
@@ -93,7 +87,7 @@ void frmMain::HideShelvesPanel(bool Animate)
             if (ShelvesPanelFrameShown)
                 ShelvesPanelFrameShown(i);
             if (i < 14)
-                WaitUntil(t0 + 0.02);
+                sys::WaitUntil(t0 + 0.02);
             prev = x;
         }
     }
@@ -131,7 +125,7 @@ void frmMain::ShowShelvesPanel()
         if (ShelvesPanelFrameShown)
             ShelvesPanelFrameShown(i);
         if (i < 14)
-            WaitUntil(t0 + 0.02);
+            sys::WaitUntil(t0 + 0.02);
     }
     picRegal.SetAutoRedraw(autoRedraw);
 }

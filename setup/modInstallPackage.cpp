@@ -30,13 +30,6 @@ bool RunMacro(const CMacro& macro, CPackage& package)
     return !modSetup::Cancelled;
 }
 
-// Lets events run until seconds have passed since start.
-void WaitSince(double start, double seconds)
-{
-    while (sys::GetClock() - start < seconds)
-        forms::DoEvents();
-}
-
 // The path of an installed file.
 QString InstalledPath(const CFile& file)
 {
@@ -155,7 +148,7 @@ void InstallPackage(CPackage& package, bool repair, bool asUpdate)
     }
 
     // 6. The progress page stays at least a second.
-    WaitSince(start, 1.0);
+    forms::DoEventsUntil(start + 1.0);
 }
 
 void UninstallPackage(CPackage& package, CPackage* newPackage, bool keepRecords, bool registrationPending)
@@ -278,7 +271,7 @@ void UninstallPackage(CPackage& package, CPackage* newPackage, bool keepRecords,
     }
 
     // 13. The progress page stays at least half a second.
-    WaitSince(start, 0.5);
+    forms::DoEventsUntil(start + 0.5);
 }
 
 void RollBackInstallation(CPackage& package, bool installedBefore, bool registrationPending)

@@ -54,15 +54,6 @@ double Eased(int32_t i, int power)
     return 1.0 - std::pow(1.0 - i / 14.0, power);
 }
 
-// Lets pending events run for a while (measured on the product's clock).
-void ProcessEventsFor(double seconds)
-{
-    const double start = sys::GetClock();
-    do
-        forms::DoEvents();
-    while (sys::GetClock() - start < seconds);
-}
-
 // Filling with a brush; an empty rectangle draws nothing.
 void Fill(gdi::HDC dc, int32_t left, int32_t top, int32_t right, int32_t bottom, gdi::HBRUSH brush)
 {
@@ -129,7 +120,7 @@ void frmMain::ChangeEditModeState(bool NewState)
         if (SelPage == 0) {
             // An open help bubble gets a moment to go.
             if (modKorvi::OpenBubbleCount != 0)
-                ProcessEventsFor(BubbleWaitSeconds);
+                forms::DoEventsUntil(sys::GetClock() + BubbleWaitSeconds);
             ShowFlickerFree();
             if (NewState)
                 AddNewAlb();

@@ -51,8 +51,7 @@ void FadeInCircularly(forms::Form& Window, int32_t CenterX, int32_t CenterY, int
         // Closed meanwhile (a click or key of the user): the reveal ends.
         if (!Window.Loaded())
             return;
-        while (sys::GetClock() < t0 + Delay) {
-        }
+        sys::WaitUntil(t0 + Delay);
     } while (r <= farthest);
     Window.SetRegion(gdi::HRGN(nullptr)); // the whole rectangle again
 }

@@ -58,9 +58,7 @@ void PauseBeforeBubbles(bool DoWait)
     forms::DoEvents();
     if (!DoWait)
         return;
-    const double until = sys::GetClock() + 0.1;
-    while (sys::GetClock() < until)
-        forms::DoEvents();
+    forms::DoEventsUntil(sys::GetClock() + 0.1);
 }
 
 } // namespace modKorvi

@@ -25,9 +25,10 @@ namespace {
 void Wait(double Seconds, bool Events)
 {
     const double until = sys::GetClock() + Seconds;
-    while (sys::GetClock() < until)
-        if (Events)
-            forms::DoEvents();
+    if (Events)
+        forms::DoEventsUntil(until);
+    else
+        sys::WaitUntil(until);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "platform/forms/Form.h"
 #include "platform/forms/Internal.h"
 
+#include "platform/sys/Clock.h"
 #include "platform/sys/Memory.h"
 #include "platform/sys/ProgramFolder.h"
 
@@ -68,6 +69,13 @@ int DoEvents()
 {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     return int(LoadedForms().size());
+}
+
+void DoEventsUntil(double until)
+{
+    do
+        DoEvents();
+    while (sys::GetClock() < until);
 }
 
 } // namespace forms

@@ -26,6 +26,10 @@ private:
 // returns the number of loaded forms.
 int DoEvents();
 
+// Lets pending window events run, at least once, until the product's clock
+// reads `until`.
+void DoEventsUntil(double until);
+
 // Destroys every single-instance form (and those waiting to be destroyed);
 // the program and the test main call it before the Qt application ends.
 void DestroyAllForms();

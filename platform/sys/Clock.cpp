@@ -1,5 +1,6 @@
 #include "platform/sys/Clock.h"
 
+#include <algorithm>
 #include <cmath>
 #include <ctime>
 
@@ -21,6 +22,17 @@ double RealClock()
 double ReadClock()
 {
     return installed ? installed->Read() : RealClock();
+}
+
+void WaitUntil(double until)
+{
+    for (double now = ReadClock(); now < until; now = ReadClock()) {
+        if (installed)
+            continue;
+        const double left = std::min(until - now, 0.001);
+        timespec pause{0, long(left * 1e9)};
+        nanosleep(&pause, nullptr);
+    }
 }
 
 VirtualClock::VirtualClock(double startSeconds, double stepPerRead)

@@ -14,6 +14,10 @@ double GetClock();
 // count.
 uint32_t GetTickCount();
 
+// Waits until the clock reads `until` or later. On the real clock the thread
+// sleeps meanwhile; a virtual clock moves on with each reading.
+void WaitUntil(double until);
+
 // Milliseconds since local midnight by the wall clock (0 to 86399999).
 // While a VirtualClock is installed, its time taken modulo one day, read
 // without moving it on.

@@ -1,11 +1,12 @@
 #include "platform/sys/Clock.h"
 
 #include <QElapsedTimer>
+#include <ctime>
 #include <gtest/gtest.h>
 
 namespace {
 
-// The way the product's animations wait: draw, then spin on the clock.
+// The way the product's animations wait: draw, then wait on the clock.
 int BusyWaitAnimation(double seconds, double frameSeconds)
 {
     int frames = 0;
@@ -14,14 +15,19 @@ int BusyWaitAnimation(double seconds, double frameSeconds)
     while (sys::GetClock() - start < seconds) {
         ++frames;
         const double frameStart = sys::GetClock();
-        double now = frameStart;
-        while (now - frameStart < frameSeconds) {
-            now = sys::GetClock();
-            EXPECT_GE(now, last);
-            last = now;
-        }
+        EXPECT_GE(frameStart, last);
+        sys::WaitUntil(frameStart + frameSeconds);
+        last = sys::GetClock();
+        EXPECT_GE(last, frameStart + frameSeconds);
     }
     return frames;
+}
+
+double ProcessorSeconds()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
 }
 
 } // namespace
@@ -92,4 +98,16 @@ TEST(Clock, TickCountWrapsLikeThirtyTwoBits)
     EXPECT_EQ(after, 204u);
     // Differences taken in unsigned arithmetic stay right across the wrap.
     EXPECT_EQ(uint32_t(after - before), 500u);
+}
+
+TEST(Clock, WaitingOnTheRealClockSleepsInsteadOfSpinning)
+{
+    const double start = sys::GetClock();
+    const double processorBefore = ProcessorSeconds();
+    sys::WaitUntil(start + 0.2);
+    EXPECT_GE(sys::GetClock(), start + 0.2);
+    // A spinning wait would keep the processor busy all the time.
+    EXPECT_LT(ProcessorSeconds() - processorBefore, 0.1);
+    // A moment already past returns at once.
+    sys::WaitUntil(start);
 }
