@@ -13,12 +13,15 @@ namespace sys {
 // is taken as UTF-8, or as Windows-1252 when it is not valid UTF-8, so files
 // written on Windows still load. A UTF-8 byte-order mark at the start is
 // dropped. False when the file cannot be read; so is anything that is not a
-// regular file, and a file larger than MaxTextFileSize. error, when given,
+// regular file, a file larger than MaxTextFileSize and one of more than
+// MaxTextFileLines lines (both with EFBIG). error, when given,
 // receives the system's description of the failure.
 bool ReadTextLines(const QString& path, QStringList* lines, QString* error = nullptr);
 
 // The largest text file the product reads (far beyond any album).
 constexpr qint64 MaxTextFileSize = 64 * 1024 * 1024;
+// The most lines the product reads from one text file (equally far beyond).
+constexpr qsizetype MaxTextFileLines = 1024 * 1024;
 
 // Decodes one line's bytes as ReadTextLines does.
 QString DecodeTextLine(const QByteArray& bytes);
