@@ -6,11 +6,14 @@
 
 #include <QBuffer>
 #include <QFile>
-#include <QFileInfo>
 #include <QImageReader>
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <turbojpeg.h>
+#include <unistd.h>
 
 namespace gdi {
 
@@ -346,16 +349,32 @@ DecodedPicture DecodePicture(const QByteArray& data, QSize fitInto)
     }
 }
 
+PictureError OpenPictureFile(const QString& path, QFile& file)
+{
+    const QByteArray name = QFile::encodeName(path);
+    if (path.isEmpty() || name.contains('\0'))
+        return PictureError::Missing;
+    // Opened without blocking, then checked on the open file itself, so a
+    // pipe put in the file's place after a check cannot hold us either.
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT || errno == ENOTDIR ? PictureError::Missing : PictureError::Unreadable;
+    struct stat st {};
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || flags < 0 ||
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0 ||
+        !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return PictureError::Unreadable;
+    }
+    return PictureError::None;
+}
+
 DecodedPicture ReadPictureFile(const QString& path, QSize fitInto)
 {
-    const QFileInfo info(path);
-    if (path.isEmpty() || !info.exists())
-        return Failed(PictureError::Missing);
-    if (!info.isFile())
-        return Failed(PictureError::Unreadable);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return Failed(PictureError::Unreadable);
+    QFile file;
+    if (const PictureError opened = OpenPictureFile(path, file); opened != PictureError::None)
+        return Failed(opened);
     const qint64 size = file.size();
     if (size == 0)
         return Failed(PictureError::Empty);

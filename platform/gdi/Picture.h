@@ -9,6 +9,7 @@
 #include "platform/gdi/Gdi.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QImage>
 #include <QSize>
 #include <QString>
@@ -45,6 +46,12 @@ struct DecodedPicture {
 // fitInto in both directions. Other formats are always decoded at full size.
 DecodedPicture DecodePicture(const QByteArray& data, QSize fitInto = {});
 DecodedPicture ReadPictureFile(const QString& path, QSize fitInto = {});
+
+// Opens a picture file for reading, the one way every reader of picture files
+// opens them: only a regular file is opened, without ever waiting (a named
+// pipe or a device could block for good or never end). Missing, Unreadable
+// (a folder, a pipe, a device, no permission) or None with file open.
+PictureError OpenPictureFile(const QString& path, QFile& file);
 
 // ---------------------------------------------------------------- picture objects
 
