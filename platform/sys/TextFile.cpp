@@ -83,6 +83,16 @@ QString OneLine(const QString& text, QChar lineMark)
     return result;
 }
 
+QString StoredText(QStringView text)
+{
+    if (text.size() <= MaxStoredTextLength)
+        return text.toString();
+    qsizetype keep = MaxStoredTextLength;
+    if (text[keep - 1].isHighSurrogate())
+        --keep;
+    return text.left(keep).toString();
+}
+
 QString DecodeTextLine(const QByteArray& bytes)
 {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);

@@ -23,6 +23,14 @@ constexpr qint64 MaxTextFileSize = 64 * 1024 * 1024;
 // The most lines the product reads from one text file (equally far beyond).
 constexpr qsizetype MaxTextFileLines = 1024 * 1024;
 
+// The longest text (a caption, a comment) the product keeps from a file: what
+// a text box holds.
+constexpr qsizetype MaxStoredTextLength = 32767;
+
+// A text read from a file as the product keeps it: cut after
+// MaxStoredTextLength characters, never inside a surrogate pair.
+QString StoredText(QStringView text);
+
 // Decodes one line's bytes as ReadTextLines does.
 QString DecodeTextLine(const QByteArray& bytes);
 
