@@ -7,7 +7,13 @@
 #include "platform/forms/Constants.h"
 #include "platform/forms/SystemIcons.h"
 
+#include <QElapsedTimer>
 #include <QStringList>
+#include <chrono>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace displaytest;
 using namespace displaygeometry;
@@ -32,6 +38,30 @@ struct FileCase {
     bool panel;
     bool failed;
 };
+
+// A named pipe that no one writes to. Should a reader wait on it, a writer
+// comes along after a few seconds and ends the wait, so the row fails on its
+// time instead of hanging the test.
+QString PipeNoOneWrites(const QString& name)
+{
+    const QString path = TestFile(name);
+    const QByteArray native = QFile::encodeName(path);
+    if (::mkfifo(native.constData(), 0600) != 0)
+        return path;
+    std::thread([native] {
+        for (int i = 0; i < 100; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            if (i < 30)
+                continue;
+            const int fd = ::open(native.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (fd >= 0) {
+                ::close(fd);
+                return;
+            }
+        }
+    }).detach();
+    return path;
+}
 
 QByteArray GoodJpegBytes()
 {
@@ -67,6 +97,8 @@ std::vector<FileCase> Cases()
              QDir().mkpath(path);
              return path;
          }, true, true},
+        {"named pipe", [] { return PipeNoOneWrites(QStringLiteral("pipe.jpg")); }, true, true},
+        {"character device", [] { return QStringLiteral("/dev/zero"); }, true, true},
         {"truncated JPEG", [] {
              const QByteArray d = GoodJpegBytes();
              return WriteBytes(QStringLiteral("trunc.jpg"), d.left(d.size() / 2));
@@ -109,7 +141,11 @@ TEST(LoadClassification, EveryPictureFileLoadsOrEndsInThePanel)
     for (const FileCase& c : Cases()) {
         SCOPED_TRACE(c.name);
         const QString path = c.make();
+        QElapsedTimer clock;
+        clock.start();
         v.DoLoadPicture(path, QString());
+        // Every file is settled at once; a file that waits for data never is.
+        EXPECT_LT(clock.elapsed(), 1000);
         EXPECT_EQ(v.PicLoadFailed, c.failed);
         EXPECT_EQ(PanelShown(v), c.panel);
         EXPECT_FALSE(v.Busy());
