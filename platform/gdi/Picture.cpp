@@ -135,12 +135,17 @@ DecodedPicture DecodeJpeg(const QByteArray& data, QSize fitInto)
         width < 1 || height < 1)
         return Failed(PictureError::Corrupt, PictureFormat::Jpeg);
     const QSize stored(width, height);
-    if (!SurfaceSizeAllowed(width, height))
-        return Failed(PictureError::TooLarge, PictureFormat::Jpeg, stored);
-    if (qint64(width) * height > kJpegPixelsPerByte * data.size())
-        return Failed(PictureError::Corrupt, PictureFormat::Jpeg, stored);
+    // A photo larger than a surface may be (a stitched panorama) is decoded
+    // at the largest scale, of 1/2, 1/4 and 1/8, that a surface can hold.
+    int least = 1;
+    while (least <= 8 && !SurfaceSizeAllowed((width + least - 1) / least, (height + least - 1) / least))
+        least *= 2;
+    // A header that claims more than the data can hold is not believed; one
+    // that claims more than a surface holds is then simply too large.
+    if (least > 8 || qint64(width) * height > kJpegPixelsPerByte * data.size())
+        return Failed(least > 1 ? PictureError::TooLarge : PictureError::Corrupt, PictureFormat::Jpeg, stored);
 
-    const int denom = ScaleDenominator(stored, fitInto);
+    const int denom = std::max(ScaleDenominator(stored, fitInto), least);
     const int w = (width + denom - 1) / denom;
     const int h = (height + denom - 1) / denom;
     QImage image = NewSurfaceImage(w, h);

@@ -43,7 +43,9 @@ struct DecodedPicture {
 
 // Decodes a picture. With a fitInto size, a JPEG is decoded at 1/2, 1/4 or
 // 1/8 of its size: the smallest of these that is still at least as large as
-// fitInto in both directions. Other formats are always decoded at full size.
+// fitInto in both directions. A JPEG too large for a surface is decoded at
+// the largest of these scales a surface holds (storedSize tells its own
+// size). Other formats are always decoded at full size.
 DecodedPicture DecodePicture(const QByteArray& data, QSize fitInto = {});
 DecodedPicture ReadPictureFile(const QString& path, QSize fitInto = {});
 

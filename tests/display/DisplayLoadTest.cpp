@@ -157,6 +157,21 @@ TEST(LoadClassification, EveryPictureFileLoadsOrEndsInThePanel)
     }
 }
 
+TEST(LoadClassification, APanoramaWiderThanASurfaceShows)
+{
+    // A stitched panorama of 40,000 x 1,200: more than a surface holds on a
+    // side, so it is decoded at half its size and shown whole.
+    Host host;
+    QzKoViewer& v = host.viewer;
+    const QString path = WriteSpecialJpeg(QStringLiteral("panorama.jpg"), 40000, 1200, JpegKind::Baseline);
+    v.DoLoadPicture(path, QString());
+    EXPECT_FALSE(v.PicLoadFailed);
+    EXPECT_FALSE(PanelShown(v));
+    EXPECT_EQ(v.CurrPhotoWidth, v.ViewWidth());
+    EXPECT_EQ(v.CurrPhotoHeight, v.ViewWidth() * 1200 / 40000);
+    EXPECT_GT(CountDiffering(*v.ActivePic(), 0, v.ViewHeight() / 2 - 2, v.ViewWidth(), 4, kBack), 100);
+}
+
 TEST(LoadClassification, ATruncatedJpegShowsWhatWasReadBesideThePanel)
 {
     Host host;
