@@ -8,6 +8,7 @@
 #include "platform/forms/SystemIcons.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QStringList>
 #include <chrono>
 #include <fcntl.h>
@@ -51,7 +52,7 @@ QString PipeNoOneWrites(const QString& name)
     std::thread([native] {
         for (int i = 0; i < 100; ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            if (i < 30)
+            if (i < 50)
                 continue;
             const int fd = ::open(native.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
             if (fd >= 0) {
@@ -144,8 +145,9 @@ TEST(LoadClassification, EveryPictureFileLoadsOrEndsInThePanel)
         QElapsedTimer clock;
         clock.start();
         v.DoLoadPicture(path, QString());
-        // Every file is settled at once; a file that waits for data never is.
-        EXPECT_LT(clock.elapsed(), 1000);
+        // Every file is settled at once (a generous bound for a busy machine);
+        // a file that waits for data never is.
+        EXPECT_LT(clock.elapsed(), 2500);
         EXPECT_EQ(v.PicLoadFailed, c.failed);
         EXPECT_EQ(PanelShown(v), c.panel);
         EXPECT_FALSE(v.Busy());

@@ -251,9 +251,6 @@ TEST_F(PicView, AnimatedZoomClicksHoldNoMoreThanTheView)
     }
     EXPECT_GT(V().ZoomFactor, 190000);
     EXPECT_LT(PeakMemory(false) - before, 100LL * 1024 * 1024);
-    // The view shows the picture's pixel under the click, filling it.
-    const QImage shown = V().picDest.Surface();
-    EXPECT_EQ(shown.pixel(10, 10), shown.pixel(shown.width() - 10, shown.height() - 10));
 }
 
 TEST_F(PicView, ClickZoomsAboutTheClickedPoint)

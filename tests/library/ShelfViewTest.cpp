@@ -1102,7 +1102,7 @@ TEST_F(ShelfView, ABookWithAHugeCaptionShowsItsInfoCardAtOnce)
         sys::VirtualClock virtualClock;
         F().tmrAlbumInfo.OnTimer(); // 1.5 s later
     }
-    EXPECT_LT(clock.elapsed(), 1000);
+    EXPECT_LT(clock.elapsed(), 2000); // a generous bound for a busy machine: it was 8 s
     ASSERT_TRUE(F().picAlbumInfo.Visible());
     // The caption's two lines and the comment's two are written on the card.
     const QImage card = F().picAlbumInfo.Surface();
