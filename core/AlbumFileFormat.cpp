@@ -168,13 +168,13 @@ struct ReadContext {
 // text that does not convert leaves the field as it is), Write gives the
 // text the writer puts after the key.
 struct TextValue {
-    static void Read(QStringView text, QString& field, const ReadContext&) { field = text.toString(); }
+    static void Read(QStringView text, QString& field, const ReadContext&) { field = sys::StoredText(text); }
     static QString Write(const QString& value, const QLocale&) { return sys::OneLine(value); }
 };
 
 // A text whose line breaks the file holds as "|".
 struct CommentValue {
-    static void Read(QStringView text, QString& field, const ReadContext&) { field = text.toString(); }
+    static void Read(QStringView text, QString& field, const ReadContext&) { field = sys::StoredText(text); }
     static QString Write(const QString& value, const QLocale&) { return sys::OneLine(value, u'|'); }
 };
 

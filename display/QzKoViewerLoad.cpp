@@ -89,13 +89,13 @@ int32_t QzKoViewer::LoadPhotoFile(const QString& Path, DisplayPicture* target)
     LoadDC->PutPicture(AnyForm(picFile1.hDC()), picture);
     if (LoadDC->Invalid())
         return 2;
+    // Sizes and cuts count in the file's pixels, also where the photo was
+    // decoded smaller (asked to, or too large to be held whole).
     const QSize decoded = picture->PixelSize();
-    loadedWidth_ = probe.storedSize.isValid() ? probe.storedSize.width() : decoded.width();
-    loadedHeight_ = probe.storedSize.isValid() ? probe.storedSize.height() : decoded.height();
-    if (fitInto.isEmpty()) {
-        loadedWidth_ = decoded.width();
-        loadedHeight_ = decoded.height();
-    }
+    const bool scaled = probe.format == PictureFormat::Jpeg && probe.storedSize.isValid() &&
+                        decoded != probe.storedSize;
+    loadedWidth_ = scaled ? probe.storedSize.width() : decoded.width();
+    loadedHeight_ = scaled ? probe.storedSize.height() : decoded.height();
     return picture->Warning() ? 1 : 0;
 }
 

@@ -636,12 +636,20 @@ void QzPicView::AnimateZoom(double OldFactor, double NewFactor, int32_t DestCent
 {
     const bool zoomIn = OldFactor < NewFactor;
     const int32_t(&area)[6] = zoomIn ? oldArea : newArea;
-    const double areaFactor = zoomIn ? OldFactor : NewFactor;
+    // The still holds the area as it shows, but never at more than the
+    // view's size: zoomed far in, one picture pixel alone covers more than
+    // the view, and a still of its full size would only cost memory.
+    const int32_t areaW = std::max(area[4], 1), areaH = std::max(area[5], 1);
+    const double scaleX = std::min(1.0, double(std::max(picDest.ScaleWidth(), 1)) / areaW);
+    const double scaleY = std::min(1.0, double(std::max(picDest.ScaleHeight(), 1)) / areaH);
+    const double factorX = (zoomIn ? OldFactor : NewFactor) * scaleX;
+    const double factorY = (zoomIn ? OldFactor : NewFactor) * scaleY;
+    const int32_t stillW = std::max(ToInt(areaW * scaleX), 1), stillH = std::max(ToInt(areaH * scaleY), 1);
     DisplayPicture still;
-    if (!still.SetSize(std::max(area[4], 1), std::max(area[5], 1)))
+    if (!still.SetSize(stillW, stillH))
         return;
     gdi::SetStretchBltMode(still.hDC(), 4);
-    gdi::StretchBlt(still.hDC(), 0, 0, area[4], area[5], PicLoaded.hDC(), area[0], area[1], area[2], area[3],
+    gdi::StretchBlt(still.hDC(), 0, 0, stillW, stillH, PicLoaded.hDC(), area[0], area[1], area[2], area[3],
                     gdi::SRCCOPY);
     picDest.SetBackColor(bgColor_);
     picDest.Cls();
@@ -655,8 +663,8 @@ void QzPicView::AnimateZoom(double OldFactor, double NewFactor, int32_t DestCent
         if (!zoomIn)
             picDest.Cls();
         gdi::StretchBlt(dc, DestLeft, DestTop, DestWidth, DestHeight, still.hDC(),
-                        ToInt((SrcLeft - area[0]) * areaFactor), ToInt((SrcTop - area[1]) * areaFactor),
-                        ToInt(SrcWidth * areaFactor), ToInt(SrcHeight * areaFactor), gdi::SRCCOPY);
+                        ToInt((SrcLeft - area[0]) * factorX), ToInt((SrcTop - area[1]) * factorY),
+                        ToInt(SrcWidth * factorX), ToInt(SrcHeight * factorY), gdi::SRCCOPY);
         if (ShowRedBorder)
             DrawRedBorder(true);
         else if (ShowCutMark)

@@ -1,6 +1,7 @@
 #include "library/modAlbumInfo.h"
 
 #include "core/modAlsoInViewer.h"
+#include "platform/sys/TextFile.h"
 
 #include <cmath>
 
@@ -54,9 +55,9 @@ AlbumInfo ReadAlbumInfo(const QStringList& lines, QSize strip)
             } else {
                 const QString k = key();
                 if (k == QLatin1String("caption"))
-                    info.caption = value;
+                    info.caption = sys::StoredText(value);
                 else if (k == QLatin1String("comment"))
-                    info.comment = value;
+                    info.comment = sys::StoredText(value);
             }
             break;
         case Photos:

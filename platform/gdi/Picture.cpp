@@ -6,11 +6,14 @@
 
 #include <QBuffer>
 #include <QFile>
-#include <QFileInfo>
 #include <QImageReader>
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <turbojpeg.h>
+#include <unistd.h>
 
 namespace gdi {
 
@@ -132,12 +135,17 @@ DecodedPicture DecodeJpeg(const QByteArray& data, QSize fitInto)
         width < 1 || height < 1)
         return Failed(PictureError::Corrupt, PictureFormat::Jpeg);
     const QSize stored(width, height);
-    if (!SurfaceSizeAllowed(width, height))
-        return Failed(PictureError::TooLarge, PictureFormat::Jpeg, stored);
-    if (qint64(width) * height > kJpegPixelsPerByte * data.size())
-        return Failed(PictureError::Corrupt, PictureFormat::Jpeg, stored);
+    // A photo larger than a surface may be (a stitched panorama) is decoded
+    // at the largest scale, of 1/2, 1/4 and 1/8, that a surface can hold.
+    int least = 1;
+    while (least <= 8 && !SurfaceSizeAllowed((width + least - 1) / least, (height + least - 1) / least))
+        least *= 2;
+    // A header that claims more than the data can hold is not believed; one
+    // that claims more than a surface holds is then simply too large.
+    if (least > 8 || qint64(width) * height > kJpegPixelsPerByte * data.size())
+        return Failed(least > 1 ? PictureError::TooLarge : PictureError::Corrupt, PictureFormat::Jpeg, stored);
 
-    const int denom = ScaleDenominator(stored, fitInto);
+    const int denom = std::max(ScaleDenominator(stored, fitInto), least);
     const int w = (width + denom - 1) / denom;
     const int h = (height + denom - 1) / denom;
     QImage image = NewSurfaceImage(w, h);
@@ -346,16 +354,32 @@ DecodedPicture DecodePicture(const QByteArray& data, QSize fitInto)
     }
 }
 
+PictureError OpenPictureFile(const QString& path, QFile& file)
+{
+    const QByteArray name = QFile::encodeName(path);
+    if (path.isEmpty() || name.contains('\0'))
+        return PictureError::Missing;
+    // Opened without blocking, then checked on the open file itself, so a
+    // pipe put in the file's place after a check cannot hold us either.
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT || errno == ENOTDIR ? PictureError::Missing : PictureError::Unreadable;
+    struct stat st {};
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || flags < 0 ||
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0 ||
+        !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return PictureError::Unreadable;
+    }
+    return PictureError::None;
+}
+
 DecodedPicture ReadPictureFile(const QString& path, QSize fitInto)
 {
-    const QFileInfo info(path);
-    if (path.isEmpty() || !info.exists())
-        return Failed(PictureError::Missing);
-    if (!info.isFile())
-        return Failed(PictureError::Unreadable);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return Failed(PictureError::Unreadable);
+    QFile file;
+    if (const PictureError opened = OpenPictureFile(path, file); opened != PictureError::None)
+        return Failed(opened);
     const qint64 size = file.size();
     if (size == 0)
         return Failed(PictureError::Empty);

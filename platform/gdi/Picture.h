@@ -9,6 +9,7 @@
 #include "platform/gdi/Gdi.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QImage>
 #include <QSize>
 #include <QString>
@@ -42,9 +43,17 @@ struct DecodedPicture {
 
 // Decodes a picture. With a fitInto size, a JPEG is decoded at 1/2, 1/4 or
 // 1/8 of its size: the smallest of these that is still at least as large as
-// fitInto in both directions. Other formats are always decoded at full size.
+// fitInto in both directions. A JPEG too large for a surface is decoded at
+// the largest of these scales a surface holds (storedSize tells its own
+// size). Other formats are always decoded at full size.
 DecodedPicture DecodePicture(const QByteArray& data, QSize fitInto = {});
 DecodedPicture ReadPictureFile(const QString& path, QSize fitInto = {});
+
+// Opens a picture file for reading, the one way every reader of picture files
+// opens them: only a regular file is opened, without ever waiting (a named
+// pipe or a device could block for good or never end). Missing, Unreadable
+// (a folder, a pipe, a device, no permission) or None with file open.
+PictureError OpenPictureFile(const QString& path, QFile& file);
 
 // ---------------------------------------------------------------- picture objects
 

@@ -35,8 +35,8 @@ bool IsMetafileHead(const QByteArray& head)
 PictureProbe ProbePictureFile(const QString& path)
 {
     PictureProbe probe;
-    QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (OpenPictureFile(path, file) != PictureError::None)
         return probe;
     const QByteArray head = file.read(64);
     probe.format = SniffPictureFormat(head);

@@ -10,6 +10,7 @@
 #include <QMutex>
 #include <QTextBoundaryFinder>
 #include <cmath>
+#include <functional>
 #include <numbers>
 
 namespace gdi {
@@ -209,6 +210,7 @@ struct TextFont {
     int ascent = 0;
     int height = 0;
     double tab = 64;    // tab stop distance
+    double average = 1; // an average letter's width
     int escapement = 0; // tenths of a degree
     bool antialias = true;
     bool symbols = false;
@@ -218,7 +220,8 @@ struct TextFont {
         em = std::max(1, font.pixelSize());
         ascent = int(std::lround(fm.ascent()));
         height = std::max(1, int(std::lround(fm.ascent() + fm.descent())));
-        tab = std::max(1.0, 8.0 * std::round(AverageLowerCase(fm)));
+        average = std::max(1.0, AverageLowerCase(fm));
+        tab = std::max(1.0, 8.0 * std::round(average));
         escapement = lf.lfEscapement % 3600;
         antialias = lf.lfQuality != NONANTIALIASED_QUALITY;
         symbols = IsSymbolFace(lf);
@@ -333,11 +336,34 @@ bool IsBlank(QChar c)
     return c == QLatin1Char(' ') || c == QLatin1Char('\t');
 }
 
+// How much of the text from `from` on is worth measuring for a line `width`
+// wide: a stretch that doubles, from about twice what an average letter
+// gives, until it is wider than the line or reaches the text's end. What
+// lies beyond cannot be on the line, so a line costs about its own length
+// however long the text is.
+qsizetype Reach(const TextFont& tf, const QString& text, qsizetype from, double width)
+{
+    const qsizetype rest = text.size() - from;
+    qsizetype k = std::max<qsizetype>(16, qsizetype(2 * std::max(0.0, width) / tf.average) + 8);
+    while (k < rest && tf.Width(text.mid(from, k)) <= width + 1e-3)
+        k *= 2;
+    return std::min(k, rest);
+}
+
+// Whether the whole text fits the width, measuring no more of it than it must.
+bool Fits(const TextFont& tf, const QString& text, double width)
+{
+    return Reach(tf, text, 0, width) == text.size() && tf.Width(text) <= width + 1e-3;
+}
+
 // The longest start of the text (cut between characters) whose width plus the
 // given suffix fits; 0 when none.
 qsizetype FittingPrefix(const TextFont& tf, const QString& text, double width, const QString& suffix = {})
 {
-    const std::vector<qsizetype> bounds = GraphemeBounds(text);
+    const qsizetype reach = Reach(tf, text, 0, width);
+    std::vector<qsizetype> bounds = GraphemeBounds(text.left(reach));
+    if (reach < text.size() && !bounds.empty())
+        bounds.pop_back(); // the stretch's end may split a character; it is too wide anyway
     size_t lo = 0, hi = bounds.size(); // bounds[0..lo) fit
     while (lo < hi) {
         const size_t mid = (lo + hi + 1) / 2;
@@ -350,8 +376,10 @@ qsizetype FittingPrefix(const TextFont& tf, const QString& text, double width, c
 }
 
 // Breaks one paragraph into lines no wider than width: at blanks, and inside
-// a word only where the word alone is too wide.
-void BreakParagraph(const TextFont& tf, const Line& para, double width, std::vector<Line>& lines)
+// a word only where the word alone is too wide. Stops early once enough()
+// says the lines so far are all that is needed.
+void BreakParagraph(const TextFont& tf, const Line& para, double width, std::vector<Line>& lines,
+                    const std::function<bool()>& enough)
 {
     const QString& s = para.text;
     const qsizetype n = s.size();
@@ -360,14 +388,16 @@ void BreakParagraph(const TextFont& tf, const Line& para, double width, std::vec
         return;
     }
     qsizetype pos = 0;
-    while (pos < n) {
+    while (pos < n && !enough()) {
+        // Nothing from limit on can be on this line.
+        const qsizetype limit = pos + Reach(tf, s, pos, width);
         qsizetype end = -1, next = -1;
         qsizetype i = pos;
-        while (i < n && IsBlank(s[i])) // blanks opening the paragraph stay with its first word
+        while (i < limit && IsBlank(s[i])) // blanks opening the paragraph stay with its first word
             ++i;
-        while (i < n) {
+        while (i < limit) {
             qsizetype wordEnd = i;
-            while (wordEnd < n && !IsBlank(s[wordEnd]))
+            while (wordEnd < limit && !IsBlank(s[wordEnd]))
                 ++wordEnd;
             qsizetype after = wordEnd;
             while (after < n && IsBlank(s[after]))
@@ -381,9 +411,9 @@ void BreakParagraph(const TextFont& tf, const Line& para, double width, std::vec
         if (end < 0) {
             // The first word alone is too wide: cut it where it overflows.
             qsizetype wordEnd = pos;
-            while (wordEnd < n && IsBlank(s[wordEnd]))
+            while (wordEnd < limit && IsBlank(s[wordEnd]))
                 ++wordEnd;
-            while (wordEnd < n && !IsBlank(s[wordEnd]))
+            while (wordEnd < limit && !IsBlank(s[wordEnd]))
                 ++wordEnd;
             const QString word = s.mid(pos, wordEnd - pos);
             qsizetype fit = FittingPrefix(tf, word, width);
@@ -426,7 +456,7 @@ Line OnlyDots(const TextFont& tf, double width)
 
 Line EndEllipsis(const TextFont& tf, const Line& line, double width)
 {
-    if (tf.Width(line.text) <= width + 1e-3)
+    if (Fits(tf, line.text, width))
         return line;
     const qsizetype keep = FittingPrefix(tf, line.text, width, kDots);
     return keep > 0 ? WithDots(line, keep) : OnlyDots(tf, width);
@@ -436,7 +466,7 @@ Line EndEllipsis(const TextFont& tf, const Line& line, double width)
 Line WordEllipsis(const TextFont& tf, const Line& line, double width)
 {
     const QString& s = line.text;
-    if (tf.Width(s) <= width + 1e-3)
+    if (Fits(tf, s, width))
         return line;
     qsizetype best = 0;
     for (qsizetype i = 1; i < s.size(); ++i) {
@@ -459,7 +489,7 @@ bool IsSeparator(QChar c)
 Line PathEllipsis(const TextFont& tf, const Line& line, double width)
 {
     const QString& s = line.text;
-    if (tf.Width(s) <= width + 1e-3)
+    if (Fits(tf, s, width))
         return line;
     std::vector<qsizetype> seps;
     for (qsizetype i = 0; i < s.size(); ++i)
@@ -477,12 +507,18 @@ Line PathEllipsis(const TextFont& tf, const Line& line, double width)
         out.underline.insert(out.underline.end(), tail.underline.begin(), tail.underline.end());
         return out;
     };
-    // Most of the tail first: tails start at the second separator onwards.
-    for (size_t k = 1; k < seps.size(); ++k) {
-        const Line candidate = join(head, seps[k]);
-        if (tf.Width(candidate.text) <= width + 1e-3)
-            return candidate;
+    // Most of the tail first: tails start at the second separator onwards,
+    // and the shorter the tail, the better it fits.
+    size_t lo = 1, hi = seps.size(); // the first tail that fits lies in [lo, hi]
+    while (lo < hi) {
+        const size_t mid = (lo + hi) / 2;
+        if (tf.Width(join(head, seps[mid]).text) <= width + 1e-3)
+            hi = mid;
+        else
+            lo = mid + 1;
     }
+    if (lo < seps.size())
+        return join(head, seps[lo]);
     const Line bare = join(Line{}, seps.back());
     if (tf.Width(bare.text) <= width + 1e-3)
         return bare;
@@ -490,23 +526,58 @@ Line PathEllipsis(const TextFont& tf, const Line& line, double width)
 }
 
 // Splits text into lines by the format flags, shortening lines with an ellipsis.
+// Text that is drawn clipped to the rectangle is laid out only as far as it
+// can show: the lines that reach into the rectangle, and for dots at the
+// bottom enough of the hidden text to place them.
 std::vector<Line> Layout(const TextFont& tf, const QString& text, double width, double height, UINT format)
 {
     Line all = (format & DT_NOPREFIX) ? Plain(text) : StripPrefixes(text, !(format & DT_HIDEPREFIX));
     all.text = tf.Display(all.text);
 
-    std::vector<Line> paragraphs;
+    const bool wrap = (format & DT_WORDBREAK) && !(format & DT_SINGLELINE);
+    const UINT ellipsis = format & (DT_END_ELLIPSIS | DT_WORD_ELLIPSIS | DT_PATH_ELLIPSIS);
+    const bool bounded = !(format & (DT_CALCRECT | DT_NOCLIP));
+    // The lines that fit whole, and those that reach into the rectangle at all.
+    const size_t fit = std::max<size_t>(1, size_t(std::max(0.0, height) / tf.height));
+    const size_t reaching = std::max<size_t>(1, size_t(std::ceil(std::max(0.0, height) / tf.height)));
+    std::vector<Line> lines;
+    size_t measured = 0;
+    double hiddenWidth = 0;
+    const double dotsWidth = tf.Width(kDots);
+    const auto enough = [&]() {
+        if (!bounded)
+            return false;
+        if (!wrap || !ellipsis)
+            return lines.size() >= reaching;
+        if (lines.size() <= fit)
+            return false;
+        // The hidden lines are joined to the last one that fits and cut with
+        // dots: beyond a line's width of them, none can show.
+        for (; measured < lines.size(); ++measured)
+            if (measured >= fit)
+                hiddenWidth += tf.Width(lines[measured].text);
+        return hiddenWidth > width + dotsWidth + 1;
+    };
+    const auto take = [&](const Line& para) {
+        if (wrap)
+            BreakParagraph(tf, para, width, lines, enough);
+        else
+            lines.push_back(para);
+    };
+
     if (format & DT_SINGLELINE) {
         for (QChar& c : all.text)
             if (c == QLatin1Char('\r') || c == QLatin1Char('\n'))
                 c = QLatin1Char(' ');
-        paragraphs.push_back(all);
+        take(all);
     } else {
         qsizetype start = 0;
         const QString& s = all.text;
         for (qsizetype i = 0; i <= s.size(); ++i) {
             if (i == s.size() || s[i] == QLatin1Char('\n') || s[i] == QLatin1Char('\r')) {
-                paragraphs.push_back(Slice(all, start, i));
+                take(Slice(all, start, i));
+                if (enough())
+                    break;
                 if (i < s.size() && s[i] == QLatin1Char('\r') && i + 1 < s.size() &&
                     s[i + 1] == QLatin1Char('\n'))
                     ++i;
@@ -515,16 +586,6 @@ std::vector<Line> Layout(const TextFont& tf, const QString& text, double width, 
         }
     }
 
-    std::vector<Line> lines;
-    const bool wrap = (format & DT_WORDBREAK) && !(format & DT_SINGLELINE);
-    for (const Line& para : paragraphs) {
-        if (wrap)
-            BreakParagraph(tf, para, width, lines);
-        else
-            lines.push_back(para);
-    }
-
-    const UINT ellipsis = format & (DT_END_ELLIPSIS | DT_WORD_ELLIPSIS | DT_PATH_ELLIPSIS);
     if (!ellipsis)
         return lines;
     auto shorten = [&](const Line& line) {
@@ -536,7 +597,6 @@ std::vector<Line> Layout(const TextFont& tf, const QString& text, double width, 
     };
     if (wrap && !(format & DT_CALCRECT)) {
         // Broken text that runs past the bottom ends with dots on the last line that fits.
-        const size_t fit = std::max<size_t>(1, size_t(std::max(0.0, height) / tf.height));
         if (lines.size() > fit) {
             Line last = lines[fit - 1];
             last.text += QLatin1Char(' ');

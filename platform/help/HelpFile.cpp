@@ -1,5 +1,6 @@
 #include "platform/help/HelpFile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
@@ -69,6 +70,14 @@ QString OpenHelpFile(const QString& path)
         return QString();
 
     OpenFile& current = Current();
+    // The engine's catalogue is a database of Qt's SQL module, which is gone
+    // by the time static objects are destroyed: the file is closed, and its
+    // folder removed, while the application object ends.
+    static const bool closedAtExit = [] {
+        qAddPostRoutine(CloseHelpFile);
+        return true;
+    }();
+    Q_UNUSED(closedAtExit);
     current.folder = std::move(folder);
     current.engine = std::move(engine);
     current.nameSpace = nameSpace;

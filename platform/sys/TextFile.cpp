@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <new>
@@ -32,6 +33,17 @@ QString FromCp1252(const QByteArray& bytes)
         out[i] = (b >= 0x80 && b <= 0x9F) ? QChar(Cp1252High[b - 0x80]) : QChar(b);
     }
     return s;
+}
+
+// How many line ends the bytes hold (CR LF counts once).
+qsizetype CountLineEnds(const QByteArray& data)
+{
+    const char* p = data.constData();
+    const qsizetype n = data.size();
+    qsizetype ends = 0;
+    for (qsizetype i = 0; i < n; ++i)
+        ends += p[i] == '\n' || (p[i] == '\r' && (i + 1 == n || p[i + 1] != '\n'));
+    return ends;
 }
 
 bool WriteAll(int fd, const char* data, qsizetype size)
@@ -71,6 +83,16 @@ QString OneLine(const QString& text, QChar lineMark)
     return result;
 }
 
+QString StoredText(QStringView text)
+{
+    if (text.size() <= MaxStoredTextLength)
+        return text.toString();
+    qsizetype keep = MaxStoredTextLength;
+    if (text[keep - 1].isHighSurrogate())
+        --keep;
+    return text.left(keep).toString();
+}
+
 QString DecodeTextLine(const QByteArray& bytes)
 {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
@@ -88,12 +110,20 @@ bool ReadTextLines(const QString& path, QStringList* lines, QString* error)
         return false;
     };
     // Only a regular file of a sane size is read: a folder, a pipe or a
-    // device could block or never end, a huge file could not be held.
+    // device could block or never end, a huge file could not be held. The
+    // file is opened without waiting and checked as opened.
     const QByteArray encoded = QFile::encodeName(path);
-    struct stat st {};
     if (path.isEmpty() || encoded.contains('\0'))
         return fail(ENOENT);
-    if (::stat(encoded.constData(), &st) != 0)
+    const int fd = ::open(encoded.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return fail(errno);
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
         return fail(errno);
     if (S_ISDIR(st.st_mode))
         return fail(EISDIR);
@@ -101,17 +131,30 @@ bool ReadTextLines(const QString& path, QStringList* lines, QString* error)
         return fail(EINVAL);
     if (st.st_size > MaxTextFileSize)
         return fail(EFBIG);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return fail(EACCES);
     try {
-        // The size may have grown since it was checked.
-        const QByteArray data = file.read(MaxTextFileSize + 1);
-        if (file.error() != QFileDevice::NoError)
-            return fail(EIO);
-        if (data.size() > MaxTextFileSize)
+        // As much as the file holds, and one byte more to see whether it grew
+        // since it was checked (then on, up to the largest size read).
+        QByteArray data(qsizetype(st.st_size) + 1, Qt::Uninitialized);
+        qsizetype have = 0;
+        for (;;) {
+            if (have == data.size()) {
+                if (have > MaxTextFileSize)
+                    return fail(EFBIG);
+                data.resize(qsizetype(std::min<qint64>(MaxTextFileSize + 1, qint64(have) * 2 + 4096)));
+            }
+            const ssize_t n = ::read(fd, data.data() + have, size_t(data.size() - have));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                return fail(EIO);
+            if (n == 0)
+                break;
+            have += n;
+        }
+        data.truncate(have);
+        if (CountLineEnds(data) > MaxTextFileLines)
             return fail(EFBIG);
-        QStringList result = SplitTextLines(data);
+        QStringList result = SplitTextLines(std::move(data));
         if (lines)
             *lines = std::move(result);
     } catch (const std::bad_alloc&) {

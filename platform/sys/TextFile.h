@@ -13,12 +13,23 @@ namespace sys {
 // is taken as UTF-8, or as Windows-1252 when it is not valid UTF-8, so files
 // written on Windows still load. A UTF-8 byte-order mark at the start is
 // dropped. False when the file cannot be read; so is anything that is not a
-// regular file, and a file larger than MaxTextFileSize. error, when given,
+// regular file, a file larger than MaxTextFileSize and one of more than
+// MaxTextFileLines lines (both with EFBIG). error, when given,
 // receives the system's description of the failure.
 bool ReadTextLines(const QString& path, QStringList* lines, QString* error = nullptr);
 
 // The largest text file the product reads (far beyond any album).
 constexpr qint64 MaxTextFileSize = 64 * 1024 * 1024;
+// The most lines the product reads from one text file (equally far beyond).
+constexpr qsizetype MaxTextFileLines = 1024 * 1024;
+
+// The longest text (a caption, a comment) the product keeps from a file: what
+// a text box holds.
+constexpr qsizetype MaxStoredTextLength = 32767;
+
+// A text read from a file as the product keeps it: cut after
+// MaxStoredTextLength characters, never inside a surrogate pair.
+QString StoredText(QStringView text);
 
 // Decodes one line's bytes as ReadTextLines does.
 QString DecodeTextLine(const QByteArray& bytes);

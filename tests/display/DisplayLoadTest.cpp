@@ -7,7 +7,14 @@
 #include "platform/forms/Constants.h"
 #include "platform/forms/SystemIcons.h"
 
+#include <QElapsedTimer>
+#include <QFile>
 #include <QStringList>
+#include <chrono>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace displaytest;
 using namespace displaygeometry;
@@ -32,6 +39,30 @@ struct FileCase {
     bool panel;
     bool failed;
 };
+
+// A named pipe that no one writes to. Should a reader wait on it, a writer
+// comes along after a few seconds and ends the wait, so the row fails on its
+// time instead of hanging the test.
+QString PipeNoOneWrites(const QString& name)
+{
+    const QString path = TestFile(name);
+    const QByteArray native = QFile::encodeName(path);
+    if (::mkfifo(native.constData(), 0600) != 0)
+        return path;
+    std::thread([native] {
+        for (int i = 0; i < 100; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            if (i < 50)
+                continue;
+            const int fd = ::open(native.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (fd >= 0) {
+                ::close(fd);
+                return;
+            }
+        }
+    }).detach();
+    return path;
+}
 
 QByteArray GoodJpegBytes()
 {
@@ -67,6 +98,8 @@ std::vector<FileCase> Cases()
              QDir().mkpath(path);
              return path;
          }, true, true},
+        {"named pipe", [] { return PipeNoOneWrites(QStringLiteral("pipe.jpg")); }, true, true},
+        {"character device", [] { return QStringLiteral("/dev/zero"); }, true, true},
         {"truncated JPEG", [] {
              const QByteArray d = GoodJpegBytes();
              return WriteBytes(QStringLiteral("trunc.jpg"), d.left(d.size() / 2));
@@ -109,7 +142,12 @@ TEST(LoadClassification, EveryPictureFileLoadsOrEndsInThePanel)
     for (const FileCase& c : Cases()) {
         SCOPED_TRACE(c.name);
         const QString path = c.make();
+        QElapsedTimer clock;
+        clock.start();
         v.DoLoadPicture(path, QString());
+        // Every file is settled at once (a generous bound for a busy machine);
+        // a file that waits for data never is.
+        EXPECT_LT(clock.elapsed(), 2500);
         EXPECT_EQ(v.PicLoadFailed, c.failed);
         EXPECT_EQ(PanelShown(v), c.panel);
         EXPECT_FALSE(v.Busy());
@@ -119,6 +157,21 @@ TEST(LoadClassification, EveryPictureFileLoadsOrEndsInThePanel)
             EXPECT_EQ(v.CurrPhotoHeight, 120);
         }
     }
+}
+
+TEST(LoadClassification, APanoramaWiderThanASurfaceShows)
+{
+    // A stitched panorama of 40,000 x 1,200: more than a surface holds on a
+    // side, so it is decoded at half its size and shown whole.
+    Host host;
+    QzKoViewer& v = host.viewer;
+    const QString path = WriteSpecialJpeg(QStringLiteral("panorama.jpg"), 40000, 1200, JpegKind::Baseline);
+    v.DoLoadPicture(path, QString());
+    EXPECT_FALSE(v.PicLoadFailed);
+    EXPECT_FALSE(PanelShown(v));
+    EXPECT_EQ(v.CurrPhotoWidth, v.ViewWidth());
+    EXPECT_EQ(v.CurrPhotoHeight, v.ViewWidth() * 1200 / 40000);
+    EXPECT_GT(CountDiffering(*v.ActivePic(), 0, v.ViewHeight() / 2 - 2, v.ViewWidth(), 4, kBack), 100);
 }
 
 TEST(LoadClassification, ATruncatedJpegShowsWhatWasReadBesideThePanel)

@@ -9,6 +9,7 @@
 #include "platform/sys/Clock.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWidget>
@@ -213,6 +214,43 @@ TEST_F(PicView, ZoomStepsAndTheHostsVeto)
     V().AniZoom = true;
     V().Zoom(2.0, 100, 100, 50, 60);
     EXPECT_EQ((std::array<int32_t, 4>{V().PicLeft, V().PicTop, V().SrcLeft, V().SrcTop}), plain);
+}
+
+// The most memory the process has held since the last reset, in bytes.
+qint64 PeakMemory(bool reset)
+{
+    if (reset) {
+        QFile clear(QStringLiteral("/proc/self/clear_refs"));
+        if (clear.open(QIODevice::WriteOnly))
+            clear.write("5");
+    }
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
+    return -1;
+}
+
+TEST_F(PicView, AnimatedZoomClicksHoldNoMoreThanTheView)
+{
+    Make(600, 500, 400, 300);
+    V().AdjSize = false;
+    V().AniZoom = true;
+    V().Redraw();
+    const qint64 before = PeakMemory(true);
+    ASSERT_GT(before, 0);
+    // Thirty clicks in: the factor passes 190,000, where one picture pixel
+    // alone is far larger than the view.
+    const QPointF at(300, 250);
+    Hover(at);
+    for (int i = 0; i < 30; ++i) {
+        Press(at);
+        Release(at);
+    }
+    EXPECT_GT(V().ZoomFactor, 190000);
+    EXPECT_LT(PeakMemory(false) - before, 100LL * 1024 * 1024);
 }
 
 TEST_F(PicView, ClickZoomsAboutTheClickedPoint)

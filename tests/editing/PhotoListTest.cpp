@@ -136,6 +136,39 @@ TEST_F(PhotoList, CellsShowFramesCaptionsThumbnailsAndPackedStateIcons)
     }
 }
 
+TEST_F(PhotoList, AnAlbumWithMegabyteCaptionsOpensAtOnce)
+{
+    // An album file with a caption of a megabyte in one word, one in words,
+    // and a comment as long: each is kept as long as a text box holds.
+    const QString album = testsupport::HomeDir() + QStringLiteral("/Alben/Lang.kvb");
+    QDir().mkpath(testsupport::HomeDir() + QStringLiteral("/Alben"));
+    const QString photo = folder_ + QStringLiteral("/lang.jpg");
+    WritePhoto(photo, 400, 300);
+    QFile file(album);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    const QByteArray word(1 << 20, 'x'), words = QByteArray("Am Meer ").repeated((1 << 20) / 8);
+    file.write("<Header>\r\n Caption=" + words + "\r\n Comment=" + word + "\r\n</Header>\r\n<Photos>\r\n" +
+               " <Photo>\r\n  FileName=" + photo.toUtf8() + "\r\n  Caption=" + word + "\r\n </Photo>\r\n" +
+               " <Photo>\r\n  FileName=" + photo.toUtf8() + "\r\n  Caption=" + words +
+               "\r\n  Comment=" + words + "\r\n </Photo>\r\n</Photos>\r\n");
+    file.close();
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(M().OpenAlbum(album, false));
+    M().SetRegisterPage(1);
+    forms::DoEvents();
+    const QImage shown = M().Grab();
+    EXPECT_LT(clock.elapsed(), 5000);
+    ASSERT_EQ(modAlsoInViewer::Photos.size(), 3u);
+    EXPECT_EQ(M().Album_Header_Caption.size(), 32767);
+    EXPECT_EQ(M().Album_Header_Comment.size(), 32767);
+    EXPECT_EQ(P(1).Caption, QString(32767, QLatin1Char('x')));
+    EXPECT_EQ(P(2).Caption.size(), 32767);
+    EXPECT_EQ(P(2).Comment.size(), 32767);
+    EXPECT_FALSE(shown.isNull());
+    M().Album_Changed = false;
+}
+
 TEST_F(PhotoList, SelectionAndCurrentItemMarks)
 {
     MakeAlbum(QStringLiteral("ppp"));

@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QDragMoveEvent>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QMimeData>
@@ -1078,6 +1079,39 @@ TEST_F(ShelfView, RestingOnABookShowsItsInfoCard)
     // Moving onto the board hides it.
     Hover(BookPoint(book).x(), 340);
     EXPECT_FALSE(F().picAlbumInfo.Visible());
+}
+
+TEST_F(ShelfView, ABookWithAHugeCaptionShowsItsInfoCardAtOnce)
+{
+    Shelf(0, {"Anfang"});
+    // A caption of 30,000 characters in words, and a comment of a megabyte in one word.
+    QFile album(Album("Lang.kvb"));
+    ASSERT_TRUE(album.open(QIODevice::WriteOnly));
+    album.write("<header>\ncaption=" + QByteArray("Urlaub ").repeated(30000 / 7) + "\ncomment=" +
+                QByteArray(1 << 20, 'x') + "\n</header>\n<photos>\n<photo>\n</photo>\n</photos>\n");
+    album.close();
+    F().EditMode = true;
+    Show(640, 700);
+    const int book = F().Regal_AlbumNames.indexOf(QStringLiteral("Lang")) + 1;
+    ASSERT_GE(book, 1);
+    Hover(BookPoint(book).x(), BookPoint(book).y());
+    ASSERT_TRUE(F().tmrAlbumInfo.Enabled());
+    QElapsedTimer clock;
+    clock.start();
+    {
+        sys::VirtualClock virtualClock;
+        F().tmrAlbumInfo.OnTimer(); // 1.5 s later
+    }
+    EXPECT_LT(clock.elapsed(), 2000); // a generous bound for a busy machine: it was 8 s
+    ASSERT_TRUE(F().picAlbumInfo.Visible());
+    // The caption's two lines and the comment's two are written on the card.
+    const QImage card = F().picAlbumInfo.Surface();
+    int dark = 0;
+    for (int y = 7; y < 70; ++y)
+        for (int x = 7; x < 120; ++x)
+            dark += qGray(card.pixel(x, y)) < 100;
+    EXPECT_GT(dark, 200);
+    Hover(BookPoint(book).x(), 340);
 }
 
 // A folder object on the shelf: the shelf's FldObj.ini read in any letter

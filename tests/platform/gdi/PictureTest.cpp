@@ -1,6 +1,7 @@
 // Picture files: reading by content, scaled JPEG decoding, damaged input,
 // picture objects, and BMP / JPEG writing that never leaves a half file.
 #include "platform/gdi/Picture.h"
+#include "platform/gdi/PictureProbe.h"
 
 #include "support/TestHome.h"
 
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 #include <optional>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <turbojpeg.h>
 #include <unistd.h>
 #include <vector>
@@ -428,7 +430,7 @@ TEST(PictureRead, BadInputGivesItsFailure)
         {"jpeg-soi-only.jpg", jpeg.left(3), PictureError::Corrupt},
         {"jpeg-damaged.jpg", corruptJpeg, PictureError::Corrupt},
         {"jpeg-65000.jpg", WithJpegSize(jpeg, 65000, 65000), PictureError::TooLarge},
-        {"jpeg-40000-wide.jpg", WithJpegSize(jpeg, 40000, 100), PictureError::TooLarge},
+        {"jpeg-65000-wide.jpg", WithJpegSize(jpeg, 65000, 100), PictureError::TooLarge},
         {"jpeg-claims-much.jpg", WithJpegSize(jpeg, 16000, 16000), PictureError::Corrupt},
         {"bmp-100000.bmp", hugeBmp, PictureError::TooLarge},
         {"bmp-30000.bmp", manyPixelsBmp, PictureError::TooLarge},
@@ -455,6 +457,17 @@ TEST(PictureRead, BadInputGivesItsFailure)
     }
     // A folder is not a picture file.
     EXPECT_EQ(ReadPictureFile(testsupport::HomeDir()).error, PictureError::Unreadable);
+    // Nor is a named pipe or a device: refused at once, never waited on.
+    const QString pipe = PathIn(QStringLiteral("pipe.jpg"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    for (const QString& special : {pipe, QStringLiteral("/dev/zero")}) {
+        SCOPED_TRACE(special.toStdString());
+        EXPECT_EQ(ReadPictureFile(special).error, PictureError::Unreadable);
+        EXPECT_EQ(ProbePictureFile(special).format, PictureFormat::Unknown);
+        QFile file;
+        EXPECT_EQ(OpenPictureFile(special, file), PictureError::Unreadable);
+        EXPECT_FALSE(file.isOpen());
+    }
     EXPECT_EQ(ReadPictureFile(QString()).error, PictureError::Missing);
 }
 

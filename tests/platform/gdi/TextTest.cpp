@@ -4,6 +4,7 @@
 
 #include <QFont>
 #include <QFontInfo>
+#include <QElapsedTimer>
 #include <QPainter>
 #include <gtest/gtest.h>
 
@@ -503,6 +504,58 @@ TEST(DrawText, PlacesASingleLineWithinTheRectangle)
     EXPECT_EQ(DrawText(canvas.dc, text, &measure, DT_SINGLELINE | DT_CALCRECT), size.cy);
     EXPECT_EQ(measure.right, 5 + size.cx);
     EXPECT_EQ(measure.bottom, 5 + size.cy);
+}
+
+TEST(DrawText, ALongTextIsLaidOutOnlyAsFarAsItShows)
+{
+    // Texts of a megabyte, each drawn into a box of two lines: what shows is
+    // the same as for the text's first few thousand characters, and it is
+    // there at once (a layout of the whole text took many minutes).
+    const QString word(1 << 20, QLatin1Char('x'));
+    const QString words = QStringLiteral("Sommer am Meer ").repeated((1 << 20) / 15);
+    const QString lines = QStringLiteral("Zeile\r\n").repeated((1 << 20) / 7);
+    struct Case {
+        const char* what;
+        const QString& text;
+        UINT format;
+    };
+    const Case cases[] = {
+        {"one word, broken", word, DT_WORDBREAK},
+        {"one word, broken, dots", word, DT_WORDBREAK | DT_END_ELLIPSIS},
+        {"one word, one line, dots", word, DT_SINGLELINE | DT_END_ELLIPSIS},
+        {"one word, path dots", word, DT_SINGLELINE | DT_PATH_ELLIPSIS},
+        {"words, broken", words, DT_WORDBREAK | DT_NOPREFIX},
+        {"words, broken, word dots", words, DT_WORDBREAK | DT_WORD_ELLIPSIS},
+        {"words, one line, word dots", words, DT_SINGLELINE | DT_WORD_ELLIPSIS},
+        {"lines", lines, DT_NOPREFIX},
+        {"lines, broken, dots", lines, DT_WORDBREAK | DT_END_ELLIPSIS},
+    };
+    Canvas canvas(200, 80);
+    const int line = canvas.Metrics().tmHeight;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        canvas.Clear();
+        RECT r{10, 10, 130, 10 + 2 * line};
+        QElapsedTimer clock;
+        clock.start();
+        DrawText(canvas.dc, c.text, &r, c.format);
+        EXPECT_LT(clock.elapsed(), 2000);
+        const QImage whole = canvas.Image().copy();
+        canvas.Clear();
+        r = RECT{10, 10, 130, 10 + 2 * line};
+        DrawText(canvas.dc, c.text.left(4000), &r, c.format);
+        EXPECT_EQ(whole, canvas.Image());
+        EXPECT_FALSE(Ink(whole).isNull());
+    }
+    // Measured, a caption of 32,767 characters in one word is broken into
+    // lines in no time either.
+    RECT measure{0, 0, 120, 0};
+    QElapsedTimer clock;
+    clock.start();
+    const int height = DrawText(canvas.dc, word.left(32767), &measure, DT_WORDBREAK | DT_CALCRECT);
+    EXPECT_LT(clock.elapsed(), 2000);
+    EXPECT_GT(height, 32767 / 30 * line);
+    EXPECT_LE(measure.right, 120);
 }
 
 TEST(DrawText, WordBreakFillsSeveralLinesAndCalcRectMeasuresThem)

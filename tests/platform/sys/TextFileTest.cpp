@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstring>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -27,7 +28,59 @@ QByteArray ReadRaw(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// Bounds the process's address space to what it uses now plus `extra`
+// bytes for its lifetime: a reader that takes more than the file needs
+// fails instead of eating the machine's memory.
+class AddressSpaceLimit {
+public:
+    explicit AddressSpaceLimit(qint64 extra)
+    {
+        getrlimit(RLIMIT_AS, &saved_);
+        QFile status(QStringLiteral("/proc/self/status"));
+        qint64 used = 0;
+        if (status.open(QIODevice::ReadOnly))
+            for (const QByteArray& line : status.readAll().split('\n'))
+                if (line.startsWith("VmSize:"))
+                    used = line.mid(7).trimmed().split(' ').value(0).toLongLong() * 1024;
+        const rlimit bounded{rlim_t(used + extra), saved_.rlim_max};
+        active_ = used > 0 && setrlimit(RLIMIT_AS, &bounded) == 0;
+    }
+    ~AddressSpaceLimit() { setrlimit(RLIMIT_AS, &saved_); }
+    bool Active() const { return active_; }
+
+private:
+    rlimit saved_{};
+    bool active_ = false;
+};
+
 } // namespace
+
+TEST(TextFile, ReadsOnlyWhatTheFileHoldsAndRefusesEndlessLines)
+{
+    const QString small = WriteRaw(QStringLiteral("small.txt"), "a\r\nb\r\n");
+    // Just under the size limit, nothing but line ends: far too many lines.
+    const QString newlines = WriteRaw(QStringLiteral("newlines.txt"), QByteArray(63 * 1024 * 1024, '\n'));
+    // Within the line limit, everything is read.
+    const QString many = WriteRaw(QStringLiteral("many.txt"), QByteArray(sys::MaxTextFileLines - 1, '\n') + "end");
+    QStringList lines;
+    QString error;
+    {
+        AddressSpaceLimit limit(48 * 1024 * 1024);
+        ASSERT_TRUE(limit.Active());
+        EXPECT_TRUE(sys::ReadTextLines(small, &lines, &error)) << error.toStdString();
+    }
+    EXPECT_EQ(lines, (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+    {
+        // The file itself and its count, no more.
+        AddressSpaceLimit limit(256 * 1024 * 1024);
+        ASSERT_TRUE(limit.Active());
+        EXPECT_FALSE(sys::ReadTextLines(newlines, &lines, &error));
+    }
+    EXPECT_EQ(error, QString::fromLocal8Bit(std::strerror(EFBIG)));
+    ASSERT_TRUE(sys::ReadTextLines(many, &lines, &error));
+    ASSERT_EQ(lines.size(), sys::MaxTextFileLines);
+    EXPECT_EQ(lines.back(), QStringLiteral("end"));
+}
 
 TEST(TextFile, ReadsMixedLineEndsAndWindowsLines)
 {

@@ -7,6 +7,8 @@
 //   setup_xinput drag <x> <y> <to x> <to y>      the left button held from one position to another
 //   setup_xinput type <text>                     the keys of a text (ASCII letters, digits, spaces, / . - _ : ,)
 //   setup_xinput focus                           prints the title of the window that has the keyboard
+//   setup_xinput close <title>                   asks the shown window of that title to close, as a
+//                                                window manager's close button does
 // Returns 0 when the events were sent, 1 when the display or the library
 // was not there, 2 for any other command line.
 
@@ -37,6 +39,7 @@ using GetWindowProperty = int (*)(void*, unsigned long, unsigned long, long, lon
                                   unsigned long*, int*, unsigned long*, unsigned long*, unsigned char**);
 using Free = int (*)(void*);
 using DefaultRoot = unsigned long (*)(void*);
+using SendEvent = int (*)(void*, unsigned long, int, long, void*);
 using QueryPointer = int (*)(void*, unsigned long, unsigned long*, unsigned long*, int*, int*, int*, int*,
                              unsigned int*);
 
@@ -94,8 +97,10 @@ int main(int argc, char** argv)
     auto xfree = Symbol<Free>(x11, "XFree");
     auto defaultRoot = Symbol<DefaultRoot>(x11, "XDefaultRootWindow");
     auto queryPointer = Symbol<QueryPointer>(x11, "XQueryPointer");
+    auto sendEvent = Symbol<SendEvent>(x11, "XSendEvent");
     if (!open || !close || !flush || !toKeysym || !toKeycode || !keycodeToKeysym || !motion || !button || !key ||
-        !getFocus || !queryTree || !internAtom || !getProperty || !xfree || !defaultRoot || !queryPointer)
+        !getFocus || !queryTree || !internAtom || !getProperty || !xfree || !defaultRoot || !queryPointer ||
+        !sendEvent)
         return 1;
     void* display = open(nullptr);
     if (!display)
@@ -212,6 +217,54 @@ int main(int argc, char** argv)
             if (children)
                 xfree(children);
             window = parent == root ? 0 : parent;
+        }
+    } else if (what == "close" && argc == 3) {
+        // The window manager's close button: a WM_DELETE_WINDOW message to
+        // each top-level window of that title.
+        const unsigned long title = internAtom(display, "_NET_WM_NAME", 0);
+        const unsigned long protocols = internAtom(display, "WM_PROTOCOLS", 0);
+        const unsigned long deleteWindow = internAtom(display, "WM_DELETE_WINDOW", 0);
+        unsigned long root = 0, parent = 0;
+        unsigned long* children = nullptr;
+        unsigned int childCount = 0;
+        result = 3; // no such window
+        if (queryTree(display, defaultRoot(display), &root, &parent, &children, &childCount)) {
+            for (unsigned int i = 0; i < childCount; ++i) {
+                unsigned long type = 0, count = 0, after = 0;
+                int format = 0;
+                unsigned char* data = nullptr;
+                const bool named = getProperty(display, children[i], title, 0, 1024, 0, 0, &type, &format, &count,
+                                               &after, &data) == 0 &&
+                                   data && std::string(reinterpret_cast<const char*>(data), count) == argv[2];
+                if (data)
+                    xfree(data);
+                if (!named)
+                    continue;
+                // An XClientMessageEvent in the room of an XEvent (24 longs).
+                struct {
+                    int type;
+                    unsigned long serial;
+                    int sendEvent;
+                    void* display;
+                    unsigned long window;
+                    unsigned long messageType;
+                    int format;
+                    long data[5];
+                    long pad[12];
+                } message{};
+                message.type = 33; // ClientMessage
+                message.sendEvent = 1;
+                message.display = display;
+                message.window = children[i];
+                message.messageType = protocols;
+                message.format = 32;
+                message.data[0] = long(deleteWindow);
+                message.data[1] = 0; // CurrentTime
+                sendEvent(display, children[i], 0, 0, &message);
+                result = 0;
+            }
+            if (children)
+                xfree(children);
         }
     } else {
         result = 2;
