@@ -25,16 +25,9 @@ const QString kBreak = QStringLiteral("\r\n");
 const QString kIndent = QStringLiteral("   ");
 const QString kOutOfMemory = QStringLiteral("Nicht genügend Arbeitsspeicher.");
 
-// The side file of an album file: its ".kvb" replaced by (or, without it,
-// the name followed by) extension; "" for a name of 4 characters or fewer.
 QString SideFile(const QString& fileName, const char* extension)
 {
-    const QString name = sys::TrimSpaces(fileName).toString();
-    if (name.size() <= 4)
-        return QString();
-    if (name.right(4).toLower() == QLatin1String(".kvb"))
-        return name.left(name.size() - 4) + QLatin1String(extension);
-    return name + QLatin1String(extension);
+    return modKorvi::AlbumSideFileOf(fileName, QLatin1String(extension));
 }
 
 void ClearUndoLists()
