@@ -332,9 +332,7 @@ void frmMain::SaveViewSettings(const QString& FileName)
 
 void frmMain::SetAlbumCaption()
 {
-    QString last;
-    modKorvi::RemoveLastPathPart(Album_FileName, last);
-    const QString part = sys::TrimSpaces(last).toString();
+    const QString part = sys::TrimSpaces(modKorvi::GetFilePart(Album_FileName)).toString();
     // A file without the album extension shows its whole name.
     const QString name = part.toLower().endsWith(QLatin1String(".kvb")) ? part.left(part.size() - 4) : part;
     AlbumDisplayName =
