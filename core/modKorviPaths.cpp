@@ -17,10 +17,10 @@ bool EndsWithSeparator(const QString& text)
     return !text.isEmpty() && IsSeparator(text.back());
 }
 
-// Position of the last "/" or "\", -1 when there is none.
+// Position of the last "/", -1 when there is none.
 qsizetype LastSeparator(const QString& text)
 {
-    return std::max(text.lastIndexOf(QLatin1Char('/')), text.lastIndexOf(QLatin1Char('\\')));
+    return text.lastIndexOf(QLatin1Char('/'));
 }
 
 bool HasSeparator(const QString& text)
@@ -33,14 +33,6 @@ QString WithoutTrailingSeparator(const QString& text)
     return EndsWithSeparator(text) ? text.left(text.size() - 1) : text;
 }
 
-// The form the file system is asked with: Windows separators become "/".
-QString ToNative(const QString& path)
-{
-    QString native = path;
-    native.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    return native;
-}
-
 int32_t HundredthsSinceMidnight()
 {
     return sys::CLng(sys::MillisecondsSinceMidnight() / 10.0);
@@ -50,22 +42,22 @@ int32_t HundredthsSinceMidnight()
 
 bool FileExists(const QString& path)
 {
-    return sys::PathExists(ToNative(path));
+    return sys::PathExists(path);
 }
 
 bool DirExists(const QString& path)
 {
-    return sys::IsFolder(ToNative(path));
+    return sys::IsFolder(path);
 }
 
 bool IsRegularFile(const QString& path)
 {
-    return sys::IsRegularFile(ToNative(path));
+    return sys::IsRegularFile(path);
 }
 
 bool SameFile(const QString& a, const QString& b)
 {
-    return sys::SameFile(ToNative(a), ToNative(b));
+    return sys::SameFile(a, b);
 }
 
 void MakeFolderPath(const QString& path)
@@ -82,7 +74,7 @@ void MakeFolderPath(const QString& path)
     for (qsizetype i = 1; i < parts.size(); ++i) {
         running += QLatin1Char('/') + parts[i];
         if (!FileExists(running))
-            sys::CreateFolder(ToNative(running)); // a failure stops nothing; later steps fail too
+            sys::CreateFolder(running); // a failure stops nothing; later steps fail too
     }
 }
 
@@ -223,6 +215,39 @@ QString AlbumPhotosPathOf(const QString& AlbumFileName)
     return name.left(name.size() - 4).toString() + QStringLiteral("_Photos");
 }
 
+QString AlbumSideFileOf(const QString& AlbumFileName, const QString& extension)
+{
+    const QString name = sys::TrimSpaces(AlbumFileName).toString();
+    if (name.size() <= 4)
+        return QString();
+    if (name.right(4).compare(QLatin1String(".kvb"), Qt::CaseInsensitive) == 0)
+        return name.left(name.size() - 4) + extension;
+    return name + extension;
+}
+
+QStringList AlbumFilesOf(const QString& AlbumFileName)
+{
+    QStringList files{AlbumFileName};
+    const QString photos = AlbumPhotosPathOf(AlbumFileName);
+    if (!photos.isEmpty())
+        files << photos;
+    for (const char* extension : {".ktb", ".kps", ".kmv"}) {
+        const QString side = AlbumSideFileOf(AlbumFileName, QLatin1String(extension));
+        if (!side.isEmpty())
+            files << side;
+    }
+    return files;
+}
+
+QStringList TakenAlbumFiles(const QString& AlbumFileName)
+{
+    QStringList taken;
+    for (const QString& file : AlbumFilesOf(AlbumFileName))
+        if (FileExists(file))
+            taken << file;
+    return taken;
+}
+
 QString ExpandPhotosPath(const QString& StoredPath, const QString& PhotosFolder)
 {
     static const QString token = QStringLiteral("<AlbumPhotosPath>");
@@ -240,9 +265,8 @@ QString TokenizePhotosPath(const QString& FullPath, const QString& PhotosFolder)
     QString result = FullPath;
     if (PhotosFolder.isEmpty())
         return result;
-    static const QString token = QStringLiteral("<AlbumPhotosPath>/");
-    for (const QChar separator : {QLatin1Char('/'), QLatin1Char('\\')})
-        result.replace(PhotosFolder + separator, token, Qt::CaseInsensitive);
+    result.replace(PhotosFolder + QLatin1Char('/'), QStringLiteral("<AlbumPhotosPath>/"),
+                   Qt::CaseInsensitive);
     return result;
 }
 

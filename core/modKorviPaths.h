@@ -2,20 +2,22 @@
 // Testing, splitting, joining and inventing file and folder paths, creating
 // folder chains and letting the user pick a folder.
 //
-// Paths are plain text. Both "/" and "\" count as separators, so paths written
-// on Windows still resolve; where a procedure adds a separator it adds "/".
-// Nothing is normalised (no "..", no case folding unless stated).
+// Paths are plain text with "/" as the separator; a "\" is part of a name,
+// as Linux allows. Paths read from files written on Windows are translated
+// where those files are read. Nothing is normalised (no "..", no case
+// folding unless stated).
 
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 
 namespace modKorvi {
 
-// True for "/" and "\", the two separators of path parts.
+// True for "/", the separator of path parts.
 inline bool IsSeparator(QChar c)
 {
-    return c == u'/' || c == u'\\';
+    return c == u'/';
 }
 
 // True when the file system knows the path: an existing file or folder.
@@ -79,17 +81,32 @@ QString CombinePath(const QString& folder, const QString& name);
 // No trailing separator is removed first.
 QString RemoveLastPathPart(const QString& path, QString& backLastPart);
 
-// A path for comparing: "\" as "/", doubled separators as one, no trailing
-// separator (the case is kept).
+// A path for comparing: doubled separators as one, no trailing separator
+// (the case is kept).
 QString ComparablePath(const QString& path);
 
 // Whether path lies inside folder (with orSame also: is the folder itself),
-// comparing whole path parts without regard to case; "/" and "\" both separate.
+// comparing whole path parts without regard to case.
 bool IsInsideFolder(const QString& path, const QString& folder, bool orSame = false);
 
 // The photos folder of an album file: "<album without .kvb>_Photos"; empty
 // when the name (trimmed of blanks) does not end in a name with ".kvb".
 QString AlbumPhotosPathOf(const QString& AlbumFileName);
+
+// A side file of an album file: its ".kvb" (in any case) replaced by
+// extension, or without it the name followed by extension; "" for a name
+// (trimmed of blanks) of 4 characters or fewer.
+QString AlbumSideFileOf(const QString& AlbumFileName, const QString& extension);
+
+// Everything that makes the album AlbumFileName, in this order: the album
+// file, its photos folder, its thumbnail strip (".ktb"), its view settings
+// (".kps") and its record of moved photo files (".kmv"). An album is copied,
+// moved or replaced as a whole: all of these, or none.
+QStringList AlbumFilesOf(const QString& AlbumFileName);
+
+// Those of AlbumFilesOf that are there (as a file, a folder or anything
+// else); empty exactly when the name is free for a new album.
+QStringList TakenAlbumFiles(const QString& AlbumFileName);
 
 // A stored path with every "<AlbumPhotosPath>" token (in any case) replaced
 // by the photos folder. The show, the page view and the editor all expand
@@ -97,7 +114,7 @@ QString AlbumPhotosPathOf(const QString& AlbumFileName);
 QString ExpandPhotosPath(const QString& StoredPath, const QString& PhotosFolder);
 
 // The reverse for storing: every occurrence of the photos folder followed by
-// a separator ("/" or a backslash), in any case, becomes "<AlbumPhotosPath>/".
+// "/", in any case, becomes "<AlbumPhotosPath>/".
 // Other paths stay as they are.
 QString TokenizePhotosPath(const QString& FullPath, const QString& PhotosFolder);
 

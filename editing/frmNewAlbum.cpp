@@ -61,27 +61,30 @@ void frmNewAlbum::Command1_Click()
                       QStringLiteral("Tesmo Korvi 3"), Widget());
         return;
     }
-    if (modKorvi::FileExists(DlgBack_NewPath)) {
-        forms::MsgBox(
-            QStringLiteral("Im gewählten Regal existiert bereits ein Album mit dem angegebenen Namen. "
-                           "Bitte geben Sie einen anderen Namen ein."),
-            forms::vbExclamation, QStringLiteral("Tesmo Korvi 3"), Widget());
-        return;
-    }
-    if (PhotosFolderTaken(DlgBack_NewPath, Widget()))
+    if (AlbumNameTaken(DlgBack_NewPath, Widget()))
         return;
     DlgBack_OKClicked = true;
     Unload();
 }
 
-bool frmNewAlbum::PhotosFolderTaken(const QString& AlbumFile, QWidget* Owner)
+bool frmNewAlbum::AlbumNameTaken(const QString& AlbumFile, QWidget* Owner)
 {
-    if (!modKorvi::FileExists(AlbumFile.left(AlbumFile.size() - 4) + QStringLiteral("_Photos")))
+    const QStringList taken = modKorvi::TakenAlbumFiles(AlbumFile);
+    if (taken.isEmpty())
         return false;
-    forms::MsgBox(
-        QStringLiteral("Im gewählten Regal existiert bereits ein Photoordner mit dem angegebenen Namen. "
-                       "Bitte geben Sie einen anderen Namen ein."),
-        forms::vbExclamation, QStringLiteral("Tesmo Korvi 3"), Owner);
+    QString message;
+    if (taken.first() == AlbumFile)
+        message = QStringLiteral("Im gewählten Regal existiert bereits ein Album mit dem angegebenen Namen. "
+                                 "Bitte geben Sie einen anderen Namen ein.");
+    else if (taken.first() == modKorvi::AlbumPhotosPathOf(AlbumFile))
+        message = QStringLiteral("Im gewählten Regal existiert bereits ein Photoordner mit dem angegebenen "
+                                 "Namen. Bitte geben Sie einen anderen Namen ein.");
+    else
+        message = QStringLiteral("Im gewählten Regal liegt bereits die Datei \"") +
+                  modKorvi::GetFilePart(taken.first()) +
+                  QStringLiteral("\" eines Albums mit dem angegebenen Namen. Bitte geben Sie einen anderen "
+                                 "Namen ein.");
+    forms::MsgBox(message, forms::vbExclamation, QStringLiteral("Tesmo Korvi 3"), Owner);
     return true;
 }
 

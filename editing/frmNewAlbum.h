@@ -25,10 +25,11 @@ public:
     QString DlgBack_NewName;        // the name, trimmed, kept current on every change
     QString DlgBack_NewPath;        // full path of the album file to create, set by OK
 
-    // True, after telling the user, when a photos folder of the album file's
-    // name is there already: it may hold photos kept from a deleted album,
-    // which a new album would take over and, discarded or tidied, throw away.
-    static bool PhotosFolderTaken(const QString& AlbumFile, QWidget* Owner);
+    // True, after telling the user, when anything of an album of the album
+    // file's name is there already: the album file, or a photos folder or
+    // side file kept from a deleted album, which a new album would take over
+    // and, discarded or tidied, throw away.
+    static bool AlbumNameTaken(const QString& AlbumFile, QWidget* Owner);
 
     void Form_Load() override;
     void txtNewName_Change();

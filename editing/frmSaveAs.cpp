@@ -322,14 +322,7 @@ void frmSaveAs::Command1_Click()
                           Widget());
             return;
         }
-        if (modKorvi::FileExists(DlgBack_NewPath)) {
-            forms::MsgBox(
-                QStringLiteral("Im gewählten Regal existiert bereits ein Album mit dem angegebenen Namen. "
-                               "Bitte geben Sie einen anderen Namen ein."),
-                forms::vbExclamation, kTitle3, Widget());
-            return;
-        }
-        if (frmNewAlbum::PhotosFolderTaken(DlgBack_NewPath, Widget()))
+        if (frmNewAlbum::AlbumNameTaken(DlgBack_NewPath, Widget()))
             return;
         if (!AskSaveChanges())
             return;

@@ -3,6 +3,7 @@
 #include "core/modKorviGlobals.h"
 #include "core/modKorviPaths.h"
 #include "library/frmShelfNames.h"
+#include "library/modKorviFiles.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Form.h"
 #include "platform/gdi/AlphaImage.h"
@@ -90,6 +91,33 @@ bool Within(const QString& path, const QString& folder)
 {
     const QString p = QDir::cleanPath(path), f = QDir::cleanPath(folder);
     return p == f || p.startsWith(f.endsWith(QLatin1Char('/')) ? f : f + QLatin1Char('/'));
+}
+
+// The dropped files that go onto the shelf. An album goes whole or not at
+// all: when the shelf holds an album of its name, or what is left of one,
+// that album is replaced whole after "Ja", and after "Nein" nothing of the
+// dropped album goes, neither its file nor its side files and photos folder.
+QStringList WholeAlbums(const QStringList& files, const QString& shelf, QWidget* owner)
+{
+    QStringList going = files;
+    for (const QString& file : files) {
+        const QString name = modKorvi::GetFilePart(file);
+        if (name.size() <= 4 || !name.endsWith(QLatin1String(".kvb"), Qt::CaseInsensitive) ||
+            !QFileInfo(file).isFile() || SamePath(modKorvi::GetFolderPart(file), shelf))
+            continue;
+        const QStringList taken = modKorvi::TakenAlbumFiles(modKorvi::CombinePath(shelf, name));
+        if (taken.isEmpty())
+            continue;
+        if (forms::MsgBox(QStringLiteral("Im Regal existiert bereits ein Album mit dem Namen \"") +
+                              name.chopped(4) +
+                              QStringLiteral("\". Möchten Sie es durch das gezogene Album ersetzen?"),
+                          forms::vbYesNo | forms::vbExclamation, Title, owner) == forms::vbYes &&
+            modKorvi::TrashReplacedAlbum(owner, taken))
+            continue;
+        for (const QString& part : modKorvi::AlbumFilesOf(file))
+            going.removeIf([&](const QString& dropped) { return SamePath(dropped, part); });
+    }
+    return going;
 }
 
 } // namespace
@@ -501,21 +529,25 @@ void QzKoShelves::Tree_DragOver(const QStringList& Files, int& Effect, int Shift
 void QzKoShelves::Tree_DragDrop(const QStringList& Files, int Shift, float X, float Y)
 {
     forms::Node* target = HitTest(X, Y);
-    bool success = false;
+    bool success = false, whole = false;
     QString targetKey;
     int effect = DropEffectFor(Files, target, Shift);
     if (effect == forms::vbDropEffectMove && Files.size() == 1 && SamePath(Files[0], target->Key()))
         effect = forms::vbDropEffectNone; // a shelf dropped onto itself
     if (effect != forms::vbDropEffectNone) {
         targetKey = target->Key();
-        // The file layer asks before anything of the same name is replaced.
-        const shell::FileOpResult r = effect == forms::vbDropEffectCopy
-                                          ? shell::CopyFiles(Files, targetKey, 0, OwnerWindow())
-                                          : shell::MoveFiles(Files, targetKey, 0, OwnerWindow());
-        success = r.Ok() && !r.anyAborted;
+        // The file layer asks before anything else of the same name is replaced.
+        const QStringList going = WholeAlbums(Files, targetKey, OwnerWindow());
+        if (!going.isEmpty()) {
+            const shell::FileOpResult r = effect == forms::vbDropEffectCopy
+                                              ? shell::CopyFiles(going, targetKey, 0, OwnerWindow())
+                                              : shell::MoveFiles(going, targetKey, 0, OwnerWindow());
+            success = r.Ok() && !r.anyAborted;
+        }
+        whole = going.size() == Files.size();
     }
     // The source learns of a move only when everything moved.
-    DropEffect = success ? effect : forms::vbDropEffectNone;
+    DropEffect = success && whole ? effect : forms::vbDropEffectNone;
     SetDropHighlight(nullptr);
     if (!success)
         return;

@@ -5,6 +5,7 @@
 
 #include "core/modKorviPaths.h"
 #include "editing/frmDeleteAlbum.h"
+#include "editing/frmNewAlbum.h"
 #include "editing/frmRenameAlbum.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/shell/FileOps.h"
@@ -78,6 +79,12 @@ void frmMain::RenameAlbum(int32_t AlbumIndex)
     const QString to = modKorvi::CombinePath(Regal_aFolder, name + QStringLiteral(".kvb"));
     QString folder = Regal_aFolder;
     if (from == to) {
+        GoToFolder(folder, false, 1, false, false);
+        return;
+    }
+    // Nothing of another album is taken over: not its file, nor a photos
+    // folder or side file left of one.
+    if (frmNewAlbum::AlbumNameTaken(to, Widget())) {
         GoToFolder(folder, false, 1, false, false);
         return;
     }

@@ -22,7 +22,7 @@ QString OrderKey(const QString& name)
 
 int32_t PathDepth(const QString& path)
 {
-    return int32_t(path.count(QLatin1Char('/')) + path.count(QLatin1Char('\\')));
+    return int32_t(path.count(QLatin1Char('/')));
 }
 
 QString OrderFile(const QString& folder)
@@ -72,8 +72,7 @@ void frmMain::GoToFolder(QString& Folder, bool DoAnimate, int32_t Direction, boo
         AddNewAlb();
 
     // 8.
-    const qsizetype slash =
-        std::max(Folder.lastIndexOf(QLatin1Char('/')), Folder.lastIndexOf(QLatin1Char('\\')));
+    const qsizetype slash = Folder.lastIndexOf(QLatin1Char('/'));
     Regal_FolderName = slash < 0 ? Folder : Folder.mid(slash + 1);
 
     // 9.

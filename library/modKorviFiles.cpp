@@ -65,4 +65,14 @@ bool DeleteFiles(QWidget* hWnd, const QString& Paths, bool ToRecycleBin, bool No
     return Done(shell::DeleteFiles(paths, flags, hWnd));
 }
 
+bool TrashReplacedAlbum(QWidget* hWnd, const QStringList& Paths)
+{
+    if (!Paths.isEmpty())
+        shell::DeleteFiles(Paths, shell::FOF_ALLOWUNDO | shell::FOF_NOCONFIRMATION, hWnd);
+    for (const QString& path : Paths)
+        if (FileExists(path))
+            return false;
+    return true;
+}
+
 } // namespace modKorvi

@@ -3,6 +3,7 @@
 // folders through the shell's file operation, owned by a window.
 
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -31,5 +32,10 @@ bool MoveFiles(QWidget* hWnd, const QString& Source, const QString& Target, bool
 // every path was deleted.
 bool DeleteFiles(QWidget* hWnd, const QString& Paths, bool ToRecycleBin, bool NoConfirmation, bool Silent,
                  bool NoErrorDialogs);
+
+// Makes way for an album that replaces another after the user's "Ja": the
+// files of the old album (Paths, from TakenAlbumFiles) go into the trash, so
+// that nothing of it is merged into the new one. True when none is left.
+bool TrashReplacedAlbum(QWidget* hWnd, const QStringList& Paths);
 
 } // namespace modKorvi

@@ -112,6 +112,7 @@ private:
     const bool copyAll, dontCopyHidden, withViewer, createAutoPlay, overtakeSettings;
     QString target, albumTarget, photosTarget, sourceFile;
     bool replace = false;
+    QStringList replaced;
     // The settings of the pictures written with their edits.
     int32_t format = 0, settings = 0, quality = 0;
     bool unsaved = false;
@@ -126,6 +127,9 @@ private:
 void AlbumExport::Run()
 {
     if (!TargetIsFree() || !AskPictureSettings())
+        return;
+    // The album replaced goes whole, so that nothing of it mixes with the copy.
+    if (replace && !modKorvi::TrashReplacedAlbum(f.Widget(), replaced))
         return;
     KeepUnsavedChanges();
     pictureLoadWasOn = f.tmrPictureLoad.Enabled();
@@ -168,7 +172,9 @@ bool AlbumExport::TargetIsFree()
             forms::vbExclamation, kTitle, f.Widget());
         return false;
     }
-    replace = modKorvi::FileExists(albumTarget);
+    // Anything of an album of that name counts: a kept photos folder too.
+    replaced = modKorvi::TakenAlbumFiles(albumTarget);
+    replace = !replaced.isEmpty();
     return !replace ||
            forms::MsgBox(QStringLiteral("Im Ordner") + kBreak + QStringLiteral("    ") + target + kBreak +
                              QStringLiteral("existiert bereits ein Album mit dem Namen \"") + name +

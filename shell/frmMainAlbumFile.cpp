@@ -25,16 +25,9 @@ const QString kBreak = QStringLiteral("\r\n");
 const QString kIndent = QStringLiteral("   ");
 const QString kOutOfMemory = QStringLiteral("Nicht genügend Arbeitsspeicher.");
 
-// The side file of an album file: its ".kvb" replaced by (or, without it,
-// the name followed by) extension; "" for a name of 4 characters or fewer.
 QString SideFile(const QString& fileName, const char* extension)
 {
-    const QString name = sys::TrimSpaces(fileName).toString();
-    if (name.size() <= 4)
-        return QString();
-    if (name.right(4).toLower() == QLatin1String(".kvb"))
-        return name.left(name.size() - 4) + QLatin1String(extension);
-    return name + QLatin1String(extension);
+    return modKorvi::AlbumSideFileOf(fileName, QLatin1String(extension));
 }
 
 void ClearUndoLists()
@@ -339,9 +332,7 @@ void frmMain::SaveViewSettings(const QString& FileName)
 
 void frmMain::SetAlbumCaption()
 {
-    QString last;
-    modKorvi::RemoveLastPathPart(Album_FileName, last);
-    const QString part = sys::TrimSpaces(last).toString();
+    const QString part = sys::TrimSpaces(modKorvi::GetFilePart(Album_FileName)).toString();
     // A file without the album extension shows its whole name.
     const QString name = part.toLower().endsWith(QLatin1String(".kvb")) ? part.left(part.size() - 4) : part;
     AlbumDisplayName =

@@ -143,28 +143,31 @@ void frmMain::ImportAlbum()
     }
     const QString sourceBase = modKorvi::CombinePath(modKorvi::GetFolderPart(file), name);
 
-    // The album takes one name for its file, its photos folder and its strip:
-    // from the shelf itself, the first free copy name.
+    // The album takes one name for its file, its photos folder and its side
+    // files: from the shelf itself, the first free copy name; elsewhere an
+    // album of that name (or what is left of one) is replaced whole after
+    // "Ja", and never merged into.
     auto taken = [&](const QString& candidate) {
         const QString at = modKorvi::CombinePath(shelf, candidate);
-        return modKorvi::FileExists(at + extension) || modKorvi::FileExists(at + QStringLiteral(".kvb")) ||
-               modKorvi::FileExists(at + QStringLiteral("_Photos")) ||
-               modKorvi::FileExists(at + QStringLiteral(".ktb"));
+        QStringList there = modKorvi::TakenAlbumFiles(at + QStringLiteral(".kvb"));
+        if (extension != QLatin1String(".kvb") && modKorvi::FileExists(at + extension))
+            there.prepend(at + extension);
+        return there;
     };
     QString finalName = name;
-    bool replace = false;
     if (modKorvi::SameFile(modKorvi::GetFolderPart(file), shelf)) {
-        for (int n = 1; taken(finalName); ++n)
+        for (int n = 1; !taken(finalName).isEmpty(); ++n)
             finalName =
                 name + QStringLiteral(" - Kopie") + (n == 1 ? QString() : QStringLiteral(" (%1)").arg(n));
-    } else if (modKorvi::FileExists(modKorvi::CombinePath(shelf, name + extension))) {
+    } else if (const QStringList there = taken(name); !there.isEmpty()) {
         // "Nein" leaves the shelf as it is: nothing is copied.
         if (forms::MsgBox(
                 QStringLiteral("Im angezeigten Regal existiert bereits ein Album mit dem Namen \"") + name +
                     QStringLiteral("\". Möchten Sie es durch das importierte Album ersetzen?"),
                 forms::vbYesNo | forms::vbExclamation, kTitle, Widget()) != forms::vbYes)
             return;
-        replace = true;
+        if (!modKorvi::TrashReplacedAlbum(Widget(), there))
+            return;
     }
 
     const QString targetBase = modKorvi::CombinePath(shelf, finalName);
@@ -178,16 +181,9 @@ void frmMain::ImportAlbum()
         sources << sourceBase + QStringLiteral(".ktb");
         targets << targetBase + QStringLiteral(".ktb");
     }
-    int32_t flags = shell::FOF_MULTIDESTFILES;
-    if (replace)
-        flags |= shell::FOF_NOCONFIRMATION;
     const shell::FileOpResult copied =
-        shell::FileOperation(shell::FO_COPY, sources, targets, flags, Widget());
+        shell::FileOperation(shell::FO_COPY, sources, targets, shell::FOF_MULTIDESTFILES, Widget());
     if (copied.Ok() && !copied.anyAborted) {
-        // A replaced album's strip shows other photos than the new album's.
-        const QString oldStrip = targetBase + QStringLiteral(".ktb");
-        if (replace && !targets.contains(oldStrip) && modKorvi::FileExists(oldStrip))
-            modKorvi::DeleteFiles(Widget(), oldStrip, true, true, true, true);
         QString shown = Regal_aFolder;
         GoToFolder(shown, false, 1, false, false);
     }
@@ -470,7 +466,6 @@ bool frmMain::FindOrphanFiles(bool Discarded, const CStringStack* List)
             if (stored.isEmpty())
                 return;
             QString full = CompletePath(albumfile::PathFromFile(stored));
-            full.replace(u'\\', u'/');
             if (full.size() > 1 && full.endsWith(u'/'))
                 full.chop(1);
             if (!full.isEmpty())

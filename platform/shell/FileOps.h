@@ -35,7 +35,7 @@ struct FileOpResult {
 };
 
 // One operation on a list of sources. Sources may end in a wildcard
-// ("/a/*", "/a/*.jpg", matched without regard to case); "\" works as "/".
+// ("/a/*", "/a/*.jpg", matched without regard to case); a "\" is part of a name.
 //
 // Copy and move: with FOF_MULTIDESTFILES targets[i] is the new path of
 // sources[i]; otherwise targets[0] is a folder (created when missing and

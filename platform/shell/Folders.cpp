@@ -40,9 +40,7 @@ QString NativePath(const QString& path)
 {
     if (path.isEmpty())
         return path;
-    QString p = path;
-    p.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    return QDir::cleanPath(p);
+    return QDir::cleanPath(path);
 }
 
 namespace {

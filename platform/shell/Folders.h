@@ -60,7 +60,9 @@ QString FolderIdentity(const QString& folder);
 // The files below root (recursive) whose names match pattern.
 QStringList FindFiles(const QString& root, const QString& pattern);
 
-// Native form of a path: "\" becomes "/", the path is cleaned.
+// The path cleaned ("." and ".." parts, doubled "/"). A backslash is part of
+// a name on Linux and stays; paths from files written on Windows are
+// translated where those files are read.
 QString NativePath(const QString& path);
 
 } // namespace shell

@@ -81,7 +81,11 @@ protected:
 TEST_F(AlbumExport, ViewerAlbumHoldsExactlyWhatTheViewerReads)
 {
     MakeUrlaub();
-    Write(target_ + QStringLiteral("/Urlaub_Photos/Bild.2004.jpg"), "schon da"); // a name taken in the target
+    // A second Bild.2004.jpg from another folder, before the first: its name is taken then.
+    Write(home_ + QStringLiteral("/Andere/Bild.2004.jpg"), "schon da");
+    auto other = std::make_shared<CPhoto>();
+    other->SetFileName(home_ + QStringLiteral("/Andere/Bild.2004.jpg"));
+    Photos().insert(Photos().begin() + 3, other);
     FolderCatcher catcher;
     forms::ScriptedDialogs dialogs;
     forms::ScopedDialogHandler scope(dialogs);
@@ -330,15 +334,19 @@ TEST_F(AlbumExport, TheStripFollowsOnlyAnAlbumFileThatWasWritten)
     const QString file = MakeUrlaub();
     Write(shelf_ + QStringLiteral("/Urlaub.ktb"), "streifen");
     Form().Album_Changed = true;
-    // The album file cannot be written: a folder stands in its place.
+    // The album file cannot be written: a folder stands in its place, and
+    // the trash that would take it cannot be made.
     QDir().mkpath(target_ + QStringLiteral("/Kopie.kvb"));
+    QDir(home_ + QStringLiteral("/.local/share/Trash")).removeRecursively();
+    Write(home_ + QStringLiteral("/.local/share/Trash"), "kein Ordner");
     forms::ScriptedDialogs dialogs;
-    dialogs.Answer(forms::vbYes).Answer(forms::vbOK); // replace it; the failed save
+    dialogs.Answer(forms::vbYes).Answer(forms::vbOK); // replace it; the failed replacing
     forms::ScopedDialogHandler scope(dialogs);
     Form().ExportAlbumTo(target_, QStringLiteral("Kopie"), false, false, false, false, false);
     const QStringList texts = Texts(dialogs);
     ASSERT_EQ(texts.size(), 2);
-    EXPECT_TRUE(texts[1].startsWith(QStringLiteral("Bei Speichern des Albums"))) << texts[1].toStdString();
+    EXPECT_TRUE(texts[1].contains(QStringLiteral("Kopie.kvb"))) << texts[1].toStdString();
+    EXPECT_TRUE(QFileInfo(target_ + QStringLiteral("/Kopie.kvb")).isDir());
     EXPECT_FALSE(QFile::exists(target_ + QStringLiteral("/Kopie.ktb")));
     EXPECT_EQ(Form().Album_FileName, file);
     EXPECT_TRUE(Form().Album_Changed);

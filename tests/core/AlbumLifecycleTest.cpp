@@ -423,9 +423,10 @@ TEST_F(AlbumLifecycle, ImportNeverMergesIntoAnAlbumTheUserKeeps)
     const Case cases[] = {
         {forms::vbNo,
          {QStringLiteral("Album.ktb"), QStringLiteral("Album.kvb"), QStringLiteral("Album_Photos/alt.jpg")}},
+        // Replaced whole: the old photos go into the trash, not into the new album.
         {forms::vbYes,
          {QStringLiteral("AlbOrder.lst"), QStringLiteral("Album.ktb"), QStringLiteral("Album.kvb"),
-          QStringLiteral("Album_Photos/alt.jpg"), QStringLiteral("Album_Photos/neu.jpg")}},
+          QStringLiteral("Album_Photos/neu.jpg")}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.answer);

@@ -276,9 +276,12 @@ TEST_F(AlbumOpenSave, CaptionAndDisplayName)
         const char* caption;
         const char* display;
     } cases[] = {
-        {"D:\\Alben", "D:\\Alben\\Urlaub.kvb", "Urlaub - Tesmo Korvi", "Urlaub"},
-        {"d:\\alben\\", "D:\\Alben\\Regal\\Urlaub.kvb", "Urlaub - Tesmo Korvi", "Urlaub"},
-        {"D:\\Alben", "D:\\Alben2\\Urlaub.kvb", "Urlaub - Tesmo Korvi", "D:\\Alben2\\Urlaub.kvb"},
+        {"/home/u/Alben", "/home/u/Alben/Urlaub.kvb", "Urlaub - Tesmo Korvi", "Urlaub"},
+        {"/home/u/alben/", "/home/u/Alben/Regal/Urlaub.kvb", "Urlaub - Tesmo Korvi", "Urlaub"},
+        {"/home/u/Alben", "/home/u/Alben2/Urlaub.kvb", "Urlaub - Tesmo Korvi", "/home/u/Alben2/Urlaub.kvb"},
+        // A backslash is part of the album's name.
+        {"/home/u/Alben", "/home/u/Alben/Schräg\\strich.kvb", "Schräg\\strich - Tesmo Korvi",
+         "Schräg\\strich"},
         {"/home/u/Alben", "/home/u/Alben/Urlaub.kvb", "Urlaub - Tesmo Korvi", "Urlaub"},
         {"/home/u/Alben", "/home/u/Fremd/Urlaub.kvb", "Urlaub - Tesmo Korvi", "/home/u/Fremd/Urlaub.kvb"},
     };

@@ -1,5 +1,5 @@
-// File and path procedures: the text rules with both separators, and the
-// procedures that ask the file system.
+// File and path procedures: the text rules, backslashes as part of names,
+// and the procedures that ask the file system.
 #include "QStringPrint.h"
 #include "core/modKorviPaths.h"
 #include "gfx/modKorviDialogs.h"
@@ -17,8 +17,8 @@ using namespace modKorvi;
 
 namespace {
 
-// In the tables a "\" stands for the separator under test and "/" for the
-// separator a procedure adds itself (always "/").
+// In the tables a "\" stands for the separator under test ("/") and "/" for
+// the separator a procedure adds itself (always "/").
 QString WithSeparator(const char* text, QChar separator)
 {
     QString s = QString::fromUtf8(text);
@@ -92,9 +92,9 @@ void Touch(const QString& path)
 
 } // namespace
 
-TEST(Paths, TextRulesWithBothSeparators)
+TEST(Paths, TextRules)
 {
-    for (const QChar separator : {QLatin1Char('\\'), QLatin1Char('/')}) {
+    for (const QChar separator : {QLatin1Char('/')}) {
         for (const TextCase& c : TextCases()) {
             const QString got = c.run(WithSeparator(c.a, separator), WithSeparator(c.b, separator));
             EXPECT_EQ(got, WithSeparator(c.expected, separator))
@@ -103,13 +103,34 @@ TEST(Paths, TextRulesWithBothSeparators)
     }
 }
 
-TEST(Paths, MixedSeparatorsCountAlike)
+TEST(Paths, BackslashesArePartOfNames)
 {
-    EXPECT_EQ(GetFilePart(QStringLiteral("C:\\Alben/Urlaub\\a.jpg")), QStringLiteral("a.jpg"));
-    EXPECT_EQ(GetFolderPart(QStringLiteral("/home/u\\Alben/")), QStringLiteral("/home/u"));
-    EXPECT_EQ(GetExtension(QStringLiteral("/a.b\\c")), QString());
-    EXPECT_EQ(RemoveExtension(QStringLiteral("C:\\a.b/c")), QStringLiteral("C:\\a.b/c"));
-    EXPECT_EQ(CombinePath(QStringLiteral("C:\\A\\"), QStringLiteral("x")), QStringLiteral("C:\\A\\x"));
+    const TextCase cases[] = {
+        {"GetFilePart", [](const QString& a, const QString&) { return GetFilePart(a); },
+         "/home/u/Alben/Schräg\\strich.kvb", "", "Schräg\\strich.kvb"},
+        {"GetFilePart", [](const QString& a, const QString&) { return GetFilePart(a); }, "/Alben/X\\", "",
+         "X\\"},
+        {"GetFolderPart", [](const QString& a, const QString&) { return GetFolderPart(a); },
+         "/home/u\\Alben/a.jpg", "", "/home/u\\Alben"},
+        {"GetFolderPart", [](const QString& a, const QString&) { return GetFolderPart(a); }, "C:\\Alben", "",
+         ""},
+        {"GetExtension", [](const QString& a, const QString&) { return GetExtension(a); }, "/a.b\\c", "",
+         "b\\c"},
+        {"RemoveExtension", [](const QString& a, const QString&) { return RemoveExtension(a); }, "/x/a.b\\c",
+         "", "/x/a"},
+        {"CombinePath", CombinePath, "/Alben/X\\", "Y.kvb", "/Alben/X\\/Y.kvb"},
+        {"RemoveLastPathPart", [](const QString& a, const QString&) { return LastPart(a); },
+         "/Alben/Schräg\\strich.kvb", "", "/Alben|Schräg\\strich.kvb"},
+        {"AlbumPhotosPathOf", [](const QString& a, const QString&) { return AlbumPhotosPathOf(a); },
+         "/Alben/Schräg\\strich.kvb", "", "/Alben/Schräg\\strich_Photos"},
+        {"AlbumPhotosPathOf", [](const QString& a, const QString&) { return AlbumPhotosPathOf(a); },
+         "/Alben/Schräg\\.kvb", "", "/Alben/Schräg\\_Photos"},
+        {"TokenizePhotosPath", TokenizePhotosPath, "/Alben/A_Photos\\b.jpg", "/Alben/A_Photos",
+         "/Alben/A_Photos\\b.jpg"},
+    };
+    for (const TextCase& c : cases)
+        EXPECT_EQ(c.run(QString::fromUtf8(c.a), QString::fromUtf8(c.b)), QString::fromUtf8(c.expected))
+            << c.operation << "(\"" << c.a << "\", \"" << c.b << "\")";
 }
 
 TEST(Paths, TrimAtNull)
@@ -131,14 +152,19 @@ TEST(Paths, ExistenceOfFilesAndFolders)
 {
     const QString file = Home() + QStringLiteral("/Foto.jpg");
     Touch(file);
+    // A name with backslashes is a name of its own, not a way to file.
     const QString winFile = QString(file).replace(QLatin1Char('/'), QLatin1Char('\\'));
+    const QString slanted = Home() + QStringLiteral("/Schräg\\strich.jpg");
+    Touch(slanted);
     const struct {
         QString path;
         bool exists;
         bool isDir;
     } cases[] = {
         {file, true, false},
-        {winFile, true, false},
+        {winFile, false, false},
+        {slanted, true, false},
+        {Home() + QStringLiteral("/Schräg/strich.jpg"), false, false},
         {Home(), true, true},
         {Home() + QLatin1Char('/'), true, true},
         {QStringLiteral("/"), true, true},
@@ -157,9 +183,10 @@ TEST(Paths, MakeFolderPathCreatesTheChain)
     MakeFolderPath(Home() + QStringLiteral("/A/B/C"));
     EXPECT_TRUE(DirExists(Home() + QStringLiteral("/A/B/C")));
 
-    // Windows separators and a trailing separator.
-    MakeFolderPath(QString(Home() + QStringLiteral("/W/X/")).replace(QLatin1Char('/'), QLatin1Char('\\')));
-    EXPECT_TRUE(DirExists(Home() + QStringLiteral("/W/X")));
+    // A trailing separator; a backslash belongs to the folder's name.
+    MakeFolderPath(Home() + QStringLiteral("/W\\X/Y/"));
+    EXPECT_TRUE(DirExists(Home() + QStringLiteral("/W\\X/Y")));
+    EXPECT_FALSE(DirExists(Home() + QStringLiteral("/W")));
 
     // An existing chain stays as it is.
     Touch(Home() + QStringLiteral("/A/B/C/inhalt.txt"));
@@ -191,8 +218,8 @@ TEST(Paths, GetUniqueFileName)
     } cases[] = {
         {folder, "a.jpg", true, "a (2).jpg"},
         {folder + QLatin1Char('/'), "a.jpg", true, "a (2).jpg"},
-        {winFolder, "a.jpg", true, "a (2).jpg"},
-        {winFolder + QLatin1Char('\\'), "a.jpg", true, "a (2).jpg"},
+        {winFolder, "a.jpg", true, "a.jpg"}, // another folder, one that is not there
+        {winFolder + QLatin1Char('\\'), "a.jpg", true, "a.jpg"},
         {folder, "Feier.2004.jpg", true, "Feier (1).2004.jpg"},
         {folder, "Feier.2004.jpg", false, "Feier.2004.jpg (1)"},
         {folder, "Foto", true, "Foto (2)"},
@@ -267,7 +294,8 @@ TEST(Paths, InsideAFolderComparesWholePartsWithoutCase)
         {"/home/anna/Alben/Reise.kvb", "/home/anna/Alben", true, true},
         {"/home/anna/Alben2/Reise.kvb", "/home/anna/Alben", false, false},
         {"/HOME/anna/alben/x.kvb", "/home/anna/Alben/", true, true},
-        {"D:\\Alben\\Reise.kvb", "D:/Alben", true, true},
+        {"D:\\Alben\\Reise.kvb", "D:/Alben", false, false},
+        {"/home/anna/Alben\\Reise.kvb", "/home/anna/Alben", false, false},
         {"/home/anna/Alben", "/home/anna/Alben//", false, true},
         {"/home/anna", "/home/anna/Alben", false, false},
         {"/x/a.kvb", "", false, false},
@@ -277,6 +305,7 @@ TEST(Paths, InsideAFolderComparesWholePartsWithoutCase)
         EXPECT_EQ(modKorvi::IsInsideFolder(c.path, c.folder), c.inside) << c.path << " in " << c.folder;
         EXPECT_EQ(modKorvi::IsInsideFolder(c.path, c.folder, true), c.insideOrSame) << c.path << " in " << c.folder;
     }
-    EXPECT_EQ(modKorvi::ComparablePath(QStringLiteral("C:\\\\Bilder//Reise\\")), QStringLiteral("C:/Bilder/Reise"));
+    EXPECT_EQ(modKorvi::ComparablePath(QStringLiteral("C:\\\\Bilder//Reise\\")),
+              QStringLiteral("C:\\\\Bilder/Reise\\"));
     EXPECT_EQ(modKorvi::ComparablePath(QStringLiteral("/")), QStringLiteral("/"));
 }

@@ -262,7 +262,7 @@ protected:
 
         MakeAlbum({"A", "S"});
         Form().Album_FileName = root + QStringLiteral("/Urlaub.kvb");
-        At(2).SetFileName(QStringLiteral("<AlbumPhotosPath>\\strand.jpg"));
+        At(2).SetFileName(QStringLiteral("<AlbumPhotosPath>/strand.jpg"));
         Form().Album_MovedFiles.AddItem(QStringLiteral("/other|x.jpg"));
         Form().Album_MovedFiles.AddItem(formerPath + QStringLiteral("|strand.jpg"));
         auto step = std::make_shared<CUndoStep>();

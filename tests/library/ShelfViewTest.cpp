@@ -951,7 +951,8 @@ TEST_F(ShelfView, RenamingNeverReplacesAnotherAlbum)
               (QStringList{"Urlaub", "Anfang", "Sommer"}));
     EXPECT_EQ(dialogs.prompts.size(), 1);
 
-    // A side file whose new name is taken keeps its old name, and the user hears of it.
+    // A side file of the new name left of another album: the name is not
+    // free, nothing is renamed and the user hears of it.
     setUp();
     QFile stray(Album("Neu.kps"));
     ASSERT_TRUE(stray.open(QIODevice::WriteOnly));
@@ -960,12 +961,12 @@ TEST_F(ShelfView, RenamingNeverReplacesAnotherAlbum)
     typed = QStringLiteral("Neu");
     F().Regal_MenuAlbum = 1;
     F().mnuAlbumRename(); // the menu item's command
-    EXPECT_EQ(ReadAll(Album("Neu.kvb")), QStringLiteral("u.kvb"));
+    EXPECT_FALSE(QFile::exists(Album("Neu.kvb")));
+    EXPECT_EQ(ReadAll(Album("Urlaub.kvb")), QStringLiteral("u.kvb"));
     EXPECT_EQ(ReadAll(Album("Neu.kps")), QStringLiteral("fremd"));
     EXPECT_EQ(ReadAll(Album("Urlaub.kps")), QStringLiteral("u.kps"));
     ASSERT_EQ(dialogs.prompts.size(), 1);
-    EXPECT_TRUE(dialogs.prompts[0].contains(QLatin1String("Urlaub.kps")));
-    EXPECT_TRUE(dialogs.prompts[0].contains(QLatin1String("umbenannt")));
+    EXPECT_TRUE(dialogs.prompts[0].contains(QLatin1String("Neu.kps")));
 
     // Cancelled: nothing renamed.
     setUp();

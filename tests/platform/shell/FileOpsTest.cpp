@@ -50,8 +50,9 @@ TEST_F(FileOps, CopiesFilesListsWildcardsAndFoldersRecursively)
     Write(src + "/c.png", "C");
     Write(src + "/Unter/tief/d.jpg", "DDDD");
 
-    // One file to a full path, with the Windows separator.
-    EXPECT_TRUE(CopyFiles({src + "\\a.jpg"}, dst + "/neu.jpg", kQuiet).Ok());
+    // One file to a full path; a backslash is part of a name, no separator.
+    EXPECT_FALSE(CopyFiles({src + "\\a.jpg"}, dst + "/neu.jpg", kQuiet).Ok());
+    EXPECT_TRUE(CopyFiles({src + "/a.jpg"}, dst + "/neu.jpg", kQuiet).Ok());
     EXPECT_EQ(Read(dst + "/neu.jpg"), "AAA");
     // A wildcard into a folder that does not exist yet.
     EXPECT_TRUE(CopyFiles({src + "/*.jpg"}, dst + "/bilder", kQuiet).Ok());

@@ -50,9 +50,11 @@ TEST(Folders, ListingFiltersByPatternAndKind)
     EXPECT_EQ(names, (QStringList{".versteckt.jpg", "a.jpg", "b.JPG"}));
 
     names.clear();
-    for (const FolderEntry& e : ListFolder(dir + QStringLiteral("\\"), QStringLiteral("*.*"), Folders))
+    for (const FolderEntry& e : ListFolder(dir + QStringLiteral("/"), QStringLiteral("*.*"), Folders))
         names << e.name;
     EXPECT_EQ(names, QStringList{"Ordner.jpg"});
+    // A backslash is part of a name: "dir\" is another folder, not there.
+    EXPECT_TRUE(ListFolder(dir + QStringLiteral("\\"), QStringLiteral("*.*"), Folders).isEmpty());
 
     EXPECT_EQ(ListFolder(dir, QStringLiteral("*")).size(), 6);
     EXPECT_TRUE(ListFolder(dir + QStringLiteral("/fehlt")).isEmpty());
