@@ -344,6 +344,7 @@ int32_t frmMain::MoveBackMovedFiles()
     }
     if (stoppedAt == 0) {
         Album_MovedFiles.SetCount(0);
+        SaveMovedFiles(Album_FileName);
         return 1;
     }
     if (stoppedAt > 1) {
@@ -351,6 +352,7 @@ int32_t frmMain::MoveBackMovedFiles()
             Album_MovedFiles.Remove(k);
         for (size_t i = 1; i < modAlsoInViewer::Photos.size(); ++i)
             modAlsoInViewer::Photos[i]->ThumbNailIndex = 0;
+        SaveMovedFiles(Album_FileName);
     }
     return -1;
 }
