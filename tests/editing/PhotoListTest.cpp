@@ -929,18 +929,31 @@ TEST_F(PhotoList, AStripBeyond3640CellsGrowsKeepsItsCellsAndIsSavedAndRead)
     MakeAlbum(QString(full, QLatin1Char('e')) + QLatin1Char('p'));
     for (int i = 1; i <= full; ++i)
         P(i).ThumbNailIndex = i;
-    M().ThumbnailCellCount = full;
-    M().SizeThumbnailStrip();
+    const QString album = testsupport::HomeDir() + QStringLiteral("/Alben/Urlaub.kvb");
+    QDir().mkpath(testsupport::HomeDir() + QStringLiteral("/Alben"));
+    M().Album_IsNew = false;
+    M().Album_ThumbNailsChanged = false;
+    forms::ScriptedDialogs none;
+    forms::ScopedDialogHandler scoped(none);
+    ASSERT_TRUE(M().SaveAlbum(album, false));
+    // Its strip, 900 x 32,760 pixels, with a few cells marked black.
+    QImage old(900, 32760, QImage::Format_RGB32);
+    old.fill(Qt::white);
+    for (int cell : {1, 1234, full}) {
+        int32_t X, Y;
+        modThumbnails::CellPos(cell, X, Y);
+        QPainter(&old).fillRect(X, Y, 90, 90, Qt::black);
+    }
+    ASSERT_TRUE(gdi::SaveAsBmp(old, testsupport::HomeDir() + QStringLiteral("/Alben/Urlaub.ktb")));
+    old = QImage();
+    ASSERT_TRUE(M().OpenAlbum(album, false));
+    M().SetRegisterPage(1);
     auto cellColour = [&](int cell) {
         int32_t X, Y;
         modThumbnails::CellPos(cell, X, Y);
         return M().picThumbnails.Surface().pixel(X + 45, Y + 45);
     };
-    for (int cell : {1, 1234, full}) {
-        int32_t X, Y;
-        modThumbnails::CellPos(cell, X, Y);
-        gdi::PatBlt(M().picThumbnails.hDC(), X, Y, 90, 90, gdi::BLACKNESS);
-    }
+    ASSERT_EQ(P(full).ThumbNailIndex, full);
     ASSERT_EQ(cellColour(full), qRgb(0, 0, 0));
 
     // Scrolled to the end, the new photo gets the next cell.
@@ -957,17 +970,13 @@ TEST_F(PhotoList, AStripBeyond3640CellsGrowsKeepsItsCellsAndIsSavedAndRead)
     EXPECT_EQ(QPoint(X, Y), QPoint(810, 32670));
 
     // Saved beside the album and read again.
-    QDir().mkpath(testsupport::HomeDir() + QStringLiteral("/Alben"));
-    M().Album_IsNew = false;
-    forms::ScriptedDialogs none;
-    forms::ScopedDialogHandler scoped(none);
     ASSERT_TRUE(M().SaveAlbum(QString(), false));
     EXPECT_FALSE(M().Album_ThumbNailsChanged) << "the strip was written";
     const QImage strip(testsupport::HomeDir() + QStringLiteral("/Alben/Urlaub.ktb"));
     ASSERT_EQ(strip.size(), QSize(1800, 32760));
     EXPECT_EQ(strip.pixel(X + 45, Y + 45), qRgb(0, 0, 0));
     EXPECT_EQ(strip.pixel(900 + 45, 45), made);
-    ASSERT_TRUE(M().OpenAlbum(M().Album_FileName, false));
+    ASSERT_TRUE(M().OpenAlbum(album, false));
     EXPECT_EQ(P(full + 1).ThumbNailIndex, full + 1);
     EXPECT_EQ(P(1234).ThumbNailIndex, 1234);
     EXPECT_EQ(cellColour(full + 1), made);

@@ -439,6 +439,7 @@ TEST_F(CameraImport, FilesCopiedOntoTheCardAreDatedWhenTheyWereWritten)
         int written; // days from today
     };
     const Case cases[] = {{"KOPIE/IMG_0001.JPG", -5}, {"KOPIE/IMG_0002.JPG", -40}, {"KOPIE/IMG_0003.JPG", 0}};
+    QDir().mkpath(card->Path("KOPIE"));
     for (const Case& c : cases) {
         WritePhoto(card->Path(c.file), 64, 48, 100);
         ASSERT_TRUE(sys::SetFileTimeOf(card->Path(c.file), QDateTime(today.addDays(c.written), QTime(9, 15)),
