@@ -234,13 +234,17 @@ using CutMarginValue = ClampedTo<0, MaxCutMargin>;
 using VideoSizeValue = ClampedTo<0, MaxVideoSize>;
 using PositionValue = ClampedTo<0, INT32_MAX>;
 
+// Beyond one block of 364 rows of cells a strip goes on in such blocks to
+// the right; nine of them fit the largest surface.
+constexpr int32_t MaxStripCells = 9 * MaxThumbnailCells;
+
 // A cell of the thumbnail strip: -1 marks an item that can have no
 // thumbnail; a cell beyond the largest strip counts as none yet. The reader
 // keeps the highest cell.
 struct ThumbnailValue : WholeValue {
     static void Read(QStringView text, int32_t& field, const ReadContext& c)
     {
-        InRangeOr<-1, MaxThumbnailCells, 0>::Read(text, field, c);
+        InRangeOr<-1, MaxStripCells, 0>::Read(text, field, c);
         c.thumbnailCells = std::max(c.thumbnailCells, field);
     }
 };

@@ -1,6 +1,7 @@
 #include "core/modKorviUndo.h"
 
 #include "core/AlbumDocument.h"
+#include "core/AlbumMovedFiles.h"
 #include "core/AlbumProperties.h"
 #include "core/CGradation.h"
 #include "core/CPhoto.h"
@@ -96,10 +97,12 @@ namespace {
 // Copies the file of an item that was moved into the photos folder back to
 // where it came from. A file that now stands at that path is never replaced:
 // the copy then gets the first free name "name (2).ext", ... beside it.
-void CopyMovedFileBack(AlbumDocument& album, const CPhoto& photo, const QString& formerPath)
+// False when no copy arrived there.
+bool CopyMovedFileBack(AlbumDocument& album, const CPhoto& photo, const QString& formerPath)
 {
-    shell::CopyFiles({album.CompletePath(photo.FileName())}, formerPath, shell::FOF_RENAMEONCOLLISION,
-                     album.FileOpsOwner());
+    return shell::CopyFiles({album.CompletePath(photo.FileName())}, formerPath, shell::FOF_RENAMEONCOLLISION,
+                            album.FileOpsOwner())
+        .Ok();
 }
 
 } // namespace
@@ -126,6 +129,7 @@ void UndoRedo(bool isUndo)
         inverse->Special = step->Special;
 
     bool albumPropChanged = false;
+    bool movedFilesChanged = false;
     const int32_t count = step ? step->Count() : 0;
 
     // Latest entry first, so the indexes of moves, insertions and removals
@@ -181,8 +185,11 @@ void UndoRedo(bool isUndo)
         case CUndoStep::FileMovedIn:
             if (auto photo = modAlsoInViewer::PhotoAt(item)) {
                 inverse->AddItem(CUndoStep::ItemRemoved, item, QString(), photos[size_t(item)]);
-                CopyMovedFileBack(album, *photo, prop);
-                album.Album_MovedFiles.RemoveItem(prop + QLatin1Char('|') + GetFilePart(photo->FileName()));
+                // Until a copy is back at its former place, the file in the
+                // photos folder stays the one to protect.
+                if (CopyMovedFileBack(album, *photo, prop))
+                    album.Album_MovedFiles.RemoveItem(prop + QLatin1Char('|') + GetFilePart(photo->FileName()));
+                movedFilesChanged = true;
                 RemovePhotoSlot(item);
             }
             break;
@@ -220,6 +227,8 @@ void UndoRedo(bool isUndo)
     if (album.Album_MarkedPhoto > modAlsoInViewer::PhotosUpperBound())
         album.Album_MarkedPhoto = 0;
 
+    if (movedFilesChanged && MovedFilesChanged)
+        MovedFilesChanged();
     album.SelsChanged(false, true);
     album.InitPhotosList(false);
     if (albumPropChanged)

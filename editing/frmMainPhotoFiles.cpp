@@ -22,6 +22,7 @@
 #include "platform/forms/Dialogs.h"
 #include "platform/shell/FileOps.h"
 #include "platform/shell/Launch.h"
+#include "platform/sys/SingleFiles.h"
 #include "shell/frmMain.h"
 
 #include <QFile>
@@ -171,10 +172,10 @@ public:
         for (const QString& file : made_)
             QFile::remove(file);
         made_.clear();
-        for (const Kept& k : kept_) {
-            QFile::remove(k.file);
-            QFile::rename(k.copy, k.file);
-        }
+        // The kept copy takes the file's place in one rename: whatever
+        // fails, one whole file stays there.
+        for (const Kept& k : kept_)
+            sys::RenameOneFile(k.copy, k.file, true);
         kept_.clear();
     }
 

@@ -25,25 +25,40 @@ std::shared_ptr<CPhoto> Item(int32_t index)
 
 void frmMain::SizeThumbnailStrip()
 {
-    // 90 pixels for every started row of 10 cells.
-    const int32_t rows = (ThumbnailCellCount + modThumbnails::CellsPerRow - 1) / modThumbnails::CellsPerRow;
-    picThumbnails.Move(0, 0, modThumbnails::CellsPerRow * modThumbnails::CellSize,
-                       std::max(1, rows) * modThumbnails::CellSize);
+    // 90 pixels for every started row of 10 cells, in blocks of 364 rows.
+    const QSize size = modThumbnails::StripSize(std::min(ThumbnailCellCount, modThumbnails::MaxStripCells()));
+    picThumbnails.Move(0, 0, size.width(), size.height());
 }
 
 int32_t frmMain::FindFreeThumbCell()
 {
-    std::vector<bool> used(size_t(std::max(0, ThumbnailCellCount)) + 1, false);
+    // Only cells that lie within the strip are handed out.
+    auto fits = [this](int32_t cell) {
+        int32_t X, Y;
+        modThumbnails::CellPos(cell, X, Y);
+        return X + modThumbnails::CellSize <= picThumbnails.Surface().width() &&
+               Y + modThumbnails::CellSize <= picThumbnails.Surface().height();
+    };
+    const int32_t usable = std::clamp(ThumbnailCellCount, 0, modThumbnails::MaxStripCells());
+    std::vector<bool> used(size_t(usable) + 1, false);
     for (int32_t i = 1; i <= modAlsoInViewer::PhotosUpperBound(); ++i) {
         const int32_t cell = modAlsoInViewer::Photos[size_t(i)]->ThumbNailIndex;
-        if (cell >= 1 && cell <= ThumbnailCellCount)
+        if (cell >= 1 && cell <= usable)
             used[size_t(cell)] = true;
     }
-    for (int32_t cell = 1; cell <= ThumbnailCellCount; ++cell)
-        if (!used[size_t(cell)])
+    for (int32_t cell = 1; cell <= usable; ++cell)
+        if (!used[size_t(cell)] && fits(cell))
             return cell;
-    ++ThumbnailCellCount;
+    // A strip that cannot grow any more (or not now, for want of memory)
+    // stays as it is: the item goes without a cell.
+    if (usable >= modThumbnails::MaxStripCells())
+        return 0;
+    ThumbnailCellCount = usable + 1;
     SizeThumbnailStrip();
+    if (!fits(ThumbnailCellCount)) {
+        --ThumbnailCellCount;
+        return 0;
+    }
     return ThumbnailCellCount;
 }
 
@@ -97,6 +112,11 @@ bool frmMain::MakeThumbnail(int32_t Index, bool LoadFile)
     }
     if (photo->ThumbNailIndex <= 0)
         photo->ThumbNailIndex = FindFreeThumbCell();
+    if (photo->ThumbNailIndex == 0) {
+        photo->ThumbNailIndex = -1;
+        redrawCell();
+        return false;
+    }
     int32_t X, Y;
     GetThumbNailPos(Index, X, Y);
     gdi::PatBlt(picThumbnails.hDC(), X, Y, modThumbnails::CellSize, modThumbnails::CellSize, gdi::WHITENESS);

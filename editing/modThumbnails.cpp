@@ -158,4 +158,20 @@ QSize ReadSizeFor(int32_t LeftCut, int32_t RightCut, int32_t TopCut, int32_t Bot
     return QSize(std::max(1, int(std::ceil(Stored.width() * need))), std::max(1, int(std::ceil(Stored.height() * need))));
 }
 
+QSize StripSize(int32_t Cells)
+{
+    Cells = std::max(Cells, 1);
+    const int32_t blocks = (Cells + CellsPerBlock - 1) / CellsPerBlock;
+    const int32_t rows = blocks > 1 ? RowsPerBlock : (Cells + CellsPerRow - 1) / CellsPerRow;
+    return QSize(blocks * CellsPerRow * CellSize, rows * CellSize);
+}
+
+int32_t MaxStripCells()
+{
+    int32_t blocks = 1;
+    while (gdi::SurfaceSizeAllowed(int64_t(blocks + 1) * CellsPerRow * CellSize, int64_t(RowsPerBlock) * CellSize))
+        ++blocks;
+    return blocks * CellsPerBlock;
+}
+
 } // namespace modThumbnails

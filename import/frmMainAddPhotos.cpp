@@ -59,6 +59,26 @@ template <typename Dialog> bool TakeImportedFiles(frmMain& main, QStringList& pa
     return chosen;
 }
 
+// Names the chosen files that did not reach the photos folder, in one message.
+void ReportFilesNotAdded(frmMain& main, const QStringList& failed, bool moving, bool othersAdded)
+{
+    constexpr qsizetype shown = 15;
+    const QString verb = moving ? QStringLiteral("verschoben") : QStringLiteral("kopiert");
+    QString text =
+        failed.size() == 1
+            ? QStringLiteral("Die folgende Datei konnte nicht in den Photoordner des Albums %1 werden:").arg(verb)
+            : QStringLiteral("Die folgenden %1 Dateien konnten nicht in den Photoordner des Albums %2 werden:")
+                  .arg(failed.size())
+                  .arg(verb);
+    for (qsizetype i = 0; i < failed.size() && i < shown; ++i)
+        text += QStringLiteral("\r\n   ") + failed[i];
+    if (failed.size() > shown)
+        text += QStringLiteral("\r\n   ... und %1 weitere").arg(failed.size() - shown);
+    if (othersAdded)
+        text += QStringLiteral("\r\n\r\nDie übrigen Dateien wurden dem Album hinzugefügt.");
+    forms::MsgBox(text, forms::vbExclamation, QStringLiteral("Tesmo Korvi 3"), main.Widget());
+}
+
 } // namespace
 
 void frmMain::AddFromCam()
@@ -144,7 +164,8 @@ bool frmMain::AddPhotosFromFiles(QStringList& Paths, bool OnlyVideos, int32_t In
         InsertBefore = position == 1 ? 1 : position == 2 ? Album_MarkedPhoto : 0;
 
     auto step = std::make_shared<CUndoStep>();
-    QStringList targets; // the file name each entry gets in the photos folder
+    QStringList targets;     // the file name each entry gets in the photos folder
+    std::vector<bool> moved; // the entry's file left its former place
     if (mode == 2 || mode == 3) {
         const QString folder = GetAlbumPhotosPath(Album_FileName);
         MakeFolderPath(folder);
@@ -164,25 +185,47 @@ bool frmMain::AddPhotosFromFiles(QStringList& Paths, bool OnlyVideos, int32_t In
         if (!sources.isEmpty()) {
             SetMousePointer(forms::vbHourglass);
             SetEnabled(false);
+            // The files that fail are named together below, not one by one.
             const shell::FileOpResult done =
                 shell::FileOperation(mode == 2 ? shell::FO_COPY : shell::FO_MOVE, sources, destinations,
-                                     shell::FOF_MULTIDESTFILES, Widget());
+                                     shell::FOF_MULTIDESTFILES | shell::FOF_NOERRORUI, Widget());
             SetEnabled(true);
             SetMousePointer(forms::vbDefault);
-            if (!done.Ok() || done.anyAborted)
+            // Every file that arrived is added, whatever became of the others:
+            // a moved file may be the only copy there is.
+            QStringList failed;
+            qsizetype arrived = 0;
+            for (qsizetype i = n - 1; i >= 0; --i) {
+                if (Paths[i].isEmpty())
+                    continue;
+                if (FileExists(CombinePath(folder, targets[i]))) {
+                    ++arrived;
+                    continue;
+                }
+                failed.prepend(Paths[i]);
+                Paths.removeAt(i);
+                targets.removeAt(i);
+            }
+            if (!failed.isEmpty() && !done.anyAborted)
+                ReportFilesNotAdded(*this, failed, mode == 3, arrived > 0);
+            if (arrived == 0)
                 return false;
         }
+        for (const QString& path : Paths)
+            moved.push_back(mode == 3 && !path.isEmpty() && !FileExists(path));
+        for (qsizetype i = 0; i < Paths.size(); ++i)
+            if (moved[size_t(i)])
+                Album_MovedFiles.AddItem(Paths[i] + QLatin1Char('|') + targets[i]);
         if (mode == 3)
-            for (int32_t i = 0; i < n; ++i)
-                if (!Paths[i].isEmpty())
-                    Album_MovedFiles.AddItem(Paths[i] + QLatin1Char('|') + targets[i]);
+            SaveMovedFiles(Album_FileName);
         Album_DefPath = modAlsoInViewer::AlbumPhotosPathToken;
     }
 
-    const int32_t first = modKorvi::InsertPhotoSlots(InsertBefore, n, false);
+    const int32_t added = int32_t(Paths.size());
+    const int32_t first = modKorvi::InsertPhotoSlots(InsertBefore, added, false);
     int32_t none = 0;
     MarkPhoto(none, true, false);
-    for (int32_t i = 0; i < n; ++i) {
+    for (int32_t i = 0; i < added; ++i) {
         const int32_t k = first + i;
         auto photo = std::make_shared<CPhoto>();
         modAlsoInViewer::Photos[size_t(k)] = photo;
@@ -194,12 +237,12 @@ bool frmMain::AddPhotosFromFiles(QStringList& Paths, bool OnlyVideos, int32_t In
                 photo->ItemType = 1;
         }
         photo->Selected = true;
-        if (mode == 3 && !Paths[i].isEmpty())
+        if (mode == 3 && moved[size_t(i)])
             step->AddItem(CUndoStep::FileMovedIn, k, Paths[i]);
         else
             step->AddItem(CUndoStep::ItemInserted, k, QString());
     }
-    if (mode == 1 && !(!Album_DefPath.isEmpty() && n == 1))
+    if (mode == 1 && !(!Album_DefPath.isEmpty() && added == 1))
         modKorvi::AutoSetDefPath(*step);
     Album_Changed = true;
     SelsChanged(0, false);

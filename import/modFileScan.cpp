@@ -83,9 +83,12 @@ bool WalkFolders(const QString& Root, bool SubFolders, const std::atomic<bool>* 
 
 QDateTime FileCreated(const QString& Path)
 {
+    // A file copied from a card is born at the copy, but keeps the time the
+    // camera wrote it as its last change: the earlier of the two counts.
     QDateTime created = sys::FileCreation(Path);
-    if (!created.isValid())
-        created = sys::FileLastWrite(Path);
+    const QDateTime written = sys::FileLastWrite(Path);
+    if (!created.isValid() || (written.isValid() && written < created))
+        created = written;
     return created.isValid() ? created.toLocalTime() : QDateTime();
 }
 

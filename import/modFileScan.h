@@ -37,8 +37,9 @@ QStringList TypesOfChoice(int Choice);
 bool WalkFolders(const QString& Root, bool SubFolders, const std::atomic<bool>* Cancel,
                  const std::function<void(const QString& Path, const QString& Folder)>& File);
 
-// The time a file was created, in local time: its recorded creation time
-// where the file system keeps one, else its last write.
+// The time a file was made, in local time: the earlier of its recorded
+// creation time (where the file system keeps one) and its last write, since a
+// copy is born when it is copied but keeps the time of its last write.
 QDateTime FileCreated(const QString& Path);
 
 // The number of midnights from 1 January 1900 to Day (negative before).

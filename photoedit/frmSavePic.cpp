@@ -8,6 +8,7 @@
 #include "gfx/modMixBlt.h"
 #include "gfx/modTurn90.h"
 #include "photoedit/modKorviStorePhoto.h"
+#include "platform/gdi/JpegMetadata.h"
 #include "platform/gdi/Picture.h"
 #include "shell/frmMain.h"
 
@@ -190,8 +191,11 @@ QString frmSavePic::Save(CPhoto& Photo, int32_t Settings, int32_t PicFormat, int
                 written = path;
         } else {
             const QString path = modKorvi::GetFreeTempName(folder, QStringLiteral("jpg"), name);
+            // What the camera wrote (date taken, camera, place, colour profile) goes along.
+            const QByteArray metadata =
+                OldFormat == modKorvi::PicFormatJpeg ? gdi::ReadJpegMetadata(source) : QByteArray();
             if (modKorvi::WriteJpegFile(picSave2.hdc(), picSave2.ScaleWidth(), picSave2.ScaleHeight(),
-                                        Quality, path) != 1 &&
+                                        Quality, path, metadata) != 1 &&
                 modKorvi::FileExists(path))
                 written = path;
         }

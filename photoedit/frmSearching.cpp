@@ -80,6 +80,7 @@ void frmSearching::Init(const QString& InFld, CStringLongStack& Photos, frmMain&
     lastFoundName_.clear();
     linked_.clear();
     sameNamed_.clear();
+    copies_.clear();
     filesSeen_ = 0;
     step_ = std::make_shared<CUndoStep>();
     wanted_ = Photos.Count();
@@ -138,10 +139,12 @@ void frmSearching::Search()
     forms::DoEvents();
     if (Done())
         return;
+    // Once every file is found, the walk goes on only to tell the user of
+    // further files of the names linked.
     shell::WalkFilesFirst(searchFolder_, [this](const shell::FolderEntry& entry) {
         if (entry.isDir) {
             forms::DoEvents();
-            if (Done())
+            if (Done() && !LookingForSameNames())
                 return shell::WalkOn::Stop;
             if (entry.name.startsWith(u'.'))
                 return shell::WalkOn::SkipFolder;
@@ -150,10 +153,26 @@ void frmSearching::Search()
         }
         if (++filesSeen_ % kFilesBetweenEvents == 0)
             forms::DoEvents();
-        if (!entry.name.startsWith(u'.'))
-            TakeFile(entry.path, entry.name, modKorvi::GetFolderPart(entry.path));
-        return Done() ? shell::WalkOn::Stop : shell::WalkOn::Next;
+        if (!entry.name.startsWith(u'.')) {
+            if (found_ >= wanted_)
+                NoteSameName(entry.path, entry.name);
+            else
+                TakeFile(entry.path, entry.name, modKorvi::GetFolderPart(entry.path));
+        }
+        return Done() && !LookingForSameNames() ? shell::WalkOn::Stop : shell::WalkOn::Next;
     });
+}
+
+bool frmSearching::LookingForSameNames() const
+{
+    return !cancelled_ && sameNamed_.size() < linked_.size();
+}
+
+void frmSearching::NoteSameName(const QString& path, const QString& name)
+{
+    const QString first = linked_.value(name.toLower());
+    if (!first.isEmpty() && first != path && !copies_.contains(path) && !sameNamed_.contains(name, Qt::CaseInsensitive))
+        sameNamed_ << modKorvi::GetFilePart(first);
 }
 
 void frmSearching::TakeFile(const QString& path, const QString& name, const QString& folder)
@@ -168,9 +187,7 @@ void frmSearching::TakeFile(const QString& path, const QString& name, const QStr
         const int32_t n = photos_->ItemIndex(k);
         if (n == 0) {
             // Relinked before to another file of this name: the user hears of both.
-            const QString first = linked_.value(name.toLower());
-            if (!first.isEmpty() && first != path && !sameNamed_.contains(name, Qt::CaseInsensitive))
-                sameNamed_ << name;
+            NoteSameName(path, name);
             continue;
         }
         const std::shared_ptr<CPhoto> photo = modAlsoInViewer::PhotoAt(n);
@@ -183,6 +200,8 @@ void frmSearching::TakeFile(const QString& path, const QString& name, const QStr
             linkPath = PlaceOfForeignFile(path, name, linkName);
             if (linkPath.isEmpty())
                 return; // the copy failed: the file is given up
+            if (linkPath != path)
+                copies_.insert(linkPath); // the search may meet its own copy later
         }
 
         ++found_;

@@ -13,6 +13,7 @@
 #include "platform/forms/PictureBox.h"
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -60,6 +61,10 @@ private:
     // user agrees. Empty when the copy failed.
     QString PlaceOfForeignFile(const QString& path, const QString& name, QString& storedName);
     void Report();
+    // True while the walk may still meet a second file of a name it linked.
+    bool LookingForSameNames() const;
+    // Notes that the search met path, named like a file linked before.
+    void NoteSameName(const QString& path, const QString& name);
 
     QString searchFolder_;
     CStringLongStack* photos_ = nullptr;
@@ -75,5 +80,7 @@ private:
     QHash<QString, QString> linked_;
     // Names of which the search met more than one file.
     QStringList sameNamed_;
+    // Copies the search made in this album's photos folder.
+    QSet<QString> copies_;
     int32_t filesSeen_ = 0;
 };

@@ -6,6 +6,7 @@
 #include "core/modKorviPaths.h"
 #include "photoedit/frmSavePic.h"
 #include "platform/forms/Dialogs.h"
+#include "platform/gdi/JpegMetadata.h"
 #include "platform/gdi/Picture.h"
 #include "platform/shell/FileOps.h"
 #include "shell/frmMain.h"
@@ -184,17 +185,18 @@ QByteArray TopDownRgb(const modMixBlt::PixelArray& Pixels, int32_t Width, int32_
     return buffer;
 }
 
-int32_t JPEGWrite(const QString& FileName, int32_t Quality, const uint8_t* Rgb, int32_t Width, int32_t Height)
+int32_t JPEGWrite(const QString& FileName, int32_t Quality, const uint8_t* Rgb, int32_t Width, int32_t Height,
+                  const QByteArray& Metadata)
 {
     if (!Rgb || Width < 1 || Height < 1 || FileName.isEmpty())
         return 1;
-    return gdi::SaveRgbAsJpeg(Rgb, Width, Height, FileName, Quality) ? 0 : 1;
+    return gdi::SaveRgbAsJpeg(Rgb, Width, Height, FileName, Quality, Metadata) ? 0 : 1;
 }
 
 } // namespace detail
 
 int32_t WriteJpegFile(gdi::HDC Source, int32_t Width, int32_t Height, int32_t Quality,
-                      const QString& FileName)
+                      const QString& FileName, const QByteArray& Metadata)
 {
     try {
         if (!Source || Width < 1 || Height < 1)
@@ -209,7 +211,7 @@ int32_t WriteJpegFile(gdi::HDC Source, int32_t Width, int32_t Height, int32_t Qu
         if (rgb.isEmpty())
             return 1;
         return detail::JPEGWrite(FileName, Quality, reinterpret_cast<const uint8_t*>(rgb.constData()), Width,
-                                 Height);
+                                 Height, Metadata);
     } catch (...) {
         return 1;
     }

@@ -44,10 +44,11 @@ int32_t SaveEditedPhoto(CPhoto& Photo, QString& TargetFolder, int32_t Format, bo
                         QString& AlbumPhotosFolder, bool AskIfUnedited, bool DontAlterAlbum);
 
 // Writes the rectangle (0, 0, Width, Height) of Source as a JPEG file with the
-// quality (1..100). 1 when the pixels cannot be read or the write fails,
-// otherwise the encoder's result 0. The file is written atomically.
+// quality (1..100), carrying Metadata (gdi::ReadJpegMetadata of the photo the
+// pixels come from) into it. 1 when the pixels cannot be read or the write
+// fails, otherwise the encoder's result 0. The file is written atomically.
 int32_t WriteJpegFile(gdi::HDC Source, int32_t Width, int32_t Height, int32_t Quality,
-                      const QString& FileName);
+                      const QString& FileName, const QByteArray& Metadata = {});
 
 // Replaces the existing file Target by a copy of Replacement (which stays):
 // Target is first renamed to a free backup name beside it, and renamed back
@@ -66,7 +67,7 @@ QByteArray TopDownRgb(const modMixBlt::PixelArray& Pixels, int32_t Width, int32_
 // The encoder: file name, quality, top-down RGB rows, width, height. 0 when
 // the file was written, 1 otherwise.
 int32_t JPEGWrite(const QString& FileName, int32_t Quality, const uint8_t* Rgb, int32_t Width,
-                  int32_t Height);
+                  int32_t Height, const QByteArray& Metadata = {});
 } // namespace detail
 
 } // namespace modKorvi

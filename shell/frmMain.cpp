@@ -1,5 +1,6 @@
 #include "shell/frmMain.h"
 
+#include "core/AlbumMovedFiles.h"
 #include "core/CStructuredFile.h"
 #include "gfx/modKorviDialogs.h"
 #include "platform/forms/Application.h"
@@ -12,6 +13,10 @@ bool ConnectDocument()
 {
     AlbumDocument::MainWindow = []() -> AlbumDocument& { return forms::Instance<frmMain>(); };
     CStructuredFile::ReportFailure = modKorvi::ShowStructuredFileFailure;
+    modKorvi::MovedFilesChanged = [] {
+        frmMain& main = forms::Instance<frmMain>();
+        main.SaveMovedFiles(main.Album_FileName);
+    };
     return true;
 }
 

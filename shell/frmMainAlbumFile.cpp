@@ -7,6 +7,7 @@
 #include "core/modKorviPaths.h"
 #include "core/modKorviUndo.h"
 #include "editing/frmNewAlbum.h"
+#include "editing/modThumbnails.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Screen.h"
@@ -54,6 +55,8 @@ bool frmMain::SaveAlbum(const QString& FileName, bool ForViewer)
             return false;
     }
     const QString target = FileName.isEmpty() ? Album_FileName : FileName;
+    // Saved under its own name, the album keeps its list of moved files beside it.
+    const bool ownFile = modKorvi::ComparablePath(target) == modKorvi::ComparablePath(Album_FileName);
 
     const QString folder = modKorvi::GetFolderPart(target);
     if (!folder.isEmpty() && !modKorvi::DirExists(folder)) {
@@ -115,6 +118,8 @@ bool frmMain::SaveAlbum(const QString& FileName, bool ForViewer)
     Album_FileName = target;
     Album_Changed = false;
     DropReferencedMovedFiles(target);
+    if (ownFile)
+        SaveMovedFiles(Album_FileName);
     return true;
 }
 
@@ -247,8 +252,11 @@ bool frmMain::OpenAlbum(const QString& FileName, bool IsNew)
         const QSize size = strip.image.isNull() ? QSize() : strip.image.size();
         for (size_t i = 1; i < modAlsoInViewer::Photos.size(); ++i) {
             CPhoto& photo = *modAlsoInViewer::Photos[i];
-            const int32_t cell = photo.ThumbNailIndex - 1;
-            if (cell < 0 || (cell % 10 + 1) * 90 > size.width() || (cell / 10 + 1) * 90 > size.height())
+            int32_t X = 0, Y = 0;
+            if (photo.ThumbNailIndex >= 1)
+                modThumbnails::CellPos(photo.ThumbNailIndex, X, Y);
+            if (photo.ThumbNailIndex < 1 || X + modThumbnails::CellSize > size.width() ||
+                Y + modThumbnails::CellSize > size.height())
                 photo.ThumbNailIndex = 0;
         }
     }

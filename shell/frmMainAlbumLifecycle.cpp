@@ -340,6 +340,7 @@ int32_t frmMain::MoveBackMovedFiles()
     }
     if (stoppedAt == 0) {
         Album_MovedFiles.SetCount(0);
+        SaveMovedFiles(Album_FileName);
         return 1;
     }
     if (stoppedAt > 1) {
@@ -347,6 +348,7 @@ int32_t frmMain::MoveBackMovedFiles()
             Album_MovedFiles.Remove(k);
         for (size_t i = 1; i < modAlsoInViewer::Photos.size(); ++i)
             modAlsoInViewer::Photos[i]->ThumbNailIndex = 0;
+        SaveMovedFiles(Album_FileName);
     }
     return -1;
 }

@@ -150,6 +150,8 @@ void PictureBox::Resized()
     if (image.size() != size) {
         // Keep what still fits; the new area gets the back colour.
         QImage grown = gdi::NewSurfaceImage(size.width(), size.height());
+        if (grown.isNull())
+            return; // too large, or no memory for it: what is drawn stays
         grown.fill(gdi::ColorToPixel(backColor_));
         QPainter painter(&grown);
         painter.setCompositionMode(QPainter::CompositionMode_Source);

@@ -1,5 +1,7 @@
 // Picture files: reading by content, picture objects, BMP and JPEG writing.
 #include "platform/gdi/Picture.h"
+
+#include "platform/gdi/JpegMetadata.h"
 #include "platform/gdi/GdiInternal.h"
 #include "platform/sys/PathInfo.h"
 #include "platform/sys/TextFile.h"
@@ -518,7 +520,7 @@ namespace {
 
 // Compresses rows of pixels of a turbojpeg pixel format and writes the file.
 bool CompressJpeg(const uint8_t* pixels, int width, int pitch, int height, int pixelFormat,
-                  const QString& path, int quality)
+                  const QString& path, int quality, const QByteArray& metadata = {})
 {
     quality = std::clamp(quality, 1, 100);
     TjHandle tj(tjInitCompress());
@@ -532,8 +534,13 @@ bool CompressJpeg(const uint8_t* pixels, int width, int pitch, int height, int p
     const std::unique_ptr<unsigned char, void (*)(unsigned char*)> owned(jpeg, tjFree);
     if (rc != 0 || !jpeg || size == 0)
         return false;
+    const qsizetype place = metadata.isEmpty() ? 0 : JpegMetadataPlace(jpeg, qsizetype(size));
     return WriteAtomically(path, nullptr, [&](const sys::ByteSink& file) {
-        return file(reinterpret_cast<const char*>(jpeg), qsizetype(size));
+        const char* data = reinterpret_cast<const char*>(jpeg);
+        if (place == 0)
+            return file(data, qsizetype(size));
+        return file(data, place) && file(metadata.constData(), metadata.size()) &&
+               file(data + place, qsizetype(size) - place);
     });
 }
 
@@ -550,9 +557,15 @@ bool SaveAsJpeg(const QImage& source, const QString& path, int quality)
 
 bool SaveRgbAsJpeg(const uint8_t* rgb, int width, int height, const QString& path, int quality)
 {
+    return SaveRgbAsJpeg(rgb, width, height, path, quality, QByteArray());
+}
+
+bool SaveRgbAsJpeg(const uint8_t* rgb, int width, int height, const QString& path, int quality,
+                   const QByteArray& metadata)
+{
     if (!rgb || !SurfaceSizeAllowed(width, height))
         return false;
-    return CompressJpeg(rgb, width, width * 3, height, TJPF_RGB, path, quality);
+    return CompressJpeg(rgb, width, width * 3, height, TJPF_RGB, path, quality, metadata);
 }
 
 bool SaveAsJpeg(HBITMAP bitmap, const QString& path, int quality)

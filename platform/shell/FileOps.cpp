@@ -627,11 +627,12 @@ FileOpResult FileOperation(int32_t operation, const QStringList& sources, const 
         report(path, error);
     };
 
-    // Expand wildcards; every plain source must exist.
-    QStringList items;
+    // Expand wildcards; every plain source must exist. With one target per
+    // source, a missing source takes its target out of the list with it.
+    QStringList items, itemTargets;
     bool anyWildcard = false;
-    for (const QString& raw : sources) {
-        const QString path = NativePath(raw);
+    for (qsizetype s = 0; s < sources.size(); ++s) {
+        const QString path = NativePath(sources[s]);
         if (path.isEmpty())
             continue;
         const QFileInfo info(path);
@@ -641,6 +642,7 @@ FileOpResult FileOperation(int32_t operation, const QStringList& sources, const 
                 items << e.path;
         } else if (Exists(path)) {
             items << path;
+            itemTargets << targets.value(s);
         } else {
             fail(path, FILEOP_NO_SOURCE, ENOENT);
         }
@@ -665,12 +667,12 @@ FileOpResult FileOperation(int32_t operation, const QStringList& sources, const 
                                           ? normal
                                           : ParentOf(items[0]) + QLatin1Char('/') + normal});
         } else if (flags & FOF_MULTIDESTFILES) {
-            if (anyWildcard || targets.size() != items.size()) {
+            if (anyWildcard || targets.size() != sources.size()) {
                 result.code = EINVAL;
                 return result;
             }
             for (qsizetype i = 0; i < items.size(); ++i)
-                work.push_back({items[i], NativePath(targets[i])});
+                work.push_back({items[i], NativePath(itemTargets[i])});
         } else {
             const QString target = NativePath(targets.value(0));
             if (target.isEmpty()) {

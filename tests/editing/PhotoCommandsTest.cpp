@@ -27,6 +27,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTransform>
 #include <gtest/gtest.h>
 
@@ -45,6 +46,121 @@ QByteArray Digest(const QString& file)
 QSize PictureSize(const QString& file)
 {
     return QImage(file).size();
+}
+
+// ---------------------------------------------------------------- a camera's photo
+
+void Put16(QByteArray& b, uint32_t v)
+{
+    b.append(char(v & 0xFF)).append(char((v >> 8) & 0xFF));
+}
+
+void Put32(QByteArray& b, uint32_t v)
+{
+    Put16(b, v & 0xFFFF);
+    Put16(b, v >> 16);
+}
+
+// One directory entry of little-endian TIFF data.
+void PutEntry(QByteArray& b, uint16_t tag, uint16_t type, uint32_t count, uint32_t value)
+{
+    Put16(b, tag);
+    Put16(b, type);
+    Put32(b, count);
+    Put32(b, value);
+}
+
+QByteArray JpegSegment(unsigned char marker, const QByteArray& payload)
+{
+    QByteArray s;
+    s.append(char(0xFF)).append(char(marker));
+    s.append(char((payload.size() + 2) >> 8)).append(char((payload.size() + 2) & 0xFF));
+    return s + payload;
+}
+
+// The EXIF data of a camera: make and model, a photo taken upright in a
+// camera held on its side (orientation 6), the date taken and the place.
+QByteArray CameraExif()
+{
+    QByteArray t("II");
+    Put16(t, 42);
+    Put32(t, 8);
+    // The first directory at 8: five entries, its data from 74 on.
+    Put16(t, 5);
+    PutEntry(t, 0x010F, 2, 13, 74);  // Make
+    PutEntry(t, 0x0110, 2, 7, 87);   // Model
+    PutEntry(t, 0x0112, 3, 1, 6);    // Orientation
+    PutEntry(t, 0x8769, 4, 1, 94);   // the EXIF directory
+    PutEntry(t, 0x8825, 4, 1, 132);  // the GPS directory
+    Put32(t, 0);
+    t.append("Tesmo Kamera", 13).append("TK-100", 7);
+    Put16(t, 1);
+    PutEntry(t, 0x9003, 2, 20, 112); // DateTimeOriginal
+    Put32(t, 0);
+    t.append("2019:07:14 15:30:00", 20);
+    Put16(t, 2);
+    PutEntry(t, 0x0001, 2, 2, 'N');  // GPSLatitudeRef
+    PutEntry(t, 0x0002, 5, 3, 162);  // GPSLatitude
+    Put32(t, 0);
+    for (uint32_t v : {48u, 1u, 8u, 1u, 30u, 1u})
+        Put32(t, v);
+    return QByteArray("Exif\0\0", 6) + t;
+}
+
+// A JPEG as a camera writes it: no JFIF header, but EXIF, an ICC profile
+// and an XMP packet with the orientation again.
+void WriteCameraPhoto(const QString& path, int w, int h)
+{
+    WritePhoto(path, w, h);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QByteArray jpeg = f.readAll();
+    f.close();
+    ASSERT_TRUE(jpeg.startsWith("\xFF\xD8\xFF\xE0"));
+    const int jfifEnd = 4 + ((uchar(jpeg[4]) << 8) | uchar(jpeg[5]));
+    QByteArray icc(128, '\0');
+    icc[3] = char(132);
+    icc.replace(36, 4, "acsp");
+    icc.append(4, '\0'); // no tags
+    const QByteArray xmp =
+        QByteArray("http://ns.adobe.com/xap/1.0/\0", 29) +
+        "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">"
+        "<rdf:Description rdf:about=\"\" xmlns:tiff=\"http://ns.adobe.com/tiff/1.0/\" "
+        "xmlns:xmp=\"http://ns.adobe.com/xap/1.0/\" tiff:Orientation=\"6\" xmp:Rating=\"4\"/>"
+        "</rdf:RDF></x:xmpmeta>";
+    const QByteArray camera = QByteArray("\xFF\xD8", 2) + JpegSegment(0xE1, CameraExif()) +
+                              JpegSegment(0xE2, QByteArray("ICC_PROFILE\0\x01\x01", 14) + icc) +
+                              JpegSegment(0xE1, xmp) + jpeg.mid(jfifEnd);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(camera);
+}
+
+// The APP segments of a JPEG file, by marker, in file order.
+std::vector<std::pair<int, QByteArray>> JpegSegments(const QString& path)
+{
+    QFile f(path);
+    std::vector<std::pair<int, QByteArray>> found;
+    if (!f.open(QIODevice::ReadOnly))
+        return found;
+    const QByteArray d = f.readAll();
+    qsizetype at = 2;
+    while (at + 4 <= d.size() && uchar(d[at]) == 0xFF && uchar(d[at + 1]) != 0xDA) {
+        const int length = (uchar(d[at + 2]) << 8) | uchar(d[at + 3]);
+        if (uchar(d[at + 1]) >= 0xE0 && uchar(d[at + 1]) <= 0xEF)
+            found.push_back({uchar(d[at + 1]), d.mid(at + 4, length - 2)});
+        at += 2 + length;
+    }
+    return found;
+}
+
+// What another program reads of a picture file's header.
+QString OtherProgramReads(const QString& path)
+{
+    QProcess vips;
+    vips.start(QStringLiteral("vipsheader"), {QStringLiteral("-a"), path});
+    if (!vips.waitForFinished(30000))
+        return {};
+    return QString::fromUtf8(vips.readAllStandardOutput());
 }
 
 class PhotoCommands : public editingtest::PhotosPage {
@@ -651,6 +767,93 @@ TEST_F(PhotoCommands, AFileUsedByAnotherItemIsNotWrittenOver)
     const auto onDisk = ItemsOnDisk(M().Album_FileName);
     ASSERT_EQ(onDisk.size(), 3u);
     EXPECT_EQ(onDisk[1]->FileName(), P(1).FileName());
+}
+
+TEST_F(PhotoCommands, StoredPhotosKeepWhatTheCameraWrote)
+{
+    QDir().mkpath(QFileInfo(M().Album_FileName).path());
+    for (const bool overOriginal : {true, false}) {
+        SCOPED_TRACE(overOriginal ? "Original-Datei" : "neue Datei");
+        MakeAlbum(QStringLiteral("p"));
+        const QString source = P(1).FileName();
+        WriteCameraPhoto(source, 400, 300);
+        const auto before = JpegSegments(source);
+        ASSERT_EQ(before.size(), 3u);
+        P(1).Arc = 90;
+        P(1).ThumbNailIndex = 0;
+        SelectCells({1});
+        AnswerTarget(overOriginal);
+        AnswerFormat();
+        Menus().mnuPhotoStore.Click();
+
+        const QString stored = M().CompletePath(P(1).FileName());
+        EXPECT_EQ(stored == source, overOriginal);
+        ASSERT_EQ(PictureSize(stored), QSize(300, 400)) << "the edit is in the pixels";
+        EXPECT_EQ(P(1).Arc, 0);
+        // EXIF, ICC profile and XMP come along, in their order; only the
+        // orientation now says that the pixels stand upright.
+        const auto after = JpegSegments(stored);
+        std::vector<std::pair<int, QByteArray>> kept;
+        for (const auto& segment : after)
+            if (segment.first != 0xE0)
+                kept.push_back(segment);
+        ASSERT_EQ(kept.size(), 3u);
+        QByteArray exif = before[0].second;
+        const qsizetype orientation = exif.indexOf(QByteArray("\x12\x01\x03\x00\x01\x00\x00\x00\x06\x00", 10));
+        ASSERT_GT(orientation, 0);
+        exif[orientation + 8] = 1;
+        EXPECT_EQ(kept[0], std::make_pair(0xE1, exif));
+        EXPECT_EQ(kept[1], before[1]) << "the colour profile";
+        EXPECT_EQ(kept[2].first, 0xE1);
+        EXPECT_TRUE(kept[2].second.contains("tiff:Orientation=\"1\""));
+        EXPECT_TRUE(kept[2].second.contains("xmp:Rating=\"4\""));
+        // Another program reads the date taken, the camera, the place and the profile.
+        const QString header = OtherProgramReads(stored);
+        EXPECT_TRUE(header.contains(QStringLiteral("exif-ifd0-Make: Tesmo Kamera"))) << header.toStdString();
+        EXPECT_TRUE(header.contains(QStringLiteral("exif-ifd0-Model: TK-100")));
+        EXPECT_TRUE(header.contains(QStringLiteral("exif-ifd0-Orientation: 1 ")));
+        EXPECT_TRUE(header.contains(QStringLiteral("exif-ifd2-DateTimeOriginal: 2019:07:14 15:30:00")));
+        EXPECT_TRUE(header.contains(QStringLiteral("exif-ifd3-GPSLatitude: 48/1 8/1 30/1")));
+        EXPECT_TRUE(header.contains(QStringLiteral("icc-profile-data: 132 bytes")));
+        EXPECT_TRUE(header.contains(QStringLiteral("xmp-data:")));
+    }
+}
+
+// Answers the message boxes as scripted, and loses the copies that the run
+// kept of the originals while the user reads the first one.
+class LosingKeptCopies : public forms::ScriptedDialogs {
+public:
+    explicit LosingKeptCopies(QString folder) : folder_(std::move(folder)) {}
+    int32_t MessageBox(const forms::MessageBoxRequest& request) override
+    {
+        for (const QString& copy : QDir(folder_).entryList({QStringLiteral("*.original")}, QDir::Files | QDir::Hidden))
+            QFile::remove(folder_ + QLatin1Char('/') + copy);
+        return ScriptedDialogs::MessageBox(request);
+    }
+
+private:
+    QString folder_;
+};
+
+TEST_F(PhotoCommands, AFailedRestoreNeverLeavesThePhotoWithoutAFile)
+{
+    // The album cannot be saved, and the kept originals are gone meanwhile:
+    // what was written stays, whole, rather than nothing.
+    M().Album_FileName = testsupport::HomeDir() + QStringLiteral("/Weg/Urlaub.kvb");
+    MakeAlbum(QStringLiteral("p"));
+    P(1).Arc = 90;
+    SelectCells({1});
+    const QString file = P(1).FileName();
+    LosingKeptCopies dialogs(folder_);
+    dialogs.Answer(forms::vbOK).Answer(forms::vbOK);
+    forms::ScopedDialogHandler scoped(dialogs);
+    AnswerTarget(true);
+    AnswerFormat();
+    Menus().mnuPhotoStore.Click();
+
+    ASSERT_EQ(dialogs.Calls().size(), 2u);
+    EXPECT_TRUE(QFileInfo::exists(file));
+    EXPECT_EQ(PictureSize(file), QSize(300, 400));
 }
 
 } // namespace

@@ -15,6 +15,8 @@
 #include "platform/forms/Dialogs.h"
 #include "platform/gdi/Picture.h"
 #include "platform/gdi/PictureInBackground.h"
+#include "platform/shell/FileOpsInternal.h"
+#include "photoedit/frmOrphan.h"
 #include "PhotosPageFixture.h"
 #include "shell/QuietStart.h"
 #include "shell/frmEmpty.h"
@@ -33,7 +35,10 @@
 #include <QPainter>
 #include <QThread>
 #include <gtest/gtest.h>
+#include <cerrno>
 #include <cmath>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -651,6 +656,184 @@ TEST_F(PhotoList, CancelledDialogsAddNothing)
     EXPECT_EQ(modKorvi::UndoList.Count(), 0);
 }
 
+TEST_F(PhotoList, ABatchInWhichOneFileFailsAddsEveryFileThatArrived)
+{
+    // A card on a file system of its own: a move copies, checks and deletes,
+    // so a file that cannot be read stays where it is.
+    const QString card = folder_ + QStringLiteral("/Karte");
+    auto onCard = [card](const QString& path) { return path.startsWith(card + QLatin1Char('/')); };
+    shell::detail::RenameFaultForTesting = [onCard](const QString& from, const QString& to) {
+        return onCard(from) && !onCard(to) ? EXDEV : 0;
+    };
+    struct HookGuard {
+        ~HookGuard() { shell::detail::RenameFaultForTesting = nullptr; }
+    } guard;
+    const QString photosFolder = testsupport::HomeDir() + QStringLiteral("/Alben/Urlaub_Photos");
+    enum Fault { Vanished, Pipe, Unreadable };
+    struct Case {
+        const char* name;
+        uint8_t mode; // 2 copy, 3 move
+        Fault fault;
+    };
+    const Case cases[] = {{"copy, vanished", 2, Vanished}, {"move, vanished", 3, Vanished},
+                          {"copy, pipe", 2, Pipe},         {"move, pipe", 3, Pipe},
+                          {"copy, mode 000", 2, Unreadable}, {"move, mode 000", 3, Unreadable}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.fault == Unreadable && ::geteuid() == 0)
+            continue; // root reads every file
+        MakeAlbum(QStringLiteral("p"));
+        M().Album_MovedFiles = CStringStack();
+        QDir(photosFolder).removeRecursively();
+        QDir(card).removeRecursively();
+        QDir().mkpath(card);
+        QStringList chosen;
+        for (const char* name : {"IMG_0001.JPG", "IMG_0002.JPG", "IMG_0003.JPG", "IMG_0004.JPG"}) {
+            chosen << card + QLatin1Char('/') + QLatin1String(name);
+            WritePhoto(chosen.back(), 120, 90);
+        }
+        const QString bad = chosen[1];
+        if (c.fault == Pipe) {
+            QFile::remove(bad);
+            ASSERT_EQ(::mkfifo(QFile::encodeName(bad).constData(), 0644), 0);
+        } else if (c.fault == Unreadable) {
+            ASSERT_TRUE(QFile::setPermissions(bad, QFileDevice::Permissions()));
+        }
+        forms::ScriptedDialogs dialogs;
+        dialogs.AnswerFiles(chosen).Answer(forms::vbOK);
+        forms::ScopedDialogHandler scoped(dialogs);
+        frmAddPhotos::ScriptedUser = [&](frmAddPhotos& d) {
+            // The file goes while the user makes up his mind.
+            if (c.fault == Vanished)
+                QFile::remove(bad);
+            (c.mode == 2 ? d.Option2 : d.Option3).SetValue(true);
+            d.Option5.SetValue(true);
+            d.Command1_Click();
+        };
+        M().AddPhotos(false);
+
+        // The three files that arrived are in the album, in their order.
+        ASSERT_EQ(modAlsoInViewer::PhotosUpperBound(), 4);
+        const QString token = modAlsoInViewer::AlbumPhotosPathToken + QLatin1Char('/');
+        EXPECT_EQ(P(2).FileName(), token + QStringLiteral("IMG_0001.JPG"));
+        EXPECT_EQ(P(3).FileName(), token + QStringLiteral("IMG_0003.JPG"));
+        EXPECT_EQ(P(4).FileName(), token + QStringLiteral("IMG_0004.JPG"));
+        for (int i = 2; i <= 4; ++i)
+            EXPECT_TRUE(QFileInfo::exists(M().CompletePath(P(i).FileName()))) << i;
+        EXPECT_FALSE(QFileInfo::exists(photosFolder + QStringLiteral("/IMG_0002.JPG")));
+        // One message names the file that failed.
+        ASSERT_EQ(dialogs.Calls().size(), 2u);
+        const auto& message = dialogs.Calls()[1];
+        EXPECT_EQ(message.icon, forms::vbExclamation);
+        EXPECT_EQ(message.text,
+                  QStringLiteral("Die folgende Datei konnte nicht in den Photoordner des Albums %1 werden:\r\n   ")
+                          .arg(c.mode == 3 ? QStringLiteral("verschoben") : QStringLiteral("kopiert")) +
+                      bad + QStringLiteral("\r\n\r\nDie übrigen Dateien wurden dem Album hinzugefügt."));
+        EXPECT_TRUE(dialogs.Unexpected().empty());
+        // A move is recorded for the files that left the card, and the
+        // next close knows them as moved, not as orphans.
+        if (c.mode == 3) {
+            ASSERT_EQ(M().Album_MovedFiles.Count(), 3);
+            EXPECT_EQ(M().Album_MovedFiles.Item(2), chosen[2] + QStringLiteral("|IMG_0003.JPG"));
+            EXPECT_FALSE(QFileInfo::exists(chosen[0]));
+            EXPECT_EQ(QFileInfo::exists(bad), c.fault != Vanished);
+        } else {
+            EXPECT_EQ(M().Album_MovedFiles.Count(), 0);
+        }
+        // One undo takes the three back; after a move their files go back to the card.
+        ASSERT_EQ(modKorvi::UndoList.Count(), 1);
+        modKorvi::UndoRedo(true);
+        EXPECT_EQ(modAlsoInViewer::PhotosUpperBound(), 1);
+        EXPECT_TRUE(QFileInfo::exists(chosen[0]));
+        EXPECT_EQ(M().Album_MovedFiles.Count(), 0);
+        modKorvi::RedoList.Clear();
+        QFile::setPermissions(bad, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+}
+
+TEST_F(PhotoList, ABatchInWhichEveryFileFailsChangesNothing)
+{
+    MakeAlbum(QStringLiteral("p"));
+    const QString gone = folder_ + QStringLiteral("/weg.jpg");
+    forms::ScriptedDialogs dialogs;
+    dialogs.AnswerFiles({gone}).Answer(forms::vbOK);
+    forms::ScopedDialogHandler scoped(dialogs);
+    frmAddPhotos::ScriptedUser = [](frmAddPhotos& d) {
+        d.Option3.SetValue(true);
+        d.Command1_Click();
+    };
+    const QString defPath = M().Album_DefPath;
+    M().AddPhotos(false);
+    EXPECT_EQ(modAlsoInViewer::PhotosUpperBound(), 1);
+    EXPECT_EQ(modKorvi::UndoList.Count(), 0);
+    EXPECT_EQ(M().Album_DefPath, defPath);
+    ASSERT_EQ(dialogs.Calls().size(), 2u);
+    EXPECT_EQ(dialogs.Calls()[1].text,
+              QStringLiteral("Die folgende Datei konnte nicht in den Photoordner des Albums verschoben werden:\r\n   ") +
+                  gone);
+}
+
+TEST_F(PhotoList, MovedInFilesAreProtectedAtOnceAndAfterEveryUndoAndRedo)
+{
+    // A saved album that the program leaves without closing (a crash).
+    MakeAlbum(QStringLiteral("p"));
+    const QString album = M().Album_FileName;
+    const QString list = testsupport::HomeDir() + QStringLiteral("/Alben/Urlaub.kmv");
+    const QString photosFolder = testsupport::HomeDir() + QStringLiteral("/Alben/Urlaub_Photos");
+    QDir().mkpath(photosFolder);
+    M().Album_IsNew = false;
+    M().Album_MovedFiles = CStringStack();
+    ASSERT_TRUE(M().SaveAlbum(QString(), false));
+    auto moveIn = [&](const QString& file) {
+        WritePhoto(file, 120, 90);
+        forms::ScriptedDialogs dialogs;
+        dialogs.AnswerFiles({file});
+        forms::ScopedDialogHandler scoped(dialogs);
+        frmAddPhotos::ScriptedUser = [](frmAddPhotos& d) {
+            d.Option3.SetValue(true);
+            d.Command1_Click();
+        };
+        M().AddPhotos(false);
+    };
+    auto listed = [&]() {
+        QFile f(list);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    };
+
+    const QString a = folder_ + QStringLiteral("/strand.jpg");
+    moveIn(a);
+    EXPECT_EQ(listed(), a + QStringLiteral("|strand.jpg\r\n")) << "written right after the move";
+    // Undone, the file is back at its place: nothing left to protect.
+    modKorvi::UndoRedo(true);
+    EXPECT_TRUE(QFileInfo::exists(a));
+    EXPECT_FALSE(QFileInfo::exists(list));
+    modKorvi::UndoRedo(false);
+    EXPECT_FALSE(QFileInfo::exists(list));
+    const QString b = folder_ + QStringLiteral("/berg.jpg");
+    moveIn(b);
+    EXPECT_EQ(listed(), b + QStringLiteral("|berg.jpg\r\n"));
+
+    // The program ends without a close; the album is opened and closed again.
+    ASSERT_TRUE(M().OpenAlbum(album, false));
+    // Thumbnails the list may have built meanwhile are no change of the user's.
+    M().Album_Changed = M().Album_ThumbNailsChanged = false;
+    QStringList offered;
+    frmOrphan::ScriptedUser = [&offered](frmOrphan& dialog) {
+        for (int row = 1; row <= dialog.lvList.Count(); ++row)
+            offered << dialog.lvList.Text(row);
+        dialog.cmdNo_Click();
+    };
+    {
+        forms::ScriptedDialogs none;
+        forms::ScopedDialogHandler scoped(none);
+        EXPECT_FALSE(M().CloseAlbum(true, false));
+    }
+    frmOrphan::ScriptedUser = nullptr;
+    // Only the copy whose original went back is offered; the moved photo is not.
+    EXPECT_EQ(offered, QStringList{QStringLiteral("strand.jpg")});
+    EXPECT_TRUE(QFileInfo::exists(photosFolder + QStringLiteral("/berg.jpg")));
+}
+
 // ---------------------------------------------------------------- thumbnails
 
 // Mean difference per channel of two 90 x 90 pictures.
@@ -769,6 +952,68 @@ TEST_F(PhotoList, TheBuilderMakesOnlyTheCellsInViewAndScrollingBringsTheRest)
     M().GetThumbNailPos(40, tx, ty);
     EXPECT_EQ(View().pixel(X + 20 + 45, Y - M().PhotosScroll.Value() + 3 + 45),
               M().picThumbnails.Surface().pixel(tx + 45, ty + 45));
+}
+
+TEST_F(PhotoList, AStripBeyond3640CellsGrowsKeepsItsCellsAndIsSavedAndRead)
+{
+    // An album whose strip is full at 3,640 cells, the most one picture of
+    // rows of ten could hold, and one new photo at its end.
+    constexpr int full = 3640;
+    MakeAlbum(QString(full, QLatin1Char('e')) + QLatin1Char('p'));
+    for (int i = 1; i <= full; ++i)
+        P(i).ThumbNailIndex = i;
+    const QString album = testsupport::HomeDir() + QStringLiteral("/Alben/Urlaub.kvb");
+    QDir().mkpath(testsupport::HomeDir() + QStringLiteral("/Alben"));
+    M().Album_IsNew = false;
+    M().Album_ThumbNailsChanged = false;
+    forms::ScriptedDialogs none;
+    forms::ScopedDialogHandler scoped(none);
+    ASSERT_TRUE(M().SaveAlbum(album, false));
+    // Its strip, 900 x 32,760 pixels, with a few cells marked black.
+    QImage old(900, 32760, QImage::Format_RGB32);
+    old.fill(Qt::white);
+    for (int cell : {1, 1234, full}) {
+        int32_t X, Y;
+        modThumbnails::CellPos(cell, X, Y);
+        QPainter(&old).fillRect(X, Y, 90, 90, Qt::black);
+    }
+    ASSERT_TRUE(gdi::SaveAsBmp(old, testsupport::HomeDir() + QStringLiteral("/Alben/Urlaub.ktb")));
+    old = QImage();
+    ASSERT_TRUE(M().OpenAlbum(album, false));
+    M().SetRegisterPage(1);
+    auto cellColour = [&](int cell) {
+        int32_t X, Y;
+        modThumbnails::CellPos(cell, X, Y);
+        return M().picThumbnails.Surface().pixel(X + 45, Y + 45);
+    };
+    ASSERT_EQ(P(full).ThumbNailIndex, full);
+    ASSERT_EQ(cellColour(full), qRgb(0, 0, 0));
+
+    // Scrolled to the end, the new photo gets the next cell.
+    M().PhotosScroll.SetValue(M().PhotosScroll.Max());
+    WaitForThumbnails();
+    ASSERT_EQ(P(full + 1).ThumbNailIndex, full + 1);
+    const QRgb made = cellColour(full + 1);
+    EXPECT_NE(made, qRgb(255, 255, 255));
+    for (int cell : {1, 1234, full})
+        EXPECT_EQ(cellColour(cell), qRgb(0, 0, 0)) << "cell " << cell << " is kept";
+    // The first 3,640 cells lie where every strip has them: rows of ten.
+    int32_t X, Y;
+    modThumbnails::CellPos(full, X, Y);
+    EXPECT_EQ(QPoint(X, Y), QPoint(810, 32670));
+
+    // Saved beside the album and read again.
+    ASSERT_TRUE(M().SaveAlbum(QString(), false));
+    EXPECT_FALSE(M().Album_ThumbNailsChanged) << "the strip was written";
+    const QImage strip(testsupport::HomeDir() + QStringLiteral("/Alben/Urlaub.ktb"));
+    ASSERT_EQ(strip.size(), QSize(1800, 32760));
+    EXPECT_EQ(strip.pixel(X + 45, Y + 45), qRgb(0, 0, 0));
+    EXPECT_EQ(strip.pixel(900 + 45, 45), made);
+    ASSERT_TRUE(M().OpenAlbum(album, false));
+    EXPECT_EQ(P(full + 1).ThumbNailIndex, full + 1);
+    EXPECT_EQ(P(1234).ThumbNailIndex, 1234);
+    EXPECT_EQ(cellColour(full + 1), made);
+    EXPECT_TRUE(none.Calls().empty());
 }
 
 } // namespace

@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     albumfile::AlbumReader reader(locale);
     reader.ReadLines(sys::SplitTextLines(bytes));
 
-    if (reader.ThumbnailCellCount > albumfile::MaxThumbnailCells ||
+    if (reader.ThumbnailCellCount > 9 * albumfile::MaxThumbnailCells ||
         reader.Photos.size() > size_t(albumfile::MaxItems) + 1)
         std::abort();
     const albumfile::AlbumHeader& h = reader.Header;

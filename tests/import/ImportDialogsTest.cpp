@@ -429,6 +429,45 @@ TEST_F(CameraImport, FilesGroupedByFolderByDayOrNotAtAll)
     EXPECT_EQ(d.List.ColCaption(d.List.ItemFromTagKey(card->Path("DSC_0900.JPG")), 3), QString());
 }
 
+TEST_F(CameraImport, FilesCopiedOntoTheCardAreDatedWhenTheyWereWritten)
+{
+    // Copied onto the card today, each file keeps the time of its last write.
+    LocaleScope german(QLocale(QLocale::German, QLocale::Germany));
+    const QDate today = card->today;
+    struct Case {
+        const char* file;
+        int written; // days from today
+    };
+    const Case cases[] = {{"KOPIE/IMG_0001.JPG", -5}, {"KOPIE/IMG_0002.JPG", -40}, {"KOPIE/IMG_0003.JPG", 0}};
+    QDir().mkpath(card->Path("KOPIE"));
+    for (const Case& c : cases) {
+        WritePhoto(card->Path(c.file), 64, 48, 100);
+        ASSERT_TRUE(sys::SetFileTimeOf(card->Path(c.file), QDateTime(today.addDays(c.written), QTime(9, 15)),
+                                       sys::FileTimeKind::LastWrite));
+    }
+    drives.Set({RecordingDrives::Card(card->root, QStringLiteral("NIKON D50"))});
+    frmAddFromCam& d = Open();
+    Choose(d.cmbGroup, 2);
+    Settle(d);
+    const QStringList shown = Shown(d);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const QDate day = today.addDays(c.written);
+        const int32_t item = d.List.ItemFromTagKey(card->Path(c.file));
+        ASSERT_GT(item, 0);
+        EXPECT_EQ(d.List.ColCaption(item, 2), QLocale().toString(day, QLocale::ShortFormat) + QStringLiteral(" 09:15"));
+        // Under the group of its own day.
+        const QString name = QFileInfo(card->Path(c.file)).fileName();
+        const qsizetype at = shown.indexOf(name);
+        ASSERT_GT(at, 0);
+        QString group;
+        for (qsizetype i = at; i >= 0 && group.isEmpty(); --i)
+            if (shown[i].startsWith(QStringLiteral("# ")))
+                group = shown[i];
+        EXPECT_TRUE(group.contains(QLocale().toString(day, QLocale::LongFormat))) << group.toStdString();
+    }
+}
+
 TEST_F(CameraImport, TypeFilterListsOnlyTheChosenTypes)
 {
     drives.Set({RecordingDrives::Card(card->root, QStringLiteral("NIKON D50"))});

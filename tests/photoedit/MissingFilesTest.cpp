@@ -64,10 +64,11 @@ protected:
         return *search_;
     }
 
-    QStringList Prompts() const
+    QStringList Prompts() const { return Prompts(dialogs_); }
+    static QStringList Prompts(const forms::ScriptedDialogs& dialogs)
     {
         QStringList out;
-        for (const auto& call : dialogs_.Calls())
+        for (const auto& call : dialogs.Calls())
             if (call.kind == forms::ScriptedDialogs::Kind::MessageBox)
                 out << call.text;
         return out;
@@ -124,6 +125,50 @@ TEST_F(MissingFiles, SearchSurvivesALinkLoopSkipsSystemAndHiddenFoldersAndNamesS
     EXPECT_EQ(File(1), Token + QStringLiteral("/IMG_0001.JPG"));
     EXPECT_EQ(File(2), QStringLiteral("/alt/foto.jpg"));
     EXPECT_EQ(File(4), QStringLiteral("/woanders/IMG_0001.JPG"));
+}
+
+TEST_F(MissingFiles, AnotherFileOfTheFoundNameIsAlwaysNamed)
+{
+    // Every missing file is found at the first file of its name; a second
+    // file of that name further on is the user's to check, wherever it lies.
+    const QString tree = home_ + QStringLiteral("/Fundort");
+    const QString found = QStringLiteral("Die gesuchte Photodatei wurde gefunden.\r\nBitte überprüfen Sie, ob es "
+                                         "die richtige Datei ist, bevor Sie das Album speichern.");
+    const QString warning = QStringLiteral("\r\n\r\nAchtung: Es gibt mehrere Dateien mit dem Namen IMG_0001.JPG. "
+                                           "Verknüpft wurde jeweils die zuerst gefundene Datei.");
+    struct Case {
+        const char* what;
+        QStringList files; // below the searched folder, the first one is met first
+        bool warned;
+    };
+    const Case cases[] = {
+        {"one file of the name", {"a/IMG_0001.JPG"}, false},
+        {"a second one in a folder met later", {"a/IMG_0001.JPG", "b/IMG_0001.JPG"}, true},
+        {"a second one deeper down", {"IMG_0001.JPG", "a/b/c/img_0001.jpg"}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(tree).removeRecursively();
+        for (const QString& file : c.files)
+            Write(tree + QLatin1Char('/') + file, "x");
+        Photos().assign(1, std::make_shared<CPhoto>());
+        AddItem(QStringLiteral("/alt/IMG_0001.JPG"));
+        forms::ScriptedDialogs dialogs;
+        dialogs.Answer(forms::vbOK);
+        forms::ScopedDialogHandler scope(dialogs);
+        CStringLongStack list;
+        ListMissing(list);
+        frmNotFound dialog;
+        frmNotFound::ScriptedUser = [&](frmNotFound& d) {
+            d.cmbWhere.SetText(tree);
+            testsupport::ClickButton(d.btnOK);
+        };
+        dialog.Load();
+        dialog.Init(list, QStringLiteral("/alt/IMG_0001.JPG"), Form());
+        dialog.ShowModal();
+        EXPECT_EQ(File(1), tree + QLatin1Char('/') + c.files[0]);
+        EXPECT_EQ(Prompts(dialogs), QStringList{found + (c.warned ? warning : QString())});
+    }
 }
 
 TEST_F(MissingFiles, ReportsSayWhatWasFound)

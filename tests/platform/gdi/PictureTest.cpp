@@ -3,6 +3,8 @@
 #include "platform/gdi/Picture.h"
 #include "platform/gdi/PictureProbe.h"
 
+#include "platform/gdi/JpegMetadata.h"
+
 #include "support/TestHome.h"
 
 #include <QBuffer>
@@ -368,6 +370,47 @@ TEST(PictureJpeg, ExifOrientationIsIgnored)
     EXPECT_EQ(decoded.image.size(), QSize(64, 32));
     EXPECT_GT(qRed(decoded.image.pixel(4, 16)), 180);
     EXPECT_GT(qBlue(decoded.image.pixel(60, 16)), 180);
+}
+
+TEST(PictureJpeg, MetadataIsReadUprightAndDamagedHeadersGiveWhatIsWhole)
+{
+    const QByteArray jpeg = JpegBytes(PhotoLike(32, 24), 90);
+    const QByteArray exif = ExifOrientation6();
+    const QByteArray comment("\xFF\xFE\x00\x06" "abcd", 8);
+    QByteArray upright = exif;
+    upright[29] = 1; // the low byte of the big-endian value of the one entry
+    struct Case {
+        const char* what;
+        QByteArray file;
+        QByteArray kept;
+    };
+    const Case cases[] = {
+        {"EXIF kept, turned upright; JFIF and comments not", jpeg.left(2) + exif + comment + jpeg.mid(2),
+         upright},
+        {"no JPEG", QByteArray("BM") + exif, {}},
+        {"a length beyond the file", jpeg.left(2) + exif.left(exif.size() - 3), {}},
+        {"a directory beyond its data: kept as it is",
+         jpeg.left(2) + QByteArray(exif).replace(14, 4, QByteArray("\x00\x00\x7F\xFF", 4)) + jpeg.mid(2),
+         QByteArray(exif).replace(14, 4, QByteArray("\x00\x00\x7F\xFF", 4))},
+        {"a directory of more entries than data: the entries there are read",
+         jpeg.left(2) + QByteArray(exif).replace(18, 2, QByteArray("\xFF\xFF", 2)) + jpeg.mid(2),
+         QByteArray(upright).replace(18, 2, QByteArray("\xFF\xFF", 2))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = PathIn(QStringLiteral("kamera.jpg"));
+        ASSERT_TRUE(WriteBytes(path, c.file));
+        EXPECT_EQ(ReadJpegMetadata(path), c.kept);
+    }
+    // Written into a new JPEG after its JFIF header, which still reads.
+    const QString out = PathIn(QStringLiteral("neu.jpg"));
+    QImage rgb = PhotoLike(32, 24).convertToFormat(QImage::Format_RGB888);
+    ASSERT_TRUE(SaveRgbAsJpeg(rgb.constBits(), 32, 24, out, 90, upright));
+    const QByteArray written = ReadBytes(out);
+    EXPECT_TRUE(written.startsWith("\xFF\xD8\xFF\xE0"));
+    const int jfif = 4 + ((uchar(written[4]) << 8) | uchar(written[5]));
+    EXPECT_EQ(written.mid(jfif, upright.size()), upright);
+    EXPECT_EQ(ReadPictureFile(out).image.size(), QSize(32, 24));
 }
 
 TEST(PictureJpeg, TruncatedJpegGivesThePartReadWithAWarning)

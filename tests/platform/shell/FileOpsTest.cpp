@@ -70,6 +70,15 @@ TEST_F(FileOps, CopiesFilesListsWildcardsAndFoldersRecursively)
                               kQuiet | FOF_MULTIDESTFILES)
                     .Ok());
     EXPECT_EQ(Read(dst + "/x/2.png"), "C");
+    // A source that is gone fails alone: the others still reach their own targets.
+    const FileOpResult partly = FileOperation(FO_COPY, {src + "/a.jpg", src + "/weg.jpg", src + "/c.png"},
+                                              {dst + "/3.jpg", dst + "/4.jpg", dst + "/5.png"},
+                                              kQuiet | FOF_MULTIDESTFILES);
+    EXPECT_EQ(partly.code, FILEOP_NO_SOURCE);
+    EXPECT_EQ(partly.failed, QStringList{src + "/weg.jpg"});
+    EXPECT_EQ(Read(dst + "/3.jpg"), "AAA");
+    EXPECT_EQ(Read(dst + "/5.png"), "C");
+    EXPECT_FALSE(QFile::exists(dst + "/4.jpg"));
     // Nothing is left behind by the copying.
     EXPECT_EQ(QDir(dst).entryList(QDir::Hidden | QDir::Files).filter(".korvi-copy").size(), 0);
 }

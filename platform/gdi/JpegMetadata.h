@@ -1,0 +1,28 @@
+#pragma once
+// What a camera or an editor wrote about a photo beside its pixels: the EXIF
+// data (date taken, camera, GPS), the XMP packet and the ICC colour profile
+// of a JPEG file, carried into a JPEG that is written anew from its pixels.
+
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+
+namespace gdi {
+
+// The EXIF, XMP and ICC profile segments of a JPEG file (APP1 and APP2, each
+// with its marker and length), in file order, ready to be written into
+// another JPEG. Only the file's header is read. Since the pixels written
+// stand upright as they are stored, the orientation of the EXIF data and of
+// the XMP packet is set to 1 ("top left"). Empty for a file that is no JPEG
+// or holds none of these segments.
+QByteArray ReadJpegMetadata(const QString& path);
+
+// SaveRgbAsJpeg (Picture.h) with these segments put in.
+bool SaveRgbAsJpeg(const uint8_t* rgb, int width, int height, const QString& path, int quality,
+                   const QByteArray& metadata);
+
+// Where such segments go into freshly encoded JPEG data: after its start
+// marker and its JFIF header, when it has one.
+qsizetype JpegMetadataPlace(const unsigned char* jpeg, qsizetype size);
+
+} // namespace gdi
