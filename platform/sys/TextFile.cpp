@@ -105,8 +105,11 @@ bool ReadTextLines(const QString& path, QStringList* lines, QString* error)
     if (!file.open(QIODevice::ReadOnly))
         return fail(EACCES);
     try {
-        // The size may have grown since it was checked.
-        const QByteArray data = file.read(MaxTextFileSize + 1);
+        // Only the size the file has is held; should it have grown since it
+        // was checked, the rest is read up to the limit.
+        QByteArray data = file.read(qint64(st.st_size) + 1);
+        if (data.size() > st.st_size && file.error() == QFileDevice::NoError)
+            data += file.read(MaxTextFileSize + 1 - data.size());
         if (file.error() != QFileDevice::NoError)
             return fail(EIO);
         if (data.size() > MaxTextFileSize)

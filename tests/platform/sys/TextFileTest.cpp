@@ -8,6 +8,7 @@
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -132,4 +133,32 @@ TEST(TextFile, WriteIntoMissingFolderOrOverFolderFails)
     EXPECT_FALSE(sys::WriteTextLines(testsupport::HomeDir() + QStringLiteral("/no/such/file.txt"), {}));
     EXPECT_FALSE(sys::WriteTextLines(testsupport::HomeDir(), {QStringLiteral("x")}));
     EXPECT_TRUE(QFileInfo(testsupport::HomeDir()).isDir());
+}
+
+TEST(TextFile, SmallFileReadsWithLittleMemory)
+{
+    // A few bytes need no room for the largest file there may be: the reader
+    // holds only the file's size (the fuzzer read each small file in a second).
+    const QString path = WriteRaw(QStringLiteral("small.kps"), "PresentationMode=2\r\n");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        long pages = 0;
+        if (FILE* statm = fopen("/proc/self/statm", "r")) {
+            if (fscanf(statm, "%ld", &pages) != 1)
+                pages = 0;
+            fclose(statm);
+        }
+        // 32 MB more address space than the process has now: less than the 64 MB limit of a file.
+        const rlim_t room = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + 32 * 1024 * 1024;
+        const rlimit limit{room, room};
+        QStringList lines;
+        _exit(pages > 0 && setrlimit(RLIMIT_AS, &limit) == 0 && sys::ReadTextLines(path, &lines) &&
+                      lines == QStringList{QStringLiteral("PresentationMode=2")}
+                  ? 0
+                  : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
