@@ -3,6 +3,7 @@
 #include "editing/CCover.h"
 
 #include "core/CPhoto.h"
+#include "core/SideFileFormats.h"
 #include "core/modKorviGlobals.h"
 #include "gfx/modStretchBrd.h"
 #include "platform/forms/PictureBox.h"
@@ -16,25 +17,6 @@
 namespace {
 
 constexpr int32_t White = 0xFFFFFF;
-constexpr int32_t MaxBorder = 100000; // borders beyond any picture's size are clamped
-
-// A plain decimal number with surrounding blanks; false leaves `value` alone.
-bool ReadNumber(const QString& line, int32_t& value, int32_t low, int32_t high)
-{
-    bool ok = false;
-    const qlonglong number = line.trimmed().toLongLong(&ok);
-    if (!ok)
-        return false;
-    value = int32_t(std::clamp<qlonglong>(number, low, high));
-    return true;
-}
-
-int32_t ModeDigit(const QString& line, int index)
-{
-    if (index >= line.size() || !line.at(index).isDigit())
-        return 0;
-    return line.at(index).digitValue();
-}
 
 // A design or picture name stays inside its folder.
 bool IsPlainName(const QString& name)
@@ -80,20 +62,19 @@ void CCover::LoadFrom(const QString& Folder, QString Name,
         QStringList lines;
         if (!Folder.isEmpty() && IsPlainName(Name) &&
             sys::ReadTextLines(Folder + Name + QStringLiteral(".kcv"), &lines)) {
-            auto line = [&lines](int i) { return i < lines.size() ? lines.at(i) : QString(); };
-            Caption = line(0);
-            pictureName = line(1);
-            ReadNumber(line(2), LeftBrd, 0, MaxBorder);
-            ReadNumber(line(3), TopBrd, 0, MaxBorder);
-            ReadNumber(line(4), RightBrd, 0, MaxBorder);
-            ReadNumber(line(5), BottomBrd, 0, MaxBorder);
-            ReadNumber(line(6), ForeColor, 0, White);
-            const QString modes = line(7);
-            LeftMode = ModeDigit(modes, 0);
-            TopMode = ModeDigit(modes, 1);
-            RightMode = ModeDigit(modes, 2);
-            BottomMode = ModeDigit(modes, 3);
-            CenterMode = ModeDigit(modes, 4);
+            const sidefiles::CoverDesign design = sidefiles::ReadCoverDesign(lines);
+            Caption = design.caption;
+            pictureName = design.picture;
+            LeftBrd = design.leftBorder;
+            TopBrd = design.topBorder;
+            RightBrd = design.rightBorder;
+            BottomBrd = design.bottomBorder;
+            ForeColor = design.foreColor;
+            LeftMode = design.leftMode;
+            TopMode = design.topMode;
+            RightMode = design.rightMode;
+            BottomMode = design.bottomMode;
+            CenterMode = design.centerMode;
         }
 
         // 3.

@@ -4,6 +4,7 @@
 #include "shell/frmMain.h"
 
 #include "core/CFldObj.h"
+#include "core/SideFileFormats.h"
 #include "core/modKorviGlobals.h"
 #include "core/modKorviPaths.h"
 #include "gfx/modMixBlt.h"
@@ -25,21 +26,13 @@ QString IniFile(const QString& folder)
 
 void frmMain::ReadFolderObjectIni()
 {
-    QString name, photo;
+    sidefiles::FolderObjectChoice choice;
     QFile file(IniFile(Regal_aFolder));
-    if (file.exists() && file.open(QIODevice::ReadOnly)) {
-        // A shelf file is a few lines; anything longer is not one.
-        const QList<QByteArray> lines = file.read(64 * 1024).split('\n');
-        for (const QByteArray& raw : lines) {
-            const QString line = QString::fromUtf8(raw).trimmed();
-            if (line.left(7).toLower() == QLatin1String("object="))
-                name = line.mid(7).trimmed();
-            else if (line.left(10).toLower() == QLatin1String("photofile="))
-                photo = line.mid(10).trimmed();
-        }
-    }
-    SelectFolderObjectInList(name);
-    DrawFolderObject(photo, false);
+    // A shelf file is a few lines; anything longer is not one.
+    if (file.exists() && file.open(QIODevice::ReadOnly))
+        choice = sidefiles::ReadFolderObjectChoice(file.read(64 * 1024));
+    SelectFolderObjectInList(choice.object);
+    DrawFolderObject(choice.photoFile, false);
 }
 
 void frmMain::WriteFolderObjectIni()

@@ -3,6 +3,7 @@
 // a shelf in the tree and the tree's first filling.
 #include "shell/frmMain.h"
 
+#include "core/SideFileFormats.h"
 #include "core/modKorviGlobals.h"
 #include "core/modKorviPaths.h"
 #include "platform/forms/Application.h"
@@ -10,15 +11,7 @@
 #include "platform/sys/System.h"
 #include "platform/sys/TextFile.h"
 
-#include <QHash>
-
 namespace {
-
-// The comparison key of an album name: without surrounding blanks, lower case.
-QString OrderKey(const QString& name)
-{
-    return name.trimmed().toLower();
-}
 
 int32_t PathDepth(const QString& path)
 {
@@ -117,39 +110,8 @@ void frmMain::LoadAlbumOrder()
     QStringList lines;
     sys::ReadTextLines(OrderFile(Regal_aFolder), &lines);
 
-    // 3. Each listed album goes to the next place. The entries not placed yet
-    // are found by their key (names differing only in case share one).
-    QHash<QString, QList<int32_t>> unplaced;
-    for (int32_t j = 0; j < n; ++j)
-        unplaced[OrderKey(Regal_AlbumNames[j])].append(j);
-    int32_t pos = 0;
-    bool changed = false;
-    for (const QString& line : lines) {
-        const QString key = OrderKey(line);
-        if (key.isEmpty())
-            continue;
-        auto found = unplaced.find(key);
-        if (found == unplaced.end() || found->isEmpty()) {
-            // A vanished album, or a name listed twice: the file is rewritten.
-            changed = true;
-            continue;
-        }
-        const auto first = std::min_element(found->begin(), found->end());
-        const int32_t j = *first;
-        found->erase(first);
-        if (j != pos) {
-            // The entry at pos (not placed yet) takes j's place.
-            QList<int32_t>& other = unplaced[OrderKey(Regal_AlbumNames[pos])];
-            std::replace(other.begin(), other.end(), pos, j);
-            Regal_AlbumNames.swapItemsAt(pos, j);
-            Regal_AlbumPaths.swapItemsAt(pos, j);
-        }
-        ++pos;
-    }
-    // 4., 5.
-    if (pos < n)
-        changed = true;
-    if (changed)
+    // 3., 4., 5.
+    if (sidefiles::OrderAlbums(lines, Regal_AlbumNames, Regal_AlbumPaths))
         SaveAlbumOrder();
 }
 

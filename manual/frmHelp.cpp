@@ -31,14 +31,7 @@ frmHelp::frmHelp() : Browser(this)
 
 void frmHelp::Navigate(const QString& TopicID)
 {
-    if (TopicID.left(4).toLower() == QLatin1String("tkv:")) {
-        PendingURL = TopicID;
-        return;
-    }
-    QString address = modHelp::BaseURL + TopicID;
-    if (address.right(4).toLower() != QLatin1String(".htm"))
-        address += QStringLiteral(".htm");
-    PendingURL = address;
+    PendingURL = modHelp::TopicAddress(modHelp::BaseURL, TopicID);
 }
 
 void frmHelp::Form_Load()

@@ -21,20 +21,11 @@ void Main(const QString& CommandLine)
     ExeName = QStringLiteral("manuo");
     BaseURL = help::OpenHelpFile(AppPath + HelpFileName);
 
-    QString topic;
     bool onTop = false;
-    QString line = CommandLine;
-    while (line.startsWith(QLatin1Char(' ')))
-        line.remove(0, 1);
-    if (line.left(3).toLower() == QLatin1String("-a ")) {
-        topic = line.mid(3);
-        onTop = true;
-    } else {
-        topic = line;
-    }
+    const QString topic = CommandLineTopic(CommandLine, onTop);
 
     frmHelp& window = forms::Instance<frmHelp>();
-    window.Navigate(topic.isEmpty() ? QStringLiteral("welcome") : topic);
+    window.Navigate(topic);
     window.Show();
     if (onTop)
         SetTopMost(window);

@@ -21,6 +21,13 @@ inline const QString HelpFileName = QStringLiteral("korvo.qch");
 // others, a topic alone does not, none shows "welcome".
 void Main(const QString& CommandLine);
 
+// The topic of a command line "[-a ]<topic>" ("welcome" when it names none)
+// and whether "-a" (any case) keeps the window above all others.
+QString CommandLineTopic(const QString& CommandLine, bool& OnTop);
+// The address of a topic's page in the help file whose pages lie at Base; a
+// "tkv:" command stays as it is.
+QString TopicAddress(const QString& Base, const QString& TopicID);
+
 // Whether an address is a web page, which goes to the desktop's browser.
 bool IsWebAddress(const QString& URL);
 

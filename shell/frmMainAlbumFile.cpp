@@ -2,6 +2,7 @@
 // thumbnail strip, opening an album (new or from its file), the side-file
 // names, the view settings and the window caption.
 #include "core/AlbumFileFormat.h"
+#include "core/SideFileFormats.h"
 #include "core/modAlsoInViewer.h"
 #include "core/modKorviGlobals.h"
 #include "core/modKorviPaths.h"
@@ -316,16 +317,11 @@ void frmMain::LoadViewSettings(const QString& FileName)
     QStringList lines;
     if (!sys::ReadTextLines(file, &lines))
         return;
-    for (const QString& line : lines) {
-        const QString text = sys::TrimSpaces(line).toString().toLower();
-        if (!text.startsWith(QLatin1String("presentationmode=")))
-            continue;
-        int32_t mode = 0;
-        // Only the three modes there are; anything else leaves the mode.
-        if (albumfile::ReadWhole(text.mid(17), &mode, QLocale()) && mode >= 1 && mode <= 3) {
-            Album_ShowMode = mode;
-            LoadedShowMode = mode;
-        }
+    // Only the three modes there are; anything else leaves the mode.
+    const int32_t mode = sidefiles::ReadViewSettings(lines, QLocale());
+    if (mode != 0) {
+        Album_ShowMode = mode;
+        LoadedShowMode = mode;
     }
 }
 

@@ -9,6 +9,7 @@
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Screen.h"
 #include "platform/sys/TextFile.h"
+#include "viewer/ViewerAlbumFile.h"
 
 #include <exception>
 
@@ -19,28 +20,6 @@ namespace {
 const QString kTitle = QStringLiteral("Tesmo Korvi Viewer");
 const QString kBreak = QStringLiteral("\r\n");
 const QString kIndent = QStringLiteral("   ");
-
-// The pool of transitions: numbers parted by single blanks; a part that is
-// no transition number (two blanks in a row leave an empty one) keeps 0.
-void ReadRandomEffects(QStringView value)
-{
-    auto& list = modAlsoInViewer::RandomEffectList;
-    list.fill(0);
-    const int32_t room = int32_t(list.size()) - 1;
-    if (value.isEmpty()) {
-        modAlsoInViewer::RandomEffectCount = 0;
-        return;
-    }
-    const QList<QStringView> parts = value.split(u' ');
-    const int32_t count = int32_t(std::min<qsizetype>(parts.size(), room));
-    for (int32_t i = 1; i <= count; ++i) {
-        int32_t effect = 0;
-        if (albumfile::ReadWhole(parts[i - 1], &effect, QLocale::c()) && effect >= 0 &&
-            effect <= albumfile::MaxTransition)
-            list[size_t(i)] = effect;
-    }
-    modAlsoInViewer::RandomEffectCount = count;
-}
 
 } // namespace
 
@@ -98,21 +77,8 @@ bool frmMain::OpenAlbum(const QString& FileName)
     forms::WaitCursor wait;
     // Numbers read the same under every locale: as the album program writes them.
     albumfile::AlbumReader reader(QLocale::c());
-    reader.AnyDecimalMark = true;
-    reader.OtherHeaderKey = [this](QStringView key, QStringView value) {
-        if (key.compare(u"RandomEffects", Qt::CaseInsensitive) == 0) {
-            ReadRandomEffects(value);
-        } else if (key.compare(u"PresentationMode", Qt::CaseInsensitive) == 0) {
-            int32_t mode = 0;
-            if (albumfile::ReadWhole(value, &mode, QLocale::c()) && mode >= 1 && mode <= 3)
-                PresentationMode = mode;
-        } else if (key.compare(u"PageViewShadow", Qt::CaseInsensitive) == 0) {
-            bool shadow = false;
-            if (albumfile::ReadBoolean(value, &shadow, QLocale::c()))
-                modAlsoInViewer::CfgPageViewShadow = shadow;
-        }
-    };
-    reader.ReadLines(lines);
+    if (const int32_t mode = ReadViewerAlbum(lines, reader))
+        PresentationMode = mode;
     lines.clear();
 
     const albumfile::AlbumHeader& h = reader.Header;

@@ -1,0 +1,28 @@
+// Feeds arbitrary bytes as an album file through the reader of the library's
+// info card, with a thumbnail strip whose size the first two bytes pick:
+// nothing may crash or hang, the counts stay sound and every thumbnail's
+// cell lies whole inside the strip.
+#include "library/modAlbumInfo.h"
+#include "platform/sys/TextFile.h"
+
+#include <QByteArray>
+#include <QSize>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
+    const QSize strip = size >= 2 ? QSize(data[0] * 8, data[1] * 8) : QSize();
+    const modAlbumInfo::AlbumInfo info = modAlbumInfo::ReadAlbumInfo(sys::SplitTextLines(bytes), strip);
+    if (info.photos < 0 || info.shown < 0 || info.shown > info.photos || info.thumbnails.size() > 12)
+        std::abort();
+    for (const int32_t cell : info.thumbnails) {
+        if (cell < 0 || (cell % 10 + 1) * 90 > strip.width() || (cell / 10 + 1) * 90 > strip.height())
+            std::abort();
+    }
+    (void)modAlbumInfo::CountText(info.photos, info.shown);
+    return 0;
+}
