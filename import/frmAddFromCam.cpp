@@ -8,6 +8,7 @@
 #include "platform/gdi/AlphaImage.h"
 #include "platform/shell/FileTypes.h"
 #include "platform/sys/Background.h"
+#include "platform/sys/Convert.h"
 #include "shell/modKorviHelp.h"
 
 #include <QLocale>
@@ -417,12 +418,11 @@ void frmAddFromCam::FillFileList(const modFileScan::ScanResult& Result, int Mode
     a.OtherColumnsCapt.assign(2 * n + 1, QString());
     a.OtherColumnsData.assign(2 * n + 1, QVariant());
     a.OtherColumnsIcon.assign(2 * n + 1, 0);
-    const QLocale locale;
     for (size_t i = 1; i <= n; ++i) {
         const modFileScan::ScannedFile& f = Result.Files[i - 1];
         a.Caption[i] = modKorvi::GetFilePart(f.Path);
         a.TagKey[i] = f.Path;
-        a.OtherColumnsCapt[i] = locale.toString(f.Created.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
+        a.OtherColumnsCapt[i] = sys::DateText(f.Created.date()) + QLatin1Char(' ') +
                                 f.Created.time().toString(QStringLiteral("hh:mm"));
         a.OtherColumnsData[i] = f.Created;
         a.OtherColumnsCapt[n + i] = f.Folder;

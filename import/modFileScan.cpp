@@ -2,6 +2,7 @@
 
 #include "core/modKorviPaths.h"
 #include "platform/shell/Folders.h"
+#include "platform/sys/Convert.h"
 #include "platform/sys/SingleFiles.h"
 
 #include <QHash>
@@ -96,7 +97,7 @@ int32_t DayNumber(const QDate& Day)
 
 QString DayCaption(const QDate& Day, const QDate& Today)
 {
-    const QString date = QLocale().toString(Day, QLocale::LongFormat);
+    const QString date = sys::DateText(Day, QLocale::LongFormat);
     const qint64 back = Day.daysTo(Today);
     if (back == 0)
         return QStringLiteral("Heute (") + date + QLatin1Char(')');

@@ -380,7 +380,9 @@ TEST_F(CameraImport, AHungMountNeverHoldsTheWindow)
 
 TEST_F(CameraImport, FilesGroupedByFolderByDayOrNotAtAll)
 {
-    LocaleScope german(QLocale(QLocale::German, QLocale::Germany));
+    // The days are written in German even where the system speaks English.
+    LocaleScope english(QLocale(QLocale::English, QLocale::UnitedStates));
+    const QLocale german(QLocale::German, QLocale::Germany);
     drives.Set({RecordingDrives::Card(card->root, QStringLiteral("NIKON D50"))});
     frmAddFromCam& d = Open();
 
@@ -399,7 +401,7 @@ TEST_F(CameraImport, FilesGroupedByFolderByDayOrNotAtAll)
     Choose(d.cmbGroup, 2);
     Settle(d);
     const QDate today = card->today;
-    auto day = [&](int offset) { return QLocale().toString(today.addDays(offset), QLocale::LongFormat); };
+    auto day = [&](int offset) { return german.toString(today.addDays(offset), QLocale::LongFormat); };
     const QStringList byDay{"# " + day(-30),
                             "DSC_0001.JPG",
                             "# Vorgestern (" + day(-2) + ")",
@@ -417,7 +419,7 @@ TEST_F(CameraImport, FilesGroupedByFolderByDayOrNotAtAll)
     EXPECT_EQ(order, (std::vector<int16_t>{0, 1, 2, 3}));
     const int32_t item = d.List.ItemFromTagKey(card->Path("DCIM/100NIKON/DSC_0002.JPG"));
     EXPECT_EQ(d.List.ColCaption(item, 2),
-              QLocale().toString(today.addDays(-2), QLocale::ShortFormat) + QStringLiteral(" 10:30"));
+              german.toString(today.addDays(-2), QLocale::ShortFormat) + QStringLiteral(" 10:30"));
     EXPECT_EQ(d.List.ColCaption(item, 3), QStringLiteral("DCIM/100NIKON"));
 
     // Not at all: one sorted list; the root's file has an empty folder.
