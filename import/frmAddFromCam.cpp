@@ -47,6 +47,7 @@ frmAddFromCam::frmAddFromCam()
 {
     SetCaption(QStringLiteral("Photos/Videos von Digitalkamera/Speicherkarte hinzufügen"));
     SetBorderStyle(forms::vbSizable);
+    SetStartUpPosition(forms::vbStartUpOwner);
     KeyPreview = true;
     Move(0, 0, 760, 504);
 
@@ -175,10 +176,14 @@ void frmAddFromCam::Form_Load()
     View.AniZoom = modKorvi::CfgAnimateZoom;
     View.SetBgColor(int32_t(gdi::GetSysColor(gdi::COLOR_BTNFACE)));
 
-    for (const char* text : {"Bild- und Videodateien (*.jpg, *.jpeg, *.bmp, *.mpg, *.mpeg, *.avi)",
-                             "Bilddateien (*.jpg, *.jpeg, *.bmp)", "Videodateien (*.mpg, *.mpeg, *.avi)",
-                             "Alle Dateien"})
-        cmbTypes.AddItem(QString::fromUtf8(text));
+    const QString comma = QStringLiteral(", ");
+    const QString pictures = modFileScan::TypePatterns(modFileScan::PictureTypes(), comma);
+    const QString videos = modFileScan::TypePatterns(modFileScan::VideoTypes(), comma);
+    for (const QString& text :
+         {QStringLiteral("Bild- und Videodateien (%1, %2)").arg(pictures, videos),
+          QStringLiteral("Bilddateien (%1)").arg(pictures), QStringLiteral("Videodateien (%1)").arg(videos),
+          QStringLiteral("Alle Dateien")})
+        cmbTypes.AddItem(text);
     cmbTypes.SetListIndex(0);
     for (const char* text : {"Überhaupt nicht", "Nach Ordner", "Nach Erstellungstag"})
         cmbGroup.AddItem(QString::fromUtf8(text));

@@ -346,6 +346,11 @@ DecodedPicture DecodePicture(const QByteArray& data, QSize fitInto)
     }
 }
 
+QStringList PictureFileTypes()
+{
+    return {QStringLiteral("bmp"), QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png")};
+}
+
 DecodedPicture ReadPictureFile(const QString& path, QSize fitInto)
 {
     const QFileInfo info(path);

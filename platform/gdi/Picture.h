@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -45,6 +46,9 @@ struct DecodedPicture {
 // fitInto in both directions. Other formats are always decoded at full size.
 DecodedPicture DecodePicture(const QByteArray& data, QSize fitInto = {});
 DecodedPicture ReadPictureFile(const QString& path, QSize fitInto = {});
+
+// The extensions (lower case, no dot) of the photo files the decoders open.
+QStringList PictureFileTypes();
 
 // ---------------------------------------------------------------- picture objects
 
