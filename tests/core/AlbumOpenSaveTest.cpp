@@ -149,6 +149,20 @@ TEST_F(AlbumOpenSave, SavedOpenedAndSavedAgainIsTheSameByteForByte)
     }
 }
 
+TEST_F(AlbumOpenSave, AnotherAlbumsPhotoListStartsAtItsFirstPhotos)
+{
+    MakeAlbum();
+    const QString first = Path(QStringLiteral("Erstes.kvb"));
+    ASSERT_TRUE(Form().SaveAlbum(first, false));
+    ASSERT_TRUE(Open(first));
+    // The user scrolled down the first album's list.
+    Form().PhotosScroll.SetMax(500);
+    Form().PhotosScroll.SetValue(320);
+    ASSERT_TRUE(Form().SaveAlbum(Path(QStringLiteral("Zweites.kvb")), false));
+    ASSERT_TRUE(Open(Path(QStringLiteral("Zweites.kvb"))));
+    EXPECT_EQ(Form().PhotosScroll.Value(), 0);
+}
+
 TEST_F(AlbumOpenSave, WindowsFileWithUmlautsAndBackslashes)
 {
     const QString path = Path(QStringLiteral("Alt.kvb"));
