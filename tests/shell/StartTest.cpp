@@ -30,6 +30,7 @@
 #include <QImage>
 #include <QThread>
 #include <QTimer>
+#include <QWidget>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
