@@ -22,6 +22,7 @@ NewScrollbar::NewScrollbar(forms::Container* container)
     ScAreaSrc.Init();
     face_.MouseDown = [this](int b, int s, float x, float y) { UserControl_MouseDown(b, s, x, y); };
     face_.MouseMove = [this](int b, int s, float x, float y) { UserControl_MouseMove(b, s, x, y); };
+    face_.MouseWheel = [this](int notches, bool) { Wheel(notches); };
     face_.MouseUp = [this](int b, int s, float x, float y) { UserControl_MouseUp(b, s, x, y); };
     face_.Resize = [this] { UserControl_Resize(); };
     ScrollWaiter.OnTimer = [this] { ScrollWaiter_Timer(); };
@@ -60,6 +61,11 @@ void NewScrollbar::SetValue(int32_t value)
 {
     value_ = value;
     PlaceThumb(false);
+}
+
+void NewScrollbar::Wheel(int notches)
+{
+    SetValue(forms::WheelScrolled(value_, min_, max_, smallChange_, notches));
 }
 
 void NewScrollbar::SetSmallChange(int32_t value)

@@ -30,6 +30,8 @@ public:
     void SetEnabled(bool value);
     int32_t Value() const { return value_; }
     void SetValue(int32_t value);
+    // Moves the bar as a turn of the mouse wheel does: SmallChange a notch.
+    void Wheel(int notches);
     int32_t SmallChange() const { return smallChange_; }
     void SetSmallChange(int32_t value);
     int32_t LargeChange() const { return largeChange_; }

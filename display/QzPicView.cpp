@@ -97,11 +97,12 @@ QByteArray SvgLine(double ax, double ay, double bx, double by)
 }
 
 // The eight handle icons of 14 x 14 side by side (images on black above,
-// masks below: black where the icon is opaque).
+// masks below: black where the icon is opaque). The sizing arrows are red
+// and the turning arrows blue, as the help bubble of the cut tells.
 std::shared_ptr<gdi::Picture> HandleIcons()
 {
-    // White strokes of 2 pixels: four double arrows (across, up and down,
-    // the two diagonals), then the turning arrow in four directions.
+    // Strokes of 2 pixels: four double arrows (across, up and down, the two
+    // diagonals), then the turning arrow in four directions.
     QByteArray svg = "<svg xmlns='http://www.w3.org/2000/svg' width='112' height='14' viewBox='0 0 112 14'>"
                      "<g fill='none' stroke='white' stroke-width='2' stroke-linecap='square'>";
     const double arrows[4][4] = {{1, 7, 12, 7}, {7, 1, 7, 12}, {2, 2, 11, 11}, {11, 2, 2, 11}};
@@ -132,9 +133,10 @@ std::shared_ptr<gdi::Picture> HandleIcons()
     // A pixel at least half covered belongs to an icon.
     const auto on = [&icons](int x, int y) { return icons.Alpha(x, y) >= 128; };
     constexpr gdi::COLORREF White = gdi::RGB(255, 255, 255), Black = 0;
+    constexpr gdi::COLORREF SizeRed = gdi::RGB(230, 30, 30), TurnBlue = gdi::RGB(40, 110, 240);
     return gdi::PictureFromPixels(112, 28, [&](int x, int y) {
         if (y < 14)
-            return on(x, y) ? White : Black;
+            return on(x, y) ? (x < 4 * 14 ? SizeRed : TurnBlue) : Black;
         y -= 14;
         if (on(x, y))
             return Black;
@@ -193,6 +195,11 @@ QzPicView::QzPicView(forms::Container* host)
 
     picDest.MouseDown = [this](int b, int s, float x, float y) { picDest_MouseDown(b, s, x, y); };
     picDest.MouseMove = [this](int b, int s, float x, float y) { picDest_MouseMove(b, s, x, y); };
+    picDest.MouseWheel = [this](int notches, bool horizontal) {
+        NewScrollbar& bar = horizontal ? HScroll : VScroll;
+        if (bar.Face().Visible())
+            bar.Wheel(notches);
+    };
     picDest.MouseUp = [this](int b, int s, float x, float y) { picDest_MouseUp(b, s, x, y); };
     picDest.KeyDown = [this](int& k, int s) { picDest_KeyDown(k, s); };
     picDest.OLEDragOver = [this](const QStringList& f, int& e, int b, int s, float x, float y, int st) {

@@ -1,9 +1,10 @@
 #include "editing/frmDeleteAlbum.h"
 
+#include "gfx/modKorviIcons.h"
 #include "shell/modKorviHelp.h"
 
 frmDeleteAlbum::frmDeleteAlbum()
-    : Label1(this, QStringLiteral("Soll dieses Album gelöscht werden?")), lblAlbumName(this),
+    : Picture1(this), Label1(this, QStringLiteral("Soll dieses Album gelöscht werden?")), lblAlbumName(this),
       Check1(this, QStringLiteral("Sofort löschen (nicht in Papierkorb verschieben)")),
       Check2(this, QStringLiteral("Photoordner des Albums nicht löschen")),
       Command1(this, QStringLiteral("Ja")), Command2(this, QStringLiteral("Nein")),
@@ -38,6 +39,7 @@ void frmDeleteAlbum::Form_Load()
     DlgBack_OKClicked = false;
     DlgBack_SofortDel = false;
     DlgBack_KeepPhotos = false;
+    modKorvi::DrawDialogIcon(4, Picture1, lblAlbumName);
 }
 
 void frmDeleteAlbum::Form_KeyDown(int& KeyCode, int Shift)

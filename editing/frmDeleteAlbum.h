@@ -4,8 +4,10 @@
 // sets lblAlbumName and Check2's visibility, shows it modally and reads the
 // DlgBack_ fields afterwards.
 
+#include "controls/ctlButton.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/ModalDialog.h"
+#include "platform/forms/PictureBox.h"
 
 class frmDeleteAlbum : public forms::ModalDialog<frmDeleteAlbum> {
 public:
@@ -14,13 +16,14 @@ public:
     // F1 opens the manual at the dialog's topic.
     void Form_KeyDown(int& KeyCode, int Shift) override;
 
+    forms::PictureBox Picture1; // the dialog's icon
     forms::Label Label1;
     forms::Label lblAlbumName;
     forms::CheckBox Check1;        // for good instead of into the trash
     forms::CheckBox Check2;        // keep the photos folder
-    forms::CommandButton Command1; // Ja
-    forms::CommandButton Command2; // Nein
-    forms::CommandButton btnHelp;
+    ctlButton Command1;            // Ja
+    ctlButton Command2;            // Nein
+    ctlButton btnHelp;
 
     bool DlgBack_OKClicked = false;
     bool DlgBack_SofortDel = false;

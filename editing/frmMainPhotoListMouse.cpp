@@ -47,6 +47,10 @@ void frmMain::ConnectPhotoList()
         picPhotoList_OLEDragDrop(f, b, s, x, y);
     };
     picPhotoList.GotFocus = [this] { FocusHelpKey.clear(); };
+    picPhotoList.MouseWheel = [this](int notches, bool horizontal) {
+        if (!horizontal && PhotosScroll.Face().Visible())
+            PhotosScroll.Wheel(notches);
+    };
     PhotosScroll.Change = [this](bool) { PhotosScroll_Change(); };
     PhotosScroll.Scroll = [this] { PhotosScroll_Change(); };
     tmrPictureLoad.SetInterval(1);

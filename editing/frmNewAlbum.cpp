@@ -3,11 +3,14 @@
 
 #include "core/modAlsoInViewer.h"
 #include "core/modKorviPaths.h"
+#include "gfx/modKorviIcons.h"
 #include "platform/forms/Dialogs.h"
 
 frmNewAlbum::frmNewAlbum()
-    : lblAlbumName(this, QStringLiteral("Geben Sie hier einen Namen für das neue Album ein:")),
-      txtNewName(this), Command1(this, QStringLiteral("OK")), Command2(this, QStringLiteral("Abbrechen"))
+    : Picture1(this),
+      lblAlbumName(this, QStringLiteral("Geben Sie hier einen Namen für das neue Album ein:")),
+      txtNewName(this), Command1(this, QStringLiteral("OK")), Command2(this, QStringLiteral("Abbrechen")),
+      btnHelp(this, QStringLiteral("Hilfe"))
 {
     KeyPreview = true;
     SetCaption(QStringLiteral("Neues Album"));
@@ -15,6 +18,7 @@ frmNewAlbum::frmNewAlbum()
     Move(0, 0, 420, 150);
     lblAlbumName.Move(70, 16, 330, 20);
     txtNewName.Move(70, 42, 330, 24);
+    btnHelp.Move(16, 90, 96, 28);
     Command1.Move(200, 90, 96, 28);
     Command2.Move(304, 90, 96, 28);
     Command1.SetDefault(true);
@@ -22,11 +26,13 @@ frmNewAlbum::frmNewAlbum()
     txtNewName.Change = [this] { txtNewName_Change(); };
     Command1.Click = [this] { Command1_Click(); };
     Command2.Click = [this] { Command2_Click(); };
+    btnHelp.Click = [] { modKorvi::ShowHelpTopic(QStringLiteral("usage_newalb")); };
 }
 
 void frmNewAlbum::Form_Load()
 {
     DlgBack_OKClicked = false;
+    modKorvi::DrawDialogIcon(2, Picture1, lblAlbumName);
 }
 
 void frmNewAlbum::txtNewName_Change()

@@ -3,8 +3,10 @@
 // The caller loads it, presets txtNewName and ToPath, shows it modally and
 // reads the DlgBack_ fields afterwards.
 
+#include "controls/ctlButton.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/ModalDialog.h"
+#include "platform/forms/PictureBox.h"
 
 #include <QString>
 #include <functional>
@@ -15,10 +17,12 @@ public:
     void Form_KeyDown(int& KeyCode, int Shift) override;
     frmNewAlbum();
 
+    forms::PictureBox Picture1; // the dialog's icon
     forms::Label lblAlbumName;
     forms::TextBox txtNewName;
-    forms::CommandButton Command1; // OK
-    forms::CommandButton Command2; // Abbrechen
+    ctlButton Command1; // OK
+    ctlButton Command2; // Abbrechen
+    ctlButton btnHelp;
 
     QString ToPath;                 // folder of the shelf that receives the album
     bool DlgBack_OKClicked = false; // closed with OK after all checks passed

@@ -2,12 +2,13 @@
 
 #include "core/modAlsoInViewer.h"
 #include "editing/frmSaveAs.h"
+#include "gfx/modKorviIcons.h"
 #include "platform/forms/Dialogs.h"
 #include "shell/frmMain.h"
 #include "shell/modKorviHelp.h"
 
 frmRenameAlbum::frmRenameAlbum()
-    : lblAlbumName(this), Label1(this, QStringLiteral("Neuer Name:")), txtNewName(this),
+    : Picture1(this), lblAlbumName(this), Label1(this, QStringLiteral("Neuer Name:")), txtNewName(this),
       Command1(this, QStringLiteral("OK")), Command2(this, QStringLiteral("Abbrechen")),
       btnHelp(this, QStringLiteral("Hilfe"))
 {
@@ -38,6 +39,7 @@ frmRenameAlbum::frmRenameAlbum()
 void frmRenameAlbum::Form_Load()
 {
     DlgBack_OKClicked = false;
+    modKorvi::DrawDialogIcon(3, Picture1, lblAlbumName);
 }
 
 void frmRenameAlbum::txtNewName_Change()

@@ -4,8 +4,10 @@
 // modally and reads the DlgBack_ fields afterwards. While the name is typed,
 // the album's book on the shelf shows it.
 
+#include "controls/ctlButton.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/ModalDialog.h"
+#include "platform/forms/PictureBox.h"
 
 #include <QString>
 
@@ -18,12 +20,13 @@ public:
     // F1 opens the manual at the dialog's topic.
     void Form_KeyDown(int& KeyCode, int Shift) override;
 
+    forms::PictureBox Picture1; // the dialog's icon
     forms::Label lblAlbumName;
     forms::Label Label1;
     forms::TextBox txtNewName;
-    forms::CommandButton Command1; // OK
-    forms::CommandButton Command2; // Abbrechen
-    forms::CommandButton btnHelp;
+    ctlButton Command1; // OK
+    ctlButton Command2; // Abbrechen
+    ctlButton btnHelp;
 
     frmMain* Shelf = nullptr;       // the window whose marked book shows the typed name
     bool DlgBack_OKClicked = false; // closed with OK after the checks passed

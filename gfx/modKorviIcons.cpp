@@ -14,6 +14,15 @@ constexpr int64_t kIconWidth = 40;
 
 } // namespace
 
+void DrawDialogIcon(int32_t icon, forms::PictureBox& picture, const forms::Label& topLabel)
+{
+    picture.Move(topLabel.Left() / 2 - 20, topLabel.Top(), 40, 40);
+    picture.SetAutoRedraw(true);
+    picture.Cls();
+    DrawStripIcon(icon, picture.hDC(), 0, 0, 40, 255);
+    picture.Refresh();
+}
+
 void DrawStripIcon(int32_t icon, gdi::HDC destDC, int32_t x, int32_t y, int32_t size, uint8_t opacity)
 {
     if (size < 1 || IconStrip.Invalid())

@@ -118,6 +118,13 @@ QzNewList::QzNewList(forms::Container* container)
     };
     picList.MouseDown = [this](int b, int s, float x, float y) { picList_MouseDown(b, s, x, y); };
     picList.MouseMove = [this](int b, int s, float x, float y) { picList_MouseMove(b, s, x, y); };
+    // The list counts its rows: a notch scrolls the desktop's rows a notch.
+    picList.MouseWheel = [this](int notches, bool horizontal) {
+        if (horizontal)
+            HScroll1.Wheel(notches);
+        else
+            VScroll.Wheel(notches * forms::WheelRows());
+    };
     picList.MouseUp = [this](int b, int s, float x, float y) { picList_MouseUp(b, s, x, y); };
     picList.DblClick = [this] { picList_DblClick(); };
     picList.KeyDown = [this](int& k, int s) { picList_KeyDown(k, s); };

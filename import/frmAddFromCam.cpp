@@ -8,6 +8,7 @@
 #include "platform/gdi/AlphaImage.h"
 #include "platform/shell/FileTypes.h"
 #include "platform/sys/Background.h"
+#include "platform/sys/Convert.h"
 #include "shell/modKorviHelp.h"
 
 #include <QLocale>
@@ -46,6 +47,7 @@ frmAddFromCam::frmAddFromCam()
 {
     SetCaption(QStringLiteral("Photos/Videos von Digitalkamera/Speicherkarte hinzufügen"));
     SetBorderStyle(forms::vbSizable);
+    SetStartUpPosition(forms::vbStartUpOwner);
     KeyPreview = true;
     Move(0, 0, 760, 504);
 
@@ -174,10 +176,14 @@ void frmAddFromCam::Form_Load()
     View.AniZoom = modKorvi::CfgAnimateZoom;
     View.SetBgColor(int32_t(gdi::GetSysColor(gdi::COLOR_BTNFACE)));
 
-    for (const char* text : {"Bild- und Videodateien (*.jpg, *.jpeg, *.bmp, *.mpg, *.mpeg, *.avi)",
-                             "Bilddateien (*.jpg, *.jpeg, *.bmp)", "Videodateien (*.mpg, *.mpeg, *.avi)",
-                             "Alle Dateien"})
-        cmbTypes.AddItem(QString::fromUtf8(text));
+    const QString comma = QStringLiteral(", ");
+    const QString pictures = modFileScan::TypePatterns(modFileScan::PictureTypes(), comma);
+    const QString videos = modFileScan::TypePatterns(modFileScan::VideoTypes(), comma);
+    for (const QString& text :
+         {QStringLiteral("Bild- und Videodateien (%1, %2)").arg(pictures, videos),
+          QStringLiteral("Bilddateien (%1)").arg(pictures), QStringLiteral("Videodateien (%1)").arg(videos),
+          QStringLiteral("Alle Dateien")})
+        cmbTypes.AddItem(text);
     cmbTypes.SetListIndex(0);
     for (const char* text : {"Überhaupt nicht", "Nach Ordner", "Nach Erstellungstag"})
         cmbGroup.AddItem(QString::fromUtf8(text));
@@ -417,12 +423,11 @@ void frmAddFromCam::FillFileList(const modFileScan::ScanResult& Result, int Mode
     a.OtherColumnsCapt.assign(2 * n + 1, QString());
     a.OtherColumnsData.assign(2 * n + 1, QVariant());
     a.OtherColumnsIcon.assign(2 * n + 1, 0);
-    const QLocale locale;
     for (size_t i = 1; i <= n; ++i) {
         const modFileScan::ScannedFile& f = Result.Files[i - 1];
         a.Caption[i] = modKorvi::GetFilePart(f.Path);
         a.TagKey[i] = f.Path;
-        a.OtherColumnsCapt[i] = locale.toString(f.Created.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
+        a.OtherColumnsCapt[i] = sys::DateText(f.Created.date()) + QLatin1Char(' ') +
                                 f.Created.time().toString(QStringLiteral("hh:mm"));
         a.OtherColumnsData[i] = f.Created;
         a.OtherColumnsCapt[n + i] = f.Folder;

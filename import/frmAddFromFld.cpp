@@ -46,9 +46,14 @@ void frmAddFromFld::Form_Load()
 {
     SelectedFiles.reset();
     focusPlaced_ = false;
-    for (const char* text : {"Bilder und Videos (*.jpg, *.jpeg, *.bmp, *.mpg, *.mpeg, *.avi)",
-                             "Bilder (*.jpg, *.jpeg, *.bmp)", "Videos (*.mpg, *.mpeg, *.avi)", "Alle Dateien (*.*)"})
-        cmbTypes.AddItem(QString::fromUtf8(text));
+    const QString comma = QStringLiteral(", ");
+    const QString pictures = modFileScan::TypePatterns(modFileScan::PictureTypes(), comma);
+    const QString videos = modFileScan::TypePatterns(modFileScan::VideoTypes(), comma);
+    for (const QString& text :
+         {QStringLiteral("Bilder und Videos (%1, %2)").arg(pictures, videos),
+          QStringLiteral("Bilder (%1)").arg(pictures), QStringLiteral("Videos (%1)").arg(videos),
+          QStringLiteral("Alle Dateien (*.*)")})
+        cmbTypes.AddItem(text);
     cmbTypes.SetListIndex(0);
     chkSubflds.SetValue(forms::vbUnchecked);
     chkSubflds.SetEnabled(true);

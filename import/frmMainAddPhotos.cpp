@@ -11,9 +11,12 @@
 #include "editing/frmAddPhotos.h"
 #include "import/frmAddFromCam.h"
 #include "import/frmAddFromFld.h"
+#include "import/modFileScan.h"
 #include "photoedit/modKorviStorePhoto.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/Dialogs.h"
+#include "platform/gdi/Picture.h"
+#include "platform/media/Player.h"
 #include "platform/shell/FileOps.h"
 
 #include <QSet>
@@ -24,9 +27,14 @@ namespace {
 
 bool IsVideoFile(const QString& path)
 {
-    static const QStringList videos{QStringLiteral("avi"), QStringLiteral("mpg"), QStringLiteral("mpeg"),
-                                    QStringLiteral("wmv")};
-    return videos.contains(GetExtension(path).trimmed());
+    return media::VideoFileTypes().contains(GetExtension(path).trimmed());
+}
+
+// "Name (*.a;*.b)|*.a;*.b|": one entry of a file filter.
+QString FilterEntry(const QString& name, const QStringList& types)
+{
+    const QString patterns = modFileScan::TypePatterns(types, QStringLiteral(";"));
+    return name + QStringLiteral(" (") + patterns + QStringLiteral(")|") + patterns + QLatin1Char('|');
 }
 
 // The adding commands work on the photos page: it is shown first.
@@ -108,15 +116,16 @@ void frmMain::AddPhotos(bool OnlyVideos)
             folder.chop(1);
         request.initialFolder = folder;
     }
+    // The types the decoders and the player open, in the familiar order.
+    const QStringList pictures = gdi::PictureFileTypes();
+    const QStringList videos = media::VideoFileTypes();
+    const QString videoEntry = FilterEntry(QStringLiteral("Videodateien"), videos);
     request.filter =
-        OnlyVideos
-            ? QStringLiteral("Videodateien (*.avi;*.mpg;*.mpeg;*.wmv)|*.avi;*.mpg;*.mpeg;*.wmv|Alle Dateien (*.*)|*.*")
-            : QStringLiteral("Bild- und Videodateien (*.bmp;*.jpg;*.jpeg;*.avi;*.mpg;*.mpeg;*.wmv)|"
-                             "*.bmp;*.jpg;*.jpeg;*.avi;*.mpg;*.mpeg;*.wmv|"
-                             "Unterstützte Bilddateien (*.bmp;*.jpg;*.jpeg)|*.bmp;*.jpg;*.jpeg|"
-                             "Videodateien (*.avi;*.mpg;*.mpeg;*.wmv)|*.avi;*.mpg;*.mpeg;*.wmv|"
-                             "Windows Bitmaps (*.bmp)|*.bmp|JPEG (*.jpg;*.jpeg)|*.jpg;*.jpeg|"
-                             "Alle Dateien (*.*)|*.*");
+        OnlyVideos ? videoEntry + QStringLiteral("Alle Dateien (*.*)|*.*")
+                   : FilterEntry(QStringLiteral("Bild- und Videodateien"), pictures + videos) +
+                         FilterEntry(QStringLiteral("Unterstützte Bilddateien"), pictures) + videoEntry +
+                         QStringLiteral("Windows Bitmaps (*.bmp)|*.bmp|JPEG (*.jpg;*.jpeg)|*.jpg;*.jpeg|"
+                                        "PNG (*.png)|*.png|Alle Dateien (*.*)|*.*");
     request.filterIndex = 1;
     request.multiSelect = true;
     request.owner = Widget();

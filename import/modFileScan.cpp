@@ -1,7 +1,10 @@
 #include "import/modFileScan.h"
 
 #include "core/modKorviPaths.h"
+#include "platform/gdi/Picture.h"
+#include "platform/media/Player.h"
 #include "platform/shell/Folders.h"
+#include "platform/sys/Convert.h"
 #include "platform/sys/SingleFiles.h"
 
 #include <QHash>
@@ -32,10 +35,42 @@ bool IsWantedType(const QStringList& FileTypes, const QString& Name)
     return !extension.isEmpty() && FileTypes.contains(extension);
 }
 
+namespace {
+
+QStringList FirstThenTheRest(QStringList first, const QStringList& all)
+{
+    for (const QString& type : all)
+        if (!first.contains(type))
+            first << type;
+    return first;
+}
+
+} // namespace
+
+QStringList PictureTypes()
+{
+    return FirstThenTheRest({QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("bmp")},
+                            gdi::PictureFileTypes());
+}
+
+QStringList VideoTypes()
+{
+    return FirstThenTheRest({QStringLiteral("mpg"), QStringLiteral("avi"), QStringLiteral("mpeg")},
+                            media::VideoFileTypes());
+}
+
+QString TypePatterns(const QStringList& Types, const QString& Separator)
+{
+    QStringList patterns;
+    for (const QString& type : Types)
+        patterns << QStringLiteral("*.") + type;
+    return patterns.join(Separator);
+}
+
 QStringList TypesOfChoice(int Choice)
 {
-    const QStringList pictures{QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("bmp")};
-    const QStringList videos{QStringLiteral("mpg"), QStringLiteral("avi"), QStringLiteral("mpeg")};
+    const QStringList pictures = PictureTypes();
+    const QStringList videos = VideoTypes();
     switch (Choice) {
     case 0:
         return pictures + videos;
@@ -99,7 +134,7 @@ int32_t DayNumber(const QDate& Day)
 
 QString DayCaption(const QDate& Day, const QDate& Today)
 {
-    const QString date = QLocale().toString(Day, QLocale::LongFormat);
+    const QString date = sys::DateText(Day, QLocale::LongFormat);
     const qint64 back = Day.daysTo(Today);
     if (back == 0)
         return QStringLiteral("Heute (") + date + QLatin1Char(')');

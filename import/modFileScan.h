@@ -23,6 +23,14 @@ constexpr int MaxDepth = 64;
 // when every file is accepted.
 bool IsWantedType(const QStringList& FileTypes, const QString& Name);
 
+// The photo and video types the import dialogs offer: the classic ones in
+// their familiar order (jpg, jpeg, bmp; mpg, avi, mpeg), then every other
+// type the decoders and the player open.
+QStringList PictureTypes();
+QStringList VideoTypes();
+// The types as a file filter writes them: "*.jpg, *.jpeg" with ", ".
+QString TypePatterns(const QStringList& Types, const QString& Separator);
+
 // The types of the import dialogs' type choices, by their place in the list:
 // 0 pictures and videos, 1 pictures, 2 videos, any other every file.
 QStringList TypesOfChoice(int Choice);

@@ -123,8 +123,11 @@ void frmMain::ShowAlbumInfo(int32_t& BookIndex, bool Delayed)
         picAlbumInfo.Move(X - w, Y + 20, w, CardHeight);
         if (card)
             picAlbumInfo.PaintPicture(*card, 0, 0);
-        if (i == 1)
+        if (i == 1) {
+            // Above the shelves, whatever was raised before (or nothing yet).
             picAlbumInfo.SetVisible(true);
+            picAlbumInfo.ZOrder(0);
+        }
         picAlbumInfo.Refresh();
         if (AnimateAlbums) {
             if (const gdi::HDC shelf = picRegal.hDC()) {

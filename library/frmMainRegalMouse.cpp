@@ -37,6 +37,10 @@ void frmMain::ConnectShelfView()
 {
     picRegal.MouseDown = [this](int b, int s, float x, float y) { picRegal_MouseDown(b, s, x, y); };
     picRegal.MouseMove = [this](int b, int s, float x, float y) { picRegal_MouseMove(b, s, x, y); };
+    picRegal.MouseWheel = [this](int notches, bool horizontal) {
+        if (!horizontal && RegalScroll.Visible())
+            RegalScroll.Wheel(notches);
+    };
     picRegal.MouseUp = [this](int b, int s, float x, float y) { picRegal_MouseUp(b, s, x, y); };
     ConnectBookDrag();
     tmrAlbumInfo.SetInterval(1500);

@@ -9,11 +9,7 @@ namespace {
 // The shelf icon in the margin left of the top label.
 void DrawShelfIcon(forms::PictureBox& picture, const forms::Label& topLabel)
 {
-    picture.Move(topLabel.Left() / 2 - 20, topLabel.Top(), 40, 40);
-    picture.SetAutoRedraw(true);
-    picture.Cls();
-    modKorvi::DrawStripIcon(17, picture.hDC(), 0, 0, 40, 255);
-    picture.Refresh();
+    modKorvi::DrawDialogIcon(17, picture, topLabel);
 }
 
 void SelectAll(forms::TextBox& box)

@@ -232,6 +232,8 @@ bool frmMain::OpenAlbum(const QString& FileName, bool IsNew)
 
     SelectedCount = 0;
     Album_FileName = albumFile;
+    // Another album's photo list starts at its first photos.
+    PhotosScroll.SetValue(0);
     forms::WaitCursor wait;
     ClearPropertyPanel();
 

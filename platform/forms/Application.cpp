@@ -10,6 +10,10 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QPointer>
+#include <QTranslator>
 
 namespace forms {
 
@@ -38,6 +42,33 @@ void UseCarriedRuntime()
 
 } // namespace
 
+QString QtTranslationsFolder()
+{
+    // A carried runtime brings its own; otherwise the system's Qt has them.
+    const QString carried = sys::ProgramFolder() + QStringLiteral("sysfiles/translations");
+    if (QFileInfo::exists(carried + QStringLiteral("/qtbase_de.qm")))
+        return carried;
+    return QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+}
+
+bool LoadQtGerman()
+{
+    // Qt's own dialogs and buttons (file dialogs, the text fields' menus)
+    // speak German like the rest of the program, whatever the locale is.
+    static QPointer<QTranslator> translator;
+    if (translator)
+        return true;
+    auto* t = new QTranslator(QCoreApplication::instance());
+    if (!t->load(QLocale(QLocale::German, QLocale::Germany), QStringLiteral("qtbase"), QStringLiteral("_"),
+                 QtTranslationsFolder())) {
+        delete t;
+        return false;
+    }
+    QCoreApplication::installTranslator(t);
+    translator = t;
+    return true;
+}
+
 Application::Application(int& argc, char** argv)
 {
     sys::TuneHeapForPictures();
@@ -46,6 +77,7 @@ Application::Application(int& argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
         qputenv("QT_MEDIA_BACKEND", "gstreamer");
     app_ = std::make_unique<QApplication>(argc, argv);
+    LoadQtGerman();
     // The program ends when its last form is unloaded, not when a window closes.
     QApplication::setQuitOnLastWindowClosed(false);
 }

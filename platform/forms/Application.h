@@ -22,6 +22,12 @@ private:
     std::unique_ptr<QApplication> app_;
 };
 
+// The folder with Qt's translations: the carried runtime's, else the system's.
+QString QtTranslationsFolder();
+// Installs Qt's German texts for its own dialogs; false when they are missing.
+// The Application does it; the test main calls it for its own Qt application.
+bool LoadQtGerman();
+
 // Lets pending window events run once (paints, input, timers that are due);
 // returns the number of loaded forms.
 int DoEvents();

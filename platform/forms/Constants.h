@@ -112,6 +112,9 @@ enum : int {
     vbSizableToolWindow = 5
 };
 
+// Where a form opens the first time it is shown (StartUpPosition).
+enum : int { vbStartUpManual = 0, vbStartUpOwner = 1, vbStartUpScreen = 2, vbStartUpWindowsDefault = 3 };
+
 // Check box values.
 enum : int { vbUnchecked = 0, vbChecked = 1, vbGrayed = 2 };
 

@@ -15,6 +15,7 @@
 #include <QMouseEvent>
 #include <QPalette>
 #include <QUrl>
+#include <QWheelEvent>
 #include <QWidget>
 #include <QtDebug>
 #include <cmath>
@@ -553,6 +554,24 @@ bool Control::Dispatch(QObject* watched, QEvent* event)
         if (!event->isAccepted() && form && !form->KeyPreview)
             detail::RouteKey(form, e, press, nullptr);
         event->accept();
+        return true;
+    }
+    case QEvent::Wheel: {
+        if (!MouseWheel)
+            return false;
+        auto* e = static_cast<QWheelEvent*>(event);
+        QPoint delta = e->angleDelta();
+        // Shift turns the wheel sideways, as the desktop does.
+        if (delta.x() == 0 && (e->modifiers() & Qt::ShiftModifier))
+            delta = QPoint(delta.y(), 0);
+        const bool horizontal = delta.x() != 0 && std::abs(delta.x()) >= std::abs(delta.y());
+        int& rest = horizontal ? wheelRest_.rx() : wheelRest_.ry();
+        rest += horizontal ? delta.x() : delta.y();
+        const int notches = rest / QWheelEvent::DefaultDeltasPerStep;
+        rest -= notches * QWheelEvent::DefaultDeltasPerStep;
+        if (notches != 0)
+            Raise(MouseWheel, -notches, horizontal);
+        e->accept();
         return true;
     }
     case QEvent::FocusIn:

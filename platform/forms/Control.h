@@ -8,6 +8,7 @@
 #include "platform/gdi/Picture.h"
 
 #include <QImage>
+#include <QPoint>
 #include <QPointer>
 #include <QRect>
 #include <QRegion>
@@ -80,6 +81,9 @@ using DropHandler = std::function<void(const QStringList& Files, int Button, int
 // the drag comes in, vbOver (2) while it moves and vbLeave (1) when it goes.
 using DragOverHandler = std::function<void(const QStringList& Files, int& Effect, int Button, int Shift,
                                            float X, float Y, int State)>;
+// The mouse wheel turned over the control by whole notches: positive towards
+// the user (down; right with Shift held or on a sideways wheel).
+using WheelHandler = std::function<void(int Notches, bool Horizontal)>;
 // The end of a drag the control or form started, with the effect the target chose.
 using CompleteDragHandler = std::function<void(int& Effect)>;
 
@@ -196,6 +200,8 @@ public:
     DropHandler OLEDragDrop;
     DragOverHandler OLEDragOver;
     CompleteDragHandler OLECompleteDrag;
+    // Without a handler the wheel goes on to the container.
+    WheelHandler MouseWheel;
 
     // A form's default or cancel key presses the control: raises Click.
     virtual void PressByKey();
@@ -243,6 +249,7 @@ private:
     bool wantTab_ = false;
     bool dropMode_ = false;
     int dragAllowed_ = 0;
+    QPoint wheelRest_; // a fine-grained wheel's part of a notch, until it makes one
     bool pressedInside_ = false;
     std::unique_ptr<detail::DragOverTarget> drag_;
     int mousePointer_ = 0;

@@ -632,8 +632,13 @@ public:
         });
         connect(this, &QComboBox::currentIndexChanged, this,
                 [this](int row) { list_->setCurrentIndex(model()->index(row, 0)); });
-        if (QLineEdit* edit = lineEdit())
+        if (QLineEdit* edit = lineEdit()) {
             connect(edit, &QLineEdit::textEdited, this, [this](const QString& text) { ShowMatch(text); });
+            // The combo box puts its edit field back into the middle of its
+            // whole height (behind the list) whenever the choice changes:
+            // the field stays on top.
+            edit->installEventFilter(this);
+        }
         LayOutSimple();
     }
     // Marks the first list item that starts with the text (simple style only).
@@ -670,6 +675,13 @@ protected:
         QComboBox::showEvent(e);
         LayOutSimple();
     }
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (list_ && watched == lineEdit() && (e->type() == QEvent::Move || e->type() == QEvent::Resize) &&
+            lineEdit()->geometry() != EditGeometry())
+            lineEdit()->setGeometry(EditGeometry());
+        return QComboBox::eventFilter(watched, e);
+    }
     void paintEvent(QPaintEvent* e) override
     {
         if (!list_) {
@@ -692,13 +704,17 @@ private:
         const int wanted = lineEdit() ? lineEdit()->sizeHint().height() + 4 : 24;
         return std::min(height(), wanted);
     }
+    QRect EditGeometry() const
+    {
+        return QRect(2, 2, std::max(0, width() - 4), std::max(0, EditHeight() - 4));
+    }
     void LayOutSimple()
     {
         if (!list_)
             return;
         const int h = EditHeight();
         if (QLineEdit* edit = lineEdit())
-            edit->setGeometry(2, 2, std::max(0, width() - 4), std::max(0, h - 4));
+            edit->setGeometry(EditGeometry());
         list_->setGeometry(0, h + 2, width(), std::max(0, height() - h - 2));
     }
 

@@ -452,8 +452,17 @@ private:
 
 // ---------------------------------------------------------------- scroll bars
 
+// Where a turn of the mouse wheel by Notches takes a scroll bar: each notch
+// moves it by its SmallChange (towards Max for positive notches), kept inside
+// Min..Max. Every scroll bar of the program scrolls by the wheel through it.
+int WheelScrolled(int value, int min, int max, int smallChange, int notches);
+// The rows one notch scrolls a view whose scroll bar counts rows (the desktop's setting).
+int WheelRows();
+
 class ScrollBar : public Control {
 public:
+    // Moves the bar as a turn of the mouse wheel does (see WheelScrolled).
+    void Wheel(int notches);
     int Min() const;
     void SetMin(int min);
     int Max() const;

@@ -4,6 +4,7 @@
 #include "platform/forms/Form.h"
 #include "platform/forms/Internal.h"
 
+#include <QApplication>
 #include <QPainter>
 #include <QPainterPath>
 #include <QProgressBar>
@@ -13,6 +14,7 @@
 #include <QStyleOptionSlider>
 #include <QTimer>
 #include <QWidget>
+#include <algorithm>
 
 namespace forms {
 
@@ -489,6 +491,25 @@ ScrollBar::ScrollBar(Container* container, bool vertical)
             Fire(Change);
     });
     QObject::connect(bar_, &QScrollBar::sliderReleased, [this] { Fire(Change); });
+    MouseWheel = [this](int notches, bool) { Wheel(notches); };
+}
+
+int WheelScrolled(int value, int min, int max, int smallChange, int notches)
+{
+    const int64_t moved = int64_t(value) + int64_t(notches) * int64_t(smallChange);
+    const int64_t low = std::min(min, max);
+    const int64_t high = std::max(min, max);
+    return int(std::clamp(moved, low, high));
+}
+
+int WheelRows()
+{
+    return std::max(1, QApplication::wheelScrollLines());
+}
+
+void ScrollBar::Wheel(int notches)
+{
+    SetValue(WheelScrolled(Value(), Min(), Max(), SmallChange(), notches));
 }
 
 int ScrollBar::Min() const

@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
 #include <unordered_map>
 #include <utility>
 
@@ -445,8 +446,12 @@ void Form::Show(int modal, Form* owner)
         owner_ = owner;
         ApplyWindowFlags();
     }
-    if (!shownOnce_ && !placed_ && borderStyle_ == vbFixedDialog)
-        CentreOnScreen();
+    if (!shownOnce_ && !placed_) {
+        if (startUpPosition_ == vbStartUpOwner && owner_ && owner_->window_)
+            CentreOnOwner();
+        else if (borderStyle_ == vbFixedDialog)
+            CentreOnScreen();
+    }
     if (modal == vbModal) {
         if (window_->isVisible())
             window_->hide();
@@ -612,6 +617,21 @@ void Form::CentreOnScreen()
                   area.top() + (area.height() - frame.height()) / 2);
 }
 
+void Form::CentreOnOwner()
+{
+    const QRect over = owner_->window_->frameGeometry();
+    const QRect frame = window_->frameGeometry();
+    QRect placed(over.left() + (over.width() - frame.width()) / 2,
+                 over.top() + (over.height() - frame.height()) / 2, frame.width(), frame.height());
+    // The whole window stays on the owner's screen, its title bar first.
+    if (QScreen* screen = owner_->window_->screen()) {
+        const QRect area = screen->availableGeometry();
+        placed.moveLeft(std::max(area.left(), std::min(placed.left(), area.right() + 1 - placed.width())));
+        placed.moveTop(std::max(area.top(), std::min(placed.top(), area.bottom() + 1 - placed.height())));
+    }
+    window_->move(placed.topLeft());
+}
+
 int Form::ScaleWidth() const
 {
     return client_ ? client_->width() : 0;
@@ -743,12 +763,33 @@ void Form::SetIcons(const QImage& smallIcon, const QImage& largeIcon)
         smallIcon_ = smallIcon;
     if (!largeIcon.isNull())
         largeIcon_ = largeIcon;
-    if (!window_ || (smallIcon_.isNull() && largeIcon_.isNull()))
+    ApplyIcons();
+}
+
+void Form::SetIconSizes(const QList<QImage>& pictures)
+{
+    iconSizes_.clear();
+    for (const QImage& picture : pictures)
+        if (!picture.isNull())
+            iconSizes_ << picture;
+    ApplyIcons();
+}
+
+void Form::ApplyIcons()
+{
+    if (!window_ || (smallIcon_.isNull() && largeIcon_.isNull() && iconSizes_.isEmpty()))
         return;
     QIcon icon;
-    for (const QImage* picture : {&smallIcon_, &largeIcon_})
-        if (!picture->isNull())
+    QList<QSize> sizes;
+    QList<const QImage*> pictures;
+    for (const QImage& picture : iconSizes_)
+        pictures << &picture;
+    pictures << &smallIcon_ << &largeIcon_;
+    for (const QImage* picture : pictures)
+        if (!picture->isNull() && !sizes.contains(picture->size())) {
+            sizes << picture->size();
             icon.addPixmap(QPixmap::fromImage(*picture));
+        }
     window_->setWindowIcon(icon);
 }
 

@@ -85,6 +85,10 @@ public:
     int WindowState() const;
     void SetWindowState(int state);
 
+    // vbStartUpOwner: a form not placed anywhere but the top left corner
+    // opens centred over its owner the first time it is shown.
+    int StartUpPosition() const { return startUpPosition_; }
+    void SetStartUpPosition(int position) { startUpPosition_ = position; }
     int BorderStyle() const { return borderStyle_; }
     void SetBorderStyle(int style);
     bool TopMost() const { return topMost_; }
@@ -102,6 +106,10 @@ public:
     // The window's small icon (title bar) and large icon (task switcher),
     // both kept; a null picture leaves that one as it was.
     void SetIcons(const QImage& smallIcon, const QImage& largeIcon);
+    // The window's icon drawn for several sizes, of which the desktop takes
+    // the one it needs; they go before the small and large icons, which
+    // only fill sizes missing here.
+    void SetIconSizes(const QList<QImage>& pictures);
     void ZOrder(int position = 0);
     void Refresh();
     void SetFocus();
@@ -191,6 +199,8 @@ private:
     void ReleaseOwnedWindows();
     void LayoutClient();
     void CentreOnScreen();
+    void CentreOnOwner();
+    void ApplyIcons();
     void NotifyResize(bool always);
     void RebuildMenuBar();
 
@@ -215,6 +225,7 @@ private:
     QImage mouseIcon_;
     QImage smallIcon_;
     QImage largeIcon_;
+    QList<QImage> iconSizes_;
     int hotX_ = -1;
     int hotY_ = -1;
     Control* defaultControl_ = nullptr;
@@ -223,6 +234,7 @@ private:
     bool wasUnloaded_ = false;
     bool shownOnce_ = false;
     bool placed_ = false; // moved to a place other than the top left corner
+    int startUpPosition_ = vbStartUpWindowsDefault;
     QSize resizedTo_;
     QPointer<QWidget> menuBar_;
     std::vector<Menu*> menus_;

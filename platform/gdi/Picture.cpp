@@ -377,6 +377,11 @@ PictureError OpenPictureFile(const QString& path, QFile& file)
     return PictureError::None;
 }
 
+QStringList PictureFileTypes()
+{
+    return {QStringLiteral("bmp"), QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png")};
+}
+
 DecodedPicture ReadPictureFile(const QString& path, QSize fitInto)
 {
     QFile file;

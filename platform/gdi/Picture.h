@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -54,6 +55,9 @@ DecodedPicture ReadPictureFile(const QString& path, QSize fitInto = {});
 // pipe or a device could block for good or never end). Missing, Unreadable
 // (a folder, a pipe, a device, no permission) or None with file open.
 PictureError OpenPictureFile(const QString& path, QFile& file);
+
+// The extensions (lower case, no dot) of the photo files the decoders open.
+QStringList PictureFileTypes();
 
 // ---------------------------------------------------------------- picture objects
 

@@ -21,6 +21,12 @@
 
 namespace media {
 
+QStringList VideoFileTypes()
+{
+    return {QStringLiteral("avi"), QStringLiteral("mpg"), QStringLiteral("mpeg"), QStringLiteral("wmv"),
+            QStringLiteral("mp4"), QStringLiteral("m4v"), QStringLiteral("mov")};
+}
+
 namespace {
 
 constexpr int OpenTimeoutMs = 15000;

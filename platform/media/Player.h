@@ -13,11 +13,16 @@
 #include <QImage>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <functional>
 #include <memory>
 
 namespace media {
+
+// The extensions (lower case, no dot) of the video files the player opens:
+// the classic containers and MPEG-4 with H.264.
+QStringList VideoFileTypes();
 
 // The player's mode; the numbers are the classic device mode numbers.
 enum class Mode : int {

@@ -4,6 +4,7 @@
 #include "platform/shell/FileOpsInternal.h"
 #include "platform/shell/Folders.h"
 #include "platform/shell/Trash.h"
+#include "platform/sys/PathInfo.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -461,34 +462,10 @@ QString Canonical(const QString& path)
 
 QString ReasonText(int error)
 {
-    switch (error) {
-    case EACCES:
-    case EPERM:
-        return QStringLiteral("Zugriff verweigert.");
-    case ENOSPC:
-    case EDQUOT:
-        return QStringLiteral("Auf dem Datenträger ist nicht genügend Speicherplatz vorhanden.");
-    case ENOENT:
-        return QStringLiteral("Die Datei oder der Ordner wurde nicht gefunden.");
-    case ENOTDIR:
-        return QStringLiteral("Ein Teil des Pfades ist kein Ordner.");
-    case EROFS:
-        return QStringLiteral("Der Datenträger ist schreibgeschützt.");
-    case EEXIST:
-    case ENOTEMPTY:
-        return QStringLiteral("Es existiert bereits eine Datei oder ein Ordner mit diesem Namen.");
-    case EBUSY:
-    case ETXTBSY:
-        return QStringLiteral("Die Datei wird gerade verwendet.");
-    case ENAMETOOLONG:
-        return QStringLiteral("Der Name ist zu lang.");
-    case EIO:
-        return QStringLiteral("Beim Lesen oder Schreiben ist ein Fehler aufgetreten.");
-    case EINVAL:
+    // A move into its own subfolder is refused as invalid.
+    if (error == EINVAL)
         return QStringLiteral("Der Zielordner liegt im Quellordner.");
-    default:
-        return QStringLiteral("Fehler %1 (%2).").arg(error).arg(QString::fromLocal8Bit(std::strerror(error)));
-    }
+    return sys::ErrorText(error);
 }
 
 struct Verbs {

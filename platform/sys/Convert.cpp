@@ -163,6 +163,11 @@ bool TextToNumber(const QString& text, double* value, const QLocale& locale)
     return true;
 }
 
+QString DateText(const QDate& date, QLocale::FormatType format)
+{
+    return QLocale(QLocale::German, QLocale::Germany).toString(date, format);
+}
+
 QStringView TrimSpaces(QStringView text)
 {
     qsizetype start = 0;

@@ -4,6 +4,7 @@
 // parse of a text, and numbers as text in the user's locale. Use these instead
 // of ad hoc casts. Also the text trimming the product's files rely on.
 
+#include <QDate>
 #include <QLocale>
 #include <QString>
 #include <cstdint>
@@ -51,6 +52,10 @@ QString NumberToText(double value, const QLocale& locale = QLocale::system());
 // group separators in their right places accepted). False, and `value`
 // untouched, when the text is no number.
 bool TextToNumber(const QString& text, double* value, const QLocale& locale = QLocale::system());
+
+// A date as the program shows it, in German whatever the system's locale is:
+// long "Sonntag, 13. Dezember 2026", short "13.12.26".
+QString DateText(const QDate& date, QLocale::FormatType format = QLocale::ShortFormat);
 
 // The text without its leading and trailing spaces; tabs and line breaks stay.
 QStringView TrimSpaces(QStringView text);

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <cstring>
 
 #include <sys/stat.h>
@@ -93,7 +94,57 @@ bool CanCreateFolder(const QString& path)
 
 QString ErrorText(int error)
 {
-    return QString::fromLocal8Bit(std::strerror(error));
+    // The common errors in the program's own German; the number stays for
+    // whoever looks it up. Rare ones keep the system's description.
+    QString text;
+    switch (error) {
+    case ENOENT:
+        text = QStringLiteral("Die Datei oder der Ordner wurde nicht gefunden.");
+        break;
+    case EACCES:
+    case EPERM:
+        text = QStringLiteral("Zugriff verweigert.");
+        break;
+    case ENOSPC:
+    case EDQUOT:
+        text = QStringLiteral("Auf dem Datenträger ist nicht genügend Speicherplatz vorhanden.");
+        break;
+    case EROFS:
+        text = QStringLiteral("Der Datenträger ist schreibgeschützt.");
+        break;
+    case EFBIG:
+        text = QStringLiteral("Die Datei ist zu groß.");
+        break;
+    case EOPNOTSUPP:
+        text = QStringLiteral("Der Vorgang wird hier nicht unterstützt.");
+        break;
+    case ENAMETOOLONG:
+        text = QStringLiteral("Der Name ist zu lang.");
+        break;
+    case EBUSY:
+    case ETXTBSY:
+        text = QStringLiteral("Die Datei wird gerade verwendet.");
+        break;
+    case EISDIR:
+        text = QStringLiteral("Das ist ein Ordner, keine Datei.");
+        break;
+    case ENOTDIR:
+        text = QStringLiteral("Ein Teil des Pfades ist kein Ordner.");
+        break;
+    case EEXIST:
+    case ENOTEMPTY:
+        text = QStringLiteral("Es existiert bereits eine Datei oder ein Ordner mit diesem Namen.");
+        break;
+    case EIO:
+        text = QStringLiteral("Beim Lesen oder Schreiben ist ein Fehler aufgetreten.");
+        break;
+    case EINVAL:
+        text = QStringLiteral("Der Vorgang ist mit diesem Objekt nicht möglich.");
+        break;
+    default:
+        return QStringLiteral("Fehler %1 (%2).").arg(error).arg(QString::fromLocal8Bit(std::strerror(error)));
+    }
+    return text + QStringLiteral(" (Fehler %1)").arg(error);
 }
 
 } // namespace sys

@@ -3,6 +3,7 @@
 #include "controls/PTB_Area.h"
 #include "platform/forms/Constants.h"
 #include "support/Snapshot.h"
+#include "support/WidgetInput.h"
 
 #include <gtest/gtest.h>
 
@@ -276,3 +277,74 @@ TEST(NewScrollbar, Snapshot)
 }
 
 } // namespace
+
+TEST(NewScrollbar, TheWheelMovesEveryScrollBarBySmallChangeANotch)
+{
+    // The view a bar scrolls passes the wheel on; over the bar itself it
+    // scrolls too. The platform's own bar and ours step alike.
+    class Views : public forms::Form {
+    public:
+        Views() : bar(this), view(this), own(this), ownView(this) {}
+        NewScrollbar bar;
+        forms::PictureBox view;
+        forms::VScrollBar own;
+        forms::PictureBox ownView;
+    };
+    Views f;
+    f.bar.Move(0, 0, 17, 100);
+    f.view.Move(20, 0, 100, 100);
+    f.own.Move(130, 0, 17, 100);
+    f.ownView.Move(150, 0, 100, 100);
+    f.view.MouseWheel = [&](int n, bool horizontal) {
+        if (!horizontal)
+            f.bar.Wheel(n);
+    };
+    f.ownView.MouseWheel = [&](int n, bool horizontal) {
+        if (!horizontal)
+            f.own.Wheel(n);
+    };
+    struct Case {
+        const char* what;
+        int notches;
+        int portions;
+        Qt::KeyboardModifiers mods;
+        int expected;
+    };
+    const Case cases[] = {
+        {"a notch towards the user", 1, 1, Qt::NoModifier, 57},
+        {"two notches away", -2, 1, Qt::NoModifier, 36},
+        {"a notch of a fine wheel in four portions", 1, 4, Qt::NoModifier, 57},
+        {"past the end", 10, 1, Qt::NoModifier, 100},
+        {"past the start", -10, 1, Qt::NoModifier, 0},
+        {"with Shift the wheel goes sideways", 1, 1, Qt::ShiftModifier, 50},
+    };
+    Events events;
+    events.Attach(f.bar);
+    int ownChanges = 0;
+    f.own.Change = [&] { ++ownChanges; };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (forms::PictureBox* area : {&f.view, &f.ownView}) {
+            f.bar.SetMax(100);
+            f.bar.SetSmallChange(7);
+            f.bar.SetValue(50);
+            f.own.SetMax(100);
+            f.own.SetSmallChange(7);
+            f.own.SetValue(50);
+            events.changes.clear();
+            ownChanges = 0;
+            testsupport::TurnWheel(area->Widget(), QPoint(50, 50), c.notches, false, c.mods, c.portions);
+            const int value = area == &f.view ? f.bar.Value() : f.own.Value();
+            EXPECT_EQ(value, c.expected) << (area == &f.view ? "our bar" : "the platform's bar");
+            const int changes = area == &f.view ? int(events.changes.size()) : ownChanges;
+            EXPECT_EQ(changes, c.expected == 50 ? 0 : 1);
+        }
+    }
+    // Over the bars themselves.
+    f.bar.SetValue(50);
+    testsupport::TurnWheel(f.bar.Face().Widget(), QPoint(8, 50), 1);
+    EXPECT_EQ(f.bar.Value(), 57);
+    f.own.SetValue(50);
+    testsupport::TurnWheel(f.own.Widget(), QPoint(8, 50), 1);
+    EXPECT_EQ(f.own.Value(), 57);
+}

@@ -149,6 +149,20 @@ TEST_F(AlbumOpenSave, SavedOpenedAndSavedAgainIsTheSameByteForByte)
     }
 }
 
+TEST_F(AlbumOpenSave, AnotherAlbumsPhotoListStartsAtItsFirstPhotos)
+{
+    MakeAlbum();
+    const QString first = Path(QStringLiteral("Erstes.kvb"));
+    ASSERT_TRUE(Form().SaveAlbum(first, false));
+    ASSERT_TRUE(Open(first));
+    // The user scrolled down the first album's list.
+    Form().PhotosScroll.SetMax(500);
+    Form().PhotosScroll.SetValue(320);
+    ASSERT_TRUE(Form().SaveAlbum(Path(QStringLiteral("Zweites.kvb")), false));
+    ASSERT_TRUE(Open(Path(QStringLiteral("Zweites.kvb"))));
+    EXPECT_EQ(Form().PhotosScroll.Value(), 0);
+}
+
 TEST_F(AlbumOpenSave, WindowsFileWithUmlautsAndBackslashes)
 {
     const QString path = Path(QStringLiteral("Alt.kvb"));
@@ -523,7 +537,7 @@ TEST_F(AlbumOpenSave, UnsuitableFilesAreRefusedWithTheSystemsDescription)
     struct Case {
         const char* what;
         QString path;
-        int error;
+        QString reason;
     };
     const QString folder = Path(QStringLiteral("Ordner.kvb"));
     QDir().mkpath(folder);
@@ -534,17 +548,18 @@ TEST_F(AlbumOpenSave, UnsuitableFilesAreRefusedWithTheSystemsDescription)
     const QString pipe = Path(QStringLiteral("Rohr.kvb"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
     const Case cases[] = {
-        {"a folder", folder, EISDIR},
-        {"a huge file", huge, EFBIG},
-        {"a pipe that no one writes", pipe, EINVAL},
+        {"a folder", folder, QStringLiteral("Das ist ein Ordner, keine Datei. (Fehler 21)")},
+        {"a huge file", huge, QStringLiteral("Die Datei ist zu groß. (Fehler 27)")},
+        {"a pipe that no one writes", pipe,
+         QStringLiteral("Der Vorgang ist mit diesem Objekt nicht möglich. (Fehler 22)")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         QStringList texts;
         EXPECT_FALSE(Open(c.path, &texts, 1));
         ASSERT_EQ(texts.size(), 1);
-        EXPECT_EQ(texts[0], "Bei Öffnen des Albums\r\n   " + c.path + "\r\ntrat ein Fehler auf:\r\n   " +
-                                QString::fromLocal8Bit(std::strerror(c.error)));
+        EXPECT_EQ(texts[0],
+                  "Bei Öffnen des Albums\r\n   " + c.path + "\r\ntrat ein Fehler auf:\r\n   " + c.reason);
         EXPECT_EQ(Photos().size(), 1u);
         EXPECT_EQ(Form().Album_FileName, QString());
     }
@@ -562,9 +577,9 @@ TEST_F(AlbumOpenSave, SaveMessagesCarryTheSystemsDescription)
         forms::ScopedDialogHandler scope(dialogs);
         EXPECT_FALSE(Form().SaveAlbum(album, false));
         ASSERT_EQ(dialogs.Calls().size(), 1u);
-        EXPECT_EQ(dialogs.Calls()[0].text, "Bei Speichern des Albums\r\n   nach " + album +
-                                               "\r\ntrat ein Fehler auf:\r\n   " +
-                                               QString::fromLocal8Bit(std::strerror(EISDIR)));
+        EXPECT_EQ(dialogs.Calls()[0].text,
+                  "Bei Speichern des Albums\r\n   nach " + album + "\r\ntrat ein Fehler auf:\r\n   " +
+                      QStringLiteral("Das ist ein Ordner, keine Datei. (Fehler 21)"));
     }
     // The strip's place is taken by a folder: the album is saved, the strip reported.
     const QString path = Path(QStringLiteral("Streifen.kvb"));

@@ -332,6 +332,26 @@ TEST_F(PicView, HandlesOfAnUnturnedFrameNearTheEdges)
     }
 }
 
+TEST_F(PicView, SizingHandlesAreRedAndTurningHandlesBlue)
+{
+    // As the cut's help bubble tells: red arrows size the frame, blue ones turn it.
+    Make(600, 500, 400, 300);
+    CutMode();
+    V().Redraw();
+    const QImage& s = V().picDest.Surface();
+    const int cy = V().FrameTop + V().FrameHeight / 2;
+    const auto isRed = [](QRgb p) { return (p | 0xFF000000u) == qRgb(230, 30, 30); };
+    const auto isBlue = [](QRgb p) { return (p | 0xFF000000u) == qRgb(40, 110, 240); };
+    int red = 0, blue = 0;
+    for (int dx = -6; dx <= 6; ++dx) {
+        red += isRed(s.pixel(V().FrameLeft + 9 + dx, cy)); // the left edge's arrow across
+        for (int dy = -6; dy <= 6; ++dy)
+            blue += isBlue(s.pixel(V().FrameLeft - 8 + dx, cy + dy)); // the left turning arrow
+    }
+    EXPECT_GE(red, 6);
+    EXPECT_GE(blue, 6);
+}
+
 TEST_F(PicView, CornerSizingKeepsTheSideRatio)
 {
     Make(600, 500, 400, 300); // fitted at 1.0, the picture at (100, 100) - (500, 400)

@@ -75,6 +75,19 @@ TEST(SnapshotTool, TransitionAndEffectWriteTheirFrames)
         gdi::GetBValue(gdi::PixelToColor(QImage(frames + QStringLiteral("/frame-050.png")).pixel(80, 120))),
         200, 8);
 
+    // After the last frame, the screen the transition leaves: the new photo
+    // whole, also for the transitions whose last frame is still animated.
+    for (const char* number : {"3", "17", "25", "26", "27", "28"}) {
+        SCOPED_TRACE(number);
+        const QString dir = TestFile(QStringLiteral("final-") + QLatin1String(number));
+        r = Snapshot({"transition", number, "--from", a, "--to", b, "--size", "320x240", "--frames", dir});
+        ASSERT_EQ(r.code, 0) << r.errors.toStdString();
+        const QImage final(dir + QStringLiteral("/final.png"));
+        ASSERT_EQ(final.size(), QSize(320, 240));
+        for (const QPoint& p : {QPoint(80, 120), QPoint(240, 120), QPoint(160, 60), QPoint(160, 180)})
+            EXPECT_NEAR(gdi::GetBValue(gdi::PixelToColor(final.pixel(p))), 200, 8) << p.x() << "," << p.y();
+    }
+
     const QString out = TestFile(QStringLiteral("step.png"));
     r = Snapshot({"transition", "31", "--from", a, "--to", b, "--size", "320x240", "--step", "5", "-o", out,
                   "--backward"});

@@ -641,6 +641,40 @@ TEST_F(PhotoList, AddingLinksCopiesOrMovesWithUniqueNames)
     }
 }
 
+TEST_F(PhotoList, TheAddDialogOffersAndTakesPngPhotosAndMp4Videos)
+{
+    MakeAlbum(QStringLiteral("p"));
+    QImage png(60, 40, QImage::Format_RGB32);
+    png.fill(Qt::darkGreen);
+    const QString photo = folder_ + QStringLiteral("/bild.png");
+    ASSERT_TRUE(png.save(photo, "PNG"));
+    const QString video = folder_ + QStringLiteral("/film.MP4");
+    QFile(video).open(QIODevice::WriteOnly);
+    forms::ScriptedDialogs dialogs;
+    dialogs.AnswerFiles({photo, video});
+    forms::ScopedDialogHandler scoped(dialogs);
+    frmAddPhotos::ScriptedUser = [](frmAddPhotos& d) {
+        d.Option1.SetValue(true);
+        d.Option5.SetValue(true);
+        d.Command1_Click();
+    };
+    M().AddPhotos(false);
+    ASSERT_GE(dialogs.Calls().size(), 1u);
+    EXPECT_EQ(
+        dialogs.Calls()[0].filter,
+        QStringLiteral(
+            "Bild- und Videodateien (*.bmp;*.jpg;*.jpeg;*.png;*.avi;*.mpg;*.mpeg;*.wmv;*.mp4;*.m4v;*.mov)|"
+            "*.bmp;*.jpg;*.jpeg;*.png;*.avi;*.mpg;*.mpeg;*.wmv;*.mp4;*.m4v;*.mov|"
+            "Unterstützte Bilddateien (*.bmp;*.jpg;*.jpeg;*.png)|*.bmp;*.jpg;*.jpeg;*.png|"
+            "Videodateien (*.avi;*.mpg;*.mpeg;*.wmv;*.mp4;*.m4v;*.mov)|"
+            "*.avi;*.mpg;*.mpeg;*.wmv;*.mp4;*.m4v;*.mov|"
+            "Windows Bitmaps (*.bmp)|*.bmp|JPEG (*.jpg;*.jpeg)|*.jpg;*.jpeg|PNG (*.png)|*.png|"
+            "Alle Dateien (*.*)|*.*"));
+    ASSERT_EQ(modAlsoInViewer::PhotosUpperBound(), 3);
+    EXPECT_EQ(P(2).ItemType, 0) << "the PNG is a photo";
+    EXPECT_EQ(P(3).ItemType, 1) << "the MP4 is a video";
+}
+
 TEST_F(PhotoList, CancelledDialogsAddNothing)
 {
     MakeAlbum(QStringLiteral("p"));

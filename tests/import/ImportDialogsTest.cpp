@@ -30,12 +30,14 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QThread>
 #include <QTimer>
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 #include <condition_variable>
@@ -293,6 +295,24 @@ protected:
     QString savedAppPath_;
 };
 
+TEST_F(CameraImport, OpensCentredOnItsOwner)
+{
+    forms::Form owner;
+    owner.Move(20, 30, 780, 560);
+    owner.Show();
+    forms::DoEvents();
+    frmAddFromCam& d = forms::Instance<frmAddFromCam>();
+    d.Show(forms::vbModeless, &owner);
+    forms::DoEvents();
+    const QRect over = owner.Widget()->frameGeometry();
+    const QRect dialog = d.Widget()->frameGeometry();
+    EXPECT_NE(dialog.topLeft(), QPoint(0, 0));
+    EXPECT_LE(std::abs(dialog.center().x() - over.center().x()), 1);
+    EXPECT_LE(std::abs(dialog.center().y() - over.center().y()), 1);
+    forms::Unload<frmAddFromCam>();
+    forms::DoEvents();
+}
+
 TEST_F(CameraImport, NoDrivePanelUntilADriveAppearsAtTheNextPoll)
 {
     frmAddFromCam& d = Open();
@@ -380,7 +400,9 @@ TEST_F(CameraImport, AHungMountNeverHoldsTheWindow)
 
 TEST_F(CameraImport, FilesGroupedByFolderByDayOrNotAtAll)
 {
-    LocaleScope german(QLocale(QLocale::German, QLocale::Germany));
+    // The days are written in German even where the system speaks English.
+    LocaleScope english(QLocale(QLocale::English, QLocale::UnitedStates));
+    const QLocale german(QLocale::German, QLocale::Germany);
     drives.Set({RecordingDrives::Card(card->root, QStringLiteral("NIKON D50"))});
     frmAddFromCam& d = Open();
 
@@ -399,7 +421,7 @@ TEST_F(CameraImport, FilesGroupedByFolderByDayOrNotAtAll)
     Choose(d.cmbGroup, 2);
     Settle(d);
     const QDate today = card->today;
-    auto day = [&](int offset) { return QLocale().toString(today.addDays(offset), QLocale::LongFormat); };
+    auto day = [&](int offset) { return german.toString(today.addDays(offset), QLocale::LongFormat); };
     const QStringList byDay{"# " + day(-30),
                             "DSC_0001.JPG",
                             "# Vorgestern (" + day(-2) + ")",
@@ -417,7 +439,7 @@ TEST_F(CameraImport, FilesGroupedByFolderByDayOrNotAtAll)
     EXPECT_EQ(order, (std::vector<int16_t>{0, 1, 2, 3}));
     const int32_t item = d.List.ItemFromTagKey(card->Path("DCIM/100NIKON/DSC_0002.JPG"));
     EXPECT_EQ(d.List.ColCaption(item, 2),
-              QLocale().toString(today.addDays(-2), QLocale::ShortFormat) + QStringLiteral(" 10:30"));
+              german.toString(today.addDays(-2), QLocale::ShortFormat) + QStringLiteral(" 10:30"));
     EXPECT_EQ(d.List.ColCaption(item, 3), QStringLiteral("DCIM/100NIKON"));
 
     // Not at all: one sorted list; the root's file has an empty folder.
@@ -778,6 +800,47 @@ TEST_F(FolderImport, OkWalksTheFolderAndItsSubFoldersLevelByLevel)
         Click(d.btnOK);
         ASSERT_TRUE(WaitUntil([&] { return !d.Visible(); }));
         EXPECT_EQ(Names(d, folder), c.files);
+        forms::Unload<frmAddFromFld>();
+        forms::DoEvents();
+    }
+}
+
+TEST_F(FolderImport, PngPhotosAndMp4VideosAreListedAndTaken)
+{
+    // What the decoders and the player open is offered and found, after the
+    // classic types in their familiar order.
+    const QString mixed = testsupport::HomeDir() + QStringLiteral("/Bilder/Gemischt");
+    QDir().mkpath(mixed);
+    WritePhoto(mixed + QStringLiteral("/a.jpg"), 80, 60, 120);
+    QImage png(40, 30, QImage::Format_RGB32);
+    png.fill(Qt::darkGreen);
+    ASSERT_TRUE(png.save(mixed + QStringLiteral("/bild.PNG"), "PNG"));
+    WriteBytes(mixed + QStringLiteral("/film.mp4"), QByteArray(512, 'm'));
+    WriteBytes(mixed + QStringLiteral("/notiz.txt"), "n");
+    struct Case {
+        int type;
+        QString caption;
+        QStringList files;
+    };
+    const Case cases[] = {
+        {0,
+         "Bilder und Videos (*.jpg, *.jpeg, *.bmp, *.png, *.mpg, *.avi, *.mpeg, *.wmv, *.mp4, *.m4v, *.mov)",
+         {"a.jpg", "bild.PNG", "film.mp4"}},
+        {1, "Bilder (*.jpg, *.jpeg, *.bmp, *.png)", {"a.jpg", "bild.PNG"}},
+        {2, "Videos (*.mpg, *.avi, *.mpeg, *.wmv, *.mp4, *.m4v, *.mov)", {"film.mp4"}},
+        {3, "Alle Dateien (*.*)", {"a.jpg", "bild.PNG", "film.mp4", "notiz.txt"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        frmAddFromFld& d = Open();
+        EXPECT_EQ(d.cmbTypes.List(c.type), c.caption);
+        PickFolder(d, mixed);
+        Choose(d.cmbTypes, c.type);
+        Click(d.btnOK);
+        ASSERT_TRUE(WaitUntil([&] { return !d.Visible(); }));
+        QStringList names = Names(d, mixed);
+        names.sort(Qt::CaseInsensitive);
+        EXPECT_EQ(names, c.files);
         forms::Unload<frmAddFromFld>();
         forms::DoEvents();
     }

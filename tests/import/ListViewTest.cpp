@@ -6,6 +6,7 @@
 #include "platform/gdi/Gdi.h"
 #include "support/FileDrag.h"
 #include "support/Snapshot.h"
+#include "support/WidgetInput.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -149,6 +150,21 @@ TEST_F(ListView, Geometry)
     const gdi::RECT r = L.GetItemRect(3, false, part, 1);
     EXPECT_EQ(r.left, 400 + 20);
     EXPECT_EQ(r.top, 0);
+}
+
+TEST_F(ListView, TheWheelScrollsThreeRowsANotch)
+{
+    Fill(30, 300, 201, true);
+    ASSERT_EQ(L.VScroll.Max(), 21);
+    testsupport::TurnWheel(L.picList.Widget(), QPoint(50, 50), 1);
+    EXPECT_EQ(L.VScroll.Value(), 3);
+    EXPECT_EQ(L.ListTopMinus(), 3 * L.VScrollUnit) << "the rows move with the bar";
+    testsupport::TurnWheel(L.picList.Widget(), QPoint(50, 50), 2);
+    EXPECT_EQ(L.VScroll.Value(), 9);
+    testsupport::TurnWheel(L.picList.Widget(), QPoint(50, 50), 10);
+    EXPECT_EQ(L.VScroll.Value(), 21) << "the last rows, no further";
+    testsupport::TurnWheel(L.picList.Widget(), QPoint(50, 50), -1);
+    EXPECT_EQ(L.VScroll.Value(), 18);
 }
 
 TEST_F(ListView, ItemRectangles)

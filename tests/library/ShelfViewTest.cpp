@@ -25,6 +25,7 @@
 #include <QMouseEvent>
 #include <QTreeWidget>
 #include <QUrl>
+#include <QWidget>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -1077,6 +1078,14 @@ TEST_F(ShelfView, RestingOnABookShowsItsInfoCard)
     EXPECT_EQ(card.pixel(7 + 78 + 17, 100 + 17) | 0xFF000000u, qRgb(255, 255, 255));
     // The grey line above the thumbnails.
     EXPECT_EQ(card.pixel(60, 93) | 0xFF000000u, qRgb(0x66, 0x66, 0x66));
+    // On the window, in this first session with no photo card shown before:
+    // the card lies above the shelves.
+    QWidget* window = F().Widget();
+    const QImage shown = window->grab().toImage();
+    for (const QPoint& p : {QPoint(7 + 17, 100 + 17), QPoint(7 + 39 + 17, 100 + 17), QPoint(60, 93)}) {
+        const QPoint at = F().picAlbumInfo.Widget()->mapTo(window, p);
+        EXPECT_EQ(shown.pixel(at) | 0xFF000000u, card.pixel(p) | 0xFF000000u) << p.x() << "," << p.y();
+    }
     // Moving onto the board hides it.
     Hover(BookPoint(book).x(), 340);
     EXPECT_FALSE(F().picAlbumInfo.Visible());

@@ -16,6 +16,8 @@
 #include "support/ControlClick.h"
 #include "support/WidgetInput.h"
 
+#include <QLineEdit>
+#include <QListView>
 #include <QWidget>
 #include <functional>
 
@@ -247,6 +249,43 @@ TEST_F(FontDialogs, CaptionFontWithoutSelectionResetCancelAndHelp)
     });
     EXPECT_EQ(CaptionFont(1), (Font{QStringLiteral("DejaVu Sans"), 30, 5}));
     EXPECT_EQ(modKorvi::UndoList.Count(), 0);
+}
+
+TEST_F(FontDialogs, TheEditFieldsShowTheClickedRowAndWhatIsTyped)
+{
+    MakeAlbum(QStringLiteral("p"));
+    Select({1});
+    CaptionDialog([](frmCptFont& d) {
+        for (forms::ComboBox* box : {&d.cmbFont, &d.cmbFontSize}) {
+            QWidget* combo = box->Widget();
+            QListView* list = nullptr;
+            for (QListView* v : combo->findChildren<QListView*>())
+                if (v->parentWidget() == combo)
+                    list = v;
+            ASSERT_NE(list, nullptr);
+            auto* edit = combo->findChild<QLineEdit*>();
+            ASSERT_NE(edit, nullptr);
+            // A click on the list's third row, as the mouse gives it.
+            const QModelIndex row = list->model()->index(2, 0);
+            const QPoint at = list->visualRect(row).center();
+            testsupport::SendMouse(list->viewport(), QEvent::MouseButtonPress, at, Qt::LeftButton,
+                                   Qt::LeftButton);
+            testsupport::SendMouse(list->viewport(), QEvent::MouseButtonRelease, at, Qt::LeftButton,
+                                   Qt::NoButton);
+            forms::DoEvents();
+            EXPECT_EQ(box->Text(), row.data().toString());
+            EXPECT_EQ(edit->text(), row.data().toString());
+            // The field lies on top, above the list, where the user looks.
+            EXPECT_EQ(edit->geometry().top(), 2);
+            EXPECT_LE(edit->geometry().bottom(), list->geometry().top());
+            EXPECT_EQ(combo->childAt(QPoint(8, edit->geometry().center().y())), edit);
+            testsupport::ClearText(edit);
+            testsupport::TypeText(edit, QStringLiteral("1"));
+            EXPECT_EQ(edit->text(), QStringLiteral("1"));
+            EXPECT_EQ(edit->geometry().top(), 2);
+        }
+        ClickButton(d.btnCancel);
+    });
 }
 
 TEST_F(FontDialogs, ShadowAndRimLieWhereTheShowDrawsThem)

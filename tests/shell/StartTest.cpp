@@ -10,6 +10,7 @@
 #include "platform/forms/Application.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Form.h"
+#include "platform/gdi/AlphaImage.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Picture.h"
 #include "shell/frmEmpty.h"
@@ -25,8 +26,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QIcon>
+#include <QImage>
 #include <QThread>
 #include <QTimer>
+#include <QWidget>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <vector>
@@ -378,6 +383,36 @@ TEST_F(EditorStart, StoredValuesOfALaterStart)
         QStringLiteral("-"));
     EXPECT_EQ(main.SelPage, 0);
     EXPECT_TRUE(main.WelcomeParts == nullptr);
+}
+
+TEST_F(EditorStart, TheMainWindowCarriesTheProductsIconAtTheDesktopsSizes)
+{
+    QFile::copy(testsupport::ProgramDataDir() + QStringLiteral("korvi.svg"),
+                program + QStringLiteral("korvi.svg"));
+    modRegTools::SaveLong(MainKey, QStringLiteral("FirstStart2"), 2, HKEY_CURRENT_USER);
+    modRegTools::SaveLong(MainKey, QStringLiteral("WelcomePage"), 0, HKEY_CURRENT_USER);
+    AnswerWelcome();
+    modKorvi::Main();
+    const QIcon icon = forms::Instance<frmMain>().Widget()->windowIcon();
+    const QList<QSize> sizes = icon.availableSizes();
+    for (int size : {16, 24, 32, 48, 64, 128, 256})
+        EXPECT_TRUE(sizes.contains(QSize(size, size))) << size;
+    // Each size is the product's picture drawn for it, not a generic one scaled.
+    QFile source(program + QStringLiteral("korvi.svg"));
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    const QByteArray svg = source.readAll();
+    for (int size : {16, 48, 256}) {
+        const QImage shown = icon.pixmap(size, size).toImage().convertToFormat(QImage::Format_ARGB32);
+        const QImage drawn = gdi::AlphaImage::FromSvg(svg, size, size).Image();
+        ASSERT_EQ(shown.size(), QSize(size, size));
+        for (const QPoint& p : {QPoint(size / 2, size / 2), QPoint(size / 3, size / 4)}) {
+            const QRgb a = shown.pixel(p), b = drawn.pixel(p);
+            EXPECT_LE(std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
+                          std::abs(qBlue(a) - qBlue(b)) + std::abs(qAlpha(a) - qAlpha(b)),
+                      8)
+                << size << " at " << p.x() << "," << p.y();
+        }
+    }
 }
 
 TEST_F(EditorStart, DamagedStoreMissingSkinsAndUnreadableLibraryStillStart)

@@ -31,6 +31,8 @@ int main(int argc, char** argv)
     if (testing::GTEST_FLAG(list_tests))
         return RUN_ALL_TESTS();
     QApplication app(argc, argv);
+    // Qt's own dialogs speak German, as in the programs.
+    forms::LoadQtGerman();
     // Dialogs a test did not script are answered as Escape and named.
     testsupport::EscapeDialogs unscripted(true);
     forms::SetDialogHandler(&unscripted);

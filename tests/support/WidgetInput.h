@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPoint>
+#include <QWheelEvent>
 #include <QWidget>
 #include <algorithm>
 
@@ -37,6 +38,21 @@ inline void PressKey(QWidget* w, int key, Qt::KeyboardModifiers mods = Qt::NoMod
     QApplication::sendEvent(w, &down);
     QKeyEvent up(QEvent::KeyRelease, key, mods);
     QApplication::sendEvent(w, &up);
+}
+
+// The mouse wheel turned over a point of a widget by `notches` (positive:
+// towards the user), optionally with Shift held or on a sideways wheel,
+// in portions of a notch (a fine-grained wheel sends several).
+inline void TurnWheel(QWidget* w, QPoint at, int notches, bool sideways = false,
+                      Qt::KeyboardModifiers mods = Qt::NoModifier, int portions = 1)
+{
+    const int each = -notches * QWheelEvent::DefaultDeltasPerStep / portions;
+    for (int i = 0; i < portions; ++i) {
+        const QPoint delta = sideways ? QPoint(each, 0) : QPoint(0, each);
+        QWheelEvent e(QPointF(at), w->mapToGlobal(QPointF(at)), QPoint(), delta, Qt::NoButton, mods,
+                      Qt::NoScrollPhase, false);
+        QApplication::sendEvent(w, &e);
+    }
 }
 
 } // namespace testsupport

@@ -4,7 +4,8 @@
 // The frames of transition N from one photo to the next as the album show
 // plays them (every frame into DIR, or frame S alone), and the first K ticks
 // of animated photo effect N on a photo (its ending asked for after tick T).
-// Frames are written as frame-001.png, ... and ticks as tick-001.png, ....
+// Frames are written as frame-001.png, ... and the screen the transition
+// leaves, after its last copy, as final.png; ticks as tick-001.png, ....
 #include "DisplayHost.h"
 #include "Snapshot.h"
 
@@ -89,6 +90,9 @@ int RunTransition(const QStringList& arguments)
     v.MyEffect = number;
     v.DoLoadPicture(to, QString(), backward);
     v.FrameShown = nullptr;
+    // What the show shows once the transition is over.
+    if (!frames.isEmpty())
+        snapshot::SavePng(View(v), frames + QStringLiteral("/final.png"));
     failed = failed || v.PicLoadFailed;
     if (step > 0 && !stepWritten)
         snapshot::Fail(

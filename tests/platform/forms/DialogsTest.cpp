@@ -1,10 +1,14 @@
 #include "platform/forms/Dialogs.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
@@ -220,4 +224,45 @@ TEST(Dialogs, FilterStringsBecomeQtNameFilters)
     ASSERT_EQ(parsed.size(), 1u);
     EXPECT_EQ(parsed[0].description, QStringLiteral("JPEG (*.jpg;*.jpeg)"));
     EXPECT_EQ(parsed[0].patterns, (QStringList{QStringLiteral("*.jpg"), QStringLiteral("*.jpeg")}));
+}
+
+TEST(Dialogs, QtsOwnFileDialogsSpeakGerman)
+{
+    // The dialogs as the user meets them: what Qt draws itself is German too.
+    struct Seen {
+        QStringList labels;
+        QStringList buttons;
+    };
+    const auto look = [](Seen* seen) {
+        QTimer::singleShot(0, [seen] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            for (QLabel* l : dialog->findChildren<QLabel*>())
+                seen->labels << l->text();
+            for (QAbstractButton* b : dialog->findChildren<QPushButton*>())
+                seen->buttons << b->text();
+            dialog->reject();
+        });
+    };
+    QtDialogHandler handler;
+    Seen open;
+    look(&open);
+    OpenFileRequest request;
+    request.title = QStringLiteral("Photos hinzufügen");
+    request.initialFolder = QDir::tempPath();
+    request.filter = QStringLiteral("Bilder (*.jpg)|*.jpg");
+    EXPECT_TRUE(handler.OpenFile(request).cancelled);
+    EXPECT_TRUE(open.labels.contains(QStringLiteral("Suchen in:"))) << open.labels.join(u'|').toStdString();
+    EXPECT_TRUE(open.labels.contains(QStringLiteral("Datei&name:"))) << open.labels.join(u'|').toStdString();
+    EXPECT_TRUE(open.buttons.contains(QStringLiteral("Abbrechen"))) << open.buttons.join(u'|').toStdString();
+    EXPECT_FALSE(open.labels.contains(QStringLiteral("Look in:")));
+
+    Seen folder;
+    look(&folder);
+    FolderRequest folderRequest;
+    folderRequest.initialFolder = QDir::tempPath();
+    EXPECT_TRUE(handler.ChooseFolder(folderRequest).isEmpty());
+    EXPECT_TRUE(folder.buttons.contains(QStringLiteral("Abbrechen")))
+        << folder.buttons.join(u'|').toStdString();
 }

@@ -1,10 +1,12 @@
 #include "platform/sys/TextFile.h"
+#include "platform/sys/PathInfo.h"
 #include "support/TestHome.h"
 
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <sys/resource.h>
@@ -185,4 +187,40 @@ TEST(TextFile, WriteIntoMissingFolderOrOverFolderFails)
     EXPECT_FALSE(sys::WriteTextLines(testsupport::HomeDir() + QStringLiteral("/no/such/file.txt"), {}));
     EXPECT_FALSE(sys::WriteTextLines(testsupport::HomeDir(), {QStringLiteral("x")}));
     EXPECT_TRUE(QFileInfo(testsupport::HomeDir()).isDir());
+}
+
+TEST(TextFile, FailuresAreDescribedInGermanWithTheSystemsNumber)
+{
+    struct Case {
+        const char* what;
+        int error;
+        QString text;
+    };
+    const Case cases[] = {
+        {"no such file", ENOENT,
+         QStringLiteral("Die Datei oder der Ordner wurde nicht gefunden. (Fehler 2)")},
+        {"access denied", EACCES, QStringLiteral("Zugriff verweigert. (Fehler 13)")},
+        {"disk full", ENOSPC,
+         QStringLiteral("Auf dem Datenträger ist nicht genügend Speicherplatz vorhanden. (Fehler 28)")},
+        {"read-only file system", EROFS, QStringLiteral("Der Datenträger ist schreibgeschützt. (Fehler 30)")},
+        {"file too large", EFBIG, QStringLiteral("Die Datei ist zu groß. (Fehler 27)")},
+        {"not supported", EOPNOTSUPP, QStringLiteral("Der Vorgang wird hier nicht unterstützt. (Fehler 95)")},
+        {"name too long", ENAMETOOLONG, QStringLiteral("Der Name ist zu lang. (Fehler 36)")},
+        {"busy", EBUSY, QStringLiteral("Die Datei wird gerade verwendet. (Fehler 16)")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(sys::ErrorText(c.error), c.text);
+    }
+    // A rare error keeps the system's own words beside its number.
+    EXPECT_TRUE(sys::ErrorText(EXDEV).startsWith(QStringLiteral("Fehler 18 (")));
+
+    // As a user meets them: reading a file that is not there, writing a name too long.
+    QString error;
+    QStringList lines;
+    EXPECT_FALSE(sys::ReadTextLines(testsupport::HomeDir() + QStringLiteral("/fehlt.txt"), &lines, &error));
+    EXPECT_EQ(error, QStringLiteral("Die Datei oder der Ordner wurde nicht gefunden. (Fehler 2)"));
+    EXPECT_FALSE(sys::WriteTextLines(testsupport::HomeDir() + QLatin1Char('/') + QString(300, u'x'),
+                                     {QStringLiteral("x")}, QStringLiteral("\r\n"), &error));
+    EXPECT_EQ(error, QStringLiteral("Der Name ist zu lang. (Fehler 36)"));
 }

@@ -5,6 +5,7 @@
 //   setup_xinput key <keysym> [shift|ctrl|alt]   a key press, e.g. Return, Tab, space
 //   setup_xinput move <x> <y>                    the mouse to a screen position
 //   setup_xinput drag <x> <y> <to x> <to y>      the left button held from one position to another
+//   setup_xinput wheel <x> <y> <notches>         the wheel turned there (positive: towards the user)
 //   setup_xinput type <text>                     the keys of a text (ASCII letters, digits, spaces, / . - _ : ,)
 //   setup_xinput focus                           prints the title of the window that has the keyboard
 //   setup_xinput close <title>                   asks the shown window of that title to close, as a
@@ -161,6 +162,19 @@ int main(int argc, char** argv)
         }
         usleep(50000);
         button(display, 1, 0, 0);
+    } else if (what == "wheel" && argc == 5) {
+        // Buttons 4 and 5 are the wheel turned away from and towards the user.
+        motion(display, -1, std::atoi(argv[2]), std::atoi(argv[3]), 0);
+        flush(display);
+        usleep(50000);
+        const int notches = std::atoi(argv[4]);
+        const unsigned int wheel = notches < 0 ? 4 : 5;
+        for (int i = 0; i < std::abs(notches); ++i) {
+            button(display, wheel, 1, 0);
+            button(display, wheel, 0, 0);
+            flush(display);
+            usleep(30000);
+        }
     } else if (what == "type" && argc == 3) {
         // The keys of each character on the server's keyboard map, with shift
         // where the character is the key's second one.
