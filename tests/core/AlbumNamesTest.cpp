@@ -164,9 +164,9 @@ protected:
             frmNewAlbum::ScriptedUser = [](frmNewAlbum& dialog) {
                 dialog.Show();
                 testsupport::RetypeText(dialog.txtNewName, QStringLiteral("Album"));
-                testsupport::Click(dialog.Command1);
+                testsupport::ClickButton(dialog.Command1);
                 EXPECT_TRUE(dialog.Loaded()) << "the name is refused";
-                testsupport::Click(dialog.Command2);
+                testsupport::ClickButton(dialog.Command2);
             };
             EXPECT_FALSE(Form().OpenAlbum(QString(), true));
             break;
@@ -176,7 +176,7 @@ protected:
             frmRenameAlbum::ScriptedUser = [](frmRenameAlbum& dialog) {
                 dialog.Show();
                 testsupport::RetypeText(dialog.txtNewName, QStringLiteral("Album"));
-                testsupport::Click(dialog.Command1);
+                testsupport::ClickButton(dialog.Command1);
             };
             Form().RenameAlbum(int32_t(Form().Regal_AlbumNames.indexOf(QStringLiteral("Anders"))) + 1);
             break;
