@@ -193,25 +193,25 @@ done
 # The album shows as a page view now: a click on the cover opens the book
 # with its first page turning and the desk fading in. Pictures taken while it
 # opens catch it on the way: neither the cover nor the open book.
-key F6                                          # back to the album's view
-sleep 2
+click 298 14                                    # Betrachten: back to the album's view
+sleep 3
 picture cover-again
-rm -f "$shots"/real-input-opening-*.png
-click 512 420
-grabs=
-for n in 1 2 3 4 5 6 7 8 9 10 11 12; do
-    "$grab" "$shots/real-input-opening-$n.png" 5000 >/dev/null 2>&1 &
-    grabs="$grabs $!"
-    sleep 0.08
+rm -f "$shots"/real-input-opening-*
+"$grab" --series "$shots/real-input-opening" 60 40 &
+series=$!
+for n in $(seq 50); do
+    [ -f "$shots/real-input-opening-ready" ] && break
+    sleep 0.1
 done
-wait $grabs
+click 512 420
+wait $series || fail "no pictures of the opening"
 wait_for Seitenansicht 30 || fail "the click on the cover opened no page view"
 sleep 2
 picture opened
 book="312 200 400 360"
 desk="0 700 1024 68"
 between=0
-for n in 1 2 3 4 5 6 7 8 9 10 11 12; do
+for n in $(seq 60); do
     [ -f "$shots/real-input-opening-$n.png" ] || continue
     inner=$(area opening-$n $book) outer=$(area opening-$n $desk)
     if { [ "$outer" = "$(area cover-again $desk)" ] && [ "$inner" != "$(area cover-again $book)" ]; } ||
