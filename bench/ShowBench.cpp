@@ -1,7 +1,8 @@
 // The album show over a long album: 300 photos of 24 megapixels stepped
 // through with their transitions at 1920 x 1080 on the virtual clock, with
-// the resident memory watched after every step; and the time from ShowNext
-// to the first transition frame of a preloaded photo. The memory is measured
+// the resident memory watched after every step; the time from ShowNext
+// to the first transition frame of a preloaded photo; and the time from the
+// start of a show of 520 such photos to its first photo drawn. The memory is measured
 // in a process of its own: the benchmarks before it leave their caches and
 // the memory they freed in this one.
 #include "BenchApplication.h"
@@ -25,6 +26,7 @@
 namespace {
 
 constexpr int32_t Count = 300;
+constexpr int32_t StartCount = 520; // the album whose show starts
 constexpr int32_t Settled = 20; // photos after which the memory should stay level
 constexpr int32_t Effect = 9;
 
@@ -40,11 +42,11 @@ double ResidentMB()
     return 0;
 }
 
-void MakeAlbum()
+void MakeAlbum(int32_t photos = Count)
 {
     const QString photo = benchratios::BenchPhotoJpeg();
     modAlsoInViewer::Photos.assign(1, std::make_shared<CPhoto>());
-    for (int32_t i = 1; i <= Count; ++i) {
+    for (int32_t i = 1; i <= photos; ++i) {
         auto item = std::make_shared<CPhoto>();
         item->SetFileName(photo);
         item->Caption = QStringLiteral("Photo %1").arg(i);
@@ -158,6 +160,53 @@ void BM_ShowNextToFirstFrame(benchmark::State& state)
     modAlsoInViewer::Photos.resize(1);
 }
 
+// From the click on the cover (the show's window made, its first photo asked
+// for) to the first frame of that photo on the screen.
+void BM_ShowStartToFirstPhoto(benchmark::State& state)
+{
+    EnsureBenchApplication();
+    sys::VirtualClock clock;
+    MakeAlbum(StartCount);
+    using steady = std::chrono::steady_clock;
+    for (auto _ : state) {
+        bool drawn = false;
+        steady::time_point shown;
+        const steady::time_point start = steady::now();
+        frmPresentation& show = OpenShow();
+        show.Viewer.FrameShown = [&](int32_t) {
+            if (!drawn)
+                shown = steady::now();
+            drawn = true;
+        };
+        show.ShowPhoto(1, false, false, false, false);
+        show.Viewer.FrameShown = nullptr;
+        forms::Unload<frmPresentation>();
+        QCoreApplication::processEvents();
+        if (!drawn) {
+            state.SkipWithError("the first photo was not drawn");
+            break;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(shown - start).count());
+    }
+    modAlsoInViewer::Photos.resize(1);
+}
+
+// The peer: that photo loaded once, fitted to the show's screen.
+void BM_ShowFittedLoad(benchmark::State& state)
+{
+    EnsureBenchApplication();
+    MakeAlbum(1);
+    frmPresentation& show = OpenShow();
+    const QString photo = benchratios::BenchPhotoJpeg();
+    for (auto _ : state)
+        show.Viewer.PreLoadPicture(photo, QStringLiteral("Photo 1"));
+    forms::Unload<frmPresentation>();
+    QCoreApplication::processEvents();
+    modAlsoInViewer::Photos.resize(1);
+}
+
+BENCHMARK(BM_ShowStartToFirstPhoto)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(BM_ShowFittedLoad)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_ShowLongAlbumMemory)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_ShowNextToFirstFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 
@@ -180,7 +229,10 @@ void Report()
 const bool registered = [] {
     benchratios::Reports().push_back(Report);
     return benchratios::Add({"show: ShowNext, preloaded photo, to first frame / 20 ms frame",
-                             "BM_ShowNextToFirstFrame/iterations:20/manual_time", "", 20.0, 1.00});
+                             "BM_ShowNextToFirstFrame/iterations:20/manual_time", "", 20.0, 1.00}) &&
+           benchratios::Add({"click on the cover to the first photo drawn / one fitted load of that photo",
+                             "BM_ShowStartToFirstPhoto/iterations:5/manual_time",
+                             "BM_ShowFittedLoad/iterations:5/real_time", 0, 1.50});
 }();
 
 } // namespace

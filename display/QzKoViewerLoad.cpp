@@ -248,6 +248,7 @@ void QzKoViewer::ShowVideoStill()
                VidPlayer.Face.Height(), VidPlayer.ScreenshotDC(), 0, 0, VidPlayer.ScreenshotWidth,
                VidPlayer.ScreenshotHeight, SRCCOPY);
     SetStretchBltMode(UserControl.hDC(), COLORONCOLOR);
+    UserControl.Refresh();
 }
 
 void QzKoViewer::StopVideo()

@@ -187,6 +187,11 @@ void CShowOSD::DrawOSD()
         } else if (DestDC && BGSrcDC) {
             gdi::BitBlt(DestDC, LeftOnDest, 0, Width, Height, BGSrcDC, LeftOnDest + LeftOnSrc, 0,
                         gdi::SRCCOPY);
+            // In direct mode the separate control, when there is one, is the
+            // control whose own picture DestDC draws into: refreshed, it
+            // shows what was drawn (as after drawing a single icon cell).
+            if (NeedRefresh && SeperateControl)
+                SeperateControl->Refresh();
         }
         return;
     }
@@ -231,6 +236,8 @@ void CShowOSD::DrawOSD()
     // 7., 8.
     if (!UseSeperateControl) {
         gdi::BitBlt(DestDC, LeftOnDest, 0, Width, Height, target, 0, 0, gdi::SRCCOPY);
+        if (NeedRefresh && SeperateControl)
+            SeperateControl->Refresh();
     } else if (SeperateControl) {
         if (NeedRefresh)
             SeperateControl->Refresh();

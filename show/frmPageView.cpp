@@ -7,6 +7,7 @@
 #include "core/modKorviGlobals.h"
 #include "core/modKorviPaths.h"
 #include "gfx/modMixBlt.h"
+#include "platform/forms/OnScreen.h"
 #include "platform/forms/Screen.h"
 #include "platform/sys/Convert.h"
 #include "platform/sys/ScreenSaver.h"
@@ -201,16 +202,31 @@ void frmPageView::Start(int32_t WithPhoto, bool FromStartPage)
     SetCurrentPage(GetPageWhichContainsPhoto(WithPhoto), PageBuffer);
     DrawPageBuffer(PageBuffer, wb);
 
-    // 6. Out of the opening program's picture: the first page turns, the desk fades in.
+    // 6. Out of the opening program's picture: the first page turns, the desk
+    // fades in, once the window is on the screen and shows that picture.
     if (FromStartPage) {
         h.CopyScreenToDC(WindowDC(), winW, winH);
-        const int32_t e = Sides == 1 ? 0 : 10;
-        AnimateOpen(WindowDC(), bookRect_.left() + e, bookRect_.top() + 10, BookWidth - 11 - e, BookHeight - 18, wb,
-                    bookRect_.left() + e, bookRect_.top() + 10, true, 15, false, true, false);
-        FadeAwayDeco(wb);
+        RefreshWindow();
+        opening_ = true;
+        forms::WhenOnScreen(*this, [this] {
+            opening_ = false;
+            if (!WindowBuffer)
+                return;
+            const int32_t e = Sides == 1 ? 0 : 10;
+            AnimateOpen(WindowDC(), bookRect_.left() + e, bookRect_.top() + 10, BookWidth - 11 - e, BookHeight - 18,
+                        WindowBuffer->hdc(), bookRect_.left() + e, bookRect_.top() + 10, true, 15, false, true,
+                        false);
+            FadeAwayDeco(WindowBuffer->hdc());
+            ShowStartPage();
+        });
+        return;
     }
+    ShowStartPage();
+}
 
-    // 7.
+// 7. The book whole on the screen, the next page made ready.
+void frmPageView::ShowStartPage()
+{
     DrawBufferToForm();
     RefreshWindow();
     WindowBuffer.reset();
@@ -367,7 +383,8 @@ void frmPageView::GoToPrevPage()
 
 void frmPageView::Form_KeyDown(int& KeyCode, int)
 {
-    if (KeyCode < 8 || KeyCode > 112)
+    // Keys belong to the caption while it is edited in place.
+    if (opening_ || txtEdit.Visible() || KeyCode < 8 || KeyCode > 112)
         return;
     switch (KeyCode) {
     case forms::vbKeyBack:
@@ -433,7 +450,9 @@ bool frmPageView::IsVideoAt(int32_t Index) const
 void frmPageView::Form_MouseDown(int Button, int, float X, float Y)
 {
     const int32_t x = sys::CLng(X), y = sys::CLng(Y);
-    if (!started_)
+    // A click ends a caption edit first, storing it on its photo.
+    FinishEditText();
+    if (!started_ || opening_)
         return;
     if (Button == forms::vbLeftButton) {
         const int32_t at = GetPhotoAtPos(x, y);

@@ -127,6 +127,7 @@ public:
     forms::Timer tmrEdit{this, 50, false};
     forms::Label lblEditHeight{this, QStringLiteral("Ag")};
     int32_t EditPhotoIndex = 0; // the photo of the page whose caption is edited
+    int32_t editAlbumIndex_ = 0; // that photo in the album: the caption is stored there
 
     // ---------------------------------------------------------------- events
     void Form_Load() override;
@@ -158,6 +159,7 @@ private:
     void FinishEditText();
     int32_t EditFramePhase = 0;
     void PrepareWindow();
+    void ShowStartPage();
 
     // Pages.
     void SetCurrentPage(const CPage& Page, COffScreenDC& Buffer);
@@ -207,6 +209,7 @@ private:
     int32_t videoPhotoIndex_ = 0;
     bool holdsScreenSaver_ = false;
     bool started_ = false; // Start ran: there is a book to show
+    bool opening_ = false; // the opening waits for the window to come on the screen
     std::unique_ptr<CShowOSD> osd_;
     std::vector<gdi::PointerImage> cursors_; // left, right, hidden, video
 };

@@ -236,6 +236,7 @@ void frmPageView::DoEditText(int32_t PhotoIndexOnPage)
         return;
     const std::shared_ptr<CPhoto> item = modAlsoInViewer::PhotoAt(i);
     EditPhotoIndex = PhotoIndexOnPage;
+    editAlbumIndex_ = i;
     const int32_t paper = CellOnLeftPage(PhotoIndexOnPage) ? 0xE3E3E3 : 0xFFFFFF;
     txtEdit.SetBackColor(paper);
     txtEdit.SetForeColor(0);
@@ -310,12 +311,15 @@ void frmPageView::FinishEditText()
     if (!txtEdit.Visible())
         return;
     HideEditBox();
-    const int32_t i = AlbumIndexOnPage(EditPhotoIndex);
+    // The caption belongs to the photo the edit started on, also when the
+    // page shows others by now.
+    const int32_t i = editAlbumIndex_;
     const std::shared_ptr<CPhoto> item = modAlsoInViewer::PhotoAt(i);
     if (i == 0 || !item || txtEdit.Text() == item->Caption)
         return;
     modShowEdits::StoreCaption(i, txtEdit.Text(), false, 0);
-    ReloadPhoto(EditPhotoIndex);
+    if (AlbumIndexOnPage(EditPhotoIndex) == i)
+        ReloadPhoto(EditPhotoIndex);
 }
 
 // Hides a photo of the page in the show: it fades into the paper, and the

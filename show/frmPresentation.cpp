@@ -7,6 +7,7 @@
 #include "gfx/modMixBlt.h"
 #include "photoedit/frmShowZoom.h"
 #include "platform/forms/Constants.h"
+#include "platform/forms/OnScreen.h"
 #include "platform/forms/Screen.h"
 #include "platform/gdi/AlphaImage.h"
 #include "platform/sys/Clock.h"
@@ -131,6 +132,12 @@ void frmPresentation::ShowItem(int32_t Index, bool SearchBackward, bool IsPreloa
 {
     if (Unloading)
         return;
+    // The first item comes with its transition once the show is on the screen.
+    if (!IsPreload && !onScreen_) {
+        onScreen_ = true;
+        forms::WhenOnScreen(*this, [=, this] { ShowItem(Index, SearchBackward, false, NoCheck, AnimateBackward); });
+        return;
+    }
     if (!IsPreload) {
         tmrShowNext.SetEnabled(false);
         if (ActivePhoto != 0)
@@ -571,6 +578,10 @@ void frmPresentation::CreateIconBar()
     OSD->Height = 50;
     OSD->LeftOnSrc = 0;
     OSD->DestDC = Viewer.hdc();
+    // The display keeps its own picture: the bar drawn on it shows once the
+    // display is refreshed.
+    OSD->SeperateControl = &Viewer.UserControl;
+    OSD->NeedRefresh = true;
     OSD->BGSrcDC = Viewer.PicDC();
     OSD->OSDTimer = &tmrOSD;
     OSD->ToolTipControl = &Viewer.UserControl;
@@ -601,6 +612,7 @@ void frmPresentation::Form_Load()
     holdsScreenSaver_ = true;
     Unloading = false;
     FirstPhoto = true;
+    onScreen_ = false;
     ActivePhoto = 0;
     Loaded = true;
     Viewer.SetBackColor(modAlsoInViewer::AlbumBgColor(host().AlbumBgColor()));

@@ -120,6 +120,7 @@ private:
 
     bool Unloading = false;
     bool FirstPhoto = true;
+    bool onScreen_ = false; // the show's window came on the screen (its first item waited for it)
     bool ChangingPhoto = false;
     bool Preloading = false;
     bool EndFunimationFirst = false;

@@ -12,6 +12,8 @@ frmRecording::frmRecording()
 {
     SetCaption(QStringLiteral("AutoShow-Zeiten aufnehmen"));
     SetBorderStyle(forms::vbFixedToolWindow);
+    // The keys stay with the show, where the user steps through the photos.
+    SetShowWithoutActivation(true);
     KeyPreview = true;
     // A client area of 297 x 73 pixels.
     Move(0, 0, 297, 73);

@@ -61,7 +61,9 @@ public:
     void ShowCancelled(int32_t) override {}
     void ShowUnloaded(bool) override
     {
-        if (main_.Loaded())
+        // A show that switched to the page view leaves the book in front,
+        // with the keys: the title page stays behind it.
+        if (main_.Loaded() && !forms::IsLoaded<frmPageView>())
             main_.Show();
     }
     void FreeSpace() override {}

@@ -2,6 +2,7 @@
 
 #include "platform/forms/Internal.h"
 #include "platform/forms/Keys.h"
+#include "platform/forms/OnScreen.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -79,12 +80,29 @@ QColor ToColor(gdi::COLORREF c)
     return QColor(gdi::GetRValue(c), gdi::GetGValue(c), gdi::GetBValue(c));
 }
 
-// Brings a window to the front (where the window system can).
+// Keeps the shown windows a window owns above it, as an owner's windows
+// stay in front of it also where no window manager keeps them there.
+void RaiseOwned(QWidget* window)
+{
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        return;
+    for (QObject* child : window->children()) {
+        auto* owned = qobject_cast<QWidget*>(child);
+        if (owned && owned->isWindow() && owned->isVisible() && owned->property("formsForm").toBool()) {
+            owned->raise();
+            RaiseOwned(owned);
+        }
+    }
+}
+
+// Brings a window to the front (where the window system can), with the
+// windows it owns in front of it.
 void RaiseWindow(QWidget* window)
 {
     if (QGuiApplication::platformName() != QLatin1String("offscreen"))
         window->raise();
     window->activateWindow();
+    RaiseOwned(window);
 }
 
 int KeyAsciiOf(const QKeyEvent* e)
@@ -342,9 +360,13 @@ protected:
     {
         QWidget::changeEvent(e);
         if (e->type() == QEvent::ActivationChange && form_->loaded_) {
-            if (isActiveWindow())
+            if (isActiveWindow()) {
                 CallEvent(form_, [&] { form_->Form_Activate(); });
-            else
+                // Once the window system has handed the keyboard over, a
+                // window without a control that takes it gives it to its
+                // client, so keys work from the moment the window opens.
+                QMetaObject::invokeMethod(this, [this] { KeysToClient(); }, Qt::QueuedConnection);
+            } else
                 CallEvent(form_, [&] { form_->Form_Deactivate(); });
         }
     }
@@ -356,6 +378,15 @@ protected:
     }
 
 private:
+    void KeysToClient()
+    {
+        if (!form_->loaded_ || !isActiveWindow() || !form_->client_ || !form_->client_->isVisible())
+            return;
+        const QWidget* focus = QApplication::focusWidget();
+        if (!focus || focus->window() != this)
+            form_->client_->setFocus(Qt::ActiveWindowFocusReason);
+    }
+
     Form* form_;
 };
 
@@ -483,6 +514,8 @@ void Form::Show(int modal, Form* owner)
         window_->show();
     if (!noActivate_)
         RaiseWindow(window_);
+    else
+        RaiseOwned(window_);
 }
 
 void Form::Hide()
@@ -702,8 +735,10 @@ void Form::ApplyWindowFlags()
     const QRect geometry = window_->geometry();
     window_->setParent(owner_ ? owner_->Widget() : nullptr, flags);
     window_->setGeometry(geometry);
-    if (shown)
+    if (shown) {
         window_->show();
+        RaiseOwned(window_);
+    }
 }
 
 void Form::SetBorderStyle(int style)
@@ -824,6 +859,60 @@ void Form::SetFocus()
         if (client_ && !window_->focusWidget())
             client_->setFocus(Qt::OtherFocusReason);
     }
+}
+
+namespace {
+
+// Runs what waits for a window to come on the screen, once it has painted
+// what it holds.
+class ExposeWatch : public QObject {
+public:
+    explicit ExposeWatch(QWindow* window) : QObject(window) { window->installEventFilter(this); }
+
+    void Add(std::function<void()> then, Form* form)
+    {
+        pending_.push_back({std::move(then), form});
+        // A window system that never reports the window leaves it at that.
+        QTimer::singleShot(2000, this, [this] { Run(); });
+    }
+
+    void Run()
+    {
+        auto pending = std::exchange(pending_, {});
+        for (auto& [then, form] : pending)
+            if (LoadedList().contains(form))
+                CallEvent(form, then);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed() && !pending_.empty())
+            QMetaObject::invokeMethod(this, [this] { Run(); }, Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    std::vector<std::pair<std::function<void()>, Form*>> pending_;
+};
+
+} // namespace
+
+void WhenOnScreen(Form& form, std::function<void()> then)
+{
+    if (!then)
+        return;
+    QWidget* window = form.Widget();
+    QWindow* handle = window ? window->windowHandle() : nullptr;
+    if (!window || !window->isVisible() || !handle || handle->isExposed() ||
+        QGuiApplication::platformName() == QLatin1String("offscreen")) {
+        then();
+        return;
+    }
+    auto* watch = handle->findChild<ExposeWatch*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!watch)
+        watch = new ExposeWatch(handle);
+    watch->Add(std::move(then), &form);
 }
 
 void Form::SetBackColor(gdi::COLORREF color)

@@ -7,17 +7,24 @@
 // prints what a part of a saved picture shows, for scripts to check it:
 // "<colours> <red> <green> <blue>", the number of different colours and the
 // mean colour.
+//   korvi_screengrab --series <prefix> <count> <interval in ms>
+// takes <count> pictures of the screen, one every interval, to catch what
+// moves on it: <prefix>-1.png and on. <prefix>-ready is made once it is
+// ready to take the first, so a script can start what it wants to catch.
 
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
 #include <QScreen>
 #include <QSet>
 #include <QThread>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -60,10 +67,37 @@ int DescribeArea(char** argv)
 
 } // namespace
 
+int TakeSeries(char** argv)
+{
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return 1;
+    const QString prefix = QString::fromLocal8Bit(argv[2]);
+    const int count = std::max(1, std::atoi(argv[3])), interval = std::max(1, std::atoi(argv[4]));
+    std::vector<QImage> shots;
+    QFile ready(prefix + QStringLiteral("-ready"));
+    if (!ready.open(QIODevice::WriteOnly))
+        return 1;
+    ready.close();
+    for (int n = 0; n < count; ++n) {
+        QDeadlineTimer next(interval);
+        shots.push_back(screen->grabWindow(0).toImage());
+        QThread::msleep(static_cast<unsigned long>(std::max<qint64>(0, next.remainingTime())));
+    }
+    for (size_t n = 0; n < shots.size(); ++n)
+        if (!shots[n].save(prefix + QStringLiteral("-%1.png").arg(n + 1), "PNG"))
+            return 1;
+    return 0;
+}
+
 int main(int argc, char** argv)
 {
     if (argc == 7 && std::strcmp(argv[1], "--area") == 0)
         return DescribeArea(argv);
+    if (argc == 5 && std::strcmp(argv[1], "--series") == 0) {
+        QGuiApplication app(argc, argv);
+        return TakeSeries(argv);
+    }
     if (argc < 2 || argc > 3) {
         std::fprintf(stderr, "usage: korvi_screengrab <file.png> [<wait in ms>]\n");
         return 2;

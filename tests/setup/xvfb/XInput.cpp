@@ -2,6 +2,7 @@
 // under Xvfb. The X libraries are opened at run time, so nothing
 // beyond the X server's own client libraries is needed.
 //   setup_xinput click <x> <y>                   a left click at a screen position
+//   setup_xinput rightclick <x> <y>              a right click there
 //   setup_xinput key <keysym> [shift|ctrl|alt]   a key press, e.g. Return, Tab, space
 //   setup_xinput move <x> <y>                    the mouse to a screen position
 //   setup_xinput drag <x> <y> <to x> <to y>      the left button held from one position to another
@@ -119,14 +120,15 @@ int main(int argc, char** argv)
 
     int result = 0;
     const std::string what = argv[1];
-    if (what == "click" && argc == 4) {
+    if ((what == "click" || what == "rightclick") && argc == 4) {
+        const unsigned int which = what == "click" ? 1 : 3;
         motion(display, -1, std::atoi(argv[2]), std::atoi(argv[3]), 0);
         flush(display);
         usleep(50000);
-        button(display, 1, 1, 0);
+        button(display, which, 1, 0);
         flush(display);
         usleep(50000);
-        button(display, 1, 0, 0);
+        button(display, which, 0, 0);
     } else if (what == "key" && (argc == 3 || argc == 4)) {
         const unsigned int code = toKeycode(display, toKeysym(argv[2]));
         // The modifier held meanwhile: shift, ctrl or alt.

@@ -1,0 +1,249 @@
+#!/bin/bash
+# An album of eight camera photos on a virtual screen, its show, zoom view
+# and page view driven by real keys and clicks (the X input helper) and
+# checked by what reaches the screen:
+#   - the show's icon bar comes up when the pointer moves onto it;
+#   - Page Up, Right and Esc work in the zoom view and Right and Esc in the
+#     page view as soon as they are open, without a click into them first;
+#   - a caption edited in the page view stays on its photo when a click
+#     turns the page;
+#   - the page view opens with its page turn, seen on the screen.
+# Pictures go to <build>/snapshots/real-input-*.png.
+#   real-input-under-xvfb.sh <build folder>
+set -u
+
+build=$(cd "${1:?build folder}" && pwd)
+
+if [ "${2:-}" != --inside ]; then
+    work=$(mktemp -d)
+    trap 'rm -rf "$work"' EXIT
+    source "$(cd "$(dirname "$0")/../../support" && pwd)/sample-home.sh"
+    sample_home "$work" "$build"
+    # Eight photos as a camera writes them, each another picture.
+    photos=$work/Alben/Probe_Photos
+    mkdir -p "$photos"
+    {
+        printf '<Header>\n Version=3.0\n Caption=Probe\n Cover=Default\n DefPath=<AlbumPhotosPath>\n</Header>\n<Photos>\n'
+        n=0
+        for pattern in smpte snow checkers-8 circular smpte75 gamut pinwheel spokes; do
+            n=$((n + 1))
+            gst-launch-1.0 -q videotestsrc pattern=$pattern num-buffers=1 ! video/x-raw,width=1600,height=1200 ! \
+                jpegenc ! filesink location="$photos/bild$n.jpg" || exit 1
+            printf ' <Photo>\n  Caption=Bild %d\n  FileName=<AlbumPhotosPath>\\bild%d.jpg\n </Photo>\n' $n $n
+        done
+        printf '</Photos>\n'
+    } >"$work/Alben/Probe.kvb"
+    # A photo, a video of four seconds with a ball moving, a photo: the
+    # show plays the video to its end and steps on by itself.
+    film=$work/Alben/Film_Photos
+    mkdir -p "$film"
+    gst-launch-1.0 -q videotestsrc pattern=smpte num-buffers=1 ! video/x-raw,width=1600,height=1200 ! \
+        jpegenc ! filesink location="$film/vorher.jpg" || exit 1
+    gst-launch-1.0 -q videotestsrc pattern=checkers-8 num-buffers=1 ! video/x-raw,width=1600,height=1200 ! \
+        jpegenc ! filesink location="$film/nachher.jpg" || exit 1
+    gst-launch-1.0 -q videotestsrc pattern=ball num-buffers=100 ! video/x-raw,width=640,height=480,framerate=25/1 ! \
+        jpegenc ! avimux ! filesink location="$film/ball.avi" || exit 1
+    cat >"$work/Alben/Film.kvb" <<'ALBUM'
+<Header>
+ Version=3.0
+ Caption=Film
+ Cover=Default
+ DefPath=<AlbumPhotosPath>
+</Header>
+<Photos>
+ <Photo>
+  Caption=Vorher
+  FileName=<AlbumPhotosPath>\vorher.jpg
+  AutoShowNext=1
+ </Photo>
+ <Photo>
+  Caption=Der Ball
+  FileName=<AlbumPhotosPath>\ball.avi
+  ItemType=1
+ </Photo>
+ <Photo>
+  Caption=Nachher
+  FileName=<AlbumPhotosPath>\nachher.jpg
+  AutoShowNext=1
+ </Photo>
+</Photos>
+ALBUM
+    export QT_QPA_PLATFORM=xcb QT_MEDIA_BACKEND=gstreamer WORK=$work
+    xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$build" --inside
+    exit $?
+fi
+
+# ------------------------------------------------------------ on the virtual screen
+support=$(cd "$(dirname "$0")/../../support" && pwd)
+source "$support/screen-script.sh"
+source "$support/screen-windows.sh"
+
+picture() { # <name>
+    "$grab" "$shots/real-input-$1.png" 5000 >/dev/null 2>&1 || fail "no picture of $1"
+}
+area() { # <name> <x> <y> <w> <h>: "<colours> <red> <green> <blue>"
+    "$grab" --area "$shots/real-input-$1.png" "$2" "$3" "$4" "$5"
+}
+key() { "$xin" key "$@" || fail "no key $*"; }
+click() { "$xin" click "$1" "$2" || fail "no click at $1,$2"; }
+# Waits until a part of the screen shows something other than it did in a
+# picture taken before; the new picture is <name>.
+wait_change() { # <name> <before> <x> <y> <w> <h> [<seconds>]
+    local name=$1 before n
+    before=$(area "$2" "$3" "$4" "$5" "$6")
+    for n in $(seq $((${7:-10} * 2))); do
+        picture "$name"
+        [ "$(area "$name" "$3" "$4" "$5" "$6")" != "$before" ] && return 0
+        sleep 0.5
+    done
+    return 1
+}
+# What the album file says about its items: "<n>: <key>=<value>" lines.
+items() {
+    tr -d '\r' <"$album" | awk '/^ <Photo>/ {n++} /=/ {print n ": " $0}' | sed 's/  */ /g'
+}
+
+album=$WORK/Alben/Probe.kvb
+"$build/bin/korvo" "$album" 2>"$WORK/korvo.log" &
+korvo=$!
+wait_focus "Probe - Tesmo Korvi" 60 || fail "the album did not open, \"$("$xin" focus)\" has the keyboard"
+sleep 2
+picture cover
+
+# ------------------------------------------------------------ the show's icon bar
+click 512 420                                   # the cover
+wait_for "Album-Show" 30 || fail "the click on the cover started no show"
+wait_focus "Album-Show" || fail "the show does not have the keyboard, \"$("$xin" focus)\" has it"
+sleep 2
+picture show-first
+# The bar lives in the top right corner: nine places of 50 pixels and 60 more.
+bar="514 0 510 50"
+"$xin" move 600 400
+sleep 0.3
+"$xin" move 900 25                              # onto the bar: it fades in
+wait_change show-bar show-first $bar 5 || fail "the icon bar did not come up on the screen"
+
+# ------------------------------------------------------------ the zoom view
+key Prior                                       # Page Up zooms into the photo
+wait_for Zoom 30 || fail "Page Up in the show opened no zoom view"
+wait_focus Zoom || fail "the zoom view does not have the keyboard, \"$("$xin" focus)\" has it"
+sleep 1
+picture zoom
+key Prior                                       # nearer
+wait_change zoom-nearer zoom 0 0 1024 768 || fail "Page Up did nothing in the zoom view that just opened"
+key Right                                       # along the photo
+wait_change zoom-right zoom-nearer 0 0 1024 768 || fail "Right did nothing in the zoom view that just opened"
+key Escape
+wait_gone Zoom || fail "Esc did not close the zoom view that just opened"
+wait_focus "Album-Show" || fail "the show did not get the keyboard back from the zoom view"
+
+# ------------------------------------------------------------ the page view
+# Its icon in the show's bar: two pages.
+"$xin" move 900 300
+sleep 0.3
+"$xin" move 934 25
+sleep 0.6
+click 934 25
+wait_for Seitenansicht 30 || fail "the icon bar opened no page view"
+wait_focus Seitenansicht || fail "the page view does not have the keyboard, \"$("$xin" focus)\" has it"
+sleep 1.5
+picture pages
+key Right                                       # the next spread
+wait_change pages-turned pages 0 0 1024 768 || fail "Right did not turn the page in the page view that just opened"
+key Left
+wait_change pages-back pages-turned 0 0 1024 768 || fail "Left did not turn back in the page view"
+# The middle of the left page's first photo.
+first_photo=$(window_place Seitenansicht | awk '{print int($3 / 4), int($4 / 3)}')
+
+# The caption of the spread's first photo, edited in place ("Beschriftung
+# bearbeiten" in its menu): a click that turns the page stores it on that
+# photo, not on the photo at its place on the next spread.
+"$xin" rightclick $first_photo || fail "no right click on the first photo"
+sleep 1
+key b                                           # Beschriftung bearbeiten
+sleep 1
+"$xin" type "Neu am Strand" || fail "no typing of the caption"
+sleep 0.5
+picture caption-typed
+click 900 400                                   # the right page: the next spread
+wait_change caption-turned caption-typed 0 0 1024 768 || fail "the click did not turn the page"
+sleep 1
+key Return                                      # an edit box left open would store now
+sleep 1.5
+window_open Seitenansicht && key Escape         # the book closes
+wait_gone Seitenansicht || fail "Esc did not close the page view"
+wait_focus "Probe - Tesmo Korvi" || fail "the editor did not get the keyboard back"
+
+# Saved, the album holds the new caption on the first photo and the old
+# captions everywhere else.
+key F6                                          # the edit mode
+sleep 2
+click 958 145                                   # Speichern
+for n in $(seq 50); do
+    items | grep -q "Neu am Strand" && break
+    sleep 0.2
+done
+saved=$(items)
+echo "$saved" | grep -qxF "1: Caption=Neu am Strand" || fail "the edited caption is not on the first photo: $(echo "$saved" | grep Caption | tr '\n' ';')"
+for n in 2 3 4 5 6 7 8; do
+    echo "$saved" | grep -qxF "$n: Caption=Bild $n" || fail "photo $n lost its caption"
+done
+
+# ------------------------------------------------------------ the page view's opening
+# The album shows as a page view now: a click on the cover opens the book
+# with its first page turning and the desk fading in. Pictures taken while it
+# opens catch it on the way: neither the cover nor the open book.
+click 298 14                                    # Betrachten: back to the album's view
+sleep 3
+picture cover-again
+rm -f "$shots"/real-input-opening-*
+"$grab" --series "$shots/real-input-opening" 60 40 &
+series=$!
+for n in $(seq 50); do
+    [ -f "$shots/real-input-opening-ready" ] && break
+    sleep 0.1
+done
+click 512 420
+wait $series || fail "no pictures of the opening"
+wait_for Seitenansicht 30 || fail "the click on the cover opened no page view"
+sleep 2
+picture opened
+book="312 200 400 360"
+desk="0 700 1024 68"
+between=0
+for n in $(seq 60); do
+    [ -f "$shots/real-input-opening-$n.png" ] || continue
+    inner=$(area opening-$n $book) outer=$(area opening-$n $desk)
+    if { [ "$outer" = "$(area cover-again $desk)" ] && [ "$inner" != "$(area cover-again $book)" ]; } ||
+        { [ "$outer" != "$(area cover-again $desk)" ] && [ "$outer" != "$(area opened $desk)" ]; }; then
+        between=$((between + 1))
+    fi
+done
+[ $between -gt 0 ] || fail "no picture shows the page view opening: the cover, then at once the open book"
+key Escape
+wait_gone Seitenansicht || fail "Esc did not close the page view"
+
+kill "$korvo" 2>/dev/null
+wait
+
+# ------------------------------------------------------------ a video in the show
+# The show plays the video to its end and steps on by itself to the last
+# photo, and after it ends.
+"$build/bin/korvo" "$WORK/Alben/Film.kvb" 2>>"$WORK/korvo.log" &
+korvo=$!
+wait_focus "Film - Tesmo Korvi" 60 || fail "the album with the video did not open"
+sleep 2
+click 512 420
+wait_for "Album-Show" 30 || fail "the click on the cover started no show of the video"
+started=$SECONDS
+sleep 3
+picture video-1
+sleep 1
+picture video-2
+[ "$(area video-1 0 0 1024 768)" != "$(area video-2 0 0 1024 768)" ] || fail "the video does not play in the show"
+wait_gone "Album-Show" 30 ||
+    fail "the show did not step on after the video to its end ($((SECONDS - started)) s after it started)"
+
+kill "$korvo" 2>/dev/null
+wait
+exit $failed
