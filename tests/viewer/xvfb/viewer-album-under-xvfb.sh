@@ -68,7 +68,10 @@ show() { # <viewer's process id> <picture name prefix>
         cmp -s "$last" "$shots/$prefix-show-$n.png" && fail "the show did not step on to item $n"
         last=$shots/$prefix-show-$n.png
     done
-    "$xin" key space || fail "no key"
+    # A video that ended may have ended the show by itself already.
+    if window_open Album-Show; then
+        "$xin" key space || fail "no key"
+    fi
     wait_gone Album-Show || fail "the show did not end after the video"
     kill -0 "$viewer" 2>/dev/null || fail "the viewer ended with the show"
     sleep 1
