@@ -204,6 +204,7 @@ TEST_F(PackageInstallTest, FullInstall)
     // The links are desktop entries that start the program through the setup.
     const QString link = startMenu + "/Tesmo/Mein Album.instavolink_Album_3_0.desktop";
     EXPECT_EQ(Read(link), Replace("[Desktop Entry]\nType=Application\nName=Mein Album\nComment=Fotoalben gestalten\n"
+                            "Categories=Graphics;Photography;\n"
                                       "Exec=\"<setup>instavo\" \"-o\" \"<app>/korvo\"\nActions=Setup;\n\n"
                                       "[Desktop Action Setup]\nName=Setup\nExec=\"<setup>instavo\" \"-m\" \"Album_3.0\"\n")
                           .toUtf8());
