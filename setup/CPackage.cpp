@@ -2,8 +2,13 @@
 
 #include "core/CStructuredFile.h"
 #include "core/modKorviPaths.h"
+#include "core/modRegTools.h"
+#include "platform/sys/SingleFiles.h"
+#include "setup/modInstall.h"
 #include "setup/modSetup.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 namespace {
@@ -56,6 +61,21 @@ bool IsSafeTargetName(const QString& name)
 }
 
 const QString HeaderKeys[] = {QStringLiteral("InstalledIn"), QStringLiteral("SourcePath")};
+
+// Journal lines: "folder<TAB>path", "in<TAB>installation folder" and
+// "file<TAB>name<TAB>installed<TAB>copied<TAB>folder".
+const QChar Tab = u'\t';
+
+void AppendToJournal(const QString& journal, const QStringList& fields)
+{
+    for (const QString& field : fields) {
+        if (field.contains(u'\n') || field.contains(Tab))
+            return; // a name no line can hold is left to the status
+    }
+    QFile file(journal);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Append))
+        file.write(fields.join(Tab).toUtf8() + '\n');
+}
 
 } // namespace
 
@@ -110,6 +130,14 @@ bool CPackage::Load(const QString& FileName)
     file.FileName = FileName;
     file.MessageTitle = modSetup::MessageTitle();
     bool usable = file.Load();
+    LoadProblem.clear();
+    // The first thing found wrong is what the user is told.
+    auto problem = [this](bool ok, const QString& text) {
+        if (!ok && LoadProblem.isEmpty())
+            LoadProblem = text;
+        return ok;
+    };
+    problem(usable, Unreadable);
 
     Group header;
     if (NamedGroup(file, QStringLiteral("header"), &header) && header) {
@@ -125,12 +153,16 @@ bool CPackage::Load(const QString& FileName)
         DefaultWinStart = Flag(header->GetValue(QStringLiteral("DefaultWinStart"), QStringLiteral("NO")));
         AllowWinStart = Flag(header->GetValue(QStringLiteral("AllowWinStart"), QStringLiteral("NO")));
     }
-    usable = usable && IsValidPackageKey(PackageKey()) && IsSafeTargetName(EXEFile);
+    usable = usable && problem(IsValidPackageKey(PackageKey()),
+                               QStringLiteral("Name und Version des Produkts fehlen oder enthalten Zeichen, "
+                                              "die in einem Ordnernamen nicht stehen dürfen.")) &&
+             problem(IsSafeTargetName(EXEFile), QStringLiteral("Der Programmname (EXEFile) ist kein Dateiname."));
 
     Group files;
     std::vector<Group> entries;
-    usable = usable && NamedGroup(file, QStringLiteral("files"), &files) &&
-             (!files || ListItems(*files, QStringLiteral("file"), &entries));
+    usable = usable && problem(NamedGroup(file, QStringLiteral("files"), &files) &&
+                                   (!files || ListItems(*files, QStringLiteral("file"), &entries)),
+                               QStringLiteral("Im Abschnitt <files> stehen Angaben außerhalb eines Eintrags [file]."));
     for (const Group& entry : entries) {
         if (!usable)
             break;
@@ -142,7 +174,8 @@ bool CPackage::Load(const QString& FileName)
             targetList.append(QString());
         bool numeric = false;
         const int32_t kind = entry->GetValue(QStringLiteral("Register"), QStringLiteral("0")).trimmed().toInt(&numeric);
-        if (!numeric || kind < 0 || kind > 4) {
+        if (!problem(numeric && kind >= 0 && kind <= 4,
+                     QStringLiteral("Die Registrierungsart (Register) einer Datei ist keine Zahl von 0 bis 4."))) {
             usable = false;
             break;
         }
@@ -157,8 +190,13 @@ bool CPackage::Load(const QString& FileName)
             f->DontOverwrite = Flag(entry->GetValue(QStringLiteral("DontOverwrite"), QStringLiteral("NO")));
             f->DontUninstall = Flag(entry->GetValue(QStringLiteral("DontUninstall"), QStringLiteral("NO")));
             f->Register = kind;
-            usable = !File(f->Name) && IsSafeSourceName(f->Name) && IsSafeTargetName(f->DestinationName) &&
-                     !f->DestinationPath.split(QRegularExpression(QStringLiteral("[/\\\\]"))).contains(QStringLiteral(".."));
+            usable = problem(!File(f->Name), QStringLiteral("Die Datei \"") + f->Name +
+                                                 QStringLiteral("\" steht zweimal in der Dateiliste.")) &&
+                     problem(IsSafeSourceName(f->Name) && IsSafeTargetName(f->DestinationName) &&
+                                 !f->DestinationPath.split(QRegularExpression(QStringLiteral("[/\\\\]")))
+                                      .contains(QStringLiteral("..")),
+                             QStringLiteral("Der Name oder Zielordner der Datei \"") + f->Name +
+                                 QStringLiteral("\" führt aus den Ordnern des Produkts hinaus."));
             if (usable)
                 Files.push_back(f);
         }
@@ -170,13 +208,16 @@ bool CPackage::Load(const QString& FileName)
         {&OnFreshInstall, "onfreshinstall"}, {&OnCompleteUninstall, "oncompleteuninstall"}};
     for (const auto& [macro, name] : macros) {
         if (usable)
-            usable = NamedGroup(file, QString::fromLatin1(name), &macro->Group);
+            usable = problem(NamedGroup(file, QString::fromLatin1(name), &macro->Group),
+                             QStringLiteral("Der Abschnitt <") + QString::fromLatin1(name) +
+                                 QStringLiteral("> ist eine einzelne Zeile statt eines Abschnitts."));
     }
 
     Group regkeys;
     std::vector<Group> keys;
-    usable = usable && NamedGroup(file, QStringLiteral("regkeys"), &regkeys) &&
-             (!regkeys || ListItems(*regkeys, QStringLiteral("regkey"), &keys));
+    usable = usable && problem(NamedGroup(file, QStringLiteral("regkeys"), &regkeys) &&
+                                   (!regkeys || ListItems(*regkeys, QStringLiteral("regkey"), &keys)),
+                               QStringLiteral("Im Abschnitt <regkeys> stehen Angaben außerhalb eines Eintrags [regkey]."));
     for (const Group& key : keys) {
         if (usable)
             RegKeys.append(key->GetValue(QStringLiteral("Name")));
@@ -190,19 +231,32 @@ bool CPackage::Load(const QString& FileName)
 
 void CPackage::Load2()
 {
+    StatusDamaged = false;
+    InstalledIn.clear();
     const QString path = modKorvi::CombinePath(PackagePath, QStringLiteral("status.ini"));
-    if (!modKorvi::FileExists(path)) {
-        InstalledIn.clear();
-        return;
+    // An empty status is one that was never filled: "not installed".
+    if (modKorvi::FileExists(path) && QFileInfo(path).size() > 0) {
+        CStructuredFile file;
+        file.FileName = path;
+        file.MessageTitle = modSetup::MessageTitle();
+        // The caller tells the user of a damaged status, once.
+        const auto report = CStructuredFile::ReportFailure;
+        CStructuredFile::ReportFailure = nullptr;
+        const bool read = file.Load();
+        CStructuredFile::ReportFailure = report;
+        Group header;
+        if (read && file.Items().Count() > 0 && NamedGroup(file, QStringLiteral("header"), &header) && header) {
+            ReadStatus(file);
+        } else if (!read || file.Items().Count() > 0) {
+            StatusDamaged = true;
+            FindInstalledFiles();
+        }
     }
-    CStructuredFile file;
-    file.FileName = path;
-    file.MessageTitle = modSetup::MessageTitle();
-    file.Load();
-    if (file.Items().Count() == 0) {
-        InstalledIn.clear();
-        return;
-    }
+    ReadJournal();
+}
+
+void CPackage::ReadStatus(const CStructuredFile& file)
+{
     Group group;
     if (NamedGroup(file, QStringLiteral("header"), &group) && group) {
         InstalledIn = group->GetValue(HeaderKeys[0], DefaultPath);
@@ -220,7 +274,6 @@ void CPackage::Load2()
             }
         }
     }
-    std::vector<Group> entries;
     if (NamedGroup(file, QStringLiteral("files"), &group) && group) {
         for (const auto& item : group->Items) {
             const auto entry = std::dynamic_pointer_cast<CStructuredFileGroup>(item);
@@ -238,10 +291,94 @@ void CPackage::Load2()
     }
 }
 
+void CPackage::FindInstalledFiles()
+{
+    // The folder the program was registered in, else where it goes by default.
+    InstalledIn = EXEFile.isEmpty() ? QString()
+                                    : modRegTools::GetString(modInstall::AppPathRegistryKey(*this),
+                                                             QStringLiteral("Path"), QString(),
+                                                             registry::HKEY_LOCAL_MACHINE);
+    if (InstalledIn.isEmpty())
+        InstalledIn = modInstall::ExpandPathPlaceholders(DefaultPath, this);
+    for (const auto& f : Files) {
+        const QString folder = f->DestinationPath.isEmpty()
+                                   ? InstalledIn
+                                   : modInstall::ExpandPathPlaceholders(f->DestinationPath, this);
+        if (!sys::IsFile(modKorvi::CombinePath(folder, f->DestinationName)))
+            continue;
+        f->Installed = 1;
+        f->InstalledIn = folder;
+        // A shared file may be another product's as well: it is only released.
+        f->Copied = !f->SharedFile;
+    }
+}
+
+QString CPackage::JournalPath() const
+{
+    return modKorvi::CombinePath(PackagePath, QStringLiteral("journal.txt"));
+}
+
+void CPackage::ReadJournal()
+{
+    QFile file(JournalPath());
+    if (PackagePath.isEmpty() || !file.open(QIODevice::ReadOnly))
+        return;
+    const bool withoutStatus = InstalledIn.isEmpty();
+    for (const QByteArray& raw : file.readAll().split('\n')) {
+        const QStringList fields = QString::fromUtf8(raw).split(Tab);
+        if (fields.size() == 2 && fields[0] == u"folder") {
+            AddCreatedPath(fields[1]);
+        } else if (fields.size() == 2 && fields[0] == u"in" && withoutStatus && !fields[1].isEmpty()) {
+            DefaultPath = fields[1];
+        } else if (fields.size() == 5 && fields[0] == u"file") {
+            const auto f = File(fields[1]);
+            const int installed = fields[2].toInt();
+            if (!f || installed < 1 || installed > 2)
+                continue;
+            f->Installed = installed;
+            f->Copied = fields[3] == u"1";
+            f->InstalledIn = fields[4];
+        }
+    }
+}
+
+void CPackage::Journal(const QStringList& fields) const
+{
+    if (PackagePath.isEmpty() || Removed || !modKorvi::DirExists(PackagePath))
+        return;
+    const QString journal = JournalPath();
+    if (!InstalledIn.isEmpty() && InstalledIn != journaledIn_) {
+        AppendToJournal(journal, {QStringLiteral("in"), InstalledIn});
+        journaledIn_ = InstalledIn;
+    }
+    AppendToJournal(journal, fields);
+}
+
+void CPackage::JournalFile(const CFile& file) const
+{
+    Journal({QStringLiteral("file"), file.Name, QString::number(file.Installed),
+             file.Copied ? QStringLiteral("1") : QStringLiteral("0"), file.InstalledIn});
+}
+
+void CPackage::RecordCreatedPath(const QString& folder)
+{
+    AddCreatedPath(folder);
+    Journal({QStringLiteral("folder"), folder});
+}
+
+void CPackage::RemoveJournal() const
+{
+    if (!PackagePath.isEmpty())
+        sys::DeleteOneFile(JournalPath());
+    journaledIn_.clear();
+}
+
 bool CPackage::SaveStatus() const
 {
     if (Removed)
         return true;
+    if (StatusDamaged)
+        return false;
     CStructuredFile file;
     file.FileName = modKorvi::CombinePath(PackagePath, QStringLiteral("status.ini"));
     file.MessageTitle = modSetup::MessageTitle();
@@ -274,5 +411,8 @@ bool CPackage::SaveStatus() const
         entry->SetValue(QStringLiteral("InstalledIn"), f->InstalledIn);
         entry->SetValue(QStringLiteral("Copied"), f->Copied ? QStringLiteral("1") : QStringLiteral("0"));
     }
-    return file.Save();
+    if (!file.Save())
+        return false;
+    RemoveJournal();
+    return true;
 }

@@ -39,6 +39,9 @@ public:
     QStringList RegKeys;
     std::vector<std::shared_ptr<CFile>> Files; // in description order
     bool LoadFailed = false; // the last Load found the description unusable
+    QString LoadProblem;     // what made it unusable, for the user; "" after success
+    // LoadProblem of a description that could not be read at all.
+    inline static const QString Unreadable = QStringLiteral("Die Datei fehlt, ist nicht lesbar oder ist beschädigt.");
 
     // Reads the description. A description that cannot be used (unreadable,
     // damaged, a key line where only groups may stand, a registration kind
@@ -46,13 +49,38 @@ public:
     // case, a name or version that cannot form a package key) gives false and
     // leaves the package without files, so nothing of it is installed.
     bool Load(const QString& FileName);
-    // Reads <PackagePath>/status.ini; a missing or unreadable status leaves
-    // InstalledIn empty ("not installed"). Never fails.
+    // Reads <PackagePath>/status.ini; a missing or empty status leaves
+    // InstalledIn empty ("not installed"). A status that is there but cannot
+    // be read marks StatusDamaged: the files of the description found in the
+    // installation folder (the one registered for the program, else the
+    // default) count as installed instead. The journal's files are added on
+    // top, and a journal without status proposes its folder as DefaultPath.
+    // Never fails.
     void Load2();
     // Writes <PackagePath>/status.ini unless the package was removed; false
-    // when it could not be written (the old file then stays).
+    // when it could not be written (the old file then stays) and when the
+    // status there is damaged, which is never written over. A written status
+    // holds what the journal held: the journal goes.
     bool SaveStatus() const;
+    bool StatusDamaged = false;
 
+    // The journal beside the status: every file the setup installs and every
+    // folder it makes is added as it lands, so that an installation that
+    // was killed half way is continued and removed completely later.
+    QString JournalPath() const;
+    void JournalFile(const CFile& file) const;
+    // AddCreatedPath, and the folder into the journal.
+    void RecordCreatedPath(const QString& folder);
+    void RemoveJournal() const;
+
+private:
+    void ReadStatus(const class CStructuredFile& file);
+    void FindInstalledFiles();
+    void ReadJournal();
+    void Journal(const QStringList& fields) const;
+    mutable QString journaledIn_; // the installation folder the journal names last
+
+public:
     // Name, "_" and Version.
     QString PackageKey() const;
     // The file with this source name (without regard to case); null when none.

@@ -122,12 +122,20 @@ bool frmPath::CheckPath()
             QStringLiteral("Sie können das Programm nicht direkt in Ihren persönlichen Ordner "
                            "installieren. Das Programm muss in einen Unterordner installiert werden."));
 
+    const auto unwritable = [&] {
+        return refuse(QStringLiteral("In den angegebenen Installationspfad können keine Dateien geschrieben "
+                                     "werden, da Ihnen die Berechtigung fehlt oder der Ordner schreibgeschützt "
+                                     "ist. Bitte geben Sie einen anderen ein."));
+    };
+
     // 4. Something is there already.
     if (modKorvi::FileExists(text)) {
         if (!modKorvi::DirExists(text))
             return refuse(
                 QStringLiteral("Der angegebene Installationspfad ist der Pfad einer Datei. Bitte geben Sie "
                                "einen anderen ein."));
+        if (!modTools::FolderTakesFiles(text))
+            return unwritable();
         if (modSetup::FixedFolder)
             return true;
         return forms::MsgBox(
@@ -141,10 +149,10 @@ bool frmPath::CheckPath()
     // what it made when it is left empty.
     for (const QString& folder : modTools::CreatePath(text)) {
         if (modSetup::CurPackage)
-            modSetup::CurPackage->AddCreatedPath(folder);
+            modSetup::CurPackage->RecordCreatedPath(folder);
     }
     if (modKorvi::DirExists(text))
-        return true;
+        return modTools::FolderTakesFiles(text) || unwritable();
     return refuse(
         QStringLiteral("Der angegebene Installationspfad konnte nicht erstellt werden. Bitte geben Sie "
                        "einen anderen ein."));

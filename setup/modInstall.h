@@ -89,9 +89,20 @@ QString GetLinkSuffix(const CPackage& package);
 void RegisterLinkClass(const CPackage& package);
 void UnregisterLinkClass(const CPackage& package);
 void DeleteLinkFiles(const QString& suffix, const QString& folder);
+// The product's icons of the installation folder (icons/hicolor/<size>/apps/
+// tesmo-<name>.*) copied into the desktop's icon theme, where the links name
+// them; the folders made for them are the package's. Removed again by name.
+void InstallProgramIcons(CPackage& package);
+void RemoveProgramIcons(const CPackage& package);
+// Takes back what the package's program registered for itself with the
+// desktop: the file classes in the settings store whose open command is the
+// program and the endings that name them, the desktop entries that start it,
+// and the MIME packages of only the types those entries open.
+void UnregisterProgramFileTypes(const CPackage& package);
 // Makes the package's link in folder: a desktop entry named by the caption
 // and the link extension that starts the package's program through the
-// setup, with an action for the setup's maintenance. The folder is created
+// setup, with an action for the setup's maintenance, the graphics programs'
+// menu categories and the product's icon where the package brings one. The folder is created
 // when missing. Returns the link's path ("" on failure).
 QString CreateLinkFile(const CPackage& package, const QString& folder);
 // Writes or removes the start entry: the Run value and the autostart entry.

@@ -154,7 +154,7 @@ void InstallFile(CPackage& package, const QString& sourceName, const QString& so
     // 3. The destination folder, every level made recorded once.
     if (!modKorvi::DirExists(destinationFolder)) {
         for (const QString& level : modTools::CreatePath(destinationFolder))
-            package.AddCreatedPath(level);
+            package.RecordCreatedPath(level);
     }
 
     // 4. Names: always the long ones.
@@ -312,6 +312,7 @@ void InstallFile(CPackage& package, const QString& sourceName, const QString& so
         file->Installed = kept ? 2 : 1;
         file->InstalledIn = finalFolder;
         file->Copied = copied || inherited;
+        package.JournalFile(*file);
     }
     modSetup::ChangesMade = true;
 }

@@ -6,11 +6,17 @@
 #include "core/modRegTools.h"
 #include "platform/shell/Folders.h"
 #include "platform/shell/KnownFolders.h"
+#include "platform/shell/Launch.h"
 #include "platform/sys/SingleFiles.h"
 #include "platform/sys/TextFile.h"
 #include "setup/CPackage.h"
 #include "setup/modSetup.h"
 #include "setup/modTools.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <algorithm>
 
 using registry::HKEY_CLASSES_ROOT;
 using registry::HKEY_CURRENT_USER;
@@ -76,6 +82,38 @@ QString StartEntryPath(const CPackage& package, bool create)
            QStringLiteral(".desktop");
 }
 
+// The name of the package's icon in the desktop's icon theme.
+QString IconName(const CPackage& package)
+{
+    QString name = modTools::RemoveInvalidFileNameChars(package.Name).toLower();
+    name.remove(u' ');
+    return QStringLiteral("tesmo-") + name;
+}
+
+// The icon theme of the desktop, beside the applications folder of everyone
+// on the machine (the user's own for a user, the system's for root).
+QString IconThemeFolder()
+{
+    const QString applications = shell::SpecialFolderPath(shell::CSIDL_COMMON_PROGRAMS, false);
+    return applications.isEmpty() ? QString() : QFileInfo(applications).path() + QStringLiteral("/icons/hicolor");
+}
+
+// The package's icons in its installation folder, as paths below the theme
+// folder: "<size>/apps/<name>.<ending>".
+QStringList PackageIcons(const CPackage& package)
+{
+    QStringList icons;
+    const QString theme = modKorvi::CombinePath(package.InstalledIn, QStringLiteral("icons/hicolor"));
+    for (const shell::FolderEntry& size : shell::ListFolder(theme, QStringLiteral("*"), shell::Folders)) {
+        for (const shell::FolderEntry& icon :
+             shell::ListFolder(size.path + QStringLiteral("/apps"), IconName(package) + QStringLiteral(".*"))) {
+            if (!icon.isDir)
+                icons.append(size.name + QStringLiteral("/apps/") + icon.name);
+        }
+    }
+    return icons;
+}
+
 bool IsLinkName(const QString& name, const QString& suffix)
 {
     const QString ending = LinkExtension + suffix;
@@ -122,6 +160,143 @@ void UnregisterLinkClass(const CPackage& package)
 
 namespace {
 
+// The program a command line starts: its first word, quoted or not, with the
+// escapes of a desktop entry's Exec key undone when entry.
+QString CommandProgram(const QString& command, bool entry)
+{
+    QString text = command.trimmed();
+    if (entry) {
+        QString plain;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            if (text[i] == u'\\' && i + 1 < text.size()) {
+                const QChar c = text[++i];
+                plain += c == u's' ? QChar(u' ') : c == u'n' ? QChar(u'\n') : c == u't' ? QChar(u'\t')
+                       : c == u'r' ? QChar(u'\r') : c;
+            } else {
+                plain += text[i];
+            }
+        }
+        text = plain;
+    }
+    if (!text.startsWith(u'"'))
+        return text.section(u' ', 0, 0);
+    QString program;
+    for (qsizetype i = 1; i < text.size() && text[i] != u'"'; ++i) {
+        if (entry && text[i] == u'\\' && i + 1 < text.size())
+            ++i;
+        program += text[i];
+    }
+    return program;
+}
+
+bool IsProgram(const QString& path, const CPackage& package)
+{
+    return !path.isEmpty() && modKorvi::ComparablePath(path) == modKorvi::ComparablePath(ProgramPath(package));
+}
+
+// The value of a key of a desktop entry's main group.
+QString EntryKey(const QStringList& lines, const QString& key)
+{
+    bool main = false;
+    for (const QString& line : lines) {
+        if (line.startsWith(u'['))
+            main = line.trimmed() == u"[Desktop Entry]";
+        else if (main && line.section(u'=', 0, 0).trimmed() == key)
+            return line.section(u'=', 1).trimmed();
+    }
+    return QString();
+}
+
+} // namespace
+
+void InstallProgramIcons(CPackage& package)
+{
+    const QString theme = IconThemeFolder();
+    if (theme.isEmpty())
+        return;
+    for (const QString& icon : PackageIcons(package)) {
+        const QString target = theme + u'/' + icon;
+        for (const QString& level : modTools::CreatePath(QFileInfo(target).path()))
+            package.RecordCreatedPath(level);
+        sys::CopyOneFile(modKorvi::CombinePath(package.InstalledIn, QStringLiteral("icons/hicolor/") + icon), target);
+    }
+}
+
+void RemoveProgramIcons(const CPackage& package)
+{
+    const QString theme = IconThemeFolder();
+    if (theme.isEmpty() || package.Name.isEmpty())
+        return;
+    for (const shell::FolderEntry& size : shell::ListFolder(theme, QStringLiteral("*"), shell::Folders)) {
+        for (const shell::FolderEntry& icon :
+             shell::ListFolder(size.path + QStringLiteral("/apps"), IconName(package) + QStringLiteral(".*"))) {
+            if (!icon.isDir)
+                sys::DeleteOneFile(icon.path);
+        }
+    }
+}
+
+void UnregisterProgramFileTypes(const CPackage& package)
+{
+    if (package.EXEFile.isEmpty() || package.InstalledIn.isEmpty())
+        return;
+
+    // 1. File classes that the program opens, and the endings that name them.
+    QStringList classes;
+    const QStringList keys = modRegTools::GetSubKeys(QString(), HKEY_CLASSES_ROOT);
+    for (const QString& key : keys) {
+        const QString command = modRegTools::GetString(key + QStringLiteral("\\Shell\\Open\\Command"), QString(),
+                                                       QString(), HKEY_CLASSES_ROOT);
+        if (!key.startsWith(u'.') && IsProgram(CommandProgram(command, false), package))
+            classes.append(key);
+    }
+    for (const QString& key : keys) {
+        if (key.startsWith(u'.') &&
+            classes.contains(modRegTools::GetString(key, QString(), QString(), HKEY_CLASSES_ROOT)))
+            modRegTools::DeleteKeyTree(key, HKEY_CLASSES_ROOT);
+    }
+    for (const QString& cls : classes)
+        modRegTools::DeleteKeyTree(cls, HKEY_CLASSES_ROOT);
+
+    // 2. The desktop's entries that start the program, with the MIME types
+    // they open.
+    QStringList types;
+    const QString applications = shell::SpecialFolderPath(shell::CSIDL_PROGRAMS, false);
+    for (const shell::FolderEntry& entry : shell::ListFolder(applications, QStringLiteral("*.desktop"))) {
+        QStringList lines;
+        if (entry.isDir || !sys::ReadTextLines(entry.path, &lines) ||
+            !IsProgram(CommandProgram(EntryKey(lines, QStringLiteral("Exec")), true), package))
+            continue;
+        types += EntryKey(lines, QStringLiteral("MimeType")).split(u';', Qt::SkipEmptyParts);
+        sys::DeleteOneFile(entry.path);
+    }
+
+    // 3. The MIME packages that describe only those types; the desktop's
+    // database forgets them.
+    const QString data = shell::SpecialFolderPath(shell::CSIDL_APPDATA, false);
+    if (types.isEmpty() || data.isEmpty())
+        return;
+    bool removed = false;
+    static const QRegularExpression typeOf(QStringLiteral("<mime-type\\s+type=\"([^\"]+)\""));
+    for (const shell::FolderEntry& entry : shell::ListFolder(data + QStringLiteral("/mime/packages"),
+                                                             QStringLiteral("*.xml"))) {
+        QStringList lines;
+        if (entry.isDir || !sys::ReadTextLines(entry.path, &lines))
+            continue;
+        QStringList described;
+        for (auto it = typeOf.globalMatch(lines.join(u'\n')); it.hasNext();)
+            described.append(it.next().captured(1));
+        const bool ours = !described.isEmpty() && std::all_of(described.begin(), described.end(),
+                                                              [&](const QString& t) { return types.contains(t); });
+        if (ours && sys::DeleteOneFile(entry.path))
+            removed = true;
+    }
+    if (removed)
+        shell::StartProgram(QStringLiteral("update-mime-database"), {data + QStringLiteral("/mime")});
+}
+
+namespace {
+
 // A folder below the start folder that held only the package's links (a
 // start-menu group) goes with them; the start folder itself (the menu, the
 // desktop) always stays.
@@ -159,6 +334,10 @@ QString CreateLinkFile(const CPackage& package, const QString& folder)
                          QStringLiteral("Name=") + EntryValue(package.Caption)};
     if (!package.InfoTip.isEmpty())
         lines.append(QStringLiteral("Comment=") + EntryValue(package.InfoTip));
+    // The menu shows the product's icon from the theme, among the graphics programs.
+    if (!PackageIcons(package).isEmpty())
+        lines.append(QStringLiteral("Icon=") + IconName(package));
+    lines.append(QStringLiteral("Categories=Graphics;Photography;"));
     lines +=
         {QStringLiteral("Exec=") + ExecLine({SetupProgram(), QStringLiteral("-o"), ProgramPath(package)}),
          QStringLiteral("Actions=Setup;"),

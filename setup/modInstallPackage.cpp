@@ -120,6 +120,7 @@ void InstallPackage(CPackage& package, bool repair, bool asUpdate)
             RegisterLinkClass(package);
             RegisterAppPath(package);
         }
+        InstallProgramIcons(package);
         const QString key = UninstallRegistryKey(package);
         modRegTools::SaveString(key, QStringLiteral("DisplayName"),
                                 package.Caption + QStringLiteral(" (Version ") + package.Version + u')',
@@ -203,6 +204,11 @@ void UninstallPackage(CPackage& package, CPackage* newPackage, bool keepRecords,
             UnregisterLinkClass(package);
             UnregisterAppPath(package);
         }
+        // The program's own file types and icons go with its last version.
+        if (!newPackage) {
+            UnregisterProgramFileTypes(package);
+            RemoveProgramIcons(package);
+        }
     }
 
     // 7. The uninstall entry.
@@ -219,6 +225,7 @@ void UninstallPackage(CPackage& package, CPackage* newPackage, bool keepRecords,
     if (!keepRecords) {
         for (const char* name : {"setup.ini", "status.ini", "eula.txt"})
             sys::DeleteOneFile(modKorvi::CombinePath(package.PackagePath, QString::fromLatin1(name)));
+        package.RemoveJournal();
         sys::RemoveEmptyFolder(package.PackagePath);
         package.Removed = true;
         DeleteKeyAndEmptyParents(PackageRegistryKey(package), HKEY_LOCAL_MACHINE);

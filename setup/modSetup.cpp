@@ -136,13 +136,52 @@ void EndQuietly()
     forms::Unload<instavo::frmEmpty>();
 }
 
+// Reads a package description and tells the user what makes an unusable one
+// unusable. A file that could not be read at all is told by the reading
+// itself, unless ownMessage: then this message is the only one.
+bool ReadDescription(CPackage& package, const QString& path, bool ownMessage)
+{
+    const auto report = CStructuredFile::ReportFailure;
+    if (ownMessage)
+        CStructuredFile::ReportFailure = nullptr;
+    const bool read = package.Load(path);
+    CStructuredFile::ReportFailure = report;
+    QString problem = package.LoadProblem;
+    if (read && !package.Files.empty())
+        return true;
+    if (read)
+        problem = QStringLiteral("Sie enthält keine Dateien, die installiert werden könnten.");
+    else if (problem == CPackage::Unreadable && !ownMessage)
+        return false; // told by the reading
+    forms::MsgBox(QStringLiteral("Die Setup-Informationen in der Datei \"") + path +
+                      QStringLiteral("\" können nicht verwendet werden:") + CrLf + CrLf + problem + CrLf + CrLf +
+                      QStringLiteral("Setup wird beendet; es wurde nichts installiert."),
+                  forms::vbExclamation, PlainTitle);
+    return false;
+}
+
+// Reads the package's status and tells the user when it was damaged: it
+// stays as it is, and the files of the package found in its folder count.
+void ReadStatus(CPackage& package)
+{
+    package.Load2();
+    if (!package.StatusDamaged)
+        return;
+    forms::MsgBox(QStringLiteral("Die Datei \"") + modKorvi::CombinePath(package.PackagePath, QStringLiteral("status.ini")) +
+                      QStringLiteral("\", in der Setup festhält, welche Dateien von ") + package.Caption +
+                      QStringLiteral(" installiert sind, ist beschädigt. Setup verändert sie nicht und nimmt "
+                                     "stattdessen die Dateien des Programms, die im Ordner \"") +
+                      package.InstalledIn + QStringLiteral("\" liegen."),
+                  forms::vbExclamation, MessageTitle());
+}
+
 // The package on the medium. False when the setup ends.
 bool LoadFromMedium(const QString& folder)
 {
     const QString source = WithoutTrailingSeparator(folder);
     CurPackage = std::make_shared<CPackage>();
     // A description that cannot be used leaves no trace behind.
-    if (!CurPackage->Load(modKorvi::CombinePath(source, QStringLiteral("setup.ini"))))
+    if (!ReadDescription(*CurPackage, modKorvi::CombinePath(source, QStringLiteral("setup.ini")), false))
         return false;
     CurPackage->SourcePath = source;
     CurPackage->PackagePath = SetupPath + QStringLiteral("Packages/") + CurPackage->PackageKey();
@@ -167,7 +206,7 @@ bool LoadFromMedium(const QString& folder)
         sys::IsFile(modKorvi::CombinePath(CurPackage->PackagePath, QStringLiteral("setup.ini")))) {
         NewInstall = false;
         RegistrationPending = true;
-        CurPackage->Load2();
+        ReadStatus(*CurPackage);
         if (!CurPackage->InstalledIn.isEmpty()) {
             CurPackage->SourcePath = source;
             return true;
@@ -199,7 +238,7 @@ void LoadInstalled(const QString& key)
     CurPackage->PackagePath = SetupPath + QStringLiteral("Packages/") + key;
     CurPackage->Load(CurPackage->PackagePath + QStringLiteral("/setup.ini"));
     NewInstall = false;
-    CurPackage->Load2();
+    ReadStatus(*CurPackage);
 }
 
 void Refuse()
@@ -267,11 +306,17 @@ QString DefaultSetupFolder()
 bool StartFromMedium(const QString& programFolder)
 {
     const QString medium = WithoutTrailingSeparator(programFolder);
-    if (!sys::IsFile(modKorvi::CombinePath(medium, QStringLiteral("setup.ini"))))
+    const QString description = modKorvi::CombinePath(medium, QStringLiteral("setup.ini"));
+    if (!sys::IsFile(description))
         return false;
     const QString folder = DefaultSetupFolder();
     if (modKorvi::ComparablePath(folder) == modKorvi::ComparablePath(medium))
         return false;
+    // A medium whose description cannot be used says so, and nothing of the
+    // setup is copied.
+    CPackage package;
+    if (!ReadDescription(package, description, true))
+        return true;
     modTools::CreatePath(folder);
     const QString source = modKorvi::CombinePath(medium, SetupProgramName);
     const QString target = folder + SetupProgramName;

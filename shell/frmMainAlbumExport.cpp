@@ -16,6 +16,7 @@
 #include "platform/forms/Screen.h"
 #include "platform/shell/FileOps.h"
 #include "platform/shell/Launch.h"
+#include "platform/sys/SingleFiles.h"
 #include "platform/sys/TextFile.h"
 #include "shell/frmMain.h"
 
@@ -422,12 +423,23 @@ void AlbumExport::MakeCopyTheOpenAlbum()
     f.SetAlbumCaption();
 }
 
-// The AutoPlay file starts the viewer's copy: the album's name, no extension.
+// The AutoPlay files start the viewer's copy (the album's name, no
+// extension) when the medium is inserted: autorun.inf for Windows desktops,
+// and the executable autorun at the root that Linux desktops offer to run
+// (they ask the user first), which starts the viewer from the medium's folder.
 void AlbumExport::WriteAutoPlay()
 {
     sys::WriteTextLines(modKorvi::CombinePath(target, QStringLiteral("autorun.inf")),
                         {QStringLiteral("[AUTORUN]"), QStringLiteral("OPEN=") + name,
                          QStringLiteral("ICON=") + name + QStringLiteral(",0")});
+    QString quoted = name;
+    quoted.replace(u'\'', QStringLiteral("'\\''"));
+    const QString autorun = modKorvi::CombinePath(target, QStringLiteral("autorun"));
+    if (sys::WriteTextLines(autorun,
+                            {QStringLiteral("#!/bin/sh"), QStringLiteral("# Plays the album on this medium."),
+                             QStringLiteral("cd \"$(dirname \"$0\")\" && exec './") + quoted + u'\''},
+                            QStringLiteral("\n")))
+        sys::MakeExecutable(autorun);
 }
 
 // The viewer beside the copy, under the album's name, with its runtime files

@@ -24,6 +24,7 @@ public:
     }
 
     bool Open(const QString& Path) override { return player_.Open(Path) == media::OpenResult::Ok; }
+    bool CanPlay() const override { return media::PlaybackAvailable(); }
     void Play(int32_t From) override { player_.Play(From, -1); }
     void PlayTo(int32_t From, int32_t To) override { player_.Play(From, To); }
     void Stop() override { player_.Stop(); }

@@ -17,6 +17,9 @@ public:
 
     // Opens a file, closing the one open before; false when it cannot be played.
     virtual bool Open(const QString& Path) = 0;
+    // False when this computer plays no sound at all (its media plugins are
+    // missing): then no file opens, and the show goes on without a word.
+    virtual bool CanPlay() const { return true; }
     // Plays from a position (ms) to the end of the file, or to To (ms).
     virtual void Play(int32_t From) = 0;
     virtual void PlayTo(int32_t From, int32_t To) = 0;

@@ -35,7 +35,8 @@ void frmPresentation::StartSound(int32_t Index)
         StopSound();
     // A second try: the backend may give up on a file it takes too long to open.
     if (!MM->Open(path) && !MM->Open(path)) {
-        Viewer.DisplayWarning(QStringLiteral("Die Klangdatei konnte nicht geladen werden."));
+        if (MM->CanPlay())
+            Viewer.DisplayWarning(QStringLiteral("Die Klangdatei konnte nicht geladen werden."));
         return;
     }
     SoundItem = Index;

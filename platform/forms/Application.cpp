@@ -8,6 +8,8 @@
 #include "platform/sys/ProgramFolder.h"
 
 #include <QApplication>
+#include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLibraryInfo>
@@ -25,19 +27,52 @@ void SetIfPresent(const char* variable, const QString& path)
         qputenv(variable, QFile::encodeName(path));
 }
 
+// The media plugins' registry of a carried runtime: in the user's cache, one
+// for each runtime folder, as the folder itself may be read-only (a disc) and
+// the system's registry lists the system's plugins.
+QString CarriedMediaRegistry(const QString& runtime)
+{
+    QString cache = qEnvironmentVariable("XDG_CACHE_HOME");
+    if (!QDir::isAbsolutePath(cache))
+        cache = QDir::homePath() + QStringLiteral("/.cache");
+    const QByteArray folder = QCryptographicHash::hash(QFile::encodeName(runtime), QCryptographicHash::Sha1).toHex();
+    const QString registries = cache + QStringLiteral("/tesmo-korvi-viewer");
+    QDir().mkpath(registries);
+    return registries + QStringLiteral("/gstreamer-") + QString::fromLatin1(folder.left(16)) +
+           QStringLiteral(".bin");
+}
+
 // A program that carries its runtime with it (the viewer in an exported
 // album, on a computer without the product) finds its libraries through its
-// run path; here it takes Qt's plugins, its fonts and the media plugins from
-// the same folder.
+// run path; here it takes Qt's plugins, its fonts, the media plugins with
+// their scanner and registry, and the MIDI sound font from the same folder,
+// and nothing from the system's Qt or GStreamer folders, whose plugins need
+// not fit the libraries it carries.
 void UseCarriedRuntime()
 {
     const QString runtime = sys::ProgramFolder() + QStringLiteral("sysfiles/");
-    if (!QFileInfo::exists(runtime + QStringLiteral("plugins")))
+    const QString plugins = runtime + QStringLiteral("plugins");
+    if (!QFileInfo::exists(plugins))
         return;
-    SetIfPresent("QT_PLUGIN_PATH", runtime + QStringLiteral("plugins"));
+    qputenv("QT_PLUGIN_PATH", QFile::encodeName(plugins));
+    QCoreApplication::setLibraryPaths({plugins});
     SetIfPresent("FONTCONFIG_FILE", runtime + QStringLiteral("fonts/fonts.conf"));
-    SetIfPresent("GST_PLUGIN_SYSTEM_PATH_1_0", runtime + QStringLiteral("gstreamer-1.0"));
-    SetIfPresent("GST_PLUGIN_SCANNER_1_0", runtime + QStringLiteral("gstreamer-1.0/gst-plugin-scanner"));
+    const QString media = runtime + QStringLiteral("gstreamer-1.0");
+    if (QFileInfo::exists(media)) {
+        qputenv("GST_PLUGIN_SYSTEM_PATH_1_0", QFile::encodeName(media));
+        qunsetenv("GST_PLUGIN_PATH_1_0");
+        qunsetenv("GST_PLUGIN_PATH");
+        SetIfPresent("GST_PLUGIN_SCANNER_1_0", media + QStringLiteral("/gst-plugin-scanner"));
+        qputenv("GST_REGISTRY_1_0", QFile::encodeName(CarriedMediaRegistry(runtime)));
+    }
+    // The sound font is looked up below the data folders.
+    const QString share = runtime + QStringLiteral("share");
+    if (QFileInfo::exists(share)) {
+        QByteArray data = qgetenv("XDG_DATA_DIRS");
+        if (data.isEmpty())
+            data = "/usr/local/share:/usr/share";
+        qputenv("XDG_DATA_DIRS", data + ':' + QFile::encodeName(share));
+    }
 }
 
 } // namespace

@@ -15,6 +15,8 @@
 #include <QVideoFrame>
 #include <QVideoSink>
 
+#include <gst/gst.h>
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -43,6 +45,37 @@ double Amplitude(int volume)
     return QAudio::convertVolume(std::clamp(volume, 0, 1000) / 1000.0, QAudio::LogarithmicVolumeScale,
                                  QAudio::LinearVolumeScale);
 }
+
+} // namespace
+
+// Qt's GStreamer backend crashes while it builds a player when GStreamer
+// lacks the elements of its pipeline (a program whose runtime came without
+// its plugins). Then no player is built: every file fails to open, and the
+// program goes on without sound and video.
+bool PlaybackAvailable()
+{
+    static const bool usable = [] {
+        if (qEnvironmentVariable("QT_MEDIA_BACKEND") != QLatin1String("gstreamer"))
+            return true;
+        if (!gst_init_check(nullptr, nullptr, nullptr)) {
+            qWarning("media: GStreamer cannot start; sound and video stay off");
+            return false;
+        }
+        for (const char* name : {"uridecodebin", "decodebin", "input-selector", "queue", "identity", "fakesink",
+                                 "audioconvert", "audioresample", "volume", "videoconvert", "videoscale"}) {
+            GstElementFactory* factory = gst_element_factory_find(name);
+            if (!factory) {
+                qWarning("media: GStreamer has no element %s; sound and video stay off", name);
+                return false;
+            }
+            gst_object_unref(factory);
+        }
+        return true;
+    }();
+    return usable;
+}
+
+namespace {
 
 QImage FrameImage(const QVideoFrame& frame)
 {
@@ -235,6 +268,10 @@ OpenResult Player::Impl::Open(const QString& path)
     if (path.isEmpty() || !info.isFile() || !info.isReadable()) {
         error = QStringLiteral("Die Datei wurde nicht gefunden.");
         return OpenResult::FileMissing;
+    }
+    if (!PlaybackAvailable()) {
+        error = QStringLiteral("Auf diesem Computer können keine Klänge und Videos abgespielt werden.");
+        return OpenResult::Failed;
     }
 
     CreateBackend();

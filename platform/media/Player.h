@@ -138,6 +138,11 @@ private:
     std::unique_ptr<Impl> d;
 };
 
+// False when this computer cannot play sound and video at all: the media
+// plugins the backend builds its players from are missing. Then every Open
+// fails, and no backend is built (it would not survive it).
+bool PlaybackAvailable();
+
 // The volume of everything the program plays, 0 to 1000, on the same scale;
 // it multiplies every player's own volume. The program's stand-in for a
 // mixer's master control: fades and volume keys change this, never the

@@ -99,14 +99,19 @@ TEST_F(AlbumExport, ViewerAlbumHoldsExactlyWhatTheViewerReads)
                      QStringLiteral("Urlaub_Photos/Bild.2004.jpg"), QStringLiteral("Urlaub_Photos/Film.mpg"),
                      QStringLiteral("Urlaub_Photos/Foto (1).jpg"), QStringLiteral("Urlaub_Photos/Foto.jpg"),
                      QStringLiteral("Urlaub_Photos/Holz.kcv"), QStringLiteral("Urlaub_Photos/Lied.mp3"),
-                     QStringLiteral("Urlaub_Photos/holz.jpg"), QStringLiteral("autorun.inf"),
-                     QStringLiteral("pageview.kxg"), QStringLiteral("sysfiles/libviewer-runtime.so")}));
+                     QStringLiteral("Urlaub_Photos/holz.jpg"), QStringLiteral("autorun"),
+                     QStringLiteral("autorun.inf"), QStringLiteral("pageview.kxg"),
+                     QStringLiteral("sysfiles/libviewer-runtime.so")}));
     EXPECT_EQ(Read(target_ + QStringLiteral("/Urlaub_Photos/Foto.jpg")), QByteArray("foto1"));
     EXPECT_EQ(Read(target_ + QStringLiteral("/Urlaub_Photos/Foto (1).jpg")), QByteArray("foto2"));
     EXPECT_EQ(Read(target_ + QStringLiteral("/Urlaub_Photos/Bild.2004.jpg")), QByteArray("schon da"));
     EXPECT_TRUE(QFileInfo(target_ + QStringLiteral("/Urlaub")).isExecutable());
     EXPECT_EQ(Read(target_ + QStringLiteral("/autorun.inf")),
               QByteArray("[AUTORUN]\r\nOPEN=Urlaub\r\nICON=Urlaub,0\r\n"));
+    // The desktop's AutoPlay file starts the viewer from the medium's folder.
+    EXPECT_TRUE(QFileInfo(target_ + QStringLiteral("/autorun")).isExecutable());
+    EXPECT_EQ(Read(target_ + QStringLiteral("/autorun")),
+              QByteArray("#!/bin/sh\n# Plays the album on this medium.\ncd \"$(dirname \"$0\")\" && exec './Urlaub'\n"));
 
     const QByteArray album = Read(target_ + QStringLiteral("/Urlaub.kvb"));
     for (const char* line :
@@ -254,6 +259,7 @@ TEST_F(AlbumExport, AMissingViewerIsReportedAndTheExportStillEnds)
     EXPECT_EQ(dialogs.Calls()[0].icon, forms::vbCritical);
     EXPECT_FALSE(QFile::exists(target_ + QStringLiteral("/Urlaub")));
     EXPECT_FALSE(QFile::exists(target_ + QStringLiteral("/autorun.inf")));
+    EXPECT_FALSE(QFile::exists(target_ + QStringLiteral("/autorun")));
     // A design that takes the first photo brings only itself.
     EXPECT_TRUE(QFile::exists(target_ + QStringLiteral("/Urlaub_Photos/Erstes.kcv")));
     EXPECT_EQ(catcher.opened, QStringList{target_});

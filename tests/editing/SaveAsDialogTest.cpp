@@ -380,7 +380,8 @@ TEST_F(SaveAsDialog, ViewerPageExportsIntoANewFolderNamedAfterTheAlbum)
     const QString folder = exportRoot + QStringLiteral("/Urlaub");
     EXPECT_EQ(FilesBelow(folder),
               (QStringList{QStringLiteral("Urlaub"), QStringLiteral("Urlaub.kvb"),
-                           QStringLiteral("Urlaub_Photos/a.jpg"), QStringLiteral("autorun.inf")}));
+                           QStringLiteral("Urlaub_Photos/a.jpg"), QStringLiteral("autorun"),
+                           QStringLiteral("autorun.inf")}));
     EXPECT_EQ(catcher.opened, QStringList{folder});
     EXPECT_EQ(Form().SelPage, 0); // a viewer export closes the album
 

@@ -8,10 +8,15 @@
 #include "platform/sys/PendingRenames.h"
 #include "setup/modInstall.h"
 #include "setup/modTools.h"
+#include "shell/modKorviSettings.h"
 
 #include <QDeadlineTimer>
 #include <QRegularExpression>
 #include <QThread>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace setuptest;
 using registry::HKEY_CURRENT_USER;
@@ -78,8 +83,8 @@ protected:
             Write(medium + u'/' + QString::fromLatin1(name), Versioned(name, 3, 0));
     }
 
-    // What the start procedure and the links page do around the installation.
-    std::shared_ptr<CPackage> Install(const QString& description, bool asUpdate = false)
+    // What the start procedure does before the installation.
+    std::shared_ptr<CPackage> Prepare(const QString& description)
     {
         auto p = LoadPackage(description, app);
         QDir().mkpath(p->PackagePath);
@@ -87,11 +92,30 @@ protected:
         modRegTools::SaveString(modInstall::PackageRegistryKey(*p), "Product", p->Name, HKEY_LOCAL_MACHINE);
         modRegTools::SaveString(modInstall::PackageRegistryKey(*p), "Version", p->Version, HKEY_LOCAL_MACHINE);
         modSetup::RegistrationPending = true;
+        return p;
+    }
+
+    // What the start procedure and the links page do around the installation.
+    std::shared_ptr<CPackage> Install(const QString& description, bool asUpdate = false)
+    {
+        auto p = Prepare(description);
         modInstall::InstallPackage(*p, false, asUpdate);
         modInstall::CreateLinkFile(*p, startMenu + "/Tesmo");
         modInstall::CreateLinkFile(*p, desktop);
         modInstall::SetWinStart(*p, true);
         EXPECT_TRUE(p->SaveStatus());
+        return p;
+    }
+
+    // A later start of the setup removes the package completely.
+    std::shared_ptr<CPackage> UninstallCompletely(const QString& key)
+    {
+        modSetup::ResetState();
+        modSetup::SetupPath = setup;
+        modSetup::ProgramFilesPath = programs;
+        auto p = Reload(key);
+        modSetup::CurPackage = p;
+        modInstall::UninstallPackage(*p, nullptr, false, false);
         return p;
     }
 
@@ -180,6 +204,7 @@ TEST_F(PackageInstallTest, FullInstall)
     // The links are desktop entries that start the program through the setup.
     const QString link = startMenu + "/Tesmo/Mein Album.instavolink_Album_3_0.desktop";
     EXPECT_EQ(Read(link), Replace("[Desktop Entry]\nType=Application\nName=Mein Album\nComment=Fotoalben gestalten\n"
+                            "Categories=Graphics;Photography;\n"
                                       "Exec=\"<setup>instavo\" \"-o\" \"<app>/korvo\"\nActions=Setup;\n\n"
                                       "[Desktop Action Setup]\nName=Setup\nExec=\"<setup>instavo\" \"-m\" \"Album_3.0\"\n")
                           .toUtf8());
@@ -234,6 +259,143 @@ TEST_F(PackageInstallTest, CompleteUninstallLeavesNothingOfOursAndEverythingElse
     // the medium is the test's own.
     QStringList after = Tree(Home()).filter(QRegularExpression("^(?!medium)"));
     EXPECT_EQ(after, expected);
+}
+
+// An installation killed half way (the process ends at once and writes no
+// status) is continued by the next run, which knows the files that landed as
+// its own; the complete uninstall afterwards leaves nothing of the product.
+TEST_F(PackageInstallTest, AnInstallationKilledHalfWayIsContinuedAndRemovedCompletely)
+{
+    QString files = " [file]\r\n  Name=korvo\r\n [/file]\r\n"
+                    " [file]\r\n  Name=teil.dat\r\n  DestinationPath=*appdir*\\Daten\\Teile\r\n [/file]\r\n";
+    Write(medium + "/teil.dat", Versioned("teil", 3, 0));
+    for (int i = 0; i < 10; ++i) {
+        const QString name = QString("bild%1.dat").arg(i);
+        Write(medium + u'/' + name, Versioned(name.toUtf8(), 3, 0));
+        files += " [file]\r\n  Name=" + name + "\r\n [/file]\r\n";
+    }
+    const QString description = "<header>\r\n Name=Album\r\n Caption=Mein Album\r\n Version=3.0\r\n"
+                                " EXEFile=korvo\r\n DefaultPath=*programs*\\Tesmo\\Album\r\n</header>\r\n"
+                                "<files>\r\n" + files + "</files>\r\n";
+    auto p = Prepare(description);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        int started = 0;
+        shell::SetVerInstallFault([&](const QString&, uint32_t) -> uint32_t {
+            if (++started > 7)
+                ::kill(::getpid(), SIGKILL);
+            return 0;
+        });
+        modInstall::InstallPackage(*p, false, false);
+        ::_exit(0);
+    }
+    int state = 0;
+    ASSERT_EQ(::waitpid(child, &state, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(state) && WTERMSIG(state) == SIGKILL);
+    // Seven files of the product landed (the installer's temporary copy of
+    // the eighth may lie beside them).
+    const QRegularExpression productFile("(^|/)(korvo|teil\\.dat|bild\\d\\.dat)$");
+    ASSERT_EQ(Tree(app).filter(productFile).size(), 7) << Tree(app).join(' ').toStdString();
+    EXPECT_FALSE(QFile::exists(p->PackagePath + "/status.ini"));
+
+    // The setup started again from the medium: not installed, the folder it
+    // began with proposed, and the files that landed are its own.
+    modSetup::ResetState();
+    modSetup::SetupPath = setup;
+    modSetup::ProgramFilesPath = programs;
+    auto again = Reload("Album_3.0");
+    EXPECT_TRUE(again->InstalledIn.isEmpty());
+    EXPECT_EQ(modInstall::ExpandPathPlaceholders(again->DefaultPath, again.get()), app);
+    int known = 0;
+    for (const auto& f : again->Files)
+        known += f->Installed == 1 && f->Copied ? 1 : 0;
+    EXPECT_EQ(known, 7);
+    again->InstalledIn = app;
+    again->SourcePath = medium;
+    modSetup::CurPackage = again;
+    modSetup::RegistrationPending = true;
+    modInstall::InstallPackage(*again, false, false);
+    for (const auto& f : again->Files) {
+        EXPECT_EQ(f->Installed, 1) << f->Name.toStdString();
+        EXPECT_TRUE(f->Copied) << f->Name.toStdString();
+    }
+    EXPECT_TRUE(QFile::exists(app + "/Daten/Teile/teil.dat"));
+    ASSERT_TRUE(again->SaveStatus());
+    EXPECT_FALSE(QFile::exists(again->JournalPath()));
+
+    // The installer's temporary copy that the kill left keeps the folder,
+    // and the user is told so; every file of the product goes.
+    dialogs.Answer(forms::vbOK);
+    auto installed = UninstallCompletely("Album_3.0");
+    EXPECT_EQ(Tree(app).filter(productFile), QStringList());
+    EXPECT_FALSE(QFileInfo::exists(installed->PackagePath));
+    EXPECT_EQ(Store(), storeBefore);
+}
+
+// The complete uninstall takes back what the editor registered for itself at
+// its first start: the album files' class and ending, its desktop entry and
+// its MIME package. What other programs registered stays.
+TEST_F(PackageInstallTest, TheUninstallTakesBackTheFileTypesTheProgramRegistered)
+{
+    using registry::HKEY_CLASSES_ROOT;
+    Install(Description("3.0", Files30));
+    // The editor's first start.
+    ASSERT_TRUE(modKorvi::RegisterDesktopFileType(app + "/"));
+    modRegTools::SaveString(".kvb", "", modKorvi::AlbumFileClass, HKEY_CLASSES_ROOT);
+    modRegTools::SaveString(modKorvi::AlbumFileClass, "", "Album (Tesmo Korvi)", HKEY_CLASSES_ROOT);
+    modRegTools::SaveString(modKorvi::AlbumFileClass + "\\Shell\\Open\\Command", "",
+                            "\"" + app + "/korvo\" \"%1\"", HKEY_CLASSES_ROOT);
+    // Another program's file type.
+    const QString applications = shell::SpecialFolderPath(shell::CSIDL_PROGRAMS, true);
+    const QString packages = shell::SpecialFolderPath(shell::CSIDL_APPDATA, true) + "/mime/packages";
+    modRegTools::SaveString(".odt", "", "Writer.Document", HKEY_CLASSES_ROOT);
+    modRegTools::SaveString("Writer.Document\\Shell\\Open\\Command", "", "\"/usr/bin/writer\" \"%1\"",
+                            HKEY_CLASSES_ROOT);
+    Write(applications + "/writer.desktop",
+          "[Desktop Entry]\nType=Application\nExec=/usr/bin/writer %f\nMimeType=application/x-writer;\n");
+    Write(packages + "/writer.xml", "<mime-info>\n  <mime-type type=\"application/x-writer\">\n"
+                                    "  </mime-type>\n</mime-info>\n");
+    ASSERT_TRUE(QFile::exists(modKorvi::DesktopEntryFile()));
+    ASSERT_TRUE(QFile::exists(modKorvi::MimePackageFile()));
+    const QStringList others = Store().filter(QRegularExpression("odt|Writer"));
+    ASSERT_EQ(others.size(), 2);
+
+    UninstallCompletely("Album_3.0");
+
+    EXPECT_FALSE(QFile::exists(modKorvi::DesktopEntryFile()));
+    EXPECT_FALSE(QFile::exists(modKorvi::MimePackageFile()));
+    EXPECT_EQ(Store().filter(QRegularExpression("kvb|Korvi\\.Album", QRegularExpression::CaseInsensitiveOption)),
+              QStringList());
+    EXPECT_EQ(Store().filter(QRegularExpression("odt|Writer")), others);
+    EXPECT_TRUE(QFile::exists(applications + "/writer.desktop"));
+    EXPECT_TRUE(QFile::exists(packages + "/writer.xml"));
+}
+
+// The product's icons land in the desktop's icon theme at their sizes, the
+// menu entries name them and sit among the graphics programs, and the
+// complete uninstall takes the icons and the folders made for them away.
+TEST_F(PackageInstallTest, MenuEntriesShowTheProductsIconFromTheTheme)
+{
+    const QString icons = " [file]\r\n  Name=icon48.png\r\n  DestinationName=tesmo-album.png\r\n"
+                          "  DestinationPath=*appdir*\\icons\\hicolor\\48x48\\apps\r\n [/file]\r\n"
+                          " [file]\r\n  Name=icon.svg\r\n  DestinationName=tesmo-album.svg\r\n"
+                          "  DestinationPath=*appdir*\\icons\\hicolor\\scalable\\apps\r\n [/file]\r\n";
+    Write(medium + "/icon48.png", "png");
+    Write(medium + "/icon.svg", "<svg/>");
+    const QString theme =
+        QFileInfo(shell::SpecialFolderPath(shell::CSIDL_COMMON_PROGRAMS, false)).path() + "/icons/hicolor";
+    ASSERT_FALSE(QFileInfo::exists(theme));
+    Install(Description("3.0", " [file]\r\n  Name=korvo\r\n [/file]\r\n" + icons));
+    EXPECT_EQ(Read(theme + "/48x48/apps/tesmo-album.png"), "png");
+    EXPECT_EQ(Read(theme + "/scalable/apps/tesmo-album.svg"), "<svg/>");
+    const QString entry = startMenu + "/Tesmo/Mein Album.instavolink_Album_3_0.desktop";
+    const QList<QByteArray> lines = Read(entry).split('\n');
+    EXPECT_TRUE(lines.contains("Icon=tesmo-album")) << Read(entry).toStdString();
+    EXPECT_TRUE(lines.contains("Categories=Graphics;Photography;")) << Read(entry).toStdString();
+
+    UninstallCompletely("Album_3.0");
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(theme).path())) << Tree(QFileInfo(theme).path()).join(' ').toStdString();
 }
 
 TEST_F(PackageInstallTest, UpdateRemovesOldFilesAndReleasesSharedCountsOnce)

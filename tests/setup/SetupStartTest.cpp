@@ -3,6 +3,7 @@
 // the check of the installation folder and the side bar's picture.
 #include "WizardFixture.h"
 
+#include "setup/modTools.h"
 #include "support/FakeProgram.h"
 
 using namespace setuptest;
@@ -104,6 +105,50 @@ TEST_F(SetupStart, CommandLinesThatShowNoPage)
         }
     }
     EXPECT_FALSE(QFileInfo::exists(setup + "Packages/Album_9.9"));
+}
+
+// A medium whose description cannot be used says what is wrong with it, and
+// nothing of the setup is copied from it.
+TEST_F(SetupStart, AnUnusableDescriptionOnTheMediumIsToldAndNothingIsCopied)
+{
+    QFile::remove(setup + "instavo");
+    Write(medium + "/instavo", "the setup program on the medium");
+    const QString head = "<header>\r\n Name=Album\r\n Version=3.0\r\n EXEFile=korvo\r\n</header>\r\n";
+    const struct {
+        const char* what;
+        QByteArray ini;
+        QString problem;
+    } cases[] = {
+        {"an empty file", "", "Sie enthält keine Dateien, die installiert werden könnten."},
+        {"no files", (head + "<files>\r\n</files>\r\n").toUtf8(),
+         "Sie enthält keine Dateien, die installiert werden könnten."},
+        {"a registration kind out of range",
+         (head + "<files>\r\n [file]\r\n  Name=korvo\r\n  Register=9\r\n [/file]\r\n</files>\r\n").toUtf8(),
+         "Die Registrierungsart (Register) einer Datei ist keine Zahl von 0 bis 4."},
+        {"a key line among the files", (head + "<files>\r\n Name=korvo\r\n</files>\r\n").toUtf8(),
+         "Im Abschnitt <files> stehen Angaben außerhalb eines Eintrags [file]."},
+        {"a file twice",
+         (head + "<files>\r\n [file]\r\n  Name=korvo|KORVO\r\n [/file]\r\n</files>\r\n").toUtf8(),
+         "Die Datei \"KORVO\" steht zweimal in der Dateiliste."},
+        {"a name that is no folder", "<header>\r\n Name=Al/bum\r\n Version=3.0\r\n</header>\r\n",
+         "Name und Version des Produkts fehlen oder enthalten Zeichen, die in einem Ordnernamen nicht stehen "
+         "dürfen."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Write(medium + "/setup.ini", c.ini);
+        const auto before = dialogs.Calls().size();
+        dialogs.Answer(forms::vbOK);
+        EXPECT_TRUE(modSetup::StartFromMedium(medium));
+        ASSERT_EQ(dialogs.Calls().size(), before + 1);
+        const auto& message = dialogs.Calls().back();
+        EXPECT_TRUE(message.text.contains(medium + "/setup.ini")) << message.text.toStdString();
+        EXPECT_TRUE(message.text.contains(c.problem)) << message.text.toStdString();
+        EXPECT_EQ(message.title, "Tesmo Setup");
+        EXPECT_EQ(message.icon, forms::vbExclamation);
+        EXPECT_FALSE(QFileInfo::exists(setup + "instavo"));
+        EXPECT_EQ(Tree(setup), QStringList{"Packages/"});
+    }
 }
 
 TEST_F(SetupStart, LinksStartOnlyTheProgramsOfInstalledPackages)
@@ -449,6 +494,51 @@ TEST_F(CheckPathTest, ChosenFolderGetsTheLastPartOfTheDefaultPath)
     dialogs.AnswerCancel();
     Click(page.cmdChoose);
     EXPECT_EQ(page.txtPath.Text(), Home() + "/Album/Album");
+}
+
+} // namespace
+
+namespace {
+
+// A folder in which no file can be written is refused on the folder page,
+// before the installation begins, whether typed or fixed by an earlier
+// installation; the rights bind here also for the superuser.
+TEST_F(CheckPathTest, AFolderThatTakesNoFilesIsRefusedOnThePage)
+{
+    const QString unwritable =
+        "In den angegebenen Installationspfad können keine Dateien geschrieben werden, da Ihnen die "
+        "Berechtigung fehlt oder der Ordner schreibgeschützt ist. Bitte geben Sie einen anderen ein.";
+    const QString cannot =
+        "Der angegebene Installationspfad konnte nicht erstellt werden. Bitte geben Sie einen "
+        "anderen ein.";
+    const QString locked = Home() + "/Gesperrt";
+    QDir().mkpath(locked);
+    QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup);
+    testsupport::PermissionsBind bind;
+    if (modTools::FolderTakesFiles(locked))
+        GTEST_SKIP() << "the rights of this user cannot be bound here";
+    const struct {
+        QString typed;
+        bool fixed;
+        QString message;
+    } cases[] = {
+        {locked, false, unwritable},
+        {locked, true, unwritable},
+        {locked + "/Album", false, cannot},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString() + (c.fixed ? " fixed" : ""));
+        const auto before = dialogs.Calls().size();
+        dialogs.Answer(forms::vbOK);
+        const auto [text, next] = Try(c.typed, c.fixed);
+        EXPECT_FALSE(next);
+        EXPECT_EQ(text, c.typed);
+        ASSERT_EQ(dialogs.Calls().size(), before + 1);
+        EXPECT_EQ(dialogs.Calls().back().text, c.message);
+        EXPECT_EQ(dialogs.Calls().back().icon, forms::vbExclamation);
+    }
+    EXPECT_TRUE(QDir(locked).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+    QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 } // namespace

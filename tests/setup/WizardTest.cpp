@@ -129,6 +129,17 @@ protected:
                   "\"" + setup + "instavo\" -m \"" + key + "\"");
     }
 
+    // After the last package the helper's copy removes the setup once it
+    // ended; the next start finishes the renames.
+    void WaitForTheSetupToRemoveItself()
+    {
+        const QString remover = modSpclFolder::GetWindowsDir() + "/delqzstp";
+        QDeadlineTimer deadline(20000);
+        while ((QFile::exists(setup + "instavo") || QFile::exists(remover)) && !deadline.hasExpired())
+            QThread::msleep(20);
+        modTools::RestartWindows();
+    }
+
     QString app, startMenu, desktop;
     QStringList storeBefore;
 };
@@ -234,11 +245,7 @@ TEST_F(Wizard, CompleteUninstallLeavesNothingBehind)
     Click(finished.cmdNext);
 
     // The helper's copy takes the setup away after it ended.
-    const QString remover = modSpclFolder::GetWindowsDir() + "/delqzstp";
-    QDeadlineTimer deadline(20000);
-    while ((QFile::exists(setup + "instavo") || QFile::exists(remover)) && !deadline.hasExpired())
-        QThread::msleep(20);
-    modTools::RestartWindows();
+    WaitForTheSetupToRemoveItself();
     EXPECT_FALSE(QFileInfo::exists(programs + "/Tesmo"));
     EXPECT_FALSE(QFileInfo::exists(startMenu + "/Tesmo"));
     // The desktop stays, without the link.
@@ -321,6 +328,58 @@ TEST_F(Wizard, ConflictDialogAnswersByItsButtonsAndKeys)
         EXPECT_EQ(modSetup::AskVersionConflict("libtesmo.so", Home() + "/a", Home() + "/b", 8), c.expected)
             << c.press;
     }
+}
+
+} // namespace
+
+namespace {
+
+// A status that cannot be read is never written over: the maintenance page
+// tells the user so in German, "Abbrechen" leaves the file as it was, and an
+// uninstall still removes every file of the package it finds in the
+// installation folder, with the setup itself.
+TEST_F(Wizard, ADamagedStatusIsToldKeptAndTheUninstallStillRemovesEveryFile)
+{
+    InstallFrom(medium);
+    QDir(medium).removeRecursively();
+    const QString status = setup + "Packages/Album_3.0/status.ini";
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } damages[] = {
+        {"binary garbage", QByteArray("\x7f" "ELF\0\0\x01\x02\xff\xfe\0garbage", 17)},
+        {"lines without their groups", "InstalledIn=" + app.toUtf8() + "\r\nName=korvo\r\nInstalled=1\r\n"},
+    };
+    for (const auto& damage : damages) {
+        SCOPED_TRACE(damage.what);
+        Write(status, damage.bytes);
+        modSetup::ResetState();
+        const auto before = dialogs.Calls().size();
+        dialogs.Answer(forms::vbOK);
+        Start({"-m", "Album_3.0"});
+        auto& page = Page<frmMaintenance>();
+        ASSERT_EQ(dialogs.Calls().size(), before + 1);
+        const QString text = dialogs.Calls().back().text;
+        EXPECT_TRUE(text.contains("ist beschädigt")) << text.toStdString();
+        EXPECT_TRUE(text.contains(status)) << text.toStdString();
+        EXPECT_TRUE(text.contains("\"" + app + "\"")) << text.toStdString();
+        EXPECT_EQ(dialogs.Calls().back().icon, forms::vbExclamation);
+        Click(page.Command5); // Abbrechen
+        EXPECT_EQ(modSetup::CurPage, nullptr);
+        EXPECT_EQ(Read(status), damage.bytes);
+        EXPECT_TRUE(QFile::exists(app + "/korvo"));
+    }
+
+    modSetup::ResetState();
+    dialogs.Answer(forms::vbOK).Answer(forms::vbYes);
+    Start({"-m", "Album_3.0"});
+    Click(Page<frmMaintenance>().Command4);
+    auto& finished = Page<frmFinished>();
+    EXPECT_EQ(finished.lblTitle.Caption(), "Die Deinstallation ist abgeschlossen.");
+    Click(finished.cmdNext);
+    WaitForTheSetupToRemoveItself();
+    EXPECT_FALSE(QFileInfo::exists(app)) << Tree(programs).join(' ').toStdString();
+    EXPECT_EQ(Store(), storeBefore);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <gst/gst.h>
 
 #include <QByteArray>
+#include <QFile>
 #include <cstdio>
 #include <cstring>
 
@@ -132,6 +133,24 @@ int FrameNumber(const QImage& picture)
         n = n * 2 + (qGray(picture.pixel(x, y)) > 128 ? 1 : 0);
     }
     return n;
+}
+
+QString MakeSilentWav(const QString& path, int ms)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return QString();
+    const quint32 rate = 8000, bytes = rate * 2 * quint32(ms) / 1000;
+    auto u32 = [&](quint32 v) { f.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](quint16 v) { f.write(reinterpret_cast<const char*>(&v), 2); };
+    f.write("RIFF");
+    u32(36 + bytes);
+    f.write("WAVEfmt ");
+    u32(16), u16(1), u16(1), u32(rate), u32(rate * 2), u16(2), u16(16);
+    f.write("data");
+    u32(bytes);
+    f.write(QByteArray(qsizetype(bytes), 0));
+    return f.error() == QFile::NoError ? path : QString();
 }
 
 } // namespace testclips

@@ -30,6 +30,10 @@ bool MakeClip(const QString& path, const ClipRecipe& recipe);
 // was scaled to), or -1 when the picture is null.
 int FrameNumber(const QImage& picture);
 
+// Writes a WAV file of silence (16-bit mono, 8000 samples a second) that
+// lasts ms milliseconds; the path, or "" when it could not be written.
+QString MakeSilentWav(const QString& path, int ms);
+
 // The file name ending of a codec's clips: "avi" or "mp4".
 QString Extension(Codec codec);
 

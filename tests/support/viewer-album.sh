@@ -1,19 +1,22 @@
 # An exported viewer album played on a virtual screen as a user plays it,
-# with none of the build's environment: the welcome window, its button, the
-# title page, Esc, the goodbye window and its button, after which the viewer
-# ends. Sourced after screen-windows.sh; uses the caller's $xin (X input
-# helper), $grab (screen grab tool), $shots (picture folder) and fail().
-#   play_viewer_album <program> <picture name prefix>
+# with none of the build's environment (only DISPLAY, HOME, PATH, and the X
+# display's XAUTHORITY where one is set): the welcome window, its button, the
+# title page, what the caller's step does there, Esc, the goodbye window and
+# its button, after which the viewer ends with exit code 0. Sourced after
+# screen-windows.sh; uses the caller's $xin (X input helper), $grab (screen
+# grab tool), $shots (picture folder) and fail().
+#   play_viewer_album <program> <picture name prefix> [<step on the title page>]
 # Pictures: <prefix>-welcome.png, <prefix>-title.png, <prefix>-goodbye.png.
+# The step is a function called with the viewer's process id and the prefix.
 
 play_viewer_album() {
-    local program=$1 prefix=$2 viewer n
+    local program=$1 prefix=$2 step=${3:-} viewer n code
     # The notice window's button, with the window centred on the 1024 x 768 screen.
     local button_x=$(((1024 - 305) / 2 + 8 + 289 / 2))
     local button_y=$(((768 - 536) / 2 + 446 + 33 / 2))
 
-    env -i DISPLAY="$DISPLAY" XAUTHORITY="${XAUTHORITY:-}" HOME="$HOME" XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" \
-        PATH=/usr/bin:/bin "$program" &
+    env -i DISPLAY="$DISPLAY" ${XAUTHORITY:+XAUTHORITY="$XAUTHORITY"} HOME="$HOME" PATH=/usr/bin:/bin \
+        "$program" &
     viewer=$!
 
     wait_for Produkthinweis 30 || fail "no welcome window"
@@ -23,6 +26,7 @@ play_viewer_album() {
     sleep 3
     "$grab" "$shots/$prefix-title.png" 5000 >/dev/null 2>&1 || fail "no title page"
     cmp -s "$shots/$prefix-welcome.png" "$shots/$prefix-title.png" && fail "the title page did not come"
+    [ -n "$step" ] && "$step" "$viewer" "$prefix"
     "$xin" key Escape || fail "no key"
     wait_for Produkthinweis || fail "no goodbye window"
     "$grab" "$shots/$prefix-goodbye.png" 5000 >/dev/null 2>&1 || fail "no goodbye window"
@@ -36,4 +40,6 @@ play_viewer_album() {
         kill "$viewer"
     fi
     wait "$viewer" 2>/dev/null
+    code=$?
+    [ "$code" -eq 0 ] || fail "the viewer ended with exit code $code"
 }

@@ -17,6 +17,7 @@
 #include "Raster.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFont>
 #include <QFontMetrics>
@@ -474,10 +475,30 @@ void MakeCursors(const QString& descriptionPath, const QString& outListPath)
         Fail(QStringLiteral("cannot write %1").arg(outListPath));
 }
 
+// The product's icon for the desktop's icon theme: PNGs at the sizes the
+// theme looks for, and the SVG itself for any other size, laid out as the
+// theme's folders: hicolor/<size>x<size>/apps/<name>.png,
+// hicolor/scalable/apps/<name>.svg.
+void MakeAppIcons(const QString& svg, const QString& name, const QString& outFolder)
+{
+    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        const QString folder = QStringLiteral("%1/hicolor/%2x%2/apps").arg(outFolder).arg(size);
+        QDir().mkpath(folder);
+        SavePng(RenderSvg(svg, QSize(size, size)), folder + u'/' + name + QStringLiteral(".png"));
+    }
+    const QString scalable = outFolder + QStringLiteral("/hicolor/scalable/apps");
+    QDir().mkpath(scalable);
+    const QString target = scalable + u'/' + name + QStringLiteral(".svg");
+    QFile::remove(target);
+    if (!QFile::copy(svg, target))
+        Fail(QStringLiteral("cannot write %1").arg(target));
+}
+
 [[noreturn]] void Usage()
 {
     Fail(QStringLiteral("usage: korvi_artgen buttons|icons|addmenu|cursors <description> <output> "
                         "| pictures <svg folder> <output folder> "
+                        "| appicons <svg> <icon name> <output folder> "
                         "| fldobjs <source folder> <output folder> "
                         "| design <default.dgn> <looks.txt> <output> "
                         "[--sheet <png>]"));
@@ -508,6 +529,8 @@ int main(int argc, char** argv)
         MakeCursors(args[2], args[3]);
     else if (what == QLatin1String("pictures") && args.size() == 4)
         MakePictures(args[2], args[3]);
+    else if (what == QLatin1String("appicons") && args.size() == 5)
+        MakeAppIcons(args[2], args[3], args[4]);
     else if (what == QLatin1String("fldobjs") && args.size() == 4)
         MakeFolderObjects(args[2], args[3]);
     else if (what == QLatin1String("design") && args.size() == 5)

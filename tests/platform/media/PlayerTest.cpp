@@ -3,10 +3,14 @@
 #include "support/TestHome.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 using media::Mode;
 using media::OpenResult;
@@ -253,4 +257,31 @@ TEST(ProgramVolume, ClampsAndKeepsPlayerVolumesApart)
     EXPECT_EQ(a.Volume(), 400);
     media::SetProgramVolume(2000);
     EXPECT_EQ(media::ProgramVolume(), 1000);
+}
+
+// Where GStreamer lacks the plugins Qt's backend builds its players from (a
+// runtime carried without them), no file opens, the player says why, and
+// nothing crashes. In a process of its own, started with no plugins at all.
+TEST(PlayerWithoutPlugins, NoFileOpensAndNothingCrashes)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const QString home = testsupport::HomeDir();
+            const QString empty = home + QStringLiteral("/no-plugins");
+            QDir().mkpath(empty);
+            qputenv("QT_MEDIA_BACKEND", "gstreamer");
+            qputenv("GST_PLUGIN_SYSTEM_PATH_1_0", QFile::encodeName(empty));
+            qunsetenv("GST_PLUGIN_PATH_1_0");
+            qunsetenv("GST_PLUGIN_PATH");
+            qputenv("GST_REGISTRY_1_0", QFile::encodeName(home + QStringLiteral("/registry.bin")));
+            const QString wav = home + QStringLiteral("/tone.wav");
+            if (!mediatest::WriteSineWav(wav, 0.5))
+                std::_Exit(2);
+            Player player;
+            const bool refused = player.Open(wav) == OpenResult::Failed && !player.IsOpen() &&
+                                 !player.ErrorText().isEmpty() && !media::PlaybackAvailable();
+            std::_Exit(refused ? 0 : 3);
+        },
+        testing::ExitedWithCode(0), "");
 }

@@ -1,8 +1,11 @@
 #!/bin/bash
 # Installs the product from the medium into a temporary home on a virtual
 # screen, as a user clicks through the pages; starts the installed album
-# editor with the command of its desktop entry; uninstalls it again and
-# checks that the home is as it was. Pictures of the pages go to
+# editor with the command of its desktop entry and answers its first start
+# (the library, the visual effects), after which it has registered the album
+# files with the desktop; uninstalls it again and checks that the home is as
+# it was but for the user's library, and that no desktop entry, MIME package
+# or file-type key of the product stayed. Pictures of the pages go to
 # <build>/snapshots/medium-*.png.
 #   install-under-xvfb.sh <build folder> [--here <picture name prefix>]
 # With --here it runs on the display it was started on, and the pictures
@@ -40,6 +43,7 @@ if [ "${2:-}" != --inside ]; then
 fi
 
 # ------------------------------------------------------------ on the virtual screen
+source "$here/../../support/screen-windows.sh"
 source "$here/../../support/screen-script.sh"
 screen_w=1024
 screen_h=768
@@ -113,9 +117,28 @@ else
     done
     if [ -z "$korvo" ]; then
         fail "the desktop entry did not start $program"
+    elif ! wait_for "Willkommen bei Tesmo Korvi" 60; then
+        fail "no welcome dialog on the editor's first start"
+        kill "$korvo"
+        wait
     else
+        # The personal library (the first line of the list of places), then
+        # the visual effects as proposed.
+        sleep 0.5
+        set -- $(window_place "Willkommen bei Tesmo Korvi")
+        "$xin" click $(($1 + 200)) $(($2 + 187)) || fail "no click"
+        "$xin" click $(($1 + 500)) $(($2 + 397)) || fail "no click"
+        wait_focus "Visuelle Effekte" 60 || fail "no choice of the visual effects after the library"
+        "$xin" key Return || fail "no key"
+        wait_gone "Visuelle Effekte" || fail "the visual effects stay"
         sleep 2
         "$grab" "$shots/$SHOTS_PREFIX-korvo.png" 5000 >/dev/null 2>&1
+        for f in "$HOME/.local/share/applications/tesmo-korvi.desktop" \
+            "$HOME/.local/share/mime/packages/tesmo-korvi.xml"; do
+            [ -f "$f" ] || fail "the editor's first start did not register $f"
+        done
+        grep -rqs 'Tesmo.Korvi.Album' "$HOME/.config/tesmo" "$TESMO_SYSTEM_ROOT" ||
+            fail "the editor's first start registered no file type in the settings store"
         kill "$korvo"
         wait
     fi
@@ -138,15 +161,24 @@ for _ in $(seq 100); do
     sleep 0.2
 done
 
-# Only the settings store's files and the caches of the libraries stay.
-after=$(cd "$HOME" && find . | sort | grep -v -e '^\./\.cache' -e '^\./\.config/tesmo' -e '^\./\.config$')
-expected=$(echo "$before" | grep -v -e '^\./\.cache' -e '^\./\.config/tesmo' -e '^\./\.config$')
+# Only the settings store's files, the caches of the libraries, the user's
+# library of albums and the desktop's MIME database (without the product's
+# package) stay.
+kept='^\./(\.cache|\.config$|\.config/tesmo|\.local/share/Tesmo|\.local/share/mime($|/[^p]|/packages$))'
+after=$(cd "$HOME" && find . | sort | grep -vE "$kept")
+expected=$(echo "$before" | grep -vE "$kept")
 if [ "$after" != "$expected" ]; then
     fail "the home is not as it was:"
     diff <(echo "$expected") <(echo "$after") >&2
 fi
-if grep -rl -e 'Tesmo\\Setup' -e 'Korvi' "$HOME/.config/tesmo" 2>/dev/null; then
+if grep -rl -e 'Tesmo\\Setup' -e 'Korvi' -e 'kvb' "$HOME/.config/tesmo" 2>/dev/null; then
     fail "the settings store keeps the product's keys"
+fi
+if grep -rqs -e 'kvb' -e 'Tesmo.Korvi.Album' "$TESMO_SYSTEM_ROOT"; then
+    fail "the system's settings store keeps the album files' type"
+fi
+if grep -qs 'kvb' "$HOME/.local/share/mime/globs2"; then
+    fail "the desktop's MIME database still knows the album files"
 fi
 [ -z "$(find "$TESMO_SYSTEM_ROOT" -mindepth 1 -type f 2>/dev/null)" ] || fail "files stayed in the system folders"
 exit $failed

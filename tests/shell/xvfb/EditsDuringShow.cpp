@@ -26,6 +26,7 @@
 #include "support/BarMouse.h"
 #include "support/ButtonClick.h"
 #include "support/EscapeDialogs.h"
+#include "support/TestClips.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -81,25 +82,6 @@ void Shoot(forms::Form& form, const QString& folder, const char* name)
     const QImage picture = form.Grab();
     Check(!picture.isNull() && picture.save(folder + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png")),
           "a picture could not be saved");
-}
-
-// A second of silence as a WAV file.
-QString MakeWav(const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return QString();
-    const int rate = 8000, bytes = rate * 2;
-    auto u32 = [&](quint32 v) { f.write(reinterpret_cast<const char*>(&v), 4); };
-    auto u16 = [&](quint16 v) { f.write(reinterpret_cast<const char*>(&v), 2); };
-    f.write("RIFF");
-    u32(36 + bytes);
-    f.write("WAVEfmt ");
-    u32(16), u16(1), u16(1), u32(rate), u32(rate * 2), u16(2), u16(16);
-    f.write("data");
-    u32(bytes);
-    f.write(QByteArray(bytes, 0));
-    return path;
 }
 
 } // namespace
@@ -207,7 +189,7 @@ int main(int argc, char** argv)
 
     // The sound dialogs, as the photo menu opens them.
     main.Album_MarkedPhoto = 1;
-    photo->SoundFile = MakeWav(library + QStringLiteral("/Sommerurlaub_Photos/Meer.wav"));
+    photo->SoundFile = testclips::MakeSilentWav(library + QStringLiteral("/Sommerurlaub_Photos/Meer.wav"), 1000);
     photo->SoundFadeIn = 1500;
     photo->SoundStart = 200;
     photo->SoundEnd = 800;

@@ -1,8 +1,12 @@
 // Exports a sample album of the program folder as a viewer album, as the
 // album program's export does it, for the test that plays the copy on a
-// virtual screen:
+// virtual screen. The album gets a background sound on its second photo and
+// a video (motion JPEG in AVI) at its end, so that the copy's show plays
+// both:
 //   viewer_album_export <program folder> <sample album name> <target folder>
 // Run it with a home of its own: it writes the album program's settings.
+#include "core/CPhoto.h"
+#include "core/modAlsoInViewer.h"
 #include "core/modKorviGlobals.h"
 #include "core/modRegTools.h"
 #include "platform/forms/Application.h"
@@ -11,6 +15,7 @@
 #include "shell/frmMain.h"
 #include "shell/modKorviStart.h"
 #include "support/EscapeDialogs.h"
+#include "support/TestClips.h"
 #include "support/UrlCatcher.h"
 
 #include <QDir>
@@ -46,6 +51,24 @@ int main(int argc, char** argv)
     modKorvi::AppPath = bin;
     if (!main.OpenAlbum(bin + QStringLiteral("Samples/") + name + QStringLiteral(".kvb"), false)) {
         std::fprintf(stderr, "viewer_album_export: the sample album did not open\n");
+        return 1;
+    }
+    const QString media = QDir::homePath() + QStringLiteral("/Medien");
+    QDir().mkpath(media);
+    const QString sound = testclips::MakeSilentWav(media + QStringLiteral("/Wind.wav"), 2000);
+    const QString clip = media + QStringLiteral("/Teich.avi");
+    testclips::ClipRecipe recipe;
+    recipe.frames = 50;
+    if (modAlsoInViewer::PhotosUpperBound() < 2 || sound.isEmpty() || !testclips::MakeClip(clip, recipe)) {
+        std::fprintf(stderr, "viewer_album_export: no sound or video for the album\n");
+        return 1;
+    }
+    modAlsoInViewer::Photos[2]->SoundFile = sound;
+    const int32_t before = modAlsoInViewer::PhotosUpperBound();
+    QStringList videos{clip};
+    main.AddPhotosFromFiles(videos, false, 0);
+    if (modAlsoInViewer::PhotosUpperBound() != before + 1) {
+        std::fprintf(stderr, "viewer_album_export: the video was not added\n");
         return 1;
     }
     main.ExportAlbumTo(target, name, true, false, true, false, false);

@@ -1,9 +1,11 @@
 #!/bin/bash
-# Exports the sample album as a viewer album into <build>/viewer-album and
-# plays that copy of the viewer on a virtual screen with none of the build's
-# environment: the welcome window, the title page, the goodbye window.
-# Pictures go to <build>/snapshots/viewer-*.png; the album folder stays for
-# anyone to carry to another computer.
+# Exports the sample album, with a background sound on its second photo and a
+# video at its end, as a viewer album into <build>/viewer-album and plays that
+# copy of the viewer on a virtual screen with an empty environment (only
+# DISPLAY, HOME and PATH): the welcome window, the title page, the show from
+# its first photo past the sound's photo and the video to its end, the
+# goodbye window. Pictures go to <build>/snapshots/viewer-*.png; the album
+# folder stays for anyone to carry to another computer.
 #   viewer-album-under-xvfb.sh <build folder> <source folder>
 set -u
 
@@ -31,7 +33,8 @@ if [ "${3:-}" != --inside ]; then
         echo "viewer-album-under-xvfb: the copy uses libraries it does not carry:" $foreign >&2
         exit 1
     fi
-    xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$build" "$source_dir" --inside
+    # The display lets every client in, so the viewer needs no XAUTHORITY.
+    xvfb-run -a -s "-screen 0 1024x768x24 -ac" "$0" "$build" "$source_dir" --inside
     exit $?
 fi
 
@@ -39,5 +42,39 @@ fi
 source "$source_dir/tests/support/screen-windows.sh"
 source "$source_dir/tests/support/viewer-album.sh"
 source "$source_dir/tests/support/screen-script.sh"
-play_viewer_album "$album/$name" viewer
+unset XAUTHORITY
+
+# The show from the title page: Enter starts it at the first photo, each
+# Space steps on, past the photo with the background sound and the video,
+# and the step after the video, the last item, ends the show.
+show() { # <viewer's process id> <picture name prefix>
+    local viewer=$1 prefix=$2 n last
+    "$xin" key Return || fail "no key"
+    wait_for Album-Show || {
+        fail "the show did not start"
+        return
+    }
+    sleep 2
+    last=$shots/$prefix-show-1.png
+    "$grab" "$last" 5000 >/dev/null 2>&1 || fail "no picture of the show"
+    for n in 2 3 4; do
+        "$xin" key space || fail "no key"
+        sleep 3
+        if ! kill -0 "$viewer" 2>/dev/null; then
+            fail "the viewer ended during the show, at item $n"
+            return
+        fi
+        "$grab" "$shots/$prefix-show-$n.png" 5000 >/dev/null 2>&1 || fail "no picture of item $n"
+        cmp -s "$last" "$shots/$prefix-show-$n.png" && fail "the show did not step on to item $n"
+        last=$shots/$prefix-show-$n.png
+    done
+    # A video that ended may have ended the show by itself already.
+    if window_open Album-Show; then
+        "$xin" key space || fail "no key"
+    fi
+    wait_gone Album-Show || fail "the show did not end after the video"
+    kill -0 "$viewer" 2>/dev/null || fail "the viewer ended with the show"
+    sleep 1
+}
+play_viewer_album "$album/$name" viewer show
 exit $failed
