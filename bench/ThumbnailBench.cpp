@@ -215,7 +215,7 @@ void BM_FirstScreenOfNewAlbum(benchmark::State& state)
     QTemporaryDir folder;
     const QString album = WriteAlbum(folder.path(), PhotoCopies(kFirstScreen));
     auto window = std::make_unique<frmMain>();
-    window->Move(0, 0, 1600, 1000);
+    window->Move(0, 0, 2100, 800); // a list of 8 columns and 6 rows
     window->Show();
     window->EditMode = true;
     for (auto _ : state) {
