@@ -228,7 +228,7 @@ void BM_FirstScreenOfNewAlbum(benchmark::State& state)
             for (int32_t i = 1; i <= modAlsoInViewer::PhotosUpperBound(); ++i)
                 if (modAlsoInViewer::Photos[size_t(i)]->ThumbNailIndex == 0)
                     return false;
-            return window->ThumbReads.empty();
+            return modThumbnails::ItemsBeingRead(*window).empty();
         };
         QElapsedTimer waited;
         waited.start();

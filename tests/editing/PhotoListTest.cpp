@@ -765,15 +765,20 @@ TEST_F(PhotoList, TheFirstScreenIsReadOnEveryWorkerDrawnInOrderAndScrolledAwayCe
                 P(i), expected.hdc(), 0, 0, true, -1, -1, -1, -1,
                 {source.hdc(), source.ScaleWidth(), source.ScaleHeight(), stored.width(), stored.height()},
                 true, nullptr, 0, turnBox);
-            int32_t X, Y;
+            int32_t X, Y, tx, ty;
             M().GetPhotoPos(i, X, Y);
-            const QImage view = View();
-            // The thumbnail's inside, clear of the marks drawn over its corners.
+            M().GetThumbNailPos(i, tx, ty);
+            const QImage view = View(), strip = M().picThumbnails.Surface();
+            // The thumbnail's inside, clear of the marks drawn over its corners,
+            // in the strip and on the list where the view shows it.
             for (int y = 4; y < 78; y += 7)
-                for (int x = 14; x < 80; x += 7)
-                    ASSERT_EQ(view.pixel(X + 20 + x, Y - M().PhotosScroll.Value() + 3 + y),
-                              Px(gdi::GetPixel(expected.hdc(), x, y)))
-                        << x << ", " << y;
+                for (int x = 14; x < 80; x += 7) {
+                    const QRgb want = Px(gdi::GetPixel(expected.hdc(), x, y));
+                    ASSERT_EQ(strip.pixel(tx + x, ty + y), want) << x << ", " << y;
+                    const QPoint onList(X + 20 + x, Y - M().PhotosScroll.Value() + 3 + y);
+                    if (view.valid(onList))
+                        ASSERT_EQ(view.pixel(onList), want) << x << ", " << y;
+                }
         }
     };
 
