@@ -1,20 +1,27 @@
 // Thumbnails of camera-sized photos: our renderer (the JPEG read at a
 // reduced size, then the HALFTONE fit into 90 x 90) against libvips'
-// thumbnailer on the same files in one process; and the photo list's first
-// screen and its scrolling.
+// thumbnailer on the same files in one process; the photo list's first
+// screen of a new album against that thumbnailer run on every core; and the
+// list's first screen and its scrolling with thumbnails at hand.
 #include "BenchApplication.h"
 #include "BenchRatios.h"
 
+#include "core/AlbumFileFormat.h"
 #include "core/CPhoto.h"
-#include "shell/frmMain.h"
 #include "editing/modThumbnails.h"
 #include "gfx/COffScreenDC.h"
 #include "platform/gdi/Picture.h"
 #include "platform/gdi/PictureProbe.h"
+#include "shell/frmMain.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 #include <benchmark/benchmark.h>
+#include <map>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -24,19 +31,66 @@ extern char** environ;
 
 namespace {
 
-constexpr int kFiles = 4;
+constexpr int kFiles = 8;
+
+// Count distinct copies of the run's 6000 x 4000 JPEG (made once per count),
+// so that no reader sees the same file twice.
+const QStringList& PhotoCopies(int count)
+{
+    static QTemporaryDir folder;
+    static std::map<int, QStringList> made;
+    QStringList& files = made[count];
+    if (files.isEmpty())
+        for (int i = 0; i < count; ++i) {
+            const QString file = folder.path() + QStringLiteral("/bild%1-%2.jpg").arg(count).arg(i + 1);
+            QFile::copy(benchratios::BenchPhotoJpeg(), file);
+            files.push_back(file);
+        }
+    return files;
+}
+
+// Starts one vipsthumbnail process for all the files; 0 when it could not start.
+pid_t StartVipsThumbnail(const QStringList& files, const QString& outFolder)
+{
+    std::vector<std::string> args{"vipsthumbnail", "--size", "90"};
+    for (const QString& file : files)
+        args.push_back(file.toStdString());
+    args.push_back("-o");
+    args.push_back((outFolder + QStringLiteral("/%s_t.jpg")).toStdString());
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    return posix_spawnp(&pid, "vipsthumbnail", nullptr, nullptr, argv.data(), environ) == 0 ? pid : 0;
+}
+
+// Waits for a started process; false when it failed.
+bool Finished(pid_t pid)
+{
+    int status = 0;
+    return pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Time per file: each iteration renders every file once.
+void PerFile(benchmark::State& state, int files)
+{
+    state.SetItemsProcessed(int64_t(state.iterations()) * files);
+    state.counters["per file"] = benchmark::Counter(
+        double(state.iterations()) * files, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
 
 void BM_RenderThumbnail(benchmark::State& state)
 {
     EnsureBenchApplication();
-    const QString path = benchratios::BenchPhotoJpeg();
+    const QStringList& files = PhotoCopies(kFiles);
     CPhoto photo;
-    photo.SetFileName(path);
     forms::PictureBox turnBox;
     COffScreenDC dest;
     dest.Create(nullptr, modThumbnails::CellSize, modThumbnails::CellSize);
     for (auto _ : state) {
-        for (int i = 0; i < kFiles; ++i) {
+        for (const QString& path : files) {
+            photo.SetFileName(path);
             const QSize stored = gdi::ProbePictureFile(path).storedSize;
             auto picture = gdi::LoadPicture(path, modThumbnails::ReadSizeFor(0, 0, 0, 0, false, stored));
             COffScreenDC source;
@@ -47,37 +101,28 @@ void BM_RenderThumbnail(benchmark::State& state)
                                            turnBox);
         }
     }
+    PerFile(state, kFiles);
 }
 
 void BM_VipsThumbnail(benchmark::State& state)
 {
-    const std::string path = benchratios::BenchPhotoJpeg().toStdString();
+    const QStringList& files = PhotoCopies(kFiles);
     QTemporaryDir out;
-    std::vector<std::string> args{"vipsthumbnail", "--size", "90"};
-    for (int i = 0; i < kFiles; ++i)
-        args.push_back(path);
-    args.push_back("-o");
-    args.push_back((out.path() + QStringLiteral("/%s_t.jpg")).toStdString());
-    std::vector<char*> argv;
-    for (std::string& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
     for (auto _ : state) {
-        pid_t pid = 0;
-        int status = 0;
-        if (posix_spawnp(&pid, "vipsthumbnail", nullptr, nullptr, argv.data(), environ) != 0 ||
-            waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        if (!Finished(StartVipsThumbnail(files, out.path()))) {
             state.SkipWithError("vipsthumbnail failed (is libvips-tools installed?)");
             break;
         }
     }
+    PerFile(state, kFiles);
 }
 
 BENCHMARK(BM_RenderThumbnail)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_VipsThumbnail)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-const bool registered = benchratios::Add({"RenderThumbnail of 6000 x 4000 JPEGs / vipsthumbnail --size 90",
-                                          "BM_RenderThumbnail/real_time", "BM_VipsThumbnail/real_time", 0, 1.00});
+const bool registered =
+    benchratios::Add({"RenderThumbnail / vipsthumbnail, per file over distinct 6000 x 4000 JPEGs",
+                      "BM_RenderThumbnail/real_time", "BM_VipsThumbnail/real_time", 0, 1.00});
 
 } // namespace
 
@@ -136,5 +181,97 @@ const bool registeredList =
                       "BM_ListFirstScreen/24/real_time", 0, 1.50}) &&
     benchratios::Add({"photo list scrolled by a row / its first screen drawn", "BM_ListScrollRow/real_time",
                       "BM_ListFirstScreen/2000/real_time", 0, 0.60});
+
+} // namespace
+
+namespace {
+
+constexpr int kFirstScreen = 40;
+
+// An album file of the given photos, written beside them.
+QString WriteAlbum(const QString& folder, const QStringList& files)
+{
+    std::vector<std::shared_ptr<CPhoto>> photos{std::make_shared<CPhoto>()};
+    for (const QString& file : files) {
+        auto photo = std::make_shared<CPhoto>();
+        photo->SetFileName(file);
+        photos.push_back(photo);
+    }
+    const QString album = folder + QStringLiteral("/Neu.kvb");
+    QFile out(album);
+    if (out.open(QIODevice::WriteOnly))
+        out.write((albumfile::WriteAlbumLines(albumfile::AlbumHeader(), photos).join(QStringLiteral("\r\n")) +
+                   QStringLiteral("\r\n"))
+                      .toUtf8());
+    return album;
+}
+
+// The photo list's first screen of an album whose 40 photos were never
+// seen: from opening the album in the editor's window, whose list shows all
+// 40 cells, to the last cell drawn with its thumbnail.
+void BM_FirstScreenOfNewAlbum(benchmark::State& state)
+{
+    EnsureBenchApplication();
+    QTemporaryDir folder;
+    const QString album = WriteAlbum(folder.path(), PhotoCopies(kFirstScreen));
+    auto window = std::make_unique<frmMain>();
+    window->Move(0, 0, 2100, 800); // a list of 8 columns and 6 rows
+    window->Show();
+    window->EditMode = true;
+    for (auto _ : state) {
+        if (!window->OpenAlbum(album, false)) {
+            state.SkipWithError("the album did not open");
+            break;
+        }
+        window->SetRegisterPage(1);
+        const auto drawn = [&] {
+            for (int32_t i = 1; i <= modAlsoInViewer::PhotosUpperBound(); ++i)
+                if (modAlsoInViewer::Photos[size_t(i)]->ThumbNailIndex == 0)
+                    return false;
+            return modThumbnails::ItemsBeingRead(*window).empty();
+        };
+        QElapsedTimer waited;
+        waited.start();
+        while (!drawn() && waited.elapsed() < 60000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+        if (!drawn()) {
+            state.SkipWithError("the first screen was not drawn (does the list show all 40 cells?)");
+            break;
+        }
+    }
+    window->Album_Changed = false;
+    window->Album_ThumbNailsChanged = false;
+}
+
+// vipsthumbnail over the same files, as one process per core in parallel.
+void BM_VipsThumbnailParallel(benchmark::State& state)
+{
+    const QStringList& files = PhotoCopies(kFirstScreen);
+    const int processes = std::max(1, QThread::idealThreadCount());
+    std::vector<QStringList> parts(static_cast<size_t>(processes));
+    for (int i = 0; i < files.size(); ++i)
+        parts[size_t(i % processes)].push_back(files[i]);
+    QTemporaryDir out;
+    for (auto _ : state) {
+        std::vector<pid_t> started;
+        for (const QStringList& part : parts)
+            if (!part.isEmpty())
+                started.push_back(StartVipsThumbnail(part, out.path()));
+        bool ok = true;
+        for (const pid_t pid : started)
+            ok = Finished(pid) && ok;
+        if (!ok) {
+            state.SkipWithError("vipsthumbnail failed (is libvips-tools installed?)");
+            break;
+        }
+    }
+}
+
+BENCHMARK(BM_FirstScreenOfNewAlbum)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_VipsThumbnailParallel)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+const bool registeredFirstScreen = benchratios::Add(
+    {"photo list first screen of 40 new 6000 x 4000 JPEGs / vipsthumbnail, a process per core",
+     "BM_FirstScreenOfNewAlbum/real_time", "BM_VipsThumbnailParallel/real_time", 0, 1.20});
 
 } // namespace

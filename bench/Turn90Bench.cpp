@@ -1,11 +1,13 @@
 // Quarter turns of a 6000 x 4000 photo with a tone curve: the scaled turned
-// copy, turning a picture in place, the pixel pass alone, and a plain copy of
-// the same picture for comparison.
+// copy, turning a picture in place, the pixel pass alone, the turned copy with
+// each loop the processor offers, and a plain copy of the same picture for
+// comparison.
 #include "BenchRatios.h"
 #include "core/CGradation.h"
 #include "gfx/modTurn90.h"
 
 #include <benchmark/benchmark.h>
+#include <string>
 #include <vector>
 
 using namespace gdi;
@@ -129,6 +131,29 @@ void BM_TurnPixelsOnly(benchmark::State& state)
     Done(state);
 }
 
+// The same-size turned copy with one loop (args: loop, angle, with a curve).
+void BM_TurnLoop(benchmark::State& state)
+{
+    using modTurn90::detail::TurnLoop;
+    const auto loop = TurnLoop(state.range(0));
+    const int angle = int(state.range(1));
+    if (!modTurn90::detail::TurnLoopOffered(loop)) {
+        state.SkipWithError("this processor does not offer the loop");
+        return;
+    }
+    const TurnLoop before = modTurn90::detail::UseTurnLoop(loop);
+    const CGradation curve = Curve();
+    const CGradation* gradation = state.range(2) ? &curve : nullptr;
+    Photo src(kW, kH);
+    const bool quarter = angle == 90 || angle == 270;
+    Photo dest(quarter ? kH : kW, quarter ? kW : kH);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            modTurn90::StretchTurnBlt(src.dc, angle, gradation, 0, 0, kW, kH, dest.dc, 0, 0, kW, kH));
+    modTurn90::detail::UseTurnLoop(before);
+    Done(state);
+}
+
 void BM_PlainCopy(benchmark::State& state)
 {
     Photo src(kW, kH), dest(kW, kH);
@@ -141,7 +166,34 @@ const bool registered =
     benchratios::Add({"TurnArea 90 of 6000 x 4000 with a curve / plain copy", "BM_TurnArea/90/real_time",
                       "BM_PlainCopy/real_time", 0, 3.00}) &&
     benchratios::Add({"StretchTurnBlt 90 at the same size / plain copy", "BM_StretchTurnBlt/90/real_time",
-                      "BM_PlainCopy/real_time", 0, 3.00});
+                      "BM_PlainCopy/real_time", 0, 3.00}) &&
+    [] {
+        // Each loop's lines; a processor without a loop skips its lines and says so.
+        struct LoopLines {
+            modTurn90::detail::TurnLoop loop;
+            const char* name;
+            double quarter, quarterCurve, halfCurve;
+        };
+        const LoopLines loops[] = {{modTurn90::detail::TurnLoop::Plain, "plain", 8.00, 8.00, 8.00},
+                                   {modTurn90::detail::TurnLoop::Avx2, "AVX2", 3.00, 5.00, 3.00},
+                                   {modTurn90::detail::TurnLoop::Vbmi, "AVX-512 VBMI", 3.00, 3.00, 3.00}};
+        for (const LoopLines& l : loops) {
+            const std::string run = "BM_TurnLoop/" + std::to_string(int(l.loop));
+            const std::string name = std::string("StretchTurnBlt ") + l.name + " loop, ";
+            benchratios::Add(
+                {name + "90 / plain copy", run + "/90/0/real_time", "BM_PlainCopy/real_time", 0, l.quarter});
+            benchratios::Add({name + "90 with a curve / plain copy", run + "/90/1/real_time",
+                              "BM_PlainCopy/real_time", 0, l.quarterCurve});
+            benchratios::Add({name + "180 with a curve / plain copy", run + "/180/1/real_time",
+                              "BM_PlainCopy/real_time", 0, l.halfCurve});
+            if (!modTurn90::detail::TurnLoopOffered(l.loop))
+                benchratios::Reports().push_back([name = std::string(l.name)] {
+                    std::printf("%-58s %10s\n", ("StretchTurnBlt " + name + " loop lines").c_str(),
+                                "skipped: this processor lacks the loop");
+                });
+        }
+        return true;
+    }();
 
 } // namespace
 
@@ -155,4 +207,8 @@ BENCHMARK(BM_StretchTurnBlt)
 BENCHMARK(BM_StretchTurnBltHalved)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_TurnArea)->Arg(90)->Arg(180)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_TurnPixelsOnly)->Arg(90)->Arg(180)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TurnLoop)
+    ->ArgsProduct({{0, 1, 2}, {90, 180}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(BM_PlainCopy)->Unit(benchmark::kMillisecond)->UseRealTime();

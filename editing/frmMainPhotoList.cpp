@@ -494,6 +494,8 @@ void frmMain::RedrawPhotoList(bool)
 
 void frmMain::PhotosScroll_Change()
 {
+    // Files still to be read for cells that scrolled away are not read.
+    modThumbnails::CancelThumbReads(*this);
     if (picPhotoList.Visible())
         RedrawPhotoList(SelectedCount > 2);
 }

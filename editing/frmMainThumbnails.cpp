@@ -2,7 +2,7 @@
 // 90 x 90 cell of the strip, which is saved beside the album, so that the
 // photo list never has to read a photo file to draw itself. Missing
 // thumbnails are built in the background, only for the cells in view, one
-// at a time; the photo files are read on a worker thread.
+// file per worker at a time; the photo files are read on worker threads.
 #include "shell/frmMain.h"
 
 #include "core/CPhoto.h"
@@ -13,6 +13,8 @@
 #include "platform/gdi/PictureInBackground.h"
 
 #include <algorithm>
+#include <deque>
+#include <map>
 
 namespace {
 
@@ -128,55 +130,142 @@ bool frmMain::MakeThumbnail(int32_t Index, bool LoadFile)
     return true;
 }
 
+namespace {
+
+// One file the background builder reads for item `item`; done when its
+// pixels have arrived.
+struct ThumbRead {
+    int32_t item = 0;
+    std::shared_ptr<CPhoto> photo;
+    QString fileName;
+    bool done = false;
+    gdi::BackgroundPicture picture;
+};
+
+// The reads of one window's builder, in the order it asked for them. They
+// belong to the window's load token: a new token (an album opened) or none
+// (the window gone) leaves them behind, and a read left behind falls away.
+struct ThumbReads {
+    std::weak_ptr<int> token;
+    std::deque<std::shared_ptr<ThumbRead>> reads;
+};
+
+std::map<const frmMain*, ThumbReads>& AllThumbReads()
+{
+    static std::map<const frmMain*, ThumbReads> all;
+    return all;
+}
+
+std::deque<std::shared_ptr<ThumbRead>>& ReadsOf(const frmMain& window, const std::shared_ptr<int>& token)
+{
+    auto& all = AllThumbReads();
+    std::erase_if(all, [](const auto& entry) { return entry.second.token.expired(); });
+    ThumbReads& mine = all[&window];
+    if (mine.token.lock() != token) {
+        mine.token = token;
+        mine.reads.clear();
+    }
+    return mine.reads;
+}
+
+// Whether item Index's cell lies in the list's view.
+bool CellInView(const frmMain& window, int32_t Index)
+{
+    int32_t bx, by;
+    window.GetPhotoPos(Index, bx, by);
+    const int32_t y = by - window.PhotosScroll.Value();
+    return y + frmMain::PhotoCellHeight >= 0 && y < window.picPhotoList.Height();
+}
+
+// Draws the thumbnail of the window's first read when its file has arrived.
+void DrawNextReadThumbnail(frmMain& window)
+{
+    modThumbnails::CancelThumbReads(window);
+    auto& reads = ReadsOf(window, window.ThumbLoadToken);
+    if (reads.empty() || !reads.front()->done)
+        return;
+    const std::shared_ptr<ThumbRead> read = reads.front();
+    reads.pop_front();
+    window.ThumbLoadingItem = reads.empty() ? 0 : reads.front()->item;
+    if (read->picture.picture) {
+        window.ThumbLoadSurface.TakePicture(window.picThumbnails, read->picture.picture);
+        window.ThumbLoadStoredWidth = read->picture.storedSize.width();
+        window.ThumbLoadStoredHeight = read->picture.storedSize.height();
+    } else {
+        window.ThumbLoadSurface.Create(window.picThumbnails.hDC(), 1, 1);
+    }
+    window.MakeThumbnail(read->item, false);
+    window.ThumbLoadSurface.Free();
+    window.ThumbLoadStoredWidth = window.ThumbLoadStoredHeight = 0;
+}
+
+} // namespace
+
+std::vector<int32_t> modThumbnails::ItemsBeingRead(const frmMain& Window)
+{
+    std::vector<int32_t> items;
+    for (const auto& read : ReadsOf(Window, Window.ThumbLoadToken))
+        items.push_back(read->item);
+    return items;
+}
+
+void modThumbnails::CancelThumbReads(frmMain& Window)
+{
+    auto& reads = ReadsOf(Window, Window.ThumbLoadToken);
+    std::erase_if(reads, [&](const std::shared_ptr<ThumbRead>& read) {
+        return Item(read->item) != read->photo || read->photo->FileName() != read->fileName ||
+               read->photo->ThumbNailIndex != 0 || !CellInView(Window, read->item);
+    });
+    Window.ThumbLoadingItem = reads.empty() ? 0 : reads.front()->item;
+}
+
 void frmMain::tmrPictureLoad_Timer()
 {
-    if (!picPhotoList.Visible() || !Album_PhotosPageLoaded || ThumbLoadingItem != 0)
+    if (!picPhotoList.Visible() || !Album_PhotosPageLoaded)
         return;
     tmrPictureLoad.SetEnabled(false);
-    const int32_t V = PhotosScroll.Value(), H = picPhotoList.Height();
-    for (int32_t i = 1; i <= modAlsoInViewer::PhotosUpperBound(); ++i) {
+    DrawNextReadThumbnail(*this);
+    // The cells in view ask for their files in the list's order, on all
+    // workers at once; a few more wait their turn, so that no worker idles.
+    auto& reads = ReadsOf(*this, ThumbLoadToken);
+    const size_t most = 2 * size_t(gdi::BackgroundPictureWorkers());
+    for (int32_t i = 1; i <= modAlsoInViewer::PhotosUpperBound() && reads.size() < most; ++i) {
         auto photo = modAlsoInViewer::Photos[size_t(i)];
-        if (photo->ThumbNailIndex != 0)
-            continue;
-        int32_t bx, by;
-        GetPhotoPos(i, bx, by);
-        const int32_t y = by - V;
-        if (y + PhotoCellHeight < 0 || y >= H)
+        if (photo->ThumbNailIndex != 0 || !CellInView(*this, i))
             continue;
         if (photo->ItemType == 1 || photo->FileName().trimmed().isEmpty()) {
             if (MakeThumbnail(i, true))
                 break;
             continue;
         }
-        // The file is read on a worker; the thumbnail is drawn when its pixels arrive.
-        ThumbLoadingItem = i;
-        const QString fileName = photo->FileName();
-        std::weak_ptr<int> token = ThumbLoadToken;
+        if (std::any_of(reads.begin(), reads.end(),
+                        [&](const std::shared_ptr<ThumbRead>& read) { return read->photo == photo; }))
+            continue;
+        // The file is read on a worker; the thumbnail is drawn when its pixels
+        // arrive and every read asked for before it has been drawn.
+        auto read = std::make_shared<ThumbRead>();
+        read->item = i;
+        read->photo = photo;
+        read->fileName = photo->FileName();
+        reads.push_back(read);
         gdi::LoadPictureInBackground(
-            CompletePath(fileName),
+            CompletePath(read->fileName),
             [L = photo->LeftCut, R = photo->RightCut, T = photo->TopCut, B = photo->BottomCut,
              turned = photo->CutArc != 0](QSize stored) {
                 return modThumbnails::ReadSizeFor(L, R, T, B, turned, stored);
             },
-            token,
-            [this, i, photo, fileName](gdi::BackgroundPicture read) {
-                ThumbLoadingItem = 0;
-                // The item may have moved, changed its file or been removed meanwhile.
-                if (Item(i) != photo || photo->FileName() != fileName || photo->ThumbNailIndex != 0)
+            std::weak_ptr<ThumbRead>(read),
+            [this, token = std::weak_ptr<int>(ThumbLoadToken),
+             weak = std::weak_ptr<ThumbRead>(read)](gdi::BackgroundPicture picture) {
+                const auto arrived = weak.lock();
+                if (!arrived || token.expired())
                     return;
-                if (read.picture) {
-                    ThumbLoadSurface.TakePicture(picThumbnails, read.picture);
-                    ThumbLoadStoredWidth = read.storedSize.width();
-                    ThumbLoadStoredHeight = read.storedSize.height();
-                } else {
-                    ThumbLoadSurface.Create(picThumbnails.hDC(), 1, 1);
-                }
-                MakeThumbnail(i, false);
-                ThumbLoadSurface.Free();
-                ThumbLoadStoredWidth = ThumbLoadStoredHeight = 0;
+                arrived->picture = std::move(picture);
+                arrived->done = true;
+                DrawNextReadThumbnail(*this);
             });
-        break;
     }
+    ThumbLoadingItem = reads.empty() ? 0 : reads.front()->item;
     tmrPictureLoad.SetEnabled(true);
 }
 

@@ -9,6 +9,7 @@
 
 #include <QSize>
 #include <cstdint>
+#include <vector>
 
 namespace modThumbnails {
 
@@ -60,5 +61,20 @@ void RenderThumbnail(const CPhoto& Photo, gdi::HDC DestDC, int32_t X, int32_t Y,
 // nothing (JPEGs are read at a half, quarter or eighth when that is enough).
 QSize ReadSizeFor(int32_t LeftCut, int32_t RightCut, int32_t TopCut, int32_t BottomCut, bool TurnedCut,
                   QSize Stored);
+
+} // namespace modThumbnails
+
+class frmMain;
+
+namespace modThumbnails {
+
+// The items whose files the photo list's background builder of Window is
+// reading, in the order it asked for them, which is the order their
+// thumbnails are drawn in.
+std::vector<int32_t> ItemsBeingRead(const frmMain& Window);
+// Cancels Window's reads for cells that left the list's view and for items
+// that moved, changed their file or were removed: files not taken up by a
+// worker yet are not read at all, and nothing is drawn for them.
+void CancelThumbReads(frmMain& Window);
 
 } // namespace modThumbnails

@@ -9,7 +9,8 @@
 
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
 #include <immintrin.h>
-// The vector loop needs byte lookups in 128-entry tables (AVX-512 VBMI), built through GCC's target pragma.
+// The vector loops (AVX2, and AVX-512 VBMI with its byte lookups in 128-entry
+// tables) are built through GCC's target pragma.
 #define TURN_VECTOR 1
 #else
 #define TURN_VECTOR 0
@@ -106,23 +107,39 @@ void MapRows(const uint32_t* from, ptrdiff_t fromStride, uint32_t* to, ptrdiff_t
     }
 }
 
-// Row y goes reversed to row h - 1 - y; pairs are swapped so this works in place too.
+// Pixels x0..x1 of row a change places with their mirrors in row b (which
+// may be row a itself): a[x] goes to outB[w - 1 - x] and b[w - 1 - x] to
+// outA[x]. Each pair is read before it is written, so this works in place too.
+template <bool Tone>
+inline void SwapMirrored(const uint32_t* a, const uint32_t* b, uint32_t* outA, uint32_t* outB, int32_t w,
+                         int32_t x0, int32_t x1, const uint8_t* t)
+{
+    for (int32_t x = x0, x2 = w - 1 - x0; x < x1; ++x, --x2) {
+        const uint32_t p = a[x], q = b[x2];
+        outA[x] = Map<Tone>(q, t);
+        outB[x2] = Map<Tone>(p, t);
+    }
+}
+
+// Row y goes reversed to row h - 1 - y; pairs are swapped so this works in
+// place too. `Swap(a, b, outA, outB, same)` swaps the rows a and b (the
+// middle row with itself when `same`).
+template <typename SwapRows>
+inline void HalfTurnRows(const uint32_t* from, ptrdiff_t fromStride, uint32_t* to, ptrdiff_t toStride,
+                         int32_t h, SwapRows swap)
+{
+    for (int32_t y = 0, y2 = h - 1; y <= y2; ++y, --y2)
+        swap(from + y * fromStride, from + y2 * fromStride, to + y * toStride, to + y2 * toStride, y == y2);
+}
+
 template <bool Tone>
 void HalfTurn(const uint32_t* from, ptrdiff_t fromStride, uint32_t* to, ptrdiff_t toStride, int32_t w, int32_t h,
               const uint8_t* t)
 {
-    for (int32_t y = 0, y2 = h - 1; y <= y2; ++y, --y2) {
-        const uint32_t* a = from + y * fromStride;
-        const uint32_t* b = from + y2 * fromStride;
-        uint32_t* outA = to + y * toStride;
-        uint32_t* outB = to + y2 * toStride;
-        const int32_t n = y == y2 ? (w + 1) / 2 : w;
-        for (int32_t x = 0, x2 = w - 1; x < n; ++x, --x2) {
-            const uint32_t p = a[x], q = b[x2];
-            outA[x] = Map<Tone>(q, t);
-            outB[x2] = Map<Tone>(p, t);
-        }
-    }
+    HalfTurnRows(from, fromStride, to, toStride, h,
+                 [&](const uint32_t* a, const uint32_t* b, uint32_t* outA, uint32_t* outB, bool same) {
+                     SwapMirrored<Tone>(a, b, outA, outB, w, 0, same ? (w + 1) / 2 : w, t);
+                 });
 }
 
 // Turns w x h pixels on screen: `from` and `to` point at the top row of the
@@ -143,7 +160,202 @@ void TurnPlain(const uint32_t* from, ptrdiff_t fromStride, uint32_t* to, ptrdiff
 
 #if TURN_VECTOR
 #pragma GCC push_options
+#pragma GCC target("avx2")
+
+// ---------------------------------------------------------------- AVX2, eight pixels at a time
+
+// The table as 16 parts of 16 entries, each in both 128-bit lanes.
+struct ShuffleTable {
+    __m256i part[16];
+    explicit ShuffleTable(const uint8_t* t)
+    {
+        for (int k = 0; k < 16; ++k)
+            part[k] = _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(t + 16 * k)));
+    }
+};
+
+// Eight pixels with their blue, green and red bytes through the table (when
+// `Tone`); the fourth bytes are kept. The low four bits of a byte look it up
+// in all 16 parts at once; its high four bits then pick the part, one bit
+// at a time, each moved to the top of its byte for the blend.
+template <bool Tone> inline __m256i MapAvx2(__m256i p, const ShuffleTable& table)
+{
+    if constexpr (!Tone) {
+        return p;
+    } else {
+        const __m256i low = _mm256_and_si256(p, _mm256_set1_epi8(0x0F));
+        __m256i r[16];
+        for (int k = 0; k < 16; ++k)
+            r[k] = _mm256_shuffle_epi8(table.part[k], low);
+        for (int bit = 0; bit < 4; ++bit) {
+            const __m256i select = _mm256_slli_epi16(p, 3 - bit);
+            for (int i = 0; i < 8 >> bit; ++i)
+                r[i] = _mm256_blendv_epi8(r[2 * i], r[2 * i + 1], select);
+        }
+        return _mm256_blendv_epi8(r[0], p, _mm256_set1_epi32(int32_t(0xFF000000u)));
+    }
+}
+
+// Exchanges rows and columns of 8 x 8 pixels held in 8 vectors.
+inline void Transpose8(__m256i r[8])
+{
+    __m256i t[8];
+    for (int i = 0; i < 8; i += 2) {
+        t[i] = _mm256_unpacklo_epi32(r[i], r[i + 1]);
+        t[i + 1] = _mm256_unpackhi_epi32(r[i], r[i + 1]);
+    }
+    // Per 128-bit lane L, u[4q + k] holds rows 4q..4q+3 of column 4L + k.
+    __m256i u[8];
+    for (int q = 0; q < 8; q += 4) {
+        u[q] = _mm256_unpacklo_epi64(t[q], t[q + 2]);
+        u[q + 1] = _mm256_unpackhi_epi64(t[q], t[q + 2]);
+        u[q + 2] = _mm256_unpacklo_epi64(t[q + 1], t[q + 3]);
+        u[q + 3] = _mm256_unpackhi_epi64(t[q + 1], t[q + 3]);
+    }
+    for (int k = 0; k < 4; ++k) {
+        r[k] = _mm256_permute2x128_si256(u[k], u[4 + k], 0x20);
+        r[k + 4] = _mm256_permute2x128_si256(u[k], u[4 + k], 0x31);
+    }
+}
+
+// Maps n pixels of a row in place through the table.
+inline void MapSpanAvx2(uint32_t* row, int32_t n, const ShuffleTable& table, const uint8_t* t)
+{
+    int32_t x = 0;
+    for (; x + 8 <= n; x += 8) {
+        auto* at = reinterpret_cast<__m256i*>(row + x);
+        _mm256_storeu_si256(at, MapAvx2<true>(_mm256_loadu_si256(at), table));
+    }
+    for (; x < n; ++x)
+        row[x] = Map<true>(row[x], t);
+}
+
+// Quarter turns in blocks of 8 columns by 16 rows, turned in registers as two
+// 8 x 8 squares, so that each result row takes 16 pixels (a whole cache line
+// where aligned); walked in tiles that stay in the cache. With a curve, each
+// tile's result is mapped in place while it is still in the cache (the
+// lookups need many registers, which the turn needs too). The edges that do
+// not fill a block go through the plain loop.
+template <bool Tone>
+void TurnQuarterAvx2(const uint32_t* from, ptrdiff_t fromStride, uint32_t* to, ptrdiff_t toStride, int32_t w,
+                     int32_t h, bool clockwise, const uint8_t* t)
+{
+    const ShuffleTable table(t);
+    const int32_t w8 = w & ~7, h16 = h & ~15;
+    constexpr int32_t kTile = 128;
+    for (int32_t ty = 0; ty < h16; ty += kTile) {
+        const int32_t ty1 = std::min(h16, ty + kTile);
+        for (int32_t tx = 0; tx < w8; tx += kTile) {
+            const int32_t tx1 = std::min(w8, tx + kTile);
+            for (int32_t y0 = ty; y0 < ty1; y0 += 16) {
+                for (int32_t x0 = tx; x0 < tx1; x0 += 8) {
+                    // Square a becomes the first 8 pixels of each result row, b the next 8.
+                    // Clockwise the rows go in from the bottom, so each column comes out reversed.
+                    __m256i a[8], b[8];
+                    for (int32_t i = 0; i < 8; ++i) {
+                        const int32_t ya = clockwise ? y0 + 15 - i : y0 + i;
+                        const int32_t yb = clockwise ? y0 + 7 - i : y0 + 8 + i;
+                        a[i] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + ya * fromStride + x0));
+                        b[i] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + yb * fromStride + x0));
+                    }
+                    Transpose8(a);
+                    Transpose8(b);
+                    for (int32_t c = 0; c < 8; ++c) {
+                        uint32_t* out = clockwise ? to + (x0 + c) * toStride + (h - 16 - y0)
+                                                  : to + (w - 1 - x0 - c) * toStride + y0;
+                        auto* out0 = reinterpret_cast<__m256i*>(out);
+                        auto* out1 = reinterpret_cast<__m256i*>(out + 8);
+                        // Whole cache lines go straight to memory (they are not read
+                        // first), unless the curve still has to map them.
+                        if (!Tone && (reinterpret_cast<uintptr_t>(out) & 63) == 0) {
+                            _mm256_stream_si256(out0, a[c]);
+                            _mm256_stream_si256(out1, b[c]);
+                        } else {
+                            _mm256_storeu_si256(out0, a[c]);
+                            _mm256_storeu_si256(out1, b[c]);
+                        }
+                    }
+                }
+            }
+            if constexpr (Tone)
+                for (int32_t x = tx; x < tx1; ++x)
+                    MapSpanAvx2(clockwise ? to + x * toStride + (h - ty1) : to + (w - 1 - x) * toStride + ty,
+                                ty1 - ty, table, t);
+        }
+    }
+    _mm_sfence();
+    TurnQuarterPart<Tone>(from, fromStride, to, toStride, w, h, clockwise, w8, w, 0, h, t);
+    TurnQuarterPart<Tone>(from, fromStride, to, toStride, w, h, clockwise, 0, w8, h16, h, t);
+}
+
+template <bool Tone>
+void HalfTurnAvx2(const uint32_t* from, ptrdiff_t fromStride, uint32_t* to, ptrdiff_t toStride, int32_t w,
+                  int32_t h, const uint8_t* t)
+{
+    const ShuffleTable table(t);
+    const __m256i reverse = _mm256_setr_epi32(7, 6, 5, 4, 3, 2, 1, 0);
+    HalfTurnRows(from, fromStride, to, toStride, h,
+                 [&](const uint32_t* a, const uint32_t* b, uint32_t* outA, uint32_t* outB, bool same) {
+                     // Eight pixels from each end at a time, while the two groups do not overlap.
+                     int32_t x = 0;
+                     for (; same ? 2 * (x + 8) <= w : x + 8 <= w; x += 8) {
+                         const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + x));
+                         const __m256i q =
+                             _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + w - 8 - x));
+                         _mm256_storeu_si256(reinterpret_cast<__m256i*>(outA + x),
+                                             MapAvx2<Tone>(_mm256_permutevar8x32_epi32(q, reverse), table));
+                         _mm256_storeu_si256(reinterpret_cast<__m256i*>(outB + w - 8 - x),
+                                             MapAvx2<Tone>(_mm256_permutevar8x32_epi32(p, reverse), table));
+                     }
+                     SwapMirrored<Tone>(a, b, outA, outB, w, x, same ? (w + 1) / 2 : w, t);
+                 });
+}
+
+void MapRowsAvx2(const uint32_t* from, ptrdiff_t fromStride, uint32_t* to, ptrdiff_t toStride, int32_t w,
+                 int32_t h, const uint8_t* t)
+{
+    const ShuffleTable table(t);
+    for (int32_t y = 0; y < h; ++y) {
+        const uint32_t* in = from + y * fromStride;
+        uint32_t* out = to + y * toStride;
+        int32_t x = 0;
+        for (; x + 8 <= w; x += 8)
+            _mm256_storeu_si256(
+                reinterpret_cast<__m256i*>(out + x),
+                MapAvx2<true>(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + x)), table));
+        for (; x < w; ++x)
+            out[x] = Map<true>(in[x], t);
+    }
+}
+
+void TurnAvx2(const uint32_t* from, ptrdiff_t fromStride, uint32_t* to, ptrdiff_t toStride, int32_t w,
+              int32_t h, int32_t angle, bool tone, const uint8_t* t)
+{
+    if (IsQuarter(angle)) {
+        if (tone)
+            TurnQuarterAvx2<true>(from, fromStride, to, toStride, w, h, angle == 90, t);
+        else
+            TurnQuarterAvx2<false>(from, fromStride, to, toStride, w, h, angle == 90, t);
+    } else if (angle == 180) {
+        if (tone)
+            HalfTurnAvx2<true>(from, fromStride, to, toStride, w, h, t);
+        else
+            HalfTurnAvx2<false>(from, fromStride, to, toStride, w, h, t);
+    } else if (tone) {
+        MapRowsAvx2(from, fromStride, to, toStride, w, h, t);
+    } else {
+        MapRows<false>(from, fromStride, to, toStride, w, h, t);
+    }
+    // Clears the upper halves of the vector registers (see TurnVector).
+    _mm256_zeroupper();
+}
+
+#pragma GCC pop_options
+
+#pragma GCC push_options
 #pragma GCC target("avx512f,avx512bw,avx512vbmi")
+
+// ---------------------------------------------------------------- AVX-512 VBMI, 16 pixels at a time
 // GCC 12's intrinsics start their unused lanes as undefined values, which its own check reports.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
@@ -258,6 +470,32 @@ void MapRowsVector(const uint32_t* from, ptrdiff_t fromStride, uint32_t* to, ptr
     }
 }
 
+template <bool Tone>
+void HalfTurnVector(const uint32_t* from, ptrdiff_t fromStride, uint32_t* to, ptrdiff_t toStride, int32_t w,
+                    int32_t h, const uint8_t* t)
+{
+    const VectorTable table(t);
+    const __m512i reverse = _mm512_setr_epi32(15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
+    const auto map = [&](__m512i p) {
+        if constexpr (Tone)
+            return MapVector(p, table);
+        else
+            return p;
+    };
+    HalfTurnRows(from, fromStride, to, toStride, h,
+                 [&](const uint32_t* a, const uint32_t* b, uint32_t* outA, uint32_t* outB, bool same) {
+                     // 16 pixels from each end at a time, while the two groups do not overlap.
+                     int32_t x = 0;
+                     for (; same ? 2 * (x + 16) <= w : x + 16 <= w; x += 16) {
+                         const __m512i p = _mm512_loadu_si512(a + x);
+                         const __m512i q = _mm512_loadu_si512(b + w - 16 - x);
+                         _mm512_storeu_si512(outA + x, map(_mm512_permutexvar_epi32(reverse, q)));
+                         _mm512_storeu_si512(outB + w - 16 - x, map(_mm512_permutexvar_epi32(reverse, p)));
+                     }
+                     SwapMirrored<Tone>(a, b, outA, outB, w, x, same ? (w + 1) / 2 : w, t);
+                 });
+}
+
 void TurnVector(const uint32_t* from, ptrdiff_t fromStride, uint32_t* to, ptrdiff_t toStride, int32_t w,
                 int32_t h, int32_t angle, bool tone, const uint8_t* t)
 {
@@ -266,12 +504,15 @@ void TurnVector(const uint32_t* from, ptrdiff_t fromStride, uint32_t* to, ptrdif
             TurnQuarterVector<true>(from, fromStride, to, toStride, w, h, angle == 90, t);
         else
             TurnQuarterVector<false>(from, fromStride, to, toStride, w, h, angle == 90, t);
-    } else if (angle != 180 && tone) {
-        MapRowsVector(from, fromStride, to, toStride, w, h, t);
+    } else if (angle == 180) {
+        if (tone)
+            HalfTurnVector<true>(from, fromStride, to, toStride, w, h, t);
+        else
+            HalfTurnVector<false>(from, fromStride, to, toStride, w, h, t);
     } else if (tone) {
-        HalfTurn<true>(from, fromStride, to, toStride, w, h, t);
+        MapRowsVector(from, fromStride, to, toStride, w, h, t);
     } else {
-        TurnPlain<false>(from, fromStride, to, toStride, w, h, angle, t);
+        MapRows<false>(from, fromStride, to, toStride, w, h, t);
     }
     // Clears the upper halves of the vector registers: left set, they slow
     // down every 128-bit vector instruction that runs after the turn, such as
@@ -305,20 +546,35 @@ void TurnInto(modMixBlt::PixelArray& source, int32_t w, int32_t h, int32_t angle
 
 } // namespace
 
+bool TurnLoopOffered(TurnLoop loop)
+{
+    switch (loop) {
+    case TurnLoop::Plain:
+        return true;
+#if TURN_VECTOR
+    case TurnLoop::Avx2:
+        return __builtin_cpu_supports("avx2");
+    case TurnLoop::Vbmi:
+        return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+               __builtin_cpu_supports("avx512vbmi");
+#endif
+    default:
+        return false;
+    }
+}
+
 TurnLoop BestTurnLoop()
 {
-#if TURN_VECTOR
-    if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-        __builtin_cpu_supports("avx512vbmi"))
-        return TurnLoop::Vector;
-#endif
+    for (const TurnLoop loop : {TurnLoop::Vbmi, TurnLoop::Avx2})
+        if (TurnLoopOffered(loop))
+            return loop;
     return TurnLoop::Plain;
 }
 
 TurnLoop UseTurnLoop(TurnLoop loop)
 {
     const TurnLoop before = ActiveLoop();
-    ActiveLoop() = loop == TurnLoop::Vector ? BestTurnLoop() : TurnLoop::Plain;
+    ActiveLoop() = TurnLoopOffered(loop) ? loop : BestTurnLoop();
     return before;
 }
 
@@ -326,8 +582,12 @@ void TurnRows(const uint32_t* from, ptrdiff_t fromStride, uint32_t* to, ptrdiff_
               int32_t h, int32_t angle, const ToneTable& tone)
 {
 #if TURN_VECTOR
-    if (ActiveLoop() == TurnLoop::Vector) {
+    if (ActiveLoop() == TurnLoop::Vbmi) {
         TurnVector(from, fromStride, to, toStride, w, h, angle, tone.active, tone.entry);
+        return;
+    }
+    if (ActiveLoop() == TurnLoop::Avx2) {
+        TurnAvx2(from, fromStride, to, toStride, w, h, angle, tone.active, tone.entry);
         return;
     }
 #endif

@@ -85,9 +85,12 @@ void WriteTurned(gdi::HDC dc, int32_t x, int32_t y, int32_t w, int32_t h, int32_
 // see TurnPixels) from the top row of the source to the top row of the result.
 void TurnRows(const uint32_t* from, ptrdiff_t fromStride, uint32_t* to, ptrdiff_t toStride, int32_t w,
               int32_t h, int32_t angle, const ToneTable& tone);
-// The loop that turns: vectors where the processor has them, unless a test
-// picks the plain one (it returns the one used before).
-enum class TurnLoop : uint8_t { Plain, Vector };
+// The loop that turns: the widest vectors the processor has (AVX-512 VBMI,
+// else AVX2, else the plain loop), unless a test or benchmark picks another
+// (UseTurnLoop returns the one used before; a loop the processor does not
+// offer gives the best one it does).
+enum class TurnLoop : uint8_t { Plain, Avx2, Vbmi };
+bool TurnLoopOffered(TurnLoop loop);
 TurnLoop BestTurnLoop();
 TurnLoop UseTurnLoop(TurnLoop loop);
 // Turns and maps the rows and writes the result at (x, y) of the context.

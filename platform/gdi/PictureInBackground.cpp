@@ -14,10 +14,11 @@ namespace {
 
 QThreadPool& Pool()
 {
-    // Two decoders at most: the window's own thread keeps a core.
+    // One decoder per core: the window's own thread mostly waits, and wakes
+    // for short steps only.
     static QThreadPool* pool = [] {
         auto* p = new QThreadPool;
-        p->setMaxThreadCount(std::max(1, std::min(2, QThread::idealThreadCount() - 1)));
+        p->setMaxThreadCount(std::max(1, QThread::idealThreadCount()));
         p->setExpiryTimeout(5000);
         return p;
     }();
@@ -31,7 +32,11 @@ void LoadPictureInBackground(const QString& path, std::function<QSize(QSize stor
 {
     QObject* receiver = QThread::currentThread() == qApp->thread() ? static_cast<QObject*>(qApp) : nullptr;
     QPointer<QObject> target(receiver);
-    Pool().start([path, fitFor = std::move(fitFor), alive = std::move(alive), done = std::move(done), target] {
+    Pool().start([path, fitFor = std::move(fitFor), alive = std::move(alive), done = std::move(done),
+                  target] {
+        // Nobody waits for it any more: not read at all.
+        if (alive.expired())
+            return;
         QSize fit;
         if (fitFor) {
             const PictureProbe probe = ProbePictureFile(path);
@@ -58,6 +63,11 @@ void LoadPictureInBackground(const QString& path, std::function<QSize(QSize stor
             },
             Qt::QueuedConnection);
     });
+}
+
+int BackgroundPictureWorkers()
+{
+    return Pool().maxThreadCount();
 }
 
 void WaitForBackgroundPictures()

@@ -21,9 +21,14 @@ struct BackgroundPicture {
 // Starts reading `path`. `fitFor` (called on the worker with the stored
 // size; may be empty) chooses the size to decode for, as DecodePicture's
 // fitInto. `done` runs later on the thread that called, from its event loop;
-// it is not called when `alive` has expired by then.
+// it is not called when `alive` has expired by then, and the file is not
+// even read when `alive` has expired before a worker takes it up. Readings
+// run on one worker per core, taken up in the order they were started.
 void LoadPictureInBackground(const QString& path, std::function<QSize(QSize stored)> fitFor,
                              std::weak_ptr<void> alive, std::function<void(BackgroundPicture)> done);
+
+// How many readings run at once.
+int BackgroundPictureWorkers();
 
 // Waits until every started reading has finished decoding (its `done` may
 // still be waiting in the event loop).

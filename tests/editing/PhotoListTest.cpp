@@ -3,6 +3,7 @@
 // list's own mouse and keys; dragging items and state icons; files dropped
 // from the file manager; adding files in link, copy and move mode; the
 // thumbnails themselves against the photo as the display draws it.
+#include "PhotosPageFixture.h"
 #include "core/CPhoto.h"
 #include "core/modKorviGlobals.h"
 #include "core/modKorviUndo.h"
@@ -15,6 +16,7 @@
 #include "platform/forms/Dialogs.h"
 #include "platform/gdi/Picture.h"
 #include "platform/gdi/PictureInBackground.h"
+#include "platform/gdi/PictureProbe.h"
 #include "platform/shell/FileOpsInternal.h"
 #include "photoedit/frmOrphan.h"
 #include "PhotosPageFixture.h"
@@ -962,6 +964,105 @@ TEST_F(PhotoList, DamagedAndOddPictureFilesNeverStopTheList)
     int32_t tx, ty;
     M().GetThumbNailPos(5, tx, ty);
     EXPECT_EQ(M().picThumbnails.Surface().pixel(tx + 45, ty + 45), qRgb(0, 255, 0));
+}
+
+// A new album's first screen: the files of all cells in view are read at
+// once on every worker, the thumbnails are drawn in the list's order, each
+// cell shows its own photo, and reads for cells that scrolled away are
+// cancelled (those cells get their thumbnails when they come back).
+TEST_F(PhotoList, TheFirstScreenIsReadOnEveryWorkerDrawnInOrderAndScrolledAwayCellsAreCancelled)
+{
+    EXPECT_EQ(gdi::BackgroundPictureWorkers(), std::max(1, QThread::idealThreadCount()));
+    constexpr int kItems = 64;
+    MakeAlbum(QString(kItems, QLatin1Char('e')));
+    for (int i = 1; i <= kItems; ++i) {
+        // A tint of its own for every photo, so that no cell can show another's picture unnoticed.
+        const QString file = folder_ + QStringLiteral("/eigen%1.jpg").arg(i);
+        WritePhoto(file, 400, 300, qRgb(i * 4, 255 - i * 3, (i * 57) & 0xFF));
+        P(i).SetFileName(file);
+        P(i).ThumbNailIndex = 0;
+    }
+    const auto inView = [&] {
+        std::vector<int> cells;
+        for (int i = 1; i <= kItems; ++i) {
+            int32_t X, Y;
+            M().GetPhotoPos(i, X, Y);
+            const int y = Y - M().PhotosScroll.Value();
+            if (y + frmMain::PhotoCellHeight >= 0 && y < M().picPhotoList.Height())
+                cells.push_back(i);
+        }
+        return cells;
+    };
+    // Every cell in view shows, in the list as drawn, the thumbnail of its own
+    // file rendered as the builder renders it; and cells were handed out in
+    // the list's order.
+    const auto expectDrawnRight = [&](const std::vector<int>& cells) {
+        int lastCell = 0;
+        for (int i : cells) {
+            SCOPED_TRACE(i);
+            ASSERT_GE(P(i).ThumbNailIndex, 1);
+            EXPECT_GT(P(i).ThumbNailIndex, lastCell) << "drawn before an earlier cell";
+            lastCell = P(i).ThumbNailIndex;
+            const QString file = P(i).FileName();
+            const QSize stored = gdi::ProbePictureFile(file).storedSize;
+            COffScreenDC source;
+            source.TakePicture(AnyForm(M().picThumbnails.hDC()),
+                               gdi::LoadPicture(file, modThumbnails::ReadSizeFor(0, 0, 0, 0, false, stored)));
+            COffScreenDC expected;
+            expected.Create(M().picThumbnails.hDC(), 90, 90);
+            gdi::PatBlt(expected.hdc(), 0, 0, 90, 90, gdi::WHITENESS);
+            forms::PictureBox turnBox;
+            modThumbnails::RenderThumbnail(
+                P(i), expected.hdc(), 0, 0, true, -1, -1, -1, -1,
+                {source.hdc(), source.ScaleWidth(), source.ScaleHeight(), stored.width(), stored.height()},
+                true, nullptr, 0, turnBox);
+            int32_t X, Y, tx, ty;
+            M().GetPhotoPos(i, X, Y);
+            M().GetThumbNailPos(i, tx, ty);
+            const QImage view = View(), strip = M().picThumbnails.Surface();
+            // The thumbnail's inside, clear of the marks drawn over its corners,
+            // in the strip and on the list where the view shows it.
+            for (int y = 4; y < 78; y += 7)
+                for (int x = 14; x < 80; x += 7) {
+                    const QRgb want = Px(gdi::GetPixel(expected.hdc(), x, y));
+                    ASSERT_EQ(strip.pixel(tx + x, ty + y), want) << x << ", " << y;
+                    const QPoint onList(X + 20 + x, Y - M().PhotosScroll.Value() + 3 + y);
+                    if (view.valid(onList))
+                        ASSERT_EQ(view.pixel(onList), want) << x << ", " << y;
+                }
+        }
+    };
+
+    // The first tick asks for the files of the cells in view in the list's
+    // order, as many at once as the workers take and a few waiting.
+    M().InitPhotosList(false);
+    const std::vector<int> first = inView();
+    ASSERT_GE(first.size(), 8u);
+    ASSERT_LT(first.back(), kItems / 2) << "the list shows too much for this test";
+    M().tmrPictureLoad_Timer();
+    const size_t asked = std::min(first.size(), 2 * size_t(gdi::BackgroundPictureWorkers()));
+    const std::vector<int32_t> reading = modThumbnails::ItemsBeingRead(M());
+    ASSERT_EQ(reading.size(), asked);
+    for (size_t k = 0; k < asked; ++k)
+        EXPECT_EQ(reading[k], first[k]);
+
+    // Scrolled to the end through the scroll bar before anything arrived: the
+    // first screen's reads are cancelled and none of its cells is drawn.
+    M().PhotosScroll.SetValue(M().PhotosScroll.Max());
+    EXPECT_TRUE(modThumbnails::ItemsBeingRead(M()).empty());
+    WaitForThumbnails();
+    const std::vector<int> last = inView();
+    ASSERT_GT(last.front(), first.back());
+    for (int i : first)
+        EXPECT_EQ(P(i).ThumbNailIndex, 0) << i;
+    for (int i = first.back() + 1; i < last.front(); ++i)
+        EXPECT_EQ(P(i).ThumbNailIndex, 0) << i << " was never in view";
+    expectDrawnRight(last);
+
+    // Back at the top, the cancelled cells are read again and drawn.
+    M().PhotosScroll.SetValue(0);
+    WaitForThumbnails();
+    expectDrawnRight(first);
 }
 
 TEST_F(PhotoList, TheBuilderMakesOnlyTheCellsInViewAndScrollingBringsTheRest)

@@ -193,7 +193,11 @@ TEST(Turn90, LargePictureTurnsAcrossItsBlocks)
     }
 }
 
-// The turning loop for one case (the vector loop where the processor has one), undone after it.
+// Every turning loop; a test runs those the processor offers.
+constexpr detail::TurnLoop kLoops[] = {detail::TurnLoop::Plain, detail::TurnLoop::Avx2,
+                                       detail::TurnLoop::Vbmi};
+
+// The turning loop for one case, undone after it.
 struct LoopChoice {
     detail::TurnLoop before;
     explicit LoopChoice(detail::TurnLoop loop) : before(detail::UseTurnLoop(loop)) {}
@@ -218,7 +222,9 @@ TEST(Turn90, BusyOddPictureTurnsAlikeInEveryLoopAndPath)
     ASSERT_TRUE(curve.IsSet());
     const CGradation* const toned = &curve;
 
-    for (const detail::TurnLoop loop : {detail::TurnLoop::Plain, detail::TurnLoop::Vector}) {
+    for (const detail::TurnLoop loop : kLoops) {
+        if (!detail::TurnLoopOffered(loop))
+            continue;
         const LoopChoice choice(loop);
         for (const int angle : {90, 270, 180, 0}) {
             for (const CGradation* gradation : {static_cast<const CGradation*>(nullptr), toned}) {
@@ -256,6 +262,67 @@ TEST(Turn90, BusyOddPictureTurnsAlikeInEveryLoopAndPath)
                                                               : Toned(src.At(sx + x, sy + y), gradation);
                                 ASSERT_EQ(dest.At(dx + tx, dy + ty), expected) << "from " << x << ", " << y;
                             }
+                    }
+                }
+            }
+        }
+    }
+}
+
+TEST(Turn90, EveryLoopTurnsLikeThePlainLoopOnOddSizes)
+{
+    // Sizes that leave every kind of edge beside the vector loops' squares
+    // and blocks (1, 7, 8 + 1, 16 + 1, odd tiles), with all four bytes of
+    // every pixel busy; the half turn and angle 0 also in place.
+    struct Size {
+        int w, h;
+    };
+    const Size sizes[] = {{1, 1},   {1, 19},  {23, 1},  {7, 9},     {9, 7},
+                          {17, 33}, {33, 17}, {31, 31}, {130, 257}, {261, 133}};
+    CGradation curve; // falls and rises, so every byte of the table matters
+    for (int i = 0; i < 256; ++i)
+        curve.SetValue(i, (i * 11 + 37) & 0xFF);
+    curve.Changed();
+    const detail::ToneTable toned = detail::BuildToneTable(&curve), none;
+    ASSERT_TRUE(toned.active);
+
+    std::vector<detail::TurnLoop> offered;
+    for (const detail::TurnLoop loop : kLoops)
+        if (loop != detail::TurnLoop::Plain && detail::TurnLoopOffered(loop))
+            offered.push_back(loop);
+    if (offered.empty())
+        GTEST_SKIP() << "this processor offers only the plain loop";
+
+    const auto turned = [](detail::TurnLoop loop, const std::vector<uint32_t>& from, int w, int h, int angle,
+                           const detail::ToneTable& tone, bool inPlace) {
+        const LoopChoice choice(loop);
+        std::vector<uint32_t> to = from;
+        if (inPlace)
+            detail::TurnPixels(to.data(), to.data(), w, h, angle, tone);
+        else
+            detail::TurnPixels(from.data(), to.data(), w, h, angle, tone);
+        return to;
+    };
+    for (const Size& size : sizes) {
+        std::vector<uint32_t> from(size_t(size.w) * size_t(size.h));
+        for (size_t i = 0; i < from.size(); ++i)
+            from[i] = uint32_t(i * 2654435761u) ^ uint32_t(i << 7);
+        for (const int angle : {0, 90, 180, 270}) {
+            for (const detail::ToneTable* tone : {&none, &toned}) {
+                for (const bool inPlace : {false, true}) {
+                    if (inPlace && IsQuarter(angle))
+                        continue;
+                    const std::vector<uint32_t> plain =
+                        turned(detail::TurnLoop::Plain, from, size.w, size.h, angle, *tone, inPlace);
+                    for (const detail::TurnLoop loop : offered) {
+                        SCOPED_TRACE(testing::Message()
+                                     << "loop " << int(loop) << ", " << size.w << " x " << size.h
+                                     << ", angle " << angle << (tone->active ? ", curve" : "")
+                                     << (inPlace ? ", in place" : ""));
+                        const std::vector<uint32_t> vector =
+                            turned(loop, from, size.w, size.h, angle, *tone, inPlace);
+                        for (size_t i = 0; i < plain.size(); ++i)
+                            ASSERT_EQ(vector[i], plain[i]) << "at index " << i;
                     }
                 }
             }
