@@ -5,7 +5,9 @@
 // otherwise both files hold the whole input. Nothing may crash or hang; a
 // usable description holds only safe file names and a sound package key, an
 // unusable one no files.
+#include "core/modRegTools.h"
 #include "setup/CPackage.h"
+#include "setup/modInstall.h"
 #include "setup/modSetup.h"
 #include "tests/fuzz/FuzzInputFile.h"
 
@@ -20,6 +22,23 @@
 QString modSetup::MessageTitle()
 {
     return QStringLiteral("Tesmo Setup");
+}
+
+// A damaged status falls back to the files found in the program's folder:
+// here the program was never registered and paths hold no placeholders.
+QString modInstall::AppPathRegistryKey(const CPackage&)
+{
+    return QStringLiteral("Software/Tesmo/Fuzz");
+}
+
+QString modInstall::ExpandPathPlaceholders(const QString& path, const CPackage*)
+{
+    return path;
+}
+
+QString modRegTools::GetString(const QString&, const QString&, const QString& Default, registry::HKEY)
+{
+    return Default;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
