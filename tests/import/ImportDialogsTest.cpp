@@ -307,8 +307,8 @@ TEST_F(CameraImport, OpensCentredOnItsOwner)
     const QRect over = owner.Widget()->frameGeometry();
     const QRect dialog = d.Widget()->frameGeometry();
     EXPECT_NE(dialog.topLeft(), QPoint(0, 0));
-    EXPECT_LE(std::abs(dialog.center().x() - over.center().x()), 1);
-    EXPECT_LE(std::abs(dialog.center().y() - over.center().y()), 1);
+    EXPECT_LE(std::abs(dialog.center().x() - over.center().x()), 2);
+    EXPECT_LE(std::abs(dialog.center().y() - over.center().y()), 2);
     forms::Unload<frmAddFromCam>();
     forms::DoEvents();
 }

@@ -280,8 +280,8 @@ TEST_F(FontDialogs, TheEditFieldsShowTheClickedRowAndWhatIsTyped)
             EXPECT_LE(edit->geometry().bottom(), list->geometry().top());
             EXPECT_EQ(combo->childAt(QPoint(8, edit->geometry().center().y())), edit);
             testsupport::ClearText(edit);
-            testsupport::TypeText(edit, QStringLiteral("1"));
-            EXPECT_EQ(edit->text(), QStringLiteral("1"));
+            testsupport::TypeText(edit, QStringLiteral("12"));
+            EXPECT_EQ(edit->text(), QStringLiteral("12"));
             EXPECT_EQ(edit->geometry().top(), 2);
         }
         ClickButton(d.btnCancel);

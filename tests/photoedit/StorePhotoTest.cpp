@@ -398,7 +398,7 @@ TEST_F(StorePhoto, DefaultPhotoFolderFromMoreThanHalfOfThePhotos)
          "/d/Fotos"},
         {"no majority", {"/a/A/1.jpg", "/a/A/2.jpg", "/b/B/3.jpg", "/b/B/4.jpg"}, ""},
         {"one folder: the deepest", {"/home/u/Bilder/1.jpg", "/home/u/Bilder/2.jpg"}, "/home/u/Bilder"},
-        {"Windows drive", {"C:\\x.jpg"}, "C:\\"},
+        {"a backslash belongs to the name, not a folder", {"C:\\x.jpg"}, ""},
         {"photos folder token",
          {"<AlbumPhotosPath>/a.jpg", "<AlbumPhotosPath>/b.jpg", ""},
          "<AlbumPhotosPath>"},

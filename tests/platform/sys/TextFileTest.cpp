@@ -78,7 +78,7 @@ TEST(TextFile, ReadsOnlyWhatTheFileHoldsAndRefusesEndlessLines)
         ASSERT_TRUE(limit.Active());
         EXPECT_FALSE(sys::ReadTextLines(newlines, &lines, &error));
     }
-    EXPECT_EQ(error, QString::fromLocal8Bit(std::strerror(EFBIG)));
+    EXPECT_EQ(error, sys::ErrorText(EFBIG));
     ASSERT_TRUE(sys::ReadTextLines(many, &lines, &error));
     ASSERT_EQ(lines.size(), sys::MaxTextFileLines);
     EXPECT_EQ(lines.back(), QStringLiteral("end"));
