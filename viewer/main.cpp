@@ -3,7 +3,7 @@
 
 int main(int argc, char** argv)
 {
-    forms::Application app(argc, argv);
+    forms::Application app(argc, argv, forms::Runtime::Carried);
     modViewer::Main();
     return app.Run();
 }

@@ -104,10 +104,11 @@ bool LoadQtGerman()
     return true;
 }
 
-Application::Application(int& argc, char** argv)
+Application::Application(int& argc, char** argv, Runtime runtime)
 {
     sys::TuneHeapForPictures();
-    UseCarriedRuntime();
+    if (runtime == Runtime::Carried)
+        UseCarriedRuntime();
     // Sound and video run through GStreamer, which also plays without a sound device.
     if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
         qputenv("QT_MEDIA_BACKEND", "gstreamer");

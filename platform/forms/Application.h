@@ -6,11 +6,16 @@ class QApplication;
 
 namespace forms {
 
+// Where a program takes Qt's and the media plugins from: the system's folders,
+// or the runtime it carries in sysfiles/ beside itself (the viewer of an
+// exported album, which travels to computers without the product).
+enum class Runtime { System, Carried };
+
 // The running program: owns the Qt application object and the event loop.
 // Create one at the start of main(), then show the first form and Run().
 class Application {
 public:
-    Application(int& argc, char** argv);
+    Application(int& argc, char** argv, Runtime runtime = Runtime::System);
     ~Application();
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;

@@ -162,9 +162,9 @@ for _ in $(seq 100); do
 done
 
 # Only the settings store's files, the caches of the libraries, the user's
-# library of albums and the desktop's MIME database (without the product's
-# package) stay.
-kept='^\./(\.cache|\.config$|\.config/tesmo|\.local/share/Tesmo|\.local/share/mime($|/[^p]|/packages$))'
+# library of albums, the desktop's MIME database (without the product's
+# package) and its folder of menu entries, empty, stay.
+kept='^\./(\.cache|\.config$|\.config/tesmo|\.local/share/Tesmo|\.local/share/applications$|\.local/share/mime($|/[^p]|/packages$))'
 after=$(cd "$HOME" && find . | sort | grep -vE "$kept")
 expected=$(echo "$before" | grep -vE "$kept")
 if [ "$after" != "$expected" ]; then
