@@ -9,6 +9,7 @@
 #include "core/modAlsoInViewer.h"
 #include "core/modKorviGlobals.h"
 #include "core/modRegTools.h"
+#include "editing/frmAddPhotos.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Form.h"
@@ -66,7 +67,14 @@ int main(int argc, char** argv)
     modAlsoInViewer::Photos[2]->SoundFile = sound;
     const int32_t before = modAlsoInViewer::PhotosUpperBound();
     QStringList videos{clip};
+    // Linked at the end of the album, as the adding dialog offers it.
+    frmAddPhotos::ScriptedUser = [](frmAddPhotos& d) {
+        d.Option1.SetValue(true);
+        d.Option5.SetValue(true);
+        d.Command1_Click();
+    };
     main.AddPhotosFromFiles(videos, false, 0);
+    frmAddPhotos::ScriptedUser = nullptr;
     if (modAlsoInViewer::PhotosUpperBound() != before + 1) {
         std::fprintf(stderr, "viewer_album_export: the video was not added\n");
         return 1;
