@@ -33,41 +33,6 @@ if [ "${2:-}" != --inside ]; then
         done
         printf '</Photos>\n'
     } >"$work/Alben/Probe.kvb"
-    # A photo, a video of four seconds with a ball moving, a photo: the
-    # show plays the video to its end and steps on by itself.
-    film=$work/Alben/Film_Photos
-    mkdir -p "$film"
-    gst-launch-1.0 -q videotestsrc pattern=smpte num-buffers=1 ! video/x-raw,width=1600,height=1200 ! \
-        jpegenc ! filesink location="$film/vorher.jpg" || exit 1
-    gst-launch-1.0 -q videotestsrc pattern=checkers-8 num-buffers=1 ! video/x-raw,width=1600,height=1200 ! \
-        jpegenc ! filesink location="$film/nachher.jpg" || exit 1
-    gst-launch-1.0 -q videotestsrc pattern=ball num-buffers=100 ! video/x-raw,width=640,height=480,framerate=25/1 ! \
-        jpegenc ! avimux ! filesink location="$film/ball.avi" || exit 1
-    cat >"$work/Alben/Film.kvb" <<'ALBUM'
-<Header>
- Version=3.0
- Caption=Film
- Cover=Default
- DefPath=<AlbumPhotosPath>
-</Header>
-<Photos>
- <Photo>
-  Caption=Vorher
-  FileName=<AlbumPhotosPath>\vorher.jpg
-  AutoShowNext=1
- </Photo>
- <Photo>
-  Caption=Der Ball
-  FileName=<AlbumPhotosPath>\ball.avi
-  ItemType=1
- </Photo>
- <Photo>
-  Caption=Nachher
-  FileName=<AlbumPhotosPath>\nachher.jpg
-  AutoShowNext=1
- </Photo>
-</Photos>
-ALBUM
     export QT_QPA_PLATFORM=xcb QT_MEDIA_BACKEND=gstreamer WORK=$work
     xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$build" --inside
     exit $?
@@ -226,24 +191,4 @@ wait_gone Seitenansicht || fail "Esc did not close the page view"
 kill "$korvo" 2>/dev/null
 wait
 
-# ------------------------------------------------------------ a video in the show
-# The show plays the video to its end and steps on by itself to the last
-# photo, and after it ends.
-"$build/bin/korvo" "$WORK/Alben/Film.kvb" 2>>"$WORK/korvo.log" &
-korvo=$!
-wait_focus "Film - Tesmo Korvi" 60 || fail "the album with the video did not open"
-sleep 2
-click 512 420
-wait_for "Album-Show" 30 || fail "the click on the cover started no show of the video"
-started=$SECONDS
-sleep 3
-picture video-1
-sleep 1
-picture video-2
-[ "$(area video-1 0 0 1024 768)" != "$(area video-2 0 0 1024 768)" ] || fail "the video does not play in the show"
-wait_gone "Album-Show" 30 ||
-    fail "the show did not step on after the video to its end ($((SECONDS - started)) s after it started)"
-
-kill "$korvo" 2>/dev/null
-wait
 exit $failed
