@@ -3,9 +3,13 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Picture.h"
 #include "platform/sys/Memory.h"
+#include "platform/sys/ProgramFolder.h"
+#include "shell/modKorviStart.h"
 
 #include "BenchRatios.h"
+#include "support/PrivateHome.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -267,6 +271,17 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
+    // The windows measured here read and write settings: they get a home of
+    // their own, as a user who has chosen a library before.
+    QTemporaryDir home;
+    if (!home.isValid())
+        return 1;
+    testsupport::PointStoresInto(home.path());
+    const QString library = home.filePath(QStringLiteral("Alben"));
+    QDir().mkpath(library);
+    testsupport::SettingsOfAReturningUser(library, library);
+    // The editor's window finds its artwork where the build puts it.
+    modKorvi::ProgramFolderOverride = sys::ProgramFolder() + QStringLiteral("../bin/");
     TheFiles();
     TableReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -215,8 +215,10 @@ void BM_FirstScreenOfNewAlbum(benchmark::State& state)
     QTemporaryDir folder;
     const QString album = WriteAlbum(folder.path(), PhotoCopies(kFirstScreen));
     auto window = std::make_unique<frmMain>();
-    window->Move(0, 0, 2100, 800); // a list of 8 columns and 6 rows
     window->Show();
+    // After its start, which puts the window where the user left it: a list
+    // of 8 columns and 6 rows.
+    window->Move(0, 0, 2100, 800);
     window->EditMode = true;
     for (auto _ : state) {
         if (!window->OpenAlbum(album, false)) {

@@ -4,6 +4,7 @@
 #include "core/CGradation.h"
 #include "gfx/modMixBltPixels.h"
 #include "platform/gdi/StretchedRows.h"
+#include "platform/sys/Background.h"
 
 #include <algorithm>
 
@@ -123,20 +124,21 @@ inline void SwapMirrored(const uint32_t* a, const uint32_t* b, uint32_t* outA, u
 
 // Row y goes reversed to row h - 1 - y; pairs are swapped so this works in
 // place too. `Swap(a, b, outA, outB, same)` swaps the rows a and b (the
-// middle row with itself when `same`).
+// middle row with itself when `same`). Only the first `pairs` pairs, from
+// the outside in, are swapped.
 template <typename SwapRows>
 inline void HalfTurnRows(const uint32_t* from, ptrdiff_t fromStride, uint32_t* to, ptrdiff_t toStride,
-                         int32_t h, SwapRows swap)
+                         int32_t h, int32_t pairs, SwapRows swap)
 {
-    for (int32_t y = 0, y2 = h - 1; y <= y2; ++y, --y2)
+    for (int32_t y = 0, y2 = h - 1; y <= y2 && y < pairs; ++y, --y2)
         swap(from + y * fromStride, from + y2 * fromStride, to + y * toStride, to + y2 * toStride, y == y2);
 }
 
 template <bool Tone>
 void HalfTurn(const uint32_t* from, ptrdiff_t fromStride, uint32_t* to, ptrdiff_t toStride, int32_t w, int32_t h,
-              const uint8_t* t)
+              int32_t pairs, const uint8_t* t)
 {
-    HalfTurnRows(from, fromStride, to, toStride, h,
+    HalfTurnRows(from, fromStride, to, toStride, h, pairs,
                  [&](const uint32_t* a, const uint32_t* b, uint32_t* outA, uint32_t* outB, bool same) {
                      SwapMirrored<Tone>(a, b, outA, outB, w, 0, same ? (w + 1) / 2 : w, t);
                  });
@@ -146,12 +148,13 @@ void HalfTurn(const uint32_t* from, ptrdiff_t fromStride, uint32_t* to, ptrdiff_
 // source and of the result, the strides (in pixels, negative for rows stored
 // bottom-up) lead from one row to the next. The result is h x w after 90
 // and 270. `from` and `to` may be the same rows unless the angle is 90 or 270.
+// A half turn swaps only the first `pairs` pairs of rows (see HalfTurnRows).
 template <bool Tone>
 void TurnPlain(const uint32_t* from, ptrdiff_t fromStride, uint32_t* to, ptrdiff_t toStride, int32_t w,
-               int32_t h, int32_t angle, const uint8_t* t)
+               int32_t h, int32_t angle, int32_t pairs, const uint8_t* t)
 {
     if (angle == 180)
-        HalfTurn<Tone>(from, fromStride, to, toStride, w, h, t);
+        HalfTurn<Tone>(from, fromStride, to, toStride, w, h, pairs, t);
     else if (IsQuarter(angle))
         TurnQuarterPart<Tone>(from, fromStride, to, toStride, w, h, angle == 90, 0, w, 0, h, t);
     else
@@ -290,11 +293,11 @@ void TurnQuarterAvx2(const uint32_t* from, ptrdiff_t fromStride, uint32_t* to, p
 
 template <bool Tone>
 void HalfTurnAvx2(const uint32_t* from, ptrdiff_t fromStride, uint32_t* to, ptrdiff_t toStride, int32_t w,
-                  int32_t h, const uint8_t* t)
+                  int32_t h, int32_t pairs, const uint8_t* t)
 {
     const ShuffleTable table(t);
     const __m256i reverse = _mm256_setr_epi32(7, 6, 5, 4, 3, 2, 1, 0);
-    HalfTurnRows(from, fromStride, to, toStride, h,
+    HalfTurnRows(from, fromStride, to, toStride, h, pairs,
                  [&](const uint32_t* a, const uint32_t* b, uint32_t* outA, uint32_t* outB, bool same) {
                      // Eight pixels from each end at a time, while the two groups do not overlap.
                      int32_t x = 0;
@@ -329,7 +332,7 @@ void MapRowsAvx2(const uint32_t* from, ptrdiff_t fromStride, uint32_t* to, ptrdi
 }
 
 void TurnAvx2(const uint32_t* from, ptrdiff_t fromStride, uint32_t* to, ptrdiff_t toStride, int32_t w,
-              int32_t h, int32_t angle, bool tone, const uint8_t* t)
+              int32_t h, int32_t angle, int32_t pairs, bool tone, const uint8_t* t)
 {
     if (IsQuarter(angle)) {
         if (tone)
@@ -338,9 +341,9 @@ void TurnAvx2(const uint32_t* from, ptrdiff_t fromStride, uint32_t* to, ptrdiff_
             TurnQuarterAvx2<false>(from, fromStride, to, toStride, w, h, angle == 90, t);
     } else if (angle == 180) {
         if (tone)
-            HalfTurnAvx2<true>(from, fromStride, to, toStride, w, h, t);
+            HalfTurnAvx2<true>(from, fromStride, to, toStride, w, h, pairs, t);
         else
-            HalfTurnAvx2<false>(from, fromStride, to, toStride, w, h, t);
+            HalfTurnAvx2<false>(from, fromStride, to, toStride, w, h, pairs, t);
     } else if (tone) {
         MapRowsAvx2(from, fromStride, to, toStride, w, h, t);
     } else {
@@ -472,7 +475,7 @@ void MapRowsVector(const uint32_t* from, ptrdiff_t fromStride, uint32_t* to, ptr
 
 template <bool Tone>
 void HalfTurnVector(const uint32_t* from, ptrdiff_t fromStride, uint32_t* to, ptrdiff_t toStride, int32_t w,
-                    int32_t h, const uint8_t* t)
+                    int32_t h, int32_t pairs, const uint8_t* t)
 {
     const VectorTable table(t);
     const __m512i reverse = _mm512_setr_epi32(15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
@@ -482,7 +485,7 @@ void HalfTurnVector(const uint32_t* from, ptrdiff_t fromStride, uint32_t* to, pt
         else
             return p;
     };
-    HalfTurnRows(from, fromStride, to, toStride, h,
+    HalfTurnRows(from, fromStride, to, toStride, h, pairs,
                  [&](const uint32_t* a, const uint32_t* b, uint32_t* outA, uint32_t* outB, bool same) {
                      // 16 pixels from each end at a time, while the two groups do not overlap.
                      int32_t x = 0;
@@ -497,7 +500,7 @@ void HalfTurnVector(const uint32_t* from, ptrdiff_t fromStride, uint32_t* to, pt
 }
 
 void TurnVector(const uint32_t* from, ptrdiff_t fromStride, uint32_t* to, ptrdiff_t toStride, int32_t w,
-                int32_t h, int32_t angle, bool tone, const uint8_t* t)
+                int32_t h, int32_t angle, int32_t pairs, bool tone, const uint8_t* t)
 {
     if (IsQuarter(angle)) {
         if (tone)
@@ -506,9 +509,9 @@ void TurnVector(const uint32_t* from, ptrdiff_t fromStride, uint32_t* to, ptrdif
             TurnQuarterVector<false>(from, fromStride, to, toStride, w, h, angle == 90, t);
     } else if (angle == 180) {
         if (tone)
-            HalfTurnVector<true>(from, fromStride, to, toStride, w, h, t);
+            HalfTurnVector<true>(from, fromStride, to, toStride, w, h, pairs, t);
         else
-            HalfTurnVector<false>(from, fromStride, to, toStride, w, h, t);
+            HalfTurnVector<false>(from, fromStride, to, toStride, w, h, pairs, t);
     } else if (tone) {
         MapRowsVector(from, fromStride, to, toStride, w, h, t);
     } else {
@@ -578,23 +581,72 @@ TurnLoop UseTurnLoop(TurnLoop loop)
     return before;
 }
 
-void TurnRows(const uint32_t* from, ptrdiff_t fromStride, uint32_t* to, ptrdiff_t toStride, int32_t w,
-              int32_t h, int32_t angle, const ToneTable& tone)
+namespace {
+
+// One band of a turn through the active loop (see TurnPlain).
+void TurnBand(TurnLoop loop, const uint32_t* from, ptrdiff_t fromStride, uint32_t* to, ptrdiff_t toStride,
+              int32_t w, int32_t h, int32_t angle, int32_t pairs, const ToneTable& tone)
 {
 #if TURN_VECTOR
-    if (ActiveLoop() == TurnLoop::Vbmi) {
-        TurnVector(from, fromStride, to, toStride, w, h, angle, tone.active, tone.entry);
+    if (loop == TurnLoop::Vbmi) {
+        TurnVector(from, fromStride, to, toStride, w, h, angle, pairs, tone.active, tone.entry);
         return;
     }
-    if (ActiveLoop() == TurnLoop::Avx2) {
-        TurnAvx2(from, fromStride, to, toStride, w, h, angle, tone.active, tone.entry);
+    if (loop == TurnLoop::Avx2) {
+        TurnAvx2(from, fromStride, to, toStride, w, h, angle, pairs, tone.active, tone.entry);
         return;
     }
 #endif
     if (tone.active)
-        TurnPlain<true>(from, fromStride, to, toStride, w, h, angle, tone.entry);
+        TurnPlain<true>(from, fromStride, to, toStride, w, h, angle, pairs, tone.entry);
     else
-        TurnPlain<false>(from, fromStride, to, toStride, w, h, angle, tone.entry);
+        TurnPlain<false>(from, fromStride, to, toStride, w, h, angle, pairs, tone.entry);
+}
+
+// Start of band b of n over `count` lines, on a multiple of 16 lines (the
+// vector loops' squares) except at the end.
+int32_t BandStart(int32_t b, int32_t n, int32_t count)
+{
+    return b >= n ? count : std::min(count, int32_t(int64_t(count) * b / n) & ~15);
+}
+
+} // namespace
+
+void TurnRowsInBands(const uint32_t* from, ptrdiff_t fromStride, uint32_t* to, ptrdiff_t toStride, int32_t w,
+                     int32_t h, int32_t angle, const ToneTable& tone, int32_t bands)
+{
+    const TurnLoop loop = ActiveLoop();
+    // Quarter turns split the source's columns: each band writes rows of its
+    // own. Half turns split the pairs of rows that change places, which keeps
+    // turning in place right; without a turn the rows are split.
+    const int32_t lines = IsQuarter(angle) ? w : angle == 180 ? (h + 1) / 2 : h;
+    bands = std::clamp(bands, 1, std::max(1, lines / 16));
+    sys::RunInParallel(bands, [&](int32_t b) {
+        const int32_t a = BandStart(b, bands, lines), e = BandStart(b + 1, bands, lines);
+        if (a >= e)
+            return;
+        if (angle == 90)
+            TurnBand(loop, from + a, fromStride, to + a * toStride, toStride, e - a, h, angle, 0, tone);
+        else if (angle == 270)
+            TurnBand(loop, from + a, fromStride, to + (w - e) * toStride, toStride, e - a, h, angle, 0, tone);
+        else if (angle == 180)
+            TurnBand(loop, from + a * fromStride, fromStride, to + a * toStride, toStride, w, h - 2 * a, angle,
+                     e - a, tone);
+        else
+            TurnBand(loop, from + a * fromStride, fromStride, to + a * toStride, toStride, w, e - a, angle, 0,
+                     tone);
+    });
+}
+
+void TurnRows(const uint32_t* from, ptrdiff_t fromStride, uint32_t* to, ptrdiff_t toStride, int32_t w,
+              int32_t h, int32_t angle, const ToneTable& tone)
+{
+    // A large picture is turned on every core: the curve's lookups keep a
+    // core busy longer than the memory takes.
+    constexpr int64_t kBandPixels = int64_t(1) << 19;
+    const int64_t pixels = int64_t(w) * h;
+    TurnRowsInBands(from, fromStride, to, toStride, w, h, angle, tone,
+                    int32_t(std::min<int64_t>(sys::ParallelParts(8), pixels / kBandPixels)));
 }
 
 void TurnPixels(const uint32_t* from, uint32_t* to, int32_t w, int32_t h, int32_t angle,

@@ -85,6 +85,10 @@ void WriteTurned(gdi::HDC dc, int32_t x, int32_t y, int32_t w, int32_t h, int32_
 // see TurnPixels) from the top row of the source to the top row of the result.
 void TurnRows(const uint32_t* from, ptrdiff_t fromStride, uint32_t* to, ptrdiff_t toStride, int32_t w,
               int32_t h, int32_t angle, const ToneTable& tone);
+// The same in `bands` parts side by side (as TurnRows does for a large
+// picture; fewer when the picture has too few lines for them).
+void TurnRowsInBands(const uint32_t* from, ptrdiff_t fromStride, uint32_t* to, ptrdiff_t toStride, int32_t w,
+                     int32_t h, int32_t angle, const ToneTable& tone, int32_t bands);
 // The loop that turns: the widest vectors the processor has (AVX-512 VBMI,
 // else AVX2, else the plain loop), unless a test or benchmark picks another
 // (UseTurnLoop returns the one used before; a loop the processor does not

@@ -5,7 +5,10 @@
 #include <QPointer>
 #include <QThread>
 
+#include <algorithm>
+#include <system_error>
 #include <thread>
+#include <vector>
 
 namespace sys {
 
@@ -28,6 +31,27 @@ void RunInBackground(std::function<void()> work, std::weak_ptr<void> alive, std:
             },
             Qt::QueuedConnection);
     }).detach();
+}
+
+void RunInParallel(int32_t parts, const std::function<void(int32_t part)>& work)
+{
+    std::vector<std::thread> workers;
+    for (int32_t part = 1; part < parts; ++part) {
+        try {
+            workers.emplace_back(work, part);
+        } catch (const std::system_error&) {
+            work(part); // no thread to be had: done here
+        }
+    }
+    if (parts > 0)
+        work(0);
+    for (std::thread& worker : workers)
+        worker.join();
+}
+
+int32_t ParallelParts(int32_t most)
+{
+    return std::clamp(int32_t(std::thread::hardware_concurrency()), 1, std::max(1, most));
 }
 
 } // namespace sys

@@ -3,6 +3,7 @@
 // on a worker thread of its own; its result comes back to the thread that
 // asked, from that thread's event loop, so a window never waits for it.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -13,5 +14,14 @@ namespace sys {
 // is gone); it is dropped as well when the caller's thread has no event loop
 // any more. Work that hangs keeps only its own thread.
 void RunInBackground(std::function<void()> work, std::weak_ptr<void> alive, std::function<void()> done);
+
+// Runs work(0) to work(parts - 1) side by side, one on the calling thread
+// and each other part on a worker thread of its own, and returns when all
+// are done. For large work split into parts that touch separate memory.
+void RunInParallel(int32_t parts, const std::function<void(int32_t part)>& work);
+
+// How many parts work that the processor's cores share is worth splitting
+// into: the number of cores, at most `most`.
+int32_t ParallelParts(int32_t most);
 
 } // namespace sys

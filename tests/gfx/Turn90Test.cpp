@@ -517,3 +517,54 @@ TEST(Turn90, StretchTurnBltStatuses)
     EXPECT_EQ(dest.At(6, 6), RGB(0, 0, 0));
     EXPECT_EQ(dest.At(5, 5), kWhite);
 }
+
+TEST(Turn90, ALargePictureTurnedInBandsSideBySideComesOutAsInOnePiece)
+{
+    // Bands split columns (quarter turns), pairs of rows (half turns, also in
+    // place, with a middle row) or rows; odd sizes leave a short last band.
+    struct Size {
+        int w, h;
+    };
+    const Size sizes[] = {{33, 1001}, {1001, 33}, {517, 263}, {40, 17}};
+    CGradation curve;
+    for (int i = 0; i < 256; ++i)
+        curve.SetValue(i, (i * 7 + 101) & 0xFF);
+    curve.Changed();
+    const detail::ToneTable toned = detail::BuildToneTable(&curve), none;
+
+    const auto turned = [](const std::vector<uint32_t>& from, int w, int h, int angle,
+                           const detail::ToneTable& tone, bool inPlace, int bands) {
+        std::vector<uint32_t> to = from;
+        const int rw = IsQuarter(angle) ? h : w;
+        const uint32_t* source = inPlace ? to.data() : from.data();
+        detail::TurnRowsInBands(source, w, to.data(), rw, w, h, angle, tone, bands);
+        return to;
+    };
+    for (const detail::TurnLoop loop : kLoops) {
+        if (!detail::TurnLoopOffered(loop))
+            continue;
+        const LoopChoice choice(loop);
+        for (const Size& size : sizes) {
+            std::vector<uint32_t> from(size_t(size.w) * size_t(size.h));
+            for (size_t i = 0; i < from.size(); ++i)
+                from[i] = uint32_t(i * 2654435761u) ^ uint32_t(i << 9);
+            for (const int angle : {0, 90, 180, 270}) {
+                for (const detail::ToneTable* tone : {&none, &toned}) {
+                    for (const bool inPlace : {false, true}) {
+                        if (inPlace && IsQuarter(angle))
+                            continue;
+                        const std::vector<uint32_t> whole =
+                            turned(from, size.w, size.h, angle, *tone, inPlace, 1);
+                        for (const int bands : {2, 3, 8}) {
+                            SCOPED_TRACE(testing::Message()
+                                         << "loop " << int(loop) << ", " << size.w << " x " << size.h << ", angle "
+                                         << angle << (tone->active ? ", curve" : "")
+                                         << (inPlace ? ", in place" : "") << ", " << bands << " bands");
+                            ASSERT_EQ(turned(from, size.w, size.h, angle, *tone, inPlace, bands), whole);
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

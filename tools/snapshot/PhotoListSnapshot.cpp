@@ -14,6 +14,7 @@
 #include "platform/gdi/PictureInBackground.h"
 #include "shell/frmEmpty.h"
 #include "shell/frmMain.h"
+#include "support/PrivateHome.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -47,7 +48,7 @@ int RunThumbnails(const QStringList& arguments)
     const QString album = AlbumArgument(args, ThumbnailsUsage);
     if (out.isEmpty())
         snapshot::Fail(QStringLiteral("usage: snapshot ") + QString::fromUtf8(ThumbnailsUsage));
-    snapshot::SettingsOfAReturningUser(QFileInfo(album).absolutePath(), QFileInfo(album).absolutePath());
+    testsupport::SettingsOfAReturningUser(QFileInfo(album).absolutePath(), QFileInfo(album).absolutePath());
     snapshot::EscapeDialogs quiet;
     forms::ScopedDialogHandler scoped(quiet);
     frmMain& window = forms::Instance<frmMain>();
@@ -75,7 +76,7 @@ int RunPhotoList(const QStringList& arguments)
     if (out.isEmpty() || sizeText.isEmpty())
         snapshot::Fail(QStringLiteral("usage: snapshot ") + QString::fromUtf8(PhotoListUsage));
     const QSize size = snapshot::ParseSize(sizeText);
-    snapshot::SettingsOfAReturningUser(QFileInfo(album).absolutePath(), QFileInfo(album).absolutePath());
+    testsupport::SettingsOfAReturningUser(QFileInfo(album).absolutePath(), QFileInfo(album).absolutePath());
     snapshot::EscapeDialogs quiet;
     forms::ScopedDialogHandler scoped(quiet);
     frmMain& window = forms::Instance<frmMain>();

@@ -9,6 +9,7 @@
 #include "platform/forms/Form.h"
 #include "shell/frmEmpty.h"
 #include "shell/frmMain.h"
+#include "support/PrivateHome.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -33,7 +34,7 @@ int RunShelf(const QStringList& arguments)
     if (!QFileInfo(folder).isDir())
         snapshot::Fail(QStringLiteral("no shelf %1").arg(folder));
 
-    snapshot::SettingsOfAReturningUser(library, folder);
+    testsupport::SettingsOfAReturningUser(library, folder);
 
     snapshot::EscapeDialogs quiet;
     forms::ScopedDialogHandler scoped(quiet);

@@ -3,7 +3,6 @@
 // so the user's own settings are neither read nor changed.
 #include "Snapshot.h"
 
-#include "core/modRegTools.h"
 #include "platform/sys/ProgramFolder.h"
 #include "support/PrivateHome.h"
 
@@ -82,15 +81,6 @@ QSize ParseSize(const QString& text)
     if (!okW || !okH || w < 200 || h < 150 || w > 8000 || h > 8000)
         Fail(QStringLiteral("size \"%1\": expected WIDTHxHEIGHT, e.g. 1024x768").arg(text));
     return QSize(w, h);
-}
-
-void SettingsOfAReturningUser(const QString& Library, const QString& Folder)
-{
-    const QString main = QStringLiteral("Software\\Tesmo\\Korvi\\Main");
-    modRegTools::SaveString(main, QStringLiteral("LibraryPath"), Library, registry::HKEY_CURRENT_USER);
-    modRegTools::SaveString(main, QStringLiteral("LastFolder"), Folder, registry::HKEY_CURRENT_USER);
-    modRegTools::SaveLong(main, QStringLiteral("FirstStart2"), 0, registry::HKEY_CURRENT_USER);
-    modRegTools::SaveLong(main, QStringLiteral("WelcomePage"), 0, registry::HKEY_CURRENT_USER);
 }
 
 void SavePng(const QImage& picture, const QString& path)

@@ -31,10 +31,6 @@ bool TakeFlag(QStringList& args, const QString& name);
 int ParseNumber(const QString& text, const QString& option, int min, int max);
 // "1024x768"; fails on anything else.
 QSize ParseSize(const QString& text);
-// The editor's settings of a user who has used it before, with the library
-// folder Library, last on shelf Folder: the editor starts without first-run
-// questions and without the welcome page.
-void SettingsOfAReturningUser(const QString& Library, const QString& Folder);
 // Writes a PNG; fails when it cannot.
 void SavePng(const QImage& picture, const QString& path);
 

@@ -5,13 +5,13 @@
 #include "Snapshot.h"
 
 #include "core/CPhoto.h"
-#include "core/modRegTools.h"
 #include "display/QzVidView.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Form.h"
 #include "shell/frmEmpty.h"
 #include "shell/frmMain.h"
+#include "support/PrivateHome.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -50,10 +50,7 @@ int RunVideo(const QStringList& arguments)
     // one video item marked in the album.
     const QString library = QDir::home().filePath(QStringLiteral("Alben"));
     QDir().mkpath(library);
-    const QString main = QStringLiteral("Software\\Tesmo\\Korvi\\Main");
-    modRegTools::SaveString(main, QStringLiteral("LibraryPath"), library, registry::HKEY_CURRENT_USER);
-    modRegTools::SaveLong(main, QStringLiteral("FirstStart2"), 0, registry::HKEY_CURRENT_USER);
-    modRegTools::SaveLong(main, QStringLiteral("WelcomePage"), 0, registry::HKEY_CURRENT_USER);
+    testsupport::SettingsOfAReturningUser(library, library);
     snapshot::EscapeDialogs quiet;
     forms::ScopedDialogHandler scoped(quiet);
     frmMain& window = forms::Instance<frmMain>();
