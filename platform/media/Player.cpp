@@ -114,6 +114,7 @@ public:
     {
         playFromMs = ms;
         shownMs = -1;
+        framesAtPlay = framesSeen;
         playClock.start();
     }
 
@@ -148,6 +149,7 @@ public:
     QVideoFrame lastFrame;
     int64_t framesSeen = 0; // frames delivered so far
     bool frameQueued = false; // the frame handler is due with the newest frame
+    int64_t framesAtPlay = 0;  // frames delivered before the running play started
     int64_t playFromMs = -1; // where the running play started
     int64_t shownMs = -1;    // start of the last frame of the running play
     QElapsedTimer playClock;  // how long the backend has played since playFromMs
@@ -172,7 +174,7 @@ private:
     void OnError(QMediaPlayer::Error e, const QString& text);
     void OnFrame(const QVideoFrame& frame);
     void OnOpenStatus(QMediaPlayer::MediaStatus status);
-    void OnOpenError(const QString& text);
+    void OnOpenError(QMediaPlayer::Error e, const QString& text);
     void QueueFinishOpen();
     void FinishOpen();
     void ArmToTimer();
@@ -328,7 +330,14 @@ OpenResult Player::Impl::BeginOpen(const QString& path)
 // event loop, never inside the backend's own signal, as it may end the backend.
 void Player::Impl::OnOpenStatus(QMediaPlayer::MediaStatus s)
 {
-    if (!opening || openOutcome != OpenWaiting)
+    if (!opening)
+        return;
+    // A file the backend calls invalid is no media file, whatever error came first.
+    if (s == QMediaPlayer::InvalidMedia && openOutcome == OpenError) {
+        openOutcome = OpenInvalid;
+        return;
+    }
+    if (openOutcome != OpenWaiting)
         return;
     if (s == QMediaPlayer::LoadedMedia || s == QMediaPlayer::BufferedMedia)
         openOutcome = OpenLoaded;
@@ -339,14 +348,14 @@ void Player::Impl::OnOpenStatus(QMediaPlayer::MediaStatus s)
     QueueFinishOpen();
 }
 
-void Player::Impl::OnOpenError(const QString& text)
+void Player::Impl::OnOpenError(QMediaPlayer::Error e, const QString& text)
 {
     if (!opening)
         return;
     error = text;
     if (openOutcome != OpenWaiting)
         return;
-    openOutcome = OpenError;
+    openOutcome = e == QMediaPlayer::FormatError ? OpenInvalid : OpenError;
     QueueFinishOpen();
 }
 
@@ -692,10 +701,10 @@ void Player::Impl::OnMediaStatus(QMediaPlayer::MediaStatus status)
     Halt(Mode::Stopped, lengthMs, true);
 }
 
-void Player::Impl::OnError(QMediaPlayer::Error, const QString& text)
+void Player::Impl::OnError(QMediaPlayer::Error e, const QString& text)
 {
     if (opening) {
-        OnOpenError(text);
+        OnOpenError(e, text);
         return;
     }
     error = text;
@@ -726,7 +735,8 @@ void Player::Impl::OnFrame(const QVideoFrame& frame)
             this,
             [this] {
                 frameQueued = false;
-                if (!frameHandler)
+                // A frame left from before the running play is no frame of it.
+                if (!frameHandler || (mode == Mode::Playing && framesSeen <= framesAtPlay))
                     return;
                 const QImage image = FrameImage(lastFrame);
                 if (!image.isNull()) {
