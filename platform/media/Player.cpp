@@ -434,9 +434,12 @@ OpenResult Player::Impl::Open(const QString& path)
         // start. The second waits on this thread, and a frame that waits
         // for long makes the backend give the stream up for good (the video
         // would never play): it must arrive before the caller goes on. A
-        // stream that did not tell its size tells it by its frame.
-        Prime();
-        WaitForFrames(2);
+        // stream that did not tell its size tells it by its frame, which
+        // priming the backend brings anew.
+        int64_t frames = 2;
+        if (videoSize.isEmpty() && Prime())
+            frames = std::max<int64_t>(frames, framesSeen + 1);
+        WaitForFrames(frames);
         if (videoSize.isEmpty() && lastFrame.isValid())
             videoSize = lastFrame.size();
     }
