@@ -17,7 +17,9 @@ if [ "${2:-}" != --inside ]; then
     trap 'rm -rf "$work"' EXIT
     source "$(cd "$(dirname "$0")/../../support" && pwd)/sample-home.sh"
     sample_home "$work" "$build"
-    # Four photos as a camera writes them, the second one noise all over.
+    # Four photos as a camera writes them, the second one noise all over,
+    # without transitions: a photo's time on the screen is the time between
+    # the keys.
     photos=$work/Alben/Probe_Photos
     mkdir -p "$photos"
     {
@@ -27,7 +29,7 @@ if [ "${2:-}" != --inside ]; then
             n=$((n + 1))
             gst-launch-1.0 -q videotestsrc pattern=$pattern num-buffers=1 ! video/x-raw,width=1600,height=1200 ! \
                 jpegenc ! filesink location="$photos/bild$n.jpg" || exit 1
-            printf ' <Photo>\n  Caption=Bild %d\n  FileName=<AlbumPhotosPath>\\bild%d.jpg\n </Photo>\n' $n $n
+            printf ' <Photo>\n  Caption=Bild %d\n  FileName=<AlbumPhotosPath>\\bild%d.jpg\n  Animation=0\n </Photo>\n' $n $n
         done
         printf '</Photos>\n'
     } >"$work/Alben/Probe.kvb"
@@ -122,8 +124,8 @@ set -- $(echo "$recorded" | tr '\n' ' ')
 [ $# = 8 ] || fail "the album lost photos: $recorded"
 between "$2" 1.5 6 || fail "photo 1 was not recorded with the time it was on the screen: $2 s"
 [ "$4" = 0 ] || fail "photo 2, left with W, keeps a time: $4 s"
-between "$6" 1 5 || fail "photo 3 was not recorded with the time it was on the screen: $6 s"
-between "$8" 0.5 5 || fail "photo 4 was not recorded with the time it was on the screen: $8 s"
+between "$6" 0.8 5 || fail "photo 3 was not recorded with the time it was on the screen: $6 s"
+between "$8" 0.4 5 || fail "photo 4 was not recorded with the time it was on the screen: $8 s"
 
 kill "$korvo" 2>/dev/null
 wait
