@@ -3,6 +3,9 @@
 
 #include "platform/media/Player.h"
 
+#include <optional>
+#include <utility>
+
 namespace {
 
 class PlayerSound : public ShowSoundDevice {
@@ -15,6 +18,7 @@ public:
             if (StatusUpdate && player_.GetMode() == media::Mode::Playing)
                 StatusUpdate();
         });
+        player_.SetOpenedHandler([this](media::OpenResult result) { Opened(result); });
         player_.SetDoneHandler([this] {
             // The show never asks for a stop at a "to" position: there this is
             // the end of the file.
@@ -23,12 +27,37 @@ public:
         });
     }
 
-    bool Open(const QString& Path) override { return player_.Open(Path) == media::OpenResult::Ok; }
+    bool Open(const QString& Path) override
+    {
+        Forget();
+        return player_.Open(Path) == media::OpenResult::Ok;
+    }
+    bool BeginOpen(const QString& Path) override
+    {
+        Forget();
+        path_ = Path;
+        return player_.BeginOpen(Path) == media::OpenResult::Ok;
+    }
     bool CanPlay() const override { return media::PlaybackAvailable(); }
-    void Play(int32_t From) override { player_.Play(From, -1); }
-    void PlayTo(int32_t From, int32_t To) override { player_.Play(From, To); }
-    void Stop() override { player_.Stop(); }
-    void Close() override { player_.Close(); }
+    void Play(int32_t From) override { PlayTo(From, -1); }
+    void PlayTo(int32_t From, int32_t To) override
+    {
+        if (player_.Opening()) {
+            pending_ = {From, To};
+            return;
+        }
+        player_.Play(From, To);
+    }
+    void Stop() override
+    {
+        pending_.reset();
+        player_.Stop();
+    }
+    void Close() override
+    {
+        Forget();
+        player_.Close();
+    }
     bool Playing() const override { return player_.GetMode() == media::Mode::Playing; }
     int32_t Length() const override { return player_.LengthMs(); }
     int32_t Position() const override { return player_.PositionMs(); }
@@ -47,7 +76,43 @@ public:
     }
 
 private:
+    struct Range {
+        int32_t from, to;
+    };
+
+    void Forget()
+    {
+        pending_.reset();
+        path_.clear();
+        retried_ = false;
+    }
+    // The outcome of BeginOpen: the play asked for meanwhile starts; a file
+    // the backend gave up on gets a second try, as it may only have been slow.
+    void Opened(media::OpenResult result)
+    {
+        if (path_.isEmpty())
+            return;
+        if (result == media::OpenResult::Ok) {
+            const std::optional<Range> play = std::exchange(pending_, std::nullopt);
+            path_.clear();
+            if (play)
+                player_.Play(play->from, play->to);
+            return;
+        }
+        if (!retried_) {
+            retried_ = true;
+            if (player_.BeginOpen(path_) == media::OpenResult::Ok)
+                return;
+        }
+        Forget();
+        if (OpenFailed)
+            OpenFailed();
+    }
+
     media::Player player_;
+    QString path_;                // the file BeginOpen is at work on
+    std::optional<Range> pending_; // the play asked for before it was open
+    bool retried_ = false;
 };
 
 } // namespace

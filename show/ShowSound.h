@@ -17,6 +17,12 @@ public:
 
     // Opens a file, closing the one open before; false when it cannot be played.
     virtual bool Open(const QString& Path) = 0;
+    // The same for the show, which must not wait for it: returns at once,
+    // false when the file cannot be played at all. The player may still be
+    // at work on the file then: Play waits for it, Length is 0 until it is
+    // known, and a file that turns out unplayable is told through
+    // OpenFailed, from the event loop.
+    virtual bool BeginOpen(const QString& Path) { return Open(Path); }
     // False when this computer plays no sound at all (its media plugins are
     // missing): then no file opens, and the show goes on without a word.
     virtual bool CanPlay() const { return true; }
@@ -37,6 +43,8 @@ public:
     std::function<void()> StatusUpdate;
     // Playback reached the end of the file by itself.
     std::function<void()> Ended;
+    // A file that BeginOpen took on cannot be played after all.
+    std::function<void()> OpenFailed;
 };
 
 // Makes the show's sound player; empty means the program's media player.

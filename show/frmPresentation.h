@@ -72,6 +72,8 @@ public:
     bool PointerHidden() const { return MouseHidden; }
     // The album item whose sound is playing, 0 none.
     int32_t PlayingSoundItem() const { return SoundItem; }
+    // The sound's player plays now (its file is open and running).
+    bool SoundPlaying() const { return MM && MM->Playing(); }
 
     // Finds the first usable item from InOut_Index on (hidden items skipped
     // unless DontCheckIfVisible); wraps round once in a looping album.
@@ -187,6 +189,9 @@ private:
     void EndSoundByCount();
     void MM_StatusUpdate();
     void MM_Ended();
+    void MM_OpenFailed();
+    // The warning of a sound file that cannot be played.
+    void SoundNotLoaded();
     void ReadVolume();
     void RestoreVolume();
     void SetVolume(int32_t Value);

@@ -33,10 +33,11 @@ void frmPresentation::StartSound(int32_t Index)
         return;
     if (SoundItem != 0)
         StopSound();
-    // A second try: the backend may give up on a file it takes too long to open.
-    if (!MM->Open(path) && !MM->Open(path)) {
-        if (MM->CanPlay())
-            Viewer.DisplayWarning(QStringLiteral("Die Klangdatei konnte nicht geladen werden."));
+    // The file opens while the show goes on: nothing waits for it inside a
+    // step. A second try: the backend may give up on a file it takes too
+    // long to open.
+    if (!MM->BeginOpen(path) && !MM->BeginOpen(path)) {
+        SoundNotLoaded();
         return;
     }
     SoundItem = Index;
@@ -46,8 +47,27 @@ void frmPresentation::StartSound(int32_t Index)
     SoundEnd = photo->SoundEnd;
     if (photo->SoundFadeIn > 0)
         StartFadeIn(FadeStepsOf(photo->SoundFadeIn, tmrFadeIn));
-    SoundFrom = (photo->SoundStart >= MM->Length() || photo->SoundStart < 0) ? 0 : photo->SoundStart;
+    // A length not known yet (0) lets the player itself start a start
+    // beyond the file at its beginning.
+    const int32_t length = MM->Length();
+    SoundFrom = (photo->SoundStart < 0 || (length > 0 && photo->SoundStart >= length)) ? 0 : photo->SoundStart;
     MM->Play(SoundFrom);
+}
+
+void frmPresentation::SoundNotLoaded()
+{
+    if (MM && MM->CanPlay())
+        Viewer.DisplayWarning(QStringLiteral("Die Klangdatei konnte nicht geladen werden."));
+}
+
+// The sound's file turned out unplayable once the show had gone on: the
+// item has no sound, as if it had failed at once.
+void frmPresentation::MM_OpenFailed()
+{
+    if (Unloading || SoundItem < 1)
+        return;
+    StopSound();
+    SoundNotLoaded();
 }
 
 void frmPresentation::MM_StatusUpdate()
@@ -255,6 +275,7 @@ void frmPresentation::LoadSound()
     MM = MakeSoundDevice();
     MM->StatusUpdate = [this] { MM_StatusUpdate(); };
     MM->Ended = [this] { MM_Ended(); };
+    MM->OpenFailed = [this] { MM_OpenFailed(); };
     hMixer = true;
 }
 

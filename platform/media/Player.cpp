@@ -96,6 +96,7 @@ public:
 
     // Everything below is reached through Player.
     OpenResult Open(const QString& path);
+    OpenResult BeginOpen(const QString& path);
     void Close();
     bool Play(int64_t fromMs, int64_t toMs);
     void Pause();
@@ -113,6 +114,7 @@ public:
     {
         playFromMs = ms;
         shownMs = -1;
+        framesAtPlay = framesSeen;
         playClock.start();
     }
 
@@ -123,6 +125,16 @@ public:
     std::unique_ptr<QVideoSink> sink;
     QTimer statusTimer;
     QTimer toTimer; // fires when the "to" position is due
+    QTimer openTimer; // ends an open the backend does not decide on
+
+    // A file being opened: what the backend said so far.
+    enum OpenOutcome { OpenWaiting, OpenLoaded, OpenInvalid, OpenError };
+    bool opening = false;
+    QString openingPath;
+    OpenOutcome openOutcome = OpenWaiting;
+    int openSerial = 0; // tells a decision about an earlier open from this one's
+    OpenResult openResult = OpenResult::Ok;
+    QEventLoop* openWait = nullptr; // the wait of Open, ended by the decision
 
     Mode mode = Mode::NotReady;
     TimeFormat format = TimeFormat::Milliseconds;
@@ -135,6 +147,9 @@ public:
     double frameRate = 0;
     QSize videoSize;
     QVideoFrame lastFrame;
+    int64_t framesSeen = 0; // frames delivered so far
+    bool frameQueued = false; // the frame handler is due with the newest frame
+    int64_t framesAtPlay = 0;  // frames delivered before the running play started
     int64_t playFromMs = -1; // where the running play started
     int64_t shownMs = -1;    // start of the last frame of the running play
     QElapsedTimer playClock;  // how long the backend has played since playFromMs
@@ -144,6 +159,7 @@ public:
 
     std::function<void()> statusHandler;
     std::function<void()> doneHandler;
+    std::function<void(OpenResult)> openedHandler;
     std::function<void(const QImage&)> frameHandler;
 
     static std::vector<Impl*>& All()
@@ -157,14 +173,22 @@ private:
     void OnMediaStatus(QMediaPlayer::MediaStatus status);
     void OnError(QMediaPlayer::Error e, const QString& text);
     void OnFrame(const QVideoFrame& frame);
+    void OnOpenStatus(QMediaPlayer::MediaStatus status);
+    void OnOpenError(QMediaPlayer::Error e, const QString& text);
+    void QueueFinishOpen();
+    void FinishOpen();
     void ArmToTimer();
     bool ToReached();
     // Ends playing at `ms`; `done` when it got there by itself.
     void Halt(Mode newMode, int64_t ms, bool done);
     void FireStatus();
     void FireDone();
-    // Brings the backend from its stopped state into a paused, seekable one.
-    void Prime();
+    // Brings the backend from its stopped state into a paused, seekable one;
+    // true when it had to, and a new first frame is on its way.
+    bool Prime();
+    // Lets events run until `count` frames of the open file have arrived,
+    // a second at most.
+    void WaitForFrames(int64_t count);
     // Lets the backend play from `ms`, whatever state it was left in.
     void RunFrom(int64_t ms);
     void CreateBackend();
@@ -180,6 +204,11 @@ Player::Impl::Impl()
     toTimer.setSingleShot(true);
     toTimer.setTimerType(Qt::PreciseTimer);
     connect(&statusTimer, &QTimer::timeout, this, &Impl::OnStatusTick);
+    openTimer.setSingleShot(true);
+    connect(&openTimer, &QTimer::timeout, this, [this] {
+        if (opening)
+            FinishOpen(); // still waiting: the backend took too long
+    });
     connect(&toTimer, &QTimer::timeout, this, [this] {
         if (mode == Mode::Playing && !ToReached())
             ArmToTimer();
@@ -190,12 +219,14 @@ Player::Impl::Impl()
 void Player::Impl::CreateBackend()
 {
     DestroyBackend();
+    framesSeen = 0;
     player = std::make_unique<QMediaPlayer>();
     audio = std::make_unique<QAudioOutput>();
     sink = std::make_unique<QVideoSink>();
     player->setAudioOutput(audio.get());
     player->setVideoOutput(sink.get());
     connect(player.get(), &QMediaPlayer::mediaStatusChanged, this, &Impl::OnMediaStatus);
+    connect(player.get(), &QMediaPlayer::mediaStatusChanged, this, &Impl::OnOpenStatus);
     connect(player.get(), &QMediaPlayer::errorOccurred, this, &Impl::OnError);
     connect(player.get(), &QMediaPlayer::durationChanged, this, [this](qint64 d) {
         if (mode != Mode::NotReady && d > 0)
@@ -260,7 +291,7 @@ void Player::Impl::ApplyVolume()
         audio->setVolume(float(Amplitude(volume) * Amplitude(programVolume)));
 }
 
-OpenResult Player::Impl::Open(const QString& path)
+OpenResult Player::Impl::BeginOpen(const QString& path)
 {
     Close();
     error.clear();
@@ -273,111 +304,175 @@ OpenResult Player::Impl::Open(const QString& path)
         error = QStringLiteral("Auf diesem Computer können keine Klänge und Videos abgespielt werden.");
         return OpenResult::Failed;
     }
-
+    const QUrl url = QUrl::fromLocalFile(info.absoluteFilePath());
     CreateBackend();
+    bool handedOver = SetSource(url);
+    if (!handedOver) {
+        CreateBackend();
+        handedOver = SetSource(url);
+    }
+    if (!handedOver) {
+        DestroyBackend();
+        error = QStringLiteral("Die Datei konnte nicht rechtzeitig geöffnet werden.");
+        return OpenResult::Failed;
+    }
+    opening = true;
+    openingPath = path;
+    openOutcome = OpenWaiting;
+    ++openSerial;
+    openTimer.start(OpenTimeoutMs);
+    // The backend may have decided already.
+    OnOpenStatus(player->mediaStatus());
+    return OpenResult::Ok;
+}
+
+// The backend's reports while a file opens; the decision is taken from the
+// event loop, never inside the backend's own signal, as it may end the backend.
+void Player::Impl::OnOpenStatus(QMediaPlayer::MediaStatus s)
+{
+    if (!opening)
+        return;
+    // A file the backend calls invalid is no media file, whatever error came first.
+    if (s == QMediaPlayer::InvalidMedia && openOutcome == OpenError) {
+        openOutcome = OpenInvalid;
+        return;
+    }
+    if (openOutcome != OpenWaiting)
+        return;
+    if (s == QMediaPlayer::LoadedMedia || s == QMediaPlayer::BufferedMedia)
+        openOutcome = OpenLoaded;
+    else if (s == QMediaPlayer::InvalidMedia)
+        openOutcome = OpenInvalid;
+    else
+        return;
+    QueueFinishOpen();
+}
+
+void Player::Impl::OnOpenError(QMediaPlayer::Error e, const QString& text)
+{
+    if (!opening)
+        return;
+    error = text;
+    if (openOutcome != OpenWaiting)
+        return;
+    openOutcome = e == QMediaPlayer::FormatError ? OpenInvalid : OpenError;
+    QueueFinishOpen();
+}
+
+void Player::Impl::QueueFinishOpen()
+{
+    QMetaObject::invokeMethod(
+        this, [this, serial = openSerial] {
+            if (opening && serial == openSerial)
+                FinishOpen();
+        },
+        Qt::QueuedConnection);
+}
+
+void Player::Impl::FinishOpen()
+{
+    opening = false;
+    openTimer.stop();
+    OpenResult result = OpenResult::Ok;
+    if (openOutcome != OpenLoaded) {
+        const bool formatError = player->error() == QMediaPlayer::FormatError;
+        DestroyBackend();
+        if (openOutcome == OpenWaiting) {
+            error = QStringLiteral("Die Datei konnte nicht rechtzeitig geöffnet werden.");
+            result = OpenResult::Failed;
+        } else {
+            if (error.isEmpty())
+                error = QStringLiteral("Die Datei ist keine abspielbare Medien-Datei.");
+            result = openOutcome == OpenInvalid || formatError ? OpenResult::Unsupported : OpenResult::Failed;
+        }
+    } else {
+        fileName = openingPath;
+        lengthMs = std::max<qint64>(0, player->duration());
+        hasVideo = player->hasVideo();
+        const QMediaMetaData meta = player->metaData();
+        frameRate = hasVideo ? meta.value(QMediaMetaData::VideoFrameRate).toDouble() : 0.0;
+        if (!(frameRate > 0 && frameRate < 1000))
+            frameRate = 0;
+        videoSize = meta.value(QMediaMetaData::Resolution).toSize();
+        if (hasVideo && videoSize.isEmpty())
+            videoSize = sink->videoSize();
+        if (hasVideo && videoSize.isEmpty() && lastFrame.isValid())
+            videoSize = lastFrame.size();
+        if (videoSize.isEmpty())
+            videoSize = QSize();
+        heldMs = 0;
+        toMs = -1;
+        mode = Mode::Stopped;
+    }
+    openingPath.clear();
+    openResult = result;
+    if (openWait)
+        openWait->quit();
+    if (openedHandler) {
+        auto h = openedHandler; // the handler may replace itself
+        h(result);
+    }
+}
+
+OpenResult Player::Impl::Open(const QString& path)
+{
+    const OpenResult started = BeginOpen(path);
+    if (started != OpenResult::Ok)
+        return started;
     // Wait until the backend knows the file, or gave up on it.
-    enum { Waiting, Loaded, Invalid, Error } outcome = Waiting;
+    if (opening) {
+        QEventLoop loop;
+        openWait = &loop;
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+        openWait = nullptr;
+    }
+    if (openResult != OpenResult::Ok || mode == Mode::NotReady)
+        return openResult == OpenResult::Ok ? OpenResult::Failed : openResult;
+    if (hasVideo) {
+        // The backend shows the first frame twice while it opens a video:
+        // once it has loaded the file, and again once it went back to its
+        // start. The second waits on this thread, and a frame that waits
+        // for long makes the backend give the stream up for good (the video
+        // would never play): it must arrive before the caller goes on. A
+        // stream that did not tell its size tells it by its frame, which
+        // priming the backend brings anew.
+        int64_t frames = 2;
+        if (videoSize.isEmpty() && Prime())
+            frames = std::max<int64_t>(frames, framesSeen + 1);
+        WaitForFrames(frames);
+        if (videoSize.isEmpty() && lastFrame.isValid())
+            videoSize = lastFrame.size();
+    }
+    return OpenResult::Ok;
+}
+
+void Player::Impl::WaitForFrames(int64_t count)
+{
+    if (framesSeen >= count || !sink)
+        return;
     QEventLoop loop;
     QTimer timeout;
     timeout.setSingleShot(true);
-    QMetaObject::Connection c1, c2;
-    auto connectWaits = [&] {
-        c1 = connect(player.get(), &QMediaPlayer::mediaStatusChanged, &loop,
-                     [&](QMediaPlayer::MediaStatus s) {
-                         if (s == QMediaPlayer::LoadedMedia || s == QMediaPlayer::BufferedMedia)
-                             outcome = Loaded;
-                         else if (s == QMediaPlayer::InvalidMedia)
-                             outcome = Invalid;
-                         if (outcome != Waiting)
-                             loop.quit();
-                     });
-        c2 = connect(player.get(), &QMediaPlayer::errorOccurred, &loop,
-                     [&](QMediaPlayer::Error, const QString& text) {
-                         if (outcome == Waiting)
-                             outcome = Error;
-                         error = text;
-                         loop.quit();
-                     });
-    };
-    connectWaits();
     connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
-    const QUrl url = QUrl::fromLocalFile(info.absoluteFilePath());
-    if (!SetSource(url)) {
-        disconnect(c1);
-        disconnect(c2);
-        CreateBackend();
-        connectWaits();
-        if (!SetSource(url)) {
-            error = QStringLiteral("Die Datei konnte nicht rechtzeitig geöffnet werden.");
-            return OpenResult::Failed;
-        }
-    }
-    // The backend may have decided already.
-    const auto now = player->mediaStatus();
-    if (now == QMediaPlayer::LoadedMedia || now == QMediaPlayer::BufferedMedia)
-        outcome = Loaded;
-    else if (now == QMediaPlayer::InvalidMedia)
-        outcome = Invalid;
-    if (outcome == Waiting) {
-        timeout.start(OpenTimeoutMs);
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    }
-    disconnect(c1);
-    disconnect(c2);
-
-    if (outcome != Loaded) {
-        const bool formatError = player->error() == QMediaPlayer::FormatError;
-        DestroyBackend();
-        if (outcome == Waiting) {
-            error = QStringLiteral("Die Datei konnte nicht rechtzeitig geöffnet werden.");
-            return OpenResult::Failed;
-        }
-        if (error.isEmpty())
-            error = QStringLiteral("Die Datei ist keine abspielbare Medien-Datei.");
-        return outcome == Invalid || formatError ? OpenResult::Unsupported : OpenResult::Failed;
-    }
-
-    fileName = path;
-    lengthMs = std::max<qint64>(0, player->duration());
-    hasVideo = player->hasVideo();
-    const QMediaMetaData meta = player->metaData();
-    frameRate = hasVideo ? meta.value(QMediaMetaData::VideoFrameRate).toDouble() : 0.0;
-    if (!(frameRate > 0 && frameRate < 1000))
-        frameRate = 0;
-    videoSize = meta.value(QMediaMetaData::Resolution).toSize();
-    if (hasVideo && videoSize.isEmpty())
-        videoSize = sink->videoSize();
-    if (hasVideo && videoSize.isEmpty() && lastFrame.isValid())
-        videoSize = lastFrame.size();
-    if (hasVideo && videoSize.isEmpty()) {
-        // The stream did not tell its size: the first frame does.
-        Prime();
-        QEventLoop loop;
-        QTimer timeout;
-        timeout.setSingleShot(true);
-        connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
-        auto c = connect(sink.get(), &QVideoSink::videoFrameChanged, &loop, [&] {
-            if (lastFrame.isValid())
-                loop.quit();
-        });
-        timeout.start(SeekFrameTimeoutMs);
-        if (!lastFrame.isValid())
-            loop.exec(QEventLoop::ExcludeUserInputEvents);
-        disconnect(c);
-        if (lastFrame.isValid())
-            videoSize = lastFrame.size();
-    }
-    if (videoSize.isEmpty())
-        videoSize = QSize();
-    heldMs = 0;
-    toMs = -1;
-    mode = Mode::Stopped;
-    return OpenResult::Ok;
+    auto c = connect(sink.get(), &QVideoSink::videoFrameChanged, &loop, [&] {
+        if (framesSeen >= count)
+            loop.quit();
+    });
+    timeout.start(SeekFrameTimeoutMs);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    disconnect(c);
 }
 
 void Player::Impl::Close()
 {
     const bool wasPlaying = mode == Mode::Playing;
+    // An open under way is given up: its decision never comes.
+    opening = false;
+    ++openSerial;
+    openTimer.stop();
+    openingPath.clear();
+    if (openWait)
+        openWait->quit();
     statusTimer.stop();
     toTimer.stop();
     DestroyBackend();
@@ -393,10 +488,12 @@ void Player::Impl::Close()
         FireStatus();
 }
 
-void Player::Impl::Prime()
+bool Player::Impl::Prime()
 {
-    if (player->playbackState() == QMediaPlayer::StoppedState)
-        player->pause();
+    if (player->playbackState() != QMediaPlayer::StoppedState)
+        return false;
+    player->pause();
+    return true;
 }
 
 void Player::Impl::RunFrom(int64_t ms)
@@ -476,7 +573,10 @@ void Player::Impl::SeekMs(int64_t ms)
         ArmToTimer();
         return;
     }
-    Prime();
+    // Priming starts the stream anew: its first frame must reach us before
+    // this returns, as the backend gives a stream up whose frame waits on a
+    // busy program for long.
+    const bool primed = Prime();
     heldMs = ms;
     if (!hasVideo) {
         player->setPosition(ms);
@@ -486,8 +586,10 @@ void Player::Impl::SeekMs(int64_t ms)
     // the frame of that very number, not a neighbour. A frame already shown
     // needs no seek.
     const int64_t target = FrameAt(ms * 1000);
+    const int64_t framesBefore = framesSeen;
     auto atTarget = [&] {
-        return lastFrame.isValid() && lastFrame.startTime() >= 0 && FrameAt(lastFrame.startTime()) == target;
+        return lastFrame.isValid() && lastFrame.startTime() >= 0 && FrameAt(lastFrame.startTime()) == target &&
+               (!primed || framesSeen > framesBefore);
     };
     if (atTarget())
         return;
@@ -602,8 +704,12 @@ void Player::Impl::OnMediaStatus(QMediaPlayer::MediaStatus status)
     Halt(Mode::Stopped, lengthMs, true);
 }
 
-void Player::Impl::OnError(QMediaPlayer::Error, const QString& text)
+void Player::Impl::OnError(QMediaPlayer::Error e, const QString& text)
 {
+    if (opening) {
+        OnOpenError(e, text);
+        return;
+    }
     error = text;
     if (mode == Mode::Playing)
         Halt(Mode::Stopped, player->position(), false);
@@ -614,6 +720,7 @@ void Player::Impl::OnFrame(const QVideoFrame& frame)
     if (!frame.isValid())
         return;
     lastFrame = frame;
+    ++framesSeen;
     if (videoSize.isEmpty())
         videoSize = frame.size();
     if (mode == Mode::Playing && frame.startTime() >= 0 &&
@@ -622,10 +729,25 @@ void Player::Impl::OnFrame(const QVideoFrame& frame)
         if (statusOnFrames)
             FireStatus();
     }
-    if (frameHandler) {
-        const QImage image = FrameImage(frame);
-        if (!image.isNull())
-            frameHandler(image);
+    // The backend waits inside this call until it returns, and gives the
+    // stream up for good when that takes long: the picture is made and
+    // handed on from the event loop, the newest frame only.
+    if (frameHandler && !frameQueued) {
+        frameQueued = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                frameQueued = false;
+                // A frame left from before the running play is no frame of it.
+                if (!frameHandler || (mode == Mode::Playing && framesSeen <= framesAtPlay))
+                    return;
+                const QImage image = FrameImage(lastFrame);
+                if (!image.isNull()) {
+                    auto h = frameHandler; // the handler may replace itself
+                    h(image);
+                }
+            },
+            Qt::QueuedConnection);
     }
 }
 
@@ -665,6 +787,18 @@ Player::~Player() = default;
 OpenResult Player::Open(const QString& path)
 {
     return d->Open(path);
+}
+OpenResult Player::BeginOpen(const QString& path)
+{
+    return d->BeginOpen(path);
+}
+bool Player::Opening() const
+{
+    return d->opening;
+}
+void Player::SetOpenedHandler(std::function<void(OpenResult)> handler)
+{
+    d->openedHandler = std::move(handler);
 }
 void Player::Close()
 {

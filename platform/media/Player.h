@@ -54,6 +54,14 @@ public:
     // Opens a file (closing the one open before) and waits until its length
     // is known. Pending events other than user input run meanwhile.
     OpenResult Open(const QString& path);
+    // Starts opening a file (closing the one open before) and returns at
+    // once, without letting any event run: Ok when the backend is at work
+    // on it, and the opened handler then tells the outcome from the event
+    // loop; anything else at once (no handler call) when the file is
+    // missing or nothing can be played. Close gives an open under way up.
+    OpenResult BeginOpen(const QString& path);
+    // A file is being opened: not open yet, nor failed.
+    bool Opening() const;
     // Stops and closes the open file; the mode becomes NotReady.
     void Close();
     bool IsOpen() const;
@@ -114,6 +122,9 @@ public:
     void SetStatusHandler(std::function<void()> handler);
     // Called when playback reached its "to" position or the end by itself.
     void SetDoneHandler(std::function<void()> handler);
+    // Called with the outcome of every open that got under way (BeginOpen or
+    // Open), from the event loop; Ok means the file is open now.
+    void SetOpenedHandler(std::function<void(OpenResult)> handler);
     // Called with every new video frame (RGB32).
     void SetFrameHandler(std::function<void(const QImage&)> handler);
     // The same with each frame as a picture; an empty handler removes it.

@@ -276,3 +276,27 @@ TEST_F(AlbumShowSound, ARealSoundPlaysAndItsEndIsNoticed)
     EXPECT_TRUE(WaitFor([] { return Show().PlayingSoundItem() == 0; }, 15000));
     EXPECT_EQ(Shown(), 1);
 }
+
+// The step to an item with a sound opens the file without handing events to
+// the rest of the program: a call posted before the key runs after the step,
+// and the sound still plays to its end.
+TEST_F(AlbumShowSound, AStepThatStartsARealSoundRunsNoOtherEventMeanwhile)
+{
+    SoundDeviceFactory() = nullptr;
+    MakeAlbum("vvv");
+    const QString wav = testsupport::HomeDir() + QStringLiteral("/Bilder/ton.wav");
+    ASSERT_TRUE(mediatest::WriteSineWav(wav, 0.6));
+    Photos[2]->SoundFile = wav;
+    M().StartShow(1, false, false);
+    ASSERT_TRUE(WaitFor([] { return Shown() == 1; }));
+    bool posted = false;
+    QMetaObject::invokeMethod(qApp, [&posted] { posted = true; }, Qt::QueuedConnection);
+    Key(Qt::Key_Right);
+    EXPECT_FALSE(posted) << "an event ran inside the step that started the sound";
+    EXPECT_EQ(Shown(), 2);
+    EXPECT_EQ(Show().PlayingSoundItem(), 2);
+    EXPECT_TRUE(WaitFor([&posted] { return posted; }));
+    EXPECT_TRUE(WaitFor([] { return Show().SoundPlaying(); }, 15000)) << "the sound never played";
+    EXPECT_TRUE(WaitFor([] { return Show().PlayingSoundItem() == 0; }, 15000)) << "the sound's end was not noticed";
+    EXPECT_EQ(Shown(), 2);
+}

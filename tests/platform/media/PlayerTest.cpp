@@ -285,3 +285,36 @@ TEST(PlayerWithoutPlugins, NoFileOpensAndNothingCrashes)
         },
         testing::ExitedWithCode(0), "");
 }
+
+// An open that must not wait returns at once without running any event; its
+// outcome comes later from the event loop, and the file plays then. What
+// fails at once says so at once, and a close gives an open up for good.
+TEST_F(PlayerTest, BeginOpenReturnsAtOnceAndTellsItsOutcomeLater)
+{
+    std::vector<OpenResult> outcomes;
+    player.SetOpenedHandler([&](OpenResult r) { outcomes.push_back(r); });
+    bool posted = false;
+    QMetaObject::invokeMethod(qApp, [&] { posted = true; }, Qt::QueuedConnection);
+    ASSERT_EQ(player.BeginOpen(wav), OpenResult::Ok);
+    EXPECT_FALSE(posted) << "an event ran inside BeginOpen";
+    EXPECT_TRUE(outcomes.empty());
+    EXPECT_TRUE(player.Opening());
+    EXPECT_FALSE(player.IsOpen());
+    ASSERT_TRUE(RunUntil([&] { return !outcomes.empty(); }, 15000));
+    EXPECT_EQ(outcomes, std::vector<OpenResult>{OpenResult::Ok});
+    EXPECT_FALSE(player.Opening());
+    EXPECT_TRUE(player.IsOpen());
+    EXPECT_NEAR(player.LengthMs(), 1500, 50);
+    ASSERT_TRUE(player.Play(1000, -1));
+    EXPECT_TRUE(RunUntil([&] { return doneCount > 0; }, 5000));
+
+    outcomes.clear();
+    EXPECT_EQ(player.BeginOpen(testsupport::HomeDir() + QStringLiteral("/missing.wav")), OpenResult::FileMissing);
+    EXPECT_FALSE(player.Opening());
+    ASSERT_EQ(player.BeginOpen(wav), OpenResult::Ok);
+    player.Close();
+    EXPECT_FALSE(player.Opening());
+    RunUntil([] { return false; }, 500);
+    EXPECT_TRUE(outcomes.empty()) << "a closed open still told its outcome";
+    EXPECT_FALSE(player.IsOpen());
+}

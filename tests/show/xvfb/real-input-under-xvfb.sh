@@ -7,7 +7,9 @@
 #     page view as soon as they are open, without a click into them first;
 #   - a caption edited in the page view stays on its photo when a click
 #     turns the page;
-#   - the page view opens with its page turn, seen on the screen.
+#   - the page view opens with its page turn, seen on the screen;
+#   - a video plays to its end in the show, which then steps on by itself,
+#     and on a page of the page view.
 # Pictures go to <build>/snapshots/real-input-*.png.
 #   real-input-under-xvfb.sh <build folder>
 set -u
@@ -33,6 +35,24 @@ if [ "${2:-}" != --inside ]; then
         done
         printf '</Photos>\n'
     } >"$work/Alben/Probe.kvb"
+    # A photo, a four-second video (a ball moving, as cameras write it:
+    # motion JPEG in AVI) and a photo, each stepping on by itself: the photos
+    # after a second, the video at its end.
+    film=$work/Alben/Film_Photos
+    mkdir -p "$film"
+    gst-launch-1.0 -q videotestsrc pattern=smpte num-buffers=1 ! video/x-raw,width=1600,height=1200 ! \
+        jpegenc ! filesink location="$film/vorher.jpg" || exit 1
+    gst-launch-1.0 -q videotestsrc pattern=ball num-buffers=100 ! video/x-raw,width=320,height=240,framerate=25/1 ! \
+        jpegenc ! avimux ! filesink location="$film/film.avi" || exit 1
+    gst-launch-1.0 -q videotestsrc pattern=snow num-buffers=1 ! video/x-raw,width=1600,height=1200 ! \
+        jpegenc ! filesink location="$film/nachher.jpg" || exit 1
+    {
+        printf '<Header>\n Version=3.0\n Caption=Film\n Cover=Default\n DefPath=<AlbumPhotosPath>\n</Header>\n<Photos>\n'
+        printf ' <Photo>\n  Caption=Vorher\n  FileName=<AlbumPhotosPath>\\vorher.jpg\n  AutoShowNext=1\n  Animation=0\n </Photo>\n'
+        printf ' <Photo>\n  Caption=Film\n  FileName=<AlbumPhotosPath>\\film.avi\n  ItemType=1\n  AutoShowNext=1\n  Animation=0\n </Photo>\n'
+        printf ' <Photo>\n  Caption=Nachher\n  FileName=<AlbumPhotosPath>\\nachher.jpg\n  AutoShowNext=1\n  Animation=0\n </Photo>\n'
+        printf '</Photos>\n'
+    } >"$work/Alben/Film.kvb"
     export QT_QPA_PLATFORM=xcb QT_MEDIA_BACKEND=gstreamer WORK=$work
     xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$build" --inside
     exit $?
@@ -187,6 +207,81 @@ done
 [ $between -gt 0 ] || fail "no picture shows the page view opening: the cover, then at once the open book"
 key Escape
 wait_gone Seitenansicht || fail "Esc did not close the page view"
+
+kill "$korvo" 2>/dev/null
+wait "$korvo"
+
+# ------------------------------------------------------------ a video in the show
+# The album of a photo, a video and a photo, without transitions, plays by
+# itself: the video runs to its end (the screen changes again and again
+# while the photos stand still) and the show steps on past it to the last
+# photo and ends.
+"$build/bin/korvo" "$WORK/Alben/Film.kvb" 2>>"$WORK/korvo.log" &
+korvo=$!
+wait_focus "Film - Tesmo Korvi" 60 || fail "the film album did not open, \"$("$xin" focus)\" has the keyboard"
+sleep 2
+rm -f "$shots"/real-input-film-*
+"$grab" --series "$shots/real-input-film" 60 150 &
+series=$!
+for n in $(seq 50); do
+    [ -f "$shots/real-input-film-ready" ] && break
+    sleep 0.1
+done
+click 512 420                                   # the cover
+wait_for "Album-Show" 30 || fail "the click on the cover started no show of the film album"
+wait $series || fail "no pictures of the film album's show"
+changes=0
+for n in $(seq 2 60); do
+    [ -f "$shots/real-input-film-$n.png" ] && [ -f "$shots/real-input-film-$((n - 1)).png" ] || continue
+    cmp -s "$shots/real-input-film-$((n - 1)).png" "$shots/real-input-film-$n.png" || changes=$((changes + 1))
+done
+wait_gone "Album-Show" 20
+window_open "Album-Show" && fail "the show did not step on past the video to its end"
+[ $changes -ge 6 ] || fail "the video did not play in the show: the screen changed $changes times"
+
+# ------------------------------------------------------------ a video on a page
+# The album as a page view (its show mode chosen in the icon bar at the
+# cover's upper right): a click on the video's box plays it there to its
+# end, where its last frame stays on the page.
+for n in $(seq 20); do
+    "$xin" move $((990 - n % 4)) 40
+    sleep 0.3
+    picture modes
+    set -- $(area modes 920 38 30 24)
+    [ "$3" -gt 90 ] && break
+done
+click 934 50                                    # Seitenansicht (Zwei Seiten)
+sleep 1
+click 512 400                                   # the cover opens the book
+wait_for Seitenansicht 30 || fail "the film album opened no page view"
+sleep 3
+picture film-page
+rm -f "$shots"/real-input-film-page-*
+"$grab" --series "$shots/real-input-film-page" 40 150 &
+series=$!
+for n in $(seq 50); do
+    [ -f "$shots/real-input-film-page-ready" ] && break
+    sleep 0.1
+done
+click 234 533                                   # the video's box on the left page
+wait $series || fail "no pictures of the video on the page"
+changes=0
+for n in $(seq 2 40); do
+    [ -f "$shots/real-input-film-page-$n.png" ] && [ -f "$shots/real-input-film-page-$((n - 1)).png" ] || continue
+    cmp -s "$shots/real-input-film-page-$((n - 1)).png" "$shots/real-input-film-page-$n.png" ||
+        changes=$((changes + 1))
+done
+[ $changes -ge 6 ] || fail "the video did not play on the page: the screen changed $changes times"
+sleep 2
+picture film-page-ended
+sleep 1
+picture film-page-still
+cmp -s "$shots/real-input-film-page-ended.png" "$shots/real-input-film-page-still.png" ||
+    fail "the video on the page did not come to its end"
+cmp -s "$shots/real-input-film-page.png" "$shots/real-input-film-page-ended.png" &&
+    fail "the video on the page left nothing of its last frame"
+key Escape
+wait_gone Seitenansicht || fail "Esc did not close the film album's page view"
 
 kill "$korvo" 2>/dev/null
 wait

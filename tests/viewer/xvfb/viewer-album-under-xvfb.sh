@@ -3,8 +3,8 @@
 # video at its end, as a viewer album into <build>/viewer-album and plays that
 # copy of the viewer on a virtual screen with an empty environment (only
 # DISPLAY, HOME and PATH): the welcome window, the title page, the show from
-# its first photo past the sound's photo and the video to its end, the
-# goodbye window. Pictures go to <build>/snapshots/viewer-*.png; the album
+# its first photo past the sound's photo and the video to its end, the page
+# view above the title page, the goodbye window. Pictures go to <build>/snapshots/viewer-*.png; the album
 # folder stays for anyone to carry to another computer.
 #   viewer-album-under-xvfb.sh <build folder> <source folder>
 set -u
@@ -76,5 +76,34 @@ show() { # <viewer's process id> <picture name prefix>
     kill -0 "$viewer" 2>/dev/null || fail "the viewer ended with the show"
     sleep 1
 }
-play_viewer_album "$album/$name" viewer show
+# The page view from the title page, its mode chosen in the title page's
+# menu: Enter opens it above the title page, with the keyboard, and Esc
+# brings the title page back.
+pages() { # <viewer's process id> <picture name prefix>
+    local prefix=$2
+    "$xin" rightclick 512 600 || fail "no right click"
+    sleep 1
+    "$xin" key z || fail "no key"                # Seitenansicht (Zwei Seiten)
+    sleep 1
+    "$grab" "$shots/$prefix-title-again.png" 5000 >/dev/null 2>&1 || fail "no picture of the title page"
+    "$xin" key Return || fail "no key"
+    wait_for Seitenansicht 30 || {
+        fail "Enter on the title page opened no page view"
+        return
+    }
+    wait_focus Seitenansicht || fail "the viewer's page view does not have the keyboard, \"$("$xin" focus)\" has it"
+    sleep 3
+    "$grab" "$shots/$prefix-pages.png" 5000 >/dev/null 2>&1 || fail "no picture of the page view"
+    [ "$("$grab" --area "$shots/$prefix-pages.png" 312 200 400 360)" != \
+        "$("$grab" --area "$shots/$prefix-title-again.png" 312 200 400 360)" ] ||
+        fail "the page view is not seen above the title page"
+    "$xin" key Escape || fail "no key"
+    wait_gone Seitenansicht || fail "Esc did not close the viewer's page view"
+    sleep 1
+}
+show_and_pages() {
+    show "$@"
+    pages "$@"
+}
+play_viewer_album "$album/$name" viewer show_and_pages
 exit $failed

@@ -1,0 +1,133 @@
+#!/bin/bash
+# The windows the show opens beside itself, on a virtual screen without a
+# window manager, driven by real keys and clicks (the X input helper) and
+# checked by what reaches the screen and the album file:
+#   - the cut tool window (C in the show) is seen above the zoom view;
+#   - recording show times with Right and W, the keys reach the show and not
+#     the recording window: each photo gets the time it was on the screen,
+#     the one left with W none.
+# Pictures go to <build>/snapshots/owned-windows-*.png.
+#   owned-windows-under-xvfb.sh <build folder>
+set -u
+
+build=$(cd "${1:?build folder}" && pwd)
+
+if [ "${2:-}" != --inside ]; then
+    work=$(mktemp -d)
+    trap 'rm -rf "$work"' EXIT
+    source "$(cd "$(dirname "$0")/../../support" && pwd)/sample-home.sh"
+    sample_home "$work" "$build"
+    # Four photos as a camera writes them, the second one noise all over,
+    # without transitions: a photo's time on the screen is the time between
+    # the keys.
+    photos=$work/Alben/Probe_Photos
+    mkdir -p "$photos"
+    {
+        printf '<Header>\n Version=3.0\n Caption=Probe\n Cover=Default\n DefPath=<AlbumPhotosPath>\n</Header>\n<Photos>\n'
+        n=0
+        for pattern in smpte snow checkers-8 circular; do
+            n=$((n + 1))
+            gst-launch-1.0 -q videotestsrc pattern=$pattern num-buffers=1 ! video/x-raw,width=1600,height=1200 ! \
+                jpegenc ! filesink location="$photos/bild$n.jpg" || exit 1
+            printf ' <Photo>\n  Caption=Bild %d\n  FileName=<AlbumPhotosPath>\\bild%d.jpg\n  Animation=0\n </Photo>\n' $n $n
+        done
+        printf '</Photos>\n'
+    } >"$work/Alben/Probe.kvb"
+    export QT_QPA_PLATFORM=xcb QT_MEDIA_BACKEND=gstreamer WORK=$work
+    xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$build" --inside
+    exit $?
+fi
+
+# ------------------------------------------------------------ on the virtual screen
+support=$(cd "$(dirname "$0")/../../support" && pwd)
+source "$support/screen-script.sh"
+source "$support/screen-windows.sh"
+
+picture() { # <name>
+    "$grab" "$shots/owned-windows-$1.png" 5000 >/dev/null 2>&1 || fail "no picture of $1"
+}
+area() { # <name> <x> <y> <w> <h>: "<colours> <red> <green> <blue>"
+    "$grab" --area "$shots/owned-windows-$1.png" "$2" "$3" "$4" "$5"
+}
+key() { "$xin" key "$@" || fail "no key $*"; }
+click() { "$xin" click "$1" "$2" || fail "no click at $1,$2"; }
+# The show time of each photo in the album file: "<n> <seconds>" lines, 0
+# for a photo without one.
+times() {
+    tr -d '\r' <"$album" | awk '/^ <Photo>/ {n++; t[n] = 0} /^  AutoShowNext=/ {sub(/.*=/, ""); sub(/,/, "."); t[n] = $0}
+        END {for (i = 1; i <= n; i++) print i, t[i]}'
+}
+# True when <seconds> lies between <low> and <high>.
+between() { awk -v t="$1" -v lo="$2" -v hi="$3" 'BEGIN {exit !(t >= lo && t <= hi)}'; }
+
+album=$WORK/Alben/Probe.kvb
+"$build/bin/korvo" "$album" 2>"$WORK/korvo.log" &
+korvo=$!
+wait_focus "Probe - Tesmo Korvi" 60 || fail "the album did not open, \"$("$xin" focus)\" has the keyboard"
+sleep 2
+
+# ------------------------------------------------------------ the cut tool window
+click 512 420                                   # the cover
+wait_for "Album-Show" 30 || fail "the click on the cover started no show"
+wait_focus "Album-Show" || fail "the show does not have the keyboard, \"$("$xin" focus)\" has it"
+sleep 2
+key Right                                       # the photo of noise
+sleep 2
+key c                                           # cut the photo
+wait_for Zoom 30 || fail "C in the show opened no zoom view to cut in"
+sleep 2
+picture cut
+# The tool window stands at the screen's upper left corner, 557 by 29
+# pixels: a light bar with a few buttons, over the photo of mid-grey noise.
+set -- $(area cut 27 27 557 29)
+[ "$2" -gt 180 ] && [ "$3" -gt 180 ] ||
+    fail "the cut tool window is not seen above the zoom view: its place shows $* (colours, mean red, green, blue)"
+key Escape                                      # Abbrechen
+wait_gone Zoom || fail "Esc did not end cutting"
+wait_focus "Album-Show" || fail "the show did not get the keyboard back from the zoom view"
+key Escape
+wait_gone "Album-Show" || fail "Esc did not end the show"
+wait_focus "Probe - Tesmo Korvi" || fail "the editor did not get the keyboard back"
+
+# ------------------------------------------------------------ recording show times
+key F6                                          # the edit mode
+sleep 2
+click 209 149                                   # the tab "Photos"
+sleep 2
+picture photos-page
+# The photo the show ended on is the marked one: the stopwatch of the bar
+# beside the list opens the recording menu.
+click 585 358                                   # AutoShow-Zeiten aufnehmen
+sleep 1
+key a                                           # Von Anfang an
+wait_for "Album-Show" 30 || fail "the recording started no show"
+wait_for "AutoShow-Zeiten aufnehmen" 10 || fail "the recording window did not come up"
+wait_focus "Album-Show" || fail "the recording show does not have the keyboard, \"$("$xin" focus)\" has it"
+sleep 2
+picture recording
+key Right                                       # photo 1: about two seconds
+sleep 1
+key w                                           # photo 2: no time
+sleep 1.5
+key Right                                       # photo 3: about a second and a half
+sleep 1
+key Right                                       # photo 4: about a second; the show ends
+wait_gone "Album-Show" || fail "the recording show did not end after the last photo"
+wait_focus "Probe - Tesmo Korvi" || fail "the editor did not get the keyboard back from the recording"
+click 958 145                                   # Speichern
+for n in $(seq 50); do
+    times | grep -qv " 0$" && break
+    sleep 0.2
+done
+recorded=$(times)
+set -- $(echo "$recorded" | tr '\n' ' ')
+[ $# = 8 ] || fail "the album lost photos: $recorded"
+between "$2" 1.5 6 || fail "photo 1 was not recorded with the time it was on the screen: $2 s"
+[ "$4" = 0 ] || fail "photo 2, left with W, keeps a time: $4 s"
+between "$6" 0.8 5 || fail "photo 3 was not recorded with the time it was on the screen: $6 s"
+between "$8" 0.4 5 || fail "photo 4 was not recorded with the time it was on the screen: $8 s"
+
+kill "$korvo" 2>/dev/null
+wait
+
+exit $failed
