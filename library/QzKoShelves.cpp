@@ -204,7 +204,8 @@ void QzKoShelves::AddShelves(forms::Node* Root, const QString& Library)
         if (!IsShelfFolder(entry) || (entry.isSymLink && own.contains(shell::FolderIdentity(entry.path))))
             return shell::WalkOn::SkipFolder;
         closeUntil(entry.path);
-        forms::Node* node = open.empty() ? nullptr : Add(open.back().second, forms::tvwChild, entry.path, entry.name, 1, 1);
+        forms::Node* node =
+            open.empty() ? nullptr : Add(open.back().second, forms::tvwChild, entry.path, entry.name, 1, 1);
         if (!node)
             return shell::WalkOn::SkipFolder;
         open.emplace_back(entry.path, node);
@@ -510,7 +511,8 @@ int QzKoShelves::DropEffectFor(const QStringList& Files, const forms::Node* Targ
         return forms::vbDropEffectNone;
     // Nothing goes into itself or into a folder below it.
     for (const QString& file : Files)
-        if (QFileInfo(file).isDir() && sys::IsInsideFolder(Target->Key(), file, true) && !SamePath(file, Target->Key()))
+        if (QFileInfo(file).isDir() && sys::IsInsideFolder(Target->Key(), file, true) &&
+            !SamePath(file, Target->Key()))
             return forms::vbDropEffectNone;
     const int allowed = DragAllowedEffects();
     const bool copy = allowed & forms::vbDropEffectCopy, move = allowed & forms::vbDropEffectMove;

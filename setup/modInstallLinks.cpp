@@ -314,7 +314,8 @@ void DeleteLinkFilesIn(const QString& suffix, const QString& folder)
         return shell::WalkOn::Next;
     });
     // A folder's content first: a longer path never holds a shorter one.
-    std::sort(emptied.begin(), emptied.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });
+    std::sort(emptied.begin(), emptied.end(),
+              [](const QString& a, const QString& b) { return a.size() > b.size(); });
     for (const QString& emptiedFolder : std::as_const(emptied))
         sys::RemoveEmptyFolder(emptiedFolder);
 }

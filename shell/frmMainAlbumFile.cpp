@@ -342,8 +342,7 @@ void frmMain::SetAlbumCaption()
     const QString part = sys::TrimSpaces(modKorvi::GetFilePart(Album_FileName)).toString();
     // A file without the album extension shows its whole name.
     const QString name = part.toLower().endsWith(QLatin1String(".kvb")) ? part.left(part.size() - 4) : part;
-    AlbumDisplayName =
-        sys::IsInsideFolder(Album_FileName, modKorvi::CfgLibraryPath) ? name : Album_FileName;
+    AlbumDisplayName = sys::IsInsideFolder(Album_FileName, modKorvi::CfgLibraryPath) ? name : Album_FileName;
     SetCaption(name + QStringLiteral(" - Tesmo Korvi"));
     SetEditBarItems(false, true);
 }

@@ -267,8 +267,8 @@ TEST_F(PackageInstallTest, CompleteUninstallLeavesNothingOfOursAndEverythingElse
 // its own; the complete uninstall afterwards leaves nothing of the product,
 // also not the temporary copy of the file whose copy the kill interrupted.
 enum class KillPoint {
-    WhileCopying,     // the eighth file's temporary copy is half written
-    BeforeItsPlace,   // the eighth file's copy is written, not yet in its place
+    WhileCopying,   // the eighth file's temporary copy is half written
+    BeforeItsPlace, // the eighth file's copy is written, not yet in its place
 };
 
 class KilledInstallTest : public PackageInstallTest, public ::testing::WithParamInterface<KillPoint> {};
@@ -282,7 +282,8 @@ TEST_P(KilledInstallTest, IsContinuedAndRemovedCompletely)
     constexpr rlim_t writable = 256 * 1024;
     for (int i = 0; i < 10; ++i) {
         const QString name = QString("bild%1.dat").arg(i);
-        Write(medium + u'/' + name, Versioned(name.toUtf8() + (i == 5 ? QByteArray(4 * writable, 'x') : ""), 3, 0));
+        Write(medium + u'/' + name,
+              Versioned(name.toUtf8() + (i == 5 ? QByteArray(4 * writable, 'x') : ""), 3, 0));
         files += " [file]\r\n  Name=" + name + "\r\n [/file]\r\n";
     }
     const QString description = "<header>\r\n Name=Album\r\n Caption=Mein Album\r\n Version=3.0\r\n"
@@ -317,7 +318,8 @@ TEST_P(KilledInstallTest, IsContinuedAndRemovedCompletely)
     // eighth lies beside them.
     const QRegularExpression productFile("(^|/)(korvo|teil\\.dat|bild\\d\\.dat)$");
     ASSERT_EQ(Tree(app).filter(productFile).size(), 7) << Tree(app).join(' ').toStdString();
-    const QStringList left = Tree(app).filter(QRegularExpression("^(?!Daten/)")).filter(QRegularExpression("[^/]$"));
+    const QStringList left =
+        Tree(app).filter(QRegularExpression("^(?!Daten/)")).filter(QRegularExpression("[^/]$"));
     ASSERT_EQ(left.size(), 7) << left.join(' ').toStdString(); // korvo, bild0..4 and the copy
     EXPECT_FALSE(QFile::exists(p->PackagePath + "/status.ini"));
 
