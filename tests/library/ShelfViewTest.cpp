@@ -517,6 +517,8 @@ TEST_F(ShelfView, ClickDispatchByModeAndBook)
     Mouse(QEvent::MouseMove, BookPoint(4).x() + 30, BookPoint(4).y(), Qt::NoButton, Qt::LeftButton);
     EXPECT_FALSE(F().Regal_Dragging);
     Release(BookPoint(4).x() + 30, BookPoint(4).y());
+    ExpectOpened("Neu"); // the release on the placeholder asks for a new album
+    Show(640, 700);
 
     // Without the book animation a press pulls the book out at once.
     Press(BookPoint(1).x(), BookPoint(1).y());
