@@ -1,4 +1,5 @@
 #include "platform/shell/Folders.h"
+
 #include "platform/sys/PathInfo.h"
 #include "platform/sys/SingleFiles.h"
 
