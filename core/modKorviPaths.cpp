@@ -188,19 +188,6 @@ QString ComparablePath(const QString& path)
     return result;
 }
 
-bool IsInsideFolder(const QString& path, const QString& folder, bool orSame)
-{
-    const QString f = ComparablePath(folder);
-    const QString p = ComparablePath(path);
-    if (f.isEmpty())
-        return false;
-    if (p.compare(f, Qt::CaseInsensitive) == 0)
-        return orSame;
-    if (p.size() <= f.size() || !p.startsWith(f, Qt::CaseInsensitive))
-        return false;
-    return f.endsWith(QLatin1Char('/')) || p[f.size()] == QLatin1Char('/');
-}
-
 QString AlbumPhotosPathOf(const QString& AlbumFileName)
 {
     // The name trimmed of blanks; its last path part must be a name with the

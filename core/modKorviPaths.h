@@ -85,10 +85,6 @@ QString RemoveLastPathPart(const QString& path, QString& backLastPart);
 // (the case is kept).
 QString ComparablePath(const QString& path);
 
-// Whether path lies inside folder (with orSame also: is the folder itself),
-// comparing whole path parts without regard to case.
-bool IsInsideFolder(const QString& path, const QString& folder, bool orSame = false);
-
 // The photos folder of an album file: "<album without .kvb>_Photos"; empty
 // when the name (trimmed of blanks) does not end in a name with ".kvb".
 QString AlbumPhotosPathOf(const QString& AlbumFileName);

@@ -25,7 +25,6 @@
 #include "platform/sys/SingleFiles.h"
 #include "shell/frmMain.h"
 
-#include <QFile>
 #include <vector>
 
 namespace {
@@ -158,7 +157,7 @@ public:
             folder, modKorvi::GetUniqueFileName(folder, QLatin1Char('.') + modKorvi::GetFilePart(file) +
                                                             QStringLiteral(".original"),
                                                 false));
-        if (!QFile::copy(file, copy))
+        if (!sys::CopyOneFile(file, copy))
             return false;
         kept_.push_back({file, copy});
         return true;
@@ -170,7 +169,7 @@ public:
     void Restore()
     {
         for (const QString& file : made_)
-            QFile::remove(file);
+            sys::DeleteOneFile(file);
         made_.clear();
         // The kept copy takes the file's place in one rename: whatever
         // fails, one whole file stays there.
@@ -183,7 +182,7 @@ public:
     void Release()
     {
         for (const Kept& k : kept_)
-            QFile::remove(k.copy);
+            sys::DeleteOneFile(k.copy);
         kept_.clear();
         made_.clear();
     }

@@ -9,9 +9,7 @@
 
 #include <QHash>
 #include <QLocale>
-#include <QSet>
 #include <algorithm>
-#include <deque>
 #include <map>
 
 namespace modFileScan {
@@ -86,34 +84,17 @@ QStringList TypesOfChoice(int Choice)
 bool WalkFolders(const QString& Root, bool SubFolders, const std::atomic<bool>* Cancel,
                  const std::function<void(const QString& Path, const QString& Folder)>& File)
 {
-    struct Queued {
-        QString folder;
-        int depth;
-    };
-    std::deque<Queued> queue{{shell::NativePath(Root), 0}};
-    QSet<QString> listed{shell::FolderIdentity(Root)};
-    while (!queue.empty()) {
-        const Queued next = queue.front();
-        queue.pop_front();
-        for (const shell::FolderEntry& entry : shell::ListFolder(next.folder)) {
+    const bool walked = shell::Walk(
+        Root, shell::WalkOrder::Levels,
+        [&](const shell::FolderEntry& entry) {
             if (Cancelled(Cancel))
-                return false;
-            if (!entry.isDir) {
-                if (File)
-                    File(entry.path, next.folder);
-                continue;
-            }
-            if (!SubFolders || next.depth >= MaxDepth)
-                continue;
-            // A folder reached again through a link is listed only once.
-            const QString identity = shell::FolderIdentity(entry.path);
-            if (identity.isEmpty() || listed.contains(identity))
-                continue;
-            listed.insert(identity);
-            queue.push_back({entry.path, next.depth + 1});
-        }
-    }
-    return !Cancelled(Cancel);
+                return shell::WalkOn::Stop;
+            if (!entry.isDir && File)
+                File(entry.path, shell::FolderOf(entry));
+            return shell::WalkOn::Next;
+        },
+        SubFolders ? MaxDepth : 0);
+    return walked && !Cancelled(Cancel);
 }
 
 QDateTime FileCreated(const QString& Path)

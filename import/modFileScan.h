@@ -38,10 +38,12 @@ QStringList TypesOfChoice(int Choice);
 // Walks Root breadth-first: the folder's own entries first, then those of
 // its sub-folders level by level (with SubFolders; else only Root), entries
 // of a folder in name order. Hidden files and folders count like any other.
-// A folder that cannot be listed gives nothing; a folder reached a second
-// time (through a symbolic link) is not listed again, and nothing deeper
-// than MaxDepth levels below Root is listed. File gets every file and the
-// folder it lies in. Returns false when Cancel was set meanwhile.
+// The program's one walk (shell::Walk) with its guards: a folder that cannot
+// be listed gives nothing, a folder reached a second time (through a
+// symbolic link) is not listed again, the system's own folders (/proc, /sys,
+// /dev) are never listed, and nothing deeper than MaxDepth levels below Root
+// is listed. File gets every file and the folder it lies in. Returns false
+// when Cancel was set meanwhile.
 bool WalkFolders(const QString& Root, bool SubFolders, const std::atomic<bool>* Cancel,
                  const std::function<void(const QString& Path, const QString& Folder)>& File);
 

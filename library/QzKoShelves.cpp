@@ -10,12 +10,14 @@
 #include "platform/gdi/Picture.h"
 #include "platform/shell/FileOps.h"
 #include "platform/shell/Folders.h"
+#include "platform/sys/PathInfo.h"
 #include "shell/frmMain.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QSet>
 #include <QTreeWidget>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -58,18 +60,20 @@ bool IsShelfFolder(const shell::FolderEntry& entry)
            !entry.name.toLower().endsWith(QLatin1String("_photos"));
 }
 
-// The folders below `folder` reached without following links.
-void CollectFolders(const QString& folder, QSet<QString>& seen)
+// The identities of the shelf folders below the library reached without
+// following links.
+QSet<QString> LibraryFolders(const QString& library)
 {
-    for (const shell::FolderEntry& entry : shell::ListFolder(folder, QStringLiteral("*"), shell::Folders)) {
+    QSet<QString> folders;
+    shell::Walk(library, shell::WalkOrder::FoldersFirst, [&](const shell::FolderEntry& entry) {
+        if (!entry.isDir)
+            return shell::WalkOn::Next;
         if (entry.isSymLink || !IsShelfFolder(entry))
-            continue;
-        const QString id = shell::FolderIdentity(entry.path);
-        if (!id.isEmpty() && !seen.contains(id)) {
-            seen.insert(id);
-            CollectFolders(entry.path, seen);
-        }
-    }
+            return shell::WalkOn::SkipFolder;
+        folders.insert(shell::FolderIdentity(entry.path));
+        return shell::WalkOn::Next;
+    });
+    return folders;
 }
 
 // The folder path and the last name of a shelf path.
@@ -84,13 +88,6 @@ std::pair<QString, QString> SplitShelfPath(const QString& path)
 bool SamePath(const QString& a, const QString& b)
 {
     return a.trimmed().toLower() == b.trimmed().toLower();
-}
-
-// A path lies in folder (or is it).
-bool Within(const QString& path, const QString& folder)
-{
-    const QString p = QDir::cleanPath(path), f = QDir::cleanPath(folder);
-    return p == f || p.startsWith(f.endsWith(QLatin1Char('/')) ? f : f + QLatin1Char('/'));
 }
 
 // The dropped files that go onto the shelf. An album goes whole or not at
@@ -184,23 +181,37 @@ forms::Node* QzKoShelves::AddLink(forms::Node* Parent, const QString& Folder, fo
     return link;
 }
 
-// The shelves below Path, in the order the folder lists them. A link is
-// followed only to a folder not seen yet (the library's own folders are seen
-// first), so every folder shows once and a link loop is never walked.
-void QzKoShelves::AddSubShelves(forms::Node* Parent, const QString& Path, QSet<QString>& Seen)
+// The shelves below the library, each folder below its parent in the order
+// the folder lists them, and (for dragging) each shelf's link node after its
+// sub-shelves. A link is followed only to a folder that is not one of the
+// library's own (those show where they are) and not shown already, so every
+// folder shows once and a link loop is never walked.
+void QzKoShelves::AddShelves(forms::Node* Root, const QString& Library)
 {
-    for (const shell::FolderEntry& entry : shell::ListFolder(Path, QStringLiteral("*"), shell::Folders)) {
-        if (!IsShelfFolder(entry))
-            continue;
-        const QString id = shell::FolderIdentity(entry.path);
-        if (id.isEmpty() || (entry.isSymLink && Seen.contains(id)))
-            continue;
-        Seen.insert(id);
-        if (forms::Node* node = Add(Parent, forms::tvwChild, entry.path, entry.name, 1, 1))
-            AddSubShelves(node, entry.path, Seen);
-    }
-    if (MayDrag)
-        AddLink(Parent, Path);
+    const QSet<QString> own = LibraryFolders(Library);
+    // The shelves whose sub-shelves are still being added, innermost last.
+    std::vector<std::pair<QString, forms::Node*>> open{{Library, Root}};
+    auto closeUntil = [&](const QString& path) {
+        while (!open.empty() && !sys::IsInsideFolder(path, open.back().first)) {
+            if (MayDrag)
+                AddLink(open.back().second, open.back().first);
+            open.pop_back();
+        }
+    };
+    shell::Walk(Library, shell::WalkOrder::FoldersFirst, [&](const shell::FolderEntry& entry) {
+        if (!entry.isDir)
+            return shell::WalkOn::Next;
+        if (!IsShelfFolder(entry) || (entry.isSymLink && own.contains(shell::FolderIdentity(entry.path))))
+            return shell::WalkOn::SkipFolder;
+        closeUntil(entry.path);
+        forms::Node* node =
+            open.empty() ? nullptr : Add(open.back().second, forms::tvwChild, entry.path, entry.name, 1, 1);
+        if (!node)
+            return shell::WalkOn::SkipFolder;
+        open.emplace_back(entry.path, node);
+        return shell::WalkOn::Next;
+    });
+    closeUntil(QString());
 }
 
 void QzKoShelves::RefreshList(bool NoClick, const QString& SelectPath)
@@ -212,9 +223,7 @@ void QzKoShelves::RefreshList(bool NoClick, const QString& SelectPath)
     if (!root)
         return;
     if (!library.isEmpty()) {
-        QSet<QString> seen{shell::FolderIdentity(library)};
-        CollectFolders(library, seen);
-        AddSubShelves(root, library, seen);
+        AddShelves(root, library);
     }
     root->SetExpanded(true);
     forms::Node* current = root;
@@ -413,7 +422,7 @@ void QzKoShelves::Rename(forms::Node* n)
         const QString key = node->Key();
         const QString prefix = key.startsWith(LinkPrefix) ? LinkPrefix : QString();
         const QString path = key.mid(prefix.size());
-        if (path == oldPath || path.startsWith(oldPath + QLatin1Char('/')))
+        if (sys::IsInsideFolder(path, oldPath, true))
             node->SetKey(prefix + newPath + path.mid(oldPath.size()));
     }
 }
@@ -444,7 +453,7 @@ void QzKoShelves::NewFolder(const QString& InFolder)
         return;
     UnMark(true);
     const QString path = target + QLatin1Char('/') + candidate;
-    if (!QDir(target).mkdir(candidate))
+    if (!sys::CreateFolder(path))
         return;
     forms::Node* node = nullptr;
     if (MayDrag) {
@@ -502,7 +511,8 @@ int QzKoShelves::DropEffectFor(const QStringList& Files, const forms::Node* Targ
         return forms::vbDropEffectNone;
     // Nothing goes into itself or into a folder below it.
     for (const QString& file : Files)
-        if (QFileInfo(file).isDir() && Within(Target->Key(), file) && !SamePath(file, Target->Key()))
+        if (QFileInfo(file).isDir() && sys::IsInsideFolder(Target->Key(), file, true) &&
+            !SamePath(file, Target->Key()))
             return forms::vbDropEffectNone;
     const int allowed = DragAllowedEffects();
     const bool copy = allowed & forms::vbDropEffectCopy, move = allowed & forms::vbDropEffectMove;

@@ -68,7 +68,7 @@ protected:
     void ItemClicked(forms::Node& Node) override;
 
 private:
-    void AddSubShelves(forms::Node* Parent, const QString& Path, QSet<QString>& Seen);
+    void AddShelves(forms::Node* Root, const QString& Library);
     forms::Node* AddLink(forms::Node* Parent, const QString& Folder, forms::Node* Before = nullptr);
     void SetCursorFor(const QString& Pointer);
     void Tree_MouseDown(int Button, int Shift, float X, float Y);

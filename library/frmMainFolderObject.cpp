@@ -9,9 +9,9 @@
 #include "core/modKorviPaths.h"
 #include "gfx/modMixBlt.h"
 #include "platform/forms/Dialogs.h"
+#include "platform/sys/SingleFiles.h"
+#include "platform/sys/TextFile.h"
 
-#include <QFile>
-#include <QSaveFile>
 #include <QTextStream>
 #include <algorithm>
 
@@ -27,10 +27,10 @@ QString IniFile(const QString& folder)
 void frmMain::ReadFolderObjectIni()
 {
     sidefiles::FolderObjectChoice choice;
-    QFile file(IniFile(Regal_aFolder));
+    QByteArray text;
     // A shelf file is a few lines; anything longer is not one.
-    if (file.exists() && file.open(QIODevice::ReadOnly))
-        choice = sidefiles::ReadFolderObjectChoice(file.read(64 * 1024));
+    if (sys::ReadFileStart(IniFile(Regal_aFolder), 64 * 1024, &text))
+        choice = sidefiles::ReadFolderObjectChoice(text);
     SelectFolderObjectInList(choice.object);
     DrawFolderObject(choice.photoFile, false);
 }
@@ -44,11 +44,7 @@ void frmMain::WriteFolderObjectIni()
             text += QStringLiteral("\r\nPhotoFile=") + FolderObject->PhotoFile;
     }
     text += QStringLiteral("\r\n");
-    QSaveFile file(IniFile(Regal_aFolder));
-    if (file.open(QIODevice::WriteOnly)) {
-        file.write(text.toUtf8());
-        file.commit();
-    }
+    sys::WriteFileAtomically(IniFile(Regal_aFolder), text.toUtf8());
 }
 
 void frmMain::SelectFolderObjectInList(const QString& ObjName)

@@ -239,10 +239,7 @@ void frmMain::mnuAlbumOpen()
         return;
     tmrRegalAni.SetEnabled(false);
     const QString file = Regal_AlbumPaths[book - 1];
-    if (RegalOpenAlbumHook)
-        RegalOpenAlbumHook(file, false);
-    else
-        OpenAlbum(file, false);
+    OpenAlbum(file, false);
 }
 
 void frmMain::mnuAlbumRename()

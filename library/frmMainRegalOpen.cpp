@@ -86,10 +86,7 @@ void frmMain::OpenAlbumFromBook(int32_t Book)
     if (AnimateOpenAlbum)
         AnimateAlbumOpening(Book);
     const QString file = Regal_AlbumPaths[Book - 1];
-    if (RegalOpenAlbumHook)
-        RegalOpenAlbumHook(file, false);
-    else
-        OpenAlbum(file, false);
+    OpenAlbum(file, false);
 }
 
 void frmMain::NewAlbumFromPlaceholder(int32_t Book)
@@ -106,10 +103,7 @@ void frmMain::NewAlbumFromPlaceholder(int32_t Book)
     }
     if (AnimateOpenAlbum)
         AnimateAlbumOpening(Book);
-    if (RegalOpenAlbumHook)
-        RegalOpenAlbumHook(QString(), true);
-    else
-        OpenAlbum(QString(), true);
+    OpenAlbum(QString(), true);
     Regal_BookAni = 100;
 }
 

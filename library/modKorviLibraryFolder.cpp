@@ -3,13 +3,13 @@
 #include "core/modKorviGlobals.h"
 #include "core/modKorviPaths.h"
 #include "platform/forms/Dialogs.h"
+#include "platform/shell/Drives.h"
 #include "platform/shell/FileOps.h"
 #include "platform/shell/Folders.h"
+#include "platform/shell/KnownFolders.h"
+#include "platform/sys/PathInfo.h"
 
-#include <QDir>
-#include <QDirIterator>
 #include <QFileInfo>
-#include <QStorageInfo>
 
 namespace modKorvi {
 
@@ -19,36 +19,32 @@ namespace {
 QString RealPath(const QString& path)
 {
     const QString canonical = QFileInfo(path).canonicalFilePath();
-    return canonical.isEmpty() ? QDir::cleanPath(path) : canonical;
+    return canonical.isEmpty() ? shell::NativePath(path) : canonical;
 }
 
 bool IsUnfitForLibrary(const QString& path)
 {
     const QString real = RealPath(path);
-    if (real == QStringLiteral("/") || real == RealPath(QDir::homePath()))
+    if (real == QStringLiteral("/") || real == RealPath(shell::HomeFolder()))
         return true;
-    // The top folder of a mounted drive.
-    const QStorageInfo storage(real);
-    return storage.isValid() && QDir::cleanPath(storage.rootPath()) == real;
+    return shell::IsDriveTop(real);
 }
 
 // Every file below `from` lies at the same place below `to` with the same size.
 bool CopyIsComplete(const QString& from, const QString& to)
 {
-    bool complete = true;
-    QDirIterator it(from, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                    QDirIterator::Subdirectories);
-    const QDir base(from);
-    while (complete && it.hasNext()) {
-        it.next();
-        const QFileInfo source = it.fileInfo();
-        const QFileInfo copy(QDir(to).filePath(base.relativeFilePath(source.filePath())));
-        if (source.isDir() && !source.isSymLink())
-            complete = copy.isDir();
-        else if (source.isFile())
-            complete = copy.isFile() && copy.size() == source.size();
-    }
-    return complete;
+    const QString base = shell::NativePath(from);
+    return shell::Walk(from, shell::WalkOrder::FoldersFirst, [&](const shell::FolderEntry& source) {
+        const QString copy = CombinePath(to, source.path.mid(base.size() + (base.endsWith(u'/') ? 0 : 1)));
+        // A link to a folder is copied as the link; its content is not compared.
+        if (source.isDir && source.isSymLink)
+            return shell::WalkOn::SkipFolder;
+        const QFileInfo copied(copy);
+        const bool complete = source.isDir ? copied.isDir()
+                                           : !QFileInfo(source.path).isFile() ||
+                                                 (copied.isFile() && copied.size() == source.size);
+        return complete ? shell::WalkOn::Next : shell::WalkOn::Stop;
+    });
 }
 
 } // namespace
@@ -86,8 +82,8 @@ bool ChangeLibraryPath(QWidget* Owner, const QString& OldPath, const QString& Ne
     // Copying the old library into a folder inside it, or into a folder that
     // holds it, and deleting the old content afterwards would lose albums.
     const QString old = OldPath.trimmed();
-    if (!old.isEmpty() && (IsInsideFolder(RealPath(target), RealPath(old), true) ||
-                           IsInsideFolder(RealPath(old), RealPath(target), true))) {
+    if (!old.isEmpty() && (sys::IsInsideFolder(RealPath(target), RealPath(old), true) ||
+                           sys::IsInsideFolder(RealPath(old), RealPath(target), true))) {
         forms::MsgBox(QStringLiteral("Der neue Bibliotheksordner darf weder im bisher verwendeten "
                                      "Bibliotheksordner liegen noch ihn enthalten. Bitte wählen Sie einen "
                                      "anderen Ordner."),

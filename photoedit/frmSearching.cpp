@@ -15,6 +15,7 @@
 #include "platform/shell/FileOps.h"
 #include "platform/shell/Folders.h"
 #include "platform/sys/Convert.h"
+#include "platform/sys/PathInfo.h"
 #include "shell/frmMain.h"
 
 namespace {
@@ -224,7 +225,7 @@ QString frmSearching::PlaceOfForeignFile(const QString& path, const QString& nam
     const QString folder = modKorvi::ComparablePath(modKorvi::GetFolderPart(path));
     const bool photosFolder = folder.endsWith(QLatin1String("_photos"), Qt::CaseInsensitive) &&
                               !modKorvi::CfgLibraryPath.isEmpty() &&
-                              modKorvi::IsInsideFolder(folder, modKorvi::CfgLibraryPath);
+                              sys::IsInsideFolder(folder, modKorvi::CfgLibraryPath);
     if (!photosFolder || ownPhotosFolder_.isEmpty() ||
         folder.compare(ownPhotosFolder_, Qt::CaseInsensitive) == 0)
         return path;

@@ -3,11 +3,11 @@
 #include "core/CStructuredFile.h"
 #include "core/modKorviPaths.h"
 #include "core/modRegTools.h"
+#include "platform/shell/VerInstall.h"
 #include "platform/sys/SingleFiles.h"
 #include "setup/modInstall.h"
 #include "setup/modSetup.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -62,7 +62,8 @@ bool IsSafeTargetName(const QString& name)
 
 const QString HeaderKeys[] = {QStringLiteral("InstalledIn"), QStringLiteral("SourcePath")};
 
-// Journal lines: "folder<TAB>path", "in<TAB>installation folder" and
+// Journal lines: "folder<TAB>path", "in<TAB>installation folder",
+// "copy<TAB>temporary copy's path" and
 // "file<TAB>name<TAB>installed<TAB>copied<TAB>folder".
 const QChar Tab = u'\t';
 
@@ -72,9 +73,7 @@ void AppendToJournal(const QString& journal, const QStringList& fields)
         if (field.contains(u'\n') || field.contains(Tab))
             return; // a name no line can hold is left to the status
     }
-    QFile file(journal);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Append))
-        file.write(fields.join(Tab).toUtf8() + '\n');
+    sys::AppendToFile(journal, fields.join(Tab).toUtf8() + '\n');
 }
 
 } // namespace
@@ -320,14 +319,16 @@ QString CPackage::JournalPath() const
 
 void CPackage::ReadJournal()
 {
-    QFile file(JournalPath());
-    if (PackagePath.isEmpty() || !file.open(QIODevice::ReadOnly))
+    QByteArray journal;
+    if (PackagePath.isEmpty() || !sys::ReadFileBytes(JournalPath(), &journal))
         return;
     const bool withoutStatus = InstalledIn.isEmpty();
-    for (const QByteArray& raw : file.readAll().split('\n')) {
+    for (const QByteArray& raw : journal.split('\n')) {
         const QStringList fields = QString::fromUtf8(raw).split(Tab);
         if (fields.size() == 2 && fields[0] == u"folder") {
             AddCreatedPath(fields[1]);
+        } else if (fields.size() == 2 && fields[0] == u"copy" && !temporaryCopies_.contains(fields[1])) {
+            temporaryCopies_.append(fields[1]);
         } else if (fields.size() == 2 && fields[0] == u"in" && withoutStatus && !fields[1].isEmpty()) {
             DefaultPath = fields[1];
         } else if (fields.size() == 5 && fields[0] == u"file") {
@@ -364,6 +365,18 @@ void CPackage::RecordCreatedPath(const QString& folder)
 {
     AddCreatedPath(folder);
     Journal({QStringLiteral("folder"), folder});
+}
+
+void CPackage::RecordTemporaryCopy(const QString& path) const
+{
+    Journal({QStringLiteral("copy"), path});
+}
+
+void CPackage::RemoveLeftTemporaryCopies()
+{
+    for (const QString& path : std::as_const(temporaryCopies_))
+        shell::RemoveVerInstallTemporary(path);
+    temporaryCopies_.clear();
 }
 
 void CPackage::RemoveJournal() const

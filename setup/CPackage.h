@@ -71,6 +71,12 @@ public:
     void JournalFile(const CFile& file) const;
     // AddCreatedPath, and the folder into the journal.
     void RecordCreatedPath(const QString& folder);
+    // Notes a temporary copy before the installer writes it, so that what a
+    // run killed during a copy left is found again.
+    void RecordTemporaryCopy(const QString& path) const;
+    // Removes the temporary copies that the journal names and an interrupted
+    // run left behind.
+    void RemoveLeftTemporaryCopies();
     void RemoveJournal() const;
 
 private:
@@ -79,6 +85,7 @@ private:
     void ReadJournal();
     void Journal(const QStringList& fields) const;
     mutable QString journaledIn_; // the installation folder the journal names last
+    QStringList temporaryCopies_; // the journal's temporary copies, as read
 
 public:
     // Name, "_" and Version.

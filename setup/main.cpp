@@ -3,14 +3,13 @@
 #include "platform/sys/ProgramFolder.h"
 #include "setup/modSetup.h"
 
-#include <QFile>
 #include <QStringList>
 
 int main(int argc, char** argv)
 {
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
-        arguments.append(QFile::decodeName(argv[i]));
+        arguments.append(QString::fromLocal8Bit(argv[i]));
     forms::Application app(argc, argv);
     // Files an earlier run could not replace while they were in use take their places now.
     sys::RunPendingRenames();

@@ -8,6 +8,7 @@
 #include "platform/shell/Drives.h"
 #include "platform/shell/Launch.h"
 #include "platform/shell/VerInstall.h"
+#include "platform/sys/PathInfo.h"
 #include "platform/sys/PendingRenames.h"
 #include "platform/sys/SingleFiles.h"
 #include "setup/CPackage.h"
@@ -36,7 +37,7 @@ QString MediumOf(const QString& folder)
     QString best;
     bool removable = false;
     for (const Drive& drive : Drives()) {
-        if (drive.root.size() > best.size() && modKorvi::IsInsideFolder(folder, drive.root, true)) {
+        if (drive.root.size() > best.size() && sys::IsInsideFolder(folder, drive.root, true)) {
             best = drive.root;
             removable = drive.removable || drive.type == DriveType::Removable || drive.type == DriveType::CdRom ||
                         drive.type == DriveType::Network;
@@ -197,16 +198,20 @@ void InstallFile(CPackage& package, const QString& sourceName, const QString& so
             const QDateTime installedDate = sys::FileLastWrite(installedPath);
             const QDateTime shippedDate = sys::FileLastWrite(sourcePath);
             copy = (!package.InstalledIn.isEmpty() &&
-                    modKorvi::IsInsideFolder(reportedFolder, package.InstalledIn, true)) ||
+                    sys::IsInsideFolder(reportedFolder, package.InstalledIn, true)) ||
                    !installedDate.isValid() || !shippedDate.isValid() || shippedDate > installedDate;
         }
 
         // 8. Copy.
         uint32_t result = VIF_SRCOLD;
         QString temporaryName;
-        if (copy)
+        if (copy) {
+            temporaryName = VerInstallTemporaryName(reportedFolder);
+            if (!temporaryName.isEmpty())
+                package.RecordTemporaryCopy(modKorvi::CombinePath(reportedFolder, temporaryName));
             result = VerInstallFile(VIFF_DONTDELETEOLD | (forced ? VIFF_FORCEINSTALL : 0), sourceName,
                                     destinationName, sourceFolder, reportedFolder, currentFolder, &temporaryName);
+        }
 
         // 9. The final folder, then the result.
         if (SameFolder(reportedFolder, destinationFolder))

@@ -300,20 +300,24 @@ namespace {
 // A folder below the start folder that held only the package's links (a
 // start-menu group) goes with them; the start folder itself (the menu, the
 // desktop) always stays.
-void DeleteLinkFilesIn(const QString& suffix, const QString& folder, bool below)
+void DeleteLinkFilesIn(const QString& suffix, const QString& folder)
 {
-    bool deleted = false;
-    for (const shell::FolderEntry& entry : shell::ListFolder(folder)) {
-        if (entry.name.startsWith(u'.'))
-            continue;
-        if (!entry.isDir && IsLinkName(entry.name, suffix)) {
-            deleted = sys::DeleteOneFile(entry.path) || deleted;
-        } else if (entry.isDir && !entry.isSymLink) {
-            DeleteLinkFilesIn(suffix, entry.path, true);
+    QStringList emptied; // folders below the start folder that held deleted links
+    shell::Walk(folder, shell::WalkOrder::FoldersFirst, [&](const shell::FolderEntry& entry) {
+        if (entry.name.startsWith(u'.') || (entry.isDir && entry.isSymLink))
+            return shell::WalkOn::SkipFolder;
+        if (!entry.isDir && IsLinkName(entry.name, suffix) && sys::DeleteOneFile(entry.path)) {
+            const QString parent = shell::FolderOf(entry);
+            if (parent != shell::NativePath(folder) && !emptied.contains(parent))
+                emptied << parent;
         }
-    }
-    if (deleted && below)
-        sys::RemoveEmptyFolder(folder);
+        return shell::WalkOn::Next;
+    });
+    // A folder's content first: a longer path never holds a shorter one.
+    std::sort(emptied.begin(), emptied.end(),
+              [](const QString& a, const QString& b) { return a.size() > b.size(); });
+    for (const QString& emptiedFolder : std::as_const(emptied))
+        sys::RemoveEmptyFolder(emptiedFolder);
 }
 
 } // namespace
@@ -321,7 +325,7 @@ void DeleteLinkFilesIn(const QString& suffix, const QString& folder, bool below)
 void DeleteLinkFiles(const QString& suffix, const QString& folder)
 {
     if (!suffix.isEmpty() && !folder.isEmpty())
-        DeleteLinkFilesIn(suffix, folder, false);
+        DeleteLinkFilesIn(suffix, folder);
 }
 
 QString CreateLinkFile(const CPackage& package, const QString& folder)

@@ -9,6 +9,7 @@
 #include "platform/shell/Folders.h"
 #include "platform/shell/KnownFolders.h"
 #include "platform/sys/Clock.h"
+#include "platform/sys/PathInfo.h"
 #include "platform/sys/SingleFiles.h"
 #include "setup/CPackage.h"
 #include "setup/modSetup.h"
@@ -98,7 +99,8 @@ void InstallPackage(CPackage& package, bool repair, bool asUpdate)
     // Nothing of a description that could not be used is installed or registered.
     if (package.LoadFailed)
         return;
-    // 1.
+    // 1. What a run killed during a copy left goes first.
+    package.RemoveLeftTemporaryCopies();
     CStringLongStringStack pending;
     const double start = sys::GetClock();
 
@@ -165,7 +167,9 @@ void UninstallPackage(CPackage& package, CPackage* newPackage, bool keepRecords,
         !RunMacro(package.OnUninstall, package))
         return;
 
-    // 3., 4. The files; those the new version ships stay for it.
+    // 3., 4. The files; those the new version ships stay for it, and what a
+    // run killed during a copy left goes.
+    package.RemoveLeftTemporaryCopies();
     modSetup::FilesRemained = false;
     modSetup::FoldersRemained = false;
     for (const auto& file : package.Files) {
@@ -256,10 +260,10 @@ void UninstallPackage(CPackage& package, CPackage* newPackage, bool keepRecords,
         const QString& folder = package.CreatedPaths[i];
         if (!modKorvi::DirExists(folder))
             continue;
-        if (modKorvi::IsInsideFolder(package.InstalledIn, folder))
+        if (sys::IsInsideFolder(package.InstalledIn, folder))
             sys::RemoveEmptyFolder(folder);
         else
-            RemoveEmptyFolders(folder, !modKorvi::IsInsideFolder(folder, package.InstalledIn, true));
+            RemoveEmptyFolders(folder, !sys::IsInsideFolder(folder, package.InstalledIn, true));
     }
 
     // 12. What stayed.
@@ -328,11 +332,7 @@ void UnregisterAppPath(const CPackage& package)
 
 void RemoveEmptyFolders(const QString& folder, bool quiet)
 {
-    for (const shell::FolderEntry& entry : shell::ListFolder(folder, QStringLiteral("*"), shell::Folders)) {
-        if (!entry.name.startsWith(u'.') && !entry.isSymLink)
-            RemoveEmptyFolders(entry.path, quiet);
-    }
-    if (sys::RemoveEmptyFolder(folder) == sys::FolderRemoval::NotEmpty && !quiet)
+    if (shell::RemoveEmptyFolders(folder, true) > 0 && !quiet)
         modSetup::FoldersRemained = true;
 }
 

@@ -3,6 +3,7 @@
 
 #include "core/modKorviPaths.h"
 #include "core/modSpclFolder.h"
+#include "platform/sys/PathInfo.h"
 #include "setup/CPackage.h"
 #include "setup/modSetup.h"
 
@@ -55,7 +56,7 @@ bool IsSetupFolder(const CPackage& package, const QString& path)
     if (package.InstalledIn.startsWith(u'/') && !HasParentParts(package.InstalledIn))
         roots.append(package.InstalledIn);
     for (const QString& root : roots) {
-        if (modKorvi::ComparablePath(root).size() > 1 && modKorvi::IsInsideFolder(p, root, true))
+        if (modKorvi::ComparablePath(root).size() > 1 && sys::IsInsideFolder(p, root, true))
             return true;
     }
     return false;
@@ -64,7 +65,7 @@ bool IsSetupFolder(const CPackage& package, const QString& path)
 bool IsOnMedium(const CPackage& package, const QString& path)
 {
     return !package.SourcePath.isEmpty() && !HasParentParts(path) &&
-           modKorvi::IsInsideFolder(path, package.SourcePath);
+           sys::IsInsideFolder(path, package.SourcePath);
 }
 
 bool IsProductKey(registry::HKEY root, const QString& keyPath)

@@ -14,6 +14,7 @@
 #include "platform/forms/Screen.h"
 #include "platform/gdi/Picture.h"
 #include "platform/sys/Convert.h"
+#include "platform/sys/PathInfo.h"
 #include "platform/sys/TextFile.h"
 #include "shell/frmMain.h"
 
@@ -341,8 +342,7 @@ void frmMain::SetAlbumCaption()
     const QString part = sys::TrimSpaces(modKorvi::GetFilePart(Album_FileName)).toString();
     // A file without the album extension shows its whole name.
     const QString name = part.toLower().endsWith(QLatin1String(".kvb")) ? part.left(part.size() - 4) : part;
-    AlbumDisplayName =
-        modKorvi::IsInsideFolder(Album_FileName, modKorvi::CfgLibraryPath) ? name : Album_FileName;
+    AlbumDisplayName = sys::IsInsideFolder(Album_FileName, modKorvi::CfgLibraryPath) ? name : Album_FileName;
     SetCaption(name + QStringLiteral(" - Tesmo Korvi"));
     SetEditBarItems(false, true);
 }

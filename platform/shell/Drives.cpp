@@ -1,6 +1,7 @@
 #include "platform/shell/Drives.h"
 
 #include "platform/sys/Background.h"
+#include "platform/sys/PathInfo.h"
 
 #include <QDir>
 #include <QFile>
@@ -48,17 +49,12 @@ bool IsPseudo(const QString& fs)
     return pseudo.contains(fs);
 }
 
-bool Under(const QString& path, const QString& folder)
-{
-    return path == folder || path.startsWith(folder + QLatin1Char('/'));
-}
-
 bool IsSystemPlace(const QString& mountPoint)
 {
-    if (Under(mountPoint, QStringLiteral("/run/media")))
+    if (sys::IsInsideFolder(mountPoint, QStringLiteral("/run/media"), true))
         return false;
     for (const char* place : {"/boot", "/efi", "/proc", "/sys", "/dev", "/run", "/snap", "/var/lib"})
-        if (Under(mountPoint, QLatin1String(place)))
+        if (sys::IsInsideFolder(mountPoint, QLatin1String(place), true))
             return true;
     return false;
 }
@@ -115,8 +111,8 @@ QList<Drive> DrivesFrom(const QList<MountEntry>& mounts, const QString& home, co
         d.volumeName = m.label;
         d.ready = m.ready;
         const bool optical = m.fileSystem == QLatin1String("iso9660") || m.fileSystem == QLatin1String("udf");
-        d.removable = optical || Under(m.mountPoint, QStringLiteral("/media")) ||
-                      Under(m.mountPoint, QStringLiteral("/run/media")) ||
+        d.removable = optical || sys::IsInsideFolder(m.mountPoint, QStringLiteral("/media"), true) ||
+                      sys::IsInsideFolder(m.mountPoint, QStringLiteral("/run/media"), true) ||
                       (removableDevice && removableDevice(m.device));
         d.type = optical                   ? DriveType::CdRom
                  : IsNetwork(m.fileSystem) ? DriveType::Network
@@ -138,7 +134,7 @@ const Drive* DriveHolding(const QList<Drive>& drives, const QString& path)
     const Drive* best = nullptr;
     for (const Drive& drive : drives) {
         const QString root = QDir::cleanPath(drive.root);
-        const bool holds = root == QLatin1String("/") ? path.startsWith(u'/') : Under(path, root);
+        const bool holds = sys::IsInsideFolder(path, root, true);
         if (holds && (!best || root.size() > QDir::cleanPath(best->root).size()))
             best = &drive;
     }
@@ -187,6 +183,12 @@ QList<Drive> SystemRemovableDrives()
 }
 
 } // namespace
+
+bool IsDriveTop(const QString& path)
+{
+    const QStorageInfo storage(path);
+    return storage.isValid() && QDir::cleanPath(storage.rootPath()) == QDir::cleanPath(path);
+}
 
 QList<Drive> RemovableDrives()
 {

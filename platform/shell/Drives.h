@@ -42,6 +42,10 @@ QList<Drive> Drives();
 // when none does.
 const Drive* DriveHolding(const QList<Drive>& drives, const QString& path);
 
+// True when path is the top folder of a mounted file system (its mount
+// point), whatever kind of file system it is.
+bool IsDriveTop(const QString& path);
+
 // The removable drives: the mounted volumes of Drives() that are removable
 // (USB sticks, card readers, cameras mounted as storage, optical discs), in
 // mount order. Asks the volumes themselves, so it may wait on a slow mount.

@@ -728,7 +728,7 @@ FileOpResult FileOperation(int32_t operation, const QStringList& sources, const 
                 if (operation == FO_MOVE)
                     continue; // already there
                 target = CopyName(target);
-            } else if (IsRealFolder(source) && (to + QLatin1Char('/')).startsWith(from + QLatin1Char('/'))) {
+            } else if (IsRealFolder(source) && sys::IsInsideFolder(to, from, true)) {
                 job.Fail(source, EINVAL);
                 continue;
             } else if ((flags & FOF_RENAMEONCOLLISION) && Exists(target)) {

@@ -1,7 +1,12 @@
 #include "platform/shell/Folders.h"
 
+#include "platform/sys/PathInfo.h"
+#include "platform/sys/SingleFiles.h"
+
 #include <QDir>
 #include <QFileInfo>
+#include <deque>
+#include <optional>
 #include <set>
 #include <sys/stat.h>
 #include <utility>
@@ -91,104 +96,125 @@ bool IsFolderEmpty(const QString& folder)
 
 namespace {
 
-// Marks folders as entered: false for a folder seen before (a link loop or a
-// second way to it), a system folder, or no folder at all.
+// The one set of loop guards of every walk: folders entered, by device and
+// inode, so that a link loop or a second way to a folder is never walked.
 class FolderGuard {
 public:
-    bool Enter(const QString& path)
+    using Identity = std::pair<dev_t, ino_t>;
+
+    // The folder's identity when it may be visited: a folder (or a link to
+    // one) not entered yet and not one of the system's own.
+    std::optional<Identity> MayVisit(const QString& path) const
     {
         struct stat st;
         if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
-            return false;
-        if (!seen_.insert({st.st_dev, st.st_ino}).second)
-            return false;
-        return !IsSystemFolder(path);
+            return std::nullopt;
+        const Identity id{st.st_dev, st.st_ino};
+        if (entered_.count(id) || IsSystemFolder(path))
+            return std::nullopt;
+        return id;
     }
+    void Enter(const Identity& id) { entered_.insert(id); }
 
 private:
-    std::set<std::pair<dev_t, ino_t>> seen_;
+    std::set<Identity> entered_;
 };
 
 } // namespace
 
-bool WalkFolder(const QString& root, const std::function<bool(const FolderEntry&)>& visit)
+bool Walk(const QString& root, WalkOrder order, const std::function<WalkOn(const FolderEntry&)>& visit,
+          int maxDepth)
 {
     FolderGuard guard;
     const QString start = NativePath(root);
-    if (!guard.Enter(start))
+    const auto rootId = guard.MayVisit(start);
+    if (!rootId)
         return true;
-    // Depth first, with an explicit stack so deep trees cannot overflow.
-    std::vector<QFileInfoList> stack;
-    std::vector<qsizetype> position;
-    stack.push_back(RawList(start));
-    position.push_back(0);
-    while (!stack.empty()) {
-        if (position.back() >= stack.back().size()) {
-            stack.pop_back();
-            position.pop_back();
+    guard.Enter(*rootId);
+    // One frame per listed folder, kept in a queue rather than on the call
+    // stack: depth first takes the newest frame, breadth first the oldest.
+    struct Frame {
+        QList<FolderEntry> entries;
+        qsizetype next = 0;
+        int depth = 0; // of the listed folder; root is 0
+    };
+    auto frameOf = [order](const QString& folder, int depth) {
+        Frame frame;
+        frame.depth = depth;
+        QList<FolderEntry> folders;
+        for (const QFileInfo& info : RawList(folder)) {
+            const FolderEntry entry = EntryOf(info);
+            (order == WalkOrder::FilesFirst && entry.isDir ? folders : frame.entries) << entry;
+        }
+        frame.entries << folders;
+        return frame;
+    };
+    const bool levels = order == WalkOrder::Levels;
+    std::deque<Frame> frames;
+    frames.push_back(frameOf(start, 0));
+    while (!frames.empty()) {
+        Frame& current = levels ? frames.front() : frames.back();
+        if (current.next >= current.entries.size()) {
+            levels ? frames.pop_front() : frames.pop_back();
             continue;
         }
-        const QFileInfo info = stack.back()[position.back()++];
-        const FolderEntry entry = EntryOf(info);
-        if (entry.isDir && !guard.Enter(entry.path))
+        const FolderEntry entry = current.entries[current.next++];
+        const int depth = current.depth + 1;
+        std::optional<FolderGuard::Identity> id;
+        if (entry.isDir && !(id = guard.MayVisit(entry.path)))
             continue;
-        if (!visit(entry))
+        const WalkOn on = visit(entry);
+        if (on == WalkOn::Stop)
             return false;
-        if (entry.isDir) {
-            stack.push_back(RawList(entry.path));
-            position.push_back(0);
+        if (entry.isDir && on == WalkOn::Next && depth <= maxDepth) {
+            guard.Enter(*id);
+            frames.push_back(frameOf(entry.path, depth));
         }
     }
     return true;
 }
 
+bool WalkFolder(const QString& root, const std::function<bool(const FolderEntry&)>& visit)
+{
+    return Walk(root, WalkOrder::FoldersFirst,
+                [&](const FolderEntry& entry) { return visit(entry) ? WalkOn::Next : WalkOn::Stop; });
+}
+
 bool WalkFilesFirst(const QString& root, const std::function<WalkOn(const FolderEntry&)>& visit)
 {
-    FolderGuard guard;
-    const QString start = NativePath(root);
-    if (!guard.Enter(start))
-        return true;
-    // One frame per open folder: its files, then its sub-folders.
-    struct Frame {
-        QList<FolderEntry> entries;
-        qsizetype next = 0;
-    };
-    auto frameOf = [](const QString& folder) {
-        Frame frame;
-        QList<FolderEntry> folders;
-        for (const QFileInfo& info : RawList(folder)) {
-            const FolderEntry entry = EntryOf(info);
-            (entry.isDir ? folders : frame.entries) << entry;
-        }
-        frame.entries << folders;
-        return frame;
-    };
-    std::vector<Frame> stack;
-    stack.push_back(frameOf(start));
-    while (!stack.empty()) {
-        Frame& top = stack.back();
-        if (top.next >= top.entries.size()) {
-            stack.pop_back();
-            continue;
-        }
-        const FolderEntry entry = top.entries[top.next++];
-        if (entry.isDir && !guard.Enter(entry.path))
-            continue;
-        const WalkOn on = visit(entry);
-        if (on == WalkOn::Stop)
-            return false;
-        if (entry.isDir && on == WalkOn::Next)
-            stack.push_back(frameOf(entry.path));
-    }
-    return true;
+    return Walk(root, WalkOrder::FilesFirst, visit);
+}
+
+QString FolderOf(const FolderEntry& entry)
+{
+    const QString folder = entry.path.left(entry.path.size() - entry.name.size() - 1);
+    return folder.isEmpty() && entry.path.startsWith(u'/') ? QStringLiteral("/") : folder;
+}
+
+int RemoveEmptyFolders(const QString& folder, bool skipHidden)
+{
+    // Walked each folder before its content: taken back to front, every
+    // folder comes after its content.
+    QStringList folders{NativePath(folder)};
+    Walk(folder, WalkOrder::FoldersFirst, [&](const FolderEntry& entry) {
+        if (!entry.isDir)
+            return WalkOn::Next;
+        if (entry.isSymLink || (skipHidden && entry.name.startsWith(u'.')))
+            return WalkOn::SkipFolder;
+        folders << entry.path;
+        return WalkOn::Next;
+    });
+    int stayed = 0;
+    for (qsizetype i = folders.size() - 1; i >= 0; --i)
+        stayed += sys::RemoveEmptyFolder(folders[i]) == sys::FolderRemoval::NotEmpty ? 1 : 0;
+    return stayed;
 }
 
 bool IsSystemFolder(const QString& folder)
 {
     const QString real = QFileInfo(NativePath(folder)).canonicalFilePath();
     for (const char* place : {"/proc", "/sys", "/dev"}) {
-        const QLatin1String p(place);
-        if (real == p || real.startsWith(QString(p) + u'/'))
+        if (sys::IsInsideFolder(real, QLatin1String(place), true))
             return true;
     }
     return false;

@@ -32,22 +32,46 @@ QList<FolderEntry> ListFolder(const QString& folder, const QString& pattern = QS
 // True when the folder has no entry, or cannot be read.
 bool IsFolderEmpty(const QString& folder);
 
-// Visits every entry below root, folders before their content. Links to
-// folders are followed, but a folder already seen (same device and inode) is
-// not entered again; the system's own folders are never entered
-// (IsSystemFolder); unreadable folders are skipped. The visitor returns
-// false to stop the walk. Returns false when it was stopped.
-bool WalkFolder(const QString& root, const std::function<bool(const FolderEntry&)>& visit);
-
 // How a walk goes on after a visit.
 enum class WalkOn { Next, SkipFolder, Stop };
 
-// Depth first like WalkFolder, but each folder's files (in name order) come
-// before its sub-folders: visit gets every file, and every sub-folder just
-// before its content; SkipFolder on a folder leaves its content out. The
-// same rules for links, system folders and unreadable folders. Returns false
+// The order in which a walk visits the entries below its root.
+enum class WalkOrder {
+    FoldersFirst, // depth first, each folder's entries in name order, a folder just before its content
+    FilesFirst,   // depth first, each folder's files (in name order) before its sub-folders
+    Levels,       // breadth first: the root's entries, then those of its sub-folders level by level
+};
+
+// No limit to a walk's depth.
+constexpr int AnyDepth = 1 << 30;
+
+// The one walk through a folder tree that every walk of the program takes:
+// visit gets every entry below root (never root itself) in the order asked;
+// SkipFolder on a folder leaves its content out, Stop ends the walk. Its
+// guards: links to folders are followed, but a folder entered before (the
+// same device and inode: a link loop, or a second way to it) is not visited
+// again; the system's own folders (IsSystemFolder) are never visited or
+// entered, nor walked as root; unreadable folders give nothing; folders
+// deeper than maxDepth levels below root (its sub-folders are level 1) are
+// visited but not entered. Deep trees need no deep call stack. Returns false
 // when the visitor stopped the walk.
+bool Walk(const QString& root, WalkOrder order, const std::function<WalkOn(const FolderEntry&)>& visit,
+          int maxDepth = AnyDepth);
+
+// Walk in the order FoldersFirst, with a visitor that returns false to stop.
+bool WalkFolder(const QString& root, const std::function<bool(const FolderEntry&)>& visit);
+
+// Walk in the order FilesFirst.
 bool WalkFilesFirst(const QString& root, const std::function<WalkOn(const FolderEntry&)>& visit);
+
+// The folder a walked entry lies in.
+QString FolderOf(const FolderEntry& entry);
+
+// Removes the empty folders of the tree, each after its content and folder
+// itself last, without following links; with skipHidden a folder whose name
+// starts with "." stays with its content. Returns how many folders stayed
+// because something was left in them.
+int RemoveEmptyFolders(const QString& folder, bool skipHidden);
 
 // Whether folder is, or lies in, a folder of the running system rather than
 // of files (/proc, /sys, /dev), whatever links lead there.

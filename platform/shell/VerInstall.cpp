@@ -7,6 +7,8 @@
 #include "platform/sys/VersionBlock.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
 
 #include <cerrno>
 
@@ -32,18 +34,35 @@ bool SameFolder(const QString& a, const QString& b)
     return QDir::cleanPath(a).compare(QDir::cleanPath(b), Qt::CaseInsensitive) == 0;
 }
 
-// A free temporary name in folder.
-QString TemporaryName(const QString& folder)
+// The temporary copy is written under its name with this added, then
+// renamed, so that a copy under the name is always complete.
+const QString Unfinished = QStringLiteral(".tmp");
+
+bool IsTemporaryName(const QString& name)
+{
+    static const QRegularExpression form(QStringLiteral("^VIF[0-9A-F]{4,5}\\.TMP$"));
+    return form.match(name).hasMatch();
+}
+
+} // namespace
+
+QString VerInstallTemporaryName(const QString& destDir)
 {
     for (int i = 1; i < 100000; ++i) {
         const QString name = QStringLiteral("VIF%1.tmp").arg(i, 4, 16, QLatin1Char('0')).toUpper();
-        if (!sys::PathExists(Join(folder, name)))
+        if (!sys::PathExists(Join(destDir, name)) && !sys::PathExists(Join(destDir, name + Unfinished)))
             return name;
     }
     return QString();
 }
 
-} // namespace
+void RemoveVerInstallTemporary(const QString& path)
+{
+    if (!IsTemporaryName(QFileInfo(path).fileName()))
+        return;
+    sys::DeleteOneFile(path);
+    sys::DeleteOneFile(path + Unfinished);
+}
 
 void SetVerInstallFault(VerInstallFault fault)
 {
@@ -76,10 +95,15 @@ uint32_t VerInstallFile(uint32_t flags, const QString& srcName, const QString& d
     QByteArray data;
     if (!sys::ReadFileBytes(source, &data))
         return VIF_CANNOTREADSRC;
-    const QString tempName = TemporaryName(destDir);
+    const QString tempName = tmpFile && !tmpFile->isEmpty() ? *tmpFile : VerInstallTemporaryName(destDir);
     const QString temp = Join(destDir, tempName);
-    if (tempName.isEmpty() || !sys::WriteFileAtomically(temp, data))
-        return errno == ENOSPC ? VIF_OUTOFSPACE : VIF_CANNOTCREATE;
+    if (tempName.isEmpty())
+        return VIF_CANNOTCREATE;
+    sys::ReplaceOptions unfinishedAsTmp;
+    unfinishedAsTmp.fixedTempName = true;
+    const int written = sys::ReplaceFile(temp, data, unfinishedAsTmp);
+    if (written != 0)
+        return written == ENOSPC ? VIF_OUTOFSPACE : VIF_CANNOTCREATE;
     if (sys::IsExecutableFile(source))
         QFile::setPermissions(temp, QFile::permissions(temp) | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther);
     if (tmpFile)

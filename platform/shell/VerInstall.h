@@ -50,7 +50,8 @@ uint32_t VerFindFile(uint32_t flags, const QString& fileName, const QString& win
                      QString* curDir, QString* destDir);
 
 // Installs srcDir/srcName as destDir/destName. The source is first copied to
-// a temporary name in destDir; unless VIFF_FORCEINSTALL is given, the checks
+// a temporary name in destDir (the one *tmpFile names on entry, which the
+// caller may have recorded first, else a free one); unless VIFF_FORCEINSTALL is given, the checks
 // below may refuse the install, leaving the temporary file (VIF_TEMPFILE,
 // its name in tmpFile):
 //   VIF_SRCOLD     the current copy carries a newer version
@@ -62,6 +63,13 @@ uint32_t VerFindFile(uint32_t flags, const QString& fileName, const QString& win
 // reading, copying and renaming give the matching VIF_CANNOT... flags.
 uint32_t VerInstallFile(uint32_t flags, const QString& srcName, const QString& destName, const QString& srcDir,
                         const QString& destDir, const QString& curDir, QString* tmpFile);
+
+// A free name for VerInstallFile's temporary copy in destDir; "" when none is.
+QString VerInstallTemporaryName(const QString& destDir);
+// Removes what a temporary copy of VerInstallFile at path left when the
+// process ended during the install: the copy and its unfinished writing.
+// Only names of the installer's own form are touched.
+void RemoveVerInstallTemporary(const QString& path);
 
 // For tests: called with the target path and the flags of each install
 // before it is checked; a result other than 0 is returned as the install's

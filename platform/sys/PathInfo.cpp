@@ -71,6 +71,17 @@ bool SameFile(const QString& a, const QString& b)
     return !a.isEmpty() && AbsolutePath(a) == AbsolutePath(b);
 }
 
+bool IsInsideFolder(const QString& path, const QString& folder, bool orSame)
+{
+    if (path.isEmpty() || folder.isEmpty())
+        return false;
+    const QString p = QDir::cleanPath(path), f = QDir::cleanPath(folder);
+    if (p == f)
+        return orSame;
+    // "/" is the one cleaned folder that ends in its separator.
+    return p.startsWith(f.endsWith(u'/') ? f : f + u'/');
+}
+
 QString AbsolutePath(const QString& path)
 {
     if (path.isEmpty())

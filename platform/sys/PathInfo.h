@@ -27,6 +27,14 @@ bool IsRegularFile(const QString& path);
 // when either does not exist, the same absolute path.
 bool SameFile(const QString& a, const QString& b);
 
+// Whether path lies inside folder (with orSame: or is the folder itself),
+// the one containment check of the program. Whole path parts are compared as
+// the file system compares names, case counting; "." and ".." parts and
+// doubled or trailing "/" are cleaned away first, so ".." never leads out of
+// the folder unnoticed. A backslash is part of a name. An empty path or
+// folder contains and is contained in nothing.
+bool IsInsideFolder(const QString& path, const QString& folder, bool orSame = false);
+
 // The path made absolute against the current folder, cleaned of "." and "..".
 QString AbsolutePath(const QString& path);
 

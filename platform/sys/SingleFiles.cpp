@@ -39,6 +39,28 @@ bool ReadFileBytes(const QString& path, QByteArray* data)
     return true;
 }
 
+bool ReadFileStart(const QString& path, qint64 maxBytes, QByteArray* data)
+{
+    if (path.isEmpty() || !IsFile(path))
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray bytes = file.read(maxBytes);
+    if (file.error() != QFileDevice::NoError)
+        return false;
+    if (data)
+        *data = std::move(bytes);
+    return true;
+}
+
+bool AppendToFile(const QString& path, const QByteArray& data)
+{
+    QFile file(path);
+    return !path.isEmpty() && file.open(QIODevice::WriteOnly | QIODevice::Append) &&
+           file.write(data) == data.size();
+}
+
 bool CopyOneFile(const QString& from, const QString& to)
 {
     QByteArray data;

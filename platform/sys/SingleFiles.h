@@ -11,6 +11,11 @@ namespace sys {
 
 // Reads a whole file. False when it cannot be read.
 bool ReadFileBytes(const QString& path, QByteArray* data);
+// Reads at most maxBytes from the start of a file. False when it cannot be read.
+bool ReadFileStart(const QString& path, qint64 maxBytes, QByteArray* data);
+// Adds data at the end of a file, which is made when missing (a record that
+// grows line by line). False when it could not be written whole.
+bool AppendToFile(const QString& path, const QByteArray& data);
 
 // Copies the file from to the file to, replacing an existing file only once
 // the copy is whole (temporary file beside the target, then rename). The

@@ -21,20 +21,9 @@
 #include "platform/sys/SingleFiles.h"
 #include "setup/modSetup.h"
 
-#include <QFile>
 #include <QStringList>
 
 namespace {
-
-// Empty folders of the tree, deepest first, the folder itself last.
-void RemoveEmptyFolders(const QString& folder)
-{
-    for (const shell::FolderEntry& entry : shell::ListFolder(folder, QStringLiteral("*"), shell::Folders)) {
-        if (!entry.isSymLink)
-            RemoveEmptyFolders(entry.path);
-    }
-    sys::RemoveEmptyFolder(folder);
-}
 
 int RemoveSetup(const QString& program, const QString& folder)
 {
@@ -47,7 +36,7 @@ int RemoveSetup(const QString& program, const QString& folder)
     const QString helper = modKorvi::CombinePath(folder, modSetup::HelperProgramName);
     if (sys::IsFile(helper))
         ok = sys::DeleteOneFile(helper) && ok;
-    RemoveEmptyFolders(folder);
+    shell::RemoveEmptyFolders(folder, false);
     // The family's folder around the setup folder goes when nothing else is in it.
     sys::RemoveEmptyFolder(modKorvi::GetFolderPart(modKorvi::ComparablePath(folder)));
     return ok ? 0 : 1;
@@ -73,14 +62,14 @@ int main(int argc, char** argv)
 {
     QStringList args;
     for (int i = 1; i < argc; ++i)
-        args.append(QFile::decodeName(argv[i]));
+        args.append(QString::fromLocal8Bit(argv[i]));
     if (args.size() == 2 && args[1].compare(QLatin1String("/r"), Qt::CaseInsensitive) == 0)
         return shell::RegisterDesktopFile(args[0]) ? 0 : 1;
     if (args.size() == 2 && args[1].compare(QLatin1String("/u"), Qt::CaseInsensitive) == 0)
         return shell::UnregisterDesktopFile(args[0]) ? 0 : 1;
     if (args.size() == 3 && args[1].compare(QLatin1String("/d"), Qt::CaseInsensitive) == 0) {
         const int result = RemoveSetup(args[0], args[2]);
-        RemoveSelf(modKorvi::GetFilePart(QFile::decodeName(argv[0])));
+        RemoveSelf(modKorvi::GetFilePart(QString::fromLocal8Bit(argv[0])));
         return result;
     }
     return 2;

@@ -291,7 +291,10 @@ TEST_F(AlbumOpenSave, CaptionAndDisplayName)
         const char* display;
     } cases[] = {
         {"/home/u/Alben", "/home/u/Alben/Urlaub.kvb", "Urlaub - Tesmo Korvi", "Urlaub"},
-        {"/home/u/alben/", "/home/u/Alben/Regal/Urlaub.kvb", "Urlaub - Tesmo Korvi", "Urlaub"},
+        {"/home/u/Alben/", "/home/u/Alben/Regal/Urlaub.kvb", "Urlaub - Tesmo Korvi", "Urlaub"},
+        // Another case names another folder: the album lies outside the library.
+        {"/home/u/alben/", "/home/u/Alben/Regal/Urlaub.kvb", "Urlaub - Tesmo Korvi",
+         "/home/u/Alben/Regal/Urlaub.kvb"},
         {"/home/u/Alben", "/home/u/Alben2/Urlaub.kvb", "Urlaub - Tesmo Korvi", "/home/u/Alben2/Urlaub.kvb"},
         // A backslash is part of the album's name.
         {"/home/u/Alben", "/home/u/Alben/Schräg\\strich.kvb", "Schräg\\strich - Tesmo Korvi",

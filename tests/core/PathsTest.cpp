@@ -282,29 +282,9 @@ TEST(Paths, ProgramFolderIsTheExecutablesFolder)
     EXPECT_EQ(GetFilePart(folder), QStringLiteral("tests"));
 }
 
-TEST(Paths, InsideAFolderComparesWholePartsWithoutCase)
+// Whether a path lies in a folder: sys::IsInsideFolder, tested with the platform.
+TEST(Paths, ComparablePathsMergeDoubledSeparators)
 {
-    struct Case {
-        const char* path;
-        const char* folder;
-        bool inside;
-        bool insideOrSame;
-    };
-    const Case cases[] = {
-        {"/home/anna/Alben/Reise.kvb", "/home/anna/Alben", true, true},
-        {"/home/anna/Alben2/Reise.kvb", "/home/anna/Alben", false, false},
-        {"/HOME/anna/alben/x.kvb", "/home/anna/Alben/", true, true},
-        {"D:\\Alben\\Reise.kvb", "D:/Alben", false, false},
-        {"/home/anna/Alben\\Reise.kvb", "/home/anna/Alben", false, false},
-        {"/home/anna/Alben", "/home/anna/Alben//", false, true},
-        {"/home/anna", "/home/anna/Alben", false, false},
-        {"/x/a.kvb", "", false, false},
-        {"/a.kvb", "/", true, true},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(modKorvi::IsInsideFolder(c.path, c.folder), c.inside) << c.path << " in " << c.folder;
-        EXPECT_EQ(modKorvi::IsInsideFolder(c.path, c.folder, true), c.insideOrSame) << c.path << " in " << c.folder;
-    }
     EXPECT_EQ(modKorvi::ComparablePath(QStringLiteral("C:\\\\Bilder//Reise\\")),
               QStringLiteral("C:\\\\Bilder/Reise\\"));
     EXPECT_EQ(modKorvi::ComparablePath(QStringLiteral("/")), QStringLiteral("/"));

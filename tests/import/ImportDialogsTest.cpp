@@ -641,6 +641,9 @@ TEST(FileScan, WalkStopsAtLinkLoopsAtTheDepthLimitAndWhenCancelled)
     WriteBytes(root + QStringLiteral("/a/b/x.jpg"), "x");
     ASSERT_TRUE(QFile::link(root, root + QStringLiteral("/a/b/zurueck")));
     ASSERT_TRUE(QFile::link(root + QStringLiteral("/a/selbst"), root + QStringLiteral("/a/selbst")));
+    // Links into the running system's own folders are never walked.
+    ASSERT_TRUE(QFile::link(QStringLiteral("/proc"), root + QStringLiteral("/prozesse")));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev"), root + QStringLiteral("/a/geraete")));
     // Deeper than any card: the walk stops at its limit.
     QString deep = root + QStringLiteral("/tief");
     for (int i = 0; i < modFileScan::MaxDepth + 3; ++i)

@@ -2,6 +2,7 @@
 // with the product's library skin, the spine texts, scrolling and the slide.
 #include "core/modKorviGlobals.h"
 #include "editing/frmDeleteAlbum.h"
+#include "editing/frmNewAlbum.h"
 #include "editing/frmRenameAlbum.h"
 #include "photoedit/frmNotFound.h"
 #include "platform/shell/Trash.h"
@@ -9,6 +10,7 @@
 #include "shell/frmEmpty.h"
 #include "shell/frmMain.h"
 #include "shell/modKorviHelp.h"
+#include "support/ButtonClick.h"
 #include "support/EscapeDialogs.h"
 #include "support/ProgramData.h"
 #include "support/Snapshot.h"
@@ -144,19 +146,11 @@ protected:
         return {left + 37, top + 150};
     }
     QString Album(const QString& name) const { return shelf_ + QLatin1Char('/') + name; }
-    // Records the albums the shelf opens, with the clicked book's step at that moment.
-    struct Opened {
-        QString file;
-        bool isNew;
-        int step;
-    };
-    QList<Opened> opened_;
-    void RecordOpening(int book)
+    // The album the main window opened, by its file and its title.
+    void ExpectOpened(const QString& name)
     {
-        F().RegalOpenAlbumHook = [this, book](const QString& file, bool isNew) {
-            opened_.append({file, isNew, int(F().Regal_AlbumAni[size_t(book - 1)])});
-            return true;
-        };
+        EXPECT_EQ(F().Album_FileName, Album(name + QStringLiteral(".kvb")));
+        EXPECT_EQ(F().Caption(), name + QStringLiteral(" - Tesmo Korvi"));
     }
 
     QString shelf_;
@@ -472,12 +466,17 @@ TEST_F(ShelfView, ClickDispatchByModeAndBook)
     QStringList asked;
     frmDeleteAlbum::ScriptedUser = [&](frmDeleteAlbum& d) { asked << "delete " + d.lblAlbumName.Caption(); };
     frmRenameAlbum::ScriptedUser = [&](frmRenameAlbum& d) { asked << "rename " + d.lblAlbumName.Caption(); };
-    RecordOpening(2);
+    // The placeholder asks for the new album's name: the user calls it "Neu".
+    frmNewAlbum::ScriptedUser = [&](frmNewAlbum& d) {
+        asked << "new " + d.txtNewName.Text();
+        d.txtNewName.SetText(QStringLiteral("Neu"));
+        testsupport::ClickButton(d.Command1);
+    };
     struct Case {
         int mode; // 0 none, 1 delete, 2 rename
         int book;
         QString asked;
-        QString opened; // "" none, "new", else the album
+        QString opened; // the album then open, "" none
         bool modeAfter;
     };
     const QList<Case> cases{
@@ -485,48 +484,48 @@ TEST_F(ShelfView, ClickDispatchByModeAndBook)
         {2, 3, "rename A03", "", false},
         {1, 4, "", "", true},
         {2, 4, "", "", true},
-        {0, 4, "", "new", false},
-        {0, 2, "", "A02.kvb", false},
+        {0, 4, "new Neues Album", "Neu", false},
+        {0, 2, "", "A02", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "mode " << c.mode << ", book " << c.book);
         F().SetRegalDelMode(c.mode == 1);
         F().SetRegalRenMode(c.mode == 2);
         asked.clear();
-        opened_.clear();
         const QPoint p = BookPoint(c.book);
         Hover(p.x(), p.y());
         Click(p.x(), p.y());
         EXPECT_EQ(asked, c.asked.isEmpty() ? QStringList() : QStringList{c.asked});
         if (c.opened.isEmpty()) {
-            EXPECT_TRUE(opened_.isEmpty());
+            EXPECT_EQ(F().Album_FileName, QString()); // no album opened before
         } else {
-            ASSERT_EQ(opened_.size(), 1);
-            EXPECT_EQ(opened_[0].isNew, c.opened == "new");
-            EXPECT_EQ(opened_[0].file, c.opened == "new" ? QString() : Album(c.opened));
+            ExpectOpened(c.opened);
+            EXPECT_EQ(F().Album_IsNew, c.opened == "Neu");
+            Show(640, 700); // back on the shelf
         }
         EXPECT_EQ(F().RegalDelMode || F().RegalRenMode, c.modeAfter);
     }
 
     // Pressed on book 3, released over book 1: book 3 opens; a press on the
     // placeholder and a long move start no drag.
-    opened_.clear();
     Press(BookPoint(3).x(), BookPoint(3).y());
     Mouse(QEvent::MouseMove, BookPoint(3).x() + 10, BookPoint(3).y() + 5, Qt::NoButton, Qt::LeftButton);
     Release(BookPoint(1).x(), BookPoint(1).y());
-    ASSERT_EQ(opened_.size(), 1);
-    EXPECT_EQ(opened_[0].file, Album("A03.kvb"));
+    ExpectOpened("A03");
+    Show(640, 700);
     Press(BookPoint(4).x(), BookPoint(4).y());
     Mouse(QEvent::MouseMove, BookPoint(4).x() + 30, BookPoint(4).y(), Qt::NoButton, Qt::LeftButton);
     EXPECT_FALSE(F().Regal_Dragging);
     Release(BookPoint(4).x() + 30, BookPoint(4).y());
+    ExpectOpened("Neu"); // the release on the placeholder asks for a new album
+    Show(640, 700);
 
     // Without the book animation a press pulls the book out at once.
     Press(BookPoint(1).x(), BookPoint(1).y());
     EXPECT_EQ(F().Regal_AlbumAni[0], 21);
-    F().RegalOpenAlbumHook = nullptr;
     frmDeleteAlbum::ScriptedUser = nullptr;
     frmRenameAlbum::ScriptedUser = nullptr;
+    frmNewAlbum::ScriptedUser = nullptr;
     forms::SetDialogHandler(previous);
 }
 
@@ -599,22 +598,21 @@ TEST_F(ShelfView, RightClickOffersTheAlbumMenuWithTheModesCommandBold)
         if (bold && bold->Caption() == QStringLiteral("Album &löschen..."))
             F().mnuAlbumOpen();
     };
-    RecordOpening(2);
-    F().SetRegalDelMode(true);
-    Click(BookPoint(2).x(), BookPoint(2).y(), Qt::RightButton);
-    Click(BookPoint(3).x(), BookPoint(3).y(), Qt::RightButton); // the placeholder: nothing
     F().SetRegalRenMode(true);
     Click(BookPoint(1).x(), BookPoint(1).y(), Qt::RightButton);
     F().SetRegalRenMode(false);
     Click(BookPoint(1).x(), BookPoint(1).y(), Qt::RightButton);
-    EXPECT_EQ(seen, (QStringList{"AlbumContextMenu|Album &löschen...",
-                                 "AlbumContextMenu|Album &umbenennen...", "AlbumContextMenu|&Album öffnen"}));
-    ASSERT_EQ(opened_.size(), 1);
-    EXPECT_EQ(opened_[0].file, Album("A02.kvb"));
-    EXPECT_EQ(opened_[0].step, 0) << "opened from the menu without the pull-out";
+    Click(BookPoint(3).x(), BookPoint(3).y(), Qt::RightButton); // the placeholder: nothing
+    EXPECT_EQ(F().Album_FileName, QString());
+    // Last, as the opened album takes the shelf's place.
+    F().SetRegalDelMode(true);
+    Click(BookPoint(2).x(), BookPoint(2).y(), Qt::RightButton);
+    EXPECT_EQ(seen, (QStringList{"AlbumContextMenu|Album &umbenennen...", "AlbumContextMenu|&Album öffnen",
+                                 "AlbumContextMenu|Album &löschen..."}));
+    ExpectOpened("A02");
+    EXPECT_EQ(F().Regal_AlbumAni[1], 0) << "opened from the menu without the pull-out";
     EXPECT_FALSE(F().RegalDelMode);
     frmEmpty::PopupScript = nullptr;
-    F().RegalOpenAlbumHook = nullptr;
 }
 
 TEST_F(ShelfView, AnimationSteps)
@@ -655,27 +653,23 @@ TEST_F(ShelfView, OpenSequencePullsTheBookOutAndEndsUnderAHelpBubble)
     F().EditMode = false;
     F().AnimateAlbums = true;
     F().AnimateOpenAlbum = true;
-    Show(640, 700);
-    RecordOpening(2);
     for (const int bubbles : {0, 1}) {
         SCOPED_TRACE(bubbles);
-        opened_.clear();
+        Show(640, 700);
         F().Regal_AlbumAni.assign(3, 0);
         modKorvi::OpenBubbleCount = bubbles; // the animation step stands still
         sys::VirtualClock clock;
         Click(BookPoint(2).x(), BookPoint(2).y());
         modKorvi::OpenBubbleCount = 0;
-        ASSERT_EQ(opened_.size(), 1);
-        EXPECT_EQ(opened_[0].file, Album("A02.kvb"));
-        EXPECT_FALSE(opened_[0].isNew);
-        EXPECT_EQ(opened_[0].step, 57);
+        ExpectOpened("A02");
+        EXPECT_FALSE(F().Album_IsNew);
+        EXPECT_EQ(F().Regal_AlbumAni[1], 57);
         // 19 paced steps of 40 ms and two outlines of about 0.2 s each.
         EXPECT_GE(clock.Now() - 1000.0, 19 * 0.04);
         EXPECT_LT(clock.Now() - 1000.0, 3.0);
         EXPECT_FALSE(F().tmrRegalAni.Enabled());
         EXPECT_EQ(F().Regal_OpeningAlbum, 0);
     }
-    F().RegalOpenAlbumHook = nullptr;
 }
 
 // A book of the first column pulled far out pokes over the docked shelves
@@ -694,11 +688,9 @@ TEST_F(ShelfView, PulledOutFirstBookShowsItsEdgeOverTheDockedPanel)
         F().fraShelves.Move(0, 0, 210, 700);
         F().picRegal.Move(210, 0, 640, 700);
         F().Regal_AlbumAni.assign(3, 0);
-        RecordOpening(1);
-        opened_.clear();
         sys::VirtualClock clock;
         Click(BookPoint(1).x(), BookPoint(1).y());
-        ASSERT_EQ(opened_.size(), 1);
+        ExpectOpened("A01");
         forms::PictureBox& strip = F().picEdgeStrip;
         if (autoHide) {
             EXPECT_FALSE(strip.Visible());
@@ -720,7 +712,6 @@ TEST_F(ShelfView, PulledOutFirstBookShowsItsEdgeOverTheDockedPanel)
         F().picPage_Resize(0);
         EXPECT_FALSE(strip.Visible());
     }
-    F().RegalOpenAlbumHook = nullptr;
 }
 
 // With automatic hiding in view mode, the shelves panel slides in when the

@@ -15,6 +15,7 @@
 #include <QThread>
 
 #include <csignal>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -263,15 +264,26 @@ TEST_F(PackageInstallTest, CompleteUninstallLeavesNothingOfOursAndEverythingElse
 
 // An installation killed half way (the process ends at once and writes no
 // status) is continued by the next run, which knows the files that landed as
-// its own; the complete uninstall afterwards leaves nothing of the product.
-TEST_F(PackageInstallTest, AnInstallationKilledHalfWayIsContinuedAndRemovedCompletely)
+// its own; the complete uninstall afterwards leaves nothing of the product,
+// also not the temporary copy of the file whose copy the kill interrupted.
+enum class KillPoint {
+    WhileCopying,   // the eighth file's temporary copy is half written
+    BeforeItsPlace, // the eighth file's copy is written, not yet in its place
+};
+
+class KilledInstallTest : public PackageInstallTest, public ::testing::WithParamInterface<KillPoint> {};
+
+TEST_P(KilledInstallTest, IsContinuedAndRemovedCompletely)
 {
     QString files = " [file]\r\n  Name=korvo\r\n [/file]\r\n"
                     " [file]\r\n  Name=teil.dat\r\n  DestinationPath=*appdir*\\Daten\\Teile\r\n [/file]\r\n";
     Write(medium + "/teil.dat", Versioned("teil", 3, 0));
+    // The eighth file is larger than the files a killed run may still write.
+    constexpr rlim_t writable = 256 * 1024;
     for (int i = 0; i < 10; ++i) {
         const QString name = QString("bild%1.dat").arg(i);
-        Write(medium + u'/' + name, Versioned(name.toUtf8(), 3, 0));
+        Write(medium + u'/' + name,
+              Versioned(name.toUtf8() + (i == 5 ? QByteArray(4 * writable, 'x') : ""), 3, 0));
         files += " [file]\r\n  Name=" + name + "\r\n [/file]\r\n";
     }
     const QString description = "<header>\r\n Name=Album\r\n Caption=Mein Album\r\n Version=3.0\r\n"
@@ -281,22 +293,34 @@ TEST_F(PackageInstallTest, AnInstallationKilledHalfWayIsContinuedAndRemovedCompl
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        int started = 0;
-        shell::SetVerInstallFault([&](const QString&, uint32_t) -> uint32_t {
-            if (++started > 7)
-                ::kill(::getpid(), SIGKILL);
-            return 0;
-        });
+        const rlimit noCore{0, 0};
+        ::setrlimit(RLIMIT_CORE, &noCore);
+        if (GetParam() == KillPoint::WhileCopying) {
+            // The system ends the process when a write passes this size.
+            const rlimit limit{writable, writable};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        } else {
+            int started = 0;
+            shell::SetVerInstallFault([&](const QString&, uint32_t) -> uint32_t {
+                if (++started > 7)
+                    ::kill(::getpid(), SIGKILL);
+                return 0;
+            });
+        }
         modInstall::InstallPackage(*p, false, false);
         ::_exit(0);
     }
     int state = 0;
     ASSERT_EQ(::waitpid(child, &state, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(state) && WTERMSIG(state) == SIGKILL);
-    // Seven files of the product landed (the installer's temporary copy of
-    // the eighth may lie beside them).
+    ASSERT_TRUE(WIFSIGNALED(state)) << state;
+    EXPECT_EQ(WTERMSIG(state), GetParam() == KillPoint::WhileCopying ? SIGXFSZ : SIGKILL);
+    // Seven files of the product landed, and the temporary copy of the
+    // eighth lies beside them.
     const QRegularExpression productFile("(^|/)(korvo|teil\\.dat|bild\\d\\.dat)$");
     ASSERT_EQ(Tree(app).filter(productFile).size(), 7) << Tree(app).join(' ').toStdString();
+    const QStringList left =
+        Tree(app).filter(QRegularExpression("^(?!Daten/)")).filter(QRegularExpression("[^/]$"));
+    ASSERT_EQ(left.size(), 7) << left.join(' ').toStdString(); // korvo, bild0..4 and the copy
     EXPECT_FALSE(QFile::exists(p->PackagePath + "/status.ini"));
 
     // The setup started again from the medium: not installed, the folder it
@@ -321,17 +345,25 @@ TEST_F(PackageInstallTest, AnInstallationKilledHalfWayIsContinuedAndRemovedCompl
         EXPECT_TRUE(f->Copied) << f->Name.toStdString();
     }
     EXPECT_TRUE(QFile::exists(app + "/Daten/Teile/teil.dat"));
+    // Only the product's files are in its folder: the copy went.
+    EXPECT_EQ(Tree(app).filter(QRegularExpression("[^/]$")), Tree(app).filter(productFile));
+    EXPECT_EQ(Read(app + "/bild5.dat"), Read(medium + "/bild5.dat"));
     ASSERT_TRUE(again->SaveStatus());
     EXPECT_FALSE(QFile::exists(again->JournalPath()));
 
-    // The installer's temporary copy that the kill left keeps the folder,
-    // and the user is told so; every file of the product goes.
-    dialogs.Answer(forms::vbOK);
+    // The complete uninstall removes every file and folder of the product
+    // without a word.
     auto installed = UninstallCompletely("Album_3.0");
-    EXPECT_EQ(Tree(app).filter(productFile), QStringList());
+    EXPECT_FALSE(QFileInfo::exists(app)) << Tree(app).join(' ').toStdString();
     EXPECT_FALSE(QFileInfo::exists(installed->PackagePath));
     EXPECT_EQ(Store(), storeBefore);
 }
+
+INSTANTIATE_TEST_SUITE_P(KilledHalfWay, KilledInstallTest,
+                         ::testing::Values(KillPoint::WhileCopying, KillPoint::BeforeItsPlace),
+                         [](const ::testing::TestParamInfo<KillPoint>& info) {
+                             return info.param == KillPoint::WhileCopying ? "WhileCopying" : "BeforeItsPlace";
+                         });
 
 // The complete uninstall takes back what the editor registered for itself at
 // its first start: the album files' class and ending, its desktop entry and

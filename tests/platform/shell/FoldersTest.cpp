@@ -1,6 +1,7 @@
 #include "platform/shell/Folders.h"
 #include "ShellTestUtil.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace shell;
@@ -127,4 +128,114 @@ TEST(Folders, WalkFilesFirstGoesDepthFirstWithEachFoldersFilesBeforeItsSubFolder
         ADD_FAILURE() << "walked into /proc";
         return WalkOn::Stop;
     }));
+}
+
+// The guards every walk shares, in each of its orders: a link loop and a
+// second way to a folder are walked once, links into the system's own
+// folders never, and a tree deeper than any call stack is walked to its
+// bottom unless a depth limit stops it.
+TEST(Folders, EveryWalkOrderKeepsTheSameGuards)
+{
+    const QString root = Home() + QStringLiteral("/wald");
+    const auto link = [&](const QString& target, const QString& name) {
+        ASSERT_TRUE(QFile::link(target, root + u'/' + name)) << name.toStdString();
+    };
+    QString deep;
+    QStringList deepFolders;
+    for (int i = 0; i < 300; ++i) {
+        deep += deep.isEmpty() ? QStringLiteral("d") : QStringLiteral("/d");
+        deepFolders << deep;
+    }
+    struct Case {
+        const char* what;
+        std::function<void()> build;
+        WalkOrder order;
+        int maxDepth;
+        QStringList visited; // relative to root, in walk order
+    };
+    const QList<Case> cases{
+        {"a link loop and a second way to a folder",
+         [&] {
+             Write(root + QStringLiteral("/a/b/x.jpg"), "x");
+             link(root, QStringLiteral("a/b/schleife"));
+             link(root + QStringLiteral("/a"), QStringLiteral("a/zwilling"));
+         },
+         WalkOrder::FoldersFirst, AnyDepth, {"a", "a/b", "a/b/x.jpg"}},
+        {"the same breadth first",
+         [&] {
+             Write(root + QStringLiteral("/a/b/x.jpg"), "x");
+             link(root, QStringLiteral("a/b/schleife"));
+             link(root + QStringLiteral("/a"), QStringLiteral("a/zwilling"));
+         },
+         WalkOrder::Levels, AnyDepth, {"a", "a/b", "a/b/x.jpg"}},
+        {"links to /proc, /sys and /dev",
+         [&] {
+             Write(root + QStringLiteral("/f.jpg"), "f");
+             link(QStringLiteral("/proc"), QStringLiteral("p"));
+             link(QStringLiteral("/sys"), QStringLiteral("s"));
+             link(QStringLiteral("/dev"), QStringLiteral("d"));
+             link(QStringLiteral("/proc/self"), QStringLiteral("selbst"));
+         },
+         WalkOrder::Levels, AnyDepth, {"f.jpg"}},
+        {"links to /proc files first",
+         [&] {
+             Write(root + QStringLiteral("/f.jpg"), "f");
+             link(QStringLiteral("/proc"), QStringLiteral("p"));
+         },
+         WalkOrder::FilesFirst, AnyDepth, {"f.jpg"}},
+        {"a tree 300 folders deep",
+         [&] { Write(root + u'/' + deep + QStringLiteral("/unten.jpg"), "u"); },
+         WalkOrder::FoldersFirst, AnyDepth, deepFolders + QStringList{deep + QStringLiteral("/unten.jpg")}},
+        {"the same with a depth limit",
+         [&] { Write(root + u'/' + deep + QStringLiteral("/unten.jpg"), "u"); },
+         WalkOrder::Levels, 64, deepFolders.mid(0, 65)},
+        {"only the root's own entries",
+         [&] {
+             Write(root + QStringLiteral("/a/b/x.jpg"), "x");
+             Write(root + QStringLiteral("/y.jpg"), "y");
+         },
+         WalkOrder::Levels, 0, {"a", "y.jpg"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(root).removeRecursively();
+        QDir().mkpath(root);
+        c.build();
+        QStringList visited;
+        EXPECT_TRUE(Walk(root, c.order, [&](const FolderEntry& e) {
+            visited << e.path.mid(root.size() + 1);
+            EXPECT_EQ(FolderOf(e) + u'/' + e.name, e.path);
+            return WalkOn::Next;
+        }, c.maxDepth));
+        EXPECT_EQ(visited, c.visited);
+    }
+    // A system folder as root gives nothing.
+    for (const char* system : {"/proc", "/sys", "/dev"})
+        EXPECT_TRUE(Walk(QLatin1String(system), WalkOrder::Levels, [&](const FolderEntry& e) {
+            ADD_FAILURE() << "walked " << e.path.toStdString();
+            return WalkOn::Stop;
+        }));
+}
+
+// Removing the empty folders of a tree takes each folder after its content,
+// never follows a link, and counts what stays.
+TEST(Folders, EmptyFoldersGoInnermostFirst)
+{
+    const QString root = Home() + QStringLiteral("/leer");
+    QDir().mkpath(root + QStringLiteral("/a/b/c"));
+    QDir().mkpath(root + QStringLiteral("/z"));
+    Write(root + QStringLiteral("/voll/datei"), "x");
+    Write(root + QStringLiteral("/.versteckt/datei"), "x");
+    Write(Home() + QStringLiteral("/draussen/leer/.keep"), "");
+    QFile::remove(Home() + QStringLiteral("/draussen/leer/.keep"));
+    ASSERT_TRUE(QFile::link(Home() + QStringLiteral("/draussen"), root + QStringLiteral("/link")));
+
+    // The file keeps its folder, and that folder, the hidden one (kept whole)
+    // and the link keep the root.
+    EXPECT_EQ(RemoveEmptyFolders(root, true), 2);
+    EXPECT_FALSE(QFileInfo::exists(root + QStringLiteral("/a")));
+    EXPECT_FALSE(QFileInfo::exists(root + QStringLiteral("/z")));
+    EXPECT_TRUE(QFileInfo::exists(root + QStringLiteral("/voll/datei")));
+    EXPECT_TRUE(QFileInfo::exists(root + QStringLiteral("/.versteckt/datei")));
+    EXPECT_TRUE(QFileInfo::exists(Home() + QStringLiteral("/draussen/leer")));
 }
