@@ -453,7 +453,8 @@ TEST_F(CameraImport, FilesGroupedByFolderByDayOrNotAtAll)
 
 TEST_F(CameraImport, FilesCopiedOntoTheCardAreDatedWhenTheyWereWritten)
 {
-    // Copied onto the card today, each file keeps the time of its last write.
+    // Copied onto the card today, each file keeps the time of its last write
+    // (at midnight, so that today's write lies in the past at any hour).
     LocaleScope german(QLocale(QLocale::German, QLocale::Germany));
     const QDate today = card->today;
     struct Case {
@@ -464,7 +465,7 @@ TEST_F(CameraImport, FilesCopiedOntoTheCardAreDatedWhenTheyWereWritten)
     QDir().mkpath(card->Path("KOPIE"));
     for (const Case& c : cases) {
         WritePhoto(card->Path(c.file), 64, 48, 100);
-        ASSERT_TRUE(sys::SetFileTimeOf(card->Path(c.file), QDateTime(today.addDays(c.written), QTime(9, 15)),
+        ASSERT_TRUE(sys::SetFileTimeOf(card->Path(c.file), QDateTime(today.addDays(c.written), QTime(0, 0)),
                                        sys::FileTimeKind::LastWrite));
     }
     drives.Set({RecordingDrives::Card(card->root, QStringLiteral("NIKON D50"))});
@@ -477,7 +478,7 @@ TEST_F(CameraImport, FilesCopiedOntoTheCardAreDatedWhenTheyWereWritten)
         const QDate day = today.addDays(c.written);
         const int32_t item = d.List.ItemFromTagKey(card->Path(c.file));
         ASSERT_GT(item, 0);
-        EXPECT_EQ(d.List.ColCaption(item, 2), QLocale().toString(day, QLocale::ShortFormat) + QStringLiteral(" 09:15"));
+        EXPECT_EQ(d.List.ColCaption(item, 2), QLocale().toString(day, QLocale::ShortFormat) + QStringLiteral(" 00:00"));
         // Under the group of its own day.
         const QString name = QFileInfo(card->Path(c.file)).fileName();
         const qsizetype at = shown.indexOf(name);
