@@ -518,7 +518,7 @@ TEST(Turn90, StretchTurnBltStatuses)
     EXPECT_EQ(dest.At(5, 5), kWhite);
 }
 
-TEST(Turn90, ALargePictureTurnedInBandsSideBySideComesOutAsInOnePiece)
+TEST(Turn90, ALargePictureTurnedInBandsSideBySideComesOutAsTurnedWhole)
 {
     // Bands split columns (quarter turns), pairs of rows (half turns, also in
     // place, with a middle row) or rows; odd sizes leave a short last band.
