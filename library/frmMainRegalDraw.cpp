@@ -157,7 +157,7 @@ void frmMain::DrawRegalRows(int32_t y0, int32_t y1)
 
     for (int32_t row = 1; row <= Regal_RowCount; ++row) {
         // The band of a row: from its wall's top to the next row's (the first
-        // from the buffer's top). Only the part asked for is drawn; drawing
+        // from the shelf's top). Only the part asked for is drawn; drawing
         // a part again gives the same pixels.
         const int32_t bandTop = row == 1 ? 0 : (row - 1) * RowHeight + TopStrip;
         const int32_t bandBottom = std::min(shelfH, row * RowHeight + TopStrip);

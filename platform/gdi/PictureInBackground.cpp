@@ -65,11 +65,6 @@ void LoadPictureInBackground(const QString& path, std::function<QSize(QSize stor
     });
 }
 
-bool PictureReading::Finished() const
-{
-    return result_.valid() && result_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
-}
-
 std::shared_ptr<Picture> PictureReading::Take(PictureError* error)
 {
     if (!result_.valid()) {

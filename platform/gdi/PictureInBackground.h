@@ -31,8 +31,6 @@ void LoadPictureInBackground(const QString& path, std::function<QSize(QSize stor
 // A reading whose result the caller may also wait for.
 class PictureReading {
 public:
-    // Whether the worker has finished decoding.
-    bool Finished() const;
     // The picture (null on failure, with `error`), made on the calling
     // thread; waits for the worker when it has not finished yet. Once only.
     std::shared_ptr<Picture> Take(PictureError* error = nullptr);
