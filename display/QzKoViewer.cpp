@@ -114,6 +114,7 @@ void QzKoViewer::UserControl_KeyUp(int& KeyCode, int Shift)
 void QzKoViewer::Unload()
 {
     unloaded_ = true;
+    pendingPreload_.reset();
     tmrFunimation.SetEnabled(false);
     picFile1.Free();
     picFile2.Free();

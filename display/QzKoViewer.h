@@ -16,10 +16,15 @@
 #include "platform/forms/PictureBox.h"
 
 #include <QString>
+#include <QSize>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
+
+namespace gdi {
+class PictureReading;
+}
 
 class QzKoViewer {
 public:
@@ -76,7 +81,12 @@ public:
     void DoLoadPicture(const QString& Path, const QString& Title, bool Backward = false,
                        bool UseOldPic = false, bool DontStartFunimation = false, int32_t ItemType = 0,
                        bool ShowVideo = true);
+    // A large photo is decoded on a worker meanwhile: the preload is complete
+    // once it has arrived, or when the viewer is next asked to load or show.
     void PreLoadPicture(const QString& Path, const QString& Title);
+    // Waits for a preload still being decoded and completes it.
+    void FinishPreload();
+    bool PreloadPending() const { return bool(pendingPreload_); }
     void ShowPreLoadedPicture();
     void ShowVideoNow(bool Backward);
     void ShowPictureNow(bool Backward, bool IsReload, bool DontStartFunimation);
@@ -174,6 +184,17 @@ private:
     // picture being built into target needs: 0 loaded, 1 loaded but damaged
     // (shows what could be read), 2 failed, 3 a metafile (refused).
     int32_t LoadPhotoFile(const QString& Path, DisplayPicture* target);
+    // The size to decode a photo of `stored` pixels for (empty: whole), when
+    // drawn with caption Title into target.
+    QSize DecodeSizeFor(QSize stored, const QString& Title, DisplayPicture* target);
+    // The preload waiting for its decode on a worker, and the decoded photo
+    // that LoadPhotoFile takes instead of reading the file.
+    struct PendingPreload {
+        QString path, title;
+        std::shared_ptr<gdi::PictureReading> reading;
+    };
+    std::unique_ptr<PendingPreload> pendingPreload_;
+    std::shared_ptr<gdi::PictureReading> decodedPhoto_;
     void MakeEmptyLoadDC();
     void ShowVideoStill();
     void VidPlayer_PositionChanged();

@@ -4,16 +4,29 @@
 
 #include "gfx/modAlsoInViewerDrawPhoto.h"
 #include "platform/forms/Constants.h"
+#include "platform/gdi/PictureInBackground.h"
 #include "platform/gdi/PictureProbe.h"
+
+#include <utility>
 
 using namespace gdi;
 using namespace displaygeometry;
+
+namespace {
+
+// A JPEG of more pixels than this takes a good part of a second to decode:
+// preloaded, it is decoded on a worker, so that the photo on screen keeps
+// moving meanwhile.
+constexpr int64_t BackgroundDecodePixels = 16'000'000;
+
+} // namespace
 
 void QzKoViewer::DoLoadPicture(const QString& Path, const QString& Title, bool Backward, bool UseOldPic,
                                bool DontStartFunimation, int32_t ItemType, bool ShowVideo)
 {
     if (unloaded_)
         return;
+    FinishPreload();
     if (!UseOldPic)
         SetActivePic(OtherPic());
     LoadFileIntoPic(Path, Title, Backward, true, nullptr, UseOldPic, DontStartFunimation, ItemType, ShowVideo);
@@ -24,13 +37,46 @@ void QzKoViewer::PreLoadPicture(const QString& Path, const QString& Title)
 {
     if (unloaded_)
         return;
+    FinishPreload();
+    if (!Path.isEmpty()) {
+        const PictureProbe probe = ProbePictureFile(Path);
+        const QSize stored = probe.storedSize;
+        if (!probe.metafile && probe.format == PictureFormat::Jpeg && stored.isValid() &&
+            int64_t(stored.width()) * stored.height() > BackgroundDecodePixels) {
+            auto pending = std::make_unique<PendingPreload>();
+            pending->path = Path;
+            pending->title = Title;
+            // Completed as soon as the photo has arrived, unless the viewer is
+            // in the middle of something: then at its next load or show.
+            pending->reading = ReadPictureInBackground(Path, DecodeSizeFor(stored, Title, OtherPic()), [this] {
+                if (!busy_)
+                    FinishPreload();
+            });
+            pendingPreload_ = std::move(pending);
+            return;
+        }
+    }
     LoadFileIntoPic(Path, Title, false, false, OtherPic(), false, false, 0, true);
+}
+
+void QzKoViewer::FinishPreload()
+{
+    if (!pendingPreload_)
+        return;
+    const std::unique_ptr<PendingPreload> pending = std::move(pendingPreload_);
+    if (unloaded_)
+        return;
+    // The same steps as a preload read at once, with the photo from the worker.
+    decodedPhoto_ = pending->reading;
+    LoadFileIntoPic(pending->path, pending->title, false, false, OtherPic(), false, false, 0, true);
+    decodedPhoto_.reset();
 }
 
 void QzKoViewer::ShowPreLoadedPicture()
 {
     if (unloaded_)
         return;
+    FinishPreload();
     SetActivePic(OtherPic());
     ActiveWasPreloaded = true;
     ShowPictureNow(false, false, false);
@@ -45,44 +91,54 @@ void QzKoViewer::MakeEmptyLoadDC()
     loadedHeight_ = LoadDC->ScaleHeight();
 }
 
+QSize QzKoViewer::DecodeSizeFor(QSize stored, const QString& Title, DisplayPicture* target)
+{
+    // A photo larger than it is drawn is decoded at the smallest scale that
+    // still keeps its cut part at least as large as drawn.
+    int32_t l = LeftCut, t = TopCut, r = RightCut, b = BottomCut;
+    const int32_t sw = stored.width(), sh = stored.height();
+    DropImpossibleCuts(sw, sh, l, t, r, b);
+    const int32_t cw = sw - l - r, ch = sh - t - b;
+    if (!Title.isEmpty())
+        ChangeFont(target);
+    const CaptionLayout layout = LayoutCaption(TitleFormat, !Title.isEmpty(), viewHeight_,
+                                               target->TextHeight(QStringLiteral("A")));
+    int32_t needW = 0, needH = 0;
+    const PanoramaDecision pan = DecidePanorama(Funimation, Arc, CutArc, viewWidth_, cw, ch, layout.AvailH);
+    if (pan.IsPanorama) {
+        needW = pan.PanW;
+        needH = pan.PanH;
+    } else {
+        const auto place = modAlsoInViewer::detail::PlacePhoto(cw, ch, Arc, 0, 0, viewWidth_, layout.AvailH,
+                                                               StretchSmall);
+        const bool turned = Arc == 90 || Arc == 270;
+        needW = turned ? place.outH : place.outW;
+        needH = turned ? place.outW : place.outH;
+    }
+    // A free turn shows the cut frame larger than its fitted box.
+    if (CutArc != 0)
+        needW = needH = std::max(needW, needH) * 3 / 2;
+    const int32_t d = DecodeScale(cw, ch, needW, needH);
+    return d > 1 ? QSize((sw + d - 1) / d, (sh + d - 1) / d) : QSize();
+}
+
 int32_t QzKoViewer::LoadPhotoFile(const QString& Path, DisplayPicture* target)
 {
+    // A photo decoded on a worker for this load is taken instead of reading the file.
+    const std::shared_ptr<PictureReading> fromWorker = std::exchange(decodedPhoto_, nullptr);
     const PictureProbe probe = ProbePictureFile(Path);
     if (probe.metafile)
         return 3;
-    // A photo larger than it is drawn is decoded at the smallest scale that
-    // still keeps its cut part at least as large as drawn.
-    QSize fitInto;
-    if (probe.format == PictureFormat::Jpeg && probe.storedSize.isValid()) {
-        int32_t l = LeftCut, t = TopCut, r = RightCut, b = BottomCut;
-        const int32_t sw = probe.storedSize.width(), sh = probe.storedSize.height();
-        DropImpossibleCuts(sw, sh, l, t, r, b);
-        const int32_t cw = sw - l - r, ch = sh - t - b;
-        if (!CurrentTitle.isEmpty())
-            ChangeFont(target);
-        const CaptionLayout layout = LayoutCaption(TitleFormat, !CurrentTitle.isEmpty(), viewHeight_,
-                                                   target->TextHeight(QStringLiteral("A")));
-        int32_t needW = 0, needH = 0;
-        const PanoramaDecision pan = DecidePanorama(Funimation, Arc, CutArc, viewWidth_, cw, ch, layout.AvailH);
-        if (pan.IsPanorama) {
-            needW = pan.PanW;
-            needH = pan.PanH;
-        } else {
-            const auto place = modAlsoInViewer::detail::PlacePhoto(cw, ch, Arc, 0, 0, viewWidth_, layout.AvailH,
-                                                                   StretchSmall);
-            const bool turned = Arc == 90 || Arc == 270;
-            needW = turned ? place.outH : place.outW;
-            needH = turned ? place.outW : place.outH;
-        }
-        // A free turn shows the cut frame larger than its fitted box.
-        if (CutArc != 0)
-            needW = needH = std::max(needW, needH) * 3 / 2;
-        const int32_t d = DecodeScale(cw, ch, needW, needH);
-        if (d > 1)
-            fitInto = QSize((sw + d - 1) / d, (sh + d - 1) / d);
-    }
     PictureError error = PictureError::None;
-    std::shared_ptr<Picture> picture = LoadPicture(Path, fitInto, &error);
+    std::shared_ptr<Picture> picture;
+    if (fromWorker) {
+        picture = fromWorker->Take(&error);
+    } else {
+        QSize fitInto;
+        if (probe.format == PictureFormat::Jpeg && probe.storedSize.isValid())
+            fitInto = DecodeSizeFor(probe.storedSize, CurrentTitle, target);
+        picture = LoadPicture(Path, fitInto, &error);
+    }
     LoadDC = std::make_unique<COffScreenDC>();
     if (!picture || picture->Type() != PictureKind::Bitmap || picture->PixelSize().width() <= 1)
         return 2;

@@ -73,6 +73,7 @@ void frmMain::DrawAlbumBook(int32_t Index, bool RightCovered, int32_t Step, cons
     // 1.
     int32_t L0 = 0, T0 = 0, Row = 0, Col = 0;
     GetBookPos(Index, L0, T0, Row, Col);
+    T0 -= Regal_BufferTop;
     const int32_t Left = L0 - Step, Top = T0 + 2 * Step;
     const bool isPlaceholder = Regal_AlbumPaths[Index - 1].isEmpty();
     const bool placeholderLast = Regal_AlbumPaths[n - 1].isEmpty();
@@ -342,6 +343,9 @@ void frmMain::RegalRedrawAlbum(int32_t Index, bool AtAnimation, bool MovingInto,
     if (Row < 1 || Row > int32_t(Regal_RowDrawn.size()) ||
         Regal_RowDrawn[size_t(Row - 1)].second <= Regal_RowDrawn[size_t(Row - 1)].first)
         return;
+    // From here on T is a line of the buffer.
+    const int32_t B = Regal_BufferTop;
+    T -= B;
     const int32_t bufferW = picRegalTemp.ScaleWidth();
     const bool hasRight = Index < n && Col < Regal_BooksPerRow;
     const auto isPlaceholder = [this](int32_t i) { return Regal_AlbumPaths[i - 1].isEmpty(); };
@@ -352,6 +356,7 @@ void frmMain::RegalRedrawAlbum(int32_t Index, bool AtAnimation, bool MovingInto,
     const bool keepRight = hasRight && !DrawShadows && isPlaceholder(Index + 1);
     if (keepRight) {
         GetBookPos(Index + 1, L2, T2, row2, col2);
+        T2 -= B;
         saved.Create(dc, 75, 300);
         gdi::BitBlt(saved.hdc(), 0, 0, 75, 300, dc, L2, T2, gdi::SRCCOPY);
     }
@@ -403,6 +408,6 @@ void frmMain::RegalRedrawAlbum(int32_t Index, bool AtAnimation, bool MovingInto,
     if (Repaint) {
         const int32_t x0 = Renaming ? L : std::min(LeftX, L - int32_t(Regal_AlbumAni[size_t(Index - 1)]));
         if (const gdi::HDC view = picRegal.hDC())
-            gdi::BitBlt(view, x0, T - RegalScroll.Value(), rightEdge - x0 + 1, 350, dc, x0, T, gdi::SRCCOPY);
+            gdi::BitBlt(view, x0, T + B - RegalScroll.Value(), rightEdge - x0 + 1, 350, dc, x0, T, gdi::SRCCOPY);
     }
 }

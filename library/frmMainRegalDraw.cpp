@@ -2,7 +2,9 @@
 // wall and a 50-pixel board) under a 25-pixel top strip, between two side
 // panels, books 75 pixels apart, all copied from the library skin into the
 // back buffer picRegalTemp. A row is drawn when it first comes into view, so
-// a shelf of many albums costs no more than the part the user sees.
+// a shelf of many albums costs no more than the part the user sees; the
+// buffer holds a window of the shelf around the view, so a shelf of any
+// length fits into a surface.
 #include "shell/frmMain.h"
 
 #include "core/modKorviGlobals.h"
@@ -10,6 +12,7 @@
 #include "platform/sys/Convert.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -20,6 +23,8 @@ constexpr int32_t BookWidth = 75;
 constexpr int32_t PlateWidth = 259;
 constexpr int32_t PlateHeight = 30;
 constexpr int32_t PlateTop = 335;
+// Rows the back buffer holds above and below the view's rows.
+constexpr int32_t BufferMarginRows = 5;
 
 // The library skin's parts (x, y).
 constexpr int32_t WallX = 0, WallY = 0, BoardX = 0, BoardY = 300, TopStripY = 325;
@@ -84,14 +89,17 @@ void frmMain::DrawRegal(bool DoRefresh, bool)
         Regal_FolderObjectRow = visibleRows - 1;
     }
 
-    // 6. The back buffer; its rows are drawn as they come into view.
-    picRegalTemp.Move(picRegalTemp.Left(), picRegalTemp.Top(), picRegal.Width(), Regal_RowCount * RowHeight);
+    // 6. The back buffer, the shelf around the view; its rows are drawn as they come into view.
+    const int32_t shelfH = Regal_RowCount * RowHeight;
+    const int32_t bufferH = std::min(shelfH, (visibleRows + 1 + 2 * BufferMarginRows) * RowHeight);
+    picRegalTemp.Move(picRegalTemp.Left(), picRegalTemp.Top(), picRegal.Width(), bufferH);
     Regal_RowDrawn.assign(size_t(Regal_RowCount), {0, 0});
+    Regal_BufferTop = 0;
 
     // 7.
     if (RegalScroll.Enabled()) {
         RegalScroll.SetMin(0);
-        RegalScroll.SetMax(std::max(0, picRegalTemp.ScaleHeight() - picRegal.Height()));
+        RegalScroll.SetMax(std::max(0, shelfH - picRegal.Height()));
         RegalScroll.SetLargeChange(std::max(1, viewH));
         RegalScroll.SetSmallChange(RowHeight / 10);
     }
@@ -106,20 +114,53 @@ void frmMain::DrawRegal(bool DoRefresh, bool)
 
 void frmMain::DrawRegalRows(int32_t y0, int32_t y1)
 {
+    // Nothing is laid out (or the buffer was released with the page).
+    if (Regal_RowDrawn.size() != size_t(std::max(0, Regal_RowCount)))
+        return;
     const gdi::HDC dc = picRegalTemp.hDC();
     const gdi::HDC skin = LibrarySkin ? LibrarySkin->hdc() : nullptr;
     const int32_t bufferW = picRegalTemp.ScaleWidth();
+    const int32_t shelfH = Regal_RowCount * RowHeight;
+
+    // The buffer's window takes in the lines asked for, as far as they fit;
+    // from here on, B turns shelf lines into buffer lines.
+    y0 = std::max(0, y0);
+    y1 = std::min(shelfH, y1);
+    if (y1 <= y0)
+        return;
     const int32_t bufferH = picRegalTemp.ScaleHeight();
+    if (y0 < Regal_BufferTop || y1 > Regal_BufferTop + bufferH) {
+        // The lines asked for in the middle, the window starting on a row's line.
+        int32_t top = std::max(0, (y0 + y1) / 2 - bufferH / 2) / RowHeight * RowHeight;
+        top = std::clamp(top, 0, std::max(0, shelfH - bufferH));
+        // What the old and the new window share is kept, the rest drawn anew.
+        const int32_t shift = top - Regal_BufferTop;
+        if (dc && std::abs(shift) < bufferH) {
+            if (shift > 0)
+                gdi::BitBlt(dc, 0, 0, bufferW, bufferH - shift, dc, 0, shift, gdi::SRCCOPY);
+            else
+                gdi::BitBlt(dc, 0, -shift, bufferW, bufferH + shift, dc, 0, 0, gdi::SRCCOPY);
+        }
+        for (auto& drawn : Regal_RowDrawn) {
+            drawn = {std::max(drawn.first, top), std::min(drawn.second, top + bufferH)};
+            if (drawn.second <= drawn.first)
+                drawn = {0, 0};
+        }
+        Regal_BufferTop = top;
+    }
+    const int32_t B = Regal_BufferTop;
+    y0 = std::max(y0, B);
+    y1 = std::min(y1, B + bufferH);
     const int32_t n = int32_t(Regal_AlbumNames.size());
     const bool placeholderLast = n > 0 && Regal_AlbumPaths.size() == n && Regal_AlbumPaths[n - 1].isEmpty();
     const bool docked = !AutoHideShelves || EditMode;
 
     for (int32_t row = 1; row <= Regal_RowCount; ++row) {
         // The band of a row: from its wall's top to the next row's (the first
-        // from the buffer's top). Only the part asked for is drawn; drawing
+        // from the shelf's top). Only the part asked for is drawn; drawing
         // a part again gives the same pixels.
         const int32_t bandTop = row == 1 ? 0 : (row - 1) * RowHeight + TopStrip;
-        const int32_t bandBottom = std::min(bufferH, row * RowHeight + TopStrip);
+        const int32_t bandBottom = std::min(shelfH, row * RowHeight + TopStrip);
         const int32_t from = std::max(bandTop, y0), to = std::min(bandBottom, y1);
         auto& drawn = Regal_RowDrawn[size_t(row - 1)];
         if (to <= from || (drawn.first <= from && to <= drawn.second))
@@ -132,15 +173,15 @@ void frmMain::DrawRegalRows(int32_t y0, int32_t y1)
             continue;
         if (!skin) {
             // Without the skin the shelf is a plain surface.
-            gdi::BitBlt(dc, 0, from, bufferW, to - from, nullptr, 0, 0, gdi::WHITENESS);
+            gdi::BitBlt(dc, 0, from - B, bufferW, to - from, nullptr, 0, 0, gdi::WHITENESS);
             continue;
         }
-        gdi::IntersectClipRect(dc, 0, from, bufferW, to);
+        gdi::IntersectClipRect(dc, 0, from - B, bufferW, to - B);
 
         // Top strip above the first row.
         if (row == 1)
             for (int32_t x = SidePanel; x <= bufferW - SidePanel; x += 320)
-                gdi::BitBlt(dc, x, 0, 320, TopStrip, skin, BoardX, TopStripY, gdi::SRCCOPY);
+                gdi::BitBlt(dc, x, -B, 320, TopStrip, skin, BoardX, TopStripY, gdi::SRCCOPY);
         // The wall behind the row's standing albums, from the first, is never seen.
         const int32_t first = (row - 1) * Regal_BooksPerRow + 1;
         const int32_t last = std::min(n, row * Regal_BooksPerRow);
@@ -150,19 +191,19 @@ void frmMain::DrawRegalRows(int32_t y0, int32_t y1)
             ++standing;
         DrawRegalRow(row, SidePanel, bufferW - SidePanel, 29 + (standing - first) * BookWidth);
 
-        // Both side panels repeat every 350 pixels from the buffer's top.
+        // Both side panels repeat every 350 pixels from the shelf's top.
         const auto sidePanel = [&](int32_t x) {
             for (int32_t y = bandTop; y < bandBottom;) {
                 const int32_t inTile = y % RowHeight;
                 const int32_t h = std::min(RowHeight - inTile, bandBottom - y);
-                gdi::BitBlt(dc, x, y, SidePanel, h, skin, SideX, inTile, gdi::SRCCOPY);
+                gdi::BitBlt(dc, x, y - B, SidePanel, h, skin, SideX, inTile, gdi::SRCCOPY);
                 y += h;
             }
         };
         sidePanel(0);
         if (docked)
-            modMixBlt::DrawShadow(dc, 0, bandTop, 5, bandBottom - bandTop, dc, 0, bandTop, false, 100, false,
-                                  false, false, false, false);
+            modMixBlt::DrawShadow(dc, 0, bandTop - B, 5, bandBottom - bandTop, dc, 0, bandTop - B, false, 100,
+                                  false, false, false, false, false);
 
         // The row's books.
         for (int32_t i = first; i <= last; ++i) {
@@ -186,7 +227,7 @@ void frmMain::DrawRegalRow(int32_t Row, int32_t LeftX, int32_t RightX, int32_t H
 
     // 1.
     RightX = std::min(RightX, bufferW - SidePanel);
-    const int32_t Y = (Row - 1) * RowHeight + TopStrip;
+    const int32_t Y = (Row - 1) * RowHeight + TopStrip - Regal_BufferTop;
 
     // Copies a part of the back wall from the skin, leaving out what standing books hide.
     const auto wall = [&](int32_t a, int32_t b, int32_t skinX) {
@@ -237,7 +278,7 @@ void frmMain::DrawRegalRow(int32_t Row, int32_t LeftX, int32_t RightX, int32_t H
     // 7. The label plate with the shelf's name on the first board.
     if (Row == 1) {
         const int32_t lx = sys::CLng(std::floor(bufferW / 2.0 - PlateWidth / 2.0));
-        const int32_t ly = PlateTop;
+        const int32_t ly = PlateTop - Regal_BufferTop;
         if (LeftX <= lx + PlateWidth && RightX >= lx) {
             const bool keepLeft = LeftX > lx;
             if (keepLeft) {

@@ -198,7 +198,7 @@ void frmMain::DeleteOldRegalMark()
     const gdi::HDC view = picRegal.hDC(), back = picRegalTemp.hDC();
     if (view && back)
         gdi::BitBlt(view, L - s - 1, T + 2 * s - 1 - RegalScroll.Value(), 77, 302, back, L - s - 1,
-                    T + 2 * s - 1, gdi::SRCCOPY);
+                    T + 2 * s - 1 - Regal_BufferTop, gdi::SRCCOPY);
 }
 
 void frmMain::DrawMarkedAlbum(bool ToTemp)
@@ -213,7 +213,7 @@ void frmMain::DrawMarkedAlbum(bool ToTemp)
     int32_t L = 0, T = 0, row = 0, col = 0;
     GetBookPos(book, L, T, row, col);
     const int32_t s = Regal_AlbumAni[size_t(book - 1)];
-    const int32_t x = L - s, y = T + 2 * s - (ToTemp ? 0 : RegalScroll.Value());
+    const int32_t x = L - s, y = T + 2 * s - (ToTemp ? Regal_BufferTop : RegalScroll.Value());
     const int32_t color = RegalDelMode ? DeleteMarkColor : RenameMarkColor;
     if (modMixBlt::ColorMaskBlt(dc, x, y, 75, 300, dc, x, y, color, skin, 589, 0))
         return;

@@ -1,4 +1,4 @@
-// The shelf view shows a window of the back buffer at the scroll bar's value;
+// The shelf view shows the back buffer's lines at the scroll bar's value;
 // a newly chosen shelf slides in over the old one.
 #include "shell/frmMain.h"
 
@@ -15,7 +15,6 @@ void frmMain::ShowRegalBuffer()
     const gdi::HDC buffer = picRegalTemp.hDC();
     if (!view || !buffer)
         return;
-    const int32_t V = RegalScroll.Enabled() ? RegalScroll.Value() : 0;
     const int32_t W = picRegal.ScaleWidth(), H = picRegal.ScaleHeight();
     // A buffer not built for this view (before the shelf's first layout, or
     // released with the page) never reaches the screen: the view stays white.
@@ -23,14 +22,21 @@ void frmMain::ShowRegalBuffer()
         gdi::BitBlt(view, 0, 0, W, H, nullptr, 0, 0, gdi::WHITENESS);
         return;
     }
-    DrawRegalRows(V, V + H);
+    const int32_t Y = RegalViewInBuffer();
     if (DrawShadows) {
         const bool docked = !AutoHideShelves || EditMode;
-        modMixBlt::DrawShadow(view, 0, 0, W, 5, buffer, 0, V, true, 100, false, docked, false, false, false);
-        gdi::BitBlt(view, 0, 5, W, H - 5, buffer, 0, V + 5, gdi::SRCCOPY);
+        modMixBlt::DrawShadow(view, 0, 0, W, 5, buffer, 0, Y, true, 100, false, docked, false, false, false);
+        gdi::BitBlt(view, 0, 5, W, H - 5, buffer, 0, Y + 5, gdi::SRCCOPY);
     } else {
-        gdi::BitBlt(view, 0, 0, W, H, buffer, 0, V, gdi::SRCCOPY);
+        gdi::BitBlt(view, 0, 0, W, H, buffer, 0, Y, gdi::SRCCOPY);
     }
+}
+
+int32_t frmMain::RegalViewInBuffer()
+{
+    const int32_t V = RegalScroll.Enabled() ? RegalScroll.Value() : 0;
+    DrawRegalRows(V, V + picRegal.ScaleHeight());
+    return V - Regal_BufferTop;
 }
 
 void frmMain::RegalScroll_Change()

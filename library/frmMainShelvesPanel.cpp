@@ -73,7 +73,7 @@ void frmMain::HideShelvesPanel(bool Animate)
     fraShelves.SetVisible(false);
     if (Animate && view) {
         const gdi::HDC buffer = picRegalTemp.hDC();
-        const int32_t V = RegalScroll.Value();
+        const int32_t V = RegalViewInBuffer();
         int32_t prev = W;
         for (int i = 1; i <= 14; ++i) {
             const double t0 = sys::GetClock();
@@ -110,7 +110,7 @@ void frmMain::ShowShelvesPanel()
     picRegal.SetAutoRedraw(true);
     const gdi::HDC view = picRegal.hDC();
     const gdi::HDC buffer = picRegalTemp.hDC();
-    const int32_t V = RegalScroll.Value();
+    const int32_t V = RegalViewInBuffer();
     for (int i = 1; i <= 14; ++i) {
         const double t0 = sys::GetClock();
         fraShelves.SetLeft(sys::CLng(-W + PanelEase(i) * W));

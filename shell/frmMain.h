@@ -127,8 +127,13 @@ public:
     int32_t Regal_BooksPerRow = 1;
     int32_t Regal_RowCount = 0;
     int32_t Regal_FolderObjectRow = 0;
-    // Per row of the back buffer: the y range of its band drawn since the last layout.
+    // Per row of the shelf: the y range of its band drawn into the back buffer
+    // since the last layout (shelf lines, all within the buffer's window).
     std::vector<std::pair<int32_t, int32_t>> Regal_RowDrawn;
+    // The back buffer holds a window of the shelf around the view, not the
+    // whole shelf: its first line is the shelf's line Regal_BufferTop. Books
+    // and rows are placed in shelf lines; drawing into the buffer subtracts it.
+    int32_t Regal_BufferTop = 0;
     std::unique_ptr<COffScreenDC> ScratchSurface;
     void SaveAlbumOrder();
     void LoadAlbumOrder();
@@ -138,8 +143,11 @@ public:
                        int32_t& Out_Col) const;
     // HiddenTo: the back wall from x 29 to HiddenTo is covered by standing books and left out.
     void DrawRegalRow(int32_t Row, int32_t LeftX, int32_t RightX, int32_t HiddenTo = 0);
-    // Draws the rows of the back buffer between y0 and y1 that are not drawn yet.
+    // Draws the shelf's rows between its lines y0 and y1 that are not drawn yet.
+    // (The buffer's window moves to take them in first, keeping what it shares.)
     void DrawRegalRows(int32_t y0, int32_t y1);
+    // Draws what the view shows into the buffer; the buffer line of the view's top.
+    int32_t RegalViewInBuffer();
     void DrawAlbumBook(int32_t Index, bool RightCovered, int32_t Step, const QString& Caption);
     void DrawSpineText(int32_t Index, int32_t X, int32_t Y, const QString& Caption);
     void ShowRegalBuffer();

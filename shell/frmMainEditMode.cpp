@@ -198,7 +198,7 @@ void frmMain::AnimateEnterEditMode(bool SlideInShelves)
         // The shelf shows its books again once the bar is nearly down.
         if (library && i == 12)
             Copy(dc, picRegal.Left(), picRegal.Top(), picRegal.ScaleWidth(), picRegal.ScaleHeight(),
-                 picRegalTemp.hDC(), 0, RegalScroll.Value());
+                 picRegalTemp.hDC(), 0, RegalViewInBuffer());
         int32_t Wp = 0;
         if (!panelStays) {
             if (photosPage) {
@@ -237,7 +237,7 @@ void frmMain::AnimateLeaveEditMode()
     // The new page: the album view page, or the shelf's back buffer at its
     // scroll position.
     const gdi::HDC pageDc = library ? picRegalTemp.hDC() : picPage[2].hDC();
-    const int32_t pageOffset = library ? RegalScroll.Value() : 0;
+    const int32_t pageOffset = library ? RegalViewInBuffer() : 0;
     auto reveal = [&](int32_t x, int32_t r, int32_t w, int32_t h) {
         Copy(dc, x, r, w, h, pageDc, x, r + pageOffset);
     };

@@ -223,6 +223,8 @@ void frmPresentation::StepNext(bool ForceNextPhoto)
     tmrShowNext.SetEnabled(false);
     PreparePlayback(NextPhoto);
     Viewer.StopVideo();
+    // The step waits for the next photo when it is still being decoded.
+    Viewer.FinishPreload();
     const std::shared_ptr<CPhoto> shown = PhotoAt(ActivePhoto);
     if (Viewer.PicLoadFailed || next->ItemType == 1 || (shown && shown->ItemType == 1)) {
         ApplyPhotoProperties(NextPhoto);
@@ -254,6 +256,8 @@ QString frmPresentation::ExpandPhotosPath(const QString& Path) const
 
 void frmPresentation::ApplyPhotoProperties(int32_t Index)
 {
+    // A preload still decoding is completed with the properties it was started with.
+    Viewer.FinishPreload();
     const std::shared_ptr<CPhoto> photo = PhotoAt(Index);
     if (!photo)
         return;

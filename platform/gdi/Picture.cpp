@@ -456,7 +456,11 @@ std::shared_ptr<Picture> CopyPicturePart(const Picture& picture, const RECT& are
 
 std::shared_ptr<Picture> LoadPicture(const QString& path, QSize fitInto, PictureError* error)
 {
-    DecodedPicture decoded = ReadPictureFile(path, fitInto);
+    return PictureFromDecoded(ReadPictureFile(path, fitInto), error);
+}
+
+std::shared_ptr<Picture> PictureFromDecoded(DecodedPicture decoded, PictureError* error)
+{
     std::shared_ptr<Picture> picture;
     if (decoded.error == PictureError::None) {
         const PictureKind kind =

@@ -117,6 +117,8 @@ std::shared_ptr<Picture> CopyPicturePart(const Picture& picture, const RECT& are
 // Loads a picture file (see DecodePicture for fitInto); an icon file gives an
 // icon picture of its first image. Null on failure, with the reason in error.
 std::shared_ptr<Picture> LoadPicture(const QString& path, QSize fitInto = {}, PictureError* error = nullptr);
+// The picture object of a decoded file, as LoadPicture makes it.
+std::shared_ptr<Picture> PictureFromDecoded(DecodedPicture decoded, PictureError* error = nullptr);
 
 // ---------------------------------------------------------------- writing
 

@@ -65,6 +65,45 @@ void LoadPictureInBackground(const QString& path, std::function<QSize(QSize stor
     });
 }
 
+std::shared_ptr<Picture> PictureReading::Take(PictureError* error)
+{
+    if (!result_.valid()) {
+        if (error)
+            *error = PictureError::Unreadable;
+        return nullptr;
+    }
+    DecodedPicture decoded = result_.get();
+    result_ = {};
+    return PictureFromDecoded(std::move(decoded), error);
+}
+
+std::shared_ptr<PictureReading> ReadPictureInBackground(const QString& path, QSize fitInto,
+                                                        std::function<void()> finished)
+{
+    auto reading = std::make_shared<PictureReading>();
+    auto promise = std::make_shared<std::promise<DecodedPicture>>();
+    reading->result_ = promise->get_future().share();
+    QObject* receiver = QThread::currentThread() == qApp->thread() ? static_cast<QObject*>(qApp) : nullptr;
+    QPointer<QObject> target(receiver);
+    std::weak_ptr<PictureReading> alive = reading;
+    // Somebody may be waiting for this one: it goes before the waiting thumbnails.
+    Pool().start(
+        [path, fitInto, promise, alive, finished = std::move(finished), target] {
+            promise->set_value(alive.expired() ? DecodedPicture{} : ReadPictureFile(path, fitInto));
+            if (!target || !finished)
+                return;
+            QMetaObject::invokeMethod(
+                target.data(),
+                [alive, finished] {
+                    if (!alive.expired())
+                        finished();
+                },
+                Qt::QueuedConnection);
+        },
+        1);
+    return reading;
+}
+
 int BackgroundPictureWorkers()
 {
     return Pool().maxThreadCount();

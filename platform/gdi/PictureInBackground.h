@@ -8,6 +8,7 @@
 #include <QSize>
 #include <QString>
 #include <functional>
+#include <future>
 #include <memory>
 
 namespace gdi {
@@ -26,6 +27,26 @@ struct BackgroundPicture {
 // run on one worker per core, taken up in the order they were started.
 void LoadPictureInBackground(const QString& path, std::function<QSize(QSize stored)> fitFor,
                              std::weak_ptr<void> alive, std::function<void(BackgroundPicture)> done);
+
+// A reading whose result the caller may also wait for.
+class PictureReading {
+public:
+    // The picture (null on failure, with `error`), made on the calling
+    // thread; waits for the worker when it has not finished yet. Once only.
+    std::shared_ptr<Picture> Take(PictureError* error = nullptr);
+
+private:
+    friend std::shared_ptr<PictureReading> ReadPictureInBackground(const QString&, QSize, std::function<void()>);
+    std::shared_future<DecodedPicture> result_;
+};
+
+// Starts reading `path` at the size `fitInto` asks for (as DecodePicture's),
+// ahead of the readings waiting for a worker. `finished` runs later on the
+// calling thread, from its event loop, once the picture is decoded; not when
+// the reading was let go by then. A reading let go before a worker takes it
+// up is not read at all.
+std::shared_ptr<PictureReading> ReadPictureInBackground(const QString& path, QSize fitInto,
+                                                        std::function<void()> finished);
 
 // How many readings run at once.
 int BackgroundPictureWorkers();

@@ -4,14 +4,19 @@
 #include "DisplayFixture.h"
 
 #include "display/QzKoViewerGeometry.h"
+#include "platform/forms/Application.h"
 #include "platform/forms/Constants.h"
 #include "platform/forms/SystemIcons.h"
+#include "platform/gdi/PictureInBackground.h"
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QCoreApplication>
 #include <QStringList>
+#include <QTimer>
 #include <chrono>
 #include <fcntl.h>
+#include <future>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -172,6 +177,95 @@ TEST(LoadClassification, APanoramaWiderThanASurfaceShows)
     EXPECT_EQ(v.CurrPhotoWidth, v.ViewWidth());
     EXPECT_EQ(v.CurrPhotoHeight, v.ViewWidth() * 1200 / 40000);
     EXPECT_GT(CountDiffering(*v.ActivePic(), 0, v.ViewHeight() / 2 - 2, v.ViewWidth(), 4, kBack), 100);
+}
+
+// Holds every background picture worker until let go: readings started
+// meanwhile wait for a worker, however fast the machine.
+class HeldWorkers {
+public:
+    HeldWorkers()
+    {
+        const QString small = WritePng(QStringLiteral("gate.png"), FramedPhoto(8, 8));
+        const std::shared_future<void> gate = release_.get_future().share();
+        for (int i = 0; i < gdi::BackgroundPictureWorkers(); ++i)
+            gdi::LoadPictureInBackground(
+                small,
+                [gate](QSize) {
+                    gate.wait();
+                    return QSize();
+                },
+                alive_, [](gdi::BackgroundPicture) {});
+    }
+    ~HeldWorkers() { LetGo(); }
+    void LetGo()
+    {
+        if (!released_)
+            release_.set_value();
+        released_ = true;
+    }
+
+private:
+    std::promise<void> release_;
+    bool released_ = false;
+    std::shared_ptr<void> alive_ = std::make_shared<int>(0);
+};
+
+TEST(BackgroundPreload, APreloadedPanoramaIsDecodedOnAWorkerWhileEventsRunAndShowsAsIfReadAtOnce)
+{
+    const QString panorama = WriteSpecialJpeg(QStringLiteral("panorama.jpg"), 40000, 1200, JpegKind::Baseline);
+    const QString small = WritePng(QStringLiteral("a.png"), FramedPhoto(200, 100));
+    // What a load of the panorama shows.
+    Host reference;
+    reference.viewer.DoLoadPicture(panorama, QStringLiteral("Bucht"));
+    ASSERT_FALSE(reference.viewer.PicLoadFailed);
+    const auto middleRow = [](QzKoViewer& v) {
+        QList<COLORREF> row;
+        for (int x = 0; x < v.ViewWidth(); x += 3)
+            row << PixelOf(*v.ActivePic(), x, v.ViewHeight() / 2);
+        return row;
+    };
+    const QList<COLORREF> expected = middleRow(reference.viewer);
+
+    struct Case {
+        const char* name;
+        bool arrivesBeforeTheStep; // else the step waits for the decode
+    };
+    for (const Case c : {Case{"the step waits for it", false}, Case{"it arrives before the step", true}}) {
+        SCOPED_TRACE(c.name);
+        Host host;
+        QzKoViewer& v = host.viewer;
+        v.DoLoadPicture(small, QString());
+        DisplayPicture* shown = v.ActivePic();
+        HeldWorkers held;
+        v.PreLoadPicture(panorama, QStringLiteral("Bucht"));
+        ASSERT_TRUE(v.PreloadPending());
+        EXPECT_EQ(v.CurrPhotoWidth, 200);
+
+        // The window's own thread goes on meanwhile: a timer fires.
+        bool fired = false;
+        QTimer::singleShot(0, [&] { fired = true; });
+        for (int i = 0; i < 1000 && !fired; ++i)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        EXPECT_TRUE(fired);
+        EXPECT_TRUE(v.PreloadPending()) << "the decode has not even started";
+        EXPECT_EQ(v.ActivePic(), shown);
+
+        held.LetGo();
+        if (c.arrivesBeforeTheStep) {
+            gdi::WaitForBackgroundPictures();
+            forms::DoEvents();
+            EXPECT_FALSE(v.PreloadPending()) << "completed as it arrived";
+            EXPECT_EQ(v.ActivePic(), shown) << "and not shown before the step";
+        }
+        v.ShowPreLoadedPicture();
+        EXPECT_FALSE(v.PreloadPending());
+        EXPECT_FALSE(v.PicLoadFailed);
+        EXPECT_TRUE(v.ActiveWasPreloaded);
+        EXPECT_NE(v.ActivePic(), shown);
+        EXPECT_EQ(v.CurrPhotoWidth, reference.viewer.CurrPhotoWidth);
+        EXPECT_EQ(v.CurrPhotoHeight, reference.viewer.CurrPhotoHeight);
+        EXPECT_EQ(middleRow(v), expected);
+    }
 }
 
 TEST(LoadClassification, ATruncatedJpegShowsWhatWasReadBesideThePanel)

@@ -24,6 +24,7 @@
 #include <QImage>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <gtest/gtest.h>
 
 namespace {
@@ -223,6 +224,59 @@ TEST_F(ShelfPage, PanelButtonHidesAndShowsTheShelvesPanel)
     EXPECT_FALSE(M().AutoHideShelves);
     EXPECT_TRUE(M().fraShelves.Visible());
     EXPECT_EQ(M().picRegal.Left(), shelfLeft);
+}
+
+// A shelf of thousands of albums is far taller than a surface may be; the
+// view shows its books wherever the user scrolls to.
+TEST_F(ShelfPage, AShelfOfThreeThousandAlbumsShowsItsBooksAllAlongIt)
+{
+    const QString shelf = testsupport::HomeDir() + QStringLiteral("/Alben/Sammlung");
+    QDir().mkpath(shelf);
+    for (int i = 1; i <= 3000; ++i) {
+        QFile album(shelf + QStringLiteral("/Band %1.kvb").arg(i, 4, 10, QLatin1Char('0')));
+        ASSERT_TRUE(album.open(QIODevice::WriteOnly));
+    }
+    QString folder = shelf;
+    M().GoToFolder(folder, false, 1, false, false);
+    forms::DoEvents();
+    ASSERT_EQ(M().Regal_AlbumNames.size(), 3000);
+    ASSERT_TRUE(M().RegalScroll.Enabled());
+    ASSERT_GT(M().Regal_RowCount * 350, gdi::kMaxSurfaceSide) << "the shelf is taller than a surface";
+    ASSERT_TRUE(M().LibrarySkin);
+    auto* bar = qobject_cast<QScrollBar*>(M().RegalScroll.Widget());
+    ASSERT_NE(bar, nullptr);
+
+    // A standing book's spine above its name, as the skin has it.
+    const QRgb spine = gdi::ColorToPixel(gdi::GetPixel(M().LibrarySkin->hdc(), 674 + 30, 118 + 10)) & 0xFFFFFFu;
+    const QRect view = QRect(M().picRegal.Left(), M().picRegal.Top(), M().picRegal.Width(), M().picRegal.Height())
+                           .translated(M().picPage[0].Left(), M().picPage[0].Top());
+    struct Case {
+        const char* where;
+        int value; // scroll bar value
+    };
+    const int max = bar->maximum();
+    // Far jumps, and steps that keep part of what was drawn.
+    const QList<Case> cases{{"top", 0},          {"middle", max / 2},      {"a row on", max / 2 + 350},
+                            {"screens on", max / 2 + 2600}, {"end", max}, {"far back up", max / 5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        bar->setValue(c.value);
+        forms::DoEvents();
+        ASSERT_EQ(M().RegalScroll.Value(), c.value);
+        const QImage shot = M().Grab();
+        int inView = 0, shown = 0;
+        for (int book = 1; book <= 3000; ++book) {
+            int32_t left = 0, top = 0, row = 0, col = 0;
+            M().GetBookPos(book, left, top, row, col);
+            const QPoint at = view.topLeft() + QPoint(left + 30, top + 10 - c.value);
+            if (!view.contains(at))
+                continue;
+            ++inView;
+            shown += (shot.pixel(at) & 0xFFFFFFu) == spine;
+        }
+        EXPECT_GE(inView, 2 * M().Regal_BooksPerRow);
+        EXPECT_EQ(shown, inView) << "books in view drawn";
+    }
 }
 
 } // namespace

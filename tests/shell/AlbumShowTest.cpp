@@ -61,6 +61,31 @@ TEST_F(AlbumShow, KeysAndButtonsStepThroughVisibleItemsAndLoopingAlbumsWrapRound
     }
 }
 
+TEST_F(AlbumShow, AVeryLargePhotoPreloadedOnAWorkerStepsLikeAnyOther)
+{
+    // Item 2 is a photo of 18 million pixels in its colour: it is preloaded
+    // on a worker while item 1 is on screen.
+    MakeAlbum("vvv");
+    QImage big(6000, 3000, QImage::Format_RGB32);
+    big.fill(ItemColour(2));
+    ASSERT_TRUE(big.save(Photos[2]->FileName(), "JPG", 90));
+    big = QImage();
+    M().StartShow(1, false, false);
+    ASSERT_TRUE(ShowOpen());
+    EXPECT_TRUE(ShowsColourOf(1));
+    const std::pair<int, int32_t> steps[] = {
+        {Qt::Key_Right, 2}, {Qt::Key_Right, 3}, {Qt::Key_Left, 2}, {Qt::Key_Left, 1}, {Qt::Key_Right, 2}};
+    int n = 0;
+    for (const auto& [key, expected] : steps) {
+        ++n;
+        Key(key);
+        EXPECT_EQ(Shown(), expected) << "step " << n;
+        EXPECT_TRUE(ShowsColourOf(expected)) << "step " << n;
+        EXPECT_FALSE(Show().Viewer.PicLoadFailed) << "step " << n;
+    }
+    forms::Unload<frmPresentation>();
+}
+
 TEST_F(AlbumShow, EscapeEndsTheShowAndThePhotoListMarksTheItemOnScreen)
 {
     MakeAlbum("vvvv");
