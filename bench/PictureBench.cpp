@@ -8,6 +8,7 @@
 
 #include "BenchRatios.h"
 #include "support/PrivateHome.h"
+#include "support/ReturningUser.h"
 
 #include <QDir>
 #include <QTemporaryDir>

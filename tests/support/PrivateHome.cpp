@@ -1,7 +1,5 @@
 #include "PrivateHome.h"
 
-#include "core/modRegTools.h"
-
 #include <QDir>
 #include <QFile>
 
@@ -28,15 +26,6 @@ void PointStoresInto(const QString& home)
     PointAt("TESMO_SYSTEM_ROOT", home + QStringLiteral("/system"));
     // A moved settings folder would otherwise win over XDG_CONFIG_HOME.
     qunsetenv("TESMO_CONFIG_DIR");
-}
-
-void SettingsOfAReturningUser(const QString& library, const QString& folder)
-{
-    const QString main = QStringLiteral("Software\\Tesmo\\Korvi\\Main");
-    modRegTools::SaveString(main, QStringLiteral("LibraryPath"), library, registry::HKEY_CURRENT_USER);
-    modRegTools::SaveString(main, QStringLiteral("LastFolder"), folder, registry::HKEY_CURRENT_USER);
-    modRegTools::SaveLong(main, QStringLiteral("FirstStart2"), 0, registry::HKEY_CURRENT_USER);
-    modRegTools::SaveLong(main, QStringLiteral("WelcomePage"), 0, registry::HKEY_CURRENT_USER);
 }
 
 } // namespace testsupport

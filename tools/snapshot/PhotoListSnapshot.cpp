@@ -14,7 +14,7 @@
 #include "platform/gdi/PictureInBackground.h"
 #include "shell/frmEmpty.h"
 #include "shell/frmMain.h"
-#include "support/PrivateHome.h"
+#include "support/ReturningUser.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>

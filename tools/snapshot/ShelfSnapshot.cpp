@@ -9,7 +9,7 @@
 #include "platform/forms/Form.h"
 #include "shell/frmEmpty.h"
 #include "shell/frmMain.h"
-#include "support/PrivateHome.h"
+#include "support/ReturningUser.h"
 
 #include <QDir>
 #include <QFileInfo>
