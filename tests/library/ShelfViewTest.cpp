@@ -723,6 +723,34 @@ TEST_F(ShelfView, PulledOutFirstBookShowsItsEdgeOverTheDockedPanel)
     F().RegalOpenAlbumHook = nullptr;
 }
 
+// An album that fails to open had its book pulled out over the docked
+// panel: the book stands in the shelf again, its edge over the panel gone.
+TEST_F(ShelfView, ABookThatDidNotOpenStandsInTheShelfAgain)
+{
+    Shelf(3);
+    F().EditMode = false;
+    F().AnimateAlbums = true;
+    F().AnimateOpenAlbum = false;
+    F().AutoHideShelves = false;
+    Show(640, 700);
+    F().fraShelves.Move(0, 0, 210, 700);
+    F().picRegal.Move(210, 0, 640, 700);
+    F().Regal_AlbumAni.assign(3, 0);
+    const QImage still = F().picRegal.Surface().copy();
+    bool edgeShown = false;
+    F().RegalOpenAlbumHook = [&](const QString&, bool) {
+        edgeShown = F().picEdgeStrip.Visible();
+        return false;
+    };
+    sys::VirtualClock clock;
+    Click(BookPoint(1).x(), BookPoint(1).y());
+    ASSERT_TRUE(edgeShown) << "the book was pulled out over the panel while the album opened";
+    EXPECT_EQ(F().Regal_AlbumAni[0], 0);
+    EXPECT_FALSE(F().picEdgeStrip.Visible()) << "no edge of the book stays over the panel";
+    EXPECT_EQ(F().picRegal.Surface(), still) << "the book stands in the shelf again";
+    F().RegalOpenAlbumHook = nullptr;
+}
+
 // With automatic hiding in view mode, the shelves panel slides in when the
 // pointer reaches the shelf view's left edge and slides away when it leaves.
 TEST_F(ShelfView, HiddenPanelFollowsThePointerToTheLeftEdge)
