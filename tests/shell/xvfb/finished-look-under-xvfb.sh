@@ -2,11 +2,12 @@
 # The editor's corners that used to look unfinished, on a virtual screen,
 # driven by real clicks, keys and wheel turns (the X input helper) and
 # checked by what reaches the screen:
-#   - the wheel scrolls the shelf tree of the shelf management window, the
-#     cover page's design list and the font list of the cover font dialog;
+#   - the wheel scrolls the shelf tree of the shelf management window and
+#     the font and size lists of the cover font dialog;
 #   - the shelf management window's bubbles button shows its icon;
-#   - a book whose album cannot be opened slides back: no edge of it stays
-#     over the shelves panel; a hovered book goes back when the mode changes;
+#   - a book whose album cannot be opened stands in the shelf again: nothing
+#     of it stays over the shelves panel or the shelf; a hovered book goes
+#     back when the mode changes;
 #   - the panel keeps its picture for several photos after cutting them;
 #   - the cut frame's turning arrows show whole beside a fitted photo;
 #   - the visual effects dialog shows its analysis text whole and the
@@ -79,8 +80,10 @@ click_in "Willkommen bei Tesmo Korvi" 500 397   # OK
 wait_focus "Visuelle Effekte" 60 || fail "no visual effects after the library"
 sleep 1
 picture effects
-set -- $(window_place "Visuelle Effekte")
-effects="$*"
+# The library's picture: the product's icon on the dialog's colour, no black square.
+set -- $(window_place "Visuelle Effekte") 0 0
+set -- $(area effects $(($1 + 12)) $(($2 + 200)) 3 3)
+[ "$1" = 1 ] && [ "$2" -gt 150 ] || fail "the library's picture lies on a dark square: $*"
 stop_korvo
 
 # ------------------------------------------------------------ the library
