@@ -619,7 +619,8 @@ void frmMain::DrawActivePhotoBox()
     if (!photo && SelectedCount >= 2) {
         // Several items selected: the picture that stands for them all.
         if (!imgMulti.Picture().isNull())
-            picActivePhoto.PaintPicture(imgMulti.Picture(), 0, 0, modThumbnails::CellSize, modThumbnails::CellSize);
+            picActivePhoto.PaintPicture(imgMulti.Picture(), 0, 0, modThumbnails::CellSize,
+                                        modThumbnails::CellSize);
     } else if (photo) {
         const int32_t s = modThumbnails::CellSize;
         if (photo->ThumbNailIndex >= 1) {

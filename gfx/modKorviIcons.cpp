@@ -42,7 +42,8 @@ void DrawStripIcon(int32_t icon, gdi::HDC destDC, int32_t x, int32_t y, int32_t 
     // small button shows its middle there.
     const int64_t cutX = x < 0 ? -int64_t(x) : 0, cutY = y < 0 ? -int64_t(y) : 0;
     gdi::SIZE dest;
-    if (gdi::GetBitmapSize(dynamic_cast<gdi::HBITMAP>(gdi::GetCurrentObject(destDC, gdi::OBJ_BITMAP)), &dest)) {
+    if (gdi::GetBitmapSize(dynamic_cast<gdi::HBITMAP>(gdi::GetCurrentObject(destDC, gdi::OBJ_BITMAP)),
+                           &dest)) {
         w = std::min(w, int64_t(dest.cx) - x);
         h = std::min(h, int64_t(dest.cy) - y);
     }
@@ -55,10 +56,11 @@ void DrawStripIcon(int32_t icon, gdi::HDC destDC, int32_t x, int32_t y, int32_t 
     const int32_t kx = int32_t(mx + cutX), ky = int32_t(my + cutY);
     gdi::HDC strip = IconStrip.hdc();
     if (opacity == 255)
-        modMixBlt::MaskMixBlt(destDC, dx, dy, int32_t(w), int32_t(h), strip, sx, sy, destDC, dx, dy, strip, kx, ky);
+        modMixBlt::MaskMixBlt(destDC, dx, dy, int32_t(w), int32_t(h), strip, sx, sy, destDC, dx, dy, strip,
+                              kx, ky);
     else
-        modMixBlt::MaskMixBltAlpha(destDC, dx, dy, int32_t(w), int32_t(h), strip, sx, sy, destDC, dx, dy, strip, kx,
-                                   ky, opacity);
+        modMixBlt::MaskMixBltAlpha(destDC, dx, dy, int32_t(w), int32_t(h), strip, sx, sy, destDC, dx, dy,
+                                   strip, kx, ky, opacity);
 }
 
 void DrawAlphaPicture(const gdi::AlphaImage& picture, gdi::HDC destDC, int32_t x, int32_t y, int32_t size)

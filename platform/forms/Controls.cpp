@@ -823,7 +823,9 @@ ListBox::ListBox(Container* container) : ListControl(new QListWidget, container)
     list_->setUniformItemSizes(true);
     list_->resize(120, 100);
     WatchWidget(list_->viewport());
-    MouseWheel = [this](int notches, bool horizontal) { detail::WheelScrollView(list_, notches, horizontal); };
+    MouseWheel = [this](int notches, bool horizontal) {
+        detail::WheelScrollView(list_, notches, horizontal);
+    };
     QObject::connect(list_, &QListWidget::currentRowChanged, [this](int) { Fire(Click); });
 }
 

@@ -513,8 +513,8 @@ void detail::WheelScrollView(QAbstractScrollArea* view, int notches, bool horizo
     QScrollBar* bar = view ? (horizontal ? view->horizontalScrollBar() : view->verticalScrollBar()) : nullptr;
     if (!bar)
         return;
-    bar->setValue(
-        WheelScrolled(bar->value(), bar->minimum(), bar->maximum(), bar->singleStep() * WheelRows(), notches));
+    bar->setValue(WheelScrolled(bar->value(), bar->minimum(), bar->maximum(), bar->singleStep() * WheelRows(),
+                                notches));
 }
 
 void ScrollBar::Wheel(int notches)

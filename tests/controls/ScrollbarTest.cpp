@@ -409,7 +409,8 @@ TEST(NewScrollbar, TheShelfTreeTheFontListsAndTheDesignListScrollByWheelRowsANot
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         QScrollBar* bar = areaOf(*row.control)->verticalScrollBar();
-        ASSERT_GT(bar->maximum(), 3 * forms::WheelRows() * bar->singleStep()) << "the list must be longer than shown";
+        ASSERT_GT(bar->maximum(), 3 * forms::WheelRows() * bar->singleStep())
+            << "the list must be longer than shown";
         bar->setValue(0);
         const int step = forms::WheelRows() * bar->singleStep();
         testsupport::TurnWheel(row.under, QPoint(20, 5), 1);

@@ -6,8 +6,8 @@
 // view that shows anything but the shelf.
 #include "QuietStart.h"
 #include "core/modKorviGlobals.h"
-#include "editing/PhotosPageFixture.h"
 #include "core/modRegTools.h"
+#include "editing/PhotosPageFixture.h"
 #include "platform/forms/Application.h"
 #include "platform/sys/Clock.h"
 #include "shell/frmMain.h"
@@ -157,13 +157,14 @@ TEST_F(PageSnapshots, WelcomeLibraryCoverAndPhotosPagesAtTwoSizes)
         forms::DoEvents();
         int32_t X = 0, Y = 0;
         main.GetPhotoPos(1, X, Y);
-        const QImage cell = main.picPhotoList.Surface().copy(X, Y - main.PhotosScroll.Value(),
-                                                             frmMain::PhotoCellWidth, frmMain::PhotoCellHeight);
+        const QImage cell = main.picPhotoList.Surface().copy(
+            X, Y - main.PhotosScroll.Value(), frmMain::PhotoCellWidth, frmMain::PhotoCellHeight);
         QSet<QRgb> colours;
         for (int y = 0; y < cell.height(); y += 2)
             for (int x = 0; x < cell.width(); x += 2)
                 colours.insert(cell.pixel(x, y));
-        EXPECT_GT(colours.size(), 50) << Name("photos", size).toStdString() << ": the first cell shows its photo";
+        EXPECT_GT(colours.size(), 50)
+            << Name("photos", size).toStdString() << ": the first cell shows its photo";
         EXPECT_FALSE(testsupport::SaveSnapshot(main.Grab(), Name("photos", size)).isEmpty());
         ExpectNoPlaceholders(main, Name("photos", size));
         // The choosers and buttons of the panel lie side by side, never over each other.
