@@ -126,12 +126,14 @@ void ctlButton::SetIcon(int32_t icon)
 {
     icon_ = icon;
     iconPicture_ = gdi::AlphaImage();
+    Draw();
 }
 
 void ctlButton::SetIcon(const gdi::AlphaImage& picture)
 {
     iconPicture_ = picture;
     icon_ = picture.IsNull() ? 0 : 1;
+    Draw();
 }
 
 void ctlButton::SetEnabled(bool enabled)
@@ -170,15 +172,7 @@ void ctlButton::DrawSkinCell(gdi::HDC dc, int W, int H, int cellY, int L, int T,
 
 void ctlButton::DrawIconPicture(gdi::HDC dc, int x, int y, int size)
 {
-    // The picture and its mask (alpha as grey) at the drawn size.
-    gdi::BitmapPtr picture, mask;
-    if (!gdi::SplitAlpha(iconPicture_, size, size, &picture, &mask))
-        return;
-    gdi::HDC pdc = gdi::CreateBitmapDC(picture.get());
-    gdi::HDC mdc = gdi::CreateBitmapDC(mask.get());
-    modMixBlt::MaskMixBlt(dc, x, y, size, size, pdc, 0, 0, dc, x, y, mdc, 0, 0);
-    gdi::DeleteDC(pdc);
-    gdi::DeleteDC(mdc);
+    modKorvi::DrawAlphaPicture(iconPicture_, dc, x, y, size);
 }
 
 void ctlButton::Draw()

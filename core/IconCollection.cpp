@@ -5,6 +5,9 @@
 #include "platform/shell/Folders.h"
 #include "platform/sys/PathInfo.h"
 #include "platform/sys/ProgramFolder.h"
+#include "platform/sys/SingleFiles.h"
+
+#include <QFileInfo>
 
 using GetIconModule::HICON;
 
@@ -31,6 +34,31 @@ HICON IconCollection::GetIcon(const QString& IconString)
     return icon;
 }
 
+namespace {
+
+QString ProgramFolderPath()
+{
+    return modKorvi::AppPath.isEmpty() ? sys::ProgramFolder() : modKorvi::AppPath;
+}
+
+// The editor's own program file, in any spelling of its path.
+bool IsOwnProgram(const QString& file)
+{
+    const QFileInfo own(shell::NativePath(ProgramFolderPath() + modKorvi::ExeFileName));
+    const QFileInfo asked(shell::NativePath(file));
+    return own.exists() && asked.exists() && own.canonicalFilePath() == asked.canonicalFilePath();
+}
+
+} // namespace
+
+gdi::AlphaImage IconCollection::ProductIcon(int size)
+{
+    QByteArray svg;
+    if (size < 1 || !sys::ReadFileBytes(ProgramFolderPath() + QStringLiteral("korvi.svg"), &svg))
+        return gdi::AlphaImage();
+    return gdi::AlphaImage::FromSvg(svg, size, size);
+}
+
 HICON IconCollection::IconOfFile(const QString& File, bool Small, bool OnlyExt)
 {
     QString file = File;
@@ -46,6 +74,9 @@ HICON IconCollection::IconOfFile(const QString& File, bool Small, bool OnlyExt)
     }
     if (file.isEmpty() || !sys::PathExists(shell::NativePath(file)))
         return nullptr;
+    if (IsOwnProgram(file))
+        if (HICON own = GetIconModule::CreateIcon(ProductIcon(size)))
+            return own;
     return GetIconModule::CreateIcon(shell::FileIcon(file, size));
 }
 
@@ -57,13 +88,11 @@ HICON IconCollection::ExtractIcon(const QString& IconString) const
     const int32_t index = IconString.mid(bar + 1).trimmed().toInt(&ok);
     if (!ok)
         return nullptr;
-    if (file.isEmpty()) {
-        const QString folder = modKorvi::AppPath.isEmpty() ? sys::ProgramFolder() : modKorvi::AppPath;
-        file = folder + modKorvi::ExeFileName;
-    }
+    if (file.isEmpty())
+        file = ProgramFolderPath() + modKorvi::ExeFileName;
     file.remove(QLatin1Char('"'));
     // Our programs and files carry one icon each: the one the desktop shows.
     if (index != 0 || !sys::PathExists(shell::NativePath(file)))
         return nullptr;
-    return GetIconModule::CreateIcon(shell::FileIcon(file, Large ? LargeSize : SmallSize));
+    return IconOfFile(file, !Large, false);
 }

@@ -33,6 +33,11 @@ public:
     // belongs to the caller.
     static GetIconModule::HICON IconOfFile(const QString& File, bool Small, bool OnlyExt);
 
+    // The product's own icon at size x size pixels, drawn from the program
+    // folder's artwork (null when it is missing). The editor's program file
+    // shows it wherever the icon of that file is asked for.
+    static gdi::AlphaImage ProductIcon(int size);
+
     // Number of cached icons.
     int32_t Count() const { return int32_t(cache_.size()); }
 

@@ -43,7 +43,9 @@ void frmMain::CreatePicView()
     picRegisterPage_Resize(1);
     PicViewCtl->SetVisible(true);
     PicViewCtl->ZOrder(0);
-    picView->BorderWidth = 10;
+    // The fitted picture keeps room on each side for the turning handles
+    // outside a frame over the whole picture (8 pixels out, 7 to their edge).
+    picView->BorderWidth = 30;
     picView->Only45Degrees = true;
     picView->AniZoom = modKorvi::CfgAnimateZoom;
 }

@@ -171,11 +171,7 @@ void frmMain::MarkPhoto(int32_t& Index, bool AfterSel, bool Draw)
             else
                 cmbVideoSize.SetListIndex(-1);
             FillingPanel = false;
-            picActivePhoto.Cls();
-            if (!imgMulti.Picture().isNull())
-                picActivePhoto.PaintPicture(imgMulti.Picture(), 0, 0, modThumbnails::CellSize,
-                                            modThumbnails::CellSize);
-            picActivePhoto.Refresh();
+            DrawActivePhotoBox();
             picActivePhoto.SetVisible(true);
             txtPhotoTitle.SetEnabled(true);
             txtPhotoComment.SetEnabled(true);

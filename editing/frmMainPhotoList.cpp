@@ -616,7 +616,12 @@ void frmMain::DrawActivePhotoBox()
 {
     picActivePhoto.Cls();
     auto photo = Item(Album_MarkedPhoto);
-    if (photo) {
+    if (!photo && SelectedCount >= 2) {
+        // Several items selected: the picture that stands for them all.
+        if (!imgMulti.Picture().isNull())
+            picActivePhoto.PaintPicture(imgMulti.Picture(), 0, 0, modThumbnails::CellSize,
+                                        modThumbnails::CellSize);
+    } else if (photo) {
         const int32_t s = modThumbnails::CellSize;
         if (photo->ThumbNailIndex >= 1) {
             int32_t tx, ty;

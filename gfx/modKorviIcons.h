@@ -7,6 +7,7 @@
 #include "gfx/COffScreenDC.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/PictureBox.h"
+#include "platform/gdi/AlphaImage.h"
 #include "platform/gdi/Gdi.h"
 
 #include <QList>
@@ -39,6 +40,9 @@ inline std::unique_ptr<CStringStack> FontList;
 // over what is there, through its mask; with an opacity below 255 the mask is
 // scaled by opacity / 255 first.
 void DrawStripIcon(int32_t icon, gdi::HDC destDC, int32_t x, int32_t y, int32_t size, uint8_t opacity);
+// Draws a picture with transparency (an icon) at size x size pixels at (x, y)
+// of destDC over what is there.
+void DrawAlphaPicture(const gdi::AlphaImage& picture, gdi::HDC destDC, int32_t x, int32_t y, int32_t size);
 // A dialog's picture: the strip icon, 40 x 40 and opaque, in a picture box
 // placed in the margin left of the dialog's top label, level with it.
 void DrawDialogIcon(int32_t icon, forms::PictureBox& picture, const forms::Label& topLabel);

@@ -86,7 +86,13 @@ void frmMain::OpenAlbumFromBook(int32_t Book)
     if (AnimateOpenAlbum)
         AnimateAlbumOpening(Book);
     const QString file = Regal_AlbumPaths[Book - 1];
-    OpenAlbum(file, false);
+    if (!OpenAlbum(file, false) && size_t(Book) <= Regal_AlbumAni.size()) {
+        // The album did not open: its book stands in the shelf again, and
+        // nothing of the pulled-out book stays over the shelf or the panel.
+        Regal_AlbumAni[size_t(Book - 1)] = 0;
+        picEdgeStrip.SetVisible(false);
+        DrawRegal(true);
+    }
 }
 
 void frmMain::NewAlbumFromPlaceholder(int32_t Book)

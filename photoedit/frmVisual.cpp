@@ -1,5 +1,6 @@
 #include "photoedit/frmVisual.h"
 
+#include "core/IconCollection.h"
 #include "core/modAlsoInViewer.h"
 #include "core/modKorviEffects.h"
 #include "core/modKorviGlobals.h"
@@ -13,6 +14,8 @@
 #include "platform/sys/System.h"
 #include "shell/frmMain.h"
 #include "shell/modKorviHelp.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -97,18 +100,26 @@ frmVisual::frmVisual()
         picture->SetBorderStyle(0);
         picture->SetAutoRedraw(true);
     }
-    Label2.Move(12, 432, 496, 36);
-    lblAnalyzed.Move(12, 432, 496, 36);
+    // The texts under the frames take the height their wrapped lines need;
+    // the buttons and the window's bottom follow the taller of them.
+    int textBottom = 0;
+    for (forms::Label* label : {&Label2, &lblAnalyzed}) {
+        label->Move(12, 432, 496, 36);
+        label->SetAutoSize(true);
+        textBottom = std::max(textBottom, label->Top() + label->Height());
+    }
     lblAnalyzed.SetVisible(false);
 
     btnAutomatic.SetCaption(QStringLiteral("Automatisch"));
     btnOK.SetCaption(QStringLiteral("OK"));
     btnCancel.SetCaption(QStringLiteral("Abbrechen"));
     btnHelp.SetCaption(QStringLiteral("Hilfe"));
-    btnAutomatic.Move(12, 478, 120, 30);
-    btnOK.Move(244, 478, 84, 30);
-    btnCancel.Move(334, 478, 84, 30);
-    btnHelp.Move(424, 478, 84, 30);
+    const int buttonsTop = std::max(478, textBottom + 10);
+    btnAutomatic.Move(12, buttonsTop, 120, 30);
+    btnOK.Move(244, buttonsTop, 84, 30);
+    btnCancel.Move(334, buttonsTop, 84, 30);
+    btnHelp.Move(424, buttonsTop, 84, 30);
+    Move(0, 0, kInnerWidth, buttonsTop + 30 + 12);
     btnOK.SetDefault(true);
     btnCancel.SetCancel(true);
 
@@ -164,8 +175,9 @@ void frmVisual::DrawPictures()
     // The program's own icon for the library.
     if (modKorvi::LargeIconCache)
         if (GetIconModule::HICON icon =
-                modKorvi::LargeIconCache->GetIcon(modKorvi::AppPath + forms::App.EXEName()))
-            Picture2.PaintPicture(GetIconModule::IconImage(icon), 4, 4);
+                modKorvi::LargeIconCache->GetIcon(modKorvi::AppPath + modKorvi::ExeFileName))
+            modKorvi::DrawAlphaPicture(GetIconModule::IconImage(icon), Picture2.hDC(), 4, 4,
+                                       IconCollection::LargeSize);
     for (forms::PictureBox* picture : {&Picture1, &Picture2, &Picture3})
         picture->Refresh();
 }

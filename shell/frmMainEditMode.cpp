@@ -118,6 +118,9 @@ void frmMain::ChangeEditModeState(bool NewState)
         }
 
         if (SelPage == 0) {
+            // The pointer is on the mode's button, not on a book: a hovered
+            // book slides back into the shelf.
+            LastInfoBook = 0;
             // An open help bubble gets a moment to go.
             if (modKorvi::OpenBubbleCount != 0)
                 forms::DoEventsUntil(sys::GetClock() + BubbleWaitSeconds);

@@ -21,7 +21,6 @@
 #include "platform/shell/Folders.h"
 #include "platform/sys/Convert.h"
 #include "platform/sys/PathInfo.h"
-#include "platform/sys/SingleFiles.h"
 #include "platform/sys/System.h"
 #include "shell/frmEmpty.h"
 #include "shell/frmIntro.h"
@@ -305,13 +304,10 @@ void frmMain::SetSmallWindowIcon()
 {
     // The product's own icon, drawn for each size a desktop asks for (title
     // bar, task bar, window switcher, dock).
-    QByteArray svg;
-    if (sys::ReadFileBytes(AppPath + QStringLiteral("korvi.svg"), &svg)) {
-        QList<QImage> sizes;
-        for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
-            sizes << gdi::AlphaImage::FromSvg(svg, size, size).Image();
-        SetIconSizes(sizes);
-    }
+    QList<QImage> sizes;
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
+        sizes << IconCollection::ProductIcon(size).Image();
+    SetIconSizes(sizes);
     IconCollection icons;
     if (GetIconModule::HICON icon = icons.GetIcon(QStringLiteral("|0"))) {
         if (AppIcon == nullptr)

@@ -641,6 +641,8 @@ public:
         }
         LayOutSimple();
     }
+    // The always open list of the simple style (null for the other styles).
+    QListView* SimpleList() const { return list_; }
     // Marks the first list item that starts with the text (simple style only).
     void ShowMatch(const QString& text)
     {
@@ -730,8 +732,14 @@ ComboBox::ComboBox(Container* container, int style) : ListControl(new ComboWidge
     combo->setInsertPolicy(QComboBox::NoInsert);
     combo->setMaxVisibleItems(16);
     combo->resize(120, 21);
-    if (style == vbComboSimple)
+    if (style == vbComboSimple) {
         combo->MakeSimple();
+        // The wheel scrolls the open list, also over the edit field.
+        WatchWidget(combo->SimpleList()->viewport());
+        MouseWheel = [combo](int notches, bool horizontal) {
+            detail::WheelScrollView(combo->SimpleList(), notches, horizontal);
+        };
+    }
     combo->onPopup = [this] { Fire(DropDown); };
     if (QLineEdit* edit = combo->lineEdit()) {
         WatchWidget(edit);
@@ -815,6 +823,9 @@ ListBox::ListBox(Container* container) : ListControl(new QListWidget, container)
     list_->setUniformItemSizes(true);
     list_->resize(120, 100);
     WatchWidget(list_->viewport());
+    MouseWheel = [this](int notches, bool horizontal) {
+        detail::WheelScrollView(list_, notches, horizontal);
+    };
     QObject::connect(list_, &QListWidget::currentRowChanged, [this](int) { Fire(Click); });
 }
 

@@ -4,6 +4,7 @@
 #include "platform/forms/Form.h"
 #include "platform/forms/Internal.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QPainter>
 #include <QPainterPath>
@@ -505,6 +506,15 @@ int WheelScrolled(int value, int min, int max, int smallChange, int notches)
 int WheelRows()
 {
     return std::max(1, QApplication::wheelScrollLines());
+}
+
+void detail::WheelScrollView(QAbstractScrollArea* view, int notches, bool horizontal)
+{
+    QScrollBar* bar = view ? (horizontal ? view->horizontalScrollBar() : view->verticalScrollBar()) : nullptr;
+    if (!bar)
+        return;
+    bar->setValue(WheelScrolled(bar->value(), bar->minimum(), bar->maximum(), bar->singleStep() * WheelRows(),
+                                notches));
 }
 
 void ScrollBar::Wheel(int notches)

@@ -11,6 +11,7 @@
 #include <functional>
 
 class QWidget;
+class QAbstractScrollArea;
 class QMimeData;
 class QKeyEvent;
 class QDropEvent;
@@ -58,6 +59,10 @@ void ApplyCursor(QWidget* widget, int pointer, const QImage& icon, int hotX, int
 // preview, default and cancel keys and the control's key events; true when
 // the event is used up.
 bool RouteKey(Form* form, QKeyEvent* event, bool press, Control* control);
+// A list or tree of the platform turned by the mouse wheel: its scroll bar
+// moves by WheelRows() of its single steps (rows, for a view that scrolls by
+// rows) a notch, through WheelScrolled like every other scroll bar.
+void WheelScrollView(QAbstractScrollArea* view, int notches, bool horizontal);
 
 } // namespace detail
 } // namespace forms

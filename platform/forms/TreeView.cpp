@@ -1,5 +1,7 @@
 #include "platform/forms/TreeView.h"
 
+#include "platform/forms/Internal.h"
+
 #include <QHeaderView>
 #include <QTreeWidget>
 
@@ -221,6 +223,9 @@ TreeView::TreeView(Container* container) : Control(new QTreeWidget, container)
     tree_->setRootIsDecorated(true);
     tree_->resize(180, 200);
     WatchWidget(tree_->viewport());
+    MouseWheel = [this](int notches, bool horizontal) {
+        detail::WheelScrollView(tree_, notches, horizontal);
+    };
     QObject::connect(tree_, &QTreeWidget::currentItemChanged,
                      [this](QTreeWidgetItem* current, QTreeWidgetItem* previous) {
                          if (previous)

@@ -1,10 +1,17 @@
 #include "ControlsFixture.h"
 #include "controls/NewScrollbar.h"
 #include "controls/PTB_Area.h"
+#include "library/QzKoShelves.h"
+#include "photoedit/FontDialogControls.h"
+#include "platform/forms/Application.h"
 #include "platform/forms/Constants.h"
 #include "support/Snapshot.h"
 #include "support/WidgetInput.h"
 
+#include <QAbstractScrollArea>
+#include <QLineEdit>
+#include <QListView>
+#include <QScrollBar>
 #include <gtest/gtest.h>
 
 using namespace controlstest;
@@ -347,4 +354,75 @@ TEST(NewScrollbar, TheWheelMovesEveryScrollBarBySmallChangeANotch)
     f.own.SetValue(50);
     testsupport::TurnWheel(f.own.Widget(), QPoint(8, 50), 1);
     EXPECT_EQ(f.own.Value(), 57);
+}
+
+TEST(NewScrollbar, TheShelfTreeTheFontListsAndTheDesignListScrollByWheelRowsANotch)
+{
+    // The platform's lists under the product's own controls: the wheel moves
+    // their bar by the desktop's rows a notch, over the list and (font
+    // dialogs) over the edit field above it, which keeps the chosen font.
+    class Dialog : public forms::Form {
+    public:
+        Dialog() : shelves(this), fonts(this), designs(this) {}
+        QzKoShelves shelves;
+        FontDialogControls fonts;
+        forms::ListBox designs;
+    };
+    Dialog f;
+    f.Move(0, 0, 700, 400);
+    f.shelves.Move(300, 10, 180, 120);
+    f.designs.Move(500, 10, 180, 120);
+    forms::Node* root = f.shelves.Add(nullptr, 0, QStringLiteral("root"), QStringLiteral("Meine Alben"));
+    f.fonts.FillLists(); // the sizes; the fonts are the test's own
+    f.fonts.cmbFont.Clear();
+    for (int i = 0; i < 60; ++i) {
+        const QString name = QStringLiteral("Regal %1").arg(i, 2, 10, QLatin1Char('0'));
+        f.shelves.Add(root, forms::tvwChild, name, name);
+        f.fonts.cmbFont.AddItem(QStringLiteral("Schrift %1").arg(i, 2, 10, QLatin1Char('0')));
+        f.designs.AddItem(QStringLiteral("Design %1").arg(i, 2, 10, QLatin1Char('0')));
+    }
+    root->SetExpanded(true);
+    f.fonts.cmbFont.SetListIndex(0);
+    f.Show();
+    forms::DoEvents();
+
+    // The list a control scrolls: the tree or list itself, or a combo box's open list.
+    const auto areaOf = [](forms::Control& control) -> QAbstractScrollArea* {
+        if (auto* area = qobject_cast<QAbstractScrollArea*>(control.Widget()))
+            return area;
+        return control.Widget()->findChild<QListView*>();
+    };
+    struct Row {
+        const char* what;
+        forms::Control* control;
+        QWidget* under; // where the pointer is
+    };
+    QLineEdit* fontEdit = f.fonts.cmbFont.Widget()->findChild<QLineEdit*>();
+    ASSERT_NE(fontEdit, nullptr);
+    const Row rows[] = {
+        {"the shelf tree", &f.shelves, areaOf(f.shelves)->viewport()},
+        {"the font list", &f.fonts.cmbFont, areaOf(f.fonts.cmbFont)->viewport()},
+        {"the font name field above its list", &f.fonts.cmbFont, fontEdit},
+        {"the font size list", &f.fonts.cmbFontSize, areaOf(f.fonts.cmbFontSize)->viewport()},
+        {"the cover design list", &f.designs, areaOf(f.designs)->viewport()},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        QScrollBar* bar = areaOf(*row.control)->verticalScrollBar();
+        ASSERT_GT(bar->maximum(), 3 * forms::WheelRows() * bar->singleStep())
+            << "the list must be longer than shown";
+        bar->setValue(0);
+        const int step = forms::WheelRows() * bar->singleStep();
+        testsupport::TurnWheel(row.under, QPoint(20, 5), 1);
+        EXPECT_EQ(bar->value(), step);
+        testsupport::TurnWheel(row.under, QPoint(20, 5), 2);
+        EXPECT_EQ(bar->value(), 3 * step);
+        testsupport::TurnWheel(row.under, QPoint(20, 5), -1);
+        EXPECT_EQ(bar->value(), 2 * step);
+        testsupport::TurnWheel(row.under, QPoint(20, 5), -10);
+        EXPECT_EQ(bar->value(), 0) << "stops at the start";
+        testsupport::TurnWheel(row.under, QPoint(20, 5), 1000);
+        EXPECT_EQ(bar->value(), bar->maximum()) << "stops at the end";
+    }
+    EXPECT_EQ(f.fonts.cmbFont.ListIndex(), 0) << "the wheel scrolls the font list, it chooses no other font";
 }

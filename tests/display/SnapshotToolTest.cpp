@@ -4,6 +4,7 @@
 #include "support/Snapshot.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 using namespace displaytest;
 
@@ -129,3 +130,35 @@ TEST(SnapshotTool, LeavesTheUsersSettingsAlone)
 }
 
 } // namespace
+
+TEST(SnapshotTool, PicviewShowsATurnedFrameAtOneToOneAndFourTimes)
+{
+    // The picture view as the user sees it while cutting: a sample photo of
+    // the program with a small frame turned by 12 degrees, at 1:1 and at 4x.
+    // The pictures stay in build/snapshots.
+    const QString photo =
+        testsupport::BuildDir() + QStringLiteral("/bin/Samples/Sommerurlaub_Photos/strand.jpg");
+    ASSERT_TRUE(QFileInfo::exists(photo));
+    const QString folder = testsupport::BuildDir() + QStringLiteral("/snapshots");
+    QDir().mkpath(folder);
+    for (const char* zoom : {"1", "4"}) {
+        SCOPED_TRACE(zoom);
+        const QString out = folder + QStringLiteral("/picview-%1x-turned-frame.png").arg(QLatin1String(zoom));
+        const ToolRun r = Snapshot({"picview", photo, "--size", "640x480", "--zoom", zoom, "--cut",
+                                    "350,260,350,260", "--turn", "12", "-o", out});
+        ASSERT_EQ(r.code, 0) << r.errors.toStdString();
+        const QImage shot(out);
+        ASSERT_EQ(shot.size(), QSize(640, 480));
+        int green = 0, red = 0, blue = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x) {
+                const QRgb p = shot.pixel(x, y) | 0xFF000000u;
+                green += p == qRgb(0, 255, 0);
+                red += p == qRgb(230, 30, 30);
+                blue += p == qRgb(40, 110, 240);
+            }
+        EXPECT_GT(green, 200) << "the turned frame's edges";
+        EXPECT_GT(red, 4 * 6) << "the sizing arrows";
+        EXPECT_GT(blue, 4 * 6) << "the turning arrows";
+    }
+}

@@ -299,6 +299,38 @@ TEST_F(PhotosPageBars, CutToScreenShapeKeepsTheFrameCentredWithOneUndoStep)
     EXPECT_EQ(view.RedBorderWidth, width);
 }
 
+TEST_F(PhotosPageBars, TheTurningHandlesOfAFrameOverTheWholeFittedPictureShowWhole)
+{
+    Select({1}, 1, true);
+    M().dbEditLeft_ItmClick(1, QStringLiteral("CutMode"));
+    QzPicView& view = *M().picView;
+    ASSERT_TRUE(view.AdjSize);
+    view.RedBorderLeft = 0, view.RedBorderTop = 0, view.RedBorderArc = 0;
+    view.RedBorderWidth = view.PicWidth, view.RedBorderHeight = view.PicHeight;
+    view.Redraw();
+    const QImage& s = view.picDest.Surface();
+    const int cx = view.FrameLeft + view.FrameWidth / 2, cy = view.FrameTop + view.FrameHeight / 2;
+    struct Handle {
+        const char* what;
+        int x, y;
+    };
+    const Handle handles[] = {{"left", view.FrameLeft - 8, cy},
+                              {"right", view.FrameLeft + view.FrameWidth + 8, cy},
+                              {"top", cx, view.FrameTop - 8},
+                              {"bottom", cx, view.FrameTop + view.FrameHeight + 8}};
+    for (const Handle& h : handles) {
+        SCOPED_TRACE(h.what);
+        // The whole 14-pixel arrow lies on the view, and it is drawn there.
+        EXPECT_TRUE(QRect(0, 0, s.width(), s.height()).contains(QRect(h.x - 7, h.y - 7, 14, 14)));
+        int blue = 0;
+        for (int dy = -7; dy < 7; ++dy)
+            for (int dx = -7; dx < 7; ++dx)
+                blue += s.valid(h.x + dx, h.y + dy) &&
+                        (s.pixel(h.x + dx, h.y + dy) | 0xFF000000u) == qRgb(40, 110, 240);
+        EXPECT_GE(blue, 6);
+    }
+}
+
 TEST_F(PhotosPageBars, CutModeIsEnteredFromEitherPageAndLeftOnTheEditPage)
 {
     // From the properties page: the edit page comes up in cut mode.

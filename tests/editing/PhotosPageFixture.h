@@ -39,6 +39,21 @@ inline void WritePhoto(const QString& path, int w, int h, QRgb tint = qRgb(60, 1
     ASSERT_TRUE(gdi::SaveAsJpeg(picture, path, 92));
 }
 
+// Lets the background builder of the window make the thumbnails of the
+// photo list's cells in view.
+inline void WaitForThumbnails(frmMain& main)
+{
+    QElapsedTimer t;
+    t.start();
+    int idle = 0;
+    while (t.elapsed() < 15000 && idle < 30) {
+        forms::DoEvents();
+        gdi::WaitForBackgroundPictures();
+        QThread::msleep(1);
+        idle = main.ThumbLoadingItem == 0 ? idle + 1 : 0;
+    }
+}
+
 class PhotosPage : public ::testing::Test {
 protected:
     void SetUp() override
@@ -98,18 +113,7 @@ protected:
     }
 
     // Lets the background builder make the thumbnails of the cells in view.
-    void WaitForThumbnails()
-    {
-        QElapsedTimer t;
-        t.start();
-        int idle = 0;
-        while (t.elapsed() < 15000 && idle < 30) {
-            forms::DoEvents();
-            gdi::WaitForBackgroundPictures();
-            QThread::msleep(1);
-            idle = M().ThumbLoadingItem == 0 ? idle + 1 : 0;
-        }
-    }
+    void WaitForThumbnails() { editingtest::WaitForThumbnails(M()); }
 
     // The photo list as the user handles it: the mouse on a cell, keys.
     QWidget* List() { return M().picPhotoList.Widget(); }

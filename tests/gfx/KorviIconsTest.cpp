@@ -90,6 +90,25 @@ TEST(DrawStripIcon, SmallIconUsesTheMaskBelowItTallIconTheNextColumn)
     }
 }
 
+TEST(DrawStripIcon, AnIconLargerThanItsPlaceShowsThePartOnIt)
+{
+    // A 40-pixel icon centred on a 25 x 25 button starts at (-8, -8): the
+    // button shows the icon's middle, cut at all four edges.
+    Strip strip;
+    for (const uint8_t opacity : {uint8_t(255), uint8_t(254)}) {
+        SCOPED_TRACE(int(opacity));
+        mixtest::Surface s(25, 25, kBack);
+        DrawStripIcon(5, s.dc, -8, -8, 40, opacity);
+        const auto shows = [&](int x, int y) { return s.At(x, y) != kBack; };
+        for (int y = 0; y < 25; ++y) {
+            EXPECT_TRUE(shows(0, y)) << y;
+            EXPECT_TRUE(shows(11, y)) << y;  // icon column 19: the mask's last shown column
+            EXPECT_FALSE(shows(12, y)) << y; // icon column 20
+            EXPECT_FALSE(shows(24, y)) << y;
+        }
+    }
+}
+
 TEST(DrawStripIcon, OpacityScalesTheMask)
 {
     Strip strip;

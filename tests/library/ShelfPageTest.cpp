@@ -316,3 +316,27 @@ TEST(ShelfSnapshot, ShowsTheShelfsFolderObject)
 }
 
 } // namespace
+
+TEST_F(ShelfPage, AHoveredBookSlidesBackAfterTheModeChanges)
+{
+    // The pointer rests on a book, which slides out; then the mode changes
+    // (the pointer has gone to the title bar's mode button): the book goes back.
+    M().AnimateAlbums = true;
+    for (const bool toEdit : {true, false}) {
+        SCOPED_TRACE(toEdit ? "into edit mode" : "back to view mode");
+        ASSERT_EQ(M().SelPage, 0);
+        ASSERT_GE(M().Regal_AlbumAni.size(), 1u);
+        int32_t left = 0, top = 0, row = 0, col = 0;
+        M().GetBookPos(1, left, top, row, col);
+        Mouse(M().picRegal.Widget(), QEvent::MouseMove,
+              QPoint(left + 37, top + 150 - M().RegalScroll.Value()));
+        for (int tick = 0; tick < 10; ++tick)
+            M().tmrRegalAni_Timer();
+        ASSERT_GT(M().Regal_AlbumAni[0], 0) << "the hovered book is out";
+        M().ChangeEditModeState(toEdit);
+        ASSERT_EQ(M().EditMode, toEdit);
+        for (int tick = 0; tick < 30; ++tick)
+            M().tmrRegalAni_Timer();
+        EXPECT_EQ(M().Regal_AlbumAni[0], 0) << "the book stands in the shelf again";
+    }
+}

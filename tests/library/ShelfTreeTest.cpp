@@ -6,6 +6,7 @@
 #include "library/frmEditShelves.h"
 #include "library/frmShelfNames.h"
 #include "library/modKorviLibraryFolder.h"
+#include "photoedit/DialogLook.h"
 #include "platform/forms/Form.h"
 #include "platform/shell/Trash.h"
 #include "shell/frmEmpty.h"
@@ -439,6 +440,9 @@ TEST_F(ShelfTree, DroppingMovesOrCopiesIntoTheShelf)
 TEST_F(ShelfTree, ManagementWindowShowsTheModesAndTheShelfMenu)
 {
     Folders({"A", "B"});
+    // The window as the program shows it: its button skin and icon strip.
+    const QString savedAppPath = modKorvi::AppPath;
+    photoedittest::UseProgramLook();
     frmEditShelves& w = forms::Instance<frmEditShelves>();
     w.Show();
     QzKoShelves& t = w.RegalTree;
@@ -447,7 +451,18 @@ TEST_F(ShelfTree, ManagementWindowShowsTheModesAndTheShelfMenu)
         tree->expandAll();
     EXPECT_TRUE(w.Picture2.Visible());
     EXPECT_FALSE(w.Frame1.Visible());
+    forms::DoEvents();
     testsupport::SaveSnapshot(w.Grab(), QStringLiteral("shelf-management"));
+    // The bubbles button shows the middle of its help-bubble icon: the blue question mark.
+    const QImage bubbles = w.btnBubbles.Face().Surface();
+    int blue = 0;
+    for (int y = 0; y < bubbles.height(); ++y)
+        for (int x = 0; x < bubbles.width(); ++x) {
+            const QRgb p = bubbles.pixel(x, y);
+            blue += qBlue(p) > qRed(p) + 40 && qBlue(p) > qGreen(p) + 20;
+        }
+    EXPECT_GE(blue, 15) << "the bubbles button is not blank";
+    modKorvi::AppPath = savedAppPath;
 
     w.Command2.Click();
     EXPECT_TRUE(t.DelMode);

@@ -714,6 +714,47 @@ TEST_F(ShelfView, PulledOutFirstBookShowsItsEdgeOverTheDockedPanel)
     }
 }
 
+// An album that fails to open had its book pulled out over the docked
+// panel: the book stands in the shelf again, its edge over the panel gone.
+TEST_F(ShelfView, ABookThatDidNotOpenStandsInTheShelfAgain)
+{
+    Shelf(3);
+    F().EditMode = false;
+    F().AnimateAlbums = true;
+    F().AnimateOpenAlbum = false;
+    F().AutoHideShelves = false;
+    Show(640, 700);
+    F().fraShelves.Move(0, 0, 210, 700);
+    F().picRegal.Move(210, 0, 640, 700);
+    F().Regal_AlbumAni.assign(3, 0);
+    const QImage still = F().picRegal.Surface().copy();
+    // The album went away after the shelf was listed: opening it ends in a
+    // message, while the book is still pulled out over the panel.
+    ASSERT_TRUE(QFile::remove(shelf_ + QStringLiteral("/A01.kvb")));
+    struct EdgeAtMessage : testsupport::EscapeDialogs {
+        frmMain* form = nullptr;
+        bool edgeShown = false;
+        QStringList prompts;
+        int32_t MessageBox(const forms::MessageBoxRequest& request) override
+        {
+            edgeShown = form->picEdgeStrip.Visible();
+            prompts << request.prompt;
+            return EscapeDialogs::MessageBox(request);
+        }
+    } dialogs;
+    dialogs.form = &F();
+    forms::ScopedDialogHandler scoped(dialogs);
+    sys::VirtualClock clock;
+    Click(BookPoint(1).x(), BookPoint(1).y());
+    ASSERT_EQ(dialogs.prompts.size(), 1);
+    EXPECT_TRUE(dialogs.prompts[0].startsWith(QStringLiteral("Das gewählte Album wurde nicht gefunden")));
+    ASSERT_TRUE(dialogs.edgeShown) << "the book was pulled out over the panel while the album opened";
+    EXPECT_EQ(F().Album_FileName, QString());
+    EXPECT_EQ(F().Regal_AlbumAni[0], 0);
+    EXPECT_FALSE(F().picEdgeStrip.Visible()) << "no edge of the book stays over the panel";
+    EXPECT_EQ(F().picRegal.Surface(), still) << "the book stands in the shelf again";
+}
+
 // With automatic hiding in view mode, the shelves panel slides in when the
 // pointer reaches the shelf view's left edge and slides away when it leaves.
 TEST_F(ShelfView, HiddenPanelFollowsThePointerToTheLeftEdge)

@@ -4,6 +4,7 @@
 // that cannot be loaded, and Abbrechen during the run.
 #include "DialogLook.h"
 #include "editing/PhotosPageFixture.h"
+#include "editing/modThumbnails.h"
 #include "photoedit/frmCutMultiple.h"
 #include "photoedit/frmCutting.h"
 #include "support/ButtonClick.h"
@@ -176,6 +177,29 @@ TEST_F(AutoCut, ItemsWithoutAPictureAreSkippedAndOneUndoRestoresAll)
     modKorvi::UndoRedo(true);
     EXPECT_EQ(CutOf(*square), (Cut{0, 0, 0, 0, 0}));
     EXPECT_EQ(CutOf(*wide), (Cut{1, 2, 3, 4, 9}));
+}
+
+TEST_F(AutoCut, ThePanelKeepsItsSeveralPhotosPictureAfterTheRun)
+{
+    // The run redraws each cut photo's thumbnail; the panel's box goes on
+    // showing the picture for the several selected photos, never a bare box.
+    M().imgMulti.SetPicture(QImage(testsupport::ProgramDataDir() + QStringLiteral("panel/multi.png")));
+    ASSERT_FALSE(M().imgMulti.Picture().isNull());
+    MakeAlbum(QStringLiteral("ppp"));
+    WaitForThumbnails();
+    SelectCells({1, 2, 3});
+    ASSERT_EQ(M().SelectedCount, 3);
+    const int s = modThumbnails::CellSize;
+    const auto box = [&] { return M().picActivePhoto.Surface().copy(0, 0, s, s); };
+    const QImage several = box();
+    ASSERT_NE(several.pixel(45, 45), several.pixel(1, 1)) << "the several-photos picture before the run";
+    testsupport::ScriptedAnswers answers;
+    forms::ScopedDialogHandler scope(answers);
+    Run("16", "9", Force, false);
+    ASSERT_EQ(modKorvi::UndoList.Count(), 1) << "the photos were cut";
+    EXPECT_EQ(box(), several);
+    modKorvi::UndoRedo(true);
+    EXPECT_EQ(box(), several) << "after undoing the cut too";
 }
 
 // Answers the load-failure message and meanwhile clicks "Abbrechen" of the

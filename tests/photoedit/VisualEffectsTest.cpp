@@ -4,6 +4,7 @@
 // once), Cancel, help; and the random-effect choice as the user ticks it.
 #include "DialogHelp.h"
 #include "DialogLook.h"
+#include "core/IconCollection.h"
 #include "core/modAlsoInViewer.h"
 #include "core/modKorviEffects.h"
 #include "core/modRegTools.h"
@@ -16,6 +17,7 @@
 #include "support/ControlClick.h"
 #include "support/WidgetInput.h"
 
+#include <QLabel>
 #include <QListWidget>
 #include <gtest/gtest.h>
 
@@ -229,6 +231,47 @@ TEST_F(VisualEffects, AnalyseLoadsWithoutShowingHelpAndLook)
         look.Analyse();
     }
     photoedittest::SaveDialogSnapshot(look, "photoedit_visual_effects");
+}
+
+TEST_F(VisualEffects, TheTextsShowWholeAndTheLibraryShowsTheProductsIcon)
+{
+    frmVisual& d = Open();
+    {
+        sys::VirtualClock fast(1000.0, 0.0001);
+        ClickButton(d.btnAutomatic);
+    }
+    forms::DoEvents();
+    ASSERT_TRUE(d.lblAnalyzed.Visible());
+    // Every line of the texts lies inside the label, above the buttons, inside the window.
+    for (forms::Label* label : {&d.Label1, &d.Label2, &d.lblAnalyzed}) {
+        SCOPED_TRACE(label->Caption().left(30).toStdString());
+        auto* text = qobject_cast<QLabel*>(label->Widget());
+        ASSERT_NE(text, nullptr);
+        EXPECT_GE(label->Height(), text->heightForWidth(label->Width()));
+        EXPECT_LE(label->Top() + label->Height(), d.btnOK.Face().Top());
+    }
+    EXPECT_LE(d.btnOK.Face().Top() + d.btnOK.Face().Height(), d.ScaleHeight());
+
+    // The library's picture is the product's own icon on the dialog's colour.
+    const QImage icon = IconCollection::ProductIcon(IconCollection::LargeSize).Image();
+    ASSERT_FALSE(icon.isNull());
+    const QImage shown = d.Picture2.Surface();
+    const QRgb back = shown.pixel(0, 0) & 0xffffff; // outside the icon
+    int opaque = 0, clear = 0;
+    for (int y = 0; y < icon.height(); ++y)
+        for (int x = 0; x < icon.width(); ++x) {
+            const QRgb want = icon.pixel(x, y);
+            const QRgb got = shown.pixel(4 + x, 4 + y) & 0xffffff;
+            if (qAlpha(want) == 255) {
+                ++opaque;
+                EXPECT_EQ(got, want & 0xffffff) << "icon pixel " << x << "," << y;
+            } else if (qAlpha(want) == 0) {
+                ++clear;
+                EXPECT_EQ(got, back) << "no square behind the icon at " << x << "," << y;
+            }
+        }
+    EXPECT_GT(opaque, 100);
+    EXPECT_GT(clear, 0);
 }
 
 // ---------------------------------------------------------------- the random-effect choice

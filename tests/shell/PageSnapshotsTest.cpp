@@ -7,6 +7,7 @@
 #include "QuietStart.h"
 #include "core/modKorviGlobals.h"
 #include "core/modRegTools.h"
+#include "editing/PhotosPageFixture.h"
 #include "platform/forms/Application.h"
 #include "platform/sys/Clock.h"
 #include "shell/frmMain.h"
@@ -21,6 +22,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QSet>
 #include <gtest/gtest.h>
 #include <initializer_list>
 #include <vector>
@@ -149,6 +151,20 @@ TEST_F(PageSnapshots, WelcomeLibraryCoverAndPhotosPagesAtTwoSizes)
     main.SetRegisterPage(1);
     for (const QSize size : Sizes) {
         Resize(main, size);
+        // As the user sees the page once its thumbnails are made: each cell shows its photo.
+        editingtest::WaitForThumbnails(main);
+        main.picPhotoList.Refresh();
+        forms::DoEvents();
+        int32_t X = 0, Y = 0;
+        main.GetPhotoPos(1, X, Y);
+        const QImage cell = main.picPhotoList.Surface().copy(
+            X, Y - main.PhotosScroll.Value(), frmMain::PhotoCellWidth, frmMain::PhotoCellHeight);
+        QSet<QRgb> colours;
+        for (int y = 0; y < cell.height(); y += 2)
+            for (int x = 0; x < cell.width(); x += 2)
+                colours.insert(cell.pixel(x, y));
+        EXPECT_GT(colours.size(), 50)
+            << Name("photos", size).toStdString() << ": the first cell shows its photo";
         EXPECT_FALSE(testsupport::SaveSnapshot(main.Grab(), Name("photos", size)).isEmpty());
         ExpectNoPlaceholders(main, Name("photos", size));
         // The choosers and buttons of the panel lie side by side, never over each other.

@@ -1,6 +1,7 @@
 // The main window's pages: switching, fitting into the window, the library
 // page and album edit page layouts, and the flicker-free overlay.
 #include "core/modKorviGlobals.h"
+#include "gfx/COffScreenDC.h"
 #include "shell/frmMain.h"
 #include "support/ProgramData.h"
 #include "support/Snapshot.h"
@@ -8,6 +9,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QSet>
 #include <QWidget>
 #include <gtest/gtest.h>
 #include <memory>
@@ -342,15 +345,41 @@ TEST_F(Pages, Snapshots)
     // With the program's own design bars and skins, as after start-up.
     modKorvi::AppPath = testsupport::ProgramDataDir();
     F().LoadDesignBars();
+    // The library page shows a shelf of the sample albums with the library's skin.
+    F().LibrarySkin = std::make_unique<COffScreenDC>();
+    F().LibrarySkin->LoadPicture(AnyForm(), modKorvi::AppPath + QStringLiteral("library.kxg"));
+    gdi::LOGFONT spine; // the spines' font as the start-up makes it
+    spine.lfHeight = -19;
+    spine.lfEscapement = 900;
+    spine.lfOrientation = 900;
+    spine.lfWeight = 400;
+    spine.lfFaceName = QStringLiteral("Times New Roman");
+    F().SpineFont = gdi::CreateFontIndirect(&spine);
+    QString shelf = testsupport::HomeDir() + QStringLiteral("/Alben");
+    QDir().mkpath(shelf);
+    const QDir samples(modKorvi::AppPath + QStringLiteral("Samples"));
+    for (const QString& album : samples.entryList({QStringLiteral("*.kvb")}, QDir::Files))
+        QFile::copy(samples.filePath(album), shelf + QLatin1Char('/') + album);
     for (QSize size : {QSize(1024, 768), QSize(1920, 1080)}) {
         SizeWindow(size.width(), size.height());
         const QString suffix = QStringLiteral("-%1x%2").arg(size.width()).arg(size.height());
         for (bool edit : {false, true}) {
             F().EditMode = edit;
+            if (edit)
+                F().SetLibraryBarItems();
             F().ShowPage(0);
-            testsupport::SaveSnapshot(F().Grab(), (edit ? QStringLiteral("pages-library-edit")
-                                                        : QStringLiteral("pages-library-view")) +
-                                                      suffix);
+            F().GoToFolder(shelf, false, 1, false, false);
+            const QString name =
+                (edit ? QStringLiteral("pages-library-edit") : QStringLiteral("pages-library-view")) + suffix;
+            const QImage shot = F().Grab();
+            testsupport::SaveSnapshot(shot, name);
+            // The shelf view shows the shelf and its books, not an empty page.
+            const QRect view = Rect(F().picRegal).translated(F().picPage[0].Left(), F().picPage[0].Top());
+            QSet<QRgb> colours;
+            for (int y = view.top(); y < view.bottom(); y += 4)
+                for (int x = view.left(); x < view.right(); x += 4)
+                    colours.insert(shot.pixel(x, y));
+            EXPECT_GT(colours.size(), 100) << name.toStdString();
         }
         F().EditMode = true;
         F().ShowPage(1);
@@ -363,6 +392,8 @@ TEST_F(Pages, Snapshots)
         EXPECT_EQ(welcome.size(), size);
         testsupport::SaveSnapshot(welcome, QStringLiteral("pages-welcome") + suffix);
     }
+    gdi::DeleteObject(F().SpineFont);
+    F().SpineFont = nullptr;
 }
 
 } // namespace

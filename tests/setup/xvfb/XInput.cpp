@@ -1,7 +1,7 @@
 // A user's mouse and keys on an X display, for driving the real programs
 // under Xvfb. The X libraries are opened at run time, so nothing
 // beyond the X server's own client libraries is needed.
-//   setup_xinput click <x> <y>                   a left click at a screen position
+//   setup_xinput click <x> <y> [shift|ctrl|alt]  a left click at a screen position, a key held
 //   setup_xinput rightclick <x> <y>              a right click there
 //   setup_xinput key <keysym> [shift|ctrl|alt]   a key press, e.g. Return, Tab, space
 //   setup_xinput move <x> <y>                    the mouse to a screen position
@@ -118,28 +118,42 @@ int main(int argc, char** argv)
             key(display, modifier, 0, 0);
     };
 
+    // The modifier held meanwhile: shift, ctrl or alt (0 for another name).
+    const auto modifierCode = [&](const char* given) -> unsigned int {
+        const char* name = std::strcmp(given, "shift") == 0  ? "Shift_L"
+                           : std::strcmp(given, "ctrl") == 0 ? "Control_L"
+                           : std::strcmp(given, "alt") == 0  ? "Alt_L"
+                                                             : nullptr;
+        return name ? toKeycode(display, toKeysym(name)) : 0;
+    };
+
     int result = 0;
     const std::string what = argv[1];
-    if ((what == "click" || what == "rightclick") && argc == 4) {
+    if (what == "click" && argc == 5 && modifierCode(argv[4]) == 0) {
+        result = 2;
+    } else if ((what == "click" && (argc == 4 || argc == 5)) || (what == "rightclick" && argc == 4)) {
         const unsigned int which = what == "click" ? 1 : 3;
+        const unsigned int modifier = argc == 5 ? modifierCode(argv[4]) : 0;
         motion(display, -1, std::atoi(argv[2]), std::atoi(argv[3]), 0);
         flush(display);
         usleep(50000);
+        if (modifier) {
+            key(display, modifier, 1, 0);
+            flush(display);
+            usleep(50000);
+        }
         button(display, which, 1, 0);
         flush(display);
         usleep(50000);
         button(display, which, 0, 0);
+        if (modifier) {
+            flush(display);
+            usleep(50000);
+            key(display, modifier, 0, 0);
+        }
     } else if (what == "key" && (argc == 3 || argc == 4)) {
         const unsigned int code = toKeycode(display, toKeysym(argv[2]));
-        // The modifier held meanwhile: shift, ctrl or alt.
-        unsigned int modifier = 0;
-        if (argc == 4) {
-            const char* name = std::strcmp(argv[3], "shift") == 0  ? "Shift_L"
-                               : std::strcmp(argv[3], "ctrl") == 0 ? "Control_L"
-                               : std::strcmp(argv[3], "alt") == 0  ? "Alt_L"
-                                                                   : nullptr;
-            modifier = name ? toKeycode(display, toKeysym(name)) : 0;
-        }
+        const unsigned int modifier = argc == 4 ? modifierCode(argv[3]) : 0;
         if (code == 0 || (argc == 4 && modifier == 0)) {
             result = 2;
         } else {

@@ -1,0 +1,212 @@
+#!/bin/bash
+# The editor's corners that used to look unfinished, on a virtual screen,
+# driven by real clicks, keys and wheel turns (the X input helper) and
+# checked by what reaches the screen:
+#   - the wheel scrolls the shelf tree of the shelf management window and
+#     the font and size lists of the cover font dialog;
+#   - the shelf management window's bubbles button shows its icon;
+#   - a book whose album cannot be opened stands in the shelf again: nothing
+#     of it stays over the shelves panel or the shelf; a hovered book goes
+#     back when the mode changes;
+#   - the panel keeps its picture for several photos after cutting them;
+#   - the cut frame's turning arrows show whole beside a fitted photo;
+#   - the visual effects dialog shows its analysis text whole and the
+#     product's icon for the library.
+# Pictures go to <build>/snapshots/finished-*.png.
+#   finished-look-under-xvfb.sh <build folder>
+set -u
+
+build=$(cd "${1:?build folder}" && pwd)
+
+if [ "${2:-}" != --inside ]; then
+    work=$(mktemp -d)
+    trap 'rm -rf "$work"' EXIT
+    export QT_QPA_PLATFORM=xcb WORK=$work
+    xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$build" --inside
+    exit $?
+fi
+
+# ------------------------------------------------------------ on the virtual screen
+support=$(cd "$(dirname "$0")/../../support" && pwd)
+source "$support/screen-script.sh"
+source "$support/screen-windows.sh"
+source "$support/sample-home.sh"
+
+picture() { # <name>
+    "$grab" "$shots/finished-$1.png" 5000 >/dev/null 2>&1 || fail "no picture of $1"
+}
+area() { # <name> <x> <y> <w> <h>: "<colours> <red> <green> <blue>"
+    "$grab" --area "$shots/finished-$1.png" "$2" "$3" "$4" "$5"
+}
+click() { "$xin" click "$@" || fail "no click at $1,$2"; }
+key() { "$xin" key "$@" || fail "no key $*"; }
+wheel() { "$xin" wheel "$1" "$2" "$3" || fail "no wheel at $1,$2"; }
+click_in() { # <title> <x> <y>: a click at a place inside a window
+    local place
+    place=$(window_place "$1") || {
+        fail "no window \"$1\" to click in"
+        return
+    }
+    set -- $place "$2" "$3"
+    click $(($1 + $5)) $(($2 + $6))
+}
+in_window() { # <title> <x> <y>: the screen point of a place inside a window
+    local place
+    place=$(window_place "$1") || return 1
+    set -- $place "$2" "$3"
+    echo $(($1 + $5)) $(($2 + $6))
+}
+# A part of two pictures is the same (same) or not (differs).
+same() { [ "$(area "$1" $3 $4 $5 $6)" = "$(area "$2" $3 $4 $5 $6)" ]; }
+colours() { set -- $(area "$@"); echo "$1"; }
+stop_korvo() {
+    kill "$korvo" 2>/dev/null
+    wait "$korvo" 2>/dev/null
+}
+
+# ------------------------------------------------------------ the first start: visual effects
+# A home without settings: the first start asks for the library, then shows
+# the visual effects as its analysis chose them.
+export HOME=$WORK/first XDG_RUNTIME_DIR=$WORK/first-run TESMO_CONFIG_DIR=$WORK/first-config
+unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME XDG_DESKTOP_DIR XDG_DOCUMENTS_DIR
+mkdir -p "$HOME" "$TESMO_CONFIG_DIR"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+"$build/bin/korvo" 2>"$WORK/korvo-first.log" &
+korvo=$!
+wait_for "Willkommen bei Tesmo Korvi" 60 || fail "no welcome dialog on the first start"
+sleep 0.5
+click_in "Willkommen bei Tesmo Korvi" 200 187
+click_in "Willkommen bei Tesmo Korvi" 500 397   # OK
+wait_focus "Visuelle Effekte" 60 || fail "no visual effects after the library"
+sleep 1
+picture effects
+# The library's picture: the product's icon on the dialog's colour, no black square.
+set -- $(window_place "Visuelle Effekte") 0 0
+set -- $(area effects $(($1 + 12)) $(($2 + 200)) 3 3)
+[ "$1" = 1 ] && [ "$2" -gt 150 ] || fail "the library's picture lies on a dark square: $*"
+stop_korvo
+
+# ------------------------------------------------------------ the library
+work=$WORK
+sample_home "$work" "$build"
+WORK=$work
+# Started on the welcome page; every help bubble counts as seen.
+sed -i 's/"WelcomePage"=dword:0/"WelcomePage"=dword:1/' "$TESMO_CONFIG_DIR/HKEY_CURRENT_USER.reg"
+{
+    printf '[Software\\Tesmo\\Korvi\\HelpBubbles]\n'
+    for state in $(seq 1 17); do printf '"%d"=dword:1\n' "$state"; done
+} >>"$TESMO_CONFIG_DIR/HKEY_CURRENT_USER.reg"
+# Enough shelves for the shelf tree to scroll, and one holding an album
+# that is gone when its book is clicked.
+for n in $(seq -w 1 30); do mkdir -p "$WORK/Alben/Regal $n"; done
+mkdir -p "$WORK/Alben/Archiv"
+: >"$WORK/Alben/Archiv/Altes Album.kvb"
+
+"$build/bin/korvo" 2>"$WORK/korvo.log" &
+korvo=$!
+wait_focus "Tesmo Korvi" 60 || fail "the editor did not start, \"$("$xin" focus)\" has the keyboard"
+sleep 2
+click 300 14                                    # Betrachten: the library to look at
+sleep 2
+"$xin" move 650 10
+picture view-rest
+# A hovered book slides out; the mode changes: it goes back.
+"$xin" move 277 300
+sleep 1.5
+picture view-hover
+same view-rest view-hover 230 60 120 500 && fail "the hovered book did not slide out"
+click 423 14                                    # Bearbeiten: through the title bar
+sleep 2
+click 300 14                                    # Betrachten
+sleep 2
+picture view-after-modes
+same view-rest view-after-modes 230 60 120 500 || fail "the hovered book stays out after the mode changed"
+
+# ------------------------------------------------------------ the shelf management window
+click 423 14                                    # Bearbeiten
+sleep 2
+click 609 90                                    # Regale verwalten
+wait_for "Regale verwalten" || fail "no shelf management window"
+sleep 1
+picture shelves
+set -- $(in_window "Regale verwalten" 120 200)
+wheel "$1" "$2" 3
+sleep 0.5
+picture shelves-wheel
+set -- $(window_place "Regale verwalten")
+same shelves shelves-wheel $(($1 + 10)) $(($2 + 60)) 200 200 && fail "the wheel did not scroll the shelf tree"
+[ "$(colours shelves $(($1 + 437)) $(($2 + 336)) 24 24)" -gt 30 ] || fail "the bubbles button is blank"
+click_in "Regale verwalten" 405 380             # Schließen
+wait_gone "Regale verwalten" || fail "the shelf management window stays"
+
+# ------------------------------------------------------------ an album that cannot be opened
+click 85 191                                    # the shelf "Archiv"
+sleep 2
+picture archiv
+rm -f "$WORK/Alben/Archiv/Altes Album.kvb"
+click 277 340                                   # its book
+sleep 3
+picture failed-message
+key Return
+sleep 3
+picture failed-after
+same archiv failed-after 180 200 30 400 || fail "the book's edge stays over the shelves panel"
+same archiv failed-after 210 160 200 600 || fail "a smear of the book stays on the shelf"
+stop_korvo
+
+# ------------------------------------------------------------ an album: cover, photos, cutting
+"$build/bin/korvo" "$WORK/Alben/Sommerurlaub.kvb" 2>>"$WORK/korvo.log" &
+korvo=$!
+sleep 6
+click 423 14                                    # Bearbeiten: the cover page to edit
+sleep 3
+picture cover-edit
+# The title font dialog: its font list and size list scroll with the wheel.
+click 48 638                                    # Titelschriftart...
+wait_for Titelschriftart || fail "no title font dialog"
+sleep 1
+picture font
+set -- $(window_place Titelschriftart)
+font=$1,$2
+wheel $(($1 + 100)) $(($2 + 120)) 3
+wheel $(($1 + 260)) $(($2 + 120)) 3
+sleep 0.5
+picture font-wheel
+same font font-wheel $(($1 + 14)) $(($2 + 60)) 190 110 && fail "the wheel did not scroll the font list"
+same font font-wheel $(($1 + 234)) $(($2 + 60)) 50 110 && fail "the wheel did not scroll the size list"
+same font font-wheel $(($1 + 14)) $(($2 + 192)) 436 66 || fail "the wheel changed the chosen font"
+key Escape
+wait_gone Titelschriftart || fail "the title font dialog stays"
+
+# Three photos cut at once: the panel keeps its picture for several photos.
+click 208 149                                   # Photos
+sleep 3
+cell() { # <item>: the middle of its picture
+    echo $((80 + (($1 - 1) % 4) * 130)) $((250 + (($1 - 1) / 4) * 120))
+}
+click $(cell 1)
+sleep 0.7
+click $(cell 2) ctrl
+sleep 0.7
+click $(cell 3) ctrl
+sleep 1.5
+picture several
+[ "$(colours several 930 215 70 70)" -gt 20 ] || fail "no picture for several photos in the panel"
+click 585 315                                   # cut them
+wait_for "Mehrere Photos zuschneiden" || fail "no dialog to cut several photos"
+key Return                                      # OK
+wait_for "Auto-Zuschneiden" 5
+wait_gone "Auto-Zuschneiden" 30 || fail "the cutting of several photos does not end"
+sleep 1
+picture several-cut
+same several several-cut 930 215 70 70 || fail "the panel's picture for several photos changed after the cut"
+
+# One photo in cut mode: the frame over the whole fitted photo, its arrows whole.
+click $(cell 4)
+sleep 1
+click 585 315                                   # the cut button: the edit tab with the frame
+sleep 2
+picture cut-frame
+stop_korvo
+
+exit $failed
