@@ -48,6 +48,7 @@ fi
 # ------------------------------------------------------------ on the virtual screen
 source "$support/screen-windows.sh"
 source "$support/viewer-album.sh"
+shot_prefix=e2e
 source "$support/screen-script.sh"
 library="$HOME/.local/share/Tesmo/Meine Alben"
 album="$library/Reisen/Italien.kvb"
@@ -56,14 +57,6 @@ started=$SECONDS
 step() {
     echo "album-life-under-xvfb: $* ($((SECONDS - started)) s)"
 }
-picture() { # <name>
-    "$grab" "$shots/e2e-$1.png" 5000 >/dev/null 2>&1 || fail "no picture of $1"
-}
-area() { # <picture> <x> <y> <w> <h>: "<colours> <red> <green> <blue>"
-    "$grab" --area "$shots/e2e-$1.png" "$2" "$3" "$4" "$5"
-}
-click() { "$xin" click "$1" "$2" || fail "no click at $1,$2"; }
-key() { "$xin" key "$@" || fail "no key $*"; }
 type_text() { "$xin" type "$1" || fail "no typing of $1"; }
 click_in() { # <title> <x> <y>: a click at a place inside a window
     local place

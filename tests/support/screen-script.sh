@@ -1,5 +1,6 @@
 # What every script that drives the programs on a virtual screen needs.
-# Sourced after $build is set:
+# Sourced after $build (and $shot_prefix, the start of the script's
+# screenshot names) are set:
 #   $shots  the folder for screenshots (made)
 #   $xin    the X input helper, $grab the screenshot tool
 #   fail <message>  reports a failed check under the script's name; the

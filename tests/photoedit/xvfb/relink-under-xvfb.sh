@@ -23,12 +23,9 @@ fi
 
 # ------------------------------------------------------------ on the virtual screen
 source "$(cd "$(dirname "$0")/../../support" && pwd)/screen-windows.sh"
+shot_prefix=relink-xvfb
 source "$(cd "$(dirname "$0")/../../support" && pwd)/screen-script.sh"
 album=$WORK/Alben/Sommerurlaub.kvb
-
-picture() { # <name>
-    "$grab" "$shots/relink-xvfb-$1.png" 5000 >/dev/null 2>&1 || fail "no picture of $1"
-}
 
 "$build/bin/korvo" "$album" &
 korvo=$!

@@ -28,18 +28,11 @@ fi
 
 # ------------------------------------------------------------ on the virtual screen
 support=$(cd "$(dirname "$0")/../../support" && pwd)
+shot_prefix=finished
 source "$support/screen-script.sh"
 source "$support/screen-windows.sh"
 source "$support/sample-home.sh"
 
-picture() { # <name>
-    "$grab" "$shots/finished-$1.png" 5000 >/dev/null 2>&1 || fail "no picture of $1"
-}
-area() { # <name> <x> <y> <w> <h>: "<colours> <red> <green> <blue>"
-    "$grab" --area "$shots/finished-$1.png" "$2" "$3" "$4" "$5"
-}
-click() { "$xin" click "$@" || fail "no click at $1,$2"; }
-key() { "$xin" key "$@" || fail "no key $*"; }
 wheel() { "$xin" wheel "$1" "$2" "$3" || fail "no wheel at $1,$2"; }
 click_in() { # <title> <x> <y>: a click at a place inside a window
     local place

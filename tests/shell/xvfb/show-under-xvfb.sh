@@ -21,13 +21,11 @@ if [ "${2:-}" != --inside ]; then
 fi
 
 # ------------------------------------------------------------ on the virtual screen
+shot_prefix=show-xvfb
 source "$(cd "$(dirname "$0")/../../support" && pwd)/screen-script.sh"
 
 show_open() {
     xwininfo -root -tree 2>/dev/null | grep -q '"Album-Show"'
-}
-picture() { # <name>
-    "$grab" "$shots/show-xvfb-$1.png" 5000 >/dev/null 2>&1 || fail "no picture of $1"
 }
 
 "$build/bin/korvo" "$WORK/Alben/Sommerurlaub.kvb" &

@@ -40,17 +40,10 @@ fi
 
 # ------------------------------------------------------------ on the virtual screen
 support=$(cd "$(dirname "$0")/../../support" && pwd)
+shot_prefix=owned-windows
 source "$support/screen-script.sh"
 source "$support/screen-windows.sh"
 
-picture() { # <name>
-    "$grab" "$shots/owned-windows-$1.png" 5000 >/dev/null 2>&1 || fail "no picture of $1"
-}
-area() { # <name> <x> <y> <w> <h>: "<colours> <red> <green> <blue>"
-    "$grab" --area "$shots/owned-windows-$1.png" "$2" "$3" "$4" "$5"
-}
-key() { "$xin" key "$@" || fail "no key $*"; }
-click() { "$xin" click "$1" "$2" || fail "no click at $1,$2"; }
 # The show time of each photo in the album file: "<n> <seconds>" lines, 0
 # for a photo without one.
 times() {

@@ -60,17 +60,10 @@ fi
 
 # ------------------------------------------------------------ on the virtual screen
 support=$(cd "$(dirname "$0")/../../support" && pwd)
+shot_prefix=real-input
 source "$support/screen-script.sh"
 source "$support/screen-windows.sh"
 
-picture() { # <name>
-    "$grab" "$shots/real-input-$1.png" 5000 >/dev/null 2>&1 || fail "no picture of $1"
-}
-area() { # <name> <x> <y> <w> <h>: "<colours> <red> <green> <blue>"
-    "$grab" --area "$shots/real-input-$1.png" "$2" "$3" "$4" "$5"
-}
-key() { "$xin" key "$@" || fail "no key $*"; }
-click() { "$xin" click "$1" "$2" || fail "no click at $1,$2"; }
 # Waits until a part of the screen shows something other than it did in a
 # picture taken before; the new picture is <name>.
 wait_change() { # <name> <before> <x> <y> <w> <h> [<seconds>]
