@@ -58,15 +58,6 @@ step() {
     echo "album-life-under-xvfb: $* ($((SECONDS - started)) s)"
 }
 type_text() { "$xin" type "$1" || fail "no typing of $1"; }
-click_in() { # <title> <x> <y>: a click at a place inside a window
-    local place
-    place=$(window_place "$1") || {
-        fail "no window \"$1\" to click in"
-        return
-    }
-    set -- $place "$2" "$3"
-    click $(($1 + $5)) $(($2 + $6))
-}
 
 # The help bubbles that the editor shows where the user comes for the first
 # time: they come after a pause, and a click on one closes them all.

@@ -7,6 +7,9 @@
 #   window_place <title>         "<left> <top> <width> <height>" of the shown one
 #   wait_focus <title> [<seconds>] until it has the keyboard: keys typed before
 #                                that go to the window that had it
+#   in_window <title> <x> <y>    the screen point of a place inside it
+#   click_in <title> <x> <y>     a click there (click and fail come from
+#                                screen-script.sh)
 
 window_ids() { # <title>
     xwininfo -root -tree 2>/dev/null | grep -F "\"$1\":" | awk '{print $1}'
@@ -53,4 +56,19 @@ wait_focus() { # <title> [<seconds>]
         sleep 0.2
     done
     return 1
+}
+in_window() { # <title> <x> <y>
+    local place
+    place=$(window_place "$1") || return 1
+    set -- $place "$2" "$3"
+    echo $(($1 + $5)) $(($2 + $6))
+}
+click_in() { # <title> <x> <y>
+    local place
+    place=$(window_place "$1") || {
+        fail "no window \"$1\" to click in"
+        return
+    }
+    set -- $place "$2" "$3"
+    click $(($1 + $5)) $(($2 + $6))
 }

@@ -34,21 +34,6 @@ source "$support/screen-windows.sh"
 source "$support/sample-home.sh"
 
 wheel() { "$xin" wheel "$1" "$2" "$3" || fail "no wheel at $1,$2"; }
-click_in() { # <title> <x> <y>: a click at a place inside a window
-    local place
-    place=$(window_place "$1") || {
-        fail "no window \"$1\" to click in"
-        return
-    }
-    set -- $place "$2" "$3"
-    click $(($1 + $5)) $(($2 + $6))
-}
-in_window() { # <title> <x> <y>: the screen point of a place inside a window
-    local place
-    place=$(window_place "$1") || return 1
-    set -- $place "$2" "$3"
-    echo $(($1 + $5)) $(($2 + $6))
-}
 # A part of two pictures is the same (same) or not (differs).
 same() { [ "$(area "$1" $3 $4 $5 $6)" = "$(area "$2" $3 $4 $5 $6)" ]; }
 colours() { set -- $(area "$@"); echo "$1"; }
