@@ -14,3 +14,14 @@ fail() {
     echo "$(basename "$0" .sh): $*" >&2
     failed=1
 }
+# picture <name>: a screenshot as $shots/$shot_prefix-<name>.png; area <name>
+# <x> <y> <w> <h> reads a part of it as "<colours> <red> <green> <blue>".
+picture() {
+    "$grab" "$shots/$shot_prefix-$1.png" 5000 >/dev/null 2>&1 || fail "no picture of $1"
+}
+area() {
+    "$grab" --area "$shots/$shot_prefix-$1.png" "$2" "$3" "$4" "$5"
+}
+# key <key> [<modifier>], click <x> <y> [shift|ctrl|alt] through the X input helper.
+key() { "$xin" key "$@" || fail "no key $*"; }
+click() { "$xin" click "$@" || fail "no click at $1,$2"; }
