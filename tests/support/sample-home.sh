@@ -2,6 +2,7 @@
 # copy of the sample albums, with the first start already behind. Sourced by
 # the scripts that drive the editor on a virtual screen.
 #   sample_home <work folder> <build folder>
+# and a small album of generated photos beside them (probe_album below).
 sample_home() {
     local work=$1 build=$2
     export HOME=$work/home XDG_RUNTIME_DIR=$work/run TESMO_CONFIG_DIR=$work/config
@@ -15,4 +16,23 @@ sample_home() {
 "FirstStart2"=dword:0
 "WelcomePage"=dword:0
 REG
+}
+
+# probe_album <work folder> <lines for each photo> <pattern>...: the album
+# Alben/Probe.kvb of one 1600 x 1200 JPEG, as a camera writes it, per
+# GStreamer test pattern, named "Bild 1", "Bild 2", ...
+probe_album() {
+    local work=$1 extra=$2 photos=$1/Alben/Probe_Photos n=0 pattern
+    shift 2
+    mkdir -p "$photos"
+    {
+        printf '<Header>\n Version=3.0\n Caption=Probe\n Cover=Default\n DefPath=<AlbumPhotosPath>\n</Header>\n<Photos>\n'
+        for pattern in "$@"; do
+            n=$((n + 1))
+            gst-launch-1.0 -q videotestsrc pattern="$pattern" num-buffers=1 ! video/x-raw,width=1600,height=1200 ! \
+                jpegenc ! filesink location="$photos/bild$n.jpg" || return 1
+            printf ' <Photo>\n  Caption=Bild %d\n  FileName=<AlbumPhotosPath>\\bild%d.jpg\n%s </Photo>\n' $n $n "$extra"
+        done
+        printf '</Photos>\n'
+    } >"$work/Alben/Probe.kvb"
 }

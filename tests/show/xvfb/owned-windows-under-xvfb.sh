@@ -20,19 +20,7 @@ if [ "${2:-}" != --inside ]; then
     # Four photos as a camera writes them, the second one noise all over,
     # without transitions: a photo's time on the screen is the time between
     # the keys.
-    photos=$work/Alben/Probe_Photos
-    mkdir -p "$photos"
-    {
-        printf '<Header>\n Version=3.0\n Caption=Probe\n Cover=Default\n DefPath=<AlbumPhotosPath>\n</Header>\n<Photos>\n'
-        n=0
-        for pattern in smpte snow checkers-8 circular; do
-            n=$((n + 1))
-            gst-launch-1.0 -q videotestsrc pattern=$pattern num-buffers=1 ! video/x-raw,width=1600,height=1200 ! \
-                jpegenc ! filesink location="$photos/bild$n.jpg" || exit 1
-            printf ' <Photo>\n  Caption=Bild %d\n  FileName=<AlbumPhotosPath>\\bild%d.jpg\n  Animation=0\n </Photo>\n' $n $n
-        done
-        printf '</Photos>\n'
-    } >"$work/Alben/Probe.kvb"
+    probe_album "$work" $'  Animation=0\n' smpte snow checkers-8 circular || exit 1
     export QT_QPA_PLATFORM=xcb QT_MEDIA_BACKEND=gstreamer WORK=$work
     xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$build" --inside
     exit $?

@@ -22,19 +22,7 @@ if [ "${2:-}" != --inside ]; then
     source "$(cd "$(dirname "$0")/../../support" && pwd)/sample-home.sh"
     sample_home "$work" "$build"
     # Eight photos as a camera writes them, each another picture.
-    photos=$work/Alben/Probe_Photos
-    mkdir -p "$photos"
-    {
-        printf '<Header>\n Version=3.0\n Caption=Probe\n Cover=Default\n DefPath=<AlbumPhotosPath>\n</Header>\n<Photos>\n'
-        n=0
-        for pattern in smpte snow checkers-8 circular smpte75 gamut pinwheel spokes; do
-            n=$((n + 1))
-            gst-launch-1.0 -q videotestsrc pattern=$pattern num-buffers=1 ! video/x-raw,width=1600,height=1200 ! \
-                jpegenc ! filesink location="$photos/bild$n.jpg" || exit 1
-            printf ' <Photo>\n  Caption=Bild %d\n  FileName=<AlbumPhotosPath>\\bild%d.jpg\n </Photo>\n' $n $n
-        done
-        printf '</Photos>\n'
-    } >"$work/Alben/Probe.kvb"
+    probe_album "$work" "" smpte snow checkers-8 circular smpte75 gamut pinwheel spokes || exit 1
     # A photo, a four-second video (a ball moving, as cameras write it:
     # motion JPEG in AVI) and a photo, each stepping on by itself: the photos
     # after a second, the video at its end.
