@@ -13,6 +13,7 @@
 #include "shell/modKorviStart.h"
 #include "support/EscapeDialogs.h"
 #include "support/ProgramData.h"
+#include "support/ReturningUser.h"
 #include "support/Snapshot.h"
 #include "support/TestHome.h"
 
@@ -67,9 +68,7 @@ protected:
     void SetUp() override
     {
         modKorvi::ProgramFolderOverride = testsupport::ProgramDataDir();
-        for (int state = 1; state <= 17; ++state)
-            modRegTools::SaveLong(modKorvi::SettingsKey + QStringLiteral("HelpBubbles"),
-                                  QString::number(state), 1, registry::HKEY_CURRENT_USER);
+        testsupport::HelpBubblesSeen();
         // The library holds the sample albums, as after the first start.
         const QString samples = testsupport::ProgramDataDir() + QStringLiteral("Samples");
         const QString library = testsupport::HomeDir() + QStringLiteral("/Alben");

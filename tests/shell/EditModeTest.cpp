@@ -16,6 +16,7 @@
 #include "shell/modKorviSettings.h"
 #include "shell/modKorviStart.h"
 #include "support/ProgramData.h"
+#include "support/ReturningUser.h"
 #include "support/Snapshot.h"
 #include "support/TestHome.h"
 
@@ -37,9 +38,7 @@ protected:
     void SetUp() override
     {
         modKorvi::ProgramFolderOverride = testsupport::ProgramDataDir();
-        for (int state = 1; state <= 17; ++state)
-            modRegTools::SaveLong(modKorvi::SettingsKey + QStringLiteral("HelpBubbles"),
-                                  QString::number(state), 1, registry::HKEY_CURRENT_USER);
+        testsupport::HelpBubblesSeen();
         main_ = &shelltest::LoadMainWindowQuietly();
         M().Move(0, 0, 1024, 768);
         M().Move(0, 0, 2048 - M().ScaleWidth(), 1536 - M().ScaleHeight());
