@@ -2,6 +2,7 @@
 #include "gfx/modMixBlt.h"
 
 #include "gfx/modMixBltPixels.h"
+#include "platform/sys/Background.h"
 
 #include <algorithm>
 #include <cmath>
@@ -359,36 +360,50 @@ bool StretchColumnsBlt(HDC dst, HDC src, const ColumnStrip* strips, size_t count
     if (!target || !source)
         return false;
     const int32_t width = std::min(target.Width(), source.Width());
+    // The rows the strips reach, in bands side by side on the cores; within
+    // a band, strip after strip.
+    int64_t reachTop = target.Height(), reachBottom = 0;
     for (size_t i = 0; i < count; ++i) {
-        const ColumnStrip& s = strips[i];
-        const int32_t left = std::max(s.x, 0);
-        const int32_t right = int32_t(std::min<int64_t>(int64_t(s.x) + s.w, width));
-        const int64_t top = std::max<int64_t>(s.y, 0);
-        const int64_t bottom = std::min<int64_t>(int64_t(s.y) + s.h, target.Height());
-        if (s.h <= 0 || s.sh <= 0 || right <= left || bottom <= top)
-            continue;
-        // Source row of destination row `row` of the strip: (2 row + 1) sh / (2 h),
-        // stepped from row to row by its quotient and remainder.
-        const int64_t d = 2 * int64_t(s.h), step = 2 * int64_t(s.sh);
-        const int64_t stepQ = step / d, stepR = step % d;
-        const int64_t first = (2 * (top - s.y) + 1) * s.sh;
-        int64_t q = first / d, r = first % d;
-        for (int64_t y = top; y < bottom; ++y) {
-            const int64_t sy = s.sy + q;
-            if (sy >= 0 && sy < source.Height()) {
-                const uint32_t* in = source.Row(int32_t(sy));
-                uint32_t* out = target.Row(int32_t(y));
-                for (int32_t x = left; x < right; ++x)
-                    out[x] = in[x];
-            }
-            q += stepQ;
-            r += stepR;
-            if (r >= d) {
-                r -= d;
-                ++q;
+        reachTop = std::min(reachTop, std::max<int64_t>(strips[i].y, 0));
+        reachBottom = std::max(reachBottom, std::min<int64_t>(int64_t(strips[i].y) + strips[i].h, target.Height()));
+    }
+    if (reachBottom <= reachTop)
+        return true;
+    const int32_t bands = int32_t(std::clamp<int64_t>((reachBottom - reachTop) / 128, 1, sys::ParallelParts(8)));
+    sys::RunInParallel(bands, [&](int32_t band) {
+        const int64_t bandTop = reachTop + (reachBottom - reachTop) * band / bands;
+        const int64_t bandBottom = reachTop + (reachBottom - reachTop) * (band + 1) / bands;
+        for (size_t i = 0; i < count; ++i) {
+            const ColumnStrip& s = strips[i];
+            const int32_t left = std::max(s.x, 0);
+            const int32_t right = int32_t(std::min<int64_t>(int64_t(s.x) + s.w, width));
+            const int64_t top = std::max<int64_t>(s.y, bandTop);
+            const int64_t bottom = std::min<int64_t>(int64_t(s.y) + s.h, bandBottom);
+            if (s.h <= 0 || s.sh <= 0 || right <= left || bottom <= top)
+                continue;
+            // Source row of destination row `row` of the strip: (2 row + 1) sh / (2 h),
+            // stepped from row to row by its quotient and remainder.
+            const int64_t d = 2 * int64_t(s.h), step = 2 * int64_t(s.sh);
+            const int64_t stepQ = step / d, stepR = step % d;
+            const int64_t first = (2 * (top - s.y) + 1) * s.sh;
+            int64_t q = first / d, r = first % d;
+            for (int64_t y = top; y < bottom; ++y) {
+                const int64_t sy = s.sy + q;
+                if (sy >= 0 && sy < source.Height()) {
+                    const uint32_t* in = source.Row(int32_t(sy));
+                    uint32_t* out = target.Row(int32_t(y));
+                    for (int32_t x = left; x < right; ++x)
+                        out[x] = in[x];
+                }
+                q += stepQ;
+                r += stepR;
+                if (r >= d) {
+                    r -= d;
+                    ++q;
+                }
             }
         }
-    }
+    });
     return true;
 }
 

@@ -16,7 +16,7 @@ const COLORREF kBack = RGB(1, 2, 200);
 // A picture whose pixels tell where they came from.
 COLORREF Marked(int col, int row)
 {
-    return RGB(col * 5, row * 7, 3);
+    return RGB(col * 5, row * 7, 3 + row / 256);
 }
 void Mark(Surface& s)
 {
@@ -226,22 +226,50 @@ TEST(MixBltToRect, ClipsTheSourceAndRefusesEmptyTargets)
 
 TEST(MixBltColumns, StripsAreDrawnAsOneStretchPerStripWould)
 {
-    // Strips stretched, shrunk, shifted beyond both edges and reaching past
-    // the source's right edge, against the same strips drawn one by one.
-    const ColumnStrip strips[] = {
-        {0, 3, -4, 30, 0, 20},   {3, 3, 2, 14, 0, 20},  {6, 3, 0, 20, 0, 20},   {9, 3, 10, 25, 5, 15},
-        {12, 3, -30, 10, 0, 20}, {15, 3, 5, 0, 0, 20},  {18, 3, 4, 12, 10, 10}, {21, 3, 0, 20, 0, 20},
-        {24, 3, -1, 22, 0, 20},  {27, 3, 0, 40, 0, 20},
+    struct Case {
+        const char* what;
+        QSize source, target;
+        std::vector<ColumnStrip> strips;
     };
-    Surface source(28, 20), viaColumns(29, 24, kBack), viaBlits(29, 24, kBack);
-    Mark(source);
-    SetStretchBltMode(viaBlits.dc, COLORONCOLOR);
-    for (const ColumnStrip& s : strips)
-        StretchBlt(viaBlits.dc, s.x, s.y, s.w, s.h, source.dc, s.x, s.sy, s.w, s.sh, SRCCOPY);
-    ASSERT_TRUE(StretchColumnsBlt(viaColumns.dc, source.dc, strips, std::size(strips)));
-    for (int y = 0; y < 24; ++y)
-        for (int x = 0; x < 29; ++x)
-            ASSERT_EQ(viaColumns.At(x, y), viaBlits.At(x, y)) << x << ", " << y;
-    // A surface onto itself is refused.
-    EXPECT_FALSE(StretchColumnsBlt(source.dc, source.dc, strips, 1));
+    const Case cases[] = {
+        {"strips stretched, shrunk, shifted beyond both edges and reaching past the source's right edge, and a "
+         "last one over two others (it is drawn last)",
+         {28, 20},
+         {29, 24},
+         {{0, 3, -4, 30, 0, 20},
+          {3, 3, 2, 14, 0, 20},
+          {6, 3, 0, 20, 0, 20},
+          {9, 3, 10, 25, 5, 15},
+          {12, 3, -30, 10, 0, 20},
+          {15, 3, 5, 0, 0, 20},
+          {18, 3, 4, 12, 10, 10},
+          {21, 3, 0, 20, 0, 20},
+          {24, 3, -1, 22, 0, 20},
+          {27, 3, 0, 40, 0, 20},
+          {4, 4, 3, 9, 2, 17}}},
+        {"a surface tall enough to be drawn in bands side by side, strips crossing the bands' edges",
+         {15, 1000},
+         {15, 1100},
+         {{0, 3, -7, 1110, 0, 1000},
+          {3, 3, 100, 700, 50, 900},
+          {6, 3, -500, 2000, 0, 1000},
+          {9, 3, 300, 1, 0, 1000},
+          {12, 3, 549, 3, 3, 997}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Surface source(c.source.width(), c.source.height());
+        Surface viaColumns(c.target.width(), c.target.height(), kBack);
+        Surface viaBlits(c.target.width(), c.target.height(), kBack);
+        Mark(source);
+        SetStretchBltMode(viaBlits.dc, COLORONCOLOR);
+        for (const ColumnStrip& s : c.strips)
+            StretchBlt(viaBlits.dc, s.x, s.y, s.w, s.h, source.dc, s.x, s.sy, s.w, s.sh, SRCCOPY);
+        ASSERT_TRUE(StretchColumnsBlt(viaColumns.dc, source.dc, c.strips.data(), c.strips.size()));
+        for (int y = 0; y < c.target.height(); ++y)
+            for (int x = 0; x < c.target.width(); ++x)
+                ASSERT_EQ(viaColumns.At(x, y), viaBlits.At(x, y)) << x << ", " << y;
+        // A surface onto itself is refused.
+        EXPECT_FALSE(StretchColumnsBlt(source.dc, source.dc, c.strips.data(), 1));
+    }
 }
