@@ -13,8 +13,6 @@
 #include "platform/sys/System.h"
 #include "shell/modKorviHelp.h"
 
-#include <QApplication>
-#include <QWidget>
 #include <algorithm>
 #include <cmath>
 
@@ -33,8 +31,7 @@ QString WithoutPhotosFolder(QString path)
 // The window under the mouse cursor is the photo list.
 bool frmMain::PointerOverPhotoList() const
 {
-    const QWidget* w = picPhotoList.Widget();
-    return w && w->isVisible() && QApplication::widgetAt(sys::GetCursorPos()) == w;
+    return picPhotoList.UnderCursor();
 }
 
 // Nine steps of 30 ms, each blending the cell (simple list) and the box a
@@ -45,8 +42,7 @@ void frmMain::FadeInPhotoInfo(bool WithBox)
 {
     std::unique_ptr<forms::ScreenOverlay> overlay;
     if (WithBox) {
-        const QWidget* client = ClientWidget();
-        const int32_t areaBottom = client->mapToGlobal(QPoint(0, client->height() - 1)).y();
+        const int32_t areaBottom = ClientScreenRect().bottom();
         QRect boxOnScreen = picAlbumInfo.ScreenRect();
         boxOnScreen.setBottom(std::min(boxOnScreen.bottom(), areaBottom));
         if (boxOnScreen.height() >= 1) {
@@ -104,10 +100,8 @@ void frmMain::tmrPhotoInfo_Timer()
     const int32_t h = line2.isEmpty() ? 25 : 50;
     const bool box = !line2.isEmpty() || w >= 129;
     if (box) {
-        QWidget* list = picPhotoList.Widget();
-        QWidget* host = picAlbumInfo.Widget() ? picAlbumInfo.Widget()->parentWidget() : nullptr;
-        const QPoint at = list && host ? list->mapTo(host, QPoint(X + 2, Y - PhotosScroll.Value() + 93))
-                                       : QPoint(X + 2, Y - PhotosScroll.Value() + 93);
+        const QPoint inList(X + 2, Y - PhotosScroll.Value() + 93);
+        const QPoint at = picPhotoList.MapToPlaceOf(picAlbumInfo, inList).value_or(inList);
         picAlbumInfo.SetVisible(false);
         picAlbumInfo.Move(at.x(), at.y(), w, h);
         picAlbumInfo.SetBackColor(0xFFFFFF);

@@ -73,7 +73,7 @@ void frmNewAlbum::Command1_Click()
     Unload();
 }
 
-bool frmNewAlbum::AlbumNameTaken(const QString& AlbumFile, QWidget* Owner)
+bool frmNewAlbum::AlbumNameTaken(const QString& AlbumFile, forms::HWND Owner)
 {
     const QStringList taken = modKorvi::TakenAlbumFiles(AlbumFile);
     if (taken.isEmpty())

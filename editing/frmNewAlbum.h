@@ -33,7 +33,7 @@ public:
     // file's name is there already: the album file, or a photos folder or
     // side file kept from a deleted album, which a new album would take over
     // and, discarded or tidied, throw away.
-    static bool AlbumNameTaken(const QString& AlbumFile, QWidget* Owner);
+    static bool AlbumNameTaken(const QString& AlbumFile, forms::HWND Owner);
 
     void Form_Load() override;
     void txtNewName_Change();

@@ -6,7 +6,7 @@
 
 namespace modKorvi {
 
-QString BrowseForFolder(QWidget* owner, const QString& title)
+QString BrowseForFolder(forms::HWND owner, const QString& title)
 {
     forms::FolderRequest request;
     request.title = title;

@@ -94,7 +94,7 @@ bool SamePath(const QString& a, const QString& b)
 // all: when the shelf holds an album of its name, or what is left of one,
 // that album is replaced whole after "Ja", and after "Nein" nothing of the
 // dropped album goes, neither its file nor its side files and photos folder.
-QStringList WholeAlbums(const QStringList& files, const QString& shelf, QWidget* owner)
+QStringList WholeAlbums(const QStringList& files, const QString& shelf, forms::HWND owner)
 {
     QStringList going = files;
     for (const QString& file : files) {
@@ -149,7 +149,7 @@ QzKoShelves::QzKoShelves(forms::Container* container) : forms::TreeView(containe
     };
 }
 
-QWidget* QzKoShelves::OwnerWindow() const
+forms::HWND QzKoShelves::OwnerWindow() const
 {
     forms::Form* form = Parent();
     return form ? form->Widget() : nullptr;

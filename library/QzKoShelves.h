@@ -79,7 +79,7 @@ private:
     int DropEffectFor(const QStringList& Files, const forms::Node* Target, int Shift) const;
     void Tree_DragOver(const QStringList& Files, int& Effect, int Shift, float X, float Y, int State);
     void Tree_DragDrop(const QStringList& Files, int Shift, float X, float Y);
-    QWidget* OwnerWindow() const;
+    forms::HWND OwnerWindow() const;
 
     forms::ImageList imlRegal;
     forms::Timer Timer1;

@@ -9,7 +9,6 @@
 #include "platform/sys/Clock.h"
 #include "platform/sys/TextFile.h"
 
-#include <QWidget>
 #include <cmath>
 
 namespace {
@@ -55,9 +54,8 @@ void frmMain::ShowAlbumInfo(int32_t& BookIndex, bool Delayed)
     int32_t left = 0, top = 0, row = 0, col = 0;
     GetBookPos(BookIndex, left, top, row, col);
     const int32_t step = Regal_AlbumAni[size_t(BookIndex - 1)];
-    const QPoint view = picRegal.Widget() && picAlbumInfo.Widget() && picAlbumInfo.Widget()->parentWidget()
-                            ? picRegal.Widget()->mapTo(picAlbumInfo.Widget()->parentWidget(), QPoint(0, 0))
-                            : QPoint(picRegal.Left(), picRegal.Top());
+    const QPoint view =
+        picRegal.MapToPlaceOf(picAlbumInfo, QPoint(0, 0)).value_or(QPoint(picRegal.Left(), picRegal.Top()));
     const int32_t X = view.x() + left - step;
     const int32_t Y = view.y() + top - RegalScroll.Value() + 2 * step;
 

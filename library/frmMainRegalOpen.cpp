@@ -7,8 +7,6 @@
 #include "platform/sys/Clock.h"
 #include "shell/modKorviHelp.h"
 
-#include <QScreen>
-#include <QWidget>
 
 namespace {
 
@@ -136,9 +134,9 @@ void frmMain::AnimateAlbumOpening(int32_t Index)
     const int32_t W = fraFlickerFree.Width(), H = fraFlickerFree.Height();
     if (Regal_AlbumPaths[Index - 1].isEmpty()) {
         QRect dialog(0, 0, 420, 150);
-        if (const QWidget* w = fraFlickerFree.Widget(); w && w->screen()) {
-            dialog.moveCenter(w->screen()->geometry().center());
-            dialog.moveTopLeft(w->mapFromGlobal(dialog.topLeft()));
+        if (const QRect screen = fraFlickerFree.ScreenBounds(); !screen.isNull()) {
+            dialog.moveCenter(screen.center());
+            dialog.moveTopLeft(fraFlickerFree.MapFromScreen(dialog.topLeft()));
         }
         target = dialog;
     } else if (EditMode) {

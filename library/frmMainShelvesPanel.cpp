@@ -9,7 +9,6 @@
 #include "platform/sys/Clock.h"
 #include "platform/sys/Convert.h"
 
-#include <QWidget>
 #include <cmath>
 
 namespace {
@@ -121,7 +120,7 @@ void frmMain::ShowShelvesPanel()
             modMixBlt::DrawShadow(view, R, 0, 10, 5, view, R, 0, true, 100, false, false, false, false, false);
         }
         picRegal.Refresh();
-        fraShelves.Widget()->repaint();
+        fraShelves.Refresh();
         if (ShelvesPanelFrameShown)
             ShelvesPanelFrameShown(i);
         if (i < 14)

@@ -54,7 +54,7 @@ bool IsFolderEmpty(const QString& Folder)
     return shell::IsFolderEmpty(Folder);
 }
 
-bool ChangeLibraryPath(QWidget* Owner, const QString& OldPath, const QString& NewPath, bool SharedLibrary)
+bool ChangeLibraryPath(forms::HWND Owner, const QString& OldPath, const QString& NewPath, bool SharedLibrary)
 {
     const QString title = QStringLiteral("Tesmo Korvi");
     QString target = NewPath.trimmed();

@@ -1,9 +1,9 @@
 #pragma once
 // Moving the album library to another folder.
 
-#include <QString>
+#include "platform/forms/Control.h"
 
-class QWidget;
+#include <QString>
 
 namespace modKorvi {
 
@@ -19,6 +19,6 @@ bool IsFolderEmpty(const QString& Folder);
 // the trash. True when NewPath is now the library (also when it was already);
 // False when nothing changed, after the user was told why or said No. Owner
 // owns the questions and the progress windows.
-bool ChangeLibraryPath(QWidget* Owner, const QString& OldPath, const QString& NewPath, bool SharedLibrary);
+bool ChangeLibraryPath(forms::HWND Owner, const QString& OldPath, const QString& NewPath, bool SharedLibrary);
 
 } // namespace modKorvi

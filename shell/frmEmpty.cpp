@@ -5,7 +5,6 @@
 #include "platform/gdi/Picture.h"
 
 #include <QCursor>
-#include <QWidget>
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -268,7 +267,7 @@ void frmEmpty::Popup(forms::Form& host, Menu& menu, int x, int y, Menu* defaultI
 void frmEmpty::PopupAtMouse(forms::Form& host, Menu& menu, Menu* defaultItem)
 {
     if (PopupScript) {
-        const QPoint at = host.ClientWidget() ? host.ClientWidget()->mapFromGlobal(QCursor::pos()) : QPoint();
+        const QPoint at = host.ClientFromScreen(QCursor::pos());
         PopupScript(menu, defaultItem, at.x(), at.y(), 0);
         return;
     }

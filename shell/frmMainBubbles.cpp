@@ -4,7 +4,6 @@
 #include "shell/frmMain.h"
 #include "shell/modKorviHelp.h"
 
-#include <QWidget>
 #include <algorithm>
 #include <array>
 
@@ -75,11 +74,7 @@ void frmMain::ShowBubble(int32_t Align, int32_t XPos, int32_t YPos, const QStrin
 
 QRect frmMain::ControlRect(const forms::Control& Control)
 {
-    QWidget* widget = Control.Widget();
-    QWidget* client = ClientWidget();
-    if (!widget || !client || !client->isAncestorOf(widget))
-        return QRect();
-    return QRect(widget->mapTo(client, QPoint(0, 0)), widget->size());
+    return RectOf(Control);
 }
 
 QRect frmMain::BarObjectRect(DesignBar& Bar, int32_t Item)

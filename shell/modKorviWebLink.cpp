@@ -5,7 +5,7 @@
 
 namespace modKorvi {
 
-void OpenWebLink(const QString& Page, QWidget* owner)
+void OpenWebLink(const QString& Page, forms::HWND owner)
 {
     const QString title = QStringLiteral("Internet-Link zu ") + Page;
     const int32_t answer = forms::MsgBox(

@@ -2,13 +2,13 @@
 // The one way the programs open a web address: after a notice about the
 // browser and possible connection costs, in the desktop's default browser.
 
-#include <QString>
+#include "platform/forms/Control.h"
 
-class QWidget;
+#include <QString>
 
 namespace modKorvi {
 
 // Asks first (OK opens, Abbrechen does nothing); says so when no browser started.
-void OpenWebLink(const QString& Page, QWidget* owner);
+void OpenWebLink(const QString& Page, forms::HWND owner);
 
 } // namespace modKorvi

@@ -14,6 +14,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPalette>
+#include <QScreen>
 #include <QUrl>
 #include <QWheelEvent>
 #include <QWidget>
@@ -222,6 +223,45 @@ QRect Control::ScreenRect() const
     if (!widget_)
         return QRect();
     return QRect(widget_->mapToGlobal(QPoint(0, 0)), widget_->size());
+}
+
+QPoint Control::MapFromScreen(QPoint screen) const
+{
+    return widget_ ? widget_->mapFromGlobal(screen) : QPoint();
+}
+
+QRect Control::ScreenBounds() const
+{
+    return widget_ && widget_->screen() ? widget_->screen()->geometry() : QRect();
+}
+
+std::optional<QPoint> Control::MapToPlaceOf(const Control& other, QPoint p) const
+{
+    QWidget* host = other.widget_ ? other.widget_->parentWidget() : nullptr;
+    if (!widget_ || !host)
+        return std::nullopt;
+    return widget_->mapTo(host, p);
+}
+
+QRect Container::ClientScreenRect() const
+{
+    const QWidget* client = ClientWidget();
+    return client ? QRect(client->mapToGlobal(QPoint(0, 0)), client->size()) : QRect();
+}
+
+QPoint Container::ClientFromScreen(QPoint screen) const
+{
+    const QWidget* client = ClientWidget();
+    return client ? client->mapFromGlobal(screen) : QPoint();
+}
+
+QRect Container::RectOf(const Control& control) const
+{
+    QWidget* widget = control.Widget();
+    QWidget* client = ClientWidget();
+    if (!widget || !client || !client->isAncestorOf(widget))
+        return QRect();
+    return QRect(widget->mapTo(client, QPoint(0, 0)), widget->size());
 }
 
 namespace {

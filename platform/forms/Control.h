@@ -17,6 +17,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 
 class QWidget;
@@ -61,6 +62,12 @@ private:
 };
 } // namespace detail
 
+// A window as the program hands it on to the dialogs, messages and file
+// operations that show over it (null: none).
+using HWND = QWidget*;
+
+class Control;
+
 // Something controls can be placed on: a form, a frame, a picture box.
 class Container {
 public:
@@ -69,6 +76,14 @@ public:
     virtual QWidget* ClientWidget() const = 0;
     // The form the container belongs to (null for a loose container).
     virtual Form* ParentForm() const = 0;
+
+    // The inner area in global screen pixels (null without a window).
+    QRect ClientScreenRect() const;
+    // A point of the screen in the inner area's pixels (0, 0 without a window).
+    QPoint ClientFromScreen(QPoint screen) const;
+    // A control's rectangle in the inner area's pixels: null when it does
+    // not lie on this container (or on one of its controls).
+    QRect RectOf(const Control& control) const;
 };
 
 using MouseHandler = std::function<void(int Button, int Shift, float X, float Y)>;
@@ -106,6 +121,14 @@ public:
     void Move(int left, int top, int width, int height);
     // The control's rectangle in global screen pixels (GetWindowRect).
     QRect ScreenRect() const;
+    // A point of the screen in the control's pixels (0, 0 without a window).
+    QPoint MapFromScreen(QPoint screen) const;
+    // The bounds of the screen the control shows on (null without a window).
+    QRect ScreenBounds() const;
+    // Point p of the control in the pixels that `other` is placed in (the
+    // window `other` lies on); nothing when either has no window or `other`
+    // lies on none.
+    std::optional<QPoint> MapToPlaceOf(const Control& other, QPoint p) const;
     // The control as it looks now (a part of it in its own pixels; all of
     // it for a null area), as an opaque picture; null without a window.
     std::shared_ptr<gdi::Picture> Grab(const QRect& area = QRect()) const;

@@ -951,6 +951,11 @@ void Frame::SetBorderStyle(int style)
                                   : QString());
 }
 
+void Frame::Refresh()
+{
+    Widget()->repaint();
+}
+
 // ---------------------------------------------------------------- Image
 
 class ImageWidget : public QWidget {

@@ -273,6 +273,8 @@ public:
     void SetCaption(const QString& caption);
     // 0: no border (and no caption); 1: the etched frame.
     void SetBorderStyle(int style);
+    // Draws the frame and what lies on it at once.
+    void Refresh();
     QWidget* ClientWidget() const override { return Widget(); }
     Form* ParentForm() const override { return Parent(); }
 
