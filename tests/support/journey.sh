@@ -18,6 +18,7 @@
 #   wait_file <file> <test> [<seconds>]   until `test <test> <file>` holds
 #   item_lines <n>        the album file's lines of its item n, trimmed
 #   type_text <text>      typed through the X input helper
+#   stop <message>        a failed check after which the journey cannot go on
 # and everything of screen-script.sh and screen-windows.sh. Pictures are
 # named e2e-<journey>-*.png, after the script's name.
 # The states, each with all of the one before:
@@ -142,6 +143,11 @@ step() {
     echo "$journey_name: $* ($((SECONDS - journey_started)) s)"
 }
 type_text() { "$xin" type "$1" || fail "no typing of $1"; }
+stop() {
+    fail "$*"
+    step "stopped"
+    exit 1
+}
 
 start_editor() { # [<album file>]
     "$build/bin/korvo" "$@" 2>>"$WORK/korvo.log" &
