@@ -15,6 +15,8 @@
 #   start_editor [<album file>]   starts the editor ($korvo, its log in
 #                         $WORK/korvo.log)
 #   end_editor            closes it with Alt+F4 and waits for it to end
+#   open_photo_list       starts the editor on the album, in its editing
+#                         mode, on the page "Photos"
 #   wait_file <file> <test> [<seconds>]   until `test <test> <file>` holds
 #   item_lines <n>        the album file's lines of its item n, trimmed
 #   type_text <text>      typed through the X input helper
@@ -165,6 +167,16 @@ end_editor() {
         kill "$korvo"
     fi
     wait "$korvo" 2>/dev/null
+}
+
+open_photo_list() {
+    start_editor "$album"
+    wait_for "Italien - Tesmo Korvi" 60 || stop "the album did not open"
+    sleep 1
+    click 420 14                                # Bearbeiten
+    sleep 1
+    click 208 149                               # the tab "Photos"
+    sleep 1
 }
 
 wait_file() { # <file> <test> [<seconds>]
