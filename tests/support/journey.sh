@@ -19,6 +19,8 @@
 #                         mode, on the page "Photos"
 #   wait_file <file> <test> [<seconds>]   until `test <test> <file>` holds
 #   item_lines <n>        the album file's lines of its item n, trimmed
+#   save_album            a click on "Speichern" of the open album, waiting
+#                         until the album file changed
 #   type_text <text>      typed through the X input helper
 #   stop <message>        a failed check after which the journey cannot go on
 # and everything of screen-script.sh and screen-windows.sh. Pictures are
@@ -186,6 +188,17 @@ wait_file() { # <file> <test> [<seconds>]
         sleep 0.2
     done
     return 1
+}
+
+save_album() {
+    local before n
+    before=$(date -r "$album" +%s.%N 2>/dev/null)
+    click 958 145                               # Speichern
+    for n in $(seq 50); do
+        [ "$(date -r "$album" +%s.%N 2>/dev/null)" != "$before" ] && return 0
+        sleep 0.2
+    done
+    fail "the album file did not change on saving"
 }
 
 item_lines() { # <n>
