@@ -9,8 +9,6 @@ build=$(cd "${1:?build folder}" && pwd)
 source "$(dirname "$0")/../support/journey.sh"
 journey_home album
 
-as_prepared=$WORK/as-prepared.kvb
-cp "$album" "$as_prepared"
 caption() { # <text>: typed into the caption box of the property panel, for the first photo
     click 80 250                                # the first photo's cell
     click 758 237
@@ -29,17 +27,19 @@ close_and_answer() { # <x of the answer's button in the question>
 
 step "Abbrechen"
 open_photo_list
+as_opened=$WORK/as-opened.kvb
+cp "$album" "$as_opened"
 caption "Am Strand"
 close_and_answer 257                            # Abbrechen
 sleep 1
 window_open "Italien - Tesmo Korvi" || fail "the album closed although the answer was Abbrechen"
-cmp -s "$album" "$as_prepared" || fail "the album file changed although the answer was Abbrechen"
+cmp -s "$album" "$as_opened" || fail "the album file changed although the answer was Abbrechen"
 
 step "Nein"
 close_and_answer 165                            # Nein
 wait_for "Tesmo Korvi" || fail "the album did not close with the answer Nein"
 window_open "Italien - Tesmo Korvi" && fail "the album stays open after the answer Nein"
-cmp -s "$album" "$as_prepared" || fail "the album file changed although the answer was Nein"
+cmp -s "$album" "$as_opened" || fail "the album file changed although the answer was Nein"
 
 step "Ja"
 click 85 191                                    # the shelf "Reisen" in the shelf list

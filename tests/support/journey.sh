@@ -16,7 +16,7 @@
 #                         $WORK/korvo.log)
 #   end_editor            closes it with Alt+F4 and waits for it to end
 #   open_photo_list       starts the editor on the album, in its editing
-#                         mode, on the page "Photos"
+#                         mode, on the page "Photos", with no unsaved change
 #   wait_file <file> <test> [<seconds>]   until `test <test> <file>` holds
 #   item_lines <n>        the album file's lines of its item n, trimmed
 #   save_album            a click on "Speichern" of the open album, waiting
@@ -165,7 +165,8 @@ end_editor() {
         sleep 0.2
     done
     if kill -0 "$korvo" 2>/dev/null; then
-        fail "the editor did not end"
+        picture not-ended
+        fail "the editor did not end; \"$("$xin" focus)\" has the keyboard"
         kill "$korvo"
     fi
     wait "$korvo" 2>/dev/null
@@ -179,6 +180,16 @@ open_photo_list() {
     sleep 1
     click 208 149                               # the tab "Photos"
     sleep 1
+    # Opened the first time, the album makes the small pictures of its photo
+    # list and keeps them with itself, a change: saved at once, the journey
+    # goes on from an album without changes.
+    local n
+    for n in $(seq 20); do
+        [ "$(tr -d '\r' <"$album" | grep -c '^  ThumbNailIndex=[1-9]')" = 10 ] && return
+        click 958 145                           # Speichern
+        sleep 1
+    done
+    stop "the album does not keep the small pictures of its photos"
 }
 
 wait_file() { # <file> <test> [<seconds>]
