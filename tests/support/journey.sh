@@ -18,10 +18,15 @@
 #   open_photo_list       starts the editor on the album, in its editing
 #                         mode, on the page "Photos", with no unsaved change
 #   wait_file <file> <test> [<seconds>]   until `test <test> <file>` holds
-#   item_lines <n>        the album file's lines of its item n, trimmed
+#   item_lines <n> [<album file>]   the album file's lines of its item n,
+#                         trimmed
 #   save_album            a click on "Speichern" of the open album, waiting
 #                         until the album file changed
 #   type_text <text>      typed through the X input helper
+#   shelf_third_place <picture>   "book" when the library's shelf in that
+#                         picture holds a third book (two albums and the
+#                         book for a new one), "wood" when not
+# A popup menu is a window titled "korvo": click_in korvo <x> <y> picks a line.
 #   stop <message>        a failed check after which the journey cannot go on
 # and everything of screen-script.sh and screen-windows.sh. Pictures are
 # named e2e-<journey>-*.png, after the script's name.
@@ -212,7 +217,14 @@ save_album() {
     fail "the album file did not change on saving"
 }
 
-item_lines() { # <n>
-    tr -d '\r' <"$album" | awk -v n="$1" '/^ <Photo>/ {i++; next} /^ <\/Photo>/ {next}
+item_lines() { # <n> [<album file>]
+    tr -d '\r' <"${2:-$album}" | awk -v n="$1" '/^ <Photo>/ {i++; next} /^ <\/Photo>/ {next}
         i == n && /=/ {sub(/^ +/, ""); print}'
+}
+
+shelf_third_place() { # <picture>
+    # The right edge of the third place: a red book, or the shelf's light
+    # wood beside the shadow of the second.
+    set -- $(area "$1" 450 250 10 160)
+    [ "$3" -lt 90 ] && echo book || echo wood
 }
