@@ -43,8 +43,7 @@ click_in "$main" 208 149                        # the tab "Photos"
 sleep 1
 click_in "$main" 682 100                        # Hinzufügen
 sleep 1
-set -- $(window_place korvo) 0 0
-click $(($1 + 115)) $(($2 + 25))                # its first line, "Von Digitalkamera"
+click_in korvo 115 25                           # the menu's first line, "Von Digitalkamera"
 wait_for "$dialog" || stop "no dialog for the camera"
 # The card's files come in a list grouped by folder: DCIM/100CAMRA, then its photos.
 for n in $(seq 50); do

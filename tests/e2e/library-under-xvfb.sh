@@ -16,12 +16,6 @@ journey_home album
 main="Tesmo Korvi"
 shelves="Regale verwalten"
 trash=$HOME/.local/share/Trash
-# The right edge of the third place on the shelf (left of it two books): a
-# red book, or the shelf's light wood beside the shadow of the second.
-third_place() { # <picture>: book or wood
-    set -- $(area "$1" 450 250 10 160)
-    [ "$3" -lt 90 ] && echo book || echo wood
-}
 # The second line of the shelf list, under "Meine Alben": a shelf's name
 # on white, or white alone.
 second_shelf() { # <picture>: shelf or none
@@ -53,7 +47,7 @@ sleep 1
 click_in "$main" 420 14                         # Bearbeiten
 sleep 2
 picture 1-shelf
-[ "$(third_place 1-shelf)" = book ] || fail "the shelf does not show its two albums and the new book"
+[ "$(shelf_third_place 1-shelf)" = book ] || fail "the shelf does not show its two albums and the new book"
 click_in "$main" 393 95                         # Album umbenennen
 sleep 0.5
 click_in "$main" 350 340                        # the book "Sommerurlaub"
@@ -82,7 +76,7 @@ trashed Gartenjahr.kvb
 trashed Gartenjahr_Photos
 sleep 1
 picture 2-deleted
-[ "$(third_place 2-deleted)" = wood ] || fail "the shelf still shows the deleted album"
+[ "$(shelf_third_place 2-deleted)" = wood ] || fail "the shelf still shows the deleted album"
 restore Gartenjahr.kvb
 restore Gartenjahr_Photos
 # The shelf is read again when the user comes back to it.
@@ -91,7 +85,7 @@ sleep 1.5
 click_in "$main" 80 173                         # the shelf "Meine Alben"
 sleep 1.5
 picture 3-restored
-[ "$(third_place 3-restored)" = book ] || fail "the shelf does not show the restored album"
+[ "$(shelf_third_place 3-restored)" = book ] || fail "the shelf does not show the restored album"
 
 step "a shelf renamed"
 shelf_window

@@ -35,8 +35,7 @@ open_album_settings() {
 open_program_settings() { # <title of the main window>
     click_in "$1" 850 14                        # Menü
     sleep 1
-    set -- $(window_place korvo) 0 0
-    click $(($1 + 73)) $(($2 + 10))             # its first line, "Einstellungen..."
+    click_in korvo 73 10                        # the menu's first line, "Einstellungen..."
     wait_focus "$program_settings" || stop "no program settings"
     sleep 0.5
 }

@@ -32,8 +32,7 @@ click 80 250                                    # the first photo's cell
 sleep 0.5
 click 585 358                                   # the stopwatch button: its menu
 sleep 1
-set -- $(window_place korvo) 0 0
-click $(($1 + 85)) $(($2 + 32))                 # "Von Anfang an"
+click_in korvo 85 32                            # the menu's second line, "Von Anfang an"
 wait_for "Album-Show" 30 || stop "the recording started no show"
 wait_for "$recording" 10 || stop "the recording window did not come up"
 start=$SECONDS

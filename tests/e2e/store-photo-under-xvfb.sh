@@ -39,9 +39,7 @@ picture 1-edited
 shown=$(area 1-edited 36 203 90 90)
 click 750 700                                   # Aktionen
 sleep 1
-# The menu opens above the button: its last line is "Bearbeitungen in Datei übernehmen...".
-set -- $(window_place korvo) 0 0 0 0
-click $(($1 + 141)) $(($2 + $4 - 12))
+click_in korvo 141 56                           # the menu's last line, "Bearbeitungen in Datei übernehmen..."
 wait_for "$where" || stop "no question where to store the edits"
 click_in "$where" 35 99                         # "In der bisherigen (Original-) Datei"
 click_in "$where" 220 300                       # OK
