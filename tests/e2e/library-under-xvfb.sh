@@ -41,11 +41,7 @@ shelf_window() {
 }
 
 step "an album renamed"
-start_editor
-wait_for "$main" 60 || stop "the editor did not start"
-sleep 1
-click_in "$main" 420 14                         # Bearbeiten
-sleep 2
+open_library_edit
 picture 1-shelf
 [ "$(shelf_third_place 1-shelf)" = book ] || fail "the shelf does not show its two albums and the new book"
 click_in "$main" 393 95                         # Album umbenennen

@@ -17,6 +17,8 @@
 #   end_editor            closes it with Alt+F4 and waits for it to end
 #   open_photo_list       starts the editor on the album, in its editing
 #                         mode, on the page "Photos", with no unsaved change
+#   open_library_edit     starts the editor on the library, in its editing
+#                         mode
 #   wait_file <file> <test> [<seconds>]   until `test <test> <file>` holds
 #   item_lines <n> [<album file>]   the album file's lines of its item n,
 #                         trimmed
@@ -26,10 +28,10 @@
 #   shelf_third_place <picture>   "book" when the library's shelf in that
 #                         picture holds a third book (two albums and the
 #                         book for a new one), "wood" when not
-# A popup menu is a window titled "korvo": click_in korvo <x> <y> picks a line.
 #   stop <message>        a failed check after which the journey cannot go on
 # and everything of screen-script.sh and screen-windows.sh. Pictures are
 # named e2e-<journey>-*.png, after the script's name.
+# A popup menu is a window titled "korvo": click_in korvo <x> <y> picks a line.
 # The states, each with all of the one before:
 #   fresh    a home as a desktop session leaves it, before the first start,
 #            with the user's folder ~/Urlaub: ten photos bild01.jpg ..
@@ -195,6 +197,14 @@ open_photo_list() {
         sleep 1
     done
     stop "the album does not keep the small pictures of its photos"
+}
+
+open_library_edit() {
+    start_editor
+    wait_for "Tesmo Korvi" 60 || stop "the editor did not start"
+    sleep 1
+    click_in "Tesmo Korvi" 420 14               # Bearbeiten
+    sleep 2
 }
 
 wait_file() { # <file> <test> [<seconds>]
