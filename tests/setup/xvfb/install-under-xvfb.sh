@@ -3,7 +3,8 @@
 # screen, as a user clicks through the pages; starts the installed album
 # editor with the command of its desktop entry and answers its first start
 # (the library, the visual effects), after which it has registered the album
-# files with the desktop; uninstalls it again and checks that the home is as
+# files with the desktop and shows its welcome page, and closes it with its
+# own button "Beenden"; uninstalls it again and checks that the home is as
 # it was but for the user's library, and that no desktop entry, MIME package
 # or file-type key of the product stayed. Pictures of the pages go to
 # <build>/snapshots/medium-*.png.
@@ -131,15 +132,29 @@ else
         wait_focus "Visuelle Effekte" 60 || fail "no choice of the visual effects after the library"
         "$xin" key Return || fail "no key"
         wait_gone "Visuelle Effekte" || fail "the visual effects stay"
+        # The installed editor's window, on its welcome page: its big
+        # "Alben gestalten" button left of the middle.
+        wait_for "Tesmo Korvi" 30 || fail "the installed editor shows no window after its first start"
         sleep 2
-        "$grab" "$shots/$SHOTS_PREFIX-korvo.png" 5000 >/dev/null 2>&1
+        "$grab" "$shots/$SHOTS_PREFIX-korvo.png" 5000 >/dev/null 2>&1 || fail "no picture of the editor"
+        set -- $("$grab" --area "$shots/$SHOTS_PREFIX-korvo.png" 450 350 40 30)
+        [ "${1:-0}" -gt 20 ] || fail "the installed editor does not show its welcome page"
         for f in "$HOME/.local/share/applications/tesmo-korvi.desktop" \
             "$HOME/.local/share/mime/packages/tesmo-korvi.xml"; do
             [ -f "$f" ] || fail "the editor's first start did not register $f"
         done
         grep -rqs 'Tesmo.Korvi.Album' "$HOME/.config/tesmo" "$TESMO_SYSTEM_ROOT" ||
             fail "the editor's first start registered no file type in the settings store"
-        kill "$korvo"
+        # Closed with its own button, "Beenden" at the right end of its title bar.
+        "$xin" click $(in_window "Tesmo Korvi" 970 14) || fail "no click on the editor's Beenden"
+        for _ in $(seq 75); do
+            kill -0 "$korvo" 2>/dev/null || break
+            sleep 0.2
+        done
+        if kill -0 "$korvo" 2>/dev/null; then
+            fail "the installed editor did not end with its button Beenden"
+            kill "$korvo"
+        fi
         wait
     fi
 fi
