@@ -32,10 +32,9 @@ open_dialog() {
     wait_for "$dialog" || stop "no brightness dialog"
     sleep 0.5
 }
-undo() {
-    click 784 100                               # Rückgängig
-    sleep 1.5
-}
+brighter() { [ "$(mean "$1")" -gt $((before + 15)) ]; }
+darker() { [ "$(mean "$1")" -lt $((before - 10)) ]; }
+as_before() { [ "$(first_photo "$1")" = "$plain" ]; }
 
 step "brightness"
 open_photo_list
@@ -43,6 +42,7 @@ click 80 250
 sleep 1
 picture 1-before
 plain=$(first_photo 1-before)
+before=$(mean 1-before)
 open_dialog
 # The brightness slider's knob sits in the middle of its track; a drag to
 # the right makes the photo brighter.
@@ -52,16 +52,13 @@ sleep 0.5
 picture 2-dialog
 click_in "$dialog" 207 365                      # OK
 wait_gone "$dialog" || fail "the brightness dialog stays"
-sleep 1.5
-picture 3-brighter
-[ "$(mean 3-brighter)" -gt $(($(mean 1-before) + 15)) ] ||
+picture_until 3-brighter brighter ||
     fail "the photo did not get brighter: $(first_photo 1-before) -> $(first_photo 3-brighter)"
 save_album
 set -- $(curve)
 [ $# = 3 ] && [ "$1" -gt 0 ] && [ "$2" -gt 128 ] || fail "the saved album holds no brighter tone curve: $(curve)"
-undo
-picture 4-undone
-[ "$(first_photo 4-undone)" = "$plain" ] || fail "the undo did not restore the photo: $(first_photo 4-undone)"
+click 784 100                                   # Rückgängig
+picture_until 4-undone as_before || fail "the undo did not restore the photo: $(first_photo 4-undone)"
 save_album
 [ -z "$(curve)" ] || fail "the album keeps a tone curve after the undo: $(curve)"
 
@@ -79,17 +76,14 @@ sleep 0.5
 picture 6-curve-dragged
 click_in "$dialog" 207 365                      # OK
 wait_gone "$dialog" || fail "the brightness dialog stays"
-sleep 1.5
-picture 7-darker
-[ "$(mean 7-darker)" -lt $(($(mean 1-before) - 10)) ] ||
+picture_until 7-darker darker ||
     fail "the photo did not get darker: $(first_photo 1-before) -> $(first_photo 7-darker)"
 save_album
 set -- $(curve)
 [ $# = 3 ] && [ "$1" -le 5 ] && [ "$2" -lt 100 ] && [ "$3" -ge 250 ] ||
     fail "the saved tone curve does not sag in the middle: $(curve)"
-undo
-picture 8-undone
-[ "$(first_photo 8-undone)" = "$plain" ] || fail "the undo did not restore the photo: $(first_photo 8-undone)"
+click 784 100                                   # Rückgängig
+picture_until 8-undone as_before || fail "the undo did not restore the photo: $(first_photo 8-undone)"
 save_album
 end_editor
 step "end"

@@ -75,12 +75,15 @@ for n in 1 2 3; do
     [ -f "$card/DCIM/100CAMRA/IMG_000$n.JPG" ] || fail "the card lost IMG_000$n.JPG"
 done
 ls "$photos" | grep -q AUTPRINT && fail "the camera's own file came into the album"
-sleep 2
-picture 3-imported
-for n in 12 13 14; do
-    set -- $(area 3-imported $(cell_picture $n))
-    [ "$1" -gt 3 ] || fail "the list shows no picture for item $n"
-done
+# The list shows the three after the album's photos.
+shows_cards() { # <picture>
+    local shot=$1 n
+    for n in 12 13 14; do
+        set -- $(area "$shot" $(cell_picture $n))
+        [ "$1" -gt 3 ] || return 1
+    done
+}
+picture_until 3-imported shows_cards || fail "the list does not show pictures for the card's photos"
 save_album
 [ "$(grep -c '^ <Photo>' "$album")" = 14 ] || fail "the saved album does not hold fourteen items"
 for n in 1 2 3; do

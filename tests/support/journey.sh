@@ -25,6 +25,9 @@
 #   save_album            a click on "Speichern" of the open album, waiting
 #                         until the album file changed
 #   type_text <text>      typed through the X input helper
+#   picture_until <picture> <check> [<argument>...]   screen pictures under
+#                         that name until `<check> <picture> <argument>...`
+#                         holds, for what is drawn in the background (10 s)
 #   shelf_third_place <picture>   "book" when the library's shelf in that
 #                         picture holds a third book (two albums and the
 #                         book for a new one), "wood" when not
@@ -230,6 +233,16 @@ save_album() {
 item_lines() { # <n> [<album file>]
     tr -d '\r' <"${2:-$album}" | awk -v n="$1" '/^ <Photo>/ {i++; next} /^ <\/Photo>/ {next}
         i == n && /=/ {sub(/^ +/, ""); print}'
+}
+
+picture_until() { # <picture> <check> [<argument>...]
+    local n
+    for n in $(seq 20); do
+        picture "$1"
+        "$2" "$1" "${@:3}" && return 0
+        sleep 0.5
+    done
+    return 1
 }
 
 shelf_third_place() { # <picture>
