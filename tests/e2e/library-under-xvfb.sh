@@ -42,8 +42,7 @@ shelf_window() {
 
 step "an album renamed"
 open_library_edit
-picture 1-shelf
-[ "$(shelf_third_place 1-shelf)" = book ] || fail "the shelf does not show its two albums and the new book"
+picture_until 1-shelf shelf_third_place book || fail "the shelf does not show its two albums and the new book"
 click_in "$main" 393 95                         # Album umbenennen
 sleep 0.5
 click_in "$main" 350 340                        # the book "Sommerurlaub"
@@ -70,18 +69,14 @@ done
 [ -e "$library/Gartenjahr.kvb" ] || [ -e "$library/Gartenjahr_Photos" ] && fail "the deleted album stays on disk"
 trashed Gartenjahr.kvb
 trashed Gartenjahr_Photos
-sleep 1
-picture 2-deleted
-[ "$(shelf_third_place 2-deleted)" = wood ] || fail "the shelf still shows the deleted album"
+picture_until 2-deleted shelf_third_place wood || fail "the shelf still shows the deleted album"
 restore Gartenjahr.kvb
 restore Gartenjahr_Photos
 # The shelf is read again when the user comes back to it.
 click_in "$main" 85 191                         # the shelf "Reisen"
 sleep 1.5
 click_in "$main" 80 173                         # the shelf "Meine Alben"
-sleep 1.5
-picture 3-restored
-[ "$(shelf_third_place 3-restored)" = book ] || fail "the shelf does not show the restored album"
+picture_until 3-restored shelf_third_place book || fail "the shelf does not show the restored album"
 
 step "a shelf renamed"
 shelf_window

@@ -28,9 +28,9 @@
 #   picture_until <picture> <check> [<argument>...]   screen pictures under
 #                         that name until `<check> <picture> <argument>...`
 #                         holds, for what is drawn in the background (10 s)
-#   shelf_third_place <picture>   "book" when the library's shelf in that
-#                         picture holds a third book (two albums and the
-#                         book for a new one), "wood" when not
+#   shelf_third_place <picture> book|wood   true when the library's shelf
+#                         in that picture holds a third book (two albums
+#                         and the book for a new one), or holds none
 #   stop <message>        a failed check after which the journey cannot go on
 # and everything of screen-script.sh and screen-windows.sh. Pictures are
 # named e2e-<journey>-*.png, after the script's name.
@@ -245,9 +245,10 @@ picture_until() { # <picture> <check> [<argument>...]
     return 1
 }
 
-shelf_third_place() { # <picture>
+shelf_third_place() { # <picture> book|wood
     # The right edge of the third place: a red book, or the shelf's light
     # wood beside the shadow of the second.
+    local want=$2
     set -- $(area "$1" 450 250 10 160)
-    [ "$3" -lt 90 ] && echo book || echo wood
+    if [ "$3" -lt 90 ]; then [ "$want" = book ]; else [ "$want" = wood ]; fi
 }
