@@ -36,13 +36,15 @@ end_editor
 step "the title page opened again"
 start_editor "$album"
 wait_for "$main" 60 || stop "the album did not open again"
-sleep 2
-picture 3-title-page
 # The cover's cloth: red before, blue now.
+blue_cloth() { # <picture>
+    set -- $(area "$1" 60 600 200 100)
+    [ "$4" -gt $(($2 + 30)) ]
+}
 set -- $(area 1-red 60 600 200 100)
 [ "$2" -gt "$4" ] || fail "the first cover was not red: $*"
-set -- $(area 3-title-page 60 600 200 100)
-[ "$4" -gt $(($2 + 30)) ] || fail "the title page does not show the blue cover: $*"
+picture_until 3-title-page blue_cloth ||
+    fail "the title page does not show the blue cover: $(area 3-title-page 60 600 200 100)"
 # The subtitle under the title: light letters in the middle of the cover,
 # where the plain cloth has only its own few shades.
 set -- $(area 3-title-page 420 430 180 36)

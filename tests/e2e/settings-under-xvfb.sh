@@ -80,11 +80,13 @@ done
 step "after a restart"
 start_editor
 wait_for "Tesmo Korvi" 60 || stop "the editor did not start again"
-sleep 2
-picture 5-restart
 # The welcome page: its big button "Alben gestalten" on the light page.
-set -- $(area 5-restart 420 340 100 70)
-[ "$1" -gt 20 ] && [ "$2" -gt 150 ] || fail "the editor did not start on the welcome page: $*"
+welcome_page() { # <picture>
+    set -- $(area "$1" 420 340 100 70)
+    [ "$1" -gt 20 ] && [ "$2" -gt 150 ]
+}
+picture_until 5-restart welcome_page ||
+    fail "the editor did not start on the welcome page: $(area 5-restart 420 340 100 70)"
 open_program_settings "Tesmo Korvi"
 picture 6-program-settings-again
 ticked 6-program-settings-again "$program_settings" 377 219 || fail "the white background is not chosen after a restart"
