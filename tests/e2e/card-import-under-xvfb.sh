@@ -24,6 +24,7 @@ for pattern in snow circular gamut; do
 done
 printf '[HDR]\r\n' >"$card/MISC/AUTPRINT.MRK"
 [ -d /media ] || stop "no folder /media for the card"
+unshare -rm true || stop "no mount namespace of its own for the card"
 # The photo list's cells: four in a row, 130 pixels apart; the picture of
 # item <n> in "<left> <top> 90 90".
 cell_picture() { # <n>
