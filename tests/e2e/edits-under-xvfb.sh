@@ -79,12 +79,7 @@ set -- $(area 5-redone 36 203 8 90)
 [ "$1" -le 3 ] && [ "$2" -ge 240 ] || fail "the first photo is not shown turned"
 
 step "saved"
-before=$(stat -c %Y.%s "$album")
-click 958 145                                   # Speichern
-for n in $(seq 50); do
-    [ "$(stat -c %Y.%s "$album")" != "$before" ] && break
-    sleep 0.2
-done
+save_album
 item_lines 1 | grep -qxF "Caption=Am Strand" || fail "the first photo's caption is not saved"
 item_lines 1 | grep -qxF "Arc=90" || fail "the first photo's turn is not saved"
 item_lines 2 | grep -qxF "Caption=Abendlicht" || fail "the second photo's caption is not saved"

@@ -48,9 +48,7 @@ manual_shows() { # <topic> <picture name>
 }
 
 step "the library"
-start_editor
-wait_for "Tesmo Korvi" 60 || stop "the editor did not start"
-click 420 14                                    # Bearbeiten: the library's editing mode
+open_library_edit
 wait_focus "Tesmo Korvi" || stop "the library does not have the keyboard, \"$("$xin" focus)\" has it"
 key F1
 manual_shows usage_lib_edit 1-library

@@ -9,11 +9,7 @@ source "$(dirname "$0")/../support/journey.sh"
 journey_home library
 
 step "a new shelf"
-start_editor
-wait_for "Tesmo Korvi" 60 || fail "the editor did not start"
-sleep 1
-click 420 14                                    # Bearbeiten: the library's editing mode
-sleep 1
+open_library_edit
 picture 1-library
 click 609 90                                    # Regale verwalten
 wait_for "Regale verwalten" || stop "no shelf management window"

@@ -21,12 +21,7 @@ click 210 250                                   # the second photo's cell
 sleep 1
 picture 2-edited
 [ "$(first_label 2-edited)" != "$(first_label 1-opened)" ] || fail "the list does not show the new caption"
-before=$(stat -c %Y.%s "$album")
-click 958 145                                   # Speichern
-for n in $(seq 50); do
-    [ "$(stat -c %Y.%s "$album")" != "$before" ] && break
-    sleep 0.2
-done
+save_album
 item_lines 1 | grep -qxF "Caption=Am Strand" || fail "the saved album lacks the first photo's caption"
 
 step "closed"

@@ -168,13 +168,8 @@ start_editor() { # [<album file>]
     korvo=$!
 }
 end_editor() {
-    local n
     key F4 alt
-    for n in $(seq 75); do
-        kill -0 "$korvo" 2>/dev/null || break
-        sleep 0.2
-    done
-    if kill -0 "$korvo" 2>/dev/null; then
+    if ! wait_ended "$korvo"; then
         picture not-ended
         fail "the editor did not end; \"$("$xin" focus)\" has the keyboard"
         kill "$korvo"

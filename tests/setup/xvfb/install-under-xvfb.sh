@@ -147,11 +147,7 @@ else
             fail "the editor's first start registered no file type in the settings store"
         # Closed with its own button, "Beenden" at the right end of its title bar.
         "$xin" click $(in_window "Tesmo Korvi" 970 14) || fail "no click on the editor's Beenden"
-        for _ in $(seq 75); do
-            kill -0 "$korvo" 2>/dev/null || break
-            sleep 0.2
-        done
-        if kill -0 "$korvo" 2>/dev/null; then
+        if ! wait_ended "$korvo"; then
             fail "the installed editor did not end with its button Beenden"
             kill "$korvo"
         fi
