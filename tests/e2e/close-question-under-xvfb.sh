@@ -43,7 +43,9 @@ cmp -s "$album" "$as_opened" || fail "the album file changed although the answer
 
 step "Ja"
 click 85 191                                    # the shelf "Reisen" in the shelf list
-sleep 2                                         # the shelves slide
+sleep 1.5                                       # the shelves slide
+# "Reisen" holds two books, the album's and the one for a new album.
+picture_until shelf-reisen shelf_third_place wood || fail "the shelf \"Reisen\" does not come"
 click 277 340                                   # the book "Italien" on the shelf "Reisen"
 wait_for "Italien - Tesmo Korvi" || stop "the album did not open again from its book"
 click 208 149                                   # the tab "Photos"

@@ -25,8 +25,9 @@ wait_gone "Regale verwalten" || fail "the shelf management stays"
 
 step "a new album"
 click 85 191                                    # the shelf "Reisen" in the shelf list
-sleep 2                                         # the shelves slide
-picture 3-empty-shelf
+sleep 1.5                                       # the shelves slide
+# The new shelf holds only the book for a new album.
+picture_until 3-empty-shelf shelf_third_place wood || fail "the shelf \"Reisen\" does not come"
 click 277 340                                   # the book "Neues Album erstellen"
 wait_focus "Neues Album" || fail "no dialog for the new album's name"
 type_text Italien

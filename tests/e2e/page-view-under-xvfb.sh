@@ -2,7 +2,7 @@
 # The album in the page view: on the album's cover, the icon bar of the show
 # modes rises under the mouse; its two-page view opens the album as a book,
 # a click on the right-hand page turns it, and after the last page the page
-# view ends. The mode chosen is kept in the album when it is saved.
+# view ends.
 #   page-view-under-xvfb.sh <build folder>
 set -u
 build=$(cd "${1:?build folder}" && pwd)

@@ -32,7 +32,9 @@ window_open "Tesmo Korvi 3" && fail "closing the saved album asks a question"
 
 step "opened again from its book"
 click 85 191                                    # the shelf "Reisen" in the shelf list
-sleep 2                                         # the shelves slide
+sleep 1.5                                       # the shelves slide
+# "Reisen" holds two books, the album's and the one for a new album.
+picture_until shelf-reisen shelf_third_place wood || fail "the shelf \"Reisen\" does not come"
 click 277 340                                   # the book "Italien"
 wait_for "Italien - Tesmo Korvi" || stop "the album did not open again from its book"
 click 208 149                                   # the tab "Photos"
