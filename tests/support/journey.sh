@@ -33,7 +33,8 @@
 #                         and the book for a new one), or holds none
 #   stop <message>        a failed check after which the journey cannot go on
 # and everything of screen-script.sh and screen-windows.sh. Pictures are
-# named e2e-<journey>-*.png, after the script's name.
+# named e2e-<journey>-*.png, after the script's name; a failed journey
+# leaves the editor's messages beside them, in e2e-<journey>-korvo.log.
 # A popup menu is a window titled "korvo": click_in korvo <x> <y> picks a line.
 # The states, each with all of the one before:
 #   fresh    a home as a desktop session leaves it, before the first start,
@@ -140,7 +141,10 @@ journey_home() { # <state> [<item>:<key>=<value>]...
         esac
         export QT_QPA_PLATFORM=xcb QT_MEDIA_BACKEND=gstreamer WORK JOURNEY_INSIDE=1
         xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$build"
-        exit $?
+        local code=$?
+        # A failed journey leaves the editor's messages beside its pictures.
+        [ $code = 0 ] || cp "$WORK/korvo.log" "$build/snapshots/e2e-$journey_name-korvo.log" 2>/dev/null
+        exit $code
     fi
     journey_paths
 }
