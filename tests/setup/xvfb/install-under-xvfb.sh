@@ -8,9 +8,7 @@
 # it was but for the user's library, and that no desktop entry, MIME package
 # or file-type key of the product stayed. Pictures of the pages go to
 # <build>/snapshots/medium-*.png.
-#   install-under-xvfb.sh <build folder> [--here <picture name prefix>]
-# With --here it runs on the display it was started on, and the pictures
-# are named <prefix>-*.png.
+#   install-under-xvfb.sh <build folder>
 # The medium is <build>/medium when `make medium` wrote it, else one is
 # written into the temporary folder.
 set -u
@@ -34,12 +32,8 @@ if [ "${2:-}" != --inside ]; then
     # A home as a desktop session leaves it.
     mkdir -p "$HOME/.config" "$HOME/.local/share" "$TESMO_SYSTEM_ROOT"
     mkdir -m 700 "$XDG_RUNTIME_DIR"
-    export MEDIUM=$medium WORK=$work SHOTS_PREFIX=${3:-medium}
-    if [ "${2:-}" = --here ]; then
-        "$0" "$build" --inside
-    else
-        xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$build" --inside
-    fi
+    export MEDIUM=$medium WORK=$work SHOTS_PREFIX=medium
+    xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$build" --inside
     exit $?
 fi
 
