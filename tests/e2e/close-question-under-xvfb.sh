@@ -9,12 +9,6 @@ build=$(cd "${1:?build folder}" && pwd)
 source "$(dirname "$0")/../support/journey.sh"
 journey_home album
 
-caption() { # <text>: typed into the caption box of the property panel, for the first photo
-    click 80 250                                # the first photo's cell
-    click 758 237
-    key a ctrl
-    type_text "$1"
-}
 # The question is a small window of the program's name, its buttons in a row
 # at its foot: Ja, Nein, Abbrechen.
 question="Tesmo Korvi 3"
@@ -29,6 +23,7 @@ step "Abbrechen"
 open_photo_list
 as_opened=$WORK/as-opened.kvb
 cp "$album" "$as_opened"
+click $(photo_cell 1)
 caption "Am Strand"
 close_and_answer 257                            # Abbrechen
 sleep 1
@@ -50,6 +45,7 @@ click 277 340                                   # the book "Italien" on the shel
 wait_for "Italien - Tesmo Korvi" || stop "the album did not open again from its book"
 click 208 149                                   # the tab "Photos"
 sleep 1
+click $(photo_cell 1)
 caption "Am Meer"
 close_and_answer 78                             # Ja
 wait_for "Tesmo Korvi" || fail "the album did not close with the answer Ja"

@@ -9,19 +9,9 @@ build=$(cd "${1:?build folder}" && pwd)
 source "$(dirname "$0")/../support/journey.sh"
 journey_home album
 
-# The photo list's cells: four in a row, 130 pixels apart.
-cell() { # <item>: the middle of its picture
-    echo $((80 + (($1 - 1) % 4) * 130)) $((250 + (($1 - 1) / 4) * 120))
-}
-caption() { # <text>: typed into the caption box of the property panel
-    click 758 237
-    key a ctrl
-    type_text "$1"
-}
-
 step "turned, cut, captions, transition, sound"
 open_photo_list
-click $(cell 1)
+click $(photo_cell 1)
 sleep 1
 click 585 228                                   # the turn button beside the panel
 wait_for "Bilddrehung" || stop "no dialog to turn the photo"
@@ -29,7 +19,7 @@ click_in "Bilddrehung" 206 76                   # to the right
 click_in "Bilddrehung" 208 219                  # OK
 wait_gone "Bilddrehung" || fail "the dialog to turn the photo stays"
 caption "Am Strand"
-click $(cell 2)
+click $(photo_cell 2)
 click 585 315                                   # the cut button: the edit tab with the cut frame
 sleep 1
 # The frame's upper left corner, a quarter into the photo.
@@ -40,12 +30,12 @@ click 585 315                                   # the cut button again ends cutt
 click 681 749                                   # the tab "Eigenschaften"
 sleep 1
 caption "Abendlicht"
-click $(cell 3)
+click $(photo_cell 3)
 click 876 574                                   # the list of transitions opens
 sleep 1
 picture 2-transitions
 click 812 357                                   # "Von links einschieben"
-click $(cell 4)
+click $(photo_cell 4)
 click 585 190                                   # the sound button
 wait_focus "Sound" || stop "no sound dialog"
 # Into the field "Sounddatei:", as a user clicks there first: keys typed while
@@ -62,7 +52,7 @@ step "undo and redo"
 # The sound's mark in the fourth cell goes with the undo and comes back with the redo.
 marks() { # <picture>
     local shot=$1
-    set -- $(cell 4)
+    set -- $(photo_cell 4)
     area "$shot" $(($1 - 62)) $(($2 + 5)) 16 40
 }
 with_sound=$(marks 3-edited)

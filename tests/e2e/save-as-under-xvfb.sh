@@ -17,9 +17,8 @@ open_photo_list
 as_opened=$WORK/as-opened.kvb
 cp "$album" "$as_opened"
 photos_before=$(cd "$photos" && ls -l --time-style=+%s)
-click 80 250                                    # the first photo's cell
-click 758 237                                   # the caption box of the property panel
-type_text "Am Strand"
+click $(photo_cell 1)
+caption "Am Strand"
 
 step "saved under a new name"
 click 826 145                                   # Speichern unter...

@@ -14,10 +14,9 @@ first_label() { area "$1" 22 296 118 16; }
 step "saved"
 open_photo_list
 picture 1-opened
-click 80 250                                    # the first photo's cell
-click 758 237                                   # the caption box of the property panel
-type_text "Am Strand"
-click 210 250                                   # the second photo's cell
+click $(photo_cell 1)
+caption "Am Strand"
+click $(photo_cell 2)
 sleep 1
 picture 2-edited
 [ "$(first_label 2-edited)" != "$(first_label 1-opened)" ] || fail "the list does not show the new caption"

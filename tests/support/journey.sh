@@ -25,6 +25,9 @@
 #   save_album            a click on "Speichern" of the open album, waiting
 #                         until the album file changed
 #   type_text <text>      typed through the X input helper
+#   photo_cell <item>     the middle of the item's picture in the photo list
+#   caption <text>        typed into the caption box of the property panel,
+#                         over what it held, for the item chosen in the list
 #   picture_until <picture> <check> [<argument>...]   screen pictures under
 #                         that name until `<check> <picture> <argument>...`
 #                         holds, for what is drawn in the background (10 s)
@@ -161,6 +164,15 @@ step() {
     echo "$journey_name: $* ($((SECONDS - journey_started)) s)"
 }
 type_text() { "$xin" type "$1" || fail "no typing of $1"; }
+# The photo list's cells: four in a row, 130 pixels apart.
+photo_cell() { # <item>
+    echo $((80 + (($1 - 1) % 4) * 130)) $((250 + (($1 - 1) / 4) * 120))
+}
+caption() { # <text>
+    click 758 237
+    key a ctrl
+    type_text "$1"
+}
 stop() {
     fail "$*"
     step "stopped"
