@@ -22,13 +22,22 @@ set -- $(area 1-first 412 300 200 168)
 [ "$1" -gt 5 ] || fail "the show's first photo is not on the screen"
 
 step "to the end"
+# The video plays in the middle of the screen at its own size, 320 x 240:
+# its green bar just left of the middle.
+video_playing() { # <picture>
+    set -- $(area "$1" 492 280 12 120)
+    [ "$2" -lt 60 ] && [ "$3" -gt 150 ] && [ "$4" -lt 60 ]
+}
 # Every click steps on; after the ten photos and the video the show ends.
 clicks=0
 while window_open "Album-Show" && [ $clicks -lt 20 ]; do
     click 512 600
     clicks=$((clicks + 1))
-    sleep 2.5
-    [ $clicks = 10 ] && picture 2-video
+    if [ $clicks = 10 ]; then
+        picture_until 2-video video_playing || fail "the show does not play the video after the ten photos"
+    else
+        sleep 2.5
+    fi
 done
 window_open "Album-Show" && fail "the show did not end"
 [ $clicks = 11 ] || fail "the show ended after $clicks clicks, not after its eleven items"
