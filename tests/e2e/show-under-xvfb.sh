@@ -23,9 +23,13 @@ set -- $(area 1-first 412 300 200 168)
 
 step "to the end"
 # The video plays in the middle of the screen at its own size, 320 x 240:
-# its green bar just left of the middle.
+# its green bar just left of the middle, black beside it, where a photo
+# fills the screen's height.
 video_playing() { # <picture>
-    set -- $(area "$1" 492 280 12 120)
+    local shot=$1
+    set -- $(area "$shot" 300 280 40 200)
+    [ "$2" -lt 10 ] && [ "$3" -lt 10 ] && [ "$4" -lt 10 ] || return 1
+    set -- $(area "$shot" 492 280 12 120)
     [ "$2" -lt 60 ] && [ "$3" -gt 150 ] && [ "$4" -lt 60 ]
 }
 # Every click steps on; after the ten photos and the video the show ends.
