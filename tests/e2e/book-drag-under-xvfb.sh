@@ -58,9 +58,9 @@ sleep 1
 click_in "Sommerurlaub - Tesmo Korvi" 208 149   # the tab "Photos"
 sleep 2
 picture 4-photos
-for cell in "36 203" "166 203"; do
-    set -- $(area 4-photos $cell 90 90)
-    [ "$1" -gt 3 ] || fail "the moved album shows no photo in the cell at $cell"
+for n in 1 2; do
+    set -- $(area 4-photos $(cell_picture $n))
+    [ "$1" -gt 3 ] || fail "the moved album shows no picture for its item $n"
 done
 # Its photo list made the small pictures of its photos, a change: saved in
 # its new place, the album keeps its items.

@@ -15,7 +15,7 @@ journey_home album
 dialog="Bildhelligkeit/-kontrast"
 # The picture of the first photo in its cell of the list.
 first_photo() { # <picture>
-    area "$1" 36 203 90 90
+    area "$1" $(cell_picture 1)
 }
 mean() { # <picture>: the mean of red, green and blue of the first photo
     set -- $(first_photo "$1")
@@ -26,7 +26,7 @@ curve() {
     item_lines 1 | sed -n 's/^Gradation=//p' | tr ',' '\n' | sed -n '1p;129p;256p' | tr '\n' ' '
 }
 open_dialog() {
-    click 80 250                                # the first photo's cell
+    click $(photo_cell 1)
     sleep 0.5
     click 585 272                               # the brightness button beside the panel
     wait_for "$dialog" || stop "no brightness dialog"
@@ -38,7 +38,7 @@ as_before() { [ "$(first_photo "$1")" = "$plain" ]; }
 
 step "brightness"
 open_photo_list
-click 80 250
+click $(photo_cell 1)
 sleep 1
 picture 1-before
 plain=$(first_photo 1-before)

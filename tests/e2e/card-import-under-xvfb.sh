@@ -25,11 +25,6 @@ done
 printf '[HDR]\r\n' >"$card/MISC/AUTPRINT.MRK"
 [ -d /media ] || stop "no folder /media for the card"
 unshare -rm true || stop "no mount namespace of its own for the card"
-# The photo list's cells: four in a row, 130 pixels apart; the picture of
-# item <n> in "<left> <top> 90 90".
-cell_picture() { # <n>
-    echo $((36 + (($1 - 1) % 4) * 130)) $((203 + (($1 - 1) / 4) * 120)) 90 90
-}
 
 step "the card"
 # The editor sees the card as the desktop mounts it: under /media.

@@ -28,7 +28,7 @@ between() { # <seconds> <low> <high>
 
 step "recording"
 open_photo_list
-click 80 250                                    # the first photo's cell
+click $(photo_cell 1)
 sleep 0.5
 click 585 358                                   # the stopwatch button: its menu
 sleep 1

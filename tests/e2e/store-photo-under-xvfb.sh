@@ -33,10 +33,10 @@ original_size=$(size_of "$photo")
 
 step "stored into the original file"
 open_photo_list
-click 80 250                                    # the first photo's cell
+click $(photo_cell 1)
 sleep 1
 picture 1-edited
-shown=$(area 1-edited 36 203 90 90)
+shown=$(area 1-edited $(cell_picture 1))
 click 750 700                                   # Aktionen
 sleep 1
 click_in korvo 141 56                           # the menu's last line, "Bearbeitungen in Datei übernehmen..."
@@ -67,7 +67,7 @@ echo "$lines" | grep -qxF 'FileName=<AlbumPhotosPath>\bild01.jpg' || fail "the a
 echo "$lines" | grep -q '^Arc=[1-9]\|^Gradation=' && fail "the album keeps the edits that are now in the file: $lines"
 # The list shows the photo as before, turned and brighter: drawn anew from
 # the stored file, its cell differs by no more than the JPEG coding.
-after=$(area 3-stored 36 203 90 90)
+after=$(area 3-stored $(cell_picture 1))
 difference=$(($(mean $after) - $(mean $shown)))
 [ ${difference#-} -le 6 ] || fail "the list shows the photo otherwise after storing: $shown -> $after"
 end_editor

@@ -26,6 +26,7 @@
 #                         until the album file changed
 #   type_text <text>      typed through the X input helper
 #   photo_cell <item>     the middle of the item's picture in the photo list
+#   cell_picture <item>   that picture's place, "<left> <top> 90 90", for area
 #   caption <text>        typed into the caption box of the property panel,
 #                         over what it held, for the item chosen in the list
 #   picture_until <picture> <check> [<argument>...]   screen pictures under
@@ -167,6 +168,10 @@ type_text() { "$xin" type "$1" || fail "no typing of $1"; }
 # The photo list's cells: four in a row, 130 pixels apart.
 photo_cell() { # <item>
     echo $((80 + (($1 - 1) % 4) * 130)) $((250 + (($1 - 1) / 4) * 120))
+}
+cell_picture() { # <item>
+    set -- $(photo_cell "$1")
+    echo $(($1 - 44)) $(($2 - 47)) 90 90
 }
 caption() { # <text>
     click 758 237
