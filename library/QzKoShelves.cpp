@@ -526,7 +526,12 @@ void QzKoShelves::Tree_DragOver(const QStringList& Files, int& Effect, int Shift
     forms::Node* n = State == forms::vbLeave ? nullptr : HitTest(X, Y);
     if (Files.isEmpty() || !n || IsLink(n)) {
         SetDropHighlight(nullptr);
-        Effect = forms::vbDropEffectNone;
+        // A drag that comes in where no shelf lies is taken in all the same:
+        // the tree hears of a drag's moves only after it took its entry, and
+        // a book dragged across the empty part of the tree towards a shelf
+        // must reach it. The move that follows every entry refuses the place.
+        Effect = State == forms::vbEnter && !n && !Files.isEmpty() ? forms::vbDropEffectCopy
+                                                                   : forms::vbDropEffectNone;
         return;
     }
     if (!n->Expanded() && n->Children() >= (MayDrag ? 2 : 1))

@@ -11,6 +11,7 @@
 #include "platform/shell/Trash.h"
 #include "shell/frmEmpty.h"
 #include "support/EscapeDialogs.h"
+#include "support/FileDrag.h"
 #include "support/Snapshot.h"
 #include "support/TestHome.h"
 
@@ -435,6 +436,32 @@ TEST_F(ShelfTree, DroppingMovesOrCopiesIntoTheShelf)
         }
         EXPECT_EQ(QFileInfo::exists(P(c.item)), c.stays);
     }
+}
+
+// A book dragged from the shelf view comes into the tree across its empty
+// part below the shelves, then reaches a shelf: the tree takes the entry
+// there, refuses the empty place itself, and takes the drop on the shelf.
+TEST_F(ShelfTree, ADragEnteringBelowTheShelvesReachesAShelf)
+{
+    Folders({"A"});
+    QFile(P("Album.kvb")).open(QIODevice::WriteOnly);
+    QzKoShelves& t = Tree(false);
+    testsupport::FileDrag drag({P("Album.kvb")});
+    const QPoint empty(10, Viewport(t)->height() - 5);
+    ASSERT_EQ(t.HitTest(float(empty.x()), float(empty.y())), nullptr) << "no shelf at the entry";
+    EXPECT_NE(drag.Over(Viewport(t), empty, true), Qt::IgnoreAction) << "the entry is taken";
+    EXPECT_EQ(drag.Over(Viewport(t), empty, false), Qt::IgnoreAction) << "the empty place takes nothing";
+    EXPECT_EQ(t.DropHighlight(), nullptr);
+    const QPoint shelf = At(t, P("A"));
+    EXPECT_EQ(drag.Over(Viewport(t), shelf, false), Qt::MoveAction);
+    EXPECT_EQ(t.DropHighlight(), t.Item(P("A")));
+    QDropEvent drop(shelf, Qt::CopyAction | Qt::MoveAction, &drag.data, Qt::LeftButton, Qt::NoModifier);
+    drop.setDropAction(Qt::MoveAction);
+    QApplication::sendEvent(Viewport(t), &drop);
+    EXPECT_EQ(drop.isAccepted() ? drop.dropAction() : Qt::IgnoreAction, Qt::MoveAction)
+        << "what the source learns";
+    EXPECT_TRUE(QFileInfo::exists(P("A/Album.kvb")));
+    EXPECT_FALSE(QFileInfo::exists(P("Album.kvb")));
 }
 
 TEST_F(ShelfTree, ManagementWindowShowsTheModesAndTheShelfMenu)

@@ -10,6 +10,8 @@
 #   in_window <title> <x> <y>    the screen point of a place inside it
 #   click_in <title> <x> <y>     a click there (click and fail come from
 #                                screen-script.sh)
+#   wait_ended <process id> [<seconds>]  until that process has ended (15 s
+#                                when not given)
 
 window_ids() { # <title>
     xwininfo -root -tree 2>/dev/null | grep -F "\"$1\":" | awk '{print $1}'
@@ -46,6 +48,14 @@ window_place() { # <title>
                 /^ *Width:/ {w=$NF} /^ *Height:/ {h=$NF} END {print x, y, w, h}'
             return 0
         fi
+    done
+    return 1
+}
+wait_ended() { # <process id> [<seconds>]
+    local n
+    for n in $(seq $((${2:-15} * 5))); do
+        kill -0 "$1" 2>/dev/null || return 0
+        sleep 0.2
     done
     return 1
 }

@@ -7,7 +7,8 @@
 # grab tool), $shots (picture folder) and fail().
 #   play_viewer_album <program> <picture name prefix> [<step on the title page>]
 # Pictures: <prefix>-welcome.png, <prefix>-title.png, <prefix>-goodbye.png.
-# The step is a function called with the viewer's process id and the prefix.
+# The step is a function called with the viewer's process id and the prefix
+# (viewer_show below is one).
 
 play_viewer_album() {
     local program=$1 prefix=$2 step=${3:-} viewer n code
@@ -42,4 +43,39 @@ play_viewer_album() {
     wait "$viewer" 2>/dev/null
     code=$?
     [ "$code" -eq 0 ] || fail "the viewer ended with exit code $code"
+}
+
+# The show of a viewer album whose last item is a video, from its title
+# page: Enter starts it at the first photo, each Space steps on (each step
+# another picture: <prefix>-show-<n>.png), and the step after the video ends
+# the show, back on the title page. A step for play_viewer_album:
+#   viewer_show <viewer's process id> <picture name prefix> <number of items>
+viewer_show() {
+    local viewer=$1 prefix=$2 items=$3 n last
+    "$xin" key Return || fail "no key"
+    wait_for Album-Show || {
+        fail "the show did not start"
+        return
+    }
+    sleep 2
+    last=$shots/$prefix-show-1.png
+    "$grab" "$last" 5000 >/dev/null 2>&1 || fail "no picture of the show"
+    for n in $(seq 2 "$items"); do
+        "$xin" key space || fail "no key"
+        sleep 3
+        if ! kill -0 "$viewer" 2>/dev/null; then
+            fail "the viewer ended during the show, at item $n"
+            return
+        fi
+        "$grab" "$shots/$prefix-show-$n.png" 5000 >/dev/null 2>&1 || fail "no picture of item $n"
+        cmp -s "$last" "$shots/$prefix-show-$n.png" && fail "the show did not step on to item $n"
+        last=$shots/$prefix-show-$n.png
+    done
+    # A video that ended may have ended the show by itself already.
+    if window_open Album-Show; then
+        "$xin" key space || fail "no key"
+    fi
+    wait_gone Album-Show || fail "the show did not end after the video"
+    kill -0 "$viewer" 2>/dev/null || fail "the viewer ended with the show"
+    sleep 1
 }

@@ -6,6 +6,9 @@
 //   setup_xinput key <keysym> [shift|ctrl|alt]   a key press, e.g. Return, Tab, space
 //   setup_xinput move <x> <y>                    the mouse to a screen position
 //   setup_xinput drag <x> <y> <to x> <to y>      the left button held from one position to another
+//   setup_xinput press <x> <y>                   the left button pressed there and held, for a drag
+//                                                whose program needs time before the drop
+//   setup_xinput release <x> <y>                 the left button let go there
 //   setup_xinput wheel <x> <y> <notches>         the wheel turned there (positive: towards the user)
 //   setup_xinput type <text>                     the keys of a text (ASCII letters, digits, spaces, / . - _ : ,)
 //   setup_xinput focus                           prints the title of the window that has the keyboard
@@ -178,6 +181,11 @@ int main(int argc, char** argv)
         }
         usleep(50000);
         button(display, 1, 0, 0);
+    } else if ((what == "press" || what == "release") && argc == 4) {
+        motion(display, -1, std::atoi(argv[2]), std::atoi(argv[3]), 0);
+        flush(display);
+        usleep(50000);
+        button(display, 1, what == "press" ? 1 : 0, 0);
     } else if (what == "wheel" && argc == 5) {
         // Buttons 4 and 5 are the wheel turned away from and towards the user.
         motion(display, -1, std::atoi(argv[2]), std::atoi(argv[3]), 0);

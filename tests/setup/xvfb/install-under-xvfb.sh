@@ -3,13 +3,12 @@
 # screen, as a user clicks through the pages; starts the installed album
 # editor with the command of its desktop entry and answers its first start
 # (the library, the visual effects), after which it has registered the album
-# files with the desktop; uninstalls it again and checks that the home is as
+# files with the desktop and shows its welcome page, and closes it with its
+# own button "Beenden"; uninstalls it again and checks that the home is as
 # it was but for the user's library, and that no desktop entry, MIME package
 # or file-type key of the product stayed. Pictures of the pages go to
 # <build>/snapshots/medium-*.png.
-#   install-under-xvfb.sh <build folder> [--here <picture name prefix>]
-# With --here it runs on the display it was started on, and the pictures
-# are named <prefix>-*.png.
+#   install-under-xvfb.sh <build folder>
 # The medium is <build>/medium when `make medium` wrote it, else one is
 # written into the temporary folder.
 set -u
@@ -33,12 +32,8 @@ if [ "${2:-}" != --inside ]; then
     # A home as a desktop session leaves it.
     mkdir -p "$HOME/.config" "$HOME/.local/share" "$TESMO_SYSTEM_ROOT"
     mkdir -m 700 "$XDG_RUNTIME_DIR"
-    export MEDIUM=$medium WORK=$work SHOTS_PREFIX=${3:-medium}
-    if [ "${2:-}" = --here ]; then
-        "$0" "$build" --inside
-    else
-        xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$build" --inside
-    fi
+    export MEDIUM=$medium WORK=$work SHOTS_PREFIX=medium
+    xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$build" --inside
     exit $?
 fi
 
@@ -131,15 +126,25 @@ else
         wait_focus "Visuelle Effekte" 60 || fail "no choice of the visual effects after the library"
         "$xin" key Return || fail "no key"
         wait_gone "Visuelle Effekte" || fail "the visual effects stay"
+        # The installed editor's window, on its welcome page: its big
+        # "Alben gestalten" button left of the middle.
+        wait_for "Tesmo Korvi" 30 || fail "the installed editor shows no window after its first start"
         sleep 2
-        "$grab" "$shots/$SHOTS_PREFIX-korvo.png" 5000 >/dev/null 2>&1
+        "$grab" "$shots/$SHOTS_PREFIX-korvo.png" 5000 >/dev/null 2>&1 || fail "no picture of the editor"
+        set -- $("$grab" --area "$shots/$SHOTS_PREFIX-korvo.png" 450 350 40 30)
+        [ "${1:-0}" -gt 20 ] || fail "the installed editor does not show its welcome page"
         for f in "$HOME/.local/share/applications/tesmo-korvi.desktop" \
             "$HOME/.local/share/mime/packages/tesmo-korvi.xml"; do
             [ -f "$f" ] || fail "the editor's first start did not register $f"
         done
         grep -rqs 'Tesmo.Korvi.Album' "$HOME/.config/tesmo" "$TESMO_SYSTEM_ROOT" ||
             fail "the editor's first start registered no file type in the settings store"
-        kill "$korvo"
+        # Closed with its own button, "Beenden" at the right end of its title bar.
+        "$xin" click $(in_window "Tesmo Korvi" 970 14) || fail "no click on the editor's Beenden"
+        if ! wait_ended "$korvo"; then
+            fail "the installed editor did not end with its button Beenden"
+            kill "$korvo"
+        fi
         wait
     fi
 fi

@@ -44,38 +44,6 @@ source "$source_dir/tests/support/viewer-album.sh"
 source "$source_dir/tests/support/screen-script.sh"
 unset XAUTHORITY
 
-# The show from the title page: Enter starts it at the first photo, each
-# Space steps on, past the photo with the background sound and the video,
-# and the step after the video, the last item, ends the show.
-show() { # <viewer's process id> <picture name prefix>
-    local viewer=$1 prefix=$2 n last
-    "$xin" key Return || fail "no key"
-    wait_for Album-Show || {
-        fail "the show did not start"
-        return
-    }
-    sleep 2
-    last=$shots/$prefix-show-1.png
-    "$grab" "$last" 5000 >/dev/null 2>&1 || fail "no picture of the show"
-    for n in 2 3 4; do
-        "$xin" key space || fail "no key"
-        sleep 3
-        if ! kill -0 "$viewer" 2>/dev/null; then
-            fail "the viewer ended during the show, at item $n"
-            return
-        fi
-        "$grab" "$shots/$prefix-show-$n.png" 5000 >/dev/null 2>&1 || fail "no picture of item $n"
-        cmp -s "$last" "$shots/$prefix-show-$n.png" && fail "the show did not step on to item $n"
-        last=$shots/$prefix-show-$n.png
-    done
-    # A video that ended may have ended the show by itself already.
-    if window_open Album-Show; then
-        "$xin" key space || fail "no key"
-    fi
-    wait_gone Album-Show || fail "the show did not end after the video"
-    kill -0 "$viewer" 2>/dev/null || fail "the viewer ended with the show"
-    sleep 1
-}
 # The page view from the title page, its mode chosen in the title page's
 # menu: Enter opens it above the title page, with the keyboard, and Esc
 # brings the title page back.
@@ -102,7 +70,7 @@ pages() { # <viewer's process id> <picture name prefix>
     sleep 1
 }
 show_and_pages() {
-    show "$@"
+    viewer_show "$@" 4
     pages "$@"
 }
 play_viewer_album "$album/$name" viewer show_and_pages

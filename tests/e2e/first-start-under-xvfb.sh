@@ -1,0 +1,79 @@
+#!/bin/bash
+# The first start in a new home: the editor asks for the library (the
+# personal one, the first line of the list of places), which it fills with
+# the sample albums, then for the visual effects; the help bubbles of the
+# welcome page come and go with a click; the welcome page shows its buttons;
+# the editor ends with the library named in the settings.
+#   first-start-under-xvfb.sh <build folder>
+set -u
+build=$(cd "${1:?build folder}" && pwd)
+source "$(dirname "$0")/../support/journey.sh"
+journey_home fresh
+
+# The help bubbles that the editor shows where the user comes for the first
+# time: they come after a pause, and a click on one closes them all.
+bubbles() {
+    xwininfo -root -tree 2>/dev/null | grep -F '"korvo": ("korvo" "korvo")  250x' | awk '{print $1}' |
+        while read -r id; do
+            xwininfo -id "$id" 2>/dev/null | grep -q IsViewable && echo "$id"
+        done
+}
+close_bubbles() { # <what the bubbles tell about>
+    local what=$1 n id place
+    for n in $(seq 150); do
+        [ -n "$(bubbles)" ] && break
+        sleep 0.2
+    done
+    if [ -z "$(bubbles)" ]; then
+        fail "no help bubbles about $what"
+        return
+    fi
+    sleep 0.5
+    # A click on a bubble closes it and, a moment later, the others; one that
+    # stays gets a click of its own.
+    for n in $(seq 10); do
+        id=$(bubbles | head -1)
+        [ -z "$id" ] && return
+        place=$(xwininfo -id "$id" 2>/dev/null | awk '/Absolute upper-left X/ {x=$NF}
+            /Absolute upper-left Y/ {y=$NF} /^ *Width:/ {w=$NF} /^ *Height:/ {h=$NF} END {print x, y, w, h}')
+        set -- $place
+        [ $# = 4 ] && click $(($1 + $3 / 2)) $(($2 + $4 / 2))
+        for id in $(seq 15); do
+            [ -z "$(bubbles)" ] && return
+            sleep 0.2
+        done
+    done
+    fail "the help bubbles about $what stay"
+}
+
+step "the library"
+start_editor
+wait_for "Willkommen bei Tesmo Korvi" 60 || fail "no welcome dialog on the first start"
+sleep 0.5
+picture 1-welcome
+click_in "Willkommen bei Tesmo Korvi" 200 187   # the list of places: the personal library
+click_in "Willkommen bei Tesmo Korvi" 500 397   # OK
+wait_focus "Visuelle Effekte" 60 || fail "no choice of the visual effects after the library"
+for name in Sommerurlaub Gartenjahr; do
+    [ -f "$library/$name.kvb" ] && [ -d "$library/${name}_Photos" ] ||
+        fail "the new library has no sample album $name"
+done
+
+step "the visual effects"
+picture 2-effects
+key Return                                      # OK
+wait_gone "Visuelle Effekte" || fail "the visual effects stay"
+
+step "the welcome page"
+close_bubbles "the welcome page"
+wait_for "Tesmo Korvi" || fail "no editor window after the first start"
+picture 3-welcome-page
+# The welcome page's big "Alben gestalten" button, left of its middle.
+set -- $(area 3-welcome-page 450 350 40 30)
+[ "$1" -gt 20 ] || fail "the welcome page shows no buttons"
+
+end_editor
+grep -qF "\"LibraryPath\"=sz:\"$library\"" "$TESMO_CONFIG_DIR/HKEY_CURRENT_USER.reg" 2>/dev/null ||
+    fail "the settings do not name the chosen library"
+step "end"
+exit $failed

@@ -1,0 +1,54 @@
+#!/bin/bash
+# The album in the page view: on the album's cover, the icon bar of the show
+# modes rises under the mouse; its two-page view opens the album as a book,
+# a click on the right-hand page turns it, and after the last page the page
+# view ends.
+#   page-view-under-xvfb.sh <build folder>
+set -u
+build=$(cd "${1:?build folder}" && pwd)
+source "$(dirname "$0")/../support/journey.sh"
+journey_home album
+
+step "the icon bar of the show modes"
+start_editor "$album"                           # opens on the album's cover
+wait_for "Italien - Tesmo Korvi" 60 || stop "the album did not open"
+sleep 1
+# The mouse at the page's upper right raises the icon bar of the show
+# modes: light icons over the dark cover.
+for n in $(seq 20); do
+    "$xin" move $((990 - n % 4)) 40
+    sleep 0.3
+    picture 1-cover
+    set -- $(area 1-cover 920 38 30 24)
+    [ "$3" -gt 90 ] && break
+done
+[ "$3" -gt 90 ] || stop "no icon bar of the show modes"
+
+step "the page view"
+click 934 50                                    # Seitenansicht (Zwei Seiten)
+sleep 1
+click 512 400                                   # the cover opens the album
+wait_for "Seitenansicht" 30 || stop "no page view"
+sleep 2
+picture 2-pages
+# Two photos on a page: the right-hand page's upper photo is the third, the
+# yellow checkers.
+set -- $(area 2-pages 620 130 300 220)
+[ "$2" -gt 90 ] && [ "$3" -gt 90 ] && [ "$4" -lt 60 ] || fail "the page view does not show the third photo on the right"
+click 900 700                                   # the right-hand page turns
+sleep 3
+picture 3-pages-turned
+# Turned, it shows the seventh photo there: a dark picture.
+set -- $(area 3-pages-turned 620 130 300 220)
+[ "$2" -lt 40 ] && [ "$3" -lt 40 ] && [ "$4" -lt 40 ] || fail "the page did not turn to the seventh photo"
+clicks=0
+while window_open "Seitenansicht" && [ $clicks -lt 8 ]; do
+    click 900 700
+    clicks=$((clicks + 1))
+    sleep 3
+done
+window_open "Seitenansicht" && fail "the page view did not end after its last page"
+
+end_editor
+step "end"
+exit $failed

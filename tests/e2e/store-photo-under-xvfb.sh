@@ -1,0 +1,75 @@
+#!/bin/bash
+# An edited photo stored into its file: the first photo of the album has
+# been made brighter and turned a quarter in the album only. Through
+# "Aktionen" > "Bearbeitungen in Datei übernehmen..." the user stores the
+# edits into the original file. The file on disk becomes the brighter,
+# upright picture (600 x 800 instead of 800 x 600); the album keeps naming
+# it, without the turn and the tone curve that are now in the file, and
+# the list still shows the photo as before.
+#   store-photo-under-xvfb.sh <build folder>
+set -u
+build=$(cd "${1:?build folder}" && pwd)
+source "$(dirname "$0")/../support/journey.sh"
+# A tone curve that lifts every value by 60 (at most 255).
+lifted=$(seq 0 255 | awk '{v = $1 + 60; if (v > 255) v = 255; print v}' | paste -sd,)
+journey_home album "1:Arc=90" "1:Gradation=$lifted"
+
+where="Bearbeitungen in Photodatei übernehmen"
+how="Bearbeitungen in Photodatei speichern"
+photo=$photos/bild01.jpg
+# "<colours> <red> <green> <blue>" of a whole picture file, and its size.
+whole() { # <file>
+    "$grab" --area "$1" 0 0 1600 1600
+}
+size_of() { # <file>
+    file -b "$1" | grep -o '[0-9]*x[0-9]*' | tail -1
+}
+mean() { # <colours> <red> <green> <blue>
+    echo $((($2 + $3 + $4) / 3))
+}
+original=$(whole "$photo")
+original_size=$(size_of "$photo")
+[ "$original_size" = 800x600 ] || stop "the prepared photo is not 800 x 600 but $original_size"
+
+step "stored into the original file"
+open_photo_list
+click $(photo_cell 1)
+sleep 1
+picture 1-edited
+shown=$(area 1-edited $(cell_picture 1))
+click 750 700                                   # Aktionen
+sleep 1
+click_in korvo 141 56                           # the menu's last line, "Bearbeitungen in Datei übernehmen..."
+wait_for "$where" || stop "no question where to store the edits"
+click_in "$where" 35 99                         # "In der bisherigen (Original-) Datei"
+click_in "$where" 220 300                       # OK
+wait_for "$how" || stop "no choice of what to store"
+sleep 0.5
+picture 2-what
+click_in "$how" 220 342                         # OK: the turn and the brightness, as the file was
+wait_gone "$how" 30 || fail "the storing does not end"
+for n in $(seq 50); do
+    [ "$(whole "$photo")" != "$original" ] && break
+    sleep 0.2
+done
+sleep 1
+picture 3-stored
+
+step "the file and the album"
+now=$(whole "$photo")
+[ "$(size_of "$photo")" = 600x800 ] || fail "the stored photo is not turned upright: $(size_of "$photo")"
+[ "$(mean $now)" -gt $(($(mean $original) + 30)) ] ||
+    fail "the stored photo is not brighter: $original -> $now"
+ls "$photos"/bild01*.jpg | grep -qv "/bild01.jpg$" && fail "the edits went into another file: $(ls "$photos")"
+save_album
+lines=$(item_lines 1)
+echo "$lines" | grep -qxF 'FileName=<AlbumPhotosPath>\bild01.jpg' || fail "the album does not name the photo: $lines"
+echo "$lines" | grep -q '^Arc=[1-9]\|^Gradation=' && fail "the album keeps the edits that are now in the file: $lines"
+# The list shows the photo as before, turned and brighter: drawn anew from
+# the stored file, its cell differs by no more than the JPEG coding.
+after=$(area 3-stored $(cell_picture 1))
+difference=$(($(mean $after) - $(mean $shown)))
+[ ${difference#-} -le 6 ] || fail "the list shows the photo otherwise after storing: $shown -> $after"
+end_editor
+step "end"
+exit $failed

@@ -1,0 +1,270 @@
+# What every end-to-end journey script needs: a home of its own in the state
+# the journey starts from, a virtual screen, and the helpers that drive the
+# programs there. A journey script begins with
+#   build=$(cd "${1:?build folder}" && pwd)
+#   source "$(dirname "$0")/../support/journey.sh"
+#   journey_home <state> [<item>:<key>=<value>]...
+# Called outside the virtual screen, journey_home makes the home under a
+# temporary folder (removed at the end), starts a virtual screen of
+# 1024 x 768 and runs the script again inside it, then ends with its exit
+# code. Inside, it returns with the home set up and these at hand:
+#   $library, $album      the library and, from the state album on, the album
+#                         "Italien" on the shelf "Reisen" (its photos in
+#                         $photos); $WORK, the temporary folder
+#   step <text>           a line in the test's log, with the seconds so far
+#   start_editor [<album file>]   starts the editor ($korvo, its log in
+#                         $WORK/korvo.log)
+#   end_editor            closes it with Alt+F4 and waits for it to end
+#   open_photo_list       starts the editor on the album, in its editing
+#                         mode, on the page "Photos", with no unsaved change
+#   open_library_edit     starts the editor on the library, in its editing
+#                         mode
+#   wait_file <file> <test> [<seconds>]   until `test <test> <file>` holds
+#   item_lines <n> [<album file>]   the album file's lines of its item n,
+#                         trimmed
+#   save_album            a click on "Speichern" of the open album, waiting
+#                         until the album file changed
+#   type_text <text>      typed through the X input helper
+#   photo_cell <item>     the middle of the item's picture in the photo list
+#   cell_picture <item>   that picture's place, "<left> <top> 90 90", for area
+#   caption <text>        typed into the caption box of the property panel,
+#                         over what it held, for the item chosen in the list
+#   picture_until <picture> <check> [<argument>...]   screen pictures under
+#                         that name until `<check> <picture> <argument>...`
+#                         holds, for what is drawn in the background (10 s)
+#   shelf_third_place <picture> book|wood   true when the library's shelf
+#                         in that picture holds a third book (two albums
+#                         and the book for a new one), or holds none
+#   stop <message>        a failed check after which the journey cannot go on
+# and everything of screen-script.sh and screen-windows.sh. Pictures are
+# named e2e-<journey>-*.png, after the script's name; a failed journey
+# leaves the editor's messages beside them, in e2e-<journey>-korvo.log.
+# A popup menu is a window titled "korvo": click_in korvo <x> <y> picks a line.
+# The states, each with all of the one before:
+#   fresh    a home as a desktop session leaves it, before the first start,
+#            with the user's folder ~/Urlaub: ten photos bild01.jpg ..
+#            bild10.jpg (JPEG, 800 x 600, each another picture), the video
+#            film.avi (three seconds) and the sound Ton/meer.wav
+#   library  the first start behind: the library "Meine Alben" in
+#            ~/.local/share/Tesmo with the sample albums, and every help
+#            bubble seen
+#   album    the shelf "Reisen" with the album "Italien": the ten photos
+#            and the video as they come from ~/Urlaub, in that order
+# The arguments after the state add lines to the album's items, such as
+# "1:Arc=90" or "4:SoundFile=\$HOME/Urlaub/Ton/meer.wav" (\$HOME becomes the
+# journey's home).
+
+support=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+journey_name=$(basename "$0" -under-xvfb.sh)
+
+# The photos, the video and the sound in the user's folder ~/Urlaub.
+journey_urlaub() {
+    local folder=$HOME/Urlaub n=0 pattern
+    mkdir -p "$folder/Ton"
+    for pattern in smpte snow checkers-8 circular smpte75 gamut ball pinwheel spokes colors; do
+        n=$((n + 1))
+        gst-launch-1.0 -q videotestsrc pattern=$pattern num-buffers=1 ! video/x-raw,width=800,height=600 ! \
+            jpegenc ! filesink location="$folder/$(printf 'bild%02d.jpg' $n)" || return 1
+    done
+    gst-launch-1.0 -q audiotestsrc wave=sine freq=440 num-buffers=100 ! audioconvert ! wavenc ! \
+        filesink location="$folder/Ton/meer.wav" || return 1
+    gst-launch-1.0 -q videotestsrc pattern=smpte num-buffers=75 ! \
+        video/x-raw,width=320,height=240,framerate=25/1 ! jpegenc ! avimux ! filesink location="$folder/film.avi"
+}
+
+# The settings store after the first start: the chosen library, no welcome
+# page, every help bubble seen.
+journey_settings() {
+    local n
+    {
+        printf '[Software\\Tesmo\\Korvi\\Main]\n'
+        printf '"LibraryPath"=sz:"%s"\n"FirstStart2"=dword:0\n"WelcomePage"=dword:0\n' "$library"
+        printf '[Software\\Tesmo\\Korvi\\HelpBubbles]\n'
+        for n in $(seq 0 40); do
+            printf '"%d"=dword:1\n' "$n"
+        done
+    } >"$TESMO_CONFIG_DIR/HKEY_CURRENT_USER.reg"
+}
+
+# The album Italien as the editor saves it, its files copied from ~/Urlaub.
+journey_album() { # [<item>:<key>=<value>]...
+    local n name extra line
+    mkdir -p "$photos"
+    cp "$HOME"/Urlaub/bild*.jpg "$HOME/Urlaub/film.avi" "$photos/" || return 1
+    {
+        printf '<Header>\n Version=3.0\n Caption=Italien\n Cover=Default\n DefPath=<AlbumPhotosPath>\n</Header>\n<Photos>\n'
+        for n in $(seq 11); do
+            name=$(printf 'bild%02d.jpg' $n)
+            [ $n = 11 ] && name=film.avi
+            printf ' <Photo>\n  FileName=<AlbumPhotosPath>\\%s\n' "$name"
+            [ $n = 11 ] && printf '  ItemType=1\n'
+            for extra in "$@"; do
+                line=${extra#*:}
+                [ "${extra%%:*}" = $n ] && printf '  %s\n' "${line//\$HOME/$HOME}"
+            done
+            printf ' </Photo>\n'
+        done
+        printf '</Photos>\n'
+    } | sed 's/$/\r/' >"$album"
+}
+
+journey_paths() {
+    library="$HOME/.local/share/Tesmo/Meine Alben"
+    album="$library/Reisen/Italien.kvb"
+    photos="$library/Reisen/Italien_Photos"
+}
+
+journey_home() { # <state> [<item>:<key>=<value>]...
+    local state=$1
+    shift
+    if [ -z "${JOURNEY_INSIDE:-}" ]; then
+        WORK=$(mktemp -d)
+        trap 'rm -rf "$WORK"' EXIT
+        # A home of its own, as a desktop session leaves it.
+        export HOME=$WORK/home XDG_RUNTIME_DIR=$WORK/run TESMO_CONFIG_DIR=$WORK/config
+        unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME XDG_DESKTOP_DIR XDG_DOCUMENTS_DIR
+        mkdir -p "$HOME/.config" "$HOME/.local/share" "$TESMO_CONFIG_DIR"
+        mkdir -m 700 "$XDG_RUNTIME_DIR"
+        journey_paths
+        journey_urlaub || exit 1
+        case $state in
+        fresh) ;;
+        library | album)
+            mkdir -p "$library"
+            cp -r "$build/bin/Samples/." "$library/"
+            journey_settings
+            if [ "$state" = album ]; then
+                mkdir -p "$library/Reisen"
+                journey_album "$@" || exit 1
+            fi
+            ;;
+        *)
+            echo "journey_home: no state $state" >&2
+            exit 1
+            ;;
+        esac
+        export QT_QPA_PLATFORM=xcb QT_MEDIA_BACKEND=gstreamer WORK JOURNEY_INSIDE=1
+        xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$build"
+        local code=$?
+        # A failed journey leaves the editor's messages beside its pictures.
+        [ $code = 0 ] || cp "$WORK/korvo.log" "$build/snapshots/e2e-$journey_name-korvo.log" 2>/dev/null
+        exit $code
+    fi
+    journey_paths
+}
+
+# ------------------------------------------------------------ on the virtual screen
+if [ -n "${JOURNEY_INSIDE:-}" ]; then
+    source "$support/screen-windows.sh"
+    shot_prefix=e2e-$journey_name
+    source "$support/screen-script.sh"
+fi
+journey_started=$SECONDS
+
+step() {
+    echo "$journey_name: $* ($((SECONDS - journey_started)) s)"
+}
+type_text() { "$xin" type "$1" || fail "no typing of $1"; }
+# The photo list's cells: four in a row, 130 pixels apart.
+photo_cell() { # <item>
+    echo $((80 + (($1 - 1) % 4) * 130)) $((250 + (($1 - 1) / 4) * 120))
+}
+cell_picture() { # <item>
+    set -- $(photo_cell "$1")
+    echo $(($1 - 44)) $(($2 - 47)) 90 90
+}
+caption() { # <text>
+    click 758 237
+    key a ctrl
+    type_text "$1"
+}
+stop() {
+    fail "$*"
+    step "stopped"
+    exit 1
+}
+
+start_editor() { # [<album file>]
+    "$build/bin/korvo" "$@" 2>>"$WORK/korvo.log" &
+    korvo=$!
+}
+end_editor() {
+    key F4 alt
+    if ! wait_ended "$korvo"; then
+        picture not-ended
+        fail "the editor did not end; \"$("$xin" focus)\" has the keyboard"
+        kill "$korvo"
+    fi
+    wait "$korvo" 2>/dev/null
+}
+
+open_photo_list() {
+    start_editor "$album"
+    wait_for "Italien - Tesmo Korvi" 60 || stop "the album did not open"
+    sleep 1
+    click 420 14                                # Bearbeiten
+    sleep 1
+    click 208 149                               # the tab "Photos"
+    sleep 1
+    # Opened the first time, the album makes the small pictures of its photo
+    # list and keeps them with itself, a change: saved at once, the journey
+    # goes on from an album without changes.
+    local n
+    for n in $(seq 20); do
+        [ "$(tr -d '\r' <"$album" | grep -c '^  ThumbNailIndex=[1-9]')" = 10 ] && return
+        click 958 145                           # Speichern
+        sleep 1
+    done
+    stop "the album does not keep the small pictures of its photos"
+}
+
+open_library_edit() {
+    start_editor
+    wait_for "Tesmo Korvi" 60 || stop "the editor did not start"
+    sleep 1
+    click_in "Tesmo Korvi" 420 14               # Bearbeiten
+    sleep 2
+}
+
+wait_file() { # <file> <test> [<seconds>]
+    local n
+    for n in $(seq $((${3:-10} * 5))); do
+        test "$2" "$1" && return 0
+        sleep 0.2
+    done
+    return 1
+}
+
+save_album() {
+    local before n
+    before=$(date -r "$album" +%s.%N 2>/dev/null)
+    click 958 145                               # Speichern
+    for n in $(seq 50); do
+        [ "$(date -r "$album" +%s.%N 2>/dev/null)" != "$before" ] && return 0
+        sleep 0.2
+    done
+    fail "the album file did not change on saving"
+}
+
+item_lines() { # <n> [<album file>]
+    tr -d '\r' <"${2:-$album}" | awk -v n="$1" '/^ <Photo>/ {i++; next} /^ <\/Photo>/ {next}
+        i == n && /=/ {sub(/^ +/, ""); print}'
+}
+
+picture_until() { # <picture> <check> [<argument>...]
+    local n
+    for n in $(seq 20); do
+        picture "$1"
+        "$2" "$1" "${@:3}" && return 0
+        sleep 0.5
+    done
+    return 1
+}
+
+shelf_third_place() { # <picture> book|wood
+    # The right edge of the third place: a red book, or the shelf's light
+    # wood beside the shadow of the second.
+    local want=$2
+    set -- $(area "$1" 450 250 10 160)
+    if [ "$3" -lt 90 ]; then [ "$want" = book ]; else [ "$want" = wood ]; fi
+}
