@@ -2,8 +2,8 @@
 // shelf view against one full-view copy, listing a shelf against listing its
 // files alone, and a frame of the shelf slide against its 9 ms.
 #include "core/modKorviGlobals.h"
-#include "platform/shell/Folders.h"
 #include "platform/sys/Clock.h"
+#include "platform/sys/Folders.h"
 #include "platform/sys/ProgramFolder.h"
 #include "shell/frmMain.h"
 
@@ -94,8 +94,7 @@ void BM_Shelves(benchmark::State& state)
         main.GoToFolder(folder, false, 1, false, false);
         ratioList = MedianRatio(
             [&] { main.GoToFolder(folder, false, 1, false, false); },
-            [&] { benchmark::DoNotOptimize(shell::ListFolder(large, QStringLiteral("*"), shell::Files)); },
-            11);
+            [&] { benchmark::DoNotOptimize(sys::ListFolder(large, QStringLiteral("*"), sys::Files)); }, 11);
 
         // The slide's 30 frames without their waits, against 30 x 9 ms.
         {

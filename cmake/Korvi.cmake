@@ -57,8 +57,7 @@ endfunction()
 # korvi_product links every library, for the tests and tools.
 function(korvi_add_source_folders)
   set(root ${PROJECT_SOURCE_DIR})
-  korvi_library(core ${root}/core korvi_platform_sys korvi_platform_gdi korvi_platform_registry
-    korvi_platform_shell)
+  korvi_library(core ${root}/core korvi_platform_sys korvi_platform_gdi korvi_platform_registry)
   korvi_library(gfx ${root}/gfx korvi_core korvi_platform)
   korvi_library(controls ${root}/controls korvi_gfx)
   set(windows shell library display show editing photoedit import)

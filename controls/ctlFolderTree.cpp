@@ -1,11 +1,11 @@
 #include "controls/ctlFolderTree.h"
 
 #include "core/GetIconModule.h"
-#include "core/IconCollection.h"
 #include "core/modSpclFolder.h"
+#include "gfx/IconCollection.h"
 #include "platform/forms/Constants.h"
 #include "platform/forms/Screen.h"
-#include "platform/shell/Folders.h"
+#include "platform/sys/Folders.h"
 
 #include <algorithm>
 
@@ -28,7 +28,7 @@ QString WithoutSep(QString path)
 
 QString DocumentsPath()
 {
-    return WithoutSep(shell::NativePath(modSpclFolder::GetSpecialFolder(0, 5, QString())));
+    return WithoutSep(sys::NativePath(modSpclFolder::GetSpecialFolder(0, 5, QString())));
 }
 
 bool Hidden(const QString& name)
@@ -103,7 +103,7 @@ void ctlFolderTree::FillDrives()
     for (const shell::Drive& drive : shell::Drives()) {
         if (drive.type == shell::DriveType::Documents && !documentsKey_.isEmpty())
             continue;
-        const QString root = WithoutSep(shell::NativePath(drive.root));
+        const QString root = WithoutSep(sys::NativePath(drive.root));
         if (root.isEmpty())
             continue;
         ++number;
@@ -125,9 +125,9 @@ bool ctlFolderTree::IsUnloaded(const forms::Node& node)
 
 bool ctlFolderTree::HasSubFolder(const QString& folder)
 {
-    const QList<shell::FolderEntry> entries = shell::ListFolder(folder, QStringLiteral("*"), shell::Folders);
+    const QList<sys::FolderEntry> entries = sys::ListFolder(folder, QStringLiteral("*"), sys::Folders);
     return std::any_of(entries.begin(), entries.end(),
-                       [](const shell::FolderEntry& e) { return e.isDir && !Hidden(e.name); });
+                       [](const sys::FolderEntry& e) { return e.isDir && !Hidden(e.name); });
 }
 
 void ctlFolderTree::LoadSubFolders(forms::Node& node)
@@ -144,7 +144,7 @@ void ctlFolderTree::LoadSubFolders(forms::Node& node)
     // Every folder except the ones whose names begin with a dot; hidden and
     // system folders as any other. A link to a folder counts as a folder, so
     // a link loop only repeats itself one level per expansion.
-    for (const shell::FolderEntry& entry : shell::ListFolder(folder, QStringLiteral("*"), shell::Folders)) {
+    for (const sys::FolderEntry& entry : sys::ListFolder(folder, QStringLiteral("*"), sys::Folders)) {
         const QString name = CutAtNul(entry.name);
         if (!entry.isDir || name.isEmpty() || Hidden(name))
             continue;
@@ -225,7 +225,7 @@ bool ctlFolderTree::FindPath(const QString& Path, forms::Node* SearchInNode)
     QString path = Path.trimmed();
     if (path.isEmpty())
         return false;
-    path = shell::NativePath(path);
+    path = sys::NativePath(path);
     if (SearchInNode)
         return SearchIn(*SearchInNode, path);
     path = WithoutSep(path);

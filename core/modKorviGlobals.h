@@ -3,11 +3,8 @@
 // the program settings that are used outside the main window. The settings the
 // viewer shares live in core/modAlsoInViewer.h.
 
-#include "core/IconCollection.h"
-
 #include <QString>
 #include <cstdint>
-#include <memory>
 
 namespace modKorvi {
 
@@ -30,10 +27,5 @@ inline int32_t CfgLibraryAlignment = 1; // Library\Alignment: album captions 0 t
 // The folder for temporary picture files, ending in "/": $XDG_CACHE_HOME/tesmo-korvi/
 // (the program folder may be read-only). Set and created when the main window loads.
 inline QString TempPath;
-
-// Shell icons, large and small, made when the main window loads; they live
-// until the program ends.
-inline std::unique_ptr<IconCollection> LargeIconCache;
-inline std::unique_ptr<IconCollection> SmallIconCache;
 
 } // namespace modKorvi

@@ -3,9 +3,9 @@
 #include "core/modAlsoInViewer.h"
 #include "core/modKorviGlobals.h"
 
-#include "platform/shell/KnownFolders.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/Convert.h"
+#include "platform/sys/KnownFolders.h"
 #include "platform/sys/PathInfo.h"
 
 namespace modKorvi {
@@ -80,7 +80,7 @@ void MakeFolderPath(const QString& path)
 
 QString TempFolder()
 {
-    return shell::CacheFolder() + QStringLiteral("/tesmo-korvi/");
+    return sys::CacheFolder() + QStringLiteral("/tesmo-korvi/");
 }
 
 QString GetFreeTempName(const QString& folder, const QString& extension, QString& outName)

@@ -8,7 +8,7 @@
 #include "core/PhotoProperties.h"
 #include "core/modKorviAlbumOps.h"
 #include "core/modKorviPaths.h"
-#include "platform/shell/FileOps.h"
+#include "platform/sys/FileOps.h"
 
 namespace modKorvi {
 
@@ -100,8 +100,8 @@ namespace {
 // False when no copy arrived there.
 bool CopyMovedFileBack(AlbumDocument& album, const CPhoto& photo, const QString& formerPath)
 {
-    return shell::CopyFiles({album.CompletePath(photo.FileName())}, formerPath, shell::FOF_RENAMEONCOLLISION,
-                            album.FileOpsOwner())
+    return sys::CopyFiles({album.CompletePath(photo.FileName())}, formerPath, sys::FOF_RENAMEONCOLLISION,
+                          album.FileOps())
         .Ok();
 }
 

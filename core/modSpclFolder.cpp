@@ -1,7 +1,7 @@
 #include "core/modSpclFolder.h"
 
 #include "core/modRegTools.h"
-#include "platform/shell/KnownFolders.h"
+#include "platform/sys/KnownFolders.h"
 
 namespace modSpclFolder {
 
@@ -53,7 +53,7 @@ QString FromRegistry(int32_t id)
 QString GetSpecialFolder(intptr_t hWnd, int32_t FolderId, const QString& Default)
 {
     Q_UNUSED(hWnd);
-    QString path = shell::SpecialFolderPath(FolderId, true);
+    QString path = sys::SpecialFolderPath(FolderId, true);
     if (path.isEmpty()) {
         path = FromRegistry(FolderId);
         if (path.isEmpty())
@@ -68,12 +68,12 @@ QString GetSpecialFolder(intptr_t hWnd, int32_t FolderId, const QString& Default
 
 QString GetWindowsDir()
 {
-    return shell::SpecialFolderPath(shell::CSIDL_WINDOWS, false);
+    return sys::SpecialFolderPath(sys::CSIDL_WINDOWS, false);
 }
 
 QString GetSystemDir()
 {
-    return shell::SpecialFolderPath(shell::CSIDL_SYSTEM, false);
+    return sys::SpecialFolderPath(sys::CSIDL_SYSTEM, false);
 }
 
 } // namespace modSpclFolder

@@ -229,7 +229,8 @@ bool TakeChosenFile(QString& File, const QString& PhotosFolder, forms::Form& Own
             modKorvi::CombinePath(PhotosFolder, modKorvi::GetUniqueFileName(PhotosFolder, modKorvi::GetFilePart(file), true));
         forms::Screen.SetMousePointer(forms::vbHourglass);
         Owner.SetEnabled(false);
-        const shell::FileOpResult copied = shell::CopyFiles({file}, target, shell::FOF_NOCONFIRMATION, Owner.Widget());
+        const sys::FileOpResult copied =
+            shell::CopyFiles({file}, target, sys::FOF_NOCONFIRMATION, Owner.Widget());
         Owner.SetEnabled(true);
         Owner.ZOrder(0);
         forms::Screen.SetMousePointer(forms::vbDefault);

@@ -2,6 +2,7 @@
 
 #include "core/GetIconModule.h"
 #include "core/modKorviGlobals.h"
+#include "gfx/IconCollection.h"
 
 frmCD::frmCD()
     : Image1(this), Label1(this, QStringLiteral("Die Photos dieses Albums befinden sich auf einem Wechselmedium")),

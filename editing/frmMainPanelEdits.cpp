@@ -20,8 +20,8 @@
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Screen.h"
 #include "platform/gdi/Picture.h"
-#include "platform/shell/FileOps.h"
 #include "platform/sys/Convert.h"
+#include "platform/sys/FileOps.h"
 
 #include <QPoint>
 #include <cmath>

@@ -20,8 +20,8 @@
 #include "photoedit/modKorviStorePhoto.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/Dialogs.h"
-#include "platform/shell/FileOps.h"
 #include "platform/shell/Launch.h"
+#include "platform/sys/FileOps.h"
 #include "platform/sys/SingleFiles.h"
 #include "shell/frmMain.h"
 
@@ -243,7 +243,8 @@ void frmMain::ExportSelPhotos()
             if (photo.ItemType != 0) {
                 // A video goes as it is, under a name that is free in the folder.
                 const QString name = modKorvi::GetUniqueFileName(folder, modKorvi::GetFilePart(source), true);
-                modKorvi::CopyFiles(Widget(), source, modKorvi::CombinePath(folder, name), false, false, false);
+                modKorvi::CopyFiles(FileOps(), source, modKorvi::CombinePath(folder, name), false, false,
+                                    false);
             } else {
                 QString target = folder;
                 QString albumPhotos;

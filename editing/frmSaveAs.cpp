@@ -1,5 +1,6 @@
 #include "editing/frmSaveAs.h"
 #include "editing/frmNewAlbum.h"
+#include "gfx/IconCollection.h"
 #include "shell/modKorviHelp.h"
 
 #include "core/GetIconModule.h"
@@ -7,7 +8,7 @@
 #include "core/modKorviPaths.h"
 #include "core/modSpclFolder.h"
 #include "platform/forms/Dialogs.h"
-#include "platform/shell/Folders.h"
+#include "platform/sys/Folders.h"
 #include "shell/frmMain.h"
 
 namespace {

@@ -195,9 +195,9 @@ bool frmMain::AddPhotosFromFiles(QStringList& Paths, bool OnlyVideos, int32_t In
             SetMousePointer(forms::vbHourglass);
             SetEnabled(false);
             // The files that fail are named together below, not one by one.
-            const shell::FileOpResult done =
-                shell::FileOperation(mode == 2 ? shell::FO_COPY : shell::FO_MOVE, sources, destinations,
-                                     shell::FOF_MULTIDESTFILES | shell::FOF_NOERRORUI, Widget());
+            const sys::FileOpResult done =
+                shell::FileOperation(mode == 2 ? sys::FO_COPY : sys::FO_MOVE, sources, destinations,
+                                     sys::FOF_MULTIDESTFILES | sys::FOF_NOERRORUI, Widget());
             SetEnabled(true);
             SetMousePointer(forms::vbDefault);
             // Every file that arrived is added, whatever became of the others:

@@ -3,8 +3,8 @@
 #include "core/modKorviPaths.h"
 #include "platform/gdi/Picture.h"
 #include "platform/media/Player.h"
-#include "platform/shell/Folders.h"
 #include "platform/sys/Convert.h"
+#include "platform/sys/Folders.h"
 #include "platform/sys/SingleFiles.h"
 
 #include <QHash>
@@ -84,14 +84,14 @@ QStringList TypesOfChoice(int Choice)
 bool WalkFolders(const QString& Root, bool SubFolders, const std::atomic<bool>* Cancel,
                  const std::function<void(const QString& Path, const QString& Folder)>& File)
 {
-    const bool walked = shell::Walk(
-        Root, shell::WalkOrder::Levels,
-        [&](const shell::FolderEntry& entry) {
+    const bool walked = sys::Walk(
+        Root, sys::WalkOrder::Levels,
+        [&](const sys::FolderEntry& entry) {
             if (Cancelled(Cancel))
-                return shell::WalkOn::Stop;
+                return sys::WalkOn::Stop;
             if (!entry.isDir && File)
-                File(entry.path, shell::FolderOf(entry));
-            return shell::WalkOn::Next;
+                File(entry.path, sys::FolderOf(entry));
+            return sys::WalkOn::Next;
         },
         SubFolders ? MaxDepth : 0);
     return walked && !Cancelled(Cancel);
@@ -128,8 +128,8 @@ QString DayCaption(const QDate& Day, const QDate& Today)
 
 QString FolderBelowRoot(const QString& Root, const QString& Folder)
 {
-    const QString root = shell::NativePath(Root);
-    const QString folder = shell::NativePath(Folder);
+    const QString root = sys::NativePath(Root);
+    const QString folder = sys::NativePath(Folder);
     if (folder == root)
         return QString();
     if (root == QLatin1String("/"))

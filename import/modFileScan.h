@@ -38,7 +38,7 @@ QStringList TypesOfChoice(int Choice);
 // Walks Root breadth-first: the folder's own entries first, then those of
 // its sub-folders level by level (with SubFolders; else only Root), entries
 // of a folder in name order. Hidden files and folders count like any other.
-// The program's one walk (shell::Walk) with its guards: a folder that cannot
+// The program's one walk (sys::Walk) with its guards: a folder that cannot
 // be listed gives nothing, a folder reached a second time (through a
 // symbolic link) is not listed again, the system's own folders (/proc, /sys,
 // /dev) are never listed, and nothing deeper than MaxDepth levels below Root

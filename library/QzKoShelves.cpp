@@ -9,7 +9,7 @@
 #include "platform/gdi/AlphaImage.h"
 #include "platform/gdi/Picture.h"
 #include "platform/shell/FileOps.h"
-#include "platform/shell/Folders.h"
+#include "platform/sys/Folders.h"
 #include "platform/sys/PathInfo.h"
 #include "shell/frmMain.h"
 
@@ -54,7 +54,7 @@ gdi::AlphaImage ShelfPicture(bool faded)
     return picture ? gdi::AlphaImage::FromBitmap(picture->Handle(), Clear) : gdi::AlphaImage();
 }
 
-bool IsShelfFolder(const shell::FolderEntry& entry)
+bool IsShelfFolder(const sys::FolderEntry& entry)
 {
     return !entry.name.startsWith(QLatin1Char('.')) &&
            !entry.name.toLower().endsWith(QLatin1String("_photos"));
@@ -65,13 +65,13 @@ bool IsShelfFolder(const shell::FolderEntry& entry)
 QSet<QString> LibraryFolders(const QString& library)
 {
     QSet<QString> folders;
-    shell::Walk(library, shell::WalkOrder::FoldersFirst, [&](const shell::FolderEntry& entry) {
+    sys::Walk(library, sys::WalkOrder::FoldersFirst, [&](const sys::FolderEntry& entry) {
         if (!entry.isDir)
-            return shell::WalkOn::Next;
+            return sys::WalkOn::Next;
         if (entry.isSymLink || !IsShelfFolder(entry))
-            return shell::WalkOn::SkipFolder;
-        folders.insert(shell::FolderIdentity(entry.path));
-        return shell::WalkOn::Next;
+            return sys::WalkOn::SkipFolder;
+        folders.insert(sys::FolderIdentity(entry.path));
+        return sys::WalkOn::Next;
     });
     return folders;
 }
@@ -97,6 +97,7 @@ bool SamePath(const QString& a, const QString& b)
 QStringList WholeAlbums(const QStringList& files, const QString& shelf, forms::HWND owner)
 {
     QStringList going = files;
+    shell::WindowFileOps ui(owner);
     for (const QString& file : files) {
         const QString name = modKorvi::GetFilePart(file);
         if (name.size() <= 4 || !name.endsWith(QLatin1String(".kvb"), Qt::CaseInsensitive) ||
@@ -109,7 +110,7 @@ QStringList WholeAlbums(const QStringList& files, const QString& shelf, forms::H
                               name.chopped(4) +
                               QStringLiteral("\". Möchten Sie es durch das gezogene Album ersetzen?"),
                           forms::vbYesNo | forms::vbExclamation, Title, owner) == forms::vbYes &&
-            modKorvi::TrashReplacedAlbum(owner, taken))
+            modKorvi::TrashReplacedAlbum(&ui, taken))
             continue;
         for (const QString& part : modKorvi::AlbumFilesOf(file))
             going.removeIf([&](const QString& dropped) { return SamePath(dropped, part); });
@@ -198,18 +199,18 @@ void QzKoShelves::AddShelves(forms::Node* Root, const QString& Library)
             open.pop_back();
         }
     };
-    shell::Walk(Library, shell::WalkOrder::FoldersFirst, [&](const shell::FolderEntry& entry) {
+    sys::Walk(Library, sys::WalkOrder::FoldersFirst, [&](const sys::FolderEntry& entry) {
         if (!entry.isDir)
-            return shell::WalkOn::Next;
-        if (!IsShelfFolder(entry) || (entry.isSymLink && own.contains(shell::FolderIdentity(entry.path))))
-            return shell::WalkOn::SkipFolder;
+            return sys::WalkOn::Next;
+        if (!IsShelfFolder(entry) || (entry.isSymLink && own.contains(sys::FolderIdentity(entry.path))))
+            return sys::WalkOn::SkipFolder;
         closeUntil(entry.path);
         forms::Node* node =
             open.empty() ? nullptr : Add(open.back().second, forms::tvwChild, entry.path, entry.name, 1, 1);
         if (!node)
-            return shell::WalkOn::SkipFolder;
+            return sys::WalkOn::SkipFolder;
         open.emplace_back(entry.path, node);
-        return shell::WalkOn::Next;
+        return sys::WalkOn::Next;
     });
     closeUntil(QString());
 }
@@ -412,7 +413,7 @@ void QzKoShelves::Rename(forms::Node* n)
     if (newPath == oldPath)
         return;
     // The file layer never gives the folder a name that is taken.
-    const shell::FileOpResult renamed = shell::RenameFile(oldPath, newPath, shell::FOF_SILENT, OwnerWindow());
+    const sys::FileOpResult renamed = shell::RenameFile(oldPath, newPath, sys::FOF_SILENT, OwnerWindow());
     if (!renamed.Ok() || renamed.anyAborted)
         return;
     Fire(NameChanged);
@@ -487,8 +488,8 @@ void QzKoShelves::Delete(forms::Node* n)
                                      "gelöscht.\r\n\r\nSind Sie sicher?"),
                       forms::vbQuestion | forms::vbYesNo, Title, OwnerWindow()) != forms::vbYes)
         return;
-    const shell::FileOpResult deleted =
-        shell::DeleteFiles({n->Key()}, shell::FOF_ALLOWUNDO | shell::FOF_NOCONFIRMATION, OwnerWindow());
+    const sys::FileOpResult deleted =
+        shell::DeleteFiles({n->Key()}, sys::FOF_ALLOWUNDO | sys::FOF_NOCONFIRMATION, OwnerWindow());
     if (!deleted.Ok() || deleted.anyAborted)
         return;
     UnMark(true);
@@ -554,9 +555,9 @@ void QzKoShelves::Tree_DragDrop(const QStringList& Files, int Shift, float X, fl
         // The file layer asks before anything else of the same name is replaced.
         const QStringList going = WholeAlbums(Files, targetKey, OwnerWindow());
         if (!going.isEmpty()) {
-            const shell::FileOpResult r = effect == forms::vbDropEffectCopy
-                                              ? shell::CopyFiles(going, targetKey, 0, OwnerWindow())
-                                              : shell::MoveFiles(going, targetKey, 0, OwnerWindow());
+            const sys::FileOpResult r = effect == forms::vbDropEffectCopy
+                                            ? shell::CopyFiles(going, targetKey, 0, OwnerWindow())
+                                            : shell::MoveFiles(going, targetKey, 0, OwnerWindow());
             success = r.Ok() && !r.anyAborted;
         }
         whole = going.size() == Files.size();

@@ -36,8 +36,8 @@ void frmMain::DeleteAlbum(int32_t AlbumIndex)
 
     // 5. Into the trash unless "Sofort löschen" was ticked; a failed move to
     // the trash leaves the album where it is.
-    const int32_t flags = shell::FOF_NOCONFIRMATION | (forGood ? 0 : shell::FOF_ALLOWUNDO);
-    const shell::FileOpResult deleted = shell::DeleteFiles({album}, flags, Widget());
+    const int32_t flags = sys::FOF_NOCONFIRMATION | (forGood ? 0 : sys::FOF_ALLOWUNDO);
+    const sys::FileOpResult deleted = shell::DeleteFiles({album}, flags, Widget());
 
     // 6. The side files follow only the album file.
     if (deleted.Ok() && !deleted.anyAborted) {
@@ -88,7 +88,7 @@ void frmMain::RenameAlbum(int32_t AlbumIndex)
         GoToFolder(folder, false, 1, false, false);
         return;
     }
-    const shell::FileOpResult renamed = shell::RenameFile(from, to, 0, Widget());
+    const sys::FileOpResult renamed = shell::RenameFile(from, to, 0, Widget());
 
     if (renamed.Ok() && !renamed.anyAborted) {
         // 6. The side files follow, the view settings among them; what keeps
@@ -97,7 +97,7 @@ void frmMain::RenameAlbum(int32_t AlbumIndex)
         const auto follow = [&](const QString& oldPath, const QString& newPath, bool exists) {
             if (!exists)
                 return;
-            const shell::FileOpResult r = shell::RenameFile(oldPath, newPath, shell::FOF_NOERRORUI, Widget());
+            const sys::FileOpResult r = shell::RenameFile(oldPath, newPath, sys::FOF_NOERRORUI, Widget());
             if (!r.Ok() || r.anyAborted)
                 kept << oldPath;
         };

@@ -7,7 +7,7 @@
 #include "core/modKorviGlobals.h"
 #include "core/modKorviPaths.h"
 #include "platform/forms/Application.h"
-#include "platform/shell/Folders.h"
+#include "platform/sys/Folders.h"
 #include "platform/sys/System.h"
 #include "platform/sys/TextFile.h"
 
@@ -39,7 +39,7 @@ void frmMain::GoToFolder(QString& Folder, bool DoAnimate, int32_t Direction, boo
     Regal_AlbumNames.clear();
     Regal_AlbumPaths.clear();
     Regal_aFolder = Folder;
-    for (const shell::FolderEntry& album : shell::ListFolder(Folder, QStringLiteral("*.kvb"), shell::Files)) {
+    for (const sys::FolderEntry& album : sys::ListFolder(Folder, QStringLiteral("*.kvb"), sys::Files)) {
         if (album.name.startsWith(QLatin1Char('.')) ||
             !album.name.right(4).toLower().endsWith(QLatin1String(".kvb")))
             continue;

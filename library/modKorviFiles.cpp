@@ -1,7 +1,6 @@
 #include "library/modKorviFiles.h"
 
 #include "core/modKorviPaths.h"
-#include "platform/shell/FileOps.h"
 
 #include <cstdint>
 
@@ -13,62 +12,62 @@ int32_t Flags(bool noConfirmation, bool silent, bool noErrorDialogs)
 {
     int32_t flags = 0;
     if (noConfirmation)
-        flags |= shell::FOF_NOCONFIRMATION;
+        flags |= sys::FOF_NOCONFIRMATION;
     if (silent)
-        flags |= shell::FOF_SILENT;
+        flags |= sys::FOF_SILENT;
     if (noErrorDialogs)
-        flags |= shell::FOF_NOERRORUI;
+        flags |= sys::FOF_NOERRORUI;
     return flags;
 }
 
-bool Done(const shell::FileOpResult& result)
+bool Done(const sys::FileOpResult& result)
 {
     return result.Ok() && !result.anyAborted;
 }
 
 } // namespace
 
-bool CopyFiles(QWidget* hWnd, const QString& Source, const QString& Target, bool NoConfirmation, bool Silent,
-               bool NoErrorDialogs)
+bool CopyFiles(sys::FileOpsUi* ui, const QString& Source, const QString& Target, bool NoConfirmation,
+               bool Silent, bool NoErrorDialogs)
 {
-    const QStringList sources = shell::SplitPathList(Source);
+    const QStringList sources = sys::SplitPathList(Source);
     if (sources.isEmpty() || Target.isEmpty())
         return false;
-    return Done(shell::CopyFiles(sources, Target, Flags(NoConfirmation, Silent, NoErrorDialogs), hWnd));
+    return Done(sys::CopyFiles(sources, Target, Flags(NoConfirmation, Silent, NoErrorDialogs), ui));
 }
 
-bool CopyFolderAs(QWidget* hWnd, const QString& Source, const QString& Target)
+bool CopyFolderAs(sys::FileOpsUi* ui, const QString& Source, const QString& Target)
 {
     if (DirExists(Target))
-        return CopyFiles(hWnd, CombinePath(Source, QStringLiteral("*")), Target, false, false, false);
-    return CopyFiles(hWnd, Source, Target, false, false, false);
+        return CopyFiles(ui, CombinePath(Source, QStringLiteral("*")), Target, false, false, false);
+    return CopyFiles(ui, Source, Target, false, false, false);
 }
 
-bool MoveFiles(QWidget* hWnd, const QString& Source, const QString& Target, bool NoConfirmation, bool Silent,
-               bool NoErrorDialogs)
+bool MoveFiles(sys::FileOpsUi* ui, const QString& Source, const QString& Target, bool NoConfirmation,
+               bool Silent, bool NoErrorDialogs)
 {
-    const QStringList sources = shell::SplitPathList(Source);
+    const QStringList sources = sys::SplitPathList(Source);
     if (sources.isEmpty() || Target.isEmpty())
         return false;
-    return Done(shell::MoveFiles(sources, Target, Flags(NoConfirmation, Silent, NoErrorDialogs), hWnd));
+    return Done(sys::MoveFiles(sources, Target, Flags(NoConfirmation, Silent, NoErrorDialogs), ui));
 }
 
-bool DeleteFiles(QWidget* hWnd, const QString& Paths, bool ToRecycleBin, bool NoConfirmation, bool Silent,
-                 bool NoErrorDialogs)
+bool DeleteFiles(sys::FileOpsUi* ui, const QString& Paths, bool ToRecycleBin, bool NoConfirmation,
+                 bool Silent, bool NoErrorDialogs)
 {
-    const QStringList paths = shell::SplitPathList(Paths);
+    const QStringList paths = sys::SplitPathList(Paths);
     if (paths.isEmpty())
         return false;
     int32_t flags = Flags(NoConfirmation, Silent, NoErrorDialogs);
     if (ToRecycleBin)
-        flags |= shell::FOF_ALLOWUNDO;
-    return Done(shell::DeleteFiles(paths, flags, hWnd));
+        flags |= sys::FOF_ALLOWUNDO;
+    return Done(sys::DeleteFiles(paths, flags, ui));
 }
 
-bool TrashReplacedAlbum(QWidget* hWnd, const QStringList& Paths)
+bool TrashReplacedAlbum(sys::FileOpsUi* ui, const QStringList& Paths)
 {
     if (!Paths.isEmpty())
-        shell::DeleteFiles(Paths, shell::FOF_ALLOWUNDO | shell::FOF_NOCONFIRMATION, hWnd);
+        sys::DeleteFiles(Paths, sys::FOF_ALLOWUNDO | sys::FOF_NOCONFIRMATION, ui);
     for (const QString& path : Paths)
         if (FileExists(path))
             return false;

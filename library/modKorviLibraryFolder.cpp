@@ -5,8 +5,8 @@
 #include "platform/forms/Dialogs.h"
 #include "platform/shell/Drives.h"
 #include "platform/shell/FileOps.h"
-#include "platform/shell/Folders.h"
-#include "platform/shell/KnownFolders.h"
+#include "platform/sys/Folders.h"
+#include "platform/sys/KnownFolders.h"
 #include "platform/sys/PathInfo.h"
 
 #include <QFileInfo>
@@ -19,13 +19,13 @@ namespace {
 QString RealPath(const QString& path)
 {
     const QString canonical = QFileInfo(path).canonicalFilePath();
-    return canonical.isEmpty() ? shell::NativePath(path) : canonical;
+    return canonical.isEmpty() ? sys::NativePath(path) : canonical;
 }
 
 bool IsUnfitForLibrary(const QString& path)
 {
     const QString real = RealPath(path);
-    if (real == QStringLiteral("/") || real == RealPath(shell::HomeFolder()))
+    if (real == QStringLiteral("/") || real == RealPath(sys::HomeFolder()))
         return true;
     return shell::IsDriveTop(real);
 }
@@ -33,17 +33,17 @@ bool IsUnfitForLibrary(const QString& path)
 // Every file below `from` lies at the same place below `to` with the same size.
 bool CopyIsComplete(const QString& from, const QString& to)
 {
-    const QString base = shell::NativePath(from);
-    return shell::Walk(from, shell::WalkOrder::FoldersFirst, [&](const shell::FolderEntry& source) {
+    const QString base = sys::NativePath(from);
+    return sys::Walk(from, sys::WalkOrder::FoldersFirst, [&](const sys::FolderEntry& source) {
         const QString copy = CombinePath(to, source.path.mid(base.size() + (base.endsWith(u'/') ? 0 : 1)));
         // A link to a folder is copied as the link; its content is not compared.
         if (source.isDir && source.isSymLink)
-            return shell::WalkOn::SkipFolder;
+            return sys::WalkOn::SkipFolder;
         const QFileInfo copied(copy);
         const bool complete = source.isDir ? copied.isDir()
                                            : !QFileInfo(source.path).isFile() ||
                                                  (copied.isFile() && copied.size() == source.size);
-        return complete ? shell::WalkOn::Next : shell::WalkOn::Stop;
+        return complete ? sys::WalkOn::Next : sys::WalkOn::Stop;
     });
 }
 
@@ -51,7 +51,7 @@ bool CopyIsComplete(const QString& from, const QString& to)
 
 bool IsFolderEmpty(const QString& Folder)
 {
-    return shell::IsFolderEmpty(Folder);
+    return sys::IsFolderEmpty(Folder);
 }
 
 bool ChangeLibraryPath(forms::HWND Owner, const QString& OldPath, const QString& NewPath, bool SharedLibrary)
@@ -121,7 +121,7 @@ bool ChangeLibraryPath(forms::HWND Owner, const QString& OldPath, const QString&
             return false;
         if (copy == forms::vbYes) {
             const QString source = CombinePath(OldPath, QStringLiteral("*"));
-            const shell::FileOpResult copied = shell::CopyFiles({source}, target, 0, Owner);
+            const sys::FileOpResult copied = shell::CopyFiles({source}, target, 0, Owner);
             if (!copied.Ok())
                 return false;
             // The old content may go only when all of it arrived.
@@ -142,7 +142,7 @@ bool ChangeLibraryPath(forms::HWND Owner, const QString& OldPath, const QString&
                 return false;
             // The old content goes to the trash.
             if (remove == forms::vbYes &&
-                !shell::DeleteFiles({source}, shell::FOF_ALLOWUNDO | shell::FOF_NOCONFIRMATION, Owner).Ok())
+                !shell::DeleteFiles({source}, sys::FOF_ALLOWUNDO | sys::FOF_NOCONFIRMATION, Owner).Ok())
                 return false;
         }
     }

@@ -1,6 +1,6 @@
 #include "manual/frmHelp.h"
 
-#include "core/IconCollection.h"
+#include "gfx/IconCollection.h"
 #include "gfx/modWindowIcon.h"
 #include "manual/frmPrint.h"
 #include "manual/modHelp.h"

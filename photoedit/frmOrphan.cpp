@@ -10,8 +10,8 @@
 #include "platform/gdi/AlphaImage.h"
 #include "platform/shell/FileOps.h"
 #include "platform/shell/FileTypes.h"
-#include "platform/shell/Folders.h"
 #include "platform/sys/Convert.h"
+#include "platform/sys/Folders.h"
 
 #include <QSet>
 
@@ -239,8 +239,7 @@ QStringList frmOrphan::ListOrphanFiles(const QString& PhotosFolder, const QStrin
         }
     }
 
-    for (const shell::FolderEntry& entry :
-         shell::ListFolder(PhotosFolder, QStringLiteral("*"), shell::Files)) {
+    for (const sys::FolderEntry& entry : sys::ListFolder(PhotosFolder, QStringLiteral("*"), sys::Files)) {
         if (entry.name.startsWith(u'.') || IsThumbsDb(entry.name))
             continue;
         ++Total;
@@ -257,14 +256,14 @@ bool frmOrphan::RemoveOrphanFiles(const QString& PhotosFolder, const QStringList
     if (Orphans.isEmpty())
         return true;
     // Into the trash, so that a file removed by mistake can be brought back.
-    const bool ok = shell::DeleteFiles(Orphans, shell::FOF_ALLOWUNDO | shell::FOF_NOCONFIRMATION).Ok();
+    const bool ok = shell::DeleteFiles(Orphans, sys::FOF_ALLOWUNDO | sys::FOF_NOCONFIRMATION).Ok();
     if (ok && WholeFolder) {
-        constexpr int32_t quiet = shell::FOF_NOCONFIRMATION | shell::FOF_SILENT | shell::FOF_NOERRORUI;
-        for (const shell::FolderEntry& entry :
-             shell::ListFolder(PhotosFolder, QStringLiteral("thumbs.db"), shell::Files))
-            shell::DeleteFiles({entry.path}, quiet | shell::FOF_ALLOWUNDO);
+        constexpr int32_t quiet = sys::FOF_NOCONFIRMATION | sys::FOF_SILENT | sys::FOF_NOERRORUI;
+        for (const sys::FolderEntry& entry :
+             sys::ListFolder(PhotosFolder, QStringLiteral("thumbs.db"), sys::Files))
+            shell::DeleteFiles({entry.path}, quiet | sys::FOF_ALLOWUNDO);
         // The folder itself only when nothing is left in it.
-        if (shell::IsFolderEmpty(PhotosFolder) && modKorvi::DirExists(PhotosFolder))
+        if (sys::IsFolderEmpty(PhotosFolder) && modKorvi::DirExists(PhotosFolder))
             shell::DeleteFiles({PhotosFolder}, quiet);
     }
     return ok;

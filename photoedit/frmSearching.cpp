@@ -13,8 +13,8 @@
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Screen.h"
 #include "platform/shell/FileOps.h"
-#include "platform/shell/Folders.h"
 #include "platform/sys/Convert.h"
+#include "platform/sys/Folders.h"
 #include "platform/sys/PathInfo.h"
 #include "shell/frmMain.h"
 
@@ -142,15 +142,15 @@ void frmSearching::Search()
         return;
     // Once every file is found, the walk goes on only to tell the user of
     // further files of the names linked.
-    shell::WalkFilesFirst(searchFolder_, [this](const shell::FolderEntry& entry) {
+    sys::WalkFilesFirst(searchFolder_, [this](const sys::FolderEntry& entry) {
         if (entry.isDir) {
             forms::DoEvents();
             if (Done() && !LookingForSameNames())
-                return shell::WalkOn::Stop;
+                return sys::WalkOn::Stop;
             if (entry.name.startsWith(u'.'))
-                return shell::WalkOn::SkipFolder;
+                return sys::WalkOn::SkipFolder;
             ShowProgress(entry.path);
-            return shell::WalkOn::Next;
+            return sys::WalkOn::Next;
         }
         if (++filesSeen_ % kFilesBetweenEvents == 0)
             forms::DoEvents();
@@ -160,7 +160,7 @@ void frmSearching::Search()
             else
                 TakeFile(entry.path, entry.name, modKorvi::GetFolderPart(entry.path));
         }
-        return Done() && !LookingForSameNames() ? shell::WalkOn::Stop : shell::WalkOn::Next;
+        return Done() && !LookingForSameNames() ? sys::WalkOn::Stop : sys::WalkOn::Next;
     });
 }
 
@@ -245,7 +245,7 @@ QString frmSearching::PlaceOfForeignFile(const QString& path, const QString& nam
     modKorvi::MakeFolderPath(ownPhotosFolder_);
     storedName = modKorvi::GetUniqueFileName(ownPhotosFolder_, name, true);
     const QString target = modKorvi::CombinePath(ownPhotosFolder_, storedName);
-    constexpr int32_t quiet = shell::FOF_NOCONFIRMATION | shell::FOF_SILENT | shell::FOF_NOERRORUI;
+    constexpr int32_t quiet = sys::FOF_NOCONFIRMATION | sys::FOF_SILENT | sys::FOF_NOERRORUI;
     if (!shell::CopyFiles({path}, target, quiet, Widget()).Ok() || !modKorvi::FileExists(target))
         return QString();
     return target;

@@ -1,11 +1,11 @@
 #include "photoedit/frmVisual.h"
 
-#include "core/IconCollection.h"
 #include "core/modAlsoInViewer.h"
 #include "core/modKorviEffects.h"
 #include "core/modKorviGlobals.h"
 #include "core/modRegTools.h"
 #include "display/QzPicView.h"
+#include "gfx/IconCollection.h"
 #include "gfx/modKorviIcons.h"
 #include "gfx/modMixBlt.h"
 #include "platform/forms/Screen.h"

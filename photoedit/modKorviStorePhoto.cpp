@@ -30,13 +30,13 @@ QString FreePathFor(const QString& path)
 // Copies one file to a path where nothing lies yet.
 bool CopyTo(const QString& from, const QString& to)
 {
-    return shell::CopyFiles({from}, to, shell::FOF_NOERRORUI).Ok() && FileExists(to);
+    return shell::CopyFiles({from}, to, sys::FOF_NOERRORUI).Ok() && FileExists(to);
 }
 
 void DeleteTemporary(const QString& path)
 {
     if (!path.isEmpty())
-        shell::DeleteFiles({path}, shell::FOF_NOCONFIRMATION | shell::FOF_SILENT | shell::FOF_NOERRORUI);
+        shell::DeleteFiles({path}, sys::FOF_NOCONFIRMATION | sys::FOF_SILENT | sys::FOF_NOERRORUI);
 }
 
 } // namespace
@@ -222,7 +222,7 @@ int32_t WriteJpegFile(gdi::HDC Source, int32_t Width, int32_t Height, int32_t Qu
 bool ReplaceFileByCopy(QString& Target, QString& Replacement)
 {
     const QString backup = FreePathFor(Target);
-    constexpr int32_t quiet = shell::FOF_SILENT | shell::FOF_NOERRORUI | shell::FOF_NOCONFIRMATION;
+    constexpr int32_t quiet = sys::FOF_SILENT | sys::FOF_NOERRORUI | sys::FOF_NOCONFIRMATION;
     if (!shell::RenameFile(Target, backup, quiet).Ok())
         return false;
     if (!shell::CopyFiles({Replacement}, Target, quiet).Ok() || !FileExists(Target)) {

@@ -1,7 +1,7 @@
 // The links page: start-menu and desktop links and the start with the
 // session, made when the user finishes.
 #include "core/modKorviPaths.h"
-#include "platform/shell/KnownFolders.h"
+#include "platform/sys/KnownFolders.h"
 #include "setup/CPackage.h"
 #include "setup/SetupPages.h"
 #include "setup/modInstall.h"
@@ -82,12 +82,12 @@ void frmLinks::cmdNext_Click()
         const bool forAll = optForAll.Value();
         if (chkStartmenu.Value() == forms::vbChecked) {
             const QString menu =
-                shell::SpecialFolderPath(forAll ? shell::CSIDL_COMMON_PROGRAMS : shell::CSIDL_PROGRAMS, true);
+                sys::SpecialFolderPath(forAll ? sys::CSIDL_COMMON_PROGRAMS : sys::CSIDL_PROGRAMS, true);
             modInstall::CreateLinkFile(*package, modKorvi::CombinePath(menu, package->StartMenuGroup));
         }
         if (chkDesktop.Value() == forms::vbChecked) {
-            const QString desktop = shell::SpecialFolderPath(
-                forAll ? shell::CSIDL_COMMON_DESKTOPDIRECTORY : shell::CSIDL_DESKTOPDIRECTORY, false);
+            const QString desktop = sys::SpecialFolderPath(
+                forAll ? sys::CSIDL_COMMON_DESKTOPDIRECTORY : sys::CSIDL_DESKTOPDIRECTORY, false);
             if (modKorvi::DirExists(desktop))
                 modInstall::CreateLinkFile(*package, desktop);
         }

@@ -4,8 +4,8 @@
 #include "core/modKorviPaths.h"
 #include "gfx/modKorviDialogs.h"
 #include "platform/forms/Dialogs.h"
-#include "platform/shell/KnownFolders.h"
 #include "platform/sys/Convert.h"
+#include "platform/sys/KnownFolders.h"
 #include "setup/CPackage.h"
 #include "setup/SetupPages.h"
 #include "setup/modInstall.h"
@@ -116,7 +116,7 @@ bool frmPath::CheckPath()
     if (!text.startsWith(u'/'))
         return refuse(QStringLiteral("Bitte geben Sie einen kompletten Pfad (beginnend mit \"/\") an, z.B. "
                                      "/opt/Ordner"));
-    const QString home = shell::HomeFolder();
+    const QString home = sys::HomeFolder();
     if (!home.isEmpty() && modKorvi::ComparablePath(text) == modKorvi::ComparablePath(home))
         return refuse(
             QStringLiteral("Sie können das Programm nicht direkt in Ihren persönlichen Ordner "

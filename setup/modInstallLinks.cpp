@@ -4,9 +4,9 @@
 
 #include "core/modKorviPaths.h"
 #include "core/modRegTools.h"
-#include "platform/shell/Folders.h"
-#include "platform/shell/KnownFolders.h"
 #include "platform/shell/Launch.h"
+#include "platform/sys/Folders.h"
+#include "platform/sys/KnownFolders.h"
 #include "platform/sys/SingleFiles.h"
 #include "platform/sys/TextFile.h"
 #include "setup/CPackage.h"
@@ -78,7 +78,7 @@ QString StartEntryPath(const CPackage& package, bool create)
 {
     QString name = modTools::RemoveInvalidFileNameChars(package.Name);
     name.remove(u' ');
-    return shell::SpecialFolderPath(shell::CSIDL_STARTUP, create) + QStringLiteral("/tesmo-") + name +
+    return sys::SpecialFolderPath(sys::CSIDL_STARTUP, create) + QStringLiteral("/tesmo-") + name +
            QStringLiteral(".desktop");
 }
 
@@ -94,7 +94,7 @@ QString IconName(const CPackage& package)
 // on the machine (the user's own for a user, the system's for root).
 QString IconThemeFolder()
 {
-    const QString applications = shell::SpecialFolderPath(shell::CSIDL_COMMON_PROGRAMS, false);
+    const QString applications = sys::SpecialFolderPath(sys::CSIDL_COMMON_PROGRAMS, false);
     return applications.isEmpty() ? QString() : QFileInfo(applications).path() + QStringLiteral("/icons/hicolor");
 }
 
@@ -104,9 +104,9 @@ QStringList PackageIcons(const CPackage& package)
 {
     QStringList icons;
     const QString theme = modKorvi::CombinePath(package.InstalledIn, QStringLiteral("icons/hicolor"));
-    for (const shell::FolderEntry& size : shell::ListFolder(theme, QStringLiteral("*"), shell::Folders)) {
-        for (const shell::FolderEntry& icon :
-             shell::ListFolder(size.path + QStringLiteral("/apps"), IconName(package) + QStringLiteral(".*"))) {
+    for (const sys::FolderEntry& size : sys::ListFolder(theme, QStringLiteral("*"), sys::Folders)) {
+        for (const sys::FolderEntry& icon :
+             sys::ListFolder(size.path + QStringLiteral("/apps"), IconName(package) + QStringLiteral(".*"))) {
             if (!icon.isDir)
                 icons.append(size.name + QStringLiteral("/apps/") + icon.name);
         }
@@ -227,9 +227,9 @@ void RemoveProgramIcons(const CPackage& package)
     const QString theme = IconThemeFolder();
     if (theme.isEmpty() || package.Name.isEmpty())
         return;
-    for (const shell::FolderEntry& size : shell::ListFolder(theme, QStringLiteral("*"), shell::Folders)) {
-        for (const shell::FolderEntry& icon :
-             shell::ListFolder(size.path + QStringLiteral("/apps"), IconName(package) + QStringLiteral(".*"))) {
+    for (const sys::FolderEntry& size : sys::ListFolder(theme, QStringLiteral("*"), sys::Folders)) {
+        for (const sys::FolderEntry& icon :
+             sys::ListFolder(size.path + QStringLiteral("/apps"), IconName(package) + QStringLiteral(".*"))) {
             if (!icon.isDir)
                 sys::DeleteOneFile(icon.path);
         }
@@ -261,8 +261,8 @@ void UnregisterProgramFileTypes(const CPackage& package)
     // 2. The desktop's entries that start the program, with the MIME types
     // they open.
     QStringList types;
-    const QString applications = shell::SpecialFolderPath(shell::CSIDL_PROGRAMS, false);
-    for (const shell::FolderEntry& entry : shell::ListFolder(applications, QStringLiteral("*.desktop"))) {
+    const QString applications = sys::SpecialFolderPath(sys::CSIDL_PROGRAMS, false);
+    for (const sys::FolderEntry& entry : sys::ListFolder(applications, QStringLiteral("*.desktop"))) {
         QStringList lines;
         if (entry.isDir || !sys::ReadTextLines(entry.path, &lines) ||
             !IsProgram(CommandProgram(EntryKey(lines, QStringLiteral("Exec")), true), package))
@@ -273,13 +273,13 @@ void UnregisterProgramFileTypes(const CPackage& package)
 
     // 3. The MIME packages that describe only those types; the desktop's
     // database forgets them.
-    const QString data = shell::SpecialFolderPath(shell::CSIDL_APPDATA, false);
+    const QString data = sys::SpecialFolderPath(sys::CSIDL_APPDATA, false);
     if (types.isEmpty() || data.isEmpty())
         return;
     bool removed = false;
     static const QRegularExpression typeOf(QStringLiteral("<mime-type\\s+type=\"([^\"]+)\""));
-    for (const shell::FolderEntry& entry : shell::ListFolder(data + QStringLiteral("/mime/packages"),
-                                                             QStringLiteral("*.xml"))) {
+    for (const sys::FolderEntry& entry :
+         sys::ListFolder(data + QStringLiteral("/mime/packages"), QStringLiteral("*.xml"))) {
         QStringList lines;
         if (entry.isDir || !sys::ReadTextLines(entry.path, &lines))
             continue;
@@ -303,15 +303,15 @@ namespace {
 void DeleteLinkFilesIn(const QString& suffix, const QString& folder)
 {
     QStringList emptied; // folders below the start folder that held deleted links
-    shell::Walk(folder, shell::WalkOrder::FoldersFirst, [&](const shell::FolderEntry& entry) {
+    sys::Walk(folder, sys::WalkOrder::FoldersFirst, [&](const sys::FolderEntry& entry) {
         if (entry.name.startsWith(u'.') || (entry.isDir && entry.isSymLink))
-            return shell::WalkOn::SkipFolder;
+            return sys::WalkOn::SkipFolder;
         if (!entry.isDir && IsLinkName(entry.name, suffix) && sys::DeleteOneFile(entry.path)) {
-            const QString parent = shell::FolderOf(entry);
-            if (parent != shell::NativePath(folder) && !emptied.contains(parent))
+            const QString parent = sys::FolderOf(entry);
+            if (parent != sys::NativePath(folder) && !emptied.contains(parent))
                 emptied << parent;
         }
-        return shell::WalkOn::Next;
+        return sys::WalkOn::Next;
     });
     // A folder's content first: a longer path never holds a shorter one.
     std::sort(emptied.begin(), emptied.end(),

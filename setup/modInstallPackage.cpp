@@ -6,9 +6,9 @@
 #include "core/modSpclFolder.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/Dialogs.h"
-#include "platform/shell/Folders.h"
-#include "platform/shell/KnownFolders.h"
 #include "platform/sys/Clock.h"
+#include "platform/sys/Folders.h"
+#include "platform/sys/KnownFolders.h"
 #include "platform/sys/PathInfo.h"
 #include "platform/sys/SingleFiles.h"
 #include "setup/CPackage.h"
@@ -201,9 +201,9 @@ void UninstallPackage(CPackage& package, CPackage* newPackage, bool keepRecords,
     if (!registrationPending) {
         // Folders that do not exist hold no links and are not made for the search.
         const QString suffix = GetLinkSuffix(package);
-        for (const int32_t id : {shell::CSIDL_COMMON_STARTMENU, shell::CSIDL_STARTMENU,
-                                 shell::CSIDL_COMMON_DESKTOPDIRECTORY, shell::CSIDL_DESKTOPDIRECTORY})
-            DeleteLinkFiles(suffix, shell::SpecialFolderPath(id, false));
+        for (const int32_t id : {sys::CSIDL_COMMON_STARTMENU, sys::CSIDL_STARTMENU,
+                                 sys::CSIDL_COMMON_DESKTOPDIRECTORY, sys::CSIDL_DESKTOPDIRECTORY})
+            DeleteLinkFiles(suffix, sys::SpecialFolderPath(id, false));
         if (!package.EXEFile.isEmpty()) {
             UnregisterLinkClass(package);
             UnregisterAppPath(package);
@@ -332,7 +332,7 @@ void UnregisterAppPath(const CPackage& package)
 
 void RemoveEmptyFolders(const QString& folder, bool quiet)
 {
-    if (shell::RemoveEmptyFolders(folder, true) > 0 && !quiet)
+    if (sys::RemoveEmptyFolders(folder, true) > 0 && !quiet)
         modSetup::FoldersRemained = true;
 }
 

@@ -10,8 +10,8 @@
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/Screen.h"
-#include "platform/shell/KnownFolders.h"
 #include "platform/shell/Launch.h"
+#include "platform/sys/KnownFolders.h"
 #include "platform/sys/SingleFiles.h"
 #include "setup/CPackage.h"
 #include "setup/SetupPages.h"
@@ -300,7 +300,7 @@ bool StartRegisteredProgram(const QString& program)
 
 QString DefaultSetupFolder()
 {
-    return shell::SpecialFolderPath(shell::CSIDL_PROGRAM_FILES, true) + QStringLiteral("/Tesmo/Setup/");
+    return sys::SpecialFolderPath(sys::CSIDL_PROGRAM_FILES, true) + QStringLiteral("/Tesmo/Setup/");
 }
 
 bool StartFromMedium(const QString& programFolder)
@@ -351,9 +351,9 @@ void Main(const QStringList& arguments, const QString& programFolder)
     InstallWizardProcedures();
     forms::Instance<instavo::frmEmpty>();
     modTools::CreatePath(SetupPath + QStringLiteral("Packages"));
-    ProgramFilesPath = WithoutTrailingSeparator(modRegTools::GetString(
-        CurrentVersionKey, QStringLiteral("ProgramFilesDir"),
-        shell::SpecialFolderPath(shell::CSIDL_PROGRAM_FILES, false), HKEY_LOCAL_MACHINE));
+    ProgramFilesPath = WithoutTrailingSeparator(
+        modRegTools::GetString(CurrentVersionKey, QStringLiteral("ProgramFilesDir"),
+                               sys::SpecialFolderPath(sys::CSIDL_PROGRAM_FILES, false), HKEY_LOCAL_MACHINE));
     modTools::CreatePath(ProgramFilesPath);
 
     // 6. to 8.

@@ -26,6 +26,7 @@
 #include "platform/forms/PictureBox.h"
 #include "platform/forms/SysInfo.h"
 #include "platform/forms/TreeView.h"
+#include "platform/shell/FileOps.h"
 #include "shell/modKorviHelp.h"
 #include "show/CShowOSD.h"
 
@@ -52,21 +53,19 @@ public:
     ~frmMain() override;
 
     // ------------------------------------------------------------ the open album
-    // Its header and state are those of the album document (core/AlbumDocument.h).
-    int32_t Album_ShowMode = 1; // 1 album show, 2 two-page view, 3 one-page view
+    // Its header and state, its file and side files are those of the album
+    // document (core/AlbumDocument.h).
 
-    // ------------------------------------------------------------ album file and side files
+    // ------------------------------------------------------------ album file
     // Makes an album the open album: a new one named in the new-album dialog
     // (IsNew) or the album file FileName. True when an album is open afterwards.
     bool OpenAlbum(const QString& FileName, bool IsNew);
-    // Writes the open album to FileName ("" = Album_FileName), with the viewer's
-    // keys when ForViewer, and the thumbnail strip when it changed. True when
-    // the album file was written; a failure leaves the old file whole.
-    bool SaveAlbum(const QString& FileName, bool ForViewer);
-    QString GetThumbStripFile(const QString& FileName) const;   // <album>.ktb
-    QString GetViewSettingsFile(const QString& FileName) const; // <album>.kps
-    void LoadViewSettings(const QString& FileName);
-    void SaveViewSettings(const QString& FileName);
+    // The document's questions and messages as message boxes, its busy state
+    // as the wait cursor, the thumbnail strip from the window's picture.
+    bool AskYesNo(const QString& Question) override;
+    void ShowMessage(const QString& Message) override;
+    std::shared_ptr<void> ShowBusy() override;
+    bool SaveThumbnailStrip(const QString& File, QString* Error) override;
     void SetAlbumCaption();
     QString AlbumDisplayName; // the album's name inside the library, else its full path
     bool Album_PhotosPageLoaded = false;
@@ -257,7 +256,7 @@ public:
     void SizeThumbnailStrip();
     void ChangeUndoState() override;
     void ChangeRedoState() override;
-    QWidget* FileOpsOwner() const override { return Widget(); }
+    sys::FileOpsUi* FileOps() const override { return &fileOps_; }
     // undo history: whether the edit bar's undo and redo commands are enabled
     bool UndoEnabled = false;
     bool RedoEnabled = false;
@@ -449,16 +448,6 @@ public:
     // stored paths of the saved album) nor, without it, the items refer to;
     // False when the user cancelled.
     bool FindOrphanFiles(bool Discarded, const CStringStack* List);
-    // Files moved into the photos folder stay protected from tidying until
-    // they are moved back or the album refers to them: the list lives in
-    // memory while the album is open and beside the album file,
-    // <album>.kmv (one "former path|name" a line), while it is closed.
-    QString GetMovedFilesFile(const QString& FileName) const;
-    void LoadMovedFiles(const QString& FileName);
-    void SaveMovedFiles(const QString& FileName);
-    // Drops the entries whose file the items refer to in the photos folder
-    // of the album file FileName.
-    void DropReferencedMovedFiles(const QString& FileName);
     // The FileName and SoundFile values of an album file, as stored; False
     // when the file cannot be read.
     bool GetReferencedFiles(const QString& FileName, CStringStack& List);
@@ -634,6 +623,8 @@ public:
     forms::Shape shpShowNextAt{&picRegisterPage[1]};
 
 private:
+    // File operations show their progress and questions over this window.
+    mutable shell::WindowFileOps fileOps_{Widget()};
     // Puts the pages' controls on their pages with their design geometry (constructor).
     void InitPages();
     void InitRegisterPages();
@@ -917,9 +908,4 @@ public:
     void picCoverPreview_Resize();
     void picView_RedBorderChanged();
     int32_t GetAlbumsCount() const;
-
-private:
-    QString AlbumVersion = QStringLiteral("1.0");
-    int32_t LoadedShowMode = -1;
-    int32_t ThumbnailCellCount = 0;
 };

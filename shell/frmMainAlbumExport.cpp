@@ -38,9 +38,9 @@ bool CopyPlain(const QString& source, const QString& target)
 {
     if (!modKorvi::IsRegularFile(source))
         return false;
-    return shell::FileOperation(shell::FO_COPY, {source}, {target},
-                                shell::FOF_MULTIDESTFILES | shell::FOF_SILENT | shell::FOF_NOCONFIRMATION |
-                                    shell::FOF_NOERRORUI)
+    return shell::FileOperation(sys::FO_COPY, {source}, {target},
+                                sys::FOF_MULTIDESTFILES | sys::FOF_SILENT | sys::FOF_NOCONFIRMATION |
+                                    sys::FOF_NOERRORUI)
         .Ok();
 }
 
@@ -130,7 +130,7 @@ void AlbumExport::Run()
     if (!TargetIsFree() || !AskPictureSettings())
         return;
     // The album replaced goes whole, so that nothing of it mixes with the copy.
-    if (replace && !modKorvi::TrashReplacedAlbum(f.Widget(), replaced))
+    if (replace && !modKorvi::TrashReplacedAlbum(f.FileOps(), replaced))
         return;
     KeepUnsavedChanges();
     pictureLoadWasOn = f.tmrPictureLoad.Enabled();
@@ -249,11 +249,11 @@ bool AlbumExport::CopyAsItIs()
     bool copied = false;
     const bool fromMemory = unsaved || !modKorvi::FileExists(f.Album_FileName);
     if (fromMemory) {
-        copied = (!hasPhotosFolder || modKorvi::CopyFolderAs(f.Widget(), photosSource, photosTarget)) &&
+        copied = (!hasPhotosFolder || modKorvi::CopyFolderAs(f.FileOps(), photosSource, photosTarget)) &&
                  f.SaveAlbum(albumTarget, false);
     } else {
-        copied = modKorvi::CopyFiles(f.Widget(), f.Album_FileName, albumTarget, replace, false, false) &&
-                 (!hasPhotosFolder || modKorvi::CopyFolderAs(f.Widget(), photosSource, photosTarget));
+        copied = modKorvi::CopyFiles(f.FileOps(), f.Album_FileName, albumTarget, replace, false, false) &&
+                 (!hasPhotosFolder || modKorvi::CopyFolderAs(f.FileOps(), photosSource, photosTarget));
     }
     if (!copied) {
         BackToUser();
@@ -370,7 +370,7 @@ bool AlbumExport::CopyItemFile(const QString& stored, QString& newStored)
     // Only a file is copied: a folder or a device named here fails (a missing
     // file is the shell's to report).
     if ((modKorvi::IsRegularFile(source) || !modKorvi::FileExists(source)) &&
-        modKorvi::CopyFiles(f.Widget(), source, modKorvi::CombinePath(photosTarget, newName), false, false,
+        modKorvi::CopyFiles(f.FileOps(), source, modKorvi::CombinePath(photosTarget, newName), false, false,
                             false))
         return true;
     return forms::MsgBox(QStringLiteral("Die Datei") + kBreak + QStringLiteral("    ") + newStored + kBreak +
@@ -452,8 +452,8 @@ void AlbumExport::AddViewer()
     const QString sysFiles = appPath + QStringLiteral("sysfiles");
     if (modKorvi::DirExists(sysFiles))
         shell::FileOperation(
-            shell::FO_COPY, {sysFiles}, {modKorvi::CombinePath(target, QStringLiteral("sysfiles"))},
-            shell::FOF_MULTIDESTFILES | shell::FOF_SILENT | shell::FOF_NOCONFIRMATION | shell::FOF_NOERRORUI);
+            sys::FO_COPY, {sysFiles}, {modKorvi::CombinePath(target, QStringLiteral("sysfiles"))},
+            sys::FOF_MULTIDESTFILES | sys::FOF_SILENT | sys::FOF_NOCONFIRMATION | sys::FOF_NOERRORUI);
     CopyPlain(appPath + QStringLiteral("pageview.kxg"),
               modKorvi::CombinePath(target, QStringLiteral("pageview.kxg")));
 

@@ -1,8 +1,6 @@
-// The open album's file on the main window: saving the album file and its
-// thumbnail strip, opening an album (new or from its file), the side-file
-// names, the view settings and the window caption.
-#include "core/AlbumFileFormat.h"
-#include "core/SideFileFormats.h"
+// The open album's file on the main window: opening an album (new or from
+// its file), the document's questions and its thumbnail strip, and the
+// window caption.
 #include "core/modAlsoInViewer.h"
 #include "core/modKorviGlobals.h"
 #include "core/modKorviPaths.h"
@@ -15,23 +13,11 @@
 #include "platform/gdi/Picture.h"
 #include "platform/sys/Convert.h"
 #include "platform/sys/PathInfo.h"
-#include "platform/sys/TextFile.h"
 #include "shell/frmMain.h"
-
-#include <algorithm>
-#include <exception>
 
 namespace {
 
 const QString kTitle = QStringLiteral("Tesmo Korvi 3");
-const QString kBreak = QStringLiteral("\r\n");
-const QString kIndent = QStringLiteral("   ");
-const QString kOutOfMemory = QStringLiteral("Nicht genügend Arbeitsspeicher.");
-
-QString SideFile(const QString& fileName, const char* extension)
-{
-    return modKorvi::AlbumSideFileOf(fileName, QLatin1String(extension));
-}
 
 void ClearUndoLists()
 {
@@ -41,88 +27,26 @@ void ClearUndoLists()
 
 } // namespace
 
-// ------------------------------------------------------------ saving
+// ------------------------------------------------------------ the document's questions
 
-bool frmMain::SaveAlbum(const QString& FileName, bool ForViewer)
+bool frmMain::AskYesNo(const QString& Question)
 {
-    // An album of a newer version may hold what this one cannot keep.
-    if (FileName.isEmpty() && sys::Val(AlbumVersion) > 3.0) {
-        const QString question =
-            QStringLiteral(
-                "Das Album wurde mit einer neueren Version von Tesmo Korvi erstellt. Beim Speichern gehen "
-                "evtl. Daten verloren, die in dieser Version von Tesmo Korvi noch nicht unterstützt "
-                "werden.") +
-            kBreak + kBreak + QStringLiteral("Möchten Sie das Album wirklich speichern?");
-        if (forms::MsgBox(question, forms::vbExclamation | forms::vbYesNo, kTitle, Widget()) != forms::vbYes)
-            return false;
-    }
-    const QString target = FileName.isEmpty() ? Album_FileName : FileName;
-    // Saved under its own name, the album keeps its list of moved files beside it.
-    const bool ownFile = modKorvi::ComparablePath(target) == modKorvi::ComparablePath(Album_FileName);
+    return forms::MsgBox(Question, forms::vbExclamation | forms::vbYesNo, kTitle, Widget()) == forms::vbYes;
+}
 
-    const QString folder = modKorvi::GetFolderPart(target);
-    if (!folder.isEmpty() && !modKorvi::DirExists(folder)) {
-        forms::MsgBox(QStringLiteral("Der Ordner, in dem das Album gespeichert werden sollte, wurde nicht "
-                                     "gefunden: ") +
-                          kBreak + kIndent + target,
-                      forms::vbExclamation, kTitle, Widget());
-        return false;
-    }
+void frmMain::ShowMessage(const QString& Message)
+{
+    forms::MsgBox(Message, forms::vbExclamation, kTitle, Widget());
+}
 
-    forms::WaitCursor wait;
-    const albumfile::AlbumHeader header = AlbumHeaderValues();
+std::shared_ptr<void> frmMain::ShowBusy()
+{
+    return std::make_shared<forms::WaitCursor>();
+}
 
-    albumfile::ViewerKeys viewer;
-    if (ForViewer) {
-        QStringList effects;
-        const int32_t count = std::clamp<int32_t>(modAlsoInViewer::RandomEffectCount, 0,
-                                                  int32_t(modAlsoInViewer::RandomEffectList.size()) - 1);
-        for (int32_t i = 1; i <= count; ++i)
-            effects.append(QString::number(modAlsoInViewer::RandomEffectList[size_t(i)]));
-        viewer.RandomEffects = effects.join(u' ');
-        viewer.PresentationMode = Album_ShowMode;
-        viewer.PageViewShadow = modAlsoInViewer::CfgPageViewShadow;
-    }
-
-    // The file is replaced only once the new one is complete on disk.
-    bool written = false;
-    QString error;
-    try {
-        written = sys::WriteTextLines(
-            target,
-            albumfile::WriteAlbumLines(header, modAlsoInViewer::Photos, ForViewer ? &viewer : nullptr),
-            QStringLiteral("\r\n"), &error);
-    } catch (const std::exception&) {
-        written = false;
-        error = kOutOfMemory;
-    }
-    if (!written) {
-        forms::MsgBox(QStringLiteral("Bei Speichern des Albums") + kBreak + QStringLiteral("   nach ") +
-                          target + kBreak + QStringLiteral("trat ein Fehler auf:") + kBreak + kIndent + error,
-                      forms::vbExclamation, kTitle, Widget());
-        return false;
-    }
-
-    if (Album_ThumbNailsChanged) {
-        const QString strip = GetThumbStripFile(target);
-        QString stripError;
-        if (gdi::SaveAsBmp(picThumbnails.Surface(), strip, &stripError)) {
-            Album_ThumbNailsChanged = false;
-        } else {
-            forms::MsgBox(QStringLiteral("Bei Speichern der Vorschaubilder des Albums") + kBreak +
-                              QStringLiteral("   nach ") + strip + kBreak +
-                              QStringLiteral("trat ein Fehler auf:") + kBreak + kIndent + stripError,
-                          forms::vbExclamation, kTitle, Widget());
-        }
-    }
-
-    Album_IsNew = false;
-    Album_FileName = target;
-    Album_Changed = false;
-    DropReferencedMovedFiles(target);
-    if (ownFile)
-        SaveMovedFiles(Album_FileName);
-    return true;
+bool frmMain::SaveThumbnailStrip(const QString& File, QString* Error)
+{
+    return gdi::SaveAsBmp(picThumbnails.Surface(), File, Error);
 }
 
 // ------------------------------------------------------------ opening
@@ -130,24 +54,15 @@ bool frmMain::SaveAlbum(const QString& FileName, bool ForViewer)
 bool frmMain::OpenAlbum(const QString& FileName, bool IsNew)
 {
     // The previous album goes, whatever follows.
-    LoadedShowMode = -1;
-    ClearUndoLists();
+    ResetAlbum();
     ChangedDuringShow = false;
     SelAfterShow = 0;
     HideAlbumInfo();
-    Album_MovedFiles = CStringStack();
     SelectionAnchor = 0;
     PhotoListPicLoaded = false;
-
-    modAlsoInViewer::Photos.assign(1, std::make_shared<CPhoto>());
-
-    Album_FileName.clear();
-    SetAlbumHeaderValues(albumfile::AlbumHeader());
-    ThumbnailCellCount = 0;
     ThumbLoadToken = std::make_shared<int>(0); // late thumbnails of the previous album fall away
     ThumbLoadingItem = 0;
     Album_PhotosPageLoaded = false;
-    Album_ThumbNailsChanged = false;
 
     // An empty strip of one row; the previous album's thumbnails go with it.
     picThumbnails.SetPicture(nullptr);
@@ -178,57 +93,12 @@ bool frmMain::OpenAlbum(const QString& FileName, bool IsNew)
         albumFile = dialog.DlgBack_NewPath;
         Album_IsNew = true;
     } else {
-        Album_IsNew = false;
-        AlbumVersion = QStringLiteral("1.0");
-        LoadViewSettings(FileName);
-
-        QStringList lines;
-        QString failure;
-        QString error;
-        albumfile::AlbumReader reader;
-        bool read = false;
-        try {
-            read = sys::ReadTextLines(FileName, &lines, &error);
-        } catch (const std::exception&) {
-            error = kOutOfMemory;
-        }
-        if (!read) {
-            const QString folder = modKorvi::GetFolderPart(FileName);
-            if (!folder.isEmpty() && !modKorvi::DirExists(folder)) {
-                failure = QStringLiteral("Der Ordner, in dem das gewählte Album gespeichert ist, wurde nicht "
-                                         "gefunden: ") +
-                          kBreak + kIndent + FileName;
-            } else if (!modKorvi::FileExists(FileName)) {
-                failure =
-                    QStringLiteral("Das gewählte Album wurde nicht gefunden: ") + kBreak + kIndent + FileName;
-            } else {
-                failure = QStringLiteral("Bei Öffnen des Albums") + kBreak + kIndent + FileName + kBreak +
-                          QStringLiteral("trat ein Fehler auf:") + kBreak + kIndent + error;
-            }
-        } else {
-            forms::WaitCursor wait;
-            try {
-                reader.ReadLines(lines);
-            } catch (const std::exception&) {
-                failure = QStringLiteral("Bei Öffnen des Albums") + kBreak + kIndent + FileName + kBreak +
-                          QStringLiteral("trat ein Fehler auf:") + kBreak + kIndent + kOutOfMemory;
-            }
-        }
-        lines.clear();
-        if (!failure.isEmpty()) {
-            forms::MsgBox(failure, forms::vbExclamation, kTitle, Widget());
+        if (!ReadAlbumFile(FileName)) {
             if (AnimateAlbums)
                 tmrRegalAni.SetEnabled(true);
             return false;
         }
-
-        const albumfile::AlbumHeader& h = reader.Header;
-        AlbumVersion = h.Version;
-        SetAlbumHeaderValues(h);
-        ThumbnailCellCount = reader.ThumbnailCellCount;
-        modAlsoInViewer::Photos = std::move(reader.Photos);
         albumFile = FileName;
-        LoadMovedFiles(FileName);
     }
 
     SelectedCount = 0;
@@ -293,48 +163,6 @@ bool frmMain::OpenAlbum(const QString& FileName, bool IsNew)
 
     ShowCurStateBubbles(false);
     return true;
-}
-
-// ------------------------------------------------------------ side files
-
-QString frmMain::GetThumbStripFile(const QString& FileName) const
-{
-    return SideFile(FileName, ".ktb");
-}
-
-QString frmMain::GetViewSettingsFile(const QString& FileName) const
-{
-    return SideFile(FileName, ".kps");
-}
-
-QString frmMain::GetMovedFilesFile(const QString& FileName) const
-{
-    return SideFile(FileName, ".kmv");
-}
-
-void frmMain::LoadViewSettings(const QString& FileName)
-{
-    const QString file = GetViewSettingsFile(FileName);
-    if (file.isEmpty() || !modKorvi::FileExists(file))
-        return;
-    QStringList lines;
-    if (!sys::ReadTextLines(file, &lines))
-        return;
-    // Only the three modes there are; anything else leaves the mode.
-    const int32_t mode = sidefiles::ReadViewSettings(lines, QLocale());
-    if (mode != 0) {
-        Album_ShowMode = mode;
-        LoadedShowMode = mode;
-    }
-}
-
-void frmMain::SaveViewSettings(const QString& FileName)
-{
-    if (Album_ShowMode == LoadedShowMode)
-        return;
-    // Replaced whole or not at all; a failure changes nothing.
-    sys::WriteTextLines(GetViewSettingsFile(FileName),
-                        {QStringLiteral("PresentationMode=") + QString::number(Album_ShowMode)});
 }
 
 void frmMain::SetAlbumCaption()

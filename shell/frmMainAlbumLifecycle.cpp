@@ -25,18 +25,6 @@ namespace {
 const QString kTitle = QStringLiteral("Tesmo Korvi 3");
 const QString kBreak = QStringLiteral("\r\n");
 
-// Every occurrence of the photos-folder token, in any case, replaced by folder.
-QString ReplaceToken(const QString& path, const QString& folder)
-{
-    QString result = path;
-    qsizetype at = 0;
-    while ((at = result.indexOf(modAlsoInViewer::AlbumPhotosPathToken, at, Qt::CaseInsensitive)) >= 0) {
-        result.replace(at, modAlsoInViewer::AlbumPhotosPathToken.size(), folder);
-        at += folder.size();
-    }
-    return result;
-}
-
 } // namespace
 
 // ------------------------------------------------------------ save as
@@ -77,8 +65,8 @@ bool frmMain::SaveAlbumAs()
         for (size_t i = 1; i < photos.size(); ++i) {
             CPhoto& photo = *photos[i];
             oldPaths.emplace_back(photo.FileName(), photo.SoundFile);
-            photo.SetFileName(ReplaceToken(photo.FileName(), oldPhotos));
-            photo.SoundFile = ReplaceToken(photo.SoundFile, oldPhotos);
+            photo.SetFileName(modKorvi::ExpandPhotosPath(photo.FileName(), oldPhotos));
+            photo.SoundFile = modKorvi::ExpandPhotosPath(photo.SoundFile, oldPhotos);
         }
         int32_t marked = Album_MarkedPhoto;
         MarkPhoto(marked, false, true);
@@ -108,7 +96,7 @@ bool frmMain::SaveAlbumAs()
         forms::WaitCursor wait;
         SetEnabled(false);
         const QString newPhotos = GetAlbumPhotosPath(newFile);
-        modKorvi::CopyFolderAs(Widget(), oldPhotos, newPhotos);
+        modKorvi::CopyFolderAs(FileOps(), oldPhotos, newPhotos);
         SetEnabled(true);
         ZOrder(0);
     }
@@ -166,7 +154,7 @@ void frmMain::ImportAlbum()
                     QStringLiteral("\". Möchten Sie es durch das importierte Album ersetzen?"),
                 forms::vbYesNo | forms::vbExclamation, kTitle, Widget()) != forms::vbYes)
             return;
-        if (!modKorvi::TrashReplacedAlbum(Widget(), there))
+        if (!modKorvi::TrashReplacedAlbum(FileOps(), there))
             return;
     }
 
@@ -181,8 +169,8 @@ void frmMain::ImportAlbum()
         sources << sourceBase + QStringLiteral(".ktb");
         targets << targetBase + QStringLiteral(".ktb");
     }
-    const shell::FileOpResult copied =
-        shell::FileOperation(shell::FO_COPY, sources, targets, shell::FOF_MULTIDESTFILES, Widget());
+    const sys::FileOpResult copied =
+        shell::FileOperation(sys::FO_COPY, sources, targets, sys::FOF_MULTIDESTFILES, Widget());
     if (copied.Ok() && !copied.anyAborted) {
         QString shown = Regal_aFolder;
         GoToFolder(shown, false, 1, false, false);
@@ -256,7 +244,7 @@ bool frmMain::CloseAlbum(bool AtQuit, bool AfterExport)
             // Never saved and discarded: its photos folder goes to the trash.
             const QString folder = GetAlbumPhotosPath(Album_FileName);
             if (!folder.isEmpty() && modKorvi::DirExists(folder))
-                modKorvi::DeleteFiles(Widget(), folder, true, true, true, true);
+                modKorvi::DeleteFiles(FileOps(), folder, true, true, true, true);
         }
     } catch (const std::exception&) {
     }
@@ -331,7 +319,7 @@ int32_t frmMain::MoveBackMovedFiles()
         const QString source = modKorvi::CombinePath(photosFolder, name);
         // A file at the former place is never replaced without the user's yes.
         const bool moved = !former.isEmpty() && !name.isEmpty() && !photosFolder.isEmpty() &&
-                           modKorvi::MoveFiles(Widget(), source, former, false, false, false) &&
+                           modKorvi::MoveFiles(FileOps(), source, former, false, false, false) &&
                            modKorvi::FileExists(former) && !modKorvi::FileExists(source);
         if (!moved) {
             stoppedAt = k;
@@ -351,65 +339,6 @@ int32_t frmMain::MoveBackMovedFiles()
         SaveMovedFiles(Album_FileName);
     }
     return -1;
-}
-
-// ------------------------------------------------------------ moved files
-
-void frmMain::LoadMovedFiles(const QString& FileName)
-{
-    Album_MovedFiles = CStringStack();
-    const QString file = GetMovedFilesFile(FileName);
-    QStringList lines;
-    if (file.isEmpty() || !modKorvi::FileExists(file) || !sys::ReadTextLines(file, &lines))
-        return;
-    for (const QString& line : lines) {
-        QString name;
-        const QString former = modAlsoInViewer::SplitAt(line, QStringLiteral("|"), name);
-        if (!former.isEmpty() && !name.isEmpty())
-            Album_MovedFiles.AddItem(line.trimmed(), true);
-    }
-}
-
-void frmMain::SaveMovedFiles(const QString& FileName)
-{
-    const QString file = GetMovedFilesFile(FileName);
-    if (file.isEmpty())
-        return;
-    // Only what still lies in the photos folder needs protection.
-    const QString folder = GetAlbumPhotosPath(FileName);
-    QStringList lines;
-    for (int32_t k = 1; k <= Album_MovedFiles.Count(); ++k) {
-        QString name;
-        modAlsoInViewer::SplitAt(Album_MovedFiles.Item(k), QStringLiteral("|"), name);
-        if (!name.isEmpty() && !folder.isEmpty() && modKorvi::FileExists(modKorvi::CombinePath(folder, name)))
-            lines << Album_MovedFiles.Item(k);
-    }
-    if (!lines.isEmpty())
-        sys::WriteTextLines(file, lines);
-    else if (modKorvi::FileExists(file))
-        modKorvi::DeleteFiles(Widget(), file, false, true, true, true);
-}
-
-void frmMain::DropReferencedMovedFiles(const QString& FileName)
-{
-    const QString folder = GetAlbumPhotosPath(FileName);
-    if (Album_MovedFiles.Count() == 0 || folder.isEmpty())
-        return;
-    QStringList used;
-    for (size_t i = 1; i < modAlsoInViewer::Photos.size(); ++i) {
-        const CPhoto& photo = *modAlsoInViewer::Photos[i];
-        for (const QString& stored : {photo.FileName(), photo.SoundFile}) {
-            if (!stored.isEmpty())
-                used << modKorvi::ComparablePath(ReplaceToken(stored, folder));
-        }
-    }
-    for (int32_t k = Album_MovedFiles.Count(); k >= 1; --k) {
-        QString name;
-        modAlsoInViewer::SplitAt(Album_MovedFiles.Item(k), QStringLiteral("|"), name);
-        if (used.contains(modKorvi::ComparablePath(modKorvi::CombinePath(folder, name))))
-            Album_MovedFiles.Remove(k);
-    }
-    Album_MovedFiles.CloseStack();
 }
 
 // ------------------------------------------------------------ the photos folder's orphans

@@ -8,6 +8,7 @@
 #include "core/modKorviPaths.h"
 #include "core/modKorviUndo.h"
 #include "core/modRegTools.h"
+#include "gfx/IconCollection.h"
 #include "gfx/modKorviIcons.h"
 #include "gfx/modWindowIcon.h"
 #include "photoedit/frmVisual.h"
@@ -18,8 +19,8 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Picture.h"
 #include "platform/shell/FileOps.h"
-#include "platform/shell/Folders.h"
 #include "platform/sys/Convert.h"
+#include "platform/sys/Folders.h"
 #include "platform/sys/PathInfo.h"
 #include "platform/sys/System.h"
 #include "shell/frmEmpty.h"
@@ -112,15 +113,15 @@ bool frmMain::ChooseLibraryAtFirstRun()
     bool showIntro = false;
     if (CfgLibraryPath.isEmpty()) {
         const QString programLibrary = AppPath + QStringLiteral("Meine Alben");
-        if (DirExists(programLibrary) && !shell::IsFolderEmpty(programLibrary))
+        if (DirExists(programLibrary) && !sys::IsFolderEmpty(programLibrary))
             CfgLibraryPath = programLibrary;
         forms::Instance<frmWelcome>().Show(forms::vbModal, this);
         showIntro = frmWelcome::ShowIntro;
         // An empty library gets the sample albums.
-        if (!CfgLibraryPath.isEmpty() && shell::IsFolderEmpty(CfgLibraryPath)) {
+        if (!CfgLibraryPath.isEmpty() && sys::IsFolderEmpty(CfgLibraryPath)) {
             MakeFolderPath(CfgLibraryPath);
             shell::CopyFiles({AppPath + QStringLiteral("Samples/*")}, CfgLibraryPath,
-                             shell::FOF_NOCONFIRMATION | shell::FOF_SILENT | shell::FOF_NOERRORUI, Widget());
+                             sys::FOF_NOCONFIRMATION | sys::FOF_SILENT | sys::FOF_NOERRORUI, Widget());
         }
         StartFolder = CfgLibraryPath;
         DropTrailingSeparator(CfgLibraryPath);

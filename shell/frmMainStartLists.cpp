@@ -2,7 +2,7 @@
 // objects, cover designs) and the tip of the day.
 #include "core/modKorviGlobals.h"
 #include "core/modRegTools.h"
-#include "platform/shell/Folders.h"
+#include "platform/sys/Folders.h"
 #include "platform/sys/TextFile.h"
 #include "shell/frmMain.h"
 
@@ -31,9 +31,9 @@ void FillDataFileList(forms::ListBox& list, std::vector<QString>& files, const Q
 {
     files.assign(1, QString());
     const QString suffix = u'.' + extension;
-    const QList<shell::FolderEntry> entries =
-        shell::ListFolder(folder, QStringLiteral("*") + suffix, shell::FilesAndFolders);
-    for (const shell::FolderEntry& entry : entries) {
+    const QList<sys::FolderEntry> entries =
+        sys::ListFolder(folder, QStringLiteral("*") + suffix, sys::FilesAndFolders);
+    for (const sys::FolderEntry& entry : entries) {
         const QString& name = entry.name;
         if (name.startsWith(u'.') || entry.isDir || name.size() <= suffix.size() ||
             name.right(4).toLower() != suffix)

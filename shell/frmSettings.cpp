@@ -1,11 +1,11 @@
 #include "shell/frmSettings.h"
 
-#include "core/IconCollection.h"
 #include "core/modAlsoInViewer.h"
 #include "core/modKorviEffects.h"
 #include "core/modKorviGlobals.h"
 #include "core/modKorviPaths.h"
 #include "core/modRegTools.h"
+#include "gfx/IconCollection.h"
 #include "gfx/modKorviDialogs.h"
 #include "gfx/modKorviIcons.h"
 #include "library/modKorviLibraryFolder.h"

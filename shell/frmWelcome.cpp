@@ -5,7 +5,7 @@
 #include "core/modRegTools.h"
 #include "core/modSpclFolder.h"
 #include "library/modKorviLibraryFolder.h"
-#include "platform/shell/KnownFolders.h"
+#include "platform/sys/KnownFolders.h"
 #include "platform/sys/PathInfo.h"
 #include "shell/frmAbout.h"
 #include "shell/modKorviStart.h"
@@ -79,12 +79,12 @@ QString frmWelcome::SharedLibraryFolder()
         program.chop(1);
     if (sys::IsWritableFolder(program))
         return modKorvi::AppPath + QStringLiteral("Meine Alben");
-    return LibraryBelow(shell::SpecialFolderPath(shell::CSIDL_COMMON_APPDATA, false));
+    return LibraryBelow(sys::SpecialFolderPath(sys::CSIDL_COMMON_APPDATA, false));
 }
 
 QString frmWelcome::PersonalLibraryFolder()
 {
-    return LibraryBelow(modSpclFolder::GetSpecialFolder(0, shell::CSIDL_APPDATA, QString()));
+    return LibraryBelow(modSpclFolder::GetSpecialFolder(0, sys::CSIDL_APPDATA, QString()));
 }
 
 void frmWelcome::Form_Load()

@@ -6,7 +6,7 @@
 #include "core/modKorviPaths.h"
 #include "core/modRegTools.h"
 #include "platform/shell/Launch.h"
-#include "platform/shell/KnownFolders.h"
+#include "platform/sys/KnownFolders.h"
 #include "platform/sys/TextFile.h"
 #include "shell/frmMain.h"
 
@@ -57,7 +57,7 @@ void WriteText(const char* section, const char* value, const QString& text)
 QString DataHome()
 {
     // $XDG_DATA_HOME, as the special folder of application data.
-    return shell::SpecialFolderPath(shell::CSIDL_APPDATA, true);
+    return sys::SpecialFolderPath(sys::CSIDL_APPDATA, true);
 }
 
 } // namespace
@@ -165,7 +165,7 @@ QString MimePackageFile()
 
 QString DesktopEntryFile()
 {
-    const QString folder = shell::SpecialFolderPath(shell::CSIDL_PROGRAMS, true);
+    const QString folder = sys::SpecialFolderPath(sys::CSIDL_PROGRAMS, true);
     return folder.isEmpty() ? QString() : folder + QStringLiteral("/tesmo-korvi.desktop");
 }
 

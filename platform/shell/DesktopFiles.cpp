@@ -1,6 +1,6 @@
 #include "platform/shell/DesktopFiles.h"
 
-#include "platform/shell/KnownFolders.h"
+#include "platform/sys/KnownFolders.h"
 #include "platform/sys/SingleFiles.h"
 
 #include <QDir>
@@ -68,7 +68,7 @@ QString DesktopRegistrationFolder(DesktopFileKind kind)
 {
     // Beside the applications folder of everyone on the machine (the user's
     // own for a user, the system's for root).
-    const QString applications = SpecialFolderPath(CSIDL_COMMON_PROGRAMS, true);
+    const QString applications = sys::SpecialFolderPath(sys::CSIDL_COMMON_PROGRAMS, true);
     if (applications.isEmpty())
         return QString();
     QString folder;

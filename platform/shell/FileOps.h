@@ -1,79 +1,49 @@
 #pragma once
-// The shell's file operations: copy, move, rename and delete of files and
-// folders (recursively), with a progress window, German questions through the
-// dialog handler and an "aborted" flag.
+// File operations as the windows show them: a progress window with
+// "Abbrechen" over the owner, questions and errors as German message boxes
+// (answered through the dialog handler). The work itself is
+// platform/sys/FileOps.h.
+#include "platform/sys/FileOps.h"
+
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <memory>
 
+class QProgressDialog;
 class QWidget;
 
 namespace shell {
 
-constexpr int32_t FO_MOVE = 1;
-constexpr int32_t FO_COPY = 2;
-constexpr int32_t FO_DELETE = 3;
-constexpr int32_t FO_RENAME = 4;
+// Progress and questions of file operations in windows over owner.
+class WindowFileOps : public sys::FileOpsUi {
+public:
+    explicit WindowFileOps(QWidget* owner = nullptr);
+    ~WindowFileOps() override;
+    WindowFileOps(const WindowFileOps&) = delete;
+    WindowFileOps& operator=(const WindowFileOps&) = delete;
 
-constexpr int32_t FOF_MULTIDESTFILES = 0x1;    // one target per source
-constexpr int32_t FOF_SILENT = 0x4;            // no progress window
-constexpr int32_t FOF_RENAMEONCOLLISION = 0x8; // a free "name (2).ext" instead of asking
-constexpr int32_t FOF_NOCONFIRMATION = 0x10;   // see below
-constexpr int32_t FOF_ALLOWUNDO = 0x40;        // delete: to the trash
-constexpr int32_t FOF_NOERRORUI = 0x400;       // no error messages
+    Answer AskReplace(const QString& question, const QString& title) override;
+    bool ConfirmDelete(const QString& question, const QString& title, bool toTrash) override;
+    void ShowError(const QString& message, const QString& title) override;
+    // The progress window appears on the first call and goes at the end.
+    bool ShowProgress(const QString& title, const QString& label, int permille) override;
+    void EndProgress() override;
 
-// Result codes besides 0 (success) and the errno of the first failure.
-constexpr int32_t FILEOP_CANCELLED = 1223;    // the user stopped the operation
-constexpr int32_t FILEOP_NO_SOURCE = 1026;    // no source, or a source that does not exist
-constexpr int32_t FILEOP_TARGET_EXISTS = 183; // rename onto an existing name
-
-struct FileOpResult {
-    int32_t code = 0;        // 0 = every item done
-    bool anyAborted = false; // the user cancelled, or answered No for an item
-    QStringList failed;      // sources (or files below them) that failed
-    bool Ok() const { return code == 0; }
+private:
+    QWidget* owner_;
+    std::unique_ptr<QProgressDialog> progress_;
 };
 
-// One operation on a list of sources. Sources may end in a wildcard
-// ("/a/*", "/a/*.jpg", matched without regard to case); a "\" is part of a name.
-//
-// Copy and move: with FOF_MULTIDESTFILES targets[i] is the new path of
-// sources[i]; otherwise targets[0] is a folder (created when missing and
-// there are several sources), or for one source that is not an existing
-// folder's name, its new full path.
-// Collisions: FOF_RENAMEONCOLLISION picks a free name; else a copy with
-// FOF_NOCONFIRMATION replaces the old file; in every other case (and for
-// every move) the user is asked "Die Datei ... existiert bereits. Möchten Sie
-// sie ersetzen?" (Yes replaces, No skips the file, Cancel stops). A replaced
-// file is swapped for a complete copy in one step, never left half-written.
-// A move renames where it can; across file systems it copies, checks the
-// size, and only then deletes the source. A copy onto itself gets a new name.
-//
-// Rename: sources[0] gets the path targets[0] (a bare name stays in its
-// folder); an existing target fails with FILEOP_TARGET_EXISTS.
-//
-// Delete: with FOF_ALLOWUNDO into the trash, else for good. Without
-// FOF_NOCONFIRMATION the user is asked first.
-//
-// Progress: a window with "Abbrechen" appears when the work lasts more than a
-// second, unless FOF_SILENT. Errors are shown as message boxes unless
-// FOF_NOERRORUI; the operation goes on with the next item.
-FileOpResult FileOperation(int32_t operation, const QStringList& sources, const QStringList& targets,
-                           int32_t flags, QWidget* owner = nullptr);
-
-FileOpResult CopyFiles(const QStringList& sources, const QString& target, int32_t flags,
-                       QWidget* owner = nullptr);
-FileOpResult MoveFiles(const QStringList& sources, const QString& target, int32_t flags,
-                       QWidget* owner = nullptr);
-FileOpResult RenameFile(const QString& source, const QString& target, int32_t flags,
-                        QWidget* owner = nullptr);
-FileOpResult DeleteFiles(const QStringList& paths, int32_t flags, QWidget* owner = nullptr);
-
-// Splits a NUL-separated path list (as the classic calls pass it) into paths.
-QStringList SplitPathList(const QString& list);
-
-// The first free name for name in folder: name itself, else "base (2).ext",
-// "base (3).ext", ...
-QString FreeName(const QString& folder, const QString& name);
+// sys::FileOperation with its progress and questions in windows over owner.
+sys::FileOpResult FileOperation(int32_t operation, const QStringList& sources, const QStringList& targets,
+                                int32_t flags, QWidget* owner = nullptr);
+sys::FileOpResult CopyFiles(const QStringList& sources, const QString& target, int32_t flags,
+                            QWidget* owner = nullptr);
+sys::FileOpResult MoveFiles(const QStringList& sources, const QString& target, int32_t flags,
+                            QWidget* owner = nullptr);
+sys::FileOpResult RenameFile(const QString& source, const QString& target, int32_t flags,
+                             QWidget* owner = nullptr);
+sys::FileOpResult DeleteFiles(const QStringList& paths, int32_t flags, QWidget* owner = nullptr);
 
 } // namespace shell

@@ -1,6 +1,6 @@
 #include "platform/shell/FileTypes.h"
 
-#include "platform/shell/Folders.h"
+#include "platform/sys/Folders.h"
 
 #include <QFileIconProvider>
 #include <QFileInfo>
@@ -74,7 +74,7 @@ QMimeType TypeOfExtension(const QString& extension)
 
 QImage FileIcon(const QString& path, int size)
 {
-    const QFileInfo info(NativePath(path));
+    const QFileInfo info(sys::NativePath(path));
     QIcon icon;
     if (info.isDir()) {
         UseDesktopIconTheme();
@@ -96,7 +96,7 @@ QImage ExtensionIcon(const QString& extension, int size)
 
 QString FileTypeName(const QString& path)
 {
-    const QFileInfo info(NativePath(path));
+    const QFileInfo info(sys::NativePath(path));
     if (info.isDir())
         return QStringLiteral("Ordner");
     if (!info.exists())

@@ -1,6 +1,6 @@
 #include "platform/shell/Launch.h"
 
-#include "platform/shell/Folders.h"
+#include "platform/sys/Folders.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -23,7 +23,7 @@ QUrl UrlOf(const QString& text)
         return QUrl(QStringLiteral("http://") + t);
     if (t.startsWith(QLatin1String("file:"), Qt::CaseInsensitive))
         return QUrl(t);
-    return QUrl::fromLocalFile(NativePath(t));
+    return QUrl::fromLocalFile(sys::NativePath(t));
 }
 
 } // namespace
@@ -41,7 +41,7 @@ bool OpenFile(const QString& path)
     if (path.trimmed().isEmpty())
         return false;
     return QDesktopServices::openUrl(
-        QUrl::fromLocalFile(QDir(QDir::currentPath()).absoluteFilePath(NativePath(path))));
+        QUrl::fromLocalFile(QDir(QDir::currentPath()).absoluteFilePath(sys::NativePath(path))));
 }
 
 bool StartProgram(const QString& program, const QStringList& arguments, const QString& workingFolder,

@@ -1,6 +1,6 @@
 #include "platform/shell/VerInstall.h"
 
-#include "platform/shell/KnownFolders.h"
+#include "platform/sys/KnownFolders.h"
 #include "platform/sys/PathInfo.h"
 #include "platform/sys/SingleFiles.h"
 #include "platform/sys/TextFile.h"
@@ -74,7 +74,7 @@ uint32_t VerFindFile(uint32_t flags, const QString& fileName, const QString& win
 {
     Q_UNUSED(flags);
     QString current;
-    for (const QString& folder : {appDir, SpecialFolderPath(CSIDL_SYSTEM, false), winDir}) {
+    for (const QString& folder : {appDir, sys::SpecialFolderPath(sys::CSIDL_SYSTEM, false), winDir}) {
         if (!folder.isEmpty() && sys::IsFile(Join(folder, fileName))) {
             current = folder;
             break;

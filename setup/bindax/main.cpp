@@ -14,7 +14,7 @@
 
 #include "core/modKorviPaths.h"
 #include "platform/shell/DesktopFiles.h"
-#include "platform/shell/Folders.h"
+#include "platform/sys/Folders.h"
 #include "platform/sys/PendingRenames.h"
 #include "platform/sys/Processes.h"
 #include "platform/sys/ProgramFolder.h"
@@ -36,7 +36,7 @@ int RemoveSetup(const QString& program, const QString& folder)
     const QString helper = modKorvi::CombinePath(folder, modSetup::HelperProgramName);
     if (sys::IsFile(helper))
         ok = sys::DeleteOneFile(helper) && ok;
-    shell::RemoveEmptyFolders(folder, false);
+    sys::RemoveEmptyFolders(folder, false);
     // The family's folder around the setup folder goes when nothing else is in it.
     sys::RemoveEmptyFolder(modKorvi::GetFolderPart(modKorvi::ComparablePath(folder)));
     return ok ? 0 : 1;

@@ -12,14 +12,13 @@
 #include "editing/modThumbnails.h"
 #include "gfx/COffScreenDC.h"
 #include "gfx/modAlsoInViewerDrawPhoto.h"
+#include "photoedit/frmOrphan.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/gdi/Picture.h"
 #include "platform/gdi/PictureInBackground.h"
 #include "platform/gdi/PictureProbe.h"
-#include "platform/shell/FileOpsInternal.h"
-#include "photoedit/frmOrphan.h"
-#include "PhotosPageFixture.h"
+#include "platform/sys/FileOpsInternal.h"
 #include "shell/QuietStart.h"
 #include "shell/frmEmpty.h"
 #include "support/FileDrag.h"
@@ -698,11 +697,11 @@ TEST_F(PhotoList, ABatchInWhichOneFileFailsAddsEveryFileThatArrived)
     // so a file that cannot be read stays where it is.
     const QString card = folder_ + QStringLiteral("/Karte");
     auto onCard = [card](const QString& path) { return path.startsWith(card + QLatin1Char('/')); };
-    shell::detail::RenameFaultForTesting = [onCard](const QString& from, const QString& to) {
+    sys::detail::RenameFaultForTesting = [onCard](const QString& from, const QString& to) {
         return onCard(from) && !onCard(to) ? EXDEV : 0;
     };
     struct HookGuard {
-        ~HookGuard() { shell::detail::RenameFaultForTesting = nullptr; }
+        ~HookGuard() { sys::detail::RenameFaultForTesting = nullptr; }
     } guard;
     const QString photosFolder = testsupport::HomeDir() + QStringLiteral("/Alben/Urlaub_Photos");
     enum Fault { Vanished, Pipe, Unreadable };

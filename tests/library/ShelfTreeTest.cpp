@@ -8,7 +8,7 @@
 #include "library/modKorviLibraryFolder.h"
 #include "photoedit/DialogLook.h"
 #include "platform/forms/Form.h"
-#include "platform/shell/Trash.h"
+#include "platform/sys/Trash.h"
 #include "shell/frmEmpty.h"
 #include "support/EscapeDialogs.h"
 #include "support/FileDrag.h"
@@ -361,7 +361,7 @@ TEST_F(ShelfTree, DeletingAShelfGoesToTheTrashAfterAYes)
     EXPECT_TRUE(dialogs_.prompts[0].contains(QStringLiteral("'Meine Alben' kann nicht gelöscht")));
     EXPECT_TRUE(dialogs_.prompts[1].endsWith(QLatin1String("\r\n\r\nSind Sie sicher?")));
     EXPECT_FALSE(QDir(P("A")).exists());
-    EXPECT_TRUE(QFile::exists(shell::HomeTrashFolder() + QStringLiteral("/files/A/Urlaub.kvb")));
+    EXPECT_TRUE(QFile::exists(sys::HomeTrashFolder() + QStringLiteral("/files/A/Urlaub.kvb")));
     EXPECT_EQ(t.Item(P("A")), nullptr);
     EXPECT_EQ(t.Item(P("A/Innen")), nullptr);
 }

@@ -5,8 +5,8 @@
 #include "editing/frmNewAlbum.h"
 #include "editing/frmRenameAlbum.h"
 #include "photoedit/frmNotFound.h"
-#include "platform/shell/Trash.h"
 #include "platform/sys/Clock.h"
+#include "platform/sys/Trash.h"
 #include "shell/frmEmpty.h"
 #include "shell/frmMain.h"
 #include "shell/modKorviHelp.h"
@@ -839,7 +839,7 @@ QString ReadAll(const QString& path)
 
 TEST_F(ShelfView, DeletingAnAlbumGoesToTheTrashUnlessSaidOtherwise)
 {
-    const QString trash = shell::HomeTrashFolder() + QStringLiteral("/files");
+    const QString trash = sys::HomeTrashFolder() + QStringLiteral("/files");
     struct Case {
         bool yes, forGood, keepPhotos;
         QStringList left;    // what stays in the shelf of the album Urlaub
@@ -857,7 +857,7 @@ TEST_F(ShelfView, DeletingAnAlbumGoesToTheTrashUnlessSaidOtherwise)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.yes << c.forGood << c.keepPhotos);
         Shelf(0, {"Anfang", "Zuletzt"});
-        QDir(shell::HomeTrashFolder()).removeRecursively();
+        QDir(sys::HomeTrashFolder()).removeRecursively();
         MakeAlbum(shelf_, QStringLiteral("Urlaub"), "u");
         QFile order(Album("AlbOrder.lst"));
         ASSERT_TRUE(order.open(QIODevice::WriteOnly));

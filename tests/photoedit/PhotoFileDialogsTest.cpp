@@ -7,11 +7,11 @@
 #include "photoedit/frmPicSaveSet2.h"
 #include "photoedit/frmSavePic.h"
 #include "photoedit/frmSavePicSet.h"
-#include "platform/forms/Dialogs.h"
 #include "platform/forms/Application.h"
+#include "platform/forms/Dialogs.h"
 #include "platform/forms/Form.h"
 #include "platform/shell/FileTypes.h"
-#include "platform/shell/Trash.h"
+#include "platform/sys/Trash.h"
 #include "shell/QuietStart.h"
 #include "shell/modKorviStart.h"
 #include "support/ButtonClick.h"
@@ -360,7 +360,7 @@ TEST_F(Orphans, YesMovesTheFilesToTheTrash)
         folder_, {folder_ + "/a.jpg", folder_ + "/klang.mp3", folder_ + "/verschoben.jpg"}, nullptr, total);
     ASSERT_EQ(orphans.size(), 3);
     EXPECT_TRUE(frmOrphan::RemoveOrphanFiles(folder_, orphans, orphans.size() == total));
-    const QString trash = shell::HomeTrashFolder() + "/files";
+    const QString trash = sys::HomeTrashFolder() + "/files";
     for (const QString name : {"b.JPG", "c.bmp", "ohne"}) {
         EXPECT_FALSE(QFile::exists(folder_ + "/" + name)) << name.toStdString();
         EXPECT_TRUE(QFile::exists(trash + "/" + name)) << name.toStdString();

@@ -4,10 +4,10 @@
 // once), Cancel, help; and the random-effect choice as the user ticks it.
 #include "DialogHelp.h"
 #include "DialogLook.h"
-#include "core/IconCollection.h"
 #include "core/modAlsoInViewer.h"
 #include "core/modKorviEffects.h"
 #include "core/modRegTools.h"
+#include "gfx/IconCollection.h"
 #include "photoedit/frmRandomEffects.h"
 #include "photoedit/frmVisual.h"
 #include "platform/sys/Clock.h"

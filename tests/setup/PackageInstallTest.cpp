@@ -60,10 +60,10 @@ protected:
     void SetUp() override
     {
         // What the user has before the setup comes.
-        programs = shell::SpecialFolderPath(shell::CSIDL_PROGRAM_FILES, true);
-        startMenu = shell::SpecialFolderPath(shell::CSIDL_PROGRAMS, true);
-        desktop = shell::SpecialFolderPath(shell::CSIDL_DESKTOPDIRECTORY, true);
-        autostart = shell::SpecialFolderPath(shell::CSIDL_STARTUP, true);
+        programs = sys::SpecialFolderPath(sys::CSIDL_PROGRAM_FILES, true);
+        startMenu = sys::SpecialFolderPath(sys::CSIDL_PROGRAMS, true);
+        desktop = sys::SpecialFolderPath(sys::CSIDL_DESKTOPDIRECTORY, true);
+        autostart = sys::SpecialFolderPath(sys::CSIDL_STARTUP, true);
         Write(desktop + "/Urlaub.txt", "mine");
         Write(startMenu + "/editor.desktop", "[Desktop Entry]\n");
         modRegTools::SaveString("Software\\Other", "Keep", "yes", HKEY_CURRENT_USER);
@@ -379,8 +379,8 @@ TEST_F(PackageInstallTest, TheUninstallTakesBackTheFileTypesTheProgramRegistered
     modRegTools::SaveString(modKorvi::AlbumFileClass + "\\Shell\\Open\\Command", "",
                             "\"" + app + "/korvo\" \"%1\"", HKEY_CLASSES_ROOT);
     // Another program's file type.
-    const QString applications = shell::SpecialFolderPath(shell::CSIDL_PROGRAMS, true);
-    const QString packages = shell::SpecialFolderPath(shell::CSIDL_APPDATA, true) + "/mime/packages";
+    const QString applications = sys::SpecialFolderPath(sys::CSIDL_PROGRAMS, true);
+    const QString packages = sys::SpecialFolderPath(sys::CSIDL_APPDATA, true) + "/mime/packages";
     modRegTools::SaveString(".odt", "", "Writer.Document", HKEY_CLASSES_ROOT);
     modRegTools::SaveString("Writer.Document\\Shell\\Open\\Command", "", "\"/usr/bin/writer\" \"%1\"",
                             HKEY_CLASSES_ROOT);
@@ -416,7 +416,7 @@ TEST_F(PackageInstallTest, MenuEntriesShowTheProductsIconFromTheTheme)
     Write(medium + "/icon48.png", "png");
     Write(medium + "/icon.svg", "<svg/>");
     const QString theme =
-        QFileInfo(shell::SpecialFolderPath(shell::CSIDL_COMMON_PROGRAMS, false)).path() + "/icons/hicolor";
+        QFileInfo(sys::SpecialFolderPath(sys::CSIDL_COMMON_PROGRAMS, false)).path() + "/icons/hicolor";
     ASSERT_FALSE(QFileInfo::exists(theme));
     Install(Description("3.0", " [file]\r\n  Name=korvo\r\n [/file]\r\n" + icons));
     EXPECT_EQ(Read(theme + "/48x48/apps/tesmo-album.png"), "png");

@@ -4,16 +4,16 @@
 // test's own home, message boxes are answered from a script and the clock is
 // virtual, so waiting takes no time.
 
-#include "platform/shell/ShellTestUtil.h"
-#include "support/TestHome.h"
 #include "core/modRegTools.h"
 #include "platform/forms/Dialogs.h"
-#include "platform/shell/KnownFolders.h"
+#include "platform/shell/ShellTestUtil.h"
 #include "platform/shell/VerInstall.h"
 #include "platform/sys/Clock.h"
+#include "platform/sys/KnownFolders.h"
 #include "platform/sys/VersionBlock.h"
 #include "setup/CPackage.h"
 #include "setup/modSetup.h"
+#include "support/TestHome.h"
 
 #include <QDir>
 #include <QProcess>
@@ -119,7 +119,7 @@ protected:
         modSetup::ResetState();
         medium = Home() + QStringLiteral("/medium");
         QDir().mkpath(medium);
-        modSetup::ProgramFilesPath = shell::SpecialFolderPath(shell::CSIDL_PROGRAM_FILES, true);
+        modSetup::ProgramFilesPath = sys::SpecialFolderPath(sys::CSIDL_PROGRAM_FILES, true);
         modSetup::SetupPath = modSetup::ProgramFilesPath + QStringLiteral("/Tesmo/Setup/");
         QDir().mkpath(modSetup::SetupPath + QStringLiteral("Packages"));
         modSetup::SetupTitle = QStringLiteral("Tesmo Setup: Album");

@@ -60,7 +60,7 @@ class WizardFixture : public SetupFixture {
 protected:
     void SetUp() override
     {
-        programs = shell::SpecialFolderPath(shell::CSIDL_PROGRAM_FILES, true);
+        programs = sys::SpecialFolderPath(sys::CSIDL_PROGRAM_FILES, true);
         SetupFixture::SetUp();
         setup = modSetup::SetupPath;
         // What the starter did: the setup program lies in the setup folder.

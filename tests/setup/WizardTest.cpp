@@ -29,8 +29,8 @@ protected:
     {
         WizardFixture::SetUp();
         app = programs + "/Tesmo/Album";
-        startMenu = shell::SpecialFolderPath(shell::CSIDL_PROGRAMS, true);
-        desktop = shell::SpecialFolderPath(shell::CSIDL_DESKTOPDIRECTORY, true);
+        startMenu = sys::SpecialFolderPath(sys::CSIDL_PROGRAMS, true);
+        desktop = sys::SpecialFolderPath(sys::CSIDL_DESKTOPDIRECTORY, true);
         // What the user had before.
         modRegTools::SaveString("Software\\Other", "Keep", "yes", HKEY_LOCAL_MACHINE);
         modRegTools::SaveString("Software\\Other", "Keep", "yes", registry::HKEY_CURRENT_USER);

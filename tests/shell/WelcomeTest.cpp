@@ -4,7 +4,7 @@
 #include "core/modKorviGlobals.h"
 #include "core/modRegTools.h"
 #include "platform/forms/Dialogs.h"
-#include "platform/shell/KnownFolders.h"
+#include "platform/sys/KnownFolders.h"
 #include "platform/sys/PathInfo.h"
 #include "shell/frmEmpty.h"
 #include "shell/frmWelcome.h"
@@ -58,7 +58,7 @@ protected:
     }
     static QString Personal()
     {
-        return shell::SpecialFolderPath(shell::CSIDL_APPDATA) + QStringLiteral("/Tesmo/Meine Alben");
+        return sys::SpecialFolderPath(sys::CSIDL_APPDATA) + QStringLiteral("/Tesmo/Meine Alben");
     }
     static void Touch(const QString& path)
     {

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <cstring>
+#include <gtest/gtest.h>
 #include <linux/capability.h>
 #include <memory>
 #include <sys/syscall.h>
@@ -74,6 +75,24 @@ PermissionsBind::~PermissionsBind()
     __user_cap_data_struct data[2];
     std::memcpy(data, saved_, sizeof(saved_));
     CapabilityCall(SYS_capset, data);
+}
+
+namespace {
+
+class FreshHomeListener : public testing::EmptyTestEventListener {
+    void OnTestStart(const testing::TestInfo& info) override
+    {
+        EnterFreshHome(QString::fromUtf8(info.test_suite_name()) + QLatin1Char('.') +
+                       QString::fromUtf8(info.name()));
+    }
+    void OnTestEnd(const testing::TestInfo&) override { LeaveHome(); }
+};
+
+} // namespace
+
+void GiveEachTestAFreshHome()
+{
+    testing::UnitTest::GetInstance()->listeners().Append(new FreshHomeListener);
 }
 
 } // namespace testsupport

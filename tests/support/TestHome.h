@@ -11,6 +11,9 @@ QString HomeDir();
 void EnterFreshHome(const QString& testName);
 void LeaveHome();
 
+// Gives every test of the program a fresh home of its own, named after it.
+void GiveEachTestAFreshHome();
+
 // The build folder, where tests may leave pictures for people to look at.
 QString BuildDir();
 

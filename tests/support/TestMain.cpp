@@ -8,19 +8,6 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
-namespace {
-
-class FreshHomeListener : public testing::EmptyTestEventListener {
-    void OnTestStart(const testing::TestInfo& info) override
-    {
-        testsupport::EnterFreshHome(QString::fromUtf8(info.test_suite_name()) + QLatin1Char('.') +
-                                    QString::fromUtf8(info.name()));
-    }
-    void OnTestEnd(const testing::TestInfo&) override { testsupport::LeaveHome(); }
-};
-
-} // namespace
-
 int main(int argc, char** argv)
 {
     sys::TuneHeapForPictures();
@@ -36,7 +23,7 @@ int main(int argc, char** argv)
     // Dialogs a test did not script are answered as Escape and named.
     testsupport::EscapeDialogs unscripted(true);
     forms::SetDialogHandler(&unscripted);
-    testing::UnitTest::GetInstance()->listeners().Append(new FreshHomeListener);
+    testsupport::GiveEachTestAFreshHome();
     const int result = RUN_ALL_TESTS();
     forms::DestroyAllForms();
     forms::SetDialogHandler(nullptr);

@@ -1,6 +1,6 @@
 // The album document in a program without windows: this test links the
-// document library alone. An album file is read, edited with undo and redo,
-// and written again.
+// document library alone, in a core application. An album file is opened
+// with its side files, edited with undo and redo, saved, and opened again.
 #include "core/AlbumDocument.h"
 #include "core/AlbumProperties.h"
 #include "core/CPhoto.h"
@@ -10,7 +10,9 @@
 #include "platform/sys/TextFile.h"
 #include "support/TestHome.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 namespace {
@@ -23,31 +25,70 @@ QStringList Captions()
     return captions;
 }
 
+QString InHome(const char* name)
+{
+    return QDir(testsupport::HomeDir()).filePath(QString::fromUtf8(name));
+}
+
+QStringList Lines(const QString& path)
+{
+    QStringList lines;
+    sys::ReadTextLines(path, &lines);
+    return lines;
+}
+
+void WriteAlbum(const QString& path, const char* version)
+{
+    ASSERT_TRUE(sys::WriteTextLines(path,
+                                    {"<Header>", QStringLiteral(" Version=") + QLatin1String(version),
+                                     " Caption=Reise", " Comment=", " Cover=", " DefPath=", "</Header>",
+                                     "<Photos>", " <Photo>", "  FileName=/bilder/a.jpg", "  Caption=Anfang",
+                                     " </Photo>", " <Photo>", "  FileName=<AlbumPhotosPath>/b.jpg",
+                                     "  Caption=Ende", " </Photo>", "</Photos>"},
+                                    QStringLiteral("\r\n")));
+}
+
+// A document that keeps what it was asked and told, and answers as set.
+class AnsweringAlbum : public AlbumDocument {
+public:
+    bool answer = false;
+    QStringList asked;
+    QStringList told;
+    bool AskYesNo(const QString& Question) override
+    {
+        asked << Question;
+        return answer;
+    }
+    void ShowMessage(const QString& Message) override { told << Message; }
+};
+
 } // namespace
 
-TEST(AlbumWithoutWindows, IsReadEditedWithUndoAndWritten)
+TEST(AlbumWithoutWindows, IsOpenedEditedWithUndoSavedAndOpenedAgain)
 {
-    // No main window: the procedures work on the document of their own.
+    // No main window, and not even a screen: the procedures work on the document of their own.
     ASSERT_EQ(AlbumDocument::MainWindow, nullptr);
+    ASSERT_EQ(QCoreApplication::instance()->metaObject()->className(), QByteArray("QCoreApplication"));
     AlbumDocument& album = TheAlbum();
 
-    const QString path = QDir(testsupport::HomeDir()).filePath(QStringLiteral("Reise.kvb"));
-    ASSERT_TRUE(sys::WriteTextLines(path,
-                                    {"<Header>", " Version=3.0", " Caption=Reise",
-                                     " Comment=", " Cover=", " DefPath=", "</Header>", "<Photos>", " <Photo>",
-                                     "  FileName=/bilder/a.jpg", "  Caption=Anfang", " </Photo>", " <Photo>",
-                                     "  FileName=/bilder/b.jpg", "  Caption=Ende", " </Photo>", "</Photos>"},
-                                    QStringLiteral("\r\n")));
-    QStringList lines;
-    ASSERT_TRUE(sys::ReadTextLines(path, &lines));
-    albumfile::AlbumReader reader;
-    reader.ReadLines(lines);
-    album.SetAlbumHeaderValues(reader.Header);
-    album.Album_FileName = path;
-    modAlsoInViewer::Photos = reader.Photos;
-    modKorvi::UndoList.Clear();
-    modKorvi::RedoList.Clear();
+    // The album file with its view settings and its list of files moved into
+    // the photos folder: b.jpg, which an item uses, and c.jpg, which none does.
+    const QString path = InHome("Reise.kvb");
+    WriteAlbum(path, "3.0");
+    ASSERT_TRUE(sys::WriteTextLines(InHome("Reise.kps"), {"PresentationMode=2"}));
+    ASSERT_TRUE(QDir().mkpath(InHome("Reise_Photos")));
+    ASSERT_TRUE(sys::WriteTextLines(InHome("Reise_Photos/b.jpg"), {"b"}));
+    ASSERT_TRUE(sys::WriteTextLines(InHome("Reise_Photos/c.jpg"), {"c"}));
+    ASSERT_TRUE(
+        sys::WriteTextLines(InHome("Reise.kmv"), {"/bilder/alt/b.jpg|b.jpg", "/bilder/alt/c.jpg|c.jpg"}));
+
+    ASSERT_TRUE(album.ReadAlbumFile(path));
+    EXPECT_EQ(album.Album_FileName, path);
+    EXPECT_FALSE(album.Album_Changed);
+    EXPECT_EQ(album.Album_Header_Caption, QStringLiteral("Reise"));
     ASSERT_EQ(Captions(), QStringList({"Anfang", "Ende"}));
+    EXPECT_EQ(album.Album_ShowMode, 2);
+    EXPECT_EQ(album.Album_MovedFiles.Count(), 2);
 
     // A caption, the album's caption and the order change, each with its undo step.
     modKorvi::AddUndoProp(1, QStringLiteral("Caption"), true);
@@ -74,16 +115,52 @@ TEST(AlbumWithoutWindows, IsReadEditedWithUndoAndWritten)
     EXPECT_EQ(modKorvi::UndoList.Count(), 2);
     EXPECT_EQ(modKorvi::RedoList.Count(), 1);
 
-    // Written and read again, the album holds the edits.
-    ASSERT_TRUE(sys::WriteTextLines(
-        path, albumfile::WriteAlbumLines(album.AlbumHeaderValues(), modAlsoInViewer::Photos),
-        QStringLiteral("\r\n")));
-    ASSERT_TRUE(sys::ReadTextLines(path, &lines));
-    albumfile::AlbumReader again;
-    again.ReadLines(lines);
-    EXPECT_EQ(again.Header.Caption, QStringLiteral("Reise 2026"));
-    ASSERT_EQ(again.Photos.size(), 3u);
-    EXPECT_EQ(again.Photos[1]->Caption, QStringLiteral("Start"));
-    EXPECT_EQ(again.Photos[1]->FileName(), QStringLiteral("/bilder/a.jpg"));
-    EXPECT_EQ(again.Photos[2]->Caption, QStringLiteral("Ende"));
+    // Saved: the list of moved files keeps only what no item uses.
+    album.Album_ShowMode = 3;
+    ASSERT_TRUE(album.SaveAlbum(QString(), false));
+    album.SaveViewSettings(path);
+    EXPECT_FALSE(album.Album_Changed);
+    EXPECT_EQ(Lines(InHome("Reise.kmv")), QStringList({"/bilder/alt/c.jpg|c.jpg"}));
+
+    // Opened again, the album holds the edits, with its side files.
+    album.ResetAlbum();
+    EXPECT_EQ(modKorvi::UndoList.Count(), 0);
+    EXPECT_EQ(modAlsoInViewer::PhotosUpperBound(), 0);
+    album.Album_ShowMode = 1;
+    ASSERT_TRUE(album.ReadAlbumFile(path));
+    EXPECT_EQ(album.Album_Header_Caption, QStringLiteral("Reise 2026"));
+    EXPECT_EQ(Captions(), QStringList({"Start", "Ende"}));
+    EXPECT_EQ(modAlsoInViewer::Photos[1]->FileName(), QStringLiteral("/bilder/a.jpg"));
+    EXPECT_EQ(modAlsoInViewer::Photos[2]->FileName(), QStringLiteral("<AlbumPhotosPath>/b.jpg"));
+    EXPECT_EQ(album.Album_ShowMode, 3);
+    EXPECT_EQ(album.Album_MovedFiles.Count(), 1);
+}
+
+TEST(AlbumWithoutWindows, AsksAndTellsThroughItsWindowSide)
+{
+    AnsweringAlbum album;
+
+    // A missing album is told, and nothing is open.
+    EXPECT_FALSE(album.ReadAlbumFile(InHome("Fehlt.kvb")));
+    ASSERT_EQ(album.told.size(), 1);
+    EXPECT_TRUE(album.told[0].startsWith(QStringLiteral("Das gewählte Album wurde nicht gefunden: ")));
+
+    // An album of a newer version is saved only after a Yes.
+    const QString path = InHome("Neu.kvb");
+    WriteAlbum(path, "3.5");
+    ASSERT_TRUE(album.ReadAlbumFile(path));
+    album.Album_Header_Caption = QStringLiteral("Geändert");
+    const QStringList before = Lines(path);
+    EXPECT_FALSE(album.SaveAlbum(QString(), false));
+    ASSERT_EQ(album.asked.size(), 1);
+    EXPECT_TRUE(album.asked[0].endsWith(QStringLiteral("Möchten Sie das Album wirklich speichern?")));
+    EXPECT_EQ(Lines(path), before);
+    album.answer = true;
+    EXPECT_TRUE(album.SaveAlbum(QString(), false));
+    EXPECT_TRUE(Lines(path).contains(QStringLiteral(" Caption=Geändert")));
+
+    // Into a folder that is not there nothing is written, and that is told.
+    EXPECT_FALSE(album.SaveAlbum(InHome("Weg/Neu.kvb"), false));
+    EXPECT_TRUE(album.told.last().contains(InHome("Weg/Neu.kvb")));
+    EXPECT_FALSE(QFileInfo::exists(InHome("Weg")));
 }

@@ -1,8 +1,8 @@
 #include "platform/shell/FileOps.h"
 #include "ShellTestUtil.h"
 #include "platform/forms/Dialogs.h"
-#include "platform/shell/FileOpsInternal.h"
-#include "platform/shell/Trash.h"
+#include "platform/sys/FileOpsInternal.h"
+#include "platform/sys/Trash.h"
 
 #include <QDateTime>
 #include <QTemporaryDir>
@@ -11,6 +11,22 @@
 #include <sys/stat.h>
 
 using namespace shell;
+using sys::FILEOP_CANCELLED;
+using sys::FILEOP_NO_SOURCE;
+using sys::FILEOP_TARGET_EXISTS;
+using sys::FileOpResult;
+using sys::FO_COPY;
+using sys::FOF_ALLOWUNDO;
+using sys::FOF_MULTIDESTFILES;
+using sys::FOF_NOCONFIRMATION;
+using sys::FOF_NOERRORUI;
+using sys::FOF_RENAMEONCOLLISION;
+using sys::FOF_SILENT;
+using sys::HomeTrashFolder;
+using sys::MoveToTrash;
+using sys::SplitPathList;
+using sys::TrashResult;
+namespace detail = sys::detail;
 using namespace shelltest;
 using forms::ScopedDialogHandler;
 using forms::ScriptedDialogs;

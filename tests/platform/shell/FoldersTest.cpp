@@ -1,10 +1,10 @@
-#include "platform/shell/Folders.h"
+#include "platform/sys/Folders.h"
 #include "ShellTestUtil.h"
 
 #include <functional>
 #include <gtest/gtest.h>
 
-using namespace shell;
+using namespace sys;
 using namespace shelltest;
 
 TEST(Folders, PatternsMatchWithoutRegardToCase)

@@ -1,11 +1,11 @@
-#include "platform/shell/KnownFolders.h"
+#include "platform/sys/KnownFolders.h"
 #include "ShellTestUtil.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-using namespace shell;
+using namespace sys;
 
 TEST(SpecialFolders, FollowTheXdgVariables)
 {

@@ -12,6 +12,7 @@
 #include <QHash>
 #include <QString>
 #include <cstdint>
+#include <memory>
 
 class IconCollection {
 public:
@@ -48,3 +49,12 @@ private:
     GetIconModule::HICON ExtractIcon(const QString& IconString) const;
     QHash<QString, GetIconModule::HICON> cache_;
 };
+
+namespace modKorvi {
+
+// Shell icons, large and small, made when the main window loads; they live
+// until the program ends.
+inline std::unique_ptr<IconCollection> LargeIconCache;
+inline std::unique_ptr<IconCollection> SmallIconCache;
+
+} // namespace modKorvi

@@ -4,7 +4,7 @@
 #include <QString>
 #include <cstdint>
 
-namespace shell {
+namespace sys {
 
 constexpr int32_t CSIDL_DESKTOP = 0;
 constexpr int32_t CSIDL_PROGRAMS = 2;
@@ -47,4 +47,4 @@ QString HomeFolder();
 // ~/.cache; without a trailing "/" and not created.
 QString CacheFolder();
 
-} // namespace shell
+} // namespace sys

@@ -1,8 +1,8 @@
-#include "core/IconCollection.h"
+#include "gfx/IconCollection.h"
 
 #include "core/modKorviGlobals.h"
 #include "platform/shell/FileTypes.h"
-#include "platform/shell/Folders.h"
+#include "platform/sys/Folders.h"
 #include "platform/sys/PathInfo.h"
 #include "platform/sys/ProgramFolder.h"
 #include "platform/sys/SingleFiles.h"
@@ -44,8 +44,8 @@ QString ProgramFolderPath()
 // The editor's own program file, in any spelling of its path.
 bool IsOwnProgram(const QString& file)
 {
-    const QFileInfo own(shell::NativePath(ProgramFolderPath() + modKorvi::ExeFileName));
-    const QFileInfo asked(shell::NativePath(file));
+    const QFileInfo own(sys::NativePath(ProgramFolderPath() + modKorvi::ExeFileName));
+    const QFileInfo asked(sys::NativePath(file));
     return own.exists() && asked.exists() && own.canonicalFilePath() == asked.canonicalFilePath();
 }
 
@@ -66,13 +66,13 @@ HICON IconCollection::IconOfFile(const QString& File, bool Small, bool OnlyExt)
     const int size = Small ? SmallSize : LargeSize;
     if (OnlyExt) {
         // The type of the name alone: the text after its last dot.
-        const QString name = shell::NativePath(file).section(QLatin1Char('/'), -1);
+        const QString name = sys::NativePath(file).section(QLatin1Char('/'), -1);
         const int dot = name.lastIndexOf(QLatin1Char('.'));
         if (dot < 0)
             return nullptr;
         return GetIconModule::CreateIcon(shell::ExtensionIcon(name.mid(dot + 1), size));
     }
-    if (file.isEmpty() || !sys::PathExists(shell::NativePath(file)))
+    if (file.isEmpty() || !sys::PathExists(sys::NativePath(file)))
         return nullptr;
     if (IsOwnProgram(file))
         if (HICON own = GetIconModule::CreateIcon(ProductIcon(size)))
@@ -92,7 +92,7 @@ HICON IconCollection::ExtractIcon(const QString& IconString) const
         file = ProgramFolderPath() + modKorvi::ExeFileName;
     file.remove(QLatin1Char('"'));
     // Our programs and files carry one icon each: the one the desktop shows.
-    if (index != 0 || !sys::PathExists(shell::NativePath(file)))
+    if (index != 0 || !sys::PathExists(sys::NativePath(file)))
         return nullptr;
     return IconOfFile(file, !Large, false);
 }

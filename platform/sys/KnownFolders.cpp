@@ -1,11 +1,11 @@
-#include "platform/shell/KnownFolders.h"
+#include "platform/sys/KnownFolders.h"
 
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
 #include <unistd.h>
 
-namespace shell {
+namespace sys {
 
 namespace {
 
@@ -105,4 +105,4 @@ QString CacheFolder()
     return HomeFolder() + QStringLiteral("/.cache");
 }
 
-} // namespace shell
+} // namespace sys

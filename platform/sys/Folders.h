@@ -6,7 +6,7 @@
 #include <QString>
 #include <functional>
 
-namespace shell {
+namespace sys {
 
 // True when name matches pattern: "*" any run, "?" one character, without
 // regard to case; "*.*" and "*" match every name.
@@ -89,4 +89,4 @@ QStringList FindFiles(const QString& root, const QString& pattern);
 // translated where those files are read.
 QString NativePath(const QString& path);
 
-} // namespace shell
+} // namespace sys

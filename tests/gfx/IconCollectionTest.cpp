@@ -1,5 +1,5 @@
 // Shell icon cache: keys, sizes, caching and ownership of the icons.
-#include "core/IconCollection.h"
+#include "gfx/IconCollection.h"
 #include "core/GetIconModule.h"
 #include "core/modKorviGlobals.h"
 #include "gfx/modWindowIcon.h"

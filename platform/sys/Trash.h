@@ -3,7 +3,7 @@
 // the desktop's file manager.
 #include <QString>
 
-namespace shell {
+namespace sys {
 
 struct TrashResult {
     bool ok = false;
@@ -23,4 +23,4 @@ QString HomeTrashFolder();
 // deletion time; a taken name gets " (2)", " (3)", ... before its extension.
 TrashResult MoveToTrash(const QString& path);
 
-} // namespace shell
+} // namespace sys

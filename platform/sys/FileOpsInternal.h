@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <functional>
 
-namespace shell::detail {
+namespace sys::detail {
 
 enum class Collision { Replace, Skip, Abort };
 
@@ -45,8 +45,7 @@ extern std::function<int(const QString& from, const QString& to)> RenameFaultFor
 qint64 ItemSize(const QString& path, int* entries = nullptr);
 // True when the item exists (a dangling link counts).
 bool Exists(const QString& path);
-bool IsFolder(const QString& path); // follows links
 
 QByteArray Encode(const QString& path);
 
-} // namespace shell::detail
+} // namespace sys::detail

@@ -1,4 +1,4 @@
-#include "platform/shell/Folders.h"
+#include "platform/sys/Folders.h"
 
 #include "platform/sys/PathInfo.h"
 #include "platform/sys/SingleFiles.h"
@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-namespace shell {
+namespace sys {
 
 bool MatchesPattern(const QString& name, const QString& pattern)
 {
@@ -239,4 +239,4 @@ QStringList FindFiles(const QString& root, const QString& pattern)
     return result;
 }
 
-} // namespace shell
+} // namespace sys

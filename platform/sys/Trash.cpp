@@ -1,8 +1,8 @@
-#include "platform/shell/Trash.h"
+#include "platform/sys/Trash.h"
 
-#include "platform/shell/FileOps.h"
-#include "platform/shell/FileOpsInternal.h"
-#include "platform/shell/Folders.h"
+#include "platform/sys/FileOps.h"
+#include "platform/sys/FileOpsInternal.h"
+#include "platform/sys/Folders.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -14,7 +14,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace shell {
+namespace sys {
 
 using detail::Encode;
 
@@ -192,4 +192,4 @@ TrashResult MoveToTrash(const QString& given)
     return PutInto(home, path, path, How::CopyThenDelete);
 }
 
-} // namespace shell
+} // namespace sys

@@ -1,0 +1,275 @@
+// The album document's files: the album file, read and written whole, and
+// its side files (view settings, moved files; the thumbnail strip's name).
+#include "core/AlbumDocument.h"
+#include "core/CPhoto.h"
+#include "core/SideFileFormats.h"
+#include "core/modAlsoInViewer.h"
+#include "core/modKorviPaths.h"
+#include "core/modKorviUndo.h"
+#include "platform/sys/Convert.h"
+#include "platform/sys/TextFile.h"
+
+#include <QLocale>
+#include <algorithm>
+#include <exception>
+
+namespace {
+
+const QString kBreak = QStringLiteral("\r\n");
+const QString kIndent = QStringLiteral("   ");
+const QString kOutOfMemory = QStringLiteral("Nicht genügend Arbeitsspeicher.");
+
+QString SideFile(const QString& fileName, const char* extension)
+{
+    return modKorvi::AlbumSideFileOf(fileName, QLatin1String(extension));
+}
+
+} // namespace
+
+// ------------------------------------------------------------ the album file
+
+void AlbumDocument::ResetAlbum()
+{
+    LoadedShowMode = -1;
+    modKorvi::UndoList.Clear();
+    modKorvi::RedoList.Clear();
+    Album_MovedFiles = CStringStack();
+    modAlsoInViewer::Photos.assign(1, std::make_shared<CPhoto>());
+    Album_FileName.clear();
+    SetAlbumHeaderValues(albumfile::AlbumHeader());
+    ThumbnailCellCount = 0;
+    Album_ThumbNailsChanged = false;
+}
+
+bool AlbumDocument::ReadAlbumFile(const QString& FileName)
+{
+    Album_IsNew = false;
+    AlbumVersion = QStringLiteral("1.0");
+    LoadViewSettings(FileName);
+
+    QStringList lines;
+    QString failure;
+    QString error;
+    albumfile::AlbumReader reader;
+    bool read = false;
+    try {
+        read = sys::ReadTextLines(FileName, &lines, &error);
+    } catch (const std::exception&) {
+        error = kOutOfMemory;
+    }
+    if (!read) {
+        const QString folder = modKorvi::GetFolderPart(FileName);
+        if (!folder.isEmpty() && !modKorvi::DirExists(folder)) {
+            failure = QStringLiteral("Der Ordner, in dem das gewählte Album gespeichert ist, wurde nicht "
+                                     "gefunden: ") +
+                      kBreak + kIndent + FileName;
+        } else if (!modKorvi::FileExists(FileName)) {
+            failure =
+                QStringLiteral("Das gewählte Album wurde nicht gefunden: ") + kBreak + kIndent + FileName;
+        } else {
+            failure = QStringLiteral("Bei Öffnen des Albums") + kBreak + kIndent + FileName + kBreak +
+                      QStringLiteral("trat ein Fehler auf:") + kBreak + kIndent + error;
+        }
+    } else {
+        const std::shared_ptr<void> busy = ShowBusy();
+        try {
+            reader.ReadLines(lines);
+        } catch (const std::exception&) {
+            failure = QStringLiteral("Bei Öffnen des Albums") + kBreak + kIndent + FileName + kBreak +
+                      QStringLiteral("trat ein Fehler auf:") + kBreak + kIndent + kOutOfMemory;
+        }
+    }
+    lines.clear();
+    if (!failure.isEmpty()) {
+        ShowMessage(failure);
+        return false;
+    }
+
+    const albumfile::AlbumHeader& h = reader.Header;
+    AlbumVersion = h.Version;
+    SetAlbumHeaderValues(h);
+    ThumbnailCellCount = reader.ThumbnailCellCount;
+    modAlsoInViewer::Photos = std::move(reader.Photos);
+    LoadMovedFiles(FileName);
+    Album_FileName = FileName;
+    Album_Changed = false;
+    return true;
+}
+
+bool AlbumDocument::SaveAlbum(const QString& FileName, bool ForViewer)
+{
+    // An album of a newer version may hold what this one cannot keep.
+    if (FileName.isEmpty() && sys::Val(AlbumVersion) > 3.0) {
+        const QString question =
+            QStringLiteral(
+                "Das Album wurde mit einer neueren Version von Tesmo Korvi erstellt. Beim Speichern gehen "
+                "evtl. Daten verloren, die in dieser Version von Tesmo Korvi noch nicht unterstützt "
+                "werden.") +
+            kBreak + kBreak + QStringLiteral("Möchten Sie das Album wirklich speichern?");
+        if (!AskYesNo(question))
+            return false;
+    }
+    const QString target = FileName.isEmpty() ? Album_FileName : FileName;
+    // Saved under its own name, the album keeps its list of moved files beside it.
+    const bool ownFile = modKorvi::ComparablePath(target) == modKorvi::ComparablePath(Album_FileName);
+
+    const QString folder = modKorvi::GetFolderPart(target);
+    if (!folder.isEmpty() && !modKorvi::DirExists(folder)) {
+        ShowMessage(QStringLiteral("Der Ordner, in dem das Album gespeichert werden sollte, wurde nicht "
+                                   "gefunden: ") +
+                    kBreak + kIndent + target);
+        return false;
+    }
+
+    const std::shared_ptr<void> busy = ShowBusy();
+    const albumfile::AlbumHeader header = AlbumHeaderValues();
+
+    albumfile::ViewerKeys viewer;
+    if (ForViewer) {
+        QStringList effects;
+        const int32_t count = std::clamp<int32_t>(modAlsoInViewer::RandomEffectCount, 0,
+                                                  int32_t(modAlsoInViewer::RandomEffectList.size()) - 1);
+        for (int32_t i = 1; i <= count; ++i)
+            effects.append(QString::number(modAlsoInViewer::RandomEffectList[size_t(i)]));
+        viewer.RandomEffects = effects.join(u' ');
+        viewer.PresentationMode = Album_ShowMode;
+        viewer.PageViewShadow = modAlsoInViewer::CfgPageViewShadow;
+    }
+
+    // The file is replaced only once the new one is complete on disk.
+    bool written = false;
+    QString error;
+    try {
+        written = sys::WriteTextLines(
+            target,
+            albumfile::WriteAlbumLines(header, modAlsoInViewer::Photos, ForViewer ? &viewer : nullptr),
+            QStringLiteral("\r\n"), &error);
+    } catch (const std::exception&) {
+        written = false;
+        error = kOutOfMemory;
+    }
+    if (!written) {
+        ShowMessage(QStringLiteral("Bei Speichern des Albums") + kBreak + QStringLiteral("   nach ") +
+                    target + kBreak + QStringLiteral("trat ein Fehler auf:") + kBreak + kIndent + error);
+        return false;
+    }
+
+    if (Album_ThumbNailsChanged) {
+        const QString strip = GetThumbStripFile(target);
+        QString stripError;
+        if (SaveThumbnailStrip(strip, &stripError)) {
+            Album_ThumbNailsChanged = false;
+        } else {
+            ShowMessage(QStringLiteral("Bei Speichern der Vorschaubilder des Albums") + kBreak +
+                        QStringLiteral("   nach ") + strip + kBreak + QStringLiteral("trat ein Fehler auf:") +
+                        kBreak + kIndent + stripError);
+        }
+    }
+
+    Album_IsNew = false;
+    Album_FileName = target;
+    Album_Changed = false;
+    DropReferencedMovedFiles(target);
+    if (ownFile)
+        SaveMovedFiles(Album_FileName);
+    return true;
+}
+
+// ------------------------------------------------------------ side files
+
+QString AlbumDocument::GetThumbStripFile(const QString& FileName) const
+{
+    return SideFile(FileName, ".ktb");
+}
+
+QString AlbumDocument::GetViewSettingsFile(const QString& FileName) const
+{
+    return SideFile(FileName, ".kps");
+}
+
+QString AlbumDocument::GetMovedFilesFile(const QString& FileName) const
+{
+    return SideFile(FileName, ".kmv");
+}
+
+void AlbumDocument::LoadViewSettings(const QString& FileName)
+{
+    const QString file = GetViewSettingsFile(FileName);
+    if (file.isEmpty() || !modKorvi::FileExists(file))
+        return;
+    QStringList lines;
+    if (!sys::ReadTextLines(file, &lines))
+        return;
+    // Only the three modes there are; anything else leaves the mode.
+    const int32_t mode = sidefiles::ReadViewSettings(lines, QLocale());
+    if (mode != 0) {
+        Album_ShowMode = mode;
+        LoadedShowMode = mode;
+    }
+}
+
+void AlbumDocument::SaveViewSettings(const QString& FileName)
+{
+    if (Album_ShowMode == LoadedShowMode)
+        return;
+    // Replaced whole or not at all; a failure changes nothing.
+    sys::WriteTextLines(GetViewSettingsFile(FileName),
+                        {QStringLiteral("PresentationMode=") + QString::number(Album_ShowMode)});
+}
+
+void AlbumDocument::LoadMovedFiles(const QString& FileName)
+{
+    Album_MovedFiles = CStringStack();
+    const QString file = GetMovedFilesFile(FileName);
+    QStringList lines;
+    if (file.isEmpty() || !modKorvi::FileExists(file) || !sys::ReadTextLines(file, &lines))
+        return;
+    for (const QString& line : lines) {
+        QString name;
+        const QString former = modAlsoInViewer::SplitAt(line, QStringLiteral("|"), name);
+        if (!former.isEmpty() && !name.isEmpty())
+            Album_MovedFiles.AddItem(line.trimmed(), true);
+    }
+}
+
+void AlbumDocument::SaveMovedFiles(const QString& FileName)
+{
+    const QString file = GetMovedFilesFile(FileName);
+    if (file.isEmpty())
+        return;
+    // Only what still lies in the photos folder needs protection.
+    const QString folder = GetAlbumPhotosPath(FileName);
+    QStringList lines;
+    for (int32_t k = 1; k <= Album_MovedFiles.Count(); ++k) {
+        QString name;
+        modAlsoInViewer::SplitAt(Album_MovedFiles.Item(k), QStringLiteral("|"), name);
+        if (!name.isEmpty() && !folder.isEmpty() && modKorvi::FileExists(modKorvi::CombinePath(folder, name)))
+            lines << Album_MovedFiles.Item(k);
+    }
+    if (!lines.isEmpty())
+        sys::WriteTextLines(file, lines);
+    else if (modKorvi::FileExists(file))
+        sys::DeleteFiles({file}, sys::FOF_NOCONFIRMATION | sys::FOF_SILENT | sys::FOF_NOERRORUI, FileOps());
+}
+
+void AlbumDocument::DropReferencedMovedFiles(const QString& FileName)
+{
+    const QString folder = GetAlbumPhotosPath(FileName);
+    if (Album_MovedFiles.Count() == 0 || folder.isEmpty())
+        return;
+    QStringList used;
+    for (size_t i = 1; i < modAlsoInViewer::Photos.size(); ++i) {
+        const CPhoto& photo = *modAlsoInViewer::Photos[i];
+        for (const QString& stored : {photo.FileName(), photo.SoundFile}) {
+            if (!stored.isEmpty())
+                used << modKorvi::ComparablePath(modKorvi::ExpandPhotosPath(stored, folder));
+        }
+    }
+    for (int32_t k = Album_MovedFiles.Count(); k >= 1; --k) {
+        QString name;
+        modAlsoInViewer::SplitAt(Album_MovedFiles.Item(k), QStringLiteral("|"), name);
+        if (used.contains(modKorvi::ComparablePath(modKorvi::CombinePath(folder, name))))
+            Album_MovedFiles.Remove(k);
+    }
+    Album_MovedFiles.CloseStack();
+}

@@ -1,0 +1,16 @@
+// The main of test programs without windows: a core application (no screen,
+// no widgets) and a fresh, private home for each test.
+#include "TestHome.h"
+
+#include <QCoreApplication>
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv)
+{
+    testing::InitGoogleTest(&argc, argv);
+    if (testing::GTEST_FLAG(list_tests))
+        return RUN_ALL_TESTS();
+    QCoreApplication app(argc, argv);
+    testsupport::GiveEachTestAFreshHome();
+    return RUN_ALL_TESTS();
+}
