@@ -17,8 +17,7 @@
 #include "core/GetIconModule.h"
 #include "core/PhotoProperties.h"
 #include "display/QzPicView.h"
-#include "display/QzVidView.h"
-#include "editing/CCover.h"
+#include "editing/QzVidView.h"
 #include "gfx/COffScreenDC.h"
 #include "library/frmEditShelves.h"
 #include "platform/forms/Controls.h"
@@ -27,6 +26,7 @@
 #include "platform/forms/SysInfo.h"
 #include "platform/forms/TreeView.h"
 #include "shell/modKorviHelp.h"
+#include "show/CCover.h"
 #include "show/CShowOSD.h"
 
 #include <QPoint>
