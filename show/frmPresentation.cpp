@@ -13,7 +13,6 @@
 #include "platform/sys/Convert.h"
 #include "platform/sys/ScreenSaver.h"
 
-
 #include <algorithm>
 #include <cstdlib>
 #include <iterator>
