@@ -59,9 +59,11 @@ public:
     virtual void PhotoTool(frmPresentation& /*Show*/, int32_t /*Position*/, int32_t /*X*/, int32_t /*Y*/) {}
     // The item on screen is about to be replaced.
     virtual void ItemLeaving(frmPresentation& /*Show*/) {}
-    // Item Index came on the screen, and its show time was armed.
-    virtual void ItemShown(frmPresentation& /*Show*/, int32_t /*Index*/) {}
+    // Item Index's show time was armed (as it comes on the screen, and when
+    // AutoShow is switched on again).
     virtual void ItemArmed(frmPresentation& /*Show*/, int32_t /*Index*/) {}
+    // Item Index became the item on screen.
+    virtual void ItemShown(frmPresentation& /*Show*/, int32_t /*Index*/) {}
     // The show's window became the active one again.
     virtual void ShowActivated(frmPresentation& /*Show*/) {}
     // The show's window is being unloaded (ShowUnloaded follows).
