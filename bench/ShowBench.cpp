@@ -12,6 +12,7 @@
 #include "core/modAlsoInViewer.h"
 #include "platform/sys/Clock.h"
 #include "show/frmPresentation.h"
+#include "showedit/EditorHosts.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -57,6 +58,8 @@ void MakeAlbum(int32_t photos = Count)
 
 frmPresentation& OpenShow()
 {
+    // The show as the editor opens it, without its main window.
+    frmPresentation::Host = &EditorShowHost();
     frmPresentation& show = forms::Instance<frmPresentation>();
     show.Move(0, 0, 1920, 1080);
     show.Viewer.UserControl.Move(0, 0, 1920, 1080);

@@ -47,11 +47,16 @@ endfunction()
 #                   structured files, registry and special folders; no windows
 #   korvi_gfx       surfaces, compositing, icons
 #   korvi_controls  the own controls
+#   korvi_show      the photo display, the album show and the page view, as
+#                   the editor and the viewer open them; what each program
+#                   adds (edits, recording, menus) it answers through the
+#                   show's hosts
 #   korvi_windows   the editor's windows. The main window is one class whose
 #                   members are written in the folder of the subsystem they
 #                   belong to, so these folders call each other and make one
 #                   library; each keeps its folder.
-#   korvi_viewer, korvi_manual, korvi_setup  the other programs
+#   korvi_viewer, korvi_manual, korvi_setup  the other programs; the viewer
+#                   links the show without the editor
 # What the document procedures ask of the windows (redrawing, a skin, a
 # message) goes through small interfaces that the windows fill in.
 # korvi_product links every library, for the tests and tools.
@@ -60,10 +65,11 @@ function(korvi_add_source_folders)
   korvi_library(core ${root}/core korvi_platform_sys korvi_platform_gdi korvi_platform_registry)
   korvi_library(gfx ${root}/gfx korvi_core korvi_platform)
   korvi_library(controls ${root}/controls korvi_gfx)
-  set(windows shell library display show editing photoedit import)
+  korvi_layer(show FOLDERS ${root}/display ${root}/show LINKS korvi_controls)
+  set(windows shell library showedit editing photoedit import)
   list(TRANSFORM windows PREPEND ${root}/)
-  korvi_layer(windows FOLDERS ${windows} LINKS korvi_controls)
-  korvi_library(viewer ${root}/viewer korvi_windows)
+  korvi_layer(windows FOLDERS ${windows} LINKS korvi_show)
+  korvi_library(viewer ${root}/viewer korvi_show)
   korvi_library(manual ${root}/manual korvi_gfx)
   korvi_library(setup ${root}/setup korvi_gfx)
   add_library(korvi_product INTERFACE)

@@ -15,7 +15,7 @@
 #include "shell/frmEmpty.h"
 #include "shell/frmMain.h"
 #include "show/frmPresentation.h"
-#include "show/frmSound.h"
+#include "showedit/frmSound.h"
 
 #include <functional>
 

@@ -76,7 +76,7 @@ void frmMain::LoadCover()
 {
     // 1.
     AlbumCover = std::make_unique<CCover>();
-    AlbumCover->Load(Album_CoverName, this);
+    AlbumCover->Load(Album_CoverName, [this](const QString& stored) { return CompletePath(stored); });
     // 2.
     const auto color = gdi::COLORREF(AlbumCover->ForeColor);
     for (forms::Label* label : {&lblAlbumCaption, &lblAlbumComment, &lblCoverTitle, &lblCoverComment})

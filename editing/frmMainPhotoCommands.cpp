@@ -8,7 +8,7 @@
 #include "core/modAlsoInViewer.h"
 #include "core/modKorviUndo.h"
 #include "display/QzPicView.h"
-#include "display/QzVidView.h"
+#include "editing/QzVidView.h"
 #include "photoedit/frmBright.h"
 #include "photoedit/frmCutMultiple.h"
 #include "photoedit/frmCutting.h"

@@ -15,7 +15,7 @@
 #include "shell/modKorviHelp.h"
 #include "show/frmPageView.h"
 #include "show/frmPresentation.h"
-#include "show/modShowEdits.h"
+#include "showedit/modShowEdits.h"
 
 using modAlsoInViewer::PhotoAt;
 

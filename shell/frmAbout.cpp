@@ -5,7 +5,7 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Picture.h"
 #include "shell/frmMain.h"
-#include "shell/modKorviWebLink.h"
+#include "gfx/modKorviWebLink.h"
 
 void ShowProductPicture(forms::PictureBox& box, forms::Line& shadowLine, forms::Line& lightLine)
 {

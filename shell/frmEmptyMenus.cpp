@@ -9,7 +9,7 @@
 #include "shell/modKorviHelp.h"
 #include "show/frmPageView.h"
 #include "show/frmPresentation.h"
-#include "show/frmSound.h"
+#include "showedit/frmSound.h"
 
 namespace {
 

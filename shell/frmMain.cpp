@@ -4,6 +4,9 @@
 #include "core/CStructuredFile.h"
 #include "gfx/modKorviDialogs.h"
 #include "platform/forms/Application.h"
+#include "show/frmPageView.h"
+#include "show/frmPresentation.h"
+#include "showedit/EditorHosts.h"
 
 namespace {
 
@@ -41,6 +44,9 @@ frmMain::frmMain()
     ConnectPhotoList();
     ConnectPropertyPanel();
     ConnectCoverPage();
+    // The album show and the page view ask the main window.
+    frmPresentation::Host = &EditorShowHost();
+    frmPageView::DefaultHost = &EditorPageViewHost();
 }
 
 frmMain::~frmMain() = default;

@@ -17,8 +17,7 @@
 #include "core/GetIconModule.h"
 #include "core/PhotoProperties.h"
 #include "display/QzPicView.h"
-#include "display/QzVidView.h"
-#include "editing/CCover.h"
+#include "editing/QzVidView.h"
 #include "gfx/COffScreenDC.h"
 #include "library/frmEditShelves.h"
 #include "platform/forms/Controls.h"
@@ -28,6 +27,7 @@
 #include "platform/forms/TreeView.h"
 #include "platform/shell/FileOps.h"
 #include "shell/modKorviHelp.h"
+#include "show/CCover.h"
 #include "show/CShowOSD.h"
 
 #include <QPoint>

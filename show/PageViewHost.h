@@ -52,7 +52,7 @@ public:
     virtual void PopupMenu(frmPageView& View, bool OnPhoto, int32_t X, int32_t Y, bool DefaultNext) = 0;
     // The page view was unloaded.
     virtual void PageViewUnloaded() = 0;
+    // A click on the page ends the caption edit in progress: the program
+    // stores it. A program without edits keeps this, which does nothing.
+    virtual void FinishEdit(frmPageView& /*View*/) {}
 };
-
-// The editor's main window as the page view's host.
-PageViewHost& EditorPageViewHost();

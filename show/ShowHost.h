@@ -2,7 +2,7 @@
 // What the album show asks of the program that opens it. The editor's main
 // window and the viewer open the same show; each answers these questions its
 // own way (the viewer has no photo edits, no recording, no context help and
-// menus of its own).
+// menus of its own). The program sets the show's host before it opens it.
 
 #include <QString>
 #include <cstdint>
@@ -48,7 +48,24 @@ public:
     virtual void FreeSpace() = 0;
     // F1: the manual at the topic.
     virtual void ShowHelp(const QString& Topic) = 0;
-};
 
-// The editor's main window as the show's host.
-ShowHost& EditorShowHost();
+    // Edits and recording during the show. A program without them (CanEdit
+    // false) keeps these, which do nothing.
+    // A key the show leaves to the program: those of the edits, Shift with
+    // an arrow, and S while show times are recorded.
+    virtual void EditKey(frmPresentation& /*Show*/, int16_t /*KeyCode*/, int16_t /*Shift*/) {}
+    // A photo tool of the icon bar clicked at window point (X, Y): 2 turn,
+    // 3 brightness and contrast, 4 cut, 5 zoom.
+    virtual void PhotoTool(frmPresentation& /*Show*/, int32_t /*Position*/, int32_t /*X*/, int32_t /*Y*/) {}
+    // The item on screen is about to be replaced.
+    virtual void ItemLeaving(frmPresentation& /*Show*/) {}
+    // Item Index's show time was armed (as it comes on the screen, and when
+    // AutoShow is switched on again).
+    virtual void ItemArmed(frmPresentation& /*Show*/, int32_t /*Index*/) {}
+    // Item Index became the item on screen.
+    virtual void ItemShown(frmPresentation& /*Show*/, int32_t /*Index*/) {}
+    // The show's window became the active one again.
+    virtual void ShowActivated(frmPresentation& /*Show*/) {}
+    // The show's window is being unloaded (ShowUnloaded follows).
+    virtual void ShowUnloading(frmPresentation& /*Show*/) {}
+};

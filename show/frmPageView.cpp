@@ -58,12 +58,10 @@ frmPageView::frmPageView()
     picEdit.SetAutoRedraw(true);
     txtEdit.SetVisible(false);
     txtEdit.SetBorderStyle(0);
-    tmrEdit.OnTimer = [this] { tmrEdit_Timer(); };
     txtEdit.GotFocus = [this] {
         txtEdit.SetSelStart(0);
         txtEdit.SetSelLength(int(txtEdit.Text().size()));
     };
-    txtEdit.KeyPress = [this](int& KeyAscii) { txtEdit_KeyPress(KeyAscii); };
     txtEdit.KeyDown = [this](int& KeyCode, int) {
         if (KeyCode == 112)
             ContextHelp();
@@ -84,7 +82,7 @@ frmPageView::~frmPageView() = default;
 
 PageViewHost& frmPageView::host()
 {
-    return Host ? *Host : EditorPageViewHost();
+    return Host ? *Host : *DefaultHost;
 }
 
 // ---------------------------------------------------------------- life
@@ -451,7 +449,8 @@ void frmPageView::Form_MouseDown(int Button, int, float X, float Y)
 {
     const int32_t x = sys::CLng(X), y = sys::CLng(Y);
     // A click ends a caption edit first, storing it on its photo.
-    FinishEditText();
+    if (txtEdit.Visible())
+        host().FinishEdit(*this);
     if (!started_ || opening_)
         return;
     if (Button == forms::vbLeftButton) {

@@ -37,9 +37,11 @@ public:
     frmPageView();
     ~frmPageView() override;
 
-    // The program that opened the page view (the editor's main window when
-    // none was set). Set before Start.
+    // The program that opened the page view (DefaultHost when none was
+    // set). Set before Start.
     PageViewHost* Host = nullptr;
+    // The program's own host, set once by the program.
+    static inline PageViewHost* DefaultHost = nullptr;
 
     int32_t ShadowSize = 0;     // 3 with the page shadow setting, else 0
     int32_t MenuPhotoIndex = 0; // item on the page under the last right click
@@ -106,6 +108,8 @@ public:
     QzVidPlayer VidPlayer{this};
 
     // ---------------------------------------------------------------- photo edits
+    // The editor's (showedit/): its menus call them, the page view reaches
+    // them only through its host.
     void DoTurn(int32_t PhotoIndexOnPage, int32_t Arc);
     void DoBright(int32_t PhotoIndexOnPage, int32_t Amount);
     void ChangeContrast(int32_t PhotoIndexOnPage, int32_t Amount);
@@ -113,6 +117,8 @@ public:
     void MovePhoto(int32_t PhotoIndexOnPage, bool Back);
     void DoCut(int32_t PhotoIndexOnPage);
     void DoEditText(int32_t PhotoIndexOnPage);
+    // Stores the caption being edited and closes its box.
+    void FinishEditText();
     void HideFromShow(int32_t PhotoIndexOnPage);
     void TogglePageBreakAfter(int32_t PhotoIndexOnPage);
     // The page, or one photo of it, drawn again after a change of the album.
@@ -156,7 +162,6 @@ private:
     void tmrEdit_Timer();
     void txtEdit_KeyPress(int& KeyAscii);
     void HideEditBox();
-    void FinishEditText();
     int32_t EditFramePhase = 0;
     void PrepareWindow();
     void ShowStartPage();

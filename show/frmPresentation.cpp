@@ -5,7 +5,6 @@
 #include "core/modKorviGlobals.h"
 #include "core/modKorviPaths.h"
 #include "gfx/modMixBlt.h"
-#include "photoedit/frmShowZoom.h"
 #include "platform/forms/Constants.h"
 #include "platform/forms/OnScreen.h"
 #include "platform/forms/Screen.h"
@@ -13,8 +12,6 @@
 #include "platform/sys/Clock.h"
 #include "platform/sys/Convert.h"
 #include "platform/sys/ScreenSaver.h"
-
-#include "shell/frmEmpty.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -67,7 +64,6 @@ frmPresentation::frmPresentation() : Viewer(this), picCtrl(this, QString(QChar(0
         if (OSD)
             OSD->OSDTimer_Timer();
     };
-    tmrRecord.OnTimer = [this] { tmrRecord_Timer(); };
     tmrFadeIn.OnTimer = [this] { tmrFadeIn_Timer(); };
     tmrFadeOut.OnTimer = [this] { tmrFadeOut_Timer(); };
     tmrRestoreVolume.OnTimer = [this] { FinishVolumeRestore(); };
@@ -80,10 +76,6 @@ frmPresentation::frmPresentation() : Viewer(this), picCtrl(this, QString(QChar(0
     txtEdit.SetVisible(false);
     txtEdit.SetBorderStyle(0);
     txtEdit.SetWantTab(true);
-    tmrEdit.OnTimer = [this] { tmrEdit_Timer(); };
-    txtEdit.GotFocus = [this] { SelectAllOfEditBox(); };
-    txtEdit.KeyPress = [this](int& KeyAscii) { txtEdit_KeyPress(KeyAscii); };
-    txtEdit.Validate = [this](bool& Cancel) { txtEdit_Validate(Cancel); };
     txtEdit.KeyDown = [this](int& KeyCode, int) {
         if (KeyCode == 112)
             ContextHelp();
@@ -94,7 +86,7 @@ frmPresentation::frmPresentation() : Viewer(this), picCtrl(this, QString(QChar(0
 
 ShowHost& frmPresentation::host() const
 {
-    return Host ? *Host : EditorShowHost();
+    return *Host;
 }
 
 // ------------------------------------------------------------------ finding and showing items
@@ -141,7 +133,7 @@ void frmPresentation::ShowItem(int32_t Index, bool SearchBackward, bool IsPreloa
     if (!IsPreload) {
         tmrShowNext.SetEnabled(false);
         if (ActivePhoto != 0)
-            PhotoStopRecord();
+            host().ItemLeaving(*this);
     }
     AtAlbumEnd_ = false;
     if (!FindPhotoToUse(Index, SearchBackward, NoCheck)) {
@@ -173,7 +165,7 @@ void frmPresentation::ShowItem(int32_t Index, bool SearchBackward, bool IsPreloa
             return;
         StartSound(Index);
         ArmAutoShow(Index);
-        PhotoStartRecord(Index);
+        host().ItemShown(*this, Index);
         ActivePhoto = Index;
         ChangingPhoto = false;
         ShowItem(Index + 1, false, true, false, false);
@@ -192,6 +184,28 @@ void frmPresentation::LoadItem(int32_t Index, bool Backward)
                          photo->ItemType);
 }
 
+// Shows the item on screen again after its fields changed: without a
+// transition, on the old picture, its animated effect going on only when
+// one was running.
+void frmPresentation::ReloadCurrentPhoto()
+{
+    const std::shared_ptr<CPhoto> item = PhotoAt(ActivePhoto);
+    if (Unloading || !item)
+        return;
+    Viewer.StopFunimation(true, false);
+    ApplyPhotoProperties(ActivePhoto);
+    const int32_t effect = Viewer.MyEffect;
+    Viewer.MyEffect = 0;
+    const int32_t funimation = Viewer.CurrFunimation;
+    Viewer.StopVideo();
+    Viewer.DoLoadPicture(ExpandPhotosPath(item->FileName()), item->Caption, false, true, funimation == 0,
+                         item->ItemType);
+    Viewer.CurrFunimation = funimation;
+    Viewer.MyEffect = effect;
+    if (!AtAlbumEnd_)
+        ApplyPhotoProperties(NextPhoto);
+}
+
 void frmPresentation::ShowNext(bool ForceNextPhoto)
 {
     StepNext(ForceNextPhoto);
@@ -207,7 +221,7 @@ void frmPresentation::StepNext(bool ForceNextPhoto)
         EndFunimationFirst = false;
         return;
     }
-    PhotoStopRecord();
+    host().ItemLeaving(*this);
     if (AtAlbumEnd_) {
         Unload();
         return;
@@ -237,7 +251,7 @@ void frmPresentation::StepNext(bool ForceNextPhoto)
     ActivePhoto = NextPhoto;
     StartSound(ActivePhoto);
     ArmAutoShow(ActivePhoto);
-    PhotoStartRecord(ActivePhoto);
+    host().ItemShown(*this, ActivePhoto);
     ChangingPhoto = false;
     ShowItem(ActivePhoto + 1, false, true, false, false);
 }
@@ -302,7 +316,7 @@ void frmPresentation::ArmAutoShow(int32_t Index)
         FunimationEndTime = Now() + photo->FunimationStopAfter;
         tmrShowNext.SetEnabled(true);
     }
-    ShowRecordingPrompt(Index);
+    host().ItemArmed(*this, Index);
 }
 
 void frmPresentation::tmrShowNext_Timer()
@@ -380,44 +394,30 @@ void frmPresentation::Viewer_KeyDown(int16_t KeyCode, int16_t Shift)
     // AutoShow act; Shift with an arrow is the plain arrow.
     if (!host().CanEdit() && !IsPlainShowKey(KeyCode))
         return;
-    const std::shared_ptr<CPhoto> shown = PhotoAt(ActivePhoto);
-    const bool video = shown && shown->ItemType == 1;
+    // Shift with an arrow moves the photo in the album, and S skips an item
+    // while show times are recorded: both are the program's edits.
     if ((Shift & forms::vbShiftMask) && (KeyCode == 37 || KeyCode == 39) && host().CanEdit()) {
-        if (!video && !Recording)
-            DoMove(KeyCode == 39);
+        host().EditKey(*this, KeyCode, Shift);
         return;
     }
     switch (KeyCode) {
     case 8: case 37: case 38: ShowPrevious(); break;
     case 13: case 32: case 39: case 40: ShowNext(false); break;
     case 27: CancelShow(); break;
-    case 33: ZoomIn(); break;
     case 35: ShowPhoto(PhotosUpperBound(), true, false, false, false); break;
     case 36: ShowPhoto(1, false, false, false, true); break;
-    case 48: case 96: DoBright(0); break;
     case 65: VolDown(); break;
-    case 67: CutPhoto(); break;
     case 68: ShowFileInfo(true); break;
-    case 69: EditText(); break;
     case 70: ShowFileInfo(false); break;
-    case 72: HidePhoto(); break;
-    case 74: ChangeContrast(-20); break;
-    case 75: ChangeContrast(20); break;
-    case 76: DoTurn(false, false); break;
     case 81: VolUp(); break;
-    case 82: DoTurn(true, false); break;
     case 83:
         if (Recording)
-            RecSkip();
+            host().EditKey(*this, KeyCode, Shift);
         else
             StartStopAutoShow();
         break;
-    case 84: DoTurn(false, true); break;
-    case 87: RecNoTime(); break;
-    case 107: case 187: DoBright(10); break;
-    case 109: case 189: case 191: DoBright(-10); break;
     case 112: ContextHelp(); break;
-    default: break;
+    default: host().EditKey(*this, KeyCode, Shift); break;
     }
 }
 
@@ -477,14 +477,8 @@ void frmPresentation::IconBarClick(int32_t Position, float X, float Y)
     const std::shared_ptr<CPhoto> shown = PhotoAt(ActivePhoto);
     if (!shown || shown->FileName().isEmpty() || shown->ItemType == 1)
         return;
-    frmEmpty& menus = forms::Instance<frmEmpty>();
-    switch (Position) {
-    case 2: menus.Popup(*this, menus.mnuTurn, int(X), int(Y), nullptr, forms::vbPopupMenuRightButton); break;
-    case 3: menus.Popup(*this, menus.mnuBrightness, int(X), int(Y), nullptr, forms::vbPopupMenuRightButton); break;
-    case 4: CutPhoto(); break;
-    case 5: ZoomIn(); break;
-    default: break;
-    }
+    if (Position >= 2 && Position <= 5)
+        host().PhotoTool(*this, Position, int32_t(X), int32_t(Y));
 }
 
 void frmPresentation::Viewer_MouseMove(int, int, float X, float Y)
@@ -652,21 +646,14 @@ void frmPresentation::Form_Unload(int&)
     UnloadSound();
     tmrShowNext.SetEnabled(false);
     tmrHideMouse.SetEnabled(false);
-    UnloadRecording();
+    host().ShowUnloading(*this);
     host().ShowUnloaded(Recording);
     Viewer.Unload();
 }
 
-// An open zoom or cut view stays in front of the show: coming back to the
-// show brings it forward again, ready for its keys.
 void frmPresentation::Form_Activate()
 {
-    if (forms::IsLoaded<frmShowZoom>()) {
-        frmShowZoom& zoom = forms::Instance<frmShowZoom>();
-        zoom.Show(forms::vbModeless);
-        if (zoom.picView)
-            zoom.picView->picDest.SetFocus();
-    }
+    host().ShowActivated(*this);
     tmrHideMouse.SetEnabled(true);
 }
 

@@ -24,8 +24,8 @@ class frmPresentation : public forms::Form {
 public:
     frmPresentation();
 
-    // The program that opens the show (the editor's main window when none
-    // was set); one for the whole program, as the form loads with it.
+    // The program that opens the show, set by the program before it opens
+    // it; one for the whole program, as the form loads with it.
     static inline ShowHost* Host = nullptr;
 
     // The album's photos folder, for expanding stored paths.
@@ -79,11 +79,6 @@ public:
     // unless DontCheckIfVisible); wraps round once in a looping album.
     bool FindPhotoToUse(int32_t& InOut_Index, bool SearchBackward, bool DontCheckIfVisible) const;
     void ShowPhoto(int32_t Index, bool SearchBackward, bool IsPreload, bool NoCheck, bool AnimateBackward);
-    // Recording show times: the mode, its window, and the timing of each item.
-    void DoRecord();
-    void ShowRecordForm();
-    void PhotoStartRecord(int32_t Index);
-    void PhotoStopRecord();
     void ShowNext(bool ForceNextPhoto);
     void ShowPrevious();
     // 2 two pages, 3 one page: ends the show and opens the page view.
@@ -91,18 +86,8 @@ public:
     void StopAutoShow();
     void StartAutoShow();
     void StartStopAutoShow();
-    void RecSkip();
-    void RecNoTime();
-    void DoTurn(bool ToTheRight, bool turn180);
-    void DoBright(int32_t Amount);
-    void ChangeContrast(int32_t Amount);
     void VolUp();
     void VolDown();
-    void ZoomIn();
-    void DoMove(bool ToTheRight);
-    void CutPhoto();
-    void EditText();
-    void HidePhoto();
     void ContextHelp();
     // Ends the show; the photo list marks the item that was on screen.
     void CancelShow();
@@ -110,6 +95,31 @@ public:
     void ReloadCurrentPhoto();
     // The item on screen is a video.
     bool IsVideo() const { return Viewer.IsVideo; }
+
+    // ------------------------------------------------------------ the editor's part
+    // Recording show times and the edits of the item on screen belong to the
+    // editor (showedit/); the show reaches them only through its host.
+    // Recording: the mode, its window, and the timing of each item.
+    void DoRecord();
+    void ShowRecordForm();
+    void PhotoStartRecord(int32_t Index);
+    void PhotoStopRecord();
+    void ShowRecordingPrompt(int32_t Index);
+    void UnloadRecording();
+    void RecSkip();
+    void RecNoTime();
+    // A key of the edits: Shift with an arrow moves the photo, the letters
+    // turn, change brightness and contrast, cut, zoom, edit the caption and
+    // hide it; while recording S skips an item and W drops its time.
+    void EditKey(int16_t KeyCode, int16_t Shift);
+    void DoTurn(bool ToTheRight, bool turn180);
+    void DoBright(int32_t Amount);
+    void ChangeContrast(int32_t Amount);
+    void ZoomIn();
+    void DoMove(bool ToTheRight);
+    void CutPhoto();
+    void EditText();
+    void HidePhoto();
 
     void Form_Load() override;
     void Form_Unload(int& Cancel) override;
@@ -180,8 +190,6 @@ private:
     void picCtrl_MouseDown(int Button, int Shift, float X, float Y);
 
     void tmrRecord_Timer();
-    void ShowRecordingPrompt(int32_t Index);
-    void UnloadRecording();
 
     void StartSound(int32_t Index);
     void CheckSoundEnd(int32_t Index);

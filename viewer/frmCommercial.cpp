@@ -4,7 +4,7 @@
 #include "gfx/COffScreenDC.h"
 #include "platform/forms/Screen.h"
 #include "platform/gdi/Picture.h"
-#include "shell/modKorviWebLink.h"
+#include "gfx/modKorviWebLink.h"
 #include "viewer/frmMain.h"
 
 namespace viewer {

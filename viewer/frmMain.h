@@ -10,7 +10,7 @@
 // viewer/frmMainTitle.cpp  the title page
 // viewer/frmMainHosts.cpp  what the show and the page view ask of it
 
-#include "editing/CCover.h"
+#include "show/CCover.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/PictureBox.h"

@@ -5,7 +5,7 @@
 #include "VideoClips.h"
 #include "core/CPhoto.h"
 #include "core/modKorviUndo.h"
-#include "display/QzVidView.h"
+#include "editing/QzVidView.h"
 #include "shell/QuietStart.h"
 #include "shell/modKorviStart.h"
 #include "support/ProgramData.h"

@@ -4,7 +4,7 @@
 #include "core/modKorviUndo.h"
 #include "platform/sys/Convert.h"
 #include "shell/AlbumShowFixture.h"
-#include "show/frmRecording.h"
+#include "showedit/frmRecording.h"
 
 using albumshowtest::AlbumShow;
 using modAlsoInViewer::Photos;

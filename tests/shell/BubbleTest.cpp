@@ -5,7 +5,7 @@
 #include "core/modKorviGlobals.h"
 #include "core/modRegTools.h"
 #include "display/QzPicView.h"
-#include "display/QzVidView.h"
+#include "editing/QzVidView.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/Overlay.h"
 #include "platform/sys/Clock.h"

@@ -10,7 +10,7 @@
 #include "platform/forms/Dialogs.h"
 #include "shell/frmMain.h"
 #include "shell/modKorviHelp.h"
-#include "show/frmSound.h"
+#include "showedit/frmSound.h"
 #include "support/FakeProgram.h"
 #include "support/TestHome.h"
 

@@ -7,6 +7,7 @@
 #include "platform/forms/Beep.h"
 #include "shell/AlbumShowFixture.h"
 #include "show/frmPageView.h"
+#include "showedit/EditorHosts.h"
 #include "support/TextTyping.h"
 #include "support/UndoSteps.h"
 

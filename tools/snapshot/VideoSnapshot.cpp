@@ -5,7 +5,7 @@
 #include "Snapshot.h"
 
 #include "core/CPhoto.h"
-#include "display/QzVidView.h"
+#include "editing/QzVidView.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Form.h"

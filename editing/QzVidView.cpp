@@ -1,4 +1,4 @@
-#include "display/QzVidView.h"
+#include "editing/QzVidView.h"
 
 #include "core/CPhoto.h"
 #include "core/modKorviUndo.h"

@@ -9,10 +9,11 @@
 #include "photoedit/frmShowZoom.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/Beep.h"
+#include "platform/forms/Constants.h"
 #include "platform/forms/Screen.h"
 #include "platform/sys/Clock.h"
 #include "show/frmPresentation.h"
-#include "show/modShowEdits.h"
+#include "showedit/modShowEdits.h"
 #include "core/modKorviEffects.h"
 #include "gfx/modTurningLine.h"
 
@@ -41,6 +42,36 @@ std::shared_ptr<CPhoto> frmPresentation::EditablePhoto()
         return item;
     forms::Beep();
     return nullptr;
+}
+
+void frmPresentation::EditKey(int16_t KeyCode, int16_t Shift)
+{
+    if ((Shift & forms::vbShiftMask) && (KeyCode == 37 || KeyCode == 39)) {
+        const std::shared_ptr<CPhoto> shown = PhotoAt(ActivePhoto);
+        if (!(shown && shown->ItemType == 1) && !Recording)
+            DoMove(KeyCode == 39);
+        return;
+    }
+    switch (KeyCode) {
+    case 33: ZoomIn(); break;
+    case 48: case 96: DoBright(0); break;
+    case 67: CutPhoto(); break;
+    case 69: EditText(); break;
+    case 72: HidePhoto(); break;
+    case 74: ChangeContrast(-20); break;
+    case 75: ChangeContrast(20); break;
+    case 76: DoTurn(false, false); break;
+    case 82: DoTurn(true, false); break;
+    case 83:
+        if (Recording)
+            RecSkip();
+        break;
+    case 84: DoTurn(false, true); break;
+    case 87: RecNoTime(); break;
+    case 107: case 187: DoBright(10); break;
+    case 109: case 189: case 191: DoBright(-10); break;
+    default: break;
+    }
 }
 
 // An edit about to happen, on the photo, when status messages are on.
@@ -180,28 +211,6 @@ void frmPresentation::OpenZoomView(bool ToCut)
     SetVisible(false);
 }
 
-// Shows the item on screen again after its fields changed: without a
-// transition, on the old picture, its animated effect going on only when
-// one was running.
-void frmPresentation::ReloadCurrentPhoto()
-{
-    const std::shared_ptr<CPhoto> item = PhotoAt(ActivePhoto);
-    if (Unloading || !item)
-        return;
-    Viewer.StopFunimation(true, false);
-    ApplyPhotoProperties(ActivePhoto);
-    const int32_t effect = Viewer.MyEffect;
-    Viewer.MyEffect = 0;
-    const int32_t funimation = Viewer.CurrFunimation;
-    Viewer.StopVideo();
-    Viewer.DoLoadPicture(ExpandPhotosPath(item->FileName()), item->Caption, false, true, funimation == 0,
-                         item->ItemType);
-    Viewer.CurrFunimation = funimation;
-    Viewer.MyEffect = effect;
-    if (!AtAlbumEnd_)
-        ApplyPhotoProperties(NextPhoto);
-}
-
 // ------------------------------------------------------------------ the caption, edited in place
 
 // A box where the caption is drawn, in the caption's font and colours, with
@@ -220,6 +229,10 @@ void frmPresentation::EditText()
     EditTitleFormat = item->EffectiveTitleFormat(host().AlbumTitleFormat());
     PlaceEditBox();
     txtEdit.SetText(item->Caption);
+    tmrEdit.OnTimer = [this] { tmrEdit_Timer(); };
+    txtEdit.GotFocus = [this] { SelectAllOfEditBox(); };
+    txtEdit.KeyPress = [this](int& KeyAscii) { txtEdit_KeyPress(KeyAscii); };
+    txtEdit.Validate = [this](bool& Cancel) { txtEdit_Validate(Cancel); };
     picEdit.SetVisible(true);
     txtEdit.SetVisible(true);
     txtEdit.ZOrder(0);

@@ -8,13 +8,14 @@
 #include "gfx/modMixBlt.h"
 #include "photoedit/frmShowZoom.h"
 #include "platform/forms/Beep.h"
-#include "show/modShowEdits.h"
+#include "showedit/modShowEdits.h"
 #include "gfx/modTurningLine.h"
 #include "platform/sys/Convert.h"
 #include "platform/forms/Screen.h"
 #include "shell/frmEmpty.h"
 #include "shell/frmMain.h"
 #include "shell/modKorviHelp.h"
+#include "showedit/EditorHosts.h"
 #include "show/frmPageView.h"
 
 namespace {
@@ -111,6 +112,8 @@ public:
                         forms::vbPopupMenuRightButton);
         }
     }
+
+    void FinishEdit(frmPageView& View) override { View.FinishEditText(); }
 
     void PageViewUnloaded() override
     {
@@ -269,6 +272,8 @@ void frmPageView::DoEditText(int32_t PhotoIndexOnPage)
     txtEdit.SetVisible(true);
     picEdit.ZOrder(0);
     txtEdit.ZOrder(0);
+    tmrEdit.OnTimer = [this] { tmrEdit_Timer(); };
+    txtEdit.KeyPress = [this](int& KeyAscii) { txtEdit_KeyPress(KeyAscii); };
     tmrEdit.SetEnabled(true);
     tmrEdit_Timer();
     txtEdit.SetFocus();

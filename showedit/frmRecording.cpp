@@ -1,4 +1,4 @@
-#include "show/frmRecording.h"
+#include "showedit/frmRecording.h"
 
 #include "platform/forms/Constants.h"
 #include "shell/modKorviHelp.h"

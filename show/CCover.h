@@ -15,7 +15,6 @@
 namespace forms {
 class PictureBox;
 }
-class frmMain;
 
 class CCover {
 public:
@@ -35,9 +34,9 @@ public:
 
     // Reads design Name of the program folder's Covers folder; a design whose
     // picture cannot be loaded falls back once to "Default". Never fails.
-    // "*first" takes the first item of the album open in Album (stored paths
-    // completed by it; without it they are used as stored).
-    void Load(QString Name, const frmMain* Album = nullptr);
+    // "*first" takes the first item of the open album, its stored path
+    // completed by CompletePath (none: used as stored).
+    void Load(QString Name, const std::function<QString(const QString&)>& CompletePath = {});
     // The same from another folder (with a trailing "/"; empty reads
     // nothing), where the design's picture lies too; CompletePath completes the stored path of the
     // album's first item (none: used as stored).

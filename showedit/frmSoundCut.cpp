@@ -1,4 +1,4 @@
-#include "show/frmSoundCut.h"
+#include "showedit/frmSoundCut.h"
 
 #include "core/modKorviPaths.h"
 #include "platform/forms/Constants.h"
@@ -6,7 +6,7 @@
 #include "platform/sys/Convert.h"
 #include "shell/frmMain.h"
 #include "shell/modKorviHelp.h"
-#include "show/frmSound.h"
+#include "showedit/frmSound.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 // Cover designs: reading the design file with its fall-backs, and drawing
 // the design picture or the album's first photo.
-#include "editing/CCover.h"
+#include "show/CCover.h"
 #include "core/CPhoto.h"
 #include "core/modKorviGlobals.h"
 #include "platform/forms/PictureBox.h"

@@ -5,10 +5,12 @@
 #include "core/CPhoto.h"
 #include "core/modAlsoInViewer.h"
 #include "core/modKorviGlobals.h"
+#include "photoedit/frmShowZoom.h"
 #include "platform/forms/Constants.h"
 #include "shell/frmEmpty.h"
 #include "shell/frmMain.h"
 #include "shell/modKorviHelp.h"
+#include "showedit/EditorHosts.h"
 #include "show/ShowHost.h"
 #include "show/frmPresentation.h"
 
@@ -106,6 +108,38 @@ public:
     }
 
     void ShowHelp(const QString& Topic) override { modKorvi::ShowHelpTopic(Topic, true); }
+
+    void EditKey(frmPresentation& Show, int16_t KeyCode, int16_t Shift) override { Show.EditKey(KeyCode, Shift); }
+
+    void PhotoTool(frmPresentation& Show, int32_t Position, int32_t X, int32_t Y) override
+    {
+        frmEmpty& menus = forms::Instance<frmEmpty>();
+        switch (Position) {
+        case 2: menus.Popup(Show, menus.mnuTurn, X, Y, nullptr, forms::vbPopupMenuRightButton); break;
+        case 3: menus.Popup(Show, menus.mnuBrightness, X, Y, nullptr, forms::vbPopupMenuRightButton); break;
+        case 4: Show.CutPhoto(); break;
+        case 5: Show.ZoomIn(); break;
+        default: break;
+        }
+    }
+
+    // Recording show times follows the items coming and going.
+    void ItemLeaving(frmPresentation& Show) override { Show.PhotoStopRecord(); }
+    void ItemShown(frmPresentation& Show, int32_t Index) override { Show.PhotoStartRecord(Index); }
+    void ItemArmed(frmPresentation& Show, int32_t Index) override { Show.ShowRecordingPrompt(Index); }
+    void ShowUnloading(frmPresentation& Show) override { Show.UnloadRecording(); }
+
+    // An open zoom or cut view stays in front of the show: coming back to the
+    // show brings it forward again, ready for its keys.
+    void ShowActivated(frmPresentation&) override
+    {
+        if (!forms::IsLoaded<frmShowZoom>())
+            return;
+        frmShowZoom& zoom = forms::Instance<frmShowZoom>();
+        zoom.Show(forms::vbModeless);
+        if (zoom.picView)
+            zoom.picView->picDest.SetFocus();
+    }
 
 private:
     static bool HasMain() { return forms::IsLoaded<frmMain>(); }

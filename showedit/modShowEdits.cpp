@@ -1,4 +1,4 @@
-#include "show/modShowEdits.h"
+#include "showedit/modShowEdits.h"
 
 #include "controls/QzKoColDia.h"
 #include "core/CPhoto.h"

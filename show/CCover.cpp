@@ -1,6 +1,6 @@
 // Cover designs: reading Covers/<name>.kcv and drawing the design picture
 // through the nine-region border painter.
-#include "editing/CCover.h"
+#include "show/CCover.h"
 
 #include "core/CPhoto.h"
 #include "core/SideFileFormats.h"
@@ -9,7 +9,6 @@
 #include "platform/forms/PictureBox.h"
 #include "platform/sys/Convert.h"
 #include "platform/sys/TextFile.h"
-#include "shell/frmMain.h"
 
 #include <QStringList>
 #include <algorithm>
@@ -37,12 +36,9 @@ bool CCover::IsFirstPhoto() const
     return PicName.compare(QLatin1String("*first"), Qt::CaseInsensitive) == 0;
 }
 
-void CCover::Load(QString Name, const frmMain* Album)
+void CCover::Load(QString Name, const std::function<QString(const QString&)>& CompletePath)
 {
-    std::function<QString(const QString&)> complete;
-    if (Album)
-        complete = [Album](const QString& stored) { return Album->CompletePath(stored); };
-    LoadFrom(CoversFolder(), std::move(Name), complete);
+    LoadFrom(CoversFolder(), std::move(Name), CompletePath);
 }
 
 void CCover::LoadFrom(const QString& Folder, QString Name,

@@ -1,4 +1,4 @@
-#include "shell/modKorviWebLink.h"
+#include "gfx/modKorviWebLink.h"
 
 #include "platform/forms/Dialogs.h"
 #include "platform/shell/Launch.h"

@@ -1,4 +1,4 @@
-#include "show/frmSound.h"
+#include "showedit/frmSound.h"
 
 #include "core/CPhoto.h"
 #include "core/CUndoStep.h"
@@ -12,7 +12,7 @@
 #include "platform/sys/Convert.h"
 #include "shell/frmMain.h"
 #include "shell/modKorviHelp.h"
-#include "show/frmSoundCut.h"
+#include "showedit/frmSoundCut.h"
 
 #include <cstdlib>
 

@@ -12,7 +12,7 @@
 #include "platform/sys/Convert.h"
 #include "shell/frmEmpty.h"
 #include "shell/frmMain.h"
-#include "show/frmRecording.h"
+#include "showedit/frmRecording.h"
 
 using modAlsoInViewer::PhotoAt;
 
@@ -37,6 +37,7 @@ void PushShowTimeUndo(int32_t Index, double OldValue)
 void frmPresentation::DoRecord()
 {
     Recording = true;
+    tmrRecord.OnTimer = [this] { tmrRecord_Timer(); };
     if (forms::IsLoaded<frmEmpty>()) {
         frmEmpty& menus = forms::Instance<frmEmpty>();
         menus.mnuAutoShow.SetChecked(false);
