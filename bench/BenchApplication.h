@@ -1,6 +1,8 @@
 #pragma once
 // The Qt application that benchmarks of windows and pictures need: made once,
 // without a display.
+#include "platform/gdi/PictureInBackground.h"
+
 #include <QApplication>
 
 inline void EnsureBenchApplication()
@@ -12,4 +14,12 @@ inline void EnsureBenchApplication()
         qputenv("QT_QPA_PLATFORM", "offscreen");
         new QApplication(argc, argv);
     }
+}
+
+// Lets the photos read in the background arrive and be taken in, as they do
+// while a show shows the photo before them.
+inline void LetBackgroundReadsArrive()
+{
+    gdi::WaitForBackgroundPictures();
+    QCoreApplication::processEvents();
 }

@@ -62,6 +62,7 @@ void BM_DisplayShowPreloaded(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         host.viewer.PreLoadPicture(photo, QStringLiteral("Der nächste"));
+        LetBackgroundReadsArrive();
         state.ResumeTiming();
         const clock::time_point start = clock::now();
         host.viewer.ShowPreLoadedPicture();

@@ -148,7 +148,11 @@ void BM_ShowNextToFirstFrame(benchmark::State& state)
     };
     show.ShowPhoto(1, false, false, false, false);
     for (auto _ : state) {
-        // The next photo was preloaded when the step before ended.
+        // The next photo was preloaded when the step before ended, and has
+        // arrived while this one was shown.
+        state.PauseTiming();
+        LetBackgroundReadsArrive();
+        state.ResumeTiming();
         waiting = true;
         const steady::time_point start = steady::now();
         show.ShowNext(false);
@@ -201,8 +205,10 @@ void BM_ShowFittedLoad(benchmark::State& state)
     MakeAlbum(1);
     frmPresentation& show = OpenShow();
     const QString photo = benchratios::BenchPhotoJpeg();
-    for (auto _ : state)
+    for (auto _ : state) {
         show.Viewer.PreLoadPicture(photo, QStringLiteral("Photo 1"));
+        LetBackgroundReadsArrive();
+    }
     forms::Unload<frmPresentation>();
     QCoreApplication::processEvents();
     modAlsoInViewer::Photos.resize(1);
