@@ -44,6 +44,21 @@ bool Job::Advance(const QString& current, qint64 bytes)
     return !aborted;
 }
 
+bool Job::ReplaceExisting(const QString& target)
+{
+    switch (onExisting(target)) {
+    case Collision::Replace:
+        return true;
+    case Collision::Skip:
+        skipped = true;
+        return false;
+    case Collision::Abort:
+        aborted = true;
+        return false;
+    }
+    return false;
+}
+
 bool Exists(const QString& path)
 {
     struct stat st;
@@ -278,17 +293,9 @@ bool CopyItem(const QString& source, const QString& target, Job& job)
             job.Fail(target, EEXIST);
             return false;
         }
-        switch (job.onExisting(target)) {
-        case Collision::Abort:
-            job.aborted = true;
+        if (!job.ReplaceExisting(target))
             return false;
-        case Collision::Skip:
-            job.skipped = true;
-            return false;
-        case Collision::Replace:
-            replace = true;
-            break;
-        }
+        replace = true;
     }
     return CopyFile(source, target, replace, job);
 }
@@ -363,16 +370,8 @@ bool MoveItem(const QString& source, const QString& target, Job& job)
             job.Fail(target, EEXIST);
             return false;
         }
-        switch (job.onExisting(target)) {
-        case Collision::Abort:
-            job.aborted = true;
+        if (!job.ReplaceExisting(target))
             return false;
-        case Collision::Skip:
-            job.skipped = true;
-            return false;
-        case Collision::Replace:
-            break;
-        }
         if (::rename(Encode(source).constData(), Encode(target).constData()) == 0)
             return job.Advance(source, ItemSize(target) + 1);
         e = errno;

@@ -23,6 +23,9 @@ struct Job {
 
     void Fail(const QString& path, int err);
     bool Advance(const QString& current, qint64 bytes);
+    // Asks onExisting about the existing target: true to replace it; false
+    // when it is skipped or the job stops, as recorded.
+    bool ReplaceExisting(const QString& target);
 };
 
 // Copies a file (a link at the top is followed) to target. The data goes to a
