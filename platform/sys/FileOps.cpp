@@ -250,6 +250,27 @@ bool CopyFile(const QString& source, const QString& target, bool replace, Job& j
     return job.Advance(source, 1);
 }
 
+namespace {
+
+// The folder target for a folder of the given mode, unless it is one
+// already; anything else in its place fails with EEXIST.
+bool MakeFolderFor(const QString& target, mode_t mode, Job& job)
+{
+    if (IsRealFolder(target))
+        return true;
+    if (Exists(target)) {
+        job.Fail(target, EEXIST);
+        return false;
+    }
+    if (::mkdir(Encode(target).constData(), (mode & 0777) | 0700) != 0) {
+        job.Fail(target, errno);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
 bool CopyItem(const QString& source, const QString& target, Job& job)
 {
     if (job.aborted)
@@ -262,16 +283,8 @@ bool CopyItem(const QString& source, const QString& target, Job& job)
     if (S_ISLNK(st.st_mode))
         return CopyLink(source, target, job);
     if (S_ISDIR(st.st_mode)) {
-        if (!IsRealFolder(target)) {
-            if (Exists(target)) {
-                job.Fail(target, EEXIST);
-                return false;
-            }
-            if (::mkdir(Encode(target).constData(), (st.st_mode & 0777) | 0700) != 0) {
-                job.Fail(target, errno);
-                return false;
-            }
-        }
+        if (!MakeFolderFor(target, st.st_mode, job))
+            return false;
         if (!job.Advance(source, 1))
             return false;
         bool all = true;
@@ -330,16 +343,8 @@ bool MoveAcross(const QString& source, const QString& target, Job& job)
         return false;
     }
     if (S_ISDIR(st.st_mode)) {
-        if (!IsRealFolder(target)) {
-            if (Exists(target)) {
-                job.Fail(target, EEXIST);
-                return false;
-            }
-            if (::mkdir(Encode(target).constData(), (st.st_mode & 0777) | 0700) != 0) {
-                job.Fail(target, errno);
-                return false;
-            }
-        }
+        if (!MakeFolderFor(target, st.st_mode, job))
+            return false;
         return MoveChildren(source, target, job);
     }
     if (!CopyItem(source, target, job))
