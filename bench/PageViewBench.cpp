@@ -4,6 +4,7 @@
 #include "BenchApplication.h"
 #include "BenchRatios.h"
 
+#include "core/AlbumDocument.h"
 #include "core/CPhoto.h"
 #include "core/modKorviGlobals.h"
 #include "show/frmPageView.h"
@@ -43,12 +44,12 @@ struct Spread {
     {
         EnsureBenchApplication();
         const QString photo = benchratios::BenchPhotoJpeg();
-        modAlsoInViewer::Photos.assign(1, std::make_shared<CPhoto>());
+        TheAlbum().Photos.assign(1, std::make_shared<CPhoto>());
         std::vector<int32_t> items{0};
         for (int32_t i = 1; i <= Count; ++i) {
             auto item = std::make_shared<CPhoto>();
             item->SetFileName(photo);
-            modAlsoInViewer::Photos.push_back(item);
+            TheAlbum().Photos.push_back(item);
             items.push_back(i);
         }
         view = &forms::Instance<frmPageView>();

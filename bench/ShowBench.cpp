@@ -8,6 +8,7 @@
 #include "BenchApplication.h"
 #include "BenchRatios.h"
 
+#include "core/AlbumDocument.h"
 #include "core/CPhoto.h"
 #include "core/modAlsoInViewer.h"
 #include "platform/sys/Clock.h"
@@ -17,8 +18,8 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
-#include <benchmark/benchmark.h>
 #include <algorithm>
+#include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -46,13 +47,13 @@ double ResidentMB()
 void MakeAlbum(int32_t photos = Count)
 {
     const QString photo = benchratios::BenchPhotoJpeg();
-    modAlsoInViewer::Photos.assign(1, std::make_shared<CPhoto>());
+    TheAlbum().Photos.assign(1, std::make_shared<CPhoto>());
     for (int32_t i = 1; i <= photos; ++i) {
         auto item = std::make_shared<CPhoto>();
         item->SetFileName(photo);
         item->Caption = QStringLiteral("Photo %1").arg(i);
         item->Animation = Effect;
-        modAlsoInViewer::Photos.push_back(item);
+        TheAlbum().Photos.push_back(item);
     }
 }
 
@@ -98,7 +99,7 @@ void StepThroughTheShow(Memory& m)
             m.atEnd = now;
     }
     forms::Unload<frmPresentation>();
-    modAlsoInViewer::Photos.resize(1);
+    TheAlbum().Photos.resize(1);
 }
 
 // This benchmark alone in a new process of the same program; false when that
@@ -164,7 +165,7 @@ void BM_ShowNextToFirstFrame(benchmark::State& state)
     }
     show.Viewer.FrameShown = nullptr;
     forms::Unload<frmPresentation>();
-    modAlsoInViewer::Photos.resize(1);
+    TheAlbum().Photos.resize(1);
 }
 
 // From the click on the cover (the show's window made, its first photo asked
@@ -195,7 +196,7 @@ void BM_ShowStartToFirstPhoto(benchmark::State& state)
         }
         state.SetIterationTime(std::chrono::duration<double>(shown - start).count());
     }
-    modAlsoInViewer::Photos.resize(1);
+    TheAlbum().Photos.resize(1);
 }
 
 // The peer: that photo loaded once, fitted to the show's screen.
@@ -211,7 +212,7 @@ void BM_ShowFittedLoad(benchmark::State& state)
     }
     forms::Unload<frmPresentation>();
     QCoreApplication::processEvents();
-    modAlsoInViewer::Photos.resize(1);
+    TheAlbum().Photos.resize(1);
 }
 
 BENCHMARK(BM_ShowStartToFirstPhoto)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);

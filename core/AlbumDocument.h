@@ -1,25 +1,65 @@
 #pragma once
-// The open album as a document: its header, its state and the paths of its
-// photos, the file work of opening and saving it with its side files, and
-// what the procedures on it (undo, moving and copying items) ask of the
-// window that shows it. The editor's main window is the album document and
-// redraws itself and answers the questions when asked; without it, the
-// procedures work on a document of their own that draws nothing and answers
-// the safe way.
+// The open album as a document: its header, its state, its items and their
+// undo and redo history, and the file work of its life: opening and saving it
+// with its side files, saving it under a new name, closing it (the moved
+// files, the photos folder's orphans) and exporting it. What the document and
+// the procedures on it (undo, moving and copying items) ask of the window that
+// shows it goes through its view: the editor's main window holds the document
+// and is its view; without windows the view draws nothing and answers the
+// safe way.
 
 #include "core/AlbumFileFormat.h"
 #include "core/AlbumHeaderFields.h"
+#include "core/CPhoto.h"
 #include "core/CStringStack.h"
+#include "core/CUndoList.h"
 #include "platform/sys/FileOps.h"
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <vector>
+
+// What the album document asks of the window that shows it. Every call has a
+// quiet answer, the one a document without windows gets.
+class AlbumView {
+public:
+    virtual ~AlbumView() = default;
+
+    // The edit bar's undo and redo commands follow the two lists.
+    virtual void ChangeUndoState() {}
+    virtual void ChangeRedoState() {}
+    // The selection of the items changed (OnlyChanged: the one item that did, 0 all).
+    virtual void SelsChanged(int32_t /*OnlyChanged*/, bool /*Draw*/) {}
+    // The photo list is laid out and drawn anew.
+    virtual void InitPhotosList(bool /*OnlyScrollBar*/) {}
+    virtual void RedrawPhotoList(bool /*Buffered*/) {}
+    virtual void DrawWholePhotoToTemp(int32_t /*Index*/, bool /*DrawBackground*/, bool /*Complex*/) {}
+    virtual void TmpMovePhoto(int32_t /*FromIndex*/, int32_t /*ToIndex*/) {}
+    // The title page shows the header anew.
+    virtual void ReloadTitlePage() {}
+    // Where file operations show their progress and ask their questions;
+    // without windows they work quietly (sys::FileOpsUi).
+    virtual sys::FileOpsUi* FileOps() const { return nullptr; }
+    // A question of the document, answered Yes (true) or No; without windows No.
+    virtual bool AskYesNo(const QString& /*Question*/) { return false; }
+    // A question that may be cancelled: Yes, No or Cancel; with OkCancel only
+    // OK (answered Yes) or Cancel. Without windows Cancel.
+    enum class Answer { Yes, No, Cancel };
+    virtual Answer AskYesNoCancel(const QString& /*Question*/, bool /*OkCancel*/) { return Answer::Cancel; }
+    // A message of the document (a failure and its reason).
+    virtual void ShowMessage(const QString& /*Message*/) {}
+    // While the returned object lives, the window shows that the program is busy.
+    virtual std::shared_ptr<void> ShowBusy() { return nullptr; }
+    // Writes the thumbnail strip the window holds to File; without windows
+    // there is none to write.
+    virtual bool SaveThumbnailStrip(const QString& /*File*/, QString* /*Error*/) { return true; }
+};
 
 class AlbumDocument {
 public:
-    virtual ~AlbumDocument() = default;
-
     // Header properties, as opening an album resets them: Album_Header_Caption,
     // Album_CoverName, ... one member a row of core/AlbumHeaderFields.h.
     KORVI_ALBUM_HEADER_FIELDS(KORVI_ALBUM_HEADER_MEMBER)
@@ -42,6 +82,27 @@ public:
     QString AlbumVersion = QStringLiteral("1.0");
     int32_t LoadedShowMode = -1;
     int32_t ThumbnailCellCount = 0;
+
+    // The items of the album, 1-based: index 0 holds a spare item that is
+    // never stored or shown; the upper bound is the number of items.
+    std::vector<std::shared_ptr<CPhoto>> Photos{std::make_shared<CPhoto>()};
+    // The upper bound of Photos: the number of items.
+    int32_t PhotosUpperBound() const { return int32_t(Photos.size()) - 1; }
+    // Item index (1 .. upper bound), or null for any other index.
+    std::shared_ptr<CPhoto> PhotoAt(int32_t index) const
+    {
+        return index >= 1 && index <= PhotosUpperBound() ? Photos[size_t(index)] : nullptr;
+    }
+    // The undo and the redo history of the open album (core/modKorviUndo.h files
+    // and applies their steps).
+    CUndoList UndoList;
+    CUndoList RedoList;
+    // Forgets every undo and redo step.
+    void ClearUndoHistory()
+    {
+        UndoList.Clear();
+        RedoList.Clear();
+    }
 
     // ------------------------------------------------------------ album file and side files
     // Forgets the open album: no items, no undo steps, the header as for a new album.
@@ -70,41 +131,108 @@ public:
     // of the album file FileName.
     void DropReferencedMovedFiles(const QString& FileName);
 
+    // ------------------------------------------------------------ saving under a new name, closing
+    // Writes the open album to NewFile and makes that its file. With CopyPhotos
+    // its photos folder is copied beside the new file; else the items keep
+    // pointing to the files in the old photos folder. The files moved into the
+    // old photos folder stay protected there. The undo history starts anew.
+    // False when the album file was not written: the album stays as it was.
+    bool SaveAlbumAs(const QString& NewFile, bool CopyPhotos);
+    // Offers to move the files moved into the photos folder back where they
+    // came from. -1 when the user cancelled or a file could not go back (the
+    // ones moved so far are no longer listed), 0 when there were none or the
+    // user said No, 1 when all went back.
+    int32_t MoveBackMovedFiles();
+    // The stored file and sound paths of the album file FileName, as written;
+    // false when the file could not be read.
+    static bool GetReferencedFiles(const QString& FileName, CStringStack& List);
+    // The files of the photos folder that nothing refers to: not the files of
+    // List (stored paths of the saved album) or, without it, of the items,
+    // and not the files moved in from elsewhere (see ListOrphanFiles). Total
+    // receives the number of files examined.
+    QStringList FindOrphanFiles(const CStringStack* List, int32_t& Total) const;
+    // The files of PhotosFolder (no sub-folders) that are offered for
+    // removal, in name order as full paths: not beginning with ".", not
+    // "thumbs.db", not among UsedPaths (full paths, compared without regard to
+    // case), and not moved in from elsewhere (an entry "former path|name" of
+    // MovedFiles, when given). Total receives the number of files examined.
+    static QStringList ListOrphanFiles(const QString& PhotosFolder, const QStringList& UsedPaths,
+                                       const CStringStack* MovedFiles, int32_t& Total);
+    // Moves the listed files of the photos folder into the trash. When they
+    // were all the files of the folder (WholeFolder), "thumbs.db" goes too and
+    // the folder is removed when it is empty then. True when every listed
+    // file was moved.
+    bool RemoveOrphanFiles(const QString& PhotosFolder, const QStringList& Orphans, bool WholeFolder) const;
+    // A new album that was never saved is discarded: its photos folder goes to the trash.
+    void DiscardNewAlbumPhotos() const;
+
+    // ------------------------------------------------------------ export
+    // Where an export writes: the album file Folder/Name.kvb and its photos
+    // folder Folder/Name_Photos.
+    struct ExportTarget {
+        QString Folder, Name, AlbumFile, PhotosFolder;
+    };
+    static ExportTarget ExportTargetOf(const QString& Path, const QString& FileName);
+    // The open album's own files are never the copy's (told, false); an album
+    // of that name in the folder (its files in Replaced) is replaced only
+    // after a Yes.
+    bool ExportTargetIsFree(const ExportTarget& Target, QStringList& Replaced);
+    // The album's files as they are, the thumbnail strip with them unless
+    // WithStrip is false; FromMemory writes the album file from memory
+    // instead, after its photos folder. Replace: an album file there is replaced.
+    bool ExportAsItIs(const ExportTarget& Target, bool FromMemory, bool Replace, bool WithStrip);
+    // The values that would defer to this computer's settings are written out.
+    void FixLocalDefaults();
+    // Every file of the items into the copy's photos folder under a free name,
+    // the album pointing there: hidden items' files left out (DontCopyHidden,
+    // all but the first item), pictures written with their edits by
+    // WriteEdited when it is given (false: stop), every thumbnail made anew
+    // (NewThumbnails). Progress is told the items done. False when the user
+    // chose to stop.
+    struct ItemCopy {
+        bool DontCopyHidden = false;
+        bool NewThumbnails = false;
+        std::function<bool(CPhoto&, const QString& PhotosFolder)> WriteEdited;
+        std::function<void(int32_t Done)> Progress;
+    };
+    bool CopyItemFiles(const ExportTarget& Target, const ItemCopy& How);
+    // Copies a stored file into PhotosFolder under a free name; NewStored is
+    // where the album finds it then. False when it failed and the user chose to stop.
+    bool CopyItemFile(const QString& Stored, const QString& PhotosFolder, QString& NewStored);
+    // Copies the thumbnail strip of the album file Source beside the copy.
+    void CopyStripTo(const QString& Source, const ExportTarget& Target) const;
+    // From now on the open album is the copy; the files moved into the
+    // source album's photos folder stay protected there.
+    void MakeCopyTheOpenAlbum(const QString& SourceFile, const ExportTarget& Target);
+    // The AutoPlay files that start the viewer's copy when the medium is inserted.
+    static void WriteAutoPlay(const ExportTarget& Target);
+    // The viewer beside the copy under the album's name, its runtime files,
+    // the page-view skin and the cover design. False when the viewer program
+    // could not be copied.
+    bool AddViewerFiles(const ExportTarget& Target) const;
+
     // The photos folder <album>_Photos of an album file, "" when it is no album file.
     QString GetAlbumPhotosPath(const QString& FileName) const;
     // A stored path with the photos-folder token replaced by the open album's photos folder.
     QString CompletePath(const QString& FilePath) const;
 
-    // ------------------------------------------------------------ the window's side
-    // The edit bar's undo and redo commands follow the two lists.
-    virtual void ChangeUndoState() {}
-    virtual void ChangeRedoState() {}
-    // The selection of the items changed (OnlyChanged: the one item that did, 0 all).
-    virtual void SelsChanged(int32_t /*OnlyChanged*/, bool /*Draw*/) {}
-    // The photo list is laid out and drawn anew.
-    virtual void InitPhotosList(bool /*OnlyScrollBar*/) {}
-    virtual void RedrawPhotoList(bool /*Buffered*/) {}
-    virtual void DrawWholePhotoToTemp(int32_t /*Index*/, bool /*DrawBackground*/, bool /*Complex*/) {}
-    virtual void TmpMovePhoto(int32_t /*FromIndex*/, int32_t /*ToIndex*/) {}
-    // The title page shows the header anew.
-    virtual void ReloadTitlePage() {}
-    // Where file operations show their progress and ask their questions;
-    // without windows they work quietly (sys::FileOpsUi).
-    virtual sys::FileOpsUi* FileOps() const { return nullptr; }
-    // A question of the document, answered Yes (true) or No; without windows No.
-    virtual bool AskYesNo(const QString& /*Question*/) { return false; }
-    // A message of the document (a failure and its reason).
-    virtual void ShowMessage(const QString& /*Message*/) {}
-    // While the returned object lives, the window shows that the program is busy.
-    virtual std::shared_ptr<void> ShowBusy() { return nullptr; }
-    // Writes the thumbnail strip the window holds to File; without windows
-    // there is none to write.
-    virtual bool SaveThumbnailStrip(const QString& /*File*/, QString* /*Error*/) { return true; }
+    // ------------------------------------------------------------ the window that shows it
+    // The view the document asks; a quiet one while none is set.
+    AlbumView& View() const;
+    void SetView(AlbumView* view) { view_ = view; }
 
-    // How the procedures reach the editor's main window, which is made on
-    // first use; set by the main window's own file when the program has it.
-    static inline AlbumDocument& (*MainWindow)() = nullptr;
+    // The window that holds the open album: from when it is made until it is
+    // unloaded, its document is the open album (TheAlbum). It takes over the
+    // document without windows when it comes (the album put together before
+    // it), and leaves that one empty.
+    static void HeldByMainWindow(AlbumDocument& document);
+    static void LeftByMainWindow(const AlbumDocument& document);
+    static bool HasMainWindow();
+
+private:
+    AlbumView* view_ = nullptr;
 };
 
-// The open album: the editor's main window, else the document without windows.
+// The open album: the document of the editor's main window while it is
+// there, else the document without windows (the viewer's album).
 AlbumDocument& TheAlbum();

@@ -31,10 +31,9 @@ QString SideFile(const QString& fileName, const char* extension)
 void AlbumDocument::ResetAlbum()
 {
     LoadedShowMode = -1;
-    modKorvi::UndoList.Clear();
-    modKorvi::RedoList.Clear();
+    ClearUndoHistory();
     Album_MovedFiles = CStringStack();
-    modAlsoInViewer::Photos.assign(1, std::make_shared<CPhoto>());
+    Photos.assign(1, std::make_shared<CPhoto>());
     Album_FileName.clear();
     SetAlbumHeaderValues(albumfile::AlbumHeader());
     ThumbnailCellCount = 0;
@@ -71,7 +70,7 @@ bool AlbumDocument::ReadAlbumFile(const QString& FileName)
                       QStringLiteral("trat ein Fehler auf:") + kBreak + kIndent + error;
         }
     } else {
-        const std::shared_ptr<void> busy = ShowBusy();
+        const std::shared_ptr<void> busy = View().ShowBusy();
         try {
             reader.ReadLines(lines);
         } catch (const std::exception&) {
@@ -81,7 +80,7 @@ bool AlbumDocument::ReadAlbumFile(const QString& FileName)
     }
     lines.clear();
     if (!failure.isEmpty()) {
-        ShowMessage(failure);
+        View().ShowMessage(failure);
         return false;
     }
 
@@ -89,7 +88,7 @@ bool AlbumDocument::ReadAlbumFile(const QString& FileName)
     AlbumVersion = h.Version;
     SetAlbumHeaderValues(h);
     ThumbnailCellCount = reader.ThumbnailCellCount;
-    modAlsoInViewer::Photos = std::move(reader.Photos);
+    Photos = std::move(reader.Photos);
     LoadMovedFiles(FileName);
     Album_FileName = FileName;
     Album_Changed = false;
@@ -106,7 +105,7 @@ bool AlbumDocument::SaveAlbum(const QString& FileName, bool ForViewer)
                 "evtl. Daten verloren, die in dieser Version von Tesmo Korvi noch nicht unterstützt "
                 "werden.") +
             kBreak + kBreak + QStringLiteral("Möchten Sie das Album wirklich speichern?");
-        if (!AskYesNo(question))
+        if (!View().AskYesNo(question))
             return false;
     }
     const QString target = FileName.isEmpty() ? Album_FileName : FileName;
@@ -115,13 +114,14 @@ bool AlbumDocument::SaveAlbum(const QString& FileName, bool ForViewer)
 
     const QString folder = modKorvi::GetFolderPart(target);
     if (!folder.isEmpty() && !modKorvi::DirExists(folder)) {
-        ShowMessage(QStringLiteral("Der Ordner, in dem das Album gespeichert werden sollte, wurde nicht "
-                                   "gefunden: ") +
-                    kBreak + kIndent + target);
+        View().ShowMessage(
+            QStringLiteral("Der Ordner, in dem das Album gespeichert werden sollte, wurde nicht "
+                           "gefunden: ") +
+            kBreak + kIndent + target);
         return false;
     }
 
-    const std::shared_ptr<void> busy = ShowBusy();
+    const std::shared_ptr<void> busy = View().ShowBusy();
     const albumfile::AlbumHeader header = AlbumHeaderValues();
 
     albumfile::ViewerKeys viewer;
@@ -141,28 +141,28 @@ bool AlbumDocument::SaveAlbum(const QString& FileName, bool ForViewer)
     QString error;
     try {
         written = sys::WriteTextLines(
-            target,
-            albumfile::WriteAlbumLines(header, modAlsoInViewer::Photos, ForViewer ? &viewer : nullptr),
+            target, albumfile::WriteAlbumLines(header, Photos, ForViewer ? &viewer : nullptr),
             QStringLiteral("\r\n"), &error);
     } catch (const std::exception&) {
         written = false;
         error = kOutOfMemory;
     }
     if (!written) {
-        ShowMessage(QStringLiteral("Bei Speichern des Albums") + kBreak + QStringLiteral("   nach ") +
-                    target + kBreak + QStringLiteral("trat ein Fehler auf:") + kBreak + kIndent + error);
+        View().ShowMessage(QStringLiteral("Bei Speichern des Albums") + kBreak + QStringLiteral("   nach ") +
+                           target + kBreak + QStringLiteral("trat ein Fehler auf:") + kBreak + kIndent +
+                           error);
         return false;
     }
 
     if (Album_ThumbNailsChanged) {
         const QString strip = GetThumbStripFile(target);
         QString stripError;
-        if (SaveThumbnailStrip(strip, &stripError)) {
+        if (View().SaveThumbnailStrip(strip, &stripError)) {
             Album_ThumbNailsChanged = false;
         } else {
-            ShowMessage(QStringLiteral("Bei Speichern der Vorschaubilder des Albums") + kBreak +
-                        QStringLiteral("   nach ") + strip + kBreak + QStringLiteral("trat ein Fehler auf:") +
-                        kBreak + kIndent + stripError);
+            View().ShowMessage(QStringLiteral("Bei Speichern der Vorschaubilder des Albums") + kBreak +
+                               QStringLiteral("   nach ") + strip + kBreak +
+                               QStringLiteral("trat ein Fehler auf:") + kBreak + kIndent + stripError);
         }
     }
 
@@ -249,7 +249,8 @@ void AlbumDocument::SaveMovedFiles(const QString& FileName)
     if (!lines.isEmpty())
         sys::WriteTextLines(file, lines);
     else if (modKorvi::FileExists(file))
-        sys::DeleteFiles({file}, sys::FOF_NOCONFIRMATION | sys::FOF_SILENT | sys::FOF_NOERRORUI, FileOps());
+        sys::DeleteFiles({file}, sys::FOF_NOCONFIRMATION | sys::FOF_SILENT | sys::FOF_NOERRORUI,
+                         View().FileOps());
 }
 
 void AlbumDocument::DropReferencedMovedFiles(const QString& FileName)
@@ -258,8 +259,8 @@ void AlbumDocument::DropReferencedMovedFiles(const QString& FileName)
     if (Album_MovedFiles.Count() == 0 || folder.isEmpty())
         return;
     QStringList used;
-    for (size_t i = 1; i < modAlsoInViewer::Photos.size(); ++i) {
-        const CPhoto& photo = *modAlsoInViewer::Photos[i];
+    for (size_t i = 1; i < Photos.size(); ++i) {
+        const CPhoto& photo = *Photos[i];
         for (const QString& stored : {photo.FileName(), photo.SoundFile}) {
             if (!stored.isEmpty())
                 used << modKorvi::ComparablePath(modKorvi::ExpandPhotosPath(stored, folder));

@@ -56,20 +56,6 @@ namespace modAlsoInViewer {
 // folder.
 inline const QString AlbumPhotosPathToken = QStringLiteral("<AlbumPhotosPath>");
 
-// The items of the open album, 1-based: index 0 holds a spare item that is
-// never stored or shown; the upper bound is the number of items.
-inline std::vector<std::shared_ptr<CPhoto>> Photos{std::make_shared<CPhoto>()};
-// The upper bound of Photos: the number of items.
-inline int32_t PhotosUpperBound()
-{
-    return int32_t(Photos.size()) - 1;
-}
-// Item index (1 .. upper bound), or null for any other index.
-inline std::shared_ptr<CPhoto> PhotoAt(int32_t index)
-{
-    return index >= 1 && index <= PhotosUpperBound() ? Photos[size_t(index)] : nullptr;
-}
-
 // The album's header values after the deferral to the program settings.
 int32_t AlbumAnimation(int32_t albumAnimation);    // -1: CfgDefaultEffect
 int32_t AlbumTitleFormat(int32_t albumTitleFmt);   // -1: CfgDefaultTitleFormat

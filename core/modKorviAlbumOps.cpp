@@ -14,7 +14,7 @@ namespace {
 
 bool IsSelected(int32_t index)
 {
-    const auto& p = modAlsoInViewer::Photos[size_t(index)];
+    const auto& p = TheAlbum().Photos[size_t(index)];
     return p && p->Selected;
 }
 
@@ -22,17 +22,17 @@ bool IsSelected(int32_t index)
 
 void InsertPhotoSlot(int32_t index)
 {
-    auto& photos = modAlsoInViewer::Photos;
     AlbumDocument& album = TheAlbum();
+    auto& photos = album.Photos;
 
-    if (album.Album_MarkedPhoto >= 1 && album.Album_MarkedPhoto <= modAlsoInViewer::PhotosUpperBound()) {
+    if (album.Album_MarkedPhoto >= 1 && album.Album_MarkedPhoto <= album.PhotosUpperBound()) {
         if (const auto& marked = photos[size_t(album.Album_MarkedPhoto)])
             marked->Selected = false;
         album.Album_MarkedPhoto = 0;
     }
 
     photos.emplace_back();
-    const int32_t ub = modAlsoInViewer::PhotosUpperBound();
+    const int32_t ub = album.PhotosUpperBound();
     if (index < ub) {
         for (int32_t j = ub; j >= std::max(index + 1, 1); --j)
             photos[size_t(j)] = photos[size_t(j - 1)];
@@ -43,12 +43,12 @@ void InsertPhotoSlot(int32_t index)
 
 int32_t InsertPhotoSlots(int32_t position, int32_t count, bool alreadyGrown)
 {
-    auto& photos = modAlsoInViewer::Photos;
+    auto& photos = TheAlbum().Photos;
     count = std::max(count, 0);
     if (!alreadyGrown)
         photos.resize(photos.size() + size_t(count));
 
-    const int32_t n = modAlsoInViewer::PhotosUpperBound();
+    const int32_t n = TheAlbum().PhotosUpperBound();
     count = std::min(count, n); // never reaches the spare item
     int32_t result;
     if (position > n - count || position < 1) {
@@ -65,9 +65,9 @@ int32_t InsertPhotoSlots(int32_t position, int32_t count, bool alreadyGrown)
 
 void MovePhoto(int32_t fromIndex, int32_t toIndex, bool redraw)
 {
-    auto& photos = modAlsoInViewer::Photos;
     AlbumDocument& album = TheAlbum();
-    const int32_t ub = modAlsoInViewer::PhotosUpperBound();
+    auto& photos = album.Photos;
+    const int32_t ub = album.PhotosUpperBound();
     if (fromIndex < 1 || fromIndex > ub || toIndex < 1 || toIndex > ub)
         return;
 
@@ -76,36 +76,36 @@ void MovePhoto(int32_t fromIndex, int32_t toIndex, bool redraw)
         for (int32_t j = fromIndex; j >= toIndex + 1; --j) {
             photos[size_t(j)] = photos[size_t(j - 1)];
             if (redraw)
-                album.TmpMovePhoto(j - 1, j);
+                album.View().TmpMovePhoto(j - 1, j);
         }
     } else if (toIndex > fromIndex) {
         for (int32_t j = fromIndex + 1; j <= toIndex; ++j) {
             photos[size_t(j - 1)] = photos[size_t(j)];
             if (redraw)
-                album.TmpMovePhoto(j, j - 1);
+                album.View().TmpMovePhoto(j, j - 1);
         }
     }
     photos[size_t(toIndex)] = std::move(held);
 
     if (redraw) {
-        album.SelsChanged(false, true);
-        album.DrawWholePhotoToTemp(toIndex, true, false);
-        album.RedrawPhotoList(false);
+        album.View().SelsChanged(false, true);
+        album.View().DrawWholePhotoToTemp(toIndex, true, false);
+        album.View().RedrawPhotoList(false);
     }
     album.Album_Changed = true;
 }
 
 void CopySelectedPhotos(int32_t position, bool redraw)
 {
-    auto& photos = modAlsoInViewer::Photos;
     AlbumDocument& album = TheAlbum();
+    auto& photos = album.Photos;
     if (album.SelectedCount < 1)
         return;
 
     auto step = std::make_shared<CUndoStep>();
     std::vector<std::shared_ptr<CPhoto>> copies;
     copies.reserve(size_t(album.SelectedCount));
-    for (int32_t i = 1; i <= modAlsoInViewer::PhotosUpperBound(); ++i) {
+    for (int32_t i = 1; i <= album.PhotosUpperBound(); ++i) {
         if (!IsSelected(i))
             continue;
         std::shared_ptr<CPhoto> copy = photos[size_t(i)]->Duplicate();
@@ -127,8 +127,8 @@ void CopySelectedPhotos(int32_t position, bool redraw)
     }
 
     if (redraw) {
-        album.SelsChanged(false, false);
-        album.InitPhotosList(false);
+        album.View().SelsChanged(false, false);
+        album.View().InitPhotosList(false);
     }
     album.Album_Changed = true;
     PushUndoStep(step);
@@ -136,15 +136,15 @@ void CopySelectedPhotos(int32_t position, bool redraw)
 
 void MoveSelectedPhotos(int32_t position, bool redraw)
 {
-    auto& photos = modAlsoInViewer::Photos;
     AlbumDocument& album = TheAlbum();
+    auto& photos = album.Photos;
     if (album.SelectedCount < 1)
         return;
 
     auto step = std::make_shared<CUndoStep>();
     std::vector<std::shared_ptr<CPhoto>> moving;
     moving.reserve(size_t(album.SelectedCount));
-    const int32_t ub = modAlsoInViewer::PhotosUpperBound();
+    const int32_t ub = album.PhotosUpperBound();
     if (position == 0)
         position = ub + 1;
 
@@ -177,8 +177,8 @@ void MoveSelectedPhotos(int32_t position, bool redraw)
     }
 
     if (redraw) {
-        album.SelsChanged(false, false);
-        album.InitPhotosList(false);
+        album.View().SelsChanged(false, false);
+        album.View().InitPhotosList(false);
     }
     album.Album_Changed = true;
     step->Special = CUndoStep::SpecialMoveStep;
@@ -187,8 +187,8 @@ void MoveSelectedPhotos(int32_t position, bool redraw)
 
 void RemovePhotoSlot(int32_t index)
 {
-    auto& photos = modAlsoInViewer::Photos;
-    const int32_t ub = modAlsoInViewer::PhotosUpperBound();
+    auto& photos = TheAlbum().Photos;
+    const int32_t ub = TheAlbum().PhotosUpperBound();
     if (index < 1 || index > ub)
         return;
     for (int32_t j = index + 1; j <= ub; ++j)

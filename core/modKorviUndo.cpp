@@ -23,14 +23,14 @@ const QString kAlbumPrefix = QStringLiteral("Album_");
 void PushUndoStep(std::shared_ptr<CUndoStep> step)
 {
     AlbumDocument& album = TheAlbum();
-    if (RedoList.Count() > 0) {
-        RedoList.Clear();
-        album.ChangeRedoState();
+    if (album.RedoList.Count() > 0) {
+        album.RedoList.Clear();
+        album.View().ChangeRedoState();
     }
-    if (UndoList.Count() >= MaxUndoSteps)
-        UndoList.RemoveFirstStep();
-    UndoList.AddStep(std::move(step));
-    album.ChangeUndoState();
+    if (album.UndoList.Count() >= MaxUndoSteps)
+        album.UndoList.RemoveFirstStep();
+    album.UndoList.AddStep(std::move(step));
+    album.View().ChangeUndoState();
 }
 
 void AddStepToList(std::shared_ptr<CUndoStep> step, CUndoList& list)
@@ -40,18 +40,19 @@ void AddStepToList(std::shared_ptr<CUndoStep> step, CUndoList& list)
 
 void AddUndoProp(int32_t item, const QString& prop, bool newStep, bool withMarker, bool appendToNewest)
 {
-    AddUndoPropTo(item, prop, newStep, UndoList, withMarker, appendToNewest);
+    AddUndoPropTo(item, prop, newStep, TheAlbum().UndoList, withMarker, appendToNewest);
 }
 
 void AddUndoPropTo(int32_t item, const QString& prop, bool newStep, CUndoList& list, bool withMarker,
                    bool appendToNewest)
 {
-    const auto photo = modAlsoInViewer::PhotoAt(item);
+    AlbumDocument& album = TheAlbum();
+    const auto photo = album.PhotoAt(item);
     if (!photo || !PhotoProperties::Find(prop))
         return;
 
     const std::shared_ptr<CUndoStep> newest = list.Count() > 0 ? list.Item(list.Count()) : nullptr;
-    bool makeNew = newStep || (&list == &UndoList && RedoList.Count() >= 1) || !newest ||
+    bool makeNew = newStep || (&list == &album.UndoList && album.RedoList.Count() >= 1) || !newest ||
                    newest->Special != CUndoStep::SpecialPropertyStep || newest->Count() == 0;
 
     if (!makeNew && !appendToNewest) {
@@ -84,7 +85,7 @@ void AddUndoPropTo(int32_t item, const QString& prop, bool newStep, CUndoList& l
     step->Special = CUndoStep::SpecialPropertyStep;
     if (withMarker)
         step->AddItem(CUndoStep::ThumbnailMarker, item, QString());
-    if (&list == &UndoList)
+    if (&list == &album.UndoList)
         PushUndoStep(step);
     else
         AddStepToList(step, list);
@@ -101,7 +102,7 @@ namespace {
 bool CopyMovedFileBack(AlbumDocument& album, const CPhoto& photo, const QString& formerPath)
 {
     return sys::CopyFiles({album.CompletePath(photo.FileName())}, formerPath, sys::FOF_RENAMEONCOLLISION,
-                          album.FileOps())
+                          album.View().FileOps())
         .Ok();
 }
 
@@ -109,17 +110,17 @@ bool CopyMovedFileBack(AlbumDocument& album, const CPhoto& photo, const QString&
 
 void UndoRedo(bool isUndo)
 {
-    CUndoList& source = isUndo ? UndoList : RedoList;
-    CUndoList& target = isUndo ? RedoList : UndoList;
+    AlbumDocument& album = TheAlbum();
+    CUndoList& source = isUndo ? album.UndoList : album.RedoList;
+    CUndoList& target = isUndo ? album.RedoList : album.UndoList;
     if (source.Count() < 1)
         return;
 
-    auto& photos = modAlsoInViewer::Photos;
-    AlbumDocument& album = TheAlbum();
+    auto& photos = album.Photos;
     const std::shared_ptr<CUndoStep> step = source.RemoveLastStep();
     auto inverse = std::make_shared<CUndoStep>();
 
-    for (int32_t i = 1; i <= modAlsoInViewer::PhotosUpperBound(); ++i) {
+    for (int32_t i = 1; i <= album.PhotosUpperBound(); ++i) {
         if (photos[size_t(i)])
             photos[size_t(i)]->Selected = false;
     }
@@ -140,7 +141,7 @@ void UndoRedo(bool isUndo)
         const PropValue& value = step->Value(e);
         switch (step->Action(e)) {
         case CUndoStep::PropertyChanged:
-            if (auto photo = modAlsoInViewer::PhotoAt(item)) {
+            if (auto photo = album.PhotoAt(item)) {
                 inverse->AddItem(CUndoStep::PropertyChanged, item, prop, PhotoProperties::Get(*photo, prop));
                 PhotoProperties::Set(*photo, prop, value);
                 photo->Selected = true;
@@ -157,7 +158,7 @@ void UndoRedo(bool isUndo)
         }
         case CUndoStep::ItemMoved: {
             int32_t now = 0;
-            if (PropToInt(value, now) && modAlsoInViewer::PhotoAt(now) && modAlsoInViewer::PhotoAt(item)) {
+            if (PropToInt(value, now) && album.PhotoAt(now) && album.PhotoAt(item)) {
                 inverse->AddItem(CUndoStep::ItemMoved, now, QString(), item);
                 MovePhoto(now, item, false);
                 photos[size_t(item)]->Selected = true;
@@ -165,14 +166,14 @@ void UndoRedo(bool isUndo)
             break;
         }
         case CUndoStep::ItemInserted:
-            if (modAlsoInViewer::PhotoAt(item)) {
+            if (album.PhotoAt(item)) {
                 inverse->AddItem(CUndoStep::ItemRemoved, item, QString(), photos[size_t(item)]);
                 RemovePhotoSlot(item);
             }
             break;
         case CUndoStep::ItemRemoved: {
             const auto* held = std::get_if<std::shared_ptr<CPhoto>>(&value);
-            if (held && *held && item >= 1 && item <= modAlsoInViewer::PhotosUpperBound() + 1) {
+            if (held && *held && item >= 1 && item <= album.PhotosUpperBound() + 1) {
                 inverse->AddItem(CUndoStep::ItemInserted, item, QString());
                 InsertPhotoSlot(item);
                 photos[size_t(item)] = *held;
@@ -183,7 +184,7 @@ void UndoRedo(bool isUndo)
             break;
         }
         case CUndoStep::FileMovedIn:
-            if (auto photo = modAlsoInViewer::PhotoAt(item)) {
+            if (auto photo = album.PhotoAt(item)) {
                 inverse->AddItem(CUndoStep::ItemRemoved, item, QString(), photos[size_t(item)]);
                 // Until a copy is back at its former place, the file in the
                 // photos folder stays the one to protect.
@@ -194,7 +195,7 @@ void UndoRedo(bool isUndo)
             }
             break;
         case CUndoStep::CurveChanged: {
-            auto photo = modAlsoInViewer::PhotoAt(item);
+            auto photo = album.PhotoAt(item);
             const auto* curve = std::get_if<std::shared_ptr<CGradation>>(&value);
             if (photo && curve && *curve) {
                 inverse->AddItem(CUndoStep::CurveChanged, item, QString(), photo->Gradation);
@@ -213,7 +214,7 @@ void UndoRedo(bool isUndo)
         if (step->Action(e) != CUndoStep::ThumbnailMarker)
             continue;
         const int32_t item = step->Item(e);
-        if (auto photo = modAlsoInViewer::PhotoAt(item)) {
+        if (auto photo = album.PhotoAt(item)) {
             inverse->AddItem(CUndoStep::ThumbnailMarker, item, QString());
             photo->ThumbNailIndex = 0;
             album.Album_ThumbNailsChanged = true;
@@ -224,17 +225,17 @@ void UndoRedo(bool isUndo)
     album.Album_Changed = true;
 
     // The current item of the photo list must still be an item.
-    if (album.Album_MarkedPhoto > modAlsoInViewer::PhotosUpperBound())
+    if (album.Album_MarkedPhoto > album.PhotosUpperBound())
         album.Album_MarkedPhoto = 0;
 
     if (movedFilesChanged && MovedFilesChanged)
         MovedFilesChanged();
-    album.SelsChanged(false, true);
-    album.InitPhotosList(false);
+    album.View().SelsChanged(false, true);
+    album.View().InitPhotosList(false);
     if (albumPropChanged)
-        album.ReloadTitlePage();
-    album.ChangeUndoState();
-    album.ChangeRedoState();
+        album.View().ReloadTitlePage();
+    album.View().ChangeUndoState();
+    album.View().ChangeRedoState();
 }
 
 } // namespace modKorvi

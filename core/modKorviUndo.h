@@ -15,9 +15,6 @@ namespace modKorvi {
 // The undo history holds at most this many steps; filing one more drops the oldest.
 constexpr int32_t MaxUndoSteps = 50;
 
-inline CUndoList UndoList;
-inline CUndoList RedoList;
-
 // ------------------------------------------------------------ recording
 
 // Files a finished step in UndoList: empties RedoList, drops the oldest step

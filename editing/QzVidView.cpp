@@ -28,10 +28,10 @@ frmMain* Main()
 CPhoto* MarkedPhoto()
 {
     const frmMain* main = Main();
-    const auto& photos = modAlsoInViewer::Photos;
-    if (!main || main->Album_MarkedPhoto < 1 || main->Album_MarkedPhoto >= int32_t(photos.size()))
+    const auto& photos = TheAlbum().Photos;
+    if (!main || main->Album.Album_MarkedPhoto < 1 || main->Album.Album_MarkedPhoto >= int32_t(photos.size()))
         return nullptr;
-    return photos[size_t(main->Album_MarkedPhoto)].get();
+    return photos[size_t(main->Album.Album_MarkedPhoto)].get();
 }
 
 struct BarButton {
@@ -259,11 +259,11 @@ void QzVidView::db_ItmClick(int32_t, const QString& Action)
 namespace {
 void Record(const char* field)
 {
-    modKorvi::AddUndoProp(Main()->Album_MarkedPhoto, QString::fromLatin1(field), true, true, false);
+    modKorvi::AddUndoProp(Main()->Album.Album_MarkedPhoto, QString::fromLatin1(field), true, true, false);
 }
 void RecordAlong(const char* field)
 {
-    modKorvi::AddUndoProp(Main()->Album_MarkedPhoto, QString::fromLatin1(field), false, false, true);
+    modKorvi::AddUndoProp(Main()->Album.Album_MarkedPhoto, QString::fromLatin1(field), false, false, true);
 }
 } // namespace
 
@@ -278,7 +278,7 @@ void QzVidView::SetCutStart()
         RecordAlong("VideoCutEnd");
         item->VideoCutEnd = 0;
     }
-    Main()->Album_Changed = true;
+    Main()->Album.Album_Changed = true;
     forms::Raise(StartChanged);
     RefreshCut();
 }
@@ -296,7 +296,7 @@ void QzVidView::SetCutEnd()
         item->VideoCutStart = 0;
         forms::Raise(StartChanged);
     }
-    Main()->Album_Changed = true;
+    Main()->Album.Album_Changed = true;
     RefreshCut();
 }
 
@@ -308,7 +308,7 @@ void QzVidView::ClearCutStart()
     Record("VideoCutStart");
     item->VideoCutStart = 0;
     forms::Raise(StartChanged);
-    Main()->Album_Changed = true;
+    Main()->Album.Album_Changed = true;
     RefreshCut();
 }
 
@@ -319,7 +319,7 @@ void QzVidView::ClearCutEnd()
         return;
     Record("VideoCutEnd");
     item->VideoCutEnd = 0;
-    Main()->Album_Changed = true;
+    Main()->Album.Album_Changed = true;
     RefreshCut();
 }
 

@@ -1,13 +1,13 @@
 #include "editing/frmAddPhotos.h"
 
 #include "core/CPhoto.h"
+#include "core/modKorviPaths.h"
 #include "gfx/modKorviIcons.h"
 #include "platform/forms/Dialogs.h"
-#include "shell/frmMain.h"
-#include "shell/modKorviHelp.h"
-#include "core/modKorviPaths.h"
 #include "platform/forms/Screen.h"
 #include "platform/shell/FileOps.h"
+#include "shell/frmMain.h"
+#include "shell/modKorviHelp.h"
 
 frmAddPhotos::frmAddPhotos()
     : Label1(this, QStringLiteral("[whatdo]")), Option1(this, QStringLiteral("[link]")),
@@ -62,7 +62,7 @@ void frmAddPhotos::Form_Load()
     DlgBack_ChosenOption = 1;
     DlgBack_InsertPos = 3;
     Command1.SetEnabled(true);
-    Option6.SetVisible(forms::Instance<frmMain>().SelectedCount == 1);
+    Option6.SetVisible(forms::Instance<frmMain>().Album.SelectedCount == 1);
 }
 
 void frmAddPhotos::DrawIcon(int32_t Icon)

@@ -97,8 +97,8 @@ void frmAlbSett::Form_Load()
     // Neither option, and an empty grey field, until a source is shown.
     Text1.SetEnabled(false);
     Text1.SetBackColor(gdi::GetSysColor(gdi::COLOR_BTNFACE));
-    ShowSource(main.Album_DefPath);
-    Text2.SetText(main.Album_MediumDescription);
+    ShowSource(main.Album.Album_DefPath);
+    Text2.SetText(main.Album.Album_MediumDescription);
 
     const std::pair<forms::PictureBox*, int32_t> icons[] = {{&Picture1, 11}, {&Picture2, 10}, {&Picture3, 35}};
     for (const auto& [box, icon] : icons) {
@@ -114,13 +114,13 @@ void frmAlbSett::Form_Load()
                              "4 Photos (2 links, 2 rechts)", "5 Photos (3 links, 2 rechts)",
                              "6 Photos (3 links, 3 rechts)"})
         cmbDoublePhotos.AddItem(QString::fromUtf8(item));
-    cmbDoublePhotos.SetListIndex(main.Album_PhotosPerDoublePage - 2);
+    cmbDoublePhotos.SetListIndex(main.Album.Album_PhotosPerDoublePage - 2);
     cmbSinglePhotos.Clear();
     cmbSinglePhotos.AddItem(QStringLiteral("1 Photo"));
     for (int n = 2; n <= 9; ++n)
         cmbSinglePhotos.AddItem(QStringLiteral("%1 Photos").arg(n));
-    cmbSinglePhotos.SetListIndex(main.Album_PhotosPerSinglePage - 1);
-    chkInfinite.SetValue(main.Album_Infinite ? forms::vbChecked : forms::vbUnchecked);
+    cmbSinglePhotos.SetListIndex(main.Album.Album_PhotosPerSinglePage - 1);
+    chkInfinite.SetValue(main.Album.Album_Infinite ? forms::vbChecked : forms::vbUnchecked);
 }
 
 void frmAlbSett::ShowSource(const QString& DefPath)
@@ -129,7 +129,7 @@ void frmAlbSett::ShowSource(const QString& DefPath)
         Option1.SetValue(true);
         Option1_Click();
         const frmMain& main = forms::Instance<frmMain>();
-        Text1.SetText(main.GetAlbumPhotosPath(main.Album_FileName));
+        Text1.SetText(main.Album.GetAlbumPhotosPath(main.Album.Album_FileName));
     } else if (!DefPath.isEmpty()) {
         Text1.SetText(DefPath);
         Option2.SetValue(true);
@@ -161,13 +161,13 @@ void frmAlbSett::btnAuto_Click()
 {
     // A proposal only: the album keeps its folder and its changed mark.
     frmMain& main = forms::Instance<frmMain>();
-    const QString kept = main.Album_DefPath;
-    const bool wasChanged = main.Album_Changed;
+    const QString kept = main.Album.Album_DefPath;
+    const bool wasChanged = main.Album.Album_Changed;
     CUndoStep scratch;
     modKorvi::AutoSetDefPath(scratch);
-    const QString proposal = main.Album_DefPath;
-    main.Album_DefPath = kept;
-    main.Album_Changed = wasChanged;
+    const QString proposal = main.Album.Album_DefPath;
+    main.Album.Album_DefPath = kept;
+    main.Album.Album_Changed = wasChanged;
     if (proposal != kept)
         ShowSource(proposal);
 }
@@ -175,7 +175,7 @@ void frmAlbSett::btnAuto_Click()
 void frmAlbSett::ctlButton1_Click()
 {
     const frmMain& main = forms::Instance<frmMain>();
-    const QString folder = main.GetAlbumPhotosPath(main.Album_FileName);
+    const QString folder = main.Album.GetAlbumPhotosPath(main.Album.Album_FileName);
     if (folder.isEmpty())
         return;
     if (!modKorvi::DirExists(folder))
@@ -195,15 +195,16 @@ void frmAlbSett::cmdOK_Click()
     main.ChangeDefPath(source);
 
     // The four values join the folder's step: one undo brings all back.
-    if (const std::shared_ptr<CUndoStep> step = modKorvi::UndoList.Item(modKorvi::UndoList.Count()))
+    if (const std::shared_ptr<CUndoStep> step = TheAlbum().UndoList.Item(TheAlbum().UndoList.Count()))
         for (const char* name : EditedValues)
-            step->AddItem(CUndoStep::AlbumPropChanged, 0, QString::fromLatin1(name),
-                          AlbumProperties::Get(main, QStringLiteral("Album_") + QString::fromLatin1(name)));
-    main.Album_Infinite = chkInfinite.Value() == forms::vbChecked;
-    main.Album_MediumDescription = Text2.Text();
-    main.Album_PhotosPerSinglePage = cmbSinglePhotos.ListIndex() + 1;
-    main.Album_PhotosPerDoublePage = cmbDoublePhotos.ListIndex() + 2;
-    main.Album_Changed = true;
+            step->AddItem(
+                CUndoStep::AlbumPropChanged, 0, QString::fromLatin1(name),
+                AlbumProperties::Get(main.Album, QStringLiteral("Album_") + QString::fromLatin1(name)));
+    main.Album.Album_Infinite = chkInfinite.Value() == forms::vbChecked;
+    main.Album.Album_MediumDescription = Text2.Text();
+    main.Album.Album_PhotosPerSinglePage = cmbSinglePhotos.ListIndex() + 1;
+    main.Album.Album_PhotosPerDoublePage = cmbDoublePhotos.ListIndex() + 2;
+    main.Album.Album_Changed = true;
     Unload();
 }
 

@@ -69,7 +69,7 @@ void frmMain::CreateVidView()
 
 void frmMain::ShowCurrentInView()
 {
-    const auto P = modAlsoInViewer::PhotoAt(Album_MarkedPhoto);
+    const auto P = Album.PhotoAt(Album.Album_MarkedPhoto);
     if (Album_SelectionItemType == 0) {
         CreatePicView();
         QzPicView& view = *picView;
@@ -81,7 +81,7 @@ void frmMain::ShowCurrentInView()
             view.SetPicture(PictureOf(imgPrvBrd));
             view.LoadingError = true; // no cut mode without a photo
         } else {
-            const QString F = CompletePath(P->FileName());
+            const QString F = Album.CompletePath(P->FileName());
             bool Same = SamePath(view.PicFile(), F);
             if (P->FileName().isEmpty() || view.Arc != P->Arc || !P->Gradation->Equals(view.Gradation))
                 Same = false;
@@ -124,7 +124,7 @@ void frmMain::ShowCurrentInView()
         if (!P) {
             VidView->Clear();
         } else {
-            const QString F = CompletePath(P->FileName());
+            const QString F = Album.CompletePath(P->FileName());
             if (!SamePath(VidView->VidFile(), F)) {
                 VidView->LoadFile(F);
                 DrawThumbFromVid(true);
@@ -152,7 +152,7 @@ void frmMain::CurrentPhotoChanged()
 
 void frmMain::picView_RedBorderChanged()
 {
-    const auto P = modAlsoInViewer::PhotoAt(Album_MarkedPhoto);
+    const auto P = Album.PhotoAt(Album.Album_MarkedPhoto);
     if (!picView || !P)
         return;
     const QzPicView& view = *picView;
@@ -161,7 +161,7 @@ void frmMain::picView_RedBorderChanged()
     FrameMargins(view, L, T, R, B);
 
     auto step = std::make_shared<CUndoStep>();
-    const int32_t item = Album_MarkedPhoto;
+    const int32_t item = Album.Album_MarkedPhoto;
     step->AddProperties(item, *P, {"LeftCut", "TopCut", "RightCut", "BottomCut", "CutArc"});
     step->AddItem(CUndoStep::ThumbnailMarker, item, QString());
 
@@ -178,21 +178,22 @@ void frmMain::picView_RedBorderChanged()
         source.dc = shown.hDC();
         source.width = source.storedWidth = shown.ScaleWidth();
         source.height = source.storedHeight = shown.ScaleHeight();
-        gdi::PatBlt(picThumbnails.hDC(), X, Y, modThumbnails::CellSize, modThumbnails::CellSize, gdi::WHITENESS);
-        modThumbnails::RenderThumbnail(*P, picThumbnails.hDC(), X, Y, false, L, R, T, B, source, false, nullptr,
-                                       view.RedBorderArc, picTurn);
-        Album_ThumbNailsChanged = true;
+        gdi::PatBlt(picThumbnails.hDC(), X, Y, modThumbnails::CellSize, modThumbnails::CellSize,
+                    gdi::WHITENESS);
+        modThumbnails::RenderThumbnail(*P, picThumbnails.hDC(), X, Y, false, L, R, T, B, source, false,
+                                       nullptr, view.RedBorderArc, picTurn);
+        Album.Album_ThumbNailsChanged = true;
         RedrawPhotoCell(item);
         if (Album_PhotosPageLoaded)
             picPhotoList.Refresh();
         DrawActivePhotoBox();
     }
-    Album_Changed = true;
+    Album.Album_Changed = true;
 }
 
 void frmMain::RefreshThumbnail(int32_t Photo, const modThumbnails::ThumbSource* Pic)
 {
-    const auto P = modAlsoInViewer::PhotoAt(Photo);
+    const auto P = Album.PhotoAt(Photo);
     if (!P || P->ThumbNailIndex < 1)
         return;
     int32_t X, Y;
@@ -212,7 +213,7 @@ void frmMain::RefreshThumbnail(int32_t Photo, const modThumbnails::ThumbSource* 
 
 void frmMain::DrawThumbFromVid(bool OnlyWhenEmpty)
 {
-    const auto P = modAlsoInViewer::PhotoAt(Album_MarkedPhoto);
+    const auto P = Album.PhotoAt(Album.Album_MarkedPhoto);
     if (!VidView || !VidView->Loaded() || !P)
         return;
     if (OnlyWhenEmpty && P->ThumbNailIndex != 0 && P->ThumbNailIndex != -1)
@@ -221,7 +222,7 @@ void frmMain::DrawThumbFromVid(bool OnlyWhenEmpty)
         VidView->MakeScreenshot();
     VidView->LoadToOSDC(ThumbLoadSurface);
     ThumbLoadStoredWidth = ThumbLoadStoredHeight = 0;
-    MakeThumbnail(Album_MarkedPhoto, false);
+    MakeThumbnail(Album.Album_MarkedPhoto, false);
     ThumbLoadSurface.Free();
 }
 

@@ -26,37 +26,37 @@ QString CommentToText(const QString& Comment)
 void frmMain::MarkPhoto(int32_t& Index, bool AfterSel, bool Draw)
 {
     NewUndoStepPending = true;
-    if (Draw && Index != Album_MarkedPhoto && Album_PhotosPageLoaded)
+    if (Draw && Index != Album.Album_MarkedPhoto && Album_PhotosPageLoaded)
         UnmarkCurrentCell();
     if (!AfterSel) {
-        if (SelectedCount == 1) {
-            if (auto p = modAlsoInViewer::PhotoAt(Album_MarkedPhoto))
+        if (Album.SelectedCount == 1) {
+            if (auto p = Album.PhotoAt(Album.Album_MarkedPhoto))
                 p->Selected = false;
         }
-        if (SelectedCount > 1 || SelectedCount == 1) {
+        if (Album.SelectedCount > 1 || Album.SelectedCount == 1) {
             // Clears every flag: also one set without a current item.
-            for (size_t i = 1; i < modAlsoInViewer::Photos.size(); ++i) {
-                if (!modAlsoInViewer::Photos[i])
+            for (size_t i = 1; i < Album.Photos.size(); ++i) {
+                if (!Album.Photos[i])
                     continue; // a slot opened for an item that is being inserted
-                const bool was = modAlsoInViewer::Photos[i]->Selected;
-                modAlsoInViewer::Photos[i]->Selected = false;
+                const bool was = Album.Photos[i]->Selected;
+                Album.Photos[i]->Selected = false;
                 if (was && Draw && Album_PhotosPageLoaded && int32_t(i) != Index)
                     DrawPhotoToReal(int32_t(i), true, true);
             }
         }
-        if (auto p = modAlsoInViewer::PhotoAt(Index)) {
+        if (auto p = Album.PhotoAt(Index)) {
             p->Selected = true;
-            SelectedCount = 1;
+            Album.SelectedCount = 1;
         } else {
-            SelectedCount = 0;
+            Album.SelectedCount = 0;
         }
     }
     ViewUpToDate = false;
 
-    if (auto p = modAlsoInViewer::PhotoAt(Index)) {
+    if (auto p = Album.PhotoAt(Index)) {
         // One item: its values.
-        const bool hadCurrent = Album_MarkedPhoto != 0;
-        Album_MarkedPhoto = Index;
+        const bool hadCurrent = Album.Album_MarkedPhoto != 0;
+        Album.Album_MarkedPhoto = Index;
         LayoutPropertyPanel();
         SetEditBarItems(hadCurrent, true);
         if (Draw && Album_PhotosPageLoaded) {
@@ -66,7 +66,7 @@ void frmMain::MarkPhoto(int32_t& Index, bool AfterSel, bool Draw)
         }
         picActivePhoto.SetVisible(true);
         FillingPanel = true;
-        const bool changed = Album_Changed;
+        const bool changed = Album.Album_Changed;
         txtPhotoTitle.SetText(p->Caption);
         txtPhotoFile.SetText(p->FileName());
         txtPhotoComment.SetText(CommentToText(p->Comment));
@@ -91,10 +91,10 @@ void frmMain::MarkPhoto(int32_t& Index, bool AfterSel, bool Draw)
         chkShowInShow.SetValue(p->HideInShow ? forms::vbUnchecked : forms::vbChecked);
         chkShowInShow.SetEnabled(true);
         FillingPanel = false;
-        Album_Changed = changed;
+        Album.Album_Changed = changed;
     } else {
         // No item, or several: nothing current.
-        Album_MarkedPhoto = 0;
+        Album.Album_MarkedPhoto = 0;
         LayoutPropertyPanel();
         SetEditBarItems(false, true);
         if (Draw && Album_PhotosPageLoaded)
@@ -105,7 +105,7 @@ void frmMain::MarkPhoto(int32_t& Index, bool AfterSel, bool Draw)
         if (VidView)
             VidView->Clear();
         FillingPanel = true;
-        if (SelectedCount < 2) {
+        if (Album.SelectedCount < 2) {
             txtPhotoFile.SetText(QStringLiteral("(Kein Photo/Video ausgewählt)"));
             FillingPanel = false;
             picActivePhoto.SetVisible(false);
@@ -179,7 +179,7 @@ void frmMain::MarkPhoto(int32_t& Index, bool AfterSel, bool Draw)
                                  : Album_SelectionItemType == 1 ? QStringLiteral("Videos")
                                                                 : QStringLiteral("Objekte");
             FillingPanel = true;
-            txtPhotoFile.SetText(QStringLiteral("(%1 %2 ausgewählt)").arg(SelectedCount).arg(kind));
+            txtPhotoFile.SetText(QStringLiteral("(%1 %2 ausgewählt)").arg(Album.SelectedCount).arg(kind));
             FillingPanel = false;
         }
     }
@@ -199,12 +199,12 @@ void frmMain::MarkPhoto(int32_t& Index, bool AfterSel, bool Draw)
 
 PropValue frmMain::MarkSameProp(const QString& Prop) const
 {
-    if (SelectedCount <= 0)
+    if (Album.SelectedCount <= 0)
         return {};
     PropValue first;
     bool found = false;
-    for (int32_t i = 1; i <= modAlsoInViewer::PhotosUpperBound(); ++i) {
-        const auto& p = modAlsoInViewer::Photos[size_t(i)];
+    for (int32_t i = 1; i <= Album.PhotosUpperBound(); ++i) {
+        const auto& p = Album.Photos[size_t(i)];
         if (!p || !p->Selected)
             continue;
         PropValue value = PhotoProperties::Get(*p, Prop);
@@ -220,9 +220,9 @@ PropValue frmMain::MarkSameProp(const QString& Prop) const
 
 void frmMain::LayoutPropertyPanel()
 {
-    if (auto p = modAlsoInViewer::PhotoAt(Album_MarkedPhoto)) {
+    if (auto p = Album.PhotoAt(Album.Album_MarkedPhoto)) {
         Album_SelectionItemType = p->ItemType;
-    } else if (SelectedCount != 0) {
+    } else if (Album.SelectedCount != 0) {
         int32_t kind = -1;
         Album_SelectionItemType = PropToInt(MarkSameProp(QStringLiteral("ItemType")), kind) ? kind : -1;
     } else if (Album_SelectionItemType == -1) {
@@ -237,9 +237,10 @@ void frmMain::LayoutPropertyPanel()
             CreateVidView();
         return;
     }
-    const QString kindText = kind == 0 ? QStringLiteral("Photos") : kind == 1 ? QStringLiteral("Videos")
-                                                                              : QStringLiteral("Objekte");
-    if (SelectedCount < 2)
+    const QString kindText = kind == 0   ? QStringLiteral("Photos")
+                             : kind == 1 ? QStringLiteral("Videos")
+                                         : QStringLiteral("Objekte");
+    if (Album.SelectedCount < 2)
         lblProps.SetCaption(kind == 1 ? QStringLiteral("Eigenschaften des gewählten Videos:")
                                       : QStringLiteral("Eigenschaften des gewählten Photos:"));
     else
@@ -259,7 +260,7 @@ void frmMain::LayoutPropertyPanel()
     cmbFunimation.SetVisible(!videos);
     btnFunimationSettings.Face().SetVisible(!videos);
     cmbVideoSize.SetVisible(videos);
-    if (SelectedCount >= 2) {
+    if (Album.SelectedCount >= 2) {
         Label8.SetCaption(QString());
         chkShowInShow.SetCaption(QStringLiteral("In Präsentation verwenden"));
     } else if (kind != 0) {
@@ -370,7 +371,7 @@ void frmMain::ShowEditPage()
 // while there is nothing to undo or redo.
 void frmMain::ChangeUndoState()
 {
-    UndoEnabled = modKorvi::UndoList.Count() >= 1;
+    UndoEnabled = Album.UndoList.Count() >= 1;
     if (AlbEditBar.ObjCount() >= 12) {
         AlbEditBar.SetObjPressed(12, !UndoEnabled);
         AlbEditBar.DrawObj(12);
@@ -379,7 +380,7 @@ void frmMain::ChangeUndoState()
 
 void frmMain::ChangeRedoState()
 {
-    RedoEnabled = modKorvi::RedoList.Count() >= 1;
+    RedoEnabled = Album.RedoList.Count() >= 1;
     if (AlbEditBar.ObjCount() >= 13) {
         AlbEditBar.SetObjPressed(13, !RedoEnabled);
         AlbEditBar.DrawObj(13);

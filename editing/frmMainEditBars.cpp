@@ -87,8 +87,8 @@ void frmMain::SetEditBarItems(bool KeepTopBar, bool DrawBuffered)
                  {QStringLiteral("AlbumSettings"), QStringLiteral("Settings"), {}},
                  {QStringLiteral("EditAddPhotos"), QStringLiteral("Add"), {}},
                  {QStringLiteral("EditSeparator"), {}, {}},
-                 {QStringLiteral("Undo"), QStringLiteral("Undo"), {}, UndoList.Count() == 0},
-                 {QStringLiteral("Redo"), QStringLiteral("Redo"), {}, RedoList.Count() == 0},
+                 {QStringLiteral("Undo"), QStringLiteral("Undo"), {}, Album.UndoList.Count() == 0},
+                 {QStringLiteral("Redo"), QStringLiteral("Redo"), {}, Album.RedoList.Count() == 0},
                  {QStringLiteral("EditStartShow"), QStringLiteral("StartShow"),
                   QStringLiteral("Startet die Präsentation von Anfang an (Umsch+F5)")}});
         AlbEditBar_Resize();
@@ -96,18 +96,18 @@ void frmMain::SetEditBarItems(bool KeepTopBar, bool DrawBuffered)
     if (CurrentRegisterPage != 1)
         return;
 
-    const bool current = Album_MarkedPhoto > 0;
-    const auto marked = modAlsoInViewer::PhotoAt(Album_MarkedPhoto);
+    const bool current = Album.Album_MarkedPhoto > 0;
+    const auto marked = Album.PhotoAt(Album.Album_MarkedPhoto);
     // An empty page or a subtitle alone: an item without a file.
-    const bool noFile = SelectedCount == 1 && marked && marked->FileName().isEmpty();
+    const bool noFile = Album.SelectedCount == 1 && marked && marked->FileName().isEmpty();
 
     // Bottom bar: the tabs, then the commands on the selection.
     std::vector<BarItem> bottom{
         {QStringLiteral("EditBottomLeft"), {}, {}},
         {QStringLiteral("TabProperties"), QStringLiteral("PropertiesPage"), {}, !Album_EditPhotoMode}};
-    if (SelectedCount < 2)
+    if (Album.SelectedCount < 2)
         bottom.push_back({QStringLiteral("TabEdit"), QStringLiteral("EditPage"), {}, Album_EditPhotoMode});
-    if (!current && SelectedCount >= 2) {
+    if (!current && Album.SelectedCount >= 2) {
         bottom.push_back({QStringLiteral("EditPhotoDelete"), QStringLiteral("remove"), {}});
         bottom.push_back(
             {QStringLiteral("EditPhotoPreview"), QStringLiteral("preview"),
@@ -138,13 +138,15 @@ void frmMain::SetEditBarItems(bool KeepTopBar, bool DrawBuffered)
     if (!current) {
         // Nothing current: on the properties page the recording from the first item, and the
         // commands on several photos.
-        if (!Album_EditPhotoMode && Album_SelectionItemType == 0 && SelectedCount >= 2) {
+        if (!Album_EditPhotoMode && Album_SelectionItemType == 0 && Album.SelectedCount >= 2) {
             left = {recTimeFromStart,
                     {QStringLiteral("EditBright"), QStringLiteral("multibright"),
                      QStringLiteral("Helligkeit/Kontrast...")},
-                    {QStringLiteral("EditTurn"), QStringLiteral("multirotate"), QStringLiteral("Bilder drehen...")},
-                    {QStringLiteral("CutMode"), QStringLiteral("multicut"), QStringLiteral("Bilder zuschneiden...")}};
-        } else if (!Album_EditPhotoMode && (Album_SelectionItemType == 0 || SelectedCount == 0)) {
+                    {QStringLiteral("EditTurn"), QStringLiteral("multirotate"),
+                     QStringLiteral("Bilder drehen...")},
+                    {QStringLiteral("CutMode"), QStringLiteral("multicut"),
+                     QStringLiteral("Bilder zuschneiden...")}};
+        } else if (!Album_EditPhotoMode && (Album_SelectionItemType == 0 || Album.SelectedCount == 0)) {
             left = {recTimeFromStart};
         }
     } else if (noFile) {
@@ -156,19 +158,23 @@ void frmMain::SetEditBarItems(bool KeepTopBar, bool DrawBuffered)
             left = {sound, turn, bright, recTime,
                     {QStringLiteral("CutMode"), QStringLiteral("CutMode"), QStringLiteral("Zuschneiden...")}};
     } else if (marked->ItemType == 1) {
-        left = {sound, menu,
-                {QStringLiteral("EditPreview2"), QStringLiteral("preview"), QStringLiteral("Vorschau")}, remove};
+        left = {sound,
+                menu,
+                {QStringLiteral("EditPreview2"), QStringLiteral("preview"), QStringLiteral("Vorschau")},
+                remove};
     } else {
         const bool cutMode = picView && picView->SizeMode != 0;
-        left = {sound,
-                turn,
-                bright,
-                remove,
-                menu,
-                {QStringLiteral("EditPreview2"), QStringLiteral("preview"),
-                 QStringLiteral("Startet die Präsentation vom ausgewählten Photo an")},
-                {QStringLiteral("Zoom1to1"), QStringLiteral("Zoom1:1"), QStringLiteral("Zoom: Originalgröße")},
-                {QStringLiteral("ZoomWindSize"), QStringLiteral("ZoomWindSize"), QStringLiteral("Zoom: Anpassen")}};
+        left = {
+            sound,
+            turn,
+            bright,
+            remove,
+            menu,
+            {QStringLiteral("EditPreview2"), QStringLiteral("preview"),
+             QStringLiteral("Startet die Präsentation vom ausgewählten Photo an")},
+            {QStringLiteral("Zoom1to1"), QStringLiteral("Zoom1:1"), QStringLiteral("Zoom: Originalgröße")},
+            {QStringLiteral("ZoomWindSize"), QStringLiteral("ZoomWindSize"),
+             QStringLiteral("Zoom: Anpassen")}};
         if (cutMode) {
             left.push_back({QStringLiteral("CutMode2"), QStringLiteral("CutMode"),
                             QStringLiteral("Zuschneidemodus ausschalten")});
@@ -203,7 +209,7 @@ void frmMain::SetRegisterPage(int32_t Page)
         if (!Album_PhotosPageLoaded || ChangedDuringShow) {
             Album_PhotosPageLoaded = true;
             InitPhotosList(false);
-            int32_t marked = Album_MarkedPhoto;
+            int32_t marked = Album.Album_MarkedPhoto;
             MarkPhoto(marked, false, false);
         }
         ApplyShowChanges();
@@ -220,7 +226,7 @@ QString frmMain::AlbEditBarCaption() const
         return QStringLiteral("Album: ") + AlbumDisplayName;
     // The album lies in the library: its path without the extension, the
     // library folder written as "Meine Alben".
-    QString name = RemoveExtension(Album_FileName);
+    QString name = RemoveExtension(Album.Album_FileName);
     if (!CfgLibraryPath.isEmpty())
         name.replace(CfgLibraryPath, QStringLiteral("Meine Alben"), Qt::CaseInsensitive);
     return QStringLiteral("Album: ") + name;
@@ -287,7 +293,7 @@ void frmMain::AlbEditBar_ItmClick(int32_t, const QString& Action)
 {
     const QString key = Action.toLower();
     if (key == QLatin1String("save")) {
-        SaveAlbum(QString(), false);
+        Album.SaveAlbum(QString(), false);
     } else if (key == QLatin1String("saveas")) {
         SaveAlbumAs();
     } else if (key == QLatin1String("settings")) {
@@ -329,7 +335,7 @@ void frmMain::dbEditBottom_ItmMouseDown(int32_t Item, const QString& Action, int
         ShowPropertiesPage();
     } else {
         ShowEditPage();
-        if (SelectedCount > 0)
+        if (Album.SelectedCount > 0)
             ShowStateBubbles(Album_SelectionItemType == 0 ? 7 : 12, false, false);
     }
 }
@@ -405,7 +411,7 @@ void frmMain::dbEditLeft_ItmClick(int32_t Item, const QString& Action)
     } else if (key == QLatin1String("cutall")) {
         if (picView) {
             picView->CalcRedBorderFromCut(0, 0, 0, 0);
-            if (const auto marked = modAlsoInViewer::PhotoAt(Album_MarkedPhoto))
+            if (const auto marked = Album.PhotoAt(Album.Album_MarkedPhoto))
                 marked->CutArc = 0;
             picView->RedBorderArc = 0;
             picView_RedBorderChanged();
@@ -445,7 +451,7 @@ void frmMain::ShowPhotoMenu()
 void frmMain::InitPhotoMenu()
 {
     const int32_t K = Album_SelectionItemType;
-    const int32_t N = SelectedCount;
+    const int32_t N = Album.SelectedCount;
     frmEmpty& menus = forms::Instance<frmEmpty>();
     menus.mnuOpenPhoto.SetVisible(N == 1);
     menus.s20.SetVisible(N == 1);
@@ -475,8 +481,8 @@ void frmMain::InitPhotoMenu()
 
 void frmMain::PhotoCut()
 {
-    const auto marked = modAlsoInViewer::PhotoAt(Album_MarkedPhoto);
-    const QString file = marked ? CompletePath(marked->FileName()) : QString();
+    const auto marked = Album.PhotoAt(Album.Album_MarkedPhoto);
+    const QString file = marked ? Album.CompletePath(marked->FileName()) : QString();
     if (!marked || !FileExists(file)) {
         forms::MsgBox(
             file + QStringLiteral("\r\nDie Datei konnte nicht geladen werden. Das Zuschneiden ist daher "
@@ -518,5 +524,5 @@ void frmMain::RecordTimesFromBegin()
 
 void frmMain::RecordTimesFromCurrent()
 {
-    RecordTimesFrom(*this, Album_MarkedPhoto);
+    RecordTimesFrom(*this, Album.Album_MarkedPhoto);
 }

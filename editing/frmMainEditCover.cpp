@@ -76,15 +76,17 @@ void frmMain::LoadCover()
 {
     // 1.
     AlbumCover = std::make_unique<CCover>();
-    AlbumCover->Load(Album_CoverName, [this](const QString& stored) { return CompletePath(stored); });
+    AlbumCover->Load(Album.Album_CoverName,
+                     [this](const QString& stored) { return Album.CompletePath(stored); });
     // 2.
     const auto color = gdi::COLORREF(AlbumCover->ForeColor);
     for (forms::Label* label : {&lblAlbumCaption, &lblAlbumComment, &lblCoverTitle, &lblCoverComment})
         label->SetForeColor(color);
     // 3. to 7.
-    ApplyCoverFont(lblCoverTitle, Album_TitleFontName, Album_TitleFontSize, Album_TitleFontStyle, 26);
-    ApplyCoverFont(lblCoverComment, Album_SubtitleFontName, Album_SubtitleFontSize, Album_SubtitleFontStyle,
-                   22);
+    ApplyCoverFont(lblCoverTitle, Album.Album_TitleFontName, Album.Album_TitleFontSize,
+                   Album.Album_TitleFontStyle, 26);
+    ApplyCoverFont(lblCoverComment, Album.Album_SubtitleFontName, Album.Album_SubtitleFontSize,
+                   Album.Album_SubtitleFontStyle, 22);
     CopyFont(lblAlbumCaption, lblCoverTitle);
     CopyFont(lblAlbumComment, lblCoverComment);
     // 8.
@@ -94,8 +96,8 @@ void frmMain::LoadCover()
 
 void frmMain::SetAlbumLabels()
 {
-    lblAlbumCaption.SetCaption(Album_Header_Caption);
-    lblAlbumComment.SetCaption(CommentLines(Album_Header_Comment));
+    lblAlbumCaption.SetCaption(Album.Album_Header_Caption);
+    lblAlbumComment.SetCaption(CommentLines(Album.Album_Header_Comment));
 }
 
 bool frmMain::SelectCoverDesign()
@@ -103,7 +105,7 @@ bool frmMain::SelectCoverDesign()
     const bool filling = FillingPanel;
     FillingPanel = true;
     lstDesign.SetListIndex(-1);
-    const QString wanted = Album_CoverName.trimmed();
+    const QString wanted = Album.Album_CoverName.trimmed();
     bool selected = false;
     for (int i = 0; i < lstDesign.ListCount() && !selected; ++i) {
         const int32_t design = lstDesign.ItemData(i);
@@ -125,7 +127,8 @@ void frmMain::ReloadTitlePage()
     // 3. An open text box shows the restored text.
     if (txtCover.Visible()) {
         FillingPanel = true;
-        txtCover.SetText(CoverEditsComment ? CommentLines(Album_Header_Comment) : Album_Header_Caption);
+        txtCover.SetText(CoverEditsComment ? CommentLines(Album.Album_Header_Comment)
+                                           : Album.Album_Header_Caption);
         txtCover.SetSelStart(0);
         txtCover.SetSelLength(int(txtCover.Text().size()));
     }
@@ -175,18 +178,18 @@ void frmMain::picCoverPreview_Resize()
     if (AlbumCover) {
         gdi::HDC dc = preview.hDC();
         // 2. The page views lie on their background texture.
-        if (Album_ShowMode != 1)
+        if (Album.Album_ShowMode != 1)
             modPageView::DrawPageBackground(dc, 0, 0, W, H);
         // 3. The cover area.
         int32_t X = 0, Y = 0, AW = W, AH = H;
         if (W > 100 && H > 100) {
             // 4a. The cover stands as the right-hand page of an open book, or as the page.
-            if (Album_ShowMode == 2)
+            if (Album.Album_ShowMode == 2)
                 modPageView::DrawPreviewFrame(dc, W / 2 + 10, 10, W / 2 - 20, H - 20, X, Y, AW, AH);
-            else if (Album_ShowMode == 3)
+            else if (Album.Album_ShowMode == 3)
                 modPageView::DrawPreviewFrame(dc, 115, 10, W - 10 - 115, H - 20, X, Y, AW, AH);
             // 4b. In album-show mode the cover fills the cleared preview.
-            AlbumCover->Draw(preview, X, Y, AW, AH, Album_ShowMode == 1);
+            AlbumCover->Draw(preview, X, Y, AW, AH, Album.Album_ShowMode == 1);
             // 4c. The bar fades over the new picture.
             if (EditOSD)
                 EditOSD->BGSrcDC = dc;
@@ -215,10 +218,11 @@ void frmMain::picCoverPreview_Resize()
         // 8. The texts, or what to click when there is none.
         auto rect = [](const forms::Control& c) { return QRect(c.Left(), c.Top(), c.Width(), c.Height()); };
         DrawCoverText(preview, lblCoverTitle,
-                      Album_Header_Caption.isEmpty() ? TitlePlaceholder : Album_Header_Caption,
+                      Album.Album_Header_Caption.isEmpty() ? TitlePlaceholder : Album.Album_Header_Caption,
                       rect(lblCoverTitle));
         DrawCoverText(preview, lblCoverComment,
-                      Album_Header_Comment.isEmpty() ? SubtitlePlaceholder : CommentLines(Album_Header_Comment),
+                      Album.Album_Header_Comment.isEmpty() ? SubtitlePlaceholder
+                                                           : CommentLines(Album.Album_Header_Comment),
                       rect(lblCoverComment));
         preview.Refresh();
     }
@@ -238,7 +242,8 @@ void frmMain::EditCoverText(forms::Label& Lbl)
     txtCover.Move(Lbl.Left(), Lbl.Top(), Lbl.Width(), Lbl.Height());
     // 3. The program's own writing records nothing.
     FillingPanel = true;
-    txtCover.SetText(CoverEditsComment ? CommentLines(Album_Header_Comment) : Album_Header_Caption);
+    txtCover.SetText(CoverEditsComment ? CommentLines(Album.Album_Header_Comment)
+                                       : Album.Album_Header_Caption);
     FillingPanel = false;
     // 4., 5. The text colour on half the cover beside it, half the text colour's inverse.
     txtCover.SetForeColor(Lbl.ForeColor());
@@ -264,12 +269,13 @@ void frmMain::txtCover_Change()
     if (FillingPanel)
         return;
     // 2., 3.
-    Album_Changed = true;
-    const QString prop = CoverEditsComment ? QStringLiteral("Header_Comment") : QStringLiteral("Header_Caption");
+    Album.Album_Changed = true;
+    const QString prop =
+        CoverEditsComment ? QStringLiteral("Header_Comment") : QStringLiteral("Header_Caption");
     // 4. A run of typing in one field is one undo step.
     bool joins = false;
-    if (modKorvi::RedoList.Count() == 0 && modKorvi::UndoList.Count() > 0) {
-        const auto newest = modKorvi::UndoList.Item(modKorvi::UndoList.Count());
+    if (Album.RedoList.Count() == 0 && Album.UndoList.Count() > 0) {
+        const auto newest = Album.UndoList.Item(Album.UndoList.Count());
         joins = newest && newest->Count() == 1 && newest->Action(1) == CUndoStep::AlbumPropChanged &&
                 newest->Prop(1) == prop;
     }
@@ -277,12 +283,12 @@ void frmMain::txtCover_Change()
     if (!joins) {
         auto step = std::make_shared<CUndoStep>();
         step->AddItem(CUndoStep::AlbumPropChanged, 0, prop,
-                      CoverEditsComment ? Album_Header_Comment : Album_Header_Caption);
+                      CoverEditsComment ? Album.Album_Header_Comment : Album.Album_Header_Caption);
         modKorvi::PushUndoStep(step);
     }
     // 6.
     if (CoverEditsComment) {
-        Album_Header_Comment = txtCover.Text().replace(QStringLiteral("\r\n"), QStringLiteral("|"));
+        Album.Album_Header_Comment = txtCover.Text().replace(QStringLiteral("\r\n"), QStringLiteral("|"));
     } else {
         const QString text = txtCover.Text();
         if (text.contains(QStringLiteral("\r\n"))) {
@@ -292,7 +298,7 @@ void frmMain::txtCover_Change()
             txtCover.SetText(oneLine);
             txtCover.SetSelStart(int(oneLine.size()));
         }
-        Album_Header_Caption = txtCover.Text();
+        Album.Album_Header_Caption = txtCover.Text();
     }
     // 7.
     SetAlbumLabels();
@@ -337,10 +343,10 @@ void frmMain::lstDesign_Click()
         return;
     // 1. to 3. One undo step brings the former design back.
     auto step = std::make_shared<CUndoStep>();
-    step->AddItem(CUndoStep::AlbumPropChanged, 0, QStringLiteral("CoverName"), Album_CoverName);
+    step->AddItem(CUndoStep::AlbumPropChanged, 0, QStringLiteral("CoverName"), Album.Album_CoverName);
     modKorvi::PushUndoStep(step);
-    Album_Changed = true;
-    Album_CoverName = CoverDesignNames[size_t(design)];
+    Album.Album_Changed = true;
+    Album.Album_CoverName = CoverDesignNames[size_t(design)];
     // 4.
     LoadCover();
     if (EditOSD)
@@ -362,7 +368,7 @@ void frmMain::picCoverPreview_MouseDown(int, int, float X, float Y)
         return;
     // A click on the bar's place counts also while the bar is faded out.
     const int32_t mode = EditOSD->MouseDown(sys::CLng(X), sys::CLng(Y));
-    if (mode != 0 && mode != Album_ShowMode) {
+    if (mode != 0 && mode != Album.Album_ShowMode) {
         ChangeShowMode(mode);
         EditOSD->DrawOSD();
     }

@@ -10,8 +10,8 @@
 #include "core/CStringLongStack.h"
 #include "core/CUndoStep.h"
 #include "core/modAlsoInViewer.h"
-#include "core/modKorviPaths.h"
 #include "core/modKorviAlbumOps.h"
+#include "core/modKorviPaths.h"
 #include "core/modKorviUndo.h"
 #include "core/modRegTools.h"
 #include "display/QzPicView.h"
@@ -47,7 +47,7 @@ QString Rebased(const QString& path, const QString& from, const QString& to)
 // follows the current item's file, and the photo list shows the new files.
 void ShowRelinkedFiles(frmMain& main)
 {
-    if (const auto current = modAlsoInViewer::PhotoAt(main.Album_MarkedPhoto)) {
+    if (const auto current = TheAlbum().PhotoAt(main.Album.Album_MarkedPhoto)) {
         main.FillingPanel = true;
         main.txtPhotoFile.SetText(current->FileName());
         main.FillingPanel = false;
@@ -62,19 +62,20 @@ void frmMain::ChangeDefPath(const QString& NP)
 {
     auto step = std::make_shared<CUndoStep>();
     step->AddItem(CUndoStep::AlbumPropChanged, 0, QStringLiteral("DefPath"),
-                  AlbumProperties::Get(*this, u"Album_DefPath"));
-    const QString from = WithoutTrailingSeparator(Album_DefPath);
-    Album_DefPath = NP;
+                  AlbumProperties::Get(Album, u"Album_DefPath"));
+    const QString from = WithoutTrailingSeparator(Album.Album_DefPath);
+    Album.Album_DefPath = NP;
     const QString to = WithoutTrailingSeparator(NP);
 
     if (!from.isEmpty() && !to.isEmpty() && from.compare(to, Qt::CaseInsensitive) != 0) {
         // A file moves along only when that is plausible: it is missing at
         // the old place, or already there at the new one.
         const auto plausible = [this](const QString& oldPath, const QString& newPath) {
-            return !modKorvi::FileExists(CompletePath(oldPath)) || modKorvi::FileExists(CompletePath(newPath));
+            return !modKorvi::FileExists(Album.CompletePath(oldPath)) ||
+                   modKorvi::FileExists(Album.CompletePath(newPath));
         };
-        auto& photos = modAlsoInViewer::Photos;
-        for (int32_t i = 1; i <= modAlsoInViewer::PhotosUpperBound(); ++i) {
+        auto& photos = Album.Photos;
+        for (int32_t i = 1; i <= Album.PhotosUpperBound(); ++i) {
             CPhoto* photo = photos[size_t(i)].get();
             if (!photo)
                 continue;
@@ -84,7 +85,7 @@ void frmMain::ChangeDefPath(const QString& NP)
                 step->AddItem(CUndoStep::ThumbnailMarker, i, QString());
                 photo->SetFileName(file);
                 photo->ThumbNailIndex = 0;
-                if (i == Album_MarkedPhoto) {
+                if (i == Album.Album_MarkedPhoto) {
                     // The panel shows the new path; that is no edit of the user's.
                     FillingPanel = true;
                     txtPhotoFile.SetText(file);
@@ -99,7 +100,7 @@ void frmMain::ChangeDefPath(const QString& NP)
         }
     }
     modKorvi::PushUndoStep(step);
-    Album_Changed = true;
+    Album.Album_Changed = true;
 }
 
 // ------------------------------------------------------------------ missing photo files
@@ -108,8 +109,8 @@ void frmMain::CheckFilePaths(bool AlsoIfOnCD)
 {
     // Photos on a medium that may simply not be in place (a removable or a
     // network volume) are not looked for, unless asked to.
-    if (!AlsoIfOnCD && !Album_DefPath.isEmpty() && !Album_DefPath.contains(u'>')) {
-        const QString folder = modKorvi::ComparablePath(Album_DefPath);
+    if (!AlsoIfOnCD && !Album.Album_DefPath.isEmpty() && !Album.Album_DefPath.contains(u'>')) {
+        const QString folder = modKorvi::ComparablePath(Album.Album_DefPath);
         QString volume;
         if (!RemovableMediumOf(folder, volume).isEmpty())
             return;
@@ -125,12 +126,12 @@ void frmMain::CheckFilePaths(bool AlsoIfOnCD)
         again = false;
         CStringLongStack missing;
         QString firstMissing;
-        const auto& photos = modAlsoInViewer::Photos;
-        for (int32_t i = 1; i <= modAlsoInViewer::PhotosUpperBound(); ++i) {
+        const auto& photos = TheAlbum().Photos;
+        for (int32_t i = 1; i <= TheAlbum().PhotosUpperBound(); ++i) {
             CPhoto* photo = photos[size_t(i)].get();
             if (!photo || photo->FileName().trimmed().isEmpty())
                 continue;
-            const QString path = CompletePath(photo->FileName());
+            const QString path = Album.CompletePath(photo->FileName());
             if (modKorvi::FileExists(path))
                 continue;
             // The item keeps its thumbnail and the album stays unchanged
@@ -184,9 +185,9 @@ void frmMain::CutToScreenRatio()
 
 void frmMain::InsertPhotoCopy(int32_t Source, int32_t Dest, bool MoveSelection)
 {
-    auto& photos = modAlsoInViewer::Photos;
-    const std::shared_ptr<CPhoto> source = modAlsoInViewer::PhotoAt(Source);
-    if (!source || Dest < 1 || Dest > modAlsoInViewer::PhotosUpperBound() + 1)
+    auto& photos = TheAlbum().Photos;
+    const std::shared_ptr<CPhoto> source = TheAlbum().PhotoAt(Source);
+    if (!source || Dest < 1 || Dest > TheAlbum().PhotosUpperBound() + 1)
         return;
     if (MoveSelection)
         source->Selected = false;
@@ -195,11 +196,11 @@ void frmMain::InsertPhotoCopy(int32_t Source, int32_t Dest, bool MoveSelection)
     copy->Selected = MoveSelection;
     photos.insert(photos.begin() + Dest, copy);
     // The current item stays the same photo when the copy goes in front of it.
-    if (Album_MarkedPhoto >= Dest)
-        ++Album_MarkedPhoto;
+    if (Album.Album_MarkedPhoto >= Dest)
+        ++Album.Album_MarkedPhoto;
     SelsChanged(0, false);
     InitPhotosList(false);
-    Album_Changed = true;
+    Album.Album_Changed = true;
 }
 
 namespace {
@@ -207,16 +208,16 @@ namespace {
 // A new page in front of the current item, or at the end: made by `fill`, one undo step.
 void AddPage(frmMain& main, const std::function<void(CPhoto&)>& fill)
 {
-    int32_t pos = main.Album_MarkedPhoto;
+    int32_t pos = main.Album.Album_MarkedPhoto;
     if (pos == 0)
-        pos = modAlsoInViewer::PhotosUpperBound() + 1;
+        pos = TheAlbum().PhotosUpperBound() + 1;
     modKorvi::InsertPhotoSlot(pos);
     auto step = std::make_shared<CUndoStep>();
     step->AddItem(CUndoStep::ItemInserted, pos, QString());
     modKorvi::PushUndoStep(step);
     auto page = std::make_shared<CPhoto>();
     fill(*page);
-    modAlsoInViewer::Photos[size_t(pos)] = page;
+    TheAlbum().Photos[size_t(pos)] = page;
     main.InitPhotosList(false);
     main.MarkPhoto(pos, false, true);
 }
@@ -238,7 +239,7 @@ void frmMain::Album_AddSubtitle()
 
 void frmMain::Album_DuplicatePhoto()
 {
-    const int32_t cur = Album_MarkedPhoto;
+    const int32_t cur = Album.Album_MarkedPhoto;
     if (cur <= 0)
         return;
     auto step = std::make_shared<CUndoStep>();
@@ -251,7 +252,7 @@ void frmMain::Album_DuplicatePhoto()
 
 void frmMain::UsePhotoAsWelcomeBG()
 {
-    const std::shared_ptr<CPhoto> current = modAlsoInViewer::PhotoAt(Album_MarkedPhoto);
+    const std::shared_ptr<CPhoto> current = TheAlbum().PhotoAt(Album.Album_MarkedPhoto);
     if (!current)
         return;
     const QString title = QStringLiteral("Tesmo Korvi 3");
@@ -261,7 +262,7 @@ void frmMain::UsePhotoAsWelcomeBG()
                       forms::vbYesNo | forms::vbQuestion, title, Widget()) != forms::vbYes)
         return;
     modRegTools::SaveString(modKorvi::SettingsKey + QStringLiteral("Main"), QStringLiteral("WelcomePageBG"),
-                            CompletePath(current->FileName()), registry::HKEY_CURRENT_USER);
+                            Album.CompletePath(current->FileName()), registry::HKEY_CURRENT_USER);
     if (!ExtendedWelcomePage)
         forms::MsgBox(QStringLiteral("Die erweiterte Willkommensseite ist deaktiviert. Bitte beachten Sie: Um "
                                      "das Photo auf der Willkommensseite zu sehen, müssen Sie die erweiterte "
@@ -272,18 +273,18 @@ void frmMain::UsePhotoAsWelcomeBG()
 
 void frmMain::UsePhotoAsTitle()
 {
-    const int32_t cur = Album_MarkedPhoto;
-    const std::shared_ptr<CPhoto> current = modAlsoInViewer::PhotoAt(cur);
+    const int32_t cur = Album.Album_MarkedPhoto;
+    const std::shared_ptr<CPhoto> current = TheAlbum().PhotoAt(cur);
     if (!current)
         return;
     const QString coverCaption = QStringLiteral("Deckblattbild");
     auto step = std::make_shared<CUndoStep>();
     if (cur > 1) {
-        const std::shared_ptr<CPhoto> first = modAlsoInViewer::PhotoAt(1);
+        const std::shared_ptr<CPhoto> first = TheAlbum().PhotoAt(1);
         if (first->Caption != coverCaption || !first->HideInShow) {
             step->AddItem(CUndoStep::ItemInserted, 1, QString());
             InsertPhotoCopy(cur, 1, false);
-            CPhoto& cover = *modAlsoInViewer::Photos[1];
+            CPhoto& cover = *TheAlbum().Photos[1];
             cover.Caption = coverCaption;
             cover.HideInShow = true;
         } else {
@@ -293,8 +294,9 @@ void frmMain::UsePhotoAsTitle()
             first->SetFileName(current->FileName());
             first->ThumbNailIndex = 0;
         }
-        modAlsoInViewer::Photos[1]->Comment = QStringLiteral(
-            "Dieses Photo wurde für das Deckblatt des Albums ausgewählt. Dafür muss es das erste Photo im Album "
+        TheAlbum().Photos[1]->Comment = QStringLiteral(
+            "Dieses Photo wurde für das Deckblatt des Albums ausgewählt. Dafür muss es das erste Photo im "
+            "Album "
             "sein. Wenn Sie dieses Photo entfernen oder an eine andere Stelle verschieben, wird das dann an "
             "erster Stelle im Album stehende Photo für das Deckblatt verwendet.");
         RedrawPhotoCell(1);
@@ -302,14 +304,14 @@ void frmMain::UsePhotoAsTitle()
     }
     {
         forms::WaitCursor wait;
-        if (Album_CoverName.trimmed().toLower() != QLatin1String("firstwhite")) {
+        if (Album.Album_CoverName.trimmed().toLower() != QLatin1String("firstwhite")) {
             step->AddItem(CUndoStep::AlbumPropChanged, 0, QStringLiteral("CoverName"),
-                          AlbumProperties::Get(*this, u"Album_CoverName"));
-            Album_CoverName = QStringLiteral("FirstWhite");
+                          AlbumProperties::Get(Album, u"Album_CoverName"));
+            Album.Album_CoverName = QStringLiteral("FirstWhite");
         }
         ReloadTitlePage();
         SetRegisterPage(0);
     }
     modKorvi::PushUndoStep(step);
-    Album_Changed = true;
+    Album.Album_Changed = true;
 }

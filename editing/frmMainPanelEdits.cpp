@@ -26,7 +26,6 @@
 #include <QPoint>
 #include <cmath>
 
-using modAlsoInViewer::Photos;
 using namespace modKorvi;
 
 namespace {
@@ -91,8 +90,8 @@ namespace {
 // selection and property), writes Value and redraws the item's cell.
 void EditSelected(frmMain& form, const QString& Prop, const PropValue& Value, bool RedrawCell)
 {
-    for (int32_t i = 1; i <= modAlsoInViewer::PhotosUpperBound(); ++i) {
-        const auto& p = Photos[size_t(i)];
+    for (int32_t i = 1; i <= TheAlbum().PhotosUpperBound(); ++i) {
+        const auto& p = TheAlbum().Photos[size_t(i)];
         if (!p || !p->Selected)
             continue;
         modKorvi::AddUndoProp(i, Prop, form.NewUndoStepPending, false, false);
@@ -109,53 +108,53 @@ void EditSelected(frmMain& form, const QString& Prop, const PropValue& Value, bo
 
 void frmMain::cmbAnimation_Click()
 {
-    if (FillingPanel || SelectedCount < 1 || cmbAnimation.ListIndex() < 0)
+    if (FillingPanel || Album.SelectedCount < 1 || cmbAnimation.ListIndex() < 0)
         return;
-    Album_Changed = true;
+    Album.Album_Changed = true;
     const int32_t effect = cmbAnimation.ListIndex() - 1;
     EditSelected(*this, QStringLiteral("Animation"), effect, true);
-    if (SelectedCount == 1)
-        PreviewTransition(Album_MarkedPhoto, 0, false);
+    if (Album.SelectedCount == 1)
+        PreviewTransition(Album.Album_MarkedPhoto, 0, false);
     else
         PreviewTransition(0, effect, false);
 }
 
 void frmMain::cmbTitleFmt_Click()
 {
-    if (FillingPanel || SelectedCount < 1 || cmbTitleFmt.ListIndex() < 0)
+    if (FillingPanel || Album.SelectedCount < 1 || cmbTitleFmt.ListIndex() < 0)
         return;
-    Album_Changed = true;
+    Album.Album_Changed = true;
     EditSelected(*this, QStringLiteral("TitleFormat"), int32_t(cmbTitleFmt.ListIndex() - 1), true);
 }
 
 void frmMain::cmbFunimation_Click()
 {
-    if (FillingPanel || SelectedCount < 1 || cmbFunimation.ListIndex() < 0)
+    if (FillingPanel || Album.SelectedCount < 1 || cmbFunimation.ListIndex() < 0)
         return;
-    Album_Changed = true;
+    Album.Album_Changed = true;
     EditSelected(*this, QStringLiteral("Funimation"), int32_t(cmbFunimation.ListIndex()), true);
     btnFunimationSettings.SetEnabled(cmbFunimation.ListIndex() != 0);
 }
 
 void frmMain::cmbVideoSize_Click()
 {
-    if (FillingPanel || SelectedCount < 1 || cmbVideoSize.ListIndex() < 0)
+    if (FillingPanel || Album.SelectedCount < 1 || cmbVideoSize.ListIndex() < 0)
         return;
-    Album_Changed = true;
+    Album.Album_Changed = true;
     EditSelected(*this, QStringLiteral("VideoSize"), cmbVideoSize.ItemData(cmbVideoSize.ListIndex()), false);
 }
 
 void frmMain::chkShowInShow_Click()
 {
-    if (FillingPanel || SelectedCount < 1)
+    if (FillingPanel || Album.SelectedCount < 1)
         return;
-    Album_Changed = true;
+    Album.Album_Changed = true;
     EditSelected(*this, QStringLiteral("HideInShow"), chkShowInShow.Value() == forms::vbUnchecked, true);
 }
 
 void frmMain::chkAutoShowNext_Click()
 {
-    if (FillingPanel || (Album_MarkedPhoto < 1 && SelectedCount < 1))
+    if (FillingPanel || (Album.Album_MarkedPhoto < 1 && Album.SelectedCount < 1))
         return;
     if (chkAutoShowNext.Value() == forms::vbChecked) {
         // An empty time box starts at five seconds; putting the text in runs the box's handling once.
@@ -167,24 +166,24 @@ void frmMain::chkAutoShowNext_Click()
         txtShowNextAt.SetEnabled(false);
         EditSelected(*this, QStringLiteral("AutoShowNext"), 0.0, false);
     }
-    for (int32_t i = 1; i <= modAlsoInViewer::PhotosUpperBound(); ++i)
-        if (Photos[size_t(i)]->Selected)
+    for (int32_t i = 1; i <= Album.PhotosUpperBound(); ++i)
+        if (Album.Photos[size_t(i)]->Selected)
             RedrawPhotoCell(i);
     if (Album_PhotosPageLoaded)
         picPhotoList.Refresh();
-    Album_Changed = true;
+    Album.Album_Changed = true;
 }
 
 // ------------------------------------------------------------------ text fields
 
 void frmMain::txtPhotoTitle_Change()
 {
-    if (FillingPanel || SelectedCount < 1)
+    if (FillingPanel || Album.SelectedCount < 1)
         return;
-    Album_Changed = true;
+    Album.Album_Changed = true;
     const QString text = txtPhotoTitle.Text();
-    for (int32_t i = 1; i <= modAlsoInViewer::PhotosUpperBound(); ++i) {
-        const auto& p = Photos[size_t(i)];
+    for (int32_t i = 1; i <= Album.PhotosUpperBound(); ++i) {
+        const auto& p = Album.Photos[size_t(i)];
         if (!p->Selected)
             continue;
         modKorvi::AddUndoProp(i, QStringLiteral("Caption"), NewUndoStepPending, false, false);
@@ -203,13 +202,13 @@ void frmMain::txtPhotoTitle_Change()
 
 void frmMain::txtPhotoComment_Change()
 {
-    if (FillingPanel || SelectedCount < 1)
+    if (FillingPanel || Album.SelectedCount < 1)
         return;
-    Album_Changed = true;
+    Album.Album_Changed = true;
     QString text = txtPhotoComment.Text();
     text.replace(QStringLiteral("\r\n"), QStringLiteral("|"));
-    for (int32_t i = 1; i <= modAlsoInViewer::PhotosUpperBound(); ++i) {
-        const auto& p = Photos[size_t(i)];
+    for (int32_t i = 1; i <= Album.PhotosUpperBound(); ++i) {
+        const auto& p = Album.Photos[size_t(i)];
         if (!p->Selected)
             continue;
         modKorvi::AddUndoProp(i, QStringLiteral("Comment"), NewUndoStepPending, false, false);
@@ -227,28 +226,29 @@ void frmMain::txtPhotoComment_KeyPress(int& KeyAscii)
 
 void frmMain::txtPhotoFile_Change()
 {
-    const auto p = modAlsoInViewer::PhotoAt(Album_MarkedPhoto);
+    const auto p = Album.PhotoAt(Album.Album_MarkedPhoto);
     if (FillingPanel || !p)
         return;
-    modKorvi::AddUndoProp(Album_MarkedPhoto, QStringLiteral("FileName"), NewUndoStepPending, true, false);
+    modKorvi::AddUndoProp(Album.Album_MarkedPhoto, QStringLiteral("FileName"), NewUndoStepPending, true,
+                          false);
     NewUndoStepPending = false;
-    Album_Changed = true;
+    Album.Album_Changed = true;
     ViewUpToDate = false;
     p->SetFileName(txtPhotoFile.Text());
     p->ThumbNailIndex = 0;
     if (p->Caption.isEmpty() && Album_PhotosPageLoaded) {
         // The cell's caption line shows the file name.
         int32_t X, Y;
-        GetPhotoPos(Album_MarkedPhoto, X, Y);
-        DrawPhotoCaption(Album_MarkedPhoto, X, Y, true);
-        DrawPhotoToReal(Album_MarkedPhoto, false, false);
+        GetPhotoPos(Album.Album_MarkedPhoto, X, Y);
+        DrawPhotoCaption(Album.Album_MarkedPhoto, X, Y, true);
+        DrawPhotoToReal(Album.Album_MarkedPhoto, false, false);
         picPhotoList.Refresh();
     }
 }
 
 void frmMain::txtShowNextAt_Change()
 {
-    if (FillingPanel || (Album_MarkedPhoto < 1 && SelectedCount < 1))
+    if (FillingPanel || (Album.Album_MarkedPhoto < 1 && Album.SelectedCount < 1))
         return;
     FillingPanel = true;
     chkAutoShowNext.SetValue(forms::vbChecked);
@@ -258,8 +258,8 @@ void frmMain::txtShowNextAt_Change()
         txtShowNextAt.SetForeColor(Red);
         return;
     }
-    for (int32_t i = 1; i <= modAlsoInViewer::PhotosUpperBound(); ++i) {
-        const auto& p = Photos[size_t(i)];
+    for (int32_t i = 1; i <= Album.PhotosUpperBound(); ++i) {
+        const auto& p = Album.Photos[size_t(i)];
         if (!p->Selected)
             continue;
         modKorvi::AddUndoProp(i, QStringLiteral("AutoShowNext"), NewUndoStepPending, false, false);
@@ -268,7 +268,7 @@ void frmMain::txtShowNextAt_Change()
         p->AutoShowNext = p->ItemType == 0 ? seconds : 1;
     }
     txtShowNextAt.SetForeColor(Black);
-    Album_Changed = true;
+    Album.Album_Changed = true;
 }
 
 // ------------------------------------------------------------------ buttons
@@ -298,14 +298,14 @@ void frmMain::btnFunimationSettings_Click()
 {
     if (!btnFunimationSettings.Enabled()) {
         // A press on the disabled button explains what is missing.
-        if (SelectedCount > 0)
+        if (Album.SelectedCount > 0)
             ShowStateBubbles(17, true, false);
         return;
     }
     {
         frmFunimationSettings& dialog = forms::Instance<frmFunimationSettings>();
-        const auto current = modAlsoInViewer::PhotoAt(Album_MarkedPhoto);
-        if (SelectedCount > 1 || !current)
+        const auto current = Album.PhotoAt(Album.Album_MarkedPhoto);
+        if (Album.SelectedCount > 1 || !current)
             dialog.Init(false, 0, true);
         else
             dialog.Init(current->FunimationStopAtClick, current->FunimationStopAfter, false);
@@ -315,8 +315,8 @@ void frmMain::btnFunimationSettings_Click()
         return;
     // One step of its own; only values that change are recorded, and a step without any is not kept.
     auto step = std::make_shared<CUndoStep>();
-    for (int32_t i = 1; i <= modAlsoInViewer::PhotosUpperBound(); ++i) {
-        const auto& p = Photos[size_t(i)];
+    for (int32_t i = 1; i <= Album.PhotosUpperBound(); ++i) {
+        const auto& p = Album.Photos[size_t(i)];
         if (!p->Selected || p->Funimation == 0)
             continue;
         if (!frmFunimationSettings::DlgBack_NDefStopAfter &&
@@ -333,7 +333,7 @@ void frmMain::btnFunimationSettings_Click()
         }
     }
     if (step->Count() > 0) {
-        Album_Changed = true;
+        Album.Album_Changed = true;
         PushUndoStep(step);
     }
     RedrawPhotoList(true);
@@ -341,11 +341,11 @@ void frmMain::btnFunimationSettings_Click()
 
 void frmMain::btnPhotoFile_Click()
 {
-    const auto current = modAlsoInViewer::PhotoAt(Album_MarkedPhoto);
+    const auto current = Album.PhotoAt(Album.Album_MarkedPhoto);
     if (!current)
         return;
     forms::OpenFileRequest request;
-    request.initialFolder = GetFolderPart(CompletePath(txtPhotoFile.Text()));
+    request.initialFolder = GetFolderPart(Album.CompletePath(txtPhotoFile.Text()));
     const bool video = current->ItemType == 1;
     if (!video) {
         request.title = QStringLiteral("Photo ersetzen");
@@ -372,15 +372,15 @@ void frmMain::btnPhotoFile_Click()
         dialog.InitSetting(file);
         dialog.ShowModal(this);
     }
-    if (!TakeChosenFile(file, GetAlbumPhotosPath(Album_FileName), *this))
+    if (!TakeChosenFile(file, Album.GetAlbumPhotosPath(Album.Album_FileName), *this))
         return;
     txtPhotoFile.SetText(file);
 }
 
 void frmMain::picActivePhoto_MouseDown(int, int, float, float)
 {
-    if (Album_MarkedPhoto > 0)
-        PreviewTransition(Album_MarkedPhoto, 0, false);
+    if (Album.Album_MarkedPhoto > 0)
+        PreviewTransition(Album.Album_MarkedPhoto, 0, false);
 }
 
 // ------------------------------------------------------------------ transition preview
@@ -388,7 +388,7 @@ void frmMain::picActivePhoto_MouseDown(int, int, float, float)
 void frmMain::PreviewTransition(int32_t Index, int32_t Effect, bool AtListCell)
 {
     const int32_t s = modThumbnails::CellSize;
-    const auto item = modAlsoInViewer::PhotoAt(Index);
+    const auto item = Album.PhotoAt(Index);
     frmAniPreview& preview = forms::Instance<frmAniPreview>();
     preview.Init(s, s);
     preview.Viewer.SetBackColor(0xFFFFFF);
@@ -413,7 +413,7 @@ void frmMain::PreviewTransition(int32_t Index, int32_t Effect, bool AtListCell)
     // The old picture: the thumbnail of the item before, else white or the no-preview picture.
     DisplayPicture& prev = preview.Viewer.PrevPic();
     gdi::PatBlt(prev.hDC(), 0, 0, s, s, gdi::WHITENESS);
-    const auto before = modAlsoInViewer::PhotoAt(Index - 1);
+    const auto before = Album.PhotoAt(Index - 1);
     if (Index >= 2 && before && before->ThumbNailIndex != 0) {
         if (before->ThumbNailIndex >= 1) {
             GetThumbNailPos(Index - 1, tx, ty);
@@ -430,7 +430,7 @@ void frmMain::PreviewTransition(int32_t Index, int32_t Effect, bool AtListCell)
     if (item)
         Effect = item->Animation;
     if (Effect == -1)
-        Effect = modAlsoInViewer::AlbumAnimation(Album_Header_Animation);
+        Effect = modAlsoInViewer::AlbumAnimation(Album.Album_Header_Animation);
     forms::DoEvents();
     if (frmAniPreview::PlayScript)
         frmAniPreview::PlayScript(preview, Effect);
@@ -445,10 +445,10 @@ void frmMain::ChangedHideInShow(int32_t Index)
 {
     if (!Album_PhotosPageLoaded)
         return;
-    const auto p = modAlsoInViewer::PhotoAt(Index);
+    const auto p = Album.PhotoAt(Index);
     if (!p)
         return;
-    if (Index == Album_MarkedPhoto) {
+    if (Index == Album.Album_MarkedPhoto) {
         FillingPanel = true;
         chkShowInShow.SetValue(p->HideInShow ? forms::vbUnchecked : forms::vbChecked);
         FillingPanel = false;
@@ -461,10 +461,10 @@ void frmMain::ChangedTextInShow(int32_t Index)
 {
     if (!Album_PhotosPageLoaded)
         return;
-    const auto p = modAlsoInViewer::PhotoAt(Index);
+    const auto p = Album.PhotoAt(Index);
     if (!p)
         return;
-    if (Index == Album_MarkedPhoto) {
+    if (Index == Album.Album_MarkedPhoto) {
         FillingPanel = true;
         txtPhotoTitle.SetText(p->Caption);
         SetTitleFmtCombo(p->TitleFormat);

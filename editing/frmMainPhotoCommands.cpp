@@ -42,19 +42,19 @@ int32_t AskTurn(frmMain& owner, bool several)
 
 void frmMain::PhotoRotate()
 {
-    const auto photo = modAlsoInViewer::PhotoAt(Album_MarkedPhoto);
+    const auto photo = Album.PhotoAt(Album.Album_MarkedPhoto);
     if (!photo)
         return;
     const int32_t arc = AskTurn(*this, false);
     if (arc == 0)
         return;
     auto step = std::make_shared<CUndoStep>();
-    step->AddItem(CUndoStep::PropertyChanged, Album_MarkedPhoto, QStringLiteral("Arc"), photo->Arc);
-    step->AddItem(CUndoStep::ThumbnailMarker, Album_MarkedPhoto, QString());
+    step->AddItem(CUndoStep::PropertyChanged, Album.Album_MarkedPhoto, QStringLiteral("Arc"), photo->Arc);
+    step->AddItem(CUndoStep::ThumbnailMarker, Album.Album_MarkedPhoto, QString());
     modKorvi::PushUndoStep(step);
     photo->Arc = AddTurn(photo->Arc, arc);
-    TurnThumbnail(Album_MarkedPhoto, arc, true);
-    Album_Changed = true;
+    TurnThumbnail(Album.Album_MarkedPhoto, arc, true);
+    Album.Album_Changed = true;
     CurrentPhotoChanged();
 }
 
@@ -64,8 +64,8 @@ void frmMain::MultiplePhotosRotate()
     if (arc == 0)
         return;
     auto step = std::make_shared<CUndoStep>();
-    const auto& photos = modAlsoInViewer::Photos;
-    for (int32_t i = 1; i <= modAlsoInViewer::PhotosUpperBound(); ++i) {
+    const auto& photos = Album.Photos;
+    for (int32_t i = 1; i <= Album.PhotosUpperBound(); ++i) {
         CPhoto* photo = photos[size_t(i)].get();
         if (!photo || !photo->Selected)
             continue;
@@ -78,13 +78,13 @@ void frmMain::MultiplePhotosRotate()
     if (step->Count() == 0)
         return;
     modKorvi::PushUndoStep(step);
-    Album_Changed = true;
+    Album.Album_Changed = true;
     RedrawPhotoList(true);
 }
 
 void frmMain::PhotoBright()
 {
-    const auto photo = modAlsoInViewer::PhotoAt(Album_MarkedPhoto);
+    const auto photo = Album.PhotoAt(Album.Album_MarkedPhoto);
     if (!photo)
         return;
     frmBright& dialog = forms::Instance<frmBright>();
@@ -100,14 +100,14 @@ void frmMain::PhotoBright()
     if (!ok || curve->Equals(photo->Gradation))
         return;
     auto step = std::make_shared<CUndoStep>();
-    step->AddItem(CUndoStep::CurveChanged, Album_MarkedPhoto, QString(), photo->Gradation->Clone());
-    step->AddItem(CUndoStep::ThumbnailMarker, Album_MarkedPhoto, QString());
+    step->AddItem(CUndoStep::CurveChanged, Album.Album_MarkedPhoto, QString(), photo->Gradation->Clone());
+    step->AddItem(CUndoStep::ThumbnailMarker, Album.Album_MarkedPhoto, QString());
     modKorvi::PushUndoStep(step);
     photo->Gradation = curve;
     photo->ThumbNailIndex = 0;
     if (Album_PhotosPageLoaded)
-        DrawWholePhotoToTemp(Album_MarkedPhoto, true, false);
-    Album_Changed = true;
+        DrawWholePhotoToTemp(Album.Album_MarkedPhoto, true, false);
+    Album.Album_Changed = true;
     CurrentPhotoChanged();
 }
 
@@ -121,13 +121,13 @@ void frmMain::MultiplePhotosBright()
     const bool relative = dialog.Out_Relative;
     std::shared_ptr<CGradation> curve = std::move(dialog.DlgBack_Gradation);
     dialog.DlgBack_Gradation = nullptr;
-    if (!ok || modAlsoInViewer::PhotosUpperBound() < 1)
+    if (!ok || Album.PhotosUpperBound() < 1)
         return;
     if (!curve)
         curve = std::make_shared<CGradation>();
     auto step = std::make_shared<CUndoStep>();
-    const auto& photos = modAlsoInViewer::Photos;
-    for (int32_t i = 1; i <= modAlsoInViewer::PhotosUpperBound(); ++i) {
+    const auto& photos = Album.Photos;
+    for (int32_t i = 1; i <= Album.PhotosUpperBound(); ++i) {
         CPhoto* photo = photos[size_t(i)].get();
         if (!photo || !photo->Selected)
             continue;
@@ -152,7 +152,7 @@ void frmMain::MultiplePhotosBright()
     if (step->Count() == 0)
         return;
     modKorvi::PushUndoStep(step);
-    Album_Changed = true;
+    Album.Album_Changed = true;
 }
 
 void frmMain::MultiplePhotosCut()
@@ -173,27 +173,27 @@ void frmMain::MultiplePhotosCut()
 void frmMain::PhotoRemove()
 {
     SelectionAnchor = 0;
-    auto& photos = modAlsoInViewer::Photos;
+    auto& photos = Album.Photos;
     int32_t selected = 0;
     for (size_t i = 1; i < photos.size(); ++i)
         selected += photos[i] && photos[i]->Selected;
     if (selected == 0)
         return;
     auto step = std::make_shared<CUndoStep>();
-    for (int32_t i = modAlsoInViewer::PhotosUpperBound(); i >= 1; --i)
+    for (int32_t i = Album.PhotosUpperBound(); i >= 1; --i)
         if (photos[size_t(i)]->Selected)
             step->AddItem(CUndoStep::ItemRemoved, i, QString(), photos[size_t(i)]);
     std::erase_if(photos, [first = photos.front().get()](const std::shared_ptr<CPhoto>& p) {
         return p.get() != first && p && p->Selected;
     });
     SizeThumbnailStrip();
-    int32_t current = std::min(Album_MarkedPhoto, modAlsoInViewer::PhotosUpperBound());
-    Album_MarkedPhoto = 0;
-    SelectedCount = 0;
+    int32_t current = std::min(Album.Album_MarkedPhoto, Album.PhotosUpperBound());
+    Album.Album_MarkedPhoto = 0;
+    Album.SelectedCount = 0;
     InitPhotosList(false);
     MarkPhoto(current, false, true);
-    Album_Changed = true;
-    Album_ThumbNailsChanged = true;
+    Album.Album_Changed = true;
+    Album.Album_ThumbNailsChanged = true;
     modKorvi::PushUndoStep(step);
 }
 

@@ -9,11 +9,11 @@
 #include "core/CPhoto.h"
 #include "core/CUndoStep.h"
 #include "core/modAlsoInViewer.h"
+#include "core/modKorviFiles.h"
 #include "core/modKorviPaths.h"
 #include "core/modKorviUndo.h"
 #include "display/QzPicView.h"
 #include "gfx/modKorviDialogs.h"
-#include "library/modKorviFiles.h"
 #include "photoedit/frmPicSaveSet2.h"
 #include "photoedit/frmSavePic.h"
 #include "photoedit/frmSavePicSet.h"
@@ -35,8 +35,8 @@ const QString kBreak = QStringLiteral("\r\n");
 std::vector<int32_t> SelectedItems()
 {
     std::vector<int32_t> items;
-    for (int32_t i = 1; i <= modAlsoInViewer::PhotosUpperBound(); ++i)
-        if (modAlsoInViewer::Photos[size_t(i)] && modAlsoInViewer::Photos[size_t(i)]->Selected)
+    for (int32_t i = 1; i <= TheAlbum().PhotosUpperBound(); ++i)
+        if (TheAlbum().Photos[size_t(i)] && TheAlbum().Photos[size_t(i)]->Selected)
             items.push_back(i);
     return items;
 }
@@ -200,10 +200,10 @@ private:
 bool FileSharedWithOtherItem(frmMain& main, int32_t item, const QString& file)
 {
     const QString own = modKorvi::ComparablePath(file);
-    for (int32_t i = 1; i <= modAlsoInViewer::PhotosUpperBound(); ++i) {
-        const auto& other = modAlsoInViewer::Photos[size_t(i)];
+    for (int32_t i = 1; i <= TheAlbum().PhotosUpperBound(); ++i) {
+        const auto& other = TheAlbum().Photos[size_t(i)];
         if (i != item && other && HasFile(*other) &&
-            modKorvi::ComparablePath(main.CompletePath(other->FileName())) == own)
+            modKorvi::ComparablePath(main.Album.CompletePath(other->FileName())) == own)
             return true;
     }
     return false;
@@ -223,7 +223,7 @@ void frmMain::ExportSelPhotos()
 
     bool noPhotos = true;
     for (int32_t i : items) {
-        const CPhoto& photo = *modAlsoInViewer::Photos[size_t(i)];
+        const CPhoto& photo = *Album.Photos[size_t(i)];
         if (HasFile(photo) && photo.ItemType == 0)
             noPhotos = false;
     }
@@ -236,10 +236,10 @@ void frmMain::ExportSelPhotos()
         RenderProgress progress(*this, several && !noPhotos, int32_t(items.size()));
         int32_t done = 0;
         for (int32_t i : items) {
-            CPhoto& photo = *modAlsoInViewer::Photos[size_t(i)];
+            CPhoto& photo = *Album.Photos[size_t(i)];
             if (!HasFile(photo))
                 continue;
-            const QString source = CompletePath(photo.FileName());
+            const QString source = Album.CompletePath(photo.FileName());
             if (photo.ItemType != 0) {
                 // A video goes as it is, under a name that is free in the folder.
                 const QString name = modKorvi::GetUniqueFileName(folder, modKorvi::GetFilePart(source), true);
@@ -264,7 +264,7 @@ void frmMain::PhotoSave()
     if (items.empty())
         return;
     const bool several = items.size() >= 2;
-    const StoreTarget target = AskStoreTarget(*this, modAlsoInViewer::PhotoAt(Album_MarkedPhoto).get());
+    const StoreTarget target = AskStoreTarget(*this, Album.PhotoAt(Album.Album_MarkedPhoto).get());
     if (!target.OKClicked)
         return;
 
@@ -272,9 +272,9 @@ void frmMain::PhotoSave()
     if (!AskPictureFormat(*this, several, false, target.OverwriteOld, chosen))
         return;
     const bool keepUnaltered = several && target.KeepUnaltered;
-    const bool wasChanged = Album_Changed;
+    const bool wasChanged = Album.Album_Changed;
 
-    QString albumPhotos = GetAlbumPhotosPath(Album_FileName);
+    QString albumPhotos = Album.GetAlbumPhotosPath(Album.Album_FileName);
     StoreRunFiles files;
     // The step collects the old state of every photo stored; the first photo
     // opens it.
@@ -284,7 +284,7 @@ void frmMain::PhotoSave()
         RenderProgress progress(*this, several, int32_t(items.size()));
         int32_t done = 0;
         for (int32_t i : items) {
-            CPhoto& photo = *modAlsoInViewer::Photos[size_t(i)];
+            CPhoto& photo = *Album.Photos[size_t(i)];
             if (!HasFile(photo) || photo.ItemType != 0)
                 continue;
             const bool first = steps.Count() == 0;
@@ -293,7 +293,7 @@ void frmMain::PhotoSave()
                 modKorvi::AddUndoPropTo(i, QString::fromLatin1(prop), false, steps, false, true);
             steps.Item(1)->AddItem(CUndoStep::CurveChanged, i, QString(), photo.Gradation->Clone());
 
-            const QString file = CompletePath(photo.FileName());
+            const QString file = Album.CompletePath(photo.FileName());
             bool overwrite = target.OverwriteOld;
             bool keepThis = keepUnaltered;
             QString folder = target.Out_SpecialFld;
@@ -324,7 +324,7 @@ void frmMain::PhotoSave()
                                           chosen.quality, keepThis, albumPhotos, !several, false);
             if (result == 1) {
                 ++stored;
-                const QString now = CompletePath(photo.FileName());
+                const QString now = Album.CompletePath(photo.FileName());
                 if (modKorvi::ComparablePath(now) != modKorvi::ComparablePath(file))
                     files.Made(now);
             } else if (result == -1) {
@@ -341,17 +341,16 @@ void frmMain::PhotoSave()
         // The album on disk must say what the files now hold, also after a
         // cancel: the run so far is saved at once. When that fails, files and
         // items go back to how they were.
-        Album_Changed = true;
-        if (SaveAlbum(QString(), false)) {
+        Album.Album_Changed = true;
+        if (Album.SaveAlbum(QString(), false)) {
             files.Release();
-            modKorvi::UndoList.Clear();
-            modKorvi::RedoList.Clear();
+            Album.ClearUndoHistory();
         } else {
             files.Restore();
-            modKorvi::AddStepToList(steps.Item(1), modKorvi::UndoList);
+            modKorvi::AddStepToList(steps.Item(1), Album.UndoList);
             modKorvi::UndoRedo(true);
-            modKorvi::RedoList.RemoveLastStep();
-            Album_Changed = wasChanged;
+            Album.RedoList.RemoveLastStep();
+            Album.Album_Changed = wasChanged;
             forms::MsgBox(QStringLiteral("Da das Album nicht gespeichert werden konnte, wurden die "
                                          "Originaldateien wiederhergestellt. Die Bearbeitungen bleiben "
                                          "im Album erhalten."),
@@ -361,7 +360,7 @@ void frmMain::PhotoSave()
         ChangeRedoState();
     } else {
         modKorvi::PushUndoStep(steps.Item(1));
-        Album_Changed = true;
+        Album.Album_Changed = true;
     }
     if (Album_SelectionItemType == 0 && picView)
         picView->SetPicFileName(QString());

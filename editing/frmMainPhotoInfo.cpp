@@ -73,7 +73,7 @@ void frmMain::FadeInPhotoInfo(bool WithBox)
 
 void frmMain::tmrPhotoInfo_Timer()
 {
-    auto photo = modAlsoInViewer::PhotoAt(PhotoInfoIndex);
+    auto photo = Album.PhotoAt(PhotoInfoIndex);
     if (!photo || modKorvi::OpenBubbleCount > 0 || (DragMoving && DragIcon == 0) || SelPage != 1 ||
         CurrentRegisterPage != 1) {
         PhotoInfoIndex = 0;

@@ -104,7 +104,7 @@ const COffScreenDC& VideoThumbPicture(gdi::HDC reference)
 
 std::shared_ptr<CPhoto> Item(int32_t index)
 {
-    return modAlsoInViewer::PhotoAt(index);
+    return TheAlbum().PhotoAt(index);
 }
 
 } // namespace
@@ -138,7 +138,7 @@ int32_t frmMain::GetMouseOverPhoto(int32_t X, int32_t Y, bool& Back_RightPart) c
     const int64_t index = int64_t(row - 1) * PhotoListColumns + column;
     if (x > column * PhotoCellWidth - 65)
         Back_RightPart = true;
-    if (index < 1 || index > modAlsoInViewer::PhotosUpperBound())
+    if (index < 1 || index > Album.PhotosUpperBound())
         return 0;
     return int32_t(index);
 }
@@ -236,7 +236,7 @@ bool frmMain::PhotoRowsInBuffer(int32_t Y, int32_t Height) const
 
 void frmMain::InitPhotosList(bool OnlyScrollBar)
 {
-    const int32_t count = modAlsoInViewer::PhotosUpperBound();
+    const int32_t count = Album.PhotosUpperBound();
     const int32_t viewH = picPhotoList.ScaleHeight();
     if (!OnlyScrollBar || picPhotoListTemp.Invalid()) {
         PhotoListColumns = std::max(1, sys::CLng(double(picPhotoList.ScaleWidth()) / PhotoCellWidth));
@@ -314,7 +314,7 @@ void frmMain::DrawPhotoListRow(int32_t Row)
     if (Row < 0 || Row >= int32_t(PhotoListRowDrawn.size()))
         return;
     PhotoListRowDrawn[size_t(Row)] = true;
-    const int32_t count = modAlsoInViewer::PhotosUpperBound();
+    const int32_t count = Album.PhotosUpperBound();
     for (int32_t c = 1; c <= PhotoListColumns; ++c) {
         const int32_t i = Row * PhotoListColumns + c;
         if (i > count)
@@ -322,7 +322,7 @@ void frmMain::DrawPhotoListRow(int32_t Row)
         DrawWholePhotoToTemp(i, true, false);
         // During a drag of the selected items their marks stand in the buffer.
         if (DragMoving && DragIcon == 0) {
-            if (i == Album_MarkedPhoto)
+            if (i == Album.Album_MarkedPhoto)
                 DrawMarkedFrame(true);
             else if (Item(i)->Selected)
                 DrawSelMark(i, true);
@@ -448,9 +448,9 @@ void frmMain::DrawPhotoToReal(int32_t Index, bool NoMarking, bool NoSel)
         return; // out of view: drawn when it comes into the buffer
     gdi::BitBlt(picPhotoList.hDC(), X, Y - PhotosScroll.Value(), PhotoCellWidth, PhotoCellHeight,
                 picPhotoListTemp.hdc(), X, Y - PhotoListBufferTop, gdi::SRCCOPY);
-    if (Index == Album_MarkedPhoto && !NoMarking)
+    if (Index == Album.Album_MarkedPhoto && !NoMarking)
         DrawMarkedFrame(false);
-    if (photo->Selected && Index != Album_MarkedPhoto && !NoSel)
+    if (photo->Selected && Index != Album.Album_MarkedPhoto && !NoSel)
         DrawSelMark(Index, false);
 }
 
@@ -465,9 +465,9 @@ void frmMain::DrawPhotoToRealAlpha(int32_t Index, int32_t Alpha, bool NoMarking,
     gdi::HDC view = picPhotoList.hDC();
     const int32_t h = OnlyTop ? 93 : PhotoCellHeight;
     const int32_t vy = Y - PhotosScroll.Value();
-    modMixBlt::AlphaMixBlt(view, X, vy, PhotoCellWidth, h, picPhotoListTemp.hdc(), X, Y - PhotoListBufferTop, view, X,
-                           vy, uint8_t(std::clamp(Alpha, 0, 255)));
-    if (Index == Album_MarkedPhoto && !NoMarking)
+    modMixBlt::AlphaMixBlt(view, X, vy, PhotoCellWidth, h, picPhotoListTemp.hdc(), X, Y - PhotoListBufferTop,
+                           view, X, vy, uint8_t(std::clamp(Alpha, 0, 255)));
+    if (Index == Album.Album_MarkedPhoto && !NoMarking)
         DrawMarkedFrame(false);
 }
 
@@ -497,7 +497,7 @@ void frmMain::PhotosScroll_Change()
     // Files still to be read for cells that scrolled away are not read.
     modThumbnails::CancelThumbReads(*this);
     if (picPhotoList.Visible())
-        RedrawPhotoList(SelectedCount > 2);
+        RedrawPhotoList(Album.SelectedCount > 2);
 }
 
 void frmMain::EnsurePhotoVisible(int32_t Index, bool AtTop)
@@ -550,24 +550,24 @@ void frmMain::DrawSelMark(int32_t Index, bool ToTemp)
 
 void frmMain::DrawMarkedFrame(bool ToTemp)
 {
-    if (Album_MarkedPhoto < 1 || !Item(Album_MarkedPhoto))
+    if (Album.Album_MarkedPhoto < 1 || !Item(Album.Album_MarkedPhoto))
         return;
     int32_t X, Y;
     gdi::HDC dc;
-    if (!MarkSurface(Album_MarkedPhoto, ToTemp, X, Y, dc))
+    if (!MarkSurface(Album.Album_MarkedPhoto, ToTemp, X, Y, dc))
         return;
     Outline(dc, X, Y, X + 129, Y + 119, SelTint);
     Outline(dc, X + 1, Y + 1, X + 128, Y + 118, SelFrame);
     Outline(dc, X + 2, Y + 2, X + 127, Y + 117, MarkDark);
-    DrawSelMark(Album_MarkedPhoto, ToTemp);
+    DrawSelMark(Album.Album_MarkedPhoto, ToTemp);
 }
 
 void frmMain::DrawSelMarks(bool RedrawUnselected, bool ToTemp)
 {
-    const int32_t count = modAlsoInViewer::PhotosUpperBound();
+    const int32_t count = Album.PhotosUpperBound();
     for (int32_t i = 1; i <= count; ++i) {
-        const auto& photo = modAlsoInViewer::Photos[size_t(i)];
-        if (photo->Selected && i != Album_MarkedPhoto)
+        const auto& photo = Album.Photos[size_t(i)];
+        if (photo->Selected && i != Album.Album_MarkedPhoto)
             DrawSelMark(i, ToTemp);
         else if (!photo->Selected && RedrawUnselected)
             DrawPhotoToReal(i, false, false);
@@ -576,8 +576,8 @@ void frmMain::DrawSelMarks(bool RedrawUnselected, bool ToTemp)
 
 void frmMain::UnmarkCurrentCell()
 {
-    if (Album_MarkedPhoto >= 1)
-        DrawPhotoToReal(Album_MarkedPhoto, true, false);
+    if (Album.Album_MarkedPhoto >= 1)
+        DrawPhotoToReal(Album.Album_MarkedPhoto, true, false);
 }
 
 void frmMain::SoftenPhoto(int32_t Index, bool Redraw)
@@ -615,8 +615,8 @@ void frmMain::TmpMovePhoto(int32_t FromIndex, int32_t ToIndex)
 void frmMain::DrawActivePhotoBox()
 {
     picActivePhoto.Cls();
-    auto photo = Item(Album_MarkedPhoto);
-    if (!photo && SelectedCount >= 2) {
+    auto photo = Item(Album.Album_MarkedPhoto);
+    if (!photo && Album.SelectedCount >= 2) {
         // Several items selected: the picture that stands for them all.
         if (!imgMulti.Picture().isNull())
             picActivePhoto.PaintPicture(imgMulti.Picture(), 0, 0, modThumbnails::CellSize,
@@ -625,7 +625,7 @@ void frmMain::DrawActivePhotoBox()
         const int32_t s = modThumbnails::CellSize;
         if (photo->ThumbNailIndex >= 1) {
             int32_t tx, ty;
-            GetThumbNailPos(Album_MarkedPhoto, tx, ty);
+            GetThumbNailPos(Album.Album_MarkedPhoto, tx, ty);
             gdi::BitBlt(picActivePhoto.hDC(), 0, 0, s, s, picThumbnails.hDC(), tx, ty, gdi::SRCCOPY);
         } else if (photo->ThumbNailIndex < 0 && photo->ItemType == 1) {
             gdi::BitBlt(picActivePhoto.hDC(), 0, 0, s, s, VideoThumbPicture(picActivePhoto.hDC()).hdc(), 0, 0,

@@ -19,7 +19,7 @@ namespace {
 
 std::shared_ptr<CPhoto> Item(int32_t index)
 {
-    return modAlsoInViewer::PhotoAt(index);
+    return TheAlbum().PhotoAt(index);
 }
 
 int32_t Whole(float v)
@@ -67,22 +67,22 @@ void frmMain::ConnectPhotoList()
 
 void frmMain::SelsChanged(int32_t OnlyChanged, bool Draw)
 {
-    const auto& photos = modAlsoInViewer::Photos;
-    SelectedCount = 0;
+    const auto& photos = Album.Photos;
+    Album.SelectedCount = 0;
     int32_t first = 0;
     for (size_t i = 1; i < photos.size(); ++i) {
         if (photos[i] && photos[i]->Selected) {
-            if (++SelectedCount == 1)
+            if (++Album.SelectedCount == 1)
                 first = int32_t(i);
         }
     }
-    if (SelectedCount == 1) {
+    if (Album.SelectedCount == 1) {
         MarkPhoto(first, true, Draw);
     } else {
-        const int32_t m = Album_MarkedPhoto;
+        const int32_t m = Album.Album_MarkedPhoto;
         int32_t none = 0;
         MarkPhoto(none, true, Draw);
-        if (SelectedCount > 1) {
+        if (Album.SelectedCount > 1) {
             if (Draw && OnlyChanged >= 1 && m != 0)
                 DrawSelMark(m, false);
             if (Album_EditPhotoMode)
@@ -104,25 +104,25 @@ void frmMain::SelsChanged(int32_t OnlyChanged, bool Draw)
 
 void frmMain::UnselectAll()
 {
-    for (size_t i = 1; i < modAlsoInViewer::Photos.size(); ++i)
-        modAlsoInViewer::Photos[i]->Selected = false;
+    for (size_t i = 1; i < Album.Photos.size(); ++i)
+        Album.Photos[i]->Selected = false;
     if (Album_PhotosPageLoaded)
         SelsChanged(0, true);
 }
 
 void frmMain::SelectAll()
 {
-    for (size_t i = 1; i < modAlsoInViewer::Photos.size(); ++i)
-        modAlsoInViewer::Photos[i]->Selected = true;
+    for (size_t i = 1; i < Album.Photos.size(); ++i)
+        Album.Photos[i]->Selected = true;
     SelsChanged(0, true);
 }
 
 void frmMain::SetToBeginEnd(bool ToEnd)
 {
-    if (SelectedCount < 1)
+    if (Album.SelectedCount < 1)
         return;
     modKorvi::MoveSelectedPhotos(ToEnd ? 0 : 1, true);
-    const int32_t count = modAlsoInViewer::PhotosUpperBound();
+    const int32_t count = Album.PhotosUpperBound();
     if (ToEnd) {
         for (int32_t i = count; i >= 1; --i)
             if (Item(i)->Selected) {
@@ -136,7 +136,7 @@ void frmMain::SetToBeginEnd(bool ToEnd)
                 break;
             }
     }
-    Album_Changed = true;
+    Album.Album_Changed = true;
 }
 
 // ------------------------------------------------------------------ mouse
@@ -159,10 +159,10 @@ void frmMain::picPhotoList_MouseDown(int Button, int Shift, float X, float Y)
             EnsurePhotoVisible(i, false);
         }
     } else if (Shift == forms::vbShiftMask) {
-        if (Album_MarkedPhoto != 0)
-            SelectionAnchor = Album_MarkedPhoto;
-        for (size_t k = 1; k < modAlsoInViewer::Photos.size(); ++k)
-            modAlsoInViewer::Photos[k]->Selected = false;
+        if (Album.Album_MarkedPhoto != 0)
+            SelectionAnchor = Album.Album_MarkedPhoto;
+        for (size_t k = 1; k < Album.Photos.size(); ++k)
+            Album.Photos[k]->Selected = false;
         if (SelectionAnchor == 0)
             SelectionAnchor = 1;
         if (i > 0) {
@@ -177,20 +177,20 @@ void frmMain::picPhotoList_MouseDown(int Button, int Shift, float X, float Y)
         if (i < 1) {
             int32_t none = 0;
             MarkPhoto(none, false, true);
-        } else if (!Item(i)->Selected && i != Album_MarkedPhoto) {
+        } else if (!Item(i)->Selected && i != Album.Album_MarkedPhoto) {
             int32_t index = i;
             MarkPhoto(index, false, true);
         }
         if (i > 0)
             EnsurePhotoVisible(i, false);
     }
-    if (SelectedCount > 0) {
+    if (Album.SelectedCount > 0) {
         if (Button == forms::vbLeftButton) {
             ShowStateBubbles(Album_EditPhotoMode ? (Album_SelectionItemType == 0 ? 7 : 12) : 9, false, true);
             MouseDownOnList = true;
         } else if (Button == forms::vbRightButton) {
             frmEmpty& menus = forms::Instance<frmEmpty>();
-            const bool single = SelectedCount == 1;
+            const bool single = Album.SelectedCount == 1;
             const bool photos = Album_SelectionItemType == 0;
             menus.mnuPhotoSound.SetVisible(single);
             menus.mnuPhotoBright.SetEnabled(photos);
@@ -218,7 +218,7 @@ void frmMain::picPhotoList_MouseUp(int Button, int Shift, float X, float Y)
             if (DragIcon == 0) {
                 DragMoving = false;
                 InitPhotosList(false); // the marks drawn into the buffer go
-                if (LastMOItem != 0 && SelectedCount > 0) {
+                if (LastMOItem != 0 && Album.SelectedCount > 0) {
                     const int32_t p = InsertBefore ? LastMOItem : LastMOItem + 1;
                     if (Shift & forms::vbCtrlMask)
                         modKorvi::CopySelectedPhotos(p, true);
@@ -226,7 +226,7 @@ void frmMain::picPhotoList_MouseUp(int Button, int Shift, float X, float Y)
                         modKorvi::MoveSelectedPhotos(p, true);
                 }
             } else {
-                const int32_t t = LastMOItem, s = Album_MarkedPhoto;
+                const int32_t t = LastMOItem, s = Album.Album_MarkedPhoto;
                 DragMoving = false;
                 if (t != 0 && s != 0 && t != s && AcceptsIconProperty(DragIcon, t)) {
                     DrawTargetFrame(true);
@@ -247,7 +247,7 @@ void frmMain::picPhotoList_MouseUp(int Button, int Shift, float X, float Y)
         } else if (Shift == 0) {
             bool right = false;
             const int32_t i = GetMouseOverPhoto(Whole(X), Whole(Y) + PhotosScroll.Value(), right);
-            if (auto p = Item(i); p && p->Selected && SelectedCount > 1) {
+            if (auto p = Item(i); p && p->Selected && Album.SelectedCount > 1) {
                 int32_t index = i;
                 MarkPhoto(index, false, true);
             }
@@ -292,7 +292,7 @@ void frmMain::picPhotoList_MouseMove(int Button, int Shift, float X, float Y)
             picPhotoList.SetToolTipText(tip);
         return;
     }
-    if (!left || SelectedCount < 1)
+    if (!left || Album.SelectedCount < 1)
         return;
     if (MouseDownOnList &&
         std::max(std::abs(x - MouseDownX), std::abs(y - MouseDownY)) > DragStartDistance) {
@@ -329,7 +329,7 @@ void frmMain::picPhotoList_MouseMove(int Button, int Shift, float X, float Y)
         UpdateDragCursor(Shift);
         picPhotoList.SetMousePointer(forms::vbCustom);
         if (DragIcon == 0 && i < 1) {
-            t = modAlsoInViewer::PhotosUpperBound();
+            t = Album.PhotosUpperBound();
             right = true;
         }
     }
@@ -385,7 +385,7 @@ void frmMain::DrawInsertMark(bool Erase)
 
 void frmMain::DrawTargetFrame(bool Erase)
 {
-    if (LastMOItem == 0 || LastMOItem == Album_MarkedPhoto || !Item(LastMOItem))
+    if (LastMOItem == 0 || LastMOItem == Album.Album_MarkedPhoto || !Item(LastMOItem))
         return;
     int32_t X, Y;
     GetPhotoPos(LastMOItem, X, Y);
@@ -419,7 +419,7 @@ void frmMain::picPhotoList_KeyDown(int& KeyCode, int Shift)
         }
         return;
     }
-    if (KeyCode == 46 && SelectedCount >= 1)
+    if (KeyCode == 46 && Album.SelectedCount >= 1)
         PhotoRemove();
 }
 
@@ -438,7 +438,7 @@ bool frmMain::AcceptsIconProperty(int32_t Icon, int32_t Target) const
         return false;
     switch (Icon) {
     case 1: {
-        auto marked = Item(Album_MarkedPhoto);
+        auto marked = Item(Album.Album_MarkedPhoto);
         return marked && marked->ItemType == target->ItemType;
     }
     case 4:
@@ -550,7 +550,7 @@ void frmMain::TransferIconProperty(int32_t Icon, int32_t Source, int32_t Target,
         }
     }
     if (Icon == 128 || (Icon == 64 && !Copy))
-        Album_ThumbNailsChanged = true;
+        Album.Album_ThumbNailsChanged = true;
     modKorvi::PushUndoStep(step);
     if (!Copy) {
         DrawWholePhotoToTemp(Source, true, false);
@@ -558,7 +558,7 @@ void frmMain::TransferIconProperty(int32_t Icon, int32_t Source, int32_t Target,
     }
     DrawWholePhotoToTemp(Target, true, false);
     DrawPhotoToReal(Target, false, false);
-    Album_Changed = true;
+    Album.Album_Changed = true;
     int32_t target = Target;
     MarkPhoto(target, false, true);
 }
@@ -585,7 +585,7 @@ void frmMain::picPhotoList_OLEDragOver(const QStringList& Files, int& Effect, in
     bool right = false;
     int32_t i = GetMouseOverPhoto(x, y + PhotosScroll.Value(), right);
     if (i < 1) {
-        i = modAlsoInViewer::PhotosUpperBound();
+        i = Album.PhotosUpperBound();
         right = true;
     }
     const bool outside = x < 0 || y < 0 || x >= picPhotoList.ScaleWidth() || y >= picPhotoList.ScaleHeight();
@@ -602,7 +602,7 @@ void frmMain::picPhotoList_OLEDragOver(const QStringList& Files, int& Effect, in
 void frmMain::picPhotoList_OLEDragDrop(const QStringList& Files, int, int, float, float)
 {
     DrawInsertMark(true);
-    const bool empty = modAlsoInViewer::PhotosUpperBound() == 0;
+    const bool empty = Album.PhotosUpperBound() == 0;
     if (!Files.isEmpty() && (empty || LastMOItem != 0)) {
         QStringList names = Files;
         const int32_t p = empty ? 1 : (InsertBefore ? LastMOItem : LastMOItem + 1);

@@ -20,7 +20,7 @@ namespace {
 
 std::shared_ptr<CPhoto> Item(int32_t index)
 {
-    return modAlsoInViewer::PhotoAt(index);
+    return TheAlbum().PhotoAt(index);
 }
 
 } // namespace
@@ -28,7 +28,8 @@ std::shared_ptr<CPhoto> Item(int32_t index)
 void frmMain::SizeThumbnailStrip()
 {
     // 90 pixels for every started row of 10 cells, in blocks of 364 rows.
-    const QSize size = modThumbnails::StripSize(std::min(ThumbnailCellCount, modThumbnails::MaxStripCells()));
+    const QSize size =
+        modThumbnails::StripSize(std::min(Album.ThumbnailCellCount, modThumbnails::MaxStripCells()));
     picThumbnails.Move(0, 0, size.width(), size.height());
 }
 
@@ -41,10 +42,10 @@ int32_t frmMain::FindFreeThumbCell()
         return X + modThumbnails::CellSize <= picThumbnails.Surface().width() &&
                Y + modThumbnails::CellSize <= picThumbnails.Surface().height();
     };
-    const int32_t usable = std::clamp(ThumbnailCellCount, 0, modThumbnails::MaxStripCells());
+    const int32_t usable = std::clamp(Album.ThumbnailCellCount, 0, modThumbnails::MaxStripCells());
     std::vector<bool> used(size_t(usable) + 1, false);
-    for (int32_t i = 1; i <= modAlsoInViewer::PhotosUpperBound(); ++i) {
-        const int32_t cell = modAlsoInViewer::Photos[size_t(i)]->ThumbNailIndex;
+    for (int32_t i = 1; i <= Album.PhotosUpperBound(); ++i) {
+        const int32_t cell = Album.Photos[size_t(i)]->ThumbNailIndex;
         if (cell >= 1 && cell <= usable)
             used[size_t(cell)] = true;
     }
@@ -55,13 +56,13 @@ int32_t frmMain::FindFreeThumbCell()
     // stays as it is: the item goes without a cell.
     if (usable >= modThumbnails::MaxStripCells())
         return 0;
-    ThumbnailCellCount = usable + 1;
+    Album.ThumbnailCellCount = usable + 1;
     SizeThumbnailStrip();
-    if (!fits(ThumbnailCellCount)) {
-        --ThumbnailCellCount;
+    if (!fits(Album.ThumbnailCellCount)) {
+        --Album.ThumbnailCellCount;
         return 0;
     }
-    return ThumbnailCellCount;
+    return Album.ThumbnailCellCount;
 }
 
 void frmMain::RenderThumbnail(int32_t Index, gdi::HDC DestDC, int32_t X, int32_t Y, bool UseGradation,
@@ -89,7 +90,7 @@ bool frmMain::MakeThumbnail(int32_t Index, bool LoadFile)
     auto redrawCell = [&] {
         DrawPhotoToTemp(Index, true);
         DrawPhotoToReal(Index, false, false);
-        if (Index == Album_MarkedPhoto)
+        if (Index == Album.Album_MarkedPhoto)
             DrawActivePhotoBox();
     };
     if (photo->ItemType == 1 && LoadFile) {
@@ -105,7 +106,7 @@ bool frmMain::MakeThumbnail(int32_t Index, bool LoadFile)
         gdi::PatBlt(ThumbLoadSurface.hdc(), 0, 0, 100, 100, gdi::WHITENESS);
         ThumbLoadStoredWidth = ThumbLoadStoredHeight = 0;
         if (!photo->FileName().isEmpty())
-            ThumbLoadSurface.LoadPicture(picThumbnails, CompletePath(photo->FileName()));
+            ThumbLoadSurface.LoadPicture(picThumbnails, Album.CompletePath(photo->FileName()));
     }
     if (ThumbLoadSurface.Invalid() || ThumbLoadSurface.ScaleWidth() <= 1) {
         photo->ThumbNailIndex = -1;
@@ -124,8 +125,8 @@ bool frmMain::MakeThumbnail(int32_t Index, bool LoadFile)
     gdi::PatBlt(picThumbnails.hDC(), X, Y, modThumbnails::CellSize, modThumbnails::CellSize, gdi::WHITENESS);
     RenderThumbnail(Index, picThumbnails.hDC(), X, Y, true, -1, -1, -1, -1, true, false,
                     modAlsoInViewer::DegToRad(photo->CutArc));
-    Album_ThumbNailsChanged = true;
-    Album_Changed = true;
+    Album.Album_ThumbNailsChanged = true;
+    Album.Album_Changed = true;
     redrawCell();
     return true;
 }
@@ -229,8 +230,8 @@ void frmMain::tmrPictureLoad_Timer()
     // workers at once; a few more wait their turn, so that no worker idles.
     auto& reads = ReadsOf(*this, ThumbLoadToken);
     const size_t most = 2 * size_t(gdi::BackgroundPictureWorkers());
-    for (int32_t i = 1; i <= modAlsoInViewer::PhotosUpperBound() && reads.size() < most; ++i) {
-        auto photo = modAlsoInViewer::Photos[size_t(i)];
+    for (int32_t i = 1; i <= Album.PhotosUpperBound() && reads.size() < most; ++i) {
+        auto photo = Album.Photos[size_t(i)];
         if (photo->ThumbNailIndex != 0 || !CellInView(*this, i))
             continue;
         if (photo->ItemType == 1 || photo->FileName().trimmed().isEmpty()) {
@@ -249,7 +250,7 @@ void frmMain::tmrPictureLoad_Timer()
         read->fileName = photo->FileName();
         reads.push_back(read);
         gdi::LoadPictureInBackground(
-            CompletePath(read->fileName),
+            Album.CompletePath(read->fileName),
             [L = photo->LeftCut, R = photo->RightCut, T = photo->TopCut, B = photo->BottomCut,
              turned = photo->CutArc != 0](QSize stored) {
                 return modThumbnails::ReadSizeFor(L, R, T, B, turned, stored);
@@ -272,15 +273,15 @@ void frmMain::tmrPictureLoad_Timer()
 void frmMain::DrawActivePhoto(forms::PictureBox& ToObj, bool UseBrightness)
 {
     ToObj.Cls();
-    auto photo = Item(Album_MarkedPhoto);
+    auto photo = Item(Album.Album_MarkedPhoto);
     if (!photo || photo->ItemType == 1 || photo->FileName().isEmpty())
         return;
     ThumbLoadSurface.Create(picThumbnails.hDC(), 1, 1);
     ThumbLoadStoredWidth = ThumbLoadStoredHeight = 0;
-    ThumbLoadSurface.LoadPicture(picThumbnails, CompletePath(photo->FileName()));
+    ThumbLoadSurface.LoadPicture(picThumbnails, Album.CompletePath(photo->FileName()));
     if (!ThumbLoadSurface.Invalid() && ThumbLoadSurface.ScaleWidth() > 1)
-        RenderThumbnail(Album_MarkedPhoto, ToObj.hDC(), 0, 0, UseBrightness, -1, -1, -1, -1, true, false,
-                        modAlsoInViewer::DegToRad(photo->CutArc));
+        RenderThumbnail(Album.Album_MarkedPhoto, ToObj.hDC(), 0, 0, UseBrightness, -1, -1, -1, -1, true,
+                        false, modAlsoInViewer::DegToRad(photo->CutArc));
     ThumbLoadSurface.Free();
 }
 
@@ -303,5 +304,5 @@ void frmMain::TurnThumbnail(int32_t Photo, int32_t Arc, bool Redraw)
             DrawActivePhotoBox();
         }
     }
-    Album_ThumbNailsChanged = true;
+    Album.Album_ThumbNailsChanged = true;
 }

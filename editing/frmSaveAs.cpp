@@ -278,7 +278,7 @@ QString frmSaveAs::ExportName() const
 bool frmSaveAs::AskSaveChanges()
 {
     frmMain& main = forms::Instance<frmMain>();
-    if (main.Album_Changed && !main.Album_IsNew) {
+    if (main.Album.Album_Changed && !main.Album.Album_IsNew) {
         const int32_t answer = forms::MsgBox(
             QStringLiteral("Möchten Sie die Änderungen, die seit dem letzten Speichern des Albums \"") +
                 OldName + QStringLiteral("\" gemacht wurden, auch in der alten Albendatei speichern?"),
@@ -286,13 +286,13 @@ bool frmSaveAs::AskSaveChanges()
         if (answer == forms::vbCancel)
             return false;
         if (answer == forms::vbYes)
-            return main.SaveAlbum(QString(), false);
+            return main.Album.SaveAlbum(QString(), false);
         return true;
     }
     // A new album is stored in its shelf before it is exported: the export
     // makes the copy the open album, and a viewer export closes it.
-    if (main.Album_IsNew && curPage_ != 0)
-        return main.SaveAlbum(QString(), false);
+    if (main.Album.Album_IsNew && curPage_ != 0)
+        return main.Album.SaveAlbum(QString(), false);
     return true;
 }
 

@@ -109,9 +109,10 @@ void frmMain::AddPhotos(bool OnlyVideos)
 {
     ShowPhotosPage(*this);
     forms::OpenFileRequest request;
-    request.title = OnlyVideos ? QStringLiteral("Video(s) hinzufügen") : QStringLiteral("Photo(s)/Video(s) hinzufügen");
-    if (!Album_DefPath.isEmpty()) {
-        QString folder = CompletePath(Album_DefPath);
+    request.title =
+        OnlyVideos ? QStringLiteral("Video(s) hinzufügen") : QStringLiteral("Photo(s)/Video(s) hinzufügen");
+    if (!Album.Album_DefPath.isEmpty()) {
+        QString folder = Album.CompletePath(Album.Album_DefPath);
         if ((folder.endsWith(QLatin1Char('\\')) || folder.endsWith(QLatin1Char('/'))) && folder.size() >= 2)
             folder.chop(1);
         request.initialFolder = folder;
@@ -145,7 +146,7 @@ bool frmMain::AddPhotosFromFiles(QStringList& Paths, bool OnlyVideos, int32_t In
     for (QString& path : Paths)
         if (DirExists(path))
             path.clear();
-    const int32_t count = modAlsoInViewer::PhotosUpperBound();
+    const int32_t count = Album.PhotosUpperBound();
 
     bool ok = false;
     uint8_t mode = 0;
@@ -170,13 +171,13 @@ bool frmMain::AddPhotosFromFiles(QStringList& Paths, bool OnlyVideos, int32_t In
     if (mode == 0 || !ok)
         return false;
     if (InsertBefore == 0)
-        InsertBefore = position == 1 ? 1 : position == 2 ? Album_MarkedPhoto : 0;
+        InsertBefore = position == 1 ? 1 : position == 2 ? Album.Album_MarkedPhoto : 0;
 
     auto step = std::make_shared<CUndoStep>();
     QStringList targets;     // the file name each entry gets in the photos folder
     std::vector<bool> moved; // the entry's file left its former place
     if (mode == 2 || mode == 3) {
-        const QString folder = GetAlbumPhotosPath(Album_FileName);
+        const QString folder = Album.GetAlbumPhotosPath(Album.Album_FileName);
         MakeFolderPath(folder);
         QSet<QString> chosen; // names given to earlier files of this batch
         QStringList sources, destinations;
@@ -224,10 +225,10 @@ bool frmMain::AddPhotosFromFiles(QStringList& Paths, bool OnlyVideos, int32_t In
             moved.push_back(mode == 3 && !path.isEmpty() && !FileExists(path));
         for (qsizetype i = 0; i < Paths.size(); ++i)
             if (moved[size_t(i)])
-                Album_MovedFiles.AddItem(Paths[i] + QLatin1Char('|') + targets[i]);
+                Album.Album_MovedFiles.AddItem(Paths[i] + QLatin1Char('|') + targets[i]);
         if (mode == 3)
-            SaveMovedFiles(Album_FileName);
-        Album_DefPath = modAlsoInViewer::AlbumPhotosPathToken;
+            Album.SaveMovedFiles(Album.Album_FileName);
+        Album.Album_DefPath = modAlsoInViewer::AlbumPhotosPathToken;
     }
 
     const int32_t added = int32_t(Paths.size());
@@ -237,7 +238,7 @@ bool frmMain::AddPhotosFromFiles(QStringList& Paths, bool OnlyVideos, int32_t In
     for (int32_t i = 0; i < added; ++i) {
         const int32_t k = first + i;
         auto photo = std::make_shared<CPhoto>();
-        modAlsoInViewer::Photos[size_t(k)] = photo;
+        Album.Photos[size_t(k)] = photo;
         if (!Paths[i].isEmpty()) {
             const QString file = mode == 1 ? Paths[i]
                                            : modAlsoInViewer::AlbumPhotosPathToken + QLatin1Char('/') + targets[i];
@@ -251,9 +252,9 @@ bool frmMain::AddPhotosFromFiles(QStringList& Paths, bool OnlyVideos, int32_t In
         else
             step->AddItem(CUndoStep::ItemInserted, k, QString());
     }
-    if (mode == 1 && !(!Album_DefPath.isEmpty() && added == 1))
+    if (mode == 1 && !(!Album.Album_DefPath.isEmpty() && added == 1))
         modKorvi::AutoSetDefPath(*step);
-    Album_Changed = true;
+    Album.Album_Changed = true;
     SelsChanged(0, false);
     InitPhotosList(false);
     EnsurePhotoVisible(first, false);

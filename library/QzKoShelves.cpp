@@ -1,9 +1,9 @@
 #include "library/QzKoShelves.h"
 
+#include "core/modKorviFiles.h"
 #include "core/modKorviGlobals.h"
 #include "core/modKorviPaths.h"
 #include "library/frmShelfNames.h"
-#include "library/modKorviFiles.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Form.h"
 #include "platform/gdi/AlphaImage.h"

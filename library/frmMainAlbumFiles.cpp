@@ -19,7 +19,7 @@ void frmMain::DeleteAlbum(int32_t AlbumIndex)
     // 1. - 4.
     Regal_LastMarkedAlbum = AlbumIndex;
     const QString album = Regal_AlbumPaths[AlbumIndex - 1];
-    const QString photos = GetAlbumPhotosPath(album);
+    const QString photos = Album.GetAlbumPhotosPath(album);
     const bool photosExisted = !photos.isEmpty() && modKorvi::DirExists(photos);
     bool ok = false, forGood = false, keepPhotos = false;
     {
@@ -41,7 +41,8 @@ void frmMain::DeleteAlbum(int32_t AlbumIndex)
 
     // 6. The side files follow only the album file.
     if (deleted.Ok() && !deleted.anyAborted) {
-        for (const QString& side : {GetThumbStripFile(album), GetViewSettingsFile(album), GetMovedFilesFile(album)})
+        for (const QString& side : {Album.GetThumbStripFile(album), Album.GetViewSettingsFile(album),
+                                    Album.GetMovedFilesFile(album)})
             if (modKorvi::FileExists(side))
                 shell::DeleteFiles({side}, flags, Widget());
         if (photosExisted && !keepPhotos)
@@ -101,12 +102,14 @@ void frmMain::RenameAlbum(int32_t AlbumIndex)
             if (!r.Ok() || r.anyAborted)
                 kept << oldPath;
         };
-        const QString fromStrip = GetThumbStripFile(from), fromSettings = GetViewSettingsFile(from);
-        const QString fromMoved = GetMovedFilesFile(from), fromPhotos = GetAlbumPhotosPath(from);
-        follow(fromStrip, GetThumbStripFile(to), QFileInfo(fromStrip).isFile());
-        follow(fromSettings, GetViewSettingsFile(to), QFileInfo(fromSettings).isFile());
-        follow(fromMoved, GetMovedFilesFile(to), QFileInfo(fromMoved).isFile());
-        follow(fromPhotos, GetAlbumPhotosPath(to), !fromPhotos.isEmpty() && modKorvi::DirExists(fromPhotos));
+        const QString fromStrip = Album.GetThumbStripFile(from),
+                      fromSettings = Album.GetViewSettingsFile(from);
+        const QString fromMoved = Album.GetMovedFilesFile(from), fromPhotos = Album.GetAlbumPhotosPath(from);
+        follow(fromStrip, Album.GetThumbStripFile(to), QFileInfo(fromStrip).isFile());
+        follow(fromSettings, Album.GetViewSettingsFile(to), QFileInfo(fromSettings).isFile());
+        follow(fromMoved, Album.GetMovedFilesFile(to), QFileInfo(fromMoved).isFile());
+        follow(fromPhotos, Album.GetAlbumPhotosPath(to),
+               !fromPhotos.isEmpty() && modKorvi::DirExists(fromPhotos));
 
         // 7. The book keeps its place.
         Regal_AlbumNames[AlbumIndex - 1] = name;

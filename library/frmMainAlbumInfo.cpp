@@ -63,7 +63,7 @@ void frmMain::ShowAlbumInfo(int32_t& BookIndex, bool Delayed)
     picAlbumInfo.SetBackColor(0xFFFFFF);
     picAlbumInfo.Cls();
     const QString file = Regal_AlbumPaths[BookIndex - 1];
-    const std::shared_ptr<gdi::Picture> strip = gdi::LoadPicture(GetThumbStripFile(file));
+    const std::shared_ptr<gdi::Picture> strip = gdi::LoadPicture(Album.GetThumbStripFile(file));
     QStringList lines;
     const bool opened = sys::ReadTextLines(file, &lines);
     const modAlbumInfo::AlbumInfo info =

@@ -34,9 +34,8 @@ void frmMain::StartBookDrag(int32_t Book)
     // The album file, then those of its photos folder, thumbnail strip and
     // view settings, and its record of moved photo files, that exist.
     QStringList files{album};
-    for (const QString& side :
-         {GetAlbumPhotosPath(album), GetThumbStripFile(album), GetViewSettingsFile(album),
-          GetMovedFilesFile(album)})
+    for (const QString& side : {Album.GetAlbumPhotosPath(album), Album.GetThumbStripFile(album),
+                                Album.GetViewSettingsFile(album), Album.GetMovedFilesFile(album)})
         if (!side.isEmpty() && modKorvi::FileExists(side))
             files << side;
     picRegal.StartFileDrag(files, true);

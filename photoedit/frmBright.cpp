@@ -188,10 +188,10 @@ void frmBright::Init(const CGradation& TheGradation)
 {
     frmMain& main = forms::Instance<frmMain>();
     main.DrawActivePhoto(picOld, false);
-    const auto& photos = modAlsoInViewer::Photos;
-    const int32_t marked = main.Album_MarkedPhoto;
+    const auto& photos = TheAlbum().Photos;
+    const int32_t marked = main.Album.Album_MarkedPhoto;
     const bool exists = marked >= 1 && size_t(marked) < photos.size() && photos[size_t(marked)] &&
-                        modKorvi::FileExists(main.CompletePath(photos[size_t(marked)]->FileName()));
+                        modKorvi::FileExists(main.Album.CompletePath(photos[size_t(marked)]->FileName()));
     if (!exists) {
         // A missing file gives a grey preview source.
         const gdi::RECT box{0, 0, kPreview, kPreview};

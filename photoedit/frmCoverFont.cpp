@@ -41,19 +41,19 @@ void frmCoverFont::Init(bool Subtit)
     const frmMain& main = forms::Instance<frmMain>();
     Updating = true;
     subtitle_ = Subtit;
-    const QString name = Subtit ? main.Album_SubtitleFontName : main.Album_TitleFontName;
-    const int32_t size = Subtit ? main.Album_SubtitleFontSize : main.Album_TitleFontSize;
-    const int32_t style = Subtit ? main.Album_SubtitleFontStyle : main.Album_TitleFontStyle;
+    const QString name = Subtit ? main.Album.Album_SubtitleFontName : main.Album.Album_TitleFontName;
+    const int32_t size = Subtit ? main.Album.Album_SubtitleFontSize : main.Album.Album_TitleFontSize;
+    const int32_t style = Subtit ? main.Album.Album_SubtitleFontStyle : main.Album.Album_TitleFontStyle;
     DefaultName = QStringLiteral("Times New Roman");
     DefaultSize = Subtit ? 22 : 26;
     SetCaption(Subtit ? QStringLiteral("Untertitelschriftart") : QStringLiteral("Titelschriftart"));
     if (Subtit) {
         // Only the first line of the subtitle.
-        SampleText = main.Album_Header_Comment.trimmed();
+        SampleText = main.Album.Album_Header_Comment.trimmed();
         if (const int bar = SampleText.indexOf(QLatin1Char('|')); bar >= 0)
             SampleText = SampleText.left(bar).trimmed();
     } else {
-        SampleText = main.Album_Header_Caption.trimmed();
+        SampleText = main.Album.Album_Header_Caption.trimmed();
     }
     if (SampleText.isEmpty())
         SampleText = StandardSample();
@@ -94,9 +94,9 @@ void frmCoverFont::btnReset_Click()
 void frmCoverFont::btnOK_Click()
 {
     frmMain& main = forms::Instance<frmMain>();
-    QString& name = subtitle_ ? main.Album_SubtitleFontName : main.Album_TitleFontName;
-    int32_t& size = subtitle_ ? main.Album_SubtitleFontSize : main.Album_TitleFontSize;
-    int32_t& style = subtitle_ ? main.Album_SubtitleFontStyle : main.Album_TitleFontStyle;
+    QString& name = subtitle_ ? main.Album.Album_SubtitleFontName : main.Album.Album_TitleFontName;
+    int32_t& size = subtitle_ ? main.Album.Album_SubtitleFontSize : main.Album.Album_TitleFontSize;
+    int32_t& style = subtitle_ ? main.Album.Album_SubtitleFontStyle : main.Album.Album_TitleFontStyle;
     const QString prefix = subtitle_ ? QStringLiteral("Subtitle") : QStringLiteral("Title");
 
     // The present values of all three, whether or not they change.
@@ -121,7 +121,7 @@ void frmCoverFont::btnOK_Click()
 
     // An OK that changes nothing leaves the album and its undo history alone.
     if (name != oldName || size != oldSize || style != oldStyle) {
-        main.Album_Changed = true;
+        main.Album.Album_Changed = true;
         modKorvi::PushUndoStep(step);
         main.LoadCover();
     }

@@ -74,8 +74,8 @@ void frmCptFont::Init()
     const PropValue size = main.MarkSameProp(QStringLiteral("CaptionFontSize"));
 
     SampleText = StandardSample();
-    if (main.SelectedCount == 1)
-        if (const auto photo = modAlsoInViewer::PhotoAt(main.Album_MarkedPhoto)) {
+    if (main.Album.SelectedCount == 1)
+        if (const auto photo = TheAlbum().PhotoAt(main.Album.Album_MarkedPhoto)) {
             const QString caption = photo->Caption.trimmed();
             if (!caption.isEmpty())
                 SampleText = caption;
@@ -94,8 +94,8 @@ void frmCptFont::Init()
     for (int32_t bit : kStyleBits) {
         int state = forms::vbGrayed;
         bool first = true;
-        for (int32_t i = 1; i <= modAlsoInViewer::PhotosUpperBound(); ++i) {
-            const auto& photo = modAlsoInViewer::Photos[size_t(i)];
+        for (int32_t i = 1; i <= TheAlbum().PhotosUpperBound(); ++i) {
+            const auto& photo = TheAlbum().Photos[size_t(i)];
             if (!photo || !photo->Selected)
                 continue;
             const int32_t style = photo->CaptionFontStyle == -1 ? kBuiltInStyle : photo->CaptionFontStyle;
@@ -152,8 +152,8 @@ void frmCptFont::btnOK_Click()
     auto step = std::make_shared<CUndoStep>();
     const auto name = NameToStore();
     const auto size = SizeToStore();
-    for (int32_t i = 1; i <= modAlsoInViewer::PhotosUpperBound(); ++i) {
-        const auto& photo = modAlsoInViewer::Photos[size_t(i)];
+    for (int32_t i = 1; i <= TheAlbum().PhotosUpperBound(); ++i) {
+        const auto& photo = TheAlbum().Photos[size_t(i)];
         if (!photo || !photo->Selected)
             continue;
         // Only what changes gets an entry, so an OK that changes nothing records nothing.
@@ -182,7 +182,7 @@ void frmCptFont::btnOK_Click()
         }
     }
     if (step->Count() > 0) {
-        main.Album_Changed = true;
+        main.Album.Album_Changed = true;
         modKorvi::PushUndoStep(step);
         main.InitPhotosList(false);
     }

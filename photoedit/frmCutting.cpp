@@ -52,7 +52,7 @@ void frmCutting::Form_Load()
 {
     Out_Cancel = false;
     ProgBar.SetMin(0);
-    ProgBar.SetMax(std::max(forms::Instance<frmMain>().SelectedCount, 0));
+    ProgBar.SetMax(std::max(forms::Instance<frmMain>().Album.SelectedCount, 0));
     ProgBar.SetValue(0);
     tmrStart.SetEnabled(true);
 }
@@ -86,8 +86,8 @@ void frmCutting::Start()
     const int32_t fmtCode = choice.FmtCode;
 
     auto step = std::make_shared<CUndoStep>();
-    for (int32_t i = 1; R > 0 && i <= modAlsoInViewer::PhotosUpperBound(); ++i) {
-        const auto photo = modAlsoInViewer::PhotoAt(i);
+    for (int32_t i = 1; R > 0 && i <= TheAlbum().PhotosUpperBound(); ++i) {
+        const auto photo = TheAlbum().PhotoAt(i);
         if (!photo || !photo->Selected)
             continue;
         forms::DoEvents();
@@ -103,7 +103,7 @@ void frmCutting::Start()
         double rt = quarter ? 1 / R : R;
 
         // Only the stored size is needed to cut; it comes from the file's header.
-        const QString path = main.CompletePath(photo->FileName());
+        const QString path = main.Album.CompletePath(photo->FileName());
         const gdi::PictureProbe probe = gdi::ProbePictureFile(path);
         if (probe.format == gdi::PictureFormat::Unknown || probe.format == gdi::PictureFormat::Ico || probe.metafile || probe.storedSize.isEmpty()) {
             const int32_t answer =
@@ -196,8 +196,8 @@ void frmCutting::Start()
             }
             picLoad.Free();
         }
-        main.Album_Changed = true;
-        main.Album_ThumbNailsChanged = true;
+        main.Album.Album_Changed = true;
+        main.Album.Album_ThumbNailsChanged = true;
         next();
     }
 

@@ -130,12 +130,13 @@ void frmNotFound::FillWhere()
     };
 
     // The album's default photo folder, unless it is the photos folder itself.
-    QString defPath = main.Album_DefPath;
+    QString defPath = main.Album.Album_DefPath;
     while (!defPath.isEmpty() && modKorvi::IsSeparator(defPath.back()))
         defPath.chop(1);
-    if (!defPath.isEmpty() && defPath.compare(modAlsoInViewer::AlbumPhotosPathToken, Qt::CaseInsensitive) != 0)
-        add(main.CompletePath(main.Album_DefPath), WhereDefPath);
-    if (modKorvi::DirExists(main.GetAlbumPhotosPath(main.Album_FileName)))
+    if (!defPath.isEmpty() &&
+        defPath.compare(modAlsoInViewer::AlbumPhotosPathToken, Qt::CaseInsensitive) != 0)
+        add(main.Album.CompletePath(main.Album.Album_DefPath), WhereDefPath);
+    if (modKorvi::DirExists(main.Album.GetAlbumPhotosPath(main.Album.Album_FileName)))
         add(QStringLiteral("Im Photoordner des Albums"), WherePhotosFolder);
     add(QStringLiteral("In den Photoordnern aller Alben"), WhereLibrary);
 
@@ -168,7 +169,7 @@ QString frmNotFound::ChosenFolder() const
     case WhereOtherFolder:
         return cmbWhere.Text();
     case WherePhotosFolder:
-        return main.GetAlbumPhotosPath(main.Album_FileName);
+        return main.Album.GetAlbumPhotosPath(main.Album.Album_FileName);
     case WhereLibrary:
         return modKorvi::CfgLibraryPath;
     default:
@@ -242,19 +243,19 @@ void frmNotFound::btnSelf_Click()
 
     frmMain& main = *main_;
     const int32_t n = photos_->ItemIndex(1);
-    const std::shared_ptr<CPhoto> photo = modAlsoInViewer::PhotoAt(n);
+    const std::shared_ptr<CPhoto> photo = TheAlbum().PhotoAt(n);
     if (!photo)
         return;
-    const QString stored = modKorvi::TokenizePhotosPath(modKorvi::TrimAtNull(chosen.files.first()),
-                                                        main.GetAlbumPhotosPath(main.Album_FileName));
+    const QString stored = modKorvi::TokenizePhotosPath(
+        modKorvi::TrimAtNull(chosen.files.first()), main.Album.GetAlbumPhotosPath(main.Album.Album_FileName));
     auto step = std::make_shared<CUndoStep>();
     step->AddItem(CUndoStep::PropertyChanged, n, QStringLiteral("FileName"), photo->FileName());
     step->AddItem(CUndoStep::ThumbnailMarker, n, QString());
     modKorvi::PushUndoStep(step);
     photo->SetFileName(stored);
     photo->ThumbNailIndex = 0;
-    main.Album_Changed = true;
-    main.Album_ThumbNailsChanged = true;
+    main.Album.Album_Changed = true;
+    main.Album.Album_ThumbNailsChanged = true;
     photos_->SetItemIndex(1, 0);
     Unload();
 }

@@ -1,30 +1,19 @@
 #include "photoedit/frmOrphan.h"
 #include "shell/modKorviHelp.h"
 
-#include "core/CStringStack.h"
-#include "core/modAlsoInViewer.h"
 #include "core/modKorviGlobals.h"
 #include "core/modKorviPaths.h"
 #include "gfx/modKorviIcons.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/gdi/AlphaImage.h"
-#include "platform/shell/FileOps.h"
 #include "platform/shell/FileTypes.h"
 #include "platform/sys/Convert.h"
-#include "platform/sys/Folders.h"
-
-#include <QSet>
 
 namespace {
 
 constexpr int kInnerWidth = 484;
 constexpr int kInnerHeight = 440;
 const gdi::COLORREF kLinkColor = gdi::RGB(0, 0, 128);
-
-bool IsThumbsDb(const QString& name)
-{
-    return name.compare(QLatin1String("thumbs.db"), Qt::CaseInsensitive) == 0;
-}
 
 } // namespace
 
@@ -210,61 +199,4 @@ void frmOrphan::btnHelp_Click()
 void frmOrphan::lblHelpLink_Click()
 {
     modKorvi::ShowHelpTopic(QStringLiteral("usage_photofld"));
-}
-
-// ---------------------------------------------------------------- the files offered and their removal
-
-QStringList frmOrphan::ListOrphanFiles(const QString& PhotosFolder, const QStringList& UsedPaths,
-                                       const CStringStack* MovedFiles, int32_t& Total)
-{
-    Total = 0;
-    QStringList result;
-    if (PhotosFolder.isEmpty() || !modKorvi::DirExists(PhotosFolder))
-        return result;
-
-    QSet<QString> used;
-    for (const QString& path : UsedPaths) {
-        if (!path.isEmpty())
-            used.insert(modKorvi::ComparablePath(path).toLower());
-    }
-    // Files moved in from the user's own folders are never offered: they may
-    // be the only copy.
-    QSet<QString> moved;
-    if (MovedFiles) {
-        for (int32_t i = 1; i <= MovedFiles->Count(); ++i) {
-            QString name;
-            modAlsoInViewer::SplitAt(MovedFiles->Item(i), QStringLiteral("|"), name);
-            if (!name.isEmpty())
-                moved.insert(name.toLower());
-        }
-    }
-
-    for (const sys::FolderEntry& entry : sys::ListFolder(PhotosFolder, QStringLiteral("*"), sys::Files)) {
-        if (entry.name.startsWith(u'.') || IsThumbsDb(entry.name))
-            continue;
-        ++Total;
-        if (used.contains(modKorvi::ComparablePath(entry.path).toLower()) ||
-            moved.contains(entry.name.toLower()))
-            continue;
-        result.append(entry.path);
-    }
-    return result;
-}
-
-bool frmOrphan::RemoveOrphanFiles(const QString& PhotosFolder, const QStringList& Orphans, bool WholeFolder)
-{
-    if (Orphans.isEmpty())
-        return true;
-    // Into the trash, so that a file removed by mistake can be brought back.
-    const bool ok = shell::DeleteFiles(Orphans, sys::FOF_ALLOWUNDO | sys::FOF_NOCONFIRMATION).Ok();
-    if (ok && WholeFolder) {
-        constexpr int32_t quiet = sys::FOF_NOCONFIRMATION | sys::FOF_SILENT | sys::FOF_NOERRORUI;
-        for (const sys::FolderEntry& entry :
-             sys::ListFolder(PhotosFolder, QStringLiteral("thumbs.db"), sys::Files))
-            shell::DeleteFiles({entry.path}, quiet | sys::FOF_ALLOWUNDO);
-        // The folder itself only when nothing is left in it.
-        if (sys::IsFolderEmpty(PhotosFolder) && modKorvi::DirExists(PhotosFolder))
-            shell::DeleteFiles({PhotosFolder}, quiet);
-    }
-    return ok;
 }

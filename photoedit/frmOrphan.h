@@ -1,12 +1,12 @@
 #pragma once
 // "Photoordner aufräumen": lists the files in the album's photos folder that
-// no item uses any more and asks whether to remove them. Also the rules the
-// dialog's texts promise: which files count as unused, and removing them
-// (into the trash, so they can be brought back).
+// no item uses any more and asks whether to remove them. Which files count as
+// unused, and removing them (into the trash, so they can be brought back), is
+// the album document's (AlbumDocument::FindOrphanFiles).
 //
 // Use (closing an album): SetAlbName, AddItem for every file, AfterNoSave when
 // the changes were discarded, ShowModal, then read Result (0 cancel the close,
-// 1 remove the files with RemoveOrphanFiles, 2 keep them).
+// 1 remove the files with AlbumDocument::RemoveOrphanFiles, 2 keep them).
 
 #include "controls/ctlButton.h"
 #include "platform/forms/Controls.h"
@@ -19,8 +19,6 @@
 #include <QStringList>
 #include <cstdint>
 #include <functional>
-
-class CStringStack;
 
 class frmOrphan : public forms::ModalDialog<frmOrphan> {
 public:
@@ -61,18 +59,6 @@ public:
     void cmdCancel_Click();
     void btnHelp_Click();
     void lblHelpLink_Click();
-
-    // The files of PhotosFolder (no sub-folders) that are offered for
-    // removal, in name order as full paths: not beginning with ".", not
-    // "thumbs.db", not among UsedPaths (full paths, compared without regard to
-    // case), and not moved in from elsewhere (an entry "former path|name" of
-    // MovedFiles, when given). Total receives the number of files examined.
-    static QStringList ListOrphanFiles(const QString& PhotosFolder, const QStringList& UsedPaths,
-                                       const CStringStack* MovedFiles, int32_t& Total);
-    // Moves the listed files into the trash. When they were all the files of
-    // the folder (WholeFolder), "thumbs.db" goes too and the folder is removed
-    // when it is empty then. True when every listed file was moved.
-    static bool RemoveOrphanFiles(const QString& PhotosFolder, const QStringList& Orphans, bool WholeFolder);
 
 private:
     int IconIndexOf(const QString& FileName);

@@ -77,20 +77,20 @@ void frmSavePic::ResetAppliedEdits(CPhoto& Photo, int32_t Settings)
         Photo.RightCut = 0;
         Photo.BottomCut = 0;
         Photo.ThumbNailIndex = 0;
-        main.Album_ThumbNailsChanged = true;
+        main.Album.Album_ThumbNailsChanged = true;
     }
     if (Settings & modKorvi::StoreTurn) {
         Photo.Arc = 0;
         Photo.ThumbNailIndex = 0;
-        main.Album_ThumbNailsChanged = true;
+        main.Album.Album_ThumbNailsChanged = true;
     }
     if (Settings & modKorvi::StoreBright) {
         // A new curve: the old one may still be held by an undo step.
         Photo.Gradation = std::make_shared<CGradation>();
         Photo.ThumbNailIndex = 0;
-        main.Album_ThumbNailsChanged = true;
+        main.Album.Album_ThumbNailsChanged = true;
     }
-    main.Album_Changed = true;
+    main.Album.Album_Changed = true;
 }
 
 QString frmSavePic::Save(CPhoto& Photo, int32_t Settings, int32_t PicFormat, int32_t OldFormat,
@@ -103,7 +103,7 @@ QString frmSavePic::Save(CPhoto& Photo, int32_t Settings, int32_t PicFormat, int
         int32_t L = 0;
         int32_t T = 0;
         // The photo at its own size.
-        const QString source = forms::Instance<frmMain>().CompletePath(Photo.FileName());
+        const QString source = forms::Instance<frmMain>().Album.CompletePath(Photo.FileName());
         gdi::PictureError error = gdi::PictureError::None;
         std::shared_ptr<gdi::Picture> picture = gdi::LoadPicture(source, {}, &error);
         if (!picture || picture->Type() != gdi::PictureKind::Bitmap) {

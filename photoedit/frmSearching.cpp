@@ -85,7 +85,7 @@ void frmSearching::Init(const QString& InFld, CStringLongStack& Photos, frmMain&
     filesSeen_ = 0;
     step_ = std::make_shared<CUndoStep>();
     wanted_ = Photos.Count();
-    ownPhotosFolder_ = modKorvi::ComparablePath(Main.GetAlbumPhotosPath(Main.Album_FileName));
+    ownPhotosFolder_ = modKorvi::ComparablePath(Main.Album.GetAlbumPhotosPath(Main.Album.Album_FileName));
     ShowProgress(searchFolder_);
     tmrStart.SetEnabled(true);
     Show(forms::vbModal, &Main);
@@ -191,7 +191,7 @@ void frmSearching::TakeFile(const QString& path, const QString& name, const QStr
             NoteSameName(path, name);
             continue;
         }
-        const std::shared_ptr<CPhoto> photo = modAlsoInViewer::PhotoAt(n);
+        const std::shared_ptr<CPhoto> photo = TheAlbum().PhotoAt(n);
         if (!photo) {
             photos_->SetItemIndex(k, 0);
             continue;
@@ -211,8 +211,8 @@ void frmSearching::TakeFile(const QString& path, const QString& name, const QStr
         photo->SetFileName(modKorvi::TokenizePhotosPath(linkPath, ownPhotosFolder_));
         photo->ThumbNailIndex = 0;
         lastFoundName_ = linkName;
-        main_->Album_Changed = true;
-        main_->Album_ThumbNailsChanged = true;
+        main_->Album.Album_Changed = true;
+        main_->Album.Album_ThumbNailsChanged = true;
         photos_->SetItemIndex(k, 0);
         linked_.insert(name.toLower(), path);
         ShowProgress(folder);

@@ -17,8 +17,6 @@
 #include "show/frmPresentation.h"
 #include "showedit/modShowEdits.h"
 
-using modAlsoInViewer::PhotoAt;
-
 frmShowZoom::frmShowZoom()
     : cmdClose(this), imgGreen(&cmdClose), fraMenu(this), cmd1to1(&fraMenu, QStringLiteral("Zoom 1:1")),
       cmdClose2(&fraMenu, QStringLiteral("Zoom schließen"))
@@ -49,7 +47,7 @@ void frmShowZoom::Form_Load()
 {
     Loaded = true;
     picView->AniZoom = modKorvi::CfgAnimateZoom;
-    int32_t back = forms::IsLoaded<frmMain>() ? forms::Instance<frmMain>().Album_Header_BgColor : -1;
+    int32_t back = forms::IsLoaded<frmMain>() ? forms::Instance<frmMain>().Album.Album_Header_BgColor : -1;
     if (back == -1)
         back = modAlsoInViewer::CfgBlackBackground ? 0 : 0xFFFFFF;
     picView->SetBgColor(back);
@@ -83,20 +81,21 @@ void frmShowZoom::cmdClose_MouseMove()
 void frmShowZoom::LoadPhoto(int32_t Index)
 {
     photoIndex_ = Index;
-    const std::shared_ptr<CPhoto> photo = PhotoAt(Index);
+    const std::shared_ptr<CPhoto> photo = TheAlbum().PhotoAt(Index);
     if (!photo)
         return;
     QzPicView& view = *picView;
     view.Arc = photo->Arc;
     view.Gradation = photo->Gradation;
-    const QString file =
-        forms::IsLoaded<frmMain>() ? forms::Instance<frmMain>().CompletePath(photo->FileName()) : photo->FileName();
+    const QString file = forms::IsLoaded<frmMain>()
+                             ? forms::Instance<frmMain>().Album.CompletePath(photo->FileName())
+                             : photo->FileName();
     view.SetFile(file);
 }
 
 void frmShowZoom::Init(int32_t Index)
 {
-    const std::shared_ptr<CPhoto> photo = PhotoAt(Index);
+    const std::shared_ptr<CPhoto> photo = TheAlbum().PhotoAt(Index);
     if (photo) {
         picView->LeftCut = photo->LeftCut;
         picView->TopCut = photo->TopCut;
@@ -110,7 +109,7 @@ void frmShowZoom::Init(int32_t Index)
 
 void frmShowZoom::InitToCut(int32_t Index)
 {
-    const std::shared_ptr<CPhoto> photo = PhotoAt(Index);
+    const std::shared_ptr<CPhoto> photo = TheAlbum().PhotoAt(Index);
     QzPicView& view = *picView;
     // The whole picture is shown; the cut is the frame on it.
     view.LeftCut = view.TopCut = view.RightCut = view.BottomCut = 0;
@@ -212,7 +211,7 @@ void frmShowZoom::Cut1To1()
 // The frame becomes the photo's cut, as one undo step.
 void frmShowZoom::StoreCut()
 {
-    const std::shared_ptr<CPhoto> photo = PhotoAt(photoIndex_);
+    const std::shared_ptr<CPhoto> photo = TheAlbum().PhotoAt(photoIndex_);
     if (!photo)
         return;
     auto step = std::make_shared<CUndoStep>();
@@ -225,7 +224,7 @@ void frmShowZoom::StoreCut()
     modShowEdits::AlbumChanged();
     if (forms::IsLoaded<frmMain>()) {
         frmMain& main = forms::Instance<frmMain>();
-        main.Album_ThumbNailsChanged = true;
+        main.Album.Album_ThumbNailsChanged = true;
         if (main.Album_PhotosPageLoaded)
             main.DrawWholePhotoToTemp(photoIndex_, true, false);
     }

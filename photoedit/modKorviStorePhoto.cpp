@@ -56,9 +56,9 @@ int32_t SaveEditedPhoto(CPhoto& Photo, QString& TargetFolder, int32_t Format, bo
 
     if (TargetFolder.isEmpty() || !IsSeparator(TargetFolder.back()))
         TargetFolder += u'/';
-    const QString source = main.CompletePath(Photo.FileName());
+    const QString source = main.Album.CompletePath(Photo.FileName());
     if (AlbumPhotosFolder.isEmpty())
-        AlbumPhotosFolder = main.GetAlbumPhotosPath(main.Album_FileName);
+        AlbumPhotosFolder = main.Album.GetAlbumPhotosPath(main.Album.Album_FileName);
     if (!AlbumPhotosFolder.isEmpty() && IsSeparator(AlbumPhotosFolder.back()))
         AlbumPhotosFolder.chop(1);
     AlbumPhotosFolder = AlbumPhotosFolder.trimmed();
@@ -156,7 +156,7 @@ int32_t SaveEditedPhoto(CPhoto& Photo, QString& TargetFolder, int32_t Format, bo
             frmSavePic::ResetAppliedEdits(Photo, Settings);
             Photo.ThumbNailIndex = 0;
         }
-        main.Album_Changed = true;
+        main.Album.Album_Changed = true;
     }
     DeleteTemporary(temporary);
     return 1;
@@ -240,7 +240,7 @@ bool ReplaceFileByCopy(QString& Target, QString& Replacement)
 
 void AutoSetDefPath(CUndoStep& Step)
 {
-    const auto& photos = modAlsoInViewer::Photos;
+    const auto& photos = TheAlbum().Photos;
     const int32_t itemCount = int32_t(photos.size()) - 1;
     CStringLongStack counts;
     for (int32_t i = 1; i <= itemCount; ++i) {
@@ -275,9 +275,9 @@ void AutoSetDefPath(CUndoStep& Step)
         return;
 
     frmMain& main = forms::Instance<frmMain>();
-    Step.AddItem(CUndoStep::AlbumPropChanged, 0, QStringLiteral("DefPath"), main.Album_DefPath);
-    main.Album_DefPath = winner;
-    main.Album_Changed = true;
+    Step.AddItem(CUndoStep::AlbumPropChanged, 0, QStringLiteral("DefPath"), main.Album.Album_DefPath);
+    main.Album.Album_DefPath = winner;
+    main.Album.Album_Changed = true;
 }
 
 } // namespace modKorvi

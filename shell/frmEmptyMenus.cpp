@@ -32,7 +32,7 @@ frmPageView& PageView()
 void ForSelection(void (frmMain::*single)(), void (frmMain::*many)())
 {
     frmMain& main = Main();
-    (main.*(main.SelectedCount < 2 ? single : many))();
+    (main.*(main.Album.SelectedCount < 2 ? single : many))();
 }
 
 // Runs a command of the shelf manager's tree on its selected shelf; nothing
@@ -314,10 +314,10 @@ void frmEmpty::mnuPhotoReloadPreview_Click()
     // Renews the thumbnails of the selection: their cells are softened as a
     // sign, and the list builds them again from the picture files.
     frmMain& main = Main();
-    if (main.SelectedCount < 1)
+    if (main.Album.SelectedCount < 1)
         return;
-    auto& photos = modAlsoInViewer::Photos;
-    const bool single = main.SelectedCount == 1;
+    auto& photos = TheAlbum().Photos;
+    const bool single = main.Album.SelectedCount == 1;
     for (std::size_t i = 1; i < photos.size(); ++i)
         if (photos[i] && photos[i]->Selected)
             main.SoftenPhoto(int32_t(i), single);
@@ -326,8 +326,8 @@ void frmEmpty::mnuPhotoReloadPreview_Click()
     for (std::size_t i = 1; i < photos.size(); ++i)
         if (photos[i] && photos[i]->Selected)
             photos[i]->ThumbNailIndex = 0;
-    main.Album_Changed = true;
-    main.Album_ThumbNailsChanged = true;
+    main.Album.Album_Changed = true;
+    main.Album.Album_ThumbNailsChanged = true;
 }
 
 void frmEmpty::mnuPhotoUseAsTitle_Click()

@@ -10,15 +10,14 @@
 
 namespace {
 
-// The procedures on the album document reach the open album through the main
-// window, which referring to loads, and tell failures in its message boxes.
+// The procedures on the album document tell failures in the main window's
+// message boxes.
 bool ConnectDocument()
 {
-    AlbumDocument::MainWindow = []() -> AlbumDocument& { return forms::Instance<frmMain>(); };
     CStructuredFile::ReportFailure = modKorvi::ShowStructuredFileFailure;
     modKorvi::MovedFilesChanged = [] {
-        frmMain& main = forms::Instance<frmMain>();
-        main.SaveMovedFiles(main.Album_FileName);
+        AlbumDocument& album = TheAlbum();
+        album.SaveMovedFiles(album.Album_FileName);
     };
     return true;
 }
@@ -31,6 +30,8 @@ frmMain::frmMain()
     : picRegal(this), picRegalTemp(this), picAlbumInfo(this), tmrRegalAni(this, 40, false), tmrAlbumInfo(this, 0, false),
       picThumbnails(this), picActivePhoto(this), imgMulti(this), lstDesign(this), tmrPictureLoad(this, 0, false)
 {
+    Album.SetView(this);
+    AlbumDocument::HeldByMainWindow(Album);
     SetCaption(QStringLiteral("Tesmo Korvi"));
     tmrRegalAni.OnTimer = [this] { tmrRegalAni_Timer(); };
     picRegalTemp.SetVisible(false);
@@ -49,5 +50,7 @@ frmMain::frmMain()
     frmPageView::DefaultHost = &EditorPageViewHost();
 }
 
-frmMain::~frmMain() = default;
-
+frmMain::~frmMain()
+{
+    AlbumDocument::LeftByMainWindow(Album);
+}

@@ -1,8 +1,10 @@
 #pragma once
-// The editor's main window. It is one class; its members are written beside
-// the part of the program they belong to:
+// The editor's main window. It holds the open album's document
+// (core/AlbumDocument.h) and is its view. It is one class; its members are
+// written beside the part of the program they belong to:
 //   shell/frmMain.cpp          the window, its pages and the view/edit mode
-//   core/frmMainAlbum*.cpp     the open album: its file, side files and header
+//   shell/frmMainAlbum*.cpp    the open album's opening, saving, closing and
+//                              export, as the window asks and shows them
 //   library/frmMainShelf.cpp   the shelf view of the library page
 //   editing/frmMainEdit.cpp    the photo list, property panel, cover and edit bar
 // Reach the single window through forms::Instance<frmMain>().
@@ -47,14 +49,15 @@ namespace modThumbnails {
 struct ThumbSource;
 }
 
-class frmMain : public forms::Form, public AlbumDocument {
+class frmMain : public forms::Form, public AlbumView {
 public:
     frmMain();
     ~frmMain() override;
 
     // ------------------------------------------------------------ the open album
-    // Its header and state, its file and side files are those of the album
-    // document (core/AlbumDocument.h).
+    // The album document: its header and state, its items and undo history,
+    // its file and side files. The window is its view.
+    AlbumDocument Album;
 
     // ------------------------------------------------------------ album file
     // Makes an album the open album: a new one named in the new-album dialog
@@ -63,6 +66,7 @@ public:
     // The document's questions and messages as message boxes, its busy state
     // as the wait cursor, the thumbnail strip from the window's picture.
     bool AskYesNo(const QString& Question) override;
+    Answer AskYesNoCancel(const QString& Question, bool OkCancel) override;
     void ShowMessage(const QString& Message) override;
     std::shared_ptr<void> ShowBusy() override;
     bool SaveThumbnailStrip(const QString& File, QString* Error) override;
@@ -441,16 +445,10 @@ public:
     // Copies an album file chosen by the user, with its photos folder and
     // thumbnail strip, into the shown shelf.
     void ImportAlbum();
-    // Offers to move the files moved into the photos folder back: 0 nothing
-    // to move or declined, 1 all moved back, -1 cancelled or a move failed.
-    int32_t MoveBackMovedFiles();
     // Offers to delete the files of the photos folder that neither List (the
     // stored paths of the saved album) nor, without it, the items refer to;
     // False when the user cancelled.
     bool FindOrphanFiles(bool Discarded, const CStringStack* List);
-    // The FileName and SoundFile values of an album file, as stored; False
-    // when the file cannot be read.
-    bool GetReferencedFiles(const QString& FileName, CStringStack& List);
     // Writes a copy of the open album as Path/FileName.kvb: the files as
     // they are, or rebuilt with every file in its own photos folder, and
     // optionally as a viewer album.

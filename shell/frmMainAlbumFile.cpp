@@ -19,12 +19,6 @@ namespace {
 
 const QString kTitle = QStringLiteral("Tesmo Korvi 3");
 
-void ClearUndoLists()
-{
-    modKorvi::UndoList.Clear();
-    modKorvi::RedoList.Clear();
-}
-
 } // namespace
 
 // ------------------------------------------------------------ the document's questions
@@ -32,6 +26,16 @@ void ClearUndoLists()
 bool frmMain::AskYesNo(const QString& Question)
 {
     return forms::MsgBox(Question, forms::vbExclamation | forms::vbYesNo, kTitle, Widget()) == forms::vbYes;
+}
+
+AlbumView::Answer frmMain::AskYesNoCancel(const QString& Question, bool OkCancel)
+{
+    const int32_t answer =
+        forms::MsgBox(Question, forms::vbExclamation | (OkCancel ? forms::vbOKCancel : forms::vbYesNoCancel),
+                      kTitle, Widget());
+    if (answer == forms::vbYes || answer == forms::vbOK)
+        return Answer::Yes;
+    return answer == forms::vbNo ? Answer::No : Answer::Cancel;
 }
 
 void frmMain::ShowMessage(const QString& Message)
@@ -54,7 +58,7 @@ bool frmMain::SaveThumbnailStrip(const QString& File, QString* Error)
 bool frmMain::OpenAlbum(const QString& FileName, bool IsNew)
 {
     // The previous album goes, whatever follows.
-    ResetAlbum();
+    Album.ResetAlbum();
     ChangedDuringShow = false;
     SelAfterShow = 0;
     HideAlbumInfo();
@@ -71,7 +75,7 @@ bool frmMain::OpenAlbum(const QString& FileName, bool IsNew)
 
     QString albumFile;
     if (IsNew) {
-        AlbumVersion = QStringLiteral("3.0");
+        Album.AlbumVersion = QStringLiteral("3.0");
         if (!EditMode)
             ChangeEditModeState(true);
         frmNewAlbum& dialog = forms::Instance<frmNewAlbum>();
@@ -88,12 +92,12 @@ bool frmMain::OpenAlbum(const QString& FileName, bool IsNew)
                 tmrRegalAni.SetEnabled(true);
             return false;
         }
-        Album_Header_Caption = dialog.DlgBack_NewName;
-        Album_Header_Comment.clear();
+        Album.Album_Header_Caption = dialog.DlgBack_NewName;
+        Album.Album_Header_Comment.clear();
         albumFile = dialog.DlgBack_NewPath;
-        Album_IsNew = true;
+        Album.Album_IsNew = true;
     } else {
-        if (!ReadAlbumFile(FileName)) {
+        if (!Album.ReadAlbumFile(FileName)) {
             if (AnimateAlbums)
                 tmrRegalAni.SetEnabled(true);
             return false;
@@ -101,31 +105,31 @@ bool frmMain::OpenAlbum(const QString& FileName, bool IsNew)
         albumFile = FileName;
     }
 
-    SelectedCount = 0;
-    Album_FileName = albumFile;
+    Album.SelectedCount = 0;
+    Album.Album_FileName = albumFile;
     // Another album's photo list starts at its first photos.
     PhotosScroll.SetValue(0);
     forms::WaitCursor wait;
     ClearPropertyPanel();
 
     // The cover design, matched against the design list.
-    if (Album_CoverName.isEmpty())
-        Album_CoverName = QStringLiteral("Default");
+    if (Album.Album_CoverName.isEmpty())
+        Album.Album_CoverName = QStringLiteral("Default");
     LoadCover();
     const bool selected = SelectCoverDesign();
     if (!selected)
-        Album_CoverName = QStringLiteral("Default");
+        Album.Album_CoverName = QStringLiteral("Default");
 
     // The thumbnail strip; without it the items get new thumbnails.
-    if (ThumbnailCellCount >= 1) {
+    if (Album.ThumbnailCellCount >= 1) {
         SizeThumbnailStrip();
-        const gdi::DecodedPicture strip = gdi::ReadPictureFile(GetThumbStripFile(Album_FileName));
+        const gdi::DecodedPicture strip = gdi::ReadPictureFile(Album.GetThumbStripFile(Album.Album_FileName));
         if (!strip.image.isNull())
             picThumbnails.SetPicture(strip.image);
         // An item whose cell the strip does not hold whole gets a new thumbnail.
         const QSize size = strip.image.isNull() ? QSize() : strip.image.size();
-        for (size_t i = 1; i < modAlsoInViewer::Photos.size(); ++i) {
-            CPhoto& photo = *modAlsoInViewer::Photos[i];
+        for (size_t i = 1; i < Album.Photos.size(); ++i) {
+            CPhoto& photo = *Album.Photos[i];
             int32_t X = 0, Y = 0;
             if (photo.ThumbNailIndex >= 1)
                 modThumbnails::CellPos(photo.ThumbNailIndex, X, Y);
@@ -148,10 +152,10 @@ bool frmMain::OpenAlbum(const QString& FileName, bool IsNew)
     forms::DoEvents();
     HideFlickerFree(0, 0, 0);
 
-    Album_MarkedPhoto = 0;
-    Album_Changed = IsNew;
+    Album.Album_MarkedPhoto = 0;
+    Album.Album_Changed = IsNew;
 
-    ClearUndoLists();
+    Album.ClearUndoHistory();
     CheckFilePaths(false);
 
     // The shelf's page-sized pictures hold nothing while the album is open.
@@ -167,10 +171,11 @@ bool frmMain::OpenAlbum(const QString& FileName, bool IsNew)
 
 void frmMain::SetAlbumCaption()
 {
-    const QString part = sys::TrimSpaces(modKorvi::GetFilePart(Album_FileName)).toString();
+    const QString part = sys::TrimSpaces(modKorvi::GetFilePart(Album.Album_FileName)).toString();
     // A file without the album extension shows its whole name.
     const QString name = part.toLower().endsWith(QLatin1String(".kvb")) ? part.left(part.size() - 4) : part;
-    AlbumDisplayName = sys::IsInsideFolder(Album_FileName, modKorvi::CfgLibraryPath) ? name : Album_FileName;
+    AlbumDisplayName =
+        sys::IsInsideFolder(Album.Album_FileName, modKorvi::CfgLibraryPath) ? name : Album.Album_FileName;
     SetCaption(name + QStringLiteral(" - Tesmo Korvi"));
     SetEditBarItems(false, true);
 }

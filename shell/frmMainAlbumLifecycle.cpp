@@ -1,20 +1,16 @@
 // The open album's lifecycle on the main window: saving it under a new name,
-// importing an album into the shown shelf, closing it with the save question,
-// moving moved files back and tidying the photos folder.
-#include "core/AlbumFileFormat.h"
-#include "core/CPhoto.h"
-#include "core/modAlsoInViewer.h"
+// importing an album into the shown shelf, and closing it with the save
+// question, moving moved files back and tidying the photos folder (the
+// album document's file work, asked and shown here).
+#include "core/modKorviFiles.h"
 #include "core/modKorviGlobals.h"
 #include "core/modKorviPaths.h"
-#include "core/modKorviUndo.h"
 #include "editing/frmSaveAs.h"
-#include "library/modKorviFiles.h"
 #include "photoedit/frmOrphan.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Screen.h"
 #include "platform/shell/FileOps.h"
-#include "platform/sys/TextFile.h"
 #include "shell/frmMain.h"
 
 #include <exception>
@@ -35,14 +31,14 @@ bool frmMain::SaveAlbumAs()
     dialog.DlgBack_NewPath = modKorvi::CfgLibraryPath;
     dialog.DlgBack_ToPath = modKorvi::CfgLibraryPath;
 
-    const QString oldPhotos = GetAlbumPhotosPath(Album_FileName);
+    const QString oldPhotos = Album.GetAlbumPhotosPath(Album.Album_FileName);
     const bool hasPhotosFolder = !oldPhotos.isEmpty() && modKorvi::DirExists(oldPhotos);
     dialog.chkCopyPhotos.SetEnabled(hasPhotosFolder);
     if (hasPhotosFolder)
         dialog.chkCopyPhotos.SetValue(forms::vbChecked);
 
-    dialog.RegalTree.ClickNode(modKorvi::GetFolderPart(Album_FileName));
-    QString name = modKorvi::GetFilePart(Album_FileName).trimmed();
+    dialog.RegalTree.ClickNode(modKorvi::GetFolderPart(Album.Album_FileName));
+    QString name = modKorvi::GetFilePart(Album.Album_FileName).trimmed();
     if (name.toLower().endsWith(QLatin1String(".kvb")))
         name.chop(4);
     dialog.txtNewName.SetText(name);
@@ -57,55 +53,16 @@ bool frmMain::SaveAlbumAs()
     const QString newFile = dialog.DlgBack_NewPath;
     const bool copyPhotos = dialog.DlgBack_CopyPhotos;
 
-    // Left behind, the photos stay where they are: the items point there.
-    auto& photos = modAlsoInViewer::Photos;
-    std::vector<std::pair<QString, QString>> oldPaths;
-    if (!copyPhotos && photos.size() > 1 && !oldPhotos.isEmpty()) {
-        oldPaths.reserve(photos.size());
-        for (size_t i = 1; i < photos.size(); ++i) {
-            CPhoto& photo = *photos[i];
-            oldPaths.emplace_back(photo.FileName(), photo.SoundFile);
-            photo.SetFileName(modKorvi::ExpandPhotosPath(photo.FileName(), oldPhotos));
-            photo.SoundFile = modKorvi::ExpandPhotosPath(photo.SoundFile, oldPhotos);
-        }
-        int32_t marked = Album_MarkedPhoto;
+    const bool repointed = !copyPhotos && Album.PhotosUpperBound() > 0 && !oldPhotos.isEmpty();
+    const bool saved = Album.SaveAlbumAs(newFile, copyPhotos);
+    // The current item shows where its files are now (or are again).
+    if (repointed) {
+        int32_t marked = Album.Album_MarkedPhoto;
         MarkPhoto(marked, false, true);
     }
-
-    const QString oldFile = Album_FileName;
-    const bool thumbnailsChanged = Album_ThumbNailsChanged;
-    Album_ThumbNailsChanged = true;
-    if (!SaveAlbum(newFile, false)) {
-        // The save told the user; the album stays as it was, in its old file.
-        Album_ThumbNailsChanged = thumbnailsChanged;
-        for (size_t i = 0; i < oldPaths.size(); ++i) {
-            photos[i + 1]->SetFileName(oldPaths[i].first);
-            photos[i + 1]->SoundFile = oldPaths[i].second;
-        }
-        if (!oldPaths.empty()) {
-            int32_t marked = Album_MarkedPhoto;
-            MarkPhoto(marked, false, true);
-        }
-        return false;
-    }
-    // The files moved into the old photos folder stay protected there.
-    SaveMovedFiles(oldFile);
-    SetAlbumCaption();
-
-    if (copyPhotos) {
-        forms::WaitCursor wait;
-        SetEnabled(false);
-        const QString newPhotos = GetAlbumPhotosPath(newFile);
-        modKorvi::CopyFolderAs(FileOps(), oldPhotos, newPhotos);
-        SetEnabled(true);
-        ZOrder(0);
-    }
-
-    modKorvi::UndoList.Clear();
-    modKorvi::RedoList.Clear();
-    ChangeUndoState();
-    ChangeRedoState();
-    return true;
+    if (saved)
+        SetAlbumCaption();
+    return saved;
 }
 
 // ------------------------------------------------------------ import
@@ -188,22 +145,22 @@ bool frmMain::CloseAlbum(bool AtQuit, bool AfterExport)
     // Up to here nothing is closed: a failure keeps the album open.
     try {
         bool stayOpen = false;
-        if (Album_Changed || Album_ThumbNailsChanged) {
+        if (Album.Album_Changed || Album.Album_ThumbNailsChanged) {
             const int32_t answer = forms::MsgBox(AlbumDisplayName + kBreak + kBreak +
                                                      QStringLiteral("Möchten Sie die Änderungen speichern?"),
                                                  forms::vbYesNoCancel | forms::vbQuestion, kTitle, Widget());
             if (answer == forms::vbYes) {
-                if (SaveAlbum(QString(), false))
+                if (Album.SaveAlbum(QString(), false))
                     examine = true;
                 else
                     stayOpen = true;
             } else if (answer == forms::vbNo) {
                 discarded = true;
-                if (MoveBackMovedFiles() == -1) {
+                if (Album.MoveBackMovedFiles() == -1) {
                     stayOpen = true;
-                } else if (!Album_IsNew) {
+                } else if (!Album.Album_IsNew) {
                     CStringStack list;
-                    if (GetReferencedFiles(Album_FileName, list)) {
+                    if (AlbumDocument::GetReferencedFiles(Album.Album_FileName, list)) {
                         referenced = std::move(list);
                         examine = true;
                     }
@@ -230,22 +187,19 @@ bool frmMain::CloseAlbum(bool AtQuit, bool AfterExport)
     // View settings, orphan check and a discarded new album's folder: a
     // failure skips the rest of them.
     try {
-        if (!AfterExport && !Album_IsNew) {
-            SaveViewSettings(Album_FileName);
-            SaveMovedFiles(Album_FileName);
+        if (!AfterExport && !Album.Album_IsNew) {
+            Album.SaveViewSettings(Album.Album_FileName);
+            Album.SaveMovedFiles(Album.Album_FileName);
         }
-        if (examine && !AfterExport && !Album_IsNew) {
+        if (examine && !AfterExport && !Album.Album_IsNew) {
             if (!FindOrphanFiles(discarded, referenced ? &*referenced : nullptr)) {
                 forms::Screen.SetMousePointer(forms::vbDefault);
                 return true;
             }
         }
-        if (Album_IsNew && Album_Changed) {
-            // Never saved and discarded: its photos folder goes to the trash.
-            const QString folder = GetAlbumPhotosPath(Album_FileName);
-            if (!folder.isEmpty() && modKorvi::DirExists(folder))
-                modKorvi::DeleteFiles(FileOps(), folder, true, true, true, true);
-        }
+        // Never saved and discarded: its photos folder goes to the trash.
+        if (Album.Album_IsNew && Album.Album_Changed)
+            Album.DiscardNewAlbumPhotos();
     } catch (const std::exception&) {
     }
 
@@ -263,7 +217,7 @@ bool frmMain::CloseAlbum(bool AtQuit, bool AfterExport)
             GoToFolder(shelf, false, 1, false, false);
             const qsizetype albums = Regal_AlbumPaths.size() - 1; // the placeholder book last
             if (AnimateAlbums && albums > 0) {
-                const QString closed = Album_FileName.trimmed().toLower();
+                const QString closed = Album.Album_FileName.trimmed().toLower();
                 for (qsizetype i = 0; i < albums && size_t(i) < Regal_AlbumAni.size(); ++i) {
                     if (Regal_AlbumPaths[i].trimmed().toLower() == closed) {
                         Regal_AlbumAni[size_t(i)] = 24;
@@ -278,144 +232,26 @@ bool frmMain::CloseAlbum(bool AtQuit, bool AfterExport)
             ShowShelfFullBubble();
         }
 
-        modKorvi::UndoList.Clear();
-        modKorvi::RedoList.Clear();
+        Album.ClearUndoHistory();
         ChangeUndoState();
         ChangeRedoState();
         picThumbnails.SetPicture(nullptr);
         picThumbnails.Move(picThumbnails.Left(), picThumbnails.Top(), 1, 1);
         picThumbnails.Cls();
-        Album_MovedFiles = CStringStack();
+        Album.Album_MovedFiles = CStringStack();
         ShowCurStateBubbles(false);
     } catch (const std::exception&) {
     }
     return false;
 }
 
-int32_t frmMain::MoveBackMovedFiles()
-{
-    const int32_t count = Album_MovedFiles.Count();
-    if (count <= 0)
-        return 0;
-    const QString question =
-        QStringLiteral("Sie haben ") + QString::number(count) +
-        QStringLiteral(
-            " Datei(en) von ihrem Originalspeicherort in den Photoordner des Albums verschieben lassen. "
-            "Möchten Sie diese Dateien zurückverschieben?");
-    // A new album's folder is about to go, so its files must go back.
-    const int32_t answer = forms::MsgBox(
-        question, forms::vbExclamation | (Album_IsNew ? forms::vbOKCancel : forms::vbYesNoCancel), kTitle,
-        Widget());
-    if (answer == forms::vbCancel)
-        return -1;
-    if (answer == forms::vbNo)
-        return 0;
-
-    const QString photosFolder = GetAlbumPhotosPath(Album_FileName);
-    int32_t stoppedAt = 0;
-    for (int32_t k = 1; k <= count; ++k) {
-        QString name;
-        const QString former = modAlsoInViewer::SplitAt(Album_MovedFiles.Item(k), QStringLiteral("|"), name);
-        const QString source = modKorvi::CombinePath(photosFolder, name);
-        // A file at the former place is never replaced without the user's yes.
-        const bool moved = !former.isEmpty() && !name.isEmpty() && !photosFolder.isEmpty() &&
-                           modKorvi::MoveFiles(FileOps(), source, former, false, false, false) &&
-                           modKorvi::FileExists(former) && !modKorvi::FileExists(source);
-        if (!moved) {
-            stoppedAt = k;
-            break;
-        }
-    }
-    if (stoppedAt == 0) {
-        Album_MovedFiles.SetCount(0);
-        SaveMovedFiles(Album_FileName);
-        return 1;
-    }
-    if (stoppedAt > 1) {
-        for (int32_t k = stoppedAt - 1; k >= 1; --k)
-            Album_MovedFiles.Remove(k);
-        for (size_t i = 1; i < modAlsoInViewer::Photos.size(); ++i)
-            modAlsoInViewer::Photos[i]->ThumbNailIndex = 0;
-        SaveMovedFiles(Album_FileName);
-    }
-    return -1;
-}
-
 // ------------------------------------------------------------ the photos folder's orphans
-
-bool frmMain::GetReferencedFiles(const QString& FileName, CStringStack& List)
-{
-    List = CStringStack();
-    List.SizeStep = 10;
-    QStringList lines;
-    if (!sys::ReadTextLines(FileName, &lines))
-        return false;
-
-    bool inHeader = false;
-    bool inPhotos = false;
-    bool inPhoto = false;
-    for (const QString& raw : lines) {
-        const QString line = raw.trimmed();
-        const QString tag = line.toLower();
-        if (inHeader) {
-            if (tag == QLatin1String("</header>"))
-                inHeader = false;
-        } else if (inPhoto) {
-            if (tag == QLatin1String("</photo>")) {
-                inPhoto = false;
-            } else {
-                QString value;
-                const QString key = modAlsoInViewer::SplitKeyValue(line, value).trimmed().toLower();
-                if (key == QLatin1String("filename") || key == QLatin1String("soundfile"))
-                    List.AddItem(value);
-            }
-        } else if (inPhotos) {
-            if (tag == QLatin1String("</photos>"))
-                inPhotos = false;
-            else if (tag == QLatin1String("<photo>"))
-                inPhoto = true;
-        } else if (tag == QLatin1String("<header>")) {
-            inHeader = true;
-        } else if (tag == QLatin1String("<photos>")) {
-            inPhotos = true;
-        }
-    }
-    List.CloseStack();
-    return true;
-}
 
 bool frmMain::FindOrphanFiles(bool Discarded, const CStringStack* List)
 {
     try {
-        const QString folder = GetAlbumPhotosPath(Album_FileName);
-        if (folder.isEmpty() || !modKorvi::DirExists(folder))
-            return true;
-
-        // The full paths the album refers to: the saved file's, else the items'.
-        QStringList used;
-        auto take = [&](const QString& stored) {
-            if (stored.isEmpty())
-                return;
-            QString full = CompletePath(albumfile::PathFromFile(stored));
-            if (full.size() > 1 && full.endsWith(u'/'))
-                full.chop(1);
-            if (!full.isEmpty())
-                used.append(full);
-        };
-        if (List) {
-            for (int32_t i = 1; i <= List->Count(); ++i)
-                take(List->Item(i));
-        } else {
-            const auto& photos = modAlsoInViewer::Photos;
-            for (size_t i = 1; i < photos.size(); ++i)
-                take(photos[i]->FileName());
-            for (size_t i = 1; i < photos.size(); ++i)
-                take(photos[i]->SoundFile);
-        }
-
-        // Files moved here from elsewhere are the user's own and never offered.
         int32_t total = 0;
-        const QStringList orphans = frmOrphan::ListOrphanFiles(folder, used, &Album_MovedFiles, total);
+        const QStringList orphans = Album.FindOrphanFiles(List, total);
         if (orphans.isEmpty())
             return true;
 
@@ -433,7 +269,8 @@ bool frmMain::FindOrphanFiles(bool Discarded, const CStringStack* List)
             return false;
         // Removed into the trash: they may be the user's only copy.
         if (result == 1)
-            frmOrphan::RemoveOrphanFiles(folder, orphans, orphans.size() == total);
+            Album.RemoveOrphanFiles(Album.GetAlbumPhotosPath(Album.Album_FileName), orphans,
+                                    orphans.size() == total);
         return true;
     } catch (const std::exception&) {
         return true;

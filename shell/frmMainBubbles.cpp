@@ -30,7 +30,7 @@ void frmMain::ShowCurStateBubbles(bool Force)
             state = 5;
         } else {
             state = 6;
-            if (SelectedCount > 0) {
+            if (Album.SelectedCount > 0) {
                 if (!Album_EditPhotoMode)
                     extra = 9;
                 else if (Album_SelectionItemType != 0)
@@ -200,7 +200,7 @@ bool VideoPlaying(frmMain& f, int32_t State)
 }
 bool NothingSelected(frmMain& f, int32_t)
 {
-    return f.SelectedCount == 0;
+    return f.Album.SelectedCount == 0;
 }
 // Turning and cutting are explained for photos only.
 bool PhotosSelected(frmMain& f, int32_t State)

@@ -315,11 +315,11 @@ void frmMain::ApplyShowChanges()
         return;
     if (ChangedDuringShow) {
         ChangedDuringShow = false;
-        if (SelAfterShow == Album_MarkedPhoto || SelAfterShow == 0)
+        if (SelAfterShow == Album.Album_MarkedPhoto || SelAfterShow == 0)
             CurrentPhotoChanged();
     }
     if (SelAfterShow != 0) {
-        if (SelAfterShow != Album_MarkedPhoto) {
+        if (SelAfterShow != Album.Album_MarkedPhoto) {
             int32_t index = SelAfterShow;
             MarkPhoto(index, false, true);
         }

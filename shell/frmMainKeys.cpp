@@ -41,7 +41,7 @@ void frmMain::Form_KeyDown(int& KeyCode, int Shift)
         return;
     case forms::vbKeyF5:
         if (Shift == forms::vbCtrlMask) {
-            if (EditMode && SelPage == 1 && CurrentRegisterPage == 1 && Album_MarkedPhoto > 0)
+            if (EditMode && SelPage == 1 && CurrentRegisterPage == 1 && Album.Album_MarkedPhoto > 0)
                 PhotoPreview();
         } else if (Shift == forms::vbShiftMask) {
             if (EditMode && SelPage == 1)

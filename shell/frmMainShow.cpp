@@ -45,15 +45,14 @@ QString frmMain::RemovableMediumOf(const QString& path, QString& volumeName)
     return QLatin1Char('/') + parts.mid(0, depth).join(QLatin1Char('/'));
 }
 
-
 // ------------------------------------------------------------------ starting the presentation
 
 void frmMain::StartPresentation(int32_t ShowPhoto, bool Backwards, bool NoCheck, bool OnStartPage)
 {
-    if (Album_ShowMode == 1)
+    if (Album.Album_ShowMode == 1)
         StartShow(ShowPhoto, Backwards, NoCheck);
     else
-        StartPageView(ShowPhoto, OnStartPage, 4 - Album_ShowMode, NoCheck);
+        StartPageView(ShowPhoto, OnStartPage, 4 - Album.Album_ShowMode, NoCheck);
 }
 
 void frmMain::StartShow(int32_t ShowPhoto, bool Backwards, bool NoCheck)
@@ -79,10 +78,10 @@ void frmMain::StartShow(int32_t ShowPhoto, bool Backwards, bool NoCheck)
 
 void frmMain::PhotoPreview()
 {
-    int32_t index = Album_MarkedPhoto;
-    if (index == 0 && SelectedCount >= 1) {
-        const auto& photos = modAlsoInViewer::Photos;
-        for (int32_t i = 1; i <= modAlsoInViewer::PhotosUpperBound(); ++i)
+    int32_t index = Album.Album_MarkedPhoto;
+    if (index == 0 && Album.SelectedCount >= 1) {
+        const auto& photos = Album.Photos;
+        for (int32_t i = 1; i <= Album.PhotosUpperBound(); ++i)
             if (photos[size_t(i)] && photos[size_t(i)]->Selected) {
                 index = i;
                 break;
@@ -98,12 +97,12 @@ void frmMain::StartPresFirst()
 
 void frmMain::StartPresLast()
 {
-    StartPresentation(modAlsoInViewer::PhotosUpperBound(), true, false, true);
+    StartPresentation(Album.PhotosUpperBound(), true, false, true);
 }
 
 void frmMain::ChangeShowMode(int32_t NewMode)
 {
-    Album_ShowMode = NewMode;
+    Album.Album_ShowMode = NewMode;
     picPage_Resize(2);
     if (ViewOSD) {
         ViewOSD->BGSrcDC = picPage[2].hDC();
@@ -124,10 +123,10 @@ void frmMain::picPage_MouseDown(int32_t Index, int Button, int, float X, float Y
     if (item == 0) {
         if (Button == forms::vbRightButton) {
             frmEmpty& menus = forms::Instance<frmEmpty>();
-            menus.mnuCoverPresMode1Page.SetChecked(Album_ShowMode == 3);
-            menus.mnuCoverPresMode2Pages.SetChecked(Album_ShowMode == 2);
-            menus.mnuCoverPresModeShow.SetChecked(Album_ShowMode == 1);
-            if (Album_ShowMode == 1) {
+            menus.mnuCoverPresMode1Page.SetChecked(Album.Album_ShowMode == 3);
+            menus.mnuCoverPresMode2Pages.SetChecked(Album.Album_ShowMode == 2);
+            menus.mnuCoverPresModeShow.SetChecked(Album.Album_ShowMode == 1);
+            if (Album.Album_ShowMode == 1) {
                 menus.mnuCoverFirst.SetCaption(QStringLiteral("Starten mit erstem Photo"));
                 menus.mnuCoverLast.SetCaption(QStringLiteral("Starten mit letztem Photo"));
             } else {
@@ -141,7 +140,7 @@ void frmMain::picPage_MouseDown(int32_t Index, int Button, int, float X, float Y
         } else {
             StartPresFirst();
         }
-    } else if (item != Album_ShowMode) {
+    } else if (item != Album.Album_ShowMode) {
         ChangeShowMode(item);
         if (ViewOSD)
             ViewOSD->DrawOSD();
@@ -184,14 +183,14 @@ void frmMain::PrepareShow()
     if (Album_SelectionItemType == 1)
         FreeTheSpace();
     frmPresentation& show = forms::Instance<frmPresentation>();
-    show.AlbumPhotosPath = GetAlbumPhotosPath(Album_FileName);
+    show.AlbumPhotosPath = Album.GetAlbumPhotosPath(Album.Album_FileName);
     show.Show(forms::vbModeless, this);
 }
 
 bool frmMain::AllHiddenInShow() const
 {
-    const auto& photos = modAlsoInViewer::Photos;
-    for (int32_t i = 1; i <= modAlsoInViewer::PhotosUpperBound(); ++i)
+    const auto& photos = Album.Photos;
+    for (int32_t i = 1; i <= Album.PhotosUpperBound(); ++i)
         if (photos[size_t(i)] && !photos[size_t(i)]->HideInShow)
             return false;
     return true;
@@ -205,7 +204,7 @@ bool frmMain::CheckPhotoMedium()
     for (;;) {
         // No folder, the photos-folder token, or no local absolute path
         // (a network path, a drive letter from another system): nothing to check.
-        const QString defPath = Album_DefPath;
+        const QString defPath = Album.Album_DefPath;
         if (defPath.isEmpty() || defPath.contains(QLatin1Char('>')))
             return true;
         if (!defPath.startsWith(QLatin1Char('/')) || defPath.startsWith(QLatin1String("//")))
@@ -214,8 +213,8 @@ bool frmMain::CheckPhotoMedium()
 
         // The folder is there, and so is the first item's file when it lies in it.
         bool present = DirExists(path);
-        if (present && modAlsoInViewer::PhotosUpperBound() >= 1 && modAlsoInViewer::Photos[1]) {
-            const QString first = modAlsoInViewer::Photos[1]->FileName();
+        if (present && Album.PhotosUpperBound() >= 1 && Album.Photos[1]) {
+            const QString first = Album.Photos[1]->FileName();
             if (first.startsWith(defPath, Qt::CaseInsensitive))
                 present = FileExists(first);
         }
@@ -227,7 +226,7 @@ bool frmMain::CheckPhotoMedium()
         if (medium.isEmpty())
             return true;
         frmCD prompt;
-        prompt.Init(medium, Album_MediumDescription);
+        prompt.Init(medium, Album.Album_MediumDescription);
         prompt.ShowModal(this);
         const bool inserted = prompt.Out_OK;
         const bool search = prompt.Out_Search;

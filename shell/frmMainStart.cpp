@@ -78,7 +78,7 @@ void frmMain::Form_Load()
     // The on-screen icon bars of the view page and of the cover preview.
     InitOSDs();
 
-    Album_ShowMode = 1;
+    Album.Album_ShowMode = 1;
     OpenCommandLineAlbum(commandLineAlbum);
 }
 
@@ -91,8 +91,7 @@ void frmMain::StartProgramState()
 
     LoadSettings();
 
-    UndoList.Clear();
-    RedoList.Clear();
+    Album.ClearUndoHistory();
     WelcomeBackground = std::make_unique<COffScreenDC>();
 
     LargeIconCache = std::make_unique<IconCollection>();
@@ -358,8 +357,7 @@ void frmMain::Form_Unload(int& /*Cancel*/)
     }
 
     modKorvi::BubbleSkin.reset();
-    UndoList.Clear();
-    RedoList.Clear();
+    Album.ClearUndoHistory();
 
     DesignObjects = DesignObjectCollection();
     DesignSrc.reset();
@@ -383,6 +381,9 @@ void frmMain::Form_Unload(int& /*Cancel*/)
     forms::Unload<frmEmpty>();
 
     WelcomeBackground.reset();
+    // The window goes when nothing of it runs any more; the open album is no
+    // longer its from now on.
+    AlbumDocument::LeftByMainWindow(Album);
 }
 
 void frmMain::Form_Resize()

@@ -33,11 +33,11 @@ void ReadShellVerbs(const QString& FileType, std::unique_ptr<CStringLongStringSt
 void frmEmpty::LoadVerbs()
 {
     frmMain& main = forms::Instance<frmMain>();
-    const int32_t marked = main.Album_MarkedPhoto;
-    const auto& photos = modAlsoInViewer::Photos;
+    const int32_t marked = main.Album.Album_MarkedPhoto;
+    const auto& photos = TheAlbum().Photos;
     if (marked <= 0 || std::size_t(marked) >= photos.size() || !photos[std::size_t(marked)])
         return;
-    const QString fileName = main.CompletePath(photos[std::size_t(marked)]->FileName());
+    const QString fileName = main.Album.CompletePath(photos[std::size_t(marked)]->FileName());
     const QString extension = modKorvi::GetExtension(fileName).toLower();
 
     // The type is taken from the file's content where it can be read, else from its name.
@@ -66,11 +66,11 @@ void frmEmpty::LoadVerbs()
 
 void frmMain::PhotoEdit(const QString& Action)
 {
-    const auto& photos = modAlsoInViewer::Photos;
-    if (Album_MarkedPhoto <= 0 || std::size_t(Album_MarkedPhoto) >= photos.size() ||
-        !photos[std::size_t(Album_MarkedPhoto)])
+    const auto& photos = Album.Photos;
+    if (Album.Album_MarkedPhoto <= 0 || std::size_t(Album.Album_MarkedPhoto) >= photos.size() ||
+        !photos[std::size_t(Album.Album_MarkedPhoto)])
         return;
-    const QString fileName = CompletePath(photos[std::size_t(Album_MarkedPhoto)]->FileName());
+    const QString fileName = Album.CompletePath(photos[std::size_t(Album.Album_MarkedPhoto)]->FileName());
     bool opened = false;
     // Only pictures and videos go to the desktop's programs, known by their
     // content: an album entry may name any file.

@@ -20,16 +20,16 @@ void frmMain::LayoutViewPage()
 
     // 1. Both icon bars show the current mode.
     if (ViewOSD)
-        ViewOSD->SelectedIcon = Album_ShowMode;
+        ViewOSD->SelectedIcon = Album.Album_ShowMode;
     if (EditOSD)
-        EditOSD->SelectedIcon = Album_ShowMode;
+        EditOSD->SelectedIcon = Album.Album_ShowMode;
 
     if (!AlbumCover) {
         // 2. Without a cover the page is only cleared.
         page.Cls();
     } else {
         // 3. The page views lie on their background texture.
-        if (Album_ShowMode != 1)
+        if (Album.Album_ShowMode != 1)
             modPageView::DrawPageBackground(dc, 0, 0, PW, PH);
         // 4.
         W = PW;
@@ -37,12 +37,12 @@ void frmMain::LayoutViewPage()
         if (W > 100 && H > 100) {
             // 5. The frame of the page view: the cover stands where the
             // right-hand page (two pages) or the page (one page) stands.
-            if (Album_ShowMode == 2)
+            if (Album.Album_ShowMode == 2)
                 modPageView::DrawPreviewFrame(dc, W / 2 + 10, 10, W / 2 - 20, PH - 20, X, Y, W, H);
-            else if (Album_ShowMode == 3)
+            else if (Album.Album_ShowMode == 3)
                 modPageView::DrawPreviewFrame(dc, 115, 10, PW - 10 - 115, PH - 20, X, Y, W, H);
             // 6. In album-show mode the cover fills the cleared page.
-            AlbumCover->Draw(page, X, Y, W, H, Album_ShowMode == 1);
+            AlbumCover->Draw(page, X, Y, W, H, Album.Album_ShowMode == 1);
             // 7. The icon bar takes its background from the page drawn now.
             if (ViewOSD)
                 ViewOSD->BGSrcDC = dc;

@@ -2,6 +2,7 @@
 // through the nine-region border painter.
 #include "show/CCover.h"
 
+#include "core/AlbumDocument.h"
 #include "core/CPhoto.h"
 #include "core/SideFileFormats.h"
 #include "core/modKorviGlobals.h"
@@ -82,7 +83,7 @@ void CCover::LoadFrom(const QString& Folder, QString Name,
             Pic = !Folder.isEmpty() && IsPlainName(PicName) ? gdi::LoadPicture(Folder + PicName) : nullptr;
             failed = Pic == nullptr;
         } else {
-            const auto& photos = modAlsoInViewer::Photos;
+            const auto& photos = TheAlbum().Photos;
             if (photos.size() < 2 || !photos[1] || photos[1]->ItemType == 1) {
                 failed = true;
             } else if (!photos[1]->FileName().isEmpty()) {

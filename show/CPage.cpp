@@ -1,5 +1,7 @@
 #include "show/CPage.h"
 
+#include "core/AlbumDocument.h"
+
 #include <algorithm>
 
 void CPage::SetPhotoCount(int32_t Count)
@@ -12,5 +14,5 @@ void CPage::SetPhotoCount(int32_t Count)
 
 std::shared_ptr<CPhoto> CPage::PhotoObject(int32_t Index) const
 {
-    return modAlsoInViewer::PhotoAt(Photo(Index));
+    return TheAlbum().PhotoAt(Photo(Index));
 }

@@ -2,26 +2,24 @@
 // not hidden in the show takes one place; a page (or spread) ends when it is
 // full, at the end of the album, or after an item with a page break. In a
 // spread the first page break splits it into its left and right page.
+#include "core/AlbumDocument.h"
 #include "core/AlbumFileFormat.h"
 #include "show/frmPageView.h"
 
 #include <algorithm>
 #include <cmath>
 
-using modAlsoInViewer::Photos;
-using modAlsoInViewer::PhotosUpperBound;
-
 namespace {
 
 bool Hidden(int32_t i)
 {
-    const auto& photo = Photos[size_t(i)];
+    const auto& photo = TheAlbum().Photos[size_t(i)];
     return !photo || photo->HideInShow;
 }
 
 bool BreakAfter(int32_t i)
 {
-    const auto& photo = Photos[size_t(i)];
+    const auto& photo = TheAlbum().Photos[size_t(i)];
     return photo && photo->PageBreakAfter;
 }
 
@@ -69,7 +67,7 @@ CPage frmPageView::GetPrevPage(const CPage& BeforePage) const
 
 CPage frmPageView::GetLastPage() const
 {
-    return GetPageWhichContainsPhoto(PhotosUpperBound());
+    return GetPageWhichContainsPhoto(TheAlbum().PhotosUpperBound());
 }
 
 CPage frmPageView::GetPageWithNextPhotosAfter(int32_t PhotoIndex) const
@@ -77,7 +75,7 @@ CPage frmPageView::GetPageWithNextPhotosAfter(int32_t PhotoIndex) const
     std::vector<int32_t> items{0};
     int32_t count = 0, split = 0;
     int32_t i = std::max<int32_t>(PhotoIndex, 0);
-    const int32_t last = PhotosUpperBound();
+    const int32_t last = TheAlbum().PhotosUpperBound();
     for (;;) {
         if (split > 0 && count - split == rightPageMax_)
             break;
@@ -103,7 +101,7 @@ CPage frmPageView::GetPageWithNextPhotosAfter(int32_t PhotoIndex) const
 
 CPage frmPageView::GetPageWhichContainsPhoto(int32_t PhotoToFind) const
 {
-    const int32_t last = PhotosUpperBound();
+    const int32_t last = TheAlbum().PhotosUpperBound();
     if (PhotoToFind < 1 || PhotoToFind > last)
         return CPage();
     std::vector<int32_t> items{0};

@@ -1,5 +1,6 @@
 #include "show/frmPresentation.h"
 
+#include "core/AlbumDocument.h"
 #include "core/CPhoto.h"
 #include "core/modAlsoInViewer.h"
 #include "core/modKorviGlobals.h"
@@ -16,9 +17,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <iterator>
-
-using modAlsoInViewer::PhotoAt;
-using modAlsoInViewer::PhotosUpperBound;
 
 namespace {
 
@@ -93,7 +91,7 @@ ShowHost& frmPresentation::host() const
 
 bool frmPresentation::FindPhotoToUse(int32_t& InOut_Index, bool SearchBackward, bool DontCheckIfVisible) const
 {
-    const int64_t upper = PhotosUpperBound();
+    const int64_t upper = TheAlbum().PhotosUpperBound();
     const bool loops = host().AlbumLoops();
     for (int64_t counter = 0; counter <= upper + 3; ++counter) {
         if (InOut_Index < 1 || InOut_Index > upper) {
@@ -103,7 +101,7 @@ bool frmPresentation::FindPhotoToUse(int32_t& InOut_Index, bool SearchBackward, 
         }
         if (DontCheckIfVisible)
             return true;
-        if (!PhotoAt(InOut_Index)->HideInShow)
+        if (!TheAlbum().PhotoAt(InOut_Index)->HideInShow)
             return true;
         InOut_Index += SearchBackward ? -1 : 1;
     }
@@ -145,12 +143,12 @@ void frmPresentation::ShowItem(int32_t Index, bool SearchBackward, bool IsPreloa
     }
     if (!IsPreload)
         CheckSoundEnd(Index);
-    const std::shared_ptr<CPhoto> photo = PhotoAt(Index);
+    const std::shared_ptr<CPhoto> photo = TheAlbum().PhotoAt(Index);
     ApplyPhotoProperties(Index);
     Viewer.MyEffect = photo->EffectiveAnimation(host().AlbumAnimation());
     if (IsPreload) {
         Preloading = true;
-        const std::shared_ptr<CPhoto> shown = PhotoAt(ActivePhoto);
+        const std::shared_ptr<CPhoto> shown = TheAlbum().PhotoAt(ActivePhoto);
         if (photo->ItemType == 0 && shown && shown->ItemType == 0 && !Viewer.IsVideo)
             Viewer.PreLoadPicture(ExpandPhotosPath(photo->FileName()), photo->Caption);
         NextPhoto = Index;
@@ -179,7 +177,7 @@ void frmPresentation::ShowItem(int32_t Index, bool SearchBackward, bool IsPreloa
 
 void frmPresentation::LoadItem(int32_t Index, bool Backward)
 {
-    const std::shared_ptr<CPhoto> photo = PhotoAt(Index);
+    const std::shared_ptr<CPhoto> photo = TheAlbum().PhotoAt(Index);
     Viewer.DoLoadPicture(ExpandPhotosPath(photo->FileName()), photo->Caption, Backward, false, false,
                          photo->ItemType);
 }
@@ -189,7 +187,7 @@ void frmPresentation::LoadItem(int32_t Index, bool Backward)
 // one was running.
 void frmPresentation::ReloadCurrentPhoto()
 {
-    const std::shared_ptr<CPhoto> item = PhotoAt(ActivePhoto);
+    const std::shared_ptr<CPhoto> item = TheAlbum().PhotoAt(ActivePhoto);
     if (Unloading || !item)
         return;
     Viewer.StopFunimation(true, false);
@@ -226,7 +224,7 @@ void frmPresentation::StepNext(bool ForceNextPhoto)
         Unload();
         return;
     }
-    const std::shared_ptr<CPhoto> next = PhotoAt(NextPhoto);
+    const std::shared_ptr<CPhoto> next = TheAlbum().PhotoAt(NextPhoto);
     if (!next) {
         // The album lost items meanwhile: search again from there.
         ShowItem(NextPhoto, false, false, false, false);
@@ -239,7 +237,7 @@ void frmPresentation::StepNext(bool ForceNextPhoto)
     Viewer.StopVideo();
     // The step waits for the next photo when it is still being decoded.
     Viewer.FinishPreload();
-    const std::shared_ptr<CPhoto> shown = PhotoAt(ActivePhoto);
+    const std::shared_ptr<CPhoto> shown = TheAlbum().PhotoAt(ActivePhoto);
     if (Viewer.PicLoadFailed || next->ItemType == 1 || (shown && shown->ItemType == 1)) {
         ApplyPhotoProperties(NextPhoto);
         LoadItem(NextPhoto, false);
@@ -272,7 +270,7 @@ void frmPresentation::ApplyPhotoProperties(int32_t Index)
 {
     // A preload still decoding is completed with the properties it was started with.
     Viewer.FinishPreload();
-    const std::shared_ptr<CPhoto> photo = PhotoAt(Index);
+    const std::shared_ptr<CPhoto> photo = TheAlbum().PhotoAt(Index);
     if (!photo)
         return;
     Viewer.Gradation = photo->Gradation;
@@ -291,7 +289,7 @@ void frmPresentation::ApplyPhotoProperties(int32_t Index)
 
 void frmPresentation::PreparePlayback(int32_t Index)
 {
-    const std::shared_ptr<CPhoto> photo = PhotoAt(Index);
+    const std::shared_ptr<CPhoto> photo = TheAlbum().PhotoAt(Index);
     if (Unloading || !photo)
         return;
     EndFunimationFirst = photo->Funimation != 0 && photo->FunimationStopAtClick;
@@ -303,7 +301,7 @@ void frmPresentation::PreparePlayback(int32_t Index)
 // Runs once the item's transition has ended: its show time counts from there.
 void frmPresentation::ArmAutoShow(int32_t Index)
 {
-    const std::shared_ptr<CPhoto> photo = PhotoAt(Index);
+    const std::shared_ptr<CPhoto> photo = TheAlbum().PhotoAt(Index);
     NextShowTime_ = -1.0;
     FunimationEndTime = -1.0;
     if (!photo)
@@ -337,7 +335,7 @@ void frmPresentation::tmrShowNext_Timer()
 
 void frmPresentation::Viewer_VideoFinished()
 {
-    const std::shared_ptr<CPhoto> shown = PhotoAt(ActivePhoto);
+    const std::shared_ptr<CPhoto> shown = TheAlbum().PhotoAt(ActivePhoto);
     if (!Unloading && shown && shown->AutoShowNext > 0)
         StepNext(false);
 }
@@ -401,15 +399,38 @@ void frmPresentation::Viewer_KeyDown(int16_t KeyCode, int16_t Shift)
         return;
     }
     switch (KeyCode) {
-    case 8: case 37: case 38: ShowPrevious(); break;
-    case 13: case 32: case 39: case 40: ShowNext(false); break;
-    case 27: CancelShow(); break;
-    case 35: ShowPhoto(PhotosUpperBound(), true, false, false, false); break;
-    case 36: ShowPhoto(1, false, false, false, true); break;
-    case 65: VolDown(); break;
-    case 68: ShowFileInfo(true); break;
-    case 70: ShowFileInfo(false); break;
-    case 81: VolUp(); break;
+    case 8:
+    case 37:
+    case 38:
+        ShowPrevious();
+        break;
+    case 13:
+    case 32:
+    case 39:
+    case 40:
+        ShowNext(false);
+        break;
+    case 27:
+        CancelShow();
+        break;
+    case 35:
+        ShowPhoto(TheAlbum().PhotosUpperBound(), true, false, false, false);
+        break;
+    case 36:
+        ShowPhoto(1, false, false, false, true);
+        break;
+    case 65:
+        VolDown();
+        break;
+    case 68:
+        ShowFileInfo(true);
+        break;
+    case 70:
+        ShowFileInfo(false);
+        break;
+    case 81:
+        VolUp();
+        break;
     case 83:
         if (Recording)
             host().EditKey(*this, KeyCode, Shift);
@@ -432,7 +453,7 @@ void frmPresentation::Viewer_KeyUp(int16_t KeyCode, int16_t)
 
 void frmPresentation::ShowFileInfo(bool WholePath)
 {
-    const std::shared_ptr<CPhoto> shown = PhotoAt(ActivePhoto);
+    const std::shared_ptr<CPhoto> shown = TheAlbum().PhotoAt(ActivePhoto);
     if (InfoShown || !shown)
         return;
     InfoShown = true;
@@ -474,7 +495,7 @@ void frmPresentation::IconBarClick(int32_t Position, float X, float Y)
         return;
     }
     // The photo tools act on a photo only.
-    const std::shared_ptr<CPhoto> shown = PhotoAt(ActivePhoto);
+    const std::shared_ptr<CPhoto> shown = TheAlbum().PhotoAt(ActivePhoto);
     if (!shown || shown->FileName().isEmpty() || shown->ItemType == 1)
         return;
     if (Position >= 2 && Position <= 5)
@@ -500,7 +521,7 @@ void frmPresentation::Viewer_MouseMove(int, int, float X, float Y)
     if (!OSD)
         return;
     OSD->BGSrcDC = Viewer.PicDC();
-    const std::shared_ptr<CPhoto> shown = PhotoAt(ActivePhoto);
+    const std::shared_ptr<CPhoto> shown = TheAlbum().PhotoAt(ActivePhoto);
     if (shown && shown->ItemType == 0 && !Viewer.FunimationRunning)
         OSD->MouseMoved(x, y);
 }

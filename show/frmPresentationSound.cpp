@@ -3,6 +3,7 @@
 // position, its item count, a step back before its item, or another item's
 // sound; it may repeat, fade in and fade out. The fades and the volume keys
 // change the program's own volume.
+#include "core/AlbumDocument.h"
 #include "show/frmPresentation.h"
 
 #include "core/CPhoto.h"
@@ -10,8 +11,6 @@
 #include "platform/sys/Convert.h"
 
 #include <algorithm>
-
-using modAlsoInViewer::PhotoAt;
 
 namespace {
 
@@ -25,7 +24,7 @@ int32_t FadeStepsOf(int32_t Milliseconds, const forms::Timer& timer)
 
 void frmPresentation::StartSound(int32_t Index)
 {
-    const std::shared_ptr<CPhoto> photo = PhotoAt(Index);
+    const std::shared_ptr<CPhoto> photo = TheAlbum().PhotoAt(Index);
     if (!photo || !MM || photo->SoundFile.isEmpty())
         return;
     const QString path = ExpandPhotosPath(photo->SoundFile);
@@ -79,7 +78,7 @@ void frmPresentation::MM_StatusUpdate()
     const int32_t end = SoundEnd != 0 ? SoundEnd : length;
     const bool ended = position >= length || position >= end;
     if (!ended) {
-        const std::shared_ptr<CPhoto> photo = PhotoAt(SoundItem);
+        const std::shared_ptr<CPhoto> photo = TheAlbum().PhotoAt(SoundItem);
         const int32_t fadeOut = photo ? photo->SoundFadeOut : 0;
         if (fadeOut > 0 && int64_t(position) >= int64_t(end) - fadeOut && !SoundRepeat)
             StartFadeOut(FadeStepsOf(fadeOut, tmrFadeOut));
@@ -139,7 +138,7 @@ void frmPresentation::EndSoundByCount()
 {
     if (Unloading)
         return;
-    const std::shared_ptr<CPhoto> photo = PhotoAt(SoundItem);
+    const std::shared_ptr<CPhoto> photo = TheAlbum().PhotoAt(SoundItem);
     const int32_t fadeOut = photo ? photo->SoundFadeOut : 0;
     if (fadeOut <= 0)
         StopSound();

@@ -6,17 +6,17 @@
 #include "core/modAlsoInViewer.h"
 #include "core/modKorviUndo.h"
 #include "gfx/modMixBlt.h"
+#include "gfx/modTurningLine.h"
 #include "photoedit/frmShowZoom.h"
 #include "platform/forms/Beep.h"
-#include "showedit/modShowEdits.h"
-#include "gfx/modTurningLine.h"
-#include "platform/sys/Convert.h"
 #include "platform/forms/Screen.h"
+#include "platform/sys/Convert.h"
 #include "shell/frmEmpty.h"
 #include "shell/frmMain.h"
 #include "shell/modKorviHelp.h"
-#include "showedit/EditorHosts.h"
 #include "show/frmPageView.h"
+#include "showedit/EditorHosts.h"
+#include "showedit/modShowEdits.h"
 
 namespace {
 
@@ -35,16 +35,16 @@ public:
 
     int32_t PhotosPerSinglePage() override
     {
-        return forms::IsLoaded<frmMain>() ? Main().Album_PhotosPerSinglePage : 3;
+        return forms::IsLoaded<frmMain>() ? Main().Album.Album_PhotosPerSinglePage : 3;
     }
     int32_t PhotosPerDoublePage() override
     {
-        return forms::IsLoaded<frmMain>() ? Main().Album_PhotosPerDoublePage : 4;
+        return forms::IsLoaded<frmMain>() ? Main().Album.Album_PhotosPerDoublePage : 4;
     }
 
     QString CompletePath(const QString& Path) override
     {
-        return forms::IsLoaded<frmMain>() ? Main().CompletePath(Path) : Path;
+        return forms::IsLoaded<frmMain>() ? Main().Album.CompletePath(Path) : Path;
     }
 
     // The main window as it looks, at its place on the screen.
@@ -72,7 +72,7 @@ public:
 
     bool AnimateClosing() override { return !forms::IsLoaded<frmMain>() || !Main().EditMode; }
 
-    int32_t ShowMode() override { return forms::IsLoaded<frmMain>() ? Main().Album_ShowMode : 2; }
+    int32_t ShowMode() override { return forms::IsLoaded<frmMain>() ? Main().Album.Album_ShowMode : 2; }
 
     void ChangeShowMode(int32_t NewMode) override
     {
@@ -142,13 +142,14 @@ int32_t frmPageView::AlbumIndexOnPage(int32_t PhotoIndexOnPage) const
 {
     if (PhotoIndexOnPage < 1 || PhotoIndexOnPage > currentPage_.PhotoCount())
         return 0;
-    return modAlsoInViewer::PhotoAt(currentPage_.Photo(PhotoIndexOnPage)) ? currentPage_.Photo(PhotoIndexOnPage) : 0;
+    return TheAlbum().PhotoAt(currentPage_.Photo(PhotoIndexOnPage)) ? currentPage_.Photo(PhotoIndexOnPage)
+                                                                    : 0;
 }
 
 int32_t frmPageView::EditablePhoto(int32_t PhotoIndexOnPage)
 {
     const int32_t i = AlbumIndexOnPage(PhotoIndexOnPage);
-    if (i != 0 && modShowEdits::HasPicture(modAlsoInViewer::PhotoAt(i).get()))
+    if (i != 0 && modShowEdits::HasPicture(TheAlbum().PhotoAt(i).get()))
         return i;
     forms::Beep();
     return 0;
@@ -237,7 +238,7 @@ void frmPageView::DoEditText(int32_t PhotoIndexOnPage)
     const int32_t i = AlbumIndexOnPage(PhotoIndexOnPage);
     if (i == 0)
         return;
-    const std::shared_ptr<CPhoto> item = modAlsoInViewer::PhotoAt(i);
+    const std::shared_ptr<CPhoto> item = TheAlbum().PhotoAt(i);
     EditPhotoIndex = PhotoIndexOnPage;
     editAlbumIndex_ = i;
     const int32_t paper = CellOnLeftPage(PhotoIndexOnPage) ? 0xE3E3E3 : 0xFFFFFF;
@@ -319,7 +320,7 @@ void frmPageView::FinishEditText()
     // The caption belongs to the photo the edit started on, also when the
     // page shows others by now.
     const int32_t i = editAlbumIndex_;
-    const std::shared_ptr<CPhoto> item = modAlsoInViewer::PhotoAt(i);
+    const std::shared_ptr<CPhoto> item = TheAlbum().PhotoAt(i);
     if (i == 0 || !item || txtEdit.Text() == item->Caption)
         return;
     modShowEdits::StoreCaption(i, txtEdit.Text(), false, 0);
@@ -391,17 +392,17 @@ void frmPageView::MovePhoto(int32_t PhotoIndexOnPage, bool Back)
     const int32_t from = AlbumIndexOnPage(PhotoIndexOnPage);
     if (from == 0)
         return;
-    const int32_t upper = modAlsoInViewer::PhotosUpperBound();
+    const int32_t upper = TheAlbum().PhotosUpperBound();
     int32_t target = from;
     do
         target += Back ? -1 : 1;
-    while (target >= 1 && target <= upper && modAlsoInViewer::PhotoAt(target)->HideInShow);
+    while (target >= 1 && target <= upper && TheAlbum().PhotoAt(target)->HideInShow);
     if (target < 1 || target > upper) {
         forms::Beep();
         return;
     }
-    const auto moved = modAlsoInViewer::PhotoAt(from);
-    const auto other = modAlsoInViewer::PhotoAt(target);
+    const auto moved = TheAlbum().PhotoAt(from);
+    const auto other = TheAlbum().PhotoAt(target);
     auto step = std::make_shared<CUndoStep>();
     step->AddProperties(from, *moved, {"PageBreakAfter"});
     step->AddProperties(target, *other, {"PageBreakAfter"});

@@ -10,21 +10,21 @@
 #include "shell/frmEmpty.h"
 #include "shell/frmMain.h"
 #include "shell/modKorviHelp.h"
-#include "showedit/EditorHosts.h"
 #include "show/ShowHost.h"
 #include "show/frmPresentation.h"
+#include "showedit/EditorHosts.h"
 
 namespace {
 
 class EditorHost : public ShowHost {
 public:
-    bool AlbumLoops() override { return HasMain() && Main().Album_Infinite; }
-    int32_t AlbumAnimation() override { return HasMain() ? Main().Album_Header_Animation : -1; }
-    int32_t AlbumTitleFormat() override { return HasMain() ? Main().Album_Header_TitleFmt : -1; }
-    int32_t AlbumBgColor() override { return HasMain() ? Main().Album_Header_BgColor : -1; }
+    bool AlbumLoops() override { return HasMain() && Main().Album.Album_Infinite; }
+    int32_t AlbumAnimation() override { return HasMain() ? Main().Album.Album_Header_Animation : -1; }
+    int32_t AlbumTitleFormat() override { return HasMain() ? Main().Album.Album_Header_TitleFmt : -1; }
+    int32_t AlbumBgColor() override { return HasMain() ? Main().Album.Album_Header_BgColor : -1; }
     int16_t AlbumStretchSmall() override
     {
-        return HasMain() ? Main().Album_Header_StretchSmall : int16_t(-1);
+        return HasMain() ? Main().Album.Album_Header_StretchSmall : int16_t(-1);
     }
     bool CanEdit() override { return true; }
     bool ShowsStatusMessages() override { return modKorvi::CfgStatusMessages; }
@@ -41,7 +41,7 @@ public:
     void PopupMenu(frmPresentation& Show, bool EndFunimationFirst, int32_t X, int32_t Y) override
     {
         frmEmpty& menus = forms::Instance<frmEmpty>();
-        const std::shared_ptr<CPhoto> shown = modAlsoInViewer::PhotoAt(Show.ActivePhoto);
+        const std::shared_ptr<CPhoto> shown = TheAlbum().PhotoAt(Show.ActivePhoto);
         const bool video = shown && shown->ItemType == 1;
         const bool editable = shown && !shown->FileName().isEmpty() && !video;
         const bool recording = Show.Recording;
@@ -70,7 +70,7 @@ public:
 
     bool HasIconBar() override { return true; }
 
-    int32_t ShowMode() override { return HasMain() ? Main().Album_ShowMode : 1; }
+    int32_t ShowMode() override { return HasMain() ? Main().Album.Album_ShowMode : 1; }
 
     void ChangeShowMode(int32_t NewMode) override
     {

@@ -2,10 +2,13 @@
 // and contrast, hiding, moving it in the album, and the zoom and cut view.
 // Each edit is announced on the photo when the program says so, files one
 // undo step and shows the item again at once.
+#include "core/AlbumDocument.h"
 #include "core/CPhoto.h"
 #include "core/CUndoStep.h"
 #include "core/modAlsoInViewer.h"
+#include "core/modKorviEffects.h"
 #include "core/modKorviUndo.h"
+#include "gfx/modTurningLine.h"
 #include "photoedit/frmShowZoom.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/Beep.h"
@@ -14,11 +17,6 @@
 #include "platform/sys/Clock.h"
 #include "show/frmPresentation.h"
 #include "showedit/modShowEdits.h"
-#include "core/modKorviEffects.h"
-#include "gfx/modTurningLine.h"
-
-using modAlsoInViewer::PhotoAt;
-using modAlsoInViewer::PhotosUpperBound;
 
 namespace {
 
@@ -37,7 +35,7 @@ void Wait(double Seconds, bool Events)
 // The item on screen when it has a picture; otherwise a beep and null.
 std::shared_ptr<CPhoto> frmPresentation::EditablePhoto()
 {
-    std::shared_ptr<CPhoto> item = PhotoAt(ActivePhoto);
+    std::shared_ptr<CPhoto> item = TheAlbum().PhotoAt(ActivePhoto);
     if (modShowEdits::HasPicture(item.get()))
         return item;
     forms::Beep();
@@ -47,7 +45,7 @@ std::shared_ptr<CPhoto> frmPresentation::EditablePhoto()
 void frmPresentation::EditKey(int16_t KeyCode, int16_t Shift)
 {
     if ((Shift & forms::vbShiftMask) && (KeyCode == 37 || KeyCode == 39)) {
-        const std::shared_ptr<CPhoto> shown = PhotoAt(ActivePhoto);
+        const std::shared_ptr<CPhoto> shown = TheAlbum().PhotoAt(ActivePhoto);
         if (!(shown && shown->ItemType == 1) && !Recording)
             DoMove(KeyCode == 39);
         return;
@@ -113,7 +111,7 @@ void frmPresentation::ChangeContrast(int32_t Amount)
 
 void frmPresentation::HidePhoto()
 {
-    if (Unloading || !PhotoAt(ActivePhoto))
+    if (Unloading || !TheAlbum().PhotoAt(ActivePhoto))
         return;
     Viewer.StopVideo();
     if (host().ShowsStatusMessages()) {
@@ -129,7 +127,7 @@ void frmPresentation::HidePhoto()
 // lies round the corner) the move is refused.
 void frmPresentation::DoMove(bool ToTheRight)
 {
-    if (Unloading || PhotosUpperBound() < 2 || !PhotoAt(ActivePhoto))
+    if (Unloading || TheAlbum().PhotosUpperBound() < 2 || !TheAlbum().PhotoAt(ActivePhoto))
         return;
     int32_t target = ToTheRight ? NextPhoto : ActivePhoto - 1;
     const bool found = ToTheRight ? !AtAlbumEnd_ && target > ActivePhoto
@@ -218,7 +216,7 @@ void frmPresentation::OpenZoomView(bool ToCut)
 // stores, Esc drops the text.
 void frmPresentation::EditText()
 {
-    const std::shared_ptr<CPhoto> item = PhotoAt(ActivePhoto);
+    const std::shared_ptr<CPhoto> item = TheAlbum().PhotoAt(ActivePhoto);
     if (Unloading || !item)
         return;
     tmrShowNext.SetEnabled(false);
@@ -251,7 +249,7 @@ void frmPresentation::SelectAllOfEditBox()
 
 void frmPresentation::PlaceEditBox()
 {
-    const std::shared_ptr<CPhoto> item = PhotoAt(ActivePhoto);
+    const std::shared_ptr<CPhoto> item = TheAlbum().PhotoAt(ActivePhoto);
     if (!item)
         return;
     const int32_t style = item->EffectiveCaptionFontStyle();
@@ -335,7 +333,7 @@ void frmPresentation::txtEdit_Validate(bool&)
     if (!txtEdit.Visible())
         return;
     HideEditBox();
-    const std::shared_ptr<CPhoto> item = PhotoAt(ActivePhoto);
+    const std::shared_ptr<CPhoto> item = TheAlbum().PhotoAt(ActivePhoto);
     if (Unloading || !item)
         return;
     const QString text = txtEdit.Text();

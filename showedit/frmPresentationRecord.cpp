@@ -14,8 +14,6 @@
 #include "shell/frmMain.h"
 #include "showedit/frmRecording.h"
 
-using modAlsoInViewer::PhotoAt;
-
 namespace {
 
 // Seconds to three decimals, halves to even.
@@ -57,7 +55,7 @@ void frmPresentation::PhotoStartRecord(int32_t Index)
 {
     if (!Recording || Unloading)
         return;
-    const std::shared_ptr<CPhoto> photo = PhotoAt(Index);
+    const std::shared_ptr<CPhoto> photo = TheAlbum().PhotoAt(Index);
     frmRecording& window = forms::Instance<frmRecording>();
     window.lblRecording.SetCaption(photo && photo->ItemType == 1 ? QStringLiteral("Video läuft")
                                                                  : QStringLiteral("Ich nehme auf..."));
@@ -74,7 +72,7 @@ void frmPresentation::tmrRecord_Timer()
         return;
     frmRecording& window = forms::Instance<frmRecording>();
     if (RecordDontStore) {
-        const std::shared_ptr<CPhoto> photo = PhotoAt(ActivePhoto);
+        const std::shared_ptr<CPhoto> photo = TheAlbum().PhotoAt(ActivePhoto);
         const double kept = photo ? photo->AutoShowNext : 0;
         if (kept != 0) {
             window.lblTime.SetCaption(sys::NumberToText(kept));
@@ -94,7 +92,7 @@ void frmPresentation::PhotoStopRecord()
     if (!Recording || Unloading)
         return;
     tmrRecord.SetEnabled(false);
-    const std::shared_ptr<CPhoto> photo = PhotoAt(ActivePhoto);
+    const std::shared_ptr<CPhoto> photo = TheAlbum().PhotoAt(ActivePhoto);
     // A video's time is never measured.
     if (!photo || photo->ItemType == 1)
         return;
@@ -104,8 +102,8 @@ void frmPresentation::PhotoStopRecord()
     }
     if (forms::IsLoaded<frmMain>()) {
         frmMain& main = forms::Instance<frmMain>();
-        main.Album_Changed = true;
-        if (main.Album_MarkedPhoto == ActivePhoto) {
+        main.Album.Album_Changed = true;
+        if (main.Album.Album_MarkedPhoto == ActivePhoto) {
             int32_t marked = ActivePhoto;
             main.MarkPhoto(marked, false, true);
         }
@@ -128,13 +126,13 @@ void frmPresentation::RecSkip()
 // dropped while times are being recorded.
 void frmPresentation::RecNoTime()
 {
-    const std::shared_ptr<CPhoto> photo = PhotoAt(ActivePhoto);
+    const std::shared_ptr<CPhoto> photo = TheAlbum().PhotoAt(ActivePhoto);
     if (!Recording || Unloading || !photo)
         return;
     PushShowTimeUndo(ActivePhoto, photo->AutoShowNext);
     photo->AutoShowNext = 0;
     if (forms::IsLoaded<frmMain>())
-        forms::Instance<frmMain>().Album_Changed = true;
+        forms::Instance<frmMain>().Album.Album_Changed = true;
     RecordDontStore = true;
     StepNext(false);
 }
@@ -142,8 +140,9 @@ void frmPresentation::RecNoTime()
 // While recording, an item that has a show time says how to keep it.
 void frmPresentation::ShowRecordingPrompt(int32_t Index)
 {
-    const std::shared_ptr<CPhoto> photo = PhotoAt(Index);
-    if (!Recording || !photo || photo->ItemType == 1 || photo->AutoShowNext <= 0 || !modKorvi::CfgStatusMessages)
+    const std::shared_ptr<CPhoto> photo = TheAlbum().PhotoAt(Index);
+    if (!Recording || !photo || photo->ItemType == 1 || photo->AutoShowNext <= 0 ||
+        !modKorvi::CfgStatusMessages)
         return;
     Viewer.DisplayWarning(QStringLiteral("Um bisher eingestellte AutoShow-Zeit (") +
                               sys::NumberToText(photo->AutoShowNext) +

@@ -120,7 +120,7 @@ void frmSound::ShowBoxState(const forms::CheckBox& Check, forms::TextBox& Box)
 
 void frmSound::Form_Load()
 {
-    const std::shared_ptr<CPhoto> item = modAlsoInViewer::PhotoAt(Main().Album_MarkedPhoto);
+    const std::shared_ptr<CPhoto> item = TheAlbum().PhotoAt(Main().Album.Album_MarkedPhoto);
     const CPhoto none;
     const CPhoto& p = item ? *item : none;
     txtFile.SetText(p.SoundFile);
@@ -157,8 +157,8 @@ void frmSound::Command1_Click()
     frmMain& main = Main();
     forms::OpenFileRequest request;
     request.title = QStringLiteral("Sounddatei auswählen");
-    if (!main.Album_DefPath.isEmpty()) {
-        QString folder = main.CompletePath(main.Album_DefPath);
+    if (!main.Album.Album_DefPath.isEmpty()) {
+        QString folder = main.Album.CompletePath(main.Album.Album_DefPath);
         if (folder.size() > 3 && (folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\'))))
             folder.chop(1);
         request.initialFolder = folder;
@@ -178,7 +178,7 @@ void frmSound::Command1_Click()
         ask.InitSetting(file);
         ask.ShowModal(this);
     }
-    if (!TakeChosenFile(file, main.GetAlbumPhotosPath(main.Album_FileName), *this))
+    if (!TakeChosenFile(file, main.Album.GetAlbumPhotosPath(main.Album.Album_FileName), *this))
         return;
     // A new file plays whole, whatever part of the old one was chosen.
     SoundCutStart = 0;
@@ -202,8 +202,8 @@ void frmSound::Command3_Click()
 void frmSound::cmdOK_Click()
 {
     frmMain& main = Main();
-    const int32_t index = main.Album_MarkedPhoto;
-    const std::shared_ptr<CPhoto> item = modAlsoInViewer::PhotoAt(index);
+    const int32_t index = main.Album.Album_MarkedPhoto;
+    const std::shared_ptr<CPhoto> item = TheAlbum().PhotoAt(index);
     if (item) {
         auto step = std::make_shared<CUndoStep>();
         step->AddProperties(index, *item,
@@ -217,7 +217,7 @@ void frmSound::cmdOK_Click()
         StoreCount(chkFadeOut, txtFadeOut, item->SoundFadeOut);
         item->SoundRepeat = chkRepeat.Value() != forms::vbUnchecked;
         modKorvi::PushUndoStep(step);
-        main.Album_Changed = true;
+        main.Album.Album_Changed = true;
         main.DrawWholePhotoToTemp(index, true, false);
         main.DrawPhotoToReal(index, false, false);
     }

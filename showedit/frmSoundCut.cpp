@@ -123,7 +123,7 @@ bool frmSoundCut::Init(int32_t ST, int32_t ET, const QString& FName)
 {
     Load();
     const QString path =
-        forms::IsLoaded<frmMain>() ? forms::Instance<frmMain>().CompletePath(FName) : FName;
+        forms::IsLoaded<frmMain>() ? forms::Instance<frmMain>().Album.CompletePath(FName) : FName;
     MM = MakeSoundDevice();
     // A second try, as a file may be busy for a moment.
     if (!MM->Open(path) && !MM->Open(path)) {

@@ -66,7 +66,7 @@ int32_t TurnedArc(int32_t Arc, int32_t By)
 void AlbumChanged()
 {
     if (frmMain* main = Main()) {
-        main->Album_Changed = true;
+        main->Album.Album_Changed = true;
         main->ChangedDuringShow = true;
     }
 }
@@ -80,7 +80,7 @@ void MoveItem(int32_t From, int32_t To)
 
 void Turn(int32_t i, int32_t By)
 {
-    const std::shared_ptr<CPhoto> item = modAlsoInViewer::PhotoAt(i);
+    const std::shared_ptr<CPhoto> item = TheAlbum().PhotoAt(i);
     if (!item)
         return;
     PushPropertyUndo(i, *item, {"Arc"}, true);
@@ -92,7 +92,7 @@ void Turn(int32_t i, int32_t By)
 
 void ChangeBrightness(int32_t i, int32_t Amount)
 {
-    const std::shared_ptr<CPhoto> item = modAlsoInViewer::PhotoAt(i);
+    const std::shared_ptr<CPhoto> item = TheAlbum().PhotoAt(i);
     if (!item)
         return;
     PushToneUndo(i, *item);
@@ -105,7 +105,7 @@ void ChangeBrightness(int32_t i, int32_t Amount)
 
 void ChangeContrast(int32_t i, int32_t Amount, QzKoColDia& Calculator)
 {
-    const std::shared_ptr<CPhoto> item = modAlsoInViewer::PhotoAt(i);
+    const std::shared_ptr<CPhoto> item = TheAlbum().PhotoAt(i);
     if (!item)
         return;
     PushToneUndo(i, *item);
@@ -124,7 +124,7 @@ void ChangeContrast(int32_t i, int32_t Amount, QzKoColDia& Calculator)
 
 void Hide(int32_t i)
 {
-    const std::shared_ptr<CPhoto> item = modAlsoInViewer::PhotoAt(i);
+    const std::shared_ptr<CPhoto> item = TheAlbum().PhotoAt(i);
     if (!item)
         return;
     PushPropertyUndo(i, *item, {"HideInShow"});
@@ -136,7 +136,7 @@ void Hide(int32_t i)
 
 void TogglePageBreak(int32_t i)
 {
-    const std::shared_ptr<CPhoto> item = modAlsoInViewer::PhotoAt(i);
+    const std::shared_ptr<CPhoto> item = TheAlbum().PhotoAt(i);
     if (!item)
         return;
     PushPropertyUndo(i, *item, {"PageBreakAfter"});
@@ -146,7 +146,7 @@ void TogglePageBreak(int32_t i)
 
 void StoreCaption(int32_t i, const QString& Caption, bool WithTitleFormat, int32_t TitleFormat)
 {
-    const std::shared_ptr<CPhoto> item = modAlsoInViewer::PhotoAt(i);
+    const std::shared_ptr<CPhoto> item = TheAlbum().PhotoAt(i);
     if (!item)
         return;
     if (WithTitleFormat)

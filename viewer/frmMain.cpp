@@ -2,6 +2,7 @@
 // starting the album show or the page view.
 #include "viewer/frmMain.h"
 
+#include "core/AlbumDocument.h"
 #include "core/CPhoto.h"
 #include "core/modAlsoInViewer.h"
 #include "core/modKorviGlobals.h"
@@ -138,7 +139,7 @@ void frmMain::Form_MouseDown(int Button, int, float X, float Y)
         frmEmpty& menus = forms::Instance<frmEmpty>();
         PopupMenu(menus.mnuTitleContext, forms::vbPopupMenuRightButton, int(X), int(Y), &menus.mnuFirstPic);
     } else if (Button == forms::vbMiddleButton) {
-        StartPresentation(modAlsoInViewer::PhotosUpperBound(), true, false, true);
+        StartPresentation(TheAlbum().PhotosUpperBound(), true, false, true);
     } else {
         StartPresentation(1, false, false, true);
     }
@@ -164,7 +165,7 @@ void frmMain::ShowFirstPhoto()
 
 void frmMain::ShowLastPhoto()
 {
-    StartPresentation(modAlsoInViewer::PhotosUpperBound(), true, false, true);
+    StartPresentation(TheAlbum().PhotosUpperBound(), true, false, true);
 }
 
 void frmMain::ChangeShowMode(int32_t NewMode)
@@ -184,7 +185,7 @@ void frmMain::StartPresentation(int32_t ShowPhoto, bool Backwards, bool NoCheck,
 
 void frmMain::StartShow(int32_t ShowPhoto, bool Backwards, bool)
 {
-    if (modAlsoInViewer::PhotosUpperBound() == 0)
+    if (TheAlbum().PhotosUpperBound() == 0)
         return;
     forms::Screen.SetMousePointer(forms::vbArrowHourglass);
     OpenPresentationForm();

@@ -1,5 +1,6 @@
 // The viewer's reader of its album: the header into the main window, the
 // items into the album's item array, and the album's photos folder.
+#include "core/AlbumDocument.h"
 #include "viewer/frmMain.h"
 
 #include "core/AlbumFileFormat.h"
@@ -35,7 +36,7 @@ QString frmMain::CompletePath(const QString& FilePath) const
 
 bool frmMain::OpenAlbum(const QString& FileName)
 {
-    modAlsoInViewer::Photos.assign(1, std::make_shared<CPhoto>());
+    TheAlbum().Photos.assign(1, std::make_shared<CPhoto>());
     AlbumPhotosPath = GetAlbumPhotosPath(FileName);
     AlbumFile.clear();
     Caption_.clear();
@@ -98,7 +99,7 @@ bool frmMain::OpenAlbum(const QString& FileName)
     SubtitleFontStyle = h.SubtitleFontStyle;
     PhotosPerSinglePage = h.PhotosPerSinglePage;
     PhotosPerDoublePage = h.PhotosPerDoublePage;
-    modAlsoInViewer::Photos = std::move(reader.Photos);
+    TheAlbum().Photos = std::move(reader.Photos);
 
     AlbumFile = FileName;
     if (Cover_.isEmpty())

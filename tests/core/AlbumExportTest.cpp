@@ -69,7 +69,7 @@ protected:
             AddItem(home_ + QStringLiteral("/Video/Film.mpg"), home_ + QStringLiteral("/Musik/Lied.mp3"));
         video.ItemType = 1;
         const QString file = SaveAsOpen(QStringLiteral("Urlaub"));
-        Form().Album_CoverName = QStringLiteral("Holz");
+        Form().Album.Album_CoverName = QStringLiteral("Holz");
         return file;
     }
 
@@ -127,7 +127,7 @@ TEST_F(AlbumExport, ViewerAlbumHoldsExactlyWhatTheViewerReads)
     EXPECT_EQ(catcher.opened, QStringList{target_});
     EXPECT_EQ(Form().SelPage, 0);
     EXPECT_EQ(FilesBelow(shelf_ + QStringLiteral("/Urlaub_Photos")), QStringList{QStringLiteral("Foto.jpg")});
-    EXPECT_EQ(modKorvi::UndoList.Count(), 0);
+    EXPECT_EQ(TheAlbum().UndoList.Count(), 0);
 }
 
 TEST_F(AlbumExport, HiddenItemsLoseTheirFilesButTheFirstKeepsItsPicture)
@@ -157,24 +157,24 @@ TEST_F(AlbumExport, HiddenItemsLoseTheirFilesButTheFirstKeepsItsPicture)
     EXPECT_FALSE(album.contains("SoundFile"));
     EXPECT_FALSE(album.contains("drei.jpg"));
     EXPECT_TRUE(album.contains("  Caption=Versteckt\r\n")); // the entry stays
-    EXPECT_EQ(Form().Album_FileName, target_ + QStringLiteral("/Teil.kvb"));
-    EXPECT_FALSE(Form().Album_Changed);
+    EXPECT_EQ(Form().Album.Album_FileName, target_ + QStringLiteral("/Teil.kvb"));
+    EXPECT_FALSE(Form().Album.Album_Changed);
     EXPECT_EQ(Form().SelPage, 1);
 }
 
 TEST_F(AlbumExport, PlainExportCarriesUnsavedChangesIntoTheCopy)
 {
     MakeUrlaub();
-    Form().Album_Header_Caption = QStringLiteral("Ungespeichert");
-    Form().Album_Changed = true;
+    Form().Album.Album_Header_Caption = QStringLiteral("Ungespeichert");
+    Form().Album.Album_Changed = true;
     forms::ScriptedDialogs dialogs;
     forms::ScopedDialogHandler scope(dialogs);
     Form().ExportAlbumTo(target_, QStringLiteral("Kopie"), false, false, false, false, false);
     EXPECT_TRUE(dialogs.Calls().empty());
     EXPECT_TRUE(Read(target_ + QStringLiteral("/Kopie.kvb")).contains(" Caption=Ungespeichert\r\n"));
     EXPECT_EQ(FilesBelow(target_ + QStringLiteral("/Kopie_Photos")), QStringList{QStringLiteral("Foto.jpg")});
-    EXPECT_EQ(Form().Album_FileName, target_ + QStringLiteral("/Kopie.kvb"));
-    EXPECT_FALSE(Form().Album_Changed);
+    EXPECT_EQ(Form().Album.Album_FileName, target_ + QStringLiteral("/Kopie.kvb"));
+    EXPECT_FALSE(Form().Album.Album_Changed);
     // The album file of the library stays as it was last saved.
     EXPECT_FALSE(Read(shelf_ + QStringLiteral("/Urlaub.kvb")).contains("Ungespeichert"));
 }
@@ -182,7 +182,7 @@ TEST_F(AlbumExport, PlainExportCarriesUnsavedChangesIntoTheCopy)
 TEST_F(AlbumExport, PlainExportOfASavedAlbumCopiesItsFiles)
 {
     const QString file = MakeUrlaub();
-    Form().Album_CoverName = QStringLiteral("Default"); // as saved
+    Form().Album.Album_CoverName = QStringLiteral("Default"); // as saved
     forms::ScriptedDialogs dialogs;
     forms::ScopedDialogHandler scope(dialogs);
     Form().ExportAlbumTo(target_, QStringLiteral("Kopie"), false, false, false, false, false);
@@ -191,14 +191,14 @@ TEST_F(AlbumExport, PlainExportOfASavedAlbumCopiesItsFiles)
               (QStringList{QStringLiteral("Kopie.kvb"), QStringLiteral("Kopie_Photos/Foto.jpg")}));
 
     // Again into the same folder: asked before it is replaced; "Nein" ends the export.
-    Form().Album_FileName = file;
+    Form().Album.Album_FileName = file;
     forms::ScriptedDialogs again;
     again.Answer(forms::vbNo);
     forms::ScopedDialogHandler scope2(again);
     Form().ExportAlbumTo(target_, QStringLiteral("Kopie"), false, false, false, false, false);
     ASSERT_EQ(again.Calls().size(), 1u);
     EXPECT_TRUE(again.Calls()[0].text.contains(QStringLiteral("existiert bereits ein Album")));
-    EXPECT_EQ(Form().Album_FileName, file);
+    EXPECT_EQ(Form().Album.Album_FileName, file);
     EXPECT_TRUE(Form().Enabled());
 }
 
@@ -216,7 +216,7 @@ TEST_F(AlbumExport, StoppingAfterAFailedCopyBringsTheAlbumBack)
         QFile::remove(home_ + QStringLiteral("/Bilder/Bild.2004.jpg")); // the third item's file is missing
         if (c.unsaved) {
             Photos()[1]->Caption = QStringLiteral("Neu beschriftet");
-            Form().Album_Changed = true;
+            Form().Album.Album_Changed = true;
         }
         forms::ScriptedDialogs dialogs;
         dialogs.Answer(forms::vbOK).Answer(forms::vbNo); // the shell's error, then: do not go on
@@ -231,12 +231,12 @@ TEST_F(AlbumExport, StoppingAfterAFailedCopyBringsTheAlbumBack)
         EXPECT_EQ(FilesBelow(target_ + QStringLiteral("/Urlaub_Photos")),
                   (QStringList{QStringLiteral("Foto (1).jpg"), QStringLiteral("Foto.jpg")}));
         EXPECT_FALSE(QFile::exists(target_ + QStringLiteral("/Urlaub.kvb")));
-        EXPECT_EQ(Form().Album_FileName, file);
+        EXPECT_EQ(Form().Album.Album_FileName, file);
         ASSERT_EQ(Photos().size(), 5u);
         EXPECT_EQ(Photos()[1]->FileName(), home_ + QStringLiteral("/Bilder/Foto.jpg"));
         EXPECT_EQ(Photos()[1]->Caption, c.unsaved ? QStringLiteral("Neu beschriftet") : QString());
-        EXPECT_EQ(Form().Album_Changed, c.unsaved);
-        EXPECT_EQ(Form().Album_Header_BgColor, -1);
+        EXPECT_EQ(Form().Album.Album_Changed, c.unsaved);
+        EXPECT_EQ(Form().Album.Album_Header_BgColor, -1);
         EXPECT_EQ(Form().SelPage, 1);
         EXPECT_TRUE(Form().Enabled());
     }
@@ -245,7 +245,7 @@ TEST_F(AlbumExport, StoppingAfterAFailedCopyBringsTheAlbumBack)
 TEST_F(AlbumExport, AMissingViewerIsReportedAndTheExportStillEnds)
 {
     MakeUrlaub();
-    Form().Album_CoverName = QStringLiteral("Erstes");
+    Form().Album.Album_CoverName = QStringLiteral("Erstes");
     QFile::remove(app_ + QStringLiteral("viewer"));
     FolderCatcher catcher;
     forms::ScriptedDialogs dialogs;
@@ -269,7 +269,7 @@ TEST_F(AlbumExport, AMissingViewerIsReportedAndTheExportStillEnds)
 TEST_F(AlbumExport, AnEmptyAlbumHasNoPhotosFolder)
 {
     SaveAsOpen(QStringLiteral("Leer"));
-    Form().Album_DefPath = QStringLiteral("/irgendwo");
+    Form().Album.Album_DefPath = QStringLiteral("/irgendwo");
     forms::ScriptedDialogs dialogs;
     forms::ScopedDialogHandler scope(dialogs);
     Form().ExportAlbumTo(target_, QStringLiteral("Leer"), true, false, false, false, false);
@@ -306,7 +306,7 @@ TEST_F(AlbumExport, AnAlbumOfThatNameInTheFolderIsReplacedOnlyAfterYes)
         MakeUrlaub();
         Write(shelf_ + QStringLiteral("/Urlaub.ktb"), "neuer Streifen");
         if (c.unsaved)
-            Form().Album_Changed = true;
+            Form().Album.Album_Changed = true;
         const QStringList before = FilesBelow(target_);
 
         forms::ScriptedDialogs dialogs;
@@ -324,12 +324,12 @@ TEST_F(AlbumExport, AnAlbumOfThatNameInTheFolderIsReplacedOnlyAfterYes)
             EXPECT_EQ(FilesBelow(target_), before);
             EXPECT_EQ(Read(target_ + QStringLiteral("/Urlaub.kvb")), QByteArray("altes Album"));
             EXPECT_EQ(Read(target_ + QStringLiteral("/Urlaub.ktb")), QByteArray("alter Streifen"));
-            EXPECT_EQ(Form().Album_FileName, shelf_ + QStringLiteral("/Urlaub.kvb"));
-            EXPECT_EQ(Form().Album_Changed, c.unsaved);
+            EXPECT_EQ(Form().Album.Album_FileName, shelf_ + QStringLiteral("/Urlaub.kvb"));
+            EXPECT_EQ(Form().Album.Album_Changed, c.unsaved);
         } else {
             EXPECT_TRUE(Read(target_ + QStringLiteral("/Urlaub.kvb")).contains(" Caption=Urlaub\r\n"));
             EXPECT_EQ(Read(target_ + QStringLiteral("/Urlaub.ktb")), QByteArray("neuer Streifen"));
-            EXPECT_EQ(Form().Album_FileName, target_ + QStringLiteral("/Urlaub.kvb"));
+            EXPECT_EQ(Form().Album.Album_FileName, target_ + QStringLiteral("/Urlaub.kvb"));
         }
         EXPECT_TRUE(Form().Enabled());
     }
@@ -339,7 +339,7 @@ TEST_F(AlbumExport, TheStripFollowsOnlyAnAlbumFileThatWasWritten)
 {
     const QString file = MakeUrlaub();
     Write(shelf_ + QStringLiteral("/Urlaub.ktb"), "streifen");
-    Form().Album_Changed = true;
+    Form().Album.Album_Changed = true;
     // The album file cannot be written: a folder stands in its place, and
     // the trash that would take it cannot be made.
     QDir().mkpath(target_ + QStringLiteral("/Kopie.kvb"));
@@ -354,8 +354,8 @@ TEST_F(AlbumExport, TheStripFollowsOnlyAnAlbumFileThatWasWritten)
     EXPECT_TRUE(texts[1].contains(QStringLiteral("Kopie.kvb"))) << texts[1].toStdString();
     EXPECT_TRUE(QFileInfo(target_ + QStringLiteral("/Kopie.kvb")).isDir());
     EXPECT_FALSE(QFile::exists(target_ + QStringLiteral("/Kopie.ktb")));
-    EXPECT_EQ(Form().Album_FileName, file);
-    EXPECT_TRUE(Form().Album_Changed);
+    EXPECT_EQ(Form().Album.Album_FileName, file);
+    EXPECT_TRUE(Form().Album.Album_Changed);
 }
 
 TEST_F(AlbumExport, AnExportOntoTheAlbumsOwnFileIsRefused)
@@ -394,9 +394,9 @@ TEST_F(AlbumExport, AnExportOntoTheAlbumsOwnFileIsRefused)
         EXPECT_EQ(FilesBelow(shelf_ + QStringLiteral("/Urlaub_Photos")),
                   QStringList{QStringLiteral("Foto.jpg")});
         EXPECT_EQ(Photos()[3]->FileName(), home_ + QStringLiteral("/Bilder/Bild.2004.jpg"));
-        EXPECT_EQ(Form().Album_Header_BgColor, -1);
-        EXPECT_EQ(Form().Album_FileName, file);
-        EXPECT_FALSE(Form().Album_Changed);
+        EXPECT_EQ(Form().Album.Album_Header_BgColor, -1);
+        EXPECT_EQ(Form().Album.Album_FileName, file);
+        EXPECT_FALSE(Form().Album.Album_Changed);
         EXPECT_EQ(Form().SelPage, 1);
         EXPECT_TRUE(Form().Enabled());
     }
@@ -425,3 +425,4 @@ TEST_F(AlbumExport, OnlyRegularFilesAreCopiedIntoTheViewerAlbum)
 }
 
 #include "AlbumExportTest.moc"
+#include "core/AlbumDocument.h"

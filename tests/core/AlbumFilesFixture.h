@@ -11,10 +11,10 @@
 #include "photoedit/frmSavePicSet.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Form.h"
-#include "shell/frmMain.h"
-#include "support/TestHome.h"
 #include "shell/QuietStart.h"
+#include "shell/frmMain.h"
 #include "support/EscapeDialogs.h"
+#include "support/TestHome.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -29,7 +29,7 @@ protected:
     void SetUp() override
     {
         forms::Unload<frmMain>();
-        modAlsoInViewer::Photos.assign(1, std::make_shared<CPhoto>());
+        TheAlbum().Photos.assign(1, std::make_shared<CPhoto>());
         home_ = testsupport::HomeDir();
         shelf_ = home_ + QStringLiteral("/Alben");
         QDir().mkpath(shelf_);
@@ -56,13 +56,13 @@ protected:
         forms::Unload<frmSaveAs>();
         forms::Unload<frmOrphan>();
         forms::Unload<frmMain>();
-        modAlsoInViewer::Photos.assign(1, std::make_shared<CPhoto>());
-        modKorvi::UndoList.Clear();
-        modKorvi::RedoList.Clear();
+        TheAlbum().Photos.assign(1, std::make_shared<CPhoto>());
+        TheAlbum().UndoList.Clear();
+        TheAlbum().RedoList.Clear();
     }
 
     static frmMain& Form() { return forms::Instance<frmMain>(); }
-    static auto& Photos() { return modAlsoInViewer::Photos; }
+    static auto& Photos() { return TheAlbum().Photos; }
 
     static void Write(const QString& path, const QByteArray& bytes)
     {
@@ -109,12 +109,12 @@ protected:
     QString SaveAsOpen(const QString& name)
     {
         const QString file = shelf_ + u'/' + name + QStringLiteral(".kvb");
-        Form().Album_Header_Caption = name;
-        Form().Album_CoverName = QStringLiteral("Default");
-        EXPECT_TRUE(Form().SaveAlbum(file, false));
-        Form().Album_IsNew = false;
-        Form().Album_Changed = false;
-        Form().Album_ThumbNailsChanged = false;
+        Form().Album.Album_Header_Caption = name;
+        Form().Album.Album_CoverName = QStringLiteral("Default");
+        EXPECT_TRUE(Form().Album.SaveAlbum(file, false));
+        Form().Album.Album_IsNew = false;
+        Form().Album.Album_Changed = false;
+        Form().Album.Album_ThumbNailsChanged = false;
         Form().EditMode = true;
         Form().SelPage = 1;
         return file;

@@ -3,6 +3,7 @@
 // real files with scripted dialogs.
 #include "AlbumFilesFixture.h"
 #include "QStringPrint.h"
+#include "core/AlbumDocument.h"
 
 using albumtest::AlbumFilesFixture;
 
@@ -29,8 +30,8 @@ protected:
     {
         Write(photos_ + QStringLiteral("/eigen.jpg"), "eigen");
         AddItem(QStringLiteral("<AlbumPhotosPath>/eigen.jpg"));
-        Form().Album_MovedFiles.AddItem(home_ + QStringLiteral("/Bilder/eigen.jpg|eigen.jpg"));
-        Form().Album_Changed = true;
+        Form().Album.Album_MovedFiles.AddItem(home_ + QStringLiteral("/Bilder/eigen.jpg|eigen.jpg"));
+        Form().Album.Album_Changed = true;
     }
 
     // Answers the orphan dialog with "Ja" (remove them) and records what it offered.
@@ -63,10 +64,10 @@ TEST_F(AlbumLifecycle, CloseAsksToSaveChangesAndEachAnswerDoesItsPart)
         SCOPED_TRACE(c.answer);
         Photos().assign(1, std::make_shared<CPhoto>());
         const QString file = MakeReise();
-        Form().Album_Header_Caption = QStringLiteral("Geändert");
-        Form().Album_Changed = true;
-        Form().Album_ShowMode = 3; // written to the view settings on close
-        modKorvi::UndoList.AddStep(std::make_shared<CUndoStep>());
+        Form().Album.Album_Header_Caption = QStringLiteral("Geändert");
+        Form().Album.Album_Changed = true;
+        Form().Album.Album_ShowMode = 3; // written to the view settings on close
+        TheAlbum().UndoList.AddStep(std::make_shared<CUndoStep>());
 
         forms::ScriptedDialogs dialogs;
         dialogs.Answer(c.answer);
@@ -81,11 +82,11 @@ TEST_F(AlbumLifecycle, CloseAsksToSaveChangesAndEachAnswerDoesItsPart)
 
         EXPECT_EQ(Read(file).contains("Caption=Geändert"), c.saved);
         EXPECT_EQ(Form().SelPage, c.staysOpen ? 1 : 0);
-        EXPECT_EQ(modKorvi::UndoList.Count(), c.staysOpen ? 1 : 0);
+        EXPECT_EQ(TheAlbum().UndoList.Count(), c.staysOpen ? 1 : 0);
         EXPECT_EQ(QFile::exists(shelf_ + QStringLiteral("/Reise.kps")), !c.staysOpen);
         // Nothing of the album's files is touched.
         EXPECT_EQ(FilesBelow(photos_), (QStringList{QStringLiteral("a.jpg"), QStringLiteral("b.jpg")}));
-        modKorvi::UndoList.Clear();
+        TheAlbum().UndoList.Clear();
         QFile::remove(shelf_ + QStringLiteral("/Reise.kps"));
     }
 }
@@ -93,7 +94,7 @@ TEST_F(AlbumLifecycle, CloseAsksToSaveChangesAndEachAnswerDoesItsPart)
 TEST_F(AlbumLifecycle, AFailedSaveKeepsTheAlbumOpen)
 {
     const QString file = MakeReise();
-    Form().Album_Changed = true;
+    Form().Album.Album_Changed = true;
     // The album's folder is gone meanwhile: the save fails and says so.
     const QString moved = home_ + QStringLiteral("/Woanders");
     ASSERT_TRUE(QDir().rename(shelf_, moved));
@@ -104,8 +105,8 @@ TEST_F(AlbumLifecycle, AFailedSaveKeepsTheAlbumOpen)
     ASSERT_EQ(dialogs.Calls().size(), 2u);
     EXPECT_TRUE(
         dialogs.Calls()[1].text.startsWith(QStringLiteral("Der Ordner, in dem das Album gespeichert")));
-    EXPECT_EQ(Form().Album_FileName, file);
-    EXPECT_TRUE(Form().Album_Changed);
+    EXPECT_EQ(Form().Album.Album_FileName, file);
+    EXPECT_TRUE(Form().Album.Album_Changed);
     EXPECT_EQ(Photos().size(), 4u);
     EXPECT_EQ(Form().SelPage, 1);
 }
@@ -177,13 +178,13 @@ TEST_F(AlbumLifecycle, DiscardedNewAlbumMovesItsFilesBackAndItsFolderToTheTrash)
         former << origin;
         Write(photos + u'/' + QLatin1String(name), name);
         AddItem(QStringLiteral("<AlbumPhotosPath>/") + QLatin1String(name));
-        Form().Album_MovedFiles.AddItem(origin + u'|' + QLatin1String(name));
+        Form().Album.Album_MovedFiles.AddItem(origin + u'|' + QLatin1String(name));
     }
     Write(photos + QStringLiteral("/kopie.jpg"), "kopie"); // copied in: goes with the folder
     QDir().mkpath(home_ + QStringLiteral("/Kamera"));
-    Form().Album_FileName = shelf_ + QStringLiteral("/Neu.kvb");
-    Form().Album_IsNew = true;
-    Form().Album_Changed = true;
+    Form().Album.Album_FileName = shelf_ + QStringLiteral("/Neu.kvb");
+    Form().Album.Album_IsNew = true;
+    Form().Album.Album_Changed = true;
     Form().AlbumDisplayName = QStringLiteral("Neu");
     Form().SelPage = 1;
 
@@ -208,10 +209,10 @@ TEST_F(AlbumLifecycle, MovingBackNeverReplacesAnotherFile)
     Write(photos_ + QStringLiteral("/x.jpg"), "x");
     Write(photos_ + QStringLiteral("/y (1).jpg"), "y");
     Write(origin2, "ein anderes Bild"); // the place of the second file is taken meanwhile
-    Form().Album_MovedFiles.AddItem(origin1 + QStringLiteral("|x.jpg"));
-    Form().Album_MovedFiles.AddItem(origin2 + QStringLiteral("|y (1).jpg"));
+    Form().Album.Album_MovedFiles.AddItem(origin1 + QStringLiteral("|x.jpg"));
+    Form().Album.Album_MovedFiles.AddItem(origin2 + QStringLiteral("|y (1).jpg"));
     Photos()[1]->ThumbNailIndex = 5;
-    Form().Album_Changed = true;
+    Form().Album.Album_Changed = true;
 
     forms::ScriptedDialogs dialogs;
     dialogs.Answer(forms::vbNo)
@@ -226,8 +227,8 @@ TEST_F(AlbumLifecycle, MovingBackNeverReplacesAnotherFile)
     EXPECT_EQ(Read(origin2), QByteArray("ein anderes Bild"));
     EXPECT_EQ(Read(photos_ + QStringLiteral("/y (1).jpg")), QByteArray("y"));
     // The entry moved back is done with; the thumbnails are made anew.
-    ASSERT_EQ(Form().Album_MovedFiles.Count(), 1);
-    EXPECT_EQ(Form().Album_MovedFiles.Item(1), origin2 + QStringLiteral("|y (1).jpg"));
+    ASSERT_EQ(Form().Album.Album_MovedFiles.Count(), 1);
+    EXPECT_EQ(Form().Album.Album_MovedFiles.Item(1), origin2 + QStringLiteral("|y (1).jpg"));
     EXPECT_EQ(Photos()[1]->ThumbNailIndex, 0);
     EXPECT_EQ(Form().SelPage, 1);
 }
@@ -241,14 +242,14 @@ TEST_F(AlbumLifecycle, ReferencedFilesAreTheStoredValuesOfTheItems)
           " </Photo>\r\n <photo>\r\n  filename=a.jpg\r\n  FileName=a.jpg\r\n </photo>\r\n</Photos>\r\n"
           "FileName=danach.jpg\r\n");
     CStringStack list;
-    ASSERT_TRUE(Form().GetReferencedFiles(file, list));
+    ASSERT_TRUE(AlbumDocument::GetReferencedFiles(file, list));
     QStringList items;
     for (int32_t i = 1; i <= list.Count(); ++i)
         items << list.Item(i);
     EXPECT_EQ(items,
               (QStringList{QStringLiteral("<AlbumPhotosPath>\\a.jpg"), QStringLiteral("C:\\Musik\\lied.mp3"),
                            QStringLiteral("a.jpg"), QStringLiteral("a.jpg")}));
-    EXPECT_FALSE(Form().GetReferencedFiles(shelf_ + QStringLiteral("/fehlt.kvb"), list));
+    EXPECT_FALSE(AlbumDocument::GetReferencedFiles(shelf_ + QStringLiteral("/fehlt.kvb"), list));
     EXPECT_EQ(list.Count(), 0);
 }
 
@@ -256,7 +257,7 @@ TEST_F(AlbumLifecycle, SaveAsWithTheCopyTakesThePhotosFolderAlong)
 {
     const QString old = MakeReise();
     QDir().mkpath(shelf_ + QStringLiteral("/Fern"));
-    modKorvi::UndoList.AddStep(std::make_shared<CUndoStep>());
+    TheAlbum().UndoList.AddStep(std::make_shared<CUndoStep>());
     frmSaveAs::ScriptedUser = [&](frmSaveAs& dialog) {
         EXPECT_EQ(dialog.txtNewName.Text(), QStringLiteral("Reise"));
         EXPECT_EQ(dialog.OldName, QStringLiteral("Reise"));
@@ -271,7 +272,7 @@ TEST_F(AlbumLifecycle, SaveAsWithTheCopyTakesThePhotosFolderAlong)
     forms::ScopedDialogHandler scope(dialogs);
     ASSERT_TRUE(Form().SaveAlbumAs());
     const QString file = shelf_ + QStringLiteral("/Fern/Reise 2.kvb");
-    EXPECT_EQ(Form().Album_FileName, file);
+    EXPECT_EQ(Form().Album.Album_FileName, file);
     EXPECT_TRUE(Read(file).contains("  FileName=<AlbumPhotosPath>\\a.jpg\r\n"));
     EXPECT_TRUE(QFile::exists(shelf_ + QStringLiteral("/Fern/Reise 2.ktb")));
     EXPECT_EQ(FilesBelow(shelf_ + QStringLiteral("/Fern/Reise 2_Photos")),
@@ -279,7 +280,7 @@ TEST_F(AlbumLifecycle, SaveAsWithTheCopyTakesThePhotosFolderAlong)
     EXPECT_EQ(FilesBelow(photos_), (QStringList{QStringLiteral("a.jpg"), QStringLiteral("b.jpg")}));
     EXPECT_TRUE(QFile::exists(old));
     EXPECT_EQ(Form().Caption(), QStringLiteral("Reise 2 - Tesmo Korvi"));
-    EXPECT_EQ(modKorvi::UndoList.Count(), 0);
+    EXPECT_EQ(TheAlbum().UndoList.Count(), 0);
     EXPECT_TRUE(dialogs.Calls().empty());
 }
 
@@ -303,7 +304,7 @@ TEST_F(AlbumLifecycle, SaveAsReportsAFailedSaveAndLeavesTheAlbumWhole)
 {
     const QString old = MakeReise();
     QDir().mkpath(shelf_ + QStringLiteral("/Weg"));
-    modKorvi::UndoList.AddStep(std::make_shared<CUndoStep>());
+    TheAlbum().UndoList.AddStep(std::make_shared<CUndoStep>());
     frmSaveAs::ScriptedUser = [&](frmSaveAs& dialog) {
         dialog.chkCopyPhotos.SetValue(forms::vbUnchecked);
         dialog.RegalTree.ClickNode(shelf_ + QStringLiteral("/Weg"));
@@ -318,10 +319,10 @@ TEST_F(AlbumLifecycle, SaveAsReportsAFailedSaveAndLeavesTheAlbumWhole)
     ASSERT_EQ(dialogs.Calls().size(), 1u);
     EXPECT_TRUE(
         dialogs.Calls()[0].text.startsWith(QStringLiteral("Der Ordner, in dem das Album gespeichert")));
-    EXPECT_EQ(Form().Album_FileName, old);
+    EXPECT_EQ(Form().Album.Album_FileName, old);
     EXPECT_EQ(Photos()[1]->FileName(), QStringLiteral("<AlbumPhotosPath>/a.jpg"));
     EXPECT_EQ(Photos()[2]->SoundFile, QStringLiteral("<AlbumPhotosPath>/b.jpg"));
-    EXPECT_EQ(modKorvi::UndoList.Count(), 1);
+    EXPECT_EQ(TheAlbum().UndoList.Count(), 1);
 }
 
 TEST_F(AlbumLifecycle, SaveAsCancelledChangesNothing)
@@ -329,7 +330,7 @@ TEST_F(AlbumLifecycle, SaveAsCancelledChangesNothing)
     const QString old = MakeReise();
     frmSaveAs::ScriptedUser = [](frmSaveAs& dialog) { dialog.Command2_Click(); };
     EXPECT_FALSE(Form().SaveAlbumAs());
-    EXPECT_EQ(Form().Album_FileName, old);
+    EXPECT_EQ(Form().Album.Album_FileName, old);
     EXPECT_EQ(FilesBelow(shelf_),
               (QStringList{QStringLiteral("Reise.kvb"), QStringLiteral("Reise_Photos/a.jpg"),
                            QStringLiteral("Reise_Photos/b.jpg")}));
@@ -385,8 +386,8 @@ TEST_F(AlbumLifecycle, MovedFilesStayProtectedUntilMovedBackOrReferred)
         ASSERT_TRUE(Form().OpenAlbum(file, false));
         forms::ScriptedDialogs dialogs;
         if (changed) {
-            Form().Album_Header_Caption = QStringLiteral("Reise 2");
-            Form().Album_Changed = true;
+            Form().Album.Album_Header_Caption = QStringLiteral("Reise 2");
+            Form().Album.Album_Changed = true;
             dialogs.Answer(forms::vbYes);
         }
         forms::ScopedDialogHandler scope(dialogs);
@@ -399,7 +400,7 @@ TEST_F(AlbumLifecycle, MovedFilesStayProtectedUntilMovedBackOrReferred)
     // Once the saved album refers to it, the list is done with.
     ASSERT_TRUE(Form().OpenAlbum(file, false));
     AddItem(QStringLiteral("<AlbumPhotosPath>/eigen.jpg"));
-    Form().Album_Changed = true;
+    Form().Album.Album_Changed = true;
     {
         forms::ScriptedDialogs dialogs;
         dialogs.Answer(forms::vbYes);

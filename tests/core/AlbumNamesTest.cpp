@@ -356,7 +356,7 @@ TEST_F(AlbumNameCheck, BackslashesBelongToTheNameAndNeverLeadIntoAnotherShelf)
         ASSERT_TRUE(Form().OpenAlbum(album, false));
         EXPECT_EQ(Form().Caption(), name + QStringLiteral(" - Tesmo Korvi"));
         ASSERT_EQ(Photos().size(), 2u);
-        EXPECT_EQ(Form().CompletePath(Photos()[1]->FileName()),
+        EXPECT_EQ(Form().Album.CompletePath(Photos()[1]->FileName()),
                   shelf_ + u'/' + name + QStringLiteral("_Photos/eigen.jpg"));
 
         // Closed: its photo is its own, no orphan.

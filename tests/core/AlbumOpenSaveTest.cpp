@@ -12,8 +12,8 @@
 #include "platform/sys/TextFile.h"
 #include "shell/QuietStart.h"
 #include "shell/frmMain.h"
-#include "support/TestHome.h"
 #include "support/LocaleScope.h"
+#include "support/TestHome.h"
 
 #include <QDir>
 #include <QFile>
@@ -32,7 +32,7 @@ protected:
     void SetUp() override
     {
         forms::Unload<frmMain>();
-        modAlsoInViewer::Photos.assign(1, std::make_shared<CPhoto>());
+        TheAlbum().Photos.assign(1, std::make_shared<CPhoto>());
         shelf_ = testsupport::HomeDir() + QStringLiteral("/Alben");
         QDir().mkpath(shelf_);
         modKorvi::CfgLibraryPath = shelf_;
@@ -50,7 +50,7 @@ protected:
         frmNewAlbum::ScriptedUser = nullptr;
         forms::Unload<frmNewAlbum>();
         forms::Unload<frmMain>();
-        modAlsoInViewer::Photos.assign(1, std::make_shared<CPhoto>());
+        TheAlbum().Photos.assign(1, std::make_shared<CPhoto>());
     }
 
     // The main window, loaded as after an earlier first start.
@@ -58,7 +58,7 @@ protected:
     {
         return forms::IsLoaded<frmMain>() ? forms::Instance<frmMain>() : shelltest::LoadMainWindowQuietly();
     }
-    static auto& Photos() { return modAlsoInViewer::Photos; }
+    static auto& Photos() { return TheAlbum().Photos; }
 
     QString Path(const QString& name) const { return shelf_ + u'/' + name; }
 
@@ -93,12 +93,12 @@ protected:
     void MakeAlbum()
     {
         frmMain& f = Form();
-        f.Album_Header_Caption = QStringLiteral("Wanderung über die Alpen");
-        f.Album_Header_Comment = QStringLiteral("Sommer|2004");
-        f.Album_CoverName = QStringLiteral("Holz");
-        f.Album_DefPath = QStringLiteral("<AlbumPhotosPath>");
-        f.Album_Header_Animation = 7;
-        f.Album_PhotosPerSinglePage = 2;
+        f.Album.Album_Header_Caption = QStringLiteral("Wanderung über die Alpen");
+        f.Album.Album_Header_Comment = QStringLiteral("Sommer|2004");
+        f.Album.Album_CoverName = QStringLiteral("Holz");
+        f.Album.Album_DefPath = QStringLiteral("<AlbumPhotosPath>");
+        f.Album.Album_Header_Animation = 7;
+        f.Album.Album_PhotosPerSinglePage = 2;
         for (int i = 1; i <= 3; ++i) {
             auto p = std::make_shared<CPhoto>();
             p->SetFileName(QStringLiteral("<AlbumPhotosPath>/bild%1.jpg").arg(i));
@@ -112,7 +112,7 @@ protected:
         Photos()[3]->SoundFile = QStringLiteral("/musik/lied.mp3");
         // The strip holds the three cells: one row, as the editor sizes it.
         f.picThumbnails.Move(0, 0, 900, 90);
-        f.Album_ThumbNailsChanged = true;
+        f.Album.Album_ThumbNailsChanged = true;
     }
 
     QString shelf_;
@@ -130,8 +130,8 @@ TEST_F(AlbumOpenSave, SavedOpenedAndSavedAgainIsTheSameByteForByte)
         MakeAlbum();
         const QString first = Path(QStringLiteral("Alpen.kvb"));
         const QString second = Path(QStringLiteral("Alpen2.kvb"));
-        ASSERT_TRUE(Form().SaveAlbum(first, false));
-        EXPECT_FALSE(Form().Album_ThumbNailsChanged);
+        ASSERT_TRUE(Form().Album.SaveAlbum(first, false));
+        EXPECT_FALSE(Form().Album.Album_ThumbNailsChanged);
         EXPECT_TRUE(QFile::exists(Path(QStringLiteral("Alpen.ktb"))));
         const QByteArray written = ReadBytes(first);
         const bool german = locale.language() == QLocale::German;
@@ -140,11 +140,11 @@ TEST_F(AlbumOpenSave, SavedOpenedAndSavedAgainIsTheSameByteForByte)
         EXPECT_TRUE(written.contains("  FileName=<AlbumPhotosPath>\\bild1.jpg\r\n"));
 
         ASSERT_TRUE(Open(first));
-        EXPECT_EQ(Form().Album_CoverName, QStringLiteral("Holz"));
+        EXPECT_EQ(Form().Album.Album_CoverName, QStringLiteral("Holz"));
         EXPECT_EQ(Photos().size(), 4u);
         EXPECT_EQ(Photos()[3]->ThumbNailIndex, 3); // the strip loaded
-        EXPECT_FALSE(Form().Album_Changed);
-        ASSERT_TRUE(Form().SaveAlbum(second, false));
+        EXPECT_FALSE(Form().Album.Album_Changed);
+        ASSERT_TRUE(Form().Album.SaveAlbum(second, false));
         EXPECT_EQ(ReadBytes(second), written);
     }
 }
@@ -153,12 +153,12 @@ TEST_F(AlbumOpenSave, AnotherAlbumsPhotoListStartsAtItsFirstPhotos)
 {
     MakeAlbum();
     const QString first = Path(QStringLiteral("Erstes.kvb"));
-    ASSERT_TRUE(Form().SaveAlbum(first, false));
+    ASSERT_TRUE(Form().Album.SaveAlbum(first, false));
     ASSERT_TRUE(Open(first));
     // The user scrolled down the first album's list.
     Form().PhotosScroll.SetMax(500);
     Form().PhotosScroll.SetValue(320);
-    ASSERT_TRUE(Form().SaveAlbum(Path(QStringLiteral("Zweites.kvb")), false));
+    ASSERT_TRUE(Form().Album.SaveAlbum(Path(QStringLiteral("Zweites.kvb")), false));
     ASSERT_TRUE(Open(Path(QStringLiteral("Zweites.kvb"))));
     EXPECT_EQ(Form().PhotosScroll.Value(), 0);
 }
@@ -172,14 +172,15 @@ TEST_F(AlbumOpenSave, WindowsFileWithUmlautsAndBackslashes)
                                 "e\r\n  FileName=<AlbumPhotosPath>\\Stra\xdf"
                                 "e.jpg\r\n  CutArc=1\r\n </Photo>\r\n</Photos>\r\n"));
     ASSERT_TRUE(Open(path));
-    EXPECT_EQ(Form().Album_Header_Caption, QStringLiteral("Grüße aus München"));
-    EXPECT_EQ(Form().Album_Header_Comment, QStringLiteral("Ärger|Öl"));
-    EXPECT_EQ(Form().Album_CoverName, QStringLiteral("DEFAULT")); // matched, letters kept
+    EXPECT_EQ(Form().Album.Album_Header_Caption, QStringLiteral("Grüße aus München"));
+    EXPECT_EQ(Form().Album.Album_Header_Comment, QStringLiteral("Ärger|Öl"));
+    EXPECT_EQ(Form().Album.Album_CoverName, QStringLiteral("DEFAULT")); // matched, letters kept
     ASSERT_EQ(Photos().size(), 2u);
     EXPECT_EQ(Photos()[1]->Caption, QStringLiteral("Straße"));
     EXPECT_EQ(Photos()[1]->FileName(), QStringLiteral("<AlbumPhotosPath>/Straße.jpg"));
     EXPECT_TRUE(Photos()[1]->InPhotoFld());
-    EXPECT_EQ(Form().CompletePath(Photos()[1]->FileName()), Path(QStringLiteral("Alt_Photos/Straße.jpg")));
+    EXPECT_EQ(Form().Album.CompletePath(Photos()[1]->FileName()),
+              Path(QStringLiteral("Alt_Photos/Straße.jpg")));
 }
 
 TEST_F(AlbumOpenSave, CoverNotInTheDesignListBecomesDefault)
@@ -187,7 +188,7 @@ TEST_F(AlbumOpenSave, CoverNotInTheDesignListBecomesDefault)
     const QString path = Path(QStringLiteral("C.kvb"));
     WriteBytes(path, "<Header>\r\n Cover=Gibtsnicht\r\n</Header>\r\n");
     ASSERT_TRUE(Open(path));
-    EXPECT_EQ(Form().Album_CoverName, QStringLiteral("Default"));
+    EXPECT_EQ(Form().Album.Album_CoverName, QStringLiteral("Default"));
     EXPECT_EQ(Form().lstDesign.ListIndex(), -1);
     WriteBytes(path, "<Header>\r\n Cover= holz \r\n</Header>\r\n");
     ASSERT_TRUE(Open(path));
@@ -250,9 +251,9 @@ TEST_F(AlbumOpenSave, SideFileNamesAndPhotosFolder)
     };
     for (const Case& c : cases) {
         const QString album = QString::fromUtf8(c.album);
-        EXPECT_EQ(Form().GetThumbStripFile(album), QString::fromUtf8(c.strip)) << c.album;
-        EXPECT_EQ(Form().GetViewSettingsFile(album), QString::fromUtf8(c.settings)) << c.album;
-        EXPECT_EQ(Form().GetAlbumPhotosPath(album), QString::fromUtf8(c.photos)) << c.album;
+        EXPECT_EQ(Form().Album.GetThumbStripFile(album), QString::fromUtf8(c.strip)) << c.album;
+        EXPECT_EQ(Form().Album.GetViewSettingsFile(album), QString::fromUtf8(c.settings)) << c.album;
+        EXPECT_EQ(Form().Album.GetAlbumPhotosPath(album), QString::fromUtf8(c.photos)) << c.album;
     }
 }
 
@@ -261,24 +262,24 @@ TEST_F(AlbumOpenSave, ViewSettings)
     const QString album = Path(QStringLiteral("V.kvb"));
     WriteBytes(album, "<Header>\r\n</Header>\r\n");
     WriteBytes(Path(QStringLiteral("V.kps")), "PresentationMode=3\r\n  presentationmode=2  \r\nx=1\r\n");
-    Form().Album_ShowMode = 1;
+    Form().Album.Album_ShowMode = 1;
     ASSERT_TRUE(Open(album));
-    EXPECT_EQ(Form().Album_ShowMode, 2);
+    EXPECT_EQ(Form().Album.Album_ShowMode, 2);
     // Unchanged: nothing is written.
     QFile::remove(Path(QStringLiteral("V.kps")));
-    Form().SaveViewSettings(album);
+    Form().Album.SaveViewSettings(album);
     EXPECT_FALSE(QFile::exists(Path(QStringLiteral("V.kps"))));
-    Form().Album_ShowMode = 3;
-    Form().SaveViewSettings(album);
+    Form().Album.Album_ShowMode = 3;
+    Form().Album.SaveViewSettings(album);
     EXPECT_EQ(ReadBytes(Path(QStringLiteral("V.kps"))), QByteArray("PresentationMode=3\r\n"));
 
     // Without a usable line the previous album's mode stays; so it does
     // for a mode that does not exist.
     WriteBytes(Path(QStringLiteral("V.kps")), "PresentationMode=9\r\nirgendwas\r\n");
-    Form().Album_ShowMode = 3;
+    Form().Album.Album_ShowMode = 3;
     ASSERT_TRUE(Open(album));
-    EXPECT_EQ(Form().Album_ShowMode, 3);
-    Form().SaveViewSettings(album); // nothing read: written at the first closing
+    EXPECT_EQ(Form().Album.Album_ShowMode, 3);
+    Form().Album.SaveViewSettings(album); // nothing read: written at the first closing
     EXPECT_EQ(ReadBytes(Path(QStringLiteral("V.kps"))), QByteArray("PresentationMode=3\r\n"));
 }
 
@@ -304,7 +305,7 @@ TEST_F(AlbumOpenSave, CaptionAndDisplayName)
     };
     for (const Case& c : cases) {
         modKorvi::CfgLibraryPath = QString::fromUtf8(c.library);
-        Form().Album_FileName = QString::fromUtf8(c.album);
+        Form().Album.Album_FileName = QString::fromUtf8(c.album);
         Form().SetAlbumCaption();
         EXPECT_EQ(Form().Caption(), QString::fromUtf8(c.caption)) << c.album;
         EXPECT_EQ(Form().AlbumDisplayName, QString::fromUtf8(c.display)) << c.album;
@@ -331,8 +332,8 @@ TEST_F(AlbumOpenSave, FailedOpeningsSayWhyAndLeaveAnEmptyAlbum)
         ASSERT_EQ(texts.size(), 1);
         EXPECT_TRUE(texts[0].startsWith(c.message)) << texts[0].toStdString();
         EXPECT_EQ(Photos().size(), 1u);
-        EXPECT_EQ(Form().Album_FileName, QString());
-        EXPECT_EQ(Form().Album_Header_Caption, QString());
+        EXPECT_EQ(Form().Album.Album_FileName, QString());
+        EXPECT_EQ(Form().Album.Album_Header_Caption, QString());
     }
 }
 
@@ -356,17 +357,17 @@ TEST_F(AlbumOpenSave, BadFilesOpenWithoutHarm)
         EXPECT_TRUE(Open(path));
         EXPECT_GE(Photos().size(), 1u);
     }
-    EXPECT_EQ(Form().Album_Header_Caption, QStringLiteral("b"));
-    EXPECT_EQ(Form().Album_Header_Comment, QStringLiteral("c"));
+    EXPECT_EQ(Form().Album.Album_Header_Caption, QStringLiteral("b"));
+    EXPECT_EQ(Form().Album.Album_Header_Comment, QStringLiteral("c"));
 }
 
 TEST_F(AlbumOpenSave, FailedSaveReportsAndKeepsTheOldFile)
 {
     MakeAlbum();
     const QString path = Path(QStringLiteral("Alt.kvb"));
-    ASSERT_TRUE(Form().SaveAlbum(path, false));
+    ASSERT_TRUE(Form().Album.SaveAlbum(path, false));
     const QByteArray old = ReadBytes(path);
-    Form().Album_Changed = true;
+    Form().Album.Album_Changed = true;
     for (int i = 0; i < 200; ++i)
         Photos().push_back(Photos()[1]->Duplicate());
 
@@ -382,7 +383,7 @@ TEST_F(AlbumOpenSave, FailedSaveReportsAndKeepsTheOldFile)
     bool saved_ok = true;
     {
         forms::ScopedDialogHandler scope(dialogs);
-        saved_ok = Form().SaveAlbum(QString(), false);
+        saved_ok = Form().Album.SaveAlbum(QString(), false);
     }
     setrlimit(RLIMIT_FSIZE, &saved);
 
@@ -393,14 +394,14 @@ TEST_F(AlbumOpenSave, FailedSaveReportsAndKeepsTheOldFile)
     EXPECT_EQ(dialogs.Calls()[0].title, QStringLiteral("Tesmo Korvi 3"));
     EXPECT_EQ(dialogs.Calls()[0].icon, forms::vbExclamation);
     EXPECT_EQ(ReadBytes(path), old);
-    EXPECT_TRUE(Form().Album_Changed);
+    EXPECT_TRUE(Form().Album.Album_Changed);
     EXPECT_EQ(QDir(shelf_).entryList({"*tmp*"}, QDir::Files), QStringList());
 
     // A folder that is not there.
     forms::ScriptedDialogs again;
     again.Answer(forms::vbOK);
     forms::ScopedDialogHandler scope(again);
-    EXPECT_FALSE(Form().SaveAlbum(Path(QStringLiteral("Weg/A.kvb")), false));
+    EXPECT_FALSE(Form().Album.SaveAlbum(Path(QStringLiteral("Weg/A.kvb")), false));
     ASSERT_EQ(again.Calls().size(), 1u);
     EXPECT_EQ(again.Calls()[0].text,
               "Der Ordner, in dem das Album gespeichert werden sollte, wurde nicht gefunden: \r\n   " +
@@ -416,15 +417,15 @@ TEST_F(AlbumOpenSave, NewerVersionAsksBeforeSavingInPlace)
     forms::ScriptedDialogs dialogs;
     dialogs.Answer(forms::vbNo).Answer(forms::vbYes);
     forms::ScopedDialogHandler scope(dialogs);
-    EXPECT_FALSE(Form().SaveAlbum(QString(), false));
+    EXPECT_FALSE(Form().Album.SaveAlbum(QString(), false));
     EXPECT_EQ(ReadBytes(path), bytes);
-    EXPECT_TRUE(Form().SaveAlbum(QString(), false));
+    EXPECT_TRUE(Form().Album.SaveAlbum(QString(), false));
     ASSERT_EQ(dialogs.Calls().size(), 2u);
     EXPECT_TRUE(dialogs.Calls()[0].text.endsWith("\r\n\r\nMöchten Sie das Album wirklich speichern?"));
     EXPECT_EQ(dialogs.Calls()[0].buttons, forms::vbYesNo);
     EXPECT_TRUE(ReadBytes(path).startsWith("<Header>\r\n Version=3.0\r\n"));
     // Saving elsewhere does not ask.
-    EXPECT_TRUE(Form().SaveAlbum(Path(QStringLiteral("Kopie.kvb")), false));
+    EXPECT_TRUE(Form().Album.SaveAlbum(Path(QStringLiteral("Kopie.kvb")), false));
 }
 
 TEST_F(AlbumOpenSave, ViewerSaveAddsTheViewerKeys)
@@ -434,12 +435,12 @@ TEST_F(AlbumOpenSave, ViewerSaveAddsTheViewerKeys)
     modAlsoInViewer::RandomEffectList.fill(0);
     modAlsoInViewer::RandomEffectList[1] = 3;
     modAlsoInViewer::RandomEffectList[2] = 17;
-    Form().Album_ShowMode = 2;
+    Form().Album.Album_ShowMode = 2;
     const QString path = Path(QStringLiteral("Viewer.kvb"));
-    ASSERT_TRUE(Form().SaveAlbum(path, true));
+    ASSERT_TRUE(Form().Album.SaveAlbum(path, true));
     EXPECT_TRUE(ReadBytes(path).contains(
         " DefPath=<AlbumPhotosPath>\r\n RandomEffects=3 17\r\n PresentationMode=2\r\n PageViewShadow=1\r\n"));
-    EXPECT_EQ(Form().Album_FileName, path);
+    EXPECT_EQ(Form().Album.Album_FileName, path);
 }
 
 TEST_F(AlbumOpenSave, NewAlbumThroughTheDialog)
@@ -454,15 +455,15 @@ TEST_F(AlbumOpenSave, NewAlbumThroughTheDialog)
     ASSERT_TRUE(Form().OpenAlbum(QString(), true));
     EXPECT_TRUE(Form().EditMode);
     EXPECT_EQ(Form().SelPage, 1);
-    EXPECT_EQ(Form().Album_Header_Caption, QStringLiteral("Ferien 2004"));
-    EXPECT_EQ(Form().Album_FileName, Path(QStringLiteral("Ferien 2004.kvb")));
-    EXPECT_TRUE(Form().Album_IsNew);
-    EXPECT_TRUE(Form().Album_Changed);
-    EXPECT_EQ(Form().Album_CoverName, QStringLiteral("Default"));
+    EXPECT_EQ(Form().Album.Album_Header_Caption, QStringLiteral("Ferien 2004"));
+    EXPECT_EQ(Form().Album.Album_FileName, Path(QStringLiteral("Ferien 2004.kvb")));
+    EXPECT_TRUE(Form().Album.Album_IsNew);
+    EXPECT_TRUE(Form().Album.Album_Changed);
+    EXPECT_EQ(Form().Album.Album_CoverName, QStringLiteral("Default"));
     EXPECT_EQ(Form().Caption(), QStringLiteral("Ferien 2004 - Tesmo Korvi"));
-    EXPECT_FALSE(QFile::exists(Form().Album_FileName)); // created by the first save
-    ASSERT_TRUE(Form().SaveAlbum(QString(), false));
-    EXPECT_FALSE(Form().Album_IsNew);
+    EXPECT_FALSE(QFile::exists(Form().Album.Album_FileName)); // created by the first save
+    ASSERT_TRUE(Form().Album.SaveAlbum(QString(), false));
+    EXPECT_FALSE(Form().Album.Album_IsNew);
     EXPECT_TRUE(QFile::exists(Path(QStringLiteral("Ferien 2004.kvb"))));
 }
 
@@ -470,15 +471,15 @@ TEST_F(AlbumOpenSave, NewAlbumCancelled)
 {
     frmNewAlbum::ScriptedUser = [](frmNewAlbum& dialog) { dialog.Command2_Click(); };
     Form().Regal_BookAni = 40;
-    modKorvi::UndoList.AddStep(std::make_shared<CUndoStep>());
-    modKorvi::RedoList.AddStep(std::make_shared<CUndoStep>());
+    TheAlbum().UndoList.AddStep(std::make_shared<CUndoStep>());
+    TheAlbum().RedoList.AddStep(std::make_shared<CUndoStep>());
     EXPECT_FALSE(Form().OpenAlbum(QString(), true));
     // The previous album's history is gone even so.
-    EXPECT_EQ(modKorvi::UndoList.Count(), 0);
-    EXPECT_EQ(modKorvi::RedoList.Count(), 0);
+    EXPECT_EQ(TheAlbum().UndoList.Count(), 0);
+    EXPECT_EQ(TheAlbum().RedoList.Count(), 0);
     EXPECT_EQ(Form().Regal_BookAni, 100);
     EXPECT_TRUE(Form().tmrRegalAni.Enabled());
-    EXPECT_EQ(Form().Album_FileName, QString());
+    EXPECT_EQ(Form().Album.Album_FileName, QString());
 }
 
 TEST_F(AlbumOpenSave, NewAlbumNameChecks)
@@ -564,7 +565,7 @@ TEST_F(AlbumOpenSave, UnsuitableFilesAreRefusedWithTheSystemsDescription)
         EXPECT_EQ(texts[0],
                   "Bei Öffnen des Albums\r\n   " + c.path + "\r\ntrat ein Fehler auf:\r\n   " + c.reason);
         EXPECT_EQ(Photos().size(), 1u);
-        EXPECT_EQ(Form().Album_FileName, QString());
+        EXPECT_EQ(Form().Album.Album_FileName, QString());
     }
 }
 
@@ -578,7 +579,7 @@ TEST_F(AlbumOpenSave, SaveMessagesCarryTheSystemsDescription)
         forms::ScriptedDialogs dialogs;
         dialogs.Answer(forms::vbOK);
         forms::ScopedDialogHandler scope(dialogs);
-        EXPECT_FALSE(Form().SaveAlbum(album, false));
+        EXPECT_FALSE(Form().Album.SaveAlbum(album, false));
         ASSERT_EQ(dialogs.Calls().size(), 1u);
         EXPECT_EQ(dialogs.Calls()[0].text,
                   "Bei Speichern des Albums\r\n   nach " + album + "\r\ntrat ein Fehler auf:\r\n   " +
@@ -587,11 +588,11 @@ TEST_F(AlbumOpenSave, SaveMessagesCarryTheSystemsDescription)
     // The strip's place is taken by a folder: the album is saved, the strip reported.
     const QString path = Path(QStringLiteral("Streifen.kvb"));
     QDir().mkpath(Path(QStringLiteral("Streifen.ktb")));
-    Form().Album_ThumbNailsChanged = true;
+    Form().Album.Album_ThumbNailsChanged = true;
     forms::ScriptedDialogs dialogs;
     dialogs.Answer(forms::vbOK);
     forms::ScopedDialogHandler scope(dialogs);
-    EXPECT_TRUE(Form().SaveAlbum(path, false));
+    EXPECT_TRUE(Form().Album.SaveAlbum(path, false));
     ASSERT_EQ(dialogs.Calls().size(), 1u);
     const QString head = "Bei Speichern der Vorschaubilder des Albums\r\n   nach " +
                          Path(QStringLiteral("Streifen.ktb")) + "\r\ntrat ein Fehler auf:\r\n   ";
@@ -600,5 +601,5 @@ TEST_F(AlbumOpenSave, SaveMessagesCarryTheSystemsDescription)
     const QString description = text.mid(head.size());
     EXPECT_FALSE(description.isEmpty());
     EXPECT_NE(description, QStringLiteral("Die Datei konnte nicht vollständig geschrieben werden."));
-    EXPECT_TRUE(Form().Album_ThumbNailsChanged);
+    EXPECT_TRUE(Form().Album.Album_ThumbNailsChanged);
 }

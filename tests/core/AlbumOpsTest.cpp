@@ -13,15 +13,15 @@ TEST_F(AlbumOps, InsertPhotoSlotOpensASlotAndForgetsTheMarkedItem)
 {
     MakeAlbum({"A", "B", "C", "D"});
     Select({2});
-    ASSERT_EQ(Form().Album_MarkedPhoto, 2);
+    ASSERT_EQ(Form().Album.Album_MarkedPhoto, 2);
 
     InsertPhotoSlot(3);
 
     EXPECT_EQ(Order(), "A,B,C,C,D"); // slot 3 still refers to C until filled
     EXPECT_EQ(Photos()[3], Photos()[4]);
     EXPECT_FALSE(At(2).Selected);
-    EXPECT_EQ(Form().Album_MarkedPhoto, 0);
-    EXPECT_TRUE(Form().Album_Changed);
+    EXPECT_EQ(Form().Album.Album_MarkedPhoto, 0);
+    EXPECT_TRUE(Form().Album.Album_Changed);
 }
 
 TEST_F(AlbumOps, InsertPhotoSlotOnePastTheEndMovesNothing)
@@ -55,7 +55,7 @@ TEST_F(AlbumOps, InsertPhotoSlots)
         MakeAlbum({"A", "B", "C", "D"});
         EXPECT_EQ(InsertPhotoSlots(c.position, c.count, false), c.first);
         EXPECT_EQ(Order(), c.order);
-        EXPECT_TRUE(Form().Album_Changed);
+        EXPECT_TRUE(Form().Album.Album_Changed);
     }
 }
 
@@ -82,7 +82,7 @@ TEST_F(AlbumOps, MovePhoto)
         MakeAlbum({"A", "B", "C", "D", "E"});
         MovePhoto(c.from, c.to, true);
         EXPECT_EQ(Order(), c.order);
-        EXPECT_TRUE(Form().Album_Changed); // also for a move onto itself
+        EXPECT_TRUE(Form().Album.Album_Changed); // also for a move onto itself
     }
 }
 
@@ -117,10 +117,10 @@ TEST_F(AlbumOps, MoveSelectedPhotosAndOneUndo)
         MoveSelectedPhotos(c.position, true);
 
         EXPECT_EQ(Order(), c.order);
-        EXPECT_TRUE(Form().Album_Changed);
+        EXPECT_TRUE(Form().Album.Album_Changed);
         EXPECT_EQ(SelectedIndexes().size(), 2u); // the moved items stay selected
-        ASSERT_EQ(UndoList.Count(), 1);
-        EXPECT_EQ(UndoList.Item(1)->Special, CUndoStep::SpecialMoveStep);
+        ASSERT_EQ(TheAlbum().UndoList.Count(), 1);
+        EXPECT_EQ(TheAlbum().UndoList.Item(1)->Special, CUndoStep::SpecialMoveStep);
 
         UndoRedo(true);
 
@@ -129,8 +129,8 @@ TEST_F(AlbumOps, MoveSelectedPhotosAndOneUndo)
         for (int i = 1; i <= 6; ++i)
             EXPECT_EQ(At(i).ThumbNailIndex, i * 10) << "item " << i << " keeps its thumbnail";
         EXPECT_EQ(SelectedIndexes(), (std::vector<int>{2, 3}));
-        ASSERT_EQ(RedoList.Count(), 1);
-        EXPECT_EQ(RedoList.Item(1)->Special, CUndoStep::SpecialMoveStep);
+        ASSERT_EQ(TheAlbum().RedoList.Count(), 1);
+        EXPECT_EQ(TheAlbum().RedoList.Item(1)->Special, CUndoStep::SpecialMoveStep);
 
         UndoRedo(false);
         EXPECT_EQ(Order(), c.order);
@@ -143,8 +143,8 @@ TEST_F(AlbumOps, MoveSelectedPhotosWithoutSelectionDoesNothing)
     MoveSelectedPhotos(1, false);
     CopySelectedPhotos(1, false);
     EXPECT_EQ(Order(), "1,2,3,4");
-    EXPECT_FALSE(Form().Album_Changed);
-    EXPECT_EQ(UndoList.Count(), 0);
+    EXPECT_FALSE(Form().Album.Album_Changed);
+    EXPECT_EQ(TheAlbum().UndoList.Count(), 0);
 }
 
 TEST_F(AlbumOps, CopySelectedPhotosUndoAndRedo)
@@ -163,9 +163,9 @@ TEST_F(AlbumOps, CopySelectedPhotosUndoAndRedo)
     EXPECT_EQ(At(4).ThumbNailIndex, 20); // the original keeps its thumbnail
     EXPECT_EQ(At(1).Comment, "zwei");
     EXPECT_NE(At(1).Gradation, At(4).Gradation); // copies share nothing
-    EXPECT_TRUE(Form().Album_Changed);
-    ASSERT_EQ(UndoList.Count(), 1);
-    EXPECT_EQ(UndoList.Item(1)->Count(), 2);
+    EXPECT_TRUE(Form().Album.Album_Changed);
+    ASSERT_EQ(TheAlbum().UndoList.Count(), 1);
+    EXPECT_EQ(TheAlbum().UndoList.Item(1)->Count(), 2);
     const auto copies = std::vector{Photos()[1], Photos()[2]};
 
     UndoRedo(true);
@@ -196,7 +196,7 @@ TEST_F(AlbumOps, CopyTrustsOnlyTheSelectionFlags)
     MakeAlbum(4);
     Select({1});
     At(3).Selected = true; // not counted yet
-    ASSERT_EQ(Form().SelectedCount, 1);
+    ASSERT_EQ(Form().Album.SelectedCount, 1);
 
     CopySelectedPhotos(2, false);
 
@@ -210,8 +210,8 @@ TEST_F(AlbumOps, RemovePhotoSlot)
     MakeAlbum({"A", "B", "C", "D"});
     RemovePhotoSlot(2);
     EXPECT_EQ(Order(), "A,C,D");
-    EXPECT_FALSE(Form().Album_Changed); // the caller marks the change
-    RemovePhotoSlot(3);                 // the last one: only shrinks
+    EXPECT_FALSE(Form().Album.Album_Changed); // the caller marks the change
+    RemovePhotoSlot(3);                       // the last one: only shrinks
     EXPECT_EQ(Order(), "A,C");
     RemovePhotoSlot(3); // outside: nothing
     RemovePhotoSlot(0);
@@ -242,7 +242,7 @@ TEST_F(AlbumOps, InsertedItemUndoAndRedo)
     EXPECT_EQ(Order(), "A,P,B,C");
     EXPECT_EQ(Photos()[2], page);
     EXPECT_EQ(SelectedIndexes(), (std::vector<int>{2}));
-    EXPECT_EQ(Form().Album_MarkedPhoto, 2);
+    EXPECT_EQ(Form().Album.Album_MarkedPhoto, 2);
 }
 
 TEST_F(AlbumOps, RemovedItemsUndoAndRedo)

@@ -1,6 +1,7 @@
 // The album item, the item array of the open album and the deferral of item
 // and album values to the program settings.
 #include "QStringPrint.h"
+#include "core/AlbumDocument.h"
 #include "core/CPhoto.h"
 #include "core/modAlsoInViewer.h"
 
@@ -176,10 +177,13 @@ TEST(Photo, DuplicateSharesNothing)
 
 TEST(Photo, ItemArrayStartsWithTheSpareItem)
 {
-    // The program starts with the spare item alone (tests that change Photos put it back).
-    ASSERT_EQ(Photos.size(), 1u);
-    ASSERT_TRUE(Photos[0]);
-    EXPECT_FALSE(Photos[0]->InPhotoFld());
+    // A new album document holds the spare item alone.
+    const AlbumDocument album;
+    ASSERT_EQ(album.Photos.size(), 1u);
+    ASSERT_TRUE(album.Photos[0]);
+    EXPECT_FALSE(album.Photos[0]->InPhotoFld());
+    EXPECT_EQ(album.PhotosUpperBound(), 0);
+    EXPECT_EQ(album.PhotoAt(0), nullptr);
 }
 
 TEST_F(Deferral, AnimationAndTitleFormat)

@@ -23,9 +23,9 @@ protected:
     static void Reset()
     {
         forms::Unload<frmMain>();
-        modKorvi::UndoList.Clear();
-        modKorvi::RedoList.Clear();
-        modAlsoInViewer::Photos.assign(1, std::make_shared<CPhoto>());
+        TheAlbum().UndoList.Clear();
+        TheAlbum().RedoList.Clear();
+        TheAlbum().Photos.assign(1, std::make_shared<CPhoto>());
     }
 
     // The main window, loaded as after an earlier first start.
@@ -33,9 +33,9 @@ protected:
     {
         return forms::IsLoaded<frmMain>() ? forms::Instance<frmMain>() : shelltest::LoadMainWindowQuietly();
     }
-    static auto& Photos() { return modAlsoInViewer::Photos; }
-    static CPhoto& At(int index) { return *modAlsoInViewer::Photos.at(size_t(index)); }
-    static int Count() { return int(modAlsoInViewer::Photos.size()) - 1; }
+    static auto& Photos() { return TheAlbum().Photos; }
+    static CPhoto& At(int index) { return *TheAlbum().Photos.at(size_t(index)); }
+    static int Count() { return int(TheAlbum().Photos.size()) - 1; }
 
     static void MakeAlbum(int count)
     {
@@ -54,7 +54,7 @@ protected:
             photo->ThumbNailIndex = int32_t(Photos().size()) * 10;
             Photos().push_back(photo);
         }
-        Form().Album_Changed = false;
+        Form().Album.Album_Changed = false;
     }
 
     // The captions of the items in order, joined by ",".

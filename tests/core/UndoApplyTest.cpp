@@ -23,9 +23,9 @@ TEST_F(UndoApply, EmptyListsChangeNothing)
     UndoRedo(true);
     UndoRedo(false);
     EXPECT_EQ(SelectedIndexes(), std::vector<int>{2});
-    EXPECT_FALSE(Form().Album_Changed);
-    EXPECT_EQ(UndoList.Count(), 0);
-    EXPECT_EQ(RedoList.Count(), 0);
+    EXPECT_FALSE(Form().Album.Album_Changed);
+    EXPECT_EQ(TheAlbum().UndoList.Count(), 0);
+    EXPECT_EQ(TheAlbum().RedoList.Count(), 0);
 }
 
 TEST_F(UndoApply, PropertyEntriesOfSeveralItems)
@@ -46,10 +46,10 @@ TEST_F(UndoApply, PropertyEntriesOfSeveralItems)
     for (int i : {2, 5, 7})
         EXPECT_EQ(At(i).Caption, QStringLiteral("alt %1").arg(i));
     EXPECT_EQ(SelectedIndexes(), (std::vector<int>{2, 5, 7}));
-    EXPECT_EQ(Form().SelectedCount, 3);
-    EXPECT_TRUE(Form().Album_Changed);
-    ASSERT_EQ(RedoList.Count(), 1);
-    const auto inverse = RedoList.Item(1);
+    EXPECT_EQ(Form().Album.SelectedCount, 3);
+    EXPECT_TRUE(Form().Album.Album_Changed);
+    ASSERT_EQ(TheAlbum().RedoList.Count(), 1);
+    const auto inverse = TheAlbum().RedoList.Item(1);
     ASSERT_EQ(inverse->Count(), 3);
     EXPECT_EQ(inverse->Special, 0); // the property recorder's mark is not carried over
     for (int e = 1; e <= 3; ++e)
@@ -61,8 +61,8 @@ TEST_F(UndoApply, PropertyEntriesOfSeveralItems)
 
     for (int i : {2, 5, 7})
         EXPECT_EQ(At(i).Caption, QStringLiteral("neu %1").arg(i));
-    EXPECT_EQ(UndoList.Count(), 1);
-    EXPECT_EQ(RedoList.Count(), 0);
+    EXPECT_EQ(TheAlbum().UndoList.Count(), 1);
+    EXPECT_EQ(TheAlbum().RedoList.Count(), 0);
     EXPECT_TRUE(Form().UndoEnabled);
     EXPECT_FALSE(Form().RedoEnabled);
 }
@@ -115,8 +115,8 @@ TEST_F(UndoApply, SelectionAndCurrentItemAfterUndo)
     UndoRedo(true);
 
     EXPECT_EQ(SelectedIndexes(), std::vector<int>{4}); // the earlier selection is cleared
-    EXPECT_EQ(Form().SelectedCount, 1);
-    EXPECT_EQ(Form().Album_MarkedPhoto, 4);
+    EXPECT_EQ(Form().Album.SelectedCount, 1);
+    EXPECT_EQ(Form().Album.Album_MarkedPhoto, 4);
 }
 
 TEST_F(UndoApply, CurrentItemRemovedByUndoIsForgotten)
@@ -125,13 +125,13 @@ TEST_F(UndoApply, CurrentItemRemovedByUndoIsForgotten)
     Select({3});
     CopySelectedPhotos(0, false); // the copy becomes item 4
     Select({4});
-    ASSERT_EQ(Form().Album_MarkedPhoto, 4);
+    ASSERT_EQ(Form().Album.Album_MarkedPhoto, 4);
 
     UndoRedo(true);
 
     EXPECT_EQ(Count(), 3);
     EXPECT_TRUE(SelectedIndexes().empty());
-    EXPECT_EQ(Form().Album_MarkedPhoto, 0);
+    EXPECT_EQ(Form().Album.Album_MarkedPhoto, 0);
 }
 
 TEST_F(UndoApply, ThumbnailMarkerInBothDirections)
@@ -139,31 +139,31 @@ TEST_F(UndoApply, ThumbnailMarkerInBothDirections)
     MakeAlbum(3);
     AddUndoProp(2, QStringLiteral("Arc"), true, true);
     At(2).Arc = 90;
-    Form().Album_ThumbNailsChanged = false;
+    Form().Album.Album_ThumbNailsChanged = false;
 
     UndoRedo(true);
     EXPECT_EQ(At(2).Arc, 0);
     EXPECT_EQ(At(2).ThumbNailIndex, 0);
     EXPECT_EQ(At(3).ThumbNailIndex, 30);
-    EXPECT_TRUE(Form().Album_ThumbNailsChanged);
+    EXPECT_TRUE(Form().Album.Album_ThumbNailsChanged);
     EXPECT_EQ(SelectedIndexes(), std::vector<int>{2});
 
     At(2).ThumbNailIndex = 55; // made again meanwhile
-    Form().Album_ThumbNailsChanged = false;
+    Form().Album.Album_ThumbNailsChanged = false;
     UndoRedo(false);
     EXPECT_EQ(At(2).Arc, 90);
     EXPECT_EQ(At(2).ThumbNailIndex, 0);
-    EXPECT_TRUE(Form().Album_ThumbNailsChanged);
-    ASSERT_EQ(UndoList.Count(), 1);
-    EXPECT_EQ(UndoList.Item(1)->Action(2), CUndoStep::ThumbnailMarker);
+    EXPECT_TRUE(Form().Album.Album_ThumbNailsChanged);
+    ASSERT_EQ(TheAlbum().UndoList.Count(), 1);
+    EXPECT_EQ(TheAlbum().UndoList.Item(1)->Action(2), CUndoStep::ThumbnailMarker);
 }
 
 TEST_F(UndoApply, AlbumProperties)
 {
     MakeAlbum(2);
-    Form().Album_Header_Caption = QStringLiteral("Urlaub 2004");
-    Form().Album_Header_StretchSmall = 1;
-    Form().Album_Infinite = true;
+    Form().Album.Album_Header_Caption = QStringLiteral("Urlaub 2004");
+    Form().Album.Album_Header_StretchSmall = 1;
+    Form().Album.Album_Infinite = true;
     auto step = std::make_shared<CUndoStep>();
     step->AddItem(CUndoStep::AlbumPropChanged, 0, QStringLiteral("Header_Caption"), QStringLiteral("Urlaub"));
     step->AddItem(CUndoStep::AlbumPropChanged, 0, QStringLiteral("Header_StretchSmall"), -1);
@@ -171,15 +171,15 @@ TEST_F(UndoApply, AlbumProperties)
     PushUndoStep(step);
 
     UndoRedo(true);
-    EXPECT_EQ(Form().Album_Header_Caption, "Urlaub");
-    EXPECT_EQ(Form().Album_Header_StretchSmall, -1);
-    EXPECT_FALSE(Form().Album_Infinite);
+    EXPECT_EQ(Form().Album.Album_Header_Caption, "Urlaub");
+    EXPECT_EQ(Form().Album.Album_Header_StretchSmall, -1);
+    EXPECT_FALSE(Form().Album.Album_Infinite);
     EXPECT_TRUE(SelectedIndexes().empty());
 
     UndoRedo(false);
-    EXPECT_EQ(Form().Album_Header_Caption, "Urlaub 2004");
-    EXPECT_EQ(Form().Album_Header_StretchSmall, 1);
-    EXPECT_TRUE(Form().Album_Infinite);
+    EXPECT_EQ(Form().Album.Album_Header_Caption, "Urlaub 2004");
+    EXPECT_EQ(Form().Album.Album_Header_StretchSmall, 1);
+    EXPECT_TRUE(Form().Album.Album_Infinite);
 }
 
 TEST_F(UndoApply, ToneCurvesAreSwappedNotShared)
@@ -196,7 +196,7 @@ TEST_F(UndoApply, ToneCurvesAreSwappedNotShared)
     UndoRedo(true);
     EXPECT_EQ(At(1).Gradation, oldCurve);
     EXPECT_FALSE(At(1).Gradation->IsSet());
-    EXPECT_EQ(std::get<std::shared_ptr<CGradation>>(RedoList.Item(1)->Value(1)), newCurve);
+    EXPECT_EQ(std::get<std::shared_ptr<CGradation>>(TheAlbum().RedoList.Item(1)->Value(1)), newCurve);
 
     UndoRedo(false);
     EXPECT_EQ(At(1).Gradation, newCurve);
@@ -228,11 +228,11 @@ TEST_F(UndoApply, FullUndoListUndoThenRedo)
         AddUndoProp(1, QStringLiteral("Arc"), true);
         At(1).Arc = (At(1).Arc + 90) % 360;
     }
-    ASSERT_EQ(UndoList.Count(), 50);
+    ASSERT_EQ(TheAlbum().UndoList.Count(), 50);
     UndoRedo(true);
     UndoRedo(false);
-    EXPECT_EQ(UndoList.Count(), 50);
-    EXPECT_EQ(RedoList.Count(), 0);
+    EXPECT_EQ(TheAlbum().UndoList.Count(), 50);
+    EXPECT_EQ(TheAlbum().RedoList.Count(), 0);
 }
 
 TEST_F(UndoApply, UnknownEntryKindsAreSkipped)
@@ -244,7 +244,7 @@ TEST_F(UndoApply, UnknownEntryKindsAreSkipped)
     PushUndoStep(step);
     UndoRedo(true);
     EXPECT_EQ(At(1).Caption, "x");
-    EXPECT_EQ(RedoList.Item(1)->Count(), 1);
+    EXPECT_EQ(TheAlbum().RedoList.Item(1)->Count(), 1);
 }
 
 // An item whose file was moved into the photos folder; undo copies the file
@@ -261,10 +261,10 @@ protected:
         Write(root + QStringLiteral("/Urlaub_Photos/strand.jpg"), "photo");
 
         MakeAlbum({"A", "S"});
-        Form().Album_FileName = root + QStringLiteral("/Urlaub.kvb");
+        Form().Album.Album_FileName = root + QStringLiteral("/Urlaub.kvb");
         At(2).SetFileName(QStringLiteral("<AlbumPhotosPath>/strand.jpg"));
-        Form().Album_MovedFiles.AddItem(QStringLiteral("/other|x.jpg"));
-        Form().Album_MovedFiles.AddItem(formerPath + QStringLiteral("|strand.jpg"));
+        Form().Album.Album_MovedFiles.AddItem(QStringLiteral("/other|x.jpg"));
+        Form().Album.Album_MovedFiles.AddItem(formerPath + QStringLiteral("|strand.jpg"));
         auto step = std::make_shared<CUndoStep>();
         step->AddItem(CUndoStep::FileMovedIn, 2, formerPath);
         PushUndoStep(step);
@@ -285,10 +285,10 @@ protected:
     void ExpectItemForgotten()
     {
         EXPECT_EQ(Order(), "A");
-        ASSERT_EQ(Form().Album_MovedFiles.Count(), 1);
-        EXPECT_EQ(Form().Album_MovedFiles.Item(1), "/other|x.jpg");
-        ASSERT_EQ(RedoList.Count(), 1);
-        EXPECT_EQ(RedoList.Item(1)->Action(1), CUndoStep::ItemRemoved);
+        ASSERT_EQ(Form().Album.Album_MovedFiles.Count(), 1);
+        EXPECT_EQ(Form().Album.Album_MovedFiles.Item(1), "/other|x.jpg");
+        ASSERT_EQ(TheAlbum().RedoList.Count(), 1);
+        EXPECT_EQ(TheAlbum().RedoList.Item(1)->Action(1), CUndoStep::ItemRemoved);
     }
 
     QString root;
@@ -307,10 +307,10 @@ TEST_F(UndoMovedFile, CopiedBackToTheFormerPath)
     EXPECT_TRUE(dialogs.Calls().empty());
 
     // Redo puts the item back without moving the file again.
-    const auto item = std::get<std::shared_ptr<CPhoto>>(RedoList.Item(1)->Value(1));
+    const auto item = std::get<std::shared_ptr<CPhoto>>(TheAlbum().RedoList.Item(1)->Value(1));
     UndoRedo(false);
     EXPECT_EQ(Photos()[2], item);
-    EXPECT_EQ(Form().Album_MovedFiles.Count(), 1);
+    EXPECT_EQ(Form().Album.Album_MovedFiles.Count(), 1);
 }
 
 TEST_F(UndoMovedFile, AFileNowAtTheFormerPathIsNeverReplaced)

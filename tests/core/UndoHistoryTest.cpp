@@ -93,7 +93,10 @@ TEST(UndoList, AddRemoveAndStorage)
 
 class UndoRecording : public UndoAlbumFixture {
 protected:
-    static std::shared_ptr<CUndoStep> Newest() { return UndoList.Item(UndoList.Count()); }
+    static std::shared_ptr<CUndoStep> Newest()
+    {
+        return TheAlbum().UndoList.Item(TheAlbum().UndoList.Count());
+    }
 
     // Entries of the newest step as "item:prop=value" for readable checks.
     static QStringList Entries(const std::shared_ptr<CUndoStep>& step)
@@ -122,9 +125,9 @@ TEST_F(UndoRecording, TheFiftyFirstStepDropsTheOldest)
         steps.push_back(std::make_shared<CUndoStep>());
         PushUndoStep(steps.back());
     }
-    EXPECT_EQ(UndoList.Count(), MaxUndoSteps);
-    EXPECT_EQ(UndoList.Item(1), steps[1]);
-    EXPECT_EQ(UndoList.Item(50), steps[50]);
+    EXPECT_EQ(TheAlbum().UndoList.Count(), MaxUndoSteps);
+    EXPECT_EQ(TheAlbum().UndoList.Item(1), steps[1]);
+    EXPECT_EQ(TheAlbum().UndoList.Item(50), steps[50]);
     EXPECT_EQ(steps[0].use_count(), 1); // released
     EXPECT_TRUE(Form().UndoEnabled);
 }
@@ -136,14 +139,14 @@ TEST_F(UndoRecording, FilingAStepEmptiesTheRedoList)
     AddUndoProp(1, QStringLiteral("Arc"), true);
     At(1).Arc = 180;
     UndoRedo(true);
-    ASSERT_EQ(RedoList.Count(), 1);
+    ASSERT_EQ(TheAlbum().RedoList.Count(), 1);
     ASSERT_TRUE(Form().RedoEnabled);
 
     PushUndoStep(std::make_shared<CUndoStep>());
 
-    EXPECT_EQ(RedoList.Count(), 0);
+    EXPECT_EQ(TheAlbum().RedoList.Count(), 0);
     EXPECT_FALSE(Form().RedoEnabled);
-    EXPECT_EQ(UndoList.Count(), 1);
+    EXPECT_EQ(TheAlbum().UndoList.Count(), 1);
 }
 
 TEST_F(UndoRecording, OnePropertyOfSeveralItemsIsOneStep)
@@ -162,7 +165,7 @@ TEST_F(UndoRecording, OnePropertyOfSeveralItemsIsOneStep)
             At(i).Animation = effect;
         }
     }
-    ASSERT_EQ(UndoList.Count(), 1);
+    ASSERT_EQ(TheAlbum().UndoList.Count(), 1);
     EXPECT_EQ(Entries(Newest()), (QStringList{"1/2:Animation=1", "1/5:Animation=2", "1/7:Animation=3"}));
 
     UndoRedo(true);
@@ -308,7 +311,7 @@ TEST_F(UndoRecording, MergeRules)
         At(4).Animation = 4;
         c.prepare();
         AddUndoProp(c.item, QString::fromLatin1(c.prop), c.newStep, false, c.appendToNewest);
-        ASSERT_EQ(UndoList.Count(), c.steps);
+        ASSERT_EQ(TheAlbum().UndoList.Count(), c.steps);
         EXPECT_EQ(Entries(Newest()), c.newestEntries);
     }
 }
@@ -320,21 +323,21 @@ TEST_F(UndoRecording, AfterAnUndoTheNextChangeStartsANewStep)
     AddUndoProp(2, QStringLiteral("Caption"), false);
     AddUndoProp(1, QStringLiteral("Comment"), true);
     UndoRedo(true);
-    ASSERT_EQ(UndoList.Count(), 1);
-    ASSERT_EQ(RedoList.Count(), 1);
+    ASSERT_EQ(TheAlbum().UndoList.Count(), 1);
+    ASSERT_EQ(TheAlbum().RedoList.Count(), 1);
 
     AddUndoProp(3, QStringLiteral("Caption"), false); // would join without the redo step
 
-    EXPECT_EQ(UndoList.Count(), 2);
+    EXPECT_EQ(TheAlbum().UndoList.Count(), 2);
     EXPECT_EQ(Entries(Newest()), QStringList{"1/3:Caption=3"});
-    EXPECT_EQ(RedoList.Count(), 0);
+    EXPECT_EQ(TheAlbum().RedoList.Count(), 0);
 }
 
 TEST_F(UndoRecording, NewStepWithMarker)
 {
     MakeAlbum(2);
     AddUndoProp(2, QStringLiteral("FileName"), true, true);
-    ASSERT_EQ(UndoList.Count(), 1);
+    ASSERT_EQ(TheAlbum().UndoList.Count(), 1);
     EXPECT_EQ(Entries(Newest()), (QStringList{"1/2:FileName=", "2/2:="}));
 }
 
@@ -342,9 +345,9 @@ TEST_F(UndoRecording, RecordingForTheRedoListIsNotFiledAsANewEdit)
 {
     MakeAlbum(2);
     AddUndoProp(1, QStringLiteral("Arc"), true);
-    AddUndoPropTo(2, QStringLiteral("Arc"), true, RedoList, false, false);
-    EXPECT_EQ(UndoList.Count(), 1); // untouched
-    EXPECT_EQ(RedoList.Count(), 1);
+    AddUndoPropTo(2, QStringLiteral("Arc"), true, TheAlbum().RedoList, false, false);
+    EXPECT_EQ(TheAlbum().UndoList.Count(), 1); // untouched
+    EXPECT_EQ(TheAlbum().RedoList.Count(), 1);
 }
 
 TEST_F(UndoRecording, UnknownItemOrPropertyRecordsNothing)
@@ -353,7 +356,7 @@ TEST_F(UndoRecording, UnknownItemOrPropertyRecordsNothing)
     AddUndoProp(3, QStringLiteral("Arc"), true);
     AddUndoProp(0, QStringLiteral("Arc"), true);
     AddUndoProp(1, QStringLiteral("NoSuchField"), true);
-    EXPECT_EQ(UndoList.Count(), 0);
+    EXPECT_EQ(TheAlbum().UndoList.Count(), 0);
 }
 
 } // namespace

@@ -182,16 +182,17 @@ TEST_F(AlbumPropertiesTest, TableOfTheHeader)
 TEST_F(AlbumPropertiesTest, ReadAndWriteTheMainWindowsMembers)
 {
     frmMain& form = Form();
-    EXPECT_TRUE(AlbumProperties::Set(form, u"album_coverNAME", QStringLiteral("Holz")));
-    EXPECT_EQ(form.Album_CoverName, "Holz");
-    EXPECT_TRUE(AlbumProperties::Set(form, u"Album_Header_StretchSmall", 100000)); // clamped to 16 bits
-    EXPECT_EQ(form.Album_Header_StretchSmall, 32767);
-    EXPECT_TRUE(AlbumProperties::Set(form, u"Album_Infinite", true));
-    EXPECT_TRUE(form.Album_Infinite);
-    EXPECT_EQ(std::get<int32_t>(AlbumProperties::Get(form, u"Album_PhotosPerDoublePage")), 4);
-    EXPECT_FALSE(AlbumProperties::Set(form, u"Album_FileName", QStringLiteral("x"))); // not a header property
-    EXPECT_FALSE(AlbumProperties::Set(form, u"Album_PhotosPerSinglePage", QStringLiteral("5")));
-    EXPECT_EQ(form.Album_PhotosPerSinglePage, 3);
+    EXPECT_TRUE(AlbumProperties::Set(form.Album, u"album_coverNAME", QStringLiteral("Holz")));
+    EXPECT_EQ(form.Album.Album_CoverName, "Holz");
+    EXPECT_TRUE(AlbumProperties::Set(form.Album, u"Album_Header_StretchSmall", 100000)); // clamped to 16 bits
+    EXPECT_EQ(form.Album.Album_Header_StretchSmall, 32767);
+    EXPECT_TRUE(AlbumProperties::Set(form.Album, u"Album_Infinite", true));
+    EXPECT_TRUE(form.Album.Album_Infinite);
+    EXPECT_EQ(std::get<int32_t>(AlbumProperties::Get(form.Album, u"Album_PhotosPerDoublePage")), 4);
+    EXPECT_FALSE(
+        AlbumProperties::Set(form.Album, u"Album_FileName", QStringLiteral("x"))); // not a header property
+    EXPECT_FALSE(AlbumProperties::Set(form.Album, u"Album_PhotosPerSinglePage", QStringLiteral("5")));
+    EXPECT_EQ(form.Album.Album_PhotosPerSinglePage, 3);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // forward, the slider's range and selection, and loading a clip that cannot
 // be played.
 #include "VideoClips.h"
+#include "core/AlbumDocument.h"
 #include "core/CPhoto.h"
 #include "core/modKorviUndo.h"
 #include "editing/QzVidView.h"
@@ -27,15 +28,14 @@ protected:
         modKorvi::ProgramFolderOverride = testsupport::ProgramDataDir();
         main_ = &shelltest::LoadMainWindowQuietly();
         main_->BarAnimations = false;
-        auto& photos = modAlsoInViewer::Photos;
+        auto& photos = TheAlbum().Photos;
         photos.resize(1);
         item_ = std::make_shared<CPhoto>();
         item_->ItemType = 1;
         photos.push_back(item_);
-        main_->Album_MarkedPhoto = 1;
-        main_->Album_Changed = false;
-        modKorvi::UndoList.Clear();
-        modKorvi::RedoList.Clear();
+        main_->Album.Album_MarkedPhoto = 1;
+        main_->Album.Album_Changed = false;
+        TheAlbum().ClearUndoHistory();
         host_ = std::make_unique<videotest::Host<QzVidView>>(480, 400);
         V().Frame.Move(0, 0, 480, 400);
         V().StartChanged = [this] { ++startChanged_; };
@@ -119,7 +119,7 @@ TEST_F(VidView, CutButtonsSetAndClearTheCutWithUndo)
     Press("SetStart");
     EXPECT_EQ(Cut(), std::make_pair(100, 0));
     EXPECT_EQ(startChanged_, 1);
-    EXPECT_TRUE(main_->Album_Changed);
+    EXPECT_TRUE(main_->Album.Album_Changed);
     EXPECT_EQ(Selection(), std::make_pair(100, 150));
 
     SlideTo(200);

@@ -11,8 +11,8 @@
 #include "shell/frmMain.h"
 #include "shell/modKorviStart.h"
 #include "support/ButtonClick.h"
-#include "support/ProgramData.h"
 #include "support/EscapeDialogs.h"
+#include "support/ProgramData.h"
 #include "support/Snapshot.h"
 #include "support/TestHome.h"
 #include "support/TextTyping.h"
@@ -79,15 +79,14 @@ protected:
         modKorvi::ProgramFolderOverride = testsupport::ProgramDataDir();
         main_ = &shelltest::LoadMainWindowQuietly();
         home_ = testsupport::HomeDir();
-        M().Album_FileName = home_ + QStringLiteral("/Alben/Urlaub.kvb");
+        M().Album.Album_FileName = home_ + QStringLiteral("/Alben/Urlaub.kvb");
         previous_ = forms::SetDialogHandler(&dialogs_);
     }
     void TearDown() override
     {
         forms::SetDialogHandler(previous_);
         frmAlbSett::ScriptedUser = nullptr;
-        modKorvi::UndoList.Clear();
-        modKorvi::RedoList.Clear();
+        TheAlbum().ClearUndoHistory();
         shelltest::UnloadMainWindowQuietly();
         modKorvi::ProgramFolderOverride.clear();
     }
@@ -96,7 +95,7 @@ protected:
     // Items with these files (and sounds), the first one marked.
     void MakeAlbum(const QStringList& files, const QStringList& sounds = {})
     {
-        auto& photos = modAlsoInViewer::Photos;
+        auto& photos = TheAlbum().Photos;
         photos.resize(1);
         for (qsizetype i = 0; i < files.size(); ++i) {
             auto photo = std::make_shared<CPhoto>();
@@ -112,7 +111,7 @@ protected:
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
-    static CPhoto& P(int i) { return *modAlsoInViewer::Photos[size_t(i)]; }
+    static CPhoto& P(int i) { return *TheAlbum().Photos[size_t(i)]; }
 
     // Opens the dialog and lets `user` work it.
     void Settings(const std::function<void(frmAlbSett&)>& user)
@@ -147,11 +146,11 @@ TEST_F(AlbumSettings, ShowsTheAlbumsValues)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.defPath.toStdString());
-        M().Album_DefPath = c.defPath;
-        M().Album_MediumDescription = QStringLiteral("Karte aus der Kamera");
-        M().Album_PhotosPerSinglePage = 4;
-        M().Album_PhotosPerDoublePage = 2;
-        M().Album_Infinite = true;
+        M().Album.Album_DefPath = c.defPath;
+        M().Album.Album_MediumDescription = QStringLiteral("Karte aus der Kamera");
+        M().Album.Album_PhotosPerSinglePage = 4;
+        M().Album.Album_PhotosPerDoublePage = 2;
+        M().Album.Album_Infinite = true;
         Settings([&](frmAlbSett& d) {
             EXPECT_EQ(d.Option1.Value(), c.option1);
             EXPECT_EQ(d.Option2.Value(), c.option2);
@@ -167,10 +166,10 @@ TEST_F(AlbumSettings, ShowsTheAlbumsValues)
             }
             testsupport::ClickButton(d.cmdCancel);
         });
-        EXPECT_EQ(M().Album_DefPath, c.defPath) << "Abbrechen changes nothing";
-        EXPECT_TRUE(M().Album_Infinite);
+        EXPECT_EQ(M().Album.Album_DefPath, c.defPath) << "Abbrechen changes nothing";
+        EXPECT_TRUE(M().Album.Album_Infinite);
     }
-    EXPECT_EQ(modKorvi::UndoList.Count(), 0);
+    EXPECT_EQ(TheAlbum().UndoList.Count(), 0);
 }
 
 TEST_F(AlbumSettings, OkWritesEveryValueAsOneUndoStep)
@@ -179,12 +178,12 @@ TEST_F(AlbumSettings, OkWritesEveryValueAsOneUndoStep)
     const QString newFolder = home_ + QStringLiteral("/Bilder");
     MakeAlbum({oldFolder + QStringLiteral("Urlaub/1.jpg")});
     Touch(newFolder + QStringLiteral("/Urlaub/1.jpg"));
-    M().Album_DefPath = oldFolder;
-    M().Album_PhotosPerSinglePage = 1;
-    M().Album_PhotosPerDoublePage = 6;
-    M().Album_Infinite = false;
-    M().Album_MediumDescription.clear();
-    M().Album_Changed = false;
+    M().Album.Album_DefPath = oldFolder;
+    M().Album.Album_PhotosPerSinglePage = 1;
+    M().Album.Album_PhotosPerDoublePage = 6;
+    M().Album.Album_Infinite = false;
+    M().Album.Album_MediumDescription.clear();
+    M().Album.Album_Changed = false;
     dialogs_.answer = newFolder;
     Settings([&](frmAlbSett& d) {
         Pick(d.cmbSinglePhotos, 0);
@@ -196,22 +195,23 @@ TEST_F(AlbumSettings, OkWritesEveryValueAsOneUndoStep)
         testsupport::ClickButton(d.cmdOK);
     });
     EXPECT_EQ(dialogs_.titles,
-              QStringList{QStringLiteral("Bitte wählen Sie den Ordner aus, der als Standard-Photoquelle dienen soll")});
-    EXPECT_EQ(M().Album_DefPath, newFolder);
-    EXPECT_EQ(M().Album_PhotosPerSinglePage, 1);
-    EXPECT_EQ(M().Album_PhotosPerDoublePage, 2);
-    EXPECT_TRUE(M().Album_Infinite);
-    EXPECT_EQ(M().Album_MediumDescription, QStringLiteral("Urlaub 2004"));
+              QStringList{QStringLiteral(
+                  "Bitte wählen Sie den Ordner aus, der als Standard-Photoquelle dienen soll")});
+    EXPECT_EQ(M().Album.Album_DefPath, newFolder);
+    EXPECT_EQ(M().Album.Album_PhotosPerSinglePage, 1);
+    EXPECT_EQ(M().Album.Album_PhotosPerDoublePage, 2);
+    EXPECT_TRUE(M().Album.Album_Infinite);
+    EXPECT_EQ(M().Album.Album_MediumDescription, QStringLiteral("Urlaub 2004"));
     EXPECT_EQ(P(1).FileName(), newFolder + QStringLiteral("/Urlaub/1.jpg"));
-    EXPECT_TRUE(M().Album_Changed);
-    ASSERT_EQ(modKorvi::UndoList.Count(), 1);
+    EXPECT_TRUE(M().Album.Album_Changed);
+    ASSERT_EQ(TheAlbum().UndoList.Count(), 1);
 
     modKorvi::UndoRedo(true);
-    EXPECT_EQ(M().Album_DefPath, oldFolder);
-    EXPECT_EQ(M().Album_PhotosPerSinglePage, 1);
-    EXPECT_EQ(M().Album_PhotosPerDoublePage, 6);
-    EXPECT_FALSE(M().Album_Infinite);
-    EXPECT_EQ(M().Album_MediumDescription, QString());
+    EXPECT_EQ(M().Album.Album_DefPath, oldFolder);
+    EXPECT_EQ(M().Album.Album_PhotosPerSinglePage, 1);
+    EXPECT_EQ(M().Album.Album_PhotosPerDoublePage, 6);
+    EXPECT_FALSE(M().Album.Album_Infinite);
+    EXPECT_EQ(M().Album.Album_MediumDescription, QString());
     EXPECT_EQ(P(1).FileName(), oldFolder + QStringLiteral("Urlaub/1.jpg"));
 }
 
@@ -246,32 +246,33 @@ TEST_F(AlbumSettings, TheChosenOptionDecidesTheSource)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        M().Album_DefPath = c.before;
-        modKorvi::UndoList.Clear();
+        M().Album.Album_DefPath = c.before;
+        TheAlbum().UndoList.Clear();
         Settings([&](frmAlbSett& d) {
             c.user(d);
             testsupport::ClickButton(d.cmdOK);
         });
-        EXPECT_EQ(M().Album_DefPath, c.stored);
-        EXPECT_EQ(modKorvi::UndoList.Count(), 1) << "OK always records a step";
+        EXPECT_EQ(M().Album.Album_DefPath, c.stored);
+        EXPECT_EQ(TheAlbum().UndoList.Count(), 1) << "OK always records a step";
     }
 }
 
 TEST_F(AlbumSettings, AutomaticProposesWithoutChangingTheAlbum)
 {
     const QString card = home_ + QStringLiteral("/Karte/DCIM");
-    MakeAlbum({card + QStringLiteral("/1.jpg"), card + QStringLiteral("/2.jpg"), QStringLiteral("/srv/x.jpg")});
-    M().Album_DefPath.clear();
-    M().Album_Changed = false;
+    MakeAlbum(
+        {card + QStringLiteral("/1.jpg"), card + QStringLiteral("/2.jpg"), QStringLiteral("/srv/x.jpg")});
+    M().Album.Album_DefPath.clear();
+    M().Album.Album_Changed = false;
     Settings([&](frmAlbSett& d) {
         testsupport::ClickButton(d.btnAuto);
         EXPECT_TRUE(d.Option2.Value());
         EXPECT_EQ(d.Text1.Text(), card);
-        EXPECT_EQ(M().Album_DefPath, QString());
-        EXPECT_FALSE(M().Album_Changed);
+        EXPECT_EQ(M().Album.Album_DefPath, QString());
+        EXPECT_FALSE(M().Album.Album_Changed);
         testsupport::ClickButton(d.cmdCancel);
     });
-    EXPECT_EQ(modKorvi::UndoList.Count(), 0);
+    EXPECT_EQ(TheAlbum().UndoList.Count(), 0);
 
     // No folder shared by more than half of the items: nothing is proposed.
     MakeAlbum({home_ + QStringLiteral("/a/1.jpg"), QStringLiteral("/srv/b/2.jpg")});
@@ -279,7 +280,7 @@ TEST_F(AlbumSettings, AutomaticProposesWithoutChangingTheAlbum)
         testsupport::ClickButton(d.btnAuto);
         EXPECT_FALSE(d.Option1.Value());
         EXPECT_FALSE(d.Option2.Value());
-        EXPECT_FALSE(M().Album_Changed);
+        EXPECT_FALSE(M().Album.Album_Changed);
         testsupport::ClickButton(d.cmdCancel);
     });
 }
@@ -325,7 +326,7 @@ TEST(NewDefaultFolder, MovesOnlyFilesInsideTheOldFolderWhereThatIsPlausible)
          to + QStringLiteral("/musik.mp3")},
         {QString(), QString(), QString(), QString()}, // an empty page
     };
-    auto& photos = modAlsoInViewer::Photos;
+    auto& photos = TheAlbum().Photos;
     photos.resize(1);
     for (const Item& item : items) {
         auto photo = std::make_shared<CPhoto>();
@@ -334,8 +335,8 @@ TEST(NewDefaultFolder, MovesOnlyFilesInsideTheOldFolderWhereThatIsPlausible)
         photo->ThumbNailIndex = 7;
         photos.push_back(photo);
     }
-    main.Album_DefPath = from + QLatin1Char('/');
-    main.Album_MarkedPhoto = 1;
+    main.Album.Album_DefPath = from + QLatin1Char('/');
+    main.Album.Album_MarkedPhoto = 1;
     main.ChangeDefPath(to);
     EXPECT_EQ(main.txtPhotoFile.Text(), items[0].movedFile) << "the panel shows the current item's new path";
     for (size_t i = 0; i < std::size(items); ++i) {
@@ -344,21 +345,20 @@ TEST(NewDefaultFolder, MovesOnlyFilesInsideTheOldFolderWhereThatIsPlausible)
         EXPECT_EQ(photos[i + 1]->SoundFile, items[i].movedSound);
         EXPECT_EQ(photos[i + 1]->ThumbNailIndex, items[i].movedFile == items[i].file ? 7 : 0);
     }
-    ASSERT_EQ(modKorvi::UndoList.Count(), 1);
+    ASSERT_EQ(TheAlbum().UndoList.Count(), 1);
     modKorvi::UndoRedo(true);
-    EXPECT_EQ(main.Album_DefPath, from + QLatin1Char('/'));
+    EXPECT_EQ(main.Album.Album_DefPath, from + QLatin1Char('/'));
     for (size_t i = 0; i < std::size(items); ++i) {
         EXPECT_EQ(photos[i + 1]->FileName(), items[i].file);
         EXPECT_EQ(photos[i + 1]->SoundFile, items[i].sound);
     }
 
     // With no old folder, only the folder is set.
-    main.Album_DefPath.clear();
+    main.Album.Album_DefPath.clear();
     main.ChangeDefPath(to);
-    EXPECT_EQ(main.Album_DefPath, to);
+    EXPECT_EQ(main.Album.Album_DefPath, to);
     EXPECT_EQ(photos[1]->FileName(), items[0].file);
-    modKorvi::UndoList.Clear();
-    modKorvi::RedoList.Clear();
+    TheAlbum().ClearUndoHistory();
     shelltest::UnloadMainWindowQuietly();
 }
 

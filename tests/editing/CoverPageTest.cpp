@@ -2,8 +2,9 @@
 // the cover, the click areas of title and subtitle over the texts drawn, the
 // title and subtitle typed in place with one undo step per run of typing, the
 // design list with its undo, and the preview's icon bar.
-#include "editing/PhotosPageFixture.h"
+#include "core/AlbumDocument.h"
 #include "core/modAlsoInViewer.h"
+#include "editing/PhotosPageFixture.h"
 #include "platform/sys/Convert.h"
 #include "shell/modKorviStart.h"
 #include "show/modPageView.h"
@@ -70,15 +71,15 @@ protected:
         modPageView::PageViewSkin = testsupport::FlatPageViewSkin();
         M().FillCoverList();
         MakeAlbum(QString());
-        M().Album_Header_Caption = QStringLiteral("Sommer");
-        M().Album_Header_Comment = QStringLiteral("Am Meer|2024");
-        M().Album_CoverName = QStringLiteral("Flat");
-        M().Album_ShowMode = 2;
+        M().Album.Album_Header_Caption = QStringLiteral("Sommer");
+        M().Album.Album_Header_Comment = QStringLiteral("Am Meer|2024");
+        M().Album.Album_CoverName = QStringLiteral("Flat");
+        M().Album.Album_ShowMode = 2;
         M().SetRegisterPage(0);
         M().SelectCoverDesign();
         M().SetAlbumLabels();
         M().LoadCover();
-        M().Album_Changed = false;
+        M().Album.Album_Changed = false;
         forms::DoEvents();
     }
     void TearDown() override
@@ -149,7 +150,7 @@ class CoverPreviewModes : public CoverPage, public ::testing::WithParamInterface
 TEST_P(CoverPreviewModes, CoverFrameAndClickAreasFollowTheShowMode)
 {
     const ModeCase c = GetParam();
-    M().Album_ShowMode = c.mode;
+    M().Album.Album_ShowMode = c.mode;
     M().picCoverPreview_Resize();
     ASSERT_GT(W(), 300);
     ASSERT_GT(H(), 300);
@@ -213,7 +214,7 @@ TEST_P(CoverPreviewModes, CoverFrameAndClickAreasFollowTheShowMode)
     EXPECT_EQ(Rect(M().txtCover), subtitle);
     EXPECT_EQ(M().txtCover.Text(), QStringLiteral("Am Meer\r\n2024"));
     EXPECT_TRUE(M().tmrCoverTurningLine.Enabled());
-    EXPECT_EQ(modKorvi::UndoList.Count(), 0) << "opening the box records nothing";
+    EXPECT_EQ(TheAlbum().UndoList.Count(), 0) << "opening the box records nothing";
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, CoverPreviewModes,
@@ -241,8 +242,8 @@ TEST_F(CoverPage, SizesAtAndBelowTheLimits)
 
 TEST_F(CoverPage, EmptyTextsShowWhatToClickButStayEmpty)
 {
-    M().Album_Header_Caption.clear();
-    M().Album_Header_Comment.clear();
+    M().Album.Album_Header_Caption.clear();
+    M().Album.Album_Header_Comment.clear();
     M().SetAlbumLabels();
     M().LoadCover();
     EXPECT_GT(Count(TextColour, Rect(M().lblCoverTitle)).first, 50) << "the title's placeholder";
@@ -252,14 +253,14 @@ TEST_F(CoverPage, EmptyTextsShowWhatToClickButStayEmpty)
     ClickTitle();
     EXPECT_EQ(M().txtCover.Text(), QString()) << "the placeholder is never offered for editing";
     LeaveBox();
-    EXPECT_TRUE(M().Album_Header_Caption.isEmpty());
-    EXPECT_EQ(modKorvi::UndoList.Count(), 0);
-    EXPECT_FALSE(M().Album_Changed);
+    EXPECT_TRUE(M().Album.Album_Header_Caption.isEmpty());
+    EXPECT_EQ(TheAlbum().UndoList.Count(), 0);
+    EXPECT_FALSE(M().Album.Album_Changed);
 }
 
 TEST_F(CoverPage, BarInTitleStaysAndBarInSubtitleBreaksTheLine)
 {
-    M().Album_Header_Caption = QStringLiteral("A|B");
+    M().Album.Album_Header_Caption = QStringLiteral("A|B");
     M().SetAlbumLabels();
     EXPECT_EQ(M().lblAlbumComment.Caption(), QStringLiteral("Am Meer\r\n2024"));
     EXPECT_EQ(M().lblAlbumCaption.Caption(), QStringLiteral("A|B"));
@@ -274,52 +275,52 @@ TEST_F(CoverPage, TypingIsOneUndoStepPerRunAndField)
     // A word typed letter by letter over the selected title: one step.
     ClickTitle();
     testsupport::TypeText(M().txtCover, QStringLiteral("Herbst"));
-    EXPECT_EQ(M().Album_Header_Caption, QStringLiteral("Herbst"));
+    EXPECT_EQ(M().Album.Album_Header_Caption, QStringLiteral("Herbst"));
     EXPECT_EQ(M().lblAlbumCaption.Caption(), QStringLiteral("Herbst")) << "the view page follows each key";
-    EXPECT_TRUE(M().Album_Changed);
-    ASSERT_EQ(modKorvi::UndoList.Count(), 1);
+    EXPECT_TRUE(M().Album.Album_Changed);
+    ASSERT_EQ(TheAlbum().UndoList.Count(), 1);
     // Leaving and coming back joins the same step.
     LeaveBox();
     EXPECT_FALSE(M().txtCover.Visible());
     EXPECT_FALSE(M().tmrCoverTurningLine.Enabled());
     ClickTitle();
     testsupport::TypeText(M().txtCover, QStringLiteral("Winter"));
-    EXPECT_EQ(modKorvi::UndoList.Count(), 1);
+    EXPECT_EQ(TheAlbum().UndoList.Count(), 1);
     // The subtitle is a step of its own; Enter breaks its line, a typed bar is refused.
     ClickSubtitle();
     testsupport::TypeText(M().txtCover, QStringLiteral("Schnee\nund|Eis"));
-    EXPECT_EQ(M().Album_Header_Comment, QStringLiteral("Schnee|undEis"));
-    EXPECT_EQ(modKorvi::UndoList.Count(), 2);
+    EXPECT_EQ(M().Album.Album_Header_Comment, QStringLiteral("Schnee|undEis"));
+    EXPECT_EQ(TheAlbum().UndoList.Count(), 2);
     LeaveBox();
 
     // One undo each: the subtitle, then the title from before the first run.
     Undo();
-    EXPECT_EQ(M().Album_Header_Comment, QStringLiteral("Am Meer|2024"));
+    EXPECT_EQ(M().Album.Album_Header_Comment, QStringLiteral("Am Meer|2024"));
     Undo();
-    EXPECT_EQ(M().Album_Header_Caption, QStringLiteral("Sommer"));
+    EXPECT_EQ(M().Album.Album_Header_Caption, QStringLiteral("Sommer"));
     EXPECT_EQ(M().lblAlbumCaption.Caption(), QStringLiteral("Sommer"));
-    EXPECT_EQ(modKorvi::RedoList.Count(), 2);
+    EXPECT_EQ(TheAlbum().RedoList.Count(), 2);
     // After an undo the next keystroke is a new step and the redo list is emptied.
     ClickTitle();
     testsupport::TypeText(M().txtCover, QStringLiteral("X"));
-    EXPECT_EQ(modKorvi::UndoList.Count(), 1);
-    EXPECT_EQ(modKorvi::RedoList.Count(), 0);
+    EXPECT_EQ(TheAlbum().UndoList.Count(), 1);
+    EXPECT_EQ(TheAlbum().RedoList.Count(), 0);
 }
 
 TEST_F(CoverPage, TitleStaysOneLine)
 {
     ClickTitle();
     testsupport::TypeText(M().txtCover, QStringLiteral("Ein\nTitel"));
-    EXPECT_EQ(M().Album_Header_Caption, QStringLiteral("EinTitel")) << "Enter is refused";
+    EXPECT_EQ(M().Album.Album_Header_Caption, QStringLiteral("EinTitel")) << "Enter is refused";
     // Two pasted lines become one.
     QGuiApplication::clipboard()->setText(QStringLiteral("Zeile eins\nZeile zwei"));
     QKeyEvent all(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier);
     QApplication::sendEvent(M().txtCover.Widget(), &all);
     QKeyEvent paste(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
     QApplication::sendEvent(M().txtCover.Widget(), &paste);
-    EXPECT_EQ(M().Album_Header_Caption, QStringLiteral("Zeile einsZeile zwei"));
+    EXPECT_EQ(M().Album.Album_Header_Caption, QStringLiteral("Zeile einsZeile zwei"));
     EXPECT_EQ(M().txtCover.Text(), QStringLiteral("Zeile einsZeile zwei"));
-    EXPECT_EQ(modKorvi::UndoList.Count(), 1);
+    EXPECT_EQ(TheAlbum().UndoList.Count(), 1);
 }
 
 TEST_F(CoverPage, UndoWhileTheBoxIsOpenShowsTheTextAndRecordsNothing)
@@ -329,10 +330,10 @@ TEST_F(CoverPage, UndoWhileTheBoxIsOpenShowsTheTextAndRecordsNothing)
     Undo();
     ASSERT_TRUE(M().txtCover.Visible());
     EXPECT_EQ(M().txtCover.Text(), QStringLiteral("Sommer"));
-    EXPECT_EQ(modKorvi::UndoList.Count(), 0);
-    EXPECT_EQ(modKorvi::RedoList.Count(), 1);
+    EXPECT_EQ(TheAlbum().UndoList.Count(), 0);
+    EXPECT_EQ(TheAlbum().RedoList.Count(), 1);
     Redo();
-    EXPECT_EQ(M().Album_Header_Caption, QStringLiteral("Neu"));
+    EXPECT_EQ(M().Album.Album_Header_Caption, QStringLiteral("Neu"));
 }
 
 // The box writes each line where the preview draws it: centred.
@@ -398,25 +399,25 @@ TEST_F(CoverPage, ChoosingADesignIsOneUndoStep)
 {
     EXPECT_EQ(ChosenDesign(), QStringLiteral("Flach"));
     ChooseDesign(QStringLiteral("Oliv"));
-    EXPECT_EQ(M().Album_CoverName, QStringLiteral("Oliv"));
-    EXPECT_TRUE(M().Album_Changed);
+    EXPECT_EQ(M().Album.Album_CoverName, QStringLiteral("Oliv"));
+    EXPECT_TRUE(M().Album.Album_Changed);
     const QRect title = Rect(M().lblCoverTitle);
     EXPECT_EQ(Pixel(title.center().x(), title.top() - 3), OtherColour);
-    ASSERT_EQ(modKorvi::UndoList.Count(), 1);
+    ASSERT_EQ(TheAlbum().UndoList.Count(), 1);
 
     Undo();
-    EXPECT_EQ(M().Album_CoverName, QStringLiteral("Flat"));
+    EXPECT_EQ(M().Album.Album_CoverName, QStringLiteral("Flat"));
     EXPECT_EQ(ChosenDesign(), QStringLiteral("Flach")) << "the list follows the undo";
-    EXPECT_EQ(modKorvi::UndoList.Count(), 0) << "selecting the entry records nothing";
+    EXPECT_EQ(TheAlbum().UndoList.Count(), 0) << "selecting the entry records nothing";
     EXPECT_EQ(Pixel(Rect(M().lblCoverTitle).center().x(), Rect(M().lblCoverTitle).top() - 3), CoverColour);
 
     // A design name without an entry: no entry chosen, "Default" drawn.
-    M().Album_CoverName = QStringLiteral("Verschwunden");
+    M().Album.Album_CoverName = QStringLiteral("Verschwunden");
     M().ReloadTitlePage();
     EXPECT_EQ(M().lstDesign.ListIndex(), -1);
     ASSERT_NE(M().AlbumCover, nullptr);
     EXPECT_EQ(M().AlbumCover->Caption, QStringLiteral("Standard"));
-    EXPECT_EQ(M().Album_CoverName, QStringLiteral("Verschwunden"));
+    EXPECT_EQ(M().Album.Album_CoverName, QStringLiteral("Verschwunden"));
 }
 
 // ---------------------------------------------------------------- the preview's icon bar
@@ -431,7 +432,7 @@ TEST_F(CoverPage, IconBarSwitchesTheShowMode)
     // Faded out, a click on the place of the one-page icon still counts.
     ASSERT_FALSE(M().picEditOSD.Visible());
     Click(iconMiddle(3));
-    EXPECT_EQ(M().Album_ShowMode, 3);
+    EXPECT_EQ(M().Album.Album_ShowMode, 3);
     EXPECT_EQ(Pixel(50, H() / 2), Texture);
     EXPECT_EQ(Pixel(117, H() / 2), FrameColour) << "the one-page frame from 115";
 
@@ -440,14 +441,14 @@ TEST_F(CoverPage, IconBarSwitchesTheShowMode)
         testsupport::MouseAt(Preview(), QEvent::MouseMove, iconMiddle(1));
     ASSERT_TRUE(M().picEditOSD.Visible());
     Click(iconMiddle(1));
-    EXPECT_EQ(M().Album_ShowMode, 1);
+    EXPECT_EQ(M().Album.Album_ShowMode, 1);
     EXPECT_EQ(Pixel(50, H() / 2), CoverColour);
 
     // The mode already chosen changes nothing: the preview is not drawn again.
     QPainter(const_cast<QImage*>(&Preview().Surface())).fillRect(QRect(50, H() / 2, 1, 1), Qt::yellow);
     Click(iconMiddle(1));
     EXPECT_EQ(Pixel(50, H() / 2), 0xFFFFFF00u);
-    EXPECT_EQ(M().Album_ShowMode, 1);
+    EXPECT_EQ(M().Album.Album_ShowMode, 1);
 }
 
 // ---------------------------------------------------------------- screenshots of the real designs
@@ -468,11 +469,11 @@ TEST(CoverPageSnapshot, EachDesign)
     editingtest::WritePhoto(folder + QStringLiteral("/strand.jpg"), 800, 600);
     auto photo = std::make_shared<CPhoto>();
     photo->SetFileName(folder + QStringLiteral("/strand.jpg"));
-    modAlsoInViewer::Photos.resize(1);
-    modAlsoInViewer::Photos.push_back(photo);
-    main.Album_FileName = testsupport::HomeDir() + QStringLiteral("/Alben/Urlaub.kvb");
-    main.Album_Header_Caption = QStringLiteral("Sommerurlaub");
-    main.Album_Header_Comment = QStringLiteral("Italien|August 2024");
+    TheAlbum().Photos.resize(1);
+    TheAlbum().Photos.push_back(photo);
+    main.Album.Album_FileName = testsupport::HomeDir() + QStringLiteral("/Alben/Urlaub.kvb");
+    main.Album.Album_Header_Caption = QStringLiteral("Sommerurlaub");
+    main.Album.Album_Header_Comment = QStringLiteral("Italien|August 2024");
     main.Move(0, 0, 1024, 768);
     main.Show();
     main.EditMode = true;
@@ -482,7 +483,7 @@ TEST(CoverPageSnapshot, EachDesign)
     main.ChangeShowMode(2);
     for (int i = 0; i < main.lstDesign.ListCount(); ++i) {
         const QString design = main.CoverDesignNames[size_t(main.lstDesign.ItemData(i))];
-        main.Album_CoverName = design;
+        main.Album.Album_CoverName = design;
         main.ReloadTitlePage();
         forms::DoEvents();
         ASSERT_NE(main.AlbumCover, nullptr);
@@ -490,7 +491,7 @@ TEST(CoverPageSnapshot, EachDesign)
         testsupport::SaveSnapshot(main.Grab(), QStringLiteral("cover-page-") + design.toLower());
     }
     // Modes 1 and 3 of "Default", and its title being typed with the icon bar raised.
-    main.Album_CoverName = QStringLiteral("Default");
+    main.Album.Album_CoverName = QStringLiteral("Default");
     main.ReloadTitlePage();
     for (int32_t mode : {1, 3}) {
         main.ChangeShowMode(mode);
@@ -504,8 +505,8 @@ TEST(CoverPageSnapshot, EachDesign)
     forms::DoEvents();
     EXPECT_TRUE(main.picEditOSD.Visible()) << "the icon bar raised";
     testsupport::SaveSnapshot(main.Grab(), QStringLiteral("cover-page-editing"));
-    main.Album_Changed = false;
-    modAlsoInViewer::Photos.resize(1);
+    main.Album.Album_Changed = false;
+    TheAlbum().Photos.resize(1);
     shelltest::UnloadMainWindowQuietly();
     modPageView::PageViewSkin.reset();
     modKorvi::ProgramFolderOverride.clear();

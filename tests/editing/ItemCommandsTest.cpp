@@ -27,8 +27,7 @@ protected:
     void TearDown() override
     {
         forms::SetDialogHandler(previous_);
-        modKorvi::UndoList.Clear();
-        modKorvi::RedoList.Clear();
+        TheAlbum().ClearUndoHistory();
         shelltest::UnloadMainWindowQuietly();
     }
     frmMain& M() { return *main_; }
@@ -37,7 +36,7 @@ protected:
     // n photos "1.jpg" ... with item `current` current (0: none).
     void MakeAlbum(int n, int current)
     {
-        auto& photos = modAlsoInViewer::Photos;
+        auto& photos = TheAlbum().Photos;
         photos.resize(1);
         for (int i = 1; i <= n; ++i) {
             auto photo = std::make_shared<CPhoto>();
@@ -45,20 +44,20 @@ protected:
             photo->ThumbNailIndex = i;
             photos.push_back(photo);
         }
-        M().Album_MarkedPhoto = current;
+        M().Album.Album_MarkedPhoto = current;
         if (current > 0)
             photos[size_t(current)]->Selected = true;
-        M().Album_CoverName = QStringLiteral("LederBlau");
-        modKorvi::UndoList.Clear();
+        M().Album.Album_CoverName = QStringLiteral("LederBlau");
+        TheAlbum().UndoList.Clear();
     }
     static QStringList Files()
     {
         QStringList files;
-        for (int i = 1; i <= modAlsoInViewer::PhotosUpperBound(); ++i)
-            files << modAlsoInViewer::Photos[size_t(i)]->FileName();
+        for (int i = 1; i <= TheAlbum().PhotosUpperBound(); ++i)
+            files << TheAlbum().Photos[size_t(i)]->FileName();
         return files;
     }
-    static CPhoto& P(int i) { return *modAlsoInViewer::Photos[size_t(i)]; }
+    static CPhoto& P(int i) { return *TheAlbum().Photos[size_t(i)]; }
 
     frmMain* main_ = nullptr;
     testsupport::ScriptedAnswers dialogs_;
@@ -89,8 +88,8 @@ TEST_F(ItemCommands, PagesAndCopiesGoWhereTheUserExpectsAndUndoTakesThemBack)
         MakeAlbum(c.items, c.current);
         const QStringList before = Files();
         (Menus().*c.menu).Click();
-        ASSERT_EQ(modAlsoInViewer::PhotosUpperBound(), c.items + 1);
-        EXPECT_EQ(M().Album_MarkedPhoto, c.currentAfter);
+        ASSERT_EQ(TheAlbum().PhotosUpperBound(), c.items + 1);
+        EXPECT_EQ(M().Album.Album_MarkedPhoto, c.currentAfter);
         CPhoto& added = P(c.at);
         EXPECT_EQ(added.Caption, c.caption);
         EXPECT_EQ(added.Comment, c.comment);
@@ -103,16 +102,16 @@ TEST_F(ItemCommands, PagesAndCopiesGoWhereTheUserExpectsAndUndoTakesThemBack)
         } else {
             EXPECT_EQ(added.FileName(), QString());
         }
-        EXPECT_TRUE(M().Album_Changed);
-        ASSERT_EQ(modKorvi::UndoList.Count(), 1);
+        EXPECT_TRUE(M().Album.Album_Changed);
+        ASSERT_EQ(TheAlbum().UndoList.Count(), 1);
         modKorvi::UndoRedo(true);
         EXPECT_EQ(Files(), before);
     }
     // Without a current item there is nothing to copy.
     MakeAlbum(3, 0);
     Menus().mnuDuplicatePhoto.Click();
-    EXPECT_EQ(modAlsoInViewer::PhotosUpperBound(), 3);
-    EXPECT_EQ(modKorvi::UndoList.Count(), 0);
+    EXPECT_EQ(TheAlbum().PhotosUpperBound(), 3);
+    EXPECT_EQ(TheAlbum().UndoList.Count(), 0);
 }
 
 TEST_F(ItemCommands, ThePhotoAsCoverGoesFirstOnceAndCanBeChangedAndUndone)
@@ -120,33 +119,33 @@ TEST_F(ItemCommands, ThePhotoAsCoverGoesFirstOnceAndCanBeChangedAndUndone)
     MakeAlbum(4, 3);
     const CPhoto* third = &P(3);
     Menus().mnuPhotoUseAsTitle.Click();
-    ASSERT_EQ(modAlsoInViewer::PhotosUpperBound(), 5);
+    ASSERT_EQ(TheAlbum().PhotosUpperBound(), 5);
     EXPECT_EQ(P(1).FileName(), QStringLiteral("/bilder/3.jpg"));
     EXPECT_EQ(P(1).Caption, QStringLiteral("Deckblattbild"));
     EXPECT_TRUE(P(1).HideInShow);
     EXPECT_TRUE(P(1).Comment.startsWith(QStringLiteral("Dieses Photo wurde für das Deckblatt")));
-    EXPECT_EQ(&P(M().Album_MarkedPhoto), third) << "the current item is still the same photo";
-    EXPECT_EQ(M().Album_CoverName, QStringLiteral("FirstWhite"));
+    EXPECT_EQ(&P(M().Album.Album_MarkedPhoto), third) << "the current item is still the same photo";
+    EXPECT_EQ(M().Album.Album_CoverName, QStringLiteral("FirstWhite"));
     EXPECT_EQ(M().CurrentRegisterPage, 0) << "the cover page shows";
 
     // A second photo: the cover item keeps its place and takes the new file.
-    M().Album_MarkedPhoto = 5;
+    M().Album.Album_MarkedPhoto = 5;
     Menus().mnuPhotoUseAsTitle.Click();
-    EXPECT_EQ(modAlsoInViewer::PhotosUpperBound(), 5);
+    EXPECT_EQ(TheAlbum().PhotosUpperBound(), 5);
     EXPECT_EQ(P(1).FileName(), QStringLiteral("/bilder/4.jpg"));
-    ASSERT_EQ(modKorvi::UndoList.Count(), 2);
+    ASSERT_EQ(TheAlbum().UndoList.Count(), 2);
     modKorvi::UndoRedo(true);
     EXPECT_EQ(P(1).FileName(), QStringLiteral("/bilder/3.jpg")) << "the first cover photo comes back";
     modKorvi::UndoRedo(true);
     EXPECT_EQ(Files(), (QStringList{"/bilder/1.jpg", "/bilder/2.jpg", "/bilder/3.jpg", "/bilder/4.jpg"}));
-    EXPECT_EQ(M().Album_CoverName, QStringLiteral("LederBlau"));
+    EXPECT_EQ(M().Album.Album_CoverName, QStringLiteral("LederBlau"));
 
     // The first photo as cover: no copy, only the design.
     MakeAlbum(2, 1);
     Menus().mnuPhotoUseAsTitle.Click();
-    EXPECT_EQ(modAlsoInViewer::PhotosUpperBound(), 2);
-    EXPECT_EQ(M().Album_CoverName, QStringLiteral("FirstWhite"));
-    EXPECT_EQ(modKorvi::UndoList.Count(), 1);
+    EXPECT_EQ(TheAlbum().PhotosUpperBound(), 2);
+    EXPECT_EQ(M().Album.Album_CoverName, QStringLiteral("FirstWhite"));
+    EXPECT_EQ(TheAlbum().UndoList.Count(), 1);
 }
 
 TEST_F(ItemCommands, ThePhotoAsWelcomeBackgroundIsAskedForAndStored)
@@ -177,7 +176,7 @@ TEST_F(ItemCommands, ThePhotoAsWelcomeBackgroundIsAskedForAndStored)
         if (c.prompts == 2) {
             EXPECT_TRUE(dialogs_.prompts[1].startsWith(QLatin1String("Die erweiterte Willkommensseite")));
         }
-        EXPECT_EQ(modKorvi::UndoList.Count(), 0) << "nothing of the album changes";
+        EXPECT_EQ(TheAlbum().UndoList.Count(), 0) << "nothing of the album changes";
     }
 }
 

@@ -124,7 +124,8 @@ void WriteCameraPhoto(const QString& path, int w, int h)
     icc.append(4, '\0'); // no tags
     const QByteArray xmp =
         QByteArray("http://ns.adobe.com/xap/1.0/\0", 29) +
-        "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">"
+        "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF "
+        "xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">"
         "<rdf:Description rdf:about=\"\" xmlns:tiff=\"http://ns.adobe.com/tiff/1.0/\" "
         "xmlns:xmp=\"http://ns.adobe.com/xap/1.0/\" tiff:Orientation=\"6\" xmp:Rating=\"4\"/>"
         "</rdf:RDF></x:xmpmeta>";
@@ -188,9 +189,8 @@ protected:
     {
         PhotosPage::MakeAlbum(kinds);
         WaitForThumbnails();
-        M().Album_Changed = false;
-        modKorvi::UndoList.Clear();
-        modKorvi::RedoList.Clear();
+        M().Album.Album_Changed = false;
+        TheAlbum().ClearUndoHistory();
     }
 
     void ClickLeftBar(const char* action)
@@ -270,7 +270,7 @@ protected:
     QStringList Files()
     {
         QStringList files;
-        for (int i = 1; i <= modAlsoInViewer::PhotosUpperBound(); ++i)
+        for (int i = 1; i <= TheAlbum().PhotosUpperBound(); ++i)
             files << P(i).FileName();
         return files;
     }
@@ -285,7 +285,7 @@ protected:
         return reader.Photos;
     }
 
-    QString PhotosFolder() { return M().GetAlbumPhotosPath(M().Album_FileName); }
+    QString PhotosFolder() { return M().Album.GetAlbumPhotosPath(M().Album.Album_FileName); }
 
     forms::ScriptedDialogs dialogs_;
     forms::DialogHandler* previous_ = nullptr;
@@ -327,8 +327,8 @@ TEST_F(PhotoCommands, TurningOnePhotoAddsTheDialogsTurnWithOneUndoStep)
         EXPECT_EQ(turnLabel_, QStringLiteral("Verwenden Sie die folgenden Schaltflächen, um das Photo zu drehen:"));
         EXPECT_EQ(P(2).Arc, c.arcAfter);
         EXPECT_EQ(P(1).Arc, 0);
-        EXPECT_EQ(modKorvi::UndoList.Count(), c.recorded ? 1 : 0);
-        EXPECT_EQ(M().Album_Changed, c.recorded);
+        EXPECT_EQ(TheAlbum().UndoList.Count(), c.recorded ? 1 : 0);
+        EXPECT_EQ(M().Album.Album_Changed, c.recorded);
         const int turn = ((c.arcAfter - c.arcBefore) % 360 + 360) % 360;
         EXPECT_EQ(Cell(2), before.transformed(QTransform().rotate(turn))) << "the cell turned in place";
         if (c.recorded) {
@@ -362,8 +362,8 @@ TEST_F(PhotoCommands, TurningSeveralPhotosFromTheMenuIsOneUndoStep)
     EXPECT_EQ(Cell(1), cell1.transformed(QTransform().rotate(270)));
     EXPECT_EQ(Cell(2), cell2);
     EXPECT_EQ(Cell(3), cell3.transformed(QTransform().rotate(270)));
-    EXPECT_TRUE(M().Album_Changed);
-    ASSERT_EQ(modKorvi::UndoList.Count(), 1);
+    EXPECT_TRUE(M().Album.Album_Changed);
+    ASSERT_EQ(TheAlbum().UndoList.Count(), 1);
 
     modKorvi::UndoRedo(true);
     EXPECT_EQ(P(1).Arc, 180);
@@ -377,7 +377,7 @@ TEST_F(PhotoCommands, TurningSeveralPhotosFromTheMenuIsOneUndoStep)
     AnswerTurn("rc");
     Menus().mnuPhotoRotate.Click();
     EXPECT_EQ(P(1).Arc, 180);
-    EXPECT_EQ(modKorvi::RedoList.Count(), 1);
+    EXPECT_EQ(TheAlbum().RedoList.Count(), 1);
 }
 
 // ---------------------------------------------------------------- brightness
@@ -405,8 +405,8 @@ TEST_F(PhotoCommands, BrightnessForOnePhotoIsOneUndoStepAndRebuildsItsThumbnail)
         EXPECT_EQ(brightDialogs_, 1);
         EXPECT_EQ(P(2).Gradation->Value(100), c.valueAt100);
         EXPECT_FALSE(P(1).Gradation->IsSet());
-        EXPECT_EQ(modKorvi::UndoList.Count(), c.recorded ? 1 : 0);
-        EXPECT_EQ(M().Album_Changed, c.recorded);
+        EXPECT_EQ(TheAlbum().UndoList.Count(), c.recorded ? 1 : 0);
+        EXPECT_EQ(M().Album.Album_Changed, c.recorded);
         if (!c.recorded)
             continue;
         const QImage before = Cell(2);
@@ -442,7 +442,7 @@ TEST_F(PhotoCommands, BrightnessForSeveralPhotosComposesOrReplacesTheirCurves)
         EXPECT_FALSE(P(2).Gradation->IsSet()) << "not selected";
         EXPECT_EQ(P(1).ThumbNailIndex, 0);
         EXPECT_EQ(P(3).ThumbNailIndex, 0);
-        ASSERT_EQ(modKorvi::UndoList.Count(), 1);
+        ASSERT_EQ(TheAlbum().UndoList.Count(), 1);
         // Each photo holds a curve of its own.
         P(3).Gradation->ChangeBrightness(5);
         EXPECT_EQ(P(1).Gradation->Value(100), c.photo1At100);
@@ -462,7 +462,7 @@ TEST_F(PhotoCommands, BrightnessForSeveralPhotosComposesOrReplacesTheirCurves)
     AnswerBright(1, 'c');
     Menus().mnuPhotoBright.Click();
     EXPECT_EQ(P(2).Gradation->Value(100), 115);
-    EXPECT_EQ(modKorvi::UndoList.Count(), 1);
+    EXPECT_EQ(TheAlbum().UndoList.Count(), 1);
 }
 
 // ---------------------------------------------------------------- the multiple cut
@@ -483,7 +483,7 @@ TEST_F(PhotoCommands, TheMultipleCutCutsTheSelectionToTheChosenShapeWithOneUndoS
     frmCutMultiple::ScriptedUser = [](frmCutMultiple& d) { testsupport::ClickButton(d.btnCancel); };
     ClickLeftBar("multicut");
     EXPECT_FALSE(cuttingShown);
-    EXPECT_EQ(modKorvi::UndoList.Count(), 0);
+    EXPECT_EQ(TheAlbum().UndoList.Count(), 0);
 
     frmCutMultiple::ScriptedUser = [](frmCutMultiple& d) {
         testsupport::Click(d.optUserFmt);
@@ -500,7 +500,7 @@ TEST_F(PhotoCommands, TheMultipleCutCutsTheSelectionToTheChosenShapeWithOneUndoS
         EXPECT_EQ(P(i).TopCut + P(i).BottomCut, 0) << i;
     }
     EXPECT_EQ(P(2).LeftCut + P(2).RightCut, 0) << "not selected";
-    ASSERT_EQ(modKorvi::UndoList.Count(), 1);
+    ASSERT_EQ(TheAlbum().UndoList.Count(), 1);
     modKorvi::UndoRedo(true);
     EXPECT_EQ(P(1).LeftCut + P(1).RightCut, 0);
     EXPECT_EQ(P(3).LeftCut + P(3).RightCut, 0);
@@ -523,7 +523,7 @@ TEST_F(PhotoCommands, RemovingMakesTheNextItemCurrentAndOneUndoBringsAllBack)
     };
     auto names = [&] {
         QString out;
-        for (int i = 1; i <= modAlsoInViewer::PhotosUpperBound(); ++i)
+        for (int i = 1; i <= TheAlbum().PhotosUpperBound(); ++i)
             out += QFileInfo(P(i).FileName()).completeBaseName().right(1);
         return out;
     };
@@ -534,12 +534,13 @@ TEST_F(PhotoCommands, RemovingMakesTheNextItemCurrentAndOneUndoBringsAllBack)
         const QStringList before = Files();
         Key(Qt::Key_Delete);
         EXPECT_EQ(names(), c.remaining);
-        EXPECT_EQ(M().Album_MarkedPhoto, c.currentAfter);
-        EXPECT_EQ(Selection(), c.currentAfter ? QStringLiteral("%1 m%1").arg(c.currentAfter) : QStringLiteral(" m0"));
-        EXPECT_TRUE(M().Album_Changed);
+        EXPECT_EQ(M().Album.Album_MarkedPhoto, c.currentAfter);
+        EXPECT_EQ(Selection(),
+                  c.currentAfter ? QStringLiteral("%1 m%1").arg(c.currentAfter) : QStringLiteral(" m0"));
+        EXPECT_TRUE(M().Album.Album_Changed);
         for (const QString& file : before)
             EXPECT_TRUE(QFile::exists(file)) << "the files stay on disk";
-        ASSERT_EQ(modKorvi::UndoList.Count(), 1);
+        ASSERT_EQ(TheAlbum().UndoList.Count(), 1);
         modKorvi::UndoRedo(true);
         EXPECT_EQ(Files(), before) << "every item is back at its old place";
     }
@@ -549,8 +550,8 @@ TEST_F(PhotoCommands, RemovingFromTheBarsAndTheMenuNeedsASelection)
 {
     MakeAlbum(QStringLiteral("ppv"));
     Menus().mnuPhotoDelete.Click();
-    EXPECT_EQ(modAlsoInViewer::PhotosUpperBound(), 3) << "nothing selected";
-    EXPECT_EQ(modKorvi::UndoList.Count(), 0);
+    EXPECT_EQ(TheAlbum().PhotosUpperBound(), 3) << "nothing selected";
+    EXPECT_EQ(TheAlbum().UndoList.Count(), 0);
     Click(3);
     Menus().mnuPhotoDelete.Click();
     EXPECT_EQ(Selection(), QStringLiteral("2 m2"));
@@ -558,7 +559,7 @@ TEST_F(PhotoCommands, RemovingFromTheBarsAndTheMenuNeedsASelection)
     ASSERT_GT(remove, 0);
     testsupport::ClickBarObject(M().dbEditBottom, remove);
     EXPECT_EQ(Selection(), QStringLiteral("1 m1"));
-    EXPECT_EQ(modKorvi::UndoList.Count(), 2);
+    EXPECT_EQ(TheAlbum().UndoList.Count(), 2);
 }
 
 // ---------------------------------------------------------------- exporting
@@ -596,8 +597,8 @@ TEST_F(PhotoCommands, ExportCopiesUnderFreeNamesWithTheEditsAndLeavesTheAlbumAlo
     EXPECT_EQ(opened.urls[0].toLocalFile(), target);
     EXPECT_EQ(Files(), before);
     EXPECT_EQ(P(1).Arc, 90);
-    EXPECT_FALSE(M().Album_Changed);
-    EXPECT_EQ(modKorvi::UndoList.Count(), 0);
+    EXPECT_FALSE(M().Album.Album_Changed);
+    EXPECT_EQ(TheAlbum().UndoList.Count(), 0);
 }
 
 TEST_F(PhotoCommands, ExportOfVideosAsksNoFormatAndACancelledFolderEndsIt)
@@ -643,9 +644,9 @@ TEST_F(PhotoCommands, StoringIntoNewFilesKeepsTheOriginalsAndOneUndoStep)
     EXPECT_EQ(P(2).FileName(), before[1]) << "an unedited photo keeps its file";
     EXPECT_EQ(P(3).FileName(), before[2]) << "a video is left alone";
     EXPECT_EQ(Digest(before[0]), original1) << "the original stays untouched";
-    EXPECT_TRUE(M().Album_Changed);
+    EXPECT_TRUE(M().Album.Album_Changed);
 
-    ASSERT_EQ(modKorvi::UndoList.Count(), 1);
+    ASSERT_EQ(TheAlbum().UndoList.Count(), 1);
     modKorvi::UndoRedo(true);
     EXPECT_EQ(Files(), before);
     EXPECT_EQ(P(1).Arc, 90);
@@ -654,7 +655,7 @@ TEST_F(PhotoCommands, StoringIntoNewFilesKeepsTheOriginalsAndOneUndoStep)
 
 TEST_F(PhotoCommands, StoringOverTheOriginalsSavesTheAlbumWithTheEditsReset)
 {
-    QDir().mkpath(QFileInfo(M().Album_FileName).path());
+    QDir().mkpath(QFileInfo(M().Album.Album_FileName).path());
     MakeAlbum(QStringLiteral("pp"));
     P(1).Arc = 90;
     P(2).Gradation->ChangeBrightness(30);
@@ -668,19 +669,19 @@ TEST_F(PhotoCommands, StoringOverTheOriginalsSavesTheAlbumWithTheEditsReset)
     EXPECT_EQ(PictureSize(before[0]), QSize(300, 400));
     EXPECT_EQ(P(1).Arc, 0);
     EXPECT_FALSE(P(2).Gradation->IsSet());
-    const auto onDisk = ItemsOnDisk(M().Album_FileName);
+    const auto onDisk = ItemsOnDisk(M().Album.Album_FileName);
     ASSERT_EQ(onDisk.size(), 3u);
     EXPECT_EQ(onDisk[1]->Arc, 0) << "the saved album does not turn the turned file again";
     EXPECT_FALSE(onDisk[2]->Gradation->IsSet());
-    EXPECT_FALSE(M().Album_Changed);
-    EXPECT_EQ(modKorvi::UndoList.Count(), 0);
-    EXPECT_EQ(modKorvi::RedoList.Count(), 0);
+    EXPECT_FALSE(M().Album.Album_Changed);
+    EXPECT_EQ(TheAlbum().UndoList.Count(), 0);
+    EXPECT_EQ(TheAlbum().RedoList.Count(), 0);
     EXPECT_EQ(QDir(folder_).entryList(QDir::Files | QDir::Hidden).size(), 2) << "no copies left behind";
 }
 
 TEST_F(PhotoCommands, ACancelPartwaySavesWhatWasStoredSoTheAlbumMatchesTheFiles)
 {
-    QDir().mkpath(QFileInfo(M().Album_FileName).path());
+    QDir().mkpath(QFileInfo(M().Album.Album_FileName).path());
     MakeAlbum(QStringLiteral("ppp"));
     // The second photo's file is damaged: storing it fails and the user cancels.
     {
@@ -701,7 +702,7 @@ TEST_F(PhotoCommands, ACancelPartwaySavesWhatWasStoredSoTheAlbumMatchesTheFiles)
     EXPECT_TRUE(dialogs_.Calls()[0].text.contains(QStringLiteral("konnte leider nicht gespeichert werden.")));
     EXPECT_EQ(PictureSize(P(1).FileName()), QSize(300, 400)) << "stored before the cancel";
     EXPECT_EQ(Digest(P(3).FileName()), third) << "not reached";
-    const auto onDisk = ItemsOnDisk(M().Album_FileName);
+    const auto onDisk = ItemsOnDisk(M().Album.Album_FileName);
     ASSERT_EQ(onDisk.size(), 4u);
     EXPECT_EQ(onDisk[1]->Arc, 0);
     EXPECT_EQ(onDisk[2]->Arc, 90);
@@ -713,7 +714,7 @@ TEST_F(PhotoCommands, ACancelPartwaySavesWhatWasStoredSoTheAlbumMatchesTheFiles)
 TEST_F(PhotoCommands, AFailedSaveBringsBackTheOriginalsAndTheEdits)
 {
     // The album's folder is gone: it cannot be saved.
-    M().Album_FileName = testsupport::HomeDir() + QStringLiteral("/Weg/Urlaub.kvb");
+    M().Album.Album_FileName = testsupport::HomeDir() + QStringLiteral("/Weg/Urlaub.kvb");
     MakeAlbum(QStringLiteral("pp"));
     P(1).Arc = 90;
     P(2).LeftCut = 50;
@@ -723,7 +724,7 @@ TEST_F(PhotoCommands, AFailedSaveBringsBackTheOriginalsAndTheEdits)
     // Earlier work stays undoable and redoable.
     auto earlier = std::make_shared<CUndoStep>();
     earlier->AddItem(CUndoStep::PropertyChanged, 1, QStringLiteral("Caption"), QString());
-    modKorvi::AddStepToList(earlier, modKorvi::RedoList);
+    modKorvi::AddStepToList(earlier, TheAlbum().RedoList);
     AnswerTarget(true);
     dialogs_.Answer(forms::vbOK).Answer(forms::vbOK);
     AnswerFormat();
@@ -737,15 +738,15 @@ TEST_F(PhotoCommands, AFailedSaveBringsBackTheOriginalsAndTheEdits)
     EXPECT_EQ(Files(), before);
     EXPECT_EQ(P(1).Arc, 90);
     EXPECT_EQ(P(2).LeftCut, 50);
-    EXPECT_EQ(modKorvi::UndoList.Count(), 0);
-    EXPECT_EQ(modKorvi::RedoList.Count(), 1);
-    EXPECT_FALSE(M().Album_Changed);
+    EXPECT_EQ(TheAlbum().UndoList.Count(), 0);
+    EXPECT_EQ(TheAlbum().RedoList.Count(), 1);
+    EXPECT_FALSE(M().Album.Album_Changed);
     EXPECT_EQ(QDir(folder_).entryList(QDir::Files | QDir::Hidden).size(), 2) << "no copies left behind";
 }
 
 TEST_F(PhotoCommands, AFileUsedByAnotherItemIsNotWrittenOver)
 {
-    QDir().mkpath(QFileInfo(M().Album_FileName).path());
+    QDir().mkpath(QFileInfo(M().Album.Album_FileName).path());
     MakeAlbum(QStringLiteral("pp"));
     P(2).SetFileName(P(1).FileName());
     P(2).Arc = 180;
@@ -764,14 +765,14 @@ TEST_F(PhotoCommands, AFileUsedByAnotherItemIsNotWrittenOver)
     EXPECT_EQ(QFileInfo(P(1).FileName()).path(), folder_);
     EXPECT_EQ(PictureSize(P(1).FileName()), QSize(300, 400));
     EXPECT_EQ(P(1).Arc, 0);
-    const auto onDisk = ItemsOnDisk(M().Album_FileName);
+    const auto onDisk = ItemsOnDisk(M().Album.Album_FileName);
     ASSERT_EQ(onDisk.size(), 3u);
     EXPECT_EQ(onDisk[1]->FileName(), P(1).FileName());
 }
 
 TEST_F(PhotoCommands, StoredPhotosKeepWhatTheCameraWrote)
 {
-    QDir().mkpath(QFileInfo(M().Album_FileName).path());
+    QDir().mkpath(QFileInfo(M().Album.Album_FileName).path());
     for (const bool overOriginal : {true, false}) {
         SCOPED_TRACE(overOriginal ? "Original-Datei" : "neue Datei");
         MakeAlbum(QStringLiteral("p"));
@@ -786,7 +787,7 @@ TEST_F(PhotoCommands, StoredPhotosKeepWhatTheCameraWrote)
         AnswerFormat();
         Menus().mnuPhotoStore.Click();
 
-        const QString stored = M().CompletePath(P(1).FileName());
+        const QString stored = M().Album.CompletePath(P(1).FileName());
         EXPECT_EQ(stored == source, overOriginal);
         ASSERT_EQ(PictureSize(stored), QSize(300, 400)) << "the edit is in the pixels";
         EXPECT_EQ(P(1).Arc, 0);
@@ -839,7 +840,7 @@ TEST_F(PhotoCommands, AFailedRestoreNeverLeavesThePhotoWithoutAFile)
 {
     // The album cannot be saved, and the kept originals are gone meanwhile:
     // what was written stays, whole, rather than nothing.
-    M().Album_FileName = testsupport::HomeDir() + QStringLiteral("/Weg/Urlaub.kvb");
+    M().Album.Album_FileName = testsupport::HomeDir() + QStringLiteral("/Weg/Urlaub.kvb");
     MakeAlbum(QStringLiteral("p"));
     P(1).Arc = 90;
     SelectCells({1});

@@ -4,6 +4,7 @@
 // from the file manager; adding files in link, copy and move mode; the
 // thumbnails themselves against the photo as the display draws it.
 #include "PhotosPageFixture.h"
+#include "core/AlbumDocument.h"
 #include "core/CPhoto.h"
 #include "core/modKorviGlobals.h"
 #include "core/modKorviUndo.h"
@@ -35,9 +36,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QThread>
-#include <gtest/gtest.h>
 #include <cerrno>
 #include <cmath>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -73,12 +74,12 @@ TEST_F(PhotoList, AVideosFilmPictureLeavesTheAlbumUnchanged)
 {
     // Its cell is drawn anew each time the album opens: nothing to save.
     MakeAlbum(QStringLiteral("v"));
-    M().Album_Changed = M().Album_ThumbNailsChanged = false;
+    M().Album.Album_Changed = M().Album.Album_ThumbNailsChanged = false;
     M().InitPhotosList(false);
     WaitForThumbnails();
     EXPECT_EQ(P(1).ThumbNailIndex, -1);
-    EXPECT_FALSE(M().Album_Changed);
-    EXPECT_FALSE(M().Album_ThumbNailsChanged);
+    EXPECT_FALSE(M().Album.Album_Changed);
+    EXPECT_FALSE(M().Album.Album_ThumbNailsChanged);
 }
 
 TEST_F(PhotoList, CellsShowFramesCaptionsThumbnailsAndPackedStateIcons)
@@ -165,14 +166,14 @@ TEST_F(PhotoList, AnAlbumWithMegabyteCaptionsOpensAtOnce)
     forms::DoEvents();
     const QImage shown = M().Grab();
     EXPECT_LT(clock.elapsed(), 5000);
-    ASSERT_EQ(modAlsoInViewer::Photos.size(), 3u);
-    EXPECT_EQ(M().Album_Header_Caption.size(), 32767);
-    EXPECT_EQ(M().Album_Header_Comment.size(), 32767);
+    ASSERT_EQ(TheAlbum().Photos.size(), 3u);
+    EXPECT_EQ(M().Album.Album_Header_Caption.size(), 32767);
+    EXPECT_EQ(M().Album.Album_Header_Comment.size(), 32767);
     EXPECT_EQ(P(1).Caption, QString(32767, QLatin1Char('x')));
     EXPECT_EQ(P(2).Caption.size(), 32767);
     EXPECT_EQ(P(2).Comment.size(), 32767);
     EXPECT_FALSE(shown.isNull());
-    M().Album_Changed = false;
+    M().Album.Album_Changed = false;
 }
 
 TEST_F(PhotoList, SelectionAndCurrentItemMarks)
@@ -184,7 +185,7 @@ TEST_F(PhotoList, SelectionAndCurrentItemMarks)
     const QImage v = View();
     int32_t X, Y;
     // Item 1 and 3 selected: no current item, both with the selection frame and tint.
-    EXPECT_EQ(M().Album_MarkedPhoto, 0);
+    EXPECT_EQ(M().Album.Album_MarkedPhoto, 0);
     for (int i : {1, 3}) {
         M().GetPhotoPos(i, X, Y);
         EXPECT_EQ(v.pixel(X + 1, Y + 1), Px(0xC08080)) << i;
@@ -209,25 +210,25 @@ TEST_F(PhotoList, PhotoMenuSelectsAllAndMovesTheSelectionToEitherEnd)
 {
     MakeAlbum(QStringLiteral("pppp"));
     WaitForThumbnails();
-    const Photos before = modAlsoInViewer::Photos;
+    const Photos before = TheAlbum().Photos;
     frmEmpty& menus = forms::Instance<frmEmpty>();
     // "An den Anfang" and "An den Schluss" put the selected items there, in their order.
     SelectCells({2, 4});
     menus.mnuSetToBegin.Click();
-    EXPECT_EQ(modAlsoInViewer::Photos, (Photos{before[0], before[2], before[4], before[1], before[3]}));
-    EXPECT_EQ(modKorvi::UndoList.Count(), 1);
+    EXPECT_EQ(TheAlbum().Photos, (Photos{before[0], before[2], before[4], before[1], before[3]}));
+    EXPECT_EQ(TheAlbum().UndoList.Count(), 1);
     menus.mnuSetToEnd.Click();
-    EXPECT_EQ(modAlsoInViewer::Photos, (Photos{before[0], before[1], before[3], before[2], before[4]}));
+    EXPECT_EQ(TheAlbum().Photos, (Photos{before[0], before[1], before[3], before[2], before[4]}));
     // Nothing selected: nothing moves.
     Key(Qt::Key_Escape);
     M().UnselectAll();
-    const Photos unchanged = modAlsoInViewer::Photos;
+    const Photos unchanged = TheAlbum().Photos;
     menus.mnuSetToBegin.Click();
-    EXPECT_EQ(modAlsoInViewer::Photos, unchanged);
+    EXPECT_EQ(TheAlbum().Photos, unchanged);
     // "Alle markieren" selects every item and the list shows each one selected.
     menus.mnuSelAll.Click();
     EXPECT_EQ(Selection(), QStringLiteral("1234 m0"));
-    EXPECT_EQ(M().SelectedCount, 4);
+    EXPECT_EQ(M().Album.SelectedCount, 4);
     const QImage v = View();
     for (int i = 1; i <= 4; ++i) {
         int32_t X, Y;
@@ -269,7 +270,7 @@ TEST_F(PhotoList, ReloadingThumbnailsPalesTheSelectedCellsAndMarksTheAlbumChange
             distance[i] = grey(i);
             ASSERT_GT(distance[i], 60) << i << ": the test photo is not grey already";
         }
-        M().Album_Changed = M().Album_ThumbNailsChanged = false;
+        M().Album.Album_Changed = M().Album.Album_ThumbNailsChanged = false;
         menus.mnuPhotoReloadPreview.Click();
         for (int i = 1; i <= 4; ++i) {
             const bool sel = std::find(c.selected.begin(), c.selected.end(), i) != c.selected.end();
@@ -279,8 +280,8 @@ TEST_F(PhotoList, ReloadingThumbnailsPalesTheSelectedCellsAndMarksTheAlbumChange
             else
                 EXPECT_EQ(grey(i), distance[i]) << i << " stays as it was";
         }
-        EXPECT_EQ(M().Album_Changed, !c.selected.empty());
-        EXPECT_EQ(M().Album_ThumbNailsChanged, !c.selected.empty());
+        EXPECT_EQ(M().Album.Album_Changed, !c.selected.empty());
+        EXPECT_EQ(M().Album.Album_ThumbNailsChanged, !c.selected.empty());
     }
 }
 
@@ -324,18 +325,18 @@ TEST_F(PhotoList, DeleteKeyRemovesTheSelectionWithUndoAndEscCancelsADrag)
 {
     MakeAlbum(QStringLiteral("ppp"));
     Key(Qt::Key_Delete);
-    EXPECT_EQ(modAlsoInViewer::PhotosUpperBound(), 3) << "nothing selected";
-    EXPECT_EQ(modKorvi::UndoList.Count(), 0) << "nothing selected";
+    EXPECT_EQ(TheAlbum().PhotosUpperBound(), 3) << "nothing selected";
+    EXPECT_EQ(TheAlbum().UndoList.Count(), 0) << "nothing selected";
     Click(1);
     Click(3, Qt::ControlModifier);
     Key(Qt::Key_Delete);
-    ASSERT_EQ(modAlsoInViewer::PhotosUpperBound(), 1);
+    ASSERT_EQ(TheAlbum().PhotosUpperBound(), 1);
     EXPECT_EQ(P(1).FileName(), folder_ + QStringLiteral("/bild2.jpg"));
     modKorvi::UndoRedo(true);
-    ASSERT_EQ(modAlsoInViewer::PhotosUpperBound(), 3);
+    ASSERT_EQ(TheAlbum().PhotosUpperBound(), 3);
     for (int i = 1; i <= 3; ++i)
         EXPECT_EQ(P(i).FileName(), folder_ + QStringLiteral("/bild%1.jpg").arg(i));
-    modKorvi::UndoList.Clear();
+    TheAlbum().UndoList.Clear();
     // Esc during a drag of the items: nothing moves.
     Drag(CellMiddle(1), CellPoint(3, 100, 50), Qt::NoModifier, false);
     ASSERT_TRUE(M().DragMoving);
@@ -343,7 +344,7 @@ TEST_F(PhotoList, DeleteKeyRemovesTheSelectionWithUndoAndEscCancelsADrag)
     EXPECT_FALSE(M().DragMoving);
     Mouse(QEvent::MouseButtonRelease, CellPoint(3, 100, 50), Qt::LeftButton, Qt::NoButton);
     EXPECT_EQ(P(1).FileName(), folder_ + QStringLiteral("/bild1.jpg"));
-    EXPECT_EQ(modKorvi::UndoList.Count(), 0);
+    EXPECT_EQ(TheAlbum().UndoList.Count(), 0);
 }
 
 // ---------------------------------------------------------------- dragging items
@@ -372,7 +373,7 @@ TEST_F(PhotoList, DraggedItemsMoveOrCopyToTheInsertBarWithUndo)
     MakeAlbum(QStringLiteral("pppp"));
     auto order = [&] {
         QString out;
-        for (int i = 1; i <= modAlsoInViewer::PhotosUpperBound(); ++i)
+        for (int i = 1; i <= TheAlbum().PhotosUpperBound(); ++i)
             out += QFileInfo(P(i).FileName()).completeBaseName().right(1);
         return out;
     };
@@ -457,7 +458,7 @@ TEST_F(PhotoList, StateIconsMoveOrCopyTheirPropertyWithUndoAndRedo)
         for (const IconCase& c : cases) {
             SCOPED_TRACE(QStringLiteral("icon %1 %2").arg(c.bit).arg(copy ? "copy" : "move").toStdString());
             MakeAlbum(QStringLiteral("pp"));
-            modKorvi::UndoList.Clear();
+            TheAlbum().UndoList.Clear();
             c.give(P(1));
             const QString sourceBefore = c.value(P(1)), targetBefore = c.value(P(2));
             M().InitPhotosList(false);
@@ -470,8 +471,8 @@ TEST_F(PhotoList, StateIconsMoveOrCopyTheirPropertyWithUndoAndRedo)
             Drag(icon, CellMiddle(2), mods);
             EXPECT_EQ(c.value(P(2)), sourceBefore);
             EXPECT_EQ(c.value(P(1)), copy ? sourceBefore : c.cleared);
-            EXPECT_EQ(M().Album_MarkedPhoto, 2);
-            ASSERT_EQ(modKorvi::UndoList.Count(), 1);
+            EXPECT_EQ(M().Album.Album_MarkedPhoto, 2);
+            ASSERT_EQ(TheAlbum().UndoList.Count(), 1);
             modKorvi::UndoRedo(true);
             EXPECT_EQ(c.value(P(1)), sourceBefore);
             EXPECT_EQ(c.value(P(2)), targetBefore);
@@ -495,11 +496,11 @@ TEST_F(PhotoList, VideosRefuseThePicturePropertiesOfAPhoto)
         EXPECT_EQ(P(2).Arc, 0) << bit;
         EXPECT_EQ(P(2).AutoShowNext, 0) << bit;
     }
-    EXPECT_EQ(modKorvi::UndoList.Count(), 0);
+    EXPECT_EQ(TheAlbum().UndoList.Count(), 0);
     // Dropping an icon on the current item itself changes nothing.
     Click(1);
     Drag(CellPoint(1, 118, 84), CellPoint(1, 60, 50));
-    EXPECT_EQ(modKorvi::UndoList.Count(), 0);
+    EXPECT_EQ(TheAlbum().UndoList.Count(), 0);
 }
 
 TEST_F(PhotoList, IconToolTipsFollowTheIconRectangles)
@@ -545,12 +546,12 @@ TEST_F(PhotoList, DroppedFilesGoInAtTheInsertBar)
     ASSERT_NE(drag.Over(List(), CellPoint(2, 20, 50), true), Qt::IgnoreAction);
     drag.Over(List(), CellPoint(2, 30, 50), false);
     drag.Drop(List(), CellPoint(2, 30, 50));
-    ASSERT_EQ(modAlsoInViewer::PhotosUpperBound(), 5);
+    ASSERT_EQ(TheAlbum().PhotosUpperBound(), 5);
     EXPECT_EQ(P(2).FileName(), a);
     EXPECT_EQ(P(3).FileName(), b);
     EXPECT_TRUE(P(2).Selected && P(3).Selected);
     modKorvi::UndoRedo(true);
-    EXPECT_EQ(modAlsoInViewer::PhotosUpperBound(), 3);
+    EXPECT_EQ(TheAlbum().PhotosUpperBound(), 3);
     // Right half of the last item: appended.
     testsupport::FileDrag drag2({a});
     drag2.Over(List(), CellPoint(3, 100, 50), true);
@@ -572,7 +573,7 @@ TEST_F(PhotoList, DroppedFilesOnAnEmptyAlbumStartAtOne)
     testsupport::FileDrag drag({a});
     drag.Over(List(), QPoint(50, 50), true);
     drag.Drop(List(), QPoint(50, 50));
-    ASSERT_EQ(modAlsoInViewer::PhotosUpperBound(), 1);
+    ASSERT_EQ(TheAlbum().PhotosUpperBound(), 1);
     EXPECT_EQ(P(1).FileName(), modAlsoInViewer::AlbumPhotosPathToken + QStringLiteral("/a.jpg"));
 }
 
@@ -610,7 +611,7 @@ TEST_F(PhotoList, AddingLinksCopiesOrMovesWithUniqueNames)
             d.Command1_Click();
         };
         M().AddPhotos(false);
-        ASSERT_EQ(modAlsoInViewer::PhotosUpperBound(), 4);
+        ASSERT_EQ(TheAlbum().PhotosUpperBound(), 4);
         EXPECT_EQ(P(4).ItemType, 1);
         if (c.mode == 1) {
             EXPECT_EQ(P(2).FileName(), chosen[0]);
@@ -625,17 +626,17 @@ TEST_F(PhotoList, AddingLinksCopiesOrMovesWithUniqueNames)
             EXPECT_EQ(QImage(photosFolder + QStringLiteral("/bild (2).jpg")).size(), QSize(200, 300));
             EXPECT_EQ(QImage(photosFolder + QStringLiteral("/bild.jpg")).size(), QSize(50, 50));
             EXPECT_EQ(QFileInfo::exists(chosen[0]), c.mode == 2);
-            EXPECT_EQ(M().Album_DefPath, modAlsoInViewer::AlbumPhotosPathToken);
+            EXPECT_EQ(M().Album.Album_DefPath, modAlsoInViewer::AlbumPhotosPathToken);
             // The file the item names is there, and the photo list shows its picture.
-            EXPECT_TRUE(QFileInfo::exists(M().CompletePath(P(3).FileName())));
+            EXPECT_TRUE(QFileInfo::exists(M().Album.CompletePath(P(3).FileName())));
             WaitForThumbnails();
             EXPECT_GE(P(2).ThumbNailIndex, 1);
             EXPECT_GE(P(3).ThumbNailIndex, 1);
         }
-        EXPECT_EQ(M().Album_MovedFiles.Count(), c.mode == 3 ? 3 : 0);
+        EXPECT_EQ(M().Album.Album_MovedFiles.Count(), c.mode == 3 ? 3 : 0);
         // One undo takes the whole addition back; after a move the files go back too.
         modKorvi::UndoRedo(true);
-        EXPECT_EQ(modAlsoInViewer::PhotosUpperBound(), 1);
+        EXPECT_EQ(TheAlbum().PhotosUpperBound(), 1);
         if (c.mode == 3) {
             EXPECT_TRUE(QFileInfo::exists(chosen[1]));
         }
@@ -671,7 +672,7 @@ TEST_F(PhotoList, TheAddDialogOffersAndTakesPngPhotosAndMp4Videos)
             "*.avi;*.mpg;*.mpeg;*.wmv;*.mp4;*.m4v;*.mov|"
             "Windows Bitmaps (*.bmp)|*.bmp|JPEG (*.jpg;*.jpeg)|*.jpg;*.jpeg|PNG (*.png)|*.png|"
             "Alle Dateien (*.*)|*.*"));
-    ASSERT_EQ(modAlsoInViewer::PhotosUpperBound(), 3);
+    ASSERT_EQ(TheAlbum().PhotosUpperBound(), 3);
     EXPECT_EQ(P(2).ItemType, 0) << "the PNG is a photo";
     EXPECT_EQ(P(3).ItemType, 1) << "the MP4 is a video";
 }
@@ -683,12 +684,12 @@ TEST_F(PhotoList, CancelledDialogsAddNothing)
     dialogs.AnswerCancel();
     forms::ScopedDialogHandler scoped(dialogs);
     M().AddPhotos(false);
-    EXPECT_EQ(modAlsoInViewer::PhotosUpperBound(), 1);
+    EXPECT_EQ(TheAlbum().PhotosUpperBound(), 1);
     QStringList paths{folder_ + QStringLiteral("/bild1.jpg")};
     frmAddPhotos::ScriptedUser = [](frmAddPhotos& d) { d.Command2_Click(); };
     EXPECT_FALSE(M().AddPhotosFromFiles(paths, false, 0));
-    EXPECT_EQ(modAlsoInViewer::PhotosUpperBound(), 1);
-    EXPECT_EQ(modKorvi::UndoList.Count(), 0);
+    EXPECT_EQ(TheAlbum().PhotosUpperBound(), 1);
+    EXPECT_EQ(TheAlbum().UndoList.Count(), 0);
 }
 
 TEST_F(PhotoList, ABatchInWhichOneFileFailsAddsEveryFileThatArrived)
@@ -718,7 +719,7 @@ TEST_F(PhotoList, ABatchInWhichOneFileFailsAddsEveryFileThatArrived)
         if (c.fault == Unreadable && ::geteuid() == 0)
             continue; // root reads every file
         MakeAlbum(QStringLiteral("p"));
-        M().Album_MovedFiles = CStringStack();
+        M().Album.Album_MovedFiles = CStringStack();
         QDir(photosFolder).removeRecursively();
         QDir(card).removeRecursively();
         QDir().mkpath(card);
@@ -748,13 +749,13 @@ TEST_F(PhotoList, ABatchInWhichOneFileFailsAddsEveryFileThatArrived)
         M().AddPhotos(false);
 
         // The three files that arrived are in the album, in their order.
-        ASSERT_EQ(modAlsoInViewer::PhotosUpperBound(), 4);
+        ASSERT_EQ(TheAlbum().PhotosUpperBound(), 4);
         const QString token = modAlsoInViewer::AlbumPhotosPathToken + QLatin1Char('/');
         EXPECT_EQ(P(2).FileName(), token + QStringLiteral("IMG_0001.JPG"));
         EXPECT_EQ(P(3).FileName(), token + QStringLiteral("IMG_0003.JPG"));
         EXPECT_EQ(P(4).FileName(), token + QStringLiteral("IMG_0004.JPG"));
         for (int i = 2; i <= 4; ++i)
-            EXPECT_TRUE(QFileInfo::exists(M().CompletePath(P(i).FileName()))) << i;
+            EXPECT_TRUE(QFileInfo::exists(M().Album.CompletePath(P(i).FileName()))) << i;
         EXPECT_FALSE(QFileInfo::exists(photosFolder + QStringLiteral("/IMG_0002.JPG")));
         // One message names the file that failed.
         ASSERT_EQ(dialogs.Calls().size(), 2u);
@@ -768,20 +769,20 @@ TEST_F(PhotoList, ABatchInWhichOneFileFailsAddsEveryFileThatArrived)
         // A move is recorded for the files that left the card, and the
         // next close knows them as moved, not as orphans.
         if (c.mode == 3) {
-            ASSERT_EQ(M().Album_MovedFiles.Count(), 3);
-            EXPECT_EQ(M().Album_MovedFiles.Item(2), chosen[2] + QStringLiteral("|IMG_0003.JPG"));
+            ASSERT_EQ(M().Album.Album_MovedFiles.Count(), 3);
+            EXPECT_EQ(M().Album.Album_MovedFiles.Item(2), chosen[2] + QStringLiteral("|IMG_0003.JPG"));
             EXPECT_FALSE(QFileInfo::exists(chosen[0]));
             EXPECT_EQ(QFileInfo::exists(bad), c.fault != Vanished);
         } else {
-            EXPECT_EQ(M().Album_MovedFiles.Count(), 0);
+            EXPECT_EQ(M().Album.Album_MovedFiles.Count(), 0);
         }
         // One undo takes the three back; after a move their files go back to the card.
-        ASSERT_EQ(modKorvi::UndoList.Count(), 1);
+        ASSERT_EQ(TheAlbum().UndoList.Count(), 1);
         modKorvi::UndoRedo(true);
-        EXPECT_EQ(modAlsoInViewer::PhotosUpperBound(), 1);
+        EXPECT_EQ(TheAlbum().PhotosUpperBound(), 1);
         EXPECT_TRUE(QFileInfo::exists(chosen[0]));
-        EXPECT_EQ(M().Album_MovedFiles.Count(), 0);
-        modKorvi::RedoList.Clear();
+        EXPECT_EQ(M().Album.Album_MovedFiles.Count(), 0);
+        TheAlbum().RedoList.Clear();
         QFile::setPermissions(bad, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
 }
@@ -797,11 +798,11 @@ TEST_F(PhotoList, ABatchInWhichEveryFileFailsChangesNothing)
         d.Option3.SetValue(true);
         d.Command1_Click();
     };
-    const QString defPath = M().Album_DefPath;
+    const QString defPath = M().Album.Album_DefPath;
     M().AddPhotos(false);
-    EXPECT_EQ(modAlsoInViewer::PhotosUpperBound(), 1);
-    EXPECT_EQ(modKorvi::UndoList.Count(), 0);
-    EXPECT_EQ(M().Album_DefPath, defPath);
+    EXPECT_EQ(TheAlbum().PhotosUpperBound(), 1);
+    EXPECT_EQ(TheAlbum().UndoList.Count(), 0);
+    EXPECT_EQ(M().Album.Album_DefPath, defPath);
     ASSERT_EQ(dialogs.Calls().size(), 2u);
     EXPECT_EQ(dialogs.Calls()[1].text,
               QStringLiteral("Die folgende Datei konnte nicht in den Photoordner des Albums verschoben werden:\r\n   ") +
@@ -812,13 +813,13 @@ TEST_F(PhotoList, MovedInFilesAreProtectedAtOnceAndAfterEveryUndoAndRedo)
 {
     // A saved album that the program leaves without closing (a crash).
     MakeAlbum(QStringLiteral("p"));
-    const QString album = M().Album_FileName;
+    const QString album = M().Album.Album_FileName;
     const QString list = testsupport::HomeDir() + QStringLiteral("/Alben/Urlaub.kmv");
     const QString photosFolder = testsupport::HomeDir() + QStringLiteral("/Alben/Urlaub_Photos");
     QDir().mkpath(photosFolder);
-    M().Album_IsNew = false;
-    M().Album_MovedFiles = CStringStack();
-    ASSERT_TRUE(M().SaveAlbum(QString(), false));
+    M().Album.Album_IsNew = false;
+    M().Album.Album_MovedFiles = CStringStack();
+    ASSERT_TRUE(M().Album.SaveAlbum(QString(), false));
     auto moveIn = [&](const QString& file) {
         WritePhoto(file, 120, 90);
         forms::ScriptedDialogs dialogs;
@@ -851,7 +852,7 @@ TEST_F(PhotoList, MovedInFilesAreProtectedAtOnceAndAfterEveryUndoAndRedo)
     // The program ends without a close; the album is opened and closed again.
     ASSERT_TRUE(M().OpenAlbum(album, false));
     // Thumbnails the list may have built meanwhile are no change of the user's.
-    M().Album_Changed = M().Album_ThumbNailsChanged = false;
+    M().Album.Album_Changed = M().Album.Album_ThumbNailsChanged = false;
     QStringList offered;
     frmOrphan::ScriptedUser = [&offered](frmOrphan& dialog) {
         for (int row = 1; row <= dialog.lvList.Count(); ++row)
@@ -1098,11 +1099,11 @@ TEST_F(PhotoList, AStripBeyond3640CellsGrowsKeepsItsCellsAndIsSavedAndRead)
         P(i).ThumbNailIndex = i;
     const QString album = testsupport::HomeDir() + QStringLiteral("/Alben/Urlaub.kvb");
     QDir().mkpath(testsupport::HomeDir() + QStringLiteral("/Alben"));
-    M().Album_IsNew = false;
-    M().Album_ThumbNailsChanged = false;
+    M().Album.Album_IsNew = false;
+    M().Album.Album_ThumbNailsChanged = false;
     forms::ScriptedDialogs none;
     forms::ScopedDialogHandler scoped(none);
-    ASSERT_TRUE(M().SaveAlbum(album, false));
+    ASSERT_TRUE(M().Album.SaveAlbum(album, false));
     // Its strip, 900 x 32,760 pixels, with a few cells marked black.
     QImage old(900, 32760, QImage::Format_RGB32);
     old.fill(Qt::white);
@@ -1137,8 +1138,8 @@ TEST_F(PhotoList, AStripBeyond3640CellsGrowsKeepsItsCellsAndIsSavedAndRead)
     EXPECT_EQ(QPoint(X, Y), QPoint(810, 32670));
 
     // Saved beside the album and read again.
-    ASSERT_TRUE(M().SaveAlbum(QString(), false));
-    EXPECT_FALSE(M().Album_ThumbNailsChanged) << "the strip was written";
+    ASSERT_TRUE(M().Album.SaveAlbum(QString(), false));
+    EXPECT_FALSE(M().Album.Album_ThumbNailsChanged) << "the strip was written";
     const QImage strip(testsupport::HomeDir() + QStringLiteral("/Alben/Urlaub.ktb"));
     ASSERT_EQ(strip.size(), QSize(1800, 32760));
     EXPECT_EQ(strip.pixel(X + 45, Y + 45), qRgb(0, 0, 0));

@@ -5,13 +5,13 @@
 #include "core/modKorviGlobals.h"
 #include "core/modKorviUndo.h"
 #include "display/QzPicView.h"
-#include "photoedit/frmTurn.h"
 #include "photoedit/frmBright.h"
 #include "photoedit/frmCutMultiple.h"
-#include "platform/forms/Screen.h"
-#include "platform/sys/Convert.h"
+#include "photoedit/frmTurn.h"
 #include "platform/forms/Dialogs.h"
+#include "platform/forms/Screen.h"
 #include "platform/gdi/Picture.h"
+#include "platform/sys/Convert.h"
 #include "shell/QuietStart.h"
 #include "shell/frmBubble.h"
 #include "shell/frmEmpty.h"
@@ -25,9 +25,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QRegularExpression>
-#include <QFileInfo>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -40,7 +40,7 @@ protected:
         main_ = &shelltest::LoadMainWindowQuietly();
         folder_ = testsupport::HomeDir() + QStringLiteral("/Bilder");
         QDir().mkpath(folder_);
-        auto& photos = modAlsoInViewer::Photos;
+        auto& photos = TheAlbum().Photos;
         photos.resize(1);
         // Items 1 and 2 photos with files, 3 a video, 4 a photo whose file is gone, 5 an empty page.
         for (int i = 1; i <= 5; ++i) {
@@ -73,7 +73,7 @@ protected:
     // Selects the items listed; Marked becomes the current item.
     void Select(std::initializer_list<int> items, int marked, bool editPage)
     {
-        auto& photos = modAlsoInViewer::Photos;
+        auto& photos = TheAlbum().Photos;
         for (size_t i = 1; i < photos.size(); ++i)
             photos[i]->Selected = false;
         int32_t type = -2;
@@ -81,9 +81,9 @@ protected:
             photos[size_t(i)]->Selected = true;
             type = type == -2 || type == photos[size_t(i)]->ItemType ? photos[size_t(i)]->ItemType : -1;
         }
-        M().SelectedCount = int32_t(items.size());
+        M().Album.SelectedCount = int32_t(items.size());
         M().Album_SelectionItemType = type == -2 ? 0 : type;
-        M().Album_MarkedPhoto = marked;
+        M().Album.Album_MarkedPhoto = marked;
         M().Album_EditPhotoMode = editPage;
         M().CurrentPhotoChanged();
         M().SetEditBarItems(false, false);
@@ -214,18 +214,18 @@ TEST_F(PhotosPageBars, LeftBarCommandsCallTheirTargets)
     for (const Case& c : cases) {
         shown.clear();
         const QString before = viewState();
-        const int32_t steps = modKorvi::UndoList.Count();
+        const int32_t steps = TheAlbum().UndoList.Count();
         if (c.frameStored) {
             // A frame that is not yet the screen's shape, and a cut the item does not have yet.
             M().picView->RedBorderLeft = M().picView->RedBorderTop = 0;
             M().picView->RedBorderWidth = M().picView->RedBorderHeight = 40;
         }
         M().dbEditLeft_ItmClick(1, QString::fromUtf8(c.key));
-        EXPECT_EQ(modKorvi::UndoList.Count() - steps, c.undoSteps) << c.key;
+        EXPECT_EQ(TheAlbum().UndoList.Count() - steps, c.undoSteps) << c.key;
         EXPECT_EQ(shown, QString::fromUtf8(c.dialog)) << c.key;
         const QString after = viewState();
         if (c.frameStored) {
-            const CPhoto& p = *modAlsoInViewer::Photos[size_t(M().Album_MarkedPhoto)];
+            const CPhoto& p = *TheAlbum().Photos[size_t(M().Album.Album_MarkedPhoto)];
             EXPECT_EQ(p.TopCut, M().picView->RedBorderTop) << c.key;
             EXPECT_EQ(p.LeftCut, M().picView->RedBorderLeft) << c.key;
         } else if (!*c.view) {
@@ -250,8 +250,8 @@ TEST_F(PhotosPageBars, LeftBarCommandsCallTheirTargets)
     EXPECT_EQ(soundShown, 1);
 
     // Preview starts the presentation at the current photo, even one hidden in the show.
-    M().Album_ShowMode = 1;
-    modAlsoInViewer::Photos[1]->HideInShow = true;
+    M().Album.Album_ShowMode = 1;
+    TheAlbum().Photos[1]->HideInShow = true;
     M().dbEditLeft_ItmClick(1, QStringLiteral("preview"));
     ASSERT_TRUE(forms::IsLoaded<frmPresentation>());
     EXPECT_EQ(forms::Instance<frmPresentation>().ActivePhoto, 1);
@@ -274,7 +274,7 @@ TEST_F(PhotosPageBars, CutToScreenShapeKeepsTheFrameCentredWithOneUndoStep)
         int left, top, width, height;
     } cases[] = {{10, 4, 40, 40}, {0, 10, 64, 20}};
     for (const Case& c : cases) {
-        modKorvi::UndoList.Clear();
+        TheAlbum().UndoList.Clear();
         view.RedBorderLeft = c.left, view.RedBorderTop = c.top;
         view.RedBorderWidth = c.width, view.RedBorderHeight = c.height;
         int width = c.width, height = c.height;
@@ -287,10 +287,10 @@ TEST_F(PhotosPageBars, CutToScreenShapeKeepsTheFrameCentredWithOneUndoStep)
         EXPECT_EQ(view.RedBorderHeight, height);
         EXPECT_EQ(view.RedBorderLeft, c.left + (c.width - width) / 2);
         EXPECT_EQ(view.RedBorderTop, c.top + (c.height - height) / 2);
-        const CPhoto& p = *modAlsoInViewer::Photos[1];
+        const CPhoto& p = *TheAlbum().Photos[1];
         EXPECT_EQ(p.TopCut, view.RedBorderTop);
         EXPECT_EQ(p.BottomCut, view.PicHeight - view.RedBorderTop - height);
-        EXPECT_EQ(modKorvi::UndoList.Count(), 1);
+        EXPECT_EQ(TheAlbum().UndoList.Count(), 1);
     }
     // A frame without height stays as it is.
     view.RedBorderHeight = 0;
@@ -349,17 +349,17 @@ TEST_F(PhotosPageBars, CutModeIsEnteredFromEitherPageAndLeftOnTheEditPage)
 
     // The whole picture again: no cut, no angle of the frame, recorded like a dragged border;
     // the photo's own turn stays.
-    modAlsoInViewer::Photos[1]->CutArc = 12.5f;
+    TheAlbum().Photos[1]->CutArc = 12.5f;
     M().picView->RedBorderArc = 0.2f;
     const int32_t turn = M().picView->Arc;
     QzPicView& view = *M().picView;
-    CPhoto& photo = *modAlsoInViewer::Photos[1];
+    CPhoto& photo = *TheAlbum().Photos[1];
     view.RedBorderLeft = 10, view.RedBorderTop = 8, view.RedBorderWidth = 30, view.RedBorderHeight = 20;
     view.Redraw();
     photo.LeftCut = 10, photo.TopCut = 8, photo.RightCut = 5, photo.BottomCut = 7;
     const QImage framed = view.picDest.Surface().copy();
-    const int32_t steps = modKorvi::UndoList.Count();
-    M().Album_Changed = false;
+    const int32_t steps = TheAlbum().UndoList.Count();
+    M().Album.Album_Changed = false;
     M().dbEditLeft_ItmClick(1, QStringLiteral("CutAll"));
     EXPECT_EQ(QRect(view.RedBorderLeft, view.RedBorderTop, view.RedBorderWidth, view.RedBorderHeight),
               QRect(0, 0, view.PicWidth, view.PicHeight));
@@ -368,9 +368,10 @@ TEST_F(PhotosPageBars, CutModeIsEnteredFromEitherPageAndLeftOnTheEditPage)
     EXPECT_EQ(view.RedBorderArc, 0.0f);
     EXPECT_EQ(view.Arc, turn);
     // The whole picture is stored as the item's cut, with one undo step.
-    EXPECT_EQ(QList<int32_t>({photo.LeftCut, photo.TopCut, photo.RightCut, photo.BottomCut}), QList<int32_t>({0, 0, 0, 0}));
-    EXPECT_EQ(modKorvi::UndoList.Count(), steps + 1);
-    EXPECT_TRUE(M().Album_Changed);
+    EXPECT_EQ(QList<int32_t>({photo.LeftCut, photo.TopCut, photo.RightCut, photo.BottomCut}),
+              QList<int32_t>({0, 0, 0, 0}));
+    EXPECT_EQ(TheAlbum().UndoList.Count(), steps + 1);
+    EXPECT_TRUE(M().Album.Album_Changed);
 
     // Pressed again on the edit page: cut mode ends, the bars are filled again.
     M().dbEditLeft_ItmClick(cut, QStringLiteral("cutmode"));
@@ -420,14 +421,14 @@ TEST_F(PhotosPageBars, RecordingStartsTheShowInRecordingMode)
     forms::Unload<frmPresentation>();
 
     // From the current item, even one hidden in the show.
-    modAlsoInViewer::Photos[2]->HideInShow = true;
+    TheAlbum().Photos[2]->HideInShow = true;
     M().RecordTimesFromCurrent();
     EXPECT_EQ(recording(), QStringLiteral("at 2, recording, window"));
     forms::Unload<frmPresentation>();
 
     // Nothing to show: nothing starts.
-    for (size_t i = 1; i < modAlsoInViewer::Photos.size(); ++i)
-        modAlsoInViewer::Photos[i]->HideInShow = true;
+    for (size_t i = 1; i < TheAlbum().Photos.size(); ++i)
+        TheAlbum().Photos[i]->HideInShow = true;
     M().RecordTimesFromBegin();
     EXPECT_FALSE(forms::IsLoaded<frmPresentation>());
 }
@@ -521,9 +522,9 @@ TEST_F(PhotosPageBars, PhotoMenuCaptionsFollowTheSelection)
         {1, 5, true, true, "Videodatei ö&ffnen", "In Dateien exportieren...",
          "Bearbeitungen in Datei übernehmen..."},
     };
-    M().Album_MarkedPhoto = 1;
+    M().Album.Album_MarkedPhoto = 1;
     for (const Case& c : cases) {
-        M().SelectedCount = c.n;
+        M().Album.SelectedCount = c.n;
         M().Album_SelectionItemType = c.k;
         M().InitPhotoMenu();
         const QString name = QStringLiteral("N=%1 K=%2").arg(c.n).arg(c.k);
@@ -553,10 +554,10 @@ TEST_F(PhotosPageBars, BottomBarTabsAndCommands)
     EXPECT_TRUE(cancel);
 
     M().dbEditBottom_ItmClick(6, QStringLiteral("Remove"));
-    ASSERT_EQ(modAlsoInViewer::PhotosUpperBound(), 4) << "the selected item is removed";
-    EXPECT_EQ(modAlsoInViewer::Photos[1]->FileName(), folder_ + QStringLiteral("/item2.jpg"));
-    M().Album_ShowMode = 1;
-    modAlsoInViewer::Photos[1]->HideInShow = true; // shown all the same
+    ASSERT_EQ(TheAlbum().PhotosUpperBound(), 4) << "the selected item is removed";
+    EXPECT_EQ(TheAlbum().Photos[1]->FileName(), folder_ + QStringLiteral("/item2.jpg"));
+    M().Album.Album_ShowMode = 1;
+    TheAlbum().Photos[1]->HideInShow = true; // shown all the same
     M().dbEditBottom_ItmClick(5, QStringLiteral("preview"));
     ASSERT_TRUE(forms::IsLoaded<frmPresentation>());
     EXPECT_EQ(forms::Instance<frmPresentation>().ActivePhoto, 1);

@@ -2,6 +2,7 @@
 // The main window in edit mode on the photos page of an album at 1024 x 768,
 // with the program's design bars, and albums of photos, videos and empty
 // pages made from real JPEG files.
+#include "core/AlbumDocument.h"
 #include "core/CPhoto.h"
 #include "core/modKorviGlobals.h"
 #include "core/modKorviUndo.h"
@@ -64,14 +65,14 @@ protected:
         M().LoadDesignBars();
         folder_ = testsupport::HomeDir() + QStringLiteral("/Bilder");
         QDir().mkpath(folder_);
-        M().Album_FileName = testsupport::HomeDir() + QStringLiteral("/Alben/Urlaub.kvb");
+        M().Album.Album_FileName = testsupport::HomeDir() + QStringLiteral("/Alben/Urlaub.kvb");
         M().Move(0, 0, 1024, 768);
         M().Show();
         M().EditMode = true;
         M().ShowPage(1);
-        modAlsoInViewer::Photos.resize(1);
-        modKorvi::UndoList.Clear();
-        modKorvi::RedoList.Clear();
+        TheAlbum().Photos.resize(1);
+        TheAlbum().UndoList.Clear();
+        TheAlbum().RedoList.Clear();
     }
     void TearDown() override
     {
@@ -82,12 +83,12 @@ protected:
         shelltest::UnloadMainWindowQuietly();
     }
     frmMain& M() { return *main_; }
-    CPhoto& P(int i) { return *modAlsoInViewer::Photos[size_t(i)]; }
+    CPhoto& P(int i) { return *TheAlbum().Photos[size_t(i)]; }
 
     // Items: "p" a photo with a file, "v" a video, "e" an empty page.
     void MakeAlbum(const QString& kinds)
     {
-        auto& photos = modAlsoInViewer::Photos;
+        auto& photos = TheAlbum().Photos;
         photos.resize(1);
         int n = 0;
         for (QChar kind : kinds) {
@@ -106,8 +107,8 @@ protected:
             photos.push_back(photo);
         }
         M().Album_PhotosPageLoaded = false;
-        M().Album_MarkedPhoto = 0;
-        M().SelectedCount = 0;
+        M().Album.Album_MarkedPhoto = 0;
+        M().Album.SelectedCount = 0;
         M().SelectionAnchor = 0;
         M().SetRegisterPage(1);
     }
@@ -155,10 +156,10 @@ protected:
     QString Selection()
     {
         QString out;
-        for (int i = 1; i <= modAlsoInViewer::PhotosUpperBound(); ++i)
+        for (int i = 1; i <= TheAlbum().PhotosUpperBound(); ++i)
             if (P(i).Selected)
                 out += QString::number(i);
-        return out + QStringLiteral(" m%1").arg(M().Album_MarkedPhoto);
+        return out + QStringLiteral(" m%1").arg(M().Album.Album_MarkedPhoto);
     }
 
     frmMain* main_ = nullptr;

@@ -4,6 +4,8 @@
 // changes every selected item with one undo step per control and
 // selection; the edit tab's picture view takes a dragged cut frame into the
 // item, turned back to the stored picture, with one undo step.
+#include "PhotosPageFixture.h"
+#include "core/AlbumDocument.h"
 #include "core/CPhoto.h"
 #include "core/modKorviGlobals.h"
 #include "core/modKorviUndo.h"
@@ -16,13 +18,12 @@
 #include "platform/forms/Dialogs.h"
 #include "platform/gdi/Picture.h"
 #include "platform/gdi/PictureInBackground.h"
-#include "PhotosPageFixture.h"
 #include "shell/QuietStart.h"
 #include "shell/modKorviStart.h"
 #include "support/ProgramData.h"
 #include "support/Snapshot.h"
-#include "support/TextTyping.h"
 #include "support/TestHome.h"
+#include "support/TextTyping.h"
 
 #include <QApplication>
 #include <QDir>
@@ -65,7 +66,7 @@ protected:
     {
         PhotosPage::MakeAlbum(kinds);
         WaitForThumbnails();
-        M().Album_Changed = false;
+        M().Album.Album_Changed = false;
     }
 
     // ------------------------------------------------------------ the user's hands
@@ -95,9 +96,9 @@ protected:
     static QStringList NewestStep()
     {
         QStringList out;
-        if (modKorvi::UndoList.Count() == 0)
+        if (TheAlbum().UndoList.Count() == 0)
             return out;
-        const auto step = modKorvi::UndoList.Item(modKorvi::UndoList.Count());
+        const auto step = TheAlbum().UndoList.Item(TheAlbum().UndoList.Count());
         for (int32_t e = 1; e <= step->Count(); ++e)
             out << QStringLiteral("%1:%2").arg(step->Item(e)).arg(step->Prop(e));
         return out;
@@ -178,7 +179,7 @@ TEST_F(PropertyPanel, PanelShowsNothingOneItemOrTheCommonValuesOfSeveral)
         EXPECT_TRUE(M().txtPhotoTitle.Enabled()) << w;
         EXPECT_EQ(M().txtPhotoFile.Enabled(), c.cells.size() == 1) << w;
         // Filling the panel never counts as a change of the album.
-        EXPECT_FALSE(M().Album_Changed) << w;
+        EXPECT_FALSE(M().Album.Album_Changed) << w;
     }
     // Videos: the check box speaks of the video's end, the list row of the video size.
     SelectCells({3, 4});
@@ -199,14 +200,14 @@ TEST_F(PropertyPanel, PanelShowsNothingOneItemOrTheCommonValuesOfSeveral)
                       type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
         Send(list, &e);
     }
-    EXPECT_EQ(M().SelectedCount, 0);
+    EXPECT_EQ(M().Album.SelectedCount, 0);
     EXPECT_EQ(M().txtPhotoFile.Text(), QStringLiteral("(Kein Photo/Video ausgewählt)"));
     EXPECT_EQ(M().txtPhotoTitle.Text(), QString());
     for (const forms::Control* c : std::initializer_list<const forms::Control*>{
              &M().txtPhotoTitle, &M().txtPhotoComment, &M().cmbAnimation, &M().chkAutoShowNext, &M().chkShowInShow})
         EXPECT_FALSE(c->Enabled());
     EXPECT_FALSE(M().picActivePhoto.Visible());
-    EXPECT_FALSE(M().Album_Changed);
+    EXPECT_FALSE(M().Album.Album_Changed);
 }
 
 TEST_F(PropertyPanel, ActivePhotoBoxShowsTheThumbnailOrAPictureForItsKind)
@@ -239,28 +240,29 @@ TEST_F(PropertyPanel, EachControlChangeIsOneUndoStepForTheSelection)
     // A transition chosen twice: one step with the three old values.
     Choose(M().cmbAnimation, 6);
     Choose(M().cmbAnimation, 9);
-    EXPECT_EQ(modKorvi::UndoList.Count(), 1);
+    EXPECT_EQ(TheAlbum().UndoList.Count(), 1);
     EXPECT_EQ(NewestStep(), (QStringList{"1:Animation", "2:Animation", "3:Animation"}));
     for (int i : {1, 2, 3})
         EXPECT_EQ(P(i).Animation, 8);
     EXPECT_EQ(P(4).Animation, -1) << "not selected";
-    EXPECT_TRUE(M().Album_Changed);
+    EXPECT_TRUE(M().Album.Album_Changed);
     // A new transition previews itself.
     EXPECT_EQ(played_, 8);
     // The caption style: a step of its own.
     Choose(M().cmbTitleFmt, 3);
-    EXPECT_EQ(modKorvi::UndoList.Count(), 2);
+    EXPECT_EQ(TheAlbum().UndoList.Count(), 2);
     // Typing a caption, letter by letter: one more step; then the comment: another.
     testsupport::TypeText(M().txtPhotoTitle, QStringLiteral("Meer"));
-    EXPECT_EQ(modKorvi::UndoList.Count(), 3);
+    EXPECT_EQ(TheAlbum().UndoList.Count(), 3);
     EXPECT_EQ(NewestStep(), (QStringList{"1:Caption", "2:Caption", "3:Caption"}));
     testsupport::TypeText(M().txtPhotoComment, QStringLiteral("ab|c\nd"));
-    EXPECT_EQ(modKorvi::UndoList.Count(), 4);
-    EXPECT_EQ(P(2).Comment, QStringLiteral("abc|d")) << "a typed bar is refused, a line break stored as a bar";
+    EXPECT_EQ(TheAlbum().UndoList.Count(), 4);
+    EXPECT_EQ(P(2).Comment, QStringLiteral("abc|d"))
+        << "a typed bar is refused, a line break stored as a bar";
     // A new selection starts a new step even for the same control.
     SelectCells({1, 2, 3});
     testsupport::TypeText(M().txtPhotoTitle, QStringLiteral("X"));
-    EXPECT_EQ(modKorvi::UndoList.Count(), 5);
+    EXPECT_EQ(TheAlbum().UndoList.Count(), 5);
     // Undo goes back run by run: the second caption run, the comment, the first caption run.
     modKorvi::UndoRedo(true);
     EXPECT_EQ((QStringList{P(1).Caption, P(2).Caption, P(3).Caption}), (QStringList{"Meer", "Meer", "Meer"}));
@@ -299,9 +301,9 @@ TEST_F(PropertyPanel, ShowTimeReadsCommaAndPointAndRefusesTheRest)
         bool red;
     };
     const Case cases[] = {
-        {"2,5", 2.5, false}, {"2.5", 2.5, false}, {"4", 4, false},  {"0", 4, true},
-        {"-3", 4, true},     {"", 4, true},       {"zwei", 4, true},
-        {"1.2.3", 1.2, true}, // typed letter by letter: "1.2" was the last time that could be read
+        {"2,5", 2.5, false}, {"2.5", 2.5, false}, {"4", 4, false},      {"0", 4, true}, {"-3", 4, true},
+        {"", 4, true},       {"zwei", 4, true},   {"1.2.3", 1.2, true}, // typed letter by letter: "1.2" was
+                                                                        // the last time that could be read
     };
     for (const Case& c : cases) {
         testsupport::ClearText(M().txtShowNextAt);
@@ -359,8 +361,8 @@ TEST_F(PropertyPanel, ChangesFromTheShowReachThePanelWithoutUndo)
     EXPECT_EQ(M().chkShowInShow.Value(), forms::vbUnchecked);
     EXPECT_EQ(M().txtPhotoTitle.Text(), QStringLiteral("Aus der Show"));
     EXPECT_EQ(M().cmbTitleFmt.ListIndex(), 3);
-    EXPECT_EQ(modKorvi::UndoList.Count(), 0);
-    EXPECT_FALSE(M().Album_Changed);
+    EXPECT_EQ(TheAlbum().UndoList.Count(), 0);
+    EXPECT_FALSE(M().Album.Album_Changed);
     EXPECT_TRUE(P(1).HideInShow) << "the panel's box did not write the item back";
 }
 
@@ -409,9 +411,10 @@ TEST_F(PropertyPanel, ACutFrameDraggedOnTheEditTabBecomesTheItemsCutWithOneUndo)
     EXPECT_EQ(P(1).TopCut, 0);
     EXPECT_LE(P(1).RightCut, 1) << "the other edges stay (a pixel of rounding at most)";
     EXPECT_EQ(P(1).BottomCut, 0);
-    EXPECT_EQ(modKorvi::UndoList.Count(), 1);
-    EXPECT_EQ(NewestStep(), (QStringList{"1:LeftCut", "1:TopCut", "1:RightCut", "1:BottomCut", "1:CutArc", "1:"}));
-    EXPECT_TRUE(M().Album_Changed);
+    EXPECT_EQ(TheAlbum().UndoList.Count(), 1);
+    EXPECT_EQ(NewestStep(),
+              (QStringList{"1:LeftCut", "1:TopCut", "1:RightCut", "1:BottomCut", "1:CutArc", "1:"}));
+    EXPECT_TRUE(M().Album.Album_Changed);
     EXPECT_NE(M().picThumbnails.Surface().copy(tx, ty, 90, 90), thumbBefore) << "the thumbnail shows the cut";
     // Dragged past the edge: never a negative margin.
     mouse(QEvent::MouseMove, edge + QPointF(60 * z, 0), Qt::NoButton, Qt::NoButton);
@@ -424,7 +427,7 @@ TEST_F(PropertyPanel, ACutFrameDraggedOnTheEditTabBecomesTheItemsCutWithOneUndo)
     EXPECT_NEAR(P(1).LeftCut, 60, 2);
     modKorvi::UndoRedo(true);
     EXPECT_EQ(P(1).LeftCut, 0);
-    EXPECT_EQ(modKorvi::UndoList.Count(), 0);
+    EXPECT_EQ(TheAlbum().UndoList.Count(), 0);
 }
 
 TEST_F(PropertyPanel, TheFrameOnATurnedPhotoIsTurnedBackIntoTheStoredCut)
@@ -444,7 +447,7 @@ TEST_F(PropertyPanel, TheFrameOnATurnedPhotoIsTurnedBackIntoTheStoredCut)
         P(1).Arc = c.arc;
         P(1).LeftCut = 1, P(1).TopCut = 2, P(1).RightCut = 3, P(1).BottomCut = 4;
         P(1).CutArc = 0;
-        modKorvi::UndoList.Clear();
+        TheAlbum().UndoList.Clear();
         M().ShowEditPage();
         M().CurrentPhotoChanged();
         QzPicView& view = *M().picView;
@@ -464,7 +467,7 @@ TEST_F(PropertyPanel, TheFrameOnATurnedPhotoIsTurnedBackIntoTheStoredCut)
             Send(w, &e);
         }
         EXPECT_EQ((Margins{P(1).LeftCut, P(1).TopCut, P(1).RightCut, P(1).BottomCut}), c.stored) << c.arc;
-        EXPECT_EQ(modKorvi::UndoList.Count(), 1) << c.arc;
+        EXPECT_EQ(TheAlbum().UndoList.Count(), 1) << c.arc;
         // One undo restores the four margins together.
         modKorvi::UndoRedo(true);
         EXPECT_EQ((Margins{P(1).LeftCut, P(1).TopCut, P(1).RightCut, P(1).BottomCut}), (Margins{1, 2, 3, 4}))
@@ -493,7 +496,7 @@ TEST_F(PropertyPanel, SnapshotsOfThePhotosPageWithOneAndSeveralSelected)
     forms::DoEvents();
     EXPECT_FALSE(testsupport::SaveSnapshot(M().Grab(), QStringLiteral("photos-several-selected")).isEmpty());
     EXPECT_EQ(M().txtPhotoFile.Text(), QStringLiteral("(3 Photos ausgewählt)"));
-    M().Album_Changed = false;
+    M().Album.Album_Changed = false;
 }
 
 // ---------------------------------------------------------------- buttons and the transition preview
@@ -511,10 +514,10 @@ TEST_F(PropertyPanel, NewTransitionIsPreviewedWithTheAlbumsOrTheProgramsDefault)
     SelectCells({1});
     Choose(M().cmbAnimation, 6);
     EXPECT_EQ(lastPlayed(), 5);
-    M().Album_Header_Animation = 7;
+    M().Album.Album_Header_Animation = 7;
     Choose(M().cmbAnimation, 0);
     EXPECT_EQ(lastPlayed(), 7) << "the album's transition";
-    M().Album_Header_Animation = -1;
+    M().Album.Album_Header_Animation = -1;
     Choose(M().cmbAnimation, 1);
     EXPECT_EQ(lastPlayed(), 0);
     Choose(M().cmbAnimation, 0);
@@ -574,24 +577,24 @@ TEST_F(PropertyPanel, StopSettingsChangeOnlyItemsWithAnAnimatedEffectAndAnOkWith
     EXPECT_EQ(P(2).FunimationStopAfter, 0.0) << "no animated effect: left alone";
     EXPECT_EQ(P(3).FunimationStopAfter, 3.0);
     EXPECT_TRUE(P(3).FunimationStopAtClick) << "the grey choice changes nothing";
-    EXPECT_EQ(modKorvi::UndoList.Count(), 1);
+    EXPECT_EQ(TheAlbum().UndoList.Count(), 1);
     EXPECT_EQ(NewestStep(), (QStringList{"1:FunimationStopAfter", "3:FunimationStopAfter"}));
     // Undone, so that there is something to redo; the same OK again changes nothing after a redo.
     modKorvi::UndoRedo(true);
     modKorvi::UndoRedo(false);
     modKorvi::UndoRedo(true);
-    ASSERT_EQ(modKorvi::RedoList.Count(), 1);
+    ASSERT_EQ(TheAlbum().RedoList.Count(), 1);
     SelectCells({1, 2, 3});
     frmFunimationSettings::ScriptedUser = [&](frmFunimationSettings& d) { d.cmdOK_Click(); };
-    M().Album_Changed = false;
+    M().Album.Album_Changed = false;
     pressSettings();
-    EXPECT_EQ(modKorvi::UndoList.Count(), 0) << "an OK that changes nothing records nothing";
-    EXPECT_EQ(modKorvi::RedoList.Count(), 1) << "and leaves what can be redone";
-    EXPECT_FALSE(M().Album_Changed);
+    EXPECT_EQ(TheAlbum().UndoList.Count(), 0) << "an OK that changes nothing records nothing";
+    EXPECT_EQ(TheAlbum().RedoList.Count(), 1) << "and leaves what can be redone";
+    EXPECT_FALSE(M().Album.Album_Changed);
     // Cancelled: nothing either.
     frmFunimationSettings::ScriptedUser = [&](frmFunimationSettings& d) { d.cmdCancel_Click(); };
     pressSettings();
-    EXPECT_EQ(modKorvi::UndoList.Count(), 0);
+    EXPECT_EQ(TheAlbum().UndoList.Count(), 0);
     // A photo without an animated effect: the button explains itself instead of opening the dialog.
     SelectCells({2});
     ASSERT_FALSE(M().btnFunimationSettings.Enabled());
@@ -638,10 +641,10 @@ TEST_F(PropertyPanel, ReplacingAFileCopiesItIntoThePhotosFolderUnderAFreeName)
         ASSERT_EQ(dialogs.Calls().size(), 1u) << c.item;
         EXPECT_EQ(dialogs.Calls()[0].title, QStringLiteral("Photo ersetzen")) << c.item;
         EXPECT_EQ(P(c.item).FileName(), QString::fromUtf8(c.stored)) << c.item;
-        EXPECT_TRUE(QFile::exists(M().CompletePath(P(c.item).FileName()))) << c.item;
+        EXPECT_TRUE(QFile::exists(M().Album.CompletePath(P(c.item).FileName()))) << c.item;
         EXPECT_EQ(P(c.item).ThumbNailIndex, 0) << "the thumbnail is made again from the new file";
     }
-    EXPECT_EQ(modKorvi::UndoList.Count(), 2);
+    EXPECT_EQ(TheAlbum().UndoList.Count(), 2);
     // Cancelled in the file dialog: nothing changes.
     SelectCells({1});
     forms::ScriptedDialogs dialogs;

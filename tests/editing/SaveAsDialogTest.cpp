@@ -46,7 +46,7 @@ protected:
         frmSaveAs& dialog = forms::Instance<frmSaveAs>();
         dialog.DlgBack_ToPath = shelf_;
         dialog.DlgBack_NewPath = shelf_;
-        dialog.RegalTree.ClickNode(QFileInfo(Form().Album_FileName).path());
+        dialog.RegalTree.ClickNode(QFileInfo(Form().Album.Album_FileName).path());
         dialog.txtNewName.SetText(QStringLiteral("Reise"));
         dialog.OldName = QStringLiteral("Reise");
         // On the screen without a modal loop, for the mouse and the keys.
@@ -201,7 +201,7 @@ TEST_F(SaveAsDialog, ShelfTreeListsShelvesButNoPhotosFolders)
 
     // The shelf of an album deep down is open to view when the dialog shows.
     forms::Unload<frmSaveAs>();
-    Form().Album_FileName = shelf_ + QStringLiteral("/Fern/Nah/Reise.kvb");
+    Form().Album.Album_FileName = shelf_ + QStringLiteral("/Fern/Nah/Reise.kvb");
     frmSaveAs& deep = Open();
     EXPECT_EQ(deep.DlgBack_ToPath, shelf_ + QStringLiteral("/Fern/Nah"));
     EXPECT_TRUE(deep.RegalTree.Item(shelf_ + QStringLiteral("/Fern"))->Expanded());
@@ -248,7 +248,7 @@ TEST_F(SaveAsDialog, AFolderDroppedOnAShelfGoesThereAndThatShelfIsTheTarget)
 
 TEST_F(SaveAsDialog, AnAlbumFromOutsideTheLibrarySelectsNoShelf)
 {
-    Form().Album_FileName = home_ + QStringLiteral("/Anderswo/X.kvb");
+    Form().Album.Album_FileName = home_ + QStringLiteral("/Anderswo/X.kvb");
     frmSaveAs& dialog = Open();
     EXPECT_EQ(dialog.DlgBack_ToPath, shelf_);
     EXPECT_EQ(dialog.lblARegal.Caption(), QStringLiteral("Meine Alben"));
@@ -327,8 +327,8 @@ TEST_F(SaveAsDialog, UnsavedChangesAreSavedOrKeptOnlyAsTheUserSays)
     for (const Case& c : {Case{forms::vbCancel, false, false}, Case{forms::vbNo, true, false},
                           Case{forms::vbYes, true, true}}) {
         SCOPED_TRACE(c.answer);
-        Form().Album_Header_Caption = QStringLiteral("Geändert");
-        Form().Album_Changed = true;
+        Form().Album.Album_Header_Caption = QStringLiteral("Geändert");
+        Form().Album.Album_Changed = true;
         frmSaveAs& dialog = Open();
         Choose(dialog, QStringLiteral("/Fern"));
         forms::ScriptedDialogs dialogs;
@@ -346,8 +346,8 @@ TEST_F(SaveAsDialog, UnsavedChangesAreSavedOrKeptOnlyAsTheUserSays)
     }
 
     // A new album asks nothing on the library page.
-    Form().Album_IsNew = true;
-    Form().Album_Changed = true;
+    Form().Album.Album_IsNew = true;
+    Form().Album.Album_Changed = true;
     frmSaveAs& dialog = Open();
     Choose(dialog, QStringLiteral("/Fern"));
     testsupport::RetypeText(dialog.txtNewName, QStringLiteral("Anders"));
@@ -405,8 +405,8 @@ TEST_F(SaveAsDialog, FolderPageExportsAndTheCopyStaysOpen)
 {
     const QString exportRoot = home_ + QStringLiteral("/Export");
     QDir().mkpath(exportRoot);
-    Form().Album_Header_Caption = QStringLiteral("Geändert");
-    Form().Album_Changed = true;
+    Form().Album.Album_Header_Caption = QStringLiteral("Geändert");
+    Form().Album.Album_Changed = true;
     frmSaveAs& dialog = Open();
     Page(dialog, 1);
     ASSERT_TRUE(dialog.treFlds.FindPath(exportRoot));
@@ -421,8 +421,8 @@ TEST_F(SaveAsDialog, FolderPageExportsAndTheCopyStaysOpen)
               (QStringList{QStringLiteral("Kopie.kvb"), QStringLiteral("Kopie_Photos/a.jpg")}));
     EXPECT_TRUE(Read(exportRoot + QStringLiteral("/Kopie.kvb")).contains("Caption=Geändert"));
     EXPECT_FALSE(Read(album_).contains("Caption=Geändert"));
-    EXPECT_EQ(Form().Album_FileName, exportRoot + QStringLiteral("/Kopie.kvb"));
-    EXPECT_FALSE(Form().Album_Changed);
+    EXPECT_EQ(Form().Album.Album_FileName, exportRoot + QStringLiteral("/Kopie.kvb"));
+    EXPECT_FALSE(Form().Album.Album_Changed);
 }
 
 #include "SaveAsDialogTest.moc"

@@ -4,6 +4,7 @@
 // filters, the preview, OK and Abbrechen, the folder dialog's walk, and the
 // chosen files added to the album in each mode, with undo. Every control is
 // worked through its own mouse and key events.
+#include "core/AlbumDocument.h"
 #include "core/CPhoto.h"
 #include "core/modKorviGlobals.h"
 #include "core/modKorviUndo.h"
@@ -18,10 +19,10 @@
 #include "platform/sys/SingleFiles.h"
 #include "shell/QuietStart.h"
 #include "support/FakeProgram.h"
+#include "support/LocaleScope.h"
 #include "support/ProgramData.h"
 #include "support/Snapshot.h"
 #include "support/TestHome.h"
-#include "support/LocaleScope.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -902,16 +903,15 @@ protected:
         main_ = &shelltest::LoadMainWindowQuietly();
         card = std::make_unique<CameraCard>(testsupport::HomeDir() + QStringLiteral("/media/KARTE"));
         drives.Set({RecordingDrives::Card(card->root, QStringLiteral("KARTE"))});
-        M().Album_FileName = testsupport::HomeDir() + QStringLiteral("/Alben/Urlaub.kvb");
+        M().Album.Album_FileName = testsupport::HomeDir() + QStringLiteral("/Alben/Urlaub.kvb");
         M().Move(0, 0, 1024, 768);
         M().Show();
         M().EditMode = true;
         M().ShowPage(1);
-        modAlsoInViewer::Photos.resize(1);
+        TheAlbum().Photos.resize(1);
         M().Album_PhotosPageLoaded = false;
         M().SetRegisterPage(1);
-        modKorvi::UndoList.Clear();
-        modKorvi::RedoList.Clear();
+        TheAlbum().ClearUndoHistory();
     }
     void TearDown() override
     {
@@ -921,7 +921,7 @@ protected:
         shelltest::UnloadMainWindowQuietly();
     }
     frmMain& M() { return *main_; }
-    CPhoto& P(int i) { return *modAlsoInViewer::Photos[size_t(i)]; }
+    CPhoto& P(int i) { return *TheAlbum().Photos[size_t(i)]; }
 
     // Runs `user` once the modal dialog is up.
     static void WhenShown(std::function<void()> user) { QTimer::singleShot(0, std::move(user)); }
@@ -960,7 +960,7 @@ TEST_F(ImportIntoAlbum, CameraFilesAreAddedInEachModeWithUndo)
         });
         M().AddFromCam();
         EXPECT_FALSE(forms::IsLoaded<frmAddFromCam>());
-        ASSERT_EQ(modAlsoInViewer::PhotosUpperBound(), 2);
+        ASSERT_EQ(TheAlbum().PhotosUpperBound(), 2);
         EXPECT_EQ(P(1).ItemType, 0);
         EXPECT_EQ(P(2).ItemType, 1);
         if (c.mode == 1) {
@@ -972,7 +972,7 @@ TEST_F(ImportIntoAlbum, CameraFilesAreAddedInEachModeWithUndo)
             EXPECT_EQ(QFileInfo::exists(first), c.mode == 2);
         }
         modKorvi::UndoRedo(true);
-        EXPECT_EQ(modAlsoInViewer::PhotosUpperBound(), 0);
+        EXPECT_EQ(TheAlbum().PhotosUpperBound(), 0);
         // After a move the undo brings the files back to the card.
         EXPECT_TRUE(QFileInfo::exists(first));
         EXPECT_TRUE(QFileInfo::exists(video));
@@ -993,14 +993,14 @@ TEST_F(ImportIntoAlbum, FolderFilesAreAddedAndCancelAddsNothing)
         Click(d.btnOK);
     });
     M().AddFromFld();
-    ASSERT_EQ(modAlsoInViewer::PhotosUpperBound(), 3);
+    ASSERT_EQ(TheAlbum().PhotosUpperBound(), 3);
     EXPECT_EQ(P(1).FileName(), folder + QStringLiteral("/DSC_0001.JPG"));
     EXPECT_EQ(P(3).FileName(), folder + QStringLiteral("/DSC_0003.jpg"));
     EXPECT_TRUE(P(1).Selected && P(3).Selected);
     modKorvi::UndoRedo(true);
-    EXPECT_EQ(modAlsoInViewer::PhotosUpperBound(), 0);
+    EXPECT_EQ(TheAlbum().PhotosUpperBound(), 0);
 
-    const int32_t undoSteps = modKorvi::UndoList.Count(), redoSteps = modKorvi::RedoList.Count();
+    const int32_t undoSteps = TheAlbum().UndoList.Count(), redoSteps = TheAlbum().RedoList.Count();
     bool asked = false;
     frmAddPhotos::ScriptedUser = [&](frmAddPhotos&) { asked = true; };
     WhenShown([] { Click(forms::Instance<frmAddFromFld>().btnCancel); });
@@ -1008,9 +1008,9 @@ TEST_F(ImportIntoAlbum, FolderFilesAreAddedAndCancelAddsNothing)
     WhenShown([] { Click(forms::Instance<frmAddFromCam>().btnCancel); });
     M().AddFromCam();
     EXPECT_FALSE(asked);
-    EXPECT_EQ(modAlsoInViewer::PhotosUpperBound(), 0);
-    EXPECT_EQ(modKorvi::UndoList.Count(), undoSteps);
-    EXPECT_EQ(modKorvi::RedoList.Count(), redoSteps);
+    EXPECT_EQ(TheAlbum().PhotosUpperBound(), 0);
+    EXPECT_EQ(TheAlbum().UndoList.Count(), undoSteps);
+    EXPECT_EQ(TheAlbum().RedoList.Count(), redoSteps);
 }
 
 } // namespace

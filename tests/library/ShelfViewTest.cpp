@@ -149,7 +149,7 @@ protected:
     // The album the main window opened, by its file and its title.
     void ExpectOpened(const QString& name)
     {
-        EXPECT_EQ(F().Album_FileName, Album(name + QStringLiteral(".kvb")));
+        EXPECT_EQ(F().Album.Album_FileName, Album(name + QStringLiteral(".kvb")));
         EXPECT_EQ(F().Caption(), name + QStringLiteral(" - Tesmo Korvi"));
     }
 
@@ -497,10 +497,10 @@ TEST_F(ShelfView, ClickDispatchByModeAndBook)
         Click(p.x(), p.y());
         EXPECT_EQ(asked, c.asked.isEmpty() ? QStringList() : QStringList{c.asked});
         if (c.opened.isEmpty()) {
-            EXPECT_EQ(F().Album_FileName, QString()); // no album opened before
+            EXPECT_EQ(F().Album.Album_FileName, QString()); // no album opened before
         } else {
             ExpectOpened(c.opened);
-            EXPECT_EQ(F().Album_IsNew, c.opened == "Neu");
+            EXPECT_EQ(F().Album.Album_IsNew, c.opened == "Neu");
             Show(640, 700); // back on the shelf
         }
         EXPECT_EQ(F().RegalDelMode || F().RegalRenMode, c.modeAfter);
@@ -603,7 +603,7 @@ TEST_F(ShelfView, RightClickOffersTheAlbumMenuWithTheModesCommandBold)
     F().SetRegalRenMode(false);
     Click(BookPoint(1).x(), BookPoint(1).y(), Qt::RightButton);
     Click(BookPoint(3).x(), BookPoint(3).y(), Qt::RightButton); // the placeholder: nothing
-    EXPECT_EQ(F().Album_FileName, QString());
+    EXPECT_EQ(F().Album.Album_FileName, QString());
     // Last, as the opened album takes the shelf's place.
     F().SetRegalDelMode(true);
     Click(BookPoint(2).x(), BookPoint(2).y(), Qt::RightButton);
@@ -662,7 +662,7 @@ TEST_F(ShelfView, OpenSequencePullsTheBookOutAndEndsUnderAHelpBubble)
         Click(BookPoint(2).x(), BookPoint(2).y());
         modKorvi::OpenBubbleCount = 0;
         ExpectOpened("A02");
-        EXPECT_FALSE(F().Album_IsNew);
+        EXPECT_FALSE(F().Album.Album_IsNew);
         EXPECT_EQ(F().Regal_AlbumAni[1], 57);
         // 19 paced steps of 40 ms and two outlines of about 0.2 s each.
         EXPECT_GE(clock.Now() - 1000.0, 19 * 0.04);
@@ -749,7 +749,7 @@ TEST_F(ShelfView, ABookThatDidNotOpenStandsInTheShelfAgain)
     ASSERT_EQ(dialogs.prompts.size(), 1);
     EXPECT_TRUE(dialogs.prompts[0].startsWith(QStringLiteral("Das gewählte Album wurde nicht gefunden")));
     ASSERT_TRUE(dialogs.edgeShown) << "the book was pulled out over the panel while the album opened";
-    EXPECT_EQ(F().Album_FileName, QString());
+    EXPECT_EQ(F().Album.Album_FileName, QString());
     EXPECT_EQ(F().Regal_AlbumAni[0], 0);
     EXPECT_FALSE(F().picEdgeStrip.Visible()) << "no edge of the book stays over the panel";
     EXPECT_EQ(F().picRegal.Surface(), still) << "the book stands in the shelf again";
@@ -1254,8 +1254,8 @@ TEST_F(ShelfView, AClickOnASampleBookOpensThatAlbum)
     frmNotFound::ScriptedUser = nullptr;
     forms::SetDialogHandler(previous);
     EXPECT_TRUE(dialogs.prompts.isEmpty()) << dialogs.prompts.join(" / ").toStdString();
-    EXPECT_EQ(F().Album_FileName, Album("Sommerurlaub.kvb"));
-    EXPECT_EQ(F().Album_Header_Caption, QStringLiteral("Sommerurlaub am Meer"));
+    EXPECT_EQ(F().Album.Album_FileName, Album("Sommerurlaub.kvb"));
+    EXPECT_EQ(F().Album.Album_Header_Caption, QStringLiteral("Sommerurlaub am Meer"));
 }
 
 } // namespace

@@ -3,15 +3,16 @@
 // items without a picture skipped, one undo step for the whole run, a photo
 // that cannot be loaded, and Abbrechen during the run.
 #include "DialogLook.h"
+#include "core/AlbumDocument.h"
 #include "editing/PhotosPageFixture.h"
 #include "editing/modThumbnails.h"
 #include "photoedit/frmCutMultiple.h"
 #include "photoedit/frmCutting.h"
 #include "support/ButtonClick.h"
+#include "support/ControlClick.h"
 #include "support/EscapeDialogs.h"
 #include "support/Snapshot.h"
 #include "support/TextTyping.h"
-#include "support/ControlClick.h"
 #include "support/WidgetInput.h"
 
 #include <QCoreApplication>
@@ -62,17 +63,16 @@ protected:
         photo->LeftCut = old.left, photo->TopCut = old.top, photo->RightCut = old.right;
         photo->BottomCut = old.bottom, photo->CutArc = old.arc;
         photo->Selected = true;
-        modAlsoInViewer::Photos.push_back(photo);
-        M().SelectedCount += 1;
+        TheAlbum().Photos.push_back(photo);
+        M().Album.SelectedCount += 1;
         return photo;
     }
     void NewAlbum()
     {
-        modAlsoInViewer::Photos.resize(1);
-        M().SelectedCount = 0;
-        M().Album_Changed = false;
-        modKorvi::UndoList.Clear();
-        modKorvi::RedoList.Clear();
+        TheAlbum().Photos.resize(1);
+        M().Album.SelectedCount = 0;
+        M().Album.Album_Changed = false;
+        TheAlbum().ClearUndoHistory();
     }
     static Cut CutOf(const CPhoto& p) { return {p.LeftCut, p.TopCut, p.RightCut, p.BottomCut, p.CutArc}; }
 
@@ -139,9 +139,9 @@ TEST_F(AutoCut, EachPhotoGetsTheLargestCentredFrame)
         Run("4", "3", c.apply, c.useOld);
         EXPECT_EQ(CutOf(*photo), c.expected) << c.what;
         const bool changed = !(c.expected == c.old);
-        EXPECT_EQ(M().Album_Changed, changed) << c.what;
+        EXPECT_EQ(M().Album.Album_Changed, changed) << c.what;
         // A run that changed nothing leaves no dead step behind.
-        EXPECT_EQ(modKorvi::UndoList.Count(), changed ? 1 : 0) << c.what;
+        EXPECT_EQ(TheAlbum().UndoList.Count(), changed ? 1 : 0) << c.what;
     }
 }
 
@@ -160,7 +160,7 @@ TEST_F(AutoCut, ItemsWithoutAPictureAreSkippedAndOneUndoRestoresAll)
     auto wide = AddPhoto(Picture(4000, 2000), 0, {1, 2, 3, 4, 9});
     auto unselected = AddPhoto(Picture(4000, 2000));
     unselected->Selected = false;
-    M().SelectedCount -= 1;
+    M().Album.SelectedCount -= 1;
 
     testsupport::ScriptedAnswers answers;
     forms::ScopedDialogHandler scope(answers);
@@ -171,8 +171,8 @@ TEST_F(AutoCut, ItemsWithoutAPictureAreSkippedAndOneUndoRestoresAll)
     EXPECT_EQ(CutOf(*unselected), (Cut{0, 0, 0, 0, 0}));
     for (const auto& item : {video, empty, subtitle})
         EXPECT_EQ(CutOf(*item), (Cut{0, 0, 0, 0, 0}));
-    EXPECT_TRUE(M().Album_Changed);
-    ASSERT_EQ(modKorvi::UndoList.Count(), 1);
+    EXPECT_TRUE(M().Album.Album_Changed);
+    ASSERT_EQ(TheAlbum().UndoList.Count(), 1);
 
     modKorvi::UndoRedo(true);
     EXPECT_EQ(CutOf(*square), (Cut{0, 0, 0, 0, 0}));
@@ -188,7 +188,7 @@ TEST_F(AutoCut, ThePanelKeepsItsSeveralPhotosPictureAfterTheRun)
     MakeAlbum(QStringLiteral("ppp"));
     WaitForThumbnails();
     SelectCells({1, 2, 3});
-    ASSERT_EQ(M().SelectedCount, 3);
+    ASSERT_EQ(M().Album.SelectedCount, 3);
     const int s = modThumbnails::CellSize;
     const auto box = [&] { return M().picActivePhoto.Surface().copy(0, 0, s, s); };
     const QImage several = box();
@@ -196,7 +196,7 @@ TEST_F(AutoCut, ThePanelKeepsItsSeveralPhotosPictureAfterTheRun)
     testsupport::ScriptedAnswers answers;
     forms::ScopedDialogHandler scope(answers);
     Run("16", "9", Force, false);
-    ASSERT_EQ(modKorvi::UndoList.Count(), 1) << "the photos were cut";
+    ASSERT_EQ(TheAlbum().UndoList.Count(), 1) << "the photos were cut";
     EXPECT_EQ(box(), several);
     modKorvi::UndoRedo(true);
     EXPECT_EQ(box(), several) << "after undoing the cut too";
@@ -262,8 +262,8 @@ TEST_F(AutoCut, AFileThatCannotBeLoadedAndStoppingTheRun)
         EXPECT_EQ(photos[1]->TopCut, 375) << c.what;
         EXPECT_EQ(photos[2]->TopCut, 0) << c.what;
         EXPECT_EQ(photos[4]->TopCut, c.fifthCut ? 375 : 0) << c.what;
-        EXPECT_TRUE(M().Album_Changed) << c.what;
-        ASSERT_EQ(modKorvi::UndoList.Count(), 1) << c.what;
+        EXPECT_TRUE(M().Album.Album_Changed) << c.what;
+        ASSERT_EQ(TheAlbum().UndoList.Count(), 1) << c.what;
         modKorvi::UndoRedo(true);
         for (const auto& p : photos)
             EXPECT_EQ(p->TopCut, 0) << c.what;
@@ -275,11 +275,11 @@ TEST_F(AutoCut, NothingSelectedRecordsNoStep)
     NewAlbum();
     auto photo = AddPhoto(Picture(3000, 3000));
     photo->Selected = false;
-    M().SelectedCount = 0;
+    M().Album.SelectedCount = 0;
     Run("4", "3", Force, false);
     EXPECT_EQ(CutOf(*photo), (Cut{0, 0, 0, 0, 0}));
-    EXPECT_EQ(modKorvi::UndoList.Count(), 0);
-    EXPECT_FALSE(M().Album_Changed);
+    EXPECT_EQ(TheAlbum().UndoList.Count(), 0);
+    EXPECT_FALSE(M().Album.Album_Changed);
 }
 
 TEST_F(AutoCut, TheProgressWindowRunsOnItsOwn)
@@ -300,9 +300,9 @@ TEST_F(AutoCut, TheProgressWindowRunsOnItsOwn)
     while (run.Loaded())
         forms::DoEvents();
     // The screen's ratio is landscape: only the landscape photo is cut.
-    EXPECT_EQ(modAlsoInViewer::Photos[1]->TopCut, 0);
-    EXPECT_EQ(modAlsoInViewer::Photos[2]->TopCut, 0);
-    EXPECT_NE(modAlsoInViewer::Photos[3]->LeftCut, 0);
+    EXPECT_EQ(TheAlbum().Photos[1]->TopCut, 0);
+    EXPECT_EQ(TheAlbum().Photos[2]->TopCut, 0);
+    EXPECT_NE(TheAlbum().Photos[3]->LeftCut, 0);
 }
 
 } // namespace

@@ -8,8 +8,8 @@
 #include "photoedit/frmBright.h"
 #include "platform/forms/Screen.h"
 #include "support/ButtonClick.h"
-#include "support/Snapshot.h"
 #include "support/ControlClick.h"
+#include "support/Snapshot.h"
 #include "support/WidgetInput.h"
 
 #include <QApplication>
@@ -34,7 +34,7 @@ protected:
         PhotosPage::SetUp();
         frmBright::AdvancedOpened = false;
         MakeAlbum(QStringLiteral("pp"));
-        M().Album_MarkedPhoto = 1;
+        M().Album.Album_MarkedPhoto = 1;
     }
     void TearDown() override
     {
@@ -44,7 +44,7 @@ protected:
     }
     frmBright& OpenFor(int item)
     {
-        M().Album_MarkedPhoto = item;
+        M().Album.Album_MarkedPhoto = item;
         frmBright& d = forms::Instance<frmBright>();
         d.Init(*P(item).Gradation);
         d.Show();
@@ -139,7 +139,7 @@ TEST_F(BrightDialog, OpensOnThePhotosOwnCurveAndHandsBackTheResult)
 
 TEST_F(BrightDialog, AMissingFileGivesAGreyPreview)
 {
-    ASSERT_TRUE(QFile::remove(M().CompletePath(P(1).FileName())));
+    ASSERT_TRUE(QFile::remove(M().Album.CompletePath(P(1).FileName())));
     frmBright& d = OpenFor(1);
     for (int x : {0, 45, 89})
         EXPECT_EQ(d.Picture1.Surface().pixel(x, x) & 0xFFFFFF, 0x7F7F7Fu);

@@ -5,15 +5,16 @@
 // or none, and help.
 #include "DialogHelp.h"
 #include "DialogLook.h"
+#include "core/AlbumDocument.h"
 #include "core/CUndoStep.h"
 #include "editing/PhotosPageFixture.h"
 #include "gfx/modCaptionText.h"
 #include "photoedit/frmCoverFont.h"
 #include "photoedit/frmCptFont.h"
 #include "support/ButtonClick.h"
+#include "support/ControlClick.h"
 #include "support/Snapshot.h"
 #include "support/TextTyping.h"
-#include "support/ControlClick.h"
 #include "support/WidgetInput.h"
 
 #include <QLineEdit>
@@ -68,12 +69,12 @@ protected:
     }
     void Select(std::initializer_list<int> items)
     {
-        for (int i = 1; i <= modAlsoInViewer::PhotosUpperBound(); ++i)
+        for (int i = 1; i <= TheAlbum().PhotosUpperBound(); ++i)
             P(i).Selected = false;
         for (int i : items)
             P(i).Selected = true;
         M().SelsChanged(0, true);
-        M().Album_MarkedPhoto = items.size() > 0 ? *items.begin() : 0;
+        M().Album.Album_MarkedPhoto = items.size() > 0 ? *items.begin() : 0;
     }
     Font CaptionFont(int i) { return {P(i).CaptionFontName, P(i).CaptionFontSize, P(i).CaptionFontStyle}; }
     void SetCaptionFont(int i, const Font& f)
@@ -201,8 +202,8 @@ TEST_F(FontDialogs, CaptionFontStoringRules)
         SetCaptionFont(1, c.first);
         SetCaptionFont(2, c.second);
         Select({1, 2});
-        modKorvi::UndoList.Clear();
-        M().Album_Changed = false;
+        TheAlbum().UndoList.Clear();
+        M().Album.Album_Changed = false;
         CaptionDialog([&](frmCptFont& d) {
             c.user(d);
             ClickButton(d.btnOK);
@@ -211,8 +212,8 @@ TEST_F(FontDialogs, CaptionFontStoringRules)
         EXPECT_EQ(CaptionFont(2), c.secondAfter) << c.what;
         // One step when something changed, none otherwise; undo brings all back.
         const bool changed = !(c.firstAfter == c.first && c.secondAfter == c.second);
-        EXPECT_EQ(modKorvi::UndoList.Count(), changed ? 1 : 0) << c.what;
-        EXPECT_EQ(M().Album_Changed, changed) << c.what;
+        EXPECT_EQ(TheAlbum().UndoList.Count(), changed ? 1 : 0) << c.what;
+        EXPECT_EQ(M().Album.Album_Changed, changed) << c.what;
         if (changed) {
             modKorvi::UndoRedo(true);
             EXPECT_EQ(CaptionFont(1), c.first) << c.what;
@@ -226,15 +227,15 @@ TEST_F(FontDialogs, CaptionFontWithoutSelectionResetCancelAndHelp)
     MakeAlbum(QStringLiteral("pp"));
     SetCaptionFont(1, {QStringLiteral("DejaVu Sans"), 30, 5});
     Select({});
-    M().Album_Changed = false;
+    M().Album.Album_Changed = false;
     frmCptFont& d = forms::Instance<frmCptFont>();
     d.Init();
     d.Show();
     for (int bit : {1, 2, 4, 8, 16, 32})
         EXPECT_EQ(d.CaptionStyleBox(bit)->Value(), forms::vbGrayed) << bit;
     ClickButton(d.btnOK);
-    EXPECT_EQ(modKorvi::UndoList.Count(), 0);
-    EXPECT_FALSE(M().Album_Changed);
+    EXPECT_EQ(TheAlbum().UndoList.Count(), 0);
+    EXPECT_FALSE(M().Album.Album_Changed);
 
     Select({1});
     CaptionDialog([](frmCptFont& d) {
@@ -248,7 +249,7 @@ TEST_F(FontDialogs, CaptionFontWithoutSelectionResetCancelAndHelp)
         ClickButton(d.btnCancel);
     });
     EXPECT_EQ(CaptionFont(1), (Font{QStringLiteral("DejaVu Sans"), 30, 5}));
-    EXPECT_EQ(modKorvi::UndoList.Count(), 0);
+    EXPECT_EQ(TheAlbum().UndoList.Count(), 0);
 }
 
 TEST_F(FontDialogs, TheEditFieldsShowTheClickedRowAndWhatIsTyped)
@@ -372,12 +373,12 @@ TEST_F(FontDialogs, CoverFontStoringRules)
          {QStringLiteral("DejaVu Sans"), 40, 10}},
     };
     for (const Case& c : cases) {
-        QString& name = c.subtitle ? M().Album_SubtitleFontName : M().Album_TitleFontName;
-        int32_t& size = c.subtitle ? M().Album_SubtitleFontSize : M().Album_TitleFontSize;
-        int32_t& style = c.subtitle ? M().Album_SubtitleFontStyle : M().Album_TitleFontStyle;
+        QString& name = c.subtitle ? M().Album.Album_SubtitleFontName : M().Album.Album_TitleFontName;
+        int32_t& size = c.subtitle ? M().Album.Album_SubtitleFontSize : M().Album.Album_TitleFontSize;
+        int32_t& style = c.subtitle ? M().Album.Album_SubtitleFontStyle : M().Album.Album_TitleFontStyle;
         name = c.before.name, size = c.before.size, style = c.before.style;
-        modKorvi::UndoList.Clear();
-        M().Album_Changed = false;
+        TheAlbum().UndoList.Clear();
+        M().Album.Album_Changed = false;
         CoverDialog(c.subtitle, [&](frmCoverFont& d) {
             EXPECT_EQ(d.Caption(), c.subtitle ? QStringLiteral("Untertitelschriftart")
                                               : QStringLiteral("Titelschriftart"));
@@ -385,8 +386,8 @@ TEST_F(FontDialogs, CoverFontStoringRules)
             ClickButton(d.btnOK);
         });
         EXPECT_EQ((Font{name, size, style}), c.after) << c.what;
-        EXPECT_TRUE(M().Album_Changed) << c.what;
-        ASSERT_EQ(modKorvi::UndoList.Count(), 1) << c.what;
+        EXPECT_TRUE(M().Album.Album_Changed) << c.what;
+        ASSERT_EQ(TheAlbum().UndoList.Count(), 1) << c.what;
         // Undo gives all three back, also those that did not change.
         modKorvi::UndoRedo(true);
         EXPECT_EQ((Font{name, size, style}), c.before) << c.what;
@@ -395,11 +396,11 @@ TEST_F(FontDialogs, CoverFontStoringRules)
 
 TEST_F(FontDialogs, CoverFontOpensOnTheAlbumsFontAndSample)
 {
-    M().Album_Header_Caption = QString();
-    M().Album_Header_Comment = QStringLiteral("  Sommer 2026 | am Meer");
-    M().Album_SubtitleFontName = QString();
-    M().Album_SubtitleFontSize = -1;
-    M().Album_SubtitleFontStyle = -1;
+    M().Album.Album_Header_Caption = QString();
+    M().Album.Album_Header_Comment = QStringLiteral("  Sommer 2026 | am Meer");
+    M().Album.Album_SubtitleFontName = QString();
+    M().Album.Album_SubtitleFontSize = -1;
+    M().Album.Album_SubtitleFontStyle = -1;
     CoverDialog(true, [](frmCoverFont& d) {
         EXPECT_EQ(d.SampleText, QStringLiteral("Sommer 2026"));
         EXPECT_EQ(d.cmbFont.Text(), QStringLiteral("Times New Roman"));
@@ -429,15 +430,15 @@ TEST_F(FontDialogs, CoverFontOpensOnTheAlbumsFontAndSample)
     });
 
     photoedittest::UseProgramLook();
-    M().Album_Header_Caption = QStringLiteral("Sommerurlaub am Meer");
+    M().Album.Album_Header_Caption = QStringLiteral("Sommerurlaub am Meer");
     CoverDialog(false, [](frmCoverFont& d) { photoedittest::SaveDialogSnapshot(d, "photoedit_cover_font"); });
 
     // An OK that changes nothing records no step.
-    modKorvi::UndoList.Clear();
-    M().Album_Changed = false;
+    TheAlbum().UndoList.Clear();
+    M().Album.Album_Changed = false;
     CoverDialog(false, [](frmCoverFont& d) { ClickButton(d.btnOK); });
-    EXPECT_EQ(modKorvi::UndoList.Count(), 0);
-    EXPECT_FALSE(M().Album_Changed);
+    EXPECT_EQ(TheAlbum().UndoList.Count(), 0);
+    EXPECT_FALSE(M().Album.Album_Changed);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // that asks where to search, the search through a folder tree (links that
 // loop, system folders, files of the same name, a cancel in the middle), the
 // relinks with the photos-folder token and their single undo step.
+#include "core/AlbumDocument.h"
 #include "core/AlbumFilesFixture.h"
 #include "core/CStringLongStack.h"
 #include "core/modKorviPaths.h"
@@ -36,8 +37,8 @@ protected:
         AlbumFilesFixture::SetUp();
         modKorvi::AppPath = testsupport::ProgramDataDir();
         photos_ = shelf_ + QStringLiteral("/Reise_Photos");
-        Form().Album_FileName = shelf_ + QStringLiteral("/Reise.kvb");
-        modKorvi::UndoList.Clear();
+        Form().Album.Album_FileName = shelf_ + QStringLiteral("/Reise.kvb");
+        TheAlbum().UndoList.Clear();
         previous_ = forms::SetDialogHandler(&dialogs_);
     }
     void TearDown() override
@@ -111,16 +112,17 @@ TEST_F(MissingFiles, SearchSurvivesALinkLoopSkipsSystemAndHiddenFoldersAndNamesS
     EXPECT_EQ(search.Found(), 3);
     EXPECT_EQ(list.ItemIndex(3), 3);
     EXPECT_EQ(list.ItemIndex(1), 0);
-    EXPECT_TRUE(Form().Album_Changed);
-    EXPECT_EQ(Prompts(),
-              QStringList{QStringLiteral(
-                  "3 der gesuchten Photodateien wurden gefunden.\r\nBitte überprüfen Sie, ob es die richtigen "
-                  "Dateien sind, bevor Sie das Album speichern.\r\n\r\nAchtung: Es gibt mehrere Dateien mit dem "
-                  "Namen IMG_0001.JPG. Verknüpft wurde jeweils die zuerst gefundene Datei.")});
+    EXPECT_TRUE(Form().Album.Album_Changed);
+    EXPECT_EQ(
+        Prompts(),
+        QStringList{QStringLiteral(
+            "3 der gesuchten Photodateien wurden gefunden.\r\nBitte überprüfen Sie, ob es die richtigen "
+            "Dateien sind, bevor Sie das Album speichern.\r\n\r\nAchtung: Es gibt mehrere Dateien mit dem "
+            "Namen IMG_0001.JPG. Verknüpft wurde jeweils die zuerst gefundene Datei.")});
     EXPECT_EQ(dialogs_.Calls().at(0).icon, forms::vbInformation);
 
     // All relinks are one undo step.
-    ASSERT_EQ(modKorvi::UndoList.Count(), 1);
+    ASSERT_EQ(TheAlbum().UndoList.Count(), 1);
     modKorvi::UndoRedo(true);
     EXPECT_EQ(File(1), Token + QStringLiteral("/IMG_0001.JPG"));
     EXPECT_EQ(File(2), QStringLiteral("/alt/foto.jpg"));
@@ -201,7 +203,7 @@ TEST_F(MissingFiles, ReportsSayWhatWasFound)
         Photos().assign(1, std::make_shared<CPhoto>());
         for (const QString& name : c.missing)
             AddItem(QStringLiteral("/alt/") + name);
-        modKorvi::UndoList.Clear();
+        TheAlbum().UndoList.Clear();
         forms::ScriptedDialogs dialogs;
         dialogs.Answer(forms::vbOK);
         forms::ScopedDialogHandler scope(dialogs);
@@ -212,7 +214,7 @@ TEST_F(MissingFiles, ReportsSayWhatWasFound)
         EXPECT_EQ(dialogs.Calls()[0].text, c.text);
         EXPECT_EQ(dialogs.Calls()[0].icon, c.icon);
         EXPECT_EQ(dialogs.Calls()[0].title, QStringLiteral("Tesmo Korvi"));
-        EXPECT_EQ(modKorvi::UndoList.Count(), c.undoSteps);
+        EXPECT_EQ(TheAlbum().UndoList.Count(), c.undoSteps);
     }
 }
 
@@ -255,7 +257,7 @@ TEST_F(MissingFiles, CancelInTheMiddleKeepsTheRelinksSoFarAsOneUndoStep)
     EXPECT_EQ(Prompts(), QStringList{QStringLiteral("4 der gesuchten Photodateien wurden gefunden.\r\nBitte "
                                                     "überprüfen Sie, ob es die richtigen Dateien sind, bevor "
                                                     "Sie das Album speichern.")});
-    ASSERT_EQ(modKorvi::UndoList.Count(), 1);
+    ASSERT_EQ(TheAlbum().UndoList.Count(), 1);
     modKorvi::UndoRedo(true);
     for (int n = 1; n <= 5; ++n)
         EXPECT_EQ(File(n), QStringLiteral("/alt/bild%1.jpg").arg(n));
@@ -301,7 +303,7 @@ TEST_F(MissingFiles, FileInAnotherAlbumsPhotosFolderIsCopiedUnderAFreeNameOrLink
 TEST_F(MissingFiles, DialogTellsWhatIsMissingAndOffersThePlacesInOrder)
 {
     QDir().mkpath(photos_);
-    Form().Album_DefPath = Token + QStringLiteral("\\Unterordner");
+    Form().Album.Album_DefPath = Token + QStringLiteral("\\Unterordner");
     CStringLongStack one;
     one.AddItem(1, QStringLiteral("IMG_0001.JPG"));
     frmNotFound single;
@@ -328,7 +330,7 @@ TEST_F(MissingFiles, DialogTellsWhatIsMissingAndOffersThePlacesInOrder)
     single.Unload();
 
     // Several files; without a default folder and photos folder those entries are left out.
-    Form().Album_DefPath = Token;
+    Form().Album.Album_DefPath = Token;
     QDir(photos_).removeRecursively();
     CStringLongStack three;
     for (const char* name : {"a.jpg", "b.jpg", "c.jpg"})
@@ -460,7 +462,7 @@ TEST_F(MissingFiles, PickingTheSingleFileStoresItWithTheTokenAsOneUndoStep)
     for (const Case& c : cases) {
         Photos().assign(1, std::make_shared<CPhoto>());
         AddItem(QStringLiteral("/alt/IMG_0001.JPG"));
-        modKorvi::UndoList.Clear();
+        TheAlbum().UndoList.Clear();
         forms::ScriptedDialogs dialogs;
         dialogs.AnswerFiles({c.chosen});
         forms::ScopedDialogHandler scope(dialogs);
@@ -478,7 +480,7 @@ TEST_F(MissingFiles, PickingTheSingleFileStoresItWithTheTokenAsOneUndoStep)
             QStringLiteral("Unterstützte Bilddateien (*.bmp;*.jpg;*.jpeg)|*.bmp;*.jpg;*.jpeg|")));
         EXPECT_FALSE(dialog.Searched);
         EXPECT_EQ(File(1), c.stored);
-        ASSERT_EQ(modKorvi::UndoList.Count(), 1);
+        ASSERT_EQ(TheAlbum().UndoList.Count(), 1);
         modKorvi::UndoRedo(true);
         EXPECT_EQ(File(1), QStringLiteral("/alt/IMG_0001.JPG"));
     }
@@ -517,8 +519,8 @@ TEST_F(MissingFiles, OpeningAnAlbumWithAMovedPhotosFolderLeadsToItsPhotosAndTheT
                                                     "überprüfen Sie, ob es die richtigen Dateien sind, bevor "
                                                     "Sie das Album speichern.")});
     EXPECT_EQ(File(1), Token + QStringLiteral("/Alt/a.jpg"));
-    EXPECT_EQ(modKorvi::UndoList.Count(), 1);
-    ASSERT_TRUE(Form().SaveAlbum(QString(), false));
+    EXPECT_EQ(TheAlbum().UndoList.Count(), 1);
+    ASSERT_TRUE(Form().Album.SaveAlbum(QString(), false));
     const QByteArray saved = Read(album);
     EXPECT_TRUE(saved.contains("FileName=<AlbumPhotosPath>\\Alt\\a.jpg")) << saved.constData();
     EXPECT_TRUE(saved.contains("FileName=<AlbumPhotosPath>\\Alt\\b.jpg"));
@@ -545,19 +547,19 @@ TEST_F(MissingFiles, TheCheckLooksOnlyWhereItShould)
     // unless the check before a show asks.
     AddItem(QStringLiteral("/media/") + sys::UserName() + QStringLiteral("/KARTE/DCIM/IMG_0001.JPG"))
         .ThumbNailIndex = 4;
-    Form().Album_Changed = false;
-    Form().Album_DefPath = QStringLiteral("/media/") + sys::UserName() + QStringLiteral("/KARTE/DCIM");
+    Form().Album.Album_Changed = false;
+    Form().Album.Album_DefPath = QStringLiteral("/media/") + sys::UserName() + QStringLiteral("/KARTE/DCIM");
     Form().CheckFilePaths(false);
     EXPECT_EQ(shown, 0);
     Form().CheckFilePaths(true);
     EXPECT_EQ(shown, 1);
-    Form().Album_DefPath = Token;
+    Form().Album.Album_DefPath = Token;
     Form().CheckFilePaths(false);
     EXPECT_EQ(shown, 2);
     // Looking for a file and not finding it changes nothing: the item keeps
     // its thumbnail, and the album is not changed.
     EXPECT_EQ(Photos()[3]->ThumbNailIndex, 4);
-    EXPECT_FALSE(Form().Album_Changed);
+    EXPECT_FALSE(Form().Album.Album_Changed);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The store settings dialog, the photos-folder tidying dialog with its file
 // rules, and the renderer's progress window.
+#include "core/AlbumDocument.h"
 #include "core/CStringStack.h"
 #include "core/modKorviGlobals.h"
 #include "core/modRegTools.h"
@@ -23,15 +24,15 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
-#include <QKeyEvent>
-#include <QFile>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QKeyEvent>
 #include <QSet>
 #include <QThread>
 #include <QWidget>
 #include <functional>
-#include <vector>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -306,11 +307,11 @@ TEST_F(Orphans, ListsOnlyFilesNoItemUsesAndNothingMovedIn)
     int32_t total = 0;
     // Used paths as the items give them: another case, a trailing separator.
     const QStringList used = {folder_ + "/A.jpg", folder_ + "/klang.mp3/", QString()};
-    const QStringList orphans = frmOrphan::ListOrphanFiles(folder_, used, &moved, total);
+    const QStringList orphans = AlbumDocument::ListOrphanFiles(folder_, used, &moved, total);
     EXPECT_EQ(orphans, (QStringList{folder_ + "/b.JPG", folder_ + "/c.bmp", folder_ + "/ohne"}));
     EXPECT_EQ(total, 6);
 
-    EXPECT_EQ(frmOrphan::ListOrphanFiles(testsupport::HomeDir() + "/fehlt", {}, nullptr, total),
+    EXPECT_EQ(AlbumDocument::ListOrphanFiles(testsupport::HomeDir() + "/fehlt", {}, nullptr, total),
               QStringList());
     EXPECT_EQ(total, 0);
 }
@@ -356,10 +357,10 @@ TEST_F(Orphans, DialogShowsTheFilesAndAnswersLikeItsButtonsAndKeys)
 TEST_F(Orphans, YesMovesTheFilesToTheTrash)
 {
     int32_t total = 0;
-    const QStringList orphans = frmOrphan::ListOrphanFiles(
+    const QStringList orphans = AlbumDocument::ListOrphanFiles(
         folder_, {folder_ + "/a.jpg", folder_ + "/klang.mp3", folder_ + "/verschoben.jpg"}, nullptr, total);
     ASSERT_EQ(orphans.size(), 3);
-    EXPECT_TRUE(frmOrphan::RemoveOrphanFiles(folder_, orphans, orphans.size() == total));
+    EXPECT_TRUE(AlbumDocument().RemoveOrphanFiles(folder_, orphans, orphans.size() == total));
     const QString trash = sys::HomeTrashFolder() + "/files";
     for (const QString name : {"b.JPG", "c.bmp", "ohne"}) {
         EXPECT_FALSE(QFile::exists(folder_ + "/" + name)) << name.toStdString();
@@ -370,16 +371,16 @@ TEST_F(Orphans, YesMovesTheFilesToTheTrash)
 
     // Every file unused: thumbs.db goes too; the folder stays while anything
     // else is left in it (a sub-folder, a hidden file), and goes once it is empty.
-    const QStringList rest = frmOrphan::ListOrphanFiles(folder_, {}, nullptr, total);
-    EXPECT_TRUE(frmOrphan::RemoveOrphanFiles(folder_, rest, rest.size() == total));
+    const QStringList rest = AlbumDocument::ListOrphanFiles(folder_, {}, nullptr, total);
+    EXPECT_TRUE(AlbumDocument().RemoveOrphanFiles(folder_, rest, rest.size() == total));
     EXPECT_FALSE(QFile::exists(folder_ + "/Thumbs.db"));
     EXPECT_TRUE(QFile::exists(folder_ + "/Unterordner/d.jpg"));
     EXPECT_TRUE(QFile::exists(folder_ + "/.versteckt"));
     ASSERT_TRUE(QDir(folder_ + "/Unterordner").removeRecursively());
     ASSERT_TRUE(QFile::remove(folder_ + "/.versteckt"));
     Touch(folder_ + "/z.jpg");
-    const QStringList last = frmOrphan::ListOrphanFiles(folder_, {}, nullptr, total);
-    EXPECT_TRUE(frmOrphan::RemoveOrphanFiles(folder_, last, last.size() == total));
+    const QStringList last = AlbumDocument::ListOrphanFiles(folder_, {}, nullptr, total);
+    EXPECT_TRUE(AlbumDocument().RemoveOrphanFiles(folder_, last, last.size() == total));
     EXPECT_FALSE(QDir(folder_).exists())
         << QDir(folder_)
                .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)

@@ -14,8 +14,8 @@
 #include <QFile>
 #include <QImage>
 #include <QTransform>
-#include <gtest/gtest.h>
 #include <functional>
+#include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -44,9 +44,9 @@ protected:
         QDir().mkpath(home_ + "/Bilder");
         source_ = home_ + "/Bilder/Karte.bmp";
         ASSERT_TRUE(gdi::SaveAsBmp(Quadrants(), source_));
-        Main().Album_FileName = home_ + "/Alben/Reise.kvb";
-        Main().Album_Changed = false;
-        Main().Album_ThumbNailsChanged = false;
+        Main().Album.Album_FileName = home_ + "/Alben/Reise.kvb";
+        Main().Album.Album_Changed = false;
+        Main().Album.Album_ThumbNailsChanged = false;
     }
     void TearDown() override
     {
@@ -125,8 +125,8 @@ TEST_F(SavePic, EveryCombinationOfEditsGivesItsPicture)
         EXPECT_EQ(photo->Arc, wrote && (settings & modKorvi::StoreTurn) ? 0 : 90);
         EXPECT_EQ(photo->Gradation->IsSet(), !(wrote && (settings & modKorvi::StoreBright)));
         EXPECT_EQ(photo->ThumbNailIndex, wrote ? 0 : 5);
-        EXPECT_EQ(Main().Album_Changed, wrote);
-        Main().Album_Changed = false;
+        EXPECT_EQ(Main().Album.Album_Changed, wrote);
+        Main().Album.Album_Changed = false;
     }
 }
 
@@ -253,7 +253,7 @@ TEST_F(SavePic, FailuresLeaveTheItemAlone)
     EXPECT_EQ(photo->BottomCut, 10);
     EXPECT_TRUE(photo->Gradation->IsSet());
     EXPECT_EQ(photo->ThumbNailIndex, 5);
-    EXPECT_FALSE(Main().Album_Changed);
+    EXPECT_FALSE(Main().Album.Album_Changed);
 }
 
 } // namespace

@@ -77,21 +77,21 @@ protected:
     void SetUp() override
     {
         forms::Unload<frmMain>();
-        modAlsoInViewer::Photos.assign(1, std::make_shared<CPhoto>());
+        TheAlbum().Photos.assign(1, std::make_shared<CPhoto>());
         home_ = testsupport::HomeDir();
         QDir().mkpath(home_ + "/Alben/Reise_Photos");
         QDir().mkpath(home_ + "/Bilder");
         // A library is set, so loading the main window asks for none.
         shelltest::LoadMainWindowQuietly();
-        Form().Album_FileName = home_ + "/Alben/Reise.kvb";
-        Form().Album_Changed = false;
-        Form().Album_ThumbNailsChanged = false;
+        Form().Album.Album_FileName = home_ + "/Alben/Reise.kvb";
+        Form().Album.Album_Changed = false;
+        Form().Album.Album_ThumbNailsChanged = false;
     }
     void TearDown() override
     {
         forms::Unload<frmSavePic>();
         forms::Unload<frmMain>();
-        modAlsoInViewer::Photos.assign(1, std::make_shared<CPhoto>());
+        TheAlbum().Photos.assign(1, std::make_shared<CPhoto>());
     }
 
     static frmMain& Form() { return forms::Instance<frmMain>(); }
@@ -148,8 +148,8 @@ TEST_F(StorePhoto, JpegHasCutTurnAndCurveAppliedAndItemPointsAtIt)
     EXPECT_EQ(photo->Arc, 0);
     EXPECT_FALSE(photo->Gradation->IsSet());
     EXPECT_EQ(photo->ThumbNailIndex, 0);
-    EXPECT_TRUE(Form().Album_Changed);
-    EXPECT_TRUE(Form().Album_ThumbNailsChanged);
+    EXPECT_TRUE(Form().Album.Album_Changed);
+    EXPECT_TRUE(Form().Album.Album_ThumbNailsChanged);
     EXPECT_EQ(ReadBytes(source), original);
     EXPECT_EQ(TempFiles(), QStringList());
 }
@@ -179,7 +179,7 @@ TEST_F(StorePhoto, BmpOfTheChosenEditsOnlyAndAlbumLeftAlone)
     EXPECT_EQ(photo->FileName(), source);
     EXPECT_EQ(photo->TopCut, 20);
     EXPECT_EQ(photo->Arc, 90);
-    EXPECT_FALSE(Form().Album_Changed);
+    EXPECT_FALSE(Form().Album.Album_Changed);
 }
 
 TEST_F(StorePhoto, RendererAnswersUnalteredOnlyWhenNothingChanges)
@@ -239,7 +239,7 @@ TEST_F(StorePhoto, UneditedItemIsKeptOrCopiedAsAsked)
             modKorvi::SaveEditedPhoto(photo, target, 0, false, 7, false, 90, true, albumFolder, false, false),
             1);
         EXPECT_EQ(photo.FileName(), QStringLiteral("<AlbumPhotosPath>/Alt.jpg"));
-        EXPECT_TRUE(Form().Album_Changed);
+        EXPECT_TRUE(Form().Album.Album_Changed);
         EXPECT_EQ(QDir(PhotosFolder()).entryList(QDir::Files), QStringList{"Alt.jpg"});
     }
     // Asked and answered Yes: copied under a free name beside the old file.
@@ -308,7 +308,7 @@ TEST_F(StorePhoto, FailedWriteKeepsItemAndOldFileAndSaysSo)
         EXPECT_EQ(photo->Arc, 90);
         EXPECT_TRUE(photo->Gradation->IsSet());
         EXPECT_EQ(photo->ThumbNailIndex, 7);
-        EXPECT_FALSE(Form().Album_Changed);
+        EXPECT_FALSE(Form().Album.Album_Changed);
         EXPECT_EQ(QDir(Pictures()).entryList(QDir::Files), QStringList{"Gross.jpg"}) << c.what;
         forms::Unload<frmSavePic>();
     }
@@ -405,27 +405,27 @@ TEST_F(StorePhoto, DefaultPhotoFolderFromMoreThanHalfOfThePhotos)
         {"empty album", {}, ""},
     };
     for (const Case& c : cases) {
-        modAlsoInViewer::Photos.assign(1, std::make_shared<CPhoto>());
+        TheAlbum().Photos.assign(1, std::make_shared<CPhoto>());
         for (const QString& file : c.files) {
             auto photo = std::make_shared<CPhoto>();
             photo->SetFileName(file);
-            modAlsoInViewer::Photos.push_back(photo);
+            TheAlbum().Photos.push_back(photo);
         }
-        Form().Album_DefPath = "/vorher";
-        Form().Album_Changed = false;
+        Form().Album.Album_DefPath = "/vorher";
+        Form().Album.Album_Changed = false;
         CUndoStep step;
         modKorvi::AutoSetDefPath(step);
         if (c.winner.isEmpty()) {
-            EXPECT_EQ(Form().Album_DefPath, QStringLiteral("/vorher")) << c.what;
+            EXPECT_EQ(Form().Album.Album_DefPath, QStringLiteral("/vorher")) << c.what;
             EXPECT_EQ(step.Count(), 0) << c.what;
-            EXPECT_FALSE(Form().Album_Changed) << c.what;
+            EXPECT_FALSE(Form().Album.Album_Changed) << c.what;
         } else {
-            EXPECT_EQ(Form().Album_DefPath, c.winner) << c.what;
+            EXPECT_EQ(Form().Album.Album_DefPath, c.winner) << c.what;
             ASSERT_EQ(step.Count(), 1) << c.what;
             EXPECT_EQ(step.Action(1), CUndoStep::AlbumPropChanged);
             EXPECT_EQ(step.Prop(1), QStringLiteral("DefPath"));
             EXPECT_EQ(step.Value(1), PropValue(QStringLiteral("/vorher")));
-            EXPECT_TRUE(Form().Album_Changed) << c.what;
+            EXPECT_TRUE(Form().Album.Album_Changed) << c.what;
         }
     }
 }

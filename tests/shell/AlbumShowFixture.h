@@ -25,8 +25,6 @@
 
 namespace albumshowtest {
 
-using modAlsoInViewer::Photos;
-
 // A clearly different colour for each item.
 inline QColor ItemColour(int i)
 {
@@ -39,7 +37,7 @@ protected:
     void SetUp() override
     {
         main_ = &shelltest::LoadMainWindowQuietly();
-        main_->Album_ShowMode = 1;
+        main_->Album.Album_ShowMode = 1;
         savedStatus_ = modKorvi::CfgStatusMessages;
     }
     void TearDown() override
@@ -56,7 +54,7 @@ protected:
     {
         const QString folder = testsupport::HomeDir() + QStringLiteral("/Bilder");
         QDir().mkpath(folder);
-        Photos.assign(1, std::make_shared<CPhoto>());
+        TheAlbum().Photos.assign(1, std::make_shared<CPhoto>());
         int i = 0;
         for (const char* c = pattern; *c; ++c) {
             ++i;
@@ -68,9 +66,9 @@ protected:
             photo->SetFileName(file);
             photo->HideInShow = *c == 'h';
             photo->Animation = 0; // no transition unless a case asks for one
-            Photos.push_back(photo);
+            TheAlbum().Photos.push_back(photo);
         }
-        M().Album_Infinite = loops;
+        M().Album.Album_Infinite = loops;
     }
 
     static bool ShowOpen() { return forms::IsLoaded<frmPresentation>(); }

@@ -2,6 +2,7 @@
 // user steps, where it starts and ends, repeats and fades, and the volume
 // keys. A recording player stands in for the real one; one case plays a
 // real file through the program's media player.
+#include "core/AlbumDocument.h"
 #include "platform/media/MediaFiles.h"
 #include "shell/AlbumShowFixture.h"
 #include "show/ShowSound.h"
@@ -10,7 +11,6 @@
 #include <QFileInfo>
 
 using albumshowtest::AlbumShow;
-using modAlsoInViewer::Photos;
 
 namespace {
 
@@ -34,7 +34,8 @@ protected:
     }
     static void SetSound(int item, const char* file)
     {
-        Photos[size_t(item)]->SoundFile = QStringLiteral("<AlbumPhotosPath>/") + QString::fromUtf8(file);
+        TheAlbum().Photos[size_t(item)]->SoundFile =
+            QStringLiteral("<AlbumPhotosPath>/") + QString::fromUtf8(file);
     }
     // The player reports where it is, as it does every 10 ms while playing.
     void PlayerAt(int32_t position)
@@ -72,7 +73,8 @@ TEST_F(AlbumShowSound, EachItemsSoundStartsAndEndsAsTheUserSteps)
         std::vector<Step> steps;
     };
     const Case cases[] = {
-        {"an item without a sound lets it play on; its own item does not restart it; stepping back before it stops it",
+        {"an item without a sound lets it play on; its own item does not restart it; stepping back before it "
+         "stops it",
          "vvvv",
          [] { SetSound(2, "eins.mp3"); },
          {},
@@ -83,16 +85,16 @@ TEST_F(AlbumShowSound, EachItemsSoundStartsAndEndsAsTheUserSteps)
         {"another item's sound replaces the open one; a start beyond the file plays from its beginning", "vvv",
          [] {
              SetSound(1, "eins.mp3");
-             Photos[1]->SoundStart = 1500;
+             TheAlbum().Photos[1]->SoundStart = 1500;
              SetSound(2, "zwei.mp3");
-             Photos[2]->SoundStart = 70000;
+             TheAlbum().Photos[2]->SoundStart = 70000;
          },
          {"Open eins.mp3", "Play 1500"},
          {{Qt::Key_Right, {"Stop", "Close", "Open zwei.mp3", "Play 0"}, 2}}},
         {"a sound for three items ends before the third one after it, hidden items counted", "vvhvvv",
          [] {
              SetSound(2, "eins.mp3");
-             Photos[2]->SoundEndPhotos = 3;
+             TheAlbum().Photos[2]->SoundEndPhotos = 3;
          },
          {},
          {{Qt::Key_Right, {"Open eins.mp3", "Play 0"}, 2},
@@ -101,7 +103,7 @@ TEST_F(AlbumShowSound, EachItemsSoundStartsAndEndsAsTheUserSteps)
         {"the largest item count never ends the sound early", "vvv",
          [] {
              SetSound(1, "eins.mp3");
-             Photos[1]->SoundEndPhotos = INT32_MAX;
+             TheAlbum().Photos[1]->SoundEndPhotos = INT32_MAX;
          },
          {"Open eins.mp3", "Play 0"},
          {{Qt::Key_End, {}, 1}}},
@@ -131,7 +133,7 @@ TEST_F(AlbumShowSound, EachItemsSoundStartsAndEndsAsTheUserSteps)
 TEST_F(AlbumShowSound, TheSoundFileIsFoundInTheAlbumsPhotosFolder)
 {
     MakeAlbum("v");
-    Photos[1]->SoundFile = QStringLiteral("<albumphotospath>/musik.mp3");
+    TheAlbum().Photos[1]->SoundFile = QStringLiteral("<albumphotospath>/musik.mp3");
     M().StartShow(1, false, false);
     EXPECT_EQ(log.openedPath, Show().AlbumPhotosPath + QStringLiteral("/musik.mp3"));
 }
@@ -140,7 +142,7 @@ TEST_F(AlbumShowSound, ASoundThatEndsByItselfRepeatsOrStartsAgainWithItsItem)
 {
     MakeAlbum("vv");
     SetSound(1, "eins.mp3");
-    Photos[1]->SoundStart = 2000;
+    TheAlbum().Photos[1]->SoundStart = 2000;
     M().StartShow(1, false, false);
     log.Take();
     log.device->Ended();
@@ -154,9 +156,9 @@ TEST_F(AlbumShowSound, ASoundThatEndsByItselfRepeatsOrStartsAgainWithItsItem)
 
     // Repeating: from its start position again, at the end of the file and at
     // its own end position, never fading out there.
-    Photos[1]->SoundRepeat = true;
-    Photos[1]->SoundFadeOut = 3000;
-    Photos[1]->SoundEnd = 30000;
+    TheAlbum().Photos[1]->SoundRepeat = true;
+    TheAlbum().Photos[1]->SoundFadeOut = 3000;
+    TheAlbum().Photos[1]->SoundEnd = 30000;
     M().StartShow(1, false, false);
     log.Take();
     log.device->Ended();
@@ -172,7 +174,7 @@ TEST_F(AlbumShowSound, FadesRampTheProgramsVolumeAndGiveItBack)
     // In: 500 ms are five steps from the minimum to the volume the user had.
     MakeAlbum("vvv");
     SetSound(1, "eins.mp3");
-    Photos[1]->SoundFadeIn = 500;
+    TheAlbum().Photos[1]->SoundFadeIn = 500;
     log.volume = 800;
     M().StartShow(1, false, false);
     EXPECT_EQ(log.volumes, std::vector<int32_t>{0});
@@ -184,8 +186,8 @@ TEST_F(AlbumShowSound, FadesRampTheProgramsVolumeAndGiveItBack)
     // Out before the end of the file: 300 ms are three steps, from the first
     // report inside the last 300 ms; then the sound stops, and half a second
     // later the volume is the user's again.
-    Photos[1]->SoundFadeIn = 0;
-    Photos[1]->SoundFadeOut = 300;
+    TheAlbum().Photos[1]->SoundFadeIn = 0;
+    TheAlbum().Photos[1]->SoundFadeOut = 300;
     M().StartShow(1, false, false);
     log.Take();
     PlayerAt(59699);
@@ -202,9 +204,9 @@ TEST_F(AlbumShowSound, FadesRampTheProgramsVolumeAndGiveItBack)
 
     // Out when the item count is reached, also for a repeating sound; a
     // fade shorter than one step ends at the first tick.
-    Photos[1]->SoundRepeat = true;
-    Photos[1]->SoundEndPhotos = 1;
-    Photos[1]->SoundFadeOut = 40;
+    TheAlbum().Photos[1]->SoundRepeat = true;
+    TheAlbum().Photos[1]->SoundEndPhotos = 1;
+    TheAlbum().Photos[1]->SoundFadeOut = 40;
     M().StartShow(1, false, false);
     log.Take();
     Key(Qt::Key_Right);
@@ -217,7 +219,7 @@ TEST_F(AlbumShowSound, ClosingTheShowDuringAFadeStopsTheSoundAndRestoresTheVolum
 {
     MakeAlbum("vv");
     SetSound(1, "eins.mp3");
-    Photos[1]->SoundFadeIn = 10000;
+    TheAlbum().Photos[1]->SoundFadeIn = 10000;
     log.volume = 700;
     M().StartShow(1, false, false);
     EXPECT_EQ(log.volume, 0);
@@ -256,7 +258,7 @@ TEST_F(AlbumShowSound, QAndAChangeTheVolumeByOneFiftiethWithinItsRange)
     log.hasVolume = false;
     log.volume = 500;
     SetSound(1, "eins.mp3");
-    Photos[1]->SoundFadeIn = 1000;
+    TheAlbum().Photos[1]->SoundFadeIn = 1000;
     log.Take();
     M().StartShow(1, false, false);
     Key(Qt::Key_Q);
@@ -270,7 +272,7 @@ TEST_F(AlbumShowSound, ARealSoundPlaysAndItsEndIsNoticed)
     MakeAlbum("vv");
     const QString wav = testsupport::HomeDir() + QStringLiteral("/Bilder/ton.wav");
     ASSERT_TRUE(mediatest::WriteSineWav(wav, 0.4));
-    Photos[1]->SoundFile = wav;
+    TheAlbum().Photos[1]->SoundFile = wav;
     M().StartShow(1, false, false);
     ASSERT_EQ(Show().PlayingSoundItem(), 1);
     EXPECT_TRUE(WaitFor([] { return Show().PlayingSoundItem() == 0; }, 15000));
@@ -286,7 +288,7 @@ TEST_F(AlbumShowSound, AStepThatStartsARealSoundRunsNoOtherEventMeanwhile)
     MakeAlbum("vvv");
     const QString wav = testsupport::HomeDir() + QStringLiteral("/Bilder/ton.wav");
     ASSERT_TRUE(mediatest::WriteSineWav(wav, 0.6));
-    Photos[2]->SoundFile = wav;
+    TheAlbum().Photos[2]->SoundFile = wav;
     M().StartShow(1, false, false);
     ASSERT_TRUE(WaitFor([] { return Shown() == 1; }));
     bool posted = false;

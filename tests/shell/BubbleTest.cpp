@@ -442,7 +442,7 @@ TEST(BubbleAnchors, EveryArrowLandsOnTheObjectItExplainsAtTwoWindowSizes)
     const QString savedAppPath = modKorvi::AppPath;
     modKorvi::AppPath = testsupport::ProgramDataDir();
     main.LoadDesignBars();
-    auto& photos = modAlsoInViewer::Photos;
+    auto& photos = TheAlbum().Photos;
     photos.resize(1);
     photos.push_back(std::make_shared<CPhoto>());
     photos[1]->SetFileName(QStringLiteral("/nirgends/bild1.jpg"));
@@ -499,8 +499,8 @@ TEST(BubbleAnchors, EveryArrowLandsOnTheObjectItExplainsAtTwoWindowSizes)
 
     // Each state as the user meets it.
     auto enter = [&](int state) {
-        main.SelectedCount = 0;
-        main.Album_MarkedPhoto = 0;
+        main.Album.SelectedCount = 0;
+        main.Album.Album_MarkedPhoto = 0;
         photos[1]->Selected = false;
         switch (state) {
         case 1:
@@ -527,9 +527,9 @@ TEST(BubbleAnchors, EveryArrowLandsOnTheObjectItExplainsAtTwoWindowSizes)
             main.CurrentRegisterPage = state == 5 ? 0 : 1;
             if (state == 7 || state == 9 || state == 17) {
                 photos[1]->Selected = true;
-                main.SelectedCount = 1;
+                main.Album.SelectedCount = 1;
                 main.Album_SelectionItemType = 0;
-                main.Album_MarkedPhoto = 1;
+                main.Album.Album_MarkedPhoto = 1;
             }
             main.Album_EditPhotoMode = state == 7;
             main.ShowPage(1);

@@ -40,8 +40,7 @@ protected:
         frmAlbSett::ScriptedUser = nullptr;
         frmSaveAs::ScriptedUser = nullptr;
         shelltest::UnloadMainWindowQuietly();
-        modKorvi::UndoList.Clear();
-        modKorvi::RedoList.Clear();
+        TheAlbum().ClearUndoHistory();
         modKorvi::CfgLibraryPath = savedLibrary_;
         modKorvi::AppPath = savedAppPath_;
     }
@@ -50,7 +49,7 @@ protected:
     // n shown items.
     void MakeAlbum(int n)
     {
-        auto& photos = modAlsoInViewer::Photos;
+        auto& photos = TheAlbum().Photos;
         photos.resize(1);
         for (int i = 1; i <= n; ++i) {
             auto photo = std::make_shared<CPhoto>();
@@ -123,7 +122,7 @@ TEST_F(EditBar, AlbumNameShowsTheLibraryAsMeineAlbenAndOtherAlbumsByTheirPath)
         {"C:\\Alben\\Alt.kvb", "C:\\Alben\\Alt.kvb", "Album: C:\\Alben\\Alt.kvb"},
     };
     for (const Case& c : cases) {
-        M().Album_FileName = QString::fromUtf8(c.fileName);
+        M().Album.Album_FileName = QString::fromUtf8(c.fileName);
         M().AlbumDisplayName = QString::fromUtf8(c.displayName);
         EXPECT_EQ(M().AlbEditBarCaption(), QString::fromUtf8(c.expected)) << c.fileName;
     }
@@ -162,11 +161,11 @@ TEST_F(EditBar, CommandsSaveSetUpUndoRedoAndStartTheShow)
     // Save writes the album into its own file.
     const QString file = testsupport::HomeDir() + QStringLiteral("/Alben/Test.kvb");
     MakeAlbum(2);
-    M().Album_FileName = file;
-    M().Album_Changed = true;
+    M().Album.Album_FileName = file;
+    M().Album.Album_Changed = true;
     M().AlbEditBar_ItmClick(5, QStringLiteral("Save"));
     EXPECT_TRUE(QFile::exists(file));
-    EXPECT_FALSE(M().Album_Changed);
+    EXPECT_FALSE(M().Album.Album_Changed);
 
     // Save as opens the save-as dialog.
     int saveAsShown = 0;
@@ -182,25 +181,25 @@ TEST_F(EditBar, CommandsSaveSetUpUndoRedoAndStartTheShow)
 
     // Undo and redo change the album.
     modKorvi::AddUndoProp(1, QStringLiteral("Caption"), true);
-    modAlsoInViewer::Photos[1]->Caption = QStringLiteral("Neu");
+    TheAlbum().Photos[1]->Caption = QStringLiteral("Neu");
     M().SetEditBarItems(false, false);
     EXPECT_FALSE(M().AlbEditBar.ObjPressed(12));
     M().AlbEditBar_ItmClick(12, QStringLiteral("Undo"));
-    EXPECT_EQ(modAlsoInViewer::Photos[1]->Caption, QStringLiteral("Bild 1"));
-    EXPECT_EQ(modKorvi::UndoList.Count(), 0);
+    EXPECT_EQ(TheAlbum().Photos[1]->Caption, QStringLiteral("Bild 1"));
+    EXPECT_EQ(TheAlbum().UndoList.Count(), 0);
     // The bar shows at once that there is nothing left to undo but something to redo.
     EXPECT_TRUE(M().AlbEditBar.ObjPressed(12));
     EXPECT_FALSE(M().AlbEditBar.ObjPressed(13));
     M().AlbEditBar_ItmClick(13, QStringLiteral("REDO"));
-    EXPECT_EQ(modAlsoInViewer::Photos[1]->Caption, QStringLiteral("Neu"));
-    EXPECT_EQ(modKorvi::RedoList.Count(), 0);
+    EXPECT_EQ(TheAlbum().Photos[1]->Caption, QStringLiteral("Neu"));
+    EXPECT_EQ(TheAlbum().RedoList.Count(), 0);
     EXPECT_FALSE(M().AlbEditBar.ObjPressed(12));
     EXPECT_TRUE(M().AlbEditBar.ObjPressed(13));
 
     // Start show: the presentation from the first item, checks included.
     // The first item is hidden: the check goes on to the second.
-    M().Album_ShowMode = 1;
-    modAlsoInViewer::Photos[1]->HideInShow = true;
+    M().Album.Album_ShowMode = 1;
+    TheAlbum().Photos[1]->HideInShow = true;
     M().AlbEditBar_ItmClick(14, QStringLiteral("StartShow"));
     ASSERT_TRUE(forms::IsLoaded<frmPresentation>());
     frmPresentation& show = forms::Instance<frmPresentation>();
@@ -277,7 +276,7 @@ TEST_F(EditBar, AddButtonPopsItsMenuOnceUnderItselfWithOnlyTheImportItemsOnTheCo
     }
     // Other buttons pop nothing up.
     seen.clear();
-    modKorvi::UndoList.Clear();
+    TheAlbum().UndoList.Clear();
     testsupport::ClickBarObject(M().AlbEditBar, 12); // "Undo", latched with nothing to undo
     EXPECT_TRUE(seen.empty());
 }

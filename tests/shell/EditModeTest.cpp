@@ -61,7 +61,7 @@ protected:
     {
         const QString folder = testsupport::HomeDir() + QStringLiteral("/Bilder");
         QDir().mkpath(folder);
-        auto& photos = modAlsoInViewer::Photos;
+        auto& photos = TheAlbum().Photos;
         photos.resize(1);
         QStringList files;
         for (int i = 1; i <= n; ++i) {
@@ -332,7 +332,7 @@ TEST_F(EditModeSwitch, ApplyShowChangesRefreshesTheCurrentPhotoOnlyWhenTheShowCh
     M().Album_EditPhotoMode = true;
     for (const Case& c : cases) {
         M().Album_PhotosPageLoaded = c.loaded;
-        M().Album_MarkedPhoto = 2;
+        M().Album.Album_MarkedPhoto = 2;
         M().ChangedDuringShow = c.changed;
         M().SelAfterShow = c.selAfter;
         if (M().picView)
@@ -351,7 +351,7 @@ TEST_F(EditModeSwitch, EnteringEditModeOnThePhotosPageAppliesTheShowsChanges)
     M().CurrentRegisterPage = 1;
     M().Album_PhotosPageLoaded = true;
     const QStringList files = MakePhotos(2);
-    M().Album_MarkedPhoto = 2;
+    M().Album.Album_MarkedPhoto = 2;
     M().Album_EditPhotoMode = true;
     M().ChangedDuringShow = true;
     M().SelAfterShow = 0;

@@ -26,7 +26,7 @@ protected:
     {
         main_ = &shelltest::LoadMainWindowQuietly();
         savedAppPath_ = modKorvi::AppPath;
-        auto& photos = modAlsoInViewer::Photos;
+        auto& photos = TheAlbum().Photos;
         photos.resize(1);
         for (int i = 1; i <= 6; ++i)
             photos.push_back(std::make_shared<CPhoto>());
@@ -104,7 +104,7 @@ TEST_F(Keys, StartKeysDependOnPageModeAndRegister)
     // Ten items, hidden at both ends and at 4: the forward keys search forward
     // from the first, the back keys backward from the last; only the
     // current photo is shown without the check.
-    auto& photos = modAlsoInViewer::Photos;
+    auto& photos = TheAlbum().Photos;
     while (photos.size() <= 10)
         photos.push_back(std::make_shared<CPhoto>());
     for (int i : {1, 4, 10})
@@ -113,8 +113,8 @@ TEST_F(Keys, StartKeysDependOnPageModeAndRegister)
         M().SelPage = c.page;
         M().EditMode = c.editMode;
         M().CurrentRegisterPage = int16_t(c.reg);
-        M().Album_MarkedPhoto = c.marked;
-        M().Album_ShowMode = c.showMode;
+        M().Album.Album_MarkedPhoto = c.marked;
+        M().Album.Album_ShowMode = c.showMode;
         int key = c.key;
         M().Form_KeyDown(key, c.shift);
         EXPECT_EQ(Started(), QString::fromUtf8(c.started)) << c.name;
@@ -209,7 +209,7 @@ TEST_F(Keys, F4ClosesTheAlbumOrTheProgram)
     EXPECT_EQ(M().SelPage, 0);
 
     // Ctrl+F4 on an album page closes the album and shows the library.
-    M().Album_FileName = testsupport::HomeDir() + QStringLiteral("/Alben/Offen.kvb");
+    M().Album.Album_FileName = testsupport::HomeDir() + QStringLiteral("/Alben/Offen.kvb");
     M().ShowPage(2);
     M().Form_KeyDown(key, Ctrl);
     EXPECT_EQ(M().SelPage, 0);

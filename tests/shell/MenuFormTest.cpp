@@ -5,20 +5,20 @@
 #include "core/QStringPrint.h"
 #include "editing/frmDeleteAlbum.h"
 #include "editing/frmRenameAlbum.h"
-#include "photoedit/frmTurn.h"
-#include "photoedit/frmBright.h"
-#include "photoedit/frmCutMultiple.h"
-#include "photoedit/frmPicSaveSet2.h"
-#include "platform/forms/Dialogs.h"
-#include "support/ButtonClick.h"
 #include "import/frmAddFromCam.h"
 #include "import/frmAddFromFld.h"
 #include "library/frmEditShelves.h"
 #include "library/frmShelfNames.h"
+#include "photoedit/frmBright.h"
+#include "photoedit/frmCutMultiple.h"
+#include "photoedit/frmPicSaveSet2.h"
+#include "photoedit/frmTurn.h"
+#include "platform/forms/Dialogs.h"
 #include "shell/frmEmpty.h"
 #include "shell/frmMain.h"
 #include "show/frmPageView.h"
 #include "show/frmPresentation.h"
+#include "support/ButtonClick.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -58,7 +58,7 @@ protected:
         frmTurn::ScriptedUser = nullptr;
         frmBright::ScriptedUser = nullptr;
         frmCutMultiple::ScriptedUser = nullptr;
-        modAlsoInViewer::Photos.resize(1);
+        TheAlbum().Photos.resize(1);
         shelltest::UnloadMainWindowQuietly();
     }
 };
@@ -250,15 +250,15 @@ TEST_F(MenuForm, MainWindowCommandsOpenTheirDialogsAndTheAlbum)
         EXPECT_EQ(dialogs.Calls()[1].kind, forms::ScriptedDialogs::Kind::OpenFile);
         EXPECT_EQ(dialogs.Calls()[1].title, QStringLiteral("Video(s) hinzufügen"));
     }
-    EXPECT_EQ(modAlsoInViewer::PhotosUpperBound(), 0) << "cancelled: nothing added";
+    EXPECT_EQ(TheAlbum().PhotosUpperBound(), 0) << "cancelled: nothing added";
 
     // The album menu acts on the book it was opened on.
     const QString album = testsupport::HomeDir() + QStringLiteral("/Alben/Sommer.kvb");
-    main.Album_Header_Caption = QStringLiteral("Sommer");
-    main.Album_CoverName = QStringLiteral("Default");
-    ASSERT_TRUE(main.SaveAlbum(album, false));
-    main.Album_FileName.clear();
-    main.Album_Header_Caption.clear();
+    main.Album.Album_Header_Caption = QStringLiteral("Sommer");
+    main.Album.Album_CoverName = QStringLiteral("Default");
+    ASSERT_TRUE(main.Album.SaveAlbum(album, false));
+    main.Album.Album_FileName.clear();
+    main.Album.Album_Header_Caption.clear();
     main.Regal_AlbumNames = QStringList{"Herbst", "Sommer"};
     main.Regal_AlbumPaths = QStringList{testsupport::HomeDir() + QStringLiteral("/Alben/Herbst.kvb"), album};
     main.Regal_MenuAlbum = 2;
@@ -272,8 +272,8 @@ TEST_F(MenuForm, MainWindowCommandsOpenTheirDialogsAndTheAlbum)
     EXPECT_EQ(asked, (QStringList{"rename Sommer", "delete Sommer"}));
     EXPECT_TRUE(QFileInfo::exists(album)) << "both cancelled";
     menus.mnuAlbumOpen.Click();
-    EXPECT_EQ(main.Album_FileName, album);
-    EXPECT_EQ(main.Album_Header_Caption, QStringLiteral("Sommer"));
+    EXPECT_EQ(main.Album.Album_FileName, album);
+    EXPECT_EQ(main.Album.Album_Header_Caption, QStringLiteral("Sommer"));
 
     // The album menu ends the shelf view's click modes.
     main.RegalDelMode = true;
@@ -281,14 +281,14 @@ TEST_F(MenuForm, MainWindowCommandsOpenTheirDialogsAndTheAlbum)
     EXPECT_FALSE(main.RegalDelMode);
 
     // The photo files' commands ask for their target.
-    auto& photos = modAlsoInViewer::Photos;
+    auto& photos = TheAlbum().Photos;
     photos.resize(1);
     for (int i = 1; i <= 3; ++i) {
         photos.push_back(std::make_shared<CPhoto>());
         photos.back()->SetFileName(QStringLiteral("/bilder/%1.jpg").arg(i));
     }
     photos[1]->Selected = true;
-    main.Album_MarkedPhoto = 1;
+    main.Album.Album_MarkedPhoto = 1;
     {
         forms::ScriptedDialogs dialogs;
         forms::DialogHandler* previous = forms::SetDialogHandler(&dialogs);
@@ -330,7 +330,7 @@ TEST_F(MenuForm, MainWindowCommandsOpenTheirDialogsAndTheAlbum)
     };
     frmCutMultiple::ScriptedUser = [&](frmCutMultiple&) { shown = QStringLiteral("cut"); };
     for (const SelectionCase& c : selectionCases) {
-        main.SelectedCount = c.selected;
+        main.Album.SelectedCount = c.selected;
         shown.clear();
         c.item->Click();
         EXPECT_EQ(shown, QString::fromUtf8(c.shown)) << c.item->Caption().toStdString() << c.selected;
@@ -338,9 +338,9 @@ TEST_F(MenuForm, MainWindowCommandsOpenTheirDialogsAndTheAlbum)
     frmTurn::ScriptedUser = nullptr;
     frmBright::ScriptedUser = nullptr;
     frmCutMultiple::ScriptedUser = nullptr;
-    main.SelectedCount = 1;
+    main.Album.SelectedCount = 1;
     menus.mnuPhotoDelete.Click();
-    EXPECT_EQ(modAlsoInViewer::PhotosUpperBound(), 2) << "the selected item is removed";
+    EXPECT_EQ(TheAlbum().PhotosUpperBound(), 2) << "the selected item is removed";
     photos.resize(1);
 
     // The cover menu's modes.
@@ -348,7 +348,7 @@ TEST_F(MenuForm, MainWindowCommandsOpenTheirDialogsAndTheAlbum)
          {std::pair{&menus.mnuCoverPresMode2Pages, 2}, std::pair{&menus.mnuCoverPresMode1Page, 3},
           std::pair{&menus.mnuCoverPresModeShow, 1}}) {
         item->Click();
-        EXPECT_EQ(main.Album_ShowMode, mode);
+        EXPECT_EQ(main.Album.Album_ShowMode, mode);
     }
 }
 

@@ -179,5 +179,5 @@ TEST_F(PageSnapshots, WelcomeLibraryCoverAndPhotosPagesAtTwoSizes)
                 EXPECT_FALSE(Rect(*shown[i]).intersects(Rect(*shown[j])))
                     << Name("photos", size).toStdString() << ": controls " << i << " and " << j << " overlap";
     }
-    main.Album_Changed = false;
+    main.Album.Album_Changed = false;
 }

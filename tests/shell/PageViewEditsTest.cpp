@@ -1,6 +1,7 @@
 // Editing photos of the page view through the photo menu of a right click:
 // each edit changes the item, files one undo step and shows the page again;
 // moving a photo keeps the page breaks where they were.
+#include "core/AlbumDocument.h"
 #include "core/modKorviUndo.h"
 #include "photoedit/frmPresCut.h"
 #include "photoedit/frmShowZoom.h"
@@ -12,7 +13,6 @@
 #include "support/UndoSteps.h"
 
 using albumshowtest::AlbumShow;
-using modAlsoInViewer::Photos;
 using testsupport::NewestUndoStep;
 
 namespace {
@@ -47,9 +47,8 @@ protected:
     void SetUp() override
     {
         AlbumShow::SetUp();
-        modKorvi::UndoList.Clear();
-        modKorvi::RedoList.Clear();
-        M().Album_PhotosPerDoublePage = 4;
+        TheAlbum().ClearUndoHistory();
+        M().Album.Album_PhotosPerDoublePage = 4;
         forms::SetBeepHandler([this] { ++beeps_; });
     }
     void TearDown() override
@@ -62,9 +61,9 @@ protected:
     void Open(const char* album)
     {
         MakeAlbum(album);
-        for (size_t i = 1; i < Photos.size(); ++i)
-            Photos[i]->PageBreakAfter = album[i - 1] == 'b';
-        M().Album_Changed = false;
+        for (size_t i = 1; i < TheAlbum().Photos.size(); ++i)
+            TheAlbum().Photos[i]->PageBreakAfter = album[i - 1] == 'b';
+        M().Album.Album_Changed = false;
         M().ChangedDuringShow = false;
         forms::Instance<frmPageView>().Host = &host_;
         M().StartPageView(1, false, 2, true);
@@ -113,27 +112,27 @@ protected:
 TEST_F(PageViewEdits, TurningAndTonesChangeThePhotoWithOneUndoStepEach)
 {
     Open("vvvv");
-    Photos[2]->ThumbNailIndex = 2;
+    TheAlbum().Photos[2]->ThumbNailIndex = 2;
     Choose(2, Menus().mnuPageViewTurnLeft);
-    EXPECT_EQ(Photos[2]->Arc, 270);
+    EXPECT_EQ(TheAlbum().Photos[2]->Arc, 270);
     EXPECT_EQ(NewestUndoStep(), QStringLiteral("1 2 Arc=0; 2 2"));
     Choose(2, Menus().mnuPageViewTurn180);
-    EXPECT_EQ(Photos[2]->Arc, 90);
+    EXPECT_EQ(TheAlbum().Photos[2]->Arc, 90);
     Choose(3, Menus().mnuPageViewBrighter);
-    EXPECT_EQ(Photos[3]->Gradation->Value(0), 10);
+    EXPECT_EQ(TheAlbum().Photos[3]->Gradation->Value(0), 10);
     EXPECT_EQ(NewestUndoStep(), QStringLiteral("8 3=identity; 2 3"));
     Choose(3, Menus().mnuPageViewContrastLess);
-    EXPECT_GT(Photos[3]->Gradation->Value(0), 10);
+    EXPECT_GT(TheAlbum().Photos[3]->Gradation->Value(0), 10);
     Choose(3, Menus().mnuPageViewBrightStandard);
-    EXPECT_FALSE(Photos[3]->Gradation->IsSet());
-    EXPECT_EQ(modKorvi::UndoList.Count(), 5);
-    EXPECT_TRUE(M().Album_Changed);
+    EXPECT_FALSE(TheAlbum().Photos[3]->Gradation->IsSet());
+    EXPECT_EQ(TheAlbum().UndoList.Count(), 5);
+    EXPECT_TRUE(M().Album.Album_Changed);
     EXPECT_TRUE(M().ChangedDuringShow);
     EXPECT_EQ(Page(), QStringLiteral("1,2,3,4"));
     for (int n = 0; n < 5; ++n)
         modKorvi::UndoRedo(true);
-    EXPECT_EQ(Photos[2]->Arc, 0);
-    EXPECT_FALSE(Photos[3]->Gradation->IsSet());
+    EXPECT_EQ(TheAlbum().Photos[2]->Arc, 0);
+    EXPECT_FALSE(TheAlbum().Photos[3]->Gradation->IsSet());
 }
 
 TEST_F(PageViewEdits, APageBreakAndHidingLayThePageOutAgain)
@@ -141,12 +140,12 @@ TEST_F(PageViewEdits, APageBreakAndHidingLayThePageOutAgain)
     Open("vvvvvv");
     EXPECT_EQ(Page(), QStringLiteral("1,2,3,4"));
     Choose(1, Menus().mnuPageViewPageBreak);
-    EXPECT_TRUE(Photos[1]->PageBreakAfter);
+    EXPECT_TRUE(TheAlbum().Photos[1]->PageBreakAfter);
     EXPECT_EQ(NewestUndoStep(), QStringLiteral("1 1 PageBreakAfter=False"));
     EXPECT_EQ(Page(), QStringLiteral("1|2,3"));
-    EXPECT_TRUE(M().Album_Changed);
+    EXPECT_TRUE(M().Album.Album_Changed);
     Choose(3, Menus().mnuPageViewRemoveFromShow);
-    EXPECT_TRUE(Photos[3]->HideInShow);
+    EXPECT_TRUE(TheAlbum().Photos[3]->HideInShow);
     EXPECT_EQ(NewestUndoStep(), QStringLiteral("1 3 HideInShow=False"));
     EXPECT_EQ(View().FadeSteps, 5);
     EXPECT_EQ(Page(), QStringLiteral("1|2,4"));
@@ -158,32 +157,31 @@ TEST_F(PageViewEdits, MovingAPhotoSkipsHiddenItemsAndSwapsThePageBreaks)
     // puts it at place 2, where the page break stays.
     Open("vbhvv");
     EXPECT_EQ(Page(), QStringLiteral("1,2|4,5"));
-    const auto moved = Photos[4];
+    const auto moved = TheAlbum().Photos[4];
     Choose(3, Menus().mnuPageViewMoveBack);
-    EXPECT_EQ(Photos[2], moved);
-    EXPECT_TRUE(Photos[2]->PageBreakAfter);
-    EXPECT_FALSE(Photos[4]->PageBreakAfter);
-    EXPECT_EQ(NewestUndoStep(),
-              QStringLiteral("1 4 PageBreakAfter=False; 1 2 PageBreakAfter=True; 4 4=2"));
-    EXPECT_TRUE(M().Album_Changed);
+    EXPECT_EQ(TheAlbum().Photos[2], moved);
+    EXPECT_TRUE(TheAlbum().Photos[2]->PageBreakAfter);
+    EXPECT_FALSE(TheAlbum().Photos[4]->PageBreakAfter);
+    EXPECT_EQ(NewestUndoStep(), QStringLiteral("1 4 PageBreakAfter=False; 1 2 PageBreakAfter=True; 4 4=2"));
+    EXPECT_TRUE(M().Album.Album_Changed);
     EXPECT_EQ(Page(), QStringLiteral("1,2|3,5"));
     modKorvi::UndoRedo(true);
-    EXPECT_EQ(Photos[4], moved);
-    EXPECT_FALSE(Photos[4]->PageBreakAfter);
-    EXPECT_TRUE(Photos[2]->PageBreakAfter);
+    EXPECT_EQ(TheAlbum().Photos[4], moved);
+    EXPECT_FALSE(TheAlbum().Photos[4]->PageBreakAfter);
+    EXPECT_TRUE(TheAlbum().Photos[2]->PageBreakAfter);
 
     // Past either end of the album: a beep and nothing else.
-    const int32_t steps = modKorvi::UndoList.Count();
+    const int32_t steps = TheAlbum().UndoList.Count();
     Choose(1, Menus().mnuPageViewMoveBack);
     EXPECT_EQ(beeps_, 1);
-    EXPECT_EQ(modKorvi::UndoList.Count(), steps);
+    EXPECT_EQ(TheAlbum().UndoList.Count(), steps);
 }
 
 TEST_F(PageViewEdits, ACaptionIsEditedInPlaceUnderOrOverItsPhoto)
 {
     Open("vvvv");
-    Photos[2]->Caption = QStringLiteral("Hafen");
-    Photos[3]->TitleFormat = 1; // above the photo
+    TheAlbum().Photos[2]->Caption = QStringLiteral("Hafen");
+    TheAlbum().Photos[3]->TitleFormat = 1; // above the photo
     frmPageView& view = View();
     const QRect area = view.PageArea();
     Choose(3, Menus().mnuPageViewEditText);
@@ -199,7 +197,7 @@ TEST_F(PageViewEdits, ACaptionIsEditedInPlaceUnderOrOverItsPhoto)
     QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, QString(QChar(27)));
     QApplication::sendEvent(box.Widget(), &esc);
     EXPECT_FALSE(box.Visible());
-    EXPECT_EQ(modKorvi::UndoList.Count(), 0);
+    EXPECT_EQ(TheAlbum().UndoList.Count(), 0);
 
     // Below the photo, on the grey left page; Enter stores the caption alone.
     Choose(2, Menus().mnuPageViewEditText);
@@ -212,8 +210,8 @@ TEST_F(PageViewEdits, ACaptionIsEditedInPlaceUnderOrOverItsPhoto)
     EXPECT_EQ(box.BackColor(), gdi::COLORREF(0xE3E3E3));
     testsupport::TypeText(box, QStringLiteral("Kai\n"));
     EXPECT_FALSE(box.Visible());
-    EXPECT_EQ(Photos[2]->Caption, QStringLiteral("Kai"));
-    EXPECT_EQ(Photos[2]->TitleFormat, -1);
+    EXPECT_EQ(TheAlbum().Photos[2]->Caption, QStringLiteral("Kai"));
+    EXPECT_EQ(TheAlbum().Photos[2]->TitleFormat, -1);
     EXPECT_EQ(NewestUndoStep(), QStringLiteral("1 2 Caption=\"Hafen\""));
     EXPECT_TRUE(M().ChangedDuringShow);
 }
@@ -274,10 +272,11 @@ protected:
     QStringList State() const
     {
         QString order, arcs, tones, hidden;
-        for (size_t i = 1; i < Photos.size(); ++i) {
-            const CPhoto& p = *Photos[i];
+        for (size_t i = 1; i < TheAlbum().Photos.size(); ++i) {
+            const CPhoto& p = *TheAlbum().Photos[i];
             order += (i > 1 ? QStringLiteral(",") : QString()) +
-                     QString::number(std::find(album_.begin(), album_.end(), Photos[i]) - album_.begin());
+                     QString::number(std::find(album_.begin(), album_.end(), TheAlbum().Photos[i]) -
+                                     album_.begin());
             arcs += QStringLiteral(" %1").arg(p.Arc);
             tones += p.Gradation->IsSet()
                          ? QStringLiteral(" %1/%2").arg(p.Gradation->Value(20)).arg(p.Gradation->Value(235))
@@ -358,8 +357,8 @@ TEST_F(PageViewMenus, EachEntryActsOnTheBookOrOnThePhotoItWasOpenedOn)
         forms::Unload<frmPageView>();
         CloseShowWindows();
         MakeAlbum("vvvvvvvvvv");
-        album_ = Photos;
-        M().Album_ShowMode = 4 - c.sides;
+        album_ = TheAlbum().Photos;
+        M().Album.Album_ShowMode = 4 - c.sides;
         forms::Instance<frmPageView>().Host = &host_;
         M().StartPageView(5, false, c.sides, true);
         ASSERT_TRUE(forms::IsLoaded<frmPageView>());

@@ -52,12 +52,12 @@ inline void UnloadMainWindowQuietly()
     forms::Unload<frmEditShelves>();
     if (forms::IsLoaded<frmMain>()) {
         frmMain& main = forms::Instance<frmMain>();
-        main.Album_Changed = false;
+        main.Album.Album_Changed = false;
         main.SelPage = 0;
     }
     forms::Unload<frmMain>();
     forms::Unload<frmEmpty>();
-    modAlsoInViewer::Photos.resize(1);
+    TheAlbum().Photos.resize(1);
 }
 
 // What the main window started: "show at 3" (the item on screen), "view 2

@@ -5,7 +5,6 @@
 #include "core/modKorviGlobals.h"
 #include "editing/frmCD.h"
 #include "photoedit/frmNotFound.h"
-#include "support/ButtonClick.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/ScreenSaver.h"
 #include "platform/sys/System.h"
@@ -15,6 +14,7 @@
 #include "shell/frmMain.h"
 #include "show/frmPageView.h"
 #include "show/frmPresentation.h"
+#include "support/ButtonClick.h"
 #include "support/TestHome.h"
 
 #include <QApplication>
@@ -40,7 +40,7 @@ protected:
     // n items, the ones listed hidden in the show.
     void MakeAlbum(int n, std::initializer_list<int> hidden = {}, const QString& folder = QString())
     {
-        auto& photos = modAlsoInViewer::Photos;
+        auto& photos = TheAlbum().Photos;
         photos.resize(1);
         for (int i = 1; i <= n; ++i) {
             auto photo = std::make_shared<CPhoto>();
@@ -81,7 +81,7 @@ TEST_F(ShowStart, PresentationGoesToTheShowOrThePageViewByTheShowMode)
         {3, 5, true, false, "view 1 at 4"},
     };
     for (const Case& c : cases) {
-        M().Album_ShowMode = c.mode;
+        M().Album.Album_ShowMode = c.mode;
         M().StartPresentation(c.photo, c.backwards, false, c.onStartPage);
         EXPECT_EQ(Started(), QString::fromUtf8(c.started)) << c.mode;
         CloseAll();
@@ -91,13 +91,13 @@ TEST_F(ShowStart, PresentationGoesToTheShowOrThePageViewByTheShowMode)
 TEST_F(ShowStart, ShowPreparesTheWindowAndHidesThePointer)
 {
     MakeAlbum(2);
-    M().Album_FileName = testsupport::HomeDir() + QStringLiteral("/Alben/Sommer.kvb");
+    M().Album.Album_FileName = testsupport::HomeDir() + QStringLiteral("/Alben/Sommer.kvb");
     M().Album_SelectionItemType = 1; // videos selected: the edit page lets go of them
     M().Album_EditPhotoMode = true;
     M().StartShow(2, false, false);
     ASSERT_TRUE(forms::IsLoaded<frmPresentation>());
     frmPresentation& show = forms::Instance<frmPresentation>();
-    EXPECT_EQ(show.AlbumPhotosPath, M().GetAlbumPhotosPath(M().Album_FileName));
+    EXPECT_EQ(show.AlbumPhotosPath, M().Album.GetAlbumPhotosPath(M().Album.Album_FileName));
     EXPECT_TRUE(show.Visible());
     EXPECT_TRUE(show.tmrHideMouse.Enabled());
     EXPECT_FALSE(M().Album_EditPhotoMode) << "the properties page replaces the video's view";
@@ -122,7 +122,7 @@ TEST_F(ShowStart, HiddenOrEmptyAlbumsStartNothingUnlessTheChecksAreSkipped)
     };
     for (const Case& c : cases) {
         MakeAlbum(c.items, c.hidden);
-        M().Album_ShowMode = c.mode;
+        M().Album.Album_ShowMode = c.mode;
         M().StartPresentation(1, false, c.noCheck, false);
         EXPECT_EQ(!Started().isEmpty(), c.starts) << c.items << " " << c.mode << " " << c.noCheck;
         CloseAll();
@@ -132,20 +132,20 @@ TEST_F(ShowStart, HiddenOrEmptyAlbumsStartNothingUnlessTheChecksAreSkipped)
 TEST_F(ShowStart, StartCommandsChooseTheirItem)
 {
     MakeAlbum(5, {1, 2, 3, 4, 5});
-    M().Album_ShowMode = 1;
+    M().Album.Album_ShowMode = 1;
     // Preview: the current item, else the first selected one; no checks.
-    M().Album_MarkedPhoto = 4;
+    M().Album.Album_MarkedPhoto = 4;
     M().PhotoPreview();
     EXPECT_EQ(Started(), QStringLiteral("show at 4"));
     CloseAll();
-    M().Album_MarkedPhoto = 0;
-    modAlsoInViewer::Photos[3]->Selected = true;
-    modAlsoInViewer::Photos[5]->Selected = true;
-    M().SelectedCount = 2;
+    M().Album.Album_MarkedPhoto = 0;
+    TheAlbum().Photos[3]->Selected = true;
+    TheAlbum().Photos[5]->Selected = true;
+    M().Album.SelectedCount = 2;
     M().PhotoPreview();
     EXPECT_EQ(Started(), QStringLiteral("show at 3"));
     CloseAll();
-    M().SelectedCount = 0;
+    M().Album.SelectedCount = 0;
     // Nothing marked or selected: the show has nothing to show and closes at once.
     M().PhotoPreview();
     EXPECT_EQ(Started(), QString());
@@ -156,7 +156,7 @@ TEST_F(ShowStart, StartCommandsChooseTheirItem)
     M().StartPresLast();
     EXPECT_EQ(Started(), QStringLiteral("show at 4"));
     CloseAll();
-    M().Album_ShowMode = 2;
+    M().Album.Album_ShowMode = 2;
     M().StartPresFirst();
     EXPECT_EQ(Started(), QStringLiteral("view 2 at 1,2,3,4 opened"));
 }
@@ -164,7 +164,7 @@ TEST_F(ShowStart, StartCommandsChooseTheirItem)
 TEST_F(ShowStart, CoverClicksStartFirstOrLastOrOpenTheCoverMenu)
 {
     MakeAlbum(4, {1, 4}); // hidden ends: the first is searched forward, the last backward
-    M().Album_ShowMode = 1;
+    M().Album.Album_ShowMode = 1;
     const float x = 300, y = 400; // far below the icon bar
     M().picPage_MouseDown(2, forms::vbLeftButton, 0, x, y);
     EXPECT_EQ(Started(), QStringLiteral("show at 2"));
@@ -194,7 +194,7 @@ TEST_F(ShowStart, CoverClicksStartFirstOrLastOrOpenTheCoverMenu)
             popped = &menu;
             defaultItem = d;
         };
-        M().Album_ShowMode = c.mode;
+        M().Album.Album_ShowMode = c.mode;
         M().picPage_MouseDown(2, forms::vbRightButton, 0, x, y);
         EXPECT_EQ(popped, &menus.mnuCover);
         EXPECT_EQ(defaultItem, &menus.mnuCoverFirst);
@@ -211,16 +211,16 @@ TEST_F(ShowStart, IconBarSwitchesTheModeWithoutStartingAndLabelsForwardTheirClic
 {
     MakeAlbum(2);
     ASSERT_NE(M().ViewOSD, nullptr);
-    M().Album_ShowMode = 1;
+    M().Album.Album_ShowMode = 1;
     auto iconX = [&](int icon) {
         return float(M().ViewOSD->LeftOnDest + M().ViewOSD->LeftOnSrc + icon * M().ViewOSD->IconSpace + 20);
     };
     M().picPage_MouseDown(2, forms::vbLeftButton, 0, iconX(2), 10);
-    EXPECT_EQ(M().Album_ShowMode, 2);
+    EXPECT_EQ(M().Album.Album_ShowMode, 2);
     EXPECT_EQ(Started(), QString());
     // The icon of the current mode does nothing.
     M().picPage_MouseDown(2, forms::vbLeftButton, 0, iconX(2), 10);
-    EXPECT_EQ(M().Album_ShowMode, 2);
+    EXPECT_EQ(M().Album.Album_ShowMode, 2);
     EXPECT_EQ(Started(), QString());
 
     // A click on the caption label acts at the label's position plus the
@@ -236,7 +236,7 @@ TEST_F(ShowStart, IconBarSwitchesTheModeWithoutStartingAndLabelsForwardTheirClic
     };
     M().lblAlbumCaption.Move(int(iconX(3)) - 10, 2, 200, 30);
     press(M().lblAlbumCaption, QPoint(10, 5));
-    EXPECT_EQ(M().Album_ShowMode, 3);
+    EXPECT_EQ(M().Album.Album_ShowMode, 3);
     EXPECT_EQ(Started(), QString());
     // Below the bar the comment label starts the presentation.
     M().lblAlbumComment.Move(100, 300, 200, 30);
@@ -265,7 +265,7 @@ TEST_F(ShowStart, MediumCheckPassesWhatNeedsNoMedium)
     };
     for (const Case& c : cases) {
         MakeAlbum(1, {}, c.folder);
-        M().Album_DefPath = c.defPath;
+        M().Album.Album_DefPath = c.defPath;
         EXPECT_TRUE(M().CheckPhotoMedium()) << c.defPath.toStdString();
     }
     EXPECT_EQ(prompts, 0);
@@ -276,8 +276,8 @@ TEST_F(ShowStart, MissingRemovableMediumIsAskedForUntilConfirmedOrCancelled)
     const QString medium = QStringLiteral("/media/") + sys::UserName() + QStringLiteral("/KORVI-TEST-URLAUB");
     const QString folder = medium + QStringLiteral("/Bilder");
     MakeAlbum(2, {}, folder);
-    M().Album_DefPath = folder + QLatin1Char('/');
-    M().Album_ShowMode = 1;
+    M().Album.Album_DefPath = folder + QLatin1Char('/');
+    M().Album.Album_ShowMode = 1;
 
     // Confirming without inserting asks again; cancelling starts nothing.
     QStringList answers{QStringLiteral("ok"), QStringLiteral("ok"), QStringLiteral("cancel")};
@@ -299,7 +299,7 @@ TEST_F(ShowStart, MissingRemovableMediumIsAskedForUntilConfirmedOrCancelled)
     EXPECT_EQ(drives, QStringList(3, QStringLiteral("in Laufwerk %1").arg(medium)));
 
     // The album's description of the medium names it.
-    M().Album_MediumDescription = QStringLiteral("Urlaub 2004");
+    M().Album.Album_MediumDescription = QStringLiteral("Urlaub 2004");
     drives.clear();
     QString intro;
     frmCD::ScriptedUser = [&](frmCD& prompt) {
@@ -310,7 +310,7 @@ TEST_F(ShowStart, MissingRemovableMediumIsAskedForUntilConfirmedOrCancelled)
     M().StartPresentation(1, false, false, false);
     EXPECT_EQ(drives, QStringList{QStringLiteral("Urlaub 2004 (in Laufwerk %1)").arg(medium)});
     EXPECT_TRUE(intro.endsWith(QLatin1String("Wechselmedium:")));
-    M().Album_MediumDescription.clear();
+    M().Album.Album_MediumDescription.clear();
     frmCD::ScriptedUser = [&](frmCD& prompt) {
         drives << prompt.Label2.Caption();
         const QString answer = answers.isEmpty() ? QStringLiteral("cancel") : answers.takeFirst();
@@ -341,7 +341,7 @@ TEST_F(ShowStart, MissingRemovableMediumIsAskedForUntilConfirmedOrCancelled)
         drives << prompt.Label2.Caption();
         if (!answers.isEmpty() && answers.takeFirst() == QLatin1String("search")) {
             testsupport::ClickButton(prompt.ctlButton1);
-            M().Album_DefPath = found; // what the search would find
+            M().Album.Album_DefPath = found; // what the search would find
             MakeAlbum(2, {}, found);
         } else {
             testsupport::ClickButton(prompt.cmdCancel);
@@ -357,7 +357,7 @@ TEST_F(ShowStart, SwitchingBetweenShowAndPageViewKeepsTheScreenSaverHeld)
     MakeAlbum(4);
     sys::VirtualClock clock; // the page view's animations take no time
     const int before = sys::ScreenSaverInhibitCount();
-    M().Album_ShowMode = 1;
+    M().Album.Album_ShowMode = 1;
     M().StartPresentation(1, false, true, false);
     ASSERT_TRUE(forms::IsLoaded<frmPresentation>());
     EXPECT_EQ(sys::ScreenSaverInhibitCount(), before + 1);
@@ -367,7 +367,7 @@ TEST_F(ShowStart, SwitchingBetweenShowAndPageViewKeepsTheScreenSaverHeld)
     menus.mnuShowPresMode2Pages.Click();
     ASSERT_TRUE(forms::IsLoaded<frmPageView>());
     EXPECT_FALSE(forms::IsLoaded<frmPresentation>());
-    EXPECT_EQ(M().Album_ShowMode, 2);
+    EXPECT_EQ(M().Album.Album_ShowMode, 2);
     EXPECT_EQ(sys::ScreenSaverInhibitCount(), before + 1);
 
     // Back: a right click on the page, "Album-Show" in its menu.
@@ -387,7 +387,7 @@ TEST_F(ShowStart, SwitchingBetweenShowAndPageViewKeepsTheScreenSaverHeld)
     EXPECT_TRUE(popups[0].startsWith(QStringLiteral("PageViewMenu|&Vorherige Seite"))) << popups[0].toStdString();
     EXPECT_TRUE(forms::IsLoaded<frmPresentation>());
     EXPECT_FALSE(forms::IsLoaded<frmPageView>());
-    EXPECT_EQ(M().Album_ShowMode, 1);
+    EXPECT_EQ(M().Album.Album_ShowMode, 1);
     EXPECT_EQ(sys::ScreenSaverInhibitCount(), before + 1);
 
     CloseAll();

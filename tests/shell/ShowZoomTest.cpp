@@ -3,6 +3,7 @@
 // window becomes the photo's cut with one undo step, carried over to the
 // picture as stored by the photo's turn; Page Up opens the zoom view, and
 // zooming out below its starting size closes it.
+#include "core/AlbumDocument.h"
 #include "core/modKorviUndo.h"
 #include "photoedit/frmPresCut.h"
 #include "photoedit/frmShowZoom.h"
@@ -17,7 +18,6 @@
 #include <array>
 
 using albumshowtest::AlbumShow;
-using modAlsoInViewer::Photos;
 using testsupport::NewestUndoStep;
 
 namespace {
@@ -30,7 +30,7 @@ protected:
         modKorvi::CfgStatusMessages = false;
         savedAnimate_ = modKorvi::CfgAnimateZoom;
         modKorvi::CfgAnimateZoom = false;
-        modKorvi::UndoList.Clear();
+        TheAlbum().UndoList.Clear();
         previous_ = forms::SetDialogHandler(&answers_);
     }
     void TearDown() override
@@ -85,7 +85,7 @@ protected:
     }
     static std::array<int32_t, 4> Cut(int i)
     {
-        const CPhoto& p = *Photos[size_t(i)];
+        const CPhoto& p = *TheAlbum().Photos[size_t(i)];
         return {p.LeftCut, p.TopCut, p.RightCut, p.BottomCut};
     }
 
@@ -107,9 +107,10 @@ TEST_F(ShowZoom, AMovedFrameIsStoredByThePhotosTurnAndUndoneInOneStep)
     const Case cases[] = {{0, {0, 1, 2, 3}}, {90, {1, 2, 3, 0}}, {180, {2, 3, 0, 1}}, {270, {3, 0, 1, 2}}};
     for (const Case& c : cases) {
         MakeAlbum("vv");
-        Photos[1]->Arc = c.arc;
-        Photos[1]->LeftCut = 10, Photos[1]->TopCut = 20, Photos[1]->RightCut = 30, Photos[1]->BottomCut = 40;
-        modKorvi::UndoList.Clear();
+        TheAlbum().Photos[1]->Arc = c.arc;
+        TheAlbum().Photos[1]->LeftCut = 10, TheAlbum().Photos[1]->TopCut = 20,
+        TheAlbum().Photos[1]->RightCut = 30, TheAlbum().Photos[1]->BottomCut = 40;
+        TheAlbum().UndoList.Clear();
         OpenCut();
         QzPicView& v = View();
         const int32_t left = v.RedBorderLeft, top = v.RedBorderTop;
@@ -129,8 +130,8 @@ TEST_F(ShowZoom, AMovedFrameIsStoredByThePhotosTurnAndUndoneInOneStep)
         EXPECT_EQ(NewestUndoStep(), QStringLiteral("1 1 LeftCut=10; 1 1 TopCut=20; 1 1 RightCut=30; "
                                                    "1 1 BottomCut=40; 1 1 CutArc=0; 2 1"))
             << c.arc;
-        EXPECT_EQ(Photos[1]->ThumbNailIndex, 0);
-        EXPECT_TRUE(M().Album_Changed);
+        EXPECT_EQ(TheAlbum().Photos[1]->ThumbNailIndex, 0);
+        EXPECT_TRUE(M().Album.Album_Changed);
         EXPECT_TRUE(M().ChangedDuringShow);
         // Opened again, the frame lies where it was left.
         Key(Qt::Key_C);
@@ -147,7 +148,7 @@ TEST_F(ShowZoom, TheToolWindowSetsTheFrameAndEnterConfirmsIt)
 {
     const QRect screen = forms::Screen.Bounds();
     MakeAlbum("vv");
-    Photos[1]->LeftCut = 5;
+    TheAlbum().Photos[1]->LeftCut = 5;
     OpenCut();
     // "Ganzes Bild" then Enter: no cut at all, one undo step.
     testsupport::ClickButton(Tools().ctlButton1);
@@ -156,7 +157,7 @@ TEST_F(ShowZoom, TheToolWindowSetsTheFrameAndEnterConfirmsIt)
     QApplication::sendEvent(Tools().ctlButton3.Face().Widget(), &enter);
     EXPECT_FALSE(forms::IsLoaded<frmShowZoom>());
     EXPECT_EQ(Cut(1), (std::array<int32_t, 4>{0, 0, 0, 0}));
-    EXPECT_EQ(modKorvi::UndoList.Count(), 1);
+    EXPECT_EQ(TheAlbum().UndoList.Count(), 1);
 
     // The screen's shape: the largest such frame, centred.
     OpenCut();
@@ -176,13 +177,13 @@ TEST_F(ShowZoom, TheToolWindowSetsTheFrameAndEnterConfirmsIt)
     // Abbrechen keeps the photo's cut.
     testsupport::ClickButton(Tools().ctlButton4);
     EXPECT_FALSE(forms::IsLoaded<frmShowZoom>());
-    EXPECT_EQ(modKorvi::UndoList.Count(), 1);
+    EXPECT_EQ(TheAlbum().UndoList.Count(), 1);
 
     // OK without a change stores nothing.
     OpenCut();
     testsupport::ClickButton(Tools().ctlButton3);
     EXPECT_FALSE(forms::IsLoaded<frmShowZoom>());
-    EXPECT_EQ(modKorvi::UndoList.Count(), 1);
+    EXPECT_EQ(TheAlbum().UndoList.Count(), 1);
 }
 
 TEST_F(ShowZoom, ZoomingOutBelowTheStartClosesTheZoomViewButOneToOneNever)
@@ -207,7 +208,7 @@ TEST_F(ShowZoom, ZoomingOutBelowTheStartClosesTheZoomViewButOneToOneNever)
     EXPECT_FALSE(forms::IsLoaded<frmShowZoom>());
     EXPECT_TRUE(Show().Visible());
     EXPECT_EQ(Shown(), 1);
-    EXPECT_EQ(modKorvi::UndoList.Count(), 0);
+    EXPECT_EQ(TheAlbum().UndoList.Count(), 0);
 }
 
 TEST_F(ShowZoom, ComingBackToTheShowBringsTheOpenZoomViewForward)

@@ -91,8 +91,8 @@ protected:
     {
         if (forms::IsLoaded<frmMain>()) {
             frmMain& main = forms::Instance<frmMain>();
-            main.Album_Changed = false;
-            main.Album_ThumbNailsChanged = false;
+            main.Album.Album_Changed = false;
+            main.Album.Album_ThumbNailsChanged = false;
             forms::Unload<frmMain>();
         }
         forms::Unload<frmEmpty>();
@@ -218,7 +218,7 @@ TEST_F(EditorStart, FirstRunChoosesLibraryCopiesSamplesAndSecondRunDoesNot)
     EXPECT_EQ(main.SelPage, 3);
     EXPECT_TRUE(main.WelcomeParts != nullptr);
     EXPECT_TRUE(forms::IsLoaded<frmEmpty>());
-    EXPECT_EQ(main.Album_ShowMode, 1);
+    EXPECT_EQ(main.Album.Album_ShowMode, 1);
     EXPECT_EQ(main.cmbAnimation.List(0), QStringLiteral("(Standard-Animationseffekt)"));
     EXPECT_EQ(main.cmbAnimation.ListCount(), 36);
     EXPECT_EQ(main.cmbTitleFmt.ListCount(), 6);
@@ -452,7 +452,7 @@ TEST_F(EditorStart, CommandLineAlbumOpensLastAndSkipsTheWelcomePage)
     modKorvi::CommandLine = QLatin1Char('"') + album + QLatin1Char('"');
     modKorvi::Main();
     frmMain& main = forms::Instance<frmMain>();
-    EXPECT_EQ(main.Album_FileName, album);
+    EXPECT_EQ(main.Album.Album_FileName, album);
     EXPECT_EQ(main.SelPage, 2);
     EXPECT_TRUE(main.WelcomeParts == nullptr);
     EXPECT_TRUE(main.Enabled());
@@ -470,10 +470,10 @@ TEST_F(EditorStart, ARelativeCommandLineAlbumCountsFromTheStartFolder)
     modKorvi::Main();
     QDir::setCurrent(before);
     frmMain& main = forms::Instance<frmMain>();
-    EXPECT_EQ(main.Album_FileName, album);
+    EXPECT_EQ(main.Album.Album_FileName, album);
     EXPECT_EQ(main.SelPage, 2);
     // The album stays the same file when the working folder changes.
-    EXPECT_EQ(main.GetAlbumPhotosPath(main.Album_FileName),
+    EXPECT_EQ(main.Album.GetAlbumPhotosPath(main.Album.Album_FileName),
               home + QStringLiteral("/Ferien/Mein Urlaub_Photos"));
 }
 
@@ -497,9 +497,9 @@ TEST_F(EditorStart, ClosingWithUnsavedChangesAsksAndEachAnswerDoesWhatItSays)
         modKorvi::CommandLine = album;
         modKorvi::Main();
         frmMain& main = forms::Instance<frmMain>();
-        ASSERT_EQ(main.Album_FileName, album);
-        main.Album_Header_Caption = QStringLiteral("Sommer");
-        main.Album_Changed = true;
+        ASSERT_EQ(main.Album.Album_FileName, album);
+        main.Album.Album_Header_Caption = QStringLiteral("Sommer");
+        main.Album.Album_Changed = true;
 
         ScriptedDialogs dialogs;
         forms::ScopedDialogHandler scoped(dialogs);
@@ -518,8 +518,8 @@ TEST_F(EditorStart, ClosingWithUnsavedChangesAsksAndEachAnswerDoesWhatItSays)
                   c.staysOpen ? -1 : 1);
         if (c.staysOpen) {
             EXPECT_EQ(main.SelPage, 2);
-            EXPECT_TRUE(main.Album_Changed);
-            main.Album_Changed = false;
+            EXPECT_TRUE(main.Album.Album_Changed);
+            main.Album.Album_Changed = false;
             ASSERT_TRUE(forms::Unload<frmMain>());
             forms::DoEvents();
         }

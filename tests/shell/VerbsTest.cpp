@@ -32,7 +32,7 @@ protected:
     {
         forms::Unload<frmMain>();
         forms::Unload<frmEmpty>();
-        modAlsoInViewer::Photos.resize(1);
+        TheAlbum().Photos.resize(1);
     }
     void Entry(const QString& id, const QString& name, const QString& program, const QString& types)
     {
@@ -43,11 +43,11 @@ protected:
     frmMain& MarkItem(const QString& fileName)
     {
         frmMain& main = shelltest::LoadMainWindowQuietly();
-        auto& photos = modAlsoInViewer::Photos;
+        auto& photos = TheAlbum().Photos;
         photos.resize(1);
         photos.push_back(std::make_shared<CPhoto>());
         photos[1]->SetFileName(fileName);
-        main.Album_MarkedPhoto = 1;
+        main.Album.Album_MarkedPhoto = 1;
         return main;
     }
     static QStringList Captions(const frmEmpty& menus)
@@ -94,7 +94,7 @@ TEST_F(Verbs, TheMenuFollowsTheMarkedItemsType)
     frmEmpty& menus = forms::Instance<frmEmpty>();
 
     // No marked item: the elements stay as they were.
-    shelltest::LoadMainWindowQuietly().Album_MarkedPhoto = 0;
+    shelltest::LoadMainWindowQuietly().Album.Album_MarkedPhoto = 0;
     menus.LoadVerbs();
     EXPECT_EQ(Captions(menus), QStringList{"[verbs]|"});
 

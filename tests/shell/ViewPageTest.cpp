@@ -53,9 +53,9 @@ protected:
         modPageView::PageViewSkin = testsupport::FlatPageViewSkin();
         form_ = std::make_unique<frmMain>();
         F().InitOSDs();
-        F().Album_CoverName = QStringLiteral("Flat");
-        F().Album_Header_Caption = QStringLiteral("Sommer");
-        F().Album_Header_Comment = QStringLiteral("Am Meer|2024");
+        F().Album.Album_CoverName = QStringLiteral("Flat");
+        F().Album.Album_Header_Caption = QStringLiteral("Sommer");
+        F().Album.Album_Header_Comment = QStringLiteral("Am Meer|2024");
         F().SetAlbumLabels();
     }
     void TearDown() override
@@ -68,7 +68,7 @@ protected:
     // Shows the view page at PW x PH in a show mode.
     void ShowView(int PW, int PH, int32_t mode)
     {
-        F().Album_ShowMode = mode;
+        F().Album.Album_ShowMode = mode;
         F().Move(0, 0, PW, PH + 30);
         F().Move(0, 0, 2 * PW - F().ScaleWidth(), 2 * (PH + 30) - F().ScaleHeight());
         F().ShowPage(2);
@@ -133,7 +133,7 @@ TEST_F(ViewPage, AlbumShowCoverFillsTheWholePage)
 
 TEST_F(ViewPage, EmptyCommentGivesTheCaptionTheLowerBand)
 {
-    F().Album_Header_Comment.clear();
+    F().Album.Album_Header_Comment.clear();
     F().SetAlbumLabels();
     ShowView(800, 540, 1);
     // The cover is the whole page: inside 10..770 x 20..500.
@@ -143,7 +143,7 @@ TEST_F(ViewPage, EmptyCommentGivesTheCaptionTheLowerBand)
 
 TEST_F(ViewPage, TextIsWrittenInsideTheLabelRectanglesInTheCoverColour)
 {
-    F().Album_Header_Caption = QStringLiteral("WWWW MMMM WWWW MMMM WWWW MMMM");
+    F().Album.Album_Header_Caption = QStringLiteral("WWWW MMMM WWWW MMMM WWWW MMMM");
     F().SetAlbumLabels();
     ShowView(800, 540, 1);
     const QImage& page = F().picPage[2].Surface();
@@ -170,7 +170,7 @@ TEST_F(ViewPage, RaisedIconBarTakesTheClickOnItsIcon)
     ASSERT_TRUE(F().picOSD.Visible());
     // The click lands on the bar's carrier, which lies over the page there.
     testsupport::ClickAt(F().picOSD, icon - QPoint(F().picOSD.Left(), F().picOSD.Top()));
-    EXPECT_EQ(F().Album_ShowMode, 1);
+    EXPECT_EQ(F().Album.Album_ShowMode, 1);
     EXPECT_EQ(Pixel(5, 300), CoverColour) << "the page drawn in album-show mode";
 }
 
@@ -195,7 +195,7 @@ TEST_F(ViewPage, UnknownDesignFallsBackAndMissingSkinDrawsPlainCover)
 {
     modPageView::PageViewSkin.reset();
     modKorvi::AppPath = testsupport::HomeDir() + QStringLiteral("/empty/");
-    F().Album_CoverName = QStringLiteral("Gibt es nicht");
+    F().Album.Album_CoverName = QStringLiteral("Gibt es nicht");
     ShowView(800, 540, 2); // no skin, no design, no "Default": nothing to draw, no crash
     ASSERT_NE(F().AlbumCover, nullptr);
     EXPECT_EQ(F().AlbumCover->Pic, nullptr);
@@ -215,7 +215,7 @@ TEST(ViewPageSnapshot, SampleAlbum)
     form->Move(0, 0, 1024, 768);
     ASSERT_TRUE(form->OpenAlbum(album, false));
     for (int32_t mode : {1, 2, 3}) {
-        form->Album_ShowMode = mode;
+        form->Album.Album_ShowMode = mode;
         form->ShowPage(2);
         form->LoadCover();
         ASSERT_NE(form->AlbumCover, nullptr);

@@ -1,6 +1,7 @@
 // Cover designs: reading the design file with its fall-backs, and drawing
 // the design picture or the album's first photo.
 #include "show/CCover.h"
+#include "core/AlbumDocument.h"
 #include "core/CPhoto.h"
 #include "core/modKorviGlobals.h"
 #include "platform/forms/PictureBox.h"
@@ -38,9 +39,9 @@ protected:
         WritePicture(Covers() + QStringLiteral("rot.png"), 60, 60, 0xFFC00000);
         WriteFile(Covers() + QStringLiteral("Default.kcv"),
                   "Standard\r\nrot.png\r\n4\r\n5\r\n6\r\n7\r\n255\r\n00000\r\n");
-        modAlsoInViewer::Photos.resize(1);
+        TheAlbum().Photos.resize(1);
     }
-    void TearDown() override { modAlsoInViewer::Photos.resize(1); }
+    void TearDown() override { TheAlbum().Photos.resize(1); }
     static QString Covers() { return modKorvi::AppPath + QStringLiteral("Covers/"); }
     static void Design(const QString& name, const QByteArray& text)
     {
@@ -157,7 +158,7 @@ TEST_F(Cover, FirstPhotoDesign)
     auto video = std::make_shared<CPhoto>();
     video->SetFileName(photoFile);
     video->ItemType = 1;
-    modAlsoInViewer::Photos.push_back(video);
+    TheAlbum().Photos.push_back(video);
     CCover withVideo;
     withVideo.Load(QStringLiteral("FirstWhite"));
     EXPECT_EQ(withVideo.Caption, QStringLiteral("Standard"));

@@ -1,6 +1,7 @@
 // The page view: how an album is cut into pages, how a page is laid out and
 // drawn with the product's skin, the opening and page-turn animations, and
 // the window's keys, mouse and pointers.
+#include "core/AlbumDocument.h"
 #include "core/CPhoto.h"
 #include "core/modAlsoInViewer.h"
 #include "core/modKorviGlobals.h"
@@ -14,30 +15,28 @@
 #include "support/TestHome.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
-#include <QTemporaryDir>
-#include <QWidget>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QDeadlineTimer>
+#include <QTemporaryDir>
 #include <QThread>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 namespace {
-
-using modAlsoInViewer::Photos;
 
 // The album from a pattern, one letter an item: v visible, h hidden in the
 // show, b visible with a page break after it.
 void MakeAlbum(const char* pattern)
 {
-    Photos.assign(1, std::make_shared<CPhoto>());
+    TheAlbum().Photos.assign(1, std::make_shared<CPhoto>());
     for (const char* c = pattern; *c; ++c) {
         auto photo = std::make_shared<CPhoto>();
         photo->HideInShow = *c == 'h';
         photo->PageBreakAfter = *c == 'b';
-        Photos.push_back(photo);
+        TheAlbum().Photos.push_back(photo);
     }
 }
 
@@ -110,7 +109,7 @@ protected:
     void TearDown() override
     {
         forms::Unload<frmPageView>();
-        Photos.assign(1, std::make_shared<CPhoto>());
+        TheAlbum().Photos.assign(1, std::make_shared<CPhoto>());
         modPageView::PageViewSkin.reset();
         modKorvi::AppPath = savedAppPath_;
     }
@@ -338,7 +337,7 @@ protected:
     // Item 1 of a page of one.
     CPage Draw(int32_t sides, const std::shared_ptr<CPhoto>& item)
     {
-        Photos.assign({std::make_shared<CPhoto>(), item});
+        TheAlbum().Photos.assign({std::make_shared<CPhoto>(), item});
         frmPageView& view = View(sides);
         view.SetPageLimits(sides == 1 ? 1 : 2);
         CPage page = view.GetPageWithPhotos({0, 1});
@@ -424,7 +423,7 @@ TEST_F(PageDrawing, CaptionsShrinkWithTheRowsOfThePage)
     auto captioned = [&](int32_t perPage) {
         auto item = std::make_shared<CPhoto>();
         item->Caption = QStringLiteral("Strand");
-        Photos.assign({std::make_shared<CPhoto>(), item});
+        TheAlbum().Photos.assign({std::make_shared<CPhoto>(), item});
         frmPageView& view = View(1);
         view.SetPageLimits(perPage);
         CPage page = view.GetPageWithPhotos({0, 1});
@@ -553,7 +552,7 @@ TEST_F(PageView, MouseButtonsTurnByTheSideOfTheBook)
 TEST_F(PageView, PointersFollowTheMouseAndHide)
 {
     MakeAlbum("vvvv");
-    Photos[2]->ItemType = 1; // a video on the left page
+    TheAlbum().Photos[2]->ItemType = 1; // a video on the left page
     frmPageView& view = Open(2);
     const int32_t y = view.PageArea().top() + 20;
     Mouse(QEvent::MouseMove, QPoint(view.TurnBackX() + 40, y));
@@ -584,8 +583,8 @@ TEST_F(PageView, PointersFollowTheMouseAndHide)
 TEST_F(PageView, AVideoThatCannotBeOpenedBeepsAndChangesNothing)
 {
     MakeAlbum("vv");
-    Photos[1]->ItemType = 1;
-    Photos[1]->SetFileName(QStringLiteral("/nicht/da/clip.mpg"));
+    TheAlbum().Photos[1]->ItemType = 1;
+    TheAlbum().Photos[1]->SetFileName(QStringLiteral("/nicht/da/clip.mpg"));
     int beeps = 0;
     forms::SetBeepHandler([&] { ++beeps; });
     frmPageView& view = Open(1);

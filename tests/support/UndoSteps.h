@@ -3,6 +3,7 @@
 // "Action Item Prop=Value" joined by "; " (a missing value leaves "=" out,
 // an object shows as its kind), for comparing against the entries an edit
 // must file.
+#include "core/AlbumDocument.h"
 #include "core/CGradation.h"
 #include "core/modKorviUndo.h"
 
@@ -31,7 +32,7 @@ inline QString DescribeUndoValue(const PropValue& value)
 
 inline QString NewestUndoStep()
 {
-    const CUndoList& list = modKorvi::UndoList;
+    const CUndoList& list = TheAlbum().UndoList;
     const std::shared_ptr<CUndoStep> step = list.Count() > 0 ? list.Item(list.Count()) : nullptr;
     if (!step)
         return QStringLiteral("(none)");

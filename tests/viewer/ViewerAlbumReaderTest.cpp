@@ -3,6 +3,7 @@
 // that are missing, unreadable or damaged.
 #include "ViewerFixture.h"
 
+#include "core/AlbumDocument.h"
 #include "core/AlbumFileFormat.h"
 
 #include <QLocale>
@@ -32,8 +33,8 @@ protected:
         forms::ScopedDialogHandler scope(dialogs ? *dialogs : none);
         return forms::Instance<ViewerMain>();
     }
-    static std::shared_ptr<CPhoto> Item(int32_t i) { return modAlsoInViewer::PhotoAt(i); }
-    static int32_t Items() { return modAlsoInViewer::PhotosUpperBound(); }
+    static std::shared_ptr<CPhoto> Item(int32_t i) { return TheAlbum().PhotoAt(i); }
+    static int32_t Items() { return TheAlbum().PhotosUpperBound(); }
 };
 
 QByteArray Header(const QByteArray& lines)

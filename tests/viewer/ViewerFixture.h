@@ -2,6 +2,7 @@
 // An exported album in the test's home with the viewer beside it (in name:
 // the viewer takes its folder and album name from ProgramFileOverride), and
 // the user's keys, clicks and menu choices on the viewer's windows.
+#include "core/AlbumDocument.h"
 #include "core/CPhoto.h"
 #include "core/modAlsoInViewer.h"
 #include "core/modKorviGlobals.h"
@@ -64,7 +65,7 @@ protected:
         forms::DoEvents();
         frmPresentation::Host = nullptr;
         modViewer::ProgramFileOverride.clear();
-        modAlsoInViewer::Photos.assign(1, std::make_shared<CPhoto>());
+        TheAlbum().Photos.assign(1, std::make_shared<CPhoto>());
         modAlsoInViewer::RandomEffectCount = 0;
         modAlsoInViewer::RandomEffectList.fill(0);
         modPageView::PageViewSkin.reset();

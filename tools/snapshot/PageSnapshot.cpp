@@ -3,6 +3,7 @@
 // (mode 3, one page) or spread N (mode 2, two pages), on the desk.
 #include "Snapshot.h"
 
+#include "core/AlbumDocument.h"
 #include "core/AlbumFileFormat.h"
 #include "core/modKorviGlobals.h"
 #include "core/modKorviPaths.h"
@@ -71,7 +72,7 @@ int RunPage(const QStringList& arguments)
         snapshot::Fail(QStringLiteral("cannot read %1: %2").arg(album, error));
     albumfile::AlbumReader reader;
     reader.ReadLines(lines);
-    modAlsoInViewer::Photos = reader.Photos;
+    TheAlbum().Photos = reader.Photos;
     modKorvi::AppPath = sys::ProgramFolder();
 
     SnapshotHost host(size, modKorvi::AlbumPhotosPathOf(album), reader.Header, mode);

@@ -33,8 +33,8 @@ QString AlbumArgument(QStringList& args, const char* usage)
 
 void Finish(frmMain& window)
 {
-    window.Album_Changed = false;
-    window.Album_ThumbNailsChanged = false;
+    window.Album.Album_Changed = false;
+    window.Album.Album_ThumbNailsChanged = false;
     forms::Unload<frmMain>();
     forms::Unload<frmEmpty>();
 }
@@ -54,9 +54,9 @@ int RunThumbnails(const QStringList& arguments)
     frmMain& window = forms::Instance<frmMain>();
     if (!window.OpenAlbum(album, false))
         snapshot::Fail(QStringLiteral("cannot open %1").arg(album));
-    const int32_t count = modAlsoInViewer::PhotosUpperBound();
+    const int32_t count = TheAlbum().PhotosUpperBound();
     for (int32_t i = 1; i <= count; ++i)
-        modAlsoInViewer::Photos[size_t(i)]->ThumbNailIndex = 0;
+        TheAlbum().Photos[size_t(i)]->ThumbNailIndex = 0;
     for (int32_t i = 1; i <= count; ++i)
         window.MakeThumbnail(i, true);
     snapshot::SavePng(window.picThumbnails.Surface(), out);

@@ -52,7 +52,7 @@ int RunShelf(const QStringList& arguments)
     window.PlacePage(0);
     forms::DoEvents();
     snapshot::SavePng(window.Grab(), out);
-    window.Album_Changed = false;
+    window.Album.Album_Changed = false;
     forms::Unload<frmMain>();
     forms::Unload<frmEmpty>();
     return 0;

@@ -57,9 +57,9 @@ int RunVideo(const QStringList& arguments)
     window.BarAnimations = false;
     auto item = std::make_shared<CPhoto>();
     item->ItemType = 1;
-    modAlsoInViewer::Photos.resize(1);
-    modAlsoInViewer::Photos.push_back(item);
-    window.Album_MarkedPhoto = 1;
+    TheAlbum().Photos.resize(1);
+    TheAlbum().Photos.push_back(item);
+    window.Album.Album_MarkedPhoto = 1;
 
     int result = 0;
     {
@@ -77,8 +77,8 @@ int RunVideo(const QStringList& arguments)
         forms::DoEvents();
         snapshot::SavePng(host.Grab(), out);
     }
-    modAlsoInViewer::Photos.resize(1);
-    window.Album_Changed = false;
+    TheAlbum().Photos.resize(1);
+    window.Album.Album_Changed = false;
     forms::Unload<frmMain>();
     forms::Unload<frmEmpty>();
     return result;

@@ -1,6 +1,7 @@
 // The album document in a program without windows: this test links the
 // document library alone, in a core application. An album file is opened
-// with its side files, edited with undo and redo, saved, and opened again.
+// with its side files, edited with undo and redo, saved, and opened again;
+// saved under a new name, its photos folder tidied, and exported.
 #include "core/AlbumDocument.h"
 #include "core/AlbumProperties.h"
 #include "core/CPhoto.h"
@@ -20,8 +21,8 @@ namespace {
 QStringList Captions()
 {
     QStringList captions;
-    for (int32_t i = 1; i <= modAlsoInViewer::PhotosUpperBound(); ++i)
-        captions << modAlsoInViewer::Photos[size_t(i)]->Caption;
+    for (int32_t i = 1; i <= TheAlbum().PhotosUpperBound(); ++i)
+        captions << TheAlbum().Photos[size_t(i)]->Caption;
     return captions;
 }
 
@@ -48,8 +49,8 @@ void WriteAlbum(const QString& path, const char* version)
                                     QStringLiteral("\r\n")));
 }
 
-// A document that keeps what it was asked and told, and answers as set.
-class AnsweringAlbum : public AlbumDocument {
+// A view that keeps what it was asked and told, and answers as set.
+class AnsweringView : public AlbumView {
 public:
     bool answer = false;
     QStringList asked;
@@ -59,15 +60,25 @@ public:
         asked << Question;
         return answer;
     }
+    Answer AskYesNoCancel(const QString& Question, bool /*OkCancel*/) override
+    {
+        asked << Question;
+        return answer ? Answer::Yes : Answer::Cancel;
+    }
     void ShowMessage(const QString& Message) override { told << Message; }
 };
+
+bool Exists(const char* name)
+{
+    return QFileInfo::exists(InHome(name));
+}
 
 } // namespace
 
 TEST(AlbumWithoutWindows, IsOpenedEditedWithUndoSavedAndOpenedAgain)
 {
     // No main window, and not even a screen: the procedures work on the document of their own.
-    ASSERT_EQ(AlbumDocument::MainWindow, nullptr);
+    ASSERT_FALSE(AlbumDocument::HasMainWindow());
     ASSERT_EQ(QCoreApplication::instance()->metaObject()->className(), QByteArray("QCoreApplication"));
     AlbumDocument& album = TheAlbum();
 
@@ -92,7 +103,7 @@ TEST(AlbumWithoutWindows, IsOpenedEditedWithUndoSavedAndOpenedAgain)
 
     // A caption, the album's caption and the order change, each with its undo step.
     modKorvi::AddUndoProp(1, QStringLiteral("Caption"), true);
-    modAlsoInViewer::Photos[1]->Caption = QStringLiteral("Start");
+    album.Photos[1]->Caption = QStringLiteral("Start");
     auto header = std::make_shared<CUndoStep>();
     header->AddItem(CUndoStep::AlbumPropChanged, 0, QStringLiteral("Header_Caption"),
                     AlbumProperties::Get(album, QStringLiteral("Album_Header_Caption")));
@@ -112,8 +123,8 @@ TEST(AlbumWithoutWindows, IsOpenedEditedWithUndoSavedAndOpenedAgain)
     EXPECT_EQ(album.Album_Header_Caption, QStringLiteral("Reise"));
     modKorvi::UndoRedo(false);
     EXPECT_EQ(album.Album_Header_Caption, QStringLiteral("Reise 2026"));
-    EXPECT_EQ(modKorvi::UndoList.Count(), 2);
-    EXPECT_EQ(modKorvi::RedoList.Count(), 1);
+    EXPECT_EQ(album.UndoList.Count(), 2);
+    EXPECT_EQ(album.RedoList.Count(), 1);
 
     // Saved: the list of moved files keeps only what no item uses.
     album.Album_ShowMode = 3;
@@ -124,26 +135,28 @@ TEST(AlbumWithoutWindows, IsOpenedEditedWithUndoSavedAndOpenedAgain)
 
     // Opened again, the album holds the edits, with its side files.
     album.ResetAlbum();
-    EXPECT_EQ(modKorvi::UndoList.Count(), 0);
-    EXPECT_EQ(modAlsoInViewer::PhotosUpperBound(), 0);
+    EXPECT_EQ(album.UndoList.Count(), 0);
+    EXPECT_EQ(album.PhotosUpperBound(), 0);
     album.Album_ShowMode = 1;
     ASSERT_TRUE(album.ReadAlbumFile(path));
     EXPECT_EQ(album.Album_Header_Caption, QStringLiteral("Reise 2026"));
     EXPECT_EQ(Captions(), QStringList({"Start", "Ende"}));
-    EXPECT_EQ(modAlsoInViewer::Photos[1]->FileName(), QStringLiteral("/bilder/a.jpg"));
-    EXPECT_EQ(modAlsoInViewer::Photos[2]->FileName(), QStringLiteral("<AlbumPhotosPath>/b.jpg"));
+    EXPECT_EQ(album.Photos[1]->FileName(), QStringLiteral("/bilder/a.jpg"));
+    EXPECT_EQ(album.Photos[2]->FileName(), QStringLiteral("<AlbumPhotosPath>/b.jpg"));
     EXPECT_EQ(album.Album_ShowMode, 3);
     EXPECT_EQ(album.Album_MovedFiles.Count(), 1);
 }
 
-TEST(AlbumWithoutWindows, AsksAndTellsThroughItsWindowSide)
+TEST(AlbumWithoutWindows, AsksAndTellsThroughItsView)
 {
-    AnsweringAlbum album;
+    AlbumDocument album;
+    AnsweringView view;
+    album.SetView(&view);
 
     // A missing album is told, and nothing is open.
     EXPECT_FALSE(album.ReadAlbumFile(InHome("Fehlt.kvb")));
-    ASSERT_EQ(album.told.size(), 1);
-    EXPECT_TRUE(album.told[0].startsWith(QStringLiteral("Das gewählte Album wurde nicht gefunden: ")));
+    ASSERT_EQ(view.told.size(), 1);
+    EXPECT_TRUE(view.told[0].startsWith(QStringLiteral("Das gewählte Album wurde nicht gefunden: ")));
 
     // An album of a newer version is saved only after a Yes.
     const QString path = InHome("Neu.kvb");
@@ -152,15 +165,109 @@ TEST(AlbumWithoutWindows, AsksAndTellsThroughItsWindowSide)
     album.Album_Header_Caption = QStringLiteral("Geändert");
     const QStringList before = Lines(path);
     EXPECT_FALSE(album.SaveAlbum(QString(), false));
-    ASSERT_EQ(album.asked.size(), 1);
-    EXPECT_TRUE(album.asked[0].endsWith(QStringLiteral("Möchten Sie das Album wirklich speichern?")));
+    ASSERT_EQ(view.asked.size(), 1);
+    EXPECT_TRUE(view.asked[0].endsWith(QStringLiteral("Möchten Sie das Album wirklich speichern?")));
     EXPECT_EQ(Lines(path), before);
-    album.answer = true;
+    view.answer = true;
     EXPECT_TRUE(album.SaveAlbum(QString(), false));
     EXPECT_TRUE(Lines(path).contains(QStringLiteral(" Caption=Geändert")));
 
     // Into a folder that is not there nothing is written, and that is told.
     EXPECT_FALSE(album.SaveAlbum(InHome("Weg/Neu.kvb"), false));
-    EXPECT_TRUE(album.told.last().contains(InHome("Weg/Neu.kvb")));
+    EXPECT_TRUE(view.told.last().contains(InHome("Weg/Neu.kvb")));
     EXPECT_FALSE(QFileInfo::exists(InHome("Weg")));
+}
+
+TEST(AlbumWithoutWindows, IsSavedUnderANewNameTidiedAndExported)
+{
+    AlbumDocument album;
+    AnsweringView view;
+    album.SetView(&view);
+
+    // An album whose photos folder holds b.jpg (an item's), c.jpg (moved in
+    // from the folder Alt) and d.jpg (nobody's); a.jpg lies elsewhere.
+    ASSERT_TRUE(QDir().mkpath(InHome("Urlaub_Photos")));
+    ASSERT_TRUE(QDir().mkpath(InHome("Alt")));
+    for (const char* name : {"Urlaub_Photos/b.jpg", "Urlaub_Photos/c.jpg", "Urlaub_Photos/d.jpg", "a.jpg"})
+        ASSERT_TRUE(sys::WriteTextLines(InHome(name), {QString::fromUtf8(name)}));
+    ASSERT_TRUE(sys::WriteTextLines(InHome("Urlaub.kmv"), {InHome("Alt/c.jpg") + QStringLiteral("|c.jpg")}));
+    ASSERT_TRUE(
+        sys::WriteTextLines(InHome("Urlaub.kvb"),
+                            {"<Header>", " Version=3.0", " Caption=Urlaub", "</Header>", "<Photos>",
+                             " <Photo>", QStringLiteral("  FileName=") + InHome("a.jpg"), " </Photo>",
+                             " <Photo>", "  FileName=<AlbumPhotosPath>/b.jpg", " </Photo>", "</Photos>"},
+                            QStringLiteral("\r\n")));
+    ASSERT_TRUE(album.ReadAlbumFile(InHome("Urlaub.kvb")));
+
+    // Only d.jpg is offered for removal; the moved-in file is the user's own.
+    int32_t total = 0;
+    EXPECT_EQ(album.FindOrphanFiles(nullptr, total), QStringList{InHome("Urlaub_Photos/d.jpg")});
+    EXPECT_EQ(total, 3);
+
+    // Moving the moved files back is asked first: cancelled, nothing moves.
+    EXPECT_EQ(album.MoveBackMovedFiles(), -1);
+    ASSERT_EQ(view.asked.size(), 1);
+    EXPECT_TRUE(Exists("Urlaub_Photos/c.jpg"));
+    view.answer = true;
+    EXPECT_EQ(album.MoveBackMovedFiles(), 1);
+    EXPECT_TRUE(Exists("Alt/c.jpg"));
+    EXPECT_FALSE(Exists("Urlaub_Photos/c.jpg"));
+    EXPECT_EQ(album.Album_MovedFiles.Count(), 0);
+
+    // Saved under a new name with its photos: the copy has its own folder,
+    // the undo history starts anew.
+    album.UndoList.AddStep(std::make_shared<CUndoStep>());
+    ASSERT_TRUE(album.SaveAlbumAs(InHome("Kopie.kvb"), true));
+    EXPECT_EQ(album.Album_FileName, InHome("Kopie.kvb"));
+    EXPECT_TRUE(Exists("Kopie_Photos/b.jpg"));
+    EXPECT_EQ(album.Photos[2]->FileName(), QStringLiteral("<AlbumPhotosPath>/b.jpg"));
+    EXPECT_EQ(album.UndoList.Count(), 0);
+
+    // Without its photos the items point into the folder left behind; a save
+    // that fails leaves them as they were.
+    EXPECT_FALSE(album.SaveAlbumAs(InHome("Fehlt/Neu.kvb"), false));
+    EXPECT_EQ(album.Photos[2]->FileName(), QStringLiteral("<AlbumPhotosPath>/b.jpg"));
+    EXPECT_EQ(album.Album_FileName, InHome("Kopie.kvb"));
+    ASSERT_TRUE(album.SaveAlbumAs(InHome("Ohne.kvb"), false));
+    EXPECT_EQ(album.Photos[2]->FileName(), InHome("Kopie_Photos/b.jpg"));
+    EXPECT_FALSE(Exists("Ohne_Photos"));
+
+    // Exported rebuilt into a folder: every file in the copy's photos folder.
+    // A file that cannot be copied is asked about; No stops the export.
+    const AlbumDocument::ExportTarget target = AlbumDocument::ExportTargetOf(InHome("Stick/"), "Urlaub");
+    EXPECT_EQ(target.AlbumFile, InHome("Stick/Urlaub.kvb"));
+    ASSERT_TRUE(QDir().mkpath(target.Folder));
+    QStringList replaced;
+    ASSERT_TRUE(album.ExportTargetIsFree(target, replaced));
+    EXPECT_TRUE(replaced.isEmpty());
+    album.FixLocalDefaults();
+    album.Photos[1]->SetFileName(InHome("weg.jpg"));
+    view.answer = false;
+    view.asked.clear();
+    EXPECT_FALSE(album.CopyItemFiles(target, {}));
+    ASSERT_EQ(view.asked.size(), 1);
+    EXPECT_TRUE(view.asked[0].contains(QStringLiteral("weg.jpg")));
+    album.Photos[1]->SetFileName(InHome("a.jpg"));
+    album.Photos[2]->SetFileName(InHome("Kopie_Photos/b.jpg"));
+    ASSERT_TRUE(album.CopyItemFiles(target, {}));
+    EXPECT_EQ(album.Photos[1]->FileName(), QStringLiteral("<AlbumPhotosPath>/a.jpg"));
+    EXPECT_EQ(album.Photos[2]->FileName(), QStringLiteral("<AlbumPhotosPath>/b.jpg"));
+    ASSERT_TRUE(album.SaveAlbum(target.AlbumFile, true));
+    album.MakeCopyTheOpenAlbum(InHome("Ohne.kvb"), target);
+    EXPECT_EQ(album.Album_FileName, target.AlbumFile);
+    EXPECT_TRUE(Exists("Stick/Urlaub_Photos/a.jpg"));
+    EXPECT_TRUE(Exists("Stick/Urlaub_Photos/b.jpg"));
+
+    // Into its own file, never; over another album of that name, only after a Yes.
+    view.told.clear();
+    EXPECT_FALSE(album.ExportTargetIsFree(target, replaced));
+    EXPECT_EQ(view.told.size(), 1);
+    const AlbumDocument::ExportTarget other = AlbumDocument::ExportTargetOf(InHome("Stick"), "Anders");
+    ASSERT_TRUE(sys::WriteTextLines(other.AlbumFile, {"<Header>", "</Header>"}));
+    view.asked.clear();
+    EXPECT_FALSE(album.ExportTargetIsFree(other, replaced));
+    EXPECT_EQ(view.asked.size(), 1);
+    view.answer = true;
+    ASSERT_TRUE(album.ExportTargetIsFree(other, replaced));
+    EXPECT_EQ(replaced, QStringList{other.AlbumFile});
 }

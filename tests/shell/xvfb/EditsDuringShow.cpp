@@ -136,7 +136,7 @@ int main(int argc, char** argv)
     }
     frmPresentation& show = forms::Instance<frmPresentation>();
     Wait(1500);
-    const auto photo = modAlsoInViewer::PhotoAt(1);
+    const auto photo = TheAlbum().PhotoAt(1);
     const int32_t arc = photo->Arc;
     QWidget* surface = show.Viewer.UserControl.Widget();
     Key(surface, Qt::Key_R);
@@ -164,8 +164,8 @@ int main(int argc, char** argv)
 
     // Kept after the show: in the album and in its file.
     Check(photo->Arc == (arc + 90) % 360 && cut, "the edits were lost when the show ended");
-    Check(main.Album_Changed, "the album does not count as changed");
-    Check(main.SaveAlbum(QString(), false), "the album could not be saved");
+    Check(main.Album.Album_Changed, "the album does not count as changed");
+    Check(main.Album.SaveAlbum(QString(), false), "the album could not be saved");
     QFile saved(album);
     saved.open(QIODevice::ReadOnly);
     const QString text = QString::fromUtf8(saved.readAll());
@@ -188,8 +188,9 @@ int main(int argc, char** argv)
     }
 
     // The sound dialogs, as the photo menu opens them.
-    main.Album_MarkedPhoto = 1;
-    photo->SoundFile = testclips::MakeSilentWav(library + QStringLiteral("/Sommerurlaub_Photos/Meer.wav"), 1000);
+    main.Album.Album_MarkedPhoto = 1;
+    photo->SoundFile =
+        testclips::MakeSilentWav(library + QStringLiteral("/Sommerurlaub_Photos/Meer.wav"), 1000);
     photo->SoundFadeIn = 1500;
     photo->SoundStart = 200;
     photo->SoundEnd = 800;
@@ -209,7 +210,7 @@ int main(int argc, char** argv)
     forms::Instance<frmSound>().ShowModal(&main);
     frmSound::ScriptedUser = nullptr;
 
-    main.Album_Changed = false;
+    main.Album.Album_Changed = false;
     forms::Unload<frmMain>();
     return failures == 0 ? 0 : 1;
 }

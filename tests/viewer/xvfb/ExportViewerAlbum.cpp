@@ -60,12 +60,12 @@ int main(int argc, char** argv)
     const QString clip = media + QStringLiteral("/Teich.avi");
     testclips::ClipRecipe recipe;
     recipe.frames = 50;
-    if (modAlsoInViewer::PhotosUpperBound() < 2 || sound.isEmpty() || !testclips::MakeClip(clip, recipe)) {
+    if (TheAlbum().PhotosUpperBound() < 2 || sound.isEmpty() || !testclips::MakeClip(clip, recipe)) {
         std::fprintf(stderr, "viewer_album_export: no sound or video for the album\n");
         return 1;
     }
-    modAlsoInViewer::Photos[2]->SoundFile = sound;
-    const int32_t before = modAlsoInViewer::PhotosUpperBound();
+    TheAlbum().Photos[2]->SoundFile = sound;
+    const int32_t before = TheAlbum().PhotosUpperBound();
     QStringList videos{clip};
     // Linked at the end of the album, as the adding dialog offers it.
     frmAddPhotos::ScriptedUser = [](frmAddPhotos& d) {
@@ -75,12 +75,12 @@ int main(int argc, char** argv)
     };
     main.AddPhotosFromFiles(videos, false, 0);
     frmAddPhotos::ScriptedUser = nullptr;
-    if (modAlsoInViewer::PhotosUpperBound() != before + 1) {
+    if (TheAlbum().PhotosUpperBound() != before + 1) {
         std::fprintf(stderr, "viewer_album_export: the video was not added\n");
         return 1;
     }
     main.ExportAlbumTo(target, name, true, false, true, false, false);
-    main.Album_Changed = false;
+    main.Album.Album_Changed = false;
     forms::Unload<frmMain>();
     const bool done = QFileInfo(target + u'/' + name).isExecutable() &&
                       QFileInfo::exists(target + u'/' + name + QStringLiteral(".kvb"));

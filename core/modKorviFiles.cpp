@@ -1,4 +1,4 @@
-#include "library/modKorviFiles.h"
+#include "core/modKorviFiles.h"
 
 #include "core/modKorviPaths.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-// The library's file procedures: copy, move and delete of files and folders
+// The file procedures of the library and the album: copy, move and delete of files and folders
 // through the file operation, its progress and questions shown by ui.
 
 #include "platform/sys/FileOps.h"

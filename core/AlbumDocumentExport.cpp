@@ -1,0 +1,237 @@
+// The album document's file work when it is exported: a plain copy of its
+// files, or a rebuilt copy with every file in the copy's own photos folder,
+// and the files a viewer album takes along.
+#include "core/AlbumDocument.h"
+#include "core/CPhoto.h"
+#include "core/modAlsoInViewer.h"
+#include "core/modKorviFiles.h"
+#include "core/modKorviGlobals.h"
+#include "core/modKorviPaths.h"
+#include "platform/sys/SingleFiles.h"
+#include "platform/sys/TextFile.h"
+
+namespace {
+
+const QString kBreak = QStringLiteral("\r\n");
+
+// The viewer program in the program folder.
+const QString kViewerProgram = QStringLiteral("viewer");
+
+constexpr int32_t kQuiet = sys::FOF_SILENT | sys::FOF_NOCONFIRMATION | sys::FOF_NOERRORUI;
+
+// A plain file copy to an exact target path: an existing file there is
+// replaced, nothing is asked and no failure is shown.
+bool CopyPlain(const QString& source, const QString& target)
+{
+    if (!modKorvi::IsRegularFile(source))
+        return false;
+    return sys::FileOperation(sys::FO_COPY, {source}, {target}, sys::FOF_MULTIDESTFILES | kQuiet).Ok();
+}
+
+// A name from a design file or the album header that may stand for a file of
+// the program's Covers folder: no path, no way out of the folder.
+bool IsPlainName(const QString& name)
+{
+    return !name.isEmpty() && !name.contains(u'/') && !name.contains(u'\\') && name != QLatin1String(".") &&
+           name != QLatin1String("..");
+}
+
+// The picture a cover design names (the design file's second line, trimmed).
+QString CoverPictureName(const QString& designFile)
+{
+    QStringList lines;
+    if (!sys::ReadTextLines(designFile, &lines) || lines.size() < 2)
+        return QString();
+    return lines[1].trimmed();
+}
+
+} // namespace
+
+AlbumDocument::ExportTarget AlbumDocument::ExportTargetOf(const QString& Path, const QString& FileName)
+{
+    ExportTarget target;
+    target.Folder = Path;
+    if (target.Folder.size() > 1 && (target.Folder.endsWith(u'/') || target.Folder.endsWith(u'\\')))
+        target.Folder.chop(1);
+    target.Name = FileName;
+    target.AlbumFile = modKorvi::CombinePath(target.Folder, FileName + QStringLiteral(".kvb"));
+    target.PhotosFolder = modKorvi::CombinePath(target.Folder, FileName + QStringLiteral("_Photos"));
+    return target;
+}
+
+bool AlbumDocument::ExportTargetIsFree(const ExportTarget& Target, QStringList& Replaced)
+{
+    Replaced.clear();
+    const QString ownPhotos = GetAlbumPhotosPath(Album_FileName);
+    if (modKorvi::SameFile(Target.AlbumFile, Album_FileName) ||
+        (!ownPhotos.isEmpty() && modKorvi::DirExists(ownPhotos) &&
+         modKorvi::SameFile(Target.PhotosFolder, ownPhotos))) {
+        View().ShowMessage(
+            QStringLiteral("Das Album kann nicht in seine eigene Albendatei exportiert werden. Bitte "
+                           "wählen Sie einen anderen Ordner oder einen anderen Namen."));
+        return false;
+    }
+    // Anything of an album of that name counts: a kept photos folder too.
+    const QStringList there = modKorvi::TakenAlbumFiles(Target.AlbumFile);
+    if (!there.isEmpty() &&
+        !View().AskYesNo(QStringLiteral("Im Ordner") + kBreak + QStringLiteral("    ") + Target.Folder +
+                         kBreak + QStringLiteral("existiert bereits ein Album mit dem Namen \"") +
+                         Target.Name + QStringLiteral("\". Möchten Sie es ersetzen?")))
+        return false;
+    Replaced = there;
+    return true;
+}
+
+bool AlbumDocument::ExportAsItIs(const ExportTarget& Target, bool FromMemory, bool Replace, bool WithStrip)
+{
+    const QString photosSource = GetAlbumPhotosPath(Album_FileName);
+    const bool hasPhotosFolder = !photosSource.isEmpty() && modKorvi::DirExists(photosSource);
+    sys::FileOpsUi* ui = View().FileOps();
+    // A save that writes a changed strip of its own makes the copy needless.
+    const bool stripWritten = FromMemory && Album_ThumbNailsChanged;
+    const QString strip = GetThumbStripFile(Album_FileName);
+    bool copied = false;
+    if (FromMemory) {
+        copied = (!hasPhotosFolder || modKorvi::CopyFolderAs(ui, photosSource, Target.PhotosFolder)) &&
+                 SaveAlbum(Target.AlbumFile, false);
+    } else {
+        copied = modKorvi::CopyFiles(ui, Album_FileName, Target.AlbumFile, Replace, false, false) &&
+                 (!hasPhotosFolder || modKorvi::CopyFolderAs(ui, photosSource, Target.PhotosFolder));
+    }
+    if (copied && WithStrip && !stripWritten)
+        CopyStripTo(strip, Target);
+    return copied;
+}
+
+void AlbumDocument::CopyStripTo(const QString& Source, const ExportTarget& Target) const
+{
+    CopyPlain(Source, GetThumbStripFile(Target.AlbumFile));
+}
+
+void AlbumDocument::FixLocalDefaults()
+{
+    Album_DefPath.clear();
+    Album_Changed = true;
+    if (Album_Header_StretchSmall == -1)
+        Album_Header_StretchSmall = modAlsoInViewer::CfgStretchSmallPhotos ? 1 : 0;
+    if (Album_Header_BgColor == -1)
+        Album_Header_BgColor = modAlsoInViewer::CfgBlackBackground ? 0 : 0xFFFFFF;
+    if (Album_Header_Animation == -1)
+        Album_Header_Animation = modAlsoInViewer::CfgDefaultEffect;
+    if (Album_Header_TitleFmt == -1)
+        Album_Header_TitleFmt = modAlsoInViewer::CfgDefaultTitleFormat;
+}
+
+bool AlbumDocument::CopyItemFiles(const ExportTarget& Target, const ItemCopy& How)
+{
+    const int32_t count = PhotosUpperBound();
+    if (count < 1)
+        return true;
+
+    Album_DefPath = modAlsoInViewer::AlbumPhotosPathToken;
+    modKorvi::MakeFolderPath(Target.PhotosFolder);
+    bool stop = false;
+    for (int32_t i = 1; i <= count && !stop; ++i) {
+        CPhoto& photo = *Photos[size_t(i)];
+        if (How.NewThumbnails)
+            photo.ThumbNailIndex = 0;
+        if (!photo.FileName().isEmpty()) {
+            if (How.DontCopyHidden && photo.HideInShow && i >= 2) {
+                photo.SetFileName(QString());
+                photo.ThumbNailIndex = 0;
+            } else if (How.WriteEdited && photo.ItemType == 0) {
+                stop = !How.WriteEdited(photo, Target.PhotosFolder);
+            } else {
+                QString newStored;
+                const bool goOn = CopyItemFile(photo.FileName(), Target.PhotosFolder, newStored);
+                photo.SetFileName(newStored);
+                stop = !goOn;
+            }
+        }
+        if (!stop && !photo.SoundFile.isEmpty()) {
+            if (How.DontCopyHidden && photo.HideInShow) {
+                photo.SoundFile.clear();
+            } else {
+                QString newStored;
+                const bool goOn = CopyItemFile(photo.SoundFile, Target.PhotosFolder, newStored);
+                photo.SoundFile = newStored;
+                stop = !goOn;
+            }
+        }
+        if (How.Progress)
+            How.Progress(i);
+    }
+    return !stop;
+}
+
+bool AlbumDocument::CopyItemFile(const QString& Stored, const QString& PhotosFolder, QString& NewStored)
+{
+    const QString source = CompletePath(Stored);
+    const QString newName = modKorvi::GetUniqueFileName(PhotosFolder, modKorvi::GetFilePart(source), true);
+    NewStored = modAlsoInViewer::AlbumPhotosPathToken + u'/' + newName;
+    // Only a file is copied: a folder or a device named here fails (a missing
+    // file is the file operation's to report).
+    if ((modKorvi::IsRegularFile(source) || !modKorvi::FileExists(source)) &&
+        modKorvi::CopyFiles(View().FileOps(), source, modKorvi::CombinePath(PhotosFolder, newName), false,
+                            false, false))
+        return true;
+    return View().AskYesNo(QStringLiteral("Die Datei") + kBreak + QStringLiteral("    ") + NewStored +
+                           kBreak +
+                           QStringLiteral("konnte nicht kopiert werden. Möchten Sie mit den anderen "
+                                          "Dateien fortfahren?"));
+}
+
+void AlbumDocument::MakeCopyTheOpenAlbum(const QString& SourceFile, const ExportTarget& Target)
+{
+    SaveMovedFiles(SourceFile);
+    Album_MovedFiles = CStringStack();
+    Album_FileName = Target.AlbumFile;
+    Album_Changed = false;
+}
+
+// autorun.inf for Windows desktops, and the executable autorun at the root
+// that Linux desktops offer to run (they ask the user first), which starts
+// the viewer from the medium's folder.
+void AlbumDocument::WriteAutoPlay(const ExportTarget& Target)
+{
+    sys::WriteTextLines(modKorvi::CombinePath(Target.Folder, QStringLiteral("autorun.inf")),
+                        {QStringLiteral("[AUTORUN]"), QStringLiteral("OPEN=") + Target.Name,
+                         QStringLiteral("ICON=") + Target.Name + QStringLiteral(",0")});
+    QString quoted = Target.Name;
+    quoted.replace(u'\'', QStringLiteral("'\\''"));
+    const QString autorun = modKorvi::CombinePath(Target.Folder, QStringLiteral("autorun"));
+    if (sys::WriteTextLines(autorun,
+                            {QStringLiteral("#!/bin/sh"), QStringLiteral("# Plays the album on this medium."),
+                             QStringLiteral("cd \"$(dirname \"$0\")\" && exec './") + quoted + u'\''},
+                            QStringLiteral("\n")))
+        sys::MakeExecutable(autorun);
+}
+
+// The runtime files go into their folder sysfiles, where the viewer's run
+// path and its start look for them.
+bool AlbumDocument::AddViewerFiles(const ExportTarget& Target) const
+{
+    const QString appPath = modKorvi::AppPath;
+    const QString sysFiles = appPath + QStringLiteral("sysfiles");
+    if (modKorvi::DirExists(sysFiles))
+        sys::FileOperation(sys::FO_COPY, {sysFiles},
+                           {modKorvi::CombinePath(Target.Folder, QStringLiteral("sysfiles"))},
+                           sys::FOF_MULTIDESTFILES | kQuiet);
+    CopyPlain(appPath + QStringLiteral("pageview.kxg"),
+              modKorvi::CombinePath(Target.Folder, QStringLiteral("pageview.kxg")));
+
+    // The cover design and its picture.
+    const QString cover = Album_CoverName.trimmed();
+    const QString covers = appPath + QStringLiteral("Covers");
+    if (IsPlainName(cover)) {
+        const QString design = modKorvi::CombinePath(covers, cover + QStringLiteral(".kcv"));
+        if (modKorvi::FileExists(design)) {
+            CopyPlain(design, modKorvi::CombinePath(Target.PhotosFolder, cover + QStringLiteral(".kcv")));
+            const QString picture = CoverPictureName(design);
+            if (IsPlainName(picture) && !picture.startsWith(u'*'))
+                CopyPlain(modKorvi::CombinePath(covers, picture),
+                          modKorvi::CombinePath(Target.PhotosFolder, picture));
+        }
+    }
+    return CopyPlain(appPath + kViewerProgram, modKorvi::CombinePath(Target.Folder, Target.Name));
+}

@@ -1,0 +1,255 @@
+// The album document's file work when it is saved under a new name and when
+// it is closed: the files moved into its photos folder, the files nothing
+// refers to any more, and the photos folder of a new album that is discarded.
+#include "core/AlbumDocument.h"
+#include "core/CPhoto.h"
+#include "core/modAlsoInViewer.h"
+#include "core/modKorviFiles.h"
+#include "core/modKorviPaths.h"
+#include "platform/sys/Folders.h"
+#include "platform/sys/TextFile.h"
+
+#include <QSet>
+#include <exception>
+#include <utility>
+#include <vector>
+
+namespace {
+
+bool IsThumbsDb(const QString& name)
+{
+    return name.compare(QLatin1String("thumbs.db"), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+// ------------------------------------------------------------ save as
+
+bool AlbumDocument::SaveAlbumAs(const QString& NewFile, bool CopyPhotos)
+{
+    const QString oldFile = Album_FileName;
+    const QString oldPhotos = GetAlbumPhotosPath(oldFile);
+
+    // Left behind, the photos stay where they are: the items point there.
+    std::vector<std::pair<QString, QString>> oldPaths;
+    if (!CopyPhotos && Photos.size() > 1 && !oldPhotos.isEmpty()) {
+        oldPaths.reserve(Photos.size());
+        for (size_t i = 1; i < Photos.size(); ++i) {
+            CPhoto& photo = *Photos[i];
+            oldPaths.emplace_back(photo.FileName(), photo.SoundFile);
+            photo.SetFileName(modKorvi::ExpandPhotosPath(photo.FileName(), oldPhotos));
+            photo.SoundFile = modKorvi::ExpandPhotosPath(photo.SoundFile, oldPhotos);
+        }
+    }
+
+    const bool thumbnailsChanged = Album_ThumbNailsChanged;
+    Album_ThumbNailsChanged = true;
+    if (!SaveAlbum(NewFile, false)) {
+        // The save told the user; the album stays as it was, in its old file.
+        Album_ThumbNailsChanged = thumbnailsChanged;
+        for (size_t i = 0; i < oldPaths.size(); ++i) {
+            Photos[i + 1]->SetFileName(oldPaths[i].first);
+            Photos[i + 1]->SoundFile = oldPaths[i].second;
+        }
+        return false;
+    }
+    // The files moved into the old photos folder stay protected there.
+    SaveMovedFiles(oldFile);
+
+    if (CopyPhotos && !oldPhotos.isEmpty() && modKorvi::DirExists(oldPhotos)) {
+        const std::shared_ptr<void> busy = View().ShowBusy();
+        modKorvi::CopyFolderAs(View().FileOps(), oldPhotos, GetAlbumPhotosPath(NewFile));
+    }
+
+    ClearUndoHistory();
+    View().ChangeUndoState();
+    View().ChangeRedoState();
+    return true;
+}
+
+// ------------------------------------------------------------ close
+
+int32_t AlbumDocument::MoveBackMovedFiles()
+{
+    const int32_t count = Album_MovedFiles.Count();
+    if (count <= 0)
+        return 0;
+    const QString question =
+        QStringLiteral("Sie haben ") + QString::number(count) +
+        QStringLiteral(
+            " Datei(en) von ihrem Originalspeicherort in den Photoordner des Albums verschieben lassen. "
+            "Möchten Sie diese Dateien zurückverschieben?");
+    // A new album's folder is about to go, so its files must go back.
+    const AlbumView::Answer answer = View().AskYesNoCancel(question, Album_IsNew);
+    if (answer == AlbumView::Answer::Cancel)
+        return -1;
+    if (answer == AlbumView::Answer::No)
+        return 0;
+
+    const QString photosFolder = GetAlbumPhotosPath(Album_FileName);
+    int32_t stoppedAt = 0;
+    for (int32_t k = 1; k <= count; ++k) {
+        QString name;
+        const QString former = modAlsoInViewer::SplitAt(Album_MovedFiles.Item(k), QStringLiteral("|"), name);
+        const QString source = modKorvi::CombinePath(photosFolder, name);
+        // A file at the former place is never replaced without the user's yes.
+        const bool moved = !former.isEmpty() && !name.isEmpty() && !photosFolder.isEmpty() &&
+                           modKorvi::MoveFiles(View().FileOps(), source, former, false, false, false) &&
+                           modKorvi::FileExists(former) && !modKorvi::FileExists(source);
+        if (!moved) {
+            stoppedAt = k;
+            break;
+        }
+    }
+    if (stoppedAt == 0) {
+        Album_MovedFiles.SetCount(0);
+        SaveMovedFiles(Album_FileName);
+        return 1;
+    }
+    if (stoppedAt > 1) {
+        for (int32_t k = stoppedAt - 1; k >= 1; --k)
+            Album_MovedFiles.Remove(k);
+        for (size_t i = 1; i < Photos.size(); ++i)
+            Photos[i]->ThumbNailIndex = 0;
+        SaveMovedFiles(Album_FileName);
+    }
+    return -1;
+}
+
+bool AlbumDocument::GetReferencedFiles(const QString& FileName, CStringStack& List)
+{
+    List = CStringStack();
+    List.SizeStep = 10;
+    QStringList lines;
+    if (!sys::ReadTextLines(FileName, &lines))
+        return false;
+
+    bool inHeader = false;
+    bool inPhotos = false;
+    bool inPhoto = false;
+    for (const QString& raw : lines) {
+        const QString line = raw.trimmed();
+        const QString tag = line.toLower();
+        if (inHeader) {
+            if (tag == QLatin1String("</header>"))
+                inHeader = false;
+        } else if (inPhoto) {
+            if (tag == QLatin1String("</photo>")) {
+                inPhoto = false;
+            } else {
+                QString value;
+                const QString key = modAlsoInViewer::SplitKeyValue(line, value).trimmed().toLower();
+                if (key == QLatin1String("filename") || key == QLatin1String("soundfile"))
+                    List.AddItem(value);
+            }
+        } else if (inPhotos) {
+            if (tag == QLatin1String("</photos>"))
+                inPhotos = false;
+            else if (tag == QLatin1String("<photo>"))
+                inPhoto = true;
+        } else if (tag == QLatin1String("<header>")) {
+            inHeader = true;
+        } else if (tag == QLatin1String("<photos>")) {
+            inPhotos = true;
+        }
+    }
+    List.CloseStack();
+    return true;
+}
+
+// ------------------------------------------------------------ the photos folder's orphans
+
+QStringList AlbumDocument::FindOrphanFiles(const CStringStack* List, int32_t& Total) const
+{
+    Total = 0;
+    const QString folder = GetAlbumPhotosPath(Album_FileName);
+    if (folder.isEmpty() || !modKorvi::DirExists(folder))
+        return {};
+
+    // The full paths the album refers to: the saved file's, else the items'.
+    QStringList used;
+    auto take = [&](const QString& stored) {
+        if (stored.isEmpty())
+            return;
+        QString full = CompletePath(albumfile::PathFromFile(stored));
+        if (full.size() > 1 && full.endsWith(u'/'))
+            full.chop(1);
+        if (!full.isEmpty())
+            used.append(full);
+    };
+    if (List) {
+        for (int32_t i = 1; i <= List->Count(); ++i)
+            take(List->Item(i));
+    } else {
+        for (size_t i = 1; i < Photos.size(); ++i)
+            take(Photos[i]->FileName());
+        for (size_t i = 1; i < Photos.size(); ++i)
+            take(Photos[i]->SoundFile);
+    }
+    // Files moved here from elsewhere are the user's own and never offered.
+    return ListOrphanFiles(folder, used, &Album_MovedFiles, Total);
+}
+
+QStringList AlbumDocument::ListOrphanFiles(const QString& PhotosFolder, const QStringList& UsedPaths,
+                                           const CStringStack* MovedFiles, int32_t& Total)
+{
+    Total = 0;
+    QStringList result;
+    if (PhotosFolder.isEmpty() || !modKorvi::DirExists(PhotosFolder))
+        return result;
+
+    QSet<QString> used;
+    for (const QString& path : UsedPaths) {
+        if (!path.isEmpty())
+            used.insert(modKorvi::ComparablePath(path).toLower());
+    }
+    // Files moved in from the user's own folders are never offered: they may
+    // be the only copy.
+    QSet<QString> moved;
+    if (MovedFiles) {
+        for (int32_t i = 1; i <= MovedFiles->Count(); ++i) {
+            QString name;
+            modAlsoInViewer::SplitAt(MovedFiles->Item(i), QStringLiteral("|"), name);
+            if (!name.isEmpty())
+                moved.insert(name.toLower());
+        }
+    }
+
+    for (const sys::FolderEntry& entry : sys::ListFolder(PhotosFolder, QStringLiteral("*"), sys::Files)) {
+        if (entry.name.startsWith(u'.') || IsThumbsDb(entry.name))
+            continue;
+        ++Total;
+        if (used.contains(modKorvi::ComparablePath(entry.path).toLower()) ||
+            moved.contains(entry.name.toLower()))
+            continue;
+        result.append(entry.path);
+    }
+    return result;
+}
+
+bool AlbumDocument::RemoveOrphanFiles(const QString& PhotosFolder, const QStringList& Orphans,
+                                      bool WholeFolder) const
+{
+    if (Orphans.isEmpty())
+        return true;
+    // Into the trash, so that a file removed by mistake can be brought back.
+    const bool ok =
+        sys::DeleteFiles(Orphans, sys::FOF_ALLOWUNDO | sys::FOF_NOCONFIRMATION, View().FileOps()).Ok();
+    if (ok && WholeFolder) {
+        constexpr int32_t quiet = sys::FOF_NOCONFIRMATION | sys::FOF_SILENT | sys::FOF_NOERRORUI;
+        for (const sys::FolderEntry& entry :
+             sys::ListFolder(PhotosFolder, QStringLiteral("thumbs.db"), sys::Files))
+            sys::DeleteFiles({entry.path}, quiet | sys::FOF_ALLOWUNDO, View().FileOps());
+        // The folder itself only when nothing is left in it.
+        if (sys::IsFolderEmpty(PhotosFolder) && modKorvi::DirExists(PhotosFolder))
+            sys::DeleteFiles({PhotosFolder}, quiet, View().FileOps());
+    }
+    return ok;
+}
+
+void AlbumDocument::DiscardNewAlbumPhotos() const
+{
+    const QString folder = GetAlbumPhotosPath(Album_FileName);
+    if (!folder.isEmpty() && modKorvi::DirExists(folder))
+        modKorvi::DeleteFiles(View().FileOps(), folder, true, true, true, true);
+}
