@@ -43,12 +43,13 @@ void InsertPhotoSlot(int32_t index)
 
 int32_t InsertPhotoSlots(int32_t position, int32_t count, bool alreadyGrown)
 {
-    auto& photos = TheAlbum().Photos;
+    AlbumDocument& album = TheAlbum();
+    auto& photos = album.Photos;
     count = std::max(count, 0);
     if (!alreadyGrown)
         photos.resize(photos.size() + size_t(count));
 
-    const int32_t n = TheAlbum().PhotosUpperBound();
+    const int32_t n = album.PhotosUpperBound();
     count = std::min(count, n); // never reaches the spare item
     int32_t result;
     if (position > n - count || position < 1) {
@@ -59,7 +60,7 @@ int32_t InsertPhotoSlots(int32_t position, int32_t count, bool alreadyGrown)
         result = position;
     }
 
-    TheAlbum().Album_Changed = true;
+    album.Album_Changed = true;
     return result;
 }
 
@@ -187,8 +188,9 @@ void MoveSelectedPhotos(int32_t position, bool redraw)
 
 void RemovePhotoSlot(int32_t index)
 {
-    auto& photos = TheAlbum().Photos;
-    const int32_t ub = TheAlbum().PhotosUpperBound();
+    AlbumDocument& album = TheAlbum();
+    auto& photos = album.Photos;
+    const int32_t ub = album.PhotosUpperBound();
     if (index < 1 || index > ub)
         return;
     for (int32_t j = index + 1; j <= ub; ++j)

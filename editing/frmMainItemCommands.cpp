@@ -47,7 +47,7 @@ QString Rebased(const QString& path, const QString& from, const QString& to)
 // follows the current item's file, and the photo list shows the new files.
 void ShowRelinkedFiles(frmMain& main)
 {
-    if (const auto current = TheAlbum().PhotoAt(main.Album.Album_MarkedPhoto)) {
+    if (const auto current = main.Album.PhotoAt(main.Album.Album_MarkedPhoto)) {
         main.FillingPanel = true;
         main.txtPhotoFile.SetText(current->FileName());
         main.FillingPanel = false;
@@ -126,8 +126,8 @@ void frmMain::CheckFilePaths(bool AlsoIfOnCD)
         again = false;
         CStringLongStack missing;
         QString firstMissing;
-        const auto& photos = TheAlbum().Photos;
-        for (int32_t i = 1; i <= TheAlbum().PhotosUpperBound(); ++i) {
+        const auto& photos = Album.Photos;
+        for (int32_t i = 1; i <= Album.PhotosUpperBound(); ++i) {
             CPhoto* photo = photos[size_t(i)].get();
             if (!photo || photo->FileName().trimmed().isEmpty())
                 continue;
@@ -185,9 +185,9 @@ void frmMain::CutToScreenRatio()
 
 void frmMain::InsertPhotoCopy(int32_t Source, int32_t Dest, bool MoveSelection)
 {
-    auto& photos = TheAlbum().Photos;
-    const std::shared_ptr<CPhoto> source = TheAlbum().PhotoAt(Source);
-    if (!source || Dest < 1 || Dest > TheAlbum().PhotosUpperBound() + 1)
+    auto& photos = Album.Photos;
+    const std::shared_ptr<CPhoto> source = Album.PhotoAt(Source);
+    if (!source || Dest < 1 || Dest > Album.PhotosUpperBound() + 1)
         return;
     if (MoveSelection)
         source->Selected = false;
@@ -210,14 +210,14 @@ void AddPage(frmMain& main, const std::function<void(CPhoto&)>& fill)
 {
     int32_t pos = main.Album.Album_MarkedPhoto;
     if (pos == 0)
-        pos = TheAlbum().PhotosUpperBound() + 1;
+        pos = main.Album.PhotosUpperBound() + 1;
     modKorvi::InsertPhotoSlot(pos);
     auto step = std::make_shared<CUndoStep>();
     step->AddItem(CUndoStep::ItemInserted, pos, QString());
     modKorvi::PushUndoStep(step);
     auto page = std::make_shared<CPhoto>();
     fill(*page);
-    TheAlbum().Photos[size_t(pos)] = page;
+    main.Album.Photos[size_t(pos)] = page;
     main.InitPhotosList(false);
     main.MarkPhoto(pos, false, true);
 }
@@ -252,7 +252,7 @@ void frmMain::Album_DuplicatePhoto()
 
 void frmMain::UsePhotoAsWelcomeBG()
 {
-    const std::shared_ptr<CPhoto> current = TheAlbum().PhotoAt(Album.Album_MarkedPhoto);
+    const std::shared_ptr<CPhoto> current = Album.PhotoAt(Album.Album_MarkedPhoto);
     if (!current)
         return;
     const QString title = QStringLiteral("Tesmo Korvi 3");
@@ -274,17 +274,17 @@ void frmMain::UsePhotoAsWelcomeBG()
 void frmMain::UsePhotoAsTitle()
 {
     const int32_t cur = Album.Album_MarkedPhoto;
-    const std::shared_ptr<CPhoto> current = TheAlbum().PhotoAt(cur);
+    const std::shared_ptr<CPhoto> current = Album.PhotoAt(cur);
     if (!current)
         return;
     const QString coverCaption = QStringLiteral("Deckblattbild");
     auto step = std::make_shared<CUndoStep>();
     if (cur > 1) {
-        const std::shared_ptr<CPhoto> first = TheAlbum().PhotoAt(1);
+        const std::shared_ptr<CPhoto> first = Album.PhotoAt(1);
         if (first->Caption != coverCaption || !first->HideInShow) {
             step->AddItem(CUndoStep::ItemInserted, 1, QString());
             InsertPhotoCopy(cur, 1, false);
-            CPhoto& cover = *TheAlbum().Photos[1];
+            CPhoto& cover = *Album.Photos[1];
             cover.Caption = coverCaption;
             cover.HideInShow = true;
         } else {
@@ -294,7 +294,7 @@ void frmMain::UsePhotoAsTitle()
             first->SetFileName(current->FileName());
             first->ThumbNailIndex = 0;
         }
-        TheAlbum().Photos[1]->Comment = QStringLiteral(
+        Album.Photos[1]->Comment = QStringLiteral(
             "Dieses Photo wurde für das Deckblatt des Albums ausgewählt. Dafür muss es das erste Photo im "
             "Album "
             "sein. Wenn Sie dieses Photo entfernen oder an eine andere Stelle verschieben, wird das dann an "

@@ -90,8 +90,8 @@ namespace {
 // selection and property), writes Value and redraws the item's cell.
 void EditSelected(frmMain& form, const QString& Prop, const PropValue& Value, bool RedrawCell)
 {
-    for (int32_t i = 1; i <= TheAlbum().PhotosUpperBound(); ++i) {
-        const auto& p = TheAlbum().Photos[size_t(i)];
+    for (int32_t i = 1; i <= form.Album.PhotosUpperBound(); ++i) {
+        const auto& p = form.Album.Photos[size_t(i)];
         if (!p || !p->Selected)
             continue;
         modKorvi::AddUndoProp(i, Prop, form.NewUndoStepPending, false, false);

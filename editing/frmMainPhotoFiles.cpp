@@ -34,9 +34,10 @@ const QString kBreak = QStringLiteral("\r\n");
 // The indexes of the selected items, in index order.
 std::vector<int32_t> SelectedItems()
 {
+    const AlbumDocument& album = TheAlbum();
     std::vector<int32_t> items;
-    for (int32_t i = 1; i <= TheAlbum().PhotosUpperBound(); ++i)
-        if (TheAlbum().Photos[size_t(i)] && TheAlbum().Photos[size_t(i)]->Selected)
+    for (int32_t i = 1; i <= album.PhotosUpperBound(); ++i)
+        if (album.Photos[size_t(i)] && album.Photos[size_t(i)]->Selected)
             items.push_back(i);
     return items;
 }
@@ -200,8 +201,8 @@ private:
 bool FileSharedWithOtherItem(frmMain& main, int32_t item, const QString& file)
 {
     const QString own = modKorvi::ComparablePath(file);
-    for (int32_t i = 1; i <= TheAlbum().PhotosUpperBound(); ++i) {
-        const auto& other = TheAlbum().Photos[size_t(i)];
+    for (int32_t i = 1; i <= main.Album.PhotosUpperBound(); ++i) {
+        const auto& other = main.Album.Photos[size_t(i)];
         if (i != item && other && HasFile(*other) &&
             modKorvi::ComparablePath(main.Album.CompletePath(other->FileName())) == own)
             return true;

@@ -34,7 +34,7 @@ void frmEmpty::LoadVerbs()
 {
     frmMain& main = forms::Instance<frmMain>();
     const int32_t marked = main.Album.Album_MarkedPhoto;
-    const auto& photos = TheAlbum().Photos;
+    const auto& photos = main.Album.Photos;
     if (marked <= 0 || std::size_t(marked) >= photos.size() || !photos[std::size_t(marked)])
         return;
     const QString fileName = main.Album.CompletePath(photos[std::size_t(marked)]->FileName());
