@@ -46,17 +46,17 @@ step "the shelves"
 # The shelf "Reisen" comes up: "Italien", the dragged book, the new book.
 picture_until 2-reisen shelf_third_place book || fail "the shelf \"Reisen\" does not show the dragged book"
 click_in "$main" 80 173                         # the shelf "Meine Alben"
-sleep 1.5                                       # the shelves slide
+settle                                          # the shelves slide
 picture_until 3-meine-alben shelf_third_place wood || fail "the shelf \"Meine Alben\" still shows the dragged book"
 click_in "$main" 85 191                         # the shelf "Reisen"
-sleep 2
+settle
 click_in "$main" 350 340                        # the book "Sommerurlaub", second on it
 wait_for "Sommerurlaub - Tesmo Korvi" 30 || stop "the moved album does not open from its book"
-sleep 1
+settle
 click_in "Sommerurlaub - Tesmo Korvi" 420 14    # Bearbeiten
-sleep 1
+settle
 click_in "Sommerurlaub - Tesmo Korvi" 208 149   # the tab "Photos"
-sleep 2
+settle
 picture 4-photos
 for n in 1 2; do
     set -- $(area 4-photos $(cell_picture $n))

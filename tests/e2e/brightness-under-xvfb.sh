@@ -39,7 +39,7 @@ as_before() { [ "$(first_photo "$1")" = "$plain" ]; }
 step "brightness"
 open_photo_list
 click $(photo_cell 1)
-sleep 1
+settle
 picture 1-before
 plain=$(first_photo 1-before)
 before=$(mean 1-before)
@@ -65,7 +65,7 @@ save_album
 step "the tone curve"
 open_dialog
 click_in "$dialog" 123 325                      # Erweitert >
-sleep 1
+settle
 picture 5-curve
 # The curve editor, 260 pixels square right of the sliders: the straight
 # line runs from its lower left to its upper right corner. Its middle is

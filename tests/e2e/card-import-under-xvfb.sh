@@ -32,13 +32,13 @@ unshare -rm sh -c 'mount -t tmpfs none /media && mkdir /media/KARTE && mount --b
     shift && exec "$@"' sh "$card" "$build/bin/korvo" "$album" 2>>"$WORK/korvo.log" &
 korvo=$!
 wait_for "$main" 60 || stop "the album did not open"
-sleep 1
+settle
 click_in "$main" 420 14                         # Bearbeiten
-sleep 1
+settle
 click_in "$main" 208 149                        # the tab "Photos"
-sleep 1
+settle
 click_in "$main" 682 100                        # Hinzufügen
-sleep 1
+settle
 click_in korvo 115 25                           # the menu's first line, "Von Digitalkamera"
 wait_for "$dialog" || stop "no dialog for the camera"
 # The card's files come in a list grouped by folder: DCIM/100CAMRA, then its photos.

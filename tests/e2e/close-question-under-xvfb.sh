@@ -26,7 +26,7 @@ cp "$album" "$as_opened"
 click $(photo_cell 1)
 caption "Am Strand"
 close_and_answer 257                            # Abbrechen
-sleep 1
+settle
 window_open "Italien - Tesmo Korvi" || fail "the album closed although the answer was Abbrechen"
 cmp -s "$album" "$as_opened" || fail "the album file changed although the answer was Abbrechen"
 
@@ -38,13 +38,13 @@ cmp -s "$album" "$as_opened" || fail "the album file changed although the answer
 
 step "Ja"
 click 85 191                                    # the shelf "Reisen" in the shelf list
-sleep 1.5                                       # the shelves slide
+settle                                          # the shelves slide
 # "Reisen" holds two books, the album's and the one for a new album.
 picture_until shelf-reisen shelf_third_place wood || fail "the shelf \"Reisen\" does not come"
 click 277 340                                   # the book "Italien" on the shelf "Reisen"
 wait_for "Italien - Tesmo Korvi" || stop "the album did not open again from its book"
 click 208 149                                   # the tab "Photos"
-sleep 1
+settle
 click $(photo_cell 1)
 caption "Am Meer"
 close_and_answer 78                             # Ja

@@ -14,16 +14,16 @@ main="Italien - Tesmo Korvi"
 step "design and subtitle"
 start_editor "$album"
 wait_for "$main" 60 || stop "the album did not open"
-sleep 1
+settle
 picture 1-red
 click_in "$main" 420 14                         # Bearbeiten: the tab "Titelseite" comes first
-sleep 1
+settle
 click_in "$main" 42 213                         # "Leder blau" in the list "Design:"
 click_in "$main" 615 508                        # the subtitle box "[Klicken Sie, um einen Untertitel einzugeben]"
 sleep 0.5
 type_text "Sommer 2026"
 click_in "$main" 615 250                        # the cover above the title ends the typing
-sleep 1
+settle
 picture 2-edited
 save_album
 header=$(tr -d '\r' <"$album" | sed -n '/^<Header>/,/^<\/Header>/p' | sed 's/^ *//')

@@ -12,7 +12,7 @@ journey_home album
 step "turned, cut, captions, transition, sound"
 open_photo_list
 click $(photo_cell 1)
-sleep 1
+settle
 click 585 228                                   # the turn button beside the panel
 wait_for "Bilddrehung" || stop "no dialog to turn the photo"
 click_in "Bilddrehung" 206 76                   # to the right
@@ -21,18 +21,18 @@ wait_gone "Bilddrehung" || fail "the dialog to turn the photo stays"
 caption "Am Strand"
 click $(photo_cell 2)
 click 585 315                                   # the cut button: the edit tab with the cut frame
-sleep 1
+sleep 1                                         # the screen keeps changing while the cut frame shows
 # The frame's upper left corner, a quarter into the photo.
 "$xin" drag 622 304 722 380 || fail "no drag of the cut frame"
 sleep 1
 picture 1-cut
 click 585 315                                   # the cut button again ends cutting
 click 681 749                                   # the tab "Eigenschaften"
-sleep 1
+settle
 caption "Abendlicht"
 click $(photo_cell 3)
 click 876 574                                   # the list of transitions opens
-sleep 1
+settle
 picture 2-transitions
 click 812 357                                   # "Von links einschieben"
 click $(photo_cell 4)
@@ -45,7 +45,7 @@ sleep 0.5
 type_text "$HOME/Urlaub/Ton/meer.wav"
 key Return
 wait_gone "Sound" || fail "the sound dialog stays"
-sleep 1
+settle
 picture 3-edited
 
 step "undo and redo"
@@ -57,11 +57,11 @@ marks() { # <picture>
 }
 with_sound=$(marks 3-edited)
 click 784 100                                   # Rückgängig
-sleep 1
+settle
 picture 4-undone
 [ "$(marks 4-undone)" != "$with_sound" ] || fail "the undo did not take the sound away"
 click 862 100                                   # Wiederholen
-sleep 1
+settle
 picture 5-redone
 [ "$(marks 5-redone)" = "$with_sound" ] || fail "the redo did not bring the sound back"
 # The turned photo stands upright in its cell: white on both sides.

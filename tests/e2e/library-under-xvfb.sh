@@ -74,7 +74,7 @@ restore Gartenjahr.kvb
 restore Gartenjahr_Photos
 # The shelf is read again when the user comes back to it.
 click_in "$main" 85 191                         # the shelf "Reisen"
-sleep 1.5
+settle
 click_in "$main" 80 173                         # the shelf "Meine Alben"
 picture_until 3-restored shelf_third_place book || fail "the shelf does not show the restored album"
 
@@ -107,7 +107,7 @@ done
 trashed Fernreisen
 click_in "$shelves" 405 380                     # Schließen
 wait_gone "$shelves" || fail "the shelf management stays"
-sleep 1
+settle
 picture 4-shelf-deleted
 [ "$(second_shelf 4-shelf-deleted)" = none ] || fail "the shelf list still shows the deleted shelf"
 restore Fernreisen
@@ -115,11 +115,11 @@ restore Fernreisen
 shelf_window
 click_in "$shelves" 405 380                     # Schließen
 wait_gone "$shelves" || fail "the shelf management stays"
-sleep 1
+settle
 picture 5-shelf-restored
 [ "$(second_shelf 5-shelf-restored)" = shelf ] || fail "the shelf list does not show the restored shelf"
 click_in "$main" 85 191                         # the shelf "Fernreisen"
-sleep 2
+settle
 picture 6-restored-shelf
 set -- $(area 6-restored-shelf 250 250 50 160)
 [ "$3" -lt 90 ] || fail "the restored shelf shows no book for its album"

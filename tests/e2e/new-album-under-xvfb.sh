@@ -25,7 +25,7 @@ wait_gone "Regale verwalten" || fail "the shelf management stays"
 
 step "a new album"
 click 85 191                                    # the shelf "Reisen" in the shelf list
-sleep 1.5                                       # the shelves slide
+settle                                          # the shelves slide
 # The new shelf holds only the book for a new album.
 picture_until 3-empty-shelf shelf_third_place wood || fail "the shelf \"Reisen\" does not come"
 click 277 340                                   # the book "Neues Album erstellen"
@@ -37,13 +37,13 @@ picture 4-new-album
 
 step "photos and a video from a folder"
 click 682 100                                   # Hinzufügen
-sleep 1
+settle
 click 735 192                                   # Aus Ordner
 wait_for "Photos/Videos aus einem Ordner hinzufügen" || stop "no folder dialog"
 # The home folder opens with a key; its folders are Documents and Urlaub.
 click_in "Photos/Videos aus einem Ordner hinzufügen" 168 68
 key Right
-sleep 1
+settle
 click_in "Photos/Videos aus einem Ordner hinzufügen" 98 104
 picture 5-folder
 click_in "Photos/Videos aus einem Ordner hinzufügen" 115 380   # OK
@@ -56,7 +56,7 @@ for n in $(seq 50); do
     sleep 0.2
 done
 count_photos || fail "the photos and the video are not in the album's photos folder"
-sleep 2
+settle
 picture 6-photos
 # Each photo's cell shows its picture, of many colours; the video's the
 # film strip, of a few.

@@ -17,7 +17,7 @@ picture 1-opened
 click $(photo_cell 1)
 caption "Am Strand"
 click $(photo_cell 2)
-sleep 1
+settle
 picture 2-edited
 [ "$(first_label 2-edited)" != "$(first_label 1-opened)" ] || fail "the list does not show the new caption"
 save_album
@@ -26,18 +26,18 @@ item_lines 1 | grep -qxF "Caption=Am Strand" || fail "the saved album lacks the 
 step "closed"
 click 970 14                                    # Bibliothek
 wait_for "Tesmo Korvi" || stop "the album did not close"
-sleep 1
+settle
 window_open "Tesmo Korvi 3" && fail "closing the saved album asks a question"
 
 step "opened again from its book"
 click 85 191                                    # the shelf "Reisen" in the shelf list
-sleep 1.5                                       # the shelves slide
+settle                                          # the shelves slide
 # "Reisen" holds two books, the album's and the one for a new album.
 picture_until shelf-reisen shelf_third_place wood || fail "the shelf \"Reisen\" does not come"
 click 277 340                                   # the book "Italien"
 wait_for "Italien - Tesmo Korvi" || stop "the album did not open again from its book"
 click 208 149                                   # the tab "Photos"
-sleep 2
+settle
 picture 3-opened-again
 [ "$(first_label 3-opened-again)" = "$(first_label 2-edited)" ] || fail "the list does not show the saved caption"
 for cell in "36 203" "166 203" "296 203" "426 203" "36 323" "166 323" "296 323" "426 323" "36 443" "166 443"; do

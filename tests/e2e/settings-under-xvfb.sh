@@ -97,9 +97,9 @@ wait_gone "$program_settings" || fail "the program settings stay"
 end_editor
 start_editor "$album"
 wait_for "$main" 60 || stop "the album did not open again"
-sleep 1
+settle
 click_in "$main" 420 14                         # Bearbeiten
-sleep 1
+settle
 open_album_settings
 picture 7-album-settings-again
 ticked 7-album-settings-again "$album_settings" 85 135 || fail "the endless show is not ticked after a restart"

@@ -34,11 +34,11 @@ original_size=$(size_of "$photo")
 step "stored into the original file"
 open_photo_list
 click $(photo_cell 1)
-sleep 1
+settle
 picture 1-edited
 shown=$(area 1-edited $(cell_picture 1))
 click 750 700                                   # Aktionen
-sleep 1
+settle
 click_in korvo 141 56                           # the menu's last line, "Bearbeitungen in Datei übernehmen..."
 wait_for "$where" || stop "no question where to store the edits"
 click_in "$where" 35 99                         # "In der bisherigen (Original-) Datei"
@@ -52,7 +52,7 @@ for n in $(seq 50); do
     [ "$(whole "$photo")" != "$original" ] && break
     sleep 0.2
 done
-sleep 1
+settle
 picture 3-stored
 
 step "the file and the album"

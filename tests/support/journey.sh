@@ -20,6 +20,8 @@
 #   open_library_edit     starts the editor on the library, in its editing
 #                         mode
 #   wait_file <file> <test> [<seconds>]   until `test <test> <file>` holds
+#   settle                until the screen holds still after a click or a
+#                         key: a slide, a page or a tab drawn to its end
 #   item_lines <n> [<album file>]   the album file's lines of its item n,
 #                         trimmed
 #   save_album            a click on "Speichern" of the open album, waiting
@@ -201,11 +203,11 @@ end_editor() {
 open_photo_list() {
     start_editor "$album"
     wait_for "Italien - Tesmo Korvi" 60 || stop "the album did not open"
-    sleep 1
+    settle
     click 420 14                                # Bearbeiten
-    sleep 1
+    settle
     click 208 149                               # the tab "Photos"
-    sleep 1
+    settle
     # Opened the first time, the album makes the small pictures of its photo
     # list and keeps them with itself, a change: saved at once, the journey
     # goes on from an album without changes.
@@ -221,9 +223,9 @@ open_photo_list() {
 open_library_edit() {
     start_editor
     wait_for "Tesmo Korvi" 60 || stop "the editor did not start"
-    sleep 1
+    settle
     click_in "Tesmo Korvi" 420 14               # Bearbeiten
-    sleep 2
+    settle
 }
 
 wait_file() { # <file> <test> [<seconds>]
@@ -249,6 +251,19 @@ save_album() {
 item_lines() { # <n> [<album file>]
     tr -d '\r' <"${2:-$album}" | awk -v n="$1" '/^ <Photo>/ {i++; next} /^ <\/Photo>/ {next}
         i == n && /=/ {sub(/^ +/, ""); print}'
+}
+
+# Two screen pictures a quarter of a second apart, until they are the same
+# (5 s at most; the journey goes on after telling that it did not settle).
+settle() {
+    local n
+    sleep 0.3
+    for n in $(seq 20); do
+        "$grab" --series "$WORK/settle" 2 250 >/dev/null 2>&1 &&
+            cmp -s "$WORK/settle-1.png" "$WORK/settle-2.png" && return 0
+    done
+    echo "$journey_name: the screen did not settle (line ${BASH_LINENO[0]})" >&2
+    return 0
 }
 
 picture_until() { # <picture> <check> [<argument>...]
