@@ -254,7 +254,8 @@ item_lines() { # <n> [<album file>]
 }
 
 # Two screen pictures a quarter of a second apart, until they are the same
-# (5 s at most; the journey goes on after telling that it did not settle).
+# (twenty pairs at most, some ten seconds; the journey goes on after telling
+# that the screen did not settle).
 settle() {
     local n
     sleep 0.3
