@@ -2,8 +2,8 @@
 // Small procedures and globals that the editor and the album viewer share:
 // the animation clock, the screen saver during a show, colour mixing, splitting
 // "key=value" lines and delimited pairs, turning points, angles, counting,
-// file-name cleaning and the tone-curve test. The item array of the open album
-// (Photos) is declared with the album item in core/CPhoto.h.
+// file-name cleaning and the tone-curve test. The items of the open album
+// (Photos) are the album document's (core/AlbumDocument.h).
 
 #include "core/CGradation.h"
 #include "core/CPhoto.h"

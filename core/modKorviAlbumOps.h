@@ -1,6 +1,6 @@
 #pragma once
 // Inserting, moving, copying and removing items in the item array of the open
-// album (modAlsoInViewer::Photos, 1-based). The slot procedures only move
+// album (TheAlbum().Photos, 1-based). The slot procedures only move
 // references and leave the undo entries to their callers; the two operations
 // on the selected items record one undo step themselves.
 

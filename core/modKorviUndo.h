@@ -1,7 +1,8 @@
 #pragma once
-// The undo and redo history of the open album: the two lists, filing steps,
-// the property recorder, and applying a step (undo and redo are the same
-// mechanism: applying a step files its inverse in the other list).
+// The undo and redo history of the open album (its document's UndoList and
+// RedoList): filing steps, the property recorder, and applying a step (undo
+// and redo are the same mechanism: applying a step files its inverse in the
+// other list).
 
 #include "core/CUndoList.h"
 #include "core/CUndoStep.h"

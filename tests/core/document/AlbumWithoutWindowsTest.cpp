@@ -214,12 +214,16 @@ TEST(AlbumWithoutWindows, IsSavedUnderANewNameTidiedAndExported)
     EXPECT_FALSE(Exists("Urlaub_Photos/c.jpg"));
     EXPECT_EQ(album.Album_MovedFiles.Count(), 0);
 
-    // Saved under a new name with its photos: the copy has its own folder,
-    // the undo history starts anew.
+    // Saved under a new name with its photos: the copy has its own folder
+    // (one of that name already there keeps its files), the undo history
+    // starts anew.
+    ASSERT_TRUE(QDir().mkpath(InHome("Kopie_Photos")));
+    ASSERT_TRUE(sys::WriteTextLines(InHome("Kopie_Photos/schon.jpg"), {"schon"}));
     album.UndoList.AddStep(std::make_shared<CUndoStep>());
     ASSERT_TRUE(album.SaveAlbumAs(InHome("Kopie.kvb"), true));
     EXPECT_EQ(album.Album_FileName, InHome("Kopie.kvb"));
     EXPECT_TRUE(Exists("Kopie_Photos/b.jpg"));
+    EXPECT_TRUE(Exists("Kopie_Photos/schon.jpg"));
     EXPECT_EQ(album.Photos[2]->FileName(), QStringLiteral("<AlbumPhotosPath>/b.jpg"));
     EXPECT_EQ(album.UndoList.Count(), 0);
 
