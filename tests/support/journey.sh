@@ -20,8 +20,6 @@
 #   open_library_edit     starts the editor on the library, in its editing
 #                         mode
 #   wait_file <file> <test> [<seconds>]   until `test <test> <file>` holds
-#   settle                until the screen holds still after a click or a
-#                         key: a slide, a page or a tab drawn to its end
 #   item_lines <n> [<album file>]   the album file's lines of its item n,
 #                         trimmed
 #   save_album            a click on "Speichern" of the open album, waiting
@@ -256,17 +254,6 @@ item_lines() { # <n> [<album file>]
 # Two screen pictures a quarter of a second apart, until they are the same
 # (twenty pairs at most, some ten seconds; the journey goes on after telling
 # that the screen did not settle).
-settle() {
-    local n
-    sleep 0.3
-    for n in $(seq 20); do
-        "$grab" --series "$WORK/settle" 2 250 >/dev/null 2>&1 &&
-            cmp -s "$WORK/settle-1.png" "$WORK/settle-2.png" && return 0
-    done
-    echo "$journey_name: the screen did not settle (line ${BASH_LINENO[0]})" >&2
-    return 0
-}
-
 picture_until() { # <picture> <check> [<argument>...]
     local n
     for n in $(seq 20); do

@@ -5,6 +5,8 @@
 #   $xin    the X input helper, $grab the screenshot tool
 #   fail <message>  reports a failed check under the script's name; the
 #                   script ends with "exit $failed"
+#   settle          waits until the screen holds still after a click or a
+#                   key: a slide, a page or a tab drawn to its end
 shots=$build/snapshots
 mkdir -p "$shots"
 xin=$build/tests/setup_xinput
@@ -25,3 +27,14 @@ area() {
 # key <key> [<modifier>], click <x> <y> [shift|ctrl|alt] through the X input helper.
 key() { "$xin" key "$@" || fail "no key $*"; }
 click() { "$xin" click "$@" || fail "no click at $1,$2"; }
+
+settle() {
+    local n
+    sleep 0.3
+    for n in $(seq 20); do
+        "$grab" --series "$shots/$shot_prefix-settle" 2 250 >/dev/null 2>&1 &&
+            cmp -s "$shots/$shot_prefix-settle-1.png" "$shots/$shot_prefix-settle-2.png" && return 0
+    done
+    echo "$(basename "$0" .sh): the screen did not settle (line ${BASH_LINENO[0]})" >&2
+    return 0
+}

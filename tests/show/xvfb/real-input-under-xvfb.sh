@@ -224,28 +224,28 @@ window_open "Album-Show" && fail "the show did not step on past the video to its
 # The album as a page view (its show mode chosen in the icon bar at the
 # cover's upper right): a click on the video's box plays it there to its
 # end, where its last frame stays on the page.
+lit=0
 for n in $(seq 20); do
     "$xin" move $((990 - n % 4)) 40
     sleep 0.3
     picture modes
     set -- $(area modes 920 38 30 24)
-    [ "$3" -gt 90 ] && break
+    [ "$3" -gt 90 ] && lit=1 && break
 done
+[ $lit = 1 ] || fail "the show modes did not come up at the cover's upper right"
 click 934 50                                    # Seitenansicht (Zwei Seiten)
 sleep 1
 click 512 400                                   # the cover opens the book
 wait_for Seitenansicht 30 || fail "the film album opened no page view"
-sleep 3
+settle
 picture film-page
-rm -f "$shots"/real-input-film-page-*
-"$grab" --series "$shots/real-input-film-page" 40 150 &
-series=$!
-for n in $(seq 50); do
-    [ -f "$shots/real-input-film-page-ready" ] && break
-    sleep 0.1
-done
+# Opening a video takes a moment (the pointer shows it): the pictures are
+# taken from the first change in the video's box on.
 click 234 533                                   # the video's box on the left page
-wait $series || fail "no pictures of the video on the page"
+wait_change film-page-started film-page 67 421 334 224 20 ||
+    fail "the click on the video's box changed nothing on the page"
+rm -f "$shots"/real-input-film-page-[0-9]*
+"$grab" --series "$shots/real-input-film-page" 40 150 >/dev/null || fail "no pictures of the video on the page"
 changes=0
 for n in $(seq 2 40); do
     [ -f "$shots/real-input-film-page-$n.png" ] && [ -f "$shots/real-input-film-page-$((n - 1)).png" ] || continue
@@ -266,5 +266,7 @@ wait_gone Seitenansicht || fail "Esc did not close the film album's page view"
 
 kill "$korvo" 2>/dev/null
 wait
+# What the editor said, for a failed check.
+[ $failed = 0 ] || tail -n 30 "$WORK/korvo.log" >&2
 
 exit $failed
