@@ -30,13 +30,15 @@ sleep 1
 click 512 400                                   # the cover opens the album
 wait_for "Seitenansicht" 30 || stop "no page view"
 sleep 2
+settle
 picture 2-pages
 # Two photos on a page: the right-hand page's upper photo is the third, the
 # yellow checkers.
 set -- $(area 2-pages 620 130 300 220)
 [ "$2" -gt 90 ] && [ "$3" -gt 90 ] && [ "$4" -lt 60 ] || fail "the page view does not show the third photo on the right"
 click 900 700                                   # the right-hand page turns
-sleep 3
+sleep 1
+settle
 picture 3-pages-turned
 # Turned, it shows the seventh photo there: a dark picture.
 set -- $(area 3-pages-turned 620 130 300 220)
@@ -45,7 +47,8 @@ clicks=0
 while window_open "Seitenansicht" && [ $clicks -lt 8 ]; do
     click 900 700
     clicks=$((clicks + 1))
-    sleep 3
+    sleep 1
+    settle
 done
 window_open "Seitenansicht" && fail "the page view did not end after its last page"
 

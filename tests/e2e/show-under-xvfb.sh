@@ -12,14 +12,17 @@ step "the first photo"
 open_photo_list
 click 958 95                                    # Album-Show starten
 wait_for "Album-Show" 30 || stop "no show"
-sleep 3
+photo_shown() { # <picture>
+    set -- $(area "$1" 412 300 200 168)
+    [ "$1" -gt 5 ]
+}
+picture_until 1-first photo_shown || fail "the show's first photo is not on the screen"
+settle
 picture 1-first
 # The turned first photo stands upright in the middle of the screen: the
 # screen's left quarter is dark.
 set -- $(area 1-first 0 200 200 368)
 [ "$2" -lt 40 ] && [ "$3" -lt 40 ] || fail "the show's first photo is not turned"
-set -- $(area 1-first 412 300 200 168)
-[ "$1" -gt 5 ] || fail "the show's first photo is not on the screen"
 
 step "to the end"
 # The video plays in the middle of the screen at its own size, 320 x 240:
@@ -41,6 +44,7 @@ while window_open "Album-Show" && [ $clicks -lt 20 ]; do
         picture_until 2-video video_playing || fail "the show does not play the video after the ten photos"
     else
         sleep 2.5
+        settle
     fi
 done
 window_open "Album-Show" && fail "the show did not end"
