@@ -202,7 +202,9 @@ korvo=$!
 wait_focus "Film - Tesmo Korvi" 60 || fail "the film album did not open, \"$("$xin" focus)\" has the keyboard"
 sleep 2
 rm -f "$shots"/real-input-film-*
-"$grab" --series "$shots/real-input-film" 60 150 &
+# Fifteen seconds of pictures: the show's start, its three items and its end
+# even on a slow machine.
+"$grab" --series "$shots/real-input-film" 100 150 &
 series=$!
 for n in $(seq 50); do
     [ -f "$shots/real-input-film-ready" ] && break
@@ -212,7 +214,7 @@ click 512 420                                   # the cover
 wait_for "Album-Show" 30 || fail "the click on the cover started no show of the film album"
 wait $series || fail "no pictures of the film album's show"
 changes=0
-for n in $(seq 2 60); do
+for n in $(seq 2 100); do
     [ -f "$shots/real-input-film-$n.png" ] && [ -f "$shots/real-input-film-$((n - 1)).png" ] || continue
     cmp -s "$shots/real-input-film-$((n - 1)).png" "$shots/real-input-film-$n.png" || changes=$((changes + 1))
 done
