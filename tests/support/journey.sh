@@ -144,7 +144,8 @@ journey_home() { # <state> [<item>:<key>=<value>]...
             ;;
         esac
         export QT_QPA_PLATFORM=xcb QT_MEDIA_BACKEND=gstreamer WORK JOURNEY_INSIDE=1
-        xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$build"
+        source "$support/virtual-screen.sh"
+        virtual_screen -- "$0" "$build"
         local code=$?
         # A failed journey leaves the editor's messages beside its pictures.
         [ $code = 0 ] || cp "$WORK/korvo.log" "$build/snapshots/e2e-$journey_name-korvo.log" 2>/dev/null

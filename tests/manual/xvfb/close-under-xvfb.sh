@@ -14,7 +14,8 @@ if [ "${2:-}" != --inside ]; then
     unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME
     mkdir -p "$HOME" "$TESMO_CONFIG_DIR"
     mkdir -m 700 "$XDG_RUNTIME_DIR"
-    xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$build" --inside
+    source "$(dirname "$0")/../../support/virtual-screen.sh"
+    virtual_screen -- "$0" "$build" --inside
     exit $?
 fi
 

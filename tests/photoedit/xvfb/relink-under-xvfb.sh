@@ -17,7 +17,8 @@ if [ "${2:-}" != --inside ]; then
     # The user gave the photos folder a name of their own.
     mv "$work/Alben/Sommerurlaub_Photos" "$work/Alben/Urlaub am Meer"
     export WORK=$work
-    xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$build" --inside
+    source "$(dirname "$0")/../../support/virtual-screen.sh"
+    virtual_screen -- "$0" "$build" --inside
     exit $?
 fi
 

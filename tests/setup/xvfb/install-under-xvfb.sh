@@ -33,7 +33,8 @@ if [ "${2:-}" != --inside ]; then
     mkdir -p "$HOME/.config" "$HOME/.local/share" "$TESMO_SYSTEM_ROOT"
     mkdir -m 700 "$XDG_RUNTIME_DIR"
     export MEDIUM=$medium WORK=$work SHOTS_PREFIX=medium
-    xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$build" --inside
+    source "$(dirname "$0")/../../support/virtual-screen.sh"
+    virtual_screen -- "$0" "$build" --inside
     exit $?
 fi
 

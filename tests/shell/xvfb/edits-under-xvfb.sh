@@ -12,4 +12,5 @@ unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME
 mkdir -p "$HOME" "$TESMO_CONFIG_DIR"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 export QT_QPA_PLATFORM=xcb QT_MEDIA_BACKEND=gstreamer
-xvfb-run -a -s "-screen 0 1024x768x24" "$build/tests/show_edits_under_xvfb" "$build/bin" "$build/snapshots"
+source "$(dirname "$0")/../../support/virtual-screen.sh"
+virtual_screen -- "$build/tests/show_edits_under_xvfb" "$build/bin" "$build/snapshots"

@@ -22,7 +22,8 @@ if [ "${2:-}" != --inside ]; then
     work=$(mktemp -d)
     trap 'rm -rf "$work"' EXIT
     export QT_QPA_PLATFORM=xcb WORK=$work
-    xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$build" --inside
+    source "$(dirname "$0")/../../support/virtual-screen.sh"
+    virtual_screen -- "$0" "$build" --inside
     exit $?
 fi
 

@@ -16,7 +16,8 @@ if [ "${2:-}" != --inside ]; then
     source "$(cd "$(dirname "$0")/../../support" && pwd)/sample-home.sh"
     sample_home "$work" "$build"
     export WORK=$work
-    xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$build" --inside
+    source "$(dirname "$0")/../../support/virtual-screen.sh"
+    virtual_screen -- "$0" "$build" --inside
     exit $?
 fi
 

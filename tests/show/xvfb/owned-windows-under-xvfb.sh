@@ -22,7 +22,8 @@ if [ "${2:-}" != --inside ]; then
     # the keys.
     probe_album "$work" $'  Animation=0\n' smpte snow checkers-8 circular || exit 1
     export QT_QPA_PLATFORM=xcb QT_MEDIA_BACKEND=gstreamer WORK=$work
-    xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$build" --inside
+    source "$(dirname "$0")/../../support/virtual-screen.sh"
+    virtual_screen -- "$0" "$build" --inside
     exit $?
 fi
 

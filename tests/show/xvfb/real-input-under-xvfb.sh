@@ -42,7 +42,8 @@ if [ "${2:-}" != --inside ]; then
         printf '</Photos>\n'
     } >"$work/Alben/Film.kvb"
     export QT_QPA_PLATFORM=xcb QT_MEDIA_BACKEND=gstreamer WORK=$work
-    xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$build" --inside
+    source "$(dirname "$0")/../../support/virtual-screen.sh"
+    virtual_screen -- "$0" "$build" --inside
     exit $?
 fi
 

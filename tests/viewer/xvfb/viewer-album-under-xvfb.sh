@@ -34,7 +34,8 @@ if [ "${3:-}" != --inside ]; then
         exit 1
     fi
     # The display lets every client in, so the viewer needs no XAUTHORITY.
-    xvfb-run -a -s "-screen 0 1024x768x24 -ac" "$0" "$build" "$source_dir" --inside
+    source "$source_dir/tests/support/virtual-screen.sh"
+    virtual_screen -ac -- "$0" "$build" "$source_dir" --inside
     exit $?
 fi
 
