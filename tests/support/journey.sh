@@ -252,9 +252,6 @@ item_lines() { # <n> [<album file>]
         i == n && /=/ {sub(/^ +/, ""); print}'
 }
 
-# Two screen pictures a quarter of a second apart, until they are the same
-# (twenty pairs at most, some ten seconds; the journey goes on after telling
-# that the screen did not settle).
 picture_until() { # <picture> <check> [<argument>...]
     local n
     for n in $(seq 20); do

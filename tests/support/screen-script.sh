@@ -28,6 +28,9 @@ area() {
 key() { "$xin" key "$@" || fail "no key $*"; }
 click() { "$xin" click "$@" || fail "no click at $1,$2"; }
 
+# Two screen pictures a quarter of a second apart, until they are the same
+# (twenty pairs at most, some ten seconds; the script goes on after telling
+# that the screen did not settle).
 settle() {
     local n
     sleep 0.3
