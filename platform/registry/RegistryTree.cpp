@@ -124,12 +124,14 @@ namespace {
 
 const char kHex[] = "0123456789abcdef";
 
+// A key name as one part of a key path: the path separator, the escape
+// character and control characters are written as %XX.
 void AppendKeyName(QByteArray& out, const QString& name)
 {
     const QByteArray utf8 = name.toUtf8();
     for (char c : utf8) {
         const auto u = uchar(c);
-        if (c == '%' || u < 0x20 || u == 0x7F) {
+        if (c == '%' || c == '\\' || u < 0x20 || u == 0x7F) {
             out.append('%');
             out.append(kHex[u >> 4]);
             out.append(kHex[u & 15]);

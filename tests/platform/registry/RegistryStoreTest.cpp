@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <csignal>
 #include <ctime>
+#include <tuple>
 
 using namespace registry;
 using namespace regtest;
@@ -119,6 +120,50 @@ TEST(RegistryStore, AwkwardNamesAndDataSurviveTheFile)
         ReadFile(QFile::decodeName(qgetenv("TESMO_CONFIG_DIR")) + QStringLiteral("/HKEY_CURRENT_USER.reg"));
     EXPECT_EQ(text.count('\n'), text.split('\n').size() - 1);
     EXPECT_FALSE(text.contains("Zeile 1\nZeile 2"));
+}
+
+TEST(RegistryStore, EscapedKeyNamesReadBackAsWritten)
+{
+    // A file edited by hand: key names holding the path separator and the
+    // escape character as %XX, beside a key whose path they would spell.
+    WriteFile(UserFile(), QByteArray("[Software\\Tesmo\\Korvi\\Schr\xc3\xa4g%5Cstrich]\n"
+                                     "\"Wert\"=dword:1\n"
+                                     "[Software\\Tesmo\\Korvi\\Schr\xc3\xa4g]\n"
+                                     "\"Eigen\"=dword:2\n"
+                                     "[Software\\Tesmo\\Korvi\\Hundert%25]\n"
+                                     "\"Voll\"=dword:3\n"));
+    // Written back by the store (another value changes) and read anew, the
+    // keys are the same keys with the same values, twice over.
+    for (int round = 1; round <= 2; ++round) {
+        ASSERT_EQ(SetNumber(HKEY_CURRENT_USER, kMain, QStringLiteral("Runde"), DWORD(round)), ERROR_SUCCESS);
+        ReadFromCopy();
+        HKEY korvi{};
+        ASSERT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, QStringLiteral("Software\\Tesmo\\Korvi"), 0, KEY_READ, &korvi),
+                  ERROR_SUCCESS);
+        QStringList names;
+        QString name;
+        for (DWORD i = 0; RegEnumKeyEx(korvi, i, &name) == ERROR_SUCCESS; ++i)
+            names.append(name);
+        RegCloseKey(korvi);
+        names.sort();
+        EXPECT_EQ(names.join(u'|').toStdString(), "Hundert%|Main|Schräg|Schräg\\strich") << "round " << round;
+        // The name with the separator is no path: "Schräg" has no sub-key.
+        HKEY nested{};
+        EXPECT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, QStringLiteral("Software\\Tesmo\\Korvi\\Schräg\\strich"), 0,
+                               KEY_READ, &nested),
+                  ERROR_FILE_NOT_FOUND)
+            << "round " << round;
+        for (const auto& [key, value, data] :
+             {std::tuple{QStringLiteral("Schräg"), QStringLiteral("Eigen"), QByteArray("\x02\0\0\0", 4)},
+              std::tuple{QStringLiteral("Hundert%"), QStringLiteral("Voll"), QByteArray("\x03\0\0\0", 4)}}) {
+            DWORD type = 0;
+            QByteArray stored;
+            EXPECT_EQ(Get(HKEY_CURRENT_USER, QStringLiteral("Software\\Tesmo\\Korvi\\") + key, value, &type, &stored),
+                      ERROR_SUCCESS)
+                << key.toStdString();
+            EXPECT_EQ(stored, data) << key.toStdString();
+        }
+    }
 }
 
 TEST(RegistryStore, GarbledFileLoadsWhatIsSound)
