@@ -584,7 +584,7 @@ LONG RegQueryValueEx(HKEY hKey, const QString& lpValueName, QString* lpText)
     if (data.endsWith('\0'))
         data.chop(1);
     if (lpText)
-        *lpText = QString::fromUtf8(data);
+        *lpText = detail::TextOf(data);
     return ERROR_SUCCESS;
 }
 
@@ -611,7 +611,7 @@ LONG RegSetValueEx(HKEY hKey, const QString& lpValueName, DWORD dwType, const QB
     switch (dwType) {
     case REG_SZ: {
         const qsizetype zero = data.indexOf('\0');
-        stored = detail::TextData(QString::fromUtf8(zero >= 0 ? data.left(zero) : data));
+        stored = detail::TextData(detail::TextOf(zero >= 0 ? data.left(zero) : data));
         break;
     }
     case REG_DWORD:

@@ -2,6 +2,7 @@
 
 #include "platform/sys/TextFile.h"
 
+#include <QStringDecoder>
 #include <QStringList>
 
 namespace registry::detail {
@@ -99,6 +100,12 @@ QStringList SplitPath(const QString& path)
     return path.split(QLatin1Char('\\'), Qt::SkipEmptyParts);
 }
 
+QString TextOf(const QByteArray& utf8)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    return decoder.decode(utf8);
+}
+
 QByteArray TextData(const QString& text)
 {
     QByteArray data = text.toUtf8();
@@ -189,7 +196,7 @@ void AppendValue(QByteArray& out, const Value& v)
         if (text.endsWith('\0'))
             text.chop(1);
         out.append("sz:");
-        AppendQuoted(out, QString::fromUtf8(text));
+        AppendQuoted(out, TextOf(text));
         break;
     }
     case REG_DWORD: {
@@ -290,7 +297,7 @@ bool DecodeKeyName(const QString& part, QString* name)
             utf8.append(QString(part[i]).toUtf8());
         }
     }
-    *name = QString::fromUtf8(utf8);
+    *name = TextOf(utf8);
     return !name->isEmpty();
 }
 

@@ -57,6 +57,9 @@ QStringList SplitPath(const QString& path);
 
 // The data of a REG_SZ value holding text, and of a REG_DWORD.
 QByteArray TextData(const QString& text);
+// UTF-8 bytes as text; a leading byte order mark is kept as the character it
+// is, so names and texts read back as they were given.
+QString TextOf(const QByteArray& utf8);
 QByteArray NumberData(DWORD number);
 
 QByteArray Serialize(const Key& root, const QString& rootName);

@@ -100,6 +100,8 @@ TEST(RegistryStore, AwkwardNamesAndDataSurviveTheFile)
         {QStringLiteral(" Leerzeichen "), QStringLiteral(" ; kein Kommentar"), REG_BINARY, QByteArray()},
         {QStringLiteral("[Klammer"), QStringLiteral("[x]"), REG_SZ, QByteArray(1, '\0')},
         {QStringLiteral("#"), QStringLiteral("#"), REG_DWORD, QByteArray("\xff\xff\xff\xff", 4)},
+        {QStringLiteral("\uFEFFMarke"), QStringLiteral("\uFEFFName"), REG_SZ,
+         QStringLiteral("\uFEFFText").toUtf8() + QByteArray(1, '\0')},
     };
     for (const Case& c : cases) {
         HKEY key{};
