@@ -261,8 +261,9 @@ QString frmSavePic::Save(CPhoto& Photo, int32_t Settings, int32_t PicFormat, int
         } else {
             const QString path = modKorvi::GetFreeTempName(folder, QStringLiteral("jpg"), name);
             // What the camera wrote (date taken, camera, place, colour profile) goes along.
-            const QByteArray metadata =
-                OldFormat == modKorvi::PicFormatJpeg ? gdi::ReadJpegMetadata(source) : QByteArray();
+            const QByteArray metadata = OldFormat == modKorvi::PicFormatJpeg
+                                            ? gdi::ReadJpegMetadata(source, QSize(outW, outH))
+                                            : QByteArray();
             const int32_t result =
                 full ? modKorvi::WriteJpegFile(full, Quality, path, metadata)
                      : modKorvi::WriteJpegFile(picSave2.hdc(), outW, outH, Quality, path, metadata);

@@ -821,6 +821,30 @@ TEST_F(PhotoCommands, StoredPhotosKeepWhatTheCameraWrote)
     }
 }
 
+// A camera's photo of 1600 x 1200 whose EXIF data says so (PixelXDimension
+// as a SHORT, PixelYDimension as a LONG, as cameras differ) and holds a
+// thumbnail of the photo as it is, behind the first directory.
+QByteArray ExifWithThumbnail(const QByteArray& thumbnail)
+{
+    QByteArray t("II");
+    Put16(t, 42);
+    Put32(t, 8);
+    Put16(t, 2);                   // the first directory at 8
+    PutEntry(t, 0x0112, 3, 1, 1);  // Orientation
+    PutEntry(t, 0x8769, 4, 1, 38); // the EXIF directory
+    Put32(t, 68);                  // the thumbnail's directory
+    Put16(t, 2);                   // the EXIF directory at 38
+    PutEntry(t, 0xA002, 3, 1, 1600);
+    PutEntry(t, 0xA003, 4, 1, 1200);
+    Put32(t, 0);
+    Put16(t, 3); // the thumbnail's directory at 68, its picture from 110 on
+    PutEntry(t, 0x0103, 3, 1, 6);
+    PutEntry(t, 0x0201, 4, 1, 110);
+    PutEntry(t, 0x0202, 4, 1, uint32_t(thumbnail.size()));
+    Put32(t, 0);
+    return QByteArray("Exif\0\0", 6) + t + thumbnail;
+}
+
 // Answers the message boxes as scripted, and loses the copies that the run
 // kept of the originals while the user reads the first one.
 class LosingKeptCopies : public forms::ScriptedDialogs {
@@ -979,6 +1003,48 @@ TEST_F(PhotoCommands, APhotoTooLargeToHoldIsRefusedBeforeAnythingIsWritten)
         QFile::remove(source);
         dialogs_ = forms::ScriptedDialogs();
     }
+}
+
+TEST_F(PhotoCommands, AStoredPhotosExifSaysItsNewSizeAndHoldsNoOldThumbnail)
+{
+    QDir().mkpath(QFileInfo(M().Album.Album_FileName).path());
+    MakeAlbum(QStringLiteral("p"));
+    const QString source = P(1).FileName();
+    const QString thumbnailFile = folder_ + QStringLiteral("/daumen.jpg");
+    WritePhoto(thumbnailFile, 160, 120);
+    QFile t(thumbnailFile);
+    ASSERT_TRUE(t.open(QIODevice::ReadOnly));
+    const QByteArray thumbnail = t.readAll();
+    t.close();
+    QFile::remove(thumbnailFile);
+    WritePhoto(source, 1600, 1200);
+    {
+        QFile f(source);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray jpeg = f.readAll();
+        f.close();
+        const int jfifEnd = 4 + ((uchar(jpeg[4]) << 8) | uchar(jpeg[5]));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QByteArray("\xFF\xD8", 2) + JpegSegment(0xE1, ExifWithThumbnail(thumbnail)) +
+                jpeg.mid(jfifEnd));
+    }
+    const QString before = OtherProgramReads(source);
+    ASSERT_TRUE(before.contains(QStringLiteral("exif-ifd2-PixelXDimension: 1600"))) << before.toStdString();
+    ASSERT_TRUE(before.contains(QStringLiteral("exif-ifd1-"))) << before.toStdString();
+    P(1).Arc = 90;
+    SelectCells({1});
+    AnswerTarget(true);
+    AnswerFormat();
+    Menus().mnuPhotoStore.Click();
+
+    ASSERT_EQ(PictureSize(source), QSize(1200, 1600));
+    const QString header = OtherProgramReads(source);
+    EXPECT_TRUE(header.contains(QStringLiteral("exif-ifd2-PixelXDimension: 1200"))) << header.toStdString();
+    EXPECT_TRUE(header.contains(QStringLiteral("exif-ifd2-PixelYDimension: 1600"))) << header.toStdString();
+    EXPECT_FALSE(header.contains(QStringLiteral("exif-ifd1-"))) << "no thumbnail directory";
+    QFile stored(source);
+    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(stored.readAll().contains(thumbnail.mid(2, 200))) << "the old thumbnail is gone";
 }
 
 } // namespace
