@@ -699,6 +699,25 @@ void WriteTurnedFrom(const gdi::ConstPixelRows& from, int32_t angle, const ToneT
 
 } // namespace detail
 
+bool TurnPicture(gdi::FullSizePicture& picture, int32_t angle, const CGradation* gradation)
+{
+    const detail::ToneTable tone = detail::BuildToneTable(gradation);
+    if ((!tone.active && angle == 0) || !picture)
+        return true;
+    const int32_t w = picture.Width(), h = picture.Height();
+    if (!IsQuarter(angle)) {
+        detail::TurnRows(picture.Row(0), picture.Stride(), picture.Row(0), picture.Stride(), w, h, angle,
+                         tone);
+        return true;
+    }
+    gdi::FullSizePicture turned = gdi::FullSizePicture::Blank(h, w);
+    if (!turned)
+        return false;
+    detail::TurnRows(picture.Row(0), picture.Stride(), turned.Row(0), turned.Stride(), w, h, angle, tone);
+    picture = std::move(turned);
+    return true;
+}
+
 int32_t StretchTurnBlt(HDC srcDC, int32_t angle, const CGradation* gradation, int32_t sx, int32_t sy,
                        int32_t sw, int32_t sh, HDC destDC, int32_t dx, int32_t dy, int32_t dw, int32_t dh)
 {

@@ -5,6 +5,7 @@
 
 #include "gfx/modMixBlt.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/Picture.h"
 
 #include <algorithm>
 #include <concepts>
@@ -157,6 +158,12 @@ void TurnArea(Target& target, int32_t angle, const CGradation* gradation, int32_
     detail::WriteTurned(dc, x, y, width, height, angle, result);
     target.Refresh();
 }
+
+// Turns a photo held at its full size by the angle and maps it through the
+// tone curve, as TurnArea does on a surface; a quarter turn of 90 or 270
+// makes a new picture with width and height exchanged. False when no memory
+// could be had for that one (the picture then stays as it was).
+bool TurnPicture(gdi::FullSizePicture& picture, int32_t angle, const CGradation* gradation);
 
 // Scales the source rectangle to dw x dh (halftone when the size changes),
 // turns it, maps it through the tone curve and writes it at (dx, dy) of the

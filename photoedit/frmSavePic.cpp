@@ -102,18 +102,36 @@ QString frmSavePic::Save(CPhoto& Photo, int32_t Settings, int32_t PicFormat, int
         bool changed = false;
         int32_t L = 0;
         int32_t T = 0;
-        // The photo at its own size.
+        // The photo at its own size. One larger than a surface may be (a
+        // stitched panorama, which the loader gives scaled down) is read at
+        // its full size into `full` and worked on row by row: a file is never
+        // written smaller than the photo is.
         const QString source = forms::Instance<frmMain>().Album.CompletePath(Photo.FileName());
         gdi::PictureError error = gdi::PictureError::None;
-        std::shared_ptr<gdi::Picture> picture = gdi::LoadPicture(source, {}, &error);
-        if (!picture || picture->Type() != gdi::PictureKind::Bitmap) {
-            return error == gdi::PictureError::TooLarge ? NoSpace : QString();
-        }
-        const int32_t sourceW = picture->PixelSize().width();
-        const int32_t sourceH = picture->PixelSize().height();
-        picSave.PutPicture(AnyForm(), std::move(picture));
-        if (picSave.Invalid()) {
-            return NoSpace;
+        gdi::DecodedPicture decoded = gdi::ReadPictureFile(source);
+        gdi::FullSizePicture full;
+        int32_t sourceW = 0;
+        int32_t sourceH = 0;
+        if (decoded.error == gdi::PictureError::TooLarge ||
+            (decoded.error == gdi::PictureError::None && decoded.image.size() != decoded.storedSize)) {
+            decoded = {};
+            full = gdi::FullSizePicture::Read(source, &error);
+            if (!full) {
+                return error == gdi::PictureError::TooLarge ? NoSpace : QString();
+            }
+            sourceW = full.Width();
+            sourceH = full.Height();
+        } else {
+            std::shared_ptr<gdi::Picture> picture = gdi::PictureFromDecoded(std::move(decoded), &error);
+            if (!picture || picture->Type() != gdi::PictureKind::Bitmap) {
+                return error == gdi::PictureError::TooLarge ? NoSpace : QString();
+            }
+            sourceW = picture->PixelSize().width();
+            sourceH = picture->PixelSize().height();
+            picSave.PutPicture(AnyForm(), std::move(picture));
+            if (picSave.Invalid()) {
+                return NoSpace;
+            }
         }
         int32_t W = sourceW;
         int32_t H = sourceH;
@@ -141,24 +159,67 @@ QString frmSavePic::Save(CPhoto& Photo, int32_t Settings, int32_t PicFormat, int
                     modAlsoInViewer::RotatePoint(angle, cx, cy, L, T, x1, y1);
                     modAlsoInViewer::RotatePoint(angle, cx, cy, L + W, T, x2, y2);
                     modAlsoInViewer::RotatePoint(angle, cx, cy, L, T + H, x3, y3);
+                    int32_t areaW = sourceW;
+                    int32_t areaH = sourceH;
+                    if (full) {
+                        // The part of the photo the turned frame and the cut
+                        // reach goes onto the surface, when a surface holds it.
+                        const modMixBlt::Box box =
+                            modMixBlt::ParallelogramBox(x1, y1, x2, y2, x3, y3, 0, 0, sourceW, sourceH);
+                        gdi::RECT area{L, T, L + W, T + H};
+                        if (box.bw > 0 && box.bh > 0) {
+                            area.left = std::min(area.left, box.minX);
+                            area.top = std::min(area.top, box.minY);
+                            area.right = std::max(area.right, box.minX + box.bw);
+                            area.bottom = std::max(area.bottom, box.minY + box.bh);
+                        }
+                        area.right = std::min(area.right, sourceW);
+                        area.bottom = std::min(area.bottom, sourceH);
+                        std::shared_ptr<gdi::Picture> part = full.SurfacePart(area);
+                        full = {};
+                        if (!part) {
+                            return NoSpace;
+                        }
+                        picSave.PutPicture(AnyForm(), std::move(part));
+                        if (picSave.Invalid()) {
+                            return NoSpace;
+                        }
+                        L -= area.left;
+                        T -= area.top;
+                        for (int32_t* x : {&x1, &x2, &x3})
+                            *x -= area.left;
+                        for (int32_t* y : {&y1, &y2, &y3})
+                            *y -= area.top;
+                        areaW = area.right - area.left;
+                        areaH = area.bottom - area.top;
+                    }
                     if (modMixBlt::ParallelogramToRectBlt(picSave.hdc(), L, T, W, H, picSave.hdc(), x1, y1,
-                                                          x2, y2, x3, y3, sourceW, sourceH, false) != 1) {
+                                                          x2, y2, x3, y3, areaW, areaH, false) != 1) {
                         return NoSpace;
                     }
                 }
             }
         }
 
-        // The cut part onto the target surface.
-        if (!gdi::SurfaceSizeAllowed(W, H)) {
-            return NoSpace;
+        // The cut part onto the target surface; at full size, the cut part alone is kept.
+        if (full) {
+            if (W != sourceW || H != sourceH) {
+                full = full.Part(gdi::RECT{L, T, L + W, T + H});
+                if (!full) {
+                    return NoSpace;
+                }
+            }
+        } else {
+            if (!gdi::SurfaceSizeAllowed(W, H)) {
+                return NoSpace;
+            }
+            picSave2.Create(picSave.hdc(), W, H);
+            if (picSave2.Invalid() || picSave2.ScaleWidth() != W || picSave2.ScaleHeight() != H ||
+                !gdi::BitBlt(picSave2.hdc(), 0, 0, W, H, picSave.hdc(), L, T, gdi::SRCCOPY)) {
+                return NoSpace;
+            }
+            picSave.Free();
         }
-        picSave2.Create(picSave.hdc(), W, H);
-        if (picSave2.Invalid() || picSave2.ScaleWidth() != W || picSave2.ScaleHeight() != H ||
-            !gdi::BitBlt(picSave2.hdc(), 0, 0, W, H, picSave.hdc(), L, T, gdi::SRCCOPY)) {
-            return NoSpace;
-        }
-        picSave.Free();
 
         // Turn and tone curve in one pass.
         if (Settings & (modKorvi::StoreTurn | modKorvi::StoreBright)) {
@@ -168,12 +229,18 @@ QString frmSavePic::Save(CPhoto& Photo, int32_t Settings, int32_t PicFormat, int
                 angle = 0;
             if (modAlsoInViewer::IsGradationSet(curve) || angle != 0) {
                 changed = true;
-                TurnSurface target(picSave2);
-                modTurn90::TurnArea(target, angle, curve, 0, 0, 0, 0);
-                const bool swapped = angle == 90 || angle == 270;
-                if (picSave2.Invalid() || picSave2.ScaleWidth() != (swapped ? H : W) ||
-                    picSave2.ScaleHeight() != (swapped ? W : H)) {
-                    return NoSpace;
+                if (full) {
+                    if (!modTurn90::TurnPicture(full, angle, curve)) {
+                        return NoSpace;
+                    }
+                } else {
+                    TurnSurface target(picSave2);
+                    modTurn90::TurnArea(target, angle, curve, 0, 0, 0, 0);
+                    const bool swapped = angle == 90 || angle == 270;
+                    if (picSave2.Invalid() || picSave2.ScaleWidth() != (swapped ? H : W) ||
+                        picSave2.ScaleHeight() != (swapped ? W : H)) {
+                        return NoSpace;
+                    }
                 }
             }
         }
@@ -185,18 +252,22 @@ QString frmSavePic::Save(CPhoto& Photo, int32_t Settings, int32_t PicFormat, int
         // The temporary file.
         QString name;
         const QString folder = TempFolder();
+        const int32_t outW = full ? full.Width() : picSave2.ScaleWidth();
+        const int32_t outH = full ? full.Height() : picSave2.ScaleHeight();
         if (PicFormat == modKorvi::PicFormatBmp) {
             const QString path = modKorvi::GetFreeTempName(folder, QStringLiteral("bmp"), name);
-            if (gdi::SaveAsBmp(picSave2.hdc()->Surface(), path))
+            if (full ? full.SaveAsBmp(path) : gdi::SaveAsBmp(picSave2.hdc()->Surface(), path))
                 written = path;
         } else {
             const QString path = modKorvi::GetFreeTempName(folder, QStringLiteral("jpg"), name);
             // What the camera wrote (date taken, camera, place, colour profile) goes along.
-            const QByteArray metadata =
-                OldFormat == modKorvi::PicFormatJpeg ? gdi::ReadJpegMetadata(source) : QByteArray();
-            if (modKorvi::WriteJpegFile(picSave2.hdc(), picSave2.ScaleWidth(), picSave2.ScaleHeight(),
-                                        Quality, path, metadata) != 1 &&
-                modKorvi::FileExists(path))
+            const QByteArray metadata = OldFormat == modKorvi::PicFormatJpeg
+                                            ? gdi::ReadJpegMetadata(source, QSize(outW, outH))
+                                            : QByteArray();
+            const int32_t result =
+                full ? modKorvi::WriteJpegFile(full, Quality, path, metadata)
+                     : modKorvi::WriteJpegFile(picSave2.hdc(), outW, outH, Quality, path, metadata);
+            if (result != 1 && modKorvi::FileExists(path))
                 written = path;
         }
         return written;

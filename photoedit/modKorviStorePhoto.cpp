@@ -217,6 +217,16 @@ int32_t WriteJpegFile(gdi::HDC Source, int32_t Width, int32_t Height, int32_t Qu
     }
 }
 
+int32_t WriteJpegFile(const gdi::FullSizePicture& Source, int32_t Quality, const QString& FileName,
+                      const QByteArray& Metadata)
+{
+    try {
+        return Source && !FileName.isEmpty() && Source.SaveAsJpeg(FileName, Quality, Metadata) ? 0 : 1;
+    } catch (...) {
+        return 1;
+    }
+}
+
 // ---------------------------------------------------------------- replacing a file
 
 bool ReplaceFileByCopy(QString& Target, QString& Replacement)

@@ -7,6 +7,7 @@
 
 #include "gfx/modMixBlt.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/Picture.h"
 
 #include <QByteArray>
 #include <QString>
@@ -49,6 +50,10 @@ int32_t SaveEditedPhoto(CPhoto& Photo, QString& TargetFolder, int32_t Format, bo
 // fails, otherwise the encoder's result 0. The file is written atomically.
 int32_t WriteJpegFile(gdi::HDC Source, int32_t Width, int32_t Height, int32_t Quality,
                       const QString& FileName, const QByteArray& Metadata = {});
+
+// The same for a photo held at its full size, past what a surface may be.
+int32_t WriteJpegFile(const gdi::FullSizePicture& Source, int32_t Quality, const QString& FileName,
+                      const QByteArray& Metadata = {});
 
 // Replaces the existing file Target by a copy of Replacement (which stays):
 // Target is first renamed to a free backup name beside it, and renamed back

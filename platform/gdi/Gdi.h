@@ -332,12 +332,19 @@ int GetDeviceCaps(HDC dc, int index);
 // The largest surface: 32767 pixels on a side and 256 million pixels.
 constexpr int32_t kMaxSurfaceSide = 32767;
 constexpr int64_t kMaxSurfacePixels = 256LL * 1024 * 1024;
+// Whether a picture of width x height pixels may be held in memory at all:
+// both at least 1 and no more pixels than a surface may have. Only a
+// surface, which is drawn on, also has its sides limited.
+constexpr bool PixelCountAllowed(int64_t width, int64_t height)
+{
+    return width >= 1 && height >= 1 && width <= kMaxSurfacePixels && height <= kMaxSurfacePixels &&
+           width * height <= kMaxSurfacePixels;
+}
 // Whether a surface of width x height pixels can be made: both at least 1
 // and within the limits.
 constexpr bool SurfaceSizeAllowed(int64_t width, int64_t height)
 {
-    return width >= 1 && height >= 1 && width <= kMaxSurfaceSide && height <= kMaxSurfaceSide &&
-           width * height <= kMaxSurfacePixels;
+    return PixelCountAllowed(width, height) && width <= kMaxSurfaceSide && height <= kMaxSurfaceSide;
 }
 // A new, uninitialised RGB32 picture for a surface (null when it cannot be
 // had). Picture-sized blocks are backed by huge pages where the system offers

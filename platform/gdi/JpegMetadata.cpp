@@ -2,6 +2,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 namespace gdi {
 
 namespace {
@@ -21,43 +23,150 @@ bool Kept(unsigned char marker, const QByteArray& payload)
     return marker == 0xE2 && payload.startsWith(kIcc);
 }
 
-// Sets the orientation tag (0x0112) of the first image directory of the EXIF
-// data (after "Exif\0\0") to 1. Anything malformed is left as it is.
-void MakeExifUpright(QByteArray& payload)
-{
-    const qsizetype base = kExif.size();
-    auto* d = reinterpret_cast<unsigned char*>(payload.data());
-    const qsizetype size = payload.size();
-    if (size < base + 8)
-        return;
-    const bool little = d[base] == 'I' && d[base + 1] == 'I';
-    if (!little && !(d[base] == 'M' && d[base + 1] == 'M'))
-        return;
-    auto u16 = [&](qsizetype at) -> uint32_t {
-        return little ? uint32_t(d[at]) | uint32_t(d[at + 1]) << 8 : uint32_t(d[at]) << 8 | uint32_t(d[at + 1]);
-    };
-    auto u32 = [&](qsizetype at) -> uint32_t {
-        return little ? u16(at) | u16(at + 2) << 16 : u16(at) << 16 | u16(at + 2);
-    };
-    if (u16(base + 2) != 42)
-        return;
-    const qsizetype ifd = base + qsizetype(u32(base + 4));
-    if (ifd < base + 8 || ifd + 2 > size)
-        return;
-    const qsizetype entries = qsizetype(u16(ifd));
-    for (qsizetype i = 0; i < entries; ++i) {
-        const qsizetype entry = ifd + 2 + i * 12;
-        if (entry + 12 > size)
+// The TIFF data of an EXIF segment (after "Exif\0\0"), read and written in
+// its own byte order. Anything malformed is left as it is: every lookup
+// that leaves the data finds nothing.
+class ExifData {
+public:
+    explicit ExifData(QByteArray& payload) : payload_(payload)
+    {
+        const qsizetype size = payload_.size();
+        if (size < kBase + 8)
             return;
-        if (u16(entry) != 0x0112)
-            continue;
-        // A SHORT (type 3), one value, kept in the entry itself.
-        if (u16(entry + 2) == 3 && u32(entry + 4) == 1) {
-            d[entry + 8] = little ? 1 : 0;
-            d[entry + 9] = little ? 0 : 1;
-        }
-        return;
+        const auto* d = reinterpret_cast<const unsigned char*>(payload_.constData());
+        little_ = d[kBase] == 'I' && d[kBase + 1] == 'I';
+        if (!little_ && !(d[kBase] == 'M' && d[kBase + 1] == 'M'))
+            return;
+        ok_ = U16(kBase + 2) == 42;
     }
+
+    // The first image directory (the photo's), as a place in the payload; -1 when there is none.
+    qsizetype FirstDirectory() const { return ok_ ? Directory(U32(kBase + 4)) : -1; }
+    // The directory an offset of the TIFF data points at; -1 when it lies outside.
+    qsizetype Directory(uint32_t offset) const
+    {
+        const qsizetype at = kBase + qsizetype(offset);
+        return ok_ && offset >= 8 && at + 2 <= payload_.size() ? at : -1;
+    }
+    // The place of the link to the next directory, after the entries; -1 when outside.
+    qsizetype NextLink(qsizetype directory) const
+    {
+        if (directory < 0)
+            return -1;
+        const qsizetype at = directory + 2 + qsizetype(U16(directory)) * 12;
+        return at + 4 <= payload_.size() ? at : -1;
+    }
+    // The entry of a tag in a directory that holds one value in itself; -1 when there is none.
+    qsizetype Entry(qsizetype directory, uint32_t tag) const
+    {
+        if (directory < 0)
+            return -1;
+        const qsizetype entries = qsizetype(U16(directory));
+        for (qsizetype i = 0; i < entries; ++i) {
+            const qsizetype entry = directory + 2 + i * 12;
+            if (entry + 12 > payload_.size())
+                return -1;
+            if (U16(entry) == tag)
+                return U32(entry + 4) == 1 ? entry : -1;
+        }
+        return -1;
+    }
+    // The value of such an entry: a SHORT or a LONG.
+    uint32_t Value(qsizetype entry) const { return U16(entry + 2) == 3 ? U16(entry + 8) : U32(entry + 8); }
+    // Writes a number into such an entry, as a SHORT when it was one and the number fits.
+    void SetValue(qsizetype entry, uint32_t value)
+    {
+        const uint32_t type = U16(entry + 2);
+        if (type != 3 && type != 4)
+            return;
+        if (type == 3 && value <= 0xFFFF) {
+            Put16(entry + 8, value);
+        } else {
+            Put16(entry + 2, 4);
+            Put32(entry + 8, value);
+        }
+    }
+    // A link to a directory, as stored at a place.
+    uint32_t Link(qsizetype at) const { return U32(at); }
+    void Put32(qsizetype at, uint32_t v)
+    {
+        Put16(at + (little_ ? 0 : 2), v & 0xFFFF);
+        Put16(at + (little_ ? 2 : 0), v >> 16);
+    }
+    // Fills bytes of the TIFF data with zeros (nothing outside it).
+    void Clear(uint32_t offset, uint32_t length)
+    {
+        const qsizetype from = kBase + qsizetype(offset);
+        if (offset >= 8 && from < payload_.size())
+            std::fill(payload_.begin() + from,
+                      payload_.begin() + std::min(from + qsizetype(length), payload_.size()), '\0');
+    }
+
+private:
+    static constexpr qsizetype kBase = 6;
+    uint32_t Byte(qsizetype at) const { return uint8_t(payload_[at]); }
+    uint32_t U16(qsizetype at) const
+    {
+        return little_ ? Byte(at) | Byte(at + 1) << 8 : Byte(at) << 8 | Byte(at + 1);
+    }
+    uint32_t U32(qsizetype at) const
+    {
+        return little_ ? U16(at) | U16(at + 2) << 16 : U16(at) << 16 | U16(at + 2);
+    }
+    void Put16(qsizetype at, uint32_t v)
+    {
+        payload_[at + (little_ ? 0 : 1)] = char(v & 0xFF);
+        payload_[at + (little_ ? 1 : 0)] = char((v >> 8) & 0xFF);
+    }
+
+    QByteArray& payload_;
+    bool little_ = false;
+    bool ok_ = false;
+};
+
+// The EXIF data of pixels written anew, upright: the orientation (0x0112)
+// becomes 1; with the size written, the pixel sizes (PixelXDimension and
+// PixelYDimension of the EXIF directory) say it, and the thumbnail, which
+// shows the photo as it was, is taken away with its directory.
+void MakeExifUpright(QByteArray& payload, QSize written)
+{
+    ExifData exif(payload);
+    const qsizetype first = exif.FirstDirectory();
+    if (const qsizetype orientation = exif.Entry(first, 0x0112); orientation >= 0)
+        exif.SetValue(orientation, 1);
+    if (!written.isValid() || first < 0)
+        return;
+    if (const qsizetype link = exif.Entry(first, 0x8769); link >= 0) {
+        const qsizetype own = exif.Directory(exif.Value(link));
+        if (const qsizetype x = exif.Entry(own, 0xA002); x >= 0)
+            exif.SetValue(x, uint32_t(written.width()));
+        if (const qsizetype y = exif.Entry(own, 0xA003); y >= 0)
+            exif.SetValue(y, uint32_t(written.height()));
+    }
+    // The thumbnail: its directory follows the first; the link to it goes.
+    const qsizetype next = exif.NextLink(first);
+    if (next < 0)
+        return;
+    const uint32_t thumbnailOffset = exif.Link(next);
+    const qsizetype thumbnail = exif.Directory(thumbnailOffset);
+    exif.Put32(next, 0);
+    if (thumbnail < 0 || thumbnail == first)
+        return;
+    qsizetype end = payload.size();
+    const qsizetype start = exif.Entry(thumbnail, 0x0201), length = exif.Entry(thumbnail, 0x0202);
+    if (start >= 0 && length >= 0) {
+        const uint32_t from = exif.Value(start), bytes = exif.Value(length);
+        exif.Clear(from, bytes);
+        if (from >= 8 && kExif.size() + qsizetype(from) + qsizetype(bytes) >= end)
+            end = std::min(end, kExif.size() + qsizetype(from));
+    }
+    const qsizetype directoryEnd =
+        exif.NextLink(thumbnail) >= 0 ? exif.NextLink(thumbnail) + 4 : thumbnail + 2;
+    exif.Clear(thumbnailOffset, uint32_t(directoryEnd - thumbnail));
+    // What is cleared at the end of the data is left out.
+    if (directoryEnd >= end)
+        end = std::min(end, thumbnail);
+    payload.truncate(end);
 }
 
 // The XMP packet's own orientation, as attribute or as element, becomes 1.
@@ -90,7 +199,7 @@ QByteArray Segment(unsigned char marker, const QByteArray& payload)
 
 } // namespace
 
-QByteArray ReadJpegMetadata(const QString& path)
+QByteArray ReadJpegMetadata(const QString& path, QSize written)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -127,7 +236,7 @@ QByteArray ReadJpegMetadata(const QString& path)
         if (!Kept(marker, payload))
             continue;
         if (marker == 0xE1 && payload.startsWith(kExif))
-            MakeExifUpright(payload);
+            MakeExifUpright(payload, written);
         else if (marker == 0xE1 && payload.startsWith(kXmp))
             MakeXmpUpright(payload);
         if (payload.size() + 2 > 0xFFFF)

@@ -4,6 +4,7 @@
 // of a JPEG file, carried into a JPEG that is written anew from its pixels.
 
 #include <QByteArray>
+#include <QSize>
 #include <QString>
 #include <cstdint>
 
@@ -13,9 +14,11 @@ namespace gdi {
 // with its marker and length), in file order, ready to be written into
 // another JPEG. Only the file's header is read. Since the pixels written
 // stand upright as they are stored, the orientation of the EXIF data and of
-// the XMP packet is set to 1 ("top left"). Empty for a file that is no JPEG
-// or holds none of these segments.
-QByteArray ReadJpegMetadata(const QString& path);
+// the XMP packet is set to 1 ("top left"). With the size of the pixels
+// written, the EXIF pixel sizes say it and the EXIF thumbnail (the photo as
+// it was) is left out. Empty for a file that is no JPEG or holds none of
+// these segments.
+QByteArray ReadJpegMetadata(const QString& path, QSize written = {});
 
 // SaveRgbAsJpeg (Picture.h) with these segments put in.
 bool SaveRgbAsJpeg(const uint8_t* rgb, int width, int height, const QString& path, int quality,

@@ -125,7 +125,8 @@ void CmykToRgb32(QImage& image)
     }
 }
 
-DecodedPicture DecodeJpeg(const QByteArray& data, QSize fitInto)
+// fullSize: never scaled, also past a surface's sides (not for a surface).
+DecodedPicture DecodeJpeg(const QByteArray& data, QSize fitInto, bool fullSize)
 {
     TjHandle tj(tjInitDecompress());
     if (!tj.handle)
@@ -140,17 +141,20 @@ DecodedPicture DecodeJpeg(const QByteArray& data, QSize fitInto)
     // A photo larger than a surface may be (a stitched panorama) is decoded
     // at the largest scale, of 1/2, 1/4 and 1/8, that a surface can hold.
     int least = 1;
-    while (least <= 8 && !SurfaceSizeAllowed((width + least - 1) / least, (height + least - 1) / least))
+    while (!fullSize && least <= 8 &&
+           !SurfaceSizeAllowed((width + least - 1) / least, (height + least - 1) / least))
         least *= 2;
+    if (fullSize && !PixelCountAllowed(width, height))
+        least = 16;
     // A header that claims more than the data can hold is not believed; one
     // that claims more than a surface holds is then simply too large.
     if (least > 8 || qint64(width) * height > kJpegPixelsPerByte * data.size())
         return Failed(least > 1 ? PictureError::TooLarge : PictureError::Corrupt, PictureFormat::Jpeg, stored);
 
-    const int denom = std::max(ScaleDenominator(stored, fitInto), least);
+    const int denom = fullSize ? 1 : std::max(ScaleDenominator(stored, fitInto), least);
     const int w = (width + denom - 1) / denom;
     const int h = (height + denom - 1) / denom;
-    QImage image = NewSurfaceImage(w, h);
+    QImage image = fullSize ? QImage(w, h, QImage::Format_RGB32) : NewSurfaceImage(w, h);
     if (image.isNull())
         return Failed(PictureError::TooLarge, PictureFormat::Jpeg, stored);
 
@@ -178,7 +182,14 @@ DecodedPicture DecodeJpeg(const QByteArray& data, QSize fitInto)
 
 // The stored size from the header, or an error when the header is damaged or
 // claims more than we allow.
-PictureError CheckBmpHeader(const QByteArray& d, QSize* stored)
+// The size a decoded picture may have: a surface's, or with fullSize any
+// that memory may hold (PixelCountAllowed).
+bool SizeAllowed(qint64 width, qint64 height, bool fullSize)
+{
+    return fullSize ? PixelCountAllowed(width, height) : SurfaceSizeAllowed(width, height);
+}
+
+PictureError CheckBmpHeader(const QByteArray& d, QSize* stored, bool fullSize)
 {
     if (d.size() < 26)
         return PictureError::Corrupt;
@@ -201,7 +212,7 @@ PictureError CheckBmpHeader(const QByteArray& d, QSize* stored)
     if (width < 1 || height < 1)
         return PictureError::Corrupt;
     *stored = QSize(int(std::min<qint64>(width, INT32_MAX)), int(std::min<qint64>(height, INT32_MAX)));
-    if (!SurfaceSizeAllowed(width, height))
+    if (!SizeAllowed(width, height, fullSize))
         return PictureError::TooLarge;
     const qint64 available = qint64(d.size()) - dataOffset;
     if (available <= 0)
@@ -217,7 +228,7 @@ PictureError CheckBmpHeader(const QByteArray& d, QSize* stored)
     return PictureError::None;
 }
 
-PictureError CheckPngHeader(const QByteArray& d, QSize* stored)
+PictureError CheckPngHeader(const QByteArray& d, QSize* stored, bool fullSize)
 {
     if (d.size() < 33 || std::memcmp(d.constData() + 12, "IHDR", 4) != 0)
         return PictureError::Corrupt;
@@ -225,7 +236,7 @@ PictureError CheckPngHeader(const QByteArray& d, QSize* stored)
     if (width < 1 || height < 1)
         return PictureError::Corrupt;
     *stored = QSize(int(std::min<qint64>(width, INT32_MAX)), int(std::min<qint64>(height, INT32_MAX)));
-    if (!SurfaceSizeAllowed(width, height))
+    if (!SizeAllowed(width, height, fullSize))
         return PictureError::TooLarge;
     if (width * height > kPngPixelsPerByte * d.size())
         return PictureError::Corrupt;
@@ -243,7 +254,7 @@ PictureError CheckIcoHeader(const QByteArray& d, QSize* stored)
     return PictureError::None;
 }
 
-DecodedPicture DecodeWithReader(const QByteArray& data, PictureFormat format)
+DecodedPicture DecodeWithReader(const QByteArray& data, PictureFormat format, bool fullSize)
 {
     QSize stored;
     PictureError error = PictureError::None;
@@ -251,11 +262,11 @@ DecodedPicture DecodeWithReader(const QByteArray& data, PictureFormat format)
     int allocationMb = int(kMaxSurfacePixels * 4 / (1024 * 1024)) + 16;
     switch (format) {
     case PictureFormat::Bmp:
-        error = CheckBmpHeader(data, &stored);
+        error = CheckBmpHeader(data, &stored, fullSize);
         name = "bmp";
         break;
     case PictureFormat::Png:
-        error = CheckPngHeader(data, &stored);
+        error = CheckPngHeader(data, &stored, fullSize);
         name = "png";
         break;
     case PictureFormat::Ico:
@@ -279,7 +290,7 @@ DecodedPicture DecodeWithReader(const QByteArray& data, PictureFormat format)
     QImage image;
     if (!reader.read(&image) || image.isNull())
         return Failed(PictureError::Corrupt, format, stored);
-    if (!SurfaceSizeAllowed(image.width(), image.height()))
+    if (!SizeAllowed(image.width(), image.height(), fullSize))
         return Failed(PictureError::TooLarge, format, stored);
     if (format == PictureFormat::Ico)
         stored = image.size();
@@ -339,7 +350,9 @@ PictureFormat SniffPictureFormat(const QByteArray& head)
     return PictureFormat::Unknown;
 }
 
-DecodedPicture DecodePicture(const QByteArray& data, QSize fitInto)
+namespace {
+
+DecodedPicture Decode(const QByteArray& data, QSize fitInto, bool fullSize)
 {
     if (data.isEmpty())
         return Failed(PictureError::Empty);
@@ -348,12 +361,38 @@ DecodedPicture DecodePicture(const QByteArray& data, QSize fitInto)
         return Failed(PictureError::TooLarge, format);
     switch (format) {
     case PictureFormat::Jpeg:
-        return DecodeJpeg(data, fitInto);
+        return DecodeJpeg(data, fitInto, fullSize);
     case PictureFormat::Unknown:
         return Failed(PictureError::UnknownFormat);
     default:
-        return DecodeWithReader(data, format);
+        return DecodeWithReader(data, format, fullSize);
     }
+}
+
+DecodedPicture ReadFile(const QString& path, QSize fitInto, bool fullSize)
+{
+    QFile file;
+    if (const PictureError opened = OpenPictureFile(path, file); opened != PictureError::None)
+        return Failed(opened);
+    const qint64 size = file.size();
+    if (size == 0)
+        return Failed(PictureError::Empty);
+    if (size > kMaxFileBytes) {
+        const PictureFormat format = SniffPictureFormat(file.read(8));
+        return Failed(format == PictureFormat::Unknown ? PictureError::UnknownFormat : PictureError::TooLarge,
+                      format);
+    }
+    QByteArray data(size, Qt::Uninitialized);
+    if (file.read(data.data(), size) != size)
+        return Failed(PictureError::Unreadable);
+    return Decode(data, fitInto, fullSize);
+}
+
+} // namespace
+
+DecodedPicture DecodePicture(const QByteArray& data, QSize fitInto)
+{
+    return Decode(data, fitInto, false);
 }
 
 PictureError OpenPictureFile(const QString& path, QFile& file)
@@ -384,21 +423,7 @@ QStringList PictureFileTypes()
 
 DecodedPicture ReadPictureFile(const QString& path, QSize fitInto)
 {
-    QFile file;
-    if (const PictureError opened = OpenPictureFile(path, file); opened != PictureError::None)
-        return Failed(opened);
-    const qint64 size = file.size();
-    if (size == 0)
-        return Failed(PictureError::Empty);
-    if (size > kMaxFileBytes) {
-        const PictureFormat format = SniffPictureFormat(file.read(8));
-        return Failed(format == PictureFormat::Unknown ? PictureError::UnknownFormat : PictureError::TooLarge,
-                      format);
-    }
-    QByteArray data(size, Qt::Uninitialized);
-    if (file.read(data.data(), size) != size)
-        return Failed(PictureError::Unreadable);
-    return DecodePicture(data, fitInto);
+    return ReadFile(path, fitInto, false);
 }
 
 // ---------------------------------------------------------------- picture objects
@@ -581,6 +606,59 @@ bool SaveAsJpeg(HBITMAP bitmap, const QString& path, int quality)
 {
     const QImage* image = BitmapImage(bitmap);
     return image && SaveAsJpeg(*image, path, quality);
+}
+
+// ---------------------------------------------------------------- photos at full size
+
+FullSizePicture FullSizePicture::Read(const QString& path, PictureError* error)
+{
+    DecodedPicture decoded = ReadFile(path, {}, true);
+    if (error)
+        *error = decoded.error;
+    if (decoded.error != PictureError::None)
+        return {};
+    return FullSizePicture(std::move(decoded.image));
+}
+
+FullSizePicture FullSizePicture::Blank(int32_t width, int32_t height)
+{
+    if (!PixelCountAllowed(width, height))
+        return {};
+    QImage image(width, height, QImage::Format_RGB32);
+    if (!image.isNull())
+        image.fill(0xFF000000u);
+    return FullSizePicture(std::move(image));
+}
+
+FullSizePicture FullSizePicture::Part(const RECT& area) const
+{
+    const QRect part(area.left, area.top, area.right - area.left, area.bottom - area.top);
+    if (part == image_.rect())
+        return *this;
+    if (part.isEmpty() || !image_.rect().contains(part))
+        return {};
+    return FullSizePicture(image_.copy(part));
+}
+
+std::shared_ptr<Picture> FullSizePicture::SurfacePart(const RECT& area) const
+{
+    if (!SurfaceSizeAllowed(int64_t(area.right) - area.left, int64_t(area.bottom) - area.top))
+        return nullptr;
+    const FullSizePicture part = Part(area);
+    return part ? Picture::FromImage(part.image_) : nullptr;
+}
+
+bool FullSizePicture::SaveAsBmp(const QString& path) const
+{
+    return gdi::SaveAsBmp(image_, path);
+}
+
+bool FullSizePicture::SaveAsJpeg(const QString& path, int quality, const QByteArray& metadata) const
+{
+    if (image_.isNull())
+        return false;
+    return CompressJpeg(image_.constBits(), image_.width(), int(image_.bytesPerLine()), image_.height(),
+                        TJPF_BGRX, path, quality, metadata);
 }
 
 } // namespace gdi

@@ -120,6 +120,49 @@ std::shared_ptr<Picture> LoadPicture(const QString& path, QSize fitInto = {}, Pi
 // The picture object of a decoded file, as LoadPicture makes it.
 std::shared_ptr<Picture> PictureFromDecoded(DecodedPicture decoded, PictureError* error = nullptr);
 
+// ---------------------------------------------------------------- photos at full size
+
+// A photo's pixels at the size its file stores, to be written anew with its
+// edits: also a picture larger than a surface may be (a stitched panorama
+// wider than kMaxSurfaceSide), up to as many pixels as a surface may have
+// (PixelCountAllowed). It is never drawn on; its rows are worked on directly.
+class FullSizePicture {
+public:
+    FullSizePicture() = default;
+    // The picture file decoded at its stored size, never scaled; null with
+    // the reason in error (TooLarge when memory may not hold it).
+    static FullSizePicture Read(const QString& path, PictureError* error = nullptr);
+    // width x height black pixels; null when they cannot be had.
+    static FullSizePicture Blank(int32_t width, int32_t height);
+
+    explicit operator bool() const { return !image_.isNull(); }
+    int32_t Width() const { return image_.width(); }
+    int32_t Height() const { return image_.height(); }
+    // The rows, the top row first, 0x00RRGGBB pixels; Stride is in pixels.
+    uint32_t* Row(int32_t y) { return reinterpret_cast<uint32_t*>(image_.scanLine(y)); }
+    const uint32_t* Row(int32_t y) const
+    {
+        return reinterpret_cast<const uint32_t*>(image_.constScanLine(y));
+    }
+    ptrdiff_t Stride() const { return ptrdiff_t(image_.bytesPerLine() / 4); }
+
+    // The rectangle, which must lie wholly on the picture, as a picture of
+    // its own; null when no memory can be had for it.
+    FullSizePicture Part(const RECT& area) const;
+    // The same as a picture object for a surface; null when a surface cannot
+    // be that large.
+    std::shared_ptr<Picture> SurfacePart(const RECT& area) const;
+
+    // Written as SaveAsBmp and SaveAsJpeg (with the segments of
+    // ReadJpegMetadata put in) write a surface.
+    bool SaveAsBmp(const QString& path) const;
+    bool SaveAsJpeg(const QString& path, int quality, const QByteArray& metadata = {}) const;
+
+private:
+    explicit FullSizePicture(QImage image) : image_(std::move(image)) {}
+    QImage image_;
+};
+
 // ---------------------------------------------------------------- writing
 
 // Writes a 24-bit bottom-up BMP file. The file is written beside the target

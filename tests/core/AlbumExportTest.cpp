@@ -2,6 +2,9 @@
 // out hidden items, the plain copy with unsaved changes, and stopping.
 #include "AlbumFilesFixture.h"
 #include "QStringPrint.h"
+#include "support/ButtonClick.h"
+#include "support/ControlClick.h"
+#include "support/WidePhotos.h"
 
 #include <QDesktopServices>
 #include <QObject>
@@ -422,6 +425,49 @@ TEST_F(AlbumExport, OnlyRegularFilesAreCopiedIntoTheViewerAlbum)
                            QStringLiteral("Die Datei\r\n    <AlbumPhotosPath>/Ordner\r\nkonnte nicht kopiert "
                                           "werden. Möchten Sie mit den anderen Dateien fortfahren?")}));
     EXPECT_EQ(FilesBelow(target_ + QStringLiteral("/Urlaub_Photos")), QStringList{QStringLiteral("gut.jpg")});
+}
+
+TEST_F(AlbumExport, EditsAreWrittenIntoTheCopyAtThePhotosFullSize)
+{
+    const QString panorama = home_ + QStringLiteral("/Bilder/Panorama.jpg");
+    QDir().mkpath(home_ + QStringLiteral("/Bilder"));
+    ASSERT_TRUE(testsupport::WritePanorama(panorama, 40000, 1200));
+    AddItem(panorama).Arc = 180;
+    SaveAsOpen(QStringLiteral("Weit"));
+    struct Case {
+        const char* what;
+        int format; // the format dialog's option: 0 keep, 2 BMP
+        const char* written;
+    };
+    const Case cases[] = {{"the photo's own format", 0, "/Weit_Photos/Panorama.jpg"},
+                          {"as BMP", 2, "/Weit_Photos/Panorama.bmp"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString folder = target_ + u'/' + QString::number(c.format);
+        QDir().mkpath(folder);
+        frmSavePicSet::ScriptedUser = [&c](frmSavePicSet& dialog) {
+            if (c.format != 0)
+                testsupport::Click(dialog.optFormat[size_t(c.format)]);
+            testsupport::ClickButton(dialog.btnOK);
+        };
+        FolderCatcher catcher;
+        forms::ScriptedDialogs dialogs;
+        forms::ScopedDialogHandler scope(dialogs);
+        // "Einstellungen übernehmen": the copy's photos with their edits.
+        Form().ExportAlbumTo(folder, QStringLiteral("Weit"), true, false, false, false, true);
+        frmSavePicSet::ScriptedUser = nullptr;
+        EXPECT_TRUE(dialogs.Calls().empty()) << Texts(dialogs).join(u'\n').toStdString();
+        const testsupport::FullSizeLook look = testsupport::LookAtFullSize(folder + QLatin1String(c.written));
+        EXPECT_EQ(look.size, QSize(40000, 1200)) << "never smaller than the photo";
+        EXPECT_TRUE(testsupport::NearColour(look.topLeft, testsupport::kPanoramaRight))
+            << "turned half round";
+        EXPECT_TRUE(testsupport::NearColour(look.bottomRight, testsupport::kPanoramaLeft));
+        QDir(folder).removeRecursively();
+        // The copy is the open album now: the source again.
+        Photos().resize(1);
+        AddItem(panorama).Arc = 180;
+        SaveAsOpen(QStringLiteral("Weit"));
+    }
 }
 
 #include "AlbumExportTest.moc"

@@ -22,6 +22,7 @@
 #include "support/ControlClick.h"
 #include "support/TextTyping.h"
 #include "support/UrlCatcher.h"
+#include "support/WidePhotos.h"
 #include "support/WidgetInput.h"
 
 #include <QCryptographicHash>
@@ -820,6 +821,30 @@ TEST_F(PhotoCommands, StoredPhotosKeepWhatTheCameraWrote)
     }
 }
 
+// A camera's photo of 1600 x 1200 whose EXIF data says so (PixelXDimension
+// as a SHORT, PixelYDimension as a LONG, as cameras differ) and holds a
+// thumbnail of the photo as it is, behind the first directory.
+QByteArray ExifWithThumbnail(const QByteArray& thumbnail)
+{
+    QByteArray t("II");
+    Put16(t, 42);
+    Put32(t, 8);
+    Put16(t, 2);                   // the first directory at 8
+    PutEntry(t, 0x0112, 3, 1, 1);  // Orientation
+    PutEntry(t, 0x8769, 4, 1, 38); // the EXIF directory
+    Put32(t, 68);                  // the thumbnail's directory
+    Put16(t, 2);                   // the EXIF directory at 38
+    PutEntry(t, 0xA002, 3, 1, 1600);
+    PutEntry(t, 0xA003, 4, 1, 1200);
+    Put32(t, 0);
+    Put16(t, 3); // the thumbnail's directory at 68, its picture from 110 on
+    PutEntry(t, 0x0103, 3, 1, 6);
+    PutEntry(t, 0x0201, 4, 1, 110);
+    PutEntry(t, 0x0202, 4, 1, uint32_t(thumbnail.size()));
+    Put32(t, 0);
+    return QByteArray("Exif\0\0", 6) + t + thumbnail;
+}
+
 // Answers the message boxes as scripted, and loses the copies that the run
 // kept of the originals while the user reads the first one.
 class LosingKeptCopies : public forms::ScriptedDialogs {
@@ -855,6 +880,171 @@ TEST_F(PhotoCommands, AFailedRestoreNeverLeavesThePhotoWithoutAFile)
     ASSERT_EQ(dialogs.Calls().size(), 2u);
     EXPECT_TRUE(QFileInfo::exists(file));
     EXPECT_EQ(PictureSize(file), QSize(300, 400));
+}
+
+// ---------------------------------------------------------------- photos larger than a surface
+
+TEST_F(PhotoCommands, APanoramaIsStoredAndExportedAtItsFullSize)
+{
+    QDir().mkpath(QFileInfo(M().Album.Album_FileName).path());
+    const QString exportFolder = testsupport::HomeDir() + QStringLiteral("/Export");
+    QDir().mkpath(exportFolder);
+    using testsupport::kPanoramaLeft;
+    using testsupport::kPanoramaRight;
+    struct Case {
+        const char* what;
+        char command; // 'o' stored over its file, 'n' stored as a new file, 'e' exported into a folder
+        int format;   // the format dialog's option: 0 keep, 2 BMP
+        int arc;
+        int topCut, leftCut;
+        float cutArc;
+        QSize want;
+        QRgb topLeft, bottomRight;
+    };
+    const Case cases[] = {
+        {"over its file, turned half round", 'o', 0, 180, 0, 0, 0, QSize(40000, 1200), kPanoramaRight,
+         kPanoramaLeft},
+        {"a new BMP, cut and turned a quarter", 'n', 2, 90, 600, 0, 0, QSize(600, 40000), kPanoramaLeft,
+         kPanoramaRight},
+        {"exported as BMP, turned half round", 'e', 2, 180, 0, 0, 0, QSize(40000, 1200), kPanoramaRight,
+         kPanoramaLeft},
+        {"over its file, cut with a turned frame", 'o', 0, 0, 0, 30000, 1.5f, QSize(10000, 1200),
+         kPanoramaRight, kPanoramaRight},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MakeAlbum(QStringLiteral("p"));
+        const QString source = P(1).FileName();
+        ASSERT_TRUE(testsupport::WritePanorama(source, 40000, 1200));
+        const QByteArray original = Digest(source);
+        P(1).Arc = c.arc;
+        P(1).TopCut = c.topCut;
+        P(1).LeftCut = c.leftCut;
+        P(1).CutArc = c.cutArc;
+        SelectCells({1});
+        AnswerFormat([&c](frmSavePicSet& d) {
+            if (c.format != 0)
+                testsupport::Click(d.optFormat[size_t(c.format)]);
+        });
+        QString written;
+        if (c.command == 'e') {
+            dialogs_.AnswerFolder(exportFolder);
+            testsupport::UrlCatcher opened({QStringLiteral("file")});
+            Menus().mnuPhotoExport.Click();
+            written = exportFolder + QStringLiteral("/bild1.bmp");
+            EXPECT_EQ(Digest(source), original);
+        } else {
+            AnswerTarget(c.command == 'o');
+            Menus().mnuPhotoStore.Click();
+            written = M().Album.CompletePath(P(1).FileName());
+            EXPECT_EQ(written == source, c.command == 'o');
+            EXPECT_EQ(P(1).Arc, 0);
+            EXPECT_EQ(P(1).LeftCut, 0);
+        }
+        for (const auto& call : dialogs_.Calls())
+            EXPECT_NE(call.kind, forms::ScriptedDialogs::Kind::MessageBox) << call.text.toStdString();
+        const testsupport::FullSizeLook look = testsupport::LookAtFullSize(written);
+        EXPECT_EQ(look.size, c.want) << "never smaller than the photo";
+        EXPECT_TRUE(testsupport::NearColour(look.topLeft, c.topLeft)) << std::hex << look.topLeft;
+        EXPECT_TRUE(testsupport::NearColour(look.bottomRight, c.bottomRight)) << std::hex << look.bottomRight;
+        QFile::remove(written);
+        QFile::remove(source);
+        dialogs_ = forms::ScriptedDialogs();
+    }
+}
+
+TEST_F(PhotoCommands, APhotoTooLargeToHoldIsRefusedBeforeAnythingIsWritten)
+{
+    QDir().mkpath(QFileInfo(M().Album.Album_FileName).path());
+    // A PNG header that claims 70000 x 70000 pixels.
+    const QByteArray seventyThousand("\x00\x01\x11\x70", 4);
+    const QByteArray png = QByteArray("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16) + seventyThousand +
+                           seventyThousand + QByteArray("\x08\x02\0\0\0\0\0\0\0", 9) + QByteArray(4096, '\0');
+    struct Case {
+        const char* what;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"a JPEG of more pixels than memory may hold at full size", "riesig.jpg"},
+        {"a PNG whose header claims 70000 x 70000 pixels", "riesig.png"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MakeAlbum(QStringLiteral("p"));
+        const QString source = folder_ + u'/' + QString::fromLatin1(c.name);
+        if (source.endsWith(QLatin1String(".png"))) {
+            QFile file(source);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(png);
+        } else {
+            // 65000 x 4200: its sides fit a JPEG, its pixels no surface.
+            ASSERT_TRUE(testsupport::WriteGreyJpeg(source, 65000, 4200));
+        }
+        P(1).SetFileName(source);
+        P(1).Arc = 180;
+        const QByteArray original = Digest(source);
+        const QStringList filesBefore = QDir(folder_).entryList(QDir::Files | QDir::Hidden);
+        SelectCells({1});
+        AnswerTarget(true);
+        AnswerFormat();
+        dialogs_.Answer(forms::vbOK);
+        Menus().mnuPhotoStore.Click();
+
+        ASSERT_EQ(dialogs_.Calls().size(), 1u);
+        EXPECT_TRUE(dialogs_.Calls()[0].text.contains(QStringLiteral(
+            "konnte leider nicht gespeichert werden, da zu wenig Speicher zur Verfügung stand.")))
+            << dialogs_.Calls()[0].text.toStdString();
+        EXPECT_EQ(dialogs_.Calls()[0].icon, forms::vbExclamation);
+        EXPECT_EQ(Digest(source), original) << "the file is left as it was";
+        EXPECT_EQ(QDir(folder_).entryList(QDir::Files | QDir::Hidden), filesBefore)
+            << "nothing written beside it";
+        EXPECT_EQ(P(1).FileName(), source);
+        EXPECT_EQ(P(1).Arc, 180);
+        QFile::remove(source);
+        dialogs_ = forms::ScriptedDialogs();
+    }
+}
+
+TEST_F(PhotoCommands, AStoredPhotosExifSaysItsNewSizeAndHoldsNoOldThumbnail)
+{
+    QDir().mkpath(QFileInfo(M().Album.Album_FileName).path());
+    MakeAlbum(QStringLiteral("p"));
+    const QString source = P(1).FileName();
+    const QString thumbnailFile = folder_ + QStringLiteral("/daumen.jpg");
+    WritePhoto(thumbnailFile, 160, 120);
+    QFile t(thumbnailFile);
+    ASSERT_TRUE(t.open(QIODevice::ReadOnly));
+    const QByteArray thumbnail = t.readAll();
+    t.close();
+    QFile::remove(thumbnailFile);
+    WritePhoto(source, 1600, 1200);
+    {
+        QFile f(source);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray jpeg = f.readAll();
+        f.close();
+        const int jfifEnd = 4 + ((uchar(jpeg[4]) << 8) | uchar(jpeg[5]));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QByteArray("\xFF\xD8", 2) + JpegSegment(0xE1, ExifWithThumbnail(thumbnail)) +
+                jpeg.mid(jfifEnd));
+    }
+    const QString before = OtherProgramReads(source);
+    ASSERT_TRUE(before.contains(QStringLiteral("exif-ifd2-PixelXDimension: 1600"))) << before.toStdString();
+    ASSERT_TRUE(before.contains(QStringLiteral("exif-ifd1-"))) << before.toStdString();
+    P(1).Arc = 90;
+    SelectCells({1});
+    AnswerTarget(true);
+    AnswerFormat();
+    Menus().mnuPhotoStore.Click();
+
+    ASSERT_EQ(PictureSize(source), QSize(1200, 1600));
+    const QString header = OtherProgramReads(source);
+    EXPECT_TRUE(header.contains(QStringLiteral("exif-ifd2-PixelXDimension: 1200"))) << header.toStdString();
+    EXPECT_TRUE(header.contains(QStringLiteral("exif-ifd2-PixelYDimension: 1600"))) << header.toStdString();
+    EXPECT_FALSE(header.contains(QStringLiteral("exif-ifd1-"))) << "no thumbnail directory";
+    QFile stored(source);
+    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(stored.readAll().contains(thumbnail.mid(2, 200))) << "the old thumbnail is gone";
 }
 
 } // namespace
