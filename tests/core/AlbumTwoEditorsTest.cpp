@@ -5,6 +5,8 @@
 #include "AlbumFilesFixture.h"
 #include "QStringPrint.h"
 #include "core/AlbumDocument.h"
+#include "editing/frmDeleteAlbum.h"
+#include "editing/frmRenameAlbum.h"
 #include "platform/sys/FileLock.h"
 
 using albumtest::AlbumFilesFixture;
@@ -201,4 +203,60 @@ TEST_F(AlbumTwoEditors, TheHoldFollowsTheAlbumToItsNewName)
     EXPECT_EQ(Read(shelf_ + QStringLiteral("/Fremd.kvb")), theirs);
     EXPECT_EQ(Form().Album.Album_FileName, shelf_ + QStringLiteral("/Reise 2.kvb"));
     EXPECT_FALSE(sys::FileLock::Take(LockOf(QStringLiteral("Reise 2"))));
+}
+
+TEST_F(AlbumTwoEditors, TheLibraryNeitherDeletesNorRenamesAnAlbumOpenElsewhere)
+{
+    for (const bool deleting : {true, false}) {
+        SCOPED_TRACE(deleting ? "delete" : "rename");
+        const QString file = shelf_ + QStringLiteral("/Reise.kvb");
+        Write(file, "<Header>\r\n Caption=Reise\r\n</Header>\r\n");
+        Write(shelf_ + QStringLiteral("/Reise_Photos/a.jpg"), "a");
+        QString folder = shelf_;
+        Form().GoToFolder(folder, false, 1, false, false);
+        const int32_t book = int32_t(Form().Regal_AlbumNames.indexOf(QStringLiteral("Reise"))) + 1;
+        ASSERT_GE(book, 1);
+        bool asked = false;
+        frmDeleteAlbum::ScriptedUser = [&](frmDeleteAlbum& dialog) {
+            asked = true;
+            dialog.Command1.Click();
+        };
+        frmRenameAlbum::ScriptedUser = [&](frmRenameAlbum& dialog) {
+            asked = true;
+            dialog.txtNewName.SetText(QStringLiteral("Herbst"));
+            dialog.Command1.Click();
+        };
+        const auto run = [&] { deleting ? Form().DeleteAlbum(book) : Form().RenameAlbum(book); };
+
+        auto elsewhere = sys::FileLock::Take(LockOf(QStringLiteral("Reise")));
+        ASSERT_TRUE(elsewhere);
+        {
+            forms::ScriptedDialogs dialogs;
+            dialogs.Answer(forms::vbOK);
+            forms::ScopedDialogHandler scope(dialogs);
+            run();
+            ASSERT_EQ(dialogs.Calls().size(), 1u);
+            EXPECT_TRUE(
+                dialogs.Calls()[0].text.contains(QStringLiteral("ist bereits in einem anderen Fenster")));
+        }
+        EXPECT_FALSE(asked);
+        EXPECT_TRUE(QFileInfo::exists(file));
+        EXPECT_TRUE(QFileInfo::exists(shelf_ + QStringLiteral("/Reise_Photos/a.jpg")));
+
+        // Closed there, the album goes or takes its new name, and no lock stays.
+        elsewhere.reset();
+        {
+            forms::ScriptedDialogs dialogs;
+            forms::ScopedDialogHandler scope(dialogs);
+            run();
+        }
+        EXPECT_TRUE(asked);
+        EXPECT_FALSE(QFileInfo::exists(file));
+        EXPECT_EQ(QFileInfo::exists(shelf_ + QStringLiteral("/Herbst.kvb")), !deleting);
+        EXPECT_FALSE(QFileInfo::exists(LockOf(QStringLiteral("Reise"))));
+        QFile::remove(shelf_ + QStringLiteral("/Herbst.kvb"));
+        QDir(shelf_ + QStringLiteral("/Herbst_Photos")).removeRecursively();
+        frmDeleteAlbum::ScriptedUser = nullptr;
+        frmRenameAlbum::ScriptedUser = nullptr;
+    }
 }
