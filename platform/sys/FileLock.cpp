@@ -20,7 +20,10 @@ std::unique_ptr<FileLock> FileLock::Take(const QString& path, Result* result)
     // A holder that lets go removes the file; a lock won on such a removed
     // file holds nothing, so the file is opened anew then.
     for (int attempt = 0; attempt < 20; ++attempt) {
-        const int fd = ::open(native.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+        int fd = ::open(native.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
+        // Another user's lock file (a shared library) is locked through reading.
+        if (fd < 0 && errno == EACCES)
+            fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
         if (fd < 0)
             return nullptr;
         int locked;
