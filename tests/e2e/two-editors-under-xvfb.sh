@@ -56,7 +56,6 @@ wait_focus "Tesmo Korvi" || fail "the second editor does not have the keyboard"
 end_with_status "$second" "the second editor"
 
 step "the first editor saves"
-wait_focus "Italien - Tesmo Korvi" 5 || click 512 400
 wait_focus "Italien - Tesmo Korvi" || fail "the first editor does not have the keyboard"
 click $(photo_cell 2)
 caption "Vom ersten Fenster"
