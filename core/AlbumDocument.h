@@ -13,8 +13,10 @@
 #include "core/CPhoto.h"
 #include "core/CStringStack.h"
 #include "core/CUndoList.h"
+#include "platform/sys/FileLock.h"
 #include "platform/sys/FileOps.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -131,6 +133,36 @@ public:
     // of the album file FileName.
     void DropReferencedMovedFiles(const QString& FileName);
 
+    // ------------------------------------------------------------ one editor per album file
+    // The lock file beside an album file, <folder>/.<album>.klk: hidden, and
+    // no longer than the album's photos folder name.
+    static QString GetLockFile(const QString& FileName);
+    // The editor holds the album file it has open for editing, so that no
+    // second editor opens it too. Takes the hold of FileName into Hold
+    // (null where no lock file can be made: the album opens without one);
+    // false, after telling the user, when another editor has it open.
+    bool TakeAlbumHold(const QString& FileName, std::shared_ptr<sys::FileLock>& Hold);
+    // Keeps Hold as the open album's hold; the one before is let go.
+    void KeepAlbumHold(std::shared_ptr<sys::FileLock> Hold) { albumHold_ = std::move(Hold); }
+    // Lets the open album's file go (the album closes).
+    void ReleaseAlbumHold() { albumHold_.reset(); }
+    bool HoldsAlbumFile() const { return albumHold_ != nullptr; }
+    // When the album holds its file, the hold of NewFile, the album's file
+    // to be, into Next (false, told, when another editor has that one); once
+    // the album lives there, MoveHoldTo makes Next its hold.
+    bool TakeHoldOfNewFile(const QString& NewFile, std::shared_ptr<sys::FileLock>& Next);
+    void MoveHoldTo(std::shared_ptr<sys::FileLock> Next)
+    {
+        if (albumHold_)
+            albumHold_ = std::move(Next);
+    }
+    // Notes the album file as it is on disk now (read or written by us): a
+    // save in place asks before it replaces a file that changed since.
+    void NoteFileOnDisk(const QString& FileName);
+    // False when the user would rather keep the file on disk that was changed
+    // elsewhere since we last read or wrote it (the question was asked).
+    bool MayReplaceFileOnDisk(const QString& FileName);
+
     // ------------------------------------------------------------ saving under a new name, closing
     // Writes the open album to NewFile and makes that its file. With CopyPhotos
     // its photos folder is copied beside the new file; else the items keep
@@ -231,6 +263,9 @@ public:
 
 private:
     AlbumView* view_ = nullptr;
+    std::shared_ptr<sys::FileLock> albumHold_;
+    // The album files as we last read or wrote them, by comparable path.
+    QHash<QString, sys::FileStamp> filesOnDisk_;
 };
 
 // The open album: the document of the editor's main window while it is

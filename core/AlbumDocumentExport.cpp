@@ -187,6 +187,11 @@ void AlbumDocument::MakeCopyTheOpenAlbum(const QString& SourceFile, const Export
     Album_MovedFiles = CStringStack();
     Album_FileName = Target.AlbumFile;
     Album_Changed = false;
+    // The editor holds the copy now; where another one has it, that one
+    // asks before it saves over the copy.
+    if (HoldsAlbumFile())
+        MoveHoldTo(sys::FileLock::Take(GetLockFile(Target.AlbumFile)));
+    NoteFileOnDisk(Target.AlbumFile);
 }
 
 // autorun.inf for Windows desktops, and the executable autorun at the root

@@ -51,6 +51,7 @@ bool AlbumDocument::ReadAlbumFile(const QString& FileName)
     QString error;
     albumfile::AlbumReader reader;
     bool read = false;
+    NoteFileOnDisk(FileName);
     try {
         read = sys::ReadTextLines(FileName, &lines, &error);
     } catch (const std::exception&) {
@@ -111,6 +112,8 @@ bool AlbumDocument::SaveAlbum(const QString& FileName, bool ForViewer)
     const QString target = FileName.isEmpty() ? Album_FileName : FileName;
     // Saved under its own name, the album keeps its list of moved files beside it.
     const bool ownFile = modKorvi::ComparablePath(target) == modKorvi::ComparablePath(Album_FileName);
+    if (ownFile && !MayReplaceFileOnDisk(target))
+        return false;
 
     const QString folder = modKorvi::GetFolderPart(target);
     if (!folder.isEmpty() && !modKorvi::DirExists(folder)) {
@@ -153,6 +156,8 @@ bool AlbumDocument::SaveAlbum(const QString& FileName, bool ForViewer)
                            error);
         return false;
     }
+
+    NoteFileOnDisk(target);
 
     if (Album_ThumbNailsChanged) {
         const QString strip = GetThumbStripFile(target);

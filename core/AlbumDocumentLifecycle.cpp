@@ -27,6 +27,9 @@ bool IsThumbsDb(const QString& name)
 
 bool AlbumDocument::SaveAlbumAs(const QString& NewFile, bool CopyPhotos)
 {
+    std::shared_ptr<sys::FileLock> hold;
+    if (!TakeHoldOfNewFile(NewFile, hold))
+        return false;
     const QString oldFile = Album_FileName;
     const QString oldPhotos = GetAlbumPhotosPath(oldFile);
 
@@ -53,6 +56,7 @@ bool AlbumDocument::SaveAlbumAs(const QString& NewFile, bool CopyPhotos)
         }
         return false;
     }
+    MoveHoldTo(std::move(hold));
     // The files moved into the old photos folder stay protected there.
     SaveMovedFiles(oldFile);
 

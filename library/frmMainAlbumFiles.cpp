@@ -19,6 +19,10 @@ void frmMain::DeleteAlbum(int32_t AlbumIndex)
     // 1. - 4.
     Regal_LastMarkedAlbum = AlbumIndex;
     const QString album = Regal_AlbumPaths[AlbumIndex - 1];
+    // An album open in another editor stays; the hold keeps it from being opened meanwhile.
+    std::shared_ptr<sys::FileLock> hold;
+    if (!Album.TakeAlbumHold(album, hold))
+        return;
     const QString photos = Album.GetAlbumPhotosPath(album);
     const bool photosExisted = !photos.isEmpty() && modKorvi::DirExists(photos);
     bool ok = false, forGood = false, keepPhotos = false;
@@ -60,6 +64,9 @@ void frmMain::RenameAlbum(int32_t AlbumIndex)
         return;
     // 1. - 3.
     Regal_LastMarkedAlbum = AlbumIndex;
+    std::shared_ptr<sys::FileLock> hold;
+    if (!Album.TakeAlbumHold(Regal_AlbumPaths[AlbumIndex - 1], hold))
+        return;
     bool ok = false;
     QString name;
     {

@@ -57,6 +57,13 @@ bool frmMain::SaveThumbnailStrip(const QString& File, QString* Error)
 
 bool frmMain::OpenAlbum(const QString& FileName, bool IsNew)
 {
+    // An album open for editing in another editor is not opened here too.
+    std::shared_ptr<sys::FileLock> hold;
+    if (!IsNew && !Album.TakeAlbumHold(FileName, hold)) {
+        if (AnimateAlbums)
+            tmrRegalAni.SetEnabled(true);
+        return false;
+    }
     // The previous album goes, whatever follows.
     Album.ResetAlbum();
     ChangedDuringShow = false;
@@ -96,6 +103,9 @@ bool frmMain::OpenAlbum(const QString& FileName, bool IsNew)
         Album.Album_Header_Comment.clear();
         albumFile = dialog.DlgBack_NewPath;
         Album.Album_IsNew = true;
+        Album.NoteFileOnDisk(albumFile);
+        if (!Album.TakeAlbumHold(albumFile, hold))
+            return false;
     } else {
         if (!Album.ReadAlbumFile(FileName)) {
             if (AnimateAlbums)
@@ -104,6 +114,7 @@ bool frmMain::OpenAlbum(const QString& FileName, bool IsNew)
         }
         albumFile = FileName;
     }
+    Album.KeepAlbumHold(std::move(hold));
 
     Album.SelectedCount = 0;
     Album.Album_FileName = albumFile;

@@ -205,6 +205,7 @@ bool frmMain::CloseAlbum(bool AtQuit, bool AfterExport)
 
     // From here on the album is closed, whatever fails.
     forms::WaitCursor wait;
+    Album.ReleaseAlbumHold();
     try {
         ChangedDuringShow = false;
         SelAfterShow = 0;

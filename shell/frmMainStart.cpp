@@ -326,7 +326,9 @@ void frmMain::OpenCommandLineAlbum(const QString& commandLineAlbum)
         Show();
         forms::DoEvents();
         SetEnabled(true);
-        OpenAlbum(commandLineAlbum, false);
+        // An album that does not open leaves the library shown.
+        if (!OpenAlbum(commandLineAlbum, false))
+            picPage[0].SetVisible(true);
     }
 }
 

@@ -1,0 +1,262 @@
+// One album, two editors: an album open for editing in one editor is not
+// opened in a second one, the hold follows the album to a new name and ends
+// when it closes; and a save never replaces, unasked, an album file that
+// was changed on disk since it was read or written.
+#include "AlbumFilesFixture.h"
+#include "QStringPrint.h"
+#include "core/AlbumDocument.h"
+#include "editing/frmDeleteAlbum.h"
+#include "editing/frmRenameAlbum.h"
+#include "platform/sys/FileLock.h"
+
+using albumtest::AlbumFilesFixture;
+
+namespace {
+
+class AlbumTwoEditors : public AlbumFilesFixture {
+protected:
+    // A saved album with one photo, opened in the editor.
+    QString OpenReise(const QString& name = QStringLiteral("Reise"))
+    {
+        Write(shelf_ + u'/' + name + QStringLiteral("_Photos/a.jpg"), "a");
+        AddItem(QStringLiteral("<AlbumPhotosPath>/a.jpg"));
+        const QString file = SaveAsOpen(name);
+        forms::ScriptedDialogs dialogs;
+        forms::ScopedDialogHandler scope(dialogs);
+        EXPECT_TRUE(Form().OpenAlbum(file, false));
+        EXPECT_TRUE(dialogs.Calls().empty()) << Texts(dialogs).join(u'|').toStdString();
+        return file;
+    }
+    // Another editor saved the album meanwhile: a caption of its own.
+    QByteArray SavedElsewhere(const QString& file)
+    {
+        QByteArray other = Read(file);
+        other.replace("Caption=Reise", "Caption=Reise im Herbst, anderswo gespeichert");
+        Write(file, other);
+        return other;
+    }
+    QString LockOf(const QString& name) const { return shelf_ + QStringLiteral("/.") + name + ".klk"; }
+
+    static const QString& Question()
+    {
+        static const QString text = QStringLiteral(
+            "wurde seit dem Öffnen außerhalb dieses Fensters geändert, zum Beispiel in einem anderen "
+            "Fenster von Tesmo Korvi.\r\n\r\nMöchten Sie diese Änderungen durch das Speichern "
+            "überschreiben?");
+        return text;
+    }
+};
+
+} // namespace
+
+TEST_F(AlbumTwoEditors, ASaveOverAFileChangedElsewhereAsksFirst)
+{
+    struct Case {
+        const char* name;
+        bool changedElsewhere;
+        int32_t answer; // to the question, when it comes
+        bool written;
+    };
+    const Case cases[] = {
+        {"unchanged on disk: saved without a question", false, 0, true},
+        {"changed elsewhere, Nein: the other file stays", true, forms::vbNo, false},
+        {"changed elsewhere, Ja: overwritten", true, forms::vbYes, true},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Photos().assign(1, std::make_shared<CPhoto>());
+        const QString file = OpenReise(QStringLiteral("Reise%1").arg(++n));
+        const QByteArray other = c.changedElsewhere ? SavedElsewhere(file) : Read(file);
+        Photos()[1]->Caption = QStringLiteral("Am Strand");
+        Form().Album.Album_Changed = true;
+
+        forms::ScriptedDialogs dialogs;
+        if (c.answer)
+            dialogs.Answer(c.answer);
+        forms::ScopedDialogHandler scope(dialogs);
+        Form().AlbEditBar_ItmClick(0, QStringLiteral("save")); // "Speichern"
+        if (c.changedElsewhere) {
+            ASSERT_EQ(dialogs.Calls().size(), 1u);
+            EXPECT_EQ(dialogs.Calls()[0].text,
+                      QStringLiteral("Das Album\r\n   ") + file + "\r\n" + Question());
+            EXPECT_EQ(dialogs.Calls()[0].title, QStringLiteral("Tesmo Korvi 3"));
+            EXPECT_EQ(dialogs.Calls()[0].icon, forms::vbExclamation);
+            EXPECT_EQ(dialogs.Calls()[0].buttons, forms::vbYesNo);
+        } else {
+            EXPECT_TRUE(dialogs.Calls().empty()) << Texts(dialogs).join(u'|').toStdString();
+        }
+        if (c.written) {
+            EXPECT_TRUE(Read(file).contains("  Caption=Am Strand\r\n"));
+            EXPECT_FALSE(Form().Album.Album_Changed);
+        } else {
+            EXPECT_EQ(Read(file), other); // byte for byte as the other editor wrote it
+            EXPECT_TRUE(Form().Album.Album_Changed);
+        }
+
+        // Saved again, its own file asks nothing.
+        if (c.written) {
+            forms::ScriptedDialogs again;
+            forms::ScopedDialogHandler scope2(again);
+            Photos()[1]->Caption = QStringLiteral("Am Meer");
+            Form().Album.Album_Changed = true;
+            Form().AlbEditBar_ItmClick(0, QStringLiteral("save"));
+            EXPECT_TRUE(again.Calls().empty()) << Texts(again).join(u'|').toStdString();
+            EXPECT_TRUE(Read(file).contains("  Caption=Am Meer\r\n"));
+        }
+        Form().Album.Album_Changed = false;
+        Form().SelPage = 0;
+        Form().Album.ReleaseAlbumHold();
+    }
+}
+
+TEST_F(AlbumTwoEditors, TheCloseQuestionsSaveAsksToo)
+{
+    const QString file = OpenReise();
+    const QByteArray other = SavedElsewhere(file);
+    Photos()[1]->Caption = QStringLiteral("Am Strand");
+    Form().Album.Album_Changed = true;
+
+    // "Ja" to saving the changes, "Nein" to overwriting the other's: the
+    // album stays open with its changes, the file as the other wrote it.
+    forms::ScriptedDialogs dialogs;
+    dialogs.Answer(forms::vbYes).Answer(forms::vbNo);
+    forms::ScopedDialogHandler scope(dialogs);
+    EXPECT_TRUE(Form().CloseAlbum(false, false));
+    ASSERT_EQ(dialogs.Calls().size(), 2u);
+    EXPECT_TRUE(dialogs.Calls()[1].text.endsWith(Question()));
+    EXPECT_EQ(Read(file), other);
+    EXPECT_EQ(Form().SelPage, 1);
+    EXPECT_TRUE(Form().Album.Album_Changed);
+}
+
+TEST_F(AlbumTwoEditors, AnAlbumOpenHereIsNotOpenedElsewhereUntilItCloses)
+{
+    const QString file = OpenReise();
+    const QString lock = LockOf(QStringLiteral("Reise"));
+    // Another editor (another open of the lock file) cannot take it.
+    sys::FileLock::Result result = sys::FileLock::Result::Held;
+    EXPECT_FALSE(sys::FileLock::Take(lock, &result));
+    EXPECT_EQ(result, sys::FileLock::Result::HeldElsewhere);
+
+    forms::ScriptedDialogs dialogs;
+    forms::ScopedDialogHandler scope(dialogs);
+    EXPECT_FALSE(Form().CloseAlbum(false, false));
+    EXPECT_TRUE(dialogs.Calls().empty()) << Texts(dialogs).join(u'|').toStdString();
+    EXPECT_FALSE(QFileInfo::exists(lock)); // nothing left beside the album
+    EXPECT_TRUE(sys::FileLock::Take(lock, &result));
+    EXPECT_EQ(result, sys::FileLock::Result::Held);
+}
+
+TEST_F(AlbumTwoEditors, AnAlbumOpenElsewhereIsNotOpenedHere)
+{
+    Write(shelf_ + QStringLiteral("/Reise.kvb"), "<Header>\r\n Caption=Reise\r\n</Header>\r\n");
+    const QString file = shelf_ + QStringLiteral("/Reise.kvb");
+    auto elsewhere = sys::FileLock::Take(LockOf(QStringLiteral("Reise")));
+    ASSERT_TRUE(elsewhere);
+
+    forms::ScriptedDialogs dialogs;
+    dialogs.Answer(forms::vbOK);
+    forms::ScopedDialogHandler scope(dialogs);
+    EXPECT_FALSE(Form().OpenAlbum(file, false));
+    ASSERT_EQ(dialogs.Calls().size(), 1u);
+    EXPECT_EQ(dialogs.Calls()[0].text,
+              QStringLiteral("Das Album\r\n   ") + file +
+                  QStringLiteral("\r\nist bereits in einem anderen Fenster von Tesmo Korvi geöffnet.\r\n"
+                                 "Ein Album kann nur in einem Fenster bearbeitet werden. Schließen Sie es "
+                                 "dort zuerst."));
+    EXPECT_EQ(dialogs.Calls()[0].icon, forms::vbExclamation);
+    EXPECT_EQ(dialogs.Calls()[0].title, QStringLiteral("Tesmo Korvi 3"));
+    EXPECT_NE(Form().Album.Album_FileName, file);
+    EXPECT_NE(Form().Caption(), QStringLiteral("Reise - Tesmo Korvi"));
+
+    // Let go there, it opens here.
+    elsewhere.reset();
+    EXPECT_TRUE(Form().OpenAlbum(file, false));
+    EXPECT_EQ(Form().Album.Album_FileName, file);
+}
+
+TEST_F(AlbumTwoEditors, TheHoldFollowsTheAlbumToItsNewName)
+{
+    OpenReise();
+    frmSaveAs::ScriptedUser = [&](frmSaveAs& dialog) {
+        dialog.chkCopyPhotos.SetValue(forms::vbUnchecked);
+        dialog.txtNewName.SetText(QStringLiteral("Reise 2"));
+        dialog.Command1_Click();
+    };
+    ASSERT_TRUE(Form().SaveAlbumAs());
+    EXPECT_FALSE(QFileInfo::exists(LockOf(QStringLiteral("Reise"))));
+    EXPECT_TRUE(sys::FileLock::Take(LockOf(QStringLiteral("Reise"))));
+    EXPECT_FALSE(sys::FileLock::Take(LockOf(QStringLiteral("Reise 2"))));
+
+    // A new name that another editor has open is refused; the album stays.
+    Write(shelf_ + QStringLiteral("/Fremd.kvb"), "<Header>\r\n</Header>\r\n");
+    auto elsewhere = sys::FileLock::Take(LockOf(QStringLiteral("Fremd")));
+    ASSERT_TRUE(elsewhere);
+    const QByteArray theirs = Read(shelf_ + QStringLiteral("/Fremd.kvb"));
+    forms::ScriptedDialogs dialogs;
+    dialogs.Answer(forms::vbOK);
+    forms::ScopedDialogHandler scope(dialogs);
+    EXPECT_FALSE(Form().Album.SaveAlbumAs(shelf_ + QStringLiteral("/Fremd.kvb"), false));
+    ASSERT_EQ(dialogs.Calls().size(), 1u);
+    EXPECT_TRUE(dialogs.Calls()[0].text.contains(QStringLiteral("ist bereits in einem anderen Fenster")));
+    EXPECT_EQ(Read(shelf_ + QStringLiteral("/Fremd.kvb")), theirs);
+    EXPECT_EQ(Form().Album.Album_FileName, shelf_ + QStringLiteral("/Reise 2.kvb"));
+    EXPECT_FALSE(sys::FileLock::Take(LockOf(QStringLiteral("Reise 2"))));
+}
+
+TEST_F(AlbumTwoEditors, TheLibraryNeitherDeletesNorRenamesAnAlbumOpenElsewhere)
+{
+    for (const bool deleting : {true, false}) {
+        SCOPED_TRACE(deleting ? "delete" : "rename");
+        const QString file = shelf_ + QStringLiteral("/Reise.kvb");
+        Write(file, "<Header>\r\n Caption=Reise\r\n</Header>\r\n");
+        Write(shelf_ + QStringLiteral("/Reise_Photos/a.jpg"), "a");
+        QString folder = shelf_;
+        Form().GoToFolder(folder, false, 1, false, false);
+        const int32_t book = int32_t(Form().Regal_AlbumNames.indexOf(QStringLiteral("Reise"))) + 1;
+        ASSERT_GE(book, 1);
+        bool asked = false;
+        frmDeleteAlbum::ScriptedUser = [&](frmDeleteAlbum& dialog) {
+            asked = true;
+            dialog.Command1.Click();
+        };
+        frmRenameAlbum::ScriptedUser = [&](frmRenameAlbum& dialog) {
+            asked = true;
+            dialog.txtNewName.SetText(QStringLiteral("Herbst"));
+            dialog.Command1.Click();
+        };
+        const auto run = [&] { deleting ? Form().DeleteAlbum(book) : Form().RenameAlbum(book); };
+
+        auto elsewhere = sys::FileLock::Take(LockOf(QStringLiteral("Reise")));
+        ASSERT_TRUE(elsewhere);
+        {
+            forms::ScriptedDialogs dialogs;
+            dialogs.Answer(forms::vbOK);
+            forms::ScopedDialogHandler scope(dialogs);
+            run();
+            ASSERT_EQ(dialogs.Calls().size(), 1u);
+            EXPECT_TRUE(
+                dialogs.Calls()[0].text.contains(QStringLiteral("ist bereits in einem anderen Fenster")));
+        }
+        EXPECT_FALSE(asked);
+        EXPECT_TRUE(QFileInfo::exists(file));
+        EXPECT_TRUE(QFileInfo::exists(shelf_ + QStringLiteral("/Reise_Photos/a.jpg")));
+
+        // Closed there, the album goes or takes its new name, and no lock stays.
+        elsewhere.reset();
+        {
+            forms::ScriptedDialogs dialogs;
+            forms::ScopedDialogHandler scope(dialogs);
+            run();
+        }
+        EXPECT_TRUE(asked);
+        EXPECT_FALSE(QFileInfo::exists(file));
+        EXPECT_EQ(QFileInfo::exists(shelf_ + QStringLiteral("/Herbst.kvb")), !deleting);
+        EXPECT_FALSE(QFileInfo::exists(LockOf(QStringLiteral("Reise"))));
+        QFile::remove(shelf_ + QStringLiteral("/Herbst.kvb"));
+        QDir(shelf_ + QStringLiteral("/Herbst_Photos")).removeRecursively();
+        frmDeleteAlbum::ScriptedUser = nullptr;
+        frmRenameAlbum::ScriptedUser = nullptr;
+    }
+}
