@@ -252,8 +252,7 @@ QString TokenizePhotosPath(const QString& FullPath, const QString& PhotosFolder)
     QString result = FullPath;
     if (PhotosFolder.isEmpty())
         return result;
-    result.replace(PhotosFolder + QLatin1Char('/'), QStringLiteral("<AlbumPhotosPath>/"),
-                   Qt::CaseInsensitive);
+    result.replace(PhotosFolder + QLatin1Char('/'), QStringLiteral("<AlbumPhotosPath>/"));
     return result;
 }
 

@@ -110,7 +110,8 @@ QStringList TakenAlbumFiles(const QString& AlbumFileName);
 QString ExpandPhotosPath(const QString& StoredPath, const QString& PhotosFolder);
 
 // The reverse for storing: every occurrence of the photos folder followed by
-// "/", in any case, becomes "<AlbumPhotosPath>/".
+// "/", letter by letter ("Reisen_Photos" is not "reisen_Photos"), becomes
+// "<AlbumPhotosPath>/".
 // Other paths stay as they are.
 QString TokenizePhotosPath(const QString& FullPath, const QString& PhotosFolder);
 
