@@ -8,6 +8,8 @@
 #include "platform/sys/KnownFolders.h"
 #include "platform/sys/PathInfo.h"
 
+#include <algorithm>
+
 namespace modKorvi {
 
 namespace {
@@ -233,6 +235,35 @@ QStringList TakenAlbumFiles(const QString& AlbumFileName)
         if (FileExists(file))
             taken << file;
     return taken;
+}
+
+namespace {
+
+// The folder whose file system holds the files of AlbumFileName.
+QString AlbumFolder(const QString& AlbumFileName)
+{
+    const QString folder = GetFolderPart(AlbumFileName);
+    return folder.isEmpty() ? QStringLiteral("/") : folder;
+}
+
+} // namespace
+
+bool AlbumNameFits(const QString& AlbumFileName)
+{
+    const int limit = sys::NameLimit(AlbumFolder(AlbumFileName));
+    for (const QString& part : AlbumFilesOf(AlbumFileName))
+        if (sys::NameBytes(GetFilePart(part)) > limit)
+            return false;
+    return true;
+}
+
+int AlbumNameLimit(const QString& Folder)
+{
+    // The album's longest name is its own with the longest of its endings.
+    int ending = 0;
+    for (const QString& part : AlbumFilesOf(QStringLiteral("/a.kvb")))
+        ending = std::max(ending, int(GetFilePart(part).size()) - 1);
+    return sys::NameLimit(Folder.isEmpty() ? QStringLiteral("/") : Folder) - ending;
 }
 
 QString ExpandPhotosPath(const QString& StoredPath, const QString& PhotosFolder)

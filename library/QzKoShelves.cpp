@@ -454,9 +454,15 @@ void QzKoShelves::Rename(forms::Node* n)
             return;
         name = dialog.DlgBack_NewName;
     }
-    if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) || name.contains(QLatin1Char('*')) ||
-        name.contains(QLatin1Char('?')))
+    if (name == n->Text())
+        return; // unchanged: the shelf stays as it is
+    // "/" is the one character a folder's name cannot hold; the name dialog
+    // replaces the others that are unsafe on other systems.
+    if (name.contains(QLatin1Char('/'))) {
+        forms::MsgBox(QStringLiteral("Der Name eines Regals darf das Zeichen \"/\" nicht enthalten."),
+                      forms::vbExclamation, Title, OwnerWindow());
         return;
+    }
     if (name.trimmed().toLower().endsWith(QLatin1String("_photos"))) {
         forms::MsgBox(QStringLiteral("Namen von Regalen dürfen nicht mit '_Photos' enden."), forms::vbExclamation,
                       Title, OwnerWindow());

@@ -10,6 +10,7 @@
 #include "platform/forms/Form.h"
 #include "platform/sys/Trash.h"
 #include "shell/frmEmpty.h"
+#include "support/ButtonClick.h"
 #include "support/EscapeDialogs.h"
 #include "support/FileDrag.h"
 #include "support/Snapshot.h"
@@ -291,30 +292,37 @@ TEST_F(ShelfTree, NameDialogsRefuseWhatCannotBeAShelf)
 {
     struct Case {
         bool rename;
-        const char* typed;
+        QString typed;
         bool accepted;
-        const char* result;  // the name handed back
+        QString result;      // the name handed back
         const char* message; // part of the refusal
     };
+    // A folder's name holds at most 255 bytes, an umlaut taking two.
+    const QString longest(255, u'x'), umlauts = QString(127, u'Ä') + QStringLiteral("y");
     const QList<Case> cases{
         {false, "  Urlaub  ", true, "Urlaub", ""},
         {false, ":?", false, "", "nicht leer"},
         {false, ".privat", false, "", "Punkt"},
         {false, "Bilder_PHOTOS", false, "", "_Photos"},
         {false, "a\"b", true, "a'b", ""},
+        {false, longest, true, longest, ""},
+        {false, longest + QStringLiteral("x"), false, "", "zu lang"},
+        {false, umlauts + QStringLiteral("y"), false, "", "zu lang"},
         {true, ":", false, "", "nicht leer"},
         {true, ".x", false, "", "Punkt"},
         {true, "Bilder_PHOTOS", true, "Bilder_PHOTOS", ""}, // the tree refuses it later
         {true, "a*b", true, "a_b", ""},
+        {true, umlauts, true, umlauts, ""},
+        {true, longest + QStringLiteral("x"), false, "", "zu lang"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << (c.rename ? "rename " : "new ") << c.typed);
+        SCOPED_TRACE(testing::Message() << (c.rename ? "rename " : "new ") << c.typed.toStdString());
         dialogs_.prompts.clear();
         bool ok = false;
         QString name;
         if (c.rename) {
             frmRenameRegal::ScriptedUser = [&](frmRenameRegal& d) {
-                d.txtNewName.SetText(QString::fromUtf8(c.typed));
+                d.txtNewName.SetText(c.typed);
                 d.Command1.Click();
                 if (d.Loaded())
                     d.Command2.Click(); // cancelled after the refusal
@@ -326,7 +334,7 @@ TEST_F(ShelfTree, NameDialogsRefuseWhatCannotBeAShelf)
             name = d.DlgBack_NewName;
         } else {
             frmNewShelves::ScriptedUser = [&](frmNewShelves& d) {
-                d.Text1.SetText(QString::fromUtf8(c.typed));
+                d.Text1.SetText(c.typed);
                 d.Command1.Click();
                 if (d.Loaded())
                     d.Command2.Click();
@@ -338,7 +346,7 @@ TEST_F(ShelfTree, NameDialogsRefuseWhatCannotBeAShelf)
         }
         EXPECT_EQ(ok, c.accepted);
         if (c.accepted) {
-            EXPECT_EQ(name, QString::fromUtf8(c.result));
+            EXPECT_EQ(name, c.result);
             EXPECT_TRUE(dialogs_.prompts.isEmpty());
         } else {
             ASSERT_EQ(dialogs_.prompts.size(), 1);
@@ -388,6 +396,28 @@ TEST_F(ShelfTree, RenamingKeepsEveryKeyThePathOfItsFolder)
     EXPECT_EQ(t.Item(P("B2"))->Text(), QStringLiteral("B2"));
     EXPECT_EQ(Keys(t).filter(QStringLiteral("B")),
               (QStringList{"  ~/B2", "    ~/B2/C", "      new|~/B2/C", "    new|~/B2"}));
+}
+
+// A shelf whose name holds a backslash, as Linux allows, keeps its name when
+// the rename dialog is confirmed as it stands.
+TEST_F(ShelfTree, ConfirmingTheRenameDialogUnchangedKeepsTheShelf)
+{
+    const QString name = QStringLiteral("Schräg\\strich");
+    QDir().mkpath(lib_ + u'/' + name + QStringLiteral("/Innen"));
+    frmRenameRegal::ScriptedUser = [&](frmRenameRegal& d) {
+        EXPECT_EQ(d.txtNewName.Text(), name);
+        d.Show();
+        testsupport::ClickButton(d.Command1);
+    };
+    QzKoShelves& t = Tree(true);
+    int renamed = 0;
+    t.NameChanged = [&] { ++renamed; };
+    t.SetRenMode(true);
+    Click(t, lib_ + u'/' + name);
+    EXPECT_TRUE(QDir(lib_ + u'/' + name + QStringLiteral("/Innen")).exists());
+    EXPECT_EQ(QDir(lib_).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{name});
+    EXPECT_EQ(renamed, 0);
+    EXPECT_TRUE(dialogs_.prompts.isEmpty()) << dialogs_.prompts.join(u'|').toStdString();
 }
 
 TEST_F(ShelfTree, DeletingAShelfGoesToTheTrashAfterAYes)
