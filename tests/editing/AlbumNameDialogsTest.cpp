@@ -188,10 +188,10 @@ TEST_F(AlbumNames, ANewAlbumsNameMustLeaveRoomForItsFiles)
         frmNewAlbum::ScriptedUser = [&](frmNewAlbum& d) { TypeAndConfirm(d, c.name); };
         EXPECT_EQ(M().OpenAlbum(QString(), true), c.fits);
         if (!c.fits) {
-            ASSERT_EQ(Prompts(dialogs).size(), 1);
-            EXPECT_TRUE(Prompts(dialogs)[0].startsWith(QStringLiteral("Der Name ist zu lang.")))
-                << Prompts(dialogs)[0].toStdString();
-            EXPECT_TRUE(Prompts(dialogs)[0].contains(QStringLiteral("höchstens 248 Zeichen")));
+            const QString prompt = Prompts(dialogs).join(u'\n');
+            EXPECT_EQ(Prompts(dialogs).size(), 1);
+            EXPECT_TRUE(prompt.startsWith(QStringLiteral("Der Name ist zu lang."))) << prompt.toStdString();
+            EXPECT_TRUE(prompt.contains(QStringLiteral("höchstens 248 Zeichen")));
             EXPECT_TRUE(Listed().isEmpty());
             continue;
         }
@@ -202,14 +202,14 @@ TEST_F(AlbumNames, ANewAlbumsNameMustLeaveRoomForItsFiles)
             testsupport::ClickButton(d.Command1);
         };
         QStringList files{photo};
-        ASSERT_TRUE(M().AddPhotosFromFiles(files, false, 0));
+        EXPECT_TRUE(M().AddPhotosFromFiles(files, false, 0));
         M().AlbEditBar_ItmClick(0, QStringLiteral("save"));
         EXPECT_TRUE(Prompts(dialogs).isEmpty()) << Prompts(dialogs).join(u'\n').toStdString();
         const QString album = shelf_ + u'/' + c.name;
         EXPECT_FALSE(QFile::exists(photo));
         EXPECT_TRUE(QFile::exists(album + QStringLiteral("_Photos/bild.jpg")));
         QFile saved(album + QStringLiteral(".kvb"));
-        ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(saved.open(QIODevice::ReadOnly));
         EXPECT_TRUE(saved.readAll().contains("<AlbumPhotosPath>\\bild.jpg"));
         EXPECT_FALSE(M().Album.Album_Changed);
         // Nothing half-written is left beside it.
@@ -245,9 +245,9 @@ TEST_F(AlbumNames, RenamingRefusesANameTooLongAndKeepsAnUnchangedOne)
         if (c.fits) {
             EXPECT_TRUE(Prompts(dialogs).isEmpty()) << Prompts(dialogs).join(u'\n').toStdString();
         } else {
-            ASSERT_EQ(Prompts(dialogs).size(), 1);
-            EXPECT_TRUE(Prompts(dialogs)[0].startsWith(QStringLiteral("Der Name ist zu lang.")))
-                << Prompts(dialogs)[0].toStdString();
+            const QString prompt = Prompts(dialogs).join(u'\n');
+            EXPECT_EQ(Prompts(dialogs).size(), 1);
+            EXPECT_TRUE(prompt.startsWith(QStringLiteral("Der Name ist zu lang."))) << prompt.toStdString();
         }
     }
 
