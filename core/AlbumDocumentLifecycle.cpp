@@ -219,8 +219,7 @@ QStringList AlbumDocument::ListOrphanFiles(const QString& PhotosFolder, const QS
         if (entry.name.startsWith(u'.') || IsThumbsDb(entry.name))
             continue;
         ++Total;
-        if (used.contains(modKorvi::ComparablePath(entry.path)) ||
-            moved.contains(entry.name.toLower()))
+        if (used.contains(modKorvi::ComparablePath(entry.path)) || moved.contains(entry.name.toLower()))
             continue;
         result.append(entry.path);
     }

@@ -98,11 +98,12 @@ bool frmNewAlbum::AlbumNameTooLong(const QString& AlbumFile, forms::HWND Owner)
 {
     if (modKorvi::AlbumNameFits(AlbumFile))
         return false;
-    forms::MsgBox(QStringLiteral("Der Name ist zu lang. Der Name eines Albums darf hier höchstens %1 Zeichen "
-                                 "lang sein, wobei Umlaute und andere besondere Zeichen doppelt oder mehrfach "
-                                 "zählen. Bitte geben Sie einen kürzeren Namen ein.")
-                      .arg(modKorvi::AlbumNameLimit(modKorvi::GetFolderPart(AlbumFile))),
-                  forms::vbExclamation, QStringLiteral("Tesmo Korvi"), Owner);
+    forms::MsgBox(
+        QStringLiteral("Der Name ist zu lang. Der Name eines Albums darf hier höchstens %1 Zeichen "
+                       "lang sein, wobei Umlaute und andere besondere Zeichen doppelt oder mehrfach "
+                       "zählen. Bitte geben Sie einen kürzeren Namen ein.")
+            .arg(modKorvi::AlbumNameLimit(modKorvi::GetFolderPart(AlbumFile))),
+        forms::vbExclamation, QStringLiteral("Tesmo Korvi"), Owner);
     return true;
 }
 

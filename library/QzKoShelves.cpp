@@ -97,7 +97,8 @@ bool IsAlbumFileName(const QString& name)
 
 bool AskReplaceAlbum(const QString& fileName, forms::HWND owner)
 {
-    return forms::MsgBox(QStringLiteral("Im Regal existiert bereits ein Album mit dem Namen \"") + fileName.chopped(4) +
+    return forms::MsgBox(QStringLiteral("Im Regal existiert bereits ein Album mit dem Namen \"") +
+                             fileName.chopped(4) +
                              QStringLiteral("\". Möchten Sie es durch das gezogene Album ersetzen?"),
                          forms::vbYesNo | forms::vbExclamation, Title, owner) == forms::vbYes;
 }

@@ -548,7 +548,7 @@ TEST_F(ShelfTree, ADragEnteringBelowTheShelvesReachesAShelf)
 TEST_F(ShelfTree, ABookDroppedOntoTheShelfOfItsNameInOtherLettersIsAskedFor)
 {
     const QString question = QStringLiteral("Im Regal existiert bereits ein Album mit dem Namen \"Rom\". "
-                                             "Möchten Sie es durch das gezogene Album ersetzen?");
+                                            "Möchten Sie es durch das gezogene Album ersetzen?");
     for (const int32_t answer : {forms::vbNo, forms::vbYes}) {
         SCOPED_TRACE(answer == forms::vbYes ? "Ja" : "Nein");
         QDir(lib_).removeRecursively();
@@ -580,9 +580,9 @@ TEST_F(ShelfTree, AShelfDroppedOntoAShelfMovesWholeOrAsks)
 {
     struct Case {
         const char* name;
-        bool sameNamed;  // the target holds a shelf "Reisen" with an album "Rom"
-        int32_t answer;  // to the question about "Rom"
-        bool moved;      // the dropped shelf went
+        bool sameNamed; // the target holds a shelf "Reisen" with an album "Rom"
+        int32_t answer; // to the question about "Rom"
+        bool moved;     // the dropped shelf went
     };
     const Case cases[] = {
         {"case variant only", false, 0, true},
@@ -609,9 +609,9 @@ TEST_F(ShelfTree, AShelfDroppedOntoAShelfMovesWholeOrAsks)
         MoveOnto(t, P("Ziel"), {P("Quelle/Reisen")});
         EXPECT_EQ(Contents(P("Ziel/reisen")), variant) << "the other shelf is not touched";
         if (c.sameNamed) {
-            EXPECT_EQ(dialogs_.prompts,
-                      QStringList{QStringLiteral("Im Regal existiert bereits ein Album mit dem Namen \"Rom\". "
-                                                 "Möchten Sie es durch das gezogene Album ersetzen?")});
+            EXPECT_EQ(dialogs_.prompts, QStringList{QStringLiteral(
+                                            "Im Regal existiert bereits ein Album mit dem Namen \"Rom\". "
+                                            "Möchten Sie es durch das gezogene Album ersetzen?")});
         } else {
             EXPECT_TRUE(dialogs_.prompts.isEmpty()) << dialogs_.prompts.join(u'|').toStdString();
         }

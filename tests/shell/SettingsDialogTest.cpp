@@ -413,7 +413,8 @@ TEST_F(SettingsDialog, AFolderDifferingInCaseOnlyBecomesTheLibrary)
         modRegTools::GetString(kMain, QStringLiteral("LibraryPath"), QString(), registry::HKEY_CURRENT_USER),
         variant);
     ASSERT_NE(Main().treBretter.Roots().value(0), nullptr);
-    EXPECT_EQ(Main().treBretter.Roots().value(0)->Key(), variant) << "the shelves are those of the new library";
+    EXPECT_EQ(Main().treBretter.Roots().value(0)->Key(), variant)
+        << "the shelves are those of the new library";
 }
 
 TEST_F(SettingsDialog, TheSharedLibraryIsOfferedOnlyWhereItCanBeMade)
