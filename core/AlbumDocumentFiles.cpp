@@ -7,6 +7,7 @@
 #include "core/modKorviPaths.h"
 #include "core/modKorviUndo.h"
 #include "platform/sys/Convert.h"
+#include "platform/sys/PathInfo.h"
 #include "platform/sys/TextFile.h"
 
 #include <QLocale>
@@ -111,7 +112,7 @@ bool AlbumDocument::SaveAlbum(const QString& FileName, bool ForViewer)
     }
     const QString target = FileName.isEmpty() ? Album_FileName : FileName;
     // Saved under its own name, the album keeps its list of moved files beside it.
-    const bool ownFile = modKorvi::ComparablePath(target) == modKorvi::ComparablePath(Album_FileName);
+    const bool ownFile = sys::SamePath(target, Album_FileName);
     if (ownFile && !MayReplaceFileOnDisk(target))
         return false;
 

@@ -205,7 +205,7 @@ QStringList AlbumDocument::ListOrphanFiles(const QString& PhotosFolder, const QS
     QSet<QString> used;
     for (const QString& path : UsedPaths) {
         if (!path.isEmpty())
-            used.insert(modKorvi::ComparablePath(path).toLower());
+            used.insert(modKorvi::ComparablePath(path));
     }
     // Files moved in from the user's own folders are never offered: they may
     // be the only copy.
@@ -223,8 +223,7 @@ QStringList AlbumDocument::ListOrphanFiles(const QString& PhotosFolder, const QS
         if (entry.name.startsWith(u'.') || IsThumbsDb(entry.name))
             continue;
         ++Total;
-        if (used.contains(modKorvi::ComparablePath(entry.path).toLower()) ||
-            moved.contains(entry.name.toLower()))
+        if (used.contains(modKorvi::ComparablePath(entry.path)) || moved.contains(entry.name.toLower()))
             continue;
         result.append(entry.path);
     }

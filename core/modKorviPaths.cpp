@@ -8,6 +8,8 @@
 #include "platform/sys/KnownFolders.h"
 #include "platform/sys/PathInfo.h"
 
+#include <algorithm>
+
 namespace modKorvi {
 
 namespace {
@@ -235,6 +237,35 @@ QStringList TakenAlbumFiles(const QString& AlbumFileName)
     return taken;
 }
 
+namespace {
+
+// The folder whose file system holds the files of AlbumFileName.
+QString AlbumFolder(const QString& AlbumFileName)
+{
+    const QString folder = GetFolderPart(AlbumFileName);
+    return folder.isEmpty() ? QStringLiteral("/") : folder;
+}
+
+} // namespace
+
+bool AlbumNameFits(const QString& AlbumFileName)
+{
+    const int limit = sys::NameLimit(AlbumFolder(AlbumFileName));
+    for (const QString& part : AlbumFilesOf(AlbumFileName))
+        if (sys::NameBytes(GetFilePart(part)) > limit)
+            return false;
+    return true;
+}
+
+int AlbumNameLimit(const QString& Folder)
+{
+    // The album's longest name is its own with the longest of its endings.
+    int ending = 0;
+    for (const QString& part : AlbumFilesOf(QStringLiteral("/a.kvb")))
+        ending = std::max(ending, int(GetFilePart(part).size()) - 1);
+    return sys::NameLimit(Folder.isEmpty() ? QStringLiteral("/") : Folder) - ending;
+}
+
 QString ExpandPhotosPath(const QString& StoredPath, const QString& PhotosFolder)
 {
     static const QString token = QStringLiteral("<AlbumPhotosPath>");
@@ -252,8 +283,7 @@ QString TokenizePhotosPath(const QString& FullPath, const QString& PhotosFolder)
     QString result = FullPath;
     if (PhotosFolder.isEmpty())
         return result;
-    result.replace(PhotosFolder + QLatin1Char('/'), QStringLiteral("<AlbumPhotosPath>/"),
-                   Qt::CaseInsensitive);
+    result.replace(PhotosFolder + QLatin1Char('/'), QStringLiteral("<AlbumPhotosPath>/"));
     return result;
 }
 

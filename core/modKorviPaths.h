@@ -104,13 +104,22 @@ QStringList AlbumFilesOf(const QString& AlbumFileName);
 // else); empty exactly when the name is free for a new album.
 QStringList TakenAlbumFiles(const QString& AlbumFileName);
 
+// True when the file system can hold every name of AlbumFilesOf: the album's
+// name with its longest ending ("_Photos") stays within the name limit of
+// its folder (255 bytes, an umlaut counting two).
+bool AlbumNameFits(const QString& AlbumFileName);
+
+// The most bytes the name of an album in Folder may have.
+int AlbumNameLimit(const QString& Folder);
+
 // A stored path with every "<AlbumPhotosPath>" token (in any case) replaced
 // by the photos folder. The show, the page view and the editor all expand
 // stored paths with it, so a path names the same file everywhere.
 QString ExpandPhotosPath(const QString& StoredPath, const QString& PhotosFolder);
 
 // The reverse for storing: every occurrence of the photos folder followed by
-// "/", in any case, becomes "<AlbumPhotosPath>/".
+// "/", letter by letter ("Reisen_Photos" is not "reisen_Photos"), becomes
+// "<AlbumPhotosPath>/".
 // Other paths stay as they are.
 QString TokenizePhotosPath(const QString& FullPath, const QString& PhotosFolder);
 

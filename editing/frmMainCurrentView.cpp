@@ -13,13 +13,9 @@
 #include "platform/forms/Application.h"
 #include "platform/forms/Constants.h"
 #include "platform/gdi/Picture.h"
+#include "platform/sys/PathInfo.h"
 
 namespace {
-
-bool SamePath(const QString& a, const QString& b)
-{
-    return a.trimmed().toLower() == b.trimmed().toLower();
-}
 
 std::shared_ptr<gdi::Picture> PictureOf(const forms::Image& image)
 {
@@ -82,7 +78,7 @@ void frmMain::ShowCurrentInView()
             view.LoadingError = true; // no cut mode without a photo
         } else {
             const QString F = Album.CompletePath(P->FileName());
-            bool Same = SamePath(view.PicFile(), F);
+            bool Same = sys::SamePath(view.PicFile(), F);
             if (P->FileName().isEmpty() || view.Arc != P->Arc || !P->Gradation->Equals(view.Gradation))
                 Same = false;
             if (!Same) {
@@ -125,7 +121,7 @@ void frmMain::ShowCurrentInView()
             VidView->Clear();
         } else {
             const QString F = Album.CompletePath(P->FileName());
-            if (!SamePath(VidView->VidFile(), F)) {
+            if (!sys::SamePath(VidView->VidFile(), F)) {
                 VidView->LoadFile(F);
                 DrawThumbFromVid(true);
             }

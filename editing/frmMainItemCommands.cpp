@@ -20,6 +20,7 @@
 #include "platform/forms/Screen.h"
 #include "platform/shell/Drives.h"
 #include "platform/sys/Convert.h"
+#include "platform/sys/PathInfo.h"
 #include "shell/modKorviSettings.h"
 
 #include <functional>
@@ -37,8 +38,7 @@ QString WithoutTrailingSeparator(const QString& path)
 // not lie inside "/Fotos".
 QString Rebased(const QString& path, const QString& from, const QString& to)
 {
-    if (path.size() <= from.size() || path.left(from.size()).compare(from, Qt::CaseInsensitive) != 0 ||
-        !modKorvi::IsSeparator(path[from.size()]))
+    if (path.size() <= from.size() || !path.startsWith(from) || !modKorvi::IsSeparator(path[from.size()]))
         return QString();
     return to + path.mid(from.size());
 }
@@ -67,7 +67,7 @@ void frmMain::ChangeDefPath(const QString& NP)
     Album.Album_DefPath = NP;
     const QString to = WithoutTrailingSeparator(NP);
 
-    if (!from.isEmpty() && !to.isEmpty() && from.compare(to, Qt::CaseInsensitive) != 0) {
+    if (!from.isEmpty() && !to.isEmpty() && !sys::SamePath(from, to)) {
         // A file moves along only when that is plausible: it is missing at
         // the old place, or already there at the new one.
         const auto plausible = [this](const QString& oldPath, const QString& newPath) {

@@ -22,6 +22,7 @@
 #include "platform/forms/Dialogs.h"
 #include "platform/shell/Launch.h"
 #include "platform/sys/FileOps.h"
+#include "platform/sys/PathInfo.h"
 #include "platform/sys/SingleFiles.h"
 #include "shell/frmMain.h"
 
@@ -200,11 +201,10 @@ private:
 // True when another item of the album than `item` uses the same file.
 bool FileSharedWithOtherItem(frmMain& main, int32_t item, const QString& file)
 {
-    const QString own = modKorvi::ComparablePath(file);
     for (int32_t i = 1; i <= main.Album.PhotosUpperBound(); ++i) {
         const auto& other = main.Album.Photos[size_t(i)];
         if (i != item && other && HasFile(*other) &&
-            modKorvi::ComparablePath(main.Album.CompletePath(other->FileName())) == own)
+            sys::SamePath(main.Album.CompletePath(other->FileName()), file))
             return true;
     }
     return false;
@@ -326,7 +326,7 @@ void frmMain::PhotoSave()
             if (result == 1) {
                 ++stored;
                 const QString now = Album.CompletePath(photo.FileName());
-                if (modKorvi::ComparablePath(now) != modKorvi::ComparablePath(file))
+                if (!sys::SamePath(now, file))
                     files.Made(now);
             } else if (result == -1) {
                 break;

@@ -67,7 +67,7 @@ void frmNewAlbum::Command1_Click()
                       QStringLiteral("Tesmo Korvi 3"), Widget());
         return;
     }
-    if (AlbumNameTaken(DlgBack_NewPath, Widget()))
+    if (AlbumNameTooLong(DlgBack_NewPath, Widget()) || AlbumNameTaken(DlgBack_NewPath, Widget()))
         return;
     DlgBack_OKClicked = true;
     Unload();
@@ -91,6 +91,19 @@ bool frmNewAlbum::AlbumNameTaken(const QString& AlbumFile, forms::HWND Owner)
                   QStringLiteral("\" eines Albums mit dem angegebenen Namen. Bitte geben Sie einen anderen "
                                  "Namen ein.");
     forms::MsgBox(message, forms::vbExclamation, QStringLiteral("Tesmo Korvi 3"), Owner);
+    return true;
+}
+
+bool frmNewAlbum::AlbumNameTooLong(const QString& AlbumFile, forms::HWND Owner)
+{
+    if (modKorvi::AlbumNameFits(AlbumFile))
+        return false;
+    forms::MsgBox(
+        QStringLiteral("Der Name ist zu lang. Der Name eines Albums darf hier höchstens %1 Zeichen "
+                       "lang sein, wobei Umlaute und andere besondere Zeichen doppelt oder mehrfach "
+                       "zählen. Bitte geben Sie einen kürzeren Namen ein.")
+            .arg(modKorvi::AlbumNameLimit(modKorvi::GetFolderPart(AlbumFile))),
+        forms::vbExclamation, QStringLiteral("Tesmo Korvi"), Owner);
     return true;
 }
 

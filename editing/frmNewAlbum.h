@@ -34,6 +34,9 @@ public:
     // side file kept from a deleted album, which a new album would take over
     // and, discarded or tidied, throw away.
     static bool AlbumNameTaken(const QString& AlbumFile, forms::HWND Owner);
+    // True, after telling the user, when the file system cannot hold the
+    // names of the album's files: the name with "_Photos" is too long.
+    static bool AlbumNameTooLong(const QString& AlbumFile, forms::HWND Owner);
 
     void Form_Load() override;
     void txtNewName_Change();

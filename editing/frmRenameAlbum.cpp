@@ -1,6 +1,8 @@
 #include "editing/frmRenameAlbum.h"
 
 #include "core/modAlsoInViewer.h"
+#include "core/modKorviPaths.h"
+#include "editing/frmNewAlbum.h"
 #include "editing/frmSaveAs.h"
 #include "gfx/modKorviIcons.h"
 #include "platform/forms/Dialogs.h"
@@ -60,6 +62,14 @@ void frmRenameAlbum::txtNewName_KeyPress(int& KeyAscii)
 
 void frmRenameAlbum::Command1_Click()
 {
+    // The name unchanged keeps the album as it is, whatever its name holds
+    // (a name made elsewhere may hold characters the cleaning replaces).
+    if (!lblAlbumName.Caption().isEmpty() && txtNewName.Text() == lblAlbumName.Caption()) {
+        DlgBack_NewName = txtNewName.Text();
+        DlgBack_OKClicked = true;
+        Unload();
+        return;
+    }
     const QString cleaned = modAlsoInViewer::MakeValidFileName(txtNewName.Text());
     if (cleaned != txtNewName.Text())
         txtNewName.SetText(cleaned);
@@ -74,6 +84,10 @@ void frmRenameAlbum::Command1_Click()
                       QStringLiteral("Tesmo Korvi"));
         return;
     }
+    const QString folder = Shelf ? Shelf->Regal_aFolder : QString();
+    if (frmNewAlbum::AlbumNameTooLong(modKorvi::CombinePath(folder, DlgBack_NewName + QStringLiteral(".kvb")),
+                                      Widget()))
+        return;
     DlgBack_OKClicked = true;
     Unload();
 }

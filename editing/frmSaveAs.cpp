@@ -323,7 +323,8 @@ void frmSaveAs::Command1_Click()
                           Widget());
             return;
         }
-        if (frmNewAlbum::AlbumNameTaken(DlgBack_NewPath, Widget()))
+        if (frmNewAlbum::AlbumNameTooLong(DlgBack_NewPath, Widget()) ||
+            frmNewAlbum::AlbumNameTaken(DlgBack_NewPath, Widget()))
             return;
         if (!AskSaveChanges())
             return;

@@ -54,10 +54,15 @@ gdi::AlphaImage ShelfPicture(bool faded)
     return picture ? gdi::AlphaImage::FromBitmap(picture->Handle(), Clear) : gdi::AlphaImage();
 }
 
+// A folder of this name can be a shelf: not hidden, not an album's photos folder.
+bool IsShelfName(const QString& name)
+{
+    return !name.startsWith(QLatin1Char('.')) && !name.toLower().endsWith(QLatin1String("_photos"));
+}
+
 bool IsShelfFolder(const sys::FolderEntry& entry)
 {
-    return !entry.name.startsWith(QLatin1Char('.')) &&
-           !entry.name.toLower().endsWith(QLatin1String("_photos"));
+    return IsShelfName(entry.name);
 }
 
 // The identities of the shelf folders below the library reached without
@@ -85,35 +90,88 @@ std::pair<QString, QString> SplitShelfPath(const QString& path)
     return {path.left(cut), path.mid(cut + 1)};
 }
 
-bool SamePath(const QString& a, const QString& b)
+bool IsAlbumFileName(const QString& name)
 {
-    return a.trimmed().toLower() == b.trimmed().toLower();
+    return name.size() > 4 && name.endsWith(QLatin1String(".kvb"), Qt::CaseInsensitive);
+}
+
+bool AskReplaceAlbum(const QString& fileName, forms::HWND owner)
+{
+    return forms::MsgBox(QStringLiteral("Im Regal existiert bereits ein Album mit dem Namen \"") +
+                             fileName.chopped(4) +
+                             QStringLiteral("\". Möchten Sie es durch das gezogene Album ersetzen?"),
+                         forms::vbYesNo | forms::vbExclamation, Title, owner) == forms::vbYes;
+}
+
+// What the target shelf holds of each album of the dropped shelf `dropped`
+// when it goes into `destination`, a shelf of the same name that exists
+// already and would be merged with it: for every album below the dropped
+// shelf, the files of the album of its name at the same place below the
+// destination, where there are any.
+std::vector<std::pair<QString, QStringList>> AlbumsMetIn(const QString& dropped, const QString& destination)
+{
+    std::vector<std::pair<QString, QStringList>> met;
+    const QString root = sys::NativePath(dropped) + QLatin1Char('/');
+    sys::Walk(dropped, sys::WalkOrder::FoldersFirst, [&](const sys::FolderEntry& entry) {
+        if (entry.isDir)
+            return entry.isSymLink || !IsShelfFolder(entry) ? sys::WalkOn::SkipFolder : sys::WalkOn::Next;
+        if (!IsAlbumFileName(entry.name) || !entry.path.startsWith(root))
+            return sys::WalkOn::Next;
+        const QStringList taken =
+            modKorvi::TakenAlbumFiles(modKorvi::CombinePath(destination, entry.path.mid(root.size())));
+        if (!taken.isEmpty())
+            met.emplace_back(entry.name, taken);
+        return sys::WalkOn::Next;
+    });
+    return met;
 }
 
 // The dropped files that go onto the shelf. An album goes whole or not at
 // all: when the shelf holds an album of its name, or what is left of one,
 // that album is replaced whole after "Ja", and after "Nein" nothing of the
 // dropped album goes, neither its file nor its side files and photos folder.
+// A dropped shelf goes whole or not at all: where the shelf holds a shelf of
+// its name, into which it would be merged, each album meeting one of its name
+// there is asked for the same way; after the first "Nein" nothing of the
+// dropped shelf goes, and the albums there are replaced only when every
+// answer was "Ja".
 QStringList WholeAlbums(const QStringList& files, const QString& shelf, forms::HWND owner)
 {
     QStringList going = files;
     shell::WindowFileOps ui(owner);
+    const auto leaveOut = [&](const QString& path) {
+        going.removeIf([&](const QString& dropped) { return sys::SamePath(dropped, path); });
+    };
     for (const QString& file : files) {
         const QString name = modKorvi::GetFilePart(file);
-        if (name.size() <= 4 || !name.endsWith(QLatin1String(".kvb"), Qt::CaseInsensitive) ||
-            !QFileInfo(file).isFile() || SamePath(modKorvi::GetFolderPart(file), shelf))
+        if (sys::SamePath(modKorvi::GetFolderPart(file), shelf))
+            continue; // already there
+        const QString destination = modKorvi::CombinePath(shelf, name);
+        if (sys::SameFile(file, destination))
+            continue; // the same item under another spelling of its path
+        if (sys::IsFolder(file)) {
+            if (!IsShelfName(name) || !sys::IsFolder(destination))
+                continue; // a photos folder goes with its album; a shelf of a free name goes whole
+            const auto met = AlbumsMetIn(file, destination);
+            bool replace = true;
+            for (const auto& album : met)
+                if (!(replace = AskReplaceAlbum(album.first, owner)))
+                    break;
+            for (const auto& album : met)
+                replace = replace && modKorvi::TrashReplacedAlbum(&ui, album.second);
+            if (!replace)
+                leaveOut(file);
             continue;
-        const QStringList taken = modKorvi::TakenAlbumFiles(modKorvi::CombinePath(shelf, name));
+        }
+        if (!IsAlbumFileName(name) || !sys::IsRegularFile(file))
+            continue;
+        const QStringList taken = modKorvi::TakenAlbumFiles(destination);
         if (taken.isEmpty())
             continue;
-        if (forms::MsgBox(QStringLiteral("Im Regal existiert bereits ein Album mit dem Namen \"") +
-                              name.chopped(4) +
-                              QStringLiteral("\". Möchten Sie es durch das gezogene Album ersetzen?"),
-                          forms::vbYesNo | forms::vbExclamation, Title, owner) == forms::vbYes &&
-            modKorvi::TrashReplacedAlbum(&ui, taken))
+        if (AskReplaceAlbum(name, owner) && modKorvi::TrashReplacedAlbum(&ui, taken))
             continue;
         for (const QString& part : modKorvi::AlbumFilesOf(file))
-            going.removeIf([&](const QString& dropped) { return SamePath(dropped, part); });
+            leaveOut(part);
     }
     return going;
 }
@@ -228,12 +286,9 @@ void QzKoShelves::RefreshList(bool NoClick, const QString& SelectPath)
     }
     root->SetExpanded(true);
     forms::Node* current = root;
-    if (!SelectPath.trimmed().isEmpty())
-        for (forms::Node* node : Nodes())
-            if (node->Key().toLower() == SelectPath.trimmed().toLower()) {
-                current = node;
-                break;
-            }
+    // The shelf whose folder is SelectPath, letter by letter.
+    if (forms::Node* node = SelectPath.trimmed().isEmpty() ? nullptr : Item(SelectPath.trimmed()))
+        current = node;
     if (!MayDrag)
         SetSelectedItem(current);
     if (!NoClick)
@@ -400,9 +455,15 @@ void QzKoShelves::Rename(forms::Node* n)
             return;
         name = dialog.DlgBack_NewName;
     }
-    if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) || name.contains(QLatin1Char('*')) ||
-        name.contains(QLatin1Char('?')))
+    if (name == n->Text())
+        return; // unchanged: the shelf stays as it is
+    // "/" is the one character a folder's name cannot hold; the name dialog
+    // replaces the others that are unsafe on other systems.
+    if (name.contains(QLatin1Char('/'))) {
+        forms::MsgBox(QStringLiteral("Der Name eines Regals darf das Zeichen \"/\" nicht enthalten."),
+                      forms::vbExclamation, Title, OwnerWindow());
         return;
+    }
     if (name.trimmed().toLower().endsWith(QLatin1String("_photos"))) {
         forms::MsgBox(QStringLiteral("Namen von Regalen dürfen nicht mit '_Photos' enden."), forms::vbExclamation,
                       Title, OwnerWindow());
@@ -410,7 +471,7 @@ void QzKoShelves::Rename(forms::Node* n)
     }
     const QString oldPath = n->Key();
     const QString newPath = SplitShelfPath(oldPath).first + QLatin1Char('/') + name;
-    if (newPath == oldPath)
+    if (sys::SamePath(newPath, oldPath))
         return;
     // The file layer never gives the folder a name that is taken.
     const sys::FileOpResult renamed = shell::RenameFile(oldPath, newPath, sys::FOF_SILENT, OwnerWindow());
@@ -512,8 +573,7 @@ int QzKoShelves::DropEffectFor(const QStringList& Files, const forms::Node* Targ
         return forms::vbDropEffectNone;
     // Nothing goes into itself or into a folder below it.
     for (const QString& file : Files)
-        if (QFileInfo(file).isDir() && sys::IsInsideFolder(Target->Key(), file, true) &&
-            !SamePath(file, Target->Key()))
+        if (QFileInfo(file).isDir() && sys::IsInsideFolder(Target->Key(), file))
             return forms::vbDropEffectNone;
     const int allowed = DragAllowedEffects();
     const bool copy = allowed & forms::vbDropEffectCopy, move = allowed & forms::vbDropEffectMove;
@@ -548,7 +608,7 @@ void QzKoShelves::Tree_DragDrop(const QStringList& Files, int Shift, float X, fl
     bool success = false, whole = false;
     QString targetKey;
     int effect = DropEffectFor(Files, target, Shift);
-    if (effect == forms::vbDropEffectMove && Files.size() == 1 && SamePath(Files[0], target->Key()))
+    if (effect == forms::vbDropEffectMove && Files.size() == 1 && sys::SamePath(Files[0], target->Key()))
         effect = forms::vbDropEffectNone; // a shelf dropped onto itself
     if (effect != forms::vbDropEffectNone) {
         targetKey = target->Key();

@@ -9,6 +9,7 @@
 #include "editing/frmRenameAlbum.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/shell/FileOps.h"
+#include "platform/sys/PathInfo.h"
 
 #include <QFileInfo>
 
@@ -86,7 +87,8 @@ void frmMain::RenameAlbum(int32_t AlbumIndex)
     const QString from = Regal_AlbumPaths[AlbumIndex - 1];
     const QString to = modKorvi::CombinePath(Regal_aFolder, name + QStringLiteral(".kvb"));
     QString folder = Regal_aFolder;
-    if (from == to) {
+    // The name unchanged keeps the album as it is, "Garten.KVB" too.
+    if (name == Regal_AlbumNames[AlbumIndex - 1] || sys::SamePath(from, to)) {
         GoToFolder(folder, false, 1, false, false);
         return;
     }

@@ -1,8 +1,10 @@
 #include "library/frmShelfNames.h"
 
 #include "core/modAlsoInViewer.h"
+#include "core/modKorviGlobals.h"
 #include "gfx/modKorviIcons.h"
 #include "platform/forms/Dialogs.h"
+#include "platform/sys/PathInfo.h"
 
 namespace {
 
@@ -33,6 +35,11 @@ QString CheckedName(forms::TextBox& box, const QString& title, bool refusePhotos
         problem = QStringLiteral("Der Name eines Regals darf nicht mit einem Punkt beginnen.");
     else if (refusePhotosEnding && name.toLower().endsWith(QLatin1String("_photos")))
         problem = QStringLiteral("Namen von Regalen dürfen nicht mit '_Photos' enden.");
+    else if (sys::NameBytes(name) > sys::NameLimit(modKorvi::CfgLibraryPath))
+        problem = QStringLiteral("Der Name ist zu lang. Der Name eines Regals darf höchstens %1 Zeichen lang "
+                                 "sein, wobei Umlaute und andere besondere Zeichen doppelt oder mehrfach "
+                                 "zählen. Bitte geben Sie einen kürzeren Namen ein.")
+                      .arg(sys::NameLimit(modKorvi::CfgLibraryPath));
     if (problem.isEmpty())
         return name;
     forms::MsgBox(problem, forms::vbExclamation,
@@ -81,6 +88,13 @@ void frmRenameRegal::txtNewName_KeyPress(int& KeyAscii)
 
 void frmRenameRegal::Command1_Click()
 {
+    // The name unchanged keeps the shelf as it is, whatever its name holds.
+    if (!lblAlbumName.Caption().isEmpty() && txtNewName.Text() == lblAlbumName.Caption()) {
+        DlgBack_NewName = txtNewName.Text();
+        DlgBack_OKClicked = true;
+        Unload();
+        return;
+    }
     const QString name = CheckedName(txtNewName, QStringLiteral("Tesmo Korvi"), false);
     DlgBack_NewName = txtNewName.Text().trimmed();
     if (name.isEmpty())

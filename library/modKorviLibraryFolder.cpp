@@ -77,8 +77,16 @@ bool ChangeLibraryPath(forms::HWND Owner, const QString& OldPath, const QString&
             forms::vbExclamation, title, Owner);
         return false;
     }
-    if (target.toLower() == OldPath.trimmed().toLower())
+    // Folder names count letter by letter: "Alben" and "alben" are two
+    // folders, except on a file system that ignores case (a memory card),
+    // where the other spelling is taken without copying the library onto itself.
+    if (sys::SamePath(target, OldPath.trimmed()))
         return true;
+    if (target.compare(OldPath.trimmed(), Qt::CaseInsensitive) == 0 && DirExists(target) &&
+        sys::SameFile(target, OldPath.trimmed())) {
+        CfgLibraryPath = target;
+        return true;
+    }
     // Copying the old library into a folder inside it, or into a folder that
     // holds it, and deleting the old content afterwards would lose albums.
     const QString old = OldPath.trimmed();

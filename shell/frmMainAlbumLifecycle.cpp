@@ -11,6 +11,7 @@
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Screen.h"
 #include "platform/shell/FileOps.h"
+#include "platform/sys/PathInfo.h"
 #include "shell/frmMain.h"
 
 #include <exception>
@@ -218,9 +219,8 @@ bool frmMain::CloseAlbum(bool AtQuit, bool AfterExport)
             GoToFolder(shelf, false, 1, false, false);
             const qsizetype albums = Regal_AlbumPaths.size() - 1; // the placeholder book last
             if (AnimateAlbums && albums > 0) {
-                const QString closed = Album.Album_FileName.trimmed().toLower();
                 for (qsizetype i = 0; i < albums && size_t(i) < Regal_AlbumAni.size(); ++i) {
-                    if (Regal_AlbumPaths[i].trimmed().toLower() == closed) {
+                    if (sys::SamePath(Regal_AlbumPaths[i], Album.Album_FileName)) {
                         Regal_AlbumAni[size_t(i)] = 24;
                         tmrRegalAni_Timer();
                         break;

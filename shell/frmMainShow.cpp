@@ -8,6 +8,7 @@
 #include "platform/forms/Screen.h"
 #include "platform/shell/Drives.h"
 #include "platform/sys/Convert.h"
+#include "platform/sys/PathInfo.h"
 #include "platform/sys/System.h"
 #include "shell/frmEmpty.h"
 #include "shell/frmMain.h"
@@ -215,7 +216,7 @@ bool frmMain::CheckPhotoMedium()
         bool present = DirExists(path);
         if (present && Album.PhotosUpperBound() >= 1 && Album.Photos[1]) {
             const QString first = Album.Photos[1]->FileName();
-            if (first.startsWith(defPath, Qt::CaseInsensitive))
+            if (sys::IsInsideFolder(first, defPath))
                 present = FileExists(first);
         }
         if (present)

@@ -29,10 +29,10 @@ const QString kHelpTopic = QStringLiteral("usage_settings");
 const QString kNextStart =
     QStringLiteral("Diese Änderung wird erst beim nächsten Start von Tesmo Korvi wirksam.");
 
-// Paths as the dialog compares them: blanks trimmed, case ignored.
-QString Comparable(const QString& path)
+// Paths as the dialog compares them: blanks around them trimmed, letter by letter.
+bool SameLocation(const QString& a, const QString& b)
 {
-    return path.trimmed().toLower();
+    return sys::SamePath(a.trimmed(), b.trimmed());
 }
 
 int CheckValue(bool on)
@@ -238,10 +238,9 @@ void frmSettings::FillWhereList()
     cmbWhere.AddItem(QStringLiteral("Anderer..."));
     cmbWhere.SetItemData(cmbWhere.NewIndex(), 3);
 
-    const QString current = Comparable(modKorvi::CfgLibraryPath);
-    if (current == Comparable(PersonalLibraryPath)) {
+    if (SameLocation(modKorvi::CfgLibraryPath, PersonalLibraryPath)) {
         cmbWhere.SetListIndex(0);
-    } else if (sharedUsable && current == Comparable(SharedLibraryPath)) {
+    } else if (sharedUsable && SameLocation(modKorvi::CfgLibraryPath, SharedLibraryPath)) {
         cmbWhere.SetListIndex(1);
     } else {
         cmbWhere.SetListIndex(-1);
@@ -339,7 +338,7 @@ void frmSettings::ctlWelcBGPic_Click()
     if (result.cancelled || result.files.isEmpty())
         return;
     WelcomeBGFile = modKorvi::TrimAtNull(result.files.first());
-    if (modKorvi::ComparablePath(Comparable(WelcomeBGFile)) == modKorvi::ComparablePath(Comparable(standard)))
+    if (SameLocation(WelcomeBGFile, standard))
         WelcomeBGFile.clear();
     btnWelcBGReset.Pressed = false;
     btnWelcBGReset.Draw();
@@ -414,7 +413,7 @@ void frmSettings::Command1_Click()
     if (canMove && !modKorvi::ChangeLibraryPath(Widget(), modKorvi::CfgLibraryPath, location, shared))
         return; // refused: the dialog stays open with its inputs
     // A moved library is stored at once: the old folder may be in the trash.
-    if (Comparable(modKorvi::CfgLibraryPath) != Comparable(oldLibrary))
+    if (!SameLocation(modKorvi::CfgLibraryPath, oldLibrary))
         modKorvi::SaveLibraryPath();
 
     Hide();
@@ -439,7 +438,7 @@ void frmSettings::Command1_Click()
         modKorvi::CfgLibraryAlignment = alignment;
         main.DrawRegal(true, false);
     }
-    if (Comparable(modKorvi::CfgLibraryPath) != Comparable(oldLibrary))
+    if (!SameLocation(modKorvi::CfgLibraryPath, oldLibrary))
         main.InitFolderTree(modKorvi::CfgLibraryPath);
 
     Unload();

@@ -110,7 +110,7 @@ void frmWelcome::Form_Load()
     }
     lblSharedNote.SetVisible(!sharedUsable);
     if (!modKorvi::CfgLibraryPath.isEmpty() &&
-        modKorvi::CfgLibraryPath.trimmed().toLower() != SharedLibraryPath.trimmed().toLower()) {
+        !sys::SamePath(modKorvi::CfgLibraryPath.trimmed(), SharedLibraryPath.trimmed())) {
         lstWhere.AddItem(QStringLiteral("Am gleichen Speicherort wie bisher (") + modKorvi::CfgLibraryPath +
                          QStringLiteral(")."));
         lstWhere.SetItemData(lstWhere.NewIndex(), 3);

@@ -82,6 +82,32 @@ bool IsInsideFolder(const QString& path, const QString& folder, bool orSame)
     return p.startsWith(f.endsWith(u'/') ? f : f + u'/');
 }
 
+bool SamePath(const QString& a, const QString& b)
+{
+    if (a.isEmpty() || b.isEmpty())
+        return a.isEmpty() && b.isEmpty();
+    return IsInsideFolder(a, b, true) && IsInsideFolder(b, a, true);
+}
+
+int NameLimit(const QString& folder)
+{
+    constexpr int usual = 255;
+    if (folder.isEmpty())
+        return usual;
+    const QByteArray encoded = QFile::encodeName(folder);
+    if (encoded.contains('\0'))
+        return usual;
+    errno = 0;
+    const long limit = ::pathconf(encoded.constData(), _PC_NAME_MAX);
+    // File systems that count characters rather than bytes report more.
+    return limit > 0 && limit < usual ? int(limit) : usual;
+}
+
+int NameBytes(const QString& name)
+{
+    return int(QFile::encodeName(name).size());
+}
+
 QString AbsolutePath(const QString& path)
 {
     if (path.isEmpty())

@@ -35,6 +35,20 @@ bool SameFile(const QString& a, const QString& b);
 // folder contains and is contained in nothing.
 bool IsInsideFolder(const QString& path, const QString& folder, bool orSame = false);
 
+// Whether a and b are the same path, compared by the rule of IsInsideFolder:
+// whole text, case counting, after cleaning. The one "same path" check of the
+// program; "Reisen" and "reisen" are two folders. Two empty paths are the
+// same, an empty one and another are not.
+bool SamePath(const QString& a, const QString& b);
+
+// The longest name, in bytes as the file system stores it (UTF-8), that the
+// file system holding folder allows: 255, or less where that file system
+// says so.
+int NameLimit(const QString& folder);
+
+// The length of name in bytes as the file system stores it.
+int NameBytes(const QString& name);
+
 // The path made absolute against the current folder, cleaned of "." and "..".
 QString AbsolutePath(const QString& path);
 

@@ -244,7 +244,7 @@ int ReplaceFile(const QString& path, const std::function<bool(const ByteSink&)>&
         tmpName = targetName + ".tmp";
         fd = ::open(tmpName.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     } else {
-        tmpName = targetName + ".tmp-XXXXXX";
+        tmpName = QFile::encodeName(QFileInfo(target).absolutePath()) + "/.korvi-save-XXXXXX";
         fd = ::mkostemp(tmpName.data(), O_CLOEXEC);
     }
     if (fd < 0)

@@ -57,7 +57,9 @@ bool WriteFileAtomically(const QString& path, const QByteArray& data, QString* e
 // How ReplaceFile goes about it.
 struct ReplaceOptions {
     // The temporary file is the path with ".tmp" added, for a writer that
-    // holds a lock on the file; otherwise a new unique name beside it.
+    // holds a lock on the file; otherwise a new unique short name beside it,
+    // ".korvi-save-" and six characters, so that a file whose name uses up
+    // the file system's limit can be replaced too.
     bool fixedTempName = false;
     // Called when the temporary file is written and synced, just before it
     // takes the old file's place.

@@ -127,6 +127,9 @@ TEST(Paths, BackslashesArePartOfNames)
          "/Alben/Schräg\\.kvb", "", "/Alben/Schräg\\_Photos"},
         {"TokenizePhotosPath", TokenizePhotosPath, "/Alben/A_Photos\\b.jpg", "/Alben/A_Photos",
          "/Alben/A_Photos\\b.jpg"},
+        // Another album's photos folder, its name differing in case only, is no token.
+        {"TokenizePhotosPath", TokenizePhotosPath, "/Alben/Reisen_Photos/b.jpg", "/Alben/reisen_Photos",
+         "/Alben/Reisen_Photos/b.jpg"},
     };
     for (const TextCase& c : cases)
         EXPECT_EQ(c.run(QString::fromUtf8(c.a), QString::fromUtf8(c.b)), QString::fromUtf8(c.expected))

@@ -198,7 +198,7 @@ TEST_F(ShelfOrder, ShelfTreeWalksEveryFolderOnce)
 
     QStringList clicked;
     F().treBretter.NodeClick = [&](forms::Node& node) { clicked << node.Key(); };
-    F().treBretter.RefreshList(false, shelf_ + QStringLiteral("/REISEN "));
+    F().treBretter.RefreshList(false, shelf_ + QStringLiteral("/Reisen "));
     QStringList keys;
     std::function<void(forms::Node*)> walk = [&](forms::Node* node) {
         for (; node; node = node->Next()) {

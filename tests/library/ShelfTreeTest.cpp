@@ -10,6 +10,7 @@
 #include "platform/forms/Form.h"
 #include "platform/sys/Trash.h"
 #include "shell/frmEmpty.h"
+#include "support/ButtonClick.h"
 #include "support/EscapeDialogs.h"
 #include "support/FileDrag.h"
 #include "support/Snapshot.h"
@@ -17,6 +18,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QDropEvent>
 #include <QFile>
 #include <QMimeData>
@@ -113,6 +115,51 @@ protected:
         return keys;
     }
 
+    // An album with all its files, each holding `content` and its own ending.
+    void MakeAlbum(const char* relative, const QByteArray& content)
+    {
+        const QString base = P(relative);
+        QDir().mkpath(base + QStringLiteral("_Photos"));
+        for (const char* part : {".kvb", "_Photos/p.jpg", ".ktb", ".kps", ".kmv"}) {
+            QFile f(base + QLatin1String(part));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(content + part);
+        }
+    }
+    // The files of an album as the shelf view drags its book.
+    QStringList BookFiles(const char* relative) const
+    {
+        QStringList files;
+        for (const char* part : {".kvb", "_Photos", ".ktb", ".kps", ".kmv"})
+            files << P(relative) + QLatin1String(part);
+        return files;
+    }
+    // Every file below folder, relative, with its content.
+    static QStringList Contents(const QString& folder)
+    {
+        QStringList files;
+        QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            QFile f(path);
+            f.open(QIODevice::ReadOnly);
+            files << QDir(folder).relativeFilePath(path) + QLatin1Char('=') + QString::fromUtf8(f.readAll());
+        }
+        files.sort();
+        return files;
+    }
+    // Files dragged in and dropped onto the shelf of `key` to be moved, as
+    // the window system hands them over.
+    void MoveOnto(QzKoShelves& t, const QString& key, const QStringList& files)
+    {
+        testsupport::FileDrag drag(files);
+        const QPoint at = At(t, key);
+        ASSERT_EQ(drag.Over(Viewport(t), at, true, Qt::MoveAction), Qt::MoveAction);
+        QDropEvent drop(at, Qt::CopyAction | Qt::MoveAction, &drag.data, Qt::LeftButton, Qt::NoModifier);
+        drop.setDropAction(Qt::MoveAction);
+        QApplication::sendEvent(Viewport(t), &drop);
+    }
+
     QString lib_;
     ScriptedAnswers dialogs_;
     forms::DialogHandler* previous_ = nullptr;
@@ -159,9 +206,11 @@ TEST_F(ShelfTree, ClicksInSelectorModeReportTheShelf)
     EXPECT_EQ(clicked, (QStringList{P("B"), P("B")})) << "the press and the tree's own click";
     EXPECT_EQ(t.SelectedItem(), t.Item(P("B")));
     clicked.clear();
-    t.RefreshList(true, P("a"));
+    t.RefreshList(true, P("A"));
     EXPECT_TRUE(clicked.isEmpty());
     EXPECT_EQ(t.SelectedItem(), t.Item(P("A")));
+    t.RefreshList(true, P("a"));
+    EXPECT_EQ(t.SelectedItem(), t.Item(lib_)) << "\"a\" is another folder than \"A\"";
     t.RefreshList(false, P("B") + QStringLiteral("/"));
     EXPECT_EQ(clicked, QStringList{lib_}) << "a trailing separator is no shelf's key";
 }
@@ -243,30 +292,37 @@ TEST_F(ShelfTree, NameDialogsRefuseWhatCannotBeAShelf)
 {
     struct Case {
         bool rename;
-        const char* typed;
+        QString typed;
         bool accepted;
-        const char* result;  // the name handed back
+        QString result;      // the name handed back
         const char* message; // part of the refusal
     };
+    // A folder's name holds at most 255 bytes, an umlaut taking two.
+    const QString longest(255, u'x'), umlauts = QString(127, u'Ä') + QStringLiteral("y");
     const QList<Case> cases{
         {false, "  Urlaub  ", true, "Urlaub", ""},
         {false, ":?", false, "", "nicht leer"},
         {false, ".privat", false, "", "Punkt"},
         {false, "Bilder_PHOTOS", false, "", "_Photos"},
         {false, "a\"b", true, "a'b", ""},
+        {false, longest, true, longest, ""},
+        {false, longest + QStringLiteral("x"), false, "", "zu lang"},
+        {false, umlauts + QStringLiteral("y"), false, "", "zu lang"},
         {true, ":", false, "", "nicht leer"},
         {true, ".x", false, "", "Punkt"},
         {true, "Bilder_PHOTOS", true, "Bilder_PHOTOS", ""}, // the tree refuses it later
         {true, "a*b", true, "a_b", ""},
+        {true, umlauts, true, umlauts, ""},
+        {true, longest + QStringLiteral("x"), false, "", "zu lang"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << (c.rename ? "rename " : "new ") << c.typed);
+        SCOPED_TRACE(testing::Message() << (c.rename ? "rename " : "new ") << c.typed.toStdString());
         dialogs_.prompts.clear();
         bool ok = false;
         QString name;
         if (c.rename) {
             frmRenameRegal::ScriptedUser = [&](frmRenameRegal& d) {
-                d.txtNewName.SetText(QString::fromUtf8(c.typed));
+                d.txtNewName.SetText(c.typed);
                 d.Command1.Click();
                 if (d.Loaded())
                     d.Command2.Click(); // cancelled after the refusal
@@ -278,7 +334,7 @@ TEST_F(ShelfTree, NameDialogsRefuseWhatCannotBeAShelf)
             name = d.DlgBack_NewName;
         } else {
             frmNewShelves::ScriptedUser = [&](frmNewShelves& d) {
-                d.Text1.SetText(QString::fromUtf8(c.typed));
+                d.Text1.SetText(c.typed);
                 d.Command1.Click();
                 if (d.Loaded())
                     d.Command2.Click();
@@ -290,7 +346,7 @@ TEST_F(ShelfTree, NameDialogsRefuseWhatCannotBeAShelf)
         }
         EXPECT_EQ(ok, c.accepted);
         if (c.accepted) {
-            EXPECT_EQ(name, QString::fromUtf8(c.result));
+            EXPECT_EQ(name, c.result);
             EXPECT_TRUE(dialogs_.prompts.isEmpty());
         } else {
             ASSERT_EQ(dialogs_.prompts.size(), 1);
@@ -340,6 +396,28 @@ TEST_F(ShelfTree, RenamingKeepsEveryKeyThePathOfItsFolder)
     EXPECT_EQ(t.Item(P("B2"))->Text(), QStringLiteral("B2"));
     EXPECT_EQ(Keys(t).filter(QStringLiteral("B")),
               (QStringList{"  ~/B2", "    ~/B2/C", "      new|~/B2/C", "    new|~/B2"}));
+}
+
+// A shelf whose name holds a backslash, as Linux allows, keeps its name when
+// the rename dialog is confirmed as it stands.
+TEST_F(ShelfTree, ConfirmingTheRenameDialogUnchangedKeepsTheShelf)
+{
+    const QString name = QStringLiteral("Schräg\\strich");
+    QDir().mkpath(lib_ + u'/' + name + QStringLiteral("/Innen"));
+    frmRenameRegal::ScriptedUser = [&](frmRenameRegal& d) {
+        EXPECT_EQ(d.txtNewName.Text(), name);
+        d.Show();
+        testsupport::ClickButton(d.Command1);
+    };
+    QzKoShelves& t = Tree(true);
+    int renamed = 0;
+    t.NameChanged = [&] { ++renamed; };
+    t.SetRenMode(true);
+    Click(t, lib_ + u'/' + name);
+    EXPECT_TRUE(QDir(lib_ + u'/' + name + QStringLiteral("/Innen")).exists());
+    EXPECT_EQ(QDir(lib_).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{name});
+    EXPECT_EQ(renamed, 0);
+    EXPECT_TRUE(dialogs_.prompts.isEmpty()) << dialogs_.prompts.join(u'|').toStdString();
 }
 
 TEST_F(ShelfTree, DeletingAShelfGoesToTheTrashAfterAYes)
@@ -464,6 +542,93 @@ TEST_F(ShelfTree, ADragEnteringBelowTheShelvesReachesAShelf)
     EXPECT_FALSE(QFileInfo::exists(P("Album.kvb")));
 }
 
+// "Reisen" and "reisen" are two shelves: a book dragged from one onto the
+// other, which holds an album of its name, is asked for, and goes whole or
+// not at all.
+TEST_F(ShelfTree, ABookDroppedOntoTheShelfOfItsNameInOtherLettersIsAskedFor)
+{
+    const QString question = QStringLiteral("Im Regal existiert bereits ein Album mit dem Namen \"Rom\". "
+                                            "Möchten Sie es durch das gezogene Album ersetzen?");
+    for (const int32_t answer : {forms::vbNo, forms::vbYes}) {
+        SCOPED_TRACE(answer == forms::vbYes ? "Ja" : "Nein");
+        QDir(lib_).removeRecursively();
+        QDir(sys::HomeTrashFolder()).removeRecursively();
+        MakeAlbum("Reisen/Rom", "alt");
+        MakeAlbum("reisen/Rom", "neu");
+        const QStringList old = Contents(P("Reisen")), dragged = Contents(P("reisen"));
+        QzKoShelves& t = Tree(false);
+        dialogs_.prompts.clear();
+        dialogs_.answers = {answer};
+        MoveOnto(t, P("Reisen"), BookFiles("reisen/Rom"));
+        EXPECT_EQ(dialogs_.prompts, QStringList{question});
+        if (answer == forms::vbNo) {
+            EXPECT_EQ(Contents(P("Reisen")), old);
+            EXPECT_EQ(Contents(P("reisen")), dragged);
+        } else {
+            EXPECT_EQ(Contents(P("Reisen")), dragged) << "the dragged album, whole";
+            EXPECT_TRUE(Contents(P("reisen")).isEmpty());
+            EXPECT_TRUE(QFile::exists(sys::HomeTrashFolder() + QStringLiteral("/files/Rom.kvb")));
+        }
+    }
+}
+
+// A shelf dropped onto a shelf goes whole: where a shelf of its name is
+// there already, each album that would meet one of its name is asked for
+// first, and after a "Nein" nothing moves. A shelf whose name differs in
+// case only is another shelf.
+TEST_F(ShelfTree, AShelfDroppedOntoAShelfMovesWholeOrAsks)
+{
+    struct Case {
+        const char* name;
+        bool sameNamed; // the target holds a shelf "Reisen" with an album "Rom"
+        int32_t answer; // to the question about "Rom"
+        bool moved;     // the dropped shelf went
+    };
+    const Case cases[] = {
+        {"case variant only", false, 0, true},
+        {"same-named, Nein", true, forms::vbNo, false},
+        {"same-named, Ja", true, forms::vbYes, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(lib_).removeRecursively();
+        QDir(sys::HomeTrashFolder()).removeRecursively();
+        MakeAlbum("Quelle/Reisen/Rom", "neu");
+        MakeAlbum("Quelle/Reisen/Paris", "paris");
+        MakeAlbum("Quelle/Reisen/Innen/Wien", "wien");
+        MakeAlbum("Ziel/reisen/Rom", "anders");
+        if (c.sameNamed) {
+            MakeAlbum("Ziel/Reisen/Rom", "alt");
+            MakeAlbum("Ziel/Reisen/Oslo", "oslo");
+        }
+        const QStringList dropped = Contents(P("Quelle/Reisen")), there = Contents(P("Ziel/Reisen")),
+                          variant = Contents(P("Ziel/reisen"));
+        QzKoShelves& t = Tree(false);
+        dialogs_.prompts.clear();
+        dialogs_.answers = {c.answer};
+        MoveOnto(t, P("Ziel"), {P("Quelle/Reisen")});
+        EXPECT_EQ(Contents(P("Ziel/reisen")), variant) << "the other shelf is not touched";
+        if (c.sameNamed) {
+            EXPECT_EQ(dialogs_.prompts, QStringList{QStringLiteral(
+                                            "Im Regal existiert bereits ein Album mit dem Namen \"Rom\". "
+                                            "Möchten Sie es durch das gezogene Album ersetzen?")});
+        } else {
+            EXPECT_TRUE(dialogs_.prompts.isEmpty()) << dialogs_.prompts.join(u'|').toStdString();
+        }
+        if (!c.moved) {
+            EXPECT_EQ(Contents(P("Quelle/Reisen")), dropped) << "everything stays where it was";
+            EXPECT_EQ(Contents(P("Ziel/Reisen")), there);
+            continue;
+        }
+        EXPECT_FALSE(QDir(P("Quelle/Reisen")).exists());
+        QStringList expected = dropped;
+        if (c.sameNamed)
+            expected += there.filter(QStringLiteral("Oslo"));
+        expected.sort();
+        EXPECT_EQ(Contents(P("Ziel/Reisen")), expected);
+    }
+}
+
 TEST_F(ShelfTree, ManagementWindowShowsTheModesAndTheShelfMenu)
 {
     Folders({"A", "B"});
@@ -542,6 +707,7 @@ TEST_F(ShelfTree, MovingTheLibraryAsksAndNeverLosesAlbums)
     const auto reset = [&] {
         QDir(old).removeRecursively();
         QDir(home + QStringLiteral("/Neu")).removeRecursively();
+        QDir(home + QStringLiteral("/ALT")).removeRecursively();
         QDir().mkpath(old + QStringLiteral("/Reisen"));
         QFile f(old + QStringLiteral("/Reisen/Rom.kvb"));
         f.open(QIODevice::WriteOnly);
@@ -560,7 +726,9 @@ TEST_F(ShelfTree, MovingTheLibraryAsksAndNeverLosesAlbums)
         {"", {}, false, "/Alt", true, "ungültig"},
         {"/", {}, false, "/Alt", true, "ungültig"}, // no folder is left of it
         {"~", {}, false, "/Alt", true, "Stammordner"},
-        {"~/ALT/ ", {}, true, "/Alt", true, ""}, // the same folder in other letters: nothing asked
+        {"~/Alt/ ", {}, true, "/Alt", true, ""}, // the same folder: nothing asked
+        // Another folder, its name differing in case only: taken like any other.
+        {"~/ALT", {forms::vbYes, forms::vbNo}, true, "/ALT", true, "existiert nicht"},
         {"~/Alt/Neu", {}, false, "/Alt", true, "weder"},
         {"~", {}, false, "/Alt", true, "Stammordner"},
         {"~/Neu", {forms::vbNo}, false, "/Alt", true, "existiert nicht"},

@@ -16,10 +16,12 @@
 #include "shell/frmSettings.h"
 #include "shell/frmWelcome.h"
 #include "shell/modKorviStart.h"
+#include "support/ButtonClick.h"
 #include "support/FakeProgram.h"
 #include "support/ProgramData.h"
 #include "support/Snapshot.h"
 #include "support/TestHome.h"
+#include "support/TextTyping.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -340,7 +342,8 @@ TEST_F(SettingsDialog, TheLocationListSelectsTheEntryOfTheLibraryPath)
     };
     const Case cases[] = {
         {personal, 0, QString()},
-        {personal.toUpper() + QStringLiteral("  "), 0, QString()},
+        {personal + QStringLiteral("  "), 0, QString()},
+        {personal.toUpper(), -1, personal.toUpper()}, // another folder on Linux
         {shared, 1, QString()},
         {other, -1, other},
     };
@@ -385,6 +388,33 @@ TEST_F(SettingsDialog, TypingOverAnEntryMakesTheTextTheLocationStoredAtOnce)
     EXPECT_EQ(
         modRegTools::GetString(kMain, QStringLiteral("LibraryPath"), QString(), registry::HKEY_CURRENT_USER),
         typed);
+}
+
+// A folder whose name differs from the library's in case only is another
+// folder: choosing it moves the library there, stored at once.
+TEST_F(SettingsDialog, AFolderDifferingInCaseOnlyBecomesTheLibrary)
+{
+    Touch(library_ + QStringLiteral("/Urlaub.kvb"));
+    const QString variant = QFileInfo(library_).path() + u'/' + QFileInfo(library_).fileName().toUpper();
+    ASSERT_NE(variant, library_);
+    forms::ScriptedDialogs script;
+    script.Answer(forms::vbYes); // create the folder
+    script.Answer(forms::vbNo);  // without copying the albums
+    forms::ScopedDialogHandler scoped(script);
+    frmSettings& d = Open();
+    testsupport::RetypeText(d.cmbWhere, variant);
+    testsupport::ClickButton(d.Command1);
+    EXPECT_FALSE(forms::IsLoaded<frmSettings>());
+    forms::DoEvents(); // the closed dialog goes while the buttons' skin is still there
+    EXPECT_EQ(modKorvi::CfgLibraryPath, variant);
+    EXPECT_TRUE(QFileInfo(variant).isDir());
+    EXPECT_TRUE(QFile::exists(library_ + QStringLiteral("/Urlaub.kvb")));
+    EXPECT_EQ(
+        modRegTools::GetString(kMain, QStringLiteral("LibraryPath"), QString(), registry::HKEY_CURRENT_USER),
+        variant);
+    ASSERT_NE(Main().treBretter.Roots().value(0), nullptr);
+    EXPECT_EQ(Main().treBretter.Roots().value(0)->Key(), variant)
+        << "the shelves are those of the new library";
 }
 
 TEST_F(SettingsDialog, TheSharedLibraryIsOfferedOnlyWhereItCanBeMade)
@@ -556,7 +586,7 @@ TEST_F(SettingsDialog, ChoosingABackgroundPicture)
     Main().ExtendedWelcomePage = true;
     const QString picture = testsupport::HomeDir() + QStringLiteral("/Bilder/see.jpg");
     forms::ScriptedDialogs script;
-    script.AnswerFiles({picture}).AnswerFiles({program_ + QStringLiteral("STARTUP.JPG")}).AnswerCancel();
+    script.AnswerFiles({picture}).AnswerFiles({program_ + QStringLiteral("startup.jpg")}).AnswerCancel();
     forms::ScopedDialogHandler scoped(script);
     frmSettings& d = Open();
 
