@@ -244,7 +244,7 @@ int ReplaceFile(const QString& path, const std::function<bool(const ByteSink&)>&
         tmpName = targetName + ".tmp";
         fd = ::open(tmpName.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     } else {
-        tmpName = targetName + ".tmp-XXXXXX";
+        tmpName = ReplaceTemporaryTemplate(targetName);
         fd = ::mkostemp(tmpName.data(), O_CLOEXEC);
     }
     if (fd < 0)
@@ -280,6 +280,53 @@ int ReplaceFile(const QString& path, const std::function<bool(const ByteSink&)>&
         ::close(dfd);
     }
     return 0;
+}
+
+// ------------------------------------------------------------ temporary names
+
+namespace {
+
+const QString kReplaceMark = QStringLiteral(".tmp-");
+const QString kCopyStem = QStringLiteral(".korvi-copy-");
+constexpr qsizetype kRandomLength = 6; // what mkostemp puts for "XXXXXX"
+
+bool IsRandomSuffix(QStringView suffix)
+{
+    if (suffix.size() != kRandomLength)
+        return false;
+    for (const QChar c : suffix) {
+        const char16_t u = c.unicode();
+        if (!((u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9')))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QByteArray ReplaceTemporaryTemplate(const QByteArray& targetPath)
+{
+    return targetPath + kReplaceMark.toLatin1() + QByteArray(kRandomLength, 'X');
+}
+
+QString CopyTemporaryTemplate(const QString& folder)
+{
+    return folder + QLatin1Char('/') + kCopyStem + QString(kRandomLength, QLatin1Char('X'));
+}
+
+bool IsOwnTemporaryName(const QString& name)
+{
+    if (name.startsWith(kCopyStem))
+        return IsRandomSuffix(QStringView(name).mid(kCopyStem.size()));
+    const qsizetype mark = name.size() - kRandomLength - kReplaceMark.size();
+    return mark >= 1 && QStringView(name).mid(mark, kReplaceMark.size()) == kReplaceMark &&
+           IsRandomSuffix(QStringView(name).mid(mark + kReplaceMark.size()));
+}
+
+bool IsOwnTemporaryNameOf(const QString& name, const QString& fileName)
+{
+    return !fileName.isEmpty() && name.size() == fileName.size() + kReplaceMark.size() + kRandomLength &&
+           name.startsWith(fileName + kReplaceMark) && IsOwnTemporaryName(name);
 }
 
 } // namespace sys

@@ -76,4 +76,17 @@ using ByteSink = std::function<bool(const char* data, qsizetype size)>;
 int ReplaceFile(const QString& path, const std::function<bool(const ByteSink&)>& write,
                 const ReplaceOptions& options = {});
 
+// The product's own temporary files, the only names they ever have (a crash
+// may leave one behind): ReplaceFile writes "<file>.tmp-XXXXXX" beside the
+// file it replaces, and a copy is written as ".korvi-copy-XXXXXX" in the
+// target's folder first; XXXXXX is a random suffix of six letters or digits.
+// The name templates (for mkostemp) of the two:
+QByteArray ReplaceTemporaryTemplate(const QByteArray& targetPath);
+QString CopyTemporaryTemplate(const QString& folder);
+// True when name (a bare file name) has one of these forms.
+bool IsOwnTemporaryName(const QString& name);
+// True when name is the temporary file of replacing the file fileName (a
+// bare name in the same folder).
+bool IsOwnTemporaryNameOf(const QString& name, const QString& fileName);
+
 } // namespace sys

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -223,4 +224,49 @@ TEST(TextFile, FailuresAreDescribedInGermanWithTheSystemsNumber)
     EXPECT_FALSE(sys::WriteTextLines(testsupport::HomeDir() + QLatin1Char('/') + QString(300, u'x'),
                                      {QStringLiteral("x")}, QStringLiteral("\r\n"), &error));
     EXPECT_EQ(error, QStringLiteral("Der Name ist zu lang. (Fehler 36)"));
+}
+
+namespace {
+
+QStringList g_tempsSeen;
+void NoteTemporaries()
+{
+    g_tempsSeen = QDir(testsupport::HomeDir()).entryList({QStringLiteral("*tmp*")}, QDir::Files | QDir::Hidden);
+}
+
+} // namespace
+
+// The names the writers really give their temporary files are the ones the
+// cleanup knows; names a user may give his own files are not.
+TEST(TextFile, OwnTemporaryNamesAreKnownAndUserNamesAlike)
+{
+    const QString file = testsupport::HomeDir() + QStringLiteral("/Urlaub.kvb");
+    sys::ReplaceOptions options;
+    options.beforeRename = NoteTemporaries;
+    g_tempsSeen.clear();
+    ASSERT_EQ(sys::ReplaceFile(file, QByteArray("x"), options), 0);
+    ASSERT_EQ(g_tempsSeen.size(), 1);
+    EXPECT_TRUE(sys::IsOwnTemporaryName(g_tempsSeen[0])) << g_tempsSeen[0].toStdString();
+    EXPECT_TRUE(sys::IsOwnTemporaryNameOf(g_tempsSeen[0], QStringLiteral("Urlaub.kvb")));
+    EXPECT_FALSE(sys::IsOwnTemporaryNameOf(g_tempsSeen[0], QStringLiteral("Urlaub.kv")));
+    EXPECT_FALSE(sys::IsOwnTemporaryNameOf(g_tempsSeen[0], QStringLiteral("Reise.kvb")));
+    const QString copyName = QFileInfo(sys::CopyTemporaryTemplate(testsupport::HomeDir())).fileName();
+
+    struct Case {
+        const char* name;
+        bool own;
+    };
+    const Case cases[] = {
+        {"Urlaub.kvb.tmp-Ab12Cd", true},   {"bild.jpg.tmp-000000", true}, {".korvi-copy-Qw3rTy", true},
+        {"urlaub.tmp-notes.txt", false},   {".korvi-copy", false},        {".korvi-copy-", false},
+        {".korvi-copy-abc12", false},      {".korvi-copy-abc1234", false}, {".korvi-copy-ab_12c", false},
+        {".tmp-Ab12Cd", false},            {"Urlaub.kvb.tmp-Ab12C", false}, {"Urlaub.kvb.tmp-Ab12Cd7", false},
+        {"Urlaub.kvb.tmp-Äb12Cd", false},  {"Urlaub.kvb.TMP-Ab12Cd", false}, {"Urlaub.kvb", false},
+        {"korvi-copy-Qw3rTy", false},      {"Urlaub.kvb.tmp-Ab 2Cd", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(sys::IsOwnTemporaryName(QString::fromUtf8(c.name)), c.own) << c.name;
+    // The copy's template is of the same form once its XXXXXX are filled.
+    EXPECT_TRUE(copyName.endsWith(QStringLiteral("XXXXXX")));
+    EXPECT_TRUE(sys::IsOwnTemporaryName(copyName.chopped(6) + QStringLiteral("a1B2c3")));
 }
