@@ -183,7 +183,7 @@ bool AlbumDocument::CopyItemFile(const QString& Stored, const QString& PhotosFol
 
 void AlbumDocument::MakeCopyTheOpenAlbum(const QString& SourceFile, const ExportTarget& Target)
 {
-    SaveMovedFiles(SourceFile);
+    SettleMovedFiles(SourceFile);
     Album_MovedFiles = CStringStack();
     Album_FileName = Target.AlbumFile;
     Album_Changed = false;
