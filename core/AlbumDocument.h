@@ -154,6 +154,8 @@ public:
     // True when the thumbnail strip is older than the album file: the album
     // was saved and its strip not (a crash between the two).
     bool ThumbStripIsStale(const QString& FileName) const;
+    // Marks a strip that fits the album file just written as current.
+    static void MarkStripCurrent(const QString& Strip);
     // Drops the entries whose file the items refer to in the photos folder
     // of the album file FileName.
     void DropReferencedMovedFiles(const QString& FileName);

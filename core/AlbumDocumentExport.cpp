@@ -105,7 +105,9 @@ bool AlbumDocument::ExportAsItIs(const ExportTarget& Target, bool FromMemory, bo
 
 void AlbumDocument::CopyStripTo(const QString& Source, const ExportTarget& Target) const
 {
-    CopyPlain(Source, GetThumbStripFile(Target.AlbumFile));
+    // The copy belongs to the album file written just before it.
+    if (CopyPlain(Source, GetThumbStripFile(Target.AlbumFile)))
+        MarkStripCurrent(GetThumbStripFile(Target.AlbumFile));
 }
 
 void AlbumDocument::FixLocalDefaults()

@@ -160,11 +160,8 @@ bool AlbumDocument::SaveAlbum(const QString& FileName, bool ForViewer)
     }
 
     const QString strip = GetThumbStripFile(target);
-    if (!Album_ThumbNailsChanged && ownFile && modKorvi::FileExists(strip)) {
-        // The strip still fits the album: it is marked as new as the album
-        // file, so that only a strip the save did not reach counts as stale.
-        sys::SetFileTimeOf(strip, QDateTime::currentDateTime(), sys::FileTimeKind::LastWrite);
-    }
+    if (!Album_ThumbNailsChanged && ownFile)
+        MarkStripCurrent(strip);
     if (Album_ThumbNailsChanged) {
         QString stripError;
         if (View().SaveThumbnailStrip(strip, &stripError)) {
@@ -304,6 +301,14 @@ void AlbumDocument::RemoveLeftoverTemporaryFiles(const QString& FileName) const
     // Half-written copies of files whose originals are whole elsewhere.
     for (const QString& path : leftovers)
         sys::DeleteOneFile(path);
+}
+
+void AlbumDocument::MarkStripCurrent(const QString& Strip)
+{
+    // As new as the album file just written, so that only a strip a save did
+    // not reach counts as stale.
+    if (modKorvi::FileExists(Strip))
+        sys::SetFileTimeOf(Strip, QDateTime::currentDateTime(), sys::FileTimeKind::LastWrite);
 }
 
 bool AlbumDocument::ThumbStripIsStale(const QString& FileName) const

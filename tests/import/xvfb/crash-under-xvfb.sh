@@ -65,7 +65,7 @@ check_every_photo() { # <moment>
         [ -f "$card/$name" ] && continue
         if [ ! -f "$photos/$name" ]; then
             fail "$1: $name is neither on the card nor in the photos folder"
-        elif ! tr -d '\r' <"$list" 2>/dev/null | grep -qxF "$card/$name|$name"; then
+        elif ! { tr -d '\r' <"$list"; } 2>/dev/null | grep -qxF "$card/$name|$name"; then
             fail "$1: $name left the card but is not listed as moved"
         fi
     done
