@@ -25,11 +25,6 @@ using namespace modKorvi;
 
 namespace {
 
-bool IsVideoFile(const QString& path)
-{
-    return media::VideoFileTypes().contains(GetExtension(path).trimmed());
-}
-
 // "Name (*.a;*.b)|*.a;*.b|": one entry of a file filter.
 QString FilterEntry(const QString& name, const QStringList& types)
 {
@@ -88,6 +83,11 @@ void ReportFilesNotAdded(frmMain& main, const QStringList& failed, bool moving, 
 }
 
 } // namespace
+
+bool frmMain::IsVideoFile(const QString& Path)
+{
+    return media::VideoFileTypes().contains(GetExtension(Path).trimmed());
+}
 
 void frmMain::AddFromCam()
 {

@@ -11,7 +11,6 @@
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Screen.h"
 #include "platform/gdi/Picture.h"
-#include "platform/media/Player.h"
 #include "platform/sys/Convert.h"
 #include "platform/sys/PathInfo.h"
 #include "shell/frmMain.h"
@@ -62,13 +61,12 @@ bool OfferStrandedFiles(frmMain& main, const QString& albumName)
     if (answer != forms::vbYes)
         return false;
     // New items at the end; they stay listed as moved until the album is saved.
-    const QStringList videos = media::VideoFileTypes();
     for (const QString& entry : stranded) {
         QString name;
         modAlsoInViewer::SplitAt(entry, QStringLiteral("|"), name);
         auto photo = std::make_shared<CPhoto>();
         photo->SetFileName(modAlsoInViewer::AlbumPhotosPathToken + QLatin1Char('/') + name);
-        if (videos.contains(modKorvi::GetExtension(name).trimmed()))
+        if (frmMain::IsVideoFile(name))
             photo->ItemType = 1;
         main.Album.Photos.push_back(photo);
     }
