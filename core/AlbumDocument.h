@@ -75,6 +75,8 @@ public:
     bool Album_Changed = false;
     bool Album_ThumbNailsChanged = false;
     CStringStack Album_MovedFiles;
+    // The list of moved files was read with its open mark (see LoadMovedFiles).
+    bool Album_MovedFilesUnsettled = false;
     // The current item of the photo list (0: none) and the number of selected items.
     int32_t Album_MarkedPhoto = 0;
     int32_t SelectedCount = 0;
@@ -126,9 +128,36 @@ public:
     // they are moved back or the album refers to them: the list lives in
     // memory while the album is open and beside the album file,
     // <album>.kmv (one "former path|name" a line), while it is closed.
+    // A move is recorded before it is done (Intended: entries of files about
+    // to be moved in, written with the list), so that after a crash every
+    // moved-in file is known. Reading drops entries whose move never happened
+    // (the file is still at its former place and not in the photos folder).
+    // While the album is open the list starts with the line MovedFilesOpenMark;
+    // leaving the album (closing it, saving it under a new name, exporting)
+    // writes it without (SettleMovedFiles). A list that still has the mark
+    // when the album is opened was left by a program that ended without
+    // leaving the album.
     QString GetMovedFilesFile(const QString& FileName) const;
     void LoadMovedFiles(const QString& FileName);
-    void SaveMovedFiles(const QString& FileName);
+    void SaveMovedFiles(const QString& FileName, const QStringList& Intended = {});
+    void SettleMovedFiles(const QString& FileName);
+    static const QString MovedFilesOpenMark;
+    // The entries of files moved in by a session that ended without leaving
+    // the album (a crash) and that lie in its photos folder although the
+    // saved album does not refer to them; none after a normal close.
+    QStringList StrandedMovedFiles() const;
+    // Moves the files of the entries back to their former places (never onto
+    // a file there) and drops those entries. False when one could not go back.
+    bool MoveBackEntries(const QStringList& Entries);
+    // Removes the temporary files a crash may have left of this album's
+    // files: beside the album file, its side files' and its own, and in its
+    // photos folder every temporary file of the product's own forms.
+    void RemoveLeftoverTemporaryFiles(const QString& FileName) const;
+    // True when the thumbnail strip is older than the album file: the album
+    // was saved and its strip not (a crash between the two).
+    bool ThumbStripIsStale(const QString& FileName) const;
+    // Marks a strip that fits the album file just written as current.
+    static void MarkStripCurrent(const QString& Strip);
     // Drops the entries whose file the items refer to in the photos folder
     // of the album file FileName.
     void DropReferencedMovedFiles(const QString& FileName);
@@ -175,6 +204,9 @@ public:
     // ones moved so far are no longer listed), 0 when there were none or the
     // user said No, 1 when all went back.
     int32_t MoveBackMovedFiles();
+    // Moves the file of one entry "former path|name" back: true when it is
+    // at its former place and no longer in the photos folder.
+    bool MoveBackEntry(const QString& Entry) const;
     // The stored file and sound paths of the album file FileName, as written;
     // false when the file could not be read.
     static bool GetReferencedFiles(const QString& FileName, CStringStack& List);
@@ -262,6 +294,12 @@ public:
     static bool HasMainWindow();
 
 private:
+    // Writes the list of moved files (see SaveMovedFiles), with the open mark when Open.
+    void WriteMovedFiles(const QString& FileName, const QStringList& Intended, bool Open);
+    // The full paths (ComparablePath) the items' files and sounds have with
+    // PhotosFolder as the album's photos folder.
+    QStringList ItemPathsIn(const QString& PhotosFolder) const;
+
     AlbumView* view_ = nullptr;
     std::shared_ptr<sys::FileLock> albumHold_;
     // The album files as we last read or wrote them, by comparable path.

@@ -105,7 +105,9 @@ bool AlbumDocument::ExportAsItIs(const ExportTarget& Target, bool FromMemory, bo
 
 void AlbumDocument::CopyStripTo(const QString& Source, const ExportTarget& Target) const
 {
-    CopyPlain(Source, GetThumbStripFile(Target.AlbumFile));
+    // The copy belongs to the album file written just before it.
+    if (CopyPlain(Source, GetThumbStripFile(Target.AlbumFile)))
+        MarkStripCurrent(GetThumbStripFile(Target.AlbumFile));
 }
 
 void AlbumDocument::FixLocalDefaults()
@@ -183,7 +185,7 @@ bool AlbumDocument::CopyItemFile(const QString& Stored, const QString& PhotosFol
 
 void AlbumDocument::MakeCopyTheOpenAlbum(const QString& SourceFile, const ExportTarget& Target)
 {
-    SaveMovedFiles(SourceFile);
+    SettleMovedFiles(SourceFile);
     Album_MovedFiles = CStringStack();
     Album_FileName = Target.AlbumFile;
     Album_Changed = false;

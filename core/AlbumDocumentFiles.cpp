@@ -7,7 +7,9 @@
 #include "core/modKorviPaths.h"
 #include "core/modKorviUndo.h"
 #include "platform/sys/Convert.h"
+#include "platform/sys/Folders.h"
 #include "platform/sys/PathInfo.h"
+#include "platform/sys/SingleFiles.h"
 #include "platform/sys/TextFile.h"
 
 #include <QLocale>
@@ -34,6 +36,7 @@ void AlbumDocument::ResetAlbum()
     LoadedShowMode = -1;
     ClearUndoHistory();
     Album_MovedFiles = CStringStack();
+    Album_MovedFilesUnsettled = false;
     Photos.assign(1, std::make_shared<CPhoto>());
     Album_FileName.clear();
     SetAlbumHeaderValues(albumfile::AlbumHeader());
@@ -58,6 +61,8 @@ bool AlbumDocument::ReadAlbumFile(const QString& FileName)
     } catch (const std::exception&) {
         error = kOutOfMemory;
     }
+    if (read)
+        RemoveLeftoverTemporaryFiles(FileName);
     if (!read) {
         const QString folder = modKorvi::GetFolderPart(FileName);
         if (!folder.isEmpty() && !modKorvi::DirExists(folder)) {
@@ -160,8 +165,10 @@ bool AlbumDocument::SaveAlbum(const QString& FileName, bool ForViewer)
 
     NoteFileOnDisk(target);
 
+    const QString strip = GetThumbStripFile(target);
+    if (!Album_ThumbNailsChanged && ownFile)
+        MarkStripCurrent(strip);
     if (Album_ThumbNailsChanged) {
-        const QString strip = GetThumbStripFile(target);
         QString stripError;
         if (View().SaveThumbnailStrip(strip, &stripError)) {
             Album_ThumbNailsChanged = false;
@@ -223,22 +230,115 @@ void AlbumDocument::SaveViewSettings(const QString& FileName)
                         {QStringLiteral("PresentationMode=") + QString::number(Album_ShowMode)});
 }
 
+const QString AlbumDocument::MovedFilesOpenMark = QStringLiteral("<Open>");
+
 void AlbumDocument::LoadMovedFiles(const QString& FileName)
 {
     Album_MovedFiles = CStringStack();
+    Album_MovedFilesUnsettled = false;
     const QString file = GetMovedFilesFile(FileName);
     QStringList lines;
     if (file.isEmpty() || !modKorvi::FileExists(file) || !sys::ReadTextLines(file, &lines))
         return;
+    const QString folder = GetAlbumPhotosPath(FileName);
+    bool dropped = false;
     for (const QString& line : lines) {
+        if (line.trimmed() == MovedFilesOpenMark) {
+            Album_MovedFilesUnsettled = true;
+            continue;
+        }
         QString name;
         const QString former = modAlsoInViewer::SplitAt(line, QStringLiteral("|"), name);
-        if (!former.isEmpty() && !name.isEmpty())
-            Album_MovedFiles.AddItem(line.trimmed(), true);
+        if (former.isEmpty() || name.isEmpty())
+            continue;
+        // Recorded, but the move never came (the program ended before it).
+        if (!folder.isEmpty() && !modKorvi::FileExists(modKorvi::CombinePath(folder, name)) &&
+            modKorvi::FileExists(former)) {
+            dropped = true;
+            continue;
+        }
+        Album_MovedFiles.AddItem(line.trimmed(), true);
     }
+    if (dropped)
+        WriteMovedFiles(FileName, {}, Album_MovedFilesUnsettled);
 }
 
-void AlbumDocument::SaveMovedFiles(const QString& FileName)
+QStringList AlbumDocument::StrandedMovedFiles() const
+{
+    QStringList stranded;
+    const QString folder = GetAlbumPhotosPath(Album_FileName);
+    if (!Album_MovedFilesUnsettled || Album_MovedFiles.Count() == 0 || folder.isEmpty())
+        return stranded;
+    const QStringList used = ItemPathsIn(folder);
+    for (int32_t k = 1; k <= Album_MovedFiles.Count(); ++k) {
+        QString name;
+        modAlsoInViewer::SplitAt(Album_MovedFiles.Item(k), QStringLiteral("|"), name);
+        const QString path = modKorvi::CombinePath(folder, name);
+        if (!name.isEmpty() && modKorvi::FileExists(path) && !used.contains(modKorvi::ComparablePath(path)))
+            stranded << Album_MovedFiles.Item(k);
+    }
+    return stranded;
+}
+
+void AlbumDocument::RemoveLeftoverTemporaryFiles(const QString& FileName) const
+{
+    QStringList leftovers;
+    const QString shelf = modKorvi::GetFolderPart(FileName);
+    QStringList own; // the bare names of the album file and its side files
+    const QString photos = GetAlbumPhotosPath(FileName);
+    for (const QString& file : modKorvi::AlbumFilesOf(FileName))
+        if (file != photos)
+            own << modKorvi::GetFilePart(file);
+    if (!shelf.isEmpty()) {
+        for (const sys::FolderEntry& entry : sys::ListFolder(shelf, QStringLiteral("*"), sys::Files)) {
+            for (const QString& name : own) {
+                if (sys::IsOwnTemporaryNameOf(entry.name, name)) {
+                    leftovers << entry.path;
+                    break;
+                }
+            }
+        }
+    }
+    if (!photos.isEmpty()) {
+        for (const sys::FolderEntry& entry : sys::ListFolder(photos, QStringLiteral("*"), sys::Files))
+            if (sys::IsOwnTemporaryName(entry.name))
+                leftovers << entry.path;
+    }
+    // Half-written copies of files whose originals are whole elsewhere;
+    // one that another editor is writing stays.
+    for (const QString& path : leftovers)
+        sys::RemoveLeftoverTemporary(path);
+}
+
+void AlbumDocument::MarkStripCurrent(const QString& Strip)
+{
+    // As new as the album file just written, so that only a strip a save did
+    // not reach counts as stale.
+    if (modKorvi::FileExists(Strip))
+        sys::SetFileTimeOf(Strip, QDateTime::currentDateTime(), sys::FileTimeKind::LastWrite);
+}
+
+bool AlbumDocument::ThumbStripIsStale(const QString& FileName) const
+{
+    // Copies and file systems with coarse times may put the two a little
+    // apart without a crash between them.
+    constexpr qint64 slack = 2000;
+    const QDateTime album = sys::FileLastWrite(FileName);
+    const QDateTime strip = sys::FileLastWrite(GetThumbStripFile(FileName));
+    return album.isValid() && strip.isValid() && strip.msecsTo(album) > slack;
+}
+
+void AlbumDocument::SaveMovedFiles(const QString& FileName, const QStringList& Intended)
+{
+    WriteMovedFiles(FileName, Intended, true);
+}
+
+void AlbumDocument::SettleMovedFiles(const QString& FileName)
+{
+    WriteMovedFiles(FileName, {}, false);
+}
+
+void AlbumDocument::WriteMovedFiles(const QString& FileName, const QStringList& Intended, bool Open)
 {
     const QString file = GetMovedFilesFile(FileName);
     if (file.isEmpty())
@@ -252,11 +352,28 @@ void AlbumDocument::SaveMovedFiles(const QString& FileName)
         if (!name.isEmpty() && !folder.isEmpty() && modKorvi::FileExists(modKorvi::CombinePath(folder, name)))
             lines << Album_MovedFiles.Item(k);
     }
-    if (!lines.isEmpty())
+    lines << Intended;
+    if (!lines.isEmpty()) {
+        if (Open)
+            lines.prepend(MovedFilesOpenMark);
         sys::WriteTextLines(file, lines);
+    }
     else if (modKorvi::FileExists(file))
         sys::DeleteFiles({file}, sys::FOF_NOCONFIRMATION | sys::FOF_SILENT | sys::FOF_NOERRORUI,
                          View().FileOps());
+}
+
+QStringList AlbumDocument::ItemPathsIn(const QString& PhotosFolder) const
+{
+    QStringList used;
+    for (size_t i = 1; i < Photos.size(); ++i) {
+        const CPhoto& photo = *Photos[i];
+        for (const QString& stored : {photo.FileName(), photo.SoundFile}) {
+            if (!stored.isEmpty())
+                used << modKorvi::ComparablePath(modKorvi::ExpandPhotosPath(stored, PhotosFolder));
+        }
+    }
+    return used;
 }
 
 void AlbumDocument::DropReferencedMovedFiles(const QString& FileName)
@@ -264,14 +381,7 @@ void AlbumDocument::DropReferencedMovedFiles(const QString& FileName)
     const QString folder = GetAlbumPhotosPath(FileName);
     if (Album_MovedFiles.Count() == 0 || folder.isEmpty())
         return;
-    QStringList used;
-    for (size_t i = 1; i < Photos.size(); ++i) {
-        const CPhoto& photo = *Photos[i];
-        for (const QString& stored : {photo.FileName(), photo.SoundFile}) {
-            if (!stored.isEmpty())
-                used << modKorvi::ComparablePath(modKorvi::ExpandPhotosPath(stored, folder));
-        }
-    }
+    const QStringList used = ItemPathsIn(folder);
     for (int32_t k = Album_MovedFiles.Count(); k >= 1; --k) {
         QString name;
         modAlsoInViewer::SplitAt(Album_MovedFiles.Item(k), QStringLiteral("|"), name);

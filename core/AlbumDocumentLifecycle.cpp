@@ -58,7 +58,7 @@ bool AlbumDocument::SaveAlbumAs(const QString& NewFile, bool CopyPhotos)
     }
     MoveHoldTo(std::move(hold));
     // The files moved into the old photos folder stay protected there.
-    SaveMovedFiles(oldFile);
+    SettleMovedFiles(oldFile);
 
     if (CopyPhotos && !oldPhotos.isEmpty() && modKorvi::DirExists(oldPhotos)) {
         const std::shared_ptr<void> busy = View().ShowBusy();
@@ -90,17 +90,9 @@ int32_t AlbumDocument::MoveBackMovedFiles()
     if (answer == AlbumView::Answer::No)
         return 0;
 
-    const QString photosFolder = GetAlbumPhotosPath(Album_FileName);
     int32_t stoppedAt = 0;
     for (int32_t k = 1; k <= count; ++k) {
-        QString name;
-        const QString former = modAlsoInViewer::SplitAt(Album_MovedFiles.Item(k), QStringLiteral("|"), name);
-        const QString source = modKorvi::CombinePath(photosFolder, name);
-        // A file at the former place is never replaced without the user's yes.
-        const bool moved = !former.isEmpty() && !name.isEmpty() && !photosFolder.isEmpty() &&
-                           modKorvi::MoveFiles(View().FileOps(), source, former, false, false, false) &&
-                           modKorvi::FileExists(former) && !modKorvi::FileExists(source);
-        if (!moved) {
+        if (!MoveBackEntry(Album_MovedFiles.Item(k))) {
             stoppedAt = k;
             break;
         }
@@ -118,6 +110,36 @@ int32_t AlbumDocument::MoveBackMovedFiles()
         SaveMovedFiles(Album_FileName);
     }
     return -1;
+}
+
+bool AlbumDocument::MoveBackEntry(const QString& Entry) const
+{
+    const QString photosFolder = GetAlbumPhotosPath(Album_FileName);
+    QString name;
+    const QString former = modAlsoInViewer::SplitAt(Entry, QStringLiteral("|"), name);
+    const QString source = modKorvi::CombinePath(photosFolder, name);
+    // A file at the former place is never replaced without the user's yes.
+    return !former.isEmpty() && !name.isEmpty() && !photosFolder.isEmpty() &&
+           modKorvi::MoveFiles(View().FileOps(), source, former, false, false, false) &&
+           modKorvi::FileExists(former) && !modKorvi::FileExists(source);
+}
+
+bool AlbumDocument::MoveBackEntries(const QStringList& Entries)
+{
+    bool all = true;
+    for (const QString& entry : Entries) {
+        if (!MoveBackEntry(entry)) {
+            all = false;
+            continue;
+        }
+        for (int32_t k = Album_MovedFiles.Count(); k >= 1; --k) {
+            if (Album_MovedFiles.Item(k) == entry)
+                Album_MovedFiles.Remove(k);
+        }
+    }
+    Album_MovedFiles.CloseStack();
+    SaveMovedFiles(Album_FileName);
+    return all;
 }
 
 bool AlbumDocument::GetReferencedFiles(const QString& FileName, CStringStack& List)

@@ -25,11 +25,6 @@ using namespace modKorvi;
 
 namespace {
 
-bool IsVideoFile(const QString& path)
-{
-    return media::VideoFileTypes().contains(GetExtension(path).trimmed());
-}
-
 // "Name (*.a;*.b)|*.a;*.b|": one entry of a file filter.
 QString FilterEntry(const QString& name, const QStringList& types)
 {
@@ -88,6 +83,11 @@ void ReportFilesNotAdded(frmMain& main, const QStringList& failed, bool moving, 
 }
 
 } // namespace
+
+bool frmMain::IsVideoFile(const QString& Path)
+{
+    return media::VideoFileTypes().contains(GetExtension(Path).trimmed());
+}
 
 void frmMain::AddFromCam()
 {
@@ -193,6 +193,15 @@ bool frmMain::AddPhotosFromFiles(QStringList& Paths, bool OnlyVideos, int32_t In
             destinations << CombinePath(folder, name);
         }
         if (!sources.isEmpty()) {
+            // Every move is recorded beside the album before it is done, so
+            // that no file leaves its place unknown, whenever the program ends.
+            if (mode == 3) {
+                QStringList intended;
+                for (qsizetype i = 0; i < Paths.size(); ++i)
+                    if (!Paths[i].isEmpty())
+                        intended << Paths[i] + QLatin1Char('|') + targets[i];
+                Album.SaveMovedFiles(Album.Album_FileName, intended);
+            }
             SetMousePointer(forms::vbHourglass);
             SetEnabled(false);
             // The files that fail are named together below, not one by one.
@@ -218,8 +227,11 @@ bool frmMain::AddPhotosFromFiles(QStringList& Paths, bool OnlyVideos, int32_t In
             }
             if (!failed.isEmpty() && !done.anyAborted)
                 ReportFilesNotAdded(*this, failed, mode == 3, arrived > 0);
-            if (arrived == 0)
+            if (arrived == 0) {
+                if (mode == 3)
+                    Album.SaveMovedFiles(Album.Album_FileName); // none of the recorded moves came
                 return false;
+            }
         }
         for (const QString& path : Paths)
             moved.push_back(mode == 3 && !path.isEmpty() && !FileExists(path));

@@ -431,6 +431,8 @@ public:
     void HidePhotoInfo();
     // Adding files.
     bool AddPhotosFromFiles(QStringList& Paths, bool OnlyVideos, int32_t InsertBefore);
+    // A file the album takes as a video, by its extension.
+    static bool IsVideoFile(const QString& Path);
 
     // ------------------------------------------------------------ album lifecycle and export
     // (shell/frmMainAlbumLifecycle.cpp, shell/frmMainAlbumExport.cpp)

@@ -19,6 +19,60 @@ namespace {
 
 const QString kTitle = QStringLiteral("Tesmo Korvi 3");
 
+// The album's name (its file name without ".kvb"; a file without the album
+// extension shows its whole name) and the name it is shown under: the name
+// inside the library, else the whole path.
+QString AlbumNameOf(const QString& file)
+{
+    const QString part = sys::TrimSpaces(modKorvi::GetFilePart(file)).toString();
+    return part.toLower().endsWith(QLatin1String(".kvb")) ? part.left(part.size() - 4) : part;
+}
+
+QString DisplayNameOf(const QString& file)
+{
+    return sys::IsInsideFolder(file, modKorvi::CfgLibraryPath) ? AlbumNameOf(file) : file;
+}
+
+// Files moved into the photos folder by a session that ended before the
+// album holding them was saved (a crash) are the user's only copy: they are
+// offered to the album or back to where they came from, never for removal.
+// True when they became items of the album.
+bool OfferStrandedFiles(frmMain& main, const QString& albumName)
+{
+    const QStringList stranded = main.Album.StrandedMovedFiles();
+    if (stranded.isEmpty())
+        return false;
+    const QString count = QString::number(stranded.size());
+    const QString question =
+        albumName + QStringLiteral("\r\n\r\n") +
+        QStringLiteral("Tesmo Korvi wurde beendet, bevor das Album gespeichert war. ") + count +
+        QStringLiteral(" Datei(en) wurde(n) von ihrem Originalspeicherort in den Photoordner des Albums "
+                       "verschoben, gehören aber nicht zum Album.\r\n\r\n"
+                       "Möchten Sie diese Dateien dem Album hinzufügen?\r\n\r\n"
+                       "Ja: Die Dateien werden dem Album hinzugefügt.\r\n"
+                       "Nein: Die Dateien werden an ihren Originalspeicherort zurückverschoben.\r\n"
+                       "Abbrechen: Die Dateien bleiben im Photoordner des Albums.");
+    const int32_t answer =
+        forms::MsgBox(question, forms::vbYesNoCancel | forms::vbQuestion, kTitle, main.Widget());
+    if (answer == forms::vbNo) {
+        main.Album.MoveBackEntries(stranded);
+        return false;
+    }
+    if (answer != forms::vbYes)
+        return false;
+    // New items at the end; they stay listed as moved until the album is saved.
+    for (const QString& entry : stranded) {
+        QString name;
+        modAlsoInViewer::SplitAt(entry, QStringLiteral("|"), name);
+        auto photo = std::make_shared<CPhoto>();
+        photo->SetFileName(modAlsoInViewer::AlbumPhotosPathToken + QLatin1Char('/') + name);
+        if (frmMain::IsVideoFile(name))
+            photo->ItemType = 1;
+        main.Album.Photos.push_back(photo);
+    }
+    return true;
+}
+
 } // namespace
 
 // ------------------------------------------------------------ the document's questions
@@ -115,6 +169,10 @@ bool frmMain::OpenAlbum(const QString& FileName, bool IsNew)
         albumFile = FileName;
     }
     Album.KeepAlbumHold(std::move(hold));
+    // What a session that ended before saving left in the photos folder.
+    bool recovered = false;
+    if (!IsNew)
+        recovered = OfferStrandedFiles(*this, DisplayNameOf(albumFile));
 
     Album.SelectedCount = 0;
     Album.Album_FileName = albumFile;
@@ -134,7 +192,11 @@ bool frmMain::OpenAlbum(const QString& FileName, bool IsNew)
     // The thumbnail strip; without it the items get new thumbnails.
     if (Album.ThumbnailCellCount >= 1) {
         SizeThumbnailStrip();
-        const gdi::DecodedPicture strip = gdi::ReadPictureFile(Album.GetThumbStripFile(Album.Album_FileName));
+        // A strip older than its album does not hold the album's thumbnails.
+        const gdi::DecodedPicture strip =
+            Album.ThumbStripIsStale(Album.Album_FileName)
+                ? gdi::DecodedPicture()
+                : gdi::ReadPictureFile(Album.GetThumbStripFile(Album.Album_FileName));
         if (!strip.image.isNull())
             picThumbnails.SetPicture(strip.image);
         // An item whose cell the strip does not hold whole gets a new thumbnail.
@@ -164,7 +226,7 @@ bool frmMain::OpenAlbum(const QString& FileName, bool IsNew)
     HideFlickerFree(0, 0, 0);
 
     Album.Album_MarkedPhoto = 0;
-    Album.Album_Changed = IsNew;
+    Album.Album_Changed = IsNew || recovered;
 
     Album.ClearUndoHistory();
     CheckFilePaths(false);
@@ -182,11 +244,7 @@ bool frmMain::OpenAlbum(const QString& FileName, bool IsNew)
 
 void frmMain::SetAlbumCaption()
 {
-    const QString part = sys::TrimSpaces(modKorvi::GetFilePart(Album.Album_FileName)).toString();
-    // A file without the album extension shows its whole name.
-    const QString name = part.toLower().endsWith(QLatin1String(".kvb")) ? part.left(part.size() - 4) : part;
-    AlbumDisplayName =
-        sys::IsInsideFolder(Album.Album_FileName, modKorvi::CfgLibraryPath) ? name : Album.Album_FileName;
-    SetCaption(name + QStringLiteral(" - Tesmo Korvi"));
+    AlbumDisplayName = DisplayNameOf(Album.Album_FileName);
+    SetCaption(AlbumNameOf(Album.Album_FileName) + QStringLiteral(" - Tesmo Korvi"));
     SetEditBarItems(false, true);
 }

@@ -190,7 +190,7 @@ bool frmMain::CloseAlbum(bool AtQuit, bool AfterExport)
     try {
         if (!AfterExport && !Album.Album_IsNew) {
             Album.SaveViewSettings(Album.Album_FileName);
-            Album.SaveMovedFiles(Album.Album_FileName);
+            Album.SettleMovedFiles(Album.Album_FileName);
         }
         if (examine && !AfterExport && !Album.Album_IsNew) {
             if (!FindOrphanFiles(discarded, referenced ? &*referenced : nullptr)) {

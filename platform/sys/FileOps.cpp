@@ -3,6 +3,7 @@
 #include "platform/sys/FileOpsInternal.h"
 #include "platform/sys/Folders.h"
 #include "platform/sys/PathInfo.h"
+#include "platform/sys/TextFile.h"
 #include "platform/sys/Trash.h"
 
 #include <QDir>
@@ -190,8 +191,8 @@ bool CopyFile(const QString& source, const QString& target, bool replace, Job& j
         job.Fail(source, e);
         return false;
     }
-    QByteArray name = Encode(QFileInfo(target).absolutePath() + QStringLiteral("/.korvi-copy-XXXXXX"));
-    const int out = ::mkostemp(name.data(), O_CLOEXEC);
+    QByteArray name = Encode(CopyTemporaryTemplate(QFileInfo(target).absolutePath()));
+    const int out = OpenOwnTemporary(name);
     if (out < 0) {
         const int e = errno;
         ::close(in);

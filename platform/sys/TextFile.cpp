@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <new>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -244,8 +245,8 @@ int ReplaceFile(const QString& path, const std::function<bool(const ByteSink&)>&
         tmpName = targetName + ".tmp";
         fd = ::open(tmpName.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     } else {
-        tmpName = QFile::encodeName(QFileInfo(target).absolutePath()) + "/.korvi-save-XXXXXX";
-        fd = ::mkostemp(tmpName.data(), O_CLOEXEC);
+        tmpName = ReplaceTemporaryTemplate(targetName);
+        fd = OpenOwnTemporary(tmpName);
     }
     if (fd < 0)
         return errno;
@@ -264,14 +265,18 @@ int ReplaceFile(const QString& path, const std::function<bool(const ByteSink&)>&
     bool ok = step(written) && (produced || step(false));
     ok = ok && step(::fchmod(fd, mode) == 0);
     ok = ok && step(::fsync(fd) == 0);
+    // The temporary file stays held until it has its place.
+    const int hold = ::dup(fd);
     ok = step(::close(fd) == 0) && ok;
     if (ok && options.beforeRename)
         options.beforeRename();
     ok = ok && step(::rename(tmpName.constData(), targetName.constData()) == 0);
-    if (!ok) {
+    if (!ok)
         ::unlink(tmpName.constData());
+    if (hold >= 0)
+        ::close(hold);
+    if (!ok)
         return code;
-    }
     // Make the rename itself durable.
     const QByteArray dir = QFile::encodeName(QFileInfo(target).absolutePath());
     const int dfd = ::open(dir.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -280,6 +285,88 @@ int ReplaceFile(const QString& path, const std::function<bool(const ByteSink&)>&
         ::close(dfd);
     }
     return 0;
+}
+
+// ------------------------------------------------------------ temporary names
+
+namespace {
+
+// The short forms (".korvi-save-XXXXXX" while a file is replaced,
+// ".korvi-copy-XXXXXX" while one is copied) fit beside a file of any name;
+// "<file>.tmp-XXXXXX" is what earlier versions wrote while replacing.
+const QString kSaveStem = QStringLiteral(".korvi-save-");
+const QString kCopyStem = QStringLiteral(".korvi-copy-");
+const QString kReplaceMark = QStringLiteral(".tmp-");
+constexpr qsizetype kRandomLength = 6; // what mkostemp puts for "XXXXXX"
+
+bool IsRandomSuffix(QStringView suffix)
+{
+    if (suffix.size() != kRandomLength)
+        return false;
+    for (const QChar c : suffix) {
+        const char16_t u = c.unicode();
+        if (!((u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9')))
+            return false;
+    }
+    return true;
+}
+
+bool HasStem(const QString& name, const QString& stem)
+{
+    return name.startsWith(stem) && IsRandomSuffix(QStringView(name).mid(stem.size()));
+}
+
+} // namespace
+
+QByteArray ReplaceTemporaryTemplate(const QByteArray& targetPath)
+{
+    return QFile::encodeName(QFileInfo(QFile::decodeName(targetPath)).absolutePath() + QLatin1Char('/') + kSaveStem) +
+           QByteArray(kRandomLength, 'X');
+}
+
+QString CopyTemporaryTemplate(const QString& folder)
+{
+    return folder + QLatin1Char('/') + kCopyStem + QString(kRandomLength, QLatin1Char('X'));
+}
+
+int OpenOwnTemporary(QByteArray& nameTemplate)
+{
+    const int fd = ::mkostemp(nameTemplate.data(), O_CLOEXEC);
+    // Held while it is written: a cleanup leaves it alone.
+    if (fd >= 0)
+        ::flock(fd, LOCK_EX);
+    return fd;
+}
+
+bool IsOwnTemporaryName(const QString& name)
+{
+    if (HasStem(name, kSaveStem) || HasStem(name, kCopyStem))
+        return true;
+    const qsizetype mark = name.size() - kRandomLength - kReplaceMark.size();
+    return mark >= 1 && QStringView(name).mid(mark, kReplaceMark.size()) == kReplaceMark &&
+           IsRandomSuffix(QStringView(name).mid(mark + kReplaceMark.size()));
+}
+
+bool IsOwnTemporaryNameOf(const QString& name, const QString& fileName)
+{
+    if (HasStem(name, kSaveStem))
+        return true;
+    return !fileName.isEmpty() && name.size() == fileName.size() + kReplaceMark.size() + kRandomLength &&
+           name.startsWith(fileName + kReplaceMark) && IsOwnTemporaryName(name);
+}
+
+bool RemoveLeftoverTemporary(const QString& path)
+{
+    const QByteArray encoded = QFile::encodeName(path);
+    const int fd = ::open(encoded.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    // A writer at work holds its file; one that ended without renaming it
+    // holds nothing any more.
+    const bool unused = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    const bool removed = unused && ::unlink(encoded.constData()) == 0;
+    ::close(fd);
+    return removed;
 }
 
 } // namespace sys

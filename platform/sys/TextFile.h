@@ -78,4 +78,26 @@ using ByteSink = std::function<bool(const char* data, qsizetype size)>;
 int ReplaceFile(const QString& path, const std::function<bool(const ByteSink&)>& write,
                 const ReplaceOptions& options = {});
 
+// The product's own temporary files, the only names they ever have (a crash
+// may leave one behind): ReplaceFile writes ".korvi-save-XXXXXX" beside the
+// file it replaces, and a copy is written as ".korvi-copy-XXXXXX" in the
+// target's folder first; XXXXXX is a random suffix of six letters or digits.
+// Earlier versions replaced a file through "<file>.tmp-XXXXXX".
+// The name templates of the two:
+QByteArray ReplaceTemporaryTemplate(const QByteArray& targetPath);
+QString CopyTemporaryTemplate(const QString& folder);
+// Makes the temporary file of a template, filling in its XXXXXX: open for
+// writing, and held until it is closed, so that RemoveLeftoverTemporary
+// never takes it from its writer. The descriptor, or -1 with errno set.
+int OpenOwnTemporary(QByteArray& nameTemplate);
+// True when name (a bare file name) has one of these forms.
+bool IsOwnTemporaryName(const QString& name);
+// True when name may be the temporary file of replacing the file fileName
+// (a bare name in the same folder): its old form, or the short one, which
+// any file of the folder may have written.
+bool IsOwnTemporaryNameOf(const QString& name, const QString& fileName);
+// Removes the temporary file at path unless its writer is still at work;
+// true when it was removed.
+bool RemoveLeftoverTemporary(const QString& path);
+
 } // namespace sys

@@ -20,6 +20,8 @@
 #include "platform/gdi/PictureInBackground.h"
 #include "platform/gdi/PictureProbe.h"
 #include "platform/sys/FileOpsInternal.h"
+#include "platform/sys/SingleFiles.h"
+#include "platform/sys/TextFile.h"
 #include "shell/QuietStart.h"
 #include "shell/frmEmpty.h"
 #include "support/FileDrag.h"
@@ -838,7 +840,8 @@ TEST_F(PhotoList, MovedInFilesAreProtectedAtOnceAndAfterEveryUndoAndRedo)
 
     const QString a = folder_ + QStringLiteral("/strand.jpg");
     moveIn(a);
-    EXPECT_EQ(listed(), a + QStringLiteral("|strand.jpg\r\n")) << "written right after the move";
+    EXPECT_EQ(listed(), QStringLiteral("<Open>\r\n") + a + QStringLiteral("|strand.jpg\r\n"))
+        << "written right after the move";
     // Undone, the file is back at its place: nothing left to protect.
     modKorvi::UndoRedo(true);
     EXPECT_TRUE(QFileInfo::exists(a));
@@ -847,10 +850,18 @@ TEST_F(PhotoList, MovedInFilesAreProtectedAtOnceAndAfterEveryUndoAndRedo)
     EXPECT_FALSE(QFileInfo::exists(list));
     const QString b = folder_ + QStringLiteral("/berg.jpg");
     moveIn(b);
-    EXPECT_EQ(listed(), b + QStringLiteral("|berg.jpg\r\n"));
+    EXPECT_EQ(listed(), QStringLiteral("<Open>\r\n") + b + QStringLiteral("|berg.jpg\r\n"));
 
     // The program ends without a close; the album is opened and closed again.
-    ASSERT_TRUE(M().OpenAlbum(album, false));
+    // Opening offers the moved photo; the user leaves it where it is.
+    {
+        forms::ScriptedDialogs dialogs;
+        dialogs.Answer(forms::vbCancel);
+        forms::ScopedDialogHandler scoped(dialogs);
+        ASSERT_TRUE(M().OpenAlbum(album, false));
+        ASSERT_EQ(dialogs.Calls().size(), 1u);
+        EXPECT_TRUE(dialogs.Calls()[0].text.contains(QStringLiteral(" 1 Datei(en) ")));
+    }
     // Thumbnails the list may have built meanwhile are no change of the user's.
     M().Album.Album_Changed = M().Album.Album_ThumbNailsChanged = false;
     QStringList offered;
@@ -868,6 +879,246 @@ TEST_F(PhotoList, MovedInFilesAreProtectedAtOnceAndAfterEveryUndoAndRedo)
     // Only the copy whose original went back is offered; the moved photo is not.
     EXPECT_EQ(offered, QStringList{QStringLiteral("strand.jpg")});
     EXPECT_TRUE(QFileInfo::exists(photosFolder + QStringLiteral("/berg.jpg")));
+}
+
+// A saved album, Urlaub, whose photos folder the tests fill; the dialogs of
+// the save answered by none.
+QString SaveEmptyAlbum(frmMain& main)
+{
+    QDir().mkpath(testsupport::HomeDir() + QStringLiteral("/Alben"));
+    main.Album.Album_IsNew = false;
+    main.Album.Album_MovedFiles = CStringStack();
+    forms::ScriptedDialogs none;
+    forms::ScopedDialogHandler scoped(none);
+    EXPECT_TRUE(main.Album.SaveAlbum(QString(), false));
+    return main.Album.Album_FileName;
+}
+
+QStringList ReadLines(const QString& file)
+{
+    QStringList lines;
+    sys::ReadTextLines(file, &lines);
+    return lines;
+}
+
+TEST_F(PhotoList, EveryMoveIsRecordedBesideTheAlbumBeforeItIsDone)
+{
+    MakeAlbum(QStringLiteral("p"));
+    SaveEmptyAlbum(M());
+    const QString list = testsupport::HomeDir() + QStringLiteral("/Alben/Urlaub.kmv");
+    const QString photosFolder = testsupport::HomeDir() + QStringLiteral("/Alben/Urlaub_Photos");
+    // A card on a file system of its own: each file is copied, placed and
+    // then deleted on the card.
+    const QString card = folder_ + QStringLiteral("/Karte");
+    QDir().mkpath(card);
+    QStringList chosen;
+    for (int n = 1; n <= 5; ++n) {
+        chosen << card + QStringLiteral("/IMG_000%1.JPG").arg(n);
+        WritePhoto(chosen.back(), 60, 40);
+    }
+    // At the moment each file arrives in the photos folder, the list beside
+    // the album must name it already: a crash right after leaves it known.
+    QStringList arrived, unrecorded;
+    sys::detail::RenameFaultForTesting = [&](const QString& from, const QString& to) {
+        const QString name = QFileInfo(to).fileName();
+        if (QFileInfo(to).path() == photosFolder && !name.startsWith(u'.')) {
+            arrived << name;
+            if (!ReadLines(list).contains(card + QLatin1Char('/') + name + QLatin1Char('|') + name))
+                unrecorded << name;
+        }
+        return from.startsWith(card + QLatin1Char('/')) && !to.startsWith(card + QLatin1Char('/')) ? EXDEV : 0;
+    };
+    struct HookGuard {
+        ~HookGuard() { sys::detail::RenameFaultForTesting = nullptr; }
+    } guard;
+    forms::ScriptedDialogs dialogs;
+    dialogs.AnswerFiles(chosen);
+    forms::ScopedDialogHandler scoped(dialogs);
+    frmAddPhotos::ScriptedUser = [](frmAddPhotos& d) {
+        d.Option3.SetValue(true);
+        d.Command1_Click();
+    };
+    M().AddPhotos(false);
+    arrived.removeDuplicates(); // the direct rename first, which the card refuses, then the copy's
+    EXPECT_EQ(arrived.size(), 5);
+    EXPECT_EQ(unrecorded, QStringList()) << "moved before they were recorded";
+    // Afterwards the list names what was moved, once each, while the album is open.
+    QStringList expected{QStringLiteral("<Open>")};
+    for (const QString& file : chosen)
+        expected << file + QLatin1Char('|') + QFileInfo(file).fileName();
+    EXPECT_EQ(ReadLines(list), expected);
+    EXPECT_EQ(M().Album.Album_MovedFiles.Count(), 5);
+}
+
+TEST_F(PhotoList, AfterACrashTheNextOpenOffersTheMovedFilesBackAndTidiesItsTemporaryFiles)
+{
+    const QString shelf = testsupport::HomeDir() + QStringLiteral("/Alben");
+    const QString photosFolder = shelf + QStringLiteral("/Urlaub_Photos");
+    const QString card = folder_ + QStringLiteral("/Karte");
+    const QString token = modAlsoInViewer::AlbumPhotosPathToken + QLatin1Char('/');
+    // Left by a crash: temporary files of the program's own forms beside the
+    // album's files and in its photos folder, and the user's files with
+    // names like them, which stay.
+    struct Leftover {
+        const char* name;
+        bool inPhotos;
+        bool removed;
+    };
+    const Leftover leftovers[] = {
+        {"Urlaub.kvb.tmp-Ab12Cd", false, true},  {"Urlaub.ktb.tmp-xY34zz", false, true},
+        {"Urlaub.kmv.tmp-000000", false, true},  {"Urlaub.kps.tmp-q1w2e3", false, true},
+        {".korvi-copy-Qw3rTy", true, true},      {"a.jpg.tmp-abcdef", true, true},
+        {"urlaub.tmp-notes.txt", false, false},  {"Urlaub.kvb.tmp-abc", false, false},
+        {"Urlaub.kvb.tmp-Ab12Cd7", false, false}, {"Reise.kvb.tmp-Ab12Cd", false, false},
+        {".korvi-copy-Ab12Cd", false, false},    {".korvi-copy", true, false},
+        {".korvi-copy-abc1234", true, false},    {"bild.tmp-abc.jpg", true, false},
+        {".korvi-copy-ab_12c", true, false},     {".korvi-save-Ab12Cd", false, true},
+        {".korvi-save-Zx98Yw", true, true},      {".korvi-save-Ab12C", false, false},
+    };
+    struct Case {
+        const char* name;
+        bool closed; // the list was written by a close (the album was left normally)
+        int32_t answer;
+    };
+    const Case cases[] = {{"add them", false, forms::vbYes},
+                          {"move them back", false, forms::vbNo},
+                          {"leave them", false, forms::vbCancel},
+                          {"after a close that kept them", true, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakeAlbum(QStringLiteral("p"));
+        QDir(photosFolder).removeRecursively();
+        QDir(card).removeRecursively();
+        QDir().mkpath(photosFolder);
+        QDir().mkpath(card);
+        const QString album = SaveEmptyAlbum(M());
+        // a.jpg and b.mp4 had moved in when the program was killed; c.jpg was
+        // recorded but had not gone yet.
+        WritePhoto(photosFolder + QStringLiteral("/a.jpg"), 60, 40);
+        QFile(photosFolder + QStringLiteral("/b.mp4")).open(QIODevice::WriteOnly);
+        WritePhoto(card + QStringLiteral("/c.jpg"), 60, 40);
+        const QStringList recorded{card + QStringLiteral("/a.jpg|a.jpg"), card + QStringLiteral("/b.mp4|b.mp4"),
+                                   card + QStringLiteral("/c.jpg|c.jpg")};
+        ASSERT_TRUE(sys::WriteTextLines(shelf + QStringLiteral("/Urlaub.kmv"),
+                                        c.closed ? recorded : QStringList{QStringLiteral("<Open>")} + recorded));
+        for (const Leftover& l : leftovers)
+            QFile((l.inPhotos ? photosFolder : shelf) + QLatin1Char('/') + QLatin1String(l.name))
+                .open(QIODevice::WriteOnly);
+
+        forms::ScriptedDialogs dialogs;
+        if (c.answer != 0)
+            dialogs.Answer(c.answer);
+        forms::ScopedDialogHandler scoped(dialogs);
+        ASSERT_TRUE(M().OpenAlbum(album, false));
+        EXPECT_TRUE(dialogs.Unexpected().empty());
+        // The files whose move never came stay where they are, and are no more listed.
+        EXPECT_TRUE(QFileInfo::exists(card + QStringLiteral("/c.jpg")));
+        EXPECT_FALSE(QFileInfo::exists(photosFolder + QStringLiteral("/c.jpg")));
+        const QString list = shelf + QStringLiteral("/Urlaub.kmv");
+        if (c.closed) {
+            // The user kept them at the close: nothing is asked again.
+            EXPECT_TRUE(dialogs.Calls().empty());
+            EXPECT_EQ(TheAlbum().PhotosUpperBound(), 1);
+            EXPECT_EQ(ReadLines(list), recorded.mid(0, 2));
+            for (const Leftover& l : leftovers)
+                QFile::remove((l.inPhotos ? photosFolder : shelf) + QLatin1Char('/') + QLatin1String(l.name));
+            continue;
+        }
+        ASSERT_EQ(dialogs.Calls().size(), 1u);
+        const auto& question = dialogs.Calls()[0];
+        EXPECT_EQ(question.icon, forms::vbQuestion);
+        EXPECT_EQ(question.buttons, forms::vbYesNoCancel);
+        EXPECT_EQ(question.text,
+                  QStringLiteral("Urlaub\r\n\r\nTesmo Korvi wurde beendet, bevor das Album gespeichert war. "
+                                 "2 Datei(en) wurde(n) von ihrem Originalspeicherort in den Photoordner des "
+                                 "Albums verschoben, gehören aber nicht zum Album.\r\n\r\n"
+                                 "Möchten Sie diese Dateien dem Album hinzufügen?\r\n\r\n"
+                                 "Ja: Die Dateien werden dem Album hinzugefügt.\r\n"
+                                 "Nein: Die Dateien werden an ihren Originalspeicherort zurückverschoben.\r\n"
+                                 "Abbrechen: Die Dateien bleiben im Photoordner des Albums."));
+        if (c.answer == forms::vbYes) {
+            ASSERT_EQ(TheAlbum().PhotosUpperBound(), 3);
+            EXPECT_EQ(P(2).FileName(), token + QStringLiteral("a.jpg"));
+            EXPECT_EQ(P(3).FileName(), token + QStringLiteral("b.mp4"));
+            EXPECT_EQ(P(3).ItemType, 1);
+            EXPECT_TRUE(M().Album.Album_Changed) << "the album is to be saved with them";
+            EXPECT_EQ(ReadLines(list), QStringList{QStringLiteral("<Open>")} + recorded.mid(0, 2));
+            // Saved, they belong to the album and need no protection any more.
+            ASSERT_TRUE(M().Album.SaveAlbum(QString(), false));
+            EXPECT_FALSE(QFileInfo::exists(list));
+        } else if (c.answer == forms::vbNo) {
+            EXPECT_EQ(TheAlbum().PhotosUpperBound(), 1);
+            EXPECT_TRUE(QFileInfo::exists(card + QStringLiteral("/a.jpg")));
+            EXPECT_TRUE(QFileInfo::exists(card + QStringLiteral("/b.mp4")));
+            EXPECT_FALSE(QFileInfo::exists(photosFolder + QStringLiteral("/a.jpg")));
+            EXPECT_FALSE(QFileInfo::exists(list));
+            EXPECT_EQ(M().Album.Album_MovedFiles.Count(), 0);
+        } else {
+            EXPECT_EQ(TheAlbum().PhotosUpperBound(), 1);
+            EXPECT_FALSE(M().Album.Album_Changed);
+            EXPECT_TRUE(QFileInfo::exists(photosFolder + QStringLiteral("/a.jpg")));
+            EXPECT_EQ(ReadLines(list), QStringList{QStringLiteral("<Open>")} + recorded.mid(0, 2));
+            EXPECT_EQ(M().Album.Album_MovedFiles.Count(), 2);
+        }
+        for (const Leftover& l : leftovers)
+            EXPECT_EQ(QFileInfo::exists((l.inPhotos ? photosFolder : shelf) + QLatin1Char('/') +
+                                        QLatin1String(l.name)),
+                      !l.removed)
+                << l.name;
+        for (const Leftover& l : leftovers)
+            QFile::remove((l.inPhotos ? photosFolder : shelf) + QLatin1Char('/') + QLatin1String(l.name));
+    }
+}
+
+TEST_F(PhotoList, AThumbnailStripOlderThanItsAlbumIsMadeAnew)
+{
+    // The album's photo is green; its strip holds a red first cell.
+    const QString shelf = testsupport::HomeDir() + QStringLiteral("/Alben");
+    const QString strip = shelf + QStringLiteral("/Urlaub.ktb");
+    struct Case {
+        const char* name;
+        int ageSeconds;   // of the strip before the album file
+        bool savedAgain;  // a caption changed and saved afterwards, no thumbnail
+        bool trusted;
+    };
+    const Case cases[] = {{"a strip the last save did not reach", 3600, false, false},
+                          {"a strip written with the album", 0, false, true},
+                          {"a strip kept by a later save without new thumbnails", 3600, true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakeAlbum(QStringLiteral("p"));
+        const QString photo = folder_ + QStringLiteral("/gruen.jpg");
+        WritePhoto(photo, 400, 300, qRgb(0, 200, 0));
+        P(1).SetFileName(photo);
+        P(1).ThumbNailIndex = 1;
+        M().Album.Album_ThumbNailsChanged = false;
+        const QString album = SaveEmptyAlbum(M());
+        QImage red(900, 90, QImage::Format_RGB32);
+        red.fill(qRgb(255, 0, 0));
+        ASSERT_TRUE(gdi::SaveAsBmp(red, strip));
+        const QDateTime saved = sys::FileLastWrite(album);
+        ASSERT_TRUE(sys::SetFileTimeOf(strip, saved.addSecs(-c.ageSeconds), sys::FileTimeKind::LastWrite));
+
+        forms::ScriptedDialogs none;
+        forms::ScopedDialogHandler scoped(none);
+        if (c.savedAgain) {
+            P(1).Caption = QStringLiteral("Am Meer");
+            ASSERT_TRUE(M().Album.SaveAlbum(QString(), false));
+        }
+        ASSERT_TRUE(M().OpenAlbum(album, false));
+        M().SetRegisterPage(1);
+        WaitForThumbnails();
+        ASSERT_GE(P(1).ThumbNailIndex, 1);
+        int32_t tx, ty;
+        M().GetThumbNailPos(1, tx, ty);
+        const QRgb middle = M().picThumbnails.Surface().pixel(tx + 45, ty + 45);
+        if (c.trusted) {
+            EXPECT_EQ(middle, qRgb(255, 0, 0));
+        } else {
+            EXPECT_LT(qRed(middle), 60) << "the stale cell is shown";
+            EXPECT_GT(qGreen(middle), 150);
+        }
+    }
 }
 
 // ---------------------------------------------------------------- thumbnails

@@ -131,7 +131,7 @@ TEST(AlbumWithoutWindows, IsOpenedEditedWithUndoSavedAndOpenedAgain)
     ASSERT_TRUE(album.SaveAlbum(QString(), false));
     album.SaveViewSettings(path);
     EXPECT_FALSE(album.Album_Changed);
-    EXPECT_EQ(Lines(InHome("Reise.kmv")), QStringList({"/bilder/alt/c.jpg|c.jpg"}));
+    EXPECT_EQ(Lines(InHome("Reise.kmv")), QStringList({"<Open>", "/bilder/alt/c.jpg|c.jpg"}));
 
     // Opened again, the album holds the edits, with its side files.
     album.ResetAlbum();

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -223,4 +224,67 @@ TEST(TextFile, FailuresAreDescribedInGermanWithTheSystemsNumber)
     EXPECT_FALSE(sys::WriteTextLines(testsupport::HomeDir() + QLatin1Char('/') + QString(300, u'x'),
                                      {QStringLiteral("x")}, QStringLiteral("\r\n"), &error));
     EXPECT_EQ(error, QStringLiteral("Der Name ist zu lang. (Fehler 36)"));
+}
+
+namespace {
+
+QStringList g_tempsSeen;
+bool g_tempTakenFromWriter = false;
+void NoteTemporaries()
+{
+    g_tempsSeen = QDir(testsupport::HomeDir()).entryList({QStringLiteral(".*"), QStringLiteral("*tmp*")},
+                                                         QDir::Files | QDir::Hidden);
+    // A cleanup at this moment leaves the file to its writer.
+    for (const QString& name : g_tempsSeen)
+        g_tempTakenFromWriter =
+            g_tempTakenFromWriter || sys::RemoveLeftoverTemporary(testsupport::HomeDir() + u'/' + name);
+}
+
+} // namespace
+
+// The names the writers really give their temporary files are the ones the
+// cleanup knows; names a user may give his own files are not.
+TEST(TextFile, OwnTemporaryNamesAreKnownAndUserNamesAlike)
+{
+    const QString file = testsupport::HomeDir() + QStringLiteral("/Urlaub.kvb");
+    sys::ReplaceOptions options;
+    options.beforeRename = NoteTemporaries;
+    g_tempsSeen.clear();
+    g_tempTakenFromWriter = false;
+    ASSERT_EQ(sys::ReplaceFile(file, QByteArray("x"), options), 0);
+    ASSERT_EQ(g_tempsSeen.size(), 1);
+    EXPECT_TRUE(sys::IsOwnTemporaryName(g_tempsSeen[0])) << g_tempsSeen[0].toStdString();
+    EXPECT_TRUE(sys::IsOwnTemporaryNameOf(g_tempsSeen[0], QStringLiteral("Urlaub.kvb")));
+    EXPECT_FALSE(g_tempTakenFromWriter);
+    // Its name does not grow with the name of the file it replaces.
+    EXPECT_LE(g_tempsSeen[0].size(), 18);
+    // The old form belongs to its own file only.
+    EXPECT_TRUE(sys::IsOwnTemporaryNameOf(QStringLiteral("Urlaub.kvb.tmp-Ab12Cd"), QStringLiteral("Urlaub.kvb")));
+    EXPECT_FALSE(sys::IsOwnTemporaryNameOf(QStringLiteral("Urlaub.kvb.tmp-Ab12Cd"), QStringLiteral("Urlaub.kv")));
+    EXPECT_FALSE(sys::IsOwnTemporaryNameOf(QStringLiteral("Urlaub.kvb.tmp-Ab12Cd"), QStringLiteral("Reise.kvb")));
+    // Left by a writer that is gone, it is taken away.
+    const QString left = testsupport::HomeDir() + QStringLiteral("/.korvi-save-Zz9Yy8");
+    ASSERT_TRUE(sys::WriteFileAtomically(left, QByteArray("halb")));
+    EXPECT_TRUE(sys::RemoveLeftoverTemporary(left));
+    EXPECT_FALSE(QFileInfo::exists(left));
+    const QString copyName = QFileInfo(sys::CopyTemporaryTemplate(testsupport::HomeDir())).fileName();
+
+    struct Case {
+        const char* name;
+        bool own;
+    };
+    const Case cases[] = {
+        {"Urlaub.kvb.tmp-Ab12Cd", true},   {"bild.jpg.tmp-000000", true}, {".korvi-copy-Qw3rTy", true},
+        {".korvi-save-Qw3rTy", true},      {".korvi-save-Qw3rT", false},  {"korvi-save-Qw3rTy", false},
+        {"urlaub.tmp-notes.txt", false},   {".korvi-copy", false},        {".korvi-copy-", false},
+        {".korvi-copy-abc12", false},      {".korvi-copy-abc1234", false}, {".korvi-copy-ab_12c", false},
+        {".tmp-Ab12Cd", false},            {"Urlaub.kvb.tmp-Ab12C", false}, {"Urlaub.kvb.tmp-Ab12Cd7", false},
+        {"Urlaub.kvb.tmp-Äb12Cd", false},  {"Urlaub.kvb.TMP-Ab12Cd", false}, {"Urlaub.kvb", false},
+        {"korvi-copy-Qw3rTy", false},      {"Urlaub.kvb.tmp-Ab 2Cd", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(sys::IsOwnTemporaryName(QString::fromUtf8(c.name)), c.own) << c.name;
+    // The copy's template is of the same form once its XXXXXX are filled.
+    EXPECT_TRUE(copyName.endsWith(QStringLiteral("XXXXXX")));
+    EXPECT_TRUE(sys::IsOwnTemporaryName(copyName.chopped(6) + QStringLiteral("a1B2c3")));
 }

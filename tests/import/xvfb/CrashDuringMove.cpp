@@ -1,0 +1,115 @@
+// The editor's main window on a real (virtual) screen, for the script that
+// kills it (crash-under-xvfb.sh):
+//   crash_move_under_xvfb move <program folder> <album> <card folder>
+//     opens the album and moves every file of the card folder into it, as
+//     "Photos in Photoordner des Albums verschieben" does; the card lies on a
+//     file system of its own (each file is copied, placed, then deleted on the
+//     card), one file about every 10 ms. Then it waits to be killed.
+//   crash_move_under_xvfb save <program folder> <album>
+//     opens the album and saves it again and again, each time with another
+//     caption ("Fassung <n>"), until it is killed.
+//   crash_move_under_xvfb open <program folder> <album> ja|nein|abbrechen
+//     opens the album as the next start does, answers the question about
+//     moved files that belong to no item, and saves the album after "ja".
+//     Prints the question's text; exit status 0 when the album opened (and
+//     was saved after "ja").
+#include "core/CPhoto.h"
+#include "core/modKorviGlobals.h"
+#include "core/modRegTools.h"
+#include "editing/frmAddPhotos.h"
+#include "platform/forms/Application.h"
+#include "platform/forms/Dialogs.h"
+#include "platform/sys/FileOpsInternal.h"
+#include "shell/frmMain.h"
+#include "shell/modKorviStart.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QThread>
+#include <cerrno>
+#include <cstdio>
+
+namespace {
+
+int Fail(const char* what)
+{
+    std::fprintf(stderr, "crash_move_under_xvfb: %s\n", what);
+    return 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 4) {
+        std::fprintf(stderr, "usage: crash_move_under_xvfb move|save|open <program folder> <album> [...]\n");
+        return 2;
+    }
+    forms::Application app(argc, argv);
+    const QString mode = QString::fromLocal8Bit(argv[1]);
+    const QString bin = QDir(QString::fromLocal8Bit(argv[2])).absolutePath() + u'/';
+    const QString album = QFileInfo(QString::fromLocal8Bit(argv[3])).absoluteFilePath();
+    const QString mainKey = QStringLiteral("Software\\Tesmo\\Korvi\\Main");
+    const QString library = QFileInfo(QFileInfo(album).absolutePath()).absolutePath();
+    modRegTools::SaveString(mainKey, QStringLiteral("LibraryPath"), library, registry::HKEY_CURRENT_USER);
+    modRegTools::SaveLong(mainKey, QStringLiteral("FirstStart2"), 0, registry::HKEY_CURRENT_USER);
+    modRegTools::SaveLong(mainKey, QStringLiteral("WelcomePage"), 0, registry::HKEY_CURRENT_USER);
+    modKorvi::ProgramFolderOverride = bin;
+    modKorvi::AppPath = bin;
+    modKorvi::CfgLibraryPath = library;
+    modKorvi::CfgStatusMessages = false;
+
+    forms::ScriptedDialogs dialogs;
+    int32_t answer = forms::vbCancel;
+    if (mode == QLatin1String("open") && argc == 5) {
+        const QString said = QString::fromLocal8Bit(argv[4]);
+        answer = said == QLatin1String("ja") ? forms::vbYes : said == QLatin1String("nein") ? forms::vbNo : forms::vbCancel;
+    }
+    dialogs.Answer(answer);
+    forms::ScopedDialogHandler scoped(dialogs);
+    frmMain& main = forms::Instance<frmMain>();
+    main.Show();
+    if (!main.OpenAlbum(album, false))
+        return Fail("the album did not open");
+    for (const auto& call : dialogs.Calls())
+        std::printf("%s\n", call.text.toUtf8().replace("\r\n", "\n").constData());
+    std::fflush(stdout);
+
+    if (mode == QLatin1String("open")) {
+        if (answer == forms::vbYes && !main.Album.SaveAlbum(QString(), false))
+            return Fail("the album was not saved");
+        return 0;
+    }
+    if (mode == QLatin1String("save")) {
+        for (int n = 1;; ++n) {
+            main.Album.Album_Header_Caption = QStringLiteral("Fassung %1").arg(n);
+            if (!main.Album.SaveAlbum(QString(), false))
+                return Fail("a save failed");
+        }
+    }
+    if (mode != QLatin1String("move") || argc != 5)
+        return 2;
+
+    const QString card = QDir(QString::fromLocal8Bit(argv[4])).absolutePath();
+    QStringList files;
+    for (const QString& name : QDir(card).entryList(QDir::Files, QDir::Name))
+        files << card + u'/' + name;
+    sys::detail::RenameFaultForTesting = [card](const QString& from, const QString& to) {
+        if (from.startsWith(card + u'/') && !to.startsWith(card + u'/'))
+            return EXDEV;
+        // A copy is complete beside its place: the moment a slow card takes.
+        if (QFileInfo(from).fileName().startsWith(u'.'))
+            QThread::msleep(10);
+        return 0;
+    };
+    frmAddPhotos::ScriptedUser = [](frmAddPhotos& d) {
+        d.Option3.SetValue(true); // "verschieben"
+        d.Command1_Click();
+    };
+    if (!main.AddPhotosFromFiles(files, false, 0))
+        return Fail("nothing was moved");
+    std::printf("moved\n");
+    std::fflush(stdout);
+    for (;;)
+        QThread::msleep(100);
+}
