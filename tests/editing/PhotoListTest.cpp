@@ -1278,8 +1278,9 @@ TEST_F(PhotoList, TheFirstScreenIsReadOnEveryWorkerDrawnInOrderAndScrolledAwayCe
                     const QRgb want = Px(gdi::GetPixel(expected.hdc(), x, y));
                     ASSERT_EQ(strip.pixel(tx + x, ty + y), want) << x << ", " << y;
                     const QPoint onList(X + 20 + x, Y - M().PhotosScroll.Value() + 3 + y);
-                    if (view.valid(onList))
+                    if (view.valid(onList)) {
                         ASSERT_EQ(view.pixel(onList), want) << x << ", " << y;
+                    }
                 }
         }
     };
