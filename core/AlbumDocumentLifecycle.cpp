@@ -227,7 +227,7 @@ QStringList AlbumDocument::ListOrphanFiles(const QString& PhotosFolder, const QS
     QSet<QString> used;
     for (const QString& path : UsedPaths) {
         if (!path.isEmpty())
-            used.insert(modKorvi::ComparablePath(path));
+            used.insert(modKorvi::ComparablePath(path).toLower());
     }
     // Files moved in from the user's own folders are never offered: they may
     // be the only copy.
@@ -245,7 +245,9 @@ QStringList AlbumDocument::ListOrphanFiles(const QString& PhotosFolder, const QS
         if (entry.name.startsWith(u'.') || IsThumbsDb(entry.name))
             continue;
         ++Total;
-        if (used.contains(modKorvi::ComparablePath(entry.path)) || moved.contains(entry.name.toLower()))
+        // Compared without regard to case: a file that an item may name in
+        // other letters is never offered for removal.
+        if (used.contains(modKorvi::ComparablePath(entry.path).toLower()) || moved.contains(entry.name.toLower()))
             continue;
         result.append(entry.path);
     }

@@ -11,6 +11,7 @@
 #include "gfx/modKorviIcons.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/PictureBox.h"
+#include "platform/sys/TextFile.h"
 #include "shell/QuietStart.h"
 #include "shell/frmEmpty.h"
 #include "support/ButtonClick.h"
@@ -20,7 +21,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QRegularExpression>
 #include <QWidget>
 #include <functional>
 #include <gtest/gtest.h>
@@ -213,8 +213,8 @@ TEST_F(AlbumNames, ANewAlbumsNameMustLeaveRoomForItsFiles)
         EXPECT_TRUE(saved.readAll().contains("<AlbumPhotosPath>\\bild.jpg"));
         EXPECT_FALSE(M().Album.Album_Changed);
         // Nothing half-written is left beside it.
-        EXPECT_TRUE(Listed().filter(QRegularExpression(QStringLiteral("^\\."))).isEmpty())
-            << Listed().join(u',').toStdString();
+        for (const QString& name : Listed())
+            EXPECT_FALSE(sys::IsOwnTemporaryName(name)) << name.toStdString();
         M().Album.Album_Changed = false;
     }
 }
