@@ -11,12 +11,7 @@ build=$(cd "${1:?build folder}" && pwd)
 source "$(dirname "$0")/../support/journey.sh"
 journey_home album "1:Arc=180"
 
-where="Bearbeitungen in Photodatei übernehmen"
-how="Bearbeitungen in Photodatei speichern"
 photo=$photos/bild01.jpg
-size_of() { # <file>
-    vipsheader "$1" | grep -o ' [0-9]*x[0-9]* ' | tr -d ' '
-}
 # The mean colour of a part of a picture file, "<red> <green> <blue>" (the
 # part cut out by another program: the file is larger than pictures the
 # screen helper reads).
@@ -34,7 +29,7 @@ near() { # <red> <green> <blue> <red> <green> <blue>
 step "a panorama as the first photo"
 gst-launch-1.0 -q videotestsrc pattern=smpte num-buffers=1 ! video/x-raw,width=40000,height=1200 ! \
     jpegenc quality=90 ! filesink location="$photo" || stop "no panorama made"
-[ "$(size_of "$photo")" = 40000x1200 ] || stop "the panorama is not 40000 x 1200 but $(size_of "$photo")"
+[ "$(picture_size "$photo")" = 40000x1200 ] || stop "the panorama is not 40000 x 1200 but $(picture_size "$photo")"
 top_left=$(mean_of "$photo" 0 0 400 200)
 bottom_right=$(mean_of "$photo" 39600 1000 400 200)
 near $top_left $bottom_right && stop "the panorama looks the same at both ends: $top_left"
@@ -43,17 +38,7 @@ step "stored into the original file"
 open_photo_list
 click $(photo_cell 1)
 settle
-click 750 700                                   # Aktionen
-settle
-click_in korvo 141 56                           # the menu's last line, "Bearbeitungen in Datei übernehmen..."
-wait_for "$where" || stop "no question where to store the edits"
-click_in "$where" 35 99                         # "In der bisherigen (Original-) Datei"
-click_in "$where" 220 300                       # OK
-wait_for "$how" || stop "no choice of what to store"
-sleep 0.5
-picture 1-what
-click_in "$how" 220 342                         # OK
-wait_gone "$how" 60 || fail "the storing does not end"
+store_into_original 1-what 60
 wait_file "$photo" -f 30
 for n in $(seq 100); do
     [ "$(mean_of "$photo" 0 0 400 200)" != "$top_left" ] && break
@@ -63,7 +48,7 @@ settle
 picture 2-stored
 
 step "the file and the album"
-[ "$(size_of "$photo")" = 40000x1200 ] || fail "the stored panorama is not 40000 x 1200 but $(size_of "$photo")"
+[ "$(picture_size "$photo")" = 40000x1200 ] || fail "the stored panorama is not 40000 x 1200 but $(picture_size "$photo")"
 now=$(mean_of "$photo" 0 0 400 200)
 near $now $bottom_right || fail "the stored panorama is not turned half round: $bottom_right at its end, $now at its start"
 ls "$photos"/bild01*.jpg | grep -qv "/bild01.jpg$" && fail "the edits went into another file: $(ls "$photos")"

@@ -14,21 +14,16 @@ source "$(dirname "$0")/../support/journey.sh"
 lifted=$(seq 0 255 | awk '{v = $1 + 60; if (v > 255) v = 255; print v}' | paste -sd,)
 journey_home album "1:Arc=90" "1:Gradation=$lifted"
 
-where="Bearbeitungen in Photodatei übernehmen"
-how="Bearbeitungen in Photodatei speichern"
 photo=$photos/bild01.jpg
 # "<colours> <red> <green> <blue>" of a whole picture file, and its size.
 whole() { # <file>
     "$grab" --area "$1" 0 0 1600 1600
 }
-size_of() { # <file>
-    file -b "$1" | grep -o '[0-9]*x[0-9]*' | tail -1
-}
 mean() { # <colours> <red> <green> <blue>
     echo $((($2 + $3 + $4) / 3))
 }
 original=$(whole "$photo")
-original_size=$(size_of "$photo")
+original_size=$(picture_size "$photo")
 [ "$original_size" = 800x600 ] || stop "the prepared photo is not 800 x 600 but $original_size"
 
 step "stored into the original file"
@@ -37,17 +32,7 @@ click $(photo_cell 1)
 settle
 picture 1-edited
 shown=$(area 1-edited $(cell_picture 1))
-click 750 700                                   # Aktionen
-settle
-click_in korvo 141 56                           # the menu's last line, "Bearbeitungen in Datei übernehmen..."
-wait_for "$where" || stop "no question where to store the edits"
-click_in "$where" 35 99                         # "In der bisherigen (Original-) Datei"
-click_in "$where" 220 300                       # OK
-wait_for "$how" || stop "no choice of what to store"
-sleep 0.5
-picture 2-what
-click_in "$how" 220 342                         # OK: the turn and the brightness, as the file was
-wait_gone "$how" 30 || fail "the storing does not end"
+store_into_original 2-what 30                   # the turn and the brightness
 for n in $(seq 50); do
     [ "$(whole "$photo")" != "$original" ] && break
     sleep 0.2
@@ -57,7 +42,7 @@ picture 3-stored
 
 step "the file and the album"
 now=$(whole "$photo")
-[ "$(size_of "$photo")" = 600x800 ] || fail "the stored photo is not turned upright: $(size_of "$photo")"
+[ "$(picture_size "$photo")" = 600x800 ] || fail "the stored photo is not turned upright: $(picture_size "$photo")"
 [ "$(mean $now)" -gt $(($(mean $original) + 30)) ] ||
     fail "the stored photo is not brighter: $original -> $now"
 ls "$photos"/bild01*.jpg | grep -qv "/bild01.jpg$" && fail "the edits went into another file: $(ls "$photos")"

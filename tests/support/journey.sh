@@ -24,6 +24,11 @@
 #                         trimmed
 #   save_album            a click on "Speichern" of the open album, waiting
 #                         until the album file changed
+#   store_into_original <picture> <seconds>   "Aktionen" > "Bearbeitungen in
+#                         Datei übernehmen..." for the item chosen in the
+#                         list, into the original file, OK on what to store
+#                         (pictured first); waits until the storing ends
+#   picture_size <file>   a picture file's size as "<width>x<height>"
 #   type_text <text>      typed through the X input helper
 #   photo_cell <item>     the middle of the item's picture in the photo list
 #   cell_picture <item>   that picture's place, "<left> <top> 90 90", for area
@@ -245,6 +250,24 @@ save_album() {
         sleep 0.2
     done
     fail "the album file did not change on saving"
+}
+
+store_into_original() { # <picture> <seconds>
+    local where="Bearbeitungen in Photodatei übernehmen" how="Bearbeitungen in Photodatei speichern"
+    click 750 700                               # Aktionen
+    settle
+    click_in korvo 141 56                       # the menu's last line, "Bearbeitungen in Datei übernehmen..."
+    wait_for "$where" || stop "no question where to store the edits"
+    click_in "$where" 35 99                     # "In der bisherigen (Original-) Datei"
+    click_in "$where" 220 300                   # OK
+    wait_for "$how" || stop "no choice of what to store"
+    sleep 0.5
+    picture "$1"
+    click_in "$how" 220 342                     # OK: what the album shows, as the file was
+    wait_gone "$how" "$2" || fail "the storing does not end"
+}
+picture_size() { # <file>
+    vipsheader "$1" | grep -o ' [0-9]*x[0-9]* ' | tr -d ' '
 }
 
 item_lines() { # <n> [<album file>]
