@@ -10,19 +10,6 @@ source "$(dirname "$0")/../support/journey.sh"
 journey_home album
 
 message="Tesmo Korvi 3"
-# Closes the editor that has the keyboard with Alt+F4 and checks that the
-# process <id> ended with exit status 0.
-end_with_status() { # <process id> <which editor>
-    key F4 alt
-    if ! wait_ended "$1" 30; then
-        picture not-ended
-        fail "$2 did not end; \"$("$xin" focus)\" has the keyboard"
-        kill "$1"
-    fi
-    wait "$1"
-    local code=$?
-    [ $code = 0 ] || fail "$2 ended with exit status $code"
-}
 lock="$library/Reisen/.Italien.klk"
 
 step "the first editor opens the album"
@@ -53,7 +40,7 @@ set -- $(area 2-second-library 300 200 400 300)
 
 step "the second editor ends"
 wait_focus "Tesmo Korvi" || fail "the second editor does not have the keyboard"
-end_with_status "$second" "the second editor"
+end_editor "$second" "the second editor"
 
 step "the first editor saves"
 wait_focus "Italien - Tesmo Korvi" || fail "the first editor does not have the keyboard"
@@ -62,7 +49,7 @@ caption "Vom ersten Fenster"
 save_album
 window_open "$message" && fail "the first editor asks before saving its own album"
 item_lines 2 | grep -qxF "Caption=Vom ersten Fenster" || fail "the album file lacks the first editor's caption"
-end_with_status "$first" "the first editor"
+end_editor "$first" "the first editor"
 [ -e "$lock" ] && fail "the lock stays beside the album after the editor ended"
 item_lines 2 | grep -qxF "Caption=Vom ersten Fenster" || fail "the album file changed after the first editor saved"
 
@@ -72,13 +59,14 @@ wait_for "Italien - Tesmo Korvi" 60 || stop "the album did not open"
 settle
 kill -KILL "$korvo"
 wait "$korvo" 2>/dev/null
+korvo=
 wait_gone "Italien - Tesmo Korvi" || fail "the killed editor's window stays"
 start_editor "$album"
 wait_for "Italien - Tesmo Korvi" 60 || fail "the album does not open after the editor that had it was killed"
 settle
 window_open "$message" && fail "the album is said to be open elsewhere after that editor was killed"
 picture 3-after-kill
-end_with_status "$korvo" "the editor after the killed one"
+end_editor "$korvo" "the editor after the killed one"
 
 step "end"
 exit $failed
