@@ -182,10 +182,10 @@ void ctlButton::Draw()
         const int W = face_.ScaleWidth();
         const int H = face_.ScaleHeight();
 
-        // 1. Text colour.
+        // Text colour.
         face_.ForeColor = enabled_ ? 0 : kDisabledText;
 
-        // 2. The text; symbol codes and "..." change the font until ResetFont.
+        // The text; symbol codes and "..." change the font until ResetFont.
         QString text = caption_;
         bool symbol = false;
         if (const char16_t glyph = SymbolOf(caption_)) {
@@ -196,7 +196,7 @@ void ctlButton::Draw()
             face_.SetFont(QStringLiteral("System"), face_.FontSize, face_.FontBold);
         }
 
-        // 3. The frame.
+        // The frame.
         if (!NoDraw) {
             const bool focusLook = (HasFocus || DaD) && !symbol && !Down && !Plain && enabled_;
             const Cell* cell = nullptr;
@@ -222,7 +222,7 @@ void ctlButton::Draw()
             gdi::DeleteObject(outline);
         }
 
-        // 4. Content.
+        // Content.
         const double TW = text.isEmpty() ? 0 : face_.TextWidth(text);
         const double TH = text.isEmpty() ? 0 : face_.TextHeight(text);
         const int d = Down ? 1 : 0;
@@ -259,7 +259,7 @@ void ctlButton::Draw()
         if (!enabled_ && wash)
             modMixBlt::ColorMixBlt(dc, 0, 0, W, H, dc, 0, 0, kDisabledWash, 110);
 
-        // 5. The text, transparently over the face.
+        // The text, transparently over the face.
         if (!text.isEmpty()) {
             face_.FontTransparent = true;
             face_.CurrentX = float(textX);
@@ -267,7 +267,7 @@ void ctlButton::Draw()
             face_.Print(text, false);
         }
 
-        // 6. Show it.
+        // Show it.
         face_.Refresh();
     } catch (...) {
         // A missing skin or a failed font leaves a partly drawn face.

@@ -74,22 +74,18 @@ void OutlineAround(forms::PictureBox& preview, const forms::Control& control, in
 
 void frmMain::LoadCover()
 {
-    // 1.
     AlbumCover = std::make_unique<CCover>();
     AlbumCover->Load(Album.Album_CoverName,
                      [this](const QString& stored) { return Album.CompletePath(stored); });
-    // 2.
     const auto color = gdi::COLORREF(AlbumCover->ForeColor);
     for (forms::Label* label : {&lblAlbumCaption, &lblAlbumComment, &lblCoverTitle, &lblCoverComment})
         label->SetForeColor(color);
-    // 3. to 7.
     ApplyCoverFont(lblCoverTitle, Album.Album_TitleFontName, Album.Album_TitleFontSize,
                    Album.Album_TitleFontStyle, 26);
     ApplyCoverFont(lblCoverComment, Album.Album_SubtitleFontName, Album.Album_SubtitleFontSize,
                    Album.Album_SubtitleFontStyle, 22);
     CopyFont(lblAlbumCaption, lblCoverTitle);
     CopyFont(lblAlbumComment, lblCoverComment);
-    // 8.
     picPage_Resize(2);
     picCoverPreview_Resize();
 }
@@ -124,7 +120,7 @@ void frmMain::ReloadTitlePage()
 {
     // 1., 2.
     SelectCoverDesign();
-    // 3. An open text box shows the restored text.
+    // An open text box shows the restored text.
     if (txtCover.Visible()) {
         FillingPanel = true;
         txtCover.SetText(CoverEditsComment ? CommentLines(Album.Album_Header_Comment)
@@ -132,7 +128,6 @@ void frmMain::ReloadTitlePage()
         txtCover.SetSelStart(0);
         txtCover.SetSelLength(int(txtCover.Text().size()));
     }
-    // 4.
     FillingPanel = false;
     SetAlbumLabels();
     LoadCover();
@@ -174,13 +169,13 @@ void frmMain::picCoverPreview_Resize()
     forms::PictureBox& preview = picCoverPreview;
     const int32_t W = preview.ScaleWidth();
     const int32_t H = preview.ScaleHeight();
-    // 1. Without a design only the icon bar is placed.
+    // Without a design only the icon bar is placed.
     if (AlbumCover) {
         gdi::HDC dc = preview.hDC();
-        // 2. The page views lie on their background texture.
+        // The page views lie on their background texture.
         if (Album.Album_ShowMode != 1)
             modPageView::DrawPageBackground(dc, 0, 0, W, H);
-        // 3. The cover area.
+        // The cover area.
         int32_t X = 0, Y = 0, AW = W, AH = H;
         if (W > 100 && H > 100) {
             // 4a. The cover stands as the right-hand page of an open book, or as the page.
@@ -208,14 +203,14 @@ void frmMain::picCoverPreview_Resize()
                            sys::CLng(0.23 * h));
         lblCoverComment.Move(sys::CLng(x + 0.03 * w), sys::CLng(y + 0.55 * h), sys::CLng(0.94 * w),
                              sys::CLng(0.39 * h));
-        // 7. A faint dashed frame one pixel outside each area, half of it the cover beside it.
+        // A faint dashed frame one pixel outside each area, half of it the cover beside it.
         int32_t bg = Black;
         for (const forms::Label* label : {&lblCoverTitle, &lblCoverComment}) {
             bg = ColourBeside(preview, *label, bg);
             OutlineAround(preview, *label, 0, modAlsoInViewer::MixColors(White, bg, 0.5f),
                           modAlsoInViewer::MixColors(Black, bg, 0.5f));
         }
-        // 8. The texts, or what to click when there is none.
+        // The texts, or what to click when there is none.
         auto rect = [](const forms::Control& c) { return QRect(c.Left(), c.Top(), c.Width(), c.Height()); };
         DrawCoverText(preview, lblCoverTitle,
                       Album.Album_Header_Caption.isEmpty() ? TitlePlaceholder : Album.Album_Header_Caption,
@@ -226,7 +221,7 @@ void frmMain::picCoverPreview_Resize()
                       rect(lblCoverComment));
         preview.Refresh();
     }
-    // 9. The icon bar keeps to the preview's right edge.
+    // The icon bar keeps to the preview's right edge.
     if (EditOSD)
         EditOSD->LeftOnSrc = W - picEditOSD.Width();
 }
@@ -235,12 +230,11 @@ void frmMain::picCoverPreview_Resize()
 
 void frmMain::EditCoverText(forms::Label& Lbl)
 {
-    // 1. A box open for the other text closes first.
+    // A box open for the other text closes first.
     txtCover.SetVisible(false);
     forms::DoEvents();
-    // 2.
     txtCover.Move(Lbl.Left(), Lbl.Top(), Lbl.Width(), Lbl.Height());
-    // 3. The program's own writing records nothing.
+    // The program's own writing records nothing.
     FillingPanel = true;
     txtCover.SetText(CoverEditsComment ? CommentLines(Album.Album_Header_Comment)
                                        : Album.Album_Header_Caption);
@@ -250,43 +244,38 @@ void frmMain::EditCoverText(forms::Label& Lbl)
     const int32_t beside = ColourBeside(picCoverPreview, Lbl, White);
     txtCover.SetBackColor(
         gdi::COLORREF(modAlsoInViewer::MixColors(beside, White - int32_t(Lbl.ForeColor() & White), 0.5f)));
-    // 6.
     CopyFont(txtCover, Lbl);
-    // 7.
     txtCover.SetVisible(true);
     txtCover.ZOrder(0);
     txtCover.SetFocus();
     txtCover.SetSelStart(0);
     txtCover.SetSelLength(int(txtCover.Text().size()));
-    // 8.
     CoverLinePhase = 0;
     tmrCoverTurningLine.SetEnabled(true);
 }
 
 void frmMain::txtCover_Change()
 {
-    // 1.
     if (FillingPanel)
         return;
     // 2., 3.
     Album.Album_Changed = true;
     const QString prop =
         CoverEditsComment ? QStringLiteral("Header_Comment") : QStringLiteral("Header_Caption");
-    // 4. A run of typing in one field is one undo step.
+    // A run of typing in one field is one undo step.
     bool joins = false;
     if (Album.RedoList.Count() == 0 && Album.UndoList.Count() > 0) {
         const auto newest = Album.UndoList.Item(Album.UndoList.Count());
         joins = newest && newest->Count() == 1 && newest->Action(1) == CUndoStep::AlbumPropChanged &&
                 newest->Prop(1) == prop;
     }
-    // 5. Otherwise the text before this keystroke opens a new one.
+    // Otherwise the text before this keystroke opens a new one.
     if (!joins) {
         auto step = std::make_shared<CUndoStep>();
         step->AddItem(CUndoStep::AlbumPropChanged, 0, prop,
                       CoverEditsComment ? Album.Album_Header_Comment : Album.Album_Header_Caption);
         modKorvi::PushUndoStep(step);
     }
-    // 6.
     if (CoverEditsComment) {
         Album.Album_Header_Comment = txtCover.Text().replace(QStringLiteral("\r\n"), QStringLiteral("|"));
     } else {
@@ -300,7 +289,6 @@ void frmMain::txtCover_Change()
         }
         Album.Album_Header_Caption = txtCover.Text();
     }
-    // 7.
     SetAlbumLabels();
 }
 
@@ -341,13 +329,12 @@ void frmMain::lstDesign_Click()
     const int32_t design = lstDesign.ItemData(index);
     if (design < 1 || size_t(design) >= CoverDesignNames.size())
         return;
-    // 1. to 3. One undo step brings the former design back.
+    // One undo step brings the former design back.
     auto step = std::make_shared<CUndoStep>();
     step->AddItem(CUndoStep::AlbumPropChanged, 0, QStringLiteral("CoverName"), Album.Album_CoverName);
     modKorvi::PushUndoStep(step);
     Album.Album_Changed = true;
     Album.Album_CoverName = CoverDesignNames[size_t(design)];
-    // 4.
     LoadCover();
     if (EditOSD)
         EditOSD->DrawOSD();

@@ -184,13 +184,12 @@ void frmMain::LayoutPhotosPage()
         sys::Int((sys::Int(double(SW) * 0.55) - picPhotoList.Left() - scroll.Width()) / ListCellWidth));
     if (columns <= 0)
         columns = 1;
-    // 3. to 5.
     const int oldWidth = picPhotoList.Width();
     const int64_t listWidth = int64_t(scroll.Width()) + columns * ListCellWidth + 3;
     if (listWidth <= std::numeric_limits<int32_t>::max())
         L::Width(picPhotoList, double(listWidth));
     L::Height(picPhotoList, SH - picPhotoList.Top() - picPhotoList.Left());
-    // 6. to 8. The scroll bar inside the list's right edge, a one-pixel frame around the list.
+    // The scroll bar inside the list's right edge, a one-pixel frame around the list.
     L::Move(scroll, picPhotoList.Left() + picPhotoList.Width() - scroll.Width(), picPhotoList.Top());
     L::Height(scroll, picPhotoList.Height());
     L::Move(shpPhotoList, picPhotoList.Left() - 1, picPhotoList.Top() - 1, picPhotoList.Width() + 2,
@@ -198,21 +197,19 @@ void frmMain::LayoutPhotosPage()
     // 9., 10. The current item's small picture at the top right, with its border.
     L::Left(picActivePhoto, SW - 10 - picActivePhoto.Width());
     L::Move(imgPrvBrd, picActivePhoto.Left() - 3, picActivePhoto.Top() - 3);
-    // 11. The bottom bar from 10 pixels right of the list frame to the page's right edge.
+    // The bottom bar from 10 pixels right of the list frame to the page's right edge.
     const int editLeft = shpPhotoList.Left() + shpPhotoList.Width() + 10;
     L::Move(bottomBar, editLeft, SH - EditBottomHeight, double(SW) - editLeft, EditBottomHeight);
-    // 12.
     PlacePropertyPanel();
-    // 13.
     PlaceEditLeftBar();
-    // 14. The current-photo view right of the left bar, as high as it.
+    // The current-photo view right of the left bar, as high as it.
     if (Album_EditPhotoMode && PicViewCtl)
         L::Move(*PicViewCtl, leftBar.Left() + leftBar.Width(), 0,
                 double(SW) - leftBar.Left() - leftBar.Width(), leftBar.Height());
-    // 15. A changed width rebuilds the list; otherwise only its scroll range follows the height.
+    // A changed width rebuilds the list; otherwise only its scroll range follows the height.
     if (Album_PhotosPageLoaded)
         InitPhotosList(picPhotoList.Width() == oldWidth);
-    // 16. The list-style bar above the list frame, flush with its right edge.
+    // The list-style bar above the list frame, flush with its right edge.
     L::Move(dbList.hwnd(), shpPhotoList.Left() + shpPhotoList.Width() - ListBarWidth, 2, ListBarWidth,
             ListBarHeight);
 }
@@ -238,7 +235,7 @@ void frmMain::PlacePropertyPanel()
     // Half of a whole pixel value, the fraction dropped.
     auto half = [](int value) { return value / 2; };
 
-    // 1. to 11. The column one pixel right of the left edit bar; caption,
+    // The column one pixel right of the left edit bar; caption,
     // file and comment rows.
     L::Left(Label7, bottomBar.Left() + 50);
     L::Left(txtPhotoTitle, Label7.Left() + 2);
@@ -255,7 +252,7 @@ void frmMain::PlacePropertyPanel()
     L::Left(txtPhotoComment, Label8.Left() + 2);
     L::Width(txtPhotoComment, SW - txtPhotoComment.Left() - 10);
 
-    // 12. to 15. The comment box takes the height left above the rows below it, at least 20.
+    // The comment box takes the height left above the rows below it, at least 20.
     int h = bottomBar.Top() - txtPhotoComment.Top() - 15 - chkShowInShow.Height() - 5 -
             (chkShowInShow.Height() + 20) - 5 - cmbAnimation.Height() - 10 - cmbTitleFmt.Height() - 10 -
             cmbFunimation.Height();
@@ -264,7 +261,7 @@ void frmMain::PlacePropertyPanel()
     L::Height(txtPhotoComment, h);
     frame(shpPhotoComment, txtPhotoComment, 4);
 
-    // 16. to 21. Show options: the check boxes, then time box and "Sekunden" in one row.
+    // Show options: the check boxes, then time box and "Sekunden" in one row.
     L::Move(chkShowInShow, Label7.Left(), txtPhotoComment.Top() + txtPhotoComment.Height() + 15);
     L::Move(chkAutoShowNext, Label7.Left(), chkShowInShow.Top() + chkShowInShow.Height() + 5);
     L::Height(chkAutoShowNext, chkShowInShow.Height() + 20);
@@ -274,7 +271,7 @@ void frmMain::PlacePropertyPanel()
     L::Move(txtShowNextAt, chkAutoShowNext.Left() + chkAutoShowNext.Width() + 5, chkAutoShowNext.Top() + 10);
     frame(shpShowNextAt, txtShowNextAt, 7);
 
-    // 22. to 30. The chooser rows, right of their labels, 10 pixels from the page's edge.
+    // The chooser rows, right of their labels, 10 pixels from the page's edge.
     L::Move(Label1, chkAutoShowNext.Left(), chkAutoShowNext.Top() + 7 + chkAutoShowNext.Height());
     L::Move(cmbAnimation, Label1.Left() + Label1.Width(), Label1.Top() - 3,
             SW - Label1.Left() - Label1.Width() - 10, cmbAnimation.Height());

@@ -17,7 +17,6 @@ void frmMain::DeleteAlbum(int32_t AlbumIndex)
 {
     if (AlbumIndex < 1 || AlbumIndex > Regal_AlbumPaths.size() || Regal_AlbumPaths[AlbumIndex - 1].isEmpty())
         return;
-    // 1. - 4.
     Regal_LastMarkedAlbum = AlbumIndex;
     const QString album = Regal_AlbumPaths[AlbumIndex - 1];
     // An album open in another editor stays; the hold keeps it from being opened meanwhile.
@@ -39,12 +38,12 @@ void frmMain::DeleteAlbum(int32_t AlbumIndex)
     if (!ok)
         return;
 
-    // 5. Into the trash unless "Sofort löschen" was ticked; a failed move to
+    // Into the trash unless "Sofort löschen" was ticked; a failed move to
     // the trash leaves the album where it is.
     const int32_t flags = sys::FOF_NOCONFIRMATION | (forGood ? 0 : sys::FOF_ALLOWUNDO);
     const sys::FileOpResult deleted = shell::DeleteFiles({album}, flags, Widget());
 
-    // 6. The side files follow only the album file.
+    // The side files follow only the album file.
     if (deleted.Ok() && !deleted.anyAborted) {
         for (const QString& side : {Album.GetThumbStripFile(album), Album.GetViewSettingsFile(album),
                                     Album.GetMovedFilesFile(album)})
@@ -54,7 +53,7 @@ void frmMain::DeleteAlbum(int32_t AlbumIndex)
             shell::DeleteFiles({photos}, flags, Widget());
     }
 
-    // 7. The listing drops the album from the order file.
+    // The listing drops the album from the order file.
     QString folder = Regal_aFolder;
     GoToFolder(folder, false, 1, false, false);
 }
@@ -63,7 +62,6 @@ void frmMain::RenameAlbum(int32_t AlbumIndex)
 {
     if (AlbumIndex < 1 || AlbumIndex > Regal_AlbumPaths.size() || Regal_AlbumPaths[AlbumIndex - 1].isEmpty())
         return;
-    // 1. - 3.
     Regal_LastMarkedAlbum = AlbumIndex;
     std::shared_ptr<sys::FileLock> hold;
     if (!Album.TakeAlbumHold(Regal_AlbumPaths[AlbumIndex - 1], hold))
@@ -101,7 +99,7 @@ void frmMain::RenameAlbum(int32_t AlbumIndex)
     const sys::FileOpResult renamed = shell::RenameFile(from, to, 0, Widget());
 
     if (renamed.Ok() && !renamed.anyAborted) {
-        // 6. The side files follow, the view settings among them; what keeps
+        // The side files follow, the view settings among them; what keeps
         // its old name is named to the user.
         QStringList kept;
         const auto follow = [&](const QString& oldPath, const QString& newPath, bool exists) {
@@ -120,7 +118,7 @@ void frmMain::RenameAlbum(int32_t AlbumIndex)
         follow(fromPhotos, Album.GetAlbumPhotosPath(to),
                !fromPhotos.isEmpty() && modKorvi::DirExists(fromPhotos));
 
-        // 7. The book keeps its place.
+        // The book keeps its place.
         Regal_AlbumNames[AlbumIndex - 1] = name;
         Regal_AlbumPaths[AlbumIndex - 1] = to;
         SaveAlbumOrder();
@@ -133,6 +131,5 @@ void frmMain::RenameAlbum(int32_t AlbumIndex)
                           forms::vbExclamation, QStringLiteral("Tesmo Korvi"), Widget());
     }
 
-    // 8.
     GoToFolder(folder, false, 1, false, false);
 }

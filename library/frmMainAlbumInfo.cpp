@@ -37,7 +37,7 @@ void frmMain::HideAlbumInfo()
 
 void frmMain::ShowAlbumInfo(int32_t& BookIndex, bool Delayed)
 {
-    // 1. Waiting starts anew.
+    // Waiting starts anew.
     if (Delayed) {
         HideAlbumInfo();
         tmrAlbumInfo.SetEnabled(false);
@@ -47,7 +47,6 @@ void frmMain::ShowAlbumInfo(int32_t& BookIndex, bool Delayed)
     if (BookIndex < 1 || BookIndex > Regal_AlbumPaths.size() || size_t(BookIndex) > Regal_AlbumAni.size() ||
         Regal_AlbumPaths[BookIndex - 1].isEmpty())
         return;
-    // 2. - 4.
     if (AlbumInfoShown)
         picAlbumInfo.SetVisible(false);
     picAlbumInfo.Move(picAlbumInfo.Left(), picAlbumInfo.Top(), CardWidth, CardHeight);
@@ -59,7 +58,6 @@ void frmMain::ShowAlbumInfo(int32_t& BookIndex, bool Delayed)
     const int32_t X = view.x() + left - step;
     const int32_t Y = view.y() + top - RegalScroll.Value() + 2 * step;
 
-    // 5. - 8.
     picAlbumInfo.SetBackColor(0xFFFFFF);
     picAlbumInfo.Cls();
     const QString file = Regal_AlbumPaths[BookIndex - 1];
@@ -76,7 +74,7 @@ void frmMain::ShowAlbumInfo(int32_t& BookIndex, bool Delayed)
             picAlbumInfo.PaintPicture(*strip, float(7 + 39 * (k % 3)), float(100 + 39 * (k / 3)), 35, 35,
                                       float((cell % 10) * 90), float((cell / 10) * 90), 90, 90);
         }
-        // 9. Texts.
+        // Texts.
         picAlbumInfo.Line(7, 93, 120, 93, Grey66);
         gdi::SetBkMode(dc, gdi::TRANSPARENT);
         gdi::SetTextColor(dc, 0);
@@ -107,11 +105,11 @@ void frmMain::ShowAlbumInfo(int32_t& BookIndex, bool Delayed)
         gdi::DeleteObject(bold);
         gdi::DeleteObject(normal);
     }
-    // 11. Border.
+    // Border.
     picAlbumInfo.Line(0, 0, CardWidth, CardHeight - 1, Grey99, forms::PictureBox::Box);
     picAlbumInfo.Line(124, 1, 124, 259, GreyCC);
 
-    // 12. The card grows to the left out of the book's left edge, its
+    // The card grows to the left out of the book's left edge, its
     // picture kept aside while the box changes its size.
     const std::shared_ptr<gdi::Picture> card = gdi::Picture::FromImage(picAlbumInfo.Surface());
     int32_t previous = 0;

@@ -70,7 +70,6 @@ void frmMain::DrawAlbumBook(int32_t Index, bool RightCovered, int32_t Step, cons
     if (!dc || !skin || Index < 1 || Index > n || Regal_AlbumPaths.size() != n)
         return;
 
-    // 1.
     int32_t L0 = 0, T0 = 0, Row = 0, Col = 0;
     GetBookPos(Index, L0, T0, Row, Col);
     T0 -= Regal_BufferTop;
@@ -85,13 +84,13 @@ void frmMain::DrawAlbumBook(int32_t Index, bool RightCovered, int32_t Step, cons
                                   ? StandingBook(Index)
                                   : nullptr;
 
-    // 2. The book's own name fades out under the placeholder while Caption is typed.
+    // The book's own name fades out under the placeholder while Caption is typed.
     if (!Caption.isEmpty() && fade != 0) {
         gdi::SetTextColor(dc, SpineTextColor);
         DrawSpineText(Index, Left, Top, QString());
     }
 
-    // 3. Shadows right of the book.
+    // Shadows right of the book.
     if (DrawShadows && !RightCovered && !isPlaceholder) {
         const int32_t sh = sys::CLng(106.0 / 116.0 * Step);
         const bool noRightBook =
@@ -123,7 +122,7 @@ void frmMain::DrawAlbumBook(int32_t Index, bool RightCovered, int32_t Step, cons
         }
     }
 
-    // 4. Body and foot (7. and 8. with them for a standing book).
+    // Body and foot (7. and 8. with them for a standing book).
     if (standing) {
         gdi::BitBlt(dc, Left, Top, 75, 300, standing, 0, 0, gdi::SRCCOPY);
     } else if (!isPlaceholder) {
@@ -143,7 +142,7 @@ void frmMain::DrawAlbumBook(int32_t Index, bool RightCovered, int32_t Step, cons
         gdi::BitBlt(dc, Left, Top, 75, 300, skin, SpineX, SpineY, gdi::SRCINVERT);
     }
 
-    // 5. The right side when no book hides it.
+    // The right side when no book hides it.
     if (!RightCovered) {
         if (!isPlaceholder) {
             gdi::BitBlt(dc, Left + 75, Top, 58, 174, skin, SideX, SideY, gdi::SRCCOPY);
@@ -157,7 +156,7 @@ void frmMain::DrawAlbumBook(int32_t Index, bool RightCovered, int32_t Step, cons
         }
     }
 
-    // 6. The top of a pulled-out book.
+    // The top of a pulled-out book.
     const int32_t d = std::min(Top - T0, 118);
     if (d > 0) {
         if (!isPlaceholder) {
@@ -169,13 +168,13 @@ void frmMain::DrawAlbumBook(int32_t Index, bool RightCovered, int32_t Step, cons
         }
     }
 
-    // 7. The board above casts a thin shadow on the book's top edge.
+    // The board above casts a thin shadow on the book's top edge.
     if (DrawShadows && !standing) {
         modMixBlt::ColorMixBlt(dc, L0, T0, 75, 2, dc, L0, T0, 0, 159);
         modMixBlt::ColorMixBlt(dc, L0, T0 + 2, 75, 1, dc, L0, T0 + 2, 0, 200);
     }
 
-    // 8. The name; the dragged book's name glows.
+    // The name; the dragged book's name glows.
     if (Index == Regal_DraggedAlbum) {
         for (const auto& [reach, color] : {std::pair{2, GlowOuter}, std::pair{1, GlowInner}}) {
             gdi::SetTextColor(dc, color);
@@ -190,7 +189,7 @@ void frmMain::DrawAlbumBook(int32_t Index, bool RightCovered, int32_t Step, cons
         DrawSpineText(Index, Left, Top, Caption);
     }
 
-    // 9. Shadows left of the book.
+    // Shadows left of the book.
     if (DrawShadows) {
         if (Col > 1 && !isPlaceholder) {
             const int32_t diff = int32_t(Regal_AlbumAni[size_t(Index - 2)]) - Step;
@@ -202,7 +201,6 @@ void frmMain::DrawAlbumBook(int32_t Index, bool RightCovered, int32_t Step, cons
         }
     }
 
-    // 10.
     gdi::SetBkMode(dc, oldMode);
     if (oldFont)
         gdi::SelectObject(dc, oldFont);
@@ -231,7 +229,6 @@ static void SpineTextOn(frmMain& f, gdi::HDC dc, int32_t Index, int32_t X, int32
         laid.strip = std::make_shared<COffScreenDC>();
         const gdi::HDC measure = dc;
 
-        // 1.
         const int32_t dots = TextWidth(measure, QStringLiteral(".."));
         gdi::SIZE e{};
         gdi::GetTextExtentPoint32(measure, QStringLiteral("E"), &e);
@@ -247,7 +244,6 @@ static void SpineTextOn(frmMain& f, gdi::HDC dc, int32_t Index, int32_t X, int32
             shown = text.left(FitCount(measure, text, 185 - dots)) + QStringLiteral("...");
             y = alignment == 2 ? 235 : 250;
         } else if (alignment == 0) {
-            // 4.
             y = 65 + W;
         } else if (alignment == 1) {
             y = sys::CLng(std::floor(W / 2.0 + 300 / 2.0)) + 2;
@@ -336,7 +332,6 @@ void frmMain::RegalRedrawAlbum(int32_t Index, bool AtAnimation, bool MovingInto,
         Regal_AlbumPaths.size() != n)
         return;
 
-    // 1.
     int32_t L = 0, T = 0, Row = 0, Col = 0;
     GetBookPos(Index, L, T, Row, Col);
     // A row not drawn yet is drawn whole when it comes into view.
@@ -350,7 +345,7 @@ void frmMain::RegalRedrawAlbum(int32_t Index, bool AtAnimation, bool MovingInto,
     const bool hasRight = Index < n && Col < Regal_BooksPerRow;
     const auto isPlaceholder = [this](int32_t i) { return Regal_AlbumPaths[i - 1].isEmpty(); };
 
-    // 2. The placeholder to the right keeps its pixels when there are no shadows to redraw.
+    // The placeholder to the right keeps its pixels when there are no shadows to redraw.
     int32_t L2 = 0, T2 = 0, row2 = 0, col2 = 0;
     COffScreenDC saved;
     const bool keepRight = hasRight && !DrawShadows && isPlaceholder(Index + 1);
@@ -368,7 +363,6 @@ void frmMain::RegalRedrawAlbum(int32_t Index, bool AtAnimation, bool MovingInto,
         hasRight && !(placeholderLast && Index == n - 1 && DrawShadows) ? L + 150 : L + 237;
     DrawRegalRow(Row, LeftX, RightX);
 
-    // 6.
     if (Col > 1 && (isPlaceholder(Index) || MovingInto)) {
         DrawAlbumBook(Index - 1, false, Regal_AlbumAni[size_t(Index - 2)], QString());
     } else if (Col == 1) {
@@ -383,7 +377,6 @@ void frmMain::RegalRedrawAlbum(int32_t Index, bool AtAnimation, bool MovingInto,
     const int32_t rightEdge = hasRight ? L + 150 : L + 237;
     DrawAlbumBook(Index, false, Regal_AlbumAni[size_t(Index - 1)], SpecialCaption);
 
-    // 9.
     if (hasRight) {
         const uint8_t rightStep = Regal_AlbumAni[size_t(Index)];
         if (!(AtAnimation && rightStep != 0 && rightStep != 21)) {
@@ -394,17 +387,15 @@ void frmMain::RegalRedrawAlbum(int32_t Index, bool AtAnimation, bool MovingInto,
         }
     }
 
-    // 10.
     if (Index == n || Col == Regal_BooksPerRow) {
         gdi::BitBlt(dc, bufferW - 25, T - 25, 25, 350, skin, 320, 0, gdi::SRCCOPY);
         gdi::BitBlt(dc, bufferW - 25, T + 325, 25, 25, skin, 320, 0, gdi::SRCCOPY);
     }
 
-    // 11. A book being renamed keeps its mark.
+    // A book being renamed keeps its mark.
     if (Renaming)
         DrawMarkedAlbum(true);
 
-    // 12.
     if (Repaint) {
         const int32_t x0 = Renaming ? L : std::min(LeftX, L - int32_t(Regal_AlbumAni[size_t(Index - 1)]));
         if (const gdi::HDC view = picRegal.hDC())

@@ -63,10 +63,10 @@ void frmMain::DrawRegal(bool DoRefresh, bool)
     const int32_t viewH = picRegal.ScaleHeight();
     const int32_t visibleRows = std::max(1, (viewH + RowHeight - 1) / RowHeight);
 
-    // 3. A view too narrow for one book still shows one per row (cut at the right).
+    // A view too narrow for one book still shows one per row (cut at the right).
     Regal_BooksPerRow = std::max(1, (picRegal.Width() - 58) / BookWidth);
     Regal_RowCount = (n + Regal_BooksPerRow - 1) / Regal_BooksPerRow;
-    // 4. A folder object that does not fit right of the last book gets a row of its own.
+    // A folder object that does not fit right of the last book gets a row of its own.
     if (FolderObject && n >= 1) {
         int32_t L = 0, T = 0, r = 0, c = 0;
         GetBookPos(n, L, T, r, c);
@@ -76,7 +76,7 @@ void frmMain::DrawRegal(bool DoRefresh, bool)
         Regal_RowCount = 1;
     }
 
-    // 5. Scrolling only when the rows do not fit.
+    // Scrolling only when the rows do not fit.
     Regal_IgnoreScroll = true;
     if (Regal_RowCount >= visibleRows) {
         RegalScroll.SetEnabled(true);
@@ -89,14 +89,13 @@ void frmMain::DrawRegal(bool DoRefresh, bool)
         Regal_FolderObjectRow = visibleRows - 1;
     }
 
-    // 6. The back buffer, the shelf around the view; its rows are drawn as they come into view.
+    // The back buffer, the shelf around the view; its rows are drawn as they come into view.
     const int32_t shelfH = Regal_RowCount * RowHeight;
     const int32_t bufferH = std::min(shelfH, (visibleRows + 1 + 2 * BufferMarginRows) * RowHeight);
     picRegalTemp.Move(picRegalTemp.Left(), picRegalTemp.Top(), picRegal.Width(), bufferH);
     Regal_RowDrawn.assign(size_t(Regal_RowCount), {0, 0});
     Regal_BufferTop = 0;
 
-    // 7.
     if (RegalScroll.Enabled()) {
         RegalScroll.SetMin(0);
         RegalScroll.SetMax(std::max(0, shelfH - picRegal.Height()));
@@ -105,7 +104,7 @@ void frmMain::DrawRegal(bool DoRefresh, bool)
     }
     Regal_IgnoreScroll = false;
 
-    // 8. The rows in view now; 9.
+    // The rows in view now; 9.
     const int32_t top = RegalScroll.Enabled() ? RegalScroll.Value() : 0;
     DrawRegalRows(top, top + viewH);
     if (DoRefresh)
@@ -225,7 +224,6 @@ void frmMain::DrawRegalRow(int32_t Row, int32_t LeftX, int32_t RightX, int32_t H
         return;
     const int32_t bufferW = picRegalTemp.ScaleWidth();
 
-    // 1.
     RightX = std::min(RightX, bufferW - SidePanel);
     const int32_t Y = (Row - 1) * RowHeight + TopStrip - Regal_BufferTop;
 
@@ -243,39 +241,39 @@ void frmMain::DrawRegalRow(int32_t Row, int32_t LeftX, int32_t RightX, int32_t H
         }
     };
 
-    // 2. The wall's left end, in the side panel's shade.
+    // The wall's left end, in the side panel's shade.
     int32_t wallStart = LeftX;
     if (LeftX < 88) {
         wall(LeftX, 88, LeftX + RowEndDX);
         wallStart = 88;
     }
 
-    // 3. The row of the folder object is drawn to its end: the object comes after it.
+    // The row of the folder object is drawn to its end: the object comes after it.
     const int32_t objLeft = FolderObject ? bufferW - 25 - FolderObject->Width : 0;
     const bool objectHere = FolderObject && Row == Regal_FolderObjectRow && RightX >= objLeft;
     if (objectHere)
         RightX = bufferW - 25;
 
-    // 4. Back wall tiles from x = 88.
+    // Back wall tiles from x = 88.
     for (int32_t k = 0; 88 + 320 * k < RightX; ++k) {
         const int32_t a = std::max(wallStart, 88 + 320 * k), b = std::min(RightX, 88 + 320 * (k + 1));
         if (b > a)
             wall(a, b, WallX + a - 88 - 320 * k);
     }
-    // 5. Board tiles from x = 25.
+    // Board tiles from x = 25.
     for (int32_t k = 0; 25 + 320 * k < RightX; ++k) {
         const int32_t a = std::max(LeftX, 25 + 320 * k), b = std::min(RightX, 25 + 320 * (k + 1));
         if (b > a)
             gdi::BitBlt(dc, a, Y + 300, b - a, 50, skin, BoardX + a - 25 - 320 * k, BoardY, gdi::SRCCOPY);
     }
-    // 6. The corner where the wall meets the left side.
+    // The corner where the wall meets the left side.
     if (LeftX <= 140 && RightX >= 88) {
         const int32_t a = std::max(LeftX, 88), b = std::min(RightX, 140);
         if (b > a)
             wall(a, b, a + CornerDX);
     }
 
-    // 7. The label plate with the shelf's name on the first board.
+    // The label plate with the shelf's name on the first board.
     if (Row == 1) {
         const int32_t lx = sys::CLng(std::floor(bufferW / 2.0 - PlateWidth / 2.0));
         const int32_t ly = PlateTop - Regal_BufferTop;
@@ -303,7 +301,7 @@ void frmMain::DrawRegalRow(int32_t Row, int32_t LeftX, int32_t RightX, int32_t H
         }
     }
 
-    // 8. The folder object stands on its row's board.
+    // The folder object stands on its row's board.
     if (objectHere)
         DrawFolderObjectOnRow(dc, Y);
 }

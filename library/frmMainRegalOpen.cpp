@@ -16,14 +16,12 @@ constexpr uint8_t HoverStep = 21, PulledOutStep = 57;
 
 void frmMain::tmrRegalAni_Timer()
 {
-    // 1. The books stand still under a help bubble and behind the slid-in panel.
+    // The books stand still under a help bubble and behind the slid-in panel.
     if (modKorvi::OpenBubbleCount != 0 || (!EditMode && AutoHideShelves && ShelvesSlidIn))
         return;
-    // 2.
     const int32_t n = int32_t(Regal_AlbumAni.size());
     if (RegalDelMode || RegalRenMode || Regal_DraggedAlbum != 0 || n == 0 || Regal_AlbumPaths.size() != n)
         return;
-    // 3.
     bool changed = false;
     for (int32_t i = 1; i <= n; ++i) {
         uint8_t& step = Regal_AlbumAni[size_t(i - 1)];
@@ -49,7 +47,6 @@ void frmMain::tmrRegalAni_Timer()
             changed = true;
         }
     }
-    // 4.
     if (changed)
         picRegal_Paint();
 }

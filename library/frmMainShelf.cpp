@@ -28,7 +28,6 @@ QString OrderFile(const QString& folder)
 void frmMain::GoToFolder(QString& Folder, bool DoAnimate, int32_t Direction, bool NoGimmick,
                          bool DoHideShelves)
 {
-    // 1.
     Regal_MouseDownAlbum = 0;
     LastInfoBook = 0;
     PendingInfoAlbum = 0;
@@ -48,10 +47,9 @@ void frmMain::GoToFolder(QString& Folder, bool DoAnimate, int32_t Direction, boo
     }
     Regal_AlbumAni.assign(size_t(Regal_AlbumNames.size()), 0);
 
-    // 5.
     LoadAlbumOrder();
 
-    // 6. The folder object belongs to the shelf.
+    // The folder object belongs to the shelf.
     if (NoGimmick) {
         CurrentFolderObject = 0;
         QString noPhoto;
@@ -60,22 +58,19 @@ void frmMain::GoToFolder(QString& Folder, bool DoAnimate, int32_t Direction, boo
         ReadFolderObjectIni();
     }
 
-    // 7.
     if (EditMode)
         AddNewAlb();
 
-    // 8.
     const qsizetype slash = Folder.lastIndexOf(QLatin1Char('/'));
     Regal_FolderName = slash < 0 ? Folder : Folder.mid(slash + 1);
 
-    // 9.
     if (RegalScroll.Enabled()) {
         Regal_IgnoreScroll = true;
         RegalScroll.SetValue(0);
         Regal_IgnoreScroll = false;
     }
 
-    // 10. The auto-hidden shelves panel goes away without its own slide.
+    // The auto-hidden shelves panel goes away without its own slide.
     const auto hideShelves = [&] {
         if (DoHideShelves)
             HideShelvesPanel(false);
@@ -101,12 +96,11 @@ void frmMain::GoToFolder(QString& Folder, bool DoAnimate, int32_t Direction, boo
 
 void frmMain::LoadAlbumOrder()
 {
-    // 1.
     const int32_t n = int32_t(Regal_AlbumNames.size());
     if (n == 0)
         return;
 
-    // 2. A missing or unreadable file gives no keys.
+    // A missing or unreadable file gives no keys.
     QStringList lines;
     sys::ReadTextLines(OrderFile(Regal_aFolder), &lines);
 
@@ -145,12 +139,11 @@ void frmMain::ShowShelfFullBubble()
 
 void frmMain::treBretter_NodeClick(forms::Node* Node)
 {
-    // 1.
     if (!Node || Node->Key() == Regal_aFolder)
         return;
     QString folder = Node->Key();
 
-    // 2. A click at the window's left edge, where the hidden panel slides in, keeps the panel.
+    // A click at the window's left edge, where the hidden panel slides in, keeps the panel.
     const bool hideShelves = !EditMode && sys::GetCursorPos().x() >= Left() + 15;
 
     // 3., 4.
@@ -166,7 +159,6 @@ void frmMain::treBretter_NodeClick(forms::Node* Node)
         GoToFolder(folder, true, direction, false, hideShelves);
     }
 
-    // 5.
     ShowShelfFullBubble();
 }
 

@@ -34,7 +34,7 @@ void ctlSideBar::DrawMe()
     gdi::BitBlt(dc, 0, 0, 57, 158, parts.PicBarhDC(), 0, 0, gdi::SRCCOPY);
     gdi::BitBlt(dc, 0, h - 48, 57, 48, parts.PicBarhDC(), 0, 159, gdi::SRCCOPY);
 
-    // 5. The emblem between them on tall bars.
+    // The emblem between them on tall bars.
     if (h > 236)
         gdi::BitBlt(dc, 0, (169 + h - 48 - 21) / 2, 56, 21, parts.PicBarPartshDC(), 0, 216, gdi::SRCCOPY);
     Refresh();

@@ -29,7 +29,6 @@ void frmEmpty::Form_Load()
         gdi::DeleteDC(dc);
     }
 
-    // 1. to 3.
     picBar.Move(0, 0, 57, 207);
     picBar.SetBackColor(gdi::GetSysColor(gdi::COLOR_BTNFACE));
     int32_t bits = 0, caps = 0, planes = 0;

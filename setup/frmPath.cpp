@@ -100,7 +100,7 @@ bool frmPath::CheckPath()
         return false;
     };
 
-    // 1. Blanks around it and one separator at its end go.
+    // Blanks around it and one separator at its end go.
     QString text = sys::TrimSpaces(txtPath.Text()).toString();
     const bool separatorOnly = text == u"/" || text == u"\\";
     if (text.endsWith(u'/') || text.endsWith(u'\\'))
@@ -128,7 +128,7 @@ bool frmPath::CheckPath()
                                      "ist. Bitte geben Sie einen anderen ein."));
     };
 
-    // 4. Something is there already.
+    // Something is there already.
     if (modKorvi::FileExists(text)) {
         if (!modKorvi::DirExists(text))
             return refuse(
@@ -145,7 +145,7 @@ bool frmPath::CheckPath()
                    forms::vbYesNo | forms::vbExclamation, title) != forms::vbNo;
     }
 
-    // 5. Made with every missing folder above it; the uninstall takes away
+    // Made with every missing folder above it; the uninstall takes away
     // what it made when it is left empty.
     for (const QString& folder : modTools::CreatePath(text)) {
         if (modSetup::CurPackage)

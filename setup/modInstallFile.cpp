@@ -127,12 +127,12 @@ void InstallFile(CPackage& package, const QString& sourceName, const QString& so
                  const QString& destinationName_, const QString& destinationFolder_, bool sharedFile,
                  int32_t registerKind, bool dontOverwrite, CStringLongStringStack* pendingList)
 {
-    // 1. Defaults.
+    // Defaults.
     const QString destinationName = destinationName_.isEmpty() ? sourceName : destinationName_;
     const QString destinationFolder = destinationFolder_.isEmpty() ? package.InstalledIn : destinationFolder_;
     const QString sourcePath = modKorvi::CombinePath(sourceFolder, sourceName);
 
-    // 2. The source must be there.
+    // The source must be there.
     while (!modKorvi::FileExists(sourcePath)) {
         QString message = QStringLiteral("Eine Quelldatei konnte nicht gefunden werden:") + CrLf +
                           QStringLiteral("    ") + sourcePath;
@@ -152,13 +152,13 @@ void InstallFile(CPackage& package, const QString& sourceName, const QString& so
         return;
     }
 
-    // 3. The destination folder, every level made recorded once.
+    // The destination folder, every level made recorded once.
     if (!modKorvi::DirExists(destinationFolder)) {
         for (const QString& level : modTools::CreatePath(destinationFolder))
             package.RecordCreatedPath(level);
     }
 
-    // 4. Names: always the long ones.
+    // Names: always the long ones.
     const QString windowsFolder = modSpclFolder::GetWindowsDir();
     const QString systemFolder = modSpclFolder::GetSystemDir();
 
@@ -169,11 +169,11 @@ void InstallFile(CPackage& package, const QString& sourceName, const QString& so
     QString finalFolder;
     bool existedBefore = false;
     for (;;) {
-        // 5. Where the file belongs and where a copy lies now.
+        // Where the file belongs and where a copy lies now.
         QString currentFolder, reportedFolder;
         VerFindFile(0, destinationName, windowsFolder, destinationFolder, &currentFolder, &reportedFolder);
 
-        // 6. A copy that stays.
+        // A copy that stays.
         // A copy the version this one replaces put there is no stranger's.
         const auto listed = package.File(sourceName);
         const bool ours = listed && listed->Copied && SameFolder(listed->InstalledIn, currentFolder);
@@ -186,7 +186,7 @@ void InstallFile(CPackage& package, const QString& sourceName, const QString& so
             break;
         }
 
-        // 7. Whether the shipped file is to be copied at all.
+        // Whether the shipped file is to be copied at all.
         const QString installedPath = modKorvi::CombinePath(reportedFolder, destinationName);
         const int32_t comparison = modVersion::CompareFileVersions(installedPath, sourcePath);
         bool copy = false;
@@ -202,7 +202,7 @@ void InstallFile(CPackage& package, const QString& sourceName, const QString& so
                    !installedDate.isValid() || !shippedDate.isValid() || shippedDate > installedDate;
         }
 
-        // 8. Copy.
+        // Copy.
         uint32_t result = VIF_SRCOLD;
         QString temporaryName;
         if (copy) {
@@ -213,7 +213,7 @@ void InstallFile(CPackage& package, const QString& sourceName, const QString& so
                                     destinationName, sourceFolder, reportedFolder, currentFolder, &temporaryName);
         }
 
-        // 9. The final folder, then the result.
+        // The final folder, then the result.
         if (SameFolder(reportedFolder, destinationFolder))
             finalFolder = destinationFolder;
         else if (SameFolder(reportedFolder, windowsFolder))
@@ -223,7 +223,7 @@ void InstallFile(CPackage& package, const QString& sourceName, const QString& so
         else
             finalFolder = reportedFolder;
         const QString finalPath = modKorvi::CombinePath(finalFolder, destinationName);
-        // 10. A temporary copy the installer left is removed.
+        // A temporary copy the installer left is removed.
         auto cleanUp = [&] {
             if ((result & VIF_TEMPFILE) && !temporaryName.isEmpty())
                 sys::DeleteOneFile(modKorvi::CombinePath(reportedFolder, temporaryName));
@@ -296,7 +296,7 @@ void InstallFile(CPackage& package, const QString& sourceName, const QString& so
     if (!success)
         return;
 
-    // 11. Stamp, count, register and record.
+    // Stamp, count, register and record.
     const QString finalPath = modKorvi::CombinePath(finalFolder, destinationName);
     modTools::SetFileTimeStamp(finalPath, QDateTime::currentDateTime(), 2);
     if (sharedFile)

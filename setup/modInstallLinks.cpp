@@ -241,7 +241,7 @@ void UnregisterProgramFileTypes(const CPackage& package)
     if (package.EXEFile.isEmpty() || package.InstalledIn.isEmpty())
         return;
 
-    // 1. File classes that the program opens, and the endings that name them.
+    // File classes that the program opens, and the endings that name them.
     QStringList classes;
     const QStringList keys = modRegTools::GetSubKeys(QString(), HKEY_CLASSES_ROOT);
     for (const QString& key : keys) {
@@ -258,7 +258,7 @@ void UnregisterProgramFileTypes(const CPackage& package)
     for (const QString& cls : classes)
         modRegTools::DeleteKeyTree(cls, HKEY_CLASSES_ROOT);
 
-    // 2. The desktop's entries that start the program, with the MIME types
+    // The desktop's entries that start the program, with the MIME types
     // they open.
     QStringList types;
     const QString applications = sys::SpecialFolderPath(sys::CSIDL_PROGRAMS, false);
@@ -271,7 +271,7 @@ void UnregisterProgramFileTypes(const CPackage& package)
         sys::DeleteOneFile(entry.path);
     }
 
-    // 3. The MIME packages that describe only those types; the desktop's
+    // The MIME packages that describe only those types; the desktop's
     // database forgets them.
     const QString data = sys::SpecialFolderPath(sys::CSIDL_APPDATA, false);
     if (types.isEmpty() || data.isEmpty())

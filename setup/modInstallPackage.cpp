@@ -99,12 +99,12 @@ void InstallPackage(CPackage& package, bool repair, bool asUpdate)
     // Nothing of a description that could not be used is installed or registered.
     if (package.LoadFailed)
         return;
-    // 1. What a run killed during a copy left goes first.
+    // What a run killed during a copy left goes first.
     package.RemoveLeftTemporaryCopies();
     CStringLongStringStack pending;
     const double start = sys::GetClock();
 
-    // 2. The files.
+    // The files.
     for (const auto& file : package.Files) {
         if (!repair && file->Installed == 0)
             InstallPackageFile(package, *file, &pending);
@@ -115,7 +115,7 @@ void InstallPackage(CPackage& package, bool repair, bool asUpdate)
         forms::DoEvents();
     }
 
-    // 3. The registration.
+    // The registration.
     if (!repair) {
         modSetup::RegistrationPending = false;
         if (!package.EXEFile.isEmpty()) {
@@ -136,12 +136,12 @@ void InstallPackage(CPackage& package, bool repair, bool asUpdate)
                                     HKEY_LOCAL_MACHINE);
     }
 
-    // 4. The macros.
+    // The macros.
     if (!RunMacro(asUpdate ? package.OnUpdate : package.OnFreshInstall, package) ||
         !RunMacro(package.OnInstall, package))
         return;
 
-    // 5. Files in use take their places at the next start: the old one goes
+    // Files in use take their places at the next start: the old one goes
     // first, then the side copy takes its name.
     for (int32_t i = 1; i <= pending.Count(); ++i) {
         if (!sys::IsFile(pending.ItemData(i)))
@@ -150,19 +150,18 @@ void InstallPackage(CPackage& package, bool repair, bool asUpdate)
         RenameAtRestart(pending.ItemData(i), pending.ItemText(i));
     }
 
-    // 6. The progress page stays at least a second.
+    // The progress page stays at least a second.
     forms::DoEventsUntil(start + 1.0);
 }
 
 void UninstallPackage(CPackage& package, CPackage* newPackage, bool keepRecords, bool registrationPending)
 {
-    // 1.
     const double start = sys::GetClock();
     if (modSetup::ShowUninstallPage)
         modSetup::ShowUninstallPage(package.Name + u' ' + package.Version);
     forms::DoEvents();
 
-    // 2. The macros.
+    // The macros.
     if (!RunMacro(newPackage ? package.OnUninstallAtUpdate : package.OnCompleteUninstall, package) ||
         !RunMacro(package.OnUninstall, package))
         return;
@@ -193,11 +192,10 @@ void UninstallPackage(CPackage& package, CPackage* newPackage, bool keepRecords,
             newPackage->AddCreatedPath(folder);
     }
 
-    // 5.
     if (!newPackage && !registrationPending)
         DeletePackageRegKeys(package);
 
-    // 6. Links, link class and application path.
+    // Links, link class and application path.
     if (!registrationPending) {
         // Folders that do not exist hold no links and are not made for the search.
         const QString suffix = GetLinkSuffix(package);
@@ -215,17 +213,17 @@ void UninstallPackage(CPackage& package, CPackage* newPackage, bool keepRecords,
         }
     }
 
-    // 7. The uninstall entry.
+    // The uninstall entry.
     DeleteKeyAndEmptyParents(UninstallRegistryKey(package), HKEY_LOCAL_MACHINE);
 
-    // 8. The start entries.
+    // The start entries.
     if (!registrationPending && !package.Name.isEmpty()) {
         SetWinStart(package, false);
         modRegTools::DeleteValue(RunKey, package.Name, HKEY_LOCAL_MACHINE);
         modRegTools::DeleteEmptyKeys(RunKey, HKEY_LOCAL_MACHINE);
     }
 
-    // 9. The package's own records.
+    // The package's own records.
     if (!keepRecords) {
         for (const char* name : {"setup.ini", "status.ini", "eula.txt"})
             sys::DeleteOneFile(modKorvi::CombinePath(package.PackagePath, QString::fromLatin1(name)));
@@ -235,7 +233,7 @@ void UninstallPackage(CPackage& package, CPackage* newPackage, bool keepRecords,
         DeleteKeyAndEmptyParents(PackageRegistryKey(package), HKEY_LOCAL_MACHINE);
     }
 
-    // 10. After the last package the setup removes itself.
+    // After the last package the setup removes itself.
     if (!keepRecords && !newPackage && modRegTools::GetSubKeys(PackagesKey, HKEY_LOCAL_MACHINE).isEmpty()) {
         const QString setupFolder = modKorvi::ComparablePath(modSetup::SetupPath);
         const QString helper = modKorvi::CombinePath(setupFolder, modSetup::HelperProgramName);
@@ -250,7 +248,7 @@ void UninstallPackage(CPackage& package, CPackage* newPackage, bool keepRecords,
         }
     }
 
-    // 11. Empty folders: the installation folder, then what the setup made,
+    // Empty folders: the installation folder, then what the setup made,
     // innermost first. Only what is left in the installation folder is
     // reported; a folder above it is only removed when it is empty, and the
     // family's shared folders may hold files of other products.
@@ -266,7 +264,7 @@ void UninstallPackage(CPackage& package, CPackage* newPackage, bool keepRecords,
             RemoveEmptyFolders(folder, !sys::IsInsideFolder(folder, package.InstalledIn, true));
     }
 
-    // 12. What stayed.
+    // What stayed.
     if (!newPackage) {
         const QString ending = QStringLiteral(" verblieben sind und löschen Sie diesen Ordner bei Bedarf \"von Hand\".");
         if (modSetup::FilesRemained)
@@ -281,7 +279,7 @@ void UninstallPackage(CPackage& package, CPackage* newPackage, bool keepRecords,
                           forms::vbInformation, modSetup::MessageTitle());
     }
 
-    // 13. The progress page stays at least half a second.
+    // The progress page stays at least half a second.
     forms::DoEventsUntil(start + 0.5);
 }
 

@@ -337,13 +337,12 @@ void Main(const QStringList& arguments, const QString& programFolder)
     if (!SetupPath.endsWith(u'/'))
         SetupPath += u'/';
 
-    // 1. A link starts its program.
+    // A link starts its program.
     if (line.command == Command::Open) {
         StartRegisteredProgram(line.value);
         return;
     }
 
-    // 2. to 5.
     modTools::ReadWindowsVersion();
     NewInstall = false;
     RestartNeeded = false;
@@ -356,7 +355,6 @@ void Main(const QStringList& arguments, const QString& programFolder)
                                sys::SpecialFolderPath(sys::CSIDL_PROGRAM_FILES, false), HKEY_LOCAL_MACHINE));
     modTools::CreatePath(ProgramFilesPath);
 
-    // 6. to 8.
     switch (line.command) {
     case Command::Install:
         if (!LoadFromMedium(line.value)) {
@@ -383,7 +381,7 @@ void Main(const QStringList& arguments, const QString& programFolder)
     }
     SetupTitle += CurPackage->Caption;
 
-    // 11. The first page.
+    // The first page.
     if (!NewInstall)
         ShowPage(forms::Instance<instavo::frmMaintenance>());
     else if (!OtherPackage)
@@ -479,7 +477,7 @@ void EndSetup()
         return;
     const int pointer = forms::Screen.MousePointer();
 
-    // 1. Whether what was installed goes again.
+    // Whether what was installed goes again.
     int32_t answer = 0;
     if (ChangesMade && !SetupDone) {
         if (!InstallStarted) {
@@ -512,14 +510,13 @@ void EndSetup()
         }
     }
 
-    // 2. A package that worked before this run keeps its installation: only
+    // A package that worked before this run keeps its installation: only
     // what this run added goes.
     if (answer == forms::vbYes && CurPackage) {
         const bool installedBefore = !NewInstall && PackageToRemove != CurPackage;
         modInstall::RollBackInstallation(*CurPackage, installedBefore, RegistrationPending);
     }
 
-    // 3. to 6.
     if (CurPage)
         forms::Unload(*CurPage);
     Cancelled = true;
@@ -534,7 +531,7 @@ void EndSetup()
     }
     forms::Screen.SetMousePointer(forms::vbDefault);
 
-    // 7. The helper's copy removes the setup once it has ended.
+    // The helper's copy removes the setup once it has ended.
     if (DeleteSetup)
         shell::StartProgram(
             modKorvi::CombinePath(modSpclFolder::GetWindowsDir(), SelfDeleteProgramName),

@@ -145,7 +145,7 @@ gdi::RegionPtr frmBubble::Shape(int32_t Align, int32_t A, int32_t W, int32_t H)
 void frmBubble::Init(forms::Form* OnForm, int32_t Align, int32_t XPos, int32_t YPos, const QString& Title,
                      const QString& Text, int32_t ArrowPos)
 {
-    // 1. Host, this bubble's surface and the shared skin.
+    // Host, this bubble's surface and the shared skin.
     Load();
     host_ = OnForm;
     COffScreenDC surface;
@@ -154,7 +154,7 @@ void frmBubble::Init(forms::Form* OnForm, int32_t Align, int32_t XPos, int32_t Y
         modKorvi::BubbleSkin->LoadPicture(AnyForm(), modKorvi::AppPath + QStringLiteral("bubble.kxg"));
     }
 
-    // 2. The area the bubble is placed in.
+    // The area the bubble is placed in.
     int32_t areaWidth = 0;
     int32_t areaHeight = 0;
     if (host_) {
@@ -166,7 +166,7 @@ void frmBubble::Init(forms::Form* OnForm, int32_t Align, int32_t XPos, int32_t Y
         areaHeight = screen.height();
     }
 
-    // 3. and 4. The labels and the height they need.
+    // And 4. The labels and the height they need.
     W = BubbleW;
     lblTitle.Move(LabelLeft, LabelTop, LabelWidth, lblTitle.Height());
     lblText.Move(LabelLeft, LabelTop, LabelWidth, lblText.Height());
@@ -185,22 +185,20 @@ void frmBubble::Init(forms::Form* OnForm, int32_t Align, int32_t XPos, int32_t Y
     }
     H = sys::CLng(height);
 
-    // 5.
     lblText.SetVisible(!Text.isEmpty());
     lblTitle.SetVisible(!Title.isEmpty());
 
-    // 6. Placement, kept near the area.
+    // Placement, kept near the area.
     const Placement p = Place(Align, XPos, YPos, ArrowPos, W, H, areaWidth, areaHeight);
 
-    // 7.
     DrawBubbleShape(surface, Align, p.A);
 
-    // 8. Position on the screen.
+    // Position on the screen.
     const int32_t left = host_ ? host_->Left() + p.BX : p.BX;
     const int32_t top = host_ ? host_->Top() + p.BY : p.BY;
     Move(left, top, W, H);
 
-    // 9. The bubble blended over what lies behind it now.
+    // The bubble blended over what lies behind it now.
     if (!surface.Invalid()) {
         COffScreenDC composed;
         composed.Create(nullptr, W, H);
@@ -216,19 +214,19 @@ void frmBubble::Init(forms::Form* OnForm, int32_t Align, int32_t XPos, int32_t Y
             SetPicture(composed.hdc()->Surface());
     }
 
-    // 10. The circular reveal from the arrow tip.
+    // The circular reveal from the arrow tip.
     modFadeInCircularly::FadeInCircularly(*this, XPos - p.BX, YPos - p.BY, W, H, 20, 0.01, host_);
     // Closed by the user during the reveal: it stays closed.
     if (!Loaded())
         return;
 
-    // 11. The final shape.
+    // The final shape.
     shape_ = Shape(Align, p.A, W, H);
     gdi::RECT box;
     if (gdi::GetRgnBox(shape_.get(), &box) != gdi::NULLREGION)
         SetRegion(shape_.get());
 
-    // 12. Shown and active; it closes itself from now on.
+    // Shown and active; it closes itself from now on.
     Show(forms::vbModeless, host_);
     forms::DoEvents();
     tmrHide.SetEnabled(true);

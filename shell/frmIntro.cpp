@@ -40,7 +40,7 @@ void frmIntro::Compose(const COffScreenDC* Skin, const gdi::Picture* Screen)
         Skin->ScaleHeight() < 2 * SplashHeight)
         return; // the plain background stays
 
-    // 3. The screen's picture at the window's place (black where it has none).
+    // The screen's picture at the window's place (black where it has none).
     const auto behind =
         Screen
             ? gdi::CopyPicturePart(*Screen, {Left(), Top(), Left() + SplashWidth, Top() + SplashHeight})
@@ -48,14 +48,13 @@ void frmIntro::Compose(const COffScreenDC* Skin, const gdi::Picture* Screen)
     if (!behind)
         return;
 
-    // 4. Picture over screen through the mask, once.
+    // Picture over screen through the mask, once.
     gdi::HDC behindDc = gdi::CreateBitmapDC(behind->Handle());
     COffScreenDC result;
     result.Create(behindDc, SplashWidth, SplashHeight);
     const bool mixed =
         !result.Invalid() && modMixBlt::MaskMixBlt(result.hdc(), 0, 0, SplashWidth, SplashHeight, Skin->hdc(),
                                                    0, 0, behindDc, 0, 0, Skin->hdc(), 0, SplashHeight);
-    // 5.
     gdi::DeleteDC(behindDc);
     if (mixed)
         composed_ = gdi::Picture::FromImage(result.hdc()->Surface());

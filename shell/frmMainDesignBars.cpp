@@ -85,7 +85,6 @@ std::shared_ptr<DesignObjectSrc> ReadDesignObject(const CStructuredFileGroup& gr
 
 void frmMain::LoadDesignBars()
 {
-    // 1.
     TitleBar.hwnd().SetHeight(30);
     DesignObjects = DesignObjectCollection();
     DesignSrc = std::make_unique<COffScreenDC>();
@@ -97,13 +96,12 @@ void frmMain::LoadDesignBars()
     dbEditBottom.Resize = [this] { dbEditBottom_Resize(); };
     dbList.Resize = [this] { dbList_Resize(); };
 
-    // 2. A missing or damaged file is reported by the structured file itself
+    // A missing or damaged file is reported by the structured file itself
     // and leaves what could be read.
     CStructuredFile design;
     design.FileName = AppPath + QStringLiteral("designs/default.dgn");
     design.Load();
 
-    // 3.
     if (design.Items().Count() > 0) {
         const auto header = design.Items().Item(QStringLiteral("Header"));
         if (header && header->IsGroup()) {
@@ -126,7 +124,6 @@ void frmMain::LoadDesignBars()
         }
     }
 
-    // 4.
     WelcomeBar.Background = DesignObjects.Item(QStringLiteral("WelcomeBG"));
     EditBar.Background = DesignObjects.Item(QStringLiteral("BarBG"));
     dbEditLeft.Background = DesignObjects.Item(QStringLiteral("EditLeftBG"));
@@ -135,12 +132,10 @@ void frmMain::LoadDesignBars()
     AlbEditBar.Background = DesignObjects.Item(QStringLiteral("AlbEditBG"));
     dbList.Background = DesignObjects.Item(QStringLiteral("ListSettingsBG"));
 
-    // 5.
     for (DesignBar* bar :
          {&TitleBar, &AlbEditBar, &WelcomeBar, &EditBar, &dbEditBottom, &dbEditLeft, &dbList})
         bar->SrcDC = DesignSrc->hdc();
 
-    // 6.
     SetWelcomeBarItems();
     SetListBarItems();
 }

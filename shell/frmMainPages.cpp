@@ -195,7 +195,7 @@ void frmMain::LayoutLibraryPage()
     treBretter.SetTop(0);
 
     if (EditMode) {
-        // 3. The panel below the edit bar; with the folder-object chooser open
+        // The panel below the edit bar; with the folder-object chooser open
         // it leaves the lower third of the page to the chooser.
         L::Top(fraShelves, editBar.Height());
         const int32_t F = FolderObjectListOpen ? -1 : 0;
@@ -207,7 +207,7 @@ void frmMain::LayoutLibraryPage()
                     PHo - fraShelves.Top() - fraShelves.Height() + 2);
         ShelvesSlidIn = true;
     } else {
-        // 4. View mode: the panel from the top when it hides itself, else
+        // View mode: the panel from the top when it hides itself, else
         // level with where the edit bar would end.
         if (AutoHideShelves) {
             if (!ShelvesSlidIn)
@@ -225,18 +225,17 @@ void frmMain::LayoutLibraryPage()
         L::Move(fraHideShelves, 0, treBretter.Height() - 1);
     }
 
-    // 5. The shelf view right of the docked panel (under it when it hides itself).
+    // The shelf view right of the docked panel (under it when it hides itself).
     const int X = (AutoHideShelves && !EditMode) ? 0 : fraShelves.Width();
     const int Y = EditMode ? editBar.Height() : 0;
     L::PlaceChild(picRegal, X, Y, double(PW) - X, double(PH) - Y, [this] { picRegal_Resize(); });
 
-    // 6.
     fraShelves.SetVisible(ShelvesSlidIn);
     fraHideShelves.SetVisible(!EditMode);
     imgGimmSwitch.SetVisible(EditMode);
     lstGimmSel.SetVisible(FolderObjectListOpen && EditMode);
 
-    // 7. The scroll bar at the page's right edge, as high as the shelf view.
+    // The scroll bar at the page's right edge, as high as the shelf view.
     L::Move(RegalScroll, PW - RegalScroll.Width(), picRegal.Top());
     L::Height(RegalScroll, picRegal.Height());
     // A new layout draws the panel anew: a book's edge over it is gone.

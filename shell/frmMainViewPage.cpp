@@ -18,35 +18,34 @@ void frmMain::LayoutViewPage()
     gdi::HDC dc = page.hDC();
     int32_t X = 0, Y = 0, W = 0, H = 0;
 
-    // 1. Both icon bars show the current mode.
+    // Both icon bars show the current mode.
     if (ViewOSD)
         ViewOSD->SelectedIcon = Album.Album_ShowMode;
     if (EditOSD)
         EditOSD->SelectedIcon = Album.Album_ShowMode;
 
     if (!AlbumCover) {
-        // 2. Without a cover the page is only cleared.
+        // Without a cover the page is only cleared.
         page.Cls();
     } else {
-        // 3. The page views lie on their background texture.
+        // The page views lie on their background texture.
         if (Album.Album_ShowMode != 1)
             modPageView::DrawPageBackground(dc, 0, 0, PW, PH);
-        // 4.
         W = PW;
         H = PH;
         if (W > 100 && H > 100) {
-            // 5. The frame of the page view: the cover stands where the
+            // The frame of the page view: the cover stands where the
             // right-hand page (two pages) or the page (one page) stands.
             if (Album.Album_ShowMode == 2)
                 modPageView::DrawPreviewFrame(dc, W / 2 + 10, 10, W / 2 - 20, PH - 20, X, Y, W, H);
             else if (Album.Album_ShowMode == 3)
                 modPageView::DrawPreviewFrame(dc, 115, 10, PW - 10 - 115, PH - 20, X, Y, W, H);
-            // 6. In album-show mode the cover fills the cleared page.
+            // In album-show mode the cover fills the cleared page.
             AlbumCover->Draw(page, X, Y, W, H, Album.Album_ShowMode == 1);
-            // 7. The icon bar takes its background from the page drawn now.
+            // The icon bar takes its background from the page drawn now.
             if (ViewOSD)
                 ViewOSD->BGSrcDC = dc;
-            // 8. The title bar's shadow; then the cover's inside, its borders taken off.
+            // The title bar's shadow; then the cover's inside, its borders taken off.
             modMixBlt::DrawShadow(dc, 0, 0, PW, 5, dc, 0, 0, true, 100, false, false, false, false, false);
             X += AlbumCover->LeftBrd;
             Y += AlbumCover->TopBrd;
@@ -55,7 +54,7 @@ void frmMain::LayoutViewPage()
         }
     }
 
-    // 9. The text rectangles in the cover's inside.
+    // The text rectangles in the cover's inside.
     const double x = X, y = Y, w = W, h = H;
     if (!lblAlbumComment.Caption().isEmpty()) {
         LayoutSteps::Move(lblAlbumCaption, x + 0.03 * w, y + 0.30 * h, 0.94 * w, 0.24 * h);
@@ -71,7 +70,6 @@ void frmMain::LayoutViewPage()
                           QRect(label->Left(), label->Top(), label->Width() - 1, label->Height() - 1));
     }
 
-    // 12.
     page.Refresh();
 }
 

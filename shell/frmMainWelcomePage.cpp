@@ -51,11 +51,10 @@ void frmMain::LayoutWelcomePage()
     if (WelcomeWidth < 3 || WelcomeHeight < 3)
         return;
 
-    // 3.
     page.Cls();
     gdi::HDC dc = page.hDC();
 
-    // 4. The photo over the whole page (its proportions are not kept).
+    // The photo over the whole page (its proportions are not kept).
     const bool withPhoto = ExtendedWelcomePage && WelcomeBackground && !WelcomeBackground->Invalid();
     if (withPhoto) {
         gdi::SetStretchBltMode(dc, gdi::HALFTONE);
@@ -63,14 +62,14 @@ void frmMain::LayoutWelcomePage()
                         WelcomeBackground->ScaleWidth(), WelcomeBackground->ScaleHeight(), gdi::SRCCOPY);
     }
 
-    // 5. The bar in the middle.
+    // The bar in the middle.
     forms::PictureBox& bar = WelcomeBar.hwnd();
     bar.Move((WelcomeWidth - bar.Width()) / 2, (WelcomeHeight - bar.Height()) / 2);
     const int32_t BL = bar.Left();
     const int32_t BT = bar.Top();
     const int32_t BH = bar.Height();
 
-    // 6. The white band behind it.
+    // The white band behind it.
     {
         const gdi::RECT band{0, BT, WelcomeWidth, BT + BH};
         gdi::HBRUSH brush = gdi::CreateSolidBrush(White);
@@ -82,7 +81,7 @@ void frmMain::LayoutWelcomePage()
     chkShowAgain.Move(BL + 33, BT + BH - chkShowAgain.Height() - 48, std::max(chkShowAgain.Width(), 260),
                       chkShowAgain.Height());
 
-    // 8. The photo fades into the band, column by column through the
+    // The photo fades into the band, column by column through the
     // stretched masks (without the skin's masks the photo stays as it is).
     const COffScreenDC* skin = WelcomeParts.get();
     if (withPhoto && BT > 0 && HoldsRect(skin, FadeX + FadeW, FadeH)) {
@@ -101,7 +100,7 @@ void frmMain::LayoutWelcomePage()
         }
     }
 
-    // 9. to 11. The skin's pieces over the page.
+    // The skin's pieces over the page.
     if (HoldsRect(skin, FadeX, FadeH)) {
         DrawPiece(dc, *skin, TopPiece, BL / 2 + 20, BT - 80);
         DrawPiece(dc, *skin, BottomRightPiece, WelcomeWidth - 403,
@@ -109,7 +108,7 @@ void frmMain::LayoutWelcomePage()
         DrawPiece(dc, *skin, BottomLeftPiece, 0, WelcomeHeight - 27 - 51);
     }
 
-    // 12. The title bar's shadow.
+    // The title bar's shadow.
     modMixBlt::DrawShadow(dc, 0, 0, WelcomeWidth, 5, dc, 0, 0, true, 100, false, false, false, false, false);
     page.Refresh();
 }

@@ -47,14 +47,14 @@ void CCover::LoadFrom(const QString& Folder, QString Name,
 {
     bool retried = false;
     for (;;) {
-        // 1. Reset.
+        // Reset.
         Pic.reset();
         LeftBrd = TopBrd = RightBrd = BottomBrd = 0;
         ForeColor = White;
         Caption.clear();
         LeftMode = TopMode = RightMode = BottomMode = CenterMode = 0;
 
-        // 2. The design file; without one the name is a picture's name.
+        // The design file; without one the name is a picture's name.
         QString pictureName = Name;
         QStringList lines;
         if (!Folder.isEmpty() && IsPlainName(Name) &&
@@ -74,10 +74,9 @@ void CCover::LoadFrom(const QString& Folder, QString Name,
             CenterMode = design.centerMode;
         }
 
-        // 3.
         PicName = pictureName.trimmed();
 
-        // 4. The picture: one of the folder, or the album's first photo.
+        // The picture: one of the folder, or the album's first photo.
         bool failed = false;
         if (!IsFirstPhoto()) {
             Pic = !Folder.isEmpty() && IsPlainName(PicName) ? gdi::LoadPicture(Folder + PicName) : nullptr;
@@ -94,7 +93,7 @@ void CCover::LoadFrom(const QString& Folder, QString Name,
             }
         }
 
-        // 5. One fall-back to the design "Default".
+        // One fall-back to the design "Default".
         if (!failed || retried)
             return;
         retried = true;
@@ -105,10 +104,8 @@ void CCover::LoadFrom(const QString& Folder, QString Name,
 void CCover::Draw(forms::PictureBox& ObjDest, int32_t xDest, int32_t yDest, int32_t WidthDest,
                   int32_t HeightDest, bool DoCls) const
 {
-    // 1.
     if (DoCls)
         ObjDest.Cls();
-    // 2.
     if (!Pic || !Pic->Handle())
         return;
     const int32_t pw = Pic->PixelSize().width();
@@ -117,12 +114,12 @@ void CCover::Draw(forms::PictureBox& ObjDest, int32_t xDest, int32_t yDest, int3
         return;
 
     if (!IsFirstPhoto()) {
-        // 3. Nine regions: corners copied, edges and middle by their modes.
+        // Nine regions: corners copied, edges and middle by their modes.
         modStretchBrd::PaintBorderPicture(ObjDest, xDest, yDest, WidthDest, HeightDest, Pic.get(), 0, 0, pw,
                                           ph, LeftBrd, TopBrd, RightBrd, BottomBrd, gdi::SRCCOPY, LeftMode,
                                           TopMode, RightMode, BottomMode, CenterMode);
     } else if (DoCls) {
-        // 4. The first photo across the whole width, centred vertically.
+        // The first photo across the whole width, centred vertically.
         const int32_t h = sys::CLng(double(WidthDest) / (double(pw) / double(ph)));
         ObjDest.PaintPicture(*Pic, 0, float((HeightDest - h) / 2), float(WidthDest), float(h), 0, 0,
                              float(pw), float(ph), gdi::SRCCOPY);

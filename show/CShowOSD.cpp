@@ -170,13 +170,13 @@ gdi::HDC CShowOSD::Target()
 
 void CShowOSD::DrawOSD()
 {
-    // 1. A full redraw drops the hover highlight.
+    // A full redraw drops the hover highlight.
     if (ToolTipControl && hoverIcon_ != 0)
         SetTip(QString());
     hoverIcon_ = 0;
     OSDVisibility = std::clamp(OSDVisibility, 0, MaxLevel);
 
-    // 2. Hidden: the timer stops and the background comes back.
+    // Hidden: the timer stops and the background comes back.
     if (OSDVisibility == 0) {
         if (timerRunning_ && OSDTimer)
             OSDTimer->SetEnabled(false);
@@ -196,21 +196,19 @@ void CShowOSD::DrawOSD()
         return;
     }
 
-    // 3.
     if (!timerRunning_ && OSDTimer) {
         OSDTimer->SetInterval(30);
         OSDTimer->SetEnabled(true);
     }
     timerRunning_ = true;
 
-    // 4.
     if (UseSeperateControl && SeperateControl && !SeperateControl->Visible())
         SeperateControl->Move(LeftOnSrc, 0, Width, Height);
     gdi::HDC target = Target();
     if (!target || Width <= 0 || Height <= 0)
         return;
 
-    // 5. The background, darkened towards the top.
+    // The background, darkened towards the top.
     const double f = OSDVisibility / 10.0;
     const int32_t h = std::min(Height, sys::CLng(f * Height) / 2 + Height / 2);
     const uint8_t s = ToByte(f * 140);
@@ -221,7 +219,7 @@ void CShowOSD::DrawOSD()
             gdi::BitBlt(target, 0, h, Width, Height - h, BGSrcDC, LeftOnDest + LeftOnSrc, h, gdi::SRCCOPY);
     }
 
-    // 6. The icons slide down as they fade in.
+    // The icons slide down as they fade in.
     const int32_t y = sys::CLng(f * 30 - 27);
     for (int32_t i = 1; i <= IconCount(); ++i) {
         const int32_t icon = Icon(i);

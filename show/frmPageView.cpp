@@ -168,7 +168,7 @@ void frmPageView::Start(int32_t WithPhoto, bool FromStartPage)
     atLastPage_ = false;
     started_ = true;
 
-    // 2. The book's geometry and the page limits.
+    // The book's geometry and the page limits.
     if (Sides == 1) {
         PageShiftX = 0;
         turnBackX_ = bookRect_.left() + 90;
@@ -196,11 +196,10 @@ void frmPageView::Start(int32_t WithPhoto, bool FromStartPage)
         modPageView::DrawTwoPageFrame(wb, bookRect_.left() + 10, bookRect_.top() + 20, BookWidth - 21,
                                       BookHeight - 28);
 
-    // 5.
     SetCurrentPage(GetPageWhichContainsPhoto(WithPhoto), PageBuffer);
     DrawPageBuffer(PageBuffer, wb);
 
-    // 6. Out of the opening program's picture: the first page turns, the desk
+    // Out of the opening program's picture: the first page turns, the desk
     // fades in, once the window is on the screen and shows that picture.
     if (FromStartPage) {
         h.CopyScreenToDC(WindowDC(), winW, winH);
@@ -222,7 +221,7 @@ void frmPageView::Start(int32_t WithPhoto, bool FromStartPage)
     ShowStartPage();
 }
 
-// 7. The book whole on the screen, the next page made ready.
+// The book whole on the screen, the next page made ready.
 void frmPageView::ShowStartPage()
 {
     DrawBufferToForm();

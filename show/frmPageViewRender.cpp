@@ -223,7 +223,7 @@ void frmPageView::DrawPageItem(CPage& Page, int32_t i, COffScreenDC& Buffer, int
         return;
     gdi::HDC dc = Buffer.hdc();
 
-    // 1. The caption font, scaled down with the rows of the page.
+    // The caption font, scaled down with the rows of the page.
     int32_t cs = 0, ts = 0, tw = 0, th = 0, size = 0, style = 0;
     gdi::HFONT font = nullptr;
     gdi::HGDIOBJ oldFont = nullptr;
@@ -300,13 +300,13 @@ void frmPageView::DrawPageItem(CPage& Page, int32_t i, COffScreenDC& Buffer, int
         }
     }
 
-    // 5. Where the picture was drawn.
+    // Where the picture was drawn.
     Page.SetPhotoInnerWidth(i, iw);
     Page.SetPhotoInnerHeight(i, ih);
     Page.SetPhotoInnerLeft(i, W / 2 - iw / 2);
     Page.SetPhotoInnerTop(i, areaH / 2 + ts - ih / 2);
 
-    // 6. The caption above or below the picture.
+    // The caption above or below the picture.
     if (hasCaption) {
         const int32_t oldMode = gdi::SetBkMode(dc, gdi::TRANSPARENT);
         const int32_t x = X + W / 2 - tw / 2;
@@ -319,7 +319,6 @@ void frmPageView::DrawPageItem(CPage& Page, int32_t i, COffScreenDC& Buffer, int
         gdi::SetBkMode(dc, oldMode);
     }
 
-    // 7.
     if (font) {
         gdi::SelectObject(dc, oldFont);
         gdi::DeleteObject(font);

@@ -26,26 +26,25 @@ void ApplyTitleFont(forms::Label& label, const QString& name, int32_t size, int3
 
 void frmMain::DrawTitlePage()
 {
-    // 1. The cover design the album carries in its photos folder.
+    // The cover design the album carries in its photos folder.
     AlbumCover_ = std::make_unique<CCover>();
     const QString photos = GetAlbumPhotosPath(AlbumFile);
     AlbumCover_->LoadFrom(photos.isEmpty() ? QString() : photos + u'/', Cover_,
                           [this](const QString& stored) { return CompletePath(stored); });
-    // 2. to 4.
     const auto color = gdi::COLORREF(AlbumCover_->ForeColor);
     lblAlbumCaption.SetForeColor(color);
     lblAlbumComment.SetForeColor(color);
     ApplyTitleFont(lblAlbumCaption, TitleFontName, TitleFontSize, TitleFontStyle, 26);
     ApplyTitleFont(lblAlbumComment, SubtitleFontName, SubtitleFontSize, SubtitleFontStyle, 22);
 
-    // 5. The desk of the page view behind a book.
+    // The desk of the page view behind a book.
     picTitle.Move(0, 0, ScaleWidth(), ScaleHeight());
     const double SW = ScaleWidth(), SH = ScaleHeight();
     const gdi::HDC dc = picTitle.hDC();
     if (PresentationMode != 1)
         modPageView::DrawPageBackground(dc, 0, 0, sys::CLng(SW), sys::CLng(SH));
 
-    // 6. to 9. The cover: over the whole window, or in the book's frame.
+    // The cover: over the whole window, or in the book's frame.
     int32_t L = 0, T = 0, W = sys::CLng(SW), H = sys::CLng(SH);
     if (W > 100 && H > 100) {
         if (PresentationMode == 2)
@@ -60,7 +59,7 @@ void frmMain::DrawTitlePage()
     }
     coverInside_ = QRect(L, T, W, H);
 
-    // 10. The caption higher and smaller when a comment stands below it.
+    // The caption higher and smaller when a comment stands below it.
     const auto place = [&](forms::Label& label, double top, double height) {
         label.Move(sys::CLng(L + 0.03 * W), sys::CLng(T + top * H), sys::CLng(0.94 * W),
                    sys::CLng(height * H));
@@ -71,7 +70,6 @@ void frmMain::DrawTitlePage()
     } else {
         place(lblAlbumCaption, 0.35, 0.59);
     }
-    // 11.
     lblAlbumCaption.SetVisible(true);
     lblAlbumComment.SetVisible(true);
     picTitle.Refresh();
