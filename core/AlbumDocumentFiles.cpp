@@ -357,8 +357,7 @@ void AlbumDocument::WriteMovedFiles(const QString& FileName, const QStringList& 
         if (Open)
             lines.prepend(MovedFilesOpenMark);
         sys::WriteTextLines(file, lines);
-    }
-    else if (modKorvi::FileExists(file))
+    } else if (modKorvi::FileExists(file))
         sys::DeleteFiles({file}, sys::FOF_NOCONFIRMATION | sys::FOF_SILENT | sys::FOF_NOERRORUI,
                          View().FileOps());
 }

@@ -247,7 +247,8 @@ QStringList AlbumDocument::ListOrphanFiles(const QString& PhotosFolder, const QS
         ++Total;
         // Compared without regard to case: a file that an item may name in
         // other letters is never offered for removal.
-        if (used.contains(modKorvi::ComparablePath(entry.path).toLower()) || moved.contains(entry.name.toLower()))
+        if (used.contains(modKorvi::ComparablePath(entry.path).toLower()) ||
+            moved.contains(entry.name.toLower()))
             continue;
         result.append(entry.path);
     }

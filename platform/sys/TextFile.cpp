@@ -320,7 +320,8 @@ bool HasStem(const QString& name, const QString& stem)
 
 QByteArray ReplaceTemporaryTemplate(const QByteArray& targetPath)
 {
-    return QFile::encodeName(QFileInfo(QFile::decodeName(targetPath)).absolutePath() + QLatin1Char('/') + kSaveStem) +
+    return QFile::encodeName(QFileInfo(QFile::decodeName(targetPath)).absolutePath() + QLatin1Char('/') +
+                             kSaveStem) +
            QByteArray(kRandomLength, 'X');
 }
 

@@ -926,7 +926,8 @@ TEST_F(PhotoList, EveryMoveIsRecordedBesideTheAlbumBeforeItIsDone)
             if (!ReadLines(list).contains(card + QLatin1Char('/') + name + QLatin1Char('|') + name))
                 unrecorded << name;
         }
-        return from.startsWith(card + QLatin1Char('/')) && !to.startsWith(card + QLatin1Char('/')) ? EXDEV : 0;
+        return from.startsWith(card + QLatin1Char('/')) && !to.startsWith(card + QLatin1Char('/')) ? EXDEV
+                                                                                                   : 0;
     };
     struct HookGuard {
         ~HookGuard() { sys::detail::RenameFaultForTesting = nullptr; }
@@ -965,15 +966,15 @@ TEST_F(PhotoList, AfterACrashTheNextOpenOffersTheMovedFilesBackAndTidiesItsTempo
         bool removed;
     };
     const Leftover leftovers[] = {
-        {"Urlaub.kvb.tmp-Ab12Cd", false, true},  {"Urlaub.ktb.tmp-xY34zz", false, true},
-        {"Urlaub.kmv.tmp-000000", false, true},  {"Urlaub.kps.tmp-q1w2e3", false, true},
-        {".korvi-copy-Qw3rTy", true, true},      {"a.jpg.tmp-abcdef", true, true},
-        {"urlaub.tmp-notes.txt", false, false},  {"Urlaub.kvb.tmp-abc", false, false},
+        {"Urlaub.kvb.tmp-Ab12Cd", false, true},   {"Urlaub.ktb.tmp-xY34zz", false, true},
+        {"Urlaub.kmv.tmp-000000", false, true},   {"Urlaub.kps.tmp-q1w2e3", false, true},
+        {".korvi-copy-Qw3rTy", true, true},       {"a.jpg.tmp-abcdef", true, true},
+        {"urlaub.tmp-notes.txt", false, false},   {"Urlaub.kvb.tmp-abc", false, false},
         {"Urlaub.kvb.tmp-Ab12Cd7", false, false}, {"Reise.kvb.tmp-Ab12Cd", false, false},
-        {".korvi-copy-Ab12Cd", false, false},    {".korvi-copy", true, false},
-        {".korvi-copy-abc1234", true, false},    {"bild.tmp-abc.jpg", true, false},
-        {".korvi-copy-ab_12c", true, false},     {".korvi-save-Ab12Cd", false, true},
-        {".korvi-save-Zx98Yw", true, true},      {".korvi-save-Ab12C", false, false},
+        {".korvi-copy-Ab12Cd", false, false},     {".korvi-copy", true, false},
+        {".korvi-copy-abc1234", true, false},     {"bild.tmp-abc.jpg", true, false},
+        {".korvi-copy-ab_12c", true, false},      {".korvi-save-Ab12Cd", false, true},
+        {".korvi-save-Zx98Yw", true, true},       {".korvi-save-Ab12C", false, false},
     };
     struct Case {
         const char* name;
@@ -997,10 +998,12 @@ TEST_F(PhotoList, AfterACrashTheNextOpenOffersTheMovedFilesBackAndTidiesItsTempo
         WritePhoto(photosFolder + QStringLiteral("/a.jpg"), 60, 40);
         QFile(photosFolder + QStringLiteral("/b.mp4")).open(QIODevice::WriteOnly);
         WritePhoto(card + QStringLiteral("/c.jpg"), 60, 40);
-        const QStringList recorded{card + QStringLiteral("/a.jpg|a.jpg"), card + QStringLiteral("/b.mp4|b.mp4"),
+        const QStringList recorded{card + QStringLiteral("/a.jpg|a.jpg"),
+                                   card + QStringLiteral("/b.mp4|b.mp4"),
                                    card + QStringLiteral("/c.jpg|c.jpg")};
-        ASSERT_TRUE(sys::WriteTextLines(shelf + QStringLiteral("/Urlaub.kmv"),
-                                        c.closed ? recorded : QStringList{QStringLiteral("<Open>")} + recorded));
+        ASSERT_TRUE(
+            sys::WriteTextLines(shelf + QStringLiteral("/Urlaub.kmv"),
+                                c.closed ? recorded : QStringList{QStringLiteral("<Open>")} + recorded));
         for (const Leftover& l : leftovers)
             QFile((l.inPhotos ? photosFolder : shelf) + QLatin1Char('/') + QLatin1String(l.name))
                 .open(QIODevice::WriteOnly);
@@ -1077,8 +1080,8 @@ TEST_F(PhotoList, AThumbnailStripOlderThanItsAlbumIsMadeAnew)
     const QString strip = shelf + QStringLiteral("/Urlaub.ktb");
     struct Case {
         const char* name;
-        int ageSeconds;   // of the strip before the album file
-        bool savedAgain;  // a caption changed and saved afterwards, no thumbnail
+        int ageSeconds;  // of the strip before the album file
+        bool savedAgain; // a caption changed and saved afterwards, no thumbnail
         bool trusted;
     };
     const Case cases[] = {{"a strip the last save did not reach", 3600, false, false},

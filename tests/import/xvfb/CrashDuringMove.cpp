@@ -63,7 +63,9 @@ int main(int argc, char** argv)
     int32_t answer = forms::vbCancel;
     if (mode == QLatin1String("open") && argc == 5) {
         const QString said = QString::fromLocal8Bit(argv[4]);
-        answer = said == QLatin1String("ja") ? forms::vbYes : said == QLatin1String("nein") ? forms::vbNo : forms::vbCancel;
+        answer = said == QLatin1String("ja")     ? forms::vbYes
+                 : said == QLatin1String("nein") ? forms::vbNo
+                                                 : forms::vbCancel;
     }
     dialogs.Answer(answer);
     forms::ScopedDialogHandler scoped(dialogs);

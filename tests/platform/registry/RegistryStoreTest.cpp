@@ -140,8 +140,9 @@ TEST(RegistryStore, EscapedKeyNamesReadBackAsWritten)
         ASSERT_EQ(SetNumber(HKEY_CURRENT_USER, kMain, QStringLiteral("Runde"), DWORD(round)), ERROR_SUCCESS);
         ReadFromCopy();
         HKEY korvi{};
-        ASSERT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, QStringLiteral("Software\\Tesmo\\Korvi"), 0, KEY_READ, &korvi),
-                  ERROR_SUCCESS);
+        ASSERT_EQ(
+            RegOpenKeyEx(HKEY_CURRENT_USER, QStringLiteral("Software\\Tesmo\\Korvi"), 0, KEY_READ, &korvi),
+            ERROR_SUCCESS);
         QStringList names;
         QString name;
         for (DWORD i = 0; RegEnumKeyEx(korvi, i, &name) == ERROR_SUCCESS; ++i)
@@ -160,7 +161,8 @@ TEST(RegistryStore, EscapedKeyNamesReadBackAsWritten)
               std::tuple{QStringLiteral("Hundert%"), QStringLiteral("Voll"), QByteArray("\x03\0\0\0", 4)}}) {
             DWORD type = 0;
             QByteArray stored;
-            EXPECT_EQ(Get(HKEY_CURRENT_USER, QStringLiteral("Software\\Tesmo\\Korvi\\") + key, value, &type, &stored),
+            EXPECT_EQ(Get(HKEY_CURRENT_USER, QStringLiteral("Software\\Tesmo\\Korvi\\") + key, value, &type,
+                          &stored),
                       ERROR_SUCCESS)
                 << key.toStdString();
             EXPECT_EQ(stored, data) << key.toStdString();

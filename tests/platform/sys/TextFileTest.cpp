@@ -232,8 +232,8 @@ QStringList g_tempsSeen;
 bool g_tempTakenFromWriter = false;
 void NoteTemporaries()
 {
-    g_tempsSeen = QDir(testsupport::HomeDir()).entryList({QStringLiteral(".*"), QStringLiteral("*tmp*")},
-                                                         QDir::Files | QDir::Hidden);
+    g_tempsSeen = QDir(testsupport::HomeDir())
+                      .entryList({QStringLiteral(".*"), QStringLiteral("*tmp*")}, QDir::Files | QDir::Hidden);
     // A cleanup at this moment leaves the file to its writer.
     for (const QString& name : g_tempsSeen)
         g_tempTakenFromWriter =
@@ -259,9 +259,12 @@ TEST(TextFile, OwnTemporaryNamesAreKnownAndUserNamesAlike)
     // Its name does not grow with the name of the file it replaces.
     EXPECT_LE(g_tempsSeen[0].size(), 18);
     // The old form belongs to its own file only.
-    EXPECT_TRUE(sys::IsOwnTemporaryNameOf(QStringLiteral("Urlaub.kvb.tmp-Ab12Cd"), QStringLiteral("Urlaub.kvb")));
-    EXPECT_FALSE(sys::IsOwnTemporaryNameOf(QStringLiteral("Urlaub.kvb.tmp-Ab12Cd"), QStringLiteral("Urlaub.kv")));
-    EXPECT_FALSE(sys::IsOwnTemporaryNameOf(QStringLiteral("Urlaub.kvb.tmp-Ab12Cd"), QStringLiteral("Reise.kvb")));
+    EXPECT_TRUE(
+        sys::IsOwnTemporaryNameOf(QStringLiteral("Urlaub.kvb.tmp-Ab12Cd"), QStringLiteral("Urlaub.kvb")));
+    EXPECT_FALSE(
+        sys::IsOwnTemporaryNameOf(QStringLiteral("Urlaub.kvb.tmp-Ab12Cd"), QStringLiteral("Urlaub.kv")));
+    EXPECT_FALSE(
+        sys::IsOwnTemporaryNameOf(QStringLiteral("Urlaub.kvb.tmp-Ab12Cd"), QStringLiteral("Reise.kvb")));
     // Left by a writer that is gone, it is taken away.
     const QString left = testsupport::HomeDir() + QStringLiteral("/.korvi-save-Zz9Yy8");
     ASSERT_TRUE(sys::WriteFileAtomically(left, QByteArray("halb")));
@@ -274,13 +277,13 @@ TEST(TextFile, OwnTemporaryNamesAreKnownAndUserNamesAlike)
         bool own;
     };
     const Case cases[] = {
-        {"Urlaub.kvb.tmp-Ab12Cd", true},   {"bild.jpg.tmp-000000", true}, {".korvi-copy-Qw3rTy", true},
-        {".korvi-save-Qw3rTy", true},      {".korvi-save-Qw3rT", false},  {"korvi-save-Qw3rTy", false},
-        {"urlaub.tmp-notes.txt", false},   {".korvi-copy", false},        {".korvi-copy-", false},
-        {".korvi-copy-abc12", false},      {".korvi-copy-abc1234", false}, {".korvi-copy-ab_12c", false},
-        {".tmp-Ab12Cd", false},            {"Urlaub.kvb.tmp-Ab12C", false}, {"Urlaub.kvb.tmp-Ab12Cd7", false},
-        {"Urlaub.kvb.tmp-Äb12Cd", false},  {"Urlaub.kvb.TMP-Ab12Cd", false}, {"Urlaub.kvb", false},
-        {"korvi-copy-Qw3rTy", false},      {"Urlaub.kvb.tmp-Ab 2Cd", false},
+        {"Urlaub.kvb.tmp-Ab12Cd", true},  {"bild.jpg.tmp-000000", true},    {".korvi-copy-Qw3rTy", true},
+        {".korvi-save-Qw3rTy", true},     {".korvi-save-Qw3rT", false},     {"korvi-save-Qw3rTy", false},
+        {"urlaub.tmp-notes.txt", false},  {".korvi-copy", false},           {".korvi-copy-", false},
+        {".korvi-copy-abc12", false},     {".korvi-copy-abc1234", false},   {".korvi-copy-ab_12c", false},
+        {".tmp-Ab12Cd", false},           {"Urlaub.kvb.tmp-Ab12C", false},  {"Urlaub.kvb.tmp-Ab12Cd7", false},
+        {"Urlaub.kvb.tmp-Äb12Cd", false}, {"Urlaub.kvb.TMP-Ab12Cd", false}, {"Urlaub.kvb", false},
+        {"korvi-copy-Qw3rTy", false},     {"Urlaub.kvb.tmp-Ab 2Cd", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(sys::IsOwnTemporaryName(QString::fromUtf8(c.name)), c.own) << c.name;
