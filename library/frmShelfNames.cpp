@@ -28,6 +28,7 @@ QString CheckedName(forms::TextBox& box, const QString& title, bool refusePhotos
     if (cleaned != box.Text())
         box.SetText(cleaned);
     const QString name = cleaned.trimmed();
+    const int limit = sys::NameLimit(modKorvi::CfgLibraryPath);
     QString problem;
     if (name.isEmpty())
         problem = QStringLiteral("Der Name eines Regals darf nicht leer sein.");
@@ -35,11 +36,11 @@ QString CheckedName(forms::TextBox& box, const QString& title, bool refusePhotos
         problem = QStringLiteral("Der Name eines Regals darf nicht mit einem Punkt beginnen.");
     else if (refusePhotosEnding && name.toLower().endsWith(QLatin1String("_photos")))
         problem = QStringLiteral("Namen von Regalen dürfen nicht mit '_Photos' enden.");
-    else if (sys::NameBytes(name) > sys::NameLimit(modKorvi::CfgLibraryPath))
+    else if (sys::NameBytes(name) > limit)
         problem = QStringLiteral("Der Name ist zu lang. Der Name eines Regals darf höchstens %1 Zeichen lang "
                                  "sein, wobei Umlaute und andere besondere Zeichen doppelt oder mehrfach "
                                  "zählen. Bitte geben Sie einen kürzeren Namen ein.")
-                      .arg(sys::NameLimit(modKorvi::CfgLibraryPath));
+                      .arg(limit);
     if (problem.isEmpty())
         return name;
     forms::MsgBox(problem, forms::vbExclamation,
