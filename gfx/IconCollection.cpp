@@ -7,8 +7,6 @@
 #include "platform/sys/ProgramFolder.h"
 #include "platform/sys/SingleFiles.h"
 
-#include <QFileInfo>
-
 using GetIconModule::HICON;
 
 IconCollection::~IconCollection()
@@ -44,9 +42,8 @@ QString ProgramFolderPath()
 // The editor's own program file, in any spelling of its path.
 bool IsOwnProgram(const QString& file)
 {
-    const QFileInfo own(sys::NativePath(ProgramFolderPath() + modKorvi::ExeFileName));
-    const QFileInfo asked(sys::NativePath(file));
-    return own.exists() && asked.exists() && own.canonicalFilePath() == asked.canonicalFilePath();
+    const QString own = sys::CanonicalPath(sys::NativePath(ProgramFolderPath() + modKorvi::ExeFileName));
+    return !own.isEmpty() && own == sys::CanonicalPath(sys::NativePath(file));
 }
 
 } // namespace

@@ -13,9 +13,7 @@
 #include "platform/sys/PathInfo.h"
 #include "shell/frmMain.h"
 
-#include <QFileInfo>
 #include <QSet>
-#include <QTreeWidget>
 #include <utility>
 #include <vector>
 
@@ -186,8 +184,6 @@ QzKoShelves::QzKoShelves(forms::Container* container) : forms::TreeView(containe
     SetFont(QStringLiteral("MS Sans Serif"), 8.25f);
     SetCursorFor(QStringLiteral("hand"));
     SetOLEDropMode(true);
-    if (auto* tree = qobject_cast<QTreeWidget*>(Widget()))
-        tree->viewport()->setAcceptDrops(true);
     MouseDown = [this](int b, int s, float x, float y) { Tree_MouseDown(b, s, x, y); };
     MouseMove = [this](int b, int s, float x, float y) { Tree_MouseMove(b, s, x, y); };
     MouseUp = [this](int b, int s, float x, float y) { Tree_MouseUp(b, s, x, y); };
@@ -222,10 +218,8 @@ void QzKoShelves::SetCursorFor(const QString& Pointer)
 void QzKoShelves::IsInMainFrm()
 {
     SetFontSize(10);
-    if (auto* tree = qobject_cast<QTreeWidget*>(Widget())) {
-        tree->setFrameShape(QFrame::NoFrame);
-        tree->setAllColumnsShowFocus(true);
-    }
+    SetBorderStyle(forms::vbBSNone);
+    SetFullRowFocus(true);
     inMainFrm_ = true;
 }
 
@@ -505,8 +499,7 @@ void QzKoShelves::NewFolder(const QString& InFolder)
     QString candidate;
     for (int counter = 1; counter <= 100000; ++counter) {
         const QString name = counter == 1 ? base : QStringLiteral("%1 (%2)").arg(base).arg(counter);
-        if (!QFileInfo::exists(target + QLatin1Char('/') + name) &&
-            !QFileInfo(target + QLatin1Char('/') + name).isSymLink()) {
+        if (!sys::NameTaken(target + QLatin1Char('/') + name)) {
             candidate = name;
             break;
         }
@@ -573,7 +566,7 @@ int QzKoShelves::DropEffectFor(const QStringList& Files, const forms::Node* Targ
         return forms::vbDropEffectNone;
     // Nothing goes into itself or into a folder below it.
     for (const QString& file : Files)
-        if (QFileInfo(file).isDir() && sys::IsInsideFolder(Target->Key(), file))
+        if (sys::IsFolder(file) && sys::IsInsideFolder(Target->Key(), file))
             return forms::vbDropEffectNone;
     const int allowed = DragAllowedEffects();
     const bool copy = allowed & forms::vbDropEffectCopy, move = allowed & forms::vbDropEffectMove;

@@ -3,14 +3,12 @@
 #include "core/modKorviGlobals.h"
 #include "gfx/modAniOnScreen.h"
 #include "gfx/modKorviIcons.h"
+#include "platform/forms/Screen.h"
 #include "platform/shell/Launch.h"
 #include "shell/frmBubble.h"
 #include "shell/frmEmpty.h"
 #include "shell/frmMain.h"
 #include "shell/modKorviHelp.h"
-
-#include <QApplication>
-#include <QScreen>
 
 frmEditShelves::frmEditShelves()
     : Picture3(this),
@@ -73,10 +71,8 @@ frmEditShelves::~frmEditShelves() = default;
 void frmEditShelves::Form_Load()
 {
     // In the middle of the screen.
-    if (const QScreen* screen = QApplication::primaryScreen()) {
-        const QRect area = screen->geometry();
-        Move(area.x() + area.width() / 2 - Width() / 2, area.y() + area.height() / 2 - Height() / 2);
-    }
+    const QRect area = forms::Screen.Bounds();
+    Move(area.x() + area.width() / 2 - Width() / 2, area.y() + area.height() / 2 - Height() / 2);
     Line2.SetPoints(Line1.X1(), Line1.Y1() + 1, Line1.X2(), Line1.Y2() + 1);
     RegalTree.MayDrag = true;
     RegalTree.RefreshList(false, QString());

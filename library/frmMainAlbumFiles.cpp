@@ -11,8 +11,6 @@
 #include "platform/shell/FileOps.h"
 #include "platform/sys/PathInfo.h"
 
-#include <QFileInfo>
-
 void frmMain::DeleteAlbum(int32_t AlbumIndex)
 {
     if (AlbumIndex < 1 || AlbumIndex > Regal_AlbumPaths.size() || Regal_AlbumPaths[AlbumIndex - 1].isEmpty())
@@ -112,9 +110,9 @@ void frmMain::RenameAlbum(int32_t AlbumIndex)
         const QString fromStrip = Album.GetThumbStripFile(from),
                       fromSettings = Album.GetViewSettingsFile(from);
         const QString fromMoved = Album.GetMovedFilesFile(from), fromPhotos = Album.GetAlbumPhotosPath(from);
-        follow(fromStrip, Album.GetThumbStripFile(to), QFileInfo(fromStrip).isFile());
-        follow(fromSettings, Album.GetViewSettingsFile(to), QFileInfo(fromSettings).isFile());
-        follow(fromMoved, Album.GetMovedFilesFile(to), QFileInfo(fromMoved).isFile());
+        follow(fromStrip, Album.GetThumbStripFile(to), sys::IsRegularFile(fromStrip));
+        follow(fromSettings, Album.GetViewSettingsFile(to), sys::IsRegularFile(fromSettings));
+        follow(fromMoved, Album.GetMovedFilesFile(to), sys::IsRegularFile(fromMoved));
         follow(fromPhotos, Album.GetAlbumPhotosPath(to),
                !fromPhotos.isEmpty() && modKorvi::DirExists(fromPhotos));
 

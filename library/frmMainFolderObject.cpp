@@ -12,7 +12,6 @@
 #include "platform/sys/SingleFiles.h"
 #include "platform/sys/TextFile.h"
 
-#include <QTextStream>
 #include <algorithm>
 
 namespace {

@@ -9,8 +9,6 @@
 #include "platform/sys/KnownFolders.h"
 #include "platform/sys/PathInfo.h"
 
-#include <QFileInfo>
-
 namespace modKorvi {
 
 namespace {
@@ -18,7 +16,7 @@ namespace {
 // The path with links resolved as far as it exists.
 QString RealPath(const QString& path)
 {
-    const QString canonical = QFileInfo(path).canonicalFilePath();
+    const QString canonical = sys::CanonicalPath(path);
     return canonical.isEmpty() ? sys::NativePath(path) : canonical;
 }
 
@@ -39,10 +37,10 @@ bool CopyIsComplete(const QString& from, const QString& to)
         // A link to a folder is copied as the link; its content is not compared.
         if (source.isDir && source.isSymLink)
             return sys::WalkOn::SkipFolder;
-        const QFileInfo copied(copy);
-        const bool complete = source.isDir ? copied.isDir()
-                                           : !QFileInfo(source.path).isFile() ||
-                                                 (copied.isFile() && copied.size() == source.size);
+        const bool complete = source.isDir
+                                  ? sys::IsFolder(copy)
+                                  : !sys::IsRegularFile(source.path) ||
+                                        (sys::IsRegularFile(copy) && sys::FileSize(copy) == source.size);
         return complete ? sys::WalkOn::Next : sys::WalkOn::Stop;
     });
 }

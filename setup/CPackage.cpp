@@ -4,11 +4,11 @@
 #include "core/modKorviPaths.h"
 #include "core/modRegTools.h"
 #include "platform/shell/VerInstall.h"
+#include "platform/sys/PathInfo.h"
 #include "platform/sys/SingleFiles.h"
 #include "setup/modInstall.h"
 #include "setup/modSetup.h"
 
-#include <QFileInfo>
 #include <QRegularExpression>
 
 namespace {
@@ -234,7 +234,7 @@ void CPackage::Load2()
     InstalledIn.clear();
     const QString path = modKorvi::CombinePath(PackagePath, QStringLiteral("status.ini"));
     // An empty status is one that was never filled: "not installed".
-    if (modKorvi::FileExists(path) && QFileInfo(path).size() > 0) {
+    if (sys::FileSize(path) > 0) {
         CStructuredFile file;
         file.FileName = path;
         file.MessageTitle = modSetup::MessageTitle();

@@ -6,6 +6,7 @@
 #include "platform/forms/Dialogs.h"
 #include "platform/sys/Convert.h"
 #include "platform/sys/KnownFolders.h"
+#include "platform/sys/PathInfo.h"
 #include "setup/CPackage.h"
 #include "setup/SetupPages.h"
 #include "setup/modInstall.h"
@@ -108,7 +109,7 @@ bool frmPath::CheckPath()
     text = sys::TrimSpaces(text).toString();
     txtPath.SetText(text);
 
-    // 2., 3. A whole path below the root, and not the home folder itself.
+    // A whole path below the root, and not the home folder itself.
     if (separatorOnly || (text.startsWith(u'/') && modKorvi::ComparablePath(text) == u"/"))
         return refuse(
             QStringLiteral("Sie können das Programm nicht direkt in den Basisordner eines Laufwerks "
@@ -134,7 +135,7 @@ bool frmPath::CheckPath()
             return refuse(
                 QStringLiteral("Der angegebene Installationspfad ist der Pfad einer Datei. Bitte geben Sie "
                                "einen anderen ein."));
-        if (!modTools::FolderTakesFiles(text))
+        if (!sys::FolderTakesFiles(text))
             return unwritable();
         if (modSetup::FixedFolder)
             return true;
@@ -152,7 +153,7 @@ bool frmPath::CheckPath()
             modSetup::CurPackage->RecordCreatedPath(folder);
     }
     if (modKorvi::DirExists(text))
-        return modTools::FolderTakesFiles(text) || unwritable();
+        return sys::FolderTakesFiles(text) || unwritable();
     return refuse(
         QStringLiteral("Der angegebene Installationspfad konnte nicht erstellt werden. Bitte geben Sie "
                        "einen anderen ein."));

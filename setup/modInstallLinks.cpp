@@ -13,7 +13,6 @@
 #include "setup/modSetup.h"
 #include "setup/modTools.h"
 
-#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -95,7 +94,8 @@ QString IconName(const CPackage& package)
 QString IconThemeFolder()
 {
     const QString applications = sys::SpecialFolderPath(sys::CSIDL_COMMON_PROGRAMS, false);
-    return applications.isEmpty() ? QString() : QFileInfo(applications).path() + QStringLiteral("/icons/hicolor");
+    return applications.isEmpty() ? QString()
+                                  : modKorvi::GetFolderPart(applications) + QStringLiteral("/icons/hicolor");
 }
 
 // The package's icons in its installation folder, as paths below the theme
@@ -216,7 +216,7 @@ void InstallProgramIcons(CPackage& package)
         return;
     for (const QString& icon : PackageIcons(package)) {
         const QString target = theme + u'/' + icon;
-        for (const QString& level : modTools::CreatePath(QFileInfo(target).path()))
+        for (const QString& level : modTools::CreatePath(modKorvi::GetFolderPart(target)))
             package.RecordCreatedPath(level);
         sys::CopyOneFile(modKorvi::CombinePath(package.InstalledIn, QStringLiteral("icons/hicolor/") + icon), target);
     }

@@ -7,8 +7,6 @@
 #include "platform/sys/PendingRenames.h"
 #include "platform/sys/SingleFiles.h"
 
-#include <QTemporaryFile>
-
 using registry::HKEY_LOCAL_MACHINE;
 
 namespace modTools {
@@ -38,14 +36,6 @@ QStringList CreatePath(const QString& path)
             created.append(prefix);
     }
     return created;
-}
-
-bool FolderTakesFiles(const QString& folder)
-{
-    if (!sys::IsFolder(folder))
-        return false;
-    QTemporaryFile probe(modKorvi::CombinePath(folder, QStringLiteral(".instavo-XXXXXX")));
-    return probe.open();
 }
 
 QString RemoveInvalidFileNameChars(const QString& text)

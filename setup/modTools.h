@@ -20,10 +20,6 @@ QString GetShortPath(const QString& path);
 // Creates every missing level of a folder path; returns the levels it
 // created, outermost first.
 QStringList CreatePath(const QString& path);
-// True when a file can be written into the folder: a file is made there and
-// removed again, so that neither a read-only mount nor missing rights escape
-// (a mere look at the rights lets the superuser pass everywhere).
-bool FolderTakesFiles(const QString& folder);
 // The text without any of * / \ : ? " < > |.
 QString RemoveInvalidFileNameChars(const QString& text);
 // Sets one time of an existing file: which 1 = last write, 2 = creation,

@@ -3,8 +3,8 @@
 #include "controls/ctlButton.h"
 #include "core/modKorviGlobals.h"
 #include "platform/gdi/Picture.h"
+#include "platform/sys/System.h"
 
-#include <QCursor>
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -267,7 +267,7 @@ void frmEmpty::Popup(forms::Form& host, Menu& menu, int x, int y, Menu* defaultI
 void frmEmpty::PopupAtMouse(forms::Form& host, Menu& menu, Menu* defaultItem)
 {
     if (PopupScript) {
-        const QPoint at = host.ClientFromScreen(QCursor::pos());
+        const QPoint at = host.ClientFromScreen(sys::GetCursorPos());
         PopupScript(menu, defaultItem, at.x(), at.y(), 0);
         return;
     }

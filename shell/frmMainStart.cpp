@@ -304,9 +304,9 @@ void frmMain::SetSmallWindowIcon()
 {
     // The product's own icon, drawn for each size a desktop asks for (title
     // bar, task bar, window switcher, dock).
-    QList<QImage> sizes;
+    QList<gdi::AlphaImage> sizes;
     for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
-        sizes << IconCollection::ProductIcon(size).Image();
+        sizes << IconCollection::ProductIcon(size);
     SetIconSizes(sizes);
     IconCollection icons;
     if (GetIconModule::HICON icon = icons.GetIcon(QStringLiteral("|0"))) {

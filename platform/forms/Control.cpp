@@ -4,6 +4,7 @@
 #include "platform/forms/Internal.h"
 #include "platform/forms/Keys.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QDrag>
 #include <QDragEnterEvent>
@@ -455,6 +456,9 @@ void Control::SetOLEDropMode(bool accept)
     dropMode_ = accept;
     if (widget_)
         widget_->setAcceptDrops(accept);
+    // A list's or tree's drops arrive at the viewport that shows its rows.
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(widget_))
+        area->viewport()->setAcceptDrops(accept);
 }
 
 int Control::StartFileDrag(const QStringList& files, bool allowMove)

@@ -801,12 +801,12 @@ void Form::SetIcons(const QImage& smallIcon, const QImage& largeIcon)
     ApplyIcons();
 }
 
-void Form::SetIconSizes(const QList<QImage>& pictures)
+void Form::SetIconSizes(const QList<gdi::AlphaImage>& pictures)
 {
     iconSizes_.clear();
-    for (const QImage& picture : pictures)
-        if (!picture.isNull())
-            iconSizes_ << picture;
+    for (const gdi::AlphaImage& picture : pictures)
+        if (!picture.IsNull())
+            iconSizes_ << picture.Image();
     ApplyIcons();
 }
 

@@ -11,6 +11,7 @@
 
 #include "platform/forms/Constants.h"
 #include "platform/forms/Control.h"
+#include "platform/gdi/AlphaImage.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Picture.h"
 
@@ -109,7 +110,7 @@ public:
     // The window's icon drawn for several sizes, of which the desktop takes
     // the one it needs; they go before the small and large icons, which
     // only fill sizes missing here.
-    void SetIconSizes(const QList<QImage>& pictures);
+    void SetIconSizes(const QList<gdi::AlphaImage>& pictures);
     void ZOrder(int position = 0);
     void Refresh();
     void SetFocus();

@@ -434,6 +434,16 @@ void TreeView::SetIndentation(int pixels)
     tree_->setIndentation(std::max(0, pixels));
 }
 
+void TreeView::SetBorderStyle(int style)
+{
+    tree_->setFrameShape(style == vbBSNone ? QFrame::NoFrame : QFrame::StyledPanel);
+}
+
+void TreeView::SetFullRowFocus(bool fullRow)
+{
+    tree_->setAllColumnsShowFocus(fullRow);
+}
+
 Node* TreeView::HitTest(float x, float y) const
 {
     QTreeWidgetItem* item = tree_->itemAt(tree_->viewport()->mapFrom(tree_, QPoint(int(x), int(y))));

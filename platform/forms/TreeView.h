@@ -118,6 +118,10 @@ public:
     // Pictures of the nodes (the list must outlive the tree or be unset).
     void SetImageList(const ImageList* images);
     void SetIndentation(int pixels);
+    // vbBSNone: no frame around the tree; vbFixedSingle: the usual one.
+    void SetBorderStyle(int style);
+    // The focus mark spans the whole row, not only the node's text.
+    void SetFullRowFocus(bool fullRow);
     Node* HitTest(float x, float y) const;
     // The node shown as the target of a drag (null: none).
     Node* DropHighlight() const { return dropHighlight_; }

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryFile>
 
 #include <cerrno>
 #include <cstring>
@@ -56,10 +57,38 @@ bool IsWritableFolder(const QString& path)
     return ::access(encoded.constData(), W_OK | X_OK) == 0;
 }
 
+bool FolderTakesFiles(const QString& folder)
+{
+    if (!IsFolder(folder))
+        return false;
+    QTemporaryFile probe(folder + QStringLiteral("/.probe-XXXXXX"));
+    return probe.open();
+}
+
 bool IsRegularFile(const QString& path)
 {
     struct stat st;
     return StatPath(path, &st) && S_ISREG(st.st_mode);
+}
+
+bool NameTaken(const QString& path)
+{
+    if (path.isEmpty())
+        return false;
+    const QByteArray encoded = QFile::encodeName(path);
+    struct stat st;
+    return !encoded.contains('\0') && ::lstat(encoded.constData(), &st) == 0;
+}
+
+qint64 FileSize(const QString& path)
+{
+    struct stat st;
+    return StatPath(path, &st) ? qint64(st.st_size) : -1;
+}
+
+QString CanonicalPath(const QString& path)
+{
+    return path.isEmpty() ? QString() : QFileInfo(path).canonicalFilePath();
 }
 
 bool SameFile(const QString& a, const QString& b)

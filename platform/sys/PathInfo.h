@@ -19,9 +19,26 @@ bool CreateFolder(const QString& path);
 // True when path is an existing folder in which this user may create files.
 bool IsWritableFolder(const QString& path);
 
+// True when a file can be written into the folder: a file is made there and
+// removed again, so that neither a read-only mount nor missing rights escape
+// (a mere look at the rights lets the superuser pass everywhere).
+bool FolderTakesFiles(const QString& folder);
+
 // True when path is a regular file (or a link to one): no folder, device,
 // pipe or socket.
 bool IsRegularFile(const QString& path);
+
+// True when anything stands at path, a link whose target is missing included:
+// the name is taken in its folder.
+bool NameTaken(const QString& path);
+
+// The size of the file at path in bytes (links followed); -1 when nothing is
+// there.
+qint64 FileSize(const QString& path);
+
+// The absolute path of the existing item at path with every link, "." and
+// ".." resolved; empty when nothing is there.
+QString CanonicalPath(const QString& path);
 
 // True when both paths name the same existing item (links followed), or,
 // when either does not exist, the same absolute path.

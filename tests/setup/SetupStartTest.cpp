@@ -3,7 +3,7 @@
 // the check of the installation folder and the side bar's picture.
 #include "WizardFixture.h"
 
-#include "setup/modTools.h"
+#include "platform/sys/PathInfo.h"
 #include "support/FakeProgram.h"
 
 using namespace setuptest;
@@ -515,7 +515,7 @@ TEST_F(CheckPathTest, AFolderThatTakesNoFilesIsRefusedOnThePage)
     QDir().mkpath(locked);
     QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup);
     testsupport::PermissionsBind bind;
-    if (modTools::FolderTakesFiles(locked))
+    if (sys::FolderTakesFiles(locked))
         GTEST_SKIP() << "the rights of this user cannot be bound here";
     const struct {
         QString typed;

@@ -307,6 +307,32 @@ TEST(Timer, FiresAtItsIntervalAndStopsAtZero)
     EXPECT_EQ(ticks, stopped);
 }
 
+// Files dragged onto a tree's rows reach the tree: the window system hands a
+// drag to the widget under the pointer that takes drops, or else to the
+// nearest one above it that does.
+TEST(TreeView, FilesDroppedOnTheRowsReachTheTree)
+{
+    Form form;
+    form.Move(0, 0, 300, 200);
+    TreeView tree(&form);
+    tree.Move(0, 0, 200, 120);
+    tree.Add(nullptr, tvwChild, QStringLiteral("a"), QStringLiteral("Alben"));
+    tree.SetOLEDropMode(true);
+    QStringList got;
+    tree.OLEDragDrop = [&](const QStringList& files, int, int, float, float) { got = files; };
+    form.Show();
+    const QPoint onRows(20, 10);
+    QWidget* target = tree.Widget()->childAt(onRows);
+    while (target && !target->acceptDrops())
+        target = target->parentWidget();
+    ASSERT_NE(target, nullptr);
+    const QPoint at = target->mapFromGlobal(tree.Widget()->mapToGlobal(onRows));
+    testsupport::FileDrag drag({QStringLiteral("/tmp/ein bild.jpg")});
+    EXPECT_NE(drag.Over(target, at, true), Qt::IgnoreAction);
+    drag.Drop(target, at);
+    EXPECT_EQ(got, QStringList{QStringLiteral("/tmp/ein bild.jpg")});
+}
+
 TEST(TreeView, NodesParentsAndEvents)
 {
     Form form;

@@ -1,5 +1,11 @@
-// The one containment check of the program: whole path parts, case counting.
+// The one containment check of the program: whole path parts, case counting;
+// and what stands at a single path.
 #include "platform/sys/PathInfo.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -43,4 +49,57 @@ TEST(PathInfo, InsideAFolderComparesWholePartsWithCase)
         EXPECT_EQ(sys::IsInsideFolder(QString::fromUtf8(c.path), QString::fromUtf8(c.folder), true),
                   c.insideOrSame);
     }
+}
+
+// What stands at a path: a file, a folder, a link to either, a link whose
+// target is gone, or nothing.
+TEST(PathInfo, NamesSizesAndRealPathsOfWhatStandsThere)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString root = QFileInfo(dir.path()).canonicalFilePath();
+    QFile file(root + "/Foto.jpg");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("12345");
+    file.close();
+    ASSERT_TRUE(QDir(root).mkdir("Alben"));
+    ASSERT_TRUE(QFile::link(root + "/Foto.jpg", root + "/Verweis.jpg"));
+    ASSERT_TRUE(QFile::link(root + "/Fehlt.jpg", root + "/Verwaist.jpg"));
+    struct Case {
+        QString path;
+        bool taken;
+        qint64 size;
+        QString real;
+    };
+    const Case cases[] = {
+        {root + "/Foto.jpg", true, 5, root + "/Foto.jpg"},
+        {root + "/Alben/../Foto.jpg", true, 5, root + "/Foto.jpg"},
+        {root + "/Verweis.jpg", true, 5, root + "/Foto.jpg"},
+        // A link whose target is gone takes its name, yet nothing is there to read.
+        {root + "/Verwaist.jpg", true, -1, ""},
+        {root + "/Fehlt.jpg", false, -1, ""},
+        {root + "/Alben", true, QFileInfo(root + "/Alben").size(), root + "/Alben"},
+        {"", false, -1, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        EXPECT_EQ(sys::NameTaken(c.path), c.taken);
+        EXPECT_EQ(sys::FileSize(c.path), c.size);
+        EXPECT_EQ(sys::CanonicalPath(c.path), c.real);
+    }
+}
+
+// A folder takes files when one can really be made there; the probe leaves
+// nothing behind.
+TEST(PathInfo, AFolderTakesFilesWhenOneCanBeMadeThere)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    EXPECT_TRUE(sys::FolderTakesFiles(dir.path()));
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+    EXPECT_FALSE(sys::FolderTakesFiles(dir.path() + "/Fehlt"));
+    QFile file(dir.path() + "/Datei");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    EXPECT_FALSE(sys::FolderTakesFiles(dir.path() + "/Datei"));
 }
