@@ -1,6 +1,7 @@
 #include "controls/ctlFolderTree.h"
 
 #include "core/GetIconModule.h"
+#include "core/modKorviPaths.h"
 #include "core/modSpclFolder.h"
 #include "gfx/IconCollection.h"
 #include "platform/forms/Constants.h"
@@ -18,17 +19,10 @@ QString WithSep(const QString& path)
     return path.endsWith(Sep) ? path : path + Sep;
 }
 
-// One trailing separator removed, but never from the root itself.
-QString WithoutSep(QString path)
-{
-    if (path.size() > 1 && path.endsWith(Sep))
-        path.chop(1);
-    return path;
-}
-
 QString DocumentsPath()
 {
-    return WithoutSep(sys::NativePath(modSpclFolder::GetSpecialFolder(0, 5, QString())));
+    return modKorvi::WithoutTrailingSeparator(
+        sys::NativePath(modSpclFolder::GetSpecialFolder(0, 5, QString())));
 }
 
 bool Hidden(const QString& name)
@@ -103,7 +97,7 @@ void ctlFolderTree::FillDrives()
     for (const shell::Drive& drive : shell::Drives()) {
         if (drive.type == shell::DriveType::Documents && !documentsKey_.isEmpty())
             continue;
-        const QString root = WithoutSep(sys::NativePath(drive.root));
+        const QString root = modKorvi::WithoutTrailingSeparator(sys::NativePath(drive.root));
         if (root.isEmpty())
             continue;
         ++number;
@@ -228,7 +222,7 @@ bool ctlFolderTree::FindPath(const QString& Path, forms::Node* SearchInNode)
     path = sys::NativePath(path);
     if (SearchInNode)
         return SearchIn(*SearchInNode, path);
-    path = WithoutSep(path);
+    path = modKorvi::WithoutTrailingSeparator(path);
 
     // Inside the documents folder: search below its node.
     const QString documents = DocumentsPath();

@@ -50,9 +50,7 @@ QString CoverPictureName(const QString& designFile)
 AlbumDocument::ExportTarget AlbumDocument::ExportTargetOf(const QString& Path, const QString& FileName)
 {
     ExportTarget target;
-    target.Folder = Path;
-    if (target.Folder.size() > 1 && (target.Folder.endsWith(u'/') || target.Folder.endsWith(u'\\')))
-        target.Folder.chop(1);
+    target.Folder = modKorvi::WithoutTrailingSeparator(Path);
     target.Name = FileName;
     target.AlbumFile = modKorvi::CombinePath(target.Folder, FileName + QStringLiteral(".kvb"));
     target.PhotosFolder = modKorvi::CombinePath(target.Folder, FileName + QStringLiteral("_Photos"));

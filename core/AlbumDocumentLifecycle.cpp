@@ -197,9 +197,8 @@ QStringList AlbumDocument::FindOrphanFiles(const CStringStack* List, int32_t& To
     auto take = [&](const QString& stored) {
         if (stored.isEmpty())
             return;
-        QString full = CompletePath(albumfile::PathFromFile(stored));
-        if (full.size() > 1 && full.endsWith(u'/'))
-            full.chop(1);
+        const QString full =
+            modKorvi::WithoutTrailingSeparator(CompletePath(albumfile::PathFromFile(stored)));
         if (!full.isEmpty())
             used.append(full);
     };

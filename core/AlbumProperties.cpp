@@ -2,8 +2,6 @@
 
 #include "core/AlbumDocument.h"
 
-#include <QHash>
-
 namespace AlbumProperties {
 
 namespace {
@@ -24,15 +22,8 @@ std::vector<Accessor> MakeTable()
 
 struct Lookup {
     std::vector<Accessor> table = MakeTable();
-    QHash<QString, const Accessor*> byName;
-    QHash<QString, const Accessor*> byKey;
-    Lookup()
-    {
-        for (const Accessor& a : table) {
-            byName.insert(a.name.toLower(), &a);
-            byKey.insert(a.key.toLower(), &a);
-        }
-    }
+    propvalue_detail::CaseBlindIndex<Accessor> byName{table, &Accessor::name};
+    propvalue_detail::CaseBlindIndex<Accessor> byKey{table, &Accessor::key};
 };
 
 const Lookup& TheLookup()
@@ -50,12 +41,12 @@ const std::vector<Accessor>& Table()
 
 const Accessor* Find(QStringView name)
 {
-    return TheLookup().byName.value(name.toString().toLower(), nullptr);
+    return TheLookup().byName.Find(name);
 }
 
 const Accessor* FindKey(QStringView key)
 {
-    return TheLookup().byKey.value(key.toString().toLower(), nullptr);
+    return TheLookup().byKey.Find(key);
 }
 
 PropValue Get(const AlbumDocument& album, QStringView name)

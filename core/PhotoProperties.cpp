@@ -4,7 +4,6 @@
 #include "core/CPhoto.h"
 #include "platform/sys/Convert.h"
 
-#include <QHash>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -140,12 +139,7 @@ std::vector<Accessor> MakeTable()
 
 struct Lookup {
     std::vector<Accessor> table = MakeTable();
-    QHash<QString, const Accessor*> byName;
-    Lookup()
-    {
-        for (const Accessor& a : table)
-            byName.insert(a.name.toLower(), &a);
-    }
+    propvalue_detail::CaseBlindIndex<Accessor> byName{table, &Accessor::name};
 };
 
 const Lookup& TheLookup()
@@ -163,7 +157,7 @@ const std::vector<Accessor>& Table()
 
 const Accessor* Find(QStringView name)
 {
-    return TheLookup().byName.value(name.toString().toLower(), nullptr);
+    return TheLookup().byName.Find(name);
 }
 
 PropValue Get(const CPhoto& photo, QStringView name)

@@ -3,6 +3,7 @@
 // holds every public field of CPhoto in declaration order, then FileName and
 // the read-only InPhotoFld; names are found without regard to case.
 
+#include <QHash>
 #include <QString>
 #include <QStringView>
 #include <cstdint>
@@ -66,6 +67,22 @@ bool FromProp(const PropValue& value, float& field);
 bool FromProp(const PropValue& value, double& field);
 bool FromProp(const PropValue& value, QString& field);
 bool FromProp(const PropValue& value, std::shared_ptr<CGradation>& field); // never null
+
+// The rows of an accessor table by one of their texts (name or file key),
+// found without regard to case.
+template <class Accessor> class CaseBlindIndex {
+public:
+    CaseBlindIndex(const std::vector<Accessor>& table, QString Accessor::*text)
+    {
+        for (const Accessor& row : table)
+            rows_.insert((row.*text).toLower(), &row);
+    }
+    // Null when no row has the text.
+    const Accessor* Find(QStringView text) const { return rows_.value(text.toString().toLower(), nullptr); }
+
+private:
+    QHash<QString, const Accessor*> rows_;
+};
 
 template <class C, auto Member> PropValue GetField(const C& object)
 {

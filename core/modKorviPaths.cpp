@@ -30,17 +30,17 @@ bool HasSeparator(const QString& text)
     return LastSeparator(text) >= 0;
 }
 
-QString WithoutTrailingSeparator(const QString& text)
-{
-    return EndsWithSeparator(text) ? text.left(text.size() - 1) : text;
-}
-
 int32_t HundredthsSinceMidnight()
 {
     return sys::CLng(sys::MillisecondsSinceMidnight() / 10.0);
 }
 
 } // namespace
+
+QString WithoutTrailingSeparator(const QString& path)
+{
+    return path.size() > 1 && EndsWithSeparator(path) ? path.left(path.size() - 1) : path;
+}
 
 bool FileExists(const QString& path)
 {

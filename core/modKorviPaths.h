@@ -50,6 +50,10 @@ QString GetFreeTempName(const QString& folder, const QString& extension, QString
 QString GetUniqueFileName(const QString& folder, const QString& name, bool splitExtension,
                           const QSet<QString>* alsoTaken = nullptr);
 
+// The path without one trailing "/". The root "/" stays: an empty text names
+// no folder at all. A trailing "\" stays too, as it is part of a name.
+QString WithoutTrailingSeparator(const QString& path);
+
 // The extension in lower case without the dot, or "" when the last dot lies
 // in a folder name or there is none. One trailing separator is ignored.
 QString GetExtension(const QString& path);

@@ -24,19 +24,6 @@ constexpr gdi::UINT CoverTextFormat = gdi::DT_CENTER | gdi::DT_WORDBREAK | gdi::
 const QString TitlePlaceholder = QStringLiteral("[Klicken Sie, um einen Titel einzugeben]");
 const QString SubtitlePlaceholder = QStringLiteral("[Klicken Sie, um einen Untertitel einzugeben]");
 
-// Font of a cover label from the album's name, size and style bits (1 bold,
-// 2 italic, 4 underline, 8 strikethrough); an empty name or a size or style
-// of -1 takes the built-in value.
-void ApplyCoverFont(forms::Label& label, const QString& name, int32_t size, int32_t style,
-                    int32_t defaultSize)
-{
-    const int32_t s = style > -1 ? style : 2;
-    label.SetFont(name.isEmpty() ? QStringLiteral("Times New Roman") : name,
-                  float(size > -1 ? size : defaultSize), (s & 1) != 0, (s & 2) != 0);
-    label.SetFontUnderline((s & 4) != 0);
-    label.SetFontStrikethru((s & 8) != 0);
-}
-
 void CopyFont(forms::Control& to, const forms::Control& from)
 {
     to.SetFont(from.FontName(), from.FontSize(), from.FontBold(), from.FontItalic());
@@ -118,7 +105,7 @@ bool frmMain::SelectCoverDesign()
 
 void frmMain::ReloadTitlePage()
 {
-    // 1., 2.
+    // The design list shows the album's design.
     SelectCoverDesign();
     // An open text box shows the restored text.
     if (txtCover.Visible()) {
@@ -175,30 +162,18 @@ void frmMain::picCoverPreview_Resize()
         // The page views lie on their background texture.
         if (Album.Album_ShowMode != 1)
             modPageView::DrawPageBackground(dc, 0, 0, W, H);
-        // The cover area.
-        int32_t X = 0, Y = 0, AW = W, AH = H;
+        // The cover as the show mode presents it, and the inside of its borders.
+        const QRect inside = AlbumCover->DrawOnPage(preview, Album.Album_ShowMode, W, H);
         if (W > 100 && H > 100) {
-            // 4a. The cover stands as the right-hand page of an open book, or as the page.
-            if (Album.Album_ShowMode == 2)
-                modPageView::DrawPreviewFrame(dc, W / 2 + 10, 10, W / 2 - 20, H - 20, X, Y, AW, AH);
-            else if (Album.Album_ShowMode == 3)
-                modPageView::DrawPreviewFrame(dc, 115, 10, W - 10 - 115, H - 20, X, Y, AW, AH);
-            // 4b. In album-show mode the cover fills the cleared preview.
-            AlbumCover->Draw(preview, X, Y, AW, AH, Album.Album_ShowMode == 1);
-            // 4c. The bar fades over the new picture.
+            // The bar fades over the new picture.
             if (EditOSD)
                 EditOSD->BGSrcDC = dc;
-            // 4d. An inner shadow along the top and the left edge.
+            // An inner shadow along the top and the left edge.
             modMixBlt::DrawShadow(dc, 0, 0, W, 5, dc, 0, 0, true, 100, false, false, false, false, false);
             modMixBlt::DrawShadow(dc, 0, 0, 5, H, dc, 0, 0, false, 100, false, false, true, false, false);
-            // 4e. The inside of the design's borders.
-            X += AlbumCover->LeftBrd;
-            Y += AlbumCover->TopBrd;
-            AW -= AlbumCover->LeftBrd + AlbumCover->RightBrd;
-            AH -= AlbumCover->TopBrd + AlbumCover->BottomBrd;
         }
-        // 5., 6. The click areas of title and subtitle.
-        const double x = X, y = Y, w = AW, h = AH;
+        // The click areas of title and subtitle.
+        const double x = inside.x(), y = inside.y(), w = inside.width(), h = inside.height();
         lblCoverTitle.Move(sys::CLng(x + 0.03 * w), sys::CLng(y + 0.3 * h), sys::CLng(0.94 * w),
                            sys::CLng(0.23 * h));
         lblCoverComment.Move(sys::CLng(x + 0.03 * w), sys::CLng(y + 0.55 * h), sys::CLng(0.94 * w),
@@ -239,7 +214,7 @@ void frmMain::EditCoverText(forms::Label& Lbl)
     txtCover.SetText(CoverEditsComment ? CommentLines(Album.Album_Header_Comment)
                                        : Album.Album_Header_Caption);
     FillingPanel = false;
-    // 4., 5. The text colour on half the cover beside it, half the text colour's inverse.
+    // The text colour on half the cover beside it, half the text colour's inverse.
     txtCover.SetForeColor(Lbl.ForeColor());
     const int32_t beside = ColourBeside(picCoverPreview, Lbl, White);
     txtCover.SetBackColor(
@@ -258,7 +233,6 @@ void frmMain::txtCover_Change()
 {
     if (FillingPanel)
         return;
-    // 2., 3.
     Album.Album_Changed = true;
     const QString prop =
         CoverEditsComment ? QStringLiteral("Header_Comment") : QStringLiteral("Header_Caption");

@@ -28,11 +28,6 @@
 
 namespace {
 
-QString WithoutTrailingSeparator(const QString& path)
-{
-    return !path.isEmpty() && modKorvi::IsSeparator(path.back()) ? path.left(path.size() - 1) : path;
-}
-
 // The path moved from folder `from` to folder `to`, or an empty string when
 // it does not lie inside `from`. Whole path parts count: "/Fotos2/a.jpg" does
 // not lie inside "/Fotos".
@@ -63,9 +58,9 @@ void frmMain::ChangeDefPath(const QString& NP)
     auto step = std::make_shared<CUndoStep>();
     step->AddItem(CUndoStep::AlbumPropChanged, 0, QStringLiteral("DefPath"),
                   AlbumProperties::Get(Album, u"Album_DefPath"));
-    const QString from = WithoutTrailingSeparator(Album.Album_DefPath);
+    const QString from = modKorvi::WithoutTrailingSeparator(Album.Album_DefPath);
     Album.Album_DefPath = NP;
-    const QString to = WithoutTrailingSeparator(NP);
+    const QString to = modKorvi::WithoutTrailingSeparator(NP);
 
     if (!from.isEmpty() && !to.isEmpty() && !sys::SamePath(from, to)) {
         // A file moves along only when that is plausible: it is missing at

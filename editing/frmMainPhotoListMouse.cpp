@@ -11,6 +11,7 @@
 #include "core/modKorviAlbumOps.h"
 #include "core/modKorviUndo.h"
 #include "platform/forms/Constants.h"
+#include "platform/sys/Convert.h"
 #include "shell/frmEmpty.h"
 
 #include <cmath>
@@ -20,11 +21,6 @@ namespace {
 std::shared_ptr<CPhoto> Item(int32_t index)
 {
     return TheAlbum().PhotoAt(index);
-}
-
-int32_t Whole(float v)
-{
-    return int32_t(std::lrint(v));
 }
 
 const char* const IconNames[9] = {"",      "AutoShow-Zeit", "Animationseffekt", "Daueranimation",     "Sound",
@@ -144,9 +140,9 @@ void frmMain::SetToBeginEnd(bool ToEnd)
 void frmMain::picPhotoList_MouseDown(int Button, int Shift, float X, float Y)
 {
     bool right = false;
-    const int32_t i = GetMouseOverPhoto(Whole(X), Whole(Y) + PhotosScroll.Value(), right);
-    MouseDownX = Whole(X);
-    MouseDownY = Whole(Y);
+    const int32_t i = GetMouseOverPhoto(sys::CLng(X), sys::CLng(Y) + PhotosScroll.Value(), right);
+    MouseDownX = sys::CLng(X);
+    MouseDownY = sys::CLng(Y);
     CtrlClickItem = 0;
     if (Shift == forms::vbCtrlMask) {
         if (i > 0) {
@@ -246,7 +242,7 @@ void frmMain::picPhotoList_MouseUp(int Button, int Shift, float X, float Y)
             }
         } else if (Shift == 0) {
             bool right = false;
-            const int32_t i = GetMouseOverPhoto(Whole(X), Whole(Y) + PhotosScroll.Value(), right);
+            const int32_t i = GetMouseOverPhoto(sys::CLng(X), sys::CLng(Y) + PhotosScroll.Value(), right);
             if (auto p = Item(i); p && p->Selected && Album.SelectedCount > 1) {
                 int32_t index = i;
                 MarkPhoto(index, false, true);
@@ -259,7 +255,7 @@ void frmMain::picPhotoList_MouseUp(int Button, int Shift, float X, float Y)
 void frmMain::picPhotoList_MouseMove(int Button, int Shift, float X, float Y)
 {
     const bool left = (Button & forms::vbLeftButton) != 0;
-    const int32_t x = Whole(X), y = Whole(Y);
+    const int32_t x = sys::CLng(X), y = sys::CLng(Y);
     if (left && PhotosScroll.Face().Visible()) {
         if (y < 0)
             PhotosScroll.SetValue(std::max(PhotosScroll.Min(), PhotosScroll.Value() - 15));
@@ -581,7 +577,7 @@ void frmMain::picPhotoList_OLEDragOver(const QStringList& Files, int& Effect, in
         return;
     }
     Effect = forms::vbDropEffectCopy;
-    const int32_t x = Whole(X), y = Whole(Y);
+    const int32_t x = sys::CLng(X), y = sys::CLng(Y);
     bool right = false;
     int32_t i = GetMouseOverPhoto(x, y + PhotosScroll.Value(), right);
     if (i < 1) {

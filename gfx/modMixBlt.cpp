@@ -361,52 +361,53 @@ bool DepthAccepted(HDC dc)
     return depth == 16 || depth == 24 || depth == 32;
 }
 
+// Runs draw when the destination has a colour depth the mixes take; false
+// (nothing drawn) otherwise.
+template <typename Draw> bool DrawnOnAcceptedDepth(HDC dst, Draw draw)
+{
+    if (!DepthAccepted(dst))
+        return false;
+    draw();
+    return true;
+}
+
 } // namespace
 
 bool MaskMixBlt(HDC dst, int32_t x, int32_t y, int32_t w, int32_t h, HDC src, int32_t sx, int32_t sy, HDC bg,
                 int32_t bx, int32_t by, HDC mask, int32_t mx, int32_t my)
 {
-    if (!DepthAccepted(dst))
-        return false;
-    MaskMixBltDIB(dst, x, y, w, h, src, sx, sy, bg, bx, by, mask, mx, my);
-    return true;
+    return DrawnOnAcceptedDepth(
+        dst, [&] { MaskMixBltDIB(dst, x, y, w, h, src, sx, sy, bg, bx, by, mask, mx, my); });
 }
 
 bool MaskMixBltAlpha(HDC dst, int32_t x, int32_t y, int32_t w, int32_t h, HDC src, int32_t sx, int32_t sy,
                      HDC bg, int32_t bx, int32_t by, HDC mask, int32_t mx, int32_t my, uint8_t alpha)
 {
-    if (!DepthAccepted(dst))
-        return false;
-    MaskMixBltAlphaDIB(dst, x, y, w, h, src, sx, sy, bg, bx, by, mask, mx, my, alpha);
-    return true;
+    return DrawnOnAcceptedDepth(
+        dst, [&] { MaskMixBltAlphaDIB(dst, x, y, w, h, src, sx, sy, bg, bx, by, mask, mx, my, alpha); });
 }
 
 bool InvMaskMixBltAlpha(HDC dst, int32_t x, int32_t y, int32_t w, int32_t h, HDC first, int32_t fx,
                         int32_t fy, HDC second, int32_t sx, int32_t sy, HDC mask, int32_t mx, int32_t my,
                         uint8_t alpha)
 {
-    if (!DepthAccepted(dst))
-        return false;
-    InvMaskMixBltAlphaDIB(dst, x, y, w, h, first, fx, fy, second, sx, sy, mask, mx, my, alpha);
-    return true;
+    return DrawnOnAcceptedDepth(dst, [&] {
+        InvMaskMixBltAlphaDIB(dst, x, y, w, h, first, fx, fy, second, sx, sy, mask, mx, my, alpha);
+    });
 }
 
 bool AlphaMixBlt(HDC dst, int32_t x, int32_t y, int32_t w, int32_t h, HDC first, int32_t fx, int32_t fy,
                  HDC second, int32_t sx, int32_t sy, uint8_t alpha)
 {
-    if (!DepthAccepted(dst))
-        return false;
-    AlphaMixBltDIB(dst, x, y, w, h, first, fx, fy, second, sx, sy, alpha);
-    return true;
+    return DrawnOnAcceptedDepth(
+        dst, [&] { AlphaMixBltDIB(dst, x, y, w, h, first, fx, fy, second, sx, sy, alpha); });
 }
 
 bool AlphaMixBltStep(HDC dst, int32_t x, int32_t y, int32_t w, int32_t h, HDC first, int32_t fx, int32_t fy,
                      HDC second, int32_t sx, int32_t sy, uint8_t alpha, int32_t start, int32_t step)
 {
-    if (!DepthAccepted(dst))
-        return false;
-    AlphaMixBltStepDIB(dst, x, y, w, h, first, fx, fy, second, sx, sy, alpha, start, step);
-    return true;
+    return DrawnOnAcceptedDepth(
+        dst, [&] { AlphaMixBltStepDIB(dst, x, y, w, h, first, fx, fy, second, sx, sy, alpha, start, step); });
 }
 
 bool AlphaBlendBlt(HDC dst, int32_t x, int32_t y, int32_t w, int32_t h, HDC src, int32_t sx, int32_t sy,
@@ -432,37 +433,28 @@ bool AlphaBlendBlt(HDC dst, int32_t x, int32_t y, int32_t w, int32_t h, HDC src,
 bool ColorMixBlt(HDC dst, int32_t x, int32_t y, int32_t w, int32_t h, HDC src, int32_t sx, int32_t sy,
                  int32_t color, uint8_t alpha)
 {
-    if (!DepthAccepted(dst))
-        return false;
-    ColorMixBltDIB(dst, x, y, w, h, src, sx, sy, color, alpha);
-    return true;
+    return DrawnOnAcceptedDepth(dst, [&] { ColorMixBltDIB(dst, x, y, w, h, src, sx, sy, color, alpha); });
 }
 
 bool ColorMaskBlt(HDC dst, int32_t x, int32_t y, int32_t w, int32_t h, HDC src, int32_t sx, int32_t sy,
                   int32_t color, HDC mask, int32_t mx, int32_t my)
 {
-    if (!DepthAccepted(dst))
-        return false;
-    ColorMaskBltDIB(dst, x, y, w, h, src, sx, sy, color, mask, mx, my);
-    return true;
+    return DrawnOnAcceptedDepth(dst,
+                                [&] { ColorMaskBltDIB(dst, x, y, w, h, src, sx, sy, color, mask, mx, my); });
 }
 
 bool ColorMaskFrameBlt(HDC dst, int32_t x, int32_t y, int32_t w, int32_t h, HDC src, int32_t sx, int32_t sy,
                        int32_t color, HDC mask, int32_t mx, int32_t my, int32_t frame)
 {
-    if (!DepthAccepted(dst))
-        return false;
-    ColorMaskFrameBltDIB(dst, x, y, w, h, src, sx, sy, color, mask, mx, my, frame);
-    return true;
+    return DrawnOnAcceptedDepth(
+        dst, [&] { ColorMaskFrameBltDIB(dst, x, y, w, h, src, sx, sy, color, mask, mx, my, frame); });
 }
 
 bool TwoColorMaskBlt(HDC dst, int32_t x, int32_t y, int32_t w, int32_t h, int32_t color1, int32_t color2,
                      HDC mask, int32_t mx, int32_t my)
 {
-    if (!DepthAccepted(dst))
-        return false;
-    TwoColorMaskBltDIB(dst, x, y, w, h, color1, color2, mask, mx, my);
-    return true;
+    return DrawnOnAcceptedDepth(dst,
+                                [&] { TwoColorMaskBltDIB(dst, x, y, w, h, color1, color2, mask, mx, my); });
 }
 
 // ---------------------------------------------------------------- mixing row by row
@@ -543,6 +535,27 @@ void MixRows(HDC dst, int32_t x, int32_t y, int32_t w, int32_t h, std::initializ
     }
 }
 
+// A mix through work arrays, where its rows cannot be reached on the
+// surfaces: each input rectangle is read into an array of its own (rows
+// bottom-up), mix(arrays, count) works on them, and the first array is
+// written to the destination rectangle. Nothing is drawn when the memory
+// context cannot be made or an input cannot be read.
+template <size_t N, typename Mix>
+void MixArrays(HDC dst, int32_t x, int32_t y, int32_t w, int32_t h, const RowInput (&inputs)[N], Mix mix)
+{
+    DibCycle cycle(dst, w, h);
+    if (!cycle.Ok())
+        return;
+    std::array<WorkArray, N> arrays;
+    for (WorkArray& array : arrays)
+        array = cycle.NewArray();
+    for (size_t i = 0; i < N; ++i)
+        if (!cycle.Read(inputs[i].dc, inputs[i].x, inputs[i].y, arrays[i].data()))
+            return;
+    mix(arrays, cycle.Count());
+    cycle.Write(dst, x, y, arrays[0].data());
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- pixel procedures
@@ -555,15 +568,8 @@ void MaskMixBltDIB(HDC dst, int32_t x, int32_t y, int32_t w, int32_t h, HDC src,
         return MixRows(dst, x, y, w, h, {ra, rb, rm}, [&](const MixSurfaces& rows, int32_t r) {
             return pixels::MixRun{pixels::Weight::Mask, 255, rows.Input(1, r), 0, rows.Input(2, r)};
         });
-    DibCycle cycle(dst, w, h);
-    if (!cycle.Ok())
-        return;
-    WorkArray source = cycle.NewArray(), background = cycle.NewArray(), masks = cycle.NewArray();
-    if (!cycle.Read(src, sx, sy, source.data()) || !cycle.Read(bg, bx, by, background.data()) ||
-        !cycle.Read(mask, mx, my, masks.data()))
-        return;
-    pixels::MixByMask(source.data(), background.data(), masks.data(), cycle.Count());
-    cycle.Write(dst, x, y, source.data());
+    MixArrays(dst, x, y, w, h, {ra, rb, rm},
+              [&](auto& a, size_t n) { pixels::MixByMask(a[0].data(), a[1].data(), a[2].data(), n); });
 }
 
 void MaskMixBltAlphaDIB(HDC dst, int32_t x, int32_t y, int32_t w, int32_t h, HDC src, int32_t sx, int32_t sy,
@@ -574,15 +580,9 @@ void MaskMixBltAlphaDIB(HDC dst, int32_t x, int32_t y, int32_t w, int32_t h, HDC
         return MixRows(dst, x, y, w, h, {ra, rb, rm}, [&](const MixSurfaces& rows, int32_t r) {
             return pixels::MixRun{pixels::Weight::MaskAlpha, alpha, rows.Input(1, r), 0, rows.Input(2, r)};
         });
-    DibCycle cycle(dst, w, h);
-    if (!cycle.Ok())
-        return;
-    WorkArray source = cycle.NewArray(), background = cycle.NewArray(), masks = cycle.NewArray();
-    if (!cycle.Read(src, sx, sy, source.data()) || !cycle.Read(bg, bx, by, background.data()) ||
-        !cycle.Read(mask, mx, my, masks.data()))
-        return;
-    pixels::MixByMaskAlpha(source.data(), background.data(), masks.data(), cycle.Count(), alpha);
-    cycle.Write(dst, x, y, source.data());
+    MixArrays(dst, x, y, w, h, {ra, rb, rm}, [&](auto& a, size_t n) {
+        pixels::MixByMaskAlpha(a[0].data(), a[1].data(), a[2].data(), n, alpha);
+    });
 }
 
 void InvMaskMixBltAlphaDIB(HDC dst, int32_t x, int32_t y, int32_t w, int32_t h, HDC first, int32_t fx,
@@ -594,15 +594,9 @@ void InvMaskMixBltAlphaDIB(HDC dst, int32_t x, int32_t y, int32_t w, int32_t h, 
         return MixRows(dst, x, y, w, h, {ra, rb, rm}, [&](const MixSurfaces& rows, int32_t r) {
             return pixels::MixRun{pixels::Weight::InvMaskAlpha, alpha, rows.Input(1, r), 0, rows.Input(2, r)};
         });
-    DibCycle cycle(dst, w, h);
-    if (!cycle.Ok())
-        return;
-    WorkArray one = cycle.NewArray(), two = cycle.NewArray(), masks = cycle.NewArray();
-    if (!cycle.Read(first, fx, fy, one.data()) || !cycle.Read(second, sx, sy, two.data()) ||
-        !cycle.Read(mask, mx, my, masks.data()))
-        return;
-    pixels::MixByInvMaskAlpha(one.data(), two.data(), masks.data(), cycle.Count(), alpha);
-    cycle.Write(dst, x, y, one.data());
+    MixArrays(dst, x, y, w, h, {ra, rb, rm}, [&](auto& a, size_t n) {
+        pixels::MixByInvMaskAlpha(a[0].data(), a[1].data(), a[2].data(), n, alpha);
+    });
 }
 
 void AlphaMixBltDIB(HDC dst, int32_t x, int32_t y, int32_t w, int32_t h, HDC first, int32_t fx, int32_t fy,
@@ -613,28 +607,17 @@ void AlphaMixBltDIB(HDC dst, int32_t x, int32_t y, int32_t w, int32_t h, HDC fir
         return MixRows(dst, x, y, w, h, {ra, rb}, [&](const MixSurfaces& rows, int32_t r) {
             return pixels::MixRun{pixels::Weight::Alpha, alpha, rows.Input(1, r)};
         });
-    DibCycle cycle(dst, w, h);
-    if (!cycle.Ok())
-        return;
-    WorkArray one = cycle.NewArray(), two = cycle.NewArray();
-    if (!cycle.Read(first, fx, fy, one.data()) || !cycle.Read(second, sx, sy, two.data()))
-        return;
-    pixels::MixByAlpha(one.data(), two.data(), cycle.Count(), alpha);
-    cycle.Write(dst, x, y, one.data());
+    MixArrays(dst, x, y, w, h, {ra, rb},
+              [&](auto& a, size_t n) { pixels::MixByAlpha(a[0].data(), a[1].data(), n, alpha); });
 }
 
 void AlphaMixBltStepDIB(HDC dst, int32_t x, int32_t y, int32_t w, int32_t h, HDC first, int32_t fx,
                         int32_t fy, HDC second, int32_t sx, int32_t sy, uint8_t alpha, int32_t start,
                         int32_t step)
 {
-    DibCycle cycle(dst, w, h);
-    if (!cycle.Ok())
-        return;
-    WorkArray one = cycle.NewArray(), two = cycle.NewArray();
-    if (!cycle.Read(first, fx, fy, one.data()) || !cycle.Read(second, sx, sy, two.data()))
-        return;
-    pixels::MixByAlphaStep(one.data(), two.data(), cycle.Count(), alpha, start, step);
-    cycle.Write(dst, x, y, one.data());
+    MixArrays(dst, x, y, w, h, {RowInput{first, fx, fy}, RowInput{second, sx, sy}}, [&](auto& a, size_t n) {
+        pixels::MixByAlphaStep(a[0].data(), a[1].data(), n, alpha, start, step);
+    });
 }
 
 void ColorMixBltDIB(HDC dst, int32_t x, int32_t y, int32_t w, int32_t h, HDC src, int32_t sx, int32_t sy,
@@ -646,14 +629,8 @@ void ColorMixBltDIB(HDC dst, int32_t x, int32_t y, int32_t w, int32_t h, HDC src
         return MixRows(dst, x, y, w, h, {ra}, [&](const MixSurfaces&, int32_t) {
             return pixels::MixRun{pixels::Weight::Alpha, alpha, nullptr, pixels::PixelOf(components)};
         });
-    DibCycle cycle(dst, w, h);
-    if (!cycle.Ok())
-        return;
-    WorkArray source = cycle.NewArray();
-    if (!cycle.Read(src, sx, sy, source.data()))
-        return;
-    pixels::MixWithColor(source.data(), cycle.Count(), pixels::ComponentsOf(color), alpha);
-    cycle.Write(dst, x, y, source.data());
+    MixArrays(dst, x, y, w, h, {ra},
+              [&](auto& a, size_t n) { pixels::MixWithColor(a[0].data(), n, components, alpha); });
 }
 
 void ColorMaskBltDIB(HDC dst, int32_t x, int32_t y, int32_t w, int32_t h, HDC src, int32_t sx, int32_t sy,
@@ -666,42 +643,28 @@ void ColorMaskBltDIB(HDC dst, int32_t x, int32_t y, int32_t w, int32_t h, HDC sr
             return pixels::MixRun{pixels::Weight::Mask, 255, nullptr, pixels::PixelOf(components),
                                   rows.Input(1, r)};
         });
-    DibCycle cycle(dst, w, h);
-    if (!cycle.Ok())
-        return;
-    WorkArray source = cycle.NewArray(), masks = cycle.NewArray();
-    if (!cycle.Read(src, sx, sy, source.data()) || !cycle.Read(mask, mx, my, masks.data()))
-        return;
-    pixels::MixWithColorByMask(source.data(), masks.data(), cycle.Count(), pixels::ComponentsOf(color));
-    cycle.Write(dst, x, y, source.data());
+    MixArrays(dst, x, y, w, h, {ra, rm}, [&](auto& a, size_t n) {
+        pixels::MixWithColorByMask(a[0].data(), a[1].data(), n, components);
+    });
 }
 
 void ColorMaskFrameBltDIB(HDC dst, int32_t x, int32_t y, int32_t w, int32_t h, HDC src, int32_t sx,
                           int32_t sy, int32_t color, HDC mask, int32_t mx, int32_t my, int32_t frame)
 {
-    DibCycle cycle(dst, w, h);
-    if (!cycle.Ok())
-        return;
-    WorkArray source = cycle.NewArray(), masks = cycle.NewArray();
-    if (!cycle.Read(src, sx, sy, source.data()) || !cycle.Read(mask, mx, my, masks.data()))
-        return;
-    pixels::MixWithColorByMaskFrame(source.data(), masks.data(), w, h, pixels::ComponentsOf(color), frame);
-    cycle.Write(dst, x, y, source.data());
+    MixArrays(dst, x, y, w, h, {RowInput{src, sx, sy}, RowInput{mask, mx, my}}, [&](auto& a, size_t) {
+        pixels::MixWithColorByMaskFrame(a[0].data(), a[1].data(), w, h, pixels::ComponentsOf(color), frame);
+    });
 }
 
 void TwoColorMaskBltDIB(HDC dst, int32_t x, int32_t y, int32_t w, int32_t h, int32_t color1, int32_t color2,
                         HDC mask, int32_t mx, int32_t my)
 {
-    DibCycle cycle(dst, w, h);
-    if (!cycle.Ok())
-        return;
-    WorkArray masks = cycle.NewArray(), out = cycle.NewArray();
-    if (!cycle.Read(mask, mx, my, masks.data()))
-        return;
-    // Every byte of the fresh array is computed, the fourth as 0.
-    pixels::MixTwoColorsByMask(out.data(), masks.data(), cycle.Count(), pixels::ComponentsOf(color1),
-                               pixels::ComponentsOf(color2));
-    cycle.Write(dst, x, y, out.data());
+    // The mask's array becomes the result: each pixel comes from its own mask
+    // value alone, every byte computed, the fourth as 0.
+    MixArrays(dst, x, y, w, h, {RowInput{mask, mx, my}}, [&](auto& a, size_t n) {
+        pixels::MixTwoColorsByMask(a[0].data(), a[0].data(), n, pixels::ComponentsOf(color1),
+                                   pixels::ComponentsOf(color2));
+    });
 }
 
 // ================================================================ shadows and blur
@@ -788,67 +751,58 @@ bool DrawShadow(HDC dst, int32_t x, int32_t y, int32_t w, int32_t h, HDC src, in
         return true;
     }
 
-    DibCycle cycle(dst, w, h);
-    if (!cycle.Ok())
-        return true; // no memory context: nothing drawn
-    WorkArray strip = cycle.NewArray();
-    if (!cycle.Read(src, sx, sy, strip.data()))
-        return true;
-    // Rows of the array run bottom-up: array row 0 is row h of the strip.
-    for (int32_t row = 0; row < h; ++row) {
-        uint32_t* line = strip.data() + size_t(row) * size_t(w);
-        pixels::ScaleSpan(line, line, size_t(w), rowRun(h - row));
-    }
-    cycle.Write(dst, x, y, strip.data());
+    MixArrays(dst, x, y, w, h, {from}, [&](auto& a, size_t) {
+        // Rows of the array run bottom-up: array row 0 is row h of the strip.
+        for (int32_t row = 0; row < h; ++row) {
+            uint32_t* line = a[0].data() + size_t(row) * size_t(w);
+            pixels::ScaleSpan(line, line, size_t(w), rowRun(h - row));
+        }
+    });
     return true;
 }
 
 void BlurArea(HDC dc, int32_t x, int32_t y, int32_t w, int32_t h, bool full)
 {
-    DibCycle cycle(dc, w, h);
-    if (!cycle.Ok())
-        return;
-    WorkArray area = cycle.NewArray();
-    if (!cycle.Read(dc, x, y, area.data()))
-        return;
-    uint32_t* p0 = area.data();
-    auto channel = [](uint32_t px, int shift) { return (px >> shift) & 0xFFu; };
-    if (full) {
-        // In place, column by column: neighbours computed before a pixel enter its sum with their new values.
-        for (int32_t i = 1; i <= w - 2; ++i) {
-            for (int32_t j = 1; j <= h - 2; ++j) {
-                const size_t p = size_t(h - 1 - j) * size_t(w) + size_t(i);
-                const size_t W = size_t(w);
-                uint32_t value = p0[p] & 0xFF000000u;
-                for (int shift = 0; shift <= 16; shift += 8) {
-                    const uint32_t sum = channel(p0[p - W - 1], shift) + channel(p0[p - W], shift) +
-                                         channel(p0[p - W + 1], shift) + channel(p0[p - 1], shift) +
-                                         channel(p0[p], shift) + channel(p0[p + 1], shift) +
-                                         channel(p0[p + W - 1], shift) + channel(p0[p + W], shift) +
-                                         channel(p0[p + W + 1], shift);
-                    value |= (sum / 9) << shift;
+    MixArrays(dc, x, y, w, h, {RowInput{dc, x, y}}, [&](auto& a, size_t) {
+        uint32_t* p0 = a[0].data();
+        auto channel = [](uint32_t px, int shift) { return (px >> shift) & 0xFFu; };
+        if (full) {
+            // In place, column by column: neighbours computed before a pixel
+            // enter its sum with their new values.
+            for (int32_t i = 1; i <= w - 2; ++i) {
+                for (int32_t j = 1; j <= h - 2; ++j) {
+                    const size_t p = size_t(h - 1 - j) * size_t(w) + size_t(i);
+                    const size_t W = size_t(w);
+                    uint32_t value = p0[p] & 0xFF000000u;
+                    for (int shift = 0; shift <= 16; shift += 8) {
+                        const uint32_t sum = channel(p0[p - W - 1], shift) + channel(p0[p - W], shift) +
+                                             channel(p0[p - W + 1], shift) + channel(p0[p - 1], shift) +
+                                             channel(p0[p], shift) + channel(p0[p + 1], shift) +
+                                             channel(p0[p + W - 1], shift) + channel(p0[p + W], shift) +
+                                             channel(p0[p + W + 1], shift);
+                        value |= (sum / 9) << shift;
+                    }
+                    p0[p] = value;
                 }
-                p0[p] = value;
+            }
+        } else {
+            // Each pixel from itself, its right neighbour and the two below, all
+            // still unchanged when it is computed.
+            for (int32_t i = 0; i <= w - 2; ++i) {
+                for (int32_t j = 0; j <= h - 2; ++j) {
+                    const size_t p = size_t(h - 1 - j) * size_t(w) + size_t(i);
+                    const size_t W = size_t(w);
+                    uint32_t value = p0[p] & 0xFF000000u;
+                    for (int shift = 0; shift <= 16; shift += 8) {
+                        const uint32_t sum = channel(p0[p], shift) + channel(p0[p + 1], shift) +
+                                             channel(p0[p - W], shift) + channel(p0[p - W + 1], shift);
+                        value |= (sum / 4) << shift;
+                    }
+                    p0[p] = value;
+                }
             }
         }
-    } else {
-        // Each pixel from itself, its right neighbour and the two below, all
-        // still unchanged when it is computed.
-        for (int32_t i = 0; i <= w - 2; ++i) {
-            for (int32_t j = 0; j <= h - 2; ++j) {
-                const size_t p = size_t(h - 1 - j) * size_t(w) + size_t(i);
-                const size_t W = size_t(w);
-                uint32_t value = p0[p] & 0xFF000000u;
-                for (int shift = 0; shift <= 16; shift += 8) {
-                    const uint32_t sum = channel(p0[p], shift) + channel(p0[p + 1], shift) +
-                                         channel(p0[p - W], shift) + channel(p0[p - W + 1], shift);
-                    value |= (sum / 4) << shift;
-                }
-                p0[p] = value;
-            }
-        }
-    }
-    cycle.Write(dc, x, y, area.data());
+    });
 }
 
 } // namespace modMixBlt

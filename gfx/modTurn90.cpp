@@ -162,6 +162,31 @@ void TurnPlain(const uint32_t* from, ptrdiff_t fromStride, uint32_t* to, ptrdiff
 }
 
 #if TURN_VECTOR
+// Turns with the loops of one instruction set, chosen by angle and tone as
+// TurnPlain chooses: `Loops` gives Quarter<Tone> (90 and 270), Half<Tone>
+// (180) and Map (the tone alone); without a tone and a turn the pixels are
+// only copied.
+template <typename Loops>
+inline void TurnWith(const uint32_t* from, ptrdiff_t fromStride, uint32_t* to, ptrdiff_t toStride, int32_t w,
+                     int32_t h, int32_t angle, int32_t pairs, bool tone, const uint8_t* t)
+{
+    if (IsQuarter(angle)) {
+        if (tone)
+            Loops::template Quarter<true>(from, fromStride, to, toStride, w, h, angle == 90, t);
+        else
+            Loops::template Quarter<false>(from, fromStride, to, toStride, w, h, angle == 90, t);
+    } else if (angle == 180) {
+        if (tone)
+            Loops::template Half<true>(from, fromStride, to, toStride, w, h, pairs, t);
+        else
+            Loops::template Half<false>(from, fromStride, to, toStride, w, h, pairs, t);
+    } else if (tone) {
+        Loops::Map(from, fromStride, to, toStride, w, h, t);
+    } else {
+        MapRows<false>(from, fromStride, to, toStride, w, h, t);
+    }
+}
+
 #pragma GCC push_options
 #pragma GCC target("avx2")
 
@@ -331,24 +356,17 @@ void MapRowsAvx2(const uint32_t* from, ptrdiff_t fromStride, uint32_t* to, ptrdi
     }
 }
 
+// The loops above, for TurnWith.
+struct Avx2Loops {
+    template <bool Tone> static void Quarter(auto... a) { TurnQuarterAvx2<Tone>(a...); }
+    template <bool Tone> static void Half(auto... a) { HalfTurnAvx2<Tone>(a...); }
+    static void Map(auto... a) { MapRowsAvx2(a...); }
+};
+
 void TurnAvx2(const uint32_t* from, ptrdiff_t fromStride, uint32_t* to, ptrdiff_t toStride, int32_t w,
               int32_t h, int32_t angle, int32_t pairs, bool tone, const uint8_t* t)
 {
-    if (IsQuarter(angle)) {
-        if (tone)
-            TurnQuarterAvx2<true>(from, fromStride, to, toStride, w, h, angle == 90, t);
-        else
-            TurnQuarterAvx2<false>(from, fromStride, to, toStride, w, h, angle == 90, t);
-    } else if (angle == 180) {
-        if (tone)
-            HalfTurnAvx2<true>(from, fromStride, to, toStride, w, h, pairs, t);
-        else
-            HalfTurnAvx2<false>(from, fromStride, to, toStride, w, h, pairs, t);
-    } else if (tone) {
-        MapRowsAvx2(from, fromStride, to, toStride, w, h, t);
-    } else {
-        MapRows<false>(from, fromStride, to, toStride, w, h, t);
-    }
+    TurnWith<Avx2Loops>(from, fromStride, to, toStride, w, h, angle, pairs, tone, t);
     // Clears the upper halves of the vector registers (see TurnVector).
     _mm256_zeroupper();
 }
@@ -499,24 +517,17 @@ void HalfTurnVector(const uint32_t* from, ptrdiff_t fromStride, uint32_t* to, pt
                  });
 }
 
+// The loops above, for TurnWith.
+struct VectorLoops {
+    template <bool Tone> static void Quarter(auto... a) { TurnQuarterVector<Tone>(a...); }
+    template <bool Tone> static void Half(auto... a) { HalfTurnVector<Tone>(a...); }
+    static void Map(auto... a) { MapRowsVector(a...); }
+};
+
 void TurnVector(const uint32_t* from, ptrdiff_t fromStride, uint32_t* to, ptrdiff_t toStride, int32_t w,
                 int32_t h, int32_t angle, int32_t pairs, bool tone, const uint8_t* t)
 {
-    if (IsQuarter(angle)) {
-        if (tone)
-            TurnQuarterVector<true>(from, fromStride, to, toStride, w, h, angle == 90, t);
-        else
-            TurnQuarterVector<false>(from, fromStride, to, toStride, w, h, angle == 90, t);
-    } else if (angle == 180) {
-        if (tone)
-            HalfTurnVector<true>(from, fromStride, to, toStride, w, h, pairs, t);
-        else
-            HalfTurnVector<false>(from, fromStride, to, toStride, w, h, pairs, t);
-    } else if (tone) {
-        MapRowsVector(from, fromStride, to, toStride, w, h, t);
-    } else {
-        MapRows<false>(from, fromStride, to, toStride, w, h, t);
-    }
+    TurnWith<VectorLoops>(from, fromStride, to, toStride, w, h, angle, pairs, tone, t);
     // Clears the upper halves of the vector registers: left set, they slow
     // down every 128-bit vector instruction that runs after the turn, such as
     // the next stretch.

@@ -16,11 +16,6 @@ using QzNewListMod::NewListItem;
 
 namespace {
 
-int32_t Whole(float v)
-{
-    return int32_t(sys::RoundHalfEven(double(v)));
-}
-
 constexpr int kShift = forms::vbShiftMask;
 constexpr int kCtrl = forms::vbCtrlMask;
 constexpr int kAlt = forms::vbAltMask;
@@ -220,7 +215,7 @@ int32_t QzNewList::GetMousePointedItem(int32_t X, int32_t Y, bool RespectOtherCo
 
 void QzNewList::picList_MouseDown(int Button, int Shift, float Xf, float Yf)
 {
-    const int32_t X = Whole(Xf), Y = Whole(Yf);
+    const int32_t X = sys::CLng(Xf), Y = sys::CLng(Yf);
     if (!WndActive)
         UserControl_EnterFocus();
     if (BandActive)
@@ -256,7 +251,7 @@ void QzNewList::picList_MouseDown(int Button, int Shift, float Xf, float Yf)
 
 void QzNewList::picList_MouseMove(int Button, int Shift, float Xf, float Yf)
 {
-    const int32_t X = Whole(Xf), Y = Whole(Yf);
+    const int32_t X = sys::CLng(Xf), Y = sys::CLng(Yf);
     if (DownItem > ItemOrderCount())
         DownItem = -1000;
     if (Button <= 0 || Button == forms::vbMiddleButton) {
@@ -300,7 +295,7 @@ void QzNewList::picList_MouseMove(int Button, int Shift, float Xf, float Yf)
 
 void QzNewList::picList_MouseUp(int Button, int Shift, float Xf, float Yf)
 {
-    const int32_t X = Whole(Xf), Y = Whole(Yf);
+    const int32_t X = sys::CLng(Xf), Y = sys::CLng(Yf);
     int32_t item = 0;
     if (Button != forms::vbMiddleButton) {
         if (BandActive) {
@@ -551,7 +546,7 @@ void QzNewList::picList_OLEDragOver(QzNewListData& Data, int32_t& Effect, int Bu
             h = std::min(HScroll1.Value() + HScroll1.SmallChange(), HScroll1.Max());
             scroll = true;
         }
-        target = scroll ? -1 : GetMousePointedItem(Whole(X), Whole(Y), false, false);
+        target = scroll ? -1 : GetMousePointedItem(sys::CLng(X), sys::CLng(Y), false, false);
     } else {
         LastDragEffect = -1;
     }
@@ -645,7 +640,7 @@ void QzNewList::Picture2_MouseDown(int Button, int, float Xf, float)
 {
     if (Button != forms::vbLeftButton)
         return;
-    const int32_t X = Whole(Xf);
+    const int32_t X = sys::CLng(Xf);
     HeaderCancelled = false;
     if (SortCol > int32_t(ColOrd.size()) - 1)
         SortCol = 0;
@@ -661,7 +656,7 @@ void QzNewList::Picture2_MouseDown(int Button, int, float Xf, float)
 
 void QzNewList::Picture2_MouseMove(int Button, int, float Xf, float)
 {
-    const int32_t X = Whole(Xf);
+    const int32_t X = sys::CLng(Xf);
     if (Button != forms::vbLeftButton) {
         const bool onBorder = ColumnBorderAt(X, nullptr) > 0;
         if (onBorder != headerCursorCustom_) {
@@ -713,7 +708,7 @@ void QzNewList::Picture2_MouseMove(int Button, int, float Xf, float)
 
 void QzNewList::Picture2_MouseUp(int Button, int, float Xf, float)
 {
-    const int32_t X = Whole(Xf);
+    const int32_t X = sys::CLng(Xf);
     if (Button == forms::vbRightButton && !ColumnMoving) {
         // The menu is for the column under the mouse.
         int32_t col = DisplayColumnAt(X);
@@ -783,7 +778,7 @@ void QzNewList::ColScroll_MouseMove(int Button, int, float Xf, float Yf)
 {
     if (Button != forms::vbLeftButton)
         return;
-    const int32_t X = Whole(Xf), Y = Whole(Yf), w = ColScroll.ScaleWidth();
+    const int32_t X = sys::CLng(Xf), Y = sys::CLng(Yf), w = ColScroll.ScaleWidth();
     if (X >= 0 && X < w && Y >= 0 && Y < w) {
         const bool right = X + Y >= w;
         forms::Timer& mine = right ? tmrColScrollRight : tmrColScrollLeft;

@@ -176,13 +176,9 @@ void frmAddFromCam::Form_Load()
     View.AniZoom = modKorvi::CfgAnimateZoom;
     View.SetBgColor(int32_t(gdi::GetSysColor(gdi::COLOR_BTNFACE)));
 
-    const QString comma = QStringLiteral(", ");
-    const QString pictures = modFileScan::TypePatterns(modFileScan::PictureTypes(), comma);
-    const QString videos = modFileScan::TypePatterns(modFileScan::VideoTypes(), comma);
-    for (const QString& text :
-         {QStringLiteral("Bild- und Videodateien (%1, %2)").arg(pictures, videos),
-          QStringLiteral("Bilddateien (%1)").arg(pictures), QStringLiteral("Videodateien (%1)").arg(videos),
-          QStringLiteral("Alle Dateien")})
+    for (const QString& text : modFileScan::TypeChoiceTexts(
+             QStringLiteral("Bild- und Videodateien (%1, %2)"), QStringLiteral("Bilddateien (%1)"),
+             QStringLiteral("Videodateien (%1)"), QStringLiteral("Alle Dateien")))
         cmbTypes.AddItem(text);
     cmbTypes.SetListIndex(0);
     for (const char* text : {"Überhaupt nicht", "Nach Ordner", "Nach Erstellungstag"})

@@ -46,13 +46,9 @@ void frmAddFromFld::Form_Load()
 {
     SelectedFiles.reset();
     focusPlaced_ = false;
-    const QString comma = QStringLiteral(", ");
-    const QString pictures = modFileScan::TypePatterns(modFileScan::PictureTypes(), comma);
-    const QString videos = modFileScan::TypePatterns(modFileScan::VideoTypes(), comma);
-    for (const QString& text :
-         {QStringLiteral("Bilder und Videos (%1, %2)").arg(pictures, videos),
-          QStringLiteral("Bilder (%1)").arg(pictures), QStringLiteral("Videos (%1)").arg(videos),
-          QStringLiteral("Alle Dateien (*.*)")})
+    for (const QString& text : modFileScan::TypeChoiceTexts(
+             QStringLiteral("Bilder und Videos (%1, %2)"), QStringLiteral("Bilder (%1)"),
+             QStringLiteral("Videos (%1)"), QStringLiteral("Alle Dateien (*.*)")))
         cmbTypes.AddItem(text);
     cmbTypes.SetListIndex(0);
     chkSubflds.SetValue(forms::vbUnchecked);

@@ -111,12 +111,8 @@ void frmMain::AddPhotos(bool OnlyVideos)
     forms::OpenFileRequest request;
     request.title =
         OnlyVideos ? QStringLiteral("Video(s) hinzufügen") : QStringLiteral("Photo(s)/Video(s) hinzufügen");
-    if (!Album.Album_DefPath.isEmpty()) {
-        QString folder = Album.CompletePath(Album.Album_DefPath);
-        if ((folder.endsWith(QLatin1Char('\\')) || folder.endsWith(QLatin1Char('/'))) && folder.size() >= 2)
-            folder.chop(1);
-        request.initialFolder = folder;
-    }
+    if (!Album.Album_DefPath.isEmpty())
+        request.initialFolder = WithoutTrailingSeparator(Album.CompletePath(Album.Album_DefPath));
     // The types the decoders and the player open, in the familiar order.
     const QStringList pictures = gdi::PictureFileTypes();
     const QStringList videos = media::VideoFileTypes();

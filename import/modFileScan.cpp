@@ -65,6 +65,15 @@ QString TypePatterns(const QStringList& Types, const QString& Separator)
     return patterns.join(Separator);
 }
 
+QStringList TypeChoiceTexts(const QString& Both, const QString& Pictures, const QString& Videos,
+                            const QString& All)
+{
+    const QString comma = QStringLiteral(", ");
+    const QString pictures = TypePatterns(PictureTypes(), comma);
+    const QString videos = TypePatterns(VideoTypes(), comma);
+    return {Both.arg(pictures, videos), Pictures.arg(pictures), Videos.arg(videos), All};
+}
+
 QStringList TypesOfChoice(int Choice)
 {
     const QStringList pictures = PictureTypes();

@@ -34,6 +34,12 @@ QString TypePatterns(const QStringList& Types, const QString& Separator);
 // The types of the import dialogs' type choices, by their place in the list:
 // 0 pictures and videos, 1 pictures, 2 videos, any other every file.
 QStringList TypesOfChoice(int Choice);
+// The entries of an import dialog's type list, in the order TypesOfChoice
+// counts them. Each dialog names the kinds in its own words: Both takes the
+// picture and the video patterns for %1 and %2, Pictures and Videos theirs
+// for %1; All stands as given.
+QStringList TypeChoiceTexts(const QString& Both, const QString& Pictures, const QString& Videos,
+                            const QString& All);
 
 // Walks Root breadth-first: the folder's own entries first, then those of
 // its sub-folders level by level (with SubFolders; else only Root), entries

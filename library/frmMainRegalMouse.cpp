@@ -6,6 +6,7 @@
 #include "core/modKorviGlobals.h"
 #include "gfx/modMixBlt.h"
 #include "platform/gdi/AlphaImage.h"
+#include "platform/sys/Convert.h"
 #include "shell/frmEmpty.h"
 #include "shell/modKorviHelp.h"
 
@@ -16,11 +17,6 @@ namespace {
 
 constexpr int32_t DeleteMarkColor = 0x0000FF; // red (COLORREF)
 constexpr int32_t RenameMarkColor = 0xFFFF00; // cyan (COLORREF)
-
-int32_t Whole(float v)
-{
-    return int32_t(std::lrint(v));
-}
 
 } // namespace
 
@@ -63,15 +59,15 @@ int32_t frmMain::GetMouseOverBook(int32_t X, int32_t Y) const
 void frmMain::picRegal_MouseDown(int, int, float X, float Y)
 {
     Regal_Dragging = false;
-    Regal_MouseDownAlbum = GetMouseOverBook(Whole(X), Whole(Y) + RegalScroll.Value());
+    Regal_MouseDownAlbum = GetMouseOverBook(sys::CLng(X), sys::CLng(Y) + RegalScroll.Value());
     const int32_t book = Regal_MouseDownAlbum;
     if (book >= 1 && book <= Regal_AlbumPaths.size() && !Regal_AlbumPaths[book - 1].isEmpty() &&
         !AnimateAlbums && size_t(book) <= Regal_AlbumAni.size()) {
         Regal_AlbumAni[size_t(book - 1)] = 21;
         DrawRegal(true);
     }
-    Regal_MouseDownX = Whole(X);
-    Regal_MouseDownY = Whole(Y);
+    Regal_MouseDownX = sys::CLng(X);
+    Regal_MouseDownY = sys::CLng(Y);
 }
 
 void frmMain::picRegal_MouseMove(int Button, int, float X, float Y)
@@ -82,7 +78,7 @@ void frmMain::picRegal_MouseMove(int Button, int, float X, float Y)
     if (Button != 0) {
         // A book is dragged only in edit mode and only once the pointer left its place.
         if (EditMode && !Regal_Dragging &&
-            std::abs(Whole(X) - Regal_MouseDownX) + std::abs(Whole(Y) - Regal_MouseDownY) > 20 &&
+            std::abs(sys::CLng(X) - Regal_MouseDownX) + std::abs(sys::CLng(Y) - Regal_MouseDownY) > 20 &&
             isReal(Regal_MouseDownAlbum)) {
             Regal_Dragging = true;
             StartBookDrag(Regal_MouseDownAlbum);
@@ -97,7 +93,7 @@ void frmMain::picRegal_MouseMove(int Button, int, float X, float Y)
             HideShelvesPanel(true);
     }
     const bool clickMode = RegalDelMode || RegalRenMode;
-    int32_t book = GetMouseOverBook(Whole(X), Whole(Y) + RegalScroll.Value());
+    int32_t book = GetMouseOverBook(sys::CLng(X), sys::CLng(Y) + RegalScroll.Value());
     // The placeholder can neither be deleted nor renamed.
     if (book != 0 && !isReal(book) && clickMode)
         book = 0;

@@ -9,8 +9,6 @@
 #include "setup/modInstall.h"
 #include "setup/modSetup.h"
 
-#include <QRegularExpression>
-
 namespace {
 
 using Group = std::shared_ptr<CStructuredFileGroup>;
@@ -45,13 +43,7 @@ bool ListItems(const CStructuredFileGroup& group, const QString& name, std::vect
 // target name has no folder part at all.
 bool IsSafeSourceName(const QString& name)
 {
-    if (name.startsWith(u'/') || name.startsWith(u'\\'))
-        return false;
-    for (const QString& part : QString(name).replace(u'\\', u'/').split(u'/')) {
-        if (part == QLatin1String(".."))
-            return false;
-    }
-    return true;
+    return !name.startsWith(u'/') && !name.startsWith(u'\\') && !HasParentParts(name);
 }
 
 bool IsSafeTargetName(const QString& name)
@@ -77,6 +69,11 @@ void AppendToJournal(const QString& journal, const QStringList& fields)
 }
 
 } // namespace
+
+bool HasParentParts(const QString& path)
+{
+    return QString(path).replace(u'\\', u'/').split(u'/').contains(QLatin1String(".."));
+}
 
 bool IsValidPackageKey(const QString& key)
 {
@@ -192,8 +189,7 @@ bool CPackage::Load(const QString& FileName)
             usable = problem(!File(f->Name), QStringLiteral("Die Datei \"") + f->Name +
                                                  QStringLiteral("\" steht zweimal in der Dateiliste.")) &&
                      problem(IsSafeSourceName(f->Name) && IsSafeTargetName(f->DestinationName) &&
-                                 !f->DestinationPath.split(QRegularExpression(QStringLiteral("[/\\\\]")))
-                                      .contains(QStringLiteral("..")),
+                                 !HasParentParts(f->DestinationPath),
                              QStringLiteral("Der Name oder Zielordner der Datei \"") + f->Name +
                                  QStringLiteral("\" führt aus den Ordnern des Produkts hinaus."));
             if (usable)

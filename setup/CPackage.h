@@ -104,3 +104,8 @@ public:
 // * ? : " < > | and no control character, not "." or "..", no blank at
 // either end.
 bool IsValidPackageKey(const QString& key);
+
+// True when a part of the path is "..": it could lead out of the folder it
+// is meant to stay in. "\" and "/" both separate parts, as the package
+// descriptions were written for either.
+bool HasParentParts(const QString& path);

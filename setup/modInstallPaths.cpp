@@ -19,15 +19,6 @@ QString ReplaceAll(QString text, const QString& placeholder, const QString& valu
     return text;
 }
 
-bool HasParentParts(const QString& path)
-{
-    for (const QString& part : QString(path).replace(u'\\', u'/').split(u'/')) {
-        if (part == QLatin1String(".."))
-            return true;
-    }
-    return false;
-}
-
 } // namespace
 
 QString ExpandPathPlaceholders(const QString& path, const CPackage* package)

@@ -84,13 +84,6 @@ const QString CrLf = QStringLiteral("\r\n");
 const QString PlainTitle = QStringLiteral("Tesmo Setup");
 const QString CurrentVersionKey = QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion");
 
-QString WithoutTrailingSeparator(QString path)
-{
-    if (path.size() > 1 && (path.endsWith(u'/') || path.endsWith(u'\\')))
-        path.chop(1);
-    return path;
-}
-
 bool SameSwitch(const QString& argument, const char* name)
 {
     return argument.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
@@ -178,7 +171,7 @@ void ReadStatus(CPackage& package)
 // The package on the medium. False when the setup ends.
 bool LoadFromMedium(const QString& folder)
 {
-    const QString source = WithoutTrailingSeparator(folder);
+    const QString source = modKorvi::WithoutTrailingSeparator(folder);
     CurPackage = std::make_shared<CPackage>();
     // A description that cannot be used leaves no trace behind.
     if (!ReadDescription(*CurPackage, modKorvi::CombinePath(source, QStringLiteral("setup.ini")), false))
@@ -220,7 +213,7 @@ bool LoadFromMedium(const QString& folder)
     ChangesMade = true;
     RegistrationPending = true;
     modInstall::InstallFile(*CurPackage, HelperProgramName, source, HelperProgramName,
-                            WithoutTrailingSeparator(SetupPath), false, 0, false, nullptr);
+                            modKorvi::WithoutTrailingSeparator(SetupPath), false, 0, false, nullptr);
     forms::Screen.SetMousePointer(forms::vbDefault);
     if (Cancelled)
         return false;
@@ -276,8 +269,9 @@ CommandLine ParseCommandLine(const QStringList& arguments)
     if (arguments.size() == 2 && SameSwitch(first, "-o"))
         return {Command::Open, arguments[1]};
     if (SameSwitch(first, "-ifp"))
-        return arguments.size() == 2 ? CommandLine{Command::Install, WithoutTrailingSeparator(arguments[1])}
-                                     : CommandLine{Command::InstallIncomplete, QString()};
+        return arguments.size() == 2
+                   ? CommandLine{Command::Install, modKorvi::WithoutTrailingSeparator(arguments[1])}
+                   : CommandLine{Command::InstallIncomplete, QString()};
     if (arguments.size() == 2 && SameSwitch(first, "-m"))
         return {Command::Maintain, arguments[1]};
     return {};
@@ -305,7 +299,7 @@ QString DefaultSetupFolder()
 
 bool StartFromMedium(const QString& programFolder)
 {
-    const QString medium = WithoutTrailingSeparator(programFolder);
+    const QString medium = modKorvi::WithoutTrailingSeparator(programFolder);
     const QString description = modKorvi::CombinePath(medium, QStringLiteral("setup.ini"));
     if (!sys::IsFile(description))
         return false;
@@ -350,7 +344,7 @@ void Main(const QStringList& arguments, const QString& programFolder)
     InstallWizardProcedures();
     forms::Instance<instavo::frmEmpty>();
     modTools::CreatePath(SetupPath + QStringLiteral("Packages"));
-    ProgramFilesPath = WithoutTrailingSeparator(
+    ProgramFilesPath = modKorvi::WithoutTrailingSeparator(
         modRegTools::GetString(CurrentVersionKey, QStringLiteral("ProgramFilesDir"),
                                sys::SpecialFolderPath(sys::CSIDL_PROGRAM_FILES, false), HKEY_LOCAL_MACHINE));
     modTools::CreatePath(ProgramFilesPath);
@@ -374,7 +368,7 @@ void Main(const QStringList& arguments, const QString& programFolder)
         return;
     }
 
-    // 9., 10.
+    // A package without files ends the setup quietly; the title names the package.
     if (!CurPackage || CurPackage->Files.empty()) {
         EndQuietly();
         return;
@@ -533,9 +527,9 @@ void EndSetup()
 
     // The helper's copy removes the setup once it has ended.
     if (DeleteSetup)
-        shell::StartProgram(
-            modKorvi::CombinePath(modSpclFolder::GetWindowsDir(), SelfDeleteProgramName),
-            {SetupPath + SetupProgramName, QStringLiteral("/d"), WithoutTrailingSeparator(SetupPath)});
+        shell::StartProgram(modKorvi::CombinePath(modSpclFolder::GetWindowsDir(), SelfDeleteProgramName),
+                            {SetupPath + SetupProgramName, QStringLiteral("/d"),
+                             modKorvi::WithoutTrailingSeparator(SetupPath)});
 }
 
 void ResetState()

@@ -37,17 +37,6 @@
 
 using namespace modKorvi;
 
-namespace {
-
-// A path without one trailing separator.
-void DropTrailingSeparator(QString& path)
-{
-    if (path.endsWith(QLatin1Char('/')) || path.endsWith(QLatin1Char('\\')))
-        path.chop(1);
-}
-
-} // namespace
-
 void frmMain::Form_Load()
 {
     // The album named on the command line, if any; a relative path counts
@@ -123,11 +112,11 @@ bool frmMain::ChooseLibraryAtFirstRun()
                              sys::FOF_NOCONFIRMATION | sys::FOF_SILENT | sys::FOF_NOERRORUI, Widget());
         }
         StartFolder = CfgLibraryPath;
-        DropTrailingSeparator(CfgLibraryPath);
+        CfgLibraryPath = WithoutTrailingSeparator(CfgLibraryPath);
         forms::DoEvents();
     }
 
-    DropTrailingSeparator(CfgLibraryPath);
+    CfgLibraryPath = WithoutTrailingSeparator(CfgLibraryPath);
     return showIntro;
 }
 

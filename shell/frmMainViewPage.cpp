@@ -31,26 +31,18 @@ void frmMain::LayoutViewPage()
         // The page views lie on their background texture.
         if (Album.Album_ShowMode != 1)
             modPageView::DrawPageBackground(dc, 0, 0, PW, PH);
-        W = PW;
-        H = PH;
-        if (W > 100 && H > 100) {
-            // The frame of the page view: the cover stands where the
-            // right-hand page (two pages) or the page (one page) stands.
-            if (Album.Album_ShowMode == 2)
-                modPageView::DrawPreviewFrame(dc, W / 2 + 10, 10, W / 2 - 20, PH - 20, X, Y, W, H);
-            else if (Album.Album_ShowMode == 3)
-                modPageView::DrawPreviewFrame(dc, 115, 10, PW - 10 - 115, PH - 20, X, Y, W, H);
-            // In album-show mode the cover fills the cleared page.
-            AlbumCover->Draw(page, X, Y, W, H, Album.Album_ShowMode == 1);
+        // The cover as the show mode presents it; the text goes inside its borders.
+        const QRect inside = AlbumCover->DrawOnPage(page, Album.Album_ShowMode, PW, PH);
+        X = inside.x();
+        Y = inside.y();
+        W = inside.width();
+        H = inside.height();
+        if (PW > 100 && PH > 100) {
             // The icon bar takes its background from the page drawn now.
             if (ViewOSD)
                 ViewOSD->BGSrcDC = dc;
-            // The title bar's shadow; then the cover's inside, its borders taken off.
+            // The title bar's shadow.
             modMixBlt::DrawShadow(dc, 0, 0, PW, 5, dc, 0, 0, true, 100, false, false, false, false, false);
-            X += AlbumCover->LeftBrd;
-            Y += AlbumCover->TopBrd;
-            W -= AlbumCover->LeftBrd + AlbumCover->RightBrd;
-            H -= AlbumCover->TopBrd + AlbumCover->BottomBrd;
         }
     }
 
@@ -63,7 +55,7 @@ void frmMain::LayoutViewPage()
         LayoutSteps::Move(lblAlbumCaption, x + 0.03 * w, y + 0.35 * h, 0.94 * w, 0.59 * h);
     }
 
-    // 10., 11. Caption and comment written into the page.
+    // Caption and comment written into the page.
     if (AlbumCover) {
         for (const forms::Label* label : {&lblAlbumCaption, &lblAlbumComment})
             DrawCoverText(page, *label, label->Caption(),

@@ -74,9 +74,7 @@ QString frmWelcome::SharedLibraryFolder()
     if (!common.isEmpty())
         return LibraryBelow(common);
     // A read-only program folder cannot hold a library.
-    QString program = modKorvi::AppPath;
-    if (program.endsWith(u'/') || program.endsWith(u'\\'))
-        program.chop(1);
+    const QString program = modKorvi::WithoutTrailingSeparator(modKorvi::AppPath);
     if (sys::IsWritableFolder(program))
         return modKorvi::AppPath + QStringLiteral("Meine Alben");
     return LibraryBelow(sys::SpecialFolderPath(sys::CSIDL_COMMON_APPDATA, false));

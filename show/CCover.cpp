@@ -7,9 +7,11 @@
 #include "core/SideFileFormats.h"
 #include "core/modKorviGlobals.h"
 #include "gfx/modStretchBrd.h"
+#include "platform/forms/Controls.h"
 #include "platform/forms/PictureBox.h"
 #include "platform/sys/Convert.h"
 #include "platform/sys/TextFile.h"
+#include "show/modPageView.h"
 
 #include <QStringList>
 #include <algorithm>
@@ -127,4 +129,28 @@ void CCover::Draw(forms::PictureBox& ObjDest, int32_t xDest, int32_t yDest, int3
         ObjDest.PaintPicture(*Pic, float(xDest), float(yDest), float(WidthDest), float(HeightDest), 0, 0,
                              float(pw), float(ph), gdi::SRCCOPY);
     }
+}
+
+QRect CCover::DrawOnPage(forms::PictureBox& Page, int32_t ShowMode, int32_t Width, int32_t Height) const
+{
+    if (Width <= 100 || Height <= 100)
+        return QRect(0, 0, Width, Height);
+    int32_t x = 0, y = 0, w = Width, h = Height;
+    const gdi::HDC dc = Page.hDC();
+    if (ShowMode == 2)
+        modPageView::DrawPreviewFrame(dc, Width / 2 + 10, 10, Width / 2 - 20, Height - 20, x, y, w, h);
+    else if (ShowMode == 3)
+        modPageView::DrawPreviewFrame(dc, 115, 10, Width - 125, Height - 20, x, y, w, h);
+    Draw(Page, x, y, w, h, ShowMode == 1);
+    return QRect(x + LeftBrd, y + TopBrd, w - LeftBrd - RightBrd, h - TopBrd - BottomBrd);
+}
+
+void ApplyCoverFont(forms::Label& Label, const QString& Name, int32_t Size, int32_t Style,
+                    int32_t DefaultSize)
+{
+    const int32_t s = Style > -1 ? Style : 2;
+    Label.SetFont(Name.isEmpty() ? QStringLiteral("Times New Roman") : Name,
+                  float(Size > -1 ? Size : DefaultSize), (s & 1) != 0, (s & 2) != 0);
+    Label.SetFontUnderline((s & 4) != 0);
+    Label.SetFontStrikethru((s & 8) != 0);
 }

@@ -7,14 +7,16 @@
 
 #include "platform/gdi/Picture.h"
 
+#include <QRect>
 #include <QString>
 #include <cstdint>
 #include <functional>
 #include <memory>
 
 namespace forms {
+class Label;
 class PictureBox;
-}
+} // namespace forms
 
 class CCover {
 public:
@@ -46,8 +48,23 @@ public:
     void Draw(forms::PictureBox& ObjDest, int32_t xDest, int32_t yDest, int32_t WidthDest, int32_t HeightDest,
               bool DoCls) const;
 
+    // Draws the design as a page of Width x Height pixels shows it in show
+    // mode ShowMode and gives the rectangle inside the design's borders: over
+    // the whole page, cleared first, in the album show (1); in the page views
+    // in a page frame where the right-hand page of an open book (2) or the
+    // one page (3) stands. A page of 100 pixels or less either way holds no
+    // cover: nothing is drawn and the whole page is given.
+    QRect DrawOnPage(forms::PictureBox& Page, int32_t ShowMode, int32_t Width, int32_t Height) const;
+
     // The Covers folder of the program folder, with a trailing "/".
     static QString CoversFolder();
     // True for "*first" (any case).
     bool IsFirstPhoto() const;
 };
+
+// Gives a title label of the cover the album's font: its name, size and style
+// bits (1 bold, 2 italic, 4 underline, 8 strikethrough); an empty name or a
+// size or style below 0 takes the built-in value (Times New Roman,
+// DefaultSize points, italic).
+void ApplyCoverFont(forms::Label& Label, const QString& Name, int32_t Size, int32_t Style,
+                    int32_t DefaultSize);

@@ -157,12 +157,9 @@ void frmSound::Command1_Click()
     frmMain& main = Main();
     forms::OpenFileRequest request;
     request.title = QStringLiteral("Sounddatei auswählen");
-    if (!main.Album.Album_DefPath.isEmpty()) {
-        QString folder = main.Album.CompletePath(main.Album.Album_DefPath);
-        if (folder.size() > 3 && (folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\'))))
-            folder.chop(1);
-        request.initialFolder = folder;
-    }
+    if (!main.Album.Album_DefPath.isEmpty())
+        request.initialFolder =
+            modKorvi::WithoutTrailingSeparator(main.Album.CompletePath(main.Album.Album_DefPath));
     request.filter = QStringLiteral("Sounddateien (*.mp3;*.wav;*.mid;*.rmi;*.wma)|*.mp3;*.wav;*.mid;*.rmi;*.wma|"
                                     "Alle Dateien (*.*)|*.*");
     request.filterIndex = 1;

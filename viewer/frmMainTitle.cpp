@@ -8,22 +8,6 @@
 
 namespace viewer {
 
-namespace {
-
-// Font of a title label from the album's name, size and style bits; an
-// empty name or a size or style below 0 takes the built-in value.
-void ApplyTitleFont(forms::Label& label, const QString& name, int32_t size, int32_t style,
-                    int32_t defaultSize)
-{
-    const int32_t s = style > -1 ? style : 2;
-    label.SetFont(name.isEmpty() ? QStringLiteral("Times New Roman") : name,
-                  float(size > -1 ? size : defaultSize), (s & 1) != 0, (s & 2) != 0);
-    label.SetFontUnderline((s & 4) != 0);
-    label.SetFontStrikethru((s & 8) != 0);
-}
-
-} // namespace
-
 void frmMain::DrawTitlePage()
 {
     // The cover design the album carries in its photos folder.
@@ -34,8 +18,8 @@ void frmMain::DrawTitlePage()
     const auto color = gdi::COLORREF(AlbumCover_->ForeColor);
     lblAlbumCaption.SetForeColor(color);
     lblAlbumComment.SetForeColor(color);
-    ApplyTitleFont(lblAlbumCaption, TitleFontName, TitleFontSize, TitleFontStyle, 26);
-    ApplyTitleFont(lblAlbumComment, SubtitleFontName, SubtitleFontSize, SubtitleFontStyle, 22);
+    ApplyCoverFont(lblAlbumCaption, TitleFontName, TitleFontSize, TitleFontStyle, 26);
+    ApplyCoverFont(lblAlbumComment, SubtitleFontName, SubtitleFontSize, SubtitleFontStyle, 22);
 
     // The desk of the page view behind a book.
     picTitle.Move(0, 0, ScaleWidth(), ScaleHeight());
@@ -45,19 +29,9 @@ void frmMain::DrawTitlePage()
         modPageView::DrawPageBackground(dc, 0, 0, sys::CLng(SW), sys::CLng(SH));
 
     // The cover: over the whole window, or in the book's frame.
-    int32_t L = 0, T = 0, W = sys::CLng(SW), H = sys::CLng(SH);
-    if (W > 100 && H > 100) {
-        if (PresentationMode == 2)
-            modPageView::DrawPreviewFrame(dc, W / 2 + 10, 10, W / 2 - 20, sys::CLng(SH - 20), L, T, W, H);
-        else if (PresentationMode == 3)
-            modPageView::DrawPreviewFrame(dc, 115, 10, sys::CLng(SW - 125), sys::CLng(SH - 20), L, T, W, H);
-        AlbumCover_->Draw(picTitle, L, T, W, H, PresentationMode == 1);
-        L += AlbumCover_->LeftBrd;
-        T += AlbumCover_->TopBrd;
-        W -= AlbumCover_->LeftBrd + AlbumCover_->RightBrd;
-        H -= AlbumCover_->TopBrd + AlbumCover_->BottomBrd;
-    }
-    coverInside_ = QRect(L, T, W, H);
+    coverInside_ = AlbumCover_->DrawOnPage(picTitle, PresentationMode, sys::CLng(SW), sys::CLng(SH));
+    const int32_t L = coverInside_.x(), T = coverInside_.y(), W = coverInside_.width(),
+                  H = coverInside_.height();
 
     // The caption higher and smaller when a comment stands below it.
     const auto place = [&](forms::Label& label, double top, double height) {

@@ -38,6 +38,19 @@ TEST_F(ToolsTest, ExpandPathPlaceholders)
     EXPECT_FALSE(QFile::exists(modSpclFolder::GetWindowsDir())) << "asking for the folder does not make it";
 }
 
+TEST_F(ToolsTest, ParentPartsWithEitherSeparator)
+{
+    const struct {
+        const char* path;
+        bool parent;
+    } cases[] = {
+        {"..", true},       {"a/../b", true},   {"a\\..\\b", true}, {"a\\..", true},  {"/opt/Album/..", true},
+        {"a/..b/c", false}, {"a/b../c", false}, {"...", false},     {"a/./b", false}, {"", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(HasParentParts(QString::fromUtf8(c.path)), c.parent) << c.path;
+}
+
 TEST_F(ToolsTest, SetupFoldersAndProductKeys)
 {
     CPackage p;

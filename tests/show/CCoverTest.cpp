@@ -247,3 +247,40 @@ TEST_F(Cover, DamagedDesignFilesFallBackWithoutFailing)
 }
 
 } // namespace
+
+TEST_F(Cover, OnAPageTheShowModePlacesTheCover)
+{
+    // The default design: a red picture with borders 4, 5, 6 and 7 (left,
+    // top, right, bottom). The page views frame the cover where the right-hand
+    // page of the open book (2) or the one page (3) stands; the album show
+    // covers the whole page (1); a page too small holds no cover.
+    CCover cover;
+    cover.Load(QStringLiteral("Default"));
+    struct Case {
+        int32_t mode, width, height;
+        QRect inside;
+        QPoint red, notRed;
+    } cases[] = {
+        {1, 400, 300, QRect(4, 5, 390, 288), QPoint(0, 0), QPoint(-1, -1)},
+        {2, 400, 300, QRect(221, 21, 134, 226), QPoint(218, 17), QPoint(100, 150)},
+        {3, 400, 300, QRect(126, 21, 229, 226), QPoint(123, 17), QPoint(60, 150)},
+        {2, 100, 300, QRect(0, 0, 100, 300), QPoint(-1, -1), QPoint(50, 150)},
+        {1, 400, 100, QRect(0, 0, 400, 100), QPoint(-1, -1), QPoint(200, 50)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << ", " << c.width << " x " << c.height);
+        forms::PictureBox page;
+        page.SetAutoRedraw(true);
+        page.SetBackColor(0xFFFFFF);
+        page.Move(0, 0, c.width, c.height);
+        page.Cls();
+        EXPECT_EQ(cover.DrawOnPage(page, c.mode, c.width, c.height), c.inside);
+        const QImage& drawn = page.Surface();
+        if (c.red.x() >= 0) {
+            EXPECT_EQ(drawn.pixel(c.red), 0xFFC00000u);
+            EXPECT_EQ(drawn.pixel(c.inside.center()), 0xFFC00000u);
+        }
+        if (c.notRed.x() >= 0)
+            EXPECT_NE(drawn.pixel(c.notRed), 0xFFC00000u);
+    }
+}
