@@ -178,7 +178,7 @@ void frmMain::LayoutPhotosPage()
     for (DesignBar* bar : {&dbList, &dbEditLeft, &dbEditBottom})
         bar->hwnd().SetVisible(true);
 
-    // 1., 2. As many 130-pixel cells as fit with the list's margin and scroll
+    // As many 130-pixel cells as fit with the list's margin and scroll
     // bar into 55 % of the page width, at least one.
     int64_t columns = int64_t(
         sys::Int((sys::Int(double(SW) * 0.55) - picPhotoList.Left() - scroll.Width()) / ListCellWidth));
@@ -194,7 +194,7 @@ void frmMain::LayoutPhotosPage()
     L::Height(scroll, picPhotoList.Height());
     L::Move(shpPhotoList, picPhotoList.Left() - 1, picPhotoList.Top() - 1, picPhotoList.Width() + 2,
             picPhotoList.Height() + 2);
-    // 9., 10. The current item's small picture at the top right, with its border.
+    // The current item's small picture at the top right, with its border.
     L::Left(picActivePhoto, SW - 10 - picActivePhoto.Width());
     L::Move(imgPrvBrd, picActivePhoto.Left() - 3, picActivePhoto.Top() - 3);
     // The bottom bar from 10 pixels right of the list frame to the page's right edge.

@@ -78,7 +78,7 @@ void frmMain::RenameAlbum(int32_t AlbumIndex)
     if (!ok)
         return;
 
-    // 4., 5. The file layer never replaces another album: a taken name fails
+    // The file layer never replaces another album: a taken name fails
     // and is reported by it.
     const QString from = Regal_AlbumPaths[AlbumIndex - 1];
     const QString to = modKorvi::CombinePath(Regal_aFolder, name + QStringLiteral(".kvb"));

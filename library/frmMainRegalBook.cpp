@@ -236,7 +236,7 @@ static void SpineTextOn(frmMain& f, gdi::HDC dc, int32_t Index, int32_t X, int32
         const int32_t W = TextWidth(measure, text);
         QString shown = text;
         int32_t y = 235;
-        // 2., 3. Names too long for the spine end in an ellipsis.
+        // Names too long for the spine end in an ellipsis.
         if (W >= 205 && alignment == 1) {
             shown = text.left(FitCount(measure, text, 204 - dots)) + QStringLiteral("...");
             y = 254;
@@ -356,7 +356,7 @@ void frmMain::RegalRedrawAlbum(int32_t Index, bool AtAnimation, bool MovingInto,
         gdi::BitBlt(saved.hdc(), 0, 0, 75, 300, dc, L2, T2, gdi::SRCCOPY);
     }
 
-    // 3., 4., 5.
+    // The shelf behind the book, reaching under its neighbours.
     const int32_t LeftX = Col > 1 ? (MovingInto ? L - 75 : L + 20) : L - 4;
     const bool placeholderLast = isPlaceholder(n);
     const int32_t RightX =
@@ -373,7 +373,7 @@ void frmMain::RegalRedrawAlbum(int32_t Index, bool AtAnimation, bool MovingInto,
                                   false, false);
     }
 
-    // 7., 8.
+    // The book, then its right neighbour over it again.
     const int32_t rightEdge = hasRight ? L + 150 : L + 237;
     DrawAlbumBook(Index, false, Regal_AlbumAni[size_t(Index - 1)], SpecialCaption);
 

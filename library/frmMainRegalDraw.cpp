@@ -57,7 +57,6 @@ void frmMain::DrawRegal(bool DoRefresh, bool)
     RegalScroll.Change = [this] { RegalScroll_Change(); };
     RegalScroll.Scroll = [this] { RegalScroll_Scroll(); };
 
-    // 1., 2.
     Regal_LastMarkedAlbum = 0;
     const int32_t n = int32_t(Regal_AlbumNames.size());
     const int32_t viewH = picRegal.ScaleHeight();

@@ -34,7 +34,7 @@ void frmMain::GoToFolder(QString& Folder, bool DoAnimate, int32_t Direction, boo
     tmrRegalAni.SetEnabled(false);
     HideAlbumInfo();
 
-    // 2., 3., 4. The album files of the folder (no hidden names, no folders).
+    // The album files of the folder (no hidden names, no folders).
     Regal_AlbumNames.clear();
     Regal_AlbumPaths.clear();
     Regal_aFolder = Folder;
@@ -89,7 +89,7 @@ void frmMain::GoToFolder(QString& Folder, bool DoAnimate, int32_t Direction, boo
             DrawRegal(true);
     }
 
-    // 11., 12.
+    // The scroll bar only where it scrolls; the books move on the library page only.
     RegalScroll.SetVisible(RegalScroll.Enabled());
     tmrRegalAni.SetEnabled(AnimateAlbums && SelPage == 0);
 }
@@ -104,7 +104,7 @@ void frmMain::LoadAlbumOrder()
     QStringList lines;
     sys::ReadTextLines(OrderFile(Regal_aFolder), &lines);
 
-    // 3., 4., 5.
+    // The albums in the stored order; an order that had to change is stored again.
     if (sidefiles::OrderAlbums(lines, Regal_AlbumNames, Regal_AlbumPaths))
         SaveAlbumOrder();
 }
@@ -146,7 +146,7 @@ void frmMain::treBretter_NodeClick(forms::Node* Node)
     // A click at the window's left edge, where the hidden panel slides in, keeps the panel.
     const bool hideShelves = !EditMode && sys::GetCursorPos().x() >= Left() + 15;
 
-    // 3., 4.
+    // To the folder at once, or with the shelves sliding.
     if (SuppressShelfAnimation || SettRegalDontAnimate) {
         GoToFolder(folder, false, 1, false, hideShelves);
     } else {

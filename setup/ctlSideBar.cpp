@@ -18,7 +18,7 @@ void ctlSideBar::DrawMe()
     gdi::HDC dc = hDC();
     const int h = ScaleHeight();
 
-    // 1., 2. White with the edge line on the right.
+    // White with the edge line on the right.
     const gdi::RECT white{0, 0, 56, h};
     gdi::HBRUSH brush = gdi::CreateSolidBrush(gdi::RGB(255, 255, 255));
     gdi::FillRect(dc, &white, brush);
@@ -30,7 +30,7 @@ void ctlSideBar::DrawMe()
     gdi::SelectObject(dc, old);
     gdi::DeleteObject(pen);
 
-    // 3., 4. The top and the bottom of the bar; row 158 is never shown.
+    // The top and the bottom of the bar; row 158 is never shown.
     gdi::BitBlt(dc, 0, 0, 57, 158, parts.PicBarhDC(), 0, 0, gdi::SRCCOPY);
     gdi::BitBlt(dc, 0, h - 48, 57, 48, parts.PicBarhDC(), 0, 159, gdi::SRCCOPY);
 

@@ -166,7 +166,7 @@ void UninstallPackage(CPackage& package, CPackage* newPackage, bool keepRecords,
         !RunMacro(package.OnUninstall, package))
         return;
 
-    // 3., 4. The files; those the new version ships stay for it, and what a
+    // The files; those the new version ships stay for it, and what a
     // run killed during a copy left goes.
     package.RemoveLeftTemporaryCopies();
     modSetup::FilesRemained = false;

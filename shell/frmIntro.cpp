@@ -27,7 +27,7 @@ QPoint frmIntro::CentredOn(const QRect& screen)
 
 void frmIntro::Form_Load()
 {
-    // 1., 2. The size, then the middle of the screen on whole pixels.
+    // The size, then the middle of the screen on whole pixels.
     const QPoint at = CentredOn(forms::Screen.Bounds());
     Move(at.x(), at.y(), SplashWidth, SplashHeight);
 }

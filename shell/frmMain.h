@@ -327,7 +327,7 @@ public:
     // (editing/frmMainPhotoList.cpp: cells, back buffer, marks, scrolling, hit test, captions;
     //  editing/frmMainThumbnails.cpp: the thumbnail strip and its background builder;
     //  editing/frmMainPhotoListMouse.cpp: selection, mouse, keys, drag and drop;
-    //  editing/frmMainPhotoInfo.cpp: the info card; editing/frmMainAddPhotos.cpp: adding files)
+    //  editing/frmMainPhotoInfo.cpp: the info card; import/frmMainAddPhotos.cpp: adding files)
     static constexpr int32_t PhotoCellWidth = 130;
     static constexpr int32_t PhotoCellHeight = 120;
     // Pictures in the design picture: state icon b (16 x 18) at (StateIconX + 16 b, StateIconY),
@@ -804,8 +804,7 @@ public:
 
 public:
     // ------------------------------------------------------------ menus, add menu, open-with, photo
-    // commands, import (shell/modKorviAddMenu.cpp, shell/frmMainVerbs.cpp, editing/frmMainMenuCommands.cpp,
-    //  import/frmMainImport.cpp)
+    // commands, import (shell/modKorviAddMenu.cpp, shell/frmMainVerbs.cpp and the files named below)
     // The add menu's prepared skin; empty until InitAddMenu first runs.
     std::unique_ptr<COffScreenDC> AddMenuParts;
     // Prepares the add menu's picture entries (the first call only).
@@ -819,6 +818,8 @@ public:
     void Album_DuplicatePhoto();
     void UsePhotoAsWelcomeBG();
     void UsePhotoAsTitle();
+    // Softening, selecting all and moving to the beginning or end of the list
+    // (editing/frmMainPhotoList.cpp, editing/frmMainPhotoListMouse.cpp).
     void SoftenPhoto(int32_t Index, bool Redraw);
     void SelectAll();
     void SetToBeginEnd(bool ToEnd);

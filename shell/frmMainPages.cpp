@@ -188,7 +188,7 @@ void frmMain::LayoutLibraryPage()
     const int PHo = page.Height();
     forms::PictureBox& editBar = EditBar.hwnd();
 
-    // 1., 2.
+    // The edit bar across the top in edit mode only.
     if (EditMode)
         L::Move(editBar, 0, 0, PW, EditBarHeight);
     editBar.SetVisible(EditMode);

@@ -43,7 +43,7 @@ void frmMain::LayoutWelcomePage()
     const int32_t PW = page.ScaleWidth();
     const int32_t PH = page.ScaleHeight();
 
-    // 1., 2. Drawn again only when the size changed; a shrunk page is left alone.
+    // Drawn again only when the size changed; a shrunk page is left alone.
     if (PW == WelcomeWidth && PH == WelcomeHeight)
         return;
     WelcomeWidth = PW;
@@ -77,7 +77,7 @@ void frmMain::LayoutWelcomePage()
         gdi::DeleteObject(brush);
     }
 
-    // 7. (Wide enough for its caption.)
+    // The "show again" box, wide enough for its caption.
     chkShowAgain.Move(BL + 33, BT + BH - chkShowAgain.Height() - 48, std::max(chkShowAgain.Width(), 260),
                       chkShowAgain.Height());
 

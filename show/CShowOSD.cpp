@@ -231,7 +231,7 @@ void CShowOSD::DrawOSD()
         modKorvi::DrawStripIcon(icon, target, IconSpace * i, y, 40, ToByte((selected ? 255 : 190) * f));
     }
 
-    // 7., 8.
+    // The finished bar onto the destination, or onto its own control.
     if (!UseSeperateControl) {
         gdi::BitBlt(DestDC, LeftOnDest, 0, Width, Height, target, 0, 0, gdi::SRCCOPY);
         if (NeedRefresh && SeperateControl)

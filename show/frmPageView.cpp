@@ -180,7 +180,7 @@ void frmPageView::Start(int32_t WithPhoto, bool FromStartPage)
         SetPageLimits(h.PhotosPerDoublePage());
     }
 
-    // 3., 4. The page buffer, and the whole window drawn off screen: the desk
+    // The page buffer, and the whole window drawn off screen: the desk
     // lined up with the book's corner, the book's frame, the first page.
     const QRect area = PageArea();
     PageBuffer.Create(WindowDC(), std::max(area.width(), 1), std::max(area.height(), 1));

@@ -252,7 +252,7 @@ void frmPageView::DrawPageItem(CPage& Page, int32_t i, COffScreenDC& Buffer, int
             ts = cs;
     }
 
-    // 2., 3., 4. The picture area, and what is drawn in it.
+    // The picture area, and what is drawn in it.
     const int32_t areaTop = Y + ts, areaH = H - cs;
     int32_t iw = 0, ih = 0;
     const auto warningBox = [&](forms::SystemIcon icon) {
