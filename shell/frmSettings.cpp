@@ -1,4 +1,5 @@
 #include "shell/frmSettings.h"
+#include "library/LibraryPage.h"
 
 #include "core/modAlsoInViewer.h"
 #include "core/modKorviEffects.h"
@@ -436,10 +437,10 @@ void frmSettings::Command1_Click()
     const int alignment = cmbLibraryAlignment.ListIndex();
     if (alignment >= 0 && alignment != modKorvi::CfgLibraryAlignment) {
         modKorvi::CfgLibraryAlignment = alignment;
-        main.DrawRegal(true, false);
+        main.Library().DrawRegal(true, false);
     }
     if (!SameLocation(modKorvi::CfgLibraryPath, oldLibrary))
-        main.InitFolderTree(modKorvi::CfgLibraryPath);
+        main.Library().InitFolderTree(modKorvi::CfgLibraryPath);
 
     Unload();
 }
