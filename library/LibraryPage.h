@@ -167,7 +167,7 @@ public:
     // Copies the shelf back buffer at the scroll position onto the shelf view.
     void picRegal_Paint();
 
-    // ------------------------------------------------------------ library page: shelf tree and folder object
+    // ------------------------------------------------------------ shelf tree and folder object
     // (library/LibraryPageShelf.cpp, library/LibraryPageFolderObject.cpp)
     bool InitFolderTreeBusy = false;
     void InitFolderTree(const QString& SelectPath);
@@ -193,6 +193,8 @@ public:
     // Redraws the shelf view of the shown shelf (DoRefresh: bring it to the screen).
     void DrawRegal(bool DoRefresh, bool AlsoIfOnCD = false);
     int32_t DrawRegalCount = 0; // how often the shelf view was drawn
+
+    // ------------------------------------------------------------ the page's state
     // The shelf tree is filled once, on the first showing of the page.
     bool FolderTreeReady = false;
     forms::ListBox lstGimmSel; // folder objects; item data: number in FolderObjectFiles
@@ -204,8 +206,7 @@ public:
     bool FolderObjectListOpen = false;   // the folder-object chooser is open
     int32_t CurrentFolderObject = 0;     // folder object of the shown shelf, 0 none
 
-    // The page's controls.
-    // Library page.
+    // ------------------------------------------------------------ the shelves panel, other controls
     forms::Frame fraShelves;
     QzKoShelves treBretter{&fraShelves};
     forms::Image imgGimmSwitch{&fraShelves};
