@@ -1,9 +1,9 @@
 #include "library/frmEditShelves.h"
-#include "library/LibraryPage.h"
 
 #include "core/modKorviGlobals.h"
 #include "gfx/modAniOnScreen.h"
 #include "gfx/modKorviIcons.h"
+#include "library/LibraryPage.h"
 #include "platform/shell/Launch.h"
 #include "shell/frmBubble.h"
 #include "shell/frmEmpty.h"

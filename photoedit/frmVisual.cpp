@@ -1,5 +1,4 @@
 #include "photoedit/frmVisual.h"
-#include "library/LibraryPage.h"
 
 #include "core/modAlsoInViewer.h"
 #include "core/modKorviEffects.h"
@@ -9,6 +8,7 @@
 #include "gfx/IconCollection.h"
 #include "gfx/modKorviIcons.h"
 #include "gfx/modMixBlt.h"
+#include "library/LibraryPage.h"
 #include "platform/forms/Screen.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/Convert.h"

@@ -1,5 +1,4 @@
 #include "shell/frmSettings.h"
-#include "library/LibraryPage.h"
 
 #include "core/modAlsoInViewer.h"
 #include "core/modKorviEffects.h"
@@ -9,6 +8,7 @@
 #include "gfx/IconCollection.h"
 #include "gfx/modKorviDialogs.h"
 #include "gfx/modKorviIcons.h"
+#include "library/LibraryPage.h"
 #include "library/modKorviLibraryFolder.h"
 #include "photoedit/frmRandomEffects.h"
 #include "platform/forms/Application.h"

@@ -1,11 +1,11 @@
 #include "shell/modKorviSettings.h"
-#include "library/LibraryPage.h"
 
 #include "core/modAlsoInViewer.h"
 #include "core/modKorviEffects.h"
 #include "core/modKorviGlobals.h"
 #include "core/modKorviPaths.h"
 #include "core/modRegTools.h"
+#include "library/LibraryPage.h"
 #include "platform/shell/Launch.h"
 #include "platform/sys/KnownFolders.h"
 #include "platform/sys/TextFile.h"
