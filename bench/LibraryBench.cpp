@@ -2,6 +2,7 @@
 // shelf view against one full-view copy, listing a shelf against listing its
 // files alone, and a frame of the shelf slide against its 9 ms.
 #include "core/modKorviGlobals.h"
+#include "library/LibraryPage.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/Folders.h"
 #include "platform/sys/ProgramFolder.h"
@@ -73,47 +74,48 @@ void BM_Shelves(benchmark::State& state)
         main.LibrarySkin->LoadPicture(AnyForm(), sys::ProgramFolder() + QStringLiteral("../bin/library.kxg"));
         main.SpineFont =
             gdi::CreateFont(-19, 0, 900, 900, 400, 0, 0, 0, 0, 0, 0, 0, 0, QStringLiteral("Times New Roman"));
-        main.picRegal.SetEnabled(true);
-        main.picRegal.Move(0, 0, 1920, 1080);
+        main.Library().picRegal.SetEnabled(true);
+        main.Library().picRegal.Move(0, 0, 1920, 1080);
         main.SelPage = 0;
 
         // The whole view of a 300-album shelf drawn anew (as on a resize)
         // against one copy of the full view.
         QString folder = small;
-        main.GoToFolder(folder, false, 1, false, false);
-        ratioDraw = MedianRatio([&] { main.DrawRegal(true); },
+        main.Library().GoToFolder(folder, false, 1, false, false);
+        ratioDraw = MedianRatio([&] { main.Library().DrawRegal(true); },
                                 [&] {
-                                    gdi::BitBlt(main.picRegal.hDC(), 0, 0, 1920, 1080,
-                                                main.picRegalTemp.hDC(), 0, 0, gdi::SRCCOPY);
+                                    gdi::BitBlt(main.Library().picRegal.hDC(), 0, 0, 1920, 1080,
+                                                main.Library().picRegalTemp.hDC(), 0, 0, gdi::SRCCOPY);
                                 },
                                 21);
 
         // Listing a shelf of 2000 albums, with its order and the view drawn,
         // against listing the folder's files alone.
         folder = large;
-        main.GoToFolder(folder, false, 1, false, false);
+        main.Library().GoToFolder(folder, false, 1, false, false);
         ratioList = MedianRatio(
-            [&] { main.GoToFolder(folder, false, 1, false, false); },
+            [&] { main.Library().GoToFolder(folder, false, 1, false, false); },
             [&] { benchmark::DoNotOptimize(sys::ListFolder(large, QStringLiteral("*"), sys::Files)); }, 11);
 
         // The slide's 30 frames without their waits, against 30 x 9 ms.
         {
             sys::VirtualClock clock(1000.0, 0.0);
             int frames = 0;
-            main.RegalSlideFrameShown = [&](int32_t) {
+            main.Library().RegalSlideFrameShown = [&](int32_t) {
                 clock.Advance(0.009);
                 ++frames;
             };
             std::vector<double> perFrame;
             for (int round = 0; round < 5; ++round) {
                 const double t = Seconds([&] {
-                    main.SlideRegal(1 + round % 4, main.picRegal.hDC(), main.picRegalTemp.hDC(), 1919, 1080);
+                    main.Library().SlideRegal(1 + round % 4, main.Library().picRegal.hDC(),
+                                              main.Library().picRegalTemp.hDC(), 1919, 1080);
                 });
                 perFrame.push_back(t / 30);
             }
             std::sort(perFrame.begin(), perFrame.end());
             ratioFrame = perFrame[perFrame.size() / 2] / 0.009;
-            main.RegalSlideFrameShown = nullptr;
+            main.Library().RegalSlideFrameShown = nullptr;
         }
         gdi::DeleteObject(main.SpineFont);
         main.SpineFont = nullptr;

@@ -10,6 +10,7 @@
 #include "core/modKorviUndo.h"
 #include "editing/frmAlbSett.h"
 #include "gfx/modBitMenu.h"
+#include "library/LibraryPage.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Screen.h"
 #include "shell/frmEmpty.h"
@@ -54,8 +55,8 @@ void frmMain::ConnectEditBars()
     dbEditLeft.ItmClick = std::bind_front(&frmMain::dbEditLeft_ItmClick, this);
     dbList.BeforeItmClick = std::bind_front(&frmMain::dbList_BeforeItmClick, this);
     dbList.ItmClick = std::bind_front(&frmMain::dbList_ItmClick, this);
-    EditBar.BeforeItmClick = std::bind_front(&frmMain::EditBar_BeforeItmClick, this);
-    EditBar.ItmClick = std::bind_front(&frmMain::EditBar_ItmClick, this);
+    EditBar.BeforeItmClick = std::bind_front(&LibraryPage::EditBar_BeforeItmClick, &Library());
+    EditBar.ItmClick = std::bind_front(&LibraryPage::EditBar_ItmClick, &Library());
     // The album view page: clicks on the cover and on its texts.
     picPage[2].MouseDown = [this](int b, int s, float x, float y) { picPage_MouseDown(2, b, s, x, y); };
     lblAlbumCaption.MouseDown = [this](int b, int s, float x, float y) {

@@ -4,6 +4,7 @@
 // property panel). Every step reads the values of earlier steps back from the
 // controls; a value a control rejects leaves that property as it was.
 
+#include "library/LibraryPage.h"
 #include "platform/forms/Constants.h"
 #include "shell/LayoutSteps.h"
 #include "shell/frmMain.h"
@@ -152,7 +153,7 @@ void frmMain::LayoutCoverPage()
 
     // The preview overhangs the page by one pixel at the top, right and
     // bottom; its left edge lines up with the library's shelves panel.
-    L::Left(picCoverPreview, fraShelves.Width() - 1);
+    L::Left(picCoverPreview, Library().fraShelves.Width() - 1);
     L::Top(picCoverPreview, -1);
     L::Height(picCoverPreview, SH + 2);
     L::Width(picCoverPreview, SW - picCoverPreview.Left() + 1);

@@ -9,6 +9,7 @@
 #include "core/modKorviUndo.h"
 #include "display/QzPicView.h"
 #include "editing/QzVidView.h"
+#include "library/LibraryPage.h"
 #include "photoedit/frmBright.h"
 #include "photoedit/frmCutMultiple.h"
 #include "photoedit/frmCutting.h"
@@ -210,5 +211,5 @@ void frmMain::FreeTheSpace()
 
 int32_t frmMain::GetAlbumsCount() const
 {
-    return int32_t(Regal_AlbumNames.size());
+    return int32_t(Library().Regal_AlbumNames.size());
 }

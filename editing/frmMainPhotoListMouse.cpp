@@ -4,6 +4,7 @@
 // a new place (copies with Ctrl), dragging a state icon of the current item
 // onto another item to move or copy that property, Esc and Delete, and files
 // dropped from the file manager.
+#include "library/LibraryPage.h"
 #include "shell/frmMain.h"
 
 #include "core/CPhoto.h"
@@ -348,10 +349,10 @@ void frmMain::UpdateDragCursor(int Shift)
 {
     const bool ctrl = (Shift & forms::vbCtrlMask) != 0;
     if (!ctrl && DragCopyCursor) {
-        SetDataCursor(picPhotoList, QStringLiteral("drag-move"));
+        LibraryPage::SetDataCursor(picPhotoList, QStringLiteral("drag-move"));
         DragCopyCursor = false;
     } else if (ctrl && !DragCopyCursor) {
-        SetDataCursor(picPhotoList, QStringLiteral("drag-copy"));
+        LibraryPage::SetDataCursor(picPhotoList, QStringLiteral("drag-copy"));
         DragCopyCursor = true;
     }
 }

@@ -5,8 +5,8 @@
 #include "editing/frmNewAlbum.h"
 #include "editing/frmSaveAs.h"
 #include "gfx/modKorviIcons.h"
+#include "library/LibraryPage.h"
 #include "platform/forms/Dialogs.h"
-#include "shell/frmMain.h"
 #include "shell/modKorviHelp.h"
 
 frmRenameAlbum::frmRenameAlbum()

@@ -11,7 +11,7 @@
 
 #include <QString>
 
-class frmMain;
+class LibraryPage;
 
 class frmRenameAlbum : public forms::ModalDialog<frmRenameAlbum> {
 public:
@@ -28,7 +28,7 @@ public:
     ctlButton Command2; // Abbrechen
     ctlButton btnHelp;
 
-    frmMain* Shelf = nullptr;       // the window whose marked book shows the typed name
+    LibraryPage* Shelf = nullptr;   // the library page whose marked book shows the typed name
     bool DlgBack_OKClicked = false; // closed with OK after the checks passed
     QString DlgBack_NewName;        // the name, trimmed, kept current on every change
 

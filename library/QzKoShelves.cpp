@@ -3,6 +3,7 @@
 #include "core/modKorviFiles.h"
 #include "core/modKorviGlobals.h"
 #include "core/modKorviPaths.h"
+#include "library/LibraryPage.h"
 #include "library/frmShelfNames.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Form.h"
@@ -11,7 +12,6 @@
 #include "platform/shell/FileOps.h"
 #include "platform/sys/Folders.h"
 #include "platform/sys/PathInfo.h"
-#include "shell/frmMain.h"
 
 #include <QSet>
 #include <utility>
@@ -212,7 +212,7 @@ forms::HWND QzKoShelves::OwnerWindow() const
 
 void QzKoShelves::SetCursorFor(const QString& Pointer)
 {
-    frmMain::SetDataCursor(*this, Pointer);
+    LibraryPage::SetDataCursor(*this, Pointer);
 }
 
 void QzKoShelves::IsInMainFrm()

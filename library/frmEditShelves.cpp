@@ -4,6 +4,7 @@
 #include "gfx/modAniOnScreen.h"
 #include "gfx/modKorviIcons.h"
 #include "platform/forms/Screen.h"
+#include "library/LibraryPage.h"
 #include "platform/shell/Launch.h"
 #include "shell/frmBubble.h"
 #include "shell/frmEmpty.h"
@@ -198,11 +199,11 @@ void frmEditShelves::Form_Unload(int&)
     main.SetEnabled(true);
     main.Show();
     // The main window's tree anew: the shown shelf again, or the root when it has gone.
-    main.InitFolderTree(main.Regal_aFolder);
+    main.Library().InitFolderTree(main.Library().Regal_aFolder);
     main.ShowFlickerFree();
     const QPoint origin = main.fraFlickerFree.ScreenRect().topLeft();
     modAniOnScreen::AnimateRect(Left() - origin.x(), Top() - origin.y(), Width(), Height(), 0,
-                                main.fraShelves.Top(), main.fraShelves.Width(), main.fraShelves.Height(), 20,
-                                main.fraFlickerFree);
+                                main.Library().fraShelves.Top(), main.Library().fraShelves.Width(),
+                                main.Library().fraShelves.Height(), 20, main.fraFlickerFree);
     main.HideFlickerFree2();
 }

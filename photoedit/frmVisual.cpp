@@ -8,6 +8,7 @@
 #include "gfx/IconCollection.h"
 #include "gfx/modKorviIcons.h"
 #include "gfx/modMixBlt.h"
+#include "library/LibraryPage.h"
 #include "platform/forms/Screen.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/Convert.h"
@@ -148,7 +149,7 @@ void frmVisual::Form_Load()
     chkAnimateBars.SetValue(Box(main.BarAnimations));
     chkAnimateOpenAlbum.SetValue(Box(main.AnimateOpenAlbum));
     chkAnimateShelves.SetValue(Box(!main.SettRegalDontAnimate));
-    chkAnimateAlbums.SetValue(Box(main.AnimateAlbums));
+    chkAnimateAlbums.SetValue(Box(main.Library().AnimateAlbums));
     chkDrawShadows.SetValue(Box(main.DrawShadows));
     chkPageViewShadow.SetValue(Box(modAlsoInViewer::CfgPageViewShadow));
     chkAniZoom.SetValue(Box(modKorvi::CfgAnimateZoom));
@@ -310,7 +311,7 @@ void frmVisual::btnOK_Click()
     main.BarAnimations = On(chkAnimateBars);
     main.AnimateOpenAlbum = On(chkAnimateOpenAlbum);
     main.SettRegalDontAnimate = !On(chkAnimateShelves);
-    main.AnimateAlbums = On(chkAnimateAlbums);
+    main.Library().AnimateAlbums = On(chkAnimateAlbums);
     main.DrawShadows = On(chkDrawShadows);
     modAlsoInViewer::CfgPageViewShadow = On(chkPageViewShadow);
     modKorvi::CfgAnimateZoom = On(chkAniZoom);
@@ -327,7 +328,7 @@ void frmVisual::btnOK_Click()
     modKorvi::LoadRandomEffects();
 
     main.InitBarAnimations();
-    main.tmrRegalAni.SetEnabled(main.SelPage == 0 && main.AnimateAlbums);
+    main.Library().tmrRegalAni.SetEnabled(main.SelPage == 0 && main.Library().AnimateAlbums);
     if (main.picView)
         main.picView->AniZoom = modKorvi::CfgAnimateZoom;
     forms::Unload(*this);

@@ -1,6 +1,7 @@
 // The Click handlers of the menu window: each forwards to the window the
 // command belongs to.
 #include "core/CPhoto.h"
+#include "library/LibraryPage.h"
 #include "library/frmEditShelves.h"
 #include "photoedit/frmVisual.h"
 #include "shell/frmAbout.h"
@@ -361,17 +362,17 @@ void frmEmpty::mnuRecAll_Click()
 
 void frmEmpty::mnuAlbumOpen_Click()
 {
-    Main().mnuAlbumOpen();
+    Main().Library().mnuAlbumOpen();
 }
 
 void frmEmpty::mnuAlbumRename_Click()
 {
-    Main().mnuAlbumRename();
+    Main().Library().mnuAlbumRename();
 }
 
 void frmEmpty::mnuAlbumDelete_Click()
 {
-    Main().mnuAlbumDelete();
+    Main().Library().mnuAlbumDelete();
 }
 
 // ---------------------------------------------------------------- shelf menu of the shelf manager

@@ -3,6 +3,7 @@
 #include "core/AlbumMovedFiles.h"
 #include "core/CStructuredFile.h"
 #include "gfx/modKorviDialogs.h"
+#include "library/LibraryPage.h"
 #include "platform/forms/Application.h"
 #include "show/frmPageView.h"
 #include "show/frmPresentation.h"
@@ -27,14 +28,12 @@ bool ConnectDocument()
 } // namespace
 
 frmMain::frmMain()
-    : picRegal(this), picRegalTemp(this), picAlbumInfo(this), tmrRegalAni(this, 40, false), tmrAlbumInfo(this, 0, false),
-      picThumbnails(this), picActivePhoto(this), imgMulti(this), lstDesign(this), tmrPictureLoad(this, 0, false)
+    : picAlbumInfo(this), picThumbnails(this), picActivePhoto(this), imgMulti(this), lstDesign(this),
+      tmrPictureLoad(this, 0, false), Library_(std::make_unique<LibraryPage>(*this))
 {
     Album.SetView(this);
     AlbumDocument::HeldByMainWindow(Album);
     SetCaption(QStringLiteral("Tesmo Korvi"));
-    tmrRegalAni.OnTimer = [this] { tmrRegalAni_Timer(); };
-    picRegalTemp.SetVisible(false);
     picAlbumInfo.SetVisible(false);
     picThumbnails.SetVisible(false);
     picThumbnails.SetBackColor(0xFFFFFF);

@@ -5,8 +5,9 @@
 //   shell/frmMain.cpp          the window, its pages and the view/edit mode
 //   shell/frmMainAlbum*.cpp    the open album's opening, saving, closing and
 //                              export, as the window asks and shows them
-//   library/frmMainShelf.cpp   the shelf view of the library page
 //   editing/frmMainEdit.cpp    the photo list, property panel, cover and edit bar
+// The library page is a class of its own that the window holds
+// (library/LibraryPage.h, Library()).
 // Reach the single window through forms::Instance<frmMain>().
 
 #include "controls/DesignBar.h"
@@ -14,14 +15,12 @@
 #include "controls/ctlButton.h"
 #include "core/AlbumDocument.h"
 #include "core/AlbumFileFormat.h"
-#include "core/CFldObj.h"
 #include "core/CStringStack.h"
 #include "core/GetIconModule.h"
 #include "core/PhotoProperties.h"
 #include "display/QzPicView.h"
 #include "editing/QzVidView.h"
 #include "gfx/COffScreenDC.h"
-#include "library/frmEditShelves.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/PictureBox.h"
@@ -44,6 +43,8 @@
 namespace forms {
 class ScreenOverlay;
 }
+
+class LibraryPage;
 
 namespace modThumbnails {
 struct ThumbSource;
@@ -100,106 +101,6 @@ public:
     void HideFlickerFree2();
     void ShowCurStateBubbles(bool Force);
 
-    // ------------------------------------------------------------ the shelf view
-    QString Regal_aFolder;
-    QStringList Regal_AlbumNames;        // names and paths of the shown shelf's albums,
-    QStringList Regal_AlbumPaths;        // the new-album placeholder last
-    std::vector<uint8_t> Regal_AlbumAni; // animation value per book, 0 at rest
-    uint8_t Regal_BookAni = 100;         // overall book animation, 100 at rest
-    bool AnimateAlbums = true;
-    forms::PictureBox picRegal;
-    forms::PictureBox picRegalTemp;
-    forms::PictureBox picAlbumInfo;
-    forms::Timer tmrRegalAni;
-    forms::Timer tmrAlbumInfo;
-    void GoToFolder(QString& Folder, bool DoAnimate, int32_t Direction, bool NoGimmick, bool DoHideShelves);
-    void ShowShelfFullBubble();
-    void HideAlbumInfo();
-    void RegalRedrawAlbum(int32_t Index, bool AtAnimation, bool MovingInto, bool Repaint,
-                          const QString& SpecialCaption, bool Renaming);
-    void tmrRegalAni_Timer();
-
-    // ------------------------------------------------------------ shelf contents, drawing, books and slide
-    // (library/frmMainShelf.cpp, frmMainRegalDraw.cpp, frmMainRegalBook.cpp, frmMainRegalScroll.cpp)
-    // Book i (1-based) is entry i - 1 of Regal_AlbumNames, Regal_AlbumPaths and Regal_AlbumAni.
-    QString Regal_FolderName;          // shown on the label plate
-    int32_t Regal_MouseDownAlbum = 0;  // book pressed, 0 none
-    int32_t Regal_LastMarkedAlbum = 0; // book with the hover mark, 0 none
-    int32_t Regal_DraggedAlbum = 0;    // book being dragged, 0 none
-    bool Regal_IgnoreScroll = false;   // the scroll bar is reset by code
-    int32_t Regal_BooksPerRow = 1;
-    int32_t Regal_RowCount = 0;
-    int32_t Regal_FolderObjectRow = 0;
-    // Per row of the shelf: the y range of its band drawn into the back buffer
-    // since the last layout (shelf lines, all within the buffer's window).
-    std::vector<std::pair<int32_t, int32_t>> Regal_RowDrawn;
-    // The back buffer holds a window of the shelf around the view, not the
-    // whole shelf: its first line is the shelf's line Regal_BufferTop. Books
-    // and rows are placed in shelf lines; drawing into the buffer subtracts it.
-    int32_t Regal_BufferTop = 0;
-    std::unique_ptr<COffScreenDC> ScratchSurface;
-    void SaveAlbumOrder();
-    void LoadAlbumOrder();
-    void MoveAlbumEntry(int32_t& FromIndex, int32_t& ToIndex);
-    void treBretter_NodeClick(forms::Node* Node);
-    int32_t GetBookPos(int32_t BookIndex, int32_t& Out_Left, int32_t& Out_Top, int32_t& Out_Row,
-                       int32_t& Out_Col) const;
-    // HiddenTo: the back wall from x 29 to HiddenTo is covered by standing books and left out.
-    void DrawRegalRow(int32_t Row, int32_t LeftX, int32_t RightX, int32_t HiddenTo = 0);
-    // Draws the shelf's rows between its lines y0 and y1 that are not drawn yet.
-    // (The buffer's window moves to take them in first, keeping what it shares.)
-    void DrawRegalRows(int32_t y0, int32_t y1);
-    // Draws what the view shows into the buffer; the buffer line of the view's top.
-    int32_t RegalViewInBuffer();
-    void DrawAlbumBook(int32_t Index, bool RightCovered, int32_t Step, const QString& Caption);
-    void DrawSpineText(int32_t Index, int32_t X, int32_t Y, const QString& Caption);
-    void ShowRegalBuffer();
-    void RegalScroll_Change();
-    void RegalScroll_Scroll();
-    void SlideRegal(int32_t Direction, gdi::HDC ViewDC, gdi::HDC NewDC, int32_t Width, int32_t Height);
-    // Called after each frame of the shelf slide is on the view (1 to 30).
-    std::function<void(int32_t Frame)> RegalSlideFrameShown;
-    // Spine texts laid out and drawn once, kept for the next drawing of the book.
-    std::shared_ptr<struct SpineTextCache> SpineTexts;
-    // The picture of standing album book Index with its name, or null.
-    gdi::HDC StandingBook(int32_t Index);
-
-    // ------------------------------------------------------------ using the shelf view
-    // (library/frmMainRegalMouse.cpp, frmMainRegalOpen.cpp, frmMainAlbumFiles.cpp)
-    int32_t Regal_MouseDownX = 0, Regal_MouseDownY = 0; // view pixels at the last button-down
-    bool Regal_Dragging = false;                        // a book drag started since the last button-down
-    int32_t Regal_MenuAlbum = 0;                        // book of the last album context menu
-    int32_t LastInfoBook = 0;       // book under the pointer (no button, no click mode), 0 none
-    int32_t Regal_OpeningAlbum = 0; // book a click is pulling out, 0 none
-    // The book at view x X and shelf y Y, 0 for none.
-    int32_t GetMouseOverBook(int32_t X, int32_t Y) const;
-    void ConnectShelfView();
-    // Gives the control the custom pointer Name.cur of the program's data (with its hot spot).
-    static void SetDataCursor(forms::Control& view, const QString& name);
-    void picRegal_MouseDown(int Button, int Shift, float X, float Y);
-    void picRegal_MouseMove(int Button, int Shift, float X, float Y);
-    void picRegal_MouseUp(int Button, int Shift, float X, float Y);
-    void DeleteOldRegalMark();
-    void DrawMarkedAlbum(bool ToTemp);
-    // Dragging a book: its files leave the view, its place changes on the way.
-    void ConnectBookDrag();
-    void StartBookDrag(int32_t Book);
-    int32_t GetDragOverBook(int32_t X, int32_t Y) const;
-    void picRegal_OLEDragOver(int& Effect, float X, float Y, int State);
-    void picRegal_OLECompleteDrag(int& Effect);
-    // The click sequences of a left click without a click mode.
-    void OpenAlbumFromBook(int32_t Book);
-    void NewAlbumFromPlaceholder(int32_t Book);
-    void AnimateAlbumOpening(int32_t Index);
-    // The pulled-out first-column book's edge over the docked panel.
-    void DrawEdgeStrip(int32_t Book);
-    void DeleteAlbum(int32_t AlbumIndex);
-    // The album info card (library/frmMainAlbumInfo.cpp).
-    bool AlbumInfoShown = false;
-    void ShowAlbumInfo(int32_t& BookIndex, bool Delayed);
-    void tmrAlbumInfo_Timer();
-    void RenameAlbum(int32_t AlbumIndex);
-
     // ------------------------------------------------------------ design bars (shell/frmMainDesignBars.cpp)
     // The design objects of designs/default.dgn in file order, found by name
     // without regard to case.
@@ -220,9 +121,6 @@ public:
     DesignObjectCollection DesignObjects;
     // The design picture every design bar draws from.
     std::unique_ptr<COffScreenDC> DesignSrc = std::make_unique<COffScreenDC>();
-    // The shelf view's delete-on-click and rename-on-click modes.
-    bool RegalDelMode = false;
-    bool RegalRenMode = false;
     // Reads the design description, gives the bars their backgrounds and
     // skin, and fills the welcome bar and the list bar.
     void LoadDesignBars();
@@ -241,6 +139,9 @@ public:
     void dbEditLeft_Resize();
     void dbEditBottom_Resize();
     void dbList_Resize();
+
+    // The info card of a book on the shelf and of a photo in the photo list.
+    forms::PictureBox picAlbumInfo;
 
     // ------------------------------------------------------------ album editing
     forms::PictureBox picThumbnails;
@@ -491,7 +392,6 @@ public:
     gdi::HFONT SpineFont = nullptr; // 14 pt, turned by 90 degrees, for the book spines
     GetIconModule::HICON AppIcon = nullptr;
     int32_t LastMOItem = 0;
-    bool FolderTreeReady = false;
     // The design bars (filled from the design description).
     DesignBar WelcomeBar{this};
     DesignBar EditBar{this};
@@ -518,10 +418,6 @@ public:
 
     // ------------------------------------------------------------ start-up lists and tip of the day
     forms::ComboBox cmbVideoSize{this, forms::vbComboDropdownList}; // item data: video size in percent
-    forms::ListBox lstGimmSel{this}; // folder objects; item data: number in FolderObjectFiles
-    // File number k (from 1) -> base name of FldObjs/<name>.kfd; element 0 stays empty.
-    // (The cover designs' list is CoverDesignNames, filled the same way from Covers/*.kcv.)
-    std::vector<QString> FolderObjectFiles{QString()};
     QString TipOfTheDay;
     // (FillVideoSizes, FillFolderObjectList, FillCoverList, ChooseTipOfTheDay: above.)
 
@@ -546,11 +442,6 @@ public:
     std::array<forms::PictureBox, 4> picPage{
         {forms::PictureBox(this), forms::PictureBox(this), forms::PictureBox(this), forms::PictureBox(this)}};
     QString FocusHelpKey;                // context-help key of the control that has the focus
-    int32_t PendingInfoAlbum = 0;        // album whose info popup is pending, 0 none
-    bool ShelvesSlidIn = false;          // the shelves panel is shown
-    bool SuppressShelfAnimation = false; // while ShowPage fills the shelf tree
-    bool FolderObjectListOpen = false;   // the folder-object chooser is open
-    int32_t CurrentFolderObject = 0;     // folder object of the shown shelf, 0 none
     int16_t CurrentRegisterPage = 0;     // 0 cover page, 1 photos page
     bool Album_EditPhotoMode = false;    // the photos page shows the edit page (large view)
     // The outer frame of the photos page's current-photo view; null until one is made.
@@ -568,18 +459,13 @@ public:
     gdi::RegionPtr FlickerFreeRegion(forms::Control* KeepWindow1, forms::Control* KeepWindow2,
                                      bool CutScrollBar) const;
 
-    // Library page.
-    forms::Frame fraShelves{&picPage[0]};
-    QzKoShelves treBretter{&fraShelves};
-    forms::Image imgGimmSwitch{&fraShelves};
-    forms::Image fraHideShelves{&fraShelves};
-    forms::Image imgReduce{&picPage[0]}; // hidden: the hide button's pictures
-    forms::Image imgExpand{&picPage[0]};
-    forms::Image imgGimmOpened{&picPage[0]}; // hidden: the folder-object switch's pictures
-    forms::Image imgGimmClosed{&picPage[0]};
-    forms::VScrollBar RegalScroll{&picPage[0]};
-    // Over the docked panel's edge: the part of a pulled-out book beyond the shelf view.
-    forms::PictureBox picEdgeStrip{&picPage[0]};
+    // The library page, page 0: the shelf view, the shelves panel and their state.
+    LibraryPage& Library() const { return *Library_; }
+
+private:
+    std::unique_ptr<LibraryPage> Library_;
+
+public:
     // The overlay over the page area.
     forms::PictureBox fraFlickerFree{this};
 
@@ -651,40 +537,12 @@ private:
     void OpenCommandLineAlbum(const QString& commandLineAlbum);
 
 public:
-    // ------------------------------------------------------------ library page: shelf tree and folder object
-    // (library/frmMainShelf.cpp, library/frmMainFolderObject.cpp)
-    bool InitFolderTreeBusy = false;
-    void InitFolderTree(const QString& SelectPath);
-    // The folder object of the shown shelf (CurrentFolderObject, 0 none): its
-    // description, its picture and, for a frame, the photo mapped into it.
-    // PhotoFile receives the photo chosen when AskPhoto.
-    void DrawFolderObject(QString& PhotoFile, bool AskPhoto);
-    std::unique_ptr<CFldObj> FolderObject;
-    std::unique_ptr<COffScreenDC> FolderObjectPhoto;
-    int32_t PhotoBoxLeft = 0, PhotoBoxTop = 0, PhotoBoxWidth = 0, PhotoBoxHeight = 0;
-    bool FillingFolderObjectList = false;
-    // FldObj.ini of the shown shelf.
-    void ReadFolderObjectIni();
-    void WriteFolderObjectIni();
-    void SelectFolderObjectInList(const QString& ObjName);
-    void lstGimmSel_Click();
-    void FolderObjectChosen();
-    void ChooseFolderObjectPhoto();
-    // Puts the folder object on the row whose wall starts at y Y of the back buffer.
-    void DrawFolderObjectOnRow(gdi::HDC dc, int32_t Y);
-    void picRegal_Resize();
-    void Page1Refresh();
-
-    // ------------------------------------------------------------ settings dialog and shelf drawing
-    // (shell/frmSettings.cpp, library/frmMainRegalDraw.cpp)
+    // ------------------------------------------------------------ settings dialog (shell/frmSettings.cpp)
     // Opens the settings dialog modeless; the window stays disabled until it unloads.
     void ShowSettings();
-    // Redraws the shelf view of the shown shelf (DoRefresh: bring it to the screen).
-    void DrawRegal(bool DoRefresh, bool AlsoIfOnCD = false);
-    int32_t DrawRegalCount = 0; // how often the shelf view was drawn
 
     // ------------------------------------------------------------ title bar, welcome bar, view and edit mode
-    // (shell/frmMainTitleBar.cpp, shell/frmMainEditMode.cpp, library/frmMainLibraryNewAlbum.cpp)
+    // (shell/frmMainTitleBar.cpp, shell/frmMainEditMode.cpp)
     // Handlers of the title bar and the welcome bar.
     void TitleBar_BeforeItmClick(int32_t Item, const QString& Action, bool& NoDraw, bool& Cancel);
     void TitleBar_ItmClick(int32_t Item, const QString& Action);
@@ -701,23 +559,6 @@ public:
     void EditShelvesNow();
     // Brings the photos page up to date after the show or the page view.
     void ApplyShowChanges();
-    // The placeholder book for a new album at the end of the shown shelf.
-    void AddNewAlb();
-    void RemoveNewAlb();
-    // The shelves panel's hide button and folder-object switch.
-    void fraHideShelves_MouseDown(int Button, int Shift, float X, float Y);
-    void fraHideShelves_MouseUp(int Button, int Shift, float X, float Y);
-    // The shelves panel hiding itself in view mode: it slides away (Animate)
-    // or goes at once, and slides in again over the shelf.
-    void HideShelvesPanel(bool Animate);
-    void ShowShelvesPanel();
-    // Called after each frame of the panel's slides is on the view (1 to 14).
-    std::function<void(int32_t Frame)> ShelvesPanelFrameShown;
-    // The view hint at the library page's top left above the docked panel.
-    void DrawLibraryViewHint();
-    void imgGimmSwitch_MouseDown(int Button, int Shift, float X, float Y);
-    // Copies the shelf back buffer at the scroll position onto the shelf view.
-    void picRegal_Paint();
     // Called after each frame of a mode-switch animation is on the overlay (1 to 14 or 13).
     std::function<void(int32_t Frame)> EditModeFrameShown;
     bool EditModeSwitching = false;   // ChangeEditModeState runs
@@ -827,19 +668,15 @@ public:
     // stored into picture files (editing/frmMainPhotoFiles.cpp).
     void ExportSelPhotos();
     void PhotoSave();
-    // Adding from a camera, a folder or files, and the album menu of the shelf
-    // (import/frmMainAddPhotos.cpp, library/frmMainRegalMouse.cpp).
+    // Adding from a camera, a folder or files (import/frmMainAddPhotos.cpp).
     void AddFromCam();
     void AddFromFld();
     void AddPhotos(bool OnlyVideos);
-    void mnuAlbumOpen();
-    void mnuAlbumRename();
-    void mnuAlbumDelete();
 
 public:
     // ------------------------------------------------------------ edit bars, starting the show, keys, photo
     // commands (editing/frmMainEditBars.cpp, shell/frmMainShow.cpp, shell/frmMainKeys.cpp,
-    //  editing/frmMainPhotoCommands.cpp, library/frmMainLibraryModes.cpp)
+    //  editing/frmMainPhotoCommands.cpp)
     // Connects the handlers of the album, photos-page, list and library edit
     // bars, the album view page's mouse and the keys (constructor).
     void ConnectEditBars();
@@ -858,11 +695,6 @@ public:
     void dbEditLeft_ItmClick(int32_t Item, const QString& Action);
     void dbList_BeforeItmClick(int32_t Item, const QString& Action, bool& NoDraw, bool& Cancel);
     void dbList_ItmClick(int32_t Item, const QString& Action);
-    // Library edit bar.
-    void EditBar_BeforeItmClick(int32_t Item, const QString& Action, bool& NoDraw, bool& Cancel);
-    void EditBar_ItmClick(int32_t Item, const QString& Action);
-    void SetRegalRenMode(bool Value);
-    void SetRegalDelMode(bool Value);
     // Starting the show and the page view.
     void StartPresentation(int32_t ShowPhoto, bool Backwards, bool NoCheck, bool OnStartPage);
     void StartShow(int32_t ShowPhoto, bool Backwards, bool NoCheck);

@@ -7,6 +7,7 @@
 #include "core/modKorviUndo.h"
 #include "editing/frmNewAlbum.h"
 #include "editing/modThumbnails.h"
+#include "library/LibraryPage.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Screen.h"
@@ -114,15 +115,15 @@ bool frmMain::OpenAlbum(const QString& FileName, bool IsNew)
     // An album open for editing in another editor is not opened here too.
     std::shared_ptr<sys::FileLock> hold;
     if (!IsNew && !Album.TakeAlbumHold(FileName, hold)) {
-        if (AnimateAlbums)
-            tmrRegalAni.SetEnabled(true);
+        if (Library().AnimateAlbums)
+            Library().tmrRegalAni.SetEnabled(true);
         return false;
     }
     // The previous album goes, whatever follows.
     Album.ResetAlbum();
     ChangedDuringShow = false;
     SelAfterShow = 0;
-    HideAlbumInfo();
+    Library().HideAlbumInfo();
     SelectionAnchor = 0;
     PhotoListPicLoaded = false;
     ThumbLoadToken = std::make_shared<int>(0); // late thumbnails of the previous album fall away
@@ -143,14 +144,15 @@ bool frmMain::OpenAlbum(const QString& FileName, bool IsNew)
         dialog.txtNewName.SetText(QStringLiteral("Neues Album"));
         dialog.txtNewName.SetSelStart(0);
         dialog.txtNewName.SetSelLength(int(dialog.txtNewName.Text().size()));
-        dialog.ToPath = Regal_aFolder;
+        dialog.ToPath = Library().Regal_aFolder;
         dialog.ShowModal(this);
         // The dialog is unloaded; its answers are read before it goes.
         if (!dialog.DlgBack_OKClicked) {
-            Regal_BookAni = 100;
-            RegalRedrawAlbum(int32_t(Regal_AlbumNames.size()) - 1, true, false, true, QString(), false);
-            if (AnimateAlbums)
-                tmrRegalAni.SetEnabled(true);
+            Library().Regal_BookAni = 100;
+            Library().RegalRedrawAlbum(int32_t(Library().Regal_AlbumNames.size()) - 1, true, false, true,
+                                       QString(), false);
+            if (Library().AnimateAlbums)
+                Library().tmrRegalAni.SetEnabled(true);
             return false;
         }
         Album.Album_Header_Caption = dialog.DlgBack_NewName;
@@ -162,8 +164,8 @@ bool frmMain::OpenAlbum(const QString& FileName, bool IsNew)
             return false;
     } else {
         if (!Album.ReadAlbumFile(FileName)) {
-            if (AnimateAlbums)
-                tmrRegalAni.SetEnabled(true);
+            if (Library().AnimateAlbums)
+                Library().tmrRegalAni.SetEnabled(true);
             return false;
         }
         albumFile = FileName;
@@ -232,10 +234,10 @@ bool frmMain::OpenAlbum(const QString& FileName, bool IsNew)
     CheckFilePaths(false);
 
     // The shelf's page-sized pictures hold nothing while the album is open.
-    picRegal.Move(picRegal.Left(), picRegal.Top(), 10, 10);
-    picRegalTemp.Move(picRegalTemp.Left(), picRegalTemp.Top(), 10, 10);
+    Library().picRegal.Move(Library().picRegal.Left(), Library().picRegal.Top(), 10, 10);
+    Library().picRegalTemp.Move(Library().picRegalTemp.Left(), Library().picRegalTemp.Top(), 10, 10);
     picAlbumInfo.Move(picAlbumInfo.Left(), picAlbumInfo.Top(), 10, 10);
-    picRegal.Cls();
+    Library().picRegal.Cls();
     picAlbumInfo.Cls();
 
     ShowCurStateBubbles(false);

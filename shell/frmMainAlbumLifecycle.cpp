@@ -6,6 +6,7 @@
 #include "core/modKorviGlobals.h"
 #include "core/modKorviPaths.h"
 #include "editing/frmSaveAs.h"
+#include "library/LibraryPage.h"
 #include "photoedit/frmOrphan.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/Dialogs.h"
@@ -80,7 +81,7 @@ void frmMain::ImportAlbum()
         return;
 
     const QString file = chosen.files.first();
-    const QString shelf = Regal_aFolder;
+    const QString shelf = Library().Regal_aFolder;
     QString name = modKorvi::GetFilePart(file);
     QString extension;
     if (name.size() > 4 && name.toLower().endsWith(QLatin1String(".kvb"))) {
@@ -130,8 +131,8 @@ void frmMain::ImportAlbum()
     const sys::FileOpResult copied =
         shell::FileOperation(sys::FO_COPY, sources, targets, sys::FOF_MULTIDESTFILES, Widget());
     if (copied.Ok() && !copied.anyAborted) {
-        QString shown = Regal_aFolder;
-        GoToFolder(shown, false, 1, false, false);
+        QString shown = Library().Regal_aFolder;
+        Library().GoToFolder(shown, false, 1, false, false);
     }
 }
 
@@ -215,14 +216,14 @@ bool frmMain::CloseAlbum(bool AtQuit, bool AfterExport)
 
         if (!AtQuit) {
             ShowFlickerFree();
-            QString shelf = Regal_aFolder;
-            GoToFolder(shelf, false, 1, false, false);
-            const qsizetype albums = Regal_AlbumPaths.size() - 1; // the placeholder book last
-            if (AnimateAlbums && albums > 0) {
-                for (qsizetype i = 0; i < albums && size_t(i) < Regal_AlbumAni.size(); ++i) {
-                    if (sys::SamePath(Regal_AlbumPaths[i], Album.Album_FileName)) {
-                        Regal_AlbumAni[size_t(i)] = 24;
-                        tmrRegalAni_Timer();
+            QString shelf = Library().Regal_aFolder;
+            Library().GoToFolder(shelf, false, 1, false, false);
+            const qsizetype albums = Library().Regal_AlbumPaths.size() - 1; // the placeholder book last
+            if (Library().AnimateAlbums && albums > 0) {
+                for (qsizetype i = 0; i < albums && size_t(i) < Library().Regal_AlbumAni.size(); ++i) {
+                    if (sys::SamePath(Library().Regal_AlbumPaths[i], Album.Album_FileName)) {
+                        Library().Regal_AlbumAni[size_t(i)] = 24;
+                        Library().tmrRegalAni_Timer();
                         break;
                     }
                 }
@@ -230,7 +231,7 @@ bool frmMain::CloseAlbum(bool AtQuit, bool AfterExport)
             ShowPage(0, true);
             forms::DoEvents();
             HideFlickerFree();
-            ShowShelfFullBubble();
+            Library().ShowShelfFullBubble();
         }
 
         Album.ClearUndoHistory();

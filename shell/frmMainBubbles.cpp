@@ -1,5 +1,6 @@
 // Help bubbles of the main window: the bubble states, their marks per user
 // and the bubbles of every state with their texts and anchors.
+#include "library/LibraryPage.h"
 #include "shell/frmBubble.h"
 #include "shell/frmMain.h"
 #include "shell/modKorviHelp.h"
@@ -53,7 +54,7 @@ void frmMain::ShowCurStateBubbles(bool Force)
 
 void frmMain::ShowStateBubbles(int32_t State, bool Force, bool DoWait)
 {
-    if (InitFolderTreeBusy || ShowStateBubblesBusy || !modKorvi::TakeBubbleTurn(State, Force))
+    if (Library().InitFolderTreeBusy || ShowStateBubblesBusy || !modKorvi::TakeBubbleTurn(State, Force))
         return;
     ShowStateBubblesBusy = true;
     modKorvi::PauseBeforeBubbles(DoWait);
@@ -222,21 +223,21 @@ bool InViewMode(frmMain& f, int32_t)
 }
 bool InEditModeListOpen(frmMain& f, int32_t)
 {
-    return f.EditMode && f.FolderObjectListOpen;
+    return f.EditMode && f.Library().FolderObjectListOpen;
 }
 bool InEditModeListClosed(frmMain& f, int32_t)
 {
-    return f.EditMode && !f.FolderObjectListOpen;
+    return f.EditMode && !f.Library().FolderObjectListOpen;
 }
 // The decoration objects below the shelf list: the open chooser, or the
 // switch that opens it; a nice shelf shows them in edit mode only.
 bool FolderObjectListShown(frmMain& f, int32_t State)
 {
-    return State == 11 || (f.FolderObjectListOpen && (State != 15 || f.EditMode));
+    return State == 11 || (f.Library().FolderObjectListOpen && (State != 15 || f.EditMode));
 }
 bool FolderObjectSwitchShown(frmMain& f, int32_t State)
 {
-    return State != 11 && !f.FolderObjectListOpen && (State != 15 || f.EditMode);
+    return State != 11 && !f.Library().FolderObjectListOpen && (State != 15 || f.EditMode);
 }
 
 // A row of the bubble table, shown in the states listed. A bubble that explains
@@ -320,14 +321,14 @@ const BubbleRow kBubbles[] = {
 
     // 3: library page in edit mode; 15: a shelf of 6 to 15 albums without a decoration object;
     // 11: the decoration object list has just been opened.
-    {{3}, nullptr, 4, 0, [](frmMain& f, const Frame& L) { return QPoint(L.W / 2 - 40, f.picRegal.Top() + 200); },
+    {{3}, nullptr, 4, 0, [](frmMain& f, const Frame& L) { return QPoint(L.W / 2 - 40, f.Library().picRegal.Top() + 200); },
      nullptr, nullptr, 0, "Albenregal",
      {"Hier sehen Sie alle Alben, die im aktuell gewählten Regal stehen. Klicken Sie mit der Maus auf ein "
       "Album, um es aus dem Regal zu nehmen und zu öffnen.",
       "Klicken Sie auf das Album mit der Beschriftung \"Neues Album erstellen\", um ein neues Album zu "
       "erstellen, das in dieses Regal gestellt werden soll."}},
     {{3}, nullptr, 4, 0,
-     [](frmMain& f, const Frame&) { return QPoint(50, f.picPage[0].Top() + f.picRegal.Top() + 100); },
+     [](frmMain& f, const Frame&) { return QPoint(50, f.picPage[0].Top() + f.Library().picRegal.Top() + 100); },
      nullptr, nullptr, 0, "Regalliste", {kShelfList[0], kShelfList[1]}},
     {{15}, InViewMode, 4, 0, [](frmMain&, const Frame& L) { return QPoint(L.W - 300, L.H / 2); }, nullptr,
      nullptr, 0, "Ein schönes Regal!",

@@ -1,4 +1,5 @@
 // Context help of the main window and the introduction after start-up.
+#include "library/LibraryPage.h"
 #include "shell/frmMain.h"
 #include "shell/modKorviHelp.h"
 
@@ -27,9 +28,9 @@ QString frmMain::ContextHelpTopic() const
     case 0:
         if (!EditMode)
             return QStringLiteral("usage_lib_view");
-        if (RegalDelMode)
+        if (Library().RegalDelMode)
             return QStringLiteral("usage_deletealb");
-        if (RegalRenMode)
+        if (Library().RegalRenMode)
             return QStringLiteral("usage_renamealb");
         if (!FocusHelpKey.isEmpty())
             return usage + FocusHelpKey;
@@ -85,7 +86,7 @@ void frmMain::InitContextHelp()
     OnFocus(cmbTitleFmt, key("edit_titlefmt"));
     OnFocus(cmbFunimation, key("edit_funimation"));
     OnFocus(txtPhotoTitle, key("setphototitle"));
-    OnFocus(lstGimmSel, key("editfldobjs"));
+    OnFocus(Library().lstGimmSel, key("editfldobjs"));
     // The photo list and the register pages have no help key of their own.
     for (forms::Control* c :
          std::initializer_list<forms::Control*>{&picPhotoList, &picRegisterPage[0], &picRegisterPage[1]})

@@ -14,6 +14,7 @@
 
 #include "core/CStructuredFile.h"
 #include "core/modKorviGlobals.h"
+#include "library/LibraryPage.h"
 #include "platform/sys/Convert.h"
 #include "shell/frmMain.h"
 
@@ -210,12 +211,12 @@ void frmMain::SetListBarItems()
 
 void frmMain::SetLibraryBarItems()
 {
-    if (RegalRenMode) {
+    if (Library().RegalRenMode) {
         EditBar.InitObjects(2, false);
         EditBar.SetObj(1, DesignObjects.Item(QStringLiteral("EBRenameTitle")));
         EditBar.SetObj(2, DesignObjects.Item(QStringLiteral("EBRenRemCancel")),
                        QStringLiteral("RenameCancel"));
-    } else if (RegalDelMode) {
+    } else if (Library().RegalDelMode) {
         EditBar.InitObjects(2, false);
         EditBar.SetObj(1, DesignObjects.Item(QStringLiteral("EBRemoveTitle")));
         EditBar.SetObj(2, DesignObjects.Item(QStringLiteral("EBRenRemCancel")),

@@ -6,6 +6,7 @@
 #include "gfx/COffScreenDC.h"
 #include "gfx/modAniOnScreen.h"
 #include "gfx/modMixBlt.h"
+#include "library/LibraryPage.h"
 #include "library/frmEditShelves.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/Constants.h"
@@ -104,31 +105,31 @@ void frmMain::ChangeEditModeState(bool NewState)
     }
     EditModeSwitching = true;
     for (;;) {
-        PendingInfoAlbum = 0;
+        Library().PendingInfoAlbum = 0;
         EditMode = NewState;
         if (NewState) {
             SetLibraryBarItems();
         } else {
             if (AutoHideShelves)
-                ShelvesSlidIn = false;
-            if (RegalDelMode)
-                SetRegalDelMode(false);
-            else if (RegalRenMode)
-                SetRegalRenMode(false);
+                Library().ShelvesSlidIn = false;
+            if (Library().RegalDelMode)
+                Library().SetRegalDelMode(false);
+            else if (Library().RegalRenMode)
+                Library().SetRegalRenMode(false);
         }
 
         if (SelPage == 0) {
             // The pointer is on the mode's button, not on a book: a hovered
             // book slides back into the shelf.
-            LastInfoBook = 0;
+            Library().LastInfoBook = 0;
             // An open help bubble gets a moment to go.
             if (modKorvi::OpenBubbleCount != 0)
                 forms::DoEventsUntil(sys::GetClock() + BubbleWaitSeconds);
             ShowFlickerFree();
             if (NewState)
-                AddNewAlb();
+                Library().AddNewAlb();
             else
-                RemoveNewAlb();
+                Library().RemoveNewAlb();
             picPage_Resize(0);
             SetTitleBarItems();
             forms::DoEvents();
@@ -137,8 +138,8 @@ void frmMain::ChangeEditModeState(bool NewState)
             else
                 AnimateLeaveEditMode();
             forms::Control* keep = NewState && AnimateEditMode ? &EditBar.hwnd() : nullptr;
-            HideFlickerFree(&picRegal, keep, RegalScroll.Enabled());
-            picRegal_Paint();
+            HideFlickerFree(&Library().picRegal, keep, Library().RegalScroll.Enabled());
+            Library().picRegal_Paint();
         } else if (SelPage == 1 || SelPage == 2) {
             forms::DoEvents();
             ShowFlickerFree();
@@ -200,8 +201,9 @@ void frmMain::AnimateEnterEditMode(bool SlideInShelves)
         Copy(dc, 0, 0, W, y, picture.hdc(), 0, BarH - y);
         // The shelf shows its books again once the bar is nearly down.
         if (library && i == 12)
-            Copy(dc, picRegal.Left(), picRegal.Top(), picRegal.ScaleWidth(), picRegal.ScaleHeight(),
-                 picRegalTemp.hDC(), 0, RegalViewInBuffer());
+            Copy(dc, Library().picRegal.Left(), Library().picRegal.Top(), Library().picRegal.ScaleWidth(),
+                 Library().picRegal.ScaleHeight(), Library().picRegalTemp.hDC(), 0,
+                 Library().RegalViewInBuffer());
         int32_t Wp = 0;
         if (!panelStays) {
             if (photosPage) {
@@ -211,14 +213,14 @@ void frmMain::AnimateEnterEditMode(bool SlideInShelves)
                 Fill(dc, 0, y, W, Ys, brushes.white);
             } else {
                 // A white panel grows from the left.
-                Wp = sys::CLng(f * fraShelves.Width());
+                Wp = sys::CLng(f * Library().fraShelves.Width());
                 Shadow(dc, Wp, y, 5, H - y, dc, Wp, y, false, 100 - i, true);
                 Fill(dc, Wp - 1, y, Wp, H, brushes.black);
                 Fill(dc, 0, y, Wp - 1, H, brushes.white);
             }
         }
         if (!photosPage) {
-            const int32_t x = panelStays ? picRegal.Left() : Wp;
+            const int32_t x = panelStays ? Library().picRegal.Left() : Wp;
             Shadow(dc, x, y, W - x, 5, dc, x, y, true, 100 - 2 * i, panelStays);
         }
     });
@@ -230,7 +232,7 @@ void frmMain::AnimateLeaveEditMode()
         return;
     const bool library = SelPage == 0;
     const int32_t BarH = sys::CLng((library ? EditBar : AlbEditBar).hwnd().Height());
-    const int32_t PanelW = sys::CLng(fraShelves.Width());
+    const int32_t PanelW = sys::CLng(Library().fraShelves.Width());
     const auto Hint = DesignObjects.Item(QStringLiteral("LibViewHint"));
     const int32_t Wd = fraFlickerFree.ScaleWidth();
     const int32_t H = fraFlickerFree.ScaleHeight();
@@ -239,8 +241,8 @@ void frmMain::AnimateLeaveEditMode()
         return;
     // The new page: the album view page, or the shelf's back buffer at its
     // scroll position.
-    const gdi::HDC pageDc = library ? picRegalTemp.hDC() : picPage[2].hDC();
-    const int32_t pageOffset = library ? RegalViewInBuffer() : 0;
+    const gdi::HDC pageDc = library ? Library().picRegalTemp.hDC() : picPage[2].hDC();
+    const int32_t pageOffset = library ? Library().RegalViewInBuffer() : 0;
     auto reveal = [&](int32_t x, int32_t r, int32_t w, int32_t h) {
         Copy(dc, x, r, w, h, pageDc, x, r + pageOffset);
     };
@@ -300,9 +302,10 @@ void frmMain::EditShelvesNow()
     ShowFlickerFree();
     // An outline grows from the shelves panel to the management window.
     const QPoint origin = fraFlickerFree.ScreenRect().topLeft();
-    modAniOnScreen::AnimateRect(0, fraShelves.Top(), fraShelves.Width(), fraShelves.Height(),
-                                shelves.Left() - origin.x(), shelves.Top() - origin.y(), shelves.Width(),
-                                shelves.Height(), 30, fraFlickerFree);
+    modAniOnScreen::AnimateRect(0, Library().fraShelves.Top(), Library().fraShelves.Width(),
+                                Library().fraShelves.Height(), shelves.Left() - origin.x(),
+                                shelves.Top() - origin.y(), shelves.Width(), shelves.Height(), 30,
+                                fraFlickerFree);
     HideFlickerFree2();
     // The management window gives the main window back when it closes.
     SetEnabled(false);

@@ -1,6 +1,7 @@
 // The keys of the main window: mode switches, starting the show, closing
 // the album or the program, and the manual.
 
+#include "library/LibraryPage.h"
 #include "platform/forms/Constants.h"
 #include "shell/frmMain.h"
 #include "shell/modKorviHelp.h"
@@ -56,7 +57,7 @@ void frmMain::Form_KeyDown(int& KeyCode, int Shift)
         if (!EditMode) {
             ChangeEditModeState(true);
             if (SelPage == 3) {
-                AddNewAlb();
+                Library().AddNewAlb();
                 ShowPage(0);
             }
         }

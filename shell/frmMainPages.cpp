@@ -4,6 +4,7 @@
 // overlay that keeps the page area's last picture on the screen while a page
 // is laid out anew.
 
+#include "library/LibraryPage.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/Constants.h"
 #include "platform/forms/Screen.h"
@@ -41,36 +42,37 @@ void frmMain::InitPages()
         page.Resize = [this, i] { picPage_Resize(i); };
     }
     InitRegisterPages();
-    picEdgeStrip.SetAutoRedraw(true);
-    picEdgeStrip.SetVisible(false);
+    Library().picEdgeStrip.SetAutoRedraw(true);
+    Library().picEdgeStrip.SetVisible(false);
 
     // Library page.
     EditBar.hwnd().SetContainer(&picPage[0]);
     EditBar.hwnd().Move(0, 0, EditBar.hwnd().Width(), EditBarHeight);
-    picRegal.SetContainer(&picPage[0]);
-    picRegal.SetBackColor(White);
-    picRegal.Resize = [this] { picRegal_Resize(); };
-    ConnectShelfView();
-    fraShelves.SetBorderStyle(0);
-    fraShelves.SetBackColor(White);
-    fraShelves.Move(0, EditBarHeight, ShelvesPanelWidth, 400);
+    Library().picRegal.SetContainer(&picPage[0]);
+    Library().picRegal.SetBackColor(White);
+    Library().picRegal.Resize = [this] { Library().picRegal_Resize(); };
+    Library().ConnectShelfView();
+    Library().fraShelves.SetBorderStyle(0);
+    Library().fraShelves.SetBackColor(White);
+    Library().fraShelves.Move(0, EditBarHeight, ShelvesPanelWidth, 400);
     // Children of the panel: the tree, the folder-object switch below it in
     // edit mode and the hide button below it in view mode.
-    treBretter.Move(0, 0, ShelvesPanelWidth - 1, 360);
-    imgGimmSwitch.Move(0, 360, ShelvesPanelWidth - 1, 20);
-    fraHideShelves.Move(0, 360, ShelvesPanelWidth - 1, 16);
-    for (forms::Image* picture : {&imgReduce, &imgExpand, &imgGimmOpened, &imgGimmClosed})
+    Library().treBretter.Move(0, 0, ShelvesPanelWidth - 1, 360);
+    Library().imgGimmSwitch.Move(0, 360, ShelvesPanelWidth - 1, 20);
+    Library().fraHideShelves.Move(0, 360, ShelvesPanelWidth - 1, 16);
+    for (forms::Image* picture :
+         {&Library().imgReduce, &Library().imgExpand, &Library().imgGimmOpened, &Library().imgGimmClosed})
         picture->SetVisible(false);
-    lstGimmSel.SetContainer(&picPage[0]);
-    lstGimmSel.SetFont(QStringLiteral("MS Sans Serif"), 9.75f);
-    lstGimmSel.SetVisible(false);
-    lstGimmSel.ZOrder(0);
+    Library().lstGimmSel.SetContainer(&picPage[0]);
+    Library().lstGimmSel.SetFont(QStringLiteral("MS Sans Serif"), 9.75f);
+    Library().lstGimmSel.SetVisible(false);
+    Library().lstGimmSel.ZOrder(0);
     // The shelf and photo-list scroll bars are as wide as the system's.
     const int scrollBarWidth =
         std::max(1, sys::CLng(SysInfo1.ScrollBarSize() / forms::Screen.TwipsPerPixelX));
-    RegalScroll.SetWidth(scrollBarWidth);
-    RegalScroll.SetVisible(false);
-    RegalScroll.ZOrder(0);
+    Library().RegalScroll.SetWidth(scrollBarWidth);
+    Library().RegalScroll.SetVisible(false);
+    Library().RegalScroll.ZOrder(0);
     PhotosScroll.Face().SetWidth(scrollBarWidth);
 
     // Album edit page: the album edit bar at its top, the register pages below.
@@ -95,18 +97,18 @@ void frmMain::ShowPage(int32_t PageIndex, bool DoRefresh)
     if (PageIndex < 0 || PageIndex > 3)
         return;
     FocusHelpKey.clear();
-    PendingInfoAlbum = 0;
+    Library().PendingInfoAlbum = 0;
     if (AutoHideShelves)
-        ShelvesSlidIn = false;
+        Library().ShelvesSlidIn = false;
     // The shelf tree is filled once, on the first showing of the library page.
-    if (PageIndex == 0 && !FolderTreeReady) {
-        SuppressShelfAnimation = true;
-        InitFolderTree(StartFolder);
-        SuppressShelfAnimation = false;
-        FolderTreeReady = true;
+    if (PageIndex == 0 && !Library().FolderTreeReady) {
+        Library().SuppressShelfAnimation = true;
+        Library().InitFolderTree(StartFolder);
+        Library().SuppressShelfAnimation = false;
+        Library().FolderTreeReady = true;
     }
     if (PageIndex == 0)
-        picRegal.SetEnabled(true);
+        Library().picRegal.SetEnabled(true);
     // Laid out while SelPage still names the old page, before it shows.
     PlacePage(PageIndex);
     for (int32_t i = 0; i < 4; ++i)
@@ -126,19 +128,19 @@ void frmMain::ShowPage(int32_t PageIndex, bool DoRefresh)
         picPage[2].Cls();
     }
     if (PageIndex != 0 && SelPage == 0) {
-        picRegal.SetEnabled(false);
-        picRegalTemp.Move(picRegalTemp.Left(), picRegalTemp.Top(), 5, 5);
-        picRegalTemp.Cls();
-        Regal_RowDrawn.clear(); // nothing of the shelf is drawn any more
-        CurrentFolderObject = 0;
+        Library().picRegal.SetEnabled(false);
+        Library().picRegalTemp.Move(Library().picRegalTemp.Left(), Library().picRegalTemp.Top(), 5, 5);
+        Library().picRegalTemp.Cls();
+        Library().Regal_RowDrawn.clear(); // nothing of the shelf is drawn any more
+        Library().CurrentFolderObject = 0;
         QString noPhoto;
-        DrawFolderObject(noPhoto, false);
+        Library().DrawFolderObject(noPhoto, false);
     }
 
     SelPage = PageIndex;
     SetTitleBarItems();
     picPage[size_t(PageIndex)].SetVisible(true);
-    tmrRegalAni.SetEnabled(PageIndex == 0 && AnimateAlbums);
+    Library().tmrRegalAni.SetEnabled(PageIndex == 0 && Library().AnimateAlbums);
     if (DoRefresh)
         picPage[size_t(PageIndex)].Refresh();
 }
@@ -192,55 +194,58 @@ void frmMain::LayoutLibraryPage()
     if (EditMode)
         L::Move(editBar, 0, 0, PW, EditBarHeight);
     editBar.SetVisible(EditMode);
-    treBretter.SetTop(0);
+    Library().treBretter.SetTop(0);
 
     if (EditMode) {
         // The panel below the edit bar; with the folder-object chooser open
         // it leaves the lower third of the page to the chooser.
-        L::Top(fraShelves, editBar.Height());
-        const int32_t F = FolderObjectListOpen ? -1 : 0;
-        L::Height(fraShelves, (PHo - fraShelves.Top()) + (sys::CLng(double(F) * PHo) / 3));
-        L::Height(treBretter, fraShelves.Height() - imgGimmSwitch.Height());
-        L::Move(imgGimmSwitch, 0, treBretter.Height());
-        if (FolderObjectListOpen)
-            L::Move(lstGimmSel, -1, fraShelves.Top() + fraShelves.Height() - 1, fraShelves.Width() + 1,
-                    PHo - fraShelves.Top() - fraShelves.Height() + 2);
-        ShelvesSlidIn = true;
+        L::Top(Library().fraShelves, editBar.Height());
+        const int32_t F = Library().FolderObjectListOpen ? -1 : 0;
+        L::Height(Library().fraShelves,
+                  (PHo - Library().fraShelves.Top()) + (sys::CLng(double(F) * PHo) / 3));
+        L::Height(Library().treBretter, Library().fraShelves.Height() - Library().imgGimmSwitch.Height());
+        L::Move(Library().imgGimmSwitch, 0, Library().treBretter.Height());
+        if (Library().FolderObjectListOpen)
+            L::Move(Library().lstGimmSel, -1, Library().fraShelves.Top() + Library().fraShelves.Height() - 1,
+                    Library().fraShelves.Width() + 1,
+                    PHo - Library().fraShelves.Top() - Library().fraShelves.Height() + 2);
+        Library().ShelvesSlidIn = true;
     } else {
         // View mode: the panel from the top when it hides itself, else
         // level with where the edit bar would end.
         if (AutoHideShelves) {
-            if (!ShelvesSlidIn)
-                fraShelves.SetVisible(false);
-            L::Top(fraShelves, 0);
-            fraHideShelves.SetPicture(imgExpand.Picture());
+            if (!Library().ShelvesSlidIn)
+                Library().fraShelves.SetVisible(false);
+            L::Top(Library().fraShelves, 0);
+            Library().fraHideShelves.SetPicture(Library().imgExpand.Picture());
         } else {
-            L::Top(fraShelves, EditBarHeight);
-            ShelvesSlidIn = true;
-            fraHideShelves.SetPicture(imgReduce.Picture());
+            L::Top(Library().fraShelves, EditBarHeight);
+            Library().ShelvesSlidIn = true;
+            Library().fraHideShelves.SetPicture(Library().imgReduce.Picture());
         }
-        L::Height(fraShelves, PHo - fraShelves.Top());
-        L::Height(treBretter, fraShelves.Height() - TreeGapViewMode);
+        L::Height(Library().fraShelves, PHo - Library().fraShelves.Top());
+        L::Height(Library().treBretter, Library().fraShelves.Height() - TreeGapViewMode);
         // One pixel up into the tree's bottom.
-        L::Move(fraHideShelves, 0, treBretter.Height() - 1);
+        L::Move(Library().fraHideShelves, 0, Library().treBretter.Height() - 1);
     }
 
     // The shelf view right of the docked panel (under it when it hides itself).
-    const int X = (AutoHideShelves && !EditMode) ? 0 : fraShelves.Width();
+    const int X = (AutoHideShelves && !EditMode) ? 0 : Library().fraShelves.Width();
     const int Y = EditMode ? editBar.Height() : 0;
-    L::PlaceChild(picRegal, X, Y, double(PW) - X, double(PH) - Y, [this] { picRegal_Resize(); });
+    L::PlaceChild(Library().picRegal, X, Y, double(PW) - X, double(PH) - Y,
+                  [this] { Library().picRegal_Resize(); });
 
-    fraShelves.SetVisible(ShelvesSlidIn);
-    fraHideShelves.SetVisible(!EditMode);
-    imgGimmSwitch.SetVisible(EditMode);
-    lstGimmSel.SetVisible(FolderObjectListOpen && EditMode);
+    Library().fraShelves.SetVisible(Library().ShelvesSlidIn);
+    Library().fraHideShelves.SetVisible(!EditMode);
+    Library().imgGimmSwitch.SetVisible(EditMode);
+    Library().lstGimmSel.SetVisible(Library().FolderObjectListOpen && EditMode);
 
     // The scroll bar at the page's right edge, as high as the shelf view.
-    L::Move(RegalScroll, PW - RegalScroll.Width(), picRegal.Top());
-    L::Height(RegalScroll, picRegal.Height());
+    L::Move(Library().RegalScroll, PW - Library().RegalScroll.Width(), Library().picRegal.Top());
+    L::Height(Library().RegalScroll, Library().picRegal.Height());
     // A new layout draws the panel anew: a book's edge over it is gone.
-    picEdgeStrip.SetVisible(false);
-    DrawLibraryViewHint();
+    Library().picEdgeStrip.SetVisible(false);
+    Library().DrawLibraryViewHint();
 }
 
 void frmMain::LayoutAlbumEditPage()
@@ -301,7 +306,7 @@ gdi::RegionPtr frmMain::FlickerFreeRegion(forms::Control* KeepWindow1, forms::Co
                                                        hole.top() + hole.height()));
         gdi::CombineRgn(region.get(), region.get(), cutOut.get(), gdi::RGN_XOR);
     };
-    cut(KeepWindow1, CutScrollBar ? -RegalScroll.Width() : 0);
+    cut(KeepWindow1, CutScrollBar ? -Library().RegalScroll.Width() : 0);
     cut(KeepWindow2, 0);
     return region;
 }

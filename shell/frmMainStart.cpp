@@ -11,6 +11,7 @@
 #include "gfx/IconCollection.h"
 #include "gfx/modKorviIcons.h"
 #include "gfx/modWindowIcon.h"
+#include "library/LibraryPage.h"
 #include "photoedit/frmVisual.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/Overlay.h"
@@ -160,7 +161,7 @@ void frmMain::LoadLibraryAndWelcomeLook()
     LibrarySkin = std::make_unique<COffScreenDC>();
     LibrarySkin->LoadPicture(AnyForm(), AppPath + QStringLiteral("library.kxg"));
 
-    Regal_BookAni = 100;
+    Library().Regal_BookAni = 100;
 
     // Look of the welcome page.
     const QString mainKey = SettingsKey + QStringLiteral("Main");
@@ -212,7 +213,7 @@ void frmMain::PrepareControls()
     // The scroll bars of the shelf view and the photo list: as wide as the system's.
     {
         const int width = sys::CLng(SysInfo1.ScrollBarSize() / forms::Screen.TwipsPerPixelX);
-        RegalScroll.SetWidth(width);
+        Library().RegalScroll.SetWidth(width);
         PhotosScroll.Move(PhotosScroll.Face().Left(), PhotosScroll.Face().Top(), width,
                           PhotosScroll.Face().Height());
     }
@@ -237,9 +238,9 @@ void frmMain::PrepareControls()
 void frmMain::PrepareLibraryPage()
 {
     // The shelf shows no albums yet.
-    Regal_AlbumNames.clear();
-    Regal_AlbumPaths.clear();
-    Regal_AlbumAni.clear();
+    Library().Regal_AlbumNames.clear();
+    Library().Regal_AlbumPaths.clear();
+    Library().Regal_AlbumAni.clear();
 
     if (!CfgLibraryPath.isEmpty())
         MakeFolderPath(CfgLibraryPath);
@@ -251,13 +252,13 @@ void frmMain::PrepareLibraryPage()
 
     // The shelves panel with the tree in the main window's look, the
     // pictures of its hide button and its folder-object switch.
-    fraShelves.SetWidth(210);
-    treBretter.SetWidth(209);
-    treBretter.IsInMainFrm();
-    const std::pair<forms::Image*, const char*> panelPictures[] = {{&imgReduce, "reduce"},
-                                                                   {&imgExpand, "expand"},
-                                                                   {&imgGimmOpened, "gimm-opened"},
-                                                                   {&imgGimmClosed, "gimm-closed"}};
+    Library().fraShelves.SetWidth(210);
+    Library().treBretter.SetWidth(209);
+    Library().treBretter.IsInMainFrm();
+    const std::pair<forms::Image*, const char*> panelPictures[] = {{&Library().imgReduce, "reduce"},
+                                                                   {&Library().imgExpand, "expand"},
+                                                                   {&Library().imgGimmOpened, "gimm-opened"},
+                                                                   {&Library().imgGimmClosed, "gimm-closed"}};
     for (const auto& [image, name] : panelPictures)
         image->SetPicture(
             gdi::AlphaImage::FromFile(AppPath + QStringLiteral("panel/%1.png").arg(QLatin1String(name))));
@@ -268,12 +269,12 @@ void frmMain::PrepareLibraryPage()
         image->SetPicture(
             gdi::AlphaImage::FromFile(AppPath + QStringLiteral("panel/%1.png").arg(QLatin1String(name))));
 
-    FolderTreeReady = false;
+    Library().FolderTreeReady = false;
     FolderObjectPicture = std::make_unique<COffScreenDC>();
 
     // The folder-object chooser starts closed.
     FillFolderObjectList();
-    imgGimmSwitch.SetPicture(imgGimmClosed.Picture());
+    Library().imgGimmSwitch.SetPicture(Library().imgGimmClosed.Picture());
 }
 
 // The welcome page, or the library when it is not wanted or an album is

@@ -2,6 +2,7 @@
 // objects, cover designs) and the tip of the day.
 #include "core/modKorviGlobals.h"
 #include "core/modRegTools.h"
+#include "library/LibraryPage.h"
 #include "platform/sys/Folders.h"
 #include "platform/sys/TextFile.h"
 #include "shell/frmMain.h"
@@ -210,12 +211,13 @@ void frmMain::FillVideoSizes()
 
 void frmMain::FillFolderObjectList()
 {
-    lstGimmSel.SetSorted(true);
-    lstGimmSel.Clear();
-    lstGimmSel.AddItem(QStringLiteral(" (Keines)"));
-    lstGimmSel.SetItemData(lstGimmSel.NewIndex(), 0);
-    FillDataFileList(lstGimmSel, FolderObjectFiles, modKorvi::AppPath + QStringLiteral("FldObjs"),
-                     QStringLiteral("kfd"), QStringLiteral(" "));
+    Library().lstGimmSel.SetSorted(true);
+    Library().lstGimmSel.Clear();
+    Library().lstGimmSel.AddItem(QStringLiteral(" (Keines)"));
+    Library().lstGimmSel.SetItemData(Library().lstGimmSel.NewIndex(), 0);
+    FillDataFileList(Library().lstGimmSel, Library().FolderObjectFiles,
+                     modKorvi::AppPath + QStringLiteral("FldObjs"), QStringLiteral("kfd"),
+                     QStringLiteral(" "));
 }
 
 void frmMain::FillCoverList()

@@ -1,6 +1,7 @@
 // Commands of the title bar (quit or back to the library, main menu, the two
 // mode buttons, help bubbles, minimise) and of the welcome bar (library in
 // view or edit mode, introduction, web site, the tip of the day).
+#include "library/LibraryPage.h"
 #include "platform/forms/Constants.h"
 #include "platform/forms/Screen.h"
 #include "platform/gdi/Gdi.h"
@@ -20,18 +21,18 @@ void frmMain::ConnectModeHandlers()
     TitleBar.Draw = [this] { TitleBar_Draw(); };
     WelcomeBar.Draw = [this] { WelcomeBar_Draw(); };
     WelcomeBar.ItmClick = [this](int32_t Item, const QString& Action) { WelcomeBar_ItmClick(Item, Action); };
-    fraHideShelves.MouseDown = [this](int Button, int Shift, float X, float Y) {
-        fraHideShelves_MouseDown(Button, Shift, X, Y);
+    Library().fraHideShelves.MouseDown = [this](int Button, int Shift, float X, float Y) {
+        Library().fraHideShelves_MouseDown(Button, Shift, X, Y);
     };
-    fraHideShelves.MouseUp = [this](int Button, int Shift, float X, float Y) {
-        fraHideShelves_MouseUp(Button, Shift, X, Y);
+    Library().fraHideShelves.MouseUp = [this](int Button, int Shift, float X, float Y) {
+        Library().fraHideShelves_MouseUp(Button, Shift, X, Y);
     };
-    imgGimmSwitch.MouseDown = [this](int Button, int Shift, float X, float Y) {
-        imgGimmSwitch_MouseDown(Button, Shift, X, Y);
+    Library().imgGimmSwitch.MouseDown = [this](int Button, int Shift, float X, float Y) {
+        Library().imgGimmSwitch_MouseDown(Button, Shift, X, Y);
     };
-    picRegal.Paint = [this] { picRegal_Paint(); };
-    lstGimmSel.Click = [this] { lstGimmSel_Click(); };
-    lstGimmSel.GotFocus = [this] { FocusHelpKey = QStringLiteral("editfldobjs"); };
+    Library().picRegal.Paint = [this] { Library().picRegal_Paint(); };
+    Library().lstGimmSel.Click = [this] { Library().lstGimmSel_Click(); };
+    Library().lstGimmSel.GotFocus = [this] { FocusHelpKey = QStringLiteral("editfldobjs"); };
 }
 
 // ------------------------------------------------------------------ title bar
@@ -88,7 +89,7 @@ void frmMain::TitleBar_ItmMouseDown(int32_t Item, const QString& Action, int16_t
             if (welcome) {
                 forms::Screen.SetMousePointer(forms::vbHourglass);
                 ShowFlickerFree();
-                AddNewAlb();
+                Library().AddNewAlb();
                 ShowPage(0);
                 if (AnimateEditMode)
                     AnimateEnterEditMode(true);
@@ -141,12 +142,12 @@ void frmMain::WelcomeBar_ItmClick(int32_t, const QString& Action)
         ShowFlickerFree();
         ChangeEditModeState(edit);
         if (edit)
-            AddNewAlb();
+            Library().AddNewAlb();
         ShowPage(0);
         HideFlickerFree(nullptr, nullptr, false);
         forms::Screen.SetMousePointer(forms::vbDefault);
         ShowCurStateBubbles(false);
-        ShowShelfFullBubble();
+        Library().ShowShelfFullBubble();
     } else if (key == QLatin1String("intro")) {
         modKorvi::ShowHelpTopic(QStringLiteral("welcome"), false);
     } else if (key == QLatin1String("web")) {

@@ -8,6 +8,7 @@
 #include "gfx/IconCollection.h"
 #include "gfx/modKorviDialogs.h"
 #include "gfx/modKorviIcons.h"
+#include "library/LibraryPage.h"
 #include "library/modKorviLibraryFolder.h"
 #include "photoedit/frmRandomEffects.h"
 #include "platform/forms/Application.h"
@@ -436,10 +437,10 @@ void frmSettings::Command1_Click()
     const int alignment = cmbLibraryAlignment.ListIndex();
     if (alignment >= 0 && alignment != modKorvi::CfgLibraryAlignment) {
         modKorvi::CfgLibraryAlignment = alignment;
-        main.DrawRegal(true, false);
+        main.Library().DrawRegal(true, false);
     }
     if (!SameLocation(modKorvi::CfgLibraryPath, oldLibrary))
-        main.InitFolderTree(modKorvi::CfgLibraryPath);
+        main.Library().InitFolderTree(modKorvi::CfgLibraryPath);
 
     Unload();
 }

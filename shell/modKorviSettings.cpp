@@ -5,6 +5,7 @@
 #include "core/modKorviGlobals.h"
 #include "core/modKorviPaths.h"
 #include "core/modRegTools.h"
+#include "library/LibraryPage.h"
 #include "platform/shell/Launch.h"
 #include "platform/sys/KnownFolders.h"
 #include "platform/sys/TextFile.h"
@@ -81,7 +82,7 @@ void frmMain::LoadSettings()
     StartFolder = ReadText("Main", "LastFolder");
     CfgLibraryAlignment = ReadNumber("Library", "Alignment", 1);
     DrawShadows = ReadFlag("Library", "DrawShadows", true);
-    AnimateAlbums = ReadFlag("Library", "AnimateAlbums", true);
+    Library().AnimateAlbums = ReadFlag("Library", "AnimateAlbums", true);
     AnimateOpenAlbum = ReadFlag("Library", "AnimateOpenAlbum", true);
     CfgLibraryPath = ReadText("Main", "LibraryPath");
     CfgStatusMessages = ReadFlag("Show", "StatusMessages", true);
@@ -110,10 +111,10 @@ void frmMain::SaveSettings()
     WriteFlag("Show", "StatusMessages", CfgStatusMessages);
     WriteNumber("Main", "WelcomePage", chkShowAgain.Value());
     WriteFlag("Main", "ExtendedWelcomePage", ExtendedWelcomePage);
-    WriteText("Main", "LastFolder", Regal_aFolder);
+    WriteText("Main", "LastFolder", Library().Regal_aFolder);
     WriteFlag("Library", "AutoHide", AutoHideShelves);
     WriteFlag("Library", "DrawShadows", DrawShadows);
-    WriteFlag("Library", "AnimateAlbums", AnimateAlbums);
+    WriteFlag("Library", "AnimateAlbums", Library().AnimateAlbums);
     WriteFlag("Library", "AnimateOpenAlbum", AnimateOpenAlbum);
     WriteNumber("Library", "Alignment", CfgLibraryAlignment);
     WriteFlag("Library", "AnimateShelves", !SettRegalDontAnimate);

@@ -7,6 +7,7 @@
 #include "core/modKorviGlobals.h"
 #include "core/modKorviUndo.h"
 #include "editing/frmSaveAs.h"
+#include "library/LibraryPage.h"
 #include "photoedit/frmOrphan.h"
 #include "photoedit/frmSavePicSet.h"
 #include "platform/forms/Dialogs.h"
@@ -40,7 +41,7 @@ protected:
         QDir().mkpath(app_);
         modKorvi::AppPath = app_;
         modKorvi::CfgLibraryPath = shelf_;
-        Form().Regal_aFolder = shelf_;
+        Form().Library().Regal_aFolder = shelf_;
         Form().AlbumDisplayName = QStringLiteral("Reise");
     }
     void TearDown() override

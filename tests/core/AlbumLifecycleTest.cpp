@@ -4,6 +4,7 @@
 #include "AlbumFilesFixture.h"
 #include "QStringPrint.h"
 #include "core/AlbumDocument.h"
+#include "library/LibraryPage.h"
 
 using albumtest::AlbumFilesFixture;
 
@@ -352,7 +353,7 @@ TEST_F(AlbumLifecycle, ImportCopiesTheAlbumWithWhatBelongsToIt)
     // The shelf listed again records its order beside the albums.
     EXPECT_EQ(FilesBelow(shelf_), (QStringList{QStringLiteral("AlbOrder.lst"), QStringLiteral("Album.kvb"),
                                                QStringLiteral("Album_Photos/p.jpg")}));
-    EXPECT_TRUE(Form().Regal_AlbumNames.contains(QStringLiteral("Album")));
+    EXPECT_TRUE(Form().Library().Regal_AlbumNames.contains(QStringLiteral("Album")));
 
     // Cancelled: nothing happens.
     forms::ScriptedDialogs cancel;
@@ -470,5 +471,5 @@ TEST_F(AlbumLifecycle, ImportFromTheShownShelfNamesTheCopyOnce)
                            QStringLiteral("Album - Kopie.ktb"), QStringLiteral("Album - Kopie.kvb"),
                            QStringLiteral("Album - Kopie_Photos/p.jpg"), QStringLiteral("Album.ktb"),
                            QStringLiteral("Album.kvb"), QStringLiteral("Album_Photos/p.jpg")}));
-    EXPECT_TRUE(Form().Regal_AlbumNames.contains(QStringLiteral("Album - Kopie")));
+    EXPECT_TRUE(Form().Library().Regal_AlbumNames.contains(QStringLiteral("Album - Kopie")));
 }

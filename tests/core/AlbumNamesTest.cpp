@@ -9,6 +9,7 @@
 #include "editing/frmDeleteAlbum.h"
 #include "editing/frmNewAlbum.h"
 #include "editing/frmRenameAlbum.h"
+#include "library/LibraryPage.h"
 #include "library/QzKoShelves.h"
 #include "support/ButtonClick.h"
 #include "support/ControlClick.h"
@@ -131,7 +132,7 @@ protected:
     {
         switch (way) {
         case Way::Import:
-            Form().Regal_aFolder = Target();
+            Form().Library().Regal_aFolder = Target();
             Form().ImportAlbum();
             break;
         case Way::ExportPlain:
@@ -160,7 +161,7 @@ protected:
             EXPECT_FALSE(Form().SaveAlbumAs());
             break;
         case Way::NewAlbum:
-            Form().Regal_aFolder = Target();
+            Form().Library().Regal_aFolder = Target();
             frmNewAlbum::ScriptedUser = [](frmNewAlbum& dialog) {
                 dialog.Show();
                 testsupport::RetypeText(dialog.txtNewName, QStringLiteral("Album"));
@@ -172,13 +173,14 @@ protected:
             break;
         case Way::Rename: {
             QString shelf = Target();
-            Form().GoToFolder(shelf, false, 1, false, false);
+            Form().Library().GoToFolder(shelf, false, 1, false, false);
             frmRenameAlbum::ScriptedUser = [](frmRenameAlbum& dialog) {
                 dialog.Show();
                 testsupport::RetypeText(dialog.txtNewName, QStringLiteral("Album"));
                 testsupport::ClickButton(dialog.Command1);
             };
-            Form().RenameAlbum(int32_t(Form().Regal_AlbumNames.indexOf(QStringLiteral("Anders"))) + 1);
+            Form().Library().RenameAlbum(
+                int32_t(Form().Library().Regal_AlbumNames.indexOf(QStringLiteral("Anders"))) + 1);
             break;
         }
         case Way::Drop:
@@ -257,7 +259,7 @@ TEST_F(AlbumNameCheck, EveryWayIntoAFolderAsksTheSameAndReplacesWholeOrNotAtAll)
         shelltest::LoadMainWindowQuietly();
         modKorvi::AppPath = app_;
         modKorvi::CfgLibraryPath = shelf_;
-        Form().Regal_aFolder = shelf_;
+        Form().Library().Regal_aFolder = shelf_;
         MakeSource(c.way);
 
         const QString old = Target() + QStringLiteral("/Album");
@@ -348,9 +350,9 @@ TEST_F(AlbumNameCheck, BackslashesBelongToTheNameAndNeverLeadIntoAnotherShelf)
 
         // Listed on its shelf under its whole name.
         QString folder = shelf_;
-        Form().GoToFolder(folder, false, 1, false, false);
-        EXPECT_TRUE(Form().Regal_AlbumNames.contains(name))
-            << Form().Regal_AlbumNames.join(u',').toStdString();
+        Form().Library().GoToFolder(folder, false, 1, false, false);
+        EXPECT_TRUE(Form().Library().Regal_AlbumNames.contains(name))
+            << Form().Library().Regal_AlbumNames.join(u',').toStdString();
 
         // Opened: its caption and its photo.
         ASSERT_TRUE(Form().OpenAlbum(album, false));
@@ -384,14 +386,14 @@ TEST_F(AlbumNameCheck, BackslashesBelongToTheNameAndNeverLeadIntoAnotherShelf)
         // Deleted: its files go into the trash, the neighbour's stay.
         Form().SelPage = 0;
         folder = shelf_;
-        Form().GoToFolder(folder, false, 1, false, false);
-        const qsizetype book = Form().Regal_AlbumNames.indexOf(name);
+        Form().Library().GoToFolder(folder, false, 1, false, false);
+        const qsizetype book = Form().Library().Regal_AlbumNames.indexOf(name);
         ASSERT_GE(book, 0);
         frmDeleteAlbum::ScriptedUser = [](frmDeleteAlbum& dialog) { dialog.Command1.Click(); };
         {
             forms::ScriptedDialogs dialogs;
             forms::ScopedDialogHandler scope(dialogs);
-            Form().DeleteAlbum(int32_t(book) + 1);
+            Form().Library().DeleteAlbum(int32_t(book) + 1);
             EXPECT_TRUE(dialogs.Calls().empty()) << Texts(dialogs).join(u'\n').toStdString();
         }
         EXPECT_FALSE(QFileInfo::exists(album));
@@ -405,8 +407,8 @@ TEST_F(AlbumNameCheck, BackslashesBelongToTheNameAndNeverLeadIntoAnotherShelf)
     Write(shelf_ + QStringLiteral("/X\\Y/Eigen.kvb"), "<Header>\r\n</Header>\r\n");
     Write(shelf_ + QStringLiteral("/X/Y/Fremd.kvb"), "<Header>\r\n</Header>\r\n");
     QString folder = shelf_ + QStringLiteral("/X\\Y");
-    Form().GoToFolder(folder, false, 1, false, false);
-    EXPECT_TRUE(Form().Regal_AlbumNames.contains(QStringLiteral("Eigen")));
-    EXPECT_FALSE(Form().Regal_AlbumNames.contains(QStringLiteral("Fremd")));
-    EXPECT_EQ(Form().Regal_FolderName, QStringLiteral("X\\Y"));
+    Form().Library().GoToFolder(folder, false, 1, false, false);
+    EXPECT_TRUE(Form().Library().Regal_AlbumNames.contains(QStringLiteral("Eigen")));
+    EXPECT_FALSE(Form().Library().Regal_AlbumNames.contains(QStringLiteral("Fremd")));
+    EXPECT_EQ(Form().Library().Regal_FolderName, QStringLiteral("X\\Y"));
 }

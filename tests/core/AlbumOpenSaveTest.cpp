@@ -6,6 +6,7 @@
 #include "core/modKorviGlobals.h"
 #include "core/modKorviUndo.h"
 #include "editing/frmNewAlbum.h"
+#include "library/LibraryPage.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Form.h"
 #include "platform/gdi/Picture.h"
@@ -36,7 +37,7 @@ protected:
         shelf_ = testsupport::HomeDir() + QStringLiteral("/Alben");
         QDir().mkpath(shelf_);
         modKorvi::CfgLibraryPath = shelf_;
-        Form().Regal_aFolder = shelf_;
+        Form().Library().Regal_aFolder = shelf_;
         // The design list as start-up fills it.
         Form().lstDesign.Clear();
         Form().CoverDesignNames = {QString(), QStringLiteral("Default"), QStringLiteral("Holz")};
@@ -470,15 +471,15 @@ TEST_F(AlbumOpenSave, NewAlbumThroughTheDialog)
 TEST_F(AlbumOpenSave, NewAlbumCancelled)
 {
     frmNewAlbum::ScriptedUser = [](frmNewAlbum& dialog) { dialog.Command2_Click(); };
-    Form().Regal_BookAni = 40;
+    Form().Library().Regal_BookAni = 40;
     TheAlbum().UndoList.AddStep(std::make_shared<CUndoStep>());
     TheAlbum().RedoList.AddStep(std::make_shared<CUndoStep>());
     EXPECT_FALSE(Form().OpenAlbum(QString(), true));
     // The previous album's history is gone even so.
     EXPECT_EQ(TheAlbum().UndoList.Count(), 0);
     EXPECT_EQ(TheAlbum().RedoList.Count(), 0);
-    EXPECT_EQ(Form().Regal_BookAni, 100);
-    EXPECT_TRUE(Form().tmrRegalAni.Enabled());
+    EXPECT_EQ(Form().Library().Regal_BookAni, 100);
+    EXPECT_TRUE(Form().Library().tmrRegalAni.Enabled());
     EXPECT_EQ(Form().Album.Album_FileName, QString());
 }
 

@@ -7,6 +7,7 @@
 #include "core/AlbumDocument.h"
 #include "editing/frmDeleteAlbum.h"
 #include "editing/frmRenameAlbum.h"
+#include "library/LibraryPage.h"
 #include "platform/sys/FileLock.h"
 
 using albumtest::AlbumFilesFixture;
@@ -213,8 +214,8 @@ TEST_F(AlbumTwoEditors, TheLibraryNeitherDeletesNorRenamesAnAlbumOpenElsewhere)
         Write(file, "<Header>\r\n Caption=Reise\r\n</Header>\r\n");
         Write(shelf_ + QStringLiteral("/Reise_Photos/a.jpg"), "a");
         QString folder = shelf_;
-        Form().GoToFolder(folder, false, 1, false, false);
-        const int32_t book = int32_t(Form().Regal_AlbumNames.indexOf(QStringLiteral("Reise"))) + 1;
+        Form().Library().GoToFolder(folder, false, 1, false, false);
+        const int32_t book = int32_t(Form().Library().Regal_AlbumNames.indexOf(QStringLiteral("Reise"))) + 1;
         ASSERT_GE(book, 1);
         bool asked = false;
         frmDeleteAlbum::ScriptedUser = [&](frmDeleteAlbum& dialog) {
@@ -226,7 +227,9 @@ TEST_F(AlbumTwoEditors, TheLibraryNeitherDeletesNorRenamesAnAlbumOpenElsewhere)
             dialog.txtNewName.SetText(QStringLiteral("Herbst"));
             dialog.Command1.Click();
         };
-        const auto run = [&] { deleting ? Form().DeleteAlbum(book) : Form().RenameAlbum(book); };
+        const auto run = [&] {
+            deleting ? Form().Library().DeleteAlbum(book) : Form().Library().RenameAlbum(book);
+        };
 
         auto elsewhere = sys::FileLock::Take(LockOf(QStringLiteral("Reise")));
         ASSERT_TRUE(elsewhere);

@@ -9,6 +9,7 @@
 #include "editing/frmRenameAlbum.h"
 #include "gfx/COffScreenDC.h"
 #include "gfx/modKorviIcons.h"
+#include "library/LibraryPage.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/PictureBox.h"
 #include "platform/sys/TextFile.h"
@@ -103,7 +104,7 @@ protected:
         shelf_ = testsupport::HomeDir() + QStringLiteral("/Alben");
         QDir().mkpath(shelf_);
         modKorvi::CfgLibraryPath = shelf_;
-        M().Regal_aFolder = shelf_;
+        M().Library().Regal_aFolder = shelf_;
     }
     void TearDown() override
     {
@@ -232,13 +233,14 @@ TEST_F(AlbumNames, RenamingRefusesANameTooLongAndKeepsAnUnchangedOne)
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         }
         QString folder = shelf_;
-        M().GoToFolder(folder, false, 1, false, false);
+        M().Library().GoToFolder(folder, false, 1, false, false);
         forms::ScriptedDialogs dialogs;
         if (!c.fits)
             dialogs.Answer(forms::vbOK);
         forms::ScopedDialogHandler scope(dialogs);
         frmRenameAlbum::ScriptedUser = [&](frmRenameAlbum& d) { TypeAndConfirm(d, c.name); };
-        M().RenameAlbum(int32_t(M().Regal_AlbumNames.indexOf(QStringLiteral("Kurz"))) + 1);
+        M().Library().RenameAlbum(int32_t(M().Library().Regal_AlbumNames.indexOf(QStringLiteral("Kurz"))) +
+                                  1);
         const QString kept = c.fits ? c.name : QStringLiteral("Kurz");
         EXPECT_TRUE(QFile::exists(shelf_ + u'/' + kept + QStringLiteral(".kvb")));
         EXPECT_TRUE(QFile::exists(shelf_ + u'/' + kept + QStringLiteral("_Photos/p.jpg")));
@@ -257,14 +259,14 @@ TEST_F(AlbumNames, RenamingRefusesANameTooLongAndKeepsAnUnchangedOne)
     QDir().mkpath(shelf_ + u'/' + name + QStringLiteral("_Photos"));
     QFile(shelf_ + u'/' + name + QStringLiteral(".kvb")).open(QIODevice::WriteOnly);
     QString folder = shelf_;
-    M().GoToFolder(folder, false, 1, false, false);
+    M().Library().GoToFolder(folder, false, 1, false, false);
     forms::ScriptedDialogs dialogs;
     forms::ScopedDialogHandler scope(dialogs);
     frmRenameAlbum::ScriptedUser = [&](frmRenameAlbum& d) {
         EXPECT_EQ(d.txtNewName.Text(), name);
         TypeAndConfirm(d, name, false);
     };
-    M().RenameAlbum(int32_t(M().Regal_AlbumNames.indexOf(name)) + 1);
+    M().Library().RenameAlbum(int32_t(M().Library().Regal_AlbumNames.indexOf(name)) + 1);
     EXPECT_EQ(Listed(), (QStringList{name + QStringLiteral(".kvb"), name + QStringLiteral("_Photos")}));
     EXPECT_TRUE(Prompts(dialogs).isEmpty()) << Prompts(dialogs).join(u'\n').toStdString();
 }

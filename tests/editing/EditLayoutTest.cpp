@@ -1,6 +1,7 @@
 // Layout of the album edit page's register pages: the cover page, the photo
 // list column with the edit bars and the current-photo view, and the property
 // panel, at the sizes the main window gives them.
+#include "library/LibraryPage.h"
 #include "shell/frmMain.h"
 
 #include <gtest/gtest.h>
@@ -49,7 +50,7 @@ protected:
 
 TEST_F(EditLayout, CoverPageColumnFollowsTheShelvesPanel)
 {
-    ASSERT_EQ(F().fraShelves.Width(), 210);
+    ASSERT_EQ(F().Library().fraShelves.Width(), 210);
     F().picRegisterPage[0].Move(0, 134, 633, 425);
     EXPECT_EQ(Rect(F().picCoverPreview), QRect(209, -1, 425, 427));
     EXPECT_EQ(F().AlbumTip.Width(), 193);

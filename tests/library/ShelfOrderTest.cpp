@@ -1,6 +1,7 @@
 // The shelf's albums and their order file: listing a shelf, merging the
 // stored order, moving an entry, and the shelf tree's folders.
 #include "core/modKorviGlobals.h"
+#include "library/LibraryPage.h"
 #include "shell/frmMain.h"
 #include "support/TestHome.h"
 
@@ -43,7 +44,7 @@ protected:
     void List()
     {
         QString folder = shelf_;
-        F().GoToFolder(folder, false, 1, false, false);
+        F().Library().GoToFolder(folder, false, 1, false, false);
     }
 
     QString shelf_;
@@ -56,17 +57,17 @@ TEST_F(ShelfOrder, ListingTakesOnlyAlbumFiles)
         Album(QString::fromUtf8(name));
     QDir().mkpath(shelf_ + QStringLiteral("/Ordner.kvb"));
     List();
-    EXPECT_EQ(F().Regal_AlbumNames, (QStringList{"Garten", "Urlaub"}));
-    EXPECT_EQ(F().Regal_AlbumPaths, (QStringList{shelf_ + "/Garten.KVB", shelf_ + "/Urlaub.kvb"}));
-    EXPECT_EQ(F().Regal_AlbumAni, (std::vector<uint8_t>{0, 0}));
-    EXPECT_EQ(F().Regal_FolderName, QStringLiteral("Alben"));
+    EXPECT_EQ(F().Library().Regal_AlbumNames, (QStringList{"Garten", "Urlaub"}));
+    EXPECT_EQ(F().Library().Regal_AlbumPaths, (QStringList{shelf_ + "/Garten.KVB", shelf_ + "/Urlaub.kvb"}));
+    EXPECT_EQ(F().Library().Regal_AlbumAni, (std::vector<uint8_t>{0, 0}));
+    EXPECT_EQ(F().Library().Regal_FolderName, QStringLiteral("Alben"));
 
     // In edit mode the placeholder book comes last, and is never written.
     F().EditMode = true;
     List();
-    EXPECT_EQ(F().Regal_AlbumNames, (QStringList{"Garten", "Urlaub", "Neues Album erstellen"}));
-    EXPECT_EQ(F().Regal_AlbumPaths.last(), QString());
-    F().SaveAlbumOrder();
+    EXPECT_EQ(F().Library().Regal_AlbumNames, (QStringList{"Garten", "Urlaub", "Neues Album erstellen"}));
+    EXPECT_EQ(F().Library().Regal_AlbumPaths.last(), QString());
+    F().Library().SaveAlbumOrder();
     EXPECT_EQ(ReadOrder(), QByteArray("Garten\r\nUrlaub\r\n"));
 }
 
@@ -136,9 +137,10 @@ TEST_F(ShelfOrder, MergeTable)
             ASSERT_TRUE(file.setFileTime(past, QFileDevice::FileModificationTime));
         }
         List();
-        EXPECT_EQ(F().Regal_AlbumNames, c.order);
-        for (qsizetype i = 0; i < F().Regal_AlbumNames.size(); ++i)
-            EXPECT_EQ(QFileInfo(F().Regal_AlbumPaths[i]).completeBaseName(), F().Regal_AlbumNames[i]);
+        EXPECT_EQ(F().Library().Regal_AlbumNames, c.order);
+        for (qsizetype i = 0; i < F().Library().Regal_AlbumNames.size(); ++i)
+            EXPECT_EQ(QFileInfo(F().Library().Regal_AlbumPaths[i]).completeBaseName(),
+                      F().Library().Regal_AlbumNames[i]);
         if (c.rewritten) {
             EXPECT_EQ(ReadOrder(), *c.rewritten);
         } else {
@@ -151,13 +153,13 @@ TEST_F(ShelfOrder, MergeTable)
 TEST_F(ShelfOrder, EmptyShelfNeitherReadsNorWritesTheFile)
 {
     List();
-    EXPECT_TRUE(F().Regal_AlbumNames.isEmpty());
+    EXPECT_TRUE(F().Library().Regal_AlbumNames.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(OrderFile()));
     // A shelf folder that is not there is an empty shelf.
     QString gone = shelf_ + QStringLiteral("/weg");
-    F().GoToFolder(gone, false, 1, false, false);
-    EXPECT_TRUE(F().Regal_AlbumNames.isEmpty());
-    EXPECT_EQ(F().Regal_FolderName, QStringLiteral("weg"));
+    F().Library().GoToFolder(gone, false, 1, false, false);
+    EXPECT_TRUE(F().Library().Regal_AlbumNames.isEmpty());
+    EXPECT_EQ(F().Library().Regal_FolderName, QStringLiteral("weg"));
 }
 
 TEST_F(ShelfOrder, MoveAlbumEntryBothWays)
@@ -171,15 +173,16 @@ TEST_F(ShelfOrder, MoveAlbumEntryBothWays)
                             {0, 2, {"A", "B", "C", "D", "E"}}, {2, 6, {"A", "B", "C", "D", "E"}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.from << " -> " << c.to);
-        F().Regal_AlbumNames = {"A", "B", "C", "D", "E"};
-        F().Regal_AlbumPaths = {"/s/A.kvb", "/s/B.kvb", "/s/C.kvb", "/s/D.kvb", "/s/E.kvb"};
-        F().Regal_AlbumAni = {1, 2, 3, 4, 5};
+        F().Library().Regal_AlbumNames = {"A", "B", "C", "D", "E"};
+        F().Library().Regal_AlbumPaths = {"/s/A.kvb", "/s/B.kvb", "/s/C.kvb", "/s/D.kvb", "/s/E.kvb"};
+        F().Library().Regal_AlbumAni = {1, 2, 3, 4, 5};
         int32_t from = c.from, to = c.to;
-        F().MoveAlbumEntry(from, to);
-        EXPECT_EQ(F().Regal_AlbumNames, c.order);
+        F().Library().MoveAlbumEntry(from, to);
+        EXPECT_EQ(F().Library().Regal_AlbumNames, c.order);
         for (qsizetype i = 0; i < 5; ++i)
-            EXPECT_EQ(F().Regal_AlbumPaths[i], QStringLiteral("/s/%1.kvb").arg(c.order[i]));
-        EXPECT_EQ(F().Regal_AlbumAni, (std::vector<uint8_t>{1, 2, 3, 4, 5})) << "steps stay in place";
+            EXPECT_EQ(F().Library().Regal_AlbumPaths[i], QStringLiteral("/s/%1.kvb").arg(c.order[i]));
+        EXPECT_EQ(F().Library().Regal_AlbumAni, (std::vector<uint8_t>{1, 2, 3, 4, 5}))
+            << "steps stay in place";
     }
 }
 
@@ -197,8 +200,8 @@ TEST_F(ShelfOrder, ShelfTreeWalksEveryFolderOnce)
     modKorvi::CfgLibraryPath = shelf_;
 
     QStringList clicked;
-    F().treBretter.NodeClick = [&](forms::Node& node) { clicked << node.Key(); };
-    F().treBretter.RefreshList(false, shelf_ + QStringLiteral("/Reisen "));
+    F().Library().treBretter.NodeClick = [&](forms::Node& node) { clicked << node.Key(); };
+    F().Library().treBretter.RefreshList(false, shelf_ + QStringLiteral("/Reisen "));
     QStringList keys;
     std::function<void(forms::Node*)> walk = [&](forms::Node* node) {
         for (; node; node = node->Next()) {
@@ -206,10 +209,10 @@ TEST_F(ShelfOrder, ShelfTreeWalksEveryFolderOnce)
             walk(node->Child());
         }
     };
-    walk(F().treBretter.Roots().value(0));
+    walk(F().Library().treBretter.Roots().value(0));
     EXPECT_EQ(keys,
               (QStringList{"", "/Familie", "/Reisen", "/Reisen/Italien", QString::fromUtf8("/Verknüpft")}));
-    EXPECT_EQ(F().treBretter.Item(shelf_)->Text(), QStringLiteral("Meine Alben"));
+    EXPECT_EQ(F().Library().treBretter.Item(shelf_)->Text(), QStringLiteral("Meine Alben"));
     EXPECT_EQ(clicked, QStringList{shelf_ + QStringLiteral("/Reisen")});
     modKorvi::CfgLibraryPath.clear();
 }

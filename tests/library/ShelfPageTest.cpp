@@ -5,6 +5,7 @@
 #include "core/CFldObj.h"
 #include "core/modKorviGlobals.h"
 #include "core/modRegTools.h"
+#include "library/LibraryPage.h"
 #include "platform/forms/Application.h"
 #include "platform/sys/Clock.h"
 #include "shell/QuietStart.h"
@@ -98,7 +99,7 @@ protected:
     // Clicks the chooser's row with this text, where the list shows it.
     void ChooseRow(const QString& text)
     {
-        auto* list = qobject_cast<QListWidget*>(M().lstGimmSel.Widget());
+        auto* list = qobject_cast<QListWidget*>(M().Library().lstGimmSel.Widget());
         ASSERT_NE(list, nullptr);
         const QList<QListWidgetItem*> items = list->findItems(text, Qt::MatchExactly);
         ASSERT_EQ(items.size(), 1) << text.toStdString();
@@ -107,16 +108,17 @@ protected:
     }
     QByteArray ShelfFile()
     {
-        QFile f(M().Regal_aFolder + QStringLiteral("/FldObj.ini"));
+        QFile f(M().Library().Regal_aFolder + QStringLiteral("/FldObj.ini"));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(none)");
     }
     // A pixel of the shelf at (x, y) of the object standing on it.
     QRgb AtObject(int x, int y) const
     {
-        const CFldObj& o = *main_->FolderObject;
-        const int left = main_->picRegalTemp.ScaleWidth() - 25 - o.Width;
-        const int top = (main_->Regal_FolderObjectRow - 1) * 350 + 25 + 300 - o.Height - o.SpaceBelow;
-        return main_->picRegalTemp.Surface().pixel(left + x, top + y) | 0xFF000000u;
+        const CFldObj& o = *main_->Library().FolderObject;
+        const int left = main_->Library().picRegalTemp.ScaleWidth() - 25 - o.Width;
+        const int top =
+            (main_->Library().Regal_FolderObjectRow - 1) * 350 + 25 + 300 - o.Height - o.SpaceBelow;
+        return main_->Library().picRegalTemp.Surface().pixel(left + x, top + y) | 0xFF000000u;
     }
 
     frmMain* main_ = nullptr;
@@ -129,13 +131,14 @@ TEST_F(ShelfPage, FolderObjectChosenThroughTheChooserShowsTheUsersPhotoInItsFram
 {
     M().ChangeEditModeState(true);
     ASSERT_EQ(M().SelPage, 0);
-    ASSERT_TRUE(M().imgGimmSwitch.Visible());
-    EXPECT_FALSE(M().lstGimmSel.Visible());
-    Click(M().imgGimmSwitch.Widget(), QPoint(M().imgGimmSwitch.Width() / 2, M().imgGimmSwitch.Height() / 2));
-    ASSERT_TRUE(M().lstGimmSel.Visible()) << "the switch opens the chooser";
+    ASSERT_TRUE(M().Library().imgGimmSwitch.Visible());
+    EXPECT_FALSE(M().Library().lstGimmSel.Visible());
+    Click(M().Library().imgGimmSwitch.Widget(),
+          QPoint(M().Library().imgGimmSwitch.Width() / 2, M().Library().imgGimmSwitch.Height() / 2));
+    ASSERT_TRUE(M().Library().lstGimmSel.Visible()) << "the switch opens the chooser";
     QStringList rows;
-    for (int i = 0; i < M().lstGimmSel.ListCount(); ++i)
-        rows << M().lstGimmSel.List(i);
+    for (int i = 0; i < M().Library().lstGimmSel.ListCount(); ++i)
+        rows << M().Library().lstGimmSel.List(i);
     EXPECT_EQ(rows, (QStringList{QStringLiteral(" (Keines)"), QStringLiteral(" Bilderrahmen"),
                                  QStringLiteral(" Blumenvase")}));
 
@@ -157,8 +160,8 @@ TEST_F(ShelfPage, FolderObjectChosenThroughTheChooserShowsTheUsersPhotoInItsFram
     dialogs_.next = photo;
     ChooseRow(QStringLiteral(" Bilderrahmen"));
     EXPECT_EQ(ShelfFile(), "Object=Bilderrahmen\r\nPhotoFile=" + photo.toUtf8() + "\r\n");
-    ASSERT_TRUE(M().FolderObject);
-    EXPECT_EQ(M().FolderObject->Width, half);
+    ASSERT_TRUE(M().Library().FolderObject);
+    EXPECT_EQ(M().Library().FolderObject->Width, half);
     const QRgb inside = AtObject(window.x(), window.y());
     EXPECT_GT(qRed(inside), 190);
     EXPECT_LT(qGreen(inside), 50);
@@ -176,53 +179,54 @@ TEST_F(ShelfPage, FolderObjectChosenThroughTheChooserShowsTheUsersPhotoInItsFram
     // " (Keines)" leaves the shelf bare and its file holding only the key.
     ChooseRow(QStringLiteral(" (Keines)"));
     EXPECT_EQ(ShelfFile(), "Object=\r\n");
-    EXPECT_FALSE(M().FolderObject);
+    EXPECT_FALSE(M().Library().FolderObject);
 
     // The shelf is read back when it is shown again.
     dialogs_.next = photo;
     ChooseRow(QStringLiteral(" Bilderrahmen"));
-    QString shelf = M().Regal_aFolder;
-    M().GoToFolder(shelf, false, 1, false, false);
-    EXPECT_EQ(M().lstGimmSel.Text(), QStringLiteral(" Bilderrahmen"));
-    ASSERT_TRUE(M().FolderObject);
-    EXPECT_EQ(M().FolderObject->PhotoFile, photo);
+    QString shelf = M().Library().Regal_aFolder;
+    M().Library().GoToFolder(shelf, false, 1, false, false);
+    EXPECT_EQ(M().Library().lstGimmSel.Text(), QStringLiteral(" Bilderrahmen"));
+    ASSERT_TRUE(M().Library().FolderObject);
+    EXPECT_EQ(M().Library().FolderObject->PhotoFile, photo);
 
     // The switch closes the chooser again.
-    Click(M().imgGimmSwitch.Widget(), QPoint(M().imgGimmSwitch.Width() / 2, M().imgGimmSwitch.Height() / 2));
-    EXPECT_FALSE(M().lstGimmSel.Visible());
+    Click(M().Library().imgGimmSwitch.Widget(),
+          QPoint(M().Library().imgGimmSwitch.Width() / 2, M().Library().imgGimmSwitch.Height() / 2));
+    EXPECT_FALSE(M().Library().lstGimmSel.Visible());
 }
 
 TEST_F(ShelfPage, PanelButtonHidesAndShowsTheShelvesPanel)
 {
     ASSERT_EQ(M().SelPage, 0);
     ASSERT_FALSE(M().AutoHideShelves);
-    ASSERT_TRUE(M().fraShelves.Visible());
-    const int shelfLeft = M().picRegal.Left();
+    ASSERT_TRUE(M().Library().fraShelves.Visible());
+    const int shelfLeft = M().Library().picRegal.Left();
     testsupport::SaveSnapshot(M().Grab(), QStringLiteral("library-panel-shown"));
 
-    QWidget* button = M().fraHideShelves.Widget();
-    const QPoint middle(M().fraHideShelves.Width() / 2, M().fraHideShelves.Height() / 2);
+    QWidget* button = M().Library().fraHideShelves.Widget();
+    const QPoint middle(M().Library().fraHideShelves.Width() / 2, M().Library().fraHideShelves.Height() / 2);
     Click(button, middle);
     forms::DoEvents();
     EXPECT_TRUE(M().AutoHideShelves);
-    EXPECT_FALSE(M().fraShelves.Visible());
-    EXPECT_LT(M().picRegal.Left(), shelfLeft) << "the shelf takes the panel's place";
+    EXPECT_FALSE(M().Library().fraShelves.Visible());
+    EXPECT_LT(M().Library().picRegal.Left(), shelfLeft) << "the shelf takes the panel's place";
     testsupport::SaveSnapshot(M().Grab(), QStringLiteral("library-panel-hidden"));
 
     // The pointer at the window's left edge brings it back over the shelf.
-    QWidget* view = M().picRegal.Widget();
+    QWidget* view = M().Library().picRegal.Widget();
     Mouse(view, QEvent::MouseMove, QPoint(3, 300));
-    EXPECT_TRUE(M().fraShelves.Visible());
+    EXPECT_TRUE(M().Library().fraShelves.Visible());
     Mouse(view, QEvent::MouseMove, QPoint(600, 300));
-    EXPECT_FALSE(M().fraShelves.Visible());
+    EXPECT_FALSE(M().Library().fraShelves.Visible());
 
     // Brought back and its button pressed again, the panel stays.
     Mouse(view, QEvent::MouseMove, QPoint(3, 300));
-    ASSERT_TRUE(M().fraShelves.Visible());
+    ASSERT_TRUE(M().Library().fraShelves.Visible());
     Click(button, middle);
     EXPECT_FALSE(M().AutoHideShelves);
-    EXPECT_TRUE(M().fraShelves.Visible());
-    EXPECT_EQ(M().picRegal.Left(), shelfLeft);
+    EXPECT_TRUE(M().Library().fraShelves.Visible());
+    EXPECT_EQ(M().Library().picRegal.Left(), shelfLeft);
 }
 
 // A shelf of thousands of albums is far taller than a surface may be; the
@@ -236,18 +240,20 @@ TEST_F(ShelfPage, AShelfOfThreeThousandAlbumsShowsItsBooksAllAlongIt)
         ASSERT_TRUE(album.open(QIODevice::WriteOnly));
     }
     QString folder = shelf;
-    M().GoToFolder(folder, false, 1, false, false);
+    M().Library().GoToFolder(folder, false, 1, false, false);
     forms::DoEvents();
-    ASSERT_EQ(M().Regal_AlbumNames.size(), 3000);
-    ASSERT_TRUE(M().RegalScroll.Enabled());
-    ASSERT_GT(M().Regal_RowCount * 350, gdi::kMaxSurfaceSide) << "the shelf is taller than a surface";
+    ASSERT_EQ(M().Library().Regal_AlbumNames.size(), 3000);
+    ASSERT_TRUE(M().Library().RegalScroll.Enabled());
+    ASSERT_GT(M().Library().Regal_RowCount * 350, gdi::kMaxSurfaceSide)
+        << "the shelf is taller than a surface";
     ASSERT_TRUE(M().LibrarySkin);
-    auto* bar = qobject_cast<QScrollBar*>(M().RegalScroll.Widget());
+    auto* bar = qobject_cast<QScrollBar*>(M().Library().RegalScroll.Widget());
     ASSERT_NE(bar, nullptr);
 
     // A standing book's spine above its name, as the skin has it.
     const QRgb spine = gdi::ColorToPixel(gdi::GetPixel(M().LibrarySkin->hdc(), 674 + 30, 118 + 10)) & 0xFFFFFFu;
-    const QRect view = QRect(M().picRegal.Left(), M().picRegal.Top(), M().picRegal.Width(), M().picRegal.Height())
+    const QRect view = QRect(M().Library().picRegal.Left(), M().Library().picRegal.Top(),
+                             M().Library().picRegal.Width(), M().Library().picRegal.Height())
                            .translated(M().picPage[0].Left(), M().picPage[0].Top());
     struct Case {
         const char* where;
@@ -261,19 +267,19 @@ TEST_F(ShelfPage, AShelfOfThreeThousandAlbumsShowsItsBooksAllAlongIt)
         SCOPED_TRACE(c.where);
         bar->setValue(c.value);
         forms::DoEvents();
-        ASSERT_EQ(M().RegalScroll.Value(), c.value);
+        ASSERT_EQ(M().Library().RegalScroll.Value(), c.value);
         const QImage shot = M().Grab();
         int inView = 0, shown = 0;
         for (int book = 1; book <= 3000; ++book) {
             int32_t left = 0, top = 0, row = 0, col = 0;
-            M().GetBookPos(book, left, top, row, col);
+            M().Library().GetBookPos(book, left, top, row, col);
             const QPoint at = view.topLeft() + QPoint(left + 30, top + 10 - c.value);
             if (!view.contains(at))
                 continue;
             ++inView;
             shown += (shot.pixel(at) & 0xFFFFFFu) == spine;
         }
-        EXPECT_GE(inView, 2 * M().Regal_BooksPerRow);
+        EXPECT_GE(inView, 2 * M().Library().Regal_BooksPerRow);
         EXPECT_EQ(shown, inView) << "books in view drawn";
     }
 }
@@ -320,22 +326,22 @@ TEST_F(ShelfPage, AHoveredBookSlidesBackAfterTheModeChanges)
 {
     // The pointer rests on a book, which slides out; then the mode changes
     // (the pointer has gone to the title bar's mode button): the book goes back.
-    M().AnimateAlbums = true;
+    M().Library().AnimateAlbums = true;
     for (const bool toEdit : {true, false}) {
         SCOPED_TRACE(toEdit ? "into edit mode" : "back to view mode");
         ASSERT_EQ(M().SelPage, 0);
-        ASSERT_GE(M().Regal_AlbumAni.size(), 1u);
+        ASSERT_GE(M().Library().Regal_AlbumAni.size(), 1u);
         int32_t left = 0, top = 0, row = 0, col = 0;
-        M().GetBookPos(1, left, top, row, col);
-        Mouse(M().picRegal.Widget(), QEvent::MouseMove,
-              QPoint(left + 37, top + 150 - M().RegalScroll.Value()));
+        M().Library().GetBookPos(1, left, top, row, col);
+        Mouse(M().Library().picRegal.Widget(), QEvent::MouseMove,
+              QPoint(left + 37, top + 150 - M().Library().RegalScroll.Value()));
         for (int tick = 0; tick < 10; ++tick)
-            M().tmrRegalAni_Timer();
-        ASSERT_GT(M().Regal_AlbumAni[0], 0) << "the hovered book is out";
+            M().Library().tmrRegalAni_Timer();
+        ASSERT_GT(M().Library().Regal_AlbumAni[0], 0) << "the hovered book is out";
         M().ChangeEditModeState(toEdit);
         ASSERT_EQ(M().EditMode, toEdit);
         for (int tick = 0; tick < 30; ++tick)
-            M().tmrRegalAni_Timer();
-        EXPECT_EQ(M().Regal_AlbumAni[0], 0) << "the book stands in the shelf again";
+            M().Library().tmrRegalAni_Timer();
+        EXPECT_EQ(M().Library().Regal_AlbumAni[0], 0) << "the book stands in the shelf again";
     }
 }

@@ -4,6 +4,7 @@
 #include "editing/frmDeleteAlbum.h"
 #include "editing/frmNewAlbum.h"
 #include "editing/frmRenameAlbum.h"
+#include "library/LibraryPage.h"
 #include "photoedit/frmNotFound.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/Trash.h"
@@ -55,7 +56,7 @@ protected:
         spine.lfWeight = 400;
         spine.lfFaceName = QStringLiteral("Times New Roman");
         F().SpineFont = gdi::CreateFontIndirect(&spine);
-        F().picRegal.SetEnabled(true);
+        F().Library().picRegal.SetEnabled(true);
     }
     void TearDown() override
     {
@@ -82,12 +83,15 @@ protected:
     // Shows the shelf in a view of W x H pixels.
     void Show(int W, int H)
     {
-        F().picRegal.Move(0, 0, W, H);
+        F().Library().picRegal.Move(0, 0, W, H);
         QString folder = shelf_;
-        F().GoToFolder(folder, false, 1, false, false);
+        F().Library().GoToFolder(folder, false, 1, false, false);
     }
 
-    QRgb Buffer(int x, int y) const { return form_->picRegalTemp.Surface().pixel(x, y) | 0xFF000000u; }
+    QRgb Buffer(int x, int y) const
+    {
+        return form_->Library().picRegalTemp.Surface().pixel(x, y) | 0xFF000000u;
+    }
     QRgb Skin(int x, int y) const { return skin_.pixel(x, y) | 0xFF000000u; }
     // A pixel darkened to a / 255, as the shadows do.
     static QRgb Dark(QRgb c, int a)
@@ -107,7 +111,7 @@ protected:
         int first = -1, last = -1;
         for (int y = top; y < top + 290; ++y)
             for (int x = left + 8; x < left + 67; ++x) {
-                const QRgb c = form_->picRegalTemp.Surface().pixel(x, y);
+                const QRgb c = form_->Library().picRegalTemp.Surface().pixel(x, y);
                 if (qRed(c) > 200 && qGreen(c) > 200 && qBlue(c) > 200) {
                     if (first < 0)
                         first = y;
@@ -120,7 +124,7 @@ protected:
     // The user's mouse on the shelf view, in view pixels.
     void Mouse(QEvent::Type type, int x, int y, Qt::MouseButton button, Qt::MouseButtons held)
     {
-        QWidget* view = F().picRegal.Widget();
+        QWidget* view = F().Library().picRegal.Widget();
         QMouseEvent e(type, QPointF(x, y), view->mapToGlobal(QPointF(x, y)), button, held, Qt::NoModifier);
         QApplication::sendEvent(view, &e);
     }
@@ -142,7 +146,7 @@ protected:
     QPoint BookPoint(int i)
     {
         int32_t left = 0, top = 0, row = 0, col = 0;
-        F().GetBookPos(i, left, top, row, col);
+        F().Library().GetBookPos(i, left, top, row, col);
         return {left + 37, top + 150};
     }
     QString Album(const QString& name) const { return shelf_ + QLatin1Char('/') + name; }
@@ -192,22 +196,22 @@ TEST_F(ShelfView, LayoutTable)
         Shelf(c.albums);
         F().EditMode = c.edit;
         Show(c.W, c.H);
-        EXPECT_EQ(F().Regal_BooksPerRow, c.perRow);
-        EXPECT_EQ(F().Regal_RowCount, c.rows);
-        EXPECT_EQ(F().Regal_FolderObjectRow, c.objectRow);
-        EXPECT_EQ(F().RegalScroll.Enabled(), c.scrolls);
+        EXPECT_EQ(F().Library().Regal_BooksPerRow, c.perRow);
+        EXPECT_EQ(F().Library().Regal_RowCount, c.rows);
+        EXPECT_EQ(F().Library().Regal_FolderObjectRow, c.objectRow);
+        EXPECT_EQ(F().Library().RegalScroll.Enabled(), c.scrolls);
         if (c.scrolls) {
-            EXPECT_EQ(F().RegalScroll.Max(), c.scrollMax);
+            EXPECT_EQ(F().Library().RegalScroll.Max(), c.scrollMax);
         }
-        EXPECT_EQ(F().picRegalTemp.ScaleHeight(), c.rows * 350);
-        EXPECT_EQ(F().picRegalTemp.ScaleWidth(), c.W);
+        EXPECT_EQ(F().Library().picRegalTemp.ScaleHeight(), c.rows * 350);
+        EXPECT_EQ(F().Library().picRegalTemp.ScaleWidth(), c.W);
     }
     // Book 8 of a 640-pixel view starts the second row.
     Shelf(8);
     F().EditMode = false;
     Show(640, 700);
     int32_t left = 0, top = 0, row = 0, col = 0;
-    F().GetBookPos(8, left, top, row, col);
+    F().Library().GetBookPos(8, left, top, row, col);
     EXPECT_EQ(QList<int>({left, top, row, col}), QList<int>({29, 375, 2, 1}));
 }
 
@@ -255,12 +259,12 @@ TEST_F(ShelfView, PlaceholderAtRestAndAnAlbumAlone)
     Shelf(1);
     F().EditMode = true;
     F().DrawShadows = false;
-    F().Regal_BookAni = 0;
+    F().Library().Regal_BookAni = 0;
     Show(640, 700);
     const int L2 = 29 + 75, T = 25;
     EXPECT_EQ(Buffer(L2 + 10, T + 150), Skin(674 + 10, 118 + 150));
     EXPECT_EQ(Buffer(L2 + 75 + 10, T + 20), Skin(749 + 10, 118 + 20));
-    F().Regal_BookAni = 100;
+    F().Library().Regal_BookAni = 100;
 }
 
 TEST_F(ShelfView, SpineTextPlaceAndEllipsis)
@@ -310,9 +314,9 @@ TEST_F(ShelfView, ScrollingCopiesTheBufferWithATopShadow)
     F().DrawShadows = true;
     F().AutoHideShelves = true; // no panel: the shadow runs the full width
     Show(640, 700);
-    ASSERT_TRUE(F().RegalScroll.Enabled());
-    F().RegalScroll.SetValue(400); // as a drag of the thumb does
-    const QImage& view = F().picRegal.Surface();
+    ASSERT_TRUE(F().Library().RegalScroll.Enabled());
+    F().Library().RegalScroll.SetValue(400); // as a drag of the thumb does
+    const QImage& view = F().Library().picRegal.Surface();
     EXPECT_EQ(view.pixel(300, 200) | 0xFF000000u, Buffer(300, 600));
     EXPECT_EQ(view.pixel(300, 699) | 0xFF000000u, Buffer(300, 1099))
         << "rows come into the buffer as they show";
@@ -320,16 +324,16 @@ TEST_F(ShelfView, ScrollingCopiesTheBufferWithATopShadow)
     EXPECT_EQ(view.pixel(300, 5) | 0xFF000000u, Buffer(300, 405));
 
     F().DrawShadows = false;
-    F().RegalScroll.SetValue(0);
+    F().Library().RegalScroll.SetValue(0);
     EXPECT_EQ(view.pixel(300, 0) | 0xFF000000u, Buffer(300, 0)) << "no shadow";
 
     // A reset while the shelf ignores the scroll bar leaves the view alone.
-    F().RegalScroll.SetValue(300);
+    F().Library().RegalScroll.SetValue(300);
     const QImage before = view.copy();
-    F().Regal_IgnoreScroll = true;
-    F().RegalScroll.SetValue(0);
-    F().Regal_IgnoreScroll = false;
-    EXPECT_EQ(F().picRegal.Surface(), before);
+    F().Library().Regal_IgnoreScroll = true;
+    F().Library().RegalScroll.SetValue(0);
+    F().Library().Regal_IgnoreScroll = false;
+    EXPECT_EQ(F().Library().picRegal.Surface(), before);
 }
 
 // The slide's first and last frames in the four directions: the old picture
@@ -337,8 +341,8 @@ TEST_F(ShelfView, ScrollingCopiesTheBufferWithATopShadow)
 TEST_F(ShelfView, SlideFramesInEachDirection)
 {
     const int W = 600, H = 400;
-    F().picRegal.Move(0, 0, W + 1, H);
-    F().picRegalTemp.Move(0, 0, W + 1, H);
+    F().Library().picRegal.Move(0, 0, W + 1, H);
+    F().Library().picRegalTemp.Move(0, 0, W + 1, H);
     const auto oldPx = [](int x, int y) { return qRgb(x % 256, y % 256, 10); };
     const auto newPx = [](int x, int y) { return qRgb(y % 256, 200, x % 256); };
     const auto fill = [](forms::PictureBox& box, auto px) {
@@ -360,12 +364,15 @@ TEST_F(ShelfView, SlideFramesInEachDirection)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "direction " << c.direction);
-        fill(F().picRegal, oldPx);
-        fill(F().picRegalTemp, newPx);
+        fill(F().Library().picRegal, oldPx);
+        fill(F().Library().picRegalTemp, newPx);
         QList<QImage> frames;
-        F().RegalSlideFrameShown = [&](int32_t) { frames << F().picRegal.Surface().copy(); };
+        F().Library().RegalSlideFrameShown = [&](int32_t) {
+            frames << F().Library().picRegal.Surface().copy();
+        };
         sys::VirtualClock clock;
-        F().SlideRegal(c.direction, F().picRegal.hDC(), F().picRegalTemp.hDC(), W, H);
+        F().Library().SlideRegal(c.direction, F().Library().picRegal.hDC(), F().Library().picRegalTemp.hDC(),
+                                 W, H);
         ASSERT_EQ(frames.size(), 30);
         EXPECT_GE(clock.Now() - 1000.0, 30 * 0.009) << "each frame waits its 9 ms";
         EXPECT_EQ(frames[0].pixel(c.newAt), newPx(c.newFrom.x(), c.newFrom.y()));
@@ -376,7 +383,7 @@ TEST_F(ShelfView, SlideFramesInEachDirection)
             EXPECT_EQ(last.pixel(p), newPx(p.x(), p.y())) << p.x() << "," << p.y();
         EXPECT_EQ(last.pixel(W, 10), oldPx(W, 10));
     }
-    F().RegalSlideFrameShown = nullptr;
+    F().Library().RegalSlideFrameShown = nullptr;
 }
 
 // A click on a shelf in the tree slides the new shelf in from where it lies:
@@ -387,14 +394,14 @@ TEST_F(ShelfView, ShelfClickSlidesFromItsDirection)
     for (const char* folder : {"B/Tief", "A", "C"})
         QDir().mkpath(shelf_ + QLatin1Char('/') + QString::fromUtf8(folder));
     modKorvi::CfgLibraryPath = shelf_;
-    F().picRegal.Move(0, 0, 401, 400);
-    F().treBretter.Move(0, 0, 200, 300);
-    F().InitFolderTree(shelf_ + QStringLiteral("/B"));
-    ASSERT_EQ(F().Regal_aFolder, shelf_ + QStringLiteral("/B"));
+    F().Library().picRegal.Move(0, 0, 401, 400);
+    F().Library().treBretter.Move(0, 0, 200, 300);
+    F().Library().InitFolderTree(shelf_ + QStringLiteral("/B"));
+    ASSERT_EQ(F().Library().Regal_aFolder, shelf_ + QStringLiteral("/B"));
 
-    QTreeWidget* tree = qobject_cast<QTreeWidget*>(F().treBretter.Widget());
+    QTreeWidget* tree = qobject_cast<QTreeWidget*>(F().Library().treBretter.Widget());
     if (!tree)
-        tree = F().treBretter.Widget()->findChild<QTreeWidget*>();
+        tree = F().Library().treBretter.Widget()->findChild<QTreeWidget*>();
     ASSERT_NE(tree, nullptr);
     tree->expandAll();
     const auto oldPx = [](int x, int y) { return qRgb(x % 256, y % 256, 10); };
@@ -406,14 +413,14 @@ TEST_F(ShelfView, ShelfClickSlidesFromItsDirection)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.to);
         // The view shows the old shelf (here a pattern).
-        const gdi::HDC view = F().picRegal.hDC();
+        const gdi::HDC view = F().Library().picRegal.hDC();
         for (int y = 0; y < 400; ++y)
             for (int x = 0; x < 401; ++x)
                 gdi::SetPixel(view, x, y, gdi::PixelToColor(oldPx(x, y)));
         QImage first;
-        F().RegalSlideFrameShown = [&](int32_t k) {
+        F().Library().RegalSlideFrameShown = [&](int32_t k) {
             if (k == 1)
-                first = F().picRegal.Surface().copy();
+                first = F().Library().picRegal.Surface().copy();
         };
         sys::VirtualClock clock;
         // The user picks the shelf in the tree.
@@ -422,7 +429,7 @@ TEST_F(ShelfView, ShelfClickSlidesFromItsDirection)
         const QList<QTreeWidgetItem*> items = tree->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
         ASSERT_EQ(items.size(), 1);
         tree->setCurrentItem(items.first());
-        EXPECT_EQ(F().Regal_aFolder, key);
+        EXPECT_EQ(F().Library().Regal_aFolder, key);
         ASSERT_FALSE(first.isNull()) << "no slide";
         // Which edge of frame 1 still shows the old picture, moved by one pixel?
         EXPECT_EQ(first.pixel(0, 200) == oldPx(1, 200), c.direction == 1);
@@ -430,7 +437,7 @@ TEST_F(ShelfView, ShelfClickSlidesFromItsDirection)
         EXPECT_EQ(first.pixel(200, 399) == oldPx(200, 398), c.direction == 2);
         EXPECT_EQ(first.pixel(200, 0) == oldPx(200, 1), c.direction == 4);
     }
-    F().RegalSlideFrameShown = nullptr;
+    F().Library().RegalSlideFrameShown = nullptr;
     modKorvi::CfgLibraryPath.clear();
 }
 
@@ -448,17 +455,17 @@ TEST_F(ShelfView, BookUnderThePointer)
         {29 + 7 * 75, 100, 0}, {528, 100, 7}, {611, 100, 0}, {-5, 100, 0},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(F().GetMouseOverBook(c.x, c.y), c.book) << c.x << ", " << c.y;
+        EXPECT_EQ(F().Library().GetMouseOverBook(c.x, c.y), c.book) << c.x << ", " << c.y;
     // A pulled-out book is hit at its standing place.
-    F().Regal_AlbumAni[0] = 57;
-    EXPECT_EQ(F().GetMouseOverBook(30, 30), 1);
+    F().Library().Regal_AlbumAni[0] = 57;
+    EXPECT_EQ(F().Library().GetMouseOverBook(30, 30), 1);
 }
 
 TEST_F(ShelfView, ClickDispatchByModeAndBook)
 {
     Shelf(3);
     F().EditMode = true; // three albums and the placeholder (book 4)
-    F().AnimateAlbums = false;
+    F().Library().AnimateAlbums = false;
     F().AnimateOpenAlbum = false;
     Show(640, 700);
     NotedDialogs dialogs;
@@ -489,8 +496,8 @@ TEST_F(ShelfView, ClickDispatchByModeAndBook)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "mode " << c.mode << ", book " << c.book);
-        F().SetRegalDelMode(c.mode == 1);
-        F().SetRegalRenMode(c.mode == 2);
+        F().Library().SetRegalDelMode(c.mode == 1);
+        F().Library().SetRegalRenMode(c.mode == 2);
         asked.clear();
         const QPoint p = BookPoint(c.book);
         Hover(p.x(), p.y());
@@ -503,7 +510,7 @@ TEST_F(ShelfView, ClickDispatchByModeAndBook)
             EXPECT_EQ(F().Album.Album_IsNew, c.opened == "Neu");
             Show(640, 700); // back on the shelf
         }
-        EXPECT_EQ(F().RegalDelMode || F().RegalRenMode, c.modeAfter);
+        EXPECT_EQ(F().Library().RegalDelMode || F().Library().RegalRenMode, c.modeAfter);
     }
 
     // Pressed on book 3, released over book 1: book 3 opens; a press on the
@@ -515,14 +522,14 @@ TEST_F(ShelfView, ClickDispatchByModeAndBook)
     Show(640, 700);
     Press(BookPoint(4).x(), BookPoint(4).y());
     Mouse(QEvent::MouseMove, BookPoint(4).x() + 30, BookPoint(4).y(), Qt::NoButton, Qt::LeftButton);
-    EXPECT_FALSE(F().Regal_Dragging);
+    EXPECT_FALSE(F().Library().Regal_Dragging);
     Release(BookPoint(4).x() + 30, BookPoint(4).y());
     ExpectOpened("Neu"); // the release on the placeholder asks for a new album
     Show(640, 700);
 
     // Without the book animation a press pulls the book out at once.
     Press(BookPoint(1).x(), BookPoint(1).y());
-    EXPECT_EQ(F().Regal_AlbumAni[0], 21);
+    EXPECT_EQ(F().Library().Regal_AlbumAni[0], 21);
     frmDeleteAlbum::ScriptedUser = nullptr;
     frmRenameAlbum::ScriptedUser = nullptr;
     frmNewAlbum::ScriptedUser = nullptr;
@@ -535,11 +542,11 @@ TEST_F(ShelfView, ClickModesShowTheirHandAndMark)
     F().EditMode = true;
     F().DrawShadows = false;
     Show(640, 700);
-    F().SetRegalDelMode(true);
+    F().Library().SetRegalDelMode(true);
     // Over the placeholder: the arrow, no mark.
     Hover(BookPoint(4).x(), BookPoint(4).y());
-    EXPECT_EQ(F().picRegal.MousePointer(), forms::vbDefault);
-    EXPECT_EQ(F().Regal_LastMarkedAlbum, 0);
+    EXPECT_EQ(F().Library().picRegal.MousePointer(), forms::vbDefault);
+    EXPECT_EQ(F().Library().Regal_LastMarkedAlbum, 0);
     // The point of the book where the grey book mask of the skin is darkest:
     // the colour replaces the book most there.
     QPoint black(-1, -1);
@@ -555,8 +562,8 @@ TEST_F(ShelfView, ClickModesShowTheirHandAndMark)
         if (p.x() < 0)
             p = black;
         int32_t left = 0, top = 0, row = 0, col = 0;
-        F().GetBookPos(book, left, top, row, col);
-        return F().picRegal.Surface().pixel(left + p.x(), top + p.y()) | 0xFF000000u;
+        F().Library().GetBookPos(book, left, top, row, col);
+        return F().Library().picRegal.Surface().pixel(left + p.x(), top + p.y()) | 0xFF000000u;
     };
     // The middle of the spine, right of the darker left edge.
     const QPoint middle(50, 150);
@@ -564,26 +571,26 @@ TEST_F(ShelfView, ClickModesShowTheirHandAndMark)
     const QRgb before = at(2);
     const QRgb beforeMiddle = at(2, middle);
     Hover(BookPoint(2).x(), BookPoint(2).y());
-    EXPECT_EQ(F().picRegal.MousePointer(), forms::vbCustom);
-    EXPECT_FALSE(F().picRegal.MouseIcon().isNull());
-    EXPECT_EQ(F().Regal_LastMarkedAlbum, 2);
+    EXPECT_EQ(F().Library().picRegal.MousePointer(), forms::vbCustom);
+    EXPECT_FALSE(F().Library().picRegal.MouseIcon().isNull());
+    EXPECT_EQ(F().Library().Regal_LastMarkedAlbum, 2);
     ASSERT_LT(darkest, 200);
     const auto redness = [](QRgb c) { return qRed(c) - (qGreen(c) + qBlue(c)) / 2; };
     const auto cyanness = [](QRgb c) { return (qGreen(c) + qBlue(c)) / 2 - qRed(c); };
     EXPECT_GT(redness(at(2)), redness(before) + 40);
     EXPECT_GT(redness(at(2, middle)), redness(beforeMiddle) + 25) << "the whole book is marked";
-    EXPECT_EQ(F().LastInfoBook, 0) << "no hover pull-out in a click mode";
+    EXPECT_EQ(F().Library().LastInfoBook, 0) << "no hover pull-out in a click mode";
     // The rename mode takes over: the red mark goes, the other mode is off.
-    F().SetRegalRenMode(true);
-    EXPECT_FALSE(F().RegalDelMode);
+    F().Library().SetRegalRenMode(true);
+    EXPECT_FALSE(F().Library().RegalDelMode);
     EXPECT_EQ(at(2), before);
     const QRgb before1 = at(1);
     const QRgb before1Middle = at(1, middle);
     Hover(BookPoint(1).x(), BookPoint(1).y());
     EXPECT_GT(cyanness(at(1)), cyanness(before1) + 40);
     EXPECT_GT(cyanness(at(1, middle)), cyanness(before1Middle) + 25) << "the whole book is marked";
-    testsupport::SaveSnapshot(F().picRegal.Surface(), QStringLiteral("shelf-rename-mode"));
-    F().SetRegalRenMode(false);
+    testsupport::SaveSnapshot(F().Library().picRegal.Surface(), QStringLiteral("shelf-rename-mode"));
+    F().Library().SetRegalRenMode(false);
 }
 
 TEST_F(ShelfView, RightClickOffersTheAlbumMenuWithTheModesCommandBold)
@@ -596,22 +603,22 @@ TEST_F(ShelfView, RightClickOffersTheAlbumMenuWithTheModesCommandBold)
         seen << menu.Caption() + "|" + (bold ? bold->Caption() : QString());
         // The user chooses "Album öffnen" instead of the delete command.
         if (bold && bold->Caption() == QStringLiteral("Album &löschen..."))
-            F().mnuAlbumOpen();
+            F().Library().mnuAlbumOpen();
     };
-    F().SetRegalRenMode(true);
+    F().Library().SetRegalRenMode(true);
     Click(BookPoint(1).x(), BookPoint(1).y(), Qt::RightButton);
-    F().SetRegalRenMode(false);
+    F().Library().SetRegalRenMode(false);
     Click(BookPoint(1).x(), BookPoint(1).y(), Qt::RightButton);
     Click(BookPoint(3).x(), BookPoint(3).y(), Qt::RightButton); // the placeholder: nothing
     EXPECT_EQ(F().Album.Album_FileName, QString());
     // Last, as the opened album takes the shelf's place.
-    F().SetRegalDelMode(true);
+    F().Library().SetRegalDelMode(true);
     Click(BookPoint(2).x(), BookPoint(2).y(), Qt::RightButton);
     EXPECT_EQ(seen, (QStringList{"AlbumContextMenu|Album &umbenennen...", "AlbumContextMenu|&Album öffnen",
                                  "AlbumContextMenu|Album &löschen..."}));
     ExpectOpened("A02");
-    EXPECT_EQ(F().Regal_AlbumAni[1], 0) << "opened from the menu without the pull-out";
-    EXPECT_FALSE(F().RegalDelMode);
+    EXPECT_EQ(F().Library().Regal_AlbumAni[1], 0) << "opened from the menu without the pull-out";
+    EXPECT_FALSE(F().Library().RegalDelMode);
     frmEmpty::PopupScript = nullptr;
 }
 
@@ -621,28 +628,28 @@ TEST_F(ShelfView, AnimationSteps)
     F().EditMode = true;
     F().DrawShadows = false;
     Show(640, 700);
-    auto& steps = F().Regal_AlbumAni;
+    auto& steps = F().Library().Regal_AlbumAni;
     // The hovered book slides out to 21 in seven steps and stays; the others slide back.
     steps = {24, 0, 9, 0, 0};
-    F().LastInfoBook = 2;
+    F().Library().LastInfoBook = 2;
     for (int k = 0; k < 10; ++k)
-        F().tmrRegalAni_Timer();
+        F().Library().tmrRegalAni_Timer();
     EXPECT_EQ(steps, (std::vector<uint8_t>{0, 21, 0, 0, 0}));
     // With shadows off the placeholder stays.
-    F().LastInfoBook = 5;
-    F().tmrRegalAni_Timer();
+    F().Library().LastInfoBook = 5;
+    F().Library().tmrRegalAni_Timer();
     EXPECT_EQ(steps[4], 0);
     EXPECT_EQ(steps[1], 18);
     // Nothing moves in a click mode, during a drag or under a help bubble.
     const auto frozen = steps;
-    F().RegalDelMode = true;
-    F().tmrRegalAni_Timer();
-    F().RegalDelMode = false;
-    F().Regal_DraggedAlbum = 1;
-    F().tmrRegalAni_Timer();
-    F().Regal_DraggedAlbum = 0;
+    F().Library().RegalDelMode = true;
+    F().Library().tmrRegalAni_Timer();
+    F().Library().RegalDelMode = false;
+    F().Library().Regal_DraggedAlbum = 1;
+    F().Library().tmrRegalAni_Timer();
+    F().Library().Regal_DraggedAlbum = 0;
     modKorvi::OpenBubbleCount = 1;
-    F().tmrRegalAni_Timer();
+    F().Library().tmrRegalAni_Timer();
     modKorvi::OpenBubbleCount = 0;
     EXPECT_EQ(steps, frozen);
 }
@@ -651,24 +658,24 @@ TEST_F(ShelfView, OpenSequencePullsTheBookOutAndEndsUnderAHelpBubble)
 {
     Shelf(3);
     F().EditMode = false;
-    F().AnimateAlbums = true;
+    F().Library().AnimateAlbums = true;
     F().AnimateOpenAlbum = true;
     for (const int bubbles : {0, 1}) {
         SCOPED_TRACE(bubbles);
         Show(640, 700);
-        F().Regal_AlbumAni.assign(3, 0);
+        F().Library().Regal_AlbumAni.assign(3, 0);
         modKorvi::OpenBubbleCount = bubbles; // the animation step stands still
         sys::VirtualClock clock;
         Click(BookPoint(2).x(), BookPoint(2).y());
         modKorvi::OpenBubbleCount = 0;
         ExpectOpened("A02");
         EXPECT_FALSE(F().Album.Album_IsNew);
-        EXPECT_EQ(F().Regal_AlbumAni[1], 57);
+        EXPECT_EQ(F().Library().Regal_AlbumAni[1], 57);
         // 19 paced steps of 40 ms and two outlines of about 0.2 s each.
         EXPECT_GE(clock.Now() - 1000.0, 19 * 0.04);
         EXPECT_LT(clock.Now() - 1000.0, 3.0);
-        EXPECT_FALSE(F().tmrRegalAni.Enabled());
-        EXPECT_EQ(F().Regal_OpeningAlbum, 0);
+        EXPECT_FALSE(F().Library().tmrRegalAni.Enabled());
+        EXPECT_EQ(F().Library().Regal_OpeningAlbum, 0);
     }
 }
 
@@ -678,20 +685,20 @@ TEST_F(ShelfView, PulledOutFirstBookShowsItsEdgeOverTheDockedPanel)
 {
     Shelf(3);
     F().EditMode = false;
-    F().AnimateAlbums = true;
+    F().Library().AnimateAlbums = true;
     F().AnimateOpenAlbum = false;
     for (const bool autoHide : {false, true}) {
         SCOPED_TRACE(autoHide ? "panel hides itself" : "panel docked");
         F().AutoHideShelves = autoHide;
-        F().ShelvesSlidIn = false;
+        F().Library().ShelvesSlidIn = false;
         Show(640, 700);
-        F().fraShelves.Move(0, 0, 210, 700);
-        F().picRegal.Move(210, 0, 640, 700);
-        F().Regal_AlbumAni.assign(3, 0);
+        F().Library().fraShelves.Move(0, 0, 210, 700);
+        F().Library().picRegal.Move(210, 0, 640, 700);
+        F().Library().Regal_AlbumAni.assign(3, 0);
         sys::VirtualClock clock;
         Click(BookPoint(1).x(), BookPoint(1).y());
         ExpectOpened("A01");
-        forms::PictureBox& strip = F().picEdgeStrip;
+        forms::PictureBox& strip = F().Library().picEdgeStrip;
         if (autoHide) {
             EXPECT_FALSE(strip.Visible());
             continue;
@@ -720,14 +727,14 @@ TEST_F(ShelfView, ABookThatDidNotOpenStandsInTheShelfAgain)
 {
     Shelf(3);
     F().EditMode = false;
-    F().AnimateAlbums = true;
+    F().Library().AnimateAlbums = true;
     F().AnimateOpenAlbum = false;
     F().AutoHideShelves = false;
     Show(640, 700);
-    F().fraShelves.Move(0, 0, 210, 700);
-    F().picRegal.Move(210, 0, 640, 700);
-    F().Regal_AlbumAni.assign(3, 0);
-    const QImage still = F().picRegal.Surface().copy();
+    F().Library().fraShelves.Move(0, 0, 210, 700);
+    F().Library().picRegal.Move(210, 0, 640, 700);
+    F().Library().Regal_AlbumAni.assign(3, 0);
+    const QImage still = F().Library().picRegal.Surface().copy();
     // The album went away after the shelf was listed: opening it ends in a
     // message, while the book is still pulled out over the panel.
     ASSERT_TRUE(QFile::remove(shelf_ + QStringLiteral("/A01.kvb")));
@@ -737,7 +744,7 @@ TEST_F(ShelfView, ABookThatDidNotOpenStandsInTheShelfAgain)
         QStringList prompts;
         int32_t MessageBox(const forms::MessageBoxRequest& request) override
         {
-            edgeShown = form->picEdgeStrip.Visible();
+            edgeShown = form->Library().picEdgeStrip.Visible();
             prompts << request.prompt;
             return EscapeDialogs::MessageBox(request);
         }
@@ -750,9 +757,9 @@ TEST_F(ShelfView, ABookThatDidNotOpenStandsInTheShelfAgain)
     EXPECT_TRUE(dialogs.prompts[0].startsWith(QStringLiteral("Das gewählte Album wurde nicht gefunden")));
     ASSERT_TRUE(dialogs.edgeShown) << "the book was pulled out over the panel while the album opened";
     EXPECT_EQ(F().Album.Album_FileName, QString());
-    EXPECT_EQ(F().Regal_AlbumAni[0], 0);
-    EXPECT_FALSE(F().picEdgeStrip.Visible()) << "no edge of the book stays over the panel";
-    EXPECT_EQ(F().picRegal.Surface(), still) << "the book stands in the shelf again";
+    EXPECT_EQ(F().Library().Regal_AlbumAni[0], 0);
+    EXPECT_FALSE(F().Library().picEdgeStrip.Visible()) << "no edge of the book stays over the panel";
+    EXPECT_EQ(F().Library().picRegal.Surface(), still) << "the book stands in the shelf again";
 }
 
 // With automatic hiding in view mode, the shelves panel slides in when the
@@ -762,11 +769,11 @@ TEST_F(ShelfView, HiddenPanelFollowsThePointerToTheLeftEdge)
     Shelf(3);
     F().EditMode = false;
     F().AutoHideShelves = true;
-    F().ShelvesSlidIn = false;
+    F().Library().ShelvesSlidIn = false;
     F().DrawShadows = false;
     Show(640, 700);
-    F().fraShelves.Move(0, 0, 210, 700);
-    F().fraShelves.SetVisible(false);
+    F().Library().fraShelves.Move(0, 0, 210, 700);
+    F().Library().fraShelves.SetVisible(false);
     sys::VirtualClock clock(1000.0, 0.0005);
     struct Frame {
         int left;
@@ -774,14 +781,15 @@ TEST_F(ShelfView, HiddenPanelFollowsThePointerToTheLeftEdge)
         QImage view;
     };
     QList<Frame> frames;
-    F().ShelvesPanelFrameShown = [&](int32_t) {
-        frames.append({F().fraShelves.Left(), clock.Now(), F().picRegal.Surface().copy()});
+    F().Library().ShelvesPanelFrameShown = [&](int32_t) {
+        frames.append(
+            {F().Library().fraShelves.Left(), clock.Now(), F().Library().picRegal.Surface().copy()});
     };
 
     Hover(5, 300);
     ASSERT_EQ(frames.size(), 14);
-    EXPECT_TRUE(F().ShelvesSlidIn);
-    EXPECT_TRUE(F().fraShelves.Visible());
+    EXPECT_TRUE(F().Library().ShelvesSlidIn);
+    EXPECT_TRUE(F().Library().fraShelves.Visible());
     EXPECT_EQ(frames.first().left, -210 + 42) << "a cubic ease: a fifth of the way after the first frame";
     EXPECT_EQ(frames.last().left, 0);
     for (int i = 1; i < 14; ++i) {
@@ -795,11 +803,11 @@ TEST_F(ShelfView, HiddenPanelFollowsThePointerToTheLeftEdge)
     // Away from the edge: the panel's picture slides out of the view.
     Hover(300, 300);
     ASSERT_EQ(frames.size(), 14);
-    EXPECT_FALSE(F().ShelvesSlidIn);
-    EXPECT_FALSE(F().fraShelves.Visible());
+    EXPECT_FALSE(F().Library().ShelvesSlidIn);
+    EXPECT_FALSE(F().Library().fraShelves.Visible());
     EXPECT_NE(frames.first().view.pixel(100, 300) | 0xFF000000u, Buffer(100, 300)) << "the panel still covers it";
     EXPECT_EQ(frames.last().view.pixel(100, 300) | 0xFF000000u, Buffer(100, 300));
-    EXPECT_EQ(F().picRegal.Surface().pixel(5, 300) | 0xFF000000u, Buffer(5, 300));
+    EXPECT_EQ(F().Library().picRegal.Surface().pixel(5, 300) | 0xFF000000u, Buffer(5, 300));
 
     // In edit mode, or without automatic hiding, the pointer moves no panel.
     frames.clear();
@@ -809,7 +817,7 @@ TEST_F(ShelfView, HiddenPanelFollowsThePointerToTheLeftEdge)
     F().AutoHideShelves = false;
     Hover(5, 300);
     EXPECT_TRUE(frames.isEmpty());
-    F().ShelvesPanelFrameShown = nullptr;
+    F().Library().ShelvesPanelFrameShown = nullptr;
 }
 
 // An album with every side file on a temporary shelf.
@@ -865,7 +873,7 @@ TEST_F(ShelfView, DeletingAnAlbumGoesToTheTrashUnlessSaidOtherwise)
         order.close();
         F().EditMode = true;
         Show(640, 700);
-        ASSERT_EQ(F().Regal_AlbumNames.mid(0, 3), (QStringList{"Zuletzt", "Urlaub", "Anfang"}));
+        ASSERT_EQ(F().Library().Regal_AlbumNames.mid(0, 3), (QStringList{"Zuletzt", "Urlaub", "Anfang"}));
         frmDeleteAlbum::ScriptedUser = [&](frmDeleteAlbum& d) {
             EXPECT_EQ(d.lblAlbumName.Caption(), QStringLiteral("Urlaub"));
             EXPECT_TRUE(d.Check2.Visible());
@@ -875,9 +883,9 @@ TEST_F(ShelfView, DeletingAnAlbumGoesToTheTrashUnlessSaidOtherwise)
                 d.Check2.SetValue(forms::vbChecked);
             (c.yes ? d.Command1 : d.Command2).Click();
         };
-        F().SetRegalDelMode(true);
+        F().Library().SetRegalDelMode(true);
         Click(BookPoint(2).x(), BookPoint(2).y());
-        EXPECT_FALSE(F().RegalDelMode);
+        EXPECT_FALSE(F().Library().RegalDelMode);
         QStringList left;
         for (const QString& f : FilesIn(shelf_))
             if (f.startsWith(QLatin1String("Urlaub")))
@@ -885,7 +893,7 @@ TEST_F(ShelfView, DeletingAnAlbumGoesToTheTrashUnlessSaidOtherwise)
         EXPECT_EQ(left, c.left);
         EXPECT_EQ(FilesIn(trash), c.trashed);
         if (c.yes) {
-            EXPECT_EQ(F().Regal_AlbumNames.mid(0, 2), (QStringList{"Zuletzt", "Anfang"}));
+            EXPECT_EQ(F().Library().Regal_AlbumNames.mid(0, 2), (QStringList{"Zuletzt", "Anfang"}));
             EXPECT_FALSE(ReadAll(Album("AlbOrder.lst")).contains(QLatin1String("Urlaub")));
         }
     }
@@ -901,18 +909,19 @@ TEST_F(ShelfView, TheBookBeingRenamedKeepsItsMarkWhileTheNameIsTyped)
     Shelf(3);
     F().EditMode = true;
     F().DrawShadows = false;
-    F().AnimateAlbums = true;
+    F().Library().AnimateAlbums = true;
     Show(640, 700);
     const QPoint middle(50, 150); // the middle of the spine
     const auto at = [&](int book) {
         int32_t left = 0, top = 0, row = 0, col = 0;
-        F().GetBookPos(book, left, top, row, col);
-        const int32_t s = F().Regal_AlbumAni[size_t(book - 1)];
-        return F().picRegal.Surface().pixel(left - s + middle.x(), top + 2 * s + middle.y()) | 0xFF000000u;
+        F().Library().GetBookPos(book, left, top, row, col);
+        const int32_t s = F().Library().Regal_AlbumAni[size_t(book - 1)];
+        return F().Library().picRegal.Surface().pixel(left - s + middle.x(), top + 2 * s + middle.y()) |
+               0xFF000000u;
     };
     const auto cyanness = [](QRgb c) { return (qGreen(c) + qBlue(c)) / 2 - qRed(c); };
     const QRgb unmarked = at(1);
-    F().SetRegalRenMode(true);
+    F().Library().SetRegalRenMode(true);
     Hover(BookPoint(1).x(), BookPoint(1).y());
     ASSERT_GT(cyanness(at(1)), cyanness(unmarked) + 25);
     int typedChecks = 0;
@@ -928,7 +937,7 @@ TEST_F(ShelfView, TheBookBeingRenamedKeepsItsMarkWhileTheNameIsTyped)
     frmRenameAlbum::ScriptedUser = nullptr;
     EXPECT_EQ(typedChecks, 2);
     // Cancelled: the mode is over, and no mark stays behind in the shelf.
-    EXPECT_FALSE(F().RegalRenMode);
+    EXPECT_FALSE(F().Library().RegalRenMode);
     EXPECT_EQ(at(1), unmarked);
 }
 
@@ -959,13 +968,13 @@ TEST_F(ShelfView, RenamingNeverReplacesAnotherAlbum)
     // Onto a free name: every file follows, the view settings too; the book keeps its place.
     setUp();
     typed = QStringLiteral("Herbst");
-    F().SetRegalRenMode(true);
+    F().Library().SetRegalRenMode(true);
     Click(BookPoint(1).x(), BookPoint(1).y());
-    EXPECT_FALSE(F().RegalRenMode);
+    EXPECT_FALSE(F().Library().RegalRenMode);
     EXPECT_EQ(FilesIn(shelf_).filter(QStringLiteral("Herbst")),
               (QStringList{"Herbst.kmv", "Herbst.kps", "Herbst.ktb", "Herbst.kvb", "Herbst_Photos"}));
     EXPECT_TRUE(FilesIn(shelf_).filter(QStringLiteral("Urlaub")).isEmpty());
-    EXPECT_EQ(F().Regal_AlbumNames.mid(0, 3), (QStringList{"Herbst", "Anfang", "Sommer"}));
+    EXPECT_EQ(F().Library().Regal_AlbumNames.mid(0, 3), (QStringList{"Herbst", "Anfang", "Sommer"}));
     EXPECT_EQ(ReadAll(Album("AlbOrder.lst")).split(QLatin1Char('\n'), Qt::SkipEmptyParts),
               (QStringList{"Herbst", "Anfang", "Sommer"}));
     EXPECT_TRUE(dialogs.prompts.isEmpty());
@@ -973,8 +982,8 @@ TEST_F(ShelfView, RenamingNeverReplacesAnotherAlbum)
     // Onto another album's name: refused, nothing replaced, the order unchanged.
     setUp();
     typed = QStringLiteral("Sommer");
-    F().Regal_MenuAlbum = 1;
-    F().mnuAlbumRename(); // the menu item's command
+    F().Library().Regal_MenuAlbum = 1;
+    F().Library().mnuAlbumRename(); // the menu item's command
     EXPECT_EQ(ReadAll(Album("Sommer.kvb")), QStringLiteral("s.kvb"));
     EXPECT_EQ(ReadAll(Album("Sommer.kps")), QStringLiteral("s.kps"));
     EXPECT_EQ(ReadAll(Album("Sommer.kmv")), QStringLiteral("s.kmv"));
@@ -992,8 +1001,8 @@ TEST_F(ShelfView, RenamingNeverReplacesAnotherAlbum)
     stray.write("fremd");
     stray.close();
     typed = QStringLiteral("Neu");
-    F().Regal_MenuAlbum = 1;
-    F().mnuAlbumRename(); // the menu item's command
+    F().Library().Regal_MenuAlbum = 1;
+    F().Library().mnuAlbumRename(); // the menu item's command
     EXPECT_FALSE(QFile::exists(Album("Neu.kvb")));
     EXPECT_EQ(ReadAll(Album("Urlaub.kvb")), QStringLiteral("u.kvb"));
     EXPECT_EQ(ReadAll(Album("Neu.kps")), QStringLiteral("fremd"));
@@ -1005,10 +1014,10 @@ TEST_F(ShelfView, RenamingNeverReplacesAnotherAlbum)
     setUp();
     ok = false;
     typed = QStringLiteral("Egal");
-    F().SetRegalRenMode(true);
+    F().Library().SetRegalRenMode(true);
     Click(BookPoint(1).x(), BookPoint(1).y());
     EXPECT_EQ(FilesIn(shelf_).filter(QStringLiteral("Egal")), QStringList());
-    EXPECT_FALSE(F().RegalRenMode);
+    EXPECT_FALSE(F().Library().RegalRenMode);
     frmRenameAlbum::ScriptedUser = nullptr;
     forms::SetDialogHandler(previous);
 }
@@ -1019,7 +1028,7 @@ TEST_F(ShelfView, DragOverPlacement)
     Shelf(8);
     F().EditMode = true;
     Show(29 + 4 * 75 + 50, 1100);
-    ASSERT_EQ(F().Regal_BooksPerRow, 4);
+    ASSERT_EQ(F().Library().Regal_BooksPerRow, 4);
     struct Case {
         int x, y, place;
     };
@@ -1028,7 +1037,7 @@ TEST_F(ShelfView, DragOverPlacement)
         {360, 100, 4}, {104, 725, 8}, {29, 725, 8}, {200, 725, 8}, {29, 1075, 0}, {-100, 100, 1},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(F().GetDragOverBook(c.x, c.y), c.place) << c.x << ", " << c.y;
+        EXPECT_EQ(F().Library().GetDragOverBook(c.x, c.y), c.place) << c.x << ", " << c.y;
 }
 
 TEST_F(ShelfView, DraggingABookReordersAtOnceAndRefusesFilesFromOutside)
@@ -1044,28 +1053,30 @@ TEST_F(ShelfView, DraggingABookReordersAtOnceAndRefusesFilesFromOutside)
         QDragMoveEvent moving(p, possible, &data, Qt::LeftButton, Qt::NoModifier);
         QDragMoveEvent& e = enter ? entering : moving;
         e.setDropAction(Qt::CopyAction);
-        QApplication::sendEvent(F().picRegal.Widget(), &e);
+        QApplication::sendEvent(F().Library().picRegal.Widget(), &e);
         return e.isAccepted() ? e.dropAction() : Qt::IgnoreAction;
     };
     // Files from elsewhere are refused and change nothing.
     EXPECT_EQ(over(BookPoint(3), true), Qt::IgnoreAction);
-    EXPECT_EQ(F().Regal_AlbumNames.mid(0, 8), (QStringList{"A", "B", "C", "D", "E", "F", "G", "H"}));
+    EXPECT_EQ(F().Library().Regal_AlbumNames.mid(0, 8),
+              (QStringList{"A", "B", "C", "D", "E", "F", "G", "H"}));
 
     // Book B, dragged from this view, over E's place.
-    F().Regal_DraggedAlbum = 2;
+    F().Library().Regal_DraggedAlbum = 2;
     EXPECT_EQ(over(BookPoint(2), true), Qt::MoveAction);
     EXPECT_EQ(over(BookPoint(5), false), Qt::MoveAction);
-    EXPECT_EQ(F().Regal_AlbumNames.mid(0, 8), (QStringList{"A", "C", "D", "E", "B", "F", "G", "H"}));
+    EXPECT_EQ(F().Library().Regal_AlbumNames.mid(0, 8),
+              (QStringList{"A", "C", "D", "E", "B", "F", "G", "H"}));
     EXPECT_EQ(ReadAll(Album("AlbOrder.lst")).split(QLatin1Char('\n'), Qt::SkipEmptyParts),
               (QStringList{"A", "C", "D", "E", "B", "F", "G", "H"}));
-    EXPECT_EQ(F().Regal_DraggedAlbum, 5);
-    EXPECT_EQ(F().Regal_AlbumAni[4], 21);
+    EXPECT_EQ(F().Library().Regal_DraggedAlbum, 5);
+    EXPECT_EQ(F().Library().Regal_AlbumAni[4], 21);
     // Over the placeholder: the last place; below its row: no place.
     EXPECT_EQ(over(BookPoint(9), false), Qt::MoveAction);
-    EXPECT_EQ(F().Regal_AlbumNames[7], QStringLiteral("B"));
+    EXPECT_EQ(F().Library().Regal_AlbumNames[7], QStringLiteral("B"));
     EXPECT_EQ(over(QPoint(40, 1075), false), Qt::IgnoreAction);
-    EXPECT_EQ(F().Regal_AlbumNames[7], QStringLiteral("B"));
-    F().Regal_DraggedAlbum = 0;
+    EXPECT_EQ(F().Library().Regal_AlbumNames[7], QStringLiteral("B"));
+    F().Library().Regal_DraggedAlbum = 0;
 }
 
 TEST_F(ShelfView, RestingOnABookShowsItsInfoCard)
@@ -1088,18 +1099,18 @@ TEST_F(ShelfView, RestingOnABookShowsItsInfoCard)
     ASSERT_TRUE(strip.save(Album("Urlaub.ktb"), "PNG"));
     F().EditMode = true;
     Show(640, 700);
-    const int book = F().Regal_AlbumNames.indexOf(QStringLiteral("Urlaub")) + 1;
+    const int book = F().Library().Regal_AlbumNames.indexOf(QStringLiteral("Urlaub")) + 1;
     ASSERT_GE(book, 1);
 
     Hover(BookPoint(book).x(), BookPoint(book).y());
-    EXPECT_TRUE(F().tmrAlbumInfo.Enabled());
-    EXPECT_EQ(F().tmrAlbumInfo.Interval(), 1500);
+    EXPECT_TRUE(F().Library().tmrAlbumInfo.Enabled());
+    EXPECT_EQ(F().Library().tmrAlbumInfo.Interval(), 1500);
     EXPECT_FALSE(F().picAlbumInfo.Visible());
     {
         sys::VirtualClock clock;
-        F().tmrAlbumInfo.OnTimer(); // 1.5 s later
+        F().Library().tmrAlbumInfo.OnTimer(); // 1.5 s later
     }
-    EXPECT_TRUE(F().AlbumInfoShown);
+    EXPECT_TRUE(F().Library().AlbumInfoShown);
     EXPECT_TRUE(F().picAlbumInfo.Visible());
     EXPECT_EQ(F().picAlbumInfo.Width(), 125);
     const QImage card = F().picAlbumInfo.Surface();
@@ -1134,15 +1145,15 @@ TEST_F(ShelfView, ABookWithAHugeCaptionShowsItsInfoCardAtOnce)
     album.close();
     F().EditMode = true;
     Show(640, 700);
-    const int book = F().Regal_AlbumNames.indexOf(QStringLiteral("Lang")) + 1;
+    const int book = F().Library().Regal_AlbumNames.indexOf(QStringLiteral("Lang")) + 1;
     ASSERT_GE(book, 1);
     Hover(BookPoint(book).x(), BookPoint(book).y());
-    ASSERT_TRUE(F().tmrAlbumInfo.Enabled());
+    ASSERT_TRUE(F().Library().tmrAlbumInfo.Enabled());
     QElapsedTimer clock;
     clock.start();
     {
         sys::VirtualClock virtualClock;
-        F().tmrAlbumInfo.OnTimer(); // 1.5 s later
+        F().Library().tmrAlbumInfo.OnTimer(); // 1.5 s later
     }
     EXPECT_LT(clock.elapsed(), 2000); // a generous bound for a busy machine: it was 8 s
     ASSERT_TRUE(F().picAlbumInfo.Visible());
@@ -1181,12 +1192,12 @@ TEST_F(ShelfView, FolderObjectFromTheShelfFileWithItsPhoto)
     ASSERT_TRUE(photo.save(photoFile, "PNG"));
     const QString savedAppPath = modKorvi::AppPath;
     modKorvi::AppPath = program;
-    F().FolderObjectFiles = {QString(), QStringLiteral("Rahmen")};
-    F().lstGimmSel.Clear();
-    F().lstGimmSel.AddItem(QStringLiteral(" (Keines)"));
-    F().lstGimmSel.SetItemData(0, 0);
-    F().lstGimmSel.AddItem(QStringLiteral(" Bilderrahmen"));
-    F().lstGimmSel.SetItemData(1, 1);
+    F().Library().FolderObjectFiles = {QString(), QStringLiteral("Rahmen")};
+    F().Library().lstGimmSel.Clear();
+    F().Library().lstGimmSel.AddItem(QStringLiteral(" (Keines)"));
+    F().Library().lstGimmSel.SetItemData(0, 0);
+    F().Library().lstGimmSel.AddItem(QStringLiteral(" Bilderrahmen"));
+    F().Library().lstGimmSel.SetItemData(1, 1);
     const QString ini = Album("FldObj.ini");
     const auto writeIni = [&](const QByteArray& text) {
         QFile f(ini);
@@ -1212,16 +1223,16 @@ TEST_F(ShelfView, FolderObjectFromTheShelfFileWithItsPhoto)
         Shelf(3);
         writeIni(c.text);
         Show(640, 700);
-        EXPECT_EQ(F().CurrentFolderObject, c.object);
-        EXPECT_EQ(bool(F().FolderObject), c.object != 0);
-        if (!F().FolderObject)
+        EXPECT_EQ(F().Library().CurrentFolderObject, c.object);
+        EXPECT_EQ(bool(F().Library().FolderObject), c.object != 0);
+        if (!F().Library().FolderObject)
             continue;
-        EXPECT_EQ(F().FolderObject->PhotoFile, c.photo ? photoFile : QString());
+        EXPECT_EQ(F().Library().FolderObject->PhotoFile, c.photo ? photoFile : QString());
         // The object stands at the right end of its row, 5 pixels above the board.
-        const int32_t row = F().Regal_FolderObjectRow;
-        const int32_t left = F().picRegalTemp.ScaleWidth() - 25 - 80;
+        const int32_t row = F().Library().Regal_FolderObjectRow;
+        const int32_t left = F().Library().picRegalTemp.ScaleWidth() - 25 - 80;
         const int32_t top = (row - 1) * 350 + 25 + 300 - 120 - 5;
-        F().DrawRegalRows(0, F().picRegalTemp.ScaleHeight());
+        F().Library().DrawRegalRows(0, F().Library().picRegalTemp.ScaleHeight());
         EXPECT_EQ(Buffer(left + 3, top + 3), qRgb(0, 0, 200)) << "the frame";
         // The landscape photo is turned a quarter to fit the upright frame.
         const QRgb inside = Buffer(left + 40, top + 60);
@@ -1238,10 +1249,10 @@ TEST_F(ShelfView, AClickOnASampleBookOpensThatAlbum)
     for (const QString& name : QDir(samples).entryList({QStringLiteral("*.kvb")}, QDir::Files))
         ASSERT_TRUE(QFile::copy(samples + QLatin1Char('/') + name, Album(name)));
     F().EditMode = false;
-    F().AnimateAlbums = true;
+    F().Library().AnimateAlbums = true;
     F().AnimateOpenAlbum = true;
     Show(640, 700);
-    const int book = F().Regal_AlbumNames.indexOf(QStringLiteral("Sommerurlaub")) + 1;
+    const int book = F().Library().Regal_AlbumNames.indexOf(QStringLiteral("Sommerurlaub")) + 1;
     ASSERT_GE(book, 1);
     NotedDialogs dialogs;
     forms::DialogHandler* previous = forms::SetDialogHandler(&dialogs);

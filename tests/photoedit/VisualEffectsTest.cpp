@@ -8,6 +8,7 @@
 #include "core/modKorviEffects.h"
 #include "core/modRegTools.h"
 #include "gfx/IconCollection.h"
+#include "library/LibraryPage.h"
 #include "photoedit/frmRandomEffects.h"
 #include "photoedit/frmVisual.h"
 #include "platform/sys/Clock.h"
@@ -90,7 +91,7 @@ TEST_F(VisualEffects, BoxesShowTheSettingsAndTheStoredExclusions)
 {
     frmMain& m = *main_;
     m.AnimateEditMode = true, m.ExtendedWelcomePage = false, m.BarAnimations = true, m.AnimateOpenAlbum = false;
-    m.SettRegalDontAnimate = true, m.AnimateAlbums = true, m.DrawShadows = false;
+    m.SettRegalDontAnimate = true, m.Library().AnimateAlbums = true, m.DrawShadows = false;
     modAlsoInViewer::CfgPageViewShadow = true;
     modKorvi::CfgAnimateZoom = false;
     struct Case {
@@ -161,7 +162,7 @@ TEST_F(VisualEffects, OkHandsOnTheChoiceAndRebuildsThePoolAtOnce)
     EXPECT_FALSE(d.Loaded());
     EXPECT_FALSE(main_->BarAnimations);
     EXPECT_FALSE(main_->DrawShadows);
-    EXPECT_FALSE(main_->AnimateAlbums);
+    EXPECT_FALSE(main_->Library().AnimateAlbums);
     EXPECT_FALSE(main_->SettRegalDontAnimate);
     EXPECT_FALSE(modKorvi::CfgAnimateZoom);
     for (int32_t effect : kCostly) {

@@ -6,6 +6,7 @@
 #include "core/modRegTools.h"
 #include "display/QzPicView.h"
 #include "editing/QzVidView.h"
+#include "library/LibraryPage.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/Overlay.h"
 #include "platform/sys/Clock.h"
@@ -370,11 +371,11 @@ TEST_F(BubbleStates, ConditionsChooseTheRows)
     EXPECT_TRUE(
         shelf[0].Text.contains(QStringLiteral("\r\n\r\nWechseln Sie einfach in den Bearbeitungsmodus")));
     F().EditMode = true;
-    F().FolderObjectListOpen = true;
+    F().Library().FolderObjectListOpen = true;
     shelf = F().StateBubbleList(15);
     ASSERT_EQ(shelf.size(), 2u);
     EXPECT_EQ(shelf[1].Title, QStringLiteral("Schmuckobjektauswahl"));
-    F().FolderObjectListOpen = false;
+    F().Library().FolderObjectListOpen = false;
     shelf = F().StateBubbleList(15);
     ASSERT_EQ(shelf.size(), 2u);
     EXPECT_EQ(std::make_pair(shelf[1].X, shelf[1].Align), std::make_pair(40, 3));
@@ -404,7 +405,7 @@ TEST_F(BubbleStates, LibraryStateAndFullShelfAreMarkedApart)
     F().SelPage = 0;
     F().EditMode = false;
     for (int i = 0; i < 20; ++i)
-        F().Regal_AlbumNames << QStringLiteral("Album %1").arg(i);
+        F().Library().Regal_AlbumNames << QStringLiteral("Album %1").arg(i);
     modRegTools::SaveLong(QStringLiteral("Software\\Tesmo\\Korvi\\HelpBubbles"), QStringLiteral("2"), 1,
                           registry::HKEY_CURRENT_USER);
     const int32_t before = modKorvi::OpenBubbleCount;
@@ -420,9 +421,9 @@ TEST_F(BubbleStates, RequestsWhileBusyShowNothingAndWriteNoMark)
     F().ShowStateBubblesBusy = true;
     F().ShowStateBubbles(4, false, false);
     F().ShowStateBubblesBusy = false;
-    F().InitFolderTreeBusy = true;
+    F().Library().InitFolderTreeBusy = true;
     F().ShowStateBubbles(4, true, true);
-    F().InitFolderTreeBusy = false;
+    F().Library().InitFolderTreeBusy = false;
     EXPECT_EQ(modKorvi::OpenBubbleCount, before);
     EXPECT_EQ(Mark(4), 0);
     // Numbers without bubbles still get their mark.
@@ -457,13 +458,13 @@ TEST(BubbleAnchors, EveryArrowLandsOnTheObjectItExplainsAtTwoWindowSizes)
     const std::vector<Target> targets = {
         {1, 0, &main.TitleBar, "TBBubble", nullptr},
         {1, 1, &main.WelcomeBar, "WBIntro", nullptr},
-        {2, 0, nullptr, nullptr, &main.picRegal},
-        {2, 1, nullptr, nullptr, &main.treBretter},
-        {2, 2, nullptr, nullptr, &main.fraHideShelves},
+        {2, 0, nullptr, nullptr, &main.Library().picRegal},
+        {2, 1, nullptr, nullptr, &main.Library().treBretter},
+        {2, 2, nullptr, nullptr, &main.Library().fraHideShelves},
         {2, 3, &main.TitleBar, "TBEdit", nullptr},
-        {3, 0, nullptr, nullptr, &main.picRegal},
-        {3, 1, nullptr, nullptr, &main.treBretter},
-        {3, 2, nullptr, nullptr, &main.imgGimmSwitch},
+        {3, 0, nullptr, nullptr, &main.Library().picRegal},
+        {3, 1, nullptr, nullptr, &main.Library().treBretter},
+        {3, 2, nullptr, nullptr, &main.Library().imgGimmSwitch},
         {3, 3, &main.EditBar, "EBEditRegs", nullptr},
         {3, 4, &main.TitleBar, "TBView", nullptr},
         {4, 2, &main.TitleBar, "TBEdit", nullptr},
@@ -490,10 +491,10 @@ TEST(BubbleAnchors, EveryArrowLandsOnTheObjectItExplainsAtTwoWindowSizes)
         {9, 2, &main.dbEditLeft, "CutMode", nullptr},
         {9, 4, &main.dbEditBottom, "EditPhotoPreview", nullptr},
         {9, 5, &main.dbEditBottom, "TabEdit", nullptr},
-        {11, 0, nullptr, nullptr, &main.lstGimmSel},
-        {13, 0, nullptr, nullptr, &main.picRegal},
-        {15, 0, nullptr, nullptr, &main.picRegal},
-        {15, 1, nullptr, nullptr, &main.lstGimmSel},
+        {11, 0, nullptr, nullptr, &main.Library().lstGimmSel},
+        {13, 0, nullptr, nullptr, &main.Library().picRegal},
+        {15, 0, nullptr, nullptr, &main.Library().picRegal},
+        {15, 1, nullptr, nullptr, &main.Library().lstGimmSel},
         {17, 0, nullptr, nullptr, &main.btnFunimationSettings.Face()},
     };
 
@@ -514,7 +515,7 @@ TEST(BubbleAnchors, EveryArrowLandsOnTheObjectItExplainsAtTwoWindowSizes)
             // 11 and 15 with the decoration objects listed in edit mode.
             main.EditMode = state != 2 && state != 13;
             main.AutoHideShelves = false;
-            main.FolderObjectListOpen = state == 11 || state == 15;
+            main.Library().FolderObjectListOpen = state == 11 || state == 15;
             main.ShowPage(0);
             main.SetLibraryBarItems();
             break;

@@ -3,6 +3,7 @@
 // set-up procedure shows, and the bars as drawn.
 #include "controls/DesignBar.h"
 #include "core/modKorviGlobals.h"
+#include "library/LibraryPage.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/gdi/Gdi.h"
 #include "shell/frmMain.h"
@@ -310,8 +311,8 @@ TEST_F(DesignBars, LibraryBarShowsTheCommandsOrTheRunningMode)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "rename " << c.renaming << " delete " << c.deleting);
-        Form().RegalRenMode = c.renaming;
-        Form().RegalDelMode = c.deleting;
+        Form().Library().RegalRenMode = c.renaming;
+        Form().Library().RegalDelMode = c.deleting;
         Form().SetLibraryBarItems();
         ASSERT_EQ(Form().EditBar.ObjCount(), int(c.objects.size()));
         for (int i = 1; i <= Form().EditBar.ObjCount(); ++i)
@@ -415,7 +416,7 @@ TEST_F(DesignBars, MissingObjectsLeaveTheirPlacesEmpty)
     EXPECT_EQ(Form().TitleBar.ObjSrc(3), Form().DesignObjects.Item(QStringLiteral("TBMenu")));
     EXPECT_EQ(Form().TitleBar.ObjSrc(2), nullptr);
     EXPECT_EQ(Form().TitleBar.ObjLeft(3), 40);
-    Form().RegalDelMode = true;
+    Form().Library().RegalDelMode = true;
     Form().SetLibraryBarItems();
     EXPECT_EQ(Form().EditBar.ObjAction(2), QStringLiteral("RemoveCancel"));
     Form().SetListBarItems();
@@ -596,8 +597,8 @@ TEST_F(DesignBars, SnapshotsOfTheBars)
     DesignBar& library = Form().EditBar;
     library.hwnd().Move(0, 0, 1024, 134);
     for (int mode = 0; mode < 3; ++mode) {
-        Form().RegalRenMode = mode == 1;
-        Form().RegalDelMode = mode == 2;
+        Form().Library().RegalRenMode = mode == 1;
+        Form().Library().RegalDelMode = mode == 2;
         Form().SetLibraryBarItems();
         library.MOverObj = mode == 0 ? 4 : 0;
         library.DrawAll();

@@ -5,6 +5,7 @@
 #include "core/modKorviUndo.h"
 #include "editing/frmAlbSett.h"
 #include "editing/frmSaveAs.h"
+#include "library/LibraryPage.h"
 #include "platform/forms/Dialogs.h"
 #include "shell/QuietStart.h"
 #include "shell/frmBubble.h"
@@ -326,14 +327,14 @@ TEST_F(EditBar, LibraryBarSwitchesRenameAndDeleteModesAndCancelsTheClick)
     };
     for (const Case& c : cases) {
         bool noDraw = false, cancel = false;
-        M().EditBar_BeforeItmClick(3, QString::fromUtf8(c.key), noDraw, cancel);
+        M().Library().EditBar_BeforeItmClick(3, QString::fromUtf8(c.key), noDraw, cancel);
         EXPECT_TRUE(cancel) << c.key;
-        EXPECT_EQ(M().RegalRenMode, c.ren) << c.key;
-        EXPECT_EQ(M().RegalDelMode, c.del) << c.key;
+        EXPECT_EQ(M().Library().RegalRenMode, c.ren) << c.key;
+        EXPECT_EQ(M().Library().RegalDelMode, c.del) << c.key;
         EXPECT_EQ(actions(), c.bar) << c.key;
     }
     bool noDraw = false, cancel = false;
-    M().EditBar_BeforeItmClick(5, QStringLiteral("EditRegs"), noDraw, cancel);
+    M().Library().EditBar_BeforeItmClick(5, QStringLiteral("EditRegs"), noDraw, cancel);
     EXPECT_FALSE(cancel);
 }
 
@@ -342,7 +343,7 @@ TEST_F(EditBar, LibraryBarImportAsksForTheAlbumFile)
     forms::ScriptedDialogs dialogs;
     dialogs.AnswerCancel();
     forms::ScopedDialogHandler scoped(dialogs);
-    M().EditBar_ItmClick(6, QStringLiteral("ImportAlb"));
+    M().Library().EditBar_ItmClick(6, QStringLiteral("ImportAlb"));
     ASSERT_EQ(dialogs.Calls().size(), 1u);
     EXPECT_EQ(dialogs.Calls()[0].kind, forms::ScriptedDialogs::Kind::OpenFile);
     EXPECT_EQ(dialogs.Calls()[0].title, QStringLiteral("Album importieren"));

@@ -6,6 +6,7 @@
 #include "core/modAlsoInViewer.h"
 #include "core/modKorviGlobals.h"
 #include "core/modRegTools.h"
+#include "library/LibraryPage.h"
 #include "library/frmEditShelves.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/Convert.h"
@@ -80,9 +81,9 @@ protected:
     {
         M().EditMode = edit;
         M().ShowPage(page);
-        M().RemoveNewAlb();
+        M().Library().RemoveNewAlb();
         if (page == 0 && edit)
-            M().AddNewAlb();
+            M().Library().AddNewAlb();
         frames_.clear();
         times_.clear();
     }
@@ -140,7 +141,9 @@ TEST_F(EditModeSwitch, EndsOnTheRightPageWithTheRightBarsAndPlaysItsFrames)
         EXPECT_FALSE(M().fraFlickerFree.Visible());
         if (c.endPage == 0) {
             EXPECT_EQ(M().EditBar.hwnd().Visible(), c.to);
-            EXPECT_EQ(!M().Regal_AlbumNames.isEmpty() && M().Regal_AlbumNames.last() == Placeholder, c.to);
+            EXPECT_EQ(!M().Library().Regal_AlbumNames.isEmpty() &&
+                          M().Library().Regal_AlbumNames.last() == Placeholder,
+                      c.to);
         } else {
             EXPECT_EQ(M().picPage[1].Visible(), c.to);
             EXPECT_EQ(M().picPage[2].Visible(), !c.to);
@@ -181,11 +184,11 @@ TEST_F(EditModeSwitch, LeavingEditModeEndsDeleteModeFirstElseRenameMode)
     } cases[] = {{false, true, false, false}, {true, false, false, false}, {true, true, false, true}};
     for (const Case& c : cases) {
         Start(0, true);
-        M().RegalDelMode = c.del;
-        M().RegalRenMode = c.ren;
+        M().Library().RegalDelMode = c.del;
+        M().Library().RegalRenMode = c.ren;
         M().ChangeEditModeState(false);
-        EXPECT_EQ(M().RegalDelMode, c.delAfter) << c.del << c.ren;
-        EXPECT_EQ(M().RegalRenMode, c.renAfter) << c.del << c.ren;
+        EXPECT_EQ(M().Library().RegalDelMode, c.delAfter) << c.del << c.ren;
+        EXPECT_EQ(M().Library().RegalRenMode, c.renAfter) << c.del << c.ren;
     }
 }
 
@@ -203,7 +206,7 @@ TEST_F(EditModeSwitch, ASwitchAskedForDuringASwitchFollowsIt)
     EXPECT_FALSE(M().EditMode);
     EXPECT_FALSE(M().EditBar.hwnd().Visible());
     EXPECT_FALSE(M().fraFlickerFree.Visible());
-    EXPECT_FALSE(M().Regal_AlbumNames.contains(Placeholder));
+    EXPECT_FALSE(M().Library().Regal_AlbumNames.contains(Placeholder));
     EXPECT_FALSE(M().EditModeSwitching);
 
     // One asking for the mode the switch goes to anyway adds nothing.
@@ -212,7 +215,7 @@ TEST_F(EditModeSwitch, ASwitchAskedForDuringASwitchFollowsIt)
     M().ChangeEditModeState(true);
     EXPECT_EQ(frames_, Frames(14));
     EXPECT_TRUE(M().EditMode);
-    EXPECT_EQ(M().Regal_AlbumNames.count(Placeholder), 1);
+    EXPECT_EQ(M().Library().Regal_AlbumNames.count(Placeholder), 1);
 }
 
 TEST_F(EditModeSwitch, EnterFramesSlideTheBarDownAndGrowThePanel)
@@ -221,7 +224,7 @@ TEST_F(EditModeSwitch, EnterFramesSlideTheBarDownAndGrowThePanel)
     // black edge grows from the left.
     Start(2, false);
     const int32_t BarH = M().AlbEditBar.hwnd().Height();
-    const int32_t PanelW = M().fraShelves.Width();
+    const int32_t PanelW = M().Library().fraShelves.Width();
     const QImage frame7 = SwitchCapturing(true, {7})[7];
     ASSERT_FALSE(frame7.isNull());
     testsupport::SaveSnapshot(frame7, QStringLiteral("editmode-enter-album-frame7"));

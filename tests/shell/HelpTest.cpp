@@ -3,6 +3,7 @@
 #include "display/QzPicView.h"
 #include "editing/frmAlbSett.h"
 #include "editing/frmNewAlbum.h"
+#include "library/LibraryPage.h"
 #include "library/frmEditShelves.h"
 #include "photoedit/frmSavePic.h"
 #include "photoedit/frmVisual.h"
@@ -188,8 +189,8 @@ TEST_F(ContextHelp, TopicFollowsPageModeAndFocusKey)
     for (const Case& c : cases) {
         F().SelPage = c.page;
         F().EditMode = c.editMode;
-        F().RegalDelMode = c.delMode;
-        F().RegalRenMode = c.renMode;
+        F().Library().RegalDelMode = c.delMode;
+        F().Library().RegalRenMode = c.renMode;
         F().CurrentRegisterPage = c.registerPage;
         F().Album_EditPhotoMode = c.editPhotoMode;
         F().picView.reset();

@@ -2,6 +2,7 @@
 // the presentation from the album's cover.
 #include "core/CPhoto.h"
 #include "core/modKorviGlobals.h"
+#include "library/LibraryPage.h"
 #include "shell/QuietStart.h"
 #include "shell/frmBubble.h"
 #include "shell/frmMain.h"
@@ -151,8 +152,8 @@ TEST_F(Keys, ModeKeysSwitchViewAndEditMode)
     for (const Case& c : cases) {
         M().ShowPage(c.page);
         M().EditMode = c.editMode;
-        M().Regal_AlbumNames.clear();
-        M().Regal_AlbumPaths.clear();
+        M().Library().Regal_AlbumNames.clear();
+        M().Library().Regal_AlbumPaths.clear();
         int key = c.key;
         M().Form_KeyDown(key, c.shift);
         EXPECT_EQ(M().EditMode, c.editModeAfter) << c.name;
@@ -160,8 +161,8 @@ TEST_F(Keys, ModeKeysSwitchViewAndEditMode)
         EXPECT_EQ(Started(), QString()) << c.name;
     }
     // F6 on the welcome page put the placeholder book for a new album on the shelf.
-    ASSERT_FALSE(M().Regal_AlbumPaths.isEmpty());
-    EXPECT_EQ(M().Regal_AlbumPaths.last(), QString());
+    ASSERT_FALSE(M().Library().Regal_AlbumPaths.isEmpty());
+    EXPECT_EQ(M().Library().Regal_AlbumPaths.last(), QString());
 }
 
 TEST_F(Keys, OpenShowOrPageViewOnlyComesToTheFront)

@@ -7,6 +7,7 @@
 #include "editing/frmRenameAlbum.h"
 #include "import/frmAddFromCam.h"
 #include "import/frmAddFromFld.h"
+#include "library/LibraryPage.h"
 #include "library/frmEditShelves.h"
 #include "library/frmShelfNames.h"
 #include "photoedit/frmBright.h"
@@ -259,9 +260,10 @@ TEST_F(MenuForm, MainWindowCommandsOpenTheirDialogsAndTheAlbum)
     ASSERT_TRUE(main.Album.SaveAlbum(album, false));
     main.Album.Album_FileName.clear();
     main.Album.Album_Header_Caption.clear();
-    main.Regal_AlbumNames = QStringList{"Herbst", "Sommer"};
-    main.Regal_AlbumPaths = QStringList{testsupport::HomeDir() + QStringLiteral("/Alben/Herbst.kvb"), album};
-    main.Regal_MenuAlbum = 2;
+    main.Library().Regal_AlbumNames = QStringList{"Herbst", "Sommer"};
+    main.Library().Regal_AlbumPaths =
+        QStringList{testsupport::HomeDir() + QStringLiteral("/Alben/Herbst.kvb"), album};
+    main.Library().Regal_MenuAlbum = 2;
     QStringList asked;
     frmRenameAlbum::ScriptedUser = [&](frmRenameAlbum& d) { asked << "rename " + d.lblAlbumName.Caption(); };
     frmDeleteAlbum::ScriptedUser = [&](frmDeleteAlbum& d) { asked << "delete " + d.lblAlbumName.Caption(); };
@@ -276,9 +278,9 @@ TEST_F(MenuForm, MainWindowCommandsOpenTheirDialogsAndTheAlbum)
     EXPECT_EQ(main.Album.Album_Header_Caption, QStringLiteral("Sommer"));
 
     // The album menu ends the shelf view's click modes.
-    main.RegalDelMode = true;
+    main.Library().RegalDelMode = true;
     menus.mnuAlbumOpen.Click();
-    EXPECT_FALSE(main.RegalDelMode);
+    EXPECT_FALSE(main.Library().RegalDelMode);
 
     // The photo files' commands ask for their target.
     auto& photos = TheAlbum().Photos;
@@ -388,9 +390,10 @@ TEST_F(MenuForm, PopupsGoThroughTheScriptWithTheirDefaultItem)
         if (defaultItem)
             defaultItem->Click();
     };
-    main.Regal_AlbumNames = QStringList{"Urlaub"};
-    main.Regal_AlbumPaths = QStringList{testsupport::HomeDir() + QStringLiteral("/Alben/Urlaub.kvb")};
-    main.Regal_MenuAlbum = 1;
+    main.Library().Regal_AlbumNames = QStringList{"Urlaub"};
+    main.Library().Regal_AlbumPaths =
+        QStringList{testsupport::HomeDir() + QStringLiteral("/Alben/Urlaub.kvb")};
+    main.Library().Regal_MenuAlbum = 1;
     QStringList renamed;
     frmRenameAlbum::ScriptedUser = [&](frmRenameAlbum& d) { renamed << d.lblAlbumName.Caption(); };
     menus.Popup(main, menus.AlbumContextMenu, 10, 10, &menus.mnuAlbumRename);

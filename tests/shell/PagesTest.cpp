@@ -2,6 +2,7 @@
 // page and album edit page layouts, and the flicker-free overlay.
 #include "core/modKorviGlobals.h"
 #include "gfx/COffScreenDC.h"
+#include "library/LibraryPage.h"
 #include "shell/frmMain.h"
 #include "support/ProgramData.h"
 #include "support/Snapshot.h"
@@ -28,7 +29,7 @@ protected:
     void SetUp() override
     {
         form_ = std::make_unique<frmMain>();
-        F().AnimateAlbums = true;
+        F().Library().AnimateAlbums = true;
         F().PhotosScroll.Face().SetWidth(17);
         F().AlbEditBar.hwnd().SetHeight(134); // as the start-up sets it
     }
@@ -69,13 +70,13 @@ TEST_F(Pages, ShowPageResetsFocusKeyAndPendingInfo)
 {
     SizeWindow(800, 600);
     F().FocusHelpKey = QStringLiteral("alb_photos_props");
-    F().PendingInfoAlbum = 3;
+    F().Library().PendingInfoAlbum = 3;
     F().AutoHideShelves = true;
-    F().ShelvesSlidIn = true;
+    F().Library().ShelvesSlidIn = true;
     F().ShowPage(1);
     EXPECT_TRUE(F().FocusHelpKey.isEmpty());
-    EXPECT_EQ(F().PendingInfoAlbum, 0);
-    EXPECT_FALSE(F().ShelvesSlidIn);
+    EXPECT_EQ(F().Library().PendingInfoAlbum, 0);
+    EXPECT_FALSE(F().Library().ShelvesSlidIn);
 }
 
 TEST_F(Pages, LibraryPageFillsTheShelfTreeOnce)
@@ -89,38 +90,38 @@ TEST_F(Pages, LibraryPageFillsTheShelfTreeOnce)
     SizeWindow(1024, 768);
 
     F().ShowPage(0);
-    EXPECT_TRUE(F().FolderTreeReady);
-    EXPECT_FALSE(F().SuppressShelfAnimation);
-    EXPECT_EQ(F().Regal_aFolder, shelf);
-    EXPECT_TRUE(F().Regal_AlbumNames.contains(QStringLiteral("Urlaub")));
+    EXPECT_TRUE(F().Library().FolderTreeReady);
+    EXPECT_FALSE(F().Library().SuppressShelfAnimation);
+    EXPECT_EQ(F().Library().Regal_aFolder, shelf);
+    EXPECT_TRUE(F().Library().Regal_AlbumNames.contains(QStringLiteral("Urlaub")));
 
     // A second showing leaves the shelf the user went to.
     QString other = testsupport::HomeDir();
-    F().GoToFolder(other, false, 0, false, false);
+    F().Library().GoToFolder(other, false, 0, false, false);
     F().ShowPage(1);
     F().ShowPage(0);
-    EXPECT_EQ(F().Regal_aFolder, other);
+    EXPECT_EQ(F().Library().Regal_aFolder, other);
 }
 
 TEST_F(Pages, ShelfTimerAndShelfViewOnlyOnTheLibraryPage)
 {
     SizeWindow(1024, 768);
     F().ShowPage(0);
-    EXPECT_TRUE(F().tmrRegalAni.Enabled());
-    EXPECT_TRUE(F().picRegal.Enabled());
+    EXPECT_TRUE(F().Library().tmrRegalAni.Enabled());
+    EXPECT_TRUE(F().Library().picRegal.Enabled());
 
-    F().CurrentFolderObject = 4;
+    F().Library().CurrentFolderObject = 4;
     F().ShowPage(1);
-    EXPECT_FALSE(F().tmrRegalAni.Enabled());
-    EXPECT_FALSE(F().picRegal.Enabled());
-    EXPECT_EQ(F().picRegalTemp.Width(), 5);
-    EXPECT_EQ(F().picRegalTemp.Height(), 5);
-    EXPECT_EQ(F().CurrentFolderObject, 0);
+    EXPECT_FALSE(F().Library().tmrRegalAni.Enabled());
+    EXPECT_FALSE(F().Library().picRegal.Enabled());
+    EXPECT_EQ(F().Library().picRegalTemp.Width(), 5);
+    EXPECT_EQ(F().Library().picRegalTemp.Height(), 5);
+    EXPECT_EQ(F().Library().CurrentFolderObject, 0);
 
-    F().AnimateAlbums = false;
+    F().Library().AnimateAlbums = false;
     F().ShowPage(0);
-    EXPECT_TRUE(F().picRegal.Enabled());
-    EXPECT_FALSE(F().tmrRegalAni.Enabled());
+    EXPECT_TRUE(F().Library().picRegal.Enabled());
+    EXPECT_FALSE(F().Library().tmrRegalAni.Enabled());
 }
 
 TEST_F(Pages, LeavingAPageReleasesItButShowingItAgainDoesNot)
@@ -191,35 +192,36 @@ TEST_P(LibraryLayout, PlacesPanelShelfViewAndScrollBar)
 {
     const LibraryCase& c = GetParam();
     SizeWindow(c.windowWidth, c.windowHeight);
-    F().imgGimmSwitch.SetHeight(20);
+    F().Library().imgGimmSwitch.SetHeight(20);
     F().EditMode = c.editMode;
     F().AutoHideShelves = c.autoHide;
-    F().FolderObjectListOpen = c.chooserOpen;
+    F().Library().FolderObjectListOpen = c.chooserOpen;
     F().ShowPage(0);
-    F().ShelvesSlidIn = c.slidIn;
-    F().fraShelves.SetVisible(true);
+    F().Library().ShelvesSlidIn = c.slidIn;
+    F().Library().fraShelves.SetVisible(true);
     F().picPage_Resize(0);
 
-    EXPECT_EQ(Rect(F().fraShelves), c.shelves);
-    EXPECT_EQ(Rect(F().picRegal), c.shelfView);
-    EXPECT_EQ(F().fraShelves.Visible(), c.shelvesShown);
-    EXPECT_EQ(F().fraHideShelves.Visible(), c.hideButtonShown);
-    EXPECT_EQ(F().imgGimmSwitch.Visible(), c.switchShown);
-    EXPECT_EQ(F().lstGimmSel.Visible(), c.chooserShown);
+    EXPECT_EQ(Rect(F().Library().fraShelves), c.shelves);
+    EXPECT_EQ(Rect(F().Library().picRegal), c.shelfView);
+    EXPECT_EQ(F().Library().fraShelves.Visible(), c.shelvesShown);
+    EXPECT_EQ(F().Library().fraHideShelves.Visible(), c.hideButtonShown);
+    EXPECT_EQ(F().Library().imgGimmSwitch.Visible(), c.switchShown);
+    EXPECT_EQ(F().Library().lstGimmSel.Visible(), c.chooserShown);
     EXPECT_EQ(F().EditBar.hwnd().Visible(), c.editBarShown);
-    EXPECT_EQ(F().treBretter.Top(), 0);
-    EXPECT_EQ(F().treBretter.Height(), c.treeHeight);
+    EXPECT_EQ(F().Library().treBretter.Top(), 0);
+    EXPECT_EQ(F().Library().treBretter.Height(), c.treeHeight);
     if (c.chooserShown) {
-        EXPECT_EQ(Rect(F().lstGimmSel), c.chooser);
+        EXPECT_EQ(Rect(F().Library().lstGimmSel), c.chooser);
     }
     if (c.editMode) {
         EXPECT_EQ(Rect(F().EditBar.hwnd()), QRect(0, 0, c.windowWidth, 134));
-        EXPECT_EQ(F().imgGimmSwitch.Top(), c.treeHeight);
+        EXPECT_EQ(F().Library().imgGimmSwitch.Top(), c.treeHeight);
     } else {
-        EXPECT_EQ(F().fraHideShelves.Top(), c.treeHeight - 1);
+        EXPECT_EQ(F().Library().fraHideShelves.Top(), c.treeHeight - 1);
     }
-    const int sw = F().RegalScroll.Width();
-    EXPECT_EQ(Rect(F().RegalScroll), QRect(c.windowWidth - sw, c.shelfView.top(), sw, c.shelfView.height()));
+    const int sw = F().Library().RegalScroll.Width();
+    EXPECT_EQ(Rect(F().Library().RegalScroll),
+              QRect(c.windowWidth - sw, c.shelfView.top(), sw, c.shelfView.height()));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -253,14 +255,14 @@ TEST_F(Pages, HideButtonShowsThePictureOfTheMode)
     reduce.fill(Qt::red);
     QImage expand(8, 8, QImage::Format_RGB32);
     expand.fill(Qt::blue);
-    F().imgReduce.SetPicture(reduce);
-    F().imgExpand.SetPicture(expand);
+    F().Library().imgReduce.SetPicture(reduce);
+    F().Library().imgExpand.SetPicture(expand);
     F().ShowPage(0);
-    EXPECT_EQ(F().fraHideShelves.Picture().pixel(0, 0), reduce.pixel(0, 0));
-    EXPECT_TRUE(F().ShelvesSlidIn);
+    EXPECT_EQ(F().Library().fraHideShelves.Picture().pixel(0, 0), reduce.pixel(0, 0));
+    EXPECT_TRUE(F().Library().ShelvesSlidIn);
     F().AutoHideShelves = true;
     F().picPage_Resize(0);
-    EXPECT_EQ(F().fraHideShelves.Picture().pixel(0, 0), expand.pixel(0, 0));
+    EXPECT_EQ(F().Library().fraHideShelves.Picture().pixel(0, 0), expand.pixel(0, 0));
 }
 
 TEST_F(Pages, TinyWindowKeepsOldSizesInsteadOfNegativeOnes)
@@ -268,13 +270,13 @@ TEST_F(Pages, TinyWindowKeepsOldSizesInsteadOfNegativeOnes)
     SizeWindow(1024, 768);
     F().EditMode = true;
     F().ShowPage(0);
-    const QRect before = Rect(F().picRegal);
+    const QRect before = Rect(F().Library().picRegal);
     SizeWindow(150, 100); // page 150 x 70: the shelf view would be -60 wide and -64 high
     F().PlacePage(-1);
-    EXPECT_EQ(F().picRegal.Left(), 210);
-    EXPECT_EQ(F().picRegal.Width(), before.width());
-    EXPECT_EQ(F().picRegal.Height(), before.height());
-    EXPECT_GE(F().fraShelves.Height(), 0);
+    EXPECT_EQ(F().Library().picRegal.Left(), 210);
+    EXPECT_EQ(F().Library().picRegal.Width(), before.width());
+    EXPECT_EQ(F().Library().picRegal.Height(), before.height());
+    EXPECT_GE(F().Library().fraShelves.Height(), 0);
 }
 
 // ---------------------------------------------------------------- the flicker-free overlay
@@ -314,8 +316,8 @@ TEST_F(Pages, OverlayRegionCutsOutTheKeepWindows)
     F().ShowPage(0);
     F().ShowFlickerFree();
     const QRect full(0, 0, 1024, 738);
-    const QRect view = Rect(F().picRegal); // page 0 lies at the overlay's origin
-    const int sw = F().RegalScroll.Width();
+    const QRect view = Rect(F().Library().picRegal); // page 0 lies at the overlay's origin
+    const int sw = F().Library().RegalScroll.Width();
     forms::PictureBox outside(&F());
     outside.Move(0, 0, 50, 20); // inside the title bar, above the overlay
 
@@ -325,15 +327,16 @@ TEST_F(Pages, OverlayRegionCutsOutTheKeepWindows)
         return region ? region->region : QRegion(-1, -1, 1, 1);
     };
     EXPECT_EQ(shape(nullptr, nullptr, false), QRegion(full));
-    EXPECT_EQ(shape(&F().picRegal, nullptr, false), QRegion(full).subtracted(view));
-    EXPECT_EQ(shape(&F().picRegal, nullptr, true), QRegion(full).subtracted(view.adjusted(0, 0, -sw, 0)));
-    EXPECT_EQ(shape(nullptr, &F().picRegal, true), QRegion(full).subtracted(view));
-    EXPECT_EQ(shape(&F().picRegal, &F().fraShelves, false),
-              QRegion(full).subtracted(view).subtracted(Rect(F().fraShelves)));
+    EXPECT_EQ(shape(&F().Library().picRegal, nullptr, false), QRegion(full).subtracted(view));
+    EXPECT_EQ(shape(&F().Library().picRegal, nullptr, true),
+              QRegion(full).subtracted(view.adjusted(0, 0, -sw, 0)));
+    EXPECT_EQ(shape(nullptr, &F().Library().picRegal, true), QRegion(full).subtracted(view));
+    EXPECT_EQ(shape(&F().Library().picRegal, &F().Library().fraShelves, false),
+              QRegion(full).subtracted(view).subtracted(Rect(F().Library().fraShelves)));
     // A window outside the overlay changes nothing inside it.
     EXPECT_EQ(shape(&outside, nullptr, false).intersected(full), QRegion(full));
 
-    F().HideFlickerFree(&F().picRegal, nullptr, true);
+    F().HideFlickerFree(&F().Library().picRegal, nullptr, true);
     EXPECT_FALSE(F().fraFlickerFree.Visible());
     EXPECT_TRUE(F().fraFlickerFree.Widget()->mask().isEmpty()); // the full rectangle again
 }
@@ -368,13 +371,14 @@ TEST_F(Pages, Snapshots)
             if (edit)
                 F().SetLibraryBarItems();
             F().ShowPage(0);
-            F().GoToFolder(shelf, false, 1, false, false);
+            F().Library().GoToFolder(shelf, false, 1, false, false);
             const QString name =
                 (edit ? QStringLiteral("pages-library-edit") : QStringLiteral("pages-library-view")) + suffix;
             const QImage shot = F().Grab();
             testsupport::SaveSnapshot(shot, name);
             // The shelf view shows the shelf and its books, not an empty page.
-            const QRect view = Rect(F().picRegal).translated(F().picPage[0].Left(), F().picPage[0].Top());
+            const QRect view =
+                Rect(F().Library().picRegal).translated(F().picPage[0].Left(), F().picPage[0].Top());
             QSet<QRgb> colours;
             for (int y = view.top(); y < view.bottom(); y += 4)
                 for (int x = view.left(); x < view.right(); x += 4)

@@ -3,6 +3,7 @@
 // clicked; the shelf view never shows an unfilled picture.
 #include "QuietStart.h"
 #include "core/modKorviGlobals.h"
+#include "library/LibraryPage.h"
 #include "platform/forms/Application.h"
 #include "platform/sys/Clock.h"
 #include "shell/frmMain.h"
@@ -55,31 +56,31 @@ protected:
 
 TEST_F(PanelPictures, HideButtonAndFolderObjectSwitchShowTheirPicturesAndChangeThem)
 {
-    for (const forms::Image* picture :
-         {&M().imgReduce, &M().imgExpand, &M().imgGimmOpened, &M().imgGimmClosed})
+    for (const forms::Image* picture : {&M().Library().imgReduce, &M().Library().imgExpand,
+                                        &M().Library().imgGimmOpened, &M().Library().imgGimmClosed})
         ASSERT_FALSE(picture->Picture().isNull());
     // View mode with the panel docked: the button shows the double arrow to the left.
     M().EditMode = false;
     M().AutoHideShelves = false;
     M().ShowPage(0);
-    ASSERT_TRUE(M().fraHideShelves.Visible());
-    EXPECT_EQ(M().fraHideShelves.Picture(), M().imgReduce.Picture());
-    EXPECT_EQ(M().fraHideShelves.Width(), M().imgReduce.Picture().width());
+    ASSERT_TRUE(M().Library().fraHideShelves.Visible());
+    EXPECT_EQ(M().Library().fraHideShelves.Picture(), M().Library().imgReduce.Picture());
+    EXPECT_EQ(M().Library().fraHideShelves.Width(), M().Library().imgReduce.Picture().width());
     // A click lets the panel hide itself; the button shows the double arrow to the right.
-    Click(M().fraHideShelves, QPoint(100, 8));
+    Click(M().Library().fraHideShelves, QPoint(100, 8));
     EXPECT_TRUE(M().AutoHideShelves);
-    EXPECT_EQ(M().fraHideShelves.Picture(), M().imgExpand.Picture());
-    EXPECT_NE(M().imgExpand.Picture(), M().imgReduce.Picture());
+    EXPECT_EQ(M().Library().fraHideShelves.Picture(), M().Library().imgExpand.Picture());
+    EXPECT_NE(M().Library().imgExpand.Picture(), M().Library().imgReduce.Picture());
 
     // Edit mode: the folder-object switch, closed, and open after a click.
     M().AutoHideShelves = false;
     M().EditMode = true;
     M().ShowPage(0);
-    ASSERT_TRUE(M().imgGimmSwitch.Visible());
-    EXPECT_EQ(M().imgGimmSwitch.Picture(), M().imgGimmClosed.Picture());
-    Click(M().imgGimmSwitch, QPoint(60, 10));
-    EXPECT_TRUE(M().FolderObjectListOpen);
-    EXPECT_EQ(M().imgGimmSwitch.Picture(), M().imgGimmOpened.Picture());
-    EXPECT_NE(M().imgGimmOpened.Picture(), M().imgGimmClosed.Picture());
+    ASSERT_TRUE(M().Library().imgGimmSwitch.Visible());
+    EXPECT_EQ(M().Library().imgGimmSwitch.Picture(), M().Library().imgGimmClosed.Picture());
+    Click(M().Library().imgGimmSwitch, QPoint(60, 10));
+    EXPECT_TRUE(M().Library().FolderObjectListOpen);
+    EXPECT_EQ(M().Library().imgGimmSwitch.Picture(), M().Library().imgGimmOpened.Picture());
+    EXPECT_NE(M().Library().imgGimmOpened.Picture(), M().Library().imgGimmClosed.Picture());
     EXPECT_FALSE(testsupport::SaveSnapshot(M().Grab(), QStringLiteral("shell_panel_pictures")).isEmpty());
 }

@@ -6,6 +6,7 @@
 #include "core/modKorviGlobals.h"
 #include "core/modRegTools.h"
 #include "gfx/modKorviIcons.h"
+#include "library/LibraryPage.h"
 #include "photoedit/frmRandomEffects.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/Dialogs.h"
@@ -195,12 +196,12 @@ TEST_F(SettingsDialog, AStoredValueOutsideAListLeavesItUnselectedAndUnchangedOnO
     frmSettings& d = Open();
     EXPECT_EQ(d.cmbEffects.ListIndex(), -1);
     EXPECT_EQ(d.cmbLibraryAlignment.ListIndex(), -1);
-    const int drawn = Main().DrawRegalCount;
+    const int drawn = Main().Library().DrawRegalCount;
     d.Command1_Click();
     EXPECT_FALSE(forms::IsLoaded<frmSettings>());
     EXPECT_EQ(modAlsoInViewer::CfgDefaultEffect, 99);
     EXPECT_EQ(modKorvi::CfgLibraryAlignment, 7);
-    EXPECT_EQ(Main().DrawRegalCount, drawn);
+    EXPECT_EQ(Main().Library().DrawRegalCount, drawn);
 }
 
 // ---------------------------------------------------------------- OK and Cancel
@@ -261,8 +262,8 @@ TEST_F(SettingsDialog, OkAppliesEachChangeAndCancelNone)
             SCOPED_TRACE(ok ? "OK" : "Abbrechen");
             modKorvi::CfgLibraryPath = library_;
             const State before = CurrentState();
-            const int drawn = Main().DrawRegalCount;
-            Main().Regal_aFolder.clear();
+            const int drawn = Main().Library().DrawRegalCount;
+            Main().Library().Regal_aFolder.clear();
             forms::ScriptedDialogs script; // the library is empty: the move asks nothing
             forms::ScopedDialogHandler scoped(script);
             frmSettings& d = Open();
@@ -282,8 +283,8 @@ TEST_F(SettingsDialog, OkAppliesEachChangeAndCancelNone)
             // (whose first shelf is drawn as it is listed).
             const bool aligned = ok && change.key == QStringLiteral("alignment");
             const bool moved = ok && change.key == QStringLiteral("library");
-            EXPECT_EQ(Main().DrawRegalCount, drawn + (aligned || moved ? 1 : 0));
-            EXPECT_EQ(Main().Regal_aFolder, moved ? change.expected : QString());
+            EXPECT_EQ(Main().Library().DrawRegalCount, drawn + (aligned || moved ? 1 : 0));
+            EXPECT_EQ(Main().Library().Regal_aFolder, moved ? change.expected : QString());
         }
     }
 }
@@ -293,11 +294,11 @@ TEST_F(SettingsDialog, OkWithTheLocationUnchangedMovesNothing)
     Touch(library_ + QStringLiteral("/Urlaub.kvb"));
     forms::ScriptedDialogs script;
     forms::ScopedDialogHandler scoped(script);
-    Main().Regal_aFolder.clear();
+    Main().Library().Regal_aFolder.clear();
     Open().Command1_Click();
     EXPECT_FALSE(forms::IsLoaded<frmSettings>());
     EXPECT_EQ(modKorvi::CfgLibraryPath, library_);
-    EXPECT_TRUE(Main().Regal_aFolder.isEmpty()) << "the shelf tree was refilled";
+    EXPECT_TRUE(Main().Library().Regal_aFolder.isEmpty()) << "the shelf tree was refilled";
     EXPECT_TRUE(script.Calls().empty());
 }
 
@@ -412,8 +413,8 @@ TEST_F(SettingsDialog, AFolderDifferingInCaseOnlyBecomesTheLibrary)
     EXPECT_EQ(
         modRegTools::GetString(kMain, QStringLiteral("LibraryPath"), QString(), registry::HKEY_CURRENT_USER),
         variant);
-    ASSERT_NE(Main().treBretter.Roots().value(0), nullptr);
-    EXPECT_EQ(Main().treBretter.Roots().value(0)->Key(), variant)
+    ASSERT_NE(Main().Library().treBretter.Roots().value(0), nullptr);
+    EXPECT_EQ(Main().Library().treBretter.Roots().value(0)->Key(), variant)
         << "the shelves are those of the new library";
 }
 

@@ -4,6 +4,7 @@
 #include "core/modAlsoInViewer.h"
 #include "core/modKorviGlobals.h"
 #include "core/modRegTools.h"
+#include "library/LibraryPage.h"
 #include "platform/registry/Registry.h"
 #include "shell/frmMain.h"
 #include "shell/modKorviSettings.h"
@@ -59,7 +60,7 @@ const std::vector<Setting>& Settings()
         {"Main", "ExtendedWelcomePage", Kind::Flag, 1, 0, FORM_FLAG(ExtendedWelcomePage)},
         {"Main", "LastFolder", Kind::Text, QString(), QStringLiteral("/home/anna/Alben/Reisen"),
          [](frmMain& f) { return QVariant(f.StartFolder); },
-         [](frmMain& f, const QVariant& v) { f.Regal_aFolder = v.toString(); }},
+         [](frmMain& f, const QVariant& v) { f.Library().Regal_aFolder = v.toString(); }},
         {"Main", "BarAnimations", Kind::Flag, 1, 0, FORM_FLAG(BarAnimations)},
         {"Main", "AnimateEditMode", Kind::Flag, 1, 0, FORM_FLAG(AnimateEditMode)},
         {"Main", "AnimateZoom", Kind::Flag, 1, 0, FLAG(CfgAnimateZoom)},
@@ -69,7 +70,7 @@ const std::vector<Setting>& Settings()
          [](frmMain&, const QVariant& v) { CfgLibraryPath = v.toString(); }},
         {"Library", "AutoHide", Kind::Flag, 0, 1, FORM_FLAG(AutoHideShelves)},
         {"Library", "DrawShadows", Kind::Flag, 1, 0, FORM_FLAG(DrawShadows)},
-        {"Library", "AnimateAlbums", Kind::Flag, 1, 0, FORM_FLAG(AnimateAlbums)},
+        {"Library", "AnimateAlbums", Kind::Flag, 1, 0, FORM_FLAG(Library().AnimateAlbums)},
         {"Library", "AnimateOpenAlbum", Kind::Flag, 1, 0, FORM_FLAG(AnimateOpenAlbum)},
         {"Library", "Alignment", Kind::Number, 1, 2, NUMBER(CfgLibraryAlignment)},
         // Held inverted: the window keeps "do not animate".
@@ -225,7 +226,7 @@ TEST_F(ProgramSettings, LastFolderIsReadIntoTheStartAndWrittenFromTheShelfShown)
                             HKEY_CURRENT_USER);
     form.LoadSettings();
     EXPECT_EQ(form.StartFolder, QStringLiteral("/alben/Reisen"));
-    form.Regal_aFolder = QStringLiteral("/alben/Familie");
+    form.Library().Regal_aFolder = QStringLiteral("/alben/Familie");
     form.SaveSettings();
     EXPECT_EQ(modRegTools::GetString(main, QStringLiteral("LastFolder"), QString(), HKEY_CURRENT_USER),
               QStringLiteral("/alben/Familie"));

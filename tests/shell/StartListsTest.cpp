@@ -3,6 +3,7 @@
 #include "core/QStringPrint.h"
 #include "core/modKorviGlobals.h"
 #include "core/modRegTools.h"
+#include "library/LibraryPage.h"
 #include "shell/frmEmpty.h"
 #include "shell/frmMain.h"
 #include "support/TestHome.h"
@@ -102,7 +103,7 @@ TEST_F(StartLists, FolderObjectsSortedByNameNumberedInSearchOrder)
                                          {QStringLiteral(" Globus"), 2},
                                          {QStringLiteral(" Rahmen"), 3},
                                          {QStringLiteral(" Vase"), 1}};
-    const std::vector<Entry> got = Entries(Form().lstGimmSel);
+    const std::vector<Entry> got = Entries(Form().Library().lstGimmSel);
     ASSERT_EQ(got.size(), expected.size());
     for (size_t i = 0; i < got.size(); ++i) {
         EXPECT_EQ(got[i].text, expected[i].text) << i;
@@ -110,17 +111,17 @@ TEST_F(StartLists, FolderObjectsSortedByNameNumberedInSearchOrder)
     }
     const std::vector<QString> files = {QString(), QStringLiteral("a_vase"), QStringLiteral("b_globus"),
                                         QStringLiteral("C_RAHMEN")};
-    EXPECT_EQ(Form().FolderObjectFiles, files);
+    EXPECT_EQ(Form().Library().FolderObjectFiles, files);
 }
 
 TEST_F(StartLists, MissingDataFoldersLeaveTheListsEmpty)
 {
-    Form().FolderObjectFiles = {QString(), QStringLiteral("alt")};
+    Form().Library().FolderObjectFiles = {QString(), QStringLiteral("alt")};
     Form().FillFolderObjectList();
     Form().FillCoverList();
-    ASSERT_EQ(Form().lstGimmSel.ListCount(), 1);
-    EXPECT_EQ(Form().lstGimmSel.List(0), QStringLiteral(" (Keines)"));
-    EXPECT_EQ(Form().FolderObjectFiles, std::vector<QString>{QString()});
+    ASSERT_EQ(Form().Library().lstGimmSel.ListCount(), 1);
+    EXPECT_EQ(Form().Library().lstGimmSel.List(0), QStringLiteral(" (Keines)"));
+    EXPECT_EQ(Form().Library().FolderObjectFiles, std::vector<QString>{QString()});
     EXPECT_EQ(Form().lstDesign.ListCount(), 0);
     EXPECT_EQ(Form().CoverDesignNames, std::vector<QString>{QString()});
 }

@@ -5,6 +5,7 @@
 // book and the shelves panel's two switches.
 #include "core/modKorviGlobals.h"
 #include "core/modRegTools.h"
+#include "library/LibraryPage.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/sys/Clock.h"
 #include "shell/QuietStart.h"
@@ -72,9 +73,9 @@ protected:
     {
         M().EditMode = edit;
         M().ShowPage(page);
-        M().RemoveNewAlb();
+        M().Library().RemoveNewAlb();
         if (page == 0 && edit)
-            M().AddNewAlb();
+            M().Library().AddNewAlb();
     }
 
     // The title bar's object with this action key (0 when there is none).
@@ -131,7 +132,7 @@ TEST_F(TitleBar, ModeButtonsSwitchOnlyWhenTheModeChangesExceptOnTheWelcomePage)
         EXPECT_EQ(M().SelPage, c.pageAfter);
         EXPECT_FALSE(M().fraFlickerFree.Visible());
         if (c.pageAfter == 0) {
-            EXPECT_EQ(M().Regal_AlbumNames.count(Placeholder), c.editAfter ? 1 : 0);
+            EXPECT_EQ(M().Library().Regal_AlbumNames.count(Placeholder), c.editAfter ? 1 : 0);
             EXPECT_EQ(M().EditBar.hwnd().Visible(), c.editAfter);
         }
         if (c.pageAfter != 3) {
@@ -241,7 +242,7 @@ TEST_F(TitleBar, WelcomeBarOpensTheLibraryInEitherMode)
         EXPECT_EQ(M().EditMode, edit);
         EXPECT_EQ(M().SelPage, 0);
         EXPECT_FALSE(M().fraFlickerFree.Visible());
-        EXPECT_EQ(M().Regal_AlbumNames.count(Placeholder), edit ? 1 : 0);
+        EXPECT_EQ(M().Library().Regal_AlbumNames.count(Placeholder), edit ? 1 : 0);
         EXPECT_EQ(M().EditBar.hwnd().Visible(), edit);
     }
 }
@@ -299,49 +300,49 @@ TEST_F(TitleBar, WelcomeBarWritesTheTipUnderItsHeadingOnly)
 
 TEST_F(TitleBar, PlaceholderBookIsAddedOnceAndRemovedOnlyWhenLast)
 {
-    M().Regal_AlbumNames = {QStringLiteral("Urlaub")};
-    M().Regal_AlbumPaths = {QStringLiteral("/a/Urlaub.kvb")};
-    M().AddNewAlb();
-    M().AddNewAlb();
-    EXPECT_EQ(M().Regal_AlbumNames, (QStringList{QStringLiteral("Urlaub"), Placeholder}));
-    EXPECT_EQ(M().Regal_AlbumPaths, (QStringList{QStringLiteral("/a/Urlaub.kvb"), QString()}));
-    EXPECT_EQ(M().Regal_AlbumAni.size(), 2u);
-    M().RemoveNewAlb();
-    M().RemoveNewAlb();
-    EXPECT_EQ(M().Regal_AlbumNames, QStringList{QStringLiteral("Urlaub")});
+    M().Library().Regal_AlbumNames = {QStringLiteral("Urlaub")};
+    M().Library().Regal_AlbumPaths = {QStringLiteral("/a/Urlaub.kvb")};
+    M().Library().AddNewAlb();
+    M().Library().AddNewAlb();
+    EXPECT_EQ(M().Library().Regal_AlbumNames, (QStringList{QStringLiteral("Urlaub"), Placeholder}));
+    EXPECT_EQ(M().Library().Regal_AlbumPaths, (QStringList{QStringLiteral("/a/Urlaub.kvb"), QString()}));
+    EXPECT_EQ(M().Library().Regal_AlbumAni.size(), 2u);
+    M().Library().RemoveNewAlb();
+    M().Library().RemoveNewAlb();
+    EXPECT_EQ(M().Library().Regal_AlbumNames, QStringList{QStringLiteral("Urlaub")});
     // An album that only has the placeholder's name stays.
-    M().Regal_AlbumNames = {Placeholder, QStringLiteral("Urlaub")};
-    M().Regal_AlbumPaths = {QString(), QStringLiteral("/a/Urlaub.kvb")};
-    M().RemoveNewAlb();
-    EXPECT_EQ(M().Regal_AlbumNames.size(), 2);
+    M().Library().Regal_AlbumNames = {Placeholder, QStringLiteral("Urlaub")};
+    M().Library().Regal_AlbumPaths = {QString(), QStringLiteral("/a/Urlaub.kvb")};
+    M().Library().RemoveNewAlb();
+    EXPECT_EQ(M().Library().Regal_AlbumNames.size(), 2);
 }
 
 TEST_F(TitleBar, HideButtonFlipsAutoHideAndNeverLeavesTheOverlayUp)
 {
     Start(0, false);
     M().AutoHideShelves = false;
-    M().fraHideShelves.MouseUp(forms::vbLeftButton, 0, 3, 3);
+    M().Library().fraHideShelves.MouseUp(forms::vbLeftButton, 0, 3, 3);
     EXPECT_TRUE(M().AutoHideShelves);
     EXPECT_FALSE(M().fraFlickerFree.Visible());
-    EXPECT_EQ(M().picRegal.Left(), 0); // the shelf reaches under the panel
-    M().fraHideShelves.MouseUp(forms::vbLeftButton, 0, 3, 3);
+    EXPECT_EQ(M().Library().picRegal.Left(), 0); // the shelf reaches under the panel
+    M().Library().fraHideShelves.MouseUp(forms::vbLeftButton, 0, 3, 3);
     EXPECT_FALSE(M().AutoHideShelves);
-    EXPECT_TRUE(M().ShelvesSlidIn);
-    EXPECT_TRUE(M().fraShelves.Visible());
-    EXPECT_EQ(M().picRegal.Left(), M().fraShelves.Width());
+    EXPECT_TRUE(M().Library().ShelvesSlidIn);
+    EXPECT_TRUE(M().Library().fraShelves.Visible());
+    EXPECT_EQ(M().Library().picRegal.Left(), M().Library().fraShelves.Width());
     EXPECT_FALSE(M().fraFlickerFree.Visible());
 }
 
 TEST_F(TitleBar, FolderObjectSwitchOpensAndClosesTheChooser)
 {
     Start(0, true);
-    M().FolderObjectListOpen = false;
-    M().imgGimmSwitch.MouseDown(forms::vbLeftButton, 0, 3, 3);
-    EXPECT_TRUE(M().FolderObjectListOpen);
-    EXPECT_TRUE(M().lstGimmSel.Visible());
-    M().imgGimmSwitch.MouseDown(forms::vbLeftButton, 0, 3, 3);
-    EXPECT_FALSE(M().FolderObjectListOpen);
-    EXPECT_FALSE(M().lstGimmSel.Visible());
+    M().Library().FolderObjectListOpen = false;
+    M().Library().imgGimmSwitch.MouseDown(forms::vbLeftButton, 0, 3, 3);
+    EXPECT_TRUE(M().Library().FolderObjectListOpen);
+    EXPECT_TRUE(M().Library().lstGimmSel.Visible());
+    M().Library().imgGimmSwitch.MouseDown(forms::vbLeftButton, 0, 3, 3);
+    EXPECT_FALSE(M().Library().FolderObjectListOpen);
+    EXPECT_FALSE(M().Library().lstGimmSel.Visible());
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // library itself when not given), in view mode or in edit mode.
 #include "Snapshot.h"
 
+#include "library/LibraryPage.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Form.h"
@@ -45,7 +46,7 @@ int RunShelf(const QStringList& arguments)
     window.Show();
     if (edit) {
         window.EditMode = true;
-        window.AddNewAlb();
+        window.Library().AddNewAlb();
         window.SetLibraryBarItems();
     }
     window.ShowPage(0);

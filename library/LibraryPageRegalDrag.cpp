@@ -2,6 +2,8 @@
 // the view, and on the way over the shelf the book takes the place under the
 // pointer at once, the order file following every change. The view takes no
 // files from elsewhere.
+#include "library/LibraryPage.h"
+
 #include "shell/frmMain.h"
 
 #include "core/modKorviPaths.h"
@@ -9,7 +11,7 @@
 #include <algorithm>
 #include <cmath>
 
-void frmMain::ConnectBookDrag()
+void LibraryPage::ConnectBookDrag()
 {
     picRegal.SetOLEDropMode(true);
     picRegal.OLEDragOver = [this](const QStringList&, int& effect, int, int, float x, float y, int state) {
@@ -20,7 +22,7 @@ void frmMain::ConnectBookDrag()
     picRegal.OLECompleteDrag = [this](int& effect) { picRegal_OLECompleteDrag(effect); };
 }
 
-void frmMain::StartBookDrag(int32_t Book)
+void LibraryPage::StartBookDrag(int32_t Book)
 {
     if (Book < 1 || Book > Regal_AlbumPaths.size() || Regal_AlbumPaths[Book - 1].isEmpty())
         return;
@@ -34,14 +36,14 @@ void frmMain::StartBookDrag(int32_t Book)
     // The album file, then those of its photos folder, thumbnail strip and
     // view settings, and its record of moved photo files, that exist.
     QStringList files{album};
-    for (const QString& side : {Album.GetAlbumPhotosPath(album), Album.GetThumbStripFile(album),
-                                Album.GetViewSettingsFile(album), Album.GetMovedFilesFile(album)})
+    for (const QString& side : {Main.Album.GetAlbumPhotosPath(album), Main.Album.GetThumbStripFile(album),
+                                Main.Album.GetViewSettingsFile(album), Main.Album.GetMovedFilesFile(album)})
         if (!side.isEmpty() && modKorvi::FileExists(side))
             files << side;
     picRegal.StartFileDrag(files, true);
 }
 
-int32_t frmMain::GetDragOverBook(int32_t X, int32_t Y) const
+int32_t LibraryPage::GetDragOverBook(int32_t X, int32_t Y) const
 {
     const int32_t n = int32_t(Regal_AlbumPaths.size());
     const int32_t perRow = std::max(1, Regal_BooksPerRow);
@@ -57,7 +59,7 @@ int32_t frmMain::GetDragOverBook(int32_t X, int32_t Y) const
     return place;
 }
 
-void frmMain::picRegal_OLEDragOver(int& Effect, float X, float Y, int State)
+void LibraryPage::picRegal_OLEDragOver(int& Effect, float X, float Y, int State)
 {
     // Only the view's own book, and only while the pointer is over the view.
     if (Regal_DraggedAlbum < 1 || State == forms::vbLeave) {
@@ -87,7 +89,7 @@ void frmMain::picRegal_OLEDragOver(int& Effect, float X, float Y, int State)
     Effect = forms::vbDropEffectMove;
 }
 
-void frmMain::picRegal_OLECompleteDrag(int&)
+void LibraryPage::picRegal_OLECompleteDrag(int&)
 {
     const int32_t book = Regal_DraggedAlbum;
     Regal_DraggedAlbum = 0;

@@ -5,6 +5,8 @@
 // a shelf of many albums costs no more than the part the user sees; the
 // buffer holds a window of the shelf around the view, so a shelf of any
 // length fits into a surface.
+#include "library/LibraryPage.h"
+
 #include "shell/frmMain.h"
 
 #include "core/modKorviGlobals.h"
@@ -40,8 +42,8 @@ gdi::HFONT LabelFont()
 
 } // namespace
 
-int32_t frmMain::GetBookPos(int32_t BookIndex, int32_t& Out_Left, int32_t& Out_Top, int32_t& Out_Row,
-                            int32_t& Out_Col) const
+int32_t LibraryPage::GetBookPos(int32_t BookIndex, int32_t& Out_Left, int32_t& Out_Top, int32_t& Out_Row,
+                                int32_t& Out_Col) const
 {
     const int32_t perRow = std::max(1, Regal_BooksPerRow);
     Out_Row = (BookIndex - 1) / perRow + 1;
@@ -51,7 +53,7 @@ int32_t frmMain::GetBookPos(int32_t BookIndex, int32_t& Out_Left, int32_t& Out_T
     return 0;
 }
 
-void frmMain::DrawRegal(bool DoRefresh, bool)
+void LibraryPage::DrawRegal(bool DoRefresh, bool)
 {
     ++DrawRegalCount;
     RegalScroll.Change = [this] { RegalScroll_Change(); };
@@ -110,13 +112,13 @@ void frmMain::DrawRegal(bool DoRefresh, bool)
         ShowRegalBuffer();
 }
 
-void frmMain::DrawRegalRows(int32_t y0, int32_t y1)
+void LibraryPage::DrawRegalRows(int32_t y0, int32_t y1)
 {
     // Nothing is laid out (or the buffer was released with the page).
     if (Regal_RowDrawn.size() != size_t(std::max(0, Regal_RowCount)))
         return;
     const gdi::HDC dc = picRegalTemp.hDC();
-    const gdi::HDC skin = LibrarySkin ? LibrarySkin->hdc() : nullptr;
+    const gdi::HDC skin = Main.LibrarySkin ? Main.LibrarySkin->hdc() : nullptr;
     const int32_t bufferW = picRegalTemp.ScaleWidth();
     const int32_t shelfH = Regal_RowCount * RowHeight;
 
@@ -151,7 +153,7 @@ void frmMain::DrawRegalRows(int32_t y0, int32_t y1)
     y1 = std::min(y1, B + bufferH);
     const int32_t n = int32_t(Regal_AlbumNames.size());
     const bool placeholderLast = n > 0 && Regal_AlbumPaths.size() == n && Regal_AlbumPaths[n - 1].isEmpty();
-    const bool docked = !AutoHideShelves || EditMode;
+    const bool docked = !Main.AutoHideShelves || Main.EditMode;
 
     for (int32_t row = 1; row <= Regal_RowCount; ++row) {
         // The band of a row: from its wall's top to the next row's (the first
@@ -215,10 +217,10 @@ void frmMain::DrawRegalRows(int32_t y0, int32_t y1)
     }
 }
 
-void frmMain::DrawRegalRow(int32_t Row, int32_t LeftX, int32_t RightX, int32_t HiddenTo)
+void LibraryPage::DrawRegalRow(int32_t Row, int32_t LeftX, int32_t RightX, int32_t HiddenTo)
 {
     const gdi::HDC dc = picRegalTemp.hDC();
-    const gdi::HDC skin = LibrarySkin ? LibrarySkin->hdc() : nullptr;
+    const gdi::HDC skin = Main.LibrarySkin ? Main.LibrarySkin->hdc() : nullptr;
     if (!dc || !skin)
         return;
     const int32_t bufferW = picRegalTemp.ScaleWidth();
@@ -305,7 +307,7 @@ void frmMain::DrawRegalRow(int32_t Row, int32_t LeftX, int32_t RightX, int32_t H
         DrawFolderObjectOnRow(dc, Y);
 }
 
-void frmMain::picRegal_Resize()
+void LibraryPage::picRegal_Resize()
 {
     if (picRegal.Enabled())
         DrawRegal(true);

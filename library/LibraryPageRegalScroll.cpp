@@ -1,5 +1,7 @@
 // The shelf view shows the back buffer's lines at the scroll bar's value;
 // a newly chosen shelf slides in over the old one.
+#include "library/LibraryPage.h"
+
 #include "shell/frmMain.h"
 
 #include "gfx/modMixBlt.h"
@@ -9,7 +11,7 @@
 #include <cmath>
 #include <numbers>
 
-void frmMain::ShowRegalBuffer()
+void LibraryPage::ShowRegalBuffer()
 {
     const gdi::HDC view = picRegal.hDC();
     const gdi::HDC buffer = picRegalTemp.hDC();
@@ -23,8 +25,8 @@ void frmMain::ShowRegalBuffer()
         return;
     }
     const int32_t Y = RegalViewInBuffer();
-    if (DrawShadows) {
-        const bool docked = !AutoHideShelves || EditMode;
+    if (Main.DrawShadows) {
+        const bool docked = !Main.AutoHideShelves || Main.EditMode;
         modMixBlt::DrawShadow(view, 0, 0, W, 5, buffer, 0, Y, true, 100, false, docked, false, false, false);
         gdi::BitBlt(view, 0, 5, W, H - 5, buffer, 0, Y + 5, gdi::SRCCOPY);
     } else {
@@ -32,14 +34,14 @@ void frmMain::ShowRegalBuffer()
     }
 }
 
-int32_t frmMain::RegalViewInBuffer()
+int32_t LibraryPage::RegalViewInBuffer()
 {
     const int32_t V = RegalScroll.Enabled() ? RegalScroll.Value() : 0;
     DrawRegalRows(V, V + picRegal.ScaleHeight());
     return V - Regal_BufferTop;
 }
 
-void frmMain::RegalScroll_Change()
+void LibraryPage::RegalScroll_Change()
 {
     if (Regal_IgnoreScroll)
         return;
@@ -47,12 +49,13 @@ void frmMain::RegalScroll_Change()
     ShowRegalBuffer();
 }
 
-void frmMain::RegalScroll_Scroll()
+void LibraryPage::RegalScroll_Scroll()
 {
     RegalScroll_Change();
 }
 
-void frmMain::SlideRegal(int32_t Direction, gdi::HDC ViewDC, gdi::HDC NewDC, int32_t Width, int32_t Height)
+void LibraryPage::SlideRegal(int32_t Direction, gdi::HDC ViewDC, gdi::HDC NewDC, int32_t Width,
+                             int32_t Height)
 {
     const int32_t W = Width, H = Height;
     // The frames reach the screen without a paint of the view in between.

@@ -1,6 +1,8 @@
 // The shelf shown on the library page: its albums in the stored order, the
 // order file AlbOrder.lst, moving an entry, the full-shelf hints, the click on
 // a shelf in the tree and the tree's first filling.
+#include "library/LibraryPage.h"
+
 #include "shell/frmMain.h"
 
 #include "core/SideFileFormats.h"
@@ -25,8 +27,8 @@ QString OrderFile(const QString& folder)
 
 } // namespace
 
-void frmMain::GoToFolder(QString& Folder, bool DoAnimate, int32_t Direction, bool NoGimmick,
-                         bool DoHideShelves)
+void LibraryPage::GoToFolder(QString& Folder, bool DoAnimate, int32_t Direction, bool NoGimmick,
+                             bool DoHideShelves)
 {
     Regal_MouseDownAlbum = 0;
     LastInfoBook = 0;
@@ -58,7 +60,7 @@ void frmMain::GoToFolder(QString& Folder, bool DoAnimate, int32_t Direction, boo
         ReadFolderObjectIni();
     }
 
-    if (EditMode)
+    if (Main.EditMode)
         AddNewAlb();
 
     const qsizetype slash = Folder.lastIndexOf(QLatin1Char('/'));
@@ -91,10 +93,10 @@ void frmMain::GoToFolder(QString& Folder, bool DoAnimate, int32_t Direction, boo
 
     // The scroll bar only where it scrolls; the books move on the library page only.
     RegalScroll.SetVisible(RegalScroll.Enabled());
-    tmrRegalAni.SetEnabled(AnimateAlbums && SelPage == 0);
+    tmrRegalAni.SetEnabled(AnimateAlbums && Main.SelPage == 0);
 }
 
-void frmMain::LoadAlbumOrder()
+void LibraryPage::LoadAlbumOrder()
 {
     const int32_t n = int32_t(Regal_AlbumNames.size());
     if (n == 0)
@@ -109,7 +111,7 @@ void frmMain::LoadAlbumOrder()
         SaveAlbumOrder();
 }
 
-void frmMain::SaveAlbumOrder()
+void LibraryPage::SaveAlbumOrder()
 {
     QStringList lines;
     for (qsizetype i = 0; i < Regal_AlbumNames.size() && i < Regal_AlbumPaths.size(); ++i)
@@ -119,7 +121,7 @@ void frmMain::SaveAlbumOrder()
     sys::WriteTextLines(OrderFile(Regal_aFolder), lines);
 }
 
-void frmMain::MoveAlbumEntry(int32_t& FromIndex, int32_t& ToIndex)
+void LibraryPage::MoveAlbumEntry(int32_t& FromIndex, int32_t& ToIndex)
 {
     const int32_t n = int32_t(std::min(Regal_AlbumNames.size(), Regal_AlbumPaths.size()));
     if (FromIndex == ToIndex || FromIndex < 1 || ToIndex < 1 || FromIndex > n || ToIndex > n)
@@ -128,26 +130,26 @@ void frmMain::MoveAlbumEntry(int32_t& FromIndex, int32_t& ToIndex)
     Regal_AlbumPaths.move(FromIndex - 1, ToIndex - 1);
 }
 
-void frmMain::ShowShelfFullBubble()
+void LibraryPage::ShowShelfFullBubble()
 {
     const qsizetype n = Regal_AlbumNames.size();
     if (n >= 16)
-        ShowStateBubbles(13, false, true);
+        Main.ShowStateBubbles(13, false, true);
     else if (n >= 6 && CurrentFolderObject == 0)
-        ShowStateBubbles(15, false, true);
+        Main.ShowStateBubbles(15, false, true);
 }
 
-void frmMain::treBretter_NodeClick(forms::Node* Node)
+void LibraryPage::treBretter_NodeClick(forms::Node* Node)
 {
     if (!Node || Node->Key() == Regal_aFolder)
         return;
     QString folder = Node->Key();
 
     // A click at the window's left edge, where the hidden panel slides in, keeps the panel.
-    const bool hideShelves = !EditMode && sys::GetCursorPos().x() >= Left() + 15;
+    const bool hideShelves = !Main.EditMode && sys::GetCursorPos().x() >= Main.Left() + 15;
 
     // To the folder at once, or with the shelves sliding.
-    if (SuppressShelfAnimation || SettRegalDontAnimate) {
+    if (SuppressShelfAnimation || Main.SettRegalDontAnimate) {
         GoToFolder(folder, false, 1, false, hideShelves);
     } else {
         const int32_t now = PathDepth(Regal_aFolder), next = PathDepth(folder);
@@ -162,7 +164,7 @@ void frmMain::treBretter_NodeClick(forms::Node* Node)
     ShowShelfFullBubble();
 }
 
-void frmMain::InitFolderTree(const QString& SelectPath)
+void LibraryPage::InitFolderTree(const QString& SelectPath)
 {
     InitFolderTreeBusy = true;
     treBretter.NodeClick = [this](forms::Node& node) { treBretter_NodeClick(&node); };
@@ -176,7 +178,7 @@ void frmMain::InitFolderTree(const QString& SelectPath)
     InitFolderTreeBusy = false;
 }
 
-void frmMain::Page1Refresh()
+void LibraryPage::Page1Refresh()
 {
-    PlacePage(-1);
+    Main.PlacePage(-1);
 }

@@ -1,6 +1,8 @@
 // The folder object of a shelf: the choice in FldObj.ini of the shelf
 // folder, the chooser list, the object's pictures with a photo mapped into
 // its frame, and the photo choice.
+#include "library/LibraryPage.h"
+
 #include "shell/frmMain.h"
 
 #include "core/CFldObj.h"
@@ -23,7 +25,7 @@ QString IniFile(const QString& folder)
 
 } // namespace
 
-void frmMain::ReadFolderObjectIni()
+void LibraryPage::ReadFolderObjectIni()
 {
     sidefiles::FolderObjectChoice choice;
     QByteArray text;
@@ -34,7 +36,7 @@ void frmMain::ReadFolderObjectIni()
     DrawFolderObject(choice.photoFile, false);
 }
 
-void frmMain::WriteFolderObjectIni()
+void LibraryPage::WriteFolderObjectIni()
 {
     QString text = QStringLiteral("Object=");
     if (FolderObject) {
@@ -46,7 +48,7 @@ void frmMain::WriteFolderObjectIni()
     sys::WriteFileAtomically(IniFile(Regal_aFolder), text.toUtf8());
 }
 
-void frmMain::SelectFolderObjectInList(const QString& ObjName)
+void LibraryPage::SelectFolderObjectInList(const QString& ObjName)
 {
     FillingFolderObjectList = true;
     int32_t index = 0;
@@ -65,13 +67,13 @@ void frmMain::SelectFolderObjectInList(const QString& ObjName)
     CurrentFolderObject = index;
 }
 
-void frmMain::lstGimmSel_Click()
+void LibraryPage::lstGimmSel_Click()
 {
     if (!FillingFolderObjectList)
         FolderObjectChosen();
 }
 
-void frmMain::FolderObjectChosen()
+void LibraryPage::FolderObjectChosen()
 {
     const int row = lstGimmSel.ListIndex();
     const int32_t index = row >= 0 ? lstGimmSel.ItemData(row) : 0;
@@ -83,7 +85,7 @@ void frmMain::FolderObjectChosen()
     picRegal_Resize();
 }
 
-void frmMain::ChooseFolderObjectPhoto()
+void LibraryPage::ChooseFolderObjectPhoto()
 {
     if (!FolderObject || FolderObject->OType != 1)
         return;
@@ -92,7 +94,7 @@ void frmMain::ChooseFolderObjectPhoto()
     request.filter = QStringLiteral("Unterstützte Bilddateien (*.bmp;*.jpg;*.jpeg)|*.bmp;*.jpg;*.jpeg|"
                                     "Windows Bitmaps (*.bmp)|*.bmp|JPEG (*.jpg;*.jpeg)|*.jpg;*.jpeg|"
                                     "Alle Dateien (*.*)|*.*");
-    request.owner = Widget();
+    request.owner = Main.Widget();
     if (!FolderObject->PhotoFile.isEmpty())
         request.initialFolder = modKorvi::GetFolderPart(FolderObject->PhotoFile);
     const forms::OpenFileResult result = forms::OpenFileDialog(request);
@@ -100,28 +102,28 @@ void frmMain::ChooseFolderObjectPhoto()
         FolderObject->PhotoFile = modKorvi::TrimAtNull(result.files.first());
 }
 
-void frmMain::DrawFolderObject(QString& PhotoFile, bool AskPhoto)
+void LibraryPage::DrawFolderObject(QString& PhotoFile, bool AskPhoto)
 {
     if (CurrentFolderObject <= 0 || size_t(CurrentFolderObject) >= FolderObjectFiles.size()) {
         CurrentFolderObject = 0;
         FolderObject.reset();
-        if (FolderObjectPicture)
-            FolderObjectPicture->Free();
+        if (Main.FolderObjectPicture)
+            Main.FolderObjectPicture->Free();
         FolderObjectPhoto.reset();
         return;
     }
     FolderObject = std::make_unique<CFldObj>();
     FolderObject->Load(FolderObjectFiles[size_t(CurrentFolderObject)]);
-    if (!FolderObjectPicture)
-        FolderObjectPicture = std::make_unique<COffScreenDC>();
-    FolderObjectPicture->LoadPicture(AnyForm(picRegal.hDC()), FolderObject->FileName);
+    if (!Main.FolderObjectPicture)
+        Main.FolderObjectPicture = std::make_unique<COffScreenDC>();
+    Main.FolderObjectPicture->LoadPicture(AnyForm(picRegal.hDC()), FolderObject->FileName);
     FolderObject->PhotoFile = PhotoFile;
     if (AskPhoto) {
         ChooseFolderObjectPhoto();
         PhotoFile = FolderObject->PhotoFile;
     }
-    FolderObject->Width = FolderObjectPicture->ScaleWidth() / 2;
-    FolderObject->Height = FolderObjectPicture->ScaleHeight();
+    FolderObject->Width = Main.FolderObjectPicture->ScaleWidth() / 2;
+    FolderObject->Height = Main.FolderObjectPicture->ScaleHeight();
     FolderObjectPhoto.reset();
     if (FolderObject->OType != 1)
         return;
@@ -163,24 +165,24 @@ void frmMain::DrawFolderObject(QString& PhotoFile, bool AskPhoto)
     modMixBlt::ParallelogramBltSmooth(FolderObjectPhoto->hdc(), a.x(), a.y(), b.x(), b.y(), c.x(), c.y(),
                                       PhotoBoxWidth, PhotoBoxHeight, photo.hdc(), 0, 0, photo.ScaleWidth(),
                                       photo.ScaleHeight());
-    FolderObjectPhoto->DrawPlg(a.x() + PhotoBoxWidth, a.y(), b.x() + PhotoBoxWidth, b.y(), d.x() + PhotoBoxWidth,
-                               d.y(), c.x() + PhotoBoxWidth, c.y(), 0, -1, 0);
+    FolderObjectPhoto->DrawPlg(a.x() + PhotoBoxWidth, a.y(), b.x() + PhotoBoxWidth, b.y(),
+                               d.x() + PhotoBoxWidth, d.y(), c.x() + PhotoBoxWidth, c.y(), 0, -1, 0);
 }
 
-void frmMain::DrawFolderObjectOnRow(gdi::HDC dc, int32_t Y)
+void LibraryPage::DrawFolderObjectOnRow(gdi::HDC dc, int32_t Y)
 {
-    if (!FolderObject || !FolderObjectPicture || FolderObjectPicture->Invalid())
+    if (!FolderObject || !Main.FolderObjectPicture || Main.FolderObjectPicture->Invalid())
         return;
     const int32_t objLeft = picRegalTemp.ScaleWidth() - 25 - FolderObject->Width;
     const int32_t objTop = Y + 300 - FolderObject->Height - FolderObject->SpaceBelow;
     if (FolderObject->OType == 1 && FolderObjectPhoto && !FolderObjectPhoto->Invalid()) {
         const int32_t x = objLeft + PhotoBoxLeft, y = objTop + PhotoBoxTop;
-        gdi::BitBlt(dc, x, y, PhotoBoxWidth - 1, PhotoBoxHeight - 1, FolderObjectPhoto->hdc(), PhotoBoxWidth, 0,
-                    gdi::SRCAND);
+        gdi::BitBlt(dc, x, y, PhotoBoxWidth - 1, PhotoBoxHeight - 1, FolderObjectPhoto->hdc(), PhotoBoxWidth,
+                    0, gdi::SRCAND);
         gdi::BitBlt(dc, x, y, PhotoBoxWidth - 1, PhotoBoxHeight - 1, FolderObjectPhoto->hdc(), 0, 0,
                     gdi::SRCPAINT);
     }
     modMixBlt::MaskMixBlt(dc, objLeft, objTop, FolderObject->Width, FolderObject->Height,
-                          FolderObjectPicture->hdc(), 0, 0, dc, objLeft, objTop, FolderObjectPicture->hdc(),
-                          FolderObject->Width, 0);
+                          Main.FolderObjectPicture->hdc(), 0, 0, dc, objLeft, objTop,
+                          Main.FolderObjectPicture->hdc(), FolderObject->Width, 0);
 }

@@ -1,6 +1,8 @@
 // Deleting and renaming an album of the shelf with its side files: the
 // thumbnail strip, the view settings, the record of moved photo files and the
 // photos folder.
+#include "library/LibraryPage.h"
+
 #include "shell/frmMain.h"
 
 #include "core/modKorviPaths.h"
@@ -11,7 +13,7 @@
 #include "platform/shell/FileOps.h"
 #include "platform/sys/PathInfo.h"
 
-void frmMain::DeleteAlbum(int32_t AlbumIndex)
+void LibraryPage::DeleteAlbum(int32_t AlbumIndex)
 {
     if (AlbumIndex < 1 || AlbumIndex > Regal_AlbumPaths.size() || Regal_AlbumPaths[AlbumIndex - 1].isEmpty())
         return;
@@ -19,9 +21,9 @@ void frmMain::DeleteAlbum(int32_t AlbumIndex)
     const QString album = Regal_AlbumPaths[AlbumIndex - 1];
     // An album open in another editor stays; the hold keeps it from being opened meanwhile.
     std::shared_ptr<sys::FileLock> hold;
-    if (!Album.TakeAlbumHold(album, hold))
+    if (!Main.Album.TakeAlbumHold(album, hold))
         return;
-    const QString photos = Album.GetAlbumPhotosPath(album);
+    const QString photos = Main.Album.GetAlbumPhotosPath(album);
     const bool photosExisted = !photos.isEmpty() && modKorvi::DirExists(photos);
     bool ok = false, forGood = false, keepPhotos = false;
     {
@@ -39,16 +41,17 @@ void frmMain::DeleteAlbum(int32_t AlbumIndex)
     // Into the trash unless "Sofort löschen" was ticked; a failed move to
     // the trash leaves the album where it is.
     const int32_t flags = sys::FOF_NOCONFIRMATION | (forGood ? 0 : sys::FOF_ALLOWUNDO);
-    const sys::FileOpResult deleted = shell::DeleteFiles({album}, flags, Widget());
+    const sys::FileOpResult deleted = shell::DeleteFiles({album}, flags, Main.Widget());
 
     // The side files follow only the album file.
     if (deleted.Ok() && !deleted.anyAborted) {
-        for (const QString& side : {Album.GetThumbStripFile(album), Album.GetViewSettingsFile(album),
-                                    Album.GetMovedFilesFile(album)})
+        for (const QString& side :
+             {Main.Album.GetThumbStripFile(album), Main.Album.GetViewSettingsFile(album),
+              Main.Album.GetMovedFilesFile(album)})
             if (modKorvi::FileExists(side))
-                shell::DeleteFiles({side}, flags, Widget());
+                shell::DeleteFiles({side}, flags, Main.Widget());
         if (photosExisted && !keepPhotos)
-            shell::DeleteFiles({photos}, flags, Widget());
+            shell::DeleteFiles({photos}, flags, Main.Widget());
     }
 
     // The listing drops the album from the order file.
@@ -56,13 +59,13 @@ void frmMain::DeleteAlbum(int32_t AlbumIndex)
     GoToFolder(folder, false, 1, false, false);
 }
 
-void frmMain::RenameAlbum(int32_t AlbumIndex)
+void LibraryPage::RenameAlbum(int32_t AlbumIndex)
 {
     if (AlbumIndex < 1 || AlbumIndex > Regal_AlbumPaths.size() || Regal_AlbumPaths[AlbumIndex - 1].isEmpty())
         return;
     Regal_LastMarkedAlbum = AlbumIndex;
     std::shared_ptr<sys::FileLock> hold;
-    if (!Album.TakeAlbumHold(Regal_AlbumPaths[AlbumIndex - 1], hold))
+    if (!Main.Album.TakeAlbumHold(Regal_AlbumPaths[AlbumIndex - 1], hold))
         return;
     bool ok = false;
     QString name;
@@ -90,11 +93,11 @@ void frmMain::RenameAlbum(int32_t AlbumIndex)
     }
     // Nothing of another album is taken over: not its file, nor a photos
     // folder or side file left of one.
-    if (frmNewAlbum::AlbumNameTaken(to, Widget())) {
+    if (frmNewAlbum::AlbumNameTaken(to, Main.Widget())) {
         GoToFolder(folder, false, 1, false, false);
         return;
     }
-    const sys::FileOpResult renamed = shell::RenameFile(from, to, 0, Widget());
+    const sys::FileOpResult renamed = shell::RenameFile(from, to, 0, Main.Widget());
 
     if (renamed.Ok() && !renamed.anyAborted) {
         // The side files follow, the view settings among them; what keeps
@@ -103,17 +106,18 @@ void frmMain::RenameAlbum(int32_t AlbumIndex)
         const auto follow = [&](const QString& oldPath, const QString& newPath, bool exists) {
             if (!exists)
                 return;
-            const sys::FileOpResult r = shell::RenameFile(oldPath, newPath, sys::FOF_NOERRORUI, Widget());
+            const sys::FileOpResult r =
+                shell::RenameFile(oldPath, newPath, sys::FOF_NOERRORUI, Main.Widget());
             if (!r.Ok() || r.anyAborted)
                 kept << oldPath;
         };
-        const QString fromStrip = Album.GetThumbStripFile(from),
-                      fromSettings = Album.GetViewSettingsFile(from);
-        const QString fromMoved = Album.GetMovedFilesFile(from), fromPhotos = Album.GetAlbumPhotosPath(from);
-        follow(fromStrip, Album.GetThumbStripFile(to), sys::IsRegularFile(fromStrip));
-        follow(fromSettings, Album.GetViewSettingsFile(to), sys::IsRegularFile(fromSettings));
-        follow(fromMoved, Album.GetMovedFilesFile(to), sys::IsRegularFile(fromMoved));
-        follow(fromPhotos, Album.GetAlbumPhotosPath(to),
+        const QString fromStrip = Main.Album.GetThumbStripFile(from),
+                      fromSettings = Main.Album.GetViewSettingsFile(from);
+        const QString fromMoved = Main.Album.GetMovedFilesFile(from), fromPhotos = Main.Album.GetAlbumPhotosPath(from);
+        follow(fromStrip, Main.Album.GetThumbStripFile(to), sys::IsRegularFile(fromStrip));
+        follow(fromSettings, Main.Album.GetViewSettingsFile(to), sys::IsRegularFile(fromSettings));
+        follow(fromMoved, Main.Album.GetMovedFilesFile(to), sys::IsRegularFile(fromMoved));
+        follow(fromPhotos, Main.Album.GetAlbumPhotosPath(to),
                !fromPhotos.isEmpty() && modKorvi::DirExists(fromPhotos));
 
         // The book keeps its place.
@@ -126,7 +130,7 @@ void frmMain::RenameAlbum(int32_t AlbumIndex)
                                          "konnten nicht mit umbenannt werden und behalten ihren alten Namen:")
                                   .arg(name) +
                               QStringLiteral("\n\n") + kept.join(QLatin1Char('\n')),
-                          forms::vbExclamation, QStringLiteral("Tesmo Korvi"), Widget());
+                          forms::vbExclamation, QStringLiteral("Tesmo Korvi"), Main.Widget());
     }
 
     GoToFolder(folder, false, 1, false, false);

@@ -1,9 +1,11 @@
 // The library edit bar: renaming and deleting albums by a click on their
 // books, the shelf management window and the import of an album file.
 
+#include "library/LibraryPage.h"
+
 #include "shell/frmMain.h"
 
-void frmMain::EditBar_BeforeItmClick(int32_t, const QString& Action, bool&, bool& Cancel)
+void LibraryPage::EditBar_BeforeItmClick(int32_t, const QString& Action, bool&, bool& Cancel)
 {
     const QString key = Action.toLower();
     if (key == QLatin1String("rename"))
@@ -19,11 +21,11 @@ void frmMain::EditBar_BeforeItmClick(int32_t, const QString& Action, bool&, bool
     Cancel = true;
 }
 
-void frmMain::EditBar_ItmClick(int32_t, const QString& Action)
+void LibraryPage::EditBar_ItmClick(int32_t, const QString& Action)
 {
     const QString key = Action.toLower();
     if (key == QLatin1String("editregs"))
-        EditShelvesNow();
+        Main.EditShelvesNow();
     else if (key == QLatin1String("importalb"))
-        ImportAlbum();
+        Main.ImportAlbum();
 }

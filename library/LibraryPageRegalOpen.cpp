@@ -1,12 +1,13 @@
 // The moving books: the hovered book slides out and back, a clicked book is
 // pulled far out, its cover swings open and grows over the page, and then the
 // album opens; the placeholder turns into a new book first.
+#include "library/LibraryPage.h"
+
 #include "shell/frmMain.h"
 
 #include "gfx/modAniOnScreen.h"
 #include "platform/sys/Clock.h"
 #include "shell/modKorviHelp.h"
-
 
 namespace {
 
@@ -14,10 +15,10 @@ constexpr uint8_t HoverStep = 21, PulledOutStep = 57;
 
 } // namespace
 
-void frmMain::tmrRegalAni_Timer()
+void LibraryPage::tmrRegalAni_Timer()
 {
     // The books stand still under a help bubble and behind the slid-in panel.
-    if (modKorvi::OpenBubbleCount != 0 || (!EditMode && AutoHideShelves && ShelvesSlidIn))
+    if (modKorvi::OpenBubbleCount != 0 || (!Main.EditMode && Main.AutoHideShelves && ShelvesSlidIn))
         return;
     const int32_t n = int32_t(Regal_AlbumAni.size());
     if (RegalDelMode || RegalRenMode || Regal_DraggedAlbum != 0 || n == 0 || Regal_AlbumPaths.size() != n)
@@ -30,11 +31,11 @@ void frmMain::tmrRegalAni_Timer()
                 step = uint8_t(step + 3);
                 RegalRedrawAlbum(i, true, false, false, QString(), false);
                 changed = true;
-                if (step > 0 && (!AutoHideShelves || EditMode))
+                if (step > 0 && (!Main.AutoHideShelves || Main.EditMode))
                     DrawEdgeStrip(i);
             }
         } else if (i == LastInfoBook) {
-            if (Regal_AlbumPaths[i - 1].isEmpty() && !DrawShadows)
+            if (Regal_AlbumPaths[i - 1].isEmpty() && !Main.DrawShadows)
                 continue;
             if (step < HoverStep) {
                 step = uint8_t(step + 3);
@@ -51,7 +52,7 @@ void frmMain::tmrRegalAni_Timer()
         picRegal_Paint();
 }
 
-void frmMain::OpenAlbumFromBook(int32_t Book)
+void LibraryPage::OpenAlbumFromBook(int32_t Book)
 {
     if (Book < 1 || Book > Regal_AlbumPaths.size() || Regal_AlbumPaths[Book - 1].isEmpty())
         return;
@@ -78,10 +79,10 @@ void frmMain::OpenAlbumFromBook(int32_t Book)
         }
         Regal_OpeningAlbum = 0;
     }
-    if (AnimateOpenAlbum)
+    if (Main.AnimateOpenAlbum)
         AnimateAlbumOpening(Book);
     const QString file = Regal_AlbumPaths[Book - 1];
-    if (!OpenAlbum(file, false) && size_t(Book) <= Regal_AlbumAni.size()) {
+    if (!Main.OpenAlbum(file, false) && size_t(Book) <= Regal_AlbumAni.size()) {
         // The album did not open: its book stands in the shelf again, and
         // nothing of the pulled-out book stays over the shelf or the panel.
         Regal_AlbumAni[size_t(Book - 1)] = 0;
@@ -90,7 +91,7 @@ void frmMain::OpenAlbumFromBook(int32_t Book)
     }
 }
 
-void frmMain::NewAlbumFromPlaceholder(int32_t Book)
+void LibraryPage::NewAlbumFromPlaceholder(int32_t Book)
 {
     if (AnimateAlbums) {
         tmrRegalAni.SetEnabled(false);
@@ -102,25 +103,25 @@ void frmMain::NewAlbumFromPlaceholder(int32_t Book)
             sys::WaitUntil(start + pace);
         }
     }
-    if (AnimateOpenAlbum)
+    if (Main.AnimateOpenAlbum)
         AnimateAlbumOpening(Book);
-    OpenAlbum(QString(), true);
+    Main.OpenAlbum(QString(), true);
     Regal_BookAni = 100;
 }
 
-void frmMain::AnimateAlbumOpening(int32_t Index)
+void LibraryPage::AnimateAlbumOpening(int32_t Index)
 {
     if (Index < 1 || size_t(Index) > Regal_AlbumAni.size() || Index > Regal_AlbumPaths.size())
         return;
-    ShowFlickerFree();
+    Main.ShowFlickerFree();
     int32_t left = 0, top = 0, row = 0, col = 0;
     GetBookPos(Index, left, top, row, col);
     const int32_t s = Regal_AlbumAni[size_t(Index - 1)];
     // The view's place on the overlay.
-    const QPoint offset = picRegal.ScreenRect().topLeft() - fraFlickerFree.ScreenRect().topLeft();
+    const QPoint offset = picRegal.ScreenRect().topLeft() - Main.fraFlickerFree.ScreenRect().topLeft();
     const int32_t X = left - s + offset.x();
     const int32_t Y = top - RegalScroll.Value() + 2 * s + offset.y();
-    const modAniOnScreen::WindowRef overlay(fraFlickerFree);
+    const modAniOnScreen::WindowRef overlay(Main.fraFlickerFree);
 
     // The cover swings open around the spine's right edge into a square.
     modAniOnScreen::AnimateQuad(X + 75, Y, X + 133, Y - 116, X + 133, Y + 174, X + 75, Y + 290, X + 75, Y,
@@ -128,15 +129,15 @@ void frmMain::AnimateAlbumOpening(int32_t Index)
 
     // ... and grows to the new-album dialog or over the page.
     QRect target;
-    const int32_t W = fraFlickerFree.Width(), H = fraFlickerFree.Height();
+    const int32_t W = Main.fraFlickerFree.Width(), H = Main.fraFlickerFree.Height();
     if (Regal_AlbumPaths[Index - 1].isEmpty()) {
         QRect dialog(0, 0, 420, 150);
-        if (const QRect screen = fraFlickerFree.ScreenBounds(); !screen.isNull()) {
+        if (const QRect screen = Main.fraFlickerFree.ScreenBounds(); !screen.isNull()) {
             dialog.moveCenter(screen.center());
-            dialog.moveTopLeft(fraFlickerFree.MapFromScreen(dialog.topLeft()));
+            dialog.moveTopLeft(Main.fraFlickerFree.MapFromScreen(dialog.topLeft()));
         }
         target = dialog;
-    } else if (EditMode) {
+    } else if (Main.EditMode) {
         target = QRect(QPoint(offset.x(), offset.y()), QPoint(W, H));
     } else {
         target = QRect(QPoint(0, 0), QPoint(W, H));
@@ -144,13 +145,13 @@ void frmMain::AnimateAlbumOpening(int32_t Index)
     modAniOnScreen::AnimateQuad(X + 75, Y, X + 365, Y, X + 365, Y + 290, X + 75, Y + 290, target.left(),
                                 target.top(), target.right(), target.top(), target.right(), target.bottom(),
                                 target.left(), target.bottom(), 20, overlay);
-    HideFlickerFree2();
+    Main.HideFlickerFree2();
 }
 
 // The part of a pulled-out book of the first column that pokes out over the
 // docked shelves panel: a strip window over the panel's edge shows the panel
 // with the book's left edge on it, from the skin's strip picture and mask.
-void frmMain::DrawEdgeStrip(int32_t Book)
+void LibraryPage::DrawEdgeStrip(int32_t Book)
 {
     if (Book < 1 || size_t(Book) > Regal_AlbumAni.size())
         return;
@@ -160,7 +161,7 @@ void frmMain::DrawEdgeStrip(int32_t Book)
     const int32_t x = left - s;
     const int32_t T = top - RegalScroll.Value() + 2 * s - 60;
     const int32_t H = std::min(picRegal.ScaleHeight() - T, 360);
-    const gdi::HDC skin = LibrarySkin ? LibrarySkin->hdc() : nullptr;
+    const gdi::HDC skin = Main.LibrarySkin ? Main.LibrarySkin->hdc() : nullptr;
     if (col != 1 || top - RegalScroll.Value() < 0 || x >= 0 || H <= 0 || !skin || !fraShelves.Widget()) {
         picEdgeStrip.SetVisible(false);
         return;

@@ -1,6 +1,8 @@
 // The shelf view and the mouse: the book under the pointer, the pointing
 // hands, the coloured mark of the delete and rename modes, the album context
 // menu and what a click on a book does.
+#include "library/LibraryPage.h"
+
 #include "shell/frmMain.h"
 
 #include "core/modKorviGlobals.h"
@@ -20,7 +22,7 @@ constexpr int32_t RenameMarkColor = 0xFFFF00; // cyan (COLORREF)
 
 } // namespace
 
-void frmMain::SetDataCursor(forms::Control& view, const QString& name)
+void LibraryPage::SetDataCursor(forms::Control& view, const QString& name)
 {
     const gdi::PointerImage pointer =
         gdi::LoadPointerImage(modKorvi::AppPath + name + QStringLiteral(".cur"));
@@ -29,7 +31,7 @@ void frmMain::SetDataCursor(forms::Control& view, const QString& name)
     view.SetMouseIcon(pointer.picture, pointer.hotX, pointer.hotY);
 }
 
-void frmMain::ConnectShelfView()
+void LibraryPage::ConnectShelfView()
 {
     picRegal.MouseDown = [this](int b, int s, float x, float y) { picRegal_MouseDown(b, s, x, y); };
     picRegal.MouseMove = [this](int b, int s, float x, float y) { picRegal_MouseMove(b, s, x, y); };
@@ -44,7 +46,7 @@ void frmMain::ConnectShelfView()
     SetDataCursor(picRegal, QStringLiteral("hand"));
 }
 
-int32_t frmMain::GetMouseOverBook(int32_t X, int32_t Y) const
+int32_t LibraryPage::GetMouseOverBook(int32_t X, int32_t Y) const
 {
     if (Y < 25 || X < 29 || X > picRegal.ScaleWidth() - 29)
         return 0;
@@ -56,7 +58,7 @@ int32_t frmMain::GetMouseOverBook(int32_t X, int32_t Y) const
     return book < 1 || book > Regal_AlbumNames.size() ? 0 : book;
 }
 
-void frmMain::picRegal_MouseDown(int, int, float X, float Y)
+void LibraryPage::picRegal_MouseDown(int, int, float X, float Y)
 {
     Regal_Dragging = false;
     Regal_MouseDownAlbum = GetMouseOverBook(sys::CLng(X), sys::CLng(Y) + RegalScroll.Value());
@@ -70,14 +72,14 @@ void frmMain::picRegal_MouseDown(int, int, float X, float Y)
     Regal_MouseDownY = sys::CLng(Y);
 }
 
-void frmMain::picRegal_MouseMove(int Button, int, float X, float Y)
+void LibraryPage::picRegal_MouseMove(int Button, int, float X, float Y)
 {
     const auto isReal = [this](int32_t book) {
         return book >= 1 && book <= Regal_AlbumPaths.size() && !Regal_AlbumPaths[book - 1].isEmpty();
     };
     if (Button != 0) {
         // A book is dragged only in edit mode and only once the pointer left its place.
-        if (EditMode && !Regal_Dragging &&
+        if (Main.EditMode && !Regal_Dragging &&
             std::abs(sys::CLng(X) - Regal_MouseDownX) + std::abs(sys::CLng(Y) - Regal_MouseDownY) > 20 &&
             isReal(Regal_MouseDownAlbum)) {
             Regal_Dragging = true;
@@ -86,7 +88,7 @@ void frmMain::picRegal_MouseMove(int Button, int, float X, float Y)
         return;
     }
     // In view mode the hidden shelves panel follows the pointer to the left edge.
-    if (!EditMode) {
+    if (!Main.EditMode) {
         if (X < 15)
             ShowShelvesPanel();
         else
@@ -109,14 +111,14 @@ void frmMain::picRegal_MouseMove(int Button, int, float X, float Y)
     }
     if (clickMode)
         book = 0;
-    if (!EditMode || book == 0 || !isReal(book))
+    if (!Main.EditMode || book == 0 || !isReal(book))
         HideAlbumInfo();
     else if (book != LastInfoBook && modKorvi::OpenBubbleCount == 0)
         ShowAlbumInfo(book, true);
     LastInfoBook = book;
 }
 
-void frmMain::picRegal_MouseUp(int Button, int, float, float)
+void LibraryPage::picRegal_MouseUp(int Button, int, float, float)
 {
     const int32_t book = Regal_MouseDownAlbum;
     if (Regal_Dragging || book < 1 || book > Regal_AlbumPaths.size())
@@ -131,7 +133,7 @@ void frmMain::picRegal_MouseUp(int Button, int, float, float)
         forms::Menu* bold = RegalDelMode   ? &menus.mnuAlbumDelete
                             : RegalRenMode ? &menus.mnuAlbumRename
                                            : &menus.mnuAlbumOpen;
-        menus.PopupAtMouse(*this, menus.AlbumContextMenu, bold);
+        menus.PopupAtMouse(Main, menus.AlbumContextMenu, bold);
         return;
     }
     if (Button != forms::vbLeftButton)
@@ -155,7 +157,7 @@ void frmMain::picRegal_MouseUp(int Button, int, float, float)
 
 // The click modes: switching one on ends the other; the view's hand and the
 // bar's items follow the mode.
-void frmMain::SetRegalDelMode(bool Value)
+void LibraryPage::SetRegalDelMode(bool Value)
 {
     DeleteOldRegalMark();
     Regal_LastMarkedAlbum = 0;
@@ -166,10 +168,10 @@ void frmMain::SetRegalDelMode(bool Value)
         SetDataCursor(picRegal, QStringLiteral("hand"));
     }
     RegalDelMode = Value;
-    SetLibraryBarItems();
+    Main.SetLibraryBarItems();
 }
 
-void frmMain::SetRegalRenMode(bool Value)
+void LibraryPage::SetRegalRenMode(bool Value)
 {
     DeleteOldRegalMark();
     Regal_LastMarkedAlbum = 0;
@@ -180,10 +182,10 @@ void frmMain::SetRegalRenMode(bool Value)
         SetDataCursor(picRegal, QStringLiteral("hand"));
     }
     RegalRenMode = Value;
-    SetLibraryBarItems();
+    Main.SetLibraryBarItems();
 }
 
-void frmMain::DeleteOldRegalMark()
+void LibraryPage::DeleteOldRegalMark()
 {
     const int32_t book = Regal_LastMarkedAlbum;
     if (book < 1 || size_t(book) > Regal_AlbumAni.size())
@@ -197,13 +199,13 @@ void frmMain::DeleteOldRegalMark()
                     T + 2 * s - 1 - Regal_BufferTop, gdi::SRCCOPY);
 }
 
-void frmMain::DrawMarkedAlbum(bool ToTemp)
+void LibraryPage::DrawMarkedAlbum(bool ToTemp)
 {
     const int32_t book = Regal_LastMarkedAlbum;
     if (book < 1 || size_t(book) > Regal_AlbumAni.size() || !(RegalDelMode || RegalRenMode))
         return;
     const gdi::HDC dc = ToTemp ? picRegalTemp.hDC() : picRegal.hDC();
-    const gdi::HDC skin = LibrarySkin ? LibrarySkin->hdc() : nullptr;
+    const gdi::HDC skin = Main.LibrarySkin ? Main.LibrarySkin->hdc() : nullptr;
     if (!dc || !skin)
         return;
     int32_t L = 0, T = 0, row = 0, col = 0;
@@ -224,7 +226,7 @@ void frmMain::DrawMarkedAlbum(bool ToTemp)
 }
 
 // The album context menu: each command ends a click mode first.
-void frmMain::mnuAlbumOpen()
+void LibraryPage::mnuAlbumOpen()
 {
     if (RegalDelMode)
         SetRegalDelMode(false);
@@ -235,10 +237,10 @@ void frmMain::mnuAlbumOpen()
         return;
     tmrRegalAni.SetEnabled(false);
     const QString file = Regal_AlbumPaths[book - 1];
-    OpenAlbum(file, false);
+    Main.OpenAlbum(file, false);
 }
 
-void frmMain::mnuAlbumRename()
+void LibraryPage::mnuAlbumRename()
 {
     if (RegalDelMode)
         SetRegalDelMode(false);
@@ -248,7 +250,7 @@ void frmMain::mnuAlbumRename()
         RenameAlbum(Regal_MenuAlbum);
 }
 
-void frmMain::mnuAlbumDelete()
+void LibraryPage::mnuAlbumDelete()
 {
     if (RegalDelMode)
         SetRegalDelMode(false);

@@ -1,6 +1,8 @@
 // The shelves panel of the library page: its hide button, the slides in and
 // out when it hides itself in view mode, its shadow over the shelf view, the
 // view hint above the docked panel, and the shelf view's paint.
+#include "library/LibraryPage.h"
+
 #include "shell/frmMain.h"
 
 #include "gfx/modMixBlt.h"
@@ -21,37 +23,37 @@ double PanelEase(int i)
 
 } // namespace
 
-void frmMain::fraHideShelves_MouseDown(int, int, float, float)
+void LibraryPage::fraHideShelves_MouseDown(int, int, float, float)
 {
     // Pressed: one pixel lower.
     fraHideShelves.SetTop(treBretter.Height());
 }
 
-void frmMain::fraHideShelves_MouseUp(int, int, float, float)
+void LibraryPage::fraHideShelves_MouseUp(int, int, float, float)
 {
     fraHideShelves.SetTop(treBretter.Height() - 1);
-    AutoHideShelves = !AutoHideShelves;
-    ShowFlickerFree();
-    picPage_Resize(0);
-    if (AutoHideShelves) {
+    Main.AutoHideShelves = !Main.AutoHideShelves;
+    Main.ShowFlickerFree();
+    Main.picPage_Resize(0);
+    if (Main.AutoHideShelves) {
         // The panel shows once more over the whole-width shelf, then slides away.
         fraShelves.SetVisible(true);
-        fraFlickerFree.SetVisible(false);
+        Main.fraFlickerFree.SetVisible(false);
         picRegal_Paint();
         ShelvesSlidIn = true;
         HideShelvesPanel(true);
     }
-    HideFlickerFree(&picRegal);
+    Main.HideFlickerFree(&picRegal);
     picRegal_Paint();
-    if (AutoHideShelves)
-        ShowStateBubbles(10, false, false);
+    if (Main.AutoHideShelves)
+        Main.ShowStateBubbles(10, false, false);
 }
 
-void frmMain::HideShelvesPanel(bool Animate)
+void LibraryPage::HideShelvesPanel(bool Animate)
 {
-    if (EditMode)
+    if (Main.EditMode)
         Animate = false;
-    if (!AutoHideShelves || !ShelvesSlidIn)
+    if (!Main.AutoHideShelves || !ShelvesSlidIn)
         return;
     ShelvesSlidIn = false;
     const int32_t W = fraShelves.Width();
@@ -79,9 +81,10 @@ void frmMain::HideShelvesPanel(bool Animate)
             const int32_t x = sys::CLng(W - W * PanelEase(i));
             gdi::BitBlt(view, 0, 0, x, H, view, prev - x, 0, gdi::SRCCOPY);
             gdi::BitBlt(view, x, 0, prev - x + 10, H, buffer, x, V, gdi::SRCCOPY);
-            modMixBlt::DrawShadow(view, x, 0, 10, H, buffer, x, V, false, 140, false, false, false, false, false);
-            modMixBlt::DrawShadow(view, x, 0, prev - x + 10, 5, view, x, 0, true, 100, false, false, false, false,
+            modMixBlt::DrawShadow(view, x, 0, 10, H, buffer, x, V, false, 140, false, false, false, false,
                                   false);
+            modMixBlt::DrawShadow(view, x, 0, prev - x + 10, 5, view, x, 0, true, 100, false, false, false,
+                                  false, false);
             picRegal.Refresh();
             if (ShelvesPanelFrameShown)
                 ShelvesPanelFrameShown(i);
@@ -95,9 +98,9 @@ void frmMain::HideShelvesPanel(bool Animate)
     picRegal.SetAutoRedraw(autoRedraw);
 }
 
-void frmMain::ShowShelvesPanel()
+void LibraryPage::ShowShelvesPanel()
 {
-    if (!AutoHideShelves || ShelvesSlidIn)
+    if (!Main.AutoHideShelves || ShelvesSlidIn)
         return;
     ShelvesSlidIn = true;
     const int32_t W = fraShelves.Width();
@@ -116,8 +119,10 @@ void frmMain::ShowShelvesPanel()
         const int32_t R = fraShelves.Left() + fraShelves.Width();
         const int32_t H = picRegal.ScaleHeight();
         if (view && buffer) {
-            modMixBlt::DrawShadow(view, R, 0, 10, H, buffer, R, V, false, 140, false, false, false, false, false);
-            modMixBlt::DrawShadow(view, R, 0, 10, 5, view, R, 0, true, 100, false, false, false, false, false);
+            modMixBlt::DrawShadow(view, R, 0, 10, H, buffer, R, V, false, 140, false, false, false, false,
+                                  false);
+            modMixBlt::DrawShadow(view, R, 0, 10, 5, view, R, 0, true, 100, false, false, false, false,
+                                  false);
         }
         picRegal.Refresh();
         fraShelves.Refresh();
@@ -129,27 +134,27 @@ void frmMain::ShowShelvesPanel()
     picRegal.SetAutoRedraw(autoRedraw);
 }
 
-void frmMain::DrawLibraryViewHint()
+void LibraryPage::DrawLibraryViewHint()
 {
-    if (EditMode || AutoHideShelves || !DesignSrc || DesignSrc->Invalid())
+    if (Main.EditMode || Main.AutoHideShelves || !Main.DesignSrc || Main.DesignSrc->Invalid())
         return;
-    const auto hint = DesignObjects.Item(QStringLiteral("LibViewHint"));
+    const auto hint = Main.DesignObjects.Item(QStringLiteral("LibViewHint"));
     if (!hint)
         return;
-    gdi::BitBlt(picPage[0].hDC(), 0, 0, hint->Width, hint->Height, DesignSrc->hdc(), hint->Left(1), hint->Top(1),
-                gdi::SRCCOPY);
-    picPage[0].Refresh();
+    gdi::BitBlt(Main.picPage[0].hDC(), 0, 0, hint->Width, hint->Height, Main.DesignSrc->hdc(), hint->Left(1),
+                hint->Top(1), gdi::SRCCOPY);
+    Main.picPage[0].Refresh();
 }
 
-void frmMain::picRegal_Paint()
+void LibraryPage::picRegal_Paint()
 {
     ShowRegalBuffer();
     DrawMarkedAlbum(false);
     // The slid-in panel casts its shadow on the shelf.
-    if (ShelvesSlidIn && AutoHideShelves && !EditMode) {
+    if (ShelvesSlidIn && Main.AutoHideShelves && !Main.EditMode) {
         const gdi::HDC view = picRegal.hDC();
         const int32_t W = fraShelves.Width();
-        modMixBlt::DrawShadow(view, W, 0, 10, picRegal.ScaleHeight(), view, W, 0, false, 150, false, false, false,
-                              false, false);
+        modMixBlt::DrawShadow(view, W, 0, 10, picRegal.ScaleHeight(), view, W, 0, false, 150, false, false,
+                              false, false, false);
     }
 }

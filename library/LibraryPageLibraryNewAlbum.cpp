@@ -1,5 +1,7 @@
 // The library's placeholder book for a new album (edit mode) and the
 // folder-object switch.
+#include "library/LibraryPage.h"
+
 #include "platform/gdi/Gdi.h"
 #include "shell/frmMain.h"
 
@@ -15,7 +17,7 @@ bool EndsWithPlaceholder(const QStringList& names, const QStringList& paths)
 
 } // namespace
 
-void frmMain::AddNewAlb()
+void LibraryPage::AddNewAlb()
 {
     // One placeholder at most, always last.
     if (EndsWithPlaceholder(Regal_AlbumNames, Regal_AlbumPaths))
@@ -25,7 +27,7 @@ void frmMain::AddNewAlb()
     Regal_AlbumAni.resize(size_t(Regal_AlbumNames.size()), 0);
 }
 
-void frmMain::RemoveNewAlb()
+void LibraryPage::RemoveNewAlb()
 {
     if (!EndsWithPlaceholder(Regal_AlbumNames, Regal_AlbumPaths))
         return;
@@ -34,14 +36,13 @@ void frmMain::RemoveNewAlb()
     Regal_AlbumAni.resize(size_t(Regal_AlbumNames.size()));
 }
 
-void frmMain::imgGimmSwitch_MouseDown(int Button, int, float, float)
+void LibraryPage::imgGimmSwitch_MouseDown(int Button, int, float, float)
 {
     if (Button != forms::vbLeftButton)
         return;
     FolderObjectListOpen = !FolderObjectListOpen;
     imgGimmSwitch.SetPicture(FolderObjectListOpen ? imgGimmOpened.Picture() : imgGimmClosed.Picture());
-    picPage_Resize(0);
+    Main.picPage_Resize(0);
     if (FolderObjectListOpen)
-        ShowStateBubbles(11, false, false);
+        Main.ShowStateBubbles(11, false, false);
 }
-

@@ -1,6 +1,8 @@
 // The album info card: resting on an album book in edit mode for 1.5 s
 // slides out a card left of the book with the album's caption, comment,
 // number of photos and up to twelve thumbnails.
+#include "library/LibraryPage.h"
+
 #include "shell/frmMain.h"
 
 #include "gfx/modMixBlt.h"
@@ -18,24 +20,24 @@ constexpr gdi::COLORREF Grey66 = 0x666666, Grey99 = 0x999999, GreyCC = 0xCCCCCC;
 
 } // namespace
 
-void frmMain::tmrAlbumInfo_Timer()
+void LibraryPage::tmrAlbumInfo_Timer()
 {
     tmrAlbumInfo.SetEnabled(false);
     int32_t book = LastInfoBook;
     ShowAlbumInfo(book, false);
 }
 
-void frmMain::HideAlbumInfo()
+void LibraryPage::HideAlbumInfo()
 {
     if (tmrAlbumInfo.Enabled())
         tmrAlbumInfo.SetEnabled(false);
     if (AlbumInfoShown) {
-        picAlbumInfo.SetVisible(false);
+        Main.picAlbumInfo.SetVisible(false);
         AlbumInfoShown = false;
     }
 }
 
-void frmMain::ShowAlbumInfo(int32_t& BookIndex, bool Delayed)
+void LibraryPage::ShowAlbumInfo(int32_t& BookIndex, bool Delayed)
 {
     // Waiting starts anew.
     if (Delayed) {
@@ -48,34 +50,34 @@ void frmMain::ShowAlbumInfo(int32_t& BookIndex, bool Delayed)
         Regal_AlbumPaths[BookIndex - 1].isEmpty())
         return;
     if (AlbumInfoShown)
-        picAlbumInfo.SetVisible(false);
-    picAlbumInfo.Move(picAlbumInfo.Left(), picAlbumInfo.Top(), CardWidth, CardHeight);
+        Main.picAlbumInfo.SetVisible(false);
+    Main.picAlbumInfo.Move(Main.picAlbumInfo.Left(), Main.picAlbumInfo.Top(), CardWidth, CardHeight);
     int32_t left = 0, top = 0, row = 0, col = 0;
     GetBookPos(BookIndex, left, top, row, col);
     const int32_t step = Regal_AlbumAni[size_t(BookIndex - 1)];
-    const QPoint view =
-        picRegal.MapToPlaceOf(picAlbumInfo, QPoint(0, 0)).value_or(QPoint(picRegal.Left(), picRegal.Top()));
+    const QPoint view = picRegal.MapToPlaceOf(Main.picAlbumInfo, QPoint(0, 0))
+                            .value_or(QPoint(picRegal.Left(), picRegal.Top()));
     const int32_t X = view.x() + left - step;
     const int32_t Y = view.y() + top - RegalScroll.Value() + 2 * step;
 
-    picAlbumInfo.SetBackColor(0xFFFFFF);
-    picAlbumInfo.Cls();
+    Main.picAlbumInfo.SetBackColor(0xFFFFFF);
+    Main.picAlbumInfo.Cls();
     const QString file = Regal_AlbumPaths[BookIndex - 1];
-    const std::shared_ptr<gdi::Picture> strip = gdi::LoadPicture(Album.GetThumbStripFile(file));
+    const std::shared_ptr<gdi::Picture> strip = gdi::LoadPicture(Main.Album.GetThumbStripFile(file));
     QStringList lines;
     const bool opened = sys::ReadTextLines(file, &lines);
     const modAlbumInfo::AlbumInfo info =
         modAlbumInfo::ReadAlbumInfo(lines, strip ? strip->PixelSize() : QSize());
-    const gdi::HDC dc = picAlbumInfo.hDC();
+    const gdi::HDC dc = Main.picAlbumInfo.hDC();
     if (opened && dc) {
         gdi::SetStretchBltMode(dc, gdi::HALFTONE);
         for (qsizetype k = 0; strip && k < info.thumbnails.size(); ++k) {
             const int32_t cell = info.thumbnails[k];
-            picAlbumInfo.PaintPicture(*strip, float(7 + 39 * (k % 3)), float(100 + 39 * (k / 3)), 35, 35,
-                                      float((cell % 10) * 90), float((cell / 10) * 90), 90, 90);
+            Main.picAlbumInfo.PaintPicture(*strip, float(7 + 39 * (k % 3)), float(100 + 39 * (k / 3)), 35, 35,
+                                           float((cell % 10) * 90), float((cell / 10) * 90), 90, 90);
         }
         // Texts.
-        picAlbumInfo.Line(7, 93, 120, 93, Grey66);
+        Main.picAlbumInfo.Line(7, 93, 120, 93, Grey66);
         gdi::SetBkMode(dc, gdi::TRANSPARENT);
         gdi::SetTextColor(dc, 0);
         gdi::LOGFONT font;
@@ -106,25 +108,25 @@ void frmMain::ShowAlbumInfo(int32_t& BookIndex, bool Delayed)
         gdi::DeleteObject(normal);
     }
     // Border.
-    picAlbumInfo.Line(0, 0, CardWidth, CardHeight - 1, Grey99, forms::PictureBox::Box);
-    picAlbumInfo.Line(124, 1, 124, 259, GreyCC);
+    Main.picAlbumInfo.Line(0, 0, CardWidth, CardHeight - 1, Grey99, forms::PictureBox::Box);
+    Main.picAlbumInfo.Line(124, 1, 124, 259, GreyCC);
 
     // The card grows to the left out of the book's left edge, its
     // picture kept aside while the box changes its size.
-    const std::shared_ptr<gdi::Picture> card = gdi::Picture::FromImage(picAlbumInfo.Surface());
+    const std::shared_ptr<gdi::Picture> card = gdi::Picture::FromImage(Main.picAlbumInfo.Surface());
     int32_t previous = 0;
     for (int i = 1; i <= SlideSteps; ++i) {
         const double t0 = sys::GetClock();
         const int32_t w = int32_t(std::lrint(double(CardWidth) / SlideSteps * i));
-        picAlbumInfo.Move(X - w, Y + 20, w, CardHeight);
+        Main.picAlbumInfo.Move(X - w, Y + 20, w, CardHeight);
         if (card)
-            picAlbumInfo.PaintPicture(*card, 0, 0);
+            Main.picAlbumInfo.PaintPicture(*card, 0, 0);
         if (i == 1) {
             // Above the shelves, whatever was raised before (or nothing yet).
-            picAlbumInfo.SetVisible(true);
-            picAlbumInfo.ZOrder(0);
+            Main.picAlbumInfo.SetVisible(true);
+            Main.picAlbumInfo.ZOrder(0);
         }
-        picAlbumInfo.Refresh();
+        Main.picAlbumInfo.Refresh();
         if (AnimateAlbums) {
             if (const gdi::HDC shelf = picRegal.hDC()) {
                 const int32_t L = X - w - view.x(), B = Y + 20 + CardHeight - view.y();

@@ -1,0 +1,221 @@
+#pragma once
+// The library page of the main window (its page 0): the shelf view with its
+// books, the shelves panel with the shelf tree and the folder-object chooser,
+// and their state. The main window holds one and switches to it; reach it
+// through forms::Instance<frmMain>().Library(). Its members are written in
+// library/LibraryPage*.cpp; what the page asks of the window (the mode, the
+// skins, the overlay, the open album) it asks through Main.
+
+#include "core/CFldObj.h"
+#include "gfx/COffScreenDC.h"
+#include "library/QzKoShelves.h"
+#include "platform/forms/Controls.h"
+#include "platform/forms/PictureBox.h"
+#include "platform/forms/TreeView.h"
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+class frmMain;
+
+class LibraryPage {
+public:
+    // Makes the page's controls: the shelf view's on the window, the others on Main.picPage[0].
+    explicit LibraryPage(frmMain& Main);
+    ~LibraryPage();
+    LibraryPage(const LibraryPage&) = delete;
+    LibraryPage& operator=(const LibraryPage&) = delete;
+
+    // The window the page lies on.
+    frmMain& Main;
+
+    // ------------------------------------------------------------ the shelf view
+    QString Regal_aFolder;
+    QStringList Regal_AlbumNames;        // names and paths of the shown shelf's albums,
+    QStringList Regal_AlbumPaths;        // the new-album placeholder last
+    std::vector<uint8_t> Regal_AlbumAni; // animation value per book, 0 at rest
+    uint8_t Regal_BookAni = 100;         // overall book animation, 100 at rest
+    bool AnimateAlbums = true;
+    forms::PictureBox picRegal;
+    forms::PictureBox picRegalTemp;
+    forms::Timer tmrRegalAni;
+    forms::Timer tmrAlbumInfo;
+    void GoToFolder(QString& Folder, bool DoAnimate, int32_t Direction, bool NoGimmick, bool DoHideShelves);
+    void ShowShelfFullBubble();
+    void HideAlbumInfo();
+    void RegalRedrawAlbum(int32_t Index, bool AtAnimation, bool MovingInto, bool Repaint,
+                          const QString& SpecialCaption, bool Renaming);
+    void tmrRegalAni_Timer();
+
+    // ------------------------------------------------------------ shelf contents, drawing, books and slide
+    // (library/LibraryPageShelf.cpp, LibraryPageRegalDraw.cpp, LibraryPageRegalBook.cpp,
+    // LibraryPageRegalScroll.cpp) Book i (1-based) is entry i - 1 of Regal_AlbumNames, Regal_AlbumPaths and
+    // Regal_AlbumAni.
+    QString Regal_FolderName;          // shown on the label plate
+    int32_t Regal_MouseDownAlbum = 0;  // book pressed, 0 none
+    int32_t Regal_LastMarkedAlbum = 0; // book with the hover mark, 0 none
+    int32_t Regal_DraggedAlbum = 0;    // book being dragged, 0 none
+    bool Regal_IgnoreScroll = false;   // the scroll bar is reset by code
+    int32_t Regal_BooksPerRow = 1;
+    int32_t Regal_RowCount = 0;
+    int32_t Regal_FolderObjectRow = 0;
+    // Per row of the shelf: the y range of its band drawn into the back buffer
+    // since the last layout (shelf lines, all within the buffer's window).
+    std::vector<std::pair<int32_t, int32_t>> Regal_RowDrawn;
+    // The back buffer holds a window of the shelf around the view, not the
+    // whole shelf: its first line is the shelf's line Regal_BufferTop. Books
+    // and rows are placed in shelf lines; drawing into the buffer subtracts it.
+    int32_t Regal_BufferTop = 0;
+    std::unique_ptr<COffScreenDC> ScratchSurface;
+    void SaveAlbumOrder();
+    void LoadAlbumOrder();
+    void MoveAlbumEntry(int32_t& FromIndex, int32_t& ToIndex);
+    void treBretter_NodeClick(forms::Node* Node);
+    int32_t GetBookPos(int32_t BookIndex, int32_t& Out_Left, int32_t& Out_Top, int32_t& Out_Row,
+                       int32_t& Out_Col) const;
+    // HiddenTo: the back wall from x 29 to HiddenTo is covered by standing books and left out.
+    void DrawRegalRow(int32_t Row, int32_t LeftX, int32_t RightX, int32_t HiddenTo = 0);
+    // Draws the shelf's rows between its lines y0 and y1 that are not drawn yet.
+    // (The buffer's window moves to take them in first, keeping what it shares.)
+    void DrawRegalRows(int32_t y0, int32_t y1);
+    // Draws what the view shows into the buffer; the buffer line of the view's top.
+    int32_t RegalViewInBuffer();
+    void DrawAlbumBook(int32_t Index, bool RightCovered, int32_t Step, const QString& Caption);
+    void DrawSpineText(int32_t Index, int32_t X, int32_t Y, const QString& Caption);
+    void ShowRegalBuffer();
+    void RegalScroll_Change();
+    void RegalScroll_Scroll();
+    void SlideRegal(int32_t Direction, gdi::HDC ViewDC, gdi::HDC NewDC, int32_t Width, int32_t Height);
+    // Called after each frame of the shelf slide is on the view (1 to 30).
+    std::function<void(int32_t Frame)> RegalSlideFrameShown;
+    // Spine texts laid out and drawn once, kept for the next drawing of the book.
+    std::shared_ptr<struct SpineTextCache> SpineTexts;
+    // The picture of standing album book Index with its name, or null.
+    gdi::HDC StandingBook(int32_t Index);
+
+    // ------------------------------------------------------------ using the shelf view
+    // (library/LibraryPageRegalMouse.cpp, LibraryPageRegalOpen.cpp, LibraryPageAlbumFiles.cpp)
+    int32_t Regal_MouseDownX = 0, Regal_MouseDownY = 0; // view pixels at the last button-down
+    bool Regal_Dragging = false;                        // a book drag started since the last button-down
+    int32_t Regal_MenuAlbum = 0;                        // book of the last album context menu
+    int32_t LastInfoBook = 0;       // book under the pointer (no button, no click mode), 0 none
+    int32_t Regal_OpeningAlbum = 0; // book a click is pulling out, 0 none
+    // The book at view x X and shelf y Y, 0 for none.
+    int32_t GetMouseOverBook(int32_t X, int32_t Y) const;
+    void ConnectShelfView();
+    // Gives the control the custom pointer Name.cur of the program's data (with its hot spot).
+    static void SetDataCursor(forms::Control& view, const QString& name);
+    void picRegal_MouseDown(int Button, int Shift, float X, float Y);
+    void picRegal_MouseMove(int Button, int Shift, float X, float Y);
+    void picRegal_MouseUp(int Button, int Shift, float X, float Y);
+    void DeleteOldRegalMark();
+    void DrawMarkedAlbum(bool ToTemp);
+    // Dragging a book: its files leave the view, its place changes on the way.
+    void ConnectBookDrag();
+    void StartBookDrag(int32_t Book);
+    int32_t GetDragOverBook(int32_t X, int32_t Y) const;
+    void picRegal_OLEDragOver(int& Effect, float X, float Y, int State);
+    void picRegal_OLECompleteDrag(int& Effect);
+    // The click sequences of a left click without a click mode.
+    void OpenAlbumFromBook(int32_t Book);
+    void NewAlbumFromPlaceholder(int32_t Book);
+    void AnimateAlbumOpening(int32_t Index);
+    // The pulled-out first-column book's edge over the docked panel.
+    void DrawEdgeStrip(int32_t Book);
+    void DeleteAlbum(int32_t AlbumIndex);
+    // The album info card (library/LibraryPageAlbumInfo.cpp).
+    bool AlbumInfoShown = false;
+    void ShowAlbumInfo(int32_t& BookIndex, bool Delayed);
+    void tmrAlbumInfo_Timer();
+    void RenameAlbum(int32_t AlbumIndex);
+
+    // ------------------------------------------------------------ library edit bar, album menu, shelves
+    // panel (library/LibraryPageLibraryModes.cpp, LibraryPageRegalMouse.cpp, LibraryPageLibraryNewAlbum.cpp,
+    //  LibraryPageShelvesPanel.cpp)
+    // The shelf view's delete-on-click and rename-on-click modes.
+    bool RegalDelMode = false;
+    bool RegalRenMode = false;
+    // Library edit bar.
+    void EditBar_BeforeItmClick(int32_t Item, const QString& Action, bool& NoDraw, bool& Cancel);
+    void EditBar_ItmClick(int32_t Item, const QString& Action);
+    void SetRegalRenMode(bool Value);
+    void SetRegalDelMode(bool Value);
+    // The album menu of the shelf.
+    void mnuAlbumOpen();
+    void mnuAlbumRename();
+    void mnuAlbumDelete();
+    // The placeholder book for a new album at the end of the shown shelf.
+    void AddNewAlb();
+    void RemoveNewAlb();
+    // The shelves panel's hide button and folder-object switch.
+    void fraHideShelves_MouseDown(int Button, int Shift, float X, float Y);
+    void fraHideShelves_MouseUp(int Button, int Shift, float X, float Y);
+    // The shelves panel hiding itself in view mode: it slides away (Animate)
+    // or goes at once, and slides in again over the shelf.
+    void HideShelvesPanel(bool Animate);
+    void ShowShelvesPanel();
+    // Called after each frame of the panel's slides is on the view (1 to 14).
+    std::function<void(int32_t Frame)> ShelvesPanelFrameShown;
+    // The view hint at the library page's top left above the docked panel.
+    void DrawLibraryViewHint();
+    void imgGimmSwitch_MouseDown(int Button, int Shift, float X, float Y);
+    // Copies the shelf back buffer at the scroll position onto the shelf view.
+    void picRegal_Paint();
+
+    // ------------------------------------------------------------ shelf tree and folder object
+    // (library/LibraryPageShelf.cpp, library/LibraryPageFolderObject.cpp)
+    bool InitFolderTreeBusy = false;
+    void InitFolderTree(const QString& SelectPath);
+    // The folder object of the shown shelf (CurrentFolderObject, 0 none): its
+    // description, its picture and, for a frame, the photo mapped into it.
+    // PhotoFile receives the photo chosen when AskPhoto.
+    void DrawFolderObject(QString& PhotoFile, bool AskPhoto);
+    std::unique_ptr<CFldObj> FolderObject;
+    std::unique_ptr<COffScreenDC> FolderObjectPhoto;
+    int32_t PhotoBoxLeft = 0, PhotoBoxTop = 0, PhotoBoxWidth = 0, PhotoBoxHeight = 0;
+    bool FillingFolderObjectList = false;
+    // FldObj.ini of the shown shelf.
+    void ReadFolderObjectIni();
+    void WriteFolderObjectIni();
+    void SelectFolderObjectInList(const QString& ObjName);
+    void lstGimmSel_Click();
+    void FolderObjectChosen();
+    void ChooseFolderObjectPhoto();
+    // Puts the folder object on the row whose wall starts at y Y of the back buffer.
+    void DrawFolderObjectOnRow(gdi::HDC dc, int32_t Y);
+    void picRegal_Resize();
+    void Page1Refresh();
+    // Redraws the shelf view of the shown shelf (DoRefresh: bring it to the screen).
+    void DrawRegal(bool DoRefresh, bool AlsoIfOnCD = false);
+    int32_t DrawRegalCount = 0; // how often the shelf view was drawn
+
+    // ------------------------------------------------------------ the page's state
+    // The shelf tree is filled once, on the first showing of the page.
+    bool FolderTreeReady = false;
+    forms::ListBox lstGimmSel; // folder objects; item data: number in FolderObjectFiles
+    // File number k (from 1) -> base name of FldObjs/<name>.kfd; element 0 stays empty.
+    std::vector<QString> FolderObjectFiles{QString()};
+    int32_t PendingInfoAlbum = 0;        // album whose info popup is pending, 0 none
+    bool ShelvesSlidIn = false;          // the shelves panel is shown
+    bool SuppressShelfAnimation = false; // while ShowPage fills the shelf tree
+    bool FolderObjectListOpen = false;   // the folder-object chooser is open
+    int32_t CurrentFolderObject = 0;     // folder object of the shown shelf, 0 none
+
+    // ------------------------------------------------------------ the shelves panel, other controls
+    forms::Frame fraShelves;
+    QzKoShelves treBretter{&fraShelves};
+    forms::Image imgGimmSwitch{&fraShelves};
+    forms::Image fraHideShelves{&fraShelves};
+    forms::Image imgReduce; // hidden: the hide button's pictures
+    forms::Image imgExpand;
+    forms::Image imgGimmOpened; // hidden: the folder-object switch's pictures
+    forms::Image imgGimmClosed;
+    forms::VScrollBar RegalScroll;
+    // Over the docked panel's edge: the part of a pulled-out book beyond the shelf view.
+    forms::PictureBox picEdgeStrip;
+};
