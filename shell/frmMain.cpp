@@ -1,6 +1,6 @@
 #include "shell/frmMain.h"
 
-#include "core/AlbumMovedFiles.h"
+#include "core/AlbumDocument.h"
 #include "core/CStructuredFile.h"
 #include "gfx/modKorviDialogs.h"
 #include "platform/forms/Application.h"
@@ -10,15 +10,11 @@
 
 namespace {
 
-// The procedures on the album document tell failures in the main window's
-// message boxes.
+// The structured files the album document reads and writes tell their
+// failures in the main window's message boxes.
 bool ConnectDocument()
 {
     CStructuredFile::ReportFailure = modKorvi::ShowStructuredFileFailure;
-    modKorvi::MovedFilesChanged = [] {
-        AlbumDocument& album = TheAlbum();
-        album.SaveMovedFiles(album.Album_FileName);
-    };
     return true;
 }
 
@@ -31,7 +27,6 @@ frmMain::frmMain()
       picThumbnails(this), picActivePhoto(this), imgMulti(this), lstDesign(this), tmrPictureLoad(this, 0, false)
 {
     Album.SetView(this);
-    AlbumDocument::HeldByMainWindow(Album);
     SetCaption(QStringLiteral("Tesmo Korvi"));
     tmrRegalAni.OnTimer = [this] { tmrRegalAni_Timer(); };
     picRegalTemp.SetVisible(false);
@@ -46,11 +41,18 @@ frmMain::frmMain()
     ConnectPropertyPanel();
     ConnectCoverPage();
     // The album show and the page view ask the main window.
-    frmPresentation::Host = &EditorShowHost();
-    frmPageView::DefaultHost = &EditorPageViewHost();
+    frmPresentation::Host = &EditorShowHost(Album);
+    frmPageView::DefaultHost = &EditorPageViewHost(Album);
 }
 
-frmMain::~frmMain()
+frmMain::~frmMain() = default;
+
+void frmMain::HeaderChanged()
 {
-    AlbumDocument::LeftByMainWindow(Album);
+    ReloadTitlePage();
+}
+
+void frmMain::MovedFilesChanged()
+{
+    Album.SaveMovedFiles(Album.Album_FileName);
 }

@@ -1,55 +1,48 @@
-#include "core/modKorviAlbumOps.h"
-
 #include "core/AlbumDocument.h"
 #include "core/CPhoto.h"
-#include "core/modKorviUndo.h"
 
 #include <algorithm>
 #include <memory>
 #include <vector>
 
-namespace modKorvi {
-
 namespace {
 
-bool IsSelected(int32_t index)
+bool IsSelected(const AlbumDocument& album, int32_t index)
 {
-    const auto& p = TheAlbum().Photos[size_t(index)];
+    const auto& p = album.Photos[size_t(index)];
     return p && p->Selected;
 }
 
 } // namespace
 
-void InsertPhotoSlot(int32_t index)
+void AlbumDocument::InsertPhotoSlot(int32_t index)
 {
-    AlbumDocument& album = TheAlbum();
-    auto& photos = album.Photos;
+    auto& photos = Photos;
 
-    if (album.Album_MarkedPhoto >= 1 && album.Album_MarkedPhoto <= album.PhotosUpperBound()) {
-        if (const auto& marked = photos[size_t(album.Album_MarkedPhoto)])
+    if (Album_MarkedPhoto >= 1 && Album_MarkedPhoto <= PhotosUpperBound()) {
+        if (const auto& marked = photos[size_t(Album_MarkedPhoto)])
             marked->Selected = false;
-        album.Album_MarkedPhoto = 0;
+        Album_MarkedPhoto = 0;
     }
 
     photos.emplace_back();
-    const int32_t ub = album.PhotosUpperBound();
+    const int32_t ub = PhotosUpperBound();
     if (index < ub) {
         for (int32_t j = ub; j >= std::max(index + 1, 1); --j)
             photos[size_t(j)] = photos[size_t(j - 1)];
     }
 
-    album.Album_Changed = true;
+    Album_Changed = true;
 }
 
-int32_t InsertPhotoSlots(int32_t position, int32_t count, bool alreadyGrown)
+int32_t AlbumDocument::InsertPhotoSlots(int32_t position, int32_t count, bool alreadyGrown)
 {
-    AlbumDocument& album = TheAlbum();
-    auto& photos = album.Photos;
+    auto& photos = Photos;
     count = std::max(count, 0);
     if (!alreadyGrown)
         photos.resize(photos.size() + size_t(count));
 
-    const int32_t n = album.PhotosUpperBound();
+    const int32_t n = PhotosUpperBound();
     count = std::min(count, n); // never reaches the spare item
     int32_t result;
     if (position > n - count || position < 1) {
@@ -60,54 +53,43 @@ int32_t InsertPhotoSlots(int32_t position, int32_t count, bool alreadyGrown)
         result = position;
     }
 
-    album.Album_Changed = true;
+    Album_Changed = true;
     return result;
 }
 
-void MovePhoto(int32_t fromIndex, int32_t toIndex, bool redraw)
+void AlbumDocument::MovePhoto(int32_t fromIndex, int32_t toIndex, bool redraw)
 {
-    AlbumDocument& album = TheAlbum();
-    auto& photos = album.Photos;
-    const int32_t ub = album.PhotosUpperBound();
+    auto& photos = Photos;
+    const int32_t ub = PhotosUpperBound();
     if (fromIndex < 1 || fromIndex > ub || toIndex < 1 || toIndex > ub)
         return;
 
     std::shared_ptr<CPhoto> held = photos[size_t(fromIndex)];
     if (toIndex < fromIndex) {
-        for (int32_t j = fromIndex; j >= toIndex + 1; --j) {
+        for (int32_t j = fromIndex; j >= toIndex + 1; --j)
             photos[size_t(j)] = photos[size_t(j - 1)];
-            if (redraw)
-                album.View().TmpMovePhoto(j - 1, j);
-        }
     } else if (toIndex > fromIndex) {
-        for (int32_t j = fromIndex + 1; j <= toIndex; ++j) {
+        for (int32_t j = fromIndex + 1; j <= toIndex; ++j)
             photos[size_t(j - 1)] = photos[size_t(j)];
-            if (redraw)
-                album.View().TmpMovePhoto(j, j - 1);
-        }
     }
     photos[size_t(toIndex)] = std::move(held);
 
-    if (redraw) {
-        album.View().SelsChanged(false, true);
-        album.View().DrawWholePhotoToTemp(toIndex, true, false);
-        album.View().RedrawPhotoList(false);
-    }
-    album.Album_Changed = true;
+    if (redraw)
+        View().PhotoMoved(fromIndex, toIndex);
+    Album_Changed = true;
 }
 
-void CopySelectedPhotos(int32_t position, bool redraw)
+void AlbumDocument::CopySelectedPhotos(int32_t position, bool redraw)
 {
-    AlbumDocument& album = TheAlbum();
-    auto& photos = album.Photos;
-    if (album.SelectedCount < 1)
+    auto& photos = Photos;
+    if (SelectedCount < 1)
         return;
 
     auto step = std::make_shared<CUndoStep>();
     std::vector<std::shared_ptr<CPhoto>> copies;
-    copies.reserve(size_t(album.SelectedCount));
-    for (int32_t i = 1; i <= album.PhotosUpperBound(); ++i) {
-        if (!IsSelected(i))
+    copies.reserve(size_t(SelectedCount));
+    for (int32_t i = 1; i <= PhotosUpperBound(); ++i) {
+        if (!IsSelected(*this, i))
             continue;
         std::shared_ptr<CPhoto> copy = photos[size_t(i)]->Duplicate();
         copy->Selected = true;
@@ -127,30 +109,27 @@ void CopySelectedPhotos(int32_t position, bool redraw)
         photos[size_t(first - 1 + j)] = copies[size_t(j - 1)];
     }
 
-    if (redraw) {
-        album.View().SelsChanged(false, false);
-        album.View().InitPhotosList(false);
-    }
-    album.Album_Changed = true;
+    if (redraw)
+        View().PhotosChanged();
+    Album_Changed = true;
     PushUndoStep(step);
 }
 
-void MoveSelectedPhotos(int32_t position, bool redraw)
+void AlbumDocument::MoveSelectedPhotos(int32_t position, bool redraw)
 {
-    AlbumDocument& album = TheAlbum();
-    auto& photos = album.Photos;
-    if (album.SelectedCount < 1)
+    auto& photos = Photos;
+    if (SelectedCount < 1)
         return;
 
     auto step = std::make_shared<CUndoStep>();
     std::vector<std::shared_ptr<CPhoto>> moving;
-    moving.reserve(size_t(album.SelectedCount));
-    const int32_t ub = album.PhotosUpperBound();
+    moving.reserve(size_t(SelectedCount));
+    const int32_t ub = PhotosUpperBound();
     if (position == 0)
         position = ub + 1;
 
     for (int32_t i = ub; i >= 1; --i) {
-        if (IsSelected(i))
+        if (IsSelected(*this, i))
             step->AddItem(CUndoStep::ItemRemoved, i, QString(), photos[size_t(i)]);
     }
     if (step->Count() == 0)
@@ -160,7 +139,7 @@ void MoveSelectedPhotos(int32_t position, bool redraw)
     // item ends up.
     int32_t k = 0;
     for (int32_t i = 1; i <= ub; ++i) {
-        if (IsSelected(i)) {
+        if (IsSelected(*this, i)) {
             if (i - k < position)
                 --position;
             ++k;
@@ -177,25 +156,20 @@ void MoveSelectedPhotos(int32_t position, bool redraw)
         step->AddItem(CUndoStep::ItemInserted, first - 1 + j, QString());
     }
 
-    if (redraw) {
-        album.View().SelsChanged(false, false);
-        album.View().InitPhotosList(false);
-    }
-    album.Album_Changed = true;
+    if (redraw)
+        View().PhotosChanged();
+    Album_Changed = true;
     step->Special = CUndoStep::SpecialMoveStep;
     PushUndoStep(step);
 }
 
-void RemovePhotoSlot(int32_t index)
+void AlbumDocument::RemovePhotoSlot(int32_t index)
 {
-    AlbumDocument& album = TheAlbum();
-    auto& photos = album.Photos;
-    const int32_t ub = album.PhotosUpperBound();
+    auto& photos = Photos;
+    const int32_t ub = PhotosUpperBound();
     if (index < 1 || index > ub)
         return;
     for (int32_t j = index + 1; j <= ub; ++j)
         photos[size_t(j - 1)] = photos[size_t(j)];
     photos.pop_back();
 }
-
-} // namespace modKorvi
