@@ -23,6 +23,7 @@
 #include "platform/sys/TextFile.h"
 #include "shell/QuietStart.h"
 #include "shell/frmEmpty.h"
+#include "show/frmPresentation.h"
 #include "support/FileDrag.h"
 #include "support/ProgramData.h"
 #include "support/TestHome.h"
@@ -1405,6 +1406,35 @@ TEST_F(PhotoList, AStripBeyond3640CellsGrowsKeepsItsCellsAndIsSavedAndRead)
     EXPECT_EQ(P(1234).ThumbNailIndex, 1234);
     EXPECT_EQ(cellColour(full + 1), made);
     EXPECT_TRUE(none.Calls().empty());
+}
+
+// ---------------------------------------------------------------- told by the album
+
+TEST_F(PhotoList, AnItemMovedDuringTheShowMovesInTheListAtOnce)
+{
+    MakeAlbum(QStringLiteral("ppp"));
+    WaitForThumbnails();
+    const auto middle = [&](int i) {
+        int32_t X, Y;
+        M().GetPhotoPos(i, X, Y);
+        return View().pixel(X + 20 + 45, Y + 3 + 45 - M().PhotosScroll.Value());
+    };
+    const QRgb first = middle(1), second = middle(2);
+    ASSERT_NE(first, second);
+
+    // Shift+Right in the show moves the photo on screen one place on; the
+    // list behind the show follows while the show still runs.
+    M().StartShow(1, false, false);
+    ASSERT_TRUE(forms::IsLoaded<frmPresentation>());
+    QWidget* show = forms::Instance<frmPresentation>().Viewer.UserControl.Widget();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Right, Qt::ShiftModifier);
+    QApplication::sendEvent(show, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Right, Qt::ShiftModifier);
+    QApplication::sendEvent(show, &release);
+    ASSERT_EQ(shelltest::EditorAlbum().UndoList.Count(), 1);
+    EXPECT_EQ(middle(1), second);
+    EXPECT_EQ(middle(2), first);
+    forms::Unload<frmPresentation>();
 }
 
 } // namespace
