@@ -1,3 +1,5 @@
+// The album document's items: slots opened, moved and removed, and the
+// selected items copied or moved with one undo step.
 #include "core/AlbumDocument.h"
 #include "core/CPhoto.h"
 
@@ -17,19 +19,17 @@ bool IsSelected(const AlbumDocument& album, int32_t index)
 
 void AlbumDocument::InsertPhotoSlot(int32_t index)
 {
-    auto& photos = Photos;
-
     if (Album_MarkedPhoto >= 1 && Album_MarkedPhoto <= PhotosUpperBound()) {
-        if (const auto& marked = photos[size_t(Album_MarkedPhoto)])
+        if (const auto& marked = Photos[size_t(Album_MarkedPhoto)])
             marked->Selected = false;
         Album_MarkedPhoto = 0;
     }
 
-    photos.emplace_back();
+    Photos.emplace_back();
     const int32_t ub = PhotosUpperBound();
     if (index < ub) {
         for (int32_t j = ub; j >= std::max(index + 1, 1); --j)
-            photos[size_t(j)] = photos[size_t(j - 1)];
+            Photos[size_t(j)] = Photos[size_t(j - 1)];
     }
 
     Album_Changed = true;
@@ -37,10 +37,9 @@ void AlbumDocument::InsertPhotoSlot(int32_t index)
 
 int32_t AlbumDocument::InsertPhotoSlots(int32_t position, int32_t count, bool alreadyGrown)
 {
-    auto& photos = Photos;
     count = std::max(count, 0);
     if (!alreadyGrown)
-        photos.resize(photos.size() + size_t(count));
+        Photos.resize(Photos.size() + size_t(count));
 
     const int32_t n = PhotosUpperBound();
     count = std::min(count, n); // never reaches the spare item
@@ -49,7 +48,7 @@ int32_t AlbumDocument::InsertPhotoSlots(int32_t position, int32_t count, bool al
         result = n - count + 1;
     } else {
         for (int32_t j = n; j >= position + count; --j)
-            photos[size_t(j)] = photos[size_t(j - count)];
+            Photos[size_t(j)] = Photos[size_t(j - count)];
         result = position;
     }
 
@@ -59,20 +58,19 @@ int32_t AlbumDocument::InsertPhotoSlots(int32_t position, int32_t count, bool al
 
 void AlbumDocument::MovePhoto(int32_t fromIndex, int32_t toIndex, bool redraw)
 {
-    auto& photos = Photos;
     const int32_t ub = PhotosUpperBound();
     if (fromIndex < 1 || fromIndex > ub || toIndex < 1 || toIndex > ub)
         return;
 
-    std::shared_ptr<CPhoto> held = photos[size_t(fromIndex)];
+    std::shared_ptr<CPhoto> held = Photos[size_t(fromIndex)];
     if (toIndex < fromIndex) {
         for (int32_t j = fromIndex; j >= toIndex + 1; --j)
-            photos[size_t(j)] = photos[size_t(j - 1)];
+            Photos[size_t(j)] = Photos[size_t(j - 1)];
     } else if (toIndex > fromIndex) {
         for (int32_t j = fromIndex + 1; j <= toIndex; ++j)
-            photos[size_t(j - 1)] = photos[size_t(j)];
+            Photos[size_t(j - 1)] = Photos[size_t(j)];
     }
-    photos[size_t(toIndex)] = std::move(held);
+    Photos[size_t(toIndex)] = std::move(held);
 
     if (redraw)
         View().PhotoMoved(fromIndex, toIndex);
@@ -81,7 +79,6 @@ void AlbumDocument::MovePhoto(int32_t fromIndex, int32_t toIndex, bool redraw)
 
 void AlbumDocument::CopySelectedPhotos(int32_t position, bool redraw)
 {
-    auto& photos = Photos;
     if (SelectedCount < 1)
         return;
 
@@ -91,10 +88,10 @@ void AlbumDocument::CopySelectedPhotos(int32_t position, bool redraw)
     for (int32_t i = 1; i <= PhotosUpperBound(); ++i) {
         if (!IsSelected(*this, i))
             continue;
-        std::shared_ptr<CPhoto> copy = photos[size_t(i)]->Duplicate();
+        std::shared_ptr<CPhoto> copy = Photos[size_t(i)]->Duplicate();
         copy->Selected = true;
         copy->ThumbNailIndex = 0;
-        photos[size_t(i)]->Selected = false;
+        Photos[size_t(i)]->Selected = false;
         copies.push_back(std::move(copy));
     }
     if (copies.empty())
@@ -106,7 +103,7 @@ void AlbumDocument::CopySelectedPhotos(int32_t position, bool redraw)
     const int32_t first = InsertPhotoSlots(position, count, false);
     for (int32_t j = 1; j <= count; ++j) {
         step->AddItem(CUndoStep::ItemInserted, first - 1 + j, QString());
-        photos[size_t(first - 1 + j)] = copies[size_t(j - 1)];
+        Photos[size_t(first - 1 + j)] = copies[size_t(j - 1)];
     }
 
     if (redraw)
@@ -117,7 +114,6 @@ void AlbumDocument::CopySelectedPhotos(int32_t position, bool redraw)
 
 void AlbumDocument::MoveSelectedPhotos(int32_t position, bool redraw)
 {
-    auto& photos = Photos;
     if (SelectedCount < 1)
         return;
 
@@ -130,7 +126,7 @@ void AlbumDocument::MoveSelectedPhotos(int32_t position, bool redraw)
 
     for (int32_t i = ub; i >= 1; --i) {
         if (IsSelected(*this, i))
-            step->AddItem(CUndoStep::ItemRemoved, i, QString(), photos[size_t(i)]);
+            step->AddItem(CUndoStep::ItemRemoved, i, QString(), Photos[size_t(i)]);
     }
     if (step->Count() == 0)
         return;
@@ -143,16 +139,16 @@ void AlbumDocument::MoveSelectedPhotos(int32_t position, bool redraw)
             if (i - k < position)
                 --position;
             ++k;
-            moving.push_back(photos[size_t(i)]);
+            moving.push_back(Photos[size_t(i)]);
         } else if (k > 0) {
-            photos[size_t(i - k)] = photos[size_t(i)];
+            Photos[size_t(i - k)] = Photos[size_t(i)];
         }
     }
 
     const int32_t count = int32_t(moving.size());
     const int32_t first = InsertPhotoSlots(position, count, true);
     for (int32_t j = 1; j <= count; ++j) {
-        photos[size_t(first - 1 + j)] = moving[size_t(j - 1)];
+        Photos[size_t(first - 1 + j)] = moving[size_t(j - 1)];
         step->AddItem(CUndoStep::ItemInserted, first - 1 + j, QString());
     }
 
@@ -165,11 +161,10 @@ void AlbumDocument::MoveSelectedPhotos(int32_t position, bool redraw)
 
 void AlbumDocument::RemovePhotoSlot(int32_t index)
 {
-    auto& photos = Photos;
     const int32_t ub = PhotosUpperBound();
     if (index < 1 || index > ub)
         return;
     for (int32_t j = index + 1; j <= ub; ++j)
-        photos[size_t(j - 1)] = photos[size_t(j)];
-    photos.pop_back();
+        Photos[size_t(j - 1)] = Photos[size_t(j)];
+    Photos.pop_back();
 }

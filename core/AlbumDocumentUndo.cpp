@@ -1,3 +1,5 @@
+// The album document's undo and redo history: filing steps, the property
+// recorder, and applying a step (its inverse goes to the other list).
 #include "core/AlbumDocument.h"
 #include "core/AlbumProperties.h"
 #include "core/CGradation.h"
@@ -103,13 +105,12 @@ void AlbumDocument::UndoRedo(bool isUndo)
     if (source.Count() < 1)
         return;
 
-    auto& photos = Photos;
     const std::shared_ptr<CUndoStep> step = source.RemoveLastStep();
     auto inverse = std::make_shared<CUndoStep>();
 
     for (int32_t i = 1; i <= PhotosUpperBound(); ++i) {
-        if (photos[size_t(i)])
-            photos[size_t(i)]->Selected = false;
+        if (Photos[size_t(i)])
+            Photos[size_t(i)]->Selected = false;
     }
 
     const bool keepThumbnails = step && (step->Special & CUndoStep::SpecialMoveStep) != 0;
@@ -148,13 +149,13 @@ void AlbumDocument::UndoRedo(bool isUndo)
             if (PropToInt(value, now) && PhotoAt(now) && PhotoAt(item)) {
                 inverse->AddItem(CUndoStep::ItemMoved, now, QString(), item);
                 MovePhoto(now, item, false);
-                photos[size_t(item)]->Selected = true;
+                Photos[size_t(item)]->Selected = true;
             }
             break;
         }
         case CUndoStep::ItemInserted:
             if (PhotoAt(item)) {
-                inverse->AddItem(CUndoStep::ItemRemoved, item, QString(), photos[size_t(item)]);
+                inverse->AddItem(CUndoStep::ItemRemoved, item, QString(), Photos[size_t(item)]);
                 RemovePhotoSlot(item);
             }
             break;
@@ -163,7 +164,7 @@ void AlbumDocument::UndoRedo(bool isUndo)
             if (held && *held && item >= 1 && item <= PhotosUpperBound() + 1) {
                 inverse->AddItem(CUndoStep::ItemInserted, item, QString());
                 InsertPhotoSlot(item);
-                photos[size_t(item)] = *held;
+                Photos[size_t(item)] = *held;
                 if (!keepThumbnails)
                     (*held)->ThumbNailIndex = 0;
                 (*held)->Selected = true;
@@ -172,7 +173,7 @@ void AlbumDocument::UndoRedo(bool isUndo)
         }
         case CUndoStep::FileMovedIn:
             if (auto photo = PhotoAt(item)) {
-                inverse->AddItem(CUndoStep::ItemRemoved, item, QString(), photos[size_t(item)]);
+                inverse->AddItem(CUndoStep::ItemRemoved, item, QString(), Photos[size_t(item)]);
                 // Until a copy is back at its former place, the file in the
                 // photos folder stays the one to protect.
                 if (CopyMovedFileBack(*this, *photo, prop))
