@@ -69,7 +69,7 @@ struct AlbumFile {
     }
 };
 
-AlbumFile& TheAlbum()
+AlbumFile& BenchAlbumFile()
 {
     static AlbumFile file;
     return file;
@@ -77,7 +77,7 @@ AlbumFile& TheAlbum()
 
 void BM_AlbumSplitLines(benchmark::State& state)
 {
-    const QString path = TheAlbum().path;
+    const QString path = BenchAlbumFile().path;
     for (auto _ : state) {
         QStringList lines;
         sys::ReadTextLines(path, &lines);
@@ -88,7 +88,7 @@ BENCHMARK(BM_AlbumSplitLines)->Unit(benchmark::kMillisecond);
 
 void BM_AlbumRead(benchmark::State& state)
 {
-    const QString path = TheAlbum().path;
+    const QString path = BenchAlbumFile().path;
     for (auto _ : state) {
         QStringList lines;
         sys::ReadTextLines(path, &lines);
@@ -109,7 +109,7 @@ const bool registered = benchratios::Add({"album read, 10000 items / split of th
 void BM_AlbumReadVsSplit(benchmark::State& state)
 {
     using Clock = std::chrono::steady_clock;
-    const QString path = TheAlbum().path;
+    const QString path = BenchAlbumFile().path;
     double split = 0, read = 0;
     for (auto _ : state) {
         // What each step produced is released outside the measured time.

@@ -15,6 +15,8 @@ namespace {
 
 class BenchHost : public PageViewHost {
 public:
+    AlbumDocument album;
+    AlbumDocument& Album() override { return album; }
     QSize WindowSize() override { return QSize(1920, 1080); }
     QRect BookRect() override { return QRect(0, 0, 1920, 1080); }
     int32_t PhotosPerSinglePage() override { return 9; }
@@ -44,12 +46,12 @@ struct Spread {
     {
         EnsureBenchApplication();
         const QString photo = benchratios::BenchPhotoJpeg();
-        TheAlbum().Photos.assign(1, std::make_shared<CPhoto>());
+        host.album.Photos.assign(1, std::make_shared<CPhoto>());
         std::vector<int32_t> items{0};
         for (int32_t i = 1; i <= Count; ++i) {
             auto item = std::make_shared<CPhoto>();
             item->SetFileName(photo);
-            TheAlbum().Photos.push_back(item);
+            host.album.Photos.push_back(item);
             items.push_back(i);
         }
         view = &forms::Instance<frmPageView>();
@@ -87,9 +89,10 @@ void BM_PageViewLoadPhotosFitted(benchmark::State& state)
         for (int32_t i = 1; i <= Count; ++i) {
             COffScreenDC photo;
             int32_t l = 0, t = 0, r = 0, b = 0;
-            const bool loaded = LoadPagePhoto(s.page.PhotoObject(i)->FileName(), *s.page.PhotoObject(i),
-                                              s.page.PhotoWidth(i) - shadow, s.page.PhotoHeight(i) - shadow,
-                                              s.buffer.hdc(), photo, l, t, r, b);
+            const bool loaded =
+                LoadPagePhoto(s.page.PhotoObject(s.host.album, i)->FileName(),
+                              *s.page.PhotoObject(s.host.album, i), s.page.PhotoWidth(i) - shadow,
+                              s.page.PhotoHeight(i) - shadow, s.buffer.hdc(), photo, l, t, r, b);
             if (!loaded) {
                 state.SkipWithError("load failed");
                 return;

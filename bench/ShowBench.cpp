@@ -44,23 +44,26 @@ double ResidentMB()
     return 0;
 }
 
+// The album the benchmarks show.
+AlbumDocument ShownAlbum;
+
 void MakeAlbum(int32_t photos = Count)
 {
     const QString photo = benchratios::BenchPhotoJpeg();
-    TheAlbum().Photos.assign(1, std::make_shared<CPhoto>());
+    ShownAlbum.Photos.assign(1, std::make_shared<CPhoto>());
     for (int32_t i = 1; i <= photos; ++i) {
         auto item = std::make_shared<CPhoto>();
         item->SetFileName(photo);
         item->Caption = QStringLiteral("Photo %1").arg(i);
         item->Animation = Effect;
-        TheAlbum().Photos.push_back(item);
+        ShownAlbum.Photos.push_back(item);
     }
 }
 
 frmPresentation& OpenShow()
 {
     // The show as the editor opens it, without its main window.
-    frmPresentation::Host = &EditorShowHost();
+    frmPresentation::Host = &EditorShowHost(ShownAlbum);
     frmPresentation& show = forms::Instance<frmPresentation>();
     show.Move(0, 0, 1920, 1080);
     show.Viewer.UserControl.Move(0, 0, 1920, 1080);
@@ -99,7 +102,7 @@ void StepThroughTheShow(Memory& m)
             m.atEnd = now;
     }
     forms::Unload<frmPresentation>();
-    TheAlbum().Photos.resize(1);
+    ShownAlbum.Photos.resize(1);
 }
 
 // This benchmark alone in a new process of the same program; false when that
@@ -165,7 +168,7 @@ void BM_ShowNextToFirstFrame(benchmark::State& state)
     }
     show.Viewer.FrameShown = nullptr;
     forms::Unload<frmPresentation>();
-    TheAlbum().Photos.resize(1);
+    ShownAlbum.Photos.resize(1);
 }
 
 // From the click on the cover (the show's window made, its first photo asked
@@ -196,7 +199,7 @@ void BM_ShowStartToFirstPhoto(benchmark::State& state)
         }
         state.SetIterationTime(std::chrono::duration<double>(shown - start).count());
     }
-    TheAlbum().Photos.resize(1);
+    ShownAlbum.Photos.resize(1);
 }
 
 // The peer: that photo loaded once, fitted to the show's screen.
@@ -212,7 +215,7 @@ void BM_ShowFittedLoad(benchmark::State& state)
     }
     forms::Unload<frmPresentation>();
     QCoreApplication::processEvents();
-    TheAlbum().Photos.resize(1);
+    ShownAlbum.Photos.resize(1);
 }
 
 BENCHMARK(BM_ShowStartToFirstPhoto)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);

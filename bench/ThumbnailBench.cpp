@@ -134,7 +134,7 @@ struct ListWindow {
     std::unique_ptr<frmMain> window = std::make_unique<frmMain>();
     explicit ListWindow(int count)
     {
-        auto& photos = TheAlbum().Photos;
+        auto& photos = window->Album.Photos;
         photos.assign(1, std::make_shared<CPhoto>());
         for (int i = 1; i <= count; ++i) {
             auto photo = std::make_shared<CPhoto>();
@@ -146,7 +146,6 @@ struct ListWindow {
         window->picPhotoList.Move(13, 32, 4 * 130 + 3 + 17, 560);
         window->Album_PhotosPageLoaded = true;
     }
-    ~ListWindow() { TheAlbum().Photos.assign(1, std::make_shared<CPhoto>()); }
 };
 
 // The first screen of the list: building it and drawing what the view shows.
@@ -227,8 +226,8 @@ void BM_FirstScreenOfNewAlbum(benchmark::State& state)
         }
         window->SetRegisterPage(1);
         const auto drawn = [&] {
-            for (int32_t i = 1; i <= TheAlbum().PhotosUpperBound(); ++i)
-                if (TheAlbum().Photos[size_t(i)]->ThumbNailIndex == 0)
+            for (int32_t i = 1; i <= window->Album.PhotosUpperBound(); ++i)
+                if (window->Album.Photos[size_t(i)]->ThumbNailIndex == 0)
                     return false;
             return modThumbnails::ItemsBeingRead(*window).empty();
         };

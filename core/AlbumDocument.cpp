@@ -2,8 +2,6 @@
 
 #include "core/modKorviPaths.h"
 
-#include <utility>
-
 albumfile::AlbumHeader AlbumDocument::AlbumHeaderValues() const
 {
     albumfile::AlbumHeader header;
@@ -34,41 +32,4 @@ AlbumView& AlbumDocument::View() const
 {
     static AlbumView quiet;
     return view_ ? *view_ : quiet;
-}
-
-namespace {
-
-AlbumDocument* mainWindowDocument = nullptr;
-
-AlbumDocument& WithoutWindows()
-{
-    static AlbumDocument document;
-    return document;
-}
-
-} // namespace
-
-void AlbumDocument::HeldByMainWindow(AlbumDocument& document)
-{
-    AlbumDocument& before = WithoutWindows();
-    AlbumView* view = document.view_;
-    document = std::exchange(before, AlbumDocument());
-    document.view_ = view;
-    mainWindowDocument = &document;
-}
-
-void AlbumDocument::LeftByMainWindow(const AlbumDocument& document)
-{
-    if (mainWindowDocument == &document)
-        mainWindowDocument = nullptr;
-}
-
-bool AlbumDocument::HasMainWindow()
-{
-    return mainWindowDocument != nullptr;
-}
-
-AlbumDocument& TheAlbum()
-{
-    return mainWindowDocument ? *mainWindowDocument : WithoutWindows();
 }

@@ -2,17 +2,19 @@
 // The open album as a document: its header, its state, its items and their
 // undo and redo history, and the file work of its life: opening and saving it
 // with its side files, saving it under a new name, closing it (the moved
-// files, the photos folder's orphans) and exporting it. What the document and
-// the procedures on it (undo, moving and copying items) ask of the window that
-// shows it goes through its view: the editor's main window holds the document
-// and is its view; without windows the view draws nothing and answers the
-// safe way.
+// files, the photos folder's orphans) and exporting it. What the document
+// asks of the window that shows it, and what it tells it changed, goes
+// through its view: the editor's main window holds its document and is its
+// view; without windows the view shows nothing and answers the safe way.
+// Every document is whole on its own: two open side by side keep their items
+// and their undo histories apart.
 
 #include "core/AlbumFileFormat.h"
 #include "core/AlbumHeaderFields.h"
 #include "core/CPhoto.h"
 #include "core/CStringStack.h"
 #include "core/CUndoList.h"
+#include "core/CUndoStep.h"
 #include "platform/sys/FileLock.h"
 #include "platform/sys/FileOps.h"
 
@@ -33,15 +35,18 @@ public:
     // The edit bar's undo and redo commands follow the two lists.
     virtual void ChangeUndoState() {}
     virtual void ChangeRedoState() {}
-    // The selection of the items changed (OnlyChanged: the one item that did, 0 all).
-    virtual void SelsChanged(int32_t /*OnlyChanged*/, bool /*Draw*/) {}
-    // The photo list is laid out and drawn anew.
-    virtual void InitPhotosList(bool /*OnlyScrollBar*/) {}
-    virtual void RedrawPhotoList(bool /*Buffered*/) {}
-    virtual void DrawWholePhotoToTemp(int32_t /*Index*/, bool /*DrawBackground*/, bool /*Complex*/) {}
-    virtual void TmpMovePhoto(int32_t /*FromIndex*/, int32_t /*ToIndex*/) {}
-    // The title page shows the header anew.
-    virtual void ReloadTitlePage() {}
+    // The items, their order or their selection changed (an undo or redo,
+    // items copied or moved): the view shows the items anew.
+    virtual void PhotosChanged() {}
+    // The item at FromIndex moved to ToIndex, the items between one place
+    // toward FromIndex: the view shows the move.
+    virtual void PhotoMoved(int32_t /*FromIndex*/, int32_t /*ToIndex*/) {}
+    // The header changed (an undo or redo of an album property).
+    virtual void HeaderChanged() {}
+    // The list of files moved into the photos folder changed: the editor
+    // keeps it beside the album at once, so that a crash never leaves them
+    // unprotected; without windows nothing is written.
+    virtual void MovedFilesChanged() {}
     // Where file operations show their progress and ask their questions;
     // without windows they work quietly (sys::FileOpsUi).
     virtual sys::FileOpsUi* FileOps() const { return nullptr; }
@@ -97,8 +102,7 @@ public:
     {
         return index >= 1 && index <= PhotosUpperBound() ? Photos[size_t(index)] : nullptr;
     }
-    // The undo and the redo history of the open album (core/modKorviUndo.h files
-    // and applies their steps).
+    // The undo and the redo history of the album (see "undo and redo" below).
     CUndoList UndoList;
     CUndoList RedoList;
     // Forgets every undo and redo step.
@@ -107,6 +111,66 @@ public:
         UndoList.Clear();
         RedoList.Clear();
     }
+
+    // ------------------------------------------------------------ undo and redo
+    // Undo and redo are the same mechanism: applying a step files its
+    // inverse in the other list.
+    // The undo history holds at most this many steps; filing one more drops the oldest.
+    static constexpr int32_t MaxUndoSteps = 50;
+    // Files a finished step in UndoList: empties RedoList, drops the oldest
+    // step at the limit, and tells the view that the two lists changed.
+    void PushUndoStep(std::shared_ptr<CUndoStep> step);
+    // Records the current value of the property prop of item into UndoList,
+    // just before the caller changes it. A step made here collects the old
+    // values of one property for further items; a repeated change of the
+    // same property records nothing more. newStep forces a new step;
+    // withMarker adds a thumbnail marker to a new step; appendToNewest
+    // appends to the newest step regardless of what it holds.
+    void AddUndoProp(int32_t item, const QString& prop, bool newStep, bool withMarker = false,
+                     bool appendToNewest = false);
+    // The same for a given list (steps for another list than UndoList are
+    // not filed through PushUndoStep).
+    void AddUndoPropTo(int32_t item, const QString& prop, bool newStep, CUndoList& list, bool withMarker,
+                       bool appendToNewest);
+    // One undo (isUndo) or redo: takes the newest step of UndoList
+    // (RedoList), reverts its entries on the album, files the inverse step in
+    // the other list, marks the album changed and tells the view. Does
+    // nothing when the list is empty.
+    void UndoRedo(bool isUndo);
+    void Undo() { UndoRedo(true); }
+    void Redo() { UndoRedo(false); }
+
+    // ------------------------------------------------------------ inserting, moving, removing items
+    // The slot procedures only move references and leave the undo entries to
+    // their callers; the two operations on the selected items record one undo
+    // step themselves.
+    // Grows Photos by one and opens slot index (1 .. the new upper bound) by
+    // moving the items from index on one place up; the slot still refers to
+    // the item that stood there (the new last slot refers to nothing) until
+    // the caller puts the new item in. The current item of the photo list is
+    // unselected and forgotten. Marks the album changed.
+    void InsertPhotoSlot(int32_t index);
+    // Opens count slots at position (growing Photos first unless
+    // alreadyGrown) and returns the first one. A position outside 1 .. upper
+    // bound - count opens the last count slots and moves nothing. Marks the
+    // album changed.
+    int32_t InsertPhotoSlots(int32_t position, int32_t count, bool alreadyGrown);
+    // Moves the item at fromIndex to toIndex; the items between shift one
+    // place toward fromIndex. With redraw the view is told (PhotoMoved).
+    // Marks the album changed. Indexes outside the items change nothing.
+    void MovePhoto(int32_t fromIndex, int32_t toIndex, bool redraw);
+    // Inserts copies of the selected items, in their order, before the item
+    // at position (after the last item for a position outside the items).
+    // The copies are selected and get new thumbnails; the items copied are
+    // unselected. One undo step. With redraw the view is told (PhotosChanged).
+    void CopySelectedPhotos(int32_t position, bool redraw);
+    // Places the selected items, in their order, before the item that stands
+    // at position (0: at the end). One undo step that keeps thumbnail
+    // indexes. With redraw the view is told (PhotosChanged).
+    void MoveSelectedPhotos(int32_t position, bool redraw);
+    // Removes slot index, moving the items behind it one place down. An
+    // index outside the items changes nothing; the album is not marked changed.
+    void RemovePhotoSlot(int32_t index);
 
     // ------------------------------------------------------------ album file and side files
     // Forgets the open album: no items, no undo steps, the header as for a new album.
@@ -285,14 +349,6 @@ public:
     AlbumView& View() const;
     void SetView(AlbumView* view) { view_ = view; }
 
-    // The window that holds the open album: from when it is made until it is
-    // unloaded, its document is the open album (TheAlbum). It takes over the
-    // document without windows when it comes (the album put together before
-    // it), and leaves that one empty.
-    static void HeldByMainWindow(AlbumDocument& document);
-    static void LeftByMainWindow(const AlbumDocument& document);
-    static bool HasMainWindow();
-
 private:
     // Writes the list of moved files (see SaveMovedFiles), with the open mark when Open.
     void WriteMovedFiles(const QString& FileName, const QStringList& Intended, bool Open);
@@ -305,7 +361,3 @@ private:
     // The album files as we last read or wrote them, by comparable path.
     QHash<QString, sys::FileStamp> filesOnDisk_;
 };
-
-// The open album: the document of the editor's main window while it is
-// there, else the document without windows (the viewer's album).
-AlbumDocument& TheAlbum();

@@ -5,7 +5,6 @@
 #include "core/SideFileFormats.h"
 #include "core/modAlsoInViewer.h"
 #include "core/modKorviPaths.h"
-#include "core/modKorviUndo.h"
 #include "platform/sys/Convert.h"
 #include "platform/sys/Folders.h"
 #include "platform/sys/PathInfo.h"

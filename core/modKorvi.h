@@ -3,8 +3,6 @@
 
 #include "core/modKorviGlobals.h"
 #include "core/modKorviPaths.h"
-#include "core/modKorviUndo.h"
-#include "core/modKorviAlbumOps.h"
 #if __has_include("core/modKorviEffects.h")
 #include "core/modKorviEffects.h"
 #endif

@@ -1,7 +1,7 @@
 #include "editing/QzVidView.h"
 
+#include "core/AlbumDocument.h"
 #include "core/CPhoto.h"
-#include "core/modKorviUndo.h"
 #include "gfx/COffScreenDC.h"
 #include "platform/forms/Constants.h"
 #include "platform/forms/Form.h"
@@ -28,10 +28,7 @@ frmMain* Main()
 CPhoto* MarkedPhoto()
 {
     const frmMain* main = Main();
-    const auto& photos = TheAlbum().Photos;
-    if (!main || main->Album.Album_MarkedPhoto < 1 || main->Album.Album_MarkedPhoto >= int32_t(photos.size()))
-        return nullptr;
-    return photos[size_t(main->Album.Album_MarkedPhoto)].get();
+    return main ? main->Album.PhotoAt(main->Album.Album_MarkedPhoto).get() : nullptr;
 }
 
 struct BarButton {
@@ -259,11 +256,12 @@ void QzVidView::db_ItmClick(int32_t, const QString& Action)
 namespace {
 void Record(const char* field)
 {
-    modKorvi::AddUndoProp(Main()->Album.Album_MarkedPhoto, QString::fromLatin1(field), true, true, false);
+    Main()->Album.AddUndoProp(Main()->Album.Album_MarkedPhoto, QString::fromLatin1(field), true, true, false);
 }
 void RecordAlong(const char* field)
 {
-    modKorvi::AddUndoProp(Main()->Album.Album_MarkedPhoto, QString::fromLatin1(field), false, false, true);
+    Main()->Album.AddUndoProp(Main()->Album.Album_MarkedPhoto, QString::fromLatin1(field), false, false,
+                              true);
 }
 } // namespace
 

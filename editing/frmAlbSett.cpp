@@ -1,9 +1,9 @@
 #include "editing/frmAlbSett.h"
 
+#include "core/AlbumDocument.h"
 #include "core/AlbumProperties.h"
 #include "core/CUndoStep.h"
 #include "core/modKorviPaths.h"
-#include "core/modKorviUndo.h"
 #include "gfx/modKorviDialogs.h"
 #include "gfx/modKorviIcons.h"
 #include "photoedit/modKorviStorePhoto.h"
@@ -195,7 +195,7 @@ void frmAlbSett::cmdOK_Click()
     main.ChangeDefPath(source);
 
     // The four values join the folder's step: one undo brings all back.
-    if (const std::shared_ptr<CUndoStep> step = TheAlbum().UndoList.Item(TheAlbum().UndoList.Count()))
+    if (const std::shared_ptr<CUndoStep> step = main.Album.UndoList.Item(main.Album.UndoList.Count()))
         for (const char* name : EditedValues)
             step->AddItem(
                 CUndoStep::AlbumPropChanged, 0, QString::fromLatin1(name),

@@ -5,10 +5,10 @@
 // from the picture already in memory.
 #include "shell/frmMain.h"
 
+#include "core/AlbumDocument.h"
 #include "core/CPhoto.h"
 #include "core/modAlsoInViewer.h"
 #include "core/modKorviGlobals.h"
-#include "core/modKorviUndo.h"
 #include "editing/modThumbnails.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/Constants.h"
@@ -163,7 +163,7 @@ void frmMain::picView_RedBorderChanged()
 
     FrameToStoredCut(view, P->Arc, P->LeftCut, P->TopCut, P->RightCut, P->BottomCut);
     P->CutArc = modAlsoInViewer::RadToDeg(view.RedBorderArc);
-    modKorvi::PushUndoStep(step);
+    Album.PushUndoStep(step);
 
     if (P->ThumbNailIndex >= 1) {
         int32_t X, Y;

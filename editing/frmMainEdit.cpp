@@ -4,9 +4,9 @@
 // box, and the switch between the properties tab and the edit tab.
 #include "shell/frmMain.h"
 
+#include "core/AlbumDocument.h"
 #include "core/CPhoto.h"
 #include "core/modKorviPaths.h"
-#include "core/modKorviUndo.h"
 #include "editing/modThumbnails.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/Constants.h"

@@ -4,10 +4,10 @@
 // current-photo view and the list-style bar; the photo menu, cut mode and
 // the recording of show times.
 
+#include "core/AlbumDocument.h"
 #include "core/CPhoto.h"
 #include "core/modKorviGlobals.h"
 #include "core/modKorviPaths.h"
-#include "core/modKorviUndo.h"
 #include "editing/frmAlbSett.h"
 #include "gfx/modBitMenu.h"
 #include "library/LibraryPage.h"
@@ -301,9 +301,9 @@ void frmMain::AlbEditBar_ItmClick(int32_t, const QString& Action)
         frmAlbSett dialog;
         dialog.ShowModal(this);
     } else if (key == QLatin1String("undo")) {
-        UndoRedo(true);
+        Album.UndoRedo(true);
     } else if (key == QLatin1String("redo")) {
-        UndoRedo(false);
+        Album.UndoRedo(false);
     } else if (key == QLatin1String("startshow")) {
         StartPresentation(1, false, false, false);
     }

@@ -3,8 +3,8 @@
 // page of the edit mode: the preview drawn as the album's show mode presents
 // the cover, the title and subtitle edited in place over their click areas,
 // the design list and the preview's icon bar.
+#include "core/AlbumDocument.h"
 #include "core/modAlsoInViewer.h"
-#include "core/modKorviUndo.h"
 #include "gfx/modMixBlt.h"
 #include "gfx/modTurningLine.h"
 #include "platform/forms/Application.h"
@@ -62,7 +62,7 @@ void OutlineAround(forms::PictureBox& preview, const forms::Control& control, in
 void frmMain::LoadCover()
 {
     AlbumCover = std::make_unique<CCover>();
-    AlbumCover->Load(Album.Album_CoverName,
+    AlbumCover->Load(Album.Album_CoverName, Album.PhotoAt(1).get(),
                      [this](const QString& stored) { return Album.CompletePath(stored); });
     const auto color = gdi::COLORREF(AlbumCover->ForeColor);
     for (forms::Label* label : {&lblAlbumCaption, &lblAlbumComment, &lblCoverTitle, &lblCoverComment})
@@ -248,7 +248,7 @@ void frmMain::txtCover_Change()
         auto step = std::make_shared<CUndoStep>();
         step->AddItem(CUndoStep::AlbumPropChanged, 0, prop,
                       CoverEditsComment ? Album.Album_Header_Comment : Album.Album_Header_Caption);
-        modKorvi::PushUndoStep(step);
+        Album.PushUndoStep(step);
     }
     if (CoverEditsComment) {
         Album.Album_Header_Comment = txtCover.Text().replace(QStringLiteral("\r\n"), QStringLiteral("|"));
@@ -306,7 +306,7 @@ void frmMain::lstDesign_Click()
     // One undo step brings the former design back.
     auto step = std::make_shared<CUndoStep>();
     step->AddItem(CUndoStep::AlbumPropChanged, 0, QStringLiteral("CoverName"), Album.Album_CoverName);
-    modKorvi::PushUndoStep(step);
+    Album.PushUndoStep(step);
     Album.Album_Changed = true;
     Album.Album_CoverName = CoverDesignNames[size_t(design)];
     LoadCover();

@@ -5,14 +5,13 @@
 // current photo as the welcome page's background or as the album's cover.
 #include "shell/frmMain.h"
 
+#include "core/AlbumDocument.h"
 #include "core/AlbumProperties.h"
 #include "core/CPhoto.h"
 #include "core/CStringLongStack.h"
 #include "core/CUndoStep.h"
 #include "core/modAlsoInViewer.h"
-#include "core/modKorviAlbumOps.h"
 #include "core/modKorviPaths.h"
-#include "core/modKorviUndo.h"
 #include "core/modRegTools.h"
 #include "display/QzPicView.h"
 #include "photoedit/frmNotFound.h"
@@ -94,7 +93,7 @@ void frmMain::ChangeDefPath(const QString& NP)
             }
         }
     }
-    modKorvi::PushUndoStep(step);
+    Album.PushUndoStep(step);
     Album.Album_Changed = true;
 }
 
@@ -206,10 +205,10 @@ void AddPage(frmMain& main, const std::function<void(CPhoto&)>& fill)
     int32_t pos = main.Album.Album_MarkedPhoto;
     if (pos == 0)
         pos = main.Album.PhotosUpperBound() + 1;
-    modKorvi::InsertPhotoSlot(pos);
+    main.Album.InsertPhotoSlot(pos);
     auto step = std::make_shared<CUndoStep>();
     step->AddItem(CUndoStep::ItemInserted, pos, QString());
-    modKorvi::PushUndoStep(step);
+    main.Album.PushUndoStep(step);
     auto page = std::make_shared<CPhoto>();
     fill(*page);
     main.Album.Photos[size_t(pos)] = page;
@@ -239,7 +238,7 @@ void frmMain::Album_DuplicatePhoto()
         return;
     auto step = std::make_shared<CUndoStep>();
     step->AddItem(CUndoStep::ItemInserted, cur + 1, QString());
-    modKorvi::PushUndoStep(step);
+    Album.PushUndoStep(step);
     InsertPhotoCopy(cur, cur + 1, true);
 }
 
@@ -307,6 +306,6 @@ void frmMain::UsePhotoAsTitle()
         ReloadTitlePage();
         SetRegisterPage(0);
     }
-    modKorvi::PushUndoStep(step);
+    Album.PushUndoStep(step);
     Album.Album_Changed = true;
 }

@@ -5,10 +5,10 @@
 // dialogs; the show and the page view report their changes here.
 #include "shell/frmMain.h"
 
+#include "core/AlbumDocument.h"
 #include "core/CPhoto.h"
 #include "core/modKorviGlobals.h"
 #include "core/modKorviPaths.h"
-#include "core/modKorviUndo.h"
 #include "editing/frmAddPhotos.h"
 #include "editing/modThumbnails.h"
 #include "photoedit/frmAniPreview.h"
@@ -94,7 +94,7 @@ void EditSelected(frmMain& form, const QString& Prop, const PropValue& Value, bo
         const auto& p = form.Album.Photos[size_t(i)];
         if (!p || !p->Selected)
             continue;
-        modKorvi::AddUndoProp(i, Prop, form.NewUndoStepPending, false, false);
+        form.Album.AddUndoProp(i, Prop, form.NewUndoStepPending, false, false);
         form.NewUndoStepPending = false;
         PhotoProperties::Set(*p, Prop, Value);
         if (RedrawCell)
@@ -186,7 +186,7 @@ void frmMain::txtPhotoTitle_Change()
         const auto& p = Album.Photos[size_t(i)];
         if (!p->Selected)
             continue;
-        modKorvi::AddUndoProp(i, QStringLiteral("Caption"), NewUndoStepPending, false, false);
+        Album.AddUndoProp(i, QStringLiteral("Caption"), NewUndoStepPending, false, false);
         NewUndoStepPending = false;
         p->Caption = text;
         if (Album_PhotosPageLoaded) {
@@ -211,7 +211,7 @@ void frmMain::txtPhotoComment_Change()
         const auto& p = Album.Photos[size_t(i)];
         if (!p->Selected)
             continue;
-        modKorvi::AddUndoProp(i, QStringLiteral("Comment"), NewUndoStepPending, false, false);
+        Album.AddUndoProp(i, QStringLiteral("Comment"), NewUndoStepPending, false, false);
         NewUndoStepPending = false;
         p->Comment = text;
     }
@@ -229,8 +229,7 @@ void frmMain::txtPhotoFile_Change()
     const auto p = Album.PhotoAt(Album.Album_MarkedPhoto);
     if (FillingPanel || !p)
         return;
-    modKorvi::AddUndoProp(Album.Album_MarkedPhoto, QStringLiteral("FileName"), NewUndoStepPending, true,
-                          false);
+    Album.AddUndoProp(Album.Album_MarkedPhoto, QStringLiteral("FileName"), NewUndoStepPending, true, false);
     NewUndoStepPending = false;
     Album.Album_Changed = true;
     ViewUpToDate = false;
@@ -262,7 +261,7 @@ void frmMain::txtShowNextAt_Change()
         const auto& p = Album.Photos[size_t(i)];
         if (!p->Selected)
             continue;
-        modKorvi::AddUndoProp(i, QStringLiteral("AutoShowNext"), NewUndoStepPending, false, false);
+        Album.AddUndoProp(i, QStringLiteral("AutoShowNext"), NewUndoStepPending, false, false);
         NewUndoStepPending = false;
         // A video always goes on when it has ended.
         p->AutoShowNext = p->ItemType == 0 ? seconds : 1;
@@ -334,7 +333,7 @@ void frmMain::btnFunimationSettings_Click()
     }
     if (step->Count() > 0) {
         Album.Album_Changed = true;
-        PushUndoStep(step);
+        Album.PushUndoStep(step);
     }
     RedrawPhotoList(true);
 }

@@ -3,10 +3,10 @@
 // is one undo step and marks the album changed; a dialog left unchanged or
 // cancelled records nothing.
 
+#include "core/AlbumDocument.h"
 #include "core/CPhoto.h"
 #include "core/CUndoStep.h"
 #include "core/modAlsoInViewer.h"
-#include "core/modKorviUndo.h"
 #include "display/QzPicView.h"
 #include "editing/QzVidView.h"
 #include "library/LibraryPage.h"
@@ -52,7 +52,7 @@ void frmMain::PhotoRotate()
     auto step = std::make_shared<CUndoStep>();
     step->AddItem(CUndoStep::PropertyChanged, Album.Album_MarkedPhoto, QStringLiteral("Arc"), photo->Arc);
     step->AddItem(CUndoStep::ThumbnailMarker, Album.Album_MarkedPhoto, QString());
-    modKorvi::PushUndoStep(step);
+    Album.PushUndoStep(step);
     photo->Arc = AddTurn(photo->Arc, arc);
     TurnThumbnail(Album.Album_MarkedPhoto, arc, true);
     Album.Album_Changed = true;
@@ -78,7 +78,7 @@ void frmMain::MultiplePhotosRotate()
     // Nothing selected: nothing changed, and the redo history stays.
     if (step->Count() == 0)
         return;
-    modKorvi::PushUndoStep(step);
+    Album.PushUndoStep(step);
     Album.Album_Changed = true;
     RedrawPhotoList(true);
 }
@@ -103,7 +103,7 @@ void frmMain::PhotoBright()
     auto step = std::make_shared<CUndoStep>();
     step->AddItem(CUndoStep::CurveChanged, Album.Album_MarkedPhoto, QString(), photo->Gradation->Clone());
     step->AddItem(CUndoStep::ThumbnailMarker, Album.Album_MarkedPhoto, QString());
-    modKorvi::PushUndoStep(step);
+    Album.PushUndoStep(step);
     photo->Gradation = curve;
     photo->ThumbNailIndex = 0;
     if (Album_PhotosPageLoaded)
@@ -152,7 +152,7 @@ void frmMain::MultiplePhotosBright()
     }
     if (step->Count() == 0)
         return;
-    modKorvi::PushUndoStep(step);
+    Album.PushUndoStep(step);
     Album.Album_Changed = true;
 }
 
@@ -195,7 +195,7 @@ void frmMain::PhotoRemove()
     MarkPhoto(current, false, true);
     Album.Album_Changed = true;
     Album.Album_ThumbNailsChanged = true;
-    modKorvi::PushUndoStep(step);
+    Album.PushUndoStep(step);
 }
 
 // Lets go of the picture or video loaded in the current-photo view, with the

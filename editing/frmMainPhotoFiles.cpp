@@ -6,12 +6,12 @@
 // the edits reset. When the save fails, the originals come back and the items
 // get their edits back, so no edit is ever applied twice.
 
+#include "core/AlbumDocument.h"
 #include "core/CPhoto.h"
 #include "core/CUndoStep.h"
 #include "core/modAlsoInViewer.h"
 #include "core/modKorviFiles.h"
 #include "core/modKorviPaths.h"
-#include "core/modKorviUndo.h"
 #include "display/QzPicView.h"
 #include "gfx/modKorviDialogs.h"
 #include "photoedit/frmPicSaveSet2.h"
@@ -33,9 +33,8 @@ namespace {
 const QString kBreak = QStringLiteral("\r\n");
 
 // The indexes of the selected items, in index order.
-std::vector<int32_t> SelectedItems()
+std::vector<int32_t> SelectedItems(const AlbumDocument& album)
 {
-    const AlbumDocument& album = TheAlbum();
     std::vector<int32_t> items;
     for (int32_t i = 1; i <= album.PhotosUpperBound(); ++i)
         if (album.Photos[size_t(i)] && album.Photos[size_t(i)]->Selected)
@@ -214,7 +213,7 @@ bool FileSharedWithOtherItem(frmMain& main, int32_t item, const QString& file)
 
 void frmMain::ExportSelPhotos()
 {
-    const std::vector<int32_t> items = SelectedItems();
+    const std::vector<int32_t> items = SelectedItems(Album);
     if (items.empty())
         return;
     QString folder =
@@ -261,7 +260,7 @@ void frmMain::ExportSelPhotos()
 
 void frmMain::PhotoSave()
 {
-    const std::vector<int32_t> items = SelectedItems();
+    const std::vector<int32_t> items = SelectedItems(Album);
     if (items.empty())
         return;
     const bool several = items.size() >= 2;
@@ -289,9 +288,9 @@ void frmMain::PhotoSave()
             if (!HasFile(photo) || photo.ItemType != 0)
                 continue;
             const bool first = steps.Count() == 0;
-            modKorvi::AddUndoPropTo(i, QStringLiteral("FileName"), first, steps, true, !first);
+            Album.AddUndoPropTo(i, QStringLiteral("FileName"), first, steps, true, !first);
             for (const char* prop : {"CutArc", "LeftCut", "TopCut", "RightCut", "BottomCut", "Arc"})
-                modKorvi::AddUndoPropTo(i, QString::fromLatin1(prop), false, steps, false, true);
+                Album.AddUndoPropTo(i, QString::fromLatin1(prop), false, steps, false, true);
             steps.Item(1)->AddItem(CUndoStep::CurveChanged, i, QString(), photo.Gradation->Clone());
 
             const QString file = Album.CompletePath(photo.FileName());
@@ -348,8 +347,8 @@ void frmMain::PhotoSave()
             Album.ClearUndoHistory();
         } else {
             files.Restore();
-            modKorvi::AddStepToList(steps.Item(1), Album.UndoList);
-            modKorvi::UndoRedo(true);
+            Album.UndoList.AddStep(steps.Item(1));
+            Album.UndoRedo(true);
             Album.RedoList.RemoveLastStep();
             Album.Album_Changed = wasChanged;
             forms::MsgBox(QStringLiteral("Da das Album nicht gespeichert werden konnte, wurden die "
@@ -360,7 +359,7 @@ void frmMain::PhotoSave()
         ChangeUndoState();
         ChangeRedoState();
     } else {
-        modKorvi::PushUndoStep(steps.Item(1));
+        Album.PushUndoStep(steps.Item(1));
         Album.Album_Changed = true;
     }
     if (Album_SelectionItemType == 0 && picView)

@@ -102,11 +102,6 @@ const COffScreenDC& VideoThumbPicture(gdi::HDC reference)
     return picture;
 }
 
-std::shared_ptr<CPhoto> Item(int32_t index)
-{
-    return TheAlbum().PhotoAt(index);
-}
-
 } // namespace
 
 // ------------------------------------------------------------------ geometry
@@ -123,7 +118,7 @@ void frmMain::GetPhotoPos(int32_t Index, int32_t& Back_X, int32_t& Back_Y) const
 void frmMain::GetThumbNailPos(int32_t Index, int32_t& Back_X, int32_t& Back_Y) const
 {
     Back_X = Back_Y = 0;
-    if (auto photo = Item(Index); photo && photo->ThumbNailIndex >= 1)
+    if (auto photo = Album.PhotoAt(Index); photo && photo->ThumbNailIndex >= 1)
         modThumbnails::CellPos(photo->ThumbNailIndex, Back_X, Back_Y);
 }
 
@@ -147,7 +142,7 @@ int32_t frmMain::GetMouseOverPhoto(int32_t X, int32_t Y, bool& Back_RightPart) c
 
 int32_t frmMain::GetShowFlags(int32_t Index) const
 {
-    auto p = Item(Index);
+    auto p = Album.PhotoAt(Index);
     if (!p)
         return 0;
     int32_t flags = 0;
@@ -166,7 +161,7 @@ int32_t frmMain::GetShowFlags(int32_t Index) const
 
 int32_t frmMain::GetEditFlags(int32_t Index) const
 {
-    auto p = Item(Index);
+    auto p = Album.PhotoAt(Index);
     if (!p)
         return 0;
     int32_t flags = 0;
@@ -324,7 +319,7 @@ void frmMain::DrawPhotoListRow(int32_t Row)
         if (DragMoving && DragIcon == 0) {
             if (i == Album.Album_MarkedPhoto)
                 DrawMarkedFrame(true);
-            else if (Item(i)->Selected)
+            else if (Album.PhotoAt(i)->Selected)
                 DrawSelMark(i, true);
         }
     }
@@ -340,7 +335,7 @@ void frmMain::RedrawPhotoCell(int32_t Index)
 
 void frmMain::DrawWholePhotoToTemp(int32_t Index, bool DrawBackground, bool Complex)
 {
-    auto photo = Item(Index);
+    auto photo = Album.PhotoAt(Index);
     int32_t X, Y;
     GetPhotoPos(Index, X, Y);
     if (!photo || !PhotoRowsInBuffer(Y, PhotoCellHeight))
@@ -375,7 +370,7 @@ void frmMain::DrawWholePhotoToTemp(int32_t Index, bool DrawBackground, bool Comp
 
 void frmMain::DrawPhotoToTemp(int32_t Index, bool DrawBG)
 {
-    auto photo = Item(Index);
+    auto photo = Album.PhotoAt(Index);
     int32_t X, Y;
     GetPhotoPos(Index, X, Y);
     if (!photo || !PhotoRowsInBuffer(Y, PhotoCellHeight))
@@ -401,7 +396,7 @@ void frmMain::DrawPhotoToTemp(int32_t Index, bool DrawBG)
 
 void frmMain::DrawPhotoCaption(int32_t Index, int32_t X, int32_t Y, bool ClearBackground)
 {
-    auto photo = Item(Index);
+    auto photo = Album.PhotoAt(Index);
     if (!photo || !PhotoRowsInBuffer(Y, PhotoCellHeight))
         return;
     gdi::HDC dc = picPhotoListTemp.hdc();
@@ -439,7 +434,7 @@ void frmMain::DrawPhotoCaption(int32_t Index, int32_t X, int32_t Y, bool ClearBa
 
 void frmMain::DrawPhotoToReal(int32_t Index, bool NoMarking, bool NoSel)
 {
-    auto photo = Item(Index);
+    auto photo = Album.PhotoAt(Index);
     if (!photo)
         return;
     int32_t X, Y;
@@ -456,7 +451,7 @@ void frmMain::DrawPhotoToReal(int32_t Index, bool NoMarking, bool NoSel)
 
 void frmMain::DrawPhotoToRealAlpha(int32_t Index, int32_t Alpha, bool NoMarking, bool OnlyTop)
 {
-    if (!Item(Index))
+    if (!Album.PhotoAt(Index))
         return;
     int32_t X, Y;
     GetPhotoPos(Index, X, Y);
@@ -502,7 +497,7 @@ void frmMain::PhotosScroll_Change()
 
 void frmMain::EnsurePhotoVisible(int32_t Index, bool AtTop)
 {
-    if (!Item(Index))
+    if (!Album.PhotoAt(Index))
         return;
     int32_t X, Y;
     GetPhotoPos(Index, X, Y);
@@ -532,7 +527,7 @@ bool frmMain::MarkSurface(int32_t Index, bool ToTemp, int32_t& X, int32_t& Y, gd
 
 void frmMain::DrawSelMark(int32_t Index, bool ToTemp)
 {
-    auto photo = Item(Index);
+    auto photo = Album.PhotoAt(Index);
     if (!photo)
         return;
     int32_t X, Y;
@@ -550,7 +545,7 @@ void frmMain::DrawSelMark(int32_t Index, bool ToTemp)
 
 void frmMain::DrawMarkedFrame(bool ToTemp)
 {
-    if (Album.Album_MarkedPhoto < 1 || !Item(Album.Album_MarkedPhoto))
+    if (Album.Album_MarkedPhoto < 1 || !Album.PhotoAt(Album.Album_MarkedPhoto))
         return;
     int32_t X, Y;
     gdi::HDC dc;
@@ -582,7 +577,7 @@ void frmMain::UnmarkCurrentCell()
 
 void frmMain::SoftenPhoto(int32_t Index, bool Redraw)
 {
-    if (!Item(Index))
+    if (!Album.PhotoAt(Index))
         return;
     int32_t X, Y;
     GetPhotoPos(Index, X, Y);
@@ -594,6 +589,28 @@ void frmMain::SoftenPhoto(int32_t Index, bool Redraw)
     modMixBlt::ColorMixBlt(dc, x, y, 90, 90, dc, x, y, 0xDDDDDD, 170);
     if (Redraw)
         DrawPhotoToReal(Index, false, false);
+}
+
+void frmMain::PhotosChanged()
+{
+    SelsChanged(0, true);
+    InitPhotosList(false);
+}
+
+// The cells between the two places move one place in the buffer, the moved
+// item's cell is drawn at its new place, and the list shows the buffer.
+void frmMain::PhotoMoved(int32_t FromIndex, int32_t ToIndex)
+{
+    if (ToIndex < FromIndex) {
+        for (int32_t j = FromIndex; j >= ToIndex + 1; --j)
+            TmpMovePhoto(j - 1, j);
+    } else {
+        for (int32_t j = FromIndex + 1; j <= ToIndex; ++j)
+            TmpMovePhoto(j, j - 1);
+    }
+    SelsChanged(0, true);
+    DrawWholePhotoToTemp(ToIndex, true, false);
+    RedrawPhotoList(false);
 }
 
 void frmMain::TmpMovePhoto(int32_t FromIndex, int32_t ToIndex)
@@ -615,7 +632,7 @@ void frmMain::TmpMovePhoto(int32_t FromIndex, int32_t ToIndex)
 void frmMain::DrawActivePhotoBox()
 {
     picActivePhoto.Cls();
-    auto photo = Item(Album.Album_MarkedPhoto);
+    auto photo = Album.PhotoAt(Album.Album_MarkedPhoto);
     if (!photo && Album.SelectedCount >= 2) {
         // Several items selected: the picture that stands for them all.
         if (!imgMulti.Picture().isNull())

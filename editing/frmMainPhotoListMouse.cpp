@@ -7,10 +7,9 @@
 #include "library/LibraryPage.h"
 #include "shell/frmMain.h"
 
+#include "core/AlbumDocument.h"
 #include "core/CPhoto.h"
 #include "core/PhotoProperties.h"
-#include "core/modKorviAlbumOps.h"
-#include "core/modKorviUndo.h"
 #include "platform/forms/Constants.h"
 #include "platform/sys/Convert.h"
 #include "shell/frmEmpty.h"
@@ -18,11 +17,6 @@
 #include <cmath>
 
 namespace {
-
-std::shared_ptr<CPhoto> Item(int32_t index)
-{
-    return TheAlbum().PhotoAt(index);
-}
 
 const char* const IconNames[9] = {"",      "AutoShow-Zeit", "Animationseffekt", "Daueranimation",     "Sound",
                                   "Beschriftungsformat", "Drehung", "Zuschnitt", "Helligkeit/Kontrast"};
@@ -88,7 +82,7 @@ void frmMain::SelsChanged(int32_t OnlyChanged, bool Draw)
     }
     if (Draw && Album_PhotosPageLoaded) {
         if (OnlyChanged != 0) {
-            if (auto p = Item(OnlyChanged); p && p->Selected)
+            if (auto p = Album.PhotoAt(OnlyChanged); p && p->Selected)
                 DrawSelMark(OnlyChanged, false);
             else
                 DrawPhotoToReal(OnlyChanged, true, false);
@@ -118,17 +112,17 @@ void frmMain::SetToBeginEnd(bool ToEnd)
 {
     if (Album.SelectedCount < 1)
         return;
-    modKorvi::MoveSelectedPhotos(ToEnd ? 0 : 1, true);
+    Album.MoveSelectedPhotos(ToEnd ? 0 : 1, true);
     const int32_t count = Album.PhotosUpperBound();
     if (ToEnd) {
         for (int32_t i = count; i >= 1; --i)
-            if (Item(i)->Selected) {
+            if (Album.PhotoAt(i)->Selected) {
                 EnsurePhotoVisible(i, false);
                 break;
             }
     } else {
         for (int32_t i = 1; i <= count; ++i)
-            if (Item(i)->Selected) {
+            if (Album.PhotoAt(i)->Selected) {
                 EnsurePhotoVisible(i, false);
                 break;
             }
@@ -147,10 +141,10 @@ void frmMain::picPhotoList_MouseDown(int Button, int Shift, float X, float Y)
     CtrlClickItem = 0;
     if (Shift == forms::vbCtrlMask) {
         if (i > 0) {
-            if (Item(i)->Selected) {
+            if (Album.PhotoAt(i)->Selected) {
                 CtrlClickItem = i;
             } else {
-                Item(i)->Selected = true;
+                Album.PhotoAt(i)->Selected = true;
                 SelsChanged(i, true);
             }
             EnsurePhotoVisible(i, false);
@@ -164,7 +158,7 @@ void frmMain::picPhotoList_MouseDown(int Button, int Shift, float X, float Y)
             SelectionAnchor = 1;
         if (i > 0) {
             for (int32_t k = std::min(i, SelectionAnchor); k <= std::max(i, SelectionAnchor); ++k)
-                if (auto p = Item(k))
+                if (auto p = Album.PhotoAt(k))
                     p->Selected = true;
         }
         SelsChanged(0, true);
@@ -174,7 +168,7 @@ void frmMain::picPhotoList_MouseDown(int Button, int Shift, float X, float Y)
         if (i < 1) {
             int32_t none = 0;
             MarkPhoto(none, false, true);
-        } else if (!Item(i)->Selected && i != Album.Album_MarkedPhoto) {
+        } else if (!Album.PhotoAt(i)->Selected && i != Album.Album_MarkedPhoto) {
             int32_t index = i;
             MarkPhoto(index, false, true);
         }
@@ -218,9 +212,9 @@ void frmMain::picPhotoList_MouseUp(int Button, int Shift, float X, float Y)
                 if (LastMOItem != 0 && Album.SelectedCount > 0) {
                     const int32_t p = InsertBefore ? LastMOItem : LastMOItem + 1;
                     if (Shift & forms::vbCtrlMask)
-                        modKorvi::CopySelectedPhotos(p, true);
+                        Album.CopySelectedPhotos(p, true);
                     else
-                        modKorvi::MoveSelectedPhotos(p, true);
+                        Album.MoveSelectedPhotos(p, true);
                 }
             } else {
                 const int32_t t = LastMOItem, s = Album.Album_MarkedPhoto;
@@ -237,14 +231,14 @@ void frmMain::picPhotoList_MouseUp(int Button, int Shift, float X, float Y)
             DragIcon = 0;
         } else if (Shift == forms::vbCtrlMask) {
             if (CtrlClickItem > 0) {
-                if (auto p = Item(CtrlClickItem))
+                if (auto p = Album.PhotoAt(CtrlClickItem))
                     p->Selected = false;
                 SelsChanged(CtrlClickItem, true);
             }
         } else if (Shift == 0) {
             bool right = false;
             const int32_t i = GetMouseOverPhoto(sys::CLng(X), sys::CLng(Y) + PhotosScroll.Value(), right);
-            if (auto p = Item(i); p && p->Selected && Album.SelectedCount > 1) {
+            if (auto p = Album.PhotoAt(i); p && p->Selected && Album.SelectedCount > 1) {
                 int32_t index = i;
                 MarkPhoto(index, false, true);
             }
@@ -359,7 +353,7 @@ void frmMain::UpdateDragCursor(int Shift)
 
 void frmMain::DrawInsertMark(bool Erase)
 {
-    if (LastMOItem == 0 || !Item(LastMOItem))
+    if (LastMOItem == 0 || !Album.PhotoAt(LastMOItem))
         return;
     int32_t X, Y;
     GetPhotoPos(LastMOItem, X, Y);
@@ -382,7 +376,7 @@ void frmMain::DrawInsertMark(bool Erase)
 
 void frmMain::DrawTargetFrame(bool Erase)
 {
-    if (LastMOItem == 0 || LastMOItem == Album.Album_MarkedPhoto || !Item(LastMOItem))
+    if (LastMOItem == 0 || LastMOItem == Album.Album_MarkedPhoto || !Album.PhotoAt(LastMOItem))
         return;
     int32_t X, Y;
     GetPhotoPos(LastMOItem, X, Y);
@@ -430,12 +424,12 @@ void frmMain::picPhotoList_KeyUp(int&, int Shift)
 
 bool frmMain::AcceptsIconProperty(int32_t Icon, int32_t Target) const
 {
-    auto target = Item(Target);
+    auto target = Album.PhotoAt(Target);
     if (!target)
         return false;
     switch (Icon) {
     case 1: {
-        auto marked = Item(Album.Album_MarkedPhoto);
+        auto marked = Album.PhotoAt(Album.Album_MarkedPhoto);
         return marked && marked->ItemType == target->ItemType;
     }
     case 4:
@@ -454,14 +448,15 @@ bool frmMain::AcceptsIconProperty(int32_t Icon, int32_t Target) const
 
 void frmMain::TransferIconProperty(int32_t Icon, int32_t Source, int32_t Target, bool Copy)
 {
-    auto s = Item(Source), t = Item(Target);
+    auto s = Album.PhotoAt(Source), t = Album.PhotoAt(Target);
     if (!s || !t)
         return;
     auto step = std::make_shared<CUndoStep>();
     auto record = [&](int32_t item, const char* const* names) {
         for (; *names; ++names) {
             const QString name = QString::fromLatin1(*names);
-            step->AddItem(CUndoStep::PropertyChanged, item, name, PhotoProperties::Get(*Item(item), name));
+            step->AddItem(CUndoStep::PropertyChanged, item, name,
+                          PhotoProperties::Get(*Album.PhotoAt(item), name));
         }
     };
     auto copyFrom = [&](const char* const* names) {
@@ -548,7 +543,7 @@ void frmMain::TransferIconProperty(int32_t Icon, int32_t Source, int32_t Target,
     }
     if (Icon == 128 || (Icon == 64 && !Copy))
         Album.Album_ThumbNailsChanged = true;
-    modKorvi::PushUndoStep(step);
+    Album.PushUndoStep(step);
     if (!Copy) {
         DrawWholePhotoToTemp(Source, true, false);
         DrawPhotoToReal(Source, false, false);

@@ -16,15 +16,6 @@
 #include <deque>
 #include <map>
 
-namespace {
-
-std::shared_ptr<CPhoto> Item(int32_t index)
-{
-    return TheAlbum().PhotoAt(index);
-}
-
-} // namespace
-
 void frmMain::SizeThumbnailStrip()
 {
     // 90 pixels for every started row of 10 cells, in blocks of 364 rows.
@@ -69,7 +60,7 @@ void frmMain::RenderThumbnail(int32_t Index, gdi::HDC DestDC, int32_t X, int32_t
                               int32_t LeftCut, int32_t RightCut, int32_t TopCut, int32_t BottomCut, bool DoTurn,
                               bool ClearCell, float CutArc)
 {
-    auto photo = Item(Index);
+    auto photo = Album.PhotoAt(Index);
     if (!photo || ThumbLoadSurface.Invalid())
         return;
     modThumbnails::ThumbSource source;
@@ -84,7 +75,7 @@ void frmMain::RenderThumbnail(int32_t Index, gdi::HDC DestDC, int32_t X, int32_t
 
 bool frmMain::MakeThumbnail(int32_t Index, bool LoadFile)
 {
-    auto photo = Item(Index);
+    auto photo = Album.PhotoAt(Index);
     if (!photo)
         return false;
     auto redrawCell = [&] {
@@ -214,7 +205,7 @@ void modThumbnails::CancelThumbReads(frmMain& Window)
 {
     auto& reads = ReadsOf(Window, Window.ThumbLoadToken);
     std::erase_if(reads, [&](const std::shared_ptr<ThumbRead>& read) {
-        return Item(read->item) != read->photo || read->photo->FileName() != read->fileName ||
+        return Window.Album.PhotoAt(read->item) != read->photo || read->photo->FileName() != read->fileName ||
                read->photo->ThumbNailIndex != 0 || !CellInView(Window, read->item);
     });
     Window.ThumbLoadingItem = reads.empty() ? 0 : reads.front()->item;
@@ -273,7 +264,7 @@ void frmMain::tmrPictureLoad_Timer()
 void frmMain::DrawActivePhoto(forms::PictureBox& ToObj, bool UseBrightness)
 {
     ToObj.Cls();
-    auto photo = Item(Album.Album_MarkedPhoto);
+    auto photo = Album.PhotoAt(Album.Album_MarkedPhoto);
     if (!photo || photo->ItemType == 1 || photo->FileName().isEmpty())
         return;
     ThumbLoadSurface.Create(picThumbnails.hDC(), 1, 1);
@@ -287,7 +278,7 @@ void frmMain::DrawActivePhoto(forms::PictureBox& ToObj, bool UseBrightness)
 
 void frmMain::TurnThumbnail(int32_t Photo, int32_t Arc, bool Redraw)
 {
-    auto photo = Item(Photo);
+    auto photo = Album.PhotoAt(Photo);
     if (!photo || photo->ThumbNailIndex < 1)
         return;
     int32_t X, Y;

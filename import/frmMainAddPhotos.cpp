@@ -4,10 +4,9 @@
 // and inserted as new items, all as one undo step.
 #include "shell/frmMain.h"
 
+#include "core/AlbumDocument.h"
 #include "core/CPhoto.h"
-#include "core/modKorviAlbumOps.h"
 #include "core/modKorviPaths.h"
-#include "core/modKorviUndo.h"
 #include "editing/frmAddPhotos.h"
 #include "import/frmAddFromCam.h"
 #include "import/frmAddFromFld.h"
@@ -240,7 +239,7 @@ bool frmMain::AddPhotosFromFiles(QStringList& Paths, bool OnlyVideos, int32_t In
     }
 
     const int32_t added = int32_t(Paths.size());
-    const int32_t first = modKorvi::InsertPhotoSlots(InsertBefore, added, false);
+    const int32_t first = Album.InsertPhotoSlots(InsertBefore, added, false);
     int32_t none = 0;
     MarkPhoto(none, true, false);
     for (int32_t i = 0; i < added; ++i) {
@@ -266,7 +265,7 @@ bool frmMain::AddPhotosFromFiles(QStringList& Paths, bool OnlyVideos, int32_t In
     SelsChanged(0, false);
     InitPhotosList(false);
     EnsurePhotoVisible(first, false);
-    modKorvi::PushUndoStep(step);
+    Album.PushUndoStep(step);
     ShowCurStateBubbles(false);
     return true;
 }

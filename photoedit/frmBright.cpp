@@ -188,7 +188,7 @@ void frmBright::Init(const CGradation& TheGradation)
 {
     frmMain& main = forms::Instance<frmMain>();
     main.DrawActivePhoto(picOld, false);
-    const auto& photos = TheAlbum().Photos;
+    const auto& photos = main.Album.Photos;
     const int32_t marked = main.Album.Album_MarkedPhoto;
     const bool exists = marked >= 1 && size_t(marked) < photos.size() && photos[size_t(marked)] &&
                         modKorvi::FileExists(main.Album.CompletePath(photos[size_t(marked)]->FileName()));

@@ -1,7 +1,7 @@
 #include "photoedit/frmCoverFont.h"
 
+#include "core/AlbumDocument.h"
 #include "core/CUndoStep.h"
-#include "core/modKorviUndo.h"
 #include "shell/frmMain.h"
 #include "shell/modKorviHelp.h"
 
@@ -122,7 +122,7 @@ void frmCoverFont::btnOK_Click()
     // An OK that changes nothing leaves the album and its undo history alone.
     if (name != oldName || size != oldSize || style != oldStyle) {
         main.Album.Album_Changed = true;
-        modKorvi::PushUndoStep(step);
+        main.Album.PushUndoStep(step);
         main.LoadCover();
     }
     forms::Unload(*this);

@@ -1,9 +1,9 @@
 #include "photoedit/frmCptFont.h"
 
+#include "core/AlbumDocument.h"
 #include "core/CPhoto.h"
 #include "core/CUndoStep.h"
 #include "core/modAlsoInViewer.h"
-#include "core/modKorviUndo.h"
 #include "gfx/modCaptionText.h"
 #include "platform/sys/Convert.h"
 #include "shell/frmMain.h"
@@ -75,7 +75,7 @@ void frmCptFont::Init()
 
     SampleText = StandardSample();
     if (main.Album.SelectedCount == 1)
-        if (const auto photo = TheAlbum().PhotoAt(main.Album.Album_MarkedPhoto)) {
+        if (const auto photo = main.Album.PhotoAt(main.Album.Album_MarkedPhoto)) {
             const QString caption = photo->Caption.trimmed();
             if (!caption.isEmpty())
                 SampleText = caption;
@@ -94,8 +94,8 @@ void frmCptFont::Init()
     for (int32_t bit : kStyleBits) {
         int state = forms::vbGrayed;
         bool first = true;
-        for (int32_t i = 1; i <= TheAlbum().PhotosUpperBound(); ++i) {
-            const auto& photo = TheAlbum().Photos[size_t(i)];
+        for (int32_t i = 1; i <= main.Album.PhotosUpperBound(); ++i) {
+            const auto& photo = main.Album.Photos[size_t(i)];
             if (!photo || !photo->Selected)
                 continue;
             const int32_t style = photo->CaptionFontStyle == -1 ? kBuiltInStyle : photo->CaptionFontStyle;
@@ -152,8 +152,8 @@ void frmCptFont::btnOK_Click()
     auto step = std::make_shared<CUndoStep>();
     const auto name = NameToStore();
     const auto size = SizeToStore();
-    for (int32_t i = 1; i <= TheAlbum().PhotosUpperBound(); ++i) {
-        const auto& photo = TheAlbum().Photos[size_t(i)];
+    for (int32_t i = 1; i <= main.Album.PhotosUpperBound(); ++i) {
+        const auto& photo = main.Album.Photos[size_t(i)];
         if (!photo || !photo->Selected)
             continue;
         // Only what changes gets an entry, so an OK that changes nothing records nothing.
@@ -183,7 +183,7 @@ void frmCptFont::btnOK_Click()
     }
     if (step->Count() > 0) {
         main.Album.Album_Changed = true;
-        modKorvi::PushUndoStep(step);
+        main.Album.PushUndoStep(step);
         main.InitPhotosList(false);
     }
     forms::Unload(*this);

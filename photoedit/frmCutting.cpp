@@ -1,9 +1,9 @@
 #include "photoedit/frmCutting.h"
 
+#include "core/AlbumDocument.h"
 #include "core/CPhoto.h"
 #include "core/CUndoStep.h"
 #include "core/PhotoProperties.h"
-#include "core/modKorviUndo.h"
 #include "editing/modThumbnails.h"
 #include "photoedit/frmCutMultiple.h"
 #include "platform/forms/Application.h"
@@ -86,8 +86,8 @@ void frmCutting::Start()
     const int32_t fmtCode = choice.FmtCode;
 
     auto step = std::make_shared<CUndoStep>();
-    for (int32_t i = 1; R > 0 && i <= TheAlbum().PhotosUpperBound(); ++i) {
-        const auto photo = TheAlbum().PhotoAt(i);
+    for (int32_t i = 1; R > 0 && i <= main.Album.PhotosUpperBound(); ++i) {
+        const auto photo = main.Album.PhotoAt(i);
         if (!photo || !photo->Selected)
             continue;
         forms::DoEvents();
@@ -204,7 +204,7 @@ void frmCutting::Start()
     // One step for the whole run, also after a stop; a run that changed
     // nothing leaves the undo history alone.
     if (step->Count() > 0)
-        modKorvi::PushUndoStep(step);
+        main.Album.PushUndoStep(step);
     if (Loaded())
         forms::Unload(*this);
 }

@@ -1,12 +1,12 @@
 #include "photoedit/frmNotFound.h"
 
+#include "core/AlbumDocument.h"
 #include "core/CPhoto.h"
 #include "core/CStringLongStack.h"
 #include "core/CUndoStep.h"
 #include "core/modAlsoInViewer.h"
 #include "core/modKorviGlobals.h"
 #include "core/modKorviPaths.h"
-#include "core/modKorviUndo.h"
 #include "gfx/modKorviDialogs.h"
 #include "gfx/modKorviIcons.h"
 #include "photoedit/frmSearching.h"
@@ -243,7 +243,7 @@ void frmNotFound::btnSelf_Click()
 
     frmMain& main = *main_;
     const int32_t n = photos_->ItemIndex(1);
-    const std::shared_ptr<CPhoto> photo = TheAlbum().PhotoAt(n);
+    const std::shared_ptr<CPhoto> photo = main.Album.PhotoAt(n);
     if (!photo)
         return;
     const QString stored = modKorvi::TokenizePhotosPath(
@@ -251,7 +251,7 @@ void frmNotFound::btnSelf_Click()
     auto step = std::make_shared<CUndoStep>();
     step->AddItem(CUndoStep::PropertyChanged, n, QStringLiteral("FileName"), photo->FileName());
     step->AddItem(CUndoStep::ThumbnailMarker, n, QString());
-    modKorvi::PushUndoStep(step);
+    main.Album.PushUndoStep(step);
     photo->SetFileName(stored);
     photo->ThumbNailIndex = 0;
     main.Album.Album_Changed = true;

@@ -1,12 +1,12 @@
 #include "photoedit/frmSearching.h"
 
+#include "core/AlbumDocument.h"
 #include "core/CPhoto.h"
 #include "core/CStringLongStack.h"
 #include "core/CUndoStep.h"
 #include "core/modAlsoInViewer.h"
 #include "core/modKorviGlobals.h"
 #include "core/modKorviPaths.h"
-#include "core/modKorviUndo.h"
 #include "gfx/modKorviIcons.h"
 #include "photoedit/modKorviStorePhoto.h"
 #include "platform/forms/Application.h"
@@ -124,7 +124,7 @@ void frmSearching::tmrStart_Timer()
     running_ = false;
     Report();
     if (step_->Count() > 0)
-        modKorvi::PushUndoStep(step_);
+        main_->Album.PushUndoStep(step_);
     step_.reset();
     Unload();
 }
@@ -191,7 +191,7 @@ void frmSearching::TakeFile(const QString& path, const QString& name, const QStr
             NoteSameName(path, name);
             continue;
         }
-        const std::shared_ptr<CPhoto> photo = TheAlbum().PhotoAt(n);
+        const std::shared_ptr<CPhoto> photo = main_->Album.PhotoAt(n);
         if (!photo) {
             photos_->SetItemIndex(k, 0);
             continue;

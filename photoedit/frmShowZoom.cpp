@@ -1,10 +1,10 @@
 #include "photoedit/frmShowZoom.h"
 
+#include "core/AlbumDocument.h"
 #include "core/CPhoto.h"
 #include "core/CUndoStep.h"
 #include "core/modAlsoInViewer.h"
 #include "core/modKorviGlobals.h"
-#include "core/modKorviUndo.h"
 #include "photoedit/frmPresCut.h"
 #include "platform/forms/Constants.h"
 #include "platform/forms/Dialogs.h"
@@ -81,21 +81,19 @@ void frmShowZoom::cmdClose_MouseMove()
 void frmShowZoom::LoadPhoto(int32_t Index)
 {
     photoIndex_ = Index;
-    const std::shared_ptr<CPhoto> photo = TheAlbum().PhotoAt(Index);
+    const std::shared_ptr<CPhoto> photo = album_->PhotoAt(Index);
     if (!photo)
         return;
     QzPicView& view = *picView;
     view.Arc = photo->Arc;
     view.Gradation = photo->Gradation;
-    const QString file = forms::IsLoaded<frmMain>()
-                             ? forms::Instance<frmMain>().Album.CompletePath(photo->FileName())
-                             : photo->FileName();
-    view.SetFile(file);
+    view.SetFile(album_->CompletePath(photo->FileName()));
 }
 
-void frmShowZoom::Init(int32_t Index)
+void frmShowZoom::Init(AlbumDocument& Album, int32_t Index)
 {
-    const std::shared_ptr<CPhoto> photo = TheAlbum().PhotoAt(Index);
+    album_ = &Album;
+    const std::shared_ptr<CPhoto> photo = Album.PhotoAt(Index);
     if (photo) {
         picView->LeftCut = photo->LeftCut;
         picView->TopCut = photo->TopCut;
@@ -107,9 +105,10 @@ void frmShowZoom::Init(int32_t Index)
     cmdClose.SetVisible(true);
 }
 
-void frmShowZoom::InitToCut(int32_t Index)
+void frmShowZoom::InitToCut(AlbumDocument& Album, int32_t Index)
 {
-    const std::shared_ptr<CPhoto> photo = TheAlbum().PhotoAt(Index);
+    album_ = &Album;
+    const std::shared_ptr<CPhoto> photo = Album.PhotoAt(Index);
     QzPicView& view = *picView;
     // The whole picture is shown; the cut is the frame on it.
     view.LeftCut = view.TopCut = view.RightCut = view.BottomCut = 0;
@@ -211,7 +210,7 @@ void frmShowZoom::Cut1To1()
 // The frame becomes the photo's cut, as one undo step.
 void frmShowZoom::StoreCut()
 {
-    const std::shared_ptr<CPhoto> photo = TheAlbum().PhotoAt(photoIndex_);
+    const std::shared_ptr<CPhoto> photo = album_->PhotoAt(photoIndex_);
     if (!photo)
         return;
     auto step = std::make_shared<CUndoStep>();
@@ -219,12 +218,12 @@ void frmShowZoom::StoreCut()
     step->AddItem(CUndoStep::ThumbnailMarker, photoIndex_, QString());
     FrameToStoredCut(*picView, photo->Arc, photo->LeftCut, photo->TopCut, photo->RightCut, photo->BottomCut);
     photo->CutArc = CutArc;
-    modKorvi::PushUndoStep(step);
+    album_->PushUndoStep(step);
     photo->ThumbNailIndex = 0;
-    modShowEdits::AlbumChanged();
+    modShowEdits::AlbumChanged(*album_);
+    album_->Album_ThumbNailsChanged = true;
     if (forms::IsLoaded<frmMain>()) {
         frmMain& main = forms::Instance<frmMain>();
-        main.Album.Album_ThumbNailsChanged = true;
         if (main.Album_PhotosPageLoaded)
             main.DrawWholePhotoToTemp(photoIndex_, true, false);
     }

@@ -15,6 +15,8 @@
 #include <cstdint>
 #include <memory>
 
+class AlbumDocument;
+
 class frmShowZoom : public forms::Form {
 public:
     frmShowZoom();
@@ -36,9 +38,9 @@ public:
     ctlButton cmd1to1;
     ctlButton cmdClose2;
 
-    // Album item Index in zoom mode, or in cut mode with its cut frame.
-    void Init(int32_t Index);
-    void InitToCut(int32_t Index);
+    // Item Index of Album in zoom mode, or in cut mode with its cut frame.
+    void Init(AlbumDocument& Album, int32_t Index);
+    void InitToCut(AlbumDocument& Album, int32_t Index);
     int32_t PhotoIndex() const { return photoIndex_; }
     bool CutMode() const { return cutMode_; }
     bool CutChanged() const { return cutChanged_; }
@@ -66,6 +68,7 @@ private:
     void picView_BeforeZoom(double& Factor, bool& Cancel);
     void picView_Zoomed();
 
+    AlbumDocument* album_ = nullptr;
     int32_t photoIndex_ = 0;
     bool cutMode_ = false;
     bool cutChanged_ = false;

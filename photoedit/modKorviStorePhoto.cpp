@@ -250,7 +250,8 @@ bool ReplaceFileByCopy(QString& Target, QString& Replacement)
 
 void AutoSetDefPath(CUndoStep& Step)
 {
-    const auto& photos = TheAlbum().Photos;
+    frmMain& main = forms::Instance<frmMain>();
+    const auto& photos = main.Album.Photos;
     const int32_t itemCount = int32_t(photos.size()) - 1;
     CStringLongStack counts;
     for (int32_t i = 1; i <= itemCount; ++i) {
@@ -284,7 +285,6 @@ void AutoSetDefPath(CUndoStep& Step)
     if (int64_t(counts.ItemIndex(best)) * 2 <= itemCount)
         return;
 
-    frmMain& main = forms::Instance<frmMain>();
     Step.AddItem(CUndoStep::AlbumPropChanged, 0, QStringLiteral("DefPath"), main.Album.Album_DefPath);
     main.Album.Album_DefPath = winner;
     main.Album.Album_Changed = true;

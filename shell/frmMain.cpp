@@ -1,6 +1,6 @@
 #include "shell/frmMain.h"
 
-#include "core/AlbumMovedFiles.h"
+#include "core/AlbumDocument.h"
 #include "core/CStructuredFile.h"
 #include "gfx/modKorviDialogs.h"
 #include "library/LibraryPage.h"
@@ -11,15 +11,11 @@
 
 namespace {
 
-// The procedures on the album document tell failures in the main window's
-// message boxes.
+// The structured files the album document reads and writes tell their
+// failures in the main window's message boxes.
 bool ConnectDocument()
 {
     CStructuredFile::ReportFailure = modKorvi::ShowStructuredFileFailure;
-    modKorvi::MovedFilesChanged = [] {
-        AlbumDocument& album = TheAlbum();
-        album.SaveMovedFiles(album.Album_FileName);
-    };
     return true;
 }
 
@@ -32,7 +28,6 @@ frmMain::frmMain()
       tmrPictureLoad(this, 0, false), Library_(std::make_unique<LibraryPage>(*this))
 {
     Album.SetView(this);
-    AlbumDocument::HeldByMainWindow(Album);
     SetCaption(QStringLiteral("Tesmo Korvi"));
     picAlbumInfo.SetVisible(false);
     picThumbnails.SetVisible(false);
@@ -45,11 +40,18 @@ frmMain::frmMain()
     ConnectPropertyPanel();
     ConnectCoverPage();
     // The album show and the page view ask the main window.
-    frmPresentation::Host = &EditorShowHost();
-    frmPageView::DefaultHost = &EditorPageViewHost();
+    frmPresentation::Host = &EditorShowHost(Album);
+    frmPageView::DefaultHost = &EditorPageViewHost(Album);
 }
 
-frmMain::~frmMain()
+frmMain::~frmMain() = default;
+
+void frmMain::HeaderChanged()
 {
-    AlbumDocument::LeftByMainWindow(Album);
+    ReloadTitlePage();
+}
+
+void frmMain::MovedFilesChanged()
+{
+    Album.SaveMovedFiles(Album.Album_FileName);
 }

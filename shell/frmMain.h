@@ -149,18 +149,24 @@ public:
     forms::Image imgMulti;
     forms::ListBox lstDesign;
     forms::Timer tmrPictureLoad;
-    void SelsChanged(int32_t OnlyChanged, bool Draw) override;
+    void SelsChanged(int32_t OnlyChanged, bool Draw);
     void MarkPhoto(int32_t& Index, bool AfterSel, bool Draw);
     void ClearPropertyPanel();
-    void InitPhotosList(bool OnlyScrollBar) override;
-    void DrawWholePhotoToTemp(int32_t Index, bool DrawBackground, bool Complex) override;
+    void InitPhotosList(bool OnlyScrollBar);
+    void DrawWholePhotoToTemp(int32_t Index, bool DrawBackground, bool Complex);
     // Draws item Index's cell anew into the buffer and onto the list, when the list is loaded.
     void RedrawPhotoCell(int32_t Index);
-    void TmpMovePhoto(int32_t FromIndex, int32_t ToIndex) override;
-    void RedrawPhotoList(bool Buffered) override;
+    void TmpMovePhoto(int32_t FromIndex, int32_t ToIndex);
+    void RedrawPhotoList(bool Buffered);
     void SizeThumbnailStrip();
     void ChangeUndoState() override;
     void ChangeRedoState() override;
+    // What the album document tells its view: the photo list and the title
+    // page follow, the list of moved files is kept beside the album.
+    void PhotosChanged() override;
+    void PhotoMoved(int32_t FromIndex, int32_t ToIndex) override;
+    void HeaderChanged() override;
+    void MovedFilesChanged() override;
     sys::FileOpsUi* FileOps() const override { return &fileOps_; }
     // undo history: whether the edit bar's undo and redo commands are enabled
     bool UndoEnabled = false;
@@ -168,7 +174,7 @@ public:
     void SetEditBarItems(bool First, bool Second);
     void SetRegisterPage(int32_t Page);
     void LoadCover();
-    void ReloadTitlePage() override;
+    void ReloadTitlePage();
     void SetAlbumLabels();
     void CheckFilePaths(bool AlsoIfOnCD);
     // Makes NP the album's default photo folder ("<AlbumPhotosPath>", a folder or

@@ -1,10 +1,10 @@
 // The open album's file on the main window: opening an album (new or from
 // its file), the document's questions and its thumbnail strip, and the
 // window caption.
+#include "core/AlbumDocument.h"
 #include "core/modAlsoInViewer.h"
 #include "core/modKorviGlobals.h"
 #include "core/modKorviPaths.h"
-#include "core/modKorviUndo.h"
 #include "editing/frmNewAlbum.h"
 #include "editing/modThumbnails.h"
 #include "library/LibraryPage.h"

@@ -2,11 +2,11 @@
 // editor in one fixed order; closing it closes the album, releases what the
 // start made and writes the settings back.
 
+#include "core/AlbumDocument.h"
 #include "core/modAlsoInViewer.h"
 #include "core/modKorviEffects.h"
 #include "core/modKorviGlobals.h"
 #include "core/modKorviPaths.h"
-#include "core/modKorviUndo.h"
 #include "core/modRegTools.h"
 #include "gfx/IconCollection.h"
 #include "gfx/modKorviIcons.h"
@@ -373,9 +373,6 @@ void frmMain::Form_Unload(int& /*Cancel*/)
     forms::Unload<frmEmpty>();
 
     WelcomeBackground.reset();
-    // The window goes when nothing of it runs any more; the open album is no
-    // longer its from now on.
-    AlbumDocument::LeftByMainWindow(Album);
 }
 
 void frmMain::Form_Resize()

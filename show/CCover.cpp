@@ -2,7 +2,6 @@
 // through the nine-region border painter.
 #include "show/CCover.h"
 
-#include "core/AlbumDocument.h"
 #include "core/CPhoto.h"
 #include "core/SideFileFormats.h"
 #include "core/modKorviGlobals.h"
@@ -39,12 +38,13 @@ bool CCover::IsFirstPhoto() const
     return PicName.compare(QLatin1String("*first"), Qt::CaseInsensitive) == 0;
 }
 
-void CCover::Load(QString Name, const std::function<QString(const QString&)>& CompletePath)
+void CCover::Load(QString Name, const CPhoto* FirstItem,
+                  const std::function<QString(const QString&)>& CompletePath)
 {
-    LoadFrom(CoversFolder(), std::move(Name), CompletePath);
+    LoadFrom(CoversFolder(), std::move(Name), FirstItem, CompletePath);
 }
 
-void CCover::LoadFrom(const QString& Folder, QString Name,
+void CCover::LoadFrom(const QString& Folder, QString Name, const CPhoto* FirstItem,
                       const std::function<QString(const QString&)>& CompletePath)
 {
     bool retried = false;
@@ -84,11 +84,10 @@ void CCover::LoadFrom(const QString& Folder, QString Name,
             Pic = !Folder.isEmpty() && IsPlainName(PicName) ? gdi::LoadPicture(Folder + PicName) : nullptr;
             failed = Pic == nullptr;
         } else {
-            const auto& photos = TheAlbum().Photos;
-            if (photos.size() < 2 || !photos[1] || photos[1]->ItemType == 1) {
+            if (!FirstItem || FirstItem->ItemType == 1) {
                 failed = true;
-            } else if (!photos[1]->FileName().isEmpty()) {
-                const QString& stored = photos[1]->FileName();
+            } else if (!FirstItem->FileName().isEmpty()) {
+                const QString& stored = FirstItem->FileName();
                 const QString file = CompletePath ? CompletePath(stored) : stored;
                 Pic = gdi::LoadPicture(file);
                 failed = Pic == nullptr;

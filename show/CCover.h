@@ -13,6 +13,8 @@
 #include <functional>
 #include <memory>
 
+class CPhoto;
+
 namespace forms {
 class Label;
 class PictureBox;
@@ -36,13 +38,13 @@ public:
 
     // Reads design Name of the program folder's Covers folder; a design whose
     // picture cannot be loaded falls back once to "Default". Never fails.
-    // "*first" takes the first item of the open album, its stored path
-    // completed by CompletePath (none: used as stored).
-    void Load(QString Name, const std::function<QString(const QString&)>& CompletePath = {});
+    // "*first" takes FirstItem, the album's first item (none: "Default"),
+    // its stored path completed by CompletePath (none: used as stored).
+    void Load(QString Name, const CPhoto* FirstItem = nullptr,
+              const std::function<QString(const QString&)>& CompletePath = {});
     // The same from another folder (with a trailing "/"; empty reads
-    // nothing), where the design's picture lies too; CompletePath completes the stored path of the
-    // album's first item (none: used as stored).
-    void LoadFrom(const QString& Folder, QString Name,
+    // nothing), where the design's picture lies too.
+    void LoadFrom(const QString& Folder, QString Name, const CPhoto* FirstItem,
                   const std::function<QString(const QString&)>& CompletePath);
     // Paints the design into the rectangle of ObjDest; DoCls clears it first.
     void Draw(forms::PictureBox& ObjDest, int32_t xDest, int32_t yDest, int32_t WidthDest, int32_t HeightDest,

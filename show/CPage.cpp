@@ -12,7 +12,7 @@ void CPage::SetPhotoCount(int32_t Count)
     inner_.assign(size, Rect{});
 }
 
-std::shared_ptr<CPhoto> CPage::PhotoObject(int32_t Index) const
+std::shared_ptr<CPhoto> CPage::PhotoObject(const AlbumDocument& Album, int32_t Index) const
 {
-    return TheAlbum().PhotoAt(Photo(Index));
+    return Album.PhotoAt(Photo(Index));
 }

@@ -11,6 +11,8 @@
 #include <memory>
 #include <vector>
 
+class AlbumDocument;
+
 class CPage {
 public:
     // In a spread split by a page break: the number of items on the left
@@ -24,8 +26,8 @@ public:
     // Album index (into Photos) of the Index-th item, 1-based.
     int32_t Photo(int32_t Index) const { return photos_.at(size_t(Index)); }
     void SetPhoto(int32_t Index, int32_t AlbumIndex) { photos_.at(size_t(Index)) = AlbumIndex; }
-    // The album item of the Index-th item (null when the album has no such item).
-    std::shared_ptr<CPhoto> PhotoObject(int32_t Index) const;
+    // The item of Album the Index-th item is (null when Album has no such item).
+    std::shared_ptr<CPhoto> PhotoObject(const AlbumDocument& Album, int32_t Index) const;
 
     // The outer rectangle, in pixels of the page buffer.
     int32_t PhotoLeft(int32_t Index) const { return outer_.at(size_t(Index)).Left; }

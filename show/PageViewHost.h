@@ -13,12 +13,15 @@
 #include <cstdint>
 #include <memory>
 
+class AlbumDocument;
 class frmPageView;
 
 class PageViewHost {
 public:
     virtual ~PageViewHost() = default;
 
+    // The album the page view shows: its items, and the history its edits are filed in.
+    virtual AlbumDocument& Album() = 0;
     // The size of the page view's window (the screen).
     virtual QSize WindowSize() = 0;
     // Where the opening program shows its page picture, in window pixels:

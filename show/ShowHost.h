@@ -7,12 +7,15 @@
 #include <QString>
 #include <cstdint>
 
+class AlbumDocument;
 class frmPresentation;
 
 class ShowHost {
 public:
     virtual ~ShowHost() = default;
 
+    // The album the show plays: its items, and the history its edits are filed in.
+    virtual AlbumDocument& Album() = 0;
     // The album's header values the show uses; -1 defers to the program settings.
     virtual bool AlbumLoops() = 0;
     virtual int32_t AlbumAnimation() = 0;

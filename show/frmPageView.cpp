@@ -85,6 +85,11 @@ PageViewHost& frmPageView::host()
     return Host ? *Host : *DefaultHost;
 }
 
+AlbumDocument& frmPageView::Album() const
+{
+    return (Host ? *Host : *DefaultHost).Album();
+}
+
 // ---------------------------------------------------------------- life
 
 void frmPageView::Form_Load()
@@ -440,7 +445,7 @@ bool frmPageView::IsVideoAt(int32_t Index) const
 {
     if (Index < 1 || Index > currentPage_.PhotoCount())
         return false;
-    const auto item = currentPage_.PhotoObject(Index);
+    const auto item = currentPage_.PhotoObject(Album(), Index);
     return item && item->ItemType == 1;
 }
 

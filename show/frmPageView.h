@@ -151,6 +151,9 @@ public:
     forms::Timer tmrHideMouse{this, 2000, false};
     forms::Timer tmrOSD{this, 30, false};
 
+    // The album the page view shows (its host's).
+    AlbumDocument& Album() const;
+
 private:
     PageViewHost& host();
     // The album item of a photo of the page, 0 when the page has no such photo.

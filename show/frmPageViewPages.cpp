@@ -11,15 +11,15 @@
 
 namespace {
 
-bool Hidden(int32_t i)
+bool Hidden(const AlbumDocument& Album, int32_t i)
 {
-    const auto& photo = TheAlbum().Photos[size_t(i)];
+    const auto& photo = Album.Photos[size_t(i)];
     return !photo || photo->HideInShow;
 }
 
-bool BreakAfter(int32_t i)
+bool BreakAfter(const AlbumDocument& Album, int32_t i)
 {
-    const auto& photo = TheAlbum().Photos[size_t(i)];
+    const auto& photo = Album.Photos[size_t(i)];
     return photo && photo->PageBreakAfter;
 }
 
@@ -67,7 +67,7 @@ CPage frmPageView::GetPrevPage(const CPage& BeforePage) const
 
 CPage frmPageView::GetLastPage() const
 {
-    return GetPageWhichContainsPhoto(TheAlbum().PhotosUpperBound());
+    return GetPageWhichContainsPhoto(Album().PhotosUpperBound());
 }
 
 CPage frmPageView::GetPageWithNextPhotosAfter(int32_t PhotoIndex) const
@@ -75,7 +75,7 @@ CPage frmPageView::GetPageWithNextPhotosAfter(int32_t PhotoIndex) const
     std::vector<int32_t> items{0};
     int32_t count = 0, split = 0;
     int32_t i = std::max<int32_t>(PhotoIndex, 0);
-    const int32_t last = TheAlbum().PhotosUpperBound();
+    const int32_t last = Album().PhotosUpperBound();
     for (;;) {
         if (split > 0 && count - split == rightPageMax_)
             break;
@@ -84,11 +84,11 @@ CPage frmPageView::GetPageWithNextPhotosAfter(int32_t PhotoIndex) const
         if (count >= PhotosPerPage)
             break;
         ++i;
-        if (Hidden(i))
+        if (Hidden(Album(), i))
             continue;
         ++count;
         items.push_back(i);
-        if (BreakAfter(i)) {
+        if (BreakAfter(Album(), i)) {
             if (split != 0 || count > leftPageMax_ || Sides != 2)
                 break;
             split = count;
@@ -101,7 +101,7 @@ CPage frmPageView::GetPageWithNextPhotosAfter(int32_t PhotoIndex) const
 
 CPage frmPageView::GetPageWhichContainsPhoto(int32_t PhotoToFind) const
 {
-    const int32_t last = TheAlbum().PhotosUpperBound();
+    const int32_t last = Album().PhotosUpperBound();
     if (PhotoToFind < 1 || PhotoToFind > last)
         return CPage();
     std::vector<int32_t> items{0};
@@ -110,7 +110,7 @@ CPage frmPageView::GetPageWhichContainsPhoto(int32_t PhotoToFind) const
     for (int32_t i = 1; i <= last; ++i) {
         if (i == PhotoToFind)
             found = true;
-        if (!Hidden(i)) {
+        if (!Hidden(Album(), i)) {
             if (completed) {
                 items.assign(1, 0);
                 count = 0;
@@ -119,7 +119,7 @@ CPage frmPageView::GetPageWhichContainsPhoto(int32_t PhotoToFind) const
             }
             ++count;
             items.push_back(i);
-            if (BreakAfter(i)) {
+            if (BreakAfter(Album(), i)) {
                 if (split != 0 || count > leftPageMax_ || Sides != 2)
                     completed = true;
                 else

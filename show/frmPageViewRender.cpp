@@ -218,7 +218,7 @@ void frmPageView::LayoutSpreadPhoto(CPage& Page, int32_t i, int32_t Side, COffSc
 void frmPageView::DrawPageItem(CPage& Page, int32_t i, COffScreenDC& Buffer, int32_t X, int32_t Y, int32_t W,
                                int32_t H)
 {
-    const std::shared_ptr<CPhoto> item = Page.PhotoObject(i);
+    const std::shared_ptr<CPhoto> item = Page.PhotoObject(Album(), i);
     if (!item)
         return;
     gdi::HDC dc = Buffer.hdc();

@@ -12,7 +12,7 @@ void frmPageView::PlayVideo(int32_t PhotoIndex)
 {
     if (PhotoIndex < 1 || PhotoIndex > currentPage_.PhotoCount())
         return;
-    const std::shared_ptr<CPhoto> item = currentPage_.PhotoObject(PhotoIndex);
+    const std::shared_ptr<CPhoto> item = currentPage_.PhotoObject(Album(), PhotoIndex);
     if (!item)
         return;
     const QString path = host().CompletePath(item->FileName());
@@ -95,7 +95,7 @@ void frmPageView::VidPlayer_PositionChanged()
 {
     if (!VidPlayer.Loaded() || videoPhotoIndex_ <= 0 || videoPhotoIndex_ > currentPage_.PhotoCount())
         return;
-    const auto item = currentPage_.PhotoObject(videoPhotoIndex_);
+    const auto item = currentPage_.PhotoObject(Album(), videoPhotoIndex_);
     const int32_t e = item ? item->VideoCutEnd : 0;
     const int32_t position = VidPlayer.Position();
     if (position >= VidPlayer.Length() - 1 || (e > 0 && position >= e))

@@ -87,11 +87,16 @@ ShowHost& frmPresentation::host() const
     return *Host;
 }
 
+AlbumDocument& frmPresentation::Album() const
+{
+    return host().Album();
+}
+
 // ------------------------------------------------------------------ finding and showing items
 
 bool frmPresentation::FindPhotoToUse(int32_t& InOut_Index, bool SearchBackward, bool DontCheckIfVisible) const
 {
-    const int64_t upper = TheAlbum().PhotosUpperBound();
+    const int64_t upper = Album().PhotosUpperBound();
     const bool loops = host().AlbumLoops();
     for (int64_t counter = 0; counter <= upper + 3; ++counter) {
         if (InOut_Index < 1 || InOut_Index > upper) {
@@ -101,7 +106,7 @@ bool frmPresentation::FindPhotoToUse(int32_t& InOut_Index, bool SearchBackward, 
         }
         if (DontCheckIfVisible)
             return true;
-        if (!TheAlbum().PhotoAt(InOut_Index)->HideInShow)
+        if (!Album().PhotoAt(InOut_Index)->HideInShow)
             return true;
         InOut_Index += SearchBackward ? -1 : 1;
     }
@@ -143,12 +148,12 @@ void frmPresentation::ShowItem(int32_t Index, bool SearchBackward, bool IsPreloa
     }
     if (!IsPreload)
         CheckSoundEnd(Index);
-    const std::shared_ptr<CPhoto> photo = TheAlbum().PhotoAt(Index);
+    const std::shared_ptr<CPhoto> photo = Album().PhotoAt(Index);
     ApplyPhotoProperties(Index);
     Viewer.MyEffect = photo->EffectiveAnimation(host().AlbumAnimation());
     if (IsPreload) {
         Preloading = true;
-        const std::shared_ptr<CPhoto> shown = TheAlbum().PhotoAt(ActivePhoto);
+        const std::shared_ptr<CPhoto> shown = Album().PhotoAt(ActivePhoto);
         if (photo->ItemType == 0 && shown && shown->ItemType == 0 && !Viewer.IsVideo)
             Viewer.PreLoadPicture(ExpandPhotosPath(photo->FileName()), photo->Caption);
         NextPhoto = Index;
@@ -177,7 +182,7 @@ void frmPresentation::ShowItem(int32_t Index, bool SearchBackward, bool IsPreloa
 
 void frmPresentation::LoadItem(int32_t Index, bool Backward)
 {
-    const std::shared_ptr<CPhoto> photo = TheAlbum().PhotoAt(Index);
+    const std::shared_ptr<CPhoto> photo = Album().PhotoAt(Index);
     Viewer.DoLoadPicture(ExpandPhotosPath(photo->FileName()), photo->Caption, Backward, false, false,
                          photo->ItemType);
 }
@@ -187,7 +192,7 @@ void frmPresentation::LoadItem(int32_t Index, bool Backward)
 // one was running.
 void frmPresentation::ReloadCurrentPhoto()
 {
-    const std::shared_ptr<CPhoto> item = TheAlbum().PhotoAt(ActivePhoto);
+    const std::shared_ptr<CPhoto> item = Album().PhotoAt(ActivePhoto);
     if (Unloading || !item)
         return;
     Viewer.StopFunimation(true, false);
@@ -224,7 +229,7 @@ void frmPresentation::StepNext(bool ForceNextPhoto)
         Unload();
         return;
     }
-    const std::shared_ptr<CPhoto> next = TheAlbum().PhotoAt(NextPhoto);
+    const std::shared_ptr<CPhoto> next = Album().PhotoAt(NextPhoto);
     if (!next) {
         // The album lost items meanwhile: search again from there.
         ShowItem(NextPhoto, false, false, false, false);
@@ -237,7 +242,7 @@ void frmPresentation::StepNext(bool ForceNextPhoto)
     Viewer.StopVideo();
     // The step waits for the next photo when it is still being decoded.
     Viewer.FinishPreload();
-    const std::shared_ptr<CPhoto> shown = TheAlbum().PhotoAt(ActivePhoto);
+    const std::shared_ptr<CPhoto> shown = Album().PhotoAt(ActivePhoto);
     if (Viewer.PicLoadFailed || next->ItemType == 1 || (shown && shown->ItemType == 1)) {
         ApplyPhotoProperties(NextPhoto);
         LoadItem(NextPhoto, false);
@@ -270,7 +275,7 @@ void frmPresentation::ApplyPhotoProperties(int32_t Index)
 {
     // A preload still decoding is completed with the properties it was started with.
     Viewer.FinishPreload();
-    const std::shared_ptr<CPhoto> photo = TheAlbum().PhotoAt(Index);
+    const std::shared_ptr<CPhoto> photo = Album().PhotoAt(Index);
     if (!photo)
         return;
     Viewer.Gradation = photo->Gradation;
@@ -289,7 +294,7 @@ void frmPresentation::ApplyPhotoProperties(int32_t Index)
 
 void frmPresentation::PreparePlayback(int32_t Index)
 {
-    const std::shared_ptr<CPhoto> photo = TheAlbum().PhotoAt(Index);
+    const std::shared_ptr<CPhoto> photo = Album().PhotoAt(Index);
     if (Unloading || !photo)
         return;
     EndFunimationFirst = photo->Funimation != 0 && photo->FunimationStopAtClick;
@@ -301,7 +306,7 @@ void frmPresentation::PreparePlayback(int32_t Index)
 // Runs once the item's transition has ended: its show time counts from there.
 void frmPresentation::ArmAutoShow(int32_t Index)
 {
-    const std::shared_ptr<CPhoto> photo = TheAlbum().PhotoAt(Index);
+    const std::shared_ptr<CPhoto> photo = Album().PhotoAt(Index);
     NextShowTime_ = -1.0;
     FunimationEndTime = -1.0;
     if (!photo)
@@ -335,7 +340,7 @@ void frmPresentation::tmrShowNext_Timer()
 
 void frmPresentation::Viewer_VideoFinished()
 {
-    const std::shared_ptr<CPhoto> shown = TheAlbum().PhotoAt(ActivePhoto);
+    const std::shared_ptr<CPhoto> shown = Album().PhotoAt(ActivePhoto);
     if (!Unloading && shown && shown->AutoShowNext > 0)
         StepNext(false);
 }
@@ -414,7 +419,7 @@ void frmPresentation::Viewer_KeyDown(int16_t KeyCode, int16_t Shift)
         CancelShow();
         break;
     case 35:
-        ShowPhoto(TheAlbum().PhotosUpperBound(), true, false, false, false);
+        ShowPhoto(Album().PhotosUpperBound(), true, false, false, false);
         break;
     case 36:
         ShowPhoto(1, false, false, false, true);
@@ -453,7 +458,7 @@ void frmPresentation::Viewer_KeyUp(int16_t KeyCode, int16_t)
 
 void frmPresentation::ShowFileInfo(bool WholePath)
 {
-    const std::shared_ptr<CPhoto> shown = TheAlbum().PhotoAt(ActivePhoto);
+    const std::shared_ptr<CPhoto> shown = Album().PhotoAt(ActivePhoto);
     if (InfoShown || !shown)
         return;
     InfoShown = true;
@@ -495,7 +500,7 @@ void frmPresentation::IconBarClick(int32_t Position, float X, float Y)
         return;
     }
     // The photo tools act on a photo only.
-    const std::shared_ptr<CPhoto> shown = TheAlbum().PhotoAt(ActivePhoto);
+    const std::shared_ptr<CPhoto> shown = Album().PhotoAt(ActivePhoto);
     if (!shown || shown->FileName().isEmpty() || shown->ItemType == 1)
         return;
     if (Position >= 2 && Position <= 5)
@@ -521,7 +526,7 @@ void frmPresentation::Viewer_MouseMove(int, int, float X, float Y)
     if (!OSD)
         return;
     OSD->BGSrcDC = Viewer.PicDC();
-    const std::shared_ptr<CPhoto> shown = TheAlbum().PhotoAt(ActivePhoto);
+    const std::shared_ptr<CPhoto> shown = Album().PhotoAt(ActivePhoto);
     if (shown && shown->ItemType == 0 && !Viewer.FunimationRunning)
         OSD->MouseMoved(x, y);
 }

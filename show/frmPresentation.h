@@ -126,6 +126,9 @@ public:
     void Form_Activate() override;
     void Form_Resize() override;
 
+    // The album the show plays (its host's).
+    AlbumDocument& Album() const;
+
 private:
     ShowHost& host() const;
     void CreateIconBar();

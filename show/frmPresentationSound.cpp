@@ -24,7 +24,7 @@ int32_t FadeStepsOf(int32_t Milliseconds, const forms::Timer& timer)
 
 void frmPresentation::StartSound(int32_t Index)
 {
-    const std::shared_ptr<CPhoto> photo = TheAlbum().PhotoAt(Index);
+    const std::shared_ptr<CPhoto> photo = Album().PhotoAt(Index);
     if (!photo || !MM || photo->SoundFile.isEmpty())
         return;
     const QString path = ExpandPhotosPath(photo->SoundFile);
@@ -78,7 +78,7 @@ void frmPresentation::MM_StatusUpdate()
     const int32_t end = SoundEnd != 0 ? SoundEnd : length;
     const bool ended = position >= length || position >= end;
     if (!ended) {
-        const std::shared_ptr<CPhoto> photo = TheAlbum().PhotoAt(SoundItem);
+        const std::shared_ptr<CPhoto> photo = Album().PhotoAt(SoundItem);
         const int32_t fadeOut = photo ? photo->SoundFadeOut : 0;
         if (fadeOut > 0 && int64_t(position) >= int64_t(end) - fadeOut && !SoundRepeat)
             StartFadeOut(FadeStepsOf(fadeOut, tmrFadeOut));
@@ -138,7 +138,7 @@ void frmPresentation::EndSoundByCount()
 {
     if (Unloading)
         return;
-    const std::shared_ptr<CPhoto> photo = TheAlbum().PhotoAt(SoundItem);
+    const std::shared_ptr<CPhoto> photo = Album().PhotoAt(SoundItem);
     const int32_t fadeOut = photo ? photo->SoundFadeOut : 0;
     if (fadeOut <= 0)
         StopSound();

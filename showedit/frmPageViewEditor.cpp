@@ -2,9 +2,9 @@
 // the album view page, the album's settings and presentation mode live in
 // the main window, and the right-click menus come from the menu form. The
 // photo commands of those menus change the album.
+#include "core/AlbumDocument.h"
 #include "core/CUndoStep.h"
 #include "core/modAlsoInViewer.h"
-#include "core/modKorviUndo.h"
 #include "gfx/modMixBlt.h"
 #include "gfx/modTurningLine.h"
 #include "photoedit/frmShowZoom.h"
@@ -22,6 +22,8 @@ namespace {
 
 class EditorHost : public PageViewHost {
 public:
+    AlbumDocument& Album() override { return *album_; }
+    AlbumDocument* album_ = nullptr;
     QSize WindowSize() override { return forms::Screen.Bounds().size(); }
 
     QRect BookRect() override
@@ -95,7 +97,7 @@ public:
         frmEmpty& menus = forms::Instance<frmEmpty>();
         if (OnPhoto) {
             const CPage& page = View.CurrentPage();
-            const auto item = page.PhotoObject(View.MenuPhotoIndex);
+            const auto item = page.PhotoObject(View.Album(), View.MenuPhotoIndex);
             const bool photo = item && item->ItemType == 0;
             for (forms::Menu* entry : {&menus.mnuPageViewTurn, &menus.mnuPageViewBrightness,
                                        &menus.mnuPageViewZoomIn, &menus.mnuPageViewCut})
@@ -130,9 +132,10 @@ private:
 
 } // namespace
 
-PageViewHost& EditorPageViewHost()
+PageViewHost& EditorPageViewHost(AlbumDocument& Album)
 {
     static EditorHost host;
+    host.album_ = &Album;
     return host;
 }
 
@@ -142,14 +145,13 @@ int32_t frmPageView::AlbumIndexOnPage(int32_t PhotoIndexOnPage) const
 {
     if (PhotoIndexOnPage < 1 || PhotoIndexOnPage > currentPage_.PhotoCount())
         return 0;
-    return TheAlbum().PhotoAt(currentPage_.Photo(PhotoIndexOnPage)) ? currentPage_.Photo(PhotoIndexOnPage)
-                                                                    : 0;
+    return Album().PhotoAt(currentPage_.Photo(PhotoIndexOnPage)) ? currentPage_.Photo(PhotoIndexOnPage) : 0;
 }
 
 int32_t frmPageView::EditablePhoto(int32_t PhotoIndexOnPage)
 {
     const int32_t i = AlbumIndexOnPage(PhotoIndexOnPage);
-    if (i != 0 && modShowEdits::HasPicture(TheAlbum().PhotoAt(i).get()))
+    if (i != 0 && modShowEdits::HasPicture(Album().PhotoAt(i).get()))
         return i;
     forms::Beep();
     return 0;
@@ -159,7 +161,7 @@ void frmPageView::DoTurn(int32_t PhotoIndexOnPage, int32_t Arc)
 {
     StopVideo();
     if (const int32_t i = EditablePhoto(PhotoIndexOnPage)) {
-        modShowEdits::Turn(i, Arc);
+        modShowEdits::Turn(Album(), i, Arc);
         ReloadPhoto(PhotoIndexOnPage);
     }
 }
@@ -168,7 +170,7 @@ void frmPageView::DoBright(int32_t PhotoIndexOnPage, int32_t Amount)
 {
     StopVideo();
     if (const int32_t i = EditablePhoto(PhotoIndexOnPage)) {
-        modShowEdits::ChangeBrightness(i, Amount);
+        modShowEdits::ChangeBrightness(Album(), i, Amount);
         ReloadPhoto(PhotoIndexOnPage);
     }
 }
@@ -177,7 +179,7 @@ void frmPageView::ChangeContrast(int32_t PhotoIndexOnPage, int32_t Amount)
 {
     StopVideo();
     if (const int32_t i = EditablePhoto(PhotoIndexOnPage)) {
-        modShowEdits::ChangeContrast(i, Amount, GradDia);
+        modShowEdits::ChangeContrast(Album(), i, Amount, GradDia);
         ReloadPhoto(PhotoIndexOnPage);
     }
 }
@@ -205,12 +207,12 @@ void frmPageView::OpenZoomView(int32_t PhotoIndexOnPage, bool ToCut)
     frmShowZoom& zoom = forms::Instance<frmShowZoom>();
     forms::Screen.SetMousePointer(forms::vbHourglass);
     if (ToCut) {
-        zoom.InitToCut(i);
+        zoom.InitToCut(Album(), i);
         zoom.StartZoom = 0;
         zoom.Show(forms::vbModeless);
         zoom.InPageView = true;
     } else {
-        zoom.Init(i);
+        zoom.Init(Album(), i);
         zoom.InPageView = true;
         QzPicView& view = *zoom.picView;
         view.AdjSize = false;
@@ -238,7 +240,7 @@ void frmPageView::DoEditText(int32_t PhotoIndexOnPage)
     const int32_t i = AlbumIndexOnPage(PhotoIndexOnPage);
     if (i == 0)
         return;
-    const std::shared_ptr<CPhoto> item = TheAlbum().PhotoAt(i);
+    const std::shared_ptr<CPhoto> item = Album().PhotoAt(i);
     EditPhotoIndex = PhotoIndexOnPage;
     editAlbumIndex_ = i;
     const int32_t paper = CellOnLeftPage(PhotoIndexOnPage) ? 0xE3E3E3 : 0xFFFFFF;
@@ -320,10 +322,10 @@ void frmPageView::FinishEditText()
     // The caption belongs to the photo the edit started on, also when the
     // page shows others by now.
     const int32_t i = editAlbumIndex_;
-    const std::shared_ptr<CPhoto> item = TheAlbum().PhotoAt(i);
+    const std::shared_ptr<CPhoto> item = Album().PhotoAt(i);
     if (i == 0 || !item || txtEdit.Text() == item->Caption)
         return;
-    modShowEdits::StoreCaption(i, txtEdit.Text(), false, 0);
+    modShowEdits::StoreCaption(Album(), i, txtEdit.Text(), false, 0);
     if (AlbumIndexOnPage(EditPhotoIndex) == i)
         ReloadPhoto(EditPhotoIndex);
 }
@@ -338,7 +340,7 @@ void frmPageView::HideFromShow(int32_t PhotoIndexOnPage)
     if (i == 0)
         return;
     Hourglass(true);
-    modShowEdits::Hide(i);
+    modShowEdits::Hide(Album(), i);
     FadeOutCell(PhotoIndexOnPage);
     if (currentPage_.PhotoCount() > 1) {
         ShowPage(GetPageWithNextPhotosAfter(currentPage_.Photo(1) - 1), nullptr, false, true);
@@ -379,7 +381,7 @@ void frmPageView::TogglePageBreakAfter(int32_t PhotoIndexOnPage)
     const int32_t i = AlbumIndexOnPage(PhotoIndexOnPage);
     if (i == 0)
         return;
-    modShowEdits::TogglePageBreak(i);
+    modShowEdits::TogglePageBreak(Album(), i);
     ReloadPage(true);
 }
 
@@ -392,24 +394,24 @@ void frmPageView::MovePhoto(int32_t PhotoIndexOnPage, bool Back)
     const int32_t from = AlbumIndexOnPage(PhotoIndexOnPage);
     if (from == 0)
         return;
-    const int32_t upper = TheAlbum().PhotosUpperBound();
+    const int32_t upper = Album().PhotosUpperBound();
     int32_t target = from;
     do
         target += Back ? -1 : 1;
-    while (target >= 1 && target <= upper && TheAlbum().PhotoAt(target)->HideInShow);
+    while (target >= 1 && target <= upper && Album().PhotoAt(target)->HideInShow);
     if (target < 1 || target > upper) {
         forms::Beep();
         return;
     }
-    const auto moved = TheAlbum().PhotoAt(from);
-    const auto other = TheAlbum().PhotoAt(target);
+    const auto moved = Album().PhotoAt(from);
+    const auto other = Album().PhotoAt(target);
     auto step = std::make_shared<CUndoStep>();
     step->AddProperties(from, *moved, {"PageBreakAfter"});
     step->AddProperties(target, *other, {"PageBreakAfter"});
     std::swap(moved->PageBreakAfter, other->PageBreakAfter);
-    modShowEdits::MoveItem(from, target);
+    modShowEdits::MoveItem(Album(), from, target);
     step->AddItem(CUndoStep::ItemMoved, from, QString(), target);
-    modKorvi::PushUndoStep(step);
+    Album().PushUndoStep(step);
 
     const CPage page = GetPageWhichContainsPhoto(target);
     const bool leavesBackward = Back && PhotoIndexOnPage == 1;

@@ -18,6 +18,8 @@ namespace {
 
 class EditorHost : public ShowHost {
 public:
+    AlbumDocument& Album() override { return *album_; }
+    AlbumDocument* album_ = nullptr;
     bool AlbumLoops() override { return HasMain() && Main().Album.Album_Infinite; }
     int32_t AlbumAnimation() override { return HasMain() ? Main().Album.Album_Header_Animation : -1; }
     int32_t AlbumTitleFormat() override { return HasMain() ? Main().Album.Album_Header_TitleFmt : -1; }
@@ -41,7 +43,7 @@ public:
     void PopupMenu(frmPresentation& Show, bool EndFunimationFirst, int32_t X, int32_t Y) override
     {
         frmEmpty& menus = forms::Instance<frmEmpty>();
-        const std::shared_ptr<CPhoto> shown = TheAlbum().PhotoAt(Show.ActivePhoto);
+        const std::shared_ptr<CPhoto> shown = Show.Album().PhotoAt(Show.ActivePhoto);
         const bool video = shown && shown->ItemType == 1;
         const bool editable = shown && !shown->FileName().isEmpty() && !video;
         const bool recording = Show.Recording;
@@ -148,8 +150,9 @@ private:
 
 } // namespace
 
-ShowHost& EditorShowHost()
+ShowHost& EditorShowHost(AlbumDocument& Album)
 {
     static EditorHost host;
+    host.album_ = &Album;
     return host;
 }

@@ -7,7 +7,6 @@
 #include "core/CUndoStep.h"
 #include "core/modAlsoInViewer.h"
 #include "core/modKorviEffects.h"
-#include "core/modKorviUndo.h"
 #include "gfx/modTurningLine.h"
 #include "photoedit/frmShowZoom.h"
 #include "platform/forms/Application.h"
@@ -35,7 +34,7 @@ void Wait(double Seconds, bool Events)
 // The item on screen when it has a picture; otherwise a beep and null.
 std::shared_ptr<CPhoto> frmPresentation::EditablePhoto()
 {
-    std::shared_ptr<CPhoto> item = TheAlbum().PhotoAt(ActivePhoto);
+    std::shared_ptr<CPhoto> item = Album().PhotoAt(ActivePhoto);
     if (modShowEdits::HasPicture(item.get()))
         return item;
     forms::Beep();
@@ -45,7 +44,7 @@ std::shared_ptr<CPhoto> frmPresentation::EditablePhoto()
 void frmPresentation::EditKey(int16_t KeyCode, int16_t Shift)
 {
     if ((Shift & forms::vbShiftMask) && (KeyCode == 37 || KeyCode == 39)) {
-        const std::shared_ptr<CPhoto> shown = TheAlbum().PhotoAt(ActivePhoto);
+        const std::shared_ptr<CPhoto> shown = Album().PhotoAt(ActivePhoto);
         if (!(shown && shown->ItemType == 1) && !Recording)
             DoMove(KeyCode == 39);
         return;
@@ -84,7 +83,7 @@ void frmPresentation::DoTurn(bool ToTheRight, bool turn180)
     if (Unloading || !EditablePhoto())
         return;
     AnnounceEdit(QStringLiteral("Das Photo wird gedreht..."), ToTheRight ? 20 : turn180 ? 19 : 18);
-    modShowEdits::Turn(ActivePhoto, turn180 ? 180 : ToTheRight ? 90 : 270);
+    modShowEdits::Turn(Album(), ActivePhoto, turn180 ? 180 : ToTheRight ? 90 : 270);
     ReloadCurrentPhoto();
 }
 
@@ -96,7 +95,7 @@ void frmPresentation::DoBright(int32_t Amount)
         AnnounceEdit(QStringLiteral("Helligkeit und Kontrast werden zurückgesetzt..."), 6);
     else
         AnnounceEdit(QStringLiteral("Die Helligkeit wird geändert..."), Amount > 0 ? 14 : 15);
-    modShowEdits::ChangeBrightness(ActivePhoto, Amount);
+    modShowEdits::ChangeBrightness(Album(), ActivePhoto, Amount);
     ReloadCurrentPhoto();
 }
 
@@ -105,20 +104,20 @@ void frmPresentation::ChangeContrast(int32_t Amount)
     if (Unloading || !EditablePhoto())
         return;
     AnnounceEdit(QStringLiteral("Der Kontrast wird geändert..."), Amount >= 0 ? 38 : 39);
-    modShowEdits::ChangeContrast(ActivePhoto, Amount, GradDia);
+    modShowEdits::ChangeContrast(Album(), ActivePhoto, Amount, GradDia);
     ReloadCurrentPhoto();
 }
 
 void frmPresentation::HidePhoto()
 {
-    if (Unloading || !TheAlbum().PhotoAt(ActivePhoto))
+    if (Unloading || !Album().PhotoAt(ActivePhoto))
         return;
     Viewer.StopVideo();
     if (host().ShowsStatusMessages()) {
         Viewer.DisplayWarning(QStringLiteral("Photo wird ausgeblendet."), nullptr, true, true);
         Wait(0.2, false);
     }
-    modShowEdits::Hide(ActivePhoto);
+    modShowEdits::Hide(Album(), ActivePhoto);
     ShowNext(false);
 }
 
@@ -127,7 +126,7 @@ void frmPresentation::HidePhoto()
 // lies round the corner) the move is refused.
 void frmPresentation::DoMove(bool ToTheRight)
 {
-    if (Unloading || TheAlbum().PhotosUpperBound() < 2 || !TheAlbum().PhotoAt(ActivePhoto))
+    if (Unloading || Album().PhotosUpperBound() < 2 || !Album().PhotoAt(ActivePhoto))
         return;
     int32_t target = ToTheRight ? NextPhoto : ActivePhoto - 1;
     const bool found = ToTheRight ? !AtAlbumEnd_ && target > ActivePhoto
@@ -149,7 +148,7 @@ void frmPresentation::DoMove(bool ToTheRight)
                               true, true, false, true);
     ApplyPhotoProperties(ActivePhoto);
     auto step = std::make_shared<CUndoStep>();
-    modShowEdits::MoveItem(ActivePhoto, target);
+    modShowEdits::MoveItem(Album(), ActivePhoto, target);
     step->AddItem(CUndoStep::ItemMoved, ActivePhoto, QString(), target);
     ActivePhoto = target;
     if (ToTheRight) {
@@ -159,7 +158,7 @@ void frmPresentation::DoMove(bool ToTheRight)
         ShowPhoto(ActivePhoto + 1, false, true, false, false);
         Viewer.AnimateMoveOrder(false);
     }
-    modKorvi::PushUndoStep(step);
+    Album().PushUndoStep(step);
     ChangingPhoto = false;
 }
 
@@ -190,10 +189,10 @@ void frmPresentation::OpenZoomView(bool ToCut)
     frmShowZoom& zoom = forms::Instance<frmShowZoom>();
     forms::Screen.SetMousePointer(forms::vbHourglass);
     if (ToCut) {
-        zoom.InitToCut(ActivePhoto);
+        zoom.InitToCut(Album(), ActivePhoto);
         zoom.StartZoom = 0;
     } else {
-        zoom.Init(ActivePhoto);
+        zoom.Init(Album(), ActivePhoto);
         QzPicView& view = *zoom.picView;
         view.AdjSize = false;
         const double factor = double(Viewer.CurrPhotoHeight) / double(std::max(view.PicHeight, 1)) * 1.5;
@@ -216,7 +215,7 @@ void frmPresentation::OpenZoomView(bool ToCut)
 // stores, Esc drops the text.
 void frmPresentation::EditText()
 {
-    const std::shared_ptr<CPhoto> item = TheAlbum().PhotoAt(ActivePhoto);
+    const std::shared_ptr<CPhoto> item = Album().PhotoAt(ActivePhoto);
     if (Unloading || !item)
         return;
     tmrShowNext.SetEnabled(false);
@@ -249,7 +248,7 @@ void frmPresentation::SelectAllOfEditBox()
 
 void frmPresentation::PlaceEditBox()
 {
-    const std::shared_ptr<CPhoto> item = TheAlbum().PhotoAt(ActivePhoto);
+    const std::shared_ptr<CPhoto> item = Album().PhotoAt(ActivePhoto);
     if (!item)
         return;
     const int32_t style = item->EffectiveCaptionFontStyle();
@@ -333,7 +332,7 @@ void frmPresentation::txtEdit_Validate(bool&)
     if (!txtEdit.Visible())
         return;
     HideEditBox();
-    const std::shared_ptr<CPhoto> item = TheAlbum().PhotoAt(ActivePhoto);
+    const std::shared_ptr<CPhoto> item = Album().PhotoAt(ActivePhoto);
     if (Unloading || !item)
         return;
     const QString text = txtEdit.Text();
@@ -341,6 +340,6 @@ void frmPresentation::txtEdit_Validate(bool&)
         Viewer.StartFunimation();
         return;
     }
-    modShowEdits::StoreCaption(ActivePhoto, text, true, EditTitleFormat);
+    modShowEdits::StoreCaption(Album(), ActivePhoto, text, true, EditTitleFormat);
     ReloadCurrentPhoto();
 }

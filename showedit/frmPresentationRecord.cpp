@@ -3,11 +3,11 @@
 // recording window beside the show tells what is being measured.
 #include "show/frmPresentation.h"
 
+#include "core/AlbumDocument.h"
 #include "core/CPhoto.h"
 #include "core/CUndoStep.h"
 #include "core/modAlsoInViewer.h"
 #include "core/modKorviGlobals.h"
-#include "core/modKorviUndo.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/Convert.h"
 #include "shell/frmEmpty.h"
@@ -23,11 +23,11 @@ double RoundToMilliseconds(double seconds)
 }
 
 // One undo step holding the item's present show time.
-void PushShowTimeUndo(int32_t Index, double OldValue)
+void PushShowTimeUndo(AlbumDocument& Album, int32_t Index, double OldValue)
 {
     auto step = std::make_shared<CUndoStep>();
     step->AddItem(CUndoStep::PropertyChanged, Index, QStringLiteral("AutoShowNext"), OldValue);
-    modKorvi::PushUndoStep(step);
+    Album.PushUndoStep(step);
 }
 
 } // namespace
@@ -55,7 +55,7 @@ void frmPresentation::PhotoStartRecord(int32_t Index)
 {
     if (!Recording || Unloading)
         return;
-    const std::shared_ptr<CPhoto> photo = TheAlbum().PhotoAt(Index);
+    const std::shared_ptr<CPhoto> photo = Album().PhotoAt(Index);
     frmRecording& window = forms::Instance<frmRecording>();
     window.lblRecording.SetCaption(photo && photo->ItemType == 1 ? QStringLiteral("Video läuft")
                                                                  : QStringLiteral("Ich nehme auf..."));
@@ -72,7 +72,7 @@ void frmPresentation::tmrRecord_Timer()
         return;
     frmRecording& window = forms::Instance<frmRecording>();
     if (RecordDontStore) {
-        const std::shared_ptr<CPhoto> photo = TheAlbum().PhotoAt(ActivePhoto);
+        const std::shared_ptr<CPhoto> photo = Album().PhotoAt(ActivePhoto);
         const double kept = photo ? photo->AutoShowNext : 0;
         if (kept != 0) {
             window.lblTime.SetCaption(sys::NumberToText(kept));
@@ -92,12 +92,12 @@ void frmPresentation::PhotoStopRecord()
     if (!Recording || Unloading)
         return;
     tmrRecord.SetEnabled(false);
-    const std::shared_ptr<CPhoto> photo = TheAlbum().PhotoAt(ActivePhoto);
+    const std::shared_ptr<CPhoto> photo = Album().PhotoAt(ActivePhoto);
     // A video's time is never measured.
     if (!photo || photo->ItemType == 1)
         return;
     if (!RecordDontStore) {
-        PushShowTimeUndo(ActivePhoto, photo->AutoShowNext);
+        PushShowTimeUndo(Album(), ActivePhoto, photo->AutoShowNext);
         photo->AutoShowNext = RoundToMilliseconds(sys::GetClock() - RecordStartTime);
     }
     if (forms::IsLoaded<frmMain>()) {
@@ -126,10 +126,10 @@ void frmPresentation::RecSkip()
 // dropped while times are being recorded.
 void frmPresentation::RecNoTime()
 {
-    const std::shared_ptr<CPhoto> photo = TheAlbum().PhotoAt(ActivePhoto);
+    const std::shared_ptr<CPhoto> photo = Album().PhotoAt(ActivePhoto);
     if (!Recording || Unloading || !photo)
         return;
-    PushShowTimeUndo(ActivePhoto, photo->AutoShowNext);
+    PushShowTimeUndo(Album(), ActivePhoto, photo->AutoShowNext);
     photo->AutoShowNext = 0;
     if (forms::IsLoaded<frmMain>())
         forms::Instance<frmMain>().Album.Album_Changed = true;
@@ -140,7 +140,7 @@ void frmPresentation::RecNoTime()
 // While recording, an item that has a show time says how to keep it.
 void frmPresentation::ShowRecordingPrompt(int32_t Index)
 {
-    const std::shared_ptr<CPhoto> photo = TheAlbum().PhotoAt(Index);
+    const std::shared_ptr<CPhoto> photo = Album().PhotoAt(Index);
     if (!Recording || !photo || photo->ItemType == 1 || photo->AutoShowNext <= 0 ||
         !modKorvi::CfgStatusMessages)
         return;

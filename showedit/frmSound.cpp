@@ -1,10 +1,10 @@
 #include "showedit/frmSound.h"
 
+#include "core/AlbumDocument.h"
 #include "core/CPhoto.h"
 #include "core/CUndoStep.h"
 #include "core/modAlsoInViewer.h"
 #include "core/modKorviPaths.h"
-#include "core/modKorviUndo.h"
 #include "editing/frmAddPhotos.h"
 #include "gfx/modKorviIcons.h"
 #include "platform/forms/Constants.h"
@@ -120,7 +120,7 @@ void frmSound::ShowBoxState(const forms::CheckBox& Check, forms::TextBox& Box)
 
 void frmSound::Form_Load()
 {
-    const std::shared_ptr<CPhoto> item = TheAlbum().PhotoAt(Main().Album.Album_MarkedPhoto);
+    const std::shared_ptr<CPhoto> item = Main().Album.PhotoAt(Main().Album.Album_MarkedPhoto);
     const CPhoto none;
     const CPhoto& p = item ? *item : none;
     txtFile.SetText(p.SoundFile);
@@ -200,7 +200,7 @@ void frmSound::cmdOK_Click()
 {
     frmMain& main = Main();
     const int32_t index = main.Album.Album_MarkedPhoto;
-    const std::shared_ptr<CPhoto> item = TheAlbum().PhotoAt(index);
+    const std::shared_ptr<CPhoto> item = main.Album.PhotoAt(index);
     if (item) {
         auto step = std::make_shared<CUndoStep>();
         step->AddProperties(index, *item,
@@ -213,7 +213,7 @@ void frmSound::cmdOK_Click()
         StoreCount(chkFadeIn, txtFadeIn, item->SoundFadeIn);
         StoreCount(chkFadeOut, txtFadeOut, item->SoundFadeOut);
         item->SoundRepeat = chkRepeat.Value() != forms::vbUnchecked;
-        modKorvi::PushUndoStep(step);
+        main.Album.PushUndoStep(step);
         main.Album.Album_Changed = true;
         main.DrawWholePhotoToTemp(index, true, false);
         main.DrawPhotoToReal(index, false, false);

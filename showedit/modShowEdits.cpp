@@ -1,11 +1,10 @@
 #include "showedit/modShowEdits.h"
 
 #include "controls/QzKoColDia.h"
+#include "core/AlbumDocument.h"
 #include "core/CPhoto.h"
 #include "core/CUndoStep.h"
 #include "core/modAlsoInViewer.h"
-#include "core/modKorviAlbumOps.h"
-#include "core/modKorviUndo.h"
 #include "shell/frmMain.h"
 
 #include <algorithm>
@@ -22,10 +21,10 @@ frmMain* Main()
 
 // The item's tone curve was changed: its thumbnail is made again, and the
 // photo list shows the new one.
-void TonesChanged(int32_t i, CPhoto& Item)
+void TonesChanged(AlbumDocument& Album, int32_t i, CPhoto& Item)
 {
     Item.ThumbNailIndex = 0;
-    AlbumChanged();
+    AlbumChanged(Album);
     frmMain* main = Main();
     if (main && main->Album_PhotosPageLoaded)
         main->DrawWholePhotoToTemp(i, true, false);
@@ -33,22 +32,22 @@ void TonesChanged(int32_t i, CPhoto& Item)
 
 // The undo step of a tone change: the old curve itself (a copy) and the
 // thumbnail marker.
-void PushToneUndo(int32_t i, const CPhoto& Item)
+void PushToneUndo(AlbumDocument& Album, int32_t i, const CPhoto& Item)
 {
     auto step = std::make_shared<CUndoStep>();
     step->AddItem(CUndoStep::CurveChanged, i, QString(), Item.Gradation->Clone());
     step->AddItem(CUndoStep::ThumbnailMarker, i, QString());
-    modKorvi::PushUndoStep(step);
+    Album.PushUndoStep(step);
 }
 
-void PushPropertyUndo(int32_t i, const CPhoto& Item, std::initializer_list<const char*> Props,
-                      bool WithMarker = false)
+void PushPropertyUndo(AlbumDocument& Album, int32_t i, const CPhoto& Item,
+                      std::initializer_list<const char*> Props, bool WithMarker = false)
 {
     auto step = std::make_shared<CUndoStep>();
     step->AddProperties(i, Item, Props);
     if (WithMarker)
         step->AddItem(CUndoStep::ThumbnailMarker, i, QString());
-    modKorvi::PushUndoStep(step);
+    Album.PushUndoStep(step);
 }
 
 } // namespace
@@ -63,52 +62,51 @@ int32_t TurnedArc(int32_t Arc, int32_t By)
     return int32_t(((int64_t(Arc) + By) % 360 + 360) % 360);
 }
 
-void AlbumChanged()
+void AlbumChanged(AlbumDocument& Album)
 {
-    if (frmMain* main = Main()) {
-        main->Album.Album_Changed = true;
+    Album.Album_Changed = true;
+    if (frmMain* main = Main())
         main->ChangedDuringShow = true;
-    }
 }
 
-void MoveItem(int32_t From, int32_t To)
+void MoveItem(AlbumDocument& Album, int32_t From, int32_t To)
 {
     frmMain* main = Main();
-    modKorvi::MovePhoto(From, To, main && main->Album_PhotosPageLoaded);
-    AlbumChanged();
+    Album.MovePhoto(From, To, main && main->Album_PhotosPageLoaded);
+    AlbumChanged(Album);
 }
 
-void Turn(int32_t i, int32_t By)
+void Turn(AlbumDocument& Album, int32_t i, int32_t By)
 {
-    const std::shared_ptr<CPhoto> item = TheAlbum().PhotoAt(i);
+    const std::shared_ptr<CPhoto> item = Album.PhotoAt(i);
     if (!item)
         return;
-    PushPropertyUndo(i, *item, {"Arc"}, true);
+    PushPropertyUndo(Album, i, *item, {"Arc"}, true);
     item->Arc = TurnedArc(item->Arc, By);
     if (frmMain* main = Main())
         main->TurnThumbnail(i, By, true);
-    AlbumChanged();
+    AlbumChanged(Album);
 }
 
-void ChangeBrightness(int32_t i, int32_t Amount)
+void ChangeBrightness(AlbumDocument& Album, int32_t i, int32_t Amount)
 {
-    const std::shared_ptr<CPhoto> item = TheAlbum().PhotoAt(i);
+    const std::shared_ptr<CPhoto> item = Album.PhotoAt(i);
     if (!item)
         return;
-    PushToneUndo(i, *item);
+    PushToneUndo(Album, i, *item);
     if (Amount == 0)
         item->Gradation->Reset();
     else
         item->Gradation->ChangeBrightness(Amount);
-    TonesChanged(i, *item);
+    TonesChanged(Album, i, *item);
 }
 
-void ChangeContrast(int32_t i, int32_t Amount, QzKoColDia& Calculator)
+void ChangeContrast(AlbumDocument& Album, int32_t i, int32_t Amount, QzKoColDia& Calculator)
 {
-    const std::shared_ptr<CPhoto> item = TheAlbum().PhotoAt(i);
+    const std::shared_ptr<CPhoto> item = Album.PhotoAt(i);
     if (!item)
         return;
-    PushToneUndo(i, *item);
+    PushToneUndo(Album, i, *item);
     CGradation* curve = item->Gradation.get();
     Calculator.SetPointCount(2);
     for (int32_t x = 0; x <= 255; ++x)
@@ -119,44 +117,45 @@ void ChangeContrast(int32_t i, int32_t Amount, QzKoColDia& Calculator)
     for (int32_t x = 0; x <= 255; ++x)
         curve->SetValue(x, Calculator.GradValue(x));
     curve->Changed();
-    TonesChanged(i, *item);
+    TonesChanged(Album, i, *item);
 }
 
-void Hide(int32_t i)
+void Hide(AlbumDocument& Album, int32_t i)
 {
-    const std::shared_ptr<CPhoto> item = TheAlbum().PhotoAt(i);
+    const std::shared_ptr<CPhoto> item = Album.PhotoAt(i);
     if (!item)
         return;
-    PushPropertyUndo(i, *item, {"HideInShow"});
+    PushPropertyUndo(Album, i, *item, {"HideInShow"});
     item->HideInShow = true;
-    AlbumChanged();
+    AlbumChanged(Album);
     if (frmMain* main = Main())
         main->ChangedHideInShow(i);
 }
 
-void TogglePageBreak(int32_t i)
+void TogglePageBreak(AlbumDocument& Album, int32_t i)
 {
-    const std::shared_ptr<CPhoto> item = TheAlbum().PhotoAt(i);
+    const std::shared_ptr<CPhoto> item = Album.PhotoAt(i);
     if (!item)
         return;
-    PushPropertyUndo(i, *item, {"PageBreakAfter"});
+    PushPropertyUndo(Album, i, *item, {"PageBreakAfter"});
     item->PageBreakAfter = !item->PageBreakAfter;
-    AlbumChanged();
+    AlbumChanged(Album);
 }
 
-void StoreCaption(int32_t i, const QString& Caption, bool WithTitleFormat, int32_t TitleFormat)
+void StoreCaption(AlbumDocument& Album, int32_t i, const QString& Caption, bool WithTitleFormat,
+                  int32_t TitleFormat)
 {
-    const std::shared_ptr<CPhoto> item = TheAlbum().PhotoAt(i);
+    const std::shared_ptr<CPhoto> item = Album.PhotoAt(i);
     if (!item)
         return;
     if (WithTitleFormat)
-        PushPropertyUndo(i, *item, {"Caption", "TitleFormat"});
+        PushPropertyUndo(Album, i, *item, {"Caption", "TitleFormat"});
     else
-        PushPropertyUndo(i, *item, {"Caption"});
+        PushPropertyUndo(Album, i, *item, {"Caption"});
     item->Caption = Caption;
     if (WithTitleFormat)
         item->TitleFormat = TitleFormat;
-    AlbumChanged();
+    AlbumChanged(Album);
     if (frmMain* main = Main())
         main->ChangedTextInShow(i);
 }

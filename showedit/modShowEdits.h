@@ -1,12 +1,14 @@
 #pragma once
 // What the album show and the page view share when the user edits an item
-// while showing it: each edit writes the item, files one undo step, and tells
-// the main window at once that the album changed during the show, so that the
-// photo list and the property panel are right when the show ends.
+// while showing it: each edit writes the item of the album shown, files one
+// undo step in its history, and tells the main window at once that the album
+// changed during the show, so that the photo list and the property panel are
+// right when the show ends.
 
 #include <QString>
 #include <cstdint>
 
+class AlbumDocument;
 class CPhoto;
 class QzKoColDia;
 
@@ -22,31 +24,32 @@ int32_t TurnedArc(int32_t Arc, int32_t By);
 
 // Turns item i clockwise by By degrees with one undo step, and turns its
 // thumbnail along.
-void Turn(int32_t i, int32_t By);
+void Turn(AlbumDocument& Album, int32_t i, int32_t By);
 
 // Brightness (Amount added to every level; 0 resets brightness and contrast)
 // or contrast (Amount moves the contrast on the curve editor's scale, which
 // Calculator works out) of item i, with one undo step; the thumbnail is
 // made again.
-void ChangeBrightness(int32_t i, int32_t Amount);
-void ChangeContrast(int32_t i, int32_t Amount, QzKoColDia& Calculator);
+void ChangeBrightness(AlbumDocument& Album, int32_t i, int32_t Amount);
+void ChangeContrast(AlbumDocument& Album, int32_t i, int32_t Amount, QzKoColDia& Calculator);
 
 // Hides item i in the show, with one undo step.
-void Hide(int32_t i);
+void Hide(AlbumDocument& Album, int32_t i);
 
 // Switches the page break after item i, with one undo step.
-void TogglePageBreak(int32_t i);
+void TogglePageBreak(AlbumDocument& Album, int32_t i);
 
 // The caption of item i, with WithTitleFormat its caption style too, with
 // one undo step.
-void StoreCaption(int32_t i, const QString& Caption, bool WithTitleFormat, int32_t TitleFormat);
+void StoreCaption(AlbumDocument& Album, int32_t i, const QString& Caption, bool WithTitleFormat,
+                  int32_t TitleFormat);
 
 // Moves an item to another place in the album (the items between shift
 // towards its old place); the caller files the undo entry.
-void MoveItem(int32_t From, int32_t To);
+void MoveItem(AlbumDocument& Album, int32_t From, int32_t To);
 
 // The album changed during the show: it counts as changed, and the main
 // window refreshes its current photo when the show ends.
-void AlbumChanged();
+void AlbumChanged(AlbumDocument& Album);
 
 } // namespace modShowEdits

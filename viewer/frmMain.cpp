@@ -139,7 +139,7 @@ void frmMain::Form_MouseDown(int Button, int, float X, float Y)
         frmEmpty& menus = forms::Instance<frmEmpty>();
         PopupMenu(menus.mnuTitleContext, forms::vbPopupMenuRightButton, int(X), int(Y), &menus.mnuFirstPic);
     } else if (Button == forms::vbMiddleButton) {
-        StartPresentation(TheAlbum().PhotosUpperBound(), true, false, true);
+        StartPresentation(Album.PhotosUpperBound(), true, false, true);
     } else {
         StartPresentation(1, false, false, true);
     }
@@ -165,7 +165,7 @@ void frmMain::ShowFirstPhoto()
 
 void frmMain::ShowLastPhoto()
 {
-    StartPresentation(TheAlbum().PhotosUpperBound(), true, false, true);
+    StartPresentation(Album.PhotosUpperBound(), true, false, true);
 }
 
 void frmMain::ChangeShowMode(int32_t NewMode)
@@ -185,7 +185,7 @@ void frmMain::StartPresentation(int32_t ShowPhoto, bool Backwards, bool NoCheck,
 
 void frmMain::StartShow(int32_t ShowPhoto, bool Backwards, bool)
 {
-    if (TheAlbum().PhotosUpperBound() == 0)
+    if (Album.PhotosUpperBound() == 0)
         return;
     forms::Screen.SetMousePointer(forms::vbArrowHourglass);
     OpenPresentationForm();

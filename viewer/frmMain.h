@@ -10,10 +10,11 @@
 // viewer/frmMainTitle.cpp  the title page
 // viewer/frmMainHosts.cpp  what the show and the page view ask of it
 
-#include "show/CCover.h"
+#include "core/AlbumDocument.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/PictureBox.h"
+#include "show/CCover.h"
 
 #include <QString>
 #include <cstdint>
@@ -30,6 +31,8 @@ public:
     ~frmMain() override;
 
     // ------------------------------------------------------------ the album (reset by OpenAlbum)
+    // The album the viewer plays: its items (the show and the page view play them).
+    AlbumDocument Album;
     QString AlbumFile;           // set once the album was read
     int32_t BgColor = -1;        // -1: the program setting
     int32_t Animation = -1;      // -1: the program setting

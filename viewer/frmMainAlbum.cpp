@@ -36,7 +36,7 @@ QString frmMain::CompletePath(const QString& FilePath) const
 
 bool frmMain::OpenAlbum(const QString& FileName)
 {
-    TheAlbum().Photos.assign(1, std::make_shared<CPhoto>());
+    Album.Photos.assign(1, std::make_shared<CPhoto>());
     AlbumPhotosPath = GetAlbumPhotosPath(FileName);
     AlbumFile.clear();
     Caption_.clear();
@@ -99,7 +99,7 @@ bool frmMain::OpenAlbum(const QString& FileName)
     SubtitleFontStyle = h.SubtitleFontStyle;
     PhotosPerSinglePage = h.PhotosPerSinglePage;
     PhotosPerDoublePage = h.PhotosPerDoublePage;
-    TheAlbum().Photos = std::move(reader.Photos);
+    Album.Photos = std::move(reader.Photos);
 
     AlbumFile = FileName;
     if (Cover_.isEmpty())

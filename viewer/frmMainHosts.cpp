@@ -19,6 +19,8 @@ class ViewerShowHost : public ShowHost {
 public:
     explicit ViewerShowHost(frmMain& main) : main_(main) {}
 
+    AlbumDocument& Album() override { return main_.Album; }
+
     bool AlbumLoops() override { return main_.Infinite; }
     int32_t AlbumAnimation() override { return main_.Animation; }
     int32_t AlbumTitleFormat() override { return main_.TitleFormat; }
@@ -76,6 +78,8 @@ private:
 class ViewerPageViewHost : public PageViewHost {
 public:
     explicit ViewerPageViewHost(frmMain& main) : main_(main) {}
+
+    AlbumDocument& Album() override { return main_.Album; }
 
     QSize WindowSize() override { return QSize(main_.ScaleWidth(), main_.ScaleHeight()); }
     // The book lies over the whole main window.

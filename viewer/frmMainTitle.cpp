@@ -13,7 +13,7 @@ void frmMain::DrawTitlePage()
     // The cover design the album carries in its photos folder.
     AlbumCover_ = std::make_unique<CCover>();
     const QString photos = GetAlbumPhotosPath(AlbumFile);
-    AlbumCover_->LoadFrom(photos.isEmpty() ? QString() : photos + u'/', Cover_,
+    AlbumCover_->LoadFrom(photos.isEmpty() ? QString() : photos + u'/', Cover_, Album.PhotoAt(1).get(),
                           [this](const QString& stored) { return CompletePath(stored); });
     const auto color = gdi::COLORREF(AlbumCover_->ForeColor);
     lblAlbumCaption.SetForeColor(color);

@@ -130,7 +130,7 @@ TEST_F(AlbumExport, ViewerAlbumHoldsExactlyWhatTheViewerReads)
     EXPECT_EQ(catcher.opened, QStringList{target_});
     EXPECT_EQ(Form().SelPage, 0);
     EXPECT_EQ(FilesBelow(shelf_ + QStringLiteral("/Urlaub_Photos")), QStringList{QStringLiteral("Foto.jpg")});
-    EXPECT_EQ(TheAlbum().UndoList.Count(), 0);
+    EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), 0);
 }
 
 TEST_F(AlbumExport, HiddenItemsLoseTheirFilesButTheFirstKeepsItsPicture)
@@ -472,3 +472,4 @@ TEST_F(AlbumExport, EditsAreWrittenIntoTheCopyAtThePhotosFullSize)
 
 #include "AlbumExportTest.moc"
 #include "core/AlbumDocument.h"
+#include "shell/QuietStart.h"

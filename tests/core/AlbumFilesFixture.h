@@ -2,10 +2,10 @@
 // A library shelf, a program folder and small albums with real files in the
 // test's home, for the tests of closing, saving under a new name, importing
 // and exporting albums.
+#include "core/AlbumDocument.h"
 #include "core/CPhoto.h"
 #include "core/modAlsoInViewer.h"
 #include "core/modKorviGlobals.h"
-#include "core/modKorviUndo.h"
 #include "editing/frmSaveAs.h"
 #include "library/LibraryPage.h"
 #include "photoedit/frmOrphan.h"
@@ -30,7 +30,6 @@ protected:
     void SetUp() override
     {
         forms::Unload<frmMain>();
-        TheAlbum().Photos.assign(1, std::make_shared<CPhoto>());
         home_ = testsupport::HomeDir();
         shelf_ = home_ + QStringLiteral("/Alben");
         QDir().mkpath(shelf_);
@@ -57,13 +56,10 @@ protected:
         forms::Unload<frmSaveAs>();
         forms::Unload<frmOrphan>();
         forms::Unload<frmMain>();
-        TheAlbum().Photos.assign(1, std::make_shared<CPhoto>());
-        TheAlbum().UndoList.Clear();
-        TheAlbum().RedoList.Clear();
     }
 
     static frmMain& Form() { return forms::Instance<frmMain>(); }
-    static auto& Photos() { return TheAlbum().Photos; }
+    static auto& Photos() { return shelltest::EditorAlbum().Photos; }
 
     static void Write(const QString& path, const QByteArray& bytes)
     {

@@ -5,6 +5,7 @@
 #include "QStringPrint.h"
 #include "core/AlbumDocument.h"
 #include "library/LibraryPage.h"
+#include "shell/QuietStart.h"
 
 using albumtest::AlbumFilesFixture;
 
@@ -68,7 +69,7 @@ TEST_F(AlbumLifecycle, CloseAsksToSaveChangesAndEachAnswerDoesItsPart)
         Form().Album.Album_Header_Caption = QStringLiteral("Geändert");
         Form().Album.Album_Changed = true;
         Form().Album.Album_ShowMode = 3; // written to the view settings on close
-        TheAlbum().UndoList.AddStep(std::make_shared<CUndoStep>());
+        shelltest::EditorAlbum().UndoList.AddStep(std::make_shared<CUndoStep>());
 
         forms::ScriptedDialogs dialogs;
         dialogs.Answer(c.answer);
@@ -83,11 +84,11 @@ TEST_F(AlbumLifecycle, CloseAsksToSaveChangesAndEachAnswerDoesItsPart)
 
         EXPECT_EQ(Read(file).contains("Caption=Geändert"), c.saved);
         EXPECT_EQ(Form().SelPage, c.staysOpen ? 1 : 0);
-        EXPECT_EQ(TheAlbum().UndoList.Count(), c.staysOpen ? 1 : 0);
+        EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), c.staysOpen ? 1 : 0);
         EXPECT_EQ(QFile::exists(shelf_ + QStringLiteral("/Reise.kps")), !c.staysOpen);
         // Nothing of the album's files is touched.
         EXPECT_EQ(FilesBelow(photos_), (QStringList{QStringLiteral("a.jpg"), QStringLiteral("b.jpg")}));
-        TheAlbum().UndoList.Clear();
+        shelltest::EditorAlbum().UndoList.Clear();
         QFile::remove(shelf_ + QStringLiteral("/Reise.kps"));
     }
 }
@@ -258,7 +259,7 @@ TEST_F(AlbumLifecycle, SaveAsWithTheCopyTakesThePhotosFolderAlong)
 {
     const QString old = MakeReise();
     QDir().mkpath(shelf_ + QStringLiteral("/Fern"));
-    TheAlbum().UndoList.AddStep(std::make_shared<CUndoStep>());
+    shelltest::EditorAlbum().UndoList.AddStep(std::make_shared<CUndoStep>());
     frmSaveAs::ScriptedUser = [&](frmSaveAs& dialog) {
         EXPECT_EQ(dialog.txtNewName.Text(), QStringLiteral("Reise"));
         EXPECT_EQ(dialog.OldName, QStringLiteral("Reise"));
@@ -281,7 +282,7 @@ TEST_F(AlbumLifecycle, SaveAsWithTheCopyTakesThePhotosFolderAlong)
     EXPECT_EQ(FilesBelow(photos_), (QStringList{QStringLiteral("a.jpg"), QStringLiteral("b.jpg")}));
     EXPECT_TRUE(QFile::exists(old));
     EXPECT_EQ(Form().Caption(), QStringLiteral("Reise 2 - Tesmo Korvi"));
-    EXPECT_EQ(TheAlbum().UndoList.Count(), 0);
+    EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), 0);
     EXPECT_TRUE(dialogs.Calls().empty());
 }
 
@@ -305,7 +306,7 @@ TEST_F(AlbumLifecycle, SaveAsReportsAFailedSaveAndLeavesTheAlbumWhole)
 {
     const QString old = MakeReise();
     QDir().mkpath(shelf_ + QStringLiteral("/Weg"));
-    TheAlbum().UndoList.AddStep(std::make_shared<CUndoStep>());
+    shelltest::EditorAlbum().UndoList.AddStep(std::make_shared<CUndoStep>());
     frmSaveAs::ScriptedUser = [&](frmSaveAs& dialog) {
         dialog.chkCopyPhotos.SetValue(forms::vbUnchecked);
         dialog.RegalTree.ClickNode(shelf_ + QStringLiteral("/Weg"));
@@ -323,7 +324,7 @@ TEST_F(AlbumLifecycle, SaveAsReportsAFailedSaveAndLeavesTheAlbumWhole)
     EXPECT_EQ(Form().Album.Album_FileName, old);
     EXPECT_EQ(Photos()[1]->FileName(), QStringLiteral("<AlbumPhotosPath>/a.jpg"));
     EXPECT_EQ(Photos()[2]->SoundFile, QStringLiteral("<AlbumPhotosPath>/b.jpg"));
-    EXPECT_EQ(TheAlbum().UndoList.Count(), 1);
+    EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), 1);
 }
 
 TEST_F(AlbumLifecycle, SaveAsCancelledChangesNothing)

@@ -1,10 +1,10 @@
 // Opening and saving the album through the main window: files on disk, side
 // files, messages, the new-album dialog and bad files.
 #include "QStringPrint.h"
+#include "core/AlbumDocument.h"
 #include "core/CPhoto.h"
 #include "core/modAlsoInViewer.h"
 #include "core/modKorviGlobals.h"
-#include "core/modKorviUndo.h"
 #include "editing/frmNewAlbum.h"
 #include "library/LibraryPage.h"
 #include "platform/forms/Dialogs.h"
@@ -33,7 +33,6 @@ protected:
     void SetUp() override
     {
         forms::Unload<frmMain>();
-        TheAlbum().Photos.assign(1, std::make_shared<CPhoto>());
         shelf_ = testsupport::HomeDir() + QStringLiteral("/Alben");
         QDir().mkpath(shelf_);
         modKorvi::CfgLibraryPath = shelf_;
@@ -51,7 +50,6 @@ protected:
         frmNewAlbum::ScriptedUser = nullptr;
         forms::Unload<frmNewAlbum>();
         forms::Unload<frmMain>();
-        TheAlbum().Photos.assign(1, std::make_shared<CPhoto>());
     }
 
     // The main window, loaded as after an earlier first start.
@@ -59,7 +57,7 @@ protected:
     {
         return forms::IsLoaded<frmMain>() ? forms::Instance<frmMain>() : shelltest::LoadMainWindowQuietly();
     }
-    static auto& Photos() { return TheAlbum().Photos; }
+    static auto& Photos() { return shelltest::EditorAlbum().Photos; }
 
     QString Path(const QString& name) const { return shelf_ + u'/' + name; }
 
@@ -472,12 +470,12 @@ TEST_F(AlbumOpenSave, NewAlbumCancelled)
 {
     frmNewAlbum::ScriptedUser = [](frmNewAlbum& dialog) { dialog.Command2_Click(); };
     Form().Library().Regal_BookAni = 40;
-    TheAlbum().UndoList.AddStep(std::make_shared<CUndoStep>());
-    TheAlbum().RedoList.AddStep(std::make_shared<CUndoStep>());
+    shelltest::EditorAlbum().UndoList.AddStep(std::make_shared<CUndoStep>());
+    shelltest::EditorAlbum().RedoList.AddStep(std::make_shared<CUndoStep>());
     EXPECT_FALSE(Form().OpenAlbum(QString(), true));
     // The previous album's history is gone even so.
-    EXPECT_EQ(TheAlbum().UndoList.Count(), 0);
-    EXPECT_EQ(TheAlbum().RedoList.Count(), 0);
+    EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), 0);
+    EXPECT_EQ(shelltest::EditorAlbum().RedoList.Count(), 0);
     EXPECT_EQ(Form().Library().Regal_BookAni, 100);
     EXPECT_TRUE(Form().Library().tmrRegalAni.Enabled());
     EXPECT_EQ(Form().Album.Album_FileName, QString());

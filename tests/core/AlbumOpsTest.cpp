@@ -1,7 +1,8 @@
 // Inserting, moving, copying and removing items of the open album, with the
 // undo steps the operations on the selection record.
 #include "UndoAlbumFixture.h"
-#include "core/modKorviAlbumOps.h"
+#include "core/AlbumDocument.h"
+#include "shell/QuietStart.h"
 
 using namespace modKorvi;
 
@@ -15,7 +16,7 @@ TEST_F(AlbumOps, InsertPhotoSlotOpensASlotAndForgetsTheMarkedItem)
     Select({2});
     ASSERT_EQ(Form().Album.Album_MarkedPhoto, 2);
 
-    InsertPhotoSlot(3);
+    Album().InsertPhotoSlot(3);
 
     EXPECT_EQ(Order(), "A,B,C,C,D"); // slot 3 still refers to C until filled
     EXPECT_EQ(Photos()[3], Photos()[4]);
@@ -29,7 +30,7 @@ TEST_F(AlbumOps, InsertPhotoSlotOnePastTheEndMovesNothing)
     MakeAlbum({"A", "B", "C", "D"});
     const auto before = Items();
 
-    InsertPhotoSlot(5);
+    Album().InsertPhotoSlot(5);
 
     ASSERT_EQ(Count(), 5);
     EXPECT_EQ(Photos()[5], nullptr);
@@ -53,7 +54,7 @@ TEST_F(AlbumOps, InsertPhotoSlots)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "position " << c.position << ", count " << c.count);
         MakeAlbum({"A", "B", "C", "D"});
-        EXPECT_EQ(InsertPhotoSlots(c.position, c.count, false), c.first);
+        EXPECT_EQ(Album().InsertPhotoSlots(c.position, c.count, false), c.first);
         EXPECT_EQ(Order(), c.order);
         EXPECT_TRUE(Form().Album.Album_Changed);
     }
@@ -63,7 +64,7 @@ TEST_F(AlbumOps, InsertPhotoSlotsIntoAnArrayGrownBefore)
 {
     MakeAlbum({"A", "B", "C", "D"});
     Photos().resize(Photos().size() + 2);
-    EXPECT_EQ(InsertPhotoSlots(2, 2, true), 2);
+    EXPECT_EQ(Album().InsertPhotoSlots(2, 2, true), 2);
     EXPECT_EQ(Order(), "A,B,C,B,C,D");
 }
 
@@ -80,7 +81,7 @@ TEST_F(AlbumOps, MovePhoto)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.from << " -> " << c.to);
         MakeAlbum({"A", "B", "C", "D", "E"});
-        MovePhoto(c.from, c.to, true);
+        Album().MovePhoto(c.from, c.to, true);
         EXPECT_EQ(Order(), c.order);
         EXPECT_TRUE(Form().Album.Album_Changed); // also for a move onto itself
     }
@@ -90,7 +91,7 @@ TEST_F(AlbumOps, MovePhotoOutsideTheItemsChangesNothing)
 {
     for (auto [from, to] : {std::pair{0, 2}, {2, 6}, {6, 1}, {-1, 1}}) {
         MakeAlbum({"A", "B", "C", "D", "E"});
-        MovePhoto(from, to, false);
+        Album().MovePhoto(from, to, false);
         EXPECT_EQ(Order(), "A,B,C,D,E");
         EXPECT_EQ(Count(), 5);
     }
@@ -114,25 +115,25 @@ TEST_F(AlbumOps, MoveSelectedPhotosAndOneUndo)
         const auto before = Items();
         Select({2, 3});
 
-        MoveSelectedPhotos(c.position, true);
+        Album().MoveSelectedPhotos(c.position, true);
 
         EXPECT_EQ(Order(), c.order);
         EXPECT_TRUE(Form().Album.Album_Changed);
         EXPECT_EQ(SelectedIndexes().size(), 2u); // the moved items stay selected
-        ASSERT_EQ(TheAlbum().UndoList.Count(), 1);
-        EXPECT_EQ(TheAlbum().UndoList.Item(1)->Special, CUndoStep::SpecialMoveStep);
+        ASSERT_EQ(Album().UndoList.Count(), 1);
+        EXPECT_EQ(Album().UndoList.Item(1)->Special, CUndoStep::SpecialMoveStep);
 
-        UndoRedo(true);
+        Album().UndoRedo(true);
 
         EXPECT_EQ(Order(), "1,2,3,4,5,6");
         EXPECT_EQ(Items(), before); // the same objects
         for (int i = 1; i <= 6; ++i)
             EXPECT_EQ(At(i).ThumbNailIndex, i * 10) << "item " << i << " keeps its thumbnail";
         EXPECT_EQ(SelectedIndexes(), (std::vector<int>{2, 3}));
-        ASSERT_EQ(TheAlbum().RedoList.Count(), 1);
-        EXPECT_EQ(TheAlbum().RedoList.Item(1)->Special, CUndoStep::SpecialMoveStep);
+        ASSERT_EQ(Album().RedoList.Count(), 1);
+        EXPECT_EQ(Album().RedoList.Item(1)->Special, CUndoStep::SpecialMoveStep);
 
-        UndoRedo(false);
+        Album().UndoRedo(false);
         EXPECT_EQ(Order(), c.order);
     }
 }
@@ -140,11 +141,11 @@ TEST_F(AlbumOps, MoveSelectedPhotosAndOneUndo)
 TEST_F(AlbumOps, MoveSelectedPhotosWithoutSelectionDoesNothing)
 {
     MakeAlbum(4);
-    MoveSelectedPhotos(1, false);
-    CopySelectedPhotos(1, false);
+    Album().MoveSelectedPhotos(1, false);
+    Album().CopySelectedPhotos(1, false);
     EXPECT_EQ(Order(), "1,2,3,4");
     EXPECT_FALSE(Form().Album.Album_Changed);
-    EXPECT_EQ(TheAlbum().UndoList.Count(), 0);
+    EXPECT_EQ(Album().UndoList.Count(), 0);
 }
 
 TEST_F(AlbumOps, CopySelectedPhotosUndoAndRedo)
@@ -154,7 +155,7 @@ TEST_F(AlbumOps, CopySelectedPhotosUndoAndRedo)
     At(2).Gradation->SetValue(10, 40);
     Select({2, 4});
 
-    CopySelectedPhotos(1, true);
+    Album().CopySelectedPhotos(1, true);
 
     EXPECT_EQ(Order(), "2,4,1,2,3,4,5");
     EXPECT_EQ(SelectedIndexes(), (std::vector<int>{1, 2})); // the copies, not the originals
@@ -164,15 +165,15 @@ TEST_F(AlbumOps, CopySelectedPhotosUndoAndRedo)
     EXPECT_EQ(At(1).Comment, "zwei");
     EXPECT_NE(At(1).Gradation, At(4).Gradation); // copies share nothing
     EXPECT_TRUE(Form().Album.Album_Changed);
-    ASSERT_EQ(TheAlbum().UndoList.Count(), 1);
-    EXPECT_EQ(TheAlbum().UndoList.Item(1)->Count(), 2);
+    ASSERT_EQ(Album().UndoList.Count(), 1);
+    EXPECT_EQ(Album().UndoList.Item(1)->Count(), 2);
     const auto copies = std::vector{Photos()[1], Photos()[2]};
 
-    UndoRedo(true);
+    Album().UndoRedo(true);
     EXPECT_EQ(Order(), "1,2,3,4,5");
     EXPECT_TRUE(SelectedIndexes().empty());
 
-    UndoRedo(false);
+    Album().UndoRedo(false);
     EXPECT_EQ(Order(), "2,4,1,2,3,4,5");
     EXPECT_EQ(Photos()[1], copies[0]); // the same objects come back
     EXPECT_EQ(Photos()[2], copies[1]);
@@ -184,7 +185,7 @@ TEST_F(AlbumOps, CopySelectedPhotosAtTheEnd)
 {
     MakeAlbum(3);
     Select({1});
-    CopySelectedPhotos(0, false);
+    Album().CopySelectedPhotos(0, false);
     EXPECT_EQ(Order(), "1,2,3,1");
     EXPECT_EQ(SelectedIndexes(), (std::vector<int>{4}));
 }
@@ -198,27 +199,27 @@ TEST_F(AlbumOps, CopyTrustsOnlyTheSelectionFlags)
     At(3).Selected = true; // not counted yet
     ASSERT_EQ(Form().Album.SelectedCount, 1);
 
-    CopySelectedPhotos(2, false);
+    Album().CopySelectedPhotos(2, false);
 
     EXPECT_EQ(Order(), "1,1,3,2,3,4");
-    UndoRedo(true);
+    Album().UndoRedo(true);
     EXPECT_EQ(Order(), "1,2,3,4");
 }
 
 TEST_F(AlbumOps, RemovePhotoSlot)
 {
     MakeAlbum({"A", "B", "C", "D"});
-    RemovePhotoSlot(2);
+    Album().RemovePhotoSlot(2);
     EXPECT_EQ(Order(), "A,C,D");
     EXPECT_FALSE(Form().Album.Album_Changed); // the caller marks the change
-    RemovePhotoSlot(3);                       // the last one: only shrinks
+    Album().RemovePhotoSlot(3);               // the last one: only shrinks
     EXPECT_EQ(Order(), "A,C");
-    RemovePhotoSlot(3); // outside: nothing
-    RemovePhotoSlot(0);
+    Album().RemovePhotoSlot(3); // outside: nothing
+    Album().RemovePhotoSlot(0);
     EXPECT_EQ(Order(), "A,C");
 
     MakeAlbum(0);
-    RemovePhotoSlot(1);
+    Album().RemovePhotoSlot(1);
     EXPECT_EQ(Photos().size(), 1u); // the spare item stays
 }
 
@@ -229,16 +230,16 @@ TEST_F(AlbumOps, InsertedItemUndoAndRedo)
     auto page = std::make_shared<CPhoto>();
     page->Comment = QStringLiteral("Leere Seite");
     page->Caption = QStringLiteral("P");
-    InsertPhotoSlot(2);
+    Album().InsertPhotoSlot(2);
     Photos()[2] = page;
     auto step = std::make_shared<CUndoStep>();
     step->AddItem(CUndoStep::ItemInserted, 2, QString());
-    PushUndoStep(step);
+    Album().PushUndoStep(step);
     ASSERT_EQ(Order(), "A,P,B,C");
 
-    UndoRedo(true);
+    Album().UndoRedo(true);
     EXPECT_EQ(Order(), "A,B,C");
-    UndoRedo(false);
+    Album().UndoRedo(false);
     EXPECT_EQ(Order(), "A,P,B,C");
     EXPECT_EQ(Photos()[2], page);
     EXPECT_EQ(SelectedIndexes(), (std::vector<int>{2}));
@@ -253,18 +254,18 @@ TEST_F(AlbumOps, RemovedItemsUndoAndRedo)
     auto step = std::make_shared<CUndoStep>();
     for (int i : {4, 2}) {
         step->AddItem(CUndoStep::ItemRemoved, i, QString(), Photos()[size_t(i)]);
-        RemovePhotoSlot(i);
+        Album().RemovePhotoSlot(i);
     }
-    PushUndoStep(step);
+    Album().PushUndoStep(step);
     ASSERT_EQ(Order(), "A,C,E");
 
-    UndoRedo(true);
+    Album().UndoRedo(true);
     EXPECT_EQ(Items(), before);
     EXPECT_EQ(SelectedIndexes(), (std::vector<int>{2, 4}));
     EXPECT_EQ(At(2).ThumbNailIndex, 0); // no move step: thumbnails are made again
     EXPECT_EQ(At(3).ThumbNailIndex, 30);
 
-    UndoRedo(false);
+    Album().UndoRedo(false);
     EXPECT_EQ(Order(), "A,C,E");
 }
 

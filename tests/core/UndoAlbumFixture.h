@@ -3,8 +3,8 @@
 // "1", "2", ... (or as given), each with the thumbnail cell 10 × its index, an
 // empty history and a fresh main window.
 #include "QStringPrint.h"
+#include "core/AlbumDocument.h"
 #include "core/CPhoto.h"
-#include "core/modKorviUndo.h"
 #include "platform/forms/Form.h"
 #include "shell/QuietStart.h"
 #include "shell/frmMain.h"
@@ -20,22 +20,18 @@ protected:
     void SetUp() override { Reset(); }
     void TearDown() override { Reset(); }
 
-    static void Reset()
-    {
-        forms::Unload<frmMain>();
-        TheAlbum().UndoList.Clear();
-        TheAlbum().RedoList.Clear();
-        TheAlbum().Photos.assign(1, std::make_shared<CPhoto>());
-    }
+    static void Reset() { forms::Unload<frmMain>(); }
 
     // The main window, loaded as after an earlier first start.
     static frmMain& Form()
     {
         return forms::IsLoaded<frmMain>() ? forms::Instance<frmMain>() : shelltest::LoadMainWindowQuietly();
     }
-    static auto& Photos() { return TheAlbum().Photos; }
-    static CPhoto& At(int index) { return *TheAlbum().Photos.at(size_t(index)); }
-    static int Count() { return int(TheAlbum().Photos.size()) - 1; }
+    // The open album: the main window's.
+    static AlbumDocument& Album() { return Form().Album; }
+    static auto& Photos() { return Album().Photos; }
+    static CPhoto& At(int index) { return *Album().Photos.at(size_t(index)); }
+    static int Count() { return int(Album().Photos.size()) - 1; }
 
     static void MakeAlbum(int count)
     {

@@ -2,9 +2,10 @@
 // and current item afterwards, thumbnail markers, and the undo of a file that
 // was moved into the photos folder.
 #include "UndoAlbumFixture.h"
+#include "core/AlbumDocument.h"
 #include "core/CGradation.h"
-#include "core/modKorviAlbumOps.h"
 #include "platform/forms/Dialogs.h"
+#include "shell/QuietStart.h"
 #include "support/TestHome.h"
 
 #include <QDir>
@@ -20,12 +21,12 @@ TEST_F(UndoApply, EmptyListsChangeNothing)
 {
     MakeAlbum(3);
     Select({2});
-    UndoRedo(true);
-    UndoRedo(false);
+    Album().UndoRedo(true);
+    Album().UndoRedo(false);
     EXPECT_EQ(SelectedIndexes(), std::vector<int>{2});
     EXPECT_FALSE(Form().Album.Album_Changed);
-    EXPECT_EQ(TheAlbum().UndoList.Count(), 0);
-    EXPECT_EQ(TheAlbum().RedoList.Count(), 0);
+    EXPECT_EQ(Album().UndoList.Count(), 0);
+    EXPECT_EQ(Album().RedoList.Count(), 0);
 }
 
 TEST_F(UndoApply, PropertyEntriesOfSeveralItems)
@@ -38,18 +39,18 @@ TEST_F(UndoApply, PropertyEntriesOfSeveralItems)
     for (int i : {2, 5, 7})
         step->AddItem(CUndoStep::PropertyChanged, i, QStringLiteral("Caption"),
                       QStringLiteral("alt %1").arg(i));
-    PushUndoStep(step);
+    Album().PushUndoStep(step);
     Select({1});
 
-    UndoRedo(true);
+    Album().UndoRedo(true);
 
     for (int i : {2, 5, 7})
         EXPECT_EQ(At(i).Caption, QStringLiteral("alt %1").arg(i));
     EXPECT_EQ(SelectedIndexes(), (std::vector<int>{2, 5, 7}));
     EXPECT_EQ(Form().Album.SelectedCount, 3);
     EXPECT_TRUE(Form().Album.Album_Changed);
-    ASSERT_EQ(TheAlbum().RedoList.Count(), 1);
-    const auto inverse = TheAlbum().RedoList.Item(1);
+    ASSERT_EQ(Album().RedoList.Count(), 1);
+    const auto inverse = Album().RedoList.Item(1);
     ASSERT_EQ(inverse->Count(), 3);
     EXPECT_EQ(inverse->Special, 0); // the property recorder's mark is not carried over
     for (int e = 1; e <= 3; ++e)
@@ -57,12 +58,12 @@ TEST_F(UndoApply, PropertyEntriesOfSeveralItems)
     EXPECT_TRUE(Form().RedoEnabled);
     EXPECT_FALSE(Form().UndoEnabled);
 
-    UndoRedo(false);
+    Album().UndoRedo(false);
 
     for (int i : {2, 5, 7})
         EXPECT_EQ(At(i).Caption, QStringLiteral("neu %1").arg(i));
-    EXPECT_EQ(TheAlbum().UndoList.Count(), 1);
-    EXPECT_EQ(TheAlbum().RedoList.Count(), 0);
+    EXPECT_EQ(Album().UndoList.Count(), 1);
+    EXPECT_EQ(Album().RedoList.Count(), 0);
     EXPECT_TRUE(Form().UndoEnabled);
     EXPECT_FALSE(Form().RedoEnabled);
 }
@@ -96,11 +97,11 @@ TEST_F(UndoApply, ValuesOfEveryKindComeBack)
         p.SoundFile = QStringLiteral("/x/a.wav");
         p.SetFileName(QStringLiteral("<AlbumPhotosPath>\\bild.jpg"));
 
-        AddUndoProp(2, QString::fromLatin1(c.prop), true);
+        Album().AddUndoProp(2, QString::fromLatin1(c.prop), true);
         c.change(p);
-        UndoRedo(true);
+        Album().UndoRedo(true);
         EXPECT_TRUE(c.isOld(p));
-        UndoRedo(false);
+        Album().UndoRedo(false);
         EXPECT_FALSE(c.isOld(p));
     }
 }
@@ -109,10 +110,10 @@ TEST_F(UndoApply, SelectionAndCurrentItemAfterUndo)
 {
     MakeAlbum(5);
     Select({1, 2});
-    AddUndoProp(4, QStringLiteral("Comment"), true);
+    Album().AddUndoProp(4, QStringLiteral("Comment"), true);
     At(4).Comment = QStringLiteral("x");
 
-    UndoRedo(true);
+    Album().UndoRedo(true);
 
     EXPECT_EQ(SelectedIndexes(), std::vector<int>{4}); // the earlier selection is cleared
     EXPECT_EQ(Form().Album.SelectedCount, 1);
@@ -123,11 +124,11 @@ TEST_F(UndoApply, CurrentItemRemovedByUndoIsForgotten)
 {
     MakeAlbum(3);
     Select({3});
-    CopySelectedPhotos(0, false); // the copy becomes item 4
+    Album().CopySelectedPhotos(0, false); // the copy becomes item 4
     Select({4});
     ASSERT_EQ(Form().Album.Album_MarkedPhoto, 4);
 
-    UndoRedo(true);
+    Album().UndoRedo(true);
 
     EXPECT_EQ(Count(), 3);
     EXPECT_TRUE(SelectedIndexes().empty());
@@ -137,11 +138,11 @@ TEST_F(UndoApply, CurrentItemRemovedByUndoIsForgotten)
 TEST_F(UndoApply, ThumbnailMarkerInBothDirections)
 {
     MakeAlbum(3);
-    AddUndoProp(2, QStringLiteral("Arc"), true, true);
+    Album().AddUndoProp(2, QStringLiteral("Arc"), true, true);
     At(2).Arc = 90;
     Form().Album.Album_ThumbNailsChanged = false;
 
-    UndoRedo(true);
+    Album().UndoRedo(true);
     EXPECT_EQ(At(2).Arc, 0);
     EXPECT_EQ(At(2).ThumbNailIndex, 0);
     EXPECT_EQ(At(3).ThumbNailIndex, 30);
@@ -150,12 +151,12 @@ TEST_F(UndoApply, ThumbnailMarkerInBothDirections)
 
     At(2).ThumbNailIndex = 55; // made again meanwhile
     Form().Album.Album_ThumbNailsChanged = false;
-    UndoRedo(false);
+    Album().UndoRedo(false);
     EXPECT_EQ(At(2).Arc, 90);
     EXPECT_EQ(At(2).ThumbNailIndex, 0);
     EXPECT_TRUE(Form().Album.Album_ThumbNailsChanged);
-    ASSERT_EQ(TheAlbum().UndoList.Count(), 1);
-    EXPECT_EQ(TheAlbum().UndoList.Item(1)->Action(2), CUndoStep::ThumbnailMarker);
+    ASSERT_EQ(Album().UndoList.Count(), 1);
+    EXPECT_EQ(Album().UndoList.Item(1)->Action(2), CUndoStep::ThumbnailMarker);
 }
 
 TEST_F(UndoApply, AlbumProperties)
@@ -168,15 +169,15 @@ TEST_F(UndoApply, AlbumProperties)
     step->AddItem(CUndoStep::AlbumPropChanged, 0, QStringLiteral("Header_Caption"), QStringLiteral("Urlaub"));
     step->AddItem(CUndoStep::AlbumPropChanged, 0, QStringLiteral("Header_StretchSmall"), -1);
     step->AddItem(CUndoStep::AlbumPropChanged, 0, QStringLiteral("Infinite"), false);
-    PushUndoStep(step);
+    Album().PushUndoStep(step);
 
-    UndoRedo(true);
+    Album().UndoRedo(true);
     EXPECT_EQ(Form().Album.Album_Header_Caption, "Urlaub");
     EXPECT_EQ(Form().Album.Album_Header_StretchSmall, -1);
     EXPECT_FALSE(Form().Album.Album_Infinite);
     EXPECT_TRUE(SelectedIndexes().empty());
 
-    UndoRedo(false);
+    Album().UndoRedo(false);
     EXPECT_EQ(Form().Album.Album_Header_Caption, "Urlaub 2004");
     EXPECT_EQ(Form().Album.Album_Header_StretchSmall, 1);
     EXPECT_TRUE(Form().Album.Album_Infinite);
@@ -191,14 +192,14 @@ TEST_F(UndoApply, ToneCurvesAreSwappedNotShared)
     auto newCurve = oldCurve->Clone();
     newCurve->ChangeBrightness(20);
     At(1).Gradation = newCurve;
-    PushUndoStep(step);
+    Album().PushUndoStep(step);
 
-    UndoRedo(true);
+    Album().UndoRedo(true);
     EXPECT_EQ(At(1).Gradation, oldCurve);
     EXPECT_FALSE(At(1).Gradation->IsSet());
-    EXPECT_EQ(std::get<std::shared_ptr<CGradation>>(TheAlbum().RedoList.Item(1)->Value(1)), newCurve);
+    EXPECT_EQ(std::get<std::shared_ptr<CGradation>>(Album().RedoList.Item(1)->Value(1)), newCurve);
 
-    UndoRedo(false);
+    Album().UndoRedo(false);
     EXPECT_EQ(At(1).Gradation, newCurve);
     EXPECT_EQ(At(1).Gradation->Value(0), 20);
 }
@@ -207,16 +208,16 @@ TEST_F(UndoApply, MoveEntry)
 {
     // A show command moved item 2 to index 4 and recorded the move.
     MakeAlbum({"A", "B", "C", "D", "E"});
-    MovePhoto(2, 4, false);
+    Album().MovePhoto(2, 4, false);
     auto step = std::make_shared<CUndoStep>();
     step->AddItem(CUndoStep::ItemMoved, 2, QString(), 4);
-    PushUndoStep(step);
+    Album().PushUndoStep(step);
     ASSERT_EQ(Order(), "A,C,D,B,E");
 
-    UndoRedo(true);
+    Album().UndoRedo(true);
     EXPECT_EQ(Order(), "A,B,C,D,E");
     EXPECT_EQ(SelectedIndexes(), std::vector<int>{2});
-    UndoRedo(false);
+    Album().UndoRedo(false);
     EXPECT_EQ(Order(), "A,C,D,B,E");
     EXPECT_EQ(SelectedIndexes(), std::vector<int>{4});
 }
@@ -225,14 +226,14 @@ TEST_F(UndoApply, FullUndoListUndoThenRedo)
 {
     MakeAlbum(1);
     for (int i = 0; i < 50; ++i) {
-        AddUndoProp(1, QStringLiteral("Arc"), true);
+        Album().AddUndoProp(1, QStringLiteral("Arc"), true);
         At(1).Arc = (At(1).Arc + 90) % 360;
     }
-    ASSERT_EQ(TheAlbum().UndoList.Count(), 50);
-    UndoRedo(true);
-    UndoRedo(false);
-    EXPECT_EQ(TheAlbum().UndoList.Count(), 50);
-    EXPECT_EQ(TheAlbum().RedoList.Count(), 0);
+    ASSERT_EQ(Album().UndoList.Count(), 50);
+    Album().UndoRedo(true);
+    Album().UndoRedo(false);
+    EXPECT_EQ(Album().UndoList.Count(), 50);
+    EXPECT_EQ(Album().RedoList.Count(), 0);
 }
 
 TEST_F(UndoApply, UnknownEntryKindsAreSkipped)
@@ -241,10 +242,10 @@ TEST_F(UndoApply, UnknownEntryKindsAreSkipped)
     auto step = std::make_shared<CUndoStep>();
     step->AddItem(99, 1, QString());
     step->AddItem(CUndoStep::PropertyChanged, 1, QStringLiteral("Caption"), QStringLiteral("x"));
-    PushUndoStep(step);
-    UndoRedo(true);
+    Album().PushUndoStep(step);
+    Album().UndoRedo(true);
     EXPECT_EQ(At(1).Caption, "x");
-    EXPECT_EQ(TheAlbum().RedoList.Item(1)->Count(), 1);
+    EXPECT_EQ(Album().RedoList.Item(1)->Count(), 1);
 }
 
 // An item whose file was moved into the photos folder; undo copies the file
@@ -267,7 +268,7 @@ protected:
         Form().Album.Album_MovedFiles.AddItem(formerPath + QStringLiteral("|strand.jpg"));
         auto step = std::make_shared<CUndoStep>();
         step->AddItem(CUndoStep::FileMovedIn, 2, formerPath);
-        PushUndoStep(step);
+        Album().PushUndoStep(step);
     }
 
     static void Write(const QString& path, const QByteArray& bytes)
@@ -287,8 +288,8 @@ protected:
         EXPECT_EQ(Order(), "A");
         ASSERT_EQ(Form().Album.Album_MovedFiles.Count(), 1);
         EXPECT_EQ(Form().Album.Album_MovedFiles.Item(1), "/other|x.jpg");
-        ASSERT_EQ(TheAlbum().RedoList.Count(), 1);
-        EXPECT_EQ(TheAlbum().RedoList.Item(1)->Action(1), CUndoStep::ItemRemoved);
+        ASSERT_EQ(Album().RedoList.Count(), 1);
+        EXPECT_EQ(Album().RedoList.Item(1)->Action(1), CUndoStep::ItemRemoved);
     }
 
     QString root;
@@ -299,7 +300,7 @@ protected:
 
 TEST_F(UndoMovedFile, CopiedBackToTheFormerPath)
 {
-    UndoRedo(true);
+    Album().UndoRedo(true);
 
     EXPECT_EQ(Read(formerPath), "photo");
     EXPECT_EQ(Read(root + QStringLiteral("/Urlaub_Photos/strand.jpg")), "photo");
@@ -307,8 +308,8 @@ TEST_F(UndoMovedFile, CopiedBackToTheFormerPath)
     EXPECT_TRUE(dialogs.Calls().empty());
 
     // Redo puts the item back without moving the file again.
-    const auto item = std::get<std::shared_ptr<CPhoto>>(TheAlbum().RedoList.Item(1)->Value(1));
-    UndoRedo(false);
+    const auto item = std::get<std::shared_ptr<CPhoto>>(Album().RedoList.Item(1)->Value(1));
+    Album().UndoRedo(false);
     EXPECT_EQ(Photos()[2], item);
     EXPECT_EQ(Form().Album.Album_MovedFiles.Count(), 1);
 }
@@ -317,7 +318,7 @@ TEST_F(UndoMovedFile, AFileNowAtTheFormerPathIsNeverReplaced)
 {
     Write(formerPath, "new picture");
 
-    UndoRedo(true);
+    Album().UndoRedo(true);
 
     EXPECT_EQ(Read(formerPath), "new picture");
     EXPECT_EQ(Read(root + QStringLiteral("/Kamera/strand (2).jpg")), "photo");

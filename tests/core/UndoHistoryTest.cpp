@@ -2,6 +2,7 @@
 // limit, and the merge rules of the property recorder.
 #include "UndoAlbumFixture.h"
 #include "core/CGradation.h"
+#include "shell/QuietStart.h"
 
 #include <stdexcept>
 
@@ -93,10 +94,7 @@ TEST(UndoList, AddRemoveAndStorage)
 
 class UndoRecording : public UndoAlbumFixture {
 protected:
-    static std::shared_ptr<CUndoStep> Newest()
-    {
-        return TheAlbum().UndoList.Item(TheAlbum().UndoList.Count());
-    }
+    static std::shared_ptr<CUndoStep> Newest() { return Album().UndoList.Item(Album().UndoList.Count()); }
 
     // Entries of the newest step as "item:prop=value" for readable checks.
     static QStringList Entries(const std::shared_ptr<CUndoStep>& step)
@@ -123,11 +121,11 @@ TEST_F(UndoRecording, TheFiftyFirstStepDropsTheOldest)
     std::vector<std::shared_ptr<CUndoStep>> steps;
     for (int i = 1; i <= 51; ++i) {
         steps.push_back(std::make_shared<CUndoStep>());
-        PushUndoStep(steps.back());
+        Album().PushUndoStep(steps.back());
     }
-    EXPECT_EQ(TheAlbum().UndoList.Count(), MaxUndoSteps);
-    EXPECT_EQ(TheAlbum().UndoList.Item(1), steps[1]);
-    EXPECT_EQ(TheAlbum().UndoList.Item(50), steps[50]);
+    EXPECT_EQ(Album().UndoList.Count(), AlbumDocument::MaxUndoSteps);
+    EXPECT_EQ(Album().UndoList.Item(1), steps[1]);
+    EXPECT_EQ(Album().UndoList.Item(50), steps[50]);
     EXPECT_EQ(steps[0].use_count(), 1); // released
     EXPECT_TRUE(Form().UndoEnabled);
 }
@@ -136,17 +134,17 @@ TEST_F(UndoRecording, FilingAStepEmptiesTheRedoList)
 {
     MakeAlbum(2);
     At(1).Arc = 90;
-    AddUndoProp(1, QStringLiteral("Arc"), true);
+    Album().AddUndoProp(1, QStringLiteral("Arc"), true);
     At(1).Arc = 180;
-    UndoRedo(true);
-    ASSERT_EQ(TheAlbum().RedoList.Count(), 1);
+    Album().UndoRedo(true);
+    ASSERT_EQ(Album().RedoList.Count(), 1);
     ASSERT_TRUE(Form().RedoEnabled);
 
-    PushUndoStep(std::make_shared<CUndoStep>());
+    Album().PushUndoStep(std::make_shared<CUndoStep>());
 
-    EXPECT_EQ(TheAlbum().RedoList.Count(), 0);
+    EXPECT_EQ(Album().RedoList.Count(), 0);
     EXPECT_FALSE(Form().RedoEnabled);
-    EXPECT_EQ(TheAlbum().UndoList.Count(), 1);
+    EXPECT_EQ(Album().UndoList.Count(), 1);
 }
 
 TEST_F(UndoRecording, OnePropertyOfSeveralItemsIsOneStep)
@@ -160,15 +158,15 @@ TEST_F(UndoRecording, OnePropertyOfSeveralItemsIsOneStep)
     bool newStep = true; // the panel's flag: set for a new selection, cleared after the first recording
     for (int effect : {10, 11}) {
         for (int i : {2, 5, 7}) {
-            AddUndoProp(i, QStringLiteral("Animation"), newStep);
+            Album().AddUndoProp(i, QStringLiteral("Animation"), newStep);
             newStep = false;
             At(i).Animation = effect;
         }
     }
-    ASSERT_EQ(TheAlbum().UndoList.Count(), 1);
+    ASSERT_EQ(Album().UndoList.Count(), 1);
     EXPECT_EQ(Entries(Newest()), (QStringList{"1/2:Animation=1", "1/5:Animation=2", "1/7:Animation=3"}));
 
-    UndoRedo(true);
+    Album().UndoRedo(true);
     EXPECT_EQ(At(2).Animation, 1);
     EXPECT_EQ(At(5).Animation, 2);
     EXPECT_EQ(At(7).Animation, 3);
@@ -195,7 +193,7 @@ TEST_F(UndoRecording, MergeRules)
                 step->AddItem(CUndoStep::PropertyChanged, item, QString::fromLatin1(prop), -7);
         }
         step->Special = CUndoStep::SpecialPropertyStep;
-        PushUndoStep(step);
+        Album().PushUndoStep(step);
     };
     const Case cases[] = {
         {"empty history: new step", [] {}, 3, "Animation", false, false, 1, {"1/3:Animation=4"}},
@@ -283,7 +281,7 @@ TEST_F(UndoRecording, MergeRules)
          [] {
              auto step = std::make_shared<CUndoStep>();
              step->AddItem(CUndoStep::PropertyChanged, 3, QStringLiteral("Animation"), -7);
-             PushUndoStep(step); // Special 0
+             Album().PushUndoStep(step); // Special 0
          },
          3,
          "Animation",
@@ -295,7 +293,7 @@ TEST_F(UndoRecording, MergeRules)
          [] {
              auto step = std::make_shared<CUndoStep>();
              step->Special = CUndoStep::SpecialPropertyStep;
-             PushUndoStep(step);
+             Album().PushUndoStep(step);
          },
          3,
          "Animation",
@@ -310,8 +308,8 @@ TEST_F(UndoRecording, MergeRules)
         At(3).Animation = 4;
         At(4).Animation = 4;
         c.prepare();
-        AddUndoProp(c.item, QString::fromLatin1(c.prop), c.newStep, false, c.appendToNewest);
-        ASSERT_EQ(TheAlbum().UndoList.Count(), c.steps);
+        Album().AddUndoProp(c.item, QString::fromLatin1(c.prop), c.newStep, false, c.appendToNewest);
+        ASSERT_EQ(Album().UndoList.Count(), c.steps);
         EXPECT_EQ(Entries(Newest()), c.newestEntries);
     }
 }
@@ -319,44 +317,44 @@ TEST_F(UndoRecording, MergeRules)
 TEST_F(UndoRecording, AfterAnUndoTheNextChangeStartsANewStep)
 {
     MakeAlbum(3);
-    AddUndoProp(1, QStringLiteral("Caption"), true);
-    AddUndoProp(2, QStringLiteral("Caption"), false);
-    AddUndoProp(1, QStringLiteral("Comment"), true);
-    UndoRedo(true);
-    ASSERT_EQ(TheAlbum().UndoList.Count(), 1);
-    ASSERT_EQ(TheAlbum().RedoList.Count(), 1);
+    Album().AddUndoProp(1, QStringLiteral("Caption"), true);
+    Album().AddUndoProp(2, QStringLiteral("Caption"), false);
+    Album().AddUndoProp(1, QStringLiteral("Comment"), true);
+    Album().UndoRedo(true);
+    ASSERT_EQ(Album().UndoList.Count(), 1);
+    ASSERT_EQ(Album().RedoList.Count(), 1);
 
-    AddUndoProp(3, QStringLiteral("Caption"), false); // would join without the redo step
+    Album().AddUndoProp(3, QStringLiteral("Caption"), false); // would join without the redo step
 
-    EXPECT_EQ(TheAlbum().UndoList.Count(), 2);
+    EXPECT_EQ(Album().UndoList.Count(), 2);
     EXPECT_EQ(Entries(Newest()), QStringList{"1/3:Caption=3"});
-    EXPECT_EQ(TheAlbum().RedoList.Count(), 0);
+    EXPECT_EQ(Album().RedoList.Count(), 0);
 }
 
 TEST_F(UndoRecording, NewStepWithMarker)
 {
     MakeAlbum(2);
-    AddUndoProp(2, QStringLiteral("FileName"), true, true);
-    ASSERT_EQ(TheAlbum().UndoList.Count(), 1);
+    Album().AddUndoProp(2, QStringLiteral("FileName"), true, true);
+    ASSERT_EQ(Album().UndoList.Count(), 1);
     EXPECT_EQ(Entries(Newest()), (QStringList{"1/2:FileName=", "2/2:="}));
 }
 
 TEST_F(UndoRecording, RecordingForTheRedoListIsNotFiledAsANewEdit)
 {
     MakeAlbum(2);
-    AddUndoProp(1, QStringLiteral("Arc"), true);
-    AddUndoPropTo(2, QStringLiteral("Arc"), true, TheAlbum().RedoList, false, false);
-    EXPECT_EQ(TheAlbum().UndoList.Count(), 1); // untouched
-    EXPECT_EQ(TheAlbum().RedoList.Count(), 1);
+    Album().AddUndoProp(1, QStringLiteral("Arc"), true);
+    Album().AddUndoPropTo(2, QStringLiteral("Arc"), true, Album().RedoList, false, false);
+    EXPECT_EQ(Album().UndoList.Count(), 1); // untouched
+    EXPECT_EQ(Album().RedoList.Count(), 1);
 }
 
 TEST_F(UndoRecording, UnknownItemOrPropertyRecordsNothing)
 {
     MakeAlbum(2);
-    AddUndoProp(3, QStringLiteral("Arc"), true);
-    AddUndoProp(0, QStringLiteral("Arc"), true);
-    AddUndoProp(1, QStringLiteral("NoSuchField"), true);
-    EXPECT_EQ(TheAlbum().UndoList.Count(), 0);
+    Album().AddUndoProp(3, QStringLiteral("Arc"), true);
+    Album().AddUndoProp(0, QStringLiteral("Arc"), true);
+    Album().AddUndoProp(1, QStringLiteral("NoSuchField"), true);
+    EXPECT_EQ(Album().UndoList.Count(), 0);
 }
 
 } // namespace

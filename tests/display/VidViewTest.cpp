@@ -5,7 +5,6 @@
 #include "VideoClips.h"
 #include "core/AlbumDocument.h"
 #include "core/CPhoto.h"
-#include "core/modKorviUndo.h"
 #include "editing/QzVidView.h"
 #include "shell/QuietStart.h"
 #include "shell/modKorviStart.h"
@@ -28,14 +27,14 @@ protected:
         modKorvi::ProgramFolderOverride = testsupport::ProgramDataDir();
         main_ = &shelltest::LoadMainWindowQuietly();
         main_->BarAnimations = false;
-        auto& photos = TheAlbum().Photos;
+        auto& photos = shelltest::EditorAlbum().Photos;
         photos.resize(1);
         item_ = std::make_shared<CPhoto>();
         item_->ItemType = 1;
         photos.push_back(item_);
         main_->Album.Album_MarkedPhoto = 1;
         main_->Album.Album_Changed = false;
-        TheAlbum().ClearUndoHistory();
+        shelltest::EditorAlbum().ClearUndoHistory();
         host_ = std::make_unique<videotest::Host<QzVidView>>(480, 400);
         V().Frame.Move(0, 0, 480, 400);
         V().StartChanged = [this] { ++startChanged_; };
@@ -132,7 +131,7 @@ TEST_F(VidView, CutButtonsSetAndClearTheCutWithUndo)
     SlideTo(220);
     Press("SetStart");
     EXPECT_EQ(Cut(), std::make_pair(220, 0));
-    modKorvi::UndoRedo(true);
+    shelltest::EditorAlbum().UndoRedo(true);
     EXPECT_EQ(Cut(), std::make_pair(100, 200));
 
     // An end at or before the start clears the start and says so.
@@ -140,14 +139,14 @@ TEST_F(VidView, CutButtonsSetAndClearTheCutWithUndo)
     Press("SetEnd");
     EXPECT_EQ(Cut(), std::make_pair(0, 50));
     EXPECT_EQ(startChanged_, 3);
-    modKorvi::UndoRedo(true);
+    shelltest::EditorAlbum().UndoRedo(true);
     EXPECT_EQ(Cut(), std::make_pair(100, 200));
 
     // The end at the last frame means "to the end".
     SlideTo(250);
     Press("SetEnd");
     EXPECT_EQ(Cut(), std::make_pair(100, 0));
-    modKorvi::UndoRedo(true);
+    shelltest::EditorAlbum().UndoRedo(true);
 
     // Clearing: the start says so, the end does not; each is a step of its own.
     const int before = startChanged_;
@@ -159,10 +158,10 @@ TEST_F(VidView, CutButtonsSetAndClearTheCutWithUndo)
     EXPECT_EQ(startChanged_, before + 1);
     Press("DelStart");
     EXPECT_EQ(startChanged_, before + 2);
-    modKorvi::UndoRedo(true); // the empty clear
-    modKorvi::UndoRedo(true);
+    shelltest::EditorAlbum().UndoRedo(true); // the empty clear
+    shelltest::EditorAlbum().UndoRedo(true);
     EXPECT_EQ(Cut(), std::make_pair(100, 0));
-    modKorvi::UndoRedo(true);
+    shelltest::EditorAlbum().UndoRedo(true);
     EXPECT_EQ(Cut(), std::make_pair(100, 200));
     V().RefreshCut();
     EXPECT_EQ(Selection(), std::make_pair(100, 100));

@@ -2,9 +2,9 @@
 // folder it sets: what the dialog shows of the album, what OK writes back as
 // one undo step, the proposal of "Automatisch", opening the photos folder,
 // and which items' files move along with the folder.
+#include "core/AlbumDocument.h"
 #include "core/CPhoto.h"
 #include "core/modAlsoInViewer.h"
-#include "core/modKorviUndo.h"
 #include "editing/frmAlbSett.h"
 #include "platform/forms/Application.h"
 #include "shell/QuietStart.h"
@@ -86,7 +86,7 @@ protected:
     {
         forms::SetDialogHandler(previous_);
         frmAlbSett::ScriptedUser = nullptr;
-        TheAlbum().ClearUndoHistory();
+        shelltest::EditorAlbum().ClearUndoHistory();
         shelltest::UnloadMainWindowQuietly();
         modKorvi::ProgramFolderOverride.clear();
     }
@@ -95,7 +95,7 @@ protected:
     // Items with these files (and sounds), the first one marked.
     void MakeAlbum(const QStringList& files, const QStringList& sounds = {})
     {
-        auto& photos = TheAlbum().Photos;
+        auto& photos = shelltest::EditorAlbum().Photos;
         photos.resize(1);
         for (qsizetype i = 0; i < files.size(); ++i) {
             auto photo = std::make_shared<CPhoto>();
@@ -111,7 +111,7 @@ protected:
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
-    static CPhoto& P(int i) { return *TheAlbum().Photos[size_t(i)]; }
+    static CPhoto& P(int i) { return *shelltest::EditorAlbum().Photos[size_t(i)]; }
 
     // Opens the dialog and lets `user` work it.
     void Settings(const std::function<void(frmAlbSett&)>& user)
@@ -169,7 +169,7 @@ TEST_F(AlbumSettings, ShowsTheAlbumsValues)
         EXPECT_EQ(M().Album.Album_DefPath, c.defPath) << "Abbrechen changes nothing";
         EXPECT_TRUE(M().Album.Album_Infinite);
     }
-    EXPECT_EQ(TheAlbum().UndoList.Count(), 0);
+    EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), 0);
 }
 
 TEST_F(AlbumSettings, OkWritesEveryValueAsOneUndoStep)
@@ -204,9 +204,9 @@ TEST_F(AlbumSettings, OkWritesEveryValueAsOneUndoStep)
     EXPECT_EQ(M().Album.Album_MediumDescription, QStringLiteral("Urlaub 2004"));
     EXPECT_EQ(P(1).FileName(), newFolder + QStringLiteral("/Urlaub/1.jpg"));
     EXPECT_TRUE(M().Album.Album_Changed);
-    ASSERT_EQ(TheAlbum().UndoList.Count(), 1);
+    ASSERT_EQ(shelltest::EditorAlbum().UndoList.Count(), 1);
 
-    modKorvi::UndoRedo(true);
+    shelltest::EditorAlbum().UndoRedo(true);
     EXPECT_EQ(M().Album.Album_DefPath, oldFolder);
     EXPECT_EQ(M().Album.Album_PhotosPerSinglePage, 1);
     EXPECT_EQ(M().Album.Album_PhotosPerDoublePage, 6);
@@ -247,13 +247,13 @@ TEST_F(AlbumSettings, TheChosenOptionDecidesTheSource)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         M().Album.Album_DefPath = c.before;
-        TheAlbum().UndoList.Clear();
+        shelltest::EditorAlbum().UndoList.Clear();
         Settings([&](frmAlbSett& d) {
             c.user(d);
             testsupport::ClickButton(d.cmdOK);
         });
         EXPECT_EQ(M().Album.Album_DefPath, c.stored);
-        EXPECT_EQ(TheAlbum().UndoList.Count(), 1) << "OK always records a step";
+        EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), 1) << "OK always records a step";
     }
 }
 
@@ -272,7 +272,7 @@ TEST_F(AlbumSettings, AutomaticProposesWithoutChangingTheAlbum)
         EXPECT_FALSE(M().Album.Album_Changed);
         testsupport::ClickButton(d.cmdCancel);
     });
-    EXPECT_EQ(TheAlbum().UndoList.Count(), 0);
+    EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), 0);
 
     // No folder shared by more than half of the items: nothing is proposed.
     MakeAlbum({home_ + QStringLiteral("/a/1.jpg"), QStringLiteral("/srv/b/2.jpg")});
@@ -326,7 +326,7 @@ TEST(NewDefaultFolder, MovesOnlyFilesInsideTheOldFolderWhereThatIsPlausible)
          to + QStringLiteral("/musik.mp3")},
         {QString(), QString(), QString(), QString()}, // an empty page
     };
-    auto& photos = TheAlbum().Photos;
+    auto& photos = shelltest::EditorAlbum().Photos;
     photos.resize(1);
     for (const Item& item : items) {
         auto photo = std::make_shared<CPhoto>();
@@ -345,8 +345,8 @@ TEST(NewDefaultFolder, MovesOnlyFilesInsideTheOldFolderWhereThatIsPlausible)
         EXPECT_EQ(photos[i + 1]->SoundFile, items[i].movedSound);
         EXPECT_EQ(photos[i + 1]->ThumbNailIndex, items[i].movedFile == items[i].file ? 7 : 0);
     }
-    ASSERT_EQ(TheAlbum().UndoList.Count(), 1);
-    modKorvi::UndoRedo(true);
+    ASSERT_EQ(shelltest::EditorAlbum().UndoList.Count(), 1);
+    shelltest::EditorAlbum().UndoRedo(true);
     EXPECT_EQ(main.Album.Album_DefPath, from + QLatin1Char('/'));
     for (size_t i = 0; i < std::size(items); ++i) {
         EXPECT_EQ(photos[i + 1]->FileName(), items[i].file);
@@ -358,7 +358,7 @@ TEST(NewDefaultFolder, MovesOnlyFilesInsideTheOldFolderWhereThatIsPlausible)
     main.ChangeDefPath(to);
     EXPECT_EQ(main.Album.Album_DefPath, to);
     EXPECT_EQ(photos[1]->FileName(), items[0].file);
-    TheAlbum().ClearUndoHistory();
+    shelltest::EditorAlbum().ClearUndoHistory();
     shelltest::UnloadMainWindowQuietly();
 }
 

@@ -6,6 +6,7 @@
 #include "core/modAlsoInViewer.h"
 #include "editing/PhotosPageFixture.h"
 #include "platform/sys/Convert.h"
+#include "shell/QuietStart.h"
 #include "shell/modKorviStart.h"
 #include "show/modPageView.h"
 #include "support/BarMouse.h"
@@ -214,7 +215,7 @@ TEST_P(CoverPreviewModes, CoverFrameAndClickAreasFollowTheShowMode)
     EXPECT_EQ(Rect(M().txtCover), subtitle);
     EXPECT_EQ(M().txtCover.Text(), QStringLiteral("Am Meer\r\n2024"));
     EXPECT_TRUE(M().tmrCoverTurningLine.Enabled());
-    EXPECT_EQ(TheAlbum().UndoList.Count(), 0) << "opening the box records nothing";
+    EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), 0) << "opening the box records nothing";
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, CoverPreviewModes,
@@ -254,7 +255,7 @@ TEST_F(CoverPage, EmptyTextsShowWhatToClickButStayEmpty)
     EXPECT_EQ(M().txtCover.Text(), QString()) << "the placeholder is never offered for editing";
     LeaveBox();
     EXPECT_TRUE(M().Album.Album_Header_Caption.isEmpty());
-    EXPECT_EQ(TheAlbum().UndoList.Count(), 0);
+    EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), 0);
     EXPECT_FALSE(M().Album.Album_Changed);
 }
 
@@ -278,19 +279,19 @@ TEST_F(CoverPage, TypingIsOneUndoStepPerRunAndField)
     EXPECT_EQ(M().Album.Album_Header_Caption, QStringLiteral("Herbst"));
     EXPECT_EQ(M().lblAlbumCaption.Caption(), QStringLiteral("Herbst")) << "the view page follows each key";
     EXPECT_TRUE(M().Album.Album_Changed);
-    ASSERT_EQ(TheAlbum().UndoList.Count(), 1);
+    ASSERT_EQ(shelltest::EditorAlbum().UndoList.Count(), 1);
     // Leaving and coming back joins the same step.
     LeaveBox();
     EXPECT_FALSE(M().txtCover.Visible());
     EXPECT_FALSE(M().tmrCoverTurningLine.Enabled());
     ClickTitle();
     testsupport::TypeText(M().txtCover, QStringLiteral("Winter"));
-    EXPECT_EQ(TheAlbum().UndoList.Count(), 1);
+    EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), 1);
     // The subtitle is a step of its own; Enter breaks its line, a typed bar is refused.
     ClickSubtitle();
     testsupport::TypeText(M().txtCover, QStringLiteral("Schnee\nund|Eis"));
     EXPECT_EQ(M().Album.Album_Header_Comment, QStringLiteral("Schnee|undEis"));
-    EXPECT_EQ(TheAlbum().UndoList.Count(), 2);
+    EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), 2);
     LeaveBox();
 
     // One undo each: the subtitle, then the title from before the first run.
@@ -299,12 +300,12 @@ TEST_F(CoverPage, TypingIsOneUndoStepPerRunAndField)
     Undo();
     EXPECT_EQ(M().Album.Album_Header_Caption, QStringLiteral("Sommer"));
     EXPECT_EQ(M().lblAlbumCaption.Caption(), QStringLiteral("Sommer"));
-    EXPECT_EQ(TheAlbum().RedoList.Count(), 2);
+    EXPECT_EQ(shelltest::EditorAlbum().RedoList.Count(), 2);
     // After an undo the next keystroke is a new step and the redo list is emptied.
     ClickTitle();
     testsupport::TypeText(M().txtCover, QStringLiteral("X"));
-    EXPECT_EQ(TheAlbum().UndoList.Count(), 1);
-    EXPECT_EQ(TheAlbum().RedoList.Count(), 0);
+    EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), 1);
+    EXPECT_EQ(shelltest::EditorAlbum().RedoList.Count(), 0);
 }
 
 TEST_F(CoverPage, TitleStaysOneLine)
@@ -320,7 +321,7 @@ TEST_F(CoverPage, TitleStaysOneLine)
     QApplication::sendEvent(M().txtCover.Widget(), &paste);
     EXPECT_EQ(M().Album.Album_Header_Caption, QStringLiteral("Zeile einsZeile zwei"));
     EXPECT_EQ(M().txtCover.Text(), QStringLiteral("Zeile einsZeile zwei"));
-    EXPECT_EQ(TheAlbum().UndoList.Count(), 1);
+    EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), 1);
 }
 
 TEST_F(CoverPage, UndoWhileTheBoxIsOpenShowsTheTextAndRecordsNothing)
@@ -330,8 +331,8 @@ TEST_F(CoverPage, UndoWhileTheBoxIsOpenShowsTheTextAndRecordsNothing)
     Undo();
     ASSERT_TRUE(M().txtCover.Visible());
     EXPECT_EQ(M().txtCover.Text(), QStringLiteral("Sommer"));
-    EXPECT_EQ(TheAlbum().UndoList.Count(), 0);
-    EXPECT_EQ(TheAlbum().RedoList.Count(), 1);
+    EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), 0);
+    EXPECT_EQ(shelltest::EditorAlbum().RedoList.Count(), 1);
     Redo();
     EXPECT_EQ(M().Album.Album_Header_Caption, QStringLiteral("Neu"));
 }
@@ -403,12 +404,12 @@ TEST_F(CoverPage, ChoosingADesignIsOneUndoStep)
     EXPECT_TRUE(M().Album.Album_Changed);
     const QRect title = Rect(M().lblCoverTitle);
     EXPECT_EQ(Pixel(title.center().x(), title.top() - 3), OtherColour);
-    ASSERT_EQ(TheAlbum().UndoList.Count(), 1);
+    ASSERT_EQ(shelltest::EditorAlbum().UndoList.Count(), 1);
 
     Undo();
     EXPECT_EQ(M().Album.Album_CoverName, QStringLiteral("Flat"));
     EXPECT_EQ(ChosenDesign(), QStringLiteral("Flach")) << "the list follows the undo";
-    EXPECT_EQ(TheAlbum().UndoList.Count(), 0) << "selecting the entry records nothing";
+    EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), 0) << "selecting the entry records nothing";
     EXPECT_EQ(Pixel(Rect(M().lblCoverTitle).center().x(), Rect(M().lblCoverTitle).top() - 3), CoverColour);
 
     // A design name without an entry: no entry chosen, "Default" drawn.
@@ -469,8 +470,8 @@ TEST(CoverPageSnapshot, EachDesign)
     editingtest::WritePhoto(folder + QStringLiteral("/strand.jpg"), 800, 600);
     auto photo = std::make_shared<CPhoto>();
     photo->SetFileName(folder + QStringLiteral("/strand.jpg"));
-    TheAlbum().Photos.resize(1);
-    TheAlbum().Photos.push_back(photo);
+    shelltest::EditorAlbum().Photos.resize(1);
+    shelltest::EditorAlbum().Photos.push_back(photo);
     main.Album.Album_FileName = testsupport::HomeDir() + QStringLiteral("/Alben/Urlaub.kvb");
     main.Album.Album_Header_Caption = QStringLiteral("Sommerurlaub");
     main.Album.Album_Header_Comment = QStringLiteral("Italien|August 2024");
@@ -506,7 +507,7 @@ TEST(CoverPageSnapshot, EachDesign)
     EXPECT_TRUE(main.picEditOSD.Visible()) << "the icon bar raised";
     testsupport::SaveSnapshot(main.Grab(), QStringLiteral("cover-page-editing"));
     main.Album.Album_Changed = false;
-    TheAlbum().Photos.resize(1);
+    shelltest::EditorAlbum().Photos.resize(1);
     shelltest::UnloadMainWindowQuietly();
     modPageView::PageViewSkin.reset();
     modKorvi::ProgramFolderOverride.clear();

@@ -1,9 +1,9 @@
 // The menu commands that put pages and copies into the album and use the
 // current photo elsewhere: where the new item goes, what it holds, which
 // item is current afterwards, and that one undo takes each back.
+#include "core/AlbumDocument.h"
 #include "core/CPhoto.h"
 #include "core/modAlsoInViewer.h"
-#include "core/modKorviUndo.h"
 #include "core/modRegTools.h"
 #include "shell/QuietStart.h"
 #include "shell/frmEmpty.h"
@@ -27,7 +27,7 @@ protected:
     void TearDown() override
     {
         forms::SetDialogHandler(previous_);
-        TheAlbum().ClearUndoHistory();
+        shelltest::EditorAlbum().ClearUndoHistory();
         shelltest::UnloadMainWindowQuietly();
     }
     frmMain& M() { return *main_; }
@@ -36,7 +36,7 @@ protected:
     // n photos "1.jpg" ... with item `current` current (0: none).
     void MakeAlbum(int n, int current)
     {
-        auto& photos = TheAlbum().Photos;
+        auto& photos = shelltest::EditorAlbum().Photos;
         photos.resize(1);
         for (int i = 1; i <= n; ++i) {
             auto photo = std::make_shared<CPhoto>();
@@ -48,16 +48,16 @@ protected:
         if (current > 0)
             photos[size_t(current)]->Selected = true;
         M().Album.Album_CoverName = QStringLiteral("LederBlau");
-        TheAlbum().UndoList.Clear();
+        shelltest::EditorAlbum().UndoList.Clear();
     }
     static QStringList Files()
     {
         QStringList files;
-        for (int i = 1; i <= TheAlbum().PhotosUpperBound(); ++i)
-            files << TheAlbum().Photos[size_t(i)]->FileName();
+        for (int i = 1; i <= shelltest::EditorAlbum().PhotosUpperBound(); ++i)
+            files << shelltest::EditorAlbum().Photos[size_t(i)]->FileName();
         return files;
     }
-    static CPhoto& P(int i) { return *TheAlbum().Photos[size_t(i)]; }
+    static CPhoto& P(int i) { return *shelltest::EditorAlbum().Photos[size_t(i)]; }
 
     frmMain* main_ = nullptr;
     testsupport::ScriptedAnswers dialogs_;
@@ -88,7 +88,7 @@ TEST_F(ItemCommands, PagesAndCopiesGoWhereTheUserExpectsAndUndoTakesThemBack)
         MakeAlbum(c.items, c.current);
         const QStringList before = Files();
         (Menus().*c.menu).Click();
-        ASSERT_EQ(TheAlbum().PhotosUpperBound(), c.items + 1);
+        ASSERT_EQ(shelltest::EditorAlbum().PhotosUpperBound(), c.items + 1);
         EXPECT_EQ(M().Album.Album_MarkedPhoto, c.currentAfter);
         CPhoto& added = P(c.at);
         EXPECT_EQ(added.Caption, c.caption);
@@ -103,15 +103,15 @@ TEST_F(ItemCommands, PagesAndCopiesGoWhereTheUserExpectsAndUndoTakesThemBack)
             EXPECT_EQ(added.FileName(), QString());
         }
         EXPECT_TRUE(M().Album.Album_Changed);
-        ASSERT_EQ(TheAlbum().UndoList.Count(), 1);
-        modKorvi::UndoRedo(true);
+        ASSERT_EQ(shelltest::EditorAlbum().UndoList.Count(), 1);
+        shelltest::EditorAlbum().UndoRedo(true);
         EXPECT_EQ(Files(), before);
     }
     // Without a current item there is nothing to copy.
     MakeAlbum(3, 0);
     Menus().mnuDuplicatePhoto.Click();
-    EXPECT_EQ(TheAlbum().PhotosUpperBound(), 3);
-    EXPECT_EQ(TheAlbum().UndoList.Count(), 0);
+    EXPECT_EQ(shelltest::EditorAlbum().PhotosUpperBound(), 3);
+    EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), 0);
 }
 
 TEST_F(ItemCommands, ThePhotoAsCoverGoesFirstOnceAndCanBeChangedAndUndone)
@@ -119,7 +119,7 @@ TEST_F(ItemCommands, ThePhotoAsCoverGoesFirstOnceAndCanBeChangedAndUndone)
     MakeAlbum(4, 3);
     const CPhoto* third = &P(3);
     Menus().mnuPhotoUseAsTitle.Click();
-    ASSERT_EQ(TheAlbum().PhotosUpperBound(), 5);
+    ASSERT_EQ(shelltest::EditorAlbum().PhotosUpperBound(), 5);
     EXPECT_EQ(P(1).FileName(), QStringLiteral("/bilder/3.jpg"));
     EXPECT_EQ(P(1).Caption, QStringLiteral("Deckblattbild"));
     EXPECT_TRUE(P(1).HideInShow);
@@ -131,21 +131,21 @@ TEST_F(ItemCommands, ThePhotoAsCoverGoesFirstOnceAndCanBeChangedAndUndone)
     // A second photo: the cover item keeps its place and takes the new file.
     M().Album.Album_MarkedPhoto = 5;
     Menus().mnuPhotoUseAsTitle.Click();
-    EXPECT_EQ(TheAlbum().PhotosUpperBound(), 5);
+    EXPECT_EQ(shelltest::EditorAlbum().PhotosUpperBound(), 5);
     EXPECT_EQ(P(1).FileName(), QStringLiteral("/bilder/4.jpg"));
-    ASSERT_EQ(TheAlbum().UndoList.Count(), 2);
-    modKorvi::UndoRedo(true);
+    ASSERT_EQ(shelltest::EditorAlbum().UndoList.Count(), 2);
+    shelltest::EditorAlbum().UndoRedo(true);
     EXPECT_EQ(P(1).FileName(), QStringLiteral("/bilder/3.jpg")) << "the first cover photo comes back";
-    modKorvi::UndoRedo(true);
+    shelltest::EditorAlbum().UndoRedo(true);
     EXPECT_EQ(Files(), (QStringList{"/bilder/1.jpg", "/bilder/2.jpg", "/bilder/3.jpg", "/bilder/4.jpg"}));
     EXPECT_EQ(M().Album.Album_CoverName, QStringLiteral("LederBlau"));
 
     // The first photo as cover: no copy, only the design.
     MakeAlbum(2, 1);
     Menus().mnuPhotoUseAsTitle.Click();
-    EXPECT_EQ(TheAlbum().PhotosUpperBound(), 2);
+    EXPECT_EQ(shelltest::EditorAlbum().PhotosUpperBound(), 2);
     EXPECT_EQ(M().Album.Album_CoverName, QStringLiteral("FirstWhite"));
-    EXPECT_EQ(TheAlbum().UndoList.Count(), 1);
+    EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), 1);
 }
 
 TEST_F(ItemCommands, ThePhotoAsWelcomeBackgroundIsAskedForAndStored)
@@ -176,7 +176,7 @@ TEST_F(ItemCommands, ThePhotoAsWelcomeBackgroundIsAskedForAndStored)
         if (c.prompts == 2) {
             EXPECT_TRUE(dialogs_.prompts[1].startsWith(QLatin1String("Die erweiterte Willkommensseite")));
         }
-        EXPECT_EQ(TheAlbum().UndoList.Count(), 0) << "nothing of the album changes";
+        EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), 0) << "nothing of the album changes";
     }
 }
 

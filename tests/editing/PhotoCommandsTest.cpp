@@ -4,9 +4,9 @@
 // storing the edits into picture files, also when the run is cancelled or the
 // album cannot be saved afterwards.
 #include "PhotosPageFixture.h"
+#include "core/AlbumDocument.h"
 #include "core/AlbumFileFormat.h"
 #include "core/CPhoto.h"
-#include "core/modKorviUndo.h"
 #include "photoedit/frmBright.h"
 #include "photoedit/frmCutMultiple.h"
 #include "photoedit/frmCutting.h"
@@ -15,6 +15,7 @@
 #include "photoedit/frmTurn.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/sys/TextFile.h"
+#include "shell/QuietStart.h"
 #include "shell/frmEmpty.h"
 #include "shell/frmMain.h"
 #include "support/BarMouse.h"
@@ -191,7 +192,7 @@ protected:
         PhotosPage::MakeAlbum(kinds);
         WaitForThumbnails();
         M().Album.Album_Changed = false;
-        TheAlbum().ClearUndoHistory();
+        shelltest::EditorAlbum().ClearUndoHistory();
     }
 
     void ClickLeftBar(const char* action)
@@ -271,7 +272,7 @@ protected:
     QStringList Files()
     {
         QStringList files;
-        for (int i = 1; i <= TheAlbum().PhotosUpperBound(); ++i)
+        for (int i = 1; i <= shelltest::EditorAlbum().PhotosUpperBound(); ++i)
             files << P(i).FileName();
         return files;
     }
@@ -328,12 +329,12 @@ TEST_F(PhotoCommands, TurningOnePhotoAddsTheDialogsTurnWithOneUndoStep)
         EXPECT_EQ(turnLabel_, QStringLiteral("Verwenden Sie die folgenden Schaltflächen, um das Photo zu drehen:"));
         EXPECT_EQ(P(2).Arc, c.arcAfter);
         EXPECT_EQ(P(1).Arc, 0);
-        EXPECT_EQ(TheAlbum().UndoList.Count(), c.recorded ? 1 : 0);
+        EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), c.recorded ? 1 : 0);
         EXPECT_EQ(M().Album.Album_Changed, c.recorded);
         const int turn = ((c.arcAfter - c.arcBefore) % 360 + 360) % 360;
         EXPECT_EQ(Cell(2), before.transformed(QTransform().rotate(turn))) << "the cell turned in place";
         if (c.recorded) {
-            modKorvi::UndoRedo(true);
+            shelltest::EditorAlbum().UndoRedo(true);
             EXPECT_EQ(P(2).Arc, c.arcBefore);
             EXPECT_EQ(P(2).ThumbNailIndex, 0) << "undo makes the thumbnail again";
         }
@@ -364,9 +365,9 @@ TEST_F(PhotoCommands, TurningSeveralPhotosFromTheMenuIsOneUndoStep)
     EXPECT_EQ(Cell(2), cell2);
     EXPECT_EQ(Cell(3), cell3.transformed(QTransform().rotate(270)));
     EXPECT_TRUE(M().Album.Album_Changed);
-    ASSERT_EQ(TheAlbum().UndoList.Count(), 1);
+    ASSERT_EQ(shelltest::EditorAlbum().UndoList.Count(), 1);
 
-    modKorvi::UndoRedo(true);
+    shelltest::EditorAlbum().UndoRedo(true);
     EXPECT_EQ(P(1).Arc, 180);
     EXPECT_EQ(P(3).Arc, 90);
     EXPECT_EQ(P(4).Arc, 0);
@@ -378,7 +379,7 @@ TEST_F(PhotoCommands, TurningSeveralPhotosFromTheMenuIsOneUndoStep)
     AnswerTurn("rc");
     Menus().mnuPhotoRotate.Click();
     EXPECT_EQ(P(1).Arc, 180);
-    EXPECT_EQ(TheAlbum().RedoList.Count(), 1);
+    EXPECT_EQ(shelltest::EditorAlbum().RedoList.Count(), 1);
 }
 
 // ---------------------------------------------------------------- brightness
@@ -406,7 +407,7 @@ TEST_F(PhotoCommands, BrightnessForOnePhotoIsOneUndoStepAndRebuildsItsThumbnail)
         EXPECT_EQ(brightDialogs_, 1);
         EXPECT_EQ(P(2).Gradation->Value(100), c.valueAt100);
         EXPECT_FALSE(P(1).Gradation->IsSet());
-        EXPECT_EQ(TheAlbum().UndoList.Count(), c.recorded ? 1 : 0);
+        EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), c.recorded ? 1 : 0);
         EXPECT_EQ(M().Album.Album_Changed, c.recorded);
         if (!c.recorded)
             continue;
@@ -414,7 +415,7 @@ TEST_F(PhotoCommands, BrightnessForOnePhotoIsOneUndoStepAndRebuildsItsThumbnail)
         WaitForThumbnails();
         EXPECT_GE(P(2).ThumbNailIndex, 1) << "the thumbnail is made again";
         EXPECT_GT(qRed(Cell(2).pixel(60, 45)), qRed(before.pixel(60, 45))) << "and shows the brighter photo";
-        modKorvi::UndoRedo(true);
+        shelltest::EditorAlbum().UndoRedo(true);
         EXPECT_FALSE(P(2).Gradation->IsSet());
     }
 }
@@ -443,12 +444,12 @@ TEST_F(PhotoCommands, BrightnessForSeveralPhotosComposesOrReplacesTheirCurves)
         EXPECT_FALSE(P(2).Gradation->IsSet()) << "not selected";
         EXPECT_EQ(P(1).ThumbNailIndex, 0);
         EXPECT_EQ(P(3).ThumbNailIndex, 0);
-        ASSERT_EQ(TheAlbum().UndoList.Count(), 1);
+        ASSERT_EQ(shelltest::EditorAlbum().UndoList.Count(), 1);
         // Each photo holds a curve of its own.
         P(3).Gradation->ChangeBrightness(5);
         EXPECT_EQ(P(1).Gradation->Value(100), c.photo1At100);
         P(3).Gradation->ChangeBrightness(-5);
-        modKorvi::UndoRedo(true);
+        shelltest::EditorAlbum().UndoRedo(true);
         EXPECT_EQ(P(1).Gradation->Value(100), 120);
         EXPECT_FALSE(P(3).Gradation->IsSet());
     }
@@ -463,7 +464,7 @@ TEST_F(PhotoCommands, BrightnessForSeveralPhotosComposesOrReplacesTheirCurves)
     AnswerBright(1, 'c');
     Menus().mnuPhotoBright.Click();
     EXPECT_EQ(P(2).Gradation->Value(100), 115);
-    EXPECT_EQ(TheAlbum().UndoList.Count(), 1);
+    EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), 1);
 }
 
 // ---------------------------------------------------------------- the multiple cut
@@ -484,7 +485,7 @@ TEST_F(PhotoCommands, TheMultipleCutCutsTheSelectionToTheChosenShapeWithOneUndoS
     frmCutMultiple::ScriptedUser = [](frmCutMultiple& d) { testsupport::ClickButton(d.btnCancel); };
     ClickLeftBar("multicut");
     EXPECT_FALSE(cuttingShown);
-    EXPECT_EQ(TheAlbum().UndoList.Count(), 0);
+    EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), 0);
 
     frmCutMultiple::ScriptedUser = [](frmCutMultiple& d) {
         testsupport::Click(d.optUserFmt);
@@ -501,8 +502,8 @@ TEST_F(PhotoCommands, TheMultipleCutCutsTheSelectionToTheChosenShapeWithOneUndoS
         EXPECT_EQ(P(i).TopCut + P(i).BottomCut, 0) << i;
     }
     EXPECT_EQ(P(2).LeftCut + P(2).RightCut, 0) << "not selected";
-    ASSERT_EQ(TheAlbum().UndoList.Count(), 1);
-    modKorvi::UndoRedo(true);
+    ASSERT_EQ(shelltest::EditorAlbum().UndoList.Count(), 1);
+    shelltest::EditorAlbum().UndoRedo(true);
     EXPECT_EQ(P(1).LeftCut + P(1).RightCut, 0);
     EXPECT_EQ(P(3).LeftCut + P(3).RightCut, 0);
 }
@@ -524,7 +525,7 @@ TEST_F(PhotoCommands, RemovingMakesTheNextItemCurrentAndOneUndoBringsAllBack)
     };
     auto names = [&] {
         QString out;
-        for (int i = 1; i <= TheAlbum().PhotosUpperBound(); ++i)
+        for (int i = 1; i <= shelltest::EditorAlbum().PhotosUpperBound(); ++i)
             out += QFileInfo(P(i).FileName()).completeBaseName().right(1);
         return out;
     };
@@ -541,8 +542,8 @@ TEST_F(PhotoCommands, RemovingMakesTheNextItemCurrentAndOneUndoBringsAllBack)
         EXPECT_TRUE(M().Album.Album_Changed);
         for (const QString& file : before)
             EXPECT_TRUE(QFile::exists(file)) << "the files stay on disk";
-        ASSERT_EQ(TheAlbum().UndoList.Count(), 1);
-        modKorvi::UndoRedo(true);
+        ASSERT_EQ(shelltest::EditorAlbum().UndoList.Count(), 1);
+        shelltest::EditorAlbum().UndoRedo(true);
         EXPECT_EQ(Files(), before) << "every item is back at its old place";
     }
 }
@@ -551,8 +552,8 @@ TEST_F(PhotoCommands, RemovingFromTheBarsAndTheMenuNeedsASelection)
 {
     MakeAlbum(QStringLiteral("ppv"));
     Menus().mnuPhotoDelete.Click();
-    EXPECT_EQ(TheAlbum().PhotosUpperBound(), 3) << "nothing selected";
-    EXPECT_EQ(TheAlbum().UndoList.Count(), 0);
+    EXPECT_EQ(shelltest::EditorAlbum().PhotosUpperBound(), 3) << "nothing selected";
+    EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), 0);
     Click(3);
     Menus().mnuPhotoDelete.Click();
     EXPECT_EQ(Selection(), QStringLiteral("2 m2"));
@@ -560,7 +561,7 @@ TEST_F(PhotoCommands, RemovingFromTheBarsAndTheMenuNeedsASelection)
     ASSERT_GT(remove, 0);
     testsupport::ClickBarObject(M().dbEditBottom, remove);
     EXPECT_EQ(Selection(), QStringLiteral("1 m1"));
-    EXPECT_EQ(TheAlbum().UndoList.Count(), 2);
+    EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), 2);
 }
 
 // ---------------------------------------------------------------- exporting
@@ -599,7 +600,7 @@ TEST_F(PhotoCommands, ExportCopiesUnderFreeNamesWithTheEditsAndLeavesTheAlbumAlo
     EXPECT_EQ(Files(), before);
     EXPECT_EQ(P(1).Arc, 90);
     EXPECT_FALSE(M().Album.Album_Changed);
-    EXPECT_EQ(TheAlbum().UndoList.Count(), 0);
+    EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), 0);
 }
 
 TEST_F(PhotoCommands, ExportOfVideosAsksNoFormatAndACancelledFolderEndsIt)
@@ -647,8 +648,8 @@ TEST_F(PhotoCommands, StoringIntoNewFilesKeepsTheOriginalsAndOneUndoStep)
     EXPECT_EQ(Digest(before[0]), original1) << "the original stays untouched";
     EXPECT_TRUE(M().Album.Album_Changed);
 
-    ASSERT_EQ(TheAlbum().UndoList.Count(), 1);
-    modKorvi::UndoRedo(true);
+    ASSERT_EQ(shelltest::EditorAlbum().UndoList.Count(), 1);
+    shelltest::EditorAlbum().UndoRedo(true);
     EXPECT_EQ(Files(), before);
     EXPECT_EQ(P(1).Arc, 90);
     EXPECT_EQ(P(1).LeftCut, 40);
@@ -675,8 +676,8 @@ TEST_F(PhotoCommands, StoringOverTheOriginalsSavesTheAlbumWithTheEditsReset)
     EXPECT_EQ(onDisk[1]->Arc, 0) << "the saved album does not turn the turned file again";
     EXPECT_FALSE(onDisk[2]->Gradation->IsSet());
     EXPECT_FALSE(M().Album.Album_Changed);
-    EXPECT_EQ(TheAlbum().UndoList.Count(), 0);
-    EXPECT_EQ(TheAlbum().RedoList.Count(), 0);
+    EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), 0);
+    EXPECT_EQ(shelltest::EditorAlbum().RedoList.Count(), 0);
     EXPECT_EQ(QDir(folder_).entryList(QDir::Files | QDir::Hidden).size(), 2) << "no copies left behind";
 }
 
@@ -725,7 +726,7 @@ TEST_F(PhotoCommands, AFailedSaveBringsBackTheOriginalsAndTheEdits)
     // Earlier work stays undoable and redoable.
     auto earlier = std::make_shared<CUndoStep>();
     earlier->AddItem(CUndoStep::PropertyChanged, 1, QStringLiteral("Caption"), QString());
-    modKorvi::AddStepToList(earlier, TheAlbum().RedoList);
+    shelltest::EditorAlbum().RedoList.AddStep(earlier);
     AnswerTarget(true);
     dialogs_.Answer(forms::vbOK).Answer(forms::vbOK);
     AnswerFormat();
@@ -739,8 +740,8 @@ TEST_F(PhotoCommands, AFailedSaveBringsBackTheOriginalsAndTheEdits)
     EXPECT_EQ(Files(), before);
     EXPECT_EQ(P(1).Arc, 90);
     EXPECT_EQ(P(2).LeftCut, 50);
-    EXPECT_EQ(TheAlbum().UndoList.Count(), 0);
-    EXPECT_EQ(TheAlbum().RedoList.Count(), 1);
+    EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), 0);
+    EXPECT_EQ(shelltest::EditorAlbum().RedoList.Count(), 1);
     EXPECT_FALSE(M().Album.Album_Changed);
     EXPECT_EQ(QDir(folder_).entryList(QDir::Files | QDir::Hidden).size(), 2) << "no copies left behind";
 }

@@ -7,7 +7,6 @@
 #include "core/AlbumDocument.h"
 #include "core/CPhoto.h"
 #include "core/modKorviGlobals.h"
-#include "core/modKorviUndo.h"
 #include "display/DisplayPicture.h"
 #include "editing/frmAddPhotos.h"
 #include "editing/modThumbnails.h"
@@ -24,6 +23,7 @@
 #include "platform/sys/TextFile.h"
 #include "shell/QuietStart.h"
 #include "shell/frmEmpty.h"
+#include "show/frmPresentation.h"
 #include "support/FileDrag.h"
 #include "support/ProgramData.h"
 #include "support/TestHome.h"
@@ -168,7 +168,7 @@ TEST_F(PhotoList, AnAlbumWithMegabyteCaptionsOpensAtOnce)
     forms::DoEvents();
     const QImage shown = M().Grab();
     EXPECT_LT(clock.elapsed(), 5000);
-    ASSERT_EQ(TheAlbum().Photos.size(), 3u);
+    ASSERT_EQ(shelltest::EditorAlbum().Photos.size(), 3u);
     EXPECT_EQ(M().Album.Album_Header_Caption.size(), 32767);
     EXPECT_EQ(M().Album.Album_Header_Comment.size(), 32767);
     EXPECT_EQ(P(1).Caption, QString(32767, QLatin1Char('x')));
@@ -212,21 +212,23 @@ TEST_F(PhotoList, PhotoMenuSelectsAllAndMovesTheSelectionToEitherEnd)
 {
     MakeAlbum(QStringLiteral("pppp"));
     WaitForThumbnails();
-    const Photos before = TheAlbum().Photos;
+    const Photos before = shelltest::EditorAlbum().Photos;
     frmEmpty& menus = forms::Instance<frmEmpty>();
     // "An den Anfang" and "An den Schluss" put the selected items there, in their order.
     SelectCells({2, 4});
     menus.mnuSetToBegin.Click();
-    EXPECT_EQ(TheAlbum().Photos, (Photos{before[0], before[2], before[4], before[1], before[3]}));
-    EXPECT_EQ(TheAlbum().UndoList.Count(), 1);
+    EXPECT_EQ(shelltest::EditorAlbum().Photos,
+              (Photos{before[0], before[2], before[4], before[1], before[3]}));
+    EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), 1);
     menus.mnuSetToEnd.Click();
-    EXPECT_EQ(TheAlbum().Photos, (Photos{before[0], before[1], before[3], before[2], before[4]}));
+    EXPECT_EQ(shelltest::EditorAlbum().Photos,
+              (Photos{before[0], before[1], before[3], before[2], before[4]}));
     // Nothing selected: nothing moves.
     Key(Qt::Key_Escape);
     M().UnselectAll();
-    const Photos unchanged = TheAlbum().Photos;
+    const Photos unchanged = shelltest::EditorAlbum().Photos;
     menus.mnuSetToBegin.Click();
-    EXPECT_EQ(TheAlbum().Photos, unchanged);
+    EXPECT_EQ(shelltest::EditorAlbum().Photos, unchanged);
     // "Alle markieren" selects every item and the list shows each one selected.
     menus.mnuSelAll.Click();
     EXPECT_EQ(Selection(), QStringLiteral("1234 m0"));
@@ -327,18 +329,18 @@ TEST_F(PhotoList, DeleteKeyRemovesTheSelectionWithUndoAndEscCancelsADrag)
 {
     MakeAlbum(QStringLiteral("ppp"));
     Key(Qt::Key_Delete);
-    EXPECT_EQ(TheAlbum().PhotosUpperBound(), 3) << "nothing selected";
-    EXPECT_EQ(TheAlbum().UndoList.Count(), 0) << "nothing selected";
+    EXPECT_EQ(shelltest::EditorAlbum().PhotosUpperBound(), 3) << "nothing selected";
+    EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), 0) << "nothing selected";
     Click(1);
     Click(3, Qt::ControlModifier);
     Key(Qt::Key_Delete);
-    ASSERT_EQ(TheAlbum().PhotosUpperBound(), 1);
+    ASSERT_EQ(shelltest::EditorAlbum().PhotosUpperBound(), 1);
     EXPECT_EQ(P(1).FileName(), folder_ + QStringLiteral("/bild2.jpg"));
-    modKorvi::UndoRedo(true);
-    ASSERT_EQ(TheAlbum().PhotosUpperBound(), 3);
+    shelltest::EditorAlbum().UndoRedo(true);
+    ASSERT_EQ(shelltest::EditorAlbum().PhotosUpperBound(), 3);
     for (int i = 1; i <= 3; ++i)
         EXPECT_EQ(P(i).FileName(), folder_ + QStringLiteral("/bild%1.jpg").arg(i));
-    TheAlbum().UndoList.Clear();
+    shelltest::EditorAlbum().UndoList.Clear();
     // Esc during a drag of the items: nothing moves.
     Drag(CellMiddle(1), CellPoint(3, 100, 50), Qt::NoModifier, false);
     ASSERT_TRUE(M().DragMoving);
@@ -346,7 +348,7 @@ TEST_F(PhotoList, DeleteKeyRemovesTheSelectionWithUndoAndEscCancelsADrag)
     EXPECT_FALSE(M().DragMoving);
     Mouse(QEvent::MouseButtonRelease, CellPoint(3, 100, 50), Qt::LeftButton, Qt::NoButton);
     EXPECT_EQ(P(1).FileName(), folder_ + QStringLiteral("/bild1.jpg"));
-    EXPECT_EQ(TheAlbum().UndoList.Count(), 0);
+    EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), 0);
 }
 
 // ---------------------------------------------------------------- dragging items
@@ -375,7 +377,7 @@ TEST_F(PhotoList, DraggedItemsMoveOrCopyToTheInsertBarWithUndo)
     MakeAlbum(QStringLiteral("pppp"));
     auto order = [&] {
         QString out;
-        for (int i = 1; i <= TheAlbum().PhotosUpperBound(); ++i)
+        for (int i = 1; i <= shelltest::EditorAlbum().PhotosUpperBound(); ++i)
             out += QFileInfo(P(i).FileName()).completeBaseName().right(1);
         return out;
     };
@@ -383,7 +385,7 @@ TEST_F(PhotoList, DraggedItemsMoveOrCopyToTheInsertBarWithUndo)
     Click(1);
     Drag(CellMiddle(1), CellPoint(3, 100, 50));
     EXPECT_EQ(order(), QStringLiteral("2314"));
-    modKorvi::UndoRedo(true);
+    shelltest::EditorAlbum().UndoRedo(true);
     EXPECT_EQ(order(), QStringLiteral("1234"));
     // With Ctrl a copy goes before item 2 (left half).
     Click(4);
@@ -460,7 +462,7 @@ TEST_F(PhotoList, StateIconsMoveOrCopyTheirPropertyWithUndoAndRedo)
         for (const IconCase& c : cases) {
             SCOPED_TRACE(QStringLiteral("icon %1 %2").arg(c.bit).arg(copy ? "copy" : "move").toStdString());
             MakeAlbum(QStringLiteral("pp"));
-            TheAlbum().UndoList.Clear();
+            shelltest::EditorAlbum().UndoList.Clear();
             c.give(P(1));
             const QString sourceBefore = c.value(P(1)), targetBefore = c.value(P(2));
             M().InitPhotosList(false);
@@ -474,11 +476,11 @@ TEST_F(PhotoList, StateIconsMoveOrCopyTheirPropertyWithUndoAndRedo)
             EXPECT_EQ(c.value(P(2)), sourceBefore);
             EXPECT_EQ(c.value(P(1)), copy ? sourceBefore : c.cleared);
             EXPECT_EQ(M().Album.Album_MarkedPhoto, 2);
-            ASSERT_EQ(TheAlbum().UndoList.Count(), 1);
-            modKorvi::UndoRedo(true);
+            ASSERT_EQ(shelltest::EditorAlbum().UndoList.Count(), 1);
+            shelltest::EditorAlbum().UndoRedo(true);
             EXPECT_EQ(c.value(P(1)), sourceBefore);
             EXPECT_EQ(c.value(P(2)), targetBefore);
-            modKorvi::UndoRedo(false);
+            shelltest::EditorAlbum().UndoRedo(false);
             EXPECT_EQ(c.value(P(2)), sourceBefore);
             EXPECT_EQ(c.value(P(1)), copy ? sourceBefore : c.cleared);
         }
@@ -498,11 +500,11 @@ TEST_F(PhotoList, VideosRefuseThePicturePropertiesOfAPhoto)
         EXPECT_EQ(P(2).Arc, 0) << bit;
         EXPECT_EQ(P(2).AutoShowNext, 0) << bit;
     }
-    EXPECT_EQ(TheAlbum().UndoList.Count(), 0);
+    EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), 0);
     // Dropping an icon on the current item itself changes nothing.
     Click(1);
     Drag(CellPoint(1, 118, 84), CellPoint(1, 60, 50));
-    EXPECT_EQ(TheAlbum().UndoList.Count(), 0);
+    EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), 0);
 }
 
 TEST_F(PhotoList, IconToolTipsFollowTheIconRectangles)
@@ -548,12 +550,12 @@ TEST_F(PhotoList, DroppedFilesGoInAtTheInsertBar)
     ASSERT_NE(drag.Over(List(), CellPoint(2, 20, 50), true), Qt::IgnoreAction);
     drag.Over(List(), CellPoint(2, 30, 50), false);
     drag.Drop(List(), CellPoint(2, 30, 50));
-    ASSERT_EQ(TheAlbum().PhotosUpperBound(), 5);
+    ASSERT_EQ(shelltest::EditorAlbum().PhotosUpperBound(), 5);
     EXPECT_EQ(P(2).FileName(), a);
     EXPECT_EQ(P(3).FileName(), b);
     EXPECT_TRUE(P(2).Selected && P(3).Selected);
-    modKorvi::UndoRedo(true);
-    EXPECT_EQ(TheAlbum().PhotosUpperBound(), 3);
+    shelltest::EditorAlbum().UndoRedo(true);
+    EXPECT_EQ(shelltest::EditorAlbum().PhotosUpperBound(), 3);
     // Right half of the last item: appended.
     testsupport::FileDrag drag2({a});
     drag2.Over(List(), CellPoint(3, 100, 50), true);
@@ -575,7 +577,7 @@ TEST_F(PhotoList, DroppedFilesOnAnEmptyAlbumStartAtOne)
     testsupport::FileDrag drag({a});
     drag.Over(List(), QPoint(50, 50), true);
     drag.Drop(List(), QPoint(50, 50));
-    ASSERT_EQ(TheAlbum().PhotosUpperBound(), 1);
+    ASSERT_EQ(shelltest::EditorAlbum().PhotosUpperBound(), 1);
     EXPECT_EQ(P(1).FileName(), modAlsoInViewer::AlbumPhotosPathToken + QStringLiteral("/a.jpg"));
 }
 
@@ -613,7 +615,7 @@ TEST_F(PhotoList, AddingLinksCopiesOrMovesWithUniqueNames)
             d.Command1_Click();
         };
         M().AddPhotos(false);
-        ASSERT_EQ(TheAlbum().PhotosUpperBound(), 4);
+        ASSERT_EQ(shelltest::EditorAlbum().PhotosUpperBound(), 4);
         EXPECT_EQ(P(4).ItemType, 1);
         if (c.mode == 1) {
             EXPECT_EQ(P(2).FileName(), chosen[0]);
@@ -637,8 +639,8 @@ TEST_F(PhotoList, AddingLinksCopiesOrMovesWithUniqueNames)
         }
         EXPECT_EQ(M().Album.Album_MovedFiles.Count(), c.mode == 3 ? 3 : 0);
         // One undo takes the whole addition back; after a move the files go back too.
-        modKorvi::UndoRedo(true);
-        EXPECT_EQ(TheAlbum().PhotosUpperBound(), 1);
+        shelltest::EditorAlbum().UndoRedo(true);
+        EXPECT_EQ(shelltest::EditorAlbum().PhotosUpperBound(), 1);
         if (c.mode == 3) {
             EXPECT_TRUE(QFileInfo::exists(chosen[1]));
         }
@@ -674,7 +676,7 @@ TEST_F(PhotoList, TheAddDialogOffersAndTakesPngPhotosAndMp4Videos)
             "*.avi;*.mpg;*.mpeg;*.wmv;*.mp4;*.m4v;*.mov|"
             "Windows Bitmaps (*.bmp)|*.bmp|JPEG (*.jpg;*.jpeg)|*.jpg;*.jpeg|PNG (*.png)|*.png|"
             "Alle Dateien (*.*)|*.*"));
-    ASSERT_EQ(TheAlbum().PhotosUpperBound(), 3);
+    ASSERT_EQ(shelltest::EditorAlbum().PhotosUpperBound(), 3);
     EXPECT_EQ(P(2).ItemType, 0) << "the PNG is a photo";
     EXPECT_EQ(P(3).ItemType, 1) << "the MP4 is a video";
 }
@@ -686,12 +688,12 @@ TEST_F(PhotoList, CancelledDialogsAddNothing)
     dialogs.AnswerCancel();
     forms::ScopedDialogHandler scoped(dialogs);
     M().AddPhotos(false);
-    EXPECT_EQ(TheAlbum().PhotosUpperBound(), 1);
+    EXPECT_EQ(shelltest::EditorAlbum().PhotosUpperBound(), 1);
     QStringList paths{folder_ + QStringLiteral("/bild1.jpg")};
     frmAddPhotos::ScriptedUser = [](frmAddPhotos& d) { d.Command2_Click(); };
     EXPECT_FALSE(M().AddPhotosFromFiles(paths, false, 0));
-    EXPECT_EQ(TheAlbum().PhotosUpperBound(), 1);
-    EXPECT_EQ(TheAlbum().UndoList.Count(), 0);
+    EXPECT_EQ(shelltest::EditorAlbum().PhotosUpperBound(), 1);
+    EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), 0);
 }
 
 TEST_F(PhotoList, ABatchInWhichOneFileFailsAddsEveryFileThatArrived)
@@ -751,7 +753,7 @@ TEST_F(PhotoList, ABatchInWhichOneFileFailsAddsEveryFileThatArrived)
         M().AddPhotos(false);
 
         // The three files that arrived are in the album, in their order.
-        ASSERT_EQ(TheAlbum().PhotosUpperBound(), 4);
+        ASSERT_EQ(shelltest::EditorAlbum().PhotosUpperBound(), 4);
         const QString token = modAlsoInViewer::AlbumPhotosPathToken + QLatin1Char('/');
         EXPECT_EQ(P(2).FileName(), token + QStringLiteral("IMG_0001.JPG"));
         EXPECT_EQ(P(3).FileName(), token + QStringLiteral("IMG_0003.JPG"));
@@ -779,12 +781,12 @@ TEST_F(PhotoList, ABatchInWhichOneFileFailsAddsEveryFileThatArrived)
             EXPECT_EQ(M().Album.Album_MovedFiles.Count(), 0);
         }
         // One undo takes the three back; after a move their files go back to the card.
-        ASSERT_EQ(TheAlbum().UndoList.Count(), 1);
-        modKorvi::UndoRedo(true);
-        EXPECT_EQ(TheAlbum().PhotosUpperBound(), 1);
+        ASSERT_EQ(shelltest::EditorAlbum().UndoList.Count(), 1);
+        shelltest::EditorAlbum().UndoRedo(true);
+        EXPECT_EQ(shelltest::EditorAlbum().PhotosUpperBound(), 1);
         EXPECT_TRUE(QFileInfo::exists(chosen[0]));
         EXPECT_EQ(M().Album.Album_MovedFiles.Count(), 0);
-        TheAlbum().RedoList.Clear();
+        shelltest::EditorAlbum().RedoList.Clear();
         QFile::setPermissions(bad, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
 }
@@ -802,8 +804,8 @@ TEST_F(PhotoList, ABatchInWhichEveryFileFailsChangesNothing)
     };
     const QString defPath = M().Album.Album_DefPath;
     M().AddPhotos(false);
-    EXPECT_EQ(TheAlbum().PhotosUpperBound(), 1);
-    EXPECT_EQ(TheAlbum().UndoList.Count(), 0);
+    EXPECT_EQ(shelltest::EditorAlbum().PhotosUpperBound(), 1);
+    EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), 0);
     EXPECT_EQ(M().Album.Album_DefPath, defPath);
     ASSERT_EQ(dialogs.Calls().size(), 2u);
     EXPECT_EQ(dialogs.Calls()[1].text,
@@ -843,10 +845,10 @@ TEST_F(PhotoList, MovedInFilesAreProtectedAtOnceAndAfterEveryUndoAndRedo)
     EXPECT_EQ(listed(), QStringLiteral("<Open>\r\n") + a + QStringLiteral("|strand.jpg\r\n"))
         << "written right after the move";
     // Undone, the file is back at its place: nothing left to protect.
-    modKorvi::UndoRedo(true);
+    shelltest::EditorAlbum().UndoRedo(true);
     EXPECT_TRUE(QFileInfo::exists(a));
     EXPECT_FALSE(QFileInfo::exists(list));
-    modKorvi::UndoRedo(false);
+    shelltest::EditorAlbum().UndoRedo(false);
     EXPECT_FALSE(QFileInfo::exists(list));
     const QString b = folder_ + QStringLiteral("/berg.jpg");
     moveIn(b);
@@ -1021,7 +1023,7 @@ TEST_F(PhotoList, AfterACrashTheNextOpenOffersTheMovedFilesBackAndTidiesItsTempo
         if (c.closed) {
             // The user kept them at the close: nothing is asked again.
             EXPECT_TRUE(dialogs.Calls().empty());
-            EXPECT_EQ(TheAlbum().PhotosUpperBound(), 1);
+            EXPECT_EQ(shelltest::EditorAlbum().PhotosUpperBound(), 1);
             EXPECT_EQ(ReadLines(list), recorded.mid(0, 2));
             for (const Leftover& l : leftovers)
                 QFile::remove((l.inPhotos ? photosFolder : shelf) + QLatin1Char('/') + QLatin1String(l.name));
@@ -1040,7 +1042,7 @@ TEST_F(PhotoList, AfterACrashTheNextOpenOffersTheMovedFilesBackAndTidiesItsTempo
                                  "Nein: Die Dateien werden an ihren Originalspeicherort zurückverschoben.\r\n"
                                  "Abbrechen: Die Dateien bleiben im Photoordner des Albums."));
         if (c.answer == forms::vbYes) {
-            ASSERT_EQ(TheAlbum().PhotosUpperBound(), 3);
+            ASSERT_EQ(shelltest::EditorAlbum().PhotosUpperBound(), 3);
             EXPECT_EQ(P(2).FileName(), token + QStringLiteral("a.jpg"));
             EXPECT_EQ(P(3).FileName(), token + QStringLiteral("b.mp4"));
             EXPECT_EQ(P(3).ItemType, 1);
@@ -1050,14 +1052,14 @@ TEST_F(PhotoList, AfterACrashTheNextOpenOffersTheMovedFilesBackAndTidiesItsTempo
             ASSERT_TRUE(M().Album.SaveAlbum(QString(), false));
             EXPECT_FALSE(QFileInfo::exists(list));
         } else if (c.answer == forms::vbNo) {
-            EXPECT_EQ(TheAlbum().PhotosUpperBound(), 1);
+            EXPECT_EQ(shelltest::EditorAlbum().PhotosUpperBound(), 1);
             EXPECT_TRUE(QFileInfo::exists(card + QStringLiteral("/a.jpg")));
             EXPECT_TRUE(QFileInfo::exists(card + QStringLiteral("/b.mp4")));
             EXPECT_FALSE(QFileInfo::exists(photosFolder + QStringLiteral("/a.jpg")));
             EXPECT_FALSE(QFileInfo::exists(list));
             EXPECT_EQ(M().Album.Album_MovedFiles.Count(), 0);
         } else {
-            EXPECT_EQ(TheAlbum().PhotosUpperBound(), 1);
+            EXPECT_EQ(shelltest::EditorAlbum().PhotosUpperBound(), 1);
             EXPECT_FALSE(M().Album.Album_Changed);
             EXPECT_TRUE(QFileInfo::exists(photosFolder + QStringLiteral("/a.jpg")));
             EXPECT_EQ(ReadLines(list), QStringList{QStringLiteral("<Open>")} + recorded.mid(0, 2));
@@ -1404,6 +1406,35 @@ TEST_F(PhotoList, AStripBeyond3640CellsGrowsKeepsItsCellsAndIsSavedAndRead)
     EXPECT_EQ(P(1234).ThumbNailIndex, 1234);
     EXPECT_EQ(cellColour(full + 1), made);
     EXPECT_TRUE(none.Calls().empty());
+}
+
+// ---------------------------------------------------------------- told by the album
+
+TEST_F(PhotoList, AnItemMovedDuringTheShowMovesInTheListAtOnce)
+{
+    MakeAlbum(QStringLiteral("ppp"));
+    WaitForThumbnails();
+    const auto middle = [&](int i) {
+        int32_t X, Y;
+        M().GetPhotoPos(i, X, Y);
+        return View().pixel(X + 20 + 45, Y + 3 + 45 - M().PhotosScroll.Value());
+    };
+    const QRgb first = middle(1), second = middle(2);
+    ASSERT_NE(first, second);
+
+    // Shift+Right in the show moves the photo on screen one place on; the
+    // list behind the show follows while the show still runs.
+    M().StartShow(1, false, false);
+    ASSERT_TRUE(forms::IsLoaded<frmPresentation>());
+    QWidget* show = forms::Instance<frmPresentation>().Viewer.UserControl.Widget();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Right, Qt::ShiftModifier);
+    QApplication::sendEvent(show, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Right, Qt::ShiftModifier);
+    QApplication::sendEvent(show, &release);
+    ASSERT_EQ(shelltest::EditorAlbum().UndoList.Count(), 1);
+    EXPECT_EQ(middle(1), second);
+    EXPECT_EQ(middle(2), first);
+    forms::Unload<frmPresentation>();
 }
 
 } // namespace

@@ -5,7 +5,6 @@
 #include "core/AlbumDocument.h"
 #include "core/CPhoto.h"
 #include "core/modKorviGlobals.h"
-#include "core/modKorviUndo.h"
 #include "editing/frmAddPhotos.h"
 #include "platform/forms/Application.h"
 #include "platform/gdi/Picture.h"
@@ -70,9 +69,9 @@ protected:
         M().Show();
         M().EditMode = true;
         M().ShowPage(1);
-        TheAlbum().Photos.resize(1);
-        TheAlbum().UndoList.Clear();
-        TheAlbum().RedoList.Clear();
+        shelltest::EditorAlbum().Photos.resize(1);
+        shelltest::EditorAlbum().UndoList.Clear();
+        shelltest::EditorAlbum().RedoList.Clear();
     }
     void TearDown() override
     {
@@ -83,12 +82,12 @@ protected:
         shelltest::UnloadMainWindowQuietly();
     }
     frmMain& M() { return *main_; }
-    CPhoto& P(int i) { return *TheAlbum().Photos[size_t(i)]; }
+    CPhoto& P(int i) { return *shelltest::EditorAlbum().Photos[size_t(i)]; }
 
     // Items: "p" a photo with a file, "v" a video, "e" an empty page.
     void MakeAlbum(const QString& kinds)
     {
-        auto& photos = TheAlbum().Photos;
+        auto& photos = shelltest::EditorAlbum().Photos;
         photos.resize(1);
         int n = 0;
         for (QChar kind : kinds) {
@@ -156,7 +155,7 @@ protected:
     QString Selection()
     {
         QString out;
-        for (int i = 1; i <= TheAlbum().PhotosUpperBound(); ++i)
+        for (int i = 1; i <= shelltest::EditorAlbum().PhotosUpperBound(); ++i)
             if (P(i).Selected)
                 out += QString::number(i);
         return out + QStringLiteral(" m%1").arg(M().Album.Album_MarkedPhoto);

@@ -8,7 +8,6 @@
 #include "core/AlbumDocument.h"
 #include "core/CPhoto.h"
 #include "core/modKorviGlobals.h"
-#include "core/modKorviUndo.h"
 #include "editing/frmAddPhotos.h"
 #include "editing/modThumbnails.h"
 #include "photoedit/frmAniPreview.h"
@@ -96,9 +95,9 @@ protected:
     static QStringList NewestStep()
     {
         QStringList out;
-        if (TheAlbum().UndoList.Count() == 0)
+        if (shelltest::EditorAlbum().UndoList.Count() == 0)
             return out;
-        const auto step = TheAlbum().UndoList.Item(TheAlbum().UndoList.Count());
+        const auto step = shelltest::EditorAlbum().UndoList.Item(shelltest::EditorAlbum().UndoList.Count());
         for (int32_t e = 1; e <= step->Count(); ++e)
             out << QStringLiteral("%1:%2").arg(step->Item(e)).arg(step->Prop(e));
         return out;
@@ -240,7 +239,7 @@ TEST_F(PropertyPanel, EachControlChangeIsOneUndoStepForTheSelection)
     // A transition chosen twice: one step with the three old values.
     Choose(M().cmbAnimation, 6);
     Choose(M().cmbAnimation, 9);
-    EXPECT_EQ(TheAlbum().UndoList.Count(), 1);
+    EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), 1);
     EXPECT_EQ(NewestStep(), (QStringList{"1:Animation", "2:Animation", "3:Animation"}));
     for (int i : {1, 2, 3})
         EXPECT_EQ(P(i).Animation, 8);
@@ -250,28 +249,28 @@ TEST_F(PropertyPanel, EachControlChangeIsOneUndoStepForTheSelection)
     EXPECT_EQ(played_, 8);
     // The caption style: a step of its own.
     Choose(M().cmbTitleFmt, 3);
-    EXPECT_EQ(TheAlbum().UndoList.Count(), 2);
+    EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), 2);
     // Typing a caption, letter by letter: one more step; then the comment: another.
     testsupport::TypeText(M().txtPhotoTitle, QStringLiteral("Meer"));
-    EXPECT_EQ(TheAlbum().UndoList.Count(), 3);
+    EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), 3);
     EXPECT_EQ(NewestStep(), (QStringList{"1:Caption", "2:Caption", "3:Caption"}));
     testsupport::TypeText(M().txtPhotoComment, QStringLiteral("ab|c\nd"));
-    EXPECT_EQ(TheAlbum().UndoList.Count(), 4);
+    EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), 4);
     EXPECT_EQ(P(2).Comment, QStringLiteral("abc|d"))
         << "a typed bar is refused, a line break stored as a bar";
     // A new selection starts a new step even for the same control.
     SelectCells({1, 2, 3});
     testsupport::TypeText(M().txtPhotoTitle, QStringLiteral("X"));
-    EXPECT_EQ(TheAlbum().UndoList.Count(), 5);
+    EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), 5);
     // Undo goes back run by run: the second caption run, the comment, the first caption run.
-    modKorvi::UndoRedo(true);
+    shelltest::EditorAlbum().UndoRedo(true);
     EXPECT_EQ((QStringList{P(1).Caption, P(2).Caption, P(3).Caption}), (QStringList{"Meer", "Meer", "Meer"}));
-    modKorvi::UndoRedo(true);
+    shelltest::EditorAlbum().UndoRedo(true);
     EXPECT_EQ(P(2).Comment, QString());
-    modKorvi::UndoRedo(true);
+    shelltest::EditorAlbum().UndoRedo(true);
     EXPECT_EQ((QStringList{P(1).Caption, P(2).Caption, P(3).Caption}), (QStringList{"", "", ""}));
-    modKorvi::UndoRedo(true); // caption style
-    modKorvi::UndoRedo(true); // transition
+    shelltest::EditorAlbum().UndoRedo(true); // caption style
+    shelltest::EditorAlbum().UndoRedo(true); // transition
     for (int i : {1, 2, 3})
         EXPECT_EQ(P(i).Animation, -1) << "the value from before the first change";
     // Check boxes: show in presentation cleared for the three.
@@ -361,7 +360,7 @@ TEST_F(PropertyPanel, ChangesFromTheShowReachThePanelWithoutUndo)
     EXPECT_EQ(M().chkShowInShow.Value(), forms::vbUnchecked);
     EXPECT_EQ(M().txtPhotoTitle.Text(), QStringLiteral("Aus der Show"));
     EXPECT_EQ(M().cmbTitleFmt.ListIndex(), 3);
-    EXPECT_EQ(TheAlbum().UndoList.Count(), 0);
+    EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), 0);
     EXPECT_FALSE(M().Album.Album_Changed);
     EXPECT_TRUE(P(1).HideInShow) << "the panel's box did not write the item back";
 }
@@ -411,7 +410,7 @@ TEST_F(PropertyPanel, ACutFrameDraggedOnTheEditTabBecomesTheItemsCutWithOneUndo)
     EXPECT_EQ(P(1).TopCut, 0);
     EXPECT_LE(P(1).RightCut, 1) << "the other edges stay (a pixel of rounding at most)";
     EXPECT_EQ(P(1).BottomCut, 0);
-    EXPECT_EQ(TheAlbum().UndoList.Count(), 1);
+    EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), 1);
     EXPECT_EQ(NewestStep(),
               (QStringList{"1:LeftCut", "1:TopCut", "1:RightCut", "1:BottomCut", "1:CutArc", "1:"}));
     EXPECT_TRUE(M().Album.Album_Changed);
@@ -423,11 +422,11 @@ TEST_F(PropertyPanel, ACutFrameDraggedOnTheEditTabBecomesTheItemsCutWithOneUndo)
     mouse(QEvent::MouseButtonRelease, edge + QPointF(-300, 0), Qt::NoButton, Qt::LeftButton);
     EXPECT_EQ(P(1).LeftCut, 0);
     // One undo brings the 60 back, a second the uncut photo.
-    modKorvi::UndoRedo(true);
+    shelltest::EditorAlbum().UndoRedo(true);
     EXPECT_NEAR(P(1).LeftCut, 60, 2);
-    modKorvi::UndoRedo(true);
+    shelltest::EditorAlbum().UndoRedo(true);
     EXPECT_EQ(P(1).LeftCut, 0);
-    EXPECT_EQ(TheAlbum().UndoList.Count(), 0);
+    EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), 0);
 }
 
 TEST_F(PropertyPanel, TheFrameOnATurnedPhotoIsTurnedBackIntoTheStoredCut)
@@ -447,7 +446,7 @@ TEST_F(PropertyPanel, TheFrameOnATurnedPhotoIsTurnedBackIntoTheStoredCut)
         P(1).Arc = c.arc;
         P(1).LeftCut = 1, P(1).TopCut = 2, P(1).RightCut = 3, P(1).BottomCut = 4;
         P(1).CutArc = 0;
-        TheAlbum().UndoList.Clear();
+        shelltest::EditorAlbum().UndoList.Clear();
         M().ShowEditPage();
         M().CurrentPhotoChanged();
         QzPicView& view = *M().picView;
@@ -467,9 +466,9 @@ TEST_F(PropertyPanel, TheFrameOnATurnedPhotoIsTurnedBackIntoTheStoredCut)
             Send(w, &e);
         }
         EXPECT_EQ((Margins{P(1).LeftCut, P(1).TopCut, P(1).RightCut, P(1).BottomCut}), c.stored) << c.arc;
-        EXPECT_EQ(TheAlbum().UndoList.Count(), 1) << c.arc;
+        EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), 1) << c.arc;
         // One undo restores the four margins together.
-        modKorvi::UndoRedo(true);
+        shelltest::EditorAlbum().UndoRedo(true);
         EXPECT_EQ((Margins{P(1).LeftCut, P(1).TopCut, P(1).RightCut, P(1).BottomCut}), (Margins{1, 2, 3, 4}))
             << c.arc;
         M().ShowPropertiesPage();
@@ -577,24 +576,24 @@ TEST_F(PropertyPanel, StopSettingsChangeOnlyItemsWithAnAnimatedEffectAndAnOkWith
     EXPECT_EQ(P(2).FunimationStopAfter, 0.0) << "no animated effect: left alone";
     EXPECT_EQ(P(3).FunimationStopAfter, 3.0);
     EXPECT_TRUE(P(3).FunimationStopAtClick) << "the grey choice changes nothing";
-    EXPECT_EQ(TheAlbum().UndoList.Count(), 1);
+    EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), 1);
     EXPECT_EQ(NewestStep(), (QStringList{"1:FunimationStopAfter", "3:FunimationStopAfter"}));
     // Undone, so that there is something to redo; the same OK again changes nothing after a redo.
-    modKorvi::UndoRedo(true);
-    modKorvi::UndoRedo(false);
-    modKorvi::UndoRedo(true);
-    ASSERT_EQ(TheAlbum().RedoList.Count(), 1);
+    shelltest::EditorAlbum().UndoRedo(true);
+    shelltest::EditorAlbum().UndoRedo(false);
+    shelltest::EditorAlbum().UndoRedo(true);
+    ASSERT_EQ(shelltest::EditorAlbum().RedoList.Count(), 1);
     SelectCells({1, 2, 3});
     frmFunimationSettings::ScriptedUser = [&](frmFunimationSettings& d) { d.cmdOK_Click(); };
     M().Album.Album_Changed = false;
     pressSettings();
-    EXPECT_EQ(TheAlbum().UndoList.Count(), 0) << "an OK that changes nothing records nothing";
-    EXPECT_EQ(TheAlbum().RedoList.Count(), 1) << "and leaves what can be redone";
+    EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), 0) << "an OK that changes nothing records nothing";
+    EXPECT_EQ(shelltest::EditorAlbum().RedoList.Count(), 1) << "and leaves what can be redone";
     EXPECT_FALSE(M().Album.Album_Changed);
     // Cancelled: nothing either.
     frmFunimationSettings::ScriptedUser = [&](frmFunimationSettings& d) { d.cmdCancel_Click(); };
     pressSettings();
-    EXPECT_EQ(TheAlbum().UndoList.Count(), 0);
+    EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), 0);
     // A photo without an animated effect: the button explains itself instead of opening the dialog.
     SelectCells({2});
     ASSERT_FALSE(M().btnFunimationSettings.Enabled());
@@ -644,7 +643,7 @@ TEST_F(PropertyPanel, ReplacingAFileCopiesItIntoThePhotosFolderUnderAFreeName)
         EXPECT_TRUE(QFile::exists(M().Album.CompletePath(P(c.item).FileName()))) << c.item;
         EXPECT_EQ(P(c.item).ThumbNailIndex, 0) << "the thumbnail is made again from the new file";
     }
-    EXPECT_EQ(TheAlbum().UndoList.Count(), 2);
+    EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), 2);
     // Cancelled in the file dialog: nothing changes.
     SelectCells({1});
     forms::ScriptedDialogs dialogs;

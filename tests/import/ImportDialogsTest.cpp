@@ -7,7 +7,6 @@
 #include "core/AlbumDocument.h"
 #include "core/CPhoto.h"
 #include "core/modKorviGlobals.h"
-#include "core/modKorviUndo.h"
 #include "editing/frmAddPhotos.h"
 #include "import/frmAddFromCam.h"
 #include "import/frmAddFromFld.h"
@@ -908,10 +907,10 @@ protected:
         M().Show();
         M().EditMode = true;
         M().ShowPage(1);
-        TheAlbum().Photos.resize(1);
+        shelltest::EditorAlbum().Photos.resize(1);
         M().Album_PhotosPageLoaded = false;
         M().SetRegisterPage(1);
-        TheAlbum().ClearUndoHistory();
+        shelltest::EditorAlbum().ClearUndoHistory();
     }
     void TearDown() override
     {
@@ -921,7 +920,7 @@ protected:
         shelltest::UnloadMainWindowQuietly();
     }
     frmMain& M() { return *main_; }
-    CPhoto& P(int i) { return *TheAlbum().Photos[size_t(i)]; }
+    CPhoto& P(int i) { return *shelltest::EditorAlbum().Photos[size_t(i)]; }
 
     // Runs `user` once the modal dialog is up.
     static void WhenShown(std::function<void()> user) { QTimer::singleShot(0, std::move(user)); }
@@ -960,7 +959,7 @@ TEST_F(ImportIntoAlbum, CameraFilesAreAddedInEachModeWithUndo)
         });
         M().AddFromCam();
         EXPECT_FALSE(forms::IsLoaded<frmAddFromCam>());
-        ASSERT_EQ(TheAlbum().PhotosUpperBound(), 2);
+        ASSERT_EQ(shelltest::EditorAlbum().PhotosUpperBound(), 2);
         EXPECT_EQ(P(1).ItemType, 0);
         EXPECT_EQ(P(2).ItemType, 1);
         if (c.mode == 1) {
@@ -971,8 +970,8 @@ TEST_F(ImportIntoAlbum, CameraFilesAreAddedInEachModeWithUndo)
             EXPECT_TRUE(QFileInfo::exists(photosFolder + QStringLiteral("/MOV_0106.AVI")));
             EXPECT_EQ(QFileInfo::exists(first), c.mode == 2);
         }
-        modKorvi::UndoRedo(true);
-        EXPECT_EQ(TheAlbum().PhotosUpperBound(), 0);
+        shelltest::EditorAlbum().UndoRedo(true);
+        EXPECT_EQ(shelltest::EditorAlbum().PhotosUpperBound(), 0);
         // After a move the undo brings the files back to the card.
         EXPECT_TRUE(QFileInfo::exists(first));
         EXPECT_TRUE(QFileInfo::exists(video));
@@ -993,14 +992,15 @@ TEST_F(ImportIntoAlbum, FolderFilesAreAddedAndCancelAddsNothing)
         Click(d.btnOK);
     });
     M().AddFromFld();
-    ASSERT_EQ(TheAlbum().PhotosUpperBound(), 3);
+    ASSERT_EQ(shelltest::EditorAlbum().PhotosUpperBound(), 3);
     EXPECT_EQ(P(1).FileName(), folder + QStringLiteral("/DSC_0001.JPG"));
     EXPECT_EQ(P(3).FileName(), folder + QStringLiteral("/DSC_0003.jpg"));
     EXPECT_TRUE(P(1).Selected && P(3).Selected);
-    modKorvi::UndoRedo(true);
-    EXPECT_EQ(TheAlbum().PhotosUpperBound(), 0);
+    shelltest::EditorAlbum().UndoRedo(true);
+    EXPECT_EQ(shelltest::EditorAlbum().PhotosUpperBound(), 0);
 
-    const int32_t undoSteps = TheAlbum().UndoList.Count(), redoSteps = TheAlbum().RedoList.Count();
+    const int32_t undoSteps = shelltest::EditorAlbum().UndoList.Count(),
+                  redoSteps = shelltest::EditorAlbum().RedoList.Count();
     bool asked = false;
     frmAddPhotos::ScriptedUser = [&](frmAddPhotos&) { asked = true; };
     WhenShown([] { Click(forms::Instance<frmAddFromFld>().btnCancel); });
@@ -1008,9 +1008,9 @@ TEST_F(ImportIntoAlbum, FolderFilesAreAddedAndCancelAddsNothing)
     WhenShown([] { Click(forms::Instance<frmAddFromCam>().btnCancel); });
     M().AddFromCam();
     EXPECT_FALSE(asked);
-    EXPECT_EQ(TheAlbum().PhotosUpperBound(), 0);
-    EXPECT_EQ(TheAlbum().UndoList.Count(), undoSteps);
-    EXPECT_EQ(TheAlbum().RedoList.Count(), redoSteps);
+    EXPECT_EQ(shelltest::EditorAlbum().PhotosUpperBound(), 0);
+    EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), undoSteps);
+    EXPECT_EQ(shelltest::EditorAlbum().RedoList.Count(), redoSteps);
 }
 
 } // namespace

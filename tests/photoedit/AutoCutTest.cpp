@@ -8,6 +8,7 @@
 #include "editing/modThumbnails.h"
 #include "photoedit/frmCutMultiple.h"
 #include "photoedit/frmCutting.h"
+#include "shell/QuietStart.h"
 #include "support/ButtonClick.h"
 #include "support/ControlClick.h"
 #include "support/EscapeDialogs.h"
@@ -63,16 +64,16 @@ protected:
         photo->LeftCut = old.left, photo->TopCut = old.top, photo->RightCut = old.right;
         photo->BottomCut = old.bottom, photo->CutArc = old.arc;
         photo->Selected = true;
-        TheAlbum().Photos.push_back(photo);
+        shelltest::EditorAlbum().Photos.push_back(photo);
         M().Album.SelectedCount += 1;
         return photo;
     }
     void NewAlbum()
     {
-        TheAlbum().Photos.resize(1);
+        shelltest::EditorAlbum().Photos.resize(1);
         M().Album.SelectedCount = 0;
         M().Album.Album_Changed = false;
-        TheAlbum().ClearUndoHistory();
+        shelltest::EditorAlbum().ClearUndoHistory();
     }
     static Cut CutOf(const CPhoto& p) { return {p.LeftCut, p.TopCut, p.RightCut, p.BottomCut, p.CutArc}; }
 
@@ -141,7 +142,7 @@ TEST_F(AutoCut, EachPhotoGetsTheLargestCentredFrame)
         const bool changed = !(c.expected == c.old);
         EXPECT_EQ(M().Album.Album_Changed, changed) << c.what;
         // A run that changed nothing leaves no dead step behind.
-        EXPECT_EQ(TheAlbum().UndoList.Count(), changed ? 1 : 0) << c.what;
+        EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), changed ? 1 : 0) << c.what;
     }
 }
 
@@ -172,9 +173,9 @@ TEST_F(AutoCut, ItemsWithoutAPictureAreSkippedAndOneUndoRestoresAll)
     for (const auto& item : {video, empty, subtitle})
         EXPECT_EQ(CutOf(*item), (Cut{0, 0, 0, 0, 0}));
     EXPECT_TRUE(M().Album.Album_Changed);
-    ASSERT_EQ(TheAlbum().UndoList.Count(), 1);
+    ASSERT_EQ(shelltest::EditorAlbum().UndoList.Count(), 1);
 
-    modKorvi::UndoRedo(true);
+    shelltest::EditorAlbum().UndoRedo(true);
     EXPECT_EQ(CutOf(*square), (Cut{0, 0, 0, 0, 0}));
     EXPECT_EQ(CutOf(*wide), (Cut{1, 2, 3, 4, 9}));
 }
@@ -196,9 +197,9 @@ TEST_F(AutoCut, ThePanelKeepsItsSeveralPhotosPictureAfterTheRun)
     testsupport::ScriptedAnswers answers;
     forms::ScopedDialogHandler scope(answers);
     Run("16", "9", Force, false);
-    ASSERT_EQ(TheAlbum().UndoList.Count(), 1) << "the photos were cut";
+    ASSERT_EQ(shelltest::EditorAlbum().UndoList.Count(), 1) << "the photos were cut";
     EXPECT_EQ(box(), several);
-    modKorvi::UndoRedo(true);
+    shelltest::EditorAlbum().UndoRedo(true);
     EXPECT_EQ(box(), several) << "after undoing the cut too";
 }
 
@@ -263,8 +264,8 @@ TEST_F(AutoCut, AFileThatCannotBeLoadedAndStoppingTheRun)
         EXPECT_EQ(photos[2]->TopCut, 0) << c.what;
         EXPECT_EQ(photos[4]->TopCut, c.fifthCut ? 375 : 0) << c.what;
         EXPECT_TRUE(M().Album.Album_Changed) << c.what;
-        ASSERT_EQ(TheAlbum().UndoList.Count(), 1) << c.what;
-        modKorvi::UndoRedo(true);
+        ASSERT_EQ(shelltest::EditorAlbum().UndoList.Count(), 1) << c.what;
+        shelltest::EditorAlbum().UndoRedo(true);
         for (const auto& p : photos)
             EXPECT_EQ(p->TopCut, 0) << c.what;
     }
@@ -278,7 +279,7 @@ TEST_F(AutoCut, NothingSelectedRecordsNoStep)
     M().Album.SelectedCount = 0;
     Run("4", "3", Force, false);
     EXPECT_EQ(CutOf(*photo), (Cut{0, 0, 0, 0, 0}));
-    EXPECT_EQ(TheAlbum().UndoList.Count(), 0);
+    EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), 0);
     EXPECT_FALSE(M().Album.Album_Changed);
 }
 
@@ -300,9 +301,9 @@ TEST_F(AutoCut, TheProgressWindowRunsOnItsOwn)
     while (run.Loaded())
         forms::DoEvents();
     // The screen's ratio is landscape: only the landscape photo is cut.
-    EXPECT_EQ(TheAlbum().Photos[1]->TopCut, 0);
-    EXPECT_EQ(TheAlbum().Photos[2]->TopCut, 0);
-    EXPECT_NE(TheAlbum().Photos[3]->LeftCut, 0);
+    EXPECT_EQ(shelltest::EditorAlbum().Photos[1]->TopCut, 0);
+    EXPECT_EQ(shelltest::EditorAlbum().Photos[2]->TopCut, 0);
+    EXPECT_NE(shelltest::EditorAlbum().Photos[3]->LeftCut, 0);
 }
 
 } // namespace

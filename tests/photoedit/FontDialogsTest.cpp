@@ -11,6 +11,7 @@
 #include "gfx/modCaptionText.h"
 #include "photoedit/frmCoverFont.h"
 #include "photoedit/frmCptFont.h"
+#include "shell/QuietStart.h"
 #include "support/ButtonClick.h"
 #include "support/ControlClick.h"
 #include "support/Snapshot.h"
@@ -69,7 +70,7 @@ protected:
     }
     void Select(std::initializer_list<int> items)
     {
-        for (int i = 1; i <= TheAlbum().PhotosUpperBound(); ++i)
+        for (int i = 1; i <= shelltest::EditorAlbum().PhotosUpperBound(); ++i)
             P(i).Selected = false;
         for (int i : items)
             P(i).Selected = true;
@@ -202,7 +203,7 @@ TEST_F(FontDialogs, CaptionFontStoringRules)
         SetCaptionFont(1, c.first);
         SetCaptionFont(2, c.second);
         Select({1, 2});
-        TheAlbum().UndoList.Clear();
+        shelltest::EditorAlbum().UndoList.Clear();
         M().Album.Album_Changed = false;
         CaptionDialog([&](frmCptFont& d) {
             c.user(d);
@@ -212,10 +213,10 @@ TEST_F(FontDialogs, CaptionFontStoringRules)
         EXPECT_EQ(CaptionFont(2), c.secondAfter) << c.what;
         // One step when something changed, none otherwise; undo brings all back.
         const bool changed = !(c.firstAfter == c.first && c.secondAfter == c.second);
-        EXPECT_EQ(TheAlbum().UndoList.Count(), changed ? 1 : 0) << c.what;
+        EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), changed ? 1 : 0) << c.what;
         EXPECT_EQ(M().Album.Album_Changed, changed) << c.what;
         if (changed) {
-            modKorvi::UndoRedo(true);
+            shelltest::EditorAlbum().UndoRedo(true);
             EXPECT_EQ(CaptionFont(1), c.first) << c.what;
             EXPECT_EQ(CaptionFont(2), c.second) << c.what;
         }
@@ -234,7 +235,7 @@ TEST_F(FontDialogs, CaptionFontWithoutSelectionResetCancelAndHelp)
     for (int bit : {1, 2, 4, 8, 16, 32})
         EXPECT_EQ(d.CaptionStyleBox(bit)->Value(), forms::vbGrayed) << bit;
     ClickButton(d.btnOK);
-    EXPECT_EQ(TheAlbum().UndoList.Count(), 0);
+    EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), 0);
     EXPECT_FALSE(M().Album.Album_Changed);
 
     Select({1});
@@ -249,7 +250,7 @@ TEST_F(FontDialogs, CaptionFontWithoutSelectionResetCancelAndHelp)
         ClickButton(d.btnCancel);
     });
     EXPECT_EQ(CaptionFont(1), (Font{QStringLiteral("DejaVu Sans"), 30, 5}));
-    EXPECT_EQ(TheAlbum().UndoList.Count(), 0);
+    EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), 0);
 }
 
 TEST_F(FontDialogs, TheEditFieldsShowTheClickedRowAndWhatIsTyped)
@@ -377,7 +378,7 @@ TEST_F(FontDialogs, CoverFontStoringRules)
         int32_t& size = c.subtitle ? M().Album.Album_SubtitleFontSize : M().Album.Album_TitleFontSize;
         int32_t& style = c.subtitle ? M().Album.Album_SubtitleFontStyle : M().Album.Album_TitleFontStyle;
         name = c.before.name, size = c.before.size, style = c.before.style;
-        TheAlbum().UndoList.Clear();
+        shelltest::EditorAlbum().UndoList.Clear();
         M().Album.Album_Changed = false;
         CoverDialog(c.subtitle, [&](frmCoverFont& d) {
             EXPECT_EQ(d.Caption(), c.subtitle ? QStringLiteral("Untertitelschriftart")
@@ -387,9 +388,9 @@ TEST_F(FontDialogs, CoverFontStoringRules)
         });
         EXPECT_EQ((Font{name, size, style}), c.after) << c.what;
         EXPECT_TRUE(M().Album.Album_Changed) << c.what;
-        ASSERT_EQ(TheAlbum().UndoList.Count(), 1) << c.what;
+        ASSERT_EQ(shelltest::EditorAlbum().UndoList.Count(), 1) << c.what;
         // Undo gives all three back, also those that did not change.
-        modKorvi::UndoRedo(true);
+        shelltest::EditorAlbum().UndoRedo(true);
         EXPECT_EQ((Font{name, size, style}), c.before) << c.what;
     }
 }
@@ -434,10 +435,10 @@ TEST_F(FontDialogs, CoverFontOpensOnTheAlbumsFontAndSample)
     CoverDialog(false, [](frmCoverFont& d) { photoedittest::SaveDialogSnapshot(d, "photoedit_cover_font"); });
 
     // An OK that changes nothing records no step.
-    TheAlbum().UndoList.Clear();
+    shelltest::EditorAlbum().UndoList.Clear();
     M().Album.Album_Changed = false;
     CoverDialog(false, [](frmCoverFont& d) { ClickButton(d.btnOK); });
-    EXPECT_EQ(TheAlbum().UndoList.Count(), 0);
+    EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), 0);
     EXPECT_FALSE(M().Album.Album_Changed);
 }
 

@@ -10,6 +10,7 @@
 #include "photoedit/frmSearching.h"
 #include "platform/forms/Application.h"
 #include "platform/sys/System.h"
+#include "shell/QuietStart.h"
 #include "shell/modKorviStart.h"
 #include "support/ButtonClick.h"
 #include "support/ControlClick.h"
@@ -38,7 +39,7 @@ protected:
         modKorvi::AppPath = testsupport::ProgramDataDir();
         photos_ = shelf_ + QStringLiteral("/Reise_Photos");
         Form().Album.Album_FileName = shelf_ + QStringLiteral("/Reise.kvb");
-        TheAlbum().UndoList.Clear();
+        shelltest::EditorAlbum().UndoList.Clear();
         previous_ = forms::SetDialogHandler(&dialogs_);
     }
     void TearDown() override
@@ -122,8 +123,8 @@ TEST_F(MissingFiles, SearchSurvivesALinkLoopSkipsSystemAndHiddenFoldersAndNamesS
     EXPECT_EQ(dialogs_.Calls().at(0).icon, forms::vbInformation);
 
     // All relinks are one undo step.
-    ASSERT_EQ(TheAlbum().UndoList.Count(), 1);
-    modKorvi::UndoRedo(true);
+    ASSERT_EQ(shelltest::EditorAlbum().UndoList.Count(), 1);
+    shelltest::EditorAlbum().UndoRedo(true);
     EXPECT_EQ(File(1), Token + QStringLiteral("/IMG_0001.JPG"));
     EXPECT_EQ(File(2), QStringLiteral("/alt/foto.jpg"));
     EXPECT_EQ(File(4), QStringLiteral("/woanders/IMG_0001.JPG"));
@@ -203,7 +204,7 @@ TEST_F(MissingFiles, ReportsSayWhatWasFound)
         Photos().assign(1, std::make_shared<CPhoto>());
         for (const QString& name : c.missing)
             AddItem(QStringLiteral("/alt/") + name);
-        TheAlbum().UndoList.Clear();
+        shelltest::EditorAlbum().UndoList.Clear();
         forms::ScriptedDialogs dialogs;
         dialogs.Answer(forms::vbOK);
         forms::ScopedDialogHandler scope(dialogs);
@@ -214,7 +215,7 @@ TEST_F(MissingFiles, ReportsSayWhatWasFound)
         EXPECT_EQ(dialogs.Calls()[0].text, c.text);
         EXPECT_EQ(dialogs.Calls()[0].icon, c.icon);
         EXPECT_EQ(dialogs.Calls()[0].title, QStringLiteral("Tesmo Korvi"));
-        EXPECT_EQ(TheAlbum().UndoList.Count(), c.undoSteps);
+        EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), c.undoSteps);
     }
 }
 
@@ -257,8 +258,8 @@ TEST_F(MissingFiles, CancelInTheMiddleKeepsTheRelinksSoFarAsOneUndoStep)
     EXPECT_EQ(Prompts(), QStringList{QStringLiteral("4 der gesuchten Photodateien wurden gefunden.\r\nBitte "
                                                     "überprüfen Sie, ob es die richtigen Dateien sind, bevor "
                                                     "Sie das Album speichern.")});
-    ASSERT_EQ(TheAlbum().UndoList.Count(), 1);
-    modKorvi::UndoRedo(true);
+    ASSERT_EQ(shelltest::EditorAlbum().UndoList.Count(), 1);
+    shelltest::EditorAlbum().UndoRedo(true);
     for (int n = 1; n <= 5; ++n)
         EXPECT_EQ(File(n), QStringLiteral("/alt/bild%1.jpg").arg(n));
 }
@@ -462,7 +463,7 @@ TEST_F(MissingFiles, PickingTheSingleFileStoresItWithTheTokenAsOneUndoStep)
     for (const Case& c : cases) {
         Photos().assign(1, std::make_shared<CPhoto>());
         AddItem(QStringLiteral("/alt/IMG_0001.JPG"));
-        TheAlbum().UndoList.Clear();
+        shelltest::EditorAlbum().UndoList.Clear();
         forms::ScriptedDialogs dialogs;
         dialogs.AnswerFiles({c.chosen});
         forms::ScopedDialogHandler scope(dialogs);
@@ -480,8 +481,8 @@ TEST_F(MissingFiles, PickingTheSingleFileStoresItWithTheTokenAsOneUndoStep)
             QStringLiteral("Unterstützte Bilddateien (*.bmp;*.jpg;*.jpeg)|*.bmp;*.jpg;*.jpeg|")));
         EXPECT_FALSE(dialog.Searched);
         EXPECT_EQ(File(1), c.stored);
-        ASSERT_EQ(TheAlbum().UndoList.Count(), 1);
-        modKorvi::UndoRedo(true);
+        ASSERT_EQ(shelltest::EditorAlbum().UndoList.Count(), 1);
+        shelltest::EditorAlbum().UndoRedo(true);
         EXPECT_EQ(File(1), QStringLiteral("/alt/IMG_0001.JPG"));
     }
 }
@@ -519,7 +520,7 @@ TEST_F(MissingFiles, OpeningAnAlbumWithAMovedPhotosFolderLeadsToItsPhotosAndTheT
                                                     "überprüfen Sie, ob es die richtigen Dateien sind, bevor "
                                                     "Sie das Album speichern.")});
     EXPECT_EQ(File(1), Token + QStringLiteral("/Alt/a.jpg"));
-    EXPECT_EQ(TheAlbum().UndoList.Count(), 1);
+    EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), 1);
     ASSERT_TRUE(Form().Album.SaveAlbum(QString(), false));
     const QByteArray saved = Read(album);
     EXPECT_TRUE(saved.contains("FileName=<AlbumPhotosPath>\\Alt\\a.jpg")) << saved.constData();

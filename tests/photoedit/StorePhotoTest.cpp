@@ -77,7 +77,6 @@ protected:
     void SetUp() override
     {
         forms::Unload<frmMain>();
-        TheAlbum().Photos.assign(1, std::make_shared<CPhoto>());
         home_ = testsupport::HomeDir();
         QDir().mkpath(home_ + "/Alben/Reise_Photos");
         QDir().mkpath(home_ + "/Bilder");
@@ -91,7 +90,6 @@ protected:
     {
         forms::Unload<frmSavePic>();
         forms::Unload<frmMain>();
-        TheAlbum().Photos.assign(1, std::make_shared<CPhoto>());
     }
 
     static frmMain& Form() { return forms::Instance<frmMain>(); }
@@ -405,11 +403,11 @@ TEST_F(StorePhoto, DefaultPhotoFolderFromMoreThanHalfOfThePhotos)
         {"empty album", {}, ""},
     };
     for (const Case& c : cases) {
-        TheAlbum().Photos.assign(1, std::make_shared<CPhoto>());
+        shelltest::EditorAlbum().Photos.assign(1, std::make_shared<CPhoto>());
         for (const QString& file : c.files) {
             auto photo = std::make_shared<CPhoto>();
             photo->SetFileName(file);
-            TheAlbum().Photos.push_back(photo);
+            shelltest::EditorAlbum().Photos.push_back(photo);
         }
         Form().Album.Album_DefPath = "/vorher";
         Form().Album.Album_Changed = false;

@@ -3,11 +3,11 @@
 // back, and marks the album changed for the main window.
 #include "core/AlbumDocument.h"
 #include "core/CGradation.h"
-#include "core/modKorviUndo.h"
 #include "photoedit/frmPresCut.h"
 #include "photoedit/frmShowZoom.h"
 #include "platform/forms/Beep.h"
 #include "shell/AlbumShowFixture.h"
+#include "shell/QuietStart.h"
 #include "support/RecordingSound.h"
 #include "support/TextTyping.h"
 #include "support/UndoSteps.h"
@@ -23,7 +23,7 @@ protected:
     {
         AlbumShow::SetUp();
         modKorvi::CfgStatusMessages = false;
-        TheAlbum().ClearUndoHistory();
+        shelltest::EditorAlbum().ClearUndoHistory();
         forms::SetBeepHandler([this] { ++beeps_; });
     }
     void TearDown() override
@@ -57,17 +57,18 @@ TEST_F(AlbumShowEdits, TurnKeysTurnTheShownPhotoByQuarterTurnsWithOneUndoStepEac
     };
     for (const Case& c : cases) {
         MakeAlbum("vv");
-        TheAlbum().Photos[1]->Arc = c.before;
+        shelltest::EditorAlbum().Photos[1]->Arc = c.before;
         Start();
         Key(c.key);
-        EXPECT_EQ(TheAlbum().Photos[1]->Arc, c.after) << c.key;
-        EXPECT_EQ(NewestUndoStep(), QStringLiteral("1 1 Arc=%1; 2 1").arg(c.before)) << c.key;
+        EXPECT_EQ(shelltest::EditorAlbum().Photos[1]->Arc, c.after) << c.key;
+        EXPECT_EQ(NewestUndoStep(shelltest::EditorAlbum()), QStringLiteral("1 1 Arc=%1; 2 1").arg(c.before))
+            << c.key;
         EXPECT_TRUE(M().Album.Album_Changed);
         EXPECT_TRUE(M().ChangedDuringShow);
         EXPECT_EQ(Shown(), 1) << "the photo stays on screen";
         Key(Qt::Key_Escape);
-        modKorvi::UndoRedo(true);
-        EXPECT_EQ(TheAlbum().Photos[1]->Arc, c.before) << c.key;
+        shelltest::EditorAlbum().UndoRedo(true);
+        EXPECT_EQ(shelltest::EditorAlbum().Photos[1]->Arc, c.before) << c.key;
     }
     // The turned photo is drawn turned: a wide picture stands upright.
     MakeAlbum("vv");
@@ -81,36 +82,36 @@ TEST_F(AlbumShowEdits, TurnKeysTurnTheShownPhotoByQuarterTurnsWithOneUndoStepEac
 TEST_F(AlbumShowEdits, BrightnessAndContrastKeysChangeTheToneCurve)
 {
     MakeAlbum("vv");
-    TheAlbum().Photos[1]->ThumbNailIndex = 3;
+    shelltest::EditorAlbum().Photos[1]->ThumbNailIndex = 3;
     Start();
     // Ten steps brighter leave levels above 255 in the curve.
     for (int n = 0; n < 10; ++n)
         Key(Qt::Key_Plus);
-    EXPECT_EQ(TheAlbum().Photos[1]->Gradation->Value(0), 100);
-    EXPECT_EQ(TheAlbum().Photos[1]->Gradation->Value(255), 355);
-    EXPECT_EQ(TheAlbum().Photos[1]->ThumbNailIndex, 0) << "the thumbnail is made again";
-    EXPECT_EQ(NewestUndoStep(), QStringLiteral("8 1=curve; 2 1"));
-    EXPECT_EQ(TheAlbum().UndoList.Count(), 10);
+    EXPECT_EQ(shelltest::EditorAlbum().Photos[1]->Gradation->Value(0), 100);
+    EXPECT_EQ(shelltest::EditorAlbum().Photos[1]->Gradation->Value(255), 355);
+    EXPECT_EQ(shelltest::EditorAlbum().Photos[1]->ThumbNailIndex, 0) << "the thumbnail is made again";
+    EXPECT_EQ(NewestUndoStep(shelltest::EditorAlbum()), QStringLiteral("8 1=curve; 2 1"));
+    EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), 10);
     // Back down to the identity: the curve counts as unset again.
     for (int n = 0; n < 10; ++n)
         Key(Qt::Key_Minus);
-    EXPECT_FALSE(TheAlbum().Photos[1]->Gradation->IsSet());
+    EXPECT_FALSE(shelltest::EditorAlbum().Photos[1]->Gradation->IsSet());
     // More contrast steepens the curve around its middle; 0 resets it all.
     Key(Qt::Key_K);
-    const CGradation& k = *TheAlbum().Photos[1]->Gradation;
+    const CGradation& k = *shelltest::EditorAlbum().Photos[1]->Gradation;
     EXPECT_LT(k.Value(20), 20);
     EXPECT_GT(k.Value(235), 235);
-    EXPECT_EQ(NewestUndoStep(), QStringLiteral("8 1=identity; 2 1"));
+    EXPECT_EQ(NewestUndoStep(shelltest::EditorAlbum()), QStringLiteral("8 1=identity; 2 1"));
     Key(Qt::Key_Plus);
     Key(Qt::Key_0);
-    EXPECT_FALSE(TheAlbum().Photos[1]->Gradation->IsSet());
-    EXPECT_EQ(NewestUndoStep(), QStringLiteral("8 1=curve; 2 1"));
+    EXPECT_FALSE(shelltest::EditorAlbum().Photos[1]->Gradation->IsSet());
+    EXPECT_EQ(NewestUndoStep(shelltest::EditorAlbum()), QStringLiteral("8 1=curve; 2 1"));
     // Undo brings back the exact curve before each step.
-    modKorvi::UndoRedo(true);
-    EXPECT_EQ(TheAlbum().Photos[1]->Gradation->Value(128), k.Value(128) + 10);
-    modKorvi::UndoRedo(true);
-    modKorvi::UndoRedo(true);
-    EXPECT_FALSE(TheAlbum().Photos[1]->Gradation->IsSet());
+    shelltest::EditorAlbum().UndoRedo(true);
+    EXPECT_EQ(shelltest::EditorAlbum().Photos[1]->Gradation->Value(128), k.Value(128) + 10);
+    shelltest::EditorAlbum().UndoRedo(true);
+    shelltest::EditorAlbum().UndoRedo(true);
+    EXPECT_FALSE(shelltest::EditorAlbum().Photos[1]->Gradation->IsSet());
     EXPECT_TRUE(M().Album.Album_Changed);
     EXPECT_TRUE(M().ChangedDuringShow);
 }
@@ -118,15 +119,15 @@ TEST_F(AlbumShowEdits, BrightnessAndContrastKeysChangeTheToneCurve)
 TEST_F(AlbumShowEdits, PictureEditsOnAnItemWithoutAPictureOnlyBeep)
 {
     MakeAlbum("vv");
-    TheAlbum().Photos[1]->SetFileName(QString()); // an empty page
+    shelltest::EditorAlbum().Photos[1]->SetFileName(QString()); // an empty page
     Start();
     for (Qt::Key key : {Qt::Key_R, Qt::Key_L, Qt::Key_T, Qt::Key_Plus, Qt::Key_Minus, Qt::Key_K, Qt::Key_J,
                         Qt::Key_0, Qt::Key_C, Qt::Key_PageUp})
         Key(key);
     EXPECT_EQ(beeps_, 10);
-    EXPECT_EQ(TheAlbum().UndoList.Count(), 0);
+    EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), 0);
     EXPECT_FALSE(M().Album.Album_Changed);
-    EXPECT_EQ(TheAlbum().Photos[1]->Arc, 0);
+    EXPECT_EQ(shelltest::EditorAlbum().Photos[1]->Arc, 0);
 }
 
 TEST_F(AlbumShowEdits, HidingThePhotoGoesOnToTheNextOne)
@@ -134,13 +135,13 @@ TEST_F(AlbumShowEdits, HidingThePhotoGoesOnToTheNextOne)
     MakeAlbum("vvv");
     Start();
     Key(Qt::Key_H);
-    EXPECT_TRUE(TheAlbum().Photos[1]->HideInShow);
+    EXPECT_TRUE(shelltest::EditorAlbum().Photos[1]->HideInShow);
     EXPECT_EQ(Shown(), 2);
-    EXPECT_EQ(NewestUndoStep(), QStringLiteral("1 1 HideInShow=False"));
+    EXPECT_EQ(NewestUndoStep(shelltest::EditorAlbum()), QStringLiteral("1 1 HideInShow=False"));
     EXPECT_TRUE(M().Album.Album_Changed);
     EXPECT_TRUE(M().ChangedDuringShow);
-    modKorvi::UndoRedo(true);
-    EXPECT_FALSE(TheAlbum().Photos[1]->HideInShow);
+    shelltest::EditorAlbum().UndoRedo(true);
+    EXPECT_FALSE(shelltest::EditorAlbum().Photos[1]->HideInShow);
 }
 
 TEST_F(AlbumShowEdits, ShiftArrowsMoveThePhotoInTheAlbumButNotPastItsEnds)
@@ -166,12 +167,12 @@ TEST_F(AlbumShowEdits, ShiftArrowsMoveThePhotoInTheAlbumButNotPastItsEnds)
         M().Album.Album_Changed = false;
         M().StartShow(c.start, false, false);
         ASSERT_EQ(Shown(), c.start) << c.name;
-        const auto moved = TheAlbum().Photos[size_t(c.start)];
-        const int32_t stepsBefore = TheAlbum().UndoList.Count();
+        const auto moved = shelltest::EditorAlbum().Photos[size_t(c.start)];
+        const int32_t stepsBefore = shelltest::EditorAlbum().UndoList.Count();
         Key(c.key, Qt::ShiftModifier);
         if (c.shownAfter == 0) {
-            EXPECT_EQ(TheAlbum().Photos[size_t(c.start)], moved) << c.name;
-            EXPECT_EQ(TheAlbum().UndoList.Count(), stepsBefore) << c.name;
+            EXPECT_EQ(shelltest::EditorAlbum().Photos[size_t(c.start)], moved) << c.name;
+            EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), stepsBefore) << c.name;
             EXPECT_FALSE(M().Album.Album_Changed) << c.name;
             // Said also with status messages off.
             EXPECT_EQ(Show().Viewer.LastWarning, c.key == Qt::Key_Right
@@ -179,12 +180,14 @@ TEST_F(AlbumShowEdits, ShiftArrowsMoveThePhotoInTheAlbumButNotPastItsEnds)
                                                      : QStringLiteral("Ist erstes Photo. Zurückschieben nicht möglich."))
                 << c.name;
         } else {
-            EXPECT_EQ(TheAlbum().Photos[size_t(c.shownAfter)], moved) << c.name;
+            EXPECT_EQ(shelltest::EditorAlbum().Photos[size_t(c.shownAfter)], moved) << c.name;
             EXPECT_EQ(Shown(), c.shownAfter) << c.name;
-            EXPECT_EQ(NewestUndoStep(), QStringLiteral("4 %1=%2").arg(c.start).arg(c.shownAfter)) << c.name;
+            EXPECT_EQ(NewestUndoStep(shelltest::EditorAlbum()),
+                      QStringLiteral("4 %1=%2").arg(c.start).arg(c.shownAfter))
+                << c.name;
             EXPECT_TRUE(M().Album.Album_Changed) << c.name;
-            modKorvi::UndoRedo(true);
-            EXPECT_EQ(TheAlbum().Photos[size_t(c.start)], moved) << c.name;
+            shelltest::EditorAlbum().UndoRedo(true);
+            EXPECT_EQ(shelltest::EditorAlbum().Photos[size_t(c.start)], moved) << c.name;
         }
         Key(Qt::Key_Escape);
     }
@@ -227,7 +230,7 @@ void KeyInto(forms::TextBox& box, int key, const QString& text = QString())
 TEST_F(AlbumShowEdits, TheCaptionIsEditedInPlaceAndTabStepsThroughTheStyles)
 {
     MakeAlbum("vv");
-    TheAlbum().Photos[1]->Caption = QStringLiteral("Am Strand");
+    shelltest::EditorAlbum().Photos[1]->Caption = QStringLiteral("Am Strand");
     M().Album.Album_Header_TitleFmt = 3; // the item defers to the album's style
     Start();
     Key(Qt::Key_E);
@@ -259,28 +262,29 @@ TEST_F(AlbumShowEdits, TheCaptionIsEditedInPlaceAndTabStepsThroughTheStyles)
     KeyInto(box, Qt::Key_Return, QStringLiteral("\r"));
     EXPECT_FALSE(box.Visible());
     EXPECT_FALSE(show.picEdit.Visible());
-    EXPECT_EQ(TheAlbum().UndoList.Count(), 0);
+    EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), 0);
 
     // A new text is stored with the style shown, as the item's own.
     Key(Qt::Key_E);
     testsupport::TypeText(box, QStringLiteral("Abends"));
     KeyInto(box, Qt::Key_Tab, QStringLiteral("\t"));
     KeyInto(box, Qt::Key_Return, QStringLiteral("\r"));
-    EXPECT_EQ(TheAlbum().Photos[1]->Caption, QStringLiteral("Abends"));
-    EXPECT_EQ(TheAlbum().Photos[1]->TitleFormat, 4);
-    EXPECT_EQ(NewestUndoStep(), QStringLiteral("1 1 Caption=\"Am Strand\"; 1 1 TitleFormat=-1"));
+    EXPECT_EQ(shelltest::EditorAlbum().Photos[1]->Caption, QStringLiteral("Abends"));
+    EXPECT_EQ(shelltest::EditorAlbum().Photos[1]->TitleFormat, 4);
+    EXPECT_EQ(NewestUndoStep(shelltest::EditorAlbum()),
+              QStringLiteral("1 1 Caption=\"Am Strand\"; 1 1 TitleFormat=-1"));
     EXPECT_TRUE(M().Album.Album_Changed);
     EXPECT_TRUE(M().ChangedDuringShow);
-    modKorvi::UndoRedo(true);
-    EXPECT_EQ(TheAlbum().Photos[1]->Caption, QStringLiteral("Am Strand"));
-    EXPECT_EQ(TheAlbum().Photos[1]->TitleFormat, -1);
+    shelltest::EditorAlbum().UndoRedo(true);
+    EXPECT_EQ(shelltest::EditorAlbum().Photos[1]->Caption, QStringLiteral("Am Strand"));
+    EXPECT_EQ(shelltest::EditorAlbum().Photos[1]->TitleFormat, -1);
 
     // Esc drops what was typed; the automatic advance stays stopped.
     Key(Qt::Key_E);
     testsupport::TypeText(box, QStringLiteral("weg"));
     KeyInto(box, Qt::Key_Escape, QString(QChar(27)));
     EXPECT_FALSE(box.Visible());
-    EXPECT_EQ(TheAlbum().Photos[1]->Caption, QStringLiteral("Am Strand"));
+    EXPECT_EQ(shelltest::EditorAlbum().Photos[1]->Caption, QStringLiteral("Am Strand"));
     EXPECT_FALSE(show.tmrShowNext.Enabled());
 }
 
@@ -325,10 +329,10 @@ protected:
     QStringList State() const
     {
         QString order, arcs, tones, hidden, times;
-        for (size_t i = 1; i < TheAlbum().Photos.size(); ++i) {
-            const CPhoto& p = *TheAlbum().Photos[i];
-            order += QString::number(std::find(album_.begin(), album_.end(), TheAlbum().Photos[i]) -
-                                     album_.begin());
+        for (size_t i = 1; i < shelltest::EditorAlbum().Photos.size(); ++i) {
+            const CPhoto& p = *shelltest::EditorAlbum().Photos[i];
+            order += QString::number(
+                std::find(album_.begin(), album_.end(), shelltest::EditorAlbum().Photos[i]) - album_.begin());
             arcs += QStringLiteral(" %1").arg(p.Arc);
             tones += p.Gradation->IsSet()
                          ? QStringLiteral(" %1/%2").arg(p.Gradation->Value(20)).arg(p.Gradation->Value(235))
@@ -410,12 +414,12 @@ TEST_F(AlbumShowMenu, EachEntryActsOnTheShowAndThePhotoOnScreen)
         SCOPED_TRACE(c.entry->Caption().toStdString() + " " + c.how);
         CloseShowWindows();
         MakeAlbum("vvvv");
-        album_ = TheAlbum().Photos;
-        for (size_t i = 1; i < TheAlbum().Photos.size(); ++i)
-            TheAlbum().Photos[i]->AutoShowNext = 5;
+        album_ = shelltest::EditorAlbum().Photos;
+        for (size_t i = 1; i < shelltest::EditorAlbum().Photos.size(); ++i)
+            shelltest::EditorAlbum().Photos[i]->AutoShowNext = 5;
         if (how == QLatin1String("moving")) {
-            TheAlbum().Photos[2]->Funimation = 1;
-            TheAlbum().Photos[2]->FunimationStopAtClick = true;
+            shelltest::EditorAlbum().Photos[2]->Funimation = 1;
+            shelltest::EditorAlbum().Photos[2]->FunimationStopAtClick = true;
         }
         sound_.volume = 500;
         M().Album.Album_MarkedPhoto = 2;

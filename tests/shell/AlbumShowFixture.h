@@ -54,7 +54,7 @@ protected:
     {
         const QString folder = testsupport::HomeDir() + QStringLiteral("/Bilder");
         QDir().mkpath(folder);
-        TheAlbum().Photos.assign(1, std::make_shared<CPhoto>());
+        shelltest::EditorAlbum().Photos.assign(1, std::make_shared<CPhoto>());
         int i = 0;
         for (const char* c = pattern; *c; ++c) {
             ++i;
@@ -66,7 +66,7 @@ protected:
             photo->SetFileName(file);
             photo->HideInShow = *c == 'h';
             photo->Animation = 0; // no transition unless a case asks for one
-            TheAlbum().Photos.push_back(photo);
+            shelltest::EditorAlbum().Photos.push_back(photo);
         }
         M().Album.Album_Infinite = loops;
     }

@@ -2,9 +2,9 @@
 // screen, stores it rounded to milliseconds with one undo step a photo, keeps
 // or drops a time on request, and never advances or wraps by itself.
 #include "core/AlbumDocument.h"
-#include "core/modKorviUndo.h"
 #include "platform/sys/Convert.h"
 #include "shell/AlbumShowFixture.h"
+#include "shell/QuietStart.h"
 #include "showedit/frmRecording.h"
 
 using albumshowtest::AlbumShow;
@@ -22,8 +22,8 @@ void SetTimes(std::initializer_list<double> times)
 {
     size_t i = 1;
     for (double t : times)
-        if (i < TheAlbum().Photos.size())
-            TheAlbum().Photos[i++]->AutoShowNext = t;
+        if (i < shelltest::EditorAlbum().Photos.size())
+            shelltest::EditorAlbum().Photos[i++]->AutoShowNext = t;
 }
 
 frmRecording& Window()
@@ -39,7 +39,7 @@ TEST_F(AlbumShowRecording, RecordingStoresEachTimeWithItsOwnUndoStepAndKeepsOrDr
     MakeAlbum("vvvvv", true);
     SetTimes({5, 5, 5, 0, 2});
     M().Album.Album_Changed = false;
-    const int32_t undoBefore = TheAlbum().UndoList.Count();
+    const int32_t undoBefore = shelltest::EditorAlbum().UndoList.Count();
     M().RecordTimesFromBegin();
     ASSERT_EQ(Shown(), 1);
     ASSERT_TRUE(forms::IsLoaded<frmRecording>());
@@ -55,23 +55,23 @@ TEST_F(AlbumShowRecording, RecordingStoresEachTimeWithItsOwnUndoStepAndKeepsOrDr
     EXPECT_EQ(Shown(), 1);
     Key(Qt::Key_Right);
     EXPECT_EQ(Shown(), 2);
-    EXPECT_DOUBLE_EQ(TheAlbum().Photos[1]->AutoShowNext, 3.257);
-    EXPECT_EQ(TheAlbum().UndoList.Count(), undoBefore + 1);
+    EXPECT_DOUBLE_EQ(shelltest::EditorAlbum().Photos[1]->AutoShowNext, 3.257);
+    EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), undoBefore + 1);
     EXPECT_TRUE(M().Album.Album_Changed);
 
     // S keeps the old time: nothing stored, no undo step.
     clock_.Advance(1);
     Key(Qt::Key_S);
     EXPECT_EQ(Shown(), 3);
-    EXPECT_DOUBLE_EQ(TheAlbum().Photos[2]->AutoShowNext, 5);
-    EXPECT_EQ(TheAlbum().UndoList.Count(), undoBefore + 1);
+    EXPECT_DOUBLE_EQ(shelltest::EditorAlbum().Photos[2]->AutoShowNext, 5);
+    EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), undoBefore + 1);
     EXPECT_EQ(Window().lblTime.Caption(), sys::NumberToText(5));
 
     // W drops the time, with an undo step of its own; the next item has none either.
     Key(Qt::Key_W);
     EXPECT_EQ(Shown(), 4);
-    EXPECT_DOUBLE_EQ(TheAlbum().Photos[3]->AutoShowNext, 0);
-    EXPECT_EQ(TheAlbum().UndoList.Count(), undoBefore + 2);
+    EXPECT_DOUBLE_EQ(shelltest::EditorAlbum().Photos[3]->AutoShowNext, 0);
+    EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), undoBefore + 2);
     EXPECT_EQ(Window().lblTime.Caption(), QStringLiteral("Keine"));
     EXPECT_FALSE(Window().Label1.Visible());
 
@@ -79,23 +79,23 @@ TEST_F(AlbumShowRecording, RecordingStoresEachTimeWithItsOwnUndoStepAndKeepsOrDr
     clock_.Advance(1.5);
     Key(Qt::Key_Left);
     EXPECT_EQ(Shown(), 3);
-    EXPECT_DOUBLE_EQ(TheAlbum().Photos[4]->AutoShowNext, 1.5);
-    EXPECT_EQ(TheAlbum().UndoList.Count(), undoBefore + 3);
+    EXPECT_DOUBLE_EQ(shelltest::EditorAlbum().Photos[4]->AutoShowNext, 1.5);
+    EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), undoBefore + 3);
 
     // Escape ends the show without storing the last photo's time.
     clock_.Advance(7);
     Key(Qt::Key_Escape);
     EXPECT_FALSE(ShowOpen());
     EXPECT_FALSE(forms::IsLoaded<frmRecording>());
-    EXPECT_DOUBLE_EQ(TheAlbum().Photos[3]->AutoShowNext, 0);
+    EXPECT_DOUBLE_EQ(shelltest::EditorAlbum().Photos[3]->AutoShowNext, 0);
 
     // Each undo brings one photo's time back.
     const std::pair<int, double> undone[] = {{4, 0}, {3, 5}, {1, 5}};
     for (const auto& [item, time] : undone) {
-        modKorvi::UndoRedo(true);
-        EXPECT_DOUBLE_EQ(TheAlbum().Photos[size_t(item)]->AutoShowNext, time) << item;
+        shelltest::EditorAlbum().UndoRedo(true);
+        EXPECT_DOUBLE_EQ(shelltest::EditorAlbum().Photos[size_t(item)]->AutoShowNext, time) << item;
     }
-    EXPECT_EQ(TheAlbum().UndoList.Count(), undoBefore);
+    EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), undoBefore);
 }
 
 TEST_F(AlbumShowRecording, RecordingEndsAfterTheLastItemAndStartsWhereAsked)
@@ -128,7 +128,7 @@ TEST_F(AlbumShowRecording, RecordingEndsAfterTheLastItemAndStartsWhereAsked)
             Key(Qt::Key_Right);
         }
         EXPECT_FALSE(ShowOpen()) << c.name;
-        EXPECT_DOUBLE_EQ(TheAlbum().Photos.back()->AutoShowNext, 2) << c.name;
+        EXPECT_DOUBLE_EQ(shelltest::EditorAlbum().Photos.back()->AutoShowNext, 2) << c.name;
     }
 }
 
@@ -150,8 +150,8 @@ TEST_F(AlbumShowRecording, FertigEndsTheRecordingAndKeepsTheLastPhotosTime)
                         Qt::NoModifier);
     QApplication::sendEvent(face, &release);
     EXPECT_FALSE(ShowOpen());
-    EXPECT_DOUBLE_EQ(TheAlbum().Photos[1]->AutoShowNext, 1);
-    EXPECT_DOUBLE_EQ(TheAlbum().Photos[2]->AutoShowNext, 4);
+    EXPECT_DOUBLE_EQ(shelltest::EditorAlbum().Photos[1]->AutoShowNext, 1);
+    EXPECT_DOUBLE_EQ(shelltest::EditorAlbum().Photos[2]->AutoShowNext, 4);
 }
 
 TEST_F(AlbumShowRecording, WOutsideRecordingChangesNothing)
@@ -160,11 +160,11 @@ TEST_F(AlbumShowRecording, WOutsideRecordingChangesNothing)
     MakeAlbum("vv");
     SetTimes({5, 5});
     M().Album.Album_Changed = false;
-    const int32_t undoBefore = TheAlbum().UndoList.Count();
+    const int32_t undoBefore = shelltest::EditorAlbum().UndoList.Count();
     M().StartShow(1, false, false);
     Key(Qt::Key_W);
     EXPECT_EQ(Shown(), 1);
-    EXPECT_DOUBLE_EQ(TheAlbum().Photos[1]->AutoShowNext, 5);
-    EXPECT_EQ(TheAlbum().UndoList.Count(), undoBefore);
+    EXPECT_DOUBLE_EQ(shelltest::EditorAlbum().Photos[1]->AutoShowNext, 5);
+    EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), undoBefore);
     EXPECT_FALSE(M().Album.Album_Changed);
 }

@@ -5,6 +5,7 @@
 #include "core/AlbumDocument.h"
 #include "platform/media/MediaFiles.h"
 #include "shell/AlbumShowFixture.h"
+#include "shell/QuietStart.h"
 #include "show/ShowSound.h"
 #include "support/RecordingSound.h"
 
@@ -34,7 +35,7 @@ protected:
     }
     static void SetSound(int item, const char* file)
     {
-        TheAlbum().Photos[size_t(item)]->SoundFile =
+        shelltest::EditorAlbum().Photos[size_t(item)]->SoundFile =
             QStringLiteral("<AlbumPhotosPath>/") + QString::fromUtf8(file);
     }
     // The player reports where it is, as it does every 10 ms while playing.
@@ -82,32 +83,36 @@ TEST_F(AlbumShowSound, EachItemsSoundStartsAndEndsAsTheUserSteps)
           {Qt::Key_Right, {}, 2},
           {Qt::Key_Left, {}, 2},
           {Qt::Key_Left, {"Stop", "Close"}, 0}}},
-        {"another item's sound replaces the open one; a start beyond the file plays from its beginning", "vvv",
+        {"another item's sound replaces the open one; a start beyond the file plays from its beginning",
+         "vvv",
          [] {
              SetSound(1, "eins.mp3");
-             TheAlbum().Photos[1]->SoundStart = 1500;
+             shelltest::EditorAlbum().Photos[1]->SoundStart = 1500;
              SetSound(2, "zwei.mp3");
-             TheAlbum().Photos[2]->SoundStart = 70000;
+             shelltest::EditorAlbum().Photos[2]->SoundStart = 70000;
          },
          {"Open eins.mp3", "Play 1500"},
          {{Qt::Key_Right, {"Stop", "Close", "Open zwei.mp3", "Play 0"}, 2}}},
-        {"a sound for three items ends before the third one after it, hidden items counted", "vvhvvv",
+        {"a sound for three items ends before the third one after it, hidden items counted",
+         "vvhvvv",
          [] {
              SetSound(2, "eins.mp3");
-             TheAlbum().Photos[2]->SoundEndPhotos = 3;
+             shelltest::EditorAlbum().Photos[2]->SoundEndPhotos = 3;
          },
          {},
          {{Qt::Key_Right, {"Open eins.mp3", "Play 0"}, 2},
           {Qt::Key_Right, {}, 2},
           {Qt::Key_Right, {"Stop", "Close"}, 0}}},
-        {"the largest item count never ends the sound early", "vvv",
+        {"the largest item count never ends the sound early",
+         "vvv",
          [] {
              SetSound(1, "eins.mp3");
-             TheAlbum().Photos[1]->SoundEndPhotos = INT32_MAX;
+             shelltest::EditorAlbum().Photos[1]->SoundEndPhotos = INT32_MAX;
          },
          {"Open eins.mp3", "Play 0"},
          {{Qt::Key_End, {}, 1}}},
-        {"a file that cannot be played is tried twice, and again when its item comes back", "vv",
+        {"a file that cannot be played is tried twice, and again when its item comes back",
+         "vv",
          [] { SetSound(1, "kaputt.mp3"); },
          {"Open kaputt.mp3", "Open kaputt.mp3"},
          {{Qt::Key_Right, {}, 0}, {Qt::Key_Left, {"Open kaputt.mp3", "Open kaputt.mp3"}, 0}}},
@@ -133,7 +138,7 @@ TEST_F(AlbumShowSound, EachItemsSoundStartsAndEndsAsTheUserSteps)
 TEST_F(AlbumShowSound, TheSoundFileIsFoundInTheAlbumsPhotosFolder)
 {
     MakeAlbum("v");
-    TheAlbum().Photos[1]->SoundFile = QStringLiteral("<albumphotospath>/musik.mp3");
+    shelltest::EditorAlbum().Photos[1]->SoundFile = QStringLiteral("<albumphotospath>/musik.mp3");
     M().StartShow(1, false, false);
     EXPECT_EQ(log.openedPath, Show().AlbumPhotosPath + QStringLiteral("/musik.mp3"));
 }
@@ -142,7 +147,7 @@ TEST_F(AlbumShowSound, ASoundThatEndsByItselfRepeatsOrStartsAgainWithItsItem)
 {
     MakeAlbum("vv");
     SetSound(1, "eins.mp3");
-    TheAlbum().Photos[1]->SoundStart = 2000;
+    shelltest::EditorAlbum().Photos[1]->SoundStart = 2000;
     M().StartShow(1, false, false);
     log.Take();
     log.device->Ended();
@@ -156,9 +161,9 @@ TEST_F(AlbumShowSound, ASoundThatEndsByItselfRepeatsOrStartsAgainWithItsItem)
 
     // Repeating: from its start position again, at the end of the file and at
     // its own end position, never fading out there.
-    TheAlbum().Photos[1]->SoundRepeat = true;
-    TheAlbum().Photos[1]->SoundFadeOut = 3000;
-    TheAlbum().Photos[1]->SoundEnd = 30000;
+    shelltest::EditorAlbum().Photos[1]->SoundRepeat = true;
+    shelltest::EditorAlbum().Photos[1]->SoundFadeOut = 3000;
+    shelltest::EditorAlbum().Photos[1]->SoundEnd = 30000;
     M().StartShow(1, false, false);
     log.Take();
     log.device->Ended();
@@ -174,7 +179,7 @@ TEST_F(AlbumShowSound, FadesRampTheProgramsVolumeAndGiveItBack)
     // In: 500 ms are five steps from the minimum to the volume the user had.
     MakeAlbum("vvv");
     SetSound(1, "eins.mp3");
-    TheAlbum().Photos[1]->SoundFadeIn = 500;
+    shelltest::EditorAlbum().Photos[1]->SoundFadeIn = 500;
     log.volume = 800;
     M().StartShow(1, false, false);
     EXPECT_EQ(log.volumes, std::vector<int32_t>{0});
@@ -186,8 +191,8 @@ TEST_F(AlbumShowSound, FadesRampTheProgramsVolumeAndGiveItBack)
     // Out before the end of the file: 300 ms are three steps, from the first
     // report inside the last 300 ms; then the sound stops, and half a second
     // later the volume is the user's again.
-    TheAlbum().Photos[1]->SoundFadeIn = 0;
-    TheAlbum().Photos[1]->SoundFadeOut = 300;
+    shelltest::EditorAlbum().Photos[1]->SoundFadeIn = 0;
+    shelltest::EditorAlbum().Photos[1]->SoundFadeOut = 300;
     M().StartShow(1, false, false);
     log.Take();
     PlayerAt(59699);
@@ -204,9 +209,9 @@ TEST_F(AlbumShowSound, FadesRampTheProgramsVolumeAndGiveItBack)
 
     // Out when the item count is reached, also for a repeating sound; a
     // fade shorter than one step ends at the first tick.
-    TheAlbum().Photos[1]->SoundRepeat = true;
-    TheAlbum().Photos[1]->SoundEndPhotos = 1;
-    TheAlbum().Photos[1]->SoundFadeOut = 40;
+    shelltest::EditorAlbum().Photos[1]->SoundRepeat = true;
+    shelltest::EditorAlbum().Photos[1]->SoundEndPhotos = 1;
+    shelltest::EditorAlbum().Photos[1]->SoundFadeOut = 40;
     M().StartShow(1, false, false);
     log.Take();
     Key(Qt::Key_Right);
@@ -219,7 +224,7 @@ TEST_F(AlbumShowSound, ClosingTheShowDuringAFadeStopsTheSoundAndRestoresTheVolum
 {
     MakeAlbum("vv");
     SetSound(1, "eins.mp3");
-    TheAlbum().Photos[1]->SoundFadeIn = 10000;
+    shelltest::EditorAlbum().Photos[1]->SoundFadeIn = 10000;
     log.volume = 700;
     M().StartShow(1, false, false);
     EXPECT_EQ(log.volume, 0);
@@ -258,7 +263,7 @@ TEST_F(AlbumShowSound, QAndAChangeTheVolumeByOneFiftiethWithinItsRange)
     log.hasVolume = false;
     log.volume = 500;
     SetSound(1, "eins.mp3");
-    TheAlbum().Photos[1]->SoundFadeIn = 1000;
+    shelltest::EditorAlbum().Photos[1]->SoundFadeIn = 1000;
     log.Take();
     M().StartShow(1, false, false);
     Key(Qt::Key_Q);
@@ -272,7 +277,7 @@ TEST_F(AlbumShowSound, ARealSoundPlaysAndItsEndIsNoticed)
     MakeAlbum("vv");
     const QString wav = testsupport::HomeDir() + QStringLiteral("/Bilder/ton.wav");
     ASSERT_TRUE(mediatest::WriteSineWav(wav, 0.4));
-    TheAlbum().Photos[1]->SoundFile = wav;
+    shelltest::EditorAlbum().Photos[1]->SoundFile = wav;
     M().StartShow(1, false, false);
     ASSERT_EQ(Show().PlayingSoundItem(), 1);
     EXPECT_TRUE(WaitFor([] { return Show().PlayingSoundItem() == 0; }, 15000));
@@ -288,7 +293,7 @@ TEST_F(AlbumShowSound, AStepThatStartsARealSoundRunsNoOtherEventMeanwhile)
     MakeAlbum("vvv");
     const QString wav = testsupport::HomeDir() + QStringLiteral("/Bilder/ton.wav");
     ASSERT_TRUE(mediatest::WriteSineWav(wav, 0.6));
-    TheAlbum().Photos[2]->SoundFile = wav;
+    shelltest::EditorAlbum().Photos[2]->SoundFile = wav;
     M().StartShow(1, false, false);
     ASSERT_TRUE(WaitFor([] { return Shown() == 1; }));
     bool posted = false;

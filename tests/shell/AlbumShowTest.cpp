@@ -5,6 +5,7 @@
 #include "core/AlbumDocument.h"
 #include "gfx/modKorviIcons.h"
 #include "shell/AlbumShowFixture.h"
+#include "shell/QuietStart.h"
 #include "support/ProgramData.h"
 
 using albumshowtest::AlbumShow;
@@ -68,7 +69,7 @@ TEST_F(AlbumShow, AVeryLargePhotoPreloadedOnAWorkerStepsLikeAnyOther)
     MakeAlbum("vvv");
     QImage big(6000, 3000, QImage::Format_RGB32);
     big.fill(ItemColour(2));
-    ASSERT_TRUE(big.save(TheAlbum().Photos[2]->FileName(), "JPG", 90));
+    ASSERT_TRUE(big.save(shelltest::EditorAlbum().Photos[2]->FileName(), "JPG", 90));
     big = QImage();
     M().StartShow(1, false, false);
     ASSERT_TRUE(ShowOpen());
@@ -99,10 +100,10 @@ TEST_F(AlbumShow, EscapeEndsTheShowAndThePhotoListMarksTheItemOnScreen)
 TEST_F(AlbumShow, ShowTimesCountFromTheTransitionsEndOnTheMonotonicClock)
 {
     MakeAlbum("vvvv");
-    TheAlbum().Photos[1]->AutoShowNext = 2.5;
-    TheAlbum().Photos[2]->AutoShowNext = 0; // stays until the user steps
-    TheAlbum().Photos[3]->AutoShowNext = -1;
-    TheAlbum().Photos[1]->Animation = 9; // a transition that takes its time on the clock
+    shelltest::EditorAlbum().Photos[1]->AutoShowNext = 2.5;
+    shelltest::EditorAlbum().Photos[2]->AutoShowNext = 0; // stays until the user steps
+    shelltest::EditorAlbum().Photos[3]->AutoShowNext = -1;
+    shelltest::EditorAlbum().Photos[1]->Animation = 9; // a transition that takes its time on the clock
     M().StartShow(1, false, false);
     ASSERT_EQ(Shown(), 1);
     clock_.Advance(2.3);
@@ -123,7 +124,7 @@ TEST_F(AlbumShow, SwitchingAutoShowOffHoldsTheItemAndOnAgainCountsFromThen)
     modKorvi::CfgStatusMessages = false;
     MakeAlbum("vvv");
     for (int i = 1; i <= 3; ++i)
-        TheAlbum().Photos[size_t(i)]->AutoShowNext = 2;
+        shelltest::EditorAlbum().Photos[size_t(i)]->AutoShowNext = 2;
     M().StartShow(1, false, false);
     clock_.Advance(1.5);
     Key(Qt::Key_S);
@@ -144,10 +145,10 @@ TEST_F(AlbumShow, SwitchingAutoShowOffHoldsTheItemAndOnAgainCountsFromThen)
 TEST_F(AlbumShow, AnEffectThatWaitsForAClickEndsFirstAndTheNextClickStepsOn)
 {
     MakeAlbum("vvv");
-    TheAlbum().Photos[1]->Funimation = 5;
-    TheAlbum().Photos[1]->FunimationStopAtClick = true;
-    TheAlbum().Photos[2]->Funimation = 5;
-    TheAlbum().Photos[2]->FunimationStopAfter = 3;
+    shelltest::EditorAlbum().Photos[1]->Funimation = 5;
+    shelltest::EditorAlbum().Photos[1]->FunimationStopAtClick = true;
+    shelltest::EditorAlbum().Photos[2]->Funimation = 5;
+    shelltest::EditorAlbum().Photos[2]->FunimationStopAfter = 3;
     M().StartShow(1, false, false);
     // The right-click menu offers ending the effect as its default.
     QStringList menus;
@@ -253,12 +254,12 @@ TEST_F(AlbumShow, ATransitionBlendsThePhotosOnScreen)
 {
     // Two photos of the sample album; the step between them runs a transition.
     const QString folder = QStringLiteral(KORVI_BUILD_DIR "/bin/Samples/Sommerurlaub_Photos/");
-    TheAlbum().Photos.assign(1, std::make_shared<CPhoto>());
+    shelltest::EditorAlbum().Photos.assign(1, std::make_shared<CPhoto>());
     for (const char* file : {"strand.jpg", "berge.jpg"}) {
         auto photo = std::make_shared<CPhoto>();
         photo->SetFileName(folder + QString::fromLatin1(file));
         photo->Animation = 9;
-        TheAlbum().Photos.push_back(photo);
+        shelltest::EditorAlbum().Photos.push_back(photo);
     }
     M().StartShow(1, false, false);
     ASSERT_EQ(Shown(), 1);
@@ -292,8 +293,8 @@ TEST_F(AlbumShow, AShowStartedFromTheEndTurnsItsFirstPageBackward)
     };
     for (const Case& c : cases) {
         MakeAlbum("vvv");
-        for (size_t i = 1; i < TheAlbum().Photos.size(); ++i)
-            TheAlbum().Photos[i]->Animation = 1; // the page turn
+        for (size_t i = 1; i < shelltest::EditorAlbum().Photos.size(); ++i)
+            shelltest::EditorAlbum().Photos[i]->Animation = 1; // the page turn
         QzKoViewer& v = Show().Viewer;
         QImage early;
         v.FrameShown = [&](int32_t frame) {
@@ -325,7 +326,7 @@ TEST_F(AlbumShow, APhotoThatFillsTheScreenHasNothingOverIt)
     forms::Unload<frmPresentation>();
     QImage photo(screen, QImage::Format_RGB32);
     photo.fill(Qt::green);
-    ASSERT_TRUE(photo.save(TheAlbum().Photos[1]->FileName(), "JPG", 95));
+    ASSERT_TRUE(photo.save(shelltest::EditorAlbum().Photos[1]->FileName(), "JPG", 95));
     M().StartShow(1, false, false);
     const QImage shown = Show().Grab();
     ASSERT_EQ(shown.size(), screen);

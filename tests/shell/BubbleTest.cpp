@@ -10,6 +10,7 @@
 #include "platform/forms/Application.h"
 #include "platform/forms/Overlay.h"
 #include "platform/sys/Clock.h"
+#include "shell/QuietStart.h"
 #include "shell/frmBubble.h"
 #include "shell/frmMain.h"
 #include "shell/modFadeInCircularly.h"
@@ -443,7 +444,7 @@ TEST(BubbleAnchors, EveryArrowLandsOnTheObjectItExplainsAtTwoWindowSizes)
     const QString savedAppPath = modKorvi::AppPath;
     modKorvi::AppPath = testsupport::ProgramDataDir();
     main.LoadDesignBars();
-    auto& photos = TheAlbum().Photos;
+    auto& photos = shelltest::EditorAlbum().Photos;
     photos.resize(1);
     photos.push_back(std::make_shared<CPhoto>());
     photos[1]->SetFileName(QStringLiteral("/nirgends/bild1.jpg"));

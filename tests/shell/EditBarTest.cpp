@@ -1,8 +1,8 @@
 // The album edit bar (its objects, the album name, the commands) and the
 // library edit bar.
+#include "core/AlbumDocument.h"
 #include "core/CPhoto.h"
 #include "core/modKorviGlobals.h"
-#include "core/modKorviUndo.h"
 #include "editing/frmAlbSett.h"
 #include "editing/frmSaveAs.h"
 #include "library/LibraryPage.h"
@@ -41,7 +41,7 @@ protected:
         frmAlbSett::ScriptedUser = nullptr;
         frmSaveAs::ScriptedUser = nullptr;
         shelltest::UnloadMainWindowQuietly();
-        TheAlbum().ClearUndoHistory();
+        shelltest::EditorAlbum().ClearUndoHistory();
         modKorvi::CfgLibraryPath = savedLibrary_;
         modKorvi::AppPath = savedAppPath_;
     }
@@ -50,7 +50,7 @@ protected:
     // n shown items.
     void MakeAlbum(int n)
     {
-        auto& photos = TheAlbum().Photos;
+        auto& photos = shelltest::EditorAlbum().Photos;
         photos.resize(1);
         for (int i = 1; i <= n; ++i) {
             auto photo = std::make_shared<CPhoto>();
@@ -96,7 +96,7 @@ TEST_F(EditBar, AlbumBarHasItsFourteenObjectsWithTabsAndHistoryLatched)
 
     // The photos page, with something to undo.
     MakeAlbum(1);
-    modKorvi::AddUndoProp(1, QStringLiteral("Caption"), true);
+    shelltest::EditorAlbum().AddUndoProp(1, QStringLiteral("Caption"), true);
     M().CurrentRegisterPage = 1;
     M().SetEditBarItems(false, false);
     const QStringList objects = Objects(M().AlbEditBar, M().DesignObjects);
@@ -181,26 +181,26 @@ TEST_F(EditBar, CommandsSaveSetUpUndoRedoAndStartTheShow)
     EXPECT_EQ(settingsShown, 1);
 
     // Undo and redo change the album.
-    modKorvi::AddUndoProp(1, QStringLiteral("Caption"), true);
-    TheAlbum().Photos[1]->Caption = QStringLiteral("Neu");
+    shelltest::EditorAlbum().AddUndoProp(1, QStringLiteral("Caption"), true);
+    shelltest::EditorAlbum().Photos[1]->Caption = QStringLiteral("Neu");
     M().SetEditBarItems(false, false);
     EXPECT_FALSE(M().AlbEditBar.ObjPressed(12));
     M().AlbEditBar_ItmClick(12, QStringLiteral("Undo"));
-    EXPECT_EQ(TheAlbum().Photos[1]->Caption, QStringLiteral("Bild 1"));
-    EXPECT_EQ(TheAlbum().UndoList.Count(), 0);
+    EXPECT_EQ(shelltest::EditorAlbum().Photos[1]->Caption, QStringLiteral("Bild 1"));
+    EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), 0);
     // The bar shows at once that there is nothing left to undo but something to redo.
     EXPECT_TRUE(M().AlbEditBar.ObjPressed(12));
     EXPECT_FALSE(M().AlbEditBar.ObjPressed(13));
     M().AlbEditBar_ItmClick(13, QStringLiteral("REDO"));
-    EXPECT_EQ(TheAlbum().Photos[1]->Caption, QStringLiteral("Neu"));
-    EXPECT_EQ(TheAlbum().RedoList.Count(), 0);
+    EXPECT_EQ(shelltest::EditorAlbum().Photos[1]->Caption, QStringLiteral("Neu"));
+    EXPECT_EQ(shelltest::EditorAlbum().RedoList.Count(), 0);
     EXPECT_FALSE(M().AlbEditBar.ObjPressed(12));
     EXPECT_TRUE(M().AlbEditBar.ObjPressed(13));
 
     // Start show: the presentation from the first item, checks included.
     // The first item is hidden: the check goes on to the second.
     M().Album.Album_ShowMode = 1;
-    TheAlbum().Photos[1]->HideInShow = true;
+    shelltest::EditorAlbum().Photos[1]->HideInShow = true;
     M().AlbEditBar_ItmClick(14, QStringLiteral("StartShow"));
     ASSERT_TRUE(forms::IsLoaded<frmPresentation>());
     frmPresentation& show = forms::Instance<frmPresentation>();
@@ -277,7 +277,7 @@ TEST_F(EditBar, AddButtonPopsItsMenuOnceUnderItselfWithOnlyTheImportItemsOnTheCo
     }
     // Other buttons pop nothing up.
     seen.clear();
-    TheAlbum().UndoList.Clear();
+    shelltest::EditorAlbum().UndoList.Clear();
     testsupport::ClickBarObject(M().AlbEditBar, 12); // "Undo", latched with nothing to undo
     EXPECT_TRUE(seen.empty());
 }

@@ -15,6 +15,7 @@
 #include "photoedit/frmPicSaveSet2.h"
 #include "photoedit/frmTurn.h"
 #include "platform/forms/Dialogs.h"
+#include "shell/QuietStart.h"
 #include "shell/frmEmpty.h"
 #include "shell/frmMain.h"
 #include "show/frmPageView.h"
@@ -59,7 +60,7 @@ protected:
         frmTurn::ScriptedUser = nullptr;
         frmBright::ScriptedUser = nullptr;
         frmCutMultiple::ScriptedUser = nullptr;
-        TheAlbum().Photos.resize(1);
+        shelltest::EditorAlbum().Photos.resize(1);
         shelltest::UnloadMainWindowQuietly();
     }
 };
@@ -251,7 +252,7 @@ TEST_F(MenuForm, MainWindowCommandsOpenTheirDialogsAndTheAlbum)
         EXPECT_EQ(dialogs.Calls()[1].kind, forms::ScriptedDialogs::Kind::OpenFile);
         EXPECT_EQ(dialogs.Calls()[1].title, QStringLiteral("Video(s) hinzufügen"));
     }
-    EXPECT_EQ(TheAlbum().PhotosUpperBound(), 0) << "cancelled: nothing added";
+    EXPECT_EQ(shelltest::EditorAlbum().PhotosUpperBound(), 0) << "cancelled: nothing added";
 
     // The album menu acts on the book it was opened on.
     const QString album = testsupport::HomeDir() + QStringLiteral("/Alben/Sommer.kvb");
@@ -283,7 +284,7 @@ TEST_F(MenuForm, MainWindowCommandsOpenTheirDialogsAndTheAlbum)
     EXPECT_FALSE(main.Library().RegalDelMode);
 
     // The photo files' commands ask for their target.
-    auto& photos = TheAlbum().Photos;
+    auto& photos = shelltest::EditorAlbum().Photos;
     photos.resize(1);
     for (int i = 1; i <= 3; ++i) {
         photos.push_back(std::make_shared<CPhoto>());
@@ -342,7 +343,7 @@ TEST_F(MenuForm, MainWindowCommandsOpenTheirDialogsAndTheAlbum)
     frmCutMultiple::ScriptedUser = nullptr;
     main.Album.SelectedCount = 1;
     menus.mnuPhotoDelete.Click();
-    EXPECT_EQ(TheAlbum().PhotosUpperBound(), 2) << "the selected item is removed";
+    EXPECT_EQ(shelltest::EditorAlbum().PhotosUpperBound(), 2) << "the selected item is removed";
     photos.resize(1);
 
     // The cover menu's modes.

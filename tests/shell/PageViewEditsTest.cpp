@@ -2,11 +2,11 @@
 // each edit changes the item, files one undo step and shows the page again;
 // moving a photo keeps the page breaks where they were.
 #include "core/AlbumDocument.h"
-#include "core/modKorviUndo.h"
 #include "photoedit/frmPresCut.h"
 #include "photoedit/frmShowZoom.h"
 #include "platform/forms/Beep.h"
 #include "shell/AlbumShowFixture.h"
+#include "shell/QuietStart.h"
 #include "show/frmPageView.h"
 #include "showedit/EditorHosts.h"
 #include "support/TextTyping.h"
@@ -21,25 +21,27 @@ namespace {
 // (the main window itself is not laid out in these tests).
 class BookHost : public PageViewHost {
 public:
+    AlbumDocument& Album() override { return main().Album(); }
     QSize WindowSize() override { return QSize(1000, 700); }
     QRect BookRect() override { return QRect(40, 40, 920, 620); }
-    int32_t PhotosPerSinglePage() override { return main.PhotosPerSinglePage(); }
-    int32_t PhotosPerDoublePage() override { return main.PhotosPerDoublePage(); }
-    QString CompletePath(const QString& Path) override { return main.CompletePath(Path); }
+    int32_t PhotosPerSinglePage() override { return main().PhotosPerSinglePage(); }
+    int32_t PhotosPerDoublePage() override { return main().PhotosPerDoublePage(); }
+    QString CompletePath(const QString& Path) override { return main().CompletePath(Path); }
     void CopyScreenToDC(gdi::HDC, int32_t, int32_t) override {}
     std::shared_ptr<gdi::Picture> ClosingPicture() override { return nullptr; }
     bool AnimateClosing() override { return false; }
-    int32_t ShowMode() override { return main.ShowMode(); }
-    void ChangeShowMode(int32_t NewMode) override { main.ChangeShowMode(NewMode); }
-    void StartShowAt(int32_t AlbumIndex) override { main.StartShowAt(AlbumIndex); }
+    int32_t ShowMode() override { return main().ShowMode(); }
+    void ChangeShowMode(int32_t NewMode) override { main().ChangeShowMode(NewMode); }
+    void StartShowAt(int32_t AlbumIndex) override { main().StartShowAt(AlbumIndex); }
     bool HasIconBar() override { return false; }
-    void ShowHelp(const QString& Topic) override { main.ShowHelp(Topic); }
+    void ShowHelp(const QString& Topic) override { main().ShowHelp(Topic); }
     void PopupMenu(frmPageView& View, bool OnPhoto, int32_t X, int32_t Y, bool DefaultNext) override
     {
-        main.PopupMenu(View, OnPhoto, X, Y, DefaultNext);
+        main().PopupMenu(View, OnPhoto, X, Y, DefaultNext);
     }
-    void PageViewUnloaded() override { main.PageViewUnloaded(); }
-    PageViewHost& main = EditorPageViewHost();
+    void PageViewUnloaded() override { main().PageViewUnloaded(); }
+    // The editor's host, showing the main window's album.
+    static PageViewHost& main() { return EditorPageViewHost(shelltest::EditorAlbum()); }
 };
 
 class PageViewEdits : public AlbumShow {
@@ -47,7 +49,7 @@ protected:
     void SetUp() override
     {
         AlbumShow::SetUp();
-        TheAlbum().ClearUndoHistory();
+        shelltest::EditorAlbum().ClearUndoHistory();
         M().Album.Album_PhotosPerDoublePage = 4;
         forms::SetBeepHandler([this] { ++beeps_; });
     }
@@ -61,8 +63,8 @@ protected:
     void Open(const char* album)
     {
         MakeAlbum(album);
-        for (size_t i = 1; i < TheAlbum().Photos.size(); ++i)
-            TheAlbum().Photos[i]->PageBreakAfter = album[i - 1] == 'b';
+        for (size_t i = 1; i < shelltest::EditorAlbum().Photos.size(); ++i)
+            shelltest::EditorAlbum().Photos[i]->PageBreakAfter = album[i - 1] == 'b';
         M().Album.Album_Changed = false;
         M().ChangedDuringShow = false;
         forms::Instance<frmPageView>().Host = &host_;
@@ -112,27 +114,27 @@ protected:
 TEST_F(PageViewEdits, TurningAndTonesChangeThePhotoWithOneUndoStepEach)
 {
     Open("vvvv");
-    TheAlbum().Photos[2]->ThumbNailIndex = 2;
+    shelltest::EditorAlbum().Photos[2]->ThumbNailIndex = 2;
     Choose(2, Menus().mnuPageViewTurnLeft);
-    EXPECT_EQ(TheAlbum().Photos[2]->Arc, 270);
-    EXPECT_EQ(NewestUndoStep(), QStringLiteral("1 2 Arc=0; 2 2"));
+    EXPECT_EQ(shelltest::EditorAlbum().Photos[2]->Arc, 270);
+    EXPECT_EQ(NewestUndoStep(shelltest::EditorAlbum()), QStringLiteral("1 2 Arc=0; 2 2"));
     Choose(2, Menus().mnuPageViewTurn180);
-    EXPECT_EQ(TheAlbum().Photos[2]->Arc, 90);
+    EXPECT_EQ(shelltest::EditorAlbum().Photos[2]->Arc, 90);
     Choose(3, Menus().mnuPageViewBrighter);
-    EXPECT_EQ(TheAlbum().Photos[3]->Gradation->Value(0), 10);
-    EXPECT_EQ(NewestUndoStep(), QStringLiteral("8 3=identity; 2 3"));
+    EXPECT_EQ(shelltest::EditorAlbum().Photos[3]->Gradation->Value(0), 10);
+    EXPECT_EQ(NewestUndoStep(shelltest::EditorAlbum()), QStringLiteral("8 3=identity; 2 3"));
     Choose(3, Menus().mnuPageViewContrastLess);
-    EXPECT_GT(TheAlbum().Photos[3]->Gradation->Value(0), 10);
+    EXPECT_GT(shelltest::EditorAlbum().Photos[3]->Gradation->Value(0), 10);
     Choose(3, Menus().mnuPageViewBrightStandard);
-    EXPECT_FALSE(TheAlbum().Photos[3]->Gradation->IsSet());
-    EXPECT_EQ(TheAlbum().UndoList.Count(), 5);
+    EXPECT_FALSE(shelltest::EditorAlbum().Photos[3]->Gradation->IsSet());
+    EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), 5);
     EXPECT_TRUE(M().Album.Album_Changed);
     EXPECT_TRUE(M().ChangedDuringShow);
     EXPECT_EQ(Page(), QStringLiteral("1,2,3,4"));
     for (int n = 0; n < 5; ++n)
-        modKorvi::UndoRedo(true);
-    EXPECT_EQ(TheAlbum().Photos[2]->Arc, 0);
-    EXPECT_FALSE(TheAlbum().Photos[3]->Gradation->IsSet());
+        shelltest::EditorAlbum().UndoRedo(true);
+    EXPECT_EQ(shelltest::EditorAlbum().Photos[2]->Arc, 0);
+    EXPECT_FALSE(shelltest::EditorAlbum().Photos[3]->Gradation->IsSet());
 }
 
 TEST_F(PageViewEdits, APageBreakAndHidingLayThePageOutAgain)
@@ -140,13 +142,13 @@ TEST_F(PageViewEdits, APageBreakAndHidingLayThePageOutAgain)
     Open("vvvvvv");
     EXPECT_EQ(Page(), QStringLiteral("1,2,3,4"));
     Choose(1, Menus().mnuPageViewPageBreak);
-    EXPECT_TRUE(TheAlbum().Photos[1]->PageBreakAfter);
-    EXPECT_EQ(NewestUndoStep(), QStringLiteral("1 1 PageBreakAfter=False"));
+    EXPECT_TRUE(shelltest::EditorAlbum().Photos[1]->PageBreakAfter);
+    EXPECT_EQ(NewestUndoStep(shelltest::EditorAlbum()), QStringLiteral("1 1 PageBreakAfter=False"));
     EXPECT_EQ(Page(), QStringLiteral("1|2,3"));
     EXPECT_TRUE(M().Album.Album_Changed);
     Choose(3, Menus().mnuPageViewRemoveFromShow);
-    EXPECT_TRUE(TheAlbum().Photos[3]->HideInShow);
-    EXPECT_EQ(NewestUndoStep(), QStringLiteral("1 3 HideInShow=False"));
+    EXPECT_TRUE(shelltest::EditorAlbum().Photos[3]->HideInShow);
+    EXPECT_EQ(NewestUndoStep(shelltest::EditorAlbum()), QStringLiteral("1 3 HideInShow=False"));
     EXPECT_EQ(View().FadeSteps, 5);
     EXPECT_EQ(Page(), QStringLiteral("1|2,4"));
 }
@@ -157,31 +159,32 @@ TEST_F(PageViewEdits, MovingAPhotoSkipsHiddenItemsAndSwapsThePageBreaks)
     // puts it at place 2, where the page break stays.
     Open("vbhvv");
     EXPECT_EQ(Page(), QStringLiteral("1,2|4,5"));
-    const auto moved = TheAlbum().Photos[4];
+    const auto moved = shelltest::EditorAlbum().Photos[4];
     Choose(3, Menus().mnuPageViewMoveBack);
-    EXPECT_EQ(TheAlbum().Photos[2], moved);
-    EXPECT_TRUE(TheAlbum().Photos[2]->PageBreakAfter);
-    EXPECT_FALSE(TheAlbum().Photos[4]->PageBreakAfter);
-    EXPECT_EQ(NewestUndoStep(), QStringLiteral("1 4 PageBreakAfter=False; 1 2 PageBreakAfter=True; 4 4=2"));
+    EXPECT_EQ(shelltest::EditorAlbum().Photos[2], moved);
+    EXPECT_TRUE(shelltest::EditorAlbum().Photos[2]->PageBreakAfter);
+    EXPECT_FALSE(shelltest::EditorAlbum().Photos[4]->PageBreakAfter);
+    EXPECT_EQ(NewestUndoStep(shelltest::EditorAlbum()),
+              QStringLiteral("1 4 PageBreakAfter=False; 1 2 PageBreakAfter=True; 4 4=2"));
     EXPECT_TRUE(M().Album.Album_Changed);
     EXPECT_EQ(Page(), QStringLiteral("1,2|3,5"));
-    modKorvi::UndoRedo(true);
-    EXPECT_EQ(TheAlbum().Photos[4], moved);
-    EXPECT_FALSE(TheAlbum().Photos[4]->PageBreakAfter);
-    EXPECT_TRUE(TheAlbum().Photos[2]->PageBreakAfter);
+    shelltest::EditorAlbum().UndoRedo(true);
+    EXPECT_EQ(shelltest::EditorAlbum().Photos[4], moved);
+    EXPECT_FALSE(shelltest::EditorAlbum().Photos[4]->PageBreakAfter);
+    EXPECT_TRUE(shelltest::EditorAlbum().Photos[2]->PageBreakAfter);
 
     // Past either end of the album: a beep and nothing else.
-    const int32_t steps = TheAlbum().UndoList.Count();
+    const int32_t steps = shelltest::EditorAlbum().UndoList.Count();
     Choose(1, Menus().mnuPageViewMoveBack);
     EXPECT_EQ(beeps_, 1);
-    EXPECT_EQ(TheAlbum().UndoList.Count(), steps);
+    EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), steps);
 }
 
 TEST_F(PageViewEdits, ACaptionIsEditedInPlaceUnderOrOverItsPhoto)
 {
     Open("vvvv");
-    TheAlbum().Photos[2]->Caption = QStringLiteral("Hafen");
-    TheAlbum().Photos[3]->TitleFormat = 1; // above the photo
+    shelltest::EditorAlbum().Photos[2]->Caption = QStringLiteral("Hafen");
+    shelltest::EditorAlbum().Photos[3]->TitleFormat = 1; // above the photo
     frmPageView& view = View();
     const QRect area = view.PageArea();
     Choose(3, Menus().mnuPageViewEditText);
@@ -197,7 +200,7 @@ TEST_F(PageViewEdits, ACaptionIsEditedInPlaceUnderOrOverItsPhoto)
     QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, QString(QChar(27)));
     QApplication::sendEvent(box.Widget(), &esc);
     EXPECT_FALSE(box.Visible());
-    EXPECT_EQ(TheAlbum().UndoList.Count(), 0);
+    EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), 0);
 
     // Below the photo, on the grey left page; Enter stores the caption alone.
     Choose(2, Menus().mnuPageViewEditText);
@@ -210,9 +213,9 @@ TEST_F(PageViewEdits, ACaptionIsEditedInPlaceUnderOrOverItsPhoto)
     EXPECT_EQ(box.BackColor(), gdi::COLORREF(0xE3E3E3));
     testsupport::TypeText(box, QStringLiteral("Kai\n"));
     EXPECT_FALSE(box.Visible());
-    EXPECT_EQ(TheAlbum().Photos[2]->Caption, QStringLiteral("Kai"));
-    EXPECT_EQ(TheAlbum().Photos[2]->TitleFormat, -1);
-    EXPECT_EQ(NewestUndoStep(), QStringLiteral("1 2 Caption=\"Hafen\""));
+    EXPECT_EQ(shelltest::EditorAlbum().Photos[2]->Caption, QStringLiteral("Kai"));
+    EXPECT_EQ(shelltest::EditorAlbum().Photos[2]->TitleFormat, -1);
+    EXPECT_EQ(NewestUndoStep(shelltest::EditorAlbum()), QStringLiteral("1 2 Caption=\"Hafen\""));
     EXPECT_TRUE(M().ChangedDuringShow);
 }
 
@@ -272,11 +275,12 @@ protected:
     QStringList State() const
     {
         QString order, arcs, tones, hidden;
-        for (size_t i = 1; i < TheAlbum().Photos.size(); ++i) {
-            const CPhoto& p = *TheAlbum().Photos[i];
-            order += (i > 1 ? QStringLiteral(",") : QString()) +
-                     QString::number(std::find(album_.begin(), album_.end(), TheAlbum().Photos[i]) -
-                                     album_.begin());
+        for (size_t i = 1; i < shelltest::EditorAlbum().Photos.size(); ++i) {
+            const CPhoto& p = *shelltest::EditorAlbum().Photos[i];
+            order +=
+                (i > 1 ? QStringLiteral(",") : QString()) +
+                QString::number(std::find(album_.begin(), album_.end(), shelltest::EditorAlbum().Photos[i]) -
+                                album_.begin());
             arcs += QStringLiteral(" %1").arg(p.Arc);
             tones += p.Gradation->IsSet()
                          ? QStringLiteral(" %1/%2").arg(p.Gradation->Value(20)).arg(p.Gradation->Value(235))
@@ -357,7 +361,7 @@ TEST_F(PageViewMenus, EachEntryActsOnTheBookOrOnThePhotoItWasOpenedOn)
         forms::Unload<frmPageView>();
         CloseShowWindows();
         MakeAlbum("vvvvvvvvvv");
-        album_ = TheAlbum().Photos;
+        album_ = shelltest::EditorAlbum().Photos;
         M().Album.Album_ShowMode = 4 - c.sides;
         forms::Instance<frmPageView>().Host = &host_;
         M().StartPageView(5, false, c.sides, true);

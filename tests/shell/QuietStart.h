@@ -37,6 +37,13 @@ inline frmMain& LoadMainWindowQuietly()
     return forms::Instance<frmMain>();
 }
 
+// The album of the main window, the editor's open album; the window is
+// loaded quietly when it is not there yet.
+inline AlbumDocument& EditorAlbum()
+{
+    return (forms::IsLoaded<frmMain>() ? forms::Instance<frmMain>() : LoadMainWindowQuietly()).Album;
+}
+
 // Ends a test that loaded the main window: closes the help bubbles and the
 // windows its commands opened, forgets scripted popups, and unloads the main
 // window without its closing questions, then the menu window.
@@ -57,7 +64,6 @@ inline void UnloadMainWindowQuietly()
     }
     forms::Unload<frmMain>();
     forms::Unload<frmEmpty>();
-    TheAlbum().Photos.resize(1);
 }
 
 // What the main window started: "show at 3" (the item on screen), "view 2

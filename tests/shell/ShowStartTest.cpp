@@ -40,7 +40,7 @@ protected:
     // n items, the ones listed hidden in the show.
     void MakeAlbum(int n, std::initializer_list<int> hidden = {}, const QString& folder = QString())
     {
-        auto& photos = TheAlbum().Photos;
+        auto& photos = shelltest::EditorAlbum().Photos;
         photos.resize(1);
         for (int i = 1; i <= n; ++i) {
             auto photo = std::make_shared<CPhoto>();
@@ -139,8 +139,8 @@ TEST_F(ShowStart, StartCommandsChooseTheirItem)
     EXPECT_EQ(Started(), QStringLiteral("show at 4"));
     CloseAll();
     M().Album.Album_MarkedPhoto = 0;
-    TheAlbum().Photos[3]->Selected = true;
-    TheAlbum().Photos[5]->Selected = true;
+    shelltest::EditorAlbum().Photos[3]->Selected = true;
+    shelltest::EditorAlbum().Photos[5]->Selected = true;
     M().Album.SelectedCount = 2;
     M().PhotoPreview();
     EXPECT_EQ(Started(), QStringLiteral("show at 3"));

@@ -4,11 +4,11 @@
 // picture as stored by the photo's turn; Page Up opens the zoom view, and
 // zooming out below its starting size closes it.
 #include "core/AlbumDocument.h"
-#include "core/modKorviUndo.h"
 #include "photoedit/frmPresCut.h"
 #include "photoedit/frmShowZoom.h"
 #include "platform/forms/Screen.h"
 #include "shell/AlbumShowFixture.h"
+#include "shell/QuietStart.h"
 #include "support/ButtonClick.h"
 #include "support/EscapeDialogs.h"
 #include "support/UndoSteps.h"
@@ -30,7 +30,7 @@ protected:
         modKorvi::CfgStatusMessages = false;
         savedAnimate_ = modKorvi::CfgAnimateZoom;
         modKorvi::CfgAnimateZoom = false;
-        TheAlbum().UndoList.Clear();
+        shelltest::EditorAlbum().UndoList.Clear();
         previous_ = forms::SetDialogHandler(&answers_);
     }
     void TearDown() override
@@ -85,7 +85,7 @@ protected:
     }
     static std::array<int32_t, 4> Cut(int i)
     {
-        const CPhoto& p = *TheAlbum().Photos[size_t(i)];
+        const CPhoto& p = *shelltest::EditorAlbum().Photos[size_t(i)];
         return {p.LeftCut, p.TopCut, p.RightCut, p.BottomCut};
     }
 
@@ -107,10 +107,10 @@ TEST_F(ShowZoom, AMovedFrameIsStoredByThePhotosTurnAndUndoneInOneStep)
     const Case cases[] = {{0, {0, 1, 2, 3}}, {90, {1, 2, 3, 0}}, {180, {2, 3, 0, 1}}, {270, {3, 0, 1, 2}}};
     for (const Case& c : cases) {
         MakeAlbum("vv");
-        TheAlbum().Photos[1]->Arc = c.arc;
-        TheAlbum().Photos[1]->LeftCut = 10, TheAlbum().Photos[1]->TopCut = 20,
-        TheAlbum().Photos[1]->RightCut = 30, TheAlbum().Photos[1]->BottomCut = 40;
-        TheAlbum().UndoList.Clear();
+        shelltest::EditorAlbum().Photos[1]->Arc = c.arc;
+        shelltest::EditorAlbum().Photos[1]->LeftCut = 10, shelltest::EditorAlbum().Photos[1]->TopCut = 20,
+        shelltest::EditorAlbum().Photos[1]->RightCut = 30, shelltest::EditorAlbum().Photos[1]->BottomCut = 40;
+        shelltest::EditorAlbum().UndoList.Clear();
         OpenCut();
         QzPicView& v = View();
         const int32_t left = v.RedBorderLeft, top = v.RedBorderTop;
@@ -127,10 +127,11 @@ TEST_F(ShowZoom, AMovedFrameIsStoredByThePhotosTurnAndUndoneInOneStep)
         const std::array<int32_t, 4> want = {turned[size_t(c.order[0])], turned[size_t(c.order[1])],
                                              turned[size_t(c.order[2])], turned[size_t(c.order[3])]};
         EXPECT_EQ(Cut(1), want) << c.arc;
-        EXPECT_EQ(NewestUndoStep(), QStringLiteral("1 1 LeftCut=10; 1 1 TopCut=20; 1 1 RightCut=30; "
-                                                   "1 1 BottomCut=40; 1 1 CutArc=0; 2 1"))
+        EXPECT_EQ(NewestUndoStep(shelltest::EditorAlbum()),
+                  QStringLiteral("1 1 LeftCut=10; 1 1 TopCut=20; 1 1 RightCut=30; "
+                                 "1 1 BottomCut=40; 1 1 CutArc=0; 2 1"))
             << c.arc;
-        EXPECT_EQ(TheAlbum().Photos[1]->ThumbNailIndex, 0);
+        EXPECT_EQ(shelltest::EditorAlbum().Photos[1]->ThumbNailIndex, 0);
         EXPECT_TRUE(M().Album.Album_Changed);
         EXPECT_TRUE(M().ChangedDuringShow);
         // Opened again, the frame lies where it was left.
@@ -139,7 +140,7 @@ TEST_F(ShowZoom, AMovedFrameIsStoredByThePhotosTurnAndUndoneInOneStep)
         EXPECT_EQ(View().RedBorderTop, v.RedBorderTop) << c.arc;
         ZoomKey(Qt::Key_Escape);
         Key(Qt::Key_Escape);
-        modKorvi::UndoRedo(true);
+        shelltest::EditorAlbum().UndoRedo(true);
         EXPECT_EQ(Cut(1), (std::array<int32_t, 4>{10, 20, 30, 40})) << c.arc;
     }
 }
@@ -148,7 +149,7 @@ TEST_F(ShowZoom, TheToolWindowSetsTheFrameAndEnterConfirmsIt)
 {
     const QRect screen = forms::Screen.Bounds();
     MakeAlbum("vv");
-    TheAlbum().Photos[1]->LeftCut = 5;
+    shelltest::EditorAlbum().Photos[1]->LeftCut = 5;
     OpenCut();
     // "Ganzes Bild" then Enter: no cut at all, one undo step.
     testsupport::ClickButton(Tools().ctlButton1);
@@ -157,7 +158,7 @@ TEST_F(ShowZoom, TheToolWindowSetsTheFrameAndEnterConfirmsIt)
     QApplication::sendEvent(Tools().ctlButton3.Face().Widget(), &enter);
     EXPECT_FALSE(forms::IsLoaded<frmShowZoom>());
     EXPECT_EQ(Cut(1), (std::array<int32_t, 4>{0, 0, 0, 0}));
-    EXPECT_EQ(TheAlbum().UndoList.Count(), 1);
+    EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), 1);
 
     // The screen's shape: the largest such frame, centred.
     OpenCut();
@@ -177,13 +178,13 @@ TEST_F(ShowZoom, TheToolWindowSetsTheFrameAndEnterConfirmsIt)
     // Abbrechen keeps the photo's cut.
     testsupport::ClickButton(Tools().ctlButton4);
     EXPECT_FALSE(forms::IsLoaded<frmShowZoom>());
-    EXPECT_EQ(TheAlbum().UndoList.Count(), 1);
+    EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), 1);
 
     // OK without a change stores nothing.
     OpenCut();
     testsupport::ClickButton(Tools().ctlButton3);
     EXPECT_FALSE(forms::IsLoaded<frmShowZoom>());
-    EXPECT_EQ(TheAlbum().UndoList.Count(), 1);
+    EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), 1);
 }
 
 TEST_F(ShowZoom, ZoomingOutBelowTheStartClosesTheZoomViewButOneToOneNever)
@@ -208,7 +209,7 @@ TEST_F(ShowZoom, ZoomingOutBelowTheStartClosesTheZoomViewButOneToOneNever)
     EXPECT_FALSE(forms::IsLoaded<frmShowZoom>());
     EXPECT_TRUE(Show().Visible());
     EXPECT_EQ(Shown(), 1);
-    EXPECT_EQ(TheAlbum().UndoList.Count(), 0);
+    EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), 0);
 }
 
 TEST_F(ShowZoom, ComingBackToTheShowBringsTheOpenZoomViewForward)

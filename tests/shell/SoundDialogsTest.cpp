@@ -4,10 +4,10 @@
 // OK stores the seven sound fields as one undo step. The trimming dialog
 // plays through a recording player that plays nothing.
 #include "core/AlbumDocument.h"
-#include "core/modKorviUndo.h"
 #include "editing/frmAddPhotos.h"
 #include "setup/WizardFixture.h"
 #include "shell/AlbumShowFixture.h"
+#include "shell/QuietStart.h"
 #include "showedit/frmSound.h"
 #include "showedit/frmSoundCut.h"
 #include "support/ButtonClick.h"
@@ -48,7 +48,7 @@ protected:
         AlbumShow::SetUp();
         previous_ = forms::SetDialogHandler(&dialogs_);
         SoundDeviceFactory() = [this] { return std::make_unique<testsupport::RecordingSound>(log_); };
-        TheAlbum().UndoList.Clear();
+        shelltest::EditorAlbum().UndoList.Clear();
         MakeAlbum("vv");
         albums_ = testsupport::HomeDir() + QStringLiteral("/Alben");
         QDir().mkpath(albums_);
@@ -151,14 +151,14 @@ TEST_F(SoundDialogs, OkStoresTheSevenFieldsFromTheBoxesAsOneUndoStep)
         ClickButton(d.cmdOK);
     });
     ASSERT_TRUE(opened);
-    const CPhoto& p = *TheAlbum().Photos[1];
+    const CPhoto& p = *shelltest::EditorAlbum().Photos[1];
     EXPECT_EQ(p.SoundFile, QStringLiteral("/musik/lied.mp3"));
     EXPECT_EQ(p.SoundEndPhotos, 3) << "the sign is dropped";
     EXPECT_EQ(p.SoundFadeIn, 1500);
     EXPECT_EQ(p.SoundFadeOut, 0) << "no number: the field stays";
     EXPECT_TRUE(p.SoundRepeat);
     EXPECT_TRUE(M().Album.Album_Changed);
-    EXPECT_EQ(NewestUndoStep(),
+    EXPECT_EQ(NewestUndoStep(shelltest::EditorAlbum()),
               QStringLiteral("1 1 SoundFile=\"\"; 1 1 SoundEnd=0; 1 1 SoundEndPhotos=0; "
                              "1 1 SoundFadeIn=0; 1 1 SoundFadeOut=0; 1 1 SoundRepeat=False; "
                              "1 1 SoundStart=0"));
@@ -173,7 +173,7 @@ TEST_F(SoundDialogs, OkStoresTheSevenFieldsFromTheBoxesAsOneUndoStep)
     });
     EXPECT_EQ(p.SoundFile, QString());
     EXPECT_EQ(p.SoundEndPhotos, 3);
-    EXPECT_EQ(TheAlbum().UndoList.Count(), 2);
+    EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), 2);
 
     // Abbrechen changes nothing; one undo brings every field back.
     Open([&](frmSound& d) {
@@ -183,9 +183,9 @@ TEST_F(SoundDialogs, OkStoresTheSevenFieldsFromTheBoxesAsOneUndoStep)
     });
     EXPECT_EQ(p.SoundFile, QString());
     EXPECT_TRUE(p.SoundRepeat);
-    EXPECT_EQ(TheAlbum().UndoList.Count(), 2);
-    modKorvi::UndoRedo(true);
-    modKorvi::UndoRedo(true);
+    EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), 2);
+    shelltest::EditorAlbum().UndoRedo(true);
+    shelltest::EditorAlbum().UndoRedo(true);
     EXPECT_EQ(p.SoundFile, QString());
     EXPECT_EQ(p.SoundEndPhotos, 0);
     EXPECT_EQ(p.SoundFadeIn, 0);
@@ -212,14 +212,14 @@ TEST_F(SoundDialogs, AChosenFileIsLinkedOrCopiedUnderAFreeName)
         {"cancelled", outside, 0, QString()},
     };
     for (const Case& c : cases) {
-        TheAlbum().Photos[1]->SoundStart = 700;
-        TheAlbum().Photos[1]->SoundEnd = 900;
-        TheAlbum().Photos[1]->SoundFile = QStringLiteral("/alt.mp3");
+        shelltest::EditorAlbum().Photos[1]->SoundStart = 700;
+        shelltest::EditorAlbum().Photos[1]->SoundEnd = 900;
+        shelltest::EditorAlbum().Photos[1]->SoundFile = QStringLiteral("/alt.mp3");
         Open([&](frmSound& d) {
             Choose(d, c.file, c.option);
             ClickButton(d.cmdOK);
         });
-        const CPhoto& p = *TheAlbum().Photos[1];
+        const CPhoto& p = *shelltest::EditorAlbum().Photos[1];
         if (c.stored.isEmpty()) {
             EXPECT_EQ(p.SoundFile, QStringLiteral("/alt.mp3")) << c.name;
             EXPECT_EQ(p.SoundStart, 700) << c.name;
@@ -241,7 +241,7 @@ TEST_F(SoundDialogs, AChosenFileIsLinkedOrCopiedUnderAFreeName)
 TEST_F(SoundDialogs, TheTrimmingDialogSetsAndClearsThePart)
 {
     log_.length = 60000;
-    TheAlbum().Photos[1]->SoundFile = QStringLiteral("<AlbumPhotosPath>/lied.mp3");
+    shelltest::EditorAlbum().Photos[1]->SoundFile = QStringLiteral("<AlbumPhotosPath>/lied.mp3");
     struct Case {
         const char* name;
         int32_t start, end;                 // stored before
@@ -253,8 +253,8 @@ TEST_F(SoundDialogs, TheTrimmingDialogSetsAndClearsThePart)
         {"a start beyond the file", 61000, 0, "0 ms", "(Nicht gesetzt)"},
     };
     for (const Case& c : cases) {
-        TheAlbum().Photos[1]->SoundStart = c.start;
-        TheAlbum().Photos[1]->SoundEnd = c.end;
+        shelltest::EditorAlbum().Photos[1]->SoundStart = c.start;
+        shelltest::EditorAlbum().Photos[1]->SoundEnd = c.end;
         QString start, end;
         frmSoundCut::ScriptedUser = [&](frmSoundCut& cut) {
         cut.Show();
@@ -273,8 +273,8 @@ TEST_F(SoundDialogs, TheTrimmingDialogSetsAndClearsThePart)
 
     // Set the start at 20 s and the end at 45 s with the slider; OK hands
     // them to the sound dialog, whose OK stores them.
-    TheAlbum().Photos[1]->SoundStart = 0;
-    TheAlbum().Photos[1]->SoundEnd = 0;
+    shelltest::EditorAlbum().Photos[1]->SoundStart = 0;
+    shelltest::EditorAlbum().Photos[1]->SoundEnd = 0;
     QStringList shown;
     frmSoundCut::ScriptedUser = [&](frmSoundCut& cut) {
         cut.Show();
@@ -313,16 +313,16 @@ TEST_F(SoundDialogs, TheTrimmingDialogSetsAndClearsThePart)
     EXPECT_EQ(shown[1], QStringLiteral("45000 ms"));
     EXPECT_EQ(shown[2], QStringLiteral("20000 ms"));
     EXPECT_EQ(shown[3], QStringLiteral("(Nicht gesetzt)"));
-    EXPECT_EQ(TheAlbum().Photos[1]->SoundStart, 15000);
-    EXPECT_EQ(TheAlbum().Photos[1]->SoundEnd, 30000);
+    EXPECT_EQ(shelltest::EditorAlbum().Photos[1]->SoundStart, 15000);
+    EXPECT_EQ(shelltest::EditorAlbum().Photos[1]->SoundEnd, 30000);
 }
 
 TEST_F(SoundDialogs, TheTrimmingDialogPlaysFromTheSliderAndFollowsThePlayer)
 {
     log_.length = 60000;
-    TheAlbum().Photos[1]->SoundFile = QStringLiteral("/musik/lied.mp3");
-    TheAlbum().Photos[1]->SoundStart = 10000;
-    TheAlbum().Photos[1]->SoundEnd = 20000;
+    shelltest::EditorAlbum().Photos[1]->SoundFile = QStringLiteral("/musik/lied.mp3");
+    shelltest::EditorAlbum().Photos[1]->SoundStart = 10000;
+    shelltest::EditorAlbum().Photos[1]->SoundEnd = 20000;
     frmSoundCut::ScriptedUser = [&](frmSoundCut& cut) {
         cut.Show();
         const auto clickAt = [&](double fraction, bool release = true) {
@@ -385,11 +385,11 @@ TEST_F(SoundDialogs, TheTrimmingDialogPlaysFromTheSliderAndFollowsThePlayer)
         ClickButton(d.Command2);
         ClickButton(d.cmdOK);
     });
-    EXPECT_EQ(TheAlbum().Photos[1]->SoundStart, 10000);
-    EXPECT_EQ(TheAlbum().Photos[1]->SoundEnd, 20000);
+    EXPECT_EQ(shelltest::EditorAlbum().Photos[1]->SoundStart, 10000);
+    EXPECT_EQ(shelltest::EditorAlbum().Photos[1]->SoundEnd, 20000);
 
     // A file the player cannot open: a message, and no trimming dialog.
-    TheAlbum().Photos[1]->SoundFile = QStringLiteral("/musik/kaputt.mp3");
+    shelltest::EditorAlbum().Photos[1]->SoundFile = QStringLiteral("/musik/kaputt.mp3");
     bool trimmed = false;
     frmSoundCut::ScriptedUser = [&](frmSoundCut&) { trimmed = true; };
     Open([&](frmSound& d) {

@@ -6,6 +6,7 @@
 #include "core/CPhoto.h"
 #include "core/QStringPrint.h"
 #include "platform/forms/Dialogs.h"
+#include "shell/QuietStart.h"
 #include "shell/frmEmpty.h"
 #include "shell/frmMain.h"
 #include "shell/modKorviVerbs.h"
@@ -32,7 +33,6 @@ protected:
     {
         forms::Unload<frmMain>();
         forms::Unload<frmEmpty>();
-        TheAlbum().Photos.resize(1);
     }
     void Entry(const QString& id, const QString& name, const QString& program, const QString& types)
     {
@@ -43,7 +43,7 @@ protected:
     frmMain& MarkItem(const QString& fileName)
     {
         frmMain& main = shelltest::LoadMainWindowQuietly();
-        auto& photos = TheAlbum().Photos;
+        auto& photos = shelltest::EditorAlbum().Photos;
         photos.resize(1);
         photos.push_back(std::make_shared<CPhoto>());
         photos[1]->SetFileName(fileName);

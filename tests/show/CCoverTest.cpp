@@ -1,7 +1,6 @@
 // Cover designs: reading the design file with its fall-backs, and drawing
 // the design picture or the album's first photo.
 #include "show/CCover.h"
-#include "core/AlbumDocument.h"
 #include "core/CPhoto.h"
 #include "core/modKorviGlobals.h"
 #include "platform/forms/PictureBox.h"
@@ -39,9 +38,7 @@ protected:
         WritePicture(Covers() + QStringLiteral("rot.png"), 60, 60, 0xFFC00000);
         WriteFile(Covers() + QStringLiteral("Default.kcv"),
                   "Standard\r\nrot.png\r\n4\r\n5\r\n6\r\n7\r\n255\r\n00000\r\n");
-        TheAlbum().Photos.resize(1);
     }
-    void TearDown() override { TheAlbum().Photos.resize(1); }
     static QString Covers() { return modKorvi::AppPath + QStringLiteral("Covers/"); }
     static void Design(const QString& name, const QByteArray& text)
     {
@@ -158,15 +155,14 @@ TEST_F(Cover, FirstPhotoDesign)
     auto video = std::make_shared<CPhoto>();
     video->SetFileName(photoFile);
     video->ItemType = 1;
-    TheAlbum().Photos.push_back(video);
     CCover withVideo;
-    withVideo.Load(QStringLiteral("FirstWhite"));
+    withVideo.Load(QStringLiteral("FirstWhite"), video.get());
     EXPECT_EQ(withVideo.Caption, QStringLiteral("Standard"));
 
     // A photo first: drawn across the width and centred, the rest cleared.
     video->ItemType = 0;
     CCover first;
-    first.Load(QStringLiteral("FirstWhite"));
+    first.Load(QStringLiteral("FirstWhite"), video.get());
     ASSERT_TRUE(first.IsFirstPhoto());
     ASSERT_NE(first.Pic, nullptr);
     forms::PictureBox box;

@@ -27,16 +27,19 @@
 
 namespace {
 
+// The album the page view shows.
+AlbumDocument ShownAlbum;
+
 // The album from a pattern, one letter an item: v visible, h hidden in the
 // show, b visible with a page break after it.
 void MakeAlbum(const char* pattern)
 {
-    TheAlbum().Photos.assign(1, std::make_shared<CPhoto>());
+    ShownAlbum.Photos.assign(1, std::make_shared<CPhoto>());
     for (const char* c = pattern; *c; ++c) {
         auto photo = std::make_shared<CPhoto>();
         photo->HideInShow = *c == 'h';
         photo->PageBreakAfter = *c == 'b';
-        TheAlbum().Photos.push_back(photo);
+        ShownAlbum.Photos.push_back(photo);
     }
 }
 
@@ -68,6 +71,7 @@ QString AllPages(const frmPageView& view)
 // (40, 40, 920, 620); what it asks of its opener is noted.
 class TestHost : public PageViewHost {
 public:
+    AlbumDocument& Album() override { return ShownAlbum; }
     QSize WindowSize() override { return QSize(1000, 700); }
     QRect BookRect() override { return QRect(40, 40, 920, 620); }
     int32_t PhotosPerSinglePage() override { return single; }
@@ -109,7 +113,7 @@ protected:
     void TearDown() override
     {
         forms::Unload<frmPageView>();
-        TheAlbum().Photos.assign(1, std::make_shared<CPhoto>());
+        ShownAlbum.Photos.assign(1, std::make_shared<CPhoto>());
         modPageView::PageViewSkin.reset();
         modKorvi::AppPath = savedAppPath_;
     }
@@ -337,7 +341,7 @@ protected:
     // Item 1 of a page of one.
     CPage Draw(int32_t sides, const std::shared_ptr<CPhoto>& item)
     {
-        TheAlbum().Photos.assign({std::make_shared<CPhoto>(), item});
+        ShownAlbum.Photos.assign({std::make_shared<CPhoto>(), item});
         frmPageView& view = View(sides);
         view.SetPageLimits(sides == 1 ? 1 : 2);
         CPage page = view.GetPageWithPhotos({0, 1});
@@ -423,7 +427,7 @@ TEST_F(PageDrawing, CaptionsShrinkWithTheRowsOfThePage)
     auto captioned = [&](int32_t perPage) {
         auto item = std::make_shared<CPhoto>();
         item->Caption = QStringLiteral("Strand");
-        TheAlbum().Photos.assign({std::make_shared<CPhoto>(), item});
+        ShownAlbum.Photos.assign({std::make_shared<CPhoto>(), item});
         frmPageView& view = View(1);
         view.SetPageLimits(perPage);
         CPage page = view.GetPageWithPhotos({0, 1});
@@ -552,7 +556,7 @@ TEST_F(PageView, MouseButtonsTurnByTheSideOfTheBook)
 TEST_F(PageView, PointersFollowTheMouseAndHide)
 {
     MakeAlbum("vvvv");
-    TheAlbum().Photos[2]->ItemType = 1; // a video on the left page
+    ShownAlbum.Photos[2]->ItemType = 1; // a video on the left page
     frmPageView& view = Open(2);
     const int32_t y = view.PageArea().top() + 20;
     Mouse(QEvent::MouseMove, QPoint(view.TurnBackX() + 40, y));
@@ -583,8 +587,8 @@ TEST_F(PageView, PointersFollowTheMouseAndHide)
 TEST_F(PageView, AVideoThatCannotBeOpenedBeepsAndChangesNothing)
 {
     MakeAlbum("vv");
-    TheAlbum().Photos[1]->ItemType = 1;
-    TheAlbum().Photos[1]->SetFileName(QStringLiteral("/nicht/da/clip.mpg"));
+    ShownAlbum.Photos[1]->ItemType = 1;
+    ShownAlbum.Photos[1]->SetFileName(QStringLiteral("/nicht/da/clip.mpg"));
     int beeps = 0;
     forms::SetBeepHandler([&] { ++beeps; });
     frmPageView& view = Open(1);

@@ -1,11 +1,10 @@
 #pragma once
-// The newest undo step of the open album as text, entry by entry:
+// The newest undo step of an album as text, entry by entry:
 // "Action Item Prop=Value" joined by "; " (a missing value leaves "=" out,
 // an object shows as its kind), for comparing against the entries an edit
 // must file.
 #include "core/AlbumDocument.h"
 #include "core/CGradation.h"
-#include "core/modKorviUndo.h"
 
 #include <QString>
 #include <QStringList>
@@ -30,9 +29,9 @@ inline QString DescribeUndoValue(const PropValue& value)
     return std::visit(Visitor{}, value);
 }
 
-inline QString NewestUndoStep()
+inline QString NewestUndoStep(const AlbumDocument& Album)
 {
-    const CUndoList& list = TheAlbum().UndoList;
+    const CUndoList& list = Album.UndoList;
     const std::shared_ptr<CUndoStep> step = list.Count() > 0 ? list.Item(list.Count()) : nullptr;
     if (!step)
         return QStringLiteral("(none)");

@@ -33,8 +33,8 @@ protected:
         forms::ScopedDialogHandler scope(dialogs ? *dialogs : none);
         return forms::Instance<ViewerMain>();
     }
-    static std::shared_ptr<CPhoto> Item(int32_t i) { return TheAlbum().PhotoAt(i); }
-    static int32_t Items() { return TheAlbum().PhotosUpperBound(); }
+    static std::shared_ptr<CPhoto> Item(int32_t i) { return forms::Instance<ViewerMain>().Album.PhotoAt(i); }
+    static int32_t Items() { return forms::Instance<ViewerMain>().Album.PhotosUpperBound(); }
 };
 
 QByteArray Header(const QByteArray& lines)

@@ -65,7 +65,6 @@ protected:
         forms::DoEvents();
         frmPresentation::Host = nullptr;
         modViewer::ProgramFileOverride.clear();
-        TheAlbum().Photos.assign(1, std::make_shared<CPhoto>());
         modAlsoInViewer::RandomEffectCount = 0;
         modAlsoInViewer::RandomEffectList.fill(0);
         modPageView::PageViewSkin.reset();

@@ -25,6 +25,8 @@ public:
         : size_(size), photosFolder_(std::move(photosFolder)), header_(header), mode_(mode)
     {
     }
+    AlbumDocument album;
+    AlbumDocument& Album() override { return album; }
     QSize WindowSize() override { return size_; }
     QRect BookRect() override
     {
@@ -72,10 +74,10 @@ int RunPage(const QStringList& arguments)
         snapshot::Fail(QStringLiteral("cannot read %1: %2").arg(album, error));
     albumfile::AlbumReader reader;
     reader.ReadLines(lines);
-    TheAlbum().Photos = reader.Photos;
     modKorvi::AppPath = sys::ProgramFolder();
 
     SnapshotHost host(size, modKorvi::AlbumPhotosPathOf(album), reader.Header, mode);
+    host.album.Photos = reader.Photos;
     sys::VirtualClock clock; // the opening needs no real time
     frmPageView& view = forms::Instance<frmPageView>();
     view.Host = &host;

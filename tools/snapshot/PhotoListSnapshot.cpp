@@ -54,9 +54,9 @@ int RunThumbnails(const QStringList& arguments)
     frmMain& window = forms::Instance<frmMain>();
     if (!window.OpenAlbum(album, false))
         snapshot::Fail(QStringLiteral("cannot open %1").arg(album));
-    const int32_t count = TheAlbum().PhotosUpperBound();
+    const int32_t count = window.Album.PhotosUpperBound();
     for (int32_t i = 1; i <= count; ++i)
-        TheAlbum().Photos[size_t(i)]->ThumbNailIndex = 0;
+        window.Album.Photos[size_t(i)]->ThumbNailIndex = 0;
     for (int32_t i = 1; i <= count; ++i)
         window.MakeThumbnail(i, true);
     snapshot::SavePng(window.picThumbnails.Surface(), out);

@@ -57,8 +57,8 @@ int RunVideo(const QStringList& arguments)
     window.BarAnimations = false;
     auto item = std::make_shared<CPhoto>();
     item->ItemType = 1;
-    TheAlbum().Photos.resize(1);
-    TheAlbum().Photos.push_back(item);
+    window.Album.Photos.resize(1);
+    window.Album.Photos.push_back(item);
     window.Album.Album_MarkedPhoto = 1;
 
     int result = 0;
@@ -77,7 +77,7 @@ int RunVideo(const QStringList& arguments)
         forms::DoEvents();
         snapshot::SavePng(host.Grab(), out);
     }
-    TheAlbum().Photos.resize(1);
+    window.Album.Photos.resize(1);
     window.Album.Album_Changed = false;
     forms::Unload<frmMain>();
     forms::Unload<frmEmpty>();

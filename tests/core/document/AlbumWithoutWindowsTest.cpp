@@ -6,8 +6,6 @@
 #include "core/AlbumProperties.h"
 #include "core/CPhoto.h"
 #include "core/modAlsoInViewer.h"
-#include "core/modKorviAlbumOps.h"
-#include "core/modKorviUndo.h"
 #include "platform/sys/TextFile.h"
 #include "support/TestHome.h"
 
@@ -18,11 +16,11 @@
 
 namespace {
 
-QStringList Captions()
+QStringList Captions(const AlbumDocument& album)
 {
     QStringList captions;
-    for (int32_t i = 1; i <= TheAlbum().PhotosUpperBound(); ++i)
-        captions << TheAlbum().Photos[size_t(i)]->Caption;
+    for (int32_t i = 1; i <= album.PhotosUpperBound(); ++i)
+        captions << album.Photos[size_t(i)]->Caption;
     return captions;
 }
 
@@ -73,14 +71,36 @@ bool Exists(const char* name)
     return QFileInfo::exists(InHome(name));
 }
 
+// A view that writes down what its document told it changed.
+class NoticeView : public AlbumView {
+public:
+    QStringList notices;
+    void ChangeUndoState() override { notices << QStringLiteral("undo"); }
+    void ChangeRedoState() override { notices << QStringLiteral("redo"); }
+    void PhotosChanged() override { notices << QStringLiteral("photos"); }
+    void PhotoMoved(int32_t From, int32_t To) override
+    {
+        notices << QStringLiteral("moved %1>%2").arg(From).arg(To);
+    }
+    void HeaderChanged() override { notices << QStringLiteral("header"); }
+};
+
+void AddItems(AlbumDocument& album, const QStringList& captions)
+{
+    for (const QString& caption : captions) {
+        auto item = std::make_shared<CPhoto>();
+        item->Caption = caption;
+        album.Photos.push_back(item);
+    }
+}
+
 } // namespace
 
 TEST(AlbumWithoutWindows, IsOpenedEditedWithUndoSavedAndOpenedAgain)
 {
-    // No main window, and not even a screen: the procedures work on the document of their own.
-    ASSERT_FALSE(AlbumDocument::HasMainWindow());
+    // No main window, and not even a screen: the document does its work on its own.
     ASSERT_EQ(QCoreApplication::instance()->metaObject()->className(), QByteArray("QCoreApplication"));
-    AlbumDocument& album = TheAlbum();
+    AlbumDocument album;
 
     // The album file with its view settings and its list of files moved into
     // the photos folder: b.jpg, which an item uses, and c.jpg, which none does.
@@ -97,31 +117,31 @@ TEST(AlbumWithoutWindows, IsOpenedEditedWithUndoSavedAndOpenedAgain)
     EXPECT_EQ(album.Album_FileName, path);
     EXPECT_FALSE(album.Album_Changed);
     EXPECT_EQ(album.Album_Header_Caption, QStringLiteral("Reise"));
-    ASSERT_EQ(Captions(), QStringList({"Anfang", "Ende"}));
+    ASSERT_EQ(Captions(album), QStringList({"Anfang", "Ende"}));
     EXPECT_EQ(album.Album_ShowMode, 2);
     EXPECT_EQ(album.Album_MovedFiles.Count(), 2);
 
     // A caption, the album's caption and the order change, each with its undo step.
-    modKorvi::AddUndoProp(1, QStringLiteral("Caption"), true);
+    album.AddUndoProp(1, QStringLiteral("Caption"), true);
     album.Photos[1]->Caption = QStringLiteral("Start");
     auto header = std::make_shared<CUndoStep>();
     header->AddItem(CUndoStep::AlbumPropChanged, 0, QStringLiteral("Header_Caption"),
                     AlbumProperties::Get(album, QStringLiteral("Album_Header_Caption")));
-    modKorvi::PushUndoStep(header);
+    album.PushUndoStep(header);
     album.Album_Header_Caption = QStringLiteral("Reise 2026");
     auto move = std::make_shared<CUndoStep>();
     move->AddItem(CUndoStep::ItemMoved, 1, QString(), 2);
-    modKorvi::PushUndoStep(move);
-    modKorvi::MovePhoto(2, 1, true);
-    EXPECT_EQ(Captions(), QStringList({"Ende", "Start"}));
+    album.PushUndoStep(move);
+    album.MovePhoto(2, 1, true);
+    EXPECT_EQ(Captions(album), QStringList({"Ende", "Start"}));
     EXPECT_TRUE(album.Album_Changed);
 
     // Undo takes back the order and the album's caption; redo brings the caption again.
-    modKorvi::UndoRedo(true);
-    EXPECT_EQ(Captions(), QStringList({"Start", "Ende"}));
-    modKorvi::UndoRedo(true);
+    album.Undo();
+    EXPECT_EQ(Captions(album), QStringList({"Start", "Ende"}));
+    album.Undo();
     EXPECT_EQ(album.Album_Header_Caption, QStringLiteral("Reise"));
-    modKorvi::UndoRedo(false);
+    album.Redo();
     EXPECT_EQ(album.Album_Header_Caption, QStringLiteral("Reise 2026"));
     EXPECT_EQ(album.UndoList.Count(), 2);
     EXPECT_EQ(album.RedoList.Count(), 1);
@@ -140,11 +160,69 @@ TEST(AlbumWithoutWindows, IsOpenedEditedWithUndoSavedAndOpenedAgain)
     album.Album_ShowMode = 1;
     ASSERT_TRUE(album.ReadAlbumFile(path));
     EXPECT_EQ(album.Album_Header_Caption, QStringLiteral("Reise 2026"));
-    EXPECT_EQ(Captions(), QStringList({"Start", "Ende"}));
+    EXPECT_EQ(Captions(album), QStringList({"Start", "Ende"}));
     EXPECT_EQ(album.Photos[1]->FileName(), QStringLiteral("/bilder/a.jpg"));
     EXPECT_EQ(album.Photos[2]->FileName(), QStringLiteral("<AlbumPhotosPath>/b.jpg"));
     EXPECT_EQ(album.Album_ShowMode, 3);
     EXPECT_EQ(album.Album_MovedFiles.Count(), 1);
+}
+
+TEST(AlbumWithoutWindows, TwoDocumentsSideBySideUndoEachInItsOwnHistory)
+{
+    AlbumDocument first, second;
+    NoticeView firstView, secondView;
+    first.SetView(&firstView);
+    second.SetView(&secondView);
+    AddItems(first, {"a", "b", "c"});
+    AddItems(second, {"x", "y"});
+
+    // A caption in the first; in the second its first item moved to the end
+    // and then a caption.
+    first.AddUndoProp(2, QStringLiteral("Caption"), true);
+    first.Photos[2]->Caption = QStringLiteral("B");
+    second.Photos[1]->Selected = true;
+    second.SelectedCount = 1;
+    second.MoveSelectedPhotos(0, true);
+    ASSERT_EQ(Captions(second), QStringList({"y", "x"}));
+    second.AddUndoProp(1, QStringLiteral("Caption"), true);
+    second.Photos[1]->Caption = QStringLiteral("Y");
+    EXPECT_EQ(first.UndoList.Count(), 1);
+    EXPECT_EQ(second.UndoList.Count(), 2);
+
+    // Undo in the first takes back its caption; the second and its view are left alone.
+    firstView.notices.clear();
+    secondView.notices.clear();
+    first.Undo();
+    EXPECT_EQ(Captions(first), QStringList({"a", "b", "c"}));
+    EXPECT_EQ(Captions(second), QStringList({"Y", "x"}));
+    EXPECT_EQ(first.RedoList.Count(), 1);
+    EXPECT_EQ(second.UndoList.Count(), 2);
+    EXPECT_EQ(second.RedoList.Count(), 0);
+    EXPECT_EQ(firstView.notices, QStringList({"photos", "undo", "redo"}));
+    EXPECT_TRUE(secondView.notices.isEmpty());
+
+    // Undo in the second: its caption, then its move; the first stays as it is.
+    second.Undo();
+    EXPECT_EQ(Captions(second), QStringList({"y", "x"}));
+    second.Undo();
+    EXPECT_EQ(Captions(second), QStringList({"x", "y"}));
+    EXPECT_EQ(second.RedoList.Count(), 2);
+    EXPECT_EQ(Captions(first), QStringList({"a", "b", "c"}));
+    EXPECT_EQ(first.RedoList.Count(), 1);
+
+    // Redo in the first brings its caption back; the second's redo steps stay.
+    first.Redo();
+    EXPECT_EQ(Captions(first), QStringList({"a", "B", "c"}));
+    EXPECT_EQ(second.RedoList.Count(), 2);
+    EXPECT_EQ(Captions(second), QStringList({"x", "y"}));
+
+    // An item moved with the view following: that view is told where it went.
+    firstView.notices.clear();
+    secondView.notices.clear();
+    first.MovePhoto(3, 1, true);
+    EXPECT_EQ(Captions(first), QStringList({"c", "a", "B"}));
+    EXPECT_EQ(firstView.notices, QStringList({"moved 3>1"}));
+    EXPECT_TRUE(secondView.notices.isEmpty());
 }
 
 TEST(AlbumWithoutWindows, AsksAndTellsThroughItsView)

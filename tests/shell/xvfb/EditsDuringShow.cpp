@@ -18,6 +18,7 @@
 #include "platform/forms/Application.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Form.h"
+#include "shell/QuietStart.h"
 #include "shell/frmMain.h"
 #include "shell/modKorviStart.h"
 #include "show/frmPresentation.h"
@@ -136,7 +137,7 @@ int main(int argc, char** argv)
     }
     frmPresentation& show = forms::Instance<frmPresentation>();
     Wait(1500);
-    const auto photo = TheAlbum().PhotoAt(1);
+    const auto photo = shelltest::EditorAlbum().PhotoAt(1);
     const int32_t arc = photo->Arc;
     QWidget* surface = show.Viewer.UserControl.Widget();
     Key(surface, Qt::Key_R);

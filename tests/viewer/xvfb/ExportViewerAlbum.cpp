@@ -60,12 +60,12 @@ int main(int argc, char** argv)
     const QString clip = media + QStringLiteral("/Teich.avi");
     testclips::ClipRecipe recipe;
     recipe.frames = 50;
-    if (TheAlbum().PhotosUpperBound() < 2 || sound.isEmpty() || !testclips::MakeClip(clip, recipe)) {
+    if (main.Album.PhotosUpperBound() < 2 || sound.isEmpty() || !testclips::MakeClip(clip, recipe)) {
         std::fprintf(stderr, "viewer_album_export: no sound or video for the album\n");
         return 1;
     }
-    TheAlbum().Photos[2]->SoundFile = sound;
-    const int32_t before = TheAlbum().PhotosUpperBound();
+    main.Album.Photos[2]->SoundFile = sound;
+    const int32_t before = main.Album.PhotosUpperBound();
     QStringList videos{clip};
     // Linked at the end of the album, as the adding dialog offers it.
     frmAddPhotos::ScriptedUser = [](frmAddPhotos& d) {
@@ -75,7 +75,7 @@ int main(int argc, char** argv)
     };
     main.AddPhotosFromFiles(videos, false, 0);
     frmAddPhotos::ScriptedUser = nullptr;
-    if (TheAlbum().PhotosUpperBound() != before + 1) {
+    if (main.Album.PhotosUpperBound() != before + 1) {
         std::fprintf(stderr, "viewer_album_export: the video was not added\n");
         return 1;
     }

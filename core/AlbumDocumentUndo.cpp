@@ -1,16 +1,12 @@
-#include "core/modKorviUndo.h"
-
+// The album document's undo and redo history: filing steps, the property
+// recorder, and applying a step (its inverse goes to the other list).
 #include "core/AlbumDocument.h"
-#include "core/AlbumMovedFiles.h"
 #include "core/AlbumProperties.h"
 #include "core/CGradation.h"
 #include "core/CPhoto.h"
 #include "core/PhotoProperties.h"
-#include "core/modKorviAlbumOps.h"
 #include "core/modKorviPaths.h"
 #include "platform/sys/FileOps.h"
-
-namespace modKorvi {
 
 namespace {
 
@@ -20,39 +16,33 @@ const QString kAlbumPrefix = QStringLiteral("Album_");
 
 // ------------------------------------------------------------ recording
 
-void PushUndoStep(std::shared_ptr<CUndoStep> step)
+void AlbumDocument::PushUndoStep(std::shared_ptr<CUndoStep> step)
 {
-    AlbumDocument& album = TheAlbum();
-    if (album.RedoList.Count() > 0) {
-        album.RedoList.Clear();
-        album.View().ChangeRedoState();
+    if (RedoList.Count() > 0) {
+        RedoList.Clear();
+        View().ChangeRedoState();
     }
-    if (album.UndoList.Count() >= MaxUndoSteps)
-        album.UndoList.RemoveFirstStep();
-    album.UndoList.AddStep(std::move(step));
-    album.View().ChangeUndoState();
+    if (UndoList.Count() >= MaxUndoSteps)
+        UndoList.RemoveFirstStep();
+    UndoList.AddStep(std::move(step));
+    View().ChangeUndoState();
 }
 
-void AddStepToList(std::shared_ptr<CUndoStep> step, CUndoList& list)
+void AlbumDocument::AddUndoProp(int32_t item, const QString& prop, bool newStep, bool withMarker,
+                                bool appendToNewest)
 {
-    list.AddStep(std::move(step));
+    AddUndoPropTo(item, prop, newStep, UndoList, withMarker, appendToNewest);
 }
 
-void AddUndoProp(int32_t item, const QString& prop, bool newStep, bool withMarker, bool appendToNewest)
+void AlbumDocument::AddUndoPropTo(int32_t item, const QString& prop, bool newStep, CUndoList& list,
+                                  bool withMarker, bool appendToNewest)
 {
-    AddUndoPropTo(item, prop, newStep, TheAlbum().UndoList, withMarker, appendToNewest);
-}
-
-void AddUndoPropTo(int32_t item, const QString& prop, bool newStep, CUndoList& list, bool withMarker,
-                   bool appendToNewest)
-{
-    AlbumDocument& album = TheAlbum();
-    const auto photo = album.PhotoAt(item);
+    const auto photo = PhotoAt(item);
     if (!photo || !PhotoProperties::Find(prop))
         return;
 
     const std::shared_ptr<CUndoStep> newest = list.Count() > 0 ? list.Item(list.Count()) : nullptr;
-    bool makeNew = newStep || (&list == &album.UndoList && album.RedoList.Count() >= 1) || !newest ||
+    bool makeNew = newStep || (&list == &UndoList && RedoList.Count() >= 1) || !newest ||
                    newest->Special != CUndoStep::SpecialPropertyStep || newest->Count() == 0;
 
     if (!makeNew && !appendToNewest) {
@@ -85,10 +75,10 @@ void AddUndoPropTo(int32_t item, const QString& prop, bool newStep, CUndoList& l
     step->Special = CUndoStep::SpecialPropertyStep;
     if (withMarker)
         step->AddItem(CUndoStep::ThumbnailMarker, item, QString());
-    if (&list == &album.UndoList)
+    if (&list == &UndoList)
         PushUndoStep(step);
     else
-        AddStepToList(step, list);
+        list.AddStep(step);
 }
 
 // ------------------------------------------------------------ applying
@@ -99,7 +89,7 @@ namespace {
 // where it came from. A file that now stands at that path is never replaced:
 // the copy then gets the first free name "name (2).ext", ... beside it.
 // False when no copy arrived there.
-bool CopyMovedFileBack(AlbumDocument& album, const CPhoto& photo, const QString& formerPath)
+bool CopyMovedFileBack(const AlbumDocument& album, const CPhoto& photo, const QString& formerPath)
 {
     return sys::CopyFiles({album.CompletePath(photo.FileName())}, formerPath, sys::FOF_RENAMEONCOLLISION,
                           album.View().FileOps())
@@ -108,21 +98,19 @@ bool CopyMovedFileBack(AlbumDocument& album, const CPhoto& photo, const QString&
 
 } // namespace
 
-void UndoRedo(bool isUndo)
+void AlbumDocument::UndoRedo(bool isUndo)
 {
-    AlbumDocument& album = TheAlbum();
-    CUndoList& source = isUndo ? album.UndoList : album.RedoList;
-    CUndoList& target = isUndo ? album.RedoList : album.UndoList;
+    CUndoList& source = isUndo ? UndoList : RedoList;
+    CUndoList& target = isUndo ? RedoList : UndoList;
     if (source.Count() < 1)
         return;
 
-    auto& photos = album.Photos;
     const std::shared_ptr<CUndoStep> step = source.RemoveLastStep();
     auto inverse = std::make_shared<CUndoStep>();
 
-    for (int32_t i = 1; i <= album.PhotosUpperBound(); ++i) {
-        if (photos[size_t(i)])
-            photos[size_t(i)]->Selected = false;
+    for (int32_t i = 1; i <= PhotosUpperBound(); ++i) {
+        if (Photos[size_t(i)])
+            Photos[size_t(i)]->Selected = false;
     }
 
     const bool keepThumbnails = step && (step->Special & CUndoStep::SpecialMoveStep) != 0;
@@ -141,7 +129,7 @@ void UndoRedo(bool isUndo)
         const PropValue& value = step->Value(e);
         switch (step->Action(e)) {
         case CUndoStep::PropertyChanged:
-            if (auto photo = album.PhotoAt(item)) {
+            if (auto photo = PhotoAt(item)) {
                 inverse->AddItem(CUndoStep::PropertyChanged, item, prop, PhotoProperties::Get(*photo, prop));
                 PhotoProperties::Set(*photo, prop, value);
                 photo->Selected = true;
@@ -150,33 +138,33 @@ void UndoRedo(bool isUndo)
         case CUndoStep::AlbumPropChanged: {
             const QString member = kAlbumPrefix + prop;
             if (AlbumProperties::Find(member)) {
-                inverse->AddItem(CUndoStep::AlbumPropChanged, 0, prop, AlbumProperties::Get(album, member));
-                AlbumProperties::Set(album, member, value);
+                inverse->AddItem(CUndoStep::AlbumPropChanged, 0, prop, AlbumProperties::Get(*this, member));
+                AlbumProperties::Set(*this, member, value);
                 albumPropChanged = true;
             }
             break;
         }
         case CUndoStep::ItemMoved: {
             int32_t now = 0;
-            if (PropToInt(value, now) && album.PhotoAt(now) && album.PhotoAt(item)) {
+            if (PropToInt(value, now) && PhotoAt(now) && PhotoAt(item)) {
                 inverse->AddItem(CUndoStep::ItemMoved, now, QString(), item);
                 MovePhoto(now, item, false);
-                photos[size_t(item)]->Selected = true;
+                Photos[size_t(item)]->Selected = true;
             }
             break;
         }
         case CUndoStep::ItemInserted:
-            if (album.PhotoAt(item)) {
-                inverse->AddItem(CUndoStep::ItemRemoved, item, QString(), photos[size_t(item)]);
+            if (PhotoAt(item)) {
+                inverse->AddItem(CUndoStep::ItemRemoved, item, QString(), Photos[size_t(item)]);
                 RemovePhotoSlot(item);
             }
             break;
         case CUndoStep::ItemRemoved: {
             const auto* held = std::get_if<std::shared_ptr<CPhoto>>(&value);
-            if (held && *held && item >= 1 && item <= album.PhotosUpperBound() + 1) {
+            if (held && *held && item >= 1 && item <= PhotosUpperBound() + 1) {
                 inverse->AddItem(CUndoStep::ItemInserted, item, QString());
                 InsertPhotoSlot(item);
-                photos[size_t(item)] = *held;
+                Photos[size_t(item)] = *held;
                 if (!keepThumbnails)
                     (*held)->ThumbNailIndex = 0;
                 (*held)->Selected = true;
@@ -184,18 +172,19 @@ void UndoRedo(bool isUndo)
             break;
         }
         case CUndoStep::FileMovedIn:
-            if (auto photo = album.PhotoAt(item)) {
-                inverse->AddItem(CUndoStep::ItemRemoved, item, QString(), photos[size_t(item)]);
+            if (auto photo = PhotoAt(item)) {
+                inverse->AddItem(CUndoStep::ItemRemoved, item, QString(), Photos[size_t(item)]);
                 // Until a copy is back at its former place, the file in the
                 // photos folder stays the one to protect.
-                if (CopyMovedFileBack(album, *photo, prop))
-                    album.Album_MovedFiles.RemoveItem(prop + QLatin1Char('|') + GetFilePart(photo->FileName()));
+                if (CopyMovedFileBack(*this, *photo, prop))
+                    Album_MovedFiles.RemoveItem(prop + QLatin1Char('|') +
+                                                modKorvi::GetFilePart(photo->FileName()));
                 movedFilesChanged = true;
                 RemovePhotoSlot(item);
             }
             break;
         case CUndoStep::CurveChanged: {
-            auto photo = album.PhotoAt(item);
+            auto photo = PhotoAt(item);
             const auto* curve = std::get_if<std::shared_ptr<CGradation>>(&value);
             if (photo && curve && *curve) {
                 inverse->AddItem(CUndoStep::CurveChanged, item, QString(), photo->Gradation);
@@ -214,28 +203,25 @@ void UndoRedo(bool isUndo)
         if (step->Action(e) != CUndoStep::ThumbnailMarker)
             continue;
         const int32_t item = step->Item(e);
-        if (auto photo = album.PhotoAt(item)) {
+        if (auto photo = PhotoAt(item)) {
             inverse->AddItem(CUndoStep::ThumbnailMarker, item, QString());
             photo->ThumbNailIndex = 0;
-            album.Album_ThumbNailsChanged = true;
+            Album_ThumbNailsChanged = true;
         }
     }
 
     target.AddStep(inverse);
-    album.Album_Changed = true;
+    Album_Changed = true;
 
     // The current item of the photo list must still be an item.
-    if (album.Album_MarkedPhoto > album.PhotosUpperBound())
-        album.Album_MarkedPhoto = 0;
+    if (Album_MarkedPhoto > PhotosUpperBound())
+        Album_MarkedPhoto = 0;
 
-    if (movedFilesChanged && MovedFilesChanged)
-        MovedFilesChanged();
-    album.View().SelsChanged(false, true);
-    album.View().InitPhotosList(false);
+    if (movedFilesChanged)
+        View().MovedFilesChanged();
+    View().PhotosChanged();
     if (albumPropChanged)
-        album.View().ReloadTitlePage();
-    album.View().ChangeUndoState();
-    album.View().ChangeRedoState();
+        View().HeaderChanged();
+    View().ChangeUndoState();
+    View().ChangeRedoState();
 }
-
-} // namespace modKorvi
