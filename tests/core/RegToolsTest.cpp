@@ -247,7 +247,8 @@ TEST(SpclFolder, CommonFolderFallsBackToTheUsersOwn)
                   QStringLiteral("/reg/Startmenü"));
         SaveString(ShellFolders, QStringLiteral("Common Start Menu"), QStringLiteral("/reg/Alle"),
                    HKEY_LOCAL_MACHINE);
-        EXPECT_EQ(modSpclFolder::GetSpecialFolder(0, 22, QStringLiteral("dflt")), QStringLiteral("/reg/Alle"));
+        EXPECT_EQ(modSpclFolder::GetSpecialFolder(0, 22, QStringLiteral("dflt")),
+                  QStringLiteral("/reg/Alle"));
         EXPECT_EQ(modSpclFolder::GetSpecialFolder(0, 23, QStringLiteral("dflt")), QStringLiteral("dflt"));
     });
 }

@@ -329,7 +329,8 @@ TEST_F(PhotosPageBars, TheTurningHandlesOfAFrameOverTheWholeFittedPictureShowWho
         int blue = 0, sumX = 0, sumY = 0;
         for (int dy = -7; dy < 7; ++dy)
             for (int dx = -7; dx < 7; ++dx)
-                if (s.valid(h.x + dx, h.y + dy) && (s.pixel(h.x + dx, h.y + dy) | 0xFF000000u) == qRgb(40, 110, 240)) {
+                if (s.valid(h.x + dx, h.y + dy) &&
+                    (s.pixel(h.x + dx, h.y + dy) | 0xFF000000u) == qRgb(40, 110, 240)) {
                     ++blue;
                     sumX += dx;
                     sumY += dy;

@@ -324,8 +324,9 @@ TEST_F(ShelfPage, AHoveredBookSlidesBackAfterTheModeChanges)
     M().AnimateAlbums = true;
     const auto shelf = [this] {
         forms::DoEvents();
-        const QRect view = QRect(M().picRegal.Left(), M().picRegal.Top(), M().picRegal.Width(), M().picRegal.Height())
-                               .translated(M().picPage[0].Left(), M().picPage[0].Top());
+        const QRect view =
+            QRect(M().picRegal.Left(), M().picRegal.Top(), M().picRegal.Width(), M().picRegal.Height())
+                .translated(M().picPage[0].Left(), M().picPage[0].Top());
         return M().Grab().copy(view);
     };
     const auto ticks = [this](int n) {
@@ -342,7 +343,8 @@ TEST_F(ShelfPage, AHoveredBookSlidesBackAfterTheModeChanges)
         Mouse(M().picRegal.Widget(), QEvent::MouseMove, away);
         ticks(30);
         const QImage rest = shelf();
-        Mouse(M().picRegal.Widget(), QEvent::MouseMove, QPoint(left + 37, top + 150 - M().RegalScroll.Value()));
+        Mouse(M().picRegal.Widget(), QEvent::MouseMove,
+              QPoint(left + 37, top + 150 - M().RegalScroll.Value()));
         ticks(10);
         ASSERT_FALSE(shelf() == rest) << "the hovered book slides out on the screen";
         M().ChangeEditModeState(toEdit);

@@ -70,7 +70,8 @@ void AsUnprivilegedUser(const std::function<void()>& body)
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        if (::setgroups(0, nullptr) != 0 || ::setresgid(gid, gid, gid) != 0 || ::setresuid(uid, uid, uid) != 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setresgid(gid, gid, gid) != 0 ||
+            ::setresuid(uid, uid, uid) != 0) {
             std::fprintf(stderr, "cannot become the user nobody\n");
             std::_Exit(2);
         }
