@@ -203,7 +203,7 @@ start_editor() { # [<album file>]
 }
 end_editor() { # [<process id> <which editor>]
     local pid=${1:-$korvo}
-    [ -z "${2:-}" ] || watch "$pid" "$2"
+    [ -z "${2:-}" ] || [ -z "${watched[$pid]:-}" ] || watched[$pid]=$2
     key F4 alt
     ended "$pid" 30
     [ "$pid" = "${korvo:-}" ] && korvo=
