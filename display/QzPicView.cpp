@@ -120,10 +120,13 @@ std::shared_ptr<gdi::Picture> HandleIcons()
             svg += SvgLine(tx, ty, tx + ix * 4 - nx * 3, ty + iy * 4 - ny * 3);
         }
     }
+    // The turning arrows of the left, right, top and bottom handles: an arc
+    // about the frame's middle, bulging away from the frame on its side.
+    const int turns[4] = {0, 180, 90, 270};
     for (int k = 4; k < 8; ++k) {
         svg += QStringLiteral("<g transform='translate(%1 7) rotate(%2)'>")
                    .arg(14 * k + 7)
-                   .arg((k - 4) * 90)
+                   .arg(turns[k - 4])
                    .toUtf8();
         svg += "<path d='M -1 -5.196 A 6 6 0 0 0 -1 5.196'/>";
         svg += SvgLine(-1, -5, -4, -3) + SvgLine(-1, 5, -4, 3) + "</g>";

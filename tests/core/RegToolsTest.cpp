@@ -238,15 +238,17 @@ TEST(SpclFolder, RegistryFallbackWhenTheShellHasNoFolder)
 
 TEST(SpclFolder, CommonFolderFallsBackToTheUsersOwn)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "the common folders of root are the system's";
-    BlockDataFolder();
-    SaveString(ShellFolders, QStringLiteral("Start Menu"), QStringLiteral("/reg/Startmenü"),
-               HKEY_CURRENT_USER);
-    EXPECT_EQ(modSpclFolder::GetSpecialFolder(0, 22, QStringLiteral("dflt")),
-              QStringLiteral("/reg/Startmenü"));
-    SaveString(ShellFolders, QStringLiteral("Common Start Menu"), QStringLiteral("/reg/Alle"),
-               HKEY_LOCAL_MACHINE);
-    EXPECT_EQ(modSpclFolder::GetSpecialFolder(0, 22, QStringLiteral("dflt")), QStringLiteral("/reg/Alle"));
-    EXPECT_EQ(modSpclFolder::GetSpecialFolder(0, 23, QStringLiteral("dflt")), QStringLiteral("dflt"));
+    // The common folders of the superuser are the system's.
+    testsupport::AsUnprivilegedUser([] {
+        BlockDataFolder();
+        SaveString(ShellFolders, QStringLiteral("Start Menu"), QStringLiteral("/reg/Startmenü"),
+                   HKEY_CURRENT_USER);
+        EXPECT_EQ(modSpclFolder::GetSpecialFolder(0, 22, QStringLiteral("dflt")),
+                  QStringLiteral("/reg/Startmenü"));
+        SaveString(ShellFolders, QStringLiteral("Common Start Menu"), QStringLiteral("/reg/Alle"),
+                   HKEY_LOCAL_MACHINE);
+        EXPECT_EQ(modSpclFolder::GetSpecialFolder(0, 22, QStringLiteral("dflt")),
+                  QStringLiteral("/reg/Alle"));
+        EXPECT_EQ(modSpclFolder::GetSpecialFolder(0, 23, QStringLiteral("dflt")), QStringLiteral("dflt"));
+    });
 }

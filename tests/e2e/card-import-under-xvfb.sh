@@ -31,6 +31,7 @@ step "the card"
 unshare -rm sh -c 'mount -t tmpfs none /media && mkdir /media/KARTE && mount --bind "$1" /media/KARTE &&
     shift && exec "$@"' sh "$card" "$build/bin/korvo" "$album" 2>>"$WORK/korvo.log" &
 korvo=$!
+watch "$korvo" "the editor"
 wait_for "$main" 60 || stop "the album did not open"
 settle
 click_in "$main" 420 14                         # Bearbeiten

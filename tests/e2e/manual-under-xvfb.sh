@@ -31,7 +31,7 @@ close_manual() {
 declare -A seen
 # The manual after F1 against the manual opened on <topic> by itself.
 manual_shows() { # <topic> <picture name>
-    local shown expected
+    local shown expected manuo
     wait_for "$manual" 30 || {
         fail "F1 did not open the manual ($2)"
         return
@@ -39,9 +39,12 @@ manual_shows() { # <topic> <picture name>
     shown=$(manual_window "$2")
     close_manual
     "$build/bin/manuo" "$1" &
+    manuo=$!
+    watch $manuo "the manual on $1"
     wait_for "$manual" 30 || fail "the manual did not open on $1"
     expected=$(manual_window "$2-$1")
     close_manual
+    ended $manuo
     [ "$shown" = "$expected" ] || fail "F1 ($2) did not show the topic $1"
     [ -z "${seen[$shown]:-}" ] || fail "F1 ($2) showed the same as F1 (${seen[$shown]})"
     seen[$shown]=$2

@@ -49,7 +49,6 @@ while window_open "Album-Show" && [ $clicks -lt 20 ]; do
 done
 window_open "Album-Show" && fail "the show did not end"
 [ $clicks = 11 ] || fail "the show ended after $clicks clicks, not after its eleven items"
-kill -0 "$korvo" 2>/dev/null || stop "the editor did not survive the show"
 window_open "Italien - Tesmo Korvi" || fail "the editor is not back on the album after the show"
 
 end_editor

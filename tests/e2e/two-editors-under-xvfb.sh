@@ -57,8 +57,7 @@ step "an editor killed with the album open"
 start_editor "$album"
 wait_for "Italien - Tesmo Korvi" 60 || stop "the album did not open"
 settle
-kill -KILL "$korvo"
-wait "$korvo" 2>/dev/null
+killed "$korvo" KILL
 korvo=
 wait_gone "Italien - Tesmo Korvi" || fail "the killed editor's window stays"
 start_editor "$album"

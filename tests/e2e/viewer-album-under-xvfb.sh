@@ -39,7 +39,7 @@ item_lines 4 "$viewer_album/Italien.kvb" | grep -qxF 'SoundFile=<AlbumPhotosPath
 end_editor
 
 step "played by the viewer"
-show_of_eleven() { viewer_show "$@" 11; }
+show_of_eleven() { viewer_show "$@" "$viewer_album/Italien.kvb"; }
 play_viewer_album "$viewer_album/Italien" "$shot_prefix-viewer" show_of_eleven
 
 step "end"

@@ -720,8 +720,6 @@ TEST_F(PhotoList, ABatchInWhichOneFileFailsAddsEveryFileThatArrived)
                           {"copy, mode 000", 2, Unreadable}, {"move, mode 000", 3, Unreadable}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.fault == Unreadable && ::geteuid() == 0)
-            continue; // root reads every file
         MakeAlbum(QStringLiteral("p"));
         M().Album.Album_MovedFiles = CStringStack();
         QDir(photosFolder).removeRecursively();
@@ -750,7 +748,11 @@ TEST_F(PhotoList, ABatchInWhichOneFileFailsAddsEveryFileThatArrived)
             d.Option5.SetValue(true);
             d.Command1_Click();
         };
-        M().AddPhotos(false);
+        {
+            // The file's rights bind also the superuser.
+            const testsupport::PermissionsBind bind;
+            M().AddPhotos(false);
+        }
 
         // The three files that arrived are in the album, in their order.
         ASSERT_EQ(shelltest::EditorAlbum().PhotosUpperBound(), 4);

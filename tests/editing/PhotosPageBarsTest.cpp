@@ -28,6 +28,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QRegularExpression>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -299,7 +300,7 @@ TEST_F(PhotosPageBars, CutToScreenShapeKeepsTheFrameCentredWithOneUndoStep)
     EXPECT_EQ(view.RedBorderWidth, width);
 }
 
-TEST_F(PhotosPageBars, TheTurningHandlesOfAFrameOverTheWholeFittedPictureShowWhole)
+TEST_F(PhotosPageBars, TheTurningHandlesOfAFrameOverTheWholeFittedPictureShowWholeEachOnItsOwnSide)
 {
     Select({1}, 1, true);
     M().dbEditLeft_ItmClick(1, QStringLiteral("CutMode"));
@@ -310,24 +311,37 @@ TEST_F(PhotosPageBars, TheTurningHandlesOfAFrameOverTheWholeFittedPictureShowWho
     view.Redraw();
     const QImage& s = view.picDest.Surface();
     const int cx = view.FrameLeft + view.FrameWidth / 2, cy = view.FrameTop + view.FrameHeight / 2;
+    // Each turning arrow is an arc about the frame's middle: it bulges
+    // away from the frame, on the handle's own side.
     struct Handle {
         const char* what;
         int x, y;
+        int outX, outY; // the side away from the frame
     };
-    const Handle handles[] = {{"left", view.FrameLeft - 8, cy},
-                              {"right", view.FrameLeft + view.FrameWidth + 8, cy},
-                              {"top", cx, view.FrameTop - 8},
-                              {"bottom", cx, view.FrameTop + view.FrameHeight + 8}};
+    const Handle handles[] = {{"left", view.FrameLeft - 8, cy, -1, 0},
+                              {"right", view.FrameLeft + view.FrameWidth + 8, cy, 1, 0},
+                              {"top", cx, view.FrameTop - 8, 0, -1},
+                              {"bottom", cx, view.FrameTop + view.FrameHeight + 8, 0, 1}};
     for (const Handle& h : handles) {
         SCOPED_TRACE(h.what);
         // The whole 14-pixel arrow lies on the view, and it is drawn there.
         EXPECT_TRUE(QRect(0, 0, s.width(), s.height()).contains(QRect(h.x - 7, h.y - 7, 14, 14)));
-        int blue = 0;
+        int blue = 0, sumX = 0, sumY = 0;
         for (int dy = -7; dy < 7; ++dy)
             for (int dx = -7; dx < 7; ++dx)
-                blue += s.valid(h.x + dx, h.y + dy) &&
-                        (s.pixel(h.x + dx, h.y + dy) | 0xFF000000u) == qRgb(40, 110, 240);
-        EXPECT_GE(blue, 6);
+                if (s.valid(h.x + dx, h.y + dy) &&
+                    (s.pixel(h.x + dx, h.y + dy) | 0xFF000000u) == qRgb(40, 110, 240)) {
+                    ++blue;
+                    sumX += dx;
+                    sumY += dy;
+                }
+        ASSERT_GE(blue, 6);
+        // Its blue pixels lie, on the whole, at least a pixel out from the
+        // handle's middle, and as far across as along.
+        const double outward = double(sumX * h.outX + sumY * h.outY) / blue;
+        const double across = double(sumX * h.outY - sumY * h.outX) / blue;
+        EXPECT_GE(outward, 1.0) << "the arrow does not bulge away from the frame";
+        EXPECT_LT(std::abs(across), 1.0) << "the arrow bulges along the frame's edge";
     }
 }
 

@@ -325,23 +325,42 @@ TEST(ShelfSnapshot, ShowsTheShelfsFolderObject)
 TEST_F(ShelfPage, AHoveredBookSlidesBackAfterTheModeChanges)
 {
     // The pointer rests on a book, which slides out; then the mode changes
-    // (the pointer has gone to the title bar's mode button): the book goes back.
+    // (the pointer has gone to the title bar's mode button): the book goes
+    // back, and the shelf shows it as a book nobody touched.
     M().Library().AnimateAlbums = true;
+    const auto shelf = [this] {
+        forms::DoEvents();
+        const auto& regal = M().Library().picRegal;
+        const QRect view = QRect(regal.Left(), regal.Top(), regal.Width(), regal.Height())
+                               .translated(M().picPage[0].Left(), M().picPage[0].Top());
+        return M().Grab().copy(view);
+    };
+    const auto ticks = [this](int n) {
+        for (int tick = 0; tick < n; ++tick)
+            M().Library().tmrRegalAni_Timer();
+    };
+    const QPoint away(2, 2); // the shelf's corner, beside every book
     for (const bool toEdit : {true, false}) {
         SCOPED_TRACE(toEdit ? "into edit mode" : "back to view mode");
         ASSERT_EQ(M().SelPage, 0);
         ASSERT_GE(M().Library().Regal_AlbumAni.size(), 1u);
         int32_t left = 0, top = 0, row = 0, col = 0;
         M().Library().GetBookPos(1, left, top, row, col);
+        Mouse(M().Library().picRegal.Widget(), QEvent::MouseMove, away);
+        ticks(30);
+        const QImage rest = shelf();
         Mouse(M().Library().picRegal.Widget(), QEvent::MouseMove,
               QPoint(left + 37, top + 150 - M().Library().RegalScroll.Value()));
-        for (int tick = 0; tick < 10; ++tick)
-            M().Library().tmrRegalAni_Timer();
-        ASSERT_GT(M().Library().Regal_AlbumAni[0], 0) << "the hovered book is out";
+        ticks(10);
+        ASSERT_FALSE(shelf() == rest) << "the hovered book slides out on the screen";
         M().ChangeEditModeState(toEdit);
         ASSERT_EQ(M().EditMode, toEdit);
-        for (int tick = 0; tick < 30; ++tick)
-            M().Library().tmrRegalAni_Timer();
-        EXPECT_EQ(M().Library().Regal_AlbumAni[0], 0) << "the book stands in the shelf again";
+        ticks(30);
+        const QImage after = shelf();
+        // The same shelf drawn anew, with the pointer away from every book.
+        Mouse(M().Library().picRegal.Widget(), QEvent::MouseMove, away);
+        ticks(30);
+        M().Library().DrawRegal(true);
+        EXPECT_TRUE(after == shelf()) << "the book stands in the shelf again";
     }
 }

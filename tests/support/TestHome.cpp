@@ -2,12 +2,18 @@
 #include "PrivateHome.h"
 
 #include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <QTemporaryDir>
+#include <cstdio>
 #include <cstring>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <linux/capability.h>
 #include <memory>
+#include <pwd.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace testsupport {
@@ -42,6 +48,41 @@ void LeaveHome()
 QString BuildDir()
 {
     return QStringLiteral(KORVI_BUILD_DIR);
+}
+
+void AsUnprivilegedUser(const std::function<void()>& body)
+{
+    if (::geteuid() != 0) {
+        body();
+        return;
+    }
+    const passwd* nobody = ::getpwnam("nobody");
+    ASSERT_NE(nobody, nullptr) << "no user nobody to run as";
+    const uid_t uid = nobody->pw_uid;
+    const gid_t gid = nobody->pw_gid;
+    const QString home = HomeDir();
+    ASSERT_EQ(::lchown(QFile::encodeName(home).constData(), uid, gid), 0);
+    QDirIterator it(home, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        ASSERT_EQ(::lchown(QFile::encodeName(it.next()).constData(), uid, gid), 0);
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setresgid(gid, gid, gid) != 0 ||
+            ::setresuid(uid, uid, uid) != 0) {
+            std::fprintf(stderr, "cannot become the user nobody\n");
+            std::_Exit(2);
+        }
+        body();
+        std::fflush(nullptr);
+        std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << "the part run as the user nobody failed (wait status " << status << ")";
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <functional>
 
 namespace testsupport {
 
@@ -16,6 +17,14 @@ void GiveEachTestAFreshHome();
 
 // The build folder, where tests may leave pictures for people to look at.
 QString BuildDir();
+
+// Runs body as a user without the superuser's rights: when the tests run as
+// the superuser (as in CI), in a child process that took the identity of
+// the user "nobody", after the test's home was handed to that user;
+// otherwise here. A failed check inside fails the test. For what the
+// program decides by who runs it; where only file rights matter,
+// PermissionsBind below is enough.
+void AsUnprivilegedUser(const std::function<void()>& body);
 
 // While it lives, file and folder permissions bind the calling thread even
 // when the tests run as the superuser (as in CI): it lowers the rights that

@@ -17,8 +17,9 @@
 #   end_editor [<process id> <which editor>]   closes the editor that has
 #                         the keyboard with Alt+F4, waits for it (the one
 #                         started last, unless told) to end and checks that
-#                         it ended with exit status 0; a step while the editor
-#                         started last has gone without it fails
+#                         it ended with exit status 0; every editor started
+#                         is watched: a step while one has gone without it
+#                         fails
 #   open_photo_list       starts the editor on the album, in its editing
 #                         mode, on the page "Photos", with no unsaved change
 #   open_library_edit     starts the editor on the library, in its editing
@@ -173,13 +174,7 @@ journey_started=$SECONDS
 
 step() {
     echo "$journey_name: $* ($((SECONDS - journey_started)) s)"
-    # The editor started last lives until it is ended.
-    if [ -n "${korvo:-}" ] && ! alive "$korvo"; then
-        local code=0
-        wait "$korvo" 2>/dev/null || code=$?
-        korvo=
-        fail "the editor is gone before this step (exit status $code)"
-    fi
+    lives
 }
 type_text() { "$xin" type "$1" || fail "no typing of $1"; }
 # The photo list's cells: four in a row, 130 pixels apart.
@@ -204,26 +199,14 @@ stop() {
 start_editor() { # [<album file>]
     "$build/bin/korvo" "$@" 2>>"$WORK/korvo.log" &
     korvo=$!
+    watch "$korvo" "the editor"
 }
 end_editor() { # [<process id> <which editor>]
-    local pid=${1:-$korvo} who=${2:-the editor} code=0
+    local pid=${1:-$korvo}
+    [ -z "${2:-}" ] || [ -z "${watched[$pid]:-}" ] || watched[$pid]=$2
     key F4 alt
-    if ! wait_ended "$pid" 30; then
-        picture not-ended
-        fail "$who did not end; \"$("$xin" focus)\" has the keyboard"
-        kill "$pid"
-    fi
-    wait "$pid" 2>/dev/null || code=$?
-    [ $code = 0 ] || fail "$who ended with exit status $code"
+    ended "$pid" 30
     [ "$pid" = "${korvo:-}" ] && korvo=
-}
-# True while the process lives (a process that ended and was not waited
-# for yet is no longer alive).
-alive() { # <process id>
-    local pid state
-    kill -0 "$1" 2>/dev/null || return 1
-    read -r pid _ state _ <"/proc/$1/stat" 2>/dev/null || return 1
-    [ "$state" != Z ]
 }
 
 open_photo_list() {

@@ -6,7 +6,22 @@
 #   fail <message>  reports a failed check under the script's name; the
 #                   script ends with "exit $failed"
 #   settle          waits until the screen holds still after a click or a
-#                   key: a slide, a page or a tab drawn to its end
+#                   key: a slide, a page or a tab drawn to its end; a screen
+#                   that never holds still fails the script
+#   watch <process id> <who>   a program the script started: it lives until
+#                   the script ends it; each picture, key, click and settle
+#                   first checks that every watched program still lives
+#   lives           that check: fails for each watched program that is gone,
+#                   with its exit status
+#   ended <process id> [<seconds>]   waits (15 s when not given) until the
+#                   watched program ends (a user closed it), fails unless it
+#                   ended with exit status 0; one that does not end is killed
+#                   (of a program that is no child of the script only its
+#                   end is seen)
+#   killed <process id> [<signal>]   ends the watched program with TERM (or
+#                   the signal given), failing when it was gone before or
+#                   ended otherwise
+#   alive <process id>    true while the process lives
 shots=$build/snapshots
 mkdir -p "$shots"
 xin=$build/tests/setup_xinput
@@ -16,28 +31,92 @@ fail() {
     echo "$(basename "$0" .sh): $*" >&2
     failed=1
 }
+
+# True while the process lives (a process that ended and was not waited
+# for yet is no longer alive).
+alive() { # <process id>
+    local pid state
+    kill -0 "$1" 2>/dev/null || return 1
+    read -r pid _ state _ <"/proc/$1/stat" 2>/dev/null || return 1
+    [ "$state" != Z ]
+}
+declare -gA watched=() gone=() foreign=()
+watch() { # <process id> <who>
+    watched[$1]=$2
+    # A program that another one started (as the setup starts the programs
+    # it installed) is no child of the script: that it lives and ends can be
+    # seen, its exit status cannot.
+    [ "$(awk '{print $4}' "/proc/$1/stat" 2>/dev/null)" = $$ ] || foreign[$1]=1
+}
+lives() {
+    local pid status
+    for pid in "${!watched[@]}"; do
+        alive "$pid" && continue
+        status=
+        if [ -z "${foreign[$pid]:-}" ]; then
+            wait "$pid" 2>/dev/null
+            status=" (exit status $?)"
+        fi
+        fail "${watched[$pid]} is gone before line ${BASH_LINENO[-2]}$status"
+        unset "watched[$pid]"
+        gone[$pid]=1
+    done
+}
+ended() { # <process id> [<seconds>]
+    local pid=$1 n code=0 who=${watched[$1]:-the program $1}
+    [ -z "${gone[$pid]:-}" ] || return
+    for n in $(seq $((${2:-15} * 5))); do
+        alive "$pid" || break
+        sleep 0.2
+    done
+    if alive "$pid"; then
+        [ -z "${shot_prefix:-}" ] || picture not-ended
+        fail "$who did not end; \"$("$xin" focus)\" has the keyboard"
+        kill "$pid"
+    fi
+    [ -n "${foreign[$pid]:-}" ] || wait "$pid" 2>/dev/null || code=$?
+    unset "watched[$pid]"
+    [ $code = 0 ] || fail "$who ended with exit status $code"
+}
+killed() { # <process id> [<signal>]
+    local code=0 who=${watched[$1]:-the program $1} signal=${2:-TERM}
+    lives
+    [ -n "${watched[$1]:-}" ] || return
+    kill -s "$signal" "$1"
+    unset "watched[$1]"
+    [ -z "${foreign[$1]:-}" ] || return
+    wait "$1" 2>/dev/null || code=$?
+    [ $code = $((128 + $(kill -l "$signal"))) ] || fail "$who ended with exit status $code, not by the $signal sent to it"
+}
 # picture <name>: a screenshot as $shots/$shot_prefix-<name>.png; area <name>
 # <x> <y> <w> <h> reads a part of it as "<colours> <red> <green> <blue>".
 picture() {
+    lives
     "$grab" "$shots/$shot_prefix-$1.png" 5000 >/dev/null 2>&1 || fail "no picture of $1"
 }
 area() {
     "$grab" --area "$shots/$shot_prefix-$1.png" "$2" "$3" "$4" "$5"
 }
 # key <key> [<modifier>], click <x> <y> [shift|ctrl|alt] through the X input helper.
-key() { "$xin" key "$@" || fail "no key $*"; }
-click() { "$xin" click "$@" || fail "no click at $1,$2"; }
+key() {
+    lives
+    "$xin" key "$@" || fail "no key $*"
+}
+click() {
+    lives
+    "$xin" click "$@" || fail "no click at $1,$2"
+}
 
 # Two screen pictures a quarter of a second apart, until they are the same
-# (twenty pairs at most, some ten seconds; the script goes on after telling
-# that the screen did not settle).
+# (twenty pairs at most, some ten seconds; a screen that does not settle
+# fails the script, which goes on).
 settle() {
     local n
+    lives
     sleep 0.3
     for n in $(seq 20); do
         "$grab" --series "$shots/$shot_prefix-settle" 2 250 >/dev/null 2>&1 &&
             cmp -s "$shots/$shot_prefix-settle-1.png" "$shots/$shot_prefix-settle-2.png" && return 0
     done
-    echo "$(basename "$0" .sh): the screen did not settle (line ${BASH_LINENO[0]})" >&2
-    return 0
+    fail "the screen did not settle (${BASH_SOURCE[1]##*/} line ${BASH_LINENO[0]})"
 }

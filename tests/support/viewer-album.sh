@@ -2,16 +2,15 @@
 # with none of the build's environment (only DISPLAY, HOME, PATH, and the X
 # display's XAUTHORITY where one is set): the welcome window, its button, the
 # title page, what the caller's step does there, Esc, the goodbye window and
-# its button, after which the viewer ends with exit code 0. Sourced after
-# screen-windows.sh; uses the caller's $xin (X input helper), $grab (screen
-# grab tool), $shots (picture folder) and fail().
+# its button, after which the viewer ends with exit code 0; it lives through
+# every step. Sourced with screen-windows.sh and screen-script.sh.
 #   play_viewer_album <program> <picture name prefix> [<step on the title page>]
 # Pictures: <prefix>-welcome.png, <prefix>-title.png, <prefix>-goodbye.png.
 # The step is a function called with the viewer's process id and the prefix
 # (viewer_show below is one).
 
 play_viewer_album() {
-    local program=$1 prefix=$2 step=${3:-} viewer n code
+    local program=$1 prefix=$2 step=${3:-} viewer
     # The notice window's button, with the window centred on the 1024 x 768 screen.
     local button_x=$(((1024 - 305) / 2 + 8 + 289 / 2))
     local button_y=$(((768 - 536) / 2 + 446 + 33 / 2))
@@ -19,63 +18,95 @@ play_viewer_album() {
     env -i DISPLAY="$DISPLAY" ${XAUTHORITY:+XAUTHORITY="$XAUTHORITY"} HOME="$HOME" PATH=/usr/bin:/bin \
         "$program" &
     viewer=$!
+    watch $viewer "the viewer"
 
     wait_for Produkthinweis 30 || fail "no welcome window"
     "$grab" "$shots/$prefix-welcome.png" 8000 >/dev/null 2>&1 || fail "no welcome window"
-    "$xin" click "$button_x" "$button_y" || fail "no click"
+    click "$button_x" "$button_y"
     wait_gone Produkthinweis || fail "the welcome window stays"
     sleep 3
     "$grab" "$shots/$prefix-title.png" 5000 >/dev/null 2>&1 || fail "no title page"
     cmp -s "$shots/$prefix-welcome.png" "$shots/$prefix-title.png" && fail "the title page did not come"
     [ -n "$step" ] && "$step" "$viewer" "$prefix"
-    "$xin" key Escape || fail "no key"
+    key Escape
     wait_for Produkthinweis || fail "no goodbye window"
     "$grab" "$shots/$prefix-goodbye.png" 5000 >/dev/null 2>&1 || fail "no goodbye window"
-    "$xin" click "$button_x" "$button_y" || fail "no click"
-    for n in $(seq 50); do
-        kill -0 "$viewer" 2>/dev/null || break
-        sleep 0.2
-    done
-    if kill -0 "$viewer" 2>/dev/null; then
-        fail "the viewer did not end after the goodbye window"
-        kill "$viewer"
-    fi
-    wait "$viewer" 2>/dev/null
-    code=$?
-    [ "$code" -eq 0 ] || fail "the viewer ended with exit code $code"
+    click "$button_x" "$button_y"
+    ended $viewer 10
 }
 
 # The show of a viewer album whose last item is a video, from its title
-# page: Enter starts it at the first photo, each Space steps on (each step
-# another picture: <prefix>-show-<n>.png), and the step after the video ends
-# the show, back on the title page. A step for play_viewer_album:
-#   viewer_show <viewer's process id> <picture name prefix> <number of items>
+# page: Enter starts it at the first photo, each Space steps on, and the step
+# after the video ends the show, back on the title page. Each photo shows on
+# the screen with its own colours (<prefix>-show-<n>.png), and the video
+# plays: its place in the middle of the screen changes while the screen
+# around it holds still (<prefix>-video-<n>.png). A step for
+# play_viewer_album:
+#   viewer_show <viewer's process id> <picture name prefix> <album file>
 viewer_show() {
-    local viewer=$1 prefix=$2 items=$3 n last
-    "$xin" key Return || fail "no key"
+    local viewer=$1 prefix=$2 album=$3 n items shot k
+    local -a files
+    mapfile -t files < <(tr -d '\r' <"$album" | sed -n 's/^  FileName=<AlbumPhotosPath>\\//p')
+    items=${#files[@]}
+    key Return
     wait_for Album-Show || {
         fail "the show did not start"
         return
     }
-    sleep 2
-    last=$shots/$prefix-show-1.png
-    "$grab" "$last" 5000 >/dev/null 2>&1 || fail "no picture of the show"
-    for n in $(seq 2 "$items"); do
-        "$xin" key space || fail "no key"
-        sleep 3
-        if ! kill -0 "$viewer" 2>/dev/null; then
-            fail "the viewer ended during the show, at item $n"
-            return
+    for n in $(seq "$items"); do
+        [ "$n" = 1 ] || key space
+        if [ "$n" = "$items" ]; then
+            video_plays "$prefix-video" || fail "the video, item $n, does not play in the show"
+            break
         fi
-        "$grab" "$shots/$prefix-show-$n.png" 5000 >/dev/null 2>&1 || fail "no picture of item $n"
-        cmp -s "$last" "$shots/$prefix-show-$n.png" && fail "the show did not step on to item $n"
-        last=$shots/$prefix-show-$n.png
+        sleep 3
+        lives
+        shot=$shots/$prefix-show-$n.png
+        "$grab" "$shot" 5000 >/dev/null 2>&1 || fail "no picture of item $n"
+        shows_photo "$shot" "${album%.kvb}_Photos/${files[n - 1]}" ||
+            fail "the show does not show the photo ${files[n - 1]} as item $n"
     done
     # A video that ended may have ended the show by itself already.
     if window_open Album-Show; then
-        "$xin" key space || fail "no key"
+        key space
     fi
     wait_gone Album-Show || fail "the show did not end after the video"
-    kill -0 "$viewer" 2>/dev/null || fail "the viewer ended with the show"
+    lives
     sleep 1
+}
+
+# True when the middle of the screen shows the middle of the photo, fitted
+# to the 1024 x 768 screen: in each of the nine parts of a grid over it the
+# mean red, green and blue lie within 40 of the photo's own, and the screen
+# shows at least a quarter as many colours there as the photo has (a panel
+# of text on a plain ground in the photo's place shows far fewer).
+shows_photo() { # <screen picture> <photo file>
+    local screen=$1 photo=$2 w h i j a b
+    w=$(vipsheader -f width "$photo") && h=$(vipsheader -f height "$photo") || return 1
+    for i in 0 1 2; do
+        for j in 0 1 2; do
+            a=($("$grab" --area "$screen" $((320 + i * 128)) $((240 + j * 96)) 128 96))
+            b=($("$grab" --area "$photo" $((w * (5 + 2 * i) / 16)) $((h * (5 + 2 * j) / 16)) $((w / 8)) $((h / 8))))
+            [ ${#a[@]} = 4 ] && [ ${#b[@]} = 4 ] || return 1
+            [ $((a[0] * 4)) -ge "${b[0]}" ] || return 1
+            for k in 1 2 3; do
+                [ $((a[k] - b[k])) -le 40 ] && [ $((b[k] - a[k])) -le 40 ] || return 1
+            done
+        done
+    done
+}
+
+# True when a video plays at its own size, 320 x 240, in the middle of the
+# screen: in a series of pictures from now on its place changes at least
+# twice while the screen above it stays as it was.
+video_plays() { # <picture name prefix>
+    local prefix=$shots/$1 n changes=0 video="352 264 320 240" above="0 0 1024 240"
+    rm -f "$prefix"-[0-9]*.png
+    "$grab" --series "$prefix" 25 150 >/dev/null 2>&1 || return 1
+    for n in $(seq 2 25); do
+        [ "$("$grab" --area "$prefix-$n.png" $video)" != "$("$grab" --area "$prefix-$((n - 1)).png" $video)" ] &&
+            [ "$("$grab" --area "$prefix-$n.png" $above)" = "$("$grab" --area "$prefix-$((n - 1)).png" $above)" ] &&
+            changes=$((changes + 1))
+    done
+    [ $changes -ge 2 ]
 }

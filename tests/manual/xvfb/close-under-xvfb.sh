@@ -28,23 +28,15 @@ title="Handbuch zu Tesmo Korvi"
 for round in 1 2; do
     "$build/bin/manuo" &
     manual=$!
+    watch $manual "round $round: the manual"
     wait_for "$title" 30 || fail "round $round: the manual shows no window"
     sleep 1
     [ "$(ls -d "$cache"/help-* 2>/dev/null | wc -l)" = 1 ] ||
         fail "round $round: the open manual has no help folder of its own in the cache"
     [ "$round" = 1 ] && { "$grab" "$shots/manual-close-open.png" 5000 >/dev/null 2>&1 || fail "no picture"; }
+    lives
     "$xin" close "$title" || fail "round $round: no close request for the manual's window"
-    for _ in $(seq 75); do
-        kill -0 "$manual" 2>/dev/null || break
-        sleep 0.2
-    done
-    if kill -0 "$manual" 2>/dev/null; then
-        fail "round $round: the manual is still running 15 s after its window was closed"
-        kill "$manual"
-    fi
-    wait "$manual"
-    code=$?
-    [ "$code" = 0 ] || fail "round $round: the manual ended with $code, not 0"
+    ended $manual
     leftovers=$(ls -d "$cache"/help-* 2>/dev/null)
     [ -z "$leftovers" ] || fail "round $round: the manual left $leftovers behind"
 done

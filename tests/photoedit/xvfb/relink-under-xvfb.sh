@@ -30,18 +30,19 @@ album=$WORK/Alben/Sommerurlaub.kvb
 
 "$build/bin/korvo" "$album" &
 korvo=$!
+watch $korvo "the editor"
 
 wait_for "Photodateien nicht gefunden" || fail "no dialog about the missing photo files"
 sleep 0.5
 picture not-found
 # "Suchen" is the default button; the first place is the photos folders of all albums.
-"$xin" key Return || fail "no key for Suchen"
+key Return                                      # Suchen
 
 # The search reports in a message box titled "Tesmo Korvi".
 wait_for "Tesmo Korvi" || fail "no report of the search"
 sleep 0.5
 picture report
-"$xin" key Return || fail "no key for the report"
+key Return                                      # the report
 sleep 2
 window_open "Photodateien nicht gefunden" && fail "photo files are still missing after the search"
 window_open "Photodatei nicht gefunden" && fail "a photo file is still missing after the search"
@@ -49,11 +50,11 @@ picture album
 
 # Closing the album saves it (Ctrl+F4, then "Ja"), with the main window in
 # front again: a click on the empty middle of its title bar.
-"$xin" click 600 14 || fail "no click on the main window"
+click 600 14                                    # the main window
 sleep 0.5
-"$xin" key F4 ctrl || fail "no key to close the album"
+key F4 ctrl                                     # close the album
 wait_for "Tesmo Korvi 3" || fail "no question whether to save"
-"$xin" key Return || fail "no answer to the question"
+key Return                                      # Ja
 sleep 2
 for photo in strand.jpg sonnenuntergang.jpg; do
     grep -q "FileName=$WORK/Alben/Urlaub am Meer/$photo" "$album" ||
@@ -61,6 +62,5 @@ for photo in strand.jpg sonnenuntergang.jpg; do
 done
 grep -q 'FileName=<AlbumPhotosPath>' "$album" && fail "the album still names the old photos folder"
 
-kill "$korvo" 2>/dev/null
-wait
+killed $korvo
 exit $failed

@@ -1,5 +1,6 @@
 #include "platform/sys/KnownFolders.h"
 #include "ShellTestUtil.h"
+#include "support/TestHome.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
@@ -17,28 +18,36 @@ TEST(SpecialFolders, FollowTheXdgVariables)
         int32_t csidl;
         QString expected;
     };
-    const std::vector<Case> cases = {
-        {CSIDL_PERSONAL, home + "/Meine Dokumente"},
-        {CSIDL_DESKTOPDIRECTORY, home + "/Schreibtisch"},
-        {CSIDL_MYPICTURES, home + "/Bilder"},
-        {CSIDL_APPDATA, home + "/daten"},
-        {CSIDL_LOCAL_APPDATA, home + "/daten"},
-        {CSIDL_PROGRAMS, home + "/daten/applications"},
-        {CSIDL_STARTMENU, home + "/daten/applications"},
-        {CSIDL_STARTUP, home + "/konf/autostart"},
-        {CSIDL_FONTS, home + "/daten/fonts"},
-        {CSIDL_WINDOWS, home + "/daten/tesmo/windows"},
-        {CSIDL_SYSTEM, home + "/daten/tesmo/windows/system"},
-        // The tests move the system-wide folders of root into their home.
-        {CSIDL_PROGRAM_FILES, geteuid() == 0 ? home + "/system/opt" : home + "/.local/opt"},
-        {CSIDL_COMMON_PROGRAMS, geteuid() == 0 ? home + "/system/usr/local/share/applications" : home + "/daten/applications"},
+    // The system-wide folders are the superuser's; the tests move them into
+    // their home. Another user's are his own.
+    const auto check = [&home](bool superuser) {
+        SCOPED_TRACE(superuser ? "the superuser" : "a user");
+        const std::vector<Case> cases = {
+            {CSIDL_PERSONAL, home + "/Meine Dokumente"},
+            {CSIDL_DESKTOPDIRECTORY, home + "/Schreibtisch"},
+            {CSIDL_MYPICTURES, home + "/Bilder"},
+            {CSIDL_APPDATA, home + "/daten"},
+            {CSIDL_LOCAL_APPDATA, home + "/daten"},
+            {CSIDL_PROGRAMS, home + "/daten/applications"},
+            {CSIDL_STARTMENU, home + "/daten/applications"},
+            {CSIDL_STARTUP, home + "/konf/autostart"},
+            {CSIDL_FONTS, home + "/daten/fonts"},
+            {CSIDL_WINDOWS, home + "/daten/tesmo/windows"},
+            {CSIDL_SYSTEM, home + "/daten/tesmo/windows/system"},
+            {CSIDL_PROGRAM_FILES, superuser ? home + "/system/opt" : home + "/.local/opt"},
+            {CSIDL_COMMON_PROGRAMS,
+             superuser ? home + "/system/usr/local/share/applications" : home + "/daten/applications"},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.csidl);
+            EXPECT_EQ(SpecialFolderPath(c.csidl), c.expected);
+            EXPECT_TRUE(QDir(c.expected).exists()) << "created on request";
+        }
+        EXPECT_EQ(SpecialFolderPath(CSIDL_COMMON_DESKTOPDIRECTORY), home + "/Schreibtisch");
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.csidl);
-        EXPECT_EQ(SpecialFolderPath(c.csidl), c.expected);
-        EXPECT_TRUE(QDir(c.expected).exists()) << "created on request";
-    }
-    EXPECT_EQ(SpecialFolderPath(CSIDL_COMMON_DESKTOPDIRECTORY), home + "/Schreibtisch");
+    if (geteuid() == 0)
+        check(true);
+    testsupport::AsUnprivilegedUser([&check] { check(false); });
 }
 
 TEST(SpecialFolders, UnknownNumbersAndUncreatableFoldersGiveEmpty)

@@ -48,6 +48,7 @@ screen_h=768
 left=-1
 top=-1
 page() { # <name> <width> <height>
+    lives
     if [ "$left" -lt 0 ]; then
         left=$(((screen_w - $2) / 2))
         top=$(((screen_h - $3) / 2))
@@ -67,6 +68,7 @@ page() { # <name> <width> <height>
 }
 first_page() { left=-1; page "$@"; }
 click() { # <x> <y> <w> <h> of a control on the page
+    lives
     "$xin" click $((left + $1 + $3 / 2)) $((top + $2 + $4 / 2)) || fail "no click"
 }
 
@@ -106,17 +108,19 @@ else
     exec_line=$(sed -n 's/^Exec=//p' "$entry" | head -1)
     eval "set -- $exec_line"
     "$@" &
+    launcher=$!
     for _ in $(seq 50); do
         korvo=$(pgrep -f "^$program" | head -1)
         [ -n "$korvo" ] && break
         sleep 0.2
     done
+    wait $launcher || fail "the desktop entry's command ended with exit status $?"
+    [ -z "$korvo" ] || watch $korvo "the installed editor"
     if [ -z "$korvo" ]; then
         fail "the desktop entry did not start $program"
     elif ! wait_for "Willkommen bei Tesmo Korvi" 60; then
         fail "no welcome dialog on the editor's first start"
-        kill "$korvo"
-        wait
+        killed $korvo
     else
         # The personal library (the first line of the list of places), then
         # the visual effects as proposed.
@@ -141,17 +145,16 @@ else
         grep -rqs 'Tesmo.Korvi.Album' "$HOME/.config/tesmo" "$TESMO_SYSTEM_ROOT" ||
             fail "the editor's first start registered no file type in the settings store"
         # Closed with its own button, "Beenden" at the right end of its title bar.
+        lives
         "$xin" click $(in_window "Tesmo Korvi" 970 14) || fail "no click on the editor's Beenden"
-        if ! wait_ended "$korvo"; then
-            fail "the installed editor did not end with its button Beenden"
-            kill "$korvo"
-        fi
-        wait
+        ended $korvo
     fi
 fi
 
 # The uninstall from the setup folder, as the uninstall entry runs it.
 "$setup" -m Korvi_3.0 &
+uninstall=$!
+watch $uninstall "the setup that uninstalls"
 first_page maintenance 417 385
 click 344 272 57 57            # uninstall
 sleep 1.5
@@ -161,7 +164,7 @@ sleep 1.5
 "$xin" key Return
 page finished-uninstall 433 345
 click 344 312 81 25            # Schließen
-wait
+ended $uninstall
 for _ in $(seq 100); do
     [ -e "$setup" ] || break
     sleep 0.2

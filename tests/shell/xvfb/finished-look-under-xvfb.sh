@@ -38,10 +38,6 @@ wheel() { "$xin" wheel "$1" "$2" "$3" || fail "no wheel at $1,$2"; }
 # A part of two pictures is the same (same) or not (differs).
 same() { [ "$(area "$1" $3 $4 $5 $6)" = "$(area "$2" $3 $4 $5 $6)" ]; }
 colours() { set -- $(area "$@"); echo "$1"; }
-stop_korvo() {
-    kill "$korvo" 2>/dev/null
-    wait "$korvo" 2>/dev/null
-}
 
 # ------------------------------------------------------------ the first start: visual effects
 # A home without settings: the first start asks for the library, then shows
@@ -52,6 +48,7 @@ mkdir -p "$HOME" "$TESMO_CONFIG_DIR"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 "$build/bin/korvo" 2>"$WORK/korvo-first.log" &
 korvo=$!
+watch $korvo "the editor"
 wait_for "Willkommen bei Tesmo Korvi" 60 || fail "no welcome dialog on the first start"
 sleep 0.5
 click_in "Willkommen bei Tesmo Korvi" 200 187
@@ -63,7 +60,7 @@ picture effects
 set -- $(window_place "Visuelle Effekte") 0 0
 set -- $(area effects $(($1 + 12)) $(($2 + 200)) 3 3)
 [ "$1" = 1 ] && [ "$2" -gt 150 ] || fail "the library's picture lies on a dark square: $*"
-stop_korvo
+killed $korvo
 
 # ------------------------------------------------------------ the library
 work=$WORK
@@ -83,6 +80,7 @@ mkdir -p "$WORK/Alben/Archiv"
 
 "$build/bin/korvo" 2>"$WORK/korvo.log" &
 korvo=$!
+watch $korvo "the editor"
 wait_focus "Tesmo Korvi" 60 || fail "the editor did not start, \"$("$xin" focus)\" has the keyboard"
 sleep 2
 click 300 14                                    # Betrachten: the library to look at
@@ -131,11 +129,12 @@ sleep 3
 picture failed-after
 same archiv failed-after 180 200 30 400 || fail "the book's edge stays over the shelves panel"
 same archiv failed-after 210 160 200 600 || fail "a smear of the book stays on the shelf"
-stop_korvo
+killed $korvo
 
 # ------------------------------------------------------------ an album: cover, photos, cutting
 "$build/bin/korvo" "$WORK/Alben/Sommerurlaub.kvb" 2>>"$WORK/korvo.log" &
 korvo=$!
+watch $korvo "the editor"
 sleep 6
 click 423 14                                    # Bearbeiten: the cover page to edit
 sleep 3
@@ -186,6 +185,6 @@ sleep 1
 click 585 315                                   # the cut button: the edit tab with the frame
 sleep 2
 picture cut-frame
-stop_korvo
+killed $korvo
 
 exit $failed

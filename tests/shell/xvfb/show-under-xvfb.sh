@@ -31,11 +31,12 @@ show_open() {
 
 "$build/bin/korvo" "$WORK/Alben/Sommerurlaub.kvb" &
 korvo=$!
+watch $korvo "the editor"
 sleep 4
 picture cover
 
 # The cover fills the middle of the album's page.
-"$xin" click 512 420 || fail "no click on the cover"
+click 512 420                                   # the cover
 for _ in $(seq 50); do
     show_open && break
     sleep 0.2
@@ -47,13 +48,11 @@ for n in 1 2 3 4; do
     sleep 2.5
     show_open || fail "the show ended before photo $n"
     picture "photo-$n"
-    "$xin" click 512 600 || fail "no click on photo $n"
+    click 512 600                               # photo $n
 done
 sleep 2.5
 show_open && fail "the show did not end after the last photo"
-kill -0 "$korvo" 2>/dev/null || fail "the editor did not survive the show"
 picture end
 
-kill "$korvo" 2>/dev/null
-wait
+killed $korvo
 exit $failed

@@ -45,6 +45,7 @@ between() { awk -v t="$1" -v lo="$2" -v hi="$3" 'BEGIN {exit !(t >= lo && t <= h
 album=$WORK/Alben/Probe.kvb
 "$build/bin/korvo" "$album" 2>"$WORK/korvo.log" &
 korvo=$!
+watch $korvo "the editor"
 wait_focus "Probe - Tesmo Korvi" 60 || fail "the album did not open, \"$("$xin" focus)\" has the keyboard"
 sleep 2
 
@@ -109,7 +110,6 @@ between "$2" 1.5 6 || fail "photo 1 was not recorded with the time it was on the
 between "$6" 0.8 5 || fail "photo 3 was not recorded with the time it was on the screen: $6 s"
 between "$8" 0.4 5 || fail "photo 4 was not recorded with the time it was on the screen: $8 s"
 
-kill "$korvo" 2>/dev/null
-wait
+killed $korvo
 
 exit $failed

@@ -73,6 +73,7 @@ items() {
 album=$WORK/Alben/Probe.kvb
 "$build/bin/korvo" "$album" 2>"$WORK/korvo.log" &
 korvo=$!
+watch $korvo "the editor"
 wait_focus "Probe - Tesmo Korvi" 60 || fail "the album did not open, \"$("$xin" focus)\" has the keyboard"
 sleep 2
 picture cover
@@ -190,8 +191,7 @@ done
 key Escape
 wait_gone Seitenansicht || fail "Esc did not close the page view"
 
-kill "$korvo" 2>/dev/null
-wait "$korvo"
+killed $korvo
 
 # ------------------------------------------------------------ a video in the show
 # The album of a photo, a video and a photo, without transitions, plays by
@@ -200,6 +200,7 @@ wait "$korvo"
 # photo and ends.
 "$build/bin/korvo" "$WORK/Alben/Film.kvb" 2>>"$WORK/korvo.log" &
 korvo=$!
+watch $korvo "the editor"
 wait_focus "Film - Tesmo Korvi" 60 || fail "the film album did not open, \"$("$xin" focus)\" has the keyboard"
 sleep 2
 rm -f "$shots"/real-input-film-*
@@ -267,7 +268,7 @@ cmp -s "$shots/real-input-film-page.png" "$shots/real-input-film-page-ended.png"
 key Escape
 wait_gone Seitenansicht || fail "Esc did not close the film album's page view"
 
-kill "$korvo" 2>/dev/null
+killed $korvo
 wait
 # What the editor said, for a failed check.
 [ $failed = 0 ] || tail -n 30 "$WORK/korvo.log" >&2

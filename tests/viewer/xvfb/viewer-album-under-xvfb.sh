@@ -50,12 +50,13 @@ unset XAUTHORITY
 # brings the title page back.
 pages() { # <viewer's process id> <picture name prefix>
     local prefix=$2
+    lives
     "$xin" rightclick 512 600 || fail "no right click"
     sleep 1
-    "$xin" key z || fail "no key"                # Seitenansicht (Zwei Seiten)
+    key z                                       # Seitenansicht (Zwei Seiten)
     sleep 1
     "$grab" "$shots/$prefix-title-again.png" 5000 >/dev/null 2>&1 || fail "no picture of the title page"
-    "$xin" key Return || fail "no key"
+    key Return
     wait_for Seitenansicht 30 || {
         fail "Enter on the title page opened no page view"
         return
@@ -66,12 +67,12 @@ pages() { # <viewer's process id> <picture name prefix>
     [ "$("$grab" --area "$shots/$prefix-pages.png" 312 200 400 360)" != \
         "$("$grab" --area "$shots/$prefix-title-again.png" 312 200 400 360)" ] ||
         fail "the page view is not seen above the title page"
-    "$xin" key Escape || fail "no key"
+    key Escape
     wait_gone Seitenansicht || fail "Esc did not close the viewer's page view"
     sleep 1
 }
 show_and_pages() {
-    viewer_show "$@" 4
+    viewer_show "$@" "$album/$name.kvb"
     pages "$@"
 }
 play_viewer_album "$album/$name" viewer show_and_pages
