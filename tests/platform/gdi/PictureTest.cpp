@@ -210,16 +210,16 @@ QByteArray PngChunk(const char* type, const QByteArray& body)
     return chunk + crc;
 }
 
-// A well-formed PNG header of side x side pixels of 16-bit grey, followed by
-// as much of its rows (all black) as zeroBytes of them compress to, and no
-// end: a small file that claims a gigabyte picture.
-QByteArray Png16BitStart(int side, int zeroBytes)
+// A well-formed PNG header of side x side pixels (colour type 0: grey, 4:
+// grey and alpha) followed by as much of its rows (all black) as zeroBytes
+// of them compress to, and no end: a small file that claims a huge picture.
+QByteArray PngStart(int side, int bitsASample, int colourType, int zeroBytes)
 {
     QByteArray header(13, '\0');
     PutBe32(header, 0, uint32_t(side));
     PutBe32(header, 4, uint32_t(side));
-    header[8] = 16; // bits a sample
-    header[9] = 0;  // grey
+    header[8] = char(bitsASample);
+    header[9] = char(colourType);
     return QByteArray("\x89PNG\r\n\x1a\n", 8) + PngChunk("IHDR", header) +
            PngChunk("IDAT", qCompress(QByteArray(zeroBytes, '\0'), 9).mid(4)); // without Qt's length prefix
 }
@@ -560,7 +560,8 @@ TEST(PictureRead, BadInputGivesItsFailure)
         {"bmp-truncated.bmp", bmp.left(bmp.size() / 2), PictureError::Corrupt},
         {"bmp-header-only.bmp", bmp.left(20), PictureError::Corrupt},
         {"png-100000.png", hugePng, PictureError::TooLarge},
-        {"png-16bit-16384.png", Png16BitStart(16384, 32 << 20), PictureError::Corrupt, 0, 16},
+        {"png-16bit-16384.png", PngStart(16384, 16, 0, 32 << 20), PictureError::Corrupt, 0, 16},
+        {"png-grey-alpha-16384.png", PngStart(16384, 8, 4, 32 << 20), PictureError::Corrupt, 0, 16},
         {"not-a-picture-1100mb.jpg", QByteArray(), PictureError::UnknownFormat, 1100LL << 20, 16},
         {"png-truncated.png", png.left(png.size() / 2), PictureError::Corrupt},
         {"png-signature-only.png", png.left(8), PictureError::Corrupt},
