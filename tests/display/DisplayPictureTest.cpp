@@ -162,20 +162,27 @@ TEST(PanoramaDecision, AWidePhotoBecomesAPanoramaBufferThatIsCommittedWhenShown)
     EXPECT_EQ(v.ActivePic()->ScaleWidth(), 400);
 }
 
+// A view 400 wide under panorama kind 5 that counts its calls for free space.
+struct PanoramaView : Host {
+    explicit PanoramaView(int h) : Host(400, h)
+    {
+        viewer.FreeSpace = [this] { ++freeSpace; };
+        viewer.Funimation = 5;
+    }
+    int freeSpace = 0;
+};
+
 TEST(PanoramaDecision, APanoramaWiderThanASurfaceIsShownAsWideAsASurfaceMayBe)
 {
-    Host host(400, 1000);
+    PanoramaView host(1000);
     QzKoViewer& v = host.viewer;
-    int freeSpace = 0;
-    v.FreeSpace = [&] { ++freeSpace; };
-    v.Funimation = 5;
     // 1000 high it would be 33333 wide: it is made 32767 wide, 983 high.
     const QString photo = TestFile(QStringLiteral("stitched.jpg"));
     ASSERT_TRUE(testsupport::WriteGreyJpeg(photo, 40000, 1200));
     v.DoLoadPicture(photo, QString());
     EXPECT_FALSE(v.PicLoadFailed);
     EXPECT_EQ(v.Funimation, 5);
-    EXPECT_EQ(freeSpace, 0);
+    EXPECT_EQ(host.freeSpace, 0);
     EXPECT_TRUE(v.CurrentIsPanorama);
     EXPECT_EQ(v.CurrPanoramaWidth(), 32767);
     EXPECT_EQ(v.ActivePic()->ScaleWidth(), 32767);
@@ -187,16 +194,13 @@ TEST(PanoramaDecision, APanoramaTooLargeForMemoryEndsInThePanelNotInACrash)
 {
     // So high a view that a buffer as wide as a surface may be holds more
     // pixels than a surface may have.
-    Host host(400, 9000);
+    PanoramaView host(9000);
     QzKoViewer& v = host.viewer;
-    int freeSpace = 0;
-    v.FreeSpace = [&] { ++freeSpace; };
-    v.Funimation = 5;
     const QString photo = WritePng(QStringLiteral("huge.png"), FramedPhoto(30000, 100));
     v.DoLoadPicture(photo, QString());
     EXPECT_TRUE(v.PicLoadFailed);
     EXPECT_EQ(v.Funimation, 0);
-    EXPECT_EQ(freeSpace, 1);
+    EXPECT_EQ(host.freeSpace, 1);
     EXPECT_FALSE(v.CurrentIsPanorama);
     EXPECT_EQ(v.ActivePic()->ScaleWidth(), 400);
     // The critical panel's icon stands over the panel's corner, a third down the view.

@@ -53,15 +53,17 @@ done
 
 # The help folders in the cache, one a line.
 help_folders() { ls -d "$cache"/help-* 2>/dev/null; }
-# Waits until there are $1 of them.
-wait_folders() {
+# Runs a check (a command) until it holds, 30 s at most.
+within_30s() {
     local n
     for n in $(seq 150); do
-        [ "$(help_folders | wc -l)" = "$1" ] && return 0
+        "$@" && return 0
         sleep 0.2
     done
     return 1
 }
+folders_are() { [ "$(help_folders | wc -l)" = "$1" ]; }
+wait_folders() { within_30s folders_are "$1"; }
 
 "$build/bin/manuo" &
 living=$!
@@ -82,11 +84,7 @@ code=$?
 
 "$build/bin/manuo" &
 third=$!
-for _ in $(seq 150); do
-    [ -d "$killed_folder" ] || break
-    sleep 0.2
-done
-[ -d "$killed_folder" ] && fail "the next start left the folder of the ended manual"
+within_30s test ! -d "$killed_folder" || fail "the next start left the folder of the ended manual"
 [ -d "$living_folder" ] || fail "the next start removed the folder of the running manual"
 wait_folders 2 || fail "the third manual has no help folder of its own: $(help_folders)"
 

@@ -258,7 +258,8 @@ qint64 PeakGrowthKb(const std::function<void()>& work)
         growth = -1;
     ::close(fds[0]);
     int status = 0;
-    if (child > 0 && (::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0))
+    if (child > 0 &&
+        (::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0))
         growth = -1;
     return growth;
 }
