@@ -35,7 +35,8 @@ struct PanoramaDecision {
     int32_t PanW = 0;
     int32_t PanH = 0;
 };
-// For a cut part of CutW x CutH pixels shown W wide with AvailH for the photo.
+// For a cut part of CutW x CutH pixels shown W wide with AvailH for the photo;
+// a panorama buffer is at most kMaxSurfaceSide wide (the photo lower then).
 PanoramaDecision DecidePanorama(int32_t Funimation, int32_t Arc, float CutArc, int32_t W, int32_t CutW,
                                 int32_t CutH, int32_t AvailH);
 

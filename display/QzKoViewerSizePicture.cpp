@@ -10,6 +10,8 @@
 #include "gfx/modTurn90.h"
 #include "platform/sys/Convert.h"
 
+#include <algorithm>
+
 using namespace gdi;
 
 namespace displaygeometry {
@@ -74,6 +76,12 @@ PanoramaDecision DecidePanorama(int32_t Funimation, int32_t Arc, float CutArc, i
     const double panW = sys::RoundHalfEven(double(d.PanH) * CutW / CutH);
     d.PanW = panW > INT32_MAX ? INT32_MAX : int32_t(panW);
     d.IsPanorama = d.PanW > W;
+    // A buffer wider than a surface may be shows the photo lower, as wide as
+    // a surface may be.
+    if (d.PanW > kMaxSurfaceSide) {
+        d.PanW = kMaxSurfaceSide;
+        d.PanH = std::max(1, int32_t(sys::RoundHalfEven(double(kMaxSurfaceSide) * CutH / CutW)));
+    }
     return d;
 }
 

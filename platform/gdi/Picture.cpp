@@ -26,12 +26,12 @@ constexpr qint64 kMaxFileBytes = 1280LL * 1024 * 1024;
 
 // How many pixels a compressed file of n bytes can plausibly hold. A JPEG
 // needs at least one bit for each 8 x 8 block (twice that is allowed);
-// deflate packs at most about 1032:1 and a PNG pixel has at least one bit;
+// deflate packs at most about 1032:1 the rows a PNG's header describes;
 // RLE bitmaps hold at most 255 pixels in 2 bytes (one that skips most of its
 // area is taken as damaged). A header that claims more is not believed, so a
 // small damaged file cannot make us allocate a huge surface.
 constexpr qint64 kJpegPixelsPerByte = 1024;
-constexpr qint64 kPngPixelsPerByte = 8 * 1040;
+constexpr qint64 kDeflateBytesPerByte = 1040;
 constexpr qint64 kRlePixelsPerByte = 128;
 
 uint16_t Le16(const QByteArray& d, int at)
@@ -238,7 +238,30 @@ PictureError CheckPngHeader(const QByteArray& d, QSize* stored, bool fullSize)
     *stored = QSize(int(std::min<qint64>(width, INT32_MAX)), int(std::min<qint64>(height, INT32_MAX)));
     if (!SizeAllowed(width, height, fullSize))
         return PictureError::TooLarge;
-    if (width * height > kPngPixelsPerByte * d.size())
+    // The rows as stored: a filter byte, then the pixels' bits, whole bytes.
+    const int depth = uint8_t(d[24]);
+    int channels = 0;
+    switch (uint8_t(d[25])) {
+    case 0: // grey
+    case 3: // palette
+        channels = 1;
+        break;
+    case 4: // grey and alpha
+        channels = 2;
+        break;
+    case 2: // RGB
+        channels = 3;
+        break;
+    case 6: // RGBA
+        channels = 4;
+        break;
+    default:
+        return PictureError::Corrupt;
+    }
+    if (depth < 1 || depth > 16)
+        return PictureError::Corrupt;
+    const qint64 rowBytes = 1 + (width * depth * channels + 7) / 8;
+    if (rowBytes * height > kDeflateBytesPerByte * d.size())
         return PictureError::Corrupt;
     return PictureError::None;
 }
@@ -377,13 +400,20 @@ DecodedPicture ReadFile(const QString& path, QSize fitInto, bool fullSize)
     const qint64 size = file.size();
     if (size == 0)
         return Failed(PictureError::Empty);
-    if (size > kMaxFileBytes) {
-        const PictureFormat format = SniffPictureFormat(file.read(8));
-        return Failed(format == PictureFormat::Unknown ? PictureError::UnknownFormat : PictureError::TooLarge,
-                      format);
-    }
+    // The first bytes tell whether it is a picture at all; only then is the
+    // whole file read.
+    const QByteArray head = file.read(std::min<qint64>(size, 8));
+    if (head.size() != std::min<qint64>(size, 8))
+        return Failed(PictureError::Unreadable);
+    const PictureFormat format = SniffPictureFormat(head);
+    if (format == PictureFormat::Unknown)
+        return Failed(PictureError::UnknownFormat);
+    if (size > kMaxFileBytes)
+        return Failed(PictureError::TooLarge, format);
     QByteArray data(size, Qt::Uninitialized);
-    if (file.read(data.data(), size) != size)
+    std::memcpy(data.data(), head.constData(), size_t(head.size()));
+    const qint64 rest = size - head.size();
+    if (file.read(data.data() + head.size(), rest) != rest)
         return Failed(PictureError::Unreadable);
     return Decode(data, fitInto, fullSize);
 }

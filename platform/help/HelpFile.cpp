@@ -1,5 +1,7 @@
 #include "platform/help/HelpFile.h"
 
+#include "platform/sys/FileLock.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -16,9 +18,13 @@ namespace {
 
 // The engine keeps its catalogue in a collection file of its own; a private
 // one per process in the cache folder, so the program folder may stay
-// read-only and two running programs never share it.
+// read-only and two running programs never share it. The process holds the
+// lock file in its folder while the file is open: a folder whose lock is
+// free was left by a process that ended without closing (killed, or ended
+// at logout).
 struct OpenFile {
     std::unique_ptr<QTemporaryDir> folder;
+    std::unique_ptr<sys::FileLock> owner;
     std::unique_ptr<QHelpEngineCore> engine;
     QString nameSpace;
     QString address;
@@ -40,6 +46,23 @@ QString CacheFolder()
     return folder;
 }
 
+const QString kOwnerLock = QStringLiteral("/owner.lock");
+
+// Removes the folders whose process has ended. A folder without its lock
+// file is being made or removed by its process just now and stays.
+void RemoveLeftFolders(const QString& cache)
+{
+    const QStringList names =
+        QDir(cache).entryList({QStringLiteral("help-*")}, QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& name : names) {
+        const QString folder = cache + QLatin1Char('/') + name;
+        if (!QFileInfo::exists(folder + kOwnerLock))
+            continue;
+        if (const auto left = sys::FileLock::Take(folder + kOwnerLock))
+            QDir(folder).removeRecursively();
+    }
+}
+
 } // namespace
 
 QString OpenHelpFile(const QString& path)
@@ -52,8 +75,13 @@ QString OpenHelpFile(const QString& path)
     if (nameSpace.isEmpty())
         return QString();
 
-    auto folder = std::make_unique<QTemporaryDir>(CacheFolder() + QStringLiteral("/help-XXXXXX"));
+    const QString cache = CacheFolder();
+    RemoveLeftFolders(cache);
+    auto folder = std::make_unique<QTemporaryDir>(cache + QStringLiteral("/help-XXXXXX"));
     if (!folder->isValid())
+        return QString();
+    auto owner = sys::FileLock::Take(folder->path() + kOwnerLock);
+    if (!owner)
         return QString();
     auto engine = std::make_unique<QHelpEngineCore>(folder->filePath(QStringLiteral("manual.qhc")));
     engine->setReadOnly(false);
@@ -79,6 +107,7 @@ QString OpenHelpFile(const QString& path)
     }();
     Q_UNUSED(closedAtExit);
     current.folder = std::move(folder);
+    current.owner = std::move(owner);
     current.engine = std::move(engine);
     current.nameSpace = nameSpace;
     current.address = QStringLiteral("qthelp://%1/%2/").arg(nameSpace, virtualFolder);
@@ -91,6 +120,7 @@ void CloseHelpFile()
 {
     OpenFile& current = Current();
     current.engine.reset();
+    current.owner.reset();
     current.folder.reset();
     current.nameSpace.clear();
     current.address.clear();

@@ -3,6 +3,7 @@
 #include "DisplayFixture.h"
 
 #include "display/QzKoViewerGeometry.h"
+#include "support/WidePhotos.h"
 
 using namespace displaytest;
 using namespace displaygeometry;
@@ -121,6 +122,7 @@ TEST(PanoramaDecision, OnlyAnUnturnedPhotoWiderThanTheViewUnderAPanoramaKind)
         {5, 360, 0, 3000, 600, true, 4000, 800}, // 360 counts as unturned
         {3, 0, 0, 3000, 600, true, 3000, 600},   // kinds 3 and 4 keep a photo lower than the view
         {4, 0, 0, 3000, 900, true, 2667, 800},   // higher than the view: fitted
+        {5, 0, 0, 60000, 600, true, 32767, 328}, // 80000 wide: as wide as a surface may be, lower
         {5, 0, 0, 1200, 800, false, 0, 800},     // exactly the view's width: no panorama
         {3, 90, 0, 3000, 600, false, 1201, 0},   // turned: W + 1
         {6, 0, 0.1f, 3000, 600, false, 1201, 0}, // freely turned: W + 1
@@ -160,23 +162,49 @@ TEST(PanoramaDecision, AWidePhotoBecomesAPanoramaBufferThatIsCommittedWhenShown)
     EXPECT_EQ(v.ActivePic()->ScaleWidth(), 400);
 }
 
+// A view 400 wide under panorama kind 5 that counts its calls for free space.
+struct PanoramaView : Host {
+    explicit PanoramaView(int h) : Host(400, h)
+    {
+        viewer.FreeSpace = [this] { ++freeSpace; };
+        viewer.Funimation = 5;
+    }
+    int freeSpace = 0;
+};
+
+TEST(PanoramaDecision, APanoramaWiderThanASurfaceIsShownAsWideAsASurfaceMayBe)
+{
+    PanoramaView host(1000);
+    QzKoViewer& v = host.viewer;
+    // 1000 high it would be 33333 wide: it is made 32767 wide, 983 high.
+    const QString photo = TestFile(QStringLiteral("stitched.jpg"));
+    ASSERT_TRUE(testsupport::WriteGreyJpeg(photo, 40000, 1200));
+    v.DoLoadPicture(photo, QString());
+    EXPECT_FALSE(v.PicLoadFailed);
+    EXPECT_EQ(v.Funimation, 5);
+    EXPECT_EQ(host.freeSpace, 0);
+    EXPECT_TRUE(v.CurrentIsPanorama);
+    EXPECT_EQ(v.CurrPanoramaWidth(), 32767);
+    EXPECT_EQ(v.ActivePic()->ScaleWidth(), 32767);
+    EXPECT_EQ(v.CurrPhotoWidth, 32767);
+    EXPECT_EQ(v.CurrPhotoHeight, 983);
+}
+
 TEST(PanoramaDecision, APanoramaTooLargeForMemoryEndsInThePanelNotInACrash)
 {
-    Host host;
+    // So high a view that a buffer as wide as a surface may be holds more
+    // pixels than a surface may have.
+    PanoramaView host(9000);
     QzKoViewer& v = host.viewer;
-    int freeSpace = 0;
-    v.FreeSpace = [&] { ++freeSpace; };
-    v.Funimation = 5;
-    // 300 high: 30000 / 100 * 300 = 90000 pixels wide, beyond any surface.
     const QString photo = WritePng(QStringLiteral("huge.png"), FramedPhoto(30000, 100));
     v.DoLoadPicture(photo, QString());
     EXPECT_TRUE(v.PicLoadFailed);
     EXPECT_EQ(v.Funimation, 0);
-    EXPECT_EQ(freeSpace, 1);
+    EXPECT_EQ(host.freeSpace, 1);
     EXPECT_FALSE(v.CurrentIsPanorama);
     EXPECT_EQ(v.ActivePic()->ScaleWidth(), 400);
-    // The critical panel's icon stands over the panel's corner.
-    EXPECT_GT(CountDiffering(*v.ActivePic(), 0, 40, 400, 60, 0), 100);
+    // The critical panel's icon stands over the panel's corner, a third down the view.
+    EXPECT_GT(CountDiffering(*v.ActivePic(), 0, 2900, 400, 200, 0), 100);
 }
 
 TEST(CutDropping, ACutLeavingLessThanAPixelIsDroppedInThatDirectionOnly)

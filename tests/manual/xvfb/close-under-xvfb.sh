@@ -2,6 +2,8 @@
 # The manual closed as a user closes it, on a virtual screen: by its window's
 # close button (the close request a window manager sends for it). The
 # program ends normally and leaves nothing of its help file in the cache.
+# A manual ended by SIGTERM (as at logout) leaves its folder; the next start
+# removes it, but not the folder of a manual still running.
 #   close-under-xvfb.sh <build folder>
 set -u
 
@@ -39,5 +41,48 @@ for round in 1 2; do
     ended $manual
     leftovers=$(ls -d "$cache"/help-* 2>/dev/null)
     [ -z "$leftovers" ] || fail "round $round: the manual left $leftovers behind"
+done
+
+# The help folders in the cache, one a line.
+help_folders() { ls -d "$cache"/help-* 2>/dev/null; }
+# Runs a check (a command) until it holds, 30 s at most.
+within_30s() {
+    local n
+    for n in $(seq 150); do
+        "$@" && return 0
+        sleep 0.2
+    done
+    return 1
+}
+folders_are() { [ "$(help_folders | wc -l)" = "$1" ]; }
+wait_folders() { within_30s folders_are "$1"; }
+
+"$build/bin/manuo" &
+living=$!
+wait_for "$title" 30 || fail "the living manual shows no window"
+wait_folders 1 || fail "the living manual has no help folder"
+living_folder=$(help_folders)
+
+"$build/bin/manuo" &
+killed=$!
+wait_folders 2 || fail "the second manual has no help folder"
+killed_folder=$(help_folders | grep -vxF "$living_folder")
+sleep 1
+kill -TERM "$killed"
+wait "$killed"
+code=$?
+[ "$code" = 143 ] || fail "the manual sent SIGTERM ended with $code, not 143"
+[ -d "$killed_folder" ] || fail "the manual ended by SIGTERM left no folder: nothing to remove"
+
+"$build/bin/manuo" &
+third=$!
+within_30s test ! -d "$killed_folder" || fail "the next start left the folder of the ended manual"
+[ -d "$living_folder" ] || fail "the next start removed the folder of the running manual"
+wait_folders 2 || fail "the third manual has no help folder of its own: $(help_folders)"
+
+for manual in "$living" "$third"; do
+    kill -0 "$manual" 2>/dev/null || fail "a manual ended by itself"
+    kill -TERM "$manual"
+    wait "$manual"
 done
 exit $failed

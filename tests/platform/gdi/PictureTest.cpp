@@ -15,10 +15,12 @@
 #include <cmath>
 #include <csignal>
 #include <cstring>
+#include <functional>
 #include <gtest/gtest.h>
 #include <optional>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <turbojpeg.h>
 #include <unistd.h>
 #include <vector>
@@ -187,6 +189,81 @@ int SubsamplingOf(const QByteArray& jpeg)
     return subsamp;
 }
 
+uint32_t Crc32(const QByteArray& bytes)
+{
+    uint32_t crc = 0xFFFFFFFFu;
+    for (const char c : bytes) {
+        crc ^= uint8_t(c);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
+    }
+    return ~crc;
+}
+
+QByteArray PngChunk(const char* type, const QByteArray& body)
+{
+    QByteArray chunk(4, '\0');
+    PutBe32(chunk, 0, uint32_t(body.size()));
+    chunk += QByteArray(type) + body;
+    QByteArray crc(4, '\0');
+    PutBe32(crc, 0, Crc32(chunk.mid(4)));
+    return chunk + crc;
+}
+
+// A well-formed PNG header of side x side pixels (colour type 0: grey, 4:
+// grey and alpha) followed by as much of its rows (all black) as zeroBytes
+// of them compress to, and no end: a small file that claims a huge picture.
+QByteArray PngStart(int side, int bitsASample, int colourType, int zeroBytes)
+{
+    QByteArray header(13, '\0');
+    PutBe32(header, 0, uint32_t(side));
+    PutBe32(header, 4, uint32_t(side));
+    header[8] = char(bitsASample);
+    header[9] = char(colourType);
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + PngChunk("IHDR", header) +
+           PngChunk("IDAT", qCompress(QByteArray(zeroBytes, '\0'), 9).mid(4)); // without Qt's length prefix
+}
+
+qint64 StatusKb(const char* field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(int(std::strlen(field))).trimmed().split(' ').first().toLongLong();
+    return -1;
+}
+
+// How far work raises the peak memory of the process, in KB, measured in a
+// child process (its peak starts at what it holds when forked); -1 when the
+// child fails.
+qint64 PeakGrowthKb(const std::function<void()>& work)
+{
+    int fds[2];
+    if (::pipe(fds) != 0)
+        return -1;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(fds[0]);
+        const qint64 before = StatusKb("VmRSS:");
+        work();
+        const qint64 growth = StatusKb("VmHWM:") - before;
+        const bool sent = ::write(fds[1], &growth, sizeof growth) == sizeof growth;
+        ::_exit(before >= 0 && sent ? 0 : 1);
+    }
+    ::close(fds[1]);
+    qint64 growth = -1;
+    if (child < 0 || ::read(fds[0], &growth, sizeof growth) != sizeof growth)
+        growth = -1;
+    ::close(fds[0]);
+    int status = 0;
+    if (child > 0 &&
+        (::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0))
+        growth = -1;
+    return growth;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- reading by content
@@ -202,6 +279,7 @@ TEST(PictureRead, EachFormatLoadsByContentWhateverTheExtension)
     };
     const Case cases[] = {
         {"png.kxg", QtEncoded(source, "png"), PictureFormat::Png, 0},
+        {"png16.kxg", QtEncoded(source.convertToFormat(QImage::Format_RGBX64), "png"), PictureFormat::Png, 0},
         {"jpeg.kxg", JpegBytes(source, 95), PictureFormat::Jpeg, 4},
         {"bmp.kxg", BmpBytes(source), PictureFormat::Bmp, 0},
         {"bitmap.jpg", BmpBytes(source), PictureFormat::Bmp, 0},
@@ -463,6 +541,8 @@ TEST(PictureRead, BadInputGivesItsFailure)
         const char* name;
         std::optional<QByteArray> bytes; // none: no file at all
         PictureError expected;
+        qint64 sparseBytes = 0; // the file made this long with holes (no disk space)
+        int peakMb = 0;         // when set, reading it may raise the peak memory no further
     };
     const Case cases[] = {
         {"missing.jpg", std::nullopt, PictureError::Missing},
@@ -481,6 +561,9 @@ TEST(PictureRead, BadInputGivesItsFailure)
         {"bmp-truncated.bmp", bmp.left(bmp.size() / 2), PictureError::Corrupt},
         {"bmp-header-only.bmp", bmp.left(20), PictureError::Corrupt},
         {"png-100000.png", hugePng, PictureError::TooLarge},
+        {"png-16bit-16384.png", PngStart(16384, 16, 0, 32 << 20), PictureError::Corrupt, 0, 16},
+        {"png-grey-alpha-16384.png", PngStart(16384, 8, 4, 32 << 20), PictureError::Corrupt, 0, 16},
+        {"not-a-picture-1100mb.jpg", QByteArray(), PictureError::UnknownFormat, 1100LL << 20, 16},
         {"png-truncated.png", png.left(png.size() / 2), PictureError::Corrupt},
         {"png-signature-only.png", png.left(8), PictureError::Corrupt},
         {"ico-no-entries.ico", QByteArray("\x00\x00\x01\x00\x00\x00", 6), PictureError::Corrupt},
@@ -491,12 +574,28 @@ TEST(PictureRead, BadInputGivesItsFailure)
         if (c.bytes) {
             ASSERT_TRUE(WriteBytes(path, *c.bytes));
         }
+        if (c.sparseBytes) {
+            ASSERT_TRUE(QFile::resize(path, c.sparseBytes));
+        }
+        if (c.peakMb) {
+            const qint64 growthKb = PeakGrowthKb([&] {
+                const DecodedPicture decoded = ReadPictureFile(path);
+                PictureError error = PictureError::None;
+                const bool loaded = LoadPicture(path, QSize(), &error) != nullptr;
+                if (decoded.error != c.expected || error != c.expected || loaded)
+                    ::_exit(2);
+            });
+            EXPECT_GE(growthKb, 0);
+            EXPECT_LE(growthKb, c.peakMb * 1024LL);
+        }
         const DecodedPicture decoded = ReadPictureFile(path);
         EXPECT_EQ(decoded.error, c.expected);
         EXPECT_TRUE(decoded.image.isNull());
         PictureError error = PictureError::None;
         EXPECT_EQ(LoadPicture(path, QSize(), &error), nullptr);
         EXPECT_EQ(error, c.expected);
+        if (c.sparseBytes)
+            QFile::remove(path);
     }
     // A folder is not a picture file.
     EXPECT_EQ(ReadPictureFile(testsupport::HomeDir()).error, PictureError::Unreadable);
