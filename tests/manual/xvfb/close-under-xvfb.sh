@@ -59,30 +59,27 @@ wait_folders() { within_30s folders_are "$1"; }
 
 "$build/bin/manuo" &
 living=$!
+watch $living "the manual that stays open"
 wait_for "$title" 30 || fail "the living manual shows no window"
 wait_folders 1 || fail "the living manual has no help folder"
 living_folder=$(help_folders)
 
 "$build/bin/manuo" &
-killed=$!
+ended_by_signal=$!
+watch $ended_by_signal "the manual ended by SIGTERM"
 wait_folders 2 || fail "the second manual has no help folder"
-killed_folder=$(help_folders | grep -vxF "$living_folder")
+signalled_folder=$(help_folders | grep -vxF "$living_folder")
 sleep 1
-kill -TERM "$killed"
-wait "$killed"
-code=$?
-[ "$code" = 143 ] || fail "the manual sent SIGTERM ended with $code, not 143"
-[ -d "$killed_folder" ] || fail "the manual ended by SIGTERM left no folder: nothing to remove"
+killed $ended_by_signal TERM
+[ -d "$signalled_folder" ] || fail "the manual ended by SIGTERM left no folder: nothing to remove"
 
 "$build/bin/manuo" &
 third=$!
-within_30s test ! -d "$killed_folder" || fail "the next start left the folder of the ended manual"
+watch $third "the third manual"
+within_30s test ! -d "$signalled_folder" || fail "the next start left the folder of the ended manual"
 [ -d "$living_folder" ] || fail "the next start removed the folder of the running manual"
 wait_folders 2 || fail "the third manual has no help folder of its own: $(help_folders)"
 
-for manual in "$living" "$third"; do
-    kill -0 "$manual" 2>/dev/null || fail "a manual ended by itself"
-    kill -TERM "$manual"
-    wait "$manual"
-done
+killed $living TERM
+killed $third TERM
 exit $failed
