@@ -4,9 +4,8 @@
 // thumbnails are built in the background, only for the cells in view, one
 // file per worker at a time; the photo files are read on worker threads.
 // The builder's timer looks only at the rows in view and rests while none of
-// their cells lacks a thumbnail; whatever may leave a cell without one (the
-// cell drawn so, the list drawn at another offset, a change the user can
-// undo, a file name typed) starts it again.
+// their cells lacks a thumbnail; whatever may leave a cell in view without
+// one starts it again (WakeThumbnailLoader).
 #include "shell/frmMain.h"
 
 #include "core/CPhoto.h"
