@@ -241,7 +241,7 @@ TEST_F(PhotoList, PhotoMenuSelectsAllAndMovesTheSelectionToEitherEnd)
 
 // "Vorschaubild neu laden" pales the selected cells on screen at once as a
 // sign, and the list builds their thumbnails again.
-TEST_F(PhotoList, ReloadingThumbnailsPalesTheSelectedCellsAndMarksTheAlbumChanged)
+TEST_F(PhotoList, ReloadingThumbnailsPalesTheSelectedCellsMarksTheAlbumChangedAndBuildsThemAgain)
 {
     frmEmpty& menus = forms::Instance<frmEmpty>();
     struct Case {
@@ -284,6 +284,12 @@ TEST_F(PhotoList, ReloadingThumbnailsPalesTheSelectedCellsAndMarksTheAlbumChange
         }
         EXPECT_EQ(M().Album.Album_Changed, !c.selected.empty());
         EXPECT_EQ(M().Album.Album_ThumbNailsChanged, !c.selected.empty());
+        // Then the list builds them again and shows them as before.
+        WaitForThumbnails();
+        for (int i = 1; i <= 4; ++i) {
+            EXPECT_GE(P(i).ThumbNailIndex, 1) << i;
+            EXPECT_EQ(grey(i), distance[i]) << i << " shows its thumbnail";
+        }
     }
 }
 
