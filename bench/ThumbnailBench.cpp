@@ -2,7 +2,8 @@
 // reduced size, then the HALFTONE fit into 90 x 90) against libvips'
 // thumbnailer on the same files in one process; the photo list's first
 // screen of a new album against that thumbnailer run on every core; and the
-// list's first screen and its scrolling with thumbnails at hand.
+// list's first screen and its scrolling with thumbnails at hand; the editor
+// left alone on the photos page of a long album whose thumbnails are made.
 #include "BenchApplication.h"
 #include "BenchRatios.h"
 
@@ -17,10 +18,13 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 #include <benchmark/benchmark.h>
+#include <ctime>
 #include <map>
 #include <spawn.h>
 #include <string>
@@ -274,5 +278,82 @@ BENCHMARK(BM_VipsThumbnailParallel)->Unit(benchmark::kMillisecond)->UseRealTime(
 const bool registeredFirstScreen = benchratios::Add(
     {"photo list first screen of 40 new 6000 x 4000 JPEGs / vipsthumbnail, a process per core",
      "BM_FirstScreenOfNewAlbum/real_time", "BM_VipsThumbnailParallel/real_time", 0, 1.20});
+
+} // namespace
+
+namespace {
+
+constexpr int kIdleItems = 100000;
+constexpr int kIdleMs = 10000;
+
+// The CPU time the whole process has used so far, all threads, in seconds.
+double ProcessCpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+// CPU time / wall time of the idle editor; below 0 until measured.
+double& IdleLoad()
+{
+    static double load = -1;
+    return load;
+}
+
+// The editor's window on the photos page of an album of 100,000 items whose
+// thumbnails are all in the strip, left alone while its event loop runs for
+// 10 s: the CPU time the process takes meanwhile.
+void BM_IdlePhotosPage(benchmark::State& state)
+{
+    EnsureBenchApplication();
+    auto window = std::make_unique<frmMain>();
+    window->Show();
+    window->Move(0, 0, 1024, 768);
+    window->EditMode = true;
+    auto& photos = window->Album.Photos;
+    photos.assign(1, std::make_shared<CPhoto>());
+    for (int i = 1; i <= kIdleItems; ++i) {
+        auto photo = std::make_shared<CPhoto>();
+        photo->SetFileName(QStringLiteral("/nirgends/bild%1.jpg").arg(i));
+        photo->ThumbNailIndex = (i - 1) % 200 + 1;
+        photos.push_back(photo);
+    }
+    window->Album_PhotosPageLoaded = false;
+    window->SetRegisterPage(1);
+    if (!window->picPhotoList.Visible()) {
+        state.SkipWithError("the photos page is not shown");
+        return;
+    }
+    for (auto _ : state) {
+        QEventLoop loop;
+        QTimer::singleShot(kIdleMs, &loop, &QEventLoop::quit);
+        QElapsedTimer wall;
+        wall.start();
+        const double cpu = ProcessCpuSeconds();
+        loop.exec();
+        const double seconds = double(wall.nsecsElapsed()) / 1e9;
+        IdleLoad() = (ProcessCpuSeconds() - cpu) / seconds;
+        state.SetIterationTime(seconds);
+    }
+    photos.assign(1, std::make_shared<CPhoto>());
+    window->Album.Album_Changed = false;
+    window->Album.Album_ThumbNailsChanged = false;
+}
+
+BENCHMARK(BM_IdlePhotosPage)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(1);
+
+void ReportIdle()
+{
+    if (IdleLoad() >= 0)
+        benchratios::PrintRatio("editor idle for 10 s on the Photos page of a 100,000-item album whose "
+                                "thumbnails are all made: CPU time / wall time",
+                                IdleLoad(), 0.02);
+}
+
+const bool registeredIdle = [] {
+    benchratios::Reports().push_back(ReportIdle);
+    return true;
+}();
 
 } // namespace

@@ -371,6 +371,8 @@ void frmMain::ShowEditPage()
 // while there is nothing to undo or redo.
 void frmMain::ChangeUndoState()
 {
+    // A change the user can undo may have renewed thumbnails.
+    WakeThumbnailLoader();
     UndoEnabled = Album.UndoList.Count() >= 1;
     if (AlbEditBar.ObjCount() >= 12) {
         AlbEditBar.SetObjPressed(12, !UndoEnabled);

@@ -235,6 +235,7 @@ void frmMain::txtPhotoFile_Change()
     ViewUpToDate = false;
     p->SetFileName(txtPhotoFile.Text());
     p->ThumbNailIndex = 0;
+    WakeThumbnailLoader();
     if (p->Caption.isEmpty() && Album_PhotosPageLoaded) {
         // The cell's caption line shows the file name.
         int32_t X, Y;

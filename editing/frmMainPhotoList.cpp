@@ -378,6 +378,8 @@ void frmMain::DrawPhotoToTemp(int32_t Index, bool DrawBG)
     gdi::HDC dc = picPhotoListTemp.hdc();
     const int32_t x = X + 20, y = Y - PhotoListBufferTop + 3;
     const int32_t s = modThumbnails::CellSize;
+    if (photo->ThumbNailIndex == 0)
+        WakeThumbnailLoader();
     if (photo->ThumbNailIndex <= 0) {
         if (photo->ItemType == 1)
             gdi::BitBlt(dc, x, y, s, s, VideoThumbPicture(dc).hdc(), 0, 0, gdi::SRCCOPY);
@@ -485,6 +487,8 @@ void frmMain::RedrawPhotoList(bool)
     }
     modMixBlt::DrawShadow(view, 0, 0, W, 3, view, 0, 0, true, 75, false, true, false, false, false);
     picPhotoList.Refresh();
+    // Cells drawn before they came into view may lack their thumbnails.
+    WakeThumbnailLoader();
 }
 
 void frmMain::PhotosScroll_Change()

@@ -3,6 +3,9 @@
 // photo list never has to read a photo file to draw itself. Missing
 // thumbnails are built in the background, only for the cells in view, one
 // file per worker at a time; the photo files are read on worker threads.
+// The builder's timer looks only at the rows in view and rests while none of
+// their cells lacks a thumbnail; whatever may leave a cell in view without
+// one starts it again (WakeThumbnailLoader).
 #include "shell/frmMain.h"
 
 #include "core/CPhoto.h"
@@ -169,6 +172,27 @@ bool CellInView(const frmMain& window, int32_t Index)
     return y + frmMain::PhotoCellHeight >= 0 && y < window.picPhotoList.Height();
 }
 
+// The items of the rows that reach into the list's view, first to last
+// (first > last: none); CellInView tells which of them are in view.
+std::pair<int32_t, int32_t> ItemsOfRowsInView(const frmMain& window)
+{
+    const int32_t columns = std::max(1, window.PhotoListColumns);
+    const int32_t top = window.PhotosScroll.Value();
+    const int32_t firstRow = std::max(0, (top - 3) / frmMain::PhotoCellHeight - 1);
+    const int32_t lastRow = std::max(0, (top + window.picPhotoList.Height()) / frmMain::PhotoCellHeight);
+    return {firstRow * columns + 1, std::min(window.Album.PhotosUpperBound(), (lastRow + 1) * columns)};
+}
+
+// Whether a cell in view still lacks its thumbnail (one being read included).
+bool CellInViewLacksThumbnail(const frmMain& window)
+{
+    const auto [first, last] = ItemsOfRowsInView(window);
+    for (int32_t i = first; i <= last; ++i)
+        if (window.Album.Photos[size_t(i)]->ThumbNailIndex == 0 && CellInView(window, i))
+            return true;
+    return false;
+}
+
 // Draws the thumbnail of the window's first read when its file has arrived.
 void DrawNextReadThumbnail(frmMain& window)
 {
@@ -211,17 +235,30 @@ void modThumbnails::CancelThumbReads(frmMain& Window)
     Window.ThumbLoadingItem = reads.empty() ? 0 : reads.front()->item;
 }
 
+void frmMain::WakeThumbnailLoader()
+{
+    tmrPictureLoad.SetEnabled(true);
+}
+
 void frmMain::tmrPictureLoad_Timer()
 {
-    if (!picPhotoList.Visible() || !Album_PhotosPageLoaded)
+    // Loading the photos page draws its list, which wakes the timer.
+    if (!Album_PhotosPageLoaded) {
+        tmrPictureLoad.SetEnabled(false);
         return;
+    }
+    if (!picPhotoList.Visible()) {
+        tmrPictureLoad.SetEnabled(CellInViewLacksThumbnail(*this));
+        return;
+    }
     tmrPictureLoad.SetEnabled(false);
     DrawNextReadThumbnail(*this);
     // The cells in view ask for their files in the list's order, on all
     // workers at once; a few more wait their turn, so that no worker idles.
     auto& reads = ReadsOf(*this, ThumbLoadToken);
     const size_t most = 2 * size_t(gdi::BackgroundPictureWorkers());
-    for (int32_t i = 1; i <= Album.PhotosUpperBound() && reads.size() < most; ++i) {
+    const auto [first, last] = ItemsOfRowsInView(*this);
+    for (int32_t i = first; i <= last && reads.size() < most; ++i) {
         auto photo = Album.Photos[size_t(i)];
         if (photo->ThumbNailIndex != 0 || !CellInView(*this, i))
             continue;
@@ -258,7 +295,7 @@ void frmMain::tmrPictureLoad_Timer()
             });
     }
     ThumbLoadingItem = reads.empty() ? 0 : reads.front()->item;
-    tmrPictureLoad.SetEnabled(true);
+    tmrPictureLoad.SetEnabled(CellInViewLacksThumbnail(*this));
 }
 
 void frmMain::DrawActivePhoto(forms::PictureBox& ToObj, bool UseBrightness)

@@ -327,6 +327,7 @@ void frmEmpty::mnuPhotoReloadPreview_Click()
     for (std::size_t i = 1; i < photos.size(); ++i)
         if (photos[i] && photos[i]->Selected)
             photos[i]->ThumbNailIndex = 0;
+    main.WakeThumbnailLoader();
     main.Album.Album_Changed = true;
     main.Album.Album_ThumbNailsChanged = true;
 }

@@ -289,6 +289,8 @@ public:
     bool MakeThumbnail(int32_t Index, bool LoadFile);
     int32_t FindFreeThumbCell();
     void tmrPictureLoad_Timer();
+    // Starts the resting builder again: a cell in view may lack its thumbnail.
+    void WakeThumbnailLoader();
     void DrawActivePhoto(forms::PictureBox& ToObj, bool UseBrightness);
     void TurnThumbnail(int32_t Photo, int32_t Arc, bool Redraw);
     // The item whose file the background builder is reading (0: none), and

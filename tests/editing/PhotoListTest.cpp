@@ -243,7 +243,7 @@ TEST_F(PhotoList, PhotoMenuSelectsAllAndMovesTheSelectionToEitherEnd)
 
 // "Vorschaubild neu laden" pales the selected cells on screen at once as a
 // sign, and the list builds their thumbnails again.
-TEST_F(PhotoList, ReloadingThumbnailsPalesTheSelectedCellsAndMarksTheAlbumChanged)
+TEST_F(PhotoList, ReloadingThumbnailsPalesTheSelectedCellsMarksTheAlbumChangedAndBuildsThemAgain)
 {
     frmEmpty& menus = forms::Instance<frmEmpty>();
     struct Case {
@@ -286,6 +286,12 @@ TEST_F(PhotoList, ReloadingThumbnailsPalesTheSelectedCellsAndMarksTheAlbumChange
         }
         EXPECT_EQ(M().Album.Album_Changed, !c.selected.empty());
         EXPECT_EQ(M().Album.Album_ThumbNailsChanged, !c.selected.empty());
+        // Then the list builds them again and shows them as before.
+        WaitForThumbnails();
+        for (int i = 1; i <= 4; ++i) {
+            EXPECT_GE(P(i).ThumbNailIndex, 1) << i;
+            EXPECT_EQ(grey(i), distance[i]) << i << " shows its thumbnail";
+        }
     }
 }
 
@@ -1341,11 +1347,50 @@ TEST_F(PhotoList, TheBuilderMakesOnlyTheCellsInViewAndScrollingBringsTheRest)
     WaitForThumbnails();
     EXPECT_GE(P(40).ThumbNailIndex, 1);
     // The last cell shows its thumbnail on the screen.
-    int32_t X, Y, tx, ty;
-    M().GetPhotoPos(40, X, Y);
-    M().GetThumbNailPos(40, tx, ty);
-    EXPECT_EQ(View().pixel(X + 20 + 45, Y - M().PhotosScroll.Value() + 3 + 45),
-              M().picThumbnails.Surface().pixel(tx + 45, ty + 45));
+    const auto [shown, held] = ThumbnailPixel(40, 45, 45);
+    EXPECT_EQ(shown, held);
+}
+
+TEST_F(PhotoList, TheBuilderRestsWhileEveryCellInViewHasItsThumbnail)
+{
+    // Only the first screen of a long album is in view: once it is made,
+    // the cells out of view do not keep the builder's timer running.
+    MakeAlbum(QString(40, QLatin1Char('p')));
+    WaitForThumbnails();
+    ASSERT_GE(P(1).ThumbNailIndex, 1);
+    ASSERT_EQ(P(40).ThumbNailIndex, 0);
+    EXPECT_FALSE(M().tmrPictureLoad.Enabled());
+    // Scrolled to the end, it makes the cells now in view and rests again.
+    M().PhotosScroll.SetValue(M().PhotosScroll.Max());
+    WaitForThumbnails();
+    EXPECT_GE(P(40).ThumbNailIndex, 1);
+    EXPECT_FALSE(M().tmrPictureLoad.Enabled());
+}
+
+TEST_F(PhotoList, PhotosDroppedOnAnAlbumWhoseThumbnailsAreMadeGetTheirs)
+{
+    MakeAlbum(QStringLiteral("ppp"));
+    WaitForThumbnails();
+    ASSERT_FALSE(M().tmrPictureLoad.Enabled()) << "the builder has nothing to do";
+    const QString a = folder_ + QStringLiteral("/neu-a.jpg"), b = folder_ + QStringLiteral("/neu-b.jpg");
+    WritePhoto(a, 200, 100);
+    WritePhoto(b, 100, 200);
+    frmAddPhotos::ScriptedUser = [](frmAddPhotos& d) {
+        d.Option1.SetValue(true);
+        d.Command1_Click();
+    };
+    testsupport::FileDrag drag({a, b});
+    drag.Over(List(), CellPoint(3, 100, 50), true);
+    drag.Drop(List(), CellPoint(3, 100, 50));
+    ASSERT_EQ(TheAlbum().PhotosUpperBound(), 5);
+    WaitForThumbnails();
+    for (int i = 4; i <= 5; ++i) {
+        ASSERT_GE(P(i).ThumbNailIndex, 1) << i;
+        // The cell on the screen shows the thumbnail made for it.
+        const auto [shown, held] = ThumbnailPixel(i, 45, 45);
+        EXPECT_EQ(shown, held) << i;
+    }
+    EXPECT_FALSE(M().tmrPictureLoad.Enabled());
 }
 
 TEST_F(PhotoList, AStripBeyond3640CellsGrowsKeepsItsCellsAndIsSavedAndRead)

@@ -24,6 +24,7 @@
 #include <QThread>
 #include <QWidget>
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace editingtest {
 
@@ -124,6 +125,15 @@ protected:
         return QPoint(X + dx, Y - M().PhotosScroll.Value() + dy);
     }
     QPoint CellMiddle(int index) { return CellPoint(index, 65, 50); }
+    // The pixel (x, y) of item `index`'s thumbnail square: as the list on
+    // the screen shows it, and as the thumbnail strip holds it.
+    std::pair<QRgb, QRgb> ThumbnailPixel(int index, int x, int y)
+    {
+        int32_t tx, ty;
+        M().GetThumbNailPos(index, tx, ty);
+        const QPoint shown = CellPoint(index, 20 + x, 3 + y);
+        return {M().picPhotoList.Surface().pixel(shown), M().picThumbnails.Surface().pixel(tx + x, ty + y)};
+    }
     void Mouse(QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held,
                Qt::KeyboardModifiers mods = Qt::NoModifier)
     {

@@ -348,6 +348,29 @@ TEST_F(PropertyPanel, TypedCaptionShowsOnTheThumbnailsCaptionLine)
     EXPECT_GT(dark, 10);
 }
 
+TEST_F(PropertyPanel, AFileNameTypedSlowlyGetsItsThumbnailAlsoUnderACaption)
+{
+    // The caption keeps the cell's caption line from being redrawn while
+    // the name is typed, and the builder rests between the keys.
+    MakeAlbum(QStringLiteral("pp"));
+    SelectCells({2});
+    testsupport::TypeText(M().txtPhotoTitle, QStringLiteral("Abendrot"));
+    WaitForThumbnails();
+    ASSERT_FALSE(M().tmrPictureLoad.Enabled());
+    const QString file = folder_ + QStringLiteral("/rot.jpg");
+    editingtest::WritePhoto(file, 300, 200, qRgb(250, 0, 0));
+    testsupport::ClearText(M().txtPhotoFile);
+    for (QChar c : file) {
+        testsupport::TypeText(M().txtPhotoFile, QString(c));
+        WaitForThumbnails();
+    }
+    ASSERT_EQ(P(2).FileName(), file);
+    ASSERT_GE(P(2).ThumbNailIndex, 1);
+    const auto [shown, held] = ThumbnailPixel(2, 80, 45);
+    EXPECT_EQ(shown, held);
+    EXPECT_GT(qRed(shown), 150) << "the thumbnail of the new, red photo";
+}
+
 TEST_F(PropertyPanel, ChangesFromTheShowReachThePanelWithoutUndo)
 {
     MakeAlbum(QStringLiteral("pp"));
