@@ -1382,7 +1382,7 @@ TEST_F(PhotoList, PhotosDroppedOnAnAlbumWhoseThumbnailsAreMadeGetTheirs)
     testsupport::FileDrag drag({a, b});
     drag.Over(List(), CellPoint(3, 100, 50), true);
     drag.Drop(List(), CellPoint(3, 100, 50));
-    ASSERT_EQ(TheAlbum().PhotosUpperBound(), 5);
+    ASSERT_EQ(M().Album.PhotosUpperBound(), 5);
     WaitForThumbnails();
     for (int i = 4; i <= 5; ++i) {
         ASSERT_GE(P(i).ThumbNailIndex, 1) << i;
