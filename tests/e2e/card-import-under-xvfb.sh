@@ -6,9 +6,22 @@
 # copies them into the album's photos folder. They arrive there unchanged,
 # the card keeps them, the list shows them after the album's photos, and
 # the saved album names them in the order of the card.
+# The editor finds cards only among the mounted volumes: where the system
+# allows no mount namespace (a chroot refuses a user's own, a container
+# may refuse any) the journey is skipped with ctest's skip code 77.
 #   card-import-under-xvfb.sh <build folder>
 set -u
 build=$(cd "${1:?build folder}" && pwd)
+# A mount namespace of a user's own, or, for root, a plain one (it needs the
+# root folder to be a mount point, which a chroot's may not be).
+if unshare -rm true 2>/dev/null; then
+    own_mounts=(unshare -rm)
+elif unshare -m true 2>/dev/null; then
+    own_mounts=(unshare -m)
+else
+    echo "e2e_card_import: skipped: the system allows no mount namespace of its own for the card"
+    exit 77
+fi
 source "$(dirname "$0")/../support/journey.sh"
 journey_home album
 
@@ -24,11 +37,10 @@ for pattern in snow circular gamut; do
 done
 printf '[HDR]\r\n' >"$card/MISC/AUTPRINT.MRK"
 [ -d /media ] || stop "no folder /media for the card"
-unshare -rm true || stop "no mount namespace of its own for the card"
 
 step "the card"
 # The editor sees the card as the desktop mounts it: under /media.
-unshare -rm sh -c 'mount -t tmpfs none /media && mkdir /media/KARTE && mount --bind "$1" /media/KARTE &&
+"${own_mounts[@]}" sh -c 'mount -t tmpfs none /media && mkdir /media/KARTE && mount --bind "$1" /media/KARTE &&
     shift && exec "$@"' sh "$card" "$build/bin/korvo" "$album" 2>>"$WORK/korvo.log" &
 korvo=$!
 watch "$korvo" "the editor"

@@ -13,8 +13,11 @@
 #   wait_ended <process id> [<seconds>]  until that process has ended (15 s
 #                                when not given)
 
+# xwininfo prints the titles in the character set of the locale; asked for
+# UTF-8, they match the scripts' texts (with umlauts) also where the tests
+# run without a locale set.
 window_ids() { # <title>
-    xwininfo -root -tree 2>/dev/null | grep -F "\"$1\":" | awk '{print $1}'
+    LC_ALL=C.UTF-8 xwininfo -root -tree 2>/dev/null | grep -F "\"$1\":" | awk '{print $1}'
 }
 window_open() { # <title>
     local id

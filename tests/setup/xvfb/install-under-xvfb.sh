@@ -172,10 +172,16 @@ done
 
 # Only the settings store's files, the caches of the libraries, the user's
 # library of albums, the desktop's MIME database (without the product's
-# package) and its folder of menu entries, empty, stay.
+# package) and its folder of menu entries, empty, stay. The helper's copy
+# that deletes the setup takes itself away last, a moment after the setup
+# is gone: the home has ten seconds to come back.
 kept='^\./(\.cache|\.config$|\.config/tesmo|\.local/share/Tesmo|\.local/share/applications$|\.local/share/mime($|/[^p]|/packages$))'
-after=$(cd "$HOME" && find . | sort | grep -vE "$kept")
 expected=$(echo "$before" | grep -vE "$kept")
+for _ in $(seq 50); do
+    after=$(cd "$HOME" && find . | sort | grep -vE "$kept")
+    [ "$after" = "$expected" ] && break
+    sleep 0.2
+done
 if [ "$after" != "$expected" ]; then
     fail "the home is not as it was:"
     diff <(echo "$expected") <(echo "$after") >&2
