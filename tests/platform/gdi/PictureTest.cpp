@@ -5,6 +5,7 @@
 
 #include "platform/gdi/JpegMetadata.h"
 
+#include "support/PngRows.h"
 #include "support/TestHome.h"
 
 #include <QBuffer>
@@ -18,7 +19,6 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <optional>
-#include <png.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -225,36 +225,6 @@ QByteArray PngStart(int side, int bitsASample, int colourType, int zeroBytes)
            PngChunk("IDAT", qCompress(QByteArray(zeroBytes, '\0'), 9).mid(4)); // without Qt's length prefix
 }
 
-// A PNG written row by row (rowAt(y) gives row y as stored), so a huge
-// picture of one colour never is in memory whole.
-QByteArray PngWritten(int width, int height, int colourType, int bitsASample, bool interlaced,
-                      const std::function<const uint8_t*(int y)>& rowAt)
-{
-    QByteArray bytes;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    png_set_write_fn(
-        png, &bytes,
-        [](png_structp p, png_bytep data, size_t n) {
-            static_cast<QByteArray*>(png_get_io_ptr(p))
-                ->append(reinterpret_cast<const char*>(data), qsizetype(n));
-        },
-        nullptr);
-    png_set_compression_level(png, 9);
-    png_set_filter(png, 0, PNG_FILTER_NONE);
-    png_set_IHDR(png, info, uint32_t(width), uint32_t(height), bitsASample, colourType,
-                 interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    const int passes = interlaced ? png_set_interlace_handling(png) : 1;
-    for (int pass = 0; pass < passes; ++pass)
-        for (int y = 0; y < height; ++y)
-            png_write_row(png, rowAt(y));
-    png_write_end(png, info);
-    png_destroy_write_struct(&png, &info);
-    return bytes;
-}
-
 // An 8-bit RLE BMP of rows of palette indices, bottom row first: in runs,
 // or with asIs every other row, where three or more pixels are left, as they are.
 QByteArray Rle8Bmp(int width, int height, const QList<QRgb>& palette, bool asIs,
@@ -423,16 +393,16 @@ TEST(PictureRead, PngAndBmpDecodedScaledAgreeWithTheWholePictureReduced)
         for (int x = 0; x < translucent.width(); ++x)
             translucent.setPixel(x, y, (translucent.pixel(x, y) & 0xFFFFFFu) | uint32_t(255 * x / 203) << 24);
     const QImage indexed = photo.convertToFormat(QImage::Format_Indexed8);
-    const QByteArray interlaced = PngWritten(203, 157, PNG_COLOR_TYPE_RGB, 8, true,
-                                             [&, row = std::vector<uint8_t>(203 * 3)](int y) mutable {
-                                                 for (int x = 0; x < 203; ++x) {
-                                                     const QRgb p = photo.pixel(x, y);
-                                                     row[size_t(x) * 3] = uint8_t(qRed(p));
-                                                     row[size_t(x) * 3 + 1] = uint8_t(qGreen(p));
-                                                     row[size_t(x) * 3 + 2] = uint8_t(qBlue(p));
-                                                 }
-                                                 return row.data();
-                                             });
+    const QByteArray interlaced = testsupport::PngWritten(
+        203, 157, PNG_COLOR_TYPE_RGB, 8, true, [&, row = std::vector<uint8_t>(203 * 3)](int y) mutable {
+            for (int x = 0; x < 203; ++x) {
+                const QRgb p = photo.pixel(x, y);
+                row[size_t(x) * 3] = uint8_t(qRed(p));
+                row[size_t(x) * 3 + 1] = uint8_t(qGreen(p));
+                row[size_t(x) * 3 + 2] = uint8_t(qBlue(p));
+            }
+            return row.data();
+        });
     QByteArray topDown = BmpBytes(photo);
     {
         const int stride = (203 * 3 + 3) & ~3;
@@ -501,10 +471,11 @@ TEST(PictureRead, HugePngAndBmpDecodedScaledHoldLittleMemory)
     };
     const Case cases[] = {
         {"png-16384.png",
-         PngWritten(kSide, kSide, PNG_COLOR_TYPE_RGB, 8, false, [&](int) { return rgb.data(); }),
+         testsupport::PngWritten(kSide, kSide, PNG_COLOR_TYPE_RGB, 8, false, [&](int) { return rgb.data(); }),
          qRgb(0x30, 0x60, 0x90)},
         {"png-grey-16384.png",
-         PngWritten(kSide, kSide, PNG_COLOR_TYPE_GRAY, 8, false, [&](int) { return grey.data(); }),
+         testsupport::PngWritten(kSide, kSide, PNG_COLOR_TYPE_GRAY, 8, false,
+                                 [&](int) { return grey.data(); }),
          qRgb(0x70, 0x70, 0x70)},
         {"bmp-rle8-16384.bmp",
          Rle8Bmp(kSide, kSide, {qRgb(0, 0, 0), qRgb(0x20, 0xA0, 0x40)}, false,
