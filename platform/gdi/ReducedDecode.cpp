@@ -30,12 +30,19 @@ public:
     void AddRow(int y, const uint32_t* row)
     {
         uint64_t* sum = sums_.data();
-        for (int x = 0; x < width_; ++x) {
-            const uint32_t p = row[x];
-            uint64_t* box = sum + size_t(x / factor_) * 3;
-            box[0] += p & 0xFF;
-            box[1] += (p >> 8) & 0xFF;
-            box[2] += (p >> 16) & 0xFF;
+        for (int x = 0, bx = 0; x < width_; ++bx) {
+            // A box's part of one row: at most factor x 255, well within 32 bits.
+            uint32_t blue = 0, green = 0, red = 0;
+            for (const int end = std::min(width_, x + factor_); x < end; ++x) {
+                const uint32_t p = row[x];
+                blue += p & 0xFF;
+                green += (p >> 8) & 0xFF;
+                red += (p >> 16) & 0xFF;
+            }
+            uint64_t* box = sum + size_t(bx) * 3;
+            box[0] += blue;
+            box[1] += green;
+            box[2] += red;
         }
         const int boxRow = y / factor_;
         const int rowsInBox = std::min(factor_, height_ - boxRow * factor_);
@@ -89,8 +96,9 @@ void PngQuiet(png_structp, png_const_charp) {}
 // needs its destructor, and what they work on is made before.
 
 // Reads the header and sets the rows to come as 8-bit BGRA. False when
-// damaged; *interlaced tells an interlaced file.
-bool PngStart(png_structp png, png_infop info, png_uint_32* width, png_uint_32* height, bool* interlaced)
+// damaged; *interlaced tells an interlaced file, *alpha one that has transparency.
+bool PngStart(png_structp png, png_infop info, png_uint_32* width, png_uint_32* height, bool* interlaced,
+              bool* alpha)
 {
     if (setjmp(png_jmpbuf(png)))
         return false;
@@ -98,6 +106,8 @@ bool PngStart(png_structp png, png_infop info, png_uint_32* width, png_uint_32* 
     *width = png_get_image_width(png, info);
     *height = png_get_image_height(png, info);
     *interlaced = png_get_interlace_type(png, info) != PNG_INTERLACE_NONE;
+    *alpha =
+        (png_get_color_type(png, info) & PNG_COLOR_MASK_ALPHA) || png_get_valid(png, info, PNG_INFO_tRNS);
     png_set_expand(png); // palette, grey below 8 bits and a transparent colour
     png_set_scale_16(png);
     png_set_gray_to_rgb(png);
@@ -119,13 +129,14 @@ void OverBlack(uint32_t* row, int width)
     }
 }
 
-bool PngRows(png_structp png, uint32_t* row, int width, int height, BoxReducer* reducer)
+bool PngRows(png_structp png, uint32_t* row, int width, int height, bool alpha, BoxReducer* reducer)
 {
     if (setjmp(png_jmpbuf(png)))
         return false;
     for (int y = 0; y < height; ++y) {
         png_read_row(png, reinterpret_cast<png_bytep>(row), nullptr);
-        OverBlack(row, width);
+        if (alpha)
+            OverBlack(row, width);
         reducer->AddRow(y, row);
     }
     return true;
@@ -243,8 +254,8 @@ std::optional<QImage> DecodePngReduced(const QByteArray& data, int factor)
     PngSource source{reinterpret_cast<const uint8_t*>(data.constData()), size_t(data.size()), 0};
     png_set_read_fn(reader.png, &source, PngRead);
     png_uint_32 width = 0, height = 0;
-    bool interlaced = false;
-    if (!PngStart(reader.png, reader.info, &width, &height, &interlaced))
+    bool interlaced = false, alpha = false;
+    if (!PngStart(reader.png, reader.info, &width, &height, &interlaced, &alpha))
         return QImage();
     // Its passes each hold part of every row: only the whole picture has them together.
     if (interlaced)
@@ -253,7 +264,7 @@ std::optional<QImage> DecodePngReduced(const QByteArray& data, int factor)
         return QImage();
     BoxReducer reducer(int(width), int(height), factor);
     std::vector<uint32_t> row(width);
-    if (!reducer.Ok() || !PngRows(reader.png, row.data(), int(width), int(height), &reducer))
+    if (!reducer.Ok() || !PngRows(reader.png, row.data(), int(width), int(height), alpha, &reducer))
         return QImage();
     return reducer.Take();
 }
