@@ -189,8 +189,10 @@ struct IndexRows {
     }
 };
 
-// RLE8 or RLE4 data to rows; what the data leaves out is index 0.
-void DecodeRle(const uint8_t* p, const uint8_t* end, bool four, IndexRows& rows)
+// RLE8 or RLE4 data to rows; what the data leaves out is index 0. False
+// when the data ends before the last row without marking the picture's end
+// (the whole-picture reader refuses such a file too).
+bool DecodeRle(const uint8_t* p, const uint8_t* end, bool four, IndexRows& rows)
 {
     const int width = int(rows.indices.size());
     int x = 0;
@@ -199,6 +201,7 @@ void DecodeRle(const uint8_t* p, const uint8_t* end, bool four, IndexRows& rows)
             rows.indices[size_t(x)] = index;
         ++x;
     };
+    bool ended = false;
     while (end - p >= 2 && rows.next < rows.height) {
         const uint8_t count = p[0], value = p[1];
         p += 2;
@@ -211,6 +214,7 @@ void DecodeRle(const uint8_t* p, const uint8_t* end, bool four, IndexRows& rows)
             rows.Emit();
             x = 0;
         } else if (value == 1) { // end of the picture
+            ended = true;
             break;
         } else if (value == 2) { // move right and up
             if (end - p < 2)
@@ -228,8 +232,10 @@ void DecodeRle(const uint8_t* p, const uint8_t* end, bool four, IndexRows& rows)
             p += (bytes + 1) & ~1;
         }
     }
+    ended = ended || rows.next >= rows.height;
     while (rows.next < rows.height)
         rows.Emit();
+    return ended;
 }
 
 } // namespace
@@ -315,7 +321,8 @@ std::optional<QImage> DecodeBmpReduced(const QByteArray& data, int factor)
                    int(height),
                    bottomUp};
     if (rle) {
-        DecodeRle(d + dataOffset, d + size, compression == 2, rows);
+        if (!DecodeRle(d + dataOffset, d + size, compression == 2, rows))
+            return QImage();
         return reducer.Take();
     }
     const int64_t stride = (width * bits + 31) / 32 * 4;

@@ -447,6 +447,15 @@ TEST(PictureRead, PngAndBmpDecodedScaledAgreeWithTheWholePictureReduced)
         EXPECT_TRUE(AllOpaque(scaled.image));
         EXPECT_LE(MostDifference(scaled.image, BoxMeans(whole.image, c.reduced ? 4 : 1)), 2);
     }
+    // Rows missing: damaged, scaled or not.
+    for (const Case& c : {Case{"rgb-cut.png", QtEncoded(photo, "png").chopped(300)},
+                          Case{"rle8-cut.bmp", rle8.chopped(300)}}) {
+        SCOPED_TRACE(c.name);
+        const QString path = PathIn(QString::fromLatin1(c.name));
+        ASSERT_TRUE(WriteBytes(path, c.bytes));
+        EXPECT_EQ(ReadPictureFile(path).error, PictureError::Corrupt);
+        EXPECT_EQ(ReadPictureFile(path, QSize(50, 40)).error, PictureError::Corrupt);
+    }
 }
 
 TEST(PictureRead, HugePngAndBmpDecodedScaledHoldLittleMemory)
