@@ -1,5 +1,6 @@
 // Stretching and picture loading: our fitted load of a 24-megapixel JPEG
-// against djpeg's half-size decode and against a full decode.
+// against djpeg's half-size decode and against a full decode, and of a
+// 16,384 x 16,384 PNG against that JPEG's.
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Picture.h"
 #include "platform/sys/Memory.h"
@@ -7,10 +8,12 @@
 #include "shell/modKorviStart.h"
 
 #include "BenchRatios.h"
+#include "support/PngRows.h"
 #include "support/PrivateHome.h"
 #include "support/ReturningUser.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -20,6 +23,7 @@
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
+#include <vector>
 
 extern char** environ;
 
@@ -59,6 +63,7 @@ QImage PhotoLike(QSize size)
 struct Files {
     QTemporaryDir dir;
     QString jpeg;
+    QString hugePng; // 16,384 x 16,384 of one colour: a file under 1 MB
     QImage source;
     Files()
     {
@@ -66,6 +71,13 @@ struct Files {
         jpeg = dir.filePath(QStringLiteral("photo-24mp.jpg"));
         if (!SaveAsJpeg(source, jpeg, 90))
             std::fprintf(stderr, "could not write %s\n", qPrintable(jpeg));
+        hugePng = dir.filePath(QStringLiteral("one-colour-16384.png"));
+        const std::vector<uint8_t> row(size_t(16384) * 3, 0x80);
+        QFile file(hugePng);
+        const QByteArray png = testsupport::PngWritten(16384, 16384, PNG_COLOR_TYPE_RGB, 8, false,
+                                                       [&](int) { return row.data(); });
+        if (!file.open(QIODevice::WriteOnly) || file.write(png) != png.size())
+            std::fprintf(stderr, "could not write %s\n", qPrintable(hugePng));
     }
 };
 Files& TheFiles()
@@ -137,9 +149,8 @@ void BM_ViewStretch(benchmark::State& state, int zoom)
 }
 
 // Our load: scaled decode to fit the screen, then the fitting HALFTONE stretch.
-void BM_LoadFitted(benchmark::State& state)
+void LoadFittedRuns(benchmark::State& state, const QString& path)
 {
-    const QString path = TheFiles().jpeg;
     Surface screen(kScreen);
     for (auto _ : state) {
         std::shared_ptr<Picture> picture = LoadPicture(path, kScreen);
@@ -150,6 +161,17 @@ void BM_LoadFitted(benchmark::State& state)
         StretchToScreen(picture->Handle(), screen);
         benchmark::ClobberMemory();
     }
+}
+
+void BM_LoadFitted(benchmark::State& state)
+{
+    LoadFittedRuns(state, TheFiles().jpeg);
+}
+
+// The same for the 16,384 x 16,384 PNG: its rows reduced as they are read.
+void BM_LoadPngFitted(benchmark::State& state)
+{
+    LoadFittedRuns(state, TheFiles().hugePng);
 }
 
 // The same result from a full-size decode.
@@ -205,6 +227,7 @@ BENCHMARK_CAPTURE(BM_ViewStretch, zoom8, 8)->Unit(benchmark::kMillisecond)->UseR
 BENCHMARK(BM_DjpegHalf)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DecodeHalf)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LoadFitted)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LoadPngFitted)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LoadFullThenStretch)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The console report, remembering each benchmark's time for the table.
@@ -257,7 +280,9 @@ private:
 
 const bool registered =
     benchratios::Add({"8x zoom of 4000 x 3000 into 800 x 600 / fitted 800 x 600 stretch",
-                      "BM_ViewStretch/zoom8/real_time", "BM_ViewStretch/fitted/real_time", 0, 2.00});
+                      "BM_ViewStretch/zoom8/real_time", "BM_ViewStretch/fitted/real_time", 0, 2.00}) &&
+    benchratios::Add({"16,384² PNG fitted / 24 MP JPEG fitted", "BM_LoadPngFitted/real_time",
+                      "BM_LoadFitted/real_time", 0, 3.00});
 
 } // namespace
 

@@ -1,8 +1,9 @@
 // Picture files: reading by content, picture objects, BMP and JPEG writing.
 #include "platform/gdi/Picture.h"
 
-#include "platform/gdi/JpegMetadata.h"
 #include "platform/gdi/GdiInternal.h"
+#include "platform/gdi/JpegMetadata.h"
+#include "platform/gdi/ReducedDecode.h"
 #include "platform/sys/PathInfo.h"
 #include "platform/sys/TextFile.h"
 
@@ -13,6 +14,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <turbojpeg.h>
 #include <unistd.h>
@@ -277,7 +279,7 @@ PictureError CheckIcoHeader(const QByteArray& d, QSize* stored)
     return PictureError::None;
 }
 
-DecodedPicture DecodeWithReader(const QByteArray& data, PictureFormat format, bool fullSize)
+DecodedPicture DecodeWithReader(const QByteArray& data, PictureFormat format, QSize fitInto, bool fullSize)
 {
     QSize stored;
     PictureError error = PictureError::None;
@@ -302,6 +304,23 @@ DecodedPicture DecodeWithReader(const QByteArray& data, PictureFormat format, bo
     }
     if (error != PictureError::None)
         return Failed(error, format, stored);
+
+    // Shown smaller: the rows are reduced as they are read, so the whole
+    // picture is never held.
+    const int factor = fullSize ? 1 : ReductionFactor(stored, fitInto);
+    if (factor > 1 && format != PictureFormat::Ico) {
+        std::optional<QImage> reduced =
+            format == PictureFormat::Png ? DecodePngReduced(data, factor) : DecodeBmpReduced(data, factor);
+        if (reduced) {
+            if (reduced->isNull())
+                return Failed(PictureError::Corrupt, format, stored);
+            DecodedPicture result;
+            result.image = std::move(*reduced);
+            result.format = format;
+            result.storedSize = stored;
+            return result;
+        }
+    }
 
     QBuffer buffer;
     buffer.setData(data);
@@ -388,7 +407,7 @@ DecodedPicture Decode(const QByteArray& data, QSize fitInto, bool fullSize)
     case PictureFormat::Unknown:
         return Failed(PictureError::UnknownFormat);
     default:
-        return DecodeWithReader(data, format, fullSize);
+        return DecodeWithReader(data, format, fitInto, fullSize);
     }
 }
 

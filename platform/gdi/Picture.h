@@ -46,7 +46,10 @@ struct DecodedPicture {
 // 1/8 of its size: the smallest of these that is still at least as large as
 // fitInto in both directions. A JPEG too large for a surface is decoded at
 // the largest of these scales a surface holds (storedSize tells its own
-// size). Other formats are always decoded at full size.
+// size). A PNG or BMP is decoded at 1/f of its size, f the largest whole
+// number that still covers fitInto (ReductionFactor), each pixel the mean of
+// its box, its rows reduced as they are read; an interlaced PNG, a BMP of 16
+// bits or bit fields and an icon are decoded at full size.
 DecodedPicture DecodePicture(const QByteArray& data, QSize fitInto = {});
 DecodedPicture ReadPictureFile(const QString& path, QSize fitInto = {});
 

@@ -1,12 +1,16 @@
 #include "platform/gdi/PictureInBackground.h"
 
 #include "platform/gdi/PictureProbe.h"
+#include "platform/gdi/ReducedDecode.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QMetaObject>
 #include <QPointer>
 #include <QThread>
 #include <QThreadPool>
+#include <condition_variable>
+#include <mutex>
 
 namespace gdi {
 
@@ -23,6 +27,72 @@ QThreadPool& Pool()
         return p;
     }();
     return *pool;
+}
+
+// What the readings may hold at once, whatever the number of cores. A
+// reading reserves what its decode holds before it starts and waits while
+// the rest would pass the bound; one that alone needs more runs alone. A
+// scaled decode holds the file, its output and a few rows (a 16,384 x 16,384
+// PNG fitted to a screen: under 40 MB), so many run side by side; a decode
+// at full size (1-2 GB) runs by itself.
+constexpr qint64 kHeldAtOnceBytes = 1024LL * 1024 * 1024;
+
+class HeldBytes {
+public:
+    void Take(qint64 bytes)
+    {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return held_ + bytes <= kHeldAtOnceBytes; });
+        held_ += bytes;
+    }
+    void Give(qint64 bytes)
+    {
+        {
+            std::lock_guard lock(mutex_);
+            held_ -= bytes;
+        }
+        changed_.notify_all();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    qint64 held_ = 0;
+};
+
+HeldBytes& Held()
+{
+    static HeldBytes held;
+    return held;
+}
+
+// What decoding the file for fitInto holds at most, up to the bound: the
+// file's bytes, the decoded pixels and, for a picture read whole by Qt's
+// readers, its copy in another pixel format.
+qint64 DecodeBytes(const QString& path, QSize fitInto)
+{
+    const PictureProbe probe = ProbePictureFile(path);
+    qint64 bytes = QFileInfo(path).size();
+    if (probe.storedSize.isValid()) {
+        const qint64 stored = qint64(probe.storedSize.width()) * probe.storedSize.height();
+        int factor = ReductionFactor(probe.storedSize, fitInto);
+        if (probe.format == PictureFormat::Jpeg) // a power of two up to 8
+            factor = factor >= 8 ? 8 : factor >= 4 ? 4 : factor >= 2 ? 2 : 1;
+        bytes += 4 * stored / (qint64(factor) * factor);
+        if (factor == 1 && probe.format != PictureFormat::Jpeg)
+            bytes += 4 * stored;
+    }
+    return std::clamp<qint64>(bytes, 0, kHeldAtOnceBytes);
+}
+
+// Reads the file while what it holds is reserved.
+DecodedPicture ReadHeld(const QString& path, QSize fitInto)
+{
+    const qint64 bytes = DecodeBytes(path, fitInto);
+    Held().Take(bytes);
+    DecodedPicture decoded = ReadPictureFile(path, fitInto);
+    Held().Give(bytes);
+    return decoded;
 }
 
 } // namespace
@@ -43,7 +113,7 @@ void LoadPictureInBackground(const QString& path, std::function<QSize(QSize stor
             if (probe.storedSize.isValid())
                 fit = fitFor(probe.storedSize);
         }
-        DecodedPicture decoded = ReadPictureFile(path, fit);
+        DecodedPicture decoded = ReadHeld(path, fit);
         if (!target)
             return;
         QMetaObject::invokeMethod(
@@ -89,7 +159,7 @@ std::shared_ptr<PictureReading> ReadPictureInBackground(const QString& path, QSi
     // Somebody may be waiting for this one: it goes before the waiting thumbnails.
     Pool().start(
         [path, fitInto, promise, alive, finished = std::move(finished), target] {
-            promise->set_value(alive.expired() ? DecodedPicture{} : ReadPictureFile(path, fitInto));
+            promise->set_value(alive.expired() ? DecodedPicture{} : ReadHeld(path, fitInto));
             if (!target || !finished)
                 return;
             QMetaObject::invokeMethod(

@@ -24,7 +24,9 @@ struct BackgroundPicture {
 // fitInto. `done` runs later on the thread that called, from its event loop;
 // it is not called when `alive` has expired by then, and the file is not
 // even read when `alive` has expired before a worker takes it up. Readings
-// run on one worker per core, taken up in the order they were started.
+// run on one worker per core, taken up in the order they were started; what
+// they hold at once is bounded (1 GB: a reading that alone needs more waits
+// for the others and runs by itself).
 void LoadPictureInBackground(const QString& path, std::function<QSize(QSize stored)> fitFor,
                              std::weak_ptr<void> alive, std::function<void(BackgroundPicture)> done);
 

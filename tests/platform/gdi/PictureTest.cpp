@@ -5,6 +5,7 @@
 
 #include "platform/gdi/JpegMetadata.h"
 
+#include "support/PngRows.h"
 #include "support/TestHome.h"
 
 #include <QBuffer>
@@ -224,6 +225,87 @@ QByteArray PngStart(int side, int bitsASample, int colourType, int zeroBytes)
            PngChunk("IDAT", qCompress(QByteArray(zeroBytes, '\0'), 9).mid(4)); // without Qt's length prefix
 }
 
+// An 8-bit RLE BMP of rows of palette indices, bottom row first: in runs,
+// or with asIs every other row, where three or more pixels are left, as they are.
+QByteArray Rle8Bmp(int width, int height, const QList<QRgb>& palette, bool asIs,
+                   const std::function<const uint8_t*(int y)>& rowAt)
+{
+    QByteArray data;
+    for (int y = height - 1; y >= 0; --y) {
+        const uint8_t* row = rowAt(y);
+        for (int x = 0; x < width;) {
+            const int left = std::min(255, width - x);
+            if (asIs && y % 2 && left >= 3) {
+                data += char(0);
+                data += char(left);
+                data.append(reinterpret_cast<const char*>(row + x), left);
+                if (left % 2)
+                    data += char(0);
+                x += left;
+                continue;
+            }
+            int run = 1;
+            while (run < left && row[x + run] == row[x])
+                ++run;
+            data += char(run);
+            data += char(row[x]);
+            x += run;
+        }
+        data += QByteArray("\0\0", 2);
+    }
+    data += QByteArray("\0\1", 2);
+    const int offset = 54 + 4 * int(palette.size());
+    QByteArray bmp(offset, '\0');
+    bmp[0] = 'B';
+    bmp[1] = 'M';
+    PutLe32(bmp, 2, uint32_t(offset + data.size()));
+    PutLe32(bmp, 10, uint32_t(offset));
+    PutLe32(bmp, 14, 40);
+    PutLe32(bmp, 18, uint32_t(width));
+    PutLe32(bmp, 22, uint32_t(height));
+    bmp[26] = 1;
+    bmp[28] = 8;
+    PutLe32(bmp, 30, 1); // RLE8
+    PutLe32(bmp, 34, uint32_t(data.size()));
+    PutLe32(bmp, 46, uint32_t(palette.size()));
+    for (int i = 0; i < palette.size(); ++i)
+        PutLe32(bmp, 54 + 4 * i, palette[i] & 0xFFFFFFu);
+    return bmp + data;
+}
+
+// The picture, each pixel the rounded mean of its box of factor x factor.
+QImage BoxMeans(const QImage& image, int factor)
+{
+    QImage out((image.width() + factor - 1) / factor, (image.height() + factor - 1) / factor,
+               QImage::Format_RGB32);
+    for (int by = 0; by < out.height(); ++by)
+        for (int bx = 0; bx < out.width(); ++bx) {
+            int sum[3] = {}, n = 0;
+            for (int y = by * factor; y < std::min(image.height(), (by + 1) * factor); ++y)
+                for (int x = bx * factor; x < std::min(image.width(), (bx + 1) * factor); ++x, ++n) {
+                    const QRgb p = image.pixel(x, y);
+                    sum[0] += qRed(p);
+                    sum[1] += qGreen(p);
+                    sum[2] += qBlue(p);
+                }
+            out.setPixel(bx, by, qRgb((sum[0] + n / 2) / n, (sum[1] + n / 2) / n, (sum[2] + n / 2) / n));
+        }
+    return out;
+}
+
+// The largest difference of a colour channel between two pictures of one size.
+int MostDifference(const QImage& a, const QImage& b)
+{
+    int most = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            most = std::max({most, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                             std::abs(qBlue(p) - qBlue(q))});
+        }
+    return most;
+}
+
 qint64 StatusKb(const char* field)
 {
     QFile status(QStringLiteral("/proc/self/status"));
@@ -298,6 +380,134 @@ TEST(PictureRead, EachFormatLoadsByContentWhateverTheExtension)
         ASSERT_EQ(decoded.image.format(), QImage::Format_RGB32);
         EXPECT_TRUE(AllOpaque(decoded.image));
         EXPECT_LE(MeanError(decoded.image, source), c.maxError);
+    }
+}
+
+TEST(PictureRead, PngAndBmpDecodedScaledAgreeWithTheWholePictureReduced)
+{
+    // Odd sides, so the last boxes are partial; gradients, so a turned or
+    // mirrored picture shows.
+    const QImage photo = PhotoLike(203, 157);
+    QImage translucent = photo.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < translucent.height(); ++y)
+        for (int x = 0; x < translucent.width(); ++x)
+            translucent.setPixel(x, y, (translucent.pixel(x, y) & 0xFFFFFFu) | uint32_t(255 * x / 203) << 24);
+    const QImage indexed = photo.convertToFormat(QImage::Format_Indexed8);
+    const QByteArray interlaced = testsupport::PngWritten(
+        203, 157, PNG_COLOR_TYPE_RGB, 8, true, [&, row = std::vector<uint8_t>(203 * 3)](int y) mutable {
+            for (int x = 0; x < 203; ++x) {
+                const QRgb p = photo.pixel(x, y);
+                row[size_t(x) * 3] = uint8_t(qRed(p));
+                row[size_t(x) * 3 + 1] = uint8_t(qGreen(p));
+                row[size_t(x) * 3 + 2] = uint8_t(qBlue(p));
+            }
+            return row.data();
+        });
+    QByteArray topDown = BmpBytes(photo);
+    {
+        const int stride = (203 * 3 + 3) & ~3;
+        QByteArray rows = topDown.mid(54);
+        for (int y = 0; y < 157; ++y)
+            topDown.replace(54 + y * stride, stride, rows.mid((156 - y) * stride, stride));
+        PutLe32(topDown, 22, uint32_t(-157));
+    }
+    const QByteArray rle8 =
+        Rle8Bmp(203, 157, indexed.colorTable(), true, [&](int y) { return indexed.constScanLine(y); });
+
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        bool reduced = true; // false: read whole, as its rows cannot be reduced one by one
+    };
+    const Case cases[] = {
+        {"rgb.png", QtEncoded(photo, "png")},
+        {"rgba.png", QtEncoded(translucent, "png")},
+        {"grey.png", QtEncoded(photo.convertToFormat(QImage::Format_Grayscale8), "png")},
+        {"16bit.png", QtEncoded(photo.convertToFormat(QImage::Format_RGBX64), "png")},
+        {"palette.png", QtEncoded(indexed, "png")},
+        {"interlaced.png", interlaced, false},
+        {"24bit.bmp", BmpBytes(photo)},
+        {"palette.bmp", QtEncoded(indexed, "bmp")},
+        {"1bit.bmp", QtEncoded(photo.convertToFormat(QImage::Format_Mono), "bmp")},
+        {"rle8.bmp", rle8},
+        {"top-down.bmp", topDown},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = PathIn(QString::fromLatin1(c.name));
+        ASSERT_TRUE(WriteBytes(path, c.bytes));
+        const DecodedPicture whole = ReadPictureFile(path);
+        ASSERT_EQ(whole.error, PictureError::None);
+        ASSERT_EQ(whole.image.size(), QSize(203, 157));
+        // 50 x 40 is covered by a quarter (51 x 40), no longer by a fifth.
+        const DecodedPicture scaled = ReadPictureFile(path, QSize(50, 40));
+        ASSERT_EQ(scaled.error, PictureError::None);
+        EXPECT_EQ(scaled.storedSize, QSize(203, 157));
+        ASSERT_EQ(scaled.image.size(), c.reduced ? QSize(51, 40) : whole.image.size());
+        EXPECT_TRUE(AllOpaque(scaled.image));
+        EXPECT_LE(MostDifference(scaled.image, BoxMeans(whole.image, c.reduced ? 4 : 1)), 2);
+    }
+    // Rows missing: damaged, scaled or not.
+    for (const Case& c : {Case{"rgb-cut.png", QtEncoded(photo, "png").chopped(300)},
+                          Case{"rle8-cut.bmp", rle8.chopped(300)}}) {
+        SCOPED_TRACE(c.name);
+        const QString path = PathIn(QString::fromLatin1(c.name));
+        ASSERT_TRUE(WriteBytes(path, c.bytes));
+        EXPECT_EQ(ReadPictureFile(path).error, PictureError::Corrupt);
+        EXPECT_EQ(ReadPictureFile(path, QSize(50, 40)).error, PictureError::Corrupt);
+    }
+}
+
+TEST(PictureRead, HugePngAndBmpDecodedScaledHoldLittleMemory)
+{
+    // One colour at 16,384 x 16,384: small files that a whole decode makes 1 GB of.
+    constexpr int kSide = 16384;
+    const std::vector<uint8_t> rgb = [] {
+        std::vector<uint8_t> row(size_t(kSide) * 3);
+        for (size_t i = 0; i < row.size(); i += 3) {
+            row[i] = 0x30;
+            row[i + 1] = 0x60;
+            row[i + 2] = 0x90;
+        }
+        return row;
+    }();
+    const std::vector<uint8_t> grey(kSide, 0x70);
+    const std::vector<uint8_t> indices(kSide, 1);
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        QRgb colour;
+    };
+    const Case cases[] = {
+        {"png-16384.png",
+         testsupport::PngWritten(kSide, kSide, PNG_COLOR_TYPE_RGB, 8, false, [&](int) { return rgb.data(); }),
+         qRgb(0x30, 0x60, 0x90)},
+        {"png-grey-16384.png",
+         testsupport::PngWritten(kSide, kSide, PNG_COLOR_TYPE_GRAY, 8, false,
+                                 [&](int) { return grey.data(); }),
+         qRgb(0x70, 0x70, 0x70)},
+        {"bmp-rle8-16384.bmp",
+         Rle8Bmp(kSide, kSide, {qRgb(0, 0, 0), qRgb(0x20, 0xA0, 0x40)}, false,
+                 [&](int) { return indices.data(); }),
+         qRgb(0x20, 0xA0, 0x40)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = PathIn(QString::fromLatin1(c.name));
+        ASSERT_TRUE(WriteBytes(path, c.bytes));
+        // Fitted to a screen: an eighth (2048 x 2048, 16 MB) covers 1920 x 1080.
+        const qint64 growthKb = PeakGrowthKb([&] {
+            if (ReadPictureFile(path, QSize(1920, 1080)).error != PictureError::None)
+                ::_exit(2);
+        });
+        EXPECT_GE(growthKb, 0);
+        EXPECT_LE(growthKb, 48 * 1024LL);
+        const DecodedPicture decoded = ReadPictureFile(path, QSize(1920, 1080));
+        EXPECT_EQ(decoded.storedSize, QSize(kSide, kSide));
+        ASSERT_EQ(decoded.image.size(), QSize(2048, 2048));
+        EXPECT_EQ(decoded.image.pixel(0, 0), c.colour);
+        EXPECT_EQ(decoded.image.pixel(2047, 2047), c.colour);
+        QFile::remove(path);
     }
 }
 
@@ -419,10 +629,11 @@ TEST(PictureJpeg, ScaledDecodePicksTheLargestFactorThatStillCoversTheTarget)
         const QImage reference = source.scaled(c.expected, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         EXPECT_LT(MeanError(decoded.image, reference), 6.0);
     }
-    // Other formats are read at full size.
-    const QString bmp = PathIn(QStringLiteral("full.bmp"));
+    // A BMP is reduced by any whole factor: a sixth of 80 x 60 (14 x 10)
+    // still covers 10 x 10, a seventh (12 x 9) no longer does.
+    const QString bmp = PathIn(QStringLiteral("reduced.bmp"));
     ASSERT_TRUE(SaveAsBmp(PhotoLike(80, 60), bmp));
-    EXPECT_EQ(ReadPictureFile(bmp, QSize(10, 10)).image.size(), QSize(80, 60));
+    EXPECT_EQ(ReadPictureFile(bmp, QSize(10, 10)).image.size(), QSize(14, 10));
 }
 
 TEST(PictureJpeg, ExifOrientationIsIgnored)
