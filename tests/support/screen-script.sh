@@ -7,6 +7,13 @@
 #                   script ends with "exit $failed"
 #   settle          waits until the screen holds still after a click or a
 #                   key: a slide, a page or a tab drawn to its end
+#   wait_change <name> <before> <x> <y> <w> <h> [<seconds>]
+#                   pictures <name> until that part of the screen shows
+#                   something other than the picture <before> did there
+#   wait_same <name> <like> <x> <y> <w> <h> [<seconds>]
+#                   pictures <name> until that part shows what the picture
+#                   <like> did there (both 10 s when not given; false when
+#                   the time runs out, <name> the last picture taken)
 shots=$build/snapshots
 mkdir -p "$shots"
 xin=$build/tests/setup_xinput
@@ -40,4 +47,22 @@ settle() {
     done
     echo "$(basename "$0" .sh): the screen did not settle (line ${BASH_LINENO[0]})" >&2
     return 0
+}
+
+wait_change() { # <name> <before> <x> <y> <w> <h> [<seconds>]
+    picture_against "$1" "$2" differs "${@:3}"
+}
+wait_same() { # <name> <like> <x> <y> <w> <h> [<seconds>]
+    picture_against "$1" "$2" same "${@:3}"
+}
+picture_against() { # <name> <reference> same|differs <x> <y> <w> <h> [<seconds>]
+    local name=$1 want=$3 reference now end=$((SECONDS + ${8:-10}))
+    reference=$(area "$2" "$4" "$5" "$6" "$7")
+    while :; do
+        picture "$name"
+        now=$(area "$name" "$4" "$5" "$6" "$7")
+        if [ "$want" = same ]; then [ "$now" = "$reference" ]; else [ "$now" != "$reference" ]; fi && return 0
+        [ $SECONDS -lt $end ] || return 1
+        sleep 0.2
+    done
 }

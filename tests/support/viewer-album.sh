@@ -12,6 +12,8 @@
 
 play_viewer_album() {
     local program=$1 prefix=$2 step=${3:-} viewer n code
+    # Pictures of settle and wait_change under the caller's prefix.
+    local shot_prefix=$prefix
     # The notice window's button, with the window centred on the 1024 x 768 screen.
     local button_x=$(((1024 - 305) / 2 + 8 + 289 / 2))
     local button_y=$(((768 - 536) / 2 + 446 + 33 / 2))
@@ -24,7 +26,7 @@ play_viewer_album() {
     "$grab" "$shots/$prefix-welcome.png" 8000 >/dev/null 2>&1 || fail "no welcome window"
     "$xin" click "$button_x" "$button_y" || fail "no click"
     wait_gone Produkthinweis || fail "the welcome window stays"
-    sleep 3
+    settle
     "$grab" "$shots/$prefix-title.png" 5000 >/dev/null 2>&1 || fail "no title page"
     cmp -s "$shots/$prefix-welcome.png" "$shots/$prefix-title.png" && fail "the title page did not come"
     [ -n "$step" ] && "$step" "$viewer" "$prefix"
@@ -57,12 +59,15 @@ viewer_show() {
         fail "the show did not start"
         return
     }
-    sleep 2
+    settle
     last=$shots/$prefix-show-1.png
     "$grab" "$last" 5000 >/dev/null 2>&1 || fail "no picture of the show"
     for n in $(seq 2 "$items"); do
         "$xin" key space || fail "no key"
-        sleep 3
+        # The next item comes; a photo is drawn to its end, while the
+        # video, the last item, never holds still.
+        wait_change "show-$n" "show-$((n - 1))" 0 0 1024 768
+        [ "$n" -lt "$items" ] && settle
         if ! kill -0 "$viewer" 2>/dev/null; then
             fail "the viewer ended during the show, at item $n"
             return
@@ -77,5 +82,5 @@ viewer_show() {
     fi
     wait_gone Album-Show || fail "the show did not end after the video"
     kill -0 "$viewer" 2>/dev/null || fail "the viewer ended with the show"
-    sleep 1
+    settle
 }

@@ -42,7 +42,8 @@ wait_for "Tesmo Korvi" || fail "no report of the search"
 sleep 0.5
 picture report
 "$xin" key Return || fail "no key for the report"
-sleep 2
+wait_gone "Tesmo Korvi"
+settle
 window_open "Photodateien nicht gefunden" && fail "photo files are still missing after the search"
 window_open "Photodatei nicht gefunden" && fail "a photo file is still missing after the search"
 picture album
@@ -54,7 +55,11 @@ sleep 0.5
 "$xin" key F4 ctrl || fail "no key to close the album"
 wait_for "Tesmo Korvi 3" || fail "no question whether to save"
 "$xin" key Return || fail "no answer to the question"
-sleep 2
+wait_gone "Tesmo Korvi 3"
+for _ in $(seq 50); do
+    grep -q "FileName=$WORK/Alben/Urlaub am Meer/" "$album" && break
+    sleep 0.2
+done
 for photo in strand.jpg sonnenuntergang.jpg; do
     grep -q "FileName=$WORK/Alben/Urlaub am Meer/$photo" "$album" ||
         fail "the album does not name $photo in the renamed folder"
