@@ -43,7 +43,9 @@ click 512 600                                   # the first photo stood three se
 first_stood=$((SECONDS - start))
 sleep 2
 click 512 600                                   # the second one two
-settle
+# The recording window's clock keeps running, the screen does not hold
+# still: a second for the third photo to come.
+sleep 1
 picture 2-third
 click_in "$recording" 260 54                    # Fertig
 wait_gone "Album-Show" || fail "the show did not end with the recording"

@@ -113,14 +113,17 @@ first_photo=$(window_place Seitenansicht | awk '{print int($3 / 4), int($4 / 3)}
 # The caption of the spread's first photo, edited in place ("Beschriftung
 # bearbeiten" in its menu): a click that turns the page stores it on that
 # photo, not on the photo at its place on the next spread.
+settle
+picture caption-before
 "$xin" rightclick $first_photo || fail "no right click on the first photo"
 wait_for korvo 10                               # the photo's menu
 key b                                           # Beschriftung bearbeiten
 wait_gone korvo
-settle
+# The edit box's cursor blinks: the screen does not hold still while it
+# shows. The box comes up, then the typed text in it.
+wait_change caption-box caption-before 0 0 1024 768
 "$xin" type "Neu am Strand" || fail "no typing of the caption"
-settle
-picture caption-typed
+wait_change caption-typed caption-box 0 0 1024 768
 click 900 400                                   # the right page: the next spread
 wait_change caption-turned caption-typed 0 0 1024 768 || fail "the click did not turn the page"
 settle
