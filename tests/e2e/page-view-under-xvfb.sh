@@ -12,7 +12,7 @@ journey_home album
 step "the icon bar of the show modes"
 start_editor "$album"                           # opens on the album's cover
 wait_for "Italien - Tesmo Korvi" 60 || stop "the album did not open"
-sleep 1
+settle
 # The mouse at the page's upper right raises the icon bar of the show
 # modes: light icons over the dark cover.
 for n in $(seq 20); do
@@ -26,10 +26,10 @@ done
 
 step "the page view"
 click 934 50                                    # Seitenansicht (Zwei Seiten)
-sleep 1
+settle
 click 512 400                                   # the cover opens the album
 wait_for "Seitenansicht" 30 || stop "no page view"
-sleep 2
+wait_change 2-pages 1-cover 0 0 1024 768
 settle
 picture 2-pages
 # Two photos on a page: the right-hand page's upper photo is the third, the
@@ -37,7 +37,7 @@ picture 2-pages
 set -- $(area 2-pages 620 130 300 220)
 [ "$2" -gt 90 ] && [ "$3" -gt 90 ] && [ "$4" -lt 60 ] || fail "the page view does not show the third photo on the right"
 click 900 700                                   # the right-hand page turns
-sleep 1
+wait_change 3-pages-turned 2-pages 620 130 300 220
 settle
 picture 3-pages-turned
 # Turned, it shows the seventh photo there: a dark picture.
@@ -45,9 +45,10 @@ set -- $(area 3-pages-turned 620 130 300 220)
 [ "$2" -lt 40 ] && [ "$3" -lt 40 ] && [ "$4" -lt 40 ] || fail "the page did not turn to the seventh photo"
 clicks=0
 while window_open "Seitenansicht" && [ $clicks -lt 8 ]; do
+    picture 4-before-turn
     click 900 700
     clicks=$((clicks + 1))
-    sleep 1
+    wait_change 4-turning 4-before-turn 0 0 1024 768 5
     settle
 done
 window_open "Seitenansicht" && fail "the page view did not end after its last page"

@@ -34,7 +34,7 @@ open_album_settings() {
 }
 open_program_settings() { # <title of the main window>
     click_in "$1" 850 14                        # Menü
-    sleep 1
+    wait_for korvo 10
     click_in korvo 73 10                        # the menu's first line, "Einstellungen..."
     wait_focus "$program_settings" || stop "no program settings"
     sleep 0.5

@@ -31,17 +31,20 @@ open_photo_list
 click $(photo_cell 1)
 sleep 0.5
 click 585 358                                   # the stopwatch button: its menu
-sleep 1
+wait_for korvo 10
 click_in korvo 85 32                            # the menu's second line, "Von Anfang an"
 wait_for "Album-Show" 30 || stop "the recording started no show"
 wait_for "$recording" 10 || stop "the recording window did not come up"
 start=$SECONDS
 picture 1-recording
+# The times the photos stand are what the recording keeps.
 sleep 3
 click 512 600                                   # the first photo stood three seconds
 first_stood=$((SECONDS - start))
 sleep 2
 click 512 600                                   # the second one two
+# The recording window's clock keeps running, the screen does not hold
+# still: a second for the third photo to come.
 sleep 1
 picture 2-third
 click_in "$recording" 260 54                    # Fertig

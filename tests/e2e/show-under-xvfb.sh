@@ -38,12 +38,13 @@ video_playing() { # <picture>
 # Every click steps on; after the ten photos and the video the show ends.
 clicks=0
 while window_open "Album-Show" && [ $clicks -lt 20 ]; do
+    picture step-before
     click 512 600
     clicks=$((clicks + 1))
     if [ $clicks = 10 ]; then
         picture_until 2-video video_playing || fail "the show does not play the video after the ten photos"
     else
-        sleep 2.5
+        wait_change step step-before 0 0 1024 768 5
         settle
     fi
 done

@@ -22,6 +22,13 @@
 #                   the signal given), failing when it was gone before or
 #                   ended otherwise
 #   alive <process id>    true while the process lives
+#   wait_change <name> <before> <x> <y> <w> <h> [<seconds>]
+#                   pictures <name> until that part of the screen shows
+#                   something other than the picture <before> did there
+#   wait_same <name> <like> <x> <y> <w> <h> [<seconds>]
+#                   pictures <name> until that part shows what the picture
+#                   <like> did there (both 10 s when not given; false when
+#                   the time runs out, <name> the last picture taken)
 shots=$build/snapshots
 mkdir -p "$shots"
 xin=$build/tests/setup_xinput
@@ -119,4 +126,22 @@ settle() {
             cmp -s "$shots/$shot_prefix-settle-1.png" "$shots/$shot_prefix-settle-2.png" && return 0
     done
     fail "the screen did not settle (${BASH_SOURCE[1]##*/} line ${BASH_LINENO[0]})"
+}
+
+wait_change() { # <name> <before> <x> <y> <w> <h> [<seconds>]
+    picture_against "$1" "$2" differs "${@:3}"
+}
+wait_same() { # <name> <like> <x> <y> <w> <h> [<seconds>]
+    picture_against "$1" "$2" same "${@:3}"
+}
+picture_against() { # <name> <reference> same|differs <x> <y> <w> <h> [<seconds>]
+    local name=$1 want=$3 reference now end=$((SECONDS + ${8:-10}))
+    reference=$(area "$2" "$4" "$5" "$6" "$7")
+    while :; do
+        picture "$name"
+        now=$(area "$name" "$4" "$5" "$6" "$7")
+        if [ "$want" = same ]; then [ "$now" = "$reference" ]; else [ "$now" != "$reference" ]; fi && return 0
+        [ $SECONDS -lt $end ] || return 1
+        sleep 0.2
+    done
 }

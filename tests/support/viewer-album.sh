@@ -11,6 +11,8 @@
 
 play_viewer_album() {
     local program=$1 prefix=$2 step=${3:-} viewer
+    # Pictures of settle and wait_change under the caller's prefix.
+    local shot_prefix=$prefix
     # The notice window's button, with the window centred on the 1024 x 768 screen.
     local button_x=$(((1024 - 305) / 2 + 8 + 289 / 2))
     local button_y=$(((768 - 536) / 2 + 446 + 33 / 2))
@@ -24,7 +26,7 @@ play_viewer_album() {
     "$grab" "$shots/$prefix-welcome.png" 8000 >/dev/null 2>&1 || fail "no welcome window"
     click "$button_x" "$button_y"
     wait_gone Produkthinweis || fail "the welcome window stays"
-    sleep 3
+    settle
     "$grab" "$shots/$prefix-title.png" 5000 >/dev/null 2>&1 || fail "no title page"
     cmp -s "$shots/$prefix-welcome.png" "$shots/$prefix-title.png" && fail "the title page did not come"
     [ -n "$step" ] && "$step" "$viewer" "$prefix"
@@ -59,12 +61,15 @@ viewer_show() {
             video_plays "$prefix-video" || fail "the video, item $n, does not play in the show"
             break
         fi
-        sleep 3
-        lives
+        # The photo comes through its transition: ten seconds at most.
         shot=$shots/$prefix-show-$n.png
-        "$grab" "$shot" 5000 >/dev/null 2>&1 || fail "no picture of item $n"
-        shows_photo "$shot" "${album%.kvb}_Photos/${files[n - 1]}" ||
-            fail "the show does not show the photo ${files[n - 1]} as item $n"
+        for _ in $(seq 20); do
+            lives
+            "$grab" "$shot" 5000 >/dev/null 2>&1 || fail "no picture of item $n"
+            shows_photo "$shot" "${album%.kvb}_Photos/${files[n - 1]}" && settle && continue 2
+            sleep 0.5
+        done
+        fail "the show does not show the photo ${files[n - 1]} as item $n"
     done
     # A video that ended may have ended the show by itself already.
     if window_open Album-Show; then
@@ -72,7 +77,7 @@ viewer_show() {
     fi
     wait_gone Album-Show || fail "the show did not end after the video"
     lives
-    sleep 1
+    settle
 }
 
 # True when the middle of the screen shows the middle of the photo, fitted

@@ -1,14 +1,47 @@
 # The virtual screen the screen scripts run their programs on: 1024 x 768 in
-# true colour, on the first free display. The server keeps running when its
-# last program ends (-noreset): otherwise a program started just after
-# another one ended finds it starting anew and cannot connect.
+# true colour, on a display of its own. The server picks a free display
+# number itself and tells it when it is ready (-displayfd), so scripts that
+# start their screens at the same time never share one. Its clients need the
+# cookie in $XAUTHORITY, made for this screen alone. The server keeps running
+# when its last program ends (-noreset): otherwise a program started just
+# after another one ended finds it starting anew and cannot connect.
 #   virtual_screen [<server option>...] -- <command> [<argument>...]
+# Returns the command's exit status; the server ends with the command.
 virtual_screen() {
-    local options="-screen 0 1024x768x24 -noreset"
+    local options=(-screen 0 1024x768x24 -noreset)
     while [ $# -gt 0 ] && [ "$1" != -- ]; do
-        options="$options $1"
+        options+=("$1")
         shift
     done
     shift
-    xvfb-run -a -s "$options" "$@"
+    local dir server display code
+    dir=$(mktemp -d) || return 1
+    # A cookie for any display number (family "wild", no number): the
+    # number is known only once the server runs.
+    : >"$dir/auth"
+    echo "ffff 0000  0000  0012 4d49542d4d414749432d434f4f4b49452d31 0010 $(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')" |
+        xauth -q -f "$dir/auth" nmerge - || {
+        rm -rf "$dir"
+        return 1
+    }
+    mkfifo "$dir/ready"
+    Xvfb "${options[@]}" -auth "$dir/auth" -displayfd 3 3>"$dir/ready" 2>"$dir/server.log" &
+    server=$!
+    # The server writes its number when it takes connections; a server that
+    # cannot start closes the pipe without a word.
+    read -r -t 30 display <"$dir/ready"
+    if [ -z "$display" ]; then
+        echo "virtual_screen: the X server did not start:" >&2
+        cat "$dir/server.log" >&2
+        kill "$server" 2>/dev/null
+        wait "$server" 2>/dev/null
+        rm -rf "$dir"
+        return 1
+    fi
+    DISPLAY=:$display XAUTHORITY=$dir/auth "$@"
+    code=$?
+    kill "$server" 2>/dev/null
+    wait "$server" 2>/dev/null
+    rm -rf "$dir"
+    return $code
 }

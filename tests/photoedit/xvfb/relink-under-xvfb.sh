@@ -43,7 +43,8 @@ wait_for "Tesmo Korvi" || fail "no report of the search"
 sleep 0.5
 picture report
 key Return                                      # the report
-sleep 2
+wait_gone "Tesmo Korvi"
+settle
 window_open "Photodateien nicht gefunden" && fail "photo files are still missing after the search"
 window_open "Photodatei nicht gefunden" && fail "a photo file is still missing after the search"
 picture album
@@ -55,7 +56,11 @@ sleep 0.5
 key F4 ctrl                                     # close the album
 wait_for "Tesmo Korvi 3" || fail "no question whether to save"
 key Return                                      # Ja
-sleep 2
+wait_gone "Tesmo Korvi 3"
+for _ in $(seq 50); do
+    grep -q "FileName=$WORK/Alben/Urlaub am Meer/" "$album" && break
+    sleep 0.2
+done
 for photo in strand.jpg sonnenuntergang.jpg; do
     grep -q "FileName=$WORK/Alben/Urlaub am Meer/$photo" "$album" ||
         fail "the album does not name $photo in the renamed folder"

@@ -40,6 +40,7 @@ fi
 
 # ------------------------------------------------------------ on the virtual screen
 source "$here/../../support/screen-windows.sh"
+shot_prefix=$SHOTS_PREFIX
 source "$here/../../support/screen-script.sh"
 screen_w=1024
 screen_h=768
@@ -63,7 +64,7 @@ page() { # <name> <width> <height>
         xwininfo -root -tree 2>/dev/null | grep -q " $2x$3+" && break
         sleep 0.2
     done
-    sleep 1.5
+    settle
     "$grab" "$shots/$SHOTS_PREFIX-$1.png" 5000 >/dev/null 2>&1 || fail "no picture of $1"
 }
 first_page() { left=-1; page "$@"; }
@@ -90,7 +91,10 @@ click 280 280 81 25            # Fertigstellen
 page finished 433 345
 click 80 272 20 17             # Programm jetzt starten: off
 click 344 312 81 25            # Schließen
-sleep 2
+for _ in $(seq 50); do
+    pgrep -f "^$setup" >/dev/null || break
+    sleep 0.2
+done
 pgrep -f "^$setup" >/dev/null && fail "the setup did not end"
 
 # The editor starts through its desktop entry, as the desktop starts it.
@@ -124,7 +128,7 @@ else
     else
         # The personal library (the first line of the list of places), then
         # the visual effects as proposed.
-        sleep 0.5
+        wait_focus "Willkommen bei Tesmo Korvi"
         set -- $(window_place "Willkommen bei Tesmo Korvi")
         "$xin" click $(($1 + 200)) $(($2 + 187)) || fail "no click"
         "$xin" click $(($1 + 500)) $(($2 + 397)) || fail "no click"
@@ -134,7 +138,7 @@ else
         # The installed editor's window, on its welcome page: its big
         # "Alben gestalten" button left of the middle.
         wait_for "Tesmo Korvi" 30 || fail "the installed editor shows no window after its first start"
-        sleep 2
+        settle
         "$grab" "$shots/$SHOTS_PREFIX-korvo.png" 5000 >/dev/null 2>&1 || fail "no picture of the editor"
         set -- $("$grab" --area "$shots/$SHOTS_PREFIX-korvo.png" 450 350 40 30)
         [ "${1:-0}" -gt 20 ] || fail "the installed editor does not show its welcome page"
@@ -157,7 +161,8 @@ uninstall=$!
 watch $uninstall "the setup that uninstalls"
 first_page maintenance 417 385
 click 344 272 57 57            # uninstall
-sleep 1.5
+wait_change uninstall-question maintenance 0 0 1024 768
+settle
 "$grab" "$shots/$SHOTS_PREFIX-uninstall-question.png" 5000 >/dev/null 2>&1
 # The question's default is "Nein": a step back to "Ja", then Enter.
 "$xin" key Tab shift

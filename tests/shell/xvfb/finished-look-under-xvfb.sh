@@ -54,7 +54,7 @@ sleep 0.5
 click_in "Willkommen bei Tesmo Korvi" 200 187
 click_in "Willkommen bei Tesmo Korvi" 500 397   # OK
 wait_focus "Visuelle Effekte" 60 || fail "no visual effects after the library"
-sleep 1
+settle
 picture effects
 # The library's picture: the product's icon on the dialog's colour, no black square.
 set -- $(window_place "Visuelle Effekte") 0 0
@@ -82,29 +82,27 @@ mkdir -p "$WORK/Alben/Archiv"
 korvo=$!
 watch $korvo "the editor"
 wait_focus "Tesmo Korvi" 60 || fail "the editor did not start, \"$("$xin" focus)\" has the keyboard"
-sleep 2
+settle
 click 300 14                                    # Betrachten: the library to look at
-sleep 2
+settle
 "$xin" move 650 10
 picture view-rest
 # A hovered book slides out; the mode changes: it goes back.
 "$xin" move 277 300
-sleep 1.5
-picture view-hover
+wait_change view-hover view-rest 230 60 120 500 5
 same view-rest view-hover 230 60 120 500 && fail "the hovered book did not slide out"
 click 423 14                                    # Bearbeiten: through the title bar
-sleep 2
+settle
 click 300 14                                    # Betrachten
-sleep 2
-picture view-after-modes
+wait_same view-after-modes view-rest 230 60 120 500
 same view-rest view-after-modes 230 60 120 500 || fail "the hovered book stays out after the mode changed"
 
 # ------------------------------------------------------------ the shelf management window
 click 423 14                                    # Bearbeiten
-sleep 2
+settle
 click 609 90                                    # Regale verwalten
 wait_for "Regale verwalten" || fail "no shelf management window"
-sleep 1
+settle
 picture shelves
 set -- $(in_window "Regale verwalten" 120 200)
 wheel "$1" "$2" 3
@@ -118,15 +116,15 @@ wait_gone "Regale verwalten" || fail "the shelf management window stays"
 
 # ------------------------------------------------------------ an album that cannot be opened
 click 85 191                                    # the shelf "Archiv"
-sleep 2
+settle
 picture archiv
 rm -f "$WORK/Alben/Archiv/Altes Album.kvb"
 click 277 340                                   # its book
-sleep 3
+wait_change failed-message archiv 0 0 1024 768
+settle
 picture failed-message
 key Return
-sleep 3
-picture failed-after
+wait_same failed-after archiv 180 160 230 600
 same archiv failed-after 180 200 30 400 || fail "the book's edge stays over the shelves panel"
 same archiv failed-after 210 160 200 600 || fail "a smear of the book stays on the shelf"
 killed $korvo
@@ -135,14 +133,15 @@ killed $korvo
 "$build/bin/korvo" "$WORK/Alben/Sommerurlaub.kvb" 2>>"$WORK/korvo.log" &
 korvo=$!
 watch $korvo "the editor"
-sleep 6
+wait_focus "Sommerurlaub - Tesmo Korvi" 60 || fail "the album did not open, \"$("$xin" focus)\" has the keyboard"
+settle
 click 423 14                                    # Bearbeiten: the cover page to edit
-sleep 3
+settle
 picture cover-edit
 # The title font dialog: its font list and size list scroll with the wheel.
 click 48 638                                    # Titelschriftart...
 wait_for Titelschriftart || fail "no title font dialog"
-sleep 1
+settle
 picture font
 set -- $(window_place Titelschriftart)
 font=$1,$2
@@ -158,7 +157,7 @@ wait_gone Titelschriftart || fail "the title font dialog stays"
 
 # Three photos cut at once: the panel keeps its picture for several photos.
 click 208 149                                   # Photos
-sleep 3
+settle
 cell() { # <item>: the middle of its picture
     echo $((80 + (($1 - 1) % 4) * 130)) $((250 + (($1 - 1) / 4) * 120))
 }
@@ -167,7 +166,7 @@ sleep 0.7
 click $(cell 2) ctrl
 sleep 0.7
 click $(cell 3) ctrl
-sleep 1.5
+settle
 picture several
 [ "$(colours several 930 215 70 70)" -gt 20 ] || fail "no picture for several photos in the panel"
 click 585 315                                   # cut them
@@ -175,14 +174,16 @@ wait_for "Mehrere Photos zuschneiden" || fail "no dialog to cut several photos"
 key Return                                      # OK
 wait_for "Auto-Zuschneiden" 5
 wait_gone "Auto-Zuschneiden" 30 || fail "the cutting of several photos does not end"
-sleep 1
+settle
 picture several-cut
 same several several-cut 930 215 70 70 || fail "the panel's picture for several photos changed after the cut"
 
 # One photo in cut mode: the frame over the whole fitted photo, its arrows whole.
 click $(cell 4)
-sleep 1
+settle
 click 585 315                                   # the cut button: the edit tab with the frame
+# The cut frame's border keeps moving: the screen does not hold still while
+# it shows, and the frame is drawn within two seconds.
 sleep 2
 picture cut-frame
 killed $korvo

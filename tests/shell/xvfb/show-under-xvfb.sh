@@ -24,6 +24,7 @@ fi
 # ------------------------------------------------------------ on the virtual screen
 shot_prefix=show-xvfb
 source "$(cd "$(dirname "$0")/../../support" && pwd)/screen-script.sh"
+source "$(cd "$(dirname "$0")/../../support" && pwd)/screen-windows.sh"
 
 show_open() {
     xwininfo -root -tree 2>/dev/null | grep -q '"Album-Show"'
@@ -32,7 +33,8 @@ show_open() {
 "$build/bin/korvo" "$WORK/Alben/Sommerurlaub.kvb" &
 korvo=$!
 watch $korvo "the editor"
-sleep 4
+wait_for "Sommerurlaub - Tesmo Korvi" 60
+settle
 picture cover
 
 # The cover fills the middle of the album's page.
@@ -45,12 +47,15 @@ show_open || fail "the click on the cover started no show"
 
 # Four photos: each click steps on, the one after the last ends the show.
 for n in 1 2 3 4; do
-    sleep 2.5
+    settle
     show_open || fail "the show ended before photo $n"
     picture "photo-$n"
     click 512 600                               # photo $n
 done
-sleep 2.5
+for _ in $(seq 50); do
+    show_open || break
+    sleep 0.2
+done
 show_open && fail "the show did not end after the last photo"
 picture end
 

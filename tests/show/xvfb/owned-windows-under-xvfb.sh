@@ -47,19 +47,25 @@ album=$WORK/Alben/Probe.kvb
 korvo=$!
 watch $korvo "the editor"
 wait_focus "Probe - Tesmo Korvi" 60 || fail "the album did not open, \"$("$xin" focus)\" has the keyboard"
-sleep 2
+settle
 
 # ------------------------------------------------------------ the cut tool window
 click 512 420                                   # the cover
 wait_for "Album-Show" 30 || fail "the click on the cover started no show"
 wait_focus "Album-Show" || fail "the show does not have the keyboard, \"$("$xin" focus)\" has it"
-sleep 2
+settle
 key Right                                       # the photo of noise
-sleep 2
+settle
 key c                                           # cut the photo
 wait_for Zoom 30 || fail "C in the show opened no zoom view to cut in"
-sleep 2
-picture cut
+# The cut frame keeps moving, the screen does not hold still: the light bar
+# of the tool window, or two seconds.
+for n in $(seq 10); do
+    picture cut
+    set -- $(area cut 27 27 557 29)
+    [ "$2" -gt 180 ] && [ "$3" -gt 180 ] && break
+    sleep 0.2
+done
 # The tool window stands at the screen's upper left corner, 557 by 29
 # pixels: a light bar with a few buttons, over the photo of mid-grey noise.
 set -- $(area cut 27 27 557 29)
@@ -74,18 +80,20 @@ wait_focus "Probe - Tesmo Korvi" || fail "the editor did not get the keyboard ba
 
 # ------------------------------------------------------------ recording show times
 key F6                                          # the edit mode
-sleep 2
+settle
 click 209 149                                   # the tab "Photos"
-sleep 2
+settle
 picture photos-page
 # The photo the show ended on is the marked one: the stopwatch of the bar
 # beside the list opens the recording menu.
 click 585 358                                   # AutoShow-Zeiten aufnehmen
-sleep 1
+wait_for korvo 10                               # its menu
 key a                                           # Von Anfang an
 wait_for "Album-Show" 30 || fail "the recording started no show"
 wait_for "AutoShow-Zeiten aufnehmen" 10 || fail "the recording window did not come up"
 wait_focus "Album-Show" || fail "the recording show does not have the keyboard, \"$("$xin" focus)\" has it"
+# The times each photo stands are what the recording keeps: these waits are
+# the times the checks below look for.
 sleep 2
 picture recording
 key Right                                       # photo 1: about two seconds

@@ -53,18 +53,6 @@ shot_prefix=real-input
 source "$support/screen-script.sh"
 source "$support/screen-windows.sh"
 
-# Waits until a part of the screen shows something other than it did in a
-# picture taken before; the new picture is <name>.
-wait_change() { # <name> <before> <x> <y> <w> <h> [<seconds>]
-    local name=$1 before n
-    before=$(area "$2" "$3" "$4" "$5" "$6")
-    for n in $(seq $((${7:-10} * 2))); do
-        picture "$name"
-        [ "$(area "$name" "$3" "$4" "$5" "$6")" != "$before" ] && return 0
-        sleep 0.5
-    done
-    return 1
-}
 # What the album file says about its items: "<n>: <key>=<value>" lines.
 items() {
     tr -d '\r' <"$album" | awk '/^ <Photo>/ {n++} /=/ {print n ": " $0}' | sed 's/  */ /g'
@@ -75,14 +63,14 @@ album=$WORK/Alben/Probe.kvb
 korvo=$!
 watch $korvo "the editor"
 wait_focus "Probe - Tesmo Korvi" 60 || fail "the album did not open, \"$("$xin" focus)\" has the keyboard"
-sleep 2
+settle
 picture cover
 
 # ------------------------------------------------------------ the show's icon bar
 click 512 420                                   # the cover
 wait_for "Album-Show" 30 || fail "the click on the cover started no show"
 wait_focus "Album-Show" || fail "the show does not have the keyboard, \"$("$xin" focus)\" has it"
-sleep 2
+settle
 picture show-first
 # The bar lives in the top right corner: nine places of 50 pixels and 60 more.
 bar="514 0 510 50"
@@ -95,7 +83,7 @@ wait_change show-bar show-first $bar 5 || fail "the icon bar did not come up on 
 key Prior                                       # Page Up zooms into the photo
 wait_for Zoom 30 || fail "Page Up in the show opened no zoom view"
 wait_focus Zoom || fail "the zoom view does not have the keyboard, \"$("$xin" focus)\" has it"
-sleep 1
+settle
 picture zoom
 key Prior                                       # nearer
 wait_change zoom-nearer zoom 0 0 1024 768 || fail "Page Up did nothing in the zoom view that just opened"
@@ -114,7 +102,7 @@ sleep 0.6
 click 934 25
 wait_for Seitenansicht 30 || fail "the icon bar opened no page view"
 wait_focus Seitenansicht || fail "the page view does not have the keyboard, \"$("$xin" focus)\" has it"
-sleep 1.5
+settle
 picture pages
 key Right                                       # the next spread
 wait_change pages-turned pages 0 0 1024 768 || fail "Right did not turn the page in the page view that just opened"
@@ -126,18 +114,22 @@ first_photo=$(window_place Seitenansicht | awk '{print int($3 / 4), int($4 / 3)}
 # The caption of the spread's first photo, edited in place ("Beschriftung
 # bearbeiten" in its menu): a click that turns the page stores it on that
 # photo, not on the photo at its place on the next spread.
+settle
+picture caption-before
 "$xin" rightclick $first_photo || fail "no right click on the first photo"
-sleep 1
+wait_for korvo 10                               # the photo's menu
 key b                                           # Beschriftung bearbeiten
-sleep 1
+wait_gone korvo
+# The edit box's cursor blinks: the screen does not hold still while it
+# shows. The box comes up, then the typed text in it.
+wait_change caption-box caption-before 0 0 1024 768
 "$xin" type "Neu am Strand" || fail "no typing of the caption"
-sleep 0.5
-picture caption-typed
+wait_change caption-typed caption-box 0 0 1024 768
 click 900 400                                   # the right page: the next spread
 wait_change caption-turned caption-typed 0 0 1024 768 || fail "the click did not turn the page"
-sleep 1
+settle
 key Return                                      # an edit box left open would store now
-sleep 1.5
+settle
 window_open Seitenansicht && key Escape         # the book closes
 wait_gone Seitenansicht || fail "Esc did not close the page view"
 wait_focus "Probe - Tesmo Korvi" || fail "the editor did not get the keyboard back"
@@ -145,7 +137,7 @@ wait_focus "Probe - Tesmo Korvi" || fail "the editor did not get the keyboard ba
 # Saved, the album holds the new caption on the first photo and the old
 # captions everywhere else.
 key F6                                          # the edit mode
-sleep 2
+settle
 click 958 145                                   # Speichern
 for n in $(seq 50); do
     items | grep -q "Neu am Strand" && break
@@ -162,7 +154,7 @@ done
 # with its first page turning and the desk fading in. Pictures taken while it
 # opens catch it on the way: neither the cover nor the open book.
 click 298 14                                    # Betrachten: back to the album's view
-sleep 3
+settle
 picture cover-again
 rm -f "$shots"/real-input-opening-*
 "$grab" --series "$shots/real-input-opening" 60 40 &
@@ -174,7 +166,7 @@ done
 click 512 420
 wait $series || fail "no pictures of the opening"
 wait_for Seitenansicht 30 || fail "the click on the cover opened no page view"
-sleep 2
+settle
 picture opened
 book="312 200 400 360"
 desk="0 700 1024 68"
@@ -202,7 +194,7 @@ killed $korvo
 korvo=$!
 watch $korvo "the editor"
 wait_focus "Film - Tesmo Korvi" 60 || fail "the film album did not open, \"$("$xin" focus)\" has the keyboard"
-sleep 2
+settle
 rm -f "$shots"/real-input-film-*
 # Fifteen seconds of pictures: the show's start, its three items and its end
 # even on a slow machine.
@@ -238,7 +230,7 @@ for n in $(seq 20); do
 done
 [ $lit = 1 ] || fail "the show modes did not come up at the cover's upper right"
 click 934 50                                    # Seitenansicht (Zwei Seiten)
-sleep 1
+settle
 click 512 400                                   # the cover opens the book
 wait_for Seitenansicht 30 || fail "the film album opened no page view"
 settle
@@ -257,6 +249,8 @@ for n in $(seq 2 40); do
         changes=$((changes + 1))
 done
 [ $changes -ge 6 ] || fail "the video did not play on the page: the screen changed $changes times"
+# The four-second video has ended two seconds after the pictures at the
+# latest; a second later the page still shows the same.
 sleep 2
 picture film-page-ended
 sleep 1

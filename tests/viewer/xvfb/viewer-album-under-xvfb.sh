@@ -54,7 +54,7 @@ pages() { # <viewer's process id> <picture name prefix>
     "$xin" rightclick 512 600 || fail "no right click"
     sleep 1
     key z                                       # Seitenansicht (Zwei Seiten)
-    sleep 1
+    settle
     "$grab" "$shots/$prefix-title-again.png" 5000 >/dev/null 2>&1 || fail "no picture of the title page"
     key Return
     wait_for Seitenansicht 30 || {
@@ -62,14 +62,14 @@ pages() { # <viewer's process id> <picture name prefix>
         return
     }
     wait_focus Seitenansicht || fail "the viewer's page view does not have the keyboard, \"$("$xin" focus)\" has it"
-    sleep 3
+    settle
     "$grab" "$shots/$prefix-pages.png" 5000 >/dev/null 2>&1 || fail "no picture of the page view"
     [ "$("$grab" --area "$shots/$prefix-pages.png" 312 200 400 360)" != \
         "$("$grab" --area "$shots/$prefix-title-again.png" 312 200 400 360)" ] ||
         fail "the page view is not seen above the title page"
     key Escape
     wait_gone Seitenansicht || fail "Esc did not close the viewer's page view"
-    sleep 1
+    settle
 }
 show_and_pages() {
     viewer_show "$@" "$album/$name.kvb"
