@@ -1,6 +1,7 @@
 #include "library/modAlbumInfo.h"
 
 #include "core/modAlsoInViewer.h"
+#include "editing/ThumbStripLayout.h"
 #include "platform/sys/TextFile.h"
 
 #include <cmath>
@@ -10,7 +11,6 @@ namespace modAlbumInfo {
 namespace {
 
 constexpr int32_t MaxThumbnails = 12;
-constexpr int32_t CellSize = 90, CellsPerRow = 10;
 
 // The 0-based strip cell of a thumbnail index, -1 when it is no number or
 // its cell lies outside the strip.
@@ -23,11 +23,11 @@ int32_t StripCell(QStringView value, QSize strip)
     const double whole = std::nearbyint(number);
     if (whole < 1 || whole > 1e7)
         return -1;
-    const int32_t cell = int32_t(whole) - 1;
-    if ((cell % CellsPerRow + 1) * CellSize > strip.width() ||
-        (cell / CellsPerRow + 1) * CellSize > strip.height())
+    int32_t x = 0, y = 0;
+    modThumbnails::CellPos(int32_t(whole), x, y);
+    if (x + modThumbnails::CellSize > strip.width() || y + modThumbnails::CellSize > strip.height())
         return -1;
-    return cell;
+    return int32_t(whole) - 1;
 }
 
 } // namespace
