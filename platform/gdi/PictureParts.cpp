@@ -1,6 +1,7 @@
 #include "platform/gdi/PictureParts.h"
 
 #include <QByteArray>
+#include <algorithm>
 #include <cstring>
 
 namespace gdi {
@@ -64,20 +65,59 @@ std::shared_ptr<Picture> PictureParts::Part(const RECT& area)
     if (!file_.isOpen())
         return nullptr;
     QImage image = NewSurfaceImage(part.width(), part.height());
-    if (image.isNull())
+    if (image.isNull() || !ReadRows(part.left(), part.top(), part.width(), part.height(), [&](int32_t y) {
+            return reinterpret_cast<uint32_t*>(image.scanLine(y));
+        }))
         return nullptr;
-    QByteArray row(qsizetype(part.width()) * bytesPerPixel_, '\0');
-    for (int y = 0; y < part.height(); ++y) {
-        const qint64 fileRow = bottomUp_ ? size_.height() - 1 - (part.top() + y) : part.top() + y;
-        if (!file_.seek(pixels_ + fileRow * stride_ + qint64(part.left()) * bytesPerPixel_) ||
-            file_.read(row.data(), row.size()) != row.size())
-            return nullptr;
-        const auto* in = reinterpret_cast<const uint8_t*>(row.constData());
-        auto* out = reinterpret_cast<uint32_t*>(image.scanLine(y));
-        for (int x = 0; x < part.width(); ++x, in += bytesPerPixel_)
-            out[x] = 0xFF000000u | (uint32_t(in[2]) << 16) | (uint32_t(in[1]) << 8) | in[0];
-    }
     return Picture::FromImage(image);
+}
+
+bool PictureParts::DrawInto(HDC dc, int32_t width, int32_t height)
+{
+    const int32_t w = std::min(width, size_.width()), h = std::min(height, size_.height());
+    if (w < 1 || h < 1)
+        return false;
+    PixelRows rows(dc, RECT{0, 0, w, h});
+    if (!rows)
+        return false;
+    if (whole_) {
+        const QImage& image = whole_->Handle()->image;
+        for (int32_t y = 0; y < h; ++y)
+            std::memcpy(rows.Row(y), image.constScanLine(y), size_t(w) * 4);
+        return true;
+    }
+    return ReadRows(0, 0, w, h, [&](int32_t y) { return rows.Row(y); });
+}
+
+bool PictureParts::ReadRows(int32_t left, int32_t top, int32_t width, int32_t height,
+                            const std::function<uint32_t*(int32_t y)>& rowAt)
+{
+    if (!file_.isOpen())
+        return false;
+    // Rows that fill most of their stride are read many at a time, narrow
+    // parts row by row.
+    const qint64 rowBytes = qint64(width) * bytesPerPixel_;
+    const int32_t perRead = rowBytes * 2 >= stride_ ? int32_t(std::max<qint64>(1, (4 << 20) / stride_)) : 1;
+    QByteArray chunk;
+    for (int32_t first = 0; first < height; first += perRead) {
+        const int32_t n = std::min(perRead, height - first);
+        // The chunk's rows in file order: bottom-up files hold the last row first.
+        const qint64 lowest = bottomUp_ ? size_.height() - 1 - (top + first + n - 1) : top + first;
+        const qint64 bytes = (n - 1) * stride_ + rowBytes;
+        chunk.resize(bytes);
+        if (!file_.seek(pixels_ + lowest * stride_ + qint64(left) * bytesPerPixel_) ||
+            file_.read(chunk.data(), bytes) != bytes)
+            return false;
+        for (int32_t i = 0; i < n; ++i) {
+            const int32_t y = first + i;
+            const qint64 inChunk = bottomUp_ ? n - 1 - i : i;
+            const auto* in = reinterpret_cast<const uint8_t*>(chunk.constData() + inChunk * stride_);
+            uint32_t* out = rowAt(y);
+            for (int32_t x = 0; x < width; ++x, in += bytesPerPixel_)
+                out[x] = 0xFF000000u | (uint32_t(in[2]) << 16) | (uint32_t(in[1]) << 8) | in[0];
+        }
+    }
+    return true;
 }
 
 } // namespace gdi

@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <QSize>
+#include <functional>
 #include <memory>
 
 namespace gdi {
@@ -22,8 +23,17 @@ public:
     // The rectangle area of the picture as a picture of its own; null when
     // it does not lie whole inside the picture or cannot be read.
     std::shared_ptr<Picture> Part(const RECT& area);
+    // Copies the picture into the top-left corner of dc's surface of width x
+    // height pixels, as far as both reach, without a copy of the whole
+    // picture beside it; false when it could not be read.
+    bool DrawInto(HDC dc, int32_t width, int32_t height);
 
 private:
+    // Reads the rectangle (left, top, width, height) of a plain bitmap into
+    // the rows rowAt gives, 0xFFRRGGBB pixels.
+    bool ReadRows(int32_t left, int32_t top, int32_t width, int32_t height,
+                  const std::function<uint32_t*(int32_t y)>& rowAt);
+
     QFile file_;
     QSize size_;
     qint64 pixels_ = 0, stride_ = 0;
