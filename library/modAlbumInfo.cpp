@@ -37,50 +37,53 @@ AlbumInfo ReadAlbumInfo(const QStringList& lines, QSize strip)
     AlbumInfo info;
     enum { Outside, Header, Photos, Photo } state = Outside;
     bool hidden = false;
+    // Views into the lines: a long album's many lines are looked at, not copied.
     for (const QString& raw : lines) {
-        const QString line = raw.trimmed();
-        const QString tag = line.toLower();
-        QString value;
-        const auto key = [&] { return modAlsoInViewer::SplitKeyValue(line, value).trimmed().toLower(); };
+        const QStringView line = QStringView(raw).trimmed();
+        const auto is = [&](QStringView text, const char* name) {
+            return text.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+        };
+        const auto tag = [&](const char* name) { return is(line, name); };
+        QStringView value;
+        const auto key = [&] { return modAlsoInViewer::SplitKeyValue(line, value).trimmed(); };
         switch (state) {
         case Outside:
-            if (tag == QLatin1String("<header>"))
+            if (tag("<header>"))
                 state = Header;
-            else if (tag == QLatin1String("<photos>"))
+            else if (tag("<photos>"))
                 state = Photos;
             break;
         case Header:
-            if (tag == QLatin1String("</header>")) {
+            if (tag("</header>")) {
                 state = Outside;
             } else {
-                const QString k = key();
-                if (k == QLatin1String("caption"))
+                const QStringView k = key();
+                if (is(k, "caption"))
                     info.caption = sys::StoredText(value);
-                else if (k == QLatin1String("comment"))
+                else if (is(k, "comment"))
                     info.comment = sys::StoredText(value);
             }
             break;
         case Photos:
-            if (tag == QLatin1String("<photo>")) {
+            if (tag("<photo>")) {
                 ++info.photos;
                 ++info.shown;
                 hidden = false;
                 state = Photo;
-            } else if (tag == QLatin1String("</photos>")) {
+            } else if (tag("</photos>")) {
                 state = Outside;
             }
             break;
         case Photo:
-            if (tag == QLatin1String("</photo>")) {
+            if (tag("</photo>")) {
                 state = Photos;
             } else {
-                const QString k = key();
-                if (k == QLatin1String("hideinshow")) {
+                const QStringView k = key();
+                if (is(k, "hideinshow")) {
                     if (!hidden)
                         --info.shown;
                     hidden = true;
-                } else if (k == QLatin1String("thumbnailindex") && !hidden &&
-                           info.thumbnails.size() < MaxThumbnails) {
+                } else if (is(k, "thumbnailindex") && !hidden && info.thumbnails.size() < MaxThumbnails) {
                     const int32_t cell = StripCell(value, strip);
                     if (cell >= 0)
                         info.thumbnails.append(cell);
