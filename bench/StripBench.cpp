@@ -24,18 +24,6 @@
 
 namespace {
 
-// The resident memory of the process in bytes.
-double ResidentBytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() * 1024.0;
-    return 0;
-}
-
 double Seconds(const std::function<void()>& work)
 {
     QElapsedTimer timer;
@@ -44,16 +32,11 @@ double Seconds(const std::function<void()>& work)
     return double(timer.nsecsElapsed()) * 1e-9;
 }
 
-// The median over rounds of ours / peer, each pair measured back to back.
+// The median over rounds of ours / peer in time on the clock: reading the
+// strip's file counts.
 double MedianRatio(const std::function<void()>& ours, const std::function<void()>& peer, int rounds)
 {
-    std::vector<double> ratios;
-    for (int i = 0; i < rounds; ++i) {
-        const double a = Seconds(ours);
-        ratios.push_back(a / std::max(1e-9, Seconds(peer)));
-    }
-    std::sort(ratios.begin(), ratios.end());
-    return ratios[ratios.size() / 2];
+    return benchratios::MedianRatio(ours, peer, rounds, Seconds);
 }
 
 // An album of `photos` items, item i naming strip cell cellOf(i).
@@ -141,7 +124,7 @@ void BM_ThumbnailStrip(benchmark::State& state)
         wide, 100, [](int32_t i) { return 100 * i; }, photo);
     QFile::copy(shelf + QStringLiteral("/Zehntausend.ktb"), shelf + QStringLiteral("/Weit.ktb"));
     const QSize wideStrip = modThumbnails::StripSize(10000);
-    const double stripBytes = 4.0 * wideStrip.width() * wideStrip.height();
+    const double stripMB = 4.0 * wideStrip.width() * wideStrip.height() / (1024.0 * 1024.0);
 
     double ratioOpen = 0, ratioMemory = 0, ratioCard = 0;
     for (auto _ : state) {
@@ -154,9 +137,9 @@ void BM_ThumbnailStrip(benchmark::State& state)
         window->OpenAlbum(small, false);
         window->OpenAlbum(wide, false);
         window->OpenAlbum(small, false);
-        const double before = ResidentBytes();
+        const double before = benchratios::ResidentMB();
         window->OpenAlbum(wide, false);
-        ratioMemory = (ResidentBytes() - before) / stripBytes;
+        ratioMemory = (benchratios::ResidentMB() - before) / stripMB;
         ratioOpen =
             MedianRatio([&] { window->OpenAlbum(wide, false); }, [&] { window->OpenAlbum(small, false); }, 5);
         window->Album.Album_Changed = false;
