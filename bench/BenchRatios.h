@@ -4,6 +4,7 @@
 // target as `<what>  <ratio>  (target <= <limit>)`.
 
 #include <QString>
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -48,5 +49,22 @@ inline std::vector<std::function<void()>>& Reports()
 // The 6000 x 4000 photo-like JPEG of the run (made once, on first use), the
 // file the djpeg peer decodes.
 QString BenchPhotoJpeg();
+
+// The resident memory of the process in MB.
+double ResidentMB();
+
+// The median over rounds of ours / peer, each pair measured back to back by
+// seconds (the time a work takes).
+inline double MedianRatio(const std::function<void()>& ours, const std::function<void()>& peer, int rounds,
+                          const std::function<double(const std::function<void()>&)>& seconds)
+{
+    std::vector<double> ratios;
+    for (int i = 0; i < rounds; ++i) {
+        const double a = seconds(ours);
+        ratios.push_back(a / std::max(1e-9, seconds(peer)));
+    }
+    std::sort(ratios.begin(), ratios.end());
+    return ratios[ratios.size() / 2];
+}
 
 } // namespace benchratios

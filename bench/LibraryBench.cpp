@@ -9,6 +9,7 @@
 #include "shell/frmMain.h"
 
 #include "BenchApplication.h"
+#include "BenchRatios.h"
 
 #include <QDir>
 #include <QFile>
@@ -36,16 +37,10 @@ double Seconds(const std::function<void()>& work)
     return now() - start;
 }
 
-// The median over rounds of ours / peer, each pair measured back to back.
+// The median over rounds of ours / peer in processor time.
 double MedianRatio(const std::function<void()>& ours, const std::function<void()>& peer, int rounds)
 {
-    std::vector<double> ratios;
-    for (int i = 0; i < rounds; ++i) {
-        const double a = Seconds(ours);
-        ratios.push_back(a / std::max(1e-9, Seconds(peer)));
-    }
-    std::sort(ratios.begin(), ratios.end());
-    return ratios[ratios.size() / 2];
+    return benchratios::MedianRatio(ours, peer, rounds, Seconds);
 }
 
 // A shelf folder with `count` album files of plausible names.

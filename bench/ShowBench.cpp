@@ -25,15 +25,7 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace {
-
-constexpr int32_t Count = 300;
-constexpr int32_t StartCount = 520; // the album whose show starts
-constexpr int32_t Settled = 20; // photos after which the memory should stay level
-constexpr int32_t Effect = 9;
-
-// The resident memory of the process in MB.
-double ResidentMB()
+double benchratios::ResidentMB()
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
@@ -43,6 +35,15 @@ double ResidentMB()
             return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
     return 0;
 }
+
+namespace {
+
+using benchratios::ResidentMB;
+
+constexpr int32_t Count = 300;
+constexpr int32_t StartCount = 520; // the album whose show starts
+constexpr int32_t Settled = 20;     // photos after which the memory should stay level
+constexpr int32_t Effect = 9;
 
 // The album the benchmarks show.
 AlbumDocument ShownAlbum;

@@ -5,9 +5,11 @@
 
 #include "shell/frmMain.h"
 
+#include "editing/ThumbStripLayout.h"
 #include "gfx/modMixBlt.h"
 #include "library/modAlbumInfo.h"
 #include "platform/gdi/Picture.h"
+#include "platform/gdi/PictureParts.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/TextFile.h"
 
@@ -63,18 +65,22 @@ void LibraryPage::ShowAlbumInfo(int32_t& BookIndex, bool Delayed)
     Main.picAlbumInfo.SetBackColor(0xFFFFFF);
     Main.picAlbumInfo.Cls();
     const QString file = Regal_AlbumPaths[BookIndex - 1];
-    const std::shared_ptr<gdi::Picture> strip = gdi::LoadPicture(Main.Album.GetThumbStripFile(file));
+    // Only the cells the card shows are read of the strip.
+    gdi::PictureParts strip;
+    strip.Open(Main.Album.GetThumbStripFile(file));
     QStringList lines;
     const bool opened = sys::ReadTextLines(file, &lines);
-    const modAlbumInfo::AlbumInfo info =
-        modAlbumInfo::ReadAlbumInfo(lines, strip ? strip->PixelSize() : QSize());
+    const modAlbumInfo::AlbumInfo info = modAlbumInfo::ReadAlbumInfo(lines, strip.Size());
     const gdi::HDC dc = Main.picAlbumInfo.hDC();
     if (opened && dc) {
         gdi::SetStretchBltMode(dc, gdi::HALFTONE);
-        for (qsizetype k = 0; strip && k < info.thumbnails.size(); ++k) {
-            const int32_t cell = info.thumbnails[k];
-            Main.picAlbumInfo.PaintPicture(*strip, float(7 + 39 * (k % 3)), float(100 + 39 * (k / 3)), 35, 35,
-                                           float((cell % 10) * 90), float((cell / 10) * 90), 90, 90);
+        for (qsizetype k = 0; k < info.thumbnails.size(); ++k) {
+            int32_t x = 0, y = 0;
+            modThumbnails::CellPos(info.thumbnails[k] + 1, x, y);
+            const int32_t size = modThumbnails::CellSize;
+            if (const std::shared_ptr<gdi::Picture> cell = strip.Part(gdi::RECT{x, y, x + size, y + size}))
+                Main.picAlbumInfo.PaintPicture(*cell, float(7 + 39 * (k % 3)), float(100 + 39 * (k / 3)), 35,
+                                               35);
         }
         // Texts.
         Main.picAlbumInfo.Line(7, 93, 120, 93, Grey66);

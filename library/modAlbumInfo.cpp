@@ -1,6 +1,7 @@
 #include "library/modAlbumInfo.h"
 
 #include "core/modAlsoInViewer.h"
+#include "editing/ThumbStripLayout.h"
 #include "platform/sys/TextFile.h"
 
 #include <cmath>
@@ -10,7 +11,6 @@ namespace modAlbumInfo {
 namespace {
 
 constexpr int32_t MaxThumbnails = 12;
-constexpr int32_t CellSize = 90, CellsPerRow = 10;
 
 // The 0-based strip cell of a thumbnail index, -1 when it is no number or
 // its cell lies outside the strip.
@@ -23,11 +23,11 @@ int32_t StripCell(QStringView value, QSize strip)
     const double whole = std::nearbyint(number);
     if (whole < 1 || whole > 1e7)
         return -1;
-    const int32_t cell = int32_t(whole) - 1;
-    if ((cell % CellsPerRow + 1) * CellSize > strip.width() ||
-        (cell / CellsPerRow + 1) * CellSize > strip.height())
+    int32_t x = 0, y = 0;
+    modThumbnails::CellPos(int32_t(whole), x, y);
+    if (x + modThumbnails::CellSize > strip.width() || y + modThumbnails::CellSize > strip.height())
         return -1;
-    return cell;
+    return int32_t(whole) - 1;
 }
 
 } // namespace
@@ -37,50 +37,53 @@ AlbumInfo ReadAlbumInfo(const QStringList& lines, QSize strip)
     AlbumInfo info;
     enum { Outside, Header, Photos, Photo } state = Outside;
     bool hidden = false;
+    // Views into the lines: a long album's many lines are looked at, not copied.
     for (const QString& raw : lines) {
-        const QString line = raw.trimmed();
-        const QString tag = line.toLower();
-        QString value;
-        const auto key = [&] { return modAlsoInViewer::SplitKeyValue(line, value).trimmed().toLower(); };
+        const QStringView line = QStringView(raw).trimmed();
+        const auto is = [&](QStringView text, const char* name) {
+            return text.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+        };
+        const auto tag = [&](const char* name) { return is(line, name); };
+        QStringView value;
+        const auto key = [&] { return modAlsoInViewer::SplitKeyValue(line, value).trimmed(); };
         switch (state) {
         case Outside:
-            if (tag == QLatin1String("<header>"))
+            if (tag("<header>"))
                 state = Header;
-            else if (tag == QLatin1String("<photos>"))
+            else if (tag("<photos>"))
                 state = Photos;
             break;
         case Header:
-            if (tag == QLatin1String("</header>")) {
+            if (tag("</header>")) {
                 state = Outside;
             } else {
-                const QString k = key();
-                if (k == QLatin1String("caption"))
+                const QStringView k = key();
+                if (is(k, "caption"))
                     info.caption = sys::StoredText(value);
-                else if (k == QLatin1String("comment"))
+                else if (is(k, "comment"))
                     info.comment = sys::StoredText(value);
             }
             break;
         case Photos:
-            if (tag == QLatin1String("<photo>")) {
+            if (tag("<photo>")) {
                 ++info.photos;
                 ++info.shown;
                 hidden = false;
                 state = Photo;
-            } else if (tag == QLatin1String("</photos>")) {
+            } else if (tag("</photos>")) {
                 state = Outside;
             }
             break;
         case Photo:
-            if (tag == QLatin1String("</photo>")) {
+            if (tag("</photo>")) {
                 state = Photos;
             } else {
-                const QString k = key();
-                if (k == QLatin1String("hideinshow")) {
+                const QStringView k = key();
+                if (is(k, "hideinshow")) {
                     if (!hidden)
                         --info.shown;
                     hidden = true;
-                } else if (k == QLatin1String("thumbnailindex") && !hidden &&
-                           info.thumbnails.size() < MaxThumbnails) {
+                } else if (is(k, "thumbnailindex") && !hidden && info.thumbnails.size() < MaxThumbnails) {
                     const int32_t cell = StripCell(value, strip);
                     if (cell >= 0)
                         info.thumbnails.append(cell);

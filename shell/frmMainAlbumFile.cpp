@@ -12,6 +12,7 @@
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Screen.h"
 #include "platform/gdi/Picture.h"
+#include "platform/gdi/PictureParts.h"
 #include "platform/sys/Convert.h"
 #include "platform/sys/PathInfo.h"
 #include "shell/frmMain.h"
@@ -195,14 +196,15 @@ bool frmMain::OpenAlbum(const QString& FileName, bool IsNew)
     if (Album.ThumbnailCellCount >= 1) {
         SizeThumbnailStrip();
         // A strip older than its album does not hold the album's thumbnails.
-        const gdi::DecodedPicture strip =
-            Album.ThumbStripIsStale(Album.Album_FileName)
-                ? gdi::DecodedPicture()
-                : gdi::ReadPictureFile(Album.GetThumbStripFile(Album.Album_FileName));
-        if (!strip.image.isNull())
-            picThumbnails.SetPicture(strip.image);
+        // The file's rows go straight into the strip's surface: the strip's
+        // pixels are held once.
+        gdi::PictureParts strip;
+        const bool read = !Album.ThumbStripIsStale(Album.Album_FileName) &&
+                          strip.Open(Album.GetThumbStripFile(Album.Album_FileName)) &&
+                          strip.DrawInto(picThumbnails.hDC(), picThumbnails.Surface().width(),
+                                         picThumbnails.Surface().height());
         // An item whose cell the strip does not hold whole gets a new thumbnail.
-        const QSize size = strip.image.isNull() ? QSize() : strip.image.size();
+        const QSize size = read ? strip.Size() : QSize();
         for (size_t i = 1; i < Album.Photos.size(); ++i) {
             CPhoto& photo = *Album.Photos[i];
             int32_t X = 0, Y = 0;

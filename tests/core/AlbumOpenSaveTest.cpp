@@ -5,6 +5,7 @@
 #include "core/CPhoto.h"
 #include "core/modAlsoInViewer.h"
 #include "core/modKorviGlobals.h"
+#include "editing/ThumbStripLayout.h"
 #include "editing/frmNewAlbum.h"
 #include "library/LibraryPage.h"
 #include "platform/forms/Dialogs.h"
@@ -22,6 +23,7 @@
 #include <QLocale>
 #include <csignal>
 #include <cstring>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -227,6 +229,45 @@ TEST_F(AlbumOpenSave, ThumbnailStrip)
     ASSERT_TRUE(Open(path));
     EXPECT_EQ(Photos()[1]->ThumbNailIndex, 0);
     EXPECT_EQ(Form().picThumbnails.Surface().size(), QSize(900, 90));
+}
+
+TEST_F(AlbumOpenSave, StripFilesOfEveryKindPutEachCellInItsPlaceAndAreHeldOnce)
+{
+    // 30 cells of 3 rows, each of its own colour; a strip as the editor
+    // writes it and one written as a PNG by another program.
+    const QString path = Path(QStringLiteral("Z.kvb"));
+    QByteArray album = "<Photos>\r\n";
+    for (int cell = 1; cell <= 30; ++cell)
+        album += "<Photo>\r\nThumbNailIndex=" + QByteArray::number(cell) + "\r\n</Photo>\r\n";
+    WriteBytes(path, album + "</Photos>\r\n");
+    const auto colorOf = [](int cell) { return qRgb(8 * cell, 255 - 8 * cell, (37 * cell) % 256); };
+    QImage strip(900, 270, QImage::Format_RGB32);
+    for (int cell = 1; cell <= 30; ++cell) {
+        int32_t x = 0, y = 0;
+        modThumbnails::CellPos(cell, x, y);
+        for (int dy = 0; dy < 90; ++dy)
+            for (int dx = 0; dx < 90; ++dx)
+                strip.setPixel(x + dx, y + dy, colorOf(cell));
+    }
+    const std::function<bool(const QString&)> writers[] = {
+        [&](const QString& file) { return gdi::SaveAsBmp(strip, file); },
+        [&](const QString& file) { return strip.save(file, "PNG"); },
+    };
+    for (const auto& write : writers) {
+        ASSERT_TRUE(write(Path(QStringLiteral("Z.ktb"))));
+        ASSERT_TRUE(Open(path));
+        const QImage& shown = Form().picThumbnails.Surface();
+        ASSERT_EQ(shown.size(), QSize(900, 270));
+        for (int cell = 1; cell <= 30; ++cell) {
+            EXPECT_EQ(Photos()[size_t(cell)]->ThumbNailIndex, cell);
+            int32_t x = 0, y = 0;
+            modThumbnails::CellPos(cell, x, y);
+            for (const QPoint corner : {QPoint(x, y), QPoint(x + 89, y + 89)})
+                EXPECT_EQ(shown.pixel(corner) | 0xFF000000u, colorOf(cell)) << "cell " << cell;
+        }
+        // The strip's pixels are the surface's alone: no picture is kept beside it.
+        EXPECT_TRUE(Form().picThumbnails.Picture().isNull());
+    }
 }
 
 TEST_F(AlbumOpenSave, SideFileNamesAndPhotosFolder)

@@ -2,6 +2,7 @@
 // info card, with a thumbnail strip whose size the first two bytes pick:
 // nothing may crash or hang, the counts stay sound and every thumbnail's
 // cell lies whole inside the strip.
+#include "editing/ThumbStripLayout.h"
 #include "library/modAlbumInfo.h"
 #include "platform/sys/TextFile.h"
 
@@ -20,7 +21,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (info.photos < 0 || info.shown < 0 || info.shown > info.photos || info.thumbnails.size() > 12)
         std::abort();
     for (const int32_t cell : info.thumbnails) {
-        if (cell < 0 || (cell % 10 + 1) * 90 > strip.width() || (cell / 10 + 1) * 90 > strip.height())
+        int32_t x = 0, y = 0;
+        modThumbnails::CellPos(cell + 1, x, y);
+        if (cell < 0 || x + modThumbnails::CellSize > strip.width() ||
+            y + modThumbnails::CellSize > strip.height())
             std::abort();
     }
     (void)modAlbumInfo::CountText(info.photos, info.shown);

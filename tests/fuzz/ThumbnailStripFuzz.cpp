@@ -1,10 +1,13 @@
 // Feeds arbitrary bytes as an album's thumbnail strip <album>.ktb through the
-// two ways it is read: from the file into the editor's strip, and into a
-// picture object for the library's info card. Nothing may crash, hang or
-// allocate beyond the limits, and a picture object has the size of the strip.
+// ways it is read: whole into a picture, and in parts (the cells the library's
+// info card shows, the rows the editor's strip takes). Nothing may crash, hang
+// or allocate beyond the limits, a picture object has the size of the strip,
+// and a part read has the size asked for.
 #include "platform/gdi/Picture.h"
+#include "platform/gdi/PictureParts.h"
 #include "tests/fuzz/FuzzInputFile.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -20,5 +23,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::abort();
     if (picture && picture->PixelSize() != strip.image.size())
         std::abort();
+    gdi::PictureParts parts;
+    if (parts.Open(path)) {
+        const QSize size = parts.Size();
+        if (size.isEmpty())
+            std::abort();
+        const gdi::RECT cell{size.width() / 2, size.height() / 2,
+                             std::min(size.width(), size.width() / 2 + 90),
+                             std::min(size.height(), size.height() / 2 + 90)};
+        const std::shared_ptr<gdi::Picture> part = parts.Part(cell);
+        if (part && part->PixelSize() != QSize(cell.right - cell.left, cell.bottom - cell.top))
+            std::abort();
+    }
     return 0;
 }

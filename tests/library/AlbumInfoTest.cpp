@@ -77,6 +77,11 @@ TEST(AlbumInfoReader, HostileThumbnailIndicesStayInsideTheStrip)
         {"10", QSize(900, 90), 9},
         {"1", QSize(), -1},
         {"1", QSize(89, 90), -1},
+        // A strip of two blocks: cells past 3,640 lie in the second block.
+        {"3641", QSize(1800, 32760), 3640},
+        {"7280", QSize(1800, 32760), 7279},
+        {"7281", QSize(1800, 32760), -1},
+        {"3641", QSize(900, 32760), -1},
     };
     for (const Case& c : cases) {
         const QString text = QStringLiteral("<photos>\n<photo>\nthumbnailindex=%1\n</photo>\n</photos>")

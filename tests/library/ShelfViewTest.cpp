@@ -1,6 +1,7 @@
 // The shelf view: layout numbers, pixels of the shelf and its books drawn
 // with the product's library skin, the spine texts, scrolling and the slide.
 #include "core/modKorviGlobals.h"
+#include "editing/ThumbStripLayout.h"
 #include "editing/frmDeleteAlbum.h"
 #include "editing/frmNewAlbum.h"
 #include "editing/frmRenameAlbum.h"
@@ -1132,6 +1133,90 @@ TEST_F(ShelfView, RestingOnABookShowsItsInfoCard)
     // Moving onto the board hides it.
     Hover(BookPoint(book).x(), 340);
     EXPECT_FALSE(F().picAlbumInfo.Visible());
+}
+
+// A strip of two blocks (1800 x 32,760 pixels) laid out as the editor writes
+// it, a bottom-up bitmap of 24 bits a pixel; only the given cells are filled,
+// the rest of the file is left sparse (black).
+void WriteTwoBlockStrip(const QString& path, const QList<QPair<int32_t, QRgb>>& cells)
+{
+    const int32_t width = 2 * 900, height = 364 * 90, stride = width * 3;
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    QByteArray header(54, '\0');
+    const auto put32 = [&](int at, uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            header[at + i] = char(v >> (8 * i));
+    };
+    header[0] = 'B';
+    header[1] = 'M';
+    put32(2, uint32_t(54 + qint64(stride) * height));
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, width);
+    put32(22, height);
+    header[26] = 1;
+    header[28] = 24;
+    put32(34, uint32_t(stride * height));
+    ASSERT_EQ(file.write(header), 54);
+    ASSERT_TRUE(file.resize(54 + qint64(stride) * height));
+    for (const auto& [cell, color] : cells) {
+        int32_t x = 0, y = 0;
+        modThumbnails::CellPos(cell, x, y);
+        const char pixel[3] = {char(qBlue(color)), char(qGreen(color)), char(qRed(color))};
+        QByteArray row;
+        for (int i = 0; i < 90; ++i)
+            row.append(pixel, 3);
+        for (int r = y; r < y + 90; ++r) {
+            ASSERT_TRUE(file.seek(54 + qint64(height - 1 - r) * stride + qint64(x) * 3));
+            ASSERT_EQ(file.write(row), row.size());
+        }
+    }
+}
+
+TEST_F(ShelfView, TheInfoCardOfALongAlbumShowsCellsOfItsSecondBlock)
+{
+    Shelf(0, {"Anfang"});
+    // Thumbnails in both blocks of the strip: the first block's cell 5, the
+    // second block's first, tenth and last cell; a cell beyond the strip is
+    // passed over.
+    struct Case {
+        int32_t cell;
+        QRgb color;
+    };
+    const QList<Case> cases{
+        {5, qRgb(255, 0, 0)},    {3641, qRgb(0, 255, 0)},   {7281, 0}, // beyond the strip
+        {3650, qRgb(0, 0, 255)}, {7280, qRgb(255, 255, 0)},
+    };
+    QByteArray text = "<header>\ncaption=Weltreise\n</header>\n<photos>\n";
+    QList<QPair<int32_t, QRgb>> filled;
+    for (const Case& c : cases) {
+        text += "<photo>\nthumbnailindex=" + QByteArray::number(c.cell) + "\n</photo>\n";
+        if (c.color)
+            filled.append({c.cell, c.color});
+    }
+    QFile album(Album("Weltreise.kvb"));
+    ASSERT_TRUE(album.open(QIODevice::WriteOnly));
+    album.write(text + "</photos>\n");
+    album.close();
+    WriteTwoBlockStrip(Album("Weltreise.ktb"), filled);
+    F().EditMode = true;
+    Show(640, 700);
+    const int book = F().Library().Regal_AlbumNames.indexOf(QStringLiteral("Weltreise")) + 1;
+    ASSERT_GE(book, 1);
+    Hover(BookPoint(book).x(), BookPoint(book).y());
+    {
+        sys::VirtualClock clock;
+        F().Library().tmrAlbumInfo.OnTimer(); // 1.5 s later
+    }
+    ASSERT_TRUE(F().picAlbumInfo.Visible());
+    const QImage card = F().picAlbumInfo.Surface();
+    for (qsizetype k = 0; k <= filled.size(); ++k) {
+        const QPoint at(7 + 39 * (k % 3) + 17, 100 + 39 * (k / 3) + 17);
+        const QRgb expected = k < filled.size() ? filled[k].second : qRgb(255, 255, 255);
+        EXPECT_EQ(card.pixel(at) | 0xFF000000u, expected) << "slot " << k;
+    }
+    Hover(BookPoint(book).x(), 340);
 }
 
 TEST_F(ShelfView, ABookWithAHugeCaptionShowsItsInfoCardAtOnce)
