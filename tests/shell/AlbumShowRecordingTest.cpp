@@ -7,6 +7,9 @@
 #include "shell/QuietStart.h"
 #include "showedit/frmRecording.h"
 
+#include <QImage>
+#include <QWidget>
+
 using albumshowtest::AlbumShow;
 
 namespace {
@@ -167,4 +170,27 @@ TEST_F(AlbumShowRecording, WOutsideRecordingChangesNothing)
     EXPECT_DOUBLE_EQ(shelltest::EditorAlbum().Photos[1]->AutoShowNext, 5);
     EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), undoBefore);
     EXPECT_FALSE(M().Album.Album_Changed);
+}
+
+TEST_F(AlbumShowRecording, TheWindowShowsAllThreeLinesOfItsHint)
+{
+    modKorvi::CfgStatusMessages = false;
+    MakeAlbum("vv", true);
+    M().RecordTimesFromBegin();
+    ASSERT_TRUE(forms::IsLoaded<frmRecording>());
+    // Bands of rows with dark text pixels in the hint as it reaches the screen.
+    const QImage hint = Window().Label2.Widget()->grab().toImage();
+    int lines = 0;
+    bool inLine = false;
+    for (int y = 0; y < hint.height(); ++y) {
+        bool dark = false;
+        for (int x = 0; x < hint.width() && !dark; ++x)
+            dark = qGray(hint.pixel(x, y)) < 128;
+        if (dark && !inLine)
+            ++lines;
+        inLine = dark;
+    }
+    EXPECT_EQ(lines, 3);
+    // The hint ends above the status line.
+    EXPECT_LE(Window().Label2.Top() + Window().Label2.Height(), Window().lblRecording.Top());
 }
