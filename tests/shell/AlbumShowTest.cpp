@@ -4,8 +4,8 @@
 // animated effect that waits for a click, and the right-click menu.
 #include "core/AlbumDocument.h"
 #include "gfx/modKorviIcons.h"
-#include "shell/AlbumShowFixture.h"
 #include "platform/forms/Screen.h"
+#include "shell/AlbumShowFixture.h"
 #include "shell/QuietStart.h"
 #include "show/frmPageView.h"
 #include "support/ProgramData.h"

@@ -244,7 +244,8 @@ TEST_F(ShowZoom, TheCornerMenuIsReachedWithTheMouse)
     QWidget* zoom = Zoom().ClientWidget();
     // The pointer on the corner between the scroll bars opens the menu.
     const auto overCorner = [&] {
-        const QPoint corner = Zoom().cmdClose.Widget()->mapTo(zoom, Zoom().cmdClose.Widget()->rect().center());
+        const QPoint corner =
+            Zoom().cmdClose.Widget()->mapTo(zoom, Zoom().cmdClose.Widget()->rect().center());
         testsupport::MouseAt(zoom, QEvent::MouseMove, corner);
         ASSERT_TRUE(Zoom().fraMenu.Visible());
     };
