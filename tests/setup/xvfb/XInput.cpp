@@ -10,8 +10,8 @@
 //                                                whose program needs time before the drop
 //   setup_xinput release <x> <y>                 the left button let go there
 //   setup_xinput wheel <x> <y> <notches>         the wheel turned there (positive: towards the user)
-//   setup_xinput type <text>                     the keys of a text (ASCII letters, digits, spaces, / . - _ :
-//   ,) setup_xinput focus                           prints the title of the window that has the keyboard
+//   setup_xinput type <text>                     the keys of a text (ASCII letters, digits, spaces, / . - _ : ,)
+//   setup_xinput focus                           prints the title of the window that has the keyboard
 //                                                (nothing when the screen itself has it)
 //   setup_xinput close <title>                   asks the shown window of that title to close, as a
 //                                                window manager's close button does
