@@ -146,6 +146,12 @@ void ctlButton::SetEnabled(bool enabled)
     Draw();
 }
 
+void ctlButton::SetPlain(bool plain)
+{
+    plain_ = plain;
+    Draw();
+}
+
 void ctlButton::SetCaption(const QString& caption)
 {
     caption_ = caption;
@@ -198,7 +204,7 @@ void ctlButton::Draw()
 
         // The frame.
         if (!NoDraw) {
-            const bool focusLook = (HasFocus || DaD) && !symbol && !Down && !Plain && enabled_;
+            const bool focusLook = (HasFocus || DaD) && !symbol && !Down && !plain_ && enabled_;
             const Cell* cell = nullptr;
             if (Down && enabled_)
                 cell = &kDown;
@@ -207,8 +213,8 @@ void ctlButton::Draw()
             else if (focusLook)
                 cell = MouseOver ? &kHover : &kFocus;
             else if (MouseOver && enabled_)
-                cell = Plain ? &kNormal : &kHover;
-            else if (!Plain)
+                cell = plain_ ? &kNormal : &kHover;
+            else if (!plain_)
                 cell = &kNormal;
             if (cell)
                 DrawSkinCell(dc, W, H, cell->y, cell->l, cell->t, cell->r, cell->b);

@@ -48,7 +48,6 @@ public:
     bool Pressed = false;        // latched pressed look of toggle buttons
     bool DaD = false;            // shown as the form's default button
     bool HelpIfDisabled = false; // disabled only in looks and pointer; still clickable
-    bool Plain = false;          // flat: no frame unless the mouse is over it
     bool NoDraw = false;         // no skin: a white face with a thin outline
     bool UseLargeIcon = false;   // the icon picture is drawn 32 x 32 above the caption
     bool UseKoIcon = false;      // Icon is a number of the skin icon strip, drawn 40 x 40
@@ -65,6 +64,11 @@ public:
     // The icon picture that stands for a system icon: its alpha channel is
     // the mask. Sets Icon to 1 (0 for a null picture).
     void SetIcon(const gdi::AlphaImage& picture);
+
+    // Flat: no frame unless the mouse is over it. Switching the look redraws
+    // the face.
+    bool Plain() const { return plain_; }
+    void SetPlain(bool plain);
 
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
@@ -133,6 +137,7 @@ private:
     ctlButtonDetail::Face face_;
     QString caption_;
     bool enabled_ = true;
+    bool plain_ = false;
     int32_t icon_ = 0;
     gdi::AlphaImage iconPicture_;
     bool HasFocus = false;

@@ -146,7 +146,7 @@ void frmSaveAs::Form_Load()
         treFlds.FindPath(documents);
 
     for (auto& tab : cmdLeft) {
-        tab->Plain = true;
+        tab->SetPlain(true);
         tab->UseLargeIcon = true;
     }
     cmdLeft[0]->UseKoIcon = true;

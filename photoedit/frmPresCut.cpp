@@ -66,7 +66,7 @@ void frmPresCut::Form_Load()
 {
     for (ctlButton* b : {&ctlButton1, &ctlButton2, &ctlButton5, &ctlButton6, &ctlButton7, &ctlButton8,
                          &ctlButton9, &ctlButton3, &ctlButton4})
-        b->Plain = true;
+        b->SetPlain(true);
     ctlButton3.SetDefault(true);
     ctlButton4.SetCancel(true);
     SetTopMost(true);

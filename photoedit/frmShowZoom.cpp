@@ -25,6 +25,9 @@ frmShowZoom::frmShowZoom()
     SetBorderStyle(forms::vbBSNone);
     KeyPreview = true;
     picView = std::make_unique<QzPicView>(this);
+    // The view is made after the corner box and would cover it: the box,
+    // and the menu it opens, lie over the view.
+    cmdClose.ZOrder(0);
     picView->KeyDown = [this](int& KeyCode, int Shift) { picView_KeyDown(KeyCode, Shift); };
     picView->BeforeZoom = [this](double& Factor, bool& Cancel) { picView_BeforeZoom(Factor, Cancel); };
     picView->Zoomed = [this] { picView_Zoomed(); };
@@ -32,6 +35,8 @@ frmShowZoom::frmShowZoom()
     picView->MouseMove = [this] { fraMenu.SetVisible(false); };
     cmdClose.Resize = [this] { cmdClose_Resize(); };
     cmdClose.MouseMove = [this](int, int, float, float) { cmdClose_MouseMove(); };
+    // The green mark fills most of the box: the pointer on it is on the box.
+    imgGreen.MouseMove = [this](int, int, float, float) { cmdClose_MouseMove(); };
     imgGreen.SetPicture(gdi::PictureFromPixels(16, 16, [](int, int) { return gdi::RGB(0, 170, 0); }).get());
     fraMenu.SetVisible(false);
     fraMenu.Move(0, 0, 105, 73);

@@ -10,3 +10,9 @@ class PageViewHost;
 
 ShowHost& EditorShowHost(AlbumDocument& Album);
 PageViewHost& EditorPageViewHost(AlbumDocument& Album);
+
+// The editor's window takes the keyboard back as the show or the page view
+// closes, unless the other one opened in its place. Without a window manager
+// nothing else would hand it back: the keyboard would fall to the screen
+// itself and reach the editor only while the pointer is over it.
+void EditorTakesTheKeysBack();

@@ -15,6 +15,7 @@
 #include "shell/frmMain.h"
 #include "shell/modKorviHelp.h"
 #include "show/frmPageView.h"
+#include "show/frmPresentation.h"
 #include "showedit/EditorHosts.h"
 #include "showedit/modShowEdits.h"
 
@@ -124,6 +125,8 @@ public:
         frmMain& main = Main();
         if (main.EditMode)
             main.ApplyShowChanges();
+        if (!forms::IsLoaded<frmPresentation>())
+            EditorTakesTheKeysBack();
     }
 
 private:

@@ -11,6 +11,7 @@
 #include "shell/frmMain.h"
 #include "shell/modKorviHelp.h"
 #include "show/ShowHost.h"
+#include "show/frmPageView.h"
 #include "show/frmPresentation.h"
 #include "showedit/EditorHosts.h"
 
@@ -101,6 +102,8 @@ public:
             main.ApplyShowChanges();
         if (Recorded)
             main.InitPhotosList(false);
+        if (!forms::IsLoaded<frmPageView>())
+            EditorTakesTheKeysBack();
     }
 
     void FreeSpace() override
@@ -155,4 +158,13 @@ ShowHost& EditorShowHost(AlbumDocument& Album)
     static EditorHost host;
     host.album_ = &Album;
     return host;
+}
+
+void EditorTakesTheKeysBack()
+{
+    if (!forms::IsLoaded<frmMain>())
+        return;
+    frmMain& main = forms::Instance<frmMain>();
+    if (main.Visible())
+        main.SetFocus();
 }

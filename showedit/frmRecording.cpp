@@ -20,6 +20,8 @@ frmRecording::frmRecording()
     Move(0, 0, 2 * 297 - ScaleWidth(), 2 * 73 - ScaleHeight());
     Label2.Move(8, 6, 281, 30);
     Label2.SetWordWrap(true);
+    // As high as its wrapped lines.
+    Label2.SetAutoSize(true);
     lblRecording.Move(8, 48, 130, 16);
     lblTime.Move(138, 48, 38, 16);
     lblTime.SetAlignment(forms::vbRightJustify);

@@ -8,9 +8,11 @@
 #include <QApplication>
 #include <QCursor>
 #include <QDragEnterEvent>
+#include <QEnterEvent>
 #include <QFile>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QUrl>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -120,7 +122,7 @@ TEST_F(ButtonTest, EachStateDrawsItsSkinCell)
         b.BackColor = host.BackColor();
         b.Move(0, 0, 90, 25);
         b.SetCaption(c.symbol ? QStringLiteral("\\C") : QString());
-        b.Plain = c.plain;
+        b.SetPlain(c.plain);
         b.HelpIfDisabled = true;
         b.SetEnabled(c.enabled);
         b.SetDefault(c.isDefault);
@@ -160,6 +162,42 @@ TEST_F(ButtonTest, HoverEndsWhenThePointerHasLeft)
     b.tmrOut.OnTimer();
     EXPECT_FALSE(b.tmrOut.Enabled());
     EXPECT_EQ(FrameAndFace(b).first, kNormal.frame);
+}
+
+TEST_F(ButtonTest, AButtonMadeFlatAfterItWasDrawnIsFramedOnlyWhileThePointerIsOverIt)
+{
+    // As a window does as it loads: the faces are drawn, then made flat.
+    Host host;
+    host.SetBackColor(gdi::RGB(10, 20, 30));
+    host.Show();
+    for (ctlButton* b : {&host.button, &host.other}) {
+        b->BackColor = host.BackColor();
+        b->SetPlain(true);
+    }
+    // The left edge of the face as it reaches the screen.
+    const auto edge = [](ctlButton& b) {
+        const QImage face = b.Face().Widget()->grab().toImage();
+        return PixelAt(face, 1, face.height() / 2);
+    };
+    for (ctlButton* b : {&host.button, &host.other}) {
+        SCOPED_TRACE(b->Caption().toStdString());
+        EXPECT_EQ(edge(*b), gdi::RGB(10, 20, 30)) << "flat before the pointer came";
+        // The pointer comes over the button and leaves it again.
+        QWidget* face = b->Face().Widget();
+        const QPointF middle = face->rect().center();
+        QCursor::setPos(face->mapToGlobal(middle).toPoint());
+        QEnterEvent enter(middle, middle, face->mapToGlobal(middle));
+        QApplication::sendEvent(face, &enter);
+        QMouseEvent move(QEvent::MouseMove, middle, face->mapToGlobal(middle), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(face, &move);
+        EXPECT_EQ(edge(*b), kNormal.frame) << "framed under the pointer";
+        QCursor::setPos(face->mapToGlobal(QPoint(face->width() + 5, -20)));
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(face, &leave);
+        b->tmrOut.OnTimer();
+        EXPECT_EQ(edge(*b), gdi::RGB(10, 20, 30)) << "flat again once it left";
+    }
 }
 
 TEST_F(ButtonTest, FlashTintsGreenFor300Ms)

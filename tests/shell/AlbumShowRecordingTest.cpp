@@ -7,6 +7,10 @@
 #include "shell/QuietStart.h"
 #include "showedit/frmRecording.h"
 
+#include <QImage>
+#include <QWidget>
+#include <vector>
+
 using albumshowtest::AlbumShow;
 
 namespace {
@@ -167,4 +171,33 @@ TEST_F(AlbumShowRecording, WOutsideRecordingChangesNothing)
     EXPECT_DOUBLE_EQ(shelltest::EditorAlbum().Photos[1]->AutoShowNext, 5);
     EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), undoBefore);
     EXPECT_FALSE(M().Album.Album_Changed);
+}
+
+TEST_F(AlbumShowRecording, TheWindowShowsAllThreeLinesOfItsHint)
+{
+    modKorvi::CfgStatusMessages = false;
+    MakeAlbum("vv", true);
+    M().RecordTimesFromBegin();
+    ASSERT_TRUE(forms::IsLoaded<frmRecording>());
+    // The heights of the bands of rows with dark text pixels in the hint as
+    // it reaches the screen: one a line, the last as high as the first (its
+    // letters reach as far up and down), not cut off at the bottom.
+    const QImage hint = Window().Label2.Widget()->grab().toImage();
+    std::vector<int> bands;
+    bool inLine = false;
+    for (int y = 0; y < hint.height(); ++y) {
+        bool dark = false;
+        for (int x = 0; x < hint.width() && !dark; ++x)
+            dark = qGray(hint.pixel(x, y)) < 128;
+        if (dark && !inLine)
+            bands.push_back(0);
+        if (dark)
+            ++bands.back();
+        inLine = dark;
+    }
+    ASSERT_EQ(bands.size(), 3u);
+    EXPECT_GE(bands[2], bands[0]);
+    EXPECT_FALSE(inLine) << "the last line runs to the bottom edge";
+    // The hint ends above the status line.
+    EXPECT_LE(Window().Label2.Top() + Window().Label2.Height(), Window().lblRecording.Top());
 }

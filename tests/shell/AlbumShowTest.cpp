@@ -4,8 +4,10 @@
 // animated effect that waits for a click, and the right-click menu.
 #include "core/AlbumDocument.h"
 #include "gfx/modKorviIcons.h"
+#include "platform/forms/Screen.h"
 #include "shell/AlbumShowFixture.h"
 #include "shell/QuietStart.h"
+#include "show/frmPageView.h"
 #include "support/ProgramData.h"
 
 using albumshowtest::AlbumShow;
@@ -334,4 +336,27 @@ TEST_F(AlbumShow, APhotoThatFillsTheScreenHasNothingOverIt)
     for (int y = 0; y < screen.height() - 20; y += 25)
         for (int x = 0; x < screen.width(); x += 25)
             ASSERT_GT(QColor(shown.pixel(x, y)).green(), 200) << x << "," << y;
+}
+
+TEST_F(AlbumShow, TheEditorHasTheKeyboardAgainOnceTheShowOrThePageViewCloses)
+{
+    MakeAlbum("vvv");
+    M().Show();
+    const auto activeBecomes = [](forms::Form* form) {
+        return TicksUntil([form] { return forms::Screen.ActiveForm() == form; });
+    };
+    ASSERT_TRUE(activeBecomes(&M()));
+    // The show (mode 1) and the page view (mode 3), each left with Escape.
+    for (int mode : {1, 3}) {
+        SCOPED_TRACE(mode);
+        M().Album.Album_ShowMode = mode;
+        M().StartPresentation(1, false, true, false);
+        forms::Form& open = mode == 1 ? static_cast<forms::Form&>(Show()) : forms::Instance<frmPageView>();
+        ASSERT_TRUE(activeBecomes(&open));
+        QWidget* keys = QApplication::focusWidget() ? QApplication::focusWidget() : open.Widget();
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, QString(QChar(27)));
+        QApplication::sendEvent(keys, &escape);
+        EXPECT_FALSE(forms::IsLoaded<frmPresentation>() || forms::IsLoaded<frmPageView>());
+        EXPECT_TRUE(activeBecomes(&M()));
+    }
 }

@@ -11,6 +11,7 @@
 #include "shell/QuietStart.h"
 #include "support/ButtonClick.h"
 #include "support/EscapeDialogs.h"
+#include "support/MouseAt.h"
 #include "support/UndoSteps.h"
 
 #include <QElapsedTimer>
@@ -232,4 +233,32 @@ TEST_F(ShowZoom, ComingBackToTheShowBringsTheOpenZoomViewForward)
     // Its keys work at once: Esc leaves the cut view.
     ZoomKey(Qt::Key_Escape);
     EXPECT_FALSE(forms::IsLoaded<frmShowZoom>());
+}
+
+TEST_F(ShowZoom, TheCornerMenuIsReachedWithTheMouse)
+{
+    MakeAlbum("vv");
+    M().StartShow(1, false, false);
+    Key(Qt::Key_PageUp);
+    ASSERT_TRUE(forms::IsLoaded<frmShowZoom>());
+    QWidget* zoom = Zoom().ClientWidget();
+    // The pointer on the corner between the scroll bars opens the menu.
+    const auto overCorner = [&] {
+        const QPoint corner =
+            Zoom().cmdClose.Widget()->mapTo(zoom, Zoom().cmdClose.Widget()->rect().center());
+        testsupport::MouseAt(zoom, QEvent::MouseMove, corner);
+        ASSERT_TRUE(Zoom().fraMenu.Visible());
+    };
+    const auto clickOn = [&](ctlButton& button) {
+        QWidget* face = button.Face().Widget();
+        testsupport::ClickAt(zoom, face->mapTo(zoom, face->rect().center()));
+    };
+    ASSERT_NE(View().ZoomFactor, 1.0);
+    overCorner();
+    clickOn(Zoom().cmd1to1);
+    EXPECT_DOUBLE_EQ(View().ZoomFactor, 1.0);
+    overCorner();
+    clickOn(Zoom().cmdClose2);
+    EXPECT_FALSE(forms::IsLoaded<frmShowZoom>());
+    EXPECT_TRUE(Show().Visible());
 }

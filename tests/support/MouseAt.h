@@ -11,10 +11,10 @@
 
 namespace testsupport {
 
-// Move (no button), press or release of the left button at (x, y) of Area's widget.
-inline void MouseAt(forms::Control& Area, QEvent::Type type, QPoint at)
+// Move (no button), press or release of the left button at (x, y) of a
+// widget (a control's, or a window's inner area).
+inline void MouseAt(QWidget* area, QEvent::Type type, QPoint at)
 {
-    QWidget* area = Area.Widget();
     QWidget* target = area->childAt(at);
     if (!target)
         target = area;
@@ -25,10 +25,20 @@ inline void MouseAt(forms::Control& Area, QEvent::Type type, QPoint at)
     QApplication::sendEvent(target, &e);
 }
 
+inline void MouseAt(forms::Control& Area, QEvent::Type type, QPoint at)
+{
+    MouseAt(Area.Widget(), type, at);
+}
+
+inline void ClickAt(QWidget* area, QPoint at)
+{
+    MouseAt(area, QEvent::MouseButtonPress, at);
+    MouseAt(area, QEvent::MouseButtonRelease, at);
+}
+
 inline void ClickAt(forms::Control& Area, QPoint at)
 {
-    MouseAt(Area, QEvent::MouseButtonPress, at);
-    MouseAt(Area, QEvent::MouseButtonRelease, at);
+    ClickAt(Area.Widget(), at);
 }
 
 } // namespace testsupport

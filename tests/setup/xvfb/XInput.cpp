@@ -12,6 +12,7 @@
 //   setup_xinput wheel <x> <y> <notches>         the wheel turned there (positive: towards the user)
 //   setup_xinput type <text>                     the keys of a text (ASCII letters, digits, spaces, / . - _ : ,)
 //   setup_xinput focus                           prints the title of the window that has the keyboard
+//                                                (nothing when the screen itself has it)
 //   setup_xinput close <title>                   asks the shown window of that title to close, as a
 //                                                window manager's close button does
 // Returns 0 when the events were sent, 1 when the display or the library
@@ -45,8 +46,6 @@ using GetWindowProperty = int (*)(void*, unsigned long, unsigned long, long, lon
 using Free = int (*)(void*);
 using DefaultRoot = unsigned long (*)(void*);
 using SendEvent = int (*)(void*, unsigned long, int, long, void*);
-using QueryPointer = int (*)(void*, unsigned long, unsigned long*, unsigned long*, int*, int*, int*, int*,
-                             unsigned int*);
 
 // The keysym names of the characters that are not their own name.
 const char* Punctuation(char c)
@@ -101,10 +100,9 @@ int main(int argc, char** argv)
     auto getProperty = Symbol<GetWindowProperty>(x11, "XGetWindowProperty");
     auto xfree = Symbol<Free>(x11, "XFree");
     auto defaultRoot = Symbol<DefaultRoot>(x11, "XDefaultRootWindow");
-    auto queryPointer = Symbol<QueryPointer>(x11, "XQueryPointer");
     auto sendEvent = Symbol<SendEvent>(x11, "XSendEvent");
-    if (!open || !close || !flush || !toKeysym || !toKeycode || !keycodeToKeysym || !motion || !button || !key ||
-        !getFocus || !queryTree || !internAtom || !getProperty || !xfree || !defaultRoot || !queryPointer ||
+    if (!open || !close || !flush || !toKeysym || !toKeycode || !keycodeToKeysym || !motion || !button ||
+        !key || !getFocus || !queryTree || !internAtom || !getProperty || !xfree || !defaultRoot ||
         !sendEvent)
         return 1;
     void* display = open(nullptr);
@@ -219,19 +217,14 @@ int main(int argc, char** argv)
         }
     } else if (what == "focus" && argc == 2) {
         // The focus may lie on a child of the program's window: the first
-        // window upwards with a title is the one the user sees. When the
-        // keys follow the pointer (the focus on the screen itself), it is the
-        // window under the pointer.
+        // window upwards with a title is the one the user sees. The focus on
+        // the screen itself (or following the pointer) is no window's: a
+        // program whose keys arrive only under the pointer has lost it.
         unsigned long window = 0;
         int revert = 0;
         getFocus(display, &window, &revert);
-        if (window == 1 || window == defaultRoot(display)) {
-            unsigned long root = 0, child = 0;
-            int rootX = 0, rootY = 0, x = 0, y = 0;
-            unsigned int mask = 0;
-            queryPointer(display, defaultRoot(display), &root, &child, &rootX, &rootY, &x, &y, &mask);
-            window = child;
-        }
+        if (window == 1 || window == defaultRoot(display))
+            window = 0;
         const unsigned long title = internAtom(display, "_NET_WM_NAME", 0);
         const unsigned long anyType = 0;
         while (window > 1) { // 0 is no focus
