@@ -1,6 +1,8 @@
 // The album show's steps as they reach the screen: the first transition
-// starts from the album's background, and an automatic show passes a video
-// that ends while it is being loaded without skipping anything.
+// starts from the album's background, the video after a photo is opened
+// while the photo is shown without anything of it showing, and an automatic
+// show passes a video that ends while it is being loaded without skipping
+// anything.
 #include "core/AlbumDocument.h"
 #include "core/CPhoto.h"
 #include "core/modAlsoInViewer.h"
@@ -15,6 +17,8 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QKeyEvent>
+#include <QWidget>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -58,6 +62,18 @@ protected:
         video->ItemType = 1;
         video->AutoShowNext = 1;
         album_.Photos.push_back(video);
+    }
+    static void Key(int key)
+    {
+        QWidget* surface = forms::Instance<frmPresentation>().Viewer.UserControl.Widget();
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(surface, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+        QApplication::sendEvent(surface, &release);
+    }
+    static QColor Middle(QzKoViewer& v)
+    {
+        return QColor(v.UserControl.Surface().pixel(v.ViewWidth() / 2, v.ViewHeight() / 2));
     }
 
     // The show as the editor opens it, at a small screen size.
@@ -112,6 +128,33 @@ TEST_F(ShowSteps, TheFirstTransitionStartsFromTheAlbumsBackground)
         forms::Unload<frmPresentation>();
         QApplication::processEvents();
     }
+}
+
+// The video after a photo opens while the photo is on screen: the photo
+// stays, untouched by it, for its whole time, even when the video's end is
+// where it starts; the step then shows the video it opened.
+TEST_F(ShowSteps, TheVideoAfterAPhotoOpensWhileThePhotoIsShown)
+{
+    const QString clip = videotest::Clip({testclips::Codec::MjpegAvi, 1, 25, 160, 120});
+    AddPhoto(Qt::red, 100);
+    AddVideo(clip);
+    frmPresentation& show = Start();
+    show.ShowPhoto(1, false, false, false, false);
+    QzKoViewer& v = show.Viewer;
+    ASSERT_TRUE(videotest::RunUntil([&] { return v.VidPlayer.Loaded(); }, 5000)) << "opened while the photo shows";
+    EXPECT_EQ(v.VidPlayer.FileName(), clip);
+    clock_.Advance(50);
+    videotest::RunUntil([] { return false; }, 300);
+    ASSERT_TRUE(forms::IsLoaded<frmPresentation>());
+    EXPECT_EQ(show.ActivePhoto, 1);
+    EXPECT_FALSE(v.IsVideo);
+    EXPECT_GT(Middle(v).red(), 200) << "the photo is what the display shows";
+    EXPECT_LT(Middle(v).green(), 60);
+    Key(Qt::Key_Right);
+    EXPECT_EQ(show.ActivePhoto, 2);
+    EXPECT_TRUE(v.IsVideo);
+    EXPECT_TRUE(v.VidPlayer.Loaded());
+    EXPECT_EQ(v.VidPlayer.FileName(), clip);
 }
 
 // Photo, a video that ends during its own load, photo: the automatic show
