@@ -141,7 +141,8 @@ TEST_F(ShowSteps, TheVideoAfterAPhotoOpensWhileThePhotoIsShown)
     frmPresentation& show = Start();
     show.ShowPhoto(1, false, false, false, false);
     QzKoViewer& v = show.Viewer;
-    ASSERT_TRUE(videotest::RunUntil([&] { return v.VidPlayer.Loaded(); }, 5000)) << "opened while the photo shows";
+    ASSERT_TRUE(videotest::RunUntil([&] { return v.VidPlayer.Loaded(); }, 5000))
+        << "opened while the photo shows";
     EXPECT_EQ(v.VidPlayer.FileName(), clip);
     clock_.Advance(50);
     videotest::RunUntil([] { return false; }, 300);
