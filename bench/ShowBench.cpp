@@ -7,6 +7,7 @@
 // the memory they freed in this one. And how long the automatic show keeps
 // a photo on screen when the next item is a video, against its show time.
 #include "BenchApplication.h"
+#include "BenchClips.h"
 #include "BenchRatios.h"
 
 #include "core/AlbumDocument.h"
@@ -15,12 +16,10 @@
 #include "platform/sys/Clock.h"
 #include "show/frmPresentation.h"
 #include "showedit/EditorHosts.h"
-#include "support/TestClips.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -223,29 +222,14 @@ void BM_ShowFittedLoad(benchmark::State& state)
 
 constexpr double PhotoBeforeVideoSeconds = 1.5;
 
-// A clip of motion JPEG in AVI (0) or H.264 in MP4 (1), made once.
-QString BenchClip(int codec)
-{
-    static QTemporaryDir dir;
-    static QString made[2];
-    QString& path = made[codec];
-    if (path.isEmpty()) {
-        const auto c = codec == 1 ? testclips::Codec::H264Mp4 : testclips::Codec::MjpegAvi;
-        path = dir.path() + QStringLiteral("/show.") + testclips::Extension(c);
-        if (!testclips::MakeClip(path, {c, 50, 25, 640, 480}))
-            path.clear();
-    }
-    return path;
-}
-
 // The real time a photo set to 1.5 s stays on screen in the automatic show
 // when a video follows it: from its transition's end to the first frame of
 // the video's transition.
 void BM_ShowPhotoBeforeVideo(benchmark::State& state)
 {
     EnsureBenchApplication();
-    const QString clip = BenchClip(int(state.range(0)));
-    if (clip.isEmpty()) {
+    const QString clip = benchclips::BenchClip(int(state.range(0)));
+    if (clip == QStringLiteral("-")) {
         state.SkipWithError("no clip");
         return;
     }
