@@ -109,8 +109,15 @@ void QzVidPlayer::MMCtrl_Opened(media::OpenResult result)
     // The outcome of a LoadFile's own open is LoadFile's.
     if (!std::exchange(opening_, false))
         return;
-    if (result != media::OpenResult::Ok || !TakeOpenedFile(openStartAt_))
+    if (result != media::OpenResult::Ok || !TakeOpenedFile(openStartAt_)) {
         Clear();
+        return;
+    }
+    // The first frame takes the player longest; taken now, the still at the
+    // start is ready for the load that shows the video.
+    preparing_ = true;
+    MakeScreenshot();
+    preparing_ = false;
 }
 
 // A file without a picture is no video.

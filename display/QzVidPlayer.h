@@ -44,6 +44,9 @@ public:
     int32_t BeginLoadFile(const QString& NewFile, int32_t StartAt);
     // A file is being opened by BeginLoadFile.
     bool Opening() const { return opening_; }
+    // The file opened by BeginLoadFile waits for its first frame (events
+    // run meanwhile): nothing should load or play a video until it has.
+    bool Preparing() const { return preparing_; }
     // The video is no longer drawn into the window.
     void NoDisplay();
     bool ReallyPlaying() const;
@@ -97,6 +100,7 @@ private:
     bool display_ = true;   // frames are drawn into the window while playing
     bool stopAsked_ = true; // the last stop was asked for, not the end of the video
     bool resizing_ = false;
+    bool preparing_ = false;
     bool opening_ = false;    // BeginLoadFile is under way
     int32_t openStartAt_ = 0; // the start position it was given
 };

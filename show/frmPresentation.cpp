@@ -337,7 +337,7 @@ void frmPresentation::ArmAutoShow(int32_t Index)
 
 void frmPresentation::tmrShowNext_Timer()
 {
-    if (Unloading || ChangingPhoto)
+    if (Unloading || ChangingPhoto || Viewer.VidPlayer.Preparing())
         return;
     const double now = Now();
     if (NextShowTime_ != -1.0 && NextShowTime_ <= now) {
@@ -408,7 +408,9 @@ void frmPresentation::StartStopAutoShow()
 
 void frmPresentation::Viewer_KeyDown(int16_t KeyCode, int16_t Shift)
 {
-    if (Unloading || ChangingPhoto)
+    // The video opened ahead is still taking its first frame: as while a
+    // step runs, keys and clicks do nothing.
+    if (Unloading || ChangingPhoto || Viewer.VidPlayer.Preparing())
         return;
     if (Preloading)
         ChangingPhoto = true;
@@ -488,7 +490,9 @@ void frmPresentation::ShowFileInfo(bool WholePath)
 
 void frmPresentation::Viewer_MouseDown(int Button, int, float X, float Y)
 {
-    if (Unloading || ChangingPhoto)
+    // The video opened ahead is still taking its first frame: as while a
+    // step runs, keys and clicks do nothing.
+    if (Unloading || ChangingPhoto || Viewer.VidPlayer.Preparing())
         return;
     if (Preloading)
         ChangingPhoto = true;
