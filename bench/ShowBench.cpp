@@ -4,8 +4,10 @@
 // to the first transition frame of a preloaded photo; and the time from the
 // start of a show of 520 such photos to its first photo drawn. The memory is measured
 // in a process of its own: the benchmarks before it leave their caches and
-// the memory they freed in this one.
+// the memory they freed in this one. And how long the automatic show keeps
+// a photo on screen when the next item is a video, against its show time.
 #include "BenchApplication.h"
+#include "BenchClips.h"
 #include "BenchRatios.h"
 
 #include "core/AlbumDocument.h"
@@ -219,6 +221,63 @@ void BM_ShowFittedLoad(benchmark::State& state)
     ShownAlbum.Photos.resize(1);
 }
 
+constexpr double PhotoBeforeVideoSeconds = 1.5;
+
+// The real time a photo set to 1.5 s stays on screen in the automatic show
+// when a video follows it: from its transition's end to the first frame of
+// the video's transition.
+void BM_ShowPhotoBeforeVideo(benchmark::State& state)
+{
+    EnsureBenchApplication();
+    const QString clip = benchclips::BenchClip(int(state.range(0)));
+    if (clip == QStringLiteral("-")) {
+        state.SkipWithError("no clip");
+        return;
+    }
+    const QString photo = benchratios::BenchPhotoJpeg();
+    ShownAlbum.Photos.assign(1, std::make_shared<CPhoto>());
+    for (int32_t i = 1; i <= 3; ++i) {
+        auto item = std::make_shared<CPhoto>();
+        item->SetFileName(i == 2 ? clip : photo);
+        item->ItemType = i == 2 ? 1 : 0;
+        item->AutoShowNext = i == 2 ? 0 : PhotoBeforeVideoSeconds;
+        ShownAlbum.Photos.push_back(item);
+    }
+    using steady = std::chrono::steady_clock;
+    for (auto _ : state) {
+        frmPresentation& show = OpenShow();
+        show.ShowPhoto(1, false, false, false, false);
+        const steady::time_point start = steady::now();
+        steady::time_point end;
+        bool left = false;
+        show.Viewer.FrameShown = [&](int32_t) {
+            if (!left)
+                end = steady::now();
+            left = true;
+        };
+        while (forms::IsLoaded<frmPresentation>() && show.ActivePhoto == 1 &&
+               steady::now() - start < std::chrono::seconds(20))
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        const bool stepped = left && forms::IsLoaded<frmPresentation>() && show.ActivePhoto == 2;
+        show.Viewer.FrameShown = nullptr;
+        if (forms::IsLoaded<frmPresentation>())
+            forms::Unload<frmPresentation>();
+        QCoreApplication::processEvents();
+        if (!stepped) {
+            state.SkipWithError("the show did not step to the video");
+            break;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+    }
+    ShownAlbum.Photos.resize(1);
+}
+
+BENCHMARK(BM_ShowPhotoBeforeVideo)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(3);
 BENCHMARK(BM_ShowStartToFirstPhoto)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 BENCHMARK(BM_ShowFittedLoad)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_ShowLongAlbumMemory)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
@@ -246,7 +305,13 @@ const bool registered = [] {
                              "BM_ShowNextToFirstFrame/iterations:20/manual_time", "", 20.0, 1.00}) &&
            benchratios::Add({"click on the cover to the first photo drawn / one fitted load of that photo",
                              "BM_ShowStartToFirstPhoto/iterations:5/manual_time",
-                             "BM_ShowFittedLoad/iterations:5/real_time", 0, 1.50});
+                             "BM_ShowFittedLoad/iterations:5/real_time", 0, 1.50}) &&
+           benchratios::Add({"photo before a video (AVI): shown time / its AutoShowNext time",
+                             "BM_ShowPhotoBeforeVideo/0/iterations:3/manual_time", "",
+                             PhotoBeforeVideoSeconds * 1000, 1.20}) &&
+           benchratios::Add({"photo before a video (MP4): shown time / its AutoShowNext time",
+                             "BM_ShowPhotoBeforeVideo/1/iterations:3/manual_time", "",
+                             PhotoBeforeVideoSeconds * 1000, 1.20});
 }();
 
 } // namespace

@@ -3,39 +3,24 @@
 // handing over the decoded picture, on the same clip in the same run, for
 // motion JPEG in AVI and H.264 in MP4 (key frames a second apart).
 #include "BenchApplication.h"
+#include "BenchClips.h"
 #include "BenchRatios.h"
 
 #include "display/QzVidPlayer.h"
 #include "platform/forms/Form.h"
-#include "support/TestClips.h"
 
 #include <gst/app/gstappsink.h>
 #include <gst/gst.h>
 
-#include <QTemporaryDir>
 #include <array>
 #include <benchmark/benchmark.h>
 
 namespace {
 
-constexpr int Frames = 100;
-constexpr int Fps = 25;
+using benchclips::BenchClip;
+using benchclips::Fps;
 // The frames sought in turn: far apart, forward and back.
 constexpr std::array<int, 8> Targets = {17, 83, 41, 66, 5, 94, 29, 58};
-
-QString BenchClip(int codec)
-{
-    static QTemporaryDir dir;
-    static std::array<QString, 2> made;
-    QString& path = made[size_t(codec)];
-    if (path.isEmpty()) {
-        const auto c = codec == 1 ? testclips::Codec::H264Mp4 : testclips::Codec::MjpegAvi;
-        path = dir.path() + QStringLiteral("/bench.") + testclips::Extension(c);
-        if (!testclips::MakeClip(path, {c, Frames, Fps, 640, 480}))
-            path = QStringLiteral("-");
-    }
-    return path;
-}
 
 class Host : public forms::Form {
 public:

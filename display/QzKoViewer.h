@@ -88,6 +88,9 @@ public:
     void FinishPreload();
     bool PreloadPending() const { return bool(pendingPreload_); }
     void ShowPreLoadedPicture();
+    // Starts opening the video that comes next while a photo is on screen,
+    // so that its load finds it open; nothing of it shows meanwhile.
+    void PreLoadVideo(const QString& Path);
     void ShowVideoNow(bool Backward);
     void ShowPictureNow(bool Backward, bool IsReload, bool DontStartFunimation);
     void StopVideo();
@@ -267,6 +270,8 @@ private:
     bool unloaded_ = false;
     // VideoFinished was raised for the running play of the video.
     bool videoFinished_ = false;
+    // The video player's face or still is what the display shows.
+    bool videoOnScreen_ = false;
     bool nextIsPanorama_ = false;
     int32_t nextPanoramaWidth_ = 0;
     int32_t nextPhotoLeft_ = 0;

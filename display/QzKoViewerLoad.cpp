@@ -82,6 +82,13 @@ void QzKoViewer::ShowPreLoadedPicture()
     ShowPictureNow(false, false, false);
 }
 
+void QzKoViewer::PreLoadVideo(const QString& Path)
+{
+    if (unloaded_ || videoOnScreen_)
+        return;
+    VidPlayer.BeginLoadFile(Path, 0);
+}
+
 void QzKoViewer::MakeEmptyLoadDC()
 {
     LoadDC = std::make_unique<COffScreenDC>();
@@ -201,7 +208,8 @@ void QzKoViewer::LoadFileIntoPic(const QString& Path, const QString& Title, bool
         IsVideo = true;
         bool reused = false;
         if (VidPlayer.Loaded()) {
-            ShowVideoStill();
+            if (videoOnScreen_)
+                ShowVideoStill();
             if (VidPlayer.FileName().trimmed().compare(Path.trimmed(), Qt::CaseInsensitive) == 0) {
                 reused = true;
                 VidPlayer.DoStop();
@@ -246,13 +254,15 @@ void QzKoViewer::ShowPictureNow(bool Backward, bool IsReload, bool DontStartFuni
         FillRect(activePic_->hDC(), &all, black);
         DeleteObject(black);
     }
-    if (VidPlayer.Loaded())
+    if (VidPlayer.Loaded() && videoOnScreen_)
         ShowVideoStill();
     AnimateIt(MyEffect, Backward);
-    if (VidPlayer.Loaded()) {
+    // A video opened ahead is given up as well: the photo came instead.
+    if (VidPlayer.Loaded() || VidPlayer.Opening()) {
         VidPlayer.Clear();
         VidPlayer.Face.SetVisible(false);
     }
+    videoOnScreen_ = false;
     if (hold) {
         BitBlt(activePic_->hDC(), 0, 0, viewWidth_, viewHeight_, HoldDC->hdc(), 0, 0, SRCCOPY);
         HoldDC.reset();
@@ -290,6 +300,7 @@ void QzKoViewer::ShowVideoNow(bool Backward)
         VidPlayer.Redraw();
         VidPlayer.Face.SetVisible(true);
     }
+    videoOnScreen_ = true;
     CurrFunimation = -1;
     CurrentIsPanorama = false;
     currPanoramaWidth_ = 0;
@@ -315,7 +326,8 @@ void QzKoViewer::StopVideo()
 
 void QzKoViewer::VidPlayer_PositionChanged()
 {
-    if (!VidPlayer.Loaded() || videoFinished_)
+    // A video opened ahead of its turn has no end to report yet.
+    if (!VidPlayer.Loaded() || videoFinished_ || !IsVideo)
         return;
     const int32_t pos = VidPlayer.Position(), len = VidPlayer.Length();
     if (pos >= len - 1 || (VidCutEnd >= 1 && pos >= VidCutEnd)) {

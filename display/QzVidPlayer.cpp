@@ -4,6 +4,7 @@
 #include "platform/sys/Convert.h"
 
 #include <algorithm>
+#include <utility>
 
 using namespace gdi;
 
@@ -12,6 +13,17 @@ namespace {
 constexpr int StatusIntervalMs = 40;
 // Fills the screenshot surface before the frame goes in.
 constexpr int32_t MarkerColor = 0xFF0CFF;
+
+// The file a path names; a trailing backslash is no part of it.
+QString PlayerFileName(const QString& path)
+{
+    return path.endsWith(QLatin1Char('\\')) ? path.chopped(1) : path;
+}
+
+bool SameFile(const QString& a, const QString& b)
+{
+    return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
+}
 } // namespace
 
 QzVidPlayer::QzVidPlayer(forms::Container* container) : Face(container)
@@ -26,6 +38,7 @@ QzVidPlayer::QzVidPlayer(forms::Container* container) : Face(container)
         if (playing_ || MMCtrl.GetMode() == media::Mode::Playing)
             ShowFrame(frame);
     });
+    MMCtrl.SetOpenedHandler([this](media::OpenResult result) { MMCtrl_Opened(result); });
     Face.Paint = [this] { Redraw(false); };
 }
 
@@ -33,6 +46,7 @@ QzVidPlayer::~QzVidPlayer()
 {
     MMCtrl.SetStatusHandler({});
     MMCtrl.SetFramePictureHandler({});
+    MMCtrl.SetOpenedHandler({});
     PositionChanged = nullptr;
     PlayStateChanged = nullptr;
     InitSize = nullptr;
@@ -48,23 +62,69 @@ void QzVidPlayer::Init(int32_t bgCol)
 
 int32_t QzVidPlayer::LoadFile(const QString& NewFile, bool Draw, int32_t StartAt, bool Force)
 {
-    QString file = NewFile;
-    if (file.endsWith(QLatin1Char('\\')))
-        file.chop(1);
-    if (!Force && loaded_ && file.trimmed().compare(fileName_.trimmed(), Qt::CaseInsensitive) == 0)
+    const QString file = PlayerFileName(NewFile);
+    if (!Force && loaded_ && SameFile(file, fileName_))
+        return 0;
+    if (loaded_)
+        Clear();
+    opening_ = false;
+    VideoAspect = 0;
+    fileName_ = file;
+    display_ = false;
+    // Files are not locked against other programs here, so "in use
+    // elsewhere" (-2) does not happen.
+    if (MMCtrl.Open(file) != media::OpenResult::Ok || !TakeOpenedFile(StartAt)) {
+        Face.SetMousePointer(forms::vbDefault);
+        Clear();
+        return -1;
+    }
+    if (Draw) {
+        MakeScreenshot();
+        Redraw(true);
+    }
+    return 0;
+}
+
+int32_t QzVidPlayer::BeginLoadFile(const QString& NewFile, int32_t StartAt)
+{
+    const QString file = PlayerFileName(NewFile);
+    if ((loaded_ || opening_) && SameFile(file, fileName_))
         return 0;
     if (loaded_)
         Clear();
     VideoAspect = 0;
     fileName_ = file;
     display_ = false;
-    // Files are not locked against other programs here, so "in use
-    // elsewhere" (-2) does not happen. A file without a picture is no video.
-    if (MMCtrl.Open(file) != media::OpenResult::Ok || !MMCtrl.HasVideo()) {
-        Face.SetMousePointer(forms::vbDefault);
+    openStartAt_ = StartAt;
+    opening_ = MMCtrl.BeginOpen(file) == media::OpenResult::Ok;
+    if (!opening_) {
         Clear();
         return -1;
     }
+    return 0;
+}
+
+void QzVidPlayer::MMCtrl_Opened(media::OpenResult result)
+{
+    // The outcome of a LoadFile's own open is LoadFile's.
+    if (!std::exchange(opening_, false))
+        return;
+    if (result != media::OpenResult::Ok || !TakeOpenedFile(openStartAt_)) {
+        Clear();
+        return;
+    }
+    // The first frame takes the player longest; taken now, the still at the
+    // start is ready for the load that shows the video.
+    preparing_ = true;
+    MakeScreenshot();
+    preparing_ = false;
+}
+
+// A file without a picture is no video.
+bool QzVidPlayer::TakeOpenedFile(int32_t StartAt)
+{
+    if (!MMCtrl.HasVideo())
+        return false;
     MMCtrl.SetTimeFormat(media::TimeFormat::Frames);
     GetVideoSize();
     display_ = true;
@@ -73,11 +133,7 @@ int32_t QzVidPlayer::LoadFile(const QString& NewFile, bool Draw, int32_t StartAt
     CurPosition = StartAt;
     forms::Raise(InitSize);
     forms::Raise(PositionChanged);
-    if (Draw) {
-        MakeScreenshot();
-        Redraw(true);
-    }
-    return 0;
+    return true;
 }
 
 void QzVidPlayer::NoDisplay()
@@ -128,6 +184,7 @@ void QzVidPlayer::GetOptimalSize(int32_t AvWidth, int32_t AvHeight, int32_t Zoom
 
 void QzVidPlayer::Clear()
 {
+    opening_ = false;
     DoStop(false);
     loaded_ = false;
     CurPosition = 0;

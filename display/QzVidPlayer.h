@@ -37,6 +37,16 @@ public:
     void Init(int32_t bgCol);
     // 0 loaded (or the same file already open), -1 failed, -2 in use elsewhere.
     int32_t LoadFile(const QString& NewFile, bool Draw, int32_t StartAt, bool Force = false);
+    // Starts opening a file and returns at once: 0 under way (or the same
+    // file already open or opening), -1 failed at once. The video is loaded
+    // once the player has opened it, from the event loop, without drawing;
+    // a LoadFile meanwhile opens the file itself.
+    int32_t BeginLoadFile(const QString& NewFile, int32_t StartAt);
+    // A file is being opened by BeginLoadFile.
+    bool Opening() const { return opening_; }
+    // The file opened by BeginLoadFile waits for its first frame (events
+    // run meanwhile): nothing should load or play a video until it has.
+    bool Preparing() const { return preparing_; }
     // The video is no longer drawn into the window.
     void NoDisplay();
     bool ReallyPlaying() const;
@@ -70,6 +80,9 @@ public:
 
 private:
     void GetVideoSize();
+    // The file is open: the video is loaded at the start position.
+    bool TakeOpenedFile(int32_t StartAt);
+    void MMCtrl_Opened(media::OpenResult result);
     void MMCtrl_StatusUpdate();
     void SaveLastFrame();
     // Draws a frame of the video over the whole window.
@@ -87,4 +100,7 @@ private:
     bool display_ = true;   // frames are drawn into the window while playing
     bool stopAsked_ = true; // the last stop was asked for, not the end of the video
     bool resizing_ = false;
+    bool preparing_ = false;
+    bool opening_ = false;    // BeginLoadFile is under way
+    int32_t openStartAt_ = 0; // the start position it was given
 };

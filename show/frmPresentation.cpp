@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <iterator>
+#include <utility>
 
 namespace {
 
@@ -154,13 +155,18 @@ void frmPresentation::ShowItem(int32_t Index, bool SearchBackward, bool IsPreloa
     if (IsPreload) {
         Preloading = true;
         const std::shared_ptr<CPhoto> shown = Album().PhotoAt(ActivePhoto);
-        if (photo->ItemType == 0 && shown && shown->ItemType == 0 && !Viewer.IsVideo)
-            Viewer.PreLoadPicture(ExpandPhotosPath(photo->FileName()), photo->Caption);
+        if (shown && shown->ItemType == 0 && !Viewer.IsVideo) {
+            if (photo->ItemType == 0)
+                Viewer.PreLoadPicture(ExpandPhotosPath(photo->FileName()), photo->Caption);
+            else
+                Viewer.PreLoadVideo(ExpandPhotosPath(photo->FileName()));
+        }
         NextPhoto = Index;
         Preloading = false;
         ChangingPhoto = false;
     } else {
         ChangingPhoto = true;
+        videoEndedInStep_ = false;
         Viewer.StopVideo();
         PreparePlayback(Index);
         LoadItem(Index, AnimateBackward);
@@ -236,6 +242,7 @@ void frmPresentation::StepNext(bool ForceNextPhoto)
         return;
     }
     ChangingPhoto = true;
+    videoEndedInStep_ = false;
     CheckSoundEnd(NextPhoto);
     tmrShowNext.SetEnabled(false);
     PreparePlayback(NextPhoto);
@@ -319,12 +326,18 @@ void frmPresentation::ArmAutoShow(int32_t Index)
         FunimationEndTime = Now() + photo->FunimationStopAfter;
         tmrShowNext.SetEnabled(true);
     }
+    // A video that ended during its step goes on at the next tick, as its
+    // end would have made it go on.
+    if (std::exchange(videoEndedInStep_, false) && photo->ItemType == 1 && photo->AutoShowNext > 0) {
+        NextShowTime_ = Now();
+        tmrShowNext.SetEnabled(true);
+    }
     host().ItemArmed(*this, Index);
 }
 
 void frmPresentation::tmrShowNext_Timer()
 {
-    if (Unloading || ChangingPhoto)
+    if (Unloading || ChangingPhoto || Viewer.VidPlayer.Preparing())
         return;
     const double now = Now();
     if (NextShowTime_ != -1.0 && NextShowTime_ <= now) {
@@ -340,6 +353,12 @@ void frmPresentation::tmrShowNext_Timer()
 
 void frmPresentation::Viewer_VideoFinished()
 {
+    // A video that ends while it is being loaded ends before it is the item
+    // on screen: it counts as shown once its step is over.
+    if (ChangingPhoto) {
+        videoEndedInStep_ = true;
+        return;
+    }
     const std::shared_ptr<CPhoto> shown = Album().PhotoAt(ActivePhoto);
     if (!Unloading && shown && shown->AutoShowNext > 0)
         StepNext(false);
@@ -389,7 +408,9 @@ void frmPresentation::StartStopAutoShow()
 
 void frmPresentation::Viewer_KeyDown(int16_t KeyCode, int16_t Shift)
 {
-    if (Unloading || ChangingPhoto)
+    // The video opened ahead is still taking its first frame: as while a
+    // step runs, keys and clicks do nothing.
+    if (Unloading || ChangingPhoto || Viewer.VidPlayer.Preparing())
         return;
     if (Preloading)
         ChangingPhoto = true;
@@ -469,7 +490,9 @@ void frmPresentation::ShowFileInfo(bool WholePath)
 
 void frmPresentation::Viewer_MouseDown(int Button, int, float X, float Y)
 {
-    if (Unloading || ChangingPhoto)
+    // The video opened ahead is still taking its first frame: as while a
+    // step runs, keys and clicks do nothing.
+    if (Unloading || ChangingPhoto || Viewer.VidPlayer.Preparing())
         return;
     if (Preloading)
         ChangingPhoto = true;
@@ -639,7 +662,11 @@ void frmPresentation::Form_Load()
     onScreen_ = false;
     ActivePhoto = 0;
     Loaded = true;
-    Viewer.SetBackColor(modAlsoInViewer::AlbumBgColor(host().AlbumBgColor()));
+    const int32_t background = modAlsoInViewer::AlbumBgColor(host().AlbumBgColor());
+    Viewer.SetBackColor(background);
+    // The first transition starts from what the window shows: the album's
+    // background, never the surface's light grey of a new control.
+    Viewer.UserControl.SetBackColor(gdi::COLORREF(background));
     Viewer.StretchSmall = modAlsoInViewer::AlbumStretchSmall(host().AlbumStretchSmall());
     AtAlbumEnd_ = false;
     const QSize screen = forms::Screen.Bounds().size();

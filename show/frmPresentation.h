@@ -137,6 +137,7 @@ private:
     bool FirstPhoto = true;
     bool onScreen_ = false; // the show's window came on the screen (its first item waited for it)
     bool ChangingPhoto = false;
+    bool videoEndedInStep_ = false; // the video being loaded ended during its step
     bool Preloading = false;
     bool EndFunimationFirst = false;
     bool AutoShowOff_ = false;

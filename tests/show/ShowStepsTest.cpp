@@ -1,0 +1,186 @@
+// The album show's steps as they reach the screen: the first transition
+// starts from the album's background, the video after a photo is opened
+// while the photo is shown without anything of it showing, and an automatic
+// show passes a video that ends while it is being loaded without skipping
+// anything.
+#include "core/AlbumDocument.h"
+#include "core/CPhoto.h"
+#include "core/modAlsoInViewer.h"
+#include "display/VideoClips.h"
+#include "platform/sys/Clock.h"
+#include "show/frmPresentation.h"
+#include "showedit/EditorHosts.h"
+#include "support/TestHome.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QKeyEvent>
+#include <QWidget>
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace {
+
+class ShowSteps : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        savedBlack_ = modAlsoInViewer::CfgBlackBackground;
+        album_.Photos.assign(1, std::make_shared<CPhoto>());
+    }
+    void TearDown() override
+    {
+        if (forms::IsLoaded<frmPresentation>())
+            forms::Unload<frmPresentation>();
+        QApplication::processEvents();
+        modAlsoInViewer::CfgBlackBackground = savedBlack_;
+    }
+
+    // A photo of one colour, upright on the wide screen (the background on
+    // both sides), shown for `seconds` by the automatic show.
+    void AddPhoto(QColor colour, double seconds, int32_t effect = 0)
+    {
+        const QString folder = testsupport::HomeDir() + QStringLiteral("/Bilder");
+        QDir().mkpath(folder);
+        QImage image(240, 320, QImage::Format_RGB32);
+        image.fill(colour);
+        const QString file = folder + QStringLiteral("/bild%1.jpg").arg(album_.Photos.size());
+        ASSERT_TRUE(image.save(file, "JPG", 95));
+        auto photo = std::make_shared<CPhoto>();
+        photo->SetFileName(file);
+        photo->AutoShowNext = seconds;
+        photo->Animation = effect;
+        album_.Photos.push_back(photo);
+    }
+    void AddVideo(const QString& file)
+    {
+        auto video = std::make_shared<CPhoto>();
+        video->SetFileName(file);
+        video->ItemType = 1;
+        video->AutoShowNext = 1;
+        album_.Photos.push_back(video);
+    }
+    static void Key(int key)
+    {
+        QWidget* surface = forms::Instance<frmPresentation>().Viewer.UserControl.Widget();
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(surface, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+        QApplication::sendEvent(surface, &release);
+    }
+    static QColor Middle(QzKoViewer& v)
+    {
+        return QColor(v.UserControl.Surface().pixel(v.ViewWidth() / 2, v.ViewHeight() / 2));
+    }
+
+    // The show as the editor opens it, at a small screen size.
+    frmPresentation& Start()
+    {
+        frmPresentation::Host = &EditorShowHost(album_);
+        frmPresentation& show = forms::Instance<frmPresentation>();
+        show.Move(0, 0, 640, 480);
+        show.Viewer.UserControl.Move(0, 0, 640, 480);
+        return show;
+    }
+
+    AlbumDocument album_;
+    sys::VirtualClock clock_;
+    bool savedBlack_ = true;
+};
+
+// Each grab of the first transition holds the album's background where no
+// photo is yet, never the light grey of a new window.
+TEST_F(ShowSteps, TheFirstTransitionStartsFromTheAlbumsBackground)
+{
+    struct Case {
+        const char* name;
+        bool black;
+        QRgb background;
+    };
+    const Case cases[] = {{"black", true, qRgb(0, 0, 0)}, {"white", false, qRgb(255, 255, 255)}};
+    for (const Case& c : cases) {
+        modAlsoInViewer::CfgBlackBackground = c.black;
+        album_.Photos.assign(1, std::make_shared<CPhoto>());
+        AddPhoto(Qt::red, 0, 23); // folds open over the old picture
+        frmPresentation& show = Start();
+        QzKoViewer& v = show.Viewer;
+        std::vector<QImage> grabs;
+        v.FrameShown = [&](int32_t) {
+            grabs.push_back(v.UserControl.Surface().copy(0, 0, v.ViewWidth(), v.ViewHeight()));
+        };
+        show.ShowPhoto(1, false, false, false, false);
+        v.FrameShown = nullptr;
+        ASSERT_EQ(show.ActivePhoto, 1) << c.name;
+        ASSERT_GE(grabs.size(), 3u) << c.name;
+        for (size_t i = 0; i < grabs.size(); ++i) {
+            const QImage& g = grabs[i];
+            int grey = 0;
+            for (int y = 0; y < g.height(); y += 4)
+                for (int x = 0; x < g.width(); x += 4)
+                    grey += (g.pixel(x, y) & 0xFFFFFF) == (qRgb(240, 240, 240) & 0xFFFFFF);
+            EXPECT_EQ(grey, 0) << c.name << ", grab " << i;
+            // The corner lies outside the photo from the start to the end.
+            EXPECT_EQ(g.pixel(1, 1) & 0xFFFFFF, c.background & 0xFFFFFF) << c.name << ", grab " << i;
+        }
+        forms::Unload<frmPresentation>();
+        QApplication::processEvents();
+    }
+}
+
+// The video after a photo opens while the photo is on screen: the photo
+// stays, untouched by it, for its whole time, even when the video's end is
+// where it starts; the step then shows the video it opened.
+TEST_F(ShowSteps, TheVideoAfterAPhotoOpensWhileThePhotoIsShown)
+{
+    const QString clip = videotest::Clip({testclips::Codec::MjpegAvi, 1, 25, 160, 120});
+    AddPhoto(Qt::red, 100);
+    AddVideo(clip);
+    frmPresentation& show = Start();
+    show.ShowPhoto(1, false, false, false, false);
+    QzKoViewer& v = show.Viewer;
+    ASSERT_TRUE(videotest::RunUntil([&] { return v.VidPlayer.Loaded(); }, 5000))
+        << "opened while the photo shows";
+    EXPECT_EQ(v.VidPlayer.FileName(), clip);
+    clock_.Advance(50);
+    videotest::RunUntil([] { return false; }, 300);
+    ASSERT_TRUE(forms::IsLoaded<frmPresentation>());
+    EXPECT_EQ(show.ActivePhoto, 1);
+    EXPECT_FALSE(v.IsVideo);
+    EXPECT_GT(Middle(v).red(), 200) << "the photo is what the display shows";
+    EXPECT_LT(Middle(v).green(), 60);
+    Key(Qt::Key_Right);
+    EXPECT_EQ(show.ActivePhoto, 2);
+    EXPECT_TRUE(v.IsVideo);
+    EXPECT_TRUE(v.VidPlayer.Loaded());
+    EXPECT_EQ(v.VidPlayer.FileName(), clip);
+}
+
+// Photo, a video that ends during its own load, photo: the automatic show
+// shows each once and in order, the video counting as shown.
+TEST_F(ShowSteps, AVideoEndingWhileItLoadsIsShownInItsTurn)
+{
+    // One frame: its end is where it starts.
+    const QString clip = videotest::Clip({testclips::Codec::H264Mp4, 1, 25, 160, 120});
+
+    AddPhoto(Qt::red, 1.5);
+    AddVideo(clip);
+    AddPhoto(Qt::blue, 1.5);
+    frmPresentation& show = Start();
+    show.ShowPhoto(1, false, false, false, false);
+    std::vector<int32_t> shown;
+    QDeadlineTimer deadline(20000);
+    while (forms::IsLoaded<frmPresentation>() && !deadline.hasExpired()) {
+        const int32_t now = forms::Instance<frmPresentation>().ActivePhoto;
+        if (shown.empty() || shown.back() != now)
+            shown.push_back(now);
+        clock_.Advance(0.1);
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    EXPECT_FALSE(forms::IsLoaded<frmPresentation>()) << "the show ends after its last item";
+    EXPECT_EQ(shown, (std::vector<int32_t>{1, 2, 3}));
+}
+
+} // namespace
