@@ -43,8 +43,10 @@ wait_focus "Tesmo Korvi" || fail "the second editor does not have the keyboard"
 end_editor "$second" "the second editor"
 
 step "the first editor saves"
-wait_focus "Italien - Tesmo Korvi" || fail "the first editor does not have the keyboard"
+# The window that had the keyboard is gone: a click into the first editor's
+# window gives it the keyboard.
 click $(photo_cell 2)
+wait_focus "Italien - Tesmo Korvi" || fail "the first editor does not have the keyboard after a click into it"
 caption "Vom ersten Fenster"
 save_album
 window_open "$message" && fail "the first editor asks before saving its own album"
