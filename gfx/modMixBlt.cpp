@@ -765,42 +765,32 @@ void BlurArea(HDC dc, int32_t x, int32_t y, int32_t w, int32_t h, bool full)
 {
     MixArrays(dc, x, y, w, h, {RowInput{dc, x, y}}, [&](auto& a, size_t) {
         uint32_t* p0 = a[0].data();
-        auto channel = [](uint32_t px, int shift) { return (px >> shift) & 0xFFu; };
+        const ptrdiff_t W = w;
+        // The pixel at p becomes the mean of the pixels at the offsets given,
+        // channel by channel; its alpha stays.
+        auto mean = [p0](size_t p, std::initializer_list<ptrdiff_t> around) {
+            uint32_t value = p0[p] & 0xFF000000u;
+            for (int shift = 0; shift <= 16; shift += 8) {
+                uint32_t sum = 0;
+                for (const ptrdiff_t d : around)
+                    sum += (p0[ptrdiff_t(p) + d] >> shift) & 0xFFu;
+                value |= (sum / uint32_t(around.size())) << shift;
+            }
+            p0[p] = value;
+        };
         if (full) {
             // In place, column by column: neighbours computed before a pixel
             // enter its sum with their new values.
-            for (int32_t i = 1; i <= w - 2; ++i) {
-                for (int32_t j = 1; j <= h - 2; ++j) {
-                    const size_t p = size_t(h - 1 - j) * size_t(w) + size_t(i);
-                    const size_t W = size_t(w);
-                    uint32_t value = p0[p] & 0xFF000000u;
-                    for (int shift = 0; shift <= 16; shift += 8) {
-                        const uint32_t sum = channel(p0[p - W - 1], shift) + channel(p0[p - W], shift) +
-                                             channel(p0[p - W + 1], shift) + channel(p0[p - 1], shift) +
-                                             channel(p0[p], shift) + channel(p0[p + 1], shift) +
-                                             channel(p0[p + W - 1], shift) + channel(p0[p + W], shift) +
-                                             channel(p0[p + W + 1], shift);
-                        value |= (sum / 9) << shift;
-                    }
-                    p0[p] = value;
-                }
-            }
+            for (int32_t i = 1; i <= w - 2; ++i)
+                for (int32_t j = 1; j <= h - 2; ++j)
+                    mean(size_t(h - 1 - j) * size_t(w) + size_t(i),
+                         {-W - 1, -W, -W + 1, -1, 0, 1, W - 1, W, W + 1});
         } else {
             // Each pixel from itself, its right neighbour and the two below, all
             // still unchanged when it is computed.
-            for (int32_t i = 0; i <= w - 2; ++i) {
-                for (int32_t j = 0; j <= h - 2; ++j) {
-                    const size_t p = size_t(h - 1 - j) * size_t(w) + size_t(i);
-                    const size_t W = size_t(w);
-                    uint32_t value = p0[p] & 0xFF000000u;
-                    for (int shift = 0; shift <= 16; shift += 8) {
-                        const uint32_t sum = channel(p0[p], shift) + channel(p0[p + 1], shift) +
-                                             channel(p0[p - W], shift) + channel(p0[p - W + 1], shift);
-                        value |= (sum / 4) << shift;
-                    }
-                    p0[p] = value;
-                }
-            }
+            for (int32_t i = 0; i <= w - 2; ++i)
+                for (int32_t j = 0; j <= h - 2; ++j)
+                    mean(size_t(h - 1 - j) * size_t(w) + size_t(i), {0, 1, -W, -W + 1});
         }
     });
 }
