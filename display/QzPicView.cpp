@@ -96,6 +96,11 @@ QByteArray SvgLine(double ax, double ay, double bx, double by)
         .toUtf8();
 }
 
+// The turning arrow drawn at 0 degrees bulges to the left; these turns make
+// the arrows of the left, right, top and bottom sides bulge away from the
+// frame on their own side (handles and pointers alike).
+constexpr int TurnArrowAngle[4] = {0, 180, 90, 270};
+
 // The eight handle icons of 14 x 14 side by side (images on black above,
 // masks below: black where the icon is opaque). The sizing arrows are red
 // and the turning arrows blue, as the help bubble of the cut tells.
@@ -121,12 +126,11 @@ std::shared_ptr<gdi::Picture> HandleIcons()
         }
     }
     // The turning arrows of the left, right, top and bottom handles: an arc
-    // about the frame's middle, bulging away from the frame on its side.
-    const int turns[4] = {0, 180, 90, 270};
+    // about the frame's middle.
     for (int k = 4; k < 8; ++k) {
         svg += QStringLiteral("<g transform='translate(%1 7) rotate(%2)'>")
                    .arg(14 * k + 7)
-                   .arg(turns[k - 4])
+                   .arg(TurnArrowAngle[k - 4])
                    .toUtf8();
         svg += "<path d='M -1 -5.196 A 6 6 0 0 0 -1 5.196'/>";
         svg += SvgLine(-1, -5, -4, -3) + SvgLine(-1, 5, -4, 3) + "</g>";
@@ -163,7 +167,7 @@ gdi::AlphaImage PointerIcon(int32_t kind)
         shape = "<circle cx='12' cy='12' r='8'/>" + SvgLine(18, 18, 27, 27);
     } else {
         shape = QStringLiteral("<g transform='translate(16 16) rotate(%1)'>")
-                    .arg(kind == 105 ? 45 : (kind - 101) * 90)
+                    .arg(kind == 105 ? 45 : TurnArrowAngle[kind - 101])
                     .toUtf8();
         shape += "<path d='M -3 -8.660 A 10 10 0 0 0 -3 8.660'/>";
         shape += SvgLine(-2, -8, -6, -5) + SvgLine(-2, 8, -6, 5) + "</g>";

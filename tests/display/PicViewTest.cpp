@@ -472,6 +472,46 @@ TEST_F(PicView, TurningTheCropFrame)
     EXPECT_FLOAT_EQ(V().RedBorderArc, float(M_PI / 4));
 }
 
+TEST_F(PicView, EachTurningPointerBulgesAwayFromTheFrameOnItsOwnSide)
+{
+    Make(600, 500, 400, 300);
+    CutMode(); // the frame at (150, 150) - (450, 350) in the view
+    struct Case {
+        const char* what;
+        QPointF at;
+        int32_t pointer;
+        int outX, outY;
+    };
+    const Case cases[] = {{"left", {143, 250}, 101, -1, 0},
+                          {"right", {457, 250}, 102, 1, 0},
+                          {"top", {300, 143}, 103, 0, -1},
+                          {"bottom", {300, 357}, 104, 0, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Hover(c.at);
+        ASSERT_EQ(V().CurPointer, c.pointer);
+        const QImage icon = V().picDest.MouseIcon().convertToFormat(QImage::Format_ARGB32);
+        ASSERT_FALSE(icon.isNull());
+        // The black stroke's pixels lie, on the whole, out from the
+        // pointer's middle on the side of its handle.
+        double sumX = 0, sumY = 0;
+        int dark = 0;
+        for (int y = 0; y < icon.height(); ++y)
+            for (int x = 0; x < icon.width(); ++x) {
+                const QRgb p = icon.pixel(x, y);
+                if (qAlpha(p) > 200 && qGray(p) < 60) {
+                    ++dark;
+                    sumX += x - icon.width() / 2.0;
+                    sumY += y - icon.height() / 2.0;
+                }
+            }
+        ASSERT_GE(dark, 10);
+        EXPECT_GE((sumX * c.outX + sumY * c.outY) / dark, 1.0)
+            << "the pointer does not bulge away from the frame";
+        EXPECT_LT(std::abs(sumX * c.outY - sumY * c.outX) / dark, 1.0) << "the pointer bulges along the edge";
+    }
+}
+
 TEST_F(PicView, WholePictureFrameAtASmallZoomCoversThePictureExactly)
 {
     // 1001 x 701 at 0.3: 300 x 210 view pixels, which give back 1000 x 700.

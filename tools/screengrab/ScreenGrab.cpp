@@ -11,6 +11,10 @@
 // takes <count> pictures of the screen, one every interval, to catch what
 // moves on it: <prefix>-1.png and on. <prefix>-ready is made once it is
 // ready to take the first, so a script can start what it wants to catch.
+//   korvi_screengrab --boxes <file.png> <rrggbb> <x> <y> <width> <height>
+// prints the box around each group of touching pixels of exactly that
+// colour within the part, "<x> <y> <width> <height>" a line, for scripts
+// to check the shape of a mark drawn in one colour.
 
 #include <QDeadlineTimer>
 #include <QFile>
@@ -65,6 +69,44 @@ int DescribeArea(char** argv)
     return 0;
 }
 
+int DescribeBoxes(char** argv)
+{
+    const QImage picture = QImage(QString::fromLocal8Bit(argv[2])).convertToFormat(QImage::Format_RGB32);
+    const QRgb colour = QString::fromLatin1(argv[3]).toUInt(nullptr, 16) | 0xFF000000u;
+    const QRect area = QRect(std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[6]), std::atoi(argv[7]))
+                           .intersected(picture.rect());
+    if (picture.isNull() || area.isEmpty()) {
+        std::fprintf(stderr, "korvi_screengrab: no such area in %s\n", argv[2]);
+        return 1;
+    }
+    const auto at = [&](int x, int y) { return size_t(y - area.top()) * area.width() + (x - area.left()); };
+    std::vector<bool> seen(size_t(area.width()) * area.height(), false);
+    std::vector<QPoint> todo;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (seen[at(x, y)] || picture.pixel(x, y) != colour)
+                continue;
+            QRect box(x, y, 1, 1);
+            seen[at(x, y)] = true;
+            todo.push_back({x, y});
+            while (!todo.empty()) {
+                const QPoint p = todo.back();
+                todo.pop_back();
+                box = box.united(QRect(p, QSize(1, 1)));
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const QPoint n(p.x() + dx, p.y() + dy);
+                        if (area.contains(n) && !seen[at(n.x(), n.y())] && picture.pixel(n) == colour) {
+                            seen[at(n.x(), n.y())] = true;
+                            todo.push_back(n);
+                        }
+                    }
+            }
+            std::printf("%d %d %d %d\n", box.x(), box.y(), box.width(), box.height());
+        }
+    return 0;
+}
+
 } // namespace
 
 int TakeSeries(char** argv)
@@ -94,6 +136,8 @@ int main(int argc, char** argv)
 {
     if (argc == 7 && std::strcmp(argv[1], "--area") == 0)
         return DescribeArea(argv);
+    if (argc == 8 && std::strcmp(argv[1], "--boxes") == 0)
+        return DescribeBoxes(argv);
     if (argc == 5 && std::strcmp(argv[1], "--series") == 0) {
         QGuiApplication app(argc, argv);
         return TakeSeries(argv);

@@ -9,7 +9,8 @@
 #     of it stays over the shelves panel or the shelf; a hovered book goes
 #     back when the mode changes;
 #   - the panel keeps its picture for several photos after cutting them;
-#   - the cut frame's turning arrows show whole beside a fitted photo;
+#   - the cut frame's turning arrows show whole beside a fitted photo, each
+#     bulging away from the frame on its own side;
 #   - the visual effects dialog shows its analysis text whole and the
 #     product's icon for the library.
 # Pictures go to <build>/snapshots/finished-*.png.
@@ -170,8 +171,9 @@ settle
 picture several
 [ "$(colours several 930 215 70 70)" -gt 20 ] || fail "no picture for several photos in the panel"
 click 585 315                                   # cut them
-wait_for "Mehrere Photos zuschneiden" || fail "no dialog to cut several photos"
+wait_focus "Mehrere Photos zuschneiden" || fail "no dialog to cut several photos"
 key Return                                      # OK
+wait_gone "Mehrere Photos zuschneiden" || fail "the dialog to cut several photos stays after OK"
 wait_for "Auto-Zuschneiden" 5
 wait_gone "Auto-Zuschneiden" 30 || fail "the cutting of several photos does not end"
 settle
@@ -186,6 +188,21 @@ click 585 315                                   # the cut button: the edit tab w
 # it shows, and the frame is drawn within two seconds.
 sleep 2
 picture cut-frame
+# The four blue turning arrows, each bulging away from the frame on its own
+# side: tall beside the left and right edges, wide over the top and bottom.
+"$grab" --boxes "$shots/$shot_prefix-cut-frame.png" 286ef0 600 170 424 560 >"$WORK/turn-arrows"
+awk 'NF == 4 { n++; cx[n] = $1 + $3 / 2; cy[n] = $2 + $4 / 2; w[n] = $3; h[n] = $4 }
+     END {
+         if (n != 4) { print n " blue marks instead of 4 turning arrows"; exit 1 }
+         l = r = t = b = 1
+         for (i = 2; i <= n; i++) {
+             if (cx[i] < cx[l]) l = i; if (cx[i] > cx[r]) r = i
+             if (cy[i] < cy[t]) t = i; if (cy[i] > cy[b]) b = i
+         }
+         if (h[l] <= w[l] || h[r] <= w[r]) { print "the left or right turning arrow is not tall"; exit 1 }
+         if (w[t] <= h[t] || w[b] <= h[b]) { print "the top or bottom turning arrow is not wide"; exit 1 }
+     }' "$WORK/turn-arrows" >"$WORK/turn-arrows-fault" ||
+    fail "the cut frame's turning arrows: $(cat "$WORK/turn-arrows-fault")"
 killed $korvo
 
 exit $failed
