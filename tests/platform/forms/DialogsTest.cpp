@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QTreeView>
 #include <gtest/gtest.h>
+#include <memory>
 #include <stdexcept>
 
 #include "support/Snapshot.h"
@@ -298,7 +299,7 @@ TEST(Dialogs, FileDialogsListSizesAndDatesInGerman)
     const auto readList = [](const QString& name, const QString& snapshot, Row* row) {
         // The list fills in the background: read it once the file is in it.
         auto* poll = new QTimer;
-        auto* waited = new QElapsedTimer;
+        auto waited = std::make_shared<QElapsedTimer>();
         waited->start();
         QObject::connect(poll, &QTimer::timeout, [=] {
             auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
@@ -312,14 +313,14 @@ TEST(Dialogs, FileDialogsListSizesAndDatesInGerman)
                     row->date = model->index(r, 3, list->rootIndex()).data().toString();
                 }
             }
-            if (dialog && (!row->date.isEmpty() || waited->elapsed() > 20000)) {
+            if (dialog && row->date.isEmpty() && waited->elapsed() < 20000)
+                return;
+            if (dialog) {
                 testsupport::SaveSnapshot(dialog->grab().toImage(), snapshot);
                 dialog->reject();
             }
-            if (!dialog || !row->date.isEmpty() || waited->elapsed() > 20000) {
-                poll->deleteLater();
-                delete waited;
-            }
+            poll->stop();
+            poll->deleteLater();
         });
         poll->start(20);
     };
