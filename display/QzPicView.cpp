@@ -203,9 +203,12 @@ QzPicView::QzPicView(forms::Container* host)
     picDest.MouseDown = [this](int b, int s, float x, float y) { picDest_MouseDown(b, s, x, y); };
     picDest.MouseMove = [this](int b, int s, float x, float y) { picDest_MouseMove(b, s, x, y); };
     picDest.MouseWheel = [this](int notches, bool horizontal) {
-        NewScrollbar& bar = horizontal ? HScroll : VScroll;
-        if (bar.Face().Visible())
-            bar.Wheel(notches);
+        NewScrollbar* bar = horizontal ? &HScroll : &VScroll;
+        // A picture that scrolls only sideways: the usual wheel moves the bar there is.
+        if (!horizontal && !VScroll.Face().Visible())
+            bar = &HScroll;
+        if (bar->Face().Visible())
+            bar->Wheel(notches);
     };
     picDest.MouseUp = [this](int b, int s, float x, float y) { picDest_MouseUp(b, s, x, y); };
     picDest.KeyDown = [this](int& k, int s) { picDest_KeyDown(k, s); };

@@ -11,12 +11,14 @@
 frmHelp::frmHelp() : Browser(this)
 {
     SetCaption(QStringLiteral("Handbuch zu Tesmo Korvi"));
-    // 7290 x 6030 twips when restored, centred; it opens maximized.
-    constexpr int clientWidth = 486;
-    constexpr int clientHeight = 402;
-    const QRect screen = forms::Screen.Bounds();
-    Move(screen.left() + qMax(0, (screen.width() - clientWidth) / 2),
-         screen.top() + qMax(0, (screen.height() - clientHeight) / 2), clientWidth, clientHeight);
+    // It opens maximized. Restored, and where the desktop does not maximize
+    // it, it is centred on the work area and fills four fifths of it, so both
+    // panes read well; never smaller than 7290 x 6030 twips.
+    const QRect area = forms::Screen.WorkArea();
+    const int clientWidth = qMax(486, area.width() * 4 / 5);
+    const int clientHeight = qMax(402, area.height() * 4 / 5);
+    Move(area.left() + qMax(0, (area.width() - clientWidth) / 2),
+         area.top() + qMax(0, (area.height() - clientHeight) / 2), clientWidth, clientHeight);
     Browser.BeforeNavigate2 = [this](const QString& pDisp, const QString& URL, int Flags,
                                      const QString& TargetFrameName, bool& Cancel) {
         Browser_BeforeNavigate2(pDisp, URL, Flags, TargetFrameName, Cancel);

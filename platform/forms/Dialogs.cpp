@@ -4,8 +4,10 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QFontDialog>
 #include <QGuiApplication>
+#include <QIdentityProxyModel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -204,6 +206,38 @@ int32_t QtDialogHandler::MessageBox(const MessageBoxRequest& request)
 
 namespace {
 
+// Qt's file list writes sizes and dates in the system's locale; the dialog
+// speaks German, so its details are written the German way ("3,22 KiB",
+// "14.12.26 09:00"), whatever the locale is.
+class GermanFileDetails : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        QVariant shown = QIdentityProxyModel::data(index, role);
+        const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+        if (role != Qt::DisplayRole || files == nullptr || shown.toString().isEmpty())
+            return shown;
+        const QModelIndex source = mapToSource(index);
+        const QLocale german(QLocale::German, QLocale::Germany);
+        switch (source.column()) {
+        case 1:
+            return german.formattedDataSize(files->size(source));
+        case 3:
+            return german.toString(files->lastModified(source), QLocale::ShortFormat);
+        default:
+            return shown;
+        }
+    }
+};
+
+// The dialog as the program shows it: German details in its file list.
+void UseGermanDetails(QFileDialog& dialog)
+{
+    dialog.setProxyModel(new GermanFileDetails(&dialog));
+}
+
 int FilterIndexOf(const QFileDialog& dialog, const QStringList& filters)
 {
     const qsizetype i = filters.indexOf(dialog.selectedNameFilter());
@@ -213,6 +247,7 @@ int FilterIndexOf(const QFileDialog& dialog, const QStringList& filters)
 void PrepareFileDialog(QFileDialog& dialog, const QString& title, const QString& folder,
                        const QString& filter, int filterIndex, QStringList& filters)
 {
+    UseGermanDetails(dialog);
     if (!title.isEmpty())
         dialog.setWindowTitle(title);
     if (!folder.isEmpty())
@@ -268,6 +303,7 @@ SaveFileResult QtDialogHandler::SaveFile(const SaveFileRequest& request)
 QString QtDialogHandler::ChooseFolder(const FolderRequest& request)
 {
     QFileDialog dialog(request.owner);
+    UseGermanDetails(dialog);
     if (!request.title.isEmpty())
         dialog.setWindowTitle(request.title);
     if (!request.initialFolder.isEmpty())

@@ -7,6 +7,7 @@
 #include "platform/forms/Form.h"
 #include "platform/gdi/Picture.h"
 #include "platform/sys/Clock.h"
+#include "support/WidgetInput.h"
 
 #include <QApplication>
 #include <QFile>
@@ -161,6 +162,39 @@ TEST_F(PicView, ZoomedViewDrawsOnlyTheVisiblePartAndScrolls)
     EXPECT_EQ(V().HScroll.Value(), V().HScroll.Min());
     EXPECT_EQ(V().PicLeft, 0);
     EXPECT_EQ(V().SrcLeft, 0);
+}
+
+TEST_F(PicView, WheelScrollsTheBarThePictureHas)
+{
+    // The wheel turned over the picture at 1:1, through the view's own surface.
+    struct Case {
+        const char* what;
+        int picW, picH;
+        bool sideways;
+        bool movesH, movesV;
+    };
+    const Case cases[] = {
+        {"wide photo, only the horizontal bar: the usual wheel moves it", 1000, 300, false, true, false},
+        {"wide photo, the sideways wheel moves it too", 1000, 300, true, true, false},
+        {"tall photo, only the vertical bar", 300, 1000, false, false, true},
+        {"both bars: the usual wheel moves the vertical one", 1000, 1000, false, false, true},
+        {"both bars: the sideways wheel moves the horizontal one", 1000, 1000, true, true, false},
+    };
+    for (const Case& c : cases) {
+        Make(600, 500, c.picW, c.picH);
+        V().AdjSize = false;
+        V().ZoomFactor = 1.0;
+        V().Redraw();
+        const int32_t left = V().PicLeft;
+        const int32_t top = V().PicTop;
+        const int32_t h = V().HScroll.Value();
+        const int32_t v = V().VScroll.Value();
+        testsupport::TurnWheel(V().picDest.Widget(), QPoint(200, 150), 2, c.sideways);
+        EXPECT_EQ(V().HScroll.Value() > h, c.movesH) << c.what;
+        EXPECT_EQ(V().PicLeft < left, c.movesH) << c.what;
+        EXPECT_EQ(V().VScroll.Value() > v, c.movesV) << c.what;
+        EXPECT_EQ(V().PicTop < top, c.movesV) << c.what;
+    }
 }
 
 TEST_F(PicView, ZoomStepsAndTheHostsVeto)

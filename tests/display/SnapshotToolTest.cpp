@@ -76,19 +76,6 @@ TEST(SnapshotTool, TransitionAndEffectWriteTheirFrames)
         gdi::GetBValue(gdi::PixelToColor(QImage(frames + QStringLiteral("/frame-050.png")).pixel(80, 120))),
         200, 8);
 
-    // After the last frame, the screen the transition leaves: the new photo
-    // whole, also for the transitions whose last frame is still animated.
-    for (const char* number : {"3", "17", "25", "26", "27", "28"}) {
-        SCOPED_TRACE(number);
-        const QString dir = TestFile(QStringLiteral("final-") + QLatin1String(number));
-        r = Snapshot({"transition", number, "--from", a, "--to", b, "--size", "320x240", "--frames", dir});
-        ASSERT_EQ(r.code, 0) << r.errors.toStdString();
-        const QImage final(dir + QStringLiteral("/final.png"));
-        ASSERT_EQ(final.size(), QSize(320, 240));
-        for (const QPoint& p : {QPoint(80, 120), QPoint(240, 120), QPoint(160, 60), QPoint(160, 180)})
-            EXPECT_NEAR(gdi::GetBValue(gdi::PixelToColor(final.pixel(p))), 200, 8) << p.x() << "," << p.y();
-    }
-
     const QString out = TestFile(QStringLiteral("step.png"));
     r = Snapshot({"transition", "31", "--from", a, "--to", b, "--size", "320x240", "--step", "5", "-o", out,
                   "--backward"});
@@ -113,6 +100,53 @@ TEST(SnapshotTool, TransitionAndEffectWriteTheirFrames)
         const ToolRun run = Snapshot(args);
         EXPECT_NE(run.code, 0) << args.join(' ').toStdString();
         EXPECT_EQ(run.errors.count(QStringLiteral("snapshot:")), 1) << run.errors.toStdString();
+    }
+}
+
+TEST(SnapshotTool, EveryTransitionsLastFrameIsTheScreenTheShowLeaves)
+{
+    // The new photo as the show draws it, without a transition; the frames of
+    // every transition, both ways, end on that screen, so a screenshot of the
+    // effect can be checked against the photo it lands on.
+    const QString a = WriteJpeg(QStringLiteral("a.jpg"), FramedPhoto(320, 240, gdi::RGB(200, 40, 40)));
+    const QString b = WriteJpeg(QStringLiteral("b.jpg"), FramedPhoto(480, 240, gdi::RGB(40, 40, 200)));
+    const QString shown = TestFile(QStringLiteral("b.png"));
+    ToolRun r = Snapshot({"display", b, "--size", "320x240", "-o", shown});
+    ASSERT_EQ(r.code, 0) << r.errors.toStdString();
+    const QImage photo = QImage(shown).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(photo.size(), QSize(320, 240));
+
+    for (int number = 0; number <= 34; ++number) {
+        for (const bool backward : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "transition " << number << (backward ? " backward" : ""));
+            const QString dir = TestFile(QStringLiteral("frames-%1-%2").arg(number).arg(int(backward)));
+            QStringList args = {"transition", QString::number(number),
+                                "--from",     a,
+                                "--to",       b,
+                                "--size",     "320x240",
+                                "--frames",   dir};
+            if (backward)
+                args << QStringLiteral("--backward");
+            r = Snapshot(args);
+            ASSERT_EQ(r.code, 0) << r.errors.toStdString();
+            const QStringList written =
+                QDir(dir).entryList({QStringLiteral("frame-*.png")}, QDir::Files, QDir::Name);
+            ASSERT_FALSE(written.isEmpty());
+            const QImage last =
+                QImage(dir + QLatin1Char('/') + written.last()).convertToFormat(QImage::Format_RGB32);
+            ASSERT_EQ(last.size(), photo.size());
+            // Pixels that differ by more than a rounding would.
+            int off = 0;
+            for (int y = 0; y < photo.height(); ++y)
+                for (int x = 0; x < photo.width(); ++x) {
+                    const QRgb p = photo.pixel(x, y);
+                    const QRgb q = last.pixel(x, y);
+                    if (std::abs(qRed(p) - qRed(q)) > 6 || std::abs(qGreen(p) - qGreen(q)) > 6 ||
+                        std::abs(qBlue(p) - qBlue(q)) > 6)
+                        ++off;
+                }
+            EXPECT_EQ(off, 0) << written.last().toStdString();
+        }
     }
 }
 

@@ -142,6 +142,12 @@ TEST_F(Manual, TheFirstNavigationLoadsTheTopicIntoTheMainFrame)
     EXPECT_TRUE(browser->FrameText(QStringLiteral("main")).contains(QStringLiteral("Kamera")));
     // Only the frameset's own first pages went by: nothing to go back to.
     EXPECT_FALSE(browser->CanGoBack());
+    // One navigation bar, the main frame's: the table of contents beside it has none.
+    for (const QString& link : {kBack, kForward, kPrint}) {
+        EXPECT_NE(browser->LinkPosition(QStringLiteral("main"), link), QPoint(-1, -1)) << link.toStdString();
+        EXPECT_EQ(browser->LinkPosition(QStringLiteral("contents"), link), QPoint(-1, -1))
+            << link.toStdString();
+    }
     testsupport::SaveSnapshot(window.Grab(), QStringLiteral("manuo-usage_addfromcam"));
 }
 

@@ -1,7 +1,8 @@
 // Prepares the manual's pages for Qt's help generator:
 //   korvi_helpgen <pages folder> <pictures folder> <output folder>
 // Pages without an <html> element are page bodies: each gets the head, the
-// style sheet and the back, forward and print links around it. Pictures
+// style sheet and, unless a side frame of frames.htm shows it, the back,
+// forward and print links around it. Pictures
 // (the screenshots) are copied into "pictures/"; a page shows one where it
 // says <!--picture:name-->, and says nothing there when the picture is
 // missing. The project file
@@ -54,8 +55,24 @@ QString WithPictures(QString body, const QDir& pictures)
     return body;
 }
 
+// The pages the frameset shows beside the main frame (the table of
+// contents): they stay put while the main frame's pages change, so the
+// back, forward and print links are the main frame's alone.
+QStringList SidePages(const QDir& pages)
+{
+    static const QRegularExpression frame(QStringLiteral("<frame\\s+name=\"([^\"]*)\"\\s+src=\"([^\"]*)\""));
+    QStringList side;
+    auto frames = frame.globalMatch(QString::fromUtf8(Read(pages.filePath(QStringLiteral("frames.htm")))));
+    while (frames.hasNext()) {
+        const QRegularExpressionMatch m = frames.next();
+        if (m.captured(1) != QLatin1String("main"))
+            side << m.captured(2);
+    }
+    return side;
+}
+
 // A page body becomes a whole page; its title is its first heading.
-QString WholePage(const QString& body)
+QString WholePage(const QString& body, bool withNavigation)
 {
     static const QRegularExpression heading(QStringLiteral("<h1[^>]*>(.*?)</h1>"),
                                             QRegularExpression::DotMatchesEverythingOption);
@@ -65,7 +82,7 @@ QString WholePage(const QString& body)
                "<!DOCTYPE html>\n<html lang=\"de\">\n<head>\n<meta charset=\"utf-8\">\n"
                "<title>%1</title>\n<link rel=\"stylesheet\" type=\"text/css\" href=\"manual.css\">\n"
                "</head>\n<body>\n%2%3\n%2</body>\n</html>\n")
-        .arg(title.trimmed(), NavigationBar(), body.trimmed());
+        .arg(title.trimmed(), withNavigation ? NavigationBar() : QString(), body.trimmed());
 }
 
 } // namespace
@@ -86,12 +103,14 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    const QStringList sidePages = SidePages(pages);
     QStringList files;
     for (const QFileInfo& info : pages.entryInfoList(QDir::Files, QDir::Name)) {
         const QString name = info.fileName();
         QByteArray data = Read(info.filePath());
         if (name.endsWith(QLatin1String(".htm")) && !data.contains("<html"))
-            data = WholePage(WithPictures(QString::fromUtf8(data), pictures)).toUtf8();
+            data = WholePage(WithPictures(QString::fromUtf8(data), pictures), !sidePages.contains(name))
+                       .toUtf8();
         if (!Write(out + QLatin1Char('/') + name, data)) {
             std::fprintf(stderr, "korvi_helpgen: cannot write %s\n", qPrintable(name));
             return 1;

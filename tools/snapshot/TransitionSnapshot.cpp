@@ -4,8 +4,8 @@
 // The frames of transition N from one photo to the next as the album show
 // plays them (every frame into DIR, or frame S alone), and the first K ticks
 // of animated photo effect N on a photo (its ending asked for after tick T).
-// Frames are written as frame-001.png, ... and the screen the transition
-// leaves, after its last copy, as final.png; ticks as tick-001.png, ....
+// Frames are written as frame-001.png, ..., the last one always the screen
+// the show leaves once the transition is over; ticks as tick-001.png, ....
 #include "DisplayHost.h"
 #include "Snapshot.h"
 
@@ -78,10 +78,13 @@ int RunTransition(const QStringList& arguments)
     bool failed = v.PicLoadFailed;
     int shown = 0;
     bool stepWritten = false;
+    QImage written; // the last frame written into the folder
     v.FrameShown = [&](int32_t frame) {
         shown = frame + 1;
-        if (!frames.isEmpty())
-            snapshot::SavePng(View(v), Numbered(frames, "frame", shown));
+        if (!frames.isEmpty()) {
+            written = View(v);
+            snapshot::SavePng(written, Numbered(frames, "frame", shown));
+        }
         if (shown == step) {
             snapshot::SavePng(View(v), out);
             stepWritten = true;
@@ -90,9 +93,13 @@ int RunTransition(const QStringList& arguments)
     v.MyEffect = number;
     v.DoLoadPicture(to, QString(), backward);
     v.FrameShown = nullptr;
-    // What the show shows once the transition is over.
-    if (!frames.isEmpty())
-        snapshot::SavePng(View(v), frames + QStringLiteral("/final.png"));
+    // The frames end with the screen the show leaves: a transition may copy
+    // its last step before the new photo is whole, and the show then draws it.
+    if (!frames.isEmpty()) {
+        const QImage leaves = View(v);
+        if (leaves != written)
+            snapshot::SavePng(leaves, Numbered(frames, "frame", shown + 1));
+    }
     failed = failed || v.PicLoadFailed;
     if (step > 0 && !stepWritten)
         snapshot::Fail(

@@ -1,7 +1,8 @@
 #!/bin/bash
-# The manual closed as a user closes it, on a virtual screen: by its window's
-# close button (the close request a window manager sends for it). The
-# program ends normally and leaves nothing of its help file in the cache.
+# The manual on a virtual screen: it opens at a size to read, and closed as
+# a user closes it, by its window's close button (the close request a window
+# manager sends for it), the program ends normally and leaves nothing of its
+# help file in the cache.
 # A manual ended by SIGTERM (as at logout) leaves its folder; the next start
 # removes it, but not the folder of a manual still running.
 #   close-under-xvfb.sh <build folder>
@@ -35,7 +36,14 @@ for round in 1 2; do
     sleep 1
     [ "$(ls -d "$cache"/help-* 2>/dev/null | wc -l)" = 1 ] ||
         fail "round $round: the open manual has no help folder of its own in the cache"
-    [ "$round" = 1 ] && { "$grab" "$shots/manual-close-open.png" 5000 >/dev/null 2>&1 || fail "no picture"; }
+    if [ "$round" = 1 ]; then
+        "$grab" "$shots/manual-close-open.png" 5000 >/dev/null 2>&1 || fail "no picture"
+        # No window manager maximizes it here: it still opens at a size to
+        # read, three quarters of the 1024 x 768 screen at least.
+        read -r _ _ width height <<<"$(window_place "$title")"
+        [ "${width:-0}" -ge 768 ] && [ "${height:-0}" -ge 576 ] ||
+            fail "the manual opens at ${width:-?} x ${height:-?} pixels"
+    fi
     lives
     "$xin" close "$title" || fail "round $round: no close request for the manual's window"
     ended $manual

@@ -1,16 +1,25 @@
 #include "platform/forms/Dialogs.h"
+#include "core/QStringPrint.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDateTime>
 #include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
+#include <QTreeView>
 #include <gtest/gtest.h>
+#include <memory>
 #include <stdexcept>
+
+#include "support/Snapshot.h"
 
 using namespace forms;
 
@@ -265,4 +274,73 @@ TEST(Dialogs, QtsOwnFileDialogsSpeakGerman)
     EXPECT_TRUE(handler.ChooseFolder(folderRequest).isEmpty());
     EXPECT_TRUE(folder.buttons.contains(QStringLiteral("Abbrechen")))
         << folder.buttons.join(u'|').toStdString();
+}
+
+TEST(Dialogs, FileDialogsListSizesAndDatesInGerman)
+{
+    // A photo of 3300 bytes, last changed on 14 December 2026 at 9:00; the
+    // file list of the open and the folder dialog shows its details as the
+    // user reads them there, whatever the system's locale writes.
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QDir(folder.path()).mkdir(QStringLiteral("Urlaub"));
+    QFile photo(folder.filePath(QStringLiteral("bild.jpg")));
+    ASSERT_TRUE(photo.open(QIODevice::WriteOnly));
+    photo.write(QByteArray(3300, 'x'));
+    photo.flush();
+    ASSERT_TRUE(
+        photo.setFileTime(QDateTime(QDate(2026, 12, 14), QTime(9, 0)), QFileDevice::FileModificationTime));
+    photo.close();
+
+    struct Row {
+        QString size;
+        QString date;
+    };
+    const auto readList = [](const QString& name, const QString& snapshot, Row* row) {
+        // The list fills in the background: read it once the file is in it.
+        auto* poll = new QTimer;
+        auto waited = std::make_shared<QElapsedTimer>();
+        waited->start();
+        QObject::connect(poll, &QTimer::timeout, [=] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            auto* list = dialog ? dialog->findChild<QTreeView*>(QStringLiteral("treeView")) : nullptr;
+            if (list) {
+                const QAbstractItemModel* model = list->model();
+                for (int r = 0; r < model->rowCount(list->rootIndex()); ++r) {
+                    if (model->index(r, 0, list->rootIndex()).data().toString() != name)
+                        continue;
+                    row->size = model->index(r, 1, list->rootIndex()).data().toString();
+                    row->date = model->index(r, 3, list->rootIndex()).data().toString();
+                }
+            }
+            if (dialog && row->date.isEmpty() && waited->elapsed() < 20000)
+                return;
+            if (dialog) {
+                testsupport::SaveSnapshot(dialog->grab().toImage(), snapshot);
+                dialog->reject();
+            }
+            poll->stop();
+            poll->deleteLater();
+        });
+        poll->start(20);
+    };
+
+    QtDialogHandler handler;
+    Row open;
+    readList(QStringLiteral("bild.jpg"), QStringLiteral("file-dialog-details"), &open);
+    OpenFileRequest request;
+    request.initialFolder = folder.path();
+    request.filter = QStringLiteral("Bilder (*.jpg)|*.jpg");
+    EXPECT_TRUE(handler.OpenFile(request).cancelled);
+    EXPECT_EQ(open.size, QStringLiteral("3,22 KiB"));
+    EXPECT_EQ(open.date, QStringLiteral("14.12.26 09:00"));
+
+    Row urlaub;
+    readList(QStringLiteral("Urlaub"), QStringLiteral("folder-dialog-details"), &urlaub);
+    FolderRequest folderRequest;
+    folderRequest.initialFolder = folder.path();
+    EXPECT_TRUE(handler.ChooseFolder(folderRequest).isEmpty());
+    EXPECT_EQ(urlaub.size, QString());
+    const QDateTime changed = QFileInfo(folder.filePath(QStringLiteral("Urlaub"))).lastModified();
+    EXPECT_EQ(urlaub.date, changed.toString(QStringLiteral("dd.MM.yy HH:mm")));
 }
