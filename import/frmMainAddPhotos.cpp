@@ -76,7 +76,8 @@ void ReportFilesNotAdded(frmMain& main, const QStringList& failed, const sys::Fi
                   .arg(verb);
     for (qsizetype i = 0; i < failed.size() && i < shown; ++i) {
         const QString reason = done.ReasonOf(failed[i]);
-        text += QStringLiteral("\r\n   ") + failed[i] + (reason.isEmpty() ? QString() : QStringLiteral(": ") + reason);
+        text += QStringLiteral("\r\n   ") + failed[i] +
+                (reason.isEmpty() ? QString() : QStringLiteral(": ") + reason);
     }
     if (failed.size() > shown)
         text += QStringLiteral("\r\n   ... und %1 weitere").arg(failed.size() - shown);

@@ -7,10 +7,10 @@
 #include <QFileInfo>
 #include <QFontDialog>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QKeyEvent>
 #include <stdexcept>
 
 namespace forms {
@@ -218,8 +218,8 @@ std::unique_ptr<QMessageBox> BuildMessageBox(const MessageBoxRequest& request)
     for (const int32_t answer : answers)
         captions << ButtonCaption(answer);
     const QString line = QStringLiteral("---------------------------\n");
-    const QString copied = line + box->windowTitle() + QLatin1Char('\n') + line + text + QLatin1Char('\n') + line +
-                           captions.join(QStringLiteral("   ")) + QLatin1Char('\n') + line;
+    const QString copied = line + box->windowTitle() + QLatin1Char('\n') + line + text + QLatin1Char('\n') +
+                           line + captions.join(QStringLiteral("   ")) + QLatin1Char('\n') + line;
     box->installEventFilter(new CopyMessage(box.get(), copied));
     return box;
 }

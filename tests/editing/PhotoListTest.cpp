@@ -723,9 +723,10 @@ TEST_F(PhotoList, ABatchInWhichOneFileFailsAddsEveryFileThatArrived)
         Fault fault;
         int error; // the cause the message gives
     };
-    const Case cases[] = {{"copy, vanished", 2, Vanished, ENOENT},     {"move, vanished", 3, Vanished, ENOENT},
-                          {"copy, pipe", 2, Pipe, EOPNOTSUPP},         {"move, pipe", 3, Pipe, EOPNOTSUPP},
-                          {"copy, mode 000", 2, Unreadable, EACCES}, {"move, mode 000", 3, Unreadable, EACCES}};
+    const Case cases[] = {
+        {"copy, vanished", 2, Vanished, ENOENT},   {"move, vanished", 3, Vanished, ENOENT},
+        {"copy, pipe", 2, Pipe, EOPNOTSUPP},       {"move, pipe", 3, Pipe, EOPNOTSUPP},
+        {"copy, mode 000", 2, Unreadable, EACCES}, {"move, mode 000", 3, Unreadable, EACCES}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         MakeAlbum(QStringLiteral("p"));
@@ -775,11 +776,12 @@ TEST_F(PhotoList, ABatchInWhichOneFileFailsAddsEveryFileThatArrived)
         ASSERT_EQ(dialogs.Calls().size(), 2u);
         const auto& message = dialogs.Calls()[1];
         EXPECT_EQ(message.icon, forms::vbExclamation);
-        EXPECT_EQ(message.text,
-                  QStringLiteral("Die folgende Datei konnte nicht in den Photoordner des Albums %1 werden:\r\n   ")
-                          .arg(c.mode == 3 ? QStringLiteral("verschoben") : QStringLiteral("kopiert")) +
-                      bad + QStringLiteral(": ") + sys::ErrorText(c.error) +
-                      QStringLiteral("\r\n\r\nDie übrigen Dateien wurden dem Album hinzugefügt."));
+        EXPECT_EQ(
+            message.text,
+            QStringLiteral("Die folgende Datei konnte nicht in den Photoordner des Albums %1 werden:\r\n   ")
+                    .arg(c.mode == 3 ? QStringLiteral("verschoben") : QStringLiteral("kopiert")) +
+                bad + QStringLiteral(": ") + sys::ErrorText(c.error) +
+                QStringLiteral("\r\n\r\nDie übrigen Dateien wurden dem Album hinzugefügt."));
         EXPECT_TRUE(dialogs.Unexpected().empty());
         // A move is recorded for the files that left the card, and the
         // next close knows them as moved, not as orphans.
@@ -820,7 +822,8 @@ TEST_F(PhotoList, ABatchInWhichEveryFileFailsChangesNothing)
     EXPECT_EQ(M().Album.Album_DefPath, defPath);
     ASSERT_EQ(dialogs.Calls().size(), 2u);
     EXPECT_EQ(dialogs.Calls()[1].text,
-              QStringLiteral("Die folgende Datei konnte nicht in den Photoordner des Albums verschoben werden:\r\n   ") +
+              QStringLiteral(
+                  "Die folgende Datei konnte nicht in den Photoordner des Albums verschoben werden:\r\n   ") +
                   gone + QStringLiteral(": Die Datei oder der Ordner wurde nicht gefunden. (Fehler 2)"));
 }
 
@@ -854,10 +857,12 @@ TEST_F(PhotoList, ABatchNamesEachFileThatFailedWithItsOwnCause)
     EXPECT_EQ(shelltest::EditorAlbum().PhotosUpperBound(), 2);
     ASSERT_EQ(dialogs.Calls().size(), 2u);
     EXPECT_EQ(dialogs.Calls()[1].text,
-              QStringLiteral("Die folgenden 3 Dateien konnten nicht in den Photoordner des Albums kopiert werden:") +
+              QStringLiteral(
+                  "Die folgenden 3 Dateien konnten nicht in den Photoordner des Albums kopiert werden:") +
                   QStringLiteral("\r\n   ") + chosen[1] +
                   QStringLiteral(": Die Datei oder der Ordner wurde nicht gefunden. (Fehler 2)\r\n   ") +
-                  chosen[2] + QStringLiteral(": Der Vorgang wird hier nicht unterstützt. (Fehler 95)\r\n   ") +
+                  chosen[2] +
+                  QStringLiteral(": Der Vorgang wird hier nicht unterstützt. (Fehler 95)\r\n   ") +
                   chosen[3] + QStringLiteral(": Zugriff verweigert. (Fehler 13)") +
                   QStringLiteral("\r\n\r\nDie übrigen Dateien wurden dem Album hinzugefügt."));
 }

@@ -111,7 +111,8 @@ bool EnterOwnMountNamespace()
                WriteProcFile("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1") &&
                WriteProcFile("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1");
     }
-    return uid == 0 && ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+    return uid == 0 && ::unshare(CLONE_NEWNS) == 0 &&
+           ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
 }
 
 } // namespace

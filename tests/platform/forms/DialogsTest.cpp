@@ -207,7 +207,8 @@ TEST(Dialogs, DefaultMessageBoxHasGermanButtons)
 TEST(Dialogs, CtrlCCopiesTheMessageAsTheSystemsBoxesDo)
 {
     MessageBoxRequest request;
-    request.prompt = QStringLiteral("\"a.jpg\" konnte nicht kopiert werden.\r\nDer Datenträger ist schreibgeschützt.");
+    request.prompt =
+        QStringLiteral("\"a.jpg\" konnte nicht kopiert werden.\r\nDer Datenträger ist schreibgeschützt.");
     request.title = QStringLiteral("Fehler beim Kopieren");
     request.style = vbYesNo | vbExclamation;
     std::unique_ptr<QMessageBox> box = BuildMessageBox(request);
@@ -215,10 +216,11 @@ TEST(Dialogs, CtrlCCopiesTheMessageAsTheSystemsBoxesDo)
     QApplication::clipboard()->clear();
     // The key reaches the button that has the focus, and goes up to the box.
     testsupport::PressKey(box->defaultButton(), Qt::Key_C, Qt::ControlModifier);
-    EXPECT_EQ(QApplication::clipboard()->text(),
-              QStringLiteral("---------------------------\nFehler beim Kopieren\n---------------------------\n"
-                             "\"a.jpg\" konnte nicht kopiert werden.\nDer Datenträger ist schreibgeschützt.\n"
-                             "---------------------------\nJa   Nein\n---------------------------\n"));
+    EXPECT_EQ(
+        QApplication::clipboard()->text(),
+        QStringLiteral("---------------------------\nFehler beim Kopieren\n---------------------------\n"
+                       "\"a.jpg\" konnte nicht kopiert werden.\nDer Datenträger ist schreibgeschützt.\n"
+                       "---------------------------\nJa   Nein\n---------------------------\n"));
     // Other keys copy nothing.
     QApplication::clipboard()->clear();
     testsupport::PressKey(box->defaultButton(), Qt::Key_X, Qt::ControlModifier);

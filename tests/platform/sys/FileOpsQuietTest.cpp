@@ -169,7 +169,8 @@ TEST(FileOpsWithoutWindows, EachFailureIsToldWithItsOwnCause)
         sys::FileOpResult r;
         {
             const testsupport::PermissionsBind bind; // the rights bind also the superuser
-            r = sys::FileOperation(sys::FO_COPY, sources, targets, sys::FOF_MULTIDESTFILES | sys::FOF_SILENT, &ui);
+            r = sys::FileOperation(sys::FO_COPY, sources, targets, sys::FOF_MULTIDESTFILES | sys::FOF_SILENT,
+                                   &ui);
         }
         EXPECT_FALSE(r.Ok());
         ASSERT_EQ(ui.errors.size(), sources.size()) << ui.errors.join(QLatin1Char('\n')).toStdString();
@@ -198,7 +199,8 @@ TEST(FileOpsWithoutWindows, EachFailureIsToldWithItsOwnCause)
             const QByteArray view = QFile::encodeName(readOnly);
             return ::mount("none", QFile::encodeName(tiny).constData(), "tmpfs", 0, "size=64k") == 0 &&
                    ::mount(view.constData(), view.constData(), nullptr, MS_BIND, nullptr) == 0 &&
-                   ::mount(nullptr, view.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
+                   ::mount(nullptr, view.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) ==
+                       0;
         },
         [&] { copyAll(true); });
     if (!mounted) {

@@ -10,8 +10,8 @@
 //                                                whose program needs time before the drop
 //   setup_xinput release <x> <y>                 the left button let go there
 //   setup_xinput wheel <x> <y> <notches>         the wheel turned there (positive: towards the user)
-//   setup_xinput type <text>                     the keys of a text (ASCII letters, digits, spaces, / . - _ : ,)
-//   setup_xinput focus                           prints the title of the window that has the keyboard
+//   setup_xinput type <text>                     the keys of a text (ASCII letters, digits, spaces, / . - _ :
+//   ,) setup_xinput focus                           prints the title of the window that has the keyboard
 //                                                (nothing when the screen itself has it)
 //   setup_xinput close <title>                   asks the shown window of that title to close, as a
 //                                                window manager's close button does
@@ -87,7 +87,8 @@ template <typename T> T Symbol(void* library, const char* name)
 
 int main(int argc, char** argv)
 {
-    if (argc < 2 || (argc < 3 && std::strcmp(argv[1], "focus") != 0 && std::strcmp(argv[1], "clipboard") != 0))
+    if (argc < 2 ||
+        (argc < 3 && std::strcmp(argv[1], "focus") != 0 && std::strcmp(argv[1], "clipboard") != 0))
         return 2;
     void* x11 = dlopen("libX11.so.6", RTLD_NOW);
     void* xtst = dlopen("libXtst.so.6", RTLD_NOW);
@@ -342,8 +343,8 @@ int main(int argc, char** argv)
             unsigned long type = 0, count = 0, after = 0;
             int format = 0;
             unsigned char* data = nullptr;
-            if (getProperty(display, window, property, 0, 1 << 20, 1, 0, &type, &format, &count, &after, &data) ==
-                    0 &&
+            if (getProperty(display, window, property, 0, 1 << 20, 1, 0, &type, &format, &count, &after,
+                            &data) == 0 &&
                 data) {
                 std::printf("%.*s\n", int(count), reinterpret_cast<const char*>(data));
                 result = 0;
