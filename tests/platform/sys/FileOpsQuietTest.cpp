@@ -186,8 +186,8 @@ TEST(FileOpsWithoutWindows, EachFailureIsToldWithItsOwnCause)
             EXPECT_TRUE(text.contains(c.words)) << text.toStdString();
             EXPECT_EQ(r.errors.value(photos[qsizetype(i)]), c.error);
             EXPECT_EQ(r.ReasonOf(photos[qsizetype(i)]), text);
-            EXPECT_TRUE(ui.errors[n++].endsWith(QStringLiteral(" konnte nicht kopiert werden.\r\n") + text))
-                << ui.errors[n - 1].toStdString();
+            const QString& told = ui.errors[n++];
+            EXPECT_TRUE(told.endsWith(QStringLiteral(" konnte nicht kopiert werden.\r\n") + text)) << told.toStdString();
             EXPECT_FALSE(QFileInfo::exists(c.target));
         }
         // No two causes read the same.
