@@ -187,7 +187,8 @@ TEST(FileOpsWithoutWindows, EachFailureIsToldWithItsOwnCause)
             EXPECT_EQ(r.errors.value(photos[qsizetype(i)]), c.error);
             EXPECT_EQ(r.ReasonOf(photos[qsizetype(i)]), text);
             const QString& told = ui.errors[n++];
-            EXPECT_TRUE(told.endsWith(QStringLiteral(" konnte nicht kopiert werden.\r\n") + text)) << told.toStdString();
+            EXPECT_TRUE(told.endsWith(QStringLiteral(" konnte nicht kopiert werden.\r\n") + text))
+                << told.toStdString();
             EXPECT_FALSE(QFileInfo::exists(c.target));
         }
         // No two causes read the same.
