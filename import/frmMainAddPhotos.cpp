@@ -61,8 +61,10 @@ template <typename Dialog> bool TakeImportedFiles(frmMain& main, QStringList& pa
     return chosen;
 }
 
-// Names the chosen files that did not reach the photos folder, in one message.
-void ReportFilesNotAdded(frmMain& main, const QStringList& failed, bool moving, bool othersAdded)
+// Names the chosen files that did not reach the photos folder, each with the
+// reason the file operation gave for it, in one message.
+void ReportFilesNotAdded(frmMain& main, const QStringList& failed, const sys::FileOpResult& done, bool moving,
+                         bool othersAdded)
 {
     constexpr qsizetype shown = 15;
     const QString verb = moving ? QStringLiteral("verschoben") : QStringLiteral("kopiert");
@@ -72,8 +74,11 @@ void ReportFilesNotAdded(frmMain& main, const QStringList& failed, bool moving, 
             : QStringLiteral("Die folgenden %1 Dateien konnten nicht in den Photoordner des Albums %2 werden:")
                   .arg(failed.size())
                   .arg(verb);
-    for (qsizetype i = 0; i < failed.size() && i < shown; ++i)
-        text += QStringLiteral("\r\n   ") + failed[i];
+    for (qsizetype i = 0; i < failed.size() && i < shown; ++i) {
+        const QString reason = done.ReasonOf(failed[i]);
+        text += QStringLiteral("\r\n   ") + failed[i] +
+                (reason.isEmpty() ? QString() : QStringLiteral(": ") + reason);
+    }
     if (failed.size() > shown)
         text += QStringLiteral("\r\n   ... und %1 weitere").arg(failed.size() - shown);
     if (othersAdded)
@@ -221,7 +226,7 @@ bool frmMain::AddPhotosFromFiles(QStringList& Paths, bool OnlyVideos, int32_t In
                 targets.removeAt(i);
             }
             if (!failed.isEmpty() && !done.anyAborted)
-                ReportFilesNotAdded(*this, failed, mode == 3, arrived > 0);
+                ReportFilesNotAdded(*this, failed, done, mode == 3, arrived > 0);
             if (arrived == 0) {
                 if (mode == 3)
                     Album.SaveMovedFiles(Album.Album_FileName); // none of the recorded moves came

@@ -1,6 +1,7 @@
 #include "platform/forms/Dialogs.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -8,6 +9,7 @@
 #include <QFontDialog>
 #include <QGuiApplication>
 #include <QIdentityProxyModel>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -135,6 +137,27 @@ QStringList QtNameFilters(const QString& filter)
     return result;
 }
 
+namespace {
+
+// Puts the message on the clipboard when Ctrl+C reaches its box.
+class CopyMessage : public QObject {
+public:
+    CopyMessage(QObject* box, const QString& message) : QObject(box), message_(message) {}
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress || !static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy))
+            return false;
+        QGuiApplication::clipboard()->setText(message_);
+        return true;
+    }
+
+private:
+    QString message_;
+};
+
+} // namespace
+
 std::unique_ptr<QMessageBox> BuildMessageBox(const MessageBoxRequest& request)
 {
     auto box = std::make_unique<QMessageBox>(request.owner);
@@ -191,6 +214,15 @@ std::unique_ptr<QMessageBox> BuildMessageBox(const MessageBoxRequest& request)
         if (answer == escape)
             box->setEscapeButton(button);
     }
+    // Ctrl+C copies the message as the system's message boxes do: title,
+    // text and buttons between lines of dashes.
+    QStringList captions;
+    for (const int32_t answer : answers)
+        captions << ButtonCaption(answer);
+    const QString line = QStringLiteral("---------------------------\n");
+    const QString copied = line + box->windowTitle() + QLatin1Char('\n') + line + text + QLatin1Char('\n') +
+                           line + captions.join(QStringLiteral("   ")) + QLatin1Char('\n') + line;
+    box->installEventFilter(new CopyMessage(box.get(), copied));
     return box;
 }
 

@@ -584,6 +584,11 @@ FileOpResult FileOperation(int32_t operation, const QStringList& sources, const 
                               .arg(path, verbs.done, ReasonText(error)),
                           verbs.errTitle);
     };
+    // The first failure of each item, by its source.
+    auto note = [&](const QString& source, int error) {
+        if (!result.errors.contains(source))
+            result.errors.insert(source, error);
+    };
     auto fail = [&](const QString& path, int32_t code, int error) {
         if (result.code == 0)
             result.code = code;
@@ -609,6 +614,7 @@ FileOpResult FileOperation(int32_t operation, const QStringList& sources, const 
             itemTargets << targets.value(s);
         } else {
             fail(path, FILEOP_NO_SOURCE, ENOENT);
+            note(path, ENOENT);
         }
     }
     if (items.isEmpty()) {
@@ -644,9 +650,13 @@ FileOpResult FileOperation(int32_t operation, const QStringList& sources, const 
                 return result;
             }
             const bool single = items.size() == 1 && !anyWildcard;
-            if (!IsFolder(target) && !single && !QDir().mkpath(target)) {
-                fail(target, ENOTDIR, ENOTDIR);
-                return result;
+            if (!IsFolder(target) && !single) {
+                if (const int error = CreateFolders(target)) {
+                    fail(target, error, error);
+                    for (const QString& item : items)
+                        note(item, error);
+                    return result;
+                }
             }
             for (const QString& item : items)
                 work.push_back({item, IsFolder(target)
@@ -685,7 +695,12 @@ FileOpResult FileOperation(int32_t operation, const QStringList& sources, const 
 
     Job job;
     job.advance = [&](const QString& current, qint64 bytes) { return progress.Advance(current, bytes); };
-    job.onError = report;
+    const QString* current = nullptr; // the source of the item in work
+    job.onError = [&](const QString& path, int error) {
+        report(path, error);
+        if (current)
+            note(*current, error);
+    };
     if (operation == FO_COPY || operation == FO_MOVE) {
         const bool replaceQuietly = operation == FO_COPY && (flags & FOF_NOCONFIRMATION);
         job.onExisting = [&, replaceQuietly](const QString& target) {
@@ -706,6 +721,7 @@ FileOpResult FileOperation(int32_t operation, const QStringList& sources, const 
     for (auto& [source, target] : work) {
         if (job.aborted)
             break;
+        current = &source;
         switch (operation) {
         case FO_COPY:
         case FO_MOVE: {
@@ -722,8 +738,8 @@ FileOpResult FileOperation(int32_t operation, const QStringList& sources, const 
                 target = ParentOf(target) + QLatin1Char('/') +
                          FreeName(ParentOf(target), QFileInfo(target).fileName());
             }
-            if (!QDir().mkpath(ParentOf(target))) {
-                job.Fail(ParentOf(target), IsFolder(ParentOf(target)) ? EACCES : ENOTDIR);
+            if (const int error = CreateFolders(ParentOf(target))) {
+                job.Fail(ParentOf(target), error);
                 continue;
             }
             if (operation == FO_COPY) {
@@ -743,6 +759,7 @@ FileOpResult FileOperation(int32_t operation, const QStringList& sources, const 
                 break;
             if (Exists(target)) {
                 fail(source, FILEOP_TARGET_EXISTS, EEXIST);
+                note(source, EEXIST);
                 break;
             }
             MoveItem(source, target, job);
@@ -774,6 +791,12 @@ FileOpResult FileOperation(int32_t operation, const QStringList& sources, const 
     if (job.skipped)
         result.anyAborted = true;
     return result;
+}
+
+QString FileOpResult::ReasonOf(const QString& source) const
+{
+    const int error = errors.value(NativePath(source));
+    return error != 0 ? ReasonText(error) : QString();
 }
 
 FileOpResult CopyFiles(const QStringList& sources, const QString& target, int32_t flags, FileOpsUi* ui)

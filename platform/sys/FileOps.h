@@ -3,6 +3,7 @@
 // (recursively), with an "aborted" flag. Progress, questions and error
 // reports go to the one who started the operation (FileOpsUi); the windows
 // show them in a progress window and message boxes (platform/shell/FileOps.h).
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -30,7 +31,14 @@ struct FileOpResult {
     int32_t code = 0;        // 0 = every item done
     bool anyAborted = false; // the user cancelled, or answered No for an item
     QStringList failed;      // sources (or files below them) that failed
+    // The errno of each item that failed (its first failure, also one below
+    // a folder or at its target), by its source path, cleaned (NativePath).
+    QHash<QString, int> errors;
     bool Ok() const { return code == 0; }
+    // Why the item source failed, in the words of the error messages: the
+    // text of its errno ("Der Datenträger ist schreibgeschützt. (Fehler 30)");
+    // empty when it did not fail.
+    QString ReasonOf(const QString& source) const;
 };
 
 // What a file operation asks of the one who started it. Without one

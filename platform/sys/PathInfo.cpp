@@ -49,6 +49,29 @@ bool CreateFolder(const QString& path)
     return ::mkdir(encoded.constData(), 0777) == 0;
 }
 
+int CreateFolders(const QString& path)
+{
+    const QString folder = AbsolutePath(path);
+    if (folder.isEmpty() || IsFolder(folder))
+        return folder.isEmpty() ? ENOENT : 0;
+    const QByteArray encoded = QFile::encodeName(folder);
+    if (encoded.contains('\0'))
+        return EINVAL;
+    if (::mkdir(encoded.constData(), 0777) == 0)
+        return 0;
+    int error = errno;
+    // A missing folder above is made first; any other cause is the system's
+    // own answer for this folder (ENOTDIR for a file in the path).
+    const QString parent = QFileInfo(folder).absolutePath();
+    if (error == ENOENT && parent != folder) {
+        error = CreateFolders(parent);
+        if (error == 0)
+            error = ::mkdir(encoded.constData(), 0777) == 0 ? 0 : errno;
+    }
+    // Made meanwhile by someone else: there all the same.
+    return error == EEXIST && IsFolder(folder) ? 0 : error;
+}
+
 bool IsWritableFolder(const QString& path)
 {
     if (!IsFolder(path))

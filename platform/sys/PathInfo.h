@@ -1,5 +1,5 @@
 #pragma once
-// Asking the file system about single paths, and creating one folder.
+// Asking the file system about single paths, and creating folders.
 
 #include <QString>
 
@@ -15,6 +15,12 @@ bool IsFolder(const QString& path);
 // Creates the one folder path (its parent must exist). False when it could
 // not be created, also when something already exists there.
 bool CreateFolder(const QString& path);
+
+// Creates the folder path with every missing folder above it. 0 when path is
+// a folder afterwards (or was one), else the errno of the step that failed:
+// EROFS on a read-only volume, EACCES without the right, ENOTDIR where a file
+// stands in the way, EEXIST where a file has the folder's name, ...
+int CreateFolders(const QString& path);
 
 // True when path is an existing folder in which this user may create files.
 bool IsWritableFolder(const QString& path);

@@ -3,6 +3,7 @@
 #include "platform/sys/FileOps.h"
 #include "platform/sys/FileOpsInternal.h"
 #include "platform/sys/Folders.h"
+#include "platform/sys/PathInfo.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -20,13 +21,20 @@ using detail::Encode;
 
 namespace {
 
-bool MakeFolder(const QString& path)
+// The folder, for this user alone: 0, or the errno of the failure.
+int MakeFolder(const QString& path)
 {
-    if (QDir().mkpath(path)) {
+    const int error = CreateFolders(path);
+    if (error == 0)
         ::chmod(Encode(path).constData(), 0700);
-        return true;
-    }
-    return false;
+    return error;
+}
+
+// The trash's two folders: 0, or the errno of the failure.
+int MakeTrashFolders(const QString& trash)
+{
+    const int error = MakeFolder(trash + QStringLiteral("/files"));
+    return error != 0 ? error : MakeFolder(trash + QStringLiteral("/info"));
 }
 
 dev_t DeviceOf(const QString& path)
@@ -57,7 +65,7 @@ QString VolumeTrash(const QString& topDir)
     struct stat st;
     if (::lstat(Encode(shared).constData(), &st) == 0 && S_ISDIR(st.st_mode) && (st.st_mode & S_ISVTX)) {
         const QString mine = shared + QLatin1Char('/') + uid;
-        if (MakeFolder(mine + QStringLiteral("/files")) && MakeFolder(mine + QStringLiteral("/info")))
+        if (MakeTrashFolders(mine) == 0)
             return mine;
     }
     const QString own = topDir + QStringLiteral("/.Trash-") + uid;
@@ -65,7 +73,7 @@ QString VolumeTrash(const QString& topDir)
         return QString();
     if (::lstat(Encode(own).constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid())
         return QString();
-    if (!MakeFolder(own + QStringLiteral("/files")) || !MakeFolder(own + QStringLiteral("/info")))
+    if (MakeTrashFolders(own) != 0)
         return QString();
     return own;
 }
@@ -77,10 +85,9 @@ TrashResult PutInto(const QString& trash, const QString& path, const QString& pa
     TrashResult result;
     const QString files = trash + QStringLiteral("/files");
     const QString infos = trash + QStringLiteral("/info");
-    if (!MakeFolder(files) || !MakeFolder(infos)) {
-        result.error = EACCES;
+    result.error = MakeTrashFolders(trash);
+    if (result.error != 0)
         return result;
-    }
     const QString name = QFileInfo(path).fileName();
     const QByteArray content =
         "[Trash Info]\nPath=" + QUrl::toPercentEncoding(pathValue, "/") + "\nDeletionDate=" +
@@ -166,10 +173,9 @@ TrashResult MoveToTrash(const QString& given)
         return result;
     }
     const QString home = HomeTrashFolder();
-    if (!MakeFolder(home + QStringLiteral("/files")) || !MakeFolder(home + QStringLiteral("/info"))) {
-        result.error = EACCES;
+    result.error = MakeTrashFolders(home);
+    if (result.error != 0)
         return result;
-    }
     // A rename that the system refuses across mounts (a bind mount shares
     // the device number) becomes a checked copy into the same trash, then
     // the delete: never a delete alone.

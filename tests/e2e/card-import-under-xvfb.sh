@@ -12,17 +12,8 @@
 #   card-import-under-xvfb.sh <build folder>
 set -u
 build=$(cd "${1:?build folder}" && pwd)
-# A mount namespace of a user's own, or, for root, a plain one (it needs the
-# root folder to be a mount point, which a chroot's may not be).
-if unshare -rm true 2>/dev/null; then
-    own_mounts=(unshare -rm)
-elif unshare -m true 2>/dev/null; then
-    own_mounts=(unshare -m)
-else
-    echo "e2e_card_import: skipped: the system allows no mount namespace of its own for the card"
-    exit 77
-fi
 source "$(dirname "$0")/../support/journey.sh"
+own_mounts_or_skip "the card"
 journey_home album
 
 main="Italien - Tesmo Korvi"
@@ -40,10 +31,8 @@ printf '[HDR]\r\n' >"$card/MISC/AUTPRINT.MRK"
 
 step "the card"
 # The editor sees the card as the desktop mounts it: under /media.
-"${own_mounts[@]}" sh -c 'mount -t tmpfs none /media && mkdir /media/KARTE && mount --bind "$1" /media/KARTE &&
-    shift && exec "$@"' sh "$card" "$build/bin/korvo" "$album" 2>>"$WORK/korvo.log" &
-korvo=$!
-watch "$korvo" "the editor"
+export card
+start_editor_mounting 'mount -t tmpfs none /media && mkdir /media/KARTE && mount --bind "$card" /media/KARTE' "$album"
 wait_for "$main" 60 || stop "the album did not open"
 settle
 click_in "$main" 420 14                         # Bearbeiten

@@ -19,6 +19,7 @@
 #include "platform/gdi/PictureInBackground.h"
 #include "platform/gdi/PictureProbe.h"
 #include "platform/sys/FileOpsInternal.h"
+#include "platform/sys/PathInfo.h"
 #include "platform/sys/SingleFiles.h"
 #include "platform/sys/TextFile.h"
 #include "shell/QuietStart.h"
@@ -720,10 +721,12 @@ TEST_F(PhotoList, ABatchInWhichOneFileFailsAddsEveryFileThatArrived)
         const char* name;
         uint8_t mode; // 2 copy, 3 move
         Fault fault;
+        int error; // the cause the message gives
     };
-    const Case cases[] = {{"copy, vanished", 2, Vanished}, {"move, vanished", 3, Vanished},
-                          {"copy, pipe", 2, Pipe},         {"move, pipe", 3, Pipe},
-                          {"copy, mode 000", 2, Unreadable}, {"move, mode 000", 3, Unreadable}};
+    const Case cases[] = {
+        {"copy, vanished", 2, Vanished, ENOENT},   {"move, vanished", 3, Vanished, ENOENT},
+        {"copy, pipe", 2, Pipe, EOPNOTSUPP},       {"move, pipe", 3, Pipe, EOPNOTSUPP},
+        {"copy, mode 000", 2, Unreadable, EACCES}, {"move, mode 000", 3, Unreadable, EACCES}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         MakeAlbum(QStringLiteral("p"));
@@ -769,14 +772,16 @@ TEST_F(PhotoList, ABatchInWhichOneFileFailsAddsEveryFileThatArrived)
         for (int i = 2; i <= 4; ++i)
             EXPECT_TRUE(QFileInfo::exists(M().Album.CompletePath(P(i).FileName()))) << i;
         EXPECT_FALSE(QFileInfo::exists(photosFolder + QStringLiteral("/IMG_0002.JPG")));
-        // One message names the file that failed.
+        // One message names the file that failed, and why.
         ASSERT_EQ(dialogs.Calls().size(), 2u);
         const auto& message = dialogs.Calls()[1];
         EXPECT_EQ(message.icon, forms::vbExclamation);
-        EXPECT_EQ(message.text,
-                  QStringLiteral("Die folgende Datei konnte nicht in den Photoordner des Albums %1 werden:\r\n   ")
-                          .arg(c.mode == 3 ? QStringLiteral("verschoben") : QStringLiteral("kopiert")) +
-                      bad + QStringLiteral("\r\n\r\nDie übrigen Dateien wurden dem Album hinzugefügt."));
+        EXPECT_EQ(
+            message.text,
+            QStringLiteral("Die folgende Datei konnte nicht in den Photoordner des Albums %1 werden:\r\n   ")
+                    .arg(c.mode == 3 ? QStringLiteral("verschoben") : QStringLiteral("kopiert")) +
+                bad + QStringLiteral(": ") + sys::ErrorText(c.error) +
+                QStringLiteral("\r\n\r\nDie übrigen Dateien wurden dem Album hinzugefügt."));
         EXPECT_TRUE(dialogs.Unexpected().empty());
         // A move is recorded for the files that left the card, and the
         // next close knows them as moved, not as orphans.
@@ -817,8 +822,49 @@ TEST_F(PhotoList, ABatchInWhichEveryFileFailsChangesNothing)
     EXPECT_EQ(M().Album.Album_DefPath, defPath);
     ASSERT_EQ(dialogs.Calls().size(), 2u);
     EXPECT_EQ(dialogs.Calls()[1].text,
-              QStringLiteral("Die folgende Datei konnte nicht in den Photoordner des Albums verschoben werden:\r\n   ") +
-                  gone);
+              QStringLiteral(
+                  "Die folgende Datei konnte nicht in den Photoordner des Albums verschoben werden:\r\n   ") +
+                  gone + QStringLiteral(": Die Datei oder der Ordner wurde nicht gefunden. (Fehler 2)"));
+}
+
+TEST_F(PhotoList, ABatchNamesEachFileThatFailedWithItsOwnCause)
+{
+    MakeAlbum(QStringLiteral("p"));
+    const QString card = folder_ + QStringLiteral("/Karte");
+    ASSERT_TRUE(QDir().mkpath(card));
+    QStringList chosen;
+    for (const char* name : {"IMG_0001.JPG", "IMG_0002.JPG", "IMG_0003.JPG", "IMG_0004.JPG"}) {
+        chosen << card + QLatin1Char('/') + QLatin1String(name);
+        WritePhoto(chosen.back(), 120, 90);
+    }
+    // The second goes, the third is a pipe, the fourth may not be read.
+    QFile::remove(chosen[2]);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(chosen[2]).constData(), 0644), 0);
+    ASSERT_TRUE(QFile::setPermissions(chosen[3], QFileDevice::Permissions()));
+    forms::ScriptedDialogs dialogs;
+    dialogs.AnswerFiles(chosen).Answer(forms::vbOK);
+    forms::ScopedDialogHandler scoped(dialogs);
+    frmAddPhotos::ScriptedUser = [&](frmAddPhotos& d) {
+        QFile::remove(chosen[1]);
+        d.Option2.SetValue(true);
+        d.Command1_Click();
+    };
+    {
+        const testsupport::PermissionsBind bind;
+        M().AddPhotos(false);
+    }
+    QFile::setPermissions(chosen[3], QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    EXPECT_EQ(shelltest::EditorAlbum().PhotosUpperBound(), 2);
+    ASSERT_EQ(dialogs.Calls().size(), 2u);
+    EXPECT_EQ(dialogs.Calls()[1].text,
+              QStringLiteral(
+                  "Die folgenden 3 Dateien konnten nicht in den Photoordner des Albums kopiert werden:") +
+                  QStringLiteral("\r\n   ") + chosen[1] +
+                  QStringLiteral(": Die Datei oder der Ordner wurde nicht gefunden. (Fehler 2)\r\n   ") +
+                  chosen[2] +
+                  QStringLiteral(": Der Vorgang wird hier nicht unterstützt. (Fehler 95)\r\n   ") +
+                  chosen[3] + QStringLiteral(": Zugriff verweigert. (Fehler 13)") +
+                  QStringLiteral("\r\n\r\nDie übrigen Dateien wurden dem Album hinzugefügt."));
 }
 
 TEST_F(PhotoList, MovedInFilesAreProtectedAtOnceAndAfterEveryUndoAndRedo)

@@ -12,6 +12,9 @@
 #include <linux/capability.h>
 #include <memory>
 #include <pwd.h>
+#include <sched.h>
+#include <string>
+#include <sys/mount.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -83,6 +86,61 @@ void AsUnprivilegedUser(const std::function<void()>& body)
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
         << "the part run as the user nobody failed (wait status " << status << ")";
+}
+
+namespace {
+
+bool WriteProcFile(const char* path, const std::string& text)
+{
+    FILE* file = std::fopen(path, "w");
+    if (!file)
+        return false;
+    const bool written = std::fputs(text.c_str(), file) >= 0;
+    return std::fclose(file) == 0 && written;
+}
+
+// A mount namespace for the calling process: one of a user namespace of its
+// own (as "unshare -rm" makes), or, for the superuser, a plain one whose
+// mounts are kept from the rest of the system (as "unshare -m" does).
+bool EnterOwnMountNamespace()
+{
+    const uid_t uid = ::geteuid();
+    const gid_t gid = ::getegid();
+    if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) == 0) {
+        return WriteProcFile("/proc/self/setgroups", "deny") &&
+               WriteProcFile("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1") &&
+               WriteProcFile("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1");
+    }
+    return uid == 0 && ::unshare(CLONE_NEWNS) == 0 &&
+           ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+}
+
+} // namespace
+
+bool WithOwnMounts(const std::function<bool()>& mounts, const std::function<void()>& body)
+{
+    constexpr int kRefused = 77;
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child < 0)
+        return false;
+    if (child == 0) {
+        if (!EnterOwnMountNamespace() || !mounts())
+            std::_Exit(kRefused);
+        body();
+        std::fflush(nullptr);
+        std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
+    }
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child) {
+        ADD_FAILURE() << "lost the child with mounts of its own";
+        return true;
+    }
+    if (WIFEXITED(status) && WEXITSTATUS(status) == kRefused)
+        return false;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << "the part run with mounts of its own failed (wait status " << status << ")";
+    return true;
 }
 
 namespace {

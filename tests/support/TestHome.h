@@ -26,6 +26,14 @@ QString BuildDir();
 // PermissionsBind below is enough.
 void AsUnprivilegedUser(const std::function<void()>& body);
 
+// Runs body in a child process with a mount namespace of its own, after
+// mounts() made there what body needs (a small file system, a read-only
+// view of a folder): no one else sees them, and they go with the child.
+// False, without running body, where the system allows no such namespace
+// (a chroot or a container may refuse one) or mounts() returned false. A
+// failed check inside fails the test.
+bool WithOwnMounts(const std::function<bool()>& mounts, const std::function<void()>& body);
+
 // While it lives, file and folder permissions bind the calling thread even
 // when the tests run as the superuser (as in CI): it lowers the rights that
 // let root pass them, and raises them again at the end.

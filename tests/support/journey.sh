@@ -20,8 +20,20 @@
 #                         it ended with exit status 0; every editor started
 #                         is watched: a step while one has gone without it
 #                         fails
-#   open_photo_list       starts the editor on the album, in its editing
-#                         mode, on the page "Photos", with no unsaved change
+#   open_photo_list [<mount commands>]   starts the editor on the album, in
+#                         its editing mode, on the page "Photos", with no
+#                         unsaved change; with mount commands, as
+#                         start_editor_mounting does
+#   own_mounts_or_skip <what for>   for a journey whose editor needs a mount
+#                         namespace of its own (start_editor_mounting):
+#                         where the system allows none (a chroot refuses a
+#                         user's own, a container may refuse any), ends the
+#                         journey with ctest's skip code 77; called before
+#                         journey_home
+#   start_editor_mounting <mount commands> [<album file>]   starts the editor
+#                         as start_editor does, in that mount namespace,
+#                         where the shell commands (mount ...) ran first; they
+#                         see the journey's exported variables
 #   open_library_edit     starts the editor on the library, in its editing
 #                         mode
 #   wait_file <file> <test> [<seconds>]   until `test <test> <file>` holds
@@ -196,6 +208,25 @@ stop() {
     exit 1
 }
 
+own_mounts_or_skip() { # <what for>
+    # A mount namespace of a user's own, or, for root, a plain one (it needs
+    # the root folder to be a mount point, which a chroot's may not be).
+    if unshare -rm true 2>/dev/null; then
+        own_mounts=(unshare -rm)
+    elif unshare -m true 2>/dev/null; then
+        own_mounts=(unshare -m)
+    else
+        echo "e2e_${journey_name//-/_}: skipped: the system allows no mount namespace of its own for $1"
+        exit 77
+    fi
+}
+start_editor_mounting() { # <mount commands> [<album file>]
+    local commands=$1
+    shift
+    "${own_mounts[@]}" sh -c "$commands"' && exec "$0" "$@"' "$build/bin/korvo" "$@" 2>>"$WORK/korvo.log" &
+    korvo=$!
+    watch "$korvo" "the editor"
+}
 start_editor() { # [<album file>]
     "$build/bin/korvo" "$@" 2>>"$WORK/korvo.log" &
     korvo=$!
@@ -209,8 +240,12 @@ end_editor() { # [<process id> <which editor>]
     [ "$pid" = "${korvo:-}" ] && korvo=
 }
 
-open_photo_list() {
-    start_editor "$album"
+open_photo_list() { # [<mount commands>]
+    if [ $# -gt 0 ]; then
+        start_editor_mounting "$1" "$album"
+    else
+        start_editor "$album"
+    fi
     wait_for "Italien - Tesmo Korvi" 60 || stop "the album did not open"
     settle
     click 420 14                                # Bearbeiten

@@ -1,8 +1,10 @@
 #include "platform/forms/Dialogs.h"
 #include "core/QStringPrint.h"
+#include "support/WidgetInput.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QDateTime>
 #include <QDialog>
 #include <QDir>
@@ -209,6 +211,29 @@ TEST(Dialogs, DefaultMessageBoxHasGermanButtons)
         EXPECT_EQ(box->text(), QStringLiteral("Zeile 1\nZeile <b>2</b>"));
         EXPECT_EQ(box->textFormat(), Qt::PlainText);
     }
+}
+
+TEST(Dialogs, CtrlCCopiesTheMessageAsTheSystemsBoxesDo)
+{
+    MessageBoxRequest request;
+    request.prompt =
+        QStringLiteral("\"a.jpg\" konnte nicht kopiert werden.\r\nDer Datenträger ist schreibgeschützt.");
+    request.title = QStringLiteral("Fehler beim Kopieren");
+    request.style = vbYesNo | vbExclamation;
+    std::unique_ptr<QMessageBox> box = BuildMessageBox(request);
+    box->show();
+    QApplication::clipboard()->clear();
+    // The key reaches the button that has the focus, and goes up to the box.
+    testsupport::PressKey(box->defaultButton(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(
+        QApplication::clipboard()->text(),
+        QStringLiteral("---------------------------\nFehler beim Kopieren\n---------------------------\n"
+                       "\"a.jpg\" konnte nicht kopiert werden.\nDer Datenträger ist schreibgeschützt.\n"
+                       "---------------------------\nJa   Nein\n---------------------------\n"));
+    // Other keys copy nothing.
+    QApplication::clipboard()->clear();
+    testsupport::PressKey(box->defaultButton(), Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), QString());
 }
 
 TEST(Dialogs, FilterStringsBecomeQtNameFilters)

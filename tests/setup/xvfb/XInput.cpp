@@ -10,13 +10,16 @@
 //                                                whose program needs time before the drop
 //   setup_xinput release <x> <y>                 the left button let go there
 //   setup_xinput wheel <x> <y> <notches>         the wheel turned there (positive: towards the user)
-//   setup_xinput type <text>                     the keys of a text (ASCII letters, digits, spaces, / . - _ : ,)
-//   setup_xinput focus                           prints the title of the window that has the keyboard
+//   setup_xinput type <text>                     the keys of a text (ASCII letters, digits, spaces, / . - _ :
+//   ,) setup_xinput focus                           prints the title of the window that has the keyboard
 //                                                (nothing when the screen itself has it)
 //   setup_xinput close <title>                   asks the shown window of that title to close, as a
 //                                                window manager's close button does
+//   setup_xinput clipboard                       prints the text on the clipboard (what a program's
+//                                                Ctrl+C put there)
 // Returns 0 when the events were sent, 1 when the display or the library
-// was not there, 2 for any other command line.
+// was not there, 2 for any other command line, 3 when there was no such
+// window or no text to print.
 
 #include <dlfcn.h>
 
@@ -46,6 +49,11 @@ using GetWindowProperty = int (*)(void*, unsigned long, unsigned long, long, lon
 using Free = int (*)(void*);
 using DefaultRoot = unsigned long (*)(void*);
 using SendEvent = int (*)(void*, unsigned long, int, long, void*);
+using CreateSimpleWindow = unsigned long (*)(void*, unsigned long, int, int, unsigned int, unsigned int,
+                                             unsigned int, unsigned long, unsigned long);
+using ConvertSelection = int (*)(void*, unsigned long, unsigned long, unsigned long, unsigned long,
+                                 unsigned long);
+using CheckTypedWindowEvent = int (*)(void*, unsigned long, int, void*);
 
 // The keysym names of the characters that are not their own name.
 const char* Punctuation(char c)
@@ -79,7 +87,8 @@ template <typename T> T Symbol(void* library, const char* name)
 
 int main(int argc, char** argv)
 {
-    if (argc < 2 || (argc < 3 && std::strcmp(argv[1], "focus") != 0))
+    if (argc < 2 ||
+        (argc < 3 && std::strcmp(argv[1], "focus") != 0 && std::strcmp(argv[1], "clipboard") != 0))
         return 2;
     void* x11 = dlopen("libX11.so.6", RTLD_NOW);
     void* xtst = dlopen("libXtst.so.6", RTLD_NOW);
@@ -101,9 +110,12 @@ int main(int argc, char** argv)
     auto xfree = Symbol<Free>(x11, "XFree");
     auto defaultRoot = Symbol<DefaultRoot>(x11, "XDefaultRootWindow");
     auto sendEvent = Symbol<SendEvent>(x11, "XSendEvent");
+    auto createWindow = Symbol<CreateSimpleWindow>(x11, "XCreateSimpleWindow");
+    auto convertSelection = Symbol<ConvertSelection>(x11, "XConvertSelection");
+    auto checkEvent = Symbol<CheckTypedWindowEvent>(x11, "XCheckTypedWindowEvent");
     if (!open || !close || !flush || !toKeysym || !toKeycode || !keycodeToKeysym || !motion || !button ||
         !key || !getFocus || !queryTree || !internAtom || !getProperty || !xfree || !defaultRoot ||
-        !sendEvent)
+        !sendEvent || !createWindow || !convertSelection || !checkEvent)
         return 1;
     void* display = open(nullptr);
     if (!display)
@@ -296,6 +308,49 @@ int main(int argc, char** argv)
             }
             if (children)
                 xfree(children);
+        }
+    } else if (what == "clipboard" && argc == 2) {
+        // Asks the clipboard's owner for its text as UTF-8, into a property
+        // of a window of our own, and waits (at most 5 s) for the answer.
+        const unsigned long window = createWindow(display, defaultRoot(display), 0, 0, 1, 1, 0, 0, 0);
+        const unsigned long clipboard = internAtom(display, "CLIPBOARD", 0);
+        const unsigned long utf8 = internAtom(display, "UTF8_STRING", 0);
+        const unsigned long property = internAtom(display, "SETUP_XINPUT_CLIPBOARD", 0);
+        convertSelection(display, clipboard, utf8, property, window, 0);
+        flush(display);
+        // An XSelectionEvent in the room of an XEvent (24 longs).
+        struct {
+            int type;
+            unsigned long serial;
+            int sendEvent;
+            void* display;
+            unsigned long requestor;
+            unsigned long selection;
+            unsigned long target;
+            unsigned long property;
+            unsigned long time;
+            long pad[16];
+        } answer{};
+        const int selectionNotify = 31;
+        bool answered = false;
+        for (int i = 0; i < 250 && !answered; ++i) {
+            answered = checkEvent(display, window, selectionNotify, &answer) != 0;
+            if (!answered)
+                usleep(20000);
+        }
+        result = 3; // no text on the clipboard
+        if (answered && answer.property != 0) {
+            unsigned long type = 0, count = 0, after = 0;
+            int format = 0;
+            unsigned char* data = nullptr;
+            if (getProperty(display, window, property, 0, 1 << 20, 1, 0, &type, &format, &count, &after,
+                            &data) == 0 &&
+                data) {
+                std::printf("%.*s\n", int(count), reinterpret_cast<const char*>(data));
+                result = 0;
+            }
+            if (data)
+                xfree(data);
         }
     } else {
         result = 2;
