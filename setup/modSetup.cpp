@@ -294,7 +294,8 @@ bool StartRegisteredProgram(const QString& program)
 
 QString DefaultSetupFolder()
 {
-    return sys::SpecialFolderPath(sys::CSIDL_PROGRAM_FILES, true) + QStringLiteral("/Tesmo/Setup/");
+    // Made only when the setup is copied there.
+    return sys::SpecialFolderPath(sys::CSIDL_PROGRAM_FILES, false) + QStringLiteral("/Tesmo/Setup/");
 }
 
 bool StartFromMedium(const QString& programFolder)
