@@ -323,13 +323,13 @@ TEST_P(KilledInstallTest, IsContinuedAndRemovedCompletely)
     ASSERT_EQ(left.size(), 7) << left.join(' ').toStdString(); // korvo, bild0..4 and the copy
     EXPECT_FALSE(QFile::exists(p->PackagePath + "/status.ini"));
 
-    // The setup started again from the medium: not installed, the folder it
-    // began with proposed, and the files that landed are its own.
+    // The setup started again from the medium: installed in the folder it
+    // began with, and the files that landed are its own.
     modSetup::ResetState();
     modSetup::SetupPath = setup;
     modSetup::ProgramFilesPath = programs;
     auto again = Reload("Album_3.0");
-    EXPECT_TRUE(again->InstalledIn.isEmpty());
+    EXPECT_EQ(again->InstalledIn, app);
     EXPECT_EQ(modInstall::ExpandPathPlaceholders(again->DefaultPath, again.get()), app);
     int known = 0;
     for (const auto& f : again->Files)
