@@ -40,8 +40,9 @@ watch $uninstall "the setup that uninstalls"
 wait_for "$title" 30 || fail "the setup shows nothing for the damaged status"
 settle
 picture damaged-message
-set -- $(window_place "$title")
-if [ "${3:-0}x${4:-0}" = 417x385 ]; then
+place=$(window_place "$title")
+set -- $place
+if [ -z "$place" ] || [ "$3x$4" = 417x385 ]; then
     fail "the maintenance page comes without a word about the damaged status"
 else
     set -- $(area damaged-message $(($1 + 60)) $(($2 + 10)) $(($3 - 70)) $(($4 / 2)))
@@ -50,6 +51,8 @@ else
 fi
 first_page maintenance 417 385
 [ -f "$status" ] && [ ! -s "$status" ] || fail "the damaged status was written over"
-uninstall_from_setup
+# The status no longer names the medium: only the uninstall is offered, in
+# the second row.
+uninstall_from_setup 144
 home_as_before
 exit $failed

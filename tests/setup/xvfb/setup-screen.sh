@@ -24,13 +24,17 @@
 #                         library, the visual effects), after which it has
 #                         registered the album files with the desktop, and
 #                         closes it with its own "Beenden"
-#   uninstall_from_setup  answers the maintenance page and the question with
-#                         "Ja" for the setup started as $uninstall (with -m
-#                         by the caller, its first page shown), closes the
-#                         finish page and waits for the setup to remove itself
-#   home_as_before        checks that the home is as it was but for the
-#                         user's library, and that no desktop entry, MIME
-#                         package, file-type key or glob of the product stayed
+#   uninstall_from_setup [<top>]  answers the maintenance page (its uninstall
+#                         button at that top, 272 unless told) and the
+#                         question with "Ja" for the setup started as
+#                         $uninstall (with -m by the caller, its first page
+#                         shown), closes the finish page and waits for the
+#                         setup to remove itself
+#   home_as_before        checks that the home and the system folders are as
+#                         they were but for the user's library and the
+#                         desktop's own folders, and that no desktop entry,
+#                         MIME package, file-type key or glob of the product
+#                         stayed
 # and everything of screen-script.sh and screen-windows.sh. Pictures go to
 # <build>/snapshots/<script name without -under-xvfb.sh>-*.png.
 
@@ -94,6 +98,7 @@ page_click() { # <x> <y> <w> <h> of a control on the page
 }
 
 before=$(cd "$HOME" && find . | sort)
+before_system=$(cd "$TESMO_SYSTEM_ROOT" && find . | sort)
 
 install_to_finish() {
     "$MEDIUM/instavo" || fail "the medium's setup ended with exit status $?"
@@ -185,8 +190,8 @@ first_start_of_the_editor() {
     fi
 }
 
-uninstall_from_setup() {
-    page_click 344 272 57 57       # uninstall
+uninstall_from_setup() { # [<top of the uninstall button>]
+    page_click 344 "${1:-272}" 57 57   # uninstall
     wait_change uninstall-question maintenance 0 0 1024 768
     settle
     "$grab" "$shots/$SHOTS_PREFIX-uninstall-question.png" 5000 >/dev/null 2>&1
@@ -229,5 +234,13 @@ home_as_before() {
     if grep -qs 'kvb' "$HOME/.local/share/mime/globs2"; then
         fail "the desktop's MIME database still knows the album files"
     fi
-    [ -z "$(find "$TESMO_SYSTEM_ROOT" -mindepth 1 -type f 2>/dev/null)" ] || fail "files stayed in the system folders"
+    # Of the system folders (the programs' as root), only the programs
+    # folder and the desktop's folder of menu entries, empty, stay.
+    kept='^\./(opt|usr|usr/local|usr/local/share|usr/local/share/applications)$'
+    expected=$(echo "$before_system" | grep -vE "$kept")
+    after=$(cd "$TESMO_SYSTEM_ROOT" && find . | sort | grep -vE "$kept")
+    if [ "$after" != "$expected" ]; then
+        fail "the system folders are not as they were:"
+        diff <(echo "$expected") <(echo "$after") >&2
+    fi
 }
