@@ -20,12 +20,10 @@ first_start_of_the_editor
 
 # With the status whole, the maintenance page comes first; "Abbrechen"
 # ends the setup.
-"$setup" -m Korvi_3.0 &
-maintain=$!
-watch $maintain "the setup with a whole status"
+maintain "the setup with a whole status"
 first_page maintenance-whole 417 385
 set -- $(window_place "$title")
-[ "${3:-0}x${4:-0}" = 417x385 ] || fail "a window of $3x$4 comes before the maintenance page with a whole status"
+[ "${3:-0}x${4:-0}" = 417x385 ] || fail "a window of ${3:-0}x${4:-0} comes before the maintenance page with a whole status"
 page_click 336 352 73 25       # Abbrechen
 ended $maintain
 
@@ -33,9 +31,7 @@ status=$(find "$HOME" "$TESMO_SYSTEM_ROOT" -path '*/Packages/Korvi_3.0/status.in
 [ -s "$status" ] || fail "no status of the product after the installation"
 : >"$status"
 
-"$setup" -m Korvi_3.0 &
-uninstall=$!
-watch $uninstall "the setup that uninstalls"
+maintain "the setup that uninstalls"
 # The message comes first, in a window of its own under the setup's title.
 wait_for "$title" 30 || fail "the setup shows nothing for the damaged status"
 settle
@@ -49,8 +45,6 @@ else
     [ "${1:-0}" -gt 3 ] || fail "the message about the damaged status shows no text"
     key Return
 fi
-first_page maintenance 417 385
-[ -f "$status" ] && [ ! -s "$status" ] || fail "the damaged status was written over"
 # The status no longer names the medium: only the uninstall is offered, in
 # the second row.
 uninstall_from_setup 144

@@ -22,10 +22,7 @@ close_finish
 first_start_of_the_editor
 
 # The uninstall from the setup folder, as the uninstall entry runs it.
-"$setup" -m Korvi_3.0 &
-uninstall=$!
-watch $uninstall "the setup that uninstalls"
-first_page maintenance 417 385
+maintain "the setup that uninstalls"
 uninstall_from_setup
 home_as_before
 exit $failed

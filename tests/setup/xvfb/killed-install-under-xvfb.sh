@@ -18,10 +18,7 @@ first_start_of_the_editor
 grep -rqs "App Paths" "$HOME/.config/tesmo" "$TESMO_SYSTEM_ROOT" ||
     fail "no application path of the editor after the installation"
 
-"$setup" -m Korvi_3.0 &
-uninstall=$!
-watch $uninstall "the setup that uninstalls"
-first_page maintenance 417 385
+maintain "the setup that uninstalls"
 uninstall_from_setup
 home_as_before
 if grep -rqs 'App Paths' "$HOME/.config/tesmo" "$TESMO_SYSTEM_ROOT"; then

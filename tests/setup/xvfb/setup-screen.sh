@@ -24,12 +24,13 @@
 #                         library, the visual effects), after which it has
 #                         registered the album files with the desktop, and
 #                         closes it with its own "Beenden"
-#   uninstall_from_setup [<top>]  answers the maintenance page (its uninstall
-#                         button at that top, 272 unless told) and the
-#                         question with "Ja" for the setup started as
-#                         $uninstall (with -m by the caller, its first page
-#                         shown), closes the finish page and waits for the
-#                         setup to remove itself
+#   maintain <who>        starts the installed setup for the product's
+#                         maintenance, as its uninstall entry does, as
+#                         $maintain (watched as <who>)
+#   uninstall_from_setup [<top>]  on the maintenance page of $maintain (its
+#                         uninstall button at that top, 272 unless told)
+#                         uninstalls with "Ja" to the question, closes the
+#                         finish page and waits for the setup to remove itself
 #   home_as_before        checks that the home and the system folders are as
 #                         they were but for the user's library and the
 #                         desktop's own folders, and that no desktop entry,
@@ -190,7 +191,14 @@ first_start_of_the_editor() {
     fi
 }
 
+maintain() { # <who>
+    "$setup" -m Korvi_3.0 &
+    maintain=$!
+    watch $maintain "$1"
+}
+
 uninstall_from_setup() { # [<top of the uninstall button>]
+    first_page maintenance 417 385
     page_click 344 "${1:-272}" 57 57   # uninstall
     wait_change uninstall-question maintenance 0 0 1024 768
     settle
@@ -200,7 +208,7 @@ uninstall_from_setup() { # [<top of the uninstall button>]
     "$xin" key Return
     page finished-uninstall 433 345
     page_click 344 312 81 25       # Schließen
-    ended $uninstall
+    ended $maintain
     for _ in $(seq 100); do
         [ -e "$setup" ] || break
         sleep 0.2
