@@ -6,6 +6,7 @@
 #include "platform/shell/VerInstall.h"
 #include "platform/sys/PathInfo.h"
 #include "platform/sys/SingleFiles.h"
+#include "platform/sys/TextFile.h"
 #include "setup/modInstall.h"
 #include "setup/modSetup.h"
 
@@ -250,8 +251,10 @@ void CPackage::Load2()
     InstalledIn.clear();
     const QString path = modKorvi::CombinePath(PackagePath, QStringLiteral("status.ini"));
     if (sys::NameTaken(path)) {
+        // A file larger than any status is not read into memory.
         QByteArray bytes;
-        const bool readable = sys::ReadFileBytes(path, &bytes);
+        const bool readable =
+            sys::FileSize(path) <= sys::MaxTextFileSize && sys::ReadFileBytes(path, &bytes);
         if (readable && bytes.trimmed().isEmpty()) {
             // A status never filled, unless the package is registered as
             // installed: then its content was lost.

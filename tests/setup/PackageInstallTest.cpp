@@ -587,6 +587,7 @@ TEST_F(LinkTest, SuffixClassesAndLinkFiles)
 TEST_F(LinkTest, APackageWithoutProgramGetsNoClassAndNoApplicationPath)
 {
     auto p = LoadPackage("<header>\r\n Name=Fonts\r\n Version=1\r\n</header>\r\n");
+    QDir().mkpath(p->PackagePath); // the setup's start makes the package's folder
     modInstall::InstallPackage(*p, false, false);
     EXPECT_EQ(Store(), (QStringList{
                            "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Tesmo Setup - Fonts_1: "
