@@ -253,8 +253,7 @@ void CPackage::Load2()
     if (sys::NameTaken(path)) {
         // A file larger than any status is not read into memory.
         QByteArray bytes;
-        const bool readable =
-            sys::FileSize(path) <= sys::MaxTextFileSize && sys::ReadFileBytes(path, &bytes);
+        const bool readable = sys::FileSize(path) <= sys::MaxTextFileSize && sys::ReadFileBytes(path, &bytes);
         if (readable && bytes.trimmed().isEmpty()) {
             // A status never filled, unless the package is registered as
             // installed: then its content was lost.
