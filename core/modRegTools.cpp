@@ -27,7 +27,8 @@ public:
 
     bool Open(HKEY root, const QString& path, REGSAM access)
     {
-        open_ = RegOpenKeyEx(root, WithoutTrailingBackslash(path), 0, access, &handle_) == ERROR_SUCCESS;
+        result_ = RegOpenKeyEx(root, WithoutTrailingBackslash(path), 0, access, &handle_);
+        open_ = result_ == ERROR_SUCCESS;
         return open_;
     }
     bool Create(HKEY root, const QString& path)
@@ -38,41 +39,46 @@ public:
         return open_;
     }
     HKEY Handle() const { return handle_; }
+    // True when the key could not be opened because it does not exist.
+    bool Missing() const { return result_ == ERROR_FILE_NOT_FOUND; }
 
 private:
     HKEY handle_{};
     bool open_ = false;
+    LONG result_ = ERROR_SUCCESS;
 };
 
 } // namespace
 
-void SaveString(const QString& KeyPath, const QString& ValueName, const QString& Text, HKEY Root)
+bool SaveString(const QString& KeyPath, const QString& ValueName, const QString& Text, HKEY Root)
 {
     Key key;
-    if (key.Create(Root, KeyPath))
-        RegSetValueEx(key.Handle(), ValueName, Text);
+    return key.Create(Root, KeyPath) && RegSetValueEx(key.Handle(), ValueName, Text) == ERROR_SUCCESS;
 }
 
-void SaveLong(const QString& KeyPath, const QString& ValueName, int32_t Number, HKEY Root)
+bool SaveLong(const QString& KeyPath, const QString& ValueName, int32_t Number, HKEY Root)
 {
     Key key;
-    if (key.Create(Root, KeyPath))
-        RegSetValueEx(key.Handle(), ValueName, DWORD(Number));
+    return key.Create(Root, KeyPath) &&
+           RegSetValueEx(key.Handle(), ValueName, DWORD(Number)) == ERROR_SUCCESS;
 }
 
-void DeleteValue(const QString& KeyPath, const QString& ValueName, HKEY Root)
+bool DeleteValue(const QString& KeyPath, const QString& ValueName, HKEY Root)
 {
+    // What was not there is gone as well.
+    const auto gone = [](LONG result) { return result == ERROR_SUCCESS || result == ERROR_FILE_NOT_FOUND; };
     if (!ValueName.isEmpty()) {
         Key key;
-        if (key.Open(Root, KeyPath, KEY_SET_VALUE))
-            RegDeleteValue(key.Handle(), ValueName);
-        return;
+        if (!key.Open(Root, KeyPath, KEY_SET_VALUE))
+            return key.Missing();
+        return gone(RegDeleteValue(key.Handle(), ValueName));
     }
     QString last;
     const QString parent = SplitKeyPath(KeyPath, last, false);
     Key key;
-    if (key.Open(Root, parent, KEY_ALL_ACCESS))
-        RegDeleteKey(key.Handle(), last);
+    if (!key.Open(Root, parent, KEY_ALL_ACCESS))
+        return key.Missing();
+    return gone(RegDeleteKey(key.Handle(), last));
 }
 
 QString SplitKeyPath(const QString& KeyPath, QString& LastPart, bool WithTrailingBackslash)

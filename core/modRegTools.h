@@ -1,8 +1,9 @@
 #pragma once
 // Writing, reading and deleting registry values and keys, and listing
 // sub-keys. Key paths are below the root key given last, with "\" between
-// the parts; one trailing "\" is ignored. No procedure reports a failure:
-// writing then does nothing, reading gives the default.
+// the parts; one trailing "\" is ignored. No procedure tells the user of a
+// failure: writing then does nothing and gives false, reading gives the
+// default.
 
 #include "platform/registry/Registry.h"
 
@@ -15,13 +16,16 @@ namespace modRegTools {
 
 using registry::HKEY;
 
-// Creates the key when it is missing and sets the value as REG_SZ.
-void SaveString(const QString& KeyPath, const QString& ValueName, const QString& Text, HKEY Root);
-// Creates the key when it is missing and sets the value as REG_DWORD.
-void SaveLong(const QString& KeyPath, const QString& ValueName, int32_t Number, HKEY Root);
+// Creates the key when it is missing and sets the value as REG_SZ; false
+// when the store was not changed.
+bool SaveString(const QString& KeyPath, const QString& ValueName, const QString& Text, HKEY Root);
+// Creates the key when it is missing and sets the value as REG_DWORD; false
+// when the store was not changed.
+bool SaveLong(const QString& KeyPath, const QString& ValueName, int32_t Number, HKEY Root);
 // Deletes the value; with an empty value name, deletes the key itself (a key
-// without sub-keys) from its parent.
-void DeleteValue(const QString& KeyPath, const QString& ValueName, HKEY Root);
+// without sub-keys) from its parent. True when it is not there afterwards
+// (also when it was not there before); false when it stays.
+bool DeleteValue(const QString& KeyPath, const QString& ValueName, HKEY Root);
 // The parent of a key path (spaces and one trailing "\" removed first), with
 // a trailing "\" when WithTrailingBackslash is set; LastPart gets the last
 // part. Without a "\" the parent is empty and the last part the whole path.

@@ -6,6 +6,7 @@
 #include "platform/shell/VerInstall.h"
 #include "platform/sys/PathInfo.h"
 #include "platform/sys/SingleFiles.h"
+#include "platform/sys/TextFile.h"
 #include "setup/modInstall.h"
 #include "setup/modSetup.h"
 
@@ -224,30 +225,60 @@ bool CPackage::Load(const QString& FileName)
     return usable;
 }
 
+namespace {
+
+// A status the setup wrote whole ends with the line that closes its file
+// list; a write cut short (a full disk, a crash) leaves the file without it.
+bool EndsWithTheFileList(const QByteArray& bytes)
+{
+    const QByteArray text = bytes.trimmed();
+    const qsizetype lineStart = text.lastIndexOf('\n') + 1;
+    return text.mid(lineStart).trimmed().compare("</Files>", Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+bool CPackage::IsRegistered() const
+{
+    return !modRegTools::GetString(modInstall::PackageRegistryKey(*this), QStringLiteral("Product"),
+                                   QString(), registry::HKEY_LOCAL_MACHINE)
+                .isEmpty();
+}
+
 void CPackage::Load2()
 {
     StatusDamaged = false;
     InstalledIn.clear();
     const QString path = modKorvi::CombinePath(PackagePath, QStringLiteral("status.ini"));
-    // An empty status is one that was never filled: "not installed".
-    if (sys::FileSize(path) > 0) {
-        CStructuredFile file;
-        file.FileName = path;
-        file.MessageTitle = modSetup::MessageTitle();
-        // The caller tells the user of a damaged status, once.
-        const auto report = CStructuredFile::ReportFailure;
-        CStructuredFile::ReportFailure = nullptr;
-        const bool read = file.Load();
-        CStructuredFile::ReportFailure = report;
-        Group header;
-        if (read && file.Items().Count() > 0 && NamedGroup(file, QStringLiteral("header"), &header) && header) {
-            ReadStatus(file);
-        } else if (!read || file.Items().Count() > 0) {
-            StatusDamaged = true;
-            FindInstalledFiles();
+    if (sys::NameTaken(path)) {
+        // A file larger than any status is not read into memory.
+        QByteArray bytes;
+        const bool readable = sys::FileSize(path) <= sys::MaxTextFileSize && sys::ReadFileBytes(path, &bytes);
+        if (readable && bytes.trimmed().isEmpty()) {
+            // A status never filled, unless the package is registered as
+            // installed: then its content was lost.
+            StatusDamaged = IsRegistered();
+        } else {
+            CStructuredFile file;
+            file.FileName = path;
+            file.MessageTitle = modSetup::MessageTitle();
+            // The caller tells the user of a damaged status, once.
+            const auto report = CStructuredFile::ReportFailure;
+            CStructuredFile::ReportFailure = nullptr;
+            const bool read = readable && file.Load();
+            CStructuredFile::ReportFailure = report;
+            Group header;
+            Group files;
+            StatusDamaged = !read || !NamedGroup(file, QStringLiteral("header"), &header) || !header ||
+                            !NamedGroup(file, QStringLiteral("files"), &files) || !files ||
+                            !EndsWithTheFileList(bytes);
+            if (!StatusDamaged)
+                ReadStatus(file);
         }
     }
     ReadJournal();
+    if (StatusDamaged)
+        FindInstalledFiles();
 }
 
 void CPackage::ReadStatus(const CStructuredFile& file)
@@ -288,11 +319,15 @@ void CPackage::ReadStatus(const CStructuredFile& file)
 
 void CPackage::FindInstalledFiles()
 {
-    // The folder the program was registered in, else where it goes by default.
-    InstalledIn = EXEFile.isEmpty() ? QString()
-                                    : modRegTools::GetString(modInstall::AppPathRegistryKey(*this),
-                                                             QStringLiteral("Path"), QString(),
-                                                             registry::HKEY_LOCAL_MACHINE);
+    // The folder the program was registered in, else the one the journal
+    // names, else where it goes by default.
+    const QString registered =
+        EXEFile.isEmpty()
+            ? QString()
+            : modRegTools::GetString(modInstall::AppPathRegistryKey(*this), QStringLiteral("Path"), QString(),
+                                     registry::HKEY_LOCAL_MACHINE);
+    if (!registered.isEmpty())
+        InstalledIn = registered;
     if (InstalledIn.isEmpty())
         InstalledIn = modInstall::ExpandPathPlaceholders(DefaultPath, this);
     for (const auto& f : Files) {
@@ -326,6 +361,8 @@ void CPackage::ReadJournal()
         } else if (fields.size() == 2 && fields[0] == u"copy" && !temporaryCopies_.contains(fields[1])) {
             temporaryCopies_.append(fields[1]);
         } else if (fields.size() == 2 && fields[0] == u"in" && withoutStatus && !fields[1].isEmpty()) {
+            // Without a status the journal tells where the package went.
+            InstalledIn = fields[1];
             DefaultPath = fields[1];
         } else if (fields.size() == 5 && fields[0] == u"file") {
             const auto f = File(fields[1]);

@@ -49,13 +49,14 @@ public:
     // case, a name or version that cannot form a package key) gives false and
     // leaves the package without files, so nothing of it is installed.
     bool Load(const QString& FileName);
-    // Reads <PackagePath>/status.ini; a missing or empty status leaves
-    // InstalledIn empty ("not installed"). A status that is there but cannot
-    // be read marks StatusDamaged: the files of the description found in the
-    // installation folder (the one registered for the program, else the
-    // default) count as installed instead. The journal's files are added on
-    // top, and a journal without status proposes its folder as DefaultPath.
-    // Never fails.
+    // Reads <PackagePath>/status.ini. Without a status the journal's
+    // installation folder and files count; with neither, InstalledIn stays
+    // empty ("not installed"). A status that cannot be read, has no header
+    // or file list, or was cut short, and an empty one of a package that is
+    // registered as installed, marks StatusDamaged: the files of the
+    // description found in the installation folder (the one registered for
+    // the program, else the journal's, else the default) count as installed
+    // instead. Never fails.
     void Load2();
     // Writes <PackagePath>/status.ini unless the package was removed; false
     // when it could not be written (the old file then stays) and when the
@@ -63,6 +64,9 @@ public:
     // holds what the journal held: the journal goes.
     bool SaveStatus() const;
     bool StatusDamaged = false;
+    // True when the setup's records name the package as installed (its key
+    // below the setup's packages key).
+    bool IsRegistered() const;
 
     // The journal beside the status: every file the setup installs and every
     // folder it makes is added as it lands, so that an installation that

@@ -9,6 +9,19 @@
 
 namespace instavo {
 
+namespace {
+
+// Links for every user go elsewhere than the user's own only where the setup
+// may write for everyone (run by the administrator); elsewhere they would be
+// the user's own, so that choice is not offered.
+bool ForAllUsersPossible()
+{
+    return sys::SpecialFolderPath(sys::CSIDL_COMMON_PROGRAMS, false) !=
+           sys::SpecialFolderPath(sys::CSIDL_PROGRAMS, false);
+}
+
+} // namespace
+
 frmLinks::frmLinks()
     : SetupPage(369, 313), Label1(this, QStringLiteral("Verknüpfungen")), lblWelcome(this),
       chkStartmenu(this, QStringLiteral("Verknüpfung im Startmenü erstellen")),
@@ -60,13 +73,17 @@ void frmLinks::Form_Load()
     chkWinStart.SetValue(package->DefaultWinStart ? forms::vbChecked : forms::vbUnchecked);
     chkStartmenu.SetValue(package->DefaultInStartMenu ? forms::vbChecked : forms::vbUnchecked);
     chkDesktop.SetValue(package->DefaultOnDesktop ? forms::vbChecked : forms::vbUnchecked);
+    if (!ForAllUsersPossible()) {
+        optForMe.SetValue(true);
+        optForAll.SetEnabled(false);
+    }
     cmdNext.SetFocus();
 }
 
 void frmLinks::chkStartmenu_Click()
 {
     const bool any = chkStartmenu.Value() == forms::vbChecked || chkDesktop.Value() == forms::vbChecked;
-    optForAll.SetEnabled(any);
+    optForAll.SetEnabled(any && ForAllUsersPossible());
     optForMe.SetEnabled(any);
 }
 

@@ -256,9 +256,13 @@ void InstallFile(CPackage& package, const QString& sourceName, const QString& so
             }
         } else if (result & (VIF_CANNOTCREATE | VIF_CANNOTDELETE | VIF_CANNOTDELETECUR | VIF_CANNOTRENAME |
                              VIF_CANNOTREADSRC | VIF_CANNOTREADDST | VIF_OUTOFSPACE)) {
+            // With the system's reason, where the copy could not be written.
+            QString message = QStringLiteral("Beim Installieren von ") + destinationName +
+                              QStringLiteral(" ist ein Fehler aufgetreten.");
+            if (const int error = VerInstallError())
+                message += QStringLiteral("\r\n") + sys::ErrorText(error);
             cleanUp();
-            if (AskRetryIgnoreCancel(QStringLiteral("Beim Installieren von ") + destinationName +
-                                     QStringLiteral(" ist ein Fehler aufgetreten.")) != 1)
+            if (AskRetryIgnoreCancel(message) != 1)
                 return;
             again = true;
         } else if (result & (VIF_DIFFLANG | VIF_DIFFCODEPG | VIF_DIFFTYPE)) {

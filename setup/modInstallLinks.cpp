@@ -227,13 +227,22 @@ void RemoveProgramIcons(const CPackage& package)
     const QString theme = IconThemeFolder();
     if (theme.isEmpty() || package.Name.isEmpty())
         return;
+    bool removed = false;
     for (const sys::FolderEntry& size : sys::ListFolder(theme, QStringLiteral("*"), sys::Folders)) {
-        for (const sys::FolderEntry& icon :
-             sys::ListFolder(size.path + QStringLiteral("/apps"), IconName(package) + QStringLiteral(".*"))) {
-            if (!icon.isDir)
-                sys::DeleteOneFile(icon.path);
+        const QString apps = size.path + QStringLiteral("/apps");
+        bool held = false;
+        for (const sys::FolderEntry& icon : sys::ListFolder(apps, IconName(package) + QStringLiteral(".*"))) {
+            if (!icon.isDir && sys::DeleteOneFile(icon.path))
+                held = true;
         }
+        // A folder that held only the product's icon goes with it, also
+        // when no record names it as made by the setup.
+        if (held && sys::RemoveEmptyFolder(apps) == sys::FolderRemoval::Removed &&
+            sys::RemoveEmptyFolder(size.path) == sys::FolderRemoval::Removed)
+            removed = true;
     }
+    if (removed && sys::RemoveEmptyFolder(theme) == sys::FolderRemoval::Removed)
+        sys::RemoveEmptyFolder(modKorvi::GetFolderPart(theme));
 }
 
 void UnregisterProgramFileTypes(const CPackage& package)

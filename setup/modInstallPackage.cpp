@@ -114,6 +114,10 @@ void InstallPackage(CPackage& package, bool repair, bool asUpdate)
             return;
         forms::DoEvents();
     }
+    // The status as soon as the files are in place: a run that ends before
+    // the setup does (killed on a later page) leaves a package that can be
+    // started, maintained and removed.
+    package.SaveStatus();
 
     // The registration.
     if (!repair) {

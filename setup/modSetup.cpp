@@ -153,13 +153,10 @@ bool ReadDescription(CPackage& package, const QString& path, bool ownMessage)
     return false;
 }
 
-// Reads the package's status and tells the user when it was damaged: it
-// stays as it is, and the files of the package found in its folder count.
-void ReadStatus(CPackage& package)
+// Tells the user that the package's status is damaged: it stays as it is,
+// and the files of the package found in its folder count.
+void TellDamagedStatus(const CPackage& package)
 {
-    package.Load2();
-    if (!package.StatusDamaged)
-        return;
     forms::MsgBox(QStringLiteral("Die Datei \"") + modKorvi::CombinePath(package.PackagePath, QStringLiteral("status.ini")) +
                       QStringLiteral("\", in der Setup festhält, welche Dateien von ") + package.Caption +
                       QStringLiteral(" installiert sind, ist beschädigt. Setup verändert sie nicht und nimmt "
@@ -199,7 +196,7 @@ bool LoadFromMedium(const QString& folder)
         sys::IsFile(modKorvi::CombinePath(CurPackage->PackagePath, QStringLiteral("setup.ini")))) {
         NewInstall = false;
         RegistrationPending = true;
-        ReadStatus(*CurPackage);
+        CurPackage->Load2();
         if (!CurPackage->InstalledIn.isEmpty()) {
             CurPackage->SourcePath = source;
             return true;
@@ -231,7 +228,7 @@ void LoadInstalled(const QString& key)
     CurPackage->PackagePath = SetupPath + QStringLiteral("Packages/") + key;
     CurPackage->Load(CurPackage->PackagePath + QStringLiteral("/setup.ini"));
     NewInstall = false;
-    ReadStatus(*CurPackage);
+    CurPackage->Load2();
 }
 
 void Refuse()
@@ -294,7 +291,8 @@ bool StartRegisteredProgram(const QString& program)
 
 QString DefaultSetupFolder()
 {
-    return sys::SpecialFolderPath(sys::CSIDL_PROGRAM_FILES, true) + QStringLiteral("/Tesmo/Setup/");
+    // Made only when the setup is copied there.
+    return sys::SpecialFolderPath(sys::CSIDL_PROGRAM_FILES, false) + QStringLiteral("/Tesmo/Setup/");
 }
 
 bool StartFromMedium(const QString& programFolder)
@@ -374,6 +372,8 @@ void Main(const QStringList& arguments, const QString& programFolder)
         return;
     }
     SetupTitle += CurPackage->Caption;
+    if (CurPackage->StatusDamaged)
+        TellDamagedStatus(*CurPackage);
 
     // The first page.
     if (!NewInstall)

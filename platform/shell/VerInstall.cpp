@@ -22,6 +22,12 @@ VerInstallFault& Fault()
     return fault;
 }
 
+int& LastError()
+{
+    static int error = 0;
+    return error;
+}
+
 QString Join(const QString& folder, const QString& name)
 {
     if (folder.endsWith(u'/') || folder.endsWith(u'\\'))
@@ -64,6 +70,11 @@ void RemoveVerInstallTemporary(const QString& path)
     sys::DeleteOneFile(path + Unfinished);
 }
 
+int VerInstallError()
+{
+    return LastError();
+}
+
 void SetVerInstallFault(VerInstallFault fault)
 {
     Fault() = std::move(fault);
@@ -90,6 +101,7 @@ uint32_t VerFindFile(uint32_t flags, const QString& fileName, const QString& win
 uint32_t VerInstallFile(uint32_t flags, const QString& srcName, const QString& destName, const QString& srcDir,
                         const QString& destDir, const QString& curDir, QString* tmpFile)
 {
+    LastError() = 0;
     const QString source = Join(srcDir, srcName);
     const QString target = Join(destDir, destName);
     QByteArray data;
@@ -102,8 +114,10 @@ uint32_t VerInstallFile(uint32_t flags, const QString& srcName, const QString& d
     sys::ReplaceOptions unfinishedAsTmp;
     unfinishedAsTmp.fixedTempName = true;
     const int written = sys::ReplaceFile(temp, data, unfinishedAsTmp);
-    if (written != 0)
-        return written == ENOSPC ? VIF_OUTOFSPACE : VIF_CANNOTCREATE;
+    if (written != 0) {
+        LastError() = written;
+        return written == ENOSPC || written == EDQUOT ? VIF_OUTOFSPACE : VIF_CANNOTCREATE;
+    }
     if (sys::IsExecutableFile(source))
         QFile::setPermissions(temp, QFile::permissions(temp) | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther);
     if (tmpFile)

@@ -64,6 +64,10 @@ uint32_t VerFindFile(uint32_t flags, const QString& fileName, const QString& win
 uint32_t VerInstallFile(uint32_t flags, const QString& srcName, const QString& destName, const QString& srcDir,
                         const QString& destDir, const QString& curDir, QString* tmpFile);
 
+// The system's error number of the last VerInstallFile when writing its copy
+// failed (ENOSPC on a full disk, for example); 0 when it did not.
+int VerInstallError();
+
 // A free name for VerInstallFile's temporary copy in destDir; "" when none is.
 QString VerInstallTemporaryName(const QString& destDir);
 // Removes what a temporary copy of VerInstallFile at path left when the

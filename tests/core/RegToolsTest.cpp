@@ -131,7 +131,7 @@ TEST(RegTools, DeleteValueAndKey)
     SaveString(Base + QStringLiteral("\\A"), QStringLiteral("w"), QStringLiteral("2"), HKEY_CURRENT_USER);
     SaveString(Base + QStringLiteral("\\B\\C"), QStringLiteral("v"), QStringLiteral("1"), HKEY_CURRENT_USER);
 
-    DeleteValue(Base + QStringLiteral("\\A"), QStringLiteral("v"), HKEY_CURRENT_USER);
+    EXPECT_TRUE(DeleteValue(Base + QStringLiteral("\\A"), QStringLiteral("v"), HKEY_CURRENT_USER));
     EXPECT_EQ(GetString(Base + QStringLiteral("\\A"), QStringLiteral("v"), QStringLiteral("gone"),
                         HKEY_CURRENT_USER),
               QStringLiteral("gone"));
@@ -139,16 +139,45 @@ TEST(RegTools, DeleteValueAndKey)
               QStringLiteral("2"));
 
     // An empty value name deletes the key itself, with its values.
-    DeleteValue(Base + QStringLiteral("\\A\\"), QString(), HKEY_CURRENT_USER);
+    EXPECT_TRUE(DeleteValue(Base + QStringLiteral("\\A\\"), QString(), HKEY_CURRENT_USER));
     EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, Base + QStringLiteral("\\A")));
     EXPECT_TRUE(KeyExists(HKEY_CURRENT_USER, Base));
 
-    // A key with sub-keys stays; a missing key changes nothing.
-    DeleteValue(Base + QStringLiteral("\\B"), QString(), HKEY_CURRENT_USER);
+    // A key with sub-keys stays, and says so; what is missing is gone
+    // already and changes nothing.
+    EXPECT_FALSE(DeleteValue(Base + QStringLiteral("\\B"), QString(), HKEY_CURRENT_USER));
     EXPECT_TRUE(KeyExists(HKEY_CURRENT_USER, Base + QStringLiteral("\\B\\C")));
-    DeleteValue(Base + QStringLiteral("\\Missing"), QString(), HKEY_CURRENT_USER);
-    DeleteValue(Base + QStringLiteral("\\Missing"), QStringLiteral("v"), HKEY_CURRENT_USER);
+    EXPECT_TRUE(DeleteValue(Base + QStringLiteral("\\Missing"), QString(), HKEY_CURRENT_USER));
+    EXPECT_TRUE(DeleteValue(Base + QStringLiteral("\\Missing"), QStringLiteral("v"), HKEY_CURRENT_USER));
+    EXPECT_TRUE(DeleteValue(Base + QStringLiteral("\\B\\C"), QStringLiteral("w"), HKEY_CURRENT_USER));
     EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, Base + QStringLiteral("\\Missing")));
+}
+
+// A store whose folder cannot be made (a file stands where a folder would
+// be) takes no value: each write says so.
+TEST(RegTools, WritesThatDoNotReachTheStoreGiveFalse)
+{
+    EXPECT_TRUE(SaveString(Base, QStringLiteral("s"), QStringLiteral("1"), HKEY_CURRENT_USER));
+    EXPECT_TRUE(SaveLong(Base, QStringLiteral("n"), 1, HKEY_CURRENT_USER));
+    const QString blocker =
+        QDir::tempPath() + QStringLiteral("/regtools-blocker-") + QString::number(::getpid());
+    QFile file(blocker);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    const QByteArray before = qgetenv("TESMO_CONFIG_DIR");
+    qputenv("TESMO_CONFIG_DIR", QFile::encodeName(blocker + QStringLiteral("/tesmo")));
+    const bool savedString = SaveString(Base, QStringLiteral("s"), QStringLiteral("2"), HKEY_CURRENT_USER);
+    const bool savedLong = SaveLong(Base, QStringLiteral("n"), 2, HKEY_CURRENT_USER);
+    const QString read = GetString(Base, QStringLiteral("s"), QStringLiteral("none"), HKEY_CURRENT_USER);
+    if (before.isEmpty())
+        qunsetenv("TESMO_CONFIG_DIR");
+    else
+        qputenv("TESMO_CONFIG_DIR", before);
+    QFile::remove(blocker);
+    EXPECT_FALSE(savedString);
+    EXPECT_FALSE(savedLong);
+    EXPECT_EQ(read, QStringLiteral("none"));
+    EXPECT_EQ(GetString(Base, QStringLiteral("s"), QString(), HKEY_CURRENT_USER), QStringLiteral("1"));
 }
 
 TEST(RegTools, SplitKeyPath)

@@ -25,10 +25,16 @@ QString modSetup::MessageTitle()
 }
 
 // A damaged status falls back to the files found in the program's folder:
-// here the program was never registered and paths hold no placeholders.
+// here neither the package nor the program was registered and paths hold no
+// placeholders.
 QString modInstall::AppPathRegistryKey(const CPackage&)
 {
     return QStringLiteral("Software/Tesmo/Fuzz");
+}
+
+QString modInstall::PackageRegistryKey(const CPackage&)
+{
+    return QStringLiteral("Software/Tesmo/Fuzz/Package");
 }
 
 QString modInstall::ExpandPathPlaceholders(const QString& path, const CPackage*)

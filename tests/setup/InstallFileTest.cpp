@@ -2,11 +2,15 @@
 // flags (with faults injected), shared counts and registration.
 #include "SetupFixture.h"
 
-#include "platform/shell/DesktopFiles.h"
 #include "core/modSpclFolder.h"
+#include "platform/shell/DesktopFiles.h"
+#include "platform/sys/PathInfo.h"
 #include "platform/sys/PendingRenames.h"
 #include "setup/modInstall.h"
 #include "setup/modTools.h"
+
+#include <csignal>
+#include <sys/resource.h>
 
 using namespace setuptest;
 using namespace shell;
@@ -162,6 +166,36 @@ TEST_F(InstallFileTest, CopyFailureAsksAndRetrySucceeds)
     EXPECT_EQ(Read(app + "/a.dll"), "new");
     EXPECT_EQ(file->Installed, 1);
     EXPECT_EQ(Tree(app), QStringList{"a.dll"});
+}
+
+// A copy the system refuses to write (a full disk, a file too large for
+// what the user may write) says why, in the system's German words; a
+// failure the system gave no reason for says only that it failed.
+TEST_F(InstallFileTest, AFailedWriteTellsTheSystemsReason)
+{
+    Write(medium + "/a.dll", QByteArray(64 * 1024, 'x'));
+    rlimit before{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    const rlimit small{4096, before.rlim_max};
+    const auto oldHandler = ::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    dialogs.Answer(forms::vbIgnore);
+    modInstall::InstallPackageFile(*package, *file, &pending);
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    ::signal(SIGXFSZ, oldHandler);
+    ASSERT_EQ(Messages().size(), 1);
+    EXPECT_TRUE(Messages()[0].startsWith("Beim Installieren von a.dll ist ein Fehler aufgetreten.\r\n" +
+                                         sys::ErrorText(EFBIG) + "\r\n\r\n"))
+        << Messages()[0].toStdString();
+    EXPECT_EQ(file->Installed, 0);
+    EXPECT_EQ(Tree(app), QStringList{});
+
+    SetVerInstallFault([](const QString&, uint32_t) { return VIF_CANNOTRENAME; });
+    dialogs.Answer(forms::vbIgnore);
+    Install("new", QByteArray());
+    ASSERT_EQ(Messages().size(), 2);
+    EXPECT_TRUE(Messages()[1].startsWith("Beim Installieren von a.dll ist ein Fehler aufgetreten.\r\n\r\n"))
+        << Messages()[1].toStdString();
 }
 
 TEST_F(InstallFileTest, DifferentLanguageAsksAndKeepsOrReplaces)

@@ -323,13 +323,13 @@ TEST_P(KilledInstallTest, IsContinuedAndRemovedCompletely)
     ASSERT_EQ(left.size(), 7) << left.join(' ').toStdString(); // korvo, bild0..4 and the copy
     EXPECT_FALSE(QFile::exists(p->PackagePath + "/status.ini"));
 
-    // The setup started again from the medium: not installed, the folder it
-    // began with proposed, and the files that landed are its own.
+    // The setup started again from the medium: installed in the folder it
+    // began with, and the files that landed are its own.
     modSetup::ResetState();
     modSetup::SetupPath = setup;
     modSetup::ProgramFilesPath = programs;
     auto again = Reload("Album_3.0");
-    EXPECT_TRUE(again->InstalledIn.isEmpty());
+    EXPECT_EQ(again->InstalledIn, app);
     EXPECT_EQ(modInstall::ExpandPathPlaceholders(again->DefaultPath, again.get()), app);
     int known = 0;
     for (const auto& f : again->Files)
@@ -587,6 +587,7 @@ TEST_F(LinkTest, SuffixClassesAndLinkFiles)
 TEST_F(LinkTest, APackageWithoutProgramGetsNoClassAndNoApplicationPath)
 {
     auto p = LoadPackage("<header>\r\n Name=Fonts\r\n Version=1\r\n</header>\r\n");
+    QDir().mkpath(p->PackagePath); // the setup's start makes the package's folder
     modInstall::InstallPackage(*p, false, false);
     EXPECT_EQ(Store(), (QStringList{
                            "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Tesmo Setup - Fonts_1: "

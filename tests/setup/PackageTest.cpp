@@ -1,9 +1,13 @@
 // The package description (setup.ini) and the installation status (status.ini).
 #include "SetupFixture.h"
 
+#include "core/modRegTools.h"
 #include "setup/modInstall.h"
 
+#include <optional>
+
 using namespace setuptest;
+using registry::HKEY_LOCAL_MACHINE;
 
 namespace {
 
@@ -184,17 +188,116 @@ TEST_F(StatusTest, DefaultsUnknownFilesAndTheOlderForm)
     EXPECT_TRUE(p->Files[1]->InstalledIn.isEmpty());
 }
 
-TEST_F(StatusTest, AMissingOrEmptyStatusMeansNotInstalled)
+// What a status file holds decides whether the package counts as installed
+// by it, as not installed, or as damaged. A damaged status is never written
+// over; the files of the description found in the installation folder count
+// instead.
+TEST_F(StatusTest, EmptyHeaderlessCutAndUnreadableStatusesAreDamaged)
+{
+    // A status as the setup writes it, with a.dll installed.
+    QByteArray whole;
+    {
+        auto p = TwoFiles();
+        p->InstalledIn = QStringLiteral("/opt/Album");
+        p->SourcePath = QStringLiteral("/media/cd");
+        p->Files[0]->Installed = 1;
+        p->Files[0]->InstalledIn = p->InstalledIn;
+        ASSERT_TRUE(p->SaveStatus());
+        whole = Read(StatusFile(*p));
+        ASSERT_TRUE(whole.endsWith("</Files>\r\n"));
+    }
+    const QString defaultFolder = modSetup::ProgramFilesPath + QStringLiteral("/A");
+    enum Outcome { NotInstalled, Installed, Damaged };
+    struct Case {
+        QString what;
+        bool registered;
+        std::optional<QByteArray> status; // none: no file; "<folder>": a folder in its place
+        Outcome outcome;
+    };
+    std::vector<Case> cases = {
+        {"missing", false, std::nullopt, NotInstalled},
+        {"missing, registered", true, std::nullopt, NotInstalled},
+        {"empty", false, QByteArray(), NotInstalled},
+        {"empty, registered", true, QByteArray(), Damaged},
+        {"blank lines, registered", true, QByteArray("\r\n  \r\n"), Damaged},
+        {"header only", true, QByteArray("<Header>\r\n InstalledIn=/opt/Album\r\n</Header>\r\n"), Damaged},
+        {"header only, not registered", false,
+         QByteArray("<Header>\r\n InstalledIn=/opt/Album\r\n</Header>\r\n"), Damaged},
+        {"without header", true, QByteArray("<Files>\r\n</Files>\r\n"), Damaged},
+        {"unreadable", true, QByteArray("<folder>"), Damaged},
+        {"whole", true, whole, Installed},
+        {"whole without its last line break", true, whole.chopped(2), Installed},
+    };
+    // Cut after any byte before the file list's closing line is complete.
+    for (qsizetype n = 1; n < whole.size() - 2; ++n)
+        cases.push_back(
+            {QString("cut after %1 of %2 bytes").arg(n).arg(whole.size()), true, whole.left(n), Damaged});
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what.toStdString());
+        auto p = TwoFiles();
+        const QString status = StatusFile(*p);
+        QFile::remove(status);
+        QDir(status).removeRecursively();
+        if (c.status == QByteArray("<folder>"))
+            QDir().mkpath(status);
+        else if (c.status)
+            Write(status, *c.status);
+        if (c.registered)
+            modRegTools::SaveString(modInstall::PackageRegistryKey(*p), "Product", "Album",
+                                    HKEY_LOCAL_MACHINE);
+        else
+            modRegTools::DeleteKeyTree(modInstall::PackageRegistryKey(*p), HKEY_LOCAL_MACHINE);
+        // a.dll lies in the default folder, b.dll nowhere.
+        Write(defaultFolder + "/a.dll", "a");
+
+        p->Load2();
+        EXPECT_EQ(p->StatusDamaged, c.outcome == Damaged);
+        switch (c.outcome) {
+        case NotInstalled:
+            EXPECT_TRUE(p->InstalledIn.isEmpty());
+            EXPECT_EQ(p->Files[0]->Installed, 0);
+            break;
+        case Installed:
+            EXPECT_EQ(p->InstalledIn, QStringLiteral("/opt/Album"));
+            EXPECT_EQ(p->SourcePath, QStringLiteral("/media/cd"));
+            EXPECT_EQ(p->Files[0]->Installed, 1);
+            break;
+        case Damaged:
+            // What lies in the installation folder counts, and the file stays as it was.
+            EXPECT_EQ(p->InstalledIn, defaultFolder);
+            EXPECT_EQ(p->Files[0]->Installed, 1);
+            EXPECT_EQ(p->Files[0]->InstalledIn, defaultFolder);
+            EXPECT_EQ(p->Files[1]->Installed, 0);
+            EXPECT_FALSE(p->SaveStatus());
+            if (c.status == QByteArray("<folder>"))
+                EXPECT_TRUE(QFileInfo(status).isDir());
+            else
+                EXPECT_EQ(Read(status), *c.status);
+            break;
+        }
+    }
+    QDir(StatusFile(*TwoFiles())).removeRecursively();
+    EXPECT_TRUE(Messages().isEmpty());
+}
+
+// Without a status, the journal of a run that ended early tells where the
+// package went and which of its files landed.
+TEST_F(StatusTest, WithoutAStatusTheJournalNamesTheFolder)
 {
     auto p = TwoFiles();
-    p->InstalledIn = QStringLiteral("/somewhere");
-    p->Load2();
-    EXPECT_TRUE(p->InstalledIn.isEmpty());
-    EXPECT_TRUE(Messages().isEmpty());
-    p->InstalledIn = QStringLiteral("/somewhere");
-    Write(StatusFile(*p), "");
-    p->Load2();
-    EXPECT_TRUE(p->InstalledIn.isEmpty());
+    p->InstalledIn = QStringLiteral("/opt/Album");
+    p->Files[1]->Installed = 1;
+    p->Files[1]->InstalledIn = p->InstalledIn;
+    p->JournalFile(*p->Files[1]);
+
+    auto q = TwoFiles();
+    q->Load2();
+    EXPECT_FALSE(q->StatusDamaged);
+    EXPECT_EQ(q->InstalledIn, QStringLiteral("/opt/Album"));
+    EXPECT_EQ(q->Files[0]->Installed, 0);
+    EXPECT_EQ(q->Files[1]->Installed, 1);
+    EXPECT_EQ(q->Files[1]->InstalledIn, QStringLiteral("/opt/Album"));
 }
 
 TEST_F(StatusTest, ARemovedPackageWritesNothing)

@@ -62,7 +62,8 @@ protected:
                exe + "\r\n</header>\r\n<files>\r\n [file]\r\n  Name=" + exe + "\r\n [/file]\r\n</files>\r\n")
                   .toUtf8());
         Write(folder + "/status.ini",
-              ("<Header>\r\n InstalledIn=" + installedIn + "\r\n</Header>\r\n").toUtf8());
+              ("<Header>\r\n InstalledIn=" + installedIn + "\r\n</Header>\r\n<Files>\r\n</Files>\r\n")
+                  .toUtf8());
         modRegTools::SaveString(modInstall::PackagesKey + "\\" + key, "Product", "Album", HKEY_LOCAL_MACHINE);
         modRegTools::SaveString(modInstall::PackagesKey + "\\" + key, "Version", version, HKEY_LOCAL_MACHINE);
     }
@@ -108,10 +109,10 @@ TEST_F(SetupStart, CommandLinesThatShowNoPage)
 }
 
 // A medium whose description cannot be used says what is wrong with it, and
-// nothing of the setup is copied from it.
+// nothing of the setup is copied from it: not even a folder is made for it.
 TEST_F(SetupStart, AnUnusableDescriptionOnTheMediumIsToldAndNothingIsCopied)
 {
-    QFile::remove(setup + "instavo");
+    ASSERT_TRUE(QDir(programs).removeRecursively());
     Write(medium + "/instavo", "the setup program on the medium");
     const QString head = "<header>\r\n Name=Album\r\n Version=3.0\r\n EXEFile=korvo\r\n</header>\r\n";
     const struct {
@@ -146,8 +147,7 @@ TEST_F(SetupStart, AnUnusableDescriptionOnTheMediumIsToldAndNothingIsCopied)
         EXPECT_TRUE(message.text.contains(c.problem)) << message.text.toStdString();
         EXPECT_EQ(message.title, "Tesmo Setup");
         EXPECT_EQ(message.icon, forms::vbExclamation);
-        EXPECT_FALSE(QFileInfo::exists(setup + "instavo"));
-        EXPECT_EQ(Tree(setup), QStringList{"Packages/"});
+        EXPECT_FALSE(QFileInfo::exists(programs)) << Tree(programs).join(' ').toStdString();
     }
 }
 

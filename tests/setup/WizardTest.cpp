@@ -4,6 +4,8 @@
 // is saved as a picture under build/snapshots/.
 #include "WizardFixture.h"
 
+#include <unistd.h>
+
 #include "core/modSpclFolder.h"
 #include "setup/frmConflict.h"
 #include "setup/modTools.h"
@@ -88,7 +90,10 @@ protected:
         EXPECT_FALSE(links.optForMe.Enabled());
         Click(links.chkDesktop);
         EXPECT_TRUE(links.optForMe.Enabled());
-        EXPECT_TRUE(links.optForAll.Value());
+        // Links for every user are offered, and proposed, to the administrator only.
+        const bool administrator = ::geteuid() == 0;
+        EXPECT_EQ(links.optForAll.Enabled(), administrator);
+        EXPECT_EQ(links.optForAll.Value(), administrator);
         Click(links.chkStartmenu);
         Click(links.optForMe);
         if (snap)
@@ -334,7 +339,39 @@ TEST_F(Wizard, ConflictDialogAnswersByItsButtonsAndKeys)
 
 namespace {
 
-// A status that cannot be read is never written over: the maintenance page
+// A user who is not the administrator can make links for himself only: the
+// links page offers nothing else, also when a box is ticked again.
+TEST_F(Wizard, AUserIsOfferedLinksForHimselfOnly)
+{
+    LoadPackage("<header>\r\n Name=Album\r\n Version=3.0\r\n EXEFile=korvo\r\n "
+                "DefaultInStartMenu=YES\r\n</header>\r\n");
+    // The administrator takes a user's rights for the time of the page.
+    struct UserRights {
+        const bool taken = ::geteuid() == 0 && ::seteuid(65534) == 0;
+        ~UserRights()
+        {
+            if (taken) {
+                EXPECT_EQ(::seteuid(0), 0);
+            }
+        }
+    } rights;
+    ASSERT_NE(::geteuid(), 0u);
+    auto& links = forms::Instance<frmLinks>();
+    links.Load();
+    links.Show();
+    EXPECT_FALSE(links.optForAll.Enabled());
+    EXPECT_FALSE(links.optForAll.Value());
+    EXPECT_TRUE(links.optForMe.Value());
+    EXPECT_TRUE(links.optForMe.Enabled());
+    Click(links.chkStartmenu); // ticked by the description: cleared, then ticked again
+    Click(links.chkStartmenu);
+    EXPECT_TRUE(links.optForMe.Enabled());
+    EXPECT_FALSE(links.optForAll.Enabled());
+    forms::Unload<frmLinks>();
+}
+
+// A status that cannot be read, is empty, has no header or was cut short is
+// never written over: the maintenance page
 // tells the user so in German, "Abbrechen" leaves the file as it was, and an
 // uninstall still removes every file of the package it finds in the
 // installation folder, with the setup itself.
@@ -343,12 +380,19 @@ TEST_F(Wizard, ADamagedStatusIsToldKeptAndTheUninstallStillRemovesEveryFile)
     InstallFrom(medium);
     QDir(medium).removeRecursively();
     const QString status = setup + "Packages/Album_3.0/status.ini";
+    const QByteArray whole = Read(status);
     const struct {
         const char* what;
         QByteArray bytes;
     } damages[] = {
-        {"binary garbage", QByteArray("\x7f" "ELF\0\0\x01\x02\xff\xfe\0garbage", 17)},
+        {"binary garbage", QByteArray("\x7f"
+                                      "ELF\0\0\x01\x02\xff\xfe\0garbage",
+                                      17)},
         {"lines without their groups", "InstalledIn=" + app.toUtf8() + "\r\nName=korvo\r\nInstalled=1\r\n"},
+        {"header only", "<Header>\r\n InstalledIn=" + app.toUtf8() + "\r\n</Header>\r\n"},
+        {"cut short", whole.left(whole.size() * 2 / 3)},
+        // Last, so that the uninstall below starts from it.
+        {"empty", QByteArray()},
     };
     for (const auto& damage : damages) {
         SCOPED_TRACE(damage.what);

@@ -1,0 +1,27 @@
+#!/bin/bash
+# An installation killed after its files landed: the setup is killed on its
+# finish page, as a crash or a power cut ends it. The editor still starts
+# through its desktop entry (the setup's "-o") and registers the album files
+# with the desktop on its first start; the uninstall from the setup folder
+# then removes every installed file, desktop entry, MIME package, glob,
+# file-type key and application path of the product, and the setup itself.
+#   killed-install-under-xvfb.sh <build folder>
+set -u
+
+build=$(cd "${1:?build folder}" && pwd)
+source "$(dirname "$0")/setup-screen.sh"
+
+install_to_finish
+killed "$setup_pid" KILL
+wait_ended "$setup_pid" || fail "the killed setup did not end"
+first_start_of_the_editor
+grep -rqs "App Paths" "$HOME/.config/tesmo" "$TESMO_SYSTEM_ROOT" ||
+    fail "no application path of the editor after the installation"
+
+maintain "the setup that uninstalls"
+uninstall_from_setup
+home_as_before
+if grep -rqs 'App Paths' "$HOME/.config/tesmo" "$TESMO_SYSTEM_ROOT"; then
+    fail "the editor's application path stayed"
+fi
+exit $failed

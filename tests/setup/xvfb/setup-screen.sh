@@ -1,0 +1,254 @@
+# What the setup's screen scripts share: a temporary home with the medium, a
+# virtual screen, and the steps a user takes through the setup's pages. A
+# script begins with
+#   build=$(cd "${1:?build folder}" && pwd)
+#   source "$(dirname "$0")/setup-screen.sh"
+# Called outside the virtual screen, this makes the home under a temporary
+# folder (removed at the end), writes the medium there unless `make medium`
+# wrote <build>/medium, runs the script again on a virtual screen and ends
+# with its exit code. Inside, it returns with these at hand:
+#   $MEDIUM, $WORK        the medium and the temporary folder
+#   $before               the home's listing before anything was installed
+#   page <name> <w> <h>   waits for the next page of that size (centred on
+#                         the one before), pictures it as <name>
+#   first_page            the same for a page centred on the screen
+#   page_click <x> <y> <w> <h>   a click in the middle of a control of the page
+#   install_to_finish     the medium's program installs the setup and starts
+#                         it; "Weiter", the install button, "Ja" and
+#                         "Fertigstellen" lead to the finish page, on which
+#                         the start of the program is turned off. Sets
+#                         $setup (the installed setup program) and $setup_pid
+#   close_finish          "Schließen" on the finish page; the setup ends
+#   first_start_of_the_editor   starts the installed editor with the command
+#                         of its desktop entry, answers its first start (the
+#                         library, the visual effects), after which it has
+#                         registered the album files with the desktop, and
+#                         closes it with its own "Beenden"
+#   maintain <who>        starts the installed setup for the product's
+#                         maintenance, as its uninstall entry does, as
+#                         $maintain (watched as <who>)
+#   uninstall_from_setup [<top>]  on the maintenance page of $maintain (its
+#                         uninstall button at that top, 272 unless told)
+#                         uninstalls with "Ja" to the question, closes the
+#                         finish page and waits for the setup to remove itself
+#   home_as_before        checks that the home and the system folders are as
+#                         they were but for the user's library and the
+#                         desktop's own folders, and that no desktop entry,
+#                         MIME package, file-type key or glob of the product
+#                         stayed
+# and everything of screen-script.sh and screen-windows.sh. Pictures go to
+# <build>/snapshots/<script name without -under-xvfb.sh>-*.png.
+
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+source_dir=$(cd "$here/../../.." && pwd)
+
+if [ "${2:-}" != --inside ]; then
+    work=$(mktemp -d)
+    trap 'rm -rf "$work"' EXIT
+    medium=$build/medium
+    if [ ! -x "$medium/instavo" ]; then
+        medium=$work/medium
+        cmake -DBIN="$build/bin" -DOUT="$medium" -DDATA="$source_dir/data/setup" -DVERSION=3.0 \
+            -P "$source_dir/data/setup/MakeMedium.cmake" >/dev/null || exit 1
+    fi
+    # Everything the programs write stays in the temporary folder, also as root.
+    export HOME=$work/home TESMO_SYSTEM_ROOT=$work/system XDG_RUNTIME_DIR=$work/run
+    unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME XDG_DESKTOP_DIR XDG_DOCUMENTS_DIR TESMO_CONFIG_DIR
+    # A home as a desktop session leaves it.
+    mkdir -p "$HOME/.config" "$HOME/.local/share" "$TESMO_SYSTEM_ROOT"
+    mkdir -m 700 "$XDG_RUNTIME_DIR"
+    export MEDIUM=$medium WORK=$work SHOTS_PREFIX=${SHOTS_PREFIX:-$(basename "$0" -under-xvfb.sh)}
+    source "$here/../../support/virtual-screen.sh"
+    virtual_screen -- "$0" "$build" --inside
+    exit $?
+fi
+
+# ------------------------------------------------------------ on the virtual screen
+source "$here/../../support/screen-windows.sh"
+shot_prefix=$SHOTS_PREFIX
+source "$here/../../support/screen-script.sh"
+screen_w=1024
+screen_h=768
+
+# The pages are centred on the screen, each next one on the one before.
+left=-1
+top=-1
+page() { # <name> <width> <height>
+    lives
+    if [ "$left" -lt 0 ]; then
+        left=$(((screen_w - $2) / 2))
+        top=$(((screen_h - $3) / 2))
+    else
+        left=$((left + (pw - $2) / 2))
+        top=$((top + (ph - $3) / 2))
+    fi
+    pw=$2
+    ph=$3
+    # The page's window shows (a slow machine may take a while to get there), then paints.
+    for _ in $(seq 300); do
+        xwininfo -root -tree 2>/dev/null | grep -q " $2x$3+" && break
+        sleep 0.2
+    done
+    settle
+    "$grab" "$shots/$SHOTS_PREFIX-$1.png" 5000 >/dev/null 2>&1 || fail "no picture of $1"
+}
+first_page() { left=-1; page "$@"; }
+page_click() { # <x> <y> <w> <h> of a control on the page
+    lives
+    "$xin" click $((left + $1 + $3 / 2)) $((top + $2 + $4 / 2)) || fail "no click"
+}
+
+before=$(cd "$HOME" && find . | sort)
+before_system=$(cd "$TESMO_SYSTEM_ROOT" && find . | sort)
+
+install_to_finish() {
+    "$MEDIUM/instavo" || fail "the medium's setup ended with exit status $?"
+    setup=$(find "$HOME" "$TESMO_SYSTEM_ROOT" -path '*/Tesmo/Setup/instavo' 2>/dev/null | head -1)
+    [ -n "$setup" ] || fail "no setup program in the setup folder"
+    for _ in $(seq 50); do
+        setup_pid=$(pgrep -f "^$setup" | head -1)
+        [ -n "$setup_pid" ] && break
+        sleep 0.2
+    done
+    [ -n "$setup_pid" ] && watch "$setup_pid" "the installed setup" || fail "the installed setup did not start"
+    first_page start 417 329
+    page_click 240 296 81 25       # Weiter >
+    page path 449 337
+    page_click 376 112 57 57       # the install button
+    page eula 489 401
+    page_click 312 368 81 25       # Ja
+    page links 369 313             # the installation ran meanwhile
+    page_click 280 280 81 25       # Fertigstellen
+    page finished 433 345
+    page_click 80 272 20 17        # Programm jetzt starten: off
+}
+
+close_finish() {
+    page_click 344 312 81 25       # Schließen
+    [ -z "$setup_pid" ] || ended "$setup_pid"
+}
+
+first_start_of_the_editor() {
+    local entry program exec_line launcher korvo=
+    entry=$(find "$HOME" "$TESMO_SYSTEM_ROOT" -name '*.instavolink_*.desktop' 2>/dev/null | head -1)
+    program=$(find "$HOME" "$TESMO_SYSTEM_ROOT" -path '*/Tesmo/Korvi/korvo' 2>/dev/null | head -1)
+    if [ -z "$entry" ] || [ -z "$program" ]; then
+        fail "nothing installed (entry '$entry', program '$program')"
+        return
+    fi
+    # A medium with the viewer's runtime installs it beside the programs, for viewer albums.
+    if [ -d "$MEDIUM/sysfiles" ]; then
+        want=$(cd "$MEDIUM/sysfiles" && find . -type f | sort)
+        got=$(cd "$(dirname "$program")/sysfiles" 2>/dev/null && find . -type f | sort)
+        [ "$want" = "$got" ] || fail "the viewer's runtime is not installed beside the programs"
+    fi
+    # The editor starts through its desktop entry, as the desktop starts it.
+    exec_line=$(sed -n 's/^Exec=//p' "$entry" | head -1)
+    eval "set -- $exec_line"
+    "$@" &
+    launcher=$!
+    for _ in $(seq 50); do
+        korvo=$(pgrep -f "^$program" | head -1)
+        [ -n "$korvo" ] && break
+        sleep 0.2
+    done
+    wait $launcher || fail "the desktop entry's command ended with exit status $?"
+    [ -z "$korvo" ] || watch $korvo "the installed editor"
+    if [ -z "$korvo" ]; then
+        fail "the desktop entry did not start $program"
+    elif ! wait_for "Willkommen bei Tesmo Korvi" 60; then
+        fail "no welcome dialog on the editor's first start"
+        killed $korvo
+    else
+        # The personal library (the first line of the list of places), then
+        # the visual effects as proposed.
+        wait_focus "Willkommen bei Tesmo Korvi"
+        set -- $(window_place "Willkommen bei Tesmo Korvi")
+        "$xin" click $(($1 + 200)) $(($2 + 187)) || fail "no click"
+        "$xin" click $(($1 + 500)) $(($2 + 397)) || fail "no click"
+        wait_focus "Visuelle Effekte" 60 || fail "no choice of the visual effects after the library"
+        "$xin" key Return || fail "no key"
+        wait_gone "Visuelle Effekte" || fail "the visual effects stay"
+        # The installed editor's window, on its welcome page: its big
+        # "Alben gestalten" button left of the middle.
+        wait_for "Tesmo Korvi" 30 || fail "the installed editor shows no window after its first start"
+        settle
+        "$grab" "$shots/$SHOTS_PREFIX-korvo.png" 5000 >/dev/null 2>&1 || fail "no picture of the editor"
+        set -- $("$grab" --area "$shots/$SHOTS_PREFIX-korvo.png" 450 350 40 30)
+        [ "${1:-0}" -gt 20 ] || fail "the installed editor does not show its welcome page"
+        for f in "$HOME/.local/share/applications/tesmo-korvi.desktop" \
+            "$HOME/.local/share/mime/packages/tesmo-korvi.xml"; do
+            [ -f "$f" ] || fail "the editor's first start did not register $f"
+        done
+        grep -qs 'kvb' "$HOME/.local/share/mime/globs2" ||
+            fail "the desktop's MIME database does not know the album files after the editor's first start"
+        grep -rqs 'Tesmo.Korvi.Album' "$HOME/.config/tesmo" "$TESMO_SYSTEM_ROOT" ||
+            fail "the editor's first start registered no file type in the settings store"
+        # Closed with its own button, "Beenden" at the right end of its title bar.
+        lives
+        "$xin" click $(in_window "Tesmo Korvi" 970 14) || fail "no click on the editor's Beenden"
+        ended $korvo
+    fi
+}
+
+maintain() { # <who>
+    "$setup" -m Korvi_3.0 &
+    maintain=$!
+    watch $maintain "$1"
+}
+
+uninstall_from_setup() { # [<top of the uninstall button>]
+    first_page maintenance 417 385
+    page_click 344 "${1:-272}" 57 57   # uninstall
+    wait_change uninstall-question maintenance 0 0 1024 768
+    settle
+    "$grab" "$shots/$SHOTS_PREFIX-uninstall-question.png" 5000 >/dev/null 2>&1
+    # The question's default is "Nein": a step back to "Ja", then Enter.
+    "$xin" key Tab shift
+    "$xin" key Return
+    page finished-uninstall 433 345
+    page_click 344 312 81 25       # Schließen
+    ended $maintain
+    for _ in $(seq 100); do
+        [ -e "$setup" ] || break
+        sleep 0.2
+    done
+}
+
+home_as_before() {
+    # Only the settings store's files, the caches of the libraries, the
+    # user's library of albums, the desktop's MIME database (without the
+    # product's package) and its folder of menu entries, empty, stay. The
+    # helper's copy that deletes the setup takes itself away last, a moment
+    # after the setup is gone: the home has ten seconds to come back.
+    local kept expected after
+    kept='^\./(\.cache|\.config$|\.config/tesmo|\.local/share/Tesmo|\.local/share/applications$|\.local/share/mime($|/[^p]|/packages$))'
+    expected=$(echo "$before" | grep -vE "$kept")
+    for _ in $(seq 50); do
+        after=$(cd "$HOME" && find . | sort | grep -vE "$kept")
+        [ "$after" = "$expected" ] && break
+        sleep 0.2
+    done
+    if [ "$after" != "$expected" ]; then
+        fail "the home is not as it was:"
+        diff <(echo "$expected") <(echo "$after") >&2
+    fi
+    if grep -rl -e 'Tesmo\\Setup' -e 'Korvi' -e 'kvb' "$HOME/.config/tesmo" 2>/dev/null; then
+        fail "the settings store keeps the product's keys"
+    fi
+    if grep -rqs -e 'kvb' -e 'Tesmo.Korvi.Album' "$TESMO_SYSTEM_ROOT"; then
+        fail "the system's settings store keeps the album files' type"
+    fi
+    if grep -qs 'kvb' "$HOME/.local/share/mime/globs2"; then
+        fail "the desktop's MIME database still knows the album files"
+    fi
+    # Of the system folders (the programs' as root), only the programs
+    # folder and the desktop's folder of menu entries, empty, stay.
+    kept='^\./(opt|usr|usr/local|usr/local/share|usr/local/share/applications)$'
+    expected=$(echo "$before_system" | grep -vE "$kept")
+    after=$(cd "$TESMO_SYSTEM_ROOT" && find . | sort | grep -vE "$kept")
+    if [ "$after" != "$expected" ]; then
+        fail "the system folders are not as they were:"
+        diff <(echo "$expected") <(echo "$after") >&2
+    fi
+}
