@@ -41,8 +41,10 @@ set -- $place
 if [ -z "$place" ] || [ "$3x$4" = 417x385 ]; then
     fail "the maintenance page comes without a word about the damaged status"
 else
-    set -- $(area damaged-message $(($1 + 60)) $(($2 + 10)) $(($3 - 70)) $(($4 / 2)))
-    [ "${1:-0}" -gt 3 ] || fail "the message about the damaged status shows no text"
+    key c ctrl                                  # the message's text onto the clipboard
+    text=$("$xin" clipboard) || fail "the message gives no text to copy"
+    grep -qF "status.ini" <<<"$text" && grep -qF "ist beschädigt. Setup verändert sie nicht" <<<"$text" ||
+        fail "the message does not tell that the status is damaged and stays: $text"
     key Return
 fi
 # The status no longer names the medium: only the uninstall is offered, in
