@@ -40,7 +40,7 @@ TEST(Screen, FontFamiliesByTheirNamesAlone)
         {{"[Brackets] Sans", "Odd [Name"}, {"[Brackets] Sans", "Odd [Name"}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(FamilyNames(c.installed), c.listed) << c.installed.join(u'|').toStdString();
+        EXPECT_EQ(FamilyNames(c.installed).join(u'|').toStdString(), c.listed.join(u'|').toStdString());
     // A name chosen from the list draws with that family, not a stand-in.
     for (int i = 0; i < Screen.FontCount(); ++i) {
         const QString name = Screen.Fonts(i);
