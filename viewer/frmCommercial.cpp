@@ -3,9 +3,9 @@
 
 #include "gfx/COffScreenDC.h"
 #include "gfx/IconCollection.h"
+#include "gfx/modKorviWebLink.h"
 #include "platform/forms/Screen.h"
 #include "platform/gdi/Picture.h"
-#include "gfx/modKorviWebLink.h"
 #include "viewer/frmMain.h"
 
 namespace viewer {

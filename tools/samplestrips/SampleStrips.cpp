@@ -5,17 +5,11 @@
 // (offscreen, in a private home), every item gets its thumbnail and the
 // album is saved, which writes the strip beside it.
 
-#include "core/modRegTools.h"
-#include "platform/forms/Application.h"
-#include "platform/forms/Dialogs.h"
+#include "OffscreenEditor.h"
 #include "platform/forms/Form.h"
 #include "shell/frmMain.h"
-#include "shell/modKorviStart.h"
-#include "support/EscapeDialogs.h"
-#include "support/PrivateHome.h"
 
 #include <QDir>
-#include <QTemporaryDir>
 #include <cstdio>
 
 int main(int argc, char** argv)
@@ -24,22 +18,11 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: korvi_samplestrips <program folder> <samples folder>\n");
         return 2;
     }
-    // A home of its own: nothing of the user's settings or albums is read or changed.
-    QTemporaryDir home(QDir::tempPath() + QStringLiteral("/korvi-samplestrips-XXXXXX"));
-    if (!home.isValid())
+    const OffscreenEditor editor(argc, argv, QString::fromLocal8Bit(argv[1]),
+                                 QString::fromLocal8Bit(argv[2]));
+    if (!editor.Valid())
         return 1;
-    testsupport::PointStoresInto(home.path());
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    forms::Application app(argc, argv);
-    testsupport::EscapeDialogs quiet;
-    forms::ScopedDialogHandler scoped(quiet);
-
-    modKorvi::ProgramFolderOverride = QDir(QString::fromLocal8Bit(argv[1])).absolutePath() + QLatin1Char('/');
-    const QDir samples(QString::fromLocal8Bit(argv[2]));
-    const QString main = QStringLiteral("Software\\Tesmo\\Korvi\\Main");
-    modRegTools::SaveString(main, QStringLiteral("LibraryPath"), samples.absolutePath(), registry::HKEY_CURRENT_USER);
-    modRegTools::SaveLong(main, QStringLiteral("FirstStart2"), 0, registry::HKEY_CURRENT_USER);
-    modRegTools::SaveLong(main, QStringLiteral("WelcomePage"), 0, registry::HKEY_CURRENT_USER);
+    const QDir samples(editor.Library());
 
     frmMain& window = forms::Instance<frmMain>();
     int failed = 0;

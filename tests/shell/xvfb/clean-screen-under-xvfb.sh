@@ -24,12 +24,7 @@ if [ "${2:-}" != --inside ]; then
     trap 'rm -rf "$work"' EXIT
     source "$(cd "$(dirname "$0")/../../support" && pwd)/sample-home.sh"
     sample_home "$work" "$build"
-    # Started on the welcome page; every help bubble counts as seen.
-    sed -i 's/"WelcomePage"=dword:0/"WelcomePage"=dword:1/' "$TESMO_CONFIG_DIR/HKEY_CURRENT_USER.reg"
-    {
-        printf '[Software\\Tesmo\\Korvi\\HelpBubbles]\n'
-        for state in $(seq 1 17); do printf '"%d"=dword:1\n' "$state"; done
-    } >>"$TESMO_CONFIG_DIR/HKEY_CURRENT_USER.reg"
+    welcome_without_bubbles
     export QT_QPA_PLATFORM=xcb WORK=$work
     source "$(dirname "$0")/../../support/virtual-screen.sh"
     virtual_screen -- "$0" "$build" --inside
@@ -43,10 +38,6 @@ source "$support/screen-script.sh"
 source "$support/screen-windows.sh"
 source "$support/viewer-album.sh"
 
-# A part of two pictures is the same (same) or not (differs).
-same() { [ "$(area "$1" $3 $4 $5 $6)" = "$(area "$2" $3 $4 $5 $6)" ]; }
-colours() { set -- $(area "$@"); echo "$1"; }
-light() { "$grab" --light "$shots/$shot_prefix-$1.png" "$2" "$3" "$4" "$5"; }
 
 # ------------------------------------------------------------ the welcome page
 "$build/bin/korvo" 2>"$WORK/korvo.log" &
