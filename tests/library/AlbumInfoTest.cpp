@@ -50,9 +50,11 @@ TEST(AlbumInfoReader, SampleAlbumsShipWithTheirThumbnails)
     for (const QString& album : albums) {
         QFile file(samples.filePath(album));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << album.toStdString();
-        const QImage strip(samples.filePath(QFileInfo(album).completeBaseName() + QStringLiteral(".ktb")), "BMP");
+        const QImage strip(samples.filePath(QFileInfo(album).completeBaseName() + QStringLiteral(".ktb")),
+                           "BMP");
         ASSERT_FALSE(strip.isNull()) << album.toStdString() << ": no thumbnail strip";
-        const auto info = ReadAlbumInfo(QString::fromUtf8(file.readAll()).split(QLatin1Char('\n')), strip.size());
+        const auto info =
+            ReadAlbumInfo(QString::fromUtf8(file.readAll()).split(QLatin1Char('\n')), strip.size());
         EXPECT_GT(info.photos, 0) << album.toStdString();
         EXPECT_EQ(info.thumbnails.size(), info.shown) << album.toStdString();
         for (const int32_t cell : info.thumbnails) {
