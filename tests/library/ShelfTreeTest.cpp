@@ -661,7 +661,8 @@ TEST_F(ShelfTree, ManagementWindowShowsTheModesAndTheShelfMenu)
     for (int y : {0, 1, 2, h - 3, h - 2, h - 1})
         for (int x : {0, 1, 2}) {
             EXPECT_EQ(bubbles.pixel(x, y), help.pixel(x, y)) << "left frame at " << x << "," << y;
-            EXPECT_EQ(bubbles.pixel(bw - 1 - x, y), help.pixel(hw - 1 - x, y)) << "right frame at " << x << "," << y;
+            EXPECT_EQ(bubbles.pixel(bw - 1 - x, y), help.pixel(hw - 1 - x, y))
+                << "right frame at " << x << "," << y;
         }
     modKorvi::AppPath = savedAppPath;
 
