@@ -1,5 +1,6 @@
 #include "controls/ctlButton.h"
 
+#include "gfx/COffScreenDC.h"
 #include "gfx/modKorviIcons.h"
 #include "gfx/modMixBlt.h"
 #include "gfx/modStretchBrd.h"
@@ -33,6 +34,8 @@ constexpr Cell kPressed{136, 8, 10, 8, 8};
 constexpr gdi::COLORREF kDisabledText = 0x808080;
 constexpr gdi::COLORREF kDefaultOutline = 0xC36B35;
 constexpr gdi::COLORREF kOutline = 0xC3C3C3;
+// Room between the frame of a small button and the icon made small for it.
+constexpr int kSmallIconMargin = 3;
 constexpr int32_t kDisabledWash = 0xEFEFEF;
 constexpr int32_t kFlash = 0x00FF00;
 
@@ -181,6 +184,27 @@ void ctlButton::DrawIconPicture(gdi::HDC dc, int x, int y, int size)
     modKorvi::DrawAlphaPicture(iconPicture_, dc, x, y, size);
 }
 
+void ctlButton::DrawSmallStripIcon(gdi::HDC dc, int W, int H, int d)
+{
+    // A button smaller than the strip's 40 pixels shows the whole icon inside
+    // its frame: the face under it is enlarged, the icon drawn over it and the
+    // whole made small again.
+    const int size = std::min(W, H) - 2 * kSmallIconMargin;
+    if (size < 1)
+        return;
+    const int x = Half(W - size), y = Half(H - size) + d;
+    COffScreenDC large;
+    large.Create(dc, 40, 40);
+    if (large.Invalid())
+        return;
+    gdi::SetStretchBltMode(large.hdc(), gdi::HALFTONE);
+    gdi::StretchBlt(large.hdc(), 0, 0, 40, 40, dc, x, y, size, size, gdi::SRCCOPY);
+    modKorvi::DrawStripIcon(icon_, large.hdc(), 0, 0, 40, 255);
+    const int mode = gdi::SetStretchBltMode(dc, gdi::HALFTONE);
+    gdi::StretchBlt(dc, x, y, size, size, large.hdc(), 0, 0, 40, 40, gdi::SRCCOPY);
+    gdi::SetStretchBltMode(dc, mode);
+}
+
 void ctlButton::Draw()
 {
     try {
@@ -242,7 +266,9 @@ void ctlButton::Draw()
             textX = Half(W - TW);
             textY = Half(H - TH) + d + 20;
             if (UseKoIcon) {
-                if (text.isEmpty())
+                if (text.isEmpty() && (W < 40 + 2 * kSmallIconMargin || H < 40 + 2 * kSmallIconMargin))
+                    DrawSmallStripIcon(dc, W, H, d);
+                else if (text.isEmpty())
                     modKorvi::DrawStripIcon(icon_, dc, Half(W) - 20, Half(H) - 20 + d, 40, 255);
                 else
                     modKorvi::DrawStripIcon(icon_, dc, Half(W) - 20, textY - 40, 40, 255);

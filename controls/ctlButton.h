@@ -131,6 +131,8 @@ private:
     friend class ctlButtonDetail::Face;
     bool InsideFace(float X, float Y) const;
     bool DisplayAsDefault() const;
+    // The strip icon made small enough to lie whole inside the frame.
+    void DrawSmallStripIcon(gdi::HDC dc, int W, int H, int d);
     void DrawIconPicture(gdi::HDC dc, int x, int y, int size);
     void DrawSkinCell(gdi::HDC dc, int W, int H, int cellY, int L, int T, int R, int B);
 

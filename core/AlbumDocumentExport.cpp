@@ -14,9 +14,6 @@ namespace {
 
 const QString kBreak = QStringLiteral("\r\n");
 
-// The viewer program in the program folder.
-const QString kViewerProgram = QStringLiteral("viewer");
-
 constexpr int32_t kQuiet = sys::FOF_SILENT | sys::FOF_NOCONFIRMATION | sys::FOF_NOERRORUI;
 
 // A plain file copy to an exact target path: an existing file there is
@@ -238,5 +235,5 @@ bool AlbumDocument::AddViewerFiles(const ExportTarget& Target) const
                           modKorvi::CombinePath(Target.PhotosFolder, picture));
         }
     }
-    return CopyPlain(appPath + kViewerProgram, modKorvi::CombinePath(Target.Folder, Target.Name));
+    return CopyPlain(appPath + modKorvi::ViewerFileName, modKorvi::CombinePath(Target.Folder, Target.Name));
 }

@@ -14,6 +14,9 @@ inline QString AppPath;
 
 // The editor's executable, as written into file-type registrations.
 inline const QString ExeFileName = QStringLiteral("korvo");
+// The viewer's program file in the program folder, which the export of an
+// album as a viewer album copies.
+inline const QString ViewerFileName = QStringLiteral("viewer");
 
 // The album library folder (setting Main\LibraryPath); empty until chosen,
 // never ending in "/" after start-up.

@@ -156,7 +156,7 @@ void frmSaveAs::Form_Load()
         if (GetIconModule::HICON icon = modKorvi::LargeIconCache->GetIcon(programFolder))
             cmdLeft[1]->SetIcon(GetIconModule::IconImage(icon));
         if (GetIconModule::HICON icon =
-                modKorvi::LargeIconCache->GetIcon(programFolder + QStringLiteral("viewer")))
+                modKorvi::LargeIconCache->GetIcon(programFolder + modKorvi::ViewerFileName))
             cmdLeft[2]->SetIcon(GetIconModule::IconImage(icon));
     }
     curPage_ = -1;

@@ -39,19 +39,33 @@ QString ProgramFolderPath()
     return modKorvi::AppPath.isEmpty() ? sys::ProgramFolder() : modKorvi::AppPath;
 }
 
-// The editor's own program file, in any spelling of its path.
+// The editor's or the viewer's program file, in any spelling of its path:
+// both carry the product's icon.
 bool IsOwnProgram(const QString& file)
 {
-    const QString own = sys::CanonicalPath(sys::NativePath(ProgramFolderPath() + modKorvi::ExeFileName));
-    return !own.isEmpty() && own == sys::CanonicalPath(sys::NativePath(file));
+    const QString asked = sys::CanonicalPath(sys::NativePath(file));
+    for (const QString& program : {modKorvi::ExeFileName, modKorvi::ViewerFileName}) {
+        const QString own = sys::CanonicalPath(sys::NativePath(ProgramFolderPath() + program));
+        if (!own.isEmpty() && own == asked)
+            return true;
+    }
+    return false;
 }
 
 } // namespace
 
+QList<gdi::AlphaImage> IconCollection::ProductIconSizes()
+{
+    QList<gdi::AlphaImage> sizes;
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
+        sizes << ProductIcon(size);
+    return sizes;
+}
+
 gdi::AlphaImage IconCollection::ProductIcon(int size)
 {
     QByteArray svg;
-    if (size < 1 || !sys::ReadFileBytes(ProgramFolderPath() + QStringLiteral("korvi.svg"), &svg))
+    if (size < 1 || !sys::ReadBuiltInFile(QStringLiteral("korvi/korvi.svg"), &svg))
         return gdi::AlphaImage();
     return gdi::AlphaImage::FromSvg(svg, size, size);
 }

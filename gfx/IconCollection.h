@@ -10,6 +10,7 @@
 #include "core/GetIconModule.h"
 
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <cstdint>
 #include <memory>
@@ -34,10 +35,13 @@ public:
     // belongs to the caller.
     static GetIconModule::HICON IconOfFile(const QString& File, bool Small, bool OnlyExt);
 
-    // The product's own icon at size x size pixels, drawn from the program
-    // folder's artwork (null when it is missing). The editor's program file
-    // shows it wherever the icon of that file is asked for.
+    // The product's own icon at size x size pixels, drawn from the artwork
+    // the programs carry. The editor's and the viewer's program files show it
+    // wherever the icon of such a file is asked for.
     static gdi::AlphaImage ProductIcon(int size);
+    // The product's icon drawn for each size a desktop asks for (title bar,
+    // task bar, window switcher, dock).
+    static QList<gdi::AlphaImage> ProductIconSizes();
 
     // Number of cached icons.
     int32_t Count() const { return int32_t(cache_.size()); }

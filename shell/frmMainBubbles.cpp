@@ -438,7 +438,7 @@ const BubbleRow kBubbles[] = {
       "(Album-Show/Seitenansicht) angezeigt werden soll. Diesen können Sie mit dem Button \"Zuschneiden\" "
       "anpassen."}},
     {{8}, HasPhotoView, 1, 0, PhotoViewMiddle, nullptr, nullptr, 0, "Zuschneiden",
-     {"Hier können Sie den Ausschnitt des Photos festlegen, der in der Präsenation (Album-Show/Seitenansicht) "
+     {"Hier können Sie den Ausschnitt des Photos festlegen, der in der Präsentation (Album-Show/Seitenansicht) "
       "angezeigt werden soll. Ziehen Sie den grünen Zuschnittrahmen (bzw. die roten Pfeile) mit der Maus, um den "
       "Zuschnitt anzupassen. Ziehen Sie die blauen Drehpfeile, um den Rahmen zu drehen und so kleinere "
       "Korrekturen an der Drehung des Photos (maximal um 45°) vorzunehmen."}},
@@ -456,7 +456,7 @@ const BubbleRow kBubbles[] = {
      nullptr, nullptr, 0, nullptr,
      {"Die Zeitleiste stellt die Länge des gesamten Videos dar. Der Markierungspfeil zeigt die aktuelle "
       "Abspielposition und kann auch mit der Maus verschoben werden.",
-      "Der blau markierte Bereich ist der Ausschnitt, der während der Präsenation (Album-Show oder "
+      "Der blau markierte Bereich ist der Ausschnitt, der während der Präsentation (Album-Show oder "
       "Seitenansicht) angezeigt wird. Verwenden Sie die Buttons, um diesen Ausschnitt anzupassen"}},
     {{12}, VideoStopped, 1, 0, [](frmMain& f, const Frame&) { return NearVideoControls(f, 23, 40); }, VideoBarOf,
      "VideoPlay", 6, nullptr,
@@ -500,9 +500,9 @@ const BubbleRow kBubbles[] = {
      [](frmMain& f, const Frame& L) { return OnEditBottom(f, L.State == 9 ? 20 : 18, 53); }, EditBottomOf,
      "EditPhotoPreview", 16, "Vorschau der Präsentation", {kPreview}},
     {{12}, InEditView, 2, 0, [](frmMain& f, const Frame&) { return OnEditBottom(f, 18, 53); }, EditLeftOf,
-     "EditPreview2", 16, "Vorschau der Präsenation", {kPreview}},
+     "EditPreview2", 16, "Vorschau der Präsentation", {kPreview}},
     {{12}, InPropertiesView, 2, 0, [](frmMain& f, const Frame&) { return OnEditBottom(f, 18, 53); }, EditBottomOf,
-     "EditPhotoPreview", 16, "Vorschau der Präsenation", {kPreview}},
+     "EditPhotoPreview", 16, "Vorschau der Präsentation", {kPreview}},
     {{9}, nullptr, 3, 0, [](frmMain& f, const Frame&) { return OnEditBottom(f, 190, 25); }, EditBottomOf, "TabEdit",
      8, nullptr,
      {"Klicken Sie hier, um das gewählte %K% zu betrachten und weitere Bearbeitungsschritte durchzuführen."}},

@@ -120,8 +120,10 @@ void frmMain::ChangeEditModeState(bool NewState)
 
         if (SelPage == 0) {
             // The pointer is on the mode's button, not on a book: a hovered
-            // book slides back into the shelf.
+            // book slides back into the shelf, and its info card (shown or
+            // pending) goes before the overlay takes the screen's picture.
             Library().LastInfoBook = 0;
+            Library().HideAlbumInfo();
             // An open help bubble gets a moment to go.
             if (modKorvi::OpenBubbleCount != 0)
                 forms::DoEventsUntil(sys::GetClock() + BubbleWaitSeconds);

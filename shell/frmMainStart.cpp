@@ -292,12 +292,7 @@ void frmMain::ShowFirstPage(const QString& commandLineAlbum)
 // The window's small icon: a copy of the program's own icon.
 void frmMain::SetSmallWindowIcon()
 {
-    // The product's own icon, drawn for each size a desktop asks for (title
-    // bar, task bar, window switcher, dock).
-    QList<gdi::AlphaImage> sizes;
-    for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
-        sizes << IconCollection::ProductIcon(size);
-    SetIconSizes(sizes);
+    SetIconSizes(IconCollection::ProductIconSizes());
     IconCollection icons;
     if (GetIconModule::HICON icon = icons.GetIcon(QStringLiteral("|0"))) {
         if (AppIcon == nullptr)

@@ -33,9 +33,9 @@ public:
     // The right-click menu at window point (X, Y); EndFunimationFirst: a
     // click ends the photo's animated effect first.
     virtual void PopupMenu(frmPresentation& Show, bool EndFunimationFirst, int32_t X, int32_t Y) = 0;
-    // The menu button in the corner: the same menu as the last right click
-    // prepared it, without a default entry.
-    virtual void PopupMenuButton(frmPresentation& Show, int32_t X, int32_t Y) = 0;
+    // The menu button in the corner: the same menu, prepared as for a right
+    // click, without a default entry.
+    virtual void PopupMenuButton(frmPresentation& Show, bool EndFunimationFirst, int32_t X, int32_t Y) = 0;
     // The icon bar over the photo is offered.
     virtual bool HasIconBar() = 0;
     // The presentation mode (1 show, 2 two pages, 3 one page), its change,

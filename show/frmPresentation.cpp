@@ -716,10 +716,10 @@ void frmPresentation::Form_Resize()
         picCtrl.Move(0, ScaleHeight() - picCtrl.Height(), picCtrl.Width(), picCtrl.Height());
 }
 
-// The menu as the last right click prepared it, at the form's left edge.
+// The menu, prepared as for a right click, at the form's left edge.
 void frmPresentation::picCtrl_MouseDown(int, int, float, float)
 {
     if (Unloading)
         return;
-    host().PopupMenuButton(*this, 0, picCtrl.Top());
+    host().PopupMenuButton(*this, EndFunimationFirst, 0, picCtrl.Top());
 }

@@ -43,6 +43,21 @@ public:
 
     void PopupMenu(frmPresentation& Show, bool EndFunimationFirst, int32_t X, int32_t Y) override
     {
+        frmEmpty& menus = PrepareMenu(Show, EndFunimationFirst);
+        menus.Popup(Show, menus.mnuPresContext, X, Y,
+                    EndFunimationFirst ? &menus.mnuEndFunimation : &menus.mnuPresNext,
+                    forms::vbPopupMenuRightButton);
+    }
+
+    void PopupMenuButton(frmPresentation& Show, bool EndFunimationFirst, int32_t X, int32_t Y) override
+    {
+        frmEmpty& menus = PrepareMenu(Show, EndFunimationFirst);
+        menus.Popup(Show, menus.mnuPresContext, X, Y, nullptr, 0);
+    }
+
+    // The show's menu made fit for the item on screen and the recording.
+    static frmEmpty& PrepareMenu(frmPresentation& Show, bool EndFunimationFirst)
+    {
         frmEmpty& menus = forms::Instance<frmEmpty>();
         const std::shared_ptr<CPhoto> shown = Show.Album().PhotoAt(Show.ActivePhoto);
         const bool video = shown && shown->ItemType == 1;
@@ -60,15 +75,7 @@ public:
         menus.ZoomIn.SetEnabled(editable && !recording);
         menus.mnuMoveForward.SetVisible(!video && !recording);
         menus.mnuMoveBack.SetVisible(!video && !recording);
-        menus.Popup(Show, menus.mnuPresContext, X, Y,
-                    EndFunimationFirst ? &menus.mnuEndFunimation : &menus.mnuPresNext,
-                    forms::vbPopupMenuRightButton);
-    }
-
-    void PopupMenuButton(frmPresentation& Show, int32_t X, int32_t Y) override
-    {
-        frmEmpty& menus = forms::Instance<frmEmpty>();
-        menus.Popup(Show, menus.mnuPresContext, X, Y, nullptr, 0);
+        return menus;
     }
 
     bool HasIconBar() override { return true; }

@@ -2,9 +2,10 @@
 #include "viewer/frmCommercial.h"
 
 #include "gfx/COffScreenDC.h"
+#include "gfx/IconCollection.h"
+#include "gfx/modKorviWebLink.h"
 #include "platform/forms/Screen.h"
 #include "platform/gdi/Picture.h"
-#include "gfx/modKorviWebLink.h"
 #include "viewer/frmMain.h"
 
 namespace viewer {
@@ -74,6 +75,7 @@ frmCommercial::frmCommercial()
 {
     SetCaption(QStringLiteral("Produkthinweis"));
     SetBorderStyle(forms::vbFixedDialog);
+    SetIconSizes(IconCollection::ProductIconSizes());
     SetBackColor(gdi::RGB(255, 255, 255));
     // The welcome text runs two lines longer with our fonts than the window
     // was drawn for: the text and everything below it get that room.

@@ -7,6 +7,7 @@
 #include "core/modAlsoInViewer.h"
 #include "core/modKorviGlobals.h"
 #include "core/modKorviPaths.h"
+#include "gfx/IconCollection.h"
 #include "platform/forms/Screen.h"
 #include "platform/gdi/AlphaImage.h"
 #include "show/frmPageView.h"
@@ -21,6 +22,8 @@ frmMain::frmMain()
 {
     SetCaption(QStringLiteral("Tesmo Korvi Viewer"));
     SetBorderStyle(forms::vbBSNone);
+    SetIconSizes(IconCollection::ProductIconSizes());
+    SetShowInTaskbar(false);
     SetBackColor(gdi::RGB(0, 0, 0));
     KeyPreview = true;
     picTitle.SetBackColor(gdi::RGB(0, 0, 0));

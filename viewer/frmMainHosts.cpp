@@ -40,17 +40,24 @@ public:
 
     void PopupMenu(frmPresentation& Show, bool EndFunimationFirst, int32_t X, int32_t Y) override
     {
-        frmEmpty& menus = forms::Instance<frmEmpty>();
-        menus.mnuPresNext.SetCaption(EndFunimationFirst ? QStringLiteral("&Nächstes Bild")
-                                                        : QStringLiteral("&Nächstes Bild\tEingabetaste"));
-        menus.mnuEndFunimation.SetVisible(EndFunimationFirst);
+        frmEmpty& menus = PrepareMenu(EndFunimationFirst);
         Show.PopupMenu(menus.mnuPresContext, forms::vbPopupMenuRightButton, X, Y,
                        EndFunimationFirst ? &menus.mnuEndFunimation : &menus.mnuPresNext);
     }
 
-    void PopupMenuButton(frmPresentation& Show, int32_t X, int32_t Y) override
+    void PopupMenuButton(frmPresentation& Show, bool EndFunimationFirst, int32_t X, int32_t Y) override
     {
-        Show.PopupMenu(forms::Instance<frmEmpty>().mnuPresContext, 0, X, Y);
+        Show.PopupMenu(PrepareMenu(EndFunimationFirst).mnuPresContext, 0, X, Y);
+    }
+
+    // The show's menu made fit for the photo on screen.
+    static frmEmpty& PrepareMenu(bool EndFunimationFirst)
+    {
+        frmEmpty& menus = forms::Instance<frmEmpty>();
+        menus.mnuPresNext.SetCaption(EndFunimationFirst ? QStringLiteral("&Nächstes Bild")
+                                                        : QStringLiteral("&Nächstes Bild\tEingabetaste"));
+        menus.mnuEndFunimation.SetVisible(EndFunimationFirst);
+        return menus;
     }
 
     bool HasIconBar() override { return false; }

@@ -726,6 +726,8 @@ void Form::ApplyWindowFlags()
     }
     if (fullScreen_)
         flags |= Qt::FramelessWindowHint;
+    if (!showInTaskbar_)
+        flags = (flags & ~Qt::WindowType_Mask) | Qt::Tool;
     if (topMost_)
         flags |= Qt::WindowStaysOnTopHint;
     if (noActivate_)
@@ -750,6 +752,12 @@ void Form::SetBorderStyle(int style)
 void Form::SetTopMost(bool topMost)
 {
     topMost_ = topMost;
+    ApplyWindowFlags();
+}
+
+void Form::SetShowInTaskbar(bool show)
+{
+    showInTaskbar_ = show;
     ApplyWindowFlags();
 }
 

@@ -97,6 +97,10 @@ public:
     // The form is shown without taking the focus from the active window.
     bool ShowWithoutActivation() const { return noActivate_; }
     void SetShowWithoutActivation(bool noActivate);
+    // False: the window has no button in the desktop's taskbar (the desktop
+    // takes it for a utility window).
+    bool ShowInTaskbar() const { return showInTaskbar_; }
+    void SetShowInTaskbar(bool show);
     // Borderless over the whole screen.
     void SetFullScreen(bool fullScreen);
     bool FullScreen() const { return fullScreen_; }
@@ -214,6 +218,7 @@ private:
     int borderStyle_ = vbSizable;
     bool topMost_ = false;
     bool noActivate_ = false;
+    bool showInTaskbar_ = true;
     bool fullScreen_ = false;
     bool dropMode_ = false;
     bool pressedInside_ = false;

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QScreen>
+#include <QSet>
 #include <QWidget>
 
 namespace forms {
@@ -54,14 +55,42 @@ void ScreenObject::SetMousePointer(int pointer)
     mousePointer_ = pointer;
 }
 
+QStringList FamilyNames(const QStringList& families)
+{
+    QStringList names;
+    QSet<QString> seen;
+    for (const QString& family : families) {
+        const QString name = gdi::FamilyName(family);
+        if (!seen.contains(name)) {
+            seen.insert(name);
+            names << name;
+        }
+    }
+    return names;
+}
+
+namespace {
+// Made anew only when the installed families change.
+const QStringList& InstalledFamilyNames()
+{
+    static QStringList families, names;
+    const QStringList now = QFontDatabase::families();
+    if (now != families || names.isEmpty()) {
+        families = now;
+        names = FamilyNames(now);
+    }
+    return names;
+}
+} // namespace
+
 int ScreenObject::FontCount() const
 {
-    return int(QFontDatabase::families().size());
+    return int(InstalledFamilyNames().size());
 }
 
 QString ScreenObject::Fonts(int index) const
 {
-    const QStringList families = QFontDatabase::families();
+    const QStringList& families = InstalledFamilyNames();
     return index >= 0 && index < families.size() ? families[index] : QString();
 }
 

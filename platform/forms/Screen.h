@@ -25,7 +25,8 @@ public:
     // gives every window its own pointer back.
     int MousePointer() const { return mousePointer_; }
     void SetMousePointer(int pointer);
-    // The installed font families.
+    // The installed font families by their names alone, each once, as the
+    // desktop's font dialogs list them.
     int FontCount() const;
     QString Fonts(int index) const;
     // The form of the active window (null when none of ours is active).
@@ -49,6 +50,10 @@ public:
 private:
     QString title_;
 };
+
+// Font family names without their foundries (gdi::FamilyName), each name
+// once, in the order given.
+QStringList FamilyNames(const QStringList& families);
 
 inline ScreenObject Screen;
 inline AppObject App;

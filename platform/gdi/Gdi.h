@@ -617,6 +617,9 @@ HFONT CreateFont(int height, int width, int escapement, int orientation, int wei
                  DWORD quality, DWORD pitchAndFamily, const QString& faceName);
 // The Qt font a logical font stands for (pixel size, weight, style, family).
 QFont ToQFont(const LOGFONT& logfont);
+// A font family's name without the foundry that tells apart several fonts of
+// the family ("C059 [UKWN]" is "C059"); other names stay as they are.
+QString FamilyName(const QString& family);
 
 struct TEXTMETRIC {
     int32_t tmHeight = 0;

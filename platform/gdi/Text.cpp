@@ -90,8 +90,13 @@ const QHash<QString, QString>& InstalledFamilies()
 {
     static const QHash<QString, QString> installed = [] {
         QHash<QString, QString> map;
-        for (const QString& family : QFontDatabase::families())
+        for (const QString& family : QFontDatabase::families()) {
             map.insert(family.toLower(), family);
+            // The name alone, as the font lists show it, finds the family too.
+            const QString name = FamilyName(family).toLower();
+            if (!map.contains(name))
+                map.insert(name, family);
+        }
         return map;
     }();
     return installed;
@@ -674,6 +679,12 @@ HFONT CreateFont(int height, int width, int escapement, int orientation, int wei
     lf.lfPitchAndFamily = uint8_t(pitchAndFamily);
     lf.lfFaceName = faceName;
     return CreateFontIndirect(&lf);
+}
+
+QString FamilyName(const QString& family)
+{
+    const qsizetype foundry = family.lastIndexOf(QStringLiteral(" ["));
+    return foundry > 0 && family.endsWith(QLatin1Char(']')) ? family.left(foundry) : family;
 }
 
 QFont ToQFont(const LOGFONT& lf)

@@ -39,6 +39,15 @@ bool ReadFileBytes(const QString& path, QByteArray* data)
     return true;
 }
 
+bool ReadBuiltInFile(const QString& name, QByteArray* data)
+{
+    QFile file(QStringLiteral(":/") + name);
+    if (name.isEmpty() || !file.open(QIODevice::ReadOnly))
+        return false;
+    *data = file.readAll();
+    return true;
+}
+
 bool ReadFileStart(const QString& path, qint64 maxBytes, QByteArray* data)
 {
     if (path.isEmpty() || !IsFile(path))

@@ -11,6 +11,9 @@ namespace sys {
 
 // Reads a whole file. False when it cannot be read.
 bool ReadFileBytes(const QString& path, QByteArray* data);
+// Reads a file built into the program (name as the build gave it, e.g.
+// "korvi/korvi.svg"). False when the program carries no such file.
+bool ReadBuiltInFile(const QString& name, QByteArray* data);
 // Reads at most maxBytes from the start of a file. False when it cannot be read.
 bool ReadFileStart(const QString& path, qint64 maxBytes, QByteArray* data);
 // Adds data at the end of a file, which is made when missing (a record that

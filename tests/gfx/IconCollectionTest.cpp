@@ -88,6 +88,38 @@ TEST_F(ProgramFolder, KeysGiveIconsOfTheRightSize)
     }
 }
 
+// The editor's and the viewer's program files show the product's icon (the
+// viewer's on the "Als Viewer" page of saving under another name); another
+// program file shows what the desktop shows for it.
+TEST_F(ProgramFolder, OurProgramsShowTheProductsIcon)
+{
+    QFile viewer(modKorvi::AppPath + modKorvi::ViewerFileName);
+    ASSERT_TRUE(viewer.open(QIODevice::WriteOnly));
+    viewer.write("\x7f"
+                 "ELF");
+    viewer.close();
+    ASSERT_TRUE(QFile::copy(viewer.fileName(), testsupport::HomeDir() + QStringLiteral("/andere")));
+    const QImage product = IconCollection::ProductIcon(IconCollection::LargeSize).Image();
+    ASSERT_FALSE(product.isNull());
+    const struct {
+        QString file;
+        bool product;
+    } cases[] = {
+        {modKorvi::AppPath + modKorvi::ExeFileName, true},
+        {modKorvi::AppPath + modKorvi::ViewerFileName, true},
+        {modKorvi::AppPath + QStringLiteral("./") + modKorvi::ViewerFileName, true},
+        {testsupport::HomeDir() + QStringLiteral("/andere"), false},
+    };
+    for (const auto& c : cases) {
+        IconCollection cache;
+        cache.Large = true;
+        HICON icon = cache.GetIcon(c.file);
+        ASSERT_NE(icon, nullptr) << c.file.toStdString();
+        const QImage shown = GetIconModule::IconImage(icon).Image();
+        EXPECT_EQ(shown == product, c.product) << c.file.toStdString();
+    }
+}
+
 TEST_F(ProgramFolder, KeysAreCachedWithoutRegardToCaseAndMissesAreNot)
 {
     IconCollection cache;

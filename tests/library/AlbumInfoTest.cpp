@@ -2,6 +2,13 @@
 // well or badly or with hostile values.
 #include "library/modAlbumInfo.h"
 
+#include "editing/ThumbStripLayout.h"
+#include "support/ProgramData.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QSet>
 #include <gtest/gtest.h>
 
 namespace {
@@ -31,6 +38,35 @@ TEST(AlbumInfoReader, CaptionCommentCountsAndThumbnails)
     EXPECT_EQ(info.shown, 2) << "a photo hidden twice counts once";
     // The hidden photo's thumbnail is left out, unless its index came first.
     EXPECT_EQ(info.thumbnails, (QList<int32_t>{2, 4}));
+}
+
+// The sample albums a new library starts with ship with their thumbnail
+// strips: the first info card a new user sees shows each photo's thumbnail.
+TEST(AlbumInfoReader, SampleAlbumsShipWithTheirThumbnails)
+{
+    const QDir samples(testsupport::ProgramDataDir() + QStringLiteral("/Samples"));
+    const QStringList albums = samples.entryList({QStringLiteral("*.kvb")}, QDir::Files);
+    ASSERT_FALSE(albums.isEmpty()) << samples.path().toStdString();
+    for (const QString& album : albums) {
+        QFile file(samples.filePath(album));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << album.toStdString();
+        const QImage strip(samples.filePath(QFileInfo(album).completeBaseName() + QStringLiteral(".ktb")),
+                           "BMP");
+        ASSERT_FALSE(strip.isNull()) << album.toStdString() << ": no thumbnail strip";
+        const auto info =
+            ReadAlbumInfo(QString::fromUtf8(file.readAll()).split(QLatin1Char('\n')), strip.size());
+        EXPECT_GT(info.photos, 0) << album.toStdString();
+        EXPECT_EQ(info.thumbnails.size(), info.shown) << album.toStdString();
+        for (const int32_t cell : info.thumbnails) {
+            int32_t x = 0, y = 0;
+            modThumbnails::CellPos(cell + 1, x, y);
+            QSet<QRgb> colours;
+            for (int dy = 0; dy < modThumbnails::CellSize; dy += 3)
+                for (int dx = 0; dx < modThumbnails::CellSize; dx += 3)
+                    colours.insert(strip.pixel(x + dx, y + dy));
+            EXPECT_GT(colours.size(), 50) << album.toStdString() << " cell " << cell << " holds no photo";
+        }
+    }
 }
 
 TEST(AlbumInfoReader, CountLine)

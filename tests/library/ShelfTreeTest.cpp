@@ -645,15 +645,25 @@ TEST_F(ShelfTree, ManagementWindowShowsTheModesAndTheShelfMenu)
     EXPECT_FALSE(w.Frame1.Visible());
     forms::DoEvents();
     testsupport::SaveSnapshot(w.Grab(), QStringLiteral("shelf-management"));
-    // The bubbles button shows the middle of its help-bubble icon: the blue question mark.
+    // The bubbles button shows its help-bubble icon whole (the blue question
+    // mark) inside the frame the "Hilfe" button beside it has.
     const QImage bubbles = w.btnBubbles.Face().Surface();
+    const QImage help = w.btnHelp.Face().Surface();
     int blue = 0;
     for (int y = 0; y < bubbles.height(); ++y)
         for (int x = 0; x < bubbles.width(); ++x) {
             const QRgb p = bubbles.pixel(x, y);
             blue += qBlue(p) > qRed(p) + 40 && qBlue(p) > qGreen(p) + 20;
         }
-    EXPECT_GE(blue, 15) << "the bubbles button is not blank";
+    EXPECT_GE(blue, 8) << "the bubbles button is blank";
+    ASSERT_EQ(bubbles.height(), help.height());
+    const int bw = bubbles.width(), hw = help.width(), h = help.height();
+    for (int y : {0, 1, 2, h - 3, h - 2, h - 1})
+        for (int x : {0, 1, 2}) {
+            EXPECT_EQ(bubbles.pixel(x, y), help.pixel(x, y)) << "left frame at " << x << "," << y;
+            EXPECT_EQ(bubbles.pixel(bw - 1 - x, y), help.pixel(hw - 1 - x, y))
+                << "right frame at " << x << "," << y;
+        }
     modKorvi::AppPath = savedAppPath;
 
     w.Command2.Click();

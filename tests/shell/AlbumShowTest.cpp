@@ -178,6 +178,35 @@ TEST_F(AlbumShow, AnEffectThatWaitsForAClickEndsFirstAndTheNextClickStepsOn)
     EXPECT_EQ(Shown(), 2);
 }
 
+// The small menu button opens the same menu a right click opens, made fit
+// for the photo on screen from the first press on: no placeholder caption,
+// no entry of a recording, no ending of an effect that is not running.
+TEST_F(AlbumShow, TheMenuButtonOpensTheMenuPreparedForThePhotoOnScreen)
+{
+    MakeAlbum("vv");
+    M().StartShow(1, false, false);
+    frmEmpty& items = forms::Instance<frmEmpty>();
+    QStringList shown;
+    frmEmpty::PopupScript = [&](forms::Menu& menu, forms::Menu* bold, int, int, int) {
+        EXPECT_EQ(bold, nullptr);
+        for (const forms::Menu* item : menu.Items())
+            if (item->Visible())
+                shown << item->Caption();
+    };
+    QWidget* button = Show().picCtrl.Widget();
+    ASSERT_NE(button, nullptr);
+    const QPointF at(4, 4);
+    QMouseEvent press(QEvent::MouseButtonPress, at, button->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(button, &press);
+    ASSERT_FALSE(shown.isEmpty()) << "the button opened no menu";
+    for (const QString& caption : shown)
+        EXPECT_FALSE(caption.startsWith(u'[')) << caption.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("&Nächstes Bild\tEingabetaste")));
+    for (const forms::Menu* hidden : {&items.mnuEndFunimation, &items.mnuRecSkip, &items.mnuRecNoTime})
+        EXPECT_FALSE(shown.contains(hidden->Caption())) << hidden->Caption().toStdString();
+}
+
 TEST_F(AlbumShow, TheIconBarFadesInOverThePhotoAndItsIconsAct)
 {
     modKorvi::CfgStatusMessages = false;

@@ -306,7 +306,7 @@ TEST_F(BubbleStates, EveryStateHasItsBubbles)
         {9, 6, QString(), 1, 0},
         {10, 1, QStringLiteral("Regalliste ausgeblendet"), 4, 0},
         {11, 1, QStringLiteral("Schmuckobjektauswahl"), 4, 0},
-        {12, 2, QStringLiteral("Vorschau der Präsenation"), 2, 0},
+        {12, 2, QStringLiteral("Vorschau der Präsentation"), 2, 0},
         {13, 1, QStringLiteral("Soooo viele Alben!"), 4, 0},
         {14, 0, QString(), 0, 0},
         {15, 1, QStringLiteral("Ein schönes Regal!"), 4, 0},

@@ -387,8 +387,6 @@ TEST_F(EditorStart, StoredValuesOfALaterStart)
 
 TEST_F(EditorStart, TheMainWindowCarriesTheProductsIconAtTheDesktopsSizes)
 {
-    QFile::copy(testsupport::ProgramDataDir() + QStringLiteral("korvi.svg"),
-                program + QStringLiteral("korvi.svg"));
     modRegTools::SaveLong(MainKey, QStringLiteral("FirstStart2"), 2, HKEY_CURRENT_USER);
     modRegTools::SaveLong(MainKey, QStringLiteral("WelcomePage"), 0, HKEY_CURRENT_USER);
     AnswerWelcome();
@@ -398,7 +396,7 @@ TEST_F(EditorStart, TheMainWindowCarriesTheProductsIconAtTheDesktopsSizes)
     for (int size : {16, 24, 32, 48, 64, 128, 256})
         EXPECT_TRUE(sizes.contains(QSize(size, size))) << size;
     // Each size is the product's picture drawn for it, not a generic one scaled.
-    QFile source(program + QStringLiteral("korvi.svg"));
+    QFile source(QStringLiteral(KORVI_SOURCE_TREE "/data/icons/022-korvi.svg"));
     ASSERT_TRUE(source.open(QIODevice::ReadOnly));
     const QByteArray svg = source.readAll();
     for (int size : {16, 48, 256}) {

@@ -3,6 +3,8 @@
 # the scripts that drive the editor on a virtual screen.
 #   sample_home <work folder> <build folder>
 # and a small album of generated photos beside them (probe_album below).
+# welcome_without_bubbles: the editor of that home starts on the welcome
+# page, and every help bubble counts as seen.
 sample_home() {
     local work=$1 build=$2
     export HOME=$work/home XDG_RUNTIME_DIR=$work/run TESMO_CONFIG_DIR=$work/config
@@ -16,6 +18,15 @@ sample_home() {
 "FirstStart2"=dword:0
 "WelcomePage"=dword:0
 REG
+}
+
+welcome_without_bubbles() {
+    local state
+    sed -i 's/"WelcomePage"=dword:0/"WelcomePage"=dword:1/' "$TESMO_CONFIG_DIR/HKEY_CURRENT_USER.reg"
+    {
+        printf '[Software\\Tesmo\\Korvi\\HelpBubbles]\n'
+        for state in $(seq 1 17); do printf '"%d"=dword:1\n' "$state"; done
+    } >>"$TESMO_CONFIG_DIR/HKEY_CURRENT_USER.reg"
 }
 
 # probe_album <work folder> <lines for each photo> <pattern>...: the album

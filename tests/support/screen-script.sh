@@ -104,6 +104,12 @@ picture() {
 area() {
     "$grab" --area "$shots/$shot_prefix-$1.png" "$2" "$3" "$4" "$5"
 }
+# same <name> <other> <x> <y> <w> <h>: that part of the two pictures is the
+# same; colours <name> <x> <y> <w> <h>: the number of colours it shows;
+# light <name> <x> <y> <w> <h>: "<darkest> <lightest>", its pixels' lightness.
+same() { [ "$(area "$1" $3 $4 $5 $6)" = "$(area "$2" $3 $4 $5 $6)" ]; }
+colours() { set -- $(area "$@"); echo "$1"; }
+light() { "$grab" --light "$shots/$shot_prefix-$1.png" "$2" "$3" "$4" "$5"; }
 # key <key> [<modifier>], click <x> <y> [shift|ctrl|alt] through the X input helper.
 key() {
     lives

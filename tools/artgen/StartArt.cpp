@@ -498,14 +498,17 @@ QImage MakerMark()
     QPainter p(&piece);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
+    // A light band under both lines, whatever photo lies behind it, fading
+    // out only right of the text; the lines in the dark browns of the skin.
     QLinearGradient fade(0, 0, 185, 0);
-    fade.setColorAt(0, QColor(255, 255, 255, 210));
+    fade.setColorAt(0, QColor(255, 255, 255, 225));
+    fade.setColorAt(0.75, QColor(255, 255, 255, 225));
     fade.setColorAt(1, QColor(255, 255, 255, 0));
     p.fillRect(0, 8, 185, 36, fade);
     p.setPen(QColor(120, 80, 45));
     p.setFont(Font(QStringLiteral("DejaVu Sans"), 15, true));
     p.drawText(QRectF(14, 8, 170, 22), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("tesmo"));
-    p.setPen(QColor(150, 115, 80));
+    p.setPen(QColor(95, 55, 30));
     p.setFont(Font(QStringLiteral("DejaVu Sans"), 10));
     p.drawText(QRectF(14, 27, 170, 16), Qt::AlignLeft | Qt::AlignVCenter,
                QStringLiteral("Photoalben für Linux"));

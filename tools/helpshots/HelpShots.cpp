@@ -5,23 +5,17 @@
 // help page. A window that cannot be drawn is left out; its page then has
 // no picture.
 
-#include "core/modRegTools.h"
+#include "OffscreenEditor.h"
 #include "photoedit/frmOrphan.h"
 #include "photoedit/frmSavePicSet.h"
-#include "platform/forms/Application.h"
-#include "platform/forms/Dialogs.h"
 #include "platform/forms/Form.h"
 #include "shell/frmEmpty.h"
 #include "shell/frmMain.h"
 #include "shell/frmSettings.h"
-#include "shell/modKorviStart.h"
-#include "support/EscapeDialogs.h"
-#include "support/PrivateHome.h"
 
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QTemporaryDir>
 #include <QWidget>
 #include <cstdio>
 
@@ -54,26 +48,12 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: korvi_helpshots <program folder> <pictures folder>\n");
         return 2;
     }
-    // A home of its own: nothing of the user's settings or albums is read or changed.
-    QTemporaryDir home(QDir::tempPath() + QStringLiteral("/korvi-helpshots-XXXXXX"));
-    if (!home.isValid())
+    const OffscreenEditor editor(argc, argv, QString::fromLocal8Bit(argv[1]), QString());
+    if (!editor.Valid())
         return 1;
-    testsupport::PointStoresInto(home.path());
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    forms::Application app(argc, argv);
-    testsupport::EscapeDialogs quiet;
-    forms::ScopedDialogHandler scoped(quiet);
-
-    const QString programFolder = QDir(QString::fromLocal8Bit(argv[1])).absolutePath() + QLatin1Char('/');
     const QString pictures = QString::fromLocal8Bit(argv[2]);
     QDir().mkpath(pictures);
-    modKorvi::ProgramFolderOverride = programFolder;
-    const QString main = QStringLiteral("Software\\Tesmo\\Korvi\\Main");
-    const QString library = home.path() + QStringLiteral("/Alben");
-    QDir().mkpath(library);
-    modRegTools::SaveString(main, QStringLiteral("LibraryPath"), library, registry::HKEY_CURRENT_USER);
-    modRegTools::SaveLong(main, QStringLiteral("FirstStart2"), 0, registry::HKEY_CURRENT_USER);
-    modRegTools::SaveLong(main, QStringLiteral("WelcomePage"), 0, registry::HKEY_CURRENT_USER);
+    const QString library = editor.Library();
 
     frmMain& window = forms::Instance<frmMain>();
     window.Move(0, 0, 800, 560);

@@ -7,6 +7,9 @@
 // prints what a part of a saved picture shows, for scripts to check it:
 // "<colours> <red> <green> <blue>", the number of different colours and the
 // mean colour.
+//   korvi_screengrab --light <file.png> <x> <y> <width> <height>
+// prints the lightness (0 to 255) of the darkest and of the lightest pixel
+// of that part: "<darkest> <lightest>", how far apart text and ground are.
 //   korvi_screengrab --series <prefix> <count> <interval in ms>
 // takes <count> pictures of the screen, one every interval, to catch what
 // moves on it: <prefix>-1.png and on. <prefix>-ready is made once it is
@@ -53,6 +56,18 @@ int DescribeArea(char** argv)
     if (picture.isNull() || area.isEmpty()) {
         std::fprintf(stderr, "korvi_screengrab: no such area in %s\n", argv[2]);
         return 1;
+    }
+    if (std::strcmp(argv[1], "--light") == 0) {
+        int darkest = 255, lightest = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x) {
+                const QRgb pixel = picture.pixel(x, y);
+                const int light = (299 * qRed(pixel) + 587 * qGreen(pixel) + 114 * qBlue(pixel)) / 1000;
+                darkest = std::min(darkest, light);
+                lightest = std::max(lightest, light);
+            }
+        std::printf("%d %d\n", darkest, lightest);
+        return 0;
     }
     QSet<QRgb> colours;
     qint64 red = 0, green = 0, blue = 0;
@@ -134,7 +149,7 @@ int TakeSeries(char** argv)
 
 int main(int argc, char** argv)
 {
-    if (argc == 7 && std::strcmp(argv[1], "--area") == 0)
+    if (argc == 7 && (std::strcmp(argv[1], "--area") == 0 || std::strcmp(argv[1], "--light") == 0))
         return DescribeArea(argv);
     if (argc == 8 && std::strcmp(argv[1], "--boxes") == 0)
         return DescribeBoxes(argv);

@@ -4,6 +4,7 @@
 #include "platform/forms/Application.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/Overlay.h"
+#include "platform/gdi/Gdi.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -24,6 +25,31 @@ TEST(Screen, SizesInTwipsAndPixels)
     EXPECT_GT(Screen.FontCount(), 0);
     EXPECT_FALSE(Screen.Fonts(0).isEmpty());
     EXPECT_TRUE(Screen.Fonts(-1).isEmpty());
+}
+
+// The font lists show what the desktop's font dialogs show: a family by its
+// name, once, however many foundries deliver it.
+TEST(Screen, FontFamiliesByTheirNamesAlone)
+{
+    const struct {
+        QStringList installed, listed;
+    } cases[] = {
+        {{"C059 [UKWN]", "C059 [urw]", "DejaVu Sans"}, {"C059", "DejaVu Sans"}},
+        {{"D050000L [URW ]", "D050000L [urw]"}, {"D050000L"}},
+        {{"Noto Sans", "Noto Sans Mono"}, {"Noto Sans", "Noto Sans Mono"}},
+        {{"[Brackets] Sans", "Odd [Name"}, {"[Brackets] Sans", "Odd [Name"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FamilyNames(c.installed).join(u'|').toStdString(), c.listed.join(u'|').toStdString());
+    // A name chosen from the list draws with that family, not a stand-in.
+    for (int i = 0; i < Screen.FontCount(); ++i) {
+        const QString name = Screen.Fonts(i);
+        EXPECT_FALSE(name.endsWith(u']')) << name.toStdString();
+        gdi::LOGFONT font;
+        font.lfHeight = -12;
+        font.lfFaceName = name;
+        EXPECT_EQ(gdi::FamilyName(gdi::ToQFont(font).family()), name) << name.toStdString();
+    }
 }
 
 TEST(Screen, MousePointerForTheWholeProgram)

@@ -36,9 +36,6 @@ source "$support/screen-windows.sh"
 source "$support/sample-home.sh"
 
 wheel() { "$xin" wheel "$1" "$2" "$3" || fail "no wheel at $1,$2"; }
-# A part of two pictures is the same (same) or not (differs).
-same() { [ "$(area "$1" $3 $4 $5 $6)" = "$(area "$2" $3 $4 $5 $6)" ]; }
-colours() { set -- $(area "$@"); echo "$1"; }
 
 # ------------------------------------------------------------ the first start: visual effects
 # A home without settings: the first start asks for the library, then shows
@@ -67,12 +64,7 @@ killed $korvo
 work=$WORK
 sample_home "$work" "$build"
 WORK=$work
-# Started on the welcome page; every help bubble counts as seen.
-sed -i 's/"WelcomePage"=dword:0/"WelcomePage"=dword:1/' "$TESMO_CONFIG_DIR/HKEY_CURRENT_USER.reg"
-{
-    printf '[Software\\Tesmo\\Korvi\\HelpBubbles]\n'
-    for state in $(seq 1 17); do printf '"%d"=dword:1\n' "$state"; done
-} >>"$TESMO_CONFIG_DIR/HKEY_CURRENT_USER.reg"
+welcome_without_bubbles
 # Enough shelves for the shelf tree to scroll, and one holding an album
 # that is gone when its book is clicked.
 for n in $(seq -w 1 30); do mkdir -p "$WORK/Alben/Regal $n"; done
