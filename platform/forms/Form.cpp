@@ -95,6 +95,35 @@ void RaiseOwned(QWidget* window)
     }
 }
 
+// Names the owner's window as the one this window belongs to (on X the
+// transient-for relation), which a window manager honours by keeping the
+// window above its owner. The owner's window is made for it also while the
+// owner is not shown yet.
+void TieToOwner(QWidget* window, QWidget* owner)
+{
+    owner->winId();
+    window->winId();
+    if (window->windowHandle() && owner->windowHandle())
+        window->windowHandle()->setTransientParent(owner->windowHandle());
+}
+
+// Shows again the owned windows that were shown while their owner was
+// hidden: a window manager stacks a window where it maps it, so a window
+// mapped before its owner would end up beneath it.
+void ShowOwnedAfterOwner(QWidget* window)
+{
+    for (QObject* child : window->children()) {
+        auto* owned = qobject_cast<QWidget*>(child);
+        if (owned && owned->isWindow() && owned->property("formsShownBeforeOwner").toBool()) {
+            owned->setProperty("formsShownBeforeOwner", false);
+            if (owned->isVisible()) {
+                owned->hide();
+                owned->show();
+            }
+        }
+    }
+}
+
 // Brings a window to the front (where the window system can), with the
 // windows it owns in front of it.
 void RaiseWindow(QWidget* window)
@@ -483,6 +512,10 @@ void Form::Show(int modal, Form* owner)
         else if (borderStyle_ == vbFixedDialog)
             CentreOnScreen();
     }
+    if (owner_ && owner_->window_) {
+        TieToOwner(window_, owner_->window_);
+        window_->setProperty("formsShownBeforeOwner", !owner_->window_->isVisible());
+    }
     if (modal == vbModal) {
         if (window_->isVisible())
             window_->hide();
@@ -491,6 +524,7 @@ void Form::Show(int modal, Form* owner)
             window_->showFullScreen();
         else
             window_->show();
+        ShowOwnedAfterOwner(window_);
         RaiseWindow(window_);
         QEventLoop loop;
         QEventLoop* outer = modalLoop_;
@@ -512,6 +546,7 @@ void Form::Show(int modal, Form* owner)
         window_->showFullScreen();
     else
         window_->show();
+    ShowOwnedAfterOwner(window_);
     if (!noActivate_)
         RaiseWindow(window_);
     else
