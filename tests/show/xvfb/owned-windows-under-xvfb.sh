@@ -1,8 +1,12 @@
 #!/bin/bash
 # The windows the show opens beside itself, on a virtual screen without a
-# window manager, driven by real keys and clicks (the X input helper) and
-# checked by what reaches the screen and the album file:
+# window manager or, with $SCREEN_WINDOW_MANAGER set, under that window
+# manager, driven by real keys and clicks (the X input helper) and checked
+# by what reaches the screen and the album file:
 #   - the cut tool window (C in the show) is seen above the zoom view;
+#   - once the show has closed, the editor has the keyboard wherever the
+#     pointer is: F6 reaches it;
+#   - the recording window shows all three lines of its text;
 #   - recording show times with Right and W, the keys reach the show and not
 #     the recording window: each photo gets the time it was on the screen,
 #     the one left with W none.
@@ -58,19 +62,27 @@ key Right                                       # the photo of noise
 settle
 key c                                           # cut the photo
 wait_for Zoom 30 || fail "C in the show opened no zoom view to cut in"
+# The tool window (the program's name for its title) stands near the
+# screen's upper left corner, 557 by 29 pixels inside a window manager's
+# frame: a light bar with a few buttons, over the photo of mid-grey noise.
 # The cut frame keeps moving, the screen does not hold still: the light bar
 # of the tool window, or two seconds.
 for n in $(seq 10); do
+    tools=$(window_place korvo) && [ "${tools#* * }" = "557 29" ] && break
+    tools=
+    sleep 0.2
+done
+[ -n "$tools" ] || fail "C in the show opened no cut tool window of 557 by 29 pixels: \"$(window_place korvo)\""
+tools=${tools:-27 27 557 29}
+for n in $(seq 10); do
     picture cut
-    set -- $(area cut 27 27 557 29)
+    set -- $(area cut $tools)
     [ "$2" -gt 180 ] && [ "$3" -gt 180 ] && break
     sleep 0.2
 done
-# The tool window stands at the screen's upper left corner, 557 by 29
-# pixels: a light bar with a few buttons, over the photo of mid-grey noise.
-set -- $(area cut 27 27 557 29)
+set -- $(area cut $tools)
 [ "$2" -gt 180 ] && [ "$3" -gt 180 ] ||
-    fail "the cut tool window is not seen above the zoom view: its place shows $* (colours, mean red, green, blue)"
+    fail "the cut tool window is not seen above the zoom view: its place ($tools) shows $* (colours, mean red, green, blue)"
 key Escape                                      # Abbrechen
 wait_gone Zoom || fail "Esc did not end cutting"
 wait_focus "Album-Show" || fail "the show did not get the keyboard back from the zoom view"
@@ -79,7 +91,21 @@ wait_gone "Album-Show" || fail "Esc did not end the show"
 wait_focus "Probe - Tesmo Korvi" || fail "the editor did not get the keyboard back"
 
 # ------------------------------------------------------------ recording show times
+# The keys reach the editor with the pointer on another program's window
+# (one that never takes the keyboard): the focus is the editor's, not the
+# screen's, which sends the keys to the window under the pointer.
+xmessage -geometry +700+600 -xrm "*input: false" -title Daneben Daneben 2>/dev/null &
+beside=$!
+wait_for Daneben 10 || fail "no window of another program beside the editor"
+set -- $(in_window Daneben 20 10)
+"$xin" move "${1:-900}" "${2:-700}"
+settle
+picture viewing
 key F6                                          # the edit mode
+wait_change edit-mode viewing 0 0 1024 130 ||
+    fail "F6 did not reach the editor after the show had closed, with the pointer on another window"
+kill $beside
+wait $beside 2>/dev/null
 settle
 click 209 149                                   # the tab "Photos"
 settle
@@ -92,6 +118,14 @@ key a                                           # Von Anfang an
 wait_for "Album-Show" 30 || fail "the recording started no show"
 wait_for "AutoShow-Zeiten aufnehmen" 10 || fail "the recording window did not come up"
 wait_focus "Album-Show" || fail "the recording show does not have the keyboard, \"$("$xin" focus)\" has it"
+# Its text in three lines, the third one "Photo angezeigt wird." from 32
+# to 45 pixels below the window's top: the lower part of that line shows
+# letters, not the window's plain background.
+recorder=$(window_place "AutoShow-Zeiten aufnehmen") || recorder="0 0"
+set -- $recorder
+picture recording-window
+set -- $(area recording-window $(($1 + 8)) $(($2 + 37)) 120 7)
+[ "$1" -gt 4 ] || fail "the recording window cuts the third line of its text: it shows $* (colours, mean red, green, blue)"
 # The times each photo stands are what the recording keeps: these waits are
 # the times the checks below look for.
 sleep 2
