@@ -3,9 +3,10 @@
 # window manager or, with $SCREEN_WINDOW_MANAGER set, under that window
 # manager, driven by real keys and clicks (the X input helper) and checked
 # by what reaches the screen and the album file:
-#   - the cut tool window (C in the show) is seen above the zoom view;
-#   - once the show has closed, the editor has the keyboard wherever the
-#     pointer is: F6 reaches it;
+#   - the cut tool window (C in the show, "Zuschneiden" in the page view) is
+#     seen above the zoom view;
+#   - once the show and the page view have closed, the editor has the
+#     keyboard wherever the pointer is: F6 reaches it;
 #   - the recording window shows all three lines of its text;
 #   - recording show times with Right and W, the keys reach the show and not
 #     the recording window: each photo gets the time it was on the screen,
@@ -45,6 +46,29 @@ times() {
 }
 # True when <seconds> lies between <low> and <high>.
 between() { awk -v t="$1" -v lo="$2" -v hi="$3" 'BEGIN {exit !(t >= lo && t <= hi)}'; }
+# The cut tool window (the program's name for its title) that <what> opened
+# with the zoom view: 557 by 29 pixels inside a window manager's frame, it
+# stands near the screen's upper left corner, a light bar with a few
+# buttons, seen above the zoom view's photo of mid-grey noise. The cut
+# frame keeps moving, the screen does not hold still: the light bar of the
+# tool window, or two seconds.
+cut_tools_seen() { # <picture name> <what>
+    local tools n
+    for n in $(seq 10); do
+        tools=$(window_place korvo) && [ "${tools#* * }" = "557 29" ] && break
+        tools=
+        sleep 0.2
+    done
+    [ -n "$tools" ] || fail "$2 opened no cut tool window of 557 by 29 pixels: \"$(window_place korvo)\""
+    tools=${tools:-27 27 557 29}
+    for n in $(seq 10); do
+        picture "$1"
+        set -- $(area "$1" $tools) "$2"
+        [ "$2" -gt 180 ] && [ "$3" -gt 180 ] && return
+        sleep 0.2
+    done
+    fail "the cut tool window is not seen above the zoom view $5 opened: its place ($tools) shows $1 $2 $3 $4 (colours, mean red, green, blue)"
+}
 
 album=$WORK/Alben/Probe.kvb
 "$build/bin/korvo" "$album" 2>"$WORK/korvo.log" &
@@ -62,33 +86,42 @@ key Right                                       # the photo of noise
 settle
 key c                                           # cut the photo
 wait_for Zoom 30 || fail "C in the show opened no zoom view to cut in"
-# The tool window (the program's name for its title) stands near the
-# screen's upper left corner, 557 by 29 pixels inside a window manager's
-# frame: a light bar with a few buttons, over the photo of mid-grey noise.
-# The cut frame keeps moving, the screen does not hold still: the light bar
-# of the tool window, or two seconds.
-for n in $(seq 10); do
-    tools=$(window_place korvo) && [ "${tools#* * }" = "557 29" ] && break
-    tools=
-    sleep 0.2
-done
-[ -n "$tools" ] || fail "C in the show opened no cut tool window of 557 by 29 pixels: \"$(window_place korvo)\""
-tools=${tools:-27 27 557 29}
-for n in $(seq 10); do
-    picture cut
-    set -- $(area cut $tools)
-    [ "$2" -gt 180 ] && [ "$3" -gt 180 ] && break
-    sleep 0.2
-done
-set -- $(area cut $tools)
-[ "$2" -gt 180 ] && [ "$3" -gt 180 ] ||
-    fail "the cut tool window is not seen above the zoom view: its place ($tools) shows $* (colours, mean red, green, blue)"
+cut_tools_seen cut "C in the show"
 key Escape                                      # Abbrechen
 wait_gone Zoom || fail "Esc did not end cutting"
 wait_focus "Album-Show" || fail "the show did not get the keyboard back from the zoom view"
 key Escape
 wait_gone "Album-Show" || fail "Esc did not end the show"
 wait_focus "Probe - Tesmo Korvi" || fail "the editor did not get the keyboard back"
+
+# ------------------------------------------------------------ cutting in the page view
+# The page view, opened from the icon bar of the show (top right, two
+# pages), and "Zuschneiden" in the menu of the photo of noise, the lower
+# one on its left page.
+click 512 420                                   # the cover
+wait_for "Album-Show" 30 || fail "the click on the cover started no show again"
+wait_focus "Album-Show" || fail "the show does not have the keyboard again, \"$("$xin" focus)\" has it"
+"$xin" move 900 300
+sleep 0.3
+"$xin" move 934 25
+sleep 0.6
+click 934 25
+wait_for Seitenansicht 30 || fail "the icon bar opened no page view"
+wait_focus Seitenansicht || fail "the page view does not have the keyboard, \"$("$xin" focus)\" has it"
+settle
+picture pages
+set -- $(window_place Seitenansicht)
+"$xin" rightclick $(in_window Seitenansicht $(($3 / 4)) $(($4 * 2 / 3))) || fail "no right click on the photo of noise"
+wait_for korvo 10                               # the photo's menu
+key z                                           # Zuschneiden
+wait_for Zoom 30 || fail "Zuschneiden in the page view opened no zoom view to cut in"
+cut_tools_seen page-cut "Zuschneiden in the page view"
+key Escape                                      # Abbrechen
+wait_gone Zoom || fail "Esc did not end cutting in the page view"
+wait_focus Seitenansicht || fail "the page view did not get the keyboard back from the zoom view"
+key Escape
+wait_gone Seitenansicht || fail "Esc did not close the page view"
+wait_focus "Probe - Tesmo Korvi" || fail "the editor did not get the keyboard back from the page view"
 
 # ------------------------------------------------------------ recording show times
 # The keys reach the editor with the pointer on another program's window
