@@ -53,21 +53,22 @@ between() { awk -v t="$1" -v lo="$2" -v hi="$3" 'BEGIN {exit !(t >= lo && t <= h
 # frame keeps moving, the screen does not hold still: the light bar of the
 # tool window, or two seconds.
 cut_tools_seen() { # <picture name> <what>
-    local tools n
+    local name=$1 what=$2 tools n seen
     for n in $(seq 10); do
         tools=$(window_place korvo) && [ "${tools#* * }" = "557 29" ] && break
         tools=
         sleep 0.2
     done
-    [ -n "$tools" ] || fail "$2 opened no cut tool window of 557 by 29 pixels: \"$(window_place korvo)\""
+    [ -n "$tools" ] || fail "$what opened no cut tool window of 557 by 29 pixels: \"$(window_place korvo)\""
     tools=${tools:-27 27 557 29}
     for n in $(seq 10); do
-        picture "$1"
-        set -- $(area "$1" $tools) "$2"
+        picture "$name"
+        seen=$(area "$name" $tools)
+        set -- $seen
         [ "$2" -gt 180 ] && [ "$3" -gt 180 ] && return
         sleep 0.2
     done
-    fail "the cut tool window is not seen above the zoom view $5 opened: its place ($tools) shows $1 $2 $3 $4 (colours, mean red, green, blue)"
+    fail "the cut tool window is not seen above the zoom view $what opened: its place ($tools) shows $seen (colours, mean red, green, blue)"
 }
 
 album=$WORK/Alben/Probe.kvb
