@@ -95,21 +95,10 @@ void RaiseOwned(QWidget* window)
     }
 }
 
-// Names the owner's window as the one this window belongs to (on X the
-// transient-for relation), which a window manager honours by keeping the
-// window above its owner. The owner's window is made for it also while the
-// owner is not shown yet.
-void TieToOwner(QWidget* window, QWidget* owner)
-{
-    owner->winId();
-    window->winId();
-    if (window->windowHandle() && owner->windowHandle())
-        window->windowHandle()->setTransientParent(owner->windowHandle());
-}
-
 // Shows again the owned windows that were shown while their owner was
 // hidden: a window manager stacks a window where it maps it, so a window
-// mapped before its owner would end up beneath it.
+// mapped before its owner would end up beneath it, where the window manager
+// does not keep owned windows above their owners.
 void ShowOwnedAfterOwner(QWidget* window)
 {
     for (QObject* child : window->children()) {
@@ -512,10 +501,12 @@ void Form::Show(int modal, Form* owner)
         else if (borderStyle_ == vbFixedDialog)
             CentreOnScreen();
     }
-    if (owner_ && owner_->window_) {
-        TieToOwner(window_, owner_->window_);
+    // Qt names the owner's window as the one this window belongs to (on X
+    // the transient-for relation), which a window manager honours by keeping
+    // it above its owner; and it is mapped after its owner, as the window
+    // manager stacks a window where it maps it.
+    if (owner_ && owner_->window_)
         window_->setProperty("formsShownBeforeOwner", !owner_->window_->isVisible());
-    }
     if (modal == vbModal) {
         if (window_->isVisible())
             window_->hide();
