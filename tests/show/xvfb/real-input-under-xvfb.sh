@@ -112,7 +112,11 @@ sleep 0.3
 wait_change zoom-menu zoom-again $((right - 105)) $((bottom - 73)) 105 73 5 ||
     fail "the pointer on the zoom view's corner box brought up no menu"
 click $((right - 53)) $((bottom - 21))          # Zoom schließen
-wait_gone Zoom || fail "a click on \"Zoom schließen\" in the zoom view's corner menu did not close it"
+if ! wait_gone Zoom 5; then
+    fail "a click on \"Zoom schließen\" in the zoom view's corner menu did not close it"
+    key Escape                                  # on with the checks after it
+    wait_gone Zoom
+fi
 wait_focus "Album-Show" || fail "the show did not get the keyboard back from the zoom view closed by its menu"
 
 # ------------------------------------------------------------ the page view
