@@ -12,8 +12,8 @@
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
-#include <vector>
 #include <gtest/gtest.h>
+#include <vector>
 
 using namespace forms;
 
@@ -176,7 +176,8 @@ TEST(Form, OwnedWindowBelongsToItsOwnersWindow)
         tools.Show(vbModeless, &owner);
         owner.Show();
         ASSERT_NE(tools.Widget()->windowHandle(), nullptr) << ownerFirst;
-        EXPECT_EQ(tools.Widget()->windowHandle()->transientParent(), owner.Widget()->windowHandle()) << ownerFirst;
+        EXPECT_EQ(tools.Widget()->windowHandle()->transientParent(), owner.Widget()->windowHandle())
+            << ownerFirst;
         EXPECT_TRUE(tools.Visible()) << ownerFirst;
         ASSERT_FALSE(watch.ownerShown.empty()) << ownerFirst;
         EXPECT_TRUE(watch.ownerShown.back()) << "the owned window was last shown while its owner was hidden";

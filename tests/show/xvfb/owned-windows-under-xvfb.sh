@@ -37,6 +37,7 @@ support=$(cd "$(dirname "$0")/../../support" && pwd)
 shot_prefix=owned-windows
 source "$support/screen-script.sh"
 source "$support/screen-windows.sh"
+source "$(dirname "$0")/show-screen.sh"
 
 # The show time of each photo in the album file: "<n> <seconds>" lines, 0
 # for a photo without one.
@@ -102,15 +103,7 @@ wait_focus "Probe - Tesmo Korvi" || fail "the editor did not get the keyboard ba
 click 512 420                                   # the cover
 wait_for "Album-Show" 30 || fail "the click on the cover started no show again"
 wait_focus "Album-Show" || fail "the show does not have the keyboard again, \"$("$xin" focus)\" has it"
-"$xin" move 900 300
-sleep 0.3
-"$xin" move 934 25
-sleep 0.6
-click 934 25
-wait_for Seitenansicht 30 || fail "the icon bar opened no page view"
-wait_focus Seitenansicht || fail "the page view does not have the keyboard, \"$("$xin" focus)\" has it"
-settle
-picture pages
+page_view_from_show
 set -- $(window_place Seitenansicht)
 "$xin" rightclick $(in_window Seitenansicht $(($3 / 4)) $(($4 * 2 / 3))) || fail "no right click on the photo of noise"
 wait_for korvo 10                               # the photo's menu

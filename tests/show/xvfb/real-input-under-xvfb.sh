@@ -55,6 +55,7 @@ support=$(cd "$(dirname "$0")/../../support" && pwd)
 shot_prefix=real-input
 source "$support/screen-script.sh"
 source "$support/screen-windows.sh"
+source "$(dirname "$0")/show-screen.sh"
 
 # What the album file says about its items: "<n>: <key>=<value>" lines.
 items() {
@@ -120,16 +121,8 @@ fi
 wait_focus "Album-Show" || fail "the show did not get the keyboard back from the zoom view closed by its menu"
 
 # ------------------------------------------------------------ the page view
-# Its icon in the show's bar: two pages.
-"$xin" move 900 300
-sleep 0.3
-"$xin" move 934 25
-sleep 0.6
-click 934 25
-wait_for Seitenansicht 30 || fail "the icon bar opened no page view"
-wait_focus Seitenansicht || fail "the page view does not have the keyboard, \"$("$xin" focus)\" has it"
-settle
-picture pages
+# Opened from the show's icon bar.
+page_view_from_show
 key Right                                       # the next spread
 wait_change pages-turned pages 0 0 1024 768 || fail "Right did not turn the page in the page view that just opened"
 key Left
