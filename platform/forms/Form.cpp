@@ -98,14 +98,15 @@ void RaiseOwned(QWidget* window)
 // Shows again the owned windows that were shown while their owner was
 // hidden: a window manager stacks a window where it maps it, so a window
 // mapped before its owner would end up beneath it, where the window manager
-// does not keep owned windows above their owners.
+// does not keep owned windows above their owners. A modal window stays (its
+// hiding would end its modal loop).
 void ShowOwnedAfterOwner(QWidget* window)
 {
     for (QObject* child : window->children()) {
         auto* owned = qobject_cast<QWidget*>(child);
         if (owned && owned->isWindow() && owned->property("formsShownBeforeOwner").toBool()) {
             owned->setProperty("formsShownBeforeOwner", false);
-            if (owned->isVisible()) {
+            if (owned->isVisible() && !owned->isModal()) {
                 owned->hide();
                 owned->show();
             }

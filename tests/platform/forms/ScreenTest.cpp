@@ -10,6 +10,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <gtest/gtest.h>
@@ -184,4 +185,25 @@ TEST(Form, OwnedWindowBelongsToItsOwnersWindow)
         tools.Unload();
         owner.Unload();
     }
+}
+
+// A modal window shown for an owner that is not shown yet stays open, its
+// modal loop running, when the owner is shown meanwhile.
+TEST(Form, ModalOwnedWindowStaysWhenItsOwnerIsShown)
+{
+    Form owner;
+    Form dialog;
+    owner.Load();
+    dialog.Load();
+    bool stillShown = false;
+    QTimer::singleShot(0, [&] {
+        owner.Show();
+        QTimer::singleShot(0, [&] {
+            stillShown = dialog.Visible();
+            dialog.Unload();
+        });
+    });
+    dialog.Show(vbModal, &owner);
+    EXPECT_TRUE(stillShown);
+    owner.Unload();
 }
