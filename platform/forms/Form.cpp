@@ -95,6 +95,25 @@ void RaiseOwned(QWidget* window)
     }
 }
 
+// Shows again the owned windows that were shown while their owner was
+// hidden: a window manager stacks a window where it maps it, so a window
+// mapped before its owner would end up beneath it, where the window manager
+// does not keep owned windows above their owners. A modal window stays (its
+// hiding would end its modal loop).
+void ShowOwnedAfterOwner(QWidget* window)
+{
+    for (QObject* child : window->children()) {
+        auto* owned = qobject_cast<QWidget*>(child);
+        if (owned && owned->isWindow() && owned->property("formsShownBeforeOwner").toBool()) {
+            owned->setProperty("formsShownBeforeOwner", false);
+            if (owned->isVisible() && !owned->isModal()) {
+                owned->hide();
+                owned->show();
+            }
+        }
+    }
+}
+
 // Brings a window to the front (where the window system can), with the
 // windows it owns in front of it.
 void RaiseWindow(QWidget* window)
@@ -483,6 +502,12 @@ void Form::Show(int modal, Form* owner)
         else if (borderStyle_ == vbFixedDialog)
             CentreOnScreen();
     }
+    // Qt names the owner's window as the one this window belongs to (on X
+    // the transient-for relation), which a window manager honours by keeping
+    // it above its owner; and it is mapped after its owner, as the window
+    // manager stacks a window where it maps it.
+    if (owner_ && owner_->window_)
+        window_->setProperty("formsShownBeforeOwner", !owner_->window_->isVisible());
     if (modal == vbModal) {
         if (window_->isVisible())
             window_->hide();
@@ -491,6 +516,7 @@ void Form::Show(int modal, Form* owner)
             window_->showFullScreen();
         else
             window_->show();
+        ShowOwnedAfterOwner(window_);
         RaiseWindow(window_);
         QEventLoop loop;
         QEventLoop* outer = modalLoop_;
@@ -512,6 +538,7 @@ void Form::Show(int modal, Form* owner)
         window_->showFullScreen();
     else
         window_->show();
+    ShowOwnedAfterOwner(window_);
     if (!noActivate_)
         RaiseWindow(window_);
     else

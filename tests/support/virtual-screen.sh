@@ -5,6 +5,10 @@
 # cookie in $XAUTHORITY, made for this screen alone. The server keeps running
 # when its last program ends (-noreset): otherwise a program started just
 # after another one ended finds it starting anew and cannot connect.
+# With $SCREEN_WINDOW_MANAGER naming a window manager's program (openbox),
+# that window manager runs on the screen, managing it before the command
+# starts, and ends with the command: the programs' windows are then framed,
+# placed, stacked and focused as on a user's desktop.
 #   virtual_screen [<server option>...] -- <command> [<argument>...]
 # Returns the command's exit status; the server ends with the command.
 virtual_screen() {
@@ -38,8 +42,35 @@ virtual_screen() {
         rm -rf "$dir"
         return 1
     fi
+    local manager=
+    if [ -n "${SCREEN_WINDOW_MANAGER:-}" ]; then
+        DISPLAY=:$display XAUTHORITY=$dir/auth $SCREEN_WINDOW_MANAGER >"$dir/manager.log" 2>&1 &
+        manager=$!
+        # A window manager that manages the screen names its window in the
+        # root window's _NET_SUPPORTING_WM_CHECK.
+        local n
+        for n in $(seq 100); do
+            DISPLAY=:$display XAUTHORITY=$dir/auth xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null |
+                grep -q "window id" && break
+            kill -0 "$manager" 2>/dev/null || break
+            sleep 0.1
+        done
+        if ! DISPLAY=:$display XAUTHORITY=$dir/auth xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null |
+            grep -q "window id"; then
+            echo "virtual_screen: the window manager $SCREEN_WINDOW_MANAGER did not manage the screen:" >&2
+            cat "$dir/manager.log" >&2
+            kill "$manager" "$server" 2>/dev/null
+            wait "$manager" "$server" 2>/dev/null
+            rm -rf "$dir"
+            return 1
+        fi
+    fi
     DISPLAY=:$display XAUTHORITY=$dir/auth "$@"
     code=$?
+    if [ -n "$manager" ]; then
+        kill "$manager" 2>/dev/null
+        wait "$manager" 2>/dev/null
+    fi
     kill "$server" 2>/dev/null
     wait "$server" 2>/dev/null
     rm -rf "$dir"

@@ -8,10 +8,14 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <gtest/gtest.h>
+#include <vector>
 
 using namespace forms;
 
@@ -166,4 +170,66 @@ TEST(Form, WindowKinds)
     EXPECT_TRUE(form.FullScreen());
     form.SetMousePointer(vbCrosshair);
     EXPECT_EQ(form.ClientWidget()->cursor().shape(), Qt::CrossCursor);
+}
+
+// A window shown for an owner (the cut tools for their zoom view) names the
+// owner's window as the one it belongs to, the relation a window manager
+// keeps it above its owner by; shown while the owner is not shown yet, it
+// is shown again once the owner is: a window manager stacks a window where
+// it maps it.
+TEST(Form, OwnedWindowBelongsToItsOwnersWindow)
+{
+    struct ShowWatch : QObject {
+        QWidget* owner = nullptr;
+        std::vector<bool> ownerShown; // at each show of the owned window
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::Show)
+                ownerShown.push_back(owner->isVisible());
+            return false;
+        }
+    };
+    for (const bool ownerFirst : {false, true}) {
+        Form owner;
+        Form tools;
+        owner.Load();
+        tools.Load();
+        tools.SetBorderStyle(vbFixedToolWindow);
+        ShowWatch watch;
+        watch.owner = owner.Widget();
+        tools.Widget()->installEventFilter(&watch);
+        if (ownerFirst)
+            owner.Show();
+        tools.Show(vbModeless, &owner);
+        owner.Show();
+        ASSERT_NE(tools.Widget()->windowHandle(), nullptr) << ownerFirst;
+        EXPECT_EQ(tools.Widget()->windowHandle()->transientParent(), owner.Widget()->windowHandle())
+            << ownerFirst;
+        EXPECT_TRUE(tools.Visible()) << ownerFirst;
+        ASSERT_FALSE(watch.ownerShown.empty()) << ownerFirst;
+        EXPECT_TRUE(watch.ownerShown.back()) << "the owned window was last shown while its owner was hidden";
+        tools.Unload();
+        owner.Unload();
+    }
+}
+
+// A modal window shown for an owner that is not shown yet stays open, its
+// modal loop running, when the owner is shown meanwhile.
+TEST(Form, ModalOwnedWindowStaysWhenItsOwnerIsShown)
+{
+    Form owner;
+    Form dialog;
+    owner.Load();
+    dialog.Load();
+    bool stillShown = false;
+    QTimer::singleShot(0, [&] {
+        owner.Show();
+        QTimer::singleShot(0, [&] {
+            stillShown = dialog.Visible();
+            dialog.Unload();
+        });
+    });
+    dialog.Show(vbModal, &owner);
+    EXPECT_TRUE(stillShown);
+    owner.Unload();
 }

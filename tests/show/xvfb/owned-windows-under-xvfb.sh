@@ -1,8 +1,13 @@
 #!/bin/bash
 # The windows the show opens beside itself, on a virtual screen without a
-# window manager, driven by real keys and clicks (the X input helper) and
-# checked by what reaches the screen and the album file:
-#   - the cut tool window (C in the show) is seen above the zoom view;
+# window manager or, with $SCREEN_WINDOW_MANAGER set, under that window
+# manager, driven by real keys and clicks (the X input helper) and checked
+# by what reaches the screen and the album file:
+#   - the cut tool window (C in the show, "Zuschneiden" in the page view) is
+#     seen above the zoom view;
+#   - once the show and the page view have closed, the editor has the
+#     keyboard wherever the pointer is: F6 reaches it;
+#   - the recording window shows all three lines of its text;
 #   - recording show times with Right and W, the keys reach the show and not
 #     the recording window: each photo gets the time it was on the screen,
 #     the one left with W none.
@@ -32,6 +37,7 @@ support=$(cd "$(dirname "$0")/../../support" && pwd)
 shot_prefix=owned-windows
 source "$support/screen-script.sh"
 source "$support/screen-windows.sh"
+source "$(dirname "$0")/show-screen.sh"
 
 # The show time of each photo in the album file: "<n> <seconds>" lines, 0
 # for a photo without one.
@@ -41,6 +47,30 @@ times() {
 }
 # True when <seconds> lies between <low> and <high>.
 between() { awk -v t="$1" -v lo="$2" -v hi="$3" 'BEGIN {exit !(t >= lo && t <= hi)}'; }
+# The cut tool window (the program's name for its title) that <what> opened
+# with the zoom view: 557 by 29 pixels inside a window manager's frame, it
+# stands near the screen's upper left corner, a light bar with a few
+# buttons, seen above the zoom view's photo of mid-grey noise. The cut
+# frame keeps moving, the screen does not hold still: the light bar of the
+# tool window, or two seconds.
+cut_tools_seen() { # <picture name> <what>
+    local name=$1 what=$2 tools n seen
+    for n in $(seq 10); do
+        tools=$(window_place korvo) && [ "${tools#* * }" = "557 29" ] && break
+        tools=
+        sleep 0.2
+    done
+    [ -n "$tools" ] || fail "$what opened no cut tool window of 557 by 29 pixels: \"$(window_place korvo)\""
+    tools=${tools:-27 27 557 29}
+    for n in $(seq 10); do
+        picture "$name"
+        seen=$(area "$name" $tools)
+        set -- $seen
+        [ "$2" -gt 180 ] && [ "$3" -gt 180 ] && return
+        sleep 0.2
+    done
+    fail "the cut tool window is not seen above the zoom view $what opened: its place ($tools) shows $seen (colours, mean red, green, blue)"
+}
 
 album=$WORK/Alben/Probe.kvb
 "$build/bin/korvo" "$album" 2>"$WORK/korvo.log" &
@@ -58,19 +88,7 @@ key Right                                       # the photo of noise
 settle
 key c                                           # cut the photo
 wait_for Zoom 30 || fail "C in the show opened no zoom view to cut in"
-# The cut frame keeps moving, the screen does not hold still: the light bar
-# of the tool window, or two seconds.
-for n in $(seq 10); do
-    picture cut
-    set -- $(area cut 27 27 557 29)
-    [ "$2" -gt 180 ] && [ "$3" -gt 180 ] && break
-    sleep 0.2
-done
-# The tool window stands at the screen's upper left corner, 557 by 29
-# pixels: a light bar with a few buttons, over the photo of mid-grey noise.
-set -- $(area cut 27 27 557 29)
-[ "$2" -gt 180 ] && [ "$3" -gt 180 ] ||
-    fail "the cut tool window is not seen above the zoom view: its place shows $* (colours, mean red, green, blue)"
+cut_tools_seen cut "C in the show"
 key Escape                                      # Abbrechen
 wait_gone Zoom || fail "Esc did not end cutting"
 wait_focus "Album-Show" || fail "the show did not get the keyboard back from the zoom view"
@@ -78,8 +96,43 @@ key Escape
 wait_gone "Album-Show" || fail "Esc did not end the show"
 wait_focus "Probe - Tesmo Korvi" || fail "the editor did not get the keyboard back"
 
+# ------------------------------------------------------------ cutting in the page view
+# The page view, opened from the icon bar of the show (top right, two
+# pages), and "Zuschneiden" in the menu of the photo of noise, the lower
+# one on its left page.
+click 512 420                                   # the cover
+wait_for "Album-Show" 30 || fail "the click on the cover started no show again"
+wait_focus "Album-Show" || fail "the show does not have the keyboard again, \"$("$xin" focus)\" has it"
+page_view_from_show
+set -- $(window_place Seitenansicht)
+"$xin" rightclick $(in_window Seitenansicht $(($3 / 4)) $(($4 * 2 / 3))) || fail "no right click on the photo of noise"
+wait_for korvo 10                               # the photo's menu
+key z                                           # Zuschneiden
+wait_for Zoom 30 || fail "Zuschneiden in the page view opened no zoom view to cut in"
+cut_tools_seen page-cut "Zuschneiden in the page view"
+key Escape                                      # Abbrechen
+wait_gone Zoom || fail "Esc did not end cutting in the page view"
+wait_focus Seitenansicht || fail "the page view did not get the keyboard back from the zoom view"
+key Escape
+wait_gone Seitenansicht || fail "Esc did not close the page view"
+wait_focus "Probe - Tesmo Korvi" || fail "the editor did not get the keyboard back from the page view"
+
 # ------------------------------------------------------------ recording show times
+# The keys reach the editor with the pointer on another program's window
+# (one that never takes the keyboard): the focus is the editor's, not the
+# screen's, which sends the keys to the window under the pointer.
+xmessage -geometry +700+600 -xrm "*input: false" -title Daneben Daneben 2>/dev/null &
+beside=$!
+wait_for Daneben 10 || fail "no window of another program beside the editor"
+set -- $(in_window Daneben 20 10)
+"$xin" move "${1:-900}" "${2:-700}"
+settle
+picture viewing
 key F6                                          # the edit mode
+wait_change edit-mode viewing 0 0 1024 130 ||
+    fail "F6 did not reach the editor after the show had closed, with the pointer on another window"
+kill $beside
+wait $beside 2>/dev/null
 settle
 click 209 149                                   # the tab "Photos"
 settle
@@ -92,6 +145,14 @@ key a                                           # Von Anfang an
 wait_for "Album-Show" 30 || fail "the recording started no show"
 wait_for "AutoShow-Zeiten aufnehmen" 10 || fail "the recording window did not come up"
 wait_focus "Album-Show" || fail "the recording show does not have the keyboard, \"$("$xin" focus)\" has it"
+# Its text in three lines, the third one "Photo angezeigt wird." from 32
+# to 45 pixels below the window's top: the lower part of that line shows
+# letters, not the window's plain background.
+recorder=$(window_place "AutoShow-Zeiten aufnehmen") || recorder="0 0"
+set -- $recorder
+picture recording-window
+set -- $(area recording-window $(($1 + 8)) $(($2 + 37)) 120 7)
+[ "$1" -gt 4 ] || fail "the recording window cuts the third line of its text: it shows $* (colours, mean red, green, blue)"
 # The times each photo stands are what the recording keeps: these waits are
 # the times the checks below look for.
 sleep 2

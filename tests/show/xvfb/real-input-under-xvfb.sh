@@ -1,10 +1,13 @@
 #!/bin/bash
-# An album of eight camera photos on a virtual screen, its show, zoom view
-# and page view driven by real keys and clicks (the X input helper) and
-# checked by what reaches the screen:
+# An album of eight camera photos on a virtual screen, without a window
+# manager or, with $SCREEN_WINDOW_MANAGER set, under that window manager,
+# its show, zoom view and page view driven by real keys and clicks (the X
+# input helper) and checked by what reaches the screen:
 #   - the show's icon bar comes up when the pointer moves onto it;
 #   - Page Up, Right and Esc work in the zoom view and Right and Esc in the
 #     page view as soon as they are open, without a click into them first;
+#   - the zoom view's corner menu comes up under the pointer, and its
+#     "Zoom schließen" closes the view;
 #   - a caption edited in the page view stays on its photo when a click
 #     turns the page;
 #   - the page view opens with its page turn, seen on the screen;
@@ -52,6 +55,7 @@ support=$(cd "$(dirname "$0")/../../support" && pwd)
 shot_prefix=real-input
 source "$support/screen-script.sh"
 source "$support/screen-windows.sh"
+source "$(dirname "$0")/show-screen.sh"
 
 # What the album file says about its items: "<n>: <key>=<value>" lines.
 items() {
@@ -92,18 +96,33 @@ wait_change zoom-right zoom-nearer 0 0 1024 768 || fail "Right did nothing in th
 key Escape
 wait_gone Zoom || fail "Esc did not close the zoom view that just opened"
 wait_focus "Album-Show" || fail "the show did not get the keyboard back from the zoom view"
+# Its corner menu: the pointer on the box in the bottom right corner,
+# between the scroll bars, brings up "Zoom 1:1" and "Zoom schließen"
+# (105 by 73 pixels in the corner) over the view; a click on "Zoom
+# schließen" closes the view.
+key Prior
+wait_for Zoom 30 || fail "Page Up in the show opened no zoom view again"
+wait_focus Zoom || fail "the zoom view does not have the keyboard again, \"$("$xin" focus)\" has it"
+settle
+picture zoom-again
+set -- $(window_place Zoom)
+right=$((${1:-0} + ${3:-1024})) bottom=$((${2:-0} + ${4:-768}))
+"$xin" move $((right - 200)) $((bottom - 200))
+sleep 0.3
+"$xin" move $((right - 8)) $((bottom - 8))      # the corner box
+wait_change zoom-menu zoom-again $((right - 105)) $((bottom - 73)) 105 73 5 ||
+    fail "the pointer on the zoom view's corner box brought up no menu"
+click $((right - 53)) $((bottom - 21))          # Zoom schließen
+if ! wait_gone Zoom 5; then
+    fail "a click on \"Zoom schließen\" in the zoom view's corner menu did not close it"
+    key Escape                                  # on with the checks after it
+    wait_gone Zoom
+fi
+wait_focus "Album-Show" || fail "the show did not get the keyboard back from the zoom view closed by its menu"
 
 # ------------------------------------------------------------ the page view
-# Its icon in the show's bar: two pages.
-"$xin" move 900 300
-sleep 0.3
-"$xin" move 934 25
-sleep 0.6
-click 934 25
-wait_for Seitenansicht 30 || fail "the icon bar opened no page view"
-wait_focus Seitenansicht || fail "the page view does not have the keyboard, \"$("$xin" focus)\" has it"
-settle
-picture pages
+# Opened from the show's icon bar.
+page_view_from_show
 key Right                                       # the next spread
 wait_change pages-turned pages 0 0 1024 768 || fail "Right did not turn the page in the page view that just opened"
 key Left
