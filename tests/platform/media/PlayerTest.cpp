@@ -286,6 +286,31 @@ TEST(PlayerWithoutPlugins, NoFileOpensAndNothingCrashes)
         testing::ExitedWithCode(0), "");
 }
 
+// Where Qt's media backend does not load (a runtime carried without Qt's
+// media plugin), no file opens, the player says why, and nothing crashes. In
+// a process of its own, whose Qt finds no plugins at all.
+TEST(PlayerWithoutBackend, NoFileOpensAndNothingCrashes)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const QString home = testsupport::HomeDir();
+            const QString empty = home + QStringLiteral("/no-qt-plugins");
+            QDir().mkpath(empty);
+            qputenv("QT_MEDIA_BACKEND", "gstreamer");
+            QCoreApplication::setLibraryPaths({empty});
+            const QString wav = home + QStringLiteral("/tone.wav");
+            if (!mediatest::WriteSineWav(wav, 0.5))
+                std::_Exit(2);
+            Player player;
+            const bool refused = player.Open(wav) == OpenResult::Failed && !player.IsOpen() &&
+                                 !player.ErrorText().isEmpty() &&
+                                 player.BeginOpen(wav) == OpenResult::Failed && !media::PlaybackAvailable();
+            std::_Exit(refused ? 0 : 3);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
 // An open that must not wait returns at once without running any event; its
 // outcome comes later from the event loop, and the file plays then. What
 // fails at once says so at once, and a close gives an open up for good.
