@@ -5,6 +5,9 @@
 # its button, after which the viewer ends with exit code 0; it lives through
 # every step. Sourced with screen-windows.sh and screen-script.sh.
 #   play_viewer_album <program> <picture name prefix> [<step on the title page>]
+# With $viewer_root set, the viewer runs inside that root (chroot), the
+# program named by its path there, with /root as its home; $viewer_env may
+# add variables to its environment.
 # Pictures: <prefix>-welcome.png, <prefix>-title.png, <prefix>-goodbye.png.
 # The step is a function called with the viewer's process id and the prefix
 # (viewer_show below is one).
@@ -17,8 +20,14 @@ play_viewer_album() {
     local button_x=$(((1024 - 305) / 2 + 8 + 289 / 2))
     local button_y=$(((768 - 536) / 2 + 446 + 33 / 2))
 
-    env -i DISPLAY="$DISPLAY" ${XAUTHORITY:+XAUTHORITY="$XAUTHORITY"} HOME="$HOME" PATH=/usr/bin:/bin \
-        "$program" &
+    local -a inside=()
+    local home=$HOME
+    if [ -n "${viewer_root:-}" ]; then
+        inside=(chroot "$viewer_root")
+        home=/root
+    fi
+    "${inside[@]}" /usr/bin/env -i DISPLAY="$DISPLAY" ${XAUTHORITY:+XAUTHORITY="$XAUTHORITY"} HOME="$home" \
+        PATH=/usr/bin:/bin "${viewer_env[@]}" "$program" &
     viewer=$!
     watch $viewer "the viewer"
 
@@ -39,11 +48,11 @@ play_viewer_album() {
 
 # The show of a viewer album whose last item is a video, from its title
 # page: Enter starts it at the first photo, each Space steps on, and the step
-# after the video ends the show, back on the title page. Each photo shows on
-# the screen with its own colours (<prefix>-show-<n>.png), and the video
-# plays: its place in the middle of the screen changes while the screen
-# around it holds still (<prefix>-video-<n>.png). A step for
-# play_viewer_album:
+# after the last video ends the show, back on the title page. Each photo
+# shows on the screen with its own colours (<prefix>-show-<n>.png), and each
+# video (an item whose file has a video file's ending) plays: its place in
+# the middle of the screen changes while the screen around it holds still
+# (<prefix>-video-<n>-<k>.png). A step for play_viewer_album:
 #   viewer_show <viewer's process id> <picture name prefix> <album file>
 viewer_show() {
     local viewer=$1 prefix=$2 album=$3 n items shot k
@@ -57,9 +66,9 @@ viewer_show() {
     }
     for n in $(seq "$items"); do
         [ "$n" = 1 ] || key space
-        if [ "$n" = "$items" ]; then
-            video_plays "$prefix-video" || fail "the video, item $n, does not play in the show"
-            break
+        if [[ ${files[n - 1],,} =~ \.(avi|mpg|mpeg|wmv|mp4|m4v|mov)$ ]]; then
+            video_plays "$prefix-video-$n" || fail "the video ${files[n - 1]}, item $n, does not play in the show"
+            continue
         fi
         # The photo comes through its transition: ten seconds at most.
         shot=$shots/$prefix-show-$n.png
