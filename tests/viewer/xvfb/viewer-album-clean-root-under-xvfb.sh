@@ -33,6 +33,7 @@ case "${3:-}" in
     for tool in debootstrap chroot unshare mount; do
         command -v "$tool" >/dev/null || skip "no $tool here"
     done
+    unshare --mount true 2>/dev/null || skip "no mount namespace can be made here"
     "$source_dir/scripts/bundle-viewer-runtime" "$build/bin" || exit 1
 
     # The bare system, made once: debootstrap into a folder of its own, which
@@ -82,6 +83,7 @@ case "${3:-}" in
     root=$4
     # The viewer writes in a fresh /tmp and home; the album lies read-only in
     # /album; the virtual screen's socket is seen in /tmp/.X11-unix.
+    mkdir -p -m 1777 /tmp/.X11-unix
     mount -t tmpfs tmpfs "$root/tmp" && mount -t tmpfs tmpfs "$root/root" && mkdir "$root/tmp/.X11-unix" &&
         mount --bind /tmp/.X11-unix "$root/tmp/.X11-unix" && mount -t proc proc "$root/proc" &&
         mount --bind "$album" "$root/album" && mount -o remount,bind,ro "$root/album" ||
