@@ -12,6 +12,24 @@
 # The step is a function called with the viewer's process id and the prefix
 # (viewer_show below is one).
 
+# Exports the sample album <name> of the build's program folder as a viewer
+# album into <album folder> (made anew), as the album program's export does
+# it; further arguments go to viewer_album_export. The script gets a home of
+# its own in a temporary folder, gone when it ends: everything the programs
+# write from now on stays there.
+#   export_viewer_album <build folder> <name> <album folder> [every-type]
+export_viewer_album() {
+    local work
+    work=$(mktemp -d) || return 1
+    trap "rm -rf '$work'" EXIT
+    export HOME=$work/home XDG_RUNTIME_DIR=$work/run
+    unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME TESMO_CONFIG_DIR
+    mkdir -p "$HOME/.config" "$HOME/.local/share"
+    mkdir -m 700 "$XDG_RUNTIME_DIR"
+    rm -rf "$3"
+    QT_QPA_PLATFORM=offscreen "$1/tests/viewer_album_export" "$1/bin" "$2" "$3" "${@:4}"
+}
+
 play_viewer_album() {
     local program=$1 prefix=$2 step=${3:-} viewer
     # Pictures of settle and wait_change under the caller's prefix.

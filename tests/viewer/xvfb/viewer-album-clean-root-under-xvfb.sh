@@ -66,15 +66,8 @@ case "${3:-}" in
         exit 1
     }
 
-    work=$(mktemp -d)
-    trap 'rm -rf "$work"' EXIT
-    # Everything the export writes stays in the temporary folder.
-    export HOME=$work/home XDG_RUNTIME_DIR=$work/run
-    unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME TESMO_CONFIG_DIR
-    mkdir -p "$HOME/.config" "$HOME/.local/share"
-    mkdir -m 700 "$XDG_RUNTIME_DIR"
-    rm -rf "$album"
-    QT_QPA_PLATFORM=offscreen "$build/tests/viewer_album_export" "$build/bin" "$name" "$album" every-type || exit 1
+    source "$source_dir/tests/support/viewer-album.sh"
+    export_viewer_album "$build" "$name" "$album" every-type || exit 1
     # The mounts live in a namespace of their own and end with it.
     unshare --mount --propagation private -- "$0" "$build" "$source_dir" --mounts "$root"
     exit $?
