@@ -111,5 +111,8 @@ for sound in "MP3 push_forward:<(avdec_mp3|mpg123audiodec)[-0-9]*> pushing buffe
     grep -qsE "${sound#* }" "$root$log" ||
         fail "GStreamer decoded nothing of the ${sound%% *} sound"
 done
+# The MIDI sound was played with the sound font the album carries.
+grep -qs "loaded soundfont file /album/sysfiles/share/sounds/sf2/" "$root$log" ||
+    fail "GStreamer played the MIDI sound without the album's sound font"
 [ $failed = 0 ] || cp "$root$log" "$shots/clean-root-gstreamer.log" 2>/dev/null
 exit $failed
