@@ -6,8 +6,8 @@
 # every step. Sourced with screen-windows.sh and screen-script.sh.
 #   play_viewer_album <program> <picture name prefix> [<step on the title page>]
 # With $viewer_root set, the viewer runs inside that root (chroot), the
-# program named by its path there, with /root as its home; $viewer_env may
-# add variables to its environment.
+# program named by its path there, as the user nobody with /tmp as its home;
+# $viewer_env may add variables to its environment.
 # Pictures: <prefix>-welcome.png, <prefix>-title.png, <prefix>-goodbye.png.
 # The step is a function called with the viewer's process id and the prefix
 # (viewer_show below is one).
@@ -41,8 +41,8 @@ play_viewer_album() {
     local -a inside=()
     local home=$HOME
     if [ -n "${viewer_root:-}" ]; then
-        inside=(chroot "$viewer_root")
-        home=/root
+        inside=(chroot --userspec=65534:65534 "$viewer_root")
+        home=/tmp
     fi
     "${inside[@]}" /usr/bin/env -i DISPLAY="$DISPLAY" ${XAUTHORITY:+XAUTHORITY="$XAUTHORITY"} HOME="$home" \
         PATH=/usr/bin:/bin "${viewer_env[@]}" "$program" &

@@ -1,6 +1,6 @@
-// Exports a sample album of the program folder as a viewer album, as the
-// album program's export does it, for the tests that play the copy on a
-// virtual screen. The album gets a background sound on its second photo and
+// Exports a sample album of the program folder as a viewer album with the
+// files that start it from a medium, as the album program's export does it,
+// for the tests that play the copy on a virtual screen. The album gets a background sound on its second photo and
 // a video (motion JPEG in AVI) at its end, so that the copy's show plays
 // both:
 //   viewer_album_export <program folder> <sample album name> <target folder>
@@ -113,7 +113,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "viewer_album_export: the videos were not added\n");
         return 1;
     }
-    main.ExportAlbumTo(target, name, true, false, true, false, false);
+    main.ExportAlbumTo(target, name, true, false, true, true, false);
     main.Album.Album_Changed = false;
     forms::Unload<frmMain>();
     const bool done = QFileInfo(target + u'/' + name).isExecutable() &&

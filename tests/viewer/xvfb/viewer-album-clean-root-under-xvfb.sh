@@ -6,8 +6,9 @@
 # $XDG_CACHE_HOME) under a key of what it holds. The album has a sound of
 # each type the album program accepts (MP3, MIDI, WAV, WMA) on its photos and
 # a video of each kind (H.264 in MP4, motion JPEG in AVI, Windows Media in
-# ASF) at its end; the viewer runs inside the bare system (chroot) on a
-# virtual screen, with the album read-only as on a disc: the welcome window,
+# ASF) at its end. A user other than the album's owner starts it through the
+# album's autorun inside the bare system (chroot) on a virtual screen, with
+# the album read-only as on a disc: the welcome window,
 # the title page, the show, in which each photo shows, each video plays and
 # GStreamer reports each sound decoded (by the decoder of its type), and the
 # goodbye window, after which the viewer ends with exit code 0. Pictures go
@@ -74,10 +75,10 @@ case "${3:-}" in
     ;;
 --mounts)
     root=$4
-    # The viewer writes in a fresh /tmp and home; the album lies read-only in
-    # /album; the virtual screen's socket is seen in /tmp/.X11-unix.
+    # The viewer writes in a fresh /tmp, its home; the album lies read-only
+    # in /album; the virtual screen's socket is seen in /tmp/.X11-unix.
     mkdir -p -m 1777 /tmp/.X11-unix
-    mount -t tmpfs tmpfs "$root/tmp" && mount -t tmpfs tmpfs "$root/root" && mkdir "$root/tmp/.X11-unix" &&
+    mount -t tmpfs tmpfs "$root/tmp" && mkdir "$root/tmp/.X11-unix" &&
         mount --bind /tmp/.X11-unix "$root/tmp/.X11-unix" && mount -t proc proc "$root/proc" &&
         mount --bind "$album" "$root/album" && mount -o remount,bind,ro "$root/album" ||
         skip "the bare system's folders cannot be mounted here"
@@ -102,7 +103,7 @@ log=/tmp/gstreamer.log
 viewer_root=$root
 viewer_env=(GST_DEBUG=audiodecoder:6,fluiddec:6,wavparse:6 GST_DEBUG_NO_COLOR=1 GST_DEBUG_FILE=$log)
 show() { viewer_show "$@" "$album/$name.kvb"; }
-play_viewer_album "/album/$name" clean-root show
+play_viewer_album /album/autorun clean-root show
 
 # Each sound was decoded: the decoder of its type passed on what it decoded.
 for sound in "MP3 push_forward:<(avdec_mp3|mpg123audiodec)[-0-9]*> pushing buffer" \
