@@ -72,7 +72,7 @@ bool RunToFile(GstElement* pipeline, const QString& path)
     if (msg && !ok) {
         GError* e = nullptr;
         gst_message_parse_error(msg, &e, nullptr);
-        std::fprintf(stderr, "MakeClip: %s\n", e ? e->message : "error");
+        std::fprintf(stderr, "testclips: %s\n", e ? e->message : "error");
         g_clear_error(&e);
     }
     if (msg)
@@ -89,7 +89,7 @@ GstElement* Launch(const QByteArray& description)
     GError* error = nullptr;
     GstElement* pipeline = gst_parse_launch(description.constData(), &error);
     if (!pipeline)
-        std::fprintf(stderr, "MakeClip: %s\n", error ? error->message : "no pipeline");
+        std::fprintf(stderr, "testclips: %s\n", error ? error->message : "no pipeline");
     g_clear_error(&error);
     return pipeline;
 }
