@@ -68,14 +68,17 @@ play_viewer_album() {
 # page: Enter starts it at the first photo, each Space steps on, and the step
 # after the last video ends the show, back on the title page. Each photo
 # shows on the screen with its own colours (<prefix>-show-<n>.png), and each
-# video (an item whose file has a video file's ending) plays: its place in
-# the middle of the screen changes while the screen around it holds still
-# (<prefix>-video-<n>-<k>.png). A step for play_viewer_album:
+# video (an item of type 1) plays: its place in the middle of the screen
+# changes while the screen around it holds still (<prefix>-video-<n>-<k>.png).
+# A step for play_viewer_album:
 #   viewer_show <viewer's process id> <picture name prefix> <album file>
 viewer_show() {
     local viewer=$1 prefix=$2 album=$3 n items shot k
-    local -a files
+    local -a files videos
     mapfile -t files < <(tr -d '\r' <"$album" | sed -n 's/^  FileName=<AlbumPhotosPath>\\//p')
+    # For each item: 1 when it is a video (item type 1), else 0.
+    mapfile -t videos < <(tr -d '\r' <"$album" |
+        awk '/^ <Photo>$/ {video = 0} /^  ItemType=1$/ {video = 1} /^ <\/Photo>$/ {print video}')
     items=${#files[@]}
     key Return
     wait_for Album-Show || {
@@ -84,7 +87,7 @@ viewer_show() {
     }
     for n in $(seq "$items"); do
         [ "$n" = 1 ] || key space
-        if [[ ${files[n - 1],,} =~ \.(avi|mpg|mpeg|wmv|mp4|m4v|mov)$ ]]; then
+        if [ "${videos[n - 1]}" = 1 ]; then
             video_plays "$prefix-video-$n" || fail "the video ${files[n - 1]}, item $n, does not play in the show"
             continue
         fi
