@@ -2,12 +2,17 @@
 
 #include <QAudio>
 #include <QAudioOutput>
+#include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QMediaMetaData>
 #include <QMediaPlayer>
+#include <QPluginLoader>
 #include <QPointer>
 #include <QThread>
 #include <QTimer>
@@ -48,14 +53,52 @@ double Amplitude(int volume)
 
 } // namespace
 
-// Qt's GStreamer backend crashes while it builds a player when GStreamer
-// lacks the elements of its pipeline (a program whose runtime came without
-// its plugins). Then no player is built: every file fails to open, and the
+namespace {
+
+// Qt ends the program while it builds a player when it cannot load the media
+// backend it is told to use (a runtime carried without Qt's media plugin, or
+// with one whose libraries are missing): true when a plugin of that backend
+// (any backend when none is named) is found where Qt looks for it and loads.
+bool BackendLoads(const QString& backend)
+{
+    for (const QString& folder : QCoreApplication::libraryPaths()) {
+        const QFileInfoList files = QDir(folder + QStringLiteral("/multimedia")).entryInfoList(QDir::Files);
+        for (const QFileInfo& file : files) {
+            QPluginLoader plugin(file.absoluteFilePath());
+            const QJsonObject meta = plugin.metaData();
+            if (meta.value(QLatin1String("IID")).toString() !=
+                QLatin1String("org.qt-project.Qt.QPlatformMediaPlugin"))
+                continue;
+            const QJsonArray keys =
+                meta.value(QLatin1String("MetaData")).toObject().value(QLatin1String("Keys")).toArray();
+            const bool named =
+                backend.isEmpty() || std::any_of(keys.begin(), keys.end(), [&](const QJsonValue& key) {
+                    return key.toString().compare(backend, Qt::CaseInsensitive) == 0;
+                });
+            if (named && plugin.load())
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+// Qt's media backend, and GStreamer's elements of the pipeline that its
+// GStreamer backend builds, must be there: Qt ends the program while it
+// builds a player without either (a program whose runtime came without its
+// plugins). Then no player is built: every file fails to open, and the
 // program goes on without sound and video.
 bool PlaybackAvailable()
 {
     static const bool usable = [] {
-        if (qEnvironmentVariable("QT_MEDIA_BACKEND") != QLatin1String("gstreamer"))
+        const QString backend = qEnvironmentVariable("QT_MEDIA_BACKEND");
+        if (!BackendLoads(backend)) {
+            qWarning("media: Qt's media backend %s does not load; sound and video stay off",
+                     qPrintable(backend));
+            return false;
+        }
+        if (backend != QLatin1String("gstreamer"))
             return true;
         if (!gst_init_check(nullptr, nullptr, nullptr)) {
             qWarning("media: GStreamer cannot start; sound and video stay off");

@@ -149,8 +149,9 @@ private:
     std::unique_ptr<Impl> d;
 };
 
-// False when this computer cannot play sound and video at all: the media
-// plugins the backend builds its players from are missing. Then every Open
+// False when this computer cannot play sound and video at all: Qt's media
+// backend does not load, or the media plugins the backend builds its players
+// from are missing. Then every Open
 // fails, and no backend is built (it would not survive it).
 bool PlaybackAvailable();
 

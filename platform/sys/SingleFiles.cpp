@@ -159,7 +159,8 @@ bool MakeExecutable(const QString& path)
 {
     struct stat st {};
     const QByteArray p = Encode(path);
-    return ::stat(p.constData(), &st) == 0 && ::chmod(p.constData(), (st.st_mode & 07777) | S_IXUSR) == 0;
+    constexpr mode_t everyone = S_IRUSR | S_IXUSR | S_IRGRP | S_IXGRP | S_IROTH | S_IXOTH;
+    return ::stat(p.constData(), &st) == 0 && ::chmod(p.constData(), (st.st_mode & 07777) | everyone) == 0;
 }
 
 bool IsExecutableFile(const QString& path)

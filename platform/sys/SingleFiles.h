@@ -50,7 +50,8 @@ FolderRemoval RemoveEmptyFolder(const QString& path);
 bool IsWriteProtected(const QString& path);
 // Gives the owner the right to write the file (the "normal" attributes).
 bool MakeWritable(const QString& path);
-// Lets the owner run the file (desktop entries on a desktop need this).
+// Lets everyone read and run the file, as a program that other users start
+// needs (a medium's autorun, desktop entries on a desktop).
 bool MakeExecutable(const QString& path);
 // True when the file may be run as a program.
 bool IsExecutableFile(const QString& path);

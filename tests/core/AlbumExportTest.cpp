@@ -111,8 +111,11 @@ TEST_F(AlbumExport, ViewerAlbumHoldsExactlyWhatTheViewerReads)
     EXPECT_TRUE(QFileInfo(target_ + QStringLiteral("/Urlaub")).isExecutable());
     EXPECT_EQ(Read(target_ + QStringLiteral("/autorun.inf")),
               QByteArray("[AUTORUN]\r\nOPEN=Urlaub\r\nICON=Urlaub,0\r\n"));
-    // The desktop's AutoPlay file starts the viewer from the medium's folder.
-    EXPECT_TRUE(QFileInfo(target_ + QStringLiteral("/autorun")).isExecutable());
+    // The desktop's AutoPlay file starts the viewer from the medium's folder,
+    // for whoever mounts the medium.
+    const QFile::Permissions everyone = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                        QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+    EXPECT_EQ(QFile(target_ + QStringLiteral("/autorun")).permissions() & everyone, everyone);
     EXPECT_EQ(Read(target_ + QStringLiteral("/autorun")),
               QByteArray("#!/bin/sh\n# Plays the album on this medium.\ncd \"$(dirname \"$0\")\" && exec './Urlaub'\n"));
 

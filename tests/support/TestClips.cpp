@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -56,23 +57,67 @@ GstPadProbeReturn StampFrame(GstPad*, GstPadProbeInfo* info, gpointer data)
     return GST_PAD_PROBE_OK;
 }
 
+// Runs a pipeline whose sink is named "out" into the file at path, until its
+// end; true when it got there.
+bool RunToFile(GstElement* pipeline, const QString& path)
+{
+    GstElement* out = gst_bin_get_by_name(GST_BIN(pipeline), "out");
+    g_object_set(out, "location", path.toLocal8Bit().constData(), nullptr);
+    gst_object_unref(out);
+    gst_element_set_state(pipeline, GST_STATE_PLAYING);
+    GstBus* bus = gst_element_get_bus(pipeline);
+    GstMessage* msg =
+        gst_bus_timed_pop_filtered(bus, 60 * GST_SECOND, GstMessageType(GST_MESSAGE_EOS | GST_MESSAGE_ERROR));
+    const bool ok = msg && GST_MESSAGE_TYPE(msg) == GST_MESSAGE_EOS;
+    if (msg && !ok) {
+        GError* e = nullptr;
+        gst_message_parse_error(msg, &e, nullptr);
+        std::fprintf(stderr, "testclips: %s\n", e ? e->message : "error");
+        g_clear_error(&e);
+    }
+    if (msg)
+        gst_message_unref(msg);
+    gst_object_unref(bus);
+    gst_element_set_state(pipeline, GST_STATE_NULL);
+    return ok;
+}
+
+GstElement* Launch(const QByteArray& description)
+{
+    if (!gst_is_initialized())
+        gst_init(nullptr, nullptr);
+    GError* error = nullptr;
+    GstElement* pipeline = gst_parse_launch(description.constData(), &error);
+    if (!pipeline)
+        std::fprintf(stderr, "testclips: %s\n", error ? error->message : "no pipeline");
+    g_clear_error(&error);
+    return pipeline;
+}
+
 } // namespace
 
 QString Extension(Codec codec)
 {
-    return codec == Codec::H264Mp4 ? QStringLiteral("mp4") : QStringLiteral("avi");
+    switch (codec) {
+    case Codec::H264Mp4:
+        return QStringLiteral("mp4");
+    case Codec::WmvAsf:
+        return QStringLiteral("wmv");
+    case Codec::MjpegAvi:
+        break;
+    }
+    return QStringLiteral("avi");
 }
 
 bool MakeClip(const QString& path, const ClipRecipe& recipe)
 {
-    if (!gst_is_initialized())
-        gst_init(nullptr, nullptr);
     // Even sizes keep the chroma planes simple.
     const int w = recipe.width & ~1;
     const int h = recipe.height & ~1;
     const char* encode = recipe.codec == Codec::H264Mp4
                              ? "x264enc speed-preset=ultrafast key-int-max=30 ! h264parse ! mp4mux"
-                             : "jpegenc quality=85 ! avimux";
+                         : recipe.codec == Codec::WmvAsf ? "avenc_wmv2 bitrate=2000000 ! asfmux"
+                                                         : "jpegenc quality=85 ! avimux";
     const QByteArray description =
         QStringLiteral("videotestsrc num-buffers=%1 pattern=smpte ! "
                        "video/x-raw,format=I420,width=%2,height=%3,framerate=%4/1 ! "
@@ -83,41 +128,36 @@ bool MakeClip(const QString& path, const ClipRecipe& recipe)
             .arg(recipe.fps)
             .arg(QString::fromLatin1(encode))
             .toUtf8();
-    GError* error = nullptr;
-    GstElement* pipeline = gst_parse_launch(description.constData(), &error);
-    if (!pipeline) {
-        std::fprintf(stderr, "MakeClip: %s\n", error ? error->message : "no pipeline");
-        g_clear_error(&error);
+    GstElement* pipeline = Launch(description);
+    if (!pipeline)
         return false;
-    }
-    g_clear_error(&error);
-    GstElement* out = gst_bin_get_by_name(GST_BIN(pipeline), "out");
-    g_object_set(out, "location", path.toLocal8Bit().constData(), nullptr);
-    gst_object_unref(out);
     Stamp stamp{w, h, 0};
     GstElement* identity = gst_bin_get_by_name(GST_BIN(pipeline), "stamp");
     GstPad* pad = gst_element_get_static_pad(identity, "src");
     gst_pad_add_probe(pad, GST_PAD_PROBE_TYPE_BUFFER, StampFrame, &stamp, nullptr);
     gst_object_unref(pad);
     gst_object_unref(identity);
-
-    gst_element_set_state(pipeline, GST_STATE_PLAYING);
-    GstBus* bus = gst_element_get_bus(pipeline);
-    GstMessage* msg =
-        gst_bus_timed_pop_filtered(bus, 60 * GST_SECOND, GstMessageType(GST_MESSAGE_EOS | GST_MESSAGE_ERROR));
-    bool ok = msg && GST_MESSAGE_TYPE(msg) == GST_MESSAGE_EOS;
-    if (msg && !ok) {
-        GError* e = nullptr;
-        gst_message_parse_error(msg, &e, nullptr);
-        std::fprintf(stderr, "MakeClip: %s\n", e ? e->message : "error");
-        g_clear_error(&e);
-    }
-    if (msg)
-        gst_message_unref(msg);
-    gst_object_unref(bus);
-    gst_element_set_state(pipeline, GST_STATE_NULL);
+    const bool ok = RunToFile(pipeline, path);
     gst_object_unref(pipeline);
     return ok && stamp.count == recipe.frames;
+}
+
+bool MakeTone(const QString& path, SoundCodec codec, int ms)
+{
+    // Buffers of 441 samples at 44100 a second: one for each 10 ms.
+    const char* encode = codec == SoundCodec::Mp3 ? "lamemp3enc" : "avenc_wmav2 ! asfmux";
+    GstElement* pipeline =
+        Launch(QStringLiteral("audiotestsrc num-buffers=%1 samplesperbuffer=441 freq=440 ! "
+                              "audio/x-raw,rate=44100,channels=1 ! audioconvert ! %2 ! "
+                              "filesink name=out")
+                   .arg(std::max(1, ms / 10))
+                   .arg(QString::fromLatin1(encode))
+                   .toUtf8());
+    if (!pipeline)
+        return false;
+    const bool ok = RunToFile(pipeline, path);
+    gst_object_unref(pipeline);
+    return ok;
 }
 
 int FrameNumber(const QImage& picture)

@@ -12,6 +12,7 @@ namespace testclips {
 enum class Codec {
     MjpegAvi, // what cameras write: motion JPEG in AVI
     H264Mp4,  // a modern one: H.264 in MP4
+    WmvAsf,   // what Windows wrote: Windows Media Video in ASF
 };
 
 struct ClipRecipe {
@@ -34,7 +35,16 @@ int FrameNumber(const QImage& picture);
 // lasts ms milliseconds; the path, or "" when it could not be written.
 QString MakeSilentWav(const QString& path, int ms);
 
-// The file name ending of a codec's clips: "avi" or "mp4".
+// The file name ending of a codec's clips: "avi", "mp4" or "wmv".
 QString Extension(Codec codec);
+
+// Sound files the tests make with GStreamer: a tone of 440 Hz.
+enum class SoundCodec {
+    Mp3,    // MPEG audio layer 3
+    WmaAsf, // Windows Media Audio in ASF
+};
+// Writes the tone, lasting ms milliseconds; false (with a line on the error
+// stream) when GStreamer could not make it.
+bool MakeTone(const QString& path, SoundCodec codec, int ms);
 
 } // namespace testclips

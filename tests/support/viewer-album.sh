@@ -5,9 +5,30 @@
 # its button, after which the viewer ends with exit code 0; it lives through
 # every step. Sourced with screen-windows.sh and screen-script.sh.
 #   play_viewer_album <program> <picture name prefix> [<step on the title page>]
+# With $viewer_root set, the viewer runs inside that root (chroot), the
+# program named by its path there, as the user nobody with /tmp as its home;
+# $viewer_env may add variables to its environment.
 # Pictures: <prefix>-welcome.png, <prefix>-title.png, <prefix>-goodbye.png.
 # The step is a function called with the viewer's process id and the prefix
 # (viewer_show below is one).
+
+# Exports the sample album <name> of the build's program folder as a viewer
+# album into <album folder> (made anew), as the album program's export does
+# it; further arguments go to viewer_album_export. The script gets a home of
+# its own in a temporary folder, gone when it ends: everything the programs
+# write from now on stays there.
+#   export_viewer_album <build folder> <name> <album folder> [every-type]
+export_viewer_album() {
+    local work
+    work=$(mktemp -d) || return 1
+    trap "rm -rf '$work'" EXIT
+    export HOME=$work/home XDG_RUNTIME_DIR=$work/run
+    unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME TESMO_CONFIG_DIR
+    mkdir -p "$HOME/.config" "$HOME/.local/share"
+    mkdir -m 700 "$XDG_RUNTIME_DIR"
+    rm -rf "$3"
+    QT_QPA_PLATFORM=offscreen "$1/tests/viewer_album_export" "$1/bin" "$2" "$3" "${@:4}"
+}
 
 play_viewer_album() {
     local program=$1 prefix=$2 step=${3:-} viewer
@@ -17,8 +38,14 @@ play_viewer_album() {
     local button_x=$(((1024 - 305) / 2 + 8 + 289 / 2))
     local button_y=$(((768 - 536) / 2 + 446 + 33 / 2))
 
-    env -i DISPLAY="$DISPLAY" ${XAUTHORITY:+XAUTHORITY="$XAUTHORITY"} HOME="$HOME" PATH=/usr/bin:/bin \
-        "$program" &
+    local -a inside=()
+    local home=$HOME
+    if [ -n "${viewer_root:-}" ]; then
+        inside=(chroot --userspec=65534:65534 "$viewer_root")
+        home=/tmp
+    fi
+    "${inside[@]}" /usr/bin/env -i DISPLAY="$DISPLAY" ${XAUTHORITY:+XAUTHORITY="$XAUTHORITY"} HOME="$home" \
+        PATH=/usr/bin:/bin "${viewer_env[@]}" "$program" &
     viewer=$!
     watch $viewer "the viewer"
 
@@ -39,16 +66,19 @@ play_viewer_album() {
 
 # The show of a viewer album whose last item is a video, from its title
 # page: Enter starts it at the first photo, each Space steps on, and the step
-# after the video ends the show, back on the title page. Each photo shows on
-# the screen with its own colours (<prefix>-show-<n>.png), and the video
-# plays: its place in the middle of the screen changes while the screen
-# around it holds still (<prefix>-video-<n>.png). A step for
-# play_viewer_album:
+# after the last video ends the show, back on the title page. Each photo
+# shows on the screen with its own colours (<prefix>-show-<n>.png), and each
+# video (an item of type 1) plays: its place in the middle of the screen
+# changes while the screen around it holds still (<prefix>-video-<n>-<k>.png).
+# A step for play_viewer_album:
 #   viewer_show <viewer's process id> <picture name prefix> <album file>
 viewer_show() {
     local viewer=$1 prefix=$2 album=$3 n items shot k
-    local -a files
+    local -a files videos
     mapfile -t files < <(tr -d '\r' <"$album" | sed -n 's/^  FileName=<AlbumPhotosPath>\\//p')
+    # For each item: 1 when it is a video (item type 1), else 0.
+    mapfile -t videos < <(tr -d '\r' <"$album" |
+        awk '/^ <Photo>$/ {video = 0} /^  ItemType=1$/ {video = 1} /^ <\/Photo>$/ {print video}')
     items=${#files[@]}
     key Return
     wait_for Album-Show || {
@@ -57,9 +87,9 @@ viewer_show() {
     }
     for n in $(seq "$items"); do
         [ "$n" = 1 ] || key space
-        if [ "$n" = "$items" ]; then
-            video_plays "$prefix-video" || fail "the video, item $n, does not play in the show"
-            break
+        if [ "${videos[n - 1]}" = 1 ]; then
+            video_plays "$prefix-video-$n" || fail "the video ${files[n - 1]}, item $n, does not play in the show"
+            continue
         fi
         # The photo comes through its transition: ten seconds at most.
         shot=$shots/$prefix-show-$n.png

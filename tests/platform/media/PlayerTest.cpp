@@ -259,10 +259,18 @@ TEST(ProgramVolume, ClampsAndKeepsPlayerVolumesApart)
     EXPECT_EQ(media::ProgramVolume(), 1000);
 }
 
-// Where GStreamer lacks the plugins Qt's backend builds its players from (a
-// runtime carried without them), no file opens, the player says why, and
-// nothing crashes. In a process of its own, started with no plugins at all.
-TEST(PlayerWithoutPlugins, NoFileOpensAndNothingCrashes)
+// Where GStreamer lacks the plugins Qt's backend builds its players from, or
+// Qt's media backend itself does not load (a runtime carried without them),
+// no file opens, the player says why, and nothing crashes. Each case in a
+// process of its own, started with no plugins of that kind at all.
+struct MissingPlugins {
+    const char* name;
+    void (*leaveOut)(const QString& empty, const QString& home);
+};
+
+class PlayerWithout : public testing::TestWithParam<MissingPlugins> {};
+
+TEST_P(PlayerWithout, NoFileOpensAndNothingCrashes)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
@@ -271,20 +279,34 @@ TEST(PlayerWithoutPlugins, NoFileOpensAndNothingCrashes)
             const QString empty = home + QStringLiteral("/no-plugins");
             QDir().mkpath(empty);
             qputenv("QT_MEDIA_BACKEND", "gstreamer");
-            qputenv("GST_PLUGIN_SYSTEM_PATH_1_0", QFile::encodeName(empty));
-            qunsetenv("GST_PLUGIN_PATH_1_0");
-            qunsetenv("GST_PLUGIN_PATH");
-            qputenv("GST_REGISTRY_1_0", QFile::encodeName(home + QStringLiteral("/registry.bin")));
+            GetParam().leaveOut(empty, home);
             const QString wav = home + QStringLiteral("/tone.wav");
             if (!mediatest::WriteSineWav(wav, 0.5))
                 std::_Exit(2);
             Player player;
             const bool refused = player.Open(wav) == OpenResult::Failed && !player.IsOpen() &&
-                                 !player.ErrorText().isEmpty() && !media::PlaybackAvailable();
+                                 !player.ErrorText().isEmpty() &&
+                                 player.BeginOpen(wav) == OpenResult::Failed && !media::PlaybackAvailable();
             std::_Exit(refused ? 0 : 3);
         },
         testing::ExitedWithCode(0), "");
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Plugins, PlayerWithout,
+    testing::Values(MissingPlugins{"GStreamerPlugins",
+                                   [](const QString& empty, const QString& home) {
+                                       qputenv("GST_PLUGIN_SYSTEM_PATH_1_0", QFile::encodeName(empty));
+                                       qunsetenv("GST_PLUGIN_PATH_1_0");
+                                       qunsetenv("GST_PLUGIN_PATH");
+                                       qputenv("GST_REGISTRY_1_0",
+                                               QFile::encodeName(home + QStringLiteral("/registry.bin")));
+                                   }},
+                    MissingPlugins{"QtMediaBackend",
+                                   [](const QString& empty, const QString&) {
+                                       QCoreApplication::setLibraryPaths({empty});
+                                   }}),
+    [](const testing::TestParamInfo<MissingPlugins>& info) { return std::string(info.param.name); });
 
 // An open that must not wait returns at once without running any event; its
 // outcome comes later from the event loop, and the file plays then. What

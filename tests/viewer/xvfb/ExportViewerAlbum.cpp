@@ -1,9 +1,14 @@
-// Exports a sample album of the program folder as a viewer album, as the
-// album program's export does it, for the test that plays the copy on a
-// virtual screen. The album gets a background sound on its second photo and
+// Exports a sample album of the program folder as a viewer album with the
+// files that start it from a medium, as the album program's export does it,
+// for the tests that play the copy on a virtual screen. The album gets a background sound on its second photo and
 // a video (motion JPEG in AVI) at its end, so that the copy's show plays
 // both:
 //   viewer_album_export <program folder> <sample album name> <target folder>
+// With "every-type", its photos get sounds of each type the album program
+// accepts for a sound (MP3, MIDI, WAV, WMA: photo 1 to 4), and videos of
+// each kind it accepts are added at its end (H.264 in MP4, motion JPEG in
+// AVI, Windows Media in ASF), each playing ten seconds:
+//   viewer_album_export <program folder> <sample album name> <target folder> every-type
 // Run it with a home of its own: it writes the album program's settings.
 #include "core/CPhoto.h"
 #include "core/modAlsoInViewer.h"
@@ -13,6 +18,7 @@
 #include "platform/forms/Application.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Form.h"
+#include "platform/media/MediaFiles.h"
 #include "shell/frmMain.h"
 #include "shell/modKorviStart.h"
 #include "support/EscapeDialogs.h"
@@ -22,11 +28,15 @@
 #include <QDir>
 #include <QFileInfo>
 #include <cstdio>
+#include <cstring>
 
 int main(int argc, char** argv)
 {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: viewer_album_export <program folder> <sample album> <target folder>\n");
+    const bool everyType = argc == 5 && std::strcmp(argv[4], "every-type") == 0;
+    if (argc != 4 && !everyType) {
+        std::fprintf(
+            stderr,
+            "usage: viewer_album_export <program folder> <sample album> <target folder> [every-type]\n");
         return 2;
     }
     forms::Application app(argc, argv);
@@ -56,17 +66,41 @@ int main(int argc, char** argv)
     }
     const QString media = QDir::homePath() + QStringLiteral("/Medien");
     QDir().mkpath(media);
-    const QString sound = testclips::MakeSilentWav(media + QStringLiteral("/Wind.wav"), 2000);
-    const QString clip = media + QStringLiteral("/Teich.avi");
-    testclips::ClipRecipe recipe;
-    recipe.frames = 50;
-    if (main.Album.PhotosUpperBound() < 2 || sound.isEmpty() || !testclips::MakeClip(clip, recipe)) {
+    const QString wav = testclips::MakeSilentWav(media + QStringLiteral("/Wind.wav"), 2000);
+    QStringList sounds{wav};
+    QStringList videos;
+    bool made = !wav.isEmpty();
+    if (everyType) {
+        const QString mp3 = media + QStringLiteral("/Welle.mp3");
+        const QString midi = media + QStringLiteral("/Glocke.mid");
+        const QString wma = media + QStringLiteral("/Regen.wma");
+        made = made && testclips::MakeTone(mp3, testclips::SoundCodec::Mp3, 2000) &&
+               mediatest::WriteOneNoteMidi(midi) &&
+               testclips::MakeTone(wma, testclips::SoundCodec::WmaAsf, 2000);
+        sounds = {mp3, midi, wav, wma};
+        for (const auto codec :
+             {testclips::Codec::H264Mp4, testclips::Codec::MjpegAvi, testclips::Codec::WmvAsf}) {
+            testclips::ClipRecipe recipe;
+            recipe.codec = codec;
+            recipe.frames = 250;
+            videos.append(media + QStringLiteral("/Teich.") + testclips::Extension(codec));
+            made = made && testclips::MakeClip(videos.last(), recipe);
+        }
+    } else {
+        testclips::ClipRecipe recipe;
+        recipe.frames = 50;
+        videos.append(media + QStringLiteral("/Teich.avi"));
+        made = made && testclips::MakeClip(videos.last(), recipe);
+    }
+    // The sounds go to the photos from the first on, the one sound to the second.
+    const int32_t first = everyType ? 1 : 2;
+    if (!made || main.Album.PhotosUpperBound() < first + int32_t(sounds.size()) - 1) {
         std::fprintf(stderr, "viewer_album_export: no sound or video for the album\n");
         return 1;
     }
-    main.Album.Photos[2]->SoundFile = sound;
+    for (int32_t i = 0; i < int32_t(sounds.size()); ++i)
+        main.Album.Photos[first + i]->SoundFile = sounds[i];
     const int32_t before = main.Album.PhotosUpperBound();
-    QStringList videos{clip};
     // Linked at the end of the album, as the adding dialog offers it.
     frmAddPhotos::ScriptedUser = [](frmAddPhotos& d) {
         d.Option1.SetValue(true);
@@ -75,11 +109,11 @@ int main(int argc, char** argv)
     };
     main.AddPhotosFromFiles(videos, false, 0);
     frmAddPhotos::ScriptedUser = nullptr;
-    if (main.Album.PhotosUpperBound() != before + 1) {
-        std::fprintf(stderr, "viewer_album_export: the video was not added\n");
+    if (main.Album.PhotosUpperBound() != before + videos.size()) {
+        std::fprintf(stderr, "viewer_album_export: the videos were not added\n");
         return 1;
     }
-    main.ExportAlbumTo(target, name, true, false, true, false, false);
+    main.ExportAlbumTo(target, name, true, false, true, true, false);
     main.Album.Album_Changed = false;
     forms::Unload<frmMain>();
     const bool done = QFileInfo(target + u'/' + name).isExecutable() &&

@@ -16,15 +16,8 @@ name=Gartenjahr
 
 if [ "${3:-}" != --inside ]; then
     "$source_dir/scripts/bundle-viewer-runtime" "$build/bin" || exit 1
-    work=$(mktemp -d)
-    trap 'rm -rf "$work"' EXIT
-    # Everything the programs write stays in the temporary folder.
-    export HOME=$work/home XDG_RUNTIME_DIR=$work/run
-    unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME TESMO_CONFIG_DIR
-    mkdir -p "$HOME/.config" "$HOME/.local/share"
-    mkdir -m 700 "$XDG_RUNTIME_DIR"
-    rm -rf "$album"
-    QT_QPA_PLATFORM=offscreen "$build/tests/viewer_album_export" "$build/bin" "$name" "$album" || exit 1
+    source "$source_dir/tests/support/viewer-album.sh"
+    export_viewer_album "$build" "$name" "$album" || exit 1
     # The copy uses only what it carries: each library but the C library's
     # own resolves into its sysfiles.
     foreign=$(env -i ldd "$album/$name" | awk '/=>/ {print $3}' | grep -v "^$album/sysfiles/lib/" |

@@ -1,0 +1,119 @@
+#!/bin/bash
+# Plays an exported viewer album on a bare Debian 12 system, which has
+# neither the album program nor Qt, GStreamer, X libraries, a sound server or
+# fonts: Debian's minimal installation (debootstrap's minbase), made once
+# from the Debian archive and kept in ~/.cache/korvi-clean-root (or below
+# $XDG_CACHE_HOME) under a key of what it holds. The album has a sound of
+# each type the album program accepts (MP3, MIDI, WAV, WMA) on its photos and
+# a video of each kind (H.264 in MP4, motion JPEG in AVI, Windows Media in
+# ASF) at its end. A user other than the album's owner starts it through the
+# album's autorun inside the bare system (chroot) on a virtual screen, with
+# the album read-only as on a disc: the welcome window,
+# the title page, the show, in which each photo shows, each video plays and
+# GStreamer reports each sound decoded (by the decoder of its type), and the
+# goodbye window, after which the viewer ends with exit code 0. Pictures go
+# to <build>/snapshots/clean-root-*.png.
+#   viewer-album-clean-root-under-xvfb.sh <build folder> <source folder>
+# Needs root (for chroot and mounts), debootstrap and the network the first
+# time; where one of them is missing it says so and ends with exit code 77.
+set -u
+
+build=$(cd "${1:?build folder}" && pwd)
+source_dir=$(cd "${2:?source folder}" && pwd)
+album=$build/viewer-album-clean-root
+name=Sommerurlaub
+me=$(basename "$0" .sh)
+skip() {
+    echo "$me: SKIPPED: $*"
+    exit 77
+}
+
+case "${3:-}" in
+'')
+    [ "$(id -u)" = 0 ] || skip "the bare system needs root (chroot, mounts)"
+    for tool in debootstrap chroot unshare mount; do
+        command -v "$tool" >/dev/null || skip "no $tool here"
+    done
+    unshare --mount true 2>/dev/null || skip "no mount namespace can be made here"
+    "$source_dir/scripts/bundle-viewer-runtime" "$build/bin" || exit 1
+
+    # The bare system, made once: debootstrap into a folder of its own, which
+    # takes its place only when complete.
+    suite=bookworm mirror=http://deb.debian.org/debian
+    recipe="debootstrap --variant=minbase $suite $mirror"
+    cache=${XDG_CACHE_HOME:-$HOME/.cache}/korvi-clean-root
+    root=$cache/$(echo "$recipe" | sha256sum | cut -c1-16)
+    mkdir -p "$cache" || skip "no cache folder $cache"
+    exec 9>"$cache/.lock"
+    flock 9
+    if [ ! -f "$root/.complete" ]; then
+        echo "$me: making the bare system in $root ($recipe)"
+        rm -rf "$root.new"
+        if ! debootstrap --variant=minbase "$suite" "$root.new" "$mirror" >"$root.log" 2>&1; then
+            tail -5 "$root.log"
+            rm -rf "$root.new"
+            skip "debootstrap could not make the bare system (no network?): $root.log"
+        fi
+        mkdir -p "$root.new/album"
+        rm -rf "$root"
+        mv "$root.new" "$root"
+        touch "$root/.complete"
+    fi
+    exec 9>&-
+    leaked=$(find "$root" -xdev \( -name 'libQt6*' -o -name 'libX11.so*' -o -name 'libfontconfig.so*' \
+        -o -name '*.ttf' -o -name 'libgst*' -o -name 'libasound.so*' -o -name 'libpulse.so*' \) | head -3)
+    [ -z "$leaked" ] || {
+        echo "$me: the bare system holds Qt, GStreamer, X, sound or fonts:" $leaked >&2
+        exit 1
+    }
+
+    source "$source_dir/tests/support/viewer-album.sh"
+    export_viewer_album "$build" "$name" "$album" every-type || exit 1
+    # The mounts live in a namespace of their own and end with it.
+    unshare --mount --propagation private -- "$0" "$build" "$source_dir" --mounts "$root"
+    exit $?
+    ;;
+--mounts)
+    root=$4
+    # The viewer writes in a fresh /tmp, its home; the album lies read-only
+    # in /album; the virtual screen's socket is seen in /tmp/.X11-unix.
+    mkdir -p -m 1777 /tmp/.X11-unix
+    mount -t tmpfs tmpfs "$root/tmp" && mkdir "$root/tmp/.X11-unix" &&
+        mount --bind /tmp/.X11-unix "$root/tmp/.X11-unix" && mount -t proc proc "$root/proc" &&
+        mount --bind "$album" "$root/album" && mount -o remount,bind,ro "$root/album" ||
+        skip "the bare system's folders cannot be mounted here"
+    # The display lets every client in, so the viewer needs no XAUTHORITY.
+    source "$source_dir/tests/support/virtual-screen.sh"
+    virtual_screen -ac -- "$0" "$build" "$source_dir" --inside "$root"
+    exit $?
+    ;;
+esac
+
+# ------------------------------------------------------------ on the virtual screen
+root=$4
+shot_prefix=clean-root
+source "$source_dir/tests/support/screen-windows.sh"
+source "$source_dir/tests/support/viewer-album.sh"
+source "$source_dir/tests/support/screen-script.sh"
+unset XAUTHORITY
+
+# GStreamer writes what its sound decoders pass on: the decoders of MP3 and
+# WMA, the synthesizer of MIDI and the reader of WAV.
+log=/tmp/gstreamer.log
+viewer_root=$root
+viewer_env=(GST_DEBUG=audiodecoder:6,fluiddec:6,wavparse:6 GST_DEBUG_NO_COLOR=1 GST_DEBUG_FILE=$log)
+show() { viewer_show "$@" "$album/$name.kvb"; }
+play_viewer_album /album/autorun clean-root show
+
+# Each sound was decoded: the decoder of its type passed on what it decoded.
+for sound in "MP3 push_forward:<(avdec_mp3|mpg123audiodec)[-0-9]*> pushing buffer" \
+    "MIDI produce_samples:<fluiddec[0-9]*> duration" "WAV stream_data:<wavparse[0-9]*> Got buffer" \
+    "WMA push_forward:<avdec_wmav[12][-0-9]*> pushing buffer"; do
+    grep -qsE "${sound#* }" "$root$log" ||
+        fail "GStreamer decoded nothing of the ${sound%% *} sound"
+done
+# The MIDI sound was played with the sound font the album carries.
+grep -qs "loaded soundfont file /album/sysfiles/share/sounds/sf2/" "$root$log" ||
+    fail "GStreamer played the MIDI sound without the album's sound font"
+[ $failed = 0 ] || cp "$root$log" "$shots/clean-root-gstreamer.log" 2>/dev/null
+exit $failed
