@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <new>
 #include <sys/file.h>
@@ -103,7 +104,7 @@ QString DecodeTextLine(const QByteArray& bytes)
     return FromCp1252(bytes);
 }
 
-bool ReadTextLines(const QString& path, QStringList* lines, QString* error)
+bool ReadTextFile(const QString& path, QByteArray* data, QString* error)
 {
     auto fail = [error](int code) {
         if (error)
@@ -135,15 +136,15 @@ bool ReadTextLines(const QString& path, QStringList* lines, QString* error)
     try {
         // As much as the file holds, and one byte more to see whether it grew
         // since it was checked (then on, up to the largest size read).
-        QByteArray data(qsizetype(st.st_size) + 1, Qt::Uninitialized);
+        QByteArray read(qsizetype(st.st_size) + 1, Qt::Uninitialized);
         qsizetype have = 0;
         for (;;) {
-            if (have == data.size()) {
+            if (have == read.size()) {
                 if (have > MaxTextFileSize)
                     return fail(EFBIG);
-                data.resize(qsizetype(std::min<qint64>(MaxTextFileSize + 1, qint64(have) * 2 + 4096)));
+                read.resize(qsizetype(std::min<qint64>(MaxTextFileSize + 1, qint64(have) * 2 + 4096)));
             }
-            const ssize_t n = ::read(fd, data.data() + have, size_t(data.size() - have));
+            const ssize_t n = ::read(fd, read.data() + have, size_t(read.size() - have));
             if (n < 0 && errno == EINTR)
                 continue;
             if (n < 0)
@@ -152,36 +153,64 @@ bool ReadTextLines(const QString& path, QStringList* lines, QString* error)
                 break;
             have += n;
         }
-        data.truncate(have);
-        if (CountLineEnds(data) > MaxTextFileLines)
-            return fail(EFBIG);
-        QStringList result = SplitTextLines(std::move(data));
-        if (lines)
-            *lines = std::move(result);
+        read.truncate(have);
+        if (data)
+            *data = std::move(read);
     } catch (const std::bad_alloc&) {
         return fail(ENOMEM);
     }
     return true;
 }
 
-QStringList SplitTextLines(QByteArray data)
+bool ReadTextLines(const QString& path, QStringList* lines, QString* error)
+{
+    QByteArray data;
+    if (!ReadTextFile(path, &data, error))
+        return false;
+    if (CountLineEnds(data) > MaxTextFileLines) {
+        if (error)
+            *error = ErrorText(EFBIG);
+        return false;
+    }
+    try {
+        QStringList result = SplitTextLines(std::move(data));
+        if (lines)
+            *lines = std::move(result);
+    } catch (const std::bad_alloc&) {
+        if (error)
+            *error = ErrorText(ENOMEM);
+        return false;
+    }
+    return true;
+}
+
+void ForEachTextLine(QByteArrayView data, const std::function<void(QByteArrayView line)>& line)
 {
     if (data.startsWith("\xEF\xBB\xBF"))
-        data.remove(0, 3);
-    QStringList result;
-    qsizetype start = 0;
+        data = data.sliced(3);
+    const char* p = data.data();
     const qsizetype n = data.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const char c = data.at(i);
-        if (c != '\n' && c != '\r')
-            continue;
-        result.append(DecodeTextLine(data.mid(start, i - start)));
-        if (c == '\r' && i + 1 < n && data.at(i + 1) == '\n')
-            ++i;
-        start = i + 1;
+    qsizetype start = 0;
+    while (start < n) {
+        // The next LF, and a CR before it: a CR LF or a lone CR ends the line there.
+        const void* lf = std::memchr(p + start, '\n', size_t(n - start));
+        const qsizetype end = lf ? static_cast<const char*>(lf) - p : n;
+        const void* cr = std::memchr(p + start, '\r', size_t(end - start));
+        if (cr) {
+            const qsizetype at = static_cast<const char*>(cr) - p;
+            line(QByteArrayView(p + start, at - start));
+            start = at + 1 + (at + 1 == end && end < n);
+        } else {
+            line(QByteArrayView(p + start, end - start));
+            start = end + 1;
+        }
     }
-    if (start < n)
-        result.append(DecodeTextLine(data.mid(start)));
+}
+
+QStringList SplitTextLines(QByteArray data)
+{
+    QStringList result;
+    ForEachTextLine(data, [&](QByteArrayView line) { result.append(DecodeTextLine(line.toByteArray())); });
     return result;
 }
 
