@@ -1423,6 +1423,7 @@ TEST_F(PhotoList, AStripBeyond3640CellsGrowsKeepsItsCellsAndIsSavedAndRead)
     auto cellColour = [&](int cell) {
         int32_t X, Y;
         modThumbnails::CellPos(cell, X, Y);
+        M().picThumbnails.Read(X, Y);
         return M().picThumbnails.Surface().pixel(X + 45, Y + 45);
     };
     ASSERT_EQ(P(full).ThumbNailIndex, full);
