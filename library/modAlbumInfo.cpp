@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace modAlbumInfo {
 
@@ -73,8 +74,10 @@ AlbumInfo ReadAlbumInfo(QByteArrayView file, QSize strip)
             return text.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
         };
         const auto tag = [&](const char* name) {
-            return plain ? ascii.compare(QLatin1StringView(name), Qt::CaseInsensitive) == 0
-                         : is(line(), name);
+            if (!plain)
+                return is(line(), name);
+            const qsizetype length = qsizetype(std::strlen(name));
+            return ascii.size() == length && qstrnicmp(ascii.data(), name, size_t(length)) == 0;
         };
         QStringView value;
         const auto key = [&] { return modAlsoInViewer::SplitKeyValue(line(), value).trimmed(); };
