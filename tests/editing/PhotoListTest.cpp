@@ -69,6 +69,17 @@ protected:
     }
 
     QImage View() { return M().picPhotoList.Surface(); }
+
+    // Saves the album made as Alben/Urlaub.kvb of the home, without a strip
+    // (the test writes one); its path, empty when it could not be saved.
+    QString SaveAlbumWithoutStrip()
+    {
+        const QString album = testsupport::HomeDir() + QStringLiteral("/Alben/Urlaub.kvb");
+        QDir().mkpath(testsupport::HomeDir() + QStringLiteral("/Alben"));
+        M().Album.Album_IsNew = false;
+        M().Album.Album_ThumbNailsChanged = false;
+        return M().Album.SaveAlbum(album, false) ? album : QString();
+    }
 };
 
 // ---------------------------------------------------------------- cells and marks
@@ -1402,14 +1413,11 @@ TEST_F(PhotoList, ANewThumbnailIsSavedIntoTheStripFileWhichKeepsEveryOtherCell)
     MakeAlbum(QLatin1Char('p') + QString(items - 1, QLatin1Char('e')));
     for (int i = 2; i <= items; ++i)
         P(i).ThumbNailIndex = i;
-    const QString album = testsupport::HomeDir() + QStringLiteral("/Alben/Urlaub.kvb");
-    const QString stripFile = testsupport::HomeDir() + QStringLiteral("/Alben/Urlaub.ktb");
-    QDir().mkpath(testsupport::HomeDir() + QStringLiteral("/Alben"));
-    M().Album.Album_IsNew = false;
-    M().Album.Album_ThumbNailsChanged = false;
     forms::ScriptedDialogs none;
     forms::ScopedDialogHandler scoped(none);
-    ASSERT_TRUE(M().Album.SaveAlbum(album, false));
+    const QString album = SaveAlbumWithoutStrip();
+    ASSERT_FALSE(album.isEmpty());
+    const QString stripFile = testsupport::HomeDir() + QStringLiteral("/Alben/Urlaub.ktb");
     const auto colourOf = [](int cell) { return qRgb(cell % 256, (7 * cell) % 256, 255 - cell % 256); };
     QImage old(900, 90 * 21, QImage::Format_RGB32);
     for (int cell = 1; cell <= 210; ++cell) {
@@ -1462,13 +1470,10 @@ TEST_F(PhotoList, AStripBeyond3640CellsGrowsKeepsItsCellsAndIsSavedAndRead)
     MakeAlbum(QString(full, QLatin1Char('e')) + QLatin1Char('p'));
     for (int i = 1; i <= full; ++i)
         P(i).ThumbNailIndex = i;
-    const QString album = testsupport::HomeDir() + QStringLiteral("/Alben/Urlaub.kvb");
-    QDir().mkpath(testsupport::HomeDir() + QStringLiteral("/Alben"));
-    M().Album.Album_IsNew = false;
-    M().Album.Album_ThumbNailsChanged = false;
     forms::ScriptedDialogs none;
     forms::ScopedDialogHandler scoped(none);
-    ASSERT_TRUE(M().Album.SaveAlbum(album, false));
+    const QString album = SaveAlbumWithoutStrip();
+    ASSERT_FALSE(album.isEmpty());
     // Its strip, 900 x 32,760 pixels, with a few cells marked black.
     QImage old(900, 32760, QImage::Format_RGB32);
     old.fill(Qt::white);
