@@ -87,8 +87,13 @@ bool BandedSurface::Resize(int32_t Width, int32_t Height)
 bool BandedSurface::Place(int32_t Columns, int32_t Height)
 {
     const size_t columnBytes = size_t(bandWidth_) * 4;
+    // The pixels are where the surface has them: in the room, unless a copy
+    // of the surface kept elsewhere while it was drawn into took them away.
+    const QImage& current = bitmap_->image;
+    const bool moved = room_ && current.constBits() != room_->memory;
+    std::shared_ptr<Room> room = room_;
     if (Columns != columns_) {
-        auto room = std::make_shared<Room>();
+        room = std::make_shared<Room>();
         room->bytes = size_t(Columns) * columnBytes * size_t(bandsPerColumn_) * size_t(bandHeight_);
         void* memory = ::mmap(nullptr, room->bytes, PROT_READ | PROT_WRITE,
                               MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
@@ -97,15 +102,17 @@ bool BandedSurface::Place(int32_t Columns, int32_t Height)
         room->memory = static_cast<uchar*>(memory);
         // Bands are touched one by one, far apart: pages of the usual size.
         ::madvise(memory, room->bytes, MADV_NOHUGEPAGE);
+    }
+    if (room != room_ || moved) {
         // The bands there move over; the others stay to be read.
-        const size_t from = size_t(columns_) * columnBytes, to = size_t(Columns) * columnBytes;
+        const size_t to = size_t(Columns) * columnBytes;
         for (size_t i = 0; i < bands_.size() && int32_t(i / size_t(bandsPerColumn_)) < Columns; ++i) {
-            if (bands_[i] == Band::Unread)
-                continue;
             const size_t x = (i / size_t(bandsPerColumn_)) * columnBytes;
             const size_t y = (i % size_t(bandsPerColumn_)) * size_t(bandHeight_);
+            if (bands_[i] == Band::Unread || y + size_t(bandHeight_) > size_t(current.height()))
+                continue;
             for (size_t k = y; k < y + size_t(bandHeight_); ++k)
-                std::memcpy(room->memory + k * to + x, room_->memory + k * from + x, columnBytes);
+                std::memcpy(room->memory + k * to + x, current.constScanLine(int(k)) + x, columnBytes);
         }
         bands_.resize(size_t(Columns) * size_t(bandsPerColumn_), Band::Unread);
         room_ = std::move(room);

@@ -81,8 +81,9 @@ TEST(BandedSurface, ReadsEachBandFromItsFileWhenFirstAskedFor)
     EXPECT_EQ(Shown(surface, W + 3, 2 * H + 7), later);
     for (int c = 0; c < 2; ++c)
         for (int r = 0; r < Down; ++r) {
-            if (c != 1 || r != 2)
+            if (c != 1 || r != 2) {
                 EXPECT_EQ(Shown(surface, c * W + W - 1, r * H + H - 1), ColourOf(c, r)) << c << ", " << r;
+            }
         }
 }
 
@@ -104,6 +105,16 @@ TEST(BandedSurface, GrowsWithoutMovingItsPixelsAndNewBandsAreWhite)
     EXPECT_EQ(Shown(surface, 3, 3), qRgb(0, 0, 0));
     EXPECT_EQ(Shown(surface, W + 3, 3), qRgb(255, 255, 255));
     EXPECT_FALSE(surface.Resize(2 * W, Down * H + 1)) << "no taller than a column";
+
+    // Drawn into while a copy of its pixels is kept elsewhere, then grown:
+    // what was drawn stays.
+    const QImage kept = surface.Surface();
+    PatBlt(surface.Draw(W + 3, 2 * H + 3), W, 2 * H, W, H, BLACKNESS);
+    ASSERT_TRUE(surface.Resize(2 * W, Down * H));
+    EXPECT_EQ(Shown(surface, W + 3, 2 * H + 3), qRgb(0, 0, 0));
+    ASSERT_TRUE(surface.Resize(3 * W, Down * H));
+    EXPECT_EQ(Shown(surface, W + 3, 2 * H + 3), qRgb(0, 0, 0));
+    EXPECT_EQ(Shown(surface, 3, 3), qRgb(0, 0, 0));
 }
 
 TEST(BandedSurface, SavingIntoItsFileWritesOnlyTheBandsDrawn)
