@@ -1,7 +1,9 @@
 // The thumbnail strip of a long album against a short one's in the same run:
 // opening an album whose strip has 10,000 cells against one of 100 cells,
-// the memory that opening takes against the strip's pixel bytes, and the
-// shelf's info card of a 10,000-photo album against a 100-photo album's.
+// the memory that opening takes against the strip's pixel bytes, saving
+// after one thumbnail changed, the strip growing row by row near the end of
+// its first block against near its start, and the shelf's info card of a
+// 10,000-photo album against a 100-photo album's.
 #include "BenchRatios.h"
 #include "core/AlbumFileFormat.h"
 #include "editing/modThumbnails.h"
@@ -126,7 +128,7 @@ void BM_ThumbnailStrip(benchmark::State& state)
     const QSize wideStrip = modThumbnails::StripSize(10000);
     const double stripMB = 4.0 * wideStrip.width() * wideStrip.height() / (1024.0 * 1024.0);
 
-    double ratioOpen = 0, ratioMemory = 0, ratioCard = 0;
+    double ratioOpen = 0, ratioMemory = 0, ratioCard = 0, ratioSave = 0, ratioGrow = 0;
     for (auto _ : state) {
         auto window = std::make_unique<frmMain>();
         window->Show();
@@ -142,6 +144,35 @@ void BM_ThumbnailStrip(benchmark::State& state)
         ratioMemory = (benchratios::ResidentMB() - before) / stripMB;
         ratioOpen =
             MedianRatio([&] { window->OpenAlbum(wide, false); }, [&] { window->OpenAlbum(small, false); }, 5);
+
+        // Saving after one thumbnail was turned: the long strip's file against
+        // the short one's, each album open in its own window.
+        window->OpenAlbum(wide, false);
+        auto other = std::make_unique<frmMain>();
+        other->EditMode = true;
+        other->OpenAlbum(small, false);
+        const auto turnAndSave = [](frmMain& main) {
+            main.TurnThumbnail(1, 90, false);
+            main.Album.SaveAlbum(QString(), false);
+        };
+        ratioSave = MedianRatio([&] { turnAndSave(*window); }, [&] { turnAndSave(*other); }, 5);
+
+        // The strip growing by a row as thumbnails are made: near the end of
+        // its first block against near its start.
+        const auto growBy = [&](int32_t from, int32_t rows) {
+            return [&other, from, rows] {
+                for (int32_t cells = from; cells < from + 10 * rows; cells += 10) {
+                    other->Album.ThumbnailCellCount = cells;
+                    other->SizeThumbnailStrip();
+                }
+            };
+        };
+        ratioGrow = MedianRatio(growBy(3300, 30), growBy(10, 30), 5);
+        other->Album.Album_Changed = false;
+        other->Album.Album_ThumbNailsChanged = false;
+        other->Album.ResetAlbum();
+        other.reset();
+
         window->Album.Album_Changed = false;
         window->Album.Album_ThumbNailsChanged = false;
         window->Album.ResetAlbum();
@@ -164,12 +195,15 @@ void BM_ThumbnailStrip(benchmark::State& state)
                                 [&] { main.Library().ShowAlbumInfo(smallBook, false); }, 7);
         main.Library().HideAlbumInfo();
     }
-    benchratios::Reports().push_back([ratioOpen, ratioMemory, ratioCard] {
+    benchratios::Reports().push_back([ratioOpen, ratioMemory, ratioCard, ratioSave, ratioGrow] {
         benchratios::PrintRatio("open an album with a 10,000-cell strip / with a 100-cell strip", ratioOpen,
                                 1.5);
         benchratios::PrintRatio("RSS growth on opening it / the strip's bytes", ratioMemory, 1.2);
         benchratios::PrintRatio("info card of the 10,000-photo album / of the 100-photo album", ratioCard,
                                 1.5);
+        benchratios::PrintRatio("save after one thumbnail turned: 10,000-cell strip / 100-cell", ratioSave,
+                                1.5);
+        benchratios::PrintRatio("strip grows 30 rows at 3,300 cells / at 10 cells", ratioGrow, 1.5);
     });
 }
 

@@ -174,10 +174,10 @@ void frmMain::picView_RedBorderChanged()
         source.dc = shown.hDC();
         source.width = source.storedWidth = shown.ScaleWidth();
         source.height = source.storedHeight = shown.ScaleHeight();
-        gdi::PatBlt(picThumbnails.hDC(), X, Y, modThumbnails::CellSize, modThumbnails::CellSize,
-                    gdi::WHITENESS);
-        modThumbnails::RenderThumbnail(*P, picThumbnails.hDC(), X, Y, false, L, R, T, B, source, false,
-                                       nullptr, view.RedBorderArc, picTurn);
+        const gdi::HDC strip = picThumbnails.Draw(X, Y);
+        gdi::PatBlt(strip, X, Y, modThumbnails::CellSize, modThumbnails::CellSize, gdi::WHITENESS);
+        modThumbnails::RenderThumbnail(*P, strip, X, Y, false, L, R, T, B, source, false, nullptr,
+                                       view.RedBorderArc, picTurn);
         Album.Album_ThumbNailsChanged = true;
         RedrawPhotoCell(item);
         if (Album_PhotosPageLoaded)
@@ -194,12 +194,13 @@ void frmMain::RefreshThumbnail(int32_t Photo, const modThumbnails::ThumbSource* 
         return;
     int32_t X, Y;
     GetThumbNailPos(Photo, X, Y);
-    gdi::PatBlt(picThumbnails.hDC(), X, Y, modThumbnails::CellSize, modThumbnails::CellSize, gdi::WHITENESS);
+    const gdi::HDC strip = picThumbnails.Draw(X, Y);
+    gdi::PatBlt(strip, X, Y, modThumbnails::CellSize, modThumbnails::CellSize, gdi::WHITENESS);
     if (Pic)
-        modThumbnails::RenderThumbnail(*P, picThumbnails.hDC(), X, Y, true, -1, -1, -1, -1, *Pic, true, nullptr,
+        modThumbnails::RenderThumbnail(*P, strip, X, Y, true, -1, -1, -1, -1, *Pic, true, nullptr,
                                        modAlsoInViewer::DegToRad(P->CutArc), picTurn);
     else
-        RenderThumbnail(Photo, picThumbnails.hDC(), X, Y, true, -1, -1, -1, -1, true, false,
+        RenderThumbnail(Photo, strip, X, Y, true, -1, -1, -1, -1, true, false,
                         modAlsoInViewer::DegToRad(P->CutArc));
     RedrawPhotoCell(Photo);
     if (Album_PhotosPageLoaded)

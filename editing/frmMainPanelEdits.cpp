@@ -408,7 +408,7 @@ void frmMain::PreviewTransition(int32_t Index, int32_t Effect, bool AtListCell)
         gdi::BitBlt(next, 0, 0, s, s, picActivePhoto.hDC(), 0, 0, gdi::SRCCOPY);
     } else if (item && item->ThumbNailIndex >= 1) {
         GetThumbNailPos(Index, tx, ty);
-        gdi::BitBlt(next, 0, 0, s, s, picThumbnails.hDC(), tx, ty, gdi::SRCCOPY);
+        gdi::BitBlt(next, 0, 0, s, s, picThumbnails.Read(tx, ty), tx, ty, gdi::SRCCOPY);
     }
     // The old picture: the thumbnail of the item before, else white or the no-preview picture.
     DisplayPicture& prev = preview.Viewer.PrevPic();
@@ -417,7 +417,7 @@ void frmMain::PreviewTransition(int32_t Index, int32_t Effect, bool AtListCell)
     if (Index >= 2 && before && before->ThumbNailIndex != 0) {
         if (before->ThumbNailIndex >= 1) {
             GetThumbNailPos(Index - 1, tx, ty);
-            gdi::BitBlt(prev.hDC(), 0, 0, s, s, picThumbnails.hDC(), tx, ty, gdi::SRCCOPY);
+            gdi::BitBlt(prev.hDC(), 0, 0, s, s, picThumbnails.Read(tx, ty), tx, ty, gdi::SRCCOPY);
         }
     } else if (!AtListCell && !imgNoPreview.Picture().isNull()) {
         auto picture = gdi::Picture::FromImage(imgNoPreview.Picture().scaled(s, s));

@@ -388,7 +388,7 @@ void frmMain::DrawPhotoToTemp(int32_t Index, bool DrawBG)
     } else {
         int32_t tx, ty;
         GetThumbNailPos(Index, tx, ty);
-        gdi::HDC strip = picThumbnails.hDC();
+        gdi::HDC strip = picThumbnails.Read(tx, ty);
         if (!photo->HideInShow || !modMixBlt::ColorMixBlt(dc, x, y, s, s, strip, tx, ty, 0xFFFFFF, 128))
             gdi::BitBlt(dc, x, y, s, s, strip, tx, ty, gdi::SRCCOPY);
     }
@@ -647,7 +647,7 @@ void frmMain::DrawActivePhotoBox()
         if (photo->ThumbNailIndex >= 1) {
             int32_t tx, ty;
             GetThumbNailPos(Album.Album_MarkedPhoto, tx, ty);
-            gdi::BitBlt(picActivePhoto.hDC(), 0, 0, s, s, picThumbnails.hDC(), tx, ty, gdi::SRCCOPY);
+            gdi::BitBlt(picActivePhoto.hDC(), 0, 0, s, s, picThumbnails.Read(tx, ty), tx, ty, gdi::SRCCOPY);
         } else if (photo->ThumbNailIndex < 0 && photo->ItemType == 1) {
             gdi::BitBlt(picActivePhoto.hDC(), 0, 0, s, s, VideoThumbPicture(picActivePhoto.hDC()).hdc(), 0, 0,
                         gdi::SRCCOPY);

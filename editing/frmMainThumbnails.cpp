@@ -24,7 +24,7 @@ void frmMain::SizeThumbnailStrip()
     // 90 pixels for every started row of 10 cells, in blocks of 364 rows.
     const QSize size =
         modThumbnails::StripSize(std::min(Album.ThumbnailCellCount, modThumbnails::MaxStripCells()));
-    picThumbnails.Move(0, 0, size.width(), size.height());
+    picThumbnails.Resize(size.width(), size.height());
 }
 
 int32_t frmMain::FindFreeThumbCell()
@@ -116,8 +116,9 @@ bool frmMain::MakeThumbnail(int32_t Index, bool LoadFile)
     }
     int32_t X, Y;
     GetThumbNailPos(Index, X, Y);
-    gdi::PatBlt(picThumbnails.hDC(), X, Y, modThumbnails::CellSize, modThumbnails::CellSize, gdi::WHITENESS);
-    RenderThumbnail(Index, picThumbnails.hDC(), X, Y, true, -1, -1, -1, -1, true, false,
+    const gdi::HDC strip = picThumbnails.Draw(X, Y);
+    gdi::PatBlt(strip, X, Y, modThumbnails::CellSize, modThumbnails::CellSize, gdi::WHITENESS);
+    RenderThumbnail(Index, strip, X, Y, true, -1, -1, -1, -1, true, false,
                     modAlsoInViewer::DegToRad(photo->CutArc));
     Album.Album_ThumbNailsChanged = true;
     Album.Album_Changed = true;
@@ -322,9 +323,10 @@ void frmMain::TurnThumbnail(int32_t Photo, int32_t Arc, bool Redraw)
     GetThumbNailPos(Photo, X, Y);
     const int32_t s = modThumbnails::CellSize;
     picTurn.Move(picTurn.Left(), picTurn.Top(), s, s);
-    gdi::BitBlt(picTurn.hDC(), 0, 0, s, s, picThumbnails.hDC(), X, Y, gdi::SRCCOPY);
+    const gdi::HDC strip = picThumbnails.Draw(X, Y);
+    gdi::BitBlt(picTurn.hDC(), 0, 0, s, s, strip, X, Y, gdi::SRCCOPY);
     modTurn90::TurnArea(picTurn, Arc, nullptr, 0, 0, s, s);
-    gdi::BitBlt(picThumbnails.hDC(), X, Y, s, s, picTurn.hDC(), 0, 0, gdi::SRCCOPY);
+    gdi::BitBlt(strip, X, Y, s, s, picTurn.hDC(), 0, 0, gdi::SRCCOPY);
     if (Album_PhotosPageLoaded) {
         DrawWholePhotoToTemp(Photo, true, false);
         if (Redraw) {

@@ -68,9 +68,9 @@ void LibraryPage::ShowAlbumInfo(int32_t& BookIndex, bool Delayed)
     // Only the cells the card shows are read of the strip.
     gdi::PictureParts strip;
     strip.Open(Main.Album.GetThumbStripFile(file));
-    QStringList lines;
-    const bool opened = sys::ReadTextLines(file, &lines);
-    const modAlbumInfo::AlbumInfo info = modAlbumInfo::ReadAlbumInfo(lines, strip.Size());
+    QByteArray bytes;
+    const bool opened = sys::ReadTextFile(file, &bytes);
+    const modAlbumInfo::AlbumInfo info = modAlbumInfo::ReadAlbumInfo(bytes, strip.Size());
     const gdi::HDC dc = Main.picAlbumInfo.hDC();
     if (opened && dc) {
         gdi::SetStretchBltMode(dc, gdi::HALFTONE);

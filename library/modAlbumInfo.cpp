@@ -4,7 +4,9 @@
 #include "editing/ThumbStripLayout.h"
 #include "platform/sys/TextFile.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace modAlbumInfo {
 
@@ -32,20 +34,53 @@ int32_t StripCell(QStringView value, QSize strip)
 
 } // namespace
 
-AlbumInfo ReadAlbumInfo(const QStringList& lines, QSize strip)
+AlbumInfo ReadAlbumInfo(QByteArrayView file, QSize strip)
 {
     AlbumInfo info;
     enum { Outside, Header, Photos, Photo } state = Outside;
     bool hidden = false;
-    // Views into the lines: a long album's many lines are looked at, not copied.
-    for (const QString& raw : lines) {
-        const QStringView line = QStringView(raw).trimmed();
+    // Whether a line whose first character (past blanks) is `first` can
+    // matter now: a tag, or in a block a key that would still change what is
+    // read. A long album's many other lines are passed over undecoded.
+    const auto mayMatter = [&](uint8_t first) {
+        const uint8_t lower = first | 0x20;
+        return first == '<' || first >= 0x80 || (state == Header && lower == 'c') ||
+               (state == Photo && !hidden &&
+                (lower == 'h' || (lower == 't' && info.thumbnails.size() < MaxThumbnails)));
+    };
+    QString decoded;
+    sys::ForEachTextLine(file, [&](QByteArrayView bytes) {
+        qsizetype at = 0;
+        while (at < bytes.size() && (bytes[at] == ' ' || (bytes[at] >= '\t' && bytes[at] <= '\r')))
+            ++at;
+        if (at == bytes.size() || !mayMatter(uint8_t(bytes[at])))
+            return;
+        // A line of plain ASCII is looked at as it is and made a text only
+        // for its key; anything else is decoded as every text line is.
+        const QByteArrayView rest = bytes.sliced(at);
+        const bool plain = std::all_of(rest.begin(), rest.end(), [](char c) { return uint8_t(c) < 0x80; });
+        const QLatin1StringView ascii = plain ? QLatin1StringView(rest).trimmed() : QLatin1StringView();
+        if (plain) {
+            decoded.resize(0);
+        } else {
+            decoded = sys::DecodeTextLine(rest.toByteArray());
+        }
+        const auto line = [&] {
+            if (plain && decoded.isEmpty())
+                decoded.append(ascii);
+            return QStringView(decoded).trimmed();
+        };
         const auto is = [&](QStringView text, const char* name) {
             return text.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
         };
-        const auto tag = [&](const char* name) { return is(line, name); };
+        const auto tag = [&](const char* name) {
+            if (!plain)
+                return is(line(), name);
+            const qsizetype length = qsizetype(std::strlen(name));
+            return ascii.size() == length && qstrnicmp(ascii.data(), name, size_t(length)) == 0;
+        };
         QStringView value;
-        const auto key = [&] { return modAlsoInViewer::SplitKeyValue(line, value).trimmed(); };
+        const auto key = [&] { return modAlsoInViewer::SplitKeyValue(line(), value).trimmed(); };
         switch (state) {
         case Outside:
             if (tag("<header>"))
@@ -91,7 +126,7 @@ AlbumInfo ReadAlbumInfo(const QStringList& lines, QSize strip)
             }
             break;
         }
-    }
+    });
     return info;
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 // What the album info card shows of an album: read from the album file's
 // lines, which may come from anywhere and are trusted in nothing.
+#include <QByteArrayView>
 #include <QList>
 #include <QSize>
 #include <QString>
-#include <QStringList>
 #include <cstdint>
 
 namespace modAlbumInfo {
@@ -17,10 +17,10 @@ struct AlbumInfo {
     QList<int32_t> thumbnails; // 0-based cells of the thumbnail strip, at most 12
 };
 
-// The card's facts from the lines of an album file. `strip` is the size of
+// The card's facts from the bytes of an album file. `strip` is the size of
 // the album's thumbnail strip (empty: no thumbnails); a thumbnail index whose
 // cell does not lie whole inside it is passed over.
-AlbumInfo ReadAlbumInfo(const QStringList& lines, QSize strip);
+AlbumInfo ReadAlbumInfo(QByteArrayView file, QSize strip);
 
 // "5 Photos (3 in Präsentation)", "1 Photo", "0 Photos".
 QString CountText(int32_t photos, int32_t shown);

@@ -24,14 +24,12 @@ bool ConnectDocument()
 } // namespace
 
 frmMain::frmMain()
-    : picAlbumInfo(this), picThumbnails(this), picActivePhoto(this), imgMulti(this), lstDesign(this),
+    : picAlbumInfo(this), picActivePhoto(this), imgMulti(this), lstDesign(this),
       tmrPictureLoad(this, 0, false), Library_(std::make_unique<LibraryPage>(*this))
 {
     Album.SetView(this);
     SetCaption(QStringLiteral("Tesmo Korvi"));
     picAlbumInfo.SetVisible(false);
-    picThumbnails.SetVisible(false);
-    picThumbnails.SetBackColor(0xFFFFFF);
     InitPages();
     InitContextHelp();
     ConnectModeHandlers();

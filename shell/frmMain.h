@@ -20,12 +20,14 @@
 #include "core/PhotoProperties.h"
 #include "display/QzPicView.h"
 #include "editing/QzVidView.h"
+#include "editing/ThumbStripLayout.h"
 #include "gfx/COffScreenDC.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/PictureBox.h"
 #include "platform/forms/SysInfo.h"
 #include "platform/forms/TreeView.h"
+#include "platform/gdi/BandedSurface.h"
 #include "platform/shell/FileOps.h"
 #include "shell/modKorviHelp.h"
 #include "show/CCover.h"
@@ -144,7 +146,9 @@ public:
     forms::PictureBox picAlbumInfo;
 
     // ------------------------------------------------------------ album editing
-    forms::PictureBox picThumbnails;
+    // The thumbnail strip: bands of a row of cells, a block of rows a column.
+    gdi::BandedSurface picThumbnails{modThumbnails::CellsPerRow * modThumbnails::CellSize,
+                                     modThumbnails::CellSize, modThumbnails::RowsPerBlock};
     forms::PictureBox picActivePhoto;
     forms::Image imgMulti;
     forms::ListBox lstDesign;

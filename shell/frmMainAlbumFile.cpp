@@ -12,7 +12,6 @@
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Screen.h"
 #include "platform/gdi/Picture.h"
-#include "platform/gdi/PictureParts.h"
 #include "platform/sys/Convert.h"
 #include "platform/sys/PathInfo.h"
 #include "shell/frmMain.h"
@@ -106,7 +105,7 @@ std::shared_ptr<void> frmMain::ShowBusy()
 
 bool frmMain::SaveThumbnailStrip(const QString& File, QString* Error)
 {
-    return gdi::SaveAsBmp(picThumbnails.Surface(), File, Error);
+    return picThumbnails.Save(File, Error);
 }
 
 // ------------------------------------------------------------ opening
@@ -132,9 +131,7 @@ bool frmMain::OpenAlbum(const QString& FileName, bool IsNew)
     Album_PhotosPageLoaded = false;
 
     // An empty strip of one row; the previous album's thumbnails go with it.
-    picThumbnails.SetPicture(nullptr);
-    picThumbnails.Move(picThumbnails.Left(), picThumbnails.Top(), 900, 90);
-    picThumbnails.Cls();
+    picThumbnails.Clear();
 
     QString albumFile;
     if (IsNew) {
@@ -196,15 +193,11 @@ bool frmMain::OpenAlbum(const QString& FileName, bool IsNew)
     if (Album.ThumbnailCellCount >= 1) {
         SizeThumbnailStrip();
         // A strip older than its album does not hold the album's thumbnails.
-        // The file's rows go straight into the strip's surface: the strip's
-        // pixels are held once.
-        gdi::PictureParts strip;
-        const bool read = !Album.ThumbStripIsStale(Album.Album_FileName) &&
-                          strip.Open(Album.GetThumbStripFile(Album.Album_FileName)) &&
-                          strip.DrawInto(picThumbnails.hDC(), picThumbnails.Surface().width(),
-                                         picThumbnails.Surface().height());
+        // Its cells are read as they are shown.
+        const QSize size = Album.ThumbStripIsStale(Album.Album_FileName)
+                               ? QSize()
+                               : picThumbnails.Open(Album.GetThumbStripFile(Album.Album_FileName));
         // An item whose cell the strip does not hold whole gets a new thumbnail.
-        const QSize size = read ? strip.Size() : QSize();
         for (size_t i = 1; i < Album.Photos.size(); ++i) {
             CPhoto& photo = *Album.Photos[i];
             int32_t X = 0, Y = 0;

@@ -237,9 +237,7 @@ bool frmMain::CloseAlbum(bool AtQuit, bool AfterExport)
         Album.ClearUndoHistory();
         ChangeUndoState();
         ChangeRedoState();
-        picThumbnails.SetPicture(nullptr);
-        picThumbnails.Move(picThumbnails.Left(), picThumbnails.Top(), 1, 1);
-        picThumbnails.Cls();
+        picThumbnails.Clear();
         Album.Album_MovedFiles = CStringStack();
         ShowCurStateBubbles(false);
     } catch (const std::exception&) {

@@ -550,42 +550,53 @@ std::shared_ptr<Picture> PictureFromDecoded(DecodedPicture decoded, PictureError
 
 // ---------------------------------------------------------------- writing
 
+QByteArray BmpHeader(int width, int height)
+{
+    const qint64 imageBytes = BmpStride(width) * height;
+    QByteArray header(kBmpHeaderBytes, '\0');
+    char* h = header.data();
+    h[0] = 'B';
+    h[1] = 'M';
+    PutLe32(h + 2, uint32_t(kBmpHeaderBytes + imageBytes)); // file size
+    PutLe32(h + 10, kBmpHeaderBytes);                       // offset of the pixels
+    PutLe32(h + 14, 40);                                    // BITMAPINFOHEADER
+    PutLe32(h + 18, uint32_t(width));
+    PutLe32(h + 22, uint32_t(height)); // positive: rows bottom-up
+    PutLe16(h + 26, 1);                // planes
+    PutLe16(h + 28, 24);               // bits per pixel
+    PutLe32(h + 30, 0);                // BI_RGB
+    PutLe32(h + 34, uint32_t(imageBytes));
+    PutLe32(h + 38, 3780); // 96 dpi in pixels per metre
+    PutLe32(h + 42, 3780);
+    return header;
+}
+
+void ToBmpRow(const uint32_t* pixels, int count, char* out)
+{
+    const auto* in = reinterpret_cast<const uint8_t*>(pixels);
+    for (int x = 0; x < count; ++x, in += 4, out += 3) {
+        out[0] = char(in[0]);
+        out[1] = char(in[1]);
+        out[2] = char(in[2]);
+    }
+}
+
 bool SaveAsBmp(const QImage& source, const QString& path, QString* error)
 {
     const QImage image = ToSurfaceFormat(source);
     if (image.isNull())
         return false;
     const int width = image.width(), height = image.height();
-    const qint64 stride = (qint64(width) * 3 + 3) & ~qint64(3);
-    const qint64 imageBytes = stride * height;
-    if (54 + imageBytes > UINT32_MAX)
+    const qint64 stride = BmpStride(width);
+    if (kBmpHeaderBytes + stride * height > UINT32_MAX)
         return false;
     return WriteAtomically(path, error, [&](const sys::ByteSink& file) {
-        char header[54] = {};
-        header[0] = 'B';
-        header[1] = 'M';
-        PutLe32(header + 2, uint32_t(54 + imageBytes)); // file size
-        PutLe32(header + 10, 54);                       // offset of the pixels
-        PutLe32(header + 14, 40);                       // BITMAPINFOHEADER
-        PutLe32(header + 18, uint32_t(width));
-        PutLe32(header + 22, uint32_t(height)); // positive: rows bottom-up
-        PutLe16(header + 26, 1);                // planes
-        PutLe16(header + 28, 24);               // bits per pixel
-        PutLe32(header + 30, 0);                // BI_RGB
-        PutLe32(header + 34, uint32_t(imageBytes));
-        PutLe32(header + 38, 3780); // 96 dpi in pixels per metre
-        PutLe32(header + 42, 3780);
-        if (!file(header, sizeof header))
+        const QByteArray header = BmpHeader(width, height);
+        if (!file(header.constData(), header.size()))
             return false;
         QByteArray row(stride, '\0');
         for (int y = height - 1; y >= 0; --y) {
-            const uint8_t* in = image.constScanLine(y);
-            char* out = row.data();
-            for (int x = 0; x < width; ++x, in += 4, out += 3) {
-                out[0] = char(in[0]);
-                out[1] = char(in[1]);
-                out[2] = char(in[2]);
-            }
+            ToBmpRow(reinterpret_cast<const uint32_t*>(image.constScanLine(y)), width, row.data());
             if (!file(row.constData(), row.size()))
                 return false;
         }

@@ -173,6 +173,16 @@ private:
 // the result is false and an existing file stays as it was; error, when
 // given, receives the system's description of the failure.
 bool SaveAsBmp(const QImage& image, const QString& path, QString* error = nullptr);
+// The file's parts as SaveAsBmp writes them: the header of a picture of
+// width x height, rows of BmpStride bytes after it, the last row first, each
+// row's pixels as ToBmpRow turns count surface pixels into bytes.
+constexpr int kBmpHeaderBytes = 54;
+constexpr qint64 BmpStride(int width)
+{
+    return (qint64(width) * 3 + 3) & ~qint64(3);
+}
+QByteArray BmpHeader(int width, int height);
+void ToBmpRow(const uint32_t* pixels, int count, char* out);
 bool SaveAsBmp(HBITMAP bitmap, const QString& path);
 
 // Writes a JPEG file (baseline, quality clamped to 1..100; colours subsampled

@@ -72,21 +72,24 @@ std::shared_ptr<Picture> PictureParts::Part(const RECT& area)
     return Picture::FromImage(image);
 }
 
-bool PictureParts::DrawInto(HDC dc, int32_t width, int32_t height)
+bool PictureParts::DrawInto(HDC dc, const RECT& area)
 {
-    const int32_t w = std::min(width, size_.width()), h = std::min(height, size_.height());
-    if (w < 1 || h < 1)
+    const QRect part = QRect(area.left, area.top, area.right - area.left, area.bottom - area.top) &
+                       QRect(QPoint(0, 0), size_);
+    if (part.isEmpty())
         return false;
-    PixelRows rows(dc, RECT{0, 0, w, h});
+    PixelRows rows(dc, RECT{part.left(), part.top(), part.right() + 1, part.bottom() + 1});
     if (!rows)
         return false;
     if (whole_) {
         const QImage& image = whole_->Handle()->image;
-        for (int32_t y = 0; y < h; ++y)
-            std::memcpy(rows.Row(y), image.constScanLine(y), size_t(w) * 4);
+        for (int32_t y = 0; y < part.height(); ++y)
+            std::memcpy(rows.Row(y), image.constScanLine(part.top() + y) + size_t(part.left()) * 4,
+                        size_t(part.width()) * 4);
         return true;
     }
-    return ReadRows(0, 0, w, h, [&](int32_t y) { return rows.Row(y); });
+    return ReadRows(part.left(), part.top(), part.width(), part.height(),
+                    [&](int32_t y) { return rows.Row(y); });
 }
 
 bool PictureParts::ReadRows(int32_t left, int32_t top, int32_t width, int32_t height,

@@ -23,10 +23,13 @@ public:
     // The rectangle area of the picture as a picture of its own; null when
     // it does not lie whole inside the picture or cannot be read.
     std::shared_ptr<Picture> Part(const RECT& area);
-    // Copies the picture into the top-left corner of dc's surface of width x
-    // height pixels, as far as both reach, without a copy of the whole
-    // picture beside it; false when it could not be read.
-    bool DrawInto(HDC dc, int32_t width, int32_t height);
+    // Whether parts are read from the file as they are asked for (a plain
+    // bitmap) rather than copied out of the whole picture decoded at Open.
+    bool ReadsInPlace() const { return !whole_; }
+    // Copies the area of the picture to the same place of dc's surface, as
+    // far as both reach, without a copy of the whole picture beside it;
+    // false when it could not be read.
+    bool DrawInto(HDC dc, const RECT& area);
 
 private:
     // Reads the rectangle (left, top, width, height) of a plain bitmap into

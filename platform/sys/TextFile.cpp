@@ -8,6 +8,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 #include <fcntl.h>
 #include <new>
 #include <sys/file.h>
@@ -103,7 +106,7 @@ QString DecodeTextLine(const QByteArray& bytes)
     return FromCp1252(bytes);
 }
 
-bool ReadTextLines(const QString& path, QStringList* lines, QString* error)
+bool ReadTextFile(const QString& path, QByteArray* data, QString* error)
 {
     auto fail = [error](int code) {
         if (error)
@@ -135,15 +138,15 @@ bool ReadTextLines(const QString& path, QStringList* lines, QString* error)
     try {
         // As much as the file holds, and one byte more to see whether it grew
         // since it was checked (then on, up to the largest size read).
-        QByteArray data(qsizetype(st.st_size) + 1, Qt::Uninitialized);
+        QByteArray read(qsizetype(st.st_size) + 1, Qt::Uninitialized);
         qsizetype have = 0;
         for (;;) {
-            if (have == data.size()) {
+            if (have == read.size()) {
                 if (have > MaxTextFileSize)
                     return fail(EFBIG);
-                data.resize(qsizetype(std::min<qint64>(MaxTextFileSize + 1, qint64(have) * 2 + 4096)));
+                read.resize(qsizetype(std::min<qint64>(MaxTextFileSize + 1, qint64(have) * 2 + 4096)));
             }
-            const ssize_t n = ::read(fd, data.data() + have, size_t(data.size() - have));
+            const ssize_t n = ::read(fd, read.data() + have, size_t(read.size() - have));
             if (n < 0 && errno == EINTR)
                 continue;
             if (n < 0)
@@ -152,36 +155,79 @@ bool ReadTextLines(const QString& path, QStringList* lines, QString* error)
                 break;
             have += n;
         }
-        data.truncate(have);
-        if (CountLineEnds(data) > MaxTextFileLines)
-            return fail(EFBIG);
-        QStringList result = SplitTextLines(std::move(data));
-        if (lines)
-            *lines = std::move(result);
+        read.truncate(have);
+        if (data)
+            *data = std::move(read);
     } catch (const std::bad_alloc&) {
         return fail(ENOMEM);
     }
     return true;
 }
 
-QStringList SplitTextLines(QByteArray data)
+bool ReadTextLines(const QString& path, QStringList* lines, QString* error)
+{
+    QByteArray data;
+    if (!ReadTextFile(path, &data, error))
+        return false;
+    if (CountLineEnds(data) > MaxTextFileLines) {
+        if (error)
+            *error = ErrorText(EFBIG);
+        return false;
+    }
+    try {
+        QStringList result = SplitTextLines(std::move(data));
+        if (lines)
+            *lines = std::move(result);
+    } catch (const std::bad_alloc&) {
+        if (error)
+            *error = ErrorText(ENOMEM);
+        return false;
+    }
+    return true;
+}
+
+void ForEachTextLine(QByteArrayView data, const std::function<void(QByteArrayView line)>& line)
 {
     if (data.startsWith("\xEF\xBB\xBF"))
-        data.remove(0, 3);
-    QStringList result;
-    qsizetype start = 0;
+        data = data.sliced(3);
+    const char* p = data.data();
     const qsizetype n = data.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const char c = data.at(i);
-        if (c != '\n' && c != '\r')
-            continue;
-        result.append(DecodeTextLine(data.mid(start, i - start)));
-        if (c == '\r' && i + 1 < n && data.at(i + 1) == '\n')
-            ++i;
-        start = i + 1;
+    qsizetype start = 0;  // of the line being walked
+    bool afterCr = false; // the last line ended with a CR: an LF right behind it ends nothing more
+    const auto endAt = [&](qsizetype at) {
+        if (afterCr && at == start && p[at] == '\n') {
+            afterCr = false;
+            start = at + 1;
+            return;
+        }
+        line(QByteArrayView(p + start, at - start));
+        afterCr = p[at] == '\r';
+        start = at + 1;
+    };
+    qsizetype i = 0;
+#ifdef __SSE2__
+    // The line ends of sixteen bytes at a time: a long file's lines are
+    // walked at about the speed of reading it.
+    const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r');
+    for (; i + 16 <= n; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        for (unsigned ends =
+                 unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr))));
+             ends != 0; ends &= ends - 1)
+            endAt(i + __builtin_ctz(ends));
     }
+#endif
+    for (; i < n; ++i)
+        if (p[i] == '\n' || p[i] == '\r')
+            endAt(i);
     if (start < n)
-        result.append(DecodeTextLine(data.mid(start)));
+        line(QByteArrayView(p + start, n - start));
+}
+
+QStringList SplitTextLines(QByteArray data)
+{
+    QStringList result;
+    ForEachTextLine(data, [&](QByteArrayView line) { result.append(DecodeTextLine(line.toByteArray())); });
     return result;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Reading and writing the product's line-based text files.
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 
@@ -31,8 +32,17 @@ constexpr qsizetype MaxStoredTextLength = 32767;
 // MaxStoredTextLength characters, never inside a surrogate pair.
 QString StoredText(QStringView text);
 
+// Reads the bytes of a text file under the checks of ReadTextLines but
+// for the number of lines, for a reader that walks the lines itself
+// (ForEachTextLine) without holding each of them as a text.
+bool ReadTextFile(const QString& path, QByteArray* data, QString* error = nullptr);
+
 // Decodes one line's bytes as ReadTextLines does.
 QString DecodeTextLine(const QByteArray& bytes);
+
+// Hands each line of a file's bytes to `line`, undecoded, as ReadTextLines
+// finds them (the line ends and a leading byte-order mark left out).
+void ForEachTextLine(QByteArrayView data, const std::function<void(QByteArrayView line)>& line);
 
 // Splits a file's bytes into its lines as ReadTextLines does.
 QStringList SplitTextLines(QByteArray data);

@@ -112,7 +112,7 @@ protected:
         Photos()[2]->Gradation->ChangeBrightness(15);
         Photos()[3]->SoundFile = QStringLiteral("/musik/lied.mp3");
         // The strip holds the three cells: one row, as the editor sizes it.
-        f.picThumbnails.Move(0, 0, 900, 90);
+        f.picThumbnails.Resize(900, 90);
         f.Album.Album_ThumbNailsChanged = true;
     }
 
@@ -213,6 +213,7 @@ TEST_F(AlbumOpenSave, ThumbnailStrip)
     ASSERT_TRUE(Open(path));
     EXPECT_EQ(Photos()[2]->ThumbNailIndex, 12);
     EXPECT_EQ(Form().picThumbnails.Surface().size(), QSize(900, 180));
+    Form().picThumbnails.Read(850, 170);
     EXPECT_EQ(Form().picThumbnails.Surface().pixel(850, 170), QColor(Qt::red).rgb());
 
     // A strip shorter than the cells its items name: those items get new
@@ -262,11 +263,10 @@ TEST_F(AlbumOpenSave, StripFilesOfEveryKindPutEachCellInItsPlaceAndAreHeldOnce)
             EXPECT_EQ(Photos()[size_t(cell)]->ThumbNailIndex, cell);
             int32_t x = 0, y = 0;
             modThumbnails::CellPos(cell, x, y);
+            Form().picThumbnails.Read(x, y);
             for (const QPoint corner : {QPoint(x, y), QPoint(x + 89, y + 89)})
                 EXPECT_EQ(shown.pixel(corner) | 0xFF000000u, colorOf(cell)) << "cell " << cell;
         }
-        // The strip's pixels are the surface's alone: no picture is kept beside it.
-        EXPECT_TRUE(Form().picThumbnails.Picture().isNull());
     }
 }
 

@@ -41,6 +41,7 @@
 #include <QThread>
 #include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -69,6 +70,17 @@ protected:
     }
 
     QImage View() { return M().picPhotoList.Surface(); }
+
+    // Saves the album made as Alben/Urlaub.kvb of the home, without a strip
+    // (the test writes one); its path, empty when it could not be saved.
+    QString SaveAlbumWithoutStrip()
+    {
+        const QString album = testsupport::HomeDir() + QStringLiteral("/Alben/Urlaub.kvb");
+        QDir().mkpath(testsupport::HomeDir() + QStringLiteral("/Alben"));
+        M().Album.Album_IsNew = false;
+        M().Album.Album_ThumbNailsChanged = false;
+        return M().Album.SaveAlbum(album, false) ? album : QString();
+    }
 };
 
 // ---------------------------------------------------------------- cells and marks
@@ -1439,6 +1451,63 @@ TEST_F(PhotoList, PhotosDroppedOnAnAlbumWhoseThumbnailsAreMadeGetTheirs)
     EXPECT_FALSE(M().tmrPictureLoad.Enabled());
 }
 
+TEST_F(PhotoList, ANewThumbnailIsSavedIntoTheStripFileWhichKeepsEveryOtherCell)
+{
+    // 200 items with cells 2 to 201 of a strip whose cells have colours of
+    // their own, and a photo at the top without a thumbnail yet.
+    constexpr int items = 201;
+    MakeAlbum(QLatin1Char('p') + QString(items - 1, QLatin1Char('e')));
+    for (int i = 2; i <= items; ++i)
+        P(i).ThumbNailIndex = i;
+    forms::ScriptedDialogs none;
+    forms::ScopedDialogHandler scoped(none);
+    const QString album = SaveAlbumWithoutStrip();
+    ASSERT_FALSE(album.isEmpty());
+    const QString stripFile = testsupport::HomeDir() + QStringLiteral("/Alben/Urlaub.ktb");
+    const auto colourOf = [](int cell) { return qRgb(cell % 256, (7 * cell) % 256, 255 - cell % 256); };
+    QImage old(900, 90 * 21, QImage::Format_RGB32);
+    for (int cell = 1; cell <= 210; ++cell) {
+        int32_t X, Y;
+        modThumbnails::CellPos(cell, X, Y);
+        QPainter(&old).fillRect(X, Y, 90, 90, QColor(colourOf(cell)));
+    }
+    ASSERT_TRUE(gdi::SaveAsBmp(old, stripFile));
+    struct stat before {};
+    ASSERT_EQ(::stat(QFile::encodeName(stripFile).constData(), &before), 0);
+
+    // Opened, the photo in view gets the free cell 1.
+    ASSERT_TRUE(M().OpenAlbum(album, false));
+    M().SetRegisterPage(1);
+    WaitForThumbnails();
+    ASSERT_EQ(P(1).ThumbNailIndex, 1);
+    const QRgb made = M().picThumbnails.Surface().pixel(45, 45);
+    ASSERT_NE(made, colourOf(1));
+    ASSERT_TRUE(M().Album.SaveAlbum(QString(), false));
+    EXPECT_FALSE(M().Album.Album_ThumbNailsChanged) << "the strip was written";
+    struct stat after {};
+    ASSERT_EQ(::stat(QFile::encodeName(stripFile).constData(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "the strip's file is written into, not replaced";
+
+    // The file holds the new thumbnail and every other cell as it was,
+    // also those never shown; opened again, the editor shows them so.
+    QImage expected = old;
+    for (int y = 0; y < 90; ++y)
+        std::memcpy(expected.scanLine(y), M().picThumbnails.Surface().constScanLine(y), 90 * 4);
+    EXPECT_EQ(QImage(stripFile).convertToFormat(QImage::Format_RGB32), expected);
+    ASSERT_TRUE(M().OpenAlbum(album, false));
+    M().SetRegisterPage(1);
+    M().PhotosScroll.SetValue(M().PhotosScroll.Max());
+    forms::DoEvents();
+    for (int cell : {1, 2, 150, 201}) {
+        int32_t X, Y;
+        modThumbnails::CellPos(cell, X, Y);
+        M().picThumbnails.Read(X, Y);
+        EXPECT_EQ(M().picThumbnails.Surface().pixel(X + 45, Y + 45), cell == 1 ? made : colourOf(cell))
+            << "cell " << cell;
+    }
+    EXPECT_TRUE(none.Calls().empty());
+}
+
 TEST_F(PhotoList, AStripBeyond3640CellsGrowsKeepsItsCellsAndIsSavedAndRead)
 {
     // An album whose strip is full at 3,640 cells, the most one picture of
@@ -1447,13 +1516,10 @@ TEST_F(PhotoList, AStripBeyond3640CellsGrowsKeepsItsCellsAndIsSavedAndRead)
     MakeAlbum(QString(full, QLatin1Char('e')) + QLatin1Char('p'));
     for (int i = 1; i <= full; ++i)
         P(i).ThumbNailIndex = i;
-    const QString album = testsupport::HomeDir() + QStringLiteral("/Alben/Urlaub.kvb");
-    QDir().mkpath(testsupport::HomeDir() + QStringLiteral("/Alben"));
-    M().Album.Album_IsNew = false;
-    M().Album.Album_ThumbNailsChanged = false;
     forms::ScriptedDialogs none;
     forms::ScopedDialogHandler scoped(none);
-    ASSERT_TRUE(M().Album.SaveAlbum(album, false));
+    const QString album = SaveAlbumWithoutStrip();
+    ASSERT_FALSE(album.isEmpty());
     // Its strip, 900 x 32,760 pixels, with a few cells marked black.
     QImage old(900, 32760, QImage::Format_RGB32);
     old.fill(Qt::white);
@@ -1469,6 +1535,7 @@ TEST_F(PhotoList, AStripBeyond3640CellsGrowsKeepsItsCellsAndIsSavedAndRead)
     auto cellColour = [&](int cell) {
         int32_t X, Y;
         modThumbnails::CellPos(cell, X, Y);
+        M().picThumbnails.Read(X, Y);
         return M().picThumbnails.Surface().pixel(X + 45, Y + 45);
     };
     ASSERT_EQ(P(full).ThumbNailIndex, full);

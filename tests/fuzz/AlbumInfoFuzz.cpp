@@ -4,7 +4,6 @@
 // cell lies whole inside the strip.
 #include "editing/ThumbStripLayout.h"
 #include "library/modAlbumInfo.h"
-#include "platform/sys/TextFile.h"
 
 #include <QByteArray>
 #include <QSize>
@@ -17,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
     const QSize strip = size >= 2 ? QSize(data[0] * 8, data[1] * 8) : QSize();
-    const modAlbumInfo::AlbumInfo info = modAlbumInfo::ReadAlbumInfo(sys::SplitTextLines(bytes), strip);
+    const modAlbumInfo::AlbumInfo info = modAlbumInfo::ReadAlbumInfo(bytes, strip);
     if (info.photos < 0 || info.shown < 0 || info.shown > info.photos || info.thumbnails.size() > 12)
         std::abort();
     for (const int32_t cell : info.thumbnails) {

@@ -1,8 +1,9 @@
 // Feeds arbitrary bytes as an album's thumbnail strip <album>.ktb through the
 // ways it is read: whole into a picture, and in parts (the cells the library's
-// info card shows, the rows the editor's strip takes). Nothing may crash, hang
-// or allocate beyond the limits, a picture object has the size of the strip,
-// and a part read has the size asked for.
+// info card shows, the rows of cells the editor's strip takes as they are
+// shown). Nothing may crash, hang or allocate beyond the limits, a picture
+// object has the size of the strip, and a part read has the size asked for.
+#include "platform/gdi/BandedSurface.h"
 #include "platform/gdi/Picture.h"
 #include "platform/gdi/PictureParts.h"
 #include "tests/fuzz/FuzzInputFile.h"
@@ -35,5 +36,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (part && part->PixelSize() != QSize(cell.right - cell.left, cell.bottom - cell.top))
             std::abort();
     }
+    // The editor's strip of two rows of ten cells, its second row shown.
+    gdi::BandedSurface editor(900, 90, 364);
+    if (!editor.Resize(900, 180))
+        std::abort();
+    const QSize read = editor.Open(path);
+    if (read != parts.Size())
+        std::abort();
+    editor.Read(100, 100);
+    if (editor.Surface().size() != QSize(900, 180))
+        std::abort();
     return 0;
 }

@@ -15,9 +15,9 @@ namespace {
 
 using modAlbumInfo::ReadAlbumInfo;
 
-QStringList Lines(const char* text)
+QByteArray Lines(const char* text)
 {
-    return QString::fromUtf8(text).split(QLatin1Char('\n'));
+    return QByteArray(text);
 }
 
 const QSize Strip(900, 180); // 20 cells
@@ -53,8 +53,7 @@ TEST(AlbumInfoReader, SampleAlbumsShipWithTheirThumbnails)
         const QImage strip(samples.filePath(QFileInfo(album).completeBaseName() + QStringLiteral(".ktb")),
                            "BMP");
         ASSERT_FALSE(strip.isNull()) << album.toStdString() << ": no thumbnail strip";
-        const auto info =
-            ReadAlbumInfo(QString::fromUtf8(file.readAll()).split(QLatin1Char('\n')), strip.size());
+        const auto info = ReadAlbumInfo(file.readAll(), strip.size());
         EXPECT_GT(info.photos, 0) << album.toStdString();
         EXPECT_EQ(info.thumbnails.size(), info.shown) << album.toStdString();
         for (const int32_t cell : info.thumbnails) {
@@ -67,6 +66,20 @@ TEST(AlbumInfoReader, SampleAlbumsShipWithTheirThumbnails)
             EXPECT_GT(colours.size(), 50) << album.toStdString() << " cell " << cell << " holds no photo";
         }
     }
+}
+
+TEST(AlbumInfoReader, LinesAsEveryTextFileIsRead)
+{
+    // A byte-order mark, lone CRs and CR LFs, a line that is no UTF-8 (taken as
+    // Windows-1252) and a tag behind a no-break space, which trimming removes.
+    const auto info = ReadAlbumInfo(Lines("\xEF\xBB\xBF<header>\r caption=Gr\xFC\xDF\x65\r\n</header>\r"
+                                          "<photos>\n\xC2\xA0<photo>\r\n\t thumbnailindex=2\n</photo>\r\n"
+                                          "<photo>\n\xC2\xA0hideinshow=1\n</photo>\n</photos>"),
+                                    Strip);
+    EXPECT_EQ(info.caption, QStringLiteral("Grüße"));
+    EXPECT_EQ(info.photos, 2);
+    EXPECT_EQ(info.shown, 1);
+    EXPECT_EQ(info.thumbnails, QList<int32_t>{1});
 }
 
 TEST(AlbumInfoReader, CountLine)
@@ -82,7 +95,7 @@ TEST(AlbumInfoReader, AtMostTwelveThumbnailsWithoutGaps)
     for (int i = 1; i <= 20; ++i)
         text += QStringLiteral("<photo>\n%1</photo>\n")
                     .arg(i % 5 == 0 ? QString() : QStringLiteral("thumbnailindex=%1\n").arg(i));
-    const auto info = ReadAlbumInfo(text.split(QLatin1Char('\n')), Strip);
+    const auto info = ReadAlbumInfo(text.toUtf8(), Strip);
     EXPECT_EQ(info.photos, 20);
     EXPECT_EQ(info.thumbnails, (QList<int32_t>{0, 1, 2, 3, 5, 6, 7, 8, 10, 11, 12, 13}));
 }
@@ -122,7 +135,7 @@ TEST(AlbumInfoReader, HostileThumbnailIndicesStayInsideTheStrip)
     for (const Case& c : cases) {
         const QString text = QStringLiteral("<photos>\n<photo>\nthumbnailindex=%1\n</photo>\n</photos>")
                                  .arg(QString::fromUtf8(c.value));
-        const auto info = ReadAlbumInfo(text.split(QLatin1Char('\n')), c.strip);
+        const auto info = ReadAlbumInfo(text.toUtf8(), c.strip);
         EXPECT_EQ(info.thumbnails, c.cell < 0 ? QList<int32_t>() : QList<int32_t>{c.cell}) << c.value;
     }
 }
@@ -130,12 +143,12 @@ TEST(AlbumInfoReader, HostileThumbnailIndicesStayInsideTheStrip)
 TEST(AlbumInfoReader, DamagedFilesGiveWhatTheyHold)
 {
     // Unclosed blocks, stray tags, binary junk, keys without values.
-    const QList<QStringList> files{
+    const QList<QByteArray> files{
         {},
         Lines("<header>\ncaption=Nur Kopf"),
         Lines("<photos>\n<photo>\n<photo>\nthumbnailindex=1"),
         Lines("</photo>\n</photos>\n</header>\n<photo>\nthumbnailindex=1\n"),
-        {QString(5000, QChar(0)), QStringLiteral("=\n=="), QStringLiteral("caption")},
+        QByteArray(5000, '\0') + "\n=\n==\ncaption",
     };
     const int photos[] = {0, 0, 1, 0, 0};
     for (qsizetype i = 0; i < files.size(); ++i) {

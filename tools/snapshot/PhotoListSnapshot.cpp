@@ -59,6 +59,7 @@ int RunThumbnails(const QStringList& arguments)
         window.Album.Photos[size_t(i)]->ThumbNailIndex = 0;
     for (int32_t i = 1; i <= count; ++i)
         window.MakeThumbnail(i, true);
+    window.picThumbnails.ReadAll();
     snapshot::SavePng(window.picThumbnails.Surface(), out);
     Finish(window);
     return 0;

@@ -13,6 +13,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -106,6 +107,34 @@ TEST(TextFile, ReadsMixedLineEndsAndWindowsLines)
                                   QStringLiteral("b"),
                                   QStringLiteral("last")};
     EXPECT_EQ(lines, expected);
+}
+
+TEST(TextFile, LineEndsAreFoundWhereverTheyFall)
+{
+    // Line ends at every place of the sixteen-byte steps the walk takes,
+    // against a byte by byte reading: each CR, LF and CR LF ends one line.
+    std::vector<QByteArray> texts;
+    for (int at = 0; at < 40; ++at)
+        for (const char* end : {"\r\n", "\r", "\n", "\r\r", "\n\r", "\n\n"})
+            texts.push_back(QByteArray(at, 'a') + end + QByteArray(40 - at, 'b') + "\r\n" +
+                            QByteArray(at % 17, 'c'));
+    for (const QByteArray& text : texts) {
+        QList<QByteArray> expected;
+        qsizetype start = 0;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            if (text[i] != '\n' && text[i] != '\r')
+                continue;
+            expected.append(text.mid(start, i - start));
+            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
+            start = i + 1;
+        }
+        if (start < text.size())
+            expected.append(text.mid(start));
+        QList<QByteArray> lines;
+        sys::ForEachTextLine(text, [&](QByteArrayView line) { lines.append(line.toByteArray()); });
+        EXPECT_EQ(lines, expected) << text.toStdString();
+    }
 }
 
 TEST(TextFile, TrailingLineEndAddsNoLineAndMissingFileFails)
