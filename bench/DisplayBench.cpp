@@ -90,20 +90,25 @@ public:
     QzPicView view;
 };
 
-// The load on the window's thread, up to the view drawn; a picture that
-// comes from a worker arrives outside the timing.
+// The time the window's thread spends on the load: from the click up to the
+// view drawn, and, for a picture that comes from a worker, drawing it when it
+// arrives (the worker's decode itself is not counted).
 void PicViewLoadRuns(benchmark::State& state, const QString& photo)
 {
     EnsureBenchApplication();
     ViewHost host;
+    using clock = std::chrono::steady_clock;
     for (auto _ : state) {
+        clock::time_point start = clock::now();
         host.view.SetFile(photo, true);
-        state.PauseTiming();
+        double seconds = std::chrono::duration<double>(clock::now() - start).count();
         gdi::WaitForBackgroundPictures();
+        start = clock::now();
         while (host.view.PictureArriving())
             QApplication::processEvents();
+        seconds += std::chrono::duration<double>(clock::now() - start).count();
+        state.SetIterationTime(seconds);
         host.view.Clear();
-        state.ResumeTiming();
     }
 }
 
@@ -128,8 +133,9 @@ void BM_PicViewLoadSmallPhoto(benchmark::State& state)
     PicViewLoadRuns(state, photo);
 }
 
-BENCHMARK(BM_PicViewLoadHugePng)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_PicViewLoadSmallPhoto)->Unit(benchmark::kMillisecond)->UseRealTime();
+// A few loads each: the huge picture's decode, outside the timing, takes seconds.
+BENCHMARK(BM_PicViewLoadHugePng)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(BM_PicViewLoadSmallPhoto)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 BENCHMARK(BM_DisplaySizePicture)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DisplayShowPreloaded)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 
@@ -138,7 +144,7 @@ const bool registered =
                       "BM_DjpegHalf/real_time", 0, 1.30}) &&
     benchratios::Add({"show preloaded photo to first frame / 20 ms frame",
                       "BM_DisplayShowPreloaded/iterations:20/manual_time", "", 20.0, 1.00}) &&
-    benchratios::Add({"Bearbeiten on a 16k PNG: UI-blocked time / small photo's", "BM_PicViewLoadHugePng/real_time",
-                      "BM_PicViewLoadSmallPhoto/real_time", 0, 1.00});
+    benchratios::Add({"Bearbeiten on a 16k PNG: UI-blocked time / small photo's", "BM_PicViewLoadHugePng/iterations:5/manual_time",
+                      "BM_PicViewLoadSmallPhoto/iterations:5/manual_time", 0, 1.00});
 
 } // namespace
