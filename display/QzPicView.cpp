@@ -307,6 +307,7 @@ void QzPicView::SetFile(const QString& NewFile, bool DoDraw)
 {
     PicFileName = NewFile;
     arriving_.reset();
+    storedSize_ = QSize();
     const QString ext = NewFile.trimmed().right(4).toLower();
     IsMetafile = ext == QLatin1String(".emf") || ext == QLatin1String(".wmf");
     const gdi::PictureProbe probe = gdi::ProbePictureFile(NewFile);
@@ -337,26 +338,57 @@ void QzPicView::LoadInBackground(QSize Stored)
     const int32_t cw = Stored.width() - LeftCut - RightCut, ch = Stored.height() - TopCut - BottomCut;
     const int32_t d = displaygeometry::DecodeScale(cw, ch, int32_t(std::ceil(cw * fit)),
                                                    int32_t(std::ceil(ch * fit)));
-    const QSize fitInto = d > 1 ? QSize((Stored.width() + d - 1) / d, (Stored.height() + d - 1) / d) : QSize();
     workScaleX_ = 1.0 / std::max(shown.width(), 1);
     workScaleY_ = 1.0 / std::max(shown.height(), 1);
-    arriving_ = std::make_shared<int>(0);
-    gdi::LoadPictureInBackground(
-        PicFileName, [fitInto](QSize) { return fitInto; }, arriving_,
-        [this, Stored](gdi::BackgroundPicture arrived) { PictureArrived(std::move(arrived.picture), Stored); });
+    Decode(Stored, d, false);
 }
 
-void QzPicView::PictureArrived(std::shared_ptr<gdi::Picture> Picture, QSize Stored)
+void QzPicView::Decode(QSize Stored, int32_t Reduction, bool Sharper)
+{
+    const QSize fitInto = Reduction > 1 ? QSize((Stored.width() + Reduction - 1) / Reduction,
+                                                (Stored.height() + Reduction - 1) / Reduction)
+                                        : QSize();
+    storedSize_ = Stored;
+    arriving_ = std::make_shared<int>(0);
+    gdi::LoadPictureInBackground(PicFileName, [fitInto](QSize) { return fitInto; }, arriving_,
+                                 [this, Stored, Sharper](gdi::BackgroundPicture arrived) {
+                                     PictureArrived(std::move(arrived.picture), Stored, Sharper);
+                                 });
+}
+
+void QzPicView::PictureArrived(std::shared_ptr<gdi::Picture> Picture, QSize Stored, bool Sharper)
 {
     arriving_.reset();
     const bool isBitmap = Picture && Picture->Type() == gdi::PictureKind::Bitmap;
-    if (!TakePicture(isBitmap ? std::move(Picture) : nullptr, Stored)) {
+    if (Sharper) {
+        // The same picture in more pixels: the view stays as it is laid out,
+        // and keeps the coarser picture when no finer one can be had.
+        const bool fit = AdjSize;
+        if (!isBitmap || !PicLoaded.SetSize(Picture->PixelSize().width(), Picture->PixelSize().height()))
+            return;
+        TakePicture(std::move(Picture), Stored);
+        AdjSize = fit;
+    } else if (!TakePicture(isBitmap ? std::move(Picture) : nullptr, Stored)) {
         LayoutView(true);
         return;
     }
     // A drag in progress draws the picture when it ends.
     if (!Moving && !Turning)
         DrawPic(false);
+}
+
+// Zoomed in beyond the pixels of a picture decoded reduced, the view decodes
+// it again on a worker, as finely as the zoom shows it (at most as stored).
+void QzPicView::SharpenForZoom()
+{
+    if (arriving_ || !picture_ || PicFileName.isEmpty() || !storedSize_.isValid() ||
+        ZoomFactor <= std::max(workScaleX_, workScaleY_) * 1.01 || (workScaleX_ >= 1.0 && workScaleY_ >= 1.0))
+        return;
+    int32_t d = 8;
+    while (d > 1 && 1.0 / d < std::min(ZoomFactor, 1.0))
+        d /= 2;
+    if (1.0 / d > std::max(workScaleX_, workScaleY_) * 1.01)
+        Decode(storedSize_, d, true);
 }
 
 void QzPicView::LoadPicture(const QString& File)
@@ -368,6 +400,7 @@ void QzPicView::SetPicture(const std::shared_ptr<gdi::Picture>& Pict)
 {
     PicFileName.clear();
     arriving_.reset();
+    storedSize_ = QSize();
     IsMetafile = false;
     TakePicture(Pict, Pict ? Pict->PixelSize() : QSize());
     LayoutView(true);
@@ -377,6 +410,7 @@ void QzPicView::Clear()
 {
     PicFileName.clear();
     arriving_.reset();
+    storedSize_ = QSize();
     picture_.reset();
     PicLoaded.SetSize(10, 10);
     PicLoaded.Cls();
@@ -672,6 +706,8 @@ void QzPicView::DrawPic(bool Fast)
     }
     picDest.Refresh();
     DragFrameDrawn = false;
+    if (!Fast)
+        SharpenForZoom();
 }
 
 // ---------------------------------------------------------------- zoom

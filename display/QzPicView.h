@@ -168,7 +168,11 @@ private:
     void LoadFailed();
     void Loaded(QSize Shown);
     void LoadInBackground(QSize Stored);
-    void PictureArrived(std::shared_ptr<gdi::Picture> Picture, QSize Stored);
+    // Decodes the picture file, of Stored pixels, at 1/Reduction on a
+    // worker; Sharper: the same picture, finer than the view holds it.
+    void Decode(QSize Stored, int32_t Reduction, bool Sharper);
+    void PictureArrived(std::shared_ptr<gdi::Picture> Picture, QSize Stored, bool Sharper);
+    void SharpenForZoom();
     // Stretches picture pixels (SrcL, SrcT, SrcW, SrcH) of the working
     // bitmap to the rectangle of dc, at the bitmap's scale.
     void StretchWork(gdi::HDC dc, int32_t L, int32_t T, int32_t W, int32_t H, int32_t SrcL, int32_t SrcT,
@@ -202,6 +206,8 @@ private:
     double workScaleX_ = 1.0, workScaleY_ = 1.0;
     // Held while a picture decodes on a worker; letting go drops its arrival.
     std::shared_ptr<int> arriving_;
+    // The size the file of a picture decoded on a worker stores.
+    QSize storedSize_;
     bool InLayout = false;
     int32_t TurnRefX = 0, TurnRefY = 0;
     int32_t GrabOffsetX = 0, GrabOffsetY = 0;

@@ -559,7 +559,8 @@ TEST_F(PicView, MissingFileShowsTheNoPicturePicture)
 // A picture of more pixels than a window decodes on its own thread comes
 // from a worker: meanwhile the view lays out an empty field of the picture's
 // size after its cut and turn; when it arrives it is drawn, reduced, with
-// the cut taken at the right place of the smaller picture.
+// the cut taken at the right place of the smaller picture; zoomed in, it
+// comes again in as many pixels as the zoom shows.
 TEST_F(PicView, LargePictureArrivesFromAWorkerWithItsCut)
 {
     // 8,000 x 2,100 pixels: the left 2,000 columns blue, the rest red.
@@ -607,6 +608,17 @@ TEST_F(PicView, LargePictureArrivesFromAWorkerWithItsCut)
             blue += qBlue(p) > 200 && qRed(p) < 60;
         }
         EXPECT_NEAR(blue, length / 7.0, 3);
+
+        // Zoomed to 1:1, it is decoded again, as stored, and keeps the zoom.
+        V().AdjSize = false;
+        V().Zoom(1.0);
+        EXPECT_TRUE(V().PictureArriving());
+        gdi::WaitForBackgroundPictures();
+        for (int n = 0; n < 100 && V().PictureArriving(); ++n)
+            QApplication::processEvents();
+        EXPECT_EQ(QSize(V().picCtrl().ScaleWidth(), V().picCtrl().ScaleHeight()), c.shown);
+        EXPECT_EQ(V().ZoomFactor, 1.0);
+        EXPECT_FALSE(V().AdjSize);
     }
 
     // A view gone before its picture arrives leaves nothing behind.
