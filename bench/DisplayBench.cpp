@@ -144,7 +144,8 @@ const bool registered =
                       "BM_DjpegHalf/real_time", 0, 1.30}) &&
     benchratios::Add({"show preloaded photo to first frame / 20 ms frame",
                       "BM_DisplayShowPreloaded/iterations:20/manual_time", "", 20.0, 1.00}) &&
-    benchratios::Add({"Bearbeiten on a 16k PNG: UI-blocked time / small photo's", "BM_PicViewLoadHugePng/iterations:5/manual_time",
+    benchratios::Add({"Bearbeiten on a 16k PNG: UI-blocked time / small photo's",
+                      "BM_PicViewLoadHugePng/iterations:5/manual_time",
                       "BM_PicViewLoadSmallPhoto/iterations:5/manual_time", 0, 1.00});
 
 } // namespace

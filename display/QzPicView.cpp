@@ -1,14 +1,14 @@
 #include "display/QzPicView.h"
 
 #include "core/modAlsoInViewer.h"
+#include "display/QzKoViewerGeometry.h"
 #include "gfx/modMixBlt.h"
 #include "gfx/modStretchBrd.h"
 #include "gfx/modTurn90.h"
 #include "gfx/modTurningLine.h"
 #include "platform/forms/Form.h"
-#include "platform/gdi/AlphaImage.h"
-#include "display/QzKoViewerGeometry.h"
 #include "platform/forms/Screen.h"
+#include "platform/gdi/AlphaImage.h"
 #include "platform/gdi/Picture.h"
 #include "platform/gdi/PictureInBackground.h"
 #include "platform/gdi/PictureProbe.h"
@@ -294,7 +294,8 @@ bool QzPicView::TakePicture(std::shared_ptr<gdi::Picture> Picture, QSize Stored)
         return false;
     }
     gdi::HDC dc = gdi::CreateBitmapDC(picture_->Handle());
-    gdi::BitBlt(PicLoaded.hDC(), 0, 0, PicLoaded.ScaleWidth(), PicLoaded.ScaleHeight(), dc, 0, 0, gdi::SRCCOPY);
+    gdi::BitBlt(PicLoaded.hDC(), 0, 0, PicLoaded.ScaleWidth(), PicLoaded.ScaleHeight(), dc, 0, 0,
+                gdi::SRCCOPY);
     gdi::DeleteDC(dc);
     workScaleX_ = double(PicLoaded.ScaleWidth()) / Stored.width();
     workScaleY_ = double(PicLoaded.ScaleHeight()) / Stored.height();
@@ -336,8 +337,8 @@ void QzPicView::LoadInBackground(QSize Stored)
     const double fit = std::min({1.0, double(screen.width()) / std::max(shown.width(), 1),
                                  double(screen.height()) / std::max(shown.height(), 1)});
     const int32_t cw = Stored.width() - LeftCut - RightCut, ch = Stored.height() - TopCut - BottomCut;
-    const int32_t d = displaygeometry::DecodeScale(cw, ch, int32_t(std::ceil(cw * fit)),
-                                                   int32_t(std::ceil(ch * fit)));
+    const int32_t d =
+        displaygeometry::DecodeScale(cw, ch, int32_t(std::ceil(cw * fit)), int32_t(std::ceil(ch * fit)));
     workScaleX_ = 1.0 / std::max(shown.width(), 1);
     workScaleY_ = 1.0 / std::max(shown.height(), 1);
     Decode(Stored, d, false);
@@ -350,10 +351,11 @@ void QzPicView::Decode(QSize Stored, int32_t Reduction, bool Sharper)
                                         : QSize();
     storedSize_ = Stored;
     arriving_ = std::make_shared<int>(0);
-    gdi::LoadPictureInBackground(PicFileName, [fitInto](QSize) { return fitInto; }, arriving_,
-                                 [this, Stored, Sharper](gdi::BackgroundPicture arrived) {
-                                     PictureArrived(std::move(arrived.picture), Stored, Sharper);
-                                 });
+    gdi::LoadPictureInBackground(
+        PicFileName, [fitInto](QSize) { return fitInto; }, arriving_,
+        [this, Stored, Sharper](gdi::BackgroundPicture arrived) {
+            PictureArrived(std::move(arrived.picture), Stored, Sharper);
+        });
 }
 
 void QzPicView::PictureArrived(std::shared_ptr<gdi::Picture> Picture, QSize Stored, bool Sharper)
@@ -427,7 +429,8 @@ void QzPicView::ApplyCutAndTurn(QSize Stored)
     if (LeftCut != 0 || TopCut != 0 || RightCut != 0 || BottomCut != 0) {
         // The cut in the working bitmap's pixels.
         const int32_t w = PicLoaded.ScaleWidth(), h = PicLoaded.ScaleHeight();
-        const int32_t l = std::min(ToInt(LeftCut * workScaleX_), w - 1), t = std::min(ToInt(TopCut * workScaleY_), h - 1);
+        const int32_t l = std::min(ToInt(LeftCut * workScaleX_), w - 1),
+                      t = std::min(ToInt(TopCut * workScaleY_), h - 1);
         const int32_t nw = std::clamp(ToInt((Stored.width() - LeftCut - RightCut) * workScaleX_), 1, w - l);
         const int32_t nh = std::clamp(ToInt((Stored.height() - TopCut - BottomCut) * workScaleY_), 1, h - t);
         gdi::BitBlt(PicLoaded.hDC(), 0, 0, nw, nh, PicLoaded.hDC(), l, t, gdi::SRCCOPY);
@@ -440,8 +443,8 @@ void QzPicView::ApplyCutAndTurn(QSize Stored)
     Loaded(shown);
 }
 
-void QzPicView::StretchWork(gdi::HDC dc, int32_t L, int32_t T, int32_t W, int32_t H, int32_t SrcL, int32_t SrcT,
-                            int32_t SrcW, int32_t SrcH)
+void QzPicView::StretchWork(gdi::HDC dc, int32_t L, int32_t T, int32_t W, int32_t H, int32_t SrcL,
+                            int32_t SrcT, int32_t SrcW, int32_t SrcH)
 {
     if (workScaleX_ != 1.0 || workScaleY_ != 1.0) {
         const int32_t w = PicLoaded.ScaleWidth(), h = PicLoaded.ScaleHeight();

@@ -197,8 +197,8 @@ private:
     // A photo's picture for its cell: loaded at once, or, when large, drawn
     // once it has arrived from a worker.
     enum class PhotoState { Drawn, Failed, Arriving };
-    PhotoState PagePhoto(const QString& Path, const CPhoto& Item, int32_t BoxW, int32_t BoxH, COffScreenDC& Out,
-                         int32_t& L, int32_t& T, int32_t& R, int32_t& B);
+    PhotoState PagePhoto(const QString& Path, const CPhoto& Item, int32_t BoxW, int32_t BoxH,
+                         COffScreenDC& Out, int32_t& L, int32_t& T, int32_t& R, int32_t& B);
     struct ArrivedPhoto {
         QString path;
         QSize fitInto;

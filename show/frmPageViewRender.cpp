@@ -44,8 +44,8 @@ PagePhotoRead PagePhotoReadFor(const QString& path, const CPhoto& item, int32_t 
     int32_t l = item.LeftCut, t = item.TopCut, r = item.RightCut, b = item.BottomCut;
     DropImpossibleCuts(stored.width(), stored.height(), l, t, r, b);
     const int32_t cw = stored.width() - l - r, ch = stored.height() - t - b;
-    const auto place = modAlsoInViewer::detail::PlacePhoto(cw, ch, item.Arc, 0, 0, std::max(boxW, 1),
-                                                           std::max(boxH, 1), modAlsoInViewer::CfgStretchSmallPhotos);
+    const auto place = modAlsoInViewer::detail::PlacePhoto(
+        cw, ch, item.Arc, 0, 0, std::max(boxW, 1), std::max(boxH, 1), modAlsoInViewer::CfgStretchSmallPhotos);
     const bool turned = item.Arc == 90 || item.Arc == 270;
     int32_t needW = turned ? place.outH : place.outW, needH = turned ? place.outW : place.outH;
     if (item.CutArc != 0)
@@ -92,26 +92,28 @@ bool LoadPagePhoto(const QString& path, const CPhoto& item, int32_t boxW, int32_
     return PutPagePhoto(gdi::LoadPicture(path, read.fitInto), read, item, reference, out, l, t, r, b);
 }
 
-frmPageView::PhotoState frmPageView::PagePhoto(const QString& Path, const CPhoto& Item, int32_t BoxW, int32_t BoxH,
-                                               COffScreenDC& Out, int32_t& L, int32_t& T, int32_t& R, int32_t& B)
+frmPageView::PhotoState frmPageView::PagePhoto(const QString& Path, const CPhoto& Item, int32_t BoxW,
+                                               int32_t BoxH, COffScreenDC& Out, int32_t& L, int32_t& T,
+                                               int32_t& R, int32_t& B)
 {
     const PagePhotoRead read = PagePhotoReadFor(Path, Item, BoxW, BoxH);
     if (read.probe.metafile || !gdi::DecodedInBackground(read.probe.storedSize))
         return LoadPagePhoto(Path, Item, BoxW, BoxH, WindowDC(), Out, L, T, R, B) ? PhotoState::Drawn
-                                                                                   : PhotoState::Failed;
+                                                                                  : PhotoState::Failed;
     // A large photo is decoded on a worker; its cell is drawn again when it arrives.
     const auto same = [&](const auto& photo) { return photo.path == Path && photo.fitInto == read.fitInto; };
     const auto arrived = std::find_if(arrivedPhotos_.begin(), arrivedPhotos_.end(), same);
     if (arrived != arrivedPhotos_.end())
         return PutPagePhoto(arrived->picture, read, Item, WindowDC(), Out, L, T, R, B) ? PhotoState::Drawn
-                                                                                      : PhotoState::Failed;
+                                                                                       : PhotoState::Failed;
     if (std::none_of(photosOnTheWay_.begin(), photosOnTheWay_.end(), same)) {
         photosOnTheWay_.push_back({Path, read.fitInto, nullptr});
         const QSize fitInto = read.fitInto;
-        gdi::LoadPictureInBackground(Path, [fitInto](QSize) { return fitInto; }, photosAlive_,
-                                     [this, Path, fitInto](gdi::BackgroundPicture photo) {
-                                         PhotoArrived({Path, fitInto, std::move(photo.picture)});
-                                     });
+        gdi::LoadPictureInBackground(
+            Path, [fitInto](QSize) { return fitInto; }, photosAlive_,
+            [this, Path, fitInto](gdi::BackgroundPicture photo) {
+                PhotoArrived({Path, fitInto, std::move(photo.picture)});
+            });
     }
     return PhotoState::Arriving;
 }
@@ -350,7 +352,8 @@ void frmPageView::DrawPageItem(CPage& Page, int32_t i, COffScreenDC& Buffer, int
         if (!path.trimmed().isEmpty()) {
             COffScreenDC photo;
             int32_t l = 0, t = 0, r = 0, b = 0;
-            const PhotoState state = PagePhoto(path, *item, W - ShadowSize, areaH - ShadowSize, photo, l, t, r, b);
+            const PhotoState state =
+                PagePhoto(path, *item, W - ShadowSize, areaH - ShadowSize, photo, l, t, r, b);
             if (state == PhotoState::Arriving) {
                 DrawItemBox(Buffer, X + 1, areaTop + 1, X + W - 1, areaTop + areaH);
                 iw = W;

@@ -10,9 +10,9 @@
 #include "platform/gdi/PictureInBackground.h"
 #include "support/PngRows.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QCoreApplication>
 #include <QStringList>
 #include <QTimer>
 #include <chrono>
@@ -281,9 +281,9 @@ TEST(BackgroundPreload, ALargePreloadedPhotoIsDecodedOnAWorkerWhileEventsRunAndS
         ramp[3 * x + 1] = 120;
         ramp[3 * x + 2] = uint8_t(255 - x * 255 / 16000);
     }
-    const QString png = WriteBytes(QStringLiteral("ramp.png"),
-                                   testsupport::PngWritten(16000, 1100, PNG_COLOR_TYPE_RGB, 8, false,
-                                                           [&](int) { return ramp.data(); }));
+    const QString png = WriteBytes(
+        QStringLiteral("ramp.png"),
+        testsupport::PngWritten(16000, 1100, PNG_COLOR_TYPE_RGB, 8, false, [&](int) { return ramp.data(); }));
     for (const QString& large :
          {WriteSpecialJpeg(QStringLiteral("panorama.jpg"), 40000, 1200, JpegKind::Baseline), png}) {
         SCOPED_TRACE(large.toStdString());

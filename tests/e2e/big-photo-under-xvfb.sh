@@ -24,21 +24,7 @@ red() { # <picture> <x> <y> <w> <h>
 }
 
 step "the page view"
-start_editor "$album"                           # opens on the album's cover
-wait_for "Italien - Tesmo Korvi" 60 || stop "the album did not open"
-settle
-for n in $(seq 20); do
-    "$xin" move $((990 - n % 4)) 40
-    sleep 0.3
-    picture 1-cover
-    set -- $(area 1-cover 920 38 30 24)
-    [ "$3" -gt 90 ] && break
-done
-[ "$3" -gt 90 ] || stop "no icon bar of the show modes"
-click 934 50                                    # Seitenansicht (Zwei Seiten)
-settle
-click 512 400                                   # the cover opens the album
-wait_for "Seitenansicht" 30 || stop "no page view"
+open_page_view
 settle
 picture 2-pages
 # The right-hand page turns at once to the big photos, still on their way
