@@ -49,6 +49,8 @@ inline std::vector<std::function<void()>>& Reports()
 // The 6000 x 4000 photo-like JPEG of the run (made once, on first use), the
 // file the djpeg peer decodes.
 QString BenchPhotoJpeg();
+// The 16,384 x 16,384 PNG of one colour of the run (made once, on first use).
+QString BenchHugePng();
 
 // The resident memory of the process in MB.
 double ResidentMB();

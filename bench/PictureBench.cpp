@@ -291,6 +291,11 @@ QString benchratios::BenchPhotoJpeg()
     return TheFiles().jpeg;
 }
 
+QString benchratios::BenchHugePng()
+{
+    return TheFiles().hugePng;
+}
+
 int main(int argc, char** argv)
 {
     sys::TuneHeapForPictures();

@@ -12,15 +12,6 @@
 using namespace gdi;
 using namespace displaygeometry;
 
-namespace {
-
-// A JPEG of more pixels than this takes a good part of a second to decode:
-// preloaded, it is decoded on a worker, so that the photo on screen keeps
-// moving meanwhile.
-constexpr int64_t BackgroundDecodePixels = 16'000'000;
-
-} // namespace
-
 void QzKoViewer::DoLoadPicture(const QString& Path, const QString& Title, bool Backward, bool UseOldPic,
                                bool DontStartFunimation, int32_t ItemType, bool ShowVideo)
 {
@@ -41,8 +32,9 @@ void QzKoViewer::PreLoadPicture(const QString& Path, const QString& Title)
     if (!Path.isEmpty()) {
         const PictureProbe probe = ProbePictureFile(Path);
         const QSize stored = probe.storedSize;
-        if (!probe.metafile && probe.format == PictureFormat::Jpeg && stored.isValid() &&
-            int64_t(stored.width()) * stored.height() > BackgroundDecodePixels) {
+        // A large photo preloaded is decoded on a worker, so that the photo
+        // on screen keeps moving meanwhile.
+        if (!probe.metafile && DecodedInBackground(stored)) {
             auto pending = std::make_unique<PendingPreload>();
             pending->path = Path;
             pending->title = Title;
@@ -142,7 +134,7 @@ int32_t QzKoViewer::LoadPhotoFile(const QString& Path, DisplayPicture* target)
         picture = fromWorker->Take(&error);
     } else {
         QSize fitInto;
-        if (probe.format == PictureFormat::Jpeg && probe.storedSize.isValid())
+        if (probe.storedSize.isValid())
             fitInto = DecodeSizeFor(probe.storedSize, CurrentTitle, target);
         picture = LoadPicture(Path, fitInto, &error);
     }
@@ -155,8 +147,7 @@ int32_t QzKoViewer::LoadPhotoFile(const QString& Path, DisplayPicture* target)
     // Sizes and cuts count in the file's pixels, also where the photo was
     // decoded smaller (asked to, or too large to be held whole).
     const QSize decoded = picture->PixelSize();
-    const bool scaled = probe.format == PictureFormat::Jpeg && probe.storedSize.isValid() &&
-                        decoded != probe.storedSize;
+    const bool scaled = probe.storedSize.isValid() && decoded != probe.storedSize;
     loadedWidth_ = scaled ? probe.storedSize.width() : decoded.width();
     loadedHeight_ = scaled ? probe.storedSize.height() : decoded.height();
     return picture->Warning() ? 1 : 0;

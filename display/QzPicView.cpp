@@ -1,13 +1,17 @@
 #include "display/QzPicView.h"
 
 #include "core/modAlsoInViewer.h"
+#include "display/QzKoViewerGeometry.h"
 #include "gfx/modMixBlt.h"
 #include "gfx/modStretchBrd.h"
 #include "gfx/modTurn90.h"
 #include "gfx/modTurningLine.h"
 #include "platform/forms/Form.h"
+#include "platform/forms/Screen.h"
 #include "platform/gdi/AlphaImage.h"
 #include "platform/gdi/Picture.h"
+#include "platform/gdi/PictureInBackground.h"
+#include "platform/gdi/PictureProbe.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/Convert.h"
 
@@ -254,6 +258,7 @@ void QzPicView::LoadFailed()
 {
     // The no-picture picture: a grey field with a cross.
     picture_.reset();
+    workScaleX_ = workScaleY_ = 1.0;
     if (PicLoaded.SetSize(64, 48)) {
         const gdi::HDC dc = PicLoaded.hDC();
         gdi::FillSolid(dc, 0, 0, 64, 48, gdi::RGB(200, 200, 200));
@@ -270,31 +275,129 @@ void QzPicView::LoadFailed()
     LoadingError = true;
 }
 
-void QzPicView::Loaded()
+void QzPicView::Loaded(QSize Shown)
 {
-    PicWidth = PicLoaded.ScaleWidth();
-    PicHeight = PicLoaded.ScaleHeight();
+    PicWidth = Shown.width();
+    PicHeight = Shown.height();
     AdjSize = true;
+}
+
+QSize QzPicView::CutAndTurnedSize(QSize Stored)
+{
+    if (int64_t(Stored.width()) <= int64_t(LeftCut) + RightCut)
+        LeftCut = RightCut = 0;
+    if (int64_t(Stored.height()) <= int64_t(TopCut) + BottomCut)
+        TopCut = BottomCut = 0;
+    const QSize cut(Stored.width() - LeftCut - RightCut, Stored.height() - TopCut - BottomCut);
+    return Arc == 90 || Arc == 270 ? cut.transposed() : cut;
+}
+
+bool QzPicView::TakePicture(std::shared_ptr<gdi::Picture> Picture, QSize Stored)
+{
+    picture_ = std::move(Picture);
+    if (!picture_ || !PicLoaded.SetSize(picture_->PixelSize().width(), picture_->PixelSize().height())) {
+        LoadFailed();
+        Loaded(QSize(PicLoaded.ScaleWidth(), PicLoaded.ScaleHeight()));
+        return false;
+    }
+    gdi::HDC dc = gdi::CreateBitmapDC(picture_->Handle());
+    gdi::BitBlt(PicLoaded.hDC(), 0, 0, PicLoaded.ScaleWidth(), PicLoaded.ScaleHeight(), dc, 0, 0,
+                gdi::SRCCOPY);
+    gdi::DeleteDC(dc);
+    workScaleX_ = double(PicLoaded.ScaleWidth()) / Stored.width();
+    workScaleY_ = double(PicLoaded.ScaleHeight()) / Stored.height();
+    LoadingError = false;
+    ApplyCutAndTurn(Stored);
+    return true;
 }
 
 void QzPicView::SetFile(const QString& NewFile, bool DoDraw)
 {
     PicFileName = NewFile;
+    arriving_.reset();
+    storedSize_ = QSize();
     const QString ext = NewFile.trimmed().right(4).toLower();
     IsMetafile = ext == QLatin1String(".emf") || ext == QLatin1String(".wmf");
-    picture_ = gdi::LoadPicture(NewFile);
-    if (!picture_ || !PicLoaded.SetSize(picture_->PixelSize().width(), picture_->PixelSize().height())) {
-        LoadFailed();
-    } else {
-        gdi::HDC dc = gdi::CreateBitmapDC(picture_->Handle());
-        gdi::BitBlt(PicLoaded.hDC(), 0, 0, PicLoaded.ScaleWidth(), PicLoaded.ScaleHeight(), dc, 0, 0,
-                    gdi::SRCCOPY);
-        gdi::DeleteDC(dc);
-        LoadingError = false;
-        ApplyCutAndTurn();
-    }
-    Loaded();
+    const gdi::PictureProbe probe = gdi::ProbePictureFile(NewFile);
+    if (gdi::DecodedInBackground(probe.storedSize) && !probe.metafile)
+        LoadInBackground(probe.storedSize);
+    else if (std::shared_ptr<gdi::Picture> picture = gdi::LoadPicture(NewFile))
+        TakePicture(picture, picture->PixelSize());
+    else
+        TakePicture(nullptr, {});
     LayoutView(DoDraw);
+}
+
+// Until the picture arrives, the view lays out an empty field of its size,
+// on which the red border and the cut mark can already be placed.
+void QzPicView::LoadInBackground(QSize Stored)
+{
+    picture_.reset();
+    LoadingError = false;
+    const QSize shown = CutAndTurnedSize(Stored);
+    Loaded(shown);
+    PicLoaded.SetSize(1, 1);
+    gdi::FillSolid(PicLoaded.hDC(), 0, 0, 1, 1, gdi::RGB(200, 200, 200));
+    // Decoded at the scale that keeps the cut part, fitted to the screen, at
+    // least as large as drawn there.
+    const QRect screen = forms::Screen.Bounds();
+    const double fit = std::min({1.0, double(screen.width()) / std::max(shown.width(), 1),
+                                 double(screen.height()) / std::max(shown.height(), 1)});
+    const int32_t cw = Stored.width() - LeftCut - RightCut, ch = Stored.height() - TopCut - BottomCut;
+    const int32_t d =
+        displaygeometry::DecodeScale(cw, ch, int32_t(std::ceil(cw * fit)), int32_t(std::ceil(ch * fit)));
+    workScaleX_ = 1.0 / std::max(shown.width(), 1);
+    workScaleY_ = 1.0 / std::max(shown.height(), 1);
+    Decode(Stored, d, false);
+}
+
+void QzPicView::Decode(QSize Stored, int32_t Reduction, bool Sharper)
+{
+    const QSize fitInto = Reduction > 1 ? QSize((Stored.width() + Reduction - 1) / Reduction,
+                                                (Stored.height() + Reduction - 1) / Reduction)
+                                        : QSize();
+    storedSize_ = Stored;
+    arriving_ = std::make_shared<int>(0);
+    gdi::LoadPictureInBackground(
+        PicFileName, [fitInto](QSize) { return fitInto; }, arriving_,
+        [this, Stored, Sharper](gdi::BackgroundPicture arrived) {
+            PictureArrived(std::move(arrived.picture), Stored, Sharper);
+        });
+}
+
+void QzPicView::PictureArrived(std::shared_ptr<gdi::Picture> Picture, QSize Stored, bool Sharper)
+{
+    arriving_.reset();
+    const bool isBitmap = Picture && Picture->Type() == gdi::PictureKind::Bitmap;
+    if (Sharper) {
+        // The same picture in more pixels: the view stays as it is laid out,
+        // and keeps the coarser picture when no finer one can be had.
+        const bool fit = AdjSize;
+        if (!isBitmap || !PicLoaded.SetSize(Picture->PixelSize().width(), Picture->PixelSize().height()))
+            return;
+        TakePicture(std::move(Picture), Stored);
+        AdjSize = fit;
+    } else if (!TakePicture(isBitmap ? std::move(Picture) : nullptr, Stored)) {
+        LayoutView(true);
+        return;
+    }
+    // A drag in progress draws the picture when it ends.
+    if (!Moving && !Turning)
+        DrawPic(false);
+}
+
+// Zoomed in beyond the pixels of a picture decoded reduced, the view decodes
+// it again on a worker, as finely as the zoom shows it (at most as stored).
+void QzPicView::SharpenForZoom()
+{
+    if (arriving_ || !picture_ || PicFileName.isEmpty() || !storedSize_.isValid() ||
+        ZoomFactor <= std::max(workScaleX_, workScaleY_) * 1.01 || (workScaleX_ >= 1.0 && workScaleY_ >= 1.0))
+        return;
+    int32_t d = 8;
+    while (d > 1 && 1.0 / d < std::min(ZoomFactor, 1.0))
+        d /= 2;
+    if (1.0 / d > std::max(workScaleX_, workScaleY_) * 1.01)
+        Decode(storedSize_, d, true);
 }
 
 void QzPicView::LoadPicture(const QString& File)
@@ -305,48 +408,59 @@ void QzPicView::LoadPicture(const QString& File)
 void QzPicView::SetPicture(const std::shared_ptr<gdi::Picture>& Pict)
 {
     PicFileName.clear();
+    arriving_.reset();
+    storedSize_ = QSize();
     IsMetafile = false;
-    picture_ = Pict;
-    if (!Pict || !PicLoaded.SetSize(Pict->PixelSize().width(), Pict->PixelSize().height())) {
-        LoadFailed();
-    } else {
-        gdi::HDC dc = gdi::CreateBitmapDC(Pict->Handle());
-        gdi::BitBlt(PicLoaded.hDC(), 0, 0, PicLoaded.ScaleWidth(), PicLoaded.ScaleHeight(), dc, 0, 0,
-                    gdi::SRCCOPY);
-        gdi::DeleteDC(dc);
-        ApplyCutAndTurn();
-        LoadingError = false;
-    }
-    Loaded();
+    TakePicture(Pict, Pict ? Pict->PixelSize() : QSize());
     LayoutView(true);
 }
 
 void QzPicView::Clear()
 {
     PicFileName.clear();
+    arriving_.reset();
+    storedSize_ = QSize();
     picture_.reset();
     PicLoaded.SetSize(10, 10);
     PicLoaded.Cls();
+    workScaleX_ = workScaleY_ = 1.0;
     IsMetafile = false;
     PicWidth = PicHeight = 10;
     AdjSize = true;
     LayoutView(true);
 }
 
-void QzPicView::ApplyCutAndTurn()
+void QzPicView::ApplyCutAndTurn(QSize Stored)
 {
+    const QSize shown = CutAndTurnedSize(Stored);
     if (LeftCut != 0 || TopCut != 0 || RightCut != 0 || BottomCut != 0) {
+        // The cut in the working bitmap's pixels.
         const int32_t w = PicLoaded.ScaleWidth(), h = PicLoaded.ScaleHeight();
-        if (int64_t(w) <= int64_t(LeftCut) + RightCut)
-            LeftCut = RightCut = 0;
-        if (int64_t(h) <= int64_t(TopCut) + BottomCut)
-            TopCut = BottomCut = 0;
-        const int32_t nw = w - LeftCut - RightCut, nh = h - TopCut - BottomCut;
-        gdi::BitBlt(PicLoaded.hDC(), 0, 0, nw, nh, PicLoaded.hDC(), LeftCut, TopCut, gdi::SRCCOPY);
+        const int32_t l = std::min(ToInt(LeftCut * workScaleX_), w - 1),
+                      t = std::min(ToInt(TopCut * workScaleY_), h - 1);
+        const int32_t nw = std::clamp(ToInt((Stored.width() - LeftCut - RightCut) * workScaleX_), 1, w - l);
+        const int32_t nh = std::clamp(ToInt((Stored.height() - TopCut - BottomCut) * workScaleY_), 1, h - t);
+        gdi::BitBlt(PicLoaded.hDC(), 0, 0, nw, nh, PicLoaded.hDC(), l, t, gdi::SRCCOPY);
         PicLoaded.SetSize(nw, nh);
     }
     if (modAlsoInViewer::IsGradationSet(Gradation) || Arc != 0)
         modTurn90::TurnArea(PicLoaded, Arc, Gradation.get(), 0, 0, 0, 0);
+    if (Arc == 90 || Arc == 270)
+        std::swap(workScaleX_, workScaleY_);
+    Loaded(shown);
+}
+
+void QzPicView::StretchWork(gdi::HDC dc, int32_t L, int32_t T, int32_t W, int32_t H, int32_t SrcL,
+                            int32_t SrcT, int32_t SrcW, int32_t SrcH)
+{
+    if (workScaleX_ != 1.0 || workScaleY_ != 1.0) {
+        const int32_t w = PicLoaded.ScaleWidth(), h = PicLoaded.ScaleHeight();
+        SrcL = std::clamp(ToInt(SrcL * workScaleX_), 0, w - 1);
+        SrcT = std::clamp(ToInt(SrcT * workScaleY_), 0, h - 1);
+        SrcW = std::clamp(ToInt(SrcW * workScaleX_), 1, w - SrcL);
+        SrcH = std::clamp(ToInt(SrcH * workScaleY_), 1, h - SrcT);
+    }
+    gdi::StretchBlt(dc, L, T, W, H, PicLoaded.hDC(), SrcL, SrcT, SrcW, SrcH, gdi::SRCCOPY);
 }
 
 void QzPicView::SetSizeMode(int32_t nv, bool DoShowCutMark, bool DoDraw)
@@ -588,8 +702,7 @@ void QzPicView::DrawPic(bool Fast)
     picDest.Cls();
     gdi::HDC dc = picDest.hDC();
     gdi::SetStretchBltMode(dc, Fast ? 3 : 4);
-    gdi::StretchBlt(dc, DestLeft, DestTop, DestWidth, DestHeight, PicLoaded.hDC(), SrcLeft, SrcTop, SrcWidth,
-                    SrcHeight, gdi::SRCCOPY);
+    StretchWork(dc, DestLeft, DestTop, DestWidth, DestHeight, SrcLeft, SrcTop, SrcWidth, SrcHeight);
     if (ShowRedBorder)
         DrawRedBorder(Fast);
     else if (ShowCutMark)
@@ -603,6 +716,8 @@ void QzPicView::DrawPic(bool Fast)
     }
     picDest.Refresh();
     DragFrameDrawn = false;
+    if (!Fast)
+        SharpenForZoom();
 }
 
 // ---------------------------------------------------------------- zoom
@@ -666,8 +781,7 @@ void QzPicView::AnimateZoom(double OldFactor, double NewFactor, int32_t DestCent
     if (!still.SetSize(stillW, stillH))
         return;
     gdi::SetStretchBltMode(still.hDC(), 4);
-    gdi::StretchBlt(still.hDC(), 0, 0, stillW, stillH, PicLoaded.hDC(), area[0], area[1], area[2], area[3],
-                    gdi::SRCCOPY);
+    StretchWork(still.hDC(), 0, 0, stillW, stillH, area[0], area[1], area[2], area[3]);
     picDest.SetBackColor(bgColor_);
     picDest.Cls();
     gdi::HDC dc = picDest.hDC();

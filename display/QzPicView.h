@@ -10,6 +10,7 @@
 #include "platform/forms/Controls.h"
 #include "platform/forms/PictureBox.h"
 
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -102,6 +103,9 @@ public:
     void DrawCutMark(bool Fast);
     void CalcRedBorderFromCut(int32_t aCutLeft, int32_t aCutTop, int32_t aCutRight, int32_t aCutBottom);
     void SetPicFileName(const QString& name) { PicFileName = name; }
+    // A large picture is still being decoded on a worker: the view shows an
+    // empty field of the picture's size until it arrives.
+    bool PictureArriving() const { return static_cast<bool>(arriving_); }
 
     // ------------------------------------------------------------ events
     std::function<void()> Zoomed;
@@ -152,9 +156,27 @@ public:
 private:
     void LayoutView(bool DoDraw);
     void PlaceControls();
-    void ApplyCutAndTurn();
+    // Cuts and turns the working bitmap, which holds a picture of Stored
+    // picture pixels, and takes the picture's size after its cut and turn.
+    void ApplyCutAndTurn(QSize Stored);
+    // The size of a picture of Stored pixels after its cut and turn; drops
+    // the cut margins it cannot have.
+    QSize CutAndTurnedSize(QSize Stored);
+    // The picture (of Stored pixels, decoded at that size or smaller) into the
+    // working bitmap with its cut and turn; the no-picture picture for none.
+    bool TakePicture(std::shared_ptr<gdi::Picture> Picture, QSize Stored);
     void LoadFailed();
-    void Loaded();
+    void Loaded(QSize Shown);
+    void LoadInBackground(QSize Stored);
+    // Decodes the picture file, of Stored pixels, at 1/Reduction on a
+    // worker; Sharper: the same picture, finer than the view holds it.
+    void Decode(QSize Stored, int32_t Reduction, bool Sharper);
+    void PictureArrived(std::shared_ptr<gdi::Picture> Picture, QSize Stored, bool Sharper);
+    void SharpenForZoom();
+    // Stretches picture pixels (SrcL, SrcT, SrcW, SrcH) of the working
+    // bitmap to the rectangle of dc, at the bitmap's scale.
+    void StretchWork(gdi::HDC dc, int32_t L, int32_t T, int32_t W, int32_t H, int32_t SrcL, int32_t SrcT,
+                     int32_t SrcW, int32_t SrcH);
     void SetPointer(int32_t Kind);
     void DrawRedBorder(bool Fast);
     void DrawFrameOutline(int32_t Left, int32_t Top, int32_t Width, int32_t Height, float Arc, bool Static,
@@ -179,6 +201,13 @@ private:
 
     QString PicFileName;
     std::shared_ptr<gdi::Picture> picture_;
+    // The working bitmap's pixels per picture pixel: below 1 where a large
+    // picture was decoded reduced, to the size the view shows it at.
+    double workScaleX_ = 1.0, workScaleY_ = 1.0;
+    // Held while a picture decodes on a worker; letting go drops its arrival.
+    std::shared_ptr<int> arriving_;
+    // The size the file of a picture decoded on a worker stores.
+    QSize storedSize_;
     bool InLayout = false;
     int32_t TurnRefX = 0, TurnRefY = 0;
     int32_t GrabOffsetX = 0, GrabOffsetY = 0;

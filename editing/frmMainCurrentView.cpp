@@ -165,15 +165,19 @@ void frmMain::picView_RedBorderChanged()
     P->CutArc = modAlsoInViewer::RadToDeg(view.RedBorderArc);
     Album.PushUndoStep(step);
 
-    if (P->ThumbNailIndex >= 1) {
+    // A picture still on its way has nothing to draw the thumbnail from yet.
+    if (P->ThumbNailIndex >= 1 && !view.PictureArriving()) {
         int32_t X, Y;
         GetThumbNailPos(item, X, Y);
-        // The view's picture is already turned and toned: only the frame applies.
+        // The view's picture is already turned and toned: only the frame
+        // applies. It may hold a large picture reduced.
         DisplayPicture& shown = picView->picCtrl();
         modThumbnails::ThumbSource source;
         source.dc = shown.hDC();
-        source.width = source.storedWidth = shown.ScaleWidth();
-        source.height = source.storedHeight = shown.ScaleHeight();
+        source.width = shown.ScaleWidth();
+        source.height = shown.ScaleHeight();
+        source.storedWidth = view.PicWidth;
+        source.storedHeight = view.PicHeight;
         const gdi::HDC strip = picThumbnails.Draw(X, Y);
         gdi::PatBlt(strip, X, Y, modThumbnails::CellSize, modThumbnails::CellSize, gdi::WHITENESS);
         modThumbnails::RenderThumbnail(*P, strip, X, Y, false, L, R, T, B, source, false, nullptr,

@@ -172,6 +172,8 @@ void frmPageView::Start(int32_t WithPhoto, bool FromStartPage)
         osd_->SelectedIcon = 4 - Sides;
     atLastPage_ = false;
     started_ = true;
+    // Photos kept from an earlier opening may have changed in their files since.
+    arrivedPhotos_.clear();
 
     // The book's geometry and the page limits.
     if (Sides == 1) {

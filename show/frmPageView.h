@@ -16,6 +16,8 @@
 #include "platform/forms/Form.h"
 #include "platform/forms/PictureBox.h"
 #include "platform/gdi/AlphaImage.h"
+#include "platform/gdi/PictureInBackground.h"
+#include "platform/gdi/PictureProbe.h"
 #include "show/CPage.h"
 #include "show/CShowOSD.h"
 #include "show/PageViewHost.h"
@@ -26,9 +28,21 @@
 #include <memory>
 #include <vector>
 
-// Loads a photo file for drawing the item into a box of BoxW x BoxH: a JPEG
-// no larger than it is drawn. The item's cut margins come back in pixels of
-// the loaded picture. False when the file gives no picture.
+// How a photo file is decoded for drawing the item into a box of BoxW x
+// BoxH: the file's header, and the size to decode it at (empty: as stored),
+// no larger than the item's cut part is drawn.
+struct PagePhotoRead {
+    gdi::PictureProbe probe;
+    QSize fitInto;
+};
+PagePhotoRead PagePhotoReadFor(const QString& Path, const CPhoto& Item, int32_t BoxW, int32_t BoxH);
+// Puts the picture decoded for Read into Out; the item's cut margins come
+// back in pixels of that picture. False when there is no picture.
+bool PutPagePhoto(std::shared_ptr<gdi::Picture> Picture, const PagePhotoRead& Read, const CPhoto& Item,
+                  gdi::HDC Reference, COffScreenDC& Out, int32_t& LeftCut, int32_t& TopCut, int32_t& RightCut,
+                  int32_t& BottomCut);
+// Loads a photo file for drawing the item into a box of BoxW x BoxH, decoded
+// as PagePhotoReadFor says. False when the file gives no picture.
 bool LoadPagePhoto(const QString& Path, const CPhoto& Item, int32_t BoxW, int32_t BoxH, gdi::HDC Reference,
                    COffScreenDC& Out, int32_t& LeftCut, int32_t& TopCut, int32_t& RightCut, int32_t& BottomCut);
 
@@ -180,7 +194,21 @@ private:
     void LayoutSpreadPhoto(CPage& Page, int32_t i, int32_t Side, COffScreenDC& Buffer, int32_t IndexOnSide,
                            int32_t CountOnSide);
     void DrawPageItem(CPage& Page, int32_t i, COffScreenDC& Buffer, int32_t X, int32_t Y, int32_t W, int32_t H);
+    // A photo's picture for its cell: loaded at once, or, when large, drawn
+    // once it has arrived from a worker.
+    enum class PhotoState { Drawn, Failed, Arriving };
+    PhotoState PagePhoto(const QString& Path, const CPhoto& Item, int32_t BoxW, int32_t BoxH,
+                         COffScreenDC& Out, int32_t& L, int32_t& T, int32_t& R, int32_t& B);
+    struct ArrivedPhoto {
+        QString path;
+        QSize fitInto;
+        std::shared_ptr<gdi::Picture> picture; // null when the file gave none
+    };
+    void PhotoArrived(ArrivedPhoto Photo);
     void DrawBufferToForm();
+    // Draws a photo of the page on screen again, with its caption, on the
+    // paper of its place.
+    void DrawCellAgain(int32_t PhotoIndexOnPage);
     bool CellOnLeftPage(int32_t PhotoIndexOnPage) const;
     void PaperBehindCell(int32_t PhotoIndexOnPage, COffScreenDC& Surface);
     void DrawPageBuffer(COffScreenDC& Buffer, gdi::HDC hDC);
@@ -199,6 +227,12 @@ private:
     forms::PictureBox picOSD{this};    // the icon bar's own surface
     COffScreenDC picVid;               // the video symbol
     COffScreenDC PageBuffer;
+    // Large photos decoded on workers, by file and decode size: those of the
+    // last pages that arrived, and those still on their way.
+    std::vector<ArrivedPhoto> arrivedPhotos_;
+    std::vector<ArrivedPhoto> photosOnTheWay_;
+    // Held by the window: a photo arriving after it has gone is dropped.
+    std::shared_ptr<int> photosAlive_ = std::make_shared<int>(0);
     std::unique_ptr<COffScreenDC> WindowBuffer;
     CPage currentPage_;
     CPage preloadedPage_;

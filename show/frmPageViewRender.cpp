@@ -31,43 +31,49 @@ void DrawItemBox(COffScreenDC& buffer, int32_t x1, int32_t y1, int32_t x2, int32
 
 } // namespace
 
-bool LoadPagePhoto(const QString& path, const CPhoto& item, int32_t boxW, int32_t boxH, gdi::HDC reference,
-                   COffScreenDC& out, int32_t& l, int32_t& t, int32_t& r, int32_t& b)
+PagePhotoRead PagePhotoReadFor(const QString& path, const CPhoto& item, int32_t boxW, int32_t boxH)
 {
     using namespace displaygeometry;
-    const gdi::PictureProbe probe = gdi::ProbePictureFile(path);
-    if (probe.metafile)
+    PagePhotoRead read;
+    read.probe = gdi::ProbePictureFile(path);
+    const QSize stored = read.probe.storedSize;
+    if (read.probe.metafile || !stored.isValid())
+        return read;
+    // Decoded no larger than its cut part is drawn (a JPEG at 1/2, 1/4 or
+    // 1/8, a PNG or BMP at any whole fraction).
+    int32_t l = item.LeftCut, t = item.TopCut, r = item.RightCut, b = item.BottomCut;
+    DropImpossibleCuts(stored.width(), stored.height(), l, t, r, b);
+    const int32_t cw = stored.width() - l - r, ch = stored.height() - t - b;
+    const auto place = modAlsoInViewer::detail::PlacePhoto(
+        cw, ch, item.Arc, 0, 0, std::max(boxW, 1), std::max(boxH, 1), modAlsoInViewer::CfgStretchSmallPhotos);
+    const bool turned = item.Arc == 90 || item.Arc == 270;
+    int32_t needW = turned ? place.outH : place.outW, needH = turned ? place.outW : place.outH;
+    if (item.CutArc != 0)
+        needW = needH = std::max(needW, needH) * 3 / 2;
+    if (needW < cw || needH < ch)
+        read.fitInto = QSize(int32_t((int64_t(stored.width()) * std::max(needW, 1) + cw - 1) / cw),
+                             int32_t((int64_t(stored.height()) * std::max(needH, 1) + ch - 1) / ch));
+    return read;
+}
+
+bool PutPagePhoto(std::shared_ptr<gdi::Picture> picture, const PagePhotoRead& read, const CPhoto& item,
+                  gdi::HDC reference, COffScreenDC& out, int32_t& l, int32_t& t, int32_t& r, int32_t& b)
+{
+    using namespace displaygeometry;
+    if (read.probe.metafile || !picture || picture->Type() != gdi::PictureKind::Bitmap ||
+        picture->PixelSize().width() <= 1)
+        return false;
+    const QSize decoded = picture->PixelSize();
+    out.PutPicture(AnyForm(reference), std::move(picture));
+    if (out.Invalid() || out.ScaleWidth() <= 1)
         return false;
     l = item.LeftCut;
     t = item.TopCut;
     r = item.RightCut;
     b = item.BottomCut;
-    // A JPEG is decoded at 1/2, 1/4 or 1/8 of its size where its cut part
-    // stays larger than it is drawn.
-    QSize fitInto;
-    const QSize stored = probe.storedSize;
-    if (probe.format == gdi::PictureFormat::Jpeg && stored.isValid()) {
+    const QSize stored = read.probe.storedSize;
+    if (stored.isValid() && decoded != stored) {
         DropImpossibleCuts(stored.width(), stored.height(), l, t, r, b);
-        const int32_t cw = stored.width() - l - r, ch = stored.height() - t - b;
-        const auto place = modAlsoInViewer::detail::PlacePhoto(cw, ch, item.Arc, 0, 0, std::max(boxW, 1),
-                                                               std::max(boxH, 1),
-                                                               modAlsoInViewer::CfgStretchSmallPhotos);
-        const bool turned = item.Arc == 90 || item.Arc == 270;
-        int32_t needW = turned ? place.outH : place.outW, needH = turned ? place.outW : place.outH;
-        if (item.CutArc != 0)
-            needW = needH = std::max(needW, needH) * 3 / 2;
-        const int32_t d = DecodeScale(cw, ch, needW, needH);
-        if (d > 1)
-            fitInto = QSize((stored.width() + d - 1) / d, (stored.height() + d - 1) / d);
-    }
-    std::shared_ptr<gdi::Picture> picture = gdi::LoadPicture(path, fitInto);
-    if (!picture || picture->Type() != gdi::PictureKind::Bitmap || picture->PixelSize().width() <= 1)
-        return false;
-    out.PutPicture(AnyForm(reference), picture);
-    if (out.Invalid() || out.ScaleWidth() <= 1)
-        return false;
-    const QSize decoded = picture->PixelSize();
-    if (!fitInto.isEmpty() && stored.isValid() && decoded != stored) {
         const ScaledCut cut = ScaleCut(l, t, r, b, stored.width(), stored.height(), decoded.width(), decoded.height());
         l = cut.Left;
         t = cut.Top;
@@ -75,6 +81,81 @@ bool LoadPagePhoto(const QString& path, const CPhoto& item, int32_t boxW, int32_
         b = cut.Bottom;
     }
     return true;
+}
+
+bool LoadPagePhoto(const QString& path, const CPhoto& item, int32_t boxW, int32_t boxH, gdi::HDC reference,
+                   COffScreenDC& out, int32_t& l, int32_t& t, int32_t& r, int32_t& b)
+{
+    const PagePhotoRead read = PagePhotoReadFor(path, item, boxW, boxH);
+    if (read.probe.metafile)
+        return false;
+    return PutPagePhoto(gdi::LoadPicture(path, read.fitInto), read, item, reference, out, l, t, r, b);
+}
+
+frmPageView::PhotoState frmPageView::PagePhoto(const QString& Path, const CPhoto& Item, int32_t BoxW,
+                                               int32_t BoxH, COffScreenDC& Out, int32_t& L, int32_t& T,
+                                               int32_t& R, int32_t& B)
+{
+    const PagePhotoRead read = PagePhotoReadFor(Path, Item, BoxW, BoxH);
+    if (read.probe.metafile || !gdi::DecodedInBackground(read.probe.storedSize))
+        return LoadPagePhoto(Path, Item, BoxW, BoxH, WindowDC(), Out, L, T, R, B) ? PhotoState::Drawn
+                                                                                  : PhotoState::Failed;
+    // A large photo is decoded on a worker; its cell is drawn again when it arrives.
+    const auto same = [&](const auto& photo) { return photo.path == Path && photo.fitInto == read.fitInto; };
+    const auto arrived = std::find_if(arrivedPhotos_.begin(), arrivedPhotos_.end(), same);
+    if (arrived != arrivedPhotos_.end())
+        return PutPagePhoto(arrived->picture, read, Item, WindowDC(), Out, L, T, R, B) ? PhotoState::Drawn
+                                                                                       : PhotoState::Failed;
+    if (std::none_of(photosOnTheWay_.begin(), photosOnTheWay_.end(), same)) {
+        photosOnTheWay_.push_back({Path, read.fitInto, nullptr});
+        const QSize fitInto = read.fitInto;
+        gdi::LoadPictureInBackground(
+            Path, [fitInto](QSize) { return fitInto; }, photosAlive_,
+            [this, Path, fitInto](gdi::BackgroundPicture photo) {
+                PhotoArrived({Path, fitInto, std::move(photo.picture)});
+            });
+    }
+    return PhotoState::Arriving;
+}
+
+// The photo takes its place in the cells of the page on screen that show
+// it, and in the page drawn ahead.
+void frmPageView::PhotoArrived(ArrivedPhoto Photo)
+{
+    const auto same = [&](const ArrivedPhoto& other) {
+        return other.path == Photo.path && other.fitInto == Photo.fitInto;
+    };
+    photosOnTheWay_.erase(std::remove_if(photosOnTheWay_.begin(), photosOnTheWay_.end(), same),
+                          photosOnTheWay_.end());
+    // The photos of the last two pages at most are kept.
+    if (arrivedPhotos_.size() >= size_t(2 * 9))
+        arrivedPhotos_.erase(arrivedPhotos_.begin());
+    arrivedPhotos_.push_back(Photo);
+    const auto shows = [&](const CPage& page, int32_t i) {
+        const std::shared_ptr<CPhoto> item = page.PhotoObject(Album(), i);
+        return item && item->ItemType == 0 && host().CompletePath(item->FileName()) == Photo.path;
+    };
+    for (int32_t i = 1; i <= currentPage_.PhotoCount(); ++i)
+        if (shows(currentPage_, i))
+            DrawCellAgain(i);
+    for (int32_t i = 1; i <= preloadedPage_.PhotoCount(); ++i)
+        if (shows(preloadedPage_, i)) {
+            RenderPage(preloadedPage_, PageBuffer);
+            break;
+        }
+}
+
+void frmPageView::DrawCellAgain(int32_t PhotoIndexOnPage)
+{
+    COffScreenDC surface;
+    PaperBehindCell(PhotoIndexOnPage, surface);
+    DrawPageItem(currentPage_, PhotoIndexOnPage, surface, 0, 10, currentPage_.PhotoWidth(PhotoIndexOnPage),
+                 currentPage_.PhotoHeight(PhotoIndexOnPage));
+    const QRect area = PageArea();
+    gdi::BitBlt(WindowDC(), area.left() + currentPage_.PhotoLeft(PhotoIndexOnPage),
+                area.top() + currentPage_.PhotoTop(PhotoIndexOnPage) - 10, surface.ScaleWidth(),
+                surface.ScaleHeight(), surface.hdc(), 0, 0, gdi::SRCCOPY);
+    RefreshWindow();
 }
 
 QRect frmPageView::PageArea() const
@@ -271,7 +352,13 @@ void frmPageView::DrawPageItem(CPage& Page, int32_t i, COffScreenDC& Buffer, int
         if (!path.trimmed().isEmpty()) {
             COffScreenDC photo;
             int32_t l = 0, t = 0, r = 0, b = 0;
-            if (!LoadPagePhoto(path, *item, W - ShadowSize, areaH - ShadowSize, WindowDC(), photo, l, t, r, b)) {
+            const PhotoState state =
+                PagePhoto(path, *item, W - ShadowSize, areaH - ShadowSize, photo, l, t, r, b);
+            if (state == PhotoState::Arriving) {
+                DrawItemBox(Buffer, X + 1, areaTop + 1, X + W - 1, areaTop + areaH);
+                iw = W;
+                ih = areaH;
+            } else if (state == PhotoState::Failed) {
                 warningBox(forms::SystemIcon::Exclamation);
             } else {
                 const int32_t a = ShadowSize > 0 ? 1 : 0;

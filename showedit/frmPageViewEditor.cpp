@@ -444,14 +444,6 @@ void frmPageView::ReloadPhoto(int32_t PhotoIndexOnPage)
     if (AlbumIndexOnPage(PhotoIndexOnPage) == 0)
         return;
     Hourglass(true);
-    COffScreenDC surface;
-    PaperBehindCell(PhotoIndexOnPage, surface);
-    DrawPageItem(currentPage_, PhotoIndexOnPage, surface, 0, 10, currentPage_.PhotoWidth(PhotoIndexOnPage),
-                 currentPage_.PhotoHeight(PhotoIndexOnPage));
-    const QRect area = PageArea();
-    gdi::BitBlt(WindowDC(), area.left() + currentPage_.PhotoLeft(PhotoIndexOnPage),
-                area.top() + currentPage_.PhotoTop(PhotoIndexOnPage) - 10, surface.ScaleWidth(),
-                surface.ScaleHeight(), surface.hdc(), 0, 0, gdi::SRCCOPY);
-    RefreshWindow();
+    DrawCellAgain(PhotoIndexOnPage);
     Hourglass(false);
 }

@@ -97,6 +97,11 @@ DecodedPicture ReadHeld(const QString& path, QSize fitInto)
 
 } // namespace
 
+bool DecodedInBackground(QSize stored)
+{
+    return stored.isValid() && int64_t(stored.width()) * stored.height() > BackgroundDecodePixels;
+}
+
 void LoadPictureInBackground(const QString& path, std::function<QSize(QSize stored)> fitFor,
                              std::weak_ptr<void> alive, std::function<void(BackgroundPicture)> done)
 {

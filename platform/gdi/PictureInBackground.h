@@ -13,6 +13,14 @@
 
 namespace gdi {
 
+// A picture of more pixels than this takes a good part of a second to
+// decode, even reduced on the way: a window decodes it on a worker, never on
+// its own thread, and shows it when it arrives.
+constexpr int64_t BackgroundDecodePixels = 16'000'000;
+
+// Whether the picture file stores more pixels than BackgroundDecodePixels.
+bool DecodedInBackground(QSize stored);
+
 struct BackgroundPicture {
     std::shared_ptr<Picture> picture; // null on failure
     PictureError error = PictureError::None;

@@ -8,10 +8,11 @@
 #include "platform/forms/Constants.h"
 #include "platform/forms/SystemIcons.h"
 #include "platform/gdi/PictureInBackground.h"
+#include "support/PngRows.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QCoreApplication>
 #include <QStringList>
 #include <QTimer>
 #include <chrono>
@@ -20,6 +21,7 @@
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 using namespace displaytest;
 using namespace displaygeometry;
@@ -210,13 +212,14 @@ private:
     std::shared_ptr<void> alive_ = std::make_shared<int>(0);
 };
 
-TEST(BackgroundPreload, APreloadedPanoramaIsDecodedOnAWorkerWhileEventsRunAndShowsAsIfReadAtOnce)
+// Preloads the large photo on a worker, steps to it, and compares what is
+// shown with a load read at once.
+void PreloadOnAWorker(const QString& large)
 {
-    const QString panorama = WriteSpecialJpeg(QStringLiteral("panorama.jpg"), 40000, 1200, JpegKind::Baseline);
     const QString small = WritePng(QStringLiteral("a.png"), FramedPhoto(200, 100));
-    // What a load of the panorama shows.
+    // What a load of the large photo shows.
     Host reference;
-    reference.viewer.DoLoadPicture(panorama, QStringLiteral("Bucht"));
+    reference.viewer.DoLoadPicture(large, QStringLiteral("Bucht"));
     ASSERT_FALSE(reference.viewer.PicLoadFailed);
     const auto middleRow = [](QzKoViewer& v) {
         QList<COLORREF> row;
@@ -237,7 +240,7 @@ TEST(BackgroundPreload, APreloadedPanoramaIsDecodedOnAWorkerWhileEventsRunAndSho
         v.DoLoadPicture(small, QString());
         DisplayPicture* shown = v.ActivePic();
         HeldWorkers held;
-        v.PreLoadPicture(panorama, QStringLiteral("Bucht"));
+        v.PreLoadPicture(large, QStringLiteral("Bucht"));
         ASSERT_TRUE(v.PreloadPending());
         EXPECT_EQ(v.CurrPhotoWidth, 200);
 
@@ -265,6 +268,26 @@ TEST(BackgroundPreload, APreloadedPanoramaIsDecodedOnAWorkerWhileEventsRunAndSho
         EXPECT_EQ(v.CurrPhotoWidth, reference.viewer.CurrPhotoWidth);
         EXPECT_EQ(v.CurrPhotoHeight, reference.viewer.CurrPhotoHeight);
         EXPECT_EQ(middleRow(v), expected);
+    }
+}
+
+TEST(BackgroundPreload, ALargePreloadedPhotoIsDecodedOnAWorkerWhileEventsRunAndShowsAsIfReadAtOnce)
+{
+    // A JPEG panorama, and a PNG of 16,000 x 1,100 (more pixels than are
+    // decoded on the window's thread) in a ramp from left to right.
+    std::vector<uint8_t> ramp(size_t(16000) * 3);
+    for (int x = 0; x < 16000; ++x) {
+        ramp[3 * x] = uint8_t(x * 255 / 16000);
+        ramp[3 * x + 1] = 120;
+        ramp[3 * x + 2] = uint8_t(255 - x * 255 / 16000);
+    }
+    const QString png = WriteBytes(
+        QStringLiteral("ramp.png"),
+        testsupport::PngWritten(16000, 1100, PNG_COLOR_TYPE_RGB, 8, false, [&](int) { return ramp.data(); }));
+    for (const QString& large :
+         {WriteSpecialJpeg(QStringLiteral("panorama.jpg"), 40000, 1200, JpegKind::Baseline), png}) {
+        SCOPED_TRACE(large.toStdString());
+        PreloadOnAWorker(large);
     }
 }
 

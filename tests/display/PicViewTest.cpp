@@ -6,13 +6,16 @@
 #include "display/QzPicView.h"
 #include "platform/forms/Form.h"
 #include "platform/gdi/Picture.h"
+#include "platform/gdi/PictureInBackground.h"
 #include "platform/sys/Clock.h"
+#include "support/PngRows.h"
 #include "support/WidgetInput.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QTemporaryDir>
 #include <QWidget>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -625,6 +628,79 @@ TEST_F(PicView, MissingFileShowsTheNoPicturePicture)
     V().SetPicture(gdi::Picture::FromImage(Photo(100, 80)));
     EXPECT_EQ(V().PicWidth, 80) << "turned";
     EXPECT_EQ(V().PicHeight, 1);
+}
+
+// A picture of more pixels than a window decodes on its own thread comes
+// from a worker: meanwhile the view lays out an empty field of the picture's
+// size after its cut and turn; when it arrives it is drawn, reduced, with
+// the cut taken at the right place of the smaller picture; zoomed in, it
+// comes again in as many pixels as the zoom shows.
+TEST_F(PicView, LargePictureArrivesFromAWorkerWithItsCut)
+{
+    // 8,000 x 2,100 pixels: the left 2,000 columns blue, the rest red.
+    const int w = 8000, h = 2100, blueColumns = 2000;
+    std::vector<uint8_t> row(size_t(w) * 3);
+    for (int x = 0; x < w; ++x) {
+        row[3 * x] = x < blueColumns ? 0 : 255;
+        row[3 * x + 2] = x < blueColumns ? 255 : 0;
+    }
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("gross.png"));
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(testsupport::PngWritten(w, h, PNG_COLOR_TYPE_RGB, 8, false, [&](int) { return row.data(); }));
+    out.close();
+
+    struct Case {
+        int32_t arc;
+        QSize shown; // after the cut of 1,000 columns and the turn
+    };
+    for (const Case c : {Case{0, QSize(7000, 2100)}, Case{90, QSize(2100, 7000)}}) {
+        SCOPED_TRACE(testing::Message() << "Arc " << c.arc);
+        Make(600, 500, 40, 30);
+        V().LeftCut = 1000;
+        V().Arc = c.arc;
+        V().SetFile(file, true);
+        EXPECT_TRUE(V().PictureArriving());
+        EXPECT_FALSE(V().LoadingError);
+        EXPECT_EQ(QSize(V().PicWidth, V().PicHeight), c.shown) << "laid out before it arrives";
+        gdi::WaitForBackgroundPictures();
+        for (int n = 0; n < 100 && V().PictureArriving(); ++n)
+            QApplication::processEvents();
+        ASSERT_FALSE(V().PictureArriving());
+        EXPECT_EQ(QSize(V().PicWidth, V().PicHeight), c.shown);
+        EXPECT_LT(V().picCtrl().ScaleWidth() * 2, V().PicWidth + 2) << "decoded reduced";
+
+        // Along the cut picture's long side, blue for 1,000 of its 7,000 pixels.
+        const QImage shown = V().picDest.Surface();
+        const bool across = c.arc == 0;
+        const int length = across ? V().DestWidth : V().DestHeight;
+        int blue = 0;
+        for (int i = 0; i < length; ++i) {
+            const QRgb p = across ? shown.pixel(V().DestLeft + i, V().DestTop + V().DestHeight / 2)
+                                  : shown.pixel(V().DestLeft + V().DestWidth / 2, V().DestTop + i);
+            blue += qBlue(p) > 200 && qRed(p) < 60;
+        }
+        EXPECT_NEAR(blue, length / 7.0, 3);
+
+        // Zoomed to 1:1, it is decoded again, as stored, and keeps the zoom.
+        V().AdjSize = false;
+        V().Zoom(1.0);
+        EXPECT_TRUE(V().PictureArriving());
+        gdi::WaitForBackgroundPictures();
+        for (int n = 0; n < 100 && V().PictureArriving(); ++n)
+            QApplication::processEvents();
+        EXPECT_EQ(QSize(V().picCtrl().ScaleWidth(), V().picCtrl().ScaleHeight()), c.shown);
+        EXPECT_EQ(V().ZoomFactor, 1.0);
+        EXPECT_FALSE(V().AdjSize);
+    }
+
+    // A view gone before its picture arrives leaves nothing behind.
+    Make(600, 500, 40, 30);
+    V().SetFile(file, true);
+    host_.reset();
+    gdi::WaitForBackgroundPictures();
+    QApplication::processEvents();
 }
 
 // What the view showed each time it was put on the screen: the picture, the

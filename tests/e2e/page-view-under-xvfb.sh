@@ -9,26 +9,8 @@ build=$(cd "${1:?build folder}" && pwd)
 source "$(dirname "$0")/../support/journey.sh"
 journey_home album
 
-step "the icon bar of the show modes"
-start_editor "$album"                           # opens on the album's cover
-wait_for "Italien - Tesmo Korvi" 60 || stop "the album did not open"
-settle
-# The mouse at the page's upper right raises the icon bar of the show
-# modes: light icons over the dark cover.
-for n in $(seq 20); do
-    "$xin" move $((990 - n % 4)) 40
-    sleep 0.3
-    picture 1-cover
-    set -- $(area 1-cover 920 38 30 24)
-    [ "$3" -gt 90 ] && break
-done
-[ "$3" -gt 90 ] || stop "no icon bar of the show modes"
-
 step "the page view"
-click 934 50                                    # Seitenansicht (Zwei Seiten)
-settle
-click 512 400                                   # the cover opens the album
-wait_for "Seitenansicht" 30 || stop "no page view"
+open_page_view
 wait_change 2-pages 1-cover 0 0 1024 768
 settle
 picture 2-pages

@@ -7,16 +7,19 @@
 #include "core/modKorviGlobals.h"
 #include "core/modKorviPaths.h"
 #include "platform/forms/Beep.h"
+#include "platform/gdi/PictureInBackground.h"
 #include "platform/sys/Clock.h"
 #include "shell/frmEmpty.h"
 #include "show/frmPageView.h"
 #include "show/modPageView.h"
+#include "support/PngRows.h"
 #include "support/ProgramData.h"
 #include "support/TestHome.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -24,6 +27,7 @@
 #include <QThread>
 #include <QWidget>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -470,6 +474,40 @@ TEST_F(PageView, OpeningAndTurningAnimateTheirFrames)
         forms::Unload<frmPageView>();
         host_.screenCopies = 0;
     }
+}
+
+// A photo of more pixels than a window decodes on its own thread: the page
+// comes at once with a grey box in its cell, and the photo is drawn into the
+// cell on the screen when it arrives from a worker.
+TEST_F(PageView, ALargePhotoIsDrawnIntoItsCellWhenItArrives)
+{
+    QTemporaryDir dir;
+    host_.folder = dir.path();
+    const int side = 4100;
+    const std::vector<uint8_t> row = [&] {
+        std::vector<uint8_t> red(size_t(side) * 3, 0);
+        for (int x = 0; x < side; ++x)
+            red[3 * x] = 220;
+        return red;
+    }();
+    QFile file(dir.filePath(QStringLiteral("gross.png")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(
+        testsupport::PngWritten(side, side, PNG_COLOR_TYPE_RGB, 8, false, [&](int) { return row.data(); }));
+    file.close();
+    MakeAlbum("v");
+    ShownAlbum.PhotoAt(1)->SetFileName(file.fileName());
+
+    frmPageView& view = Open(1);
+    const CPage& page = view.CurrentPage();
+    const QPoint middle = view.PageArea().topLeft() + QPoint(page.PhotoLeft(1) + page.PhotoWidth(1) / 2,
+                                                             page.PhotoTop(1) + page.PhotoHeight(1) / 2);
+    const auto shown = [&] { return QColor(view.WindowPicture().Surface().pixel(middle)); };
+    EXPECT_EQ(shown(), QColor(204, 204, 204)) << "the box, while the photo is on its way";
+    gdi::WaitForBackgroundPictures();
+    for (int n = 0; n < 100 && shown() != QColor(220, 0, 0); ++n)
+        QApplication::processEvents();
+    EXPECT_EQ(shown(), QColor(220, 0, 0));
 }
 
 TEST_F(PageView, TheBookLiesWhereTheOpenerShowedItsPage)

@@ -36,6 +36,10 @@
 #                         see the journey's exported variables
 #   open_library_edit     starts the editor on the library, in its editing
 #                         mode
+#   open_page_view        starts the editor on the album, which opens on its
+#                         cover (pictured as 1-cover); the mouse at the
+#                         cover's upper right raises the icon bar of the show
+#                         modes, whose two-page view the cover then opens in
 #   wait_file <file> <test> [<seconds>]   until `test <test> <file>` holds
 #   item_lines <n> [<album file>]   the album file's lines of its item n,
 #                         trimmed
@@ -262,6 +266,26 @@ open_photo_list() { # [<mount commands>]
         sleep 1
     done
     stop "the album does not keep the small pictures of its photos"
+}
+
+open_page_view() {
+    local n
+    start_editor "$album"
+    wait_for "Italien - Tesmo Korvi" 60 || stop "the album did not open"
+    settle
+    # Light icons over the dark cover.
+    for n in $(seq 20); do
+        "$xin" move $((990 - n % 4)) 40
+        sleep 0.3
+        picture 1-cover
+        set -- $(area 1-cover 920 38 30 24)
+        [ "$3" -gt 90 ] && break
+    done
+    [ "$3" -gt 90 ] || stop "no icon bar of the show modes"
+    click 934 50                                # Seitenansicht (Zwei Seiten)
+    settle
+    click 512 400                               # the cover opens the album
+    wait_for "Seitenansicht" 30 || stop "no page view"
 }
 
 open_library_edit() {
