@@ -49,10 +49,11 @@ case "${3:-}" in
     if [ ! -f "$root/.complete" ]; then
         echo "$me: making the bare system in $root ($recipe)"
         rm -rf "$root.new"
-        if ! debootstrap --variant=minbase "$suite" "$root.new" "$mirror" >"$root.log" 2>&1; then
+        # A slow or absent network ends in a skip, not in the test's timeout.
+        if ! timeout 300 debootstrap --variant=minbase "$suite" "$root.new" "$mirror" >"$root.log" 2>&1; then
             tail -5 "$root.log"
             rm -rf "$root.new"
-            skip "debootstrap could not make the bare system (no network?): $root.log"
+            skip "debootstrap could not make the bare system within 5 minutes (no network?): $root.log"
         fi
         mkdir -p "$root.new/album"
         rm -rf "$root"
