@@ -139,16 +139,15 @@ void CMacro::RunCommand(CPackage& Package, const CStructuredFileGroup& Command) 
             } else if (!modInstall::IsProductKey(root, key)) {
                 outcome = Outcome::Refused;
             } else if (name == QLatin1String("regsetstring")) {
-                modRegTools::SaveString(key, value, arg("Data"), root);
+                if (!modRegTools::SaveString(key, value, arg("Data"), root))
+                    outcome = Outcome::Failed;
             } else if (name == QLatin1String("regsetdword")) {
                 bool number = false;
                 const int32_t data = arg("Data", QStringLiteral("0")).trimmed().toInt(&number);
-                if (number)
-                    modRegTools::SaveLong(key, value, data, root);
-                else
+                if (!number || !modRegTools::SaveLong(key, value, data, root))
                     outcome = Outcome::Failed;
-            } else {
-                modRegTools::DeleteValue(key, value, root);
+            } else if (!modRegTools::DeleteValue(key, value, root)) {
+                outcome = Outcome::Failed;
             }
         } else if (name == QLatin1String("ifregstring")) {
             HKEY root{};

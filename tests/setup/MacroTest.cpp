@@ -106,6 +106,26 @@ TEST_F(MacroTest, FailuresAskRetryIgnoreOrCancel)
     EXPECT_FALSE(QFileInfo::exists(app + "/never"));
 }
 
+// A registry write that does not reach the store asks as every failing
+// command does: the settings store below a file cannot be written.
+TEST_F(MacroTest, RegistryWritesThatFailAsk)
+{
+    const QString blocker = medium + QStringLiteral("/not-a-folder");
+    Write(blocker, "x");
+    const QByteArray store = qgetenv("TESMO_CONFIG_DIR");
+    qputenv("TESMO_CONFIG_DIR", QFile::encodeName(blocker + QStringLiteral("/tesmo")));
+    dialogs.Answer(forms::vbIgnore).Answer(forms::vbIgnore);
+    Run(Cmd("regsetstring", {"Key=Software\\Tesmo\\Album", "Value=S", "Data=eins"}) +
+        Cmd("regsetdword", {"Key=Software\\Tesmo\\Album", "Value=N", "Data=1"}) +
+        Cmd("makedir", {"Path=*appdir*\\after"}));
+    qputenv("TESMO_CONFIG_DIR", store);
+    const QStringList texts = Messages();
+    ASSERT_EQ(texts.size(), 2);
+    EXPECT_TRUE(texts[0].startsWith("Ein interner Makrofehler ist aufgetreten (Befehl: regsetstring)."));
+    EXPECT_TRUE(texts[1].startsWith("Ein interner Makrofehler ist aufgetreten (Befehl: regsetdword)."));
+    EXPECT_TRUE(QFileInfo(app + "/after").isDir()) << "Ignore goes on with the next command";
+}
+
 TEST_F(MacroTest, RegistryCommands)
 {
     modRegTools::SaveString("Software\\Tesmo\\Album\\Gone", "x", "1", HKEY_CURRENT_USER);
