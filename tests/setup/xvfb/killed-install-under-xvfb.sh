@@ -1,15 +1,26 @@
 #!/bin/bash
-# An installation killed after its files landed: the setup is killed on its
-# finish page, as a crash or a power cut ends it. The editor still starts
-# through its desktop entry (the setup's "-o") and registers the album files
-# with the desktop on its first start; the uninstall from the setup folder
-# then removes every installed file, desktop entry, MIME package, glob,
-# file-type key and application path of the product, and the setup itself.
+# An installation killed after its files landed, as a crash or a power cut
+# ends it: the setup is killed on its links page, and the uninstall from the
+# setup folder removes every installed file and the setup itself. Then the
+# same install is killed on its finish page: the editor still starts through
+# its desktop entry (the setup's "-o") and registers the album files with
+# the desktop on its first start; the uninstall then removes every installed
+# file, desktop entry, MIME package, glob, file-type key and application path
+# of the product, and the setup itself.
 #   killed-install-under-xvfb.sh <build folder>
 set -u
 
 build=$(cd "${1:?build folder}" && pwd)
 source "$(dirname "$0")/setup-screen.sh"
+
+install_to_links
+killed "$setup_pid" KILL
+wait_ended "$setup_pid" || fail "the setup killed on the links page did not end"
+[ -n "$(find "$HOME" "$TESMO_SYSTEM_ROOT" -path '*/Tesmo/Korvi/korvo' 2>/dev/null)" ] ||
+    fail "no editor installed before the links page"
+maintain "the setup that uninstalls after a kill on the links page"
+uninstall_from_setup
+home_as_before
 
 install_to_finish
 killed "$setup_pid" KILL

@@ -13,11 +13,12 @@
 #                         the one before), pictures it as <name>
 #   first_page            the same for a page centred on the screen
 #   page_click <x> <y> <w> <h>   a click in the middle of a control of the page
-#   install_to_finish     the medium's program installs the setup and starts
-#                         it; "Weiter", the install button, "Ja" and
-#                         "Fertigstellen" lead to the finish page, on which
-#                         the start of the program is turned off. Sets
+#   install_to_links      the medium's program installs the setup and starts
+#                         it; "Weiter", the install button and "Ja" lead to
+#                         the links page, the program's files installed. Sets
 #                         $setup (the installed setup program) and $setup_pid
+#   install_to_finish     the same, then "Fertigstellen" leads to the finish
+#                         page, on which the start of the program is turned off
 #   close_finish          "Schließen" on the finish page; the setup ends
 #   first_start_of_the_editor   starts the installed editor with the command
 #                         of its desktop entry, answers its first start (the
@@ -101,7 +102,7 @@ page_click() { # <x> <y> <w> <h> of a control on the page
 before=$(cd "$HOME" && find . | sort)
 before_system=$(cd "$TESMO_SYSTEM_ROOT" && find . | sort)
 
-install_to_finish() {
+install_to_links() {
     "$MEDIUM/instavo" || fail "the medium's setup ended with exit status $?"
     setup=$(find "$HOME" "$TESMO_SYSTEM_ROOT" -path '*/Tesmo/Setup/instavo' 2>/dev/null | head -1)
     [ -n "$setup" ] || fail "no setup program in the setup folder"
@@ -118,6 +119,10 @@ install_to_finish() {
     page eula 489 401
     page_click 312 368 81 25       # Ja
     page links 369 313             # the installation ran meanwhile
+}
+
+install_to_finish() {
+    install_to_links
     page_click 280 280 81 25       # Fertigstellen
     page finished 433 345
     page_click 80 272 20 17        # Programm jetzt starten: off
