@@ -214,6 +214,42 @@ TEST_F(Wizard, UpdateOverAnOlderVersion)
     EXPECT_TRUE(Messages().isEmpty());
 }
 
+// The medium's setup program makes the Programs Files folder when the user
+// has none; the uninstall of the last package takes it away again with the
+// setup. A folder the user had, empty as it is, stays.
+TEST_F(Wizard, TheLastUninstallTakesAwayTheProgramsFolderTheSetupMade)
+{
+    // The registry's store files are compared by their content.
+    const auto home = [] { return Tree(Home()).filter(QRegularExpression("^(?!\\.config/tesmo/.)")); };
+    for (const bool userHadIt : {false, true}) {
+        SCOPED_TRACE(userHadIt ? "the user had the programs folder" : "no programs folder before");
+        QDir(programs).removeRecursively();
+        if (userHadIt)
+            QDir().mkpath(programs);
+        const QStringList homeBefore = home();
+        Write(medium + "/instavo", "#!/bin/sh\nexit 0\n");
+        QFile::setPermissions(medium + "/instavo", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        modSetup::ResetState();
+        ASSERT_TRUE(modSetup::StartFromMedium(medium));
+        ASSERT_EQ(modSetup::DefaultSetupFolder(), setup);
+        InstallFrom(medium);
+
+        modSetup::ResetState();
+        Start({"-m", "Album_3.0"});
+        dialogs.Answer(forms::vbYes);
+        Click(Page<frmMaintenance>().Command4);
+        Click(Page<frmFinished>().cmdNext);
+        WaitForTheSetupToRemoveItself();
+        QFile::remove(medium + "/instavo");
+        // The remover's copy takes its own folder away last.
+        QDeadlineTimer deadline(20000);
+        while (home() != homeBefore && !deadline.hasExpired())
+            QThread::msleep(20);
+        EXPECT_EQ(home(), homeBefore);
+        EXPECT_EQ(Store(), storeBefore);
+    }
+}
+
 TEST_F(Wizard, CompleteUninstallLeavesNothingBehind)
 {
     InstallFrom(medium);
