@@ -214,18 +214,22 @@ TEST_F(Wizard, UpdateOverAnOlderVersion)
     EXPECT_TRUE(Messages().isEmpty());
 }
 
-// The medium's setup program makes the Programs Files folder when the user
-// has none; the uninstall of the last package takes it away again with the
-// setup. A folder the user had, empty as it is, stays.
-TEST_F(Wizard, TheLastUninstallTakesAwayTheProgramsFolderTheSetupMade)
+// The medium's setup program makes the Program Files folder, and the links
+// page the menu folder, when the user has none; the uninstall of the last
+// package takes them away again. Folders the user had, empty as they are,
+// stay.
+TEST_F(Wizard, TheLastUninstallTakesAwayTheFoldersTheSetupMade)
 {
     // The registry's store files are compared by their content.
     const auto home = [] { return Tree(Home()).filter(QRegularExpression("^(?!\\.config/tesmo/.)")); };
-    for (const bool userHadIt : {false, true}) {
-        SCOPED_TRACE(userHadIt ? "the user had the programs folder" : "no programs folder before");
+    for (const bool userHadThem : {false, true}) {
+        SCOPED_TRACE(userHadThem ? "the user had the folders" : "no folders before");
         QDir(programs).removeRecursively();
-        if (userHadIt)
+        QDir(startMenu).removeRecursively();
+        if (userHadThem) {
             QDir().mkpath(programs);
+            QDir().mkpath(startMenu);
+        }
         const QStringList homeBefore = home();
         Write(medium + "/instavo", "#!/bin/sh\nexit 0\n");
         QFile::setPermissions(medium + "/instavo", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
