@@ -9,6 +9,7 @@
 #include "platform/sys/TextFile.h"
 #include "setup/modInstall.h"
 #include "setup/modSetup.h"
+#include "setup/modTools.h"
 
 namespace {
 
@@ -398,6 +399,12 @@ void CPackage::RecordCreatedPath(const QString& folder)
 {
     AddCreatedPath(folder);
     Journal({QStringLiteral("folder"), folder});
+}
+
+void CPackage::CreateFolder(const QString& folder)
+{
+    for (const QString& level : modTools::CreatePath(folder))
+        RecordCreatedPath(level);
 }
 
 void CPackage::RecordTemporaryCopy(const QString& path) const

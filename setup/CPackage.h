@@ -75,6 +75,9 @@ public:
     void JournalFile(const CFile& file) const;
     // AddCreatedPath, and the folder into the journal.
     void RecordCreatedPath(const QString& folder);
+    // Makes folder with every missing folder above it, each recorded with
+    // RecordCreatedPath: the uninstall takes them away when left empty.
+    void CreateFolder(const QString& folder);
     // Notes a temporary copy before the installer writes it, so that what a
     // run killed during a copy left is found again.
     void RecordTemporaryCopy(const QString& path) const;

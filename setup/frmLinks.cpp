@@ -97,10 +97,13 @@ void frmLinks::cmdNext_Click()
     const auto& package = modSetup::CurPackage;
     if (package) {
         const bool forAll = optForAll.Value();
+        // The menu folders the setup makes go with the package when left empty.
         if (chkStartmenu.Value() == forms::vbChecked) {
-            const QString menu =
-                sys::SpecialFolderPath(forAll ? sys::CSIDL_COMMON_PROGRAMS : sys::CSIDL_PROGRAMS, true);
-            modInstall::CreateLinkFile(*package, modKorvi::CombinePath(menu, package->StartMenuGroup));
+            const QString menu = modKorvi::CombinePath(
+                sys::SpecialFolderPath(forAll ? sys::CSIDL_COMMON_PROGRAMS : sys::CSIDL_PROGRAMS, false),
+                package->StartMenuGroup);
+            package->CreateFolder(menu);
+            modInstall::CreateLinkFile(*package, menu);
         }
         if (chkDesktop.Value() == forms::vbChecked) {
             const QString desktop = sys::SpecialFolderPath(

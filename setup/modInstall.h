@@ -81,7 +81,11 @@ QString PackageRegistryKey(const CPackage& package);
 QString UninstallRegistryKey(const CPackage& package);
 QString AppPathRegistryKey(const CPackage& package);
 inline const QString RunKey = QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Run");
-inline const QString PackagesKey = QStringLiteral("Software\\Tesmo\\Setup\\Packages");
+inline const QString SetupKey = QStringLiteral("Software\\Tesmo\\Setup");
+inline const QString PackagesKey = SetupKey + QStringLiteral("\\Packages");
+// The value of SetupKey that names the Program Files folder when the setup
+// made it; the removal of the setup takes it away again when it is empty.
+inline const QString MadeProgramFilesValue = QStringLiteral("MadeProgramFiles");
 
 // ------------------------------------------------------------ links
 

@@ -153,10 +153,8 @@ void InstallFile(CPackage& package, const QString& sourceName, const QString& so
     }
 
     // The destination folder, every level made recorded once.
-    if (!modKorvi::DirExists(destinationFolder)) {
-        for (const QString& level : modTools::CreatePath(destinationFolder))
-            package.RecordCreatedPath(level);
-    }
+    if (!modKorvi::DirExists(destinationFolder))
+        package.CreateFolder(destinationFolder);
 
     // Names: always the long ones.
     const QString windowsFolder = modSpclFolder::GetWindowsDir();

@@ -216,8 +216,7 @@ void InstallProgramIcons(CPackage& package)
         return;
     for (const QString& icon : PackageIcons(package)) {
         const QString target = theme + u'/' + icon;
-        for (const QString& level : modTools::CreatePath(modKorvi::GetFolderPart(target)))
-            package.RecordCreatedPath(level);
+        package.CreateFolder(modKorvi::GetFolderPart(target));
         sys::CopyOneFile(modKorvi::CombinePath(package.InstalledIn, QStringLiteral("icons/hicolor/") + icon), target);
     }
 }

@@ -295,6 +295,16 @@ QString DefaultSetupFolder()
     return sys::SpecialFolderPath(sys::CSIDL_PROGRAM_FILES, false) + QStringLiteral("/Tesmo/Setup/");
 }
 
+void CreateSetupPath(const QString& folder, const QString& programFiles)
+{
+    const QString noted = modKorvi::WithoutTrailingSeparator(programFiles);
+    for (const QString& made : modTools::CreatePath(folder)) {
+        if (made == noted)
+            modRegTools::SaveString(modInstall::SetupKey, modInstall::MadeProgramFilesValue, made,
+                                    HKEY_LOCAL_MACHINE);
+    }
+}
+
 bool StartFromMedium(const QString& programFolder)
 {
     const QString medium = modKorvi::WithoutTrailingSeparator(programFolder);
@@ -309,7 +319,7 @@ bool StartFromMedium(const QString& programFolder)
     CPackage package;
     if (!ReadDescription(package, description, true))
         return true;
-    modTools::CreatePath(folder);
+    CreateSetupPath(folder, sys::SpecialFolderPath(sys::CSIDL_PROGRAM_FILES, false));
     const QString source = modKorvi::CombinePath(medium, SetupProgramName);
     const QString target = folder + SetupProgramName;
     // An installed setup program of a later version stays.
@@ -341,11 +351,11 @@ void Main(const QStringList& arguments, const QString& programFolder)
     SetupTitle = QStringLiteral("Tesmo Setup: ");
     InstallWizardProcedures();
     forms::Instance<instavo::frmEmpty>();
-    modTools::CreatePath(SetupPath + QStringLiteral("Packages"));
     ProgramFilesPath = modKorvi::WithoutTrailingSeparator(
         modRegTools::GetString(CurrentVersionKey, QStringLiteral("ProgramFilesDir"),
                                sys::SpecialFolderPath(sys::CSIDL_PROGRAM_FILES, false), HKEY_LOCAL_MACHINE));
-    modTools::CreatePath(ProgramFilesPath);
+    CreateSetupPath(SetupPath + QStringLiteral("Packages"), ProgramFilesPath);
+    CreateSetupPath(ProgramFilesPath, ProgramFilesPath);
 
     switch (line.command) {
     case Command::Install:
@@ -525,11 +535,20 @@ void EndSetup()
     }
     forms::Screen.SetMousePointer(forms::vbDefault);
 
-    // The helper's copy removes the setup once it has ended.
-    if (DeleteSetup)
+    // The helper's copy removes the setup once it has ended, and the Program
+    // Files folder when the setup made it.
+    if (DeleteSetup) {
+        QStringList removal{SetupPath + SetupProgramName, QStringLiteral("/d"),
+                            modKorvi::WithoutTrailingSeparator(SetupPath)};
+        const QString made = modRegTools::GetString(modInstall::SetupKey, modInstall::MadeProgramFilesValue,
+                                                    QString(), HKEY_LOCAL_MACHINE);
+        if (!made.isEmpty())
+            removal.append(made);
+        modRegTools::DeleteValue(modInstall::SetupKey, modInstall::MadeProgramFilesValue, HKEY_LOCAL_MACHINE);
+        modRegTools::DeleteEmptyKeys(modInstall::SetupKey, HKEY_LOCAL_MACHINE);
         shell::StartProgram(modKorvi::CombinePath(modSpclFolder::GetWindowsDir(), SelfDeleteProgramName),
-                            {SetupPath + SetupProgramName, QStringLiteral("/d"),
-                             modKorvi::WithoutTrailingSeparator(SetupPath)});
+                            removal);
+    }
 }
 
 void ResetState()

@@ -88,6 +88,10 @@ void Main(const QStringList& arguments, const QString& programFolder);
 bool StartFromMedium(const QString& programFolder);
 // The family's setup folder below the programs folder, ending in "/".
 QString DefaultSetupFolder();
+// Makes folder with every missing folder above it; when that makes the
+// Program Files folder programFiles, the setup notes it under
+// modInstall::SetupKey for its removal after the last package.
+void CreateSetupPath(const QString& folder, const QString& programFiles);
 
 // Starts the program of an installed package, by its argument list; a
 // program that no installed package registered is not started. True when

@@ -9,12 +9,17 @@
 //                           when nothing else is left in it; started as
 //                           its copy "delqzstp", it then deletes that copy
 //                           and its folder and the folder above when empty
+//   bindax "<folder>/instavo" /d "<folder>" "<made>"
+//                           the same, then also the folder "made" above it
+//                           (the Program Files folder the setup made) when
+//                           it is left empty
 // It returns 0 when it did its work, 1 when that failed, 2 for any other
 // command line.
 
 #include "core/modKorviPaths.h"
 #include "platform/shell/DesktopFiles.h"
 #include "platform/sys/Folders.h"
+#include "platform/sys/PathInfo.h"
 #include "platform/sys/PendingRenames.h"
 #include "platform/sys/Processes.h"
 #include "platform/sys/ProgramFolder.h"
@@ -25,7 +30,7 @@
 
 namespace {
 
-int RemoveSetup(const QString& program, const QString& folder)
+int RemoveSetup(const QString& program, const QString& folder, const QString& made)
 {
     // Only the setup program of that very folder is taken away.
     if (folder.isEmpty() || modKorvi::GetFilePart(program) != modSetup::SetupProgramName ||
@@ -39,6 +44,8 @@ int RemoveSetup(const QString& program, const QString& folder)
     sys::RemoveEmptyFolders(folder, false);
     // The family's folder around the setup folder goes when nothing else is in it.
     sys::RemoveEmptyFolder(modKorvi::GetFolderPart(modKorvi::ComparablePath(folder)));
+    if (sys::IsInsideFolder(folder, made))
+        sys::RemoveEmptyFolder(made);
     return ok ? 0 : 1;
 }
 
@@ -67,8 +74,9 @@ int main(int argc, char** argv)
         return shell::RegisterDesktopFile(args[0]) ? 0 : 1;
     if (args.size() == 2 && args[1].compare(QLatin1String("/u"), Qt::CaseInsensitive) == 0)
         return shell::UnregisterDesktopFile(args[0]) ? 0 : 1;
-    if (args.size() == 3 && args[1].compare(QLatin1String("/d"), Qt::CaseInsensitive) == 0) {
-        const int result = RemoveSetup(args[0], args[2]);
+    if ((args.size() == 3 || args.size() == 4) &&
+        args[1].compare(QLatin1String("/d"), Qt::CaseInsensitive) == 0) {
+        const int result = RemoveSetup(args[0], args[2], args.value(3));
         RemoveSelf(modKorvi::GetFilePart(QString::fromLocal8Bit(argv[0])));
         return result;
     }

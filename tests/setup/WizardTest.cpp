@@ -10,6 +10,7 @@
 #include "setup/frmConflict.h"
 #include "setup/modTools.h"
 #include "support/Snapshot.h"
+#include "support/TestHome.h"
 
 #include <QRegularExpression>
 #include <QTimer>
@@ -212,6 +213,53 @@ TEST_F(Wizard, UpdateOverAnOlderVersion)
                 QStringList{"Album_3.1"});
     EXPECT_FALSE(QFile::exists(startMenu + "/Tesmo/Mein Album.instavolink_Album_3_0.desktop"));
     EXPECT_TRUE(Messages().isEmpty());
+}
+
+// The medium's setup program makes the Program Files folder, and the links
+// page the menu folder, when the user has none; the uninstall of the last
+// package takes them away again. Folders the user had, empty as they are,
+// stay.
+TEST_F(Wizard, TheLastUninstallTakesAwayTheFoldersTheSetupMade)
+{
+    // The registry's store files are compared by their content.
+    const auto home = [] { return Tree(Home()).filter(QRegularExpression("^(?!\\.config/tesmo/.)")); };
+    // A user's own folders: ~/.local/opt and ~/.local/share/applications.
+    testsupport::AsUnprivilegedUser([&] {
+        programs = sys::SpecialFolderPath(sys::CSIDL_PROGRAM_FILES, false);
+        setup = programs + "/Tesmo/Setup/";
+        app = programs + "/Tesmo/Album";
+        for (const bool userHadThem : {false, true}) {
+            SCOPED_TRACE(userHadThem ? "the user had the folders" : "no folders before");
+            QDir(programs).removeRecursively();
+            QDir(startMenu).removeRecursively();
+            if (userHadThem) {
+                QDir().mkpath(programs);
+                QDir().mkpath(startMenu);
+            }
+            const QStringList homeBefore = home();
+            Write(medium + "/instavo", "#!/bin/sh\nexit 0\n");
+            QFile::setPermissions(medium + "/instavo",
+                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            modSetup::ResetState();
+            ASSERT_TRUE(modSetup::StartFromMedium(medium));
+            ASSERT_EQ(modSetup::DefaultSetupFolder(), setup);
+            InstallFrom(medium);
+
+            modSetup::ResetState();
+            Start({"-m", "Album_3.0"});
+            dialogs.Answer(forms::vbYes);
+            Click(Page<frmMaintenance>().Command4);
+            Click(Page<frmFinished>().cmdNext);
+            WaitForTheSetupToRemoveItself();
+            QFile::remove(medium + "/instavo");
+            // The remover's copy takes its own folder away last.
+            QDeadlineTimer deadline(20000);
+            while (home() != homeBefore && !deadline.hasExpired())
+                QThread::msleep(20);
+            EXPECT_EQ(home(), homeBefore);
+            EXPECT_EQ(Store(), storeBefore);
+        }
+    });
 }
 
 TEST_F(Wizard, CompleteUninstallLeavesNothingBehind)

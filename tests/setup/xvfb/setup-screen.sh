@@ -247,9 +247,10 @@ home_as_before() {
     if grep -qs 'kvb' "$HOME/.local/share/mime/globs2"; then
         fail "the desktop's MIME database still knows the album files"
     fi
-    # Of the system folders (the programs' as root), only the programs
-    # folder and the desktop's folder of menu entries, empty, stay.
-    kept='^\./(opt|usr|usr/local|usr/local/share|usr/local/share/applications)$'
+    # Of the system folders (the programs' as root), the programs folder the
+    # setup made goes; only the desktop's folder of menu entries, empty, may
+    # stay, as a damaged status no longer names the folders made for it.
+    kept='^\./(usr|usr/local|usr/local/share|usr/local/share/applications)$'
     expected=$(echo "$before_system" | grep -vE "$kept")
     after=$(cd "$TESMO_SYSTEM_ROOT" && find . | sort | grep -vE "$kept")
     if [ "$after" != "$expected" ]; then
