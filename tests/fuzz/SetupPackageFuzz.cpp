@@ -9,6 +9,7 @@
 #include "setup/CPackage.h"
 #include "setup/modInstall.h"
 #include "setup/modSetup.h"
+#include "setup/modTools.h"
 #include "tests/fuzz/FuzzInputFile.h"
 
 #include <QStringList>
@@ -35,6 +36,12 @@ QString modInstall::AppPathRegistryKey(const CPackage&)
 QString modInstall::PackageRegistryKey(const CPackage&)
 {
     return QStringLiteral("Software/Tesmo/Fuzz/Package");
+}
+
+// The fuzzer makes no folders.
+QStringList modTools::CreatePath(const QString&)
+{
+    return {};
 }
 
 QString modInstall::ExpandPathPlaceholders(const QString& path, const CPackage*)
