@@ -49,11 +49,17 @@ inline std::vector<std::function<void()>>& Reports()
 // The 6000 x 4000 photo-like JPEG of the run (made once, on first use), the
 // file the djpeg peer decodes.
 QString BenchPhotoJpeg();
+// A small photo: a 2000 x 1500 JPEG (made once, on first use).
+QString BenchSmallJpeg();
 // The 16,384 x 16,384 PNG of one colour of the run (made once, on first use).
 QString BenchHugePng();
 
 // The resident memory of the process in MB.
 double ResidentMB();
+// The most resident memory of the process in MB since it started, or since
+// ResetPeakResident (false when the peak could not be reset).
+double PeakResidentMB();
+bool ResetPeakResident();
 
 // The median over rounds of ours / peer, each pair measured back to back by
 // seconds (the time a work takes).

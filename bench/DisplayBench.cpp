@@ -117,20 +117,9 @@ void BM_PicViewLoadHugePng(benchmark::State& state)
     PicViewLoadRuns(state, benchratios::BenchHugePng());
 }
 
-// A small photo: 3 megapixels.
 void BM_PicViewLoadSmallPhoto(benchmark::State& state)
 {
-    static QTemporaryDir dir;
-    static const QString photo = [] {
-        QImage image(2000, 1500, QImage::Format_RGB32);
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x)
-                image.setPixel(x, y, qRgb(x & 255, y & 255, (x ^ y) & 255));
-        const QString file = dir.filePath(QStringLiteral("klein.jpg"));
-        gdi::SaveAsJpeg(image, file, 90);
-        return file;
-    }();
-    PicViewLoadRuns(state, photo);
+    PicViewLoadRuns(state, benchratios::BenchSmallJpeg());
 }
 
 // A few loads each: the huge picture's decode, outside the timing, takes seconds.
@@ -149,3 +138,18 @@ const bool registered =
                       "BM_PicViewLoadSmallPhoto/iterations:5/manual_time", 0, 1.00});
 
 } // namespace
+
+QString benchratios::BenchSmallJpeg()
+{
+    static QTemporaryDir dir;
+    static const QString photo = [] {
+        QImage image(2000, 1500, QImage::Format_RGB32);
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                image.setPixel(x, y, qRgb(x & 255, y & 255, (x ^ y) & 255));
+        const QString file = dir.filePath(QStringLiteral("klein.jpg"));
+        gdi::SaveAsJpeg(image, file, 90);
+        return file;
+    }();
+    return photo;
+}

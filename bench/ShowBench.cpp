@@ -27,15 +27,36 @@
 #include <cstdlib>
 #include <cstring>
 
-double benchratios::ResidentMB()
+namespace {
+
+// A field of the process's status in MB ("VmRSS:", "VmHWM:").
+double StatusMB(const QByteArray& field)
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return 0;
     for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+        if (line.startsWith(field))
+            return line.mid(field.size()).trimmed().split(' ').value(0).toDouble() / 1024.0;
     return 0;
+}
+
+} // namespace
+
+double benchratios::ResidentMB()
+{
+    return StatusMB("VmRSS:");
+}
+
+bool benchratios::ResetPeakResident()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
+}
+
+double benchratios::PeakResidentMB()
+{
+    return StatusMB("VmHWM:");
 }
 
 namespace {

@@ -3,7 +3,9 @@
 // thumbnailer on the same files in one process; the photo list's first
 // screen of a new album against that thumbnailer run on every core; and the
 // list's first screen and its scrolling with thumbnails at hand; the editor
-// left alone on the photos page of a long album whose thumbnails are made.
+// left alone on the photos page of a long album whose thumbnails are made;
+// a new album of three pictures of 16,384 x 16,384 and a small photo: the
+// memory its thumbnails take and how long the small photo's waits.
 #include "BenchApplication.h"
 #include "BenchRatios.h"
 
@@ -14,6 +16,8 @@
 #include "platform/gdi/Picture.h"
 #include "platform/gdi/PictureProbe.h"
 #include "shell/frmMain.h"
+#include "support/PngRows.h"
+#include "support/Rle8Bmp.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -355,5 +359,141 @@ const bool registeredIdle = [] {
     benchratios::Reports().push_back(ReportIdle);
     return true;
 }();
+
+} // namespace
+
+namespace {
+
+constexpr int kHugeSide = 16384;
+
+// Two new albums in folders of their own: three valid pictures of
+// 16,384 x 16,384 that are small files (a PNG of one colour, a grey PNG, an
+// RLE8 BMP) followed by a small photo, and the small photo alone.
+struct HugeAlbums {
+    QTemporaryDir folder;
+    QString mixed, smallAlone;
+    bool made = false;
+
+    HugeAlbums()
+    {
+        const auto write = [](const QString& path, const QByteArray& bytes) {
+            QFile file(path);
+            return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+        };
+        const std::vector<uint8_t> grey(kHugeSide, 0x70), indices(kHugeSide, 1);
+        const QString greyPng = folder.filePath(QStringLiteral("grau-16384.png"));
+        const QString bmp = folder.filePath(QStringLiteral("rle8-16384.bmp"));
+        QDir(folder.path()).mkpath(QStringLiteral("gemischt"));
+        QDir(folder.path()).mkpath(QStringLiteral("allein"));
+        made = write(greyPng, testsupport::PngWritten(kHugeSide, kHugeSide, PNG_COLOR_TYPE_GRAY, 8, false,
+                                                      [&](int) { return grey.data(); })) &&
+               write(bmp, testsupport::Rle8Bmp(kHugeSide, kHugeSide, {qRgb(0, 0, 0), qRgb(0x20, 0xA0, 0x40)},
+                                               false, [&](int) { return indices.data(); }));
+        mixed = WriteAlbum(folder.filePath(QStringLiteral("gemischt")),
+                           {benchratios::BenchHugePng(), greyPng, bmp, benchratios::BenchSmallJpeg()});
+        smallAlone = WriteAlbum(folder.filePath(QStringLiteral("allein")), {benchratios::BenchSmallJpeg()});
+    }
+};
+
+const HugeAlbums& TheHugeAlbums()
+{
+    static const HugeAlbums albums;
+    return albums;
+}
+
+// The peak resident memory while the mixed album's thumbnails were made,
+// above what the process held before it opened, in MB; below 0 until measured.
+double& HugeThumbnailsPeakMB()
+{
+    static double peak = -1;
+    return peak;
+}
+
+// Opens the album in the editor's window on the photos page, as the first
+// screen bench does, and runs its event loop until every thumbnail is drawn.
+// The time from opening to the last item's thumbnail drawn is the iteration's.
+void ThumbnailsOfNewAlbum(benchmark::State& state, const QString& album, bool measurePeak)
+{
+    EnsureBenchApplication();
+    if (!TheHugeAlbums().made) {
+        state.SkipWithError("the 16,384 x 16,384 pictures could not be written");
+        return;
+    }
+    auto window = std::make_unique<frmMain>();
+    window->Show();
+    window->Move(0, 0, 2100, 800);
+    window->EditMode = true;
+    for (auto _ : state) {
+        window->Album.Album_Changed = false;
+        window->Album.Album_ThumbNailsChanged = false;
+        const double before = benchratios::ResidentMB();
+        if (measurePeak && !benchratios::ResetPeakResident()) {
+            state.SkipWithError("the peak resident memory cannot be reset");
+            break;
+        }
+        QElapsedTimer opened;
+        opened.start();
+        if (!window->OpenAlbum(album, false)) {
+            state.SkipWithError("the album did not open");
+            break;
+        }
+        window->SetRegisterPage(1);
+        const int32_t last = window->Album.PhotosUpperBound();
+        const auto drawn = [&](int32_t i) { return window->Album.Photos[size_t(i)]->ThumbNailIndex != 0; };
+        double lastDrawn = -1;
+        const auto allDrawn = [&] {
+            for (int32_t i = 1; i <= last; ++i)
+                if (!drawn(i))
+                    return false;
+            return modThumbnails::ItemsBeingRead(*window).empty();
+        };
+        while (!allDrawn() && opened.elapsed() < 300000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+            if (lastDrawn < 0 && drawn(last))
+                lastDrawn = double(opened.nsecsElapsed()) / 1e9;
+        }
+        if (!allDrawn() || lastDrawn < 0) {
+            state.SkipWithError("the thumbnails were not drawn");
+            break;
+        }
+        state.SetIterationTime(lastDrawn);
+        if (measurePeak)
+            HugeThumbnailsPeakMB() = std::max(HugeThumbnailsPeakMB(), benchratios::PeakResidentMB() - before);
+    }
+    window->Album.Album_Changed = false;
+    window->Album.Album_ThumbNailsChanged = false;
+}
+
+// The small photo's thumbnail behind the three huge pictures' in its album.
+void BM_SmallThumbnailAfterHugePictures(benchmark::State& state)
+{
+    ThumbnailsOfNewAlbum(state, TheHugeAlbums().mixed, true);
+}
+
+// The small photo's thumbnail in an album of its own.
+void BM_SmallThumbnailAlone(benchmark::State& state)
+{
+    ThumbnailsOfNewAlbum(state, TheHugeAlbums().smallAlone, false);
+}
+
+// A few runs: the huge pictures' decodes take seconds each.
+BENCHMARK(BM_SmallThumbnailAfterHugePictures)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_SmallThumbnailAlone)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+
+void ReportHugeThumbnailsPeak()
+{
+    if (HugeThumbnailsPeakMB() >= 0)
+        benchratios::PrintRatio("thumbnails of three 16,384² pictures (PNG, grey PNG, RLE8 BMP) and a small "
+                                "photo: peak resident growth / 1 GB",
+                                HugeThumbnailsPeakMB() / 1024.0, 1.00);
+}
+
+const bool registeredHuge = benchratios::Add({"small photo's thumbnail behind three 16,384² pictures / alone",
+                                              "BM_SmallThumbnailAfterHugePictures/iterations:3/manual_time",
+                                              "BM_SmallThumbnailAlone/iterations:10/manual_time", 0, 1.50}) &&
+                            [] {
+                                benchratios::Reports().push_back(ReportHugeThumbnailsPeak);
+                                return true;
+                            }();
 
 } // namespace

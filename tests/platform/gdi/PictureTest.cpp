@@ -6,6 +6,7 @@
 #include "platform/gdi/JpegMetadata.h"
 
 #include "support/PngRows.h"
+#include "support/Rle8Bmp.h"
 #include "support/TestHome.h"
 
 #include <QBuffer>
@@ -225,54 +226,6 @@ QByteArray PngStart(int side, int bitsASample, int colourType, int zeroBytes)
            PngChunk("IDAT", qCompress(QByteArray(zeroBytes, '\0'), 9).mid(4)); // without Qt's length prefix
 }
 
-// An 8-bit RLE BMP of rows of palette indices, bottom row first: in runs,
-// or with asIs every other row, where three or more pixels are left, as they are.
-QByteArray Rle8Bmp(int width, int height, const QList<QRgb>& palette, bool asIs,
-                   const std::function<const uint8_t*(int y)>& rowAt)
-{
-    QByteArray data;
-    for (int y = height - 1; y >= 0; --y) {
-        const uint8_t* row = rowAt(y);
-        for (int x = 0; x < width;) {
-            const int left = std::min(255, width - x);
-            if (asIs && y % 2 && left >= 3) {
-                data += char(0);
-                data += char(left);
-                data.append(reinterpret_cast<const char*>(row + x), left);
-                if (left % 2)
-                    data += char(0);
-                x += left;
-                continue;
-            }
-            int run = 1;
-            while (run < left && row[x + run] == row[x])
-                ++run;
-            data += char(run);
-            data += char(row[x]);
-            x += run;
-        }
-        data += QByteArray("\0\0", 2);
-    }
-    data += QByteArray("\0\1", 2);
-    const int offset = 54 + 4 * int(palette.size());
-    QByteArray bmp(offset, '\0');
-    bmp[0] = 'B';
-    bmp[1] = 'M';
-    PutLe32(bmp, 2, uint32_t(offset + data.size()));
-    PutLe32(bmp, 10, uint32_t(offset));
-    PutLe32(bmp, 14, 40);
-    PutLe32(bmp, 18, uint32_t(width));
-    PutLe32(bmp, 22, uint32_t(height));
-    bmp[26] = 1;
-    bmp[28] = 8;
-    PutLe32(bmp, 30, 1); // RLE8
-    PutLe32(bmp, 34, uint32_t(data.size()));
-    PutLe32(bmp, 46, uint32_t(palette.size()));
-    for (int i = 0; i < palette.size(); ++i)
-        PutLe32(bmp, 54 + 4 * i, palette[i] & 0xFFFFFFu);
-    return bmp + data;
-}
-
 // The picture, each pixel the rounded mean of its box of factor x factor.
 QImage BoxMeans(const QImage& image, int factor)
 {
@@ -411,8 +364,8 @@ TEST(PictureRead, PngAndBmpDecodedScaledAgreeWithTheWholePictureReduced)
             topDown.replace(54 + y * stride, stride, rows.mid((156 - y) * stride, stride));
         PutLe32(topDown, 22, uint32_t(-157));
     }
-    const QByteArray rle8 =
-        Rle8Bmp(203, 157, indexed.colorTable(), true, [&](int y) { return indexed.constScanLine(y); });
+    const QByteArray rle8 = testsupport::Rle8Bmp(203, 157, indexed.colorTable(), true,
+                                                 [&](int y) { return indexed.constScanLine(y); });
 
     struct Case {
         const char* name;
@@ -487,8 +440,8 @@ TEST(PictureRead, HugePngAndBmpDecodedScaledHoldLittleMemory)
                                  [&](int) { return grey.data(); }),
          qRgb(0x70, 0x70, 0x70)},
         {"bmp-rle8-16384.bmp",
-         Rle8Bmp(kSide, kSide, {qRgb(0, 0, 0), qRgb(0x20, 0xA0, 0x40)}, false,
-                 [&](int) { return indices.data(); }),
+         testsupport::Rle8Bmp(kSide, kSide, {qRgb(0, 0, 0), qRgb(0x20, 0xA0, 0x40)}, false,
+                              [&](int) { return indices.data(); }),
          qRgb(0x20, 0xA0, 0x40)},
     };
     for (const Case& c : cases) {
