@@ -226,11 +226,11 @@ TEST(Form, OwnedPlainWindowIsItsOwnersDialogWindow)
         Qt::WindowType type;
         bool minMax;
     } cases[] = {
-        {vbSizable, true, Qt::Dialog, true},
-        {vbFixedDialog, true, Qt::Dialog, false},
-        {vbFixedSingle, true, Qt::Dialog, false},
-        {vbSizable, false, Qt::Window, true},
-        {vbFixedToolWindow, true, Qt::Tool, false},
+        {vbSizable, true, Qt::Dialog, true},        // minimise and maximise kept
+        {vbFixedDialog, true, Qt::Dialog, false},   // only the close button
+        {vbFixedSingle, true, Qt::Dialog, false},   // only the close button
+        {vbSizable, false, Qt::Window, true},       // no owner: a plain window
+        {vbFixedToolWindow, true, Qt::Tool, false}, // a tool window stays one
     };
     for (const auto& c : cases) {
         Form owner;
