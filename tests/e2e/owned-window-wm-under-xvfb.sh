@@ -22,7 +22,7 @@ wait_focus "$settings" || stop "no program settings"
 settle
 place=$(window_place "$settings") || stop "the settings are not shown"
 picture 1-settings
-owner=$(LC_ALL=C xprop -id "$(window_ids "$settings" | head -1)" WM_TRANSIENT_FOR 2>/dev/null | awk '{print $NF}')
+owner=$(LC_ALL=C xprop -id "$(window_ids "$settings" | head -1)" WM_TRANSIENT_FOR 2>/dev/null | awk '/window id/ {print $NF}')
 window_ids "$main" | grep -qix "${owner:-none}" ||
     fail "the settings do not belong to the main window: WM_TRANSIENT_FOR is \"${owner:-not set}\", the main window $(window_ids "$main" | tr '\n' ' ')"
 # A click on the main window to the left of the settings, which the window
