@@ -15,10 +15,7 @@ settings=Einstellungen
 
 step "the settings above the main window"
 open_photo_list
-click_in "$main" 850 14                         # Menü
-wait_for korvo 10
-click_in korvo 73 10                            # the menu's first line, "Einstellungen..."
-wait_focus "$settings" || stop "no program settings"
+open_program_settings "$main"
 settle
 place=$(window_place "$settings") || stop "the settings are not shown"
 picture 1-settings
