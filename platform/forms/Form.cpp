@@ -463,7 +463,11 @@ void Form::ReleaseOwnedWindows()
         auto* widget = qobject_cast<QWidget*>(child);
         if (widget && widget->isWindow() && widget->property("formsForm").toBool()) {
             const bool shown = widget->isVisible();
-            widget->setParent(nullptr, widget->windowFlags());
+            // Without an owner it is a plain window again.
+            Qt::WindowFlags flags = widget->windowFlags();
+            if ((flags & Qt::WindowType_Mask) == Qt::Dialog)
+                flags = (flags & ~Qt::WindowType_Mask) | Qt::Window;
+            widget->setParent(nullptr, flags);
             if (shown)
                 widget->show();
         }
@@ -503,9 +507,10 @@ void Form::Show(int modal, Form* owner)
             CentreOnScreen();
     }
     // Qt names the owner's window as the one this window belongs to (on X
-    // the transient-for relation), which a window manager honours by keeping
-    // it above its owner; and it is mapped after its owner, as the window
-    // manager stacks a window where it maps it.
+    // the transient-for relation, written for its dialog window type), which
+    // a window manager honours by keeping it above its owner; and it is
+    // mapped after its owner, as the window manager stacks a window where it
+    // maps it.
     if (owner_ && owner_->window_)
         window_->setProperty("formsShownBeforeOwner", !owner_->window_->isVisible());
     if (modal == vbModal) {
@@ -755,6 +760,16 @@ void Form::ApplyWindowFlags()
         flags |= Qt::FramelessWindowHint;
     if (!showInTaskbar_)
         flags = (flags & ~Qt::WindowType_Mask) | Qt::Tool;
+    // An owned window is a dialog window of its owner's: a window manager
+    // keeps only such windows (and tool windows) above the window they
+    // belong to, leaves them out of the task bar and minimises them with it.
+    // The title bar keeps the buttons a plain window has.
+    if (owner_ && (flags & Qt::WindowType_Mask) == Qt::Window) {
+        if (!(flags & (Qt::CustomizeWindowHint | Qt::FramelessWindowHint)))
+            flags |= Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                     Qt::WindowCloseButtonHint;
+        flags = (flags & ~Qt::WindowType_Mask) | Qt::Dialog;
+    }
     if (topMost_)
         flags |= Qt::WindowStaysOnTopHint;
     if (noActivate_)

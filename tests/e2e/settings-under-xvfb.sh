@@ -32,13 +32,6 @@ open_album_settings() {
     wait_focus "$album_settings" || stop "no album settings"
     sleep 0.5
 }
-open_program_settings() { # <title of the main window>
-    click_in "$1" 850 14                        # Menü
-    wait_for korvo 10
-    click_in korvo 73 10                        # the menu's first line, "Einstellungen..."
-    wait_focus "$program_settings" || stop "no program settings"
-    sleep 0.5
-}
 
 step "album settings"
 open_photo_list

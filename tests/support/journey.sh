@@ -40,6 +40,9 @@
 #                         cover (pictured as 1-cover); the mouse at the
 #                         cover's upper right raises the icon bar of the show
 #                         modes, whose two-page view the cover then opens in
+#   open_program_settings <title of the main window>   "Einstellungen..." from
+#                         its "Menü", waiting until the settings have the
+#                         keyboard
 #   wait_file <file> <test> [<seconds>]   until `test <test> <file>` holds
 #   item_lines <n> [<album file>]   the album file's lines of its item n,
 #                         trimmed
@@ -288,6 +291,13 @@ open_page_view() {
     wait_for "Seitenansicht" 30 || stop "no page view"
 }
 
+open_program_settings() { # <title of the main window>
+    click_in "$1" 850 14                        # Menü
+    wait_for korvo 10
+    click_in korvo 73 10                        # the menu's first line, "Einstellungen..."
+    wait_focus Einstellungen || stop "no program settings"
+    sleep 0.5
+}
 open_library_edit() {
     start_editor
     wait_for "Tesmo Korvi" 60 || stop "the editor did not start"

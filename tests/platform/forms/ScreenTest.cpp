@@ -213,6 +213,50 @@ TEST(Form, OwnedWindowBelongsToItsOwnersWindow)
     }
 }
 
+// A plain window shown for an owner (the settings for the main window) is a
+// dialog window of its owner's, the window type for which the window system
+// writes the relation to the owner that a window manager keeps it above its
+// owner by; its title bar keeps its buttons. Without an owner, or once the
+// owner is gone, it is a plain window.
+TEST(Form, OwnedPlainWindowIsItsOwnersDialogWindow)
+{
+    const struct {
+        int borderStyle;
+        bool owned;
+        Qt::WindowType type;
+        bool minMax;
+    } cases[] = {
+        {vbSizable, true, Qt::Dialog, true},        // minimise and maximise kept
+        {vbFixedDialog, true, Qt::Dialog, false},   // only the close button
+        {vbFixedSingle, true, Qt::Dialog, false},   // only the close button
+        {vbSizable, false, Qt::Window, true},       // no owner: a plain window
+        {vbFixedToolWindow, true, Qt::Tool, false}, // a tool window stays one
+    };
+    for (const auto& c : cases) {
+        Form owner;
+        Form form;
+        owner.Load();
+        form.Load();
+        form.SetBorderStyle(c.borderStyle);
+        owner.Show();
+        form.Show(vbModeless, c.owned ? &owner : nullptr);
+        const Qt::WindowFlags flags = form.Widget()->windowFlags();
+        EXPECT_EQ(form.Widget()->windowType(), c.type) << c.borderStyle << c.owned;
+        EXPECT_TRUE(flags & Qt::WindowCloseButtonHint) << c.borderStyle << c.owned;
+        EXPECT_EQ(bool(flags & Qt::WindowMaximizeButtonHint), c.minMax) << c.borderStyle << c.owned;
+        ASSERT_NE(form.Widget()->windowHandle(), nullptr) << c.borderStyle << c.owned;
+        EXPECT_EQ(form.Widget()->windowHandle()->type(), c.type) << c.borderStyle << c.owned;
+        EXPECT_EQ(form.Widget()->windowHandle()->transientParent(),
+                  c.owned ? owner.Widget()->windowHandle() : nullptr)
+            << c.borderStyle << c.owned;
+        owner.Unload();
+        EXPECT_TRUE(form.Visible()) << c.borderStyle << c.owned;
+        EXPECT_EQ(form.Widget()->windowType(), c.type == Qt::Dialog ? Qt::Window : c.type)
+            << c.borderStyle << c.owned;
+        form.Unload();
+    }
+}
+
 // A modal window shown for an owner that is not shown yet stays open, its
 // modal loop running, when the owner is shown meanwhile.
 TEST(Form, ModalOwnedWindowStaysWhenItsOwnerIsShown)
