@@ -194,15 +194,18 @@ bool CellInViewLacksThumbnail(const frmMain& window)
     return false;
 }
 
-// Draws the thumbnail of the window's first read when its file has arrived.
+// Draws the thumbnail of the window's first read whose file has arrived: a
+// small photo does not wait behind a huge one asked for before it.
 void DrawNextReadThumbnail(frmMain& window)
 {
     modThumbnails::CancelThumbReads(window);
     auto& reads = ReadsOf(window, window.ThumbLoadToken);
-    if (reads.empty() || !reads.front()->done)
+    const auto arrived =
+        std::find_if(reads.begin(), reads.end(), [](const std::shared_ptr<ThumbRead>& read) { return read->done; });
+    if (arrived == reads.end())
         return;
-    const std::shared_ptr<ThumbRead> read = reads.front();
-    reads.pop_front();
+    const std::shared_ptr<ThumbRead> read = *arrived;
+    reads.erase(arrived);
     window.ThumbLoadingItem = reads.empty() ? 0 : reads.front()->item;
     if (read->picture.picture) {
         window.ThumbLoadSurface.TakePicture(window.picThumbnails, read->picture.picture);
@@ -272,7 +275,7 @@ void frmMain::tmrPictureLoad_Timer()
                         [&](const std::shared_ptr<ThumbRead>& read) { return read->photo == photo; }))
             continue;
         // The file is read on a worker; the thumbnail is drawn when its pixels
-        // arrive and every read asked for before it has been drawn.
+        // arrive.
         auto read = std::make_shared<ThumbRead>();
         read->item = i;
         read->photo = photo;

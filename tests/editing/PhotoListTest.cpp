@@ -26,6 +26,7 @@
 #include "shell/frmEmpty.h"
 #include "show/frmPresentation.h"
 #include "support/FileDrag.h"
+#include "support/PngRows.h"
 #include "support/ProgramData.h"
 #include "support/TestHome.h"
 
@@ -43,6 +44,7 @@
 #include <cmath>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -1292,7 +1294,7 @@ TEST_F(PhotoList, DamagedAndOddPictureFilesNeverStopTheList)
 // once on every worker, the thumbnails are drawn in the list's order, each
 // cell shows its own photo, and reads for cells that scrolled away are
 // cancelled (those cells get their thumbnails when they come back).
-TEST_F(PhotoList, TheFirstScreenIsReadOnEveryWorkerDrawnInOrderAndScrolledAwayCellsAreCancelled)
+TEST_F(PhotoList, TheFirstScreenIsReadOnEveryWorkerInTheListsOrderAndScrolledAwayCellsAreCancelled)
 {
     EXPECT_EQ(gdi::BackgroundPictureWorkers(), std::max(1, QThread::idealThreadCount()));
     constexpr int kItems = 64;
@@ -1316,15 +1318,13 @@ TEST_F(PhotoList, TheFirstScreenIsReadOnEveryWorkerDrawnInOrderAndScrolledAwayCe
         return cells;
     };
     // Every cell in view shows, in the list as drawn, the thumbnail of its own
-    // file rendered as the builder renders it; and cells were handed out in
-    // the list's order.
+    // file rendered as the builder renders it, in a strip cell of its own.
     const auto expectDrawnRight = [&](const std::vector<int>& cells) {
-        int lastCell = 0;
+        std::set<int32_t> stripCells;
         for (int i : cells) {
             SCOPED_TRACE(i);
             ASSERT_GE(P(i).ThumbNailIndex, 1);
-            EXPECT_GT(P(i).ThumbNailIndex, lastCell) << "drawn before an earlier cell";
-            lastCell = P(i).ThumbNailIndex;
+            EXPECT_TRUE(stripCells.insert(P(i).ThumbNailIndex).second) << "a strip cell drawn twice";
             const QString file = P(i).FileName();
             const QSize stored = gdi::ProbePictureFile(file).storedSize;
             COffScreenDC source;
@@ -1386,6 +1386,37 @@ TEST_F(PhotoList, TheFirstScreenIsReadOnEveryWorkerDrawnInOrderAndScrolledAwayCe
     M().PhotosScroll.SetValue(0);
     WaitForThumbnails();
     expectDrawnRight(first);
+}
+
+// A small photo's thumbnail is drawn as soon as its file has arrived, not
+// after a huge picture asked for before it.
+TEST_F(PhotoList, ASmallPhotosThumbnailDoesNotWaitBehindAHugePicture)
+{
+    MakeAlbum(QStringLiteral("ee"));
+    const QString huge = folder_ + QStringLiteral("/huge.png"), small = folder_ + QStringLiteral("/small.jpg");
+    const std::vector<uint8_t> row(size_t(8192) * 3, 90);
+    QFile file(huge);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(testsupport::PngWritten(8192, 8192, PNG_COLOR_TYPE_RGB, 8, false, [&](int) { return row.data(); }));
+    file.close();
+    WritePhoto(small, 400, 300, qRgb(200, 60, 40));
+    P(1).SetFileName(huge);
+    P(2).SetFileName(small);
+    P(1).ThumbNailIndex = P(2).ThumbNailIndex = 0;
+    M().InitPhotosList(false);
+    M().tmrPictureLoad_Timer();
+    ASSERT_EQ(modThumbnails::ItemsBeingRead(M()), (std::vector<int32_t>{1, 2}));
+    QElapsedTimer t;
+    t.start();
+    while (P(2).ThumbNailIndex == 0 && t.elapsed() < 15000) {
+        forms::DoEvents();
+        QThread::msleep(1);
+    }
+    ASSERT_GE(P(2).ThumbNailIndex, 1) << "the small photo's thumbnail never came";
+    EXPECT_EQ(P(1).ThumbNailIndex, 0) << "the huge picture was drawn first";
+    WaitForThumbnails();
+    EXPECT_GE(P(1).ThumbNailIndex, 1);
+    EXPECT_NE(P(1).ThumbNailIndex, P(2).ThumbNailIndex);
 }
 
 TEST_F(PhotoList, TheBuilderMakesOnlyTheCellsInViewAndScrollingBringsTheRest)
