@@ -200,8 +200,8 @@ void DrawNextReadThumbnail(frmMain& window)
 {
     modThumbnails::CancelThumbReads(window);
     auto& reads = ReadsOf(window, window.ThumbLoadToken);
-    const auto arrived =
-        std::find_if(reads.begin(), reads.end(), [](const std::shared_ptr<ThumbRead>& read) { return read->done; });
+    const auto arrived = std::find_if(reads.begin(), reads.end(),
+                                      [](const std::shared_ptr<ThumbRead>& read) { return read->done; });
     if (arrived == reads.end())
         return;
     const std::shared_ptr<ThumbRead> read = *arrived;

@@ -1393,11 +1393,13 @@ TEST_F(PhotoList, TheFirstScreenIsReadOnEveryWorkerInTheListsOrderAndScrolledAwa
 TEST_F(PhotoList, ASmallPhotosThumbnailDoesNotWaitBehindAHugePicture)
 {
     MakeAlbum(QStringLiteral("ee"));
-    const QString huge = folder_ + QStringLiteral("/huge.png"), small = folder_ + QStringLiteral("/small.jpg");
+    const QString huge = folder_ + QStringLiteral("/huge.png"),
+                  small = folder_ + QStringLiteral("/small.jpg");
     const std::vector<uint8_t> row(size_t(8192) * 3, 90);
     QFile file(huge);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(testsupport::PngWritten(8192, 8192, PNG_COLOR_TYPE_RGB, 8, false, [&](int) { return row.data(); }));
+    file.write(
+        testsupport::PngWritten(8192, 8192, PNG_COLOR_TYPE_RGB, 8, false, [&](int) { return row.data(); }));
     file.close();
     WritePhoto(small, 400, 300, qRgb(200, 60, 40));
     P(1).SetFileName(huge);
