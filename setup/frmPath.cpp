@@ -148,10 +148,10 @@ bool frmPath::CheckPath()
 
     // Made with every missing folder above it; the uninstall takes away
     // what it made when it is left empty.
-    for (const QString& folder : modTools::CreatePath(text)) {
-        if (modSetup::CurPackage)
-            modSetup::CurPackage->RecordCreatedPath(folder);
-    }
+    if (modSetup::CurPackage)
+        modSetup::CurPackage->CreateFolder(text);
+    else
+        modTools::CreatePath(text);
     if (modKorvi::DirExists(text))
         return sys::FolderTakesFiles(text) || unwritable();
     return refuse(
