@@ -1,59 +1,61 @@
 #include "platform/gdi/ReducedDecode.h"
 
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/Inflater.h"
 
 #include <algorithm>
 #include <csetjmp>
 #include <cstdint>
 #include <cstring>
 #include <png.h>
+#include <zlib.h>
 #include <vector>
 
 namespace gdi {
 
 namespace {
 
-// Averages whole rows of opaque pixels into boxes of factor x factor. The
-// rows may come top first or bottom first, one after the other; a box is
-// written once its last row has come. Holds the result and one row of sums.
+// Averages whole rows into boxes of factor x factor. A row holds 1, 3 or 4
+// bytes a pixel as its layout says (the fourth is ignored), transparency
+// already composed. The rows may come top first or bottom first, one after
+// the other; a box is written once its last row has come. Holds the result
+// and a sum for each byte of a row.
 class BoxReducer {
 public:
-    BoxReducer(int width, int height, int factor)
-        : width_(width), height_(height), factor_(factor),
+    enum class Layout { Grey, Rgb, Bgr, Bgrx };
+    BoxReducer(int width, int height, int factor, Layout layout)
+        : width_(width), height_(height), factor_(factor), layout_(layout),
+          channels_(layout == Layout::Grey ? 1 : layout == Layout::Bgrx ? 4 : 3),
           image_(NewSurfaceImage((width + factor - 1) / factor, (height + factor - 1) / factor)),
-          sums_(image_.isNull() ? 0 : size_t(image_.width()) * 3, 0)
+          sums_(image_.isNull() ? 0 : size_t(width) * size_t(channels_), 0)
     {
     }
     bool Ok() const { return !image_.isNull(); }
 
-    // Row y of the picture, pixels 0xAARRGGBB whose alpha is ignored.
-    void AddRow(int y, const uint32_t* row)
+    void AddRow(int y, const uint8_t* row)
     {
-        uint64_t* sum = sums_.data();
-        for (int x = 0, bx = 0; x < width_; ++bx) {
-            // A box's part of one row: at most factor x 255, well within 32 bits.
-            uint32_t blue = 0, green = 0, red = 0;
-            for (const int end = std::min(width_, x + factor_); x < end; ++x) {
-                const uint32_t p = row[x];
-                blue += p & 0xFF;
-                green += (p >> 8) & 0xFF;
-                red += (p >> 16) & 0xFF;
-            }
-            uint64_t* box = sum + size_t(bx) * 3;
-            box[0] += blue;
-            box[1] += green;
-            box[2] += red;
-        }
+        // At most 32,767 rows of 255 add up in a column: within 32 bits.
+        uint32_t* sum = sums_.data();
+        for (size_t i = 0, n = sums_.size(); i < n; ++i)
+            sum[i] += row[i];
         const int boxRow = y / factor_;
         const int rowsInBox = std::min(factor_, height_ - boxRow * factor_);
         if (++rows_ < rowsInBox)
             return;
         auto* out = reinterpret_cast<uint32_t*>(image_.scanLine(boxRow));
         for (int bx = 0; bx < image_.width(); ++bx) {
-            const uint64_t n = uint64_t(rowsInBox) * std::min(factor_, width_ - bx * factor_);
-            const uint64_t* box = sum + size_t(bx) * 3;
-            out[bx] = 0xFF000000u | uint32_t((box[2] + n / 2) / n) << 16 |
-                      uint32_t((box[1] + n / 2) / n) << 8 | uint32_t((box[0] + n / 2) / n);
+            const int x0 = bx * factor_, x1 = std::min(width_, x0 + factor_);
+            uint64_t c[4] = {};
+            for (int x = x0; x < x1; ++x)
+                for (int k = 0; k < channels_; ++k)
+                    c[k] += sum[size_t(x) * size_t(channels_) + size_t(k)];
+            const uint64_t n = uint64_t(rowsInBox) * uint64_t(x1 - x0);
+            for (uint64_t& v : c)
+                v = (v + n / 2) / n;
+            const uint64_t red = layout_ == Layout::Grey ? c[0] : layout_ == Layout::Rgb ? c[0] : c[2];
+            const uint64_t blue = layout_ == Layout::Grey ? c[0] : layout_ == Layout::Rgb ? c[2] : c[0];
+            const uint64_t green = layout_ == Layout::Grey ? c[0] : c[1];
+            out[bx] = 0xFF000000u | uint32_t(red) << 16 | uint32_t(green) << 8 | uint32_t(blue);
         }
         std::fill(sums_.begin(), sums_.end(), 0);
         rows_ = 0;
@@ -63,8 +65,10 @@ public:
 
 private:
     int width_, height_, factor_;
+    Layout layout_;
+    int channels_;
     QImage image_;
-    std::vector<uint64_t> sums_;
+    std::vector<uint32_t> sums_;
     int rows_ = 0; // of the box being summed
 };
 
@@ -92,54 +96,246 @@ void PngRead(png_structp png, png_bytep out, size_t count)
 
 void PngQuiet(png_structp, png_const_charp) {}
 
-// libpng leaves by longjmp on damaged data: these two hold nothing that
-// needs its destructor, and what they work on is made before.
+uint8_t OverBlack(uint32_t colour, uint32_t alpha)
+{
+    return uint8_t((colour * alpha + 127) / 255);
+}
 
-// Reads the header and sets the rows to come as 8-bit BGRA. False when
-// damaged; *interlaced tells an interlaced file, *alpha one that has transparency.
-bool PngStart(png_structp png, png_infop info, png_uint_32* width, png_uint_32* height, bool* interlaced,
-              bool* alpha)
+// libpng leaves by longjmp on damaged data: these hold nothing that needs
+// its destructor, and what they work on is made before.
+
+// Reads the chunks before the rows. False when damaged.
+bool PngInfo(png_structp png, png_infop info)
 {
     if (setjmp(png_jmpbuf(png)))
         return false;
     png_read_info(png, info);
-    *width = png_get_image_width(png, info);
-    *height = png_get_image_height(png, info);
-    *interlaced = png_get_interlace_type(png, info) != PNG_INTERLACE_NONE;
-    *alpha =
-        (png_get_color_type(png, info) & PNG_COLOR_MASK_ALPHA) || png_get_valid(png, info, PNG_INFO_tRNS);
+    return true;
+}
+
+// Sets the rows to come as 8-bit BGRA. False when damaged.
+bool PngTransforms(png_structp png, png_infop info)
+{
+    if (setjmp(png_jmpbuf(png)))
+        return false;
     png_set_expand(png); // palette, grey below 8 bits and a transparent colour
     png_set_scale_16(png);
     png_set_gray_to_rgb(png);
     png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
     png_set_bgr(png);
     png_read_update_info(png, info);
-    return png_get_rowbytes(png, info) == size_t(*width) * 4;
+    return png_get_rowbytes(png, info) == size_t(png_get_image_width(png, info)) * 4;
 }
 
-// Premultiplied, the colour over black, as the whole picture's decode composes it.
-void OverBlack(uint32_t* row, int width)
-{
-    for (int x = 0; x < width; ++x) {
-        const uint32_t p = row[x], a = p >> 24;
-        if (a == 0xFF)
-            continue;
-        const auto part = [a](uint32_t c) { return (c * a + 127) / 255; };
-        row[x] = 0xFF000000u | part((p >> 16) & 0xFF) << 16 | part((p >> 8) & 0xFF) << 8 | part(p & 0xFF);
-    }
-}
-
-bool PngRows(png_structp png, uint32_t* row, int width, int height, bool alpha, BoxReducer* reducer)
+bool PngRows(png_structp png, uint8_t* row, int width, int height, bool alpha, BoxReducer* reducer)
 {
     if (setjmp(png_jmpbuf(png)))
         return false;
     for (int y = 0; y < height; ++y) {
-        png_read_row(png, reinterpret_cast<png_bytep>(row), nullptr);
+        png_read_row(png, row, nullptr);
         if (alpha)
-            OverBlack(row, width);
+            for (uint8_t* p = row; p < row + size_t(width) * 4; p += 4)
+                for (int k = 0; k < 3; ++k)
+                    p[k] = OverBlack(p[k], p[3]);
         reducer->AddRow(y, row);
     }
     return true;
+}
+
+// ---- Rows of 8-bit samples, read here rather than through libpng: the
+// inflate copies repeated runs in words, which makes a huge picture of
+// few colours several times faster to reduce.
+
+uint32_t Be32(const uint8_t* p)
+{
+    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+}
+
+// The IDAT chunks from `at` on, each checked against its CRC. Empty when
+// one is damaged; a chunk cut short by the file's end is left out.
+std::vector<Inflater::Part> IdatParts(const uint8_t* bytes, size_t size, size_t at)
+{
+    std::vector<Inflater::Part> parts;
+    while (size - at >= 12 && std::memcmp(bytes + at + 4, "IDAT", 4) == 0) {
+        const uint32_t length = Be32(bytes + at);
+        if (length > size - at - 12)
+            break;
+        const uint8_t* typeAndData = bytes + at + 4;
+        if (uint32_t(crc32(0, typeAndData, length + 4)) != Be32(typeAndData + 4 + length))
+            return {};
+        parts.push_back({typeAndData + 4, length});
+        at += 12 + size_t(length);
+    }
+    return parts;
+}
+
+uint8_t Paeth(int left, int up, int upLeft)
+{
+    const int p = left + up - upLeft;
+    const int pa = std::abs(p - left), pb = std::abs(p - up), pc = std::abs(p - upLeft);
+    return uint8_t(pa <= pb && pa <= pc ? left : pb <= pc ? up : upLeft);
+}
+
+// Row `raw` (after its filter byte) undone into `row`, `prior` being the
+// row above undone (zeros above the first). False for an unknown filter.
+bool Unfilter(uint8_t filter, const uint8_t* raw, const uint8_t* prior, uint8_t* row, size_t count, size_t bpp)
+{
+    switch (filter) {
+    case 0:
+        std::memcpy(row, raw, count);
+        return true;
+    case 1:
+        std::memcpy(row, raw, std::min(bpp, count));
+        for (size_t i = bpp; i < count; ++i)
+            row[i] = uint8_t(raw[i] + row[i - bpp]);
+        return true;
+    case 2:
+        for (size_t i = 0; i < count; ++i)
+            row[i] = uint8_t(raw[i] + prior[i]);
+        return true;
+    case 3:
+        for (size_t i = 0; i < count; ++i)
+            row[i] = uint8_t(raw[i] + ((i >= bpp ? row[i - bpp] : 0) + prior[i]) / 2);
+        return true;
+    case 4:
+        for (size_t i = 0; i < count; ++i)
+            row[i] = i >= bpp ? uint8_t(raw[i] + Paeth(row[i - bpp], prior[i], prior[i - bpp]))
+                              : uint8_t(raw[i] + prior[i]);
+        return true;
+    default:
+        return false;
+    }
+}
+
+// What a row's samples become for the reducer: grey or RGB as they are, or
+// through a table of colours (a palette, a transparent colour, alpha).
+struct EightBitRows {
+    int colourType;
+    size_t width;
+    size_t channels; // stored bytes a pixel
+    std::vector<uint8_t> palette; // 256 RGB entries, composed over black
+    bool transparentColour = false;
+    uint8_t transparent[3] = {};
+    std::vector<uint8_t> converted;
+
+    BoxReducer::Layout Layout() const
+    {
+        return colourType == PNG_COLOR_TYPE_GRAY || colourType == PNG_COLOR_TYPE_GRAY_ALPHA
+                   ? BoxReducer::Layout::Grey
+                   : BoxReducer::Layout::Rgb;
+    }
+
+    const uint8_t* Convert(const uint8_t* row)
+    {
+        uint8_t* out = converted.data();
+        switch (colourType) {
+        case PNG_COLOR_TYPE_GRAY:
+            if (!transparentColour)
+                return row;
+            for (size_t x = 0; x < width; ++x)
+                out[x] = row[x] == transparent[0] ? 0 : row[x];
+            return out;
+        case PNG_COLOR_TYPE_RGB:
+            if (!transparentColour)
+                return row;
+            for (size_t x = 0; x < width * 3; x += 3) {
+                const bool clear = std::memcmp(row + x, transparent, 3) == 0;
+                for (size_t k = 0; k < 3; ++k)
+                    out[x + k] = clear ? 0 : row[x + k];
+            }
+            return out;
+        case PNG_COLOR_TYPE_PALETTE:
+            for (size_t x = 0; x < width; ++x)
+                std::memcpy(out + x * 3, palette.data() + size_t(row[x]) * 3, 3);
+            return out;
+        case PNG_COLOR_TYPE_GRAY_ALPHA:
+            for (size_t x = 0; x < width; ++x)
+                out[x] = OverBlack(row[x * 2], row[x * 2 + 1]);
+            return out;
+        default: // RGBA
+            for (size_t x = 0; x < width; ++x)
+                for (size_t k = 0; k < 3; ++k)
+                    out[x * 3 + k] = OverBlack(row[x * 4 + k], row[x * 4 + 3]);
+            return out;
+        }
+    }
+};
+
+EightBitRows RowsOf(png_structp png, png_infop info)
+{
+    EightBitRows rows;
+    rows.colourType = png_get_color_type(png, info);
+    rows.width = png_get_image_width(png, info);
+    rows.channels = png_get_channels(png, info);
+    rows.converted.resize(rows.width * 3);
+    png_bytep alpha = nullptr;
+    int alphaCount = 0;
+    png_color_16p colour = nullptr;
+    const bool hasTrns = png_get_tRNS(png, info, &alpha, &alphaCount, &colour) != 0;
+    if (rows.colourType == PNG_COLOR_TYPE_PALETTE) {
+        png_colorp entries = nullptr;
+        int count = 0;
+        png_get_PLTE(png, info, &entries, &count);
+        rows.palette.assign(256 * 3, 0); // an index past the palette is black
+        for (int i = 0; i < count; ++i) {
+            const uint32_t a = hasTrns && alpha && i < alphaCount ? alpha[i] : 255;
+            rows.palette[size_t(i) * 3] = OverBlack(entries[i].red, a);
+            rows.palette[size_t(i) * 3 + 1] = OverBlack(entries[i].green, a);
+            rows.palette[size_t(i) * 3 + 2] = OverBlack(entries[i].blue, a);
+        }
+    } else if (hasTrns && colour) {
+        rows.transparentColour = true;
+        if (rows.colourType == PNG_COLOR_TYPE_GRAY)
+            rows.transparent[0] = uint8_t(colour->gray);
+        else
+            rows.transparent[0] = uint8_t(colour->red), rows.transparent[1] = uint8_t(colour->green),
+            rows.transparent[2] = uint8_t(colour->blue);
+        // A value past 8 bits matches no sample.
+        rows.transparentColour = rows.colourType == PNG_COLOR_TYPE_GRAY
+                                     ? colour->gray <= 255
+                                     : colour->red <= 255 && colour->green <= 255 && colour->blue <= 255;
+    }
+    return rows;
+}
+
+// The rows from the first IDAT chunk on (`at` is its start), reduced.
+// Null when damaged.
+QImage EightBitReduced(png_structp png, png_infop info, const PngSource& source, size_t at, int factor)
+{
+    EightBitRows rows = RowsOf(png, info);
+    const int width = int(rows.width), height = int(png_get_image_height(png, info));
+    const size_t count = rows.width * rows.channels;
+    std::vector<Inflater::Part> parts = IdatParts(source.bytes, source.size, at);
+    if (parts.empty())
+        return QImage();
+    BoxReducer reducer(width, height, factor, rows.Layout());
+    if (!reducer.Ok())
+        return QImage();
+    Inflater inflater(std::move(parts), count + 1);
+    // Two rows undone, the one above and this one; a row stored unfiltered
+    // is used where the inflater holds it.
+    std::vector<uint8_t> zeros(count, 0), undone[2] = {std::vector<uint8_t>(count), std::vector<uint8_t>(count)};
+    const uint8_t* prior = zeros.data();
+    bool priorInWindow = false;
+    for (int y = 0; y < height; ++y) {
+        if (!inflater.Need(count + 1))
+            return QImage();
+        const uint8_t* stored = inflater.Waiting();
+        if (priorInWindow)
+            prior = stored - count; // the row before, after its filter byte
+        const uint8_t* row = stored + 1;
+        if (stored[0] != 0) {
+            uint8_t* into = undone[y & 1].data();
+            if (!Unfilter(stored[0], stored + 1, prior, into, count, rows.channels))
+                return QImage();
+            row = into;
+        }
+        reducer.AddRow(y, rows.Convert(row));
+        prior = row;
+        priorInWindow = stored[0] == 0;
+        inflater.Take(count + 1);
+    }
+    return reducer.Take();
 }
 
 struct PngReader {
@@ -183,7 +379,7 @@ struct IndexRows {
             return;
         for (size_t x = 0; x < pixels.size(); ++x)
             pixels[x] = palette[indices[x]];
-        reducer.AddRow(bottomUp ? height - 1 - next : next, pixels.data());
+        reducer.AddRow(bottomUp ? height - 1 - next : next, reinterpret_cast<const uint8_t*>(pixels.data()));
         std::fill(indices.begin(), indices.end(), 0);
         ++next;
     }
@@ -259,17 +455,26 @@ std::optional<QImage> DecodePngReduced(const QByteArray& data, int factor)
         return QImage();
     PngSource source{reinterpret_cast<const uint8_t*>(data.constData()), size_t(data.size()), 0};
     png_set_read_fn(reader.png, &source, PngRead);
-    png_uint_32 width = 0, height = 0;
-    bool interlaced = false, alpha = false;
-    if (!PngStart(reader.png, reader.info, &width, &height, &interlaced, &alpha))
+    if (!PngInfo(reader.png, reader.info))
         return QImage();
+    const png_uint_32 width = png_get_image_width(reader.png, reader.info);
+    const png_uint_32 height = png_get_image_height(reader.png, reader.info);
     // Its passes each hold part of every row: only the whole picture has them together.
-    if (interlaced)
+    if (png_get_interlace_type(reader.png, reader.info) != PNG_INTERLACE_NONE)
         return std::nullopt;
     if (!SurfaceSizeAllowed(width, height))
         return QImage();
-    BoxReducer reducer(int(width), int(height), factor);
-    std::vector<uint32_t> row(width);
+    // libpng stops having read the first IDAT chunk's length and type.
+    if (png_get_bit_depth(reader.png, reader.info) == 8 && source.at >= 8 &&
+        std::memcmp(source.bytes + source.at - 4, "IDAT", 4) == 0)
+        return EightBitReduced(reader.png, reader.info, source, source.at - 8, factor);
+
+    const bool alpha = (png_get_color_type(reader.png, reader.info) & PNG_COLOR_MASK_ALPHA) ||
+                       png_get_valid(reader.png, reader.info, PNG_INFO_tRNS);
+    if (!PngTransforms(reader.png, reader.info))
+        return QImage();
+    BoxReducer reducer(int(width), int(height), factor, BoxReducer::Layout::Bgrx);
+    std::vector<uint8_t> row(size_t(width) * 4);
     if (!reducer.Ok() || !PngRows(reader.png, row.data(), int(width), int(height), alpha, &reducer))
         return QImage();
     return reducer.Take();
@@ -311,7 +516,8 @@ std::optional<QImage> DecodeBmpReduced(const QByteArray& data, int factor)
         for (int64_t i = 0; i < count; ++i)
             palette[size_t(i)] = 0xFF000000u | (Le(d + at + i * entry, 3) & 0xFFFFFFu);
     }
-    BoxReducer reducer(int(width), int(height), factor);
+    BoxReducer reducer(int(width), int(height), factor,
+                       bits == 24 ? BoxReducer::Layout::Bgr : BoxReducer::Layout::Bgrx);
     if (!reducer.Ok())
         return QImage();
     IndexRows rows{palette,
@@ -339,10 +545,7 @@ std::optional<QImage> DecodeBmpReduced(const QByteArray& data, int factor)
             rows.Emit();
             continue;
         }
-        const int step = bits / 8;
-        for (int64_t x = 0; x < width; ++x)
-            rows.pixels[size_t(x)] = 0xFF000000u | (Le(in + x * step, 3) & 0xFFFFFFu);
-        reducer.AddRow(int(bottomUp ? height - 1 - r : r), rows.pixels.data());
+        reducer.AddRow(int(bottomUp ? height - 1 - r : r), in);
     }
     return reducer.Take();
 }

@@ -9,9 +9,12 @@
 namespace testsupport {
 
 // A PNG written row by row (rowAt(y) gives row y as stored), so a huge
-// picture of one colour never is in memory whole.
+// picture of one colour never is in memory whole. `prepare` may set more
+// (a palette, a transparent colour, filters, compression) before the header
+// is written; rows are stored unfiltered unless it says otherwise.
 inline QByteArray PngWritten(int width, int height, int colourType, int bitsASample, bool interlaced,
-                             const std::function<const uint8_t*(int y)>& rowAt)
+                             const std::function<const uint8_t*(int y)>& rowAt,
+                             const std::function<void(png_structp, png_infop)>& prepare = {})
 {
     QByteArray bytes;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -28,6 +31,8 @@ inline QByteArray PngWritten(int width, int height, int colourType, int bitsASam
     png_set_IHDR(png, info, uint32_t(width), uint32_t(height), bitsASample, colourType,
                  interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
+    if (prepare)
+        prepare(png, info);
     png_write_info(png, info);
     const int passes = interlaced ? png_set_interlace_handling(png) : 1;
     for (int pass = 0; pass < passes; ++pass)

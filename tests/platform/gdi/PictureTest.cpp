@@ -366,6 +366,54 @@ TEST(PictureRead, PngAndBmpDecodedScaledAgreeWithTheWholePictureReduced)
     }
     const QByteArray rle8 = testsupport::Rle8Bmp(203, 157, indexed.colorTable(), true,
                                                  [&](int y) { return indexed.constScanLine(y); });
+    // The photo's rows as a colour type stores them (grey, grey and alpha,
+    // RGB, palette indices, 4-bit grey), written with libpng.
+    const auto written = [&](int colourType, int bits,
+                             const std::function<void(png_structp, png_infop)>& prepare = {}) {
+        std::vector<uint8_t> row(203 * 4);
+        const int channels = colourType == PNG_COLOR_TYPE_RGB ? 3 : colourType == PNG_COLOR_TYPE_GRAY_ALPHA ? 2 : 1;
+        return testsupport::PngWritten(
+            203, 157, colourType, bits, false,
+            [&](int y) {
+                for (int x = 0; x < 203; ++x) {
+                    const QRgb p = photo.pixel(x, y);
+                    uint8_t* at = row.data() + x * channels;
+                    switch (colourType) {
+                    case PNG_COLOR_TYPE_GRAY:
+                        if (bits == 4)
+                            row[size_t(x / 2)] = uint8_t((x & 1) ? (row[size_t(x / 2)] & 0xF0) | qGray(p) >> 4
+                                                                 : (qGray(p) >> 4) << 4);
+                        else
+                            at[0] = uint8_t(qGray(p));
+                        break;
+                    case PNG_COLOR_TYPE_GRAY_ALPHA:
+                        at[0] = uint8_t(qGray(p));
+                        at[1] = uint8_t(255 * x / 202);
+                        break;
+                    case PNG_COLOR_TYPE_PALETTE:
+                        at[0] = indexed.constScanLine(y)[x];
+                        break;
+                    default:
+                        at[0] = uint8_t(qRed(p));
+                        at[1] = uint8_t(qGreen(p));
+                        at[2] = uint8_t(qBlue(p));
+                    }
+                }
+                return row.data();
+            },
+            prepare);
+    };
+    const auto filtered = [&](int filter) {
+        return written(PNG_COLOR_TYPE_RGB, 8, [filter](png_structp png, png_infop) { png_set_filter(png, 0, filter); });
+    };
+    // A palette whose later entries are ever more transparent.
+    std::vector<png_color> entries;
+    std::vector<uint8_t> alphas;
+    for (const QRgb c : indexed.colorTable()) {
+        entries.push_back(png_color{uint8_t(qRed(c)), uint8_t(qGreen(c)), uint8_t(qBlue(c))});
+        alphas.push_back(uint8_t(255 - entries.size() % 256));
+    }
+    const QRgb corner = photo.pixel(0, 0); // a colour made transparent
 
     struct Case {
         const char* name;
@@ -378,6 +426,36 @@ TEST(PictureRead, PngAndBmpDecodedScaledAgreeWithTheWholePictureReduced)
         {"grey.png", QtEncoded(photo.convertToFormat(QImage::Format_Grayscale8), "png")},
         {"16bit.png", QtEncoded(photo.convertToFormat(QImage::Format_RGBX64), "png")},
         {"palette.png", QtEncoded(indexed, "png")},
+        {"grey-alpha.png", written(PNG_COLOR_TYPE_GRAY_ALPHA, 8)},
+        {"grey-4bit.png", written(PNG_COLOR_TYPE_GRAY, 4)},
+        {"palette-alpha.png", written(PNG_COLOR_TYPE_PALETTE, 8,
+                                      [&](png_structp png, png_infop info) {
+                                          png_set_PLTE(png, info, entries.data(), int(entries.size()));
+                                          png_set_tRNS(png, info, alphas.data(), int(alphas.size()), nullptr);
+                                      })},
+        {"rgb-transparent-colour.png", written(PNG_COLOR_TYPE_RGB, 8,
+                                               [&](png_structp png, png_infop info) {
+                                                   png_color_16 clear{0, png_uint_16(qRed(corner)),
+                                                                      png_uint_16(qGreen(corner)),
+                                                                      png_uint_16(qBlue(corner)), 0};
+                                                   png_set_tRNS(png, info, nullptr, 0, &clear);
+                                               })},
+        {"grey-transparent-value.png", written(PNG_COLOR_TYPE_GRAY, 8,
+                                               [&](png_structp png, png_infop info) {
+                                                   png_color_16 clear{0, 0, 0, 0, png_uint_16(qGray(corner))};
+                                                   png_set_tRNS(png, info, nullptr, 0, &clear);
+                                               })},
+        {"sub.png", filtered(PNG_FILTER_SUB)},
+        {"up.png", filtered(PNG_FILTER_UP)},
+        {"average.png", filtered(PNG_FILTER_AVG)},
+        {"paeth.png", filtered(PNG_FILTER_PAETH)},
+        {"stored-blocks.png",
+         written(PNG_COLOR_TYPE_RGB, 8, [](png_structp png, png_infop) { png_set_compression_level(png, 0); })},
+        {"small-chunks.png", written(PNG_COLOR_TYPE_RGB, 8,
+                                     [](png_structp png, png_infop) {
+                                         png_set_filter(png, 0, PNG_ALL_FILTERS);
+                                         png_set_compression_buffer_size(png, 61);
+                                     })},
         {"interlaced.png", interlaced, false},
         {"24bit.bmp", BmpBytes(photo)},
         {"palette.bmp", QtEncoded(indexed, "bmp")},
@@ -401,8 +479,13 @@ TEST(PictureRead, PngAndBmpDecodedScaledAgreeWithTheWholePictureReduced)
         EXPECT_LE(MostDifference(scaled.image, BoxMeans(whole.image, c.reduced ? 4 : 1)), 2);
     }
     // Rows missing: damaged, scaled or not.
+    // One byte of the rows changed: the chunk's checksum no longer holds.
+    QByteArray changedByte = QtEncoded(photo, "png");
+    const qsizetype rows = changedByte.indexOf("IDAT");
+    ASSERT_GT(rows, 0);
+    changedByte[rows + 200] = char(changedByte[rows + 200] ^ 0x10);
     for (const Case& c : {Case{"rgb-cut.png", QtEncoded(photo, "png").chopped(300)},
-                          Case{"rle8-cut.bmp", rle8.chopped(300)}}) {
+                          Case{"rgb-changed-byte.png", changedByte}, Case{"rle8-cut.bmp", rle8.chopped(300)}}) {
         SCOPED_TRACE(c.name);
         const QString path = PathIn(QString::fromLatin1(c.name));
         ASSERT_TRUE(WriteBytes(path, c.bytes));
