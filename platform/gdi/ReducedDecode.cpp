@@ -284,16 +284,14 @@ EightBitRows RowsOf(png_structp png, png_infop info)
             rows.palette[size_t(i) * 3 + 2] = OverBlack(entries[i].blue, a);
         }
     } else if (hasTrns && colour) {
-        rows.transparentColour = true;
-        if (rows.colourType == PNG_COLOR_TYPE_GRAY)
-            rows.transparent[0] = uint8_t(colour->gray);
-        else
-            rows.transparent[0] = uint8_t(colour->red), rows.transparent[1] = uint8_t(colour->green),
-            rows.transparent[2] = uint8_t(colour->blue);
+        const bool grey = rows.colourType == PNG_COLOR_TYPE_GRAY;
+        const png_uint_16 samples[3] = {grey ? colour->gray : colour->red, colour->green, colour->blue};
         // A value past 8 bits matches no sample.
-        rows.transparentColour = rows.colourType == PNG_COLOR_TYPE_GRAY
-                                     ? colour->gray <= 255
-                                     : colour->red <= 255 && colour->green <= 255 && colour->blue <= 255;
+        rows.transparentColour = true;
+        for (size_t k = 0; k < (grey ? 1 : 3); ++k) {
+            rows.transparent[k] = uint8_t(samples[k]);
+            rows.transparentColour = rows.transparentColour && samples[k] <= 255;
+        }
     }
     return rows;
 }
