@@ -23,7 +23,8 @@ void QzKoViewer::DoLoadPicture(const QString& Path, const QString& Title, bool B
     if (ItemType != 1) {
         // The photo on screen stays, and keys and timers run, while a large
         // photo is decoded on a worker.
-        auto pending = ReadInBackground(Path, Title, UseOldPic ? activePic_ : OtherPic(), [this] { FinishLoad(); });
+        auto pending =
+            ReadInBackground(Path, Title, UseOldPic ? activePic_ : OtherPic(), [this] { FinishLoad(); });
         if (pending) {
             pending->backward = Backward;
             pending->useOldPic = UseOldPic;
@@ -57,7 +58,8 @@ void QzKoViewer::FinishLoad()
     forms::Raise(PictureArrived);
 }
 
-std::unique_ptr<QzKoViewer::PendingLoad> QzKoViewer::ReadInBackground(const QString& Path, const QString& Title,
+std::unique_ptr<QzKoViewer::PendingLoad> QzKoViewer::ReadInBackground(const QString& Path,
+                                                                      const QString& Title,
                                                                       DisplayPicture* target,
                                                                       std::function<void()> arrived)
 {

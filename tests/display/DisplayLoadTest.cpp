@@ -187,6 +187,16 @@ TEST(LoadClassification, APanoramaWiderThanASurfaceShows)
 
 using testsupport::HeldWorkers;
 
+// The window's own thread runs events: a timer started now fires.
+bool ATimerFires()
+{
+    bool fired = false;
+    QTimer::singleShot(0, [&] { fired = true; });
+    for (int i = 0; i < 1000 && !fired; ++i)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    return fired;
+}
+
 // Preloads the large photo on a worker, steps to it, and compares what is
 // shown with a load of it.
 void PreloadOnAWorker(const QString& large)
@@ -221,11 +231,7 @@ void PreloadOnAWorker(const QString& large)
         EXPECT_EQ(v.CurrPhotoWidth, 200);
 
         // The window's own thread goes on meanwhile: a timer fires.
-        bool fired = false;
-        QTimer::singleShot(0, [&] { fired = true; });
-        for (int i = 0; i < 1000 && !fired; ++i)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        EXPECT_TRUE(fired);
+        EXPECT_TRUE(ATimerFires());
         EXPECT_TRUE(v.PreloadPending()) << "the decode has not even started";
         EXPECT_EQ(v.ActivePic(), shown);
 
@@ -301,7 +307,9 @@ int DifferingBesideTheQuarterLines(QzKoViewer& a, QzKoViewer& b)
 void RecordEvents(QzKoViewer& v, QStringList& events)
 {
     v.ActiveFilePictureChanged = [&events] { events << QStringLiteral("changed"); };
-    v.BeforeShowPic = [&events, &v] { events << QStringLiteral("before show (photo %1 wide)").arg(v.CurrPhotoWidth); };
+    v.BeforeShowPic = [&events, &v] {
+        events << QStringLiteral("before show (photo %1 wide)").arg(v.CurrPhotoWidth);
+    };
     v.FrameShown = [&events](int32_t) { events << QStringLiteral("frame"); };
     v.PictureArrived = [&events] { events << QStringLiteral("arrived"); };
 }
@@ -347,11 +355,7 @@ TEST(BackgroundLoad, ALargePhotoArrivesFromAWorkerWhileEventsRunAndShowsAsASmall
 
         // The window's own thread goes on meanwhile: a timer fires, and the
         // display shows what it showed.
-        bool fired = false;
-        QTimer::singleShot(0, [&] { fired = true; });
-        for (int i = 0; i < 1000 && !fired; ++i)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        EXPECT_TRUE(fired);
+        EXPECT_TRUE(ATimerFires());
         EXPECT_TRUE(v.LoadPending()) << "the decode has not even started";
         EXPECT_TRUE(events.isEmpty()) << events.join(QStringLiteral(", ")).toStdString();
         EXPECT_EQ(v.ActivePic(), shown);

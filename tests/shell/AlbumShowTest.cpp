@@ -109,7 +109,8 @@ void MakeLarge(std::initializer_list<int> items)
         const QString file = testsupport::HomeDir() + QStringLiteral("/Bilder/gross%1.png").arg(i);
         QFile out(file);
         ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(testsupport::PngWritten(4096, 4096, PNG_COLOR_TYPE_RGB, 8, false, [&](int) { return row.data(); }));
+        out.write(testsupport::PngWritten(4096, 4096, PNG_COLOR_TYPE_RGB, 8, false,
+                                          [&](int) { return row.data(); }));
         shelltest::EditorAlbum().Photos[size_t(i)]->SetFileName(file);
     }
 }
@@ -133,14 +134,13 @@ TEST_F(AlbumShow, KeysActWhileALargePhotoArrivesFromAWorkerAndTheShowGoesOnOnceI
         int32_t arrived;
         std::vector<std::pair<int, int32_t>> then;
     };
+    constexpr int Left = Qt::Key_Left, Right = Qt::Key_Right, Home = Qt::Key_Home, Escape = Qt::Key_Escape;
     const Case cases[] = {
-        {"at the start, Escape ends the show", "vvv", {1}, 1, 0, {{Qt::Key_Escape, 0}}, 0, {}},
-        {"at the start, Right moves on", "vvv", {1}, 1, 0, {{Qt::Key_Right, 2}}, 2, {{Qt::Key_Right, 3}}},
-        {"a step back, and the show goes on from it once it is shown", "vvv", {2}, 3, 3, {{Qt::Key_Left, 3}}, 2,
-         {{Qt::Key_Right, 3}, {Qt::Key_Left, 2}, {Qt::Key_Left, 1}}},
-        {"a step back goes on from the item arriving", "vvvv", {3}, 4, 4, {{Qt::Key_Left, 4}, {Qt::Key_Left, 2}}, 2,
-         {{Qt::Key_Right, 3}}},
-        {"a jump with Home, then Escape", "vvv", {1}, 3, 3, {{Qt::Key_Home, 3}, {Qt::Key_Escape, 0}}, 0, {}},
+        {"at the start, Escape ends the show", "vvv", {1}, 1, 0, {{Escape, 0}}, 0, {}},
+        {"at the start, Right moves on", "vvv", {1}, 1, 0, {{Right, 2}}, 2, {{Right, 3}}},
+        {"a step back, on from there", "vvv", {2}, 3, 3, {{Left, 3}}, 2, {{Right, 3}, {Left, 2}, {Left, 1}}},
+        {"steps go on from the item arriving", "vvvv", {3}, 4, 4, {{Left, 4}, {Left, 2}}, 2, {{Right, 3}}},
+        {"a jump with Home, then Escape", "vvv", {1}, 3, 3, {{Home, 3}, {Escape, 0}}, 0, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -150,7 +150,8 @@ TEST_F(AlbumShow, KeysActWhileALargePhotoArrivesFromAWorkerAndTheShowGoesOnOnceI
         M().StartShow(c.start, false, false);
         ASSERT_TRUE(ShowOpen());
         EXPECT_EQ(Shown(), c.first);
-        EXPECT_TRUE(c.first != 0 ? ShowsColourOf(c.first) : !ShowsColourOf(c.start)) << "shown before it arrived";
+        EXPECT_TRUE(c.first != 0 ? ShowsColourOf(c.first) : !ShowsColourOf(c.start))
+            << "shown before it arrived";
         int n = 0;
         for (const auto& [key, expected] : c.held) {
             ++n;
