@@ -97,19 +97,19 @@ TEST_F(AlbumShow, AVeryLargePhotoPreloadedOnAWorkerStepsLikeAnyOther)
 
 namespace {
 
-// Items made photos of 4,096 x 4,096 in their colour: more pixels than are
-// decoded on the window's thread.
+// Items made wide photos of 6,000 x 3,000 in their colour: more pixels than
+// are decoded on the window's thread.
 void MakeLarge(std::initializer_list<int> items)
 {
     for (const int i : items) {
         const QColor c = ItemColour(i);
         std::vector<uint8_t> row;
-        for (int x = 0; x < 4096; ++x)
+        for (int x = 0; x < 6000; ++x)
             row.insert(row.end(), {uint8_t(c.red()), uint8_t(c.green()), uint8_t(c.blue())});
         const QString file = testsupport::HomeDir() + QStringLiteral("/Bilder/gross%1.png").arg(i);
         QFile out(file);
         ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(testsupport::PngWritten(4096, 4096, PNG_COLOR_TYPE_RGB, 8, false,
+        out.write(testsupport::PngWritten(6000, 3000, PNG_COLOR_TYPE_RGB, 8, false,
                                           [&](int) { return row.data(); }));
         shelltest::EditorAlbum().Photos[size_t(i)]->SetFileName(file);
     }
@@ -186,6 +186,40 @@ TEST_F(AlbumShow, KeysActWhileALargePhotoArrivesFromAWorkerAndTheShowGoesOnOnceI
         }
         CloseShowWindows();
     }
+}
+
+TEST_F(AlbumShow, AnEditedLargePhotoIsShownAgainOnceItHasArrivedAndFurtherEditsWaitMeanwhile)
+{
+    MakeAlbum("vvv");
+    MakeLarge({1});
+    shelltest::EditorAlbum().Photos[2]->Animation = 9; // the next item's transition
+    M().StartShow(1, false, false);
+    ASSERT_TRUE(TicksUntil([] { return Shown() == 1; }));
+    QzKoViewer& v = Show().Viewer;
+    const int32_t wide = v.CurrPhotoWidth;
+    int frames = 0;
+    v.FrameShown = [&](int32_t) { ++frames; };
+
+    testsupport::HeldWorkers held;
+    Key(Qt::Key_R); // turned to the right
+    EXPECT_EQ(shelltest::EditorAlbum().Photos[1]->Arc, 90);
+    EXPECT_EQ(v.CurrPhotoWidth, wide) << "drawn turned before it arrived";
+    Key(Qt::Key_R); // an edit while it arrives waits
+    EXPECT_EQ(shelltest::EditorAlbum().Photos[1]->Arc, 90);
+    EXPECT_EQ(frames, 0);
+    held.LetGo();
+    // Drawn again turned, without a transition, as any edited photo.
+    EXPECT_TRUE(TicksUntil([&] { return v.CurrPhotoWidth < v.CurrPhotoHeight; }));
+    EXPECT_EQ(frames, 1);
+    EXPECT_EQ(Shown(), 1);
+    EXPECT_TRUE(ShowsColourOf(1));
+    // The next item comes with its own transition.
+    frames = 0;
+    Key(Qt::Key_Right);
+    EXPECT_EQ(Shown(), 2);
+    EXPECT_GT(frames, 1);
+    EXPECT_TRUE(ShowsColourOf(2));
+    v.FrameShown = nullptr;
 }
 
 TEST_F(AlbumShow, EscapeEndsTheShowAndThePhotoListMarksTheItemOnScreen)
