@@ -78,9 +78,16 @@ public:
     void SetBackColor(int32_t nv);
     int32_t ForeColor() const { return foreColor_; }
 
+    // Loads the item and shows it. A large photo is decoded on a worker:
+    // the display keeps what it shows, and events run, until it has arrived
+    // and is shown as a photo read at once; PictureArrived is raised then. A
+    // newer load or show, or Unload, drops it unshown.
     void DoLoadPicture(const QString& Path, const QString& Title, bool Backward = false,
                        bool UseOldPic = false, bool DontStartFunimation = false, int32_t ItemType = 0,
                        bool ShowVideo = true);
+    // A photo being loaded is still decoded on a worker; its host preloads
+    // the next one only after it has arrived.
+    bool LoadPending() const { return bool(pendingLoad_); }
     // A large photo is decoded on a worker meanwhile: the preload is complete
     // once it has arrived, or when the viewer is next asked to load or show.
     void PreLoadPicture(const QString& Path, const QString& Title);
@@ -124,6 +131,8 @@ public:
     std::function<void()> Redrawn;
     std::function<void()> BeforeShowPic;
     std::function<void()> ActiveFilePictureChanged;
+    // The photo a load left to the worker has arrived and is shown.
+    std::function<void()> PictureArrived;
     // Each frame a transition makes visible, with its number from 0. For hosts
     // and measurements that follow a transition; drawing is already done.
     std::function<void(int32_t Frame)> FrameShown;
@@ -190,14 +199,27 @@ private:
     // The size to decode a photo of `stored` pixels for (empty: whole), when
     // drawn with caption Title into target.
     QSize DecodeSizeFor(QSize stored, const QString& Title, DisplayPicture* target);
-    // The preload waiting for its decode on a worker, and the decoded photo
-    // that LoadPhotoFile takes instead of reading the file.
-    struct PendingPreload {
+    // A load or preload waiting for its photo's decode on a worker, and the
+    // decoded photo that LoadPhotoFile takes instead of reading the file.
+    struct PendingLoad {
         QString path, title;
         std::shared_ptr<gdi::PictureReading> reading;
+        // How a load shows the photo once it has arrived.
+        bool backward = false, useOldPic = false, dontStartFunimation = false;
     };
-    std::unique_ptr<PendingPreload> pendingPreload_;
+    std::unique_ptr<PendingLoad> pendingPreload_;
+    std::unique_ptr<PendingLoad> pendingLoad_;
     std::shared_ptr<gdi::PictureReading> decodedPhoto_;
+    // Starts decoding the photo at Path for target on a worker when it is
+    // too large to decode on the window's thread (else null); arrived runs
+    // once it has been decoded.
+    std::unique_ptr<PendingLoad> ReadInBackground(const QString& Path, const QString& Title,
+                                                  DisplayPicture* target, std::function<void()> arrived);
+    // Loads the photo into the picture becoming active and shows it.
+    void LoadAndShow(const QString& Path, const QString& Title, bool Backward, bool UseOldPic,
+                     bool DontStartFunimation, int32_t ItemType, bool ShowVideo);
+    // Shows the photo of the pending load, which has arrived.
+    void FinishLoad();
     void MakeEmptyLoadDC();
     void ShowVideoStill();
     void VidPlayer_PositionChanged();

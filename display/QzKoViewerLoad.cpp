@@ -17,11 +17,63 @@ void QzKoViewer::DoLoadPicture(const QString& Path, const QString& Title, bool B
 {
     if (unloaded_)
         return;
+    // A newer load supersedes one whose photo has not arrived: that one is never shown.
+    pendingLoad_.reset();
     FinishPreload();
+    if (ItemType != 1) {
+        // The photo on screen stays, and keys and timers run, while a large
+        // photo is decoded on a worker.
+        auto pending =
+            ReadInBackground(Path, Title, UseOldPic ? activePic_ : OtherPic(), [this] { FinishLoad(); });
+        if (pending) {
+            pending->backward = Backward;
+            pending->useOldPic = UseOldPic;
+            pending->dontStartFunimation = DontStartFunimation;
+            pendingLoad_ = std::move(pending);
+            return;
+        }
+    }
+    LoadAndShow(Path, Title, Backward, UseOldPic, DontStartFunimation, ItemType, ShowVideo);
+}
+
+void QzKoViewer::LoadAndShow(const QString& Path, const QString& Title, bool Backward, bool UseOldPic,
+                             bool DontStartFunimation, int32_t ItemType, bool ShowVideo)
+{
     if (!UseOldPic)
         SetActivePic(OtherPic());
     LoadFileIntoPic(Path, Title, Backward, true, nullptr, UseOldPic, DontStartFunimation, ItemType, ShowVideo);
     ActiveWasPreloaded = false;
+}
+
+void QzKoViewer::FinishLoad()
+{
+    const std::unique_ptr<PendingLoad> pending = std::move(pendingLoad_);
+    if (!pending || unloaded_)
+        return;
+    // The same steps as a load read at once, with the photo from the worker.
+    decodedPhoto_ = pending->reading;
+    LoadAndShow(pending->path, pending->title, pending->backward, pending->useOldPic,
+                pending->dontStartFunimation, 0, true);
+    decodedPhoto_.reset();
+    forms::Raise(PictureArrived);
+}
+
+std::unique_ptr<QzKoViewer::PendingLoad> QzKoViewer::ReadInBackground(const QString& Path,
+                                                                      const QString& Title,
+                                                                      DisplayPicture* target,
+                                                                      std::function<void()> arrived)
+{
+    if (Path.isEmpty())
+        return nullptr;
+    const PictureProbe probe = ProbePictureFile(Path);
+    if (probe.metafile || !DecodedInBackground(probe.storedSize))
+        return nullptr;
+    auto pending = std::make_unique<PendingLoad>();
+    pending->path = Path;
+    pending->title = Title;
+    pending->reading =
+        ReadPictureInBackground(Path, DecodeSizeFor(probe.storedSize, Title, target), std::move(arrived));
+    return pending;
 }
 
 void QzKoViewer::PreLoadPicture(const QString& Path, const QString& Title)
@@ -29,33 +81,23 @@ void QzKoViewer::PreLoadPicture(const QString& Path, const QString& Title)
     if (unloaded_)
         return;
     FinishPreload();
-    if (!Path.isEmpty()) {
-        const PictureProbe probe = ProbePictureFile(Path);
-        const QSize stored = probe.storedSize;
-        // A large photo preloaded is decoded on a worker, so that the photo
-        // on screen keeps moving meanwhile.
-        if (!probe.metafile && DecodedInBackground(stored)) {
-            auto pending = std::make_unique<PendingPreload>();
-            pending->path = Path;
-            pending->title = Title;
-            // Completed as soon as the photo has arrived, unless the viewer is
-            // in the middle of something: then at its next load or show.
-            pending->reading = ReadPictureInBackground(Path, DecodeSizeFor(stored, Title, OtherPic()), [this] {
-                if (!busy_)
-                    FinishPreload();
-            });
-            pendingPreload_ = std::move(pending);
-            return;
-        }
-    }
-    LoadFileIntoPic(Path, Title, false, false, OtherPic(), false, false, 0, true);
+    // A large photo preloaded is decoded on a worker, so that the photo on
+    // screen keeps moving meanwhile. It is completed as soon as it has
+    // arrived, unless the viewer is in the middle of something: then at its
+    // next load or show.
+    pendingPreload_ = ReadInBackground(Path, Title, OtherPic(), [this] {
+        if (!busy_)
+            FinishPreload();
+    });
+    if (!pendingPreload_)
+        LoadFileIntoPic(Path, Title, false, false, OtherPic(), false, false, 0, true);
 }
 
 void QzKoViewer::FinishPreload()
 {
     if (!pendingPreload_)
         return;
-    const std::unique_ptr<PendingPreload> pending = std::move(pendingPreload_);
+    const std::unique_ptr<PendingLoad> pending = std::move(pendingPreload_);
     if (unloaded_)
         return;
     // The same steps as a preload read at once, with the photo from the worker.
@@ -68,6 +110,8 @@ void QzKoViewer::ShowPreLoadedPicture()
 {
     if (unloaded_)
         return;
+    // It supersedes a load whose photo has not arrived.
+    pendingLoad_.reset();
     FinishPreload();
     SetActivePic(OtherPic());
     ActiveWasPreloaded = true;

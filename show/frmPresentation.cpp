@@ -58,6 +58,7 @@ frmPresentation::frmPresentation() : Viewer(this), picCtrl(this, QString(QChar(0
     Viewer.MouseDown = [this](int Button, int Shift, float X, float Y) { Viewer_MouseDown(Button, Shift, X, Y); };
     Viewer.MouseMove = [this](int Button, int Shift, float X, float Y) { Viewer_MouseMove(Button, Shift, X, Y); };
     Viewer.ActiveFilePictureChanged = [this] { Viewer_ActiveFilePictureChanged(); };
+    Viewer.PictureArrived = [this] { Viewer_PictureArrived(); };
     tmrHideMouse.OnTimer = [this] { tmrHideMouse_Timer(); };
     tmrOSD.OnTimer = [this] {
         if (OSD)
@@ -122,7 +123,8 @@ void frmPresentation::ShowPhoto(int32_t Index, bool SearchBackward, bool IsPrelo
 
 // No event is processed while an item changes: keys, clicks and timers wait
 // until it is on screen and the next one is preloaded, so that nothing runs
-// inside a step, and the form cannot unload in the middle of one.
+// inside a step, and the form cannot unload in the middle of one. A photo
+// decoded on a worker ends its step when it arrives: keys act meanwhile.
 void frmPresentation::ShowItem(int32_t Index, bool SearchBackward, bool IsPreload, bool NoCheck,
                                bool AnimateBackward)
 {
@@ -136,8 +138,12 @@ void frmPresentation::ShowItem(int32_t Index, bool SearchBackward, bool IsPreloa
     }
     if (!IsPreload) {
         tmrShowNext.SetEnabled(false);
-        if (ActivePhoto != 0)
+        // The item on screen was left already when the step to a photo still
+        // arriving began; that step is superseded.
+        if (ActivePhoto != 0 && arrivingItem_ == 0)
             host().ItemLeaving(*this);
+        arrivingItem_ = 0;
+        afterArrival_ = nullptr;
     }
     AtAlbumEnd_ = false;
     if (!FindPhotoToUse(Index, SearchBackward, NoCheck)) {
@@ -172,18 +178,48 @@ void frmPresentation::ShowItem(int32_t Index, bool SearchBackward, bool IsPreloa
         LoadItem(Index, AnimateBackward);
         if (Unloading)
             return;
-        StartSound(Index);
-        ArmAutoShow(Index);
-        host().ItemShown(*this, Index);
-        ActivePhoto = Index;
         ChangingPhoto = false;
-        ShowItem(Index + 1, false, true, false, false);
+        AfterLoad(Index, [this, Index] { ItemOnScreen(Index); });
     }
     if (!Unloading) {
         if (!tmrHideMouse.Enabled())
             tmrHideMouse.SetEnabled(true);
         FirstPhoto = false;
     }
+}
+
+void frmPresentation::ItemOnScreen(int32_t Index)
+{
+    ChangingPhoto = true;
+    StartSound(Index);
+    ArmAutoShow(Index);
+    host().ItemShown(*this, Index);
+    ActivePhoto = Index;
+    ChangingPhoto = false;
+    ShowItem(Index + 1, false, true, false, false);
+}
+
+void frmPresentation::AfterLoad(int32_t Item, std::function<void()> Then)
+{
+    if (!Viewer.LoadPending()) {
+        Then();
+        return;
+    }
+    arrivingItem_ = Item;
+    afterArrival_ = std::move(Then);
+}
+
+void frmPresentation::Viewer_PictureArrived()
+{
+    arrivingItem_ = 0;
+    const std::function<void()> then = std::exchange(afterArrival_, nullptr);
+    if (then && !Unloading)
+        then();
+}
+
+int32_t frmPresentation::StepBase() const
+{
+    return arrivingItem_ != 0 ? arrivingItem_ : ActivePhoto;
 }
 
 void frmPresentation::LoadItem(int32_t Index, bool Backward)
@@ -199,8 +235,13 @@ void frmPresentation::LoadItem(int32_t Index, bool Backward)
 void frmPresentation::ReloadCurrentPhoto()
 {
     const std::shared_ptr<CPhoto> item = Album().PhotoAt(ActivePhoto);
-    if (Unloading || !item)
+    // The item on screen is being replaced by one whose photo is still arriving.
+    if (Unloading || !item || arrivingItem_ != 0)
         return;
+    // An earlier showing of it still arriving is superseded: what that one
+    // put aside comes back first.
+    if (const std::function<void()> earlier = std::exchange(afterArrival_, nullptr))
+        earlier();
     Viewer.StopFunimation(true, false);
     ApplyPhotoProperties(ActivePhoto);
     const int32_t effect = Viewer.MyEffect;
@@ -209,10 +250,12 @@ void frmPresentation::ReloadCurrentPhoto()
     Viewer.StopVideo();
     Viewer.DoLoadPicture(ExpandPhotosPath(item->FileName()), item->Caption, false, true, funimation == 0,
                          item->ItemType);
-    Viewer.CurrFunimation = funimation;
-    Viewer.MyEffect = effect;
-    if (!AtAlbumEnd_)
-        ApplyPhotoProperties(NextPhoto);
+    AfterLoad(0, [this, funimation, effect] {
+        Viewer.CurrFunimation = funimation;
+        Viewer.MyEffect = effect;
+        if (!AtAlbumEnd_)
+            ApplyPhotoProperties(NextPhoto);
+    });
 }
 
 void frmPresentation::ShowNext(bool ForceNextPhoto)
@@ -222,9 +265,15 @@ void frmPresentation::ShowNext(bool ForceNextPhoto)
 
 void frmPresentation::StepNext(bool ForceNextPhoto)
 {
-    // A step goes on from the item on screen; before the first one there is none.
-    if (Unloading || ActivePhoto == 0)
+    // A step goes on from the item on screen, or the one whose photo is
+    // arriving; before the first one there is none.
+    if (Unloading || StepBase() == 0)
         return;
+    // No photo is preloaded while one arrives: the item after it is loaded.
+    if (PhotoArriving()) {
+        ShowItem(StepBase() + 1, false, false, false, false);
+        return;
+    }
     if (EndFunimationFirst && !ForceNextPhoto) {
         Viewer.EndFunimation();
         EndFunimationFirst = false;
@@ -268,9 +317,9 @@ void frmPresentation::StepNext(bool ForceNextPhoto)
 
 void frmPresentation::ShowPrevious()
 {
-    if (Unloading || ActivePhoto == 0)
+    if (Unloading || StepBase() == 0)
         return;
-    ShowItem(ActivePhoto - 1, true, false, false, true);
+    ShowItem(StepBase() - 1, true, false, false, true);
 }
 
 QString frmPresentation::ExpandPhotosPath(const QString& Path) const
@@ -337,7 +386,8 @@ void frmPresentation::ArmAutoShow(int32_t Index)
 
 void frmPresentation::tmrShowNext_Timer()
 {
-    if (Unloading || ChangingPhoto || Viewer.VidPlayer.Preparing())
+    // The show time of an item whose photo is arriving starts when it is on screen.
+    if (Unloading || ChangingPhoto || PhotoArriving() || Viewer.VidPlayer.Preparing())
         return;
     const double now = Now();
     if (NextShowTime_ != -1.0 && NextShowTime_ <= now) {
@@ -414,13 +464,15 @@ void frmPresentation::Viewer_KeyDown(int16_t KeyCode, int16_t Shift)
         return;
     if (Preloading)
         ChangingPhoto = true;
-    // Without editing only the keys that step, change the volume and switch
-    // AutoShow act; Shift with an arrow is the plain arrow.
-    if (!host().CanEdit() && !IsPlainShowKey(KeyCode))
+    // Without editing, and while a photo arrives, only the keys that step,
+    // change the volume and switch AutoShow act; Shift with an arrow is the
+    // plain arrow.
+    const bool edits = host().CanEdit() && !PhotoArriving();
+    if (!edits && !IsPlainShowKey(KeyCode))
         return;
     // Shift with an arrow moves the photo in the album, and S skips an item
     // while show times are recorded: both are the program's edits.
-    if ((Shift & forms::vbShiftMask) && (KeyCode == 37 || KeyCode == 39) && host().CanEdit()) {
+    if ((Shift & forms::vbShiftMask) && (KeyCode == 37 || KeyCode == 39) && edits) {
         host().EditKey(*this, KeyCode, Shift);
         return;
     }
@@ -507,7 +559,8 @@ void frmPresentation::Viewer_MouseDown(int Button, int, float X, float Y)
             OSD->HideOSD();
     } else if (Button == forms::vbMiddleButton) {
         ShowPrevious();
-    } else if (Button == forms::vbRightButton) {
+    } else if (Button == forms::vbRightButton && !PhotoArriving()) {
+        // The menu's edits wait for the photo arriving, as its keys do.
         host().PopupMenu(*this, EndFunimationFirst, int32_t(X), int32_t(Y));
     }
 }
@@ -522,9 +575,9 @@ void frmPresentation::IconBarClick(int32_t Position, float X, float Y)
         StartStopAutoShow();
         return;
     }
-    // The photo tools act on a photo only.
+    // The photo tools act on a photo only, and not while the next one arrives.
     const std::shared_ptr<CPhoto> shown = Album().PhotoAt(ActivePhoto);
-    if (!shown || shown->FileName().isEmpty() || shown->ItemType == 1)
+    if (!shown || shown->FileName().isEmpty() || shown->ItemType == 1 || PhotoArriving())
         return;
     if (Position >= 2 && Position <= 5)
         host().PhotoTool(*this, Position, int32_t(X), int32_t(Y));
@@ -661,6 +714,8 @@ void frmPresentation::Form_Load()
     FirstPhoto = true;
     onScreen_ = false;
     ActivePhoto = 0;
+    arrivingItem_ = 0;
+    afterArrival_ = nullptr;
     Loaded = true;
     const int32_t background = modAlsoInViewer::AlbumBgColor(host().AlbumBgColor());
     Viewer.SetBackColor(background);
@@ -719,7 +774,7 @@ void frmPresentation::Form_Resize()
 // The menu, prepared as for a right click, at the form's left edge.
 void frmPresentation::picCtrl_MouseDown(int, int, float, float)
 {
-    if (Unloading)
+    if (Unloading || PhotoArriving())
         return;
     host().PopupMenuButton(*this, EndFunimationFirst, 0, picCtrl.Top());
 }

@@ -18,6 +18,7 @@
 class CPhoto;
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class frmPresentation : public forms::Form {
@@ -179,6 +180,20 @@ private:
     void PreparePlayback(int32_t Index);
     void ArmAutoShow(int32_t Index);
     void LoadItem(int32_t Index, bool Backward);
+    // The end of a step: the item is on screen.
+    void ItemOnScreen(int32_t Index);
+    // A load whose photo is decoded on a worker shows it later: the item a
+    // step loads (0: the item on screen shown again), and what follows once
+    // the photo is on screen. Meanwhile steps go on from that item, the show
+    // time does not run, and the edits wait.
+    int32_t arrivingItem_ = 0;
+    std::function<void()> afterArrival_;
+    bool PhotoArriving() const { return bool(afterArrival_); }
+    // Runs Then now, or once the photo the load left to the worker is on screen.
+    void AfterLoad(int32_t Item, std::function<void()> Then);
+    void Viewer_PictureArrived();
+    // The item steps go on from: the one arriving, else the one on screen.
+    int32_t StepBase() const;
     void tmrShowNext_Timer();
     void Viewer_VideoFinished();
     void Viewer_KeyDown(int16_t KeyCode, int16_t Shift);

@@ -3,6 +3,8 @@
 #include "display/Transitions.h"
 #include "platform/gdi/Picture.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <cstdio>
 #include <jpeglib.h>
@@ -121,6 +123,14 @@ QByteArray ReadBytes(const QString& path)
 gdi::COLORREF PixelOf(const DisplayPicture& picture, int x, int y)
 {
     return gdi::GetPixel(picture.hDC(), x, y);
+}
+
+void UntilArrived(QzKoViewer& viewer)
+{
+    const QDeadlineTimer deadline(60000);
+    while (viewer.LoadPending() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_FALSE(viewer.LoadPending()) << "the photo has not arrived";
 }
 
 gdi::COLORREF ScreenPixel(QzKoViewer& viewer, int x, int y)

@@ -62,6 +62,9 @@ QString WriteBmp(const QString& name, const QImage& image);
 QString WriteBytes(const QString& name, const QByteArray& bytes);
 QByteArray ReadBytes(const QString& path);
 
+// Lets events run until the photo a load left to a worker has arrived and
+// is shown.
+void UntilArrived(QzKoViewer& viewer);
 // The colour of a pixel of a picture box or of the control's surface.
 gdi::COLORREF PixelOf(const DisplayPicture& picture, int x, int y);
 gdi::COLORREF ScreenPixel(QzKoViewer& viewer, int x, int y);

@@ -8,6 +8,7 @@
 #include "platform/forms/Constants.h"
 #include "platform/forms/SystemIcons.h"
 #include "platform/gdi/PictureInBackground.h"
+#include "support/HeldWorkers.h"
 #include "support/PngRows.h"
 
 #include <QCoreApplication>
@@ -15,8 +16,10 @@
 #include <QFile>
 #include <QStringList>
 #include <QTimer>
+#include <algorithm>
 #include <chrono>
 #include <fcntl.h>
+#include <functional>
 #include <future>
 #include <sys/stat.h>
 #include <thread>
@@ -169,11 +172,12 @@ TEST(LoadClassification, EveryPictureFileLoadsOrEndsInThePanel)
 TEST(LoadClassification, APanoramaWiderThanASurfaceShows)
 {
     // A stitched panorama of 40,000 x 1,200: more than a surface holds on a
-    // side, so it is decoded at half its size and shown whole.
+    // side, so it is decoded at half its size (on a worker) and shown whole.
     Host host;
     QzKoViewer& v = host.viewer;
     const QString path = WriteSpecialJpeg(QStringLiteral("panorama.jpg"), 40000, 1200, JpegKind::Baseline);
     v.DoLoadPicture(path, QString());
+    UntilArrived(v);
     EXPECT_FALSE(v.PicLoadFailed);
     EXPECT_FALSE(PanelShown(v));
     EXPECT_EQ(v.CurrPhotoWidth, v.ViewWidth());
@@ -181,45 +185,27 @@ TEST(LoadClassification, APanoramaWiderThanASurfaceShows)
     EXPECT_GT(CountDiffering(*v.ActivePic(), 0, v.ViewHeight() / 2 - 2, v.ViewWidth(), 4, kBack), 100);
 }
 
-// Holds every background picture worker until let go: readings started
-// meanwhile wait for a worker, however fast the machine.
-class HeldWorkers {
-public:
-    HeldWorkers()
-    {
-        const QString small = WritePng(QStringLiteral("gate.png"), FramedPhoto(8, 8));
-        const std::shared_future<void> gate = release_.get_future().share();
-        for (int i = 0; i < gdi::BackgroundPictureWorkers(); ++i)
-            gdi::LoadPictureInBackground(
-                small,
-                [gate](QSize) {
-                    gate.wait();
-                    return QSize();
-                },
-                alive_, [](gdi::BackgroundPicture) {});
-    }
-    ~HeldWorkers() { LetGo(); }
-    void LetGo()
-    {
-        if (!released_)
-            release_.set_value();
-        released_ = true;
-    }
+using testsupport::HeldWorkers;
 
-private:
-    std::promise<void> release_;
-    bool released_ = false;
-    std::shared_ptr<void> alive_ = std::make_shared<int>(0);
-};
+// The window's own thread runs events: a timer started now fires.
+bool ATimerFires()
+{
+    bool fired = false;
+    QTimer::singleShot(0, [&] { fired = true; });
+    for (int i = 0; i < 1000 && !fired; ++i)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    return fired;
+}
 
 // Preloads the large photo on a worker, steps to it, and compares what is
-// shown with a load read at once.
+// shown with a load of it.
 void PreloadOnAWorker(const QString& large)
 {
     const QString small = WritePng(QStringLiteral("a.png"), FramedPhoto(200, 100));
     // What a load of the large photo shows.
     Host reference;
     reference.viewer.DoLoadPicture(large, QStringLiteral("Bucht"));
+    UntilArrived(reference.viewer);
     ASSERT_FALSE(reference.viewer.PicLoadFailed);
     const auto middleRow = [](QzKoViewer& v) {
         QList<COLORREF> row;
@@ -245,11 +231,7 @@ void PreloadOnAWorker(const QString& large)
         EXPECT_EQ(v.CurrPhotoWidth, 200);
 
         // The window's own thread goes on meanwhile: a timer fires.
-        bool fired = false;
-        QTimer::singleShot(0, [&] { fired = true; });
-        for (int i = 0; i < 1000 && !fired; ++i)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        EXPECT_TRUE(fired);
+        EXPECT_TRUE(ATimerFires());
         EXPECT_TRUE(v.PreloadPending()) << "the decode has not even started";
         EXPECT_EQ(v.ActivePic(), shown);
 
@@ -288,6 +270,148 @@ TEST(BackgroundPreload, ALargePreloadedPhotoIsDecodedOnAWorkerWhileEventsRunAndS
          {WriteSpecialJpeg(QStringLiteral("panorama.jpg"), 40000, 1200, JpegKind::Baseline), png}) {
         SCOPED_TRACE(large.toStdString());
         PreloadOnAWorker(large);
+    }
+}
+
+// A square photo of size x size in four coloured quarters, written row by row.
+QString QuarterPhoto(const QString& name, int size)
+{
+    std::vector<uint8_t> top(size_t(size) * 3), bottom(size_t(size) * 3);
+    for (int x = 0; x < size; ++x) {
+        const bool left = x < size / 2;
+        const uint8_t t[3] = {uint8_t(left ? 200 : 40), 40, uint8_t(left ? 40 : 200)};
+        const uint8_t b[3] = {uint8_t(left ? 40 : 220), uint8_t(left ? 160 : 200), 40};
+        std::copy(t, t + 3, top.begin() + 3 * x);
+        std::copy(b, b + 3, bottom.begin() + 3 * x);
+    }
+    return WriteBytes(name, testsupport::PngWritten(size, size, PNG_COLOR_TYPE_RGB, 8, false, [&](int y) {
+                          return y < size / 2 ? top.data() : bottom.data();
+                      }));
+}
+
+// Pixels in which the two displays' surfaces differ, but for the lines where
+// the photo's quarters meet (there scaling mixes their colours).
+int DifferingBesideTheQuarterLines(QzKoViewer& a, QzKoViewer& b)
+{
+    const QImage one = ScreenImage(a), other = ScreenImage(b);
+    const int midX = a.CurrPhotoLeft + a.CurrPhotoWidth / 2, midY = a.CurrPhotoTop + a.CurrPhotoHeight / 2;
+    int differing = 0;
+    for (int y = 0; y < one.height(); ++y)
+        for (int x = 0; x < one.width(); ++x)
+            if (std::abs(x - midX) > 2 && std::abs(y - midY) > 2 && one.pixel(x, y) != other.pixel(x, y))
+                ++differing;
+    return differing;
+}
+
+// Records what a display raises while it loads and shows, in order.
+void RecordEvents(QzKoViewer& v, QStringList& events)
+{
+    v.ActiveFilePictureChanged = [&events] { events << QStringLiteral("changed"); };
+    v.BeforeShowPic = [&events, &v] {
+        events << QStringLiteral("before show (photo %1 wide)").arg(v.CurrPhotoWidth);
+    };
+    v.FrameShown = [&events](int32_t) { events << QStringLiteral("frame"); };
+    v.PictureArrived = [&events] { events << QStringLiteral("arrived"); };
+}
+
+TEST(BackgroundLoad, ALargePhotoArrivesFromAWorkerWhileEventsRunAndShowsAsASmallOneReadAtOnce)
+{
+    // Of 4,096 x 4,096 pixels, more than are decoded on the window's thread;
+    // the small one of 1,024 x 1,024 is read at once.
+    const QString large = QuarterPhoto(QStringLiteral("large.png"), 4096);
+    const QString small = QuarterPhoto(QStringLiteral("small.png"), 1024);
+    const QString before = WritePng(QStringLiteral("before.png"), FramedPhoto(200, 100));
+    struct Case {
+        const char* name;
+        bool photoBefore, backward, useOldPic;
+    };
+    const Case cases[] = {
+        {"the first load, nothing on screen", false, false, false},
+        {"a step back from a photo on screen", true, true, false},
+        {"the photo on screen built again after an edit", true, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Host reference;
+        if (c.photoBefore)
+            reference.viewer.DoLoadPicture(before, QString());
+        QStringList expected;
+        RecordEvents(reference.viewer, expected);
+        reference.viewer.DoLoadPicture(small, QStringLiteral("Bucht"), c.backward, c.useOldPic);
+        ASSERT_FALSE(reference.viewer.LoadPending());
+        expected << QStringLiteral("arrived");
+
+        Host host;
+        QzKoViewer& v = host.viewer;
+        if (c.photoBefore)
+            v.DoLoadPicture(before, QString());
+        DisplayPicture* shown = v.ActivePic();
+        const QImage onScreen = ScreenImage(v);
+        QStringList events;
+        RecordEvents(v, events);
+        HeldWorkers held;
+        v.DoLoadPicture(large, QStringLiteral("Bucht"), c.backward, c.useOldPic);
+        ASSERT_TRUE(v.LoadPending());
+
+        // The window's own thread goes on meanwhile: a timer fires, and the
+        // display shows what it showed.
+        EXPECT_TRUE(ATimerFires());
+        EXPECT_TRUE(v.LoadPending()) << "the decode has not even started";
+        EXPECT_TRUE(events.isEmpty()) << events.join(QStringLiteral(", ")).toStdString();
+        EXPECT_EQ(v.ActivePic(), shown);
+        EXPECT_TRUE(SameImage(ScreenImage(v), onScreen));
+
+        held.LetGo();
+        UntilArrived(v);
+        EXPECT_FALSE(v.LoadPending());
+        EXPECT_EQ(events, expected);
+        EXPECT_FALSE(v.PicLoadFailed);
+        EXPECT_FALSE(v.ActiveWasPreloaded);
+        EXPECT_EQ(v.ActivePic() == &v.picFile1, reference.viewer.ActivePic() == &reference.viewer.picFile1);
+        EXPECT_EQ(v.CurrPhotoLeft, reference.viewer.CurrPhotoLeft);
+        EXPECT_EQ(v.CurrPhotoTop, reference.viewer.CurrPhotoTop);
+        EXPECT_EQ(v.CurrPhotoWidth, reference.viewer.CurrPhotoWidth);
+        EXPECT_EQ(v.CurrPhotoHeight, reference.viewer.CurrPhotoHeight);
+        EXPECT_EQ(DifferingBesideTheQuarterLines(v, reference.viewer), 0);
+    }
+}
+
+TEST(BackgroundLoad, APhotoStillArrivingIsNeverShownOverANewerLoadNorAfterUnload)
+{
+    const QString large = QuarterPhoto(QStringLiteral("large.png"), 4096);
+    const QString newer = WritePng(QStringLiteral("newer.png"), FramedPhoto(300, 150, RGB(30, 60, 220)));
+    struct Case {
+        const char* name;
+        std::function<void(QzKoViewer&)> then;
+        bool unloaded;
+    };
+    const Case cases[] = {
+        {"a newer load", [&](QzKoViewer& v) { v.DoLoadPicture(newer, QString()); }, false},
+        {"a step back to a photo read at once",
+         [&](QzKoViewer& v) { v.DoLoadPicture(newer, QString(), true); }, false},
+        {"the display unloaded", [](QzKoViewer& v) { v.Unload(); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Host host;
+        QzKoViewer& v = host.viewer;
+        int arrived = 0;
+        v.PictureArrived = [&] { ++arrived; };
+        HeldWorkers held;
+        v.DoLoadPicture(large, QString());
+        ASSERT_TRUE(v.LoadPending());
+        c.then(v);
+        EXPECT_FALSE(v.LoadPending());
+        held.LetGo();
+        gdi::WaitForBackgroundPictures();
+        forms::DoEvents();
+        EXPECT_EQ(arrived, 0);
+        if (c.unloaded) {
+            EXPECT_EQ(v.ActivePic(), nullptr);
+            continue;
+        }
+        EXPECT_EQ(v.CurrPhotoWidth, 300);
+        EXPECT_EQ(ScreenPixel(v, 200, 150), RGB(30, 60, 220));
     }
 }
 

@@ -180,6 +180,7 @@ TEST(PanoramaDecision, APanoramaWiderThanASurfaceIsShownAsWideAsASurfaceMayBe)
     const QString photo = TestFile(QStringLiteral("stitched.jpg"));
     ASSERT_TRUE(testsupport::WriteGreyJpeg(photo, 40000, 1200));
     v.DoLoadPicture(photo, QString());
+    UntilArrived(v);
     EXPECT_FALSE(v.PicLoadFailed);
     EXPECT_EQ(v.Funimation, 5);
     EXPECT_EQ(host.freeSpace, 0);

@@ -1,10 +1,12 @@
 // The developer's snapshot tool draws a photo as the show would and refuses
 // bad input with one clear line and a non-zero exit.
 #include "DisplayFixture.h"
+#include "support/PngRows.h"
 #include "support/Snapshot.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <vector>
 
 using namespace displaytest;
 
@@ -31,6 +33,24 @@ TEST(SnapshotTool, DisplayDrawsThePhotoWithItsCaptionStyle)
     EXPECT_EQ(gdi::PixelToColor(image.pixel(5, 200)), gdi::RGB(0, 0, 0));
     const gdi::COLORREF middle = gdi::PixelToColor(image.pixel(160, 200));
     EXPECT_NEAR(gdi::GetBValue(middle), 200, 8);
+}
+
+TEST(SnapshotTool, DisplayDrawsAPhotoDecodedOnAWorkerOnceItHasArrived)
+{
+    // 4,096 x 4,096 pixels in one colour: more than the window's thread decodes.
+    std::vector<uint8_t> row;
+    for (int x = 0; x < 4096; ++x)
+        row.insert(row.end(), {30, 90, 200});
+    const QString photo = WriteBytes(
+        QStringLiteral("large.png"),
+        testsupport::PngWritten(4096, 4096, PNG_COLOR_TYPE_RGB, 8, false, [&](int) { return row.data(); }));
+    const QString out = TestFile(QStringLiteral("out.png"));
+    const ToolRun r = Snapshot({"display", photo, "--size", "320x240", "-o", out});
+    ASSERT_EQ(r.code, 0) << r.errors.toStdString();
+    const QImage image(out);
+    ASSERT_EQ(image.size(), QSize(320, 240));
+    EXPECT_EQ(gdi::PixelToColor(image.pixel(160, 120)), gdi::RGB(30, 90, 200));
+    EXPECT_EQ(gdi::PixelToColor(image.pixel(5, 120)), gdi::RGB(0, 0, 0));
 }
 
 TEST(SnapshotTool, BadInputGivesOneLineAndANonZeroExit)

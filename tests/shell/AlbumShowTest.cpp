@@ -8,7 +8,12 @@
 #include "shell/AlbumShowFixture.h"
 #include "shell/QuietStart.h"
 #include "show/frmPageView.h"
+#include "support/HeldWorkers.h"
+#include "support/PngRows.h"
 #include "support/ProgramData.h"
+
+#include <QFile>
+#include <vector>
 
 using albumshowtest::AlbumShow;
 using albumshowtest::ItemColour;
@@ -82,11 +87,139 @@ TEST_F(AlbumShow, AVeryLargePhotoPreloadedOnAWorkerStepsLikeAnyOther)
     for (const auto& [key, expected] : steps) {
         ++n;
         Key(key);
-        EXPECT_EQ(Shown(), expected) << "step " << n;
+        // A step back loads it, on a worker as well: it comes when it has arrived.
+        EXPECT_TRUE(TicksUntil([&] { return Shown() == expected; })) << "step " << n;
         EXPECT_TRUE(ShowsColourOf(expected)) << "step " << n;
         EXPECT_FALSE(Show().Viewer.PicLoadFailed) << "step " << n;
     }
     forms::Unload<frmPresentation>();
+}
+
+namespace {
+
+// Items made wide photos of 6,000 x 3,000 in their colour: more pixels than
+// are decoded on the window's thread.
+void MakeLarge(std::initializer_list<int> items)
+{
+    for (const int i : items) {
+        const QColor c = ItemColour(i);
+        std::vector<uint8_t> row;
+        for (int x = 0; x < 6000; ++x)
+            row.insert(row.end(), {uint8_t(c.red()), uint8_t(c.green()), uint8_t(c.blue())});
+        const QString file = testsupport::HomeDir() + QStringLiteral("/Bilder/gross%1.png").arg(i);
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(testsupport::PngWritten(6000, 3000, PNG_COLOR_TYPE_RGB, 8, false,
+                                          [&](int) { return row.data(); }));
+        shelltest::EditorAlbum().Photos[size_t(i)]->SetFileName(file);
+    }
+}
+
+} // namespace
+
+TEST_F(AlbumShow, KeysActWhileALargePhotoArrivesFromAWorkerAndTheShowGoesOnOnceItIsShown)
+{
+    struct Case {
+        const char* name;
+        const char* album;
+        std::initializer_list<int> large;
+        int32_t start;
+        // The item on screen as the show has started (0: none yet).
+        int32_t first;
+        // Keys pressed while the photos' decodes are held back, each with the
+        // item on screen afterwards (0: none yet, or the show ended).
+        std::vector<std::pair<int, int32_t>> held;
+        // The item on screen once the decodes went on (0: the show ended),
+        // and steps from there, each with the item it comes to.
+        int32_t arrived;
+        std::vector<std::pair<int, int32_t>> then;
+    };
+    constexpr int Left = Qt::Key_Left, Right = Qt::Key_Right, Home = Qt::Key_Home, Escape = Qt::Key_Escape;
+    const Case cases[] = {
+        {"at the start, Escape ends the show", "vvv", {1}, 1, 0, {{Escape, 0}}, 0, {}},
+        {"at the start, Right moves on", "vvv", {1}, 1, 0, {{Right, 2}}, 2, {{Right, 3}}},
+        {"a step back, on from there", "vvv", {2}, 3, 3, {{Left, 3}}, 2, {{Right, 3}, {Left, 2}, {Left, 1}}},
+        {"steps go on from the item arriving", "vvvv", {3}, 4, 4, {{Left, 4}, {Left, 2}}, 2, {{Right, 3}}},
+        {"a jump with Home, then Escape", "vvv", {1}, 3, 3, {{Home, 3}, {Escape, 0}}, 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakeAlbum(c.album);
+        MakeLarge(c.large);
+        testsupport::HeldWorkers held;
+        M().StartShow(c.start, false, false);
+        ASSERT_TRUE(ShowOpen());
+        EXPECT_EQ(Shown(), c.first);
+        EXPECT_TRUE(c.first != 0 ? ShowsColourOf(c.first) : !ShowsColourOf(c.start))
+            << "shown before it arrived";
+        int n = 0;
+        for (const auto& [key, expected] : c.held) {
+            ++n;
+            Key(key);
+            EXPECT_EQ(Shown(), expected) << "key " << n;
+            if (expected != 0) {
+                EXPECT_TRUE(ShowsColourOf(expected)) << "key " << n;
+            } else {
+                EXPECT_FALSE(ShowOpen()) << "key " << n;
+            }
+        }
+        held.LetGo();
+        if (c.arrived == 0) {
+            gdi::WaitForBackgroundPictures();
+            Ticks();
+            EXPECT_FALSE(ShowOpen());
+            continue;
+        }
+        EXPECT_TRUE(TicksUntil([&] { return Shown() == c.arrived && ShowsColourOf(c.arrived); })) << Shown();
+        // A photo superseded before it arrived never comes on the screen.
+        gdi::WaitForBackgroundPictures();
+        Ticks();
+        EXPECT_EQ(Shown(), c.arrived);
+        EXPECT_TRUE(ShowsColourOf(c.arrived));
+        EXPECT_FALSE(Show().Viewer.PicLoadFailed);
+        n = 0;
+        for (const auto& [key, expected] : c.then) {
+            ++n;
+            Key(key);
+            EXPECT_TRUE(TicksUntil([&] { return Shown() == expected && ShowsColourOf(expected); }))
+                << "step " << n << " on: " << Shown();
+        }
+        CloseShowWindows();
+    }
+}
+
+TEST_F(AlbumShow, AnEditedLargePhotoIsShownAgainOnceItHasArrivedAndFurtherEditsWaitMeanwhile)
+{
+    MakeAlbum("vvv");
+    MakeLarge({1});
+    shelltest::EditorAlbum().Photos[2]->Animation = 9; // the next item's transition
+    M().StartShow(1, false, false);
+    ASSERT_TRUE(TicksUntil([] { return Shown() == 1; }));
+    QzKoViewer& v = Show().Viewer;
+    const int32_t wide = v.CurrPhotoWidth;
+    int frames = 0;
+    v.FrameShown = [&](int32_t) { ++frames; };
+
+    testsupport::HeldWorkers held;
+    Key(Qt::Key_R); // turned to the right
+    EXPECT_EQ(shelltest::EditorAlbum().Photos[1]->Arc, 90);
+    EXPECT_EQ(v.CurrPhotoWidth, wide) << "drawn turned before it arrived";
+    Key(Qt::Key_R); // an edit while it arrives waits
+    EXPECT_EQ(shelltest::EditorAlbum().Photos[1]->Arc, 90);
+    EXPECT_EQ(frames, 0);
+    held.LetGo();
+    // Drawn again turned, without a transition, as any edited photo.
+    EXPECT_TRUE(TicksUntil([&] { return v.CurrPhotoWidth < v.CurrPhotoHeight; }));
+    EXPECT_EQ(frames, 1);
+    EXPECT_EQ(Shown(), 1);
+    EXPECT_TRUE(ShowsColourOf(1));
+    // The next item comes with its own transition.
+    frames = 0;
+    Key(Qt::Key_Right);
+    EXPECT_EQ(Shown(), 2);
+    EXPECT_GT(frames, 1);
+    EXPECT_TRUE(ShowsColourOf(2));
+    v.FrameShown = nullptr;
 }
 
 TEST_F(AlbumShow, EscapeEndsTheShowAndThePhotoListMarksTheItemOnScreen)

@@ -4,6 +4,7 @@
 #include "display/QzKoViewer.h"
 #include "platform/forms/Form.h"
 
+#include <QCoreApplication>
 #include <QSize>
 
 namespace snapshot {
@@ -18,6 +19,15 @@ public:
         viewer.StretchSmall = true;
     }
     QzKoViewer viewer;
+
+    // Loads the photo and shows it as the show does; a photo decoded on a
+    // worker is waited for.
+    void LoadShown(const QString& path, const QString& caption, bool backward = false)
+    {
+        viewer.DoLoadPicture(path, caption, backward);
+        while (viewer.LoadPending())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
 };
 
 } // namespace snapshot

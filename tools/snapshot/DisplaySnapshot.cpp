@@ -92,7 +92,7 @@ int RunDisplay(const QStringList& arguments)
     v.TitleFormat = style;
     v.FontName = QStringLiteral("Times New Roman");
     v.FontSize = 22;
-    v.DoLoadPicture(photo, caption);
+    host.LoadShown(photo, caption);
     snapshot::SavePng(v.UserControl.Surface().copy(0, 0, size.width(), size.height()), out);
     if (v.PicLoadFailed) {
         std::fprintf(stderr, "snapshot: the photo could not be loaded, the picture shows the panel: %s\n",

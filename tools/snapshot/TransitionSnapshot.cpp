@@ -74,7 +74,7 @@ int RunTransition(const QStringList& arguments)
     // The frames take no real time.
     sys::VirtualClock clock;
     v.MyEffect = 0;
-    v.DoLoadPicture(from, QString());
+    host.LoadShown(from, QString());
     bool failed = v.PicLoadFailed;
     int shown = 0;
     bool stepWritten = false;
@@ -91,7 +91,7 @@ int RunTransition(const QStringList& arguments)
         }
     };
     v.MyEffect = number;
-    v.DoLoadPicture(to, QString(), backward);
+    host.LoadShown(to, QString(), backward);
     v.FrameShown = nullptr;
     // The frames end with the screen the show leaves: a transition may copy
     // its last step before the new photo is whole, and the show then draws it.
@@ -133,7 +133,7 @@ int RunEffect(const QStringList& arguments)
     QzKoViewer& v = host.viewer;
     v.MyEffect = 0;
     v.Funimation = kind;
-    v.DoLoadPicture(photo, QString());
+    host.LoadShown(photo, QString());
     for (int t = 1; t <= ticks; ++t) {
         v.tmrFunimation.OnTimer();
         snapshot::SavePng(View(v), Numbered(frames, "tick", t));
