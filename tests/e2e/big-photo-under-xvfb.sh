@@ -66,10 +66,13 @@ picture_until 4-turned red 620 130 300 220 || fail "the page view does not draw 
 # the key took effect).
 box_or_blue() { grey "$@" 204 || blue "$@"; }
 key Right
-picture_until 5-next box_or_blue 150 150 150 150 || fail "Right did not turn the page while the big photos load"
-grey 5-next 150 150 150 150 204 || fail "the big photo was drawn before Right turned the page"
-wait_change 6-drawn 5-next 150 150 150 150 60 && blue 6-drawn 150 150 150 150 ||
+if ! picture_until 5-next box_or_blue 150 150 150 150; then
+    fail "Right did not turn the page while the big photos load"
+elif ! grey 5-next 150 150 150 150 204; then
+    fail "the big photo was drawn before Right turned the page"
+elif ! { wait_change 6-drawn 5-next 150 150 150 150 60 && blue 6-drawn 150 150 150 150; }; then
     fail "the page view does not draw the big photo of the page turned to"
+fi
 key Escape
 wait_gone "Seitenansicht" 10 || fail "the page view did not close"
 end_editor
@@ -86,11 +89,13 @@ sleep 0.3
 click 682 100                                   # Hinzufügen
 wait_for korvo 60 || fail "the menu Hinzufügen did not open while the big photo loads"
 picture 8-menu
-grey 8-menu 700 350 200 200 200 || fail "the big photo was drawn before the menu opened"
 key Escape
 wait_gone korvo 5 || fail "the menu stays"
-wait_change 9-edit 8-menu 700 350 200 200 60 && blue 9-edit 700 350 200 200 ||
+if ! grey 8-menu 700 350 200 200 200; then
+    fail "the big photo was drawn before the menu opened"
+elif ! { wait_change 9-edit 8-menu 700 350 200 200 60 && blue 9-edit 700 350 200 200; }; then
     fail "the edit tab does not draw the big photo"
+fi
 
 end_editor
 step "end"
