@@ -63,7 +63,7 @@ inline void CopyMatch(uint8_t* to, size_t distance, size_t length)
 Inflater::Inflater(std::vector<Part> parts, size_t room)
     : parts_(std::move(parts)), in_(parts_.empty() ? nullptr : parts_[0].bytes),
       inEnd_(parts_.empty() ? nullptr : parts_[0].bytes + parts_[0].size),
-      window_(kHistory + std::max(room * 3, size_t(1) << 20) + kSlack), room_(room)
+      window_(kHistory + std::max(room * 3, size_t(1) << 18) + kSlack), room_(room)
 {
 }
 
