@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <cstring>
 #include <png.h>
-#include <zlib.h>
 #include <vector>
+#include <zlib.h>
 
 namespace gdi {
 
@@ -25,7 +25,7 @@ public:
     enum class Layout { Grey, Rgb, Bgr, Bgrx };
     BoxReducer(int width, int height, int factor, Layout layout)
         : width_(width), height_(height), factor_(factor), layout_(layout),
-          channels_(layout == Layout::Grey ? 1 : layout == Layout::Bgrx ? 4 : 3),
+          channels_(layout == Layout::Grey ? 1 : 3 + int(layout == Layout::Bgrx)),
           image_(NewSurfaceImage((width + factor - 1) / factor, (height + factor - 1) / factor)),
           sums_(image_.isNull() ? 0 : size_t(width) * size_t(channels_), 0)
     {
@@ -178,7 +178,8 @@ uint8_t Paeth(int left, int up, int upLeft)
 
 // Row `raw` (after its filter byte) undone into `row`, `prior` being the
 // row above undone (zeros above the first). False for an unknown filter.
-bool Unfilter(uint8_t filter, const uint8_t* raw, const uint8_t* prior, uint8_t* row, size_t count, size_t bpp)
+bool Unfilter(uint8_t filter, const uint8_t* raw, const uint8_t* prior, uint8_t* row, size_t count,
+              size_t bpp)
 {
     switch (filter) {
     case 0:
@@ -212,7 +213,7 @@ bool Unfilter(uint8_t filter, const uint8_t* raw, const uint8_t* prior, uint8_t*
 struct EightBitRows {
     int colourType;
     size_t width;
-    size_t channels; // stored bytes a pixel
+    size_t channels;              // stored bytes a pixel
     std::vector<uint8_t> palette; // 256 RGB entries, composed over black
     bool transparentColour = false;
     uint8_t transparent[3] = {};
@@ -312,7 +313,8 @@ QImage EightBitReduced(png_structp png, png_infop info, const PngSource& source,
     Inflater inflater(std::move(parts), count + 1);
     // Two rows undone, the one above and this one; a row stored unfiltered
     // is used where the inflater holds it.
-    std::vector<uint8_t> zeros(count, 0), undone[2] = {std::vector<uint8_t>(count), std::vector<uint8_t>(count)};
+    std::vector<uint8_t> zeros(count, 0),
+        undone[2] = {std::vector<uint8_t>(count), std::vector<uint8_t>(count)};
     const uint8_t* prior = zeros.data();
     bool priorInWindow = false;
     for (int y = 0; y < height; ++y) {

@@ -58,7 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         ours.insert(ours.end(), inflater.Waiting(), inflater.Waiting() + n);
         inflater.Take(n);
     }
-    if (!std::equal(ours.begin(), ours.begin() + long(std::min(ours.size(), expected.size())), expected.begin()))
+    if (!std::equal(ours.begin(), ours.begin() + long(std::min(ours.size(), expected.size())),
+                    expected.begin()))
         std::abort();
     if (whole && ours.size() != expected.size())
         std::abort();

@@ -79,10 +79,10 @@ TEST(Inflater, GivesBackWhatZlibDeflatedWhateverTheBlocksPartsAndPieces)
         int strategy;
     };
     const Case cases[] = {
-        {"noise", 0, Z_DEFAULT_STRATEGY},        // stored blocks
-        {"noise", 6, Z_DEFAULT_STRATEGY},        // literals only
-        {"one byte", 9, Z_DEFAULT_STRATEGY},     // copies one byte back
-        {"one byte", 1, Z_FIXED},                // the fixed codes
+        {"noise", 0, Z_DEFAULT_STRATEGY},         // stored blocks
+        {"noise", 6, Z_DEFAULT_STRATEGY},         // literals only
+        {"one byte", 9, Z_DEFAULT_STRATEGY},      // copies one byte back
+        {"one byte", 1, Z_FIXED},                 // the fixed codes
         {"short periods", 9, Z_DEFAULT_STRATEGY}, // copies 2 to 15 bytes back
         {"short periods", 6, Z_RLE},
         {"rows", 9, Z_DEFAULT_STRATEGY}, // copies from far back
@@ -115,7 +115,8 @@ TEST(Inflater, TheLastPieceLooksBackAtTheOneBefore)
     for (size_t row = 0; row < 10; ++row) {
         ASSERT_TRUE(inflater.Need(49153));
         if (row > 0)
-            ASSERT_EQ(std::memcmp(inflater.Waiting() - 49153, data.data() + (row - 1) * 49153, 49153), 0) << row;
+            ASSERT_EQ(std::memcmp(inflater.Waiting() - 49153, data.data() + (row - 1) * 49153, 49153), 0)
+                << row;
         inflater.Take(49153);
     }
 }

@@ -371,7 +371,9 @@ TEST(PictureRead, PngAndBmpDecodedScaledAgreeWithTheWholePictureReduced)
     const auto written = [&](int colourType, int bits,
                              const std::function<void(png_structp, png_infop)>& prepare = {}) {
         std::vector<uint8_t> row(203 * 4);
-        const int channels = colourType == PNG_COLOR_TYPE_RGB ? 3 : colourType == PNG_COLOR_TYPE_GRAY_ALPHA ? 2 : 1;
+        const int channels = colourType == PNG_COLOR_TYPE_RGB          ? 3
+                             : colourType == PNG_COLOR_TYPE_GRAY_ALPHA ? 2
+                                                                       : 1;
         return testsupport::PngWritten(
             203, 157, colourType, bits, false,
             [&](int y) {
@@ -404,7 +406,8 @@ TEST(PictureRead, PngAndBmpDecodedScaledAgreeWithTheWholePictureReduced)
             prepare);
     };
     const auto filtered = [&](int filter) {
-        return written(PNG_COLOR_TYPE_RGB, 8, [filter](png_structp png, png_infop) { png_set_filter(png, 0, filter); });
+        return written(PNG_COLOR_TYPE_RGB, 8,
+                       [filter](png_structp png, png_infop) { png_set_filter(png, 0, filter); });
     };
     // A palette whose later entries are ever more transparent.
     std::vector<png_color> entries;
@@ -449,8 +452,8 @@ TEST(PictureRead, PngAndBmpDecodedScaledAgreeWithTheWholePictureReduced)
         {"up.png", filtered(PNG_FILTER_UP)},
         {"average.png", filtered(PNG_FILTER_AVG)},
         {"paeth.png", filtered(PNG_FILTER_PAETH)},
-        {"stored-blocks.png",
-         written(PNG_COLOR_TYPE_RGB, 8, [](png_structp png, png_infop) { png_set_compression_level(png, 0); })},
+        {"stored-blocks.png", written(PNG_COLOR_TYPE_RGB, 8,
+                                      [](png_structp png, png_infop) { png_set_compression_level(png, 0); })},
         {"small-chunks.png", written(PNG_COLOR_TYPE_RGB, 8,
                                      [](png_structp png, png_infop) {
                                          png_set_filter(png, 0, PNG_ALL_FILTERS);
@@ -484,8 +487,9 @@ TEST(PictureRead, PngAndBmpDecodedScaledAgreeWithTheWholePictureReduced)
     const qsizetype rows = changedByte.indexOf("IDAT");
     ASSERT_GT(rows, 0);
     changedByte[rows + 200] = char(changedByte[rows + 200] ^ 0x10);
-    for (const Case& c : {Case{"rgb-cut.png", QtEncoded(photo, "png").chopped(300)},
-                          Case{"rgb-changed-byte.png", changedByte}, Case{"rle8-cut.bmp", rle8.chopped(300)}}) {
+    for (const Case& c :
+         {Case{"rgb-cut.png", QtEncoded(photo, "png").chopped(300)},
+          Case{"rgb-changed-byte.png", changedByte}, Case{"rle8-cut.bmp", rle8.chopped(300)}}) {
         SCOPED_TRACE(c.name);
         const QString path = PathIn(QString::fromLatin1(c.name));
         ASSERT_TRUE(WriteBytes(path, c.bytes));
