@@ -3,6 +3,7 @@
 // streams, which end in a failure rather than in bytes made up.
 #include "platform/gdi/Inflater.h"
 
+#include <cstring>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -114,9 +115,10 @@ TEST(Inflater, TheLastPieceLooksBackAtTheOneBefore)
     Inflater inflater(Parts(stream, stream.size()), 49153);
     for (size_t row = 0; row < 10; ++row) {
         ASSERT_TRUE(inflater.Need(49153));
-        if (row > 0)
+        if (row > 0) {
             ASSERT_EQ(std::memcmp(inflater.Waiting() - 49153, data.data() + (row - 1) * 49153, 49153), 0)
                 << row;
+        }
         inflater.Take(49153);
     }
 }
