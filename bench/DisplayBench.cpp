@@ -61,6 +61,7 @@ void BM_DisplayShowPreloaded(benchmark::State& state)
     Host host;
     host.viewer.MyEffect = 31;
     host.viewer.DoLoadPicture(photo, QString());
+    LetBackgroundReadsArrive();
     using clock = std::chrono::steady_clock;
     clock::time_point shown;
     host.viewer.FrameShown = [&](int32_t frame) {

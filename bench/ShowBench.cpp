@@ -94,6 +94,15 @@ frmPresentation& OpenShow()
     return show;
 }
 
+// Runs events until the photo the show loads has arrived from its worker
+// and is on screen, and the next one is preloaded.
+void UntilOnScreen(frmPresentation& show)
+{
+    while (show.Viewer.LoadPending())
+        LetBackgroundReadsArrive();
+    LetBackgroundReadsArrive();
+}
+
 struct Memory {
     double afterSettled = 0;
     double atEnd = 0;
@@ -116,6 +125,7 @@ void StepThroughTheShow(Memory& m)
     MakeAlbum();
     frmPresentation& show = OpenShow();
     show.ShowPhoto(1, false, false, false, false);
+    UntilOnScreen(show);
     for (int32_t i = 2; i <= Count && forms::IsLoaded<frmPresentation>(); ++i) {
         show.ShowNext(false);
         const double now = ResidentMB();
@@ -175,6 +185,7 @@ void BM_ShowNextToFirstFrame(benchmark::State& state)
         }
     };
     show.ShowPhoto(1, false, false, false, false);
+    UntilOnScreen(show);
     for (auto _ : state) {
         // The next photo was preloaded when the step before ended, and has
         // arrived while this one was shown.
@@ -214,6 +225,8 @@ void BM_ShowStartToFirstPhoto(benchmark::State& state)
             drawn = true;
         };
         show.ShowPhoto(1, false, false, false, false);
+        while (!drawn && show.Viewer.LoadPending())
+            LetBackgroundReadsArrive();
         show.Viewer.FrameShown = nullptr;
         forms::Unload<frmPresentation>();
         QCoreApplication::processEvents();
@@ -268,6 +281,8 @@ void BM_ShowPhotoBeforeVideo(benchmark::State& state)
     for (auto _ : state) {
         frmPresentation& show = OpenShow();
         show.ShowPhoto(1, false, false, false, false);
+        while (show.Viewer.LoadPending())
+            LetBackgroundReadsArrive();
         const steady::time_point start = steady::now();
         steady::time_point end;
         bool left = false;

@@ -108,8 +108,11 @@ void BM_TransitionFrames(benchmark::State& state)
     Host host;
     QzKoViewer& v = host.viewer;
     const QString photo = benchratios::BenchPhotoJpeg();
+    // The photo is decoded on a worker, and shown when it has arrived.
     v.DoLoadPicture(photo, QString());
+    LetBackgroundReadsArrive();
     v.DoLoadPicture(photo, QStringLiteral("Am Meer"));
+    LetBackgroundReadsArrive();
     Costs& costs = Results()[{0, number}];
     costs.name = QStringLiteral("transition %1 \"%2\"")
                      .arg(number, 2)
@@ -154,6 +157,7 @@ void BM_FunimationTicks(benchmark::State& state)
         state.PauseTiming();
         v.Funimation = kind;
         v.DoLoadPicture(photo, QString());
+        LetBackgroundReadsArrive();
         costs.budgetMs = v.tmrFunimation.Interval();
         state.ResumeTiming();
         costs.runs.emplace_back();
