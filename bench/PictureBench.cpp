@@ -237,10 +237,15 @@ public:
     {
         ConsoleReporter::ReportRuns(runs);
         // With repetitions the median (reported after the runs) wins.
-        for (const Run& run : runs)
-            if (!run.error_occurred && (run.run_type == Run::RT_Iteration || run.aggregate_name == "median"))
+        for (const Run& run : runs) {
+            if (run.error_occurred)
+                failed_[run.run_name.str()] = run.error_message;
+            else if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median")
                 times_[run.run_name.str()] = run.GetAdjustedRealTime();
+        }
     }
+    // The benchmarks that stopped with an error; their lines have no ratio.
+    const std::map<std::string, std::string>& Failed() const { return failed_; }
     void PrintTable() const
     {
         const auto time = [&](const std::string& name) {
@@ -269,6 +274,8 @@ public:
             const double mine = time(line.ours);
             if (peer > 0 && mine > 0)
                 benchratios::PrintRatio(line.what, mine / peer, line.limit);
+            else if (failed_.count(line.ours) || failed_.count(line.peer))
+                std::printf("%-58s %10s  (target <= %.2f)\n", line.what.c_str(), "failed", line.limit);
         }
         for (const auto& report : benchratios::Reports())
             report();
@@ -276,6 +283,7 @@ public:
 
 private:
     std::map<std::string, double> times_;
+    std::map<std::string, std::string> failed_; // run name: its error
 };
 
 const bool registered =
@@ -318,5 +326,7 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintTable();
     benchmark::Shutdown();
-    return 0;
+    for (const auto& [name, error] : reporter.Failed())
+        std::fprintf(stderr, "failed: %s: %s\n", name.c_str(), error.c_str());
+    return reporter.Failed().empty() ? 0 : 1;
 }
