@@ -97,9 +97,12 @@ frmPageView::PhotoState frmPageView::PagePhoto(const QString& Path, const CPhoto
                                                int32_t& R, int32_t& B)
 {
     const PagePhotoRead read = PagePhotoReadFor(Path, Item, BoxW, BoxH);
-    if (read.probe.metafile || !gdi::DecodedInBackground(read.probe.storedSize))
-        return LoadPagePhoto(Path, Item, BoxW, BoxH, WindowDC(), Out, L, T, R, B) ? PhotoState::Drawn
-                                                                                  : PhotoState::Failed;
+    if (read.probe.metafile)
+        return PhotoState::Failed;
+    if (!gdi::DecodedInBackground(read.probe.storedSize))
+        return PutPagePhoto(gdi::LoadPicture(Path, read.fitInto), read, Item, WindowDC(), Out, L, T, R, B)
+                   ? PhotoState::Drawn
+                   : PhotoState::Failed;
     // A large photo is decoded on a worker; its cell is drawn again when it arrives.
     const auto same = [&](const auto& photo) { return photo.path == Path && photo.fitInto == read.fitInto; };
     const auto arrived = std::find_if(arrivedPhotos_.begin(), arrivedPhotos_.end(), same);

@@ -69,9 +69,8 @@ HeldBytes& Held()
 // What decoding the file for fitInto holds at most, up to the bound: the
 // file's bytes, the decoded pixels and, for a picture read whole by Qt's
 // readers, its copy in another pixel format.
-qint64 DecodeBytes(const QString& path, QSize fitInto)
+qint64 DecodeBytes(const QString& path, const PictureProbe& probe, QSize fitInto)
 {
-    const PictureProbe probe = ProbePictureFile(path);
     qint64 bytes = QFileInfo(path).size();
     if (probe.storedSize.isValid()) {
         const qint64 stored = qint64(probe.storedSize.width()) * probe.storedSize.height();
@@ -85,10 +84,10 @@ qint64 DecodeBytes(const QString& path, QSize fitInto)
     return std::clamp<qint64>(bytes, 0, kHeldAtOnceBytes);
 }
 
-// Reads the file while what it holds is reserved.
-DecodedPicture ReadHeld(const QString& path, QSize fitInto)
+// Reads the file, probed already, while what it holds is reserved.
+DecodedPicture ReadHeld(const QString& path, const PictureProbe& probe, QSize fitInto)
 {
-    const qint64 bytes = DecodeBytes(path, fitInto);
+    const qint64 bytes = DecodeBytes(path, probe, fitInto);
     Held().Take(bytes);
     DecodedPicture decoded = ReadPictureFile(path, fitInto);
     Held().Give(bytes);
@@ -112,13 +111,9 @@ void LoadPictureInBackground(const QString& path, std::function<QSize(QSize stor
         // Nobody waits for it any more: not read at all.
         if (alive.expired())
             return;
-        QSize fit;
-        if (fitFor) {
-            const PictureProbe probe = ProbePictureFile(path);
-            if (probe.storedSize.isValid())
-                fit = fitFor(probe.storedSize);
-        }
-        DecodedPicture decoded = ReadHeld(path, fit);
+        const PictureProbe probe = ProbePictureFile(path);
+        const QSize fit = fitFor && probe.storedSize.isValid() ? fitFor(probe.storedSize) : QSize();
+        DecodedPicture decoded = ReadHeld(path, probe, fit);
         if (!target)
             return;
         QMetaObject::invokeMethod(
@@ -164,7 +159,7 @@ std::shared_ptr<PictureReading> ReadPictureInBackground(const QString& path, QSi
     // Somebody may be waiting for this one: it goes before the waiting thumbnails.
     Pool().start(
         [path, fitInto, promise, alive, finished = std::move(finished), target] {
-            promise->set_value(alive.expired() ? DecodedPicture{} : ReadHeld(path, fitInto));
+            promise->set_value(alive.expired() ? DecodedPicture{} : ReadHeld(path, ProbePictureFile(path), fitInto));
             if (!target || !finished)
                 return;
             QMetaObject::invokeMethod(
