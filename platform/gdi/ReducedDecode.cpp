@@ -52,10 +52,11 @@ public:
             const uint64_t n = uint64_t(rowsInBox) * uint64_t(x1 - x0);
             for (uint64_t& v : c)
                 v = (v + n / 2) / n;
-            const uint64_t red = layout_ == Layout::Grey ? c[0] : layout_ == Layout::Rgb ? c[0] : c[2];
-            const uint64_t blue = layout_ == Layout::Grey ? c[0] : layout_ == Layout::Rgb ? c[2] : c[0];
-            const uint64_t green = layout_ == Layout::Grey ? c[0] : c[1];
-            out[bx] = 0xFF000000u | uint32_t(red) << 16 | uint32_t(green) << 8 | uint32_t(blue);
+            if (layout_ == Layout::Grey)
+                c[1] = c[2] = c[0];
+            else if (layout_ != Layout::Rgb)
+                std::swap(c[0], c[2]); // blue first
+            out[bx] = 0xFF000000u | uint32_t(c[0]) << 16 | uint32_t(c[1]) << 8 | uint32_t(c[2]);
         }
         std::fill(sums_.begin(), sums_.end(), 0);
         rows_ = 0;

@@ -148,35 +148,30 @@ TEST(Inflater, DamagedStreamsFail)
 {
     const std::vector<uint8_t> data = Data("words", 100000);
     const std::vector<uint8_t> good = Deflated(data, 6, Z_DEFAULT_STRATEGY);
-    const auto header = [] {
+    // A zlib header, then the last block, of the given type.
+    const auto lastBlock = [](uint32_t type) {
         Bits b;
         b.Put(0x78, 8);
         b.Put(0x9C, 8);
+        b.Put(1, 1);
+        b.Put(type, 2);
         return b;
     };
-    // A copy before the stream's first byte: a last block of fixed codes
-    // whose first symbol is a length (257: 0000001), distance code 3 (4 back).
-    Bits before = header();
-    before.Put(1, 1);
-    before.Put(1, 2);
+    // A copy before the stream's first byte: fixed codes whose first symbol
+    // is a length (257: 0000001), distance code 3 (4 back).
+    Bits before = lastBlock(1);
     before.Code(1, 7);
     before.Code(3, 5);
     before.Code(0, 7);
     // Block type 3 does not exist.
-    Bits noType = header();
-    noType.Put(1, 1);
-    noType.Put(3, 2);
+    const Bits noType = lastBlock(3);
     // A stored block whose length and its complement disagree.
-    Bits stored = header();
-    stored.Put(1, 1);
-    stored.Put(0, 2);
+    Bits stored = lastBlock(0);
     stored.Put(0, 5);
     stored.Put(10, 16);
     stored.Put(10, 16);
     // More code lengths of 1 bit than a prefix code has room for.
-    Bits overfull = header();
-    overfull.Put(1, 1);
-    overfull.Put(2, 2);
+    Bits overfull = lastBlock(2);
     overfull.Put(0, 5);  // 257 literal and length codes
     overfull.Put(0, 5);  // one distance code
     overfull.Put(15, 4); // all 19 code length codes
