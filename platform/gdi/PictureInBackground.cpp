@@ -159,7 +159,8 @@ std::shared_ptr<PictureReading> ReadPictureInBackground(const QString& path, QSi
     // Somebody may be waiting for this one: it goes before the waiting thumbnails.
     Pool().start(
         [path, fitInto, promise, alive, finished = std::move(finished), target] {
-            promise->set_value(alive.expired() ? DecodedPicture{} : ReadHeld(path, ProbePictureFile(path), fitInto));
+            promise->set_value(alive.expired() ? DecodedPicture{}
+                                               : ReadHeld(path, ProbePictureFile(path), fitInto));
             if (!target || !finished)
                 return;
             QMetaObject::invokeMethod(
