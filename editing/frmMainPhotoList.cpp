@@ -154,7 +154,8 @@ int32_t frmMain::GetShowFlags(int32_t Index) const
         flags |= 4;
     if (!p->SoundFile.isEmpty())
         flags |= 8;
-    if (!p->CaptionFontName.isEmpty() || p->CaptionFontSize > -1 || p->CaptionFontStyle > -1 || p->TitleFormat > 0)
+    if (!p->CaptionFontName.isEmpty() || p->CaptionFontSize > -1 || p->CaptionFontStyle > -1 ||
+        p->TitleFormat > 0)
         flags |= 16;
     return flags;
 }
@@ -243,8 +244,9 @@ void frmMain::InitPhotosList(bool OnlyScrollBar)
                                 3 + bufferRows * PhotoCellHeight);
         PhotoListBufferTop = -1; // nothing in the buffer yet
     }
-    PhotoListHeight = count > 0 ? std::max((count + PhotoListColumns - 1) / PhotoListColumns * PhotoCellHeight + 3, viewH)
-                                : 3;
+    PhotoListHeight =
+        count > 0 ? std::max((count + PhotoListColumns - 1) / PhotoListColumns * PhotoCellHeight + 3, viewH)
+                  : 3;
     // The scroll bar.
     if (PhotoListHeight > viewH) {
         PhotosScroll.Face().SetVisible(true);
@@ -293,13 +295,14 @@ void frmMain::FillPhotoListBuffer(int32_t V)
             modMixBlt::DrawShadow(dc, 0, 0, 3, shift, dc, 0, 0, false, 75, false, false, false, false, false);
         } else {
             gdi::PatBlt(dc, 0, H + shift, picPhotoListTemp.ScaleWidth(), -shift, gdi::WHITENESS);
-            modMixBlt::DrawShadow(dc, 0, H + shift, 3, -shift, dc, 0, H + shift, false, 75, false, false, false,
-                                  false, false);
+            modMixBlt::DrawShadow(dc, 0, H + shift, 3, -shift, dc, 0, H + shift, false, 75, false, false,
+                                  false, false, false);
         }
     }
     for (size_t r = 0; r < PhotoListRowDrawn.size(); ++r) {
         const int32_t top = int32_t(r) * PhotoCellHeight + 3;
-        if (!PhotoListRowDrawn[r] && top >= PhotoListBufferTop && top + PhotoCellHeight <= PhotoListBufferTop + H)
+        if (!PhotoListRowDrawn[r] && top >= PhotoListBufferTop &&
+            top + PhotoCellHeight <= PhotoListBufferTop + H)
             DrawPhotoListRow(int32_t(r));
     }
 }
@@ -361,9 +364,11 @@ void frmMain::DrawWholePhotoToTemp(int32_t Index, bool DrawBackground, bool Comp
         const int32_t show = GetShowFlags(Index), edit = GetEditFlags(Index);
         for (int32_t i = 1; i <= 5; ++i) {
             if (const int32_t b = GetNthBitIndex(show, i))
-                gdi::BitBlt(dc, X + 3, y + 93 - 18 * i, 16, 18, DesignSrc->hdc(), StateIconX + 16 * b, StateIconY, gdi::SRCAND);
+                gdi::BitBlt(dc, X + 3, y + 93 - 18 * i, 16, 18, DesignSrc->hdc(), StateIconX + 16 * b,
+                            StateIconY, gdi::SRCAND);
             if (const int32_t b = GetNthBitIndex(edit, i))
-                gdi::BitBlt(dc, X + 111, y + 93 - 18 * i, 16, 18, DesignSrc->hdc(), StateIconX + 16 * b, StateIconY, gdi::SRCAND);
+                gdi::BitBlt(dc, X + 111, y + 93 - 18 * i, 16, 18, DesignSrc->hdc(), StateIconX + 16 * b,
+                            StateIconY, gdi::SRCAND);
         }
     }
 }
@@ -565,7 +570,7 @@ void frmMain::DrawSelMarks(bool RedrawUnselected, bool ToTemp)
 {
     const int32_t count = Album.PhotosUpperBound();
     for (int32_t i = 1; i <= count; ++i) {
-        const auto& photo = Album.Photos[size_t(i)];
+        const auto& photo = Album.Photos()[size_t(i)];
         if (photo->Selected && i != Album.Album_MarkedPhoto)
             DrawSelMark(i, ToTemp);
         else if (!photo->Selected && RedrawUnselected)

@@ -62,7 +62,7 @@ protected:
     {
         const QString folder = testsupport::HomeDir() + QStringLiteral("/Bilder");
         QDir().mkpath(folder);
-        auto& photos = shelltest::EditorAlbum().Photos;
+        auto& photos = shelltest::EditorAlbum().Photos();
         photos.resize(1);
         QStringList files;
         for (int i = 1; i <= n; ++i) {

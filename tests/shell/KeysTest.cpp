@@ -27,7 +27,7 @@ protected:
     {
         main_ = &shelltest::LoadMainWindowQuietly();
         savedAppPath_ = modKorvi::AppPath;
-        auto& photos = shelltest::EditorAlbum().Photos;
+        auto& photos = shelltest::EditorAlbum().Photos();
         photos.resize(1);
         for (int i = 1; i <= 6; ++i)
             photos.push_back(std::make_shared<CPhoto>());
@@ -105,7 +105,7 @@ TEST_F(Keys, StartKeysDependOnPageModeAndRegister)
     // Ten items, hidden at both ends and at 4: the forward keys search forward
     // from the first, the back keys backward from the last; only the
     // current photo is shown without the check.
-    auto& photos = shelltest::EditorAlbum().Photos;
+    auto& photos = shelltest::EditorAlbum().Photos();
     while (photos.size() <= 10)
         photos.push_back(std::make_shared<CPhoto>());
     for (int i : {1, 4, 10})

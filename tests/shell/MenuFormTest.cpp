@@ -60,7 +60,7 @@ protected:
         frmTurn::ScriptedUser = nullptr;
         frmBright::ScriptedUser = nullptr;
         frmCutMultiple::ScriptedUser = nullptr;
-        shelltest::EditorAlbum().Photos.resize(1);
+        shelltest::EditorAlbum().ClearPhotos();
         shelltest::UnloadMainWindowQuietly();
     }
 };
@@ -228,7 +228,9 @@ TEST_F(MenuForm, MainWindowCommandsOpenTheirDialogsAndTheAlbum)
         using Dialog = std::remove_pointer_t<decltype(dialog)>;
         QTimer::singleShot(0, [&imports, &main, name] {
             if (forms::IsLoaded<Dialog>() && forms::Instance<Dialog>().Visible())
-                imports << QStringLiteral("%1 on page %2").arg(QString::fromUtf8(name)).arg(main.CurrentRegisterPage);
+                imports << QStringLiteral("%1 on page %2")
+                               .arg(QString::fromUtf8(name))
+                               .arg(main.CurrentRegisterPage);
             forms::Unload<Dialog>();
         });
     };
@@ -284,7 +286,7 @@ TEST_F(MenuForm, MainWindowCommandsOpenTheirDialogsAndTheAlbum)
     EXPECT_FALSE(main.Library().RegalDelMode);
 
     // The photo files' commands ask for their target.
-    auto& photos = shelltest::EditorAlbum().Photos;
+    auto& photos = shelltest::EditorAlbum().Photos();
     photos.resize(1);
     for (int i = 1; i <= 3; ++i) {
         photos.push_back(std::make_shared<CPhoto>());
@@ -307,7 +309,8 @@ TEST_F(MenuForm, MainWindowCommandsOpenTheirDialogsAndTheAlbum)
         forms::SetDialogHandler(previous);
         ASSERT_EQ(dialogs.Calls().size(), 1u);
         EXPECT_EQ(dialogs.Calls()[0].kind, forms::ScriptedDialogs::Kind::ChooseFolder);
-        EXPECT_EQ(dialogs.Calls()[0].title, QStringLiteral("In welchen Ordner sollen die Dateien exportiert werden?"));
+        EXPECT_EQ(dialogs.Calls()[0].title,
+                  QStringLiteral("In welchen Ordner sollen die Dateien exportiert werden?"));
         EXPECT_EQ(targetDialogs, 1);
     }
 

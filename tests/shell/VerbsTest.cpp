@@ -43,7 +43,7 @@ protected:
     frmMain& MarkItem(const QString& fileName)
     {
         frmMain& main = shelltest::LoadMainWindowQuietly();
-        auto& photos = shelltest::EditorAlbum().Photos;
+        auto& photos = shelltest::EditorAlbum().Photos();
         photos.resize(1);
         photos.push_back(std::make_shared<CPhoto>());
         photos[1]->SetFileName(fileName);
