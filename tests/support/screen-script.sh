@@ -29,6 +29,12 @@
 #                   pictures <name> until that part shows what the picture
 #                   <like> did there (both 10 s when not given; false when
 #                   the time runs out, <name> the last picture taken)
+# A budget below is only how long a check waits for its condition before it
+# gives up. On a busy machine (every core taken by other work) the programs
+# take several times as long as on an idle one, so every budget of these
+# helpers and of screen-windows.sh is that many times what it says
+# ($SCREEN_PATIENCE, 4 unless set).
+: "${screen_patience:=${SCREEN_PATIENCE:-4}}"
 shots=$build/snapshots
 mkdir -p "$shots"
 xin=$build/tests/setup_xinput
@@ -72,7 +78,7 @@ lives() {
 ended() { # <process id> [<seconds>]
     local pid=$1 n code=0 who=${watched[$1]:-the program $1}
     [ -z "${gone[$pid]:-}" ] || return
-    for n in $(seq $((${2:-15} * 5))); do
+    for n in $(seq $((${2:-15} * 5 * screen_patience))); do
         alive "$pid" || break
         sleep 0.2
     done
@@ -121,13 +127,13 @@ click() {
 }
 
 # Two screen pictures a quarter of a second apart, until they are the same
-# (twenty pairs at most, some ten seconds; a screen that does not settle
-# fails the script, which goes on).
+# (twenty pairs at most, some ten seconds, times the patience; a screen that
+# does not settle fails the script, which goes on).
 settle() {
     local n
     lives
     sleep 0.3
-    for n in $(seq 20); do
+    for n in $(seq $((20 * screen_patience))); do
         "$grab" --series "$shots/$shot_prefix-settle" 2 250 >/dev/null 2>&1 &&
             cmp -s "$shots/$shot_prefix-settle-1.png" "$shots/$shot_prefix-settle-2.png" && return 0
     done
@@ -141,7 +147,7 @@ wait_same() { # <name> <like> <x> <y> <w> <h> [<seconds>]
     picture_against "$1" "$2" same "${@:3}"
 }
 picture_against() { # <name> <reference> same|differs <x> <y> <w> <h> [<seconds>]
-    local name=$1 want=$3 reference now end=$((SECONDS + ${8:-10}))
+    local name=$1 want=$3 reference now end=$((SECONDS + ${8:-10} * screen_patience))
     reference=$(area "$2" "$4" "$5" "$6" "$7")
     while :; do
         picture "$name"
