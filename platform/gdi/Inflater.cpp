@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <zlib.h>
 
 namespace gdi {
 
@@ -306,7 +307,7 @@ bool Inflater::CopyStored(size_t until)
         storedLeft_ -= count;
     }
     if (storedLeft_ == 0)
-        state_ = lastBlock_ ? State::Ended : State::BlockStart;
+        state_ = lastBlock_ ? State::Trailer : State::BlockStart;
     return true;
 }
 
@@ -339,7 +340,7 @@ bool Inflater::Run(size_t until)
                 break;
             }
             if (entry.kind == kEndOfBlock) {
-                state_ = lastBlock_ ? State::Ended : State::BlockStart;
+                state_ = lastBlock_ ? State::Trailer : State::BlockStart;
                 break;
             }
             if (entry.kind != kLength)
@@ -355,6 +356,15 @@ bool Inflater::Run(size_t until)
             end_ += length;
             break;
         }
+        case State::Trailer:
+            // The Adler-32 of the inflated bytes, whole bytes, high byte first.
+            if (!Refill())
+                return false;
+            Bits(bitCount_ & 7);
+            for (int i = 0; i < 4; ++i)
+                expectedSum_ = expectedSum_ << 8 | Bits(8);
+            state_ = State::Ended;
+            return padding_ * 8 <= size_t(bitCount_);
         case State::Ended:
             return padding_ * 8 <= size_t(bitCount_);
         case State::Damaged:
@@ -382,13 +392,38 @@ bool Inflater::Need(size_t count)
             return false;
         if (window_.size() - end_ < kSlack + (window_.size() >> 2))
             MakeRoom();
-        const size_t until = window_.size() - kSlack;
-        if (end_ >= until || !Run(until)) {
+        if (!Inflate()) {
             state_ = State::Damaged;
             return false;
         }
     }
     return true;
+}
+
+bool Inflater::Inflate()
+{
+    const size_t until = window_.size() - kSlack, from = end_;
+    if (end_ >= until || !Run(until))
+        return false;
+    sum_ = uint32_t(adler32_z(sum_, window_.data() + from, end_ - from));
+    return state_ != State::Ended || sum_ == expectedSum_;
+}
+
+bool Inflater::Finish()
+{
+    for (;;) {
+        // Bytes past what the caller took are inflated for the sum only.
+        taken_ = end_;
+        if (state_ == State::Ended)
+            return true;
+        if (state_ == State::Damaged)
+            return false;
+        MakeRoom();
+        if (!Inflate()) {
+            state_ = State::Damaged;
+            return false;
+        }
+    }
 }
 
 } // namespace gdi

@@ -1,6 +1,7 @@
 // Feeds arbitrary streams to the inflater and to zlib: every byte the
 // inflater gives must be zlib's, and a stream zlib inflates whole (its
-// checksum holding) the inflater must inflate whole too. The first byte
+// checksum holding) the inflater must inflate whole too and finish, while
+// the same stream with its checksum changed must not finish. The first byte
 // chooses how the stream is cut into parts and how much is taken at once.
 #include "platform/gdi/Inflater.h"
 
@@ -16,7 +17,7 @@ namespace {
 constexpr size_t kMostOut = size_t(1) << 20;
 
 // zlib's bytes, and whether the stream ended in them with its checksum.
-std::vector<uint8_t> ZlibInflated(const uint8_t* data, size_t size, bool* whole)
+std::vector<uint8_t> ZlibInflated(const uint8_t* data, size_t size, bool* whole, size_t* read = nullptr)
 {
     std::vector<uint8_t> out(kMostOut);
     z_stream z{};
@@ -29,6 +30,8 @@ std::vector<uint8_t> ZlibInflated(const uint8_t* data, size_t size, bool* whole)
     z.avail_out = uInt(out.size());
     *whole = inflate(&z, Z_FINISH) == Z_STREAM_END;
     out.resize(z.total_out);
+    if (read)
+        *read = z.total_in;
     inflateEnd(&z);
     return out;
 }
@@ -43,7 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ++data;
     --size;
     bool whole = false;
-    const std::vector<uint8_t> expected = ZlibInflated(data, size, &whole);
+    size_t read = 0;
+    const std::vector<uint8_t> expected = ZlibInflated(data, size, &whole, &read);
 
     std::vector<gdi::Inflater::Part> parts;
     for (size_t at = 0; at < size; at += partSize)
@@ -63,5 +67,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::abort();
     if (whole && ours.size() != expected.size())
         std::abort();
+    if (whole && expected.size() < kMostOut) {
+        if (!inflater.Finish())
+            std::abort();
+        // The checksum is the stream's last four bytes.
+        std::vector<uint8_t> changed(data, data + size);
+        changed[read - 1] ^= 0x01;
+        gdi::Inflater other({{changed.data(), changed.size()}}, piece);
+        if (other.Finish())
+            std::abort();
+    }
     return 0;
 }

@@ -201,4 +201,44 @@ TEST(Inflater, DamagedStreamsFail)
     }
 }
 
+// The sum at the stream's end: whole streams finish, whatever the caller
+// took; a changed sum, a changed stored byte or a missing sum do not.
+TEST(Inflater, FinishesOnlyWhenTheSumAtTheEndHolds)
+{
+    const std::vector<uint8_t> data = Data("rows", 300000);
+    const std::vector<uint8_t> packed = Deflated(data, 6, Z_DEFAULT_STRATEGY);
+    const std::vector<uint8_t> stored = Deflated(data, 0, Z_DEFAULT_STRATEGY);
+    const auto changed = [](std::vector<uint8_t> stream, size_t at) {
+        stream[at] ^= 0x01;
+        return stream;
+    };
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> stream;
+        size_t taken; // bytes the caller takes before it finishes
+        bool finishes;
+    };
+    const Case cases[] = {
+        {"all taken", packed, data.size(), true},
+        {"none taken", packed, 0, true},
+        {"stored blocks, half taken", stored, data.size() / 2, true},
+        {"the sum's first byte changed", changed(packed, packed.size() - 4), data.size(), false},
+        {"the sum's last byte changed", changed(packed, packed.size() - 1), 0, false},
+        {"a stored byte changed", changed(stored, stored.size() / 2), data.size(), false},
+        {"no sum", std::vector<uint8_t>(packed.begin(), packed.end() - 4), data.size(), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Inflater inflater(Parts(c.stream, 4096), 1000);
+        for (size_t got = 0; got < c.taken;) {
+            const size_t n = std::min<size_t>(1000, c.taken - got);
+            ASSERT_TRUE(inflater.Need(n)) << got;
+            inflater.Take(n);
+            got += n;
+        }
+        EXPECT_EQ(inflater.Finish(), c.finishes);
+        EXPECT_FALSE(inflater.Need(1)) << "nothing past the end";
+    }
+}
+
 } // namespace
