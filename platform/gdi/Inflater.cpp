@@ -387,6 +387,9 @@ void Inflater::MakeRoom()
 
 bool Inflater::Need(size_t count)
 {
+    // Nothing of a damaged stream is handed out any more.
+    if (state_ == State::Damaged)
+        return false;
     while (end_ - taken_ < count) {
         if (state_ == State::Ended || state_ == State::Damaged)
             return false;

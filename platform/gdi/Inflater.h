@@ -23,7 +23,8 @@ public:
     Inflater(std::vector<Part> parts, size_t room);
 
     // Inflates until at least `count` bytes wait from Taken() on, or the
-    // stream ends. False when the stream is damaged or ends before.
+    // stream ends. False when the stream is damaged (also once it was found
+    // damaged before) or ends before.
     bool Need(size_t count);
     // The bytes inflated and not yet taken; Take(n) hands the first n back.
     // The last `room` bytes taken stay before them, so the caller may look

@@ -230,13 +230,16 @@ TEST(Inflater, FinishesOnlyWhenTheSumAtTheEndHolds)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Inflater inflater(Parts(c.stream, 4096), 1000);
-        for (size_t got = 0; got < c.taken;) {
+        // A wrong sum may already fail the piece that reaches the end.
+        bool taken = true;
+        for (size_t got = 0; got < c.taken && taken;) {
             const size_t n = std::min<size_t>(1000, c.taken - got);
-            ASSERT_TRUE(inflater.Need(n)) << got;
-            inflater.Take(n);
+            taken = inflater.Need(n);
+            inflater.Take(taken ? n : 0);
             got += n;
         }
-        EXPECT_EQ(inflater.Finish(), c.finishes);
+        EXPECT_TRUE(taken || !c.finishes);
+        EXPECT_EQ(taken && inflater.Finish(), c.finishes);
         EXPECT_FALSE(inflater.Need(1)) << "nothing past the end";
     }
 }
