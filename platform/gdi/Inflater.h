@@ -11,6 +11,9 @@
 
 namespace gdi {
 
+// The Adler-32 of the bytes, continuing from adler (1 for the first bytes).
+uint32_t Adler32(uint32_t adler, const uint8_t* bytes, size_t count);
+
 class Inflater {
 public:
     // The compressed stream, in parts that follow one another (a PNG's

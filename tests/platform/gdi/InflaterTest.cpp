@@ -201,6 +201,24 @@ TEST(Inflater, DamagedStreamsFail)
     }
 }
 
+// The sum over any length and from any start is zlib's, also continued from
+// an earlier sum and over bytes whose sums reach the limits of the blocks.
+TEST(Inflater, SumsAsZlibDoes)
+{
+    const std::vector<uint8_t> noise = Data("noise", 70000), full(70000, 0xFF);
+    for (const std::vector<uint8_t>* data : {&noise, &full})
+        for (const size_t start : {size_t(0), size_t(1), size_t(31)})
+            for (const size_t length :
+                 {size_t(0), size_t(1), size_t(31), size_t(32), size_t(33), size_t(5535), size_t(5536),
+                  size_t(5537), size_t(5552), size_t(69000)}) {
+                const uint8_t* bytes = data->data() + start;
+                EXPECT_EQ(Adler32(1, bytes, length), uint32_t(adler32_z(1, bytes, length)))
+                    << start << " " << length;
+                EXPECT_EQ(Adler32(0xFFF0FFF0, bytes, length), uint32_t(adler32_z(0xFFF0FFF0, bytes, length)))
+                    << start << " " << length;
+            }
+}
+
 // The sum at the stream's end: whole streams finish, whatever the caller
 // took; a changed sum, a changed stored byte or a missing sum do not.
 TEST(Inflater, FinishesOnlyWhenTheSumAtTheEndHolds)
