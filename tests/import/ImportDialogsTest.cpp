@@ -624,14 +624,35 @@ TEST_F(CameraImport, ASmallWindowKeepsTheLeastLayout)
     EXPECT_EQ(d.fraBottom.Top() + d.fraBottom.Height(), d.ScaleHeight());
 }
 
+// ---------------------------------------------------------------- what a snapshot shows
+
+// Where the control stands in the form's picture.
+QRect PlaceIn(forms::Form& form, forms::Control& control)
+{
+    return QRect(control.Widget()->mapTo(form.Widget(), QPoint(0, 0)), control.Widget()->size());
+}
+
+int DarkPixels(const QImage& picture, const QRect& area)
+{
+    int dark = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            dark += qGray(picture.pixel(x, y)) < 100;
+    return dark;
+}
+
 TEST_F(CameraImport, Snapshots)
 {
     LocaleScope german(QLocale(QLocale::German, QLocale::Germany));
     modKorvi::AppPath = testsupport::ProgramDataDir(); // the buttons' artwork
     forms::Unload<frmEmpty>();
     frmAddFromCam& d = Open();
+    const QImage noDrive = d.Grab();
     EXPECT_FALSE(
-        testsupport::SaveSnapshot(d.Grab(), QStringLiteral("import_add_from_cam_no_drive")).isEmpty());
+        testsupport::SaveSnapshot(noDrive, QStringLiteral("import_add_from_cam_no_drive")).isEmpty());
+    // The notice that no drive was found shows its bold first line.
+    EXPECT_GT(DarkPixels(noDrive, PlaceIn(d, d.lblNoFound1)), 40);
+
     drives.Set({RecordingDrives::Card(card->root, QStringLiteral("NIKON D50"))});
     Poll(d);
     Choose(d.cmbGroup, 2);
@@ -639,7 +660,18 @@ TEST_F(CameraImport, Snapshots)
     ClickRow(d, 6);
     ClickRow(d, 9, Qt::ShiftModifier);
     forms::DoEvents();
-    EXPECT_FALSE(testsupport::SaveSnapshot(d.Grab(), QStringLiteral("import_add_from_cam")).isEmpty());
+    const QImage chosen = d.Grab();
+    EXPECT_FALSE(testsupport::SaveSnapshot(chosen, QStringLiteral("import_add_from_cam")).isEmpty());
+    // The rows chosen, 6 to 9, show as chosen at their right end, where no
+    // text stands; the row before them does not.
+    const QRect list = PlaceIn(d, d.List.picList);
+    const auto rowEnd = [&](int32_t pos) {
+        const int y = (pos - 1) * d.List.RowHeight + d.List.RowHeight / 2 - d.List.ListTopMinus();
+        return chosen.pixel(list.right() - 4, list.top() + y) & 0xFFFFFF;
+    };
+    EXPECT_NE(rowEnd(6), rowEnd(5));
+    for (int32_t pos = 7; pos <= 9; ++pos)
+        EXPECT_EQ(rowEnd(pos), rowEnd(6)) << pos;
 }
 
 // ---------------------------------------------------------------- the walk
@@ -900,9 +932,16 @@ TEST_F(FolderImport, Snapshot)
     forms::Unload<frmEmpty>();
     frmAddFromFld& d = Open();
     PickFolder(d, folder + QStringLiteral("/Tag 1"));
+    forms::DoEvents();
+    const QImage unticked = d.Grab();
     ClickWidget(d.chkSubflds.Widget(), QPoint(8, 8));
     forms::DoEvents();
-    EXPECT_FALSE(testsupport::SaveSnapshot(d.Grab(), QStringLiteral("import_add_from_fld")).isEmpty());
+    const QImage ticked = d.Grab();
+    EXPECT_FALSE(testsupport::SaveSnapshot(ticked, QStringLiteral("import_add_from_fld")).isEmpty());
+    // The tick shows in the box, and darkens it.
+    const QRect box =
+        PlaceIn(d, d.chkSubflds).intersected(QRect(PlaceIn(d, d.chkSubflds).topLeft(), QSize(16, 16)));
+    EXPECT_GT(DarkPixels(ticked, box), DarkPixels(unticked, box));
 }
 
 // ---------------------------------------------------------------- adding to the album
