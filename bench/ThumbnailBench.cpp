@@ -142,14 +142,13 @@ struct ListWindow {
     std::unique_ptr<frmMain> window = std::make_unique<frmMain>();
     explicit ListWindow(int count)
     {
-        auto& photos = window->Album.Photos();
-        photos.assign(1, std::make_shared<CPhoto>());
+        window->Album.ClearPhotos();
         for (int i = 1; i <= count; ++i) {
             auto photo = std::make_shared<CPhoto>();
             photo->SetFileName(QStringLiteral("/nirgends/bild%1.jpg").arg(i));
             photo->Caption = QStringLiteral("Photo %1").arg(i);
             photo->ThumbNailIndex = (i - 1) % 200 + 1;
-            photos.push_back(photo);
+            window->Album.AppendPhoto(photo);
         }
         window->picPhotoList.Move(13, 32, 4 * 130 + 3 + 17, 560);
         window->Album_PhotosPageLoaded = true;
@@ -315,13 +314,13 @@ void BM_IdlePhotosPage(benchmark::State& state)
     window->Show();
     window->Move(0, 0, 1024, 768);
     window->EditMode = true;
-    auto& photos = window->Album.Photos();
-    photos.assign(1, std::make_shared<CPhoto>());
+    const auto& photos = window->Album.Photos();
+    window->Album.ClearPhotos();
     for (int i = 1; i <= kIdleItems; ++i) {
         auto photo = std::make_shared<CPhoto>();
         photo->SetFileName(QStringLiteral("/nirgends/bild%1.jpg").arg(i));
         photo->ThumbNailIndex = (i - 1) % 200 + 1;
-        photos.push_back(photo);
+        window->Album.AppendPhoto(photo);
     }
     window->Album_PhotosPageLoaded = false;
     window->SetRegisterPage(1);
@@ -340,7 +339,7 @@ void BM_IdlePhotosPage(benchmark::State& state)
         IdleLoad() = (ProcessCpuSeconds() - cpu) / seconds;
         state.SetIterationTime(seconds);
     }
-    photos.assign(1, std::make_shared<CPhoto>());
+    window->Album.ClearPhotos();
     window->Album.Album_Changed = false;
     window->Album.Album_ThumbNailsChanged = false;
 }

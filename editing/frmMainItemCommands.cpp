@@ -68,7 +68,7 @@ void frmMain::ChangeDefPath(const QString& NP)
             return !modKorvi::FileExists(Album.CompletePath(oldPath)) ||
                    modKorvi::FileExists(Album.CompletePath(newPath));
         };
-        auto& photos = Album.Photos();
+        const auto& photos = Album.Photos();
         for (int32_t i = 1; i <= Album.PhotosUpperBound(); ++i) {
             CPhoto* photo = photos[size_t(i)].get();
             if (!photo)
@@ -179,7 +179,6 @@ void frmMain::CutToScreenRatio()
 
 void frmMain::InsertPhotoCopy(int32_t Source, int32_t Dest, bool MoveSelection)
 {
-    auto& photos = Album.Photos();
     const std::shared_ptr<CPhoto> source = Album.PhotoAt(Source);
     if (!source || Dest < 1 || Dest > Album.PhotosUpperBound() + 1)
         return;
@@ -188,7 +187,9 @@ void frmMain::InsertPhotoCopy(int32_t Source, int32_t Dest, bool MoveSelection)
     std::shared_ptr<CPhoto> copy = source->Duplicate();
     copy->ThumbNailIndex = 0;
     copy->Selected = MoveSelection;
+    std::vector<std::shared_ptr<CPhoto>> photos = Album.Photos();
     photos.insert(photos.begin() + Dest, copy);
+    Album.SetPhotos(std::move(photos));
     // The current item stays the same photo when the copy goes in front of it.
     if (Album.Album_MarkedPhoto >= Dest)
         ++Album.Album_MarkedPhoto;

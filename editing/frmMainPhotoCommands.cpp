@@ -174,7 +174,7 @@ void frmMain::MultiplePhotosCut()
 void frmMain::PhotoRemove()
 {
     SelectionAnchor = 0;
-    auto& photos = Album.Photos();
+    std::vector<std::shared_ptr<CPhoto>> photos = Album.Photos();
     int32_t selected = 0;
     for (size_t i = 1; i < photos.size(); ++i)
         selected += photos[i] && photos[i]->Selected;
@@ -187,6 +187,7 @@ void frmMain::PhotoRemove()
     std::erase_if(photos, [first = photos.front().get()](const std::shared_ptr<CPhoto>& p) {
         return p.get() != first && p && p->Selected;
     });
+    Album.SetPhotos(std::move(photos));
     SizeThumbnailStrip();
     int32_t current = std::min(Album.Album_MarkedPhoto, Album.PhotosUpperBound());
     Album.Album_MarkedPhoto = 0;

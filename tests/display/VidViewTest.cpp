@@ -27,11 +27,10 @@ protected:
         modKorvi::ProgramFolderOverride = testsupport::ProgramDataDir();
         main_ = &shelltest::LoadMainWindowQuietly();
         main_->BarAnimations = false;
-        auto& photos = shelltest::EditorAlbum().Photos();
-        photos.resize(1);
+        shelltest::EditorAlbum().ClearPhotos();
         item_ = std::make_shared<CPhoto>();
         item_->ItemType = 1;
-        photos.push_back(item_);
+        shelltest::EditorAlbum().AppendPhoto(item_);
         main_->Album.Album_MarkedPhoto = 1;
         main_->Album.Album_Changed = false;
         shelltest::EditorAlbum().ClearUndoHistory();

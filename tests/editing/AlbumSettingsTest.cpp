@@ -95,14 +95,13 @@ protected:
     // Items with these files (and sounds), the first one marked.
     void MakeAlbum(const QStringList& files, const QStringList& sounds = {})
     {
-        auto& photos = shelltest::EditorAlbum().Photos();
-        photos.resize(1);
+        shelltest::EditorAlbum().ClearPhotos();
         for (qsizetype i = 0; i < files.size(); ++i) {
             auto photo = std::make_shared<CPhoto>();
             photo->SetFileName(files[i]);
             photo->SoundFile = sounds.value(i);
             photo->ThumbNailIndex = int32_t(i + 1);
-            photos.push_back(photo);
+            shelltest::EditorAlbum().AppendPhoto(photo);
         }
     }
     void Touch(const QString& path)
@@ -326,14 +325,14 @@ TEST(NewDefaultFolder, MovesOnlyFilesInsideTheOldFolderWhereThatIsPlausible)
          to + QStringLiteral("/beide.jpg"), to + QStringLiteral("/musik.mp3")},
         {QString(), QString(), QString(), QString()}, // an empty page
     };
-    auto& photos = shelltest::EditorAlbum().Photos();
-    photos.resize(1);
+    const auto& photos = shelltest::EditorAlbum().Photos();
+    shelltest::EditorAlbum().ClearPhotos();
     for (const Item& item : items) {
         auto photo = std::make_shared<CPhoto>();
         photo->SetFileName(item.file);
         photo->SoundFile = item.sound;
         photo->ThumbNailIndex = 7;
-        photos.push_back(photo);
+        shelltest::EditorAlbum().AppendPhoto(photo);
     }
     main.Album.Album_DefPath = from + QLatin1Char('/');
     main.Album.Album_MarkedPhoto = 1;

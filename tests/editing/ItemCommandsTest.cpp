@@ -36,13 +36,13 @@ protected:
     // n photos "1.jpg" ... with item `current` current (0: none).
     void MakeAlbum(int n, int current)
     {
-        auto& photos = shelltest::EditorAlbum().Photos();
-        photos.resize(1);
+        const auto& photos = shelltest::EditorAlbum().Photos();
+        shelltest::EditorAlbum().ClearPhotos();
         for (int i = 1; i <= n; ++i) {
             auto photo = std::make_shared<CPhoto>();
             photo->SetFileName(QStringLiteral("/bilder/%1.jpg").arg(i));
             photo->ThumbNailIndex = i;
-            photos.push_back(photo);
+            shelltest::EditorAlbum().AppendPhoto(photo);
         }
         M().Album.Album_MarkedPhoto = current;
         if (current > 0)

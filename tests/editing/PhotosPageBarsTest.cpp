@@ -41,8 +41,8 @@ protected:
         main_ = &shelltest::LoadMainWindowQuietly();
         folder_ = testsupport::HomeDir() + QStringLiteral("/Bilder");
         QDir().mkpath(folder_);
-        auto& photos = shelltest::EditorAlbum().Photos();
-        photos.resize(1);
+        const auto& photos = shelltest::EditorAlbum().Photos();
+        shelltest::EditorAlbum().ClearPhotos();
         // Items 1 and 2 photos with files, 3 a video, 4 a photo whose file is gone, 5 an empty page.
         for (int i = 1; i <= 5; ++i) {
             auto photo = std::make_shared<CPhoto>();
@@ -57,7 +57,7 @@ protected:
             if (i <= 4)
                 photo->SetFileName(file);
             photo->ItemType = i == 3 ? 1 : 0;
-            photos.push_back(photo);
+            shelltest::EditorAlbum().AppendPhoto(photo);
         }
         M().CurrentRegisterPage = 1;
     }
@@ -74,7 +74,7 @@ protected:
     // Selects the items listed; Marked becomes the current item.
     void Select(std::initializer_list<int> items, int marked, bool editPage)
     {
-        auto& photos = shelltest::EditorAlbum().Photos();
+        const auto& photos = shelltest::EditorAlbum().Photos();
         for (size_t i = 1; i < photos.size(); ++i)
             photos[i]->Selected = false;
         int32_t type = -2;

@@ -87,8 +87,7 @@ protected:
     // Items: "p" a photo with a file, "v" a video, "e" an empty page.
     void MakeAlbum(const QString& kinds)
     {
-        auto& photos = shelltest::EditorAlbum().Photos();
-        photos.resize(1);
+        shelltest::EditorAlbum().ClearPhotos();
         int n = 0;
         for (QChar kind : kinds) {
             ++n;
@@ -103,7 +102,7 @@ protected:
                 photo->SetFileName(file);
                 photo->ItemType = 1;
             }
-            photos.push_back(photo);
+            shelltest::EditorAlbum().AppendPhoto(photo);
         }
         M().Album_PhotosPageLoaded = false;
         M().Album.Album_MarkedPhoto = 0;

@@ -50,12 +50,11 @@ protected:
     // n shown items.
     void MakeAlbum(int n)
     {
-        auto& photos = shelltest::EditorAlbum().Photos();
-        photos.resize(1);
+        shelltest::EditorAlbum().ClearPhotos();
         for (int i = 1; i <= n; ++i) {
             auto photo = std::make_shared<CPhoto>();
             photo->Caption = QStringLiteral("Bild %1").arg(i);
-            photos.push_back(photo);
+            shelltest::EditorAlbum().AppendPhoto(photo);
         }
     }
 

@@ -286,10 +286,10 @@ TEST_F(MenuForm, MainWindowCommandsOpenTheirDialogsAndTheAlbum)
     EXPECT_FALSE(main.Library().RegalDelMode);
 
     // The photo files' commands ask for their target.
-    auto& photos = shelltest::EditorAlbum().Photos();
-    photos.resize(1);
+    const auto& photos = shelltest::EditorAlbum().Photos();
+    shelltest::EditorAlbum().ClearPhotos();
     for (int i = 1; i <= 3; ++i) {
-        photos.push_back(std::make_shared<CPhoto>());
+        shelltest::EditorAlbum().AppendPhoto(std::make_shared<CPhoto>());
         photos.back()->SetFileName(QStringLiteral("/bilder/%1.jpg").arg(i));
     }
     photos[1]->Selected = true;
@@ -347,7 +347,7 @@ TEST_F(MenuForm, MainWindowCommandsOpenTheirDialogsAndTheAlbum)
     main.Album.SelectedCount = 1;
     menus.mnuPhotoDelete.Click();
     EXPECT_EQ(shelltest::EditorAlbum().PhotosUpperBound(), 2) << "the selected item is removed";
-    photos.resize(1);
+    shelltest::EditorAlbum().ClearPhotos();
 
     // The cover menu's modes.
     for (const auto& [item, mode] :

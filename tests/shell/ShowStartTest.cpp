@@ -40,12 +40,12 @@ protected:
     // n items, the ones listed hidden in the show.
     void MakeAlbum(int n, std::initializer_list<int> hidden = {}, const QString& folder = QString())
     {
-        auto& photos = shelltest::EditorAlbum().Photos();
-        photos.resize(1);
+        const auto& photos = shelltest::EditorAlbum().Photos();
+        shelltest::EditorAlbum().ClearPhotos();
         for (int i = 1; i <= n; ++i) {
             auto photo = std::make_shared<CPhoto>();
             photo->SetFileName(folder + QStringLiteral("/bild%1.jpg").arg(i));
-            photos.push_back(photo);
+            shelltest::EditorAlbum().AppendPhoto(photo);
         }
         for (int i : hidden)
             photos[size_t(i)]->HideInShow = true;
