@@ -21,9 +21,11 @@
 
 namespace {
 
-constexpr qint64 kMostData = 24LL << 20;
-// Whole pictures stay below 16 MB, fitted ones below 256 MB of pixels read.
-constexpr qint64 kMostWholePixels = 4LL << 20, kMostFittedPixels = 64LL << 20;
+// An RLE stream long enough to run a row past 2^31 pixels; fewer rows of a
+// PNG, which are compressed for each input.
+constexpr qint64 kMostBmpData = 20LL << 20, kMostPngRows = 8LL << 20;
+// Whole pictures stay below 8 MB, fitted ones below 64 MB of pixels read.
+constexpr qint64 kMostWholePixels = 2LL << 20, kMostFittedPixels = 16LL << 20;
 
 struct Input {
     const uint8_t* at;
@@ -37,24 +39,29 @@ struct Input {
     }
 };
 
-QByteArray Data(Input& in)
+// The pieces appended to out, up to `most` bytes of them.
+void AppendData(Input& in, qint64 most, QByteArray& out)
 {
-    QByteArray data;
-    while (in.left >= 5) {
+    const qint64 end = out.size() + most;
+    out.reserve(qsizetype(end));
+    while (in.left >= 5 && out.size() < end) {
         const qint64 count = in.Take(3), length = std::min<qint64>(in.Take(2), qint64(in.left));
-        const QByteArray piece(reinterpret_cast<const char*>(in.at), qsizetype(length));
+        const char* piece = reinterpret_cast<const char*>(in.at);
         in.at += length;
         in.left -= size_t(length);
         if (length == 0)
             continue;
-        const qint64 times = std::min(count, (kMostData - data.size()) / length);
-        data.reserve(data.size() + times * length);
-        for (qint64 i = 0; i < times; ++i)
-            data += piece;
-        if (times < count)
-            break;
+        // Doubled while it fits: a few large copies, not a copy a piece.
+        qint64 left = std::min(count * length, end - out.size());
+        const qsizetype start = out.size();
+        out.append(piece, qsizetype(std::min(length, left)));
+        left -= std::min(length, left);
+        while (left > 0) {
+            const qsizetype chunk = qsizetype(std::min<qint64>(left, out.size() - start));
+            out.append(out.constData() + start, chunk);
+            left -= chunk;
+        }
     }
-    return data;
 }
 
 void PutLe32(QByteArray& d, int at, uint32_t v)
@@ -108,9 +115,9 @@ QByteArray Bmp(Input& in, int kind, uint32_t width, uint32_t height)
         for (int k = 0; k < (os2 ? 3 : 4); ++k)
             bmp[qsizetype(14 + headerSize + masksAfter + i * (os2 ? 3 : 4) + uint32_t(k))] =
                 char(i * (k + 3));
-    const QByteArray data = Data(in);
-    PutLe32(bmp, 2, uint32_t(bmp.size() + data.size()));
-    return bmp + data;
+    AppendData(in, kMostBmpData, bmp);
+    PutLe32(bmp, 2, uint32_t(bmp.size()));
+    return bmp;
 }
 
 QByteArray Chunk(const char* type, const QByteArray& body)
@@ -149,17 +156,19 @@ QByteArray Png(Input& in, uint32_t width, uint32_t height)
                 palette += char(channel);
         png += Chunk("PLTE", palette);
     }
-    // The rows, of the first pass's width when interlaced (the rest follow as the data goes on).
-    const QByteArray data = Data(in);
-    const qint64 rowBytes = (qint64(width) * kChannels[type] * depth + 7) / 8;
+    // The rows, each after its filter byte (interlaced, the passes' rows are
+    // shorter: the data runs on into the next).
+    QByteArray data;
+    AppendData(in, kMostPngRows, data);
+    const qint64 rowBytes = std::max<qint64>(1, (qint64(width) * kChannels[type] * depth + 7) / 8);
     QByteArray raw;
-    raw.reserve(std::min<qint64>(kMostData, data.size() + data.size() / std::max<qint64>(rowBytes, 1) + 1));
-    for (qint64 at = 0, row = 0; at < data.size() && raw.size() < kMostData; at += rowBytes, ++row) {
+    raw.reserve(data.size() + data.size() / rowBytes + 1);
+    for (qint64 at = 0, row = 0; at < data.size(); at += rowBytes, ++row) {
         raw += char(filter < 5 ? filter : row % 5);
-        raw += data.mid(at, rowBytes);
+        raw.append(data.constData() + at, qsizetype(std::min(rowBytes, data.size() - at)));
     }
     uLongf size = compressBound(uLong(raw.size()));
-    QByteArray packed(qsizetype(size), '\0');
+    QByteArray packed(qsizetype(size), Qt::Uninitialized);
     if (compress2(reinterpret_cast<Bytef*>(packed.data()), &size,
                   reinterpret_cast<const Bytef*>(raw.constData()), uLong(raw.size()), 1) != Z_OK)
         std::abort();
