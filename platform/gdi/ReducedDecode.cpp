@@ -481,6 +481,9 @@ QImage EightBitReduced(png_structp png, png_infop info, const PngSource& source,
         priorInWindow = stored[0] == 0;
         inflater.Take(count + 1);
     }
+    // The rows are whole only when the stream's sum holds.
+    if (!inflater.Finish())
+        return QImage();
     return reducer.Take();
 }
 

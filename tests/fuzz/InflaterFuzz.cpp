@@ -1,6 +1,7 @@
 // Feeds arbitrary streams to the inflater and to zlib: every byte the
 // inflater gives must be zlib's, and a stream zlib inflates whole (its
-// checksum holding) the inflater must inflate whole too. The first byte
+// checksum holding) the inflater must inflate whole too and finish, while
+// the same stream with its checksum changed must not finish. The first byte
 // chooses how the stream is cut into parts and how much is taken at once.
 // Both inflate into buffers kept from one input to the next, up to a bound
 // that leaves many inputs a second.
@@ -22,9 +23,9 @@ constexpr size_t kMostOut = size_t(1) << 18;
 constexpr size_t kPieces[16] = {1,    3,     64,    255,   256,   1000, 1023, 4096,
                                 4097, 12000, 32768, 32769, 65536, 3,    7,    96};
 
-// zlib's bytes into out (kMostOut), how many, and whether the stream ended
-// in them with its checksum.
-size_t ZlibInflated(const uint8_t* data, size_t size, uint8_t* out, bool* whole)
+// zlib's bytes into out (kMostOut), how many, whether the stream ended in
+// them with its checksum, and how many bytes of it zlib read.
+size_t ZlibInflated(const uint8_t* data, size_t size, uint8_t* out, bool* whole, size_t* read)
 {
     static z_stream z = [] {
         z_stream s{};
@@ -40,6 +41,7 @@ size_t ZlibInflated(const uint8_t* data, size_t size, uint8_t* out, bool* whole)
     z.next_out = out;
     z.avail_out = uInt(kMostOut);
     *whole = inflate(&z, Z_FINISH) == Z_STREAM_END;
+    *read = z.total_in;
     return kMostOut - z.avail_out;
 }
 
@@ -54,7 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ++data;
     --size;
     bool whole = false;
-    const size_t expectedSize = ZlibInflated(data, size, expected.data(), &whole);
+    size_t read = 0;
+    const size_t expectedSize = ZlibInflated(data, size, expected.data(), &whole, &read);
 
     std::vector<gdi::Inflater::Part> parts;
     for (size_t at = 0; at < size; at += partSize)
@@ -74,5 +77,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::abort();
     if (whole && got != expectedSize)
         std::abort();
+    if (whole && expectedSize < kMostOut) {
+        if (!inflater.Finish())
+            std::abort();
+        // The checksum is the stream's last four bytes.
+        std::vector<uint8_t> changed(data, data + size);
+        changed[read - 1] ^= 0x01;
+        gdi::Inflater other({{changed.data(), changed.size()}}, piece);
+        if (other.Finish())
+            std::abort();
+    }
     return 0;
 }
