@@ -291,7 +291,7 @@ public:
                          int32_t RightCut, int32_t TopCut, int32_t BottomCut, bool DoTurn, bool ClearCell,
                          float CutArc);
     bool MakeThumbnail(int32_t Index, bool LoadFile);
-    int32_t FindFreeThumbCell();
+    int32_t FindFreeThumbCell(int32_t ForItem);
     void tmrPictureLoad_Timer();
     // Starts the resting builder again: a cell in view may lack its thumbnail.
     void WakeThumbnailLoader();
