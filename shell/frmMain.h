@@ -72,6 +72,7 @@ public:
     Answer AskYesNoCancel(const QString& Question, bool OkCancel) override;
     void ShowMessage(const QString& Message) override;
     std::shared_ptr<void> ShowBusy() override;
+    void RunAside(const std::function<void()>& Work) override;
     bool SaveThumbnailStrip(const QString& File, QString* Error) override;
     void SetAlbumCaption();
     QString AlbumDisplayName; // the album's name inside the library, else its full path
