@@ -1659,7 +1659,9 @@ TEST_F(PhotoList, AStripBeyond3640CellsGrowsKeepsItsCellsAndIsSavedAndRead)
     // Saved beside the album and read again.
     ASSERT_TRUE(M().Album.SaveAlbum(QString(), false));
     EXPECT_FALSE(M().Album.Album_ThumbNailsChanged) << "the strip was written";
-    const QImage strip(testsupport::HomeDir() + QStringLiteral("/Alben/Urlaub.ktb"));
+    // Read as the product reads it, whatever limit Qt's readers have.
+    const QImage strip =
+        gdi::ReadPictureFile(testsupport::HomeDir() + QStringLiteral("/Alben/Urlaub.ktb")).image;
     ASSERT_EQ(strip.size(), QSize(1800, 32760));
     EXPECT_EQ(strip.pixel(X + 45, Y + 45), qRgb(0, 0, 0));
     EXPECT_EQ(strip.pixel(900 + 45, 45), made);
