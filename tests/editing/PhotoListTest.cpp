@@ -26,6 +26,8 @@
 #include "shell/QuietStart.h"
 #include "shell/frmEmpty.h"
 #include "show/frmPresentation.h"
+#include "support/ButtonClick.h"
+#include "support/ControlClick.h"
 #include "support/FileDrag.h"
 #include "support/PngRows.h"
 #include "support/ProgramData.h"
@@ -666,6 +668,73 @@ TEST_F(PhotoList, AddingLinksCopiesOrMovesWithUniqueNames)
         if (c.mode == 3) {
             EXPECT_TRUE(QFileInfo::exists(chosen[1]));
         }
+    }
+}
+
+// A file that lies in the album's own photos folder already is added as it
+// lies there: nothing is moved, copied or renamed, and no move is recorded.
+TEST_F(PhotoList, AFileOfTheAlbumsOwnPhotosFolderIsAddedAsItIs)
+{
+    const QString photosFolder = testsupport::HomeDir() + QStringLiteral("/Alben/Urlaub_Photos");
+    const QString token = modAlsoInViewer::AlbumPhotosPathToken + QLatin1Char('/');
+    struct Case {
+        const char* name;
+        forms::OptionButton frmAddPhotos::*option;
+        bool withOther; // a file of that name from elsewhere comes along
+    };
+    const Case cases[] = {
+        {"moved", &frmAddPhotos::Option3, false},
+        {"copied", &frmAddPhotos::Option2, false},
+        {"moved with a file of that name from elsewhere", &frmAddPhotos::Option3, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakeAlbum(QStringLiteral("p"));
+        QDir(photosFolder).removeRecursively();
+        QDir().mkpath(photosFolder);
+        WritePhoto(photosFolder + QStringLiteral("/bild01.jpg"), 300, 200, qRgb(200, 0, 0));
+        P(1).SetFileName(token + QStringLiteral("bild01.jpg"));
+        const QString other = folder_ + QStringLiteral("/karte/bild01.jpg");
+        QDir().mkpath(QFileInfo(other).path());
+        WritePhoto(other, 200, 300, qRgb(0, 200, 0));
+        const QStringList listing =
+            QDir(photosFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        QStringList chosen{photosFolder + QStringLiteral("/bild01.jpg")};
+        if (c.withOther)
+            chosen << other;
+
+        forms::ScriptedDialogs dialogs;
+        dialogs.AnswerFiles(chosen);
+        forms::ScopedDialogHandler scoped(dialogs);
+        frmAddPhotos::ScriptedUser = [&](frmAddPhotos& d) {
+            d.Show();
+            testsupport::Click(d.*c.option);
+            testsupport::ClickButton(d.Command1);
+        };
+        M().AddPhotos(false);
+        frmAddPhotos::ScriptedUser = nullptr;
+
+        ASSERT_EQ(shelltest::EditorAlbum().PhotosUpperBound(), c.withOther ? 3 : 2);
+        EXPECT_EQ(P(1).FileName(), token + QStringLiteral("bild01.jpg"));
+        EXPECT_EQ(P(2).FileName(), token + QStringLiteral("bild01.jpg"));
+        EXPECT_EQ(QImage(photosFolder + QStringLiteral("/bild01.jpg")).size(), QSize(300, 200));
+        QStringList expected = listing;
+        if (c.withOther) {
+            // The other file gets a free name beside it, and its move is recorded.
+            EXPECT_EQ(P(3).FileName(), token + QStringLiteral("bild01 (1).jpg"));
+            EXPECT_EQ(QImage(photosFolder + QStringLiteral("/bild01 (1).jpg")).size(), QSize(200, 300));
+            expected << QStringLiteral("bild01 (1).jpg");
+            expected.sort();
+            EXPECT_EQ(M().Album.Album_MovedFiles.Count(), 1);
+        } else {
+            EXPECT_EQ(M().Album.Album_MovedFiles.Count(), 0);
+        }
+        EXPECT_EQ(QDir(photosFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  expected);
+        // The undo takes the items away and leaves the file where it lies.
+        shelltest::EditorAlbum().UndoRedo(true);
+        EXPECT_EQ(shelltest::EditorAlbum().PhotosUpperBound(), 1);
+        EXPECT_TRUE(QFileInfo::exists(photosFolder + QStringLiteral("/bild01.jpg")));
     }
 }
 
@@ -1619,7 +1688,9 @@ TEST_F(PhotoList, AStripBeyond3640CellsGrowsKeepsItsCellsAndIsSavedAndRead)
     // Saved beside the album and read again.
     ASSERT_TRUE(M().Album.SaveAlbum(QString(), false));
     EXPECT_FALSE(M().Album.Album_ThumbNailsChanged) << "the strip was written";
-    const QImage strip(testsupport::HomeDir() + QStringLiteral("/Alben/Urlaub.ktb"));
+    // Read as the product reads it, whatever limit Qt's readers have.
+    const QImage strip =
+        gdi::ReadPictureFile(testsupport::HomeDir() + QStringLiteral("/Alben/Urlaub.ktb")).image;
     ASSERT_EQ(strip.size(), QSize(1800, 32760));
     EXPECT_EQ(strip.pixel(X + 45, Y + 45), qRgb(0, 0, 0));
     EXPECT_EQ(strip.pixel(900 + 45, 45), made);
