@@ -77,12 +77,26 @@ bool AlbumDocument::ReadAlbumFile(const QString& FileName)
     QString failure;
     QString error;
     albumfile::AlbumReader reader;
-    bool read = false;
+    bool read = false, parsed = false;
     NoteFileOnDisk(FileName);
-    try {
-        read = sys::ReadTextLines(FileName, &lines, &error);
-    } catch (const std::exception&) {
-        error = kOutOfMemory;
+    {
+        const std::shared_ptr<void> busy = View().ShowBusy();
+        // The file is read and parsed aside: a long album does not stop the window.
+        View().RunAside([&] {
+            try {
+                read = sys::ReadTextLines(FileName, &lines, &error);
+            } catch (const std::exception&) {
+                error = kOutOfMemory;
+            }
+            if (read) {
+                try {
+                    reader.ReadLines(lines);
+                    parsed = true;
+                } catch (const std::exception&) {
+                }
+            }
+            QStringList().swap(lines);
+        });
     }
     if (read)
         RemoveLeftoverTemporaryFiles(FileName);
@@ -99,16 +113,10 @@ bool AlbumDocument::ReadAlbumFile(const QString& FileName)
             failure = QStringLiteral("Bei Öffnen des Albums") + kBreak + kIndent + FileName + kBreak +
                       QStringLiteral("trat ein Fehler auf:") + kBreak + kIndent + error;
         }
-    } else {
-        const std::shared_ptr<void> busy = View().ShowBusy();
-        try {
-            reader.ReadLines(lines);
-        } catch (const std::exception&) {
-            failure = QStringLiteral("Bei Öffnen des Albums") + kBreak + kIndent + FileName + kBreak +
-                      QStringLiteral("trat ein Fehler auf:") + kBreak + kIndent + kOutOfMemory;
-        }
+    } else if (!parsed) {
+        failure = QStringLiteral("Bei Öffnen des Albums") + kBreak + kIndent + FileName + kBreak +
+                  QStringLiteral("trat ein Fehler auf:") + kBreak + kIndent + kOutOfMemory;
     }
-    lines.clear();
     if (!failure.isEmpty()) {
         View().ShowMessage(failure);
         return false;

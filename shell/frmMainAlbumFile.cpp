@@ -103,6 +103,11 @@ std::shared_ptr<void> frmMain::ShowBusy()
     return std::make_shared<forms::WaitCursor>();
 }
 
+void frmMain::RunAside(const std::function<void()>& Work)
+{
+    forms::RunAside(Work);
+}
+
 bool frmMain::SaveThumbnailStrip(const QString& File, QString* Error)
 {
     return picThumbnails.Save(File, Error);
