@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QImage>
 #include <QKeyEvent>
+#include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
 #include <vector>
@@ -141,8 +142,8 @@ TEST_F(ShowSteps, TheVideoAfterAPhotoOpensWhileThePhotoIsShown)
     frmPresentation& show = Start();
     show.ShowPhoto(1, false, false, false, false);
     QzKoViewer& v = show.Viewer;
-    ASSERT_TRUE(videotest::RunUntil([&] { return v.VidPlayer.Loaded(); }, 5000))
-        << "opened while the photo shows";
+    ASSERT_TRUE(videotest::RunUntil([&] { return v.VidPlayer.Loaded() && !v.VidPlayer.Preparing(); }, 5000))
+        << "opened, with its still, while the photo shows";
     EXPECT_EQ(v.VidPlayer.FileName(), clip);
     clock_.Advance(50);
     videotest::RunUntil([] { return false; }, 300);
@@ -181,6 +182,62 @@ TEST_F(ShowSteps, AVideoEndingWhileItLoadsIsShownInItsTurn)
     }
     EXPECT_FALSE(forms::IsLoaded<frmPresentation>()) << "the show ends after its last item";
     EXPECT_EQ(shown, (std::vector<int32_t>{1, 2, 3}));
+}
+
+// Keys pressed while the video opened ahead takes its first frame act at
+// once and in order: Esc ends the show there and then, Right steps onto the
+// video, which comes once its frame is there.
+TEST_F(ShowSteps, KeysPressedWhileTheVideoAheadPreparesActAtOnce)
+{
+    struct Case {
+        const char* name;
+        int key;
+        bool open;         // the show is open right after the key
+        int32_t thenShown; // the item on screen once the video is ready
+    };
+    const Case cases[] = {
+        {"Esc ends the show", Qt::Key_Escape, false, 0},
+        {"Right steps onto the video", Qt::Key_Right, true, 2},
+    };
+    const QString clip = videotest::Clip({testclips::Codec::H264Mp4, 25, 25, 160, 120});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        album_.Photos.assign(1, std::make_shared<CPhoto>());
+        AddPhoto(Qt::red, 0);
+        AddVideo(clip);
+        frmPresentation& show = Start();
+        show.ShowPhoto(1, false, false, false, false);
+        QzKoViewer& v = show.Viewer;
+        // The key goes in as soon as the player is preparing the video.
+        bool pressed = false, openAfter = true;
+        QTimer watch;
+        watch.setInterval(0);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (pressed || !v.VidPlayer.Preparing())
+                return;
+            pressed = true;
+            QKeyEvent press(QEvent::KeyPress, c.key, Qt::NoModifier);
+            QApplication::sendEvent(v.UserControl.Widget(), &press);
+            openAfter = forms::IsLoaded<frmPresentation>();
+            if (openAfter) {
+                QKeyEvent release(QEvent::KeyRelease, c.key, Qt::NoModifier);
+                QApplication::sendEvent(v.UserControl.Widget(), &release);
+            }
+        });
+        watch.start();
+        ASSERT_TRUE(videotest::RunUntil([&] { return pressed; }, 10000))
+            << "the video was never seen preparing";
+        watch.stop();
+        EXPECT_EQ(openAfter, c.open);
+        if (!c.open)
+            continue;
+        EXPECT_TRUE(videotest::RunUntil(
+            [&] { return forms::IsLoaded<frmPresentation>() && show.ActivePhoto == c.thenShown; }, 10000))
+            << "the key was lost";
+        EXPECT_TRUE(v.IsVideo);
+        forms::Unload<frmPresentation>();
+        QApplication::processEvents();
+    }
 }
 
 } // namespace
