@@ -314,7 +314,6 @@ void BM_IdlePhotosPage(benchmark::State& state)
     window->Show();
     window->Move(0, 0, 1024, 768);
     window->EditMode = true;
-    const auto& photos = window->Album.Photos();
     window->Album.ClearPhotos();
     for (int i = 1; i <= kIdleItems; ++i) {
         auto photo = std::make_shared<CPhoto>();

@@ -13,6 +13,7 @@
 #include "core/CPhoto.h"
 #include "editing/modThumbnails.h"
 #include "gfx/modMixBlt.h"
+#include "platform/gdi/Picture.h"
 #include "platform/sys/Convert.h"
 
 #include <algorithm>
@@ -73,6 +74,31 @@ gdi::HFONT CaptionFont()
     static gdi::HFONT font =
         gdi::CreateFont(-11, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0, QStringLiteral("MS Sans Serif"));
     return font;
+}
+
+// The no-preview picture at the size of a cell, for a photo whose file
+// cannot be read: a mark, not the white of a thumbnail still on its way.
+// Null while the window has no such picture.
+gdi::HDC NoPreviewPicture(const forms::Image& image)
+{
+    static COffScreenDC cell;
+    static qint64 made = 0;
+    const auto& picture = image.Picture();
+    if (picture.isNull())
+        return nullptr;
+    if (cell.Invalid() || made != picture.cacheKey()) {
+        const auto source = gdi::Picture::FromImage(picture);
+        if (!source)
+            return nullptr;
+        gdi::HDC from = gdi::CreateBitmapDC(source->Handle());
+        const int32_t s = modThumbnails::CellSize;
+        cell.Create(from, s, s);
+        gdi::SetStretchBltMode(cell.hdc(), gdi::HALFTONE);
+        gdi::StretchBlt(cell.hdc(), 0, 0, s, s, from, 0, 0, picture.width(), picture.height(), gdi::SRCCOPY);
+        gdi::DeleteDC(from);
+        made = picture.cacheKey();
+    }
+    return cell.hdc();
 }
 
 // The video picture for a video without thumbnail: a strip of film.
@@ -388,6 +414,8 @@ void frmMain::DrawPhotoToTemp(int32_t Index, bool DrawBG)
     if (photo->ThumbNailIndex <= 0) {
         if (photo->ItemType == 1)
             gdi::BitBlt(dc, x, y, s, s, VideoThumbPicture(dc).hdc(), 0, 0, gdi::SRCCOPY);
+        else if (photo->ThumbNailIndex < 0 && NoPreviewPicture(imgNoPreview))
+            gdi::BitBlt(dc, x, y, s, s, NoPreviewPicture(imgNoPreview), 0, 0, gdi::SRCCOPY);
         else if (DrawBG)
             Fill(dc, x, y, x + s - 1, y + s - 1, White);
     } else {

@@ -41,7 +41,6 @@ protected:
         main_ = &shelltest::LoadMainWindowQuietly();
         folder_ = testsupport::HomeDir() + QStringLiteral("/Bilder");
         QDir().mkpath(folder_);
-        const auto& photos = shelltest::EditorAlbum().Photos();
         shelltest::EditorAlbum().ClearPhotos();
         // Items 1 and 2 photos with files, 3 a video, 4 a photo whose file is gone, 5 an empty page.
         for (int i = 1; i <= 5; ++i) {
