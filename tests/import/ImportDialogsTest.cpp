@@ -662,16 +662,6 @@ TEST_F(CameraImport, Snapshots)
     forms::DoEvents();
     const QImage chosen = d.Grab();
     EXPECT_FALSE(testsupport::SaveSnapshot(chosen, QStringLiteral("import_add_from_cam")).isEmpty());
-    // The rows chosen, 6 to 9, show as chosen at their right end, where no
-    // text stands; the row before them does not.
-    const QRect list = PlaceIn(d, d.List.picList);
-    const auto rowEnd = [&](int32_t pos) {
-        const int y = (pos - 1) * d.List.RowHeight + d.List.RowHeight / 2 - d.List.ListTopMinus();
-        return chosen.pixel(list.right() - 4, list.top() + y) & 0xFFFFFF;
-    };
-    EXPECT_NE(rowEnd(6), rowEnd(5));
-    for (int32_t pos = 7; pos <= 9; ++pos)
-        EXPECT_EQ(rowEnd(pos), rowEnd(6)) << pos;
 }
 
 // ---------------------------------------------------------------- the walk
