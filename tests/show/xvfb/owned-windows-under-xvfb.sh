@@ -143,6 +143,7 @@ click 585 358                                   # AutoShow-Zeiten aufnehmen
 wait_for korvo 10                               # its menu
 key a                                           # Von Anfang an
 wait_for "Album-Show" 30 || fail "the recording started no show"
+shown_at=$(date +%s.%N)                         # photo 1 is on the screen
 wait_for "AutoShow-Zeiten aufnehmen" 10 || fail "the recording window did not come up"
 wait_focus "Album-Show" || fail "the recording show does not have the keyboard, \"$("$xin" focus)\" has it"
 # Its text in three lines, the third one "Photo angezeigt wird." from 32
@@ -158,6 +159,9 @@ set -- $(area recording-window $(($1 + 8)) $(($2 + 37)) 120 7)
 sleep 2
 picture recording
 key Right                                       # photo 1: about two seconds
+# On a busy machine the pictures above take their time too: photo 1 stood
+# as long as it took from its showing to this key.
+stood=$(awk -v a="$shown_at" -v b="$(date +%s.%N)" 'BEGIN {printf "%.3f", b - a}')
 sleep 1
 key w                                           # photo 2: no time
 sleep 1.5
@@ -174,7 +178,8 @@ done
 recorded=$(times)
 set -- $(echo "$recorded" | tr '\n' ' ')
 [ $# = 8 ] || fail "the album lost photos: $recorded"
-between "$2" 1.5 6 || fail "photo 1 was not recorded with the time it was on the screen: $2 s"
+between "$2" 1.5 "$(awk -v s="$stood" 'BEGIN {print s + 2}')" ||
+    fail "photo 1 was not recorded with the time it was on the screen: $2 s (it stood $stood s)"
 [ "$4" = 0 ] || fail "photo 2, left with W, keeps a time: $4 s"
 between "$6" 0.8 5 || fail "photo 3 was not recorded with the time it was on the screen: $6 s"
 between "$8" 0.4 5 || fail "photo 4 was not recorded with the time it was on the screen: $8 s"
