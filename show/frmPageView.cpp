@@ -122,8 +122,10 @@ void frmPageView::PrepareWindow()
 {
     PageViewHost& h = host();
     const QSize size = h.WindowSize();
-    Move(0, 0, size.width(), size.height());
-    Move(0, 0, 2 * size.width() - ScaleWidth(), 2 * size.height() - ScaleHeight());
+    // Over the whole screen, as the window manager keeps a full-screen window.
+    SetFullScreen(size == forms::Screen.Bounds().size());
+    if (!FullScreen())
+        Move(0, 0, size.width(), size.height());
     picWindow.Move(0, 0, size.width(), size.height());
     bookRect_ = h.BookRect();
     BookWidth = bookRect_.width();

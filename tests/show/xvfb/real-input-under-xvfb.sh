@@ -76,12 +76,42 @@ wait_for "Album-Show" 30 || fail "the click on the cover started no show"
 wait_focus "Album-Show" || fail "the show does not have the keyboard, \"$("$xin" focus)\" has it"
 settle
 picture show-first
+covers_screen "Album-Show" "the show"
 # The bar lives in the top right corner: nine places of 50 pixels and 60 more.
 bar="514 0 510 50"
 "$xin" move 600 400
 sleep 0.3
 "$xin" move 900 25                              # onto the bar: it fades in
 wait_change show-bar show-first $bar 5 || fail "the icon bar did not come up on the screen"
+# The menu button in the bottom left corner (▲) opens the menu a right
+# click opens: of the same size.
+"$xin" rightclick 600 300 || fail "no right click on the show"
+if wait_for korvo 10; then
+    by_right_click=$(window_place korvo | cut -d' ' -f3-)
+    key Escape
+    wait_gone korvo || fail "Esc did not close the show's menu"
+    click 8 760                                 # ▲
+    if wait_for korvo 10; then
+        by_button=$(window_place korvo | cut -d' ' -f3-)
+        [ "$by_button" = "$by_right_click" ] ||
+            fail "the ▲ button opened a menu of $by_button pixels, a right click one of $by_right_click"
+        key Escape
+        wait_gone korvo || fail "Esc did not close the menu of the ▲ button"
+    else
+        fail "a click on the ▲ button in the show's bottom left corner opened no menu"
+    fi
+else
+    fail "a right click on the show opened no menu"
+fi
+wait_focus "Album-Show" || fail "the show did not get the keyboard back from its menu"
+settle
+picture show-menus
+# The caption's edit box (E) comes up in the band at the bottom, on the screen.
+key e
+wait_change caption-edit show-menus 0 688 1024 80 || fail "E brought up no caption edit box at the show's bottom"
+covers_screen "Album-Show" "the show with the caption edit box"
+key Escape                                      # the caption stays as it was
+wait_same caption-left show-menus 0 688 1024 80 || fail "Esc did not close the caption edit box"
 
 # ------------------------------------------------------------ the zoom view
 key Prior                                       # Page Up zooms into the photo
@@ -89,6 +119,7 @@ wait_for Zoom 30 || fail "Page Up in the show opened no zoom view"
 wait_focus Zoom || fail "the zoom view does not have the keyboard, \"$("$xin" focus)\" has it"
 settle
 picture zoom
+covers_screen Zoom "the zoom view"
 key Prior                                       # nearer
 wait_change zoom-nearer zoom 0 0 1024 768 || fail "Page Up did nothing in the zoom view that just opened"
 key Right                                       # along the photo
@@ -123,6 +154,7 @@ wait_focus "Album-Show" || fail "the show did not get the keyboard back from the
 # ------------------------------------------------------------ the page view
 # Opened from the show's icon bar.
 page_view_from_show
+covers_screen Seitenansicht "the page view"
 key Right                                       # the next spread
 wait_change pages-turned pages 0 0 1024 768 || fail "Right did not turn the page in the page view that just opened"
 key Left
