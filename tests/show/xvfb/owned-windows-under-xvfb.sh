@@ -11,7 +11,7 @@
 #   - recording show times with Right and W, the keys reach the show and not
 #     the recording window: each photo gets the time it was on the screen,
 #     the one left with W none.
-# Pictures go to <build>/snapshots/owned-windows-*.png.
+# Pictures go to <build>/snapshots/owned-windows[-<window manager>]-*.png.
 #   owned-windows-under-xvfb.sh <build folder>
 set -u
 
@@ -34,7 +34,9 @@ fi
 
 # ------------------------------------------------------------ on the virtual screen
 support=$(cd "$(dirname "$0")/../../support" && pwd)
-shot_prefix=owned-windows
+# Each window manager's run pictures under its own names: the runs may go
+# at the same time.
+shot_prefix=owned-windows${SCREEN_WINDOW_MANAGER:+-$SCREEN_WINDOW_MANAGER}
 source "$support/screen-script.sh"
 source "$support/screen-windows.sh"
 source "$(dirname "$0")/show-screen.sh"
