@@ -1,6 +1,7 @@
 #pragma once
 // The Qt application that benchmarks of windows and pictures need: made once,
-// without a display.
+// without a display, unless the run is told to use a window system
+// ($QT_QPA_PLATFORM names one and $KORVI_BENCH_SHOW_KEYS_ON_X is set).
 #include "platform/gdi/PictureInBackground.h"
 
 #include <QApplication>
@@ -11,7 +12,8 @@ inline void EnsureBenchApplication()
     static char name[] = "korvi_bench";
     static char* argv[] = {name, nullptr};
     if (!QApplication::instance()) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+        if (!qEnvironmentVariableIsSet("KORVI_BENCH_SHOW_KEYS_ON_X"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
         new QApplication(argc, argv);
     }
 }

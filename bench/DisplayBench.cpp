@@ -45,6 +45,8 @@ void BM_DisplaySizePicture(benchmark::State& state)
     Host host;
     for (auto _ : state) {
         host.viewer.PreLoadPicture(photo, QStringLiteral("Sonnenuntergang am Meer"));
+        // Decoded on a worker: complete once it has arrived.
+        LetBackgroundReadsArrive();
         if (host.viewer.PicLoadFailed) {
             state.SkipWithError("load failed");
             break;

@@ -128,6 +128,8 @@ void StepThroughTheShow(Memory& m)
     UntilOnScreen(show);
     for (int32_t i = 2; i <= Count && forms::IsLoaded<frmPresentation>(); ++i) {
         show.ShowNext(false);
+        // A photo whose preload was still decoding comes once it has arrived.
+        UntilOnScreen(show);
         const double now = ResidentMB();
         m.peak = std::max(m.peak, now);
         if (i == Settled)

@@ -33,6 +33,7 @@ QzKoViewer::QzKoViewer(forms::Container* host)
     UserControl.KeyDown = [this](int& KeyCode, int Shift) { UserControl_KeyDown(KeyCode, Shift); };
     UserControl.KeyUp = [this](int& KeyCode, int Shift) { UserControl_KeyUp(KeyCode, Shift); };
     VidPlayer.PositionChanged = [this] { VidPlayer_PositionChanged(); };
+    VidPlayer.Prepared = [this] { VidPlayer_Prepared(); };
     tmrFunimation.OnTimer = [this] { tmrFunimation_Timer(); };
     UserControl_Resize();
     forms::DoEvents();
@@ -42,6 +43,7 @@ QzKoViewer::~QzKoViewer()
 {
     UserControl.Resize = nullptr;
     VidPlayer.PositionChanged = nullptr;
+    VidPlayer.Prepared = nullptr;
     tmrFunimation.OnTimer = nullptr;
 }
 

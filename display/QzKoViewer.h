@@ -15,8 +15,8 @@
 #include "platform/forms/Controls.h"
 #include "platform/forms/PictureBox.h"
 
-#include <QString>
 #include <QSize>
+#include <QString>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -89,15 +89,19 @@ public:
     // the next one only after it has arrived.
     bool LoadPending() const { return bool(pendingLoad_); }
     // A large photo is decoded on a worker meanwhile: the preload is complete
-    // once it has arrived, or when the viewer is next asked to load or show.
+    // once it has arrived, built with the settings it was started with. A
+    // newer preload, or a load into the preload's picture, drops it.
     void PreLoadPicture(const QString& Path, const QString& Title);
-    // Waits for a preload still being decoded and completes it.
-    void FinishPreload();
     bool PreloadPending() const { return bool(pendingPreload_); }
+    // Shows the preloaded photo. One still decoded on a worker is shown once
+    // it has arrived, as a load left to the worker is (LoadPending meanwhile,
+    // PictureArrived then): the window never waits for the decode.
     void ShowPreLoadedPicture();
     // Starts opening the video that comes next while a photo is on screen,
-    // so that its load finds it open; nothing of it shows meanwhile.
-    void PreLoadVideo(const QString& Path);
+    // at the frame it starts at, so that its load finds it open with its
+    // still; nothing of it shows meanwhile. A load of it before it is ready
+    // shows it once it is, as a load left to the worker (LoadPending).
+    void PreLoadVideo(const QString& Path, int32_t StartAt);
     void ShowVideoNow(bool Backward);
     void ShowPictureNow(bool Backward, bool IsReload, bool DontStartFunimation);
     void StopVideo();
@@ -201,9 +205,29 @@ private:
     QSize DecodeSizeFor(QSize stored, const QString& Title, DisplayPicture* target);
     // A load or preload waiting for its photo's decode on a worker, and the
     // decoded photo that LoadPhotoFile takes instead of reading the file.
+    // The settings of the photo a picture is built for.
+    struct PhotoSettings {
+        std::shared_ptr<CGradation> gradation;
+        int32_t arc = 0;
+        float cutArc = 0;
+        int32_t leftCut = 0, topCut = 0, rightCut = 0, bottomCut = 0;
+        int32_t titleFormat = 0, funimation = 0;
+        QString fontName;
+        int32_t fontSize = 0, fontStyle = 0;
+    };
+    PhotoSettings Settings() const;
+    void UseSettings(const PhotoSettings& settings);
     struct PendingLoad {
         QString path, title;
         std::shared_ptr<gdi::PictureReading> reading;
+        // The settings when it was started: a preload is built with them.
+        PhotoSettings settings;
+        // The decode has finished (the picture waits to be taken).
+        bool arrived = false;
+        // A preload the step shows once it has arrived.
+        bool preloaded = false;
+        // A video the player is still opening: shown once it is ready.
+        bool video = false, showVideo = true;
         // How a load shows the photo once it has arrived.
         bool backward = false, useOldPic = false, dontStartFunimation = false;
     };
@@ -211,10 +235,16 @@ private:
     std::unique_ptr<PendingLoad> pendingLoad_;
     std::shared_ptr<gdi::PictureReading> decodedPhoto_;
     // Starts decoding the photo at Path for target on a worker when it is
-    // too large to decode on the window's thread (else null); arrived runs
-    // once it has been decoded.
+    // too large to decode on the window's thread (else null); ReadingArrived
+    // runs once it has been decoded.
     std::unique_ptr<PendingLoad> ReadInBackground(const QString& Path, const QString& Title,
-                                                  DisplayPicture* target, std::function<void()> arrived);
+                                                  DisplayPicture* target);
+    void ReadingArrived(PendingLoad* pending);
+    // Builds the preload into the picture that is not active, once its photo
+    // has arrived (taking it waits for the worker otherwise).
+    void FinishPreload();
+    // Makes the preloaded picture the active one and shows it.
+    void ShowPreloadNow();
     // Loads the photo into the picture becoming active and shows it.
     void LoadAndShow(const QString& Path, const QString& Title, bool Backward, bool UseOldPic,
                      bool DontStartFunimation, int32_t ItemType, bool ShowVideo);
@@ -223,6 +253,7 @@ private:
     void MakeEmptyLoadDC();
     void ShowVideoStill();
     void VidPlayer_PositionChanged();
+    void VidPlayer_Prepared();
     bool ShadeRect(gdi::HDC dc, int32_t X, int32_t Y, int32_t Width, int32_t Height, int32_t Color);
     void DrawCaption(DisplayPicture* UsePicture, int32_t TextH, int32_t AvailH);
     void PlainCopy();

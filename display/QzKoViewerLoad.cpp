@@ -19,12 +19,14 @@ void QzKoViewer::DoLoadPicture(const QString& Path, const QString& Title, bool B
         return;
     // A newer load supersedes one whose photo has not arrived: that one is never shown.
     pendingLoad_.reset();
-    FinishPreload();
+    // A load into the preload's picture replaces the preload; one shown
+    // again on its old picture keeps it.
+    if (!UseOldPic)
+        pendingPreload_.reset();
     if (ItemType != 1) {
         // The photo on screen stays, and keys and timers run, while a large
         // photo is decoded on a worker.
-        auto pending =
-            ReadInBackground(Path, Title, UseOldPic ? activePic_ : OtherPic(), [this] { FinishLoad(); });
+        auto pending = ReadInBackground(Path, Title, UseOldPic ? activePic_ : OtherPic());
         if (pending) {
             pending->backward = Backward;
             pending->useOldPic = UseOldPic;
@@ -32,8 +34,29 @@ void QzKoViewer::DoLoadPicture(const QString& Path, const QString& Title, bool B
             pendingLoad_ = std::move(pending);
             return;
         }
+    } else if ((VidPlayer.Opening() || VidPlayer.Preparing()) && !videoOnScreen_ &&
+               VidPlayer.FileName().trimmed().compare(Path.trimmed(), Qt::CaseInsensitive) == 0) {
+        // The video opened ahead is not ready yet: what is on screen stays,
+        // and keys and timers run, until it is.
+        auto pending = std::make_unique<PendingLoad>();
+        pending->path = Path;
+        pending->title = Title;
+        pending->settings = Settings();
+        pending->video = true;
+        pending->showVideo = ShowVideo;
+        pending->backward = Backward;
+        pending->useOldPic = UseOldPic;
+        pending->dontStartFunimation = DontStartFunimation;
+        pendingLoad_ = std::move(pending);
+        return;
     }
     LoadAndShow(Path, Title, Backward, UseOldPic, DontStartFunimation, ItemType, ShowVideo);
+}
+
+void QzKoViewer::VidPlayer_Prepared()
+{
+    if (pendingLoad_ && pendingLoad_->video)
+        FinishLoad();
 }
 
 void QzKoViewer::LoadAndShow(const QString& Path, const QString& Title, bool Backward, bool UseOldPic,
@@ -50,18 +73,45 @@ void QzKoViewer::FinishLoad()
     const std::unique_ptr<PendingLoad> pending = std::move(pendingLoad_);
     if (!pending || unloaded_)
         return;
-    // The same steps as a load read at once, with the photo from the worker.
+    // The same steps as a load or a step read at once, with the photo from the worker.
     decodedPhoto_ = pending->reading;
-    LoadAndShow(pending->path, pending->title, pending->backward, pending->useOldPic,
-                pending->dontStartFunimation, 0, true);
-    decodedPhoto_.reset();
+    if (pending->preloaded) {
+        UseSettings(pending->settings);
+        LoadFileIntoPic(pending->path, pending->title, false, false, OtherPic(), false, false, 0, true);
+        decodedPhoto_.reset();
+        ShowPreloadNow();
+    } else {
+        LoadAndShow(pending->path, pending->title, pending->backward, pending->useOldPic,
+                    pending->dontStartFunimation, pending->video ? 1 : 0, pending->showVideo);
+        decodedPhoto_.reset();
+    }
     forms::Raise(PictureArrived);
 }
 
-std::unique_ptr<QzKoViewer::PendingLoad> QzKoViewer::ReadInBackground(const QString& Path,
-                                                                      const QString& Title,
-                                                                      DisplayPicture* target,
-                                                                      std::function<void()> arrived)
+QzKoViewer::PhotoSettings QzKoViewer::Settings() const
+{
+    return {Gradation, Arc,         CutArc,     LeftCut,  TopCut,   RightCut,
+            BottomCut, TitleFormat, Funimation, FontName, FontSize, FontStyle};
+}
+
+void QzKoViewer::UseSettings(const PhotoSettings& settings)
+{
+    Gradation = settings.gradation;
+    Arc = settings.arc;
+    CutArc = settings.cutArc;
+    LeftCut = settings.leftCut;
+    TopCut = settings.topCut;
+    RightCut = settings.rightCut;
+    BottomCut = settings.bottomCut;
+    TitleFormat = settings.titleFormat;
+    Funimation = settings.funimation;
+    FontName = settings.fontName;
+    FontSize = settings.fontSize;
+    FontStyle = settings.fontStyle;
+}
+
+std::unique_ptr<QzKoViewer::PendingLoad>
+QzKoViewer::ReadInBackground(const QString& Path, const QString& Title, DisplayPicture* target)
 {
     if (Path.isEmpty())
         return nullptr;
@@ -71,24 +121,32 @@ std::unique_ptr<QzKoViewer::PendingLoad> QzKoViewer::ReadInBackground(const QStr
     auto pending = std::make_unique<PendingLoad>();
     pending->path = Path;
     pending->title = Title;
-    pending->reading =
-        ReadPictureInBackground(Path, DecodeSizeFor(probe.storedSize, Title, target), std::move(arrived));
+    pending->settings = Settings();
+    // The reading is let go with the pending load: its arrival never comes then.
+    pending->reading = ReadPictureInBackground(Path, DecodeSizeFor(probe.storedSize, Title, target),
+                                               [this, p = pending.get()] { ReadingArrived(p); });
     return pending;
+}
+
+void QzKoViewer::ReadingArrived(PendingLoad* pending)
+{
+    pending->arrived = true;
+    if (pending == pendingLoad_.get()) {
+        FinishLoad();
+    } else if (pending == pendingPreload_.get() && !busy_) {
+        // Completed at once, unless the viewer is in the middle of something:
+        // then at the step that shows it.
+        FinishPreload();
+    }
 }
 
 void QzKoViewer::PreLoadPicture(const QString& Path, const QString& Title)
 {
     if (unloaded_)
         return;
-    FinishPreload();
     // A large photo preloaded is decoded on a worker, so that the photo on
-    // screen keeps moving meanwhile. It is completed as soon as it has
-    // arrived, unless the viewer is in the middle of something: then at its
-    // next load or show.
-    pendingPreload_ = ReadInBackground(Path, Title, OtherPic(), [this] {
-        if (!busy_)
-            FinishPreload();
-    });
+    // screen keeps moving meanwhile.
+    pendingPreload_ = ReadInBackground(Path, Title, OtherPic());
     if (!pendingPreload_)
         LoadFileIntoPic(Path, Title, false, false, OtherPic(), false, false, 0, true);
 }
@@ -100,10 +158,14 @@ void QzKoViewer::FinishPreload()
     const std::unique_ptr<PendingLoad> pending = std::move(pendingPreload_);
     if (unloaded_)
         return;
-    // The same steps as a preload read at once, with the photo from the worker.
+    // The same steps as a preload read at once, with the photo from the
+    // worker, built as the photo it was started for.
+    const PhotoSettings now = Settings();
+    UseSettings(pending->settings);
     decodedPhoto_ = pending->reading;
     LoadFileIntoPic(pending->path, pending->title, false, false, OtherPic(), false, false, 0, true);
     decodedPhoto_.reset();
+    UseSettings(now);
 }
 
 void QzKoViewer::ShowPreLoadedPicture()
@@ -112,17 +174,28 @@ void QzKoViewer::ShowPreLoadedPicture()
         return;
     // It supersedes a load whose photo has not arrived.
     pendingLoad_.reset();
+    if (pendingPreload_ && !pendingPreload_->arrived) {
+        // Shown once it has arrived; the photo on screen stays meanwhile.
+        pendingLoad_ = std::move(pendingPreload_);
+        pendingLoad_->preloaded = true;
+        return;
+    }
     FinishPreload();
+    ShowPreloadNow();
+}
+
+void QzKoViewer::ShowPreloadNow()
+{
     SetActivePic(OtherPic());
     ActiveWasPreloaded = true;
     ShowPictureNow(false, false, false);
 }
 
-void QzKoViewer::PreLoadVideo(const QString& Path)
+void QzKoViewer::PreLoadVideo(const QString& Path, int32_t StartAt)
 {
     if (unloaded_ || videoOnScreen_)
         return;
-    VidPlayer.BeginLoadFile(Path, 0);
+    VidPlayer.BeginLoadFile(Path, StartAt);
 }
 
 void QzKoViewer::MakeEmptyLoadDC()
@@ -247,8 +320,12 @@ void QzKoViewer::LoadFileIntoPic(const QString& Path, const QString& Title, bool
                 ShowVideoStill();
             if (VidPlayer.FileName().trimmed().compare(Path.trimmed(), Qt::CaseInsensitive) == 0) {
                 reused = true;
-                VidPlayer.DoStop();
-                VidPlayer.SetPosition(VidCutStart);
+                // The video opened ahead stands at its start with its still:
+                // nothing to wait for.
+                if (!VidPlayer.StillAt(VidCutStart)) {
+                    VidPlayer.DoStop();
+                    VidPlayer.SetPosition(VidCutStart);
+                }
             } else {
                 VidPlayer.Clear();
             }

@@ -224,9 +224,11 @@ void QzKoViewer::SizePicture(DisplayPicture* UsePicture, bool IsReload)
             VidPlayer.GetOptimalSize(W, AvailH, VidZoom, w, h);
             VidPlayer.Face.Move(W / 2 - w / 2, TopOffset + AvailH / 2 - h / 2, w, h);
             VidPlayer.Resized();
-            VidPlayer.MakeScreenshot();
-            StretchBlt(UsePicture->hDC(), VidPlayer.Face.Left(), VidPlayer.Face.Top(), w, h, VidPlayer.ScreenshotDC(),
-                       0, 0, VidPlayer.ScreenshotWidth, VidPlayer.ScreenshotHeight, SRCCOPY);
+            if (!VidPlayer.StillAt(VidPlayer.Position()))
+                VidPlayer.MakeScreenshot();
+            StretchBlt(UsePicture->hDC(), VidPlayer.Face.Left(), VidPlayer.Face.Top(), w, h,
+                       VidPlayer.ScreenshotDC(), 0, 0, VidPlayer.ScreenshotWidth, VidPlayer.ScreenshotHeight,
+                       SRCCOPY);
         }
     }
 

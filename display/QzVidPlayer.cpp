@@ -68,6 +68,7 @@ int32_t QzVidPlayer::LoadFile(const QString& NewFile, bool Draw, int32_t StartAt
     if (loaded_)
         Clear();
     opening_ = false;
+    preparing_ = false;
     VideoAspect = 0;
     fileName_ = file;
     display_ = false;
@@ -111,13 +112,45 @@ void QzVidPlayer::MMCtrl_Opened(media::OpenResult result)
         return;
     if (result != media::OpenResult::Ok || !TakeOpenedFile(openStartAt_)) {
         Clear();
+        forms::Raise(Prepared);
         return;
     }
-    // The first frame takes the player longest; taken now, the still at the
-    // start is ready for the load that shows the video.
+    // The first frame takes the player longest: its still is taken as it
+    // comes, while events run, and the load that shows the video finds it
+    // ready.
     preparing_ = true;
-    MakeScreenshot();
-    preparing_ = false;
+    MMCtrl.BeginSeek(CurPosition, [this] {
+        if (!std::exchange(preparing_, false) || !loaded_)
+            return;
+        SaveStill();
+        forms::Raise(Prepared);
+    });
+}
+
+bool QzVidPlayer::StillAt(int32_t position) const
+{
+    return loaded_ && !preparing_ && !opening_ && !ReallyPlaying() && !ScreenshotSurface.Invalid() &&
+           ScreenshotWidth > 0 && ScreenshotHeight > 0 && CurPosition == position;
+}
+
+void QzVidPlayer::SaveStill()
+{
+    const std::shared_ptr<gdi::Picture> frame = MMCtrl.CurrentFramePicture();
+    if (!frame || VideoWidth < 1 || VideoHeight < 1) {
+        ScreenshotSurface.Free();
+        return;
+    }
+    ScreenshotWidth = VideoWidth;
+    ScreenshotHeight = VideoHeight;
+    ScreenshotSurface.Create(Face.hDC(), ScreenshotWidth, ScreenshotHeight);
+    if (ScreenshotSurface.Invalid())
+        return;
+    HDC src = CreateBitmapDC(frame->Handle());
+    HDC dc = ScreenshotSurface.hdc();
+    SetStretchBltMode(dc, HALFTONE);
+    StretchBlt(dc, 0, 0, ScreenshotWidth, ScreenshotHeight, src, 0, 0, frame->PixelSize().width(),
+               frame->PixelSize().height(), SRCCOPY);
+    DeleteDC(src);
 }
 
 // A file without a picture is no video.
@@ -185,6 +218,7 @@ void QzVidPlayer::GetOptimalSize(int32_t AvWidth, int32_t AvHeight, int32_t Zoom
 void QzVidPlayer::Clear()
 {
     opening_ = false;
+    preparing_ = false;
     DoStop(false);
     loaded_ = false;
     CurPosition = 0;

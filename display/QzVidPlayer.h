@@ -44,9 +44,12 @@ public:
     int32_t BeginLoadFile(const QString& NewFile, int32_t StartAt);
     // A file is being opened by BeginLoadFile.
     bool Opening() const { return opening_; }
-    // The file opened by BeginLoadFile waits for its first frame (events
-    // run meanwhile): nothing should load or play a video until it has.
+    // The file opened by BeginLoadFile waits for the frame at its start
+    // position (events run meanwhile); Prepared is raised once it has it.
     bool Preparing() const { return preparing_; }
+    // The still of the frame at `position` is at hand: the video is loaded,
+    // stands there and needs no seek to show it.
+    bool StillAt(int32_t position) const;
     // The video is no longer drawn into the window.
     void NoDisplay();
     bool ReallyPlaying() const;
@@ -77,6 +80,9 @@ public:
     std::function<void()> InitSize;
     std::function<void(bool NowPlaying)> PlayStateChanged;
     std::function<void()> PositionChanged;
+    // The file BeginLoadFile opened is ready to show, its still taken; or
+    // it could not be opened (then nothing is loaded).
+    std::function<void()> Prepared;
 
 private:
     void GetVideoSize();
@@ -85,6 +91,8 @@ private:
     void MMCtrl_Opened(media::OpenResult result);
     void MMCtrl_StatusUpdate();
     void SaveLastFrame();
+    // The still of the frame shown, at the video's own size.
+    void SaveStill();
     // Draws a frame of the video over the whole window.
     void ShowFrame(const gdi::Picture& frame);
 

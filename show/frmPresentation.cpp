@@ -7,6 +7,7 @@
 #include "core/modKorviPaths.h"
 #include "gfx/modMixBlt.h"
 #include "platform/forms/Constants.h"
+#include "platform/forms/Keys.h"
 #include "platform/forms/OnScreen.h"
 #include "platform/forms/Screen.h"
 #include "platform/gdi/AlphaImage.h"
@@ -167,7 +168,7 @@ void frmPresentation::ShowItem(int32_t Index, bool SearchBackward, bool IsPreloa
             if (photo->ItemType == 0)
                 Viewer.PreLoadPicture(ExpandPhotosPath(photo->FileName()), photo->Caption);
             else
-                Viewer.PreLoadVideo(ExpandPhotosPath(photo->FileName()));
+                Viewer.PreLoadVideo(ExpandPhotosPath(photo->FileName()), photo->VideoCutStart);
         }
         NextPhoto = Index;
         Preloading = false;
@@ -177,6 +178,7 @@ void frmPresentation::ShowItem(int32_t Index, bool SearchBackward, bool IsPreloa
         videoEndedInStep_ = false;
         Viewer.StopVideo();
         PreparePlayback(Index);
+        CatchUp();
         LoadItem(Index, AnimateBackward);
         if (Unloading)
             return;
@@ -199,6 +201,7 @@ void frmPresentation::ItemOnScreen(int32_t Index)
     ActivePhoto = Index;
     ChangingPhoto = false;
     ShowItem(Index + 1, false, true, false, false);
+    stepEndedAt_ = Now();
 }
 
 void frmPresentation::AfterLoad(int32_t Item, std::function<void()> Then)
@@ -298,23 +301,28 @@ void frmPresentation::StepNext(bool ForceNextPhoto)
     tmrShowNext.SetEnabled(false);
     PreparePlayback(NextPhoto);
     Viewer.StopVideo();
-    // The step waits for the next photo when it is still being decoded.
-    Viewer.FinishPreload();
     const std::shared_ptr<CPhoto> shown = Album().PhotoAt(ActivePhoto);
+    CatchUp();
     if (Viewer.PicLoadFailed || next->ItemType == 1 || (shown && shown->ItemType == 1)) {
         ApplyPhotoProperties(NextPhoto);
         LoadItem(NextPhoto, false);
     } else {
+        // A preloaded photo still being decoded comes when it has arrived.
         Viewer.ShowPreLoadedPicture();
     }
     if (Unloading)
         return;
-    ActivePhoto = NextPhoto;
-    StartSound(ActivePhoto);
-    ArmAutoShow(ActivePhoto);
-    host().ItemShown(*this, ActivePhoto);
     ChangingPhoto = false;
-    ShowItem(ActivePhoto + 1, false, true, false, false);
+    AfterLoad(NextPhoto, [this, Index = NextPhoto] { ItemOnScreen(Index); });
+}
+
+// A step the user asked for while the step before it was still running
+// goes without its transition: the show keeps up with keys pressed faster
+// than transitions run, and stops where the user stopped.
+void frmPresentation::CatchUp()
+{
+    if (std::exchange(catchUp_, false))
+        Viewer.MyEffect = 0;
 }
 
 void frmPresentation::ShowPrevious()
@@ -331,8 +339,6 @@ QString frmPresentation::ExpandPhotosPath(const QString& Path) const
 
 void frmPresentation::ApplyPhotoProperties(int32_t Index)
 {
-    // A preload still decoding is completed with the properties it was started with.
-    Viewer.FinishPreload();
     const std::shared_ptr<CPhoto> photo = Album().PhotoAt(Index);
     if (!photo)
         return;
@@ -405,9 +411,10 @@ void frmPresentation::tmrShowNext_Timer()
 
 void frmPresentation::Viewer_VideoFinished()
 {
-    // A video that ends while it is being loaded ends before it is the item
-    // on screen: it counts as shown once its step is over.
-    if (ChangingPhoto) {
+    // A video that ends while it is being loaded, or while the next item
+    // arrives, ends before it is the item on screen: it counts as shown once
+    // its step is over.
+    if (ChangingPhoto || PhotoArriving()) {
         videoEndedInStep_ = true;
         return;
     }
@@ -460,12 +467,18 @@ void frmPresentation::StartStopAutoShow()
 
 void frmPresentation::Viewer_KeyDown(int16_t KeyCode, int16_t Shift)
 {
-    // The video opened ahead is still taking its first frame: as while a
-    // step runs, keys and clicks do nothing.
-    if (Unloading || ChangingPhoto || Viewer.VidPlayer.Preparing())
+    if (Unloading || ChangingPhoto)
         return;
     if (Preloading)
         ChangingPhoto = true;
+    // A key pressed while the last step was still running.
+    catchUp_ = forms::InputMadeAt() < stepEndedAt_;
+    HandleKey(KeyCode, Shift);
+    catchUp_ = false;
+}
+
+void frmPresentation::HandleKey(int16_t KeyCode, int16_t Shift)
+{
     // Without editing, and while a photo arrives, only the keys that step,
     // change the volume and switch AutoShow act; Shift with an arrow is the
     // plain arrow.
@@ -542,14 +555,20 @@ void frmPresentation::ShowFileInfo(bool WholePath)
     Viewer.DisplayWarning(text, nullptr, true, false, false, true, 10);
 }
 
-void frmPresentation::Viewer_MouseDown(int Button, int, float X, float Y)
+void frmPresentation::Viewer_MouseDown(int Button, int Shift, float X, float Y)
 {
-    // The video opened ahead is still taking its first frame: as while a
-    // step runs, keys and clicks do nothing.
-    if (Unloading || ChangingPhoto || Viewer.VidPlayer.Preparing())
+    if (Unloading || ChangingPhoto)
         return;
     if (Preloading)
         ChangingPhoto = true;
+    // A click made while the last step was still running.
+    catchUp_ = forms::InputMadeAt() < stepEndedAt_;
+    HandleClick(Button, Shift, X, Y);
+    catchUp_ = false;
+}
+
+void frmPresentation::HandleClick(int Button, int, float X, float Y)
+{
     if (Button == forms::vbLeftButton) {
         const int32_t position = OSD ? OSD->MouseDown(sys::CLng(X), sys::CLng(Y)) : 0;
         if (position >= 7) {

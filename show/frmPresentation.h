@@ -10,8 +10,8 @@
 #include "platform/forms/Form.h"
 #include "platform/forms/PictureBox.h"
 #include "show/CShowOSD.h"
-#include "show/ShowSound.h"
 #include "show/ShowHost.h"
+#include "show/ShowSound.h"
 
 #include <QString>
 
@@ -197,6 +197,13 @@ private:
     void tmrShowNext_Timer();
     void Viewer_VideoFinished();
     void Viewer_KeyDown(int16_t KeyCode, int16_t Shift);
+    void HandleKey(int16_t KeyCode, int16_t Shift);
+    void HandleClick(int Button, int Shift, float X, float Y);
+    // When the last step ended (its transition run), on the clock.
+    double stepEndedAt_ = -1;
+    // The input being handled was made before that: its step goes without a transition.
+    bool catchUp_ = false;
+    void CatchUp();
     void Viewer_KeyUp(int16_t KeyCode, int16_t Shift);
     void Viewer_MouseDown(int Button, int Shift, float X, float Y);
     void Viewer_MouseMove(int Button, int Shift, float X, float Y);

@@ -541,6 +541,8 @@ bool Control::Dispatch(QObject* watched, QEvent* event)
     if (!source || !widget_)
         return false;
     detail::BusyScope scope(Parent());
+    if (event->isInputEvent())
+        NoteInputTime(static_cast<QInputEvent*>(event)->timestamp());
     const auto position = [&](const QPointF& p) {
         return (source == widget_ ? p : QPointF(source->mapTo(widget_, p.toPoint()))) -
                QPointF(ClientOrigin(widget_));

@@ -1,7 +1,9 @@
 #include "platform/forms/Keys.h"
 
 #include "platform/forms/Constants.h"
+#include "platform/sys/Clock.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -123,6 +125,35 @@ int ButtonFromQt(Qt::MouseButtons buttons)
     if (buttons & Qt::MiddleButton)
         button |= vbMiddleButton;
     return button;
+}
+
+namespace {
+// The window system's clock runs apart from ours: the smallest difference
+// seen between handling an input and its time is how far apart they are.
+// A gap two seconds larger (the program was busy that long, or a clock was
+// set anew) starts the estimate anew, so input never seems older than it is.
+constexpr double NoOffset = 1e300;
+double inputClockOffset = NoOffset;
+double inputMadeAt = -1;
+} // namespace
+
+void NoteInputTime(uint64_t timestamp)
+{
+    const double now = sys::GetClock();
+    if (timestamp == 0) {
+        inputMadeAt = now;
+        return;
+    }
+    const double made = double(timestamp) / 1000.0;
+    const double offset = now - made;
+    if (offset < inputClockOffset || offset > inputClockOffset + 2)
+        inputClockOffset = offset;
+    inputMadeAt = std::min(now, made + inputClockOffset);
+}
+
+double InputMadeAt()
+{
+    return inputMadeAt < 0 ? sys::GetClock() : inputMadeAt;
 }
 
 } // namespace forms

@@ -2,6 +2,7 @@
 // Keyboard and mouse values of Qt events in the classic numbers.
 
 #include <Qt>
+#include <cstdint>
 
 namespace forms {
 
@@ -16,5 +17,15 @@ int QtKeyFromKeyCode(int keyCode);
 int ShiftFromQt(Qt::KeyboardModifiers modifiers);
 // vbLeftButton / vbRightButton / vbMiddleButton of one Qt button or a set.
 int ButtonFromQt(Qt::MouseButtons buttons);
+
+// When the user made the key press or click being handled now, on the
+// program's clock (sys::GetClock): the window system's time of the event
+// brought onto that clock. An input that waited while the program was busy
+// was made earlier than it is handled. The present time for input without
+// a time of its own.
+double InputMadeAt();
+// Notes the window system's time (milliseconds, 0 none) of the input event
+// being handled.
+void NoteInputTime(uint64_t timestamp);
 
 } // namespace forms

@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace media {
@@ -146,6 +147,11 @@ public:
     void Resume();
     void Stop();
     void SeekMs(int64_t ms);
+    void BeginSeekMs(int64_t ms, std::function<void()> shown);
+    // Gives up a seek begun without waiting; ends it, running its handler.
+    void DropSeekWait();
+    void FinishSeekWait();
+    void QueueFinishSeekWait();
     int64_t PositionMs() const;
     void ApplyVolume();
     int32_t ToUnits(int64_t ms) const;
@@ -169,6 +175,12 @@ public:
     QTimer statusTimer;
     QTimer toTimer; // fires when the "to" position is due
     QTimer openTimer; // ends an open the backend does not decide on
+    // A seek begun without waiting: what runs once its frame is shown, the
+    // watch on the frames, and the second it may take at most.
+    std::function<void()> seekShown;
+    QMetaObject::Connection seekWatch;
+    QTimer seekTimer;
+    int seekSerial = 0; // tells a queued end of an earlier seek from this one's
 
     // A file being opened: what the backend said so far.
     enum OpenOutcome { OpenWaiting, OpenLoaded, OpenInvalid, OpenError };
@@ -252,6 +264,8 @@ Player::Impl::Impl()
         if (opening)
             FinishOpen(); // still waiting: the backend took too long
     });
+    seekTimer.setSingleShot(true);
+    connect(&seekTimer, &QTimer::timeout, this, [this] { FinishSeekWait(); });
     connect(&toTimer, &QTimer::timeout, this, [this] {
         if (mode == Mode::Playing && !ToReached())
             ArmToTimer();
@@ -510,6 +524,7 @@ void Player::Impl::Close()
 {
     const bool wasPlaying = mode == Mode::Playing;
     // An open under way is given up: its decision never comes.
+    DropSeekWait();
     opening = false;
     ++openSerial;
     openTimer.stop();
@@ -551,6 +566,7 @@ bool Player::Impl::Play(int64_t fromMs, int64_t to)
 {
     if (mode == Mode::NotReady)
         return false;
+    DropSeekWait();
     if (fromMs < 0)
         fromMs = PositionMs();
     if (fromMs >= lengthMs)
@@ -609,6 +625,7 @@ void Player::Impl::SeekMs(int64_t ms)
 {
     if (mode == Mode::NotReady)
         return;
+    DropSeekWait();
     ms = std::clamp<int64_t>(ms, 0, lengthMs);
     if (mode == Mode::Playing) {
         player->setPosition(ms);
@@ -654,6 +671,70 @@ void Player::Impl::SeekMs(int64_t ms)
     timeout.start(SeekFrameTimeoutMs);
     loop.exec(QEventLoop::ExcludeUserInputEvents);
     disconnect(c);
+}
+
+void Player::Impl::DropSeekWait()
+{
+    ++seekSerial;
+    seekShown = nullptr;
+    seekTimer.stop();
+    disconnect(seekWatch);
+    seekWatch = {};
+}
+
+void Player::Impl::FinishSeekWait()
+{
+    const std::function<void()> shown = std::exchange(seekShown, nullptr);
+    DropSeekWait();
+    if (shown)
+        shown();
+}
+
+void Player::Impl::QueueFinishSeekWait()
+{
+    // Handlers run from the event loop, never inside a backend signal.
+    QMetaObject::invokeMethod(
+        this,
+        [this, serial = seekSerial] {
+            if (serial == seekSerial)
+                FinishSeekWait();
+        },
+        Qt::QueuedConnection);
+}
+
+void Player::Impl::BeginSeekMs(int64_t ms, std::function<void()> shown)
+{
+    DropSeekWait();
+    if (mode == Mode::NotReady || mode == Mode::Playing || !hasVideo) {
+        SeekMs(ms);
+        seekShown = std::move(shown);
+        QueueFinishSeekWait();
+        return;
+    }
+    // As SeekMs, with the wait for the frame left to the event loop.
+    ms = std::clamp<int64_t>(ms, 0, lengthMs);
+    const bool primed = Prime();
+    heldMs = ms;
+    const int64_t target = FrameAt(ms * 1000);
+    const int64_t framesBefore = framesSeen;
+    const auto atTarget = [this, target, framesBefore, primed] {
+        return lastFrame.isValid() && lastFrame.startTime() >= 0 &&
+               FrameAt(lastFrame.startTime()) == target && (!primed || framesSeen > framesBefore);
+    };
+    seekShown = std::move(shown);
+    if (atTarget()) {
+        QueueFinishSeekWait();
+        return;
+    }
+    int64_t to = ms;
+    if (player->position() == to && FrameAt((to + 1) * 1000) == target)
+        ++to;
+    player->setPosition(to);
+    seekWatch = connect(sink.get(), &QVideoSink::videoFrameChanged, this, [this, atTarget] {
+        if (atTarget())
+            QueueFinishSeekWait();
+    });
+    seekTimer.start(SeekFrameTimeoutMs);
 }
 
 int64_t Player::Impl::PositionMs() const
@@ -879,6 +960,10 @@ void Player::Stop()
 void Player::Seek(int32_t position)
 {
     d->SeekMs(std::max<int64_t>(0, d->FromUnits(position)));
+}
+void Player::BeginSeek(int32_t position, std::function<void()> shown)
+{
+    d->BeginSeekMs(std::max<int64_t>(0, d->FromUnits(position)), std::move(shown));
 }
 
 Mode Player::GetMode() const

@@ -81,6 +81,10 @@ public:
     // Moves to a position (clamped into the file). A video that is not
     // playing shows the frame there once this returns.
     void Seek(int32_t position);
+    // The same without waiting: returns at once, and `shown` runs from the
+    // event loop once the frame there is shown (or after a second at the
+    // latest). A newer seek, a play or Close gives it up: `shown` never runs.
+    void BeginSeek(int32_t position, std::function<void()> shown);
 
     Mode GetMode() const;
     void SetTimeFormat(TimeFormat format);

@@ -142,7 +142,6 @@ bool CopyLink(const QString& source, const QString& target, Job& job)
 } // namespace
 
 std::function<int(const QString& from, const QString& to)> RenameFaultForTesting;
-
 int RenameNoReplace(const QString& from, const QString& to)
 {
     if (RenameFaultForTesting) {
@@ -234,6 +233,10 @@ bool CopyFile(const QString& source, const QString& target, bool replace, Job& j
     ::fchmod(out, st.st_mode & 0777);
     const struct timespec times[2] = {st.st_atim, st.st_mtim};
     ::futimens(out, times);
+    // The copy's data is on the disk before it takes its place, and its
+    // place is on the disk before anyone removes the source or a backup.
+    if (!FlushFile(out, target))
+        return giveUp(errno ? errno : EIO, target);
     ::close(in);
     const int closed = ::close(out);
     if (closed != 0) {
@@ -248,6 +251,7 @@ bool CopyFile(const QString& source, const QString& target, bool replace, Job& j
         job.Fail(target, placed);
         return false;
     }
+    FlushFolder(QFileInfo(target).absolutePath());
     return job.Advance(source, 1);
 }
 
@@ -350,8 +354,8 @@ bool MoveAcross(const QString& source, const QString& target, Job& job)
     }
     if (!CopyItem(source, target, job))
         return false;
-    if (::unlink(Encode(source).constData()) != 0) {
-        job.Fail(source, errno);
+    if (const int e = RemoveFile(source)) {
+        job.Fail(source, e);
         return false;
     }
     return true;
@@ -388,8 +392,8 @@ bool MoveItem(const QString& source, const QString& target, Job& job)
         // Replace across file systems: a whole copy swapped in, then delete.
         if (!CopyFile(source, target, true, job))
             return false;
-        if (::unlink(Encode(source).constData()) != 0) {
-            job.Fail(source, errno);
+        if (const int e = RemoveFile(source)) {
+            job.Fail(source, e);
             return false;
         }
         return true;
@@ -425,8 +429,8 @@ bool RemoveItem(const QString& path, Job& job)
         }
         return job.Advance(path, 1);
     }
-    if (::unlink(Encode(path).constData()) != 0) {
-        job.Fail(path, errno);
+    if (const int e = RemoveFile(path)) {
+        job.Fail(path, e);
         return false;
     }
     return job.Advance(path, (S_ISREG(st.st_mode) ? qint64(st.st_size) : 0) + 1);

@@ -1,5 +1,6 @@
 #include "platform/sys/TextFile.h"
 
+#include "platform/sys/FileOpsInternal.h"
 #include "platform/sys/PathInfo.h"
 
 #include <QFile>
@@ -65,6 +66,49 @@ bool WriteAll(int fd, const char* data, qsizetype size)
 }
 
 } // namespace
+
+// The flushes and the removal every writer of the user's files goes through:
+// a copy is flushed before a rename gives it its place, and only then is a
+// source or a backup removed.
+namespace detail {
+
+std::function<void(DiskStep step, const QString& path)> DiskStepForTesting;
+
+bool FlushFile(int fd, const QString& path)
+{
+    int flushed;
+    do
+        flushed = ::fsync(fd);
+    while (flushed != 0 && errno == EINTR);
+    if (flushed != 0)
+        return false;
+    if (DiskStepForTesting)
+        DiskStepForTesting(DiskStep::FileFlushed, path);
+    return true;
+}
+
+void FlushFolder(const QString& folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    // Some file systems refuse to flush a folder; their entries go with the data.
+    ::fsync(fd);
+    ::close(fd);
+    if (DiskStepForTesting)
+        DiskStepForTesting(DiskStep::FolderFlushed, folder);
+}
+
+int RemoveFile(const QString& path)
+{
+    if (::unlink(QFile::encodeName(path).constData()) != 0)
+        return errno;
+    if (DiskStepForTesting)
+        DiskStepForTesting(DiskStep::FileRemoved, path);
+    return 0;
+}
+
+} // namespace detail
 
 QString OneLine(const QString& text, QChar lineMark)
 {
@@ -310,7 +354,7 @@ int ReplaceFile(const QString& path, const std::function<bool(const ByteSink&)>&
     });
     bool ok = step(written) && (produced || step(false));
     ok = ok && step(::fchmod(fd, mode) == 0);
-    ok = ok && step(::fsync(fd) == 0);
+    ok = ok && step(detail::FlushFile(fd, target));
     // The temporary file stays held until it has its place.
     const int hold = ::dup(fd);
     ok = step(::close(fd) == 0) && ok;
@@ -324,12 +368,7 @@ int ReplaceFile(const QString& path, const std::function<bool(const ByteSink&)>&
     if (!ok)
         return code;
     // Make the rename itself durable.
-    const QByteArray dir = QFile::encodeName(QFileInfo(target).absolutePath());
-    const int dfd = ::open(dir.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
-    }
+    detail::FlushFolder(QFileInfo(target).absolutePath());
     return 0;
 }
 

@@ -217,9 +217,10 @@ void PreloadOnAWorker(const QString& large)
 
     struct Case {
         const char* name;
-        bool arrivesBeforeTheStep; // else the step waits for the decode
+        bool arrivesBeforeTheStep; // else the step shows it once it has arrived
     };
-    for (const Case c : {Case{"the step waits for it", false}, Case{"it arrives before the step", true}}) {
+    for (const Case c :
+         {Case{"the step shows it once it arrives", false}, Case{"it arrives before the step", true}}) {
         SCOPED_TRACE(c.name);
         Host host;
         QzKoViewer& v = host.viewer;
@@ -242,8 +243,18 @@ void PreloadOnAWorker(const QString& large)
             EXPECT_FALSE(v.PreloadPending()) << "completed as it arrived";
             EXPECT_EQ(v.ActivePic(), shown) << "and not shown before the step";
         }
+        int arrivals = 0;
+        v.PictureArrived = [&] { ++arrivals; };
         v.ShowPreLoadedPicture();
         EXPECT_FALSE(v.PreloadPending());
+        if (!c.arrivesBeforeTheStep) {
+            // The window does not wait for the decode: the photo on screen stays.
+            EXPECT_TRUE(v.LoadPending());
+            EXPECT_EQ(v.ActivePic(), shown);
+            UntilArrived(v);
+            EXPECT_EQ(arrivals, 1);
+        }
+        EXPECT_FALSE(v.LoadPending());
         EXPECT_FALSE(v.PicLoadFailed);
         EXPECT_TRUE(v.ActiveWasPreloaded);
         EXPECT_NE(v.ActivePic(), shown);
@@ -516,7 +527,8 @@ TEST(WarningPanel, DrawsTheChosenSystemIconOverTheShadedPanel)
             ++left;
         ASSERT_LT(left, 200);
         EXPECT_EQ(PixelOf(pic, left, 100), RGB(shaded, shaded, shaded));
-        // The icon lies 12 pixels left of the text and 18 above the panel's top (the panel starts 20 left of the text).
+        // The icon lies 12 pixels left of the text and 18 above the panel's top (the panel starts 20 left of
+        // the text).
         DisplayPicture expect;
         expect.SetSize(32, 32);
         expect.BackColor = RGB(100, 100, 100);

@@ -15,11 +15,15 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QImage>
 #include <QKeyEvent>
+#include <QTimer>
 #include <QWidget>
+#include <functional>
 #include <gtest/gtest.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -141,8 +145,8 @@ TEST_F(ShowSteps, TheVideoAfterAPhotoOpensWhileThePhotoIsShown)
     frmPresentation& show = Start();
     show.ShowPhoto(1, false, false, false, false);
     QzKoViewer& v = show.Viewer;
-    ASSERT_TRUE(videotest::RunUntil([&] { return v.VidPlayer.Loaded(); }, 5000))
-        << "opened while the photo shows";
+    ASSERT_TRUE(videotest::RunUntil([&] { return v.VidPlayer.Loaded() && !v.VidPlayer.Preparing(); }, 5000))
+        << "opened, with its still, while the photo shows";
     EXPECT_EQ(v.VidPlayer.FileName(), clip);
     clock_.Advance(50);
     videotest::RunUntil([] { return false; }, 300);
@@ -158,6 +162,26 @@ TEST_F(ShowSteps, TheVideoAfterAPhotoOpensWhileThePhotoIsShown)
     EXPECT_EQ(v.VidPlayer.FileName(), clip);
 }
 
+// Calls its function before each event the application delivers.
+class EventWatch : public QObject {
+public:
+    explicit EventWatch(std::function<void()> before) : before_(std::move(before))
+    {
+        QApplication::instance()->installEventFilter(this);
+    }
+    ~EventWatch() override { QApplication::instance()->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent*) override
+    {
+        before_();
+        return false;
+    }
+
+private:
+    std::function<void()> before_;
+};
+
 // Photo, a video that ends during its own load, photo: the automatic show
 // shows each once and in order, the video counting as shown.
 TEST_F(ShowSteps, AVideoEndingWhileItLoadsIsShownInItsTurn)
@@ -171,16 +195,80 @@ TEST_F(ShowSteps, AVideoEndingWhileItLoadsIsShownInItsTurn)
     frmPresentation& show = Start();
     show.ShowPhoto(1, false, false, false, false);
     std::vector<int32_t> shown;
-    QDeadlineTimer deadline(20000);
-    while (forms::IsLoaded<frmPresentation>() && !deadline.hasExpired()) {
+    auto note = [&shown] {
+        if (!forms::IsLoaded<frmPresentation>())
+            return;
         const int32_t now = forms::Instance<frmPresentation>().ActivePhoto;
         if (shown.empty() || shown.back() != now)
             shown.push_back(now);
+    };
+    // The item is noted before every event, so a short video that comes
+    // and goes within one round of events is seen however busy the machine is.
+    EventWatch watch(note);
+    QDeadlineTimer deadline(20000);
+    while (forms::IsLoaded<frmPresentation>() && !deadline.hasExpired()) {
+        note();
         clock_.Advance(0.1);
         QApplication::processEvents(QEventLoop::AllEvents, 10);
     }
     EXPECT_FALSE(forms::IsLoaded<frmPresentation>()) << "the show ends after its last item";
     EXPECT_EQ(shown, (std::vector<int32_t>{1, 2, 3}));
+}
+
+// Keys pressed while the video opened ahead takes its first frame act at
+// once and in order: Esc ends the show there and then, Right steps onto the
+// video, which comes once its frame is there.
+TEST_F(ShowSteps, KeysPressedWhileTheVideoAheadPreparesActAtOnce)
+{
+    struct Case {
+        const char* name;
+        int key;
+        bool open;         // the show is open right after the key
+        int32_t thenShown; // the item on screen once the video is ready
+    };
+    const Case cases[] = {
+        {"Esc ends the show", Qt::Key_Escape, false, 0},
+        {"Right steps onto the video", Qt::Key_Right, true, 2},
+    };
+    const QString clip = videotest::Clip({testclips::Codec::H264Mp4, 25, 25, 160, 120});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        album_.Photos.assign(1, std::make_shared<CPhoto>());
+        AddPhoto(Qt::red, 0);
+        AddVideo(clip);
+        frmPresentation& show = Start();
+        show.ShowPhoto(1, false, false, false, false);
+        QzKoViewer& v = show.Viewer;
+        // The key goes in as soon as the player is preparing the video.
+        bool pressed = false, openAfter = true;
+        QTimer watch;
+        watch.setInterval(0);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (pressed || !v.VidPlayer.Preparing())
+                return;
+            pressed = true;
+            QKeyEvent press(QEvent::KeyPress, c.key, Qt::NoModifier);
+            QApplication::sendEvent(v.UserControl.Widget(), &press);
+            openAfter = forms::IsLoaded<frmPresentation>();
+            if (openAfter) {
+                QKeyEvent release(QEvent::KeyRelease, c.key, Qt::NoModifier);
+                QApplication::sendEvent(v.UserControl.Widget(), &release);
+            }
+        });
+        watch.start();
+        ASSERT_TRUE(videotest::RunUntil([&] { return pressed; }, 10000))
+            << "the video was never seen preparing";
+        watch.stop();
+        EXPECT_EQ(openAfter, c.open);
+        if (!c.open)
+            continue;
+        EXPECT_TRUE(videotest::RunUntil(
+            [&] { return forms::IsLoaded<frmPresentation>() && show.ActivePhoto == c.thenShown; }, 10000))
+            << "the key was lost";
+        EXPECT_TRUE(v.IsVideo);
+        forms::Unload<frmPresentation>();
+        QApplication::processEvents();
+    }
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <QImage>
 #include <future>
 #include <memory>
+#include <mutex>
 
 namespace testsupport {
 
@@ -35,16 +36,15 @@ public:
     ~HeldWorkers() { LetGo(); }
     HeldWorkers(const HeldWorkers&) = delete;
     HeldWorkers& operator=(const HeldWorkers&) = delete;
+    // From any thread, as often as it comes.
     void LetGo()
     {
-        if (!released_)
-            release_.set_value();
-        released_ = true;
+        std::call_once(released_, [this] { release_.set_value(); });
     }
 
 private:
     std::promise<void> release_;
-    bool released_ = false;
+    std::once_flag released_;
     std::shared_ptr<void> alive_ = std::make_shared<int>(0);
 };
 
