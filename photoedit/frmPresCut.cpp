@@ -23,10 +23,6 @@ frmPresCut::frmPresCut()
 {
     SetCaption(QString());
     SetBorderStyle(forms::vbFixedToolWindow);
-    // The keys stay with the full-screen view beside it, which a window
-    // manager keeps above its panels only while it has them; Enter and Esc
-    // there confirm and cancel the cut as here.
-    SetShowWithoutActivation(true);
     KeyPreview = true;
     Move(0, 0, 557, 29);
     Label1.Move(8, 8, 66, 16);

@@ -554,13 +554,14 @@ void Form::Show(int modal, Form* owner)
     // the transient-for relation, written for its dialog window type), which
     // a window manager honours by keeping it above its owner. A window
     // manager stacks a window where it maps it: an owned window asked to
-    // show while its owner is hidden waits for its owner and is mapped right
-    // after it (or on its own when the owner stays hidden for a second).
-    if (modal != vbModal && owner_ && owner_->window_ && !owner_->window_->isVisible() &&
-        QGuiApplication::platformName() != QLatin1String("offscreen")) {
+    // show while its owner is hidden waits for its owner when that is shown
+    // in the same turn (a view shows its tools first, then itself) and is
+    // mapped right after it; otherwise it shows on its own with the next
+    // turn of events (a splash before its main window).
+    if (modal != vbModal && owner_ && owner_->window_ && !owner_->window_->isVisible()) {
         if (!window_->property("formsWaitsForOwner").toBool()) {
             window_->setProperty("formsWaitsForOwner", true);
-            QTimer::singleShot(1000, window_, [this] {
+            QTimer::singleShot(0, window_, [this] {
                 if (window_->property("formsWaitsForOwner").toBool())
                     FormWindow::ShowMapped(this);
             });

@@ -88,6 +88,10 @@ cut_tools_on_top() { # <what>
         sleep 0.2
     done
     [ "$at" = korvo ] || fail "the X server shows \"$at\" where the cut tool window lies after $1, not the tool window"
+    transient_for korvo Zoom || fail "the cut tool window after $1 does not belong to the zoom view: $(xprop -id "$(shown_window korvo)" WM_TRANSIENT_FOR)"
+    # The zoom view stays over the whole screen, above a panel, while the
+    # tools are up.
+    covers_screen Zoom "the zoom view with the cut tools after $1"
     set -- "$1" $(frame_extents korvo)
     [ "$4" = "$5" ] || fail "the cut tool window after $1 has a title bar: its frame is $2 $3 $4 $5 (left, right, top, bottom)"
     no_maximise korvo "the cut tool window"
@@ -169,6 +173,7 @@ click 585 358                                   # AutoShow-Zeiten aufnehmen
 wait_for korvo 10                               # its menu
 key a                                           # Von Anfang an
 wait_for "Album-Show" 30 || fail "the recording started no show"
+started=$(date +%s.%N)
 wait_for "AutoShow-Zeiten aufnehmen" 10 || fail "the recording window did not come up"
 wait_focus "Album-Show" || fail "the recording show does not have the keyboard, \"$("$xin" focus)\" has it"
 # Its text in three lines, the third one "Photo angezeigt wird." from 32
@@ -185,6 +190,8 @@ set -- $(area recording-window $(($1 + 8)) $(($2 + 37)) 120 7)
 sleep 2
 picture recording
 key Right                                       # photo 1: about two seconds
+# ... or longer where the checks above took long on a busy machine.
+photo1=$(awk -v from="$started" -v to="$(date +%s.%N)" 'BEGIN {print to - from + 1}')
 sleep 1
 key w                                           # photo 2: no time
 sleep 1.5
@@ -201,7 +208,7 @@ done
 recorded=$(times)
 set -- $(echo "$recorded" | tr '\n' ' ')
 [ $# = 8 ] || fail "the album lost photos: $recorded"
-between "$2" 1.5 6 || fail "photo 1 was not recorded with the time it was on the screen: $2 s"
+between "$2" 1.5 "$photo1" || fail "photo 1 was not recorded with the time it was on the screen: $2 s"
 [ "$4" = 0 ] || fail "photo 2, left with W, keeps a time: $4 s"
 between "$6" 0.8 5 || fail "photo 3 was not recorded with the time it was on the screen: $6 s"
 between "$8" 0.4 5 || fail "photo 4 was not recorded with the time it was on the screen: $8 s"

@@ -158,6 +158,7 @@ if ! wait_gone Zoom 5; then
     wait_gone Zoom
 fi
 wait_focus "Album-Show" || fail "the show did not get the keyboard back from the zoom view closed by its menu"
+covers_screen "Album-Show" "the show after its zoom view"
 
 # ------------------------------------------------------------ the page view
 # Opened from the show's icon bar.

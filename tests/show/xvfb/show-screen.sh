@@ -65,3 +65,12 @@ no_maximise() { # <title> <what>
     *MAXIMIZE*) fail "$2 can be maximised: $actions" ;;
     esac
 }
+# transient_for <title> <owner's title>: the window of that title belongs to
+# the shown window of the owner's title (WM_TRANSIENT_FOR), which a window
+# manager keeps above its panels while either has the keyboard.
+transient_for() { # <title> <owner's title>
+    local id owner named
+    id=$(shown_window "$1") && owner=$(shown_window "$2") || return 1
+    named=$(xprop -id "$id" WM_TRANSIENT_FOR 2>/dev/null | sed -n 's/.*window id # //p')
+    [ -n "$named" ] && [ $((named)) = $((owner)) ]
+}
