@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build run test bench medium clean
+.PHONY: all deps configure build run test bench medium fuzz clean
 
 all: build
 
@@ -22,6 +22,12 @@ run: build
 
 test: build
 	@cd $(BUILD) && ctest -j $(JOBS) --output-on-failure --timeout 300
+
+# Every fuzzer for FUZZ_SECONDS (the suite runs each for a few seconds only).
+FUZZ_SECONDS ?= 600
+fuzz: build
+	@cd $(BUILD) && KORVI_FUZZ_SECONDS=$(FUZZ_SECONDS) ctest -L fuzz -j $(JOBS) --output-on-failure \
+		--timeout $$(( $(FUZZ_SECONDS) + 300 ))
 
 bench: build
 	@$(BUILD)/bench/korvi_bench

@@ -89,8 +89,8 @@ void CMacro::RunCommand(CPackage& Package, const CStructuredFileGroup& Command) 
             if (!to.isEmpty() && !allowed(to))
                 outcome = Outcome::Refused;
             else
-                modInstall::InstallFile(Package, arg("SrcName"), Package.SourcePath, arg("DestName"), to, false, 0,
-                                        false, nullptr);
+                modInstall::InstallFile(Package, arg("SrcName"), Package.SourcePath, arg("DestName"), to,
+                                        false, 0, false, nullptr);
         } else if (name == QLatin1String("deletefile") || name == QLatin1String("silentdeletefile")) {
             const QString p = path("Path");
             message = p + CrLf + QStringLiteral("Die Datei konnte nicht gelöscht werden.");
@@ -120,7 +120,10 @@ void CMacro::RunCommand(CPackage& Package, const CStructuredFileGroup& Command) 
             const bool readable = allowed(from) || modInstall::IsOnMedium(Package, from);
             if (!allowed(to) || !readable || (move && (HasWildcard(from) || !allowed(from))))
                 outcome = Outcome::Refused;
-            else if (!sys::CopyOneFile(from, to) || (move && !IsBlank(from) && !sys::DeleteOneFile(from)))
+            // A file copied onto itself is no copy, and moving it so would
+            // delete the only one.
+            else if (sys::SameFile(from, to) || !sys::CopyOneFile(from, to) ||
+                     (move && !IsBlank(from) && !sys::DeleteOneFile(from)))
                 outcome = Outcome::Failed;
         } else if (name == QLatin1String("renamefile") || name == QLatin1String("silentrenamefile")) {
             const QString from = path("FromPath"), to = path("ToPath");

@@ -120,8 +120,8 @@ bool CPackage::Load(const QString& FileName)
     Files.clear();
     RegKeys.clear();
     CreatedPaths.clear();
-    for (CMacro* macro : {&OnInstall, &OnUninstall, &OnUpdate, &OnUninstallAtUpdate, &OnFreshInstall,
-                          &OnCompleteUninstall})
+    for (CMacro* macro :
+         {&OnInstall, &OnUninstall, &OnUpdate, &OnUninstallAtUpdate, &OnFreshInstall, &OnCompleteUninstall})
         macro->Group.reset();
 
     CStructuredFile file;
@@ -145,22 +145,27 @@ bool CPackage::Load(const QString& FileName)
         EXEFile = header->GetValue(QStringLiteral("EXEFile"));
         InfoTip = header->GetValue(QStringLiteral("InfoTip"));
         StartMenuGroup = header->GetValue(QStringLiteral("StartMenuGroup"), QStringLiteral("Tesmo"));
-        DefaultPath = header->GetValue(QStringLiteral("DefaultPath"), QStringLiteral("*programs*\\Tesmo\\") + Name);
-        DefaultInStartMenu = Flag(header->GetValue(QStringLiteral("DefaultInStartMenu"), QStringLiteral("NO")));
+        DefaultPath =
+            header->GetValue(QStringLiteral("DefaultPath"), QStringLiteral("*programs*\\Tesmo\\") + Name);
+        DefaultInStartMenu =
+            Flag(header->GetValue(QStringLiteral("DefaultInStartMenu"), QStringLiteral("NO")));
         DefaultOnDesktop = Flag(header->GetValue(QStringLiteral("DefaultOnDesktop"), QStringLiteral("NO")));
         DefaultWinStart = Flag(header->GetValue(QStringLiteral("DefaultWinStart"), QStringLiteral("NO")));
         AllowWinStart = Flag(header->GetValue(QStringLiteral("AllowWinStart"), QStringLiteral("NO")));
     }
-    usable = usable && problem(IsValidPackageKey(PackageKey()),
-                               QStringLiteral("Name und Version des Produkts fehlen oder enthalten Zeichen, "
-                                              "die in einem Ordnernamen nicht stehen dürfen.")) &&
-             problem(IsSafeTargetName(EXEFile), QStringLiteral("Der Programmname (EXEFile) ist kein Dateiname."));
+    usable =
+        usable &&
+        problem(IsValidPackageKey(PackageKey()),
+                QStringLiteral("Name und Version des Produkts fehlen oder enthalten Zeichen, "
+                               "die in einem Ordnernamen nicht stehen dürfen.")) &&
+        problem(IsSafeTargetName(EXEFile), QStringLiteral("Der Programmname (EXEFile) ist kein Dateiname."));
 
     Group files;
     std::vector<Group> entries;
-    usable = usable && problem(NamedGroup(file, QStringLiteral("files"), &files) &&
-                                   (!files || ListItems(*files, QStringLiteral("file"), &entries)),
-                               QStringLiteral("Im Abschnitt <files> stehen Angaben außerhalb eines Eintrags [file]."));
+    usable = usable &&
+             problem(NamedGroup(file, QStringLiteral("files"), &files) &&
+                         (!files || ListItems(*files, QStringLiteral("file"), &entries)),
+                     QStringLiteral("Im Abschnitt <files> stehen Angaben außerhalb eines Eintrags [file]."));
     for (const Group& entry : entries) {
         if (!usable)
             break;
@@ -171,9 +176,11 @@ bool CPackage::Load(const QString& FileName)
         while (targetList.size() < nameList.size())
             targetList.append(QString());
         bool numeric = false;
-        const int32_t kind = entry->GetValue(QStringLiteral("Register"), QStringLiteral("0")).trimmed().toInt(&numeric);
-        if (!problem(numeric && kind >= 0 && kind <= 4,
-                     QStringLiteral("Die Registrierungsart (Register) einer Datei ist keine Zahl von 0 bis 4."))) {
+        const int32_t kind =
+            entry->GetValue(QStringLiteral("Register"), QStringLiteral("0")).trimmed().toInt(&numeric);
+        if (!problem(
+                numeric && kind >= 0 && kind <= 4,
+                QStringLiteral("Die Registrierungsart (Register) einer Datei ist keine Zahl von 0 bis 4."))) {
             usable = false;
             break;
         }
@@ -199,10 +206,12 @@ bool CPackage::Load(const QString& FileName)
         }
     }
 
-    const std::pair<CMacro*, const char*> macros[] = {
-        {&OnUpdate, "onupdate"},           {&OnInstall, "oninstall"},
-        {&OnUninstall, "onuninstall"},     {&OnUninstallAtUpdate, "onuninstallatupdate"},
-        {&OnFreshInstall, "onfreshinstall"}, {&OnCompleteUninstall, "oncompleteuninstall"}};
+    const std::pair<CMacro*, const char*> macros[] = {{&OnUpdate, "onupdate"},
+                                                      {&OnInstall, "oninstall"},
+                                                      {&OnUninstall, "onuninstall"},
+                                                      {&OnUninstallAtUpdate, "onuninstallatupdate"},
+                                                      {&OnFreshInstall, "onfreshinstall"},
+                                                      {&OnCompleteUninstall, "oncompleteuninstall"}};
     for (const auto& [macro, name] : macros) {
         if (usable)
             usable = problem(NamedGroup(file, QString::fromLatin1(name), &macro->Group),
@@ -212,9 +221,11 @@ bool CPackage::Load(const QString& FileName)
 
     Group regkeys;
     std::vector<Group> keys;
-    usable = usable && problem(NamedGroup(file, QStringLiteral("regkeys"), &regkeys) &&
-                                   (!regkeys || ListItems(*regkeys, QStringLiteral("regkey"), &keys)),
-                               QStringLiteral("Im Abschnitt <regkeys> stehen Angaben außerhalb eines Eintrags [regkey]."));
+    usable =
+        usable &&
+        problem(NamedGroup(file, QStringLiteral("regkeys"), &regkeys) &&
+                    (!regkeys || ListItems(*regkeys, QStringLiteral("regkey"), &keys)),
+                QStringLiteral("Im Abschnitt <regkeys> stehen Angaben außerhalb eines Eintrags [regkey]."));
     for (const Group& key : keys) {
         if (usable)
             RegKeys.append(key->GetValue(QStringLiteral("Name")));
@@ -244,6 +255,20 @@ bool CPackage::IsRegistered() const
     return !modRegTools::GetString(modInstall::PackageRegistryKey(*this), QStringLiteral("Product"),
                                    QString(), registry::HKEY_LOCAL_MACHINE)
                 .isEmpty();
+}
+
+bool CPackage::HasUninstallEntry() const
+{
+    return !modRegTools::GetString(modInstall::UninstallRegistryKey(*this), QStringLiteral("UninstallString"),
+                                   QString(), registry::HKEY_LOCAL_MACHINE)
+                .isEmpty();
+}
+
+void CPackage::JournalRegistration() const
+{
+    // Where the package goes is not chosen yet.
+    if (!PackagePath.isEmpty() && modKorvi::DirExists(PackagePath))
+        AppendToJournal(JournalPath(), {QStringLiteral("registered"), PackageKey()});
 }
 
 void CPackage::Load2()
@@ -276,6 +301,12 @@ void CPackage::Load2()
             if (!StatusDamaged)
                 ReadStatus(file);
         }
+    } else {
+        // The journal goes only when a status is written, and a package gets
+        // its uninstall entry only after its status: a registered package
+        // without either an interrupted run's journal or that lost its
+        // status after an installation has lost it.
+        StatusDamaged = IsRegistered() && (!sys::NameTaken(JournalPath()) || HasUninstallEntry());
     }
     ReadJournal();
     if (StatusDamaged)
@@ -304,12 +335,14 @@ void CPackage::ReadStatus(const CStructuredFile& file)
     if (NamedGroup(file, QStringLiteral("files"), &group) && group) {
         for (const auto& item : group->Items) {
             const auto entry = std::dynamic_pointer_cast<CStructuredFileGroup>(item);
-            if (!entry || !entry->CollectionItem || entry->GroupName.compare(u"file", Qt::CaseInsensitive) != 0)
+            if (!entry || !entry->CollectionItem ||
+                entry->GroupName.compare(u"file", Qt::CaseInsensitive) != 0)
                 continue;
             const auto f = File(entry->GetValue(QStringLiteral("Name")));
             if (!f || entry->GetValue(QStringLiteral("Name")).isEmpty())
                 continue;
-            f->Installed = entry->GetValue(QStringLiteral("Installed"), QStringLiteral("0")).trimmed().toInt();
+            f->Installed =
+                entry->GetValue(QStringLiteral("Installed"), QStringLiteral("0")).trimmed().toInt();
             if (f->Installed < 0 || f->Installed > 2)
                 f->Installed = 0;
             f->InstalledIn = entry->GetValue(QStringLiteral("InstalledIn"), InstalledIn);
@@ -361,6 +394,8 @@ void CPackage::ReadJournal()
             AddCreatedPath(fields[1]);
         } else if (fields.size() == 2 && fields[0] == u"copy" && !temporaryCopies_.contains(fields[1])) {
             temporaryCopies_.append(fields[1]);
+        } else if (fields.size() == 3 && fields[0] == u"side" && !sideCopies_.contains(fields.mid(1))) {
+            sideCopies_.append(fields.mid(1));
         } else if (fields.size() == 2 && fields[0] == u"in" && withoutStatus && !fields[1].isEmpty()) {
             // Without a status the journal tells where the package went.
             InstalledIn = fields[1];
@@ -412,11 +447,25 @@ void CPackage::RecordTemporaryCopy(const QString& path) const
     Journal({QStringLiteral("copy"), path});
 }
 
+void CPackage::RecordSideCopy(const QString& side, const QString& installed) const
+{
+    Journal({QStringLiteral("side"), side, installed});
+}
+
 void CPackage::RemoveLeftTemporaryCopies()
 {
     for (const QString& path : std::as_const(temporaryCopies_))
         shell::RemoveVerInstallTemporary(path);
     temporaryCopies_.clear();
+    for (const QStringList& side : std::as_const(sideCopies_)) {
+        if (!sys::IsFile(side[0]))
+            continue;
+        if (sys::NameTaken(side[1]))
+            sys::DeleteOneFile(side[0]);
+        else
+            sys::RenameOneFile(side[0], side[1], false);
+    }
+    sideCopies_.clear();
 }
 
 void CPackage::RemoveJournal() const

@@ -38,10 +38,11 @@ public:
     bool Removed = false;
     QStringList RegKeys;
     std::vector<std::shared_ptr<CFile>> Files; // in description order
-    bool LoadFailed = false; // the last Load found the description unusable
-    QString LoadProblem;     // what made it unusable, for the user; "" after success
+    bool LoadFailed = false;                   // the last Load found the description unusable
+    QString LoadProblem;                       // what made it unusable, for the user; "" after success
     // LoadProblem of a description that could not be read at all.
-    inline static const QString Unreadable = QStringLiteral("Die Datei fehlt, ist nicht lesbar oder ist beschädigt.");
+    inline static const QString Unreadable =
+        QStringLiteral("Die Datei fehlt, ist nicht lesbar oder ist beschädigt.");
 
     // Reads the description. A description that cannot be used (unreadable,
     // damaged, a key line where only groups may stand, a registration kind
@@ -52,8 +53,10 @@ public:
     // Reads <PackagePath>/status.ini. Without a status the journal's
     // installation folder and files count; with neither, InstalledIn stays
     // empty ("not installed"). A status that cannot be read, has no header
-    // or file list, or was cut short, and an empty one of a package that is
-    // registered as installed, marks StatusDamaged: the files of the
+    // or file list, or was cut short, and an empty or missing one of a
+    // package that is registered as installed (a missing one beside a
+    // journal only with the package's uninstall entry, as an interrupted
+    // run leaves its journal), marks StatusDamaged: the files of the
     // description found in the installation folder (the one registered for
     // the program, else the journal's, else the default) count as installed
     // instead. Never fails.
@@ -67,6 +70,12 @@ public:
     // True when the setup's records name the package as installed (its key
     // below the setup's packages key).
     bool IsRegistered() const;
+    // True when the package's uninstall entry is there: it was installed
+    // completely once.
+    bool HasUninstallEntry() const;
+    // Starts the journal when the setup registers the package, before any
+    // file of it lands.
+    void JournalRegistration() const;
 
     // The journal beside the status: every file the setup installs and every
     // folder it makes is added as it lands, so that an installation that
@@ -81,8 +90,12 @@ public:
     // Notes a temporary copy before the installer writes it, so that what a
     // run killed during a copy left is found again.
     void RecordTemporaryCopy(const QString& path) const;
+    // Notes the side name a repair moves an installed file to while the file
+    // is installed again, before the move.
+    void RecordSideCopy(const QString& side, const QString& installed) const;
     // Removes the temporary copies that the journal names and an interrupted
-    // run left behind.
+    // run left behind; a repair's side copy goes when its file is in place,
+    // else it takes the file's place again.
     void RemoveLeftTemporaryCopies();
     void RemoveJournal() const;
 
@@ -91,8 +104,9 @@ private:
     void FindInstalledFiles();
     void ReadJournal();
     void Journal(const QStringList& fields) const;
-    mutable QString journaledIn_; // the installation folder the journal names last
-    QStringList temporaryCopies_; // the journal's temporary copies, as read
+    mutable QString journaledIn_;   // the installation folder the journal names last
+    QStringList temporaryCopies_;   // the journal's temporary copies, as read
+    QList<QStringList> sideCopies_; // the journal's side copies: side name, installed name
 
 public:
     // Name, "_" and Version.

@@ -109,6 +109,9 @@ void UnregisterProgramFileTypes(const CPackage& package);
 // menu categories and the product's icon where the package brings one. The folder is created
 // when missing. Returns the link's path ("" on failure).
 QString CreateLinkFile(const CPackage& package, const QString& folder);
+// The Exec line of a desktop entry that starts a program with these
+// arguments, each quoted.
+QString ExecLine(const QStringList& arguments);
 // Writes or removes the start entry: the Run value and the autostart entry.
 void SetWinStart(const CPackage& package, bool start);
 

@@ -63,14 +63,6 @@ QString ExecArgument(const QString& argument)
     return u'"' + s + u'"';
 }
 
-QString ExecLine(const QStringList& arguments)
-{
-    QStringList quoted;
-    for (const QString& a : arguments)
-        quoted.append(ExecArgument(a));
-    return EntryValue(quoted.join(u' '));
-}
-
 // The autostart entry of the package's program; the folder is made only for
 // writing the entry.
 QString StartEntryPath(const CPackage& package, bool create)
@@ -123,6 +115,14 @@ bool IsLinkName(const QString& name, const QString& suffix)
 
 } // namespace
 
+QString ExecLine(const QStringList& arguments)
+{
+    QStringList quoted;
+    for (const QString& a : arguments)
+        quoted.append(ExecArgument(a));
+    return EntryValue(quoted.join(u' '));
+}
+
 QString GetLinkSuffix(const CPackage& package)
 {
     QString suffix = package.Name + u'_' + package.Version;
@@ -170,8 +170,11 @@ QString CommandProgram(const QString& command, bool entry)
         for (qsizetype i = 0; i < text.size(); ++i) {
             if (text[i] == u'\\' && i + 1 < text.size()) {
                 const QChar c = text[++i];
-                plain += c == u's' ? QChar(u' ') : c == u'n' ? QChar(u'\n') : c == u't' ? QChar(u'\t')
-                       : c == u'r' ? QChar(u'\r') : c;
+                plain += c == u's'   ? QChar(u' ')
+                         : c == u'n' ? QChar(u'\n')
+                         : c == u't' ? QChar(u'\t')
+                         : c == u'r' ? QChar(u'\r')
+                                     : c;
             } else {
                 plain += text[i];
             }
@@ -191,7 +194,8 @@ QString CommandProgram(const QString& command, bool entry)
 
 bool IsProgram(const QString& path, const CPackage& package)
 {
-    return !path.isEmpty() && modKorvi::ComparablePath(path) == modKorvi::ComparablePath(ProgramPath(package));
+    return !path.isEmpty() &&
+           modKorvi::ComparablePath(path) == modKorvi::ComparablePath(ProgramPath(package));
 }
 
 // The value of a key of a desktop entry's main group.
@@ -217,7 +221,8 @@ void InstallProgramIcons(CPackage& package)
     for (const QString& icon : PackageIcons(package)) {
         const QString target = theme + u'/' + icon;
         package.CreateFolder(modKorvi::GetFolderPart(target));
-        sys::CopyOneFile(modKorvi::CombinePath(package.InstalledIn, QStringLiteral("icons/hicolor/") + icon), target);
+        sys::CopyOneFile(modKorvi::CombinePath(package.InstalledIn, QStringLiteral("icons/hicolor/") + icon),
+                         target);
     }
 }
 
@@ -253,8 +258,8 @@ void UnregisterProgramFileTypes(const CPackage& package)
     QStringList classes;
     const QStringList keys = modRegTools::GetSubKeys(QString(), HKEY_CLASSES_ROOT);
     for (const QString& key : keys) {
-        const QString command = modRegTools::GetString(key + QStringLiteral("\\Shell\\Open\\Command"), QString(),
-                                                       QString(), HKEY_CLASSES_ROOT);
+        const QString command = modRegTools::GetString(key + QStringLiteral("\\Shell\\Open\\Command"),
+                                                       QString(), QString(), HKEY_CLASSES_ROOT);
         if (!key.startsWith(u'.') && IsProgram(CommandProgram(command, false), package))
             classes.append(key);
     }
@@ -294,8 +299,9 @@ void UnregisterProgramFileTypes(const CPackage& package)
         QStringList described;
         for (auto it = typeOf.globalMatch(lines.join(u'\n')); it.hasNext();)
             described.append(it.next().captured(1));
-        const bool ours = !described.isEmpty() && std::all_of(described.begin(), described.end(),
-                                                              [&](const QString& t) { return types.contains(t); });
+        const bool ours =
+            !described.isEmpty() && std::all_of(described.begin(), described.end(),
+                                                [&](const QString& t) { return types.contains(t); });
         if (ours && sys::DeleteOneFile(entry.path))
             removed = true;
     }

@@ -34,7 +34,8 @@ bool RunMacro(const CMacro& macro, CPackage& package)
 // The path of an installed file.
 QString InstalledPath(const CFile& file)
 {
-    return modKorvi::CombinePath(file.InstalledIn, file.DestinationName.isEmpty() ? file.Name : file.DestinationName);
+    return modKorvi::CombinePath(file.InstalledIn,
+                                 file.DestinationName.isEmpty() ? file.Name : file.DestinationName);
 }
 
 // The store on Linux holds only what the family wrote: keys left empty by a
@@ -55,8 +56,11 @@ void RepairFile(CPackage& package, CFile& file, CStringLongStringStack* pending)
     if (!UninstallFile(file, true))
         return;
     const QString path = InstalledPath(before);
-    const QString side = modKorvi::CombinePath(before.InstalledIn, modKorvi::GetUniqueFileName(before.InstalledIn,
-                                                                               modKorvi::GetFilePart(path), true));
+    const QString side = modKorvi::CombinePath(
+        before.InstalledIn,
+        modKorvi::GetUniqueFileName(before.InstalledIn, modKorvi::GetFilePart(path), true));
+    // A run killed before the end finds the side copy through the journal.
+    package.RecordSideCopy(side, path);
     const bool moved = sys::RenameOneFile(path, side, false);
     InstallPackageFile(package, file, pending);
     file.InstalledNow = false; // it was there before this run
@@ -132,12 +136,12 @@ void InstallPackage(CPackage& package, bool repair, bool asUpdate)
                                 package.Caption + QStringLiteral(" (Version ") + package.Version + u')',
                                 HKEY_LOCAL_MACHINE);
         modRegTools::SaveString(key, QStringLiteral("UninstallString"),
-                                u'"' + modSetup::SetupPath + modSetup::SetupProgramName + QStringLiteral("\" -m \"") +
-                                    package.PackageKey() + u'"',
+                                u'"' + modSetup::SetupPath + modSetup::SetupProgramName +
+                                    QStringLiteral("\" -m \"") + package.PackageKey() + u'"',
                                 HKEY_LOCAL_MACHINE);
         if (!package.EXEFile.isEmpty())
-            modRegTools::SaveString(key, QStringLiteral("DisplayIcon"), ProgramPath(package) + QStringLiteral(",0"),
-                                    HKEY_LOCAL_MACHINE);
+            modRegTools::SaveString(key, QStringLiteral("DisplayIcon"),
+                                    ProgramPath(package) + QStringLiteral(",0"), HKEY_LOCAL_MACHINE);
     }
 
     // The macros.
@@ -232,6 +236,7 @@ void UninstallPackage(CPackage& package, CPackage* newPackage, bool keepRecords,
         for (const char* name : {"setup.ini", "status.ini", "eula.txt"})
             sys::DeleteOneFile(modKorvi::CombinePath(package.PackagePath, QString::fromLatin1(name)));
         package.RemoveJournal();
+        modSetup::ReleasePackage(package);
         sys::RemoveEmptyFolder(package.PackagePath);
         package.Removed = true;
         DeleteKeyAndEmptyParents(PackageRegistryKey(package), HKEY_LOCAL_MACHINE);
@@ -241,7 +246,8 @@ void UninstallPackage(CPackage& package, CPackage* newPackage, bool keepRecords,
     if (!keepRecords && !newPackage && modRegTools::GetSubKeys(PackagesKey, HKEY_LOCAL_MACHINE).isEmpty()) {
         const QString setupFolder = modKorvi::ComparablePath(modSetup::SetupPath);
         const QString helper = modKorvi::CombinePath(setupFolder, modSetup::HelperProgramName);
-        const QString copy = modKorvi::CombinePath(modSpclFolder::GetWindowsDir(), modSetup::SelfDeleteProgramName);
+        const QString copy =
+            modKorvi::CombinePath(modSpclFolder::GetWindowsDir(), modSetup::SelfDeleteProgramName);
         modTools::CreatePath(modSpclFolder::GetWindowsDir());
         if (sys::CopyOneFile(helper, copy)) {
             sys::DeleteOneFile(helper);
@@ -249,6 +255,9 @@ void UninstallPackage(CPackage& package, CPackage* newPackage, bool keepRecords,
             RemoveEmptyFolders(setupFolder, true);
             modSetup::RestartNeeded = false;
             modSetup::DeleteSetup = true;
+            // Noted now: a run that ends before its finish page does is
+            // completed at the next login.
+            modSetup::RecordSetupRemoval();
         }
     }
 
@@ -270,17 +279,20 @@ void UninstallPackage(CPackage& package, CPackage* newPackage, bool keepRecords,
 
     // What stayed.
     if (!newPackage) {
-        const QString ending = QStringLiteral(" verblieben sind und löschen Sie diesen Ordner bei Bedarf \"von Hand\".");
+        const QString ending =
+            QStringLiteral(" verblieben sind und löschen Sie diesen Ordner bei Bedarf \"von Hand\".");
         if (modSetup::FilesRemained)
-            forms::MsgBox(QStringLiteral("Es konnten leider nicht alle Dateien entfernt werden. Bitte überprüfen Sie, "
-                                         "welche Dateien noch im Ordner \"") +
-                              package.InstalledIn + u'"' + ending,
-                          forms::vbInformation, modSetup::MessageTitle());
+            forms::MsgBox(
+                QStringLiteral("Es konnten leider nicht alle Dateien entfernt werden. Bitte überprüfen Sie, "
+                               "welche Dateien noch im Ordner \"") +
+                    package.InstalledIn + u'"' + ending,
+                forms::vbInformation, modSetup::MessageTitle());
         else if (modSetup::FoldersRemained)
-            forms::MsgBox(QStringLiteral("Der Programmordner konnte nicht entfernt werden, da er möglicherweise noch "
-                                         "Dateien enthält. Bitte überprüfen Sie, welche Dateien noch im Ordner \"") +
-                              package.InstalledIn + u'"' + ending,
-                          forms::vbInformation, modSetup::MessageTitle());
+            forms::MsgBox(
+                QStringLiteral("Der Programmordner konnte nicht entfernt werden, da er möglicherweise noch "
+                               "Dateien enthält. Bitte überprüfen Sie, welche Dateien noch im Ordner \"") +
+                    package.InstalledIn + u'"' + ending,
+                forms::vbInformation, modSetup::MessageTitle());
     }
 
     // The progress page stays at least half a second.

@@ -11,8 +11,11 @@
 #include "platform/forms/Form.h"
 #include "platform/forms/Screen.h"
 #include "platform/shell/Launch.h"
+#include "platform/sys/FileLock.h"
 #include "platform/sys/KnownFolders.h"
+#include "platform/sys/PathInfo.h"
 #include "platform/sys/SingleFiles.h"
+#include "platform/sys/TextFile.h"
 #include "setup/CPackage.h"
 #include "setup/SetupPages.h"
 #include "setup/frmConflict.h"
@@ -124,6 +127,22 @@ bool CopyIntoPackage(const QString& name, const QString& sourceFolder)
     return sys::CopyOneFile(source, target);
 }
 
+// The hold on the package's folder of this run.
+std::unique_ptr<sys::FileLock> packageHold;
+// The command line of the setup's removal, once noted.
+QStringList setupRemoval;
+const QString MadeAutostartFolder = QStringLiteral("X-Tesmo-Made-Folder=true");
+
+QString SetupRemover()
+{
+    return modKorvi::CombinePath(modSpclFolder::GetWindowsDir(), SelfDeleteProgramName);
+}
+
+QString HoldPath(const CPackage& package)
+{
+    return modKorvi::CombinePath(package.PackagePath, QStringLiteral(".instavo.lock"));
+}
+
 void EndQuietly()
 {
     forms::Unload<instavo::frmEmpty>();
@@ -147,8 +166,8 @@ bool ReadDescription(CPackage& package, const QString& path, bool ownMessage)
     else if (problem == CPackage::Unreadable && !ownMessage)
         return false; // told by the reading
     forms::MsgBox(QStringLiteral("Die Setup-Informationen in der Datei \"") + path +
-                      QStringLiteral("\" können nicht verwendet werden:") + CrLf + CrLf + problem + CrLf + CrLf +
-                      QStringLiteral("Setup wird beendet; es wurde nichts installiert."),
+                      QStringLiteral("\" können nicht verwendet werden:") + CrLf + CrLf + problem + CrLf +
+                      CrLf + QStringLiteral("Setup wird beendet; es wurde nichts installiert."),
                   forms::vbExclamation, PlainTitle);
     return false;
 }
@@ -157,10 +176,14 @@ bool ReadDescription(CPackage& package, const QString& path, bool ownMessage)
 // and the files of the package found in its folder count.
 void TellDamagedStatus(const CPackage& package)
 {
-    forms::MsgBox(QStringLiteral("Die Datei \"") + modKorvi::CombinePath(package.PackagePath, QStringLiteral("status.ini")) +
+    const QString status = modKorvi::CombinePath(package.PackagePath, QStringLiteral("status.ini"));
+    const QString state =
+        sys::NameTaken(status)
+            ? QStringLiteral(" installiert sind, ist beschädigt. Setup verändert sie nicht und nimmt ")
+            : QStringLiteral(" installiert sind, fehlt. Setup nimmt ");
+    forms::MsgBox(QStringLiteral("Die Datei \"") + status +
                       QStringLiteral("\", in der Setup festhält, welche Dateien von ") + package.Caption +
-                      QStringLiteral(" installiert sind, ist beschädigt. Setup verändert sie nicht und nimmt "
-                                     "stattdessen die Dateien des Programms, die im Ordner \"") +
+                      state + QStringLiteral("stattdessen die Dateien des Programms, die im Ordner \"") +
                       package.InstalledIn + QStringLiteral("\" liegen."),
                   forms::vbExclamation, MessageTitle());
 }
@@ -176,6 +199,8 @@ bool LoadFromMedium(const QString& folder)
     CurPackage->SourcePath = source;
     CurPackage->PackagePath = SetupPath + QStringLiteral("Packages/") + CurPackage->PackageKey();
     modTools::CreatePath(CurPackage->PackagePath);
+    if (!HoldPackage(*CurPackage))
+        return false;
 
     if (!CopyIntoPackage(QStringLiteral("setup.ini"), source)) {
         forms::MsgBox(
@@ -207,6 +232,7 @@ bool LoadFromMedium(const QString& folder)
     NewInstall = true;
     modRegTools::SaveString(key, QStringLiteral("Product"), CurPackage->Name, HKEY_LOCAL_MACHINE);
     modRegTools::SaveString(key, QStringLiteral("Version"), CurPackage->Version, HKEY_LOCAL_MACHINE);
+    CurPackage->JournalRegistration();
     ChangesMade = true;
     RegistrationPending = true;
     modInstall::InstallFile(*CurPackage, HelperProgramName, source, HelperProgramName,
@@ -228,6 +254,10 @@ void LoadInstalled(const QString& key)
     CurPackage->PackagePath = SetupPath + QStringLiteral("Packages/") + key;
     CurPackage->Load(CurPackage->PackagePath + QStringLiteral("/setup.ini"));
     NewInstall = false;
+    if (!HoldPackage(*CurPackage)) {
+        CurPackage->Files.clear(); // the setup ends
+        return;
+    }
     CurPackage->Load2();
 }
 
@@ -384,6 +414,8 @@ void Main(const QStringList& arguments, const QString& programFolder)
     SetupTitle += CurPackage->Caption;
     if (CurPackage->StatusDamaged)
         TellDamagedStatus(*CurPackage);
+    // What a killed run left beside the files (a repair's side copies) goes now.
+    CurPackage->RemoveLeftTemporaryCopies();
 
     // The first page.
     if (!NewInstall)
@@ -529,6 +561,7 @@ void EndSetup()
     forms::Unload<instavo::frmEmpty>();
     if (CurPackage && !CurPackage->Removed)
         CurPackage->SaveStatus();
+    packageHold.reset();
     if (SetupIcon) {
         GetIconModule::DestroyIcon(SetupIcon);
         SetupIcon = nullptr;
@@ -538,21 +571,75 @@ void EndSetup()
     // The helper's copy removes the setup once it has ended, and the Program
     // Files folder when the setup made it.
     if (DeleteSetup) {
-        QStringList removal{SetupPath + SetupProgramName, QStringLiteral("/d"),
-                            modKorvi::WithoutTrailingSeparator(SetupPath)};
-        const QString made = modRegTools::GetString(modInstall::SetupKey, modInstall::MadeProgramFilesValue,
-                                                    QString(), HKEY_LOCAL_MACHINE);
-        if (!made.isEmpty())
-            removal.append(made);
-        modRegTools::DeleteValue(modInstall::SetupKey, modInstall::MadeProgramFilesValue, HKEY_LOCAL_MACHINE);
-        modRegTools::DeleteEmptyKeys(modInstall::SetupKey, HKEY_LOCAL_MACHINE);
-        shell::StartProgram(modKorvi::CombinePath(modSpclFolder::GetWindowsDir(), SelfDeleteProgramName),
-                            removal);
+        if (setupRemoval.isEmpty())
+            RecordSetupRemoval();
+        shell::StartProgram(SetupRemover(), setupRemoval);
     }
+}
+
+void RecordSetupRemoval()
+{
+    setupRemoval = {SetupPath + SetupProgramName, QStringLiteral("/d"),
+                    modKorvi::WithoutTrailingSeparator(SetupPath)};
+    const QString made = modRegTools::GetString(modInstall::SetupKey, modInstall::MadeProgramFilesValue,
+                                                QString(), HKEY_LOCAL_MACHINE);
+    if (!made.isEmpty())
+        setupRemoval.append(made);
+    modRegTools::DeleteValue(modInstall::SetupKey, modInstall::MadeProgramFilesValue, HKEY_LOCAL_MACHINE);
+    modRegTools::DeleteEmptyKeys(modInstall::SetupKey, HKEY_LOCAL_MACHINE);
+    const bool folderThere = sys::IsFolder(modKorvi::GetFolderPart(SetupRemovalEntry(false)));
+    QStringList lines{QStringLiteral("[Desktop Entry]"), QStringLiteral("Type=Application"),
+                      QStringLiteral("Name=Tesmo Setup"), QStringLiteral("NoDisplay=true"),
+                      QStringLiteral("Exec=") +
+                          modInstall::ExecLine(QStringList{SetupRemover()} + setupRemoval)};
+    if (!folderThere)
+        lines.append(MadeAutostartFolder);
+    sys::WriteTextLines(SetupRemovalEntry(true), lines, QStringLiteral("\n"));
+}
+
+QString SetupRemovalEntry(bool create)
+{
+    return sys::SpecialFolderPath(sys::CSIDL_STARTUP, create) +
+           QStringLiteral("/tesmo-setup-removal.desktop");
+}
+
+void ForgetSetupRemoval()
+{
+    const QString entry = SetupRemovalEntry(false);
+    QByteArray text;
+    const bool madeFolder = sys::ReadFileBytes(entry, &text) && text.contains(MadeAutostartFolder.toUtf8());
+    sys::DeleteOneFile(entry);
+    if (madeFolder)
+        sys::RemoveEmptyFolder(modKorvi::GetFolderPart(entry));
+}
+
+bool HoldPackage(const CPackage& package)
+{
+    sys::FileLock::Result result{};
+    auto hold = sys::FileLock::Take(HoldPath(package), &result);
+    if (result == sys::FileLock::Result::HeldElsewhere) {
+        forms::MsgBox(
+            QStringLiteral("Für ") + package.Caption +
+                QStringLiteral(" läuft bereits ein anderes Setup. Bitte beenden Sie zuerst dieses Setup "
+                               "und starten Sie Setup dann erneut."),
+            forms::vbExclamation, PlainTitle);
+        return false;
+    }
+    // A folder that cannot hold the mark (read-only) is not held.
+    packageHold = std::move(hold);
+    return true;
+}
+
+void ReleasePackage(const CPackage& package)
+{
+    if (packageHold && packageHold->Path() == HoldPath(package))
+        packageHold.reset();
 }
 
 void ResetState()
 {
+    packageHold.reset();
+    setupRemoval.clear();
     SetupTitle.clear();
     SetupPath.clear();
     ProgramFilesPath.clear();

@@ -116,6 +116,23 @@ void EndSetup();
 // The rollback questions, with CR LF line breaks.
 QString CancelQuestion();
 
+// The removal of the setup after its last package, noted before the finish
+// page: the helper's copy removes the setup program, its folder and the
+// Program Files folder when the setup made it. The end of the setup starts
+// it; a run that ends before (killed) leaves it as a start entry of the
+// next login, which the removal takes away again.
+void RecordSetupRemoval();
+// The start entry of that removal (its folder made with create).
+QString SetupRemovalEntry(bool create);
+// Takes the start entry away, with the autostart folder when it was made for it.
+void ForgetSetupRemoval();
+
+// Holds the package's folder against a second setup for the rest of the
+// run. False, after telling the user, when another setup holds it.
+bool HoldPackage(const CPackage& package);
+// Lets go of the package's folder (its removal takes the folder away).
+void ReleasePackage(const CPackage& package);
+
 // Puts every variable and procedure back to its start value.
 void ResetState();
 

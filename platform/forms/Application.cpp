@@ -45,9 +45,9 @@ QString CarriedMediaRegistry(const QString& runtime)
 // A program that carries its runtime with it (the viewer in an exported
 // album, on a computer without the product) finds its libraries through its
 // run path; here it takes Qt's plugins, its fonts, the media plugins with
-// their scanner and registry, and the MIDI sound font from the same folder,
-// and nothing from the system's Qt or GStreamer folders, whose plugins need
-// not fit the libraries it carries.
+// their scanner and registry, the MIDI sound font and the sound library's
+// configuration from the same folder, and nothing from the system's Qt or
+// GStreamer folders, whose plugins need not fit the libraries it carries.
 void UseCarriedRuntime()
 {
     const QString runtime = sys::ProgramFolder() + QStringLiteral("sysfiles/");
@@ -65,6 +65,9 @@ void UseCarriedRuntime()
         SetIfPresent("GST_PLUGIN_SCANNER_1_0", media + QStringLiteral("/gst-plugin-scanner"));
         qputenv("GST_REGISTRY_1_0", QFile::encodeName(CarriedMediaRegistry(runtime)));
     }
+    // The sound library reads its configuration from the carried folder, as
+    // a bare system has none.
+    SetIfPresent("ALSA_CONFIG_DIR", runtime + QStringLiteral("share/alsa"));
     // The sound font is looked up below the data folders.
     const QString share = runtime + QStringLiteral("share");
     if (QFileInfo::exists(share)) {

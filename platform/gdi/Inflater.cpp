@@ -2,6 +2,15 @@
 
 #include <algorithm>
 #include <cstring>
+#include <zlib.h>
+
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#include <immintrin.h>
+// The vector sum is built through GCC's target pragma and picked at run time.
+#define ADLER_AVX2 1
+#else
+#define ADLER_AVX2 0
+#endif
 
 namespace gdi {
 
@@ -58,7 +67,65 @@ inline void CopyMatch(uint8_t* to, size_t distance, size_t length)
     }
 }
 
+#if ADLER_AVX2
+#pragma GCC push_options
+#pragma GCC target("avx2")
+
+uint64_t LaneSum(__m256i v)
+{
+    alignas(32) uint32_t lanes[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(lanes), v);
+    uint64_t sum = 0;
+    for (const uint32_t lane : lanes)
+        sum += lane;
+    return sum;
+}
+
+// The sum 32 bytes at a time, in blocks short enough that no lane overflows
+// before the block's sums are reduced: over a block of k bytes the second
+// sum grows by k times the first plus each byte times its distance to the
+// block's end, which a multiply-add of the bytes by 32 .. 1 gives per
+// 32 bytes, and 32 times the sum of the bytes before them the rest.
+uint32_t Adler32Avx2(uint32_t adler, const uint8_t* p, size_t n)
+{
+    constexpr uint32_t kBase = 65521;
+    constexpr size_t kBlock = 5536; // the most whole 32-byte runs zlib's limit allows
+    uint32_t s1 = adler & 0xFFFF, s2 = adler >> 16;
+    const __m256i weights = _mm256_setr_epi8(32, 31, 30, 29, 28, 27, 26, 25, 24, 23, 22, 21, 20, 19, 18, 17,
+                                             16, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1);
+    const __m256i ones = _mm256_set1_epi16(1), zero = _mm256_setzero_si256();
+    while (n >= 32) {
+        const size_t k = std::min(n, kBlock) & ~size_t(31);
+        __m256i sums = zero, before = zero, weighted = zero;
+        for (size_t i = 0; i < k; i += 32) {
+            const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i));
+            before = _mm256_add_epi32(before, sums);
+            sums = _mm256_add_epi32(sums, _mm256_sad_epu8(v, zero));
+            weighted = _mm256_add_epi32(weighted, _mm256_madd_epi16(_mm256_maddubs_epi16(v, weights), ones));
+        }
+        weighted = _mm256_add_epi32(weighted, _mm256_slli_epi32(before, 5));
+        s2 = uint32_t((s2 + uint64_t(s1) * k + LaneSum(weighted)) % kBase);
+        s1 = uint32_t((s1 + LaneSum(sums)) % kBase);
+        p += k;
+        n -= k;
+    }
+    return uint32_t(adler32_z(s2 << 16 | s1, p, n));
+}
+
+#pragma GCC pop_options
+#endif
+
 } // namespace
+
+uint32_t Adler32(uint32_t adler, const uint8_t* bytes, size_t count)
+{
+#if ADLER_AVX2
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2)
+        return Adler32Avx2(adler, bytes, count);
+#endif
+    return uint32_t(adler32_z(adler, bytes, count));
+}
 
 Inflater::Inflater(std::vector<Part> parts, size_t room)
     : parts_(std::move(parts)), in_(parts_.empty() ? nullptr : parts_[0].bytes),
@@ -306,7 +373,7 @@ bool Inflater::CopyStored(size_t until)
         storedLeft_ -= count;
     }
     if (storedLeft_ == 0)
-        state_ = lastBlock_ ? State::Ended : State::BlockStart;
+        state_ = lastBlock_ ? State::Trailer : State::BlockStart;
     return true;
 }
 
@@ -339,7 +406,7 @@ bool Inflater::Run(size_t until)
                 break;
             }
             if (entry.kind == kEndOfBlock) {
-                state_ = lastBlock_ ? State::Ended : State::BlockStart;
+                state_ = lastBlock_ ? State::Trailer : State::BlockStart;
                 break;
             }
             if (entry.kind != kLength)
@@ -355,6 +422,15 @@ bool Inflater::Run(size_t until)
             end_ += length;
             break;
         }
+        case State::Trailer:
+            // The Adler-32 of the inflated bytes, whole bytes, high byte first.
+            if (!Refill())
+                return false;
+            Bits(bitCount_ & 7);
+            for (int i = 0; i < 4; ++i)
+                expectedSum_ = expectedSum_ << 8 | Bits(8);
+            state_ = State::Ended;
+            return padding_ * 8 <= size_t(bitCount_);
         case State::Ended:
             return padding_ * 8 <= size_t(bitCount_);
         case State::Damaged:
@@ -377,18 +453,46 @@ void Inflater::MakeRoom()
 
 bool Inflater::Need(size_t count)
 {
+    // Nothing of a damaged stream is handed out any more.
+    if (state_ == State::Damaged)
+        return false;
     while (end_ - taken_ < count) {
         if (state_ == State::Ended || state_ == State::Damaged)
             return false;
         if (window_.size() - end_ < kSlack + (window_.size() >> 2))
             MakeRoom();
-        const size_t until = window_.size() - kSlack;
-        if (end_ >= until || !Run(until)) {
+        if (!Inflate()) {
             state_ = State::Damaged;
             return false;
         }
     }
     return true;
+}
+
+bool Inflater::Inflate()
+{
+    const size_t until = window_.size() - kSlack, from = end_;
+    if (end_ >= until || !Run(until))
+        return false;
+    sum_ = Adler32(sum_, window_.data() + from, end_ - from);
+    return state_ != State::Ended || sum_ == expectedSum_;
+}
+
+bool Inflater::Finish()
+{
+    for (;;) {
+        // Bytes past what the caller took are inflated for the sum only.
+        taken_ = end_;
+        if (state_ == State::Ended)
+            return true;
+        if (state_ == State::Damaged)
+            return false;
+        MakeRoom();
+        if (!Inflate()) {
+            state_ = State::Damaged;
+            return false;
+        }
+    }
 }
 
 } // namespace gdi

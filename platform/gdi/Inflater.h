@@ -3,12 +3,16 @@
 // fast where a picture's rows repeat: a copy of an earlier run goes in
 // words, not byte by byte. The caller takes the bytes as they come and
 // frees the room they held; the stream's last 32 KB stay for later copies.
+// The stream's Adler-32 is checked at its end.
 
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 namespace gdi {
+
+// The Adler-32 of the bytes, continuing from adler (1 for the first bytes).
+uint32_t Adler32(uint32_t adler, const uint8_t* bytes, size_t count);
 
 class Inflater {
 public:
@@ -22,22 +26,29 @@ public:
     Inflater(std::vector<Part> parts, size_t room);
 
     // Inflates until at least `count` bytes wait from Taken() on, or the
-    // stream ends. False when the stream is damaged or ends before.
+    // stream ends. False when the stream is damaged (also once it was found
+    // damaged before) or ends before.
     bool Need(size_t count);
     // The bytes inflated and not yet taken; Take(n) hands the first n back.
     // The last `room` bytes taken stay before them, so the caller may look
     // back at its previous piece. A pointer stays valid until the next Need().
     const uint8_t* Waiting() const { return window_.data() + taken_; }
     void Take(size_t count) { taken_ += count; }
+    // Inflates the rest of the stream, past what the caller took, and checks
+    // the sum at its end against every byte inflated. False when the stream
+    // is damaged, ends before, or its sum does not match (the sum is also
+    // checked by Need() when it reaches the end). Nothing waits afterwards.
+    bool Finish();
 
 private:
-    enum class State { Header, BlockStart, Stored, Codes, Ended, Damaged };
+    enum class State { Header, BlockStart, Stored, Codes, Trailer, Ended, Damaged };
     struct Entry {
         uint16_t value; // literal, base of a length or distance, or a subtable's start
         uint8_t bits;   // the code's length (in a subtable: its part past the first level)
         uint8_t extra;  // extra bits of a length or distance; a subtable's index bits
         uint8_t kind;
     };
+    bool Inflate();
     bool Refill();
     uint32_t Bits(int count);
     bool ReadHeader();
@@ -65,6 +76,8 @@ private:
     State state_ = State::Header;
     bool lastBlock_ = false;
     size_t storedLeft_ = 0;
+    uint32_t sum_ = 1;         // Adler-32 of the bytes inflated so far
+    uint32_t expectedSum_ = 0; // the stream's own, read at its end
     std::vector<Entry> literals_, distances_;
 };
 

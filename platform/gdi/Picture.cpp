@@ -305,21 +305,22 @@ DecodedPicture DecodeWithReader(const QByteArray& data, PictureFormat format, QS
     if (error != PictureError::None)
         return Failed(error, format, stored);
 
-    // Shown smaller: the rows are reduced as they are read, so the whole
-    // picture is never held.
-    const int factor = fullSize ? 1 : ReductionFactor(stored, fitInto);
-    if (factor > 1 && format != PictureFormat::Ico) {
-        std::optional<QImage> reduced =
-            format == PictureFormat::Png ? DecodePngReduced(data, factor) : DecodeBmpReduced(data, factor);
-        if (reduced) {
-            if (reduced->isNull())
-                return Failed(PictureError::Corrupt, format, stored);
-            DecodedPicture result;
-            result.image = std::move(*reduced);
-            result.format = format;
-            result.storedSize = stored;
-            return result;
-        }
+    // PNG and BMP rows are read here, reduced on the way when the picture is
+    // shown smaller, so the whole picture is held only when it is asked for.
+    const int factor = fullSize || format == PictureFormat::Ico ? 1 : ReductionFactor(stored, fitInto);
+    std::optional<QImage> own;
+    if (format == PictureFormat::Png)
+        own = DecodePngReduced(data, factor);
+    else if (format == PictureFormat::Bmp)
+        own = DecodeBmpReduced(data, factor);
+    if (own) {
+        if (own->isNull())
+            return Failed(PictureError::Corrupt, format, stored);
+        DecodedPicture result;
+        result.image = std::move(*own);
+        result.format = format;
+        result.storedSize = stored;
+        return result;
     }
 
     QBuffer buffer;
@@ -337,6 +338,9 @@ DecodedPicture DecodeWithReader(const QByteArray& data, PictureFormat format, QS
     if (format == PictureFormat::Ico)
         stored = image.size();
     image = ToSurfaceFormat(std::move(image));
+    // Read whole, it is still handed back at the size the rows read here would have.
+    if (factor > 1 && !image.isNull())
+        image = ReducedImage(image, factor);
     if (image.isNull())
         return Failed(PictureError::TooLarge, format, stored);
     DecodedPicture result;

@@ -67,19 +67,25 @@ HeldBytes& Held()
 }
 
 // What decoding the file for fitInto holds at most, up to the bound: the
-// file's bytes, the decoded pixels and, for a picture read whole by Qt's
-// readers, its copy in another pixel format.
+// file's bytes and what its decode holds.
 qint64 DecodeBytes(const QString& path, const PictureProbe& probe, QSize fitInto)
 {
     qint64 bytes = QFileInfo(path).size();
     if (probe.storedSize.isValid()) {
         const qint64 stored = qint64(probe.storedSize.width()) * probe.storedSize.height();
         int factor = ReductionFactor(probe.storedSize, fitInto);
-        if (probe.format == PictureFormat::Jpeg) // a power of two up to 8
+        switch (probe.format) {
+        case PictureFormat::Jpeg: // a power of two up to 8
             factor = factor >= 8 ? 8 : factor >= 4 ? 4 : factor >= 2 ? 2 : 1;
-        bytes += 4 * stored / (qint64(factor) * factor);
-        if (factor == 1 && probe.format != PictureFormat::Jpeg)
-            bytes += 4 * stored;
+            bytes += 4 * stored / (qint64(factor) * factor);
+            break;
+        case PictureFormat::Png:
+        case PictureFormat::Bmp:
+            bytes += DecodeHeldBytes(probe.head, probe.storedSize, factor);
+            break;
+        default: // read whole by Qt's reader, then converted
+            bytes += 8 * stored;
+        }
     }
     return std::clamp<qint64>(bytes, 0, kHeldAtOnceBytes);
 }

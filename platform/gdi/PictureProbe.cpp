@@ -38,7 +38,8 @@ PictureProbe ProbePictureFile(const QString& path)
     QFile file;
     if (OpenPictureFile(path, file) != PictureError::None)
         return probe;
-    const QByteArray head = file.read(64);
+    probe.head = file.read(64);
+    const QByteArray& head = probe.head;
     probe.format = SniffPictureFormat(head);
     if (probe.format == PictureFormat::Unknown) {
         probe.metafile = IsMetafileHead(head);

@@ -5,6 +5,7 @@
 
 #include "platform/gdi/Picture.h"
 
+#include <QByteArray>
 #include <QSize>
 #include <QString>
 
@@ -14,6 +15,7 @@ struct PictureProbe {
     PictureFormat format = PictureFormat::Unknown;
     bool metafile = false; // a Windows metafile (WMF, placeable WMF) or an enhanced metafile (EMF)
     QSize storedSize;      // empty when the header cannot be read
+    QByteArray head;       // the file's first bytes, its header among them
 };
 
 PictureProbe ProbePictureFile(const QString& path);

@@ -4,7 +4,10 @@
 #include "platform/gdi/Inflater.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <csetjmp>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <png.h>
@@ -14,6 +17,13 @@
 namespace gdi {
 
 namespace {
+
+// A new RGB32 picture: a surface's where a surface may be that large.
+QImage NewImage(int width, int height)
+{
+    return SurfaceSizeAllowed(width, height) ? NewSurfaceImage(width, height)
+                                             : QImage(width, height, QImage::Format_RGB32);
+}
 
 // Averages whole rows into boxes of factor x factor. A row holds 1, 3 or 4
 // bytes a pixel as its layout says (the fourth is ignored), transparency
@@ -26,14 +36,18 @@ public:
     BoxReducer(int width, int height, int factor, Layout layout)
         : width_(width), height_(height), factor_(factor), layout_(layout),
           channels_(layout == Layout::Grey ? 1 : 3 + int(layout == Layout::Bgrx)),
-          image_(NewSurfaceImage((width + factor - 1) / factor, (height + factor - 1) / factor)),
-          sums_(image_.isNull() ? 0 : size_t(width) * size_t(channels_), 0)
+          image_(NewImage((width + factor - 1) / factor, (height + factor - 1) / factor)),
+          sums_(image_.isNull() || factor == 1 ? 0 : size_t(width) * size_t(channels_), 0)
     {
     }
     bool Ok() const { return !image_.isNull(); }
 
     void AddRow(int y, const uint8_t* row)
     {
+        if (factor_ == 1) {
+            Put(y, row);
+            return;
+        }
         // At most 32,767 rows of 255 add up in a column: within 32 bits.
         uint32_t* sum = sums_.data();
         for (size_t i = 0, n = sums_.size(); i < n; ++i)
@@ -65,6 +79,21 @@ public:
     QImage Take() { return std::move(image_); }
 
 private:
+    // A row at full size.
+    void Put(int y, const uint8_t* row)
+    {
+        auto* out = reinterpret_cast<uint32_t*>(image_.scanLine(y));
+        const int step = channels_;
+        for (int x = 0; x < width_; ++x, row += step) {
+            if (layout_ == Layout::Grey)
+                out[x] = 0xFF000000u | uint32_t(row[0]) * 0x010101u;
+            else if (layout_ == Layout::Rgb)
+                out[x] = 0xFF000000u | uint32_t(row[0]) << 16 | uint32_t(row[1]) << 8 | row[2];
+            else
+                out[x] = 0xFF000000u | uint32_t(row[2]) << 16 | uint32_t(row[1]) << 8 | row[0];
+        }
+    }
+
     int width_, height_, factor_;
     Layout layout_;
     int channels_;
@@ -114,11 +143,15 @@ bool PngInfo(png_structp png, png_infop info)
     return true;
 }
 
-// Sets the rows to come as 8-bit BGRA. False when damaged.
-bool PngTransforms(png_structp png, png_infop info)
+// Sets the rows to come as 8-bit BGRA; with combinePasses an interlaced
+// picture's passes come combined into whole rows, else each pass's rows come
+// as they are stored. False when damaged.
+bool PngTransforms(png_structp png, png_infop info, bool combinePasses)
 {
     if (setjmp(png_jmpbuf(png)))
         return false;
+    if (combinePasses)
+        png_set_interlace_handling(png);
     png_set_expand(png); // palette, grey below 8 bits and a transparent colour
     png_set_scale_16(png);
     png_set_gray_to_rgb(png);
@@ -141,6 +174,118 @@ bool PngRows(png_structp png, uint8_t* row, int width, int height, bool alpha, B
         reducer->AddRow(y, row);
     }
     return true;
+}
+
+// Every transparent pixel of the BGRA rows composed over black, made opaque.
+void ComposeOverBlack(QImage& image)
+{
+    for (int y = 0; y < image.height(); ++y) {
+        uint8_t* p = image.scanLine(y);
+        for (uint8_t* end = p + size_t(image.width()) * 4; p < end; p += 4) {
+            for (int k = 0; k < 3; ++k)
+                p[k] = OverBlack(p[k], p[3]);
+            p[3] = 0xFF;
+        }
+    }
+}
+
+// An interlaced picture's passes, combined by libpng in the picture's own rows.
+bool PngPassesCombined(png_structp png, png_bytepp rows)
+{
+    if (setjmp(png_jmpbuf(png)))
+        return false;
+    png_read_image(png, rows);
+    return true;
+}
+
+// Adds the pixels of an interlaced picture's seven passes, each a grid of
+// its own over the picture, to the sums of their boxes (blue, green, red),
+// as they come. False when damaged.
+template <typename Sum>
+bool PngPassSums(png_structp png, uint8_t* row, int width, int height, int factor, bool alpha, Sum* sums,
+                 size_t boxesAcross)
+{
+    if (setjmp(png_jmpbuf(png)))
+        return false;
+    for (int pass = 0; pass < 7; ++pass) {
+        const png_uint_32 columns = PNG_PASS_COLS(png_uint_32(width), pass);
+        const png_uint_32 rows = PNG_PASS_ROWS(png_uint_32(height), pass);
+        if (columns == 0 || rows == 0)
+            continue; // libpng passes over it too
+        const int step = 1 << PNG_PASS_COL_SHIFT(pass);
+        for (png_uint_32 r = 0; r < rows; ++r) {
+            png_read_row(png, row, nullptr);
+            const int y = int(PNG_PASS_START_ROW(pass) + (r << PNG_PASS_ROW_SHIFT(pass)));
+            Sum* boxRow = sums + size_t(y / factor) * boxesAcross * 3;
+            int x = int(PNG_PASS_START_COL(pass));
+            for (const uint8_t *p = row, *end = row + size_t(columns) * 4; p < end; p += 4, x += step) {
+                Sum* sum = boxRow + size_t(x / factor) * 3;
+                for (int k = 0; k < 3; ++k)
+                    sum[k] = Sum(sum[k] + (alpha ? OverBlack(p[k], p[3]) : p[k]));
+            }
+        }
+    }
+    return true;
+}
+
+// An interlaced picture reduced by factor > 1: the sums of all boxes are
+// held until the last pass, each in a Sum that holds factor² times 255.
+template <typename Sum>
+QImage PngPassesReduced(png_structp png, int width, int height, int factor, bool alpha)
+{
+    const int across = (width + factor - 1) / factor, down = (height + factor - 1) / factor;
+    QImage image = NewImage(across, down);
+    if (image.isNull())
+        return image;
+    std::vector<Sum> sums(size_t(across) * size_t(down) * 3, 0);
+    std::vector<uint8_t> row(size_t(width) * 4);
+    if (!PngPassSums<Sum>(png, row.data(), width, height, factor, alpha, sums.data(), size_t(across)))
+        return QImage();
+    for (int by = 0; by < down; ++by) {
+        auto* out = reinterpret_cast<uint32_t*>(image.scanLine(by));
+        const uint64_t rowsIn = uint64_t(std::min(factor, height - by * factor));
+        for (int bx = 0; bx < across; ++bx) {
+            const Sum* sum = sums.data() + (size_t(by) * size_t(across) + size_t(bx)) * 3;
+            const uint64_t n = rowsIn * uint64_t(std::min(factor, width - bx * factor));
+            uint32_t pixel = 0xFF000000u;
+            for (int k = 0; k < 3; ++k)
+                pixel |= uint32_t((uint64_t(sum[k]) + n / 2) / n) << (8 * k);
+            out[bx] = pixel;
+        }
+    }
+    return image;
+}
+
+// The smallest sum of a box's channel for factor: 16-bit up to 16 x 16
+// boxes, 32-bit up to 4096 x 4096.
+size_t PassSumBytes(int factor)
+{
+    return factor <= 16 ? 2 : factor <= 4096 ? 4 : 8;
+}
+
+QImage PngInterlaced(png_structp png, int width, int height, int factor, bool alpha)
+{
+    if (factor == 1) {
+        QImage image = NewImage(width, height);
+        if (image.isNull())
+            return image;
+        std::vector<png_bytep> rows(static_cast<size_t>(height));
+        for (int y = 0; y < height; ++y)
+            rows[size_t(y)] = image.scanLine(y);
+        if (!PngPassesCombined(png, rows.data()))
+            return QImage();
+        if (alpha)
+            ComposeOverBlack(image);
+        return image;
+    }
+    switch (PassSumBytes(factor)) {
+    case 2:
+        return PngPassesReduced<uint16_t>(png, width, height, factor, alpha);
+    case 4:
+        return PngPassesReduced<uint32_t>(png, width, height, factor, alpha);
+    default:
+        return PngPassesReduced<uint64_t>(png, width, height, factor, alpha);
+    }
 }
 
 // ---- Rows of 8-bit samples, read here rather than through libpng: the
@@ -336,6 +481,9 @@ QImage EightBitReduced(png_structp png, png_infop info, const PngSource& source,
         priorInWindow = stored[0] == 0;
         inflater.Take(count + 1);
     }
+    // The rows are whole only when the stream's sum holds.
+    if (!inflater.Finish())
+        return QImage();
     return reducer.Take();
 }
 
@@ -363,6 +511,80 @@ uint32_t Le(const uint8_t* p, int bytes)
     return v;
 }
 
+// The header sizes read here: the old one of OS/2, the first one of Windows
+// and its later ones, which may carry colour masks and alpha.
+bool KnownBmpHeader(uint32_t headerSize)
+{
+    return headerSize == 12 || headerSize == 40 || headerSize == 52 || headerSize == 56 ||
+           headerSize == 108 || headerSize == 124;
+}
+
+// The kinds of pixel data read here: palette indices as they are or in runs,
+// 16 bits of 5-5-5, 24 and 32 bits, and 16 or 32 bits by colour masks.
+bool BmpReadHere(int bits, uint32_t compression)
+{
+    switch (compression) {
+    case 0:
+        return bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32;
+    case 1:
+        return bits == 8;
+    case 2:
+        return bits == 4;
+    case 3:
+    case 6:
+        return bits == 16 || bits == 32;
+    default:
+        return false;
+    }
+}
+
+// Pixels of 16 or 32 bits, each colour where its mask says: to BGRX, each
+// channel scaled to 8 bits, transparency (when there is a mask for it)
+// composed over black.
+class Masks {
+public:
+    Masks() = default;
+    explicit Masks(std::array<uint32_t, 4> masks) : masks_(masks)
+    {
+        for (size_t k = 0; k < 4; ++k) {
+            const uint32_t mask = masks_[k];
+            shifts_[k] = mask ? std::countr_zero(mask) : 0;
+            highest_[k] = mask >> shifts_[k];
+            if (mask && highest_[k] <= 0xFFFF) {
+                tables_[k].resize(size_t(highest_[k]) + 1);
+                for (uint32_t v = 0; v <= highest_[k]; ++v)
+                    tables_[k][v] = Scaled(v, highest_[k]);
+            }
+        }
+    }
+    uint32_t Pixel(uint32_t stored) const
+    {
+        const uint32_t alpha = masks_[3] ? Channel(stored, 3) : 255;
+        uint32_t pixel = 0xFF000000u;
+        for (size_t k = 0; k < 3; ++k) // blue, green, red from the low byte up
+            pixel |= uint32_t(OverBlack(Channel(stored, 2 - k), alpha)) << (8 * k);
+        return pixel;
+    }
+
+private:
+    static uint8_t Scaled(uint64_t value, uint64_t highest)
+    {
+        return uint8_t((value * 255 + highest / 2) / highest);
+    }
+    uint8_t Channel(uint32_t stored, size_t k) const
+    {
+        if (!masks_[k])
+            return 0;
+        const uint32_t value = (stored & masks_[k]) >> shifts_[k];
+        return tables_[k].empty() ? Scaled(value, highest_[k]) : tables_[k][value];
+    }
+
+    std::array<uint32_t, 4> masks_{}; // red, green, blue, alpha
+    std::array<int, 4> shifts_{};
+    std::array<uint32_t, 4> highest_{};
+    std::array<std::vector<uint8_t>, 4> tables_;
+};
+
 // Rows of palette indices, written to the reducer as colours.
 struct IndexRows {
     const std::vector<uint32_t>& palette; // 256 entries, black past the file's
@@ -386,25 +608,29 @@ struct IndexRows {
     }
 };
 
-// RLE8 or RLE4 data to rows; what the data leaves out is index 0. False
-// when the data ends before the last row without marking the picture's end
-// (the whole-picture reader refuses such a file too).
+// RLE8 or RLE4 data to rows; what the data leaves out is index 0, and what
+// a run or a move puts past the row's end is cut there. False when the data
+// ends before the last row without marking the picture's end (the
+// whole-picture reader refuses such a file too).
 bool DecodeRle(const uint8_t* p, const uint8_t* end, bool four, IndexRows& rows)
 {
     const int width = int(rows.indices.size());
-    int x = 0;
-    const auto put = [&](uint8_t index) {
-        if (x < width)
-            rows.indices[size_t(x)] = index;
-        ++x;
+    int x = 0; // never past width
+    // The n pixels index(i), i from 0, from x on, as far as the row goes.
+    const auto put = [&](int n, const auto& index) {
+        const int inRow = std::min(n, width - x);
+        for (int i = 0; i < inRow; ++i)
+            rows.indices[size_t(x + i)] = index(i);
+        x += inRow;
     };
     bool ended = false;
     while (end - p >= 2 && rows.next < rows.height) {
         const uint8_t count = p[0], value = p[1];
         p += 2;
         if (count > 0) {
-            for (int i = 0; i < count; ++i)
-                put(four ? ((i & 1) ? value & 0x0F : value >> 4) : value);
+            const uint8_t high = four ? uint8_t(value >> 4) : value,
+                          low = four ? uint8_t(value & 0x0F) : value;
+            put(count, [&](int i) { return (i & 1) ? low : high; });
             continue;
         }
         if (value == 0) { // end of the row
@@ -416,7 +642,7 @@ bool DecodeRle(const uint8_t* p, const uint8_t* end, bool four, IndexRows& rows)
         } else if (value == 2) { // move right and up
             if (end - p < 2)
                 break;
-            x += p[0];
+            x = std::min(width, x + p[0]);
             for (int dy = 0; dy < p[1] && rows.next < rows.height; ++dy)
                 rows.Emit();
             p += 2;
@@ -424,9 +650,14 @@ bool DecodeRle(const uint8_t* p, const uint8_t* end, bool four, IndexRows& rows)
             const int bytes = four ? (value + 1) / 2 : value;
             if (end - p < bytes)
                 break;
-            for (int i = 0; i < value; ++i)
-                put(four ? ((i & 1) ? p[i / 2] & 0x0F : p[i / 2] >> 4) : p[i]);
-            p += (bytes + 1) & ~1;
+            const uint8_t* stored = p;
+            if (four)
+                put(value, [&](int i) {
+                    return (i & 1) ? uint8_t(stored[i / 2] & 0x0F) : uint8_t(stored[i / 2] >> 4);
+                });
+            else
+                put(value, [&](int i) { return stored[i]; });
+            p += std::min<ptrdiff_t>((bytes + 1) & ~1, end - p);
         }
     }
     ended = ended || rows.next >= rows.height;
@@ -449,7 +680,7 @@ int ReductionFactor(QSize stored, QSize fitInto)
     return factor;
 }
 
-std::optional<QImage> DecodePngReduced(const QByteArray& data, int factor)
+QImage DecodePngReduced(const QByteArray& data, int factor)
 {
     PngReader reader;
     if (!reader.png || !reader.info)
@@ -460,20 +691,20 @@ std::optional<QImage> DecodePngReduced(const QByteArray& data, int factor)
         return QImage();
     const png_uint_32 width = png_get_image_width(reader.png, reader.info);
     const png_uint_32 height = png_get_image_height(reader.png, reader.info);
-    // Its passes each hold part of every row: only the whole picture has them together.
-    if (png_get_interlace_type(reader.png, reader.info) != PNG_INTERLACE_NONE)
-        return std::nullopt;
-    if (!SurfaceSizeAllowed(width, height))
+    if (!PixelCountAllowed(width, height))
         return QImage();
+    const bool interlaced = png_get_interlace_type(reader.png, reader.info) != PNG_INTERLACE_NONE;
     // libpng stops having read the first IDAT chunk's length and type.
-    if (png_get_bit_depth(reader.png, reader.info) == 8 && source.at >= 8 &&
+    if (!interlaced && png_get_bit_depth(reader.png, reader.info) == 8 && source.at >= 8 &&
         std::memcmp(source.bytes + source.at - 4, "IDAT", 4) == 0)
         return EightBitReduced(reader.png, reader.info, source, source.at - 8, factor);
 
     const bool alpha = (png_get_color_type(reader.png, reader.info) & PNG_COLOR_MASK_ALPHA) ||
                        png_get_valid(reader.png, reader.info, PNG_INFO_tRNS);
-    if (!PngTransforms(reader.png, reader.info))
+    if (!PngTransforms(reader.png, reader.info, interlaced && factor == 1))
         return QImage();
+    if (interlaced)
+        return PngInterlaced(reader.png, int(width), int(height), factor, alpha);
     BoxReducer reducer(int(width), int(height), factor, BoxReducer::Layout::Bgrx);
     std::vector<uint8_t> row(size_t(width) * 4);
     if (!reducer.Ok() || !PngRows(reader.png, row.data(), int(width), int(height), alpha, &reducer))
@@ -485,13 +716,15 @@ std::optional<QImage> DecodeBmpReduced(const QByteArray& data, int factor)
 {
     const auto* d = reinterpret_cast<const uint8_t*>(data.constData());
     const qint64 size = data.size();
-    if (size < 26)
+    if (size < 18)
         return QImage();
     const uint32_t dataOffset = Le(d + 10, 4);
     const uint32_t headerSize = Le(d + 14, 4);
     const bool os2 = headerSize == 12;
-    if (!os2 && (headerSize != 40 || size < 54))
-        return std::nullopt; // the later headers may carry colour masks and alpha
+    if (!KnownBmpHeader(headerSize))
+        return std::nullopt;
+    if (size < 14 + int64_t(headerSize) || (!os2 && size < 54))
+        return QImage();
     const int64_t width = os2 ? int64_t(Le(d + 18, 2)) : int64_t(int32_t(Le(d + 18, 4)));
     const int64_t storedHeight = os2 ? int64_t(Le(d + 20, 2)) : int64_t(int32_t(Le(d + 22, 4)));
     const int bits = int(Le(d + (os2 ? 24 : 28), 2));
@@ -499,19 +732,32 @@ std::optional<QImage> DecodeBmpReduced(const QByteArray& data, int factor)
     const int64_t height = std::abs(storedHeight);
     const bool bottomUp = storedHeight > 0;
     const bool rle = compression == 1 || compression == 2;
-    if (!(compression == 0 && (bits == 1 || bits == 4 || bits == 8 || bits == 24 || bits == 32)) &&
-        !(compression == 1 && bits == 8) && !(compression == 2 && bits == 4))
+    if (!BmpReadHere(bits, compression))
         return std::nullopt;
-    if (!SurfaceSizeAllowed(width, height) || dataOffset >= size || (rle && !bottomUp))
+    if (!PixelCountAllowed(width, height) || dataOffset >= size || (rle && !bottomUp))
         return QImage();
 
-    // The palette, after the header: 3 bytes an entry in the old header, else 4.
+    // Colour masks: after the first of the longer headers, or within the later ones.
+    const bool bitFields = compression == 3 || compression == 6;
+    const int64_t masksAfter = headerSize == 40 && bitFields ? (compression == 6 ? 16 : 12) : 0;
+    if (14 + headerSize + masksAfter > size)
+        return QImage();
+    Masks masks;
+    if (bitFields) {
+        const bool alpha = compression == 6 || headerSize >= 56;
+        masks = Masks({Le(d + 54, 4), Le(d + 58, 4), Le(d + 62, 4), alpha ? Le(d + 66, 4) : 0u});
+    } else if (bits == 16) {
+        masks = Masks({0x7C00u, 0x03E0u, 0x001Fu, 0u});
+    }
+
+    // The palette, after the header and masks: 3 bytes an entry in the old header, else 4.
+    // An index past it is black.
     std::vector<uint32_t> palette(256, 0xFF000000u);
     if (bits <= 8) {
         const uint32_t used = os2 ? 0 : Le(d + 46, 4);
         const int64_t count = used ? used : (1 << bits);
         const int entry = os2 ? 3 : 4;
-        const int64_t at = 14 + headerSize;
+        const int64_t at = 14 + headerSize + masksAfter;
         if (count > 256 || at + count * entry > dataOffset)
             return QImage();
         for (int64_t i = 0; i < count; ++i)
@@ -537,6 +783,7 @@ std::optional<QImage> DecodeBmpReduced(const QByteArray& data, int factor)
         return QImage();
     for (int64_t r = 0; r < height; ++r) {
         const uint8_t* in = d + dataOffset + r * stride;
+        const int y = int(bottomUp ? height - 1 - r : r);
         if (bits <= 8) {
             const int perByte = 8 / bits, mask = (1 << bits) - 1;
             for (int64_t x = 0; x < width; ++x) {
@@ -544,11 +791,50 @@ std::optional<QImage> DecodeBmpReduced(const QByteArray& data, int factor)
                 rows.indices[size_t(x)] = uint8_t((in[x / perByte] >> shift) & mask);
             }
             rows.Emit();
-            continue;
+        } else if (bits == 16 || bitFields) {
+            for (int64_t x = 0; x < width; ++x)
+                rows.pixels[size_t(x)] = masks.Pixel(Le(in + x * (bits / 8), bits / 8));
+            reducer.AddRow(y, reinterpret_cast<const uint8_t*>(rows.pixels.data()));
+        } else {
+            reducer.AddRow(y, in);
         }
-        reducer.AddRow(int(bottomUp ? height - 1 - r : r), in);
     }
     return reducer.Take();
+}
+
+QImage ReducedImage(const QImage& image, int factor)
+{
+    if (image.isNull() || image.format() != QImage::Format_RGB32)
+        return QImage();
+    BoxReducer reducer(image.width(), image.height(), factor, BoxReducer::Layout::Bgrx);
+    if (!reducer.Ok())
+        return QImage();
+    for (int y = 0; y < image.height(); ++y)
+        reducer.AddRow(y, image.constScanLine(y));
+    return reducer.Take();
+}
+
+qint64 DecodeHeldBytes(const QByteArray& head, QSize stored, int factor)
+{
+    const qint64 width = stored.width(), height = stored.height();
+    const qint64 across = (width + factor - 1) / factor, down = (height + factor - 1) / factor;
+    // The result and a few rows of sums.
+    const qint64 reduced = 4 * across * down + 16 * width;
+    const auto* d = reinterpret_cast<const uint8_t*>(head.constData());
+    if (head.startsWith("\x89PNG") && head.size() > 28) {
+        // An interlaced picture's passes: the sums of every box until the last.
+        const bool interlaced = d[28] != 0;
+        return reduced + (interlaced && factor > 1 ? 3 * across * down * qint64(PassSumBytes(factor)) : 0);
+    }
+    if (head.startsWith("BM") && head.size() >= 34) {
+        const uint32_t headerSize = Le(d + 14, 4);
+        const bool os2 = headerSize == 12;
+        if (KnownBmpHeader(headerSize) &&
+            BmpReadHere(int(Le(d + (os2 ? 24 : 28), 2)), os2 ? 0 : Le(d + 30, 4)))
+            return reduced;
+    }
+    // Read whole by Qt's reader, in its own pixel format, then converted and reduced.
+    return 8 * width * height + 4 * across * down;
 }
 
 } // namespace gdi

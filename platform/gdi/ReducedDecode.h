@@ -16,12 +16,22 @@ namespace gdi {
 int ReductionFactor(QSize stored, QSize fitInto);
 
 // The picture reduced by factor (RGB32, each pixel the mean of its box of
-// factor x factor stored pixels, transparency composed over black, as the
-// whole picture's decode would give it). Null when the data is damaged;
-// nullopt when this file is one only the whole-picture reader decodes (an
-// interlaced PNG, a BMP of 16 bits or of bit fields). The header is checked
-// by the caller already.
-std::optional<QImage> DecodePngReduced(const QByteArray& data, int factor);
+// factor x factor stored pixels, transparency composed over black; with
+// factor 1 the whole picture). Null when the data is damaged. The header is
+// checked by the caller already.
+QImage DecodePngReduced(const QByteArray& data, int factor);
+// The same for a BMP; nullopt when this file is one only Qt's reader decodes
+// (a header or a kind of pixel data of other kinds).
 std::optional<QImage> DecodeBmpReduced(const QByteArray& data, int factor);
+
+// A whole RGB32 picture reduced by factor in the same way; null when the
+// smaller picture cannot be had.
+QImage ReducedImage(const QImage& image, int factor);
+
+// What decoding a PNG or BMP file at factor holds at most besides the
+// file's own bytes, from the file's first bytes (at least 34) and the size
+// it stores: the result and its working rows, or what Qt's reader holds for
+// a file only it decodes.
+qint64 DecodeHeldBytes(const QByteArray& head, QSize stored, int factor);
 
 } // namespace gdi

@@ -17,6 +17,7 @@
 // command line.
 
 #include "core/modKorviPaths.h"
+#include "core/modRegTools.h"
 #include "platform/shell/DesktopFiles.h"
 #include "platform/sys/Folders.h"
 #include "platform/sys/PathInfo.h"
@@ -24,6 +25,7 @@
 #include "platform/sys/Processes.h"
 #include "platform/sys/ProgramFolder.h"
 #include "platform/sys/SingleFiles.h"
+#include "setup/modInstall.h"
 #include "setup/modSetup.h"
 
 #include <QStringList>
@@ -37,6 +39,11 @@ int RemoveSetup(const QString& program, const QString& folder, const QString& ma
         modKorvi::ComparablePath(modKorvi::GetFolderPart(program)) != modKorvi::ComparablePath(folder))
         return 1;
     sys::WaitForProgramEnd(program, 60);
+    // A setup that installed a package again since stays.
+    if (!modRegTools::GetSubKeys(modInstall::PackagesKey, registry::HKEY_LOCAL_MACHINE).isEmpty()) {
+        modSetup::ForgetSetupRemoval();
+        return 0;
+    }
     bool ok = sys::DeleteOneFile(program) || !sys::IsFile(program);
     const QString helper = modKorvi::CombinePath(folder, modSetup::HelperProgramName);
     if (sys::IsFile(helper))
@@ -46,6 +53,7 @@ int RemoveSetup(const QString& program, const QString& folder, const QString& ma
     sys::RemoveEmptyFolder(modKorvi::GetFolderPart(modKorvi::ComparablePath(folder)));
     if (sys::IsInsideFolder(folder, made))
         sys::RemoveEmptyFolder(made);
+    modSetup::ForgetSetupRemoval();
     return ok ? 0 : 1;
 }
 

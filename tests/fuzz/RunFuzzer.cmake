@@ -1,5 +1,9 @@
 # Runs one fuzzer for a bounded time on a fresh copy of its seed corpus.
 # Arguments: BINARY, WORK (a scratch folder), SEEDS (may be empty), SECONDS, MAX_LEN.
+# KORVI_FUZZ_SECONDS in the environment, when set, replaces SECONDS (a longer run by hand).
+if(DEFINED ENV{KORVI_FUZZ_SECONDS})
+  set(SECONDS $ENV{KORVI_FUZZ_SECONDS})
+endif()
 if(NOT EXISTS ${BINARY})
   message(FATAL_ERROR "${BINARY} is not built (build the target of the same name)")
 endif()

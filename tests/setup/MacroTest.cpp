@@ -23,10 +23,11 @@ protected:
     // Runs the commands as the package's installation macro.
     std::shared_ptr<CPackage> Run(const QString& commands)
     {
-        auto p = LoadPackage(QStringLiteral("<header>\r\n Name=Album\r\n Version=3\r\n</header>\r\n<files>\r\n"
-                                            " [file]\r\n  Name=a\r\n [/file]\r\n</files>\r\n<oninstall>\r\n") +
-                                 commands + QStringLiteral("</oninstall>\r\n"),
-                             app);
+        auto p =
+            LoadPackage(QStringLiteral("<header>\r\n Name=Album\r\n Version=3\r\n</header>\r\n<files>\r\n"
+                                       " [file]\r\n  Name=a\r\n [/file]\r\n</files>\r\n<oninstall>\r\n") +
+                            commands + QStringLiteral("</oninstall>\r\n"),
+                        app);
         p->OnInstall.Execute(*p);
         return p;
     }
@@ -75,8 +76,8 @@ TEST_F(MacroTest, SilentCommandsSayNothing)
         Cmd("silentdeletefile", {"Path=*appdir*\\missing.txt"}) +
         Cmd("silentrenamefile", {"FromPath=*appdir*\\missing.txt", "ToPath=*appdir*\\y.txt"}) +
         Cmd("silentmovefile", {"FromPath=*appdir*\\keep.txt", "ToPath=*appdir*\\kept.txt"}) +
-        Cmd("removedir", {"Path=*appdir*\\missing"}) + Cmd("silentmovefile", {"FromPath=*appdir*\\missing.txt",
-                                                                              "ToPath=*appdir*\\z.txt"}));
+        Cmd("removedir", {"Path=*appdir*\\missing"}) +
+        Cmd("silentmovefile", {"FromPath=*appdir*\\missing.txt", "ToPath=*appdir*\\z.txt"}));
     EXPECT_EQ(Tree(app), QStringList{"kept.txt"});
 }
 
@@ -90,7 +91,8 @@ TEST_F(MacroTest, FailuresAskRetryIgnoreOrCancel)
         Cmd("makedir", {"Path=*appdir*\\after"}));
     const QStringList texts = Messages();
     ASSERT_EQ(texts.size(), 3);
-    EXPECT_TRUE(texts[0].startsWith(app + "/missing.txt\r\nDie Datei konnte nicht kopiert werden.\r\n\r\n- Klicken Sie auf Abbrechen"));
+    EXPECT_TRUE(texts[0].startsWith(
+        app + "/missing.txt\r\nDie Datei konnte nicht kopiert werden.\r\n\r\n- Klicken Sie auf Abbrechen"));
     EXPECT_TRUE(texts[1].startsWith(app + "/missing.txt\r\nDie Datei konnte nicht umbenannt werden."));
     EXPECT_EQ(texts[2], texts[1]);
     EXPECT_EQ(dialogs.Calls()[0].buttons, forms::vbAbortRetryIgnore);
@@ -102,7 +104,8 @@ TEST_F(MacroTest, FailuresAskRetryIgnoreOrCancel)
     Run(Cmd("regsetdword", {"Key=Software\\Tesmo\\Album", "Value=N", "Data=zwölf"}) +
         Cmd("makedir", {"Path=*appdir*\\never"}));
     EXPECT_TRUE(modSetup::Cancelled);
-    EXPECT_TRUE(Messages().last().startsWith("Ein interner Makrofehler ist aufgetreten (Befehl: regsetdword)."));
+    EXPECT_TRUE(
+        Messages().last().startsWith("Ein interner Makrofehler ist aufgetreten (Befehl: regsetdword)."));
     EXPECT_FALSE(QFileInfo::exists(app + "/never"));
 }
 
@@ -154,23 +157,30 @@ TEST_F(MacroTest, IfRegStringRunsItsCommandsOnceForEachConditionThatHolds)
     modRegTools::SaveString("Software\\Tesmo\\Album", "OnlyData", "0", HKEY_CURRENT_USER);
     modRegTools::SaveString("Software\\Tesmo\\Album", "Neither", "0", HKEY_CURRENT_USER);
     // Data holds and DataNot holds: twice.
-    Run(Cmd("ifregstring", {"Key=Software\\Tesmo\\Album", "Value=Mode", "Data=alt", "DataNot=neu",
-                            Cmd("ifregstring", {"Key=Software\\Tesmo\\Album", "Value=Both", "Data=0",
-                                                Cmd("regsetstring", {"Key=Software\\Tesmo\\Album", "Value=Both", "Data=1"})}) +
-                                Cmd("ifregstring", {"Key=Software\\Tesmo\\Album", "Value=Both", "Data=1",
-                                                    Cmd("regsetstring", {"Key=Software\\Tesmo\\Album", "Value=Both", "Data=2"})})}) +
+    Run(Cmd("ifregstring",
+            {"Key=Software\\Tesmo\\Album", "Value=Mode", "Data=alt", "DataNot=neu",
+             Cmd("ifregstring",
+                 {"Key=Software\\Tesmo\\Album", "Value=Both", "Data=0",
+                  Cmd("regsetstring", {"Key=Software\\Tesmo\\Album", "Value=Both", "Data=1"})}) +
+                 Cmd("ifregstring",
+                     {"Key=Software\\Tesmo\\Album", "Value=Both", "Data=1",
+                      Cmd("regsetstring", {"Key=Software\\Tesmo\\Album", "Value=Both", "Data=2"})})}) +
         // Only DataNot, for a value that does not exist: runs.
-        Cmd("ifregstring", {"Key=Software\\Tesmo\\Album", "Value=Missing", "DataNot=x",
-                            Cmd("regsetstring", {"Key=Software\\Tesmo\\Album", "Value=OnlyNot", "Data=ran"})}) +
+        Cmd("ifregstring",
+            {"Key=Software\\Tesmo\\Album", "Value=Missing", "DataNot=x",
+             Cmd("regsetstring", {"Key=Software\\Tesmo\\Album", "Value=OnlyNot", "Data=ran"})}) +
         // Only Data, for a value that does not exist: nothing.
-        Cmd("ifregstring", {"Key=Software\\Tesmo\\Album", "Value=Missing", "Data=x",
-                            Cmd("regsetstring", {"Key=Software\\Tesmo\\Album", "Value=OnlyData", "Data=ran"})}) +
+        Cmd("ifregstring",
+            {"Key=Software\\Tesmo\\Album", "Value=Missing", "Data=x",
+             Cmd("regsetstring", {"Key=Software\\Tesmo\\Album", "Value=OnlyData", "Data=ran"})}) +
         // Data compared with case; DataNot equal: nothing.
-        Cmd("ifregstring", {"Key=Software\\Tesmo\\Album", "Value=Mode", "Data=ALT", "DataNot=alt",
-                            Cmd("regsetstring", {"Key=Software\\Tesmo\\Album", "Value=Neither", "Data=ran"})}) +
+        Cmd("ifregstring",
+            {"Key=Software\\Tesmo\\Album", "Value=Mode", "Data=ALT", "DataNot=alt",
+             Cmd("regsetstring", {"Key=Software\\Tesmo\\Album", "Value=Neither", "Data=ran"})}) +
         // A named group inside is never run.
         Cmd("ifregstring", {"Key=Software\\Tesmo\\Album", "Value=Mode", "Data=alt",
-                            "<regsetstring>\r\n Key=Software\\Tesmo\\Album\r\n Value=Neither\r\n Data=group\r\n</regsetstring>"}));
+                            "<regsetstring>\r\n Key=Software\\Tesmo\\Album\r\n Value=Neither\r\n "
+                            "Data=group\r\n</regsetstring>"}));
     EXPECT_EQ(Get("Software\\Tesmo\\Album", "Both"), QStringLiteral("2")); // the nested pair ran twice
     EXPECT_EQ(Get("Software\\Tesmo\\Album", "OnlyNot"), QStringLiteral("ran"));
     EXPECT_EQ(Get("Software\\Tesmo\\Album", "OnlyData"), QStringLiteral("0"));
@@ -207,7 +217,8 @@ TEST_F(MacroTest, Refusals)
         Cmd("makedir", {"Path=" + Home() + "/made"}) +
         Cmd("installfile", {"SrcName=setup.ini", "ToPath=" + Home()}) +
         Cmd("regsetstring", {"Key=Software\\Other", "Value=v", "Data=changed"}) +
-        Cmd("regdelete", {"Key=Software\\Tesmo"}) + Cmd("regdelete", {"Key=Software\\Tesmo\\Setup\\Packages\\X_1"}) +
+        Cmd("regdelete", {"Key=Software\\Tesmo"}) +
+        Cmd("regdelete", {"Key=Software\\Tesmo\\Setup\\Packages\\X_1"}) +
         Cmd("regsetstring", {"Key=HKEY_CLASSES_ROOT\\.kvb", "Value=", "Data=changed"}));
     EXPECT_EQ(Read(outside), "user");
     EXPECT_EQ(Tree(app), (QStringList{"a1.txt", "a2.txt"}));
@@ -215,9 +226,64 @@ TEST_F(MacroTest, Refusals)
     EXPECT_FALSE(QFileInfo::exists(Home() + "/made"));
     EXPECT_FALSE(QFileInfo::exists(Home() + "/setup.ini"));
     EXPECT_EQ(Get("Software\\Other", "v"), QStringLiteral("keep"));
-    EXPECT_EQ(Get("Software\\Tesmo\\Setup\\Packages\\X_1", "Product", HKEY_LOCAL_MACHINE), QStringLiteral("X"));
+    EXPECT_EQ(Get("Software\\Tesmo\\Setup\\Packages\\X_1", "Product", HKEY_LOCAL_MACHINE),
+              QStringLiteral("X"));
     EXPECT_EQ(Get(".kvb", "", HKEY_CLASSES_ROOT), QStringLiteral("keep"));
     EXPECT_TRUE(Messages().isEmpty());
+}
+
+// A copy or move of a file onto itself, however the path is spelled, is
+// refused as a failed copy: the file stays, and the commands that report
+// their errors ask.
+TEST_F(MacroTest, CopyOrMoveOntoItselfKeepsTheFile)
+{
+    Write(app + "/data.txt", "the only copy");
+    ASSERT_TRUE(QFile::link(app + "/data.txt", app + "/link.txt"));
+    ASSERT_TRUE(QFile::link(app, app + "/Verweis"));
+    struct Case {
+        const char* command;
+        const char* from;
+        const char* to;
+    };
+    const Case cases[] = {
+        {"movefile", "*appdir*\\data.txt", "*appdir*\\data.txt"},
+        {"movefile", "*appdir*\\data.txt", "*appdir*\\.\\data.txt"},
+        {"movefile", "*appdir*\\.\\data.txt", "*appdir*\\data.txt"},
+        {"movefile", "*appdir*\\data.txt", "*appdir*\\link.txt"},
+        {"movefile", "*appdir*\\link.txt", "*appdir*\\data.txt"},
+        {"movefile", "*appdir*\\data.txt", "*appdir*\\Verweis\\data.txt"},
+        {"silentmovefile", "*appdir*\\data.txt", "*appdir*\\.\\data.txt"},
+        {"silentmovefile", "*appdir*\\data.txt", "*appdir*\\link.txt"},
+        {"copyfile", "*appdir*\\data.txt", "*appdir*\\data.txt"},
+        {"copyfile", "*appdir*\\data.txt", "*appdir*\\.\\data.txt"},
+        {"copyfile", "*appdir*\\data.txt", "*appdir*\\link.txt"},
+        {"silentcopyfile", "*appdir*\\data.txt", "*appdir*\\Verweis\\data.txt"},
+    };
+    for (const Case& c : cases) {
+        const QString command = QString::fromLatin1(c.command);
+        SCOPED_TRACE((command + ' ' + c.from + " -> " + c.to).toStdString());
+        const bool asks = !command.startsWith("silent");
+        const qsizetype asked = Messages().size();
+        if (asks)
+            dialogs.Answer(forms::vbRetry).Answer(forms::vbIgnore);
+        Run(Cmd(command, {QStringLiteral("FromPath=") + c.from, QStringLiteral("ToPath=") + c.to}) +
+            Cmd("makedir", {"Path=*appdir*\\after"}));
+        EXPECT_EQ(Read(app + "/data.txt"), "the only copy");
+        EXPECT_EQ(QFileInfo(app + "/link.txt").symLinkTarget(), app + "/data.txt");
+        EXPECT_EQ(Tree(app), (QStringList{"Verweis/", "after/", "data.txt", "link.txt"}));
+        QDir(app + "/after").removeRecursively();
+        const QStringList texts = Messages().mid(asked);
+        if (asks) {
+            // Asked again after "Wiederholen"; "Ignorieren" goes on with the group.
+            ASSERT_EQ(texts.size(), 2);
+            const QString from = QString::fromLatin1(c.from).replace("*appdir*", app).replace('\\', '/');
+            EXPECT_TRUE(texts[0].startsWith(from + "\r\nDie Datei konnte nicht kopiert werden."))
+                << texts[0].toStdString();
+            EXPECT_EQ(texts[1], texts[0]);
+        } else {
+            EXPECT_TRUE(texts.isEmpty());
+        }
+    }
 }
 
 TEST_F(MacroTest, SplitRegistryRoot)
@@ -235,7 +301,8 @@ TEST_F(MacroTest, SplitRegistryRoot)
     };
     for (const Case& c : cases) {
         registry::HKEY root{};
-        EXPECT_EQ(CMacro::SplitRegistryRoot(QString::fromLatin1(c.key), root), QString::fromLatin1(c.rest)) << c.key;
+        EXPECT_EQ(CMacro::SplitRegistryRoot(QString::fromLatin1(c.key), root), QString::fromLatin1(c.rest))
+            << c.key;
         EXPECT_EQ(root, c.root) << c.key;
     }
 }

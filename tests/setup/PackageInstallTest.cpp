@@ -28,32 +28,37 @@ namespace {
 QString Description(const QString& version, const QString& files, const QString& extra = QString())
 {
     return QStringLiteral("<header>\r\n Name=Album\r\n Caption=Mein Album\r\n Version=") + version +
-           QStringLiteral("\r\n EXEFile=korvo\r\n InfoTip=Fotoalben gestalten\r\n AllowWinStart=YES\r\n</header>\r\n"
-                          "<files>\r\n") +
+           QStringLiteral(
+               "\r\n EXEFile=korvo\r\n InfoTip=Fotoalben gestalten\r\n AllowWinStart=YES\r\n</header>\r\n"
+               "<files>\r\n") +
            files +
-           QStringLiteral("</files>\r\n"
-                          "<oninstall>\r\n [regsetstring]\r\n  Key=HKEY_CURRENT_USER\\Software\\Tesmo\\Korvi\\Main\r\n"
-                          "  Value=InstalledBy\r\n  Data=Setup\r\n [/regsetstring]\r\n</oninstall>\r\n"
-                          "<onfreshinstall>\r\n [makedir]\r\n  Path=*appdir*\\Meine Alben\r\n [/makedir]\r\n</onfreshinstall>\r\n"
-                          "<onupdate>\r\n [regsetstring]\r\n  Key=Software\\Tesmo\\Korvi\\Main\r\n  Value=Updated\r\n"
-                          "  Data=1\r\n [/regsetstring]\r\n</onupdate>\r\n"
-                          "<onuninstallatupdate>\r\n [regsetstring]\r\n  Key=Software\\Tesmo\\Korvi\\Main\r\n"
-                          "  Value=OldGone\r\n  Data=1\r\n [/regsetstring]\r\n</onuninstallatupdate>\r\n"
-                          "<regkeys>\r\n [regkey]\r\n  Name=HKEY_CURRENT_USER\\Software\\Tesmo\\Korvi\r\n [/regkey]\r\n"
-                          " [regkey]\r\n  Name=HKEY_LOCAL_MACHINE\\Software\r\n [/regkey]\r\n</regkeys>\r\n") +
+           QStringLiteral(
+               "</files>\r\n"
+               "<oninstall>\r\n [regsetstring]\r\n  Key=HKEY_CURRENT_USER\\Software\\Tesmo\\Korvi\\Main\r\n"
+               "  Value=InstalledBy\r\n  Data=Setup\r\n [/regsetstring]\r\n</oninstall>\r\n"
+               "<onfreshinstall>\r\n [makedir]\r\n  Path=*appdir*\\Meine Alben\r\n "
+               "[/makedir]\r\n</onfreshinstall>\r\n"
+               "<onupdate>\r\n [regsetstring]\r\n  Key=Software\\Tesmo\\Korvi\\Main\r\n  Value=Updated\r\n"
+               "  Data=1\r\n [/regsetstring]\r\n</onupdate>\r\n"
+               "<onuninstallatupdate>\r\n [regsetstring]\r\n  Key=Software\\Tesmo\\Korvi\\Main\r\n"
+               "  Value=OldGone\r\n  Data=1\r\n [/regsetstring]\r\n</onuninstallatupdate>\r\n"
+               "<regkeys>\r\n [regkey]\r\n  Name=HKEY_CURRENT_USER\\Software\\Tesmo\\Korvi\r\n [/regkey]\r\n"
+               " [regkey]\r\n  Name=HKEY_LOCAL_MACHINE\\Software\r\n [/regkey]\r\n</regkeys>\r\n") +
            extra;
 }
 
-const QString Files30 = QStringLiteral(" [file]\r\n  Name=korvo|album.dat\r\n [/file]\r\n"
-                                       " [file]\r\n  Name=old.dat\r\n [/file]\r\n"
-                                       " [file]\r\n  Name=libtesmo.so\r\n  DestinationPath=*winsysdir*\r\n"
-                                       "  SharedFile=YES\r\n [/file]\r\n"
-                                       " [file]\r\n  Name=settings.ini\r\n  DontOverwrite=YES\r\n [/file]\r\n");
-const QString Files31 = QStringLiteral(" [file]\r\n  Name=korvo|album.dat\r\n [/file]\r\n"
-                                       " [file]\r\n  Name=new.dat\r\n [/file]\r\n"
-                                       " [file]\r\n  Name=libtesmo.so\r\n  DestinationPath=*winsysdir*\r\n"
-                                       "  SharedFile=YES\r\n [/file]\r\n"
-                                       " [file]\r\n  Name=settings.ini\r\n  DontOverwrite=YES\r\n [/file]\r\n");
+const QString Files30 =
+    QStringLiteral(" [file]\r\n  Name=korvo|album.dat\r\n [/file]\r\n"
+                   " [file]\r\n  Name=old.dat\r\n [/file]\r\n"
+                   " [file]\r\n  Name=libtesmo.so\r\n  DestinationPath=*winsysdir*\r\n"
+                   "  SharedFile=YES\r\n [/file]\r\n"
+                   " [file]\r\n  Name=settings.ini\r\n  DontOverwrite=YES\r\n [/file]\r\n");
+const QString Files31 =
+    QStringLiteral(" [file]\r\n  Name=korvo|album.dat\r\n [/file]\r\n"
+                   " [file]\r\n  Name=new.dat\r\n [/file]\r\n"
+                   " [file]\r\n  Name=libtesmo.so\r\n  DestinationPath=*winsysdir*\r\n"
+                   "  SharedFile=YES\r\n [/file]\r\n"
+                   " [file]\r\n  Name=settings.ini\r\n  DontOverwrite=YES\r\n [/file]\r\n");
 
 class PackageInstallTest : public SetupFixture {
 protected:
@@ -91,7 +96,8 @@ protected:
         QDir().mkpath(p->PackagePath);
         QFile::copy(medium + "/setup.ini", p->PackagePath + "/setup.ini");
         modRegTools::SaveString(modInstall::PackageRegistryKey(*p), "Product", p->Name, HKEY_LOCAL_MACHINE);
-        modRegTools::SaveString(modInstall::PackageRegistryKey(*p), "Version", p->Version, HKEY_LOCAL_MACHINE);
+        modRegTools::SaveString(modInstall::PackageRegistryKey(*p), "Version", p->Version,
+                                HKEY_LOCAL_MACHINE);
         modSetup::RegistrationPending = true;
         return p;
     }
@@ -147,7 +153,8 @@ protected:
             "HKCR\\TesmoSetup.Link." + key + "\\DefaultIcon: =<app>/korvo",
             "HKCR\\TesmoSetup.Link." + key + "\\Shell: =Open",
             "HKCR\\TesmoSetup.Link." + key + "\\Shell\\Open\\Command: =\"<setup>instavo\" -o \"<app>/korvo\"",
-            "HKCR\\TesmoSetup.Link." + key + "\\Shell\\Setup\\Command: =\"<setup>instavo\" -m \"" + key + "\"",
+            "HKCR\\TesmoSetup.Link." + key + "\\Shell\\Setup\\Command: =\"<setup>instavo\" -m \"" + key +
+                "\"",
             "HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Run: Album=\"<app>/korvo\"",
             "HKCU\\Software\\Tesmo\\Korvi\\Main: InstalledBy=Setup",
             "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\korvo: =<app>/korvo",
@@ -204,11 +211,12 @@ TEST_F(PackageInstallTest, FullInstall)
 
     // The links are desktop entries that start the program through the setup.
     const QString link = startMenu + "/Tesmo/Mein Album.instavolink_Album_3_0.desktop";
-    EXPECT_EQ(Read(link), Replace("[Desktop Entry]\nType=Application\nName=Mein Album\nComment=Fotoalben gestalten\n"
-                            "Categories=Graphics;Photography;\n"
-                                      "Exec=\"<setup>instavo\" \"-o\" \"<app>/korvo\"\nActions=Setup;\n\n"
-                                      "[Desktop Action Setup]\nName=Setup\nExec=\"<setup>instavo\" \"-m\" \"Album_3.0\"\n")
-                          .toUtf8());
+    EXPECT_EQ(Read(link),
+              Replace("[Desktop Entry]\nType=Application\nName=Mein Album\nComment=Fotoalben gestalten\n"
+                      "Categories=Graphics;Photography;\n"
+                      "Exec=\"<setup>instavo\" \"-o\" \"<app>/korvo\"\nActions=Setup;\n\n"
+                      "[Desktop Action Setup]\nName=Setup\nExec=\"<setup>instavo\" \"-m\" \"Album_3.0\"\n")
+                  .toUtf8());
     EXPECT_TRUE(QFile::exists(desktop + "/Mein Album.instavolink_Album_3_0.desktop"));
     EXPECT_EQ(Read(autostart + "/tesmo-Album.desktop"),
               Replace("[Desktop Entry]\nType=Application\nName=Mein Album\nExec=\"<app>/korvo\"\n").toUtf8());
@@ -228,9 +236,10 @@ TEST_F(PackageInstallTest, CompleteUninstallLeavesNothingOfOursAndEverythingElse
     dialogs.Answer(forms::vbOK);
     modInstall::UninstallPackage(*p, nullptr, false, false);
     ASSERT_EQ(Messages().size(), 1);
-    EXPECT_EQ(Messages()[0], "Der Programmordner konnte nicht entfernt werden, da er möglicherweise noch Dateien "
-                             "enthält. Bitte überprüfen Sie, welche Dateien noch im Ordner \"" +
-                                 app + "\" verblieben sind und löschen Sie diesen Ordner bei Bedarf \"von Hand\".");
+    EXPECT_EQ(Messages()[0],
+              "Der Programmordner konnte nicht entfernt werden, da er möglicherweise noch Dateien "
+              "enthält. Bitte überprüfen Sie, welche Dateien noch im Ordner \"" +
+                  app + "\" verblieben sind und löschen Sie diesen Ordner bei Bedarf \"von Hand\".");
     EXPECT_EQ(dialogs.Calls()[0].icon, forms::vbInformation);
     EXPECT_TRUE(p->Removed);
     EXPECT_TRUE(modSetup::DeleteSetup);
@@ -243,7 +252,8 @@ TEST_F(PackageInstallTest, CompleteUninstallLeavesNothingOfOursAndEverythingElse
     const QString remover = modSpclFolder::GetWindowsDir() + "/delqzstp";
     ASSERT_TRUE(QFile::exists(remover));
     qint64 pid = 0;
-    ASSERT_TRUE(shell::StartProgram(remover, {setup + "instavo", "/d", modKorvi::ComparablePath(setup)}, {}, &pid));
+    ASSERT_TRUE(
+        shell::StartProgram(remover, {setup + "instavo", "/d", modKorvi::ComparablePath(setup)}, {}, &pid));
     // The remover deletes itself, then the folder it ran from: wait for both,
     // as a busy machine may run the second step a little later.
     const QString removerFolder = QFileInfo(remover).absolutePath();
@@ -266,15 +276,103 @@ TEST_F(PackageInstallTest, CompleteUninstallLeavesNothingOfOursAndEverythingElse
 // status) is continued by the next run, which knows the files that landed as
 // its own; the complete uninstall afterwards leaves nothing of the product,
 // also not the temporary copy of the file whose copy the kill interrupted.
+// A run after the installation killed half way leaves nothing behind
+// either, once a later run (or the next login) has come: a repair killed
+// while a file is installed again, and the uninstall of the last package
+// killed on its finish page.
 enum class KillPoint {
-    WhileCopying,   // the eighth file's temporary copy is half written
-    BeforeItsPlace, // the eighth file's copy is written, not yet in its place
+    WhileCopying,          // the eighth file's temporary copy is half written
+    BeforeItsPlace,        // the eighth file's copy is written, not yet in its place
+    DuringRepair,          // the first file's installed copy lies aside, the new one not yet there
+    OnUninstallFinishPage, // everything of the package is removed, the setup not yet
 };
 
-class KilledInstallTest : public PackageInstallTest, public ::testing::WithParamInterface<KillPoint> {};
+class KilledInstallTest : public PackageInstallTest, public ::testing::WithParamInterface<KillPoint> {
+protected:
+    void KilledAfterTheInstallation();
+};
+
+// The arguments of a desktop entry's Exec line.
+QStringList ExecArguments(const QByteArray& entry)
+{
+    QStringList arguments;
+    const QString line = QString::fromUtf8(entry).section(QStringLiteral("Exec="), 1).section(u'\n', 0, 0);
+    static const QRegularExpression quoted(QStringLiteral("\"((?:[^\"\\\\]|\\\\.)*)\""));
+    for (auto it = quoted.globalMatch(line); it.hasNext();)
+        arguments.append(it.next().captured(1).replace(QRegularExpression(QStringLiteral("\\\\(.)")), "\\1"));
+    return arguments;
+}
+
+void KilledInstallTest::KilledAfterTheInstallation()
+{
+    Install(Description("3.0", Files30));
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const rlimit noCore{0, 0};
+        ::setrlimit(RLIMIT_CORE, &noCore);
+        modSetup::ResetState();
+        modSetup::SetupPath = setup;
+        modSetup::ProgramFilesPath = programs;
+        auto p = Reload("Album_3.0");
+        modSetup::CurPackage = p;
+        if (GetParam() == KillPoint::DuringRepair) {
+            shell::SetVerInstallFault([](const QString&, uint32_t) -> uint32_t {
+                ::kill(::getpid(), SIGKILL);
+                return 0;
+            });
+            modInstall::InstallPackage(*p, true, false);
+        } else {
+            modInstall::UninstallPackage(*p, nullptr, false, false);
+            // The finish page is on screen; the kill comes before "Schließen".
+            ::kill(::getpid(), SIGKILL);
+        }
+        ::_exit(0);
+    }
+    int state = 0;
+    ASSERT_EQ(::waitpid(child, &state, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(state)) << state;
+    ASSERT_EQ(WTERMSIG(state), SIGKILL);
+
+    const QString remover = modSpclFolder::GetWindowsDir() + "/delqzstp";
+    QStringList removal;
+    if (GetParam() == KillPoint::DuringRepair) {
+        // The program lies aside under a side name.
+        ASSERT_FALSE(QFile::exists(app + "/korvo"));
+        ASSERT_TRUE(QFile::exists(app + "/korvo (1)")) << Tree(app).join(' ').toStdString();
+        // The next run removes the package completely, then the setup.
+        UninstallCompletely("Album_3.0");
+        removal = {setup + "instavo", "/d", modKorvi::ComparablePath(setup)};
+    } else {
+        // The next login starts what the uninstall noted before its finish page.
+        const QString entry =
+            sys::SpecialFolderPath(sys::CSIDL_STARTUP, false) + "/tesmo-setup-removal.desktop";
+        ASSERT_TRUE(QFile::exists(entry)) << Tree(Home()).join(' ').toStdString();
+        removal = ExecArguments(Read(entry));
+        ASSERT_FALSE(removal.isEmpty());
+        EXPECT_EQ(removal.takeFirst(), remover);
+    }
+    ASSERT_TRUE(QFile::exists(remover));
+    ASSERT_TRUE(shell::StartProgram(remover, removal));
+    const QString removerFolder = QFileInfo(remover).absolutePath();
+    QDeadlineTimer deadline(20000);
+    while ((QFile::exists(remover) || QFileInfo::exists(removerFolder) || QFileInfo::exists(setup)) &&
+           !deadline.hasExpired())
+        QThread::msleep(20);
+    modTools::RestartWindows();
+
+    // The home and the store are as before the installation; the store
+    // files themselves stay, the medium is the test's own.
+    EXPECT_EQ(Tree(Home()).filter(QRegularExpression("^(?!medium)")), homeBefore);
+    EXPECT_EQ(Store(), storeBefore);
+}
 
 TEST_P(KilledInstallTest, IsContinuedAndRemovedCompletely)
 {
+    if (GetParam() == KillPoint::DuringRepair || GetParam() == KillPoint::OnUninstallFinishPage) {
+        KilledAfterTheInstallation();
+        return;
+    }
     QString files = " [file]\r\n  Name=korvo\r\n [/file]\r\n"
                     " [file]\r\n  Name=teil.dat\r\n  DestinationPath=*appdir*\\Daten\\Teile\r\n [/file]\r\n";
     Write(medium + "/teil.dat", Versioned("teil", 3, 0));
@@ -288,7 +386,8 @@ TEST_P(KilledInstallTest, IsContinuedAndRemovedCompletely)
     }
     const QString description = "<header>\r\n Name=Album\r\n Caption=Mein Album\r\n Version=3.0\r\n"
                                 " EXEFile=korvo\r\n DefaultPath=*programs*\\Tesmo\\Album\r\n</header>\r\n"
-                                "<files>\r\n" + files + "</files>\r\n";
+                                "<files>\r\n" +
+                                files + "</files>\r\n";
     auto p = Prepare(description);
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
@@ -360,9 +459,20 @@ TEST_P(KilledInstallTest, IsContinuedAndRemovedCompletely)
 }
 
 INSTANTIATE_TEST_SUITE_P(KilledHalfWay, KilledInstallTest,
-                         ::testing::Values(KillPoint::WhileCopying, KillPoint::BeforeItsPlace),
+                         ::testing::Values(KillPoint::WhileCopying, KillPoint::BeforeItsPlace,
+                                           KillPoint::DuringRepair, KillPoint::OnUninstallFinishPage),
                          [](const ::testing::TestParamInfo<KillPoint>& info) {
-                             return info.param == KillPoint::WhileCopying ? "WhileCopying" : "BeforeItsPlace";
+                             switch (info.param) {
+                             case KillPoint::WhileCopying:
+                                 return "WhileCopying";
+                             case KillPoint::BeforeItsPlace:
+                                 return "BeforeItsPlace";
+                             case KillPoint::DuringRepair:
+                                 return "DuringRepair";
+                             case KillPoint::OnUninstallFinishPage:
+                                 break;
+                             }
+                             return "OnUninstallFinishPage";
                          });
 
 // The complete uninstall takes back what the editor registered for itself at
@@ -397,8 +507,9 @@ TEST_F(PackageInstallTest, TheUninstallTakesBackTheFileTypesTheProgramRegistered
 
     EXPECT_FALSE(QFile::exists(modKorvi::DesktopEntryFile()));
     EXPECT_FALSE(QFile::exists(modKorvi::MimePackageFile()));
-    EXPECT_EQ(Store().filter(QRegularExpression("kvb|Korvi\\.Album", QRegularExpression::CaseInsensitiveOption)),
-              QStringList());
+    EXPECT_EQ(
+        Store().filter(QRegularExpression("kvb|Korvi\\.Album", QRegularExpression::CaseInsensitiveOption)),
+        QStringList());
     EXPECT_EQ(Store().filter(QRegularExpression("odt|Writer")), others);
     EXPECT_TRUE(QFile::exists(applications + "/writer.desktop"));
     EXPECT_TRUE(QFile::exists(packages + "/writer.xml"));
@@ -427,7 +538,8 @@ TEST_F(PackageInstallTest, MenuEntriesShowTheProductsIconFromTheTheme)
     EXPECT_TRUE(lines.contains("Categories=Graphics;Photography;")) << Read(entry).toStdString();
 
     UninstallCompletely("Album_3.0");
-    EXPECT_FALSE(QFileInfo::exists(QFileInfo(theme).path())) << Tree(QFileInfo(theme).path()).join(' ').toStdString();
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(theme).path()))
+        << Tree(QFileInfo(theme).path()).join(' ').toStdString();
 }
 
 TEST_F(PackageInstallTest, UpdateRemovesOldFilesAndReleasesSharedCountsOnce)
@@ -563,7 +675,8 @@ TEST_F(LinkTest, SuffixClassesAndLinkFiles)
     other->Version = "2.0";
     modInstall::RegisterLinkClass(*p);
     modInstall::RegisterLinkClass(*other);
-    EXPECT_EQ(modRegTools::GetString("TesmoSetup.Link.Mein Album_3.0.1", "InfoTip", "<none>", registry::HKEY_CLASSES_ROOT),
+    EXPECT_EQ(modRegTools::GetString("TesmoSetup.Link.Mein Album_3.0.1", "InfoTip", "<none>",
+                                     registry::HKEY_CLASSES_ROOT),
               "<none>");
 
     const QString menu = Home() + "/menu";
@@ -575,13 +688,16 @@ TEST_F(LinkTest, SuffixClassesAndLinkFiles)
     modInstall::DeleteLinkFiles("MeinAlbum_3_0_1", menu);
     modInstall::UnregisterLinkClass(*p);
     EXPECT_EQ(Tree(menu), (QStringList{"Group/", "Group/notes.txt", "Tesmo/",
-                                      "Tesmo/Mein Album.instavolink_MeinAlbum_2_0.desktop"}));
+                                       "Tesmo/Mein Album.instavolink_MeinAlbum_2_0.desktop"}));
     EXPECT_TRUE(link.endsWith("/Tesmo/Mein Album.instavolink_MeinAlbum_3_0_1.desktop"));
     EXPECT_FALSE(otherLink.isEmpty());
     EXPECT_EQ(modRegTools::GetString(".instavolink_MeinAlbum_2_0", "", "", registry::HKEY_CLASSES_ROOT),
               "TesmoSetup.Link.Mein Album_2.0");
-    EXPECT_EQ(modRegTools::GetString(".instavolink_MeinAlbum_3_0_1", "", "<none>", registry::HKEY_CLASSES_ROOT), "<none>");
-    EXPECT_TRUE(modRegTools::GetSubKeys("TesmoSetup.Link.Mein Album_3.0.1", registry::HKEY_CLASSES_ROOT).isEmpty());
+    EXPECT_EQ(
+        modRegTools::GetString(".instavolink_MeinAlbum_3_0_1", "", "<none>", registry::HKEY_CLASSES_ROOT),
+        "<none>");
+    EXPECT_TRUE(
+        modRegTools::GetSubKeys("TesmoSetup.Link.Mein Album_3.0.1", registry::HKEY_CLASSES_ROOT).isEmpty());
 }
 
 TEST_F(LinkTest, APackageWithoutProgramGetsNoClassAndNoApplicationPath)
@@ -589,19 +705,22 @@ TEST_F(LinkTest, APackageWithoutProgramGetsNoClassAndNoApplicationPath)
     auto p = LoadPackage("<header>\r\n Name=Fonts\r\n Version=1\r\n</header>\r\n");
     QDir().mkpath(p->PackagePath); // the setup's start makes the package's folder
     modInstall::InstallPackage(*p, false, false);
-    EXPECT_EQ(Store(), (QStringList{
-                           "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Tesmo Setup - Fonts_1: "
-                           "DisplayName=Fonts (Version 1)",
-                           "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Tesmo Setup - Fonts_1: "
-                           "UninstallString=\"" + modSetup::SetupPath + "instavo\" -m \"Fonts_1\"",
-                       }));
+    EXPECT_EQ(Store(),
+              (QStringList{
+                  "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Tesmo Setup - Fonts_1: "
+                  "DisplayName=Fonts (Version 1)",
+                  "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Tesmo Setup - Fonts_1: "
+                  "UninstallString=\"" +
+                      modSetup::SetupPath + "instavo\" -m \"Fonts_1\"",
+              }));
 }
 
 TEST_F(LinkTest, AnApplicationPathRewrittenByAnotherInstallationStays)
 {
     auto p = LoadPackage("<header>\r\n Name=Album\r\n Version=3\r\n EXEFile=korvo\r\n</header>\r\n");
     modInstall::RegisterAppPath(*p);
-    modRegTools::SaveString(modInstall::AppPathRegistryKey(*p), QString(), "/elsewhere/korvo", HKEY_LOCAL_MACHINE);
+    modRegTools::SaveString(modInstall::AppPathRegistryKey(*p), QString(), "/elsewhere/korvo",
+                            HKEY_LOCAL_MACHINE);
     modInstall::UnregisterAppPath(*p);
     EXPECT_EQ(modRegTools::GetString(modInstall::AppPathRegistryKey(*p), QString(), "", HKEY_LOCAL_MACHINE),
               "/elsewhere/korvo");

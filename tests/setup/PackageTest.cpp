@@ -29,8 +29,9 @@ protected:
 
 TEST_F(PackageTest, HeaderDefaultsFollowTheNameJustRead)
 {
-    const auto p = LoadPackage(QStringLiteral("<header>\r\n Name=Album\r\n Version=3.0\r\n AllowWinStart=\r\n"
-                                              " DefaultOnDesktop=no\r\n DefaultWinStart=NO\r\n</header>\r\n"));
+    const auto p =
+        LoadPackage(QStringLiteral("<header>\r\n Name=Album\r\n Version=3.0\r\n AllowWinStart=\r\n"
+                                   " DefaultOnDesktop=no\r\n DefaultWinStart=NO\r\n</header>\r\n"));
     EXPECT_EQ(p->Caption, QStringLiteral("Album"));
     EXPECT_EQ(p->DefaultPath, QStringLiteral("*programs*\\Tesmo\\Album"));
     EXPECT_EQ(p->StartMenuGroup, QStringLiteral("Tesmo"));
@@ -44,7 +45,8 @@ TEST_F(PackageTest, HeaderDefaultsFollowTheNameJustRead)
 
 TEST_F(PackageTest, WithoutHeaderNothingIsSetAndTheKeyIsAnUnderscore)
 {
-    const auto p = LoadPackage(QStringLiteral("<files>\r\n [file]\r\n  Name=a.dll\r\n [/file]\r\n</files>\r\n"));
+    const auto p =
+        LoadPackage(QStringLiteral("<files>\r\n [file]\r\n  Name=a.dll\r\n [/file]\r\n</files>\r\n"));
     EXPECT_TRUE(p->Name.isEmpty());
     EXPECT_TRUE(p->StartMenuGroup.isEmpty());
     EXPECT_TRUE(p->DefaultPath.isEmpty());
@@ -54,13 +56,14 @@ TEST_F(PackageTest, WithoutHeaderNothingIsSetAndTheKeyIsAnUnderscore)
 
 TEST_F(PackageTest, FileEntriesSplitNamesAndTargets)
 {
-    const auto p = LoadPackage(QStringLiteral(
-        "<header>\r\n Name=Album\r\n Version=3\r\n</header>\r\n<FILES>\r\n"
-        " [file]\r\n  Name=a.dll|b.dll|c.dll\r\n  DestinationName=x.dll||\r\n  DestinationPath=  *winsysdir*  \r\n"
-        "  SharedFile=no\r\n  DontOverwrite=\r\n  Register=1\r\n [/file]\r\n"
-        " [FILE]\r\n  Name=d.dll\r\n  DestinationName=y.dll|z.dll\r\n [/FILE]\r\n"
-        " [file]\r\n  Name=\r\n [/file]\r\n"
-        " [other]\r\n  Name=skipped.dll\r\n [/other]\r\n</FILES>\r\n"));
+    const auto p =
+        LoadPackage(QStringLiteral("<header>\r\n Name=Album\r\n Version=3\r\n</header>\r\n<FILES>\r\n"
+                                   " [file]\r\n  Name=a.dll|b.dll|c.dll\r\n  DestinationName=x.dll||\r\n  "
+                                   "DestinationPath=  *winsysdir*  \r\n"
+                                   "  SharedFile=no\r\n  DontOverwrite=\r\n  Register=1\r\n [/file]\r\n"
+                                   " [FILE]\r\n  Name=d.dll\r\n  DestinationName=y.dll|z.dll\r\n [/FILE]\r\n"
+                                   " [file]\r\n  Name=\r\n [/file]\r\n"
+                                   " [other]\r\n  Name=skipped.dll\r\n [/other]\r\n</FILES>\r\n"));
     EXPECT_EQ(FileLines(*p), (QStringList{
                                  "a.dll -> x.dll@*winsysdir* shared=1 keep=1 stay=0 reg=1",
                                  "b.dll -> b.dll@*winsysdir* shared=1 keep=1 stay=0 reg=1",
@@ -79,18 +82,27 @@ TEST_F(PackageTest, AnUnusableDescriptionLeavesNoFiles)
         const char* what;
         QString ini;
     } cases[] = {
-        {"register not a number", head + "<files>\r\n" + first + " [file]\r\n  Name=b.dll\r\n  Register=x\r\n [/file]\r\n</files>\r\n"},
-        {"register out of range", head + "<files>\r\n" + first + " [file]\r\n  Name=b.dll\r\n  Register=9\r\n [/file]\r\n</files>\r\n"},
-        {"names equal but for case", head + "<files>\r\n" + first + " [file]\r\n  Name=A.DLL\r\n [/file]\r\n</files>\r\n"},
+        {"register not a number", head + "<files>\r\n" + first +
+                                      " [file]\r\n  Name=b.dll\r\n  Register=x\r\n [/file]\r\n</files>\r\n"},
+        {"register out of range", head + "<files>\r\n" + first +
+                                      " [file]\r\n  Name=b.dll\r\n  Register=9\r\n [/file]\r\n</files>\r\n"},
+        {"names equal but for case",
+         head + "<files>\r\n" + first + " [file]\r\n  Name=A.DLL\r\n [/file]\r\n</files>\r\n"},
         {"key line in files", head + "<files>\r\n" + first + " Name=b.dll\r\n</files>\r\n"},
         {"files as a key", head + "files=a.dll\r\n"},
         {"macro group as a key", head + "<files>\r\n" + first + "</files>\r\noninstall=x\r\n"},
-        {"key line in regkeys", head + "<files>\r\n" + first + "</files>\r\n<regkeys>\r\n Name=x\r\n</regkeys>\r\n"},
-        {"name leaves the packages", "<header>\r\n Name=..\\..\\x\r\n Version=3\r\n</header>\r\n<files>\r\n" + first + "</files>\r\n"},
-        {"version with a separator", "<header>\r\n Name=Album\r\n Version=3/../x\r\n</header>\r\n<files>\r\n" + first + "</files>\r\n"},
-        {"target leaves its folder", head + "<files>\r\n [file]\r\n  Name=a.dll\r\n  DestinationName=../../a.dll\r\n [/file]\r\n</files>\r\n"},
-        {"source leaves the medium", head + "<files>\r\n [file]\r\n  Name=../secret\r\n [/file]\r\n</files>\r\n"},
-        {"destination climbs up", head + "<files>\r\n [file]\r\n  Name=a.dll\r\n  DestinationPath=*appdir*\\..\\..\r\n [/file]\r\n</files>\r\n"},
+        {"key line in regkeys",
+         head + "<files>\r\n" + first + "</files>\r\n<regkeys>\r\n Name=x\r\n</regkeys>\r\n"},
+        {"name leaves the packages",
+         "<header>\r\n Name=..\\..\\x\r\n Version=3\r\n</header>\r\n<files>\r\n" + first + "</files>\r\n"},
+        {"version with a separator",
+         "<header>\r\n Name=Album\r\n Version=3/../x\r\n</header>\r\n<files>\r\n" + first + "</files>\r\n"},
+        {"target leaves its folder", head + "<files>\r\n [file]\r\n  Name=a.dll\r\n  "
+                                            "DestinationName=../../a.dll\r\n [/file]\r\n</files>\r\n"},
+        {"source leaves the medium",
+         head + "<files>\r\n [file]\r\n  Name=../secret\r\n [/file]\r\n</files>\r\n"},
+        {"destination climbs up", head + "<files>\r\n [file]\r\n  Name=a.dll\r\n  "
+                                         "DestinationPath=*appdir*\\..\\..\r\n [/file]\r\n</files>\r\n"},
     };
     for (const Case& c : cases) {
         Write(medium + QStringLiteral("/setup.ini"), c.ini.toUtf8());
@@ -103,9 +115,10 @@ TEST_F(PackageTest, AnUnusableDescriptionLeavesNoFiles)
 TEST_F(PackageTest, AnUnusableDescriptionInstallsAndRegistersNothing)
 {
     Write(medium + "/a.dll", "a");
-    const auto p = LoadPackage(QStringLiteral("<header>\r\n Name=Album\r\n Version=3\r\n EXEFile=korvo\r\n</header>\r\n"
-                                              "<files>\r\n [file]\r\n  Name=a.dll\r\n [/file]\r\n"
-                                              " [file]\r\n  Name=b.dll\r\n  Register=zwei\r\n [/file]\r\n</files>\r\n"));
+    const auto p =
+        LoadPackage(QStringLiteral("<header>\r\n Name=Album\r\n Version=3\r\n EXEFile=korvo\r\n</header>\r\n"
+                                   "<files>\r\n [file]\r\n  Name=a.dll\r\n [/file]\r\n"
+                                   " [file]\r\n  Name=b.dll\r\n  Register=zwei\r\n [/file]\r\n</files>\r\n"));
     EXPECT_TRUE(p->LoadFailed);
     modInstall::InstallPackage(*p, false, false);
     EXPECT_TRUE(Store().isEmpty());
@@ -115,7 +128,8 @@ TEST_F(PackageTest, AnUnusableDescriptionInstallsAndRegistersNothing)
 TEST_F(PackageTest, MacroGroupsAndRegistryKeysAreRead)
 {
     const auto p = LoadPackage(QStringLiteral(
-        "<header>\r\n Name=Album\r\n Version=3\r\n</header>\r\n<files>\r\n [file]\r\n  Name=a\r\n [/file]\r\n</files>\r\n"
+        "<header>\r\n Name=Album\r\n Version=3\r\n</header>\r\n<files>\r\n [file]\r\n  Name=a\r\n "
+        "[/file]\r\n</files>\r\n"
         "<OnInstall>\r\n [makedir]\r\n  Path=x\r\n [/makedir]\r\n</OnInstall>\r\n"
         "<regkeys>\r\n [regkey]\r\n  Name=HKEY_CURRENT_USER\\Software\\Tesmo\\Album\r\n [/regkey]\r\n"
         " [other]\r\n  Name=skipped\r\n [/other]\r\n</regkeys>\r\n"));
@@ -137,8 +151,9 @@ class StatusTest : public PackageTest {
 protected:
     std::shared_ptr<CPackage> TwoFiles()
     {
-        auto p = LoadPackage(QStringLiteral("<header>\r\n Name=Album\r\n Version=3\r\n DefaultPath=*programs*\\A\r\n"
-                                            "</header>\r\n<files>\r\n [file]\r\n  Name=a.dll|b.dll\r\n [/file]\r\n</files>\r\n"));
+        auto p = LoadPackage(QStringLiteral(
+            "<header>\r\n Name=Album\r\n Version=3\r\n DefaultPath=*programs*\\A\r\n"
+            "</header>\r\n<files>\r\n [file]\r\n  Name=a.dll|b.dll\r\n [/file]\r\n</files>\r\n"));
         QDir().mkpath(p->PackagePath);
         return p;
     }
@@ -174,9 +189,10 @@ TEST_F(StatusTest, WritingAndReadingBackKeepsEverything)
 TEST_F(StatusTest, DefaultsUnknownFilesAndTheOlderForm)
 {
     auto p = TwoFiles();
-    Write(StatusFile(*p), "<Header>\r\n</Header>\r\n<CreatedPaths>\r\n /old/form\r\n /with=sign\r\n"
-                              "</CreatedPaths>\r\n<Files>\r\n [File]\r\n  Name=unknown.dll\r\n  Installed=1\r\n [/File]\r\n"
-                              " [File]\r\n  Name=A.DLL\r\n  Installed=1\r\n [/File]\r\n</Files>\r\n");
+    Write(StatusFile(*p),
+          "<Header>\r\n</Header>\r\n<CreatedPaths>\r\n /old/form\r\n /with=sign\r\n"
+          "</CreatedPaths>\r\n<Files>\r\n [File]\r\n  Name=unknown.dll\r\n  Installed=1\r\n [/File]\r\n"
+          " [File]\r\n  Name=A.DLL\r\n  Installed=1\r\n [/File]\r\n</Files>\r\n");
     p->Load2();
     EXPECT_EQ(p->InstalledIn, QStringLiteral("*programs*\\A")); // the default path, placeholders kept
     EXPECT_EQ(p->SourcePath, QStringLiteral("d:"));
@@ -213,10 +229,15 @@ TEST_F(StatusTest, EmptyHeaderlessCutAndUnreadableStatusesAreDamaged)
         bool registered;
         std::optional<QByteArray> status; // none: no file; "<folder>": a folder in its place
         Outcome outcome;
+        bool journal = false;        // an interrupted run's journal beside it
+        bool uninstallEntry = false; // the package was installed completely once
     };
     std::vector<Case> cases = {
         {"missing", false, std::nullopt, NotInstalled},
-        {"missing, registered", true, std::nullopt, NotInstalled},
+        {"missing, registered", true, std::nullopt, Damaged},
+        {"missing, registered, a journal", true, std::nullopt, NotInstalled, true},
+        {"missing, registered with an uninstall entry", true, std::nullopt, Damaged, false, true},
+        {"missing, registered with an uninstall entry, a journal", true, std::nullopt, Damaged, true, true},
         {"empty", false, QByteArray(), NotInstalled},
         {"empty, registered", true, QByteArray(), Damaged},
         {"blank lines, registered", true, QByteArray("\r\n  \r\n"), Damaged},
@@ -248,6 +269,14 @@ TEST_F(StatusTest, EmptyHeaderlessCutAndUnreadableStatusesAreDamaged)
                                     HKEY_LOCAL_MACHINE);
         else
             modRegTools::DeleteKeyTree(modInstall::PackageRegistryKey(*p), HKEY_LOCAL_MACHINE);
+        QFile::remove(p->JournalPath());
+        if (c.journal)
+            p->JournalRegistration();
+        if (c.uninstallEntry)
+            modRegTools::SaveString(modInstall::UninstallRegistryKey(*p), "UninstallString", "instavo -m A_1",
+                                    HKEY_LOCAL_MACHINE);
+        else
+            modRegTools::DeleteKeyTree(modInstall::UninstallRegistryKey(*p), HKEY_LOCAL_MACHINE);
         // a.dll lies in the default folder, b.dll nowhere.
         Write(defaultFolder + "/a.dll", "a");
 
@@ -270,7 +299,9 @@ TEST_F(StatusTest, EmptyHeaderlessCutAndUnreadableStatusesAreDamaged)
             EXPECT_EQ(p->Files[0]->InstalledIn, defaultFolder);
             EXPECT_EQ(p->Files[1]->Installed, 0);
             EXPECT_FALSE(p->SaveStatus());
-            if (c.status == QByteArray("<folder>"))
+            if (!c.status)
+                EXPECT_FALSE(QFileInfo::exists(status));
+            else if (c.status == QByteArray("<folder>"))
                 EXPECT_TRUE(QFileInfo(status).isDir());
             else
                 EXPECT_EQ(Read(status), *c.status);

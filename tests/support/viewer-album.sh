@@ -7,7 +7,8 @@
 #   play_viewer_album <program> <picture name prefix> [<step on the title page>]
 # With $viewer_root set, the viewer runs inside that root (chroot), the
 # program named by its path there, as the user nobody with /tmp as its home;
-# $viewer_env may add variables to its environment.
+# $viewer_env may add variables to its environment, and what it writes to
+# its error output goes to the file $viewer_log when that is set.
 # Pictures: <prefix>-welcome.png, <prefix>-title.png, <prefix>-goodbye.png.
 # The step is a function called with the viewer's process id and the prefix
 # (viewer_show below is one).
@@ -45,7 +46,7 @@ play_viewer_album() {
         home=/tmp
     fi
     "${inside[@]}" /usr/bin/env -i DISPLAY="$DISPLAY" ${XAUTHORITY:+XAUTHORITY="$XAUTHORITY"} HOME="$home" \
-        PATH=/usr/bin:/bin "${viewer_env[@]}" "$program" &
+        PATH=/usr/bin:/bin "${viewer_env[@]}" "$program" 2>>"${viewer_log:-/dev/stderr}" &
     viewer=$!
     watch $viewer "the viewer"
 

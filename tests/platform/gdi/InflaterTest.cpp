@@ -201,4 +201,65 @@ TEST(Inflater, DamagedStreamsFail)
     }
 }
 
+// The sum over any length and from any start is zlib's, also continued from
+// an earlier sum and over bytes whose sums reach the limits of the blocks.
+TEST(Inflater, SumsAsZlibDoes)
+{
+    const std::vector<uint8_t> noise = Data("noise", 70000), full(70000, 0xFF);
+    for (const std::vector<uint8_t>* data : {&noise, &full})
+        for (const size_t start : {size_t(0), size_t(1), size_t(31)})
+            for (const size_t length :
+                 {size_t(0), size_t(1), size_t(31), size_t(32), size_t(33), size_t(5535), size_t(5536),
+                  size_t(5537), size_t(5552), size_t(69000)}) {
+                const uint8_t* bytes = data->data() + start;
+                EXPECT_EQ(Adler32(1, bytes, length), uint32_t(adler32_z(1, bytes, length)))
+                    << start << " " << length;
+                EXPECT_EQ(Adler32(0xFFF0FFF0, bytes, length), uint32_t(adler32_z(0xFFF0FFF0, bytes, length)))
+                    << start << " " << length;
+            }
+}
+
+// The sum at the stream's end: whole streams finish, whatever the caller
+// took; a changed sum, a changed stored byte or a missing sum do not.
+TEST(Inflater, FinishesOnlyWhenTheSumAtTheEndHolds)
+{
+    const std::vector<uint8_t> data = Data("rows", 300000);
+    const std::vector<uint8_t> packed = Deflated(data, 6, Z_DEFAULT_STRATEGY);
+    const std::vector<uint8_t> stored = Deflated(data, 0, Z_DEFAULT_STRATEGY);
+    const auto changed = [](std::vector<uint8_t> stream, size_t at) {
+        stream[at] ^= 0x01;
+        return stream;
+    };
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> stream;
+        size_t taken; // bytes the caller takes before it finishes
+        bool finishes;
+    };
+    const Case cases[] = {
+        {"all taken", packed, data.size(), true},
+        {"none taken", packed, 0, true},
+        {"stored blocks, half taken", stored, data.size() / 2, true},
+        {"the sum's first byte changed", changed(packed, packed.size() - 4), data.size(), false},
+        {"the sum's last byte changed", changed(packed, packed.size() - 1), 0, false},
+        {"a stored byte changed", changed(stored, stored.size() / 2), data.size(), false},
+        {"no sum", std::vector<uint8_t>(packed.begin(), packed.end() - 4), data.size(), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Inflater inflater(Parts(c.stream, 4096), 1000);
+        // A wrong sum may already fail the piece that reaches the end.
+        bool taken = true;
+        for (size_t got = 0; got < c.taken && taken;) {
+            const size_t n = std::min<size_t>(1000, c.taken - got);
+            taken = inflater.Need(n);
+            inflater.Take(taken ? n : 0);
+            got += n;
+        }
+        EXPECT_TRUE(taken || !c.finishes);
+        EXPECT_EQ(taken && inflater.Finish(), c.finishes);
+        EXPECT_FALSE(inflater.Need(1)) << "nothing past the end";
+    }
+}
+
 } // namespace

@@ -1,6 +1,7 @@
 // Picture files: reading by content, scaled JPEG decoding, damaged input,
 // picture objects, and BMP / JPEG writing that never leaves a half file.
 #include "platform/gdi/Picture.h"
+#include "platform/gdi/PictureInBackground.h"
 #include "platform/gdi/PictureProbe.h"
 
 #include "platform/gdi/JpegMetadata.h"
@@ -19,7 +20,9 @@
 #include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 #include <optional>
+#include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -259,6 +262,59 @@ int MostDifference(const QImage& a, const QImage& b)
     return most;
 }
 
+// A BMP file: the header (40 bytes, or a later one of 108 or 124), the
+// colour masks where that header wants them, the palette, then the data.
+struct BmpSpec {
+    int headerSize = 40;
+    int width = 0;
+    int height = 0; // below 0: the top row first
+    int bits = 24;
+    uint32_t compression = 0;
+    QList<QRgb> palette;
+    std::vector<uint32_t> masks; // red, green, blue (and alpha)
+    QByteArray data;
+};
+
+QByteArray BmpFile(const BmpSpec& s)
+{
+    const int masksAfter = s.headerSize == 40 ? 4 * int(s.masks.size()) : 0;
+    const int paletteAt = 14 + s.headerSize + masksAfter;
+    const int offset = paletteAt + 4 * int(s.palette.size());
+    QByteArray bmp(offset, '\0');
+    bmp[0] = 'B';
+    bmp[1] = 'M';
+    PutLe32(bmp, 2, uint32_t(offset + s.data.size()));
+    PutLe32(bmp, 10, uint32_t(offset));
+    PutLe32(bmp, 14, uint32_t(s.headerSize));
+    PutLe32(bmp, 18, uint32_t(s.width));
+    PutLe32(bmp, 22, uint32_t(s.height));
+    bmp[26] = 1;
+    bmp[28] = char(s.bits);
+    PutLe32(bmp, 30, s.compression);
+    PutLe32(bmp, 34, uint32_t(s.data.size()));
+    PutLe32(bmp, 46, uint32_t(s.palette.size()));
+    for (size_t i = 0; i < s.masks.size(); ++i)
+        PutLe32(bmp, 54 + 4 * int(i), s.masks[i]);
+    if (s.headerSize >= 108)
+        PutLe32(bmp, 70, 0x73524742u); // sRGB
+    for (int i = 0; i < s.palette.size(); ++i)
+        PutLe32(bmp, paletteAt + 4 * i, s.palette[i] & 0xFFFFFFu);
+    return bmp + s.data;
+}
+
+// How a forked child that runs work ended: its exit code, or 128 + the
+// signal that killed it.
+int ChildEnd(const std::function<int()>& work)
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(work());
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child)
+        return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
 qint64 StatusKb(const char* field)
 {
     QFile status(QStringLiteral("/proc/self/status"));
@@ -417,11 +473,39 @@ TEST(PictureRead, PngAndBmpDecodedScaledAgreeWithTheWholePictureReduced)
         alphas.push_back(uint8_t(255 - entries.size() % 256));
     }
     const QRgb corner = photo.pixel(0, 0); // a colour made transparent
+    // The photo's rows, bottom first, each pixel as pixelOf gives it in bytesEach bytes.
+    const auto bmpRows = [&](int bytesEach, const std::function<uint32_t(QRgb)>& pixelOf) {
+        const int stride = (203 * bytesEach + 3) & ~3;
+        QByteArray rows(stride * 157, '\0');
+        for (int y = 0; y < 157; ++y)
+            for (int x = 0; x < 203; ++x) {
+                const uint32_t v = pixelOf(photo.pixel(x, y));
+                for (int b = 0; b < bytesEach; ++b)
+                    rows[(156 - y) * stride + x * bytesEach + b] = char(v >> (8 * b));
+            }
+        return rows;
+    };
+    const auto bgrx = [](QRgb p) { return uint32_t(p) & 0xFFFFFFu; };
+    const auto rgb565 = [](QRgb p) {
+        return uint32_t(qRed(p) >> 3 << 11 | qGreen(p) >> 2 << 5 | qBlue(p) >> 3);
+    };
+    const auto rgb555 = [](QRgb p) {
+        return uint32_t(qRed(p) >> 3 << 10 | qGreen(p) >> 3 << 5 | qBlue(p) >> 3);
+    };
+    // Alpha in the top byte, rising from left to right.
+    const auto translucentRows = [&] {
+        QByteArray rows = bmpRows(4, bgrx);
+        for (int y = 0; y < 157; ++y)
+            for (int x = 0; x < 203; ++x)
+                rows[y * 203 * 4 + x * 4 + 3] = char(255 * x / 202);
+        return rows;
+    };
+    const QByteArray rle8Data = rle8.mid(54 + 4 * indexed.colorCount());
 
     struct Case {
         const char* name;
         QByteArray bytes;
-        bool reduced = true; // false: read whole, as its rows cannot be reduced one by one
+        int mostFromPhoto = -1; // when set, the whole picture is the photo within this much
     };
     const Case cases[] = {
         {"rgb.png", QtEncoded(photo, "png")},
@@ -459,12 +543,21 @@ TEST(PictureRead, PngAndBmpDecodedScaledAgreeWithTheWholePictureReduced)
                                          png_set_filter(png, 0, PNG_ALL_FILTERS);
                                          png_set_compression_buffer_size(png, 61);
                                      })},
-        {"interlaced.png", interlaced, false},
-        {"24bit.bmp", BmpBytes(photo)},
+        {"interlaced.png", interlaced, 0},
+        {"24bit.bmp", BmpBytes(photo), 0},
         {"palette.bmp", QtEncoded(indexed, "bmp")},
         {"1bit.bmp", QtEncoded(photo.convertToFormat(QImage::Format_Mono), "bmp")},
         {"rle8.bmp", rle8},
-        {"top-down.bmp", topDown},
+        {"top-down.bmp", topDown, 0},
+        {"v5-rle8.bmp", BmpFile({124, 203, 157, 8, 1, indexed.colorTable(), {}, rle8Data})},
+        {"v4-32bit.bmp", BmpFile({108, 203, 157, 32, 0, {}, {}, bmpRows(4, bgrx)}), 0},
+        {"v5-bit-fields-32bit.bmp",
+         BmpFile({124, 203, 157, 32, 3, {}, {0xFF0000u, 0xFF00u, 0xFFu, 0}, bmpRows(4, bgrx)}), 0},
+        {"v5-bit-fields-alpha.bmp",
+         BmpFile({124, 203, 157, 32, 3, {}, {0xFF0000u, 0xFF00u, 0xFFu, 0xFF000000u}, translucentRows()})},
+        {"bit-fields-565.bmp",
+         BmpFile({40, 203, 157, 16, 3, {}, {0xF800u, 0x07E0u, 0x001Fu}, bmpRows(2, rgb565)}), 8},
+        {"16bit-555.bmp", BmpFile({40, 203, 157, 16, 0, {}, {}, bmpRows(2, rgb555)}), 8},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -473,13 +566,16 @@ TEST(PictureRead, PngAndBmpDecodedScaledAgreeWithTheWholePictureReduced)
         const DecodedPicture whole = ReadPictureFile(path);
         ASSERT_EQ(whole.error, PictureError::None);
         ASSERT_EQ(whole.image.size(), QSize(203, 157));
+        if (c.mostFromPhoto >= 0) {
+            EXPECT_LE(MostDifference(whole.image, photo), c.mostFromPhoto);
+        }
         // 50 x 40 is covered by a quarter (51 x 40), no longer by a fifth.
         const DecodedPicture scaled = ReadPictureFile(path, QSize(50, 40));
         ASSERT_EQ(scaled.error, PictureError::None);
         EXPECT_EQ(scaled.storedSize, QSize(203, 157));
-        ASSERT_EQ(scaled.image.size(), c.reduced ? QSize(51, 40) : whole.image.size());
+        ASSERT_EQ(scaled.image.size(), QSize(51, 40));
         EXPECT_TRUE(AllOpaque(scaled.image));
-        EXPECT_LE(MostDifference(scaled.image, BoxMeans(whole.image, c.reduced ? 4 : 1)), 2);
+        EXPECT_LE(MostDifference(scaled.image, BoxMeans(whole.image, 4)), 2);
     }
     // Rows missing: damaged, scaled or not.
     // One byte of the rows changed: the chunk's checksum no longer holds.
@@ -513,6 +609,9 @@ TEST(PictureRead, HugePngAndBmpDecodedScaledHoldLittleMemory)
     }();
     const std::vector<uint8_t> grey(kSide, 0x70);
     const std::vector<uint8_t> indices(kSide, 1);
+    const QList<QRgb> palette = {qRgb(0, 0, 0), qRgb(0x20, 0xA0, 0x40)};
+    const QByteArray rle8 =
+        testsupport::Rle8Bmp(kSide, kSide, palette, false, [&](int) { return indices.data(); });
     struct Case {
         const char* name;
         QByteArray bytes;
@@ -526,9 +625,11 @@ TEST(PictureRead, HugePngAndBmpDecodedScaledHoldLittleMemory)
          testsupport::PngWritten(kSide, kSide, PNG_COLOR_TYPE_GRAY, 8, false,
                                  [&](int) { return grey.data(); }),
          qRgb(0x70, 0x70, 0x70)},
-        {"bmp-rle8-16384.bmp",
-         testsupport::Rle8Bmp(kSide, kSide, {qRgb(0, 0, 0), qRgb(0x20, 0xA0, 0x40)}, false,
-                              [&](int) { return indices.data(); }),
+        {"bmp-rle8-16384.bmp", rle8, qRgb(0x20, 0xA0, 0x40)},
+        {"png-interlaced-16384.png",
+         testsupport::PngWritten(kSide, kSide, PNG_COLOR_TYPE_RGB, 8, true, [&](int) { return rgb.data(); }),
+         qRgb(0x30, 0x60, 0x90)},
+        {"bmp-v5-rle8-16384.bmp", BmpFile({124, kSide, kSide, 8, 1, palette, {}, rle8.mid(54 + 4 * 2)}),
          qRgb(0x20, 0xA0, 0x40)},
     };
     for (const Case& c : cases) {
@@ -537,16 +638,153 @@ TEST(PictureRead, HugePngAndBmpDecodedScaledHoldLittleMemory)
         ASSERT_TRUE(WriteBytes(path, c.bytes));
         // Fitted to a screen: an eighth (2048 x 2048, 16 MB) covers 1920 x 1080.
         const qint64 growthKb = PeakGrowthKb([&] {
-            if (ReadPictureFile(path, QSize(1920, 1080)).error != PictureError::None)
+            const DecodedPicture decoded = ReadPictureFile(path, QSize(1920, 1080));
+            if (decoded.error != PictureError::None || decoded.storedSize != QSize(kSide, kSide) ||
+                decoded.image.size() != QSize(2048, 2048) || decoded.image.pixel(0, 0) != c.colour ||
+                decoded.image.pixel(2047, 2047) != c.colour)
                 ::_exit(2);
         });
-        EXPECT_GE(growthKb, 0);
+        EXPECT_GE(growthKb, 0) << "not read, or not as 2048 x 2048 of its colour";
         EXPECT_LE(growthKb, 48 * 1024LL);
-        const DecodedPicture decoded = ReadPictureFile(path, QSize(1920, 1080));
-        EXPECT_EQ(decoded.storedSize, QSize(kSide, kSide));
-        ASSERT_EQ(decoded.image.size(), QSize(2048, 2048));
-        EXPECT_EQ(decoded.image.pixel(0, 0), c.colour);
-        EXPECT_EQ(decoded.image.pixel(2047, 2047), c.colour);
+    }
+    // Three of them as thumbnails on the background workers at once: each
+    // holds what it reserved, so together they stay within the workers' bound.
+    const qint64 thumbnailsKb = PeakGrowthKb([&] {
+        const auto alive = std::make_shared<int>(0);
+        for (const char* name :
+             {"png-interlaced-16384.png", "bmp-v5-rle8-16384.bmp", "png-interlaced-16384.png"})
+            LoadPictureInBackground(
+                PathIn(QString::fromLatin1(name)), [](QSize) { return QSize(90, 68); }, alive,
+                [](BackgroundPicture) {});
+        WaitForBackgroundPictures();
+    });
+    EXPECT_GE(thumbnailsKb, 0);
+    EXPECT_LE(thumbnailsKb, 1024 * 1024LL);
+    for (const Case& c : cases)
+        QFile::remove(PathIn(QString::fromLatin1(c.name)));
+}
+
+TEST(PictureRead, PaletteIndexPastThePalettesEndIsBlackOnEveryRoad)
+{
+    // 8 x 8 of the indices 0, 1 and 5 in turn, of a palette of two colours.
+    const QList<QRgb> palette = {qRgb(0x40, 0x80, 0xC0), qRgb(0xF0, 0xE0, 0x10)};
+    const auto indexAt = [](int x, int y) { return uint8_t((x + y) % 3 == 2 ? 5 : (x + y) % 3); };
+    QByteArray bmpRows, pngRows;
+    for (int y = 7; y >= 0; --y)
+        for (int x = 0; x < 8; ++x)
+            bmpRows += char(indexAt(x, y));
+    for (int y = 0; y < 8; ++y) {
+        pngRows += '\0'; // unfiltered
+        for (int x = 0; x < 8; ++x)
+            pngRows += char(indexAt(x, y));
+    }
+    QByteArray ihdr(13, '\0');
+    PutBe32(ihdr, 0, 8);
+    PutBe32(ihdr, 4, 8);
+    ihdr[8] = 8;
+    ihdr[9] = 3; // palette
+    QByteArray plte;
+    for (const QRgb c : palette)
+        for (const int channel : {qRed(c), qGreen(c), qBlue(c)})
+            plte += char(channel);
+    const QByteArray png = QByteArray("\x89PNG\r\n\x1a\n", 8) + PngChunk("IHDR", ihdr) +
+                           PngChunk("PLTE", plte) + PngChunk("IDAT", qCompress(pngRows, 9).mid(4)) +
+                           PngChunk("IEND", {});
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"palette-8bit.bmp", BmpFile({40, 8, 8, 8, 0, palette, {}, bmpRows})},
+        {"palette-rle8.bmp", BmpFile({40,
+                                      8,
+                                      8,
+                                      8,
+                                      1,
+                                      palette,
+                                      {},
+                                      testsupport::Rle8Bmp(8, 8, palette, false,
+                                                           [&, r = std::vector<uint8_t>(8)](int y) mutable {
+                                                               for (int x = 0; x < 8; ++x)
+                                                                   r[size_t(x)] = indexAt(x, y);
+                                                               return r.data();
+                                                           })
+                                          .mid(54 + 4 * 2)})},
+        {"palette.png", png},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = PathIn(QString::fromLatin1(c.name));
+        ASSERT_TRUE(WriteBytes(path, c.bytes));
+        const DecodedPicture whole = ReadPictureFile(path);
+        ASSERT_EQ(whole.error, PictureError::None);
+        ASSERT_EQ(whole.image.size(), QSize(8, 8));
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x) {
+                const uint8_t index = indexAt(x, y);
+                ASSERT_EQ(whole.image.pixel(x, y), index < 2 ? palette[index] : qRgb(0, 0, 0))
+                    << x << "," << y;
+            }
+        const DecodedPicture halved = ReadPictureFile(path, QSize(4, 4));
+        ASSERT_EQ(halved.error, PictureError::None);
+        ASSERT_EQ(halved.image.size(), QSize(4, 4));
+        EXPECT_LE(MostDifference(halved.image, BoxMeans(whole.image, 2)), 1);
+    }
+}
+
+TEST(PictureRead, RunsPastTheRowsEndAreCutThere)
+{
+    // Runs or moves that never end the first row, far past 2^31 pixels
+    // together, then the picture's end: the bottom row in the run's colour,
+    // the rest index 0.
+    constexpr int kWidth = 16384, kHeight = 256;
+    const auto repeated = [](const QByteArray& piece, qint64 bytes) {
+        QByteArray data;
+        data.reserve(bytes + 16);
+        while (data.size() < bytes)
+            data += piece;
+        return data;
+    };
+    struct Case {
+        const char* name;
+        int bits;
+        uint32_t compression;
+        QByteArray data;
+    };
+    const Case cases[] = {
+        {"endless-runs-rle8.bmp", 8, 1,
+         repeated(QByteArray("\xFF\x01", 2), 17 << 20) + QByteArray("\0\1", 2)},
+        {"endless-runs-rle4.bmp", 4, 2,
+         repeated(QByteArray("\xFF\x11", 2), 17 << 20) + QByteArray("\0\1", 2)},
+        // Moves right, then a run where the moves have led.
+        {"endless-moves-rle8.bmp", 8, 1,
+         QByteArray("\xFF\x01", 2).repeated(kWidth / 255 + 1) +
+             repeated(QByteArray("\0\2\xFF\0", 4), 34 << 20) + QByteArray("\x0A\x01\0\1", 4)},
+    };
+    const QList<QRgb> palette = {qRgb(0x10, 0x20, 0x30), qRgb(0xC0, 0x80, 0x40)};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = PathIn(QString::fromLatin1(c.name));
+        ASSERT_TRUE(
+            WriteBytes(path, BmpFile({40, kWidth, kHeight, c.bits, c.compression, palette, {}, c.data})));
+        for (const QSize fit : {QSize(), QSize(1024, 16)}) {
+            SCOPED_TRACE(fit.width());
+            const int end = ChildEnd([&] {
+                const DecodedPicture decoded = ReadPictureFile(path, fit);
+                if (decoded.error != PictureError::None)
+                    return decoded.error == PictureError::Corrupt ? 0 : 2;
+                const QImage& image = decoded.image;
+                if (fit.isEmpty())
+                    return image.size() == QSize(kWidth, kHeight) &&
+                                   image.pixel(0, kHeight - 1) == palette[1] &&
+                                   image.pixel(kWidth - 1, kHeight - 1) == palette[1] &&
+                                   image.pixel(0, 0) == palette[0]
+                               ? 0
+                               : 3;
+                return image.size() == QSize(1024, 16) ? 0 : 4;
+            });
+            EXPECT_EQ(end, 0) << (end > 128 ? "killed by signal " + std::to_string(end - 128) : "");
+        }
         QFile::remove(path);
     }
 }
@@ -705,7 +943,9 @@ TEST(PictureJpeg, MetadataIsReadUprightAndDamagedHeadersGiveWhatIsWhole)
 {
     const QByteArray jpeg = JpegBytes(PhotoLike(32, 24), 90);
     const QByteArray exif = ExifOrientation6();
-    const QByteArray comment("\xFF\xFE\x00\x06" "abcd", 8);
+    const QByteArray comment("\xFF\xFE\x00\x06"
+                             "abcd",
+                             8);
     QByteArray upright = exif;
     upright[29] = 1; // the low byte of the big-endian value of the one entry
     struct Case {

@@ -11,7 +11,8 @@
 # the album read-only as on a disc: the welcome window,
 # the title page, the show, in which each photo shows, each video plays and
 # GStreamer reports each sound decoded (by the decoder of its type), and the
-# goodbye window, after which the viewer ends with exit code 0. Pictures go
+# goodbye window, after which the viewer ends with exit code 0; the sound
+# library finds its configuration in the album. Pictures go
 # to <build>/snapshots/clean-root-*.png.
 #   viewer-album-clean-root-under-xvfb.sh <build folder> <source folder>
 # Needs root (for chroot and mounts), debootstrap and the network the first
@@ -104,7 +105,15 @@ log=/tmp/gstreamer.log
 viewer_root=$root
 viewer_env=(GST_DEBUG=audiodecoder:6,fluiddec:6,wavparse:6 GST_DEBUG_NO_COLOR=1 GST_DEBUG_FILE=$log)
 show() { viewer_show "$@" "$album/$name.kvb"; }
+viewer_log=$shots/clean-root-viewer.log
+: >"$viewer_log"
 play_viewer_album /album/autorun clean-root show
+cat "$viewer_log" >&2
+# The sound library found its configuration in the album: the bare system
+# has none.
+if grep -qs "Cannot access file" "$viewer_log"; then
+    fail "the sound library looked for its configuration outside the album: $(grep -m1 "Cannot access file" "$viewer_log")"
+fi
 
 # Each sound was decoded: the decoder of its type passed on what it decoded.
 for sound in "MP3 push_forward:<(avdec_mp3|mpg123audiodec)[-0-9]*> pushing buffer" \
