@@ -1,6 +1,7 @@
 // The thumbnail strip of a long album against a short one's in the same run:
 // opening an album whose strip has 10,000 cells against one of 100 cells,
-// the memory that opening takes against the strip's pixel bytes, saving
+// the memory that opening it and drawing and scrolling its Photos page
+// takes against the strip's pixel bytes, saving
 // after one thumbnail changed, the strip growing row by row near the end of
 // its first block against near its start, and the shelf's info card of a
 // 10,000-photo album against a 100-photo album's.
@@ -141,7 +142,13 @@ void BM_ThumbnailStrip(benchmark::State& state)
         window->OpenAlbum(small, false);
         const double before = benchratios::ResidentMB();
         window->OpenAlbum(wide, false);
+        // The Photos page drawn, as the user sees it, and scrolled once.
+        window->SetRegisterPage(1);
+        QCoreApplication::processEvents();
+        window->PhotosScroll.SetValue(window->PhotosScroll.Max() / 2);
+        QCoreApplication::processEvents();
         ratioMemory = (benchratios::ResidentMB() - before) / stripMB;
+        window->SetRegisterPage(0);
         ratioOpen =
             MedianRatio([&] { window->OpenAlbum(wide, false); }, [&] { window->OpenAlbum(small, false); }, 5);
 

@@ -7,7 +7,12 @@
 
 #include <stdexcept>
 
-DesignBar::DesignBar(forms::Container* host) : face_(host), tmrMouseOut(&face_, 1, false)
+// How often the bar looks whether the pointer has left it: often enough that
+// a hover look goes at once to the eye, seldom enough that a bar under a
+// resting pointer costs nothing.
+constexpr int kMouseOutInterval = 40;
+
+DesignBar::DesignBar(forms::Container* host) : face_(host), tmrMouseOut(&face_, kMouseOutInterval, false)
 {
     objs_.resize(1);
     face_.SetAutoRedraw(false);

@@ -7,6 +7,7 @@
 #include "platform/forms/Constants.h"
 #include "platform/forms/Form.h"
 #include "platform/sys/Convert.h"
+#include "platform/sys/Swallowed.h"
 #include "platform/sys/System.h"
 
 #include <algorithm>
@@ -303,6 +304,7 @@ void ctlButton::Draw()
         face_.Refresh();
     } catch (...) {
         // A missing skin or a failed font leaves a partly drawn face.
+        sys::LogSwallowed("drawing a button");
     }
 }
 
@@ -463,6 +465,7 @@ void ctlButton::tmrOut_Timer()
             Draw();
         }
     } catch (...) {
+        sys::LogSwallowed("the button's hover check");
     }
 }
 

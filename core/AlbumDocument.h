@@ -60,6 +60,10 @@ public:
     virtual void ShowMessage(const QString& /*Message*/) {}
     // While the returned object lives, the window shows that the program is busy.
     virtual std::shared_ptr<void> ShowBusy() { return nullptr; }
+    // Runs Work, which touches neither the document nor a window (reading and
+    // parsing a large file), and returns when it is done; the window keeps
+    // drawing meanwhile. Without windows it runs at once.
+    virtual void RunAside(const std::function<void()>& Work) { Work(); }
     // Writes the thumbnail strip the window holds to File; without windows
     // there is none to write.
     virtual bool SaveThumbnailStrip(const QString& /*File*/, QString* /*Error*/) { return true; }

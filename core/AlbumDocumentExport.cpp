@@ -184,10 +184,7 @@ void AlbumDocument::MakeCopyTheOpenAlbum(const QString& SourceFile, const Export
     Album_MovedFiles = CStringStack();
     Album_FileName = Target.AlbumFile;
     Album_Changed = false;
-    // The editor holds the copy now; where another one has it, that one
-    // asks before it saves over the copy.
-    if (HoldsAlbumFile())
-        MoveHoldTo(sys::FileLock::Take(GetLockFile(Target.AlbumFile)));
+    // The editor holds the copy already: its hold was taken before it was written.
     NoteFileOnDisk(Target.AlbumFile);
 }
 

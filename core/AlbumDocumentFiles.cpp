@@ -1,11 +1,13 @@
 // The album document's files: the album file, read and written whole, and
 // its side files (view settings, moved files; the thumbnail strip's name).
 #include "core/AlbumDocument.h"
+#include "core/AlbumGuards.h"
 #include "core/CPhoto.h"
 #include "core/SideFileFormats.h"
 #include "core/modAlsoInViewer.h"
 #include "core/modKorviPaths.h"
 #include "platform/sys/Convert.h"
+#include "platform/sys/FileLock.h"
 #include "platform/sys/Folders.h"
 #include "platform/sys/PathInfo.h"
 #include "platform/sys/SingleFiles.h"
@@ -24,6 +26,28 @@ const QString kOutOfMemory = QStringLiteral("Nicht genügend Arbeitsspeicher.");
 QString SideFile(const QString& fileName, const char* extension)
 {
     return modKorvi::AlbumSideFileOf(fileName, QLatin1String(extension));
+}
+
+// The originals kept beside the items' files by a store of edits that ended
+// without the album being saved (a crash): each is put back, as the album
+// still holds the edits; one older than the album file was saved with the
+// store and goes.
+void SettleKeptOriginals(const std::vector<std::shared_ptr<CPhoto>>& photos, const QString& photosFolder,
+                         const sys::FileStamp& album)
+{
+    for (size_t i = 1; i < photos.size(); ++i) {
+        if (!photos[i] || photos[i]->FileName().trimmed().isEmpty())
+            continue;
+        const QString file = modKorvi::ExpandPhotosPath(photos[i]->FileName(), photosFolder);
+        const QString kept = modKorvi::KeptOriginalOf(file);
+        const sys::FileStamp copy = sys::StampOf(kept);
+        if (!copy.exists)
+            continue;
+        if (copy.modifiedNs > album.modifiedNs)
+            sys::RenameOneFile(kept, file, true);
+        else
+            sys::DeleteOneFile(kept);
+    }
 }
 
 } // namespace
@@ -53,12 +77,26 @@ bool AlbumDocument::ReadAlbumFile(const QString& FileName)
     QString failure;
     QString error;
     albumfile::AlbumReader reader;
-    bool read = false;
+    bool read = false, parsed = false;
     NoteFileOnDisk(FileName);
-    try {
-        read = sys::ReadTextLines(FileName, &lines, &error);
-    } catch (const std::exception&) {
-        error = kOutOfMemory;
+    {
+        const std::shared_ptr<void> busy = View().ShowBusy();
+        // The file is read and parsed aside: a long album does not stop the window.
+        View().RunAside([&] {
+            try {
+                read = sys::ReadTextLines(FileName, &lines, &error);
+            } catch (const std::exception&) {
+                error = kOutOfMemory;
+            }
+            if (read) {
+                try {
+                    reader.ReadLines(lines);
+                    parsed = true;
+                } catch (const std::exception&) {
+                }
+            }
+            QStringList().swap(lines);
+        });
     }
     if (read)
         RemoveLeftoverTemporaryFiles(FileName);
@@ -75,16 +113,10 @@ bool AlbumDocument::ReadAlbumFile(const QString& FileName)
             failure = QStringLiteral("Bei Öffnen des Albums") + kBreak + kIndent + FileName + kBreak +
                       QStringLiteral("trat ein Fehler auf:") + kBreak + kIndent + error;
         }
-    } else {
-        const std::shared_ptr<void> busy = View().ShowBusy();
-        try {
-            reader.ReadLines(lines);
-        } catch (const std::exception&) {
-            failure = QStringLiteral("Bei Öffnen des Albums") + kBreak + kIndent + FileName + kBreak +
-                      QStringLiteral("trat ein Fehler auf:") + kBreak + kIndent + kOutOfMemory;
-        }
+    } else if (!parsed) {
+        failure = QStringLiteral("Bei Öffnen des Albums") + kBreak + kIndent + FileName + kBreak +
+                  QStringLiteral("trat ein Fehler auf:") + kBreak + kIndent + kOutOfMemory;
     }
-    lines.clear();
     if (!failure.isEmpty()) {
         View().ShowMessage(failure);
         return false;
@@ -96,6 +128,7 @@ bool AlbumDocument::ReadAlbumFile(const QString& FileName)
     ThumbnailCellCount = reader.ThumbnailCellCount;
     Photos = std::move(reader.Photos);
     LoadMovedFiles(FileName);
+    SettleKeptOriginals(Photos, GetAlbumPhotosPath(FileName), sys::StampOf(FileName));
     Album_FileName = FileName;
     Album_Changed = false;
     return true;
@@ -260,6 +293,28 @@ void AlbumDocument::LoadMovedFiles(const QString& FileName)
     }
     if (dropped)
         WriteMovedFiles(FileName, {}, Album_MovedFilesUnsettled);
+}
+
+QString modKorvi::KeptOriginalOf(const QString& file)
+{
+    return CombinePath(GetFolderPart(file),
+                       QLatin1Char('.') + GetFilePart(file) + QStringLiteral(".original"));
+}
+
+bool modKorvi::AlbumLeftBeforeFirstSave(const QString& FileName)
+{
+    const QString photos = modKorvi::AlbumPhotosPathOf(FileName);
+    const QString moved = SideFile(FileName, ".kmv");
+    QStringList lines;
+    if (photos.isEmpty() || modKorvi::FileExists(FileName) || !modKorvi::DirExists(photos) ||
+        !sys::ReadTextLines(moved, &lines))
+        return false;
+    for (const QString& taken : modKorvi::TakenAlbumFiles(FileName))
+        if (taken != photos && taken != moved)
+            return false;
+    return std::any_of(lines.begin(), lines.end(), [](const QString& line) {
+        return line.trimmed() == AlbumDocument::MovedFilesOpenMark;
+    });
 }
 
 QStringList AlbumDocument::StrandedMovedFiles() const

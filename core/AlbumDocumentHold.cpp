@@ -1,7 +1,9 @@
 // One editor per album file: the hold of the album open for editing, and the
 // question before a save replaces an album file changed elsewhere.
 #include "core/AlbumDocument.h"
+#include "core/AlbumGuards.h"
 #include "core/modKorviPaths.h"
+#include "platform/sys/Folders.h"
 
 namespace {
 
@@ -20,27 +22,75 @@ QString AlbumDocument::GetLockFile(const QString& FileName)
     return folder.isEmpty() ? name : modKorvi::CombinePath(folder, name);
 }
 
-bool AlbumDocument::TakeAlbumHold(const QString& FileName, std::shared_ptr<sys::FileLock>& Hold)
+QString modKorvi::AlbumHeldElsewhereMessage(const QString& FileName)
+{
+    return QStringLiteral("Das Album") + kBreak + kIndent + FileName + kBreak +
+           QStringLiteral("ist bereits in einem anderen Fenster von Tesmo Korvi geöffnet.") + kBreak +
+           QStringLiteral(
+               "Ein Album kann nur in einem Fenster bearbeitet werden. Schließen Sie es dort zuerst.");
+}
+
+namespace {
+
+// The hold of the album FileName: Own when that is its hold; null with Held
+// true where no lock file can be made; false when another editor has it.
+bool TakeHold(const QString& FileName, const std::shared_ptr<sys::FileLock>& Own,
+              std::shared_ptr<sys::FileLock>& Hold)
 {
     Hold.reset();
-    const QString lockFile = GetLockFile(FileName);
+    const QString lockFile = AlbumDocument::GetLockFile(FileName);
     if (lockFile.isEmpty())
         return true;
     // The hold already there stays.
-    if (albumHold_ && albumHold_->Path() == lockFile) {
-        Hold = albumHold_;
+    if (Own && Own->Path() == lockFile) {
+        Hold = Own;
         return true;
     }
     sys::FileLock::Result result;
     Hold = sys::FileLock::Take(lockFile, &result);
-    if (result != sys::FileLock::Result::HeldElsewhere)
+    return result != sys::FileLock::Result::HeldElsewhere;
+}
+
+} // namespace
+
+bool AlbumDocument::TakeAlbumHold(const QString& FileName, std::shared_ptr<sys::FileLock>& Hold)
+{
+    if (TakeHold(FileName, albumHold_, Hold))
         return true;
-    View().ShowMessage(QStringLiteral("Das Album") + kBreak + kIndent + FileName + kBreak +
-                       QStringLiteral("ist bereits in einem anderen Fenster von Tesmo Korvi geöffnet.") +
-                       kBreak +
-                       QStringLiteral("Ein Album kann nur in einem Fenster bearbeitet werden. Schließen Sie "
-                                      "es dort zuerst."));
+    View().ShowMessage(modKorvi::AlbumHeldElsewhereMessage(FileName));
     return false;
+}
+
+QString modKorvi::TakeAlbumHoldsAt(const QString& Path, std::vector<std::shared_ptr<sys::FileLock>>& Holds,
+                                   const std::shared_ptr<sys::FileLock>& Own)
+{
+    Holds.clear();
+    QStringList albums;
+    if (modKorvi::DirExists(Path)) {
+        // A lock file ".<album>.klk" stands beside every album open somewhere.
+        sys::WalkFolder(Path, [&](const sys::FolderEntry& entry) {
+            if (entry.isDir || entry.name.size() <= 5 || !entry.name.startsWith(u'.') ||
+                !entry.name.endsWith(QLatin1String(".klk")))
+                return true;
+            const QString folder = sys::FolderOf(entry);
+            const QString name = entry.name.mid(1, entry.name.size() - 5) + QStringLiteral(".kvb");
+            const QList<sys::FolderEntry> album = sys::ListFolder(folder, name, sys::Files);
+            albums << (album.isEmpty() ? modKorvi::CombinePath(folder, name) : album.front().path);
+            return true;
+        });
+    } else {
+        albums << Path;
+    }
+    for (const QString& album : albums) {
+        std::shared_ptr<sys::FileLock> hold;
+        if (!TakeHold(album, Own, hold)) {
+            Holds.clear();
+            return album;
+        }
+        if (hold)
+            Holds.push_back(std::move(hold));
+    }
+    return QString();
 }
 
 bool AlbumDocument::TakeHoldOfNewFile(const QString& NewFile, std::shared_ptr<sys::FileLock>& Next)

@@ -7,6 +7,8 @@
 #include "core/modKorviFiles.h"
 #include "core/modKorviPaths.h"
 #include "platform/sys/Folders.h"
+#include "platform/sys/PathInfo.h"
+#include "platform/sys/SingleFiles.h"
 #include "platform/sys/TextFile.h"
 
 #include <QSet>
@@ -118,8 +120,17 @@ bool AlbumDocument::MoveBackEntry(const QString& Entry) const
     QString name;
     const QString former = modAlsoInViewer::SplitAt(Entry, QStringLiteral("|"), name);
     const QString source = modKorvi::CombinePath(photosFolder, name);
+    if (former.isEmpty() || name.isEmpty() || photosFolder.isEmpty())
+        return false;
+    // A move ended between placing the copy and removing the file at its
+    // former place leaves the same file at both: the copy goes.
+    QByteArray there, here;
+    if (modKorvi::IsRegularFile(former) && modKorvi::IsRegularFile(source) &&
+        sys::FileSize(former) == sys::FileSize(source) && sys::ReadFileBytes(former, &there) &&
+        sys::ReadFileBytes(source, &here) && there == here)
+        return sys::DeleteOneFile(source);
     // A file at the former place is never replaced without the user's yes.
-    return !former.isEmpty() && !name.isEmpty() && !photosFolder.isEmpty() &&
+    return
            modKorvi::MoveFiles(View().FileOps(), source, former, false, false, false) &&
            modKorvi::FileExists(former) && !modKorvi::FileExists(source);
 }

@@ -5,6 +5,7 @@
 
 #include "core/modAlsoInViewer.h"
 #include "platform/sys/Convert.h"
+#include "platform/sys/Swallowed.h"
 
 #include <algorithm>
 #include <exception>
@@ -75,8 +76,8 @@ void QzKoViewer::AnimateIt(int32_t AnimateMode, bool Backward)
         // The pool's entries start at 1.
         const int32_t poolSize = std::clamp<int32_t>(modAlsoInViewer::RandomEffectCount, 0,
                                                      int32_t(modAlsoInViewer::RandomEffectList.size()) - 1);
-        const transitions::Choice choice =
-            transitions::Resolve(AnimateMode, Backward, modAlsoInViewer::RandomEffectList.data() + 1, poolSize);
+        const transitions::Choice choice = transitions::Resolve(
+            AnimateMode, Backward, modAlsoInViewer::RandomEffectList.data() + 1, poolSize);
         const transitions::Entry& entry = transitions::Lookup(choice.number);
         // Effects that start from the old picture buffer take what is really
         // on screen into it first.
@@ -136,9 +137,9 @@ void QzKoViewer::AnimateIt(int32_t AnimateMode, bool Backward)
             AnimateRotate(choice.backward, choice.xAxis);
             break;
         }
-    } catch (const std::exception&) {
-        // A failing effect stops where it failed; the next repaint shows the picture.
     } catch (...) {
+        // A failing effect stops where it failed; the next repaint shows the picture.
+        sys::LogSwallowed("the transition");
     }
     grabScreen_ = false;
 }

@@ -9,6 +9,7 @@
 
 #include "core/modAlsoInViewer.h"
 #include "gfx/modMixBlt.h"
+#include "platform/sys/Swallowed.h"
 
 #include <cmath>
 #include <exception>
@@ -145,9 +146,9 @@ void QzKoViewer::tmrFunimation_Timer()
             break;
         }
         ShowSurface();
-    } catch (const std::exception&) {
-        // A failing frame is left out; the next tick draws again.
     } catch (...) {
+        // A failing frame is left out; the next tick draws again.
+        sys::LogSwallowed("the photo's animation");
     }
     FirstTick = false;
 }

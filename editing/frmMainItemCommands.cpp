@@ -118,26 +118,32 @@ void frmMain::CheckFilePaths(bool AlsoIfOnCD)
     // back for the files still missing.
     for (bool again = true; again;) {
         again = false;
-        CStringLongStack missing;
-        QString firstMissing;
-        const auto& photos = Album.Photos;
+        // The files are looked for aside, so that the window goes on
+        // drawing while a long album's files are looked at.
+        std::vector<std::pair<int32_t, QString>> files;
         for (int32_t i = 1; i <= Album.PhotosUpperBound(); ++i) {
-            CPhoto* photo = photos[size_t(i)].get();
-            if (!photo || photo->FileName().trimmed().isEmpty())
-                continue;
-            const QString path = Album.CompletePath(photo->FileName());
-            if (modKorvi::FileExists(path))
-                continue;
+            const CPhoto* photo = Album.Photos[size_t(i)].get();
+            if (photo && !photo->FileName().trimmed().isEmpty())
+                files.emplace_back(i, photo->FileName());
+        }
+        const QString photosFolder = Album.GetAlbumPhotosPath(Album.Album_FileName);
+        std::vector<std::pair<int32_t, QString>> absent;
+        RunAside([&] {
+            for (const auto& [item, fileName] : files) {
+                QString path = modKorvi::ExpandPhotosPath(fileName, photosFolder);
+                if (!modKorvi::FileExists(path))
+                    absent.emplace_back(item, std::move(path));
+            }
+        });
+
+        if (!absent.empty()) {
             // The item keeps its thumbnail and the album stays unchanged
             // until a file is found for it.
-            if (missing.Count() == 0)
-                firstMissing = path;
-            missing.AddItem(i, modKorvi::GetFilePart(photo->FileName()));
-        }
-
-        if (missing.Count() > 0) {
+            CStringLongStack missing;
+            for (const auto& [item, path] : absent)
+                missing.AddItem(item, modKorvi::GetFilePart(Album.Photos[size_t(item)]->FileName()));
             frmNotFound dialog;
-            dialog.Init(missing, firstMissing, *this);
+            dialog.Init(missing, absent.front().second, *this);
             dialog.ShowModal(this);
             again = dialog.Searched;
             ShowRelinkedFiles(*this);

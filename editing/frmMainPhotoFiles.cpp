@@ -7,6 +7,7 @@
 // get their edits back, so no edit is ever applied twice.
 
 #include "core/AlbumDocument.h"
+#include "core/AlbumGuards.h"
 #include "core/CPhoto.h"
 #include "core/CUndoStep.h"
 #include "core/modAlsoInViewer.h"
@@ -153,11 +154,11 @@ public:
     {
         if (!modKorvi::IsRegularFile(file))
             return true;
-        const QString folder = modKorvi::GetFolderPart(file);
-        const QString copy = modKorvi::CombinePath(
-            folder, modKorvi::GetUniqueFileName(folder, QLatin1Char('.') + modKorvi::GetFilePart(file) +
-                                                            QStringLiteral(".original"),
-                                                false));
+        // The album's next open finds the copy under this name, should the
+        // program end before the album is saved.
+        const QString copy = modKorvi::KeptOriginalOf(file);
+        if (modKorvi::FileExists(copy))
+            return false;
         if (!sys::CopyOneFile(file, copy))
             return false;
         kept_.push_back({file, copy});

@@ -13,6 +13,7 @@
 #include "core/CPhoto.h"
 #include "editing/modThumbnails.h"
 #include "gfx/modMixBlt.h"
+#include "platform/gdi/Picture.h"
 #include "platform/sys/Convert.h"
 
 #include <algorithm>
@@ -73,6 +74,32 @@ gdi::HFONT CaptionFont()
     static gdi::HFONT font =
         gdi::CreateFont(-11, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0, QStringLiteral("MS Sans Serif"));
     return font;
+}
+
+// The no-preview picture at the size of a cell, for a photo whose file
+// cannot be read: a mark, not the white of a thumbnail still on its way.
+// Null while the window has no such picture.
+gdi::HDC NoPreviewPicture(const QImage& picture)
+{
+    static std::shared_ptr<gdi::Picture> cell;
+    static gdi::HDC dc = nullptr;
+    static qint64 made = 0;
+    if (picture.isNull())
+        return nullptr;
+    if (!dc || made != picture.cacheKey()) {
+        const int32_t s = modThumbnails::CellSize;
+        auto next =
+            gdi::Picture::FromImage(picture.scaled(s, s, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                                        .convertToFormat(QImage::Format_RGB32));
+        if (!next)
+            return nullptr;
+        if (dc)
+            gdi::DeleteDC(dc);
+        cell = std::move(next);
+        dc = gdi::CreateBitmapDC(cell->Handle());
+        made = picture.cacheKey();
+    }
+    return dc;
 }
 
 // The video picture for a video without thumbnail: a strip of film.
@@ -383,6 +410,8 @@ void frmMain::DrawPhotoToTemp(int32_t Index, bool DrawBG)
     if (photo->ThumbNailIndex <= 0) {
         if (photo->ItemType == 1)
             gdi::BitBlt(dc, x, y, s, s, VideoThumbPicture(dc).hdc(), 0, 0, gdi::SRCCOPY);
+        else if (photo->ThumbNailIndex < 0 && NoPreviewPicture(imgNoPreview.Picture()))
+            gdi::BitBlt(dc, x, y, s, s, NoPreviewPicture(imgNoPreview.Picture()), 0, 0, gdi::SRCCOPY);
         else if (DrawBG)
             Fill(dc, x, y, x + s - 1, y + s - 1, White);
     } else {

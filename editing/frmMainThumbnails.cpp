@@ -1,6 +1,8 @@
 // The thumbnail strip of the open album and its builder: every item owns a
 // 90 x 90 cell of the strip, which is saved beside the album, so that the
-// photo list never has to read a photo file to draw itself. Missing
+// photo list never has to read a photo file to draw itself. An album longer
+// than the largest strip holds lends the cells of items far from view to
+// those that come into it. Missing
 // thumbnails are built in the background, only for the cells in view, one
 // file per worker at a time; the photo files are read on worker threads.
 // The builder's timer looks only at the rows in view and rests while none of
@@ -16,6 +18,7 @@
 #include "platform/gdi/PictureInBackground.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <deque>
 #include <map>
 
@@ -27,7 +30,7 @@ void frmMain::SizeThumbnailStrip()
     picThumbnails.Resize(size.width(), size.height());
 }
 
-int32_t frmMain::FindFreeThumbCell()
+int32_t frmMain::FindFreeThumbCell(int32_t ForItem)
 {
     // Only cells that lie within the strip are handed out.
     auto fits = [this](int32_t cell) {
@@ -46,17 +49,32 @@ int32_t frmMain::FindFreeThumbCell()
     for (int32_t cell = 1; cell <= usable; ++cell)
         if (!used[size_t(cell)] && fits(cell))
             return cell;
-    // A strip that cannot grow any more (or not now, for want of memory)
-    // stays as it is: the item goes without a cell.
-    if (usable >= modThumbnails::MaxStripCells())
-        return 0;
-    Album.ThumbnailCellCount = usable + 1;
-    SizeThumbnailStrip();
-    if (!fits(Album.ThumbnailCellCount)) {
+    if (usable < modThumbnails::MaxStripCells()) {
+        Album.ThumbnailCellCount = usable + 1;
+        SizeThumbnailStrip();
+        if (fits(Album.ThumbnailCellCount))
+            return Album.ThumbnailCellCount;
         --Album.ThumbnailCellCount;
-        return 0;
     }
-    return Album.ThumbnailCellCount;
+    // A strip that cannot grow any more (or not now, for want of memory)
+    // lends the cell of the item farthest from this one in the list, which
+    // is far out of view: that item makes its thumbnail again when it comes
+    // into view.
+    int32_t farthest = 0;
+    for (int32_t i = 1; i <= Album.PhotosUpperBound(); ++i) {
+        const int32_t cell = Album.Photos[size_t(i)]->ThumbNailIndex;
+        if (i != ForItem && cell >= 1 && cell <= usable && fits(cell) &&
+            (farthest == 0 || std::abs(i - ForItem) > std::abs(farthest - ForItem)))
+            farthest = i;
+    }
+    if (farthest == 0)
+        return 0;
+    auto lender = Album.Photos[size_t(farthest)];
+    const int32_t cell = lender->ThumbNailIndex;
+    lender->ThumbNailIndex = 0;
+    // Wherever the lender's cell is drawn, it waits for its thumbnail again.
+    DrawPhotoToTemp(farthest, true);
+    return cell;
 }
 
 void frmMain::RenderThumbnail(int32_t Index, gdi::HDC DestDC, int32_t X, int32_t Y, bool UseGradation,
@@ -108,7 +126,7 @@ bool frmMain::MakeThumbnail(int32_t Index, bool LoadFile)
         return false;
     }
     if (photo->ThumbNailIndex <= 0)
-        photo->ThumbNailIndex = FindFreeThumbCell();
+        photo->ThumbNailIndex = FindFreeThumbCell(Index);
     if (photo->ThumbNailIndex == 0) {
         photo->ThumbNailIndex = -1;
         redrawCell();

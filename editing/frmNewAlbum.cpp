@@ -1,4 +1,6 @@
 #include "editing/frmNewAlbum.h"
+
+#include "core/AlbumGuards.h"
 #include "shell/modKorviHelp.h"
 
 #include "core/modAlsoInViewer.h"
@@ -67,7 +69,10 @@ void frmNewAlbum::Command1_Click()
                       QStringLiteral("Tesmo Korvi 3"), Widget());
         return;
     }
-    if (AlbumNameTooLong(DlgBack_NewPath, Widget()) || AlbumNameTaken(DlgBack_NewPath, Widget()))
+    // What a new album of that name left when its program ended before the
+    // first save becomes the new album, which offers the photos moved in.
+    if (AlbumNameTooLong(DlgBack_NewPath, Widget()) ||
+        (!modKorvi::AlbumLeftBeforeFirstSave(DlgBack_NewPath) && AlbumNameTaken(DlgBack_NewPath, Widget())))
         return;
     DlgBack_OKClicked = true;
     Unload();

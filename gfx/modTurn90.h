@@ -142,7 +142,9 @@ void TurnArea(Target& target, int32_t angle, const CGradation* gradation, int32_
     } else if (const gdi::ConstPixelRows before(dc, detail::AreaOf(x, y, width, height)); before) {
         // The pixels as they were stay readable while the target takes its new size.
         target.Move(target.Left(), target.Top(), target.Height(), target.Width());
-        target.Cls();
+        // Cleared where the turned picture does not cover it.
+        if (x != 0 || y != 0 || height != target.ScaleWidth() || width != target.ScaleHeight())
+            target.Cls();
         detail::WriteTurnedFrom(before, angle, tone, target.hDC(), x, y);
         target.Refresh();
         return;

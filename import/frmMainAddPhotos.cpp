@@ -17,6 +17,7 @@
 #include "platform/gdi/Picture.h"
 #include "platform/media/Player.h"
 #include "platform/shell/FileOps.h"
+#include "platform/sys/PathInfo.h"
 
 #include <QSet>
 
@@ -186,6 +187,12 @@ bool frmMain::AddPhotosFromFiles(QStringList& Paths, bool OnlyVideos, int32_t In
                 targets << QString();
                 continue;
             }
+            // A file of the album's own photos folder is taken as it lies there.
+            if (sys::SamePath(GetFolderPart(path), folder)) {
+                targets << GetFilePart(path);
+                chosen.insert(GetFilePart(path).toLower());
+                continue;
+            }
             const QString name = GetUniqueFileName(folder, GetFilePart(path), true, &chosen);
             chosen.insert(name.toLower());
             targets << name;
@@ -198,7 +205,7 @@ bool frmMain::AddPhotosFromFiles(QStringList& Paths, bool OnlyVideos, int32_t In
             if (mode == 3) {
                 QStringList intended;
                 for (qsizetype i = 0; i < Paths.size(); ++i)
-                    if (!Paths[i].isEmpty())
+                    if (sources.contains(Paths[i]))
                         intended << Paths[i] + QLatin1Char('|') + targets[i];
                 Album.SaveMovedFiles(Album.Album_FileName, intended);
             }

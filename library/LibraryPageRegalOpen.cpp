@@ -6,6 +6,7 @@
 #include "shell/frmMain.h"
 
 #include "gfx/modAniOnScreen.h"
+#include "platform/forms/Application.h"
 #include "platform/sys/Clock.h"
 #include "shell/modKorviHelp.h"
 
@@ -75,7 +76,7 @@ void LibraryPage::OpenAlbumFromBook(int32_t Book)
                 Regal_AlbumAni[size_t(Book - 1)] = uint8_t(before + 3);
                 RegalRedrawAlbum(Book, true, false, true, QString(), false);
             }
-            sys::WaitUntil(start + pace);
+            forms::WaitLettingWindowsRun(start + pace);
         }
         Regal_OpeningAlbum = 0;
     }

@@ -5,6 +5,7 @@
 #include "core/modKorviPaths.h"
 #include "library/LibraryPage.h"
 #include "library/frmShelfNames.h"
+#include "library/modKorviLibraryFolder.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Form.h"
 #include "platform/gdi/AlphaImage.h"
@@ -14,6 +15,7 @@
 #include "platform/sys/PathInfo.h"
 
 #include <QSet>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -172,6 +174,24 @@ QStringList WholeAlbums(const QStringList& files, const QString& shelf, forms::H
             leaveOut(part);
     }
     return going;
+}
+
+using AlbumHolds = std::vector<std::shared_ptr<sys::FileLock>>;
+
+// The holds of the albums a drop touches: the dropped ones when they move,
+// and the albums and shelves of their names on the shelf, which they replace.
+bool HoldDroppedAlbums(forms::HWND owner, const QStringList& files, const QString& shelf, bool moving,
+                       AlbumHolds& holds)
+{
+    for (const QString& file : files) {
+        const QString there = modKorvi::CombinePath(shelf, modKorvi::GetFilePart(file));
+        for (const QString& path : moving ? QStringList{file, there} : QStringList{there}) {
+            const bool album = IsAlbumFileName(modKorvi::GetFilePart(path)) && sys::IsRegularFile(path);
+            if ((album || sys::IsFolder(path)) && !modKorvi::HoldAlbumsAt(owner, path, holds))
+                return false;
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -439,6 +459,10 @@ void QzKoShelves::Rename(forms::Node* n)
                       OwnerWindow());
         return;
     }
+    // No album open in another editor changes its folder.
+    AlbumHolds holds;
+    if (!modKorvi::HoldAlbumsAt(OwnerWindow(), n->Key(), holds))
+        return;
     QString name;
     {
         frmRenameRegal& dialog = forms::Instance<frmRenameRegal>();
@@ -538,6 +562,10 @@ void QzKoShelves::Delete(forms::Node* n)
                       Title, OwnerWindow());
         return;
     }
+    // No album open in another editor goes.
+    AlbumHolds holds;
+    if (!modKorvi::HoldAlbumsAt(OwnerWindow(), n->Key(), holds))
+        return;
     if (forms::MsgBox(QStringLiteral("Das gewählte Regal und alle darin enthaltenen Alben und Unterregale werden "
                                      "gelöscht.\r\n\r\nSind Sie sicher?"),
                       forms::vbQuestion | forms::vbYesNo, Title, OwnerWindow()) != forms::vbYes)
@@ -603,6 +631,10 @@ void QzKoShelves::Tree_DragDrop(const QStringList& Files, int Shift, float X, fl
     int effect = DropEffectFor(Files, target, Shift);
     if (effect == forms::vbDropEffectMove && Files.size() == 1 && sys::SamePath(Files[0], target->Key()))
         effect = forms::vbDropEffectNone; // a shelf dropped onto itself
+    AlbumHolds holds;
+    if (effect != forms::vbDropEffectNone &&
+        !HoldDroppedAlbums(OwnerWindow(), Files, target->Key(), effect == forms::vbDropEffectMove, holds))
+        effect = forms::vbDropEffectNone;
     if (effect != forms::vbDropEffectNone) {
         targetKey = target->Key();
         // The file layer asks before anything else of the same name is replaced.

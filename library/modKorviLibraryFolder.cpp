@@ -1,5 +1,6 @@
 #include "library/modKorviLibraryFolder.h"
 
+#include "core/AlbumGuards.h"
 #include "core/modKorviGlobals.h"
 #include "core/modKorviPaths.h"
 #include "platform/forms/Dialogs.h"
@@ -8,6 +9,10 @@
 #include "platform/sys/Folders.h"
 #include "platform/sys/KnownFolders.h"
 #include "platform/sys/PathInfo.h"
+#include "shell/frmMain.h"
+
+#include <memory>
+#include <vector>
 
 namespace modKorvi {
 
@@ -46,6 +51,26 @@ bool CopyIsComplete(const QString& from, const QString& to)
 }
 
 } // namespace
+
+bool HoldAlbumsAt(forms::HWND Owner, const QString& Path, std::vector<std::shared_ptr<sys::FileLock>>& Holds)
+{
+    // The album open here: its hold is the one already taken.
+    std::shared_ptr<sys::FileLock> own;
+    if (forms::IsLoaded<frmMain>()) {
+        AlbumDocument& album = forms::Instance<frmMain>().Album;
+        if (album.HoldsAlbumFile())
+            album.TakeAlbumHold(album.Album_FileName, own);
+    }
+    std::vector<std::shared_ptr<sys::FileLock>> more;
+    const QString held = TakeAlbumHoldsAt(Path, more, own);
+    if (!held.isEmpty()) {
+        forms::MsgBox(AlbumHeldElsewhereMessage(held), forms::vbExclamation, QStringLiteral("Tesmo Korvi 3"),
+                      Owner);
+        return false;
+    }
+    Holds.insert(Holds.end(), more.begin(), more.end());
+    return true;
+}
 
 bool IsFolderEmpty(const QString& Folder)
 {
@@ -124,6 +149,11 @@ bool ChangeLibraryPath(forms::HWND Owner, const QString& OldPath, const QString&
                 "diese in den gewählten Bibliotheksordner kopieren?"),
             forms::vbQuestion | forms::vbYesNoCancel, title, Owner);
         if (copy == forms::vbCancel)
+            return false;
+        // An album open in another editor is neither copied away from it nor
+        // deleted under it: its holds stay taken until the old content went.
+        std::vector<std::shared_ptr<sys::FileLock>> holds;
+        if (copy == forms::vbYes && !HoldAlbumsAt(Owner, OldPath, holds))
             return false;
         if (copy == forms::vbYes) {
             const QString source = CombinePath(OldPath, QStringLiteral("*"));

@@ -4,11 +4,23 @@
 #include "platform/forms/Control.h"
 
 #include <QString>
+#include <memory>
+#include <vector>
+
+namespace sys {
+class FileLock;
+}
 
 namespace modKorvi {
 
 // True when the folder holds nothing (also when it does not exist).
 bool IsFolderEmpty(const QString& Folder);
+
+// Takes the holds of every album at or below Path (an album file or a
+// folder), for work that moves, renames, replaces or deletes it; the album
+// open in this editor counts as held. False, after telling the user as the
+// open does, when another editor has one of them open. Owner owns the message.
+bool HoldAlbumsAt(forms::HWND Owner, const QString& Path, std::vector<std::shared_ptr<sys::FileLock>>& Holds);
 
 // Takes NewPath as the library folder (CfgLibraryPath) after checking it:
 // refuses an empty path, the root folder, the home folder, the top of a

@@ -4,6 +4,7 @@
 #include "library/LibraryPage.h"
 #include "library/frmEditShelves.h"
 #include "photoedit/frmVisual.h"
+#include "platform/sys/Swallowed.h"
 #include "shell/frmAbout.h"
 #include "shell/frmEmpty.h"
 #include "shell/frmMain.h"
@@ -45,6 +46,7 @@ void OnSelectedShelf(void (QzKoShelves::*command)(forms::Node*))
         if (forms::Node* node = tree.SelectedItem())
             (tree.*command)(node);
     } catch (...) {
+        sys::LogSwallowed("a command of the shelf manager");
     }
 }
 
@@ -317,7 +319,7 @@ void frmEmpty::mnuPhotoReloadPreview_Click()
     frmMain& main = Main();
     if (main.Album.SelectedCount < 1)
         return;
-    auto& photos = main.Album.Photos;
+    auto& photos = main.Album.Photos();
     const bool single = main.Album.SelectedCount == 1;
     for (std::size_t i = 1; i < photos.size(); ++i)
         if (photos[i] && photos[i]->Selected)

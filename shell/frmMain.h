@@ -72,6 +72,7 @@ public:
     Answer AskYesNoCancel(const QString& Question, bool OkCancel) override;
     void ShowMessage(const QString& Message) override;
     std::shared_ptr<void> ShowBusy() override;
+    void RunAside(const std::function<void()>& Work) override;
     bool SaveThumbnailStrip(const QString& File, QString* Error) override;
     void SetAlbumCaption();
     QString AlbumDisplayName; // the album's name inside the library, else its full path
@@ -291,7 +292,7 @@ public:
                          int32_t RightCut, int32_t TopCut, int32_t BottomCut, bool DoTurn, bool ClearCell,
                          float CutArc);
     bool MakeThumbnail(int32_t Index, bool LoadFile);
-    int32_t FindFreeThumbCell();
+    int32_t FindFreeThumbCell(int32_t ForItem);
     void tmrPictureLoad_Timer();
     // Starts the resting builder again: a cell in view may lack its thumbnail.
     void WakeThumbnailLoader();

@@ -66,6 +66,7 @@ private:
     const QString sourceFile;
     bool replace = false;
     QStringList replaced;
+    std::shared_ptr<sys::FileLock> targetHold;
     // The settings of the pictures written with their edits.
     int32_t format = 0, settings = 0, quality = 0;
     bool unsaved = false;
@@ -79,7 +80,10 @@ private:
 
 void AlbumExport::Run()
 {
-    if (!album.ExportTargetIsFree(target, replaced) || !AskPictureSettings())
+    // An album of that name open in another editor is neither replaced nor
+    // written over; the copy is held from before its first file is written.
+    if (!album.TakeAlbumHold(target.AlbumFile, targetHold) || !album.ExportTargetIsFree(target, replaced) ||
+        !AskPictureSettings())
         return;
     replace = !replaced.isEmpty();
     // The album replaced goes whole, so that nothing of it mixes with the copy.
@@ -262,6 +266,7 @@ void AlbumExport::MakeCopyTheOpenAlbum()
 {
     UnloadProgress();
     BackToUser();
+    album.MoveHoldTo(std::move(targetHold));
     album.MakeCopyTheOpenAlbum(sourceFile, target);
     f.SetAlbumCaption();
 }

@@ -103,6 +103,11 @@ std::shared_ptr<void> frmMain::ShowBusy()
     return std::make_shared<forms::WaitCursor>();
 }
 
+void frmMain::RunAside(const std::function<void()>& Work)
+{
+    forms::RunAside(Work);
+}
+
 bool frmMain::SaveThumbnailStrip(const QString& File, QString* Error)
 {
     return picThumbnails.Save(File, Error);
@@ -160,6 +165,9 @@ bool frmMain::OpenAlbum(const QString& FileName, bool IsNew)
         Album.NoteFileOnDisk(albumFile);
         if (!Album.TakeAlbumHold(albumFile, hold))
             return false;
+        // Photos moved in by a new album of that name that was never saved.
+        Album.Album_FileName = albumFile;
+        Album.LoadMovedFiles(albumFile);
     } else {
         if (!Album.ReadAlbumFile(FileName)) {
             if (Library().AnimateAlbums)
@@ -170,9 +178,7 @@ bool frmMain::OpenAlbum(const QString& FileName, bool IsNew)
     }
     Album.KeepAlbumHold(std::move(hold));
     // What a session that ended before saving left in the photos folder.
-    bool recovered = false;
-    if (!IsNew)
-        recovered = OfferStrandedFiles(*this, DisplayNameOf(albumFile));
+    const bool recovered = OfferStrandedFiles(*this, DisplayNameOf(albumFile));
 
     Album.SelectedCount = 0;
     Album.Album_FileName = albumFile;

@@ -12,6 +12,7 @@
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Screen.h"
 #include "platform/shell/FileOps.h"
+#include "platform/sys/Memory.h"
 #include "platform/sys/PathInfo.h"
 #include "shell/frmMain.h"
 
@@ -239,6 +240,10 @@ bool frmMain::CloseAlbum(bool AtQuit, bool AfterExport)
         ChangeRedoState();
         picThumbnails.Clear();
         Album.Album_MovedFiles = CStringStack();
+        // The closed album's items go, and the memory they held goes back
+        // to the system.
+        Album.Photos.assign(1, std::make_shared<CPhoto>());
+        sys::ReturnFreeMemory();
         ShowCurStateBubbles(false);
     } catch (const std::exception&) {
     }

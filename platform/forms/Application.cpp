@@ -17,6 +17,12 @@
 #include <QPointer>
 #include <QTranslator>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <system_error>
+#include <thread>
+
 namespace forms {
 
 namespace {
@@ -147,6 +153,41 @@ void DoEventsUntil(double until)
     do
         DoEvents();
     while (sys::GetClock() < until);
+}
+
+void WaitLettingWindowsRun(double until)
+{
+    for (;;) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        const double now = sys::GetClock();
+        if (now >= until)
+            return;
+        // A short rest between rounds: what comes in waits at most that long.
+        sys::WaitUntil(std::min(until, now + 0.001));
+    }
+}
+
+void RunAside(const std::function<void()>& work)
+{
+    std::atomic<bool> done{false};
+    std::thread worker;
+    try {
+        worker = std::thread([&] {
+            work();
+            done = true;
+        });
+    } catch (const std::system_error&) {
+        // No thread to be had: the work runs here.
+        work();
+        return;
+    }
+    // On the real clock, whatever clock the product reads.
+    while (!done) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        if (!done)
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+    worker.join();
 }
 
 } // namespace forms

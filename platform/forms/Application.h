@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <functional>
 #include <memory>
 
 class QApplication;
@@ -40,6 +41,16 @@ int DoEvents();
 // Lets pending window events run, at least once, until the product's clock
 // reads `until`.
 void DoEventsUntil(double until);
+
+// Waits until the product's clock reads `until` while the window's timers,
+// paints and other events but the user's input run (input waits for the end):
+// an animation's frame waits so, and the window never stands still.
+void WaitLettingWindowsRun(double until);
+
+// Runs work on a worker thread and returns when it is done; meanwhile the
+// window's events but the user's input run, as in WaitLettingWindowsRun.
+// For long work that touches no window (reading a large file).
+void RunAside(const std::function<void()>& work);
 
 // Destroys every single-instance form (and those waiting to be destroyed);
 // the program and the test main call it before the Qt application ends.

@@ -142,6 +142,41 @@ bool CopyLink(const QString& source, const QString& target, Job& job)
 } // namespace
 
 std::function<int(const QString& from, const QString& to)> RenameFaultForTesting;
+std::function<void(DiskStep step, const QString& path)> DiskStepForTesting;
+
+bool FlushFile(int fd, const QString& path)
+{
+    int flushed;
+    do
+        flushed = ::fsync(fd);
+    while (flushed != 0 && errno == EINTR);
+    if (flushed != 0)
+        return false;
+    if (DiskStepForTesting)
+        DiskStepForTesting(DiskStep::FileFlushed, path);
+    return true;
+}
+
+void FlushFolder(const QString& folder)
+{
+    const int fd = ::open(Encode(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    // Some file systems refuse to flush a folder; their entries go with the data.
+    ::fsync(fd);
+    ::close(fd);
+    if (DiskStepForTesting)
+        DiskStepForTesting(DiskStep::FolderFlushed, folder);
+}
+
+int RemoveFile(const QString& path)
+{
+    if (::unlink(Encode(path).constData()) != 0)
+        return errno;
+    if (DiskStepForTesting)
+        DiskStepForTesting(DiskStep::FileRemoved, path);
+    return 0;
+}
 
 int RenameNoReplace(const QString& from, const QString& to)
 {
@@ -234,6 +269,10 @@ bool CopyFile(const QString& source, const QString& target, bool replace, Job& j
     ::fchmod(out, st.st_mode & 0777);
     const struct timespec times[2] = {st.st_atim, st.st_mtim};
     ::futimens(out, times);
+    // The copy's data is on the disk before it takes its place, and its
+    // place is on the disk before anyone removes the source or a backup.
+    if (!FlushFile(out, target))
+        return giveUp(errno ? errno : EIO, target);
     ::close(in);
     const int closed = ::close(out);
     if (closed != 0) {
@@ -248,6 +287,7 @@ bool CopyFile(const QString& source, const QString& target, bool replace, Job& j
         job.Fail(target, placed);
         return false;
     }
+    FlushFolder(QFileInfo(target).absolutePath());
     return job.Advance(source, 1);
 }
 
@@ -350,8 +390,8 @@ bool MoveAcross(const QString& source, const QString& target, Job& job)
     }
     if (!CopyItem(source, target, job))
         return false;
-    if (::unlink(Encode(source).constData()) != 0) {
-        job.Fail(source, errno);
+    if (const int e = RemoveFile(source)) {
+        job.Fail(source, e);
         return false;
     }
     return true;
@@ -388,8 +428,8 @@ bool MoveItem(const QString& source, const QString& target, Job& job)
         // Replace across file systems: a whole copy swapped in, then delete.
         if (!CopyFile(source, target, true, job))
             return false;
-        if (::unlink(Encode(source).constData()) != 0) {
-            job.Fail(source, errno);
+        if (const int e = RemoveFile(source)) {
+            job.Fail(source, e);
             return false;
         }
         return true;
@@ -425,8 +465,8 @@ bool RemoveItem(const QString& path, Job& job)
         }
         return job.Advance(path, 1);
     }
-    if (::unlink(Encode(path).constData()) != 0) {
-        job.Fail(path, errno);
+    if (const int e = RemoveFile(path)) {
+        job.Fail(path, e);
         return false;
     }
     return job.Advance(path, (S_ISREG(st.st_mode) ? qint64(st.st_size) : 0) + 1);

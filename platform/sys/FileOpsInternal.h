@@ -44,6 +44,16 @@ int RenameNoReplace(const QString& from, const QString& to);
 // For tests: asked before every rename; an error number other than 0 is
 // taken as the rename's failure (a bind mount's EXDEV, for example).
 extern std::function<int(const QString& from, const QString& to)> RenameFaultForTesting;
+// For tests: told of every step that puts a file's data or a folder's
+// entries on the disk, and of every file taken away, in the order they happen.
+enum class DiskStep { FileFlushed, FolderFlushed, FileRemoved };
+extern std::function<void(DiskStep step, const QString& path)> DiskStepForTesting;
+// fsync of an open file: its data is on the disk (true) or the flush failed.
+bool FlushFile(int fd, const QString& path);
+// fsync of a folder, after an entry was placed in it or taken from it.
+void FlushFolder(const QString& folder);
+// unlink(2) that tests can follow; 0 or errno.
+int RemoveFile(const QString& path);
 // Bytes and entries below path (links not followed).
 qint64 ItemSize(const QString& path, int* entries = nullptr);
 // True when the item exists (a dangling link counts).

@@ -12,4 +12,9 @@ void TuneHeapForPictures()
     mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
 }
 
+void ReturnFreeMemory()
+{
+    malloc_trim(0);
+}
+
 } // namespace sys

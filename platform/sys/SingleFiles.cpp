@@ -1,5 +1,6 @@
 #include "platform/sys/SingleFiles.h"
 
+#include "platform/sys/FileOpsInternal.h"
 #include "platform/sys/TextFile.h"
 
 #include <QFile>
@@ -111,7 +112,7 @@ bool DeleteOneFile(const QString& path)
     const QByteArray p = Encode(path);
     if (::lstat(p.constData(), &st) != 0 || S_ISDIR(st.st_mode))
         return false;
-    return ::unlink(p.constData()) == 0;
+    return detail::RemoveFile(path) == 0;
 }
 
 bool IsFile(const QString& path)

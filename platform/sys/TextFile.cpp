@@ -1,5 +1,6 @@
 #include "platform/sys/TextFile.h"
 
+#include "platform/sys/FileOpsInternal.h"
 #include "platform/sys/PathInfo.h"
 
 #include <QFile>
@@ -310,7 +311,7 @@ int ReplaceFile(const QString& path, const std::function<bool(const ByteSink&)>&
     });
     bool ok = step(written) && (produced || step(false));
     ok = ok && step(::fchmod(fd, mode) == 0);
-    ok = ok && step(::fsync(fd) == 0);
+    ok = ok && step(detail::FlushFile(fd, target));
     // The temporary file stays held until it has its place.
     const int hold = ::dup(fd);
     ok = step(::close(fd) == 0) && ok;
@@ -324,12 +325,7 @@ int ReplaceFile(const QString& path, const std::function<bool(const ByteSink&)>&
     if (!ok)
         return code;
     // Make the rename itself durable.
-    const QByteArray dir = QFile::encodeName(QFileInfo(target).absolutePath());
-    const int dfd = ::open(dir.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
-    }
+    detail::FlushFolder(QFileInfo(target).absolutePath());
     return 0;
 }
 

@@ -460,6 +460,7 @@ TEST_F(ButtonTest, Snapshot)
     QImage sheet(7 * 100 + 10, 45, QImage::Format_RGB32);
     sheet.fill(qRgb(240, 240, 240));
     const char* names[] = {"Normal", "Hover", "Gedrückt", "Fokus", "Aktiv", "\\R", "Gesperrt"};
+    std::vector<QImage> faces;
     for (int i = 0; i < 7; ++i) {
         ctlButton b(&host, QString::fromUtf8(names[i]));
         b.Move(0, 0, 90, 25);
@@ -474,9 +475,19 @@ TEST_F(ButtonTest, Snapshot)
         if (i == 6)
             b.SetEnabled(false);
         b.Draw();
+        faces.push_back(b.Face().Surface().copy(0, 0, 90, 25));
         Paste(sheet, b.Face().Surface(), 10 + i * 100, 10);
     }
     EXPECT_FALSE(testsupport::SaveSnapshot(sheet, QStringLiteral("controls_buttons")).isEmpty());
+    // Each button stands in its place on the plain sheet, and each state
+    // looks other than the normal button.
+    for (int i = 0; i < 7; ++i) {
+        SCOPED_TRACE(names[i]);
+        EXPECT_EQ(sheet.copy(10 + i * 100, 10, 90, 25), faces[size_t(i)]);
+        EXPECT_EQ(sheet.pixel(5 + i * 100, 5), qRgb(240, 240, 240));
+        if (i > 0)
+            EXPECT_NE(faces[size_t(i)], faces[0]);
+    }
 }
 
 } // namespace

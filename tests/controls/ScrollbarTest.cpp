@@ -271,16 +271,33 @@ TEST(NewScrollbar, Snapshot)
     h2.Move(0, 0, 240, 17);
     h2.SetLargeChange(10);
     h2.SetValue(60);
+    const auto face = [](NewScrollbar& bar, int w, int h) { return bar.Face().Surface().copy(0, 0, w, h); };
+    const QImage idle = face(h2, 240, 17);
     h2.UserControl_MouseDown(L, 0, 30, 8); // held on the track before the thumb
+    const QImage onTrack = face(h2, 240, 17);
     Paste(sheet, v1.Face().Surface(), 10, 10);
     Paste(sheet, v2.Face().Surface(), 35, 10);
     Paste(sheet, h1.Face().Surface(), 60, 10);
     Paste(sheet, h2.Face().Surface(), 60, 40);
     h2.UserControl_MouseUp(L, 0, 30, 8);
+    const QImage released = face(h2, 240, 17);
     h2.UserControl_MouseDown(L, 0, 230, 8); // held on the right arrow
+    const QImage onArrow = face(h2, 240, 17);
     Paste(sheet, h2.Face().Surface(), 60, 70);
     h2.UserControl_MouseUp(L, 0, 230, 8);
     EXPECT_FALSE(testsupport::SaveSnapshot(sheet, QStringLiteral("controls_scrollbars")).isEmpty());
+
+    // The sheet shows the bars in their places.
+    EXPECT_EQ(sheet.copy(10, 10, 17, 120), face(v1, 17, 120));
+    EXPECT_EQ(sheet.copy(60, 10, 240, 17), face(h1, 240, 17));
+    EXPECT_EQ(sheet.copy(60, 40, 240, 17), onTrack);
+    EXPECT_EQ(sheet.copy(60, 70, 240, 17), onArrow);
+    // Held on the track, the bar looks other than idle there and its right
+    // arrow stays as it was; held on that arrow, the arrow looks pressed.
+    const auto part = [](const QImage& bar, int x, int w) { return bar.copy(x, 0, w, 17); };
+    EXPECT_NE(part(onTrack, 17, 60), part(idle, 17, 60));
+    EXPECT_EQ(part(onTrack, 223, 17), part(idle, 223, 17));
+    EXPECT_NE(part(onArrow, 223, 17), part(released, 223, 17));
 }
 
 } // namespace

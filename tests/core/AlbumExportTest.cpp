@@ -2,6 +2,8 @@
 // out hidden items, the plain copy with unsaved changes, and stopping.
 #include "AlbumFilesFixture.h"
 #include "QStringPrint.h"
+#include "platform/sys/FileLock.h"
+#include "platform/sys/Trash.h"
 #include "support/ButtonClick.h"
 #include "support/ControlClick.h"
 #include "support/WidePhotos.h"
@@ -337,6 +339,56 @@ TEST_F(AlbumExport, AnAlbumOfThatNameInTheFolderIsReplacedOnlyAfterYes)
             EXPECT_EQ(Read(target_ + QStringLiteral("/Urlaub.ktb")), QByteArray("neuer Streifen"));
             EXPECT_EQ(Form().Album.Album_FileName, target_ + QStringLiteral("/Urlaub.kvb"));
         }
+        EXPECT_TRUE(Form().Enabled());
+    }
+}
+
+TEST_F(AlbumExport, AnAlbumOfThatNameOpenInAnotherEditorIsNeitherReplacedNorMixed)
+{
+    struct Case {
+        const char* what;
+        bool copyAll;
+        bool withViewer;
+    };
+    const Case cases[] = {
+        {"plain copy", false, false},
+        {"rebuilt copy", true, false},
+        {"viewer album", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Photos().assign(1, std::make_shared<CPhoto>());
+        QDir(target_).removeRecursively();
+        QDir(shelf_).removeRecursively();
+        // Another editor has the album of that name open, its photos named
+        // as the ones of the album exported.
+        Write(target_ + QStringLiteral("/Urlaub.kvb"), "Album des anderen Fensters");
+        Write(target_ + QStringLiteral("/Urlaub_Photos/Foto.jpg"), "sein Foto");
+        const auto elsewhere = sys::FileLock::Take(target_ + QStringLiteral("/.Urlaub.klk"));
+        ASSERT_TRUE(elsewhere);
+        MakeUrlaub();
+        QStringList before;
+        for (const QString& file : FilesBelow(target_))
+            before << file + u'=' + QString::fromUtf8(Read(target_ + u'/' + file));
+
+        forms::ScriptedDialogs dialogs;
+        dialogs.Answer(forms::vbOK);
+        forms::ScopedDialogHandler scope(dialogs);
+        Form().ExportAlbumTo(target_, QStringLiteral("Urlaub"), c.copyAll, false, c.withViewer, false, false);
+        ASSERT_EQ(dialogs.Calls().size(), 1u) << Texts(dialogs).join(u'\n').toStdString();
+        EXPECT_EQ(dialogs.Calls()[0].text,
+                  QStringLiteral("Das Album\r\n   ") + target_ +
+                      QStringLiteral("/Urlaub.kvb\r\nist bereits in einem anderen Fenster von Tesmo Korvi "
+                                     "geöffnet.\r\nEin Album kann nur in einem Fenster bearbeitet werden. "
+                                     "Schließen Sie es dort zuerst."));
+        QStringList after;
+        for (const QString& file : FilesBelow(target_))
+            after << file + u'=' + QString::fromUtf8(Read(target_ + u'/' + file));
+        EXPECT_EQ(after, before);
+        EXPECT_TRUE(QDir(sys::HomeTrashFolder() + QStringLiteral("/files"))
+                        .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
+                        .isEmpty());
+        EXPECT_EQ(Form().Album.Album_FileName, shelf_ + QStringLiteral("/Urlaub.kvb"));
         EXPECT_TRUE(Form().Enabled());
     }
 }

@@ -85,6 +85,8 @@ TEST_F(AlbumLifecycle, CloseAsksToSaveChangesAndEachAnswerDoesItsPart)
         EXPECT_EQ(Read(file).contains("Caption=Geändert"), c.saved);
         EXPECT_EQ(Form().SelPage, c.staysOpen ? 1 : 0);
         EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), c.staysOpen ? 1 : 0);
+        // A closed album gives its items back; one kept open keeps them.
+        EXPECT_EQ(Photos().size(), c.staysOpen ? 4u : 1u);
         EXPECT_EQ(QFile::exists(shelf_ + QStringLiteral("/Reise.kps")), !c.staysOpen);
         // Nothing of the album's files is touched.
         EXPECT_EQ(FilesBelow(photos_), (QStringList{QStringLiteral("a.jpg"), QStringLiteral("b.jpg")}));

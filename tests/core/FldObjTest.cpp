@@ -37,74 +37,84 @@ private:
 
 } // namespace
 
-TEST_F(FldObj, PlainDecorationReadsFourLines)
+// What a file's lines give, each field as written or, where its line is
+// broken or missing, as it was before.
+TEST_F(FldObj, ReadsItsLinesAndLeavesBrokenOnes)
 {
-    Write(QStringLiteral("Vase"), "Blumenvase\r\nvase.kxg\r\n4\r\n0\r\n1,2\r\n3,4\r\n5,6\r\n1\r\n");
-    CFldObj o;
-    o.Load(QStringLiteral("Vase"));
-    EXPECT_EQ(o.Name, QStringLiteral("Vase"));
-    EXPECT_EQ(o.Caption, QStringLiteral("Blumenvase"));
-    EXPECT_EQ(o.FileName, Folder() + QStringLiteral("vase.kxg"));
-    EXPECT_EQ(o.SpaceBelow, 4);
-    EXPECT_EQ(o.OType, 0);
-    EXPECT_EQ(o.x1 + o.y1 + o.X2 + o.Y2 + o.X3 + o.Y3, 0);
-    EXPECT_EQ(o.PhotoType, 0);
+    struct Fields {
+        int32_t SpaceBelow, OType, x1, y1, X2, Y2, X3, Y3, PhotoType;
+    };
+    const struct Case {
+        const char* what;
+        QByteArray lines;
+        const char* caption;
+        const char* picture;
+        Fields before, after;
+    } cases[] = {
+        {"a plain decoration reads four lines",
+         "Blumenvase\r\nvase.kxg\r\n4\r\n0\r\n1,2\r\n3,4\r\n5,6\r\n1\r\n",
+         "Blumenvase",
+         "vase.kxg",
+         {},
+         {4, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {"a picture frame reads its corners",
+         "Bilderrahmen\r\nrahmen.kxg\r\n-3\r\n1\r\n12, 34\r\n 50 ,10\r\n10,70\r\n2\r\n",
+         "Bilderrahmen",
+         "rahmen.kxg",
+         {},
+         {-3, 1, 12, 34, 50, 10, 10, 70, 2}},
+        // A point without ",", numbers that do not convert, a line break of
+        // LF only, a Windows-1252 umlaut and no eighth line.
+        {"broken lines leave their fields",
+         "B\xFC"
+         "cher\nbuch.kxg\r\nviel\r\n1\r\n12\r\n,\r\nx,y\r\n",
+         "Bücher",
+         "buch.kxg",
+         {9, 0, 0, 5, 0, 0, 0, 0, 7},
+         {9, 1, 12, 5, 0, 0, 0, 0, 7}},
+        {"huge numbers are clamped, halves to even",
+         "Riesig\r\nr.kxg\r\n99999999999\r\n1\r\n2147483647,-2147483648\r\n1e12,-1e12\r\n3.5,2.5\r\n1\r\n",
+         "Riesig",
+         "r.kxg",
+         {},
+         {32767, 1, 32767, -32767, 32767, -32767, 4, 2, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Write(QStringLiteral("Objekt"), c.lines);
+        CFldObj o;
+        o.SpaceBelow = c.before.SpaceBelow;
+        o.OType = c.before.OType;
+        o.x1 = c.before.x1;
+        o.y1 = c.before.y1;
+        o.X2 = c.before.X2;
+        o.Y2 = c.before.Y2;
+        o.X3 = c.before.X3;
+        o.Y3 = c.before.Y3;
+        o.PhotoType = c.before.PhotoType;
+        o.Load(QStringLiteral("Objekt"));
+        EXPECT_EQ(o.Name, QStringLiteral("Objekt"));
+        EXPECT_EQ(o.Caption, QString::fromUtf8(c.caption));
+        EXPECT_EQ(o.FileName, Folder() + QLatin1String(c.picture));
+        const Fields& e = c.after;
+        EXPECT_EQ(o.SpaceBelow, e.SpaceBelow);
+        EXPECT_EQ(o.OType, e.OType);
+        EXPECT_EQ(QPoint(o.x1, o.y1), QPoint(e.x1, e.y1));
+        EXPECT_EQ(QPoint(o.X2, o.Y2), QPoint(e.X2, e.Y2));
+        EXPECT_EQ(QPoint(o.X3, o.Y3), QPoint(e.X3, e.Y3));
+        EXPECT_EQ(o.PhotoType, e.PhotoType);
+    }
 }
 
-TEST_F(FldObj, PictureFrameReadsItsCorners)
-{
-    Write(QStringLiteral("Rahmen"),
-          "Bilderrahmen\r\nrahmen.kxg\r\n-3\r\n1\r\n12, 34\r\n 50 ,10\r\n10,70\r\n2\r\n");
-    CFldObj o;
-    o.Load(QStringLiteral("Rahmen"));
-    EXPECT_EQ(o.Caption, QStringLiteral("Bilderrahmen"));
-    EXPECT_EQ(o.SpaceBelow, -3);
-    EXPECT_EQ(o.OType, 1);
-    EXPECT_EQ(o.x1, 12);
-    EXPECT_EQ(o.y1, 34);
-    EXPECT_EQ(o.X2, 50);
-    EXPECT_EQ(o.Y2, 10);
-    EXPECT_EQ(o.X3, 10);
-    EXPECT_EQ(o.Y3, 70);
-    EXPECT_EQ(o.PhotoType, 2);
-}
-
-TEST_F(FldObj, BrokenLinesLeaveTheirFields)
-{
-    // A point without ",", numbers that do not convert, a line break of LF
-    // only and a Windows-1252 umlaut.
-    Write(QStringLiteral("Kaputt"), "B\xFC"
-                                    "cher\nbuch.kxg\r\nviel\r\n1\r\n12\r\n,\r\nx,y\r\n");
-    CFldObj o;
-    o.SpaceBelow = 9;
-    o.y1 = 5;
-    o.PhotoType = 7;
-    o.Load(QStringLiteral("Kaputt"));
-    EXPECT_EQ(o.Caption, QStringLiteral("Bücher"));
-    EXPECT_EQ(o.SpaceBelow, 9);
-    EXPECT_EQ(o.OType, 1);
-    EXPECT_EQ(o.x1, 12);
-    EXPECT_EQ(o.y1, 5); // "12" sets only x
-    EXPECT_EQ(o.X2, 0);
-    EXPECT_EQ(o.X3, 0);
-    EXPECT_EQ(o.PhotoType, 7); // line 8 is missing
-}
-
-TEST_F(FldObj, HugeNumbersAreClamped)
+// The fourth corner's sums stay in range with the largest corners.
+TEST_F(FldObj, HugeCornersGiveAFourthCornerInRange)
 {
     Write(QStringLiteral("Riesig"),
-          "Riesig\r\nr.kxg\r\n99999999999\r\n1\r\n2147483647,-2147483648\r\n1e12,-1e12\r\n3.5,2.5\r\n1\r\n");
+          "Riesig\r\nr.kxg\r\n0\r\n1\r\n2147483647,-2147483648\r\n1e12,-1e12\r\n3.5,2.5\r\n1\r\n");
     CFldObj o;
     o.Load(QStringLiteral("Riesig"));
-    EXPECT_EQ(o.SpaceBelow, 32767);
-    EXPECT_EQ(o.x1, 32767);
-    EXPECT_EQ(o.y1, -32767);
-    EXPECT_EQ(o.X2, 32767);
-    EXPECT_EQ(o.Y2, -32767);
-    EXPECT_EQ(o.X3, 4); // halves to even
-    EXPECT_EQ(o.Y3, 2);
     QPoint a, b, c;
-    o.PhotoCorners(640, 480, a, b, c); // the fourth corner's sums stay in range
+    o.PhotoCorners(640, 480, a, b, c);
     EXPECT_EQ(c, QPoint(32767 + 4 - 32767, -32767 + 2 + 32767));
 }
 

@@ -14,6 +14,7 @@
 #include "photoedit/frmSavePicSet.h"
 #include "photoedit/frmTurn.h"
 #include "platform/forms/Dialogs.h"
+#include "platform/sys/FileOpsInternal.h"
 #include "platform/sys/TextFile.h"
 #include "shell/QuietStart.h"
 #include "shell/frmEmpty.h"
@@ -31,6 +32,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTransform>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -678,6 +680,65 @@ TEST_F(PhotoCommands, StoringOverTheOriginalsSavesTheAlbumWithTheEditsReset)
     EXPECT_FALSE(M().Album.Album_Changed);
     EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), 0);
     EXPECT_EQ(shelltest::EditorAlbum().RedoList.Count(), 0);
+    EXPECT_EQ(QDir(folder_).entryList(QDir::Files | QDir::Hidden).size(), 2) << "no copies left behind";
+}
+
+TEST_F(PhotoCommands, StoringOverTheOriginalsRemovesNoBackupBeforeTheNewFilesAreOnTheDisk)
+{
+    QDir().mkpath(QFileInfo(M().Album.Album_FileName).path());
+    MakeAlbum(QStringLiteral("pp"));
+    P(1).Arc = 90;
+    P(2).Arc = 270;
+    SelectCells({1, 2});
+    const QStringList files = Files();
+    std::vector<std::pair<sys::detail::DiskStep, QString>> steps;
+    sys::detail::DiskStepForTesting = [&](sys::detail::DiskStep step, const QString& path) {
+        steps.emplace_back(step, path);
+    };
+    struct Reset {
+        ~Reset() { sys::detail::DiskStepForTesting = nullptr; }
+    } reset;
+    AnswerTarget(true); // over the original files
+    AnswerFormat();
+    Menus().mnuPhotoStore.Click();
+    sys::detail::DiskStepForTesting = nullptr;
+    EXPECT_EQ(P(1).Arc, 0);
+    EXPECT_EQ(P(2).Arc, 0);
+
+    const auto at = [&](sys::detail::DiskStep step, const QString& path) {
+        return std::find(steps.begin(), steps.end(), std::make_pair(step, path));
+    };
+    const auto album = at(sys::detail::DiskStep::FileFlushed, M().Album.Album_FileName);
+    ASSERT_NE(album, steps.end()) << "the album was not saved";
+    for (const QString& file : files) {
+        SCOPED_TRACE(file.toStdString());
+        const QString name = QFileInfo(file).fileName();
+        const auto stored = at(sys::detail::DiskStep::FileFlushed, file);
+        ASSERT_NE(stored, steps.end()) << "the new file was never flushed";
+        const auto placed =
+            std::find(stored, steps.end(), std::make_pair(sys::detail::DiskStep::FolderFlushed, folder_));
+        // What was kept of the original: the file renamed aside while the new
+        // one is copied in, and the hidden copy kept until the album is saved.
+        int backups = 0, originals = 0;
+        for (auto s = steps.begin(); s != steps.end(); ++s) {
+            const QString removed = QFileInfo(s->second).fileName();
+            if (s->first != sys::detail::DiskStep::FileRemoved ||
+                QFileInfo(s->second).absolutePath() != folder_)
+                continue;
+            if (removed == QLatin1Char('.') + name + QStringLiteral(".original")) {
+                ++originals;
+                EXPECT_GT(s, album) << "the kept original went before the album was on the disk";
+            } else if (removed.startsWith(QFileInfo(file).completeBaseName() + QStringLiteral(" ("))) {
+                ++backups;
+            } else {
+                continue;
+            }
+            EXPECT_GT(s, stored) << "a backup went before the new file's data was on the disk";
+            EXPECT_GT(s, placed) << "a backup went before the new file's place was on the disk";
+        }
+        EXPECT_EQ(backups, 1);
+        EXPECT_EQ(originals, 1);
+    }
     EXPECT_EQ(QDir(folder_).entryList(QDir::Files | QDir::Hidden).size(), 2) << "no copies left behind";
 }
 

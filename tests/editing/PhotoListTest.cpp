@@ -15,6 +15,7 @@
 #include "photoedit/frmOrphan.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/Dialogs.h"
+#include "platform/gdi/AlphaImage.h"
 #include "platform/gdi/Picture.h"
 #include "platform/gdi/PictureInBackground.h"
 #include "platform/gdi/PictureProbe.h"
@@ -25,6 +26,8 @@
 #include "shell/QuietStart.h"
 #include "shell/frmEmpty.h"
 #include "show/frmPresentation.h"
+#include "support/ButtonClick.h"
+#include "support/ControlClick.h"
 #include "support/FileDrag.h"
 #include "support/PngRows.h"
 #include "support/ProgramData.h"
@@ -668,6 +671,73 @@ TEST_F(PhotoList, AddingLinksCopiesOrMovesWithUniqueNames)
     }
 }
 
+// A file that lies in the album's own photos folder already is added as it
+// lies there: nothing is moved, copied or renamed, and no move is recorded.
+TEST_F(PhotoList, AFileOfTheAlbumsOwnPhotosFolderIsAddedAsItIs)
+{
+    const QString photosFolder = testsupport::HomeDir() + QStringLiteral("/Alben/Urlaub_Photos");
+    const QString token = modAlsoInViewer::AlbumPhotosPathToken + QLatin1Char('/');
+    struct Case {
+        const char* name;
+        forms::OptionButton frmAddPhotos::*option;
+        bool withOther; // a file of that name from elsewhere comes along
+    };
+    const Case cases[] = {
+        {"moved", &frmAddPhotos::Option3, false},
+        {"copied", &frmAddPhotos::Option2, false},
+        {"moved with a file of that name from elsewhere", &frmAddPhotos::Option3, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakeAlbum(QStringLiteral("p"));
+        QDir(photosFolder).removeRecursively();
+        QDir().mkpath(photosFolder);
+        WritePhoto(photosFolder + QStringLiteral("/bild01.jpg"), 300, 200, qRgb(200, 0, 0));
+        P(1).SetFileName(token + QStringLiteral("bild01.jpg"));
+        const QString other = folder_ + QStringLiteral("/karte/bild01.jpg");
+        QDir().mkpath(QFileInfo(other).path());
+        WritePhoto(other, 200, 300, qRgb(0, 200, 0));
+        const QStringList listing =
+            QDir(photosFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        QStringList chosen{photosFolder + QStringLiteral("/bild01.jpg")};
+        if (c.withOther)
+            chosen << other;
+
+        forms::ScriptedDialogs dialogs;
+        dialogs.AnswerFiles(chosen);
+        forms::ScopedDialogHandler scoped(dialogs);
+        frmAddPhotos::ScriptedUser = [&](frmAddPhotos& d) {
+            d.Show();
+            testsupport::Click(d.*c.option);
+            testsupport::ClickButton(d.Command1);
+        };
+        M().AddPhotos(false);
+        frmAddPhotos::ScriptedUser = nullptr;
+
+        ASSERT_EQ(shelltest::EditorAlbum().PhotosUpperBound(), c.withOther ? 3 : 2);
+        EXPECT_EQ(P(1).FileName(), token + QStringLiteral("bild01.jpg"));
+        EXPECT_EQ(P(2).FileName(), token + QStringLiteral("bild01.jpg"));
+        EXPECT_EQ(QImage(photosFolder + QStringLiteral("/bild01.jpg")).size(), QSize(300, 200));
+        QStringList expected = listing;
+        if (c.withOther) {
+            // The other file gets a free name beside it, and its move is recorded.
+            EXPECT_EQ(P(3).FileName(), token + QStringLiteral("bild01 (1).jpg"));
+            EXPECT_EQ(QImage(photosFolder + QStringLiteral("/bild01 (1).jpg")).size(), QSize(200, 300));
+            expected << QStringLiteral("bild01 (1).jpg");
+            expected.sort();
+            EXPECT_EQ(M().Album.Album_MovedFiles.Count(), 1);
+        } else {
+            EXPECT_EQ(M().Album.Album_MovedFiles.Count(), 0);
+        }
+        EXPECT_EQ(QDir(photosFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  expected);
+        // The undo takes the items away and leaves the file where it lies.
+        shelltest::EditorAlbum().UndoRedo(true);
+        EXPECT_EQ(shelltest::EditorAlbum().PhotosUpperBound(), 1);
+        EXPECT_TRUE(QFileInfo::exists(photosFolder + QStringLiteral("/bild01.jpg")));
+    }
+}
+
 TEST_F(PhotoList, TheAddDialogOffersAndTakesPngPhotosAndMp4Videos)
 {
     MakeAlbum(QStringLiteral("p"));
@@ -1254,6 +1324,10 @@ TEST_F(PhotoList, ThumbnailsMatchTheDisplayedPhotoForEveryTurnAndCut)
 TEST_F(PhotoList, DamagedAndOddPictureFilesNeverStopTheList)
 {
     MakeAlbum(QStringLiteral("eeeeee"));
+    // The no-preview picture of the program's artwork, as the start-up loads it.
+    M().imgNoPreview.SetPicture(
+        gdi::AlphaImage::FromFile(testsupport::ProgramDataDir() + QStringLiteral("panel/no-preview.png")));
+    ASSERT_FALSE(M().imgNoPreview.Picture().isNull());
     const QString good = folder_ + QStringLiteral("/gut.jpg");
     WritePhoto(good, 640, 480);
     QFile in(good);
@@ -1288,6 +1362,30 @@ TEST_F(PhotoList, DamagedAndOddPictureFilesNeverStopTheList)
     int32_t tx, ty;
     M().GetThumbNailPos(5, tx, ty);
     EXPECT_EQ(M().picThumbnails.Surface().pixel(tx + 45, ty + 45), qRgb(0, 255, 0));
+
+    // A file that gives no picture shows the no-preview mark in its cell (the
+    // question mark on an empty print), never the white of a cell whose
+    // thumbnail is still on its way; the list drawn anew shows it again.
+    const auto brownIn = [&](int item) {
+        int32_t X, Y;
+        M().GetPhotoPos(item, X, Y);
+        const QImage cell = View().copy(X + 20 + 15, Y + 3 - M().PhotosScroll.Value(), 60, 75);
+        int brown = 0;
+        for (int y = 0; y < cell.height(); ++y)
+            for (int x = 0; x < cell.width(); ++x) {
+                const QRgb c = cell.pixel(x, y);
+                brown += std::abs(qRed(c) - 0xb5) < 24 && std::abs(qGreen(c) - 0xa5) < 24 &&
+                         std::abs(qBlue(c) - 0x8d) < 24;
+            }
+        return brown;
+    };
+    for (bool anew : {false, true}) {
+        if (anew)
+            M().InitPhotosList(false);
+        for (int item : {2, 3, 6})
+            EXPECT_GT(brownIn(item), 100) << "item " << item << (anew ? ", list drawn anew" : "");
+        EXPECT_EQ(brownIn(5), 0) << "a picture that was read shows itself";
+    }
 }
 
 // A new album's first screen: the files of all cells in view are read at
@@ -1590,7 +1688,9 @@ TEST_F(PhotoList, AStripBeyond3640CellsGrowsKeepsItsCellsAndIsSavedAndRead)
     // Saved beside the album and read again.
     ASSERT_TRUE(M().Album.SaveAlbum(QString(), false));
     EXPECT_FALSE(M().Album.Album_ThumbNailsChanged) << "the strip was written";
-    const QImage strip(testsupport::HomeDir() + QStringLiteral("/Alben/Urlaub.ktb"));
+    // Read as the product reads it, whatever limit Qt's readers have.
+    const QImage strip =
+        gdi::ReadPictureFile(testsupport::HomeDir() + QStringLiteral("/Alben/Urlaub.ktb")).image;
     ASSERT_EQ(strip.size(), QSize(1800, 32760));
     EXPECT_EQ(strip.pixel(X + 45, Y + 45), qRgb(0, 0, 0));
     EXPECT_EQ(strip.pixel(900 + 45, 45), made);
@@ -1599,6 +1699,60 @@ TEST_F(PhotoList, AStripBeyond3640CellsGrowsKeepsItsCellsAndIsSavedAndRead)
     EXPECT_EQ(P(1234).ThumbNailIndex, 1234);
     EXPECT_EQ(cellColour(full + 1), made);
     EXPECT_TRUE(none.Calls().empty());
+}
+
+TEST_F(PhotoList, AFullStripsNextItemShowsItsThumbnailInACellLentByAnItemFarAway)
+{
+    // An album whose strip has no free cell left and cannot grow, and one
+    // new photo of its own colour at its end.
+    const int full = modThumbnails::MaxStripCells(), last = full + 1;
+    MakeAlbum(QStringLiteral("pp") + QString(full - 2, QLatin1Char('e')) + QStringLiteral("p"));
+    WritePhoto(folder_ + QStringLiteral("/ende.jpg"), 400, 300, qRgb(250, 30, 30));
+    P(last).SetFileName(folder_ + QStringLiteral("/ende.jpg"));
+    for (int i = 1; i <= full; ++i)
+        P(i).ThumbNailIndex = i;
+    M().Album.ThumbnailCellCount = full;
+    M().SizeThumbnailStrip();
+    ASSERT_EQ(M().picThumbnails.Surface().size(), modThumbnails::StripSize(full));
+    M().InitPhotosList(false);
+    const auto shown = [&](int item) {
+        int32_t X, Y;
+        M().GetPhotoPos(item, X, Y);
+        return View().pixel(X + 20 + 45, Y + 3 + 45 - M().PhotosScroll.Value());
+    };
+    const auto stripCentre = [&](int item) {
+        int32_t tx, ty;
+        M().GetThumbNailPos(item, tx, ty);
+        M().picThumbnails.Read(tx, ty);
+        return M().picThumbnails.Surface().pixel(tx + 45, ty + 45);
+    };
+
+    // Scrolled to the end, the new photo shows its thumbnail, in the cell
+    // of the first item, which lies far out of view.
+    M().PhotosScroll.SetValue(M().PhotosScroll.Max());
+    WaitForThumbnails();
+    ASSERT_EQ(P(last).ThumbNailIndex, 1);
+    const QRgb end = shown(last);
+    EXPECT_NE(end, qRgb(255, 255, 255)) << "the new photo's cell is not left white";
+    EXPECT_EQ(end, stripCentre(last));
+    EXPECT_EQ(P(1).ThumbNailIndex, 0) << "the lender makes its thumbnail again when it is in view";
+    for (int i = 2; i < last; ++i)
+        ASSERT_EQ(P(i).ThumbNailIndex, i) << "item " << i << " keeps its cell";
+
+    // Back at the top, the first photo shows its own picture again, in a
+    // cell lent by the far end; no two items share a cell.
+    M().PhotosScroll.SetValue(0);
+    WaitForThumbnails();
+    ASSERT_GE(P(1).ThumbNailIndex, 1);
+    EXPECT_NE(shown(1), qRgb(255, 255, 255));
+    EXPECT_NE(shown(1), end) << "the first photo shows its own picture, not the new photo's";
+    EXPECT_EQ(shown(1), stripCentre(1));
+    std::set<int32_t> cells;
+    for (int i = 1; i <= last; ++i) {
+        if (P(i).ThumbNailIndex >= 1) {
+            EXPECT_TRUE(cells.insert(P(i).ThumbNailIndex).second) << "item " << i << " shares a cell";
+        }
+    }
 }
 
 // ---------------------------------------------------------------- told by the album

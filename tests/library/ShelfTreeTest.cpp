@@ -8,6 +8,7 @@
 #include "library/modKorviLibraryFolder.h"
 #include "photoedit/DialogLook.h"
 #include "platform/forms/Form.h"
+#include "platform/sys/FileLock.h"
 #include "platform/sys/Trash.h"
 #include "shell/frmEmpty.h"
 #include "support/ButtonClick.h"
@@ -442,6 +443,75 @@ TEST_F(ShelfTree, DeletingAShelfGoesToTheTrashAfterAYes)
     EXPECT_TRUE(QFile::exists(sys::HomeTrashFolder() + QStringLiteral("/files/A/Urlaub.kvb")));
     EXPECT_EQ(t.Item(P("A")), nullptr);
     EXPECT_EQ(t.Item(P("A/Innen")), nullptr);
+}
+
+// An album open in another editor, deep in a shelf: deleting, renaming or
+// moving the shelf, or moving the library, is refused with the message the
+// open gives, and nothing of the shelf changes.
+TEST_F(ShelfTree, NoShelfWorkTouchesAnAlbumOpenInAnotherEditor)
+{
+    Folders({"A/Innen", "Ziel"});
+    MakeAlbum("A/Innen/Urlaub", "urlaub");
+    MakeAlbum("A/Rom", "rom");
+    const QString neu = testsupport::HomeDir() + QStringLiteral("/Neu");
+    const QString message =
+        QStringLiteral("Das Album\r\n   ") + P("A/Innen/Urlaub.kvb") +
+        QStringLiteral("\r\nist bereits in einem anderen Fenster von Tesmo Korvi geöffnet.\r\n"
+                       "Ein Album kann nur in einem Fenster bearbeitet werden. Schließen Sie "
+                       "es dort zuerst.");
+    bool named = false;
+    frmRenameRegal::ScriptedUser = [&](frmRenameRegal& d) {
+        named = true;
+        d.txtNewName.SetText(QStringLiteral("B"));
+        d.Command1.Click();
+    };
+    struct Case {
+        const char* name;
+        std::function<void(QzKoShelves&)> run;
+        QList<int32_t> answers;
+    };
+    const Case cases[] = {
+        {"delete the shelf",
+         [&](QzKoShelves& t) {
+             t.SetDelMode(true);
+             Click(t, P("A"));
+         },
+         {forms::vbYes}},
+        {"rename the shelf",
+         [&](QzKoShelves& t) {
+             t.SetRenMode(true);
+             Click(t, P("A"));
+         },
+         {}},
+        {"move the shelf onto another", [&](QzKoShelves& t) { MoveOnto(t, P("Ziel"), {P("A")}); }, {}},
+        {"move the library, its content copied and then deleted",
+         [&](QzKoShelves&) { EXPECT_FALSE(modKorvi::ChangeLibraryPath(nullptr, lib_, neu, false)); },
+         {forms::vbYes, forms::vbYes, forms::vbYes}},
+    };
+    // The other editor has the album open.
+    const auto elsewhere = sys::FileLock::Take(P("A/Innen/.Urlaub.klk"));
+    ASSERT_TRUE(elsewhere);
+    const QStringList before = Contents(lib_);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QzKoShelves& t = Tree(true);
+        dialogs_.prompts.clear();
+        dialogs_.titles.clear();
+        dialogs_.answers = c.answers;
+        c.run(t);
+        // Refused at once: nothing is asked after the message.
+        ASSERT_FALSE(dialogs_.prompts.isEmpty());
+        EXPECT_EQ(dialogs_.prompts.last(), message);
+        EXPECT_EQ(dialogs_.titles.last(), QStringLiteral("Tesmo Korvi 3"));
+        EXPECT_FALSE(named) << "the name was asked for";
+        EXPECT_EQ(Contents(lib_), before);
+        EXPECT_FALSE(QDir(neu + QStringLiteral("/A")).exists()) << "the library was copied";
+        EXPECT_EQ(modKorvi::CfgLibraryPath, lib_);
+        EXPECT_NE(Tree(true).Item(P("A/Innen")), nullptr);
+    }
+    EXPECT_EQ(QDir(sys::HomeTrashFolder() + QStringLiteral("/files"))
+                  .entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+              QStringList());
 }
 
 // Files or folders dragged onto a shelf: the answer during the drag and what

@@ -23,9 +23,10 @@ protected:
     {
         SetupFixture::SetUp();
         app = modSetup::ProgramFilesPath + QStringLiteral("/Tesmo/Album");
-        package = LoadPackage(QStringLiteral("<header>\r\n Name=Album\r\n Version=3\r\n</header>\r\n<files>\r\n"
-                                             " [file]\r\n  Name=a.dll\r\n [/file]\r\n</files>\r\n"),
-                              app);
+        package =
+            LoadPackage(QStringLiteral("<header>\r\n Name=Album\r\n Version=3\r\n</header>\r\n<files>\r\n"
+                                       " [file]\r\n  Name=a.dll\r\n [/file]\r\n</files>\r\n"),
+                        app);
         file = package->Files.front();
     }
 
@@ -66,9 +67,11 @@ TEST_F(InstallFileTest, VersionDecision)
         {"nothing installed", Versioned("new", 2, 0), "", Versioned("new", 2, 0), true},
         {"shipped is newer", Versioned("new", 2, 0), Versioned("old", 1, 9), Versioned("new", 2, 0), true},
         {"source older", Versioned("new", 1, 0), Versioned("old", 2, 0), Versioned("old", 2, 0), false},
-        {"same version", Versioned("new", 1, 2, 3, 4), Versioned("old", 1, 2, 3, 4), Versioned("old", 1, 2, 3, 4), false},
+        {"same version", Versioned("new", 1, 2, 3, 4), Versioned("old", 1, 2, 3, 4),
+         Versioned("old", 1, 2, 3, 4), false},
         {"neither has a version", "new", "old", "new", true},
-        {"only the installed one has a version", "new", Versioned("old", 1, 0), Versioned("old", 1, 0), false},
+        {"only the installed one has a version", "new", Versioned("old", 1, 0), Versioned("old", 1, 0),
+         false},
         {"1.10 above 1.9", Versioned("new", 1, 10), Versioned("old", 1, 9), Versioned("new", 1, 10), true},
     };
     for (const Case& c : cases) {
@@ -143,29 +146,56 @@ TEST_F(InstallFileTest, FileInUseDuringAPackageInstallationWaitsBesideItsTarget)
     EXPECT_TRUE(file->Copied);
 }
 
-TEST_F(InstallFileTest, FileInUseOnASingleInstallAsks)
+// A failure the user is asked about: what is asked, and what the answers
+// leave.
+TEST_F(InstallFileTest, FailuresThatAskAndWhatTheAnswersLeave)
 {
-    SetVerInstallFault([](const QString&, uint32_t) { return VIF_FILEINUSE; });
-    dialogs.Answer(forms::vbRetry).Answer(forms::vbIgnore);
-    Install("new", "old", false);
-    EXPECT_EQ(Messages().size(), 2);
-    EXPECT_TRUE(Messages()[0].startsWith("Die Datei a.dll konnte nicht überschrieben werden.\r\n\r\n"));
-    EXPECT_EQ(Read(app + "/a.dll"), "old");
-    EXPECT_EQ(file->Installed, 0);
-    EXPECT_EQ(Tree(app), QStringList{"a.dll"});
-}
-
-TEST_F(InstallFileTest, CopyFailureAsksAndRetrySucceeds)
-{
-    int calls = 0;
-    SetVerInstallFault([&](const QString&, uint32_t) { return ++calls == 1 ? VIF_CANNOTRENAME : 0u; });
-    dialogs.Answer(forms::vbRetry);
-    Install("new", "old");
-    ASSERT_EQ(Messages().size(), 1);
-    EXPECT_TRUE(Messages()[0].startsWith("Beim Installieren von a.dll ist ein Fehler aufgetreten."));
-    EXPECT_EQ(Read(app + "/a.dll"), "new");
-    EXPECT_EQ(file->Installed, 1);
-    EXPECT_EQ(Tree(app), QStringList{"a.dll"});
+    struct Case {
+        const char* what;
+        std::vector<uint32_t> results; // of the installer's attempts, the last one repeating
+        std::vector<int> answers;
+        bool withPendingList;
+        int asked;
+        const char* question; // how each question starts
+        QByteArray content;
+        int32_t installed;
+    } cases[] = {
+        {"a file in use on a single install, retried, then ignored",
+         {VIF_FILEINUSE},
+         {forms::vbRetry, forms::vbIgnore},
+         false,
+         2,
+         "Die Datei a.dll konnte nicht überschrieben werden.\r\n\r\n",
+         "old",
+         0},
+        {"a failed copy, retried",
+         {VIF_CANNOTRENAME, 0},
+         {forms::vbRetry},
+         true,
+         1,
+         "Beim Installieren von a.dll ist ein Fehler aufgetreten.",
+         "new",
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetFile();
+        QDir(app).removeRecursively();
+        size_t attempt = 0;
+        SetVerInstallFault(
+            [&](const QString&, uint32_t) { return c.results[std::min(attempt++, c.results.size() - 1)]; });
+        for (int answer : c.answers)
+            dialogs.Answer(answer);
+        const qsizetype before = Messages().size();
+        Install("new", "old", c.withPendingList);
+        const QStringList asked = Messages().mid(before);
+        ASSERT_EQ(asked.size(), c.asked);
+        for (const QString& question : asked)
+            EXPECT_TRUE(question.startsWith(QString::fromUtf8(c.question))) << question.toStdString();
+        EXPECT_EQ(Read(app + "/a.dll"), c.content);
+        EXPECT_EQ(file->Installed, c.installed);
+        EXPECT_EQ(Tree(app), QStringList{"a.dll"});
+    }
 }
 
 // A copy the system refuses to write (a full disk, a file too large for
@@ -205,7 +235,8 @@ TEST_F(InstallFileTest, DifferentLanguageAsksAndKeepsOrReplaces)
     conflictAnswer = 1; // keep
     Install(german, english);
     ASSERT_EQ(conflicts.size(), 1);
-    EXPECT_EQ(conflicts[0], (QStringList{"a.dll", app + "/a.dll", medium + "/a.dll", QString::number(VIF_DIFFLANG | VIF_TEMPFILE)}));
+    EXPECT_EQ(conflicts[0], (QStringList{"a.dll", app + "/a.dll", medium + "/a.dll",
+                                         QString::number(VIF_DIFFLANG | VIF_TEMPFILE)}));
     EXPECT_EQ(Read(app + "/a.dll"), english);
     EXPECT_EQ(file->Installed, 2);
     EXPECT_FALSE(file->Copied);
@@ -249,7 +280,8 @@ TEST_F(InstallFileTest, MissingSourceAsksForTheMedium)
     dialogs.Answer(forms::vbIgnore);
     modInstall::InstallPackageFile(*package, *file, &pending);
     ASSERT_EQ(Messages().size(), 1);
-    EXPECT_TRUE(Messages()[0].startsWith("Eine Quelldatei konnte nicht gefunden werden:\r\n    " + medium + "/a.dll\r\n\r\n"));
+    EXPECT_TRUE(Messages()[0].startsWith("Eine Quelldatei konnte nicht gefunden werden:\r\n    " + medium +
+                                         "/a.dll\r\n\r\n"));
     EXPECT_EQ(file->Installed, 0);
     EXPECT_FALSE(modSetup::ChangesMade);
 }
@@ -271,7 +303,8 @@ TEST_F(InstallFileTest, NewFoldersAreMadeLevelByLevelAndRecordedOnce)
     file->DestinationPath = "*appdir*\\Lib\\Deep";
     Write(medium + "/b.dll", "b");
     Install("a", QByteArray());
-    modInstall::InstallFile(*package, "b.dll", medium, QString(), app + "/Lib/Deep", false, 0, false, nullptr);
+    modInstall::InstallFile(*package, "b.dll", medium, QString(), app + "/Lib/Deep", false, 0, false,
+                            nullptr);
     EXPECT_EQ(package->CreatedPaths, (QStringList{app, app + "/Lib", app + "/Lib/Deep"}));
     EXPECT_EQ(Tree(app), (QStringList{"Lib/", "Lib/Deep/", "Lib/Deep/a.dll", "Lib/Deep/b.dll"}));
 }
@@ -279,7 +312,9 @@ TEST_F(InstallFileTest, NewFoldersAreMadeLevelByLevelAndRecordedOnce)
 TEST_F(InstallFileTest, SharedCounts)
 {
     const QString path = app + "/a.dll";
-    auto count = [&] { return modRegTools::GetLong(modTools::SharedDllsKey, path, -1, registry::HKEY_LOCAL_MACHINE); };
+    auto count = [&] {
+        return modRegTools::GetLong(modTools::SharedDllsKey, path, -1, registry::HKEY_LOCAL_MACHINE);
+    };
     file->SharedFile = true;
     Install(Versioned("new", 2, 0), QByteArray());
     EXPECT_EQ(count(), 1);
@@ -301,7 +336,9 @@ TEST_F(InstallFileTest, SharedCounts)
 
     // A copy that was there before counts twice; without a count nothing goes.
     modTools::AddSharedFileRef(Home() + "/other.dll", true);
-    EXPECT_EQ(modRegTools::GetLong(modTools::SharedDllsKey, Home() + "/other.dll", -1, registry::HKEY_LOCAL_MACHINE), 2);
+    EXPECT_EQ(modRegTools::GetLong(modTools::SharedDllsKey, Home() + "/other.dll", -1,
+                                   registry::HKEY_LOCAL_MACHINE),
+              2);
     EXPECT_FALSE(modTools::ReleaseSharedFileRef(Home() + "/none.dll"));
     EXPECT_FALSE(modTools::ReleaseSharedFileRef(QString()));
 }
@@ -318,10 +355,12 @@ TEST_F(InstallFileTest, FailedMimeRegistrationAsksAndLeavesNoStatus)
 
     ResetFile(false, "album.xml");
     file->Register = 2;
-    Install("<?xml version=\"1.0\"?><mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\"/>",
-            QByteArray());
+    Install(
+        "<?xml version=\"1.0\"?><mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\"/>",
+        QByteArray());
     EXPECT_EQ(file->Installed, 1);
-    const QString registered = shell::DesktopRegistrationFolder(shell::DesktopFileKind::MimePackage) + "/album.xml";
+    const QString registered =
+        shell::DesktopRegistrationFolder(shell::DesktopFileKind::MimePackage) + "/album.xml";
     EXPECT_TRUE(QFile::exists(registered));
     EXPECT_TRUE(modInstall::UninstallFile(*file, false));
     EXPECT_FALSE(QFile::exists(registered));

@@ -12,32 +12,23 @@
 #include "setup/SetupPages.h"
 #include "setup/frmEmpty.h"
 #include "setup/modInstall.h"
+#include "support/ControlClick.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QThread>
 #include <QWidget>
 
 namespace setuptest {
 
-// A left click as the mouse gives it: in the middle of a button, on the box
-// of a check box or option button.
+// A left click as the mouse gives it (in the middle of a button, on the box
+// of a check box or option button), on a control the user can see.
 inline void Click(forms::Control& control)
 {
-    QWidget* w = control.Widget();
-    ASSERT_NE(w, nullptr);
-    ASSERT_TRUE(w->isVisible()) << "the control is not on screen";
-    ASSERT_TRUE(w->isEnabled()) << "the control is disabled";
-    const bool box = dynamic_cast<forms::CheckBox*>(&control) || dynamic_cast<forms::OptionButton*>(&control);
-    const QPointF at(box ? 6.0 : w->width() / 2.0, w->height() / 2.0);
-    QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QApplication::sendEvent(w, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QApplication::sendEvent(w, &release);
+    ASSERT_NE(control.Widget(), nullptr);
+    ASSERT_TRUE(control.Widget()->isVisible()) << "the control is not on screen";
+    testsupport::Click(control);
 }
 
 // Replaces the text of a text box as typing does: select all, then the keys.

@@ -1,5 +1,6 @@
 // The main of test programs without windows: a core application (no screen,
 // no widgets) and a fresh, private home for each test.
+#include "SwallowedErrors.h"
 #include "TestHome.h"
 
 #include <QCoreApplication>
@@ -12,5 +13,6 @@ int main(int argc, char** argv)
         return RUN_ALL_TESTS();
     QCoreApplication app(argc, argv);
     testsupport::GiveEachTestAFreshHome();
+    testsupport::FailOnSwallowedErrors();
     return RUN_ALL_TESTS();
 }

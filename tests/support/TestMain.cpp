@@ -1,6 +1,7 @@
 // The main of every test program: an offscreen Qt application and a fresh,
 // private home for each test.
 #include "EscapeDialogs.h"
+#include "SwallowedErrors.h"
 #include "TestHome.h"
 #include "platform/forms/Application.h"
 #include "platform/sys/Memory.h"
@@ -24,6 +25,7 @@ int main(int argc, char** argv)
     testsupport::EscapeDialogs unscripted(true);
     forms::SetDialogHandler(&unscripted);
     testsupport::GiveEachTestAFreshHome();
+    testsupport::FailOnSwallowedErrors();
     const int result = RUN_ALL_TESTS();
     forms::DestroyAllForms();
     forms::SetDialogHandler(nullptr);

@@ -16,4 +16,13 @@ UrlCatcher::~UrlCatcher()
         QDesktopServices::unsetUrlHandler(scheme);
 }
 
+QStringList UrlCatcher::LocalFiles() const
+{
+    QStringList files;
+    for (const QUrl& url : urls)
+        if (url.isLocalFile())
+            files << url.toLocalFile();
+    return files;
+}
+
 } // namespace testsupport

@@ -16,6 +16,8 @@ public:
     ~UrlCatcher() override;
 
     QList<QUrl> urls;
+    // The files and folders among them, as local paths.
+    QStringList LocalFiles() const;
 
 public slots:
     void open(const QUrl& url) { urls << url; }

@@ -13,15 +13,28 @@
 //     moved files that belong to no item, and saves the album after "ja".
 //     Prints the question's text; exit status 0 when the album opened (and
 //     was saved after "ja").
+//   crash_move_under_xvfb movenew|opennew <program folder> <album> ...
+//     as move and open, for a new album of that name made through "Neues
+//     Album" on the album's shelf instead of the album file.
+//   crash_move_under_xvfb store <program folder> <album>
+//     opens the album and stores the first item's edits over its photo file;
+//     once the new file is in place, before the album is saved, it prints
+//     "stored" and waits to be killed.
 #include "core/CPhoto.h"
 #include "core/modKorviGlobals.h"
 #include "core/modRegTools.h"
 #include "editing/frmAddPhotos.h"
+#include "editing/frmNewAlbum.h"
+#include "library/LibraryPage.h"
+#include "photoedit/frmPicSaveSet2.h"
+#include "photoedit/frmSavePicSet.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/sys/FileOpsInternal.h"
 #include "shell/frmMain.h"
 #include "shell/modKorviStart.h"
+#include "support/ButtonClick.h"
+#include "support/ControlClick.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -61,7 +74,7 @@ int main(int argc, char** argv)
 
     forms::ScriptedDialogs dialogs;
     int32_t answer = forms::vbCancel;
-    if (mode == QLatin1String("open") && argc == 5) {
+    if ((mode == QLatin1String("open") || mode == QLatin1String("opennew")) && argc == 5) {
         const QString said = QString::fromLocal8Bit(argv[4]);
         answer = said == QLatin1String("ja")     ? forms::vbYes
                  : said == QLatin1String("nein") ? forms::vbNo
@@ -71,13 +84,21 @@ int main(int argc, char** argv)
     forms::ScopedDialogHandler scoped(dialogs);
     frmMain& main = forms::Instance<frmMain>();
     main.Show();
-    if (!main.OpenAlbum(album, false))
+    const bool isNew = mode.endsWith(QLatin1String("new"));
+    if (isNew) {
+        main.Library().Regal_aFolder = QFileInfo(album).absolutePath();
+        frmNewAlbum::ScriptedUser = [&](frmNewAlbum& d) {
+            d.txtNewName.SetText(QFileInfo(album).completeBaseName());
+            d.Command1_Click();
+        };
+    }
+    if (!main.OpenAlbum(album, isNew))
         return Fail("the album did not open");
     for (const auto& call : dialogs.Calls())
         std::printf("%s\n", call.text.toUtf8().replace("\r\n", "\n").constData());
     std::fflush(stdout);
 
-    if (mode == QLatin1String("open")) {
+    if (mode == QLatin1String("open") || mode == QLatin1String("opennew")) {
         if (answer == forms::vbYes && !main.Album.SaveAlbum(QString(), false))
             return Fail("the album was not saved");
         return 0;
@@ -89,7 +110,27 @@ int main(int argc, char** argv)
                 return Fail("a save failed");
         }
     }
-    if (mode != QLatin1String("move") || argc != 5)
+    if (mode == QLatin1String("store")) {
+        const QString photos = main.Album.GetAlbumPhotosPath(album);
+        // The new file took its place and its backup went: the album is next.
+        sys::detail::DiskStepForTesting = [photos](sys::detail::DiskStep step, const QString& path) {
+            if (step != sys::detail::DiskStep::FileRemoved || QFileInfo(path).absolutePath() != photos)
+                return;
+            std::printf("stored\n");
+            std::fflush(stdout);
+            for (;;)
+                QThread::msleep(100);
+        };
+        frmPicSaveSet2::ScriptedUser = [](frmPicSaveSet2& d) {
+            testsupport::Click(d.optOldFile); // over the original file
+            testsupport::ClickButton(d.btnOK);
+        };
+        frmSavePicSet::ScriptedUser = [](frmSavePicSet& d) { testsupport::ClickButton(d.btnOK); };
+        main.Album.Photos[1]->Selected = true;
+        main.PhotoSave();
+        return Fail("the album was saved after storing");
+    }
+    if ((mode != QLatin1String("move") && mode != QLatin1String("movenew")) || argc != 5)
         return 2;
 
     const QString card = QDir(QString::fromLocal8Bit(argv[4])).absolutePath();

@@ -1,24 +1,27 @@
 #!/bin/bash
-# The editor killed (kill -KILL) while it moves 120 photos from a card into
+# moves: the editor killed (kill -KILL) while it moves 120 photos from a card into
 # an album, and while it saves the album (see CrashDuringMove.cpp). After
 # each kill every photo is still on the card or in the album's photos folder
 # and listed beside the album as moved; the next opening removes the
 # program's half-written files, offers the moved photos, and "Ja" puts them
 # into the album, "Nein" returns them to the card. A kill during a save
 # leaves the old album file whole or the new one.
-#   crash-under-xvfb.sh <build folder>
+# unsaved: a new album killed before its first save, and the editor killed
+# between storing an edit into a photo file and saving the album.
+#   crash-under-xvfb.sh <build folder> moves|unsaved
 set -u
 build=$(cd "${1:?build folder}" && pwd)
+part=${2:?moves or unsaved}
 if [ -z "${CRASH_INSIDE:-}" ]; then
     work=$(mktemp -d)
-    trap 'rm -rf "$work"' EXIT
+    [ -n "${CRASH_KEEP:-}" ] || trap 'rm -rf "$work"' EXIT
     export HOME=$work/home XDG_RUNTIME_DIR=$work/run TESMO_CONFIG_DIR=$work/config WORK=$work CRASH_INSIDE=1
     unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME
     mkdir -p "$HOME" "$TESMO_CONFIG_DIR"
     mkdir -m 700 "$XDG_RUNTIME_DIR"
     export QT_QPA_PLATFORM=xcb QT_MEDIA_BACKEND=gstreamer
     source "$(dirname "$0")/../../support/virtual-screen.sh"
-    virtual_screen -- "$0" "$build"
+    virtual_screen -- "$0" "$build" "$part"
     exit $?
 fi
 
@@ -72,7 +75,7 @@ check_every_photo() { # <moment>
 }
 
 # Killed when <n> photos have arrived (0: when the list of moves is written).
-for case in 0:ja 1:nein 60:ja 119:nein; do
+[ "$part" = moves ] && for case in 0:ja 1:nein 60:ja 119:nein; do
     moment=${case%:*} answer=${case#*:}
     {
         step "killed after $moment photos, then $answer"
@@ -118,44 +121,112 @@ for case in 0:ja 1:nein 60:ja 119:nein; do
     }
 done
 
-# Killed while saving: the album file is a whole one, old or new.
-step "killed while saving"
-fresh_album
-# A long album, so that each save takes a moment: 2,000 items.
-{
-    printf '<Header>\r\n Version=3.0\r\n Caption=Italien\r\n</Header>\r\n<Photos>\r\n'
-    for n in $(seq 2000); do
-        printf ' <Photo>\r\n  FileName=%s\r\n  Caption=Bild %d\r\n </Photo>\r\n' "$card/IMG_0001.JPG" $n
-    done
-    printf '</Photos>\r\n'
-} >"$album"
-left=0
-for attempt in 1 2 3 4 5 6; do
-    "$helper" save "$build/bin" "$album" 2>>"$WORK/helper.log" &
+# A new album killed before its first save: its photos folder and its list
+# of moved photos, and no album file. "Neues Album" with its name offers the
+# photos as the open after a crash does.
+[ "$part" = unsaved ] && for answer in ja nein; do
+    step "a new album killed before its first save, then $answer"
+    fresh_album
+    rm -f "$album"
+    "$helper" movenew "$build/bin" "$album" "$card" >"$WORK/move.out" 2>>"$WORK/helper.log" &
     pid=$!
-    # Once it saves, the moment its half-written file is there.
-    for i in $(seq 600); do
-        grep -q 'Caption=Fassung' "$album" && break
+    for i in $(seq 1500); do
+        [ "$(count_in "$photos")" -ge 30 ] && break
         kill -0 $pid 2>/dev/null || break
-        sleep 0.05
-    done
-    for i in $(seq 200000); do
-        compgen -G "$shelf/.korvi-save-*" >/dev/null && break
-        kill -0 $pid 2>/dev/null || break
+        sleep 0.01
     done
     kill -KILL $pid
     wait $pid 2>/dev/null
     code=$?
-    [ $code = 137 ] || fail "the saving program ended with $code before the kill"
-    compgen -G "$shelf/.korvi-save-*" >/dev/null && left=$((left + 1))
-    tr -d '\r' <"$album" | tail -1 | grep -qx '</Photos>' || fail "killed while saving, the album file is cut short"
-    tr -d '\r' <"$album" | grep -qE '^ Caption=(Italien|Fassung [0-9]+)$' || fail "the album file has no caption"
+    [ $code = 137 ] || fail "the new album's program ended with $code before the kill"
+    [ -f "$album" ] && fail "the new album was saved before the kill"
+    moved=$(count_in "$photos")
+    check_every_photo "the new album killed"
+    "$helper" opennew "$build/bin" "$album" "$answer" >"$WORK/open.out" 2>>"$WORK/helper.log"
+    code=$?
+    [ $code = 0 ] || fail "making the new album again ended with $code"
+    grep -q " $moved Datei(en) wurde(n) von ihrem Originalspeicherort" "$WORK/open.out" ||
+        fail "the new album did not offer the $moved moved photos: $(cat "$WORK/open.out")"
+    if [ "$answer" = ja ]; then
+        items=$(tr -d '\r' <"$album" 2>/dev/null | grep -c '^ <Photo>')
+        [ "$items" = "$moved" ] || fail "after Ja the new album holds $items photos, not the $moved moved ones"
+        [ -f "$list" ] && fail "after Ja and saving, the new album's photos are still listed as moved"
+    else
+        [ "$(count_in "$card")" = 120 ] || fail "after Nein the card holds $(count_in "$card") photos, not 120"
+        [ "$(count_in "$photos")" = 0 ] || fail "after Nein photos stay in the new album's photos folder"
+    fi
 done
-step "$left of 6 kills left a half-written album file"
-"$helper" open "$build/bin" "$album" abbrechen >"$WORK/open.out" 2>>"$WORK/helper.log"
-code=$?
-[ $code = 0 ] || fail "opening after the kills ended with $code"
-[ -z "$(leftovers)" ] || fail "half-written files remain after opening: $(leftovers)"
+
+if [ "$part" = unsaved ]; then
+    # Killed between storing an edit into a photo file and saving the album: the
+    # next open puts the original back, as the album still holds the edit.
+    step "killed between storing a photo and saving the album"
+    rm -rf "$shelf"
+    mkdir -p "$photos"
+    cp "$WORK/photo/one.jpg" "$photos/IMG_0001.jpg"
+    printf '<Header>\r\n Version=3.0\r\n Caption=Italien\r\n</Header>\r\n<Photos>\r\n <Photo>\r\n  FileName=<AlbumPhotosPath>/IMG_0001.jpg\r\n  Arc=180\r\n </Photo>\r\n</Photos>\r\n' >"$album"
+    touch -d '-1 minute' "$album"
+    "$helper" store "$build/bin" "$album" >"$WORK/store.out" 2>>"$WORK/helper.log" &
+    pid=$!
+    for i in $(seq 1500); do
+        grep -q stored "$WORK/store.out" && break
+        kill -0 $pid 2>/dev/null || break
+        sleep 0.01
+    done
+    kill -KILL $pid
+    wait $pid 2>/dev/null
+    code=$?
+    [ $code = 137 ] || fail "the storing program ended with $code before the kill"
+    cmp -s "$photos/IMG_0001.jpg" "$WORK/photo/one.jpg" && fail "the edit was not stored into the photo file"
+    "$helper" open "$build/bin" "$album" abbrechen >"$WORK/open.out" 2>>"$WORK/helper.log"
+    code=$?
+    [ $code = 0 ] || fail "opening after the store ended with $code"
+    cmp -s "$photos/IMG_0001.jpg" "$WORK/photo/one.jpg" ||
+        fail "the album still turns its photo, but the photo file stays turned"
+    tr -d '\r' <"$album" | grep -qx '  Arc=180' || fail "the album lost its turn"
+    [ -z "$(find "$photos" -name '.*.original')" ] || fail "the kept original stays hidden: $(ls -A "$photos")"
+fi
+
+if [ "$part" = moves ]; then
+    # Killed while saving: the album file is a whole one, old or new.
+    step "killed while saving"
+    fresh_album
+    # A long album, so that each save takes a moment: 2,000 items.
+    {
+        printf '<Header>\r\n Version=3.0\r\n Caption=Italien\r\n</Header>\r\n<Photos>\r\n'
+        for n in $(seq 2000); do
+            printf ' <Photo>\r\n  FileName=%s\r\n  Caption=Bild %d\r\n </Photo>\r\n' "$card/IMG_0001.JPG" $n
+        done
+        printf '</Photos>\r\n'
+    } >"$album"
+    left=0
+    for attempt in 1 2 3 4 5 6; do
+        "$helper" save "$build/bin" "$album" 2>>"$WORK/helper.log" &
+        pid=$!
+        # Once it saves, the moment its half-written file is there.
+        for i in $(seq 600); do
+            grep -q 'Caption=Fassung' "$album" && break
+            kill -0 $pid 2>/dev/null || break
+            sleep 0.05
+        done
+        for i in $(seq 200000); do
+            compgen -G "$shelf/.korvi-save-*" >/dev/null && break
+            kill -0 $pid 2>/dev/null || break
+        done
+        kill -KILL $pid
+        wait $pid 2>/dev/null
+        code=$?
+        [ $code = 137 ] || fail "the saving program ended with $code before the kill"
+        compgen -G "$shelf/.korvi-save-*" >/dev/null && left=$((left + 1))
+        tr -d '\r' <"$album" | tail -1 | grep -qx '</Photos>' || fail "killed while saving, the album file is cut short"
+        tr -d '\r' <"$album" | grep -qE '^ Caption=(Italien|Fassung [0-9]+)$' || fail "the album file has no caption"
+    done
+    step "$left of 6 kills left a half-written album file"
+    "$helper" open "$build/bin" "$album" abbrechen >"$WORK/open.out" 2>>"$WORK/helper.log"
+    code=$?
+    [ $code = 0 ] || fail "opening after the kills ended with $code"
+    [ -z "$(leftovers)" ] || fail "half-written files remain after opening: $(leftovers)"
+fi
 
 [ $failed = 0 ] || cat "$WORK/helper.log" >&2
 step "end"

@@ -944,4 +944,32 @@ TEST(Snapshot, EveryShapeEdgeAndFrameControl)
     DrawFrameControl(dc, &closePushed, DFC_CAPTION, DFCS_CAPTIONCLOSE | DFCS_PUSHED);
 
     EXPECT_FALSE(testsupport::SaveSnapshot(s.bitmap->image, "gdi-shapes").isEmpty());
+
+    // A probe of each piece where the sheet shows it.
+    const COLORREF face = GetSysColor(COLOR_BTNFACE), fill = RGB(250, 220, 120), brown = RGB(120, 60, 20);
+    const COLORREF inverted = face ^ 0xFFFFFF;
+    const struct {
+        const char* what;
+        int x, y;
+        COLORREF colour;
+    } probes[] = {
+        {"the paper", 5, 5, kWhite},
+        {"the face beside it", 185, 5, face},
+        {"the rectangle's top left", 10, 10, kBlack},
+        {"its last pixel inside", 49, 39, kBlack},
+        {"its filling", 30, 25, fill},
+        {"the paper past its right edge", 50, 25, kWhite},
+        {"the ellipse's filling", 80, 25, fill},
+        {"the paper at the ellipse's corner", 61, 11, kWhite},
+        {"the rounded rectangle's filling", 140, 25, fill},
+        {"the paper at its rounded corner", 110, 10, kWhite},
+        {"the thick ellipse's pen", 15, 71, brown},
+        {"the thick ellipse's filling", 35, 71, fill},
+        {"the triangle's filling", 95, 82, fill},
+        {"the first red ray", 230, 50, RGB(200, 0, 0)},
+        {"the inverted frame's left edge", 240, 60, inverted},
+        {"inside the inverted frame", 300, 60, face},
+    };
+    for (const auto& p : probes)
+        EXPECT_EQ(s.At(p.x, p.y), p.colour) << p.what << " at " << p.x << "," << p.y;
 }

@@ -7,8 +7,10 @@
 #include <QDateTime>
 #include <QTemporaryDir>
 #include <QUrl>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <vector>
 
 using namespace shell;
 using sys::FILEOP_CANCELLED;
@@ -215,6 +217,73 @@ TEST_F(FileOps, MoveAcrossFileSystemsCopiesThenDeletes)
     // The skipped file stays where it was, with its folder.
     EXPECT_EQ(Read(src + "/ordner/b.jpg"), "b");
     EXPECT_EQ(Read(there.path() + "/ordner/b.jpg"), "alt");
+}
+
+TEST_F(FileOps, AMoveAcrossFileSystemsRemovesEachSourceOnlyWhenItsCopyIsOnTheDisk)
+{
+    // Every rename out of the source folder is refused as between two file
+    // systems: each file is copied, and its source removed after that.
+    detail::RenameFaultForTesting = [this](const QString& from, const QString&) {
+        return from.startsWith(src + "/") ? EXDEV : 0;
+    };
+    std::vector<std::pair<detail::DiskStep, QString>> steps;
+    detail::DiskStepForTesting = [&](detail::DiskStep step, const QString& path) {
+        steps.emplace_back(step, path);
+    };
+    struct Reset {
+        ~Reset()
+        {
+            detail::RenameFaultForTesting = nullptr;
+            detail::DiskStepForTesting = nullptr;
+        }
+    } reset;
+
+    struct Case {
+        const char* name;
+        const char* source;                                     // below src
+        const char* target;                                     // below dst
+        std::vector<std::pair<const char*, const char*>> files; // each source file and its copy
+        int answers;                                            // "Ja" to replacing an existing file
+    };
+    Write(dst + "/alt/c.jpg", "alt");
+    const Case cases[] = {
+        {"a card's folder with a folder inside",
+         "DCIM",
+         "",
+         {{"DCIM/a.jpg", "DCIM/a.jpg"}, {"DCIM/100/b.jpg", "DCIM/100/b.jpg"}},
+         0},
+        {"one file under a new name", "e.jpg", "neu.jpg", {{"e.jpg", "neu.jpg"}}, 0},
+        {"one file over an existing one", "c.jpg", "alt", {{"c.jpg", "alt/c.jpg"}}, 1},
+    };
+    Write(src + "/DCIM/a.jpg", QByteArray(2 << 20, 'a'));
+    Write(src + "/DCIM/100/b.jpg", "b");
+    Write(src + "/e.jpg", "e");
+    Write(src + "/c.jpg", "c");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        steps.clear();
+        for (int n = 0; n < c.answers; ++n)
+            dialogs.Answer(forms::vbYes);
+        const FileOpResult r = MoveFiles({src + "/" + c.source}, dst + "/" + c.target, kQuiet);
+        EXPECT_TRUE(r.Ok()) << r.code;
+        for (const auto& [from, to] : c.files) {
+            SCOPED_TRACE(from);
+            const QString source = src + "/" + from, copy = dst + "/" + to;
+            EXPECT_FALSE(QFile::exists(source));
+            EXPECT_TRUE(QFile::exists(copy));
+            const auto removed =
+                std::find(steps.begin(), steps.end(), std::make_pair(detail::DiskStep::FileRemoved, source));
+            ASSERT_NE(removed, steps.end()) << "the source was not removed";
+            const auto flushed =
+                std::find(steps.begin(), removed, std::make_pair(detail::DiskStep::FileFlushed, copy));
+            EXPECT_NE(flushed, removed) << "the source went before its copy's data was on the disk";
+            const auto placed =
+                std::find(flushed, removed,
+                          std::make_pair(detail::DiskStep::FolderFlushed, QFileInfo(copy).absolutePath()));
+            EXPECT_NE(placed, removed) << "the source went before its copy's place was on the disk";
+        }
+    }
+    EXPECT_EQ(Read(dst + "/alt/c.jpg"), "c");
 }
 
 TEST_F(FileOps, RenameNeverReplaces)

@@ -12,7 +12,8 @@
 #   - the cut frame's turning arrows show whole beside a fitted photo, each
 #     bulging away from the frame on its own side;
 #   - the visual effects dialog shows its analysis text whole and the
-#     product's icon for the library.
+#     product's icon for the library;
+#   - a damaged photo's cell in the photo list shows the no-preview mark.
 # Pictures go to <build>/snapshots/finished-*.png.
 #   finished-look-under-xvfb.sh <build folder>
 set -u
@@ -195,6 +196,35 @@ awk 'NF == 4 { n++; cx[n] = $1 + $3 / 2; cy[n] = $2 + $4 / 2; w[n] = $3; h[n] = 
          if (w[t] <= h[t] || w[b] <= h[b]) { print "the top or bottom turning arrow is not wide"; exit 1 }
      }' "$WORK/turn-arrows" >"$WORK/turn-arrows-fault" ||
     fail "the cut frame's turning arrows: $(cat "$WORK/turn-arrows-fault")"
+killed $korvo
+
+# ------------------------------------------------------------ a damaged photo in the photo list
+# A photo file that holds no picture, in an album whose thumbnails are made
+# anew: its cell shows the no-preview mark (the question mark on an empty
+# print), not the blank white of a thumbnail still on its way.
+printf 'kein Bild' >"$WORK/Alben/Gartenjahr_Photos/winter.jpg"
+rm -f "$WORK/Alben/Gartenjahr.ktb"
+"$build/bin/korvo" "$WORK/Alben/Gartenjahr.kvb" 2>>"$WORK/korvo.log" &
+korvo=$!
+watch $korvo "the editor"
+wait_focus "Gartenjahr - Tesmo Korvi" 60 || fail "the album did not open, \"$("$xin" focus)\" has the keyboard"
+settle
+click 423 14                                    # Bearbeiten
+settle
+click 208 149                                   # Photos
+settle
+picture damaged
+set -- $(cell 3)
+damaged_x=$(($1 - 45)) damaged_y=$(($2 - 45))
+[ "$(colours damaged $((damaged_x + 15)) $((damaged_y + 15)) 60 60)" -gt 4 ] ||
+    fail "the damaged photo's cell is blank"
+"$grab" --boxes "$shots/$shot_prefix-damaged.png" b5a58d $damaged_x $damaged_y 90 90 >"$WORK/damaged-mark"
+awk 'NF == 4 && $4 >= 15 { found = 1 } END { exit !found }' "$WORK/damaged-mark" ||
+    fail "the damaged photo's cell shows no mark"
+# The photos that were read show themselves, not the mark.
+set -- $(cell 1)
+"$grab" --boxes "$shots/$shot_prefix-damaged.png" b5a58d $(($1 - 45)) $(($2 - 45)) 90 90 | grep -q . &&
+    fail "a photo that was read shows the no-preview mark"
 killed $korvo
 
 exit $failed

@@ -1,0 +1,36 @@
+#pragma once
+// What keeps an album's files whole where windows and crashes meet: the
+// holds of albums that other editors may have open, what a new album left
+// that was never saved, and the originals kept while edits are stored.
+#include <QString>
+#include <memory>
+#include <vector>
+
+namespace sys {
+class FileLock;
+}
+
+namespace modKorvi {
+
+// What the user is told when another editor has the album FileName open.
+QString AlbumHeldElsewhereMessage(const QString& FileName);
+
+// The holds of every album at Path, for work that replaces, moves or deletes
+// it: the album file itself, or every album below the folder Path at any
+// depth that an editor may have open (one with its lock file beside it).
+// Own is the hold of the album open here, which counts as taken. Each is held
+// until Holds goes. Returns the first album another editor has open (Holds is
+// empty then), or nothing.
+QString TakeAlbumHoldsAt(const QString& Path, std::vector<std::shared_ptr<sys::FileLock>>& Holds,
+                         const std::shared_ptr<sys::FileLock>& Own);
+
+// True when all there is of the album FileName is what a new album left that
+// was never saved before its program ended: no album file, but its photos
+// folder beside a list of moved files with the open mark.
+bool AlbumLeftBeforeFirstSave(const QString& FileName);
+
+// The hidden copy of a photo file kept while edits are stored over it, until
+// the album is saved with the new state: "<folder>/.<file name>.original".
+QString KeptOriginalOf(const QString& file);
+
+} // namespace modKorvi

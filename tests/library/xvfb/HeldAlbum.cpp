@@ -1,0 +1,100 @@
+// One editor's main window on a real (virtual) screen, for the script that
+// runs two of them (held-album-under-xvfb.sh):
+//   held_album_under_xvfb hold <program folder> <album>
+//     opens the album for editing, prints "open" and keeps it open until
+//     it is killed.
+//   held_album_under_xvfb <work> <program folder> <album> <path> [<name>]
+//     opens the album and then does one piece of work on <path>, every
+//     question answered "Ja": export (the album into the folder <path> under
+//     <name>, as "Speichern unter" does), deleteshelf, renameshelf (to
+//     <name>), movelibrary (the library <path> into the new folder <name>).
+//     Prints every message and question it was given; exit status 0 when
+//     the work ended.
+#include "core/modKorviGlobals.h"
+#include "core/modRegTools.h"
+#include "library/LibraryPage.h"
+#include "library/frmShelfNames.h"
+#include "library/modKorviLibraryFolder.h"
+#include "platform/forms/Application.h"
+#include "platform/forms/Dialogs.h"
+#include "shell/frmMain.h"
+#include "shell/modKorviStart.h"
+#include "support/EscapeDialogs.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QThread>
+#include <cstdio>
+
+namespace {
+
+int Fail(const char* what)
+{
+    std::fprintf(stderr, "held_album_under_xvfb: %s\n", what);
+    return 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 4) {
+        std::fprintf(stderr,
+                     "usage: held_album_under_xvfb <work> <program folder> <album> [<path> [<name>]]\n");
+        return 2;
+    }
+    forms::Application app(argc, argv);
+    const QString work = QString::fromLocal8Bit(argv[1]);
+    const QString bin = QDir(QString::fromLocal8Bit(argv[2])).absolutePath() + u'/';
+    const QString album = QFileInfo(QString::fromLocal8Bit(argv[3])).absoluteFilePath();
+    const QString path = argc > 4 ? QString::fromLocal8Bit(argv[4]) : QString();
+    const QString name = argc > 5 ? QString::fromLocal8Bit(argv[5]) : QString();
+    const QString mainKey = QStringLiteral("Software\\Tesmo\\Korvi\\Main");
+    const QString library = QDir(qEnvironmentVariable("HOME")).filePath(QStringLiteral("Alben"));
+    modRegTools::SaveString(mainKey, QStringLiteral("LibraryPath"), library, registry::HKEY_CURRENT_USER);
+    modRegTools::SaveLong(mainKey, QStringLiteral("FirstStart2"), 0, registry::HKEY_CURRENT_USER);
+    modRegTools::SaveLong(mainKey, QStringLiteral("WelcomePage"), 0, registry::HKEY_CURRENT_USER);
+    modKorvi::ProgramFolderOverride = bin;
+    modKorvi::AppPath = bin;
+    modKorvi::CfgLibraryPath = library;
+    modKorvi::CfgStatusMessages = false;
+
+    testsupport::ScriptedAnswers dialogs;
+    for (int n = 0; n < 8; ++n)
+        dialogs.answers << forms::vbYes;
+    forms::ScopedDialogHandler scoped(dialogs);
+    frmMain& main = forms::Instance<frmMain>();
+    main.Show();
+    if (!main.OpenAlbum(album, false))
+        return Fail("the album did not open");
+    if (work == QLatin1String("hold")) {
+        std::printf("open\n");
+        std::fflush(stdout);
+        for (;;) {
+            forms::DoEvents();
+            QThread::msleep(50);
+        }
+    }
+
+    QzKoShelves& shelves = main.Library().treBretter;
+    shelves.RefreshList(true, QString());
+    if (work == QLatin1String("export")) {
+        main.ExportAlbumTo(path, name, false, false, false, false, false);
+    } else if (work == QLatin1String("deleteshelf")) {
+        shelves.Delete(shelves.Item(path));
+    } else if (work == QLatin1String("renameshelf")) {
+        frmRenameRegal::ScriptedUser = [&](frmRenameRegal& d) {
+            d.txtNewName.SetText(name);
+            d.Command1.Click();
+        };
+        shelves.Rename(shelves.Item(path));
+    } else if (work == QLatin1String("movelibrary")) {
+        modKorvi::ChangeLibraryPath(main.Widget(), path, name, false);
+    } else {
+        return 2;
+    }
+    for (const QString& prompt : dialogs.prompts)
+        std::printf("%s\n", prompt.toUtf8().replace("\r\n", "\n").constData());
+    std::fflush(stdout);
+    return 0;
+}
