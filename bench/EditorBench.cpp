@@ -6,6 +6,7 @@
 #include "core/AlbumFileFormat.h"
 #include "library/LibraryPage.h"
 #include "platform/gdi/Picture.h"
+#include "platform/sys/TextFile.h"
 #include "shell/frmMain.h"
 #include "support/BarMouse.h"
 
@@ -16,7 +17,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
@@ -42,11 +42,7 @@ void WriteAlbum(const QString& path, int32_t items, const QString& photo)
     albumfile::AlbumHeader header;
     header.Caption = QStringLiteral("Reise");
     header.CoverName = QStringLiteral("Default");
-    QFile out(path);
-    if (out.open(QIODevice::WriteOnly))
-        out.write(
-            (albumfile::WriteAlbumLines(header, photos).join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"))
-                .toUtf8());
+    sys::WriteTextLines(path, albumfile::WriteAlbumLines(header, photos));
 }
 
 // The longest time in seconds between two turns of the window thread's

@@ -12,6 +12,7 @@
 #include "platform/gdi/Picture.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/ProgramFolder.h"
+#include "platform/sys/TextFile.h"
 #include "shell/frmMain.h"
 
 #include "BenchApplication.h"
@@ -57,11 +58,7 @@ void WriteAlbum(const QString& path, int32_t photos, const std::function<int32_t
     albumfile::AlbumHeader header;
     header.Caption = QStringLiteral("Reise");
     header.CoverName = QStringLiteral("Default");
-    QFile out(path);
-    if (out.open(QIODevice::WriteOnly))
-        out.write(
-            (albumfile::WriteAlbumLines(header, items).join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"))
-                .toUtf8());
+    sys::WriteTextLines(path, albumfile::WriteAlbumLines(header, items));
 }
 
 // A strip of `cells` cells as the editor writes it (a bottom-up bitmap of 24

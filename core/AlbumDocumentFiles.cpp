@@ -117,6 +117,12 @@ bool AlbumDocument::ReadAlbumFile(const QString& FileName)
         failure = QStringLiteral("Bei Öffnen des Albums") + kBreak + kIndent + FileName + kBreak +
                   QStringLiteral("trat ein Fehler auf:") + kBreak + kIndent + kOutOfMemory;
     }
+    // Another file under an album's name (a picture, a document, damaged
+    // bytes) would open as an empty album and be saved over.
+    if (failure.isEmpty() && !reader.LooksLikeAlbum()) {
+        failure = QStringLiteral("Die Datei") + kBreak + kIndent + FileName + kBreak +
+                  QStringLiteral("ist kein Album von Tesmo Korvi und kann daher nicht geöffnet werden.");
+    }
     if (!failure.isEmpty()) {
         View().ShowMessage(failure);
         return false;
@@ -189,7 +195,7 @@ bool AlbumDocument::SaveAlbum(const QString& FileName, bool ForViewer)
         error = kOutOfMemory;
     }
     if (!written) {
-        View().ShowMessage(QStringLiteral("Bei Speichern des Albums") + kBreak + QStringLiteral("   nach ") +
+        View().ShowMessage(QStringLiteral("Beim Speichern des Albums") + kBreak + QStringLiteral("   nach ") +
                            target + kBreak + QStringLiteral("trat ein Fehler auf:") + kBreak + kIndent +
                            error);
         return false;

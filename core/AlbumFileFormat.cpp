@@ -657,11 +657,14 @@ void AlbumReader::ReadLine(const QString& rawLine)
     // Tags are short; anything longer is a key line or nothing.
     const bool maybeTag = line.size() <= 9 && line.startsWith(u'<');
 
+    if (!line.isEmpty())
+        sawText_ = true;
     if (!inHeader_ && !inPhotos_) {
         if (maybeTag && is(u"<header>"))
             inHeader_ = true;
         else if (maybeTag && is(u"<photos>"))
             inPhotos_ = true;
+        sawAlbumTag_ = sawAlbumTag_ || inHeader_ || inPhotos_;
         return;
     }
     if (inHeader_) {

@@ -87,6 +87,10 @@ public:
     void ReadLine(const QString& line);
     void ReadLines(const QStringList& lines);
 
+    // True once a line that only an album holds was read (its header or its
+    // list of items begins), or while nothing but blank lines came.
+    bool LooksLikeAlbum() const { return sawAlbumTag_ || !sawText_; }
+
 private:
     void HeaderKey(QStringView key, QStringView value);
     void ItemKey(CPhoto& photo, QStringView key, QStringView value);
@@ -96,6 +100,8 @@ private:
     bool inPhotos_ = false;
     bool inPhoto_ = false;
     bool skipping_ = false; // inside a <Photo> block beyond MaxItems
+    bool sawAlbumTag_ = false;
+    bool sawText_ = false;
 };
 
 // Conversions of the reader; each false (value untouched) when the text is

@@ -27,6 +27,7 @@
 #include "platform/sys/SingleFiles.h"
 #include "shell/frmMain.h"
 
+#include <cerrno>
 #include <vector>
 
 namespace {
@@ -149,17 +150,20 @@ class StoreRunFiles {
 public:
     ~StoreRunFiles() { Release(); }
 
-    // Keeps a copy of the file; false when no copy could be made.
-    bool Keep(const QString& file)
+    // Keeps a copy of the file; false when no copy could be made, with the
+    // system's reason in error.
+    bool Keep(const QString& file, QString& error)
     {
         if (!modKorvi::IsRegularFile(file))
             return true;
         // The album's next open finds the copy under this name, should the
         // program end before the album is saved.
         const QString copy = modKorvi::KeptOriginalOf(file);
-        if (modKorvi::FileExists(copy))
+        if (modKorvi::FileExists(copy)) {
+            error = sys::ErrorText(EEXIST);
             return false;
-        if (!sys::CopyOneFile(file, copy))
+        }
+        if (!sys::CopyOneFile(file, copy, &error))
             return false;
         kept_.push_back({file, copy});
         return true;
@@ -310,10 +314,13 @@ void frmMain::PhotoSave()
                 folder = albumPhotos;
                 modKorvi::MakeFolderPath(folder);
             }
-            if (overwrite && !files.Keep(file)) {
+            QString whyNotKept;
+            if (overwrite && !files.Keep(file, whyNotKept)) {
                 const int32_t answer = forms::MsgBox(
                     QStringLiteral("Die Bilddatei") + kBreak + QStringLiteral("    ") + file + kBreak +
-                        QStringLiteral("konnte nicht gesichert werden und wird deshalb nicht überschrieben."),
+                        QStringLiteral(
+                            "konnte nicht gesichert werden und wird deshalb nicht überschrieben:") +
+                        kBreak + QStringLiteral("    ") + whyNotKept,
                     forms::vbExclamation | (several ? forms::vbOKCancel : forms::vbOKOnly));
                 if (answer == forms::vbCancel)
                     break;

@@ -79,27 +79,26 @@ gdi::HFONT CaptionFont()
 // The no-preview picture at the size of a cell, for a photo whose file
 // cannot be read: a mark, not the white of a thumbnail still on its way.
 // Null while the window has no such picture.
-gdi::HDC NoPreviewPicture(const QImage& picture)
+gdi::HDC NoPreviewPicture(const forms::Image& image)
 {
-    static std::shared_ptr<gdi::Picture> cell;
-    static gdi::HDC dc = nullptr;
+    static COffScreenDC cell;
     static qint64 made = 0;
+    const auto& picture = image.Picture();
     if (picture.isNull())
         return nullptr;
-    if (!dc || made != picture.cacheKey()) {
-        const int32_t s = modThumbnails::CellSize;
-        auto next =
-            gdi::Picture::FromImage(picture.scaled(s, s, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                                        .convertToFormat(QImage::Format_RGB32));
-        if (!next)
+    if (cell.Invalid() || made != picture.cacheKey()) {
+        const auto source = gdi::Picture::FromImage(picture);
+        if (!source)
             return nullptr;
-        if (dc)
-            gdi::DeleteDC(dc);
-        cell = std::move(next);
-        dc = gdi::CreateBitmapDC(cell->Handle());
+        gdi::HDC from = gdi::CreateBitmapDC(source->Handle());
+        const int32_t s = modThumbnails::CellSize;
+        cell.Create(from, s, s);
+        gdi::SetStretchBltMode(cell.hdc(), gdi::HALFTONE);
+        gdi::StretchBlt(cell.hdc(), 0, 0, s, s, from, 0, 0, picture.width(), picture.height(), gdi::SRCCOPY);
+        gdi::DeleteDC(from);
         made = picture.cacheKey();
     }
-    return dc;
+    return cell.hdc();
 }
 
 // The video picture for a video without thumbnail: a strip of film.
@@ -181,7 +180,8 @@ int32_t frmMain::GetShowFlags(int32_t Index) const
         flags |= 4;
     if (!p->SoundFile.isEmpty())
         flags |= 8;
-    if (!p->CaptionFontName.isEmpty() || p->CaptionFontSize > -1 || p->CaptionFontStyle > -1 || p->TitleFormat > 0)
+    if (!p->CaptionFontName.isEmpty() || p->CaptionFontSize > -1 || p->CaptionFontStyle > -1 ||
+        p->TitleFormat > 0)
         flags |= 16;
     return flags;
 }
@@ -270,8 +270,9 @@ void frmMain::InitPhotosList(bool OnlyScrollBar)
                                 3 + bufferRows * PhotoCellHeight);
         PhotoListBufferTop = -1; // nothing in the buffer yet
     }
-    PhotoListHeight = count > 0 ? std::max((count + PhotoListColumns - 1) / PhotoListColumns * PhotoCellHeight + 3, viewH)
-                                : 3;
+    PhotoListHeight =
+        count > 0 ? std::max((count + PhotoListColumns - 1) / PhotoListColumns * PhotoCellHeight + 3, viewH)
+                  : 3;
     // The scroll bar.
     if (PhotoListHeight > viewH) {
         PhotosScroll.Face().SetVisible(true);
@@ -320,13 +321,14 @@ void frmMain::FillPhotoListBuffer(int32_t V)
             modMixBlt::DrawShadow(dc, 0, 0, 3, shift, dc, 0, 0, false, 75, false, false, false, false, false);
         } else {
             gdi::PatBlt(dc, 0, H + shift, picPhotoListTemp.ScaleWidth(), -shift, gdi::WHITENESS);
-            modMixBlt::DrawShadow(dc, 0, H + shift, 3, -shift, dc, 0, H + shift, false, 75, false, false, false,
-                                  false, false);
+            modMixBlt::DrawShadow(dc, 0, H + shift, 3, -shift, dc, 0, H + shift, false, 75, false, false,
+                                  false, false, false);
         }
     }
     for (size_t r = 0; r < PhotoListRowDrawn.size(); ++r) {
         const int32_t top = int32_t(r) * PhotoCellHeight + 3;
-        if (!PhotoListRowDrawn[r] && top >= PhotoListBufferTop && top + PhotoCellHeight <= PhotoListBufferTop + H)
+        if (!PhotoListRowDrawn[r] && top >= PhotoListBufferTop &&
+            top + PhotoCellHeight <= PhotoListBufferTop + H)
             DrawPhotoListRow(int32_t(r));
     }
 }
@@ -388,9 +390,11 @@ void frmMain::DrawWholePhotoToTemp(int32_t Index, bool DrawBackground, bool Comp
         const int32_t show = GetShowFlags(Index), edit = GetEditFlags(Index);
         for (int32_t i = 1; i <= 5; ++i) {
             if (const int32_t b = GetNthBitIndex(show, i))
-                gdi::BitBlt(dc, X + 3, y + 93 - 18 * i, 16, 18, DesignSrc->hdc(), StateIconX + 16 * b, StateIconY, gdi::SRCAND);
+                gdi::BitBlt(dc, X + 3, y + 93 - 18 * i, 16, 18, DesignSrc->hdc(), StateIconX + 16 * b,
+                            StateIconY, gdi::SRCAND);
             if (const int32_t b = GetNthBitIndex(edit, i))
-                gdi::BitBlt(dc, X + 111, y + 93 - 18 * i, 16, 18, DesignSrc->hdc(), StateIconX + 16 * b, StateIconY, gdi::SRCAND);
+                gdi::BitBlt(dc, X + 111, y + 93 - 18 * i, 16, 18, DesignSrc->hdc(), StateIconX + 16 * b,
+                            StateIconY, gdi::SRCAND);
         }
     }
 }
@@ -410,8 +414,8 @@ void frmMain::DrawPhotoToTemp(int32_t Index, bool DrawBG)
     if (photo->ThumbNailIndex <= 0) {
         if (photo->ItemType == 1)
             gdi::BitBlt(dc, x, y, s, s, VideoThumbPicture(dc).hdc(), 0, 0, gdi::SRCCOPY);
-        else if (photo->ThumbNailIndex < 0 && NoPreviewPicture(imgNoPreview.Picture()))
-            gdi::BitBlt(dc, x, y, s, s, NoPreviewPicture(imgNoPreview.Picture()), 0, 0, gdi::SRCCOPY);
+        else if (photo->ThumbNailIndex < 0 && NoPreviewPicture(imgNoPreview))
+            gdi::BitBlt(dc, x, y, s, s, NoPreviewPicture(imgNoPreview), 0, 0, gdi::SRCCOPY);
         else if (DrawBG)
             Fill(dc, x, y, x + s - 1, y + s - 1, White);
     } else {

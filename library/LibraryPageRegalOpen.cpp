@@ -6,7 +6,6 @@
 #include "shell/frmMain.h"
 
 #include "gfx/modAniOnScreen.h"
-#include "platform/forms/Application.h"
 #include "platform/sys/Clock.h"
 #include "shell/modKorviHelp.h"
 
@@ -76,7 +75,7 @@ void LibraryPage::OpenAlbumFromBook(int32_t Book)
                 Regal_AlbumAni[size_t(Book - 1)] = uint8_t(before + 3);
                 RegalRedrawAlbum(Book, true, false, true, QString(), false);
             }
-            forms::WaitLettingWindowsRun(start + pace);
+            sys::WaitUntil(start + pace);
         }
         Regal_OpeningAlbum = 0;
     }

@@ -153,7 +153,10 @@ void frmEditShelves::ShowBubble(int32_t Align, int32_t XPos, int32_t YPos, const
 
 void frmEditShelves::ShowStateBubbles(int32_t State, bool Force, bool DoWait)
 {
-    if (Busy || !modKorvi::TakeBubbleTurn(State, Force))
+    if (Busy)
+        return;
+    const modKorvi::BubbleTurn turn(State, Force);
+    if (!turn.Due())
         return;
     Busy = true;
     modKorvi::PauseBeforeBubbles(DoWait);

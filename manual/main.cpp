@@ -3,6 +3,7 @@
 // full-screen window).
 #include "manual/modHelp.h"
 #include "platform/forms/Application.h"
+#include "platform/forms/ProgramTitle.h"
 
 #include <QString>
 #include <QStringList>
@@ -10,6 +11,7 @@
 int main(int argc, char** argv)
 {
     forms::Application app(argc, argv);
+    forms::SetProgramTitle(QStringLiteral("Handbuch zu Tesmo Korvi"));
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);

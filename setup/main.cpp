@@ -1,4 +1,5 @@
 #include "platform/forms/Application.h"
+#include "platform/forms/ProgramTitle.h"
 #include "platform/sys/PendingRenames.h"
 #include "platform/sys/ProgramFolder.h"
 #include "setup/modSetup.h"
@@ -11,6 +12,7 @@ int main(int argc, char** argv)
     for (int i = 1; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));
     forms::Application app(argc, argv);
+    forms::SetProgramTitle(QStringLiteral("Tesmo Setup"));
     // Files an earlier run could not replace while they were in use take their places now.
     sys::RunPendingRenames();
     const QString folder = sys::ProgramFolder();

@@ -51,7 +51,20 @@ bool IsLoadedForm(const forms::Form* form)
     return std::find(loaded.begin(), loaded.end(), form) != loaded.end();
 }
 
+int madeCount = 0;
+int shownCount = 0;
+
 } // namespace
+
+int frmBubble::MadeCount()
+{
+    return madeCount;
+}
+
+int frmBubble::ShownCount()
+{
+    return shownCount;
+}
 
 frmBubble::frmBubble()
 {
@@ -142,10 +155,11 @@ gdi::RegionPtr frmBubble::Shape(int32_t Align, int32_t A, int32_t W, int32_t H)
     return shape;
 }
 
-void frmBubble::Init(forms::Form* OnForm, int32_t Align, int32_t XPos, int32_t YPos, const QString& Title,
+bool frmBubble::Init(forms::Form* OnForm, int32_t Align, int32_t XPos, int32_t YPos, const QString& Title,
                      const QString& Text, int32_t ArrowPos)
 {
     // Host, this bubble's surface and the shared skin.
+    ++madeCount;
     Load();
     host_ = OnForm;
     COffScreenDC surface;
@@ -216,9 +230,11 @@ void frmBubble::Init(forms::Form* OnForm, int32_t Align, int32_t XPos, int32_t Y
 
     // The circular reveal from the arrow tip.
     modFadeInCircularly::FadeInCircularly(*this, XPos - p.BX, YPos - p.BY, W, H, 20, 0.01, host_);
-    // Closed by the user during the reveal: it stays closed.
-    if (!Loaded())
-        return;
+    // Closed by the user during the reveal: it was seen, and stays closed.
+    if (!Loaded()) {
+        ++shownCount;
+        return true;
+    }
 
     // The final shape.
     shape_ = Shape(Align, p.A, W, H);
@@ -226,10 +242,16 @@ void frmBubble::Init(forms::Form* OnForm, int32_t Align, int32_t XPos, int32_t Y
     if (gdi::GetRgnBox(shape_.get(), &box) != gdi::NULLREGION)
         SetRegion(shape_.get());
 
-    // Shown and active; it closes itself from now on.
+    // Shown and active where the window system lets it take the keyboard;
+    // it closes itself from now on when the keyboard goes elsewhere.
     Show(forms::vbModeless, host_);
     forms::DoEvents();
+    activeAtShow_ = forms::Screen.ActiveForm();
     tmrHide.SetEnabled(true);
+    if (!Visible())
+        return false;
+    ++shownCount;
+    return true;
 }
 
 void frmBubble::DrawBubbleShape(COffScreenDC& Surface, int32_t Align, int32_t A)
@@ -291,8 +313,11 @@ void frmBubble::Form_MouseDown(int /*Button*/, int /*Shift*/, float /*X*/, float
 
 void frmBubble::tmrHide_Timer()
 {
-    // Closes when the program's active window is none of the bubbles.
-    if (!dynamic_cast<frmBubble*>(forms::Screen.ActiveForm()))
+    // Closes when the keyboard moves on from the window that had it when the
+    // bubble came up (the bubble, or, where nothing hands the keyboard to
+    // the bubble, its host) to a window that is none of the bubbles.
+    const forms::Form* active = forms::Screen.ActiveForm();
+    if (active != activeAtShow_ && !dynamic_cast<const frmBubble*>(active))
         Unload();
 }
 

@@ -22,13 +22,18 @@ public:
     // A new bubble window, not yet shown; it unloads itself and is freed
     // after it closed.
     static frmBubble& Create();
+    // How many bubbles Init was called for, and how many of them reached
+    // the screen, since the program started.
+    static int MadeCount();
+    static int ShownCount();
 
     // Places, draws, reveals and shows the bubble. OnForm is the host (may be
     // null: XPos, YPos are then screen pixels), Align the side of the point
     // the bubble lies on (1 below, 2 left, 3 above, 4 right), ArrowPos where
     // the arrow sits on its edge (0 middle, 1 near the start, else near the
-    // far end). Returns once the bubble is on screen.
-    void Init(forms::Form* OnForm, int32_t Align, int32_t XPos, int32_t YPos, const QString& Title,
+    // far end). Returns once the bubble is on screen: true when it was shown
+    // (also when the user closed it meanwhile).
+    bool Init(forms::Form* OnForm, int32_t Align, int32_t XPos, int32_t YPos, const QString& Title,
               const QString& Text, int32_t ArrowPos);
 
     // Geometry of a bubble of W x H pixels whose arrow touches (XPos, YPos)
@@ -66,6 +71,7 @@ private:
     void CloseByUser();
 
     forms::Form* host_ = nullptr;
+    const forms::Form* activeAtShow_ = nullptr; // the window that had the keyboard when it came up
     int32_t W = 250;
     int32_t H = 0;
     gdi::RegionPtr shape_;

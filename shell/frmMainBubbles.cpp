@@ -54,7 +54,10 @@ void frmMain::ShowCurStateBubbles(bool Force)
 
 void frmMain::ShowStateBubbles(int32_t State, bool Force, bool DoWait)
 {
-    if (Library().InitFolderTreeBusy || ShowStateBubblesBusy || !modKorvi::TakeBubbleTurn(State, Force))
+    if (Library().InitFolderTreeBusy || ShowStateBubblesBusy)
+        return;
+    const modKorvi::BubbleTurn turn(State, Force);
+    if (!turn.Due())
         return;
     ShowStateBubblesBusy = true;
     modKorvi::PauseBeforeBubbles(DoWait);

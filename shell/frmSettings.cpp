@@ -368,7 +368,10 @@ void frmSettings::ShowBubble(int32_t XOffset, const forms::Frame& Holder, int32_
 
 void frmSettings::ShowStateBubbles(int32_t State, bool Force, bool DoWait)
 {
-    if (BubbleShowing || !modKorvi::TakeBubbleTurn(State, Force))
+    if (BubbleShowing)
+        return;
+    const modKorvi::BubbleTurn turn(State, Force);
+    if (!turn.Due())
         return;
     BubbleShowing = true;
     modKorvi::PauseBeforeBubbles(DoWait);

@@ -1,4 +1,5 @@
 #include "platform/forms/Application.h"
+#include "platform/forms/ProgramTitle.h"
 #include "platform/sys/PendingRenames.h"
 #include "shell/modKorviStart.h"
 
@@ -8,6 +9,7 @@
 int main(int argc, char** argv)
 {
     forms::Application app(argc, argv);
+    forms::SetProgramTitle(QStringLiteral("Tesmo Korvi"));
     // Files the setup could not replace while they were in use take their places now.
     sys::RunPendingRenames();
     QStringList arguments;

@@ -7,6 +7,7 @@
 #include "platform/forms/Dialogs.h"
 #include "platform/shell/Launch.h"
 #include "platform/sys/Clock.h"
+#include "shell/frmBubble.h"
 #include "shell/modKorviSettings.h"
 #include "shell/modKorviStart.h"
 
@@ -40,17 +41,30 @@ bool HelpKeyDown(int& KeyCode, int /*Shift*/, const QString& Topic, bool OnTop)
     return true;
 }
 
-bool TakeBubbleTurn(int32_t State, bool Force)
+namespace {
+
+QString BubbleMarkKey()
 {
-    if (Force)
-        return true;
-    const QString key = SettingsKey + QStringLiteral("HelpBubbles");
-    const QString name = QString::number(State);
-    const int32_t shown = modRegTools::GetLong(key, name, 0, registry::HKEY_CURRENT_USER);
-    if (shown > 0)
-        return false;
-    modRegTools::SaveLong(key, name, shown + 1, registry::HKEY_CURRENT_USER);
-    return true;
+    return SettingsKey + QStringLiteral("HelpBubbles");
+}
+
+} // namespace
+
+BubbleTurn::BubbleTurn(int32_t State, bool Force)
+    : state_(State), force_(Force),
+      mark_(Force ? 0 : modRegTools::GetLong(BubbleMarkKey(), QString::number(State), 0, registry::HKEY_CURRENT_USER)),
+      due_(Force || mark_ <= 0),
+      made_(frmBubble::MadeCount()), shown_(frmBubble::ShownCount())
+{
+}
+
+BubbleTurn::~BubbleTurn()
+{
+    if (!due_ || force_)
+        return;
+    const bool none = frmBubble::MadeCount() == made_;
+    if (none || frmBubble::ShownCount() > shown_)
+        modRegTools::SaveLong(BubbleMarkKey(), QString::number(state_), mark_ + 1, registry::HKEY_CURRENT_USER);
 }
 
 void PauseBeforeBubbles(bool DoWait)

@@ -42,9 +42,27 @@ struct HelpBubble {
     int32_t Arrow = 0;
 };
 
-// Whether the bubbles of State come now: always with Force; otherwise only
-// the first time for this user, which the mark HelpBubbles\<State> records.
-bool TakeBubbleTurn(int32_t State, bool Force);
+// The turn of the bubbles of State: they come always with Force; otherwise
+// only until this user has seen them, which the mark HelpBubbles\<State>
+// records. The mark is written when the turn ends, once its bubbles were
+// shown (or the state has none); a bubble that never reached the screen
+// leaves it unwritten, so the bubbles come again next time.
+class BubbleTurn {
+public:
+    BubbleTurn(int32_t State, bool Force);
+    ~BubbleTurn();
+    BubbleTurn(const BubbleTurn&) = delete;
+    BubbleTurn& operator=(const BubbleTurn&) = delete;
+    bool Due() const { return due_; }
+
+private:
+    int32_t state_;
+    bool force_;
+    int32_t mark_;
+    bool due_;
+    int made_;
+    int shown_;
+};
 
 // Lets pending events run before a sequence of bubbles, with DoWait for
 // 0.1 s more.

@@ -152,7 +152,7 @@ void frmCommercial::InitStart()
 {
     FillTexts(
         QStringLiteral("Herzlich willkommen!"),
-        QStringLiteral("Das Album, dass Sie nun betrachten werden, wurde mit Tesmo Korvi 3 erstellt!"),
+        QStringLiteral("Das Album, das Sie nun betrachten werden, wurde mit Tesmo Korvi 3 erstellt!"),
         QStringLiteral("Vorführung jetzt starten"),
         QStringLiteral("Wenn Sie die Vorführung gestartet haben, können Sie sie jederzeit durch Druck der "
                        "Esc-Taste auf Ihrer Tastatur beenden."));

@@ -1,9 +1,11 @@
 #include "platform/forms/Application.h"
+#include "platform/forms/ProgramTitle.h"
 #include "viewer/modViewer.h"
 
 int main(int argc, char** argv)
 {
     forms::Application app(argc, argv, forms::Runtime::Carried);
+    forms::SetProgramTitle(QStringLiteral("Tesmo Korvi Viewer"));
     modViewer::Main();
     return app.Run();
 }

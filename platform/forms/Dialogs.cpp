@@ -1,4 +1,5 @@
 #include "platform/forms/Dialogs.h"
+#include "platform/forms/ProgramTitle.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -8,11 +9,14 @@
 #include <QFileSystemModel>
 #include <QFontDialog>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStyle>
+#include <QTreeView>
 #include <stdexcept>
 
 namespace forms {
@@ -27,13 +31,24 @@ QtDialogHandler& DefaultHandler()
 
 DialogHandler* current = nullptr;
 
-QString ProgramTitle()
+QString& ProgramTitleText()
 {
-    QString name = QGuiApplication::applicationDisplayName();
-    return name.isEmpty() ? QCoreApplication::applicationName() : name;
+    static QString title;
+    return title;
 }
 
 } // namespace
+
+void SetProgramTitle(const QString& title)
+{
+    ProgramTitleText() = title;
+}
+
+QString ProgramTitle()
+{
+    const QString& title = ProgramTitleText();
+    return title.isEmpty() ? QCoreApplication::applicationName() : title;
+}
 
 int MessageBoxRequest::DefaultIndex() const
 {
@@ -264,10 +279,29 @@ public:
     }
 };
 
-// The dialog as the program shows it: German details in its file list.
+// The dialog as the program shows it: German details in its file list,
+// each readable whole at the dialog's first size, the name taking the rest.
 void UseGermanDetails(QFileDialog& dialog)
 {
     dialog.setProxyModel(new GermanFileDetails(&dialog));
+    dialog.resize(800, 500);
+    auto* list = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (!list)
+        return;
+    const QFontMetrics metrics = list->fontMetrics();
+    const int margins = 4 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1);
+    QHeaderView* header = list->header();
+    // A column is as wide as its widest text or its heading.
+    const auto fit = [&](int column, const QString& widest) {
+        const QString heading = header->model()->headerData(column, Qt::Horizontal).toString();
+        return std::max(metrics.horizontalAdvance(widest) + margins,
+                        header->fontMetrics().horizontalAdvance(heading) + 2 * margins);
+    };
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
+    header->resizeSection(1, fit(1, QStringLiteral("1.023,99 KiB")));
+    header->resizeSection(2, fit(2, QStringLiteral("Ordner-Verknüpfung")));
+    header->resizeSection(3, fit(3, QStringLiteral("28.12.26 20:48")));
 }
 
 int FilterIndexOf(const QFileDialog& dialog, const QStringList& filters)

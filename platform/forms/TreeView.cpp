@@ -168,7 +168,7 @@ QString Node::FullPath() const
 {
     QString path = Text();
     for (Node* p = Parent(); p; p = p->Parent())
-        path = p->Text() + QLatin1Char('\\') + path;
+        path = p->Text() + QLatin1Char('/') + path;
     return path;
 }
 

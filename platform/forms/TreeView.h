@@ -63,7 +63,7 @@ public:
     bool Sorted() const { return sorted_; }
     void SetSorted(bool sorted);
     void EnsureVisible();
-    // "Parent\Child\..." of the texts.
+    // "Parent/Child/..." of the texts, as the desktop writes paths.
     QString FullPath() const;
     // Position in the tree's node collection, 1 for the first node added.
     int Index() const;

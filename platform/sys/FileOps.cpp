@@ -142,42 +142,6 @@ bool CopyLink(const QString& source, const QString& target, Job& job)
 } // namespace
 
 std::function<int(const QString& from, const QString& to)> RenameFaultForTesting;
-std::function<void(DiskStep step, const QString& path)> DiskStepForTesting;
-
-bool FlushFile(int fd, const QString& path)
-{
-    int flushed;
-    do
-        flushed = ::fsync(fd);
-    while (flushed != 0 && errno == EINTR);
-    if (flushed != 0)
-        return false;
-    if (DiskStepForTesting)
-        DiskStepForTesting(DiskStep::FileFlushed, path);
-    return true;
-}
-
-void FlushFolder(const QString& folder)
-{
-    const int fd = ::open(Encode(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    // Some file systems refuse to flush a folder; their entries go with the data.
-    ::fsync(fd);
-    ::close(fd);
-    if (DiskStepForTesting)
-        DiskStepForTesting(DiskStep::FolderFlushed, folder);
-}
-
-int RemoveFile(const QString& path)
-{
-    if (::unlink(Encode(path).constData()) != 0)
-        return errno;
-    if (DiskStepForTesting)
-        DiskStepForTesting(DiskStep::FileRemoved, path);
-    return 0;
-}
-
 int RenameNoReplace(const QString& from, const QString& to)
 {
     if (RenameFaultForTesting) {

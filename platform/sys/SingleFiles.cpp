@@ -1,6 +1,7 @@
 #include "platform/sys/SingleFiles.h"
 
 #include "platform/sys/FileOpsInternal.h"
+#include "platform/sys/PathInfo.h"
 #include "platform/sys/TextFile.h"
 
 #include <QFile>
@@ -71,16 +72,27 @@ bool AppendToFile(const QString& path, const QByteArray& data)
            file.write(data) == data.size();
 }
 
-bool CopyOneFile(const QString& from, const QString& to)
+bool CopyOneFile(const QString& from, const QString& to, QString* error)
 {
-    QByteArray data;
-    if (to.isEmpty() || !ReadFileBytes(from, &data))
+    const auto fail = [error](int code) {
+        if (error)
+            *error = ErrorText(code);
         return false;
+    };
+    if (to.isEmpty())
+        return fail(ENOENT);
     struct stat st {};
     if (::stat(Encode(from).constData(), &st) != 0)
-        return false;
-    if (!WriteFileAtomically(to, data))
-        return false;
+        return fail(errno);
+    if (S_ISDIR(st.st_mode))
+        return fail(EISDIR);
+    errno = 0;
+    QByteArray data;
+    if (!ReadFileBytes(from, &data))
+        return fail(errno != 0 ? errno : EIO);
+    const int code = ReplaceFile(to, data);
+    if (code != 0)
+        return fail(code);
     ::chmod(Encode(to).constData(), st.st_mode & 07777);
     return true;
 }

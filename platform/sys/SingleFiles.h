@@ -23,8 +23,9 @@ bool AppendToFile(const QString& path, const QByteArray& data);
 // Copies the file from to the file to, replacing an existing file only once
 // the copy is whole (temporary file beside the target, then rename). The
 // copy gets the source's permission bits. False on any failure, the old
-// target then stays as it was.
-bool CopyOneFile(const QString& from, const QString& to);
+// target then stays as it was; error, when given, receives the system's
+// description of the failure.
+bool CopyOneFile(const QString& from, const QString& to, QString* error = nullptr);
 
 // Renames a file. Without replace an existing target makes it fail. False
 // when it failed (also across file systems, where nothing is copied).

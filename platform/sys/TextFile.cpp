@@ -67,6 +67,49 @@ bool WriteAll(int fd, const char* data, qsizetype size)
 
 } // namespace
 
+// The flushes and the removal every writer of the user's files goes through:
+// a copy is flushed before a rename gives it its place, and only then is a
+// source or a backup removed.
+namespace detail {
+
+std::function<void(DiskStep step, const QString& path)> DiskStepForTesting;
+
+bool FlushFile(int fd, const QString& path)
+{
+    int flushed;
+    do
+        flushed = ::fsync(fd);
+    while (flushed != 0 && errno == EINTR);
+    if (flushed != 0)
+        return false;
+    if (DiskStepForTesting)
+        DiskStepForTesting(DiskStep::FileFlushed, path);
+    return true;
+}
+
+void FlushFolder(const QString& folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    // Some file systems refuse to flush a folder; their entries go with the data.
+    ::fsync(fd);
+    ::close(fd);
+    if (DiskStepForTesting)
+        DiskStepForTesting(DiskStep::FolderFlushed, folder);
+}
+
+int RemoveFile(const QString& path)
+{
+    if (::unlink(QFile::encodeName(path).constData()) != 0)
+        return errno;
+    if (DiskStepForTesting)
+        DiskStepForTesting(DiskStep::FileRemoved, path);
+    return 0;
+}
+
+} // namespace detail
+
 QString OneLine(const QString& text, QChar lineMark)
 {
     if (!text.contains(u'\r') && !text.contains(u'\n'))

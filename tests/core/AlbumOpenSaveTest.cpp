@@ -383,19 +383,43 @@ TEST_F(AlbumOpenSave, BadFilesOpenWithoutHarm)
     for (int i = 0; i < 20000; ++i)
         garbage.append(char((i * 7919) % 256));
     QByteArray endless(3 * 1024 * 1024, 'x');
-    const QByteArray cases[] = {
-        QByteArray(),
-        garbage,
-        QByteArray("<Header>\r\n Caption=") + endless,
-        QByteArray("<Photos>\r\n<Photo>\r\n Caption=") + endless + "\r\n<Photo>\r\n<Photo>\r\n",
-        QByteArray("\0\0\0<Header>\0\r\n", 12),
-        QByteArray("<Header>\r\nCaption=a\r\nCaption=b\r\n</Header>\r\n<Header>\r\nComment=c"),
+    QByteArray picture("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00\r\n");
+    picture += garbage;
+    // What is no album at all is refused with a message; the rest opens.
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        bool album;
+    } cases[] = {
+        {"random bytes", garbage, false},
+        {"an empty file", QByteArray(), true},
+        {"a picture", picture, false},
+        {"an endless caption", QByteArray("<Header>\r\n Caption=") + endless, true},
+        {"endless items",
+         QByteArray("<Photos>\r\n<Photo>\r\n Caption=") + endless + "\r\n<Photo>\r\n<Photo>\r\n", true},
+        {"nulls around the header", QByteArray("\0\0\0<Header>\0\r\n", 12), false},
+        {"random bytes after the header", QByteArray("<Header>\r\n") + garbage, true},
+        {"a header twice",
+         QByteArray("<Header>\r\nCaption=a\r\nCaption=b\r\n</Header>\r\n<Header>\r\nComment=c"), true},
     };
     const QString path = Path(QStringLiteral("Schrott.kvb"));
-    for (const QByteArray& bytes : cases) {
-        WriteBytes(path, bytes);
-        EXPECT_TRUE(Open(path));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteBytes(path, c.bytes);
+        QStringList texts;
+        EXPECT_EQ(Open(path, &texts, 1), c.album);
         EXPECT_GE(Photos().size(), 1u);
+        if (c.album) {
+            EXPECT_TRUE(texts.isEmpty()) << texts.join(u'|').toStdString();
+            continue;
+        }
+        EXPECT_EQ(texts, QStringList{QStringLiteral("Die Datei\r\n   ") + path +
+                                     QStringLiteral("\r\nist kein Album von Tesmo Korvi und kann daher nicht "
+                                                    "geöffnet werden.")});
+        // Nothing opened, the file stays as it was, and the next album of
+        // the table opens.
+        EXPECT_EQ(Form().Album.Album_FileName, QString());
+        EXPECT_EQ(ReadBytes(path), c.bytes);
     }
     EXPECT_EQ(Form().Album.Album_Header_Caption, QStringLiteral("b"));
     EXPECT_EQ(Form().Album.Album_Header_Comment, QStringLiteral("c"));
@@ -429,7 +453,7 @@ TEST_F(AlbumOpenSave, FailedSaveReportsAndKeepsTheOldFile)
 
     EXPECT_FALSE(saved_ok);
     ASSERT_EQ(dialogs.Calls().size(), 1u);
-    EXPECT_TRUE(dialogs.Calls()[0].text.startsWith("Bei Speichern des Albums\r\n   nach " + path +
+    EXPECT_TRUE(dialogs.Calls()[0].text.startsWith("Beim Speichern des Albums\r\n   nach " + path +
                                                    "\r\ntrat ein Fehler auf:\r\n   "));
     EXPECT_EQ(dialogs.Calls()[0].title, QStringLiteral("Tesmo Korvi 3"));
     EXPECT_EQ(dialogs.Calls()[0].icon, forms::vbExclamation);
@@ -622,7 +646,7 @@ TEST_F(AlbumOpenSave, SaveMessagesCarryTheSystemsDescription)
         EXPECT_FALSE(Form().Album.SaveAlbum(album, false));
         ASSERT_EQ(dialogs.Calls().size(), 1u);
         EXPECT_EQ(dialogs.Calls()[0].text,
-                  "Bei Speichern des Albums\r\n   nach " + album + "\r\ntrat ein Fehler auf:\r\n   " +
+                  "Beim Speichern des Albums\r\n   nach " + album + "\r\ntrat ein Fehler auf:\r\n   " +
                       QStringLiteral("Das ist ein Ordner, keine Datei. (Fehler 21)"));
     }
     // The strip's place is taken by a folder: the album is saved, the strip reported.

@@ -15,6 +15,7 @@
 #include "photoedit/frmTurn.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/sys/FileOpsInternal.h"
+#include "platform/sys/PathInfo.h"
 #include "platform/sys/TextFile.h"
 #include "shell/QuietStart.h"
 #include "shell/frmEmpty.h"
@@ -22,6 +23,7 @@
 #include "support/BarMouse.h"
 #include "support/ButtonClick.h"
 #include "support/ControlClick.h"
+#include "support/TestHome.h"
 #include "support/TextTyping.h"
 #include "support/UrlCatcher.h"
 #include "support/WidePhotos.h"
@@ -33,7 +35,9 @@
 #include <QProcess>
 #include <QTransform>
 #include <algorithm>
+#include <cerrno>
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 
 namespace {
 
@@ -805,6 +809,90 @@ TEST_F(PhotoCommands, AFailedSaveBringsBackTheOriginalsAndTheEdits)
     EXPECT_EQ(shelltest::EditorAlbum().RedoList.Count(), 1);
     EXPECT_FALSE(M().Album.Album_Changed);
     EXPECT_EQ(QDir(folder_).entryList(QDir::Files | QDir::Hidden).size(), 2) << "no copies left behind";
+}
+
+TEST_F(PhotoCommands, AnOriginalThatCannotBeKeptAsideIsLeftAloneAndTheMessageSaysWhy)
+{
+    MakeAlbum(QStringLiteral("p"));
+    P(1).Arc = 90;
+    SelectCells({1});
+    const QString file = P(1).FileName();
+    QByteArray photo;
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        photo = f.readAll();
+    }
+    const QByteArray digest = Digest(file);
+    const auto store = [&](int error) {
+        dialogs_ = forms::ScriptedDialogs();
+        dialogs_.Answer(forms::vbOK);
+        AnswerTarget(true);
+        AnswerFormat();
+        Menus().mnuPhotoStore.Click();
+        ASSERT_EQ(dialogs_.Calls().size(), 1u);
+        EXPECT_EQ(dialogs_.Calls()[0].icon, forms::vbExclamation);
+        EXPECT_EQ(
+            dialogs_.Calls()[0].text,
+            QStringLiteral("Die Bilddatei\r\n    ") + file +
+                QStringLiteral("\r\nkonnte nicht gesichert werden und wird deshalb nicht überschrieben:\r\n"
+                               "    ") +
+                sys::ErrorText(error));
+        EXPECT_EQ(Digest(file), digest) << "the original is untouched";
+        EXPECT_EQ(QDir(folder_).entryList({QStringLiteral("*bild1*")}, QDir::Files | QDir::Hidden),
+                  QStringList{QStringLiteral("bild1.jpg")})
+            << "no copy is left behind";
+        EXPECT_EQ(P(1).Arc, 90) << "the edit stays in the album";
+        EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), 0);
+    };
+
+    {
+        SCOPED_TRACE("a folder without the right to write");
+        ASSERT_TRUE(QFile::setPermissions(folder_, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        {
+            const testsupport::PermissionsBind bind; // the rights bind also the superuser
+            store(EACCES);
+        }
+        ASSERT_TRUE(QFile::setPermissions(folder_, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                       QFileDevice::ExeOwner));
+    }
+    // A volume mounted read-only, and a full one: the photo on a small file
+    // system that a filler file has filled up.
+    const QByteArray folder = QFile::encodeName(folder_);
+    const struct {
+        const char* what;
+        int error;
+        std::function<bool()> mounts;
+    } volumes[] = {
+        {"a read-only volume", EROFS,
+         [&] {
+             return ::mount(folder.constData(), folder.constData(), nullptr, MS_BIND, nullptr) == 0 &&
+                    ::mount(nullptr, folder.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY,
+                            nullptr) == 0;
+         }},
+        {"a full volume", ENOSPC,
+         [&] {
+             if (::mount("none", folder.constData(), "tmpfs", 0, "size=128k") != 0)
+                 return false;
+             QFile back(file);
+             if (!back.open(QIODevice::WriteOnly) || back.write(photo) != photo.size())
+                 return false;
+             back.close();
+             QFile filler(folder_ + QStringLiteral("/.voll"));
+             if (!filler.open(QIODevice::WriteOnly))
+                 return false;
+             const QByteArray block(4096, 'x');
+             while (filler.write(block) == block.size() && filler.flush()) {
+             }
+             return true;
+         }},
+    };
+    for (const auto& v : volumes) {
+        SCOPED_TRACE(v.what);
+        const bool mounted = testsupport::WithOwnMounts(v.mounts, [&] { store(v.error); });
+        if (!mounted)
+            GTEST_SKIP() << v.what << " was not tried: the system allows no mount namespace of its own";
+    }
 }
 
 TEST_F(PhotoCommands, AFileUsedByAnotherItemIsNotWrittenOver)

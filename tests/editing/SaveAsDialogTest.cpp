@@ -186,13 +186,13 @@ TEST_F(SaveAsDialog, ShelfTreeListsShelvesButNoPhotosFolders)
     }
     dialog.RegalTree.ClickNode(shelf_ + QStringLiteral("/Fern/Nah/"));
     EXPECT_EQ(dialog.DlgBack_ToPath, shelf_ + QStringLiteral("/Fern/Nah"));
-    EXPECT_TRUE(dialog.lblARegal.Caption().endsWith(QStringLiteral("Fern\\Nah")))
+    EXPECT_TRUE(dialog.lblARegal.Caption().endsWith(QStringLiteral("Fern/Nah")))
         << dialog.lblARegal.Caption().toStdString();
 
     // Clicks: a shelf opens and becomes the target, "Meine Alben" too.
     Choose(dialog, QStringLiteral("/Fern"));
     EXPECT_EQ(dialog.DlgBack_ToPath, shelf_ + QStringLiteral("/Fern"));
-    EXPECT_EQ(dialog.lblARegal.Caption(), QStringLiteral("Meine Alben\\Fern"));
+    EXPECT_EQ(dialog.lblARegal.Caption(), QStringLiteral("Meine Alben/Fern"));
     EXPECT_TRUE(dialog.RegalTree.Item(shelf_ + QStringLiteral("/Fern"))->Expanded());
     Choose(dialog, QString());
     EXPECT_EQ(dialog.DlgBack_ToPath, shelf_);
@@ -225,11 +225,11 @@ TEST_F(SaveAsDialog, AFolderDroppedOnAShelfGoesThereAndThatShelfIsTheTarget)
     EXPECT_TRUE(dialogs.Calls().empty()) << Texts(dialogs).join(u'\n').toStdString();
     EXPECT_TRUE(QFileInfo(shelf_ + QStringLiteral("/Fern/Sammlung/Tag 1")).isDir());
     EXPECT_EQ(dialog.DlgBack_ToPath, shelf_ + QStringLiteral("/Fern"));
-    EXPECT_EQ(dialog.lblARegal.Caption(), QStringLiteral("Meine Alben\\Fern"));
+    EXPECT_EQ(dialog.lblARegal.Caption(), QStringLiteral("Meine Alben/Fern"));
 
     // The new shelf is in the tree at once and can be chosen.
     Choose(dialog, QStringLiteral("/Fern/Sammlung/Tag 1"));
-    EXPECT_EQ(dialog.lblARegal.Caption(), QStringLiteral("Meine Alben\\Fern\\Sammlung\\Tag 1"));
+    EXPECT_EQ(dialog.lblARegal.Caption(), QStringLiteral("Meine Alben/Fern/Sammlung/Tag 1"));
     Ok(dialog);
     EXPECT_TRUE(dialog.DlgBack_OKClicked);
     EXPECT_EQ(dialog.DlgBack_NewPath, shelf_ + QStringLiteral("/Fern/Sammlung/Tag 1/Reise.kvb"));

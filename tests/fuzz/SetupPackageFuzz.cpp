@@ -38,6 +38,11 @@ QString modInstall::PackageRegistryKey(const CPackage&)
     return QStringLiteral("Software/Tesmo/Fuzz/Package");
 }
 
+QString modInstall::UninstallRegistryKey(const CPackage&)
+{
+    return QStringLiteral("Software/Tesmo/Fuzz/Uninstall");
+}
+
 // The fuzzer makes no folders.
 QStringList modTools::CreatePath(const QString&)
 {

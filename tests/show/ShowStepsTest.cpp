@@ -15,12 +15,15 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QImage>
 #include <QKeyEvent>
 #include <QTimer>
 #include <QWidget>
+#include <functional>
 #include <gtest/gtest.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -159,6 +162,26 @@ TEST_F(ShowSteps, TheVideoAfterAPhotoOpensWhileThePhotoIsShown)
     EXPECT_EQ(v.VidPlayer.FileName(), clip);
 }
 
+// Calls its function before each event the application delivers.
+class EventWatch : public QObject {
+public:
+    explicit EventWatch(std::function<void()> before) : before_(std::move(before))
+    {
+        QApplication::instance()->installEventFilter(this);
+    }
+    ~EventWatch() override { QApplication::instance()->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent*) override
+    {
+        before_();
+        return false;
+    }
+
+private:
+    std::function<void()> before_;
+};
+
 // Photo, a video that ends during its own load, photo: the automatic show
 // shows each once and in order, the video counting as shown.
 TEST_F(ShowSteps, AVideoEndingWhileItLoadsIsShownInItsTurn)
@@ -172,11 +195,19 @@ TEST_F(ShowSteps, AVideoEndingWhileItLoadsIsShownInItsTurn)
     frmPresentation& show = Start();
     show.ShowPhoto(1, false, false, false, false);
     std::vector<int32_t> shown;
-    QDeadlineTimer deadline(20000);
-    while (forms::IsLoaded<frmPresentation>() && !deadline.hasExpired()) {
+    auto note = [&shown] {
+        if (!forms::IsLoaded<frmPresentation>())
+            return;
         const int32_t now = forms::Instance<frmPresentation>().ActivePhoto;
         if (shown.empty() || shown.back() != now)
             shown.push_back(now);
+    };
+    // The item is noted before every event, so a short video that comes
+    // and goes within one round of events is seen however busy the machine is.
+    EventWatch watch(note);
+    QDeadlineTimer deadline(20000);
+    while (forms::IsLoaded<frmPresentation>() && !deadline.hasExpired()) {
+        note();
         clock_.Advance(0.1);
         QApplication::processEvents(QEventLoop::AllEvents, 10);
     }

@@ -46,6 +46,9 @@ TEST_F(ViewerWindows, WelcomeTitleShowTitleGoodbye)
     EXPECT_TRUE(welcome.StartMode());
     EXPECT_EQ(welcome.Caption(), QStringLiteral("Produkthinweis"));
     EXPECT_EQ(welcome.Label4.Caption(), QStringLiteral("Herzlich willkommen!"));
+    EXPECT_TRUE(welcome.Label1.Caption().startsWith(
+        QStringLiteral("Das Album, das Sie nun betrachten werden, wurde mit Tesmo Korvi 3 erstellt!")))
+        << welcome.Label1.Caption().toStdString();
     EXPECT_EQ(welcome.Command1.Caption(), QStringLiteral("Vorführung jetzt starten"));
     EXPECT_FALSE(forms::IsLoaded<ViewerMain>()) << "no other window while the welcome window is open";
 

@@ -355,7 +355,7 @@ TEST(TreeView, NodesParentsAndEvents)
     EXPECT_EQ(root->Child(), b);
     EXPECT_EQ(b->Next(), a);
     EXPECT_EQ(c->Root(), root);
-    EXPECT_EQ(c->FullPath(), QStringLiteral("Regal\\A-Brett\\Fach"));
+    EXPECT_EQ(c->FullPath(), QStringLiteral("Regal/A-Brett/Fach"));
     root->SetSorted(true);
     EXPECT_EQ(root->Child(), a);
     Node* first = tre.Add(a, tvwFirst, QStringLiteral("f"), QStringLiteral("Z-Brett"));

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeView>
@@ -303,15 +304,16 @@ TEST(Dialogs, QtsOwnFileDialogsSpeakGerman)
 
 TEST(Dialogs, FileDialogsListSizesAndDatesInGerman)
 {
-    // A photo of 3300 bytes, last changed on 14 December 2026 at 9:00; the
-    // file list of the open and the folder dialog shows its details as the
-    // user reads them there, whatever the system's locale writes.
+    // A photo of 1,000,000 bytes, last changed on 14 December 2026 at 9:00;
+    // the file list of the open and the folder dialog shows its details as
+    // the user reads them there, whatever the system's locale writes, each
+    // whole in its column at the dialog's first size.
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     QDir(folder.path()).mkdir(QStringLiteral("Urlaub"));
     QFile photo(folder.filePath(QStringLiteral("bild.jpg")));
     ASSERT_TRUE(photo.open(QIODevice::WriteOnly));
-    photo.write(QByteArray(3300, 'x'));
+    photo.write(QByteArray(1000000, 'x'));
     photo.flush();
     ASSERT_TRUE(
         photo.setFileTime(QDateTime(QDate(2026, 12, 14), QTime(9, 0)), QFileDevice::FileModificationTime));
@@ -320,6 +322,7 @@ TEST(Dialogs, FileDialogsListSizesAndDatesInGerman)
     struct Row {
         QString size;
         QString date;
+        bool whole = false; // both shown whole on the screen
     };
     const auto readList = [](const QString& name, const QString& snapshot, Row* row) {
         // The list fills in the background: read it once the file is in it.
@@ -336,6 +339,16 @@ TEST(Dialogs, FileDialogsListSizesAndDatesInGerman)
                         continue;
                     row->size = model->index(r, 1, list->rootIndex()).data().toString();
                     row->date = model->index(r, 3, list->rootIndex()).data().toString();
+                    // A cell inside the list's visible part, wider than its
+                    // text with the margins a cell keeps.
+                    const int margin =
+                        2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1);
+                    const auto whole = [&](int column, const QString& text) {
+                        const QRect cell = list->visualRect(model->index(r, column, list->rootIndex()));
+                        return cell.left() >= 0 && cell.right() < list->viewport()->width() &&
+                               list->fontMetrics().horizontalAdvance(text) + margin <= cell.width();
+                    };
+                    row->whole = whole(1, row->size) && whole(3, row->date);
                 }
             }
             if (dialog && row->date.isEmpty() && waited->elapsed() < 20000)
@@ -357,8 +370,9 @@ TEST(Dialogs, FileDialogsListSizesAndDatesInGerman)
     request.initialFolder = folder.path();
     request.filter = QStringLiteral("Bilder (*.jpg)|*.jpg");
     EXPECT_TRUE(handler.OpenFile(request).cancelled);
-    EXPECT_EQ(open.size, QStringLiteral("3,22 KiB"));
+    EXPECT_EQ(open.size, QStringLiteral("976,56 KiB"));
     EXPECT_EQ(open.date, QStringLiteral("14.12.26 09:00"));
+    EXPECT_TRUE(open.whole) << "the size or the date is cut off";
 
     Row urlaub;
     readList(QStringLiteral("Urlaub"), QStringLiteral("folder-dialog-details"), &urlaub);
@@ -368,4 +382,5 @@ TEST(Dialogs, FileDialogsListSizesAndDatesInGerman)
     EXPECT_EQ(urlaub.size, QString());
     const QDateTime changed = QFileInfo(folder.filePath(QStringLiteral("Urlaub"))).lastModified();
     EXPECT_EQ(urlaub.date, changed.toString(QStringLiteral("dd.MM.yy HH:mm")));
+    EXPECT_TRUE(urlaub.whole) << "the date is cut off";
 }

@@ -17,6 +17,10 @@
 //                                                window manager's close button does
 //   setup_xinput clipboard                       prints the text on the clipboard (what a program's
 //                                                Ctrl+C put there)
+//   setup_xinput at <x> <y>                      prints the title of the window the X server shows at a
+//                                                screen position: the top-most one there, with its
+//                                                window manager's frame (nothing for a window without
+//                                                a title, such as a panel's)
 // Returns 0 when the events were sent, 1 when the display or the library
 // was not there, 2 for any other command line, 3 when there was no such
 // window or no text to print.
@@ -54,6 +58,7 @@ using CreateSimpleWindow = unsigned long (*)(void*, unsigned long, int, int, uns
 using ConvertSelection = int (*)(void*, unsigned long, unsigned long, unsigned long, unsigned long,
                                  unsigned long);
 using CheckTypedWindowEvent = int (*)(void*, unsigned long, int, void*);
+using TranslateCoordinates = int (*)(void*, unsigned long, unsigned long, int, int, int*, int*, unsigned long*);
 
 // The keysym names of the characters that are not their own name.
 const char* Punctuation(char c)
@@ -113,9 +118,10 @@ int main(int argc, char** argv)
     auto createWindow = Symbol<CreateSimpleWindow>(x11, "XCreateSimpleWindow");
     auto convertSelection = Symbol<ConvertSelection>(x11, "XConvertSelection");
     auto checkEvent = Symbol<CheckTypedWindowEvent>(x11, "XCheckTypedWindowEvent");
+    auto translate = Symbol<TranslateCoordinates>(x11, "XTranslateCoordinates");
     if (!open || !close || !flush || !toKeysym || !toKeycode || !keycodeToKeysym || !motion || !button ||
         !key || !getFocus || !queryTree || !internAtom || !getProperty || !xfree || !defaultRoot ||
-        !sendEvent || !createWindow || !convertSelection || !checkEvent)
+        !sendEvent || !createWindow || !convertSelection || !checkEvent || !translate)
         return 1;
     void* display = open(nullptr);
     if (!display)
@@ -260,6 +266,33 @@ int main(int argc, char** argv)
             if (children)
                 xfree(children);
             window = parent == root ? 0 : parent;
+        }
+    } else if (what == "at" && argc == 4) {
+        // The server's own answer: the mapped child of the root that holds
+        // the point, top-most first; then down through the frame to the
+        // first window with a title.
+        const unsigned long title = internAtom(display, "_NET_WM_NAME", 0);
+        const unsigned long root = defaultRoot(display);
+        int x = std::atoi(argv[2]), y = std::atoi(argv[3]);
+        unsigned long window = 0;
+        int wx = 0, wy = 0;
+        translate(display, root, root, x, y, &wx, &wy, &window);
+        while (window) {
+            unsigned long type = 0, count = 0, after = 0;
+            int format = 0;
+            unsigned char* data = nullptr;
+            if (getProperty(display, window, title, 0, 1024, 0, 0, &type, &format, &count, &after, &data) == 0 &&
+                data && count > 0) {
+                std::printf("%.*s\n", int(count), reinterpret_cast<const char*>(data));
+                xfree(data);
+                break;
+            }
+            if (data)
+                xfree(data);
+            unsigned long inner = 0;
+            if (!translate(display, root, window, x, y, &wx, &wy, &inner))
+                break;
+            window = inner;
         }
     } else if (what == "close" && argc == 3) {
         // The window manager's close button: a WM_DELETE_WINDOW message to
