@@ -91,8 +91,12 @@ void QzKoViewer::BuildVideoAhead()
 bool QzKoViewer::ShowVideoAhead(const QString& Path, const QString& Title, bool Backward)
 {
     const std::unique_ptr<VideoAhead> ahead = std::move(videoAhead_);
+    // The caption's look may have changed since it was built.
+    const PhotoSettings now = Settings();
     if (!ahead || !ahead->built || ahead->title != Title || ahead->startAt != VidCutStart ||
-        ahead->zoom != VidZoom || !VidPlayer.StillAt(VidCutStart) ||
+        ahead->zoom != VidZoom || ahead->settings.titleFormat != now.titleFormat ||
+        ahead->settings.fontName != now.fontName || ahead->settings.fontSize != now.fontSize ||
+        ahead->settings.fontStyle != now.fontStyle || !VidPlayer.StillAt(VidCutStart) ||
         VidPlayer.FileName().trimmed().compare(Path.trimmed(), Qt::CaseInsensitive) != 0 ||
         ahead->path.trimmed().compare(Path.trimmed(), Qt::CaseInsensitive) != 0)
         return false;
