@@ -39,6 +39,8 @@ frmShowZoom::frmShowZoom()
     // The green mark fills most of the box: the pointer on it is on the box.
     imgGreen.MouseMove = [this](int, int, float, float) { cmdClose_MouseMove(); };
     imgGreen.SetPicture(gdi::PictureFromPixels(16, 16, [](int, int) { return gdi::RGB(0, 170, 0); }).get());
+    // The menu lies on a face of its own over the photo and the scroll bars.
+    fraMenu.SetBackColor(fraMenu.BackColor());
     fraMenu.SetVisible(false);
     fraMenu.Move(0, 0, 105, 73);
     cmd1to1.Move(8, 8, 89, 25);

@@ -151,6 +151,13 @@ sleep 0.3
 "$xin" move $((right - 8)) $((bottom - 8))      # the corner box
 wait_change zoom-menu zoom-again $((right - 105)) $((bottom - 73)) 105 73 5 ||
     fail "the pointer on the zoom view's corner box brought up no menu"
+# The menu lies on a face of one colour: between its buttons (over the
+# photo) and below them (over the scroll bar) nothing shows through.
+for strip in "10 34 85 5" "10 66 85 4"; do
+    set -- $strip
+    set -- $(area zoom-menu $((right - 105 + $1)) $((bottom - 73 + $2)) $3 $4)
+    [ "$1" = 1 ] || fail "the zoom view's corner menu shows what lies beneath it: $* (colours, mean red, green, blue)"
+done
 click $((right - 53)) $((bottom - 21))          # Zoom schließen
 if ! wait_gone Zoom 5; then
     fail "a click on \"Zoom schließen\" in the zoom view's corner menu did not close it"
