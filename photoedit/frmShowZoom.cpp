@@ -23,6 +23,7 @@ frmShowZoom::frmShowZoom()
 {
     SetCaption(QStringLiteral("Zoom"));
     SetBorderStyle(forms::vbBSNone);
+    SetFullScreen(true);
     KeyPreview = true;
     picView = std::make_unique<QzPicView>(this);
     // The view is made after the corner box and would cover it: the box,
@@ -56,8 +57,6 @@ void frmShowZoom::Form_Load()
     if (back == -1)
         back = modAlsoInViewer::CfgBlackBackground ? 0 : 0xFFFFFF;
     picView->SetBgColor(back);
-    const QRect screen = forms::Screen.Bounds();
-    Move(0, 0, screen.width(), screen.height());
     picView->Frame.Move(0, 0, ScaleWidth(), ScaleHeight());
     SetTopMost(true);
 }
