@@ -166,7 +166,8 @@ void frmPresentation::ShowItem(int32_t Index, bool SearchBackward, bool IsPreloa
             if (photo->ItemType == 0)
                 Viewer.PreLoadPicture(ExpandPhotosPath(photo->FileName()), photo->Caption);
             else
-                Viewer.PreLoadVideo(ExpandPhotosPath(photo->FileName()), photo->VideoCutStart);
+                Viewer.PreLoadVideo(ExpandPhotosPath(photo->FileName()), photo->Caption, photo->VideoCutStart,
+                                    photo->VideoSize);
         }
         NextPhoto = Index;
         Preloading = false;
