@@ -9,7 +9,10 @@ LibraryPage::LibraryPage(frmMain& Main)
       imgReduce(&Main.picPage[0]), imgExpand(&Main.picPage[0]), imgGimmOpened(&Main.picPage[0]),
       imgGimmClosed(&Main.picPage[0]), RegalScroll(&Main.picPage[0]), picEdgeStrip(&Main.picPage[0])
 {
-    tmrRegalAni.OnTimer = [this] { tmrRegalAni_Timer(); };
+    tmrRegalAni.OnTimer = [this] {
+        if (!Regal_AnimatingOpen)
+            tmrRegalAni_Timer();
+    };
     picRegalTemp.SetVisible(false);
 }
 

@@ -50,6 +50,8 @@ void WaitSeconds(double seconds)
 frmPresentation::frmPresentation() : Viewer(this), picCtrl(this, QString(QChar(0x25B2)))
 {
     SetCaption(QStringLiteral("Album-Show"));
+    SetBorderStyle(forms::vbBSNone);
+    SetFullScreen(true);
     SetBackColor(gdi::RGB(0, 0, 0));
     tmrShowNext.OnTimer = [this] { tmrShowNext_Timer(); };
     Viewer.VideoFinished = [this] { Viewer_VideoFinished(); };
@@ -744,9 +746,6 @@ void frmPresentation::Form_Load()
     Viewer.UserControl.SetBackColor(gdi::COLORREF(background));
     Viewer.StretchSmall = modAlsoInViewer::AlbumStretchSmall(host().AlbumStretchSmall());
     AtAlbumEnd_ = false;
-    const QSize screen = forms::Screen.Bounds().size();
-    Move(0, 0, screen.width(), screen.height());
-    Move(0, 0, 2 * screen.width() - ScaleWidth(), 2 * screen.height() - ScaleHeight());
     Viewer.UserControl.Move(0, 0, ScaleWidth(), ScaleHeight());
     AutoShowOff_ = false;
     host().AutoShowChanged(true);
