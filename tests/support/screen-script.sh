@@ -101,11 +101,48 @@ killed() { # <process id> [<signal>]
     wait "$1" 2>/dev/null || code=$?
     [ $code = $((128 + $(kill -l "$signal"))) ] || fail "$who ended with exit status $code, not by the $signal sent to it"
 }
+# A window given no title of its own is titled by Qt with its program file's
+# name ("korvo"), which no user should read in a title bar, a task bar or a
+# message. Each picture fails for such a window the X server shows with a
+# title bar: popup menus (override-redirect) and windows whose _MOTIF_WM_HINTS
+# ask for no title show none. Tool windows (of the utility type) are left
+# aside for now: the show's cut tool window still carries that title.
+# Each window is reported once; the ones found are in $program_titled.
+declare -gA titled_by_program=()
+program_titled_windows() {
+    local id name info hints decorations
+    program_titled=
+    while read -r id name; do
+        [ -z "${titled_by_program[$id]:-}" ] || continue
+        info=$(xwininfo -id "$id" 2>/dev/null) || continue
+        grep -q IsViewable <<<"$info" || continue
+        grep -q "Override Redirect State: yes" <<<"$info" && continue
+        xprop -id "$id" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q _NET_WM_WINDOW_TYPE_UTILITY && continue
+        # flags, functions, decorations, ...: with the decorations flag (2)
+        # set, the title (8) shows when asked for, or when all (1) are asked
+        # for without it.
+        hints=$(xprop -id "$id" _MOTIF_WM_HINTS 2>/dev/null | sed -n 's/^.* = //p' | tr -d ' ')
+        if [ -n "$hints" ]; then
+            IFS=, read -r -a hints <<<"$hints"
+            if (((hints[0] & 2) != 0)); then
+                decorations=${hints[2]}
+                (((decorations & 1) != 0 ? (decorations & 8) != 0 : (decorations & 8) == 0)) && continue
+            fi
+        fi
+        titled_by_program[$id]=1
+        program_titled+="$name $(awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
+            /^ *Width:/ {w=$NF} /^ *Height:/ {h=$NF} END {print "at " x "," y ", " w "x" h}' <<<"$info"); "
+    done < <(LC_ALL=C.UTF-8 xwininfo -root -tree 2>/dev/null |
+        sed -n 's/^ *\(0x[0-9a-f]*\) \("\(korvo\|viewer\|manuo\|instavo\)"\): .*/\1 \2/p')
+}
+
 # picture <name>: a screenshot as $shots/$shot_prefix-<name>.png; area <name>
 # <x> <y> <w> <h> reads a part of it as "<colours> <red> <green> <blue>".
 picture() {
     lives
     "$grab" "$shots/$shot_prefix-$1.png" 5000 >/dev/null 2>&1 || fail "no picture of $1"
+    program_titled_windows
+    [ -z "$program_titled" ] || fail "a window is titled with its program file's name ($1): $program_titled"
 }
 area() {
     "$grab" --area "$shots/$shot_prefix-$1.png" "$2" "$3" "$4" "$5"
