@@ -74,13 +74,13 @@ AlbumDocument ShownAlbum;
 void MakeAlbum(int32_t photos = Count)
 {
     const QString photo = benchratios::BenchPhotoJpeg();
-    ShownAlbum.Photos.assign(1, std::make_shared<CPhoto>());
+    ShownAlbum.ClearPhotos();
     for (int32_t i = 1; i <= photos; ++i) {
         auto item = std::make_shared<CPhoto>();
         item->SetFileName(photo);
         item->Caption = QStringLiteral("Photo %1").arg(i);
         item->Animation = Effect;
-        ShownAlbum.Photos.push_back(item);
+        ShownAlbum.AppendPhoto(item);
     }
 }
 
@@ -138,7 +138,7 @@ void StepThroughTheShow(Memory& m)
             m.atEnd = now;
     }
     forms::Unload<frmPresentation>();
-    ShownAlbum.Photos.resize(1);
+    ShownAlbum.ClearPhotos();
 }
 
 // This benchmark alone in a new process of the same program; false when that
@@ -150,7 +150,8 @@ bool StepThroughTheShowAlone(Memory& m)
     environment.insert(QString::fromLatin1(kAlone), QStringLiteral("1"));
     alone.setProcessEnvironment(environment);
     alone.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    alone.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--benchmark_filter=^BM_ShowLongAlbumMemory")});
+    alone.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--benchmark_filter=^BM_ShowLongAlbumMemory")});
     if (!alone.waitForFinished(-1))
         return false;
     for (const QByteArray& line : alone.readAllStandardOutput().split('\n'))
@@ -205,7 +206,7 @@ void BM_ShowNextToFirstFrame(benchmark::State& state)
     }
     show.Viewer.FrameShown = nullptr;
     forms::Unload<frmPresentation>();
-    ShownAlbum.Photos.resize(1);
+    ShownAlbum.ClearPhotos();
 }
 
 // From the click on the cover (the show's window made, its first photo asked
@@ -238,7 +239,7 @@ void BM_ShowStartToFirstPhoto(benchmark::State& state)
         }
         state.SetIterationTime(std::chrono::duration<double>(shown - start).count());
     }
-    ShownAlbum.Photos.resize(1);
+    ShownAlbum.ClearPhotos();
 }
 
 // The peer: that photo loaded once, fitted to the show's screen.
@@ -254,7 +255,7 @@ void BM_ShowFittedLoad(benchmark::State& state)
     }
     forms::Unload<frmPresentation>();
     QCoreApplication::processEvents();
-    ShownAlbum.Photos.resize(1);
+    ShownAlbum.ClearPhotos();
 }
 
 constexpr double PhotoBeforeVideoSeconds = 1.5;
@@ -271,13 +272,13 @@ void BM_ShowPhotoBeforeVideo(benchmark::State& state)
         return;
     }
     const QString photo = benchratios::BenchPhotoJpeg();
-    ShownAlbum.Photos.assign(1, std::make_shared<CPhoto>());
+    ShownAlbum.ClearPhotos();
     for (int32_t i = 1; i <= 3; ++i) {
         auto item = std::make_shared<CPhoto>();
         item->SetFileName(i == 2 ? clip : photo);
         item->ItemType = i == 2 ? 1 : 0;
         item->AutoShowNext = i == 2 ? 0 : PhotoBeforeVideoSeconds;
-        ShownAlbum.Photos.push_back(item);
+        ShownAlbum.AppendPhoto(item);
     }
     using steady = std::chrono::steady_clock;
     for (auto _ : state) {
@@ -307,7 +308,7 @@ void BM_ShowPhotoBeforeVideo(benchmark::State& state)
         }
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());
     }
-    ShownAlbum.Photos.resize(1);
+    ShownAlbum.ClearPhotos();
 }
 
 BENCHMARK(BM_ShowPhotoBeforeVideo)

@@ -40,13 +40,13 @@ AlbumDocument KeyAlbum;
 // An album of the given items (file, item type), each with the transition.
 void MakeKeyAlbum(const std::vector<std::pair<QString, int16_t>>& items, int32_t effect)
 {
-    KeyAlbum.Photos.assign(1, std::make_shared<CPhoto>());
+    KeyAlbum.ClearPhotos();
     for (const auto& [file, type] : items) {
         auto item = std::make_shared<CPhoto>();
         item->SetFileName(file);
         item->ItemType = type;
         item->Animation = effect;
-        KeyAlbum.Photos.push_back(item);
+        KeyAlbum.AppendPhoto(item);
     }
 }
 
@@ -140,7 +140,7 @@ double KeyOntoNext(const QString& photo, const QString& next, int16_t type)
     if (forms::IsLoaded<frmPresentation>())
         forms::Unload<frmPresentation>();
     QCoreApplication::processEvents();
-    KeyAlbum.Photos.resize(1);
+    KeyAlbum.ClearPhotos();
     return seconds;
 }
 
@@ -279,7 +279,7 @@ void BM_ShowStepOntoDecodingPreload(benchmark::State& state)
         }
         state.SetIterationTime(longest);
     }
-    KeyAlbum.Photos.resize(1);
+    KeyAlbum.ClearPhotos();
 }
 
 BENCHMARK(BM_ShowKeyOntoVideo)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();

@@ -7,10 +7,9 @@
 # page, and every help bubble counts as seen.
 sample_home() {
     local work=$1 build=$2
-    export HOME=$work/home XDG_RUNTIME_DIR=$work/run TESMO_CONFIG_DIR=$work/config
-    unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME
-    mkdir -p "$HOME" "$TESMO_CONFIG_DIR" "$work/Alben"
-    mkdir -m 700 "$XDG_RUNTIME_DIR"
+    source "$(dirname "${BASH_SOURCE[0]}")/virtual-screen.sh"
+    private_home "$work"
+    mkdir -p "$work/Alben"
     cp -r "$build/bin/Samples/." "$work/Alben/"
     cat >"$TESMO_CONFIG_DIR/HKEY_CURRENT_USER.reg" <<REG
 [Software\\Tesmo\\Korvi\\Main]
