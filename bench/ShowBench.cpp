@@ -9,13 +9,13 @@
 #include "BenchApplication.h"
 #include "BenchClips.h"
 #include "BenchRatios.h"
+#include "BenchShow.h"
 
 #include "core/AlbumDocument.h"
 #include "core/CPhoto.h"
 #include "core/modAlsoInViewer.h"
 #include "platform/sys/Clock.h"
 #include "show/frmPresentation.h"
-#include "showedit/EditorHosts.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -84,16 +84,6 @@ void MakeAlbum(int32_t photos = Count)
     }
 }
 
-frmPresentation& OpenShow()
-{
-    // The show as the editor opens it, without its main window.
-    frmPresentation::Host = &EditorShowHost(ShownAlbum);
-    frmPresentation& show = forms::Instance<frmPresentation>();
-    show.Move(0, 0, 1920, 1080);
-    show.Viewer.UserControl.Move(0, 0, 1920, 1080);
-    return show;
-}
-
 // Runs events until the photo the show loads has arrived from its worker
 // and is on screen, and the next one is preloaded.
 void UntilOnScreen(frmPresentation& show)
@@ -123,7 +113,7 @@ void StepThroughTheShow(Memory& m)
 {
     sys::VirtualClock clock;
     MakeAlbum();
-    frmPresentation& show = OpenShow();
+    frmPresentation& show = benchshow::OpenShowOf(ShownAlbum);
     show.ShowPhoto(1, false, false, false, false);
     UntilOnScreen(show);
     for (int32_t i = 2; i <= Count && forms::IsLoaded<frmPresentation>(); ++i) {
@@ -177,7 +167,7 @@ void BM_ShowNextToFirstFrame(benchmark::State& state)
     EnsureBenchApplication();
     sys::VirtualClock clock;
     MakeAlbum();
-    frmPresentation& show = OpenShow();
+    frmPresentation& show = benchshow::OpenShowOf(ShownAlbum);
     using steady = std::chrono::steady_clock;
     steady::time_point shown;
     bool waiting = false;
@@ -221,7 +211,7 @@ void BM_ShowStartToFirstPhoto(benchmark::State& state)
         bool drawn = false;
         steady::time_point shown;
         const steady::time_point start = steady::now();
-        frmPresentation& show = OpenShow();
+        frmPresentation& show = benchshow::OpenShowOf(ShownAlbum);
         show.Viewer.FrameShown = [&](int32_t) {
             if (!drawn)
                 shown = steady::now();
@@ -247,7 +237,7 @@ void BM_ShowFittedLoad(benchmark::State& state)
 {
     EnsureBenchApplication();
     MakeAlbum(1);
-    frmPresentation& show = OpenShow();
+    frmPresentation& show = benchshow::OpenShowOf(ShownAlbum);
     const QString photo = benchratios::BenchPhotoJpeg();
     for (auto _ : state) {
         show.Viewer.PreLoadPicture(photo, QStringLiteral("Photo 1"));
@@ -282,7 +272,7 @@ void BM_ShowPhotoBeforeVideo(benchmark::State& state)
     }
     using steady = std::chrono::steady_clock;
     for (auto _ : state) {
-        frmPresentation& show = OpenShow();
+        frmPresentation& show = benchshow::OpenShowOf(ShownAlbum);
         show.ShowPhoto(1, false, false, false, false);
         while (show.Viewer.LoadPending())
             LetBackgroundReadsArrive();

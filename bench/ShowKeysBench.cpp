@@ -8,11 +8,11 @@
 #include "BenchApplication.h"
 #include "BenchClips.h"
 #include "BenchRatios.h"
+#include "BenchShow.h"
 
 #include "core/AlbumDocument.h"
 #include "core/CPhoto.h"
 #include "show/frmPresentation.h"
-#include "showedit/EditorHosts.h"
 #include "support/PngRows.h"
 
 #include <QCoreApplication>
@@ -48,15 +48,6 @@ void MakeKeyAlbum(const std::vector<std::pair<QString, int16_t>>& items, int32_t
         item->Animation = effect;
         KeyAlbum.AppendPhoto(item);
     }
-}
-
-frmPresentation& OpenKeyShow()
-{
-    frmPresentation::Host = &EditorShowHost(KeyAlbum);
-    frmPresentation& show = forms::Instance<frmPresentation>();
-    show.Move(0, 0, 1920, 1080);
-    show.Viewer.UserControl.Move(0, 0, 1920, 1080);
-    return show;
 }
 
 // Runs events until `done` holds, `seconds` at most.
@@ -104,7 +95,7 @@ KeyTimes& KeysMeasured()
 double KeyOntoNext(const QString& photo, const QString& next, int16_t type)
 {
     MakeKeyAlbum({{photo, 0}, {next, type}}, 9);
-    frmPresentation& show = OpenKeyShow();
+    frmPresentation& show = benchshow::OpenShowOf(KeyAlbum);
     show.ShowPhoto(1, false, false, false, false);
     QzKoViewer& v = show.Viewer;
     const bool ready = RunUntil(
@@ -253,7 +244,7 @@ void BM_ShowStepOntoDecodingPreload(benchmark::State& state)
     }
     MakeKeyAlbum({{benchratios::BenchSmallJpeg(), 0}, {deep, 0}}, 0);
     for (auto _ : state) {
-        frmPresentation& show = OpenKeyShow();
+        frmPresentation& show = benchshow::OpenShowOf(KeyAlbum);
         show.ShowPhoto(1, false, false, false, false);
         while (show.Viewer.LoadPending())
             LetBackgroundReadsArrive();
