@@ -301,8 +301,10 @@ void frmBubble::DrawBubbleShape(COffScreenDC& Surface, int32_t Align, int32_t A)
 void frmBubble::CloseByUser()
 {
     // The host comes back to the front; errors of a host that is gone are ignored.
-    if (IsLoadedForm(host_))
+    if (IsLoadedForm(host_)) {
         host_->Show();
+        host_->SetFocus();
+    }
     Unload();
 }
 
