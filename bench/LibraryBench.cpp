@@ -65,10 +65,7 @@ void BM_Shelves(benchmark::State& state)
     double ratioDraw = 0, ratioList = 0, ratioFrame = 0;
     for (auto _ : state) {
         frmMain main;
-        main.LibrarySkin = std::make_unique<COffScreenDC>();
-        main.LibrarySkin->LoadPicture(AnyForm(), sys::ProgramFolder() + QStringLiteral("../bin/library.kxg"));
-        main.SpineFont =
-            gdi::CreateFont(-19, 0, 900, 900, 400, 0, 0, 0, 0, 0, 0, 0, 0, QStringLiteral("Times New Roman"));
+        main.Library().LoadSkins(sys::ProgramFolder() + QStringLiteral("../bin/"));
         main.Library().picRegal.SetEnabled(true);
         main.Library().picRegal.Move(0, 0, 1920, 1080);
         main.SelPage = 0;
@@ -112,8 +109,6 @@ void BM_Shelves(benchmark::State& state)
             ratioFrame = perFrame[perFrame.size() / 2] / 0.009;
             main.Library().RegalSlideFrameShown = nullptr;
         }
-        gdi::DeleteObject(main.SpineFont);
-        main.SpineFont = nullptr;
     }
     std::printf("%-62s %6.2f  (target <= 5.00)\n",
                 "shelf: DrawRegal 1920 x 1080, 300 albums / full-view BitBlt", ratioDraw);

@@ -183,8 +183,7 @@ void BM_ThumbnailStrip(benchmark::State& state)
 
         // The info card, slid out without its waits.
         frmMain& main = *window;
-        main.LibrarySkin = std::make_unique<COffScreenDC>();
-        main.LibrarySkin->LoadPicture(AnyForm(), sys::ProgramFolder() + QStringLiteral("../bin/library.kxg"));
+        main.Library().LoadSkins(sys::ProgramFolder() + QStringLiteral("../bin/"));
         main.SelPage = 0;
         main.Library().picRegal.SetEnabled(true);
         main.Library().picRegal.Move(0, 0, 1600, 900);

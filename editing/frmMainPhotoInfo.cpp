@@ -43,12 +43,12 @@ void frmMain::FadeInPhotoInfo(bool WithBox)
     std::unique_ptr<forms::ScreenOverlay> overlay;
     if (WithBox) {
         const int32_t areaBottom = ClientScreenRect().bottom();
-        QRect boxOnScreen = picAlbumInfo.ScreenRect();
+        QRect boxOnScreen = picPhotoInfo.ScreenRect();
         boxOnScreen.setBottom(std::min(boxOnScreen.bottom(), areaBottom));
         if (boxOnScreen.height() >= 1) {
             overlay = std::make_unique<forms::ScreenOverlay>(boxOnScreen);
-            gdi::BitBlt(overlay->hDC(), 0, 0, boxOnScreen.width(), boxOnScreen.height(), picAlbumInfo.hDC(), 0, 0,
-                        gdi::SRCCOPY);
+            gdi::BitBlt(overlay->hDC(), 0, 0, boxOnScreen.width(), boxOnScreen.height(), picPhotoInfo.hDC(),
+                        0, 0, gdi::SRCCOPY);
         }
     }
     double covered = 0.0;
@@ -95,18 +95,18 @@ void frmMain::tmrPhotoInfo_Timer()
         line1 = line2;
         line2.clear();
     }
-    const int32_t w = std::max(sys::CLng(std::max(picAlbumInfo.TextWidth(line1), picAlbumInfo.TextWidth(line2))) + 6,
-                               126);
+    const int32_t w =
+        std::max(sys::CLng(std::max(picPhotoInfo.TextWidth(line1), picPhotoInfo.TextWidth(line2))) + 6, 126);
     const int32_t h = line2.isEmpty() ? 25 : 50;
     const bool box = !line2.isEmpty() || w >= 129;
     if (box) {
         const QPoint inList(X + 2, Y - PhotosScroll.Value() + 93);
-        const QPoint at = picPhotoList.MapToPlaceOf(picAlbumInfo, inList).value_or(inList);
-        picAlbumInfo.SetVisible(false);
-        picAlbumInfo.Move(at.x(), at.y(), w, h);
-        picAlbumInfo.SetBackColor(0xFFFFFF);
-        picAlbumInfo.Cls();
-        gdi::HDC dc = picAlbumInfo.hDC();
+        const QPoint at = picPhotoList.MapToPlaceOf(picPhotoInfo, inList).value_or(inList);
+        picPhotoInfo.SetVisible(false);
+        picPhotoInfo.Move(at.x(), at.y(), w, h);
+        picPhotoInfo.SetBackColor(0xFFFFFF);
+        picPhotoInfo.Cls();
+        gdi::HDC dc = picPhotoInfo.hDC();
         gdi::SetBkMode(dc, gdi::TRANSPARENT);
         gdi::SetTextColor(dc, 0);
         const gdi::UINT format = gdi::DT_SINGLELINE | gdi::DT_VCENTER | gdi::DT_NOPREFIX;
@@ -116,18 +116,19 @@ void frmMain::tmrPhotoInfo_Timer()
             gdi::RECT r2{3, 25, w, h};
             gdi::DrawText(dc, line2, &r2, format);
         }
-        picAlbumInfo.Line(0, 0, float(w - 1), float(h - 1), 0x999999, forms::PictureBox::Box);
+        picPhotoInfo.Line(0, 0, float(w - 1), float(h - 1), 0x999999, forms::PictureBox::Box);
     }
     if (UseSimplePhotoList)
         DrawWholePhotoToTemp(PhotoInfoIndex, true, true);
-    if (BarAnimations && PhotoIconUnderMouse == 0 && modKorvi::OpenBubbleCount == 0 && (UseSimplePhotoList || box))
+    if (BarAnimations && PhotoIconUnderMouse == 0 && modKorvi::OpenBubbleCount == 0 &&
+        (UseSimplePhotoList || box))
         FadeInPhotoInfo(box);
     if (UseSimplePhotoList)
         DrawPhotoToReal(PhotoInfoIndex, false, false);
     PhotoInfoShownIndex = PhotoInfoIndex;
     if (box) {
-        picAlbumInfo.SetVisible(true);
-        picAlbumInfo.ZOrder(0);
+        picPhotoInfo.SetVisible(true);
+        picPhotoInfo.ZOrder(0);
     }
     if (!(photo->Animation != 0 && photo->Animation != -1 && !photo->HideInShow))
         tmrPhotoInfo.SetEnabled(false);
@@ -152,6 +153,6 @@ void frmMain::HidePhotoInfo()
         DrawWholePhotoToTemp(item, true, false);
         DrawPhotoToReal(item, false, false);
     }
-    picAlbumInfo.SetVisible(false);
+    picPhotoInfo.SetVisible(false);
     tmrHidePhotoInfo.SetEnabled(false);
 }

@@ -47,7 +47,7 @@ void frmRenameAlbum::Form_Load()
 void frmRenameAlbum::txtNewName_Change()
 {
     DlgBack_NewName = txtNewName.Text().trimmed();
-    if (Shelf && Shelf->AnimateAlbums)
+    if (Shelf && Shelf->Settings().AnimateAlbums)
         Shelf->RegalRedrawAlbum(Shelf->Regal_LastMarkedAlbum, false, false, true, txtNewName.Text(), true);
 }
 
@@ -94,7 +94,7 @@ void frmRenameAlbum::Command1_Click()
 
 void frmRenameAlbum::Command2_Click()
 {
-    if (Shelf && Shelf->AnimateAlbums)
+    if (Shelf && Shelf->Settings().AnimateAlbums)
         Shelf->RegalRedrawAlbum(Shelf->Regal_LastMarkedAlbum, false, false, true, QString(), false);
     Unload();
 }

@@ -1,13 +1,15 @@
 #pragma once
 // The library page of the main window (its page 0): the shelf view with its
 // books, the shelves panel with the shelf tree and the folder-object chooser,
-// and their state. The main window holds one and switches to it; reach it
-// through forms::Instance<frmMain>().Library(). Its members are written in
+// the album info card, the library's skins and settings, and their state. The
+// main window holds one and switches to it. Its members are written in
 // library/LibraryPage*.cpp; what the page asks of the window (the mode, the
-// skins, the overlay, the open album) it asks through Main.
+// overlay, the open album, the window's commands) it asks its host
+// (library/LibraryHost.h).
 
 #include "core/CFldObj.h"
 #include "gfx/COffScreenDC.h"
+#include "library/LibraryHost.h"
 #include "library/QzKoShelves.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/PictureBox.h"
@@ -21,18 +23,33 @@
 #include <utility>
 #include <vector>
 
-class frmMain;
+// The library's settings, read at start-up and written at the end under "Library".
+struct LibrarySettings {
+    bool AutoHideShelves = false;      // the shelves panel hides itself in view mode
+    bool DrawShadows = true;           // shadows behind the books and the panel
+    bool AnimateAlbums = true;         // the books move under the pointer and when opened
+    bool AnimateOpenAlbum = true;      // an opened album's cover swings open over the page
+    bool SettRegalDontAnimate = false; // another shelf comes in without sliding
+};
 
 class LibraryPage {
 public:
-    // Makes the page's controls: the shelf view's on the window, the others on Main.picPage[0].
-    explicit LibraryPage(frmMain& Main);
+    // Makes the page's controls: the shelf view's on the host's window, the
+    // others on its library area.
+    explicit LibraryPage(LibraryHost& Host);
     ~LibraryPage();
     LibraryPage(const LibraryPage&) = delete;
     LibraryPage& operator=(const LibraryPage&) = delete;
 
-    // The window the page lies on.
-    frmMain& Main;
+    LibrarySettings& Settings() { return settings_; }
+    const LibrarySettings& Settings() const { return settings_; }
+
+    // ------------------------------------------------------------ skins
+    // Loads the library's skin (library.kxg of Folder) and makes the spines'
+    // font (14 pt, turned by 90 degrees) unless it is made.
+    void LoadSkins(const QString& Folder);
+    // The skin's picture; null before LoadSkins.
+    const COffScreenDC* Skin() const { return LibrarySkin.get(); }
 
     // ------------------------------------------------------------ the shelf view
     QString Regal_aFolder;
@@ -40,7 +57,6 @@ public:
     QStringList Regal_AlbumPaths;        // the new-album placeholder last
     std::vector<uint8_t> Regal_AlbumAni; // animation value per book, 0 at rest
     uint8_t Regal_BookAni = 100;         // overall book animation, 100 at rest
-    bool AnimateAlbums = true;
     forms::PictureBox picRegal;
     forms::PictureBox picRegalTemp;
     forms::Timer tmrRegalAni;
@@ -129,6 +145,7 @@ public:
     void DrawEdgeStrip(int32_t Book);
     void DeleteAlbum(int32_t AlbumIndex);
     // The album info card (library/LibraryPageAlbumInfo.cpp).
+    forms::PictureBox picAlbumInfo;
     bool AlbumInfoShown = false;
     void ShowAlbumInfo(int32_t& BookIndex, bool Delayed);
     void tmrAlbumInfo_Timer();
@@ -218,4 +235,15 @@ public:
     forms::VScrollBar RegalScroll;
     // Over the docked panel's edge: the part of a pulled-out book beyond the shelf view.
     forms::PictureBox picEdgeStrip;
+
+private:
+    LibraryHost& Host;
+    LibrarySettings settings_;
+    std::unique_ptr<COffScreenDC> LibrarySkin;
+    // The folder objects' picture: the object at the left, its mask at the right.
+    std::unique_ptr<COffScreenDC> FolderObjectPicture;
+    gdi::HFONT SpineFont = nullptr; // for the book spines
+    // Prints the spine text of book Index whose spine's top-left corner is
+    // (X, Y) on dc, in dc's text colour, with the spine font selected there.
+    void SpineTextOn(gdi::HDC dc, int32_t Index, int32_t X, int32_t Y, const QString& Caption);
 };

@@ -3,10 +3,9 @@
 // menu and what a click on a book does.
 #include "library/LibraryPage.h"
 
-#include "shell/frmMain.h"
-
 #include "core/modKorviGlobals.h"
 #include "gfx/modMixBlt.h"
+#include "platform/forms/Form.h"
 #include "platform/gdi/AlphaImage.h"
 #include "platform/sys/Convert.h"
 #include "shell/frmEmpty.h"
@@ -64,7 +63,7 @@ void LibraryPage::picRegal_MouseDown(int, int, float X, float Y)
     Regal_MouseDownAlbum = GetMouseOverBook(sys::CLng(X), sys::CLng(Y) + RegalScroll.Value());
     const int32_t book = Regal_MouseDownAlbum;
     if (book >= 1 && book <= Regal_AlbumPaths.size() && !Regal_AlbumPaths[book - 1].isEmpty() &&
-        !AnimateAlbums && size_t(book) <= Regal_AlbumAni.size()) {
+        !settings_.AnimateAlbums && size_t(book) <= Regal_AlbumAni.size()) {
         Regal_AlbumAni[size_t(book - 1)] = 21;
         DrawRegal(true);
     }
@@ -79,7 +78,7 @@ void LibraryPage::picRegal_MouseMove(int Button, int, float X, float Y)
     };
     if (Button != 0) {
         // A book is dragged only in edit mode and only once the pointer left its place.
-        if (Main.EditMode && !Regal_Dragging &&
+        if (Host.InEditMode() && !Regal_Dragging &&
             std::abs(sys::CLng(X) - Regal_MouseDownX) + std::abs(sys::CLng(Y) - Regal_MouseDownY) > 20 &&
             isReal(Regal_MouseDownAlbum)) {
             Regal_Dragging = true;
@@ -88,7 +87,7 @@ void LibraryPage::picRegal_MouseMove(int Button, int, float X, float Y)
         return;
     }
     // In view mode the hidden shelves panel follows the pointer to the left edge.
-    if (!Main.EditMode) {
+    if (!Host.InEditMode()) {
         if (X < 15)
             ShowShelvesPanel();
         else
@@ -111,7 +110,7 @@ void LibraryPage::picRegal_MouseMove(int Button, int, float X, float Y)
     }
     if (clickMode)
         book = 0;
-    if (!Main.EditMode || book == 0 || !isReal(book))
+    if (!Host.InEditMode() || book == 0 || !isReal(book))
         HideAlbumInfo();
     else if (book != LastInfoBook && modKorvi::OpenBubbleCount == 0)
         ShowAlbumInfo(book, true);
@@ -133,7 +132,7 @@ void LibraryPage::picRegal_MouseUp(int Button, int, float, float)
         forms::Menu* bold = RegalDelMode   ? &menus.mnuAlbumDelete
                             : RegalRenMode ? &menus.mnuAlbumRename
                                            : &menus.mnuAlbumOpen;
-        menus.PopupAtMouse(Main, menus.AlbumContextMenu, bold);
+        menus.PopupAtMouse(Host.HostWindow(), menus.AlbumContextMenu, bold);
         return;
     }
     if (Button != forms::vbLeftButton)
@@ -168,7 +167,7 @@ void LibraryPage::SetRegalDelMode(bool Value)
         SetDataCursor(picRegal, QStringLiteral("hand"));
     }
     RegalDelMode = Value;
-    Main.SetLibraryBarItems();
+    Host.SetLibraryBarItems();
 }
 
 void LibraryPage::SetRegalRenMode(bool Value)
@@ -182,7 +181,7 @@ void LibraryPage::SetRegalRenMode(bool Value)
         SetDataCursor(picRegal, QStringLiteral("hand"));
     }
     RegalRenMode = Value;
-    Main.SetLibraryBarItems();
+    Host.SetLibraryBarItems();
 }
 
 void LibraryPage::DeleteOldRegalMark()
@@ -205,7 +204,7 @@ void LibraryPage::DrawMarkedAlbum(bool ToTemp)
     if (book < 1 || size_t(book) > Regal_AlbumAni.size() || !(RegalDelMode || RegalRenMode))
         return;
     const gdi::HDC dc = ToTemp ? picRegalTemp.hDC() : picRegal.hDC();
-    const gdi::HDC skin = Main.LibrarySkin ? Main.LibrarySkin->hdc() : nullptr;
+    const gdi::HDC skin = LibrarySkin ? LibrarySkin->hdc() : nullptr;
     if (!dc || !skin)
         return;
     int32_t L = 0, T = 0, row = 0, col = 0;
@@ -237,7 +236,7 @@ void LibraryPage::mnuAlbumOpen()
         return;
     tmrRegalAni.SetEnabled(false);
     const QString file = Regal_AlbumPaths[book - 1];
-    Main.OpenAlbum(file, false);
+    Host.OpenAlbum(file, false);
 }
 
 void LibraryPage::mnuAlbumRename()

@@ -4,6 +4,8 @@
 #include "core/CStructuredFile.h"
 #include "gfx/modKorviDialogs.h"
 #include "library/LibraryPage.h"
+#include "library/frmEditShelves.h"
+#include "library/modKorviLibraryFolder.h"
 #include "platform/forms/Application.h"
 #include "show/frmPageView.h"
 #include "show/frmPresentation.h"
@@ -12,10 +14,19 @@
 namespace {
 
 // The structured files the album document reads and writes tell their
-// failures in the main window's message boxes.
+// failures in the main window's message boxes. The library's folder work
+// counts the main window's album as held here, and the shelf management
+// window gives the main window back as it closes.
 bool ConnectDocument()
 {
     CStructuredFile::ReportFailure = modKorvi::ShowStructuredFileFailure;
+    modKorvi::AlbumOpenHere = []() -> AlbumDocument* {
+        return forms::IsLoaded<frmMain>() ? &forms::Instance<frmMain>().Album : nullptr;
+    };
+    frmEditShelves::GiveBack = [](const QRect& Closing) {
+        if (forms::IsLoaded<frmMain>())
+            forms::Instance<frmMain>().EditShelvesEnded(Closing);
+    };
     return true;
 }
 
@@ -24,12 +35,12 @@ bool ConnectDocument()
 } // namespace
 
 frmMain::frmMain()
-    : picAlbumInfo(this), picActivePhoto(this), imgMulti(this), lstDesign(this),
-      tmrPictureLoad(this, 0, false), Library_(std::make_unique<LibraryPage>(*this))
+    : picActivePhoto(this), imgMulti(this), lstDesign(this), tmrPictureLoad(this, 0, false),
+      Library_(std::make_unique<LibraryPage>(*this))
 {
     Album.SetView(this);
     SetCaption(QStringLiteral("Tesmo Korvi"));
-    picAlbumInfo.SetVisible(false);
+    picPhotoInfo.SetVisible(false);
     InitPages();
     InitContextHelp();
     ConnectModeHandlers();

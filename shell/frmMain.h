@@ -7,7 +7,8 @@
 //                              export, as the window asks and shows them
 //   editing/frmMainEdit.cpp    the photo list, property panel, cover and edit bar
 // The library page is a class of its own that the window holds
-// (library/LibraryPage.h, Library()).
+// (library/LibraryPage.h, Library()); the window is its host
+// (library/LibraryHost.h).
 // Reach the single window through forms::Instance<frmMain>().
 
 #include "controls/DesignBar.h"
@@ -22,6 +23,7 @@
 #include "editing/QzVidView.h"
 #include "editing/ThumbStripLayout.h"
 #include "gfx/COffScreenDC.h"
+#include "library/LibraryHost.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/PictureBox.h"
@@ -52,7 +54,7 @@ namespace modThumbnails {
 struct ThumbSource;
 }
 
-class frmMain : public forms::Form, public AlbumView {
+class frmMain : public forms::Form, public AlbumView, public LibraryHost {
 public:
     frmMain();
     ~frmMain() override;
@@ -65,7 +67,7 @@ public:
     // ------------------------------------------------------------ album file
     // Makes an album the open album: a new one named in the new-album dialog
     // (IsNew) or the album file FileName. True when an album is open afterwards.
-    bool OpenAlbum(const QString& FileName, bool IsNew);
+    bool OpenAlbum(const QString& FileName, bool IsNew) override;
     // The document's questions and messages as message boxes, its busy state
     // as the wait cursor, the thumbnail strip from the window's picture.
     bool AskYesNo(const QString& Question) override;
@@ -92,16 +94,16 @@ public:
     // Shows page PageIndex (0 to 3); DoRefresh brings its picture to the screen at once.
     void ShowPage(int32_t PageIndex, bool DoRefresh = false);
     // Layout of page Index (resize handler of picPage, also called directly).
-    void picPage_Resize(int32_t Index);
+    void picPage_Resize(int32_t Index) override;
     // The flicker-free overlay: keeps the page area's last picture on the
     // screen while a page is laid out anew underneath.
-    void ShowFlickerFree();
+    void ShowFlickerFree() override;
     // Takes the overlay away; the keep windows (and with CutScrollBar the first
     // one without the shelf scroll bar's width) show through first.
     void HideFlickerFree(forms::Control* KeepWindow1 = nullptr, forms::Control* KeepWindow2 = nullptr,
-                         bool CutScrollBar = false);
+                         bool CutScrollBar = false) override;
     // Takes the overlay away without repainting (another window follows at once).
-    void HideFlickerFree2();
+    void HideFlickerFree2() override;
     void ShowCurStateBubbles(bool Force);
 
     // ------------------------------------------------------------ design bars (shell/frmMainDesignBars.cpp)
@@ -133,7 +135,7 @@ public:
     // The list-style bar for UseSimplePhotoList.
     void SetListBarItems();
     // The library edit bar for RegalRenMode and RegalDelMode.
-    void SetLibraryBarItems();
+    void SetLibraryBarItems() override;
     // Resize handlers of the seven bars: each lays its bar out and draws it.
     void TitleBar_Resize();
     void WelcomeBar_Resize();
@@ -142,9 +144,6 @@ public:
     void dbEditLeft_Resize();
     void dbEditBottom_Resize();
     void dbList_Resize();
-
-    // The info card of a book on the shelf and of a photo in the photo list.
-    forms::PictureBox picAlbumInfo;
 
     // ------------------------------------------------------------ album editing
     // The thumbnail strip: bands of a row of cells, a block of rows a column.
@@ -250,12 +249,12 @@ public:
     // is row PhotoListBufferTop of the whole list (back-buffer coordinates
     // count from the whole list's top; the buffer is a window onto it).
     COffScreenDC picPhotoListTemp;
-    int32_t PhotoListBufferTop = 0;    // back-buffer y at the buffer's first pixel row
-    int32_t PhotoListHeight = 3;       // height of the whole list in back-buffer pixels
+    int32_t PhotoListBufferTop = 0;      // back-buffer y at the buffer's first pixel row
+    int32_t PhotoListHeight = 3;         // height of the whole list in back-buffer pixels
     std::vector<bool> PhotoListRowDrawn; // per row of cells: drawn into the buffer
-    forms::Image imgVideoThumb{this};  // shown for a video without thumbnail
-    forms::Image imgNoPreview{this};   // shown for an item whose thumbnail cannot be made
-    int32_t PhotoListCellsDrawn = 0;   // cells drawn into the buffer since the album was opened
+    forms::Image imgVideoThumb{this};    // shown for a video without thumbnail
+    forms::Image imgNoPreview{this};     // shown for an item whose thumbnail cannot be made
+    int32_t PhotoListCellsDrawn = 0;     // cells drawn into the buffer since the album was opened
     void GetPhotoPos(int32_t Index, int32_t& Back_X, int32_t& Back_Y) const;
     void GetThumbNailPos(int32_t Index, int32_t& Back_X, int32_t& Back_Y) const;
     void DrawPhotoToTemp(int32_t Index, bool DrawBG);
@@ -288,9 +287,9 @@ public:
     COffScreenDC ThumbLoadSurface;
     int32_t ThumbLoadStoredWidth = 0, ThumbLoadStoredHeight = 0; // the size ThumbLoadSurface stands for
     forms::PictureBox picTurn{this};
-    void RenderThumbnail(int32_t Index, gdi::HDC DestDC, int32_t X, int32_t Y, bool UseGradation, int32_t LeftCut,
-                         int32_t RightCut, int32_t TopCut, int32_t BottomCut, bool DoTurn, bool ClearCell,
-                         float CutArc);
+    void RenderThumbnail(int32_t Index, gdi::HDC DestDC, int32_t X, int32_t Y, bool UseGradation,
+                         int32_t LeftCut, int32_t RightCut, int32_t TopCut, int32_t BottomCut, bool DoTurn,
+                         bool ClearCell, float CutArc);
     bool MakeThumbnail(int32_t Index, bool LoadFile);
     int32_t FindFreeThumbCell(int32_t ForItem);
     void tmrPictureLoad_Timer();
@@ -321,8 +320,8 @@ public:
     void picPhotoList_MouseUp(int Button, int Shift, float X, float Y);
     void picPhotoList_KeyDown(int& KeyCode, int Shift);
     void picPhotoList_KeyUp(int& KeyCode, int Shift);
-    void picPhotoList_OLEDragOver(const QStringList& Files, int& Effect, int Button, int Shift, float X, float Y,
-                                  int State);
+    void picPhotoList_OLEDragOver(const QStringList& Files, int& Effect, int Button, int Shift, float X,
+                                  float Y, int State);
     void picPhotoList_OLEDragDrop(const QStringList& Files, int Button, int Shift, float X, float Y);
     void UpdateDragCursor(int Shift);
     void DrawInsertMark(bool Erase);
@@ -331,6 +330,7 @@ public:
     bool AcceptsIconProperty(int32_t Icon, int32_t Target) const;
     void TransferIconProperty(int32_t Icon, int32_t Source, int32_t Target, bool Copy);
     // The info card.
+    forms::PictureBox picPhotoInfo{this};
     int32_t PhotoInfoIndex = 0;
     int32_t PhotoInfoShownIndex = 0;
     int32_t PhotoIconUnderMouse = 0;
@@ -360,7 +360,7 @@ public:
     bool SaveAlbumAs();
     // Copies an album file chosen by the user, with its photos folder and
     // thumbnail strip, into the shown shelf.
-    void ImportAlbum();
+    void ImportAlbum() override;
     // Offers to delete the files of the photos folder that neither List (the
     // stored paths of the saved album) nor, without it, the items refer to;
     // False when the user cancelled.
@@ -390,19 +390,12 @@ public:
     bool ExtendedWelcomePage = true;
     bool BarAnimations = true;
     bool AnimateEditMode = true;
-    bool DrawShadows = true;
-    bool AnimateOpenAlbum = true;
-    bool SettRegalDontAnimate = false; // shelf animation off
-    bool AutoHideShelves = false;
     bool UseSimplePhotoList = false;
     QString StartFolder; // the shelf the library page shows first
     forms::CheckBox chkShowAgain{this, QStringLiteral("Diese Seite beim Start immer anzeigen")};
     // Skins and surfaces made at start-up.
     std::unique_ptr<COffScreenDC> WelcomeParts;
     std::unique_ptr<COffScreenDC> WelcomeBackground;
-    std::unique_ptr<COffScreenDC> LibrarySkin;
-    std::unique_ptr<COffScreenDC> FolderObjectPicture;
-    gdi::HFONT SpineFont = nullptr; // 14 pt, turned by 90 degrees, for the book spines
     GetIconModule::HICON AppIcon = nullptr;
     int32_t LastMOItem = 0;
     // The design bars (filled from the design description).
@@ -454,13 +447,13 @@ public:
     // The pages below the title bar, indexed as SelPage.
     std::array<forms::PictureBox, 4> picPage{
         {forms::PictureBox(this), forms::PictureBox(this), forms::PictureBox(this), forms::PictureBox(this)}};
-    QString FocusHelpKey;                // context-help key of the control that has the focus
-    int16_t CurrentRegisterPage = 0;     // 0 cover page, 1 photos page
-    bool Album_EditPhotoMode = false;    // the photos page shows the edit page (large view)
+    QString FocusHelpKey;             // context-help key of the control that has the focus
+    int16_t CurrentRegisterPage = 0;  // 0 cover page, 1 photos page
+    bool Album_EditPhotoMode = false; // the photos page shows the edit page (large view)
     // The outer frame of the photos page's current-photo view; null until one is made.
     forms::Control* PicViewCtl = nullptr;
     // Fits page PageIndex (-1: the page shown) below the title bar and lays it out.
-    void PlacePage(int32_t PageIndex);
+    void PlacePage(int32_t PageIndex) override;
     // Places the register page shown below the album edit bar and lays it out.
     void PlaceRegisterPage();
     // Layout of register page Index (0 cover page, any other the photos page).
@@ -474,6 +467,18 @@ public:
 
     // The library page, page 0: the shelf view, the shelves panel and their state.
     LibraryPage& Library() const { return *Library_; }
+    // What the library page asks of the window besides the members above.
+    forms::Form& HostWindow() override { return *this; }
+    forms::PictureBox& LibraryArea() override { return picPage[0]; }
+    AlbumDocument& Document() override { return Album; }
+    bool InEditMode() const override { return EditMode; }
+    bool LibraryShown() const override { return SelPage == 0; }
+    forms::PictureBox& Overlay() override { return fraFlickerFree; }
+    const COffScreenDC* DesignPicture() const override { return DesignSrc.get(); }
+    std::shared_ptr<DesignObjectSrc> DesignObject(const QString& Name) const override
+    {
+        return DesignObjects.Item(Name);
+    }
 
 private:
     std::unique_ptr<LibraryPage> Library_;
@@ -569,7 +574,10 @@ public:
     void AnimateEnterEditMode(bool SlideInShelves);
     void AnimateLeaveEditMode();
     // Opens the shelf management window over the library page.
-    void EditShelvesNow();
+    void EditShelvesNow() override;
+    // The shelf management window, at Closing on the screen, closes: the
+    // window comes back with the shelves anew.
+    void EditShelvesEnded(const QRect& Closing);
     // Brings the photos page up to date after the show or the page view.
     void ApplyShowChanges();
     // Called after each frame of a mode-switch animation is on the overlay (1 to 14 or 13).
@@ -638,7 +646,7 @@ public:
     void tmrShowIntro_Timer();
     // Shows the help bubbles of State (1 to 17) unless they were shown on their
     // own before; Force shows them again and writes no mark; DoWait waits 0.1 s first.
-    void ShowStateBubbles(int32_t State, bool Force, bool DoWait);
+    void ShowStateBubbles(int32_t State, bool Force, bool DoWait) override;
     bool ShowStateBubblesBusy = false; // a bubble sequence runs
     // The bubbles of State for the window's current layout, in showing order.
     std::vector<modKorvi::HelpBubble> StateBubbleList(int32_t State);

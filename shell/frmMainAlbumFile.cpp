@@ -120,7 +120,7 @@ bool frmMain::OpenAlbum(const QString& FileName, bool IsNew)
     // An album open for editing in another editor is not opened here too.
     std::shared_ptr<sys::FileLock> hold;
     if (!IsNew && !Album.TakeAlbumHold(FileName, hold)) {
-        if (Library().AnimateAlbums)
+        if (Library().Settings().AnimateAlbums)
             Library().tmrRegalAni.SetEnabled(true);
         return false;
     }
@@ -154,7 +154,7 @@ bool frmMain::OpenAlbum(const QString& FileName, bool IsNew)
             Library().Regal_BookAni = 100;
             Library().RegalRedrawAlbum(int32_t(Library().Regal_AlbumNames.size()) - 1, true, false, true,
                                        QString(), false);
-            if (Library().AnimateAlbums)
+            if (Library().Settings().AnimateAlbums)
                 Library().tmrRegalAni.SetEnabled(true);
             return false;
         }
@@ -170,7 +170,7 @@ bool frmMain::OpenAlbum(const QString& FileName, bool IsNew)
         Album.LoadMovedFiles(albumFile);
     } else {
         if (!Album.ReadAlbumFile(FileName)) {
-            if (Library().AnimateAlbums)
+            if (Library().Settings().AnimateAlbums)
                 Library().tmrRegalAni.SetEnabled(true);
             return false;
         }
@@ -237,9 +237,9 @@ bool frmMain::OpenAlbum(const QString& FileName, bool IsNew)
     // The shelf's page-sized pictures hold nothing while the album is open.
     Library().picRegal.Move(Library().picRegal.Left(), Library().picRegal.Top(), 10, 10);
     Library().picRegalTemp.Move(Library().picRegalTemp.Left(), Library().picRegalTemp.Top(), 10, 10);
-    picAlbumInfo.Move(picAlbumInfo.Left(), picAlbumInfo.Top(), 10, 10);
+    Library().picAlbumInfo.Move(Library().picAlbumInfo.Left(), Library().picAlbumInfo.Top(), 10, 10);
     Library().picRegal.Cls();
-    picAlbumInfo.Cls();
+    Library().picAlbumInfo.Cls();
 
     ShowCurStateBubbles(false);
     return true;

@@ -178,11 +178,11 @@ DesignBar* VideoBarOf(frmMain& f)
 
 bool ShelvesHidden(frmMain& f, int32_t)
 {
-    return f.AutoHideShelves;
+    return f.Library().Settings().AutoHideShelves;
 }
 bool ShelvesShown(frmMain& f, int32_t)
 {
-    return !f.AutoHideShelves;
+    return !f.Library().Settings().AutoHideShelves;
 }
 bool HasPhotoView(frmMain& f, int32_t)
 {

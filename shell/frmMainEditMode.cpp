@@ -110,7 +110,7 @@ void frmMain::ChangeEditModeState(bool NewState)
         if (NewState) {
             SetLibraryBarItems();
         } else {
-            if (AutoHideShelves)
+            if (Library().Settings().AutoHideShelves)
                 Library().ShelvesSlidIn = false;
             if (Library().RegalDelMode)
                 Library().SetRegalDelMode(false);
@@ -194,7 +194,7 @@ void frmMain::AnimateEnterEditMode(bool SlideInShelves)
     const Brushes brushes;
 
     const bool library = SelPage == 0;
-    const bool panelStays = library && !AutoHideShelves && !SlideInShelves;
+    const bool panelStays = library && !Library().Settings().AutoHideShelves && !SlideInShelves;
     const bool photosPage = SelPage == 1 && CurrentRegisterPage == 1;
     PlayFrames(fraFlickerFree, EditModeFrameShown, 14, false, [&](int32_t i) {
         const double f = Eased(i, 2);
@@ -253,14 +253,16 @@ void frmMain::AnimateLeaveEditMode()
     };
     const Brushes brushes;
 
-    const bool panelSlides = (!library && CurrentRegisterPage == 0) || (library && AutoHideShelves);
+    const bool panelSlides =
+        (!library && CurrentRegisterPage == 0) || (library && Library().Settings().AutoHideShelves);
     const bool sheetSlides = !library && CurrentRegisterPage != 0;
     int32_t PrevY = BarH;
     int32_t PrevW = PanelW;
     PlayFrames(fraFlickerFree, EditModeFrameShown, 13, true, [&](int32_t i) {
         const double f = Eased(i, 3);
         const int32_t y = sys::CLng(BarH - f * BarH);
-        const int32_t W = library && !AutoHideShelves ? PanelW : sys::CLng(PanelW - f * PanelW);
+        const int32_t W =
+            library && !Library().Settings().AutoHideShelves ? PanelW : sys::CLng(PanelW - f * PanelW);
         // The bar slides up.
         Copy(dc, 0, 0, Wd, y, dc, 0, PrevY - y);
         if (panelSlides) {
@@ -312,6 +314,20 @@ void frmMain::EditShelvesNow()
     // The management window gives the main window back when it closes.
     SetEnabled(false);
     shelves.Show(forms::vbModeless, this);
+}
+
+void frmMain::EditShelvesEnded(const QRect& Closing)
+{
+    SetEnabled(true);
+    Show();
+    // The tree anew: the shown shelf again, or the root when it has gone.
+    Library().InitFolderTree(Library().Regal_aFolder);
+    ShowFlickerFree();
+    const QPoint origin = fraFlickerFree.ScreenRect().topLeft();
+    modAniOnScreen::AnimateRect(Closing.left() - origin.x(), Closing.top() - origin.y(), Closing.width(),
+                                Closing.height(), 0, Library().fraShelves.Top(), Library().fraShelves.Width(),
+                                Library().fraShelves.Height(), 20, fraFlickerFree);
+    HideFlickerFree2();
 }
 
 void frmMain::ApplyShowChanges()

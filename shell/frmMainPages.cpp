@@ -98,7 +98,7 @@ void frmMain::ShowPage(int32_t PageIndex, bool DoRefresh)
         return;
     FocusHelpKey.clear();
     Library().PendingInfoAlbum = 0;
-    if (AutoHideShelves)
+    if (Library().Settings().AutoHideShelves)
         Library().ShelvesSlidIn = false;
     // The shelf tree is filled once, on the first showing of the library page.
     if (PageIndex == 0 && !Library().FolderTreeReady) {
@@ -140,7 +140,7 @@ void frmMain::ShowPage(int32_t PageIndex, bool DoRefresh)
     SelPage = PageIndex;
     SetTitleBarItems();
     picPage[size_t(PageIndex)].SetVisible(true);
-    Library().tmrRegalAni.SetEnabled(PageIndex == 0 && Library().AnimateAlbums);
+    Library().tmrRegalAni.SetEnabled(PageIndex == 0 && Library().Settings().AnimateAlbums);
     if (DoRefresh)
         picPage[size_t(PageIndex)].Refresh();
 }
@@ -213,7 +213,7 @@ void frmMain::LayoutLibraryPage()
     } else {
         // View mode: the panel from the top when it hides itself, else
         // level with where the edit bar would end.
-        if (AutoHideShelves) {
+        if (Library().Settings().AutoHideShelves) {
             if (!Library().ShelvesSlidIn)
                 Library().fraShelves.SetVisible(false);
             L::Top(Library().fraShelves, 0);
@@ -230,7 +230,7 @@ void frmMain::LayoutLibraryPage()
     }
 
     // The shelf view right of the docked panel (under it when it hides itself).
-    const int X = (AutoHideShelves && !EditMode) ? 0 : Library().fraShelves.Width();
+    const int X = (Library().Settings().AutoHideShelves && !EditMode) ? 0 : Library().fraShelves.Width();
     const int Y = EditMode ? editBar.Height() : 0;
     L::PlaceChild(Library().picRegal, X, Y, double(PW) - X, double(PH) - Y,
                   [this] { Library().picRegal_Resize(); });

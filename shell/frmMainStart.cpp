@@ -158,8 +158,7 @@ void frmMain::FirstStartOfUser()
 // The library's skin and the look of the welcome page.
 void frmMain::LoadLibraryAndWelcomeLook()
 {
-    LibrarySkin = std::make_unique<COffScreenDC>();
-    LibrarySkin->LoadPicture(AnyForm(), AppPath + QStringLiteral("library.kxg"));
+    Library().LoadSkins(AppPath);
 
     Library().Regal_BookAni = 100;
 
@@ -217,20 +216,6 @@ void frmMain::PrepareControls()
         PhotosScroll.Move(PhotosScroll.Face().Left(), PhotosScroll.Face().Top(), width,
                           PhotosScroll.Face().Height());
     }
-
-    // The font of the book spines: 14 pt, turned by 90 degrees.
-    if (SpineFont == nullptr) {
-        gdi::LOGFONT spine;
-        spine.lfHeight = sys::CLng(-280.0 / forms::Screen.TwipsPerPixelY);
-        spine.lfWidth = 0;
-        spine.lfEscapement = 900;
-        spine.lfOrientation = 900;
-        spine.lfWeight = 400;
-        spine.lfCharSet = 0;
-        spine.lfQuality = 0;
-        spine.lfFaceName = QStringLiteral("Times New Roman");
-        SpineFont = gdi::CreateFontIndirect(&spine);
-    }
 }
 
 // The empty shelf, the design bars, the cover list, the window's place and
@@ -270,7 +255,6 @@ void frmMain::PrepareLibraryPage()
             gdi::AlphaImage::FromFile(AppPath + QStringLiteral("panel/%1.png").arg(QLatin1String(name))));
 
     Library().FolderTreeReady = false;
-    FolderObjectPicture = std::make_unique<COffScreenDC>();
 
     // The folder-object chooser starts closed.
     FillFolderObjectList();
@@ -359,10 +343,6 @@ void frmMain::Form_Unload(int& /*Cancel*/)
     if (AppIcon != nullptr) {
         GetIconModule::DestroyIcon(AppIcon);
         AppIcon = nullptr;
-    }
-    if (SpineFont != nullptr) {
-        gdi::DeleteObject(SpineFont);
-        SpineFont = nullptr;
     }
 
     forms::Unload<frmEmpty>();

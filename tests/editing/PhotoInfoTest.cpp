@@ -2,9 +2,9 @@
 // under its thumbnail with the caption and the file name, faded in; resting
 // again on an item with a transition of its own plays that transition over
 // the cell; leaving the item or the list takes the box away.
+#include "PhotosPageFixture.h"
 #include "photoedit/frmAniPreview.h"
 #include "platform/forms/Overlay.h"
-#include "PhotosPageFixture.h"
 
 #include <QCursor>
 #include <QDeadlineTimer>
@@ -36,15 +36,14 @@ protected:
         if (onList)
             Mouse(QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
     }
-    template <class Condition>
-    static bool Within(int ms, Condition done)
+    template <class Condition> static bool Within(int ms, Condition done)
     {
         QDeadlineTimer deadline(ms);
         while (!done() && !deadline.hasExpired())
             QApplication::processEvents(QEventLoop::AllEvents, 10);
         return done();
     }
-    forms::PictureBox& Card() { return M().picAlbumInfo; }
+    forms::PictureBox& Card() { return M().picPhotoInfo; }
     // The card's place, in the list's pixels.
     QRect CardInList()
     {

@@ -21,8 +21,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QDirIterator>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -199,7 +199,7 @@ TEST_F(ShelfPage, FolderObjectChosenThroughTheChooserShowsTheUsersPhotoInItsFram
 TEST_F(ShelfPage, PanelButtonHidesAndShowsTheShelvesPanel)
 {
     ASSERT_EQ(M().SelPage, 0);
-    ASSERT_FALSE(M().AutoHideShelves);
+    ASSERT_FALSE(M().Library().Settings().AutoHideShelves);
     ASSERT_TRUE(M().Library().fraShelves.Visible());
     const int shelfLeft = M().Library().picRegal.Left();
     testsupport::SaveSnapshot(M().Grab(), QStringLiteral("library-panel-shown"));
@@ -208,7 +208,7 @@ TEST_F(ShelfPage, PanelButtonHidesAndShowsTheShelvesPanel)
     const QPoint middle(M().Library().fraHideShelves.Width() / 2, M().Library().fraHideShelves.Height() / 2);
     Click(button, middle);
     forms::DoEvents();
-    EXPECT_TRUE(M().AutoHideShelves);
+    EXPECT_TRUE(M().Library().Settings().AutoHideShelves);
     EXPECT_FALSE(M().Library().fraShelves.Visible());
     EXPECT_LT(M().Library().picRegal.Left(), shelfLeft) << "the shelf takes the panel's place";
     testsupport::SaveSnapshot(M().Grab(), QStringLiteral("library-panel-hidden"));
@@ -224,7 +224,7 @@ TEST_F(ShelfPage, PanelButtonHidesAndShowsTheShelvesPanel)
     Mouse(view, QEvent::MouseMove, QPoint(3, 300));
     ASSERT_TRUE(M().Library().fraShelves.Visible());
     Click(button, middle);
-    EXPECT_FALSE(M().AutoHideShelves);
+    EXPECT_FALSE(M().Library().Settings().AutoHideShelves);
     EXPECT_TRUE(M().Library().fraShelves.Visible());
     EXPECT_EQ(M().Library().picRegal.Left(), shelfLeft);
 }
@@ -246,12 +246,13 @@ TEST_F(ShelfPage, AShelfOfThreeThousandAlbumsShowsItsBooksAllAlongIt)
     ASSERT_TRUE(M().Library().RegalScroll.Enabled());
     ASSERT_GT(M().Library().Regal_RowCount * 350, gdi::kMaxSurfaceSide)
         << "the shelf is taller than a surface";
-    ASSERT_TRUE(M().LibrarySkin);
+    ASSERT_TRUE(M().Library().Skin());
     auto* bar = qobject_cast<QScrollBar*>(M().Library().RegalScroll.Widget());
     ASSERT_NE(bar, nullptr);
 
     // A standing book's spine above its name, as the skin has it.
-    const QRgb spine = gdi::ColorToPixel(gdi::GetPixel(M().LibrarySkin->hdc(), 674 + 30, 118 + 10)) & 0xFFFFFFu;
+    const QRgb spine =
+        gdi::ColorToPixel(gdi::GetPixel(M().Library().Skin()->hdc(), 674 + 30, 118 + 10)) & 0xFFFFFFu;
     const QRect view = QRect(M().Library().picRegal.Left(), M().Library().picRegal.Top(),
                              M().Library().picRegal.Width(), M().Library().picRegal.Height())
                            .translated(M().picPage[0].Left(), M().picPage[0].Top());
@@ -261,8 +262,9 @@ TEST_F(ShelfPage, AShelfOfThreeThousandAlbumsShowsItsBooksAllAlongIt)
     };
     const int max = bar->maximum();
     // Far jumps, and steps that keep part of what was drawn.
-    const QList<Case> cases{{"top", 0},          {"middle", max / 2},      {"a row on", max / 2 + 350},
-                            {"screens on", max / 2 + 2600}, {"end", max}, {"far back up", max / 5}};
+    const QList<Case> cases{
+        {"top", 0},   {"middle", max / 2},     {"a row on", max / 2 + 350}, {"screens on", max / 2 + 2600},
+        {"end", max}, {"far back up", max / 5}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.where);
         bar->setValue(c.value);
@@ -327,7 +329,7 @@ TEST_F(ShelfPage, AHoveredBookSlidesBackAfterTheModeChanges)
     // The pointer rests on a book, which slides out; then the mode changes
     // (the pointer has gone to the title bar's mode button): the book goes
     // back, and the shelf shows it as a book nobody touched.
-    M().Library().AnimateAlbums = true;
+    M().Library().Settings().AnimateAlbums = true;
     const auto shelf = [this] {
         forms::DoEvents();
         const auto& regal = M().Library().picRegal;

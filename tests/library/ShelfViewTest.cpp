@@ -47,22 +47,12 @@ protected:
             QImage(modKorvi::AppPath + QStringLiteral("library.kxg")).convertToFormat(QImage::Format_RGB32);
         ASSERT_EQ(skin_.size(), QSize(992, 418));
         form_ = std::make_unique<frmMain>();
-        F().LibrarySkin = std::make_unique<COffScreenDC>();
-        F().LibrarySkin->LoadPicture(AnyForm(), modKorvi::AppPath + QStringLiteral("library.kxg"));
-        // The spine font as the editor makes it: 14 points turned upwards.
-        gdi::LOGFONT spine;
-        spine.lfHeight = -19;
-        spine.lfEscapement = 900;
-        spine.lfOrientation = 900;
-        spine.lfWeight = 400;
-        spine.lfFaceName = QStringLiteral("Times New Roman");
-        F().SpineFont = gdi::CreateFontIndirect(&spine);
+        // The skin and the spine font as the editor makes them.
+        F().Library().LoadSkins(modKorvi::AppPath);
         F().Library().picRegal.SetEnabled(true);
     }
     void TearDown() override
     {
-        gdi::DeleteObject(F().SpineFont);
-        F().SpineFont = nullptr;
         form_.reset();
         modKorvi::CfgLibraryAlignment = 1;
     }
@@ -220,8 +210,8 @@ TEST_F(ShelfView, ShelfAndBooksFromTheSkin)
 {
     Shelf(3);
     F().EditMode = true; // three albums and the placeholder
-    F().AutoHideShelves = false;
-    F().DrawShadows = true;
+    F().Library().Settings().AutoHideShelves = false;
+    F().Library().Settings().DrawShadows = true;
     Show(640, 700);
     // Wall tiles from x 88, boards from x 25, the left side panel, the label plate.
     EXPECT_EQ(Buffer(500, 200), Skin(500 - 408, 200 - 25));
@@ -259,7 +249,7 @@ TEST_F(ShelfView, PlaceholderAtRestAndAnAlbumAlone)
     // placeholder at blend 0 looks like an album.
     Shelf(1);
     F().EditMode = true;
-    F().DrawShadows = false;
+    F().Library().Settings().DrawShadows = false;
     F().Library().Regal_BookAni = 0;
     Show(640, 700);
     const int L2 = 29 + 75, T = 25;
@@ -312,8 +302,8 @@ TEST_F(ShelfView, SpineTextPlaceAndEllipsis)
 TEST_F(ShelfView, ScrollingCopiesTheBufferWithATopShadow)
 {
     Shelf(40);
-    F().DrawShadows = true;
-    F().AutoHideShelves = true; // no panel: the shadow runs the full width
+    F().Library().Settings().DrawShadows = true;
+    F().Library().Settings().AutoHideShelves = true; // no panel: the shadow runs the full width
     Show(640, 700);
     ASSERT_TRUE(F().Library().RegalScroll.Enabled());
     F().Library().RegalScroll.SetValue(400); // as a drag of the thumb does
@@ -324,7 +314,7 @@ TEST_F(ShelfView, ScrollingCopiesTheBufferWithATopShadow)
     EXPECT_LT(qGray(view.pixel(300, 0)), qGray(Buffer(300, 400))) << "top shadow";
     EXPECT_EQ(view.pixel(300, 5) | 0xFF000000u, Buffer(300, 405));
 
-    F().DrawShadows = false;
+    F().Library().Settings().DrawShadows = false;
     F().Library().RegalScroll.SetValue(0);
     EXPECT_EQ(view.pixel(300, 0) | 0xFF000000u, Buffer(300, 0)) << "no shadow";
 
@@ -466,8 +456,8 @@ TEST_F(ShelfView, ClickDispatchByModeAndBook)
 {
     Shelf(3);
     F().EditMode = true; // three albums and the placeholder (book 4)
-    F().Library().AnimateAlbums = false;
-    F().AnimateOpenAlbum = false;
+    F().Library().Settings().AnimateAlbums = false;
+    F().Library().Settings().AnimateOpenAlbum = false;
     Show(640, 700);
     NotedDialogs dialogs;
     forms::DialogHandler* previous = forms::SetDialogHandler(&dialogs);
@@ -541,7 +531,7 @@ TEST_F(ShelfView, ClickModesShowTheirHandAndMark)
 {
     Shelf(3);
     F().EditMode = true;
-    F().DrawShadows = false;
+    F().Library().Settings().DrawShadows = false;
     Show(640, 700);
     F().Library().SetRegalDelMode(true);
     // Over the placeholder: the arrow, no mark.
@@ -627,7 +617,7 @@ TEST_F(ShelfView, AnimationSteps)
 {
     Shelf(4);
     F().EditMode = true;
-    F().DrawShadows = false;
+    F().Library().Settings().DrawShadows = false;
     Show(640, 700);
     auto& steps = F().Library().Regal_AlbumAni;
     // The hovered book slides out to 21 in seven steps and stays; the others slide back.
@@ -659,8 +649,8 @@ TEST_F(ShelfView, OpenSequencePullsTheBookOutAndEndsUnderAHelpBubble)
 {
     Shelf(3);
     F().EditMode = false;
-    F().Library().AnimateAlbums = true;
-    F().AnimateOpenAlbum = true;
+    F().Library().Settings().AnimateAlbums = true;
+    F().Library().Settings().AnimateOpenAlbum = true;
     for (const int bubbles : {0, 1}) {
         SCOPED_TRACE(bubbles);
         Show(640, 700);
@@ -686,11 +676,11 @@ TEST_F(ShelfView, PulledOutFirstBookShowsItsEdgeOverTheDockedPanel)
 {
     Shelf(3);
     F().EditMode = false;
-    F().Library().AnimateAlbums = true;
-    F().AnimateOpenAlbum = false;
+    F().Library().Settings().AnimateAlbums = true;
+    F().Library().Settings().AnimateOpenAlbum = false;
     for (const bool autoHide : {false, true}) {
         SCOPED_TRACE(autoHide ? "panel hides itself" : "panel docked");
-        F().AutoHideShelves = autoHide;
+        F().Library().Settings().AutoHideShelves = autoHide;
         F().Library().ShelvesSlidIn = false;
         Show(640, 700);
         F().Library().fraShelves.Move(0, 0, 210, 700);
@@ -706,13 +696,15 @@ TEST_F(ShelfView, PulledOutFirstBookShowsItsEdgeOverTheDockedPanel)
         }
         // At step 57 the book's left edge lies 28 pixels left of the view.
         ASSERT_TRUE(strip.Visible());
-        EXPECT_EQ(QRect(strip.Left(), strip.Top(), strip.Width(), strip.Height()), QRect(210 - 27, 79, 27, 360));
+        EXPECT_EQ(QRect(strip.Left(), strip.Top(), strip.Width(), strip.Height()),
+                  QRect(210 - 27, 79, 27, 360));
         // Where the skin's strip mask is black, the strip shows the book.
         int checked = 0;
         for (int y = 0; y < 360; y += 7)
             for (int x = 0; x < 27; ++x)
                 if ((Skin(808 + x, 58 + y) & 0xFFFFFFu) == 0) {
-                    EXPECT_EQ(strip.Surface().pixel(x, y) | 0xFF000000u, Skin(675 + x, 58 + y)) << x << "," << y;
+                    EXPECT_EQ(strip.Surface().pixel(x, y) | 0xFF000000u, Skin(675 + x, 58 + y))
+                        << x << "," << y;
                     ++checked;
                 }
         EXPECT_GT(checked, 100);
@@ -728,9 +720,9 @@ TEST_F(ShelfView, ABookThatDidNotOpenStandsInTheShelfAgain)
 {
     Shelf(3);
     F().EditMode = false;
-    F().Library().AnimateAlbums = true;
-    F().AnimateOpenAlbum = false;
-    F().AutoHideShelves = false;
+    F().Library().Settings().AnimateAlbums = true;
+    F().Library().Settings().AnimateOpenAlbum = false;
+    F().Library().Settings().AutoHideShelves = false;
     Show(640, 700);
     F().Library().fraShelves.Move(0, 0, 210, 700);
     F().Library().picRegal.Move(210, 0, 640, 700);
@@ -769,9 +761,9 @@ TEST_F(ShelfView, HiddenPanelFollowsThePointerToTheLeftEdge)
 {
     Shelf(3);
     F().EditMode = false;
-    F().AutoHideShelves = true;
+    F().Library().Settings().AutoHideShelves = true;
     F().Library().ShelvesSlidIn = false;
-    F().DrawShadows = false;
+    F().Library().Settings().DrawShadows = false;
     Show(640, 700);
     F().Library().fraShelves.Move(0, 0, 210, 700);
     F().Library().fraShelves.SetVisible(false);
@@ -806,7 +798,8 @@ TEST_F(ShelfView, HiddenPanelFollowsThePointerToTheLeftEdge)
     ASSERT_EQ(frames.size(), 14);
     EXPECT_FALSE(F().Library().ShelvesSlidIn);
     EXPECT_FALSE(F().Library().fraShelves.Visible());
-    EXPECT_NE(frames.first().view.pixel(100, 300) | 0xFF000000u, Buffer(100, 300)) << "the panel still covers it";
+    EXPECT_NE(frames.first().view.pixel(100, 300) | 0xFF000000u, Buffer(100, 300))
+        << "the panel still covers it";
     EXPECT_EQ(frames.last().view.pixel(100, 300) | 0xFF000000u, Buffer(100, 300));
     EXPECT_EQ(F().Library().picRegal.Surface().pixel(5, 300) | 0xFF000000u, Buffer(5, 300));
 
@@ -815,7 +808,7 @@ TEST_F(ShelfView, HiddenPanelFollowsThePointerToTheLeftEdge)
     F().EditMode = true;
     Hover(5, 300);
     F().EditMode = false;
-    F().AutoHideShelves = false;
+    F().Library().Settings().AutoHideShelves = false;
     Hover(5, 300);
     EXPECT_TRUE(frames.isEmpty());
     F().Library().ShelvesPanelFrameShown = nullptr;
@@ -909,8 +902,8 @@ TEST_F(ShelfView, TheBookBeingRenamedKeepsItsMarkWhileTheNameIsTyped)
 {
     Shelf(3);
     F().EditMode = true;
-    F().DrawShadows = false;
-    F().Library().AnimateAlbums = true;
+    F().Library().Settings().DrawShadows = false;
+    F().Library().Settings().AnimateAlbums = true;
     Show(640, 700);
     const QPoint middle(50, 150); // the middle of the spine
     const auto at = [&](int book) {
@@ -1106,15 +1099,15 @@ TEST_F(ShelfView, RestingOnABookShowsItsInfoCard)
     Hover(BookPoint(book).x(), BookPoint(book).y());
     EXPECT_TRUE(F().Library().tmrAlbumInfo.Enabled());
     EXPECT_EQ(F().Library().tmrAlbumInfo.Interval(), 1500);
-    EXPECT_FALSE(F().picAlbumInfo.Visible());
+    EXPECT_FALSE(F().Library().picAlbumInfo.Visible());
     {
         sys::VirtualClock clock;
         F().Library().tmrAlbumInfo.OnTimer(); // 1.5 s later
     }
     EXPECT_TRUE(F().Library().AlbumInfoShown);
-    EXPECT_TRUE(F().picAlbumInfo.Visible());
-    EXPECT_EQ(F().picAlbumInfo.Width(), 125);
-    const QImage card = F().picAlbumInfo.Surface();
+    EXPECT_TRUE(F().Library().picAlbumInfo.Visible());
+    EXPECT_EQ(F().Library().picAlbumInfo.Width(), 125);
+    const QImage card = F().Library().picAlbumInfo.Surface();
     testsupport::SaveSnapshot(card, QStringLiteral("shelf-info-card"));
     // The first and the third photo's thumbnails, the hidden one left out.
     EXPECT_EQ(card.pixel(7 + 17, 100 + 17) | 0xFF000000u, qRgb(255, 0, 0));
@@ -1127,12 +1120,12 @@ TEST_F(ShelfView, RestingOnABookShowsItsInfoCard)
     QWidget* window = F().Widget();
     const QImage shown = window->grab().toImage();
     for (const QPoint& p : {QPoint(7 + 17, 100 + 17), QPoint(7 + 39 + 17, 100 + 17), QPoint(60, 93)}) {
-        const QPoint at = F().picAlbumInfo.Widget()->mapTo(window, p);
+        const QPoint at = F().Library().picAlbumInfo.Widget()->mapTo(window, p);
         EXPECT_EQ(shown.pixel(at) | 0xFF000000u, card.pixel(p) | 0xFF000000u) << p.x() << "," << p.y();
     }
     // Moving onto the board hides it.
     Hover(BookPoint(book).x(), 340);
-    EXPECT_FALSE(F().picAlbumInfo.Visible());
+    EXPECT_FALSE(F().Library().picAlbumInfo.Visible());
 }
 
 // A strip of two blocks (1800 x 32,760 pixels) laid out as the editor writes
@@ -1209,8 +1202,8 @@ TEST_F(ShelfView, TheInfoCardOfALongAlbumShowsCellsOfItsSecondBlock)
         sys::VirtualClock clock;
         F().Library().tmrAlbumInfo.OnTimer(); // 1.5 s later
     }
-    ASSERT_TRUE(F().picAlbumInfo.Visible());
-    const QImage card = F().picAlbumInfo.Surface();
+    ASSERT_TRUE(F().Library().picAlbumInfo.Visible());
+    const QImage card = F().Library().picAlbumInfo.Surface();
     for (qsizetype k = 0; k <= filled.size(); ++k) {
         const QPoint at(7 + 39 * (k % 3) + 17, 100 + 39 * (k / 3) + 17);
         const QRgb expected = k < filled.size() ? filled[k].second : qRgb(255, 255, 255);
@@ -1241,9 +1234,9 @@ TEST_F(ShelfView, ABookWithAHugeCaptionShowsItsInfoCardAtOnce)
         F().Library().tmrAlbumInfo.OnTimer(); // 1.5 s later
     }
     EXPECT_LT(clock.elapsed(), 2000); // a generous bound for a busy machine: it was 8 s
-    ASSERT_TRUE(F().picAlbumInfo.Visible());
+    ASSERT_TRUE(F().Library().picAlbumInfo.Visible());
     // The caption's two lines and the comment's two are written on the card.
-    const QImage card = F().picAlbumInfo.Surface();
+    const QImage card = F().Library().picAlbumInfo.Surface();
     int dark = 0;
     for (int y = 7; y < 70; ++y)
         for (int x = 7; x < 120; ++x)
@@ -1268,8 +1261,9 @@ TEST_F(ShelfView, FolderObjectFromTheShelfFileWithItsPhoto)
     frame.fill(qRgb(0, 0, 200));
     for (int y = 0; y < 120; ++y)
         for (int x = 80; x < 160; ++x)
-            frame.setPixel(x, y, (x - 80 >= 10 && x - 80 < 70 && y >= 10 && y < 110) ? qRgb(0, 0, 0)
-                                                                                   : qRgb(255, 255, 255));
+            frame.setPixel(x, y,
+                           (x - 80 >= 10 && x - 80 < 70 && y >= 10 && y < 110) ? qRgb(0, 0, 0)
+                                                                               : qRgb(255, 255, 255));
     ASSERT_TRUE(frame.save(program + QStringLiteral("FldObjs/rahmen.bmp"), "BMP"));
     QImage photo(200, 100, QImage::Format_RGB32);
     photo.fill(qRgb(220, 20, 20));
@@ -1298,8 +1292,9 @@ TEST_F(ShelfView, FolderObjectFromTheShelfFileWithItsPhoto)
     const QByteArray photoLine = "PhotoFile=" + photoFile.toUtf8();
     const QList<Case> cases{
         {"Object=Rahmen\r\n" + photoLine + "\r\n", 1, true},
-        {"  " + photoLine.toLower().left(10) + photoFile.toUtf8() + "\r\nOBJECT = x\r\nobject=rAHMEN\r\n", 1, true},
-        {"Object =Rahmen\r\n", 0, false},                 // a blank before "=": no key
+        {"  " + photoLine.toLower().left(10) + photoFile.toUtf8() + "\r\nOBJECT = x\r\nobject=rAHMEN\r\n", 1,
+         true},
+        {"Object =Rahmen\r\n", 0, false},                    // a blank before "=": no key
         {"Object=Rahmen\r\nObject=Unbekannt\r\n", 0, false}, // the last one holds, and is no object
         {"", 0, false},
     };
@@ -1334,8 +1329,8 @@ TEST_F(ShelfView, AClickOnASampleBookOpensThatAlbum)
     for (const QString& name : QDir(samples).entryList({QStringLiteral("*.kvb")}, QDir::Files))
         ASSERT_TRUE(QFile::copy(samples + QLatin1Char('/') + name, Album(name)));
     F().EditMode = false;
-    F().Library().AnimateAlbums = true;
-    F().AnimateOpenAlbum = true;
+    F().Library().Settings().AnimateAlbums = true;
+    F().Library().Settings().AnimateOpenAlbum = true;
     Show(640, 700);
     const int book = F().Library().Regal_AlbumNames.indexOf(QStringLiteral("Sommerurlaub")) + 1;
     ASSERT_GE(book, 1);

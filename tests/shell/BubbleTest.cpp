@@ -330,11 +330,11 @@ TEST_F(BubbleStates, EveryStateHasItsBubbles)
 TEST_F(BubbleStates, ConditionsChooseTheRows)
 {
     // Library in view mode: with automatic hiding one shelf-list bubble, else two.
-    F().AutoHideShelves = true;
+    F().Library().Settings().AutoHideShelves = true;
     EXPECT_EQ(Titles(F().StateBubbleList(2)),
               (QStringList{QStringLiteral("Albenregal"), QStringLiteral("Regalliste ausgeblendet"),
                            QStringLiteral("Bearbeitungsmodus")}));
-    F().AutoHideShelves = false;
+    F().Library().Settings().AutoHideShelves = false;
     EXPECT_EQ(Titles(F().StateBubbleList(2)),
               (QStringList{QStringLiteral("Albenregal"), QStringLiteral("Regalliste"), QString(),
                            QStringLiteral("Bearbeitungsmodus")}));
@@ -515,7 +515,7 @@ TEST(BubbleAnchors, EveryArrowLandsOnTheObjectItExplainsAtTwoWindowSizes)
         case 15:
             // 11 and 15 with the decoration objects listed in edit mode.
             main.EditMode = state != 2 && state != 13;
-            main.AutoHideShelves = false;
+            main.Library().Settings().AutoHideShelves = false;
             main.Library().FolderObjectListOpen = state == 11 || state == 15;
             main.ShowPage(0);
             main.SetLibraryBarItems();

@@ -29,7 +29,7 @@ protected:
     void SetUp() override
     {
         form_ = std::make_unique<frmMain>();
-        F().Library().AnimateAlbums = true;
+        F().Library().Settings().AnimateAlbums = true;
         F().PhotosScroll.Face().SetWidth(17);
         F().AlbEditBar.hwnd().SetHeight(134); // as the start-up sets it
     }
@@ -71,7 +71,7 @@ TEST_F(Pages, ShowPageResetsFocusKeyAndPendingInfo)
     SizeWindow(800, 600);
     F().FocusHelpKey = QStringLiteral("alb_photos_props");
     F().Library().PendingInfoAlbum = 3;
-    F().AutoHideShelves = true;
+    F().Library().Settings().AutoHideShelves = true;
     F().Library().ShelvesSlidIn = true;
     F().ShowPage(1);
     EXPECT_TRUE(F().FocusHelpKey.isEmpty());
@@ -118,7 +118,7 @@ TEST_F(Pages, ShelfTimerAndShelfViewOnlyOnTheLibraryPage)
     EXPECT_EQ(F().Library().picRegalTemp.Height(), 5);
     EXPECT_EQ(F().Library().CurrentFolderObject, 0);
 
-    F().Library().AnimateAlbums = false;
+    F().Library().Settings().AnimateAlbums = false;
     F().ShowPage(0);
     EXPECT_TRUE(F().Library().picRegal.Enabled());
     EXPECT_FALSE(F().Library().tmrRegalAni.Enabled());
@@ -194,7 +194,7 @@ TEST_P(LibraryLayout, PlacesPanelShelfViewAndScrollBar)
     SizeWindow(c.windowWidth, c.windowHeight);
     F().Library().imgGimmSwitch.SetHeight(20);
     F().EditMode = c.editMode;
-    F().AutoHideShelves = c.autoHide;
+    F().Library().Settings().AutoHideShelves = c.autoHide;
     F().Library().FolderObjectListOpen = c.chooserOpen;
     F().ShowPage(0);
     F().Library().ShelvesSlidIn = c.slidIn;
@@ -260,7 +260,7 @@ TEST_F(Pages, HideButtonShowsThePictureOfTheMode)
     F().ShowPage(0);
     EXPECT_EQ(F().Library().fraHideShelves.Picture().pixel(0, 0), reduce.pixel(0, 0));
     EXPECT_TRUE(F().Library().ShelvesSlidIn);
-    F().AutoHideShelves = true;
+    F().Library().Settings().AutoHideShelves = true;
     F().picPage_Resize(0);
     EXPECT_EQ(F().Library().fraHideShelves.Picture().pixel(0, 0), expand.pixel(0, 0));
 }
@@ -349,15 +349,7 @@ TEST_F(Pages, Snapshots)
     modKorvi::AppPath = testsupport::ProgramDataDir();
     F().LoadDesignBars();
     // The library page shows a shelf of the sample albums with the library's skin.
-    F().LibrarySkin = std::make_unique<COffScreenDC>();
-    F().LibrarySkin->LoadPicture(AnyForm(), modKorvi::AppPath + QStringLiteral("library.kxg"));
-    gdi::LOGFONT spine; // the spines' font as the start-up makes it
-    spine.lfHeight = -19;
-    spine.lfEscapement = 900;
-    spine.lfOrientation = 900;
-    spine.lfWeight = 400;
-    spine.lfFaceName = QStringLiteral("Times New Roman");
-    F().SpineFont = gdi::CreateFontIndirect(&spine);
+    F().Library().LoadSkins(modKorvi::AppPath);
     QString shelf = testsupport::HomeDir() + QStringLiteral("/Alben");
     QDir().mkpath(shelf);
     const QDir samples(modKorvi::AppPath + QStringLiteral("Samples"));
@@ -396,8 +388,6 @@ TEST_F(Pages, Snapshots)
         EXPECT_EQ(welcome.size(), size);
         testsupport::SaveSnapshot(welcome, QStringLiteral("pages-welcome") + suffix);
     }
-    gdi::DeleteObject(F().SpineFont);
-    F().SpineFont = nullptr;
 }
 
 } // namespace

@@ -61,19 +61,19 @@ TEST_F(PanelPictures, HideButtonAndFolderObjectSwitchShowTheirPicturesAndChangeT
         ASSERT_FALSE(picture->Picture().isNull());
     // View mode with the panel docked: the button shows the double arrow to the left.
     M().EditMode = false;
-    M().AutoHideShelves = false;
+    M().Library().Settings().AutoHideShelves = false;
     M().ShowPage(0);
     ASSERT_TRUE(M().Library().fraHideShelves.Visible());
     EXPECT_EQ(M().Library().fraHideShelves.Picture(), M().Library().imgReduce.Picture());
     EXPECT_EQ(M().Library().fraHideShelves.Width(), M().Library().imgReduce.Picture().width());
     // A click lets the panel hide itself; the button shows the double arrow to the right.
     Click(M().Library().fraHideShelves, QPoint(100, 8));
-    EXPECT_TRUE(M().AutoHideShelves);
+    EXPECT_TRUE(M().Library().Settings().AutoHideShelves);
     EXPECT_EQ(M().Library().fraHideShelves.Picture(), M().Library().imgExpand.Picture());
     EXPECT_NE(M().Library().imgExpand.Picture(), M().Library().imgReduce.Picture());
 
     // Edit mode: the folder-object switch, closed, and open after a click.
-    M().AutoHideShelves = false;
+    M().Library().Settings().AutoHideShelves = false;
     M().EditMode = true;
     M().ShowPage(0);
     ASSERT_TRUE(M().Library().imgGimmSwitch.Visible());

@@ -320,13 +320,13 @@ TEST_F(TitleBar, PlaceholderBookIsAddedOnceAndRemovedOnlyWhenLast)
 TEST_F(TitleBar, HideButtonFlipsAutoHideAndNeverLeavesTheOverlayUp)
 {
     Start(0, false);
-    M().AutoHideShelves = false;
+    M().Library().Settings().AutoHideShelves = false;
     M().Library().fraHideShelves.MouseUp(forms::vbLeftButton, 0, 3, 3);
-    EXPECT_TRUE(M().AutoHideShelves);
+    EXPECT_TRUE(M().Library().Settings().AutoHideShelves);
     EXPECT_FALSE(M().fraFlickerFree.Visible());
     EXPECT_EQ(M().Library().picRegal.Left(), 0); // the shelf reaches under the panel
     M().Library().fraHideShelves.MouseUp(forms::vbLeftButton, 0, 3, 3);
-    EXPECT_FALSE(M().AutoHideShelves);
+    EXPECT_FALSE(M().Library().Settings().AutoHideShelves);
     EXPECT_TRUE(M().Library().ShelvesSlidIn);
     EXPECT_TRUE(M().Library().fraShelves.Visible());
     EXPECT_EQ(M().Library().picRegal.Left(), M().Library().fraShelves.Width());
