@@ -15,18 +15,19 @@ frmAddFromFld::frmAddFromFld()
     SetCaption(QStringLiteral("Photos/Videos aus einem Ordner hinzufügen"));
     SetBorderStyle(forms::vbFixedDialog);
     KeyPreview = true;
-    Move(0, 0, 369, 409);
-    Label1.Move(16, 16, 337, 17);
-    tree.Move(16, 40, 337, 257);
+    // Wide enough for the type box to show the longest list of types whole.
+    Move(0, 0, 640, 409);
+    Label1.Move(16, 16, 608, 17);
+    tree.Move(16, 40, 608, 257);
     Label2.Move(16, 307, 73, 17);
-    cmbTypes.Move(88, 304, 265, 21);
-    chkSubflds.Move(16, 336, 337, 17);
+    cmbTypes.Move(88, 304, 536, 21);
+    chkSubflds.Move(16, 336, 608, 17);
     btnOK.SetCaption(QStringLiteral("OK"));
     btnCancel.SetCaption(QStringLiteral("Abbrechen"));
     btnHelp.SetCaption(QStringLiteral("Hilfe"));
-    btnOK.Move(72, 368, 89, 25);
-    btnCancel.Move(168, 368, 89, 25);
-    btnHelp.Move(264, 368, 89, 25);
+    btnOK.Move(343, 368, 89, 25);
+    btnCancel.Move(439, 368, 89, 25);
+    btnHelp.Move(535, 368, 89, 25);
     btnOK.SetDefault(true);
     btnCancel.SetCancel(true);
 

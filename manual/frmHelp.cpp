@@ -1,7 +1,6 @@
 #include "manual/frmHelp.h"
 
 #include "gfx/IconCollection.h"
-#include "gfx/modWindowIcon.h"
 #include "manual/frmPrint.h"
 #include "manual/modHelp.h"
 #include "platform/forms/Beep.h"
@@ -38,8 +37,8 @@ void frmHelp::Navigate(const QString& TopicID)
 
 void frmHelp::Form_Load()
 {
-    hIcon = IconCollection::IconOfFile(modHelp::AppPath + modHelp::ExeName, true, false);
-    modWindowIcon::SetWindowIcons(*this, hIcon, nullptr);
+    // The program file carries no icon of its own: the product's icon is built in.
+    SetIconSizes(IconCollection::ProductIconSizes());
     SetWindowState(forms::vbMaximized);
     Browser.Navigate(modHelp::BaseURL + QStringLiteral("frames.htm"), help::navNoHistory);
 }
@@ -51,8 +50,6 @@ void frmHelp::Form_Resize()
 
 void frmHelp::Form_Unload(int& /*Cancel*/)
 {
-    GetIconModule::DestroyIcon(hIcon);
-    hIcon = nullptr;
     forms::Unload<frmPrint>();
 }
 

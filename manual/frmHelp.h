@@ -3,7 +3,6 @@
 // topic asked for. Back, forward and print links of the pages are handled
 // here; only pages of the help file are ever shown in it.
 
-#include "core/GetIconModule.h"
 #include "manual/ctlBrowser.h"
 #include "platform/forms/Form.h"
 
@@ -31,5 +30,4 @@ private:
     QString PendingURL;
     bool CanGoForward = false;
     bool CanGoBack = false;
-    GetIconModule::HICON hIcon = nullptr;
 };

@@ -1,8 +1,10 @@
 // The keys of the main window: mode switches, starting the show, closing
-// the album or the program, and the manual.
+// the album or the program, the manual, and on the album edit page the
+// desktop's keys for undo, redo and save.
 
 #include "library/LibraryPage.h"
 #include "platform/forms/Constants.h"
+#include "platform/forms/Controls.h"
 #include "shell/frmMain.h"
 #include "shell/modKorviHelp.h"
 #include "show/frmPageView.h"
@@ -12,6 +14,8 @@ namespace {
 
 // The plus and minus keys of the main keyboard (the number pad has its own).
 enum : int { vbKeyOemPlus = 187, vbKeyOemMinus = 189 };
+// Letter keys have the codes of their capitals.
+constexpr int vbKeyS = 'S', vbKeyY = 'Y';
 
 } // namespace
 
@@ -25,6 +29,22 @@ void frmMain::Form_KeyDown(int& KeyCode, int Shift)
     if (forms::IsLoaded<frmPageView>()) {
         forms::Instance<frmPageView>().Show(forms::vbModeless, this);
         return;
+    }
+
+    // Strg+Z, Strg+Y and Strg+S do what the edit bar's undo, redo and save
+    // do; in a text box Strg+Z and Strg+Y stay the box's own, for the typing.
+    if (Shift == forms::vbCtrlMask && SelPage == 1 && EditMode) {
+        const bool inText = dynamic_cast<forms::TextBox*>(ActiveControl()) != nullptr;
+        const QString item = KeyCode == vbKeyS          ? QStringLiteral("Save")
+                             : inText                   ? QString()
+                             : KeyCode == forms::vbKeyZ ? QStringLiteral("Undo")
+                             : KeyCode == vbKeyY        ? QStringLiteral("Redo")
+                                                        : QString();
+        if (!item.isEmpty()) {
+            AlbEditBar_ItmClick(0, item);
+            KeyCode = 0;
+            return;
+        }
     }
 
     switch (KeyCode) {

@@ -2,6 +2,7 @@
 
 #include "core/modKorviGlobals.h"
 #include "gfx/modMixBlt.h"
+#include "platform/forms/MenuLook.h"
 #include "shell/frmEmpty.h"
 #include "shell/frmMain.h"
 
@@ -33,9 +34,10 @@ void frmMain::InitAddMenu()
         return;
     AddMenuParts = std::make_unique<COffScreenDC>();
     AddMenuParts->LoadPicture(AnyForm(), modKorvi::AppPath + QStringLiteral("addmenu.kxg"));
-    modKorvi::PrepareAddMenuParts(
-        *AddMenuParts, gdi::GetSysColor(gdi::COLOR_MENU), gdi::GetSysColor(gdi::COLOR_MENUTEXT),
-        gdi::GetSysColor(gdi::COLOR_HIGHLIGHT), gdi::GetSysColor(gdi::COLOR_HIGHLIGHTTEXT));
+    // The colours of the menus the entries stand in, so that they look like "Mehr" below them.
+    const forms::MenuColors colors = forms::PopupMenuColors();
+    modKorvi::PrepareAddMenuParts(*AddMenuParts, colors.background, colors.text, colors.highlight,
+                                  colors.highlightText);
     // The first entries of the add menu are drawn from the skin; their item
     // data is their position.
     frmEmpty& menus = forms::Instance<frmEmpty>();

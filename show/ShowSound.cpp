@@ -30,8 +30,11 @@ public:
     bool Open(const QString& Path) override
     {
         Forget();
-        return player_.Open(Path) == media::OpenResult::Ok;
+        const media::OpenResult result = player_.Open(Path);
+        busy_ = result == media::OpenResult::Busy;
+        return result == media::OpenResult::Ok;
     }
+    bool Busy() const override { return busy_; }
     bool BeginOpen(const QString& Path) override
     {
         Forget();
@@ -113,6 +116,7 @@ private:
     QString path_;                // the file BeginOpen is at work on
     std::optional<Range> pending_; // the play asked for before it was open
     bool retried_ = false;
+    bool busy_ = false; // the last Open found the file or the output in use
 };
 
 } // namespace

@@ -17,6 +17,9 @@ public:
 
     // Opens a file, closing the one open before; false when it cannot be played.
     virtual bool Open(const QString& Path) = 0;
+    // The last Open failed because the file or the sound output is held by
+    // another program.
+    virtual bool Busy() const { return false; }
     // The same for the show, which must not wait for it: returns at once,
     // false when the file cannot be played at all. The player may still be
     // at work on the file then: Play waits for it, Length is 0 until it is

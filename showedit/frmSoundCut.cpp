@@ -127,9 +127,11 @@ bool frmSoundCut::Init(int32_t ST, int32_t ET, const QString& FName)
     MM = MakeSoundDevice();
     // A second try, as a file may be busy for a moment.
     if (!MM->Open(path) && !MM->Open(path)) {
+        const bool busy = MM->Busy();
         MM.reset();
-        forms::MsgBox(QStringLiteral("Die Datei konnte nicht geladen werden."), forms::vbExclamation, QString(),
-                      Widget());
+        forms::MsgBox(busy ? QStringLiteral("Die Datei ist bereits geöffnet.")
+                           : QStringLiteral("Die Datei konnte nicht geladen werden."),
+                      forms::vbExclamation, QString(), Widget());
         Unload();
         return false;
     }

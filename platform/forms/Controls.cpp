@@ -20,7 +20,9 @@
 #include <QScrollBar>
 #include <QSlider>
 #include <QStyle>
+#include <QStyleOptionGroupBox>
 #include <QStyleOptionSlider>
+#include <QStylePainter>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -926,7 +928,39 @@ void ListBox::SetDataImpl(int index, const QVariant& data)
 
 // ---------------------------------------------------------------- Frame
 
-Frame::Frame(Container* container, const QString& caption) : Control(new QGroupBox, container)
+namespace {
+
+// A frame drawn as an etched line around the ground of the window it stands
+// in: the style's own shaded panel would set the labels and controls inside,
+// which fill their ground with the window's colour, off as lighter patches.
+class FrameWidget : public QGroupBox {
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QStylePainter painter(this);
+        QStyleOptionGroupBox option;
+        initStyleOption(&option);
+        // The line runs below the title, where the style lays the title out.
+        QRect frame = style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxFrame, this);
+        if (!title().isEmpty()) {
+            const QRect label =
+                style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, this);
+            frame.setTop(std::max(frame.top(), label.bottom() + 2));
+        }
+        option.subControls &= ~QStyle::SC_GroupBoxFrame;
+        painter.drawComplexControl(QStyle::CC_GroupBox, option);
+        if (isFlat() || frame.width() < 4 || frame.height() < 4)
+            return;
+        painter.setPen(detail::ToColor(gdi::GetSysColor(gdi::COLOR_BTNSHADOW)));
+        painter.drawRect(frame.adjusted(0, 0, -2, -2));
+        painter.setPen(detail::ToColor(gdi::GetSysColor(gdi::COLOR_BTNHIGHLIGHT)));
+        painter.drawRect(frame.adjusted(1, 1, -1, -1));
+    }
+};
+
+} // namespace
+
+Frame::Frame(Container* container, const QString& caption) : Control(new FrameWidget, container)
 {
     auto* box = static_cast<QGroupBox*>(Widget());
     box->setTitle(caption);

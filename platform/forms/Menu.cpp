@@ -2,6 +2,7 @@
 
 #include "platform/forms/Form.h"
 #include "platform/forms/Internal.h"
+#include "platform/forms/MenuLook.h"
 
 #include <QAction>
 #include <QApplication>
@@ -36,7 +37,7 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QImage surface(size(), QImage::Format_RGB32);
-        surface.fill(QColor(240, 240, 240));
+        surface.fill(detail::ToColor(PopupMenuColors().background));
         gdi::HBITMAP bitmap = gdi::CreateBitmapFromImage(surface);
         gdi::HDC dc = gdi::CreateBitmapDC(bitmap);
         int state = 0;
@@ -78,7 +79,22 @@ private:
     bool default_;
 };
 
+gdi::COLORREF FromColor(const QColor& c)
+{
+    return gdi::RGB(uint8_t(c.red()), uint8_t(c.green()), uint8_t(c.blue()));
+}
+
 } // namespace
+
+MenuColors PopupMenuColors()
+{
+    // A popup menu's ground is the style's base colour, as its entries draw it.
+    const QPalette palette = QApplication::palette("QMenu");
+    return {FromColor(palette.color(QPalette::Active, QPalette::Base)),
+            FromColor(palette.color(QPalette::Active, QPalette::Text)),
+            FromColor(palette.color(QPalette::Active, QPalette::Highlight)),
+            FromColor(palette.color(QPalette::Active, QPalette::HighlightedText))};
+}
 
 Menu::Menu(Form* form, const QString& caption)
     : form_(form), action_(std::make_unique<QAction>()), caption_(caption)

@@ -131,6 +131,18 @@ QImage FrameImage(const QVideoFrame& frame)
     return image.format() == QImage::Format_RGB32 ? image : image.convertToFormat(QImage::Format_RGB32);
 }
 
+// Whether the backend's error text says that what it needs is in use: the
+// media layer reports a busy resource (a sound device another program holds,
+// a file locked by another) only in words, in English or in German.
+bool TellsOfBusy(const QString& text)
+{
+    for (const char* words : {"busy", "in use", "being used", "belegt", "bereits verwendet",
+                              "von einer anderen Anwendung verwendet"})
+        if (text.contains(QLatin1String(words), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
 } // namespace
 
 class Player::Impl : public QObject {
@@ -440,7 +452,9 @@ void Player::Impl::FinishOpen()
         } else {
             if (error.isEmpty())
                 error = QStringLiteral("Die Datei ist keine abspielbare Medien-Datei.");
-            result = openOutcome == OpenInvalid || formatError ? OpenResult::Unsupported : OpenResult::Failed;
+            result = openOutcome == OpenInvalid || formatError ? OpenResult::Unsupported
+                     : TellsOfBusy(error)                      ? OpenResult::Busy
+                                                               : OpenResult::Failed;
         }
     } else {
         fileName = openingPath;

@@ -41,6 +41,7 @@ enum class OpenResult {
     Ok,
     FileMissing, // no such file, or not readable
     Unsupported, // not a media file, or no decoder for it
+    Busy,        // the file or the sound output is held by another program
     Failed,      // anything else (the backend gave up or took too long)
 };
 

@@ -46,7 +46,7 @@ key Right
 settle
 click_in "Photos/Videos aus einem Ordner hinzufügen" 98 104
 picture 5-folder
-click_in "Photos/Videos aus einem Ordner hinzufügen" 115 380   # OK
+click_in "Photos/Videos aus einem Ordner hinzufügen" 387 380   # OK
 wait_focus "Photos hinzufügen" || fail "no question how to add the files"
 key Return                                      # copy them into the album's photos folder
 wait_gone "Photos hinzufügen" || fail "the question stays"

@@ -33,7 +33,7 @@ click_in "$folders" 168 68
 key Right
 settle
 click_in "$folders" 98 104                      # Urlaub
-click_in "$folders" 115 380                     # OK
+click_in "$folders" 387 380                     # OK
 wait_focus "Photos hinzufügen" || stop "no question how to add the files"
 key Return                                      # copy them into the album's photos folder
 wait_gone "Photos hinzufügen" || fail "the question stays"

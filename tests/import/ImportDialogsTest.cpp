@@ -35,6 +35,8 @@
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QThread>
 #include <QTimer>
 #include <cstdlib>
@@ -838,6 +840,19 @@ TEST_F(FolderImport, PngPhotosAndMp4VideosAreListedAndTaken)
         SCOPED_TRACE(c.type);
         frmAddFromFld& d = Open();
         EXPECT_EQ(d.cmbTypes.List(c.type), c.caption);
+        {
+            // The chosen list shows whole in the box, which lies inside the dialog.
+            auto* box = qobject_cast<QComboBox*>(d.cmbTypes.Widget());
+            ASSERT_NE(box, nullptr);
+            QStyleOptionComboBox option;
+            option.initFrom(box);
+            option.editable = box->isEditable();
+            const QRect text =
+                box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box);
+            EXPECT_LE(box->fontMetrics().horizontalAdvance(c.caption), text.width())
+                << "the box is " << box->width() << " pixels wide";
+            EXPECT_LE(box->geometry().right(), d.ClientWidget()->width() - 8);
+        }
         PickFolder(d, mixed);
         Choose(d.cmbTypes, c.type);
         Click(d.btnOK);

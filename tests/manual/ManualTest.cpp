@@ -10,6 +10,7 @@
 #include "platform/forms/Beep.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/help/HelpFile.h"
+#include "support/ProductIcon.h"
 #include "support/Snapshot.h"
 #include "support/TestHome.h"
 #include "support/UrlCatcher.h"
@@ -149,6 +150,12 @@ TEST_F(Manual, TheFirstNavigationLoadsTheTopicIntoTheMainFrame)
             << link.toStdString();
     }
     testsupport::SaveSnapshot(window.Grab(), QStringLiteral("manuo-usage_addfromcam"));
+}
+
+TEST_F(Manual, TheWindowCarriesTheProductsIcon)
+{
+    frmHelp& window = Open(QString());
+    testsupport::ExpectProductIcon(window.Widget()->windowIcon());
 }
 
 TEST_F(Manual, BackAndForwardWalkTheHistoryAndBeepAtItsEnds)

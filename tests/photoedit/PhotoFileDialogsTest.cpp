@@ -97,6 +97,34 @@ void CloseWindow(forms::Form& form)
     QApplication::sendEvent(form.Widget(), &close);
 }
 
+TEST_F(PhotoFileDialogs, TheQualityCaptionsLieOnTheFramesOwnGround)
+{
+    // "geringe Dateigröße" and "hohe Qualität" under the slider: beside and
+    // after their texts the frame shows one ground, no patch of another grey.
+    frmSavePicSet& dialog = forms::Instance<frmSavePicSet>();
+    frmSavePicSet::ScriptedUser = [&](frmSavePicSet& d) {
+        d.Show();
+        forms::DoEvents();
+        const QImage shown = d.ClientWidget()->grab().toImage();
+        testsupport::SaveSnapshot(shown, QStringLiteral("store-settings"));
+        const QPoint frame(d.fraQual.Left(), d.fraQual.Top());
+        const QPoint between =
+            frame + QPoint((d.lblLowQual.Left() + d.lblLowQual.Width() + d.lblHighQual.Left()) / 2,
+                           d.lblLowQual.Top() + d.lblLowQual.Height() / 2);
+        const QRgb ground = shown.pixel(between);
+        for (const forms::Label* label : {&d.lblLowQual, &d.lblHighQual}) {
+            // The label's last pixels on the left caption and its first on
+            // the right one hold no text.
+            const int x = label == &d.lblLowQual ? label->Left() + label->Width() - 2 : label->Left() + 1;
+            const QPoint inLabel = frame + QPoint(x, label->Top() + label->Height() / 2);
+            EXPECT_EQ(shown.pixel(inLabel), ground) << label->Caption().toStdString();
+        }
+        testsupport::ClickButton(d.btnCancel);
+    };
+    dialog.ShowModal();
+    forms::Unload<frmSavePicSet>();
+}
+
 TEST_F(PhotoFileDialogs, StoreSettingsReturnWhatTheControlsSay)
 {
     struct Case {

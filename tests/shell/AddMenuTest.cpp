@@ -10,6 +10,7 @@
 #include "support/ProgramData.h"
 #include "support/TestHome.h"
 
+#include <QImage>
 #include <QMenu>
 #include <gtest/gtest.h>
 
@@ -140,6 +141,18 @@ TEST_F(AddMenu, PreparedOnceAndThreeEntriesDrawnFromTheSkin)
         menus.AddMenu.SetVisible(photosPage);
         QMenu* popup = menus.NewAddMenu.BuildPopup();
         EXPECT_EQ(popup->actions().size(), photosPage ? 5 : 3);
+        if (!photosPage)
+            continue;
+        // The menu as it shows: the picture entries lie on the ground that
+        // "Mehr" stands on, at the top of the entries, right of their texts.
+        popup->adjustSize();
+        const QImage shown = popup->grab().toImage();
+        const QRect more = popup->actionGeometry(popup->actions()[4]);
+        const QRgb ground = shown.pixel(more.right() - 30, more.top() + 1);
+        for (int entry : {0, 1, 2}) {
+            const QRect place = popup->actionGeometry(popup->actions()[entry]);
+            EXPECT_EQ(shown.pixel(place.left() + 280, place.top() + 1), ground) << "entry " << entry;
+        }
     }
     modBitMenu::UnhookMenu(menus.NewAddMenu);
 }

@@ -388,14 +388,29 @@ TEST_F(SoundDialogs, TheTrimmingDialogPlaysFromTheSliderAndFollowsThePlayer)
     EXPECT_EQ(shelltest::EditorAlbum().Photos[1]->SoundStart, 10000);
     EXPECT_EQ(shelltest::EditorAlbum().Photos[1]->SoundEnd, 20000);
 
-    // A file the player cannot open: a message, and no trimming dialog.
-    shelltest::EditorAlbum().Photos[1]->SoundFile = QStringLiteral("/musik/kaputt.mp3");
-    bool trimmed = false;
-    frmSoundCut::ScriptedUser = [&](frmSoundCut&) { trimmed = true; };
-    Open([&](frmSound& d) {
-        ClickButton(d.Command2);
-        ClickButton(d.cmdCancel);
-    });
-    EXPECT_FALSE(trimmed);
-    EXPECT_EQ(dialogs_.prompts, QStringList{QStringLiteral("Die Datei konnte nicht geladen werden.")});
+    // A file the player cannot open, or one another program holds: a
+    // message that says which, and no trimming dialog.
+    const struct {
+        const char* file;
+        const char* message;
+    } failures[] = {
+        {"/musik/kaputt.mp3", "Die Datei konnte nicht geladen werden."},
+        {"/musik/belegt.mp3", "Die Datei ist bereits geöffnet."},
+    };
+    for (const auto& f : failures) {
+        SCOPED_TRACE(f.file);
+        shelltest::EditorAlbum().Photos[1]->SoundFile = QString::fromUtf8(f.file);
+        dialogs_.prompts.clear();
+        log_.Take();
+        bool trimmed = false;
+        frmSoundCut::ScriptedUser = [&](frmSoundCut&) { trimmed = true; };
+        Open([&](frmSound& d) {
+            ClickButton(d.Command2);
+            ClickButton(d.cmdCancel);
+        });
+        EXPECT_FALSE(trimmed);
+        EXPECT_EQ(dialogs_.prompts, QStringList{QString::fromUtf8(f.message)});
+        // Tried twice, as a file may be held for a moment only.
+        EXPECT_EQ(log_.Take().filter(QStringLiteral("Open ")).size(), 2);
+    }
 }

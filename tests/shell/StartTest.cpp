@@ -19,6 +19,7 @@
 #include "shell/modKorviSettings.h"
 #include "shell/modKorviStart.h"
 #include "support/FakeProgram.h"
+#include "support/ProductIcon.h"
 #include "support/ProgramData.h"
 #include "support/Snapshot.h"
 #include "support/TestHome.h"
@@ -391,26 +392,7 @@ TEST_F(EditorStart, TheMainWindowCarriesTheProductsIconAtTheDesktopsSizes)
     modRegTools::SaveLong(MainKey, QStringLiteral("WelcomePage"), 0, HKEY_CURRENT_USER);
     AnswerWelcome();
     modKorvi::Main();
-    const QIcon icon = forms::Instance<frmMain>().Widget()->windowIcon();
-    const QList<QSize> sizes = icon.availableSizes();
-    for (int size : {16, 24, 32, 48, 64, 128, 256})
-        EXPECT_TRUE(sizes.contains(QSize(size, size))) << size;
-    // Each size is the product's picture drawn for it, not a generic one scaled.
-    QFile source(QStringLiteral(KORVI_SOURCE_TREE "/data/icons/022-korvi.svg"));
-    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
-    const QByteArray svg = source.readAll();
-    for (int size : {16, 48, 256}) {
-        const QImage shown = icon.pixmap(size, size).toImage().convertToFormat(QImage::Format_ARGB32);
-        const QImage drawn = gdi::AlphaImage::FromSvg(svg, size, size).Image();
-        ASSERT_EQ(shown.size(), QSize(size, size));
-        for (const QPoint& p : {QPoint(size / 2, size / 2), QPoint(size / 3, size / 4)}) {
-            const QRgb a = shown.pixel(p), b = drawn.pixel(p);
-            EXPECT_LE(std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
-                          std::abs(qBlue(a) - qBlue(b)) + std::abs(qAlpha(a) - qAlpha(b)),
-                      8)
-                << size << " at " << p.x() << "," << p.y();
-        }
-    }
+    testsupport::ExpectProductIcon(forms::Instance<frmMain>().Widget()->windowIcon());
 }
 
 TEST_F(EditorStart, DamagedStoreMissingSkinsAndUnreadableLibraryStillStart)

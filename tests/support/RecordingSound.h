@@ -36,8 +36,11 @@ public:
         const QString name = QFileInfo(Path).fileName();
         log_.openedPath = Path;
         log_.calls << QStringLiteral("Open ") + name;
-        return !name.startsWith(QStringLiteral("kaputt")); // a file the player cannot play
+        // A file the player cannot play, and one another program holds.
+        busy_ = name.startsWith(QStringLiteral("belegt"));
+        return !name.startsWith(QStringLiteral("kaputt")) && !busy_;
     }
+    bool Busy() const override { return busy_; }
     void Play(int32_t From) override
     {
         log_.calls << QStringLiteral("Play %1").arg(From);
@@ -79,8 +82,9 @@ public:
 
 private:
     SoundLog& log_;
-    bool playing_ = false;
-};
 
+    bool playing_ = false;
+    bool busy_ = false;
+};
 
 } // namespace testsupport

@@ -12,7 +12,9 @@
 int main(int argc, char** argv)
 {
     sys::TuneHeapForPictures();
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // A test run on a virtual screen (KORVI_TEST_ON_SCREEN) keeps the X platform.
+    if (qEnvironmentVariableIsEmpty("KORVI_TEST_ON_SCREEN"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QT_MEDIA_BACKEND", "gstreamer");
     testing::InitGoogleTest(&argc, argv);
     // Listing the tests needs no application and must stay quick.

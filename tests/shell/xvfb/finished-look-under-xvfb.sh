@@ -13,7 +13,10 @@
 #     bulging away from the frame on its own side;
 #   - the visual effects dialog shows its analysis text whole and the
 #     product's icon for the library;
-#   - a damaged photo's cell in the photo list shows the no-preview mark.
+#   - a damaged photo's cell in the photo list shows the no-preview mark;
+#   - the add menu's picture entries lie on the ground of "Mehr"; the folder
+#     import's type box shows its longest list whole; the quality captions
+#     of storing a photo lie on their frame's ground.
 # Pictures go to <build>/snapshots/finished-*.png.
 #   finished-look-under-xvfb.sh <build folder>
 set -u
@@ -225,6 +228,58 @@ awk 'NF == 4 && $4 >= 15 { found = 1 } END { exit !found }' "$WORK/damaged-mark"
 set -- $(cell 1)
 "$grab" --boxes "$shots/$shot_prefix-damaged.png" b5a58d $(($1 - 45)) $(($2 - 45)) 90 90 | grep -q . &&
     fail "a photo that was read shows the no-preview mark"
+
+# ------------------------------------------------------------ the add menu, the folder import, storing
+# The add menu's picture entries lie on the menu's own ground, as "Mehr"
+# below them does (a popup menu is a window titled "korvo").
+click 682 100                                   # Hinzufügen
+wait_for korvo 10 || fail "no add menu"
+settle
+picture add-menu
+set -- $(window_place korvo) 0 0 0 0
+entries=$(area add-menu $(($1 + 200)) $(($2 + 4)) 60 110)
+more=$(area add-menu $(($1 + 200)) $(($2 + $4 - 18)) 40 14)
+[ "${entries%% *}" = 1 ] && [ "${entries#* }" = "${more#* }" ] ||
+    fail "the add menu's picture entries lie on another ground than \"Mehr\": $entries, $more"
+# The folder import's type box shows its longest list of types whole: the
+# text ends before the box's arrow, with room to spare.
+click_in korvo 92 67                            # Aus Ordner
+folders="Photos/Videos aus einem Ordner hinzufügen"
+wait_for "$folders" || fail "no folder import"
+settle
+picture folder-import
+set -- $(window_place "$folders") 0 0 0 0
+types_row=$(($2 + 308))
+ground=$(area folder-import $(($1 + $3 - 4)) $types_row 1 12)
+for ((right = $1 + $3 - 4; right > $1 + 88; right--)); do
+    [ "$(area folder-import $right $types_row 1 12)" = "$ground" ] || break
+done
+set -- $(light folder-import $((right - 48)) $types_row 24 12)
+[ $(($2 - $1)) -le 20 ] || fail "the type box's list of types runs on into its arrow (lightness $1 to $2)"
+key Escape
+wait_gone "$folders" || fail "the folder import stays"
+# Storing a photo's edits: under the quality slider, the captions
+# "geringe Dateigröße" and "hohe Qualität" lie on the frame's own ground,
+# no patch of another grey around them.
+click $(cell 1)
+settle
+click 750 700                                   # Aktionen
+settle
+click_in korvo 141 56                           # "Bearbeitungen in Datei übernehmen..."
+where="Bearbeitungen in Photodatei übernehmen" how="Bearbeitungen in Photodatei speichern"
+wait_for "$where" || fail "no question where to store the edits"
+click_in "$where" 35 99                         # "In der bisherigen (Original-) Datei"
+click_in "$where" 220 300                       # OK
+wait_for "$how" || fail "no choice of what to store"
+settle
+picture store-settings
+set -- $(window_place "$how") 0 0 0 0
+# From right of the first caption's text to left of the second's, at the
+# middle of the captions, beside the slider's frame at 76,236.
+[ "$(colours store-settings $(($1 + 76 + 120)) $(($2 + 236 + 63)) 165 1)" = 1 ] ||
+    fail "the quality captions lie on patches of another grey"
+key Escape
+wait_gone "$how" || fail "the choice of what to store stays"
 killed $korvo
 
 exit $failed
