@@ -79,9 +79,11 @@ bool AlbumDocument::ReadAlbumFile(const QString& FileName)
     albumfile::AlbumReader reader;
     bool read = false, parsed = false;
     NoteFileOnDisk(FileName);
+    const QString photosFolder = GetAlbumPhotosPath(FileName);
     {
         const std::shared_ptr<void> busy = View().ShowBusy();
-        // The file is read and parsed aside: a long album does not stop the window.
+        // The file is read and parsed aside, and its items' kept originals
+        // settled: a long album does not stop the window.
         View().RunAside([&] {
             try {
                 read = sys::ReadTextLines(FileName, &lines, &error);
@@ -96,6 +98,8 @@ bool AlbumDocument::ReadAlbumFile(const QString& FileName)
                 }
             }
             QStringList().swap(lines);
+            if (parsed && reader.LooksLikeAlbum())
+                SettleKeptOriginals(reader.Photos, photosFolder, sys::StampOf(FileName));
         });
     }
     if (read)
@@ -134,7 +138,6 @@ bool AlbumDocument::ReadAlbumFile(const QString& FileName)
     ThumbnailCellCount = reader.ThumbnailCellCount;
     Photos = std::move(reader.Photos);
     LoadMovedFiles(FileName);
-    SettleKeptOriginals(Photos, GetAlbumPhotosPath(FileName), sys::StampOf(FileName));
     Album_FileName = FileName;
     Album_Changed = false;
     return true;

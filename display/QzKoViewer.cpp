@@ -118,6 +118,7 @@ void QzKoViewer::Unload()
     unloaded_ = true;
     pendingPreload_.reset();
     pendingLoad_.reset();
+    videoAhead_.reset();
     tmrFunimation.SetEnabled(false);
     picFile1.Free();
     picFile2.Free();

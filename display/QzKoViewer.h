@@ -101,7 +101,10 @@ public:
     // at the frame it starts at, so that its load finds it open with its
     // still; nothing of it shows meanwhile. A load of it before it is ready
     // shows it once it is, as a load left to the worker (LoadPending).
-    void PreLoadVideo(const QString& Path, int32_t StartAt);
+    // Once it is ready, its display picture is built as a photo's preload
+    // is, with Title and the video's Zoom, so that its step only runs the
+    // transition.
+    void PreLoadVideo(const QString& Path, const QString& Title, int32_t StartAt, int32_t Zoom);
     void ShowVideoNow(bool Backward);
     void ShowPictureNow(bool Backward, bool IsReload, bool DontStartFunimation);
     void StopVideo();
@@ -232,6 +235,18 @@ private:
         bool backward = false, useOldPic = false, dontStartFunimation = false;
     };
     std::unique_ptr<PendingLoad> pendingPreload_;
+    // The video opened ahead, and whether its display picture is built into
+    // the picture that is not active.
+    struct VideoAhead {
+        QString path, title;
+        int32_t startAt = 0, zoom = 0;
+        PhotoSettings settings;
+        bool built = false;
+    };
+    std::unique_ptr<VideoAhead> videoAhead_;
+    void BuildVideoAhead();
+    // Shows the video ahead from its built picture; false when it is not the one.
+    bool ShowVideoAhead(const QString& Path, const QString& Title, bool Backward);
     std::unique_ptr<PendingLoad> pendingLoad_;
     std::shared_ptr<gdi::PictureReading> decodedPhoto_;
     // Starts decoding the photo at Path for target on a worker when it is

@@ -23,6 +23,10 @@ void QzKoViewer::DoLoadPicture(const QString& Path, const QString& Title, bool B
     // again on its old picture keeps it.
     if (!UseOldPic)
         pendingPreload_.reset();
+    if (ItemType == 1 && !UseOldPic && ShowVideo && ShowVideoAhead(Path, Title, Backward))
+        return;
+    if (!UseOldPic)
+        videoAhead_.reset();
     if (ItemType != 1) {
         // The photo on screen stays, and keys and timers run, while a large
         // photo is decoded on a worker.
@@ -57,6 +61,52 @@ void QzKoViewer::VidPlayer_Prepared()
 {
     if (pendingLoad_ && pendingLoad_->video)
         FinishLoad();
+    else if (videoAhead_ && !busy_ && !pendingLoad_)
+        BuildVideoAhead();
+}
+
+void QzKoViewer::BuildVideoAhead()
+{
+    VideoAhead& ahead = *videoAhead_;
+    if (unloaded_ || videoOnScreen_ || !VidPlayer.StillAt(ahead.startAt) ||
+        VidPlayer.FileName().trimmed().compare(ahead.path.trimmed(), Qt::CaseInsensitive) != 0)
+        return;
+    // Built as the video's step builds it, leaving what is on screen as it is.
+    const PhotoSettings now = Settings();
+    const bool isVideo = IsVideo;
+    const int32_t zoom = VidZoom, cutStart = VidCutStart;
+    const QString title = CurrentTitle;
+    UseSettings(ahead.settings);
+    VidZoom = ahead.zoom;
+    VidCutStart = ahead.startAt;
+    LoadFileIntoPic(ahead.path, ahead.title, false, false, OtherPic(), false, false, 1, false);
+    ahead.built = VidPlayer.StillAt(ahead.startAt);
+    UseSettings(now);
+    IsVideo = isVideo;
+    VidZoom = zoom;
+    VidCutStart = cutStart;
+    CurrentTitle = title;
+}
+
+bool QzKoViewer::ShowVideoAhead(const QString& Path, const QString& Title, bool Backward)
+{
+    const std::unique_ptr<VideoAhead> ahead = std::move(videoAhead_);
+    // The caption's look may have changed since it was built.
+    const PhotoSettings now = Settings();
+    if (!ahead || !ahead->built || ahead->title != Title || ahead->startAt != VidCutStart ||
+        ahead->zoom != VidZoom || ahead->settings.titleFormat != now.titleFormat ||
+        ahead->settings.fontName != now.fontName || ahead->settings.fontSize != now.fontSize ||
+        ahead->settings.fontStyle != now.fontStyle || !VidPlayer.StillAt(VidCutStart) ||
+        VidPlayer.FileName().trimmed().compare(Path.trimmed(), Qt::CaseInsensitive) != 0 ||
+        ahead->path.trimmed().compare(Path.trimmed(), Qt::CaseInsensitive) != 0)
+        return false;
+    StopFunimation(true, true);
+    SetActivePic(OtherPic());
+    IsVideo = true;
+    CurrentTitle = Title;
+    ActiveWasPreloaded = false;
+    ShowVideoNow(Backward);
+    return true;
 }
 
 void QzKoViewer::LoadAndShow(const QString& Path, const QString& Title, bool Backward, bool UseOldPic,
@@ -144,6 +194,7 @@ void QzKoViewer::PreLoadPicture(const QString& Path, const QString& Title)
 {
     if (unloaded_)
         return;
+    videoAhead_.reset();
     // A large photo preloaded is decoded on a worker, so that the photo on
     // screen keeps moving meanwhile.
     pendingPreload_ = ReadInBackground(Path, Title, OtherPic());
@@ -174,6 +225,7 @@ void QzKoViewer::ShowPreLoadedPicture()
         return;
     // It supersedes a load whose photo has not arrived.
     pendingLoad_.reset();
+    videoAhead_.reset();
     if (pendingPreload_ && !pendingPreload_->arrived) {
         // Shown once it has arrived; the photo on screen stays meanwhile.
         pendingLoad_ = std::move(pendingPreload_);
@@ -191,11 +243,20 @@ void QzKoViewer::ShowPreloadNow()
     ShowPictureNow(false, false, false);
 }
 
-void QzKoViewer::PreLoadVideo(const QString& Path, int32_t StartAt)
+void QzKoViewer::PreLoadVideo(const QString& Path, const QString& Title, int32_t StartAt, int32_t Zoom)
 {
     if (unloaded_ || videoOnScreen_)
         return;
+    videoAhead_ = std::make_unique<VideoAhead>();
+    videoAhead_->path = Path;
+    videoAhead_->title = Title;
+    videoAhead_->startAt = StartAt;
+    videoAhead_->zoom = Zoom;
+    videoAhead_->settings = Settings();
     VidPlayer.BeginLoadFile(Path, StartAt);
+    // Opened before: ready at once.
+    if (!VidPlayer.Opening() && !VidPlayer.Preparing())
+        BuildVideoAhead();
 }
 
 void QzKoViewer::MakeEmptyLoadDC()

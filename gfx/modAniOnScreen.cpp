@@ -2,6 +2,7 @@
 #include "gfx/modAniOnScreen.h"
 
 #include "gfx/modMixBlt.h"
+#include "platform/forms/Application.h"
 #include "platform/forms/Overlay.h"
 
 #include <algorithm>
@@ -92,9 +93,9 @@ void AnimateQuad(int32_t ax1, int32_t ay1, int32_t ax2, int32_t ay2, int32_t ax3
         else
             hWnd.Show();
         if (i < steps) {
-            // Each outline stays for its time; nothing else runs meanwhile.
-            while (modMixBlt::PreciseTimer() - started < kStepSeconds) {
-            }
+            // Each outline stays for its time; meanwhile the windows go on
+            // (the user's input waits for the end).
+            forms::WaitLettingWindowsRun(started + kStepSeconds);
         }
     }
     DeleteObject(brush);

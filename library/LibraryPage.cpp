@@ -14,7 +14,10 @@ LibraryPage::LibraryPage(LibraryHost& Host)
       imgGimmClosed(&Host.LibraryArea()), RegalScroll(&Host.LibraryArea()), picEdgeStrip(&Host.LibraryArea()),
       Host(Host)
 {
-    tmrRegalAni.OnTimer = [this] { tmrRegalAni_Timer(); };
+    tmrRegalAni.OnTimer = [this] {
+        if (!Regal_AnimatingOpen)
+            tmrRegalAni_Timer();
+    };
     picRegalTemp.SetVisible(false);
     picAlbumInfo.SetVisible(false);
 }

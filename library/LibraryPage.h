@@ -121,6 +121,9 @@ public:
     int32_t Regal_MenuAlbum = 0;                        // book of the last album context menu
     int32_t LastInfoBook = 0;       // book under the pointer (no button, no click mode), 0 none
     int32_t Regal_OpeningAlbum = 0; // book a click is pulling out, 0 none
+    // A book's opening animation runs: the window's events run between its
+    // frames, but the shelf's own steps and info card wait for its end.
+    bool Regal_AnimatingOpen = false;
     // The book at view x X and shelf y Y, 0 for none.
     int32_t GetMouseOverBook(int32_t X, int32_t Y) const;
     void ConnectShelfView();

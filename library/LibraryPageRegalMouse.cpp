@@ -41,7 +41,10 @@ void LibraryPage::ConnectShelfView()
     picRegal.MouseUp = [this](int b, int s, float x, float y) { picRegal_MouseUp(b, s, x, y); };
     ConnectBookDrag();
     tmrAlbumInfo.SetInterval(1500);
-    tmrAlbumInfo.OnTimer = [this] { tmrAlbumInfo_Timer(); };
+    tmrAlbumInfo.OnTimer = [this] {
+        if (!Regal_AnimatingOpen)
+            tmrAlbumInfo_Timer();
+    };
     SetDataCursor(picRegal, QStringLiteral("hand"));
 }
 

@@ -4,6 +4,7 @@
 #include "library/LibraryPage.h"
 
 #include "gfx/modAniOnScreen.h"
+#include "platform/forms/Application.h"
 #include "platform/forms/Form.h"
 #include "platform/sys/Clock.h"
 #include "shell/modKorviHelp.h"
@@ -55,8 +56,9 @@ void LibraryPage::OpenAlbumFromBook(int32_t Book)
 {
     if (Book < 1 || Book > Regal_AlbumPaths.size() || Regal_AlbumPaths[Book - 1].isEmpty())
         return;
+    HideAlbumInfo();
+    Regal_AnimatingOpen = true;
     if (settings_.AnimateAlbums) {
-        HideAlbumInfo();
         Regal_OpeningAlbum = Book;
         LastInfoBook = 0;
         tmrRegalAni.SetEnabled(false);
@@ -74,12 +76,13 @@ void LibraryPage::OpenAlbumFromBook(int32_t Book)
                 Regal_AlbumAni[size_t(Book - 1)] = uint8_t(before + 3);
                 RegalRedrawAlbum(Book, true, false, true, QString(), false);
             }
-            sys::WaitUntil(start + pace);
+            forms::WaitLettingWindowsRun(start + pace);
         }
         Regal_OpeningAlbum = 0;
     }
     if (settings_.AnimateOpenAlbum)
         AnimateAlbumOpening(Book);
+    Regal_AnimatingOpen = false;
     const QString file = Regal_AlbumPaths[Book - 1];
     if (!Host.OpenAlbum(file, false) && size_t(Book) <= Regal_AlbumAni.size()) {
         // The album did not open: its book stands in the shelf again, and
@@ -92,6 +95,8 @@ void LibraryPage::OpenAlbumFromBook(int32_t Book)
 
 void LibraryPage::NewAlbumFromPlaceholder(int32_t Book)
 {
+    HideAlbumInfo();
+    Regal_AnimatingOpen = true;
     if (settings_.AnimateAlbums) {
         tmrRegalAni.SetEnabled(false);
         const double pace = tmrRegalAni.Interval() / 1000.0;
@@ -99,11 +104,12 @@ void LibraryPage::NewAlbumFromPlaceholder(int32_t Book)
             const double start = sys::GetClock();
             Regal_BookAni = uint8_t((10 - k) * 10);
             RegalRedrawAlbum(Book, true, false, true, QStringLiteral("Neues Album"), false);
-            sys::WaitUntil(start + pace);
+            forms::WaitLettingWindowsRun(start + pace);
         }
     }
     if (settings_.AnimateOpenAlbum)
         AnimateAlbumOpening(Book);
+    Regal_AnimatingOpen = false;
     Host.OpenAlbum(QString(), true);
     Regal_BookAni = 100;
 }

@@ -23,6 +23,7 @@ frmShowZoom::frmShowZoom()
 {
     SetCaption(QStringLiteral("Zoom"));
     SetBorderStyle(forms::vbBSNone);
+    SetFullScreen(true);
     KeyPreview = true;
     picView = std::make_unique<QzPicView>(this);
     // The view is made after the corner box and would cover it: the box,
@@ -38,6 +39,8 @@ frmShowZoom::frmShowZoom()
     // The green mark fills most of the box: the pointer on it is on the box.
     imgGreen.MouseMove = [this](int, int, float, float) { cmdClose_MouseMove(); };
     imgGreen.SetPicture(gdi::PictureFromPixels(16, 16, [](int, int) { return gdi::RGB(0, 170, 0); }).get());
+    // The menu lies on a face of its own over the photo and the scroll bars.
+    fraMenu.SetBackColor(fraMenu.BackColor());
     fraMenu.SetVisible(false);
     fraMenu.Move(0, 0, 105, 73);
     cmd1to1.Move(8, 8, 89, 25);
@@ -56,8 +59,6 @@ void frmShowZoom::Form_Load()
     if (back == -1)
         back = modAlsoInViewer::CfgBlackBackground ? 0 : 0xFFFFFF;
     picView->SetBgColor(back);
-    const QRect screen = forms::Screen.Bounds();
-    Move(0, 0, screen.width(), screen.height());
     picView->Frame.Move(0, 0, ScaleWidth(), ScaleHeight());
     SetTopMost(true);
 }

@@ -49,6 +49,7 @@ frmPageView::frmPageView()
 {
     SetCaption(QStringLiteral("Seitenansicht"));
     SetBorderStyle(forms::vbBSNone);
+    SetFullScreen(true);
     SetBackColor(gdi::RGB(0, 0, 0));
     picWindow.SetAutoRedraw(true);
     GradDia.Face().SetVisible(false);
@@ -122,8 +123,11 @@ void frmPageView::PrepareWindow()
 {
     PageViewHost& h = host();
     const QSize size = h.WindowSize();
-    Move(0, 0, size.width(), size.height());
-    Move(0, 0, 2 * size.width() - ScaleWidth(), 2 * size.height() - ScaleHeight());
+    // Over the whole screen, unless its host asks for another size.
+    if (size != forms::Screen.Bounds().size()) {
+        SetFullScreen(false);
+        Move(0, 0, size.width(), size.height());
+    }
     picWindow.Move(0, 0, size.width(), size.height());
     bookRect_ = h.BookRect();
     BookWidth = bookRect_.width();

@@ -50,6 +50,8 @@ void WaitSeconds(double seconds)
 frmPresentation::frmPresentation() : Viewer(this), picCtrl(this, QString(QChar(0x25B2)))
 {
     SetCaption(QStringLiteral("Album-Show"));
+    SetBorderStyle(forms::vbBSNone);
+    SetFullScreen(true);
     SetBackColor(gdi::RGB(0, 0, 0));
     tmrShowNext.OnTimer = [this] { tmrShowNext_Timer(); };
     Viewer.VideoFinished = [this] { Viewer_VideoFinished(); };
@@ -166,7 +168,8 @@ void frmPresentation::ShowItem(int32_t Index, bool SearchBackward, bool IsPreloa
             if (photo->ItemType == 0)
                 Viewer.PreLoadPicture(ExpandPhotosPath(photo->FileName()), photo->Caption);
             else
-                Viewer.PreLoadVideo(ExpandPhotosPath(photo->FileName()), photo->VideoCutStart);
+                Viewer.PreLoadVideo(ExpandPhotosPath(photo->FileName()), photo->Caption, photo->VideoCutStart,
+                                    photo->VideoSize);
         }
         NextPhoto = Index;
         Preloading = false;
@@ -743,9 +746,6 @@ void frmPresentation::Form_Load()
     Viewer.UserControl.SetBackColor(gdi::COLORREF(background));
     Viewer.StretchSmall = modAlsoInViewer::AlbumStretchSmall(host().AlbumStretchSmall());
     AtAlbumEnd_ = false;
-    const QSize screen = forms::Screen.Bounds().size();
-    Move(0, 0, screen.width(), screen.height());
-    Move(0, 0, 2 * screen.width() - ScaleWidth(), 2 * screen.height() - ScaleHeight());
     Viewer.UserControl.Move(0, 0, ScaleWidth(), ScaleHeight());
     AutoShowOff_ = false;
     host().AutoShowChanged(true);

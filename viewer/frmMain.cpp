@@ -61,8 +61,7 @@ void frmMain::Form_Load()
 {
     forms::Instance<frmEmpty>();
     // Over the whole screen, with the hand pointer everywhere.
-    const QRect screen = forms::Screen.Bounds();
-    Move(screen.left(), screen.top(), screen.width(), screen.height());
+    SetFullScreen(true);
     picTitle.Move(0, 0, ScaleWidth(), ScaleHeight());
     const gdi::AlphaImage hand =
         gdi::AlphaImage::FromFile(modKorvi::ProgramDataFile(QStringLiteral("hand.cur")));

@@ -155,6 +155,18 @@ void DoEventsUntil(double until)
     while (sys::GetClock() < until);
 }
 
+void WaitLettingWindowsRun(double until)
+{
+    for (;;) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        const double now = sys::GetClock();
+        if (now >= until)
+            return;
+        // A short rest between rounds: what comes in waits at most that long.
+        sys::WaitUntil(std::min(until, now + 0.001));
+    }
+}
+
 void RunAside(const std::function<void()>& work)
 {
     std::atomic<bool> done{false};

@@ -42,8 +42,13 @@ int DoEvents();
 // reads `until`.
 void DoEventsUntil(double until);
 
+// Waits until the product's clock reads `until` while the window's timers,
+// paints and other events but the user's input run (input waits for the end):
+// an animation's frame waits so, and the window never stands still.
+void WaitLettingWindowsRun(double until);
+
 // Runs work on a worker thread and returns when it is done; meanwhile the
-// window's events but the user's input run (input waits for the end).
+// window's events but the user's input run, as in WaitLettingWindowsRun.
 // For long work that touches no window (reading a large file).
 void RunAside(const std::function<void()>& work);
 

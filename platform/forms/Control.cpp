@@ -11,6 +11,7 @@
 #include <QDropEvent>
 #include <QFocusEvent>
 #include <QFont>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -521,6 +522,9 @@ void Control::SetBackColor(gdi::COLORREF color)
     palette.setColor(QPalette::Base, c);
     palette.setColor(QPalette::Button, c);
     widget_->setPalette(palette);
+    // A frame shows the colour it is given over its whole face.
+    if (qobject_cast<QGroupBox*>(widget_))
+        widget_->setAutoFillBackground(true);
     widget_->update();
 }
 

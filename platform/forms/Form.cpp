@@ -75,6 +75,13 @@ template <typename F> void CallEvent(Form* form, F&& call)
     }
 }
 
+// Whether the form's border style keeps its size: no resize handle and no
+// maximise button, as the window manager reads the fixed size.
+bool FixedBorder(int style)
+{
+    return style == vbFixedSingle || style == vbFixedDialog || style == vbFixedToolWindow;
+}
+
 QColor ToColor(gdi::COLORREF c)
 {
     return QColor(gdi::GetRValue(c), gdi::GetGValue(c), gdi::GetBValue(c));
@@ -91,25 +98,6 @@ void RaiseOwned(QWidget* window)
         if (owned && owned->isWindow() && owned->isVisible() && owned->property("formsForm").toBool()) {
             owned->raise();
             RaiseOwned(owned);
-        }
-    }
-}
-
-// Shows again the owned windows that were shown while their owner was
-// hidden: a window manager stacks a window where it maps it, so a window
-// mapped before its owner would end up beneath it, where the window manager
-// does not keep owned windows above their owners. A modal window stays (its
-// hiding would end its modal loop).
-void ShowOwnedAfterOwner(QWidget* window)
-{
-    for (QObject* child : window->children()) {
-        auto* owned = qobject_cast<QWidget*>(child);
-        if (owned && owned->isWindow() && owned->property("formsShownBeforeOwner").toBool()) {
-            owned->setProperty("formsShownBeforeOwner", false);
-            if (owned->isVisible() && !owned->isModal()) {
-                owned->hide();
-                owned->show();
-            }
         }
     }
 }
@@ -406,6 +394,62 @@ private:
             form_->client_->setFocus(Qt::ActiveWindowFocusReason);
     }
 
+public:
+    // Shows the form's window now, with the owned windows that waited for
+    // it, and brings it to the front.
+    static void ShowMapped(Form* form)
+    {
+        QWidget* window = form->window_;
+        if (!window)
+            return;
+        window->setProperty("formsWaitsForOwner", false);
+        window->show();
+        ShowWaitingOwned(window);
+        if (!form->noActivate_)
+            RaiseWindow(window);
+        else
+            RaiseOwned(window);
+    }
+
+    // The owned windows that were asked to show while their owner was
+    // hidden, mapped right after it: the window manager then stacks them
+    // above it. (Mapping one before its owner leaves it beneath the owner,
+    // and hiding and showing it again afterwards races with the window
+    // manager's handling of the first mapping.)
+    static void ShowWaitingOwned(QWidget* window)
+    {
+        for (QObject* child : window->children()) {
+            auto* owned = dynamic_cast<FormWindow*>(child);
+            if (owned && owned->property("formsWaitsForOwner").toBool())
+                ShowMapped(owned->form_);
+        }
+    }
+
+    // A full-screen form covers the screen in the window manager's
+    // full-screen state (above its panels, without a frame), and lies there
+    // already where no window manager runs; a form of a fixed border keeps
+    // its size.
+    static void ApplySizeHints(Form* form)
+    {
+        QWidget* window = form->window_;
+        if (form->fullScreen_) {
+            window->setMinimumSize(0, 0);
+            window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+            if (QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen())
+                window->setGeometry(screen->geometry());
+            window->setWindowState(window->windowState() | Qt::WindowFullScreen);
+            // A hidden window gets its resize event only when shown.
+            form->LayoutClient();
+            form->NotifyResize(false);
+        } else if (FixedBorder(form->borderStyle_)) {
+            window->setFixedSize(window->size());
+        } else {
+            window->setMinimumSize(0, 0);
+            window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        }
+    }
+
+private:
     Form* form_;
 };
 
@@ -508,20 +552,29 @@ void Form::Show(int modal, Form* owner)
     }
     // Qt names the owner's window as the one this window belongs to (on X
     // the transient-for relation, written for its dialog window type), which
-    // a window manager honours by keeping it above its owner; and it is
-    // mapped after its owner, as the window manager stacks a window where it
-    // maps it.
-    if (owner_ && owner_->window_)
-        window_->setProperty("formsShownBeforeOwner", !owner_->window_->isVisible());
+    // a window manager honours by keeping it above its owner. A window
+    // manager stacks a window where it maps it: an owned window asked to
+    // show while its owner is hidden waits for its owner when that is shown
+    // in the same turn (a view shows its tools first, then itself) and is
+    // mapped right after it; otherwise it shows on its own with the next
+    // turn of events (a splash before its main window).
+    if (modal != vbModal && owner_ && owner_->window_ && !owner_->window_->isVisible()) {
+        if (!window_->property("formsWaitsForOwner").toBool()) {
+            window_->setProperty("formsWaitsForOwner", true);
+            QTimer::singleShot(0, window_, [this] {
+                if (window_->property("formsWaitsForOwner").toBool())
+                    FormWindow::ShowMapped(this);
+            });
+        }
+        return;
+    }
     if (modal == vbModal) {
+        window_->setProperty("formsWaitsForOwner", false);
         if (window_->isVisible())
             window_->hide();
         window_->setWindowModality(Qt::ApplicationModal);
-        if (fullScreen_)
-            window_->showFullScreen();
-        else
-            window_->show();
-        ShowOwnedAfterOwner(window_);
+        window_->show();
+        FormWindow::ShowWaitingOwned(window_);
         RaiseWindow(window_);
         QEventLoop loop;
         QEventLoop* outer = modalLoop_;
@@ -539,23 +592,17 @@ void Form::Show(int modal, Form* owner)
         }
         return;
     }
-    if (fullScreen_)
-        window_->showFullScreen();
-    else
-        window_->show();
-    ShowOwnedAfterOwner(window_);
-    if (!noActivate_)
-        RaiseWindow(window_);
-    else
-        RaiseOwned(window_);
+    FormWindow::ShowMapped(this);
 }
 
 void Form::Hide()
 {
     if (!loaded_)
         Load();
-    if (window_)
-        window_->hide();
+    if (!window_)
+        return;
+    window_->setProperty("formsWaitsForOwner", false);
+    window_->hide();
 }
 
 bool Form::Unload(int unloadMode)
@@ -574,8 +621,10 @@ bool Form::Unload(int unloadMode)
     loaded_ = false;
     wasUnloaded_ = true;
     ReleaseOwnedWindows();
-    if (window_)
+    if (window_) {
+        window_->setProperty("formsWaitsForOwner", false);
         window_->hide();
+    }
     if (modalLoop_)
         modalLoop_->quit();
     LoadedList().removeAll(this);
@@ -596,7 +645,7 @@ bool Form::Unload(int unloadMode)
 
 bool Form::Visible() const
 {
-    return window_ && window_->isVisible();
+    return window_ && (window_->isVisible() || window_->property("formsWaitsForOwner").toBool());
 }
 
 void Form::SetVisible(bool visible)
@@ -625,8 +674,14 @@ QString Form::Caption() const
 
 void Form::SetCaption(const QString& caption)
 {
-    if (window_)
-        window_->setWindowTitle(caption);
+    if (!window_)
+        return;
+    const bool titled = !window_->windowTitle().isEmpty();
+    window_->setWindowTitle(caption);
+    // A tool window has a title bar only with a caption.
+    const bool tool = borderStyle_ == vbFixedToolWindow || borderStyle_ == vbSizableToolWindow;
+    if (tool && titled != !caption.isEmpty())
+        ApplyWindowFlags();
 }
 
 int Form::Left() const
@@ -664,7 +719,11 @@ void Form::Move(int left, int top, int width, int height)
     const int dh = frame.height() - inner.height();
     window_->move(left, top);
     placed_ = placed_ || left != 0 || top != 0;
-    window_->resize(std::max(1, width - dw), std::max(1, height - dh));
+    const QSize size(std::max(1, width - dw), std::max(1, height - dh));
+    if (FixedBorder(borderStyle_) && !fullScreen_)
+        window_->setFixedSize(size);
+    else
+        window_->resize(size);
     LayoutClient();
     // A hidden window gets its resize event only when shown.
     NotifyResize(false);
@@ -739,6 +798,8 @@ void Form::ApplyWindowFlags()
 {
     if (!window_)
         return;
+    // What the border style asks reaches the window manager through the
+    // window type and the decoration hints Qt writes for these flags.
     Qt::WindowFlags flags = Qt::Window;
     switch (borderStyle_) {
     case vbBSNone:
@@ -746,18 +807,24 @@ void Form::ApplyWindowFlags()
         break;
     case vbFixedSingle:
     case vbFixedDialog:
+        // A title bar with its close button; no maximise or minimise button.
         flags |= Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                  Qt::WindowSystemMenuHint | Qt::CustomizeWindowHint;
         break;
     case vbFixedToolWindow:
     case vbSizableToolWindow:
-        flags = Qt::Tool;
+        // A small title bar with the caption and the close button only; a
+        // tool window without a caption has no title bar at all.
+        flags = Qt::Tool | Qt::CustomizeWindowHint;
+        if (!window_->windowTitle().isEmpty())
+            flags |= Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
         break;
     default:
         break;
     }
     if (fullScreen_)
-        flags |= Qt::FramelessWindowHint;
+        flags = (flags & ~(Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint)) |
+                Qt::FramelessWindowHint;
     if (!showInTaskbar_)
         flags = (flags & ~Qt::WindowType_Mask) | Qt::Tool;
     // An owned window is a dialog window of its owner's: a window manager
@@ -779,6 +846,7 @@ void Form::ApplyWindowFlags()
     const QRect geometry = window_->geometry();
     window_->setParent(owner_ ? owner_->Widget() : nullptr, flags);
     window_->setGeometry(geometry);
+    FormWindow::ApplySizeHints(this);
     if (shown) {
         window_->show();
         RaiseOwned(window_);
@@ -811,14 +879,12 @@ void Form::SetShowWithoutActivation(bool noActivate)
 
 void Form::SetFullScreen(bool fullScreen)
 {
-    fullScreen_ = fullScreen;
-    ApplyWindowFlags();
-    if (!window_)
+    if (fullScreen_ == fullScreen)
         return;
-    if (fullScreen && window_->isVisible())
-        window_->showFullScreen();
-    else if (!fullScreen && window_->isFullScreen())
-        window_->showNormal();
+    fullScreen_ = fullScreen;
+    if (window_ && !fullScreen)
+        window_->setWindowState(window_->windowState() & ~Qt::WindowFullScreen);
+    ApplyWindowFlags();
 }
 
 void Form::SetRegion(const QRegion& region)

@@ -27,6 +27,7 @@
 #include <QImage>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QUrl>
 #include <QWidget>
@@ -668,6 +669,46 @@ TEST_F(ShelfView, OpenSequencePullsTheBookOutAndEndsUnderAHelpBubble)
         EXPECT_FALSE(F().Library().tmrRegalAni.Enabled());
         EXPECT_EQ(F().Library().Regal_OpeningAlbum, 0);
     }
+}
+
+// Between the frames of the pull-out and of the opening outline the window's
+// events run (its paints and timers), while the shelf's own info card waits
+// for the end: the window never stands still for the second the book takes.
+TEST_F(ShelfView, TheWindowsEventsRunBetweenTheFramesOfABookOpening)
+{
+    Shelf(3);
+    F().EditMode = true;
+    F().Library().Settings().AnimateAlbums = true;
+    F().Library().Settings().AnimateOpenAlbum = true;
+    Show(640, 700);
+    F().Library().Regal_AlbumAni.assign(3, 0);
+    int pullOut = 0, outline = 0;
+    bool cardShown = false;
+    QTimer turns;
+    turns.setInterval(0);
+    QObject::connect(&turns, &QTimer::timeout, [&] {
+        LibraryPage& shelf = F().Library();
+        if (shelf.Regal_OpeningAlbum == 2)
+            ++pullOut;
+        else if (shelf.Regal_AnimatingOpen)
+            ++outline;
+        // The info card of another book comes due in the middle of the outline.
+        if (shelf.Regal_AnimatingOpen && shelf.Regal_OpeningAlbum == 0) {
+            shelf.LastInfoBook = 3;
+            shelf.tmrAlbumInfo.OnTimer();
+            shelf.LastInfoBook = 0;
+            cardShown = cardShown || F().Library().picAlbumInfo.Visible();
+        }
+    });
+    turns.start();
+    sys::VirtualClock clock;
+    Click(BookPoint(2).x(), BookPoint(2).y());
+    turns.stop();
+    ExpectOpened("A02");
+    EXPECT_GE(pullOut, 19) << "events ran between the pull-out's 19 steps";
+    EXPECT_GE(outline, 40) << "events ran between the outline's 40 frames";
+    EXPECT_FALSE(cardShown) << "no info card pops up over the opening book";
+    EXPECT_FALSE(F().Library().Regal_AnimatingOpen);
 }
 
 // A book of the first column pulled far out pokes over the docked shelves

@@ -217,7 +217,8 @@ TEST(Form, OwnedWindowBelongsToItsOwnersWindow)
 // dialog window of its owner's, the window type for which the window system
 // writes the relation to the owner that a window manager keeps it above its
 // owner by; its title bar keeps its buttons. Without an owner, or once the
-// owner is gone, it is a plain window.
+// owner is gone, it is a plain window. A tool window without a caption has
+// no title bar.
 TEST(Form, OwnedPlainWindowIsItsOwnersDialogWindow)
 {
     const struct {
@@ -225,12 +226,15 @@ TEST(Form, OwnedPlainWindowIsItsOwnersDialogWindow)
         bool owned;
         Qt::WindowType type;
         bool minMax;
+        const char* caption;
+        bool titleBar;
     } cases[] = {
-        {vbSizable, true, Qt::Dialog, true},        // minimise and maximise kept
-        {vbFixedDialog, true, Qt::Dialog, false},   // only the close button
-        {vbFixedSingle, true, Qt::Dialog, false},   // only the close button
-        {vbSizable, false, Qt::Window, true},       // no owner: a plain window
-        {vbFixedToolWindow, true, Qt::Tool, false}, // a tool window stays one
+        {vbSizable, true, Qt::Dialog, true, "Fenster", true},          // minimise and maximise kept
+        {vbFixedDialog, true, Qt::Dialog, false, "Fenster", true},     // only the close button
+        {vbFixedSingle, true, Qt::Dialog, false, "Fenster", true},     // only the close button
+        {vbSizable, false, Qt::Window, true, "Fenster", true},         // no owner: a plain window
+        {vbFixedToolWindow, true, Qt::Tool, false, "Werkzeuge", true}, // a tool window stays one
+        {vbFixedToolWindow, true, Qt::Tool, false, "", false},         // no caption: no title bar
     };
     for (const auto& c : cases) {
         Form owner;
@@ -238,11 +242,13 @@ TEST(Form, OwnedPlainWindowIsItsOwnersDialogWindow)
         owner.Load();
         form.Load();
         form.SetBorderStyle(c.borderStyle);
+        form.SetCaption(QString::fromUtf8(c.caption));
         owner.Show();
         form.Show(vbModeless, c.owned ? &owner : nullptr);
         const Qt::WindowFlags flags = form.Widget()->windowFlags();
         EXPECT_EQ(form.Widget()->windowType(), c.type) << c.borderStyle << c.owned;
-        EXPECT_TRUE(flags & Qt::WindowCloseButtonHint) << c.borderStyle << c.owned;
+        EXPECT_EQ(bool(flags & Qt::WindowCloseButtonHint), c.titleBar) << c.borderStyle << c.caption;
+        EXPECT_EQ(bool(flags & Qt::WindowTitleHint), c.titleBar) << c.borderStyle << c.caption;
         EXPECT_EQ(bool(flags & Qt::WindowMaximizeButtonHint), c.minMax) << c.borderStyle << c.owned;
         ASSERT_NE(form.Widget()->windowHandle(), nullptr) << c.borderStyle << c.owned;
         EXPECT_EQ(form.Widget()->windowHandle()->type(), c.type) << c.borderStyle << c.owned;

@@ -11,7 +11,7 @@
 #   - recording show times with Right and W, the keys reach the show and not
 #     the recording window: each photo gets the time it was on the screen,
 #     the one left with W none.
-# Pictures go to <build>/snapshots/owned-windows-*.png.
+# Pictures go to <build>/snapshots/owned-windows[-<window manager>]-*.png.
 #   owned-windows-under-xvfb.sh <build folder>
 set -u
 
@@ -34,7 +34,9 @@ fi
 
 # ------------------------------------------------------------ on the virtual screen
 support=$(cd "$(dirname "$0")/../../support" && pwd)
-shot_prefix=owned-windows
+# Each window manager's run pictures under its own names: the runs may go
+# at the same time.
+shot_prefix=owned-windows${SCREEN_WINDOW_MANAGER:+-$SCREEN_WINDOW_MANAGER}
 source "$support/screen-script.sh"
 source "$support/screen-windows.sh"
 source "$(dirname "$0")/show-screen.sh"
@@ -71,6 +73,29 @@ cut_tools_seen() { # <picture name> <what>
     done
     fail "the cut tool window is not seen above the zoom view $what opened: its place ($tools) shows $seen (colours, mean red, green, blue)"
 }
+# The X server shows the cut tool window, not the zoom view, in its middle;
+# it has no title bar and no maximise button.
+cut_tools_on_top() { # <what>
+    local tools at n
+    tools=$(window_place korvo) || {
+        fail "no cut tool window after $1"
+        return
+    }
+    set -- "$1" $tools
+    for n in $(seq 25); do
+        at=$("$xin" at $(($2 + $4 / 2)) $(($3 + $5 / 2)))
+        [ "$at" = korvo ] && break
+        sleep 0.2
+    done
+    [ "$at" = korvo ] || fail "the X server shows \"$at\" where the cut tool window lies after $1, not the tool window"
+    transient_for korvo Zoom || fail "the cut tool window after $1 does not belong to the zoom view: $(xprop -id "$(shown_window korvo)" WM_TRANSIENT_FOR)"
+    # The zoom view stays over the whole screen, above a panel, while the
+    # tools are up.
+    covers_screen Zoom "the zoom view with the cut tools after $1"
+    set -- "$1" $(frame_extents korvo)
+    [ "$4" = "$5" ] || fail "the cut tool window after $1 has a title bar: its frame is $2 $3 $4 $5 (left, right, top, bottom)"
+    no_maximise korvo "the cut tool window"
+}
 
 album=$WORK/Alben/Probe.kvb
 "$build/bin/korvo" "$album" 2>"$WORK/korvo.log" &
@@ -89,6 +114,7 @@ settle
 key c                                           # cut the photo
 wait_for Zoom 30 || fail "C in the show opened no zoom view to cut in"
 cut_tools_seen cut "C in the show"
+cut_tools_on_top "C in the show"
 key Escape                                      # Abbrechen
 wait_gone Zoom || fail "Esc did not end cutting"
 wait_focus "Album-Show" || fail "the show did not get the keyboard back from the zoom view"
@@ -110,8 +136,12 @@ wait_for korvo 10                               # the photo's menu
 key z                                           # Zuschneiden
 wait_for Zoom 30 || fail "Zuschneiden in the page view opened no zoom view to cut in"
 cut_tools_seen page-cut "Zuschneiden in the page view"
-key Escape                                      # Abbrechen
-wait_gone Zoom || fail "Esc did not end cutting in the page view"
+cut_tools_on_top "Zuschneiden in the page view"
+# The cut confirmed with the tools: "1:1" makes the frame the screen's size
+# in the middle of the photo of 1600 by 1200 pixels, "OK" stores it.
+click_in korvo 240 14                           # 1:1, handled before the next click
+click_in korvo 474 14                           # OK
+wait_gone Zoom || fail "OK in the cut tool window did not end cutting in the page view"
 wait_focus Seitenansicht || fail "the page view did not get the keyboard back from the zoom view"
 key Escape
 wait_gone Seitenansicht || fail "Esc did not close the page view"
@@ -143,12 +173,14 @@ click 585 358                                   # AutoShow-Zeiten aufnehmen
 wait_for korvo 10                               # its menu
 key a                                           # Von Anfang an
 wait_for "Album-Show" 30 || fail "the recording started no show"
+started=$(date +%s.%N)
 wait_for "AutoShow-Zeiten aufnehmen" 10 || fail "the recording window did not come up"
 wait_focus "Album-Show" || fail "the recording show does not have the keyboard, \"$("$xin" focus)\" has it"
 # Its text in three lines, the third one "Photo angezeigt wird." from 32
 # to 45 pixels below the window's top: the lower part of that line shows
 # letters, not the window's plain background.
 recorder=$(window_place "AutoShow-Zeiten aufnehmen") || recorder="0 0"
+no_maximise "AutoShow-Zeiten aufnehmen" "the recording window"
 set -- $recorder
 picture recording-window
 set -- $(area recording-window $(($1 + 8)) $(($2 + 37)) 120 7)
@@ -158,6 +190,8 @@ set -- $(area recording-window $(($1 + 8)) $(($2 + 37)) 120 7)
 sleep 2
 picture recording
 key Right                                       # photo 1: about two seconds
+# ... or longer where the checks above took long on a busy machine.
+photo1=$(awk -v from="$started" -v to="$(date +%s.%N)" 'BEGIN {print to - from + 1}')
 sleep 1
 key w                                           # photo 2: no time
 sleep 1.5
@@ -174,10 +208,18 @@ done
 recorded=$(times)
 set -- $(echo "$recorded" | tr '\n' ' ')
 [ $# = 8 ] || fail "the album lost photos: $recorded"
-between "$2" 1.5 6 || fail "photo 1 was not recorded with the time it was on the screen: $2 s"
+between "$2" 1.5 "$photo1" || fail "photo 1 was not recorded with the time it was on the screen: $2 s"
 [ "$4" = 0 ] || fail "photo 2, left with W, keeps a time: $4 s"
 between "$6" 0.8 5 || fail "photo 3 was not recorded with the time it was on the screen: $6 s"
 between "$8" 0.4 5 || fail "photo 4 was not recorded with the time it was on the screen: $8 s"
+# The photo of noise keeps the cut confirmed in the page view.
+cuts=$(tr -d '\r' <"$album" | awk '/^ <Photo>/ {n++} /Cut=/ {sub(/^ */, ""); print n ": " $0}' | tr '\n' ' ')
+for cut in LeftCut=288 TopCut=216 RightCut=288 BottomCut=216; do
+    case " $cuts" in
+    *" 2: $cut "*) ;;
+    *) fail "the cut confirmed in the page view is not the photo's ($cut): $cuts" ;;
+    esac
+done
 
 killed $korvo
 

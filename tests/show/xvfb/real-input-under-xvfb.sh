@@ -13,7 +13,7 @@
 #   - the page view opens with its page turn, seen on the screen;
 #   - a video plays to its end in the show, which then steps on by itself,
 #     and on a page of the page view.
-# Pictures go to <build>/snapshots/real-input-*.png.
+# Pictures go to <build>/snapshots/real-input[-<window manager>]-*.png.
 #   real-input-under-xvfb.sh <build folder>
 set -u
 
@@ -52,7 +52,9 @@ fi
 
 # ------------------------------------------------------------ on the virtual screen
 support=$(cd "$(dirname "$0")/../../support" && pwd)
-shot_prefix=real-input
+# Each window manager's run pictures under its own names: the runs may go
+# at the same time.
+shot_prefix=real-input${SCREEN_WINDOW_MANAGER:+-$SCREEN_WINDOW_MANAGER}
 source "$support/screen-script.sh"
 source "$support/screen-windows.sh"
 source "$(dirname "$0")/show-screen.sh"
@@ -76,12 +78,48 @@ wait_for "Album-Show" 30 || fail "the click on the cover started no show"
 wait_focus "Album-Show" || fail "the show does not have the keyboard, \"$("$xin" focus)\" has it"
 settle
 picture show-first
+covers_screen "Album-Show" "the show"
 # The bar lives in the top right corner: nine places of 50 pixels and 60 more.
 bar="514 0 510 50"
-"$xin" move 600 400
-sleep 0.3
-"$xin" move 900 25                              # onto the bar: it fades in
-wait_change show-bar show-first $bar 5 || fail "the icon bar did not come up on the screen"
+# The pointer onto the bar: it fades in. The show counts a movement from
+# the second one on; a window manager may still be placing it for the first.
+shown=
+for n in 1 2 3; do
+    "$xin" move 600 400
+    sleep 0.3
+    "$xin" move 900 25
+    wait_change show-bar show-first $bar 5 && shown=1 && break
+done
+[ -n "$shown" ] || fail "the icon bar did not come up on the screen"
+# The menu button in the bottom left corner (▲) opens the menu a right
+# click opens: of the same size.
+"$xin" rightclick 600 300 || fail "no right click on the show"
+if wait_for korvo 10; then
+    by_right_click=$(window_place korvo | cut -d' ' -f3-)
+    key Escape
+    wait_gone korvo || fail "Esc did not close the show's menu"
+    click 8 760                                 # ▲
+    if wait_for korvo 10; then
+        by_button=$(window_place korvo | cut -d' ' -f3-)
+        [ "$by_button" = "$by_right_click" ] ||
+            fail "the ▲ button opened a menu of $by_button pixels, a right click one of $by_right_click"
+        key Escape
+        wait_gone korvo || fail "Esc did not close the menu of the ▲ button"
+    else
+        fail "a click on the ▲ button in the show's bottom left corner opened no menu"
+    fi
+else
+    fail "a right click on the show opened no menu"
+fi
+wait_focus "Album-Show" || fail "the show did not get the keyboard back from its menu"
+settle
+picture show-menus
+# The caption's edit box (E) comes up in the band at the bottom, on the screen.
+key e
+wait_change caption-edit show-menus 0 688 1024 80 || fail "E brought up no caption edit box at the show's bottom"
+covers_screen "Album-Show" "the show with the caption edit box"
+key Escape                                      # the caption stays as it was
+wait_same caption-left show-menus 0 688 1024 80 || fail "Esc did not close the caption edit box"
 
 # ------------------------------------------------------------ the zoom view
 key Prior                                       # Page Up zooms into the photo
@@ -89,6 +127,7 @@ wait_for Zoom 30 || fail "Page Up in the show opened no zoom view"
 wait_focus Zoom || fail "the zoom view does not have the keyboard, \"$("$xin" focus)\" has it"
 settle
 picture zoom
+covers_screen Zoom "the zoom view"
 key Prior                                       # nearer
 wait_change zoom-nearer zoom 0 0 1024 768 || fail "Page Up did nothing in the zoom view that just opened"
 key Right                                       # along the photo
@@ -112,6 +151,13 @@ sleep 0.3
 "$xin" move $((right - 8)) $((bottom - 8))      # the corner box
 wait_change zoom-menu zoom-again $((right - 105)) $((bottom - 73)) 105 73 5 ||
     fail "the pointer on the zoom view's corner box brought up no menu"
+# The menu lies on a face of one colour: between its buttons (over the
+# photo) and below them (over the scroll bar) nothing shows through.
+for strip in "10 34 85 5" "10 66 85 4"; do
+    set -- $strip
+    set -- $(area zoom-menu $((right - 105 + $1)) $((bottom - 73 + $2)) $3 $4)
+    [ "$1" = 1 ] || fail "the zoom view's corner menu shows what lies beneath it: $* (colours, mean red, green, blue)"
+done
 click $((right - 53)) $((bottom - 21))          # Zoom schließen
 if ! wait_gone Zoom 5; then
     fail "a click on \"Zoom schließen\" in the zoom view's corner menu did not close it"
@@ -119,10 +165,12 @@ if ! wait_gone Zoom 5; then
     wait_gone Zoom
 fi
 wait_focus "Album-Show" || fail "the show did not get the keyboard back from the zoom view closed by its menu"
+covers_screen "Album-Show" "the show after its zoom view"
 
 # ------------------------------------------------------------ the page view
 # Opened from the show's icon bar.
 page_view_from_show
+covers_screen Seitenansicht "the page view"
 key Right                                       # the next spread
 wait_change pages-turned pages 0 0 1024 768 || fail "Right did not turn the page in the page view that just opened"
 key Left
@@ -175,11 +223,11 @@ done
 click 298 14                                    # Betrachten: back to the album's view
 settle
 picture cover-again
-rm -f "$shots"/real-input-opening-*
-"$grab" --series "$shots/real-input-opening" 60 40 &
+rm -f "$shots"/$shot_prefix-opening-*
+"$grab" --series "$shots/$shot_prefix-opening" 60 40 &
 series=$!
 for n in $(seq 50); do
-    [ -f "$shots/real-input-opening-ready" ] && break
+    [ -f "$shots/$shot_prefix-opening-ready" ] && break
     sleep 0.1
 done
 click 512 420
@@ -191,7 +239,7 @@ book="312 200 400 360"
 desk="0 700 1024 68"
 between=0
 for n in $(seq 60); do
-    [ -f "$shots/real-input-opening-$n.png" ] || continue
+    [ -f "$shots/$shot_prefix-opening-$n.png" ] || continue
     inner=$(area opening-$n $book) outer=$(area opening-$n $desk)
     if { [ "$outer" = "$(area cover-again $desk)" ] && [ "$inner" != "$(area cover-again $book)" ]; } ||
         { [ "$outer" != "$(area cover-again $desk)" ] && [ "$outer" != "$(area opened $desk)" ]; }; then
@@ -214,13 +262,13 @@ korvo=$!
 watch $korvo "the editor"
 wait_focus "Film - Tesmo Korvi" 60 || fail "the film album did not open, \"$("$xin" focus)\" has the keyboard"
 settle
-rm -f "$shots"/real-input-film-*
+rm -f "$shots"/$shot_prefix-film-*
 # Fifteen seconds of pictures: the show's start, its three items and its end
 # even on a slow machine.
-"$grab" --series "$shots/real-input-film" 100 150 &
+"$grab" --series "$shots/$shot_prefix-film" 100 150 &
 series=$!
 for n in $(seq 50); do
-    [ -f "$shots/real-input-film-ready" ] && break
+    [ -f "$shots/$shot_prefix-film-ready" ] && break
     sleep 0.1
 done
 click 512 420                                   # the cover
@@ -228,8 +276,8 @@ wait_for "Album-Show" 30 || fail "the click on the cover started no show of the 
 wait $series || fail "no pictures of the film album's show"
 changes=0
 for n in $(seq 2 100); do
-    [ -f "$shots/real-input-film-$n.png" ] && [ -f "$shots/real-input-film-$((n - 1)).png" ] || continue
-    cmp -s "$shots/real-input-film-$((n - 1)).png" "$shots/real-input-film-$n.png" || changes=$((changes + 1))
+    [ -f "$shots/$shot_prefix-film-$n.png" ] && [ -f "$shots/$shot_prefix-film-$((n - 1)).png" ] || continue
+    cmp -s "$shots/$shot_prefix-film-$((n - 1)).png" "$shots/$shot_prefix-film-$n.png" || changes=$((changes + 1))
 done
 wait_gone "Album-Show" 20
 window_open "Album-Show" && fail "the show did not step on past the video to its end"
@@ -259,12 +307,12 @@ picture film-page
 click 234 533                                   # the video's box on the left page
 wait_change film-page-started film-page 67 421 334 224 20 ||
     fail "the click on the video's box changed nothing on the page"
-rm -f "$shots"/real-input-film-page-[0-9]*
-"$grab" --series "$shots/real-input-film-page" 40 150 >/dev/null || fail "no pictures of the video on the page"
+rm -f "$shots"/$shot_prefix-film-page-[0-9]*
+"$grab" --series "$shots/$shot_prefix-film-page" 40 150 >/dev/null || fail "no pictures of the video on the page"
 changes=0
 for n in $(seq 2 40); do
-    [ -f "$shots/real-input-film-page-$n.png" ] && [ -f "$shots/real-input-film-page-$((n - 1)).png" ] || continue
-    cmp -s "$shots/real-input-film-page-$((n - 1)).png" "$shots/real-input-film-page-$n.png" ||
+    [ -f "$shots/$shot_prefix-film-page-$n.png" ] && [ -f "$shots/$shot_prefix-film-page-$((n - 1)).png" ] || continue
+    cmp -s "$shots/$shot_prefix-film-page-$((n - 1)).png" "$shots/$shot_prefix-film-page-$n.png" ||
         changes=$((changes + 1))
 done
 [ $changes -ge 6 ] || fail "the video did not play on the page: the screen changed $changes times"
@@ -274,9 +322,9 @@ sleep 2
 picture film-page-ended
 sleep 1
 picture film-page-still
-cmp -s "$shots/real-input-film-page-ended.png" "$shots/real-input-film-page-still.png" ||
+cmp -s "$shots/$shot_prefix-film-page-ended.png" "$shots/$shot_prefix-film-page-still.png" ||
     fail "the video on the page did not come to its end"
-cmp -s "$shots/real-input-film-page.png" "$shots/real-input-film-page-ended.png" &&
+cmp -s "$shots/$shot_prefix-film-page.png" "$shots/$shot_prefix-film-page-ended.png" &&
     fail "the video on the page left nothing of its last frame"
 key Escape
 wait_gone Seitenansicht || fail "Esc did not close the film album's page view"

@@ -15,3 +15,62 @@ page_view_from_show() {
     settle
     picture pages
 }
+
+# The client window of that title the X server shows, for xprop.
+shown_window() { # <title>
+    local id
+    for id in $(window_ids "$1"); do
+        xwininfo -id "$id" 2>/dev/null | grep -q IsViewable && echo "$id" && return 0
+    done
+    return 1
+}
+# "<left> <right> <top> <bottom>": the frame the window manager put around
+# the window of that title (0 0 0 0 without one).
+frame_extents() { # <title>
+    local id extents
+    id=$(shown_window "$1") || return 1
+    extents=$(xprop -id "$id" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= //p' | tr -d ',')
+    echo "${extents:-0 0 0 0}"
+}
+# covers_screen <title> <what>: the window of that title lies at 0,0 with
+# the screen's size, without a frame, and the X server shows it, not a
+# panel or another window, at the screen's corners and in its middle (a
+# window manager places it soon after it shows: 10 s).
+covers_screen() { # <title> <what>
+    local title=$1 what=$2 n place extents seen point
+    for n in $(seq 50); do
+        place=$(window_place "$title")
+        extents=$(frame_extents "$title")
+        seen=
+        for point in "1 1" "1 766" "1022 766" "1022 400" "512 384"; do
+            seen="$seen$("$xin" at $point);"
+        done
+        [ "$place" = "0 0 1024 768" ] && [ "$extents" = "0 0 0 0" ] &&
+            [ "$seen" = "$title;$title;$title;$title;$title;" ] && return 0
+        sleep 0.2
+    done
+    picture "not-covered"
+    fail "$what does not cover the screen: it lies at \"$place\" (left, top, width, height) in a frame of \"$extents\", and the screen shows \"$seen\" at its corners and middle"
+}
+# no_maximise <title> <what>: the window manager offers no maximise for the
+# window of that title (its allowed actions, where it names them).
+no_maximise() { # <title> <what>
+    local id actions
+    id=$(shown_window "$1") || {
+        fail "no window \"$1\" ($2) to ask the window manager about"
+        return
+    }
+    actions=$(xprop -id "$id" _NET_WM_ALLOWED_ACTIONS 2>/dev/null)
+    case $actions in
+    *MAXIMIZE*) fail "$2 can be maximised: $actions" ;;
+    esac
+}
+# transient_for <title> <owner's title>: the window of that title belongs to
+# the shown window of the owner's title (WM_TRANSIENT_FOR), which a window
+# manager keeps above its panels while either has the keyboard.
+transient_for() { # <title> <owner's title>
+    local id owner named
+    id=$(shown_window "$1") && owner=$(shown_window "$2") || return 1
+    named=$(xprop -id "$id" WM_TRANSIENT_FOR 2>/dev/null | sed -n 's/.*window id # //p')
+    [ -n "$named" ] && [ $((named)) = $((owner)) ]
+}
