@@ -54,12 +54,12 @@ struct Spread {
     {
         EnsureBenchApplication();
         const QString photo = benchratios::BenchPhotoJpeg();
-        host.album.Photos.assign(1, std::make_shared<CPhoto>());
+        host.album.ClearPhotos();
         std::vector<int32_t> items{0};
         for (int32_t i = 1; i <= Count; ++i) {
             auto item = std::make_shared<CPhoto>();
             item->SetFileName(photo);
-            host.album.Photos.push_back(item);
+            host.album.AppendPhoto(item);
             items.push_back(i);
         }
         view = &forms::Instance<frmPageView>();
@@ -110,7 +110,7 @@ void BM_PageViewSpreadUntilDrawn(benchmark::State& state)
                 state.SkipWithError("cannot link the photo");
                 return;
             }
-            s.host.album.Photos[size_t(i)]->SetFileName(name);
+            s.host.album.Photos()[size_t(i)]->SetFileName(name);
         }
         const clock::time_point start = clock::now();
         s.view->ShowPage(s.page, &s.buffer, false, true);
@@ -131,7 +131,7 @@ void BM_PageViewSpreadUntilDrawn(benchmark::State& state)
         ++run;
     }
     for (int32_t i = 1; i <= Count; ++i)
-        s.host.album.Photos[size_t(i)]->SetFileName(photo);
+        s.host.album.Photos()[size_t(i)]->SetFileName(photo);
 }
 
 // The same photos loaded for the boxes the rendering drew them into.

@@ -9,13 +9,13 @@
 #include "BenchApplication.h"
 #include "BenchClips.h"
 #include "BenchRatios.h"
+#include "BenchShow.h"
 
 #include "core/AlbumDocument.h"
 #include "core/CPhoto.h"
 #include "core/modAlsoInViewer.h"
 #include "platform/sys/Clock.h"
 #include "show/frmPresentation.h"
-#include "showedit/EditorHosts.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -74,24 +74,14 @@ AlbumDocument ShownAlbum;
 void MakeAlbum(int32_t photos = Count)
 {
     const QString photo = benchratios::BenchPhotoJpeg();
-    ShownAlbum.Photos.assign(1, std::make_shared<CPhoto>());
+    ShownAlbum.ClearPhotos();
     for (int32_t i = 1; i <= photos; ++i) {
         auto item = std::make_shared<CPhoto>();
         item->SetFileName(photo);
         item->Caption = QStringLiteral("Photo %1").arg(i);
         item->Animation = Effect;
-        ShownAlbum.Photos.push_back(item);
+        ShownAlbum.AppendPhoto(item);
     }
-}
-
-frmPresentation& OpenShow()
-{
-    // The show as the editor opens it, without its main window.
-    frmPresentation::Host = &EditorShowHost(ShownAlbum);
-    frmPresentation& show = forms::Instance<frmPresentation>();
-    show.Move(0, 0, 1920, 1080);
-    show.Viewer.UserControl.Move(0, 0, 1920, 1080);
-    return show;
 }
 
 // Runs events until the photo the show loads has arrived from its worker
@@ -123,7 +113,7 @@ void StepThroughTheShow(Memory& m)
 {
     sys::VirtualClock clock;
     MakeAlbum();
-    frmPresentation& show = OpenShow();
+    frmPresentation& show = benchshow::OpenShowOf(ShownAlbum);
     show.ShowPhoto(1, false, false, false, false);
     UntilOnScreen(show);
     for (int32_t i = 2; i <= Count && forms::IsLoaded<frmPresentation>(); ++i) {
@@ -138,7 +128,7 @@ void StepThroughTheShow(Memory& m)
             m.atEnd = now;
     }
     forms::Unload<frmPresentation>();
-    ShownAlbum.Photos.resize(1);
+    ShownAlbum.ClearPhotos();
 }
 
 // This benchmark alone in a new process of the same program; false when that
@@ -150,7 +140,8 @@ bool StepThroughTheShowAlone(Memory& m)
     environment.insert(QString::fromLatin1(kAlone), QStringLiteral("1"));
     alone.setProcessEnvironment(environment);
     alone.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    alone.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--benchmark_filter=^BM_ShowLongAlbumMemory")});
+    alone.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--benchmark_filter=^BM_ShowLongAlbumMemory")});
     if (!alone.waitForFinished(-1))
         return false;
     for (const QByteArray& line : alone.readAllStandardOutput().split('\n'))
@@ -176,7 +167,7 @@ void BM_ShowNextToFirstFrame(benchmark::State& state)
     EnsureBenchApplication();
     sys::VirtualClock clock;
     MakeAlbum();
-    frmPresentation& show = OpenShow();
+    frmPresentation& show = benchshow::OpenShowOf(ShownAlbum);
     using steady = std::chrono::steady_clock;
     steady::time_point shown;
     bool waiting = false;
@@ -205,7 +196,7 @@ void BM_ShowNextToFirstFrame(benchmark::State& state)
     }
     show.Viewer.FrameShown = nullptr;
     forms::Unload<frmPresentation>();
-    ShownAlbum.Photos.resize(1);
+    ShownAlbum.ClearPhotos();
 }
 
 // From the click on the cover (the show's window made, its first photo asked
@@ -220,7 +211,7 @@ void BM_ShowStartToFirstPhoto(benchmark::State& state)
         bool drawn = false;
         steady::time_point shown;
         const steady::time_point start = steady::now();
-        frmPresentation& show = OpenShow();
+        frmPresentation& show = benchshow::OpenShowOf(ShownAlbum);
         show.Viewer.FrameShown = [&](int32_t) {
             if (!drawn)
                 shown = steady::now();
@@ -238,7 +229,7 @@ void BM_ShowStartToFirstPhoto(benchmark::State& state)
         }
         state.SetIterationTime(std::chrono::duration<double>(shown - start).count());
     }
-    ShownAlbum.Photos.resize(1);
+    ShownAlbum.ClearPhotos();
 }
 
 // The peer: that photo loaded once, fitted to the show's screen.
@@ -246,7 +237,7 @@ void BM_ShowFittedLoad(benchmark::State& state)
 {
     EnsureBenchApplication();
     MakeAlbum(1);
-    frmPresentation& show = OpenShow();
+    frmPresentation& show = benchshow::OpenShowOf(ShownAlbum);
     const QString photo = benchratios::BenchPhotoJpeg();
     for (auto _ : state) {
         show.Viewer.PreLoadPicture(photo, QStringLiteral("Photo 1"));
@@ -254,7 +245,7 @@ void BM_ShowFittedLoad(benchmark::State& state)
     }
     forms::Unload<frmPresentation>();
     QCoreApplication::processEvents();
-    ShownAlbum.Photos.resize(1);
+    ShownAlbum.ClearPhotos();
 }
 
 constexpr double PhotoBeforeVideoSeconds = 1.5;
@@ -271,17 +262,17 @@ void BM_ShowPhotoBeforeVideo(benchmark::State& state)
         return;
     }
     const QString photo = benchratios::BenchPhotoJpeg();
-    ShownAlbum.Photos.assign(1, std::make_shared<CPhoto>());
+    ShownAlbum.ClearPhotos();
     for (int32_t i = 1; i <= 3; ++i) {
         auto item = std::make_shared<CPhoto>();
         item->SetFileName(i == 2 ? clip : photo);
         item->ItemType = i == 2 ? 1 : 0;
         item->AutoShowNext = i == 2 ? 0 : PhotoBeforeVideoSeconds;
-        ShownAlbum.Photos.push_back(item);
+        ShownAlbum.AppendPhoto(item);
     }
     using steady = std::chrono::steady_clock;
     for (auto _ : state) {
-        frmPresentation& show = OpenShow();
+        frmPresentation& show = benchshow::OpenShowOf(ShownAlbum);
         show.ShowPhoto(1, false, false, false, false);
         while (show.Viewer.LoadPending())
             LetBackgroundReadsArrive();
@@ -307,7 +298,7 @@ void BM_ShowPhotoBeforeVideo(benchmark::State& state)
         }
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());
     }
-    ShownAlbum.Photos.resize(1);
+    ShownAlbum.ClearPhotos();
 }
 
 BENCHMARK(BM_ShowPhotoBeforeVideo)

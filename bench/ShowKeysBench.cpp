@@ -8,11 +8,11 @@
 #include "BenchApplication.h"
 #include "BenchClips.h"
 #include "BenchRatios.h"
+#include "BenchShow.h"
 
 #include "core/AlbumDocument.h"
 #include "core/CPhoto.h"
 #include "show/frmPresentation.h"
-#include "showedit/EditorHosts.h"
 #include "support/PngRows.h"
 
 #include <QCoreApplication>
@@ -40,23 +40,14 @@ AlbumDocument KeyAlbum;
 // An album of the given items (file, item type), each with the transition.
 void MakeKeyAlbum(const std::vector<std::pair<QString, int16_t>>& items, int32_t effect)
 {
-    KeyAlbum.Photos.assign(1, std::make_shared<CPhoto>());
+    KeyAlbum.ClearPhotos();
     for (const auto& [file, type] : items) {
         auto item = std::make_shared<CPhoto>();
         item->SetFileName(file);
         item->ItemType = type;
         item->Animation = effect;
-        KeyAlbum.Photos.push_back(item);
+        KeyAlbum.AppendPhoto(item);
     }
-}
-
-frmPresentation& OpenKeyShow()
-{
-    frmPresentation::Host = &EditorShowHost(KeyAlbum);
-    frmPresentation& show = forms::Instance<frmPresentation>();
-    show.Move(0, 0, 1920, 1080);
-    show.Viewer.UserControl.Move(0, 0, 1920, 1080);
-    return show;
 }
 
 // Runs events until `done` holds, `seconds` at most.
@@ -104,7 +95,7 @@ KeyTimes& KeysMeasured()
 double KeyOntoNext(const QString& photo, const QString& next, int16_t type)
 {
     MakeKeyAlbum({{photo, 0}, {next, type}}, 9);
-    frmPresentation& show = OpenKeyShow();
+    frmPresentation& show = benchshow::OpenShowOf(KeyAlbum);
     show.ShowPhoto(1, false, false, false, false);
     QzKoViewer& v = show.Viewer;
     const bool ready = RunUntil(
@@ -140,7 +131,7 @@ double KeyOntoNext(const QString& photo, const QString& next, int16_t type)
     if (forms::IsLoaded<frmPresentation>())
         forms::Unload<frmPresentation>();
     QCoreApplication::processEvents();
-    KeyAlbum.Photos.resize(1);
+    KeyAlbum.ClearPhotos();
     return seconds;
 }
 
@@ -253,7 +244,7 @@ void BM_ShowStepOntoDecodingPreload(benchmark::State& state)
     }
     MakeKeyAlbum({{benchratios::BenchSmallJpeg(), 0}, {deep, 0}}, 0);
     for (auto _ : state) {
-        frmPresentation& show = OpenKeyShow();
+        frmPresentation& show = benchshow::OpenShowOf(KeyAlbum);
         show.ShowPhoto(1, false, false, false, false);
         while (show.Viewer.LoadPending())
             LetBackgroundReadsArrive();
@@ -279,7 +270,7 @@ void BM_ShowStepOntoDecodingPreload(benchmark::State& state)
         }
         state.SetIterationTime(longest);
     }
-    KeyAlbum.Photos.resize(1);
+    KeyAlbum.ClearPhotos();
 }
 
 BENCHMARK(BM_ShowKeyOntoVideo)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();

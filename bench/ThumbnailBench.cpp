@@ -103,10 +103,10 @@ void BM_RenderThumbnail(benchmark::State& state)
             auto picture = gdi::LoadPicture(path, modThumbnails::ReadSizeFor(0, 0, 0, 0, false, stored));
             COffScreenDC source;
             source.TakePicture(AnyForm(dest.hdc()), picture);
-            modThumbnails::ThumbSource s{source.hdc(), source.ScaleWidth(), source.ScaleHeight(), stored.width(),
-                                         stored.height()};
-            modThumbnails::RenderThumbnail(photo, dest.hdc(), 0, 0, true, -1, -1, -1, -1, s, true, dest.hdc(), 0,
-                                           turnBox);
+            modThumbnails::ThumbSource s{source.hdc(), source.ScaleWidth(), source.ScaleHeight(),
+                                         stored.width(), stored.height()};
+            modThumbnails::RenderThumbnail(photo, dest.hdc(), 0, 0, true, -1, -1, -1, -1, s, true, dest.hdc(),
+                                           0, turnBox);
         }
     }
     PerFile(state, kFiles);
@@ -142,14 +142,13 @@ struct ListWindow {
     std::unique_ptr<frmMain> window = std::make_unique<frmMain>();
     explicit ListWindow(int count)
     {
-        auto& photos = window->Album.Photos;
-        photos.assign(1, std::make_shared<CPhoto>());
+        window->Album.ClearPhotos();
         for (int i = 1; i <= count; ++i) {
             auto photo = std::make_shared<CPhoto>();
             photo->SetFileName(QStringLiteral("/nirgends/bild%1.jpg").arg(i));
             photo->Caption = QStringLiteral("Photo %1").arg(i);
             photo->ThumbNailIndex = (i - 1) % 200 + 1;
-            photos.push_back(photo);
+            window->Album.AppendPhoto(photo);
         }
         window->picPhotoList.Move(13, 32, 4 * 130 + 3 + 17, 560);
         window->Album_PhotosPageLoaded = true;
@@ -184,8 +183,8 @@ BENCHMARK(BM_ListFirstScreen)->Arg(24)->Arg(2000)->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_ListScrollRow)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 const bool registeredList =
-    benchratios::Add({"photo list first screen, 2000 items / 24 (one screen)", "BM_ListFirstScreen/2000/real_time",
-                      "BM_ListFirstScreen/24/real_time", 0, 1.50}) &&
+    benchratios::Add({"photo list first screen, 2000 items / 24 (one screen)",
+                      "BM_ListFirstScreen/2000/real_time", "BM_ListFirstScreen/24/real_time", 0, 1.50}) &&
     benchratios::Add({"photo list scrolled by a row / its first screen drawn", "BM_ListScrollRow/real_time",
                       "BM_ListFirstScreen/2000/real_time", 0, 0.60});
 
@@ -235,7 +234,7 @@ void BM_FirstScreenOfNewAlbum(benchmark::State& state)
         window->SetRegisterPage(1);
         const auto drawn = [&] {
             for (int32_t i = 1; i <= window->Album.PhotosUpperBound(); ++i)
-                if (window->Album.Photos[size_t(i)]->ThumbNailIndex == 0)
+                if (window->Album.Photos()[size_t(i)]->ThumbNailIndex == 0)
                     return false;
             return modThumbnails::ItemsBeingRead(*window).empty();
         };
@@ -315,13 +314,12 @@ void BM_IdlePhotosPage(benchmark::State& state)
     window->Show();
     window->Move(0, 0, 1024, 768);
     window->EditMode = true;
-    auto& photos = window->Album.Photos;
-    photos.assign(1, std::make_shared<CPhoto>());
+    window->Album.ClearPhotos();
     for (int i = 1; i <= kIdleItems; ++i) {
         auto photo = std::make_shared<CPhoto>();
         photo->SetFileName(QStringLiteral("/nirgends/bild%1.jpg").arg(i));
         photo->ThumbNailIndex = (i - 1) % 200 + 1;
-        photos.push_back(photo);
+        window->Album.AppendPhoto(photo);
     }
     window->Album_PhotosPageLoaded = false;
     window->SetRegisterPage(1);
@@ -340,7 +338,7 @@ void BM_IdlePhotosPage(benchmark::State& state)
         IdleLoad() = (ProcessCpuSeconds() - cpu) / seconds;
         state.SetIterationTime(seconds);
     }
-    photos.assign(1, std::make_shared<CPhoto>());
+    window->Album.ClearPhotos();
     window->Album.Album_Changed = false;
     window->Album.Album_ThumbNailsChanged = false;
 }
@@ -439,7 +437,7 @@ void ThumbnailsOfNewAlbum(benchmark::State& state, const QString& album, bool me
         }
         window->SetRegisterPage(1);
         const int32_t last = window->Album.PhotosUpperBound();
-        const auto drawn = [&](int32_t i) { return window->Album.Photos[size_t(i)]->ThumbNailIndex != 0; };
+        const auto drawn = [&](int32_t i) { return window->Album.Photos()[size_t(i)]->ThumbNailIndex != 0; };
         double lastDrawn = -1;
         const auto allDrawn = [&] {
             for (int32_t i = 1; i <= last; ++i)

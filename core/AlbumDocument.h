@@ -97,23 +97,41 @@ public:
     int32_t ThumbnailCellCount = 0;
 
     // The items of the album, 1-based: index 0 holds a spare item that is
-    // never stored or shown; the upper bound is the number of items.
-    std::vector<std::shared_ptr<CPhoto>> Photos{std::make_shared<CPhoto>()};
+    // never stored or shown; the upper bound is the number of items. The
+    // items' properties are edited through the pointers; the array changes
+    // only through the document's operations.
+    const std::vector<std::shared_ptr<CPhoto>>& Photos() const { return photos_; }
     // The upper bound of Photos: the number of items.
-    int32_t PhotosUpperBound() const { return int32_t(Photos.size()) - 1; }
+    int32_t PhotosUpperBound() const { return int32_t(photos_.size()) - 1; }
     // Item index (1 .. upper bound), or null for any other index.
     std::shared_ptr<CPhoto> PhotoAt(int32_t index) const
     {
-        return index >= 1 && index <= PhotosUpperBound() ? Photos[size_t(index)] : nullptr;
+        return index >= 1 && index <= PhotosUpperBound() ? photos_[size_t(index)] : nullptr;
     }
+    // Adds an item after the last one (reading an album, adding files).
+    void AppendPhoto(std::shared_ptr<CPhoto> photo) { photos_.push_back(std::move(photo)); }
+    // Puts an item into the slot index (1 .. upper bound) that an insert opened.
+    void SetPhotoAt(int32_t index, std::shared_ptr<CPhoto> photo);
+    // Replaces all items by photos (index 0 the spare item; an empty array
+    // gets a new spare item).
+    void SetPhotos(std::vector<std::shared_ptr<CPhoto>> photos);
+    // No items.
+    void ClearPhotos() { SetPhotos({}); }
     // The undo and the redo history of the album (see "undo and redo" below).
-    CUndoList UndoList;
-    CUndoList RedoList;
+    const CUndoList& UndoSteps() const { return undoList_; }
+    const CUndoList& RedoSteps() const { return redoList_; }
+    bool CanUndo() const { return undoList_.Count() >= 1; }
+    bool CanRedo() const { return redoList_.Count() >= 1; }
+    // The newest undo step, null when there is none.
+    std::shared_ptr<CUndoStep> NewestUndoStep() const
+    {
+        return undoList_.Count() >= 1 ? undoList_.Item(undoList_.Count()) : nullptr;
+    }
     // Forgets every undo and redo step.
     void ClearUndoHistory()
     {
-        UndoList.Clear();
-        RedoList.Clear();
+        undoList_.Clear();
+        redoList_.Clear();
     }
 
     // ------------------------------------------------------------ undo and redo
@@ -143,6 +161,10 @@ public:
     void UndoRedo(bool isUndo);
     void Undo() { UndoRedo(true); }
     void Redo() { UndoRedo(false); }
+    // Reverts the entries of step on the album as an undo does, but keeps no
+    // redo step and leaves both lists as they were (a change that was taken
+    // back, not undone by the user).
+    void RevertStep(std::shared_ptr<CUndoStep> step);
 
     // ------------------------------------------------------------ inserting, moving, removing items
     // The slot procedures only move references and leave the undo entries to
@@ -360,6 +382,12 @@ private:
     // PhotosFolder as the album's photos folder.
     QStringList ItemPathsIn(const QString& PhotosFolder) const;
 
+    // Applies step and returns its inverse (see UndoRedo).
+    std::shared_ptr<CUndoStep> ApplyStep(const std::shared_ptr<CUndoStep>& step);
+
+    std::vector<std::shared_ptr<CPhoto>> photos_{std::make_shared<CPhoto>()};
+    CUndoList undoList_;
+    CUndoList redoList_;
     AlbumView* view_ = nullptr;
     std::shared_ptr<sys::FileLock> albumHold_;
     // The album files as we last read or wrote them, by comparable path.

@@ -129,7 +129,7 @@ bool AlbumDocument::CopyItemFiles(const ExportTarget& Target, const ItemCopy& Ho
     modKorvi::MakeFolderPath(Target.PhotosFolder);
     bool stop = false;
     for (int32_t i = 1; i <= count && !stop; ++i) {
-        CPhoto& photo = *Photos[size_t(i)];
+        CPhoto& photo = *photos_[size_t(i)];
         if (How.NewThumbnails)
             photo.ThumbNailIndex = 0;
         if (!photo.FileName().isEmpty()) {

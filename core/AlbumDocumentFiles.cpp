@@ -60,7 +60,7 @@ void AlbumDocument::ResetAlbum()
     ClearUndoHistory();
     Album_MovedFiles = CStringStack();
     Album_MovedFilesUnsettled = false;
-    Photos.assign(1, std::make_shared<CPhoto>());
+    photos_.assign(1, std::make_shared<CPhoto>());
     Album_FileName.clear();
     SetAlbumHeaderValues(albumfile::AlbumHeader());
     ThumbnailCellCount = 0;
@@ -136,7 +136,7 @@ bool AlbumDocument::ReadAlbumFile(const QString& FileName)
     AlbumVersion = h.Version;
     SetAlbumHeaderValues(h);
     ThumbnailCellCount = reader.ThumbnailCellCount;
-    Photos = std::move(reader.Photos);
+    photos_ = std::move(reader.Photos);
     LoadMovedFiles(FileName);
     Album_FileName = FileName;
     Album_Changed = false;
@@ -191,7 +191,7 @@ bool AlbumDocument::SaveAlbum(const QString& FileName, bool ForViewer)
     QString error;
     try {
         written = sys::WriteTextLines(
-            target, albumfile::WriteAlbumLines(header, Photos, ForViewer ? &viewer : nullptr),
+            target, albumfile::WriteAlbumLines(header, photos_, ForViewer ? &viewer : nullptr),
             QStringLiteral("\r\n"), &error);
     } catch (const std::exception&) {
         written = false;
@@ -428,8 +428,8 @@ void AlbumDocument::WriteMovedFiles(const QString& FileName, const QStringList& 
 QStringList AlbumDocument::ItemPathsIn(const QString& PhotosFolder) const
 {
     QStringList used;
-    for (size_t i = 1; i < Photos.size(); ++i) {
-        const CPhoto& photo = *Photos[i];
+    for (size_t i = 1; i < photos_.size(); ++i) {
+        const CPhoto& photo = *photos_[i];
         for (const QString& stored : {photo.FileName(), photo.SoundFile}) {
             if (!stored.isEmpty())
                 used << modKorvi::ComparablePath(modKorvi::ExpandPhotosPath(stored, PhotosFolder));

@@ -11,7 +11,7 @@ namespace {
 
 bool IsSelected(const AlbumDocument& album, int32_t index)
 {
-    const auto& p = album.Photos[size_t(index)];
+    const auto& p = album.Photos()[size_t(index)];
     return p && p->Selected;
 }
 
@@ -20,16 +20,16 @@ bool IsSelected(const AlbumDocument& album, int32_t index)
 void AlbumDocument::InsertPhotoSlot(int32_t index)
 {
     if (Album_MarkedPhoto >= 1 && Album_MarkedPhoto <= PhotosUpperBound()) {
-        if (const auto& marked = Photos[size_t(Album_MarkedPhoto)])
+        if (const auto& marked = photos_[size_t(Album_MarkedPhoto)])
             marked->Selected = false;
         Album_MarkedPhoto = 0;
     }
 
-    Photos.emplace_back();
+    photos_.emplace_back();
     const int32_t ub = PhotosUpperBound();
     if (index < ub) {
         for (int32_t j = ub; j >= std::max(index + 1, 1); --j)
-            Photos[size_t(j)] = Photos[size_t(j - 1)];
+            photos_[size_t(j)] = photos_[size_t(j - 1)];
     }
 
     Album_Changed = true;
@@ -39,7 +39,7 @@ int32_t AlbumDocument::InsertPhotoSlots(int32_t position, int32_t count, bool al
 {
     count = std::max(count, 0);
     if (!alreadyGrown)
-        Photos.resize(Photos.size() + size_t(count));
+        photos_.resize(photos_.size() + size_t(count));
 
     const int32_t n = PhotosUpperBound();
     count = std::min(count, n); // never reaches the spare item
@@ -48,7 +48,7 @@ int32_t AlbumDocument::InsertPhotoSlots(int32_t position, int32_t count, bool al
         result = n - count + 1;
     } else {
         for (int32_t j = n; j >= position + count; --j)
-            Photos[size_t(j)] = Photos[size_t(j - count)];
+            photos_[size_t(j)] = photos_[size_t(j - count)];
         result = position;
     }
 
@@ -62,15 +62,15 @@ void AlbumDocument::MovePhoto(int32_t fromIndex, int32_t toIndex, bool redraw)
     if (fromIndex < 1 || fromIndex > ub || toIndex < 1 || toIndex > ub)
         return;
 
-    std::shared_ptr<CPhoto> held = Photos[size_t(fromIndex)];
+    std::shared_ptr<CPhoto> held = photos_[size_t(fromIndex)];
     if (toIndex < fromIndex) {
         for (int32_t j = fromIndex; j >= toIndex + 1; --j)
-            Photos[size_t(j)] = Photos[size_t(j - 1)];
+            photos_[size_t(j)] = photos_[size_t(j - 1)];
     } else if (toIndex > fromIndex) {
         for (int32_t j = fromIndex + 1; j <= toIndex; ++j)
-            Photos[size_t(j - 1)] = Photos[size_t(j)];
+            photos_[size_t(j - 1)] = photos_[size_t(j)];
     }
-    Photos[size_t(toIndex)] = std::move(held);
+    photos_[size_t(toIndex)] = std::move(held);
 
     if (redraw)
         View().PhotoMoved(fromIndex, toIndex);
@@ -88,10 +88,10 @@ void AlbumDocument::CopySelectedPhotos(int32_t position, bool redraw)
     for (int32_t i = 1; i <= PhotosUpperBound(); ++i) {
         if (!IsSelected(*this, i))
             continue;
-        std::shared_ptr<CPhoto> copy = Photos[size_t(i)]->Duplicate();
+        std::shared_ptr<CPhoto> copy = photos_[size_t(i)]->Duplicate();
         copy->Selected = true;
         copy->ThumbNailIndex = 0;
-        Photos[size_t(i)]->Selected = false;
+        photos_[size_t(i)]->Selected = false;
         copies.push_back(std::move(copy));
     }
     if (copies.empty())
@@ -103,7 +103,7 @@ void AlbumDocument::CopySelectedPhotos(int32_t position, bool redraw)
     const int32_t first = InsertPhotoSlots(position, count, false);
     for (int32_t j = 1; j <= count; ++j) {
         step->AddItem(CUndoStep::ItemInserted, first - 1 + j, QString());
-        Photos[size_t(first - 1 + j)] = copies[size_t(j - 1)];
+        photos_[size_t(first - 1 + j)] = copies[size_t(j - 1)];
     }
 
     if (redraw)
@@ -126,7 +126,7 @@ void AlbumDocument::MoveSelectedPhotos(int32_t position, bool redraw)
 
     for (int32_t i = ub; i >= 1; --i) {
         if (IsSelected(*this, i))
-            step->AddItem(CUndoStep::ItemRemoved, i, QString(), Photos[size_t(i)]);
+            step->AddItem(CUndoStep::ItemRemoved, i, QString(), photos_[size_t(i)]);
     }
     if (step->Count() == 0)
         return;
@@ -139,16 +139,16 @@ void AlbumDocument::MoveSelectedPhotos(int32_t position, bool redraw)
             if (i - k < position)
                 --position;
             ++k;
-            moving.push_back(Photos[size_t(i)]);
+            moving.push_back(photos_[size_t(i)]);
         } else if (k > 0) {
-            Photos[size_t(i - k)] = Photos[size_t(i)];
+            photos_[size_t(i - k)] = photos_[size_t(i)];
         }
     }
 
     const int32_t count = int32_t(moving.size());
     const int32_t first = InsertPhotoSlots(position, count, true);
     for (int32_t j = 1; j <= count; ++j) {
-        Photos[size_t(first - 1 + j)] = moving[size_t(j - 1)];
+        photos_[size_t(first - 1 + j)] = moving[size_t(j - 1)];
         step->AddItem(CUndoStep::ItemInserted, first - 1 + j, QString());
     }
 
@@ -165,6 +165,19 @@ void AlbumDocument::RemovePhotoSlot(int32_t index)
     if (index < 1 || index > ub)
         return;
     for (int32_t j = index + 1; j <= ub; ++j)
-        Photos[size_t(j - 1)] = Photos[size_t(j)];
-    Photos.pop_back();
+        photos_[size_t(j - 1)] = photos_[size_t(j)];
+    photos_.pop_back();
+}
+
+void AlbumDocument::SetPhotoAt(int32_t index, std::shared_ptr<CPhoto> photo)
+{
+    if (index >= 1 && index <= PhotosUpperBound())
+        photos_[size_t(index)] = std::move(photo);
+}
+
+void AlbumDocument::SetPhotos(std::vector<std::shared_ptr<CPhoto>> photos)
+{
+    photos_ = std::move(photos);
+    if (photos_.empty())
+        photos_.push_back(std::make_shared<CPhoto>());
 }

@@ -37,10 +37,10 @@ bool AlbumDocument::SaveAlbumAs(const QString& NewFile, bool CopyPhotos)
 
     // Left behind, the photos stay where they are: the items point there.
     std::vector<std::pair<QString, QString>> oldPaths;
-    if (!CopyPhotos && Photos.size() > 1 && !oldPhotos.isEmpty()) {
-        oldPaths.reserve(Photos.size());
-        for (size_t i = 1; i < Photos.size(); ++i) {
-            CPhoto& photo = *Photos[i];
+    if (!CopyPhotos && photos_.size() > 1 && !oldPhotos.isEmpty()) {
+        oldPaths.reserve(photos_.size());
+        for (size_t i = 1; i < photos_.size(); ++i) {
+            CPhoto& photo = *photos_[i];
             oldPaths.emplace_back(photo.FileName(), photo.SoundFile);
             photo.SetFileName(modKorvi::ExpandPhotosPath(photo.FileName(), oldPhotos));
             photo.SoundFile = modKorvi::ExpandPhotosPath(photo.SoundFile, oldPhotos);
@@ -53,8 +53,8 @@ bool AlbumDocument::SaveAlbumAs(const QString& NewFile, bool CopyPhotos)
         // The save told the user; the album stays as it was, in its old file.
         Album_ThumbNailsChanged = thumbnailsChanged;
         for (size_t i = 0; i < oldPaths.size(); ++i) {
-            Photos[i + 1]->SetFileName(oldPaths[i].first);
-            Photos[i + 1]->SoundFile = oldPaths[i].second;
+            photos_[i + 1]->SetFileName(oldPaths[i].first);
+            photos_[i + 1]->SoundFile = oldPaths[i].second;
         }
         return false;
     }
@@ -107,8 +107,8 @@ int32_t AlbumDocument::MoveBackMovedFiles()
     if (stoppedAt > 1) {
         for (int32_t k = stoppedAt - 1; k >= 1; --k)
             Album_MovedFiles.Remove(k);
-        for (size_t i = 1; i < Photos.size(); ++i)
-            Photos[i]->ThumbNailIndex = 0;
+        for (size_t i = 1; i < photos_.size(); ++i)
+            photos_[i]->ThumbNailIndex = 0;
         SaveMovedFiles(Album_FileName);
     }
     return -1;
@@ -217,10 +217,10 @@ QStringList AlbumDocument::FindOrphanFiles(const CStringStack* List, int32_t& To
         for (int32_t i = 1; i <= List->Count(); ++i)
             take(List->Item(i));
     } else {
-        for (size_t i = 1; i < Photos.size(); ++i)
-            take(Photos[i]->FileName());
-        for (size_t i = 1; i < Photos.size(); ++i)
-            take(Photos[i]->SoundFile);
+        for (size_t i = 1; i < photos_.size(); ++i)
+            take(photos_[i]->FileName());
+        for (size_t i = 1; i < photos_.size(); ++i)
+            take(photos_[i]->SoundFile);
     }
     // Files moved here from elsewhere are the user's own and never offered.
     return ListOrphanFiles(folder, used, &Album_MovedFiles, Total);

@@ -18,20 +18,20 @@ const QString kAlbumPrefix = QStringLiteral("Album_");
 
 void AlbumDocument::PushUndoStep(std::shared_ptr<CUndoStep> step)
 {
-    if (RedoList.Count() > 0) {
-        RedoList.Clear();
+    if (redoList_.Count() > 0) {
+        redoList_.Clear();
         View().ChangeRedoState();
     }
-    if (UndoList.Count() >= MaxUndoSteps)
-        UndoList.RemoveFirstStep();
-    UndoList.AddStep(std::move(step));
+    if (undoList_.Count() >= MaxUndoSteps)
+        undoList_.RemoveFirstStep();
+    undoList_.AddStep(std::move(step));
     View().ChangeUndoState();
 }
 
 void AlbumDocument::AddUndoProp(int32_t item, const QString& prop, bool newStep, bool withMarker,
                                 bool appendToNewest)
 {
-    AddUndoPropTo(item, prop, newStep, UndoList, withMarker, appendToNewest);
+    AddUndoPropTo(item, prop, newStep, undoList_, withMarker, appendToNewest);
 }
 
 void AlbumDocument::AddUndoPropTo(int32_t item, const QString& prop, bool newStep, CUndoList& list,
@@ -42,7 +42,7 @@ void AlbumDocument::AddUndoPropTo(int32_t item, const QString& prop, bool newSte
         return;
 
     const std::shared_ptr<CUndoStep> newest = list.Count() > 0 ? list.Item(list.Count()) : nullptr;
-    bool makeNew = newStep || (&list == &UndoList && RedoList.Count() >= 1) || !newest ||
+    bool makeNew = newStep || (&list == &undoList_ && redoList_.Count() >= 1) || !newest ||
                    newest->Special != CUndoStep::SpecialPropertyStep || newest->Count() == 0;
 
     if (!makeNew && !appendToNewest) {
@@ -75,7 +75,7 @@ void AlbumDocument::AddUndoPropTo(int32_t item, const QString& prop, bool newSte
     step->Special = CUndoStep::SpecialPropertyStep;
     if (withMarker)
         step->AddItem(CUndoStep::ThumbnailMarker, item, QString());
-    if (&list == &UndoList)
+    if (&list == &undoList_)
         PushUndoStep(step);
     else
         list.AddStep(step);
@@ -100,17 +100,28 @@ bool CopyMovedFileBack(const AlbumDocument& album, const CPhoto& photo, const QS
 
 void AlbumDocument::UndoRedo(bool isUndo)
 {
-    CUndoList& source = isUndo ? UndoList : RedoList;
-    CUndoList& target = isUndo ? RedoList : UndoList;
+    CUndoList& source = isUndo ? undoList_ : redoList_;
+    CUndoList& target = isUndo ? redoList_ : undoList_;
     if (source.Count() < 1)
         return;
+    target.AddStep(ApplyStep(source.RemoveLastStep()));
+    View().ChangeUndoState();
+    View().ChangeRedoState();
+}
 
-    const std::shared_ptr<CUndoStep> step = source.RemoveLastStep();
+void AlbumDocument::RevertStep(std::shared_ptr<CUndoStep> step)
+{
+    if (step)
+        ApplyStep(step);
+}
+
+std::shared_ptr<CUndoStep> AlbumDocument::ApplyStep(const std::shared_ptr<CUndoStep>& step)
+{
     auto inverse = std::make_shared<CUndoStep>();
 
     for (int32_t i = 1; i <= PhotosUpperBound(); ++i) {
-        if (Photos[size_t(i)])
-            Photos[size_t(i)]->Selected = false;
+        if (photos_[size_t(i)])
+            photos_[size_t(i)]->Selected = false;
     }
 
     const bool keepThumbnails = step && (step->Special & CUndoStep::SpecialMoveStep) != 0;
@@ -149,13 +160,13 @@ void AlbumDocument::UndoRedo(bool isUndo)
             if (PropToInt(value, now) && PhotoAt(now) && PhotoAt(item)) {
                 inverse->AddItem(CUndoStep::ItemMoved, now, QString(), item);
                 MovePhoto(now, item, false);
-                Photos[size_t(item)]->Selected = true;
+                photos_[size_t(item)]->Selected = true;
             }
             break;
         }
         case CUndoStep::ItemInserted:
             if (PhotoAt(item)) {
-                inverse->AddItem(CUndoStep::ItemRemoved, item, QString(), Photos[size_t(item)]);
+                inverse->AddItem(CUndoStep::ItemRemoved, item, QString(), photos_[size_t(item)]);
                 RemovePhotoSlot(item);
             }
             break;
@@ -164,7 +175,7 @@ void AlbumDocument::UndoRedo(bool isUndo)
             if (held && *held && item >= 1 && item <= PhotosUpperBound() + 1) {
                 inverse->AddItem(CUndoStep::ItemInserted, item, QString());
                 InsertPhotoSlot(item);
-                Photos[size_t(item)] = *held;
+                photos_[size_t(item)] = *held;
                 if (!keepThumbnails)
                     (*held)->ThumbNailIndex = 0;
                 (*held)->Selected = true;
@@ -173,7 +184,7 @@ void AlbumDocument::UndoRedo(bool isUndo)
         }
         case CUndoStep::FileMovedIn:
             if (auto photo = PhotoAt(item)) {
-                inverse->AddItem(CUndoStep::ItemRemoved, item, QString(), Photos[size_t(item)]);
+                inverse->AddItem(CUndoStep::ItemRemoved, item, QString(), photos_[size_t(item)]);
                 // Until a copy is back at its former place, the file in the
                 // photos folder stays the one to protect.
                 if (CopyMovedFileBack(*this, *photo, prop))
@@ -210,7 +221,6 @@ void AlbumDocument::UndoRedo(bool isUndo)
         }
     }
 
-    target.AddStep(inverse);
     Album_Changed = true;
 
     // The current item of the photo list must still be an item.
@@ -222,6 +232,5 @@ void AlbumDocument::UndoRedo(bool isUndo)
     View().PhotosChanged();
     if (albumPropChanged)
         View().HeaderChanged();
-    View().ChangeUndoState();
-    View().ChangeRedoState();
+    return inverse;
 }

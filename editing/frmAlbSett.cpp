@@ -18,7 +18,8 @@ const QString HelpTopic = QStringLiteral("usage_albsettings");
 const QString PhotosToken = QStringLiteral("<AlbumPhotosPath>");
 
 // The album values the dialog edits besides the photo source, as undo names.
-const char* const EditedValues[] = {"Infinite", "MediumDescription", "PhotosPerSinglePage", "PhotosPerDoublePage"};
+const char* const EditedValues[] = {"Infinite", "MediumDescription", "PhotosPerSinglePage",
+                                    "PhotosPerDoublePage"};
 
 bool IsPhotosToken(const QString& path)
 {
@@ -100,7 +101,8 @@ void frmAlbSett::Form_Load()
     ShowSource(main.Album.Album_DefPath);
     Text2.SetText(main.Album.Album_MediumDescription);
 
-    const std::pair<forms::PictureBox*, int32_t> icons[] = {{&Picture1, 11}, {&Picture2, 10}, {&Picture3, 35}};
+    const std::pair<forms::PictureBox*, int32_t> icons[] = {
+        {&Picture1, 11}, {&Picture2, 10}, {&Picture3, 35}};
     for (const auto& [box, icon] : icons) {
         box->SetWidth(40);
         box->SetHeight(40);
@@ -110,9 +112,9 @@ void frmAlbSett::Form_Load()
     }
 
     cmbDoublePhotos.Clear();
-    for (const char* item : {"2 Photos (1 links, 1 rechts)", "3 Photos (2 links, 1 rechts)",
-                             "4 Photos (2 links, 2 rechts)", "5 Photos (3 links, 2 rechts)",
-                             "6 Photos (3 links, 3 rechts)"})
+    for (const char* item :
+         {"2 Photos (1 links, 1 rechts)", "3 Photos (2 links, 1 rechts)", "4 Photos (2 links, 2 rechts)",
+          "5 Photos (3 links, 2 rechts)", "6 Photos (3 links, 3 rechts)"})
         cmbDoublePhotos.AddItem(QString::fromUtf8(item));
     cmbDoublePhotos.SetListIndex(main.Album.Album_PhotosPerDoublePage - 2);
     cmbSinglePhotos.Clear();
@@ -152,7 +154,8 @@ void frmAlbSett::Option2_Click()
 void frmAlbSett::Command1_Click()
 {
     const QString folder = modKorvi::BrowseForFolder(
-        Widget(), QStringLiteral("Bitte wählen Sie den Ordner aus, der als Standard-Photoquelle dienen soll"));
+        Widget(),
+        QStringLiteral("Bitte wählen Sie den Ordner aus, der als Standard-Photoquelle dienen soll"));
     if (!folder.isEmpty())
         Text1.SetText(folder);
 }
@@ -195,7 +198,7 @@ void frmAlbSett::cmdOK_Click()
     main.ChangeDefPath(source);
 
     // The four values join the folder's step: one undo brings all back.
-    if (const std::shared_ptr<CUndoStep> step = main.Album.UndoList.Item(main.Album.UndoList.Count()))
+    if (const std::shared_ptr<CUndoStep> step = main.Album.NewestUndoStep())
         for (const char* name : EditedValues)
             step->AddItem(
                 CUndoStep::AlbumPropChanged, 0, QString::fromLatin1(name),

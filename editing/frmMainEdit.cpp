@@ -35,11 +35,11 @@ void frmMain::MarkPhoto(int32_t& Index, bool AfterSel, bool Draw)
         }
         if (Album.SelectedCount > 1 || Album.SelectedCount == 1) {
             // Clears every flag: also one set without a current item.
-            for (size_t i = 1; i < Album.Photos.size(); ++i) {
-                if (!Album.Photos[i])
+            for (size_t i = 1; i < Album.Photos().size(); ++i) {
+                if (!Album.Photos()[i])
                     continue; // a slot opened for an item that is being inserted
-                const bool was = Album.Photos[i]->Selected;
-                Album.Photos[i]->Selected = false;
+                const bool was = Album.Photos()[i]->Selected;
+                Album.Photos()[i]->Selected = false;
                 if (was && Draw && Album_PhotosPageLoaded && int32_t(i) != Index)
                     DrawPhotoToReal(int32_t(i), true, true);
             }
@@ -204,7 +204,7 @@ PropValue frmMain::MarkSameProp(const QString& Prop) const
     PropValue first;
     bool found = false;
     for (int32_t i = 1; i <= Album.PhotosUpperBound(); ++i) {
-        const auto& p = Album.Photos[size_t(i)];
+        const auto& p = Album.Photos()[size_t(i)];
         if (!p || !p->Selected)
             continue;
         PropValue value = PhotoProperties::Get(*p, Prop);
@@ -246,13 +246,14 @@ void frmMain::LayoutPropertyPanel()
     else
         lblProps.SetCaption(QStringLiteral("Eigenschaften der gewählten ") + kindText + QLatin1Char(':'));
     for (forms::Control* c : std::initializer_list<forms::Control*>{
-             &txtPhotoTitle, &txtPhotoFile, &btnPhotoFile.Face(), &chkShowInShow, &chkAutoShowNext, &cmbAnimation,
-             &cmbTitleFmt, &btnCptFont.Face()})
+             &txtPhotoTitle, &txtPhotoFile, &btnPhotoFile.Face(), &chkShowInShow, &chkAutoShowNext,
+             &cmbAnimation, &cmbTitleFmt, &btnCptFont.Face()})
         c->SetVisible(true);
     if (!fraFlickerFree.Visible())
         txtPhotoComment.SetVisible(true);
     const bool videos = kind == 1;
-    for (forms::Control* c : std::initializer_list<forms::Control*>{&txtShowNextAt, &shpShowNextAt, &lblShowNext})
+    for (forms::Control* c :
+         std::initializer_list<forms::Control*>{&txtShowNextAt, &shpShowNextAt, &lblShowNext})
         c->SetVisible(!videos);
     chkAutoShowNext.SetCaption(videos ? QStringLiteral("Nach Ende des Videos automatisch nächstes anzeigen")
                                       : QStringLiteral("Nächstes automatisch anzeigen nach:"));
@@ -341,9 +342,9 @@ void frmMain::ShowEditPage()
 {
     Album_EditPhotoMode = true;
     for (forms::Control* c : std::initializer_list<forms::Control*>{
-             &txtPhotoTitle, &txtPhotoFile, &btnPhotoFile.Face(), &txtPhotoComment, &chkShowInShow, &txtShowNextAt,
-             &chkAutoShowNext, &cmbAnimation, &cmbTitleFmt, &cmbFunimation, &btnFunimationSettings.Face(),
-             &btnCptFont.Face(), &cmbVideoSize})
+             &txtPhotoTitle, &txtPhotoFile, &btnPhotoFile.Face(), &txtPhotoComment, &chkShowInShow,
+             &txtShowNextAt, &chkAutoShowNext, &cmbAnimation, &cmbTitleFmt, &cmbFunimation,
+             &btnFunimationSettings.Face(), &btnCptFont.Face(), &cmbVideoSize})
         c->SetVisible(false);
     if (!ViewUpToDate) {
         if (picView)
@@ -373,7 +374,7 @@ void frmMain::ChangeUndoState()
 {
     // A change the user can undo may have renewed thumbnails.
     WakeThumbnailLoader();
-    UndoEnabled = Album.UndoList.Count() >= 1;
+    UndoEnabled = Album.CanUndo();
     if (AlbEditBar.ObjCount() >= 12) {
         AlbEditBar.SetObjPressed(12, !UndoEnabled);
         AlbEditBar.DrawObj(12);
@@ -382,7 +383,7 @@ void frmMain::ChangeUndoState()
 
 void frmMain::ChangeRedoState()
 {
-    RedoEnabled = Album.RedoList.Count() >= 1;
+    RedoEnabled = Album.CanRedo();
     if (AlbEditBar.ObjCount() >= 13) {
         AlbEditBar.SetObjPressed(13, !RedoEnabled);
         AlbEditBar.DrawObj(13);

@@ -88,8 +88,8 @@ void frmMain::SetEditBarItems(bool KeepTopBar, bool DrawBuffered)
                  {QStringLiteral("AlbumSettings"), QStringLiteral("Settings"), {}},
                  {QStringLiteral("EditAddPhotos"), QStringLiteral("Add"), {}},
                  {QStringLiteral("EditSeparator"), {}, {}},
-                 {QStringLiteral("Undo"), QStringLiteral("Undo"), {}, Album.UndoList.Count() == 0},
-                 {QStringLiteral("Redo"), QStringLiteral("Redo"), {}, Album.RedoList.Count() == 0},
+                 {QStringLiteral("Undo"), QStringLiteral("Undo"), {}, !Album.CanUndo()},
+                 {QStringLiteral("Redo"), QStringLiteral("Redo"), {}, !Album.CanRedo()},
                  {QStringLiteral("EditStartShow"), QStringLiteral("StartShow"),
                   QStringLiteral("Startet die Präsentation von Anfang an (Umsch+F5)")}});
         AlbEditBar_Resize();
@@ -125,16 +125,19 @@ void frmMain::SetEditBarItems(bool KeepTopBar, bool DrawBuffered)
     dbEditBottom_Resize();
 
     // Left bar: by the first state that matches.
-    const BarItem sound{QStringLiteral("Sound"), QStringLiteral("sound"), QStringLiteral("Sound einstellen...")};
+    const BarItem sound{QStringLiteral("Sound"), QStringLiteral("sound"),
+                        QStringLiteral("Sound einstellen...")};
     const BarItem recTime{QStringLiteral("RecTime"), QStringLiteral("RecTime"),
                           QStringLiteral("AutoShow-Zeiten aufnehmen")};
     const BarItem recTimeFromStart{QStringLiteral("RecTime"), QStringLiteral("RecTime2"),
                                    QStringLiteral("AutoShow-Zeiten aufnehmen")};
-    const BarItem turn{QStringLiteral("EditTurn"), QStringLiteral("rotate"), QStringLiteral("Bild drehen...")};
+    const BarItem turn{QStringLiteral("EditTurn"), QStringLiteral("rotate"),
+                       QStringLiteral("Bild drehen...")};
     const BarItem bright{QStringLiteral("EditBright"), QStringLiteral("bright"),
                          QStringLiteral("Helligkeit/Kontrast...")};
     const BarItem menu{QStringLiteral("EditMenu2"), QStringLiteral("edit"), QStringLiteral("Aktionen")};
-    const BarItem remove{QStringLiteral("EditDelete2"), QStringLiteral("remove"), QStringLiteral("Photo entfernen")};
+    const BarItem remove{QStringLiteral("EditDelete2"), QStringLiteral("remove"),
+                         QStringLiteral("Photo entfernen")};
     std::vector<BarItem> left;
     if (!current) {
         // Nothing current: on the properties page the recording from the first item, and the
@@ -156,7 +159,10 @@ void frmMain::SetEditBarItems(bool KeepTopBar, bool DrawBuffered)
         if (marked->ItemType == 1)
             left = {sound};
         else
-            left = {sound, turn, bright, recTime,
+            left = {sound,
+                    turn,
+                    bright,
+                    recTime,
                     {QStringLiteral("CutMode"), QStringLiteral("CutMode"), QStringLiteral("Zuschneiden...")}};
     } else if (marked->ItemType == 1) {
         left = {sound,

@@ -51,8 +51,8 @@ int32_t ColourBeside(const forms::PictureBox& preview, const forms::Control& con
 void OutlineAround(forms::PictureBox& preview, const forms::Control& control, int32_t phase, int32_t dash,
                    int32_t frame)
 {
-    modTurningLine::DrawTurningLine(preview, phase, control.Left() - 1, control.Top() - 1, control.Width() + 2,
-                                    control.Height() + 2, dash, frame);
+    modTurningLine::DrawTurningLine(preview, phase, control.Left() - 1, control.Top() - 1,
+                                    control.Width() + 2, control.Height() + 2, dash, frame);
 }
 
 } // namespace
@@ -238,8 +238,8 @@ void frmMain::txtCover_Change()
         CoverEditsComment ? QStringLiteral("Header_Comment") : QStringLiteral("Header_Caption");
     // A run of typing in one field is one undo step.
     bool joins = false;
-    if (Album.RedoList.Count() == 0 && Album.UndoList.Count() > 0) {
-        const auto newest = Album.UndoList.Item(Album.UndoList.Count());
+    if (!Album.CanRedo() && Album.CanUndo()) {
+        const auto newest = Album.NewestUndoStep();
         joins = newest && newest->Count() == 1 && newest->Action(1) == CUndoStep::AlbumPropChanged &&
                 newest->Prop(1) == prop;
     }
@@ -362,8 +362,12 @@ void frmMain::ConnectCoverPage()
 
     picCoverPreview.SetAutoRedraw(true);
     picCoverPreview.Resize = [this] { picCoverPreview_Resize(); };
-    picCoverPreview.MouseMove = [this](int b, int s, float x, float y) { picCoverPreview_MouseMove(b, s, x, y); };
-    picCoverPreview.MouseDown = [this](int b, int s, float x, float y) { picCoverPreview_MouseDown(b, s, x, y); };
+    picCoverPreview.MouseMove = [this](int b, int s, float x, float y) {
+        picCoverPreview_MouseMove(b, s, x, y);
+    };
+    picCoverPreview.MouseDown = [this](int b, int s, float x, float y) {
+        picCoverPreview_MouseDown(b, s, x, y);
+    };
     // The bars' carriers lie over their hosts: the mouse on a carrier is the
     // mouse on its host at that place.
     picEditOSD.ZOrder(0);

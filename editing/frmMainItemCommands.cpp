@@ -68,7 +68,7 @@ void frmMain::ChangeDefPath(const QString& NP)
             return !modKorvi::FileExists(Album.CompletePath(oldPath)) ||
                    modKorvi::FileExists(Album.CompletePath(newPath));
         };
-        auto& photos = Album.Photos;
+        const auto& photos = Album.Photos();
         for (int32_t i = 1; i <= Album.PhotosUpperBound(); ++i) {
             CPhoto* photo = photos[size_t(i)].get();
             if (!photo)
@@ -122,7 +122,7 @@ void frmMain::CheckFilePaths(bool AlsoIfOnCD)
         // drawing while a long album's files are looked at.
         std::vector<std::pair<int32_t, QString>> files;
         for (int32_t i = 1; i <= Album.PhotosUpperBound(); ++i) {
-            const CPhoto* photo = Album.Photos[size_t(i)].get();
+            const CPhoto* photo = Album.Photos()[size_t(i)].get();
             if (photo && !photo->FileName().trimmed().isEmpty())
                 files.emplace_back(i, photo->FileName());
         }
@@ -141,7 +141,7 @@ void frmMain::CheckFilePaths(bool AlsoIfOnCD)
             // until a file is found for it.
             CStringLongStack missing;
             for (const auto& [item, path] : absent)
-                missing.AddItem(item, modKorvi::GetFilePart(Album.Photos[size_t(item)]->FileName()));
+                missing.AddItem(item, modKorvi::GetFilePart(Album.Photos()[size_t(item)]->FileName()));
             frmNotFound dialog;
             dialog.Init(missing, absent.front().second, *this);
             dialog.ShowModal(this);
@@ -185,7 +185,6 @@ void frmMain::CutToScreenRatio()
 
 void frmMain::InsertPhotoCopy(int32_t Source, int32_t Dest, bool MoveSelection)
 {
-    auto& photos = Album.Photos;
     const std::shared_ptr<CPhoto> source = Album.PhotoAt(Source);
     if (!source || Dest < 1 || Dest > Album.PhotosUpperBound() + 1)
         return;
@@ -194,7 +193,9 @@ void frmMain::InsertPhotoCopy(int32_t Source, int32_t Dest, bool MoveSelection)
     std::shared_ptr<CPhoto> copy = source->Duplicate();
     copy->ThumbNailIndex = 0;
     copy->Selected = MoveSelection;
+    std::vector<std::shared_ptr<CPhoto>> photos = Album.Photos();
     photos.insert(photos.begin() + Dest, copy);
+    Album.SetPhotos(std::move(photos));
     // The current item stays the same photo when the copy goes in front of it.
     if (Album.Album_MarkedPhoto >= Dest)
         ++Album.Album_MarkedPhoto;
@@ -217,7 +218,7 @@ void AddPage(frmMain& main, const std::function<void(CPhoto&)>& fill)
     main.Album.PushUndoStep(step);
     auto page = std::make_shared<CPhoto>();
     fill(*page);
-    main.Album.Photos[size_t(pos)] = page;
+    main.Album.SetPhotoAt(pos, page);
     main.InitPhotosList(false);
     main.MarkPhoto(pos, false, true);
 }
@@ -264,11 +265,12 @@ void frmMain::UsePhotoAsWelcomeBG()
     modRegTools::SaveString(modKorvi::SettingsKey + QStringLiteral("Main"), QStringLiteral("WelcomePageBG"),
                             Album.CompletePath(current->FileName()), registry::HKEY_CURRENT_USER);
     if (!ExtendedWelcomePage)
-        forms::MsgBox(QStringLiteral("Die erweiterte Willkommensseite ist deaktiviert. Bitte beachten Sie: Um "
-                                     "das Photo auf der Willkommensseite zu sehen, müssen Sie die erweiterte "
-                                     "Willkommensseite aktivieren. Klicken Sie dazu im Menü auf \"Visuelle "
-                                     "Effekte\" und anschließend auf \"Erweiterte Willkommensseite\"."),
-                      forms::vbExclamation, title, Widget());
+        forms::MsgBox(
+            QStringLiteral("Die erweiterte Willkommensseite ist deaktiviert. Bitte beachten Sie: Um "
+                           "das Photo auf der Willkommensseite zu sehen, müssen Sie die erweiterte "
+                           "Willkommensseite aktivieren. Klicken Sie dazu im Menü auf \"Visuelle "
+                           "Effekte\" und anschließend auf \"Erweiterte Willkommensseite\"."),
+            forms::vbExclamation, title, Widget());
 }
 
 void frmMain::UsePhotoAsTitle()
@@ -284,7 +286,7 @@ void frmMain::UsePhotoAsTitle()
         if (first->Caption != coverCaption || !first->HideInShow) {
             step->AddItem(CUndoStep::ItemInserted, 1, QString());
             InsertPhotoCopy(cur, 1, false);
-            CPhoto& cover = *Album.Photos[1];
+            CPhoto& cover = *Album.Photos()[1];
             cover.Caption = coverCaption;
             cover.HideInShow = true;
         } else {
@@ -294,7 +296,7 @@ void frmMain::UsePhotoAsTitle()
             first->SetFileName(current->FileName());
             first->ThumbNailIndex = 0;
         }
-        Album.Photos[1]->Comment = QStringLiteral(
+        Album.Photos()[1]->Comment = QStringLiteral(
             "Dieses Photo wurde für das Deckblatt des Albums ausgewählt. Dafür muss es das erste Photo im "
             "Album "
             "sein. Wenn Sie dieses Photo entfernen oder an eine andere Stelle verschieben, wird das dann an "

@@ -74,7 +74,9 @@ void frmMain::ConnectPropertyPanel()
     btnFunimationSettings.HelpIfDisabled = true;
     btnFunimationSettings.Click = [this] { btnFunimationSettings_Click(); };
     btnPhotoFile.Click = [this] { btnPhotoFile_Click(); };
-    picActivePhoto.MouseDown = [this](int b, int s, float x, float y) { picActivePhoto_MouseDown(b, s, x, y); };
+    picActivePhoto.MouseDown = [this](int b, int s, float x, float y) {
+        picActivePhoto_MouseDown(b, s, x, y);
+    };
     txtPhotoTitle.Change = [this] { txtPhotoTitle_Change(); };
     txtPhotoComment.Change = [this] { txtPhotoComment_Change(); };
     txtPhotoComment.KeyPress = [this](int& k) { txtPhotoComment_KeyPress(k); };
@@ -91,7 +93,7 @@ namespace {
 void EditSelected(frmMain& form, const QString& Prop, const PropValue& Value, bool RedrawCell)
 {
     for (int32_t i = 1; i <= form.Album.PhotosUpperBound(); ++i) {
-        const auto& p = form.Album.Photos[size_t(i)];
+        const auto& p = form.Album.Photos()[size_t(i)];
         if (!p || !p->Selected)
             continue;
         form.Album.AddUndoProp(i, Prop, form.NewUndoStepPending, false, false);
@@ -167,7 +169,7 @@ void frmMain::chkAutoShowNext_Click()
         EditSelected(*this, QStringLiteral("AutoShowNext"), 0.0, false);
     }
     for (int32_t i = 1; i <= Album.PhotosUpperBound(); ++i)
-        if (Album.Photos[size_t(i)]->Selected)
+        if (Album.Photos()[size_t(i)]->Selected)
             RedrawPhotoCell(i);
     if (Album_PhotosPageLoaded)
         picPhotoList.Refresh();
@@ -183,7 +185,7 @@ void frmMain::txtPhotoTitle_Change()
     Album.Album_Changed = true;
     const QString text = txtPhotoTitle.Text();
     for (int32_t i = 1; i <= Album.PhotosUpperBound(); ++i) {
-        const auto& p = Album.Photos[size_t(i)];
+        const auto& p = Album.Photos()[size_t(i)];
         if (!p->Selected)
             continue;
         Album.AddUndoProp(i, QStringLiteral("Caption"), NewUndoStepPending, false, false);
@@ -208,7 +210,7 @@ void frmMain::txtPhotoComment_Change()
     QString text = txtPhotoComment.Text();
     text.replace(QStringLiteral("\r\n"), QStringLiteral("|"));
     for (int32_t i = 1; i <= Album.PhotosUpperBound(); ++i) {
-        const auto& p = Album.Photos[size_t(i)];
+        const auto& p = Album.Photos()[size_t(i)];
         if (!p->Selected)
             continue;
         Album.AddUndoProp(i, QStringLiteral("Comment"), NewUndoStepPending, false, false);
@@ -259,7 +261,7 @@ void frmMain::txtShowNextAt_Change()
         return;
     }
     for (int32_t i = 1; i <= Album.PhotosUpperBound(); ++i) {
-        const auto& p = Album.Photos[size_t(i)];
+        const auto& p = Album.Photos()[size_t(i)];
         if (!p->Selected)
             continue;
         Album.AddUndoProp(i, QStringLiteral("AutoShowNext"), NewUndoStepPending, false, false);
@@ -316,7 +318,7 @@ void frmMain::btnFunimationSettings_Click()
     // One step of its own; only values that change are recorded, and a step without any is not kept.
     auto step = std::make_shared<CUndoStep>();
     for (int32_t i = 1; i <= Album.PhotosUpperBound(); ++i) {
-        const auto& p = Album.Photos[size_t(i)];
+        const auto& p = Album.Photos()[size_t(i)];
         if (!p->Selected || p->Funimation == 0)
             continue;
         if (!frmFunimationSettings::DlgBack_NDefStopAfter &&

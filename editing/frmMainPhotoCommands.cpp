@@ -65,7 +65,7 @@ void frmMain::MultiplePhotosRotate()
     if (arc == 0)
         return;
     auto step = std::make_shared<CUndoStep>();
-    const auto& photos = Album.Photos;
+    const auto& photos = Album.Photos();
     for (int32_t i = 1; i <= Album.PhotosUpperBound(); ++i) {
         CPhoto* photo = photos[size_t(i)].get();
         if (!photo || !photo->Selected)
@@ -127,7 +127,7 @@ void frmMain::MultiplePhotosBright()
     if (!curve)
         curve = std::make_shared<CGradation>();
     auto step = std::make_shared<CUndoStep>();
-    const auto& photos = Album.Photos;
+    const auto& photos = Album.Photos();
     for (int32_t i = 1; i <= Album.PhotosUpperBound(); ++i) {
         CPhoto* photo = photos[size_t(i)].get();
         if (!photo || !photo->Selected)
@@ -174,7 +174,7 @@ void frmMain::MultiplePhotosCut()
 void frmMain::PhotoRemove()
 {
     SelectionAnchor = 0;
-    auto& photos = Album.Photos;
+    std::vector<std::shared_ptr<CPhoto>> photos = Album.Photos();
     int32_t selected = 0;
     for (size_t i = 1; i < photos.size(); ++i)
         selected += photos[i] && photos[i]->Selected;
@@ -187,6 +187,7 @@ void frmMain::PhotoRemove()
     std::erase_if(photos, [first = photos.front().get()](const std::shared_ptr<CPhoto>& p) {
         return p.get() != first && p && p->Selected;
     });
+    Album.SetPhotos(std::move(photos));
     SizeThumbnailStrip();
     int32_t current = std::min(Album.Album_MarkedPhoto, Album.PhotosUpperBound());
     Album.Album_MarkedPhoto = 0;

@@ -39,7 +39,7 @@ std::vector<int32_t> SelectedItems(const AlbumDocument& album)
 {
     std::vector<int32_t> items;
     for (int32_t i = 1; i <= album.PhotosUpperBound(); ++i)
-        if (album.Photos[size_t(i)] && album.Photos[size_t(i)]->Selected)
+        if (album.Photos()[size_t(i)] && album.Photos()[size_t(i)]->Selected)
             items.push_back(i);
     return items;
 }
@@ -206,7 +206,7 @@ private:
 bool FileSharedWithOtherItem(frmMain& main, int32_t item, const QString& file)
 {
     for (int32_t i = 1; i <= main.Album.PhotosUpperBound(); ++i) {
-        const auto& other = main.Album.Photos[size_t(i)];
+        const auto& other = main.Album.Photos()[size_t(i)];
         if (i != item && other && HasFile(*other) &&
             sys::SamePath(main.Album.CompletePath(other->FileName()), file))
             return true;
@@ -221,14 +221,14 @@ void frmMain::ExportSelPhotos()
     const std::vector<int32_t> items = SelectedItems(Album);
     if (items.empty())
         return;
-    QString folder =
-        modKorvi::BrowseForFolder(Widget(), QStringLiteral("In welchen Ordner sollen die Dateien exportiert werden?"));
+    QString folder = modKorvi::BrowseForFolder(
+        Widget(), QStringLiteral("In welchen Ordner sollen die Dateien exportiert werden?"));
     if (folder.isEmpty())
         return;
 
     bool noPhotos = true;
     for (int32_t i : items) {
-        const CPhoto& photo = *Album.Photos[size_t(i)];
+        const CPhoto& photo = *Album.Photos()[size_t(i)];
         if (HasFile(photo) && photo.ItemType == 0)
             noPhotos = false;
     }
@@ -241,7 +241,7 @@ void frmMain::ExportSelPhotos()
         RenderProgress progress(*this, several && !noPhotos, int32_t(items.size()));
         int32_t done = 0;
         for (int32_t i : items) {
-            CPhoto& photo = *Album.Photos[size_t(i)];
+            CPhoto& photo = *Album.Photos()[size_t(i)];
             if (!HasFile(photo))
                 continue;
             const QString source = Album.CompletePath(photo.FileName());
@@ -289,7 +289,7 @@ void frmMain::PhotoSave()
         RenderProgress progress(*this, several, int32_t(items.size()));
         int32_t done = 0;
         for (int32_t i : items) {
-            CPhoto& photo = *Album.Photos[size_t(i)];
+            CPhoto& photo = *Album.Photos()[size_t(i)];
             if (!HasFile(photo) || photo.ItemType != 0)
                 continue;
             const bool first = steps.Count() == 0;
@@ -355,9 +355,7 @@ void frmMain::PhotoSave()
             Album.ClearUndoHistory();
         } else {
             files.Restore();
-            Album.UndoList.AddStep(steps.Item(1));
-            Album.UndoRedo(true);
-            Album.RedoList.RemoveLastStep();
+            Album.RevertStep(steps.Item(1));
             Album.Album_Changed = wasChanged;
             forms::MsgBox(QStringLiteral("Da das Album nicht gespeichert werden konnte, wurden die "
                                          "Originaldateien wiederhergestellt. Die Bearbeitungen bleiben "

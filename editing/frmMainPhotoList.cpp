@@ -598,7 +598,7 @@ void frmMain::DrawSelMarks(bool RedrawUnselected, bool ToTemp)
 {
     const int32_t count = Album.PhotosUpperBound();
     for (int32_t i = 1; i <= count; ++i) {
-        const auto& photo = Album.Photos[size_t(i)];
+        const auto& photo = Album.Photos()[size_t(i)];
         if (photo->Selected && i != Album.Album_MarkedPhoto)
             DrawSelMark(i, ToTemp);
         else if (!photo->Selected && RedrawUnselected)

@@ -18,8 +18,9 @@
 
 namespace {
 
-const char* const IconNames[9] = {"",      "AutoShow-Zeit", "Animationseffekt", "Daueranimation",     "Sound",
-                                  "Beschriftungsformat", "Drehung", "Zuschnitt", "Helligkeit/Kontrast"};
+const char* const IconNames[9] = {
+    "",        "AutoShow-Zeit", "Animationseffekt",   "Daueranimation", "Sound", "Beschriftungsformat",
+    "Drehung", "Zuschnitt",     "Helligkeit/Kontrast"};
 
 } // namespace
 
@@ -58,7 +59,7 @@ void frmMain::ConnectPhotoList()
 
 void frmMain::SelsChanged(int32_t OnlyChanged, bool Draw)
 {
-    const auto& photos = Album.Photos;
+    const auto& photos = Album.Photos();
     Album.SelectedCount = 0;
     int32_t first = 0;
     for (size_t i = 1; i < photos.size(); ++i) {
@@ -95,16 +96,16 @@ void frmMain::SelsChanged(int32_t OnlyChanged, bool Draw)
 
 void frmMain::UnselectAll()
 {
-    for (size_t i = 1; i < Album.Photos.size(); ++i)
-        Album.Photos[i]->Selected = false;
+    for (size_t i = 1; i < Album.Photos().size(); ++i)
+        Album.Photos()[i]->Selected = false;
     if (Album_PhotosPageLoaded)
         SelsChanged(0, true);
 }
 
 void frmMain::SelectAll()
 {
-    for (size_t i = 1; i < Album.Photos.size(); ++i)
-        Album.Photos[i]->Selected = true;
+    for (size_t i = 1; i < Album.Photos().size(); ++i)
+        Album.Photos()[i]->Selected = true;
     SelsChanged(0, true);
 }
 
@@ -152,8 +153,8 @@ void frmMain::picPhotoList_MouseDown(int Button, int Shift, float X, float Y)
     } else if (Shift == forms::vbShiftMask) {
         if (Album.Album_MarkedPhoto != 0)
             SelectionAnchor = Album.Album_MarkedPhoto;
-        for (size_t k = 1; k < Album.Photos.size(); ++k)
-            Album.Photos[k]->Selected = false;
+        for (size_t k = 1; k < Album.Photos().size(); ++k)
+            Album.Photos()[k]->Selected = false;
         if (SelectionAnchor == 0)
             SelectionAnchor = 1;
         if (i > 0) {
@@ -275,8 +276,8 @@ void frmMain::picPhotoList_MouseMove(int Button, int Shift, float X, float Y)
         }
         int32_t under = 0;
         PhotoIconUnderMouse = PhotoIconFromPos(x, y + PhotosScroll.Value(), under);
-        const QString tip =
-            PhotoIconUnderMouse ? QStringLiteral(" %1 (Ziehen, um auf anderes Photo zu verschieben) ")
+        const QString tip = PhotoIconUnderMouse
+                                ? QStringLiteral(" %1 (Ziehen, um auf anderes Photo zu verschieben) ")
                                       .arg(QString::fromUtf8(IconNames[GetBitIndex(PhotoIconUnderMouse)]))
                                 : QString();
         if (tip != picPhotoList.ToolTipText())
@@ -285,8 +286,7 @@ void frmMain::picPhotoList_MouseMove(int Button, int Shift, float X, float Y)
     }
     if (!left || Album.SelectedCount < 1)
         return;
-    if (MouseDownOnList &&
-        std::max(std::abs(x - MouseDownX), std::abs(y - MouseDownY)) > DragStartDistance) {
+    if (MouseDownOnList && std::max(std::abs(x - MouseDownX), std::abs(y - MouseDownY)) > DragStartDistance) {
         MouseDownOnList = false;
         LastMOItem = 0;
         int32_t source = 0;
@@ -467,27 +467,44 @@ void frmMain::TransferIconProperty(int32_t Icon, int32_t Source, int32_t Target,
     };
     static const char* const autoShow[] = {"AutoShowNext", nullptr};
     static const char* const animation[] = {"Animation", nullptr};
-    static const char* const funimation[] = {"Funimation", "FunimationStopAfter", "FunimationStopAtClick", nullptr};
-    static const char* const sound[] = {"SoundFile",   "SoundEnd",    "SoundEndPhotos", "SoundFadeIn",
+    static const char* const funimation[] = {"Funimation", "FunimationStopAfter", "FunimationStopAtClick",
+                                             nullptr};
+    static const char* const sound[] = {"SoundFile",    "SoundEnd",    "SoundEndPhotos", "SoundFadeIn",
                                         "SoundFadeOut", "SoundRepeat", "SoundStart",     nullptr};
-    static const char* const caption[] = {"TitleFormat", "CaptionFontName", "CaptionFontSize", "CaptionFontStyle",
-                                          nullptr};
+    static const char* const caption[] = {"TitleFormat", "CaptionFontName", "CaptionFontSize",
+                                          "CaptionFontStyle", nullptr};
     static const char* const arc[] = {"Arc", nullptr};
     static const char* const cut[] = {"LeftCut", "TopCut", "RightCut", "BottomCut", "CutArc", nullptr};
     const char* const* names = nullptr;
     switch (Icon) {
-    case 1: names = autoShow; break;
-    case 2: names = animation; break;
-    case 4: names = funimation; break;
-    case 8: names = sound; break;
-    case 16: names = caption; break;
-    case 32: names = arc; break;
-    case 64: names = cut; break;
-    default: break;
+    case 1:
+        names = autoShow;
+        break;
+    case 2:
+        names = animation;
+        break;
+    case 4:
+        names = funimation;
+        break;
+    case 8:
+        names = sound;
+        break;
+    case 16:
+        names = caption;
+        break;
+    case 32:
+        names = arc;
+        break;
+    case 64:
+        names = cut;
+        break;
+    default:
+        break;
     }
     // The target takes the source's values.
     if (Icon == 128) {
-        step->AddItem(CUndoStep::CurveChanged, Target, QString(), t->Gradation ? t->Gradation->Clone() : std::make_shared<CGradation>());
+        step->AddItem(CUndoStep::CurveChanged, Target, QString(),
+                      t->Gradation ? t->Gradation->Clone() : std::make_shared<CGradation>());
         step->AddItem(CUndoStep::ThumbnailMarker, Target, QString());
         t->Gradation = s->Gradation ? s->Gradation->Clone() : std::make_shared<CGradation>();
         t->ThumbNailIndex = 0;
@@ -504,7 +521,8 @@ void frmMain::TransferIconProperty(int32_t Icon, int32_t Source, int32_t Target,
     // A move takes them from the source.
     if (!Copy) {
         if (Icon == 128) {
-            step->AddItem(CUndoStep::CurveChanged, Source, QString(), s->Gradation ? s->Gradation->Clone() : std::make_shared<CGradation>());
+            step->AddItem(CUndoStep::CurveChanged, Source, QString(),
+                          s->Gradation ? s->Gradation->Clone() : std::make_shared<CGradation>());
             step->AddItem(CUndoStep::ThumbnailMarker, Source, QString());
             s->Gradation = std::make_shared<CGradation>();
             s->ThumbNailIndex = 0;
@@ -513,14 +531,20 @@ void frmMain::TransferIconProperty(int32_t Icon, int32_t Source, int32_t Target,
             if (Icon == 32 || Icon == 64)
                 step->AddItem(CUndoStep::ThumbnailMarker, Source, QString());
             switch (Icon) {
-            case 1: s->AutoShowNext = 0; break;
-            case 2: s->Animation = -1; break;
+            case 1:
+                s->AutoShowNext = 0;
+                break;
+            case 2:
+                s->Animation = -1;
+                break;
             case 4:
                 s->Funimation = 0;
                 s->FunimationStopAfter = 0;
                 s->FunimationStopAtClick = false;
                 break;
-            case 8: s->SoundFile.clear(); break;
+            case 8:
+                s->SoundFile.clear();
+                break;
             case 16:
                 s->TitleFormat = -1;
                 s->CaptionFontName.clear();
@@ -537,7 +561,8 @@ void frmMain::TransferIconProperty(int32_t Icon, int32_t Source, int32_t Target,
                 s->CutArc = 0;
                 s->ThumbNailIndex = 0;
                 break;
-            default: break;
+            default:
+                break;
             }
         }
     }
@@ -557,7 +582,8 @@ void frmMain::TransferIconProperty(int32_t Icon, int32_t Source, int32_t Target,
 
 // ------------------------------------------------------------------ files from the file manager
 
-void frmMain::picPhotoList_OLEDragOver(const QStringList& Files, int& Effect, int, int, float X, float Y, int State)
+void frmMain::picPhotoList_OLEDragOver(const QStringList& Files, int& Effect, int, int, float X, float Y,
+                                       int State)
 {
     if (State == forms::vbLeave) {
         if (LastMOItem != 0)

@@ -42,7 +42,7 @@ int32_t frmMain::FindFreeThumbCell(int32_t ForItem)
     const int32_t usable = std::clamp(Album.ThumbnailCellCount, 0, modThumbnails::MaxStripCells());
     std::vector<bool> used(size_t(usable) + 1, false);
     for (int32_t i = 1; i <= Album.PhotosUpperBound(); ++i) {
-        const int32_t cell = Album.Photos[size_t(i)]->ThumbNailIndex;
+        const int32_t cell = Album.Photos()[size_t(i)]->ThumbNailIndex;
         if (cell >= 1 && cell <= usable)
             used[size_t(cell)] = true;
     }
@@ -62,14 +62,14 @@ int32_t frmMain::FindFreeThumbCell(int32_t ForItem)
     // into view.
     int32_t farthest = 0;
     for (int32_t i = 1; i <= Album.PhotosUpperBound(); ++i) {
-        const int32_t cell = Album.Photos[size_t(i)]->ThumbNailIndex;
+        const int32_t cell = Album.Photos()[size_t(i)]->ThumbNailIndex;
         if (i != ForItem && cell >= 1 && cell <= usable && fits(cell) &&
             (farthest == 0 || std::abs(i - ForItem) > std::abs(farthest - ForItem)))
             farthest = i;
     }
     if (farthest == 0)
         return 0;
-    auto lender = Album.Photos[size_t(farthest)];
+    auto lender = Album.Photos()[size_t(farthest)];
     const int32_t cell = lender->ThumbNailIndex;
     lender->ThumbNailIndex = 0;
     // Wherever the lender's cell is drawn, it waits for its thumbnail again.
@@ -78,8 +78,8 @@ int32_t frmMain::FindFreeThumbCell(int32_t ForItem)
 }
 
 void frmMain::RenderThumbnail(int32_t Index, gdi::HDC DestDC, int32_t X, int32_t Y, bool UseGradation,
-                              int32_t LeftCut, int32_t RightCut, int32_t TopCut, int32_t BottomCut, bool DoTurn,
-                              bool ClearCell, float CutArc)
+                              int32_t LeftCut, int32_t RightCut, int32_t TopCut, int32_t BottomCut,
+                              bool DoTurn, bool ClearCell, float CutArc)
 {
     auto photo = Album.PhotoAt(Index);
     if (!photo || ThumbLoadSurface.Invalid())
@@ -90,8 +90,9 @@ void frmMain::RenderThumbnail(int32_t Index, gdi::HDC DestDC, int32_t X, int32_t
     source.height = ThumbLoadSurface.ScaleHeight();
     source.storedWidth = ThumbLoadStoredWidth > 0 ? ThumbLoadStoredWidth : source.width;
     source.storedHeight = ThumbLoadStoredHeight > 0 ? ThumbLoadStoredHeight : source.height;
-    modThumbnails::RenderThumbnail(*photo, DestDC, X, Y, UseGradation, LeftCut, RightCut, TopCut, BottomCut, source,
-                                   DoTurn, ClearCell ? picThumbnails.hDC() : nullptr, CutArc, picTurn);
+    modThumbnails::RenderThumbnail(*photo, DestDC, X, Y, UseGradation, LeftCut, RightCut, TopCut, BottomCut,
+                                   source, DoTurn, ClearCell ? picThumbnails.hDC() : nullptr, CutArc,
+                                   picTurn);
 }
 
 bool frmMain::MakeThumbnail(int32_t Index, bool LoadFile)
@@ -207,7 +208,7 @@ bool CellInViewLacksThumbnail(const frmMain& window)
 {
     const auto [first, last] = ItemsOfRowsInView(window);
     for (int32_t i = first; i <= last; ++i)
-        if (window.Album.Photos[size_t(i)]->ThumbNailIndex == 0 && CellInView(window, i))
+        if (window.Album.Photos()[size_t(i)]->ThumbNailIndex == 0 && CellInView(window, i))
             return true;
     return false;
 }
@@ -281,7 +282,7 @@ void frmMain::tmrPictureLoad_Timer()
     const size_t most = 2 * size_t(gdi::BackgroundPictureWorkers());
     const auto [first, last] = ItemsOfRowsInView(*this);
     for (int32_t i = first; i <= last && reads.size() < most; ++i) {
-        auto photo = Album.Photos[size_t(i)];
+        auto photo = Album.Photos()[size_t(i)];
         if (photo->ThumbNailIndex != 0 || !CellInView(*this, i))
             continue;
         if (photo->ItemType == 1 || photo->FileName().trimmed().isEmpty()) {

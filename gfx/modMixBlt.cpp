@@ -56,7 +56,8 @@ bool DibCycle::Read(HDC src, int32_t x, int32_t y, uint32_t* into)
     // A rectangle that lies wholly on the source surface is read straight from
     // it, bottom row first: the same pixels as the copy through the bitmap, in
     // one pass instead of two.
-    if (const ConstPixelRows rows(src, RECT{x, y, sys::ClampToLong(int64_t(x) + w_), sys::ClampToLong(int64_t(y) + h_)});
+    if (const ConstPixelRows rows(
+            src, RECT{x, y, sys::ClampToLong(int64_t(x) + w_), sys::ClampToLong(int64_t(y) + h_)});
         rows) {
         for (int32_t row = 0; row < h_; ++row)
             std::memcpy(into + size_t(h_ - 1 - row) * size_t(w_), rows.Row(row), size_t(w_) * 4);
@@ -476,15 +477,17 @@ bool OnItsSurface(HDC dc, int32_t x, int32_t y, int32_t w, int32_t h)
     return bool(ConstPixelRows(dc, RECT{x, y, x + w, y + h}));
 }
 
-// When the destination rectangle lies on its surface without a clip and every
-// input rectangle lies on its own surface (an input on the destination's
-// surface only as the destination rectangle itself), a mix whose pixels do not
-// depend on their index can run row by row on the surfaces: the same pixels as
-// the cycle through arrays, in one pass over memory.
+// When the destination rectangle lies on its surface, wholly inside its clip
+// (if any), and every input rectangle lies on its own surface (an input on the
+// destination's surface only as the destination rectangle itself), a mix
+// whose pixels do not depend on their index can run row by row on the
+// surfaces: the same pixels as the cycle through arrays, in one pass over memory.
 bool RowsReachable(HDC dst, int32_t x, int32_t y, int32_t w, int32_t h,
                    std::initializer_list<RowInput> inputs)
 {
-    if (!IsValidDC(dst) || dst->hasClip || w < 1 || h < 1 || !OnItsSurface(dst, x, y, w, h))
+    // Rows to write are there only where the clip leaves the whole rectangle.
+    if (!IsValidDC(dst) || w < 1 || h < 1 || !OnItsSurface(dst, x, y, w, h) ||
+        !PixelRows(dst, RECT{x, y, x + w, y + h}))
         return false;
     for (const RowInput& input : inputs) {
         if (!IsValidDC(input.dc) || !OnItsSurface(input.dc, input.x, input.y, w, h))

@@ -71,8 +71,10 @@ void ReportFilesNotAdded(frmMain& main, const QStringList& failed, const sys::Fi
     const QString verb = moving ? QStringLiteral("verschoben") : QStringLiteral("kopiert");
     QString text =
         failed.size() == 1
-            ? QStringLiteral("Die folgende Datei konnte nicht in den Photoordner des Albums %1 werden:").arg(verb)
-            : QStringLiteral("Die folgenden %1 Dateien konnten nicht in den Photoordner des Albums %2 werden:")
+            ? QStringLiteral("Die folgende Datei konnte nicht in den Photoordner des Albums %1 werden:")
+                  .arg(verb)
+            : QStringLiteral(
+                  "Die folgenden %1 Dateien konnten nicht in den Photoordner des Albums %2 werden:")
                   .arg(failed.size())
                   .arg(verb);
     for (qsizetype i = 0; i < failed.size() && i < shown; ++i) {
@@ -257,10 +259,10 @@ bool frmMain::AddPhotosFromFiles(QStringList& Paths, bool OnlyVideos, int32_t In
     for (int32_t i = 0; i < added; ++i) {
         const int32_t k = first + i;
         auto photo = std::make_shared<CPhoto>();
-        Album.Photos[size_t(k)] = photo;
+        Album.SetPhotoAt(k, photo);
         if (!Paths[i].isEmpty()) {
-            const QString file = mode == 1 ? Paths[i]
-                                           : modAlsoInViewer::AlbumPhotosPathToken + QLatin1Char('/') + targets[i];
+            const QString file =
+                mode == 1 ? Paths[i] : modAlsoInViewer::AlbumPhotosPathToken + QLatin1Char('/') + targets[i];
             photo->SetFileName(file);
             if (OnlyVideos || IsVideoFile(file))
                 photo->ItemType = 1;

@@ -59,6 +59,16 @@ struct SpineText {
 // shadow and its name) into a picture of its own and copied from there.
 struct SpineTextCache {
     QHash<QString, SpineText> texts;
+    // What every kept book's picture depends on besides its name.
+    struct Look {
+        gdi::HFONT font = nullptr;
+        gdi::HDC skin = nullptr;
+        int32_t alignment = 0;
+        bool shadows = false;
+        bool operator==(const Look&) const = default;
+    };
+    // The books of one look, by album name.
+    Look booksLook;
     QHash<QString, std::shared_ptr<COffScreenDC>> books;
 };
 
@@ -288,12 +298,13 @@ gdi::HDC LibraryPage::StandingBook(int32_t Index)
     if (!SpineTexts)
         SpineTexts = std::make_shared<SpineTextCache>();
     auto& books = SpineTexts->books;
-    const QString key = QStringLiteral("%1|%2|%3|%4|")
-                            .arg(quintptr(SpineFont))
-                            .arg(quintptr(skin))
-                            .arg(modKorvi::CfgLibraryAlignment)
-                            .arg(settings_.DrawShadows) +
-                        Regal_AlbumNames[Index - 1];
+    // Books of another look are drawn anew.
+    const SpineTextCache::Look look{SpineFont, skin, modKorvi::CfgLibraryAlignment, settings_.DrawShadows};
+    if (!(SpineTexts->booksLook == look)) {
+        books.clear();
+        SpineTexts->booksLook = look;
+    }
+    const QString& key = Regal_AlbumNames[Index - 1];
     if (const auto found = books.find(key); found != books.end())
         return (*found)->hdc();
     // A few hundred books at most; a full store starts again.

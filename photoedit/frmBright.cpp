@@ -47,16 +47,18 @@ std::shared_ptr<gdi::Picture> GreyRamp(int width, int height, bool vertical)
 } // namespace
 
 frmBright::frmBright()
-    : Label1(this), Label2(this), Label3(this), Label6(this, QStringLiteral("Helligkeit:")), sldBrightness(this),
-      Label4(this, QStringLiteral("Kontrast:")), sldContrast(this),
+    : Label1(this), Label2(this), Label3(this), Label6(this, QStringLiteral("Helligkeit:")),
+      sldBrightness(this), Label4(this, QStringLiteral("Kontrast:")), sldContrast(this),
       chkInvert(this, QStringLiteral("Farben im Bild invertieren")), Picture1(this), picOld(this),
       Option1(this, QStringLiteral("Bisherige Helligkeit/Kontrast verwerfen")),
       Option2(this, QStringLiteral("Bisherige Helligkeit/Kontrast als Basis verwenden")),
       btnMore(this, QStringLiteral("btnMore")), btnReset(this, QStringLiteral("btnReset")),
       Command1(this, QStringLiteral("Command1")), Command2(this, QStringLiteral("Command2")),
-      btnHelp(this, QStringLiteral("btnHelp")), picMore(this), Label5(&picMore, QStringLiteral("Gradationskurve:")),
-      Label7(&picMore, QStringLiteral("Mit der Gradationskurve lassen sich Helligkeit und Kontrast im Bild nach "
-                                      "Belieben anpassen.")),
+      btnHelp(this, QStringLiteral("btnHelp")), picMore(this),
+      Label5(&picMore, QStringLiteral("Gradationskurve:")),
+      Label7(&picMore,
+             QStringLiteral("Mit der Gradationskurve lassen sich Helligkeit und Kontrast im Bild nach "
+                            "Belieben anpassen.")),
       Image1(&picMore), Image2(&picMore), Gradation(&picMore)
 {
     SetCaption(QStringLiteral("Bildhelligkeit/-kontrast"));
@@ -79,9 +81,10 @@ frmBright::frmBright()
     SetUpSlider(sldContrast, 2);
     chkInvert.Move(64, 186, 364, 22);
     Label3.Move(64, 216, 364, 50);
-    Label3.SetCaption(QStringLiteral("Tipp: Drücken Sie während der Show die \"-\"- bzw. \"+\"-Taste auf der "
-                                     "Tastatur, um die Helligkeit zu ändern und \"J\" bzw. \"K\", um den Kontrast "
-                                     "zu ändern."));
+    Label3.SetCaption(
+        QStringLiteral("Tipp: Drücken Sie während der Show die \"-\"- bzw. \"+\"-Taste auf der "
+                       "Tastatur, um die Helligkeit zu ändern und \"J\" bzw. \"K\", um den Kontrast "
+                       "zu ändern."));
     Option1.Move(64, 216, 364, 22);
     Option2.Move(64, 240, 364, 22);
     Label2.Move(64, 272, 364, 34);
@@ -188,7 +191,7 @@ void frmBright::Init(const CGradation& TheGradation)
 {
     frmMain& main = forms::Instance<frmMain>();
     main.DrawActivePhoto(picOld, false);
-    const auto& photos = main.Album.Photos;
+    const auto& photos = main.Album.Photos();
     const int32_t marked = main.Album.Album_MarkedPhoto;
     const bool exists = marked >= 1 && size_t(marked) < photos.size() && photos[size_t(marked)] &&
                         modKorvi::FileExists(main.Album.CompletePath(photos[size_t(marked)]->FileName()));
@@ -202,8 +205,8 @@ void frmBright::Init(const CGradation& TheGradation)
 
     for (int32_t i = 0; i <= 255; ++i)
         Gradation.SetGradValue(i, TheGradation.Value(i));
-    Label1.SetCaption(QStringLiteral(
-        "Bewegen Sie die Schieberegler, um Helligkeit und Kontrast des Photos zu verändern."));
+    Label1.SetCaption(
+        QStringLiteral("Bewegen Sie die Schieberegler, um Helligkeit und Kontrast des Photos zu verändern."));
     Label2.SetCaption(QStringLiteral("Diese Einstellungen beeinflussen nicht die Originaldatei, sondern "
                                      "lediglich die Darstellung des Photos in diesem Album."));
     Option1.SetVisible(false);
@@ -224,8 +227,8 @@ void frmBright::InitMulti()
     gdi::BitBlt(Picture1.hDC(), 0, 0, kPreview, kPreview, picOld.hDC(), 0, 0, gdi::SRCCOPY);
     Picture1.Refresh();
 
-    Label1.SetCaption(QStringLiteral(
-        "Bewegen Sie die Schieberegler, um Helligkeit und Kontrast der Photos zu verändern."));
+    Label1.SetCaption(
+        QStringLiteral("Bewegen Sie die Schieberegler, um Helligkeit und Kontrast der Photos zu verändern."));
     Label2.SetCaption(QStringLiteral("Diese Einstellungen beeinflussen nicht die Originaldateien, sondern "
                                      "lediglich die Darstellung der Photos in diesem Album."));
     Option1.SetVisible(true);
@@ -258,8 +261,8 @@ void frmBright::DrawPreview()
     // half, so the left half shows the picture as it was.
     const int32_t x = multi_ ? kPreview / 2 : 0;
     const int32_t w = kPreview - x;
-    modTurn90::StretchTurnBlt(picOld.hDC(), 0, DlgBack_Gradation.get(), x, 0, w, kPreview, Picture1.hDC(), x, 0,
-                              w, kPreview);
+    modTurn90::StretchTurnBlt(picOld.hDC(), 0, DlgBack_Gradation.get(), x, 0, w, kPreview, Picture1.hDC(), x,
+                              0, w, kPreview);
     Picture1.Refresh();
 }
 

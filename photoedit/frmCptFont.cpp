@@ -95,7 +95,7 @@ void frmCptFont::Init()
         int state = forms::vbGrayed;
         bool first = true;
         for (int32_t i = 1; i <= main.Album.PhotosUpperBound(); ++i) {
-            const auto& photo = main.Album.Photos[size_t(i)];
+            const auto& photo = main.Album.Photos()[size_t(i)];
             if (!photo || !photo->Selected)
                 continue;
             const int32_t style = photo->CaptionFontStyle == -1 ? kBuiltInStyle : photo->CaptionFontStyle;
@@ -153,16 +153,18 @@ void frmCptFont::btnOK_Click()
     const auto name = NameToStore();
     const auto size = SizeToStore();
     for (int32_t i = 1; i <= main.Album.PhotosUpperBound(); ++i) {
-        const auto& photo = main.Album.Photos[size_t(i)];
+        const auto& photo = main.Album.Photos()[size_t(i)];
         if (!photo || !photo->Selected)
             continue;
         // Only what changes gets an entry, so an OK that changes nothing records nothing.
         if (name && *name != photo->CaptionFontName) {
-            step->AddItem(CUndoStep::PropertyChanged, i, QStringLiteral("CaptionFontName"), photo->CaptionFontName);
+            step->AddItem(CUndoStep::PropertyChanged, i, QStringLiteral("CaptionFontName"),
+                          photo->CaptionFontName);
             photo->CaptionFontName = *name;
         }
         if (size && *size != photo->CaptionFontSize) {
-            step->AddItem(CUndoStep::PropertyChanged, i, QStringLiteral("CaptionFontSize"), photo->CaptionFontSize);
+            step->AddItem(CUndoStep::PropertyChanged, i, QStringLiteral("CaptionFontSize"),
+                          photo->CaptionFontSize);
             photo->CaptionFontSize = *size;
         }
         int32_t style = photo->CaptionFontStyle == -1 ? kBuiltInStyle : photo->CaptionFontStyle;

@@ -251,7 +251,7 @@ bool ReplaceFileByCopy(QString& Target, QString& Replacement)
 void AutoSetDefPath(CUndoStep& Step)
 {
     frmMain& main = forms::Instance<frmMain>();
-    const auto& photos = main.Album.Photos;
+    const auto& photos = main.Album.Photos();
     const int32_t itemCount = int32_t(photos.size()) - 1;
     CStringLongStack counts;
     for (int32_t i = 1; i <= itemCount; ++i) {

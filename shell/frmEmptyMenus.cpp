@@ -319,7 +319,7 @@ void frmEmpty::mnuPhotoReloadPreview_Click()
     frmMain& main = Main();
     if (main.Album.SelectedCount < 1)
         return;
-    auto& photos = main.Album.Photos;
+    const auto& photos = main.Album.Photos();
     const bool single = main.Album.SelectedCount == 1;
     for (std::size_t i = 1; i < photos.size(); ++i)
         if (photos[i] && photos[i]->Selected)

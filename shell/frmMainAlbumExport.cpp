@@ -139,7 +139,7 @@ void AlbumExport::KeepUnsavedChanges()
     if (!copyAll || !unsaved)
         return;
     snapshot = std::make_unique<AlbumSnapshot>();
-    const auto& photos = album.Photos;
+    const auto& photos = album.Photos();
     snapshot->photos.reserve(photos.size());
     snapshot->photos.push_back(photos.front());
     for (size_t i = 1; i < photos.size(); ++i)
@@ -237,7 +237,7 @@ void AlbumExport::BringBackAfterStop()
     UnloadProgress();
     BackToUser();
     if (snapshot) {
-        album.Photos = std::move(snapshot->photos);
+        album.SetPhotos(std::move(snapshot->photos));
         album.Album_FileName = snapshot->fileName;
         album.SetAlbumHeaderValues(snapshot->header);
         album.Album_IsNew = snapshot->isNew;

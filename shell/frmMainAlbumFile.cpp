@@ -69,7 +69,7 @@ bool OfferStrandedFiles(frmMain& main, const QString& albumName)
         photo->SetFileName(modAlsoInViewer::AlbumPhotosPathToken + QLatin1Char('/') + name);
         if (frmMain::IsVideoFile(name))
             photo->ItemType = 1;
-        main.Album.Photos.push_back(photo);
+        main.Album.AppendPhoto(photo);
     }
     return true;
 }
@@ -204,8 +204,8 @@ bool frmMain::OpenAlbum(const QString& FileName, bool IsNew)
                                ? QSize()
                                : picThumbnails.Open(Album.GetThumbStripFile(Album.Album_FileName));
         // An item whose cell the strip does not hold whole gets a new thumbnail.
-        for (size_t i = 1; i < Album.Photos.size(); ++i) {
-            CPhoto& photo = *Album.Photos[i];
+        for (size_t i = 1; i < Album.Photos().size(); ++i) {
+            CPhoto& photo = *Album.Photos()[i];
             int32_t X = 0, Y = 0;
             if (photo.ThumbNailIndex >= 1)
                 modThumbnails::CellPos(photo.ThumbNailIndex, X, Y);

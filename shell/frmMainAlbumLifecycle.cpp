@@ -242,7 +242,7 @@ bool frmMain::CloseAlbum(bool AtQuit, bool AfterExport)
         Album.Album_MovedFiles = CStringStack();
         // The closed album's items go, and the memory they held goes back
         // to the system.
-        Album.Photos.assign(1, std::make_shared<CPhoto>());
+        Album.ClearPhotos();
         sys::ReturnFreeMemory();
         ShowCurStateBubbles(false);
     } catch (const std::exception&) {

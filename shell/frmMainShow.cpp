@@ -81,7 +81,7 @@ void frmMain::PhotoPreview()
 {
     int32_t index = Album.Album_MarkedPhoto;
     if (index == 0 && Album.SelectedCount >= 1) {
-        const auto& photos = Album.Photos;
+        const auto& photos = Album.Photos();
         for (int32_t i = 1; i <= Album.PhotosUpperBound(); ++i)
             if (photos[size_t(i)] && photos[size_t(i)]->Selected) {
                 index = i;
@@ -190,7 +190,7 @@ void frmMain::PrepareShow()
 
 bool frmMain::AllHiddenInShow() const
 {
-    const auto& photos = Album.Photos;
+    const auto& photos = Album.Photos();
     for (int32_t i = 1; i <= Album.PhotosUpperBound(); ++i)
         if (photos[size_t(i)] && !photos[size_t(i)]->HideInShow)
             return false;
@@ -214,8 +214,8 @@ bool frmMain::CheckPhotoMedium()
 
         // The folder is there, and so is the first item's file when it lies in it.
         bool present = DirExists(path);
-        if (present && Album.PhotosUpperBound() >= 1 && Album.Photos[1]) {
-            const QString first = Album.Photos[1]->FileName();
+        if (present && Album.PhotosUpperBound() >= 1 && Album.Photos()[1]) {
+            const QString first = Album.Photos()[1]->FileName();
             if (sys::IsInsideFolder(first, defPath))
                 present = FileExists(first);
         }

@@ -34,7 +34,7 @@ void frmEmpty::LoadVerbs()
 {
     frmMain& main = forms::Instance<frmMain>();
     const int32_t marked = main.Album.Album_MarkedPhoto;
-    const auto& photos = main.Album.Photos;
+    const auto& photos = main.Album.Photos();
     if (marked <= 0 || std::size_t(marked) >= photos.size() || !photos[std::size_t(marked)])
         return;
     const QString fileName = main.Album.CompletePath(photos[std::size_t(marked)]->FileName());
@@ -66,7 +66,7 @@ void frmEmpty::LoadVerbs()
 
 void frmMain::PhotoEdit(const QString& Action)
 {
-    const auto& photos = Album.Photos;
+    const auto& photos = Album.Photos();
     if (Album.Album_MarkedPhoto <= 0 || std::size_t(Album.Album_MarkedPhoto) >= photos.size() ||
         !photos[std::size_t(Album.Album_MarkedPhoto)])
         return;

@@ -13,13 +13,13 @@ namespace {
 
 bool Hidden(const AlbumDocument& Album, int32_t i)
 {
-    const auto& photo = Album.Photos[size_t(i)];
+    const auto& photo = Album.Photos()[size_t(i)];
     return !photo || photo->HideInShow;
 }
 
 bool BreakAfter(const AlbumDocument& Album, int32_t i)
 {
-    const auto& photo = Album.Photos[size_t(i)];
+    const auto& photo = Album.Photos()[size_t(i)];
     return photo && photo->PageBreakAfter;
 }
 
@@ -29,14 +29,14 @@ void frmPageView::SetPageLimits(int32_t PhotosPerPageOfAlbum)
 {
     if (Sides == 1) {
         PhotosPerPage = std::clamp<int32_t>(PhotosPerPageOfAlbum, albumfile::MinPhotosPerSinglePage,
-                                           albumfile::MaxPhotosPerSinglePage);
+                                            albumfile::MaxPhotosPerSinglePage);
         leftPageMax_ = 0;
         rightPageMax_ = PhotosPerPage;
         const int32_t columns = int32_t(std::ceil(std::sqrt(double(PhotosPerPage))));
         layoutRows_ = (PhotosPerPage + columns - 1) / columns;
     } else {
         PhotosPerPage = std::clamp<int32_t>(PhotosPerPageOfAlbum, albumfile::MinPhotosPerDoublePage,
-                                           albumfile::MaxPhotosPerDoublePage);
+                                            albumfile::MaxPhotosPerDoublePage);
         rightPageMax_ = PhotosPerPage / 2;
         leftPageMax_ = PhotosPerPage - PhotosPerPage / 2;
         layoutRows_ = std::max(leftPageMax_, rightPageMax_);

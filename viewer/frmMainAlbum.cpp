@@ -36,7 +36,7 @@ QString frmMain::CompletePath(const QString& FilePath) const
 
 bool frmMain::OpenAlbum(const QString& FileName)
 {
-    Album.Photos.assign(1, std::make_shared<CPhoto>());
+    Album.ClearPhotos();
     AlbumPhotosPath = GetAlbumPhotosPath(FileName);
     AlbumFile.clear();
     Caption_.clear();
@@ -99,7 +99,7 @@ bool frmMain::OpenAlbum(const QString& FileName)
     SubtitleFontStyle = h.SubtitleFontStyle;
     PhotosPerSinglePage = h.PhotosPerSinglePage;
     PhotosPerDoublePage = h.PhotosPerDoublePage;
-    Album.Photos = std::move(reader.Photos);
+    Album.SetPhotos(std::move(reader.Photos));
 
     AlbumFile = FileName;
     if (Cover_.isEmpty())

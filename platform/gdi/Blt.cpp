@@ -123,8 +123,12 @@ void RopRow(uint8_t index, uint32_t* dst, const uint32_t* src, int n, const Brus
 // meets the given rectangle.
 template <typename Fn> void ForEachDrawable(const Dc& dc, const QRect& area, Fn fn)
 {
-    if (!dc.hasClip) {
-        const QRect r = area.intersected(dc.Surface().rect());
+    // Without a clip, or with a clip of one rectangle (as a band cut out for
+    // drawing), the drawable part is one rectangle, found without region work.
+    if (!dc.hasClip || dc.clip.rectCount() == 1) {
+        QRect r = area.intersected(dc.Surface().rect());
+        if (dc.hasClip)
+            r = r.intersected(dc.clip.boundingRect());
         if (!r.isEmpty())
             fn(r);
         return;
@@ -419,6 +423,9 @@ int SetDIBitsToDevice(HDC dc, int xDest, int yDest, UINT width, UINT height, int
     const uint8_t* in = static_cast<const uint8_t*>(bits);
     QImage& target = d->Surface();
     const QRegion drawable = d->DrawableRegion();
+    // A clip of one rectangle cuts each row to one span.
+    const bool oneRect = d->hasClip && drawable.rectCount() <= 1;
+    const QRect only = drawable.boundingRect();
     int written = 0;
     // Rows of the array given: startScan .. startScan + lines - 1, counted from
     // the bottom for a bottom-up array (and from the top for a top-down one).
@@ -459,6 +466,12 @@ int SetDIBitsToDevice(HDC dc, int xDest, int yDest, UINT width, UINT height, int
         };
         if (!d->hasClip) {
             copySpan(x0, x1);
+            continue;
+        }
+        if (oneRect) {
+            const int from = std::max(x0, only.left()), to = std::min(x1, only.right() + 1);
+            if (only.top() <= destRow && destRow <= only.bottom() && from < to)
+                copySpan(from, to);
             continue;
         }
         for (const QRect& r : drawable.intersected(QRect(x0, int(destRow), x1 - x0, 1)))
@@ -520,6 +533,16 @@ QRect OnSurface(const QImage& surface, const RECT& area)
     return whole ? r : QRect();
 }
 
+// Whether the clip region leaves all of r drawable.
+bool Holds(const Dc& d, const QRect& r)
+{
+    if (!d.hasClip)
+        return true;
+    if (d.clip.rectCount() == 1)
+        return d.clip.boundingRect().contains(r);
+    return QRegion(r).subtracted(d.clip).isEmpty();
+}
+
 } // namespace
 
 ConstPixelRows::ConstPixelRows(HDC dc, const RECT& area)
@@ -575,8 +598,8 @@ HBITMAP CreateBitmapView(HDC source, const RECT& area)
     const QRect r = OnSurface(pixels, area);
     if (r.isEmpty())
         return nullptr;
-    const QImage part(pixels.constBits() + r.top() * pixels.bytesPerLine() + ptrdiff_t(r.left()) * 4, r.width(),
-                      r.height(), pixels.bytesPerLine(), QImage::Format_RGB32);
+    const QImage part(pixels.constBits() + r.top() * pixels.bytesPerLine() + ptrdiff_t(r.left()) * 4,
+                      r.width(), r.height(), pixels.bytesPerLine(), QImage::Format_RGB32);
     return CreateBitmapFromImage(part);
 }
 
@@ -586,7 +609,7 @@ PixelRows::PixelRows(HDC dc, const RECT& area)
     if (!d || d->Surface().format() != QImage::Format_RGB32)
         return;
     const QRect r = OnSurface(d->Surface(), area);
-    if (r.isEmpty() || (d->hasClip && !QRegion(r).subtracted(d->clip).isEmpty()))
+    if (r.isEmpty() || !Holds(*d, r))
         return;
     QImage& surface = d->Surface();
     stride_ = surface.bytesPerLine();

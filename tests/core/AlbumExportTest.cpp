@@ -2,30 +2,18 @@
 // out hidden items, the plain copy with unsaved changes, and stopping.
 #include "AlbumFilesFixture.h"
 #include "QStringPrint.h"
+#include "core/AlbumDocument.h"
 #include "platform/sys/FileLock.h"
 #include "platform/sys/Trash.h"
+#include "shell/QuietStart.h"
 #include "support/ButtonClick.h"
 #include "support/ControlClick.h"
+#include "support/UrlCatcher.h"
 #include "support/WidePhotos.h"
-
-#include <QDesktopServices>
-#include <QObject>
-#include <QUrl>
 
 using albumtest::AlbumFilesFixture;
 
 namespace {
-
-// Catches the folder the export opens in the file manager.
-class FolderCatcher : public QObject {
-    Q_OBJECT
-public:
-    FolderCatcher() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
-    ~FolderCatcher() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
-    QStringList opened;
-public slots:
-    void open(const QUrl& url) { opened << url.toLocalFile(); }
-};
 
 class AlbumExport : public AlbumFilesFixture {
 protected:
@@ -90,8 +78,10 @@ TEST_F(AlbumExport, ViewerAlbumHoldsExactlyWhatTheViewerReads)
     Write(home_ + QStringLiteral("/Andere/Bild.2004.jpg"), "schon da");
     auto other = std::make_shared<CPhoto>();
     other->SetFileName(home_ + QStringLiteral("/Andere/Bild.2004.jpg"));
-    Photos().insert(Photos().begin() + 3, other);
-    FolderCatcher catcher;
+    std::vector<std::shared_ptr<CPhoto>> items = Photos();
+    items.insert(items.begin() + 3, other);
+    shelltest::EditorAlbum().SetPhotos(items);
+    testsupport::UrlCatcher catcher({QStringLiteral("file")});
     forms::ScriptedDialogs dialogs;
     forms::ScopedDialogHandler scope(dialogs);
     Form().ExportAlbumTo(target_ + u'/', QStringLiteral("Urlaub"), true, true, true, true, false);
@@ -118,8 +108,10 @@ TEST_F(AlbumExport, ViewerAlbumHoldsExactlyWhatTheViewerReads)
     const QFile::Permissions everyone = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
                                         QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
     EXPECT_EQ(QFile(target_ + QStringLiteral("/autorun")).permissions() & everyone, everyone);
-    EXPECT_EQ(Read(target_ + QStringLiteral("/autorun")),
-              QByteArray("#!/bin/sh\n# Plays the album on this medium.\ncd \"$(dirname \"$0\")\" && exec './Urlaub'\n"));
+    EXPECT_EQ(
+        Read(target_ + QStringLiteral("/autorun")),
+        QByteArray(
+            "#!/bin/sh\n# Plays the album on this medium.\ncd \"$(dirname \"$0\")\" && exec './Urlaub'\n"));
 
     const QByteArray album = Read(target_ + QStringLiteral("/Urlaub.kvb"));
     for (const char* line :
@@ -132,10 +124,10 @@ TEST_F(AlbumExport, ViewerAlbumHoldsExactlyWhatTheViewerReads)
     EXPECT_FALSE(album.contains("ThumbNailIndex"));
 
     // The folder is shown, the album is closed, the source album untouched.
-    EXPECT_EQ(catcher.opened, QStringList{target_});
+    EXPECT_EQ(catcher.LocalFiles(), QStringList{target_});
     EXPECT_EQ(Form().SelPage, 0);
     EXPECT_EQ(FilesBelow(shelf_ + QStringLiteral("/Urlaub_Photos")), QStringList{QStringLiteral("Foto.jpg")});
-    EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), 0);
+    EXPECT_EQ(shelltest::EditorAlbum().UndoSteps().Count(), 0);
 }
 
 TEST_F(AlbumExport, HiddenItemsLoseTheirFilesButTheFirstKeepsItsPicture)
@@ -217,7 +209,7 @@ TEST_F(AlbumExport, StoppingAfterAFailedCopyBringsTheAlbumBack)
     };
     for (const Case c : {Case{false}, Case{true}}) {
         SCOPED_TRACE(c.unsaved);
-        Photos().assign(1, std::make_shared<CPhoto>());
+        shelltest::EditorAlbum().ClearPhotos();
         QDir(target_).removeRecursively();
         QDir().mkpath(target_);
         const QString file = MakeUrlaub();
@@ -255,7 +247,7 @@ TEST_F(AlbumExport, AMissingViewerIsReportedAndTheExportStillEnds)
     MakeUrlaub();
     Form().Album.Album_CoverName = QStringLiteral("Erstes");
     QFile::remove(app_ + QStringLiteral("viewer"));
-    FolderCatcher catcher;
+    testsupport::UrlCatcher catcher({QStringLiteral("file")});
     forms::ScriptedDialogs dialogs;
     dialogs.Answer(forms::vbOK);
     forms::ScopedDialogHandler scope(dialogs);
@@ -270,7 +262,7 @@ TEST_F(AlbumExport, AMissingViewerIsReportedAndTheExportStillEnds)
     EXPECT_FALSE(QFile::exists(target_ + QStringLiteral("/autorun")));
     // A design that takes the first photo brings only itself.
     EXPECT_TRUE(QFile::exists(target_ + QStringLiteral("/Urlaub_Photos/Erstes.kcv")));
-    EXPECT_EQ(catcher.opened, QStringList{target_});
+    EXPECT_EQ(catcher.LocalFiles(), QStringList{target_});
     EXPECT_EQ(Form().SelPage, 0);
 }
 
@@ -304,7 +296,7 @@ TEST_F(AlbumExport, AnAlbumOfThatNameInTheFolderIsReplacedOnlyAfterYes)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Photos().assign(1, std::make_shared<CPhoto>());
+        shelltest::EditorAlbum().ClearPhotos();
         QDir(target_).removeRecursively();
         QDir(shelf_).removeRecursively();
         // The folder holds an album of that name with its strip and photos.
@@ -357,7 +349,7 @@ TEST_F(AlbumExport, AnAlbumOfThatNameOpenInAnotherEditorIsNeitherReplacedNorMixe
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Photos().assign(1, std::make_shared<CPhoto>());
+        shelltest::EditorAlbum().ClearPhotos();
         QDir(target_).removeRecursively();
         QDir(shelf_).removeRecursively();
         // Another editor has the album of that name open, its photos named
@@ -469,7 +461,7 @@ TEST_F(AlbumExport, OnlyRegularFilesAreCopiedIntoTheViewerAlbum)
     AddItem(home_ + QStringLiteral("/Bilder/gut.jpg"), home_ + QStringLiteral("/Musik/Alben"));
     AddItem(home_ + QStringLiteral("/Bilder/Ordner"));
     SaveAsOpen(QStringLiteral("Urlaub"));
-    FolderCatcher catcher;
+    testsupport::UrlCatcher catcher({QStringLiteral("file")});
     forms::ScriptedDialogs dialogs;
     dialogs.Answer(forms::vbYes).Answer(forms::vbYes); // go on after each failed copy
     forms::ScopedDialogHandler scope(dialogs);
@@ -505,7 +497,7 @@ TEST_F(AlbumExport, EditsAreWrittenIntoTheCopyAtThePhotosFullSize)
                 testsupport::Click(dialog.optFormat[size_t(c.format)]);
             testsupport::ClickButton(dialog.btnOK);
         };
-        FolderCatcher catcher;
+        testsupport::UrlCatcher catcher({QStringLiteral("file")});
         forms::ScriptedDialogs dialogs;
         forms::ScopedDialogHandler scope(dialogs);
         // "Einstellungen übernehmen": the copy's photos with their edits.
@@ -519,12 +511,8 @@ TEST_F(AlbumExport, EditsAreWrittenIntoTheCopyAtThePhotosFullSize)
         EXPECT_TRUE(testsupport::NearColour(look.bottomRight, testsupport::kPanoramaLeft));
         QDir(folder).removeRecursively();
         // The copy is the open album now: the source again.
-        Photos().resize(1);
+        shelltest::EditorAlbum().ClearPhotos();
         AddItem(panorama).Arc = 180;
         SaveAsOpen(QStringLiteral("Weit"));
     }
 }
-
-#include "AlbumExportTest.moc"
-#include "core/AlbumDocument.h"
-#include "shell/QuietStart.h"

@@ -59,7 +59,7 @@ protected:
     }
 
     static frmMain& Form() { return forms::Instance<frmMain>(); }
-    static auto& Photos() { return shelltest::EditorAlbum().Photos; }
+    static const auto& Photos() { return shelltest::EditorAlbum().Photos(); }
 
     static void Write(const QString& path, const QByteArray& bytes)
     {
@@ -98,7 +98,7 @@ protected:
         auto p = std::make_shared<CPhoto>();
         p->SetFileName(fileName);
         p->SoundFile = sound;
-        Photos().push_back(p);
+        shelltest::EditorAlbum().AppendPhoto(p);
         return *p;
     }
 

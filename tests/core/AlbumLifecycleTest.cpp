@@ -64,12 +64,12 @@ TEST_F(AlbumLifecycle, CloseAsksToSaveChangesAndEachAnswerDoesItsPart)
         {forms::vbYes, false, true}, {forms::vbNo, false, false}, {forms::vbCancel, true, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.answer);
-        Photos().assign(1, std::make_shared<CPhoto>());
+        shelltest::EditorAlbum().ClearPhotos();
         const QString file = MakeReise();
         Form().Album.Album_Header_Caption = QStringLiteral("Geändert");
         Form().Album.Album_Changed = true;
         Form().Album.Album_ShowMode = 3; // written to the view settings on close
-        shelltest::EditorAlbum().UndoList.AddStep(std::make_shared<CUndoStep>());
+        shelltest::EditorAlbum().PushUndoStep(std::make_shared<CUndoStep>());
 
         forms::ScriptedDialogs dialogs;
         dialogs.Answer(c.answer);
@@ -84,13 +84,13 @@ TEST_F(AlbumLifecycle, CloseAsksToSaveChangesAndEachAnswerDoesItsPart)
 
         EXPECT_EQ(Read(file).contains("Caption=Geändert"), c.saved);
         EXPECT_EQ(Form().SelPage, c.staysOpen ? 1 : 0);
-        EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), c.staysOpen ? 1 : 0);
+        EXPECT_EQ(shelltest::EditorAlbum().UndoSteps().Count(), c.staysOpen ? 1 : 0);
         // A closed album gives its items back; one kept open keeps them.
         EXPECT_EQ(Photos().size(), c.staysOpen ? 4u : 1u);
         EXPECT_EQ(QFile::exists(shelf_ + QStringLiteral("/Reise.kps")), !c.staysOpen);
         // Nothing of the album's files is touched.
         EXPECT_EQ(FilesBelow(photos_), (QStringList{QStringLiteral("a.jpg"), QStringLiteral("b.jpg")}));
-        shelltest::EditorAlbum().UndoList.Clear();
+        shelltest::EditorAlbum().ClearUndoHistory();
         QFile::remove(shelf_ + QStringLiteral("/Reise.kps"));
     }
 }
@@ -124,7 +124,7 @@ TEST_F(AlbumLifecycle, UnchangedAlbumOffersOrphansAndTheAnswerDecides)
     };
     for (const Case& c : {Case{0, true, false}, Case{1, false, true}, Case{2, false, false}}) {
         SCOPED_TRACE(c.result);
-        Photos().assign(1, std::make_shared<CPhoto>());
+        shelltest::EditorAlbum().ClearPhotos();
         MakeReise();
         Write(photos_ + QStringLiteral("/alt.jpg"), "alt");
         Write(photos_ + QStringLiteral("/Thumbs.db"), "x");
@@ -261,7 +261,7 @@ TEST_F(AlbumLifecycle, SaveAsWithTheCopyTakesThePhotosFolderAlong)
 {
     const QString old = MakeReise();
     QDir().mkpath(shelf_ + QStringLiteral("/Fern"));
-    shelltest::EditorAlbum().UndoList.AddStep(std::make_shared<CUndoStep>());
+    shelltest::EditorAlbum().PushUndoStep(std::make_shared<CUndoStep>());
     frmSaveAs::ScriptedUser = [&](frmSaveAs& dialog) {
         EXPECT_EQ(dialog.txtNewName.Text(), QStringLiteral("Reise"));
         EXPECT_EQ(dialog.OldName, QStringLiteral("Reise"));
@@ -284,7 +284,7 @@ TEST_F(AlbumLifecycle, SaveAsWithTheCopyTakesThePhotosFolderAlong)
     EXPECT_EQ(FilesBelow(photos_), (QStringList{QStringLiteral("a.jpg"), QStringLiteral("b.jpg")}));
     EXPECT_TRUE(QFile::exists(old));
     EXPECT_EQ(Form().Caption(), QStringLiteral("Reise 2 - Tesmo Korvi"));
-    EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), 0);
+    EXPECT_EQ(shelltest::EditorAlbum().UndoSteps().Count(), 0);
     EXPECT_TRUE(dialogs.Calls().empty());
 }
 
@@ -308,7 +308,7 @@ TEST_F(AlbumLifecycle, SaveAsReportsAFailedSaveAndLeavesTheAlbumWhole)
 {
     const QString old = MakeReise();
     QDir().mkpath(shelf_ + QStringLiteral("/Weg"));
-    shelltest::EditorAlbum().UndoList.AddStep(std::make_shared<CUndoStep>());
+    shelltest::EditorAlbum().PushUndoStep(std::make_shared<CUndoStep>());
     frmSaveAs::ScriptedUser = [&](frmSaveAs& dialog) {
         dialog.chkCopyPhotos.SetValue(forms::vbUnchecked);
         dialog.RegalTree.ClickNode(shelf_ + QStringLiteral("/Weg"));
@@ -326,7 +326,7 @@ TEST_F(AlbumLifecycle, SaveAsReportsAFailedSaveAndLeavesTheAlbumWhole)
     EXPECT_EQ(Form().Album.Album_FileName, old);
     EXPECT_EQ(Photos()[1]->FileName(), QStringLiteral("<AlbumPhotosPath>/a.jpg"));
     EXPECT_EQ(Photos()[2]->SoundFile, QStringLiteral("<AlbumPhotosPath>/b.jpg"));
-    EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), 1);
+    EXPECT_EQ(shelltest::EditorAlbum().UndoSteps().Count(), 1);
 }
 
 TEST_F(AlbumLifecycle, SaveAsCancelledChangesNothing)

@@ -252,7 +252,7 @@ TEST_F(AlbumNameCheck, EveryWayIntoAFolderAsksTheSameAndReplacesWholeOrNotAtAll)
                 Form().SelPage = 0;
             forms::Unload<frmMain>();
         }
-        Photos().assign(1, std::make_shared<CPhoto>());
+        shelltest::EditorAlbum().ClearPhotos();
         for (const QString& folder : {shelf_, Stick(), home_ + QStringLiteral("/.local/share/Trash")})
             QDir(folder).removeRecursively();
         QDir().mkpath(Target());
@@ -334,7 +334,7 @@ TEST_F(AlbumNameCheck, BackslashesBelongToTheNameAndNeverLeadIntoAnotherShelf)
         QDir(shelf_).removeRecursively();
         QDir(home_ + QStringLiteral("/.local/share/Trash")).removeRecursively();
         QDir(home_ + QStringLiteral("/Export")).removeRecursively();
-        Photos().assign(1, std::make_shared<CPhoto>());
+        shelltest::EditorAlbum().ClearPhotos();
         const QString name = QString::fromUtf8(c.name);
         const QString album = shelf_ + u'/' + name + QStringLiteral(".kvb");
         const QString other = shelf_ + u'/' + QString::fromUtf8(c.neighbour);

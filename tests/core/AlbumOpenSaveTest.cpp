@@ -59,7 +59,7 @@ protected:
     {
         return forms::IsLoaded<frmMain>() ? forms::Instance<frmMain>() : shelltest::LoadMainWindowQuietly();
     }
-    static auto& Photos() { return shelltest::EditorAlbum().Photos; }
+    static const auto& Photos() { return shelltest::EditorAlbum().Photos(); }
 
     QString Path(const QString& name) const { return shelf_ + u'/' + name; }
 
@@ -105,7 +105,7 @@ protected:
             p->SetFileName(QStringLiteral("<AlbumPhotosPath>/bild%1.jpg").arg(i));
             p->Caption = QStringLiteral("Gipfel Nr. %1").arg(i);
             p->ThumbNailIndex = i;
-            Photos().push_back(p);
+            shelltest::EditorAlbum().AppendPhoto(p);
         }
         Photos()[1]->CutArc = 12.5f;
         Photos()[1]->AutoShowNext = 2.5;
@@ -127,7 +127,7 @@ TEST_F(AlbumOpenSave, SavedOpenedAndSavedAgainIsTheSameByteForByte)
 {
     for (const QLocale& locale : {QLocale::c(), QLocale(QLocale::German, QLocale::Germany)}) {
         LocaleScope scope(locale);
-        Photos().assign(1, std::make_shared<CPhoto>());
+        shelltest::EditorAlbum().ClearPhotos();
         MakeAlbum();
         const QString first = Path(QStringLiteral("Alpen.kvb"));
         const QString second = Path(QStringLiteral("Alpen2.kvb"));
@@ -433,7 +433,7 @@ TEST_F(AlbumOpenSave, FailedSaveReportsAndKeepsTheOldFile)
     const QByteArray old = ReadBytes(path);
     Form().Album.Album_Changed = true;
     for (int i = 0; i < 200; ++i)
-        Photos().push_back(Photos()[1]->Duplicate());
+        shelltest::EditorAlbum().AppendPhoto(Photos()[1]->Duplicate());
 
     // A file-size limit below the new file's size: the write comes out short.
     std::signal(SIGXFSZ, SIG_IGN);
@@ -535,12 +535,15 @@ TEST_F(AlbumOpenSave, NewAlbumCancelled)
 {
     frmNewAlbum::ScriptedUser = [](frmNewAlbum& dialog) { dialog.Command2_Click(); };
     Form().Library().Regal_BookAni = 40;
-    shelltest::EditorAlbum().UndoList.AddStep(std::make_shared<CUndoStep>());
-    shelltest::EditorAlbum().RedoList.AddStep(std::make_shared<CUndoStep>());
+    // One step to undo, one to redo.
+    shelltest::EditorAlbum().PushUndoStep(std::make_shared<CUndoStep>());
+    shelltest::EditorAlbum().PushUndoStep(std::make_shared<CUndoStep>());
+    shelltest::EditorAlbum().Undo();
+    ASSERT_TRUE(shelltest::EditorAlbum().CanUndo() && shelltest::EditorAlbum().CanRedo());
     EXPECT_FALSE(Form().OpenAlbum(QString(), true));
     // The previous album's history is gone even so.
-    EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), 0);
-    EXPECT_EQ(shelltest::EditorAlbum().RedoList.Count(), 0);
+    EXPECT_EQ(shelltest::EditorAlbum().UndoSteps().Count(), 0);
+    EXPECT_EQ(shelltest::EditorAlbum().RedoSteps().Count(), 0);
     EXPECT_EQ(Form().Library().Regal_BookAni, 100);
     EXPECT_TRUE(Form().Library().tmrRegalAni.Enabled());
     EXPECT_EQ(Form().Album.Album_FileName, QString());

@@ -66,7 +66,7 @@ TEST_F(AlbumTwoEditors, ASaveOverAFileChangedElsewhereAsksFirst)
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Photos().assign(1, std::make_shared<CPhoto>());
+        shelltest::EditorAlbum().ClearPhotos();
         const QString file = OpenReise(QStringLiteral("Reise%1").arg(++n));
         const QByteArray other = c.changedElsewhere ? SavedElsewhere(file) : Read(file);
         Photos()[1]->Caption = QStringLiteral("Am Strand");

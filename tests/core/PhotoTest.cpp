@@ -179,9 +179,9 @@ TEST(Photo, ItemArrayStartsWithTheSpareItem)
 {
     // A new album document holds the spare item alone.
     const AlbumDocument album;
-    ASSERT_EQ(album.Photos.size(), 1u);
-    ASSERT_TRUE(album.Photos[0]);
-    EXPECT_FALSE(album.Photos[0]->InPhotoFld());
+    ASSERT_EQ(album.Photos().size(), 1u);
+    ASSERT_TRUE(album.Photos()[0]);
+    EXPECT_FALSE(album.Photos()[0]->InPhotoFld());
     EXPECT_EQ(album.PhotosUpperBound(), 0);
     EXPECT_EQ(album.PhotoAt(0), nullptr);
 }

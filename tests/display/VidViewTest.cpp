@@ -27,11 +27,10 @@ protected:
         modKorvi::ProgramFolderOverride = testsupport::ProgramDataDir();
         main_ = &shelltest::LoadMainWindowQuietly();
         main_->BarAnimations = false;
-        auto& photos = shelltest::EditorAlbum().Photos;
-        photos.resize(1);
+        shelltest::EditorAlbum().ClearPhotos();
         item_ = std::make_shared<CPhoto>();
         item_->ItemType = 1;
-        photos.push_back(item_);
+        shelltest::EditorAlbum().AppendPhoto(item_);
         main_->Album.Album_MarkedPhoto = 1;
         main_->Album.Album_Changed = false;
         shelltest::EditorAlbum().ClearUndoHistory();
@@ -190,7 +189,7 @@ TEST_F(VidView, BackAndForwardJumpBetweenTheCutMarks)
     item_->VideoCutStart = 100;
     item_->VideoCutEnd = 200;
     const Case cases[] = {
-        {"Back", 250, 200}, {"Back", 200, 100}, {"Back", 150, 100}, {"Back", 100, 0}, {"Back", 50, 0},
+        {"Back", 250, 200}, {"Back", 200, 100}, {"Back", 150, 100}, {"Back", 100, 0},  {"Back", 50, 0},
         {"Fwd", 50, 100},   {"Fwd", 100, 200},  {"Fwd", 150, 200},  {"Fwd", 200, 250}, {"Fwd", 240, 250},
     };
     for (const Case& c : cases) {

@@ -33,7 +33,7 @@ picture 1-shelf
 # From the book "Sommerurlaub" down and left into the empty part of the
 # shelf list, then up onto its line "Reisen".
 drag_through 350 340 340 350 320 370 280 400 240 420 200 430 150 420 120 350 100 260 90 200 86 192 85 191
-for n in $(seq 50); do
+for n in $(seq $((50 * screen_patience))); do
     [ -f "$library/Reisen/Sommerurlaub.kvb" ] && break
     sleep 0.2
 done

@@ -44,7 +44,7 @@ settle
 click_in korvo 115 25                           # the menu's first line, "Von Digitalkamera"
 wait_for "$dialog" || stop "no dialog for the camera"
 # The card's files come in a list grouped by folder: DCIM/100CAMRA, then its photos.
-for n in $(seq 50); do
+for n in $(seq $((50 * screen_patience))); do
     picture 1-card
     set -- $(window_place "$dialog")
     set -- $(area 1-card $(($1 + 40)) $(($2 + 124)) 100 16)
@@ -61,7 +61,7 @@ click_in "$dialog" 698 410                      # OK
 wait_focus "Photos hinzufügen" || stop "no question how to add the photos"
 key Return                                      # "Photos in Photoordner des Albums kopieren", at the end
 wait_gone "Photos hinzufügen" || fail "the question stays"
-for n in $(seq 50); do
+for n in $(seq $((50 * screen_patience))); do
     [ -f "$photos/IMG_0003.JPG" ] && break
     sleep 0.2
 done

@@ -13,7 +13,7 @@ saved_caption() {
     local before n
     before=$(date -r "$album" +%s.%N)
     key s ctrl
-    for n in $(seq 50); do
+    for n in $(seq $((50 * screen_patience))); do
         if [ "$(date -r "$album" +%s.%N)" != "$before" ]; then
             item_lines 1 | grep '^Caption='
             return 0

@@ -20,7 +20,7 @@ bubbles() {
 }
 close_bubbles() { # <what the bubbles tell about>
     local what=$1 n id place
-    for n in $(seq 150); do
+    for n in $(seq $((150 * screen_patience))); do
         [ -n "$(bubbles)" ] && break
         sleep 0.2
     done

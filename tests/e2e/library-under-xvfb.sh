@@ -62,7 +62,7 @@ click_in "$main" 277 340                        # the book "Gartenjahr"
 wait_for "Album löschen" || stop "no question whether to delete the album"
 click_in "Album löschen" 268 163                # Ja: into the trash
 wait_gone "Album löschen" || fail "the question stays"
-for n in $(seq 50); do
+for n in $(seq $((50 * screen_patience))); do
     [ -e "$library/Gartenjahr.kvb" ] || break
     sleep 0.2
 done
@@ -98,7 +98,7 @@ click_in "$shelves" 163 84                      # the shelf "Fernreisen"
 wait_for "Tesmo Korvi 3" || stop "no question whether to delete the shelf"
 click_in "Tesmo Korvi 3" 362 90                 # Ja
 wait_gone "Tesmo Korvi 3" || fail "the question stays"
-for n in $(seq 50); do
+for n in $(seq $((50 * screen_patience))); do
     [ -e "$library/Fernreisen" ] || break
     sleep 0.2
 done

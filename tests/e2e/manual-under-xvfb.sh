@@ -15,7 +15,7 @@ manual="Handbuch zu Tesmo Korvi"
 # Prints "<colours> <red> <green> <blue>" of the window.
 manual_window() { # <picture name>
     local n now last=
-    for n in $(seq 20); do
+    for n in $(seq $((20 * screen_patience))); do
         sleep 0.5
         picture "$1"
         now=$(area "$1" $(window_place "$manual"))

@@ -40,7 +40,7 @@ click $(photo_cell 1)
 settle
 store_into_original 1-what 60
 wait_file "$photo" -f 30
-for n in $(seq 100); do
+for n in $(seq $((100 * screen_patience))); do
     [ "$(mean_of "$photo" 0 0 400 200)" != "$top_left" ] && break
     sleep 0.3
 done

@@ -33,7 +33,7 @@ settle
 picture 1-edited
 shown=$(area 1-edited $(cell_picture 1))
 store_into_original 2-what 30                   # the turn and the brightness
-for n in $(seq 50); do
+for n in $(seq $((50 * screen_patience))); do
     [ "$(whole "$photo")" != "$original" ] && break
     sleep 0.2
 done

@@ -25,7 +25,7 @@ settle
 
 step "stored into the original file"
 store_into_original 1-what 30
-wait_focus "Tesmo Korvi" 30 || stop "no message titled \"Tesmo Korvi\", \"$("$xin" focus)\" has the keyboard"
+wait_focus "Tesmo Korvi" 30 || fail "no message titled \"Tesmo Korvi\", \"$("$xin" focus)\" has the keyboard"
 sleep 0.5
 picture 2-message                               # and no window titled "korvo" beside it
 key c ctrl                                      # the message's text onto the clipboard

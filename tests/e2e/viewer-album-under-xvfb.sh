@@ -23,7 +23,7 @@ picture 1-export
 click_in "Album exportieren" 303 394            # OK
 viewer_album=$HOME/Italien
 # The export copies the viewer's runtime too: on a busy machine that takes a while.
-for n in $(seq 600); do
+for n in $(seq $((600 * screen_patience))); do
     [ -x "$viewer_album/Italien" ] && [ -f "$viewer_album/Italien.kvb" ] && break
     sleep 0.2
 done

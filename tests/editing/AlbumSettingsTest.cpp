@@ -95,14 +95,13 @@ protected:
     // Items with these files (and sounds), the first one marked.
     void MakeAlbum(const QStringList& files, const QStringList& sounds = {})
     {
-        auto& photos = shelltest::EditorAlbum().Photos;
-        photos.resize(1);
+        shelltest::EditorAlbum().ClearPhotos();
         for (qsizetype i = 0; i < files.size(); ++i) {
             auto photo = std::make_shared<CPhoto>();
             photo->SetFileName(files[i]);
             photo->SoundFile = sounds.value(i);
             photo->ThumbNailIndex = int32_t(i + 1);
-            photos.push_back(photo);
+            shelltest::EditorAlbum().AppendPhoto(photo);
         }
     }
     void Touch(const QString& path)
@@ -111,7 +110,7 @@ protected:
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
-    static CPhoto& P(int i) { return *shelltest::EditorAlbum().Photos[size_t(i)]; }
+    static CPhoto& P(int i) { return *shelltest::EditorAlbum().Photos()[size_t(i)]; }
 
     // Opens the dialog and lets `user` work it.
     void Settings(const std::function<void(frmAlbSett&)>& user)
@@ -141,7 +140,8 @@ TEST_F(AlbumSettings, ShowsTheAlbumsValues)
     } cases[] = {
         {QStringLiteral("<ALBUMPHOTOSPATH>\\"), true, false, photos, false},
         {Token, true, false, photos, false},
-        {QStringLiteral("/media/anna/KARTE/DCIM"), false, true, QStringLiteral("/media/anna/KARTE/DCIM"), true},
+        {QStringLiteral("/media/anna/KARTE/DCIM"), false, true, QStringLiteral("/media/anna/KARTE/DCIM"),
+         true},
         {QString(), false, false, QString(), false},
     };
     for (const Case& c : cases) {
@@ -169,7 +169,7 @@ TEST_F(AlbumSettings, ShowsTheAlbumsValues)
         EXPECT_EQ(M().Album.Album_DefPath, c.defPath) << "Abbrechen changes nothing";
         EXPECT_TRUE(M().Album.Album_Infinite);
     }
-    EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), 0);
+    EXPECT_EQ(shelltest::EditorAlbum().UndoSteps().Count(), 0);
 }
 
 TEST_F(AlbumSettings, OkWritesEveryValueAsOneUndoStep)
@@ -204,7 +204,7 @@ TEST_F(AlbumSettings, OkWritesEveryValueAsOneUndoStep)
     EXPECT_EQ(M().Album.Album_MediumDescription, QStringLiteral("Urlaub 2004"));
     EXPECT_EQ(P(1).FileName(), newFolder + QStringLiteral("/Urlaub/1.jpg"));
     EXPECT_TRUE(M().Album.Album_Changed);
-    ASSERT_EQ(shelltest::EditorAlbum().UndoList.Count(), 1);
+    ASSERT_EQ(shelltest::EditorAlbum().UndoSteps().Count(), 1);
 
     shelltest::EditorAlbum().UndoRedo(true);
     EXPECT_EQ(M().Album.Album_DefPath, oldFolder);
@@ -227,8 +227,7 @@ TEST_F(AlbumSettings, TheChosenOptionDecidesTheSource)
         QString stored;
     } cases[] = {
         {"neither option", QString(), [](frmAlbSett&) {}, QString()},
-        {"the album's folder after typing another",
-         QStringLiteral("/x"),
+        {"the album's folder after typing another", QStringLiteral("/x"),
          [&](frmAlbSett& d) {
              Type(d.Text1, typed);
              ClickWidget(d.Option1.Widget());
@@ -247,13 +246,13 @@ TEST_F(AlbumSettings, TheChosenOptionDecidesTheSource)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         M().Album.Album_DefPath = c.before;
-        shelltest::EditorAlbum().UndoList.Clear();
+        shelltest::EditorAlbum().ClearUndoHistory();
         Settings([&](frmAlbSett& d) {
             c.user(d);
             testsupport::ClickButton(d.cmdOK);
         });
         EXPECT_EQ(M().Album.Album_DefPath, c.stored);
-        EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), 1) << "OK always records a step";
+        EXPECT_EQ(shelltest::EditorAlbum().UndoSteps().Count(), 1) << "OK always records a step";
     }
 }
 
@@ -272,7 +271,7 @@ TEST_F(AlbumSettings, AutomaticProposesWithoutChangingTheAlbum)
         EXPECT_FALSE(M().Album.Album_Changed);
         testsupport::ClickButton(d.cmdCancel);
     });
-    EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), 0);
+    EXPECT_EQ(shelltest::EditorAlbum().UndoSteps().Count(), 0);
 
     // No folder shared by more than half of the items: nothing is proposed.
     MakeAlbum({home_ + QStringLiteral("/a/1.jpg"), QStringLiteral("/srv/b/2.jpg")});
@@ -312,8 +311,8 @@ TEST(NewDefaultFolder, MovesOnlyFilesInsideTheOldFolderWhereThatIsPlausible)
         QDir().mkpath(QFileInfo(path).absolutePath());
         QFile(path).open(QIODevice::WriteOnly);
     };
-    touch(from + QStringLiteral("/da.jpg"));          // still at the old place, not at the new
-    touch(from + QStringLiteral("/beide.jpg"));       // at both places
+    touch(from + QStringLiteral("/da.jpg"));    // still at the old place, not at the new
+    touch(from + QStringLiteral("/beide.jpg")); // at both places
     touch(to + QStringLiteral("/beide.jpg"));
     struct Item {
         QString file, sound;
@@ -322,18 +321,18 @@ TEST(NewDefaultFolder, MovesOnlyFilesInsideTheOldFolderWhereThatIsPlausible)
         {from + QStringLiteral("/Urlaub/1.jpg"), QString(), to + QStringLiteral("/Urlaub/1.jpg"), QString()},
         {from + QStringLiteral("2/a.jpg"), QString(), from + QStringLiteral("2/a.jpg"), QString()},
         {from + QStringLiteral("/da.jpg"), QString(), from + QStringLiteral("/da.jpg"), QString()},
-        {from + QStringLiteral("/beide.jpg"), from + QStringLiteral("/musik.mp3"), to + QStringLiteral("/beide.jpg"),
-         to + QStringLiteral("/musik.mp3")},
+        {from + QStringLiteral("/beide.jpg"), from + QStringLiteral("/musik.mp3"),
+         to + QStringLiteral("/beide.jpg"), to + QStringLiteral("/musik.mp3")},
         {QString(), QString(), QString(), QString()}, // an empty page
     };
-    auto& photos = shelltest::EditorAlbum().Photos;
-    photos.resize(1);
+    const auto& photos = shelltest::EditorAlbum().Photos();
+    shelltest::EditorAlbum().ClearPhotos();
     for (const Item& item : items) {
         auto photo = std::make_shared<CPhoto>();
         photo->SetFileName(item.file);
         photo->SoundFile = item.sound;
         photo->ThumbNailIndex = 7;
-        photos.push_back(photo);
+        shelltest::EditorAlbum().AppendPhoto(photo);
     }
     main.Album.Album_DefPath = from + QLatin1Char('/');
     main.Album.Album_MarkedPhoto = 1;
@@ -345,7 +344,7 @@ TEST(NewDefaultFolder, MovesOnlyFilesInsideTheOldFolderWhereThatIsPlausible)
         EXPECT_EQ(photos[i + 1]->SoundFile, items[i].movedSound);
         EXPECT_EQ(photos[i + 1]->ThumbNailIndex, items[i].movedFile == items[i].file ? 7 : 0);
     }
-    ASSERT_EQ(shelltest::EditorAlbum().UndoList.Count(), 1);
+    ASSERT_EQ(shelltest::EditorAlbum().UndoSteps().Count(), 1);
     shelltest::EditorAlbum().UndoRedo(true);
     EXPECT_EQ(main.Album.Album_DefPath, from + QLatin1Char('/'));
     for (size_t i = 0; i < std::size(items); ++i) {

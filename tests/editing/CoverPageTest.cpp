@@ -66,7 +66,8 @@ protected:
         WriteFlatPicture(covers + QStringLiteral("oliv.png"), OtherColour);
         WriteFile(covers + QStringLiteral("Flat.kcv"),
                   "Flach\r\nflat.png\r\n10\r\n20\r\n30\r\n40\r\n16711935\r\n00000\r\n");
-        WriteFile(covers + QStringLiteral("Oliv.kcv"), "Oliv\r\noliv.png\r\n0\r\n0\r\n0\r\n0\r\n0\r\n00000\r\n");
+        WriteFile(covers + QStringLiteral("Oliv.kcv"),
+                  "Oliv\r\noliv.png\r\n0\r\n0\r\n0\r\n0\r\n0\r\n00000\r\n");
         WriteFile(covers + QStringLiteral("Default.kcv"),
                   "Standard\r\noliv.png\r\n0\r\n0\r\n0\r\n0\r\n255\r\n00000\r\n");
         modPageView::PageViewSkin = testsupport::FlatPageViewSkin();
@@ -161,9 +162,9 @@ TEST_P(CoverPreviewModes, CoverFrameAndClickAreasFollowTheShowMode)
         frame = QRect(W() / 2 + 10, 10, W() / 2 - 20, H() - 20);
     else if (c.mode == 3)
         frame = QRect(115, 10, W() - 10 - 115, H() - 20);
-    const QRect cover = c.mode == 1 ? frame
-                                    : QRect(frame.left() + 7, frame.top() + 6, frame.width() - 36,
-                                            frame.height() - 42);
+    const QRect cover =
+        c.mode == 1 ? frame
+                    : QRect(frame.left() + 7, frame.top() + 6, frame.width() - 36, frame.height() - 42);
     const int midY = cover.top() + cover.height() / 2 + 3;
     EXPECT_EQ(Pixel(cover.left() + 5, midY), CoverColour) << "cover at its left edge";
     EXPECT_EQ(Pixel(cover.right(), cover.bottom()), CoverColour);
@@ -215,7 +216,7 @@ TEST_P(CoverPreviewModes, CoverFrameAndClickAreasFollowTheShowMode)
     EXPECT_EQ(Rect(M().txtCover), subtitle);
     EXPECT_EQ(M().txtCover.Text(), QStringLiteral("Am Meer\r\n2024"));
     EXPECT_TRUE(M().tmrCoverTurningLine.Enabled());
-    EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), 0) << "opening the box records nothing";
+    EXPECT_EQ(shelltest::EditorAlbum().UndoSteps().Count(), 0) << "opening the box records nothing";
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, CoverPreviewModes,
@@ -255,7 +256,7 @@ TEST_F(CoverPage, EmptyTextsShowWhatToClickButStayEmpty)
     EXPECT_EQ(M().txtCover.Text(), QString()) << "the placeholder is never offered for editing";
     LeaveBox();
     EXPECT_TRUE(M().Album.Album_Header_Caption.isEmpty());
-    EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), 0);
+    EXPECT_EQ(shelltest::EditorAlbum().UndoSteps().Count(), 0);
     EXPECT_FALSE(M().Album.Album_Changed);
 }
 
@@ -279,19 +280,19 @@ TEST_F(CoverPage, TypingIsOneUndoStepPerRunAndField)
     EXPECT_EQ(M().Album.Album_Header_Caption, QStringLiteral("Herbst"));
     EXPECT_EQ(M().lblAlbumCaption.Caption(), QStringLiteral("Herbst")) << "the view page follows each key";
     EXPECT_TRUE(M().Album.Album_Changed);
-    ASSERT_EQ(shelltest::EditorAlbum().UndoList.Count(), 1);
+    ASSERT_EQ(shelltest::EditorAlbum().UndoSteps().Count(), 1);
     // Leaving and coming back joins the same step.
     LeaveBox();
     EXPECT_FALSE(M().txtCover.Visible());
     EXPECT_FALSE(M().tmrCoverTurningLine.Enabled());
     ClickTitle();
     testsupport::TypeText(M().txtCover, QStringLiteral("Winter"));
-    EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), 1);
+    EXPECT_EQ(shelltest::EditorAlbum().UndoSteps().Count(), 1);
     // The subtitle is a step of its own; Enter breaks its line, a typed bar is refused.
     ClickSubtitle();
     testsupport::TypeText(M().txtCover, QStringLiteral("Schnee\nund|Eis"));
     EXPECT_EQ(M().Album.Album_Header_Comment, QStringLiteral("Schnee|undEis"));
-    EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), 2);
+    EXPECT_EQ(shelltest::EditorAlbum().UndoSteps().Count(), 2);
     LeaveBox();
 
     // One undo each: the subtitle, then the title from before the first run.
@@ -300,12 +301,12 @@ TEST_F(CoverPage, TypingIsOneUndoStepPerRunAndField)
     Undo();
     EXPECT_EQ(M().Album.Album_Header_Caption, QStringLiteral("Sommer"));
     EXPECT_EQ(M().lblAlbumCaption.Caption(), QStringLiteral("Sommer"));
-    EXPECT_EQ(shelltest::EditorAlbum().RedoList.Count(), 2);
+    EXPECT_EQ(shelltest::EditorAlbum().RedoSteps().Count(), 2);
     // After an undo the next keystroke is a new step and the redo list is emptied.
     ClickTitle();
     testsupport::TypeText(M().txtCover, QStringLiteral("X"));
-    EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), 1);
-    EXPECT_EQ(shelltest::EditorAlbum().RedoList.Count(), 0);
+    EXPECT_EQ(shelltest::EditorAlbum().UndoSteps().Count(), 1);
+    EXPECT_EQ(shelltest::EditorAlbum().RedoSteps().Count(), 0);
 }
 
 TEST_F(CoverPage, TitleStaysOneLine)
@@ -321,7 +322,7 @@ TEST_F(CoverPage, TitleStaysOneLine)
     QApplication::sendEvent(M().txtCover.Widget(), &paste);
     EXPECT_EQ(M().Album.Album_Header_Caption, QStringLiteral("Zeile einsZeile zwei"));
     EXPECT_EQ(M().txtCover.Text(), QStringLiteral("Zeile einsZeile zwei"));
-    EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), 1);
+    EXPECT_EQ(shelltest::EditorAlbum().UndoSteps().Count(), 1);
 }
 
 TEST_F(CoverPage, UndoWhileTheBoxIsOpenShowsTheTextAndRecordsNothing)
@@ -331,8 +332,8 @@ TEST_F(CoverPage, UndoWhileTheBoxIsOpenShowsTheTextAndRecordsNothing)
     Undo();
     ASSERT_TRUE(M().txtCover.Visible());
     EXPECT_EQ(M().txtCover.Text(), QStringLiteral("Sommer"));
-    EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), 0);
-    EXPECT_EQ(shelltest::EditorAlbum().RedoList.Count(), 1);
+    EXPECT_EQ(shelltest::EditorAlbum().UndoSteps().Count(), 0);
+    EXPECT_EQ(shelltest::EditorAlbum().RedoSteps().Count(), 1);
     Redo();
     EXPECT_EQ(M().Album.Album_Header_Caption, QStringLiteral("Neu"));
 }
@@ -353,8 +354,8 @@ TEST_F(CoverPage, TheBoxWritesItsLinesCentredLikeThePreview)
                     right = std::max(right, x);
                 }
         ASSERT_GE(right, left) << "the typed text is drawn in the design's colour";
-        EXPECT_LE(std::abs(left - (box.width() - 1 - right)), 12) << "margins " << left << " and "
-                                                                  << box.width() - 1 - right;
+        EXPECT_LE(std::abs(left - (box.width() - 1 - right)), 12)
+            << "margins " << left << " and " << box.width() - 1 - right;
         LeaveBox();
     }
 }
@@ -404,12 +405,12 @@ TEST_F(CoverPage, ChoosingADesignIsOneUndoStep)
     EXPECT_TRUE(M().Album.Album_Changed);
     const QRect title = Rect(M().lblCoverTitle);
     EXPECT_EQ(Pixel(title.center().x(), title.top() - 3), OtherColour);
-    ASSERT_EQ(shelltest::EditorAlbum().UndoList.Count(), 1);
+    ASSERT_EQ(shelltest::EditorAlbum().UndoSteps().Count(), 1);
 
     Undo();
     EXPECT_EQ(M().Album.Album_CoverName, QStringLiteral("Flat"));
     EXPECT_EQ(ChosenDesign(), QStringLiteral("Flach")) << "the list follows the undo";
-    EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), 0) << "selecting the entry records nothing";
+    EXPECT_EQ(shelltest::EditorAlbum().UndoSteps().Count(), 0) << "selecting the entry records nothing";
     EXPECT_EQ(Pixel(Rect(M().lblCoverTitle).center().x(), Rect(M().lblCoverTitle).top() - 3), CoverColour);
 
     // A design name without an entry: no entry chosen, "Default" drawn.
@@ -470,8 +471,8 @@ TEST(CoverPageSnapshot, EachDesign)
     editingtest::WritePhoto(folder + QStringLiteral("/strand.jpg"), 800, 600);
     auto photo = std::make_shared<CPhoto>();
     photo->SetFileName(folder + QStringLiteral("/strand.jpg"));
-    shelltest::EditorAlbum().Photos.resize(1);
-    shelltest::EditorAlbum().Photos.push_back(photo);
+    shelltest::EditorAlbum().ClearPhotos();
+    shelltest::EditorAlbum().AppendPhoto(photo);
     main.Album.Album_FileName = testsupport::HomeDir() + QStringLiteral("/Alben/Urlaub.kvb");
     main.Album.Album_Header_Caption = QStringLiteral("Sommerurlaub");
     main.Album.Album_Header_Comment = QStringLiteral("Italien|August 2024");
@@ -499,15 +500,17 @@ TEST(CoverPageSnapshot, EachDesign)
         forms::DoEvents();
         testsupport::SaveSnapshot(main.Grab(), QStringLiteral("cover-page-mode%1").arg(mode));
     }
-    testsupport::ClickAt(main.picCoverPreview, QPoint(main.lblCoverTitle.Left() + 5, main.lblCoverTitle.Top() + 5));
+    testsupport::ClickAt(main.picCoverPreview,
+                         QPoint(main.lblCoverTitle.Left() + 5, main.lblCoverTitle.Top() + 5));
     forms::DoEvents();
     for (int i = 0; i < 12; ++i)
-        testsupport::MouseAt(main.picCoverPreview, QEvent::MouseMove, QPoint(main.picCoverPreview.ScaleWidth() - 40, 20));
+        testsupport::MouseAt(main.picCoverPreview, QEvent::MouseMove,
+                             QPoint(main.picCoverPreview.ScaleWidth() - 40, 20));
     forms::DoEvents();
     EXPECT_TRUE(main.picEditOSD.Visible()) << "the icon bar raised";
     testsupport::SaveSnapshot(main.Grab(), QStringLiteral("cover-page-editing"));
     main.Album.Album_Changed = false;
-    shelltest::EditorAlbum().Photos.resize(1);
+    shelltest::EditorAlbum().ClearPhotos();
     shelltest::UnloadMainWindowQuietly();
     modPageView::PageViewSkin.reset();
     modKorvi::ProgramFolderOverride.clear();

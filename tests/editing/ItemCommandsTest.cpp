@@ -36,28 +36,28 @@ protected:
     // n photos "1.jpg" ... with item `current` current (0: none).
     void MakeAlbum(int n, int current)
     {
-        auto& photos = shelltest::EditorAlbum().Photos;
-        photos.resize(1);
+        const auto& photos = shelltest::EditorAlbum().Photos();
+        shelltest::EditorAlbum().ClearPhotos();
         for (int i = 1; i <= n; ++i) {
             auto photo = std::make_shared<CPhoto>();
             photo->SetFileName(QStringLiteral("/bilder/%1.jpg").arg(i));
             photo->ThumbNailIndex = i;
-            photos.push_back(photo);
+            shelltest::EditorAlbum().AppendPhoto(photo);
         }
         M().Album.Album_MarkedPhoto = current;
         if (current > 0)
             photos[size_t(current)]->Selected = true;
         M().Album.Album_CoverName = QStringLiteral("LederBlau");
-        shelltest::EditorAlbum().UndoList.Clear();
+        shelltest::EditorAlbum().ClearUndoHistory();
     }
     static QStringList Files()
     {
         QStringList files;
         for (int i = 1; i <= shelltest::EditorAlbum().PhotosUpperBound(); ++i)
-            files << shelltest::EditorAlbum().Photos[size_t(i)]->FileName();
+            files << shelltest::EditorAlbum().Photos()[size_t(i)]->FileName();
         return files;
     }
-    static CPhoto& P(int i) { return *shelltest::EditorAlbum().Photos[size_t(i)]; }
+    static CPhoto& P(int i) { return *shelltest::EditorAlbum().Photos()[size_t(i)]; }
 
     frmMain* main_ = nullptr;
     testsupport::ScriptedAnswers dialogs_;
@@ -77,10 +77,10 @@ TEST_F(ItemCommands, PagesAndCopiesGoWhereTheUserExpectsAndUndoTakesThemBack)
     } cases[] = {
         {"empty page, nothing current", 3, 0, &frmEmpty::mnuAddEmpty, 4, 4, QString(),
          QStringLiteral("Leere Seite"), -1},
-        {"empty page before item 2", 3, 2, &frmEmpty::mnuAddEmpty, 2, 2, QString(), QStringLiteral("Leere Seite"),
-         -1},
-        {"subtitle before item 2", 3, 2, &frmEmpty::mnuAddSubtitle, 2, 2, QStringLiteral("[Zwischenüberschrift]"),
-         QString(), 4},
+        {"empty page before item 2", 3, 2, &frmEmpty::mnuAddEmpty, 2, 2, QString(),
+         QStringLiteral("Leere Seite"), -1},
+        {"subtitle before item 2", 3, 2, &frmEmpty::mnuAddSubtitle, 2, 2,
+         QStringLiteral("[Zwischenüberschrift]"), QString(), 4},
         {"copy of item 5", 5, 5, &frmEmpty::mnuDuplicatePhoto, 6, 6, QString(), QString(), -1},
     };
     for (const Case& c : cases) {
@@ -103,7 +103,7 @@ TEST_F(ItemCommands, PagesAndCopiesGoWhereTheUserExpectsAndUndoTakesThemBack)
             EXPECT_EQ(added.FileName(), QString());
         }
         EXPECT_TRUE(M().Album.Album_Changed);
-        ASSERT_EQ(shelltest::EditorAlbum().UndoList.Count(), 1);
+        ASSERT_EQ(shelltest::EditorAlbum().UndoSteps().Count(), 1);
         shelltest::EditorAlbum().UndoRedo(true);
         EXPECT_EQ(Files(), before);
     }
@@ -111,7 +111,7 @@ TEST_F(ItemCommands, PagesAndCopiesGoWhereTheUserExpectsAndUndoTakesThemBack)
     MakeAlbum(3, 0);
     Menus().mnuDuplicatePhoto.Click();
     EXPECT_EQ(shelltest::EditorAlbum().PhotosUpperBound(), 3);
-    EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), 0);
+    EXPECT_EQ(shelltest::EditorAlbum().UndoSteps().Count(), 0);
 }
 
 TEST_F(ItemCommands, ThePhotoAsCoverGoesFirstOnceAndCanBeChangedAndUndone)
@@ -133,7 +133,7 @@ TEST_F(ItemCommands, ThePhotoAsCoverGoesFirstOnceAndCanBeChangedAndUndone)
     Menus().mnuPhotoUseAsTitle.Click();
     EXPECT_EQ(shelltest::EditorAlbum().PhotosUpperBound(), 5);
     EXPECT_EQ(P(1).FileName(), QStringLiteral("/bilder/4.jpg"));
-    ASSERT_EQ(shelltest::EditorAlbum().UndoList.Count(), 2);
+    ASSERT_EQ(shelltest::EditorAlbum().UndoSteps().Count(), 2);
     shelltest::EditorAlbum().UndoRedo(true);
     EXPECT_EQ(P(1).FileName(), QStringLiteral("/bilder/3.jpg")) << "the first cover photo comes back";
     shelltest::EditorAlbum().UndoRedo(true);
@@ -145,7 +145,7 @@ TEST_F(ItemCommands, ThePhotoAsCoverGoesFirstOnceAndCanBeChangedAndUndone)
     Menus().mnuPhotoUseAsTitle.Click();
     EXPECT_EQ(shelltest::EditorAlbum().PhotosUpperBound(), 2);
     EXPECT_EQ(M().Album.Album_CoverName, QStringLiteral("FirstWhite"));
-    EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), 1);
+    EXPECT_EQ(shelltest::EditorAlbum().UndoSteps().Count(), 1);
 }
 
 TEST_F(ItemCommands, ThePhotoAsWelcomeBackgroundIsAskedForAndStored)
@@ -176,7 +176,7 @@ TEST_F(ItemCommands, ThePhotoAsWelcomeBackgroundIsAskedForAndStored)
         if (c.prompts == 2) {
             EXPECT_TRUE(dialogs_.prompts[1].startsWith(QLatin1String("Die erweiterte Willkommensseite")));
         }
-        EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), 0) << "nothing of the album changes";
+        EXPECT_EQ(shelltest::EditorAlbum().UndoSteps().Count(), 0) << "nothing of the album changes";
     }
 }
 

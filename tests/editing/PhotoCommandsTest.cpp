@@ -95,11 +95,11 @@ QByteArray CameraExif()
     Put32(t, 8);
     // The first directory at 8: five entries, its data from 74 on.
     Put16(t, 5);
-    PutEntry(t, 0x010F, 2, 13, 74);  // Make
-    PutEntry(t, 0x0110, 2, 7, 87);   // Model
-    PutEntry(t, 0x0112, 3, 1, 6);    // Orientation
-    PutEntry(t, 0x8769, 4, 1, 94);   // the EXIF directory
-    PutEntry(t, 0x8825, 4, 1, 132);  // the GPS directory
+    PutEntry(t, 0x010F, 2, 13, 74); // Make
+    PutEntry(t, 0x0110, 2, 7, 87);  // Model
+    PutEntry(t, 0x0112, 3, 1, 6);   // Orientation
+    PutEntry(t, 0x8769, 4, 1, 94);  // the EXIF directory
+    PutEntry(t, 0x8825, 4, 1, 132); // the GPS directory
     Put32(t, 0);
     t.append("Tesmo Kamera", 13).append("TK-100", 7);
     Put16(t, 1);
@@ -107,8 +107,8 @@ QByteArray CameraExif()
     Put32(t, 0);
     t.append("2019:07:14 15:30:00", 20);
     Put16(t, 2);
-    PutEntry(t, 0x0001, 2, 2, 'N');  // GPSLatitudeRef
-    PutEntry(t, 0x0002, 5, 3, 162);  // GPSLatitude
+    PutEntry(t, 0x0001, 2, 2, 'N'); // GPSLatitudeRef
+    PutEntry(t, 0x0002, 5, 3, 162); // GPSLatitude
     Put32(t, 0);
     for (uint32_t v : {48u, 1u, 8u, 1u, 30u, 1u})
         Put32(t, v);
@@ -332,10 +332,11 @@ TEST_F(PhotoCommands, TurningOnePhotoAddsTheDialogsTurnWithOneUndoStep)
         AnswerTurn(c.presses);
         ClickLeftBar("rotate");
         EXPECT_EQ(turnDialogs_, 1);
-        EXPECT_EQ(turnLabel_, QStringLiteral("Verwenden Sie die folgenden Schaltflächen, um das Photo zu drehen:"));
+        EXPECT_EQ(turnLabel_,
+                  QStringLiteral("Verwenden Sie die folgenden Schaltflächen, um das Photo zu drehen:"));
         EXPECT_EQ(P(2).Arc, c.arcAfter);
         EXPECT_EQ(P(1).Arc, 0);
-        EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), c.recorded ? 1 : 0);
+        EXPECT_EQ(shelltest::EditorAlbum().UndoSteps().Count(), c.recorded ? 1 : 0);
         EXPECT_EQ(M().Album.Album_Changed, c.recorded);
         const int turn = ((c.arcAfter - c.arcBefore) % 360 + 360) % 360;
         EXPECT_EQ(Cell(2), before.transformed(QTransform().rotate(turn))) << "the cell turned in place";
@@ -362,7 +363,8 @@ TEST_F(PhotoCommands, TurningSeveralPhotosFromTheMenuIsOneUndoStep)
     AnswerTurn("lo");
     Menus().mnuPhotoRotate.Click();
     EXPECT_EQ(turnDialogs_, 1);
-    EXPECT_EQ(turnLabel_, QStringLiteral("Verwenden Sie die folgenden Schaltflächen, um die Photos zu drehen:"));
+    EXPECT_EQ(turnLabel_,
+              QStringLiteral("Verwenden Sie die folgenden Schaltflächen, um die Photos zu drehen:"));
     EXPECT_EQ(P(1).Arc, 90);
     EXPECT_EQ(P(2).Arc, 0) << "not selected";
     EXPECT_EQ(P(3).Arc, 0);
@@ -371,7 +373,7 @@ TEST_F(PhotoCommands, TurningSeveralPhotosFromTheMenuIsOneUndoStep)
     EXPECT_EQ(Cell(2), cell2);
     EXPECT_EQ(Cell(3), cell3.transformed(QTransform().rotate(270)));
     EXPECT_TRUE(M().Album.Album_Changed);
-    ASSERT_EQ(shelltest::EditorAlbum().UndoList.Count(), 1);
+    ASSERT_EQ(shelltest::EditorAlbum().UndoSteps().Count(), 1);
 
     shelltest::EditorAlbum().UndoRedo(true);
     EXPECT_EQ(P(1).Arc, 180);
@@ -385,7 +387,7 @@ TEST_F(PhotoCommands, TurningSeveralPhotosFromTheMenuIsOneUndoStep)
     AnswerTurn("rc");
     Menus().mnuPhotoRotate.Click();
     EXPECT_EQ(P(1).Arc, 180);
-    EXPECT_EQ(shelltest::EditorAlbum().RedoList.Count(), 1);
+    EXPECT_EQ(shelltest::EditorAlbum().RedoSteps().Count(), 1);
 }
 
 // ---------------------------------------------------------------- brightness
@@ -413,7 +415,7 @@ TEST_F(PhotoCommands, BrightnessForOnePhotoIsOneUndoStepAndRebuildsItsThumbnail)
         EXPECT_EQ(brightDialogs_, 1);
         EXPECT_EQ(P(2).Gradation->Value(100), c.valueAt100);
         EXPECT_FALSE(P(1).Gradation->IsSet());
-        EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), c.recorded ? 1 : 0);
+        EXPECT_EQ(shelltest::EditorAlbum().UndoSteps().Count(), c.recorded ? 1 : 0);
         EXPECT_EQ(M().Album.Album_Changed, c.recorded);
         if (!c.recorded)
             continue;
@@ -450,7 +452,7 @@ TEST_F(PhotoCommands, BrightnessForSeveralPhotosComposesOrReplacesTheirCurves)
         EXPECT_FALSE(P(2).Gradation->IsSet()) << "not selected";
         EXPECT_EQ(P(1).ThumbNailIndex, 0);
         EXPECT_EQ(P(3).ThumbNailIndex, 0);
-        ASSERT_EQ(shelltest::EditorAlbum().UndoList.Count(), 1);
+        ASSERT_EQ(shelltest::EditorAlbum().UndoSteps().Count(), 1);
         // Each photo holds a curve of its own.
         P(3).Gradation->ChangeBrightness(5);
         EXPECT_EQ(P(1).Gradation->Value(100), c.photo1At100);
@@ -470,7 +472,7 @@ TEST_F(PhotoCommands, BrightnessForSeveralPhotosComposesOrReplacesTheirCurves)
     AnswerBright(1, 'c');
     Menus().mnuPhotoBright.Click();
     EXPECT_EQ(P(2).Gradation->Value(100), 115);
-    EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), 1);
+    EXPECT_EQ(shelltest::EditorAlbum().UndoSteps().Count(), 1);
 }
 
 // ---------------------------------------------------------------- the multiple cut
@@ -491,7 +493,7 @@ TEST_F(PhotoCommands, TheMultipleCutCutsTheSelectionToTheChosenShapeWithOneUndoS
     frmCutMultiple::ScriptedUser = [](frmCutMultiple& d) { testsupport::ClickButton(d.btnCancel); };
     ClickLeftBar("multicut");
     EXPECT_FALSE(cuttingShown);
-    EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), 0);
+    EXPECT_EQ(shelltest::EditorAlbum().UndoSteps().Count(), 0);
 
     frmCutMultiple::ScriptedUser = [](frmCutMultiple& d) {
         testsupport::Click(d.optUserFmt);
@@ -508,7 +510,7 @@ TEST_F(PhotoCommands, TheMultipleCutCutsTheSelectionToTheChosenShapeWithOneUndoS
         EXPECT_EQ(P(i).TopCut + P(i).BottomCut, 0) << i;
     }
     EXPECT_EQ(P(2).LeftCut + P(2).RightCut, 0) << "not selected";
-    ASSERT_EQ(shelltest::EditorAlbum().UndoList.Count(), 1);
+    ASSERT_EQ(shelltest::EditorAlbum().UndoSteps().Count(), 1);
     shelltest::EditorAlbum().UndoRedo(true);
     EXPECT_EQ(P(1).LeftCut + P(1).RightCut, 0);
     EXPECT_EQ(P(3).LeftCut + P(3).RightCut, 0);
@@ -548,7 +550,7 @@ TEST_F(PhotoCommands, RemovingMakesTheNextItemCurrentAndOneUndoBringsAllBack)
         EXPECT_TRUE(M().Album.Album_Changed);
         for (const QString& file : before)
             EXPECT_TRUE(QFile::exists(file)) << "the files stay on disk";
-        ASSERT_EQ(shelltest::EditorAlbum().UndoList.Count(), 1);
+        ASSERT_EQ(shelltest::EditorAlbum().UndoSteps().Count(), 1);
         shelltest::EditorAlbum().UndoRedo(true);
         EXPECT_EQ(Files(), before) << "every item is back at its old place";
     }
@@ -559,7 +561,7 @@ TEST_F(PhotoCommands, RemovingFromTheBarsAndTheMenuNeedsASelection)
     MakeAlbum(QStringLiteral("ppv"));
     Menus().mnuPhotoDelete.Click();
     EXPECT_EQ(shelltest::EditorAlbum().PhotosUpperBound(), 3) << "nothing selected";
-    EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), 0);
+    EXPECT_EQ(shelltest::EditorAlbum().UndoSteps().Count(), 0);
     Click(3);
     Menus().mnuPhotoDelete.Click();
     EXPECT_EQ(Selection(), QStringLiteral("2 m2"));
@@ -567,7 +569,7 @@ TEST_F(PhotoCommands, RemovingFromTheBarsAndTheMenuNeedsASelection)
     ASSERT_GT(remove, 0);
     testsupport::ClickBarObject(M().dbEditBottom, remove);
     EXPECT_EQ(Selection(), QStringLiteral("1 m1"));
-    EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), 2);
+    EXPECT_EQ(shelltest::EditorAlbum().UndoSteps().Count(), 2);
 }
 
 // ---------------------------------------------------------------- exporting
@@ -594,19 +596,22 @@ TEST_F(PhotoCommands, ExportCopiesUnderFreeNamesWithTheEditsAndLeavesTheAlbumAlo
     testsupport::UrlCatcher opened({QStringLiteral("file")});
     Menus().mnuPhotoExport.Click();
 
-    EXPECT_EQ(dialogs_.Calls().at(0).title, QStringLiteral("In welchen Ordner sollen die Dateien exportiert werden?"));
+    EXPECT_EQ(dialogs_.Calls().at(0).title,
+              QStringLiteral("In welchen Ordner sollen die Dateien exportiert werden?"));
     EXPECT_EQ(formatDialogs_, 1);
     EXPECT_EQ(formatCaption_, QStringLiteral("Photodateien exportieren"));
-    EXPECT_EQ(PictureSize(target + QStringLiteral("/bild1 (2).jpg")), QSize(300, 400)) << "turned as in the album";
+    EXPECT_EQ(PictureSize(target + QStringLiteral("/bild1 (2).jpg")), QSize(300, 400))
+        << "turned as in the album";
     EXPECT_EQ(PictureSize(target + QStringLiteral("/bild3.jpg")), QSize(400, 300));
-    EXPECT_EQ(Digest(target + QStringLiteral("/clip2 (1).avi")), Digest(P(2).FileName())) << "a video goes unchanged";
+    EXPECT_EQ(Digest(target + QStringLiteral("/clip2 (1).avi")), Digest(P(2).FileName()))
+        << "a video goes unchanged";
     EXPECT_EQ(QDir(target).entryList(QDir::Files).size(), 6);
     ASSERT_EQ(opened.urls.size(), 1);
     EXPECT_EQ(opened.urls[0].toLocalFile(), target);
     EXPECT_EQ(Files(), before);
     EXPECT_EQ(P(1).Arc, 90);
     EXPECT_FALSE(M().Album.Album_Changed);
-    EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), 0);
+    EXPECT_EQ(shelltest::EditorAlbum().UndoSteps().Count(), 0);
 }
 
 TEST_F(PhotoCommands, ExportOfVideosAsksNoFormatAndACancelledFolderEndsIt)
@@ -654,7 +659,7 @@ TEST_F(PhotoCommands, StoringIntoNewFilesKeepsTheOriginalsAndOneUndoStep)
     EXPECT_EQ(Digest(before[0]), original1) << "the original stays untouched";
     EXPECT_TRUE(M().Album.Album_Changed);
 
-    ASSERT_EQ(shelltest::EditorAlbum().UndoList.Count(), 1);
+    ASSERT_EQ(shelltest::EditorAlbum().UndoSteps().Count(), 1);
     shelltest::EditorAlbum().UndoRedo(true);
     EXPECT_EQ(Files(), before);
     EXPECT_EQ(P(1).Arc, 90);
@@ -682,8 +687,8 @@ TEST_F(PhotoCommands, StoringOverTheOriginalsSavesTheAlbumWithTheEditsReset)
     EXPECT_EQ(onDisk[1]->Arc, 0) << "the saved album does not turn the turned file again";
     EXPECT_FALSE(onDisk[2]->Gradation->IsSet());
     EXPECT_FALSE(M().Album.Album_Changed);
-    EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), 0);
-    EXPECT_EQ(shelltest::EditorAlbum().RedoList.Count(), 0);
+    EXPECT_EQ(shelltest::EditorAlbum().UndoSteps().Count(), 0);
+    EXPECT_EQ(shelltest::EditorAlbum().RedoSteps().Count(), 0);
     EXPECT_EQ(QDir(folder_).entryList(QDir::Files | QDir::Hidden).size(), 2) << "no copies left behind";
 }
 
@@ -791,22 +796,27 @@ TEST_F(PhotoCommands, AFailedSaveBringsBackTheOriginalsAndTheEdits)
     // Earlier work stays undoable and redoable.
     auto earlier = std::make_shared<CUndoStep>();
     earlier->AddItem(CUndoStep::PropertyChanged, 1, QStringLiteral("Caption"), QString());
-    shelltest::EditorAlbum().RedoList.AddStep(earlier);
+    shelltest::EditorAlbum().PushUndoStep(earlier);
+    shelltest::EditorAlbum().Undo();
+    ASSERT_TRUE(shelltest::EditorAlbum().CanRedo());
+    // The album was saved as it is.
+    M().Album.Album_Changed = false;
     AnswerTarget(true);
     dialogs_.Answer(forms::vbOK).Answer(forms::vbOK);
     AnswerFormat();
     Menus().mnuPhotoStore.Click();
 
     ASSERT_EQ(dialogs_.Calls().size(), 2u);
-    EXPECT_TRUE(dialogs_.Calls()[0].text.startsWith(QStringLiteral("Der Ordner, in dem das Album gespeichert")));
+    EXPECT_TRUE(
+        dialogs_.Calls()[0].text.startsWith(QStringLiteral("Der Ordner, in dem das Album gespeichert")));
     EXPECT_TRUE(dialogs_.Calls()[1].text.contains(QStringLiteral("Originaldateien wiederhergestellt")));
     EXPECT_EQ(Digest(before[0]), first);
     EXPECT_EQ(Digest(before[1]), second);
     EXPECT_EQ(Files(), before);
     EXPECT_EQ(P(1).Arc, 90);
     EXPECT_EQ(P(2).LeftCut, 50);
-    EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), 0);
-    EXPECT_EQ(shelltest::EditorAlbum().RedoList.Count(), 1);
+    EXPECT_EQ(shelltest::EditorAlbum().UndoSteps().Count(), 0);
+    EXPECT_EQ(shelltest::EditorAlbum().RedoSteps().Count(), 1);
     EXPECT_FALSE(M().Album.Album_Changed);
     EXPECT_EQ(QDir(folder_).entryList(QDir::Files | QDir::Hidden).size(), 2) << "no copies left behind";
 }
@@ -843,7 +853,7 @@ TEST_F(PhotoCommands, AnOriginalThatCannotBeKeptAsideIsLeftAloneAndTheMessageSay
                   QStringList{QStringLiteral("bild1.jpg")})
             << "no copy is left behind";
         EXPECT_EQ(P(1).Arc, 90) << "the edit stays in the album";
-        EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), 0);
+        EXPECT_EQ(shelltest::EditorAlbum().UndoSteps().Count(), 0);
     };
 
     {
@@ -951,7 +961,8 @@ TEST_F(PhotoCommands, StoredPhotosKeepWhatTheCameraWrote)
                 kept.push_back(segment);
         ASSERT_EQ(kept.size(), 3u);
         QByteArray exif = before[0].second;
-        const qsizetype orientation = exif.indexOf(QByteArray("\x12\x01\x03\x00\x01\x00\x00\x00\x06\x00", 10));
+        const qsizetype orientation =
+            exif.indexOf(QByteArray("\x12\x01\x03\x00\x01\x00\x00\x00\x06\x00", 10));
         ASSERT_GT(orientation, 0);
         exif[orientation + 8] = 1;
         EXPECT_EQ(kept[0], std::make_pair(0xE1, exif));
@@ -1002,7 +1013,8 @@ public:
     explicit LosingKeptCopies(QString folder) : folder_(std::move(folder)) {}
     int32_t MessageBox(const forms::MessageBoxRequest& request) override
     {
-        for (const QString& copy : QDir(folder_).entryList({QStringLiteral("*.original")}, QDir::Files | QDir::Hidden))
+        for (const QString& copy :
+             QDir(folder_).entryList({QStringLiteral("*.original")}, QDir::Files | QDir::Hidden))
             QFile::remove(folder_ + QLatin1Char('/') + copy);
         return ScriptedDialogs::MessageBox(request);
     }

@@ -135,7 +135,8 @@ TEST_F(PhotoList, CellsShowFramesCaptionsThumbnailsAndPackedStateIcons)
     EXPECT_GE(qRed(hidden), 127);
     EXPECT_GE(qGreen(hidden), 127);
     // The marker of a file outside the photos folder at the thumbnail's bottom left.
-    const QImage skin = QImage(modKorvi::AppPath + QStringLiteral("designs/default.kxg")).convertToFormat(QImage::Format_RGB32);
+    const QImage skin = QImage(modKorvi::AppPath + QStringLiteral("designs/default.kxg"))
+                            .convertToFormat(QImage::Format_RGB32);
     ASSERT_FALSE(skin.isNull());
     for (int dy = 0; dy < 11; ++dy)
         for (int dx = 0; dx < 10; ++dx)
@@ -146,7 +147,8 @@ TEST_F(PhotoList, CellsShowFramesCaptionsThumbnailsAndPackedStateIcons)
     auto iconMatches = [&](int cellX, int bit) {
         for (int dy = 0; dy < 18; ++dy)
             for (int dx = 0; dx < 16; ++dx)
-                if (v.pixel(cellX + dx, Y + 75 + dy) != skin.pixel(frmMain::StateIconX + 16 * bit + dx, frmMain::StateIconY + dy))
+                if (v.pixel(cellX + dx, Y + 75 + dy) !=
+                    skin.pixel(frmMain::StateIconX + 16 * bit + dx, frmMain::StateIconY + dy))
                     return false;
         return true;
     };
@@ -186,7 +188,7 @@ TEST_F(PhotoList, AnAlbumWithMegabyteCaptionsOpensAtOnce)
     forms::DoEvents();
     const QImage shown = M().Grab();
     EXPECT_LT(clock.elapsed(), 5000);
-    ASSERT_EQ(shelltest::EditorAlbum().Photos.size(), 3u);
+    ASSERT_EQ(shelltest::EditorAlbum().Photos().size(), 3u);
     EXPECT_EQ(M().Album.Album_Header_Caption.size(), 32767);
     EXPECT_EQ(M().Album.Album_Header_Comment.size(), 32767);
     EXPECT_EQ(P(1).Caption, QString(32767, QLatin1Char('x')));
@@ -230,23 +232,23 @@ TEST_F(PhotoList, PhotoMenuSelectsAllAndMovesTheSelectionToEitherEnd)
 {
     MakeAlbum(QStringLiteral("pppp"));
     WaitForThumbnails();
-    const Photos before = shelltest::EditorAlbum().Photos;
+    const Photos before = shelltest::EditorAlbum().Photos();
     frmEmpty& menus = forms::Instance<frmEmpty>();
     // "An den Anfang" and "An den Schluss" put the selected items there, in their order.
     SelectCells({2, 4});
     menus.mnuSetToBegin.Click();
-    EXPECT_EQ(shelltest::EditorAlbum().Photos,
+    EXPECT_EQ(shelltest::EditorAlbum().Photos(),
               (Photos{before[0], before[2], before[4], before[1], before[3]}));
-    EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), 1);
+    EXPECT_EQ(shelltest::EditorAlbum().UndoSteps().Count(), 1);
     menus.mnuSetToEnd.Click();
-    EXPECT_EQ(shelltest::EditorAlbum().Photos,
+    EXPECT_EQ(shelltest::EditorAlbum().Photos(),
               (Photos{before[0], before[1], before[3], before[2], before[4]}));
     // Nothing selected: nothing moves.
     Key(Qt::Key_Escape);
     M().UnselectAll();
-    const Photos unchanged = shelltest::EditorAlbum().Photos;
+    const Photos unchanged = shelltest::EditorAlbum().Photos();
     menus.mnuSetToBegin.Click();
-    EXPECT_EQ(shelltest::EditorAlbum().Photos, unchanged);
+    EXPECT_EQ(shelltest::EditorAlbum().Photos(), unchanged);
     // "Alle markieren" selects every item and the list shows each one selected.
     menus.mnuSelAll.Click();
     EXPECT_EQ(Selection(), QStringLiteral("1234 m0"));
@@ -324,12 +326,11 @@ TEST_F(PhotoList, ClicksCtrlShiftSelectAsTheUserExpects)
         const char* after;
     };
     const Step steps[] = {
-        {3, Qt::NoModifier, "3 m3"},
-        {5, Qt::ControlModifier, "35 m0"},
-        {3, Qt::ControlModifier, "5 m5"},    // Ctrl on a selected item deselects it at mouse-up
-        {2, Qt::ShiftModifier, "2345 m0"},   // range from the current item
-        {6, Qt::ShiftModifier, "56 m0"},     // from the same anchor again
-        {4, Qt::NoModifier, "4 m4"},         // a plain click on one of several keeps only it
+        {3, Qt::NoModifier, "3 m3"},       {5, Qt::ControlModifier, "35 m0"},
+        {3, Qt::ControlModifier, "5 m5"},  // Ctrl on a selected item deselects it at mouse-up
+        {2, Qt::ShiftModifier, "2345 m0"}, // range from the current item
+        {6, Qt::ShiftModifier, "56 m0"},   // from the same anchor again
+        {4, Qt::NoModifier, "4 m4"},       // a plain click on one of several keeps only it
         {1, Qt::ShiftModifier, "1234 m0"},
     };
     for (const Step& s : steps) {
@@ -337,8 +338,10 @@ TEST_F(PhotoList, ClicksCtrlShiftSelectAsTheUserExpects)
         EXPECT_EQ(Selection(), QString::fromLatin1(s.after)) << s.item;
     }
     // A click on empty space below the cells selects nothing.
-    Mouse(QEvent::MouseButtonPress, QPoint(10, M().picPhotoList.ScaleHeight() - 5), Qt::LeftButton, Qt::LeftButton);
-    Mouse(QEvent::MouseButtonRelease, QPoint(10, M().picPhotoList.ScaleHeight() - 5), Qt::LeftButton, Qt::NoButton);
+    Mouse(QEvent::MouseButtonPress, QPoint(10, M().picPhotoList.ScaleHeight() - 5), Qt::LeftButton,
+          Qt::LeftButton);
+    Mouse(QEvent::MouseButtonRelease, QPoint(10, M().picPhotoList.ScaleHeight() - 5), Qt::LeftButton,
+          Qt::NoButton);
     EXPECT_EQ(Selection(), QStringLiteral(" m0"));
 }
 
@@ -354,7 +357,7 @@ TEST_F(PhotoList, DeleteKeyRemovesTheSelectionWithUndoAndEscCancelsADrag)
     MakeAlbum(QStringLiteral("ppp"));
     Key(Qt::Key_Delete);
     EXPECT_EQ(shelltest::EditorAlbum().PhotosUpperBound(), 3) << "nothing selected";
-    EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), 0) << "nothing selected";
+    EXPECT_EQ(shelltest::EditorAlbum().UndoSteps().Count(), 0) << "nothing selected";
     Click(1);
     Click(3, Qt::ControlModifier);
     Key(Qt::Key_Delete);
@@ -364,7 +367,7 @@ TEST_F(PhotoList, DeleteKeyRemovesTheSelectionWithUndoAndEscCancelsADrag)
     ASSERT_EQ(shelltest::EditorAlbum().PhotosUpperBound(), 3);
     for (int i = 1; i <= 3; ++i)
         EXPECT_EQ(P(i).FileName(), folder_ + QStringLiteral("/bild%1.jpg").arg(i));
-    shelltest::EditorAlbum().UndoList.Clear();
+    shelltest::EditorAlbum().ClearUndoHistory();
     // Esc during a drag of the items: nothing moves.
     Drag(CellMiddle(1), CellPoint(3, 100, 50), Qt::NoModifier, false);
     ASSERT_TRUE(M().DragMoving);
@@ -372,7 +375,7 @@ TEST_F(PhotoList, DeleteKeyRemovesTheSelectionWithUndoAndEscCancelsADrag)
     EXPECT_FALSE(M().DragMoving);
     Mouse(QEvent::MouseButtonRelease, CellPoint(3, 100, 50), Qt::LeftButton, Qt::NoButton);
     EXPECT_EQ(P(1).FileName(), folder_ + QStringLiteral("/bild1.jpg"));
-    EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), 0);
+    EXPECT_EQ(shelltest::EditorAlbum().UndoSteps().Count(), 0);
 }
 
 // ---------------------------------------------------------------- dragging items
@@ -384,7 +387,8 @@ TEST_F(PhotoList, DragStartsOnlyBeyondEightPixelsInAnyDirection)
         int dx, dy;
         bool starts;
     };
-    const Case cases[] = {{8, 0, false}, {9, 0, true}, {5, -5, false}, {9, -9, true}, {-9, 9, true}, {0, -8, false}};
+    const Case cases[] = {{8, 0, false}, {9, 0, true},  {5, -5, false},
+                          {9, -9, true}, {-9, 9, true}, {0, -8, false}};
     for (const Case& c : cases) {
         Click(2);
         const QPoint from = CellMiddle(2);
@@ -433,8 +437,8 @@ struct IconCase {
 TEST_F(PhotoList, StateIconsMoveOrCopyTheirPropertyWithUndoAndRedo)
 {
     const IconCase cases[] = {
-        {1, [](CPhoto& p) { p.AutoShowNext = 4.5; }, [](const CPhoto& p) { return QString::number(p.AutoShowNext); },
-         QStringLiteral("0")},
+        {1, [](CPhoto& p) { p.AutoShowNext = 4.5; },
+         [](const CPhoto& p) { return QString::number(p.AutoShowNext); }, QStringLiteral("0")},
         {2, [](CPhoto& p) { p.Animation = 7; }, [](const CPhoto& p) { return QString::number(p.Animation); },
          QStringLiteral("-1")},
         {4,
@@ -444,7 +448,10 @@ TEST_F(PhotoList, StateIconsMoveOrCopyTheirPropertyWithUndoAndRedo)
              p.FunimationStopAtClick = true;
          },
          [](const CPhoto& p) {
-             return QStringLiteral("%1/%2/%3").arg(p.Funimation).arg(p.FunimationStopAfter).arg(p.FunimationStopAtClick);
+             return QStringLiteral("%1/%2/%3")
+                 .arg(p.Funimation)
+                 .arg(p.FunimationStopAfter)
+                 .arg(p.FunimationStopAtClick);
          },
          QStringLiteral("0/0/0")},
         {8,
@@ -453,7 +460,9 @@ TEST_F(PhotoList, StateIconsMoveOrCopyTheirPropertyWithUndoAndRedo)
              p.SoundStart = 100;
              p.SoundRepeat = true;
          },
-         [](const CPhoto& p) { return QStringLiteral("%1/%2/%3").arg(p.SoundFile).arg(p.SoundStart).arg(p.SoundRepeat); },
+         [](const CPhoto& p) {
+             return QStringLiteral("%1/%2/%3").arg(p.SoundFile).arg(p.SoundStart).arg(p.SoundRepeat);
+         },
          QStringLiteral("/100/1")},
         {16,
          [](CPhoto& p) {
@@ -462,17 +471,24 @@ TEST_F(PhotoList, StateIconsMoveOrCopyTheirPropertyWithUndoAndRedo)
              p.CaptionFontSize = 30;
          },
          [](const CPhoto& p) {
-             return QStringLiteral("%1/%2/%3/%4").arg(p.TitleFormat).arg(p.CaptionFontName).arg(p.CaptionFontSize).arg(p.CaptionFontStyle);
+             return QStringLiteral("%1/%2/%3/%4")
+                 .arg(p.TitleFormat)
+                 .arg(p.CaptionFontName)
+                 .arg(p.CaptionFontSize)
+                 .arg(p.CaptionFontStyle);
          },
          QStringLiteral("-1//-1/-1")},
-        {32, [](CPhoto& p) { p.Arc = 90; }, [](const CPhoto& p) { return QString::number(p.Arc); }, QStringLiteral("0")},
+        {32, [](CPhoto& p) { p.Arc = 90; }, [](const CPhoto& p) { return QString::number(p.Arc); },
+         QStringLiteral("0")},
         {64,
          [](CPhoto& p) {
              p.LeftCut = 20;
              p.BottomCut = 30;
              p.CutArc = 5;
          },
-         [](const CPhoto& p) { return QStringLiteral("%1/%2/%3").arg(p.LeftCut).arg(p.BottomCut).arg(p.CutArc); },
+         [](const CPhoto& p) {
+             return QStringLiteral("%1/%2/%3").arg(p.LeftCut).arg(p.BottomCut).arg(p.CutArc);
+         },
          QStringLiteral("0/0/0")},
         {128,
          [](CPhoto& p) {
@@ -480,13 +496,14 @@ TEST_F(PhotoList, StateIconsMoveOrCopyTheirPropertyWithUndoAndRedo)
              curve->ChangeBrightness(30);
              p.Gradation = curve;
          },
-         [](const CPhoto& p) { return QString::number(p.Gradation && p.Gradation->IsSet()); }, QStringLiteral("0")},
+         [](const CPhoto& p) { return QString::number(p.Gradation && p.Gradation->IsSet()); },
+         QStringLiteral("0")},
     };
     for (const bool copy : {false, true}) {
         for (const IconCase& c : cases) {
             SCOPED_TRACE(QStringLiteral("icon %1 %2").arg(c.bit).arg(copy ? "copy" : "move").toStdString());
             MakeAlbum(QStringLiteral("pp"));
-            shelltest::EditorAlbum().UndoList.Clear();
+            shelltest::EditorAlbum().ClearUndoHistory();
             c.give(P(1));
             const QString sourceBefore = c.value(P(1)), targetBefore = c.value(P(2));
             M().InitPhotosList(false);
@@ -500,7 +517,7 @@ TEST_F(PhotoList, StateIconsMoveOrCopyTheirPropertyWithUndoAndRedo)
             EXPECT_EQ(c.value(P(2)), sourceBefore);
             EXPECT_EQ(c.value(P(1)), copy ? sourceBefore : c.cleared);
             EXPECT_EQ(M().Album.Album_MarkedPhoto, 2);
-            ASSERT_EQ(shelltest::EditorAlbum().UndoList.Count(), 1);
+            ASSERT_EQ(shelltest::EditorAlbum().UndoSteps().Count(), 1);
             shelltest::EditorAlbum().UndoRedo(true);
             EXPECT_EQ(c.value(P(1)), sourceBefore);
             EXPECT_EQ(c.value(P(2)), targetBefore);
@@ -524,11 +541,11 @@ TEST_F(PhotoList, VideosRefuseThePicturePropertiesOfAPhoto)
         EXPECT_EQ(P(2).Arc, 0) << bit;
         EXPECT_EQ(P(2).AutoShowNext, 0) << bit;
     }
-    EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), 0);
+    EXPECT_EQ(shelltest::EditorAlbum().UndoSteps().Count(), 0);
     // Dropping an icon on the current item itself changes nothing.
     Click(1);
     Drag(CellPoint(1, 118, 84), CellPoint(1, 60, 50));
-    EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), 0);
+    EXPECT_EQ(shelltest::EditorAlbum().UndoSteps().Count(), 0);
 }
 
 TEST_F(PhotoList, IconToolTipsFollowTheIconRectangles)
@@ -784,7 +801,7 @@ TEST_F(PhotoList, CancelledDialogsAddNothing)
     frmAddPhotos::ScriptedUser = [](frmAddPhotos& d) { d.Command2_Click(); };
     EXPECT_FALSE(M().AddPhotosFromFiles(paths, false, 0));
     EXPECT_EQ(shelltest::EditorAlbum().PhotosUpperBound(), 1);
-    EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), 0);
+    EXPECT_EQ(shelltest::EditorAlbum().UndoSteps().Count(), 0);
 }
 
 TEST_F(PhotoList, ABatchInWhichOneFileFailsAddsEveryFileThatArrived)
@@ -878,12 +895,12 @@ TEST_F(PhotoList, ABatchInWhichOneFileFailsAddsEveryFileThatArrived)
             EXPECT_EQ(M().Album.Album_MovedFiles.Count(), 0);
         }
         // One undo takes the three back; after a move their files go back to the card.
-        ASSERT_EQ(shelltest::EditorAlbum().UndoList.Count(), 1);
+        ASSERT_EQ(shelltest::EditorAlbum().UndoSteps().Count(), 1);
         shelltest::EditorAlbum().UndoRedo(true);
         EXPECT_EQ(shelltest::EditorAlbum().PhotosUpperBound(), 1);
         EXPECT_TRUE(QFileInfo::exists(chosen[0]));
         EXPECT_EQ(M().Album.Album_MovedFiles.Count(), 0);
-        shelltest::EditorAlbum().RedoList.Clear();
+        shelltest::EditorAlbum().ClearUndoHistory();
         QFile::setPermissions(bad, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
 }
@@ -902,7 +919,7 @@ TEST_F(PhotoList, ABatchInWhichEveryFileFailsChangesNothing)
     const QString defPath = M().Album.Album_DefPath;
     M().AddPhotos(false);
     EXPECT_EQ(shelltest::EditorAlbum().PhotosUpperBound(), 1);
-    EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), 0);
+    EXPECT_EQ(shelltest::EditorAlbum().UndoSteps().Count(), 0);
     EXPECT_EQ(M().Album.Album_DefPath, defPath);
     ASSERT_EQ(dialogs.Calls().size(), 2u);
     EXPECT_EQ(dialogs.Calls()[1].text,
@@ -1273,7 +1290,8 @@ double Difference(const QImage& a, const QImage& b)
     for (int y = 0; y < 90; ++y)
         for (int x = 0; x < 90; ++x) {
             const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
+            sum +=
+                std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
         }
     return sum / (90.0 * 90 * 3);
 }
@@ -1306,9 +1324,9 @@ TEST_F(PhotoList, ThumbnailsMatchTheDisplayedPhotoForEveryTurnAndCut)
             box.Create(M().picThumbnails.hDC(), 90, 90);
             gdi::PatBlt(box.hdc(), 0, 0, 90, 90, gdi::WHITENESS);
             int32_t w = 0, h = 0;
-            ASSERT_EQ(modAlsoInViewer::DrawPhoto(source, box.hdc(), 0, 0, 90, 90, P(1).LeftCut, P(1).RightCut, P(1).TopCut,
-                                                 P(1).BottomCut, arc, nullptr, modAlsoInViewer::DegToRad(cutArc), true, w,
-                                                 h),
+            ASSERT_EQ(modAlsoInViewer::DrawPhoto(source, box.hdc(), 0, 0, 90, 90, P(1).LeftCut, P(1).RightCut,
+                                                 P(1).TopCut, P(1).BottomCut, arc, nullptr,
+                                                 modAlsoInViewer::DegToRad(cutArc), true, w, h),
                       0);
             QImage expected(90, 90, QImage::Format_RGB32);
             for (int y = 0; y < 90; ++y)
@@ -1778,7 +1796,7 @@ TEST_F(PhotoList, AnItemMovedDuringTheShowMovesInTheListAtOnce)
     QApplication::sendEvent(show, &press);
     QKeyEvent release(QEvent::KeyRelease, Qt::Key_Right, Qt::ShiftModifier);
     QApplication::sendEvent(show, &release);
-    ASSERT_EQ(shelltest::EditorAlbum().UndoList.Count(), 1);
+    ASSERT_EQ(shelltest::EditorAlbum().UndoSteps().Count(), 1);
     EXPECT_EQ(middle(1), second);
     EXPECT_EQ(middle(2), first);
     forms::Unload<frmPresentation>();

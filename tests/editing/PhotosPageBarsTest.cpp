@@ -41,8 +41,7 @@ protected:
         main_ = &shelltest::LoadMainWindowQuietly();
         folder_ = testsupport::HomeDir() + QStringLiteral("/Bilder");
         QDir().mkpath(folder_);
-        auto& photos = shelltest::EditorAlbum().Photos;
-        photos.resize(1);
+        shelltest::EditorAlbum().ClearPhotos();
         // Items 1 and 2 photos with files, 3 a video, 4 a photo whose file is gone, 5 an empty page.
         for (int i = 1; i <= 5; ++i) {
             auto photo = std::make_shared<CPhoto>();
@@ -57,7 +56,7 @@ protected:
             if (i <= 4)
                 photo->SetFileName(file);
             photo->ItemType = i == 3 ? 1 : 0;
-            photos.push_back(photo);
+            shelltest::EditorAlbum().AppendPhoto(photo);
         }
         M().CurrentRegisterPage = 1;
     }
@@ -74,7 +73,7 @@ protected:
     // Selects the items listed; Marked becomes the current item.
     void Select(std::initializer_list<int> items, int marked, bool editPage)
     {
-        auto& photos = shelltest::EditorAlbum().Photos;
+        const auto& photos = shelltest::EditorAlbum().Photos();
         for (size_t i = 1; i < photos.size(); ++i)
             photos[i]->Selected = false;
         int32_t type = -2;
@@ -150,8 +149,12 @@ TEST_F(PhotosPageBars, BarsCarryTheCommandsOfTheSelection)
          false,
          {"", "PropertiesPage", "EditPage", "edit", "preview", "remove"},
          {"sound"}},
-        {"an empty page, properties page", {5}, 5, false,
-         {"", "PropertiesPage", "EditPage", "edit", "preview", "remove"}, {"sound", "RecTime"}},
+        {"an empty page, properties page",
+         {5},
+         5,
+         false,
+         {"", "PropertiesPage", "EditPage", "edit", "preview", "remove"},
+         {"sound", "RecTime"}},
         {"an empty page, edit page", {5}, 5, true, {"", "PropertiesPage", "EditPage"}, {"sound", "RecTime"}},
         {"nothing", {}, 0, false, {"", "PropertiesPage", "EditPage"}, {"RecTime2"}},
         {"nothing, edit page", {}, 0, true, {"", "PropertiesPage", "EditPage"}, {}},
@@ -215,18 +218,18 @@ TEST_F(PhotosPageBars, LeftBarCommandsCallTheirTargets)
     for (const Case& c : cases) {
         shown.clear();
         const QString before = viewState();
-        const int32_t steps = shelltest::EditorAlbum().UndoList.Count();
+        const int32_t steps = shelltest::EditorAlbum().UndoSteps().Count();
         if (c.frameStored) {
             // A frame that is not yet the screen's shape, and a cut the item does not have yet.
             M().picView->RedBorderLeft = M().picView->RedBorderTop = 0;
             M().picView->RedBorderWidth = M().picView->RedBorderHeight = 40;
         }
         M().dbEditLeft_ItmClick(1, QString::fromUtf8(c.key));
-        EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count() - steps, c.undoSteps) << c.key;
+        EXPECT_EQ(shelltest::EditorAlbum().UndoSteps().Count() - steps, c.undoSteps) << c.key;
         EXPECT_EQ(shown, QString::fromUtf8(c.dialog)) << c.key;
         const QString after = viewState();
         if (c.frameStored) {
-            const CPhoto& p = *shelltest::EditorAlbum().Photos[size_t(M().Album.Album_MarkedPhoto)];
+            const CPhoto& p = *shelltest::EditorAlbum().Photos()[size_t(M().Album.Album_MarkedPhoto)];
             EXPECT_EQ(p.TopCut, M().picView->RedBorderTop) << c.key;
             EXPECT_EQ(p.LeftCut, M().picView->RedBorderLeft) << c.key;
         } else if (!*c.view) {
@@ -252,7 +255,7 @@ TEST_F(PhotosPageBars, LeftBarCommandsCallTheirTargets)
 
     // Preview starts the presentation at the current photo, even one hidden in the show.
     M().Album.Album_ShowMode = 1;
-    shelltest::EditorAlbum().Photos[1]->HideInShow = true;
+    shelltest::EditorAlbum().Photos()[1]->HideInShow = true;
     M().dbEditLeft_ItmClick(1, QStringLiteral("preview"));
     ASSERT_TRUE(forms::IsLoaded<frmPresentation>());
     EXPECT_EQ(forms::Instance<frmPresentation>().ActivePhoto, 1);
@@ -275,7 +278,7 @@ TEST_F(PhotosPageBars, CutToScreenShapeKeepsTheFrameCentredWithOneUndoStep)
         int left, top, width, height;
     } cases[] = {{10, 4, 40, 40}, {0, 10, 64, 20}};
     for (const Case& c : cases) {
-        shelltest::EditorAlbum().UndoList.Clear();
+        shelltest::EditorAlbum().ClearUndoHistory();
         view.RedBorderLeft = c.left, view.RedBorderTop = c.top;
         view.RedBorderWidth = c.width, view.RedBorderHeight = c.height;
         int width = c.width, height = c.height;
@@ -288,10 +291,10 @@ TEST_F(PhotosPageBars, CutToScreenShapeKeepsTheFrameCentredWithOneUndoStep)
         EXPECT_EQ(view.RedBorderHeight, height);
         EXPECT_EQ(view.RedBorderLeft, c.left + (c.width - width) / 2);
         EXPECT_EQ(view.RedBorderTop, c.top + (c.height - height) / 2);
-        const CPhoto& p = *shelltest::EditorAlbum().Photos[1];
+        const CPhoto& p = *shelltest::EditorAlbum().Photos()[1];
         EXPECT_EQ(p.TopCut, view.RedBorderTop);
         EXPECT_EQ(p.BottomCut, view.PicHeight - view.RedBorderTop - height);
-        EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), 1);
+        EXPECT_EQ(shelltest::EditorAlbum().UndoSteps().Count(), 1);
     }
     // A frame without height stays as it is.
     view.RedBorderHeight = 0;
@@ -363,16 +366,16 @@ TEST_F(PhotosPageBars, CutModeIsEnteredFromEitherPageAndLeftOnTheEditPage)
 
     // The whole picture again: no cut, no angle of the frame, recorded like a dragged border;
     // the photo's own turn stays.
-    shelltest::EditorAlbum().Photos[1]->CutArc = 12.5f;
+    shelltest::EditorAlbum().Photos()[1]->CutArc = 12.5f;
     M().picView->RedBorderArc = 0.2f;
     const int32_t turn = M().picView->Arc;
     QzPicView& view = *M().picView;
-    CPhoto& photo = *shelltest::EditorAlbum().Photos[1];
+    CPhoto& photo = *shelltest::EditorAlbum().Photos()[1];
     view.RedBorderLeft = 10, view.RedBorderTop = 8, view.RedBorderWidth = 30, view.RedBorderHeight = 20;
     view.Redraw();
     photo.LeftCut = 10, photo.TopCut = 8, photo.RightCut = 5, photo.BottomCut = 7;
     const QImage framed = view.picDest.Surface().copy();
-    const int32_t steps = shelltest::EditorAlbum().UndoList.Count();
+    const int32_t steps = shelltest::EditorAlbum().UndoSteps().Count();
     M().Album.Album_Changed = false;
     M().dbEditLeft_ItmClick(1, QStringLiteral("CutAll"));
     EXPECT_EQ(QRect(view.RedBorderLeft, view.RedBorderTop, view.RedBorderWidth, view.RedBorderHeight),
@@ -384,7 +387,7 @@ TEST_F(PhotosPageBars, CutModeIsEnteredFromEitherPageAndLeftOnTheEditPage)
     // The whole picture is stored as the item's cut, with one undo step.
     EXPECT_EQ(QList<int32_t>({photo.LeftCut, photo.TopCut, photo.RightCut, photo.BottomCut}),
               QList<int32_t>({0, 0, 0, 0}));
-    EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), steps + 1);
+    EXPECT_EQ(shelltest::EditorAlbum().UndoSteps().Count(), steps + 1);
     EXPECT_TRUE(M().Album.Album_Changed);
 
     // Pressed again on the edit page: cut mode ends, the bars are filled again.
@@ -435,14 +438,14 @@ TEST_F(PhotosPageBars, RecordingStartsTheShowInRecordingMode)
     forms::Unload<frmPresentation>();
 
     // From the current item, even one hidden in the show.
-    shelltest::EditorAlbum().Photos[2]->HideInShow = true;
+    shelltest::EditorAlbum().Photos()[2]->HideInShow = true;
     M().RecordTimesFromCurrent();
     EXPECT_EQ(recording(), QStringLiteral("at 2, recording, window"));
     forms::Unload<frmPresentation>();
 
     // Nothing to show: nothing starts.
-    for (size_t i = 1; i < shelltest::EditorAlbum().Photos.size(); ++i)
-        shelltest::EditorAlbum().Photos[i]->HideInShow = true;
+    for (size_t i = 1; i < shelltest::EditorAlbum().Photos().size(); ++i)
+        shelltest::EditorAlbum().Photos()[i]->HideInShow = true;
     M().RecordTimesFromBegin();
     EXPECT_FALSE(forms::IsLoaded<frmPresentation>());
 }
@@ -569,9 +572,9 @@ TEST_F(PhotosPageBars, BottomBarTabsAndCommands)
 
     M().dbEditBottom_ItmClick(6, QStringLiteral("Remove"));
     ASSERT_EQ(shelltest::EditorAlbum().PhotosUpperBound(), 4) << "the selected item is removed";
-    EXPECT_EQ(shelltest::EditorAlbum().Photos[1]->FileName(), folder_ + QStringLiteral("/item2.jpg"));
+    EXPECT_EQ(shelltest::EditorAlbum().Photos()[1]->FileName(), folder_ + QStringLiteral("/item2.jpg"));
     M().Album.Album_ShowMode = 1;
-    shelltest::EditorAlbum().Photos[1]->HideInShow = true; // shown all the same
+    shelltest::EditorAlbum().Photos()[1]->HideInShow = true; // shown all the same
     M().dbEditBottom_ItmClick(5, QStringLiteral("preview"));
     ASSERT_TRUE(forms::IsLoaded<frmPresentation>());
     EXPECT_EQ(forms::Instance<frmPresentation>().ActivePhoto, 1);

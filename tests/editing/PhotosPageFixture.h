@@ -70,9 +70,8 @@ protected:
         M().Show();
         M().EditMode = true;
         M().ShowPage(1);
-        shelltest::EditorAlbum().Photos.resize(1);
-        shelltest::EditorAlbum().UndoList.Clear();
-        shelltest::EditorAlbum().RedoList.Clear();
+        shelltest::EditorAlbum().ClearPhotos();
+        shelltest::EditorAlbum().ClearUndoHistory();
     }
     void TearDown() override
     {
@@ -83,13 +82,12 @@ protected:
         shelltest::UnloadMainWindowQuietly();
     }
     frmMain& M() { return *main_; }
-    CPhoto& P(int i) { return *shelltest::EditorAlbum().Photos[size_t(i)]; }
+    CPhoto& P(int i) { return *shelltest::EditorAlbum().Photos()[size_t(i)]; }
 
     // Items: "p" a photo with a file, "v" a video, "e" an empty page.
     void MakeAlbum(const QString& kinds)
     {
-        auto& photos = shelltest::EditorAlbum().Photos;
-        photos.resize(1);
+        shelltest::EditorAlbum().ClearPhotos();
         int n = 0;
         for (QChar kind : kinds) {
             ++n;
@@ -104,7 +102,7 @@ protected:
                 photo->SetFileName(file);
                 photo->ItemType = 1;
             }
-            photos.push_back(photo);
+            shelltest::EditorAlbum().AppendPhoto(photo);
         }
         M().Album_PhotosPageLoaded = false;
         M().Album.Album_MarkedPhoto = 0;
@@ -140,7 +138,8 @@ protected:
         QMouseEvent e(type, QPointF(at), List()->mapToGlobal(QPointF(at)), button, held, mods);
         QApplication::sendEvent(List(), &e);
     }
-    void Click(int index, Qt::KeyboardModifiers mods = Qt::NoModifier, Qt::MouseButton button = Qt::LeftButton)
+    void Click(int index, Qt::KeyboardModifiers mods = Qt::NoModifier,
+               Qt::MouseButton button = Qt::LeftButton)
     {
         Mouse(QEvent::MouseButtonPress, CellMiddle(index), button, button, mods);
         Mouse(QEvent::MouseButtonRelease, CellMiddle(index), button, Qt::NoButton, mods);

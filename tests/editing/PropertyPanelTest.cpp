@@ -76,7 +76,8 @@ protected:
         QWidget* w = list.Widget();
         w->setFocus();
         for (int guard = 0; list.ListIndex() != index && guard < 60; ++guard) {
-            QKeyEvent key(QEvent::KeyPress, list.ListIndex() < index ? Qt::Key_Down : Qt::Key_Up, Qt::NoModifier);
+            QKeyEvent key(QEvent::KeyPress, list.ListIndex() < index ? Qt::Key_Down : Qt::Key_Up,
+                          Qt::NoModifier);
             Send(w, &key);
         }
     }
@@ -95,9 +96,10 @@ protected:
     static QStringList NewestStep()
     {
         QStringList out;
-        if (shelltest::EditorAlbum().UndoList.Count() == 0)
+        if (shelltest::EditorAlbum().UndoSteps().Count() == 0)
             return out;
-        const auto step = shelltest::EditorAlbum().UndoList.Item(shelltest::EditorAlbum().UndoList.Count());
+        const auto step =
+            shelltest::EditorAlbum().UndoSteps().Item(shelltest::EditorAlbum().UndoSteps().Count());
         for (int32_t e = 1; e <= step->Count(); ++e)
             out << QStringLiteral("%1:%2").arg(step->Item(e)).arg(step->Prop(e));
         return out;
@@ -139,20 +141,114 @@ TEST_F(PropertyPanel, PanelShowsNothingOneItemOrTheCommonValuesOfSeveral)
         int animation, videoSize;
     };
     const Case cases[] = {
-        {"one photo", {1}, folder_ + "/bild1.jpg", "Eigenschaften des gewählten Photos:", "Am Strand",
-         "Zeile eins\r\nZeile zwei", QStringLiteral("5"), forms::vbChecked, forms::vbUnchecked, true, true, true,
-         true, true, false, true, 5, 2},
-        {"two photos, mixed values", {1, 2}, "(2 Photos ausgewählt)", "Eigenschaften der gewählten Photos:", "",
-         "Zeile eins\r\nZeile zwei", "", forms::vbGrayed, forms::vbGrayed, true, true, true, true, true, false,
-         true, 5, 2},
-        {"two videos", {3, 4}, "(2 Videos ausgewählt)", "Eigenschaften der gewählten Videos:", "", "", "1",
-         forms::vbChecked, forms::vbChecked, true, true, false, false, false, true, true, 0, -1},
-        {"a photo and a video", {1, 3}, "(2 Objekte ausgewählt)", "Eigenschaften der gewählten Objekte:", "", "",
-         "", forms::vbUnchecked, forms::vbGrayed, false, false, true, true, false, false, true, -1, -1},
-        {"one video", {3}, folder_ + "/clip3.avi", "Eigenschaften des gewählten Videos:", "", "", "1",
-         forms::vbChecked, forms::vbChecked, true, true, false, false, true, true, true, 0, -1},
-        {"an empty page", {5}, "", "Eigenschaften des gewählten Photos:", "", "", "", forms::vbUnchecked,
-         forms::vbChecked, true, false, true, true, true, false, true, 0, 2},
+        {"one photo",
+         {1},
+         folder_ + "/bild1.jpg",
+         "Eigenschaften des gewählten Photos:",
+         "Am Strand",
+         "Zeile eins\r\nZeile zwei",
+         QStringLiteral("5"),
+         forms::vbChecked,
+         forms::vbUnchecked,
+         true,
+         true,
+         true,
+         true,
+         true,
+         false,
+         true,
+         5,
+         2},
+        {"two photos, mixed values",
+         {1, 2},
+         "(2 Photos ausgewählt)",
+         "Eigenschaften der gewählten Photos:",
+         "",
+         "Zeile eins\r\nZeile zwei",
+         "",
+         forms::vbGrayed,
+         forms::vbGrayed,
+         true,
+         true,
+         true,
+         true,
+         true,
+         false,
+         true,
+         5,
+         2},
+        {"two videos",
+         {3, 4},
+         "(2 Videos ausgewählt)",
+         "Eigenschaften der gewählten Videos:",
+         "",
+         "",
+         "1",
+         forms::vbChecked,
+         forms::vbChecked,
+         true,
+         true,
+         false,
+         false,
+         false,
+         true,
+         true,
+         0,
+         -1},
+        {"a photo and a video",
+         {1, 3},
+         "(2 Objekte ausgewählt)",
+         "Eigenschaften der gewählten Objekte:",
+         "",
+         "",
+         "",
+         forms::vbUnchecked,
+         forms::vbGrayed,
+         false,
+         false,
+         true,
+         true,
+         false,
+         false,
+         true,
+         -1,
+         -1},
+        {"one video",
+         {3},
+         folder_ + "/clip3.avi",
+         "Eigenschaften des gewählten Videos:",
+         "",
+         "",
+         "1",
+         forms::vbChecked,
+         forms::vbChecked,
+         true,
+         true,
+         false,
+         false,
+         true,
+         true,
+         true,
+         0,
+         -1},
+        {"an empty page",
+         {5},
+         "",
+         "Eigenschaften des gewählten Photos:",
+         "",
+         "",
+         "",
+         forms::vbUnchecked,
+         forms::vbChecked,
+         true,
+         false,
+         true,
+         true,
+         true,
+         false,
+         true,
+         0,
+         2},
     };
     for (const Case& c : cases) {
         SelectCells(c.cells);
@@ -182,7 +278,8 @@ TEST_F(PropertyPanel, PanelShowsNothingOneItemOrTheCommonValuesOfSeveral)
     }
     // Videos: the check box speaks of the video's end, the list row of the video size.
     SelectCells({3, 4});
-    EXPECT_EQ(M().chkAutoShowNext.Caption(), QStringLiteral("Nach Ende des Videos automatisch nächstes anzeigen"));
+    EXPECT_EQ(M().chkAutoShowNext.Caption(),
+              QStringLiteral("Nach Ende des Videos automatisch nächstes anzeigen"));
     EXPECT_EQ(M().Label3.Caption(), QStringLiteral("Videogröße:"));
     EXPECT_EQ(M().chkShowInShow.Caption(), QStringLiteral("In Präsentation verwenden"));
     // Two photos with a mixed animated effect: the settings button stays usable.
@@ -203,7 +300,8 @@ TEST_F(PropertyPanel, PanelShowsNothingOneItemOrTheCommonValuesOfSeveral)
     EXPECT_EQ(M().txtPhotoFile.Text(), QStringLiteral("(Kein Photo/Video ausgewählt)"));
     EXPECT_EQ(M().txtPhotoTitle.Text(), QString());
     for (const forms::Control* c : std::initializer_list<const forms::Control*>{
-             &M().txtPhotoTitle, &M().txtPhotoComment, &M().cmbAnimation, &M().chkAutoShowNext, &M().chkShowInShow})
+             &M().txtPhotoTitle, &M().txtPhotoComment, &M().cmbAnimation, &M().chkAutoShowNext,
+             &M().chkShowInShow})
         EXPECT_FALSE(c->Enabled());
     EXPECT_FALSE(M().picActivePhoto.Visible());
     EXPECT_FALSE(M().Album.Album_Changed);
@@ -239,7 +337,7 @@ TEST_F(PropertyPanel, EachControlChangeIsOneUndoStepForTheSelection)
     // A transition chosen twice: one step with the three old values.
     Choose(M().cmbAnimation, 6);
     Choose(M().cmbAnimation, 9);
-    EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), 1);
+    EXPECT_EQ(shelltest::EditorAlbum().UndoSteps().Count(), 1);
     EXPECT_EQ(NewestStep(), (QStringList{"1:Animation", "2:Animation", "3:Animation"}));
     for (int i : {1, 2, 3})
         EXPECT_EQ(P(i).Animation, 8);
@@ -249,19 +347,19 @@ TEST_F(PropertyPanel, EachControlChangeIsOneUndoStepForTheSelection)
     EXPECT_EQ(played_, 8);
     // The caption style: a step of its own.
     Choose(M().cmbTitleFmt, 3);
-    EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), 2);
+    EXPECT_EQ(shelltest::EditorAlbum().UndoSteps().Count(), 2);
     // Typing a caption, letter by letter: one more step; then the comment: another.
     testsupport::TypeText(M().txtPhotoTitle, QStringLiteral("Meer"));
-    EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), 3);
+    EXPECT_EQ(shelltest::EditorAlbum().UndoSteps().Count(), 3);
     EXPECT_EQ(NewestStep(), (QStringList{"1:Caption", "2:Caption", "3:Caption"}));
     testsupport::TypeText(M().txtPhotoComment, QStringLiteral("ab|c\nd"));
-    EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), 4);
+    EXPECT_EQ(shelltest::EditorAlbum().UndoSteps().Count(), 4);
     EXPECT_EQ(P(2).Comment, QStringLiteral("abc|d"))
         << "a typed bar is refused, a line break stored as a bar";
     // A new selection starts a new step even for the same control.
     SelectCells({1, 2, 3});
     testsupport::TypeText(M().txtPhotoTitle, QStringLiteral("X"));
-    EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), 5);
+    EXPECT_EQ(shelltest::EditorAlbum().UndoSteps().Count(), 5);
     // Undo goes back run by run: the second caption run, the comment, the first caption run.
     shelltest::EditorAlbum().UndoRedo(true);
     EXPECT_EQ((QStringList{P(1).Caption, P(2).Caption, P(3).Caption}), (QStringList{"Meer", "Meer", "Meer"}));
@@ -309,7 +407,8 @@ TEST_F(PropertyPanel, ShowTimeReadsCommaAndPointAndRefusesTheRest)
         testsupport::TypeText(M().txtShowNextAt, QString::fromUtf8(c.typed));
         EXPECT_DOUBLE_EQ(P(2).AutoShowNext, c.stored) << c.typed;
         EXPECT_DOUBLE_EQ(P(3).AutoShowNext, c.stored) << c.typed;
-        EXPECT_EQ(M().txtShowNextAt.ForeColor(), c.red ? gdi::COLORREF(0x0000FF) : gdi::COLORREF(0)) << c.typed;
+        EXPECT_EQ(M().txtShowNextAt.ForeColor(), c.red ? gdi::COLORREF(0x0000FF) : gdi::COLORREF(0))
+            << c.typed;
         EXPECT_EQ(M().chkAutoShowNext.Value(), forms::vbChecked) << c.typed;
     }
     // Clearing the box: no automatic advance for either, the time box disabled.
@@ -383,7 +482,7 @@ TEST_F(PropertyPanel, ChangesFromTheShowReachThePanelWithoutUndo)
     EXPECT_EQ(M().chkShowInShow.Value(), forms::vbUnchecked);
     EXPECT_EQ(M().txtPhotoTitle.Text(), QStringLiteral("Aus der Show"));
     EXPECT_EQ(M().cmbTitleFmt.ListIndex(), 3);
-    EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), 0);
+    EXPECT_EQ(shelltest::EditorAlbum().UndoSteps().Count(), 0);
     EXPECT_FALSE(M().Album.Album_Changed);
     EXPECT_TRUE(P(1).HideInShow) << "the panel's box did not write the item back";
 }
@@ -433,7 +532,7 @@ TEST_F(PropertyPanel, ACutFrameDraggedOnTheEditTabBecomesTheItemsCutWithOneUndo)
     EXPECT_EQ(P(1).TopCut, 0);
     EXPECT_LE(P(1).RightCut, 1) << "the other edges stay (a pixel of rounding at most)";
     EXPECT_EQ(P(1).BottomCut, 0);
-    EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), 1);
+    EXPECT_EQ(shelltest::EditorAlbum().UndoSteps().Count(), 1);
     EXPECT_EQ(NewestStep(),
               (QStringList{"1:LeftCut", "1:TopCut", "1:RightCut", "1:BottomCut", "1:CutArc", "1:"}));
     EXPECT_TRUE(M().Album.Album_Changed);
@@ -449,7 +548,7 @@ TEST_F(PropertyPanel, ACutFrameDraggedOnTheEditTabBecomesTheItemsCutWithOneUndo)
     EXPECT_NEAR(P(1).LeftCut, 60, 2);
     shelltest::EditorAlbum().UndoRedo(true);
     EXPECT_EQ(P(1).LeftCut, 0);
-    EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), 0);
+    EXPECT_EQ(shelltest::EditorAlbum().UndoSteps().Count(), 0);
 }
 
 TEST_F(PropertyPanel, TheFrameOnATurnedPhotoIsTurnedBackIntoTheStoredCut)
@@ -462,14 +561,14 @@ TEST_F(PropertyPanel, TheFrameOnATurnedPhotoIsTurnedBackIntoTheStoredCut)
         Margins stored;
     };
     const Case cases[] = {
-        {0, {10, 20, 30, 40}},  {90, {20, 30, 40, 10}}, {180, {30, 40, 10, 20}},
+        {0, {10, 20, 30, 40}},   {90, {20, 30, 40, 10}}, {180, {30, 40, 10, 20}},
         {270, {40, 10, 20, 30}}, {45, {1, 2, 3, 4}}, // no quarter turn: the margins stay
     };
     for (const Case& c : cases) {
         P(1).Arc = c.arc;
         P(1).LeftCut = 1, P(1).TopCut = 2, P(1).RightCut = 3, P(1).BottomCut = 4;
         P(1).CutArc = 0;
-        shelltest::EditorAlbum().UndoList.Clear();
+        shelltest::EditorAlbum().ClearUndoHistory();
         M().ShowEditPage();
         M().CurrentPhotoChanged();
         QzPicView& view = *M().picView;
@@ -484,12 +583,13 @@ TEST_F(PropertyPanel, TheFrameOnATurnedPhotoIsTurnedBackIntoTheStoredCut)
         QWidget* w = view.picDest.Widget();
         const QPointF mid(view.FrameLeft + view.FrameWidth / 2.0, view.FrameTop + view.FrameHeight / 2.0);
         for (QEvent::Type type : {QEvent::MouseMove, QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-            QMouseEvent e(type, mid, w->mapToGlobal(mid), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+            QMouseEvent e(type, mid, w->mapToGlobal(mid),
+                          type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
                           type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
             Send(w, &e);
         }
         EXPECT_EQ((Margins{P(1).LeftCut, P(1).TopCut, P(1).RightCut, P(1).BottomCut}), c.stored) << c.arc;
-        EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), 1) << c.arc;
+        EXPECT_EQ(shelltest::EditorAlbum().UndoSteps().Count(), 1) << c.arc;
         // One undo restores the four margins together.
         shelltest::EditorAlbum().UndoRedo(true);
         EXPECT_EQ((Margins{P(1).LeftCut, P(1).TopCut, P(1).RightCut, P(1).BottomCut}), (Margins{1, 2, 3, 4}))
@@ -551,11 +651,12 @@ TEST_F(PropertyPanel, NewTransitionIsPreviewedWithTheAlbumsOrTheProgramsDefault)
     SelectCells({2});
     played.clear();
     QWidget* box = M().picActivePhoto.Widget();
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(10, 10), box->mapToGlobal(QPointF(10, 10)), Qt::LeftButton,
-                      Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(10, 10), box->mapToGlobal(QPointF(10, 10)),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     Send(box, &press);
     EXPECT_EQ(played, (std::vector<int32_t>{3}));
-    EXPECT_FALSE(forms::IsLoaded<frmAniPreview>()) << "the preview window goes when the transition has played";
+    EXPECT_FALSE(forms::IsLoaded<frmAniPreview>())
+        << "the preview window goes when the transition has played";
     // Played for real: "no transition" shows the new picture at once, and the window goes.
     frmAniPreview::PlayScript = nullptr;
     P(1).Animation = 1;
@@ -599,24 +700,25 @@ TEST_F(PropertyPanel, StopSettingsChangeOnlyItemsWithAnAnimatedEffectAndAnOkWith
     EXPECT_EQ(P(2).FunimationStopAfter, 0.0) << "no animated effect: left alone";
     EXPECT_EQ(P(3).FunimationStopAfter, 3.0);
     EXPECT_TRUE(P(3).FunimationStopAtClick) << "the grey choice changes nothing";
-    EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), 1);
+    EXPECT_EQ(shelltest::EditorAlbum().UndoSteps().Count(), 1);
     EXPECT_EQ(NewestStep(), (QStringList{"1:FunimationStopAfter", "3:FunimationStopAfter"}));
     // Undone, so that there is something to redo; the same OK again changes nothing after a redo.
     shelltest::EditorAlbum().UndoRedo(true);
     shelltest::EditorAlbum().UndoRedo(false);
     shelltest::EditorAlbum().UndoRedo(true);
-    ASSERT_EQ(shelltest::EditorAlbum().RedoList.Count(), 1);
+    ASSERT_EQ(shelltest::EditorAlbum().RedoSteps().Count(), 1);
     SelectCells({1, 2, 3});
     frmFunimationSettings::ScriptedUser = [&](frmFunimationSettings& d) { d.cmdOK_Click(); };
     M().Album.Album_Changed = false;
     pressSettings();
-    EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), 0) << "an OK that changes nothing records nothing";
-    EXPECT_EQ(shelltest::EditorAlbum().RedoList.Count(), 1) << "and leaves what can be redone";
+    EXPECT_EQ(shelltest::EditorAlbum().UndoSteps().Count(), 0)
+        << "an OK that changes nothing records nothing";
+    EXPECT_EQ(shelltest::EditorAlbum().RedoSteps().Count(), 1) << "and leaves what can be redone";
     EXPECT_FALSE(M().Album.Album_Changed);
     // Cancelled: nothing either.
     frmFunimationSettings::ScriptedUser = [&](frmFunimationSettings& d) { d.cmdCancel_Click(); };
     pressSettings();
-    EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), 0);
+    EXPECT_EQ(shelltest::EditorAlbum().UndoSteps().Count(), 0);
     // A photo without an animated effect: the button explains itself instead of opening the dialog.
     SelectCells({2});
     ASSERT_FALSE(M().btnFunimationSettings.Enabled());
@@ -666,7 +768,7 @@ TEST_F(PropertyPanel, ReplacingAFileCopiesItIntoThePhotosFolderUnderAFreeName)
         EXPECT_TRUE(QFile::exists(M().Album.CompletePath(P(c.item).FileName()))) << c.item;
         EXPECT_EQ(P(c.item).ThumbNailIndex, 0) << "the thumbnail is made again from the new file";
     }
-    EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), 2);
+    EXPECT_EQ(shelltest::EditorAlbum().UndoSteps().Count(), 2);
     // Cancelled in the file dialog: nothing changes.
     SelectCells({1});
     forms::ScriptedDialogs dialogs;

@@ -9,25 +9,12 @@
 #include "support/FileDrag.h"
 #include "support/TextTyping.h"
 #include "support/TreeClick.h"
-
-#include <QDesktopServices>
-#include <QObject>
-#include <QUrl>
+#include "support/UrlCatcher.h"
 
 using albumtest::AlbumFilesFixture;
 using testsupport::ClickButton;
 
 namespace {
-
-class FolderCatcher : public QObject {
-    Q_OBJECT
-public:
-    FolderCatcher() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
-    ~FolderCatcher() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
-    QStringList opened;
-public slots:
-    void open(const QUrl& url) { opened << url.toLocalFile(); }
-};
 
 class SaveAsDialog : public AlbumFilesFixture {
 protected:
@@ -363,7 +350,7 @@ TEST_F(SaveAsDialog, ViewerPageExportsIntoANewFolderNamedAfterTheAlbum)
     Write(app_ + QStringLiteral("viewer"), "#!/bin/sh\n");
     const QString exportRoot = home_ + QStringLiteral("/Export");
     QDir().mkpath(exportRoot);
-    FolderCatcher catcher;
+    testsupport::UrlCatcher catcher({QStringLiteral("file")});
 
     frmSaveAs& dialog = Open();
     Page(dialog, 2);
@@ -378,11 +365,10 @@ TEST_F(SaveAsDialog, ViewerPageExportsIntoANewFolderNamedAfterTheAlbum)
     EXPECT_FALSE(dialog.DlgBack_OKClicked);
     EXPECT_FALSE(dialog.Loaded());
     const QString folder = exportRoot + QStringLiteral("/Urlaub");
-    EXPECT_EQ(FilesBelow(folder),
-              (QStringList{QStringLiteral("Urlaub"), QStringLiteral("Urlaub.kvb"),
-                           QStringLiteral("Urlaub_Photos/a.jpg"), QStringLiteral("autorun"),
-                           QStringLiteral("autorun.inf")}));
-    EXPECT_EQ(catcher.opened, QStringList{folder});
+    EXPECT_EQ(FilesBelow(folder), (QStringList{QStringLiteral("Urlaub"), QStringLiteral("Urlaub.kvb"),
+                                               QStringLiteral("Urlaub_Photos/a.jpg"),
+                                               QStringLiteral("autorun"), QStringLiteral("autorun.inf")}));
+    EXPECT_EQ(catcher.LocalFiles(), QStringList{folder});
     EXPECT_EQ(Form().SelPage, 0); // a viewer export closes the album
 
     // The same once more: the folder is there already.
@@ -424,5 +410,3 @@ TEST_F(SaveAsDialog, FolderPageExportsAndTheCopyStaysOpen)
     EXPECT_EQ(Form().Album.Album_FileName, exportRoot + QStringLiteral("/Kopie.kvb"));
     EXPECT_FALSE(Form().Album.Album_Changed);
 }
-
-#include "SaveAsDialogTest.moc"

@@ -359,12 +359,20 @@ TEST(MixBltFastPath, ShadowsOnTheSurfaceEqualThePlainArrayLoop)
                                        c.taper, c.roundStart, c.roundEnd, c.quadratic));
             }
             {
+                // Through arrays: two clips that each cut the strip (all but its
+                // first pixel, then that pixel) draw it whole between them.
                 LoopChoice choice(LoopKind::Plain);
-                HRGN everything = CreateRectRgn(0, 0, kSurfaceW, kSurfaceH);
-                SelectClipRgn(plain.dc, everything);
-                DeleteObject(everything);
-                ASSERT_TRUE(DrawShadow(plain.dc, c.x, c.y, c.w, c.h, plain.dc, c.x, c.y, c.vertical, 75,
-                                       false, c.taper, c.roundStart, c.roundEnd, c.quadratic));
+                HRGN all = CreateRectRgn(0, 0, kSurfaceW, kSurfaceH);
+                HRGN first = CreateRectRgn(c.x, c.y, c.x + 1, c.y + 1);
+                HRGN rest = CreateRectRgn(0, 0, 0, 0);
+                CombineRgn(rest, all, first, RGN_DIFF);
+                for (HRGN clip : {rest, first}) {
+                    SelectClipRgn(plain.dc, clip);
+                    ASSERT_TRUE(DrawShadow(plain.dc, c.x, c.y, c.w, c.h, plain.dc, c.x, c.y, c.vertical, 75,
+                                           false, c.taper, c.roundStart, c.roundEnd, c.quadratic));
+                }
+                for (HRGN region : {all, first, rest})
+                    DeleteObject(region);
             }
             for (int y = 0; y < kSurfaceH; ++y)
                 for (int x = 0; x < kSurfaceW; ++x)

@@ -279,7 +279,8 @@ protected:
         QStringList lines;
         for (int32_t pos = 1; pos <= d.List.ItemOrderCount(); ++pos) {
             const int32_t item = d.List.RealItemFromOrder(pos);
-            lines << (d.List.ItemIsGroupHeader(item) ? QStringLiteral("# ") : QString()) + d.List.ColCaption(item, 1);
+            lines << (d.List.ItemIsGroupHeader(item) ? QStringLiteral("# ") : QString()) +
+                         d.List.ColCaption(item, 1);
         }
         return lines;
     }
@@ -290,7 +291,10 @@ protected:
         const int y = (pos - 1) * d.List.RowHeight + d.List.RowHeight / 2 - d.List.ListTopMinus();
         ClickWidget(d.List.picList.Widget(), QPoint(40, y), mods);
     }
-    QString Manual() { return testsupport::TakeRecordedArguments(modKorvi::AppPath + QStringLiteral("manuo")).join(' '); }
+    QString Manual()
+    {
+        return testsupport::TakeRecordedArguments(modKorvi::AppPath + QStringLiteral("manuo")).join(' ');
+    }
 
     RecordingDrives drives;
     std::unique_ptr<CameraCard> card;
@@ -345,7 +349,8 @@ TEST_F(CameraImport, NoDrivePanelUntilADriveAppearsAtTheNextPoll)
     const QString stick = testsupport::HomeDir() + QStringLiteral("/media/stick");
     QDir().mkpath(stick);
     WritePhoto(stick + QStringLiteral("/urlaub.jpg"), 64, 48, 30);
-    drives.Set({RecordingDrives::Card(card->root, QStringLiteral("NIKON D50")), RecordingDrives::Card(stick, QString())});
+    drives.Set({RecordingDrives::Card(card->root, QStringLiteral("NIKON D50")),
+                RecordingDrives::Card(stick, QString())});
     Poll(d);
     ASSERT_EQ(d.lstDrives.ListCount(), 2);
     EXPECT_EQ(d.lstDrives.List(1), stick);
@@ -480,7 +485,8 @@ TEST_F(CameraImport, FilesCopiedOntoTheCardAreDatedWhenTheyWereWritten)
         const QDate day = today.addDays(c.written);
         const int32_t item = d.List.ItemFromTagKey(card->Path(c.file));
         ASSERT_GT(item, 0);
-        EXPECT_EQ(d.List.ColCaption(item, 2), QLocale().toString(day, QLocale::ShortFormat) + QStringLiteral(" 00:00"));
+        EXPECT_EQ(d.List.ColCaption(item, 2),
+                  QLocale().toString(day, QLocale::ShortFormat) + QStringLiteral(" 00:00"));
         // Under the group of its own day.
         const QString name = QFileInfo(card->Path(c.file)).fileName();
         const qsizetype at = shown.indexOf(name);
@@ -503,8 +509,8 @@ TEST_F(CameraImport, TypeFilterListsOnlyTheChosenTypes)
         int index;
         QStringList files;
     };
-    const QStringList photos{"DSC_0001.JPG", "DSC_0002.JPG", "DSC_0003.jpg", "DSC_0104.JPG", "DSC_0105.jpeg",
-                             "DSC_0900.JPG"};
+    const QStringList photos{"DSC_0001.JPG", "DSC_0002.JPG",  "DSC_0003.jpg",
+                             "DSC_0104.JPG", "DSC_0105.jpeg", "DSC_0900.JPG"};
     const Case cases[] = {
         {0, photos + QStringList{"MOV_0106.AVI"}},
         {1, photos},
@@ -552,10 +558,12 @@ TEST_F(CameraImport, SelectionPreviewAndOkReturnThePathsInSelectionOrder)
     QStringList paths;
     for (int32_t i = 1; i <= d.SelectedFiles->Count(); ++i)
         paths << d.SelectedFiles->Item(i);
-    EXPECT_EQ(paths.mid(0, 2), (QStringList{card->Path("DCIM/100NIKON/DSC_0002.JPG"), card->Path("DSC_0900.JPG")}));
+    EXPECT_EQ(paths.mid(0, 2),
+              (QStringList{card->Path("DCIM/100NIKON/DSC_0002.JPG"), card->Path("DSC_0900.JPG")}));
     QStringList rest = paths.mid(2);
     rest.sort();
-    EXPECT_EQ(rest, (QStringList{card->Path("DCIM/101NIKON/DSC_0104.JPG"), card->Path("DCIM/101NIKON/DSC_0105.jpeg"),
+    EXPECT_EQ(rest, (QStringList{card->Path("DCIM/101NIKON/DSC_0104.JPG"),
+                                 card->Path("DCIM/101NIKON/DSC_0105.jpeg"),
                                  card->Path("DCIM/101NIKON/MOV_0106.AVI")}));
 }
 
@@ -618,13 +626,35 @@ TEST_F(CameraImport, ASmallWindowKeepsTheLeastLayout)
     EXPECT_EQ(d.fraBottom.Top() + d.fraBottom.Height(), d.ScaleHeight());
 }
 
+// ---------------------------------------------------------------- what a snapshot shows
+
+// Where the control stands in the form's picture.
+QRect PlaceIn(forms::Form& form, forms::Control& control)
+{
+    return QRect(control.Widget()->mapTo(form.Widget(), QPoint(0, 0)), control.Widget()->size());
+}
+
+int DarkPixels(const QImage& picture, const QRect& area)
+{
+    int dark = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            dark += qGray(picture.pixel(x, y)) < 100;
+    return dark;
+}
+
 TEST_F(CameraImport, Snapshots)
 {
     LocaleScope german(QLocale(QLocale::German, QLocale::Germany));
     modKorvi::AppPath = testsupport::ProgramDataDir(); // the buttons' artwork
     forms::Unload<frmEmpty>();
     frmAddFromCam& d = Open();
-    EXPECT_FALSE(testsupport::SaveSnapshot(d.Grab(), QStringLiteral("import_add_from_cam_no_drive")).isEmpty());
+    const QImage noDrive = d.Grab();
+    EXPECT_FALSE(
+        testsupport::SaveSnapshot(noDrive, QStringLiteral("import_add_from_cam_no_drive")).isEmpty());
+    // The notice that no drive was found shows its bold first line.
+    EXPECT_GT(DarkPixels(noDrive, PlaceIn(d, d.lblNoFound1)), 40);
+
     drives.Set({RecordingDrives::Card(card->root, QStringLiteral("NIKON D50"))});
     Poll(d);
     Choose(d.cmbGroup, 2);
@@ -632,7 +662,8 @@ TEST_F(CameraImport, Snapshots)
     ClickRow(d, 6);
     ClickRow(d, 9, Qt::ShiftModifier);
     forms::DoEvents();
-    EXPECT_FALSE(testsupport::SaveSnapshot(d.Grab(), QStringLiteral("import_add_from_cam")).isEmpty());
+    const QImage chosen = d.Grab();
+    EXPECT_FALSE(testsupport::SaveSnapshot(chosen, QStringLiteral("import_add_from_cam")).isEmpty());
 }
 
 // ---------------------------------------------------------------- the walk
@@ -685,13 +716,17 @@ TEST(FileScan, DayCaptionsComeFromTheLocalDate)
         const char* caption;
     };
     const Case cases[] = {
-        {0, "Heute (Sonntag, 13. Dezember 2026)"},     {-1, "Gestern (Samstag, 12. Dezember 2026)"},
-        {-2, "Vorgestern (Freitag, 11. Dezember 2026)"}, {-3, "Donnerstag, 10. Dezember 2026"},
-        {1, "Montag, 14. Dezember 2026"},                {2, "Dienstag, 15. Dezember 2026"},
+        {0, "Heute (Sonntag, 13. Dezember 2026)"},
+        {-1, "Gestern (Samstag, 12. Dezember 2026)"},
+        {-2, "Vorgestern (Freitag, 11. Dezember 2026)"},
+        {-3, "Donnerstag, 10. Dezember 2026"},
+        {1, "Montag, 14. Dezember 2026"},
+        {2, "Dienstag, 15. Dezember 2026"},
         {-365, "Samstag, 13. Dezember 2025"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(modFileScan::DayCaption(today.addDays(c.offset), today), QString::fromUtf8(c.caption)) << c.offset;
+        EXPECT_EQ(modFileScan::DayCaption(today.addDays(c.offset), today), QString::fromUtf8(c.caption))
+            << c.offset;
     EXPECT_EQ(modFileScan::DayNumber(QDate(1900, 1, 1)), 0);
     EXPECT_EQ(modFileScan::DayNumber(QDate(1899, 12, 30)), -2);
     // A file with a time far back: its own group before all others.
@@ -699,9 +734,10 @@ TEST(FileScan, DayCaptionsComeFromTheLocalDate)
     QDir().mkpath(root);
     WriteBytes(root + QStringLiteral("/a.jpg"), "a");
     WriteBytes(root + QStringLiteral("/b.jpg"), "b");
-    ASSERT_TRUE(sys::SetFileTimeOf(root + QStringLiteral("/a.jpg"), QDateTime(QDate(1890, 5, 1), QTime(12, 0)),
-                                   sys::FileTimeKind::Creation));
-    const modFileScan::ScanResult r = modFileScan::ScanFiles(root, modFileScan::ByDay, {}, QDate::currentDate());
+    ASSERT_TRUE(sys::SetFileTimeOf(root + QStringLiteral("/a.jpg"),
+                                   QDateTime(QDate(1890, 5, 1), QTime(12, 0)), sys::FileTimeKind::Creation));
+    const modFileScan::ScanResult r =
+        modFileScan::ScanFiles(root, modFileScan::ByDay, {}, QDate::currentDate());
     ASSERT_EQ(r.GroupNames.size(), 3u);
     EXPECT_EQ(r.GroupNames[1], QLocale().toString(QDate(1890, 5, 1), QLocale::LongFormat));
     ASSERT_EQ(r.Files.size(), 2u);
@@ -901,9 +937,16 @@ TEST_F(FolderImport, Snapshot)
     forms::Unload<frmEmpty>();
     frmAddFromFld& d = Open();
     PickFolder(d, folder + QStringLiteral("/Tag 1"));
+    forms::DoEvents();
+    const QImage unticked = d.Grab();
     ClickWidget(d.chkSubflds.Widget(), QPoint(8, 8));
     forms::DoEvents();
-    EXPECT_FALSE(testsupport::SaveSnapshot(d.Grab(), QStringLiteral("import_add_from_fld")).isEmpty());
+    const QImage ticked = d.Grab();
+    EXPECT_FALSE(testsupport::SaveSnapshot(ticked, QStringLiteral("import_add_from_fld")).isEmpty());
+    // The tick shows in the box, and darkens it.
+    const QRect box =
+        PlaceIn(d, d.chkSubflds).intersected(QRect(PlaceIn(d, d.chkSubflds).topLeft(), QSize(16, 16)));
+    EXPECT_GT(DarkPixels(ticked, box), DarkPixels(unticked, box));
 }
 
 // ---------------------------------------------------------------- adding to the album
@@ -922,7 +965,7 @@ protected:
         M().Show();
         M().EditMode = true;
         M().ShowPage(1);
-        shelltest::EditorAlbum().Photos.resize(1);
+        shelltest::EditorAlbum().ClearPhotos();
         M().Album_PhotosPageLoaded = false;
         M().SetRegisterPage(1);
         shelltest::EditorAlbum().ClearUndoHistory();
@@ -935,7 +978,7 @@ protected:
         shelltest::UnloadMainWindowQuietly();
     }
     frmMain& M() { return *main_; }
-    CPhoto& P(int i) { return *shelltest::EditorAlbum().Photos[size_t(i)]; }
+    CPhoto& P(int i) { return *shelltest::EditorAlbum().Photos()[size_t(i)]; }
 
     // Runs `user` once the modal dialog is up.
     static void WhenShown(std::function<void()> user) { QTimer::singleShot(0, std::move(user)); }
@@ -968,7 +1011,8 @@ TEST_F(ImportIntoAlbum, CameraFilesAreAddedInEachModeWithUndo)
             const int32_t b = d.List.RealItemToOrder(d.List.ItemFromTagKey(video));
             for (int32_t pos : {a, b}) {
                 const int y = (pos - 1) * d.List.RowHeight + 9 - d.List.ListTopMinus();
-                ClickWidget(d.List.picList.Widget(), QPoint(40, y), pos == a ? Qt::NoModifier : Qt::ControlModifier);
+                ClickWidget(d.List.picList.Widget(), QPoint(40, y),
+                            pos == a ? Qt::NoModifier : Qt::ControlModifier);
             }
             Click(d.btnOK);
         });
@@ -981,7 +1025,8 @@ TEST_F(ImportIntoAlbum, CameraFilesAreAddedInEachModeWithUndo)
             EXPECT_EQ(P(1).FileName(), first);
             EXPECT_EQ(P(2).FileName(), video);
         } else {
-            EXPECT_EQ(P(1).FileName(), modAlsoInViewer::AlbumPhotosPathToken + QStringLiteral("/DSC_0900.JPG"));
+            EXPECT_EQ(P(1).FileName(),
+                      modAlsoInViewer::AlbumPhotosPathToken + QStringLiteral("/DSC_0900.JPG"));
             EXPECT_TRUE(QFileInfo::exists(photosFolder + QStringLiteral("/MOV_0106.AVI")));
             EXPECT_EQ(QFileInfo::exists(first), c.mode == 2);
         }
@@ -1014,8 +1059,8 @@ TEST_F(ImportIntoAlbum, FolderFilesAreAddedAndCancelAddsNothing)
     shelltest::EditorAlbum().UndoRedo(true);
     EXPECT_EQ(shelltest::EditorAlbum().PhotosUpperBound(), 0);
 
-    const int32_t undoSteps = shelltest::EditorAlbum().UndoList.Count(),
-                  redoSteps = shelltest::EditorAlbum().RedoList.Count();
+    const int32_t undoSteps = shelltest::EditorAlbum().UndoSteps().Count(),
+                  redoSteps = shelltest::EditorAlbum().RedoSteps().Count();
     bool asked = false;
     frmAddPhotos::ScriptedUser = [&](frmAddPhotos&) { asked = true; };
     WhenShown([] { Click(forms::Instance<frmAddFromFld>().btnCancel); });
@@ -1024,8 +1069,8 @@ TEST_F(ImportIntoAlbum, FolderFilesAreAddedAndCancelAddsNothing)
     M().AddFromCam();
     EXPECT_FALSE(asked);
     EXPECT_EQ(shelltest::EditorAlbum().PhotosUpperBound(), 0);
-    EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), undoSteps);
-    EXPECT_EQ(shelltest::EditorAlbum().RedoList.Count(), redoSteps);
+    EXPECT_EQ(shelltest::EditorAlbum().UndoSteps().Count(), undoSteps);
+    EXPECT_EQ(shelltest::EditorAlbum().RedoSteps().Count(), redoSteps);
 }
 
 } // namespace

@@ -64,13 +64,13 @@ protected:
         photo->LeftCut = old.left, photo->TopCut = old.top, photo->RightCut = old.right;
         photo->BottomCut = old.bottom, photo->CutArc = old.arc;
         photo->Selected = true;
-        shelltest::EditorAlbum().Photos.push_back(photo);
+        shelltest::EditorAlbum().AppendPhoto(photo);
         M().Album.SelectedCount += 1;
         return photo;
     }
     void NewAlbum()
     {
-        shelltest::EditorAlbum().Photos.resize(1);
+        shelltest::EditorAlbum().ClearPhotos();
         M().Album.SelectedCount = 0;
         M().Album.Album_Changed = false;
         shelltest::EditorAlbum().ClearUndoHistory();
@@ -117,21 +117,86 @@ TEST_F(AutoCut, EachPhotoGetsTheLargestCentredFrame)
     };
     const Case cases[] = {
         {"square photo", 3000, 3000, 0, {0, 0, 0, 0, 0}, Force, false, {0, 375, 0, 375, 0}},
-        {"wide photo, odd pixel to the right", 4000, 2000, 0, {0, 0, 0, 0, 0}, Force, false, {666, 0, 667, 0, 0}},
+        {"wide photo, odd pixel to the right",
+         4000,
+         2000,
+         0,
+         {0, 0, 0, 0, 0},
+         Force,
+         false,
+         {666, 0, 667, 0, 0}},
         {"turned portrait already shows 4:3", 3000, 4000, 90, {0, 0, 0, 0, 0}, Force, false, {0, 0, 0, 0, 0}},
-        {"old cut replaced, its angle reset", 4000, 2000, 0, {10, 20, 30, 40, 7}, Force, false, {666, 0, 667, 0, 0}},
-        {"old frame kept and cut further", 3000, 2000, 0, {500, 0, 500, 0, 5}, Force, true, {500, 250, 500, 250, 5}},
-        {"only landscape leaves a portrait", 2000, 3000, 0, {0, 0, 0, 0, 0}, OnlyLandscape, false, {0, 0, 0, 0, 0}},
-        {"only landscape leaves a square", 3000, 3000, 0, {0, 0, 0, 0, 0}, OnlyLandscape, false, {0, 0, 0, 0, 0}},
-        {"only portrait takes a turned square", 3000, 3000, 90, {0, 0, 0, 0, 0}, OnlyPortrait, false,
+        {"old cut replaced, its angle reset",
+         4000,
+         2000,
+         0,
+         {10, 20, 30, 40, 7},
+         Force,
+         false,
+         {666, 0, 667, 0, 0}},
+        {"old frame kept and cut further",
+         3000,
+         2000,
+         0,
+         {500, 0, 500, 0, 5},
+         Force,
+         true,
+         {500, 250, 500, 250, 5}},
+        {"only landscape leaves a portrait",
+         2000,
+         3000,
+         0,
+         {0, 0, 0, 0, 0},
+         OnlyLandscape,
+         false,
+         {0, 0, 0, 0, 0}},
+        {"only landscape leaves a square",
+         3000,
+         3000,
+         0,
+         {0, 0, 0, 0, 0},
+         OnlyLandscape,
+         false,
+         {0, 0, 0, 0, 0}},
+        {"only portrait takes a turned square",
+         3000,
+         3000,
+         90,
+         {0, 0, 0, 0, 0},
+         OnlyPortrait,
+         false,
          {375, 0, 375, 0, 0}},
-        {"only portrait cuts a portrait", 3000, 4000, 0, {0, 0, 0, 0, 0}, OnlyPortrait, false,
+        {"only portrait cuts a portrait",
+         3000,
+         4000,
+         0,
+         {0, 0, 0, 0, 0},
+         OnlyPortrait,
+         false,
          {0, 875, 0, 875, 0}},
-        {"orientation kept: portrait gets 3:4", 2000, 4000, 0, {0, 0, 0, 0, 0}, KeepOrientation, false,
+        {"orientation kept: portrait gets 3:4",
+         2000,
+         4000,
+         0,
+         {0, 0, 0, 0, 0},
+         KeepOrientation,
+         false,
          {0, 666, 0, 667, 0}},
-        {"old cut leaving no width stays as it is", 3000, 2000, 0, {1500, 0, 1500, 0, 0}, Force, true,
+        {"old cut leaving no width stays as it is",
+         3000,
+         2000,
+         0,
+         {1500, 0, 1500, 0, 0},
+         Force,
+         true,
          {1500, 0, 1500, 0, 0}},
-        {"old cut wider than the picture stays as it is", 3000, 2000, 0, {2000, 0, 2000, 0, 0}, Force, true,
+        {"old cut wider than the picture stays as it is",
+         3000,
+         2000,
+         0,
+         {2000, 0, 2000, 0, 0},
+         Force,
+         true,
          {2000, 0, 2000, 0, 0}},
     };
     for (const Case& c : cases) {
@@ -142,7 +207,7 @@ TEST_F(AutoCut, EachPhotoGetsTheLargestCentredFrame)
         const bool changed = !(c.expected == c.old);
         EXPECT_EQ(M().Album.Album_Changed, changed) << c.what;
         // A run that changed nothing leaves no dead step behind.
-        EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), changed ? 1 : 0) << c.what;
+        EXPECT_EQ(shelltest::EditorAlbum().UndoSteps().Count(), changed ? 1 : 0) << c.what;
     }
 }
 
@@ -173,7 +238,7 @@ TEST_F(AutoCut, ItemsWithoutAPictureAreSkippedAndOneUndoRestoresAll)
     for (const auto& item : {video, empty, subtitle})
         EXPECT_EQ(CutOf(*item), (Cut{0, 0, 0, 0, 0}));
     EXPECT_TRUE(M().Album.Album_Changed);
-    ASSERT_EQ(shelltest::EditorAlbum().UndoList.Count(), 1);
+    ASSERT_EQ(shelltest::EditorAlbum().UndoSteps().Count(), 1);
 
     shelltest::EditorAlbum().UndoRedo(true);
     EXPECT_EQ(CutOf(*square), (Cut{0, 0, 0, 0, 0}));
@@ -197,7 +262,7 @@ TEST_F(AutoCut, ThePanelKeepsItsSeveralPhotosPictureAfterTheRun)
     testsupport::ScriptedAnswers answers;
     forms::ScopedDialogHandler scope(answers);
     Run("16", "9", Force, false);
-    ASSERT_EQ(shelltest::EditorAlbum().UndoList.Count(), 1) << "the photos were cut";
+    ASSERT_EQ(shelltest::EditorAlbum().UndoSteps().Count(), 1) << "the photos were cut";
     EXPECT_EQ(box(), several);
     shelltest::EditorAlbum().UndoRedo(true);
     EXPECT_EQ(box(), several) << "after undoing the cut too";
@@ -264,7 +329,7 @@ TEST_F(AutoCut, AFileThatCannotBeLoadedAndStoppingTheRun)
         EXPECT_EQ(photos[2]->TopCut, 0) << c.what;
         EXPECT_EQ(photos[4]->TopCut, c.fifthCut ? 375 : 0) << c.what;
         EXPECT_TRUE(M().Album.Album_Changed) << c.what;
-        ASSERT_EQ(shelltest::EditorAlbum().UndoList.Count(), 1) << c.what;
+        ASSERT_EQ(shelltest::EditorAlbum().UndoSteps().Count(), 1) << c.what;
         shelltest::EditorAlbum().UndoRedo(true);
         for (const auto& p : photos)
             EXPECT_EQ(p->TopCut, 0) << c.what;
@@ -279,7 +344,7 @@ TEST_F(AutoCut, NothingSelectedRecordsNoStep)
     M().Album.SelectedCount = 0;
     Run("4", "3", Force, false);
     EXPECT_EQ(CutOf(*photo), (Cut{0, 0, 0, 0, 0}));
-    EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), 0);
+    EXPECT_EQ(shelltest::EditorAlbum().UndoSteps().Count(), 0);
     EXPECT_FALSE(M().Album.Album_Changed);
 }
 
@@ -301,9 +366,9 @@ TEST_F(AutoCut, TheProgressWindowRunsOnItsOwn)
     while (run.Loaded())
         forms::DoEvents();
     // The screen's ratio is landscape: only the landscape photo is cut.
-    EXPECT_EQ(shelltest::EditorAlbum().Photos[1]->TopCut, 0);
-    EXPECT_EQ(shelltest::EditorAlbum().Photos[2]->TopCut, 0);
-    EXPECT_NE(shelltest::EditorAlbum().Photos[3]->LeftCut, 0);
+    EXPECT_EQ(shelltest::EditorAlbum().Photos()[1]->TopCut, 0);
+    EXPECT_EQ(shelltest::EditorAlbum().Photos()[2]->TopCut, 0);
+    EXPECT_NE(shelltest::EditorAlbum().Photos()[3]->LeftCut, 0);
 }
 
 } // namespace

@@ -242,6 +242,8 @@ TEST_F(BrightDialog, Snapshots)
     PressKey(d.sldBrightness.Widget(), Qt::Key_PageUp);
     PressKey(d.sldContrast.Widget(), Qt::Key_PageUp);
     photoedittest::SaveDialogSnapshot(d, "photoedit_bright");
+    // The picture shows the sample photo through the curve.
+    ExpectPreviewThroughCurve(d, 0);
     ClickButton(d.Command2);
 
     frmBright::AdvancedOpened = false;
@@ -251,6 +253,7 @@ TEST_F(BrightDialog, Snapshots)
     PressKey(multi.sldBrightness.Widget(), Qt::Key_PageUp);
     PressKey(multi.sldBrightness.Widget(), Qt::Key_PageUp);
     photoedittest::SaveDialogSnapshot(multi, "photoedit_bright_several");
+    ExpectPreviewThroughCurve(multi, 45);
 }
 
 } // namespace

@@ -165,17 +165,33 @@ TEST_F(FontDialogs, CaptionFontStoringRules)
     };
     const Font plain{QString(), -1, -1};
     const Case cases[] = {
-        {"shadow on a built-in style gives 18", plain, plain,
-         [](frmCptFont& d) { ClickUntil(d.chkShadowed, forms::vbChecked); }, {QString(), -1, 18},
+        {"shadow on a built-in style gives 18",
+         plain,
+         plain,
+         [](frmCptFont& d) { ClickUntil(d.chkShadowed, forms::vbChecked); },
+         {QString(), -1, 18},
          {QString(), -1, 18}},
-        {"shadow off again gives 2, stored as -1", {QString(), -1, 18}, {QString(), -1, 18},
-         [](frmCptFont& d) { ClickUntil(d.chkShadowed, forms::vbUnchecked); }, plain, plain},
-        {"a grey box keeps each photo's bit", {QString(), -1, 3}, plain, [](frmCptFont&) {},
-         {QString(), -1, 3}, plain},
-        {"ticking a grey box sets the bit in all", {QString(), -1, 3}, plain,
-         [](frmCptFont& d) { ClickUntil(d.chkBold, forms::vbChecked); }, {QString(), -1, 3}, {QString(), -1, 3}},
+        {"shadow off again gives 2, stored as -1",
+         {QString(), -1, 18},
+         {QString(), -1, 18},
+         [](frmCptFont& d) { ClickUntil(d.chkShadowed, forms::vbUnchecked); },
+         plain,
+         plain},
+        {"a grey box keeps each photo's bit",
+         {QString(), -1, 3},
+         plain,
+         [](frmCptFont&) {},
+         {QString(), -1, 3},
+         plain},
+        {"ticking a grey box sets the bit in all",
+         {QString(), -1, 3},
+         plain,
+         [](frmCptFont& d) { ClickUntil(d.chkBold, forms::vbChecked); },
+         {QString(), -1, 3},
+         {QString(), -1, 3}},
         {"the built-in font in any letter case is stored as the default",
-         {QStringLiteral("DejaVu Sans"), 30, 33}, {QStringLiteral("DejaVu Sans"), 30, 33},
+         {QStringLiteral("DejaVu Sans"), 30, 33},
+         {QStringLiteral("DejaVu Sans"), 30, 33},
          [](frmCptFont& d) {
              RetypeText(d.cmbFont, QStringLiteral(" times NEW roman "));
              RetypeText(d.cmbFontSize, QStringLiteral("22"));
@@ -183,27 +199,33 @@ TEST_F(FontDialogs, CaptionFontStoringRules)
              ClickUntil(d.chkItalic, forms::vbChecked);
              ClickUntil(d.chkOutlined, forms::vbUnchecked);
          },
-         plain, plain},
-        {"differing names stay, an empty or bad size stays", {QStringLiteral("DejaVu Sans"), 12, -1},
+         plain,
+         plain},
+        {"differing names stay, an empty or bad size stays",
+         {QStringLiteral("DejaVu Sans"), 12, -1},
          {QStringLiteral("Liberation Sans"), 14, -1},
          [](frmCptFont& d) {
              RetypeText(d.cmbFontSize, QStringLiteral("abc"));
              ClickUntil(d.chkUnderlined, forms::vbChecked);
          },
-         {QStringLiteral("DejaVu Sans"), 12, 6}, {QStringLiteral("Liberation Sans"), 14, 6}},
-        {"a typed name and size", plain, plain,
+         {QStringLiteral("DejaVu Sans"), 12, 6},
+         {QStringLiteral("Liberation Sans"), 14, 6}},
+        {"a typed name and size",
+         plain,
+         plain,
          [](frmCptFont& d) {
              RetypeText(d.cmbFont, QStringLiteral("DejaVu Serif"));
              RetypeText(d.cmbFontSize, QStringLiteral("40"));
          },
-         {QStringLiteral("DejaVu Serif"), 40, -1}, {QStringLiteral("DejaVu Serif"), 40, -1}},
+         {QStringLiteral("DejaVu Serif"), 40, -1},
+         {QStringLiteral("DejaVu Serif"), 40, -1}},
     };
     for (const Case& c : cases) {
         MakeAlbum(QStringLiteral("pp"));
         SetCaptionFont(1, c.first);
         SetCaptionFont(2, c.second);
         Select({1, 2});
-        shelltest::EditorAlbum().UndoList.Clear();
+        shelltest::EditorAlbum().ClearUndoHistory();
         M().Album.Album_Changed = false;
         CaptionDialog([&](frmCptFont& d) {
             c.user(d);
@@ -213,7 +235,7 @@ TEST_F(FontDialogs, CaptionFontStoringRules)
         EXPECT_EQ(CaptionFont(2), c.secondAfter) << c.what;
         // One step when something changed, none otherwise; undo brings all back.
         const bool changed = !(c.firstAfter == c.first && c.secondAfter == c.second);
-        EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), changed ? 1 : 0) << c.what;
+        EXPECT_EQ(shelltest::EditorAlbum().UndoSteps().Count(), changed ? 1 : 0) << c.what;
         EXPECT_EQ(M().Album.Album_Changed, changed) << c.what;
         if (changed) {
             shelltest::EditorAlbum().UndoRedo(true);
@@ -235,7 +257,7 @@ TEST_F(FontDialogs, CaptionFontWithoutSelectionResetCancelAndHelp)
     for (int bit : {1, 2, 4, 8, 16, 32})
         EXPECT_EQ(d.CaptionStyleBox(bit)->Value(), forms::vbGrayed) << bit;
     ClickButton(d.btnOK);
-    EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), 0);
+    EXPECT_EQ(shelltest::EditorAlbum().UndoSteps().Count(), 0);
     EXPECT_FALSE(M().Album.Album_Changed);
 
     Select({1});
@@ -244,13 +266,14 @@ TEST_F(FontDialogs, CaptionFontWithoutSelectionResetCancelAndHelp)
         EXPECT_EQ(d.cmbFont.Text(), QStringLiteral("Times New Roman"));
         EXPECT_EQ(d.cmbFontSize.Text(), QStringLiteral("22"));
         for (int bit : {1, 2, 4, 8, 16, 32})
-            EXPECT_EQ(d.CaptionStyleBox(bit)->Value(), bit == 2 ? forms::vbChecked : forms::vbUnchecked) << bit;
+            EXPECT_EQ(d.CaptionStyleBox(bit)->Value(), bit == 2 ? forms::vbChecked : forms::vbUnchecked)
+                << bit;
         EXPECT_EQ(photoedittest::HelpTopicsOpened(d, d.btnHelp),
                   (QStringList{"usage_photocptfont", "usage_photocptfont"}));
         ClickButton(d.btnCancel);
     });
     EXPECT_EQ(CaptionFont(1), (Font{QStringLiteral("DejaVu Sans"), 30, 5}));
-    EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), 0);
+    EXPECT_EQ(shelltest::EditorAlbum().UndoSteps().Count(), 0);
 }
 
 TEST_F(FontDialogs, TheEditFieldsShowTheClickedRowAndWhatIsTyped)
@@ -299,16 +322,37 @@ TEST_F(FontDialogs, ShadowAndRimLieWhereTheShowDrawsThem)
     const Case cases[] = {
         {8, 16, {{0, 0, 3}, {0, 0, 1}}},
         {22, 16, {{2, 2, 3}, {0, 0, 1}}},
-        {8, 48, {{1, 1, 3}, {-1, -1, 1}, {0, -1, 1}, {1, -1, 1}, {-1, 1, 1}, {0, 1, 1}, {1, 1, 1}, {-1, 0, 1},
-                 {1, 0, 1}, {0, 0, 2}}},
-        {22, 32, {{-1, -1, 1}, {0, -1, 1}, {1, -1, 1}, {-1, 1, 1}, {0, 1, 1}, {1, 1, 1}, {-1, 0, 1}, {1, 0, 1},
-                  {0, 0, 2}}},
+        {8,
+         48,
+         {{1, 1, 3},
+          {-1, -1, 1},
+          {0, -1, 1},
+          {1, -1, 1},
+          {-1, 1, 1},
+          {0, 1, 1},
+          {1, 1, 1},
+          {-1, 0, 1},
+          {1, 0, 1},
+          {0, 0, 2}}},
+        {22,
+         32,
+         {{-1, -1, 1},
+          {0, -1, 1},
+          {1, -1, 1},
+          {-1, 1, 1},
+          {0, 1, 1},
+          {1, 1, 1},
+          {-1, 0, 1},
+          {1, 0, 1},
+          {0, 0, 2}}},
         {22, 2, {{0, 0, 1}}},
     };
     for (const Case& c : cases) {
         std::vector<std::array<int32_t, 3>> calls;
         modCaptionText::PrintStyled(
-            [&](int32_t x, int32_t y, gdi::COLORREF colour) { calls.push_back({x - 10, y - 20, int32_t(colour)}); },
+            [&](int32_t x, int32_t y, gdi::COLORREF colour) {
+                calls.push_back({x - 10, y - 20, int32_t(colour)});
+            },
             10, 20, c.size, c.style, 1, 2, 3);
         EXPECT_EQ(calls, c.calls) << c.size << " " << c.style;
     }
@@ -351,13 +395,24 @@ TEST_F(FontDialogs, CoverFontStoringRules)
         Font after;
     };
     const Case cases[] = {
-        {"title defaults", false, {QStringLiteral("DejaVu Sans"), 40, 1},
-         [](frmCoverFont& d) { ClickButton(d.btnReset); }, {QString(), -1, -1}},
-        {"subtitle default name in other case and with blanks", true, {QStringLiteral("DejaVu Sans"), 22, -1},
-         [](frmCoverFont& d) { RetypeText(d.cmbFont, QStringLiteral("  TIMES new Roman ")); }, {QString(), -1, -1}},
-        {"title: 22 is no default there", false, {QString(), -1, -1},
-         [](frmCoverFont& d) { RetypeText(d.cmbFontSize, QStringLiteral("22")); }, {QString(), 22, -1}},
-        {"a font of one's own", true, {QString(), -1, -1},
+        {"title defaults",
+         false,
+         {QStringLiteral("DejaVu Sans"), 40, 1},
+         [](frmCoverFont& d) { ClickButton(d.btnReset); },
+         {QString(), -1, -1}},
+        {"subtitle default name in other case and with blanks",
+         true,
+         {QStringLiteral("DejaVu Sans"), 22, -1},
+         [](frmCoverFont& d) { RetypeText(d.cmbFont, QStringLiteral("  TIMES new Roman ")); },
+         {QString(), -1, -1}},
+        {"title: 22 is no default there",
+         false,
+         {QString(), -1, -1},
+         [](frmCoverFont& d) { RetypeText(d.cmbFontSize, QStringLiteral("22")); },
+         {QString(), 22, -1}},
+        {"a font of one's own",
+         true,
+         {QString(), -1, -1},
          [](frmCoverFont& d) {
              RetypeText(d.cmbFont, QStringLiteral("DejaVu Sans"));
              RetypeText(d.cmbFontSize, QStringLiteral("30"));
@@ -365,7 +420,9 @@ TEST_F(FontDialogs, CoverFontStoringRules)
              testsupport::Click(d.chkItalic);
          },
          {QStringLiteral("DejaVu Sans"), 30, 1}},
-        {"empty name, unusable size: only the style is stored", false, {QStringLiteral("DejaVu Sans"), 40, -1},
+        {"empty name, unusable size: only the style is stored",
+         false,
+         {QStringLiteral("DejaVu Sans"), 40, -1},
          [](frmCoverFont& d) {
              RetypeText(d.cmbFont, QString());
              RetypeText(d.cmbFontSize, QStringLiteral("0"));
@@ -378,7 +435,7 @@ TEST_F(FontDialogs, CoverFontStoringRules)
         int32_t& size = c.subtitle ? M().Album.Album_SubtitleFontSize : M().Album.Album_TitleFontSize;
         int32_t& style = c.subtitle ? M().Album.Album_SubtitleFontStyle : M().Album.Album_TitleFontStyle;
         name = c.before.name, size = c.before.size, style = c.before.style;
-        shelltest::EditorAlbum().UndoList.Clear();
+        shelltest::EditorAlbum().ClearUndoHistory();
         M().Album.Album_Changed = false;
         CoverDialog(c.subtitle, [&](frmCoverFont& d) {
             EXPECT_EQ(d.Caption(), c.subtitle ? QStringLiteral("Untertitelschriftart")
@@ -388,7 +445,7 @@ TEST_F(FontDialogs, CoverFontStoringRules)
         });
         EXPECT_EQ((Font{name, size, style}), c.after) << c.what;
         EXPECT_TRUE(M().Album.Album_Changed) << c.what;
-        ASSERT_EQ(shelltest::EditorAlbum().UndoList.Count(), 1) << c.what;
+        ASSERT_EQ(shelltest::EditorAlbum().UndoSteps().Count(), 1) << c.what;
         // Undo gives all three back, also those that did not change.
         shelltest::EditorAlbum().UndoRedo(true);
         EXPECT_EQ((Font{name, size, style}), c.before) << c.what;
@@ -435,10 +492,10 @@ TEST_F(FontDialogs, CoverFontOpensOnTheAlbumsFontAndSample)
     CoverDialog(false, [](frmCoverFont& d) { photoedittest::SaveDialogSnapshot(d, "photoedit_cover_font"); });
 
     // An OK that changes nothing records no step.
-    shelltest::EditorAlbum().UndoList.Clear();
+    shelltest::EditorAlbum().ClearUndoHistory();
     M().Album.Album_Changed = false;
     CoverDialog(false, [](frmCoverFont& d) { ClickButton(d.btnOK); });
-    EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), 0);
+    EXPECT_EQ(shelltest::EditorAlbum().UndoSteps().Count(), 0);
     EXPECT_FALSE(M().Album.Album_Changed);
 }
 

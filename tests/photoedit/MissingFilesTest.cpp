@@ -39,7 +39,7 @@ protected:
         modKorvi::AppPath = testsupport::ProgramDataDir();
         photos_ = shelf_ + QStringLiteral("/Reise_Photos");
         Form().Album.Album_FileName = shelf_ + QStringLiteral("/Reise.kvb");
-        shelltest::EditorAlbum().UndoList.Clear();
+        shelltest::EditorAlbum().ClearUndoHistory();
         previous_ = forms::SetDialogHandler(&dialogs_);
     }
     void TearDown() override
@@ -123,7 +123,7 @@ TEST_F(MissingFiles, SearchSurvivesALinkLoopSkipsSystemAndHiddenFoldersAndNamesS
     EXPECT_EQ(dialogs_.Calls().at(0).icon, forms::vbInformation);
 
     // All relinks are one undo step.
-    ASSERT_EQ(shelltest::EditorAlbum().UndoList.Count(), 1);
+    ASSERT_EQ(shelltest::EditorAlbum().UndoSteps().Count(), 1);
     shelltest::EditorAlbum().UndoRedo(true);
     EXPECT_EQ(File(1), Token + QStringLiteral("/IMG_0001.JPG"));
     EXPECT_EQ(File(2), QStringLiteral("/alt/foto.jpg"));
@@ -135,10 +135,12 @@ TEST_F(MissingFiles, AnotherFileOfTheFoundNameIsAlwaysNamed)
     // Every missing file is found at the first file of its name; a second
     // file of that name further on is the user's to check, wherever it lies.
     const QString tree = home_ + QStringLiteral("/Fundort");
-    const QString found = QStringLiteral("Die gesuchte Photodatei wurde gefunden.\r\nBitte überprüfen Sie, ob es "
-                                         "die richtige Datei ist, bevor Sie das Album speichern.");
-    const QString warning = QStringLiteral("\r\n\r\nAchtung: Es gibt mehrere Dateien mit dem Namen IMG_0001.JPG. "
-                                           "Verknüpft wurde jeweils die zuerst gefundene Datei.");
+    const QString found =
+        QStringLiteral("Die gesuchte Photodatei wurde gefunden.\r\nBitte überprüfen Sie, ob es "
+                       "die richtige Datei ist, bevor Sie das Album speichern.");
+    const QString warning =
+        QStringLiteral("\r\n\r\nAchtung: Es gibt mehrere Dateien mit dem Namen IMG_0001.JPG. "
+                       "Verknüpft wurde jeweils die zuerst gefundene Datei.");
     struct Case {
         const char* what;
         QStringList files; // below the searched folder, the first one is met first
@@ -154,7 +156,7 @@ TEST_F(MissingFiles, AnotherFileOfTheFoundNameIsAlwaysNamed)
         QDir(tree).removeRecursively();
         for (const QString& file : c.files)
             Write(tree + QLatin1Char('/') + file, "x");
-        Photos().assign(1, std::make_shared<CPhoto>());
+        shelltest::EditorAlbum().ClearPhotos();
         AddItem(QStringLiteral("/alt/IMG_0001.JPG"));
         forms::ScriptedDialogs dialogs;
         dialogs.Answer(forms::vbOK);
@@ -185,26 +187,32 @@ TEST_F(MissingFiles, ReportsSayWhatWasFound)
         int32_t icon;
         int undoSteps; // a search that found nothing leaves nothing to undo
     };
-    const QString checkOne = QStringLiteral(
-        "Bitte überprüfen Sie, ob es die richtige Datei ist, bevor Sie das Album speichern.");
+    const QString checkOne =
+        QStringLiteral("Bitte überprüfen Sie, ob es die richtige Datei ist, bevor Sie das Album speichern.");
     const QString checkAll = QStringLiteral(
         "Bitte überprüfen Sie, ob es die richtigen Dateien sind, bevor Sie das Album speichern.");
     const Case cases[] = {
         {{"eins.jpg"}, "Die gesuchte Photodatei wurde gefunden.\r\n" + checkOne, forms::vbInformation, 1},
-        {{"eins.jpg", "zwei.jpg"}, "Es wurden alle gesuchten Photodateien gefunden.\r\n" + checkAll,
-         forms::vbInformation, 1},
-        {{"eins.jpg", "drei.jpg"}, "Eine der gesuchten Photodateien wurde gefunden: eins.jpg\r\n" + checkOne,
-         forms::vbInformation, 1},
+        {{"eins.jpg", "zwei.jpg"},
+         "Es wurden alle gesuchten Photodateien gefunden.\r\n" + checkAll,
+         forms::vbInformation,
+         1},
+        {{"eins.jpg", "drei.jpg"},
+         "Eine der gesuchten Photodateien wurde gefunden: eins.jpg\r\n" + checkOne,
+         forms::vbInformation,
+         1},
         {{"drei.jpg"}, "Die gesuchte Photodatei konnte nicht gefunden werden.", forms::vbExclamation, 0},
-        {{"drei.jpg", "vier.jpg"}, "Es konnten keine der gesuchten Photodateien gefunden werden.",
-         forms::vbExclamation, 0},
+        {{"drei.jpg", "vier.jpg"},
+         "Es konnten keine der gesuchten Photodateien gefunden werden.",
+         forms::vbExclamation,
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.toStdString());
-        Photos().assign(1, std::make_shared<CPhoto>());
+        shelltest::EditorAlbum().ClearPhotos();
         for (const QString& name : c.missing)
             AddItem(QStringLiteral("/alt/") + name);
-        shelltest::EditorAlbum().UndoList.Clear();
+        shelltest::EditorAlbum().ClearUndoHistory();
         forms::ScriptedDialogs dialogs;
         dialogs.Answer(forms::vbOK);
         forms::ScopedDialogHandler scope(dialogs);
@@ -215,7 +223,7 @@ TEST_F(MissingFiles, ReportsSayWhatWasFound)
         EXPECT_EQ(dialogs.Calls()[0].text, c.text);
         EXPECT_EQ(dialogs.Calls()[0].icon, c.icon);
         EXPECT_EQ(dialogs.Calls()[0].title, QStringLiteral("Tesmo Korvi"));
-        EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), c.undoSteps);
+        EXPECT_EQ(shelltest::EditorAlbum().UndoSteps().Count(), c.undoSteps);
     }
 }
 
@@ -239,9 +247,9 @@ TEST_F(MissingFiles, CancelInTheMiddleKeepsTheRelinksSoFarAsOneUndoStep)
         const QString progress = search_->lblProgress.Caption();
         if (progress.contains(QStringLiteral("/Ordner3\n")) && !snapped) {
             snapped = true;
-            EXPECT_FALSE(
-                testsupport::SaveSnapshot(search_->Widget()->grab().toImage(), QStringLiteral("photoedit_searching"))
-                    .isEmpty());
+            EXPECT_FALSE(testsupport::SaveSnapshot(search_->Widget()->grab().toImage(),
+                                                   QStringLiteral("photoedit_searching"))
+                             .isEmpty());
             EXPECT_TRUE(progress.endsWith(QStringLiteral("Gefunden: 3 von 5"))) << progress.toStdString();
         }
         if (progress.contains(QStringLiteral("/Ordner4\n")))
@@ -258,7 +266,7 @@ TEST_F(MissingFiles, CancelInTheMiddleKeepsTheRelinksSoFarAsOneUndoStep)
     EXPECT_EQ(Prompts(), QStringList{QStringLiteral("4 der gesuchten Photodateien wurden gefunden.\r\nBitte "
                                                     "überprüfen Sie, ob es die richtigen Dateien sind, bevor "
                                                     "Sie das Album speichern.")});
-    ASSERT_EQ(shelltest::EditorAlbum().UndoList.Count(), 1);
+    ASSERT_EQ(shelltest::EditorAlbum().UndoSteps().Count(), 1);
     shelltest::EditorAlbum().UndoRedo(true);
     for (int n = 1; n <= 5; ++n)
         EXPECT_EQ(File(n), QStringLiteral("/alt/bild%1.jpg").arg(n));
@@ -273,7 +281,7 @@ TEST_F(MissingFiles, FileInAnotherAlbumsPhotosFolderIsCopiedUnderAFreeNameOrLink
         // This album's photos folder holds another picture of that name.
         Write(photos_ + QStringLiteral("/b.jpg"), "ein anderes Bild");
         QFile::remove(photos_ + QStringLiteral("/b (1).jpg"));
-        Photos().assign(1, std::make_shared<CPhoto>());
+        shelltest::EditorAlbum().ClearPhotos();
         AddItem(QStringLiteral("/alt/b.jpg"));
         AddItem(QStringLiteral("/noch/b.jpg"));
         forms::ScriptedDialogs dialogs;
@@ -287,8 +295,8 @@ TEST_F(MissingFiles, FileInAnotherAlbumsPhotosFolderIsCopiedUnderAFreeNameOrLink
         ASSERT_EQ(dialogs.Calls().size(), 2u);
         EXPECT_TRUE(dialogs.Calls()[0].text.startsWith(
             QStringLiteral("Die Datei b.jpg wurde im Photoordner eines anderen Albums gefunden.")));
-        EXPECT_TRUE(dialogs.Calls()[0].text.endsWith(
-            QStringLiteral("\r\n\r\nMöchten Sie die Datei in den Photoordner des aktuellen Albums kopieren?")));
+        EXPECT_TRUE(dialogs.Calls()[0].text.endsWith(QStringLiteral(
+            "\r\n\r\nMöchten Sie die Datei in den Photoordner des aktuellen Albums kopieren?")));
         EXPECT_EQ(dialogs.Calls()[0].title, QStringLiteral("Tesmo Korvi 3"));
         EXPECT_EQ(Read(photos_ + QStringLiteral("/b.jpg")), "ein anderes Bild");
         const QString expected =
@@ -340,16 +348,17 @@ TEST_F(MissingFiles, DialogTellsWhatIsMissingAndOffersThePlacesInOrder)
     several.Load();
     several.Init(three, QString(), Form());
     EXPECT_EQ(several.Caption(), QStringLiteral("Photodateien nicht gefunden"));
-    EXPECT_EQ(several.lblText.Caption(), QStringLiteral("3 Photodateien aus diesem Album konnten nicht gefunden werden."));
+    EXPECT_EQ(several.lblText.Caption(),
+              QStringLiteral("3 Photodateien aus diesem Album konnten nicht gefunden werden."));
     EXPECT_EQ(several.lblWhere.Caption(), QStringLiteral("Wo soll nach den Dateien gesucht werden?"));
     EXPECT_TRUE(several.btnSelf.Face().Widget()->isHidden());
     EXPECT_TRUE(several.lblSelf.Widget()->isHidden());
     EXPECT_EQ(several.cmbWhere.List(0), QStringLiteral("In den Photoordnern aller Alben"));
     several.Show();
     forms::DoEvents();
-    EXPECT_FALSE(testsupport::SaveSnapshot(several.Widget()->grab().toImage(),
-                                           QStringLiteral("photoedit_not_found"))
-                     .isEmpty());
+    EXPECT_FALSE(
+        testsupport::SaveSnapshot(several.Widget()->grab().toImage(), QStringLiteral("photoedit_not_found"))
+            .isEmpty());
     several.Unload();
 }
 
@@ -368,8 +377,9 @@ TEST_F(MissingFiles, AnotherFolderIsPickedOrTypedAndAMissingFolderIsRefused)
     Write(tree + QStringLiteral("/a.jpg"), "a");
     AddItem(QStringLiteral("/alt/a.jpg"));
     AddItem(QStringLiteral("/alt/b.jpg"));
-    const QString pickerTitle = QStringLiteral("Bitte wählen Sie den Ordner aus, in dem Sie suchen möchten. Es "
-                                               "werden der Ordner und all seine Unterordner durchsucht.");
+    const QString pickerTitle =
+        QStringLiteral("Bitte wählen Sie den Ordner aus, in dem Sie suchen möchten. Es "
+                       "werden der Ordner und all seine Unterordner durchsucht.");
 
     struct Case {
         const char* what;
@@ -442,9 +452,8 @@ TEST_F(MissingFiles, AnotherFolderIsPickedOrTypedAndAMissingFolderIsRefused)
     dialog.ShowModal();
     EXPECT_FALSE(dialog.Searched);
     ASSERT_EQ(dialogs.Calls().size(), 1u);
-    EXPECT_EQ(dialogs.Calls()[0].text,
-              QStringLiteral("Der Ordner konnte nicht gefunden werden.\r\n") + home_ +
-                  QStringLiteral("/gibt-es-nicht"));
+    EXPECT_EQ(dialogs.Calls()[0].text, QStringLiteral("Der Ordner konnte nicht gefunden werden.\r\n") +
+                                           home_ + QStringLiteral("/gibt-es-nicht"));
     EXPECT_EQ(dialogs.Calls()[0].icon, forms::vbExclamation);
 }
 
@@ -461,9 +470,9 @@ TEST_F(MissingFiles, PickingTheSingleFileStoresItWithTheTokenAsOneUndoStep)
         {home_ + QStringLiteral("/Bilder/IMG_0002.JPG"), home_ + QStringLiteral("/Bilder/IMG_0002.JPG")},
     };
     for (const Case& c : cases) {
-        Photos().assign(1, std::make_shared<CPhoto>());
+        shelltest::EditorAlbum().ClearPhotos();
         AddItem(QStringLiteral("/alt/IMG_0001.JPG"));
-        shelltest::EditorAlbum().UndoList.Clear();
+        shelltest::EditorAlbum().ClearUndoHistory();
         forms::ScriptedDialogs dialogs;
         dialogs.AnswerFiles({c.chosen});
         forms::ScopedDialogHandler scope(dialogs);
@@ -481,7 +490,7 @@ TEST_F(MissingFiles, PickingTheSingleFileStoresItWithTheTokenAsOneUndoStep)
             QStringLiteral("Unterstützte Bilddateien (*.bmp;*.jpg;*.jpeg)|*.bmp;*.jpg;*.jpeg|")));
         EXPECT_FALSE(dialog.Searched);
         EXPECT_EQ(File(1), c.stored);
-        ASSERT_EQ(shelltest::EditorAlbum().UndoList.Count(), 1);
+        ASSERT_EQ(shelltest::EditorAlbum().UndoSteps().Count(), 1);
         shelltest::EditorAlbum().UndoRedo(true);
         EXPECT_EQ(File(1), QStringLiteral("/alt/IMG_0001.JPG"));
     }
@@ -516,11 +525,12 @@ TEST_F(MissingFiles, OpeningAnAlbumWithAMovedPhotosFolderLeadsToItsPhotosAndTheT
 
     // One dialog: after the search the check finds everything.
     EXPECT_EQ(shown, 1);
-    EXPECT_EQ(Prompts(), QStringList{QStringLiteral("Es wurden alle gesuchten Photodateien gefunden.\r\nBitte "
-                                                    "überprüfen Sie, ob es die richtigen Dateien sind, bevor "
-                                                    "Sie das Album speichern.")});
+    EXPECT_EQ(Prompts(),
+              QStringList{QStringLiteral("Es wurden alle gesuchten Photodateien gefunden.\r\nBitte "
+                                         "überprüfen Sie, ob es die richtigen Dateien sind, bevor "
+                                         "Sie das Album speichern.")});
     EXPECT_EQ(File(1), Token + QStringLiteral("/Alt/a.jpg"));
-    EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), 1);
+    EXPECT_EQ(shelltest::EditorAlbum().UndoSteps().Count(), 1);
     ASSERT_TRUE(Form().Album.SaveAlbum(QString(), false));
     const QByteArray saved = Read(album);
     EXPECT_TRUE(saved.contains("FileName=<AlbumPhotosPath>\\Alt\\a.jpg")) << saved.constData();

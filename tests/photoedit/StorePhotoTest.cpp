@@ -403,11 +403,11 @@ TEST_F(StorePhoto, DefaultPhotoFolderFromMoreThanHalfOfThePhotos)
         {"empty album", {}, ""},
     };
     for (const Case& c : cases) {
-        shelltest::EditorAlbum().Photos.assign(1, std::make_shared<CPhoto>());
+        shelltest::EditorAlbum().ClearPhotos();
         for (const QString& file : c.files) {
             auto photo = std::make_shared<CPhoto>();
             photo->SetFileName(file);
-            shelltest::EditorAlbum().Photos.push_back(photo);
+            shelltest::EditorAlbum().AppendPhoto(photo);
         }
         Form().Album.Album_DefPath = "/vorher";
         Form().Album.Album_Changed = false;

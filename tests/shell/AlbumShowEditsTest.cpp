@@ -53,14 +53,15 @@ TEST_F(AlbumShowEdits, TurnKeysTurnTheShownPhotoByQuarterTurnsWithOneUndoStepEac
         int32_t before, after;
     };
     const Case cases[] = {
-        {Qt::Key_L, 0, 270}, {Qt::Key_R, 270, 0}, {Qt::Key_T, 270, 90}, {Qt::Key_R, 0, 90}, {Qt::Key_T, 90, 270},
+        {Qt::Key_L, 0, 270}, {Qt::Key_R, 270, 0},  {Qt::Key_T, 270, 90},
+        {Qt::Key_R, 0, 90},  {Qt::Key_T, 90, 270},
     };
     for (const Case& c : cases) {
         MakeAlbum("vv");
-        shelltest::EditorAlbum().Photos[1]->Arc = c.before;
+        shelltest::EditorAlbum().Photos()[1]->Arc = c.before;
         Start();
         Key(c.key);
-        EXPECT_EQ(shelltest::EditorAlbum().Photos[1]->Arc, c.after) << c.key;
+        EXPECT_EQ(shelltest::EditorAlbum().Photos()[1]->Arc, c.after) << c.key;
         EXPECT_EQ(NewestUndoStep(shelltest::EditorAlbum()), QStringLiteral("1 1 Arc=%1; 2 1").arg(c.before))
             << c.key;
         EXPECT_TRUE(M().Album.Album_Changed);
@@ -68,7 +69,7 @@ TEST_F(AlbumShowEdits, TurnKeysTurnTheShownPhotoByQuarterTurnsWithOneUndoStepEac
         EXPECT_EQ(Shown(), 1) << "the photo stays on screen";
         Key(Qt::Key_Escape);
         shelltest::EditorAlbum().UndoRedo(true);
-        EXPECT_EQ(shelltest::EditorAlbum().Photos[1]->Arc, c.before) << c.key;
+        EXPECT_EQ(shelltest::EditorAlbum().Photos()[1]->Arc, c.before) << c.key;
     }
     // The turned photo is drawn turned: a wide picture stands upright.
     MakeAlbum("vv");
@@ -82,36 +83,36 @@ TEST_F(AlbumShowEdits, TurnKeysTurnTheShownPhotoByQuarterTurnsWithOneUndoStepEac
 TEST_F(AlbumShowEdits, BrightnessAndContrastKeysChangeTheToneCurve)
 {
     MakeAlbum("vv");
-    shelltest::EditorAlbum().Photos[1]->ThumbNailIndex = 3;
+    shelltest::EditorAlbum().Photos()[1]->ThumbNailIndex = 3;
     Start();
     // Ten steps brighter leave levels above 255 in the curve.
     for (int n = 0; n < 10; ++n)
         Key(Qt::Key_Plus);
-    EXPECT_EQ(shelltest::EditorAlbum().Photos[1]->Gradation->Value(0), 100);
-    EXPECT_EQ(shelltest::EditorAlbum().Photos[1]->Gradation->Value(255), 355);
-    EXPECT_EQ(shelltest::EditorAlbum().Photos[1]->ThumbNailIndex, 0) << "the thumbnail is made again";
+    EXPECT_EQ(shelltest::EditorAlbum().Photos()[1]->Gradation->Value(0), 100);
+    EXPECT_EQ(shelltest::EditorAlbum().Photos()[1]->Gradation->Value(255), 355);
+    EXPECT_EQ(shelltest::EditorAlbum().Photos()[1]->ThumbNailIndex, 0) << "the thumbnail is made again";
     EXPECT_EQ(NewestUndoStep(shelltest::EditorAlbum()), QStringLiteral("8 1=curve; 2 1"));
-    EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), 10);
+    EXPECT_EQ(shelltest::EditorAlbum().UndoSteps().Count(), 10);
     // Back down to the identity: the curve counts as unset again.
     for (int n = 0; n < 10; ++n)
         Key(Qt::Key_Minus);
-    EXPECT_FALSE(shelltest::EditorAlbum().Photos[1]->Gradation->IsSet());
+    EXPECT_FALSE(shelltest::EditorAlbum().Photos()[1]->Gradation->IsSet());
     // More contrast steepens the curve around its middle; 0 resets it all.
     Key(Qt::Key_K);
-    const CGradation& k = *shelltest::EditorAlbum().Photos[1]->Gradation;
+    const CGradation& k = *shelltest::EditorAlbum().Photos()[1]->Gradation;
     EXPECT_LT(k.Value(20), 20);
     EXPECT_GT(k.Value(235), 235);
     EXPECT_EQ(NewestUndoStep(shelltest::EditorAlbum()), QStringLiteral("8 1=identity; 2 1"));
     Key(Qt::Key_Plus);
     Key(Qt::Key_0);
-    EXPECT_FALSE(shelltest::EditorAlbum().Photos[1]->Gradation->IsSet());
+    EXPECT_FALSE(shelltest::EditorAlbum().Photos()[1]->Gradation->IsSet());
     EXPECT_EQ(NewestUndoStep(shelltest::EditorAlbum()), QStringLiteral("8 1=curve; 2 1"));
     // Undo brings back the exact curve before each step.
     shelltest::EditorAlbum().UndoRedo(true);
-    EXPECT_EQ(shelltest::EditorAlbum().Photos[1]->Gradation->Value(128), k.Value(128) + 10);
+    EXPECT_EQ(shelltest::EditorAlbum().Photos()[1]->Gradation->Value(128), k.Value(128) + 10);
     shelltest::EditorAlbum().UndoRedo(true);
     shelltest::EditorAlbum().UndoRedo(true);
-    EXPECT_FALSE(shelltest::EditorAlbum().Photos[1]->Gradation->IsSet());
+    EXPECT_FALSE(shelltest::EditorAlbum().Photos()[1]->Gradation->IsSet());
     EXPECT_TRUE(M().Album.Album_Changed);
     EXPECT_TRUE(M().ChangedDuringShow);
 }
@@ -119,15 +120,15 @@ TEST_F(AlbumShowEdits, BrightnessAndContrastKeysChangeTheToneCurve)
 TEST_F(AlbumShowEdits, PictureEditsOnAnItemWithoutAPictureOnlyBeep)
 {
     MakeAlbum("vv");
-    shelltest::EditorAlbum().Photos[1]->SetFileName(QString()); // an empty page
+    shelltest::EditorAlbum().Photos()[1]->SetFileName(QString()); // an empty page
     Start();
     for (Qt::Key key : {Qt::Key_R, Qt::Key_L, Qt::Key_T, Qt::Key_Plus, Qt::Key_Minus, Qt::Key_K, Qt::Key_J,
                         Qt::Key_0, Qt::Key_C, Qt::Key_PageUp})
         Key(key);
     EXPECT_EQ(beeps_, 10);
-    EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), 0);
+    EXPECT_EQ(shelltest::EditorAlbum().UndoSteps().Count(), 0);
     EXPECT_FALSE(M().Album.Album_Changed);
-    EXPECT_EQ(shelltest::EditorAlbum().Photos[1]->Arc, 0);
+    EXPECT_EQ(shelltest::EditorAlbum().Photos()[1]->Arc, 0);
 }
 
 TEST_F(AlbumShowEdits, HidingThePhotoGoesOnToTheNextOne)
@@ -135,13 +136,13 @@ TEST_F(AlbumShowEdits, HidingThePhotoGoesOnToTheNextOne)
     MakeAlbum("vvv");
     Start();
     Key(Qt::Key_H);
-    EXPECT_TRUE(shelltest::EditorAlbum().Photos[1]->HideInShow);
+    EXPECT_TRUE(shelltest::EditorAlbum().Photos()[1]->HideInShow);
     EXPECT_EQ(Shown(), 2);
     EXPECT_EQ(NewestUndoStep(shelltest::EditorAlbum()), QStringLiteral("1 1 HideInShow=False"));
     EXPECT_TRUE(M().Album.Album_Changed);
     EXPECT_TRUE(M().ChangedDuringShow);
     shelltest::EditorAlbum().UndoRedo(true);
-    EXPECT_FALSE(shelltest::EditorAlbum().Photos[1]->HideInShow);
+    EXPECT_FALSE(shelltest::EditorAlbum().Photos()[1]->HideInShow);
 }
 
 TEST_F(AlbumShowEdits, ShiftArrowsMoveThePhotoInTheAlbumButNotPastItsEnds)
@@ -167,27 +168,28 @@ TEST_F(AlbumShowEdits, ShiftArrowsMoveThePhotoInTheAlbumButNotPastItsEnds)
         M().Album.Album_Changed = false;
         M().StartShow(c.start, false, false);
         ASSERT_EQ(Shown(), c.start) << c.name;
-        const auto moved = shelltest::EditorAlbum().Photos[size_t(c.start)];
-        const int32_t stepsBefore = shelltest::EditorAlbum().UndoList.Count();
+        const auto moved = shelltest::EditorAlbum().Photos()[size_t(c.start)];
+        const int32_t stepsBefore = shelltest::EditorAlbum().UndoSteps().Count();
         Key(c.key, Qt::ShiftModifier);
         if (c.shownAfter == 0) {
-            EXPECT_EQ(shelltest::EditorAlbum().Photos[size_t(c.start)], moved) << c.name;
-            EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), stepsBefore) << c.name;
+            EXPECT_EQ(shelltest::EditorAlbum().Photos()[size_t(c.start)], moved) << c.name;
+            EXPECT_EQ(shelltest::EditorAlbum().UndoSteps().Count(), stepsBefore) << c.name;
             EXPECT_FALSE(M().Album.Album_Changed) << c.name;
             // Said also with status messages off.
-            EXPECT_EQ(Show().Viewer.LastWarning, c.key == Qt::Key_Right
-                                                     ? QStringLiteral("Ist letztes Photo. Vorschieben nicht möglich.")
-                                                     : QStringLiteral("Ist erstes Photo. Zurückschieben nicht möglich."))
+            EXPECT_EQ(Show().Viewer.LastWarning,
+                      c.key == Qt::Key_Right
+                          ? QStringLiteral("Ist letztes Photo. Vorschieben nicht möglich.")
+                          : QStringLiteral("Ist erstes Photo. Zurückschieben nicht möglich."))
                 << c.name;
         } else {
-            EXPECT_EQ(shelltest::EditorAlbum().Photos[size_t(c.shownAfter)], moved) << c.name;
+            EXPECT_EQ(shelltest::EditorAlbum().Photos()[size_t(c.shownAfter)], moved) << c.name;
             EXPECT_EQ(Shown(), c.shownAfter) << c.name;
             EXPECT_EQ(NewestUndoStep(shelltest::EditorAlbum()),
                       QStringLiteral("4 %1=%2").arg(c.start).arg(c.shownAfter))
                 << c.name;
             EXPECT_TRUE(M().Album.Album_Changed) << c.name;
             shelltest::EditorAlbum().UndoRedo(true);
-            EXPECT_EQ(shelltest::EditorAlbum().Photos[size_t(c.start)], moved) << c.name;
+            EXPECT_EQ(shelltest::EditorAlbum().Photos()[size_t(c.start)], moved) << c.name;
         }
         Key(Qt::Key_Escape);
     }
@@ -230,7 +232,7 @@ void KeyInto(forms::TextBox& box, int key, const QString& text = QString())
 TEST_F(AlbumShowEdits, TheCaptionIsEditedInPlaceAndTabStepsThroughTheStyles)
 {
     MakeAlbum("vv");
-    shelltest::EditorAlbum().Photos[1]->Caption = QStringLiteral("Am Strand");
+    shelltest::EditorAlbum().Photos()[1]->Caption = QStringLiteral("Am Strand");
     M().Album.Album_Header_TitleFmt = 3; // the item defers to the album's style
     Start();
     Key(Qt::Key_E);
@@ -248,7 +250,8 @@ TEST_F(AlbumShowEdits, TheCaptionIsEditedInPlaceAndTabStepsThroughTheStyles)
     // Where the box lies for each style, from the album's style 3 on.
     const int32_t SW = show.ScaleWidth(), SH = show.ScaleHeight(), H = box.Height();
     const auto place = [&] { return QRect(box.Left(), box.Top(), box.Width(), box.Height()); };
-    const QRect top(5, 10, SW - 10, H), bottom(5, SH - H - 10, SW - 10, H), middle(5, SH / 2 - H / 2, SW - 10, H);
+    const QRect top(5, 10, SW - 10, H), bottom(5, SH - H - 10, SW - 10, H),
+        middle(5, SH / 2 - H / 2, SW - 10, H);
     EXPECT_EQ(place(), top);
     EXPECT_EQ(show.picEdit.Top(), box.Top() - 10);
     EXPECT_EQ(show.picEdit.Height(), H + 20);
@@ -262,29 +265,29 @@ TEST_F(AlbumShowEdits, TheCaptionIsEditedInPlaceAndTabStepsThroughTheStyles)
     KeyInto(box, Qt::Key_Return, QStringLiteral("\r"));
     EXPECT_FALSE(box.Visible());
     EXPECT_FALSE(show.picEdit.Visible());
-    EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), 0);
+    EXPECT_EQ(shelltest::EditorAlbum().UndoSteps().Count(), 0);
 
     // A new text is stored with the style shown, as the item's own.
     Key(Qt::Key_E);
     testsupport::TypeText(box, QStringLiteral("Abends"));
     KeyInto(box, Qt::Key_Tab, QStringLiteral("\t"));
     KeyInto(box, Qt::Key_Return, QStringLiteral("\r"));
-    EXPECT_EQ(shelltest::EditorAlbum().Photos[1]->Caption, QStringLiteral("Abends"));
-    EXPECT_EQ(shelltest::EditorAlbum().Photos[1]->TitleFormat, 4);
+    EXPECT_EQ(shelltest::EditorAlbum().Photos()[1]->Caption, QStringLiteral("Abends"));
+    EXPECT_EQ(shelltest::EditorAlbum().Photos()[1]->TitleFormat, 4);
     EXPECT_EQ(NewestUndoStep(shelltest::EditorAlbum()),
               QStringLiteral("1 1 Caption=\"Am Strand\"; 1 1 TitleFormat=-1"));
     EXPECT_TRUE(M().Album.Album_Changed);
     EXPECT_TRUE(M().ChangedDuringShow);
     shelltest::EditorAlbum().UndoRedo(true);
-    EXPECT_EQ(shelltest::EditorAlbum().Photos[1]->Caption, QStringLiteral("Am Strand"));
-    EXPECT_EQ(shelltest::EditorAlbum().Photos[1]->TitleFormat, -1);
+    EXPECT_EQ(shelltest::EditorAlbum().Photos()[1]->Caption, QStringLiteral("Am Strand"));
+    EXPECT_EQ(shelltest::EditorAlbum().Photos()[1]->TitleFormat, -1);
 
     // Esc drops what was typed; the automatic advance stays stopped.
     Key(Qt::Key_E);
     testsupport::TypeText(box, QStringLiteral("weg"));
     KeyInto(box, Qt::Key_Escape, QString(QChar(27)));
     EXPECT_FALSE(box.Visible());
-    EXPECT_EQ(shelltest::EditorAlbum().Photos[1]->Caption, QStringLiteral("Am Strand"));
+    EXPECT_EQ(shelltest::EditorAlbum().Photos()[1]->Caption, QStringLiteral("Am Strand"));
     EXPECT_FALSE(show.tmrShowNext.Enabled());
 }
 
@@ -329,10 +332,11 @@ protected:
     QStringList State() const
     {
         QString order, arcs, tones, hidden, times;
-        for (size_t i = 1; i < shelltest::EditorAlbum().Photos.size(); ++i) {
-            const CPhoto& p = *shelltest::EditorAlbum().Photos[i];
+        for (size_t i = 1; i < shelltest::EditorAlbum().Photos().size(); ++i) {
+            const CPhoto& p = *shelltest::EditorAlbum().Photos()[i];
             order += QString::number(
-                std::find(album_.begin(), album_.end(), shelltest::EditorAlbum().Photos[i]) - album_.begin());
+                std::find(album_.begin(), album_.end(), shelltest::EditorAlbum().Photos()[i]) -
+                album_.begin());
             arcs += QStringLiteral(" %1").arg(p.Arc);
             tones += p.Gradation->IsSet()
                          ? QStringLiteral(" %1/%2").arg(p.Gradation->Value(20)).arg(p.Gradation->Value(235))
@@ -348,13 +352,17 @@ protected:
                 QStringLiteral("tone") + tones,
                 hidden,
                 QStringLiteral("times") + times,
-                !open ? QStringLiteral("autoshow -")
-                      : Show().AutoShowOff() ? QStringLiteral("autoshow off") : QStringLiteral("autoshow on"),
-                open && Show().Viewer.FunimationRunning ? QStringLiteral("effect running") : QStringLiteral("effect still"),
-                open && Show().txtEdit.Visible() ? QStringLiteral("caption box") : QStringLiteral("no caption box"),
+                !open                  ? QStringLiteral("autoshow -")
+                : Show().AutoShowOff() ? QStringLiteral("autoshow off")
+                                       : QStringLiteral("autoshow on"),
+                open && Show().Viewer.FunimationRunning ? QStringLiteral("effect running")
+                                                        : QStringLiteral("effect still"),
+                open && Show().txtEdit.Visible() ? QStringLiteral("caption box")
+                                                 : QStringLiteral("no caption box"),
                 QStringLiteral("volume %1").arg(sound_.volume),
-                !zoom ? QStringLiteral("no view")
-                      : forms::Instance<frmShowZoom>().CutMode() ? QStringLiteral("cut view") : QStringLiteral("zoom view")};
+                !zoom                                      ? QStringLiteral("no view")
+                : forms::Instance<frmShowZoom>().CutMode() ? QStringLiteral("cut view")
+                                                           : QStringLiteral("zoom view")};
     }
     // The parts of the state that changed, as they are afterwards.
     static QString Changes(const QStringList& before, const QStringList& after)
@@ -414,12 +422,12 @@ TEST_F(AlbumShowMenu, EachEntryActsOnTheShowAndThePhotoOnScreen)
         SCOPED_TRACE(c.entry->Caption().toStdString() + " " + c.how);
         CloseShowWindows();
         MakeAlbum("vvvv");
-        album_ = shelltest::EditorAlbum().Photos;
-        for (size_t i = 1; i < shelltest::EditorAlbum().Photos.size(); ++i)
-            shelltest::EditorAlbum().Photos[i]->AutoShowNext = 5;
+        album_ = shelltest::EditorAlbum().Photos();
+        for (size_t i = 1; i < shelltest::EditorAlbum().Photos().size(); ++i)
+            shelltest::EditorAlbum().Photos()[i]->AutoShowNext = 5;
         if (how == QLatin1String("moving")) {
-            shelltest::EditorAlbum().Photos[2]->Funimation = 1;
-            shelltest::EditorAlbum().Photos[2]->FunimationStopAtClick = true;
+            shelltest::EditorAlbum().Photos()[2]->Funimation = 1;
+            shelltest::EditorAlbum().Photos()[2]->FunimationStopAtClick = true;
         }
         sound_.volume = 500;
         M().Album.Album_MarkedPhoto = 2;

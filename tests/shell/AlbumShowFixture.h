@@ -54,7 +54,7 @@ protected:
     {
         const QString folder = testsupport::HomeDir() + QStringLiteral("/Bilder");
         QDir().mkpath(folder);
-        shelltest::EditorAlbum().Photos.assign(1, std::make_shared<CPhoto>());
+        shelltest::EditorAlbum().ClearPhotos();
         int i = 0;
         for (const char* c = pattern; *c; ++c) {
             ++i;
@@ -66,7 +66,7 @@ protected:
             photo->SetFileName(file);
             photo->HideInShow = *c == 'h';
             photo->Animation = 0; // no transition unless a case asks for one
-            shelltest::EditorAlbum().Photos.push_back(photo);
+            shelltest::EditorAlbum().AppendPhoto(photo);
         }
         M().Album.Album_Infinite = loops;
     }
@@ -116,8 +116,7 @@ protected:
     }
     // Lets the show's timers run until Done holds: on a busy machine a timer
     // fires late. False when it does not hold within 5 s.
-    template <class Condition>
-    static bool TicksUntil(Condition done)
+    template <class Condition> static bool TicksUntil(Condition done)
     {
         Ticks();
         QDeadlineTimer deadline(5000);

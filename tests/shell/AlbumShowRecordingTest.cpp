@@ -26,8 +26,8 @@ void SetTimes(std::initializer_list<double> times)
 {
     size_t i = 1;
     for (double t : times)
-        if (i < shelltest::EditorAlbum().Photos.size())
-            shelltest::EditorAlbum().Photos[i++]->AutoShowNext = t;
+        if (i < shelltest::EditorAlbum().Photos().size())
+            shelltest::EditorAlbum().Photos()[i++]->AutoShowNext = t;
 }
 
 frmRecording& Window()
@@ -43,7 +43,7 @@ TEST_F(AlbumShowRecording, RecordingStoresEachTimeWithItsOwnUndoStepAndKeepsOrDr
     MakeAlbum("vvvvv", true);
     SetTimes({5, 5, 5, 0, 2});
     M().Album.Album_Changed = false;
-    const int32_t undoBefore = shelltest::EditorAlbum().UndoList.Count();
+    const int32_t undoBefore = shelltest::EditorAlbum().UndoSteps().Count();
     M().RecordTimesFromBegin();
     ASSERT_EQ(Shown(), 1);
     ASSERT_TRUE(forms::IsLoaded<frmRecording>());
@@ -59,23 +59,23 @@ TEST_F(AlbumShowRecording, RecordingStoresEachTimeWithItsOwnUndoStepAndKeepsOrDr
     EXPECT_EQ(Shown(), 1);
     Key(Qt::Key_Right);
     EXPECT_EQ(Shown(), 2);
-    EXPECT_DOUBLE_EQ(shelltest::EditorAlbum().Photos[1]->AutoShowNext, 3.257);
-    EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), undoBefore + 1);
+    EXPECT_DOUBLE_EQ(shelltest::EditorAlbum().Photos()[1]->AutoShowNext, 3.257);
+    EXPECT_EQ(shelltest::EditorAlbum().UndoSteps().Count(), undoBefore + 1);
     EXPECT_TRUE(M().Album.Album_Changed);
 
     // S keeps the old time: nothing stored, no undo step.
     clock_.Advance(1);
     Key(Qt::Key_S);
     EXPECT_EQ(Shown(), 3);
-    EXPECT_DOUBLE_EQ(shelltest::EditorAlbum().Photos[2]->AutoShowNext, 5);
-    EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), undoBefore + 1);
+    EXPECT_DOUBLE_EQ(shelltest::EditorAlbum().Photos()[2]->AutoShowNext, 5);
+    EXPECT_EQ(shelltest::EditorAlbum().UndoSteps().Count(), undoBefore + 1);
     EXPECT_EQ(Window().lblTime.Caption(), sys::NumberToText(5));
 
     // W drops the time, with an undo step of its own; the next item has none either.
     Key(Qt::Key_W);
     EXPECT_EQ(Shown(), 4);
-    EXPECT_DOUBLE_EQ(shelltest::EditorAlbum().Photos[3]->AutoShowNext, 0);
-    EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), undoBefore + 2);
+    EXPECT_DOUBLE_EQ(shelltest::EditorAlbum().Photos()[3]->AutoShowNext, 0);
+    EXPECT_EQ(shelltest::EditorAlbum().UndoSteps().Count(), undoBefore + 2);
     EXPECT_EQ(Window().lblTime.Caption(), QStringLiteral("Keine"));
     EXPECT_FALSE(Window().Label1.Visible());
 
@@ -83,23 +83,23 @@ TEST_F(AlbumShowRecording, RecordingStoresEachTimeWithItsOwnUndoStepAndKeepsOrDr
     clock_.Advance(1.5);
     Key(Qt::Key_Left);
     EXPECT_EQ(Shown(), 3);
-    EXPECT_DOUBLE_EQ(shelltest::EditorAlbum().Photos[4]->AutoShowNext, 1.5);
-    EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), undoBefore + 3);
+    EXPECT_DOUBLE_EQ(shelltest::EditorAlbum().Photos()[4]->AutoShowNext, 1.5);
+    EXPECT_EQ(shelltest::EditorAlbum().UndoSteps().Count(), undoBefore + 3);
 
     // Escape ends the show without storing the last photo's time.
     clock_.Advance(7);
     Key(Qt::Key_Escape);
     EXPECT_FALSE(ShowOpen());
     EXPECT_FALSE(forms::IsLoaded<frmRecording>());
-    EXPECT_DOUBLE_EQ(shelltest::EditorAlbum().Photos[3]->AutoShowNext, 0);
+    EXPECT_DOUBLE_EQ(shelltest::EditorAlbum().Photos()[3]->AutoShowNext, 0);
 
     // Each undo brings one photo's time back.
     const std::pair<int, double> undone[] = {{4, 0}, {3, 5}, {1, 5}};
     for (const auto& [item, time] : undone) {
         shelltest::EditorAlbum().UndoRedo(true);
-        EXPECT_DOUBLE_EQ(shelltest::EditorAlbum().Photos[size_t(item)]->AutoShowNext, time) << item;
+        EXPECT_DOUBLE_EQ(shelltest::EditorAlbum().Photos()[size_t(item)]->AutoShowNext, time) << item;
     }
-    EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), undoBefore);
+    EXPECT_EQ(shelltest::EditorAlbum().UndoSteps().Count(), undoBefore);
 }
 
 TEST_F(AlbumShowRecording, RecordingEndsAfterTheLastItemAndStartsWhereAsked)
@@ -132,7 +132,7 @@ TEST_F(AlbumShowRecording, RecordingEndsAfterTheLastItemAndStartsWhereAsked)
             Key(Qt::Key_Right);
         }
         EXPECT_FALSE(ShowOpen()) << c.name;
-        EXPECT_DOUBLE_EQ(shelltest::EditorAlbum().Photos.back()->AutoShowNext, 2) << c.name;
+        EXPECT_DOUBLE_EQ(shelltest::EditorAlbum().Photos().back()->AutoShowNext, 2) << c.name;
     }
 }
 
@@ -154,8 +154,8 @@ TEST_F(AlbumShowRecording, FertigEndsTheRecordingAndKeepsTheLastPhotosTime)
                         Qt::NoModifier);
     QApplication::sendEvent(face, &release);
     EXPECT_FALSE(ShowOpen());
-    EXPECT_DOUBLE_EQ(shelltest::EditorAlbum().Photos[1]->AutoShowNext, 1);
-    EXPECT_DOUBLE_EQ(shelltest::EditorAlbum().Photos[2]->AutoShowNext, 4);
+    EXPECT_DOUBLE_EQ(shelltest::EditorAlbum().Photos()[1]->AutoShowNext, 1);
+    EXPECT_DOUBLE_EQ(shelltest::EditorAlbum().Photos()[2]->AutoShowNext, 4);
 }
 
 TEST_F(AlbumShowRecording, WOutsideRecordingChangesNothing)
@@ -164,12 +164,12 @@ TEST_F(AlbumShowRecording, WOutsideRecordingChangesNothing)
     MakeAlbum("vv");
     SetTimes({5, 5});
     M().Album.Album_Changed = false;
-    const int32_t undoBefore = shelltest::EditorAlbum().UndoList.Count();
+    const int32_t undoBefore = shelltest::EditorAlbum().UndoSteps().Count();
     M().StartShow(1, false, false);
     Key(Qt::Key_W);
     EXPECT_EQ(Shown(), 1);
-    EXPECT_DOUBLE_EQ(shelltest::EditorAlbum().Photos[1]->AutoShowNext, 5);
-    EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), undoBefore);
+    EXPECT_DOUBLE_EQ(shelltest::EditorAlbum().Photos()[1]->AutoShowNext, 5);
+    EXPECT_EQ(shelltest::EditorAlbum().UndoSteps().Count(), undoBefore);
     EXPECT_FALSE(M().Album.Album_Changed);
 }
 

@@ -35,7 +35,7 @@ protected:
     }
     static void SetSound(int item, const char* file)
     {
-        shelltest::EditorAlbum().Photos[size_t(item)]->SoundFile =
+        shelltest::EditorAlbum().Photos()[size_t(item)]->SoundFile =
             QStringLiteral("<AlbumPhotosPath>/") + QString::fromUtf8(file);
     }
     // The player reports where it is, as it does every 10 ms while playing.
@@ -87,9 +87,9 @@ TEST_F(AlbumShowSound, EachItemsSoundStartsAndEndsAsTheUserSteps)
          "vvv",
          [] {
              SetSound(1, "eins.mp3");
-             shelltest::EditorAlbum().Photos[1]->SoundStart = 1500;
+             shelltest::EditorAlbum().Photos()[1]->SoundStart = 1500;
              SetSound(2, "zwei.mp3");
-             shelltest::EditorAlbum().Photos[2]->SoundStart = 70000;
+             shelltest::EditorAlbum().Photos()[2]->SoundStart = 70000;
          },
          {"Open eins.mp3", "Play 1500"},
          {{Qt::Key_Right, {"Stop", "Close", "Open zwei.mp3", "Play 0"}, 2}}},
@@ -97,7 +97,7 @@ TEST_F(AlbumShowSound, EachItemsSoundStartsAndEndsAsTheUserSteps)
          "vvhvvv",
          [] {
              SetSound(2, "eins.mp3");
-             shelltest::EditorAlbum().Photos[2]->SoundEndPhotos = 3;
+             shelltest::EditorAlbum().Photos()[2]->SoundEndPhotos = 3;
          },
          {},
          {{Qt::Key_Right, {"Open eins.mp3", "Play 0"}, 2},
@@ -107,7 +107,7 @@ TEST_F(AlbumShowSound, EachItemsSoundStartsAndEndsAsTheUserSteps)
          "vvv",
          [] {
              SetSound(1, "eins.mp3");
-             shelltest::EditorAlbum().Photos[1]->SoundEndPhotos = INT32_MAX;
+             shelltest::EditorAlbum().Photos()[1]->SoundEndPhotos = INT32_MAX;
          },
          {"Open eins.mp3", "Play 0"},
          {{Qt::Key_End, {}, 1}}},
@@ -138,7 +138,7 @@ TEST_F(AlbumShowSound, EachItemsSoundStartsAndEndsAsTheUserSteps)
 TEST_F(AlbumShowSound, TheSoundFileIsFoundInTheAlbumsPhotosFolder)
 {
     MakeAlbum("v");
-    shelltest::EditorAlbum().Photos[1]->SoundFile = QStringLiteral("<albumphotospath>/musik.mp3");
+    shelltest::EditorAlbum().Photos()[1]->SoundFile = QStringLiteral("<albumphotospath>/musik.mp3");
     M().StartShow(1, false, false);
     EXPECT_EQ(log.openedPath, Show().AlbumPhotosPath + QStringLiteral("/musik.mp3"));
 }
@@ -147,7 +147,7 @@ TEST_F(AlbumShowSound, ASoundThatEndsByItselfRepeatsOrStartsAgainWithItsItem)
 {
     MakeAlbum("vv");
     SetSound(1, "eins.mp3");
-    shelltest::EditorAlbum().Photos[1]->SoundStart = 2000;
+    shelltest::EditorAlbum().Photos()[1]->SoundStart = 2000;
     M().StartShow(1, false, false);
     log.Take();
     log.device->Ended();
@@ -161,9 +161,9 @@ TEST_F(AlbumShowSound, ASoundThatEndsByItselfRepeatsOrStartsAgainWithItsItem)
 
     // Repeating: from its start position again, at the end of the file and at
     // its own end position, never fading out there.
-    shelltest::EditorAlbum().Photos[1]->SoundRepeat = true;
-    shelltest::EditorAlbum().Photos[1]->SoundFadeOut = 3000;
-    shelltest::EditorAlbum().Photos[1]->SoundEnd = 30000;
+    shelltest::EditorAlbum().Photos()[1]->SoundRepeat = true;
+    shelltest::EditorAlbum().Photos()[1]->SoundFadeOut = 3000;
+    shelltest::EditorAlbum().Photos()[1]->SoundEnd = 30000;
     M().StartShow(1, false, false);
     log.Take();
     log.device->Ended();
@@ -179,7 +179,7 @@ TEST_F(AlbumShowSound, FadesRampTheProgramsVolumeAndGiveItBack)
     // In: 500 ms are five steps from the minimum to the volume the user had.
     MakeAlbum("vvv");
     SetSound(1, "eins.mp3");
-    shelltest::EditorAlbum().Photos[1]->SoundFadeIn = 500;
+    shelltest::EditorAlbum().Photos()[1]->SoundFadeIn = 500;
     log.volume = 800;
     M().StartShow(1, false, false);
     EXPECT_EQ(log.volumes, std::vector<int32_t>{0});
@@ -191,8 +191,8 @@ TEST_F(AlbumShowSound, FadesRampTheProgramsVolumeAndGiveItBack)
     // Out before the end of the file: 300 ms are three steps, from the first
     // report inside the last 300 ms; then the sound stops, and half a second
     // later the volume is the user's again.
-    shelltest::EditorAlbum().Photos[1]->SoundFadeIn = 0;
-    shelltest::EditorAlbum().Photos[1]->SoundFadeOut = 300;
+    shelltest::EditorAlbum().Photos()[1]->SoundFadeIn = 0;
+    shelltest::EditorAlbum().Photos()[1]->SoundFadeOut = 300;
     M().StartShow(1, false, false);
     log.Take();
     PlayerAt(59699);
@@ -209,9 +209,9 @@ TEST_F(AlbumShowSound, FadesRampTheProgramsVolumeAndGiveItBack)
 
     // Out when the item count is reached, also for a repeating sound; a
     // fade shorter than one step ends at the first tick.
-    shelltest::EditorAlbum().Photos[1]->SoundRepeat = true;
-    shelltest::EditorAlbum().Photos[1]->SoundEndPhotos = 1;
-    shelltest::EditorAlbum().Photos[1]->SoundFadeOut = 40;
+    shelltest::EditorAlbum().Photos()[1]->SoundRepeat = true;
+    shelltest::EditorAlbum().Photos()[1]->SoundEndPhotos = 1;
+    shelltest::EditorAlbum().Photos()[1]->SoundFadeOut = 40;
     M().StartShow(1, false, false);
     log.Take();
     Key(Qt::Key_Right);
@@ -224,7 +224,7 @@ TEST_F(AlbumShowSound, ClosingTheShowDuringAFadeStopsTheSoundAndRestoresTheVolum
 {
     MakeAlbum("vv");
     SetSound(1, "eins.mp3");
-    shelltest::EditorAlbum().Photos[1]->SoundFadeIn = 10000;
+    shelltest::EditorAlbum().Photos()[1]->SoundFadeIn = 10000;
     log.volume = 700;
     M().StartShow(1, false, false);
     EXPECT_EQ(log.volume, 0);
@@ -249,8 +249,8 @@ TEST_F(AlbumShowSound, QAndAChangeTheVolumeByOneFiftiethWithinItsRange)
         int32_t after;
     };
     const Case cases[] = {
-        {0, Qt::Key_Q, 1311},       {65000, Qt::Key_Q, 65535}, {30000, Qt::Key_A, 28689},
-        {1000, Qt::Key_A, 0},       {65535, Qt::Key_A, 64224},
+        {0, Qt::Key_Q, 1311}, {65000, Qt::Key_Q, 65535}, {30000, Qt::Key_A, 28689},
+        {1000, Qt::Key_A, 0}, {65535, Qt::Key_A, 64224},
     };
     M().StartShow(1, false, false);
     for (const Case& c : cases) {
@@ -263,7 +263,7 @@ TEST_F(AlbumShowSound, QAndAChangeTheVolumeByOneFiftiethWithinItsRange)
     log.hasVolume = false;
     log.volume = 500;
     SetSound(1, "eins.mp3");
-    shelltest::EditorAlbum().Photos[1]->SoundFadeIn = 1000;
+    shelltest::EditorAlbum().Photos()[1]->SoundFadeIn = 1000;
     log.Take();
     M().StartShow(1, false, false);
     Key(Qt::Key_Q);
@@ -277,7 +277,7 @@ TEST_F(AlbumShowSound, ARealSoundPlaysAndItsEndIsNoticed)
     MakeAlbum("vv");
     const QString wav = testsupport::HomeDir() + QStringLiteral("/Bilder/ton.wav");
     ASSERT_TRUE(mediatest::WriteSineWav(wav, 0.4));
-    shelltest::EditorAlbum().Photos[1]->SoundFile = wav;
+    shelltest::EditorAlbum().Photos()[1]->SoundFile = wav;
     M().StartShow(1, false, false);
     ASSERT_EQ(Show().PlayingSoundItem(), 1);
     EXPECT_TRUE(WaitFor([] { return Show().PlayingSoundItem() == 0; }, 15000));
@@ -293,17 +293,19 @@ TEST_F(AlbumShowSound, AStepThatStartsARealSoundRunsNoOtherEventMeanwhile)
     MakeAlbum("vvv");
     const QString wav = testsupport::HomeDir() + QStringLiteral("/Bilder/ton.wav");
     ASSERT_TRUE(mediatest::WriteSineWav(wav, 0.6));
-    shelltest::EditorAlbum().Photos[2]->SoundFile = wav;
+    shelltest::EditorAlbum().Photos()[2]->SoundFile = wav;
     M().StartShow(1, false, false);
     ASSERT_TRUE(WaitFor([] { return Shown() == 1; }));
     bool posted = false;
-    QMetaObject::invokeMethod(qApp, [&posted] { posted = true; }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        qApp, [&posted] { posted = true; }, Qt::QueuedConnection);
     Key(Qt::Key_Right);
     EXPECT_FALSE(posted) << "an event ran inside the step that started the sound";
     EXPECT_EQ(Shown(), 2);
     EXPECT_EQ(Show().PlayingSoundItem(), 2);
     EXPECT_TRUE(WaitFor([&posted] { return posted; }));
     EXPECT_TRUE(WaitFor([] { return Show().SoundPlaying(); }, 15000)) << "the sound never played";
-    EXPECT_TRUE(WaitFor([] { return Show().PlayingSoundItem() == 0; }, 15000)) << "the sound's end was not noticed";
+    EXPECT_TRUE(WaitFor([] { return Show().PlayingSoundItem() == 0; }, 15000))
+        << "the sound's end was not noticed";
     EXPECT_EQ(Shown(), 2);
 }

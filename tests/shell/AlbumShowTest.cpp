@@ -31,18 +31,38 @@ TEST_F(AlbumShow, KeysAndButtonsStepThroughVisibleItemsAndLoopingAlbumsWrapRound
     };
     constexpr int LeftButton = -1, MiddleButton = -2;
     const Case cases[] = {
-        {"to the end and beyond", "vvv", false, 1, false,
+        {"to the end and beyond",
+         "vvv",
+         false,
+         1,
+         false,
          {{Qt::Key_Right, 2}, {Qt::Key_Space, 3}, {Qt::Key_Down, 0}}},
-        {"hidden items are skipped both ways", "vhvh", false, 1, false,
+        {"hidden items are skipped both ways",
+         "vhvh",
+         false,
+         1,
+         false,
          {{Qt::Key_Return, 3}, {Qt::Key_Left, 1}, {Qt::Key_Backspace, 0}}},
-        {"a looping album wraps round forward and back", "vvh", true, 1, false,
+        {"a looping album wraps round forward and back",
+         "vvh",
+         true,
+         1,
+         false,
          {{Qt::Key_Right, 2}, {Qt::Key_Right, 1}, {Qt::Key_Up, 2}, {Qt::Key_Left, 1}}},
         {"one item: the next step ends the show", "v", false, 1, false, {{Qt::Key_Right, 0}}},
         {"one item looping: it comes again", "hv", true, 1, false, {{Qt::Key_Right, 2}, {Qt::Key_Right, 2}}},
-        {"Home and End find the first and last visible item", "hvvvh", false, 3, false,
+        {"Home and End find the first and last visible item",
+         "hvvvh",
+         false,
+         3,
+         false,
          {{Qt::Key_End, 4}, {Qt::Key_Home, 2}, {Qt::Key_Escape, 0}}},
         {"started on a hidden item without checks", "hhh", false, 2, true, {{Qt::Key_Right, 0}}},
-        {"the left button steps on, the middle one back", "vvv", false, 1, false,
+        {"the left button steps on, the middle one back",
+         "vvv",
+         false,
+         1,
+         false,
          {{LeftButton, 2}, {LeftButton, 3}, {MiddleButton, 2}, {MiddleButton, 1}, {MiddleButton, 0}}},
     };
     for (const Case& c : cases) {
@@ -76,7 +96,7 @@ TEST_F(AlbumShow, AVeryLargePhotoPreloadedOnAWorkerStepsLikeAnyOther)
     MakeAlbum("vvv");
     QImage big(6000, 3000, QImage::Format_RGB32);
     big.fill(ItemColour(2));
-    ASSERT_TRUE(big.save(shelltest::EditorAlbum().Photos[2]->FileName(), "JPG", 90));
+    ASSERT_TRUE(big.save(shelltest::EditorAlbum().Photos()[2]->FileName(), "JPG", 90));
     big = QImage();
     M().StartShow(1, false, false);
     ASSERT_TRUE(ShowOpen());
@@ -111,7 +131,7 @@ void MakeLarge(std::initializer_list<int> items)
         ASSERT_TRUE(out.open(QIODevice::WriteOnly));
         out.write(testsupport::PngWritten(6000, 3000, PNG_COLOR_TYPE_RGB, 8, false,
                                           [&](int) { return row.data(); }));
-        shelltest::EditorAlbum().Photos[size_t(i)]->SetFileName(file);
+        shelltest::EditorAlbum().Photos()[size_t(i)]->SetFileName(file);
     }
 }
 
@@ -192,7 +212,7 @@ TEST_F(AlbumShow, AnEditedLargePhotoIsShownAgainOnceItHasArrivedAndFurtherEditsW
 {
     MakeAlbum("vvv");
     MakeLarge({1});
-    shelltest::EditorAlbum().Photos[2]->Animation = 9; // the next item's transition
+    shelltest::EditorAlbum().Photos()[2]->Animation = 9; // the next item's transition
     M().StartShow(1, false, false);
     ASSERT_TRUE(TicksUntil([] { return Shown() == 1; }));
     QzKoViewer& v = Show().Viewer;
@@ -202,10 +222,10 @@ TEST_F(AlbumShow, AnEditedLargePhotoIsShownAgainOnceItHasArrivedAndFurtherEditsW
 
     testsupport::HeldWorkers held;
     Key(Qt::Key_R); // turned to the right
-    EXPECT_EQ(shelltest::EditorAlbum().Photos[1]->Arc, 90);
+    EXPECT_EQ(shelltest::EditorAlbum().Photos()[1]->Arc, 90);
     EXPECT_EQ(v.CurrPhotoWidth, wide) << "drawn turned before it arrived";
     Key(Qt::Key_R); // an edit while it arrives waits
-    EXPECT_EQ(shelltest::EditorAlbum().Photos[1]->Arc, 90);
+    EXPECT_EQ(shelltest::EditorAlbum().Photos()[1]->Arc, 90);
     EXPECT_EQ(frames, 0);
     held.LetGo();
     // Drawn again turned, without a transition, as any edited photo.
@@ -235,10 +255,10 @@ TEST_F(AlbumShow, EscapeEndsTheShowAndThePhotoListMarksTheItemOnScreen)
 TEST_F(AlbumShow, ShowTimesCountFromTheTransitionsEndOnTheMonotonicClock)
 {
     MakeAlbum("vvvv");
-    shelltest::EditorAlbum().Photos[1]->AutoShowNext = 2.5;
-    shelltest::EditorAlbum().Photos[2]->AutoShowNext = 0; // stays until the user steps
-    shelltest::EditorAlbum().Photos[3]->AutoShowNext = -1;
-    shelltest::EditorAlbum().Photos[1]->Animation = 9; // a transition that takes its time on the clock
+    shelltest::EditorAlbum().Photos()[1]->AutoShowNext = 2.5;
+    shelltest::EditorAlbum().Photos()[2]->AutoShowNext = 0; // stays until the user steps
+    shelltest::EditorAlbum().Photos()[3]->AutoShowNext = -1;
+    shelltest::EditorAlbum().Photos()[1]->Animation = 9; // a transition that takes its time on the clock
     M().StartShow(1, false, false);
     ASSERT_EQ(Shown(), 1);
     clock_.Advance(2.3);
@@ -259,7 +279,7 @@ TEST_F(AlbumShow, SwitchingAutoShowOffHoldsTheItemAndOnAgainCountsFromThen)
     modKorvi::CfgStatusMessages = false;
     MakeAlbum("vvv");
     for (int i = 1; i <= 3; ++i)
-        shelltest::EditorAlbum().Photos[size_t(i)]->AutoShowNext = 2;
+        shelltest::EditorAlbum().Photos()[size_t(i)]->AutoShowNext = 2;
     M().StartShow(1, false, false);
     clock_.Advance(1.5);
     Key(Qt::Key_S);
@@ -280,10 +300,10 @@ TEST_F(AlbumShow, SwitchingAutoShowOffHoldsTheItemAndOnAgainCountsFromThen)
 TEST_F(AlbumShow, AnEffectThatWaitsForAClickEndsFirstAndTheNextClickStepsOn)
 {
     MakeAlbum("vvv");
-    shelltest::EditorAlbum().Photos[1]->Funimation = 5;
-    shelltest::EditorAlbum().Photos[1]->FunimationStopAtClick = true;
-    shelltest::EditorAlbum().Photos[2]->Funimation = 5;
-    shelltest::EditorAlbum().Photos[2]->FunimationStopAfter = 3;
+    shelltest::EditorAlbum().Photos()[1]->Funimation = 5;
+    shelltest::EditorAlbum().Photos()[1]->FunimationStopAtClick = true;
+    shelltest::EditorAlbum().Photos()[2]->Funimation = 5;
+    shelltest::EditorAlbum().Photos()[2]->FunimationStopAfter = 3;
     M().StartShow(1, false, false);
     // The right-click menu offers ending the effect as its default.
     QStringList menus;
@@ -300,10 +320,14 @@ TEST_F(AlbumShow, AnEffectThatWaitsForAClickEndsFirstAndTheNextClickStepsOn)
     Click(Qt::LeftButton);
     EXPECT_EQ(Shown(), 2);
     ASSERT_EQ(menus.size(), 2);
-    EXPECT_EQ(menus[0], QStringLiteral("PresentationContextMenu|Da&ueranimation beenden\tEingabetaste|&Nächstes Bild|1%1")
-                            .arg(forms::vbPopupMenuRightButton));
-    EXPECT_EQ(menus[1], QStringLiteral("PresentationContextMenu|&Nächstes Bild\tEingabetaste|&Nächstes Bild\tEingabetaste|0%1")
-                            .arg(forms::vbPopupMenuRightButton));
+    EXPECT_EQ(
+        menus[0],
+        QStringLiteral("PresentationContextMenu|Da&ueranimation beenden\tEingabetaste|&Nächstes Bild|1%1")
+            .arg(forms::vbPopupMenuRightButton));
+    EXPECT_EQ(menus[1],
+              QStringLiteral(
+                  "PresentationContextMenu|&Nächstes Bild\tEingabetaste|&Nächstes Bild\tEingabetaste|0%1")
+                  .arg(forms::vbPopupMenuRightButton));
     // An effect with an end time stops by itself then; the item stays.
     EXPECT_TRUE(Show().Viewer.FunimationRunning);
     clock_.Advance(3.1);
@@ -357,7 +381,9 @@ TEST_F(AlbumShow, TheIconBarFadesInOverThePhotoAndItsIconsAct)
         QApplication::sendEvent(w, &e);
     };
     // The middle of a bar position, in the display's pixels.
-    const auto icon = [&](int p) { return QPoint(bar->LeftOnDest + p * bar->IconSpace + bar->IconSpace / 2 - 5, 25); };
+    const auto icon = [&](int p) {
+        return QPoint(bar->LeftOnDest + p * bar->IconSpace + bar->IconSpace / 2 - 5, 25);
+    };
     const auto fadeIn = [&] {
         move(QPoint(w->width() / 2, w->height() / 2));
         move(icon(6));
@@ -386,7 +412,8 @@ TEST_F(AlbumShow, TheIconBarFadesInOverThePhotoAndItsIconsAct)
     EXPECT_GT(lit(bar->LeftOnDest + bar->IconSpace, bar->LeftOnDest + 2 * bar->IconSpace), 100);
     EXPECT_EQ(lit(bar->LeftOnDest - 60, bar->LeftOnDest), 0);
     QDir().mkpath(QStringLiteral(KORVI_BUILD_DIR "/snapshots"));
-    screen.copy(0, 0, w->width(), w->height()).save(QStringLiteral(KORVI_BUILD_DIR "/snapshots/show-iconbar.png"));
+    screen.copy(0, 0, w->width(), w->height())
+        .save(QStringLiteral(KORVI_BUILD_DIR "/snapshots/show-iconbar.png"));
 
     // The gap only hides the bar; the item stays.
     const auto click = [&](QPoint at) {
@@ -418,18 +445,20 @@ TEST_F(AlbumShow, ATransitionBlendsThePhotosOnScreen)
 {
     // Two photos of the sample album; the step between them runs a transition.
     const QString folder = QStringLiteral(KORVI_BUILD_DIR "/bin/Samples/Sommerurlaub_Photos/");
-    shelltest::EditorAlbum().Photos.assign(1, std::make_shared<CPhoto>());
+    shelltest::EditorAlbum().ClearPhotos();
     for (const char* file : {"strand.jpg", "berge.jpg"}) {
         auto photo = std::make_shared<CPhoto>();
         photo->SetFileName(folder + QString::fromLatin1(file));
         photo->Animation = 9;
-        shelltest::EditorAlbum().Photos.push_back(photo);
+        shelltest::EditorAlbum().AppendPhoto(photo);
     }
     M().StartShow(1, false, false);
     ASSERT_EQ(Shown(), 1);
     QzKoViewer& v = Show().Viewer;
     std::vector<QImage> frames;
-    v.FrameShown = [&](int32_t) { frames.push_back(v.UserControl.Surface().copy(0, 0, v.ViewWidth(), v.ViewHeight())); };
+    v.FrameShown = [&](int32_t) {
+        frames.push_back(v.UserControl.Surface().copy(0, 0, v.ViewWidth(), v.ViewHeight()));
+    };
     Key(Qt::Key_Right);
     v.FrameShown = nullptr;
     EXPECT_EQ(Shown(), 2);
@@ -457,8 +486,8 @@ TEST_F(AlbumShow, AShowStartedFromTheEndTurnsItsFirstPageBackward)
     };
     for (const Case& c : cases) {
         MakeAlbum("vvv");
-        for (size_t i = 1; i < shelltest::EditorAlbum().Photos.size(); ++i)
-            shelltest::EditorAlbum().Photos[i]->Animation = 1; // the page turn
+        for (size_t i = 1; i < shelltest::EditorAlbum().Photos().size(); ++i)
+            shelltest::EditorAlbum().Photos()[i]->Animation = 1; // the page turn
         QzKoViewer& v = Show().Viewer;
         QImage early;
         v.FrameShown = [&](int32_t frame) {
@@ -490,7 +519,7 @@ TEST_F(AlbumShow, APhotoThatFillsTheScreenHasNothingOverIt)
     forms::Unload<frmPresentation>();
     QImage photo(screen, QImage::Format_RGB32);
     photo.fill(Qt::green);
-    ASSERT_TRUE(photo.save(shelltest::EditorAlbum().Photos[1]->FileName(), "JPG", 95));
+    ASSERT_TRUE(photo.save(shelltest::EditorAlbum().Photos()[1]->FileName(), "JPG", 95));
     M().StartShow(1, false, false);
     const QImage shown = Show().Grab();
     ASSERT_EQ(shown.size(), screen);

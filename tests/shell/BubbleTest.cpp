@@ -444,9 +444,9 @@ TEST(BubbleAnchors, EveryArrowLandsOnTheObjectItExplainsAtTwoWindowSizes)
     const QString savedAppPath = modKorvi::AppPath;
     modKorvi::AppPath = testsupport::ProgramDataDir();
     main.LoadDesignBars();
-    auto& photos = shelltest::EditorAlbum().Photos;
-    photos.resize(1);
-    photos.push_back(std::make_shared<CPhoto>());
+    const auto& photos = shelltest::EditorAlbum().Photos();
+    shelltest::EditorAlbum().ClearPhotos();
+    shelltest::EditorAlbum().AppendPhoto(std::make_shared<CPhoto>());
     photos[1]->SetFileName(QStringLiteral("/nirgends/bild1.jpg"));
 
     struct Target {

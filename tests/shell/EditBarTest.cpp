@@ -50,12 +50,11 @@ protected:
     // n shown items.
     void MakeAlbum(int n)
     {
-        auto& photos = shelltest::EditorAlbum().Photos;
-        photos.resize(1);
+        shelltest::EditorAlbum().ClearPhotos();
         for (int i = 1; i <= n; ++i) {
             auto photo = std::make_shared<CPhoto>();
             photo->Caption = QStringLiteral("Bild %1").arg(i);
-            photos.push_back(photo);
+            shelltest::EditorAlbum().AppendPhoto(photo);
         }
     }
 
@@ -182,25 +181,25 @@ TEST_F(EditBar, CommandsSaveSetUpUndoRedoAndStartTheShow)
 
     // Undo and redo change the album.
     shelltest::EditorAlbum().AddUndoProp(1, QStringLiteral("Caption"), true);
-    shelltest::EditorAlbum().Photos[1]->Caption = QStringLiteral("Neu");
+    shelltest::EditorAlbum().Photos()[1]->Caption = QStringLiteral("Neu");
     M().SetEditBarItems(false, false);
     EXPECT_FALSE(M().AlbEditBar.ObjPressed(12));
     M().AlbEditBar_ItmClick(12, QStringLiteral("Undo"));
-    EXPECT_EQ(shelltest::EditorAlbum().Photos[1]->Caption, QStringLiteral("Bild 1"));
-    EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), 0);
+    EXPECT_EQ(shelltest::EditorAlbum().Photos()[1]->Caption, QStringLiteral("Bild 1"));
+    EXPECT_EQ(shelltest::EditorAlbum().UndoSteps().Count(), 0);
     // The bar shows at once that there is nothing left to undo but something to redo.
     EXPECT_TRUE(M().AlbEditBar.ObjPressed(12));
     EXPECT_FALSE(M().AlbEditBar.ObjPressed(13));
     M().AlbEditBar_ItmClick(13, QStringLiteral("REDO"));
-    EXPECT_EQ(shelltest::EditorAlbum().Photos[1]->Caption, QStringLiteral("Neu"));
-    EXPECT_EQ(shelltest::EditorAlbum().RedoList.Count(), 0);
+    EXPECT_EQ(shelltest::EditorAlbum().Photos()[1]->Caption, QStringLiteral("Neu"));
+    EXPECT_EQ(shelltest::EditorAlbum().RedoSteps().Count(), 0);
     EXPECT_FALSE(M().AlbEditBar.ObjPressed(12));
     EXPECT_TRUE(M().AlbEditBar.ObjPressed(13));
 
     // Start show: the presentation from the first item, checks included.
     // The first item is hidden: the check goes on to the second.
     M().Album.Album_ShowMode = 1;
-    shelltest::EditorAlbum().Photos[1]->HideInShow = true;
+    shelltest::EditorAlbum().Photos()[1]->HideInShow = true;
     M().AlbEditBar_ItmClick(14, QStringLiteral("StartShow"));
     ASSERT_TRUE(forms::IsLoaded<frmPresentation>());
     frmPresentation& show = forms::Instance<frmPresentation>();
@@ -277,7 +276,7 @@ TEST_F(EditBar, AddButtonPopsItsMenuOnceUnderItselfWithOnlyTheImportItemsOnTheCo
     }
     // Other buttons pop nothing up.
     seen.clear();
-    shelltest::EditorAlbum().UndoList.Clear();
+    shelltest::EditorAlbum().ClearUndoHistory();
     testsupport::ClickBarObject(M().AlbEditBar, 12); // "Undo", latched with nothing to undo
     EXPECT_TRUE(seen.empty());
 }

@@ -62,15 +62,15 @@ protected:
     {
         const QString folder = testsupport::HomeDir() + QStringLiteral("/Bilder");
         QDir().mkpath(folder);
-        auto& photos = shelltest::EditorAlbum().Photos;
-        photos.resize(1);
+        const auto& photos = shelltest::EditorAlbum().Photos();
+        shelltest::EditorAlbum().ClearPhotos();
         QStringList files;
         for (int i = 1; i <= n; ++i) {
             QImage image(64, 48, QImage::Format_RGB32);
             image.fill(QColor(40 * i, 90, 160));
             files << folder + QStringLiteral("/bild%1.jpg").arg(i);
             image.save(files.last(), "JPG", 90);
-            photos.push_back(std::make_shared<CPhoto>());
+            shelltest::EditorAlbum().AppendPhoto(std::make_shared<CPhoto>());
             photos.back()->SetFileName(files.last());
         }
         return files;

@@ -27,10 +27,9 @@ protected:
     {
         main_ = &shelltest::LoadMainWindowQuietly();
         savedAppPath_ = modKorvi::AppPath;
-        auto& photos = shelltest::EditorAlbum().Photos;
-        photos.resize(1);
+        shelltest::EditorAlbum().ClearPhotos();
         for (int i = 1; i <= 6; ++i)
-            photos.push_back(std::make_shared<CPhoto>());
+            shelltest::EditorAlbum().AppendPhoto(std::make_shared<CPhoto>());
     }
     void TearDown() override
     {
@@ -105,9 +104,9 @@ TEST_F(Keys, StartKeysDependOnPageModeAndRegister)
     // Ten items, hidden at both ends and at 4: the forward keys search forward
     // from the first, the back keys backward from the last; only the
     // current photo is shown without the check.
-    auto& photos = shelltest::EditorAlbum().Photos;
+    const auto& photos = shelltest::EditorAlbum().Photos();
     while (photos.size() <= 10)
-        photos.push_back(std::make_shared<CPhoto>());
+        shelltest::EditorAlbum().AppendPhoto(std::make_shared<CPhoto>());
     for (int i : {1, 4, 10})
         photos[size_t(i)]->HideInShow = true;
     for (const Case& c : cases) {

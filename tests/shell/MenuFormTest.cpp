@@ -60,7 +60,7 @@ protected:
         frmTurn::ScriptedUser = nullptr;
         frmBright::ScriptedUser = nullptr;
         frmCutMultiple::ScriptedUser = nullptr;
-        shelltest::EditorAlbum().Photos.resize(1);
+        shelltest::EditorAlbum().ClearPhotos();
         shelltest::UnloadMainWindowQuietly();
     }
 };
@@ -228,7 +228,9 @@ TEST_F(MenuForm, MainWindowCommandsOpenTheirDialogsAndTheAlbum)
         using Dialog = std::remove_pointer_t<decltype(dialog)>;
         QTimer::singleShot(0, [&imports, &main, name] {
             if (forms::IsLoaded<Dialog>() && forms::Instance<Dialog>().Visible())
-                imports << QStringLiteral("%1 on page %2").arg(QString::fromUtf8(name)).arg(main.CurrentRegisterPage);
+                imports << QStringLiteral("%1 on page %2")
+                               .arg(QString::fromUtf8(name))
+                               .arg(main.CurrentRegisterPage);
             forms::Unload<Dialog>();
         });
     };
@@ -284,10 +286,10 @@ TEST_F(MenuForm, MainWindowCommandsOpenTheirDialogsAndTheAlbum)
     EXPECT_FALSE(main.Library().RegalDelMode);
 
     // The photo files' commands ask for their target.
-    auto& photos = shelltest::EditorAlbum().Photos;
-    photos.resize(1);
+    const auto& photos = shelltest::EditorAlbum().Photos();
+    shelltest::EditorAlbum().ClearPhotos();
     for (int i = 1; i <= 3; ++i) {
-        photos.push_back(std::make_shared<CPhoto>());
+        shelltest::EditorAlbum().AppendPhoto(std::make_shared<CPhoto>());
         photos.back()->SetFileName(QStringLiteral("/bilder/%1.jpg").arg(i));
     }
     photos[1]->Selected = true;
@@ -307,7 +309,8 @@ TEST_F(MenuForm, MainWindowCommandsOpenTheirDialogsAndTheAlbum)
         forms::SetDialogHandler(previous);
         ASSERT_EQ(dialogs.Calls().size(), 1u);
         EXPECT_EQ(dialogs.Calls()[0].kind, forms::ScriptedDialogs::Kind::ChooseFolder);
-        EXPECT_EQ(dialogs.Calls()[0].title, QStringLiteral("In welchen Ordner sollen die Dateien exportiert werden?"));
+        EXPECT_EQ(dialogs.Calls()[0].title,
+                  QStringLiteral("In welchen Ordner sollen die Dateien exportiert werden?"));
         EXPECT_EQ(targetDialogs, 1);
     }
 
@@ -344,7 +347,7 @@ TEST_F(MenuForm, MainWindowCommandsOpenTheirDialogsAndTheAlbum)
     main.Album.SelectedCount = 1;
     menus.mnuPhotoDelete.Click();
     EXPECT_EQ(shelltest::EditorAlbum().PhotosUpperBound(), 2) << "the selected item is removed";
-    photos.resize(1);
+    shelltest::EditorAlbum().ClearPhotos();
 
     // The cover menu's modes.
     for (const auto& [item, mode] :

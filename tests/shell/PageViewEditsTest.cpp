@@ -63,8 +63,8 @@ protected:
     void Open(const char* album)
     {
         MakeAlbum(album);
-        for (size_t i = 1; i < shelltest::EditorAlbum().Photos.size(); ++i)
-            shelltest::EditorAlbum().Photos[i]->PageBreakAfter = album[i - 1] == 'b';
+        for (size_t i = 1; i < shelltest::EditorAlbum().Photos().size(); ++i)
+            shelltest::EditorAlbum().Photos()[i]->PageBreakAfter = album[i - 1] == 'b';
         M().Album.Album_Changed = false;
         M().ChangedDuringShow = false;
         forms::Instance<frmPageView>().Host = &host_;
@@ -114,27 +114,27 @@ protected:
 TEST_F(PageViewEdits, TurningAndTonesChangeThePhotoWithOneUndoStepEach)
 {
     Open("vvvv");
-    shelltest::EditorAlbum().Photos[2]->ThumbNailIndex = 2;
+    shelltest::EditorAlbum().Photos()[2]->ThumbNailIndex = 2;
     Choose(2, Menus().mnuPageViewTurnLeft);
-    EXPECT_EQ(shelltest::EditorAlbum().Photos[2]->Arc, 270);
+    EXPECT_EQ(shelltest::EditorAlbum().Photos()[2]->Arc, 270);
     EXPECT_EQ(NewestUndoStep(shelltest::EditorAlbum()), QStringLiteral("1 2 Arc=0; 2 2"));
     Choose(2, Menus().mnuPageViewTurn180);
-    EXPECT_EQ(shelltest::EditorAlbum().Photos[2]->Arc, 90);
+    EXPECT_EQ(shelltest::EditorAlbum().Photos()[2]->Arc, 90);
     Choose(3, Menus().mnuPageViewBrighter);
-    EXPECT_EQ(shelltest::EditorAlbum().Photos[3]->Gradation->Value(0), 10);
+    EXPECT_EQ(shelltest::EditorAlbum().Photos()[3]->Gradation->Value(0), 10);
     EXPECT_EQ(NewestUndoStep(shelltest::EditorAlbum()), QStringLiteral("8 3=identity; 2 3"));
     Choose(3, Menus().mnuPageViewContrastLess);
-    EXPECT_GT(shelltest::EditorAlbum().Photos[3]->Gradation->Value(0), 10);
+    EXPECT_GT(shelltest::EditorAlbum().Photos()[3]->Gradation->Value(0), 10);
     Choose(3, Menus().mnuPageViewBrightStandard);
-    EXPECT_FALSE(shelltest::EditorAlbum().Photos[3]->Gradation->IsSet());
-    EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), 5);
+    EXPECT_FALSE(shelltest::EditorAlbum().Photos()[3]->Gradation->IsSet());
+    EXPECT_EQ(shelltest::EditorAlbum().UndoSteps().Count(), 5);
     EXPECT_TRUE(M().Album.Album_Changed);
     EXPECT_TRUE(M().ChangedDuringShow);
     EXPECT_EQ(Page(), QStringLiteral("1,2,3,4"));
     for (int n = 0; n < 5; ++n)
         shelltest::EditorAlbum().UndoRedo(true);
-    EXPECT_EQ(shelltest::EditorAlbum().Photos[2]->Arc, 0);
-    EXPECT_FALSE(shelltest::EditorAlbum().Photos[3]->Gradation->IsSet());
+    EXPECT_EQ(shelltest::EditorAlbum().Photos()[2]->Arc, 0);
+    EXPECT_FALSE(shelltest::EditorAlbum().Photos()[3]->Gradation->IsSet());
 }
 
 TEST_F(PageViewEdits, APageBreakAndHidingLayThePageOutAgain)
@@ -142,12 +142,12 @@ TEST_F(PageViewEdits, APageBreakAndHidingLayThePageOutAgain)
     Open("vvvvvv");
     EXPECT_EQ(Page(), QStringLiteral("1,2,3,4"));
     Choose(1, Menus().mnuPageViewPageBreak);
-    EXPECT_TRUE(shelltest::EditorAlbum().Photos[1]->PageBreakAfter);
+    EXPECT_TRUE(shelltest::EditorAlbum().Photos()[1]->PageBreakAfter);
     EXPECT_EQ(NewestUndoStep(shelltest::EditorAlbum()), QStringLiteral("1 1 PageBreakAfter=False"));
     EXPECT_EQ(Page(), QStringLiteral("1|2,3"));
     EXPECT_TRUE(M().Album.Album_Changed);
     Choose(3, Menus().mnuPageViewRemoveFromShow);
-    EXPECT_TRUE(shelltest::EditorAlbum().Photos[3]->HideInShow);
+    EXPECT_TRUE(shelltest::EditorAlbum().Photos()[3]->HideInShow);
     EXPECT_EQ(NewestUndoStep(shelltest::EditorAlbum()), QStringLiteral("1 3 HideInShow=False"));
     EXPECT_EQ(View().FadeSteps, 5);
     EXPECT_EQ(Page(), QStringLiteral("1|2,4"));
@@ -159,32 +159,32 @@ TEST_F(PageViewEdits, MovingAPhotoSkipsHiddenItemsAndSwapsThePageBreaks)
     // puts it at place 2, where the page break stays.
     Open("vbhvv");
     EXPECT_EQ(Page(), QStringLiteral("1,2|4,5"));
-    const auto moved = shelltest::EditorAlbum().Photos[4];
+    const auto moved = shelltest::EditorAlbum().Photos()[4];
     Choose(3, Menus().mnuPageViewMoveBack);
-    EXPECT_EQ(shelltest::EditorAlbum().Photos[2], moved);
-    EXPECT_TRUE(shelltest::EditorAlbum().Photos[2]->PageBreakAfter);
-    EXPECT_FALSE(shelltest::EditorAlbum().Photos[4]->PageBreakAfter);
+    EXPECT_EQ(shelltest::EditorAlbum().Photos()[2], moved);
+    EXPECT_TRUE(shelltest::EditorAlbum().Photos()[2]->PageBreakAfter);
+    EXPECT_FALSE(shelltest::EditorAlbum().Photos()[4]->PageBreakAfter);
     EXPECT_EQ(NewestUndoStep(shelltest::EditorAlbum()),
               QStringLiteral("1 4 PageBreakAfter=False; 1 2 PageBreakAfter=True; 4 4=2"));
     EXPECT_TRUE(M().Album.Album_Changed);
     EXPECT_EQ(Page(), QStringLiteral("1,2|3,5"));
     shelltest::EditorAlbum().UndoRedo(true);
-    EXPECT_EQ(shelltest::EditorAlbum().Photos[4], moved);
-    EXPECT_FALSE(shelltest::EditorAlbum().Photos[4]->PageBreakAfter);
-    EXPECT_TRUE(shelltest::EditorAlbum().Photos[2]->PageBreakAfter);
+    EXPECT_EQ(shelltest::EditorAlbum().Photos()[4], moved);
+    EXPECT_FALSE(shelltest::EditorAlbum().Photos()[4]->PageBreakAfter);
+    EXPECT_TRUE(shelltest::EditorAlbum().Photos()[2]->PageBreakAfter);
 
     // Past either end of the album: a beep and nothing else.
-    const int32_t steps = shelltest::EditorAlbum().UndoList.Count();
+    const int32_t steps = shelltest::EditorAlbum().UndoSteps().Count();
     Choose(1, Menus().mnuPageViewMoveBack);
     EXPECT_EQ(beeps_, 1);
-    EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), steps);
+    EXPECT_EQ(shelltest::EditorAlbum().UndoSteps().Count(), steps);
 }
 
 TEST_F(PageViewEdits, ACaptionIsEditedInPlaceUnderOrOverItsPhoto)
 {
     Open("vvvv");
-    shelltest::EditorAlbum().Photos[2]->Caption = QStringLiteral("Hafen");
-    shelltest::EditorAlbum().Photos[3]->TitleFormat = 1; // above the photo
+    shelltest::EditorAlbum().Photos()[2]->Caption = QStringLiteral("Hafen");
+    shelltest::EditorAlbum().Photos()[3]->TitleFormat = 1; // above the photo
     frmPageView& view = View();
     const QRect area = view.PageArea();
     Choose(3, Menus().mnuPageViewEditText);
@@ -200,21 +200,22 @@ TEST_F(PageViewEdits, ACaptionIsEditedInPlaceUnderOrOverItsPhoto)
     QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, QString(QChar(27)));
     QApplication::sendEvent(box.Widget(), &esc);
     EXPECT_FALSE(box.Visible());
-    EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), 0);
+    EXPECT_EQ(shelltest::EditorAlbum().UndoSteps().Count(), 0);
 
     // Below the photo, on the grey left page; Enter stores the caption alone.
     Choose(2, Menus().mnuPageViewEditText);
     ASSERT_TRUE(box.Visible());
     EXPECT_EQ(box.Text(), QStringLiteral("Hafen"));
     // 20 below the picture, but ending at most 10 below the cell.
-    const int32_t under = area.top() + page.PhotoTop(2) + page.PhotoInnerTop(2) + page.PhotoInnerHeight(2) + 20;
+    const int32_t under =
+        area.top() + page.PhotoTop(2) + page.PhotoInnerTop(2) + page.PhotoInnerHeight(2) + 20;
     const int32_t lowest = area.top() + page.PhotoTop(2) + page.PhotoHeight(2) + 10 - box.Height();
     EXPECT_EQ(box.Top(), std::min(under, lowest));
     EXPECT_EQ(box.BackColor(), gdi::COLORREF(0xE3E3E3));
     testsupport::TypeText(box, QStringLiteral("Kai\n"));
     EXPECT_FALSE(box.Visible());
-    EXPECT_EQ(shelltest::EditorAlbum().Photos[2]->Caption, QStringLiteral("Kai"));
-    EXPECT_EQ(shelltest::EditorAlbum().Photos[2]->TitleFormat, -1);
+    EXPECT_EQ(shelltest::EditorAlbum().Photos()[2]->Caption, QStringLiteral("Kai"));
+    EXPECT_EQ(shelltest::EditorAlbum().Photos()[2]->TitleFormat, -1);
     EXPECT_EQ(NewestUndoStep(shelltest::EditorAlbum()), QStringLiteral("1 2 Caption=\"Hafen\""));
     EXPECT_TRUE(M().ChangedDuringShow);
 }
@@ -275,30 +276,35 @@ protected:
     QStringList State() const
     {
         QString order, arcs, tones, hidden;
-        for (size_t i = 1; i < shelltest::EditorAlbum().Photos.size(); ++i) {
-            const CPhoto& p = *shelltest::EditorAlbum().Photos[i];
-            order +=
-                (i > 1 ? QStringLiteral(",") : QString()) +
-                QString::number(std::find(album_.begin(), album_.end(), shelltest::EditorAlbum().Photos[i]) -
-                                album_.begin());
+        for (size_t i = 1; i < shelltest::EditorAlbum().Photos().size(); ++i) {
+            const CPhoto& p = *shelltest::EditorAlbum().Photos()[i];
+            order += (i > 1 ? QStringLiteral(",") : QString()) +
+                     QString::number(
+                         std::find(album_.begin(), album_.end(), shelltest::EditorAlbum().Photos()[i]) -
+                         album_.begin());
             arcs += QStringLiteral(" %1").arg(p.Arc);
             tones += p.Gradation->IsSet()
                          ? QStringLiteral(" %1/%2").arg(p.Gradation->Value(20)).arg(p.Gradation->Value(235))
                          : QStringLiteral(" -");
-            hidden += p.HideInShow ? QStringLiteral("h") : p.PageBreakAfter ? QStringLiteral("b") : QStringLiteral("v");
+            hidden += p.HideInShow       ? QStringLiteral("h")
+                      : p.PageBreakAfter ? QStringLiteral("b")
+                                         : QStringLiteral("v");
         }
         const bool open = forms::IsLoaded<frmPageView>();
         const bool zoom = forms::IsLoaded<frmShowZoom>();
-        return {open ? QStringLiteral("%1 pages %2").arg(View().Sides).arg(Page()) : QStringLiteral("book closed"),
+        return {open ? QStringLiteral("%1 pages %2").arg(View().Sides).arg(Page())
+                     : QStringLiteral("book closed"),
                 ShowOpen() ? QStringLiteral("show at %1").arg(Shown()) : QStringLiteral("no show"),
                 QStringLiteral("order ") + order,
                 QStringLiteral("arc") + arcs,
                 QStringLiteral("tone") + tones,
                 hidden,
-                open && View().txtEdit.Visible() ? QStringLiteral("caption box") : QStringLiteral("no caption box"),
+                open && View().txtEdit.Visible() ? QStringLiteral("caption box")
+                                                 : QStringLiteral("no caption box"),
                 !zoom ? QStringLiteral("no view")
                       : QStringLiteral("%1 view of %2")
-                            .arg(forms::Instance<frmShowZoom>().CutMode() ? QStringLiteral("cut") : QStringLiteral("zoom"))
+                            .arg(forms::Instance<frmShowZoom>().CutMode() ? QStringLiteral("cut")
+                                                                          : QStringLiteral("zoom"))
                             .arg(forms::Instance<frmShowZoom>().PhotoIndex())};
     }
     // The parts of the state that changed, as they are afterwards.
@@ -323,8 +329,8 @@ TEST_F(PageViewMenus, EachEntryActsOnTheBookOrOnThePhotoItWasOpenedOn)
     frmEmpty& m = Menus();
     struct Case {
         forms::Menu* entry;
-        int sides;           // the book opened with two pages (5,6,7,8) or one (4,5,6) at item 5
-        bool onPhoto;        // the menu of the page's third photo (item 7, or 6 in one page), else the page menu
+        int sides;    // the book opened with two pages (5,6,7,8) or one (4,5,6) at item 5
+        bool onPhoto; // the menu of the page's third photo (item 7, or 6 in one page), else the page menu
         const char* changes; // what changed
     };
     const Case cases[] = {
@@ -361,7 +367,7 @@ TEST_F(PageViewMenus, EachEntryActsOnTheBookOrOnThePhotoItWasOpenedOn)
         forms::Unload<frmPageView>();
         CloseShowWindows();
         MakeAlbum("vvvvvvvvvv");
-        album_ = shelltest::EditorAlbum().Photos;
+        album_ = shelltest::EditorAlbum().Photos();
         M().Album.Album_ShowMode = 4 - c.sides;
         forms::Instance<frmPageView>().Host = &host_;
         M().StartPageView(5, false, c.sides, true);

@@ -40,12 +40,12 @@ protected:
     // n items, the ones listed hidden in the show.
     void MakeAlbum(int n, std::initializer_list<int> hidden = {}, const QString& folder = QString())
     {
-        auto& photos = shelltest::EditorAlbum().Photos;
-        photos.resize(1);
+        const auto& photos = shelltest::EditorAlbum().Photos();
+        shelltest::EditorAlbum().ClearPhotos();
         for (int i = 1; i <= n; ++i) {
             auto photo = std::make_shared<CPhoto>();
             photo->SetFileName(folder + QStringLiteral("/bild%1.jpg").arg(i));
-            photos.push_back(photo);
+            shelltest::EditorAlbum().AppendPhoto(photo);
         }
         for (int i : hidden)
             photos[size_t(i)]->HideInShow = true;
@@ -139,8 +139,8 @@ TEST_F(ShowStart, StartCommandsChooseTheirItem)
     EXPECT_EQ(Started(), QStringLiteral("show at 4"));
     CloseAll();
     M().Album.Album_MarkedPhoto = 0;
-    shelltest::EditorAlbum().Photos[3]->Selected = true;
-    shelltest::EditorAlbum().Photos[5]->Selected = true;
+    shelltest::EditorAlbum().Photos()[3]->Selected = true;
+    shelltest::EditorAlbum().Photos()[5]->Selected = true;
     M().Album.SelectedCount = 2;
     M().PhotoPreview();
     EXPECT_EQ(Started(), QStringLiteral("show at 3"));
@@ -379,12 +379,13 @@ TEST_F(ShowStart, SwitchingBetweenShowAndPageViewKeepsTheScreenSaverHeld)
     frmPageView& view = forms::Instance<frmPageView>();
     QWidget* surface = view.WindowPicture().Widget();
     const QPointF at(view.TurnBackX() - 5, view.PageArea().top() + 5); // off the photos
-    QMouseEvent press(QEvent::MouseButtonPress, at, surface->mapToGlobal(at), Qt::RightButton, Qt::RightButton,
-                      Qt::NoModifier);
+    QMouseEvent press(QEvent::MouseButtonPress, at, surface->mapToGlobal(at), Qt::RightButton,
+                      Qt::RightButton, Qt::NoModifier);
     QApplication::sendEvent(surface, &press);
     frmEmpty::PopupScript = nullptr;
     ASSERT_EQ(popups.size(), 1);
-    EXPECT_TRUE(popups[0].startsWith(QStringLiteral("PageViewMenu|&Vorherige Seite"))) << popups[0].toStdString();
+    EXPECT_TRUE(popups[0].startsWith(QStringLiteral("PageViewMenu|&Vorherige Seite")))
+        << popups[0].toStdString();
     EXPECT_TRUE(forms::IsLoaded<frmPresentation>());
     EXPECT_FALSE(forms::IsLoaded<frmPageView>());
     EXPECT_EQ(M().Album.Album_ShowMode, 1);

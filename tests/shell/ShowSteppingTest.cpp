@@ -93,7 +93,7 @@ TEST_F(AlbumShow, TheStepOntoAHeldSixteenBitPreloadIsPendingAndEscAndTheStepKeys
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         MakeAlbum("vvvv");
-        shelltest::EditorAlbum().Photos[2]->SetFileName(deep);
+        shelltest::EditorAlbum().Photos()[2]->SetFileName(deep);
         testsupport::HeldWorkers held;
         Rescue rescue(held);
         M().StartShow(1, false, false);
@@ -168,8 +168,8 @@ TEST_F(AlbumShow, StepKeysPressedWhileAStepRunsGoWithoutTransitionsAndTheShowSto
         {Right, -1, true, 5},  //
     };
     MakeAlbum("vvvvvv");
-    for (size_t i = 1; i < shelltest::EditorAlbum().Photos.size(); ++i)
-        shelltest::EditorAlbum().Photos[i]->Animation = 9; // a transition that takes its time on the clock
+    for (size_t i = 1; i < shelltest::EditorAlbum().Photos().size(); ++i)
+        shelltest::EditorAlbum().Photos()[i]->Animation = 9; // a transition that takes its time on the clock
     M().StartShow(1, false, false);
     ASSERT_TRUE(TicksUntil([] { return Shown() == 1; }));
     QzKoViewer& v = Show().Viewer;

@@ -31,7 +31,7 @@ protected:
         modKorvi::CfgStatusMessages = false;
         savedAnimate_ = modKorvi::CfgAnimateZoom;
         modKorvi::CfgAnimateZoom = false;
-        shelltest::EditorAlbum().UndoList.Clear();
+        shelltest::EditorAlbum().ClearUndoHistory();
         previous_ = forms::SetDialogHandler(&answers_);
     }
     void TearDown() override
@@ -78,7 +78,7 @@ protected:
     }
     static void ZoomKey(int key)
     {
-        const QString text = key == Qt::Key_Return ? QStringLiteral("\r")
+        const QString text = key == Qt::Key_Return   ? QStringLiteral("\r")
                              : key == Qt::Key_Escape ? QString(QChar(27))
                                                      : QString();
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
@@ -86,7 +86,7 @@ protected:
     }
     static std::array<int32_t, 4> Cut(int i)
     {
-        const CPhoto& p = *shelltest::EditorAlbum().Photos[size_t(i)];
+        const CPhoto& p = *shelltest::EditorAlbum().Photos()[size_t(i)];
         return {p.LeftCut, p.TopCut, p.RightCut, p.BottomCut};
     }
 
@@ -108,10 +108,11 @@ TEST_F(ShowZoom, AMovedFrameIsStoredByThePhotosTurnAndUndoneInOneStep)
     const Case cases[] = {{0, {0, 1, 2, 3}}, {90, {1, 2, 3, 0}}, {180, {2, 3, 0, 1}}, {270, {3, 0, 1, 2}}};
     for (const Case& c : cases) {
         MakeAlbum("vv");
-        shelltest::EditorAlbum().Photos[1]->Arc = c.arc;
-        shelltest::EditorAlbum().Photos[1]->LeftCut = 10, shelltest::EditorAlbum().Photos[1]->TopCut = 20,
-        shelltest::EditorAlbum().Photos[1]->RightCut = 30, shelltest::EditorAlbum().Photos[1]->BottomCut = 40;
-        shelltest::EditorAlbum().UndoList.Clear();
+        shelltest::EditorAlbum().Photos()[1]->Arc = c.arc;
+        shelltest::EditorAlbum().Photos()[1]->LeftCut = 10, shelltest::EditorAlbum().Photos()[1]->TopCut = 20,
+        shelltest::EditorAlbum().Photos()[1]->RightCut = 30,
+        shelltest::EditorAlbum().Photos()[1]->BottomCut = 40;
+        shelltest::EditorAlbum().ClearUndoHistory();
         OpenCut();
         QzPicView& v = View();
         const int32_t left = v.RedBorderLeft, top = v.RedBorderTop;
@@ -132,7 +133,7 @@ TEST_F(ShowZoom, AMovedFrameIsStoredByThePhotosTurnAndUndoneInOneStep)
                   QStringLiteral("1 1 LeftCut=10; 1 1 TopCut=20; 1 1 RightCut=30; "
                                  "1 1 BottomCut=40; 1 1 CutArc=0; 2 1"))
             << c.arc;
-        EXPECT_EQ(shelltest::EditorAlbum().Photos[1]->ThumbNailIndex, 0);
+        EXPECT_EQ(shelltest::EditorAlbum().Photos()[1]->ThumbNailIndex, 0);
         EXPECT_TRUE(M().Album.Album_Changed);
         EXPECT_TRUE(M().ChangedDuringShow);
         // Opened again, the frame lies where it was left.
@@ -150,7 +151,7 @@ TEST_F(ShowZoom, TheToolWindowSetsTheFrameAndEnterConfirmsIt)
 {
     const QRect screen = forms::Screen.Bounds();
     MakeAlbum("vv");
-    shelltest::EditorAlbum().Photos[1]->LeftCut = 5;
+    shelltest::EditorAlbum().Photos()[1]->LeftCut = 5;
     OpenCut();
     // "Ganzes Bild" then Enter: no cut at all, one undo step.
     testsupport::ClickButton(Tools().ctlButton1);
@@ -159,7 +160,7 @@ TEST_F(ShowZoom, TheToolWindowSetsTheFrameAndEnterConfirmsIt)
     QApplication::sendEvent(Tools().ctlButton3.Face().Widget(), &enter);
     EXPECT_FALSE(forms::IsLoaded<frmShowZoom>());
     EXPECT_EQ(Cut(1), (std::array<int32_t, 4>{0, 0, 0, 0}));
-    EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), 1);
+    EXPECT_EQ(shelltest::EditorAlbum().UndoSteps().Count(), 1);
 
     // The screen's shape: the largest such frame, centred.
     OpenCut();
@@ -179,13 +180,13 @@ TEST_F(ShowZoom, TheToolWindowSetsTheFrameAndEnterConfirmsIt)
     // Abbrechen keeps the photo's cut.
     testsupport::ClickButton(Tools().ctlButton4);
     EXPECT_FALSE(forms::IsLoaded<frmShowZoom>());
-    EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), 1);
+    EXPECT_EQ(shelltest::EditorAlbum().UndoSteps().Count(), 1);
 
     // OK without a change stores nothing.
     OpenCut();
     testsupport::ClickButton(Tools().ctlButton3);
     EXPECT_FALSE(forms::IsLoaded<frmShowZoom>());
-    EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), 1);
+    EXPECT_EQ(shelltest::EditorAlbum().UndoSteps().Count(), 1);
 }
 
 TEST_F(ShowZoom, ZoomingOutBelowTheStartClosesTheZoomViewButOneToOneNever)
@@ -210,7 +211,7 @@ TEST_F(ShowZoom, ZoomingOutBelowTheStartClosesTheZoomViewButOneToOneNever)
     EXPECT_FALSE(forms::IsLoaded<frmShowZoom>());
     EXPECT_TRUE(Show().Visible());
     EXPECT_EQ(Shown(), 1);
-    EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), 0);
+    EXPECT_EQ(shelltest::EditorAlbum().UndoSteps().Count(), 0);
 }
 
 TEST_F(ShowZoom, ComingBackToTheShowBringsTheOpenZoomViewForward)

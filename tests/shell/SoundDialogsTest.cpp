@@ -48,7 +48,7 @@ protected:
         AlbumShow::SetUp();
         previous_ = forms::SetDialogHandler(&dialogs_);
         SoundDeviceFactory() = [this] { return std::make_unique<testsupport::RecordingSound>(log_); };
-        shelltest::EditorAlbum().UndoList.Clear();
+        shelltest::EditorAlbum().ClearUndoHistory();
         MakeAlbum("vv");
         albums_ = testsupport::HomeDir() + QStringLiteral("/Alben");
         QDir().mkpath(albums_);
@@ -151,7 +151,7 @@ TEST_F(SoundDialogs, OkStoresTheSevenFieldsFromTheBoxesAsOneUndoStep)
         ClickButton(d.cmdOK);
     });
     ASSERT_TRUE(opened);
-    const CPhoto& p = *shelltest::EditorAlbum().Photos[1];
+    const CPhoto& p = *shelltest::EditorAlbum().Photos()[1];
     EXPECT_EQ(p.SoundFile, QStringLiteral("/musik/lied.mp3"));
     EXPECT_EQ(p.SoundEndPhotos, 3) << "the sign is dropped";
     EXPECT_EQ(p.SoundFadeIn, 1500);
@@ -173,7 +173,7 @@ TEST_F(SoundDialogs, OkStoresTheSevenFieldsFromTheBoxesAsOneUndoStep)
     });
     EXPECT_EQ(p.SoundFile, QString());
     EXPECT_EQ(p.SoundEndPhotos, 3);
-    EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), 2);
+    EXPECT_EQ(shelltest::EditorAlbum().UndoSteps().Count(), 2);
 
     // Abbrechen changes nothing; one undo brings every field back.
     Open([&](frmSound& d) {
@@ -183,7 +183,7 @@ TEST_F(SoundDialogs, OkStoresTheSevenFieldsFromTheBoxesAsOneUndoStep)
     });
     EXPECT_EQ(p.SoundFile, QString());
     EXPECT_TRUE(p.SoundRepeat);
-    EXPECT_EQ(shelltest::EditorAlbum().UndoList.Count(), 2);
+    EXPECT_EQ(shelltest::EditorAlbum().UndoSteps().Count(), 2);
     shelltest::EditorAlbum().UndoRedo(true);
     shelltest::EditorAlbum().UndoRedo(true);
     EXPECT_EQ(p.SoundFile, QString());
@@ -212,14 +212,14 @@ TEST_F(SoundDialogs, AChosenFileIsLinkedOrCopiedUnderAFreeName)
         {"cancelled", outside, 0, QString()},
     };
     for (const Case& c : cases) {
-        shelltest::EditorAlbum().Photos[1]->SoundStart = 700;
-        shelltest::EditorAlbum().Photos[1]->SoundEnd = 900;
-        shelltest::EditorAlbum().Photos[1]->SoundFile = QStringLiteral("/alt.mp3");
+        shelltest::EditorAlbum().Photos()[1]->SoundStart = 700;
+        shelltest::EditorAlbum().Photos()[1]->SoundEnd = 900;
+        shelltest::EditorAlbum().Photos()[1]->SoundFile = QStringLiteral("/alt.mp3");
         Open([&](frmSound& d) {
             Choose(d, c.file, c.option);
             ClickButton(d.cmdOK);
         });
-        const CPhoto& p = *shelltest::EditorAlbum().Photos[1];
+        const CPhoto& p = *shelltest::EditorAlbum().Photos()[1];
         if (c.stored.isEmpty()) {
             EXPECT_EQ(p.SoundFile, QStringLiteral("/alt.mp3")) << c.name;
             EXPECT_EQ(p.SoundStart, 700) << c.name;
@@ -241,11 +241,11 @@ TEST_F(SoundDialogs, AChosenFileIsLinkedOrCopiedUnderAFreeName)
 TEST_F(SoundDialogs, TheTrimmingDialogSetsAndClearsThePart)
 {
     log_.length = 60000;
-    shelltest::EditorAlbum().Photos[1]->SoundFile = QStringLiteral("<AlbumPhotosPath>/lied.mp3");
+    shelltest::EditorAlbum().Photos()[1]->SoundFile = QStringLiteral("<AlbumPhotosPath>/lied.mp3");
     struct Case {
         const char* name;
-        int32_t start, end;                 // stored before
-        QString startShown, endShown;       // shown when the dialog opens
+        int32_t start, end;           // stored before
+        QString startShown, endShown; // shown when the dialog opens
     };
     const Case cases[] = {
         {"a start behind the end", 5000, 3000, "0 ms", "3000 ms"},
@@ -253,11 +253,11 @@ TEST_F(SoundDialogs, TheTrimmingDialogSetsAndClearsThePart)
         {"a start beyond the file", 61000, 0, "0 ms", "(Nicht gesetzt)"},
     };
     for (const Case& c : cases) {
-        shelltest::EditorAlbum().Photos[1]->SoundStart = c.start;
-        shelltest::EditorAlbum().Photos[1]->SoundEnd = c.end;
+        shelltest::EditorAlbum().Photos()[1]->SoundStart = c.start;
+        shelltest::EditorAlbum().Photos()[1]->SoundEnd = c.end;
         QString start, end;
         frmSoundCut::ScriptedUser = [&](frmSoundCut& cut) {
-        cut.Show();
+            cut.Show();
             start = cut.lblStartTime.Caption();
             end = cut.lblEndTime.Caption();
             ClickButton(cut.cmdCancel);
@@ -273,8 +273,8 @@ TEST_F(SoundDialogs, TheTrimmingDialogSetsAndClearsThePart)
 
     // Set the start at 20 s and the end at 45 s with the slider; OK hands
     // them to the sound dialog, whose OK stores them.
-    shelltest::EditorAlbum().Photos[1]->SoundStart = 0;
-    shelltest::EditorAlbum().Photos[1]->SoundEnd = 0;
+    shelltest::EditorAlbum().Photos()[1]->SoundStart = 0;
+    shelltest::EditorAlbum().Photos()[1]->SoundEnd = 0;
     QStringList shown;
     frmSoundCut::ScriptedUser = [&](frmSoundCut& cut) {
         cut.Show();
@@ -313,16 +313,16 @@ TEST_F(SoundDialogs, TheTrimmingDialogSetsAndClearsThePart)
     EXPECT_EQ(shown[1], QStringLiteral("45000 ms"));
     EXPECT_EQ(shown[2], QStringLiteral("20000 ms"));
     EXPECT_EQ(shown[3], QStringLiteral("(Nicht gesetzt)"));
-    EXPECT_EQ(shelltest::EditorAlbum().Photos[1]->SoundStart, 15000);
-    EXPECT_EQ(shelltest::EditorAlbum().Photos[1]->SoundEnd, 30000);
+    EXPECT_EQ(shelltest::EditorAlbum().Photos()[1]->SoundStart, 15000);
+    EXPECT_EQ(shelltest::EditorAlbum().Photos()[1]->SoundEnd, 30000);
 }
 
 TEST_F(SoundDialogs, TheTrimmingDialogPlaysFromTheSliderAndFollowsThePlayer)
 {
     log_.length = 60000;
-    shelltest::EditorAlbum().Photos[1]->SoundFile = QStringLiteral("/musik/lied.mp3");
-    shelltest::EditorAlbum().Photos[1]->SoundStart = 10000;
-    shelltest::EditorAlbum().Photos[1]->SoundEnd = 20000;
+    shelltest::EditorAlbum().Photos()[1]->SoundFile = QStringLiteral("/musik/lied.mp3");
+    shelltest::EditorAlbum().Photos()[1]->SoundStart = 10000;
+    shelltest::EditorAlbum().Photos()[1]->SoundEnd = 20000;
     frmSoundCut::ScriptedUser = [&](frmSoundCut& cut) {
         cut.Show();
         const auto clickAt = [&](double fraction, bool release = true) {
@@ -332,8 +332,8 @@ TEST_F(SoundDialogs, TheTrimmingDialogPlaysFromTheSliderAndFollowsThePlayer)
                              Qt::NoModifier);
             QApplication::sendEvent(w, &down);
             if (release) {
-                QMouseEvent up(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-                               Qt::NoModifier);
+                QMouseEvent up(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton,
+                               Qt::NoButton, Qt::NoModifier);
                 QApplication::sendEvent(w, &up);
             }
         };
@@ -360,8 +360,8 @@ TEST_F(SoundDialogs, TheTrimmingDialogPlaysFromTheSliderAndFollowsThePlayer)
         Ticks();
         EXPECT_EQ(cut.Slide.Value(), 45000);
         QWidget* w = cut.Slide.Widget();
-        QMouseEvent up(QEvent::MouseButtonRelease, QPointF(1, 1), w->mapToGlobal(QPointF(1, 1)), Qt::LeftButton,
-                       Qt::NoButton, Qt::NoModifier);
+        QMouseEvent up(QEvent::MouseButtonRelease, QPointF(1, 1), w->mapToGlobal(QPointF(1, 1)),
+                       Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(w, &up);
         log_.Take();
         // The end of the file: the buttons come back; "Abspielen" at the
@@ -385,8 +385,8 @@ TEST_F(SoundDialogs, TheTrimmingDialogPlaysFromTheSliderAndFollowsThePlayer)
         ClickButton(d.Command2);
         ClickButton(d.cmdOK);
     });
-    EXPECT_EQ(shelltest::EditorAlbum().Photos[1]->SoundStart, 10000);
-    EXPECT_EQ(shelltest::EditorAlbum().Photos[1]->SoundEnd, 20000);
+    EXPECT_EQ(shelltest::EditorAlbum().Photos()[1]->SoundStart, 10000);
+    EXPECT_EQ(shelltest::EditorAlbum().Photos()[1]->SoundEnd, 20000);
 
     // A file the player cannot open, or one another program holds: a
     // message that says which, and no trimming dialog.
@@ -399,7 +399,7 @@ TEST_F(SoundDialogs, TheTrimmingDialogPlaysFromTheSliderAndFollowsThePlayer)
     };
     for (const auto& f : failures) {
         SCOPED_TRACE(f.file);
-        shelltest::EditorAlbum().Photos[1]->SoundFile = QString::fromUtf8(f.file);
+        shelltest::EditorAlbum().Photos()[1]->SoundFile = QString::fromUtf8(f.file);
         dialogs_.prompts.clear();
         log_.Take();
         bool trimmed = false;

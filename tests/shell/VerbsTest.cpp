@@ -43,9 +43,9 @@ protected:
     frmMain& MarkItem(const QString& fileName)
     {
         frmMain& main = shelltest::LoadMainWindowQuietly();
-        auto& photos = shelltest::EditorAlbum().Photos;
-        photos.resize(1);
-        photos.push_back(std::make_shared<CPhoto>());
+        const auto& photos = shelltest::EditorAlbum().Photos();
+        shelltest::EditorAlbum().ClearPhotos();
+        shelltest::EditorAlbum().AppendPhoto(std::make_shared<CPhoto>());
         photos[1]->SetFileName(fileName);
         main.Album.Album_MarkedPhoto = 1;
         return main;

@@ -38,12 +38,12 @@ AlbumDocument ShownAlbum;
 // show, b visible with a page break after it.
 void MakeAlbum(const char* pattern)
 {
-    ShownAlbum.Photos.assign(1, std::make_shared<CPhoto>());
+    ShownAlbum.ClearPhotos();
     for (const char* c = pattern; *c; ++c) {
         auto photo = std::make_shared<CPhoto>();
         photo->HideInShow = *c == 'h';
         photo->PageBreakAfter = *c == 'b';
-        ShownAlbum.Photos.push_back(photo);
+        ShownAlbum.AppendPhoto(photo);
     }
 }
 
@@ -117,7 +117,7 @@ protected:
     void TearDown() override
     {
         forms::Unload<frmPageView>();
-        ShownAlbum.Photos.assign(1, std::make_shared<CPhoto>());
+        ShownAlbum.ClearPhotos();
         modPageView::PageViewSkin.reset();
         modKorvi::AppPath = savedAppPath_;
     }
@@ -153,7 +153,8 @@ protected:
     {
         QWidget* w = Surface();
         QMouseEvent e(type, QPointF(at), w->mapToGlobal(QPointF(at)), button,
-                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button), Qt::NoModifier);
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button),
+                      Qt::NoModifier);
         QApplication::sendEvent(w, &e);
     }
     static void Click(QPoint at, Qt::MouseButton button = Qt::LeftButton)
@@ -345,7 +346,7 @@ protected:
     // Item 1 of a page of one.
     CPage Draw(int32_t sides, const std::shared_ptr<CPhoto>& item)
     {
-        ShownAlbum.Photos.assign({std::make_shared<CPhoto>(), item});
+        ShownAlbum.SetPhotos({std::make_shared<CPhoto>(), item});
         frmPageView& view = View(sides);
         view.SetPageLimits(sides == 1 ? 1 : 2);
         CPage page = view.GetPageWithPhotos({0, 1});
@@ -431,7 +432,7 @@ TEST_F(PageDrawing, CaptionsShrinkWithTheRowsOfThePage)
     auto captioned = [&](int32_t perPage) {
         auto item = std::make_shared<CPhoto>();
         item->Caption = QStringLiteral("Strand");
-        ShownAlbum.Photos.assign({std::make_shared<CPhoto>(), item});
+        ShownAlbum.SetPhotos({std::make_shared<CPhoto>(), item});
         frmPageView& view = View(1);
         view.SetPageLimits(perPage);
         CPage page = view.GetPageWithPhotos({0, 1});
@@ -521,7 +522,8 @@ TEST_F(PageView, TheBookLiesWhereTheOpenerShowedItsPage)
     EXPECT_EQ(view.PageArea(), QRect(40 + 16, 40 + 31, 920 - 16 - 34, 620 - 69));
     // The page shown is on the window: the paper's white on the right page.
     const QImage& window = view.WindowPicture().Surface();
-    EXPECT_EQ(QColor(window.pixel(view.PageArea().right() - 60, view.PageArea().bottom() - 5)), QColor(Qt::white));
+    EXPECT_EQ(QColor(window.pixel(view.PageArea().right() - 60, view.PageArea().bottom() - 5)),
+              QColor(Qt::white));
     // Outside the book lies the desk.
     EXPECT_NE(QColor(window.pixel(5, 5)), QColor(Qt::white));
 }
@@ -538,9 +540,9 @@ TEST_F(PageView, KeysTurnThePagesAndCloseTheBook)
         std::vector<Step> steps;
     };
     const Case cases[] = {
-        {"forward to the end and past it",
-         {{Qt::Key_Right, 4}, {Qt::Key_Down, 7}, {Qt::Key_Space, 0}}},
-        {"enter turns, backspace and up go back", {{Qt::Key_Return, 4}, {Qt::Key_Backspace, 1}, {Qt::Key_Up, 0}}},
+        {"forward to the end and past it", {{Qt::Key_Right, 4}, {Qt::Key_Down, 7}, {Qt::Key_Space, 0}}},
+        {"enter turns, backspace and up go back",
+         {{Qt::Key_Return, 4}, {Qt::Key_Backspace, 1}, {Qt::Key_Up, 0}}},
         {"end and home", {{Qt::Key_End, 7}, {Qt::Key_End, 7}, {Qt::Key_Home, 1}, {Qt::Key_Home, 1}}},
         {"left on the first page closes", {{Qt::Key_Left, 0}}},
         {"escape closes", {{Qt::Key_Right, 4}, {Qt::Key_Escape, 0}}},
@@ -594,7 +596,7 @@ TEST_F(PageView, MouseButtonsTurnByTheSideOfTheBook)
 TEST_F(PageView, PointersFollowTheMouseAndHide)
 {
     MakeAlbum("vvvv");
-    ShownAlbum.Photos[2]->ItemType = 1; // a video on the left page
+    ShownAlbum.Photos()[2]->ItemType = 1; // a video on the left page
     frmPageView& view = Open(2);
     const int32_t y = view.PageArea().top() + 20;
     Mouse(QEvent::MouseMove, QPoint(view.TurnBackX() + 40, y));
@@ -602,7 +604,8 @@ TEST_F(PageView, PointersFollowTheMouseAndHide)
     Mouse(QEvent::MouseMove, QPoint(view.TurnBackX() - 40, y));
     EXPECT_EQ(view.CursorKind(), 1);
     const CPage& page = view.CurrentPage();
-    const QPoint video(view.PageArea().left() + page.PhotoLeft(2) + 20, view.PageArea().top() + page.PhotoTop(2) + 20);
+    const QPoint video(view.PageArea().left() + page.PhotoLeft(2) + 20,
+                       view.PageArea().top() + page.PhotoTop(2) + 20);
     Mouse(QEvent::MouseMove, video);
     EXPECT_EQ(view.CursorKind(), 4);
 
@@ -625,13 +628,14 @@ TEST_F(PageView, PointersFollowTheMouseAndHide)
 TEST_F(PageView, AVideoThatCannotBeOpenedBeepsAndChangesNothing)
 {
     MakeAlbum("vv");
-    ShownAlbum.Photos[1]->ItemType = 1;
-    ShownAlbum.Photos[1]->SetFileName(QStringLiteral("/nicht/da/clip.mpg"));
+    ShownAlbum.Photos()[1]->ItemType = 1;
+    ShownAlbum.Photos()[1]->SetFileName(QStringLiteral("/nicht/da/clip.mpg"));
     int beeps = 0;
     forms::SetBeepHandler([&] { ++beeps; });
     frmPageView& view = Open(1);
     const CPage& page = view.CurrentPage();
-    Click(QPoint(view.PageArea().left() + page.PhotoLeft(1) + 20, view.PageArea().top() + page.PhotoTop(1) + 20));
+    Click(QPoint(view.PageArea().left() + page.PhotoLeft(1) + 20,
+                 view.PageArea().top() + page.PhotoTop(1) + 20));
     forms::SetBeepHandler(nullptr);
     EXPECT_EQ(beeps, 1);
     EXPECT_EQ(view.VideoPhotoIndex(), 0);

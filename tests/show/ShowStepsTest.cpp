@@ -33,7 +33,7 @@ protected:
     void SetUp() override
     {
         savedBlack_ = modAlsoInViewer::CfgBlackBackground;
-        album_.Photos.assign(1, std::make_shared<CPhoto>());
+        album_.ClearPhotos();
     }
     void TearDown() override
     {
@@ -51,13 +51,13 @@ protected:
         QDir().mkpath(folder);
         QImage image(240, 320, QImage::Format_RGB32);
         image.fill(colour);
-        const QString file = folder + QStringLiteral("/bild%1.jpg").arg(album_.Photos.size());
+        const QString file = folder + QStringLiteral("/bild%1.jpg").arg(album_.Photos().size());
         ASSERT_TRUE(image.save(file, "JPG", 95));
         auto photo = std::make_shared<CPhoto>();
         photo->SetFileName(file);
         photo->AutoShowNext = seconds;
         photo->Animation = effect;
-        album_.Photos.push_back(photo);
+        album_.AppendPhoto(photo);
     }
     void AddVideo(const QString& file)
     {
@@ -65,7 +65,7 @@ protected:
         video->SetFileName(file);
         video->ItemType = 1;
         video->AutoShowNext = 1;
-        album_.Photos.push_back(video);
+        album_.AppendPhoto(video);
     }
     static void Key(int key)
     {
@@ -107,7 +107,7 @@ TEST_F(ShowSteps, TheFirstTransitionStartsFromTheAlbumsBackground)
     const Case cases[] = {{"black", true, qRgb(0, 0, 0)}, {"white", false, qRgb(255, 255, 255)}};
     for (const Case& c : cases) {
         modAlsoInViewer::CfgBlackBackground = c.black;
-        album_.Photos.assign(1, std::make_shared<CPhoto>());
+        album_.ClearPhotos();
         AddPhoto(Qt::red, 0, 23); // folds open over the old picture
         frmPresentation& show = Start();
         QzKoViewer& v = show.Viewer;
@@ -233,7 +233,7 @@ TEST_F(ShowSteps, KeysPressedWhileTheVideoAheadPreparesActAtOnce)
     const QString clip = videotest::Clip({testclips::Codec::H264Mp4, 25, 25, 160, 120});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        album_.Photos.assign(1, std::make_shared<CPhoto>());
+        album_.ClearPhotos();
         AddPhoto(Qt::red, 0);
         AddVideo(clip);
         frmPresentation& show = Start();

@@ -22,7 +22,8 @@ inline QString DescribeUndoValue(const PropValue& value)
         QString operator()(const QString& v) const { return QLatin1Char('"') + v + QLatin1Char('"'); }
         QString operator()(const std::shared_ptr<CGradation>& v) const
         {
-            return v ? (v->IsSet() ? QStringLiteral("curve") : QStringLiteral("identity")) : QStringLiteral("null");
+            return v ? (v->IsSet() ? QStringLiteral("curve") : QStringLiteral("identity"))
+                     : QStringLiteral("null");
         }
         QString operator()(const std::shared_ptr<CPhoto>&) const { return QStringLiteral("item"); }
     };
@@ -31,7 +32,7 @@ inline QString DescribeUndoValue(const PropValue& value)
 
 inline QString NewestUndoStep(const AlbumDocument& Album)
 {
-    const CUndoList& list = Album.UndoList;
+    const CUndoList& list = Album.UndoSteps();
     const std::shared_ptr<CUndoStep> step = list.Count() > 0 ? list.Item(list.Count()) : nullptr;
     if (!step)
         return QStringLiteral("(none)");

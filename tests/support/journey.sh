@@ -150,10 +150,8 @@ journey_home() { # <state> [<item>:<key>=<value>]...
         WORK=$(mktemp -d)
         trap 'rm -rf "$WORK"' EXIT
         # A home of its own, as a desktop session leaves it.
-        export HOME=$WORK/home XDG_RUNTIME_DIR=$WORK/run TESMO_CONFIG_DIR=$WORK/config
-        unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME XDG_DESKTOP_DIR XDG_DOCUMENTS_DIR
-        mkdir -p "$HOME/.config" "$HOME/.local/share" "$TESMO_CONFIG_DIR"
-        mkdir -m 700 "$XDG_RUNTIME_DIR"
+        source "$support/virtual-screen.sh"
+        private_home "$WORK"
         journey_paths
         journey_urlaub || exit 1
         case $state in
@@ -173,7 +171,6 @@ journey_home() { # <state> [<item>:<key>=<value>]...
             ;;
         esac
         export QT_QPA_PLATFORM=xcb QT_MEDIA_BACKEND=gstreamer WORK JOURNEY_INSIDE=1
-        source "$support/virtual-screen.sh"
         virtual_screen -- "$0" "$build"
         local code=$?
         # A failed journey leaves the editor's messages beside its pictures.
@@ -308,7 +305,7 @@ open_library_edit() {
 
 wait_file() { # <file> <test> [<seconds>]
     local n
-    for n in $(seq $((${3:-10} * 5))); do
+    for n in $(seq $((${3:-10} * 5 * screen_patience))); do
         test "$2" "$1" && return 0
         sleep 0.2
     done
@@ -319,7 +316,7 @@ save_album() {
     local before n
     before=$(date -r "$album" +%s.%N 2>/dev/null)
     click 958 145                               # Speichern
-    for n in $(seq 50); do
+    for n in $(seq $((50 * screen_patience))); do
         [ "$(date -r "$album" +%s.%N 2>/dev/null)" != "$before" ] && return 0
         sleep 0.2
     done
@@ -351,7 +348,7 @@ item_lines() { # <n> [<album file>]
 
 picture_until() { # <picture> <check> [<argument>...]
     local n
-    for n in $(seq 20); do
+    for n in $(seq $((20 * screen_patience))); do
         picture "$1"
         "$2" "$1" "${@:3}" && return 0
         sleep 0.5

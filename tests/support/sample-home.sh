@@ -1,16 +1,16 @@
 # A home, a settings store and a library of their own under <work>, holding a
-# copy of the sample albums, with the first start already behind. Sourced by
-# the scripts that drive the editor on a virtual screen.
+# copy of the sample albums, with the first start and every help bubble
+# already behind: a bubble coming up would take the keys a script sends.
+# Sourced by the scripts that drive the editor on a virtual screen.
 #   sample_home <work folder> <build folder>
 # and a small album of generated photos beside them (probe_album below).
 # welcome_without_bubbles: the editor of that home starts on the welcome
-# page, and every help bubble counts as seen.
+# page, still without bubbles.
 sample_home() {
-    local work=$1 build=$2
-    export HOME=$work/home XDG_RUNTIME_DIR=$work/run TESMO_CONFIG_DIR=$work/config
-    unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME
-    mkdir -p "$HOME" "$TESMO_CONFIG_DIR" "$work/Alben"
-    mkdir -m 700 "$XDG_RUNTIME_DIR"
+    local work=$1 build=$2 state
+    source "$(dirname "${BASH_SOURCE[0]}")/virtual-screen.sh"
+    private_home "$work"
+    mkdir -p "$work/Alben"
     cp -r "$build/bin/Samples/." "$work/Alben/"
     cat >"$TESMO_CONFIG_DIR/HKEY_CURRENT_USER.reg" <<REG
 [Software\\Tesmo\\Korvi\\Main]
@@ -18,15 +18,14 @@ sample_home() {
 "FirstStart2"=dword:0
 "WelcomePage"=dword:0
 REG
+    {
+        printf '[Software\\Tesmo\\Korvi\\HelpBubbles]\n'
+        for state in $(seq 0 40); do printf '"%d"=dword:1\n' "$state"; done
+    } >>"$TESMO_CONFIG_DIR/HKEY_CURRENT_USER.reg"
 }
 
 welcome_without_bubbles() {
-    local state
     sed -i 's/"WelcomePage"=dword:0/"WelcomePage"=dword:1/' "$TESMO_CONFIG_DIR/HKEY_CURRENT_USER.reg"
-    {
-        printf '[Software\\Tesmo\\Korvi\\HelpBubbles]\n'
-        for state in $(seq 1 17); do printf '"%d"=dword:1\n' "$state"; done
-    } >>"$TESMO_CONFIG_DIR/HKEY_CURRENT_USER.reg"
 }
 
 # probe_album <work folder> <lines for each photo> <pattern>...: the album

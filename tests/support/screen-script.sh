@@ -29,6 +29,12 @@
 #                   pictures <name> until that part shows what the picture
 #                   <like> did there (both 10 s when not given; false when
 #                   the time runs out, <name> the last picture taken)
+# A budget below is only how long a check waits for its condition before it
+# gives up. On a busy machine (every core taken by other work) the programs
+# take several times as long as on an idle one, so every budget of these
+# helpers and of screen-windows.sh is that many times what it says
+# ($SCREEN_PATIENCE, 4 unless set).
+: "${screen_patience:=${SCREEN_PATIENCE:-4}}"
 shots=$build/snapshots
 mkdir -p "$shots"
 xin=$build/tests/setup_xinput
@@ -72,7 +78,7 @@ lives() {
 ended() { # <process id> [<seconds>]
     local pid=$1 n code=0 who=${watched[$1]:-the program $1}
     [ -z "${gone[$pid]:-}" ] || return
-    for n in $(seq $((${2:-15} * 5))); do
+    for n in $(seq $((${2:-15} * 5 * screen_patience))); do
         alive "$pid" || break
         sleep 0.2
     done
@@ -95,11 +101,48 @@ killed() { # <process id> [<signal>]
     wait "$1" 2>/dev/null || code=$?
     [ $code = $((128 + $(kill -l "$signal"))) ] || fail "$who ended with exit status $code, not by the $signal sent to it"
 }
+# A window given no title of its own is titled by Qt with its program file's
+# name ("korvo"), which no user should read in a title bar, a task bar or a
+# message. Each picture fails for such a window the X server shows with a
+# title bar: popup menus (override-redirect) and windows whose _MOTIF_WM_HINTS
+# ask for no title show none. Tool windows (of the utility type) are left
+# aside for now: the show's cut tool window still carries that title.
+# Each window is reported once; the ones found are in $program_titled.
+declare -gA titled_by_program=()
+program_titled_windows() {
+    local id name info hints decorations
+    program_titled=
+    while read -r id name; do
+        [ -z "${titled_by_program[$id]:-}" ] || continue
+        info=$(xwininfo -id "$id" 2>/dev/null) || continue
+        grep -q IsViewable <<<"$info" || continue
+        grep -q "Override Redirect State: yes" <<<"$info" && continue
+        xprop -id "$id" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q _NET_WM_WINDOW_TYPE_UTILITY && continue
+        # flags, functions, decorations, ...: with the decorations flag (2)
+        # set, the title (8) shows when asked for, or when all (1) are asked
+        # for without it.
+        hints=$(xprop -id "$id" _MOTIF_WM_HINTS 2>/dev/null | sed -n 's/^.* = //p' | tr -d ' ')
+        if [ -n "$hints" ]; then
+            IFS=, read -r -a hints <<<"$hints"
+            if (((hints[0] & 2) != 0)); then
+                decorations=${hints[2]}
+                (((decorations & 1) != 0 ? (decorations & 8) != 0 : (decorations & 8) == 0)) && continue
+            fi
+        fi
+        titled_by_program[$id]=1
+        program_titled+="$name $(awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
+            /^ *Width:/ {w=$NF} /^ *Height:/ {h=$NF} END {print "at " x "," y ", " w "x" h}' <<<"$info"); "
+    done < <(LC_ALL=C.UTF-8 xwininfo -root -tree 2>/dev/null |
+        sed -n 's/^ *\(0x[0-9a-f]*\) \("\(korvo\|viewer\|manuo\|instavo\)"\): .*/\1 \2/p')
+}
+
 # picture <name>: a screenshot as $shots/$shot_prefix-<name>.png; area <name>
 # <x> <y> <w> <h> reads a part of it as "<colours> <red> <green> <blue>".
 picture() {
     lives
     "$grab" "$shots/$shot_prefix-$1.png" 5000 >/dev/null 2>&1 || fail "no picture of $1"
+    program_titled_windows
+    [ -z "$program_titled" ] || fail "a window is titled with its program file's name ($1): $program_titled"
 }
 area() {
     "$grab" --area "$shots/$shot_prefix-$1.png" "$2" "$3" "$4" "$5"
@@ -121,13 +164,13 @@ click() {
 }
 
 # Two screen pictures a quarter of a second apart, until they are the same
-# (twenty pairs at most, some ten seconds; a screen that does not settle
-# fails the script, which goes on).
+# (twenty pairs at most, some ten seconds, times the patience; a screen that
+# does not settle fails the script, which goes on).
 settle() {
     local n
     lives
     sleep 0.3
-    for n in $(seq 20); do
+    for n in $(seq $((20 * screen_patience))); do
         "$grab" --series "$shots/$shot_prefix-settle" 2 250 >/dev/null 2>&1 &&
             cmp -s "$shots/$shot_prefix-settle-1.png" "$shots/$shot_prefix-settle-2.png" && return 0
     done
@@ -141,7 +184,7 @@ wait_same() { # <name> <like> <x> <y> <w> <h> [<seconds>]
     picture_against "$1" "$2" same "${@:3}"
 }
 picture_against() { # <name> <reference> same|differs <x> <y> <w> <h> [<seconds>]
-    local name=$1 want=$3 reference now end=$((SECONDS + ${8:-10}))
+    local name=$1 want=$3 reference now end=$((SECONDS + ${8:-10} * screen_patience))
     reference=$(area "$2" "$4" "$5" "$6" "$7")
     while :; do
         picture "$name"

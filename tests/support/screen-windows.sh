@@ -13,6 +13,9 @@
 #   wait_ended <process id> [<seconds>]  until that process has ended (15 s
 #                                when not given)
 
+# Every budget is times $screen_patience (see screen-script.sh).
+: "${screen_patience:=${SCREEN_PATIENCE:-4}}"
+
 # xwininfo prints the titles in the character set of the locale; asked for
 # UTF-8, they match the scripts' texts (with umlauts) also where the tests
 # run without a locale set.
@@ -28,7 +31,7 @@ window_open() { # <title>
 }
 wait_for() { # <title> [<seconds>]
     local n
-    for n in $(seq $((${2:-15} * 5))); do
+    for n in $(seq $((${2:-15} * 5 * screen_patience))); do
         window_open "$1" && return 0
         sleep 0.2
     done
@@ -36,7 +39,7 @@ wait_for() { # <title> [<seconds>]
 }
 wait_gone() { # <title> [<seconds>]
     local n
-    for n in $(seq $((${2:-15} * 5))); do
+    for n in $(seq $((${2:-15} * 5 * screen_patience))); do
         window_open "$1" || return 0
         sleep 0.2
     done
@@ -56,7 +59,7 @@ window_place() { # <title>
 }
 wait_ended() { # <process id> [<seconds>]
     local n
-    for n in $(seq $((${2:-15} * 5))); do
+    for n in $(seq $((${2:-15} * 5 * screen_patience))); do
         kill -0 "$1" 2>/dev/null || return 0
         sleep 0.2
     done
@@ -64,7 +67,7 @@ wait_ended() { # <process id> [<seconds>]
 }
 wait_focus() { # <title> [<seconds>]
     local n
-    for n in $(seq $((${2:-15} * 5))); do
+    for n in $(seq $((${2:-15} * 5 * screen_patience))); do
         [ "$("$xin" focus 2>/dev/null)" = "$1" ] && return 0
         sleep 0.2
     done

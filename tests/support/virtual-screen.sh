@@ -76,3 +76,23 @@ virtual_screen() {
     rm -rf "$dir"
     return $code
 }
+
+# The start the screen scripts share.
+#   private_home <work folder>
+# A home, a runtime folder and a settings store of the script's own under
+# the work folder, the XDG folders at their defaults inside that home.
+private_home() {
+    export HOME=$1/home XDG_RUNTIME_DIR=$1/run TESMO_CONFIG_DIR=$1/config
+    unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME XDG_DESKTOP_DIR XDG_DOCUMENTS_DIR
+    mkdir -p "$HOME/.config" "$HOME/.local/share" "$TESMO_CONFIG_DIR"
+    mkdir -m 700 "$XDG_RUNTIME_DIR"
+}
+#   rerun_on_virtual_screen <argument>...
+# Runs the calling script again on a virtual screen, with the arguments and
+# then --inside, its programs on X with GStreamer's media backend, and ends
+# with its exit status.
+rerun_on_virtual_screen() {
+    export QT_QPA_PLATFORM=xcb QT_MEDIA_BACKEND=gstreamer
+    virtual_screen -- "$0" "$@" --inside
+    exit $?
+}

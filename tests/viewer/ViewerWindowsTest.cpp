@@ -298,9 +298,9 @@ TEST_F(ViewerWindows, TheShowTakesOnlyItsOwnKeysAndMenu)
         Key(screen, key);
     ASSERT_TRUE(forms::IsLoaded<frmPresentation>());
     EXPECT_EQ(show.ActivePhoto, 1);
-    EXPECT_EQ(Main().Album.Photos[1]->Arc, 0);
-    EXPECT_FALSE(Main().Album.Photos[1]->HideInShow);
-    EXPECT_FALSE(Main().Album.Photos[1]->Gradation->IsSet());
+    EXPECT_EQ(Main().Album.Photos()[1]->Arc, 0);
+    EXPECT_FALSE(Main().Album.Photos()[1]->HideInShow);
+    EXPECT_FALSE(Main().Album.Photos()[1]->Gradation->IsSet());
     EXPECT_FALSE(show.txtEdit.Visible());
     EXPECT_EQ(forms::LoadedForms().size(), loadedBefore) << "no window opened over the show";
     Key(screen, Qt::Key_Right, Qt::ShiftModifier);

@@ -35,7 +35,10 @@ public:
     }
     int32_t PhotosPerSinglePage() override { return header_.PhotosPerSinglePage; }
     int32_t PhotosPerDoublePage() override { return header_.PhotosPerDoublePage; }
-    QString CompletePath(const QString& Path) override { return modKorvi::ExpandPhotosPath(Path, photosFolder_); }
+    QString CompletePath(const QString& Path) override
+    {
+        return modKorvi::ExpandPhotosPath(Path, photosFolder_);
+    }
     void CopyScreenToDC(gdi::HDC, int32_t, int32_t) override {}
     std::shared_ptr<gdi::Picture> ClosingPicture() override { return nullptr; }
     bool AnimateClosing() override { return false; }
@@ -62,9 +65,11 @@ int RunPage(const QStringList& arguments)
     const QString sizeText = snapshot::TakeOption(args, QStringLiteral("--size"));
     const QString out = snapshot::TakeOption(args, QStringLiteral("-o"));
     if (args.size() != 1 || modeText.isEmpty() || sizeText.isEmpty() || out.isEmpty())
-        snapshot::Fail(QStringLiteral("usage: snapshot page ALBUM.kvb --mode 2|3 --page N --size WxH -o OUT.png"));
+        snapshot::Fail(
+            QStringLiteral("usage: snapshot page ALBUM.kvb --mode 2|3 --page N --size WxH -o OUT.png"));
     const int mode = snapshot::ParseNumber(modeText, QStringLiteral("--mode"), 2, 3);
-    const int pageNumber = pageText.isEmpty() ? 1 : snapshot::ParseNumber(pageText, QStringLiteral("--page"), 1, 100000);
+    const int pageNumber =
+        pageText.isEmpty() ? 1 : snapshot::ParseNumber(pageText, QStringLiteral("--page"), 1, 100000);
     const QSize size = snapshot::ParseSize(sizeText);
     const QString album = QFileInfo(args.first()).absoluteFilePath();
 
@@ -77,7 +82,7 @@ int RunPage(const QStringList& arguments)
     modKorvi::AppPath = sys::ProgramFolder();
 
     SnapshotHost host(size, modKorvi::AlbumPhotosPathOf(album), reader.Header, mode);
-    host.album.Photos = reader.Photos;
+    host.album.SetPhotos(reader.Photos);
     sys::VirtualClock clock; // the opening needs no real time
     frmPageView& view = forms::Instance<frmPageView>();
     view.Host = &host;
@@ -94,6 +99,7 @@ int RunPage(const QStringList& arguments)
     return 0;
 }
 
-const snapshot::Command pageCommand("page", "page ALBUM.kvb --mode 2|3 --page N --size WxH -o OUT.png", RunPage);
+const snapshot::Command pageCommand("page", "page ALBUM.kvb --mode 2|3 --page N --size WxH -o OUT.png",
+                                    RunPage);
 
 } // namespace

@@ -56,7 +56,7 @@ int RunThumbnails(const QStringList& arguments)
         snapshot::Fail(QStringLiteral("cannot open %1").arg(album));
     const int32_t count = window.Album.PhotosUpperBound();
     for (int32_t i = 1; i <= count; ++i)
-        window.Album.Photos[size_t(i)]->ThumbNailIndex = 0;
+        window.Album.Photos()[size_t(i)]->ThumbNailIndex = 0;
     for (int32_t i = 1; i <= count; ++i)
         window.MakeThumbnail(i, true);
     window.picThumbnails.ReadAll();

@@ -57,8 +57,8 @@ int RunVideo(const QStringList& arguments)
     window.BarAnimations = false;
     auto item = std::make_shared<CPhoto>();
     item->ItemType = 1;
-    window.Album.Photos.resize(1);
-    window.Album.Photos.push_back(item);
+    window.Album.ClearPhotos();
+    window.Album.AppendPhoto(item);
     window.Album.Album_MarkedPhoto = 1;
 
     int result = 0;
@@ -70,14 +70,16 @@ int RunVideo(const QStringList& arguments)
             std::fprintf(stderr, "snapshot: the clip cannot be played: %s\n", qUtf8Printable(clip));
             result = 1;
         } else if (frame >= host.view.VidPlay.Length()) {
-            snapshot::Fail(QStringLiteral("--frame %1: the clip has %2 frames").arg(frame).arg(host.view.VidPlay.Length()));
+            snapshot::Fail(QStringLiteral("--frame %1: the clip has %2 frames")
+                               .arg(frame)
+                               .arg(host.view.VidPlay.Length()));
         } else {
             host.view.VidPlay.SetPosition(frame);
         }
         forms::DoEvents();
         snapshot::SavePng(host.Grab(), out);
     }
-    window.Album.Photos.resize(1);
+    window.Album.ClearPhotos();
     window.Album.Album_Changed = false;
     forms::Unload<frmMain>();
     forms::Unload<frmEmpty>();

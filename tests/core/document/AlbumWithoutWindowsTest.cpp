@@ -20,7 +20,7 @@ QStringList Captions(const AlbumDocument& album)
 {
     QStringList captions;
     for (int32_t i = 1; i <= album.PhotosUpperBound(); ++i)
-        captions << album.Photos[size_t(i)]->Caption;
+        captions << album.Photos()[size_t(i)]->Caption;
     return captions;
 }
 
@@ -90,7 +90,7 @@ void AddItems(AlbumDocument& album, const QStringList& captions)
     for (const QString& caption : captions) {
         auto item = std::make_shared<CPhoto>();
         item->Caption = caption;
-        album.Photos.push_back(item);
+        album.AppendPhoto(item);
     }
 }
 
@@ -123,7 +123,7 @@ TEST(AlbumWithoutWindows, IsOpenedEditedWithUndoSavedAndOpenedAgain)
 
     // A caption, the album's caption and the order change, each with its undo step.
     album.AddUndoProp(1, QStringLiteral("Caption"), true);
-    album.Photos[1]->Caption = QStringLiteral("Start");
+    album.Photos()[1]->Caption = QStringLiteral("Start");
     auto header = std::make_shared<CUndoStep>();
     header->AddItem(CUndoStep::AlbumPropChanged, 0, QStringLiteral("Header_Caption"),
                     AlbumProperties::Get(album, QStringLiteral("Album_Header_Caption")));
@@ -143,8 +143,8 @@ TEST(AlbumWithoutWindows, IsOpenedEditedWithUndoSavedAndOpenedAgain)
     EXPECT_EQ(album.Album_Header_Caption, QStringLiteral("Reise"));
     album.Redo();
     EXPECT_EQ(album.Album_Header_Caption, QStringLiteral("Reise 2026"));
-    EXPECT_EQ(album.UndoList.Count(), 2);
-    EXPECT_EQ(album.RedoList.Count(), 1);
+    EXPECT_EQ(album.UndoSteps().Count(), 2);
+    EXPECT_EQ(album.RedoSteps().Count(), 1);
 
     // Saved: the list of moved files keeps only what no item uses.
     album.Album_ShowMode = 3;
@@ -155,14 +155,14 @@ TEST(AlbumWithoutWindows, IsOpenedEditedWithUndoSavedAndOpenedAgain)
 
     // Opened again, the album holds the edits, with its side files.
     album.ResetAlbum();
-    EXPECT_EQ(album.UndoList.Count(), 0);
+    EXPECT_EQ(album.UndoSteps().Count(), 0);
     EXPECT_EQ(album.PhotosUpperBound(), 0);
     album.Album_ShowMode = 1;
     ASSERT_TRUE(album.ReadAlbumFile(path));
     EXPECT_EQ(album.Album_Header_Caption, QStringLiteral("Reise 2026"));
     EXPECT_EQ(Captions(album), QStringList({"Start", "Ende"}));
-    EXPECT_EQ(album.Photos[1]->FileName(), QStringLiteral("/bilder/a.jpg"));
-    EXPECT_EQ(album.Photos[2]->FileName(), QStringLiteral("<AlbumPhotosPath>/b.jpg"));
+    EXPECT_EQ(album.Photos()[1]->FileName(), QStringLiteral("/bilder/a.jpg"));
+    EXPECT_EQ(album.Photos()[2]->FileName(), QStringLiteral("<AlbumPhotosPath>/b.jpg"));
     EXPECT_EQ(album.Album_ShowMode, 3);
     EXPECT_EQ(album.Album_MovedFiles.Count(), 1);
 }
@@ -179,15 +179,15 @@ TEST(AlbumWithoutWindows, TwoDocumentsSideBySideUndoEachInItsOwnHistory)
     // A caption in the first; in the second its first item moved to the end
     // and then a caption.
     first.AddUndoProp(2, QStringLiteral("Caption"), true);
-    first.Photos[2]->Caption = QStringLiteral("B");
-    second.Photos[1]->Selected = true;
+    first.Photos()[2]->Caption = QStringLiteral("B");
+    second.Photos()[1]->Selected = true;
     second.SelectedCount = 1;
     second.MoveSelectedPhotos(0, true);
     ASSERT_EQ(Captions(second), QStringList({"y", "x"}));
     second.AddUndoProp(1, QStringLiteral("Caption"), true);
-    second.Photos[1]->Caption = QStringLiteral("Y");
-    EXPECT_EQ(first.UndoList.Count(), 1);
-    EXPECT_EQ(second.UndoList.Count(), 2);
+    second.Photos()[1]->Caption = QStringLiteral("Y");
+    EXPECT_EQ(first.UndoSteps().Count(), 1);
+    EXPECT_EQ(second.UndoSteps().Count(), 2);
 
     // Undo in the first takes back its caption; the second and its view are left alone.
     firstView.notices.clear();
@@ -195,9 +195,9 @@ TEST(AlbumWithoutWindows, TwoDocumentsSideBySideUndoEachInItsOwnHistory)
     first.Undo();
     EXPECT_EQ(Captions(first), QStringList({"a", "b", "c"}));
     EXPECT_EQ(Captions(second), QStringList({"Y", "x"}));
-    EXPECT_EQ(first.RedoList.Count(), 1);
-    EXPECT_EQ(second.UndoList.Count(), 2);
-    EXPECT_EQ(second.RedoList.Count(), 0);
+    EXPECT_EQ(first.RedoSteps().Count(), 1);
+    EXPECT_EQ(second.UndoSteps().Count(), 2);
+    EXPECT_EQ(second.RedoSteps().Count(), 0);
     EXPECT_EQ(firstView.notices, QStringList({"photos", "undo", "redo"}));
     EXPECT_TRUE(secondView.notices.isEmpty());
 
@@ -206,14 +206,14 @@ TEST(AlbumWithoutWindows, TwoDocumentsSideBySideUndoEachInItsOwnHistory)
     EXPECT_EQ(Captions(second), QStringList({"y", "x"}));
     second.Undo();
     EXPECT_EQ(Captions(second), QStringList({"x", "y"}));
-    EXPECT_EQ(second.RedoList.Count(), 2);
+    EXPECT_EQ(second.RedoSteps().Count(), 2);
     EXPECT_EQ(Captions(first), QStringList({"a", "b", "c"}));
-    EXPECT_EQ(first.RedoList.Count(), 1);
+    EXPECT_EQ(first.RedoSteps().Count(), 1);
 
     // Redo in the first brings its caption back; the second's redo steps stay.
     first.Redo();
     EXPECT_EQ(Captions(first), QStringList({"a", "B", "c"}));
-    EXPECT_EQ(second.RedoList.Count(), 2);
+    EXPECT_EQ(second.RedoSteps().Count(), 2);
     EXPECT_EQ(Captions(second), QStringList({"x", "y"}));
 
     // An item moved with the view following: that view is told where it went.
@@ -297,21 +297,21 @@ TEST(AlbumWithoutWindows, IsSavedUnderANewNameTidiedAndExported)
     // starts anew.
     ASSERT_TRUE(QDir().mkpath(InHome("Kopie_Photos")));
     ASSERT_TRUE(sys::WriteTextLines(InHome("Kopie_Photos/schon.jpg"), {"schon"}));
-    album.UndoList.AddStep(std::make_shared<CUndoStep>());
+    album.PushUndoStep(std::make_shared<CUndoStep>());
     ASSERT_TRUE(album.SaveAlbumAs(InHome("Kopie.kvb"), true));
     EXPECT_EQ(album.Album_FileName, InHome("Kopie.kvb"));
     EXPECT_TRUE(Exists("Kopie_Photos/b.jpg"));
     EXPECT_TRUE(Exists("Kopie_Photos/schon.jpg"));
-    EXPECT_EQ(album.Photos[2]->FileName(), QStringLiteral("<AlbumPhotosPath>/b.jpg"));
-    EXPECT_EQ(album.UndoList.Count(), 0);
+    EXPECT_EQ(album.Photos()[2]->FileName(), QStringLiteral("<AlbumPhotosPath>/b.jpg"));
+    EXPECT_EQ(album.UndoSteps().Count(), 0);
 
     // Without its photos the items point into the folder left behind; a save
     // that fails leaves them as they were.
     EXPECT_FALSE(album.SaveAlbumAs(InHome("Fehlt/Neu.kvb"), false));
-    EXPECT_EQ(album.Photos[2]->FileName(), QStringLiteral("<AlbumPhotosPath>/b.jpg"));
+    EXPECT_EQ(album.Photos()[2]->FileName(), QStringLiteral("<AlbumPhotosPath>/b.jpg"));
     EXPECT_EQ(album.Album_FileName, InHome("Kopie.kvb"));
     ASSERT_TRUE(album.SaveAlbumAs(InHome("Ohne.kvb"), false));
-    EXPECT_EQ(album.Photos[2]->FileName(), InHome("Kopie_Photos/b.jpg"));
+    EXPECT_EQ(album.Photos()[2]->FileName(), InHome("Kopie_Photos/b.jpg"));
     EXPECT_FALSE(Exists("Ohne_Photos"));
 
     // Exported rebuilt into a folder: every file in the copy's photos folder.
@@ -323,17 +323,17 @@ TEST(AlbumWithoutWindows, IsSavedUnderANewNameTidiedAndExported)
     ASSERT_TRUE(album.ExportTargetIsFree(target, replaced));
     EXPECT_TRUE(replaced.isEmpty());
     album.FixLocalDefaults();
-    album.Photos[1]->SetFileName(InHome("weg.jpg"));
+    album.Photos()[1]->SetFileName(InHome("weg.jpg"));
     view.answer = false;
     view.asked.clear();
     EXPECT_FALSE(album.CopyItemFiles(target, {}));
     ASSERT_EQ(view.asked.size(), 1);
     EXPECT_TRUE(view.asked[0].contains(QStringLiteral("weg.jpg")));
-    album.Photos[1]->SetFileName(InHome("a.jpg"));
-    album.Photos[2]->SetFileName(InHome("Kopie_Photos/b.jpg"));
+    album.Photos()[1]->SetFileName(InHome("a.jpg"));
+    album.Photos()[2]->SetFileName(InHome("Kopie_Photos/b.jpg"));
     ASSERT_TRUE(album.CopyItemFiles(target, {}));
-    EXPECT_EQ(album.Photos[1]->FileName(), QStringLiteral("<AlbumPhotosPath>/a.jpg"));
-    EXPECT_EQ(album.Photos[2]->FileName(), QStringLiteral("<AlbumPhotosPath>/b.jpg"));
+    EXPECT_EQ(album.Photos()[1]->FileName(), QStringLiteral("<AlbumPhotosPath>/a.jpg"));
+    EXPECT_EQ(album.Photos()[2]->FileName(), QStringLiteral("<AlbumPhotosPath>/b.jpg"));
     ASSERT_TRUE(album.SaveAlbum(target.AlbumFile, true));
     album.MakeCopyTheOpenAlbum(InHome("Ohne.kvb"), target);
     EXPECT_EQ(album.Album_FileName, target.AlbumFile);

@@ -126,7 +126,7 @@ int main(int argc, char** argv)
             testsupport::ClickButton(d.btnOK);
         };
         frmSavePicSet::ScriptedUser = [](frmSavePicSet& d) { testsupport::ClickButton(d.btnOK); };
-        main.Album.Photos[1]->Selected = true;
+        main.Album.Photos()[1]->Selected = true;
         main.PhotoSave();
         return Fail("the album was saved after storing");
     }

@@ -15,14 +15,10 @@ part=${2:?moves or unsaved}
 if [ -z "${CRASH_INSIDE:-}" ]; then
     work=$(mktemp -d)
     [ -n "${CRASH_KEEP:-}" ] || trap 'rm -rf "$work"' EXIT
-    export HOME=$work/home XDG_RUNTIME_DIR=$work/run TESMO_CONFIG_DIR=$work/config WORK=$work CRASH_INSIDE=1
-    unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME
-    mkdir -p "$HOME" "$TESMO_CONFIG_DIR"
-    mkdir -m 700 "$XDG_RUNTIME_DIR"
-    export QT_QPA_PLATFORM=xcb QT_MEDIA_BACKEND=gstreamer
     source "$(dirname "$0")/../../support/virtual-screen.sh"
-    virtual_screen -- "$0" "$build" "$part"
-    exit $?
+    private_home "$work"
+    export WORK=$work CRASH_INSIDE=1
+    rerun_on_virtual_screen "$build" "$part"
 fi
 
 helper=$build/tests/crash_move_under_xvfb

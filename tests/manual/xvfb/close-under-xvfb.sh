@@ -13,13 +13,9 @@ build=$(cd "${1:?build folder}" && pwd)
 if [ "${2:-}" != --inside ]; then
     work=$(mktemp -d)
     trap 'rm -rf "$work"' EXIT
-    export HOME=$work/home XDG_RUNTIME_DIR=$work/run TESMO_CONFIG_DIR=$work/config
-    unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME
-    mkdir -p "$HOME" "$TESMO_CONFIG_DIR"
-    mkdir -m 700 "$XDG_RUNTIME_DIR"
     source "$(dirname "$0")/../../support/virtual-screen.sh"
-    virtual_screen -- "$0" "$build" --inside
-    exit $?
+    private_home "$work"
+    rerun_on_virtual_screen "$build"
 fi
 
 # ------------------------------------------------------------ on the virtual screen
@@ -56,7 +52,7 @@ help_folders() { ls -d "$cache"/help-* 2>/dev/null; }
 # Runs a check (a command) until it holds, 30 s at most.
 within_30s() {
     local n
-    for n in $(seq 150); do
+    for n in $(seq $((150 * screen_patience))); do
         "$@" && return 0
         sleep 0.2
     done

@@ -18,8 +18,7 @@ if [ "${2:-}" != --inside ]; then
     mv "$work/Alben/Sommerurlaub_Photos" "$work/Alben/Urlaub am Meer"
     export WORK=$work
     source "$(dirname "$0")/../../support/virtual-screen.sh"
-    virtual_screen -- "$0" "$build" --inside
-    exit $?
+    rerun_on_virtual_screen "$build"
 fi
 
 # ------------------------------------------------------------ on the virtual screen
@@ -57,7 +56,7 @@ key F4 ctrl                                     # close the album
 wait_for "Tesmo Korvi 3" || fail "no question whether to save"
 key Return                                      # Ja
 wait_gone "Tesmo Korvi 3"
-for _ in $(seq 50); do
+for _ in $(seq $((50 * screen_patience))); do
     grep -q "FileName=$WORK/Alben/Urlaub am Meer/" "$album" && break
     sleep 0.2
 done

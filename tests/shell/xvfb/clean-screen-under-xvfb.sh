@@ -25,10 +25,9 @@ if [ "${2:-}" != --inside ]; then
     source "$(cd "$(dirname "$0")/../../support" && pwd)/sample-home.sh"
     sample_home "$work" "$build"
     welcome_without_bubbles
-    export QT_QPA_PLATFORM=xcb WORK=$work
+    export WORK=$work
     source "$(dirname "$0")/../../support/virtual-screen.sh"
-    virtual_screen -- "$0" "$build" --inside
-    exit $?
+    rerun_on_virtual_screen "$build"
 fi
 
 # ------------------------------------------------------------ on the virtual screen

@@ -7,10 +7,7 @@ set -u
 build=$(cd "${1:?build folder}" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-export HOME=$work/home XDG_RUNTIME_DIR=$work/run TESMO_CONFIG_DIR=$work/config
-unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME
-mkdir -p "$HOME" "$TESMO_CONFIG_DIR"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-export QT_QPA_PLATFORM=xcb QT_MEDIA_BACKEND=gstreamer
 source "$(dirname "$0")/../../support/virtual-screen.sh"
+private_home "$work"
+export QT_QPA_PLATFORM=xcb QT_MEDIA_BACKEND=gstreamer
 virtual_screen -- "$build/tests/show_edits_under_xvfb" "$build/bin" "$build/snapshots"

@@ -26,10 +26,9 @@ build=$(cd "${1:?build folder}" && pwd)
 if [ "${2:-}" != --inside ]; then
     work=$(mktemp -d)
     trap 'rm -rf "$work"' EXIT
-    export QT_QPA_PLATFORM=xcb WORK=$work
+    export WORK=$work
     source "$(dirname "$0")/../../support/virtual-screen.sh"
-    virtual_screen -- "$0" "$build" --inside
-    exit $?
+    rerun_on_virtual_screen "$build"
 fi
 
 # ------------------------------------------------------------ on the virtual screen

@@ -39,7 +39,7 @@ picture cover
 
 # The cover fills the middle of the album's page.
 click 512 420                                   # the cover
-for _ in $(seq 50); do
+for _ in $(seq $((50 * screen_patience))); do
     show_open && break
     sleep 0.2
 done
@@ -52,7 +52,7 @@ for n in 1 2 3 4; do
     picture "photo-$n"
     click 512 600                               # photo $n
 done
-for _ in $(seq 50); do
+for _ in $(seq $((50 * screen_patience))); do
     show_open || break
     sleep 0.2
 done

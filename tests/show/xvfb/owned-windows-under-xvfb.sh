@@ -57,14 +57,14 @@ between() { awk -v t="$1" -v lo="$2" -v hi="$3" 'BEGIN {exit !(t >= lo && t <= h
 # tool window, or two seconds.
 cut_tools_seen() { # <picture name> <what>
     local name=$1 what=$2 tools n seen
-    for n in $(seq 10); do
+    for n in $(seq $((10 * screen_patience))); do
         tools=$(window_place korvo) && [ "${tools#* * }" = "557 29" ] && break
         tools=
         sleep 0.2
     done
     [ -n "$tools" ] || fail "$what opened no cut tool window of 557 by 29 pixels: \"$(window_place korvo)\""
     tools=${tools:-27 27 557 29}
-    for n in $(seq 10); do
+    for n in $(seq $((10 * screen_patience))); do
         picture "$name"
         seen=$(area "$name" $tools)
         set -- $seen
@@ -201,7 +201,7 @@ key Right                                       # photo 4: about a second; the s
 wait_gone "Album-Show" || fail "the recording show did not end after the last photo"
 wait_focus "Probe - Tesmo Korvi" || fail "the editor did not get the keyboard back from the recording"
 click 958 145                                   # Speichern
-for n in $(seq 50); do
+for n in $(seq $((50 * screen_patience))); do
     times | grep -qv " 0$" && break
     sleep 0.2
 done

@@ -206,7 +206,7 @@ wait_focus "Probe - Tesmo Korvi" || fail "the editor did not get the keyboard ba
 key F6                                          # the edit mode
 settle
 click 958 145                                   # Speichern
-for n in $(seq 50); do
+for n in $(seq $((50 * screen_patience))); do
     items | grep -q "Neu am Strand" && break
     sleep 0.2
 done
@@ -226,7 +226,7 @@ picture cover-again
 rm -f "$shots"/$shot_prefix-opening-*
 "$grab" --series "$shots/$shot_prefix-opening" 60 40 &
 series=$!
-for n in $(seq 50); do
+for n in $(seq $((50 * screen_patience))); do
     [ -f "$shots/$shot_prefix-opening-ready" ] && break
     sleep 0.1
 done
@@ -267,7 +267,7 @@ rm -f "$shots"/$shot_prefix-film-*
 # even on a slow machine.
 "$grab" --series "$shots/$shot_prefix-film" 100 150 &
 series=$!
-for n in $(seq 50); do
+for n in $(seq $((50 * screen_patience))); do
     [ -f "$shots/$shot_prefix-film-ready" ] && break
     sleep 0.1
 done
@@ -288,7 +288,7 @@ window_open "Album-Show" && fail "the show did not step on past the video to its
 # cover's upper right): a click on the video's box plays it there to its
 # end, where its last frame stays on the page.
 lit=0
-for n in $(seq 20); do
+for n in $(seq $((20 * screen_patience))); do
     "$xin" move $((990 - n % 4)) 40
     sleep 0.3
     picture modes
@@ -316,14 +316,17 @@ for n in $(seq 2 40); do
         changes=$((changes + 1))
 done
 [ $changes -ge 6 ] || fail "the video did not play on the page: the screen changed $changes times"
-# The four-second video has ended two seconds after the pictures at the
-# latest; a second later the page still shows the same.
-sleep 2
-picture film-page-ended
-sleep 1
-picture film-page-still
-cmp -s "$shots/$shot_prefix-film-page-ended.png" "$shots/$shot_prefix-film-page-still.png" ||
-    fail "the video on the page did not come to its end"
+# The four-second video comes to its end: the page then holds still, two
+# pictures two seconds apart the same. On a busy machine it may take longer
+# than it lasts.
+still=0
+for n in $(seq $((15 * screen_patience))); do
+    picture film-page-ended
+    sleep 2
+    picture film-page-still
+    cmp -s "$shots/$shot_prefix-film-page-ended.png" "$shots/$shot_prefix-film-page-still.png" && still=1 && break
+done
+[ $still = 1 ] || fail "the video on the page did not come to its end"
 cmp -s "$shots/$shot_prefix-film-page.png" "$shots/$shot_prefix-film-page-ended.png" &&
     fail "the video on the page left nothing of its last frame"
 key Escape

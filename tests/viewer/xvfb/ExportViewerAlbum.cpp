@@ -1,8 +1,7 @@
 // Exports a sample album of the program folder as a viewer album with the
 // files that start it from a medium, as the album program's export does it,
-// for the tests that play the copy on a virtual screen. The album gets a background sound on its second photo and
-// a video (motion JPEG in AVI) at its end, so that the copy's show plays
-// both:
+// for the tests that play the copy on a virtual screen. The album gets a background sound on its second photo
+// and a video (motion JPEG in AVI) at its end, so that the copy's show plays both:
 //   viewer_album_export <program folder> <sample album name> <target folder>
 // With "every-type", its photos get sounds of each type the album program
 // accepts for a sound (MP3, MIDI, WAV, WMA: photo 1 to 4), and videos of
@@ -99,7 +98,7 @@ int main(int argc, char** argv)
         return 1;
     }
     for (int32_t i = 0; i < int32_t(sounds.size()); ++i)
-        main.Album.Photos[first + i]->SoundFile = sounds[i];
+        main.Album.Photos()[first + i]->SoundFile = sounds[i];
     const int32_t before = main.Album.PhotosUpperBound();
     // Linked at the end of the album, as the adding dialog offers it.
     frmAddPhotos::ScriptedUser = [](frmAddPhotos& d) {

@@ -179,20 +179,20 @@ TEST_F(AlbumPropertiesTest, TableOfTheHeader)
     }
 }
 
-TEST_F(AlbumPropertiesTest, ReadAndWriteTheMainWindowsMembers)
+TEST_F(AlbumPropertiesTest, ReadAndWriteTheDocumentsMembers)
 {
-    frmMain& form = Form();
-    EXPECT_TRUE(AlbumProperties::Set(form.Album, u"album_coverNAME", QStringLiteral("Holz")));
-    EXPECT_EQ(form.Album.Album_CoverName, "Holz");
-    EXPECT_TRUE(AlbumProperties::Set(form.Album, u"Album_Header_StretchSmall", 100000)); // clamped to 16 bits
-    EXPECT_EQ(form.Album.Album_Header_StretchSmall, 32767);
-    EXPECT_TRUE(AlbumProperties::Set(form.Album, u"Album_Infinite", true));
-    EXPECT_TRUE(form.Album.Album_Infinite);
-    EXPECT_EQ(std::get<int32_t>(AlbumProperties::Get(form.Album, u"Album_PhotosPerDoublePage")), 4);
+    AlbumDocument& album = Album();
+    EXPECT_TRUE(AlbumProperties::Set(album, u"album_coverNAME", QStringLiteral("Holz")));
+    EXPECT_EQ(album.Album_CoverName, "Holz");
+    EXPECT_TRUE(AlbumProperties::Set(album, u"Album_Header_StretchSmall", 100000)); // clamped to 16 bits
+    EXPECT_EQ(album.Album_Header_StretchSmall, 32767);
+    EXPECT_TRUE(AlbumProperties::Set(album, u"Album_Infinite", true));
+    EXPECT_TRUE(album.Album_Infinite);
+    EXPECT_EQ(std::get<int32_t>(AlbumProperties::Get(album, u"Album_PhotosPerDoublePage")), 4);
     EXPECT_FALSE(
-        AlbumProperties::Set(form.Album, u"Album_FileName", QStringLiteral("x"))); // not a header property
-    EXPECT_FALSE(AlbumProperties::Set(form.Album, u"Album_PhotosPerSinglePage", QStringLiteral("5")));
-    EXPECT_EQ(form.Album.Album_PhotosPerSinglePage, 3);
+        AlbumProperties::Set(album, u"Album_FileName", QStringLiteral("x"))); // not a header property
+    EXPECT_FALSE(AlbumProperties::Set(album, u"Album_PhotosPerSinglePage", QStringLiteral("5")));
+    EXPECT_EQ(album.Album_PhotosPerSinglePage, 3);
 }
 
 } // namespace

@@ -2,9 +2,6 @@
 // undo steps the operations on the selection record.
 #include "UndoAlbumFixture.h"
 #include "core/AlbumDocument.h"
-#include "shell/QuietStart.h"
-
-using namespace modKorvi;
 
 namespace {
 
@@ -14,15 +11,15 @@ TEST_F(AlbumOps, InsertPhotoSlotOpensASlotAndForgetsTheMarkedItem)
 {
     MakeAlbum({"A", "B", "C", "D"});
     Select({2});
-    ASSERT_EQ(Form().Album.Album_MarkedPhoto, 2);
+    ASSERT_EQ(Album().Album_MarkedPhoto, 2);
 
     Album().InsertPhotoSlot(3);
 
     EXPECT_EQ(Order(), "A,B,C,C,D"); // slot 3 still refers to C until filled
     EXPECT_EQ(Photos()[3], Photos()[4]);
     EXPECT_FALSE(At(2).Selected);
-    EXPECT_EQ(Form().Album.Album_MarkedPhoto, 0);
-    EXPECT_TRUE(Form().Album.Album_Changed);
+    EXPECT_EQ(Album().Album_MarkedPhoto, 0);
+    EXPECT_TRUE(Album().Album_Changed);
 }
 
 TEST_F(AlbumOps, InsertPhotoSlotOnePastTheEndMovesNothing)
@@ -56,14 +53,16 @@ TEST_F(AlbumOps, InsertPhotoSlots)
         MakeAlbum({"A", "B", "C", "D"});
         EXPECT_EQ(Album().InsertPhotoSlots(c.position, c.count, false), c.first);
         EXPECT_EQ(Order(), c.order);
-        EXPECT_TRUE(Form().Album.Album_Changed);
+        EXPECT_TRUE(Album().Album_Changed);
     }
 }
 
 TEST_F(AlbumOps, InsertPhotoSlotsIntoAnArrayGrownBefore)
 {
     MakeAlbum({"A", "B", "C", "D"});
-    Photos().resize(Photos().size() + 2);
+    std::vector<std::shared_ptr<CPhoto>> items = Photos();
+    items.resize(items.size() + 2);
+    Album().SetPhotos(items);
     EXPECT_EQ(Album().InsertPhotoSlots(2, 2, true), 2);
     EXPECT_EQ(Order(), "A,B,C,B,C,D");
 }
@@ -83,7 +82,7 @@ TEST_F(AlbumOps, MovePhoto)
         MakeAlbum({"A", "B", "C", "D", "E"});
         Album().MovePhoto(c.from, c.to, true);
         EXPECT_EQ(Order(), c.order);
-        EXPECT_TRUE(Form().Album.Album_Changed); // also for a move onto itself
+        EXPECT_TRUE(Album().Album_Changed); // also for a move onto itself
     }
 }
 
@@ -118,10 +117,10 @@ TEST_F(AlbumOps, MoveSelectedPhotosAndOneUndo)
         Album().MoveSelectedPhotos(c.position, true);
 
         EXPECT_EQ(Order(), c.order);
-        EXPECT_TRUE(Form().Album.Album_Changed);
+        EXPECT_TRUE(Album().Album_Changed);
         EXPECT_EQ(SelectedIndexes().size(), 2u); // the moved items stay selected
-        ASSERT_EQ(Album().UndoList.Count(), 1);
-        EXPECT_EQ(Album().UndoList.Item(1)->Special, CUndoStep::SpecialMoveStep);
+        ASSERT_EQ(Album().UndoSteps().Count(), 1);
+        EXPECT_EQ(Album().UndoSteps().Item(1)->Special, CUndoStep::SpecialMoveStep);
 
         Album().UndoRedo(true);
 
@@ -130,8 +129,8 @@ TEST_F(AlbumOps, MoveSelectedPhotosAndOneUndo)
         for (int i = 1; i <= 6; ++i)
             EXPECT_EQ(At(i).ThumbNailIndex, i * 10) << "item " << i << " keeps its thumbnail";
         EXPECT_EQ(SelectedIndexes(), (std::vector<int>{2, 3}));
-        ASSERT_EQ(Album().RedoList.Count(), 1);
-        EXPECT_EQ(Album().RedoList.Item(1)->Special, CUndoStep::SpecialMoveStep);
+        ASSERT_EQ(Album().RedoSteps().Count(), 1);
+        EXPECT_EQ(Album().RedoSteps().Item(1)->Special, CUndoStep::SpecialMoveStep);
 
         Album().UndoRedo(false);
         EXPECT_EQ(Order(), c.order);
@@ -144,8 +143,8 @@ TEST_F(AlbumOps, MoveSelectedPhotosWithoutSelectionDoesNothing)
     Album().MoveSelectedPhotos(1, false);
     Album().CopySelectedPhotos(1, false);
     EXPECT_EQ(Order(), "1,2,3,4");
-    EXPECT_FALSE(Form().Album.Album_Changed);
-    EXPECT_EQ(Album().UndoList.Count(), 0);
+    EXPECT_FALSE(Album().Album_Changed);
+    EXPECT_EQ(Album().UndoSteps().Count(), 0);
 }
 
 TEST_F(AlbumOps, CopySelectedPhotosUndoAndRedo)
@@ -164,9 +163,9 @@ TEST_F(AlbumOps, CopySelectedPhotosUndoAndRedo)
     EXPECT_EQ(At(4).ThumbNailIndex, 20); // the original keeps its thumbnail
     EXPECT_EQ(At(1).Comment, "zwei");
     EXPECT_NE(At(1).Gradation, At(4).Gradation); // copies share nothing
-    EXPECT_TRUE(Form().Album.Album_Changed);
-    ASSERT_EQ(Album().UndoList.Count(), 1);
-    EXPECT_EQ(Album().UndoList.Item(1)->Count(), 2);
+    EXPECT_TRUE(Album().Album_Changed);
+    ASSERT_EQ(Album().UndoSteps().Count(), 1);
+    EXPECT_EQ(Album().UndoSteps().Item(1)->Count(), 2);
     const auto copies = std::vector{Photos()[1], Photos()[2]};
 
     Album().UndoRedo(true);
@@ -197,7 +196,7 @@ TEST_F(AlbumOps, CopyTrustsOnlyTheSelectionFlags)
     MakeAlbum(4);
     Select({1});
     At(3).Selected = true; // not counted yet
-    ASSERT_EQ(Form().Album.SelectedCount, 1);
+    ASSERT_EQ(Album().SelectedCount, 1);
 
     Album().CopySelectedPhotos(2, false);
 
@@ -211,8 +210,8 @@ TEST_F(AlbumOps, RemovePhotoSlot)
     MakeAlbum({"A", "B", "C", "D"});
     Album().RemovePhotoSlot(2);
     EXPECT_EQ(Order(), "A,C,D");
-    EXPECT_FALSE(Form().Album.Album_Changed); // the caller marks the change
-    Album().RemovePhotoSlot(3);               // the last one: only shrinks
+    EXPECT_FALSE(Album().Album_Changed); // the caller marks the change
+    Album().RemovePhotoSlot(3);          // the last one: only shrinks
     EXPECT_EQ(Order(), "A,C");
     Album().RemovePhotoSlot(3); // outside: nothing
     Album().RemovePhotoSlot(0);
@@ -231,7 +230,7 @@ TEST_F(AlbumOps, InsertedItemUndoAndRedo)
     page->Comment = QStringLiteral("Leere Seite");
     page->Caption = QStringLiteral("P");
     Album().InsertPhotoSlot(2);
-    Photos()[2] = page;
+    Album().SetPhotoAt(2, page);
     auto step = std::make_shared<CUndoStep>();
     step->AddItem(CUndoStep::ItemInserted, 2, QString());
     Album().PushUndoStep(step);
@@ -243,7 +242,7 @@ TEST_F(AlbumOps, InsertedItemUndoAndRedo)
     EXPECT_EQ(Order(), "A,P,B,C");
     EXPECT_EQ(Photos()[2], page);
     EXPECT_EQ(SelectedIndexes(), (std::vector<int>{2}));
-    EXPECT_EQ(Form().Album.Album_MarkedPhoto, 2);
+    EXPECT_EQ(Album().Album_MarkedPhoto, 2);
 }
 
 TEST_F(AlbumOps, RemovedItemsUndoAndRedo)

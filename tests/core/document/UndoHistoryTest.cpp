@@ -2,11 +2,8 @@
 // limit, and the merge rules of the property recorder.
 #include "UndoAlbumFixture.h"
 #include "core/CGradation.h"
-#include "shell/QuietStart.h"
 
 #include <stdexcept>
-
-using namespace modKorvi;
 
 namespace {
 
@@ -94,7 +91,7 @@ TEST(UndoList, AddRemoveAndStorage)
 
 class UndoRecording : public UndoAlbumFixture {
 protected:
-    static std::shared_ptr<CUndoStep> Newest() { return Album().UndoList.Item(Album().UndoList.Count()); }
+    std::shared_ptr<CUndoStep> Newest() { return Album().UndoSteps().Item(Album().UndoSteps().Count()); }
 
     // Entries of the newest step as "item:prop=value" for readable checks.
     static QStringList Entries(const std::shared_ptr<CUndoStep>& step)
@@ -123,11 +120,11 @@ TEST_F(UndoRecording, TheFiftyFirstStepDropsTheOldest)
         steps.push_back(std::make_shared<CUndoStep>());
         Album().PushUndoStep(steps.back());
     }
-    EXPECT_EQ(Album().UndoList.Count(), AlbumDocument::MaxUndoSteps);
-    EXPECT_EQ(Album().UndoList.Item(1), steps[1]);
-    EXPECT_EQ(Album().UndoList.Item(50), steps[50]);
+    EXPECT_EQ(Album().UndoSteps().Count(), AlbumDocument::MaxUndoSteps);
+    EXPECT_EQ(Album().UndoSteps().Item(1), steps[1]);
+    EXPECT_EQ(Album().UndoSteps().Item(50), steps[50]);
     EXPECT_EQ(steps[0].use_count(), 1); // released
-    EXPECT_TRUE(Form().UndoEnabled);
+    EXPECT_TRUE(View().undoEnabled);
 }
 
 TEST_F(UndoRecording, FilingAStepEmptiesTheRedoList)
@@ -137,14 +134,14 @@ TEST_F(UndoRecording, FilingAStepEmptiesTheRedoList)
     Album().AddUndoProp(1, QStringLiteral("Arc"), true);
     At(1).Arc = 180;
     Album().UndoRedo(true);
-    ASSERT_EQ(Album().RedoList.Count(), 1);
-    ASSERT_TRUE(Form().RedoEnabled);
+    ASSERT_EQ(Album().RedoSteps().Count(), 1);
+    ASSERT_TRUE(View().redoEnabled);
 
     Album().PushUndoStep(std::make_shared<CUndoStep>());
 
-    EXPECT_EQ(Album().RedoList.Count(), 0);
-    EXPECT_FALSE(Form().RedoEnabled);
-    EXPECT_EQ(Album().UndoList.Count(), 1);
+    EXPECT_EQ(Album().RedoSteps().Count(), 0);
+    EXPECT_FALSE(View().redoEnabled);
+    EXPECT_EQ(Album().UndoSteps().Count(), 1);
 }
 
 TEST_F(UndoRecording, OnePropertyOfSeveralItemsIsOneStep)
@@ -163,7 +160,7 @@ TEST_F(UndoRecording, OnePropertyOfSeveralItemsIsOneStep)
             At(i).Animation = effect;
         }
     }
-    ASSERT_EQ(Album().UndoList.Count(), 1);
+    ASSERT_EQ(Album().UndoSteps().Count(), 1);
     EXPECT_EQ(Entries(Newest()), (QStringList{"1/2:Animation=1", "1/5:Animation=2", "1/7:Animation=3"}));
 
     Album().UndoRedo(true);
@@ -184,7 +181,7 @@ TEST_F(UndoRecording, MergeRules)
         int steps;                 // steps in UndoList afterwards
         QStringList newestEntries; // entries of the newest step afterwards
     };
-    auto propertyStep = [](std::initializer_list<std::pair<int, const char*>> entries) {
+    auto propertyStep = [this](std::initializer_list<std::pair<int, const char*>> entries) {
         auto step = std::make_shared<CUndoStep>();
         for (auto [item, prop] : entries) {
             if (QString::fromLatin1(prop).isEmpty())
@@ -278,7 +275,7 @@ TEST_F(UndoRecording, MergeRules)
          1,
          {"1/3:Animation=-7", "2/3:=", "1/3:Animation=4"}},
         {"newest step not from the property recorder: new step",
-         [] {
+         [this] {
              auto step = std::make_shared<CUndoStep>();
              step->AddItem(CUndoStep::PropertyChanged, 3, QStringLiteral("Animation"), -7);
              Album().PushUndoStep(step); // Special 0
@@ -290,7 +287,7 @@ TEST_F(UndoRecording, MergeRules)
          2,
          {"1/3:Animation=4"}},
         {"empty newest step: new step",
-         [] {
+         [this] {
              auto step = std::make_shared<CUndoStep>();
              step->Special = CUndoStep::SpecialPropertyStep;
              Album().PushUndoStep(step);
@@ -309,7 +306,7 @@ TEST_F(UndoRecording, MergeRules)
         At(4).Animation = 4;
         c.prepare();
         Album().AddUndoProp(c.item, QString::fromLatin1(c.prop), c.newStep, false, c.appendToNewest);
-        ASSERT_EQ(Album().UndoList.Count(), c.steps);
+        ASSERT_EQ(Album().UndoSteps().Count(), c.steps);
         EXPECT_EQ(Entries(Newest()), c.newestEntries);
     }
 }
@@ -321,21 +318,21 @@ TEST_F(UndoRecording, AfterAnUndoTheNextChangeStartsANewStep)
     Album().AddUndoProp(2, QStringLiteral("Caption"), false);
     Album().AddUndoProp(1, QStringLiteral("Comment"), true);
     Album().UndoRedo(true);
-    ASSERT_EQ(Album().UndoList.Count(), 1);
-    ASSERT_EQ(Album().RedoList.Count(), 1);
+    ASSERT_EQ(Album().UndoSteps().Count(), 1);
+    ASSERT_EQ(Album().RedoSteps().Count(), 1);
 
     Album().AddUndoProp(3, QStringLiteral("Caption"), false); // would join without the redo step
 
-    EXPECT_EQ(Album().UndoList.Count(), 2);
+    EXPECT_EQ(Album().UndoSteps().Count(), 2);
     EXPECT_EQ(Entries(Newest()), QStringList{"1/3:Caption=3"});
-    EXPECT_EQ(Album().RedoList.Count(), 0);
+    EXPECT_EQ(Album().RedoSteps().Count(), 0);
 }
 
 TEST_F(UndoRecording, NewStepWithMarker)
 {
     MakeAlbum(2);
     Album().AddUndoProp(2, QStringLiteral("FileName"), true, true);
-    ASSERT_EQ(Album().UndoList.Count(), 1);
+    ASSERT_EQ(Album().UndoSteps().Count(), 1);
     EXPECT_EQ(Entries(Newest()), (QStringList{"1/2:FileName=", "2/2:="}));
 }
 
@@ -343,9 +340,11 @@ TEST_F(UndoRecording, RecordingForTheRedoListIsNotFiledAsANewEdit)
 {
     MakeAlbum(2);
     Album().AddUndoProp(1, QStringLiteral("Arc"), true);
-    Album().AddUndoPropTo(2, QStringLiteral("Arc"), true, Album().RedoList, false, false);
-    EXPECT_EQ(Album().UndoList.Count(), 1); // untouched
-    EXPECT_EQ(Album().RedoList.Count(), 1);
+    CUndoList other;
+    Album().AddUndoPropTo(2, QStringLiteral("Arc"), true, other, false, false);
+    EXPECT_EQ(Album().UndoSteps().Count(), 1); // untouched
+    EXPECT_EQ(Album().RedoSteps().Count(), 0);
+    EXPECT_EQ(other.Count(), 1);
 }
 
 TEST_F(UndoRecording, UnknownItemOrPropertyRecordsNothing)
@@ -354,7 +353,7 @@ TEST_F(UndoRecording, UnknownItemOrPropertyRecordsNothing)
     Album().AddUndoProp(3, QStringLiteral("Arc"), true);
     Album().AddUndoProp(0, QStringLiteral("Arc"), true);
     Album().AddUndoProp(1, QStringLiteral("NoSuchField"), true);
-    EXPECT_EQ(Album().UndoList.Count(), 0);
+    EXPECT_EQ(Album().UndoSteps().Count(), 0);
 }
 
 } // namespace

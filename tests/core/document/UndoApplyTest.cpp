@@ -4,14 +4,11 @@
 #include "UndoAlbumFixture.h"
 #include "core/AlbumDocument.h"
 #include "core/CGradation.h"
-#include "platform/forms/Dialogs.h"
-#include "shell/QuietStart.h"
+
 #include "support/TestHome.h"
 
 #include <QDir>
 #include <QFile>
-
-using namespace modKorvi;
 
 namespace {
 
@@ -24,9 +21,9 @@ TEST_F(UndoApply, EmptyListsChangeNothing)
     Album().UndoRedo(true);
     Album().UndoRedo(false);
     EXPECT_EQ(SelectedIndexes(), std::vector<int>{2});
-    EXPECT_FALSE(Form().Album.Album_Changed);
-    EXPECT_EQ(Album().UndoList.Count(), 0);
-    EXPECT_EQ(Album().RedoList.Count(), 0);
+    EXPECT_FALSE(Album().Album_Changed);
+    EXPECT_EQ(Album().UndoSteps().Count(), 0);
+    EXPECT_EQ(Album().RedoSteps().Count(), 0);
 }
 
 TEST_F(UndoApply, PropertyEntriesOfSeveralItems)
@@ -47,25 +44,25 @@ TEST_F(UndoApply, PropertyEntriesOfSeveralItems)
     for (int i : {2, 5, 7})
         EXPECT_EQ(At(i).Caption, QStringLiteral("alt %1").arg(i));
     EXPECT_EQ(SelectedIndexes(), (std::vector<int>{2, 5, 7}));
-    EXPECT_EQ(Form().Album.SelectedCount, 3);
-    EXPECT_TRUE(Form().Album.Album_Changed);
-    ASSERT_EQ(Album().RedoList.Count(), 1);
-    const auto inverse = Album().RedoList.Item(1);
+    EXPECT_EQ(Album().SelectedCount, 3);
+    EXPECT_TRUE(Album().Album_Changed);
+    ASSERT_EQ(Album().RedoSteps().Count(), 1);
+    const auto inverse = Album().RedoSteps().Item(1);
     ASSERT_EQ(inverse->Count(), 3);
     EXPECT_EQ(inverse->Special, 0); // the property recorder's mark is not carried over
     for (int e = 1; e <= 3; ++e)
         EXPECT_EQ(std::get<QString>(inverse->Value(e)), QStringLiteral("neu %1").arg(inverse->Item(e)));
-    EXPECT_TRUE(Form().RedoEnabled);
-    EXPECT_FALSE(Form().UndoEnabled);
+    EXPECT_TRUE(View().redoEnabled);
+    EXPECT_FALSE(View().undoEnabled);
 
     Album().UndoRedo(false);
 
     for (int i : {2, 5, 7})
         EXPECT_EQ(At(i).Caption, QStringLiteral("neu %1").arg(i));
-    EXPECT_EQ(Album().UndoList.Count(), 1);
-    EXPECT_EQ(Album().RedoList.Count(), 0);
-    EXPECT_TRUE(Form().UndoEnabled);
-    EXPECT_FALSE(Form().RedoEnabled);
+    EXPECT_EQ(Album().UndoSteps().Count(), 1);
+    EXPECT_EQ(Album().RedoSteps().Count(), 0);
+    EXPECT_TRUE(View().undoEnabled);
+    EXPECT_FALSE(View().redoEnabled);
 }
 
 TEST_F(UndoApply, ValuesOfEveryKindComeBack)
@@ -116,8 +113,8 @@ TEST_F(UndoApply, SelectionAndCurrentItemAfterUndo)
     Album().UndoRedo(true);
 
     EXPECT_EQ(SelectedIndexes(), std::vector<int>{4}); // the earlier selection is cleared
-    EXPECT_EQ(Form().Album.SelectedCount, 1);
-    EXPECT_EQ(Form().Album.Album_MarkedPhoto, 4);
+    EXPECT_EQ(Album().SelectedCount, 1);
+    EXPECT_EQ(Album().Album_MarkedPhoto, 4);
 }
 
 TEST_F(UndoApply, CurrentItemRemovedByUndoIsForgotten)
@@ -126,13 +123,13 @@ TEST_F(UndoApply, CurrentItemRemovedByUndoIsForgotten)
     Select({3});
     Album().CopySelectedPhotos(0, false); // the copy becomes item 4
     Select({4});
-    ASSERT_EQ(Form().Album.Album_MarkedPhoto, 4);
+    ASSERT_EQ(Album().Album_MarkedPhoto, 4);
 
     Album().UndoRedo(true);
 
     EXPECT_EQ(Count(), 3);
     EXPECT_TRUE(SelectedIndexes().empty());
-    EXPECT_EQ(Form().Album.Album_MarkedPhoto, 0);
+    EXPECT_EQ(Album().Album_MarkedPhoto, 0);
 }
 
 TEST_F(UndoApply, ThumbnailMarkerInBothDirections)
@@ -140,31 +137,31 @@ TEST_F(UndoApply, ThumbnailMarkerInBothDirections)
     MakeAlbum(3);
     Album().AddUndoProp(2, QStringLiteral("Arc"), true, true);
     At(2).Arc = 90;
-    Form().Album.Album_ThumbNailsChanged = false;
+    Album().Album_ThumbNailsChanged = false;
 
     Album().UndoRedo(true);
     EXPECT_EQ(At(2).Arc, 0);
     EXPECT_EQ(At(2).ThumbNailIndex, 0);
     EXPECT_EQ(At(3).ThumbNailIndex, 30);
-    EXPECT_TRUE(Form().Album.Album_ThumbNailsChanged);
+    EXPECT_TRUE(Album().Album_ThumbNailsChanged);
     EXPECT_EQ(SelectedIndexes(), std::vector<int>{2});
 
     At(2).ThumbNailIndex = 55; // made again meanwhile
-    Form().Album.Album_ThumbNailsChanged = false;
+    Album().Album_ThumbNailsChanged = false;
     Album().UndoRedo(false);
     EXPECT_EQ(At(2).Arc, 90);
     EXPECT_EQ(At(2).ThumbNailIndex, 0);
-    EXPECT_TRUE(Form().Album.Album_ThumbNailsChanged);
-    ASSERT_EQ(Album().UndoList.Count(), 1);
-    EXPECT_EQ(Album().UndoList.Item(1)->Action(2), CUndoStep::ThumbnailMarker);
+    EXPECT_TRUE(Album().Album_ThumbNailsChanged);
+    ASSERT_EQ(Album().UndoSteps().Count(), 1);
+    EXPECT_EQ(Album().UndoSteps().Item(1)->Action(2), CUndoStep::ThumbnailMarker);
 }
 
 TEST_F(UndoApply, AlbumProperties)
 {
     MakeAlbum(2);
-    Form().Album.Album_Header_Caption = QStringLiteral("Urlaub 2004");
-    Form().Album.Album_Header_StretchSmall = 1;
-    Form().Album.Album_Infinite = true;
+    Album().Album_Header_Caption = QStringLiteral("Urlaub 2004");
+    Album().Album_Header_StretchSmall = 1;
+    Album().Album_Infinite = true;
     auto step = std::make_shared<CUndoStep>();
     step->AddItem(CUndoStep::AlbumPropChanged, 0, QStringLiteral("Header_Caption"), QStringLiteral("Urlaub"));
     step->AddItem(CUndoStep::AlbumPropChanged, 0, QStringLiteral("Header_StretchSmall"), -1);
@@ -172,15 +169,15 @@ TEST_F(UndoApply, AlbumProperties)
     Album().PushUndoStep(step);
 
     Album().UndoRedo(true);
-    EXPECT_EQ(Form().Album.Album_Header_Caption, "Urlaub");
-    EXPECT_EQ(Form().Album.Album_Header_StretchSmall, -1);
-    EXPECT_FALSE(Form().Album.Album_Infinite);
+    EXPECT_EQ(Album().Album_Header_Caption, "Urlaub");
+    EXPECT_EQ(Album().Album_Header_StretchSmall, -1);
+    EXPECT_FALSE(Album().Album_Infinite);
     EXPECT_TRUE(SelectedIndexes().empty());
 
     Album().UndoRedo(false);
-    EXPECT_EQ(Form().Album.Album_Header_Caption, "Urlaub 2004");
-    EXPECT_EQ(Form().Album.Album_Header_StretchSmall, 1);
-    EXPECT_TRUE(Form().Album.Album_Infinite);
+    EXPECT_EQ(Album().Album_Header_Caption, "Urlaub 2004");
+    EXPECT_EQ(Album().Album_Header_StretchSmall, 1);
+    EXPECT_TRUE(Album().Album_Infinite);
 }
 
 TEST_F(UndoApply, ToneCurvesAreSwappedNotShared)
@@ -197,7 +194,7 @@ TEST_F(UndoApply, ToneCurvesAreSwappedNotShared)
     Album().UndoRedo(true);
     EXPECT_EQ(At(1).Gradation, oldCurve);
     EXPECT_FALSE(At(1).Gradation->IsSet());
-    EXPECT_EQ(std::get<std::shared_ptr<CGradation>>(Album().RedoList.Item(1)->Value(1)), newCurve);
+    EXPECT_EQ(std::get<std::shared_ptr<CGradation>>(Album().RedoSteps().Item(1)->Value(1)), newCurve);
 
     Album().UndoRedo(false);
     EXPECT_EQ(At(1).Gradation, newCurve);
@@ -229,11 +226,11 @@ TEST_F(UndoApply, FullUndoListUndoThenRedo)
         Album().AddUndoProp(1, QStringLiteral("Arc"), true);
         At(1).Arc = (At(1).Arc + 90) % 360;
     }
-    ASSERT_EQ(Album().UndoList.Count(), 50);
+    ASSERT_EQ(Album().UndoSteps().Count(), 50);
     Album().UndoRedo(true);
     Album().UndoRedo(false);
-    EXPECT_EQ(Album().UndoList.Count(), 50);
-    EXPECT_EQ(Album().RedoList.Count(), 0);
+    EXPECT_EQ(Album().UndoSteps().Count(), 50);
+    EXPECT_EQ(Album().RedoSteps().Count(), 0);
 }
 
 TEST_F(UndoApply, UnknownEntryKindsAreSkipped)
@@ -245,7 +242,7 @@ TEST_F(UndoApply, UnknownEntryKindsAreSkipped)
     Album().PushUndoStep(step);
     Album().UndoRedo(true);
     EXPECT_EQ(At(1).Caption, "x");
-    EXPECT_EQ(Album().RedoList.Item(1)->Count(), 1);
+    EXPECT_EQ(Album().RedoSteps().Item(1)->Count(), 1);
 }
 
 // An item whose file was moved into the photos folder; undo copies the file
@@ -262,10 +259,10 @@ protected:
         Write(root + QStringLiteral("/Urlaub_Photos/strand.jpg"), "photo");
 
         MakeAlbum({"A", "S"});
-        Form().Album.Album_FileName = root + QStringLiteral("/Urlaub.kvb");
+        Album().Album_FileName = root + QStringLiteral("/Urlaub.kvb");
         At(2).SetFileName(QStringLiteral("<AlbumPhotosPath>/strand.jpg"));
-        Form().Album.Album_MovedFiles.AddItem(QStringLiteral("/other|x.jpg"));
-        Form().Album.Album_MovedFiles.AddItem(formerPath + QStringLiteral("|strand.jpg"));
+        Album().Album_MovedFiles.AddItem(QStringLiteral("/other|x.jpg"));
+        Album().Album_MovedFiles.AddItem(formerPath + QStringLiteral("|strand.jpg"));
         auto step = std::make_shared<CUndoStep>();
         step->AddItem(CUndoStep::FileMovedIn, 2, formerPath);
         Album().PushUndoStep(step);
@@ -286,16 +283,14 @@ protected:
     void ExpectItemForgotten()
     {
         EXPECT_EQ(Order(), "A");
-        ASSERT_EQ(Form().Album.Album_MovedFiles.Count(), 1);
-        EXPECT_EQ(Form().Album.Album_MovedFiles.Item(1), "/other|x.jpg");
-        ASSERT_EQ(Album().RedoList.Count(), 1);
-        EXPECT_EQ(Album().RedoList.Item(1)->Action(1), CUndoStep::ItemRemoved);
+        ASSERT_EQ(Album().Album_MovedFiles.Count(), 1);
+        EXPECT_EQ(Album().Album_MovedFiles.Item(1), "/other|x.jpg");
+        ASSERT_EQ(Album().RedoSteps().Count(), 1);
+        EXPECT_EQ(Album().RedoSteps().Item(1)->Action(1), CUndoStep::ItemRemoved);
     }
 
     QString root;
     QString formerPath;
-    forms::ScriptedDialogs dialogs; // no question may be asked
-    forms::ScopedDialogHandler scoped{dialogs};
 };
 
 TEST_F(UndoMovedFile, CopiedBackToTheFormerPath)
@@ -305,13 +300,13 @@ TEST_F(UndoMovedFile, CopiedBackToTheFormerPath)
     EXPECT_EQ(Read(formerPath), "photo");
     EXPECT_EQ(Read(root + QStringLiteral("/Urlaub_Photos/strand.jpg")), "photo");
     ExpectItemForgotten();
-    EXPECT_TRUE(dialogs.Calls().empty());
+    EXPECT_TRUE(View().asked.isEmpty()); // no question may be asked
 
     // Redo puts the item back without moving the file again.
-    const auto item = std::get<std::shared_ptr<CPhoto>>(Album().RedoList.Item(1)->Value(1));
+    const auto item = std::get<std::shared_ptr<CPhoto>>(Album().RedoSteps().Item(1)->Value(1));
     Album().UndoRedo(false);
     EXPECT_EQ(Photos()[2], item);
-    EXPECT_EQ(Form().Album.Album_MovedFiles.Count(), 1);
+    EXPECT_EQ(Album().Album_MovedFiles.Count(), 1);
 }
 
 TEST_F(UndoMovedFile, AFileNowAtTheFormerPathIsNeverReplaced)
@@ -323,7 +318,7 @@ TEST_F(UndoMovedFile, AFileNowAtTheFormerPathIsNeverReplaced)
     EXPECT_EQ(Read(formerPath), "new picture");
     EXPECT_EQ(Read(root + QStringLiteral("/Kamera/strand (2).jpg")), "photo");
     ExpectItemForgotten();
-    EXPECT_TRUE(dialogs.Calls().empty());
+    EXPECT_TRUE(View().asked.isEmpty()); // no question may be asked
 }
 
 } // namespace
