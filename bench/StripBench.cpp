@@ -185,8 +185,8 @@ void BM_ThumbnailStrip(benchmark::State& state)
         frmMain& main = *window;
         main.Library().LoadSkins(sys::ProgramFolder() + QStringLiteral("../bin/"));
         main.SelPage = 0;
-        main.Library().picRegal.SetEnabled(true);
-        main.Library().picRegal.Move(0, 0, 1600, 900);
+        main.Library().ShelfView().SetEnabled(true);
+        main.Library().ShelfView().Move(0, 0, 1600, 900);
         QString folder = shelf;
         main.Library().GoToFolder(folder, false, 1, false, false);
         const auto book = [&](const char* name) {

@@ -153,7 +153,7 @@ void frmMain::LayoutCoverPage()
 
     // The preview overhangs the page by one pixel at the top, right and
     // bottom; its left edge lines up with the library's shelves panel.
-    L::Left(picCoverPreview, Library().fraShelves.Width() - 1);
+    L::Left(picCoverPreview, Library().ShelvesPanel().Width() - 1);
     L::Top(picCoverPreview, -1);
     L::Height(picCoverPreview, SH + 2);
     L::Width(picCoverPreview, SW - picCoverPreview.Left() + 1);

@@ -48,7 +48,7 @@ void frmRenameAlbum::txtNewName_Change()
 {
     DlgBack_NewName = txtNewName.Text().trimmed();
     if (Shelf && Shelf->Settings().AnimateAlbums)
-        Shelf->RegalRedrawAlbum(Shelf->Regal_LastMarkedAlbum, false, false, true, txtNewName.Text(), true);
+        Shelf->RegalRedrawAlbum(Shelf->MarkedBook(), false, false, true, txtNewName.Text(), true);
 }
 
 void frmRenameAlbum::txtNewName_KeyPress(int& KeyAscii)
@@ -95,7 +95,7 @@ void frmRenameAlbum::Command1_Click()
 void frmRenameAlbum::Command2_Click()
 {
     if (Shelf && Shelf->Settings().AnimateAlbums)
-        Shelf->RegalRedrawAlbum(Shelf->Regal_LastMarkedAlbum, false, false, true, QString(), false);
+        Shelf->RegalRedrawAlbum(Shelf->MarkedBook(), false, false, true, QString(), false);
     Unload();
 }
 

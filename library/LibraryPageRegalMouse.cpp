@@ -39,7 +39,15 @@ void LibraryPage::ConnectShelfView()
             RegalScroll.Wheel(notches);
     };
     picRegal.MouseUp = [this](int b, int s, float x, float y) { picRegal_MouseUp(b, s, x, y); };
+    picRegal.Paint = [this] { picRegal_Paint(); };
     ConnectBookDrag();
+    // The shelves panel's hide button, its folder-object switch and chooser.
+    fraHideShelves.MouseDown = [this](int b, int s, float x, float y) {
+        fraHideShelves_MouseDown(b, s, x, y);
+    };
+    fraHideShelves.MouseUp = [this](int b, int s, float x, float y) { fraHideShelves_MouseUp(b, s, x, y); };
+    imgGimmSwitch.MouseDown = [this](int b, int s, float x, float y) { imgGimmSwitch_MouseDown(b, s, x, y); };
+    lstGimmSel.Click = [this] { lstGimmSel_Click(); };
     tmrAlbumInfo.SetInterval(1500);
     tmrAlbumInfo.OnTimer = [this] {
         if (!Regal_AnimatingOpen)

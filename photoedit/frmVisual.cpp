@@ -333,7 +333,7 @@ void frmVisual::btnOK_Click()
     modKorvi::LoadRandomEffects();
 
     main.InitBarAnimations();
-    main.Library().tmrRegalAni.SetEnabled(main.SelPage == 0 && main.Library().Settings().AnimateAlbums);
+    main.Library().BookTimer().SetEnabled(main.SelPage == 0 && main.Library().Settings().AnimateAlbums);
     if (main.picView)
         main.picView->AniZoom = modKorvi::CfgAnimateZoom;
     forms::Unload(*this);

@@ -121,7 +121,7 @@ bool frmMain::OpenAlbum(const QString& FileName, bool IsNew)
     std::shared_ptr<sys::FileLock> hold;
     if (!IsNew && !Album.TakeAlbumHold(FileName, hold)) {
         if (Library().Settings().AnimateAlbums)
-            Library().tmrRegalAni.SetEnabled(true);
+            Library().BookTimer().SetEnabled(true);
         return false;
     }
     // The previous album goes, whatever follows.
@@ -155,7 +155,7 @@ bool frmMain::OpenAlbum(const QString& FileName, bool IsNew)
             Library().RegalRedrawAlbum(int32_t(Library().Regal_AlbumNames.size()) - 1, true, false, true,
                                        QString(), false);
             if (Library().Settings().AnimateAlbums)
-                Library().tmrRegalAni.SetEnabled(true);
+                Library().BookTimer().SetEnabled(true);
             return false;
         }
         Album.Album_Header_Caption = dialog.DlgBack_NewName;
@@ -171,7 +171,7 @@ bool frmMain::OpenAlbum(const QString& FileName, bool IsNew)
     } else {
         if (!Album.ReadAlbumFile(FileName)) {
             if (Library().Settings().AnimateAlbums)
-                Library().tmrRegalAni.SetEnabled(true);
+                Library().BookTimer().SetEnabled(true);
             return false;
         }
         albumFile = FileName;
@@ -235,11 +235,11 @@ bool frmMain::OpenAlbum(const QString& FileName, bool IsNew)
     CheckFilePaths(false);
 
     // The shelf's page-sized pictures hold nothing while the album is open.
-    Library().picRegal.Move(Library().picRegal.Left(), Library().picRegal.Top(), 10, 10);
-    Library().picRegalTemp.Move(Library().picRegalTemp.Left(), Library().picRegalTemp.Top(), 10, 10);
-    Library().picAlbumInfo.Move(Library().picAlbumInfo.Left(), Library().picAlbumInfo.Top(), 10, 10);
-    Library().picRegal.Cls();
-    Library().picAlbumInfo.Cls();
+    Library().ShelfView().Move(Library().ShelfView().Left(), Library().ShelfView().Top(), 10, 10);
+    Library().ShelfBuffer().Move(Library().ShelfBuffer().Left(), Library().ShelfBuffer().Top(), 10, 10);
+    Library().AlbumInfoCard().Move(Library().AlbumInfoCard().Left(), Library().AlbumInfoCard().Top(), 10, 10);
+    Library().ShelfView().Cls();
+    Library().AlbumInfoCard().Cls();
 
     ShowCurStateBubbles(false);
     return true;

@@ -86,7 +86,7 @@ void frmMain::InitContextHelp()
     OnFocus(cmbTitleFmt, key("edit_titlefmt"));
     OnFocus(cmbFunimation, key("edit_funimation"));
     OnFocus(txtPhotoTitle, key("setphototitle"));
-    OnFocus(Library().lstGimmSel, key("editfldobjs"));
+    OnFocus(Library().FolderObjectChooser(), key("editfldobjs"));
     // The photo list and the register pages have no help key of their own.
     for (forms::Control* c :
          std::initializer_list<forms::Control*>{&picPhotoList, &picRegisterPage[0], &picRegisterPage[1]})

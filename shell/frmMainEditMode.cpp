@@ -140,7 +140,7 @@ void frmMain::ChangeEditModeState(bool NewState)
             else
                 AnimateLeaveEditMode();
             forms::Control* keep = NewState && AnimateEditMode ? &EditBar.hwnd() : nullptr;
-            HideFlickerFree(&Library().picRegal, keep, Library().RegalScroll.Enabled());
+            HideFlickerFree(&Library().ShelfView(), keep, Library().ShelfScroll().Enabled());
             Library().picRegal_Paint();
         } else if (SelPage == 1 || SelPage == 2) {
             forms::DoEvents();
@@ -203,9 +203,9 @@ void frmMain::AnimateEnterEditMode(bool SlideInShelves)
         Copy(dc, 0, 0, W, y, picture.hdc(), 0, BarH - y);
         // The shelf shows its books again once the bar is nearly down.
         if (library && i == 12)
-            Copy(dc, Library().picRegal.Left(), Library().picRegal.Top(), Library().picRegal.ScaleWidth(),
-                 Library().picRegal.ScaleHeight(), Library().picRegalTemp.hDC(), 0,
-                 Library().RegalViewInBuffer());
+            Copy(dc, Library().ShelfView().Left(), Library().ShelfView().Top(),
+                 Library().ShelfView().ScaleWidth(), Library().ShelfView().ScaleHeight(),
+                 Library().ShelfBuffer().hDC(), 0, Library().RegalViewInBuffer());
         int32_t Wp = 0;
         if (!panelStays) {
             if (photosPage) {
@@ -215,14 +215,14 @@ void frmMain::AnimateEnterEditMode(bool SlideInShelves)
                 Fill(dc, 0, y, W, Ys, brushes.white);
             } else {
                 // A white panel grows from the left.
-                Wp = sys::CLng(f * Library().fraShelves.Width());
+                Wp = sys::CLng(f * Library().ShelvesPanel().Width());
                 Shadow(dc, Wp, y, 5, H - y, dc, Wp, y, false, 100 - i, true);
                 Fill(dc, Wp - 1, y, Wp, H, brushes.black);
                 Fill(dc, 0, y, Wp - 1, H, brushes.white);
             }
         }
         if (!photosPage) {
-            const int32_t x = panelStays ? Library().picRegal.Left() : Wp;
+            const int32_t x = panelStays ? Library().ShelfView().Left() : Wp;
             Shadow(dc, x, y, W - x, 5, dc, x, y, true, 100 - 2 * i, panelStays);
         }
     });
@@ -234,7 +234,7 @@ void frmMain::AnimateLeaveEditMode()
         return;
     const bool library = SelPage == 0;
     const int32_t BarH = sys::CLng((library ? EditBar : AlbEditBar).hwnd().Height());
-    const int32_t PanelW = sys::CLng(Library().fraShelves.Width());
+    const int32_t PanelW = sys::CLng(Library().ShelvesPanel().Width());
     const auto Hint = DesignObjects.Item(QStringLiteral("LibViewHint"));
     const int32_t Wd = fraFlickerFree.ScaleWidth();
     const int32_t H = fraFlickerFree.ScaleHeight();
@@ -243,7 +243,7 @@ void frmMain::AnimateLeaveEditMode()
         return;
     // The new page: the album view page, or the shelf's back buffer at its
     // scroll position.
-    const gdi::HDC pageDc = library ? Library().picRegalTemp.hDC() : picPage[2].hDC();
+    const gdi::HDC pageDc = library ? Library().ShelfBuffer().hDC() : picPage[2].hDC();
     const int32_t pageOffset = library ? Library().RegalViewInBuffer() : 0;
     auto reveal = [&](int32_t x, int32_t r, int32_t w, int32_t h) {
         Copy(dc, x, r, w, h, pageDc, x, r + pageOffset);
@@ -306,8 +306,8 @@ void frmMain::EditShelvesNow()
     ShowFlickerFree();
     // An outline grows from the shelves panel to the management window.
     const QPoint origin = fraFlickerFree.ScreenRect().topLeft();
-    modAniOnScreen::AnimateRect(0, Library().fraShelves.Top(), Library().fraShelves.Width(),
-                                Library().fraShelves.Height(), shelves.Left() - origin.x(),
+    modAniOnScreen::AnimateRect(0, Library().ShelvesPanel().Top(), Library().ShelvesPanel().Width(),
+                                Library().ShelvesPanel().Height(), shelves.Left() - origin.x(),
                                 shelves.Top() - origin.y(), shelves.Width(), shelves.Height(), 30,
                                 fraFlickerFree);
     HideFlickerFree2();
@@ -325,8 +325,9 @@ void frmMain::EditShelvesEnded(const QRect& Closing)
     ShowFlickerFree();
     const QPoint origin = fraFlickerFree.ScreenRect().topLeft();
     modAniOnScreen::AnimateRect(Closing.left() - origin.x(), Closing.top() - origin.y(), Closing.width(),
-                                Closing.height(), 0, Library().fraShelves.Top(), Library().fraShelves.Width(),
-                                Library().fraShelves.Height(), 20, fraFlickerFree);
+                                Closing.height(), 0, Library().ShelvesPanel().Top(),
+                                Library().ShelvesPanel().Width(), Library().ShelvesPanel().Height(), 20,
+                                fraFlickerFree);
     HideFlickerFree2();
 }
 

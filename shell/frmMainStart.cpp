@@ -212,7 +212,7 @@ void frmMain::PrepareControls()
     // The scroll bars of the shelf view and the photo list: as wide as the system's.
     {
         const int width = sys::CLng(SysInfo1.ScrollBarSize() / forms::Screen.TwipsPerPixelX);
-        Library().RegalScroll.SetWidth(width);
+        Library().ShelfScroll().SetWidth(width);
         PhotosScroll.Move(PhotosScroll.Face().Left(), PhotosScroll.Face().Top(), width,
                           PhotosScroll.Face().Height());
     }
@@ -235,18 +235,6 @@ void frmMain::PrepareLibraryPage()
     FillCoverList();
     SetMyPosition();
 
-    // The shelves panel with the tree in the main window's look, the
-    // pictures of its hide button and its folder-object switch.
-    Library().fraShelves.SetWidth(210);
-    Library().treBretter.SetWidth(209);
-    Library().treBretter.IsInMainFrm();
-    const std::pair<forms::Image*, const char*> panelPictures[] = {{&Library().imgReduce, "reduce"},
-                                                                   {&Library().imgExpand, "expand"},
-                                                                   {&Library().imgGimmOpened, "gimm-opened"},
-                                                                   {&Library().imgGimmClosed, "gimm-closed"}};
-    for (const auto& [image, name] : panelPictures)
-        image->SetPicture(
-            gdi::AlphaImage::FromFile(AppPath + QStringLiteral("panel/%1.png").arg(QLatin1String(name))));
     // The photos page's pictures for several items, an item without preview and a picture on its way.
     const std::pair<forms::Image*, const char*> photoPictures[] = {
         {&imgMulti, "multi"}, {&imgNoPreview, "no-preview"}, {&imgLoading, "loading"}};
@@ -254,11 +242,9 @@ void frmMain::PrepareLibraryPage()
         image->SetPicture(
             gdi::AlphaImage::FromFile(AppPath + QStringLiteral("panel/%1.png").arg(QLatin1String(name))));
 
-    Library().FolderTreeReady = false;
-
-    // The folder-object chooser starts closed.
+    // The shelves panel in the main window's look; the folder-object chooser starts closed.
+    Library().PreparePanel(AppPath);
     FillFolderObjectList();
-    Library().imgGimmSwitch.SetPicture(Library().imgGimmClosed.Picture());
 }
 
 // The welcome page, or the library when it is not wanted or an album is

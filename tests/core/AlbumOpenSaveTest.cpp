@@ -545,7 +545,7 @@ TEST_F(AlbumOpenSave, NewAlbumCancelled)
     EXPECT_EQ(shelltest::EditorAlbum().UndoSteps().Count(), 0);
     EXPECT_EQ(shelltest::EditorAlbum().RedoSteps().Count(), 0);
     EXPECT_EQ(Form().Library().Regal_BookAni, 100);
-    EXPECT_TRUE(Form().Library().tmrRegalAni.Enabled());
+    EXPECT_TRUE(Form().Library().BookTimer().Enabled());
     EXPECT_EQ(Form().Album.Album_FileName, QString());
 }
 

@@ -50,7 +50,7 @@ protected:
 
 TEST_F(EditLayout, CoverPageColumnFollowsTheShelvesPanel)
 {
-    ASSERT_EQ(F().Library().fraShelves.Width(), 210);
+    ASSERT_EQ(F().Library().ShelvesPanel().Width(), 210);
     F().picRegisterPage[0].Move(0, 134, 633, 425);
     EXPECT_EQ(Rect(F().picCoverPreview), QRect(209, -1, 425, 427));
     EXPECT_EQ(F().AlbumTip.Width(), 193);

@@ -132,9 +132,9 @@ TEST_F(PageSnapshots, WelcomeLibraryCoverAndPhotosPagesAtTwoSizes)
         EXPECT_FALSE(testsupport::SaveSnapshot(shot, Name("library", size)).isEmpty());
         // No unfilled back buffer: the shelf view's corner is the shelf's, as drawn into its buffer.
         const QRect view =
-            Rect(main.Library().picRegal).translated(main.picPage[0].Left(), main.picPage[0].Top());
-        ASSERT_TRUE(main.Library().picRegalTemp.Image());
-        const QImage buffer = main.Library().picRegalTemp.Image()->image;
+            Rect(main.Library().ShelfView()).translated(main.picPage[0].Left(), main.picPage[0].Top());
+        ASSERT_TRUE(main.Library().ShelfBuffer().Image());
+        const QImage buffer = main.Library().ShelfBuffer().Image()->image;
         ASSERT_FALSE(buffer.isNull());
         for (const QPoint p : {QPoint(2, 8), QPoint(12, 12), QPoint(30, 30)})
             EXPECT_EQ(shot.pixel(view.topLeft() + p) & 0xffffff, buffer.pixel(p) & 0xffffff)
