@@ -2,6 +2,7 @@
 
 #include "core/AlbumDocument.h"
 #include "core/CStructuredFile.h"
+#include "editing/PhotoListPage.h"
 #include "gfx/modKorviDialogs.h"
 #include "library/LibraryPage.h"
 #include "platform/forms/Application.h"
@@ -25,7 +26,8 @@ bool ConnectDocument()
 
 frmMain::frmMain()
     : picAlbumInfo(this), picActivePhoto(this), imgMulti(this), lstDesign(this),
-      tmrPictureLoad(this, 0, false), Library_(std::make_unique<LibraryPage>(*this))
+      Library_(std::make_unique<LibraryPage>(*this)),
+      PhotoList_(std::make_unique<PhotoListPage>(*this, Album, picRegisterPage[1]))
 {
     Album.SetView(this);
     SetCaption(QStringLiteral("Tesmo Korvi"));
@@ -34,7 +36,6 @@ frmMain::frmMain()
     InitContextHelp();
     ConnectModeHandlers();
     ConnectEditBars();
-    ConnectPhotoList();
     ConnectPropertyPanel();
     ConnectCoverPage();
     // The album show and the page view ask the main window.
@@ -43,6 +44,16 @@ frmMain::frmMain()
 }
 
 frmMain::~frmMain() = default;
+
+void frmMain::PhotosChanged()
+{
+    PhotoList().PhotosChanged();
+}
+
+void frmMain::PhotoMoved(int32_t FromIndex, int32_t ToIndex)
+{
+    PhotoList().PhotoMoved(FromIndex, ToIndex);
+}
 
 void frmMain::HeaderChanged()
 {
