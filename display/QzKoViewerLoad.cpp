@@ -345,7 +345,10 @@ void QzKoViewer::LoadFileIntoPic(const QString& Path, const QString& Title, bool
     const bool hourglass = Backward && ShowNow;
     if (hourglass)
         UserControl.SetMousePointer(forms::vbHourglass);
-    if (VidPlayer.Loaded())
+    // A video on screen is not in the held picture: the next transition
+    // starts from what the display shows. A video only opened ahead is not
+    // on screen yet, and the held picture is what is shown.
+    if (VidPlayer.Loaded() && videoOnScreen_)
         grabScreen_ = true;
 
     if (ItemType != 1) {

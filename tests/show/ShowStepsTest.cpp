@@ -1,12 +1,14 @@
 // The album show's steps as they reach the screen: the first transition
 // starts from the album's background, the video after a photo is opened
-// while the photo is shown without anything of it showing, and an automatic
+// while the photo is shown without anything of it showing, a step from that
+// photo starts from its picture and not from the display, and an automatic
 // show passes a video that ends while it is being loaded without skipping
 // anything.
 #include "core/AlbumDocument.h"
 #include "core/CPhoto.h"
 #include "core/modAlsoInViewer.h"
 #include "display/VideoClips.h"
+#include "platform/gdi/Gdi.h"
 #include "platform/sys/Clock.h"
 #include "show/frmPresentation.h"
 #include "showedit/EditorHosts.h"
@@ -59,12 +61,13 @@ protected:
         photo->Animation = effect;
         album_.AppendPhoto(photo);
     }
-    void AddVideo(const QString& file)
+    void AddVideo(const QString& file, int32_t effect = 0)
     {
         auto video = std::make_shared<CPhoto>();
         video->SetFileName(file);
         video->ItemType = 1;
         video->AutoShowNext = 1;
+        video->Animation = effect;
         album_.AppendPhoto(video);
     }
     static void Key(int key)
@@ -160,6 +163,68 @@ TEST_F(ShowSteps, TheVideoAfterAPhotoOpensWhileThePhotoIsShown)
     EXPECT_TRUE(v.IsVideo);
     EXPECT_TRUE(v.VidPlayer.Loaded());
     EXPECT_EQ(v.VidPlayer.FileName(), clip);
+}
+
+// A step from a photo while the next video waits, opened and built ahead,
+// starts its transition from the photo it holds, not from what else the
+// display shows (the icon bar, say): only a video on screen is grabbed.
+TEST_F(ShowSteps, AStepFromAPhotoStartsFromItsPictureWhileTheNextVideoWaits)
+{
+    struct Case {
+        const char* name;
+        int key;
+        int32_t effect; // one that draws every frame from the old and the new picture
+        int32_t then;   // the item shown after the key
+    };
+    const Case cases[] = {
+        {"Left onto a photo, strips", Qt::Key_Left, 17, 1},
+        {"Left onto a photo, fold", Qt::Key_Left, 23, 1},
+        {"Left onto a photo, fade from the top", Qt::Key_Left, 29, 1},
+        {"Left onto a photo, cube", Qt::Key_Left, 34, 1},
+        {"Right onto the video, fold", Qt::Key_Right, 24, 3},
+    };
+    const QString clip = videotest::Clip({testclips::Codec::MjpegAvi, 1, 25, 160, 120});
+    const QRgb marker = qRgb(90, 40, 160); // in none of the photos and not in the video
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        album_.ClearPhotos();
+        AddPhoto(Qt::red, 100, c.effect);
+        AddPhoto(Qt::green, 100);
+        AddVideo(clip, c.effect);
+        frmPresentation& show = Start();
+        show.ShowPhoto(2, false, false, false, false);
+        QzKoViewer& v = show.Viewer;
+        ASSERT_TRUE(
+            videotest::RunUntil([&] { return v.VidPlayer.Loaded() && !v.VidPlayer.Preparing(); }, 5000))
+            << "the video after the photo was not opened ahead";
+        videotest::RunUntil([] { return false; }, 200);
+        ASSERT_EQ(show.ActivePhoto, 2);
+        ASSERT_FALSE(v.IsVideo);
+
+        // Something on the display that is not the photo's picture.
+        gdi::HBRUSH brush = gdi::CreateSolidBrush(gdi::RGB(qRed(marker), qGreen(marker), qBlue(marker)));
+        const gdi::RECT all{0, 0, v.ViewWidth(), v.ViewHeight()};
+        gdi::FillRect(v.hdc(), &all, brush);
+        gdi::DeleteObject(brush);
+
+        int frames = 0, markedFrames = 0;
+        v.FrameShown = [&](int32_t) {
+            const QImage shown = v.UserControl.Surface().copy(0, 0, v.ViewWidth(), v.ViewHeight());
+            ++frames;
+            bool marked = false;
+            for (int y = 0; y < shown.height() && !marked; y += 4)
+                for (int x = 0; x < shown.width() && !marked; x += 4)
+                    marked = (shown.pixel(x, y) & 0xFFFFFF) == (marker & 0xFFFFFF);
+            markedFrames += marked;
+        };
+        Key(c.key);
+        EXPECT_TRUE(videotest::RunUntil([&] { return show.ActivePhoto == c.then; }, 5000));
+        v.FrameShown = nullptr;
+        EXPECT_GE(frames, 2);
+        EXPECT_EQ(markedFrames, 0) << "of " << frames << " frames, the transition started from the display";
+        forms::Unload<frmPresentation>();
+        QApplication::processEvents();
+    }
 }
 
 // Calls its function before each event the application delivers.
