@@ -75,4 +75,19 @@ inline double MedianRatio(const std::function<void()>& ours, const std::function
     return ratios[ratios.size() / 2];
 }
 
+// The best time of ours over the best time of the peer, the two timed by
+// seconds in turns over rounds. For work whose time swings with the load of
+// the machine in ways the peer's does not (ours on every core, the peer on
+// one): each side's best round is what it takes when the machine lets it run.
+inline double BestRatio(const std::function<void()>& ours, const std::function<void()>& peer, int rounds,
+                        const std::function<double(const std::function<void()>&)>& seconds)
+{
+    double best = 1e300, bestPeer = 1e300;
+    for (int i = 0; i < rounds; ++i) {
+        best = std::min(best, seconds(ours));
+        bestPeer = std::min(bestPeer, seconds(peer));
+    }
+    return best / std::max(1e-9, bestPeer);
+}
+
 } // namespace benchratios

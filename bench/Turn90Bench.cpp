@@ -1,12 +1,14 @@
 // Quarter turns of a 6000 x 4000 photo with a tone curve: the scaled turned
 // copy, turning a picture in place, the pixel pass alone, the turned copy with
 // each loop the processor offers, and a plain copy of the same picture for
-// comparison.
+// comparison (the headline lines in turns with it, round by round).
 #include "BenchRatios.h"
 #include "core/CGradation.h"
 #include "gfx/modTurn90.h"
 
 #include <benchmark/benchmark.h>
+#include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -117,6 +119,47 @@ void BM_TurnArea(benchmark::State& state)
     Done(state);
 }
 
+// The turned copy and TurnArea against the plain copy, in turns over rounds.
+// The turns run on every core and the copy on one, so load elsewhere on the
+// machine weighs on them differently: each line sets the best round of each
+// side (by the clock on the wall, what the user waits for) against the other.
+struct AgainstCopy {
+    double turnedCopy = 0, turnArea = 0;
+};
+AgainstCopy& TurnsAgainstCopy()
+{
+    static AgainstCopy ratios;
+    return ratios;
+}
+
+void BM_TurnsAgainstCopy(benchmark::State& state)
+{
+    const CGradation curve = Curve();
+    Box box;
+    Photo src(kW, kH), dest(kW, kH), turned(kH, kW);
+    const auto copy = [&] {
+        BitBlt(dest.dc, 0, 0, kW, kH, src.dc, 0, 0, SRCCOPY);
+        benchmark::ClobberMemory();
+    };
+    const auto turnedCopy = [&] {
+        benchmark::DoNotOptimize(
+            modTurn90::StretchTurnBlt(src.dc, 90, &curve, 0, 0, kW, kH, turned.dc, 0, 0, kW, kH));
+    };
+    const auto turnArea = [&] {
+        modTurn90::TurnArea(box, 90, &curve, 0, 0, 0, 0);
+        benchmark::ClobberMemory();
+    };
+    const auto seconds = [](const std::function<void()>& work) {
+        const auto start = std::chrono::steady_clock::now();
+        work();
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    for (auto _ : state) {
+        TurnsAgainstCopy().turnedCopy = benchratios::BestRatio(turnedCopy, copy, 15, seconds);
+        TurnsAgainstCopy().turnArea = benchratios::BestRatio(turnArea, copy, 15, seconds);
+    }
+}
+
 void BM_TurnPixelsOnly(benchmark::State& state)
 {
     const int angle = int(state.range(0));
@@ -162,38 +205,46 @@ void BM_PlainCopy(benchmark::State& state)
     Done(state);
 }
 
-const bool registered =
-    benchratios::Add({"TurnArea 90 of 6000 x 4000 with a curve / plain copy", "BM_TurnArea/90/real_time",
-                      "BM_PlainCopy/real_time", 0, 3.00}) &&
-    benchratios::Add({"StretchTurnBlt 90 at the same size / plain copy", "BM_StretchTurnBlt/90/real_time",
-                      "BM_PlainCopy/real_time", 0, 3.00}) &&
-    [] {
-        // Each loop's lines; a processor without a loop skips its lines and says so.
-        struct LoopLines {
-            modTurn90::detail::TurnLoop loop;
-            const char* name;
-            double quarter, quarterCurve, halfCurve;
-        };
-        const LoopLines loops[] = {{modTurn90::detail::TurnLoop::Plain, "plain", 8.00, 8.00, 8.00},
-                                   {modTurn90::detail::TurnLoop::Avx2, "AVX2", 3.00, 5.00, 3.00},
-                                   {modTurn90::detail::TurnLoop::Vbmi, "AVX-512 VBMI", 3.00, 3.00, 3.00}};
-        for (const LoopLines& l : loops) {
-            const std::string run = "BM_TurnLoop/" + std::to_string(int(l.loop));
-            const std::string name = std::string("StretchTurnBlt ") + l.name + " loop, ";
-            benchratios::Add(
-                {name + "90 / plain copy", run + "/90/0/real_time", "BM_PlainCopy/real_time", 0, l.quarter});
-            benchratios::Add({name + "90 with a curve / plain copy", run + "/90/1/real_time",
-                              "BM_PlainCopy/real_time", 0, l.quarterCurve});
-            benchratios::Add({name + "180 with a curve / plain copy", run + "/180/1/real_time",
-                              "BM_PlainCopy/real_time", 0, l.halfCurve});
-            if (!modTurn90::detail::TurnLoopOffered(l.loop))
-                benchratios::Reports().push_back([name = std::string(l.name)] {
-                    std::printf("%-58s %10s\n", ("StretchTurnBlt " + name + " loop lines").c_str(),
-                                "skipped: this processor lacks the loop");
-                });
-        }
-        return true;
-    }();
+const bool reported = [] {
+    benchratios::Reports().push_back([] {
+        const AgainstCopy& ratios = TurnsAgainstCopy();
+        if (ratios.turnArea > 0)
+            benchratios::PrintRatio("TurnArea 90 of 6000 x 4000 with a curve / plain copy", ratios.turnArea,
+                                    3.00);
+        if (ratios.turnedCopy > 0)
+            benchratios::PrintRatio("StretchTurnBlt 90 at the same size / plain copy", ratios.turnedCopy,
+                                    3.00);
+    });
+    return true;
+}();
+
+const bool registered = [] {
+    // Each loop's lines; a processor without a loop skips its lines and says so.
+    struct LoopLines {
+        modTurn90::detail::TurnLoop loop;
+        const char* name;
+        double quarter, quarterCurve, halfCurve;
+    };
+    const LoopLines loops[] = {{modTurn90::detail::TurnLoop::Plain, "plain", 8.00, 8.00, 8.00},
+                               {modTurn90::detail::TurnLoop::Avx2, "AVX2", 3.00, 5.00, 3.00},
+                               {modTurn90::detail::TurnLoop::Vbmi, "AVX-512 VBMI", 3.00, 3.00, 3.00}};
+    for (const LoopLines& l : loops) {
+        const std::string run = "BM_TurnLoop/" + std::to_string(int(l.loop));
+        const std::string name = std::string("StretchTurnBlt ") + l.name + " loop, ";
+        benchratios::Add(
+            {name + "90 / plain copy", run + "/90/0/real_time", "BM_PlainCopy/real_time", 0, l.quarter});
+        benchratios::Add({name + "90 with a curve / plain copy", run + "/90/1/real_time",
+                          "BM_PlainCopy/real_time", 0, l.quarterCurve});
+        benchratios::Add({name + "180 with a curve / plain copy", run + "/180/1/real_time",
+                          "BM_PlainCopy/real_time", 0, l.halfCurve});
+        if (!modTurn90::detail::TurnLoopOffered(l.loop))
+            benchratios::Reports().push_back([name = std::string(l.name)] {
+                std::printf("%-58s %10s\n", ("StretchTurnBlt " + name + " loop lines").c_str(),
+                            "skipped: this processor lacks the loop");
+            });
+    }
+    return true;
+}();
 
 } // namespace
 
@@ -206,6 +257,7 @@ BENCHMARK(BM_StretchTurnBlt)
     ->UseRealTime();
 BENCHMARK(BM_StretchTurnBltHalved)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_TurnArea)->Arg(90)->Arg(180)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TurnsAgainstCopy)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_TurnPixelsOnly)->Arg(90)->Arg(180)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_TurnLoop)
     ->ArgsProduct({{0, 1, 2}, {90, 180}, {0, 1}})

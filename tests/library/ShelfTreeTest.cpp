@@ -10,6 +10,7 @@
 #include "platform/forms/Form.h"
 #include "platform/sys/FileLock.h"
 #include "platform/sys/Trash.h"
+#include "shell/QuietStart.h"
 #include "shell/frmEmpty.h"
 #include "support/ButtonClick.h"
 #include "support/EscapeDialogs.h"
@@ -44,6 +45,8 @@ protected:
     }
     void TearDown() override
     {
+        // The management window's bubbles stay open where no other window takes the keyboard.
+        shelltest::UnloadHelpBubbles();
         frmRenameRegal::ScriptedUser = nullptr;
         frmNewShelves::ScriptedUser = nullptr;
         frmEmpty::PopupScript = nullptr;

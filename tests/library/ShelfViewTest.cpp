@@ -9,6 +9,7 @@
 #include "photoedit/frmNotFound.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/Trash.h"
+#include "shell/QuietStart.h"
 #include "shell/frmEmpty.h"
 #include "shell/frmMain.h"
 #include "shell/modKorviHelp.h"
@@ -40,6 +41,8 @@ class ShelfView : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // The books stand still under a help bubble: none of an earlier test may be open.
+        EXPECT_EQ(modKorvi::OpenBubbleCount, 0) << "a help bubble of an earlier test is still open";
         shelf_ = testsupport::HomeDir() + QStringLiteral("/Alben");
         QDir().mkpath(shelf_);
         modKorvi::AppPath = testsupport::ProgramDataDir();
@@ -64,6 +67,8 @@ protected:
     {
         gdi::DeleteObject(F().SpineFont);
         F().SpineFont = nullptr;
+        // The bubbles of an album opened in the test go with the window, as when the editor closes.
+        shelltest::UnloadHelpBubbles();
         form_.reset();
         modKorvi::CfgLibraryAlignment = 1;
     }
@@ -666,10 +671,10 @@ TEST_F(ShelfView, OpenSequencePullsTheBookOutAndEndsUnderAHelpBubble)
         SCOPED_TRACE(bubbles);
         Show(640, 700);
         F().Library().Regal_AlbumAni.assign(3, 0);
-        modKorvi::OpenBubbleCount = bubbles; // the animation step stands still
+        modKorvi::OpenBubbleCount += bubbles; // the animation step stands still
         sys::VirtualClock clock;
         Click(BookPoint(2).x(), BookPoint(2).y());
-        modKorvi::OpenBubbleCount = 0;
+        modKorvi::OpenBubbleCount -= bubbles;
         ExpectOpened("A02");
         EXPECT_FALSE(F().Album.Album_IsNew);
         EXPECT_EQ(F().Library().Regal_AlbumAni[1], 57);
@@ -678,6 +683,8 @@ TEST_F(ShelfView, OpenSequencePullsTheBookOutAndEndsUnderAHelpBubble)
         EXPECT_LT(clock.Now() - 1000.0, 3.0);
         EXPECT_FALSE(F().Library().tmrRegalAni.Enabled());
         EXPECT_EQ(F().Library().Regal_OpeningAlbum, 0);
+        // The opened album's own bubbles close before the next round.
+        shelltest::UnloadHelpBubbles();
     }
 }
 

@@ -103,9 +103,7 @@ protected:
     }
     void TearDown() override
     {
-        for (forms::Form* f : forms::LoadedForms())
-            if (dynamic_cast<frmBubble*>(f))
-                f->Unload();
+        shelltest::UnloadHelpBubbles();
         host_.reset();
         modFadeInCircularly::FrameObserver = nullptr;
         modKorvi::BubbleSkin.reset();

@@ -44,14 +44,23 @@ inline AlbumDocument& EditorAlbum()
     return (forms::IsLoaded<frmMain>() ? forms::Instance<frmMain>() : LoadMainWindowQuietly()).Album;
 }
 
+// Closes the help bubbles a test left open. A window destroyed without its
+// unload, or unloaded where no other window takes the keyboard, leaves its
+// bubbles open; while one is open the shelf's books stand still and show no
+// info card, in every later test of the same program.
+inline void UnloadHelpBubbles()
+{
+    for (forms::Form* form : forms::LoadedForms())
+        if (dynamic_cast<frmBubble*>(form))
+            form->Unload();
+}
+
 // Ends a test that loaded the main window: closes the help bubbles and the
 // windows its commands opened, forgets scripted popups, and unloads the main
 // window without its closing questions, then the menu window.
 inline void UnloadMainWindowQuietly()
 {
-    for (forms::Form* form : forms::LoadedForms())
-        if (dynamic_cast<frmBubble*>(form))
-            form->Unload();
+    UnloadHelpBubbles();
     frmEmpty::PopupScript = nullptr;
     frmNotFound::ScriptedUser = nullptr;
     forms::Unload<frmPresentation>();

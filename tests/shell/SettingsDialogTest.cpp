@@ -107,9 +107,7 @@ protected:
         frmRandomEffects::ScriptedUser = nullptr;
         forms::Unload<frmRandomEffects>();
         forms::Unload<frmSettings>();
-        for (forms::Form* form : forms::LoadedForms())
-            if (dynamic_cast<frmBubble*>(form))
-                form->Unload();
+        shelltest::UnloadHelpBubbles();
         forms::Unload<frmMain>();
         forms::Unload<frmEmpty>(); // loaded by the own button's skin
         modAlsoInViewer::CfgDefaultEffect = saved_.effect;
