@@ -167,7 +167,7 @@ void frmAlbSett::btnAuto_Click()
     const QString kept = main.Album.Album_DefPath;
     const bool wasChanged = main.Album.Album_Changed;
     CUndoStep scratch;
-    modKorvi::AutoSetDefPath(scratch);
+    modKorvi::AutoSetDefPath(main.Album, scratch);
     const QString proposal = main.Album.Album_DefPath;
     main.Album.Album_DefPath = kept;
     main.Album.Album_Changed = wasChanged;

@@ -144,7 +144,7 @@ void frmMain::CheckFilePaths(bool AlsoIfOnCD)
             for (const auto& [item, path] : absent)
                 missing.AddItem(item, modKorvi::GetFilePart(Album.Photos()[size_t(item)]->FileName()));
             frmNotFound dialog;
-            dialog.Init(missing, absent.front().second, *this);
+            dialog.Init(missing, absent.front().second, Album, *this);
             dialog.ShowModal(this);
             again = dialog.Searched;
             ShowRelinkedFiles(*this);

@@ -254,8 +254,8 @@ void frmMain::ExportSelPhotos()
             } else {
                 QString target = folder;
                 QString albumPhotos;
-                if (modKorvi::SaveEditedPhoto(photo, target, chosen.format, false, chosen.settings, several,
-                                              chosen.quality, false, albumPhotos, false, true) == -1)
+                if (modKorvi::SaveEditedPhoto(Album, photo, target, chosen.format, false, chosen.settings,
+                                              several, chosen.quality, false, albumPhotos, false, true) == -1)
                     break;
             }
             progress.Done(++done);
@@ -329,8 +329,8 @@ void frmMain::PhotoSave()
                 continue;
             }
             const int32_t result =
-                modKorvi::SaveEditedPhoto(photo, folder, chosen.format, overwrite, chosen.settings, several,
-                                          chosen.quality, keepThis, albumPhotos, !several, false);
+                modKorvi::SaveEditedPhoto(Album, photo, folder, chosen.format, overwrite, chosen.settings,
+                                          several, chosen.quality, keepThis, albumPhotos, !several, false);
             if (result == 1) {
                 ++stored;
                 const QString now = Album.CompletePath(photo.FileName());

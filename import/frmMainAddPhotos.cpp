@@ -275,7 +275,7 @@ bool frmMain::AddPhotosFromFiles(QStringList& Paths, bool OnlyVideos, int32_t In
             step->AddItem(CUndoStep::ItemInserted, k, QString());
     }
     if (mode == 1 && !(!Album.Album_DefPath.isEmpty() && added == 1))
-        modKorvi::AutoSetDefPath(*step);
+        modKorvi::AutoSetDefPath(Album, *step);
     Album.Album_Changed = true;
     PhotoList().SelsChanged(0, false);
     PhotoList().InitPhotosList(false);

@@ -14,7 +14,6 @@
 #include "platform/shell/Drives.h"
 #include "platform/shell/FileTypes.h"
 #include "platform/sys/Convert.h"
-#include "shell/frmMain.h"
 #include "shell/modKorviHelp.h"
 
 namespace {
@@ -85,10 +84,12 @@ void frmNotFound::DrawWindowIcon()
     picIcon.Refresh();
 }
 
-void frmNotFound::Init(CStringLongStack& Photos, const QString& SnglFileName, frmMain& Main)
+void frmNotFound::Init(CStringLongStack& Photos, const QString& SnglFileName, AlbumDocument& Album,
+                       forms::Form& Owner)
 {
     photos_ = &Photos;
-    main_ = &Main;
+    album_ = &Album;
+    owner_ = &Owner;
     sngFileName_ = SnglFileName;
     Searched = false;
     const bool single = Photos.Count() == 1;
@@ -121,7 +122,7 @@ void frmNotFound::Init(CStringLongStack& Photos, const QString& SnglFileName, fr
 
 void frmNotFound::FillWhere()
 {
-    frmMain& main = *main_;
+    AlbumDocument& album = *album_;
     cmbWhere.Clear();
     driveRoots_.clear();
     auto add = [this](const QString& text, int32_t number) {
@@ -130,13 +131,13 @@ void frmNotFound::FillWhere()
     };
 
     // The album's default photo folder, unless it is the photos folder itself.
-    QString defPath = main.Album.Album_DefPath;
+    QString defPath = album.Album_DefPath;
     while (!defPath.isEmpty() && modKorvi::IsSeparator(defPath.back()))
         defPath.chop(1);
     if (!defPath.isEmpty() &&
         defPath.compare(modAlsoInViewer::AlbumPhotosPathToken, Qt::CaseInsensitive) != 0)
-        add(main.Album.CompletePath(main.Album.Album_DefPath), WhereDefPath);
-    if (modKorvi::DirExists(main.Album.GetAlbumPhotosPath(main.Album.Album_FileName)))
+        add(album.CompletePath(album.Album_DefPath), WhereDefPath);
+    if (modKorvi::DirExists(album.GetAlbumPhotosPath(album.Album_FileName)))
         add(QStringLiteral("Im Photoordner des Albums"), WherePhotosFolder);
     add(QStringLiteral("In den Photoordnern aller Alben"), WhereLibrary);
 
@@ -162,14 +163,14 @@ QString frmNotFound::ChosenFolder() const
     const int index = cmbWhere.ListIndex();
     if (index < 0 || cmbWhere.Text() != cmbWhere.List(index))
         return cmbWhere.Text().trimmed();
-    frmMain& main = *main_;
+    AlbumDocument& album = *album_;
     const int32_t number = cmbWhere.ItemData(index);
     switch (number) {
     case WhereDefPath:
     case WhereOtherFolder:
         return cmbWhere.Text();
     case WherePhotosFolder:
-        return main.Album.GetAlbumPhotosPath(main.Album.Album_FileName);
+        return album.GetAlbumPhotosPath(album.Album_FileName);
     case WhereLibrary:
         return modKorvi::CfgLibraryPath;
     default:
@@ -217,18 +218,18 @@ void frmNotFound::btnOK_Click()
                       forms::vbExclamation, kTitle, Widget());
         return;
     }
-    if (!photos_ || !main_)
+    if (!photos_ || !album_)
         return;
     Hide();
     frmSearching search;
-    search.Init(folder, *photos_, *main_);
+    search.Init(folder, *photos_, *album_, *owner_);
     Searched = true;
     Unload();
 }
 
 void frmNotFound::btnSelf_Click()
 {
-    if (!photos_ || !main_ || photos_->Count() != 1)
+    if (!photos_ || !album_ || photos_->Count() != 1)
         return;
     forms::OpenFileRequest request;
     request.title = QStringLiteral("Photodatei auswählen");
@@ -241,21 +242,21 @@ void frmNotFound::btnSelf_Click()
     if (chosen.cancelled || chosen.files.isEmpty())
         return;
 
-    frmMain& main = *main_;
+    AlbumDocument& album = *album_;
     const int32_t n = photos_->ItemIndex(1);
-    const std::shared_ptr<CPhoto> photo = main.Album.PhotoAt(n);
+    const std::shared_ptr<CPhoto> photo = album.PhotoAt(n);
     if (!photo)
         return;
-    const QString stored = modKorvi::TokenizePhotosPath(
-        modKorvi::TrimAtNull(chosen.files.first()), main.Album.GetAlbumPhotosPath(main.Album.Album_FileName));
+    const QString stored = modKorvi::TokenizePhotosPath(modKorvi::TrimAtNull(chosen.files.first()),
+                                                        album.GetAlbumPhotosPath(album.Album_FileName));
     auto step = std::make_shared<CUndoStep>();
     step->AddItem(CUndoStep::PropertyChanged, n, QStringLiteral("FileName"), photo->FileName());
     step->AddItem(CUndoStep::ThumbnailMarker, n, QString());
-    main.Album.PushUndoStep(step);
+    album.PushUndoStep(step);
     photo->SetFileName(stored);
     photo->ThumbNailIndex = 0;
-    main.Album.Album_Changed = true;
-    main.Album.Album_ThumbNailsChanged = true;
+    album.Album_Changed = true;
+    album.Album_ThumbNailsChanged = true;
     photos_->SetItemIndex(1, 0);
     Unload();
 }

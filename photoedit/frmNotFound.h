@@ -17,8 +17,8 @@
 #include <QStringList>
 #include <cstdint>
 
+class AlbumDocument;
 class CStringLongStack;
-class frmMain;
 
 class frmNotFound : public forms::ModalDialog<frmNotFound> {
 public:
@@ -51,8 +51,10 @@ public:
 
     // Photos: the missing files (item index, file name), shared with the
     // search, which marks what it found; SnglFileName: the full path of the
-    // first missing file; Main: the window of the open album.
-    void Init(CStringLongStack& Photos, const QString& SnglFileName, frmMain& Main);
+    // first missing file; Album: the album of the files; Owner: the window
+    // the search is shown over.
+    void Init(CStringLongStack& Photos, const QString& SnglFileName, AlbumDocument& Album,
+              forms::Form& Owner);
 
     void Form_KeyDown(int& KeyCode, int Shift) override;
     void cmbWhere_Click();
@@ -70,7 +72,8 @@ private:
     void DrawWindowIcon();
 
     CStringLongStack* photos_ = nullptr;
-    frmMain* main_ = nullptr;
+    AlbumDocument* album_ = nullptr;
+    forms::Form* owner_ = nullptr;
     QString sngFileName_;
     QStringList driveRoots_;
 };

@@ -1,6 +1,7 @@
 #include "photoedit/frmSavePic.h"
 #include "shell/modKorviHelp.h"
 
+#include "core/AlbumDocument.h"
 #include "core/CPhoto.h"
 #include "core/modAlsoInViewer.h"
 #include "core/modKorviGlobals.h"
@@ -10,7 +11,6 @@
 #include "photoedit/modKorviStorePhoto.h"
 #include "platform/gdi/JpegMetadata.h"
 #include "platform/gdi/Picture.h"
-#include "shell/frmMain.h"
 
 #include <new>
 
@@ -67,9 +67,8 @@ QString frmSavePic::TempFolder()
     return modKorvi::TempPath;
 }
 
-void frmSavePic::ResetAppliedEdits(CPhoto& Photo, int32_t Settings)
+void frmSavePic::ResetAppliedEdits(AlbumDocument& Album, CPhoto& Photo, int32_t Settings)
 {
-    frmMain& main = forms::Instance<frmMain>();
     if (Settings & modKorvi::StoreCut) {
         Photo.CutArc = 0;
         Photo.LeftCut = 0;
@@ -77,24 +76,24 @@ void frmSavePic::ResetAppliedEdits(CPhoto& Photo, int32_t Settings)
         Photo.RightCut = 0;
         Photo.BottomCut = 0;
         Photo.ThumbNailIndex = 0;
-        main.Album.Album_ThumbNailsChanged = true;
+        Album.Album_ThumbNailsChanged = true;
     }
     if (Settings & modKorvi::StoreTurn) {
         Photo.Arc = 0;
         Photo.ThumbNailIndex = 0;
-        main.Album.Album_ThumbNailsChanged = true;
+        Album.Album_ThumbNailsChanged = true;
     }
     if (Settings & modKorvi::StoreBright) {
         // A new curve: the old one may still be held by an undo step.
         Photo.Gradation = std::make_shared<CGradation>();
         Photo.ThumbNailIndex = 0;
-        main.Album.Album_ThumbNailsChanged = true;
+        Album.Album_ThumbNailsChanged = true;
     }
-    main.Album.Album_Changed = true;
+    Album.Album_Changed = true;
 }
 
-QString frmSavePic::Save(CPhoto& Photo, int32_t Settings, int32_t PicFormat, int32_t OldFormat,
-                         int32_t Quality, const bool& DontAlterAlbum)
+QString frmSavePic::Save(AlbumDocument& Album, CPhoto& Photo, int32_t Settings, int32_t PicFormat,
+                         int32_t OldFormat, int32_t Quality, const bool& DontAlterAlbum)
 {
     QString written;
     // Every failure returns at once; the surfaces are emptied below.
@@ -106,7 +105,7 @@ QString frmSavePic::Save(CPhoto& Photo, int32_t Settings, int32_t PicFormat, int
         // stitched panorama, which the loader gives scaled down) is read at
         // its full size into `full` and worked on row by row: a file is never
         // written smaller than the photo is.
-        const QString source = forms::Instance<frmMain>().Album.CompletePath(Photo.FileName());
+        const QString source = Album.CompletePath(Photo.FileName());
         gdi::PictureError error = gdi::PictureError::None;
         gdi::DecodedPicture decoded = gdi::ReadPictureFile(source);
         gdi::FullSizePicture full;
@@ -282,7 +281,7 @@ QString frmSavePic::Save(CPhoto& Photo, int32_t Settings, int32_t PicFormat, int
     }
 
     if (!written.isEmpty() && result == written && !DontAlterAlbum)
-        ResetAppliedEdits(Photo, Settings);
+        ResetAppliedEdits(Album, Photo, Settings);
 
     picSave.Free();
     picSave2.Free();

@@ -13,6 +13,7 @@
 #include <QString>
 #include <cstdint>
 
+class AlbumDocument;
 class CPhoto;
 
 class frmSavePic : public forms::Form {
@@ -36,7 +37,7 @@ public:
     static inline const QString Unaltered = QStringLiteral("*UNALTERED*");
     static inline const QString NoSpace = QStringLiteral("*NOSPACE*");
 
-    // Renders Photo with the edits of Settings (1 turn, 2 tone curve, 4 cut)
+    // Renders Photo, an item of Album, with the edits of Settings (1 turn, 2 tone curve, 4 cut)
     // and writes it as PicFormat (2 BMP, anything else JPEG with Quality) to a
     // new file in TempFolder(). Result: that file's full path; Unaltered when
     // no chosen edit changes the picture and PicFormat equals OldFormat (no
@@ -44,12 +45,12 @@ public:
     // any other failure. Unless DontAlterAlbum, the applied edits of Photo are
     // reset once the file is written (ResetAppliedEdits). A failure never
     // changes the item.
-    QString Save(CPhoto& Photo, int32_t Settings, int32_t PicFormat, int32_t OldFormat, int32_t Quality,
-                 const bool& DontAlterAlbum);
+    QString Save(AlbumDocument& Album, CPhoto& Photo, int32_t Settings, int32_t PicFormat, int32_t OldFormat,
+                 int32_t Quality, const bool& DontAlterAlbum);
 
     // Resets the edits of Settings on Photo (cut, turn, tone curve), drops its
-    // thumbnail cell and marks the open album changed.
-    static void ResetAppliedEdits(CPhoto& Photo, int32_t Settings);
+    // thumbnail cell and marks its album changed.
+    static void ResetAppliedEdits(AlbumDocument& Album, CPhoto& Photo, int32_t Settings);
 
     // The folder of the temporary picture files, ending in "/": the program's
     // TempPath (created when missing).

@@ -16,7 +16,6 @@
 #include "platform/sys/Convert.h"
 #include "platform/sys/Folders.h"
 #include "platform/sys/PathInfo.h"
-#include "shell/frmMain.h"
 
 namespace {
 
@@ -71,11 +70,12 @@ void frmSearching::DrawWindowIcon()
     picIcon.Refresh();
 }
 
-void frmSearching::Init(const QString& InFld, CStringLongStack& Photos, frmMain& Main)
+void frmSearching::Init(const QString& InFld, CStringLongStack& Photos, AlbumDocument& Album,
+                        forms::Form& Owner)
 {
     searchFolder_ = InFld;
     photos_ = &Photos;
-    main_ = &Main;
+    album_ = &Album;
     found_ = 0;
     cancelled_ = false;
     lastFoundName_.clear();
@@ -85,10 +85,10 @@ void frmSearching::Init(const QString& InFld, CStringLongStack& Photos, frmMain&
     filesSeen_ = 0;
     step_ = std::make_shared<CUndoStep>();
     wanted_ = Photos.Count();
-    ownPhotosFolder_ = modKorvi::ComparablePath(Main.Album.GetAlbumPhotosPath(Main.Album.Album_FileName));
+    ownPhotosFolder_ = modKorvi::ComparablePath(Album.GetAlbumPhotosPath(Album.Album_FileName));
     ShowProgress(searchFolder_);
     tmrStart.SetEnabled(true);
-    Show(forms::vbModal, &Main);
+    Show(forms::vbModal, &Owner);
 }
 
 void frmSearching::Form_QueryUnload(int& Cancel, int UnloadMode)
@@ -109,7 +109,7 @@ void frmSearching::ctlButton1_Click()
 void frmSearching::tmrStart_Timer()
 {
     tmrStart.SetEnabled(false);
-    if (running_ || !photos_ || !main_)
+    if (running_ || !photos_ || !album_)
         return;
     running_ = true;
     forms::DoEvents();
@@ -120,11 +120,11 @@ void frmSearching::tmrStart_Timer()
 
     // The album's default photo folder follows the files found.
     if (found_ > 0)
-        modKorvi::AutoSetDefPath(*step_);
+        modKorvi::AutoSetDefPath(*album_, *step_);
     running_ = false;
     Report();
     if (step_->Count() > 0)
-        main_->Album.PushUndoStep(step_);
+        album_->PushUndoStep(step_);
     step_.reset();
     Unload();
 }
@@ -191,7 +191,7 @@ void frmSearching::TakeFile(const QString& path, const QString& name, const QStr
             NoteSameName(path, name);
             continue;
         }
-        const std::shared_ptr<CPhoto> photo = main_->Album.PhotoAt(n);
+        const std::shared_ptr<CPhoto> photo = album_->PhotoAt(n);
         if (!photo) {
             photos_->SetItemIndex(k, 0);
             continue;
@@ -211,8 +211,8 @@ void frmSearching::TakeFile(const QString& path, const QString& name, const QStr
         photo->SetFileName(modKorvi::TokenizePhotosPath(linkPath, ownPhotosFolder_));
         photo->ThumbNailIndex = 0;
         lastFoundName_ = linkName;
-        main_->Album.Album_Changed = true;
-        main_->Album.Album_ThumbNailsChanged = true;
+        album_->Album_Changed = true;
+        album_->Album_ThumbNailsChanged = true;
         photos_->SetItemIndex(k, 0);
         linked_.insert(name.toLower(), path);
         ShowProgress(folder);

@@ -4,7 +4,7 @@
 // of it as one undo step and reports what was found. Shown modally for one
 // search; the search starts once the window is up and can be cancelled.
 //
-// Use: frmSearching window; window.Init(folder, missing, mainWindow);
+// Use: frmSearching window; window.Init(folder, missing, album, owner);
 // (returns when done).
 
 #include "controls/ctlButton.h"
@@ -19,9 +19,9 @@
 #include <cstdint>
 #include <memory>
 
+class AlbumDocument;
 class CStringLongStack;
 class CUndoStep;
-class frmMain;
 
 class frmSearching : public forms::Form {
 public:
@@ -35,9 +35,9 @@ public:
     forms::Timer tmrStart;    // starts the search once the window is shown
 
     // Searches InFld for the files of Photos (entries: item index, file name;
-    // a relinked entry's index becomes 0) of the album open in Main, showing
-    // this window modally until the search has ended and been reported.
-    void Init(const QString& InFld, CStringLongStack& Photos, frmMain& Main);
+    // a relinked entry's index becomes 0) of Album, showing this window
+    // modally over Owner until the search has ended and been reported.
+    void Init(const QString& InFld, CStringLongStack& Photos, AlbumDocument& Album, forms::Form& Owner);
 
     // The outcome of the last search.
     int32_t Wanted() const { return wanted_; }
@@ -68,7 +68,7 @@ private:
 
     QString searchFolder_;
     CStringLongStack* photos_ = nullptr;
-    frmMain* main_ = nullptr;
+    AlbumDocument* album_ = nullptr;
     std::shared_ptr<CUndoStep> step_;
     int32_t wanted_ = 0;
     int32_t found_ = 0;

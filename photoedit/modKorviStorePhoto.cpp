@@ -1,5 +1,6 @@
 #include "photoedit/modKorviStorePhoto.h"
 
+#include "core/AlbumDocument.h"
 #include "core/CPhoto.h"
 #include "core/CStringLongStack.h"
 #include "core/CUndoStep.h"
@@ -9,7 +10,6 @@
 #include "platform/gdi/JpegMetadata.h"
 #include "platform/gdi/Picture.h"
 #include "platform/shell/FileOps.h"
-#include "shell/frmMain.h"
 
 #include <new>
 
@@ -43,11 +43,10 @@ void DeleteTemporary(const QString& path)
 
 // ---------------------------------------------------------------- storing one item
 
-int32_t SaveEditedPhoto(CPhoto& Photo, QString& TargetFolder, int32_t Format, bool OverwriteOld,
-                        int32_t Settings, bool Batch, int32_t Quality, bool KeepUnedited,
+int32_t SaveEditedPhoto(AlbumDocument& Album, CPhoto& Photo, QString& TargetFolder, int32_t Format,
+                        bool OverwriteOld, int32_t Settings, bool Batch, int32_t Quality, bool KeepUnedited,
                         QString& AlbumPhotosFolder, bool AskIfUnedited, bool DontAlterAlbum)
 {
-    frmMain& main = forms::Instance<frmMain>();
     const int32_t style = forms::vbExclamation | (Batch ? forms::vbOKCancel : forms::vbOKOnly);
     auto fail = [&](const QString& text) {
         const int32_t answer = forms::MsgBox(text, style, kTitle);
@@ -56,9 +55,9 @@ int32_t SaveEditedPhoto(CPhoto& Photo, QString& TargetFolder, int32_t Format, bo
 
     if (TargetFolder.isEmpty() || !IsSeparator(TargetFolder.back()))
         TargetFolder += u'/';
-    const QString source = main.Album.CompletePath(Photo.FileName());
+    const QString source = Album.CompletePath(Photo.FileName());
     if (AlbumPhotosFolder.isEmpty())
-        AlbumPhotosFolder = main.Album.GetAlbumPhotosPath(main.Album.Album_FileName);
+        AlbumPhotosFolder = Album.GetAlbumPhotosPath(Album.Album_FileName);
     if (!AlbumPhotosFolder.isEmpty() && IsSeparator(AlbumPhotosFolder.back()))
         AlbumPhotosFolder.chop(1);
     AlbumPhotosFolder = AlbumPhotosFolder.trimmed();
@@ -84,7 +83,7 @@ int32_t SaveEditedPhoto(CPhoto& Photo, QString& TargetFolder, int32_t Format, bo
     // here, only once the final file is in place.
     const bool keepItem = true;
     const QString answer =
-        forms::Instance<frmSavePic>().Save(Photo, Settings, Format, oldFormat, Quality, keepItem);
+        forms::Instance<frmSavePic>().Save(Album, Photo, Settings, Format, oldFormat, Quality, keepItem);
     if (!Batch)
         forms::Unload<frmSavePic>();
 
@@ -153,10 +152,10 @@ int32_t SaveEditedPhoto(CPhoto& Photo, QString& TargetFolder, int32_t Format, bo
             stored = modAlsoInViewer::AlbumPhotosPathToken + u'/' + stored.mid(n + 1);
         Photo.SetFileName(stored);
         if (!unedited) {
-            frmSavePic::ResetAppliedEdits(Photo, Settings);
+            frmSavePic::ResetAppliedEdits(Album, Photo, Settings);
             Photo.ThumbNailIndex = 0;
         }
-        main.Album.Album_Changed = true;
+        Album.Album_Changed = true;
     }
     DeleteTemporary(temporary);
     return 1;
@@ -248,10 +247,9 @@ bool ReplaceFileByCopy(QString& Target, QString& Replacement)
 
 // ---------------------------------------------------------------- default photo folder
 
-void AutoSetDefPath(CUndoStep& Step)
+void AutoSetDefPath(AlbumDocument& Album, CUndoStep& Step)
 {
-    frmMain& main = forms::Instance<frmMain>();
-    const auto& photos = main.Album.Photos();
+    const auto& photos = Album.Photos();
     const int32_t itemCount = int32_t(photos.size()) - 1;
     CStringLongStack counts;
     for (int32_t i = 1; i <= itemCount; ++i) {
@@ -285,9 +283,9 @@ void AutoSetDefPath(CUndoStep& Step)
     if (int64_t(counts.ItemIndex(best)) * 2 <= itemCount)
         return;
 
-    Step.AddItem(CUndoStep::AlbumPropChanged, 0, QStringLiteral("DefPath"), main.Album.Album_DefPath);
-    main.Album.Album_DefPath = winner;
-    main.Album.Album_Changed = true;
+    Step.AddItem(CUndoStep::AlbumPropChanged, 0, QStringLiteral("DefPath"), Album.Album_DefPath);
+    Album.Album_DefPath = winner;
+    Album.Album_Changed = true;
 }
 
 } // namespace modKorvi

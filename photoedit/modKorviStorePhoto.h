@@ -13,6 +13,7 @@
 #include <QString>
 #include <cstdint>
 
+class AlbumDocument;
 class CPhoto;
 class CUndoStep;
 
@@ -29,19 +30,19 @@ constexpr int32_t StoreBright = 2;
 constexpr int32_t StoreCut = 4;
 constexpr int32_t StoreScale = 8;
 
-// Renders Photo with the edits of Settings and writes it as a picture file in
+// Renders Photo, an item of Album, with the edits of Settings and writes it as a picture file in
 // TargetFolder (a missing trailing separator is added): under a free name, or
 // with OverwriteOld over the item's own file of that name (a different file
 // that happens to have the name is never replaced; a free name is taken).
 // KeepUnedited: an item without applicable edits keeps its file;
-// AskIfUnedited asks about it first. AlbumPhotosFolder ("" = the open
+// AskIfUnedited asks about it first. AlbumPhotosFolder ("" = the
 // album's) is the folder the photos-folder token stands for. Unless
 // DontAlterAlbum, the item is pointed at the new file and the edits written
 // into it are reset, only once the new file is in place. Batch: messages offer
 // OK and Cancel and the caller keeps frmSavePic loaded.
 // Result: 1 done, 0 failed (reported), -1 failed and the user chose Cancel.
-int32_t SaveEditedPhoto(CPhoto& Photo, QString& TargetFolder, int32_t Format, bool OverwriteOld,
-                        int32_t Settings, bool Batch, int32_t Quality, bool KeepUnedited,
+int32_t SaveEditedPhoto(AlbumDocument& Album, CPhoto& Photo, QString& TargetFolder, int32_t Format,
+                        bool OverwriteOld, int32_t Settings, bool Batch, int32_t Quality, bool KeepUnedited,
                         QString& AlbumPhotosFolder, bool AskIfUnedited, bool DontAlterAlbum);
 
 // Writes the rectangle (0, 0, Width, Height) of Source as a JPEG file with the
@@ -60,10 +61,10 @@ int32_t WriteJpegFile(const gdi::FullSizePicture& Source, int32_t Quality, const
 // when the copy fails. True when Target now holds the copy.
 bool ReplaceFileByCopy(QString& Target, QString& Replacement);
 
-// Makes the folder that holds most of the album's photos (more than half of
+// Makes the folder that holds most of Album's photos (more than half of
 // them, counting each folder with its parents) the album's default photo
 // folder, recording the old value in Step. Changes nothing otherwise.
-void AutoSetDefPath(CUndoStep& Step);
+void AutoSetDefPath(AlbumDocument& Album, CUndoStep& Step);
 
 namespace detail {
 // The pixels (rows bottom-up, B G R x) as rows top-down of R G B bytes without

@@ -220,8 +220,8 @@ bool AlbumExport::CopyItemFiles()
         how.WriteEdited = [this](CPhoto& photo, const QString& photosFolder) {
             QString folder = photosFolder;
             QString albumPhotos = photosFolder;
-            return modKorvi::SaveEditedPhoto(photo, folder, format, false, settings, true, quality, false,
-                                             albumPhotos, false, false) != -1;
+            return modKorvi::SaveEditedPhoto(album, photo, folder, format, false, settings, true, quality,
+                                             false, albumPhotos, false, false) != -1;
         };
         how.Progress = [](int32_t done) {
             frmSavePic& progress = forms::Instance<frmSavePic>();

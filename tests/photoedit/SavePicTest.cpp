@@ -73,7 +73,8 @@ protected:
     QString Save(CPhoto& photo, int32_t settings, int32_t format = modKorvi::PicFormatBmp,
                  int32_t oldFormat = modKorvi::PicFormatBmp, bool dontAlter = true)
     {
-        return forms::Instance<frmSavePic>().Save(photo, settings, format, oldFormat, 90, dontAlter);
+        return forms::Instance<frmSavePic>().Save(shelltest::EditorAlbum(), photo, settings, format,
+                                                  oldFormat, 90, dontAlter);
     }
 
     QString home_;

@@ -124,8 +124,8 @@ TEST_F(StorePhoto, JpegHasCutTurnAndCurveAppliedAndItemPointsAtIt)
     QString target = PhotosFolder();
     QString albumFolder;
 
-    EXPECT_EQ(modKorvi::SaveEditedPhoto(*photo, target, modKorvi::PicFormatKeep, false, 7, false, 95, false,
-                                        albumFolder, false, false),
+    EXPECT_EQ(modKorvi::SaveEditedPhoto(shelltest::EditorAlbum(), *photo, target, modKorvi::PicFormatKeep,
+                                        false, 7, false, 95, false, albumFolder, false, false),
               1);
 
     // The extension of a kept JPEG is taken in lower case.
@@ -165,8 +165,9 @@ TEST_F(StorePhoto, BmpOfTheChosenEditsOnlyAndAlbumLeftAlone)
     QString albumFolder;
 
     // Only the cut, and the album is not to be changed (export of copies).
-    EXPECT_EQ(modKorvi::SaveEditedPhoto(*photo, target, modKorvi::PicFormatBmp, false, modKorvi::StoreCut,
-                                        false, 100, false, albumFolder, false, true),
+    EXPECT_EQ(modKorvi::SaveEditedPhoto(shelltest::EditorAlbum(), *photo, target, modKorvi::PicFormatBmp,
+                                        false, modKorvi::StoreCut, false, 100, false, albumFolder, false,
+                                        true),
               1);
     const gdi::DecodedPicture out = gdi::ReadPictureFile(home_ + "/Export/Scan.bmp");
     ASSERT_FALSE(out.image.isNull());
@@ -202,7 +203,8 @@ TEST_F(StorePhoto, RendererAnswersUnalteredOnlyWhenNothingChanges)
         photo.SetFileName(source);
         photo.Arc = c.arc;
         photo.LeftCut = c.leftCut;
-        const QString answer = forms::Instance<frmSavePic>().Save(photo, c.settings, c.format, 1, 80, true);
+        const QString answer = forms::Instance<frmSavePic>().Save(shelltest::EditorAlbum(), photo, c.settings,
+                                                                  c.format, 1, 80, true);
         if (c.unaltered) {
             EXPECT_EQ(answer, frmSavePic::Unaltered) << c.what;
         } else {
@@ -216,10 +218,12 @@ TEST_F(StorePhoto, RendererAnswersUnalteredOnlyWhenNothingChanges)
     // A missing file or one that is no picture: "".
     CPhoto missing;
     missing.SetFileName(Pictures() + "/weg.jpg");
-    EXPECT_EQ(forms::Instance<frmSavePic>().Save(missing, 7, 1, 1, 80, false), QString());
+    EXPECT_EQ(forms::Instance<frmSavePic>().Save(shelltest::EditorAlbum(), missing, 7, 1, 1, 80, false),
+              QString());
     WriteBytes(Pictures() + "/text.jpg", "kein Bild");
     missing.SetFileName(Pictures() + "/text.jpg");
-    EXPECT_EQ(forms::Instance<frmSavePic>().Save(missing, 7, 1, 1, 80, false), QString());
+    EXPECT_EQ(forms::Instance<frmSavePic>().Save(shelltest::EditorAlbum(), missing, 7, 1, 1, 80, false),
+              QString());
 }
 
 TEST_F(StorePhoto, UneditedItemIsKeptOrCopiedAsAsked)
@@ -233,9 +237,9 @@ TEST_F(StorePhoto, UneditedItemIsKeptOrCopiedAsAsked)
         CPhoto photo;
         photo.SetFileName(source);
         QString target = PhotosFolder();
-        EXPECT_EQ(
-            modKorvi::SaveEditedPhoto(photo, target, 0, false, 7, false, 90, true, albumFolder, false, false),
-            1);
+        EXPECT_EQ(modKorvi::SaveEditedPhoto(shelltest::EditorAlbum(), photo, target, 0, false, 7, false, 90,
+                                            true, albumFolder, false, false),
+                  1);
         EXPECT_EQ(photo.FileName(), QStringLiteral("<AlbumPhotosPath>/Alt.jpg"));
         EXPECT_TRUE(Form().Album.Album_Changed);
         EXPECT_EQ(QDir(PhotosFolder()).entryList(QDir::Files), QStringList{"Alt.jpg"});
@@ -248,9 +252,9 @@ TEST_F(StorePhoto, UneditedItemIsKeptOrCopiedAsAsked)
         forms::ScriptedDialogs dialogs;
         dialogs.Answer(forms::vbYes);
         forms::ScopedDialogHandler scope(dialogs);
-        EXPECT_EQ(
-            modKorvi::SaveEditedPhoto(photo, target, 0, false, 7, false, 90, true, albumFolder, true, false),
-            1);
+        EXPECT_EQ(modKorvi::SaveEditedPhoto(shelltest::EditorAlbum(), photo, target, 0, false, 7, false, 90,
+                                            true, albumFolder, true, false),
+                  1);
         ASSERT_EQ(dialogs.Calls().size(), 1u);
         EXPECT_EQ(
             dialogs.Calls()[0].text,
@@ -289,8 +293,8 @@ TEST_F(StorePhoto, FailedWriteKeepsItemAndOldFileAndSaysSo)
         WithFileSizeLimit(100, [&] {
             forms::ScopedDialogHandler scope(dialogs);
             // Written over the photo's own file.
-            result = modKorvi::SaveEditedPhoto(*photo, target, 0, true, 7, c.batch, 90, false, albumFolder,
-                                               false, false);
+            result = modKorvi::SaveEditedPhoto(shelltest::EditorAlbum(), *photo, target, 0, true, 7, c.batch,
+                                               90, false, albumFolder, false, false);
         });
         EXPECT_EQ(result, c.result) << c.what;
         ASSERT_EQ(dialogs.Calls().size(), 1u) << c.what;
@@ -320,9 +324,9 @@ TEST_F(StorePhoto, OverwritingReplacesOnlyThePhotosOwnFile)
     auto photo = EditedItem(own);
     QString target = Pictures();
     QString albumFolder;
-    EXPECT_EQ(
-        modKorvi::SaveEditedPhoto(*photo, target, 0, true, 7, false, 90, false, albumFolder, false, false),
-        1);
+    EXPECT_EQ(modKorvi::SaveEditedPhoto(shelltest::EditorAlbum(), *photo, target, 0, true, 7, false, 90,
+                                        false, albumFolder, false, false),
+              1);
     EXPECT_EQ(photo->FileName(), own);
     EXPECT_EQ(gdi::ReadPictureFile(own).image.size(), QSize(40, 40));
 
@@ -332,9 +336,9 @@ TEST_F(StorePhoto, OverwritingReplacesOnlyThePhotosOwnFile)
     ASSERT_TRUE(gdi::SaveAsBmp(Quadrants(), scan));
     WriteBytes(Pictures() + "/Scan.jpg", "fremde Datei");
     auto other = EditedItem(scan);
-    EXPECT_EQ(
-        modKorvi::SaveEditedPhoto(*other, target, 1, true, 7, false, 90, false, albumFolder, false, false),
-        1);
+    EXPECT_EQ(modKorvi::SaveEditedPhoto(shelltest::EditorAlbum(), *other, target, 1, true, 7, false, 90,
+                                        false, albumFolder, false, false),
+              1);
     EXPECT_EQ(ReadBytes(Pictures() + "/Scan.jpg"), QByteArray("fremde Datei"));
     EXPECT_EQ(other->FileName(), Pictures() + "/Scan (1).jpg");
     EXPECT_EQ(gdi::ReadPictureFile(Pictures() + "/Scan (1).jpg").image.size(), QSize(40, 40));
@@ -412,7 +416,7 @@ TEST_F(StorePhoto, DefaultPhotoFolderFromMoreThanHalfOfThePhotos)
         Form().Album.Album_DefPath = "/vorher";
         Form().Album.Album_Changed = false;
         CUndoStep step;
-        modKorvi::AutoSetDefPath(step);
+        modKorvi::AutoSetDefPath(shelltest::EditorAlbum(), step);
         if (c.winner.isEmpty()) {
             EXPECT_EQ(Form().Album.Album_DefPath, QStringLiteral("/vorher")) << c.what;
             EXPECT_EQ(step.Count(), 0) << c.what;
