@@ -10,6 +10,7 @@
 #include "library/LibraryPage.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/Overlay.h"
+#include "platform/forms/Screen.h"
 #include "platform/sys/Clock.h"
 #include "shell/QuietStart.h"
 #include "shell/frmBubble.h"
@@ -21,7 +22,9 @@
 #include "support/ProgramData.h"
 #include "support/Snapshot.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -238,12 +241,83 @@ TEST_F(BubbleWindow, OpenBubblesAreCountedAndAKeyClosesOne)
     b.Form_KeyDown(key, 0);
     EXPECT_FALSE(b.Loaded());
     EXPECT_EQ(modKorvi::OpenBubbleCount, before + 1);
-    // With the host active, the timer closes the other one.
-    host_->Show();
+    // With another window of the program active, the timer closes the other one.
+    forms::Form other;
+    other.Move(0, 0, 100, 100);
+    other.Show();
     forms::DoEvents();
+    ASSERT_EQ(forms::Screen.ActiveForm(), &other);
     a.tmrHide_Timer();
     EXPECT_FALSE(a.Loaded());
     EXPECT_EQ(modKorvi::OpenBubbleCount, before);
+    other.Unload();
+}
+
+// A host that counts the keys and clicks it gets.
+class CountingHost : public forms::Form {
+public:
+    int keys = 0;
+    int clicks = 0;
+    void Form_KeyDown(int& /*KeyCode*/, int /*Shift*/) override { ++keys; }
+    void Form_MouseDown(int /*Button*/, int /*Shift*/, float /*X*/, float /*Y*/) override { ++clicks; }
+};
+
+// Bubbles come up beside the work: a key or a click in the host goes to the
+// host and closes every bubble; while the host takes no input (more bubbles
+// coming up), they stay. (That the host keeps the keyboard shows on an X
+// server: the screen script of the bubbles.)
+TEST_F(BubbleWindow, TheHostKeepsTheKeyboardAndAPressThereClosesTheBubbles)
+{
+    struct Case {
+        const char* name;
+        bool key;          // else a click
+        bool hostDisabled; // as while the main window shows its bubbles
+        bool closed;
+        int reached; // keys or clicks the host got
+    };
+    const Case cases[] = {
+        {"a key", true, false, true, 1},
+        {"a click", false, false, true, 1},
+        {"a key while the host takes no input", true, true, false, 0},
+        {"a click while the host takes no input", false, true, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* host = new CountingHost;
+        host_.reset(host);
+        host->SetBorderStyle(forms::vbBSNone);
+        host->Move(100, 50, 800, 600);
+        host->Show();
+        forms::DoEvents();
+        ASSERT_EQ(forms::Screen.ActiveForm(), host);
+        const int32_t before = modKorvi::OpenBubbleCount;
+        frmBubble& a = frmBubble::Create();
+        a.Init(host, 1, 200, 200, QStringLiteral("Eins"), QString(), 0);
+        frmBubble& b = frmBubble::Create();
+        b.Init(host, 1, 500, 200, QStringLiteral("Zwei"), QString(), 0);
+        forms::DoEvents();
+        EXPECT_TRUE(a.Visible());
+        EXPECT_TRUE(b.Visible());
+        host->SetEnabled(!c.hostDisabled);
+        QWidget* w = host->ClientWidget();
+        if (c.key) {
+            QKeyEvent down(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier);
+            QApplication::sendEvent(w, &down);
+            QKeyEvent up(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier);
+            QApplication::sendEvent(w, &up);
+        } else {
+            QMouseEvent press(QEvent::MouseButtonPress, QPointF(10, 10), w->mapToGlobal(QPointF(10, 10)),
+                              Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(w, &press);
+        }
+        EXPECT_EQ(c.key ? host->keys : host->clicks, c.reached);
+        EXPECT_EQ(a.Loaded(), !c.closed);
+        EXPECT_EQ(b.Loaded(), !c.closed);
+        EXPECT_EQ(modKorvi::OpenBubbleCount, c.closed ? before : before + 2);
+        a.Unload();
+        b.Unload();
+        host->SetEnabled(true);
+    }
 }
 
 TEST_F(BubbleWindow, MissingSkinStillShowsTheBubble)
