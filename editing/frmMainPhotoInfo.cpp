@@ -3,7 +3,10 @@
 // the simple list the item's full cell fades in as well); resting again on
 // an item with a transition of its own plays that transition over its
 // cell. The card goes as soon as the mouse leaves the item or the list.
-#include "shell/frmMain.h"
+#include "editing/PhotoListPage.h"
+
+#include "core/AlbumDocument.h"
+#include "platform/forms/Form.h"
 
 #include "core/CPhoto.h"
 #include "gfx/modMixBlt.h"
@@ -29,7 +32,7 @@ QString WithoutPhotosFolder(QString path)
 } // namespace
 
 // The window under the mouse cursor is the photo list.
-bool frmMain::PointerOverPhotoList() const
+bool PhotoListPage::PointerOverPhotoList() const
 {
     return picPhotoList.UnderCursor();
 }
@@ -38,11 +41,11 @@ bool frmMain::PointerOverPhotoList() const
 // little more over what the step before left: alpha 20, 30, ... 100 of 255.
 // The box is blended on the screen, cut at the bottom of the window's
 // drawing area; it becomes a window of its own only afterwards.
-void frmMain::FadeInPhotoInfo(bool WithBox)
+void PhotoListPage::FadeInPhotoInfo(bool WithBox)
 {
     std::unique_ptr<forms::ScreenOverlay> overlay;
     if (WithBox) {
-        const int32_t areaBottom = ClientScreenRect().bottom();
+        const int32_t areaBottom = Host.HostWindow().ClientScreenRect().bottom();
         QRect boxOnScreen = picPhotoInfo.ScreenRect();
         boxOnScreen.setBottom(std::min(boxOnScreen.bottom(), areaBottom));
         if (boxOnScreen.height() >= 1) {
@@ -54,7 +57,7 @@ void frmMain::FadeInPhotoInfo(bool WithBox)
     double covered = 0.0;
     for (int32_t alpha = 20; alpha <= 100; alpha += 10) {
         const double t0 = sys::GetClock();
-        if (UseSimplePhotoList) {
+        if (Host.SimplePhotoListChosen()) {
             DrawPhotoToRealAlpha(PhotoInfoIndex, alpha, false, WithBox);
             picPhotoList.Refresh();
         }
@@ -71,11 +74,10 @@ void frmMain::FadeInPhotoInfo(bool WithBox)
     }
 }
 
-void frmMain::tmrPhotoInfo_Timer()
+void PhotoListPage::tmrPhotoInfo_Timer()
 {
     auto photo = Album.PhotoAt(PhotoInfoIndex);
-    if (!photo || modKorvi::OpenBubbleCount > 0 || (DragMoving && DragIcon == 0) || SelPage != 1 ||
-        CurrentRegisterPage != 1) {
+    if (!photo || modKorvi::OpenBubbleCount > 0 || (DragMoving && DragIcon == 0) || !Host.PhotosPageShown()) {
         PhotoInfoIndex = 0;
         tmrPhotoInfo.SetEnabled(false);
         return;
@@ -85,7 +87,7 @@ void frmMain::tmrPhotoInfo_Timer()
     if (PhotoInfoShownIndex == PhotoInfoIndex) {
         // A second rest on the item: its own transition, played over its cell.
         tmrPhotoInfo.SetEnabled(false);
-        PreviewTransition(PhotoInfoIndex, 0, true);
+        Host.PreviewTransition(PhotoInfoIndex, 0, true);
         return;
     }
     int32_t X, Y;
@@ -118,12 +120,12 @@ void frmMain::tmrPhotoInfo_Timer()
         }
         picPhotoInfo.Line(0, 0, float(w - 1), float(h - 1), 0x999999, forms::PictureBox::Box);
     }
-    if (UseSimplePhotoList)
+    if (Host.SimplePhotoListChosen())
         DrawWholePhotoToTemp(PhotoInfoIndex, true, true);
-    if (BarAnimations && PhotoIconUnderMouse == 0 && modKorvi::OpenBubbleCount == 0 &&
-        (UseSimplePhotoList || box))
+    if (Host.BarAnimationsOn() && PhotoIconUnderMouse == 0 && modKorvi::OpenBubbleCount == 0 &&
+        (Host.SimplePhotoListChosen() || box))
         FadeInPhotoInfo(box);
-    if (UseSimplePhotoList)
+    if (Host.SimplePhotoListChosen())
         DrawPhotoToReal(PhotoInfoIndex, false, false);
     PhotoInfoShownIndex = PhotoInfoIndex;
     if (box) {
@@ -135,21 +137,21 @@ void frmMain::tmrPhotoInfo_Timer()
     tmrHidePhotoInfo.SetEnabled(true);
 }
 
-void frmMain::tmrHidePhotoInfo_Timer()
+void PhotoListPage::tmrHidePhotoInfo_Timer()
 {
-    if (PhotoInfoIndex != 0 && SelPage == 1 && CurrentRegisterPage == 1 && PointerOverPhotoList())
+    if (PhotoInfoIndex != 0 && Host.PhotosPageShown() && PointerOverPhotoList())
         return;
     PhotoInfoIndex = 0;
     HidePhotoInfo();
 }
 
-void frmMain::HidePhotoInfo()
+void PhotoListPage::HidePhotoInfo()
 {
     if (PhotoInfoShownIndex < 1)
         return;
     const int32_t item = PhotoInfoShownIndex;
     PhotoInfoShownIndex = 0;
-    if (UseSimplePhotoList) {
+    if (Host.SimplePhotoListChosen()) {
         DrawWholePhotoToTemp(item, true, false);
         DrawPhotoToReal(item, false, false);
     }

@@ -2,6 +2,7 @@
 
 #include "core/AlbumDocument.h"
 #include "core/CStructuredFile.h"
+#include "editing/PhotoListPage.h"
 #include "gfx/modKorviDialogs.h"
 #include "library/LibraryPage.h"
 #include "library/frmEditShelves.h"
@@ -35,17 +36,15 @@ bool ConnectDocument()
 } // namespace
 
 frmMain::frmMain()
-    : picActivePhoto(this), imgMulti(this), lstDesign(this), tmrPictureLoad(this, 0, false),
-      Library_(std::make_unique<LibraryPage>(*this))
+    : picActivePhoto(this), imgMulti(this), lstDesign(this), Library_(std::make_unique<LibraryPage>(*this)),
+      PhotoList_(std::make_unique<PhotoListPage>(*this, Album, picRegisterPage[1]))
 {
     Album.SetView(this);
     SetCaption(QStringLiteral("Tesmo Korvi"));
-    picPhotoInfo.SetVisible(false);
     InitPages();
     InitContextHelp();
     ConnectModeHandlers();
     ConnectEditBars();
-    ConnectPhotoList();
     ConnectPropertyPanel();
     ConnectCoverPage();
     // The album show and the page view ask the main window.
@@ -54,6 +53,16 @@ frmMain::frmMain()
 }
 
 frmMain::~frmMain() = default;
+
+void frmMain::PhotosChanged()
+{
+    PhotoList().PhotosChanged();
+}
+
+void frmMain::PhotoMoved(int32_t FromIndex, int32_t ToIndex)
+{
+    PhotoList().PhotoMoved(FromIndex, ToIndex);
+}
 
 void frmMain::HeaderChanged()
 {

@@ -5,6 +5,7 @@
 #include "core/modAlsoInViewer.h"
 #include "core/modKorviGlobals.h"
 #include "core/modKorviPaths.h"
+#include "editing/PhotoListPage.h"
 #include "editing/frmNewAlbum.h"
 #include "editing/modThumbnails.h"
 #include "library/LibraryPage.h"
@@ -110,7 +111,7 @@ void frmMain::RunAside(const std::function<void()>& Work)
 
 bool frmMain::SaveThumbnailStrip(const QString& File, QString* Error)
 {
-    return picThumbnails.Save(File, Error);
+    return PhotoList().picThumbnails.Save(File, Error);
 }
 
 // ------------------------------------------------------------ opening
@@ -129,14 +130,14 @@ bool frmMain::OpenAlbum(const QString& FileName, bool IsNew)
     ChangedDuringShow = false;
     SelAfterShow = 0;
     Library().HideAlbumInfo();
-    SelectionAnchor = 0;
-    PhotoListPicLoaded = false;
-    ThumbLoadToken = std::make_shared<int>(0); // late thumbnails of the previous album fall away
-    ThumbLoadingItem = 0;
+    PhotoList().SelectionAnchor = 0;
+    PhotoList().PhotoListPicLoaded = false;
+    PhotoList().ThumbLoadToken = std::make_shared<int>(0); // late thumbnails of the previous album fall away
+    PhotoList().ThumbLoadingItem = 0;
     Album_PhotosPageLoaded = false;
 
     // An empty strip of one row; the previous album's thumbnails go with it.
-    picThumbnails.Clear();
+    PhotoList().picThumbnails.Clear();
 
     QString albumFile;
     if (IsNew) {
@@ -183,7 +184,7 @@ bool frmMain::OpenAlbum(const QString& FileName, bool IsNew)
     Album.SelectedCount = 0;
     Album.Album_FileName = albumFile;
     // Another album's photo list starts at its first photos.
-    PhotosScroll.SetValue(0);
+    PhotoList().PhotosScroll.SetValue(0);
     forms::WaitCursor wait;
     ClearPropertyPanel();
 
@@ -197,12 +198,13 @@ bool frmMain::OpenAlbum(const QString& FileName, bool IsNew)
 
     // The thumbnail strip; without it the items get new thumbnails.
     if (Album.ThumbnailCellCount >= 1) {
-        SizeThumbnailStrip();
+        PhotoList().SizeThumbnailStrip();
         // A strip older than its album does not hold the album's thumbnails.
         // Its cells are read as they are shown.
-        const QSize size = Album.ThumbStripIsStale(Album.Album_FileName)
-                               ? QSize()
-                               : picThumbnails.Open(Album.GetThumbStripFile(Album.Album_FileName));
+        const QSize size =
+            Album.ThumbStripIsStale(Album.Album_FileName)
+                ? QSize()
+                : PhotoList().picThumbnails.Open(Album.GetThumbStripFile(Album.Album_FileName));
         // An item whose cell the strip does not hold whole gets a new thumbnail.
         for (size_t i = 1; i < Album.Photos().size(); ++i) {
             CPhoto& photo = *Album.Photos()[i];

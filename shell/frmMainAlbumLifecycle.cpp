@@ -5,6 +5,7 @@
 #include "core/modKorviFiles.h"
 #include "core/modKorviGlobals.h"
 #include "core/modKorviPaths.h"
+#include "editing/PhotoListPage.h"
 #include "editing/frmSaveAs.h"
 #include "library/LibraryPage.h"
 #include "photoedit/frmOrphan.h"
@@ -238,7 +239,7 @@ bool frmMain::CloseAlbum(bool AtQuit, bool AfterExport)
         Album.ClearUndoHistory();
         ChangeUndoState();
         ChangeRedoState();
-        picThumbnails.Clear();
+        PhotoList().picThumbnails.Clear();
         Album.Album_MovedFiles = CStringStack();
         // The closed album's items go, and the memory they held goes back
         // to the system.

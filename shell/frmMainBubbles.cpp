@@ -1,5 +1,6 @@
 // Help bubbles of the main window: the bubble states, their marks per user
 // and the bubbles of every state with their texts and anchors.
+#include "editing/PhotoListPage.h"
 #include "library/LibraryPage.h"
 #include "shell/frmBubble.h"
 #include "shell/frmMain.h"
@@ -397,7 +398,7 @@ const BubbleRow kBubbles[] = {
       "Eigenschaften zu verändern."}},
     {{6}, nullptr, 1, 0,
      [](frmMain& f, const Frame&) {
-         const forms::PictureBox& list = f.picPhotoList;
+         const forms::PictureBox& list = f.PhotoList().picPhotoList;
          return QPoint(PageLeft(f) + list.Left() + 150, PhotosTop(f) + list.Top() + list.ScaleHeight() / 3);
      },
      nullptr, nullptr, 0, "Photoliste",

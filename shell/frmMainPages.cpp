@@ -4,6 +4,7 @@
 // overlay that keeps the page area's last picture on the screen while a page
 // is laid out anew.
 
+#include "editing/PhotoListPage.h"
 #include "library/LibraryPage.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/Constants.h"
@@ -48,7 +49,7 @@ void frmMain::InitPages()
     const int scrollBarWidth =
         std::max(1, sys::CLng(SysInfo1.ScrollBarSize() / forms::Screen.TwipsPerPixelX));
     Library().InitControls(EditBarHeight, scrollBarWidth);
-    PhotosScroll.Face().SetWidth(scrollBarWidth);
+    PhotoList().PhotosScroll.Face().SetWidth(scrollBarWidth);
 
     // Album edit page: the album edit bar at its top, the register pages below.
     AlbEditBar.hwnd().SetContainer(&picPage[1]);

@@ -8,6 +8,7 @@
 #include "core/modKorviGlobals.h"
 #include "core/modKorviPaths.h"
 #include "core/modRegTools.h"
+#include "editing/PhotoListPage.h"
 #include "gfx/IconCollection.h"
 #include "gfx/modKorviIcons.h"
 #include "gfx/modWindowIcon.h"
@@ -193,7 +194,6 @@ void frmMain::PrepareControls()
     // Referring to the menu form loads it.
     forms::Instance<frmEmpty>();
 
-    LastMOItem = 0;
     AlbEditBar.hwnd().SetHeight(134);
 
     // Choosers of the property panel.
@@ -213,8 +213,9 @@ void frmMain::PrepareControls()
     {
         const int width = sys::CLng(SysInfo1.ScrollBarSize() / forms::Screen.TwipsPerPixelX);
         Library().ShelfScroll().SetWidth(width);
-        PhotosScroll.Move(PhotosScroll.Face().Left(), PhotosScroll.Face().Top(), width,
-                          PhotosScroll.Face().Height());
+        PhotoList().PhotosScroll.Move(PhotoList().PhotosScroll.Face().Left(),
+                                      PhotoList().PhotosScroll.Face().Top(), width,
+                                      PhotoList().PhotosScroll.Face().Height());
     }
 }
 
@@ -237,7 +238,7 @@ void frmMain::PrepareLibraryPage()
 
     // The photos page's pictures for several items, an item without preview and a picture on its way.
     const std::pair<forms::Image*, const char*> photoPictures[] = {
-        {&imgMulti, "multi"}, {&imgNoPreview, "no-preview"}, {&imgLoading, "loading"}};
+        {&imgMulti, "multi"}, {&PhotoList().imgNoPreview, "no-preview"}, {&imgLoading, "loading"}};
     for (const auto& [image, name] : photoPictures)
         image->SetPicture(
             gdi::AlphaImage::FromFile(AppPath + QStringLiteral("panel/%1.png").arg(QLatin1String(name))));

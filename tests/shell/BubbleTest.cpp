@@ -5,6 +5,7 @@
 #include "core/modKorviGlobals.h"
 #include "core/modRegTools.h"
 #include "display/QzPicView.h"
+#include "editing/PhotoListPage.h"
 #include "editing/QzVidView.h"
 #include "library/LibraryPage.h"
 #include "platform/forms/Application.h"
@@ -548,7 +549,7 @@ TEST(BubbleAnchors, EveryArrowLandsOnTheObjectItExplainsAtTwoWindowSizes)
         {5, 3, nullptr, nullptr, &main.lstDesign},
         {5, 4, &main.TitleBar, "TBView", nullptr},
         {5, 5, &main.TitleBar, "TBLibrary", nullptr},
-        {6, 0, nullptr, nullptr, &main.picPhotoList},
+        {6, 0, nullptr, nullptr, &main.PhotoList().picPhotoList},
         {6, 2, &main.AlbEditBar, "EditAddPhotos", nullptr},
         {6, 3, &main.AlbEditBar, "EditDeck", nullptr},
         {6, 4, &main.TitleBar, "TBView", nullptr},

@@ -7,6 +7,7 @@
 #include "QuietStart.h"
 #include "core/modKorviGlobals.h"
 #include "core/modRegTools.h"
+#include "editing/PhotoListPage.h"
 #include "editing/PhotosPageFixture.h"
 #include "library/LibraryPage.h"
 #include "platform/forms/Application.h"
@@ -155,12 +156,13 @@ TEST_F(PageSnapshots, WelcomeLibraryCoverAndPhotosPagesAtTwoSizes)
         Resize(main, size);
         // As the user sees the page once its thumbnails are made: each cell shows its photo.
         editingtest::WaitForThumbnails(main);
-        main.picPhotoList.Refresh();
+        main.PhotoList().picPhotoList.Refresh();
         forms::DoEvents();
         int32_t X = 0, Y = 0;
-        main.GetPhotoPos(1, X, Y);
-        const QImage cell = main.picPhotoList.Surface().copy(
-            X, Y - main.PhotosScroll.Value(), frmMain::PhotoCellWidth, frmMain::PhotoCellHeight);
+        main.PhotoList().GetPhotoPos(1, X, Y);
+        const QImage cell = main.PhotoList().picPhotoList.Surface().copy(
+            X, Y - main.PhotoList().PhotosScroll.Value(), PhotoListPage::PhotoCellWidth,
+            PhotoListPage::PhotoCellHeight);
         QSet<QRgb> colours;
         for (int y = 0; y < cell.height(); y += 2)
             for (int x = 0; x < cell.width(); x += 2)

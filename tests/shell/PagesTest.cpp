@@ -1,6 +1,7 @@
 // The main window's pages: switching, fitting into the window, the library
 // page and album edit page layouts, and the flicker-free overlay.
 #include "core/modKorviGlobals.h"
+#include "editing/PhotoListPage.h"
 #include "gfx/COffScreenDC.h"
 #include "library/LibraryPage.h"
 #include "shell/frmMain.h"
@@ -30,7 +31,7 @@ protected:
     {
         form_ = std::make_unique<frmMain>();
         F().Library().Settings().AnimateAlbums = true;
-        F().PhotosScroll.Face().SetWidth(17);
+        F().PhotoList().PhotosScroll.Face().SetWidth(17);
         F().AlbEditBar.hwnd().SetHeight(134); // as the start-up sets it
     }
     void TearDown() override { form_.reset(); }
