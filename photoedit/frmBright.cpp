@@ -3,6 +3,7 @@
 #include "core/CPhoto.h"
 #include "core/modAlsoInViewer.h"
 #include "core/modKorviPaths.h"
+#include "editing/PhotoListPage.h"
 #include "gfx/COffScreenDC.h"
 #include "gfx/modKorviIcons.h"
 #include "gfx/modTurn90.h"
@@ -190,7 +191,7 @@ void frmBright::DrawWindowIcons()
 void frmBright::Init(const CGradation& TheGradation)
 {
     frmMain& main = forms::Instance<frmMain>();
-    main.DrawActivePhoto(picOld, false);
+    main.PhotoList().DrawActivePhoto(picOld, false);
     const auto& photos = main.Album.Photos();
     const int32_t marked = main.Album.Album_MarkedPhoto;
     const bool exists = marked >= 1 && size_t(marked) < photos.size() && photos[size_t(marked)] &&

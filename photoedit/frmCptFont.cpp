@@ -4,6 +4,7 @@
 #include "core/CPhoto.h"
 #include "core/CUndoStep.h"
 #include "core/modAlsoInViewer.h"
+#include "editing/PhotoListPage.h"
 #include "gfx/modCaptionText.h"
 #include "platform/sys/Convert.h"
 #include "shell/frmMain.h"
@@ -186,7 +187,7 @@ void frmCptFont::btnOK_Click()
     if (step->Count() > 0) {
         main.Album.Album_Changed = true;
         main.Album.PushUndoStep(step);
-        main.InitPhotosList(false);
+        main.PhotoList().InitPhotosList(false);
     }
     forms::Unload(*this);
 }

@@ -4,6 +4,7 @@
 #include "core/CPhoto.h"
 #include "core/CUndoStep.h"
 #include "core/PhotoProperties.h"
+#include "editing/PhotoListPage.h"
 #include "editing/modThumbnails.h"
 #include "photoedit/frmCutMultiple.h"
 #include "platform/forms/Application.h"
@@ -105,10 +106,11 @@ void frmCutting::Start()
         // Only the stored size is needed to cut; it comes from the file's header.
         const QString path = main.Album.CompletePath(photo->FileName());
         const gdi::PictureProbe probe = gdi::ProbePictureFile(path);
-        if (probe.format == gdi::PictureFormat::Unknown || probe.format == gdi::PictureFormat::Ico || probe.metafile || probe.storedSize.isEmpty()) {
-            const int32_t answer =
-                forms::MsgBox(path + QStringLiteral("\r\nkonnte nicht geladen werden."),
-                              forms::vbOKCancel | forms::vbExclamation, QStringLiteral("Auto-Zuschneiden"), Widget());
+        if (probe.format == gdi::PictureFormat::Unknown || probe.format == gdi::PictureFormat::Ico ||
+            probe.metafile || probe.storedSize.isEmpty()) {
+            const int32_t answer = forms::MsgBox(path + QStringLiteral("\r\nkonnte nicht geladen werden."),
+                                                 forms::vbOKCancel | forms::vbExclamation,
+                                                 QStringLiteral("Auto-Zuschneiden"), Widget());
             if (answer == forms::vbCancel)
                 break;
             next();
@@ -184,7 +186,8 @@ void frmCutting::Start()
         if (photo->ThumbNailIndex >= 1) {
             const QSize readSize = modThumbnails::ReadSizeFor(m.left, m.right, m.top, m.bottom,
                                                               photo->CutArc != 0, probe.storedSize);
-            picLoad.TakePicture(AnyForm(main.picThumbnails.hDC()), gdi::LoadPicture(path, readSize));
+            picLoad.TakePicture(AnyForm(main.PhotoList().picThumbnails.hDC()),
+                                gdi::LoadPicture(path, readSize));
             if (!picLoad.Invalid() && picLoad.ScaleWidth() > 1) {
                 modThumbnails::ThumbSource source;
                 source.dc = picLoad.hdc();

@@ -5,6 +5,7 @@
 #include "core/CUndoStep.h"
 #include "core/modAlsoInViewer.h"
 #include "core/modKorviGlobals.h"
+#include "editing/PhotoListPage.h"
 #include "photoedit/frmPresCut.h"
 #include "platform/forms/Constants.h"
 #include "platform/forms/Dialogs.h"
@@ -201,10 +202,11 @@ void frmShowZoom::Cut1To1()
     const QRect screen = forms::Screen.Bounds();
     const int32_t sw = screen.width(), sh = screen.height();
     if (view.PicWidth < sw && view.PicHeight < sh)
-        forms::MsgBox(QStringLiteral("Das Bild ist leider zu klein. Es muss mindestens in einer Dimension (also Höhe "
-                                     "oder Breite) größer als die Bildschirmauflösung sein, um auf eine "
-                                     "1:1-Auflösung zugeschnitten werden zu können."),
-                      forms::vbExclamation | forms::vbOKOnly, QStringLiteral("Tesmo Korvi"), Widget());
+        forms::MsgBox(
+            QStringLiteral("Das Bild ist leider zu klein. Es muss mindestens in einer Dimension (also Höhe "
+                           "oder Breite) größer als die Bildschirmauflösung sein, um auf eine "
+                           "1:1-Auflösung zugeschnitten werden zu können."),
+            forms::vbExclamation | forms::vbOKOnly, QStringLiteral("Tesmo Korvi"), Widget());
     view.RedBorderWidth = std::min(sw, view.PicWidth);
     view.RedBorderHeight = std::min(sh, view.PicHeight);
     view.RedBorderLeft = (view.PicWidth - view.RedBorderWidth) / 2;
@@ -231,7 +233,7 @@ void frmShowZoom::StoreCut()
     if (forms::IsLoaded<frmMain>()) {
         frmMain& main = forms::Instance<frmMain>();
         if (main.Album_PhotosPageLoaded)
-            main.DrawWholePhotoToTemp(photoIndex_, true, false);
+            main.PhotoList().DrawWholePhotoToTemp(photoIndex_, true, false);
     }
 }
 
@@ -248,10 +250,17 @@ void frmShowZoom::cmd1to1_Click()
 void frmShowZoom::Form_KeyDown(int& KeyCode, int Shift)
 {
     switch (KeyCode) {
-    case 33: picView->ZoomIn(); KeyCode = 0; break;
-    case 34: picView->ZoomOut(); KeyCode = 0; break;
+    case 33:
+        picView->ZoomIn();
+        KeyCode = 0;
+        break;
+    case 34:
+        picView->ZoomOut();
+        KeyCode = 0;
+        break;
     case 112:
-        modKorvi::ShowHelpTopic(cutMode_ ? QStringLiteral("usage_show_cut") : QStringLiteral("usage_show_zoom"), true);
+        modKorvi::ShowHelpTopic(
+            cutMode_ ? QStringLiteral("usage_show_cut") : QStringLiteral("usage_show_zoom"), true);
         KeyCode = 0;
         break;
     // Enter confirms the cut, or closes the zoom view; Esc closes either.
@@ -267,18 +276,29 @@ void frmShowZoom::Form_KeyDown(int& KeyCode, int Shift)
         KeyCode = 0;
         Unload();
         break;
-    default: picView_KeyDown(KeyCode, Shift); break;
+    default:
+        picView_KeyDown(KeyCode, Shift);
+        break;
     }
 }
 
 void frmShowZoom::picView_KeyDown(int& KeyCode, int)
 {
     switch (KeyCode) {
-    case 37: picView->ScrollHoriz(-20); break;
-    case 38: picView->ScrollVerti(-20); break;
-    case 39: picView->ScrollHoriz(20); break;
-    case 40: picView->ScrollVerti(20); break;
-    default: return;
+    case 37:
+        picView->ScrollHoriz(-20);
+        break;
+    case 38:
+        picView->ScrollVerti(-20);
+        break;
+    case 39:
+        picView->ScrollHoriz(20);
+        break;
+    case 40:
+        picView->ScrollVerti(20);
+        break;
+    default:
+        return;
     }
     KeyCode = 0;
 }

@@ -44,10 +44,11 @@ QString EffectValue(int32_t effect)
 } // namespace
 
 frmVisual::frmVisual()
-    : Label1(this, QStringLiteral("Visuelle Effekte sind kleine Animationen und andere Spielereien, die die Arbeit "
-                                  "mit Tesmo Korvi angenehmer machen, jedoch auf langsameren Computern die "
-                                  "Leistung des Programms auch negativ beeinflussen können. Daher können Sie hier "
-                                  "einstellen, welche visuellen Effekte Sie verwenden möchten.")),
+    : Label1(this,
+             QStringLiteral("Visuelle Effekte sind kleine Animationen und andere Spielereien, die die Arbeit "
+                            "mit Tesmo Korvi angenehmer machen, jedoch auf langsameren Computern die "
+                            "Leistung des Programms auch negativ beeinflussen können. Daher können Sie hier "
+                            "einstellen, welche visuellen Effekte Sie verwenden möchten.")),
       fraGeneral(this, QStringLiteral("Allgemeines")),
       chkAnimateEditMode(&fraGeneral,
                          QStringLiteral("Wechsel zwischen Betrachtungs- und Bearbeitungsmodus animieren")),
@@ -64,12 +65,14 @@ frmVisual::frmVisual()
       chkCompliEffects(&fraShow,
                        QStringLiteral("Aufwändige Animationseffekte in Animation \"Zufällig\" zulassen")),
       Picture1(this), Picture2(this), Picture3(this),
-      Label2(this, QStringLiteral("Wenn Sie auf \"Automatisch\" klicken, analysiert Tesmo Korvi die "
-                                  "Leistungsfähigkeit Ihres Systems und bestimmt die optimalen Einstellungen für "
-                                  "Sie.")),
-      lblAnalyzed(this, QStringLiteral("Die folgenden Einstellungen wurden von Tesmo Korvi anhand einer Analyse "
-                                       "der Leistungsfähigkeit Ihres Systems ermittelt. Klicken Sie auf OK, um sie "
-                                       "zu übernehmen, oder ändern Sie sie vorher Ihren Vorlieben entsprechend.")),
+      Label2(this,
+             QStringLiteral("Wenn Sie auf \"Automatisch\" klicken, analysiert Tesmo Korvi die "
+                            "Leistungsfähigkeit Ihres Systems und bestimmt die optimalen Einstellungen für "
+                            "Sie.")),
+      lblAnalyzed(this,
+                  QStringLiteral("Die folgenden Einstellungen wurden von Tesmo Korvi anhand einer Analyse "
+                                 "der Leistungsfähigkeit Ihres Systems ermittelt. Klicken Sie auf OK, um sie "
+                                 "zu übernehmen, oder ändern Sie sie vorher Ihren Vorlieben entsprechend.")),
       btnAutomatic(this, QStringLiteral("btnAutomatic")), btnOK(this, QStringLiteral("btnOK")),
       btnCancel(this, QStringLiteral("btnCancel")), btnHelp(this, QStringLiteral("btnHelp"))
 {
@@ -136,8 +139,8 @@ frmVisual::~frmVisual() = default;
 
 std::array<forms::CheckBox*, 10> frmVisual::Boxes()
 {
-    return {&chkAnimateEditMode, &chkExtendedWelcomePage, &chkAnimateBars,    &chkAnimateOpenAlbum,
-            &chkAnimateShelves,  &chkAnimateAlbums,       &chkDrawShadows,    &chkPageViewShadow,
+    return {&chkAnimateEditMode, &chkExtendedWelcomePage, &chkAnimateBars, &chkAnimateOpenAlbum,
+            &chkAnimateShelves,  &chkAnimateAlbums,       &chkDrawShadows, &chkPageViewShadow,
             &chkAniZoom,         &chkCompliEffects};
 }
 
@@ -147,10 +150,10 @@ void frmVisual::Form_Load()
     chkAnimateEditMode.SetValue(Box(main.AnimateEditMode));
     chkExtendedWelcomePage.SetValue(Box(main.ExtendedWelcomePage));
     chkAnimateBars.SetValue(Box(main.BarAnimations));
-    chkAnimateOpenAlbum.SetValue(Box(main.AnimateOpenAlbum));
-    chkAnimateShelves.SetValue(Box(!main.SettRegalDontAnimate));
-    chkAnimateAlbums.SetValue(Box(main.Library().AnimateAlbums));
-    chkDrawShadows.SetValue(Box(main.DrawShadows));
+    chkAnimateOpenAlbum.SetValue(Box(main.Library().Settings().AnimateOpenAlbum));
+    chkAnimateShelves.SetValue(Box(!main.Library().Settings().SettRegalDontAnimate));
+    chkAnimateAlbums.SetValue(Box(main.Library().Settings().AnimateAlbums));
+    chkDrawShadows.SetValue(Box(main.Library().Settings().DrawShadows));
     chkPageViewShadow.SetValue(Box(modAlsoInViewer::CfgPageViewShadow));
     chkAniZoom.SetValue(Box(modKorvi::CfgAnimateZoom));
 
@@ -159,7 +162,7 @@ void frmVisual::Form_Load()
     for (int32_t effect : CostlyEffects)
         excluded += modRegTools::GetLong(modKorvi::RandomDontUseKey, EffectValue(effect), 0,
                                          registry::HKEY_CURRENT_USER) != 0;
-    chkCompliEffects.SetValue(excluded == 0                             ? forms::vbChecked
+    chkCompliEffects.SetValue(excluded == 0                               ? forms::vbChecked
                               : excluded == int(std::size(CostlyEffects)) ? forms::vbUnchecked
                                                                           : forms::vbGrayed);
     DrawPictures();
@@ -288,8 +291,8 @@ void frmVisual::btnAutomatic_Click()
     picTest.Free();
     picSrc.Free();
 
-    for (forms::CheckBox* box :
-         {&chkAnimateAlbums, &chkAnimateShelves, &chkAnimateOpenAlbum, &chkAnimateEditMode, &chkPageViewShadow})
+    for (forms::CheckBox* box : {&chkAnimateAlbums, &chkAnimateShelves, &chkAnimateOpenAlbum,
+                                 &chkAnimateEditMode, &chkPageViewShadow})
         box->SetValue(forms::vbChecked);
     chkCompliEffects.SetValue(Box(fast3));
     chkAniZoom.SetValue(Box(fast3));
@@ -309,10 +312,10 @@ void frmVisual::btnOK_Click()
     main.AnimateEditMode = On(chkAnimateEditMode);
     main.ExtendedWelcomePage = On(chkExtendedWelcomePage);
     main.BarAnimations = On(chkAnimateBars);
-    main.AnimateOpenAlbum = On(chkAnimateOpenAlbum);
-    main.SettRegalDontAnimate = !On(chkAnimateShelves);
-    main.Library().AnimateAlbums = On(chkAnimateAlbums);
-    main.DrawShadows = On(chkDrawShadows);
+    main.Library().Settings().AnimateOpenAlbum = On(chkAnimateOpenAlbum);
+    main.Library().Settings().SettRegalDontAnimate = !On(chkAnimateShelves);
+    main.Library().Settings().AnimateAlbums = On(chkAnimateAlbums);
+    main.Library().Settings().DrawShadows = On(chkDrawShadows);
     modAlsoInViewer::CfgPageViewShadow = On(chkPageViewShadow);
     modKorvi::CfgAnimateZoom = On(chkAniZoom);
 
@@ -320,15 +323,17 @@ void frmVisual::btnOK_Click()
     const int complicated = chkCompliEffects.Value();
     for (int32_t effect : CostlyEffects) {
         if (complicated == forms::vbChecked)
-            modRegTools::DeleteValue(modKorvi::RandomDontUseKey, EffectValue(effect), registry::HKEY_CURRENT_USER);
+            modRegTools::DeleteValue(modKorvi::RandomDontUseKey, EffectValue(effect),
+                                     registry::HKEY_CURRENT_USER);
         else if (complicated == forms::vbUnchecked)
-            modRegTools::SaveLong(modKorvi::RandomDontUseKey, EffectValue(effect), 1, registry::HKEY_CURRENT_USER);
+            modRegTools::SaveLong(modKorvi::RandomDontUseKey, EffectValue(effect), 1,
+                                  registry::HKEY_CURRENT_USER);
     }
     // The running program draws its random transitions from the new choice at once.
     modKorvi::LoadRandomEffects();
 
     main.InitBarAnimations();
-    main.Library().tmrRegalAni.SetEnabled(main.SelPage == 0 && main.Library().AnimateAlbums);
+    main.Library().BookTimer().SetEnabled(main.SelPage == 0 && main.Library().Settings().AnimateAlbums);
     if (main.picView)
         main.picView->AniZoom = modKorvi::CfgAnimateZoom;
     forms::Unload(*this);

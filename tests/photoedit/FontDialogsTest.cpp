@@ -7,6 +7,7 @@
 #include "DialogLook.h"
 #include "core/AlbumDocument.h"
 #include "core/CUndoStep.h"
+#include "editing/PhotoListPage.h"
 #include "editing/PhotosPageFixture.h"
 #include "gfx/modCaptionText.h"
 #include "photoedit/frmCoverFont.h"
@@ -74,7 +75,7 @@ protected:
             P(i).Selected = false;
         for (int i : items)
             P(i).Selected = true;
-        M().SelsChanged(0, true);
+        M().PhotoList().SelsChanged(0, true);
         M().Album.Album_MarkedPhoto = items.size() > 0 ? *items.begin() : 0;
     }
     Font CaptionFont(int i) { return {P(i).CaptionFontName, P(i).CaptionFontSize, P(i).CaptionFontStyle}; }

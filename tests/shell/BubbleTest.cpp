@@ -5,6 +5,7 @@
 #include "core/modKorviGlobals.h"
 #include "core/modRegTools.h"
 #include "display/QzPicView.h"
+#include "editing/PhotoListPage.h"
 #include "editing/QzVidView.h"
 #include "library/LibraryPage.h"
 #include "platform/forms/Application.h"
@@ -402,11 +403,11 @@ TEST_F(BubbleStates, EveryStateHasItsBubbles)
 TEST_F(BubbleStates, ConditionsChooseTheRows)
 {
     // Library in view mode: with automatic hiding one shelf-list bubble, else two.
-    F().AutoHideShelves = true;
+    F().Library().Settings().AutoHideShelves = true;
     EXPECT_EQ(Titles(F().StateBubbleList(2)),
               (QStringList{QStringLiteral("Albenregal"), QStringLiteral("Regalliste ausgeblendet"),
                            QStringLiteral("Bearbeitungsmodus")}));
-    F().AutoHideShelves = false;
+    F().Library().Settings().AutoHideShelves = false;
     EXPECT_EQ(Titles(F().StateBubbleList(2)),
               (QStringList{QStringLiteral("Albenregal"), QStringLiteral("Regalliste"), QString(),
                            QStringLiteral("Bearbeitungsmodus")}));
@@ -531,13 +532,13 @@ TEST(BubbleAnchors, EveryArrowLandsOnTheObjectItExplainsAtTwoWindowSizes)
     const std::vector<Target> targets = {
         {1, 0, &main.TitleBar, "TBBubble", nullptr},
         {1, 1, &main.WelcomeBar, "WBIntro", nullptr},
-        {2, 0, nullptr, nullptr, &main.Library().picRegal},
-        {2, 1, nullptr, nullptr, &main.Library().treBretter},
-        {2, 2, nullptr, nullptr, &main.Library().fraHideShelves},
+        {2, 0, nullptr, nullptr, &main.Library().ShelfView()},
+        {2, 1, nullptr, nullptr, &main.Library().ShelfTree()},
+        {2, 2, nullptr, nullptr, &main.Library().HideButton()},
         {2, 3, &main.TitleBar, "TBEdit", nullptr},
-        {3, 0, nullptr, nullptr, &main.Library().picRegal},
-        {3, 1, nullptr, nullptr, &main.Library().treBretter},
-        {3, 2, nullptr, nullptr, &main.Library().imgGimmSwitch},
+        {3, 0, nullptr, nullptr, &main.Library().ShelfView()},
+        {3, 1, nullptr, nullptr, &main.Library().ShelfTree()},
+        {3, 2, nullptr, nullptr, &main.Library().FolderObjectSwitch()},
         {3, 3, &main.EditBar, "EBEditRegs", nullptr},
         {3, 4, &main.TitleBar, "TBView", nullptr},
         {4, 2, &main.TitleBar, "TBEdit", nullptr},
@@ -548,7 +549,7 @@ TEST(BubbleAnchors, EveryArrowLandsOnTheObjectItExplainsAtTwoWindowSizes)
         {5, 3, nullptr, nullptr, &main.lstDesign},
         {5, 4, &main.TitleBar, "TBView", nullptr},
         {5, 5, &main.TitleBar, "TBLibrary", nullptr},
-        {6, 0, nullptr, nullptr, &main.picPhotoList},
+        {6, 0, nullptr, nullptr, &main.PhotoList().picPhotoList},
         {6, 2, &main.AlbEditBar, "EditAddPhotos", nullptr},
         {6, 3, &main.AlbEditBar, "EditDeck", nullptr},
         {6, 4, &main.TitleBar, "TBView", nullptr},
@@ -564,10 +565,10 @@ TEST(BubbleAnchors, EveryArrowLandsOnTheObjectItExplainsAtTwoWindowSizes)
         {9, 2, &main.dbEditLeft, "CutMode", nullptr},
         {9, 4, &main.dbEditBottom, "EditPhotoPreview", nullptr},
         {9, 5, &main.dbEditBottom, "TabEdit", nullptr},
-        {11, 0, nullptr, nullptr, &main.Library().lstGimmSel},
-        {13, 0, nullptr, nullptr, &main.Library().picRegal},
-        {15, 0, nullptr, nullptr, &main.Library().picRegal},
-        {15, 1, nullptr, nullptr, &main.Library().lstGimmSel},
+        {11, 0, nullptr, nullptr, &main.Library().FolderObjectChooser()},
+        {13, 0, nullptr, nullptr, &main.Library().ShelfView()},
+        {15, 0, nullptr, nullptr, &main.Library().ShelfView()},
+        {15, 1, nullptr, nullptr, &main.Library().FolderObjectChooser()},
         {17, 0, nullptr, nullptr, &main.btnFunimationSettings.Face()},
     };
 
@@ -587,7 +588,7 @@ TEST(BubbleAnchors, EveryArrowLandsOnTheObjectItExplainsAtTwoWindowSizes)
         case 15:
             // 11 and 15 with the decoration objects listed in edit mode.
             main.EditMode = state != 2 && state != 13;
-            main.AutoHideShelves = false;
+            main.Library().Settings().AutoHideShelves = false;
             main.Library().FolderObjectListOpen = state == 11 || state == 15;
             main.ShowPage(0);
             main.SetLibraryBarItems();
