@@ -278,6 +278,7 @@ void frmMain::txtShowNextAt_Change()
 void frmMain::btnCptFont_Click()
 {
     frmCptFont& dialog = forms::Instance<frmCptFont>();
+    dialog.SetWindow(*this);
     dialog.Init();
     dialog.ShowModal(this);
 }
@@ -285,6 +286,7 @@ void frmMain::btnCptFont_Click()
 void frmMain::btnCoverTitleFont_Click()
 {
     frmCoverFont& dialog = forms::Instance<frmCoverFont>();
+    dialog.SetWindow(*this);
     dialog.Init(false);
     dialog.ShowModal(this);
 }
@@ -292,6 +294,7 @@ void frmMain::btnCoverTitleFont_Click()
 void frmMain::btnCoverSubtitleFont_Click()
 {
     frmCoverFont& dialog = forms::Instance<frmCoverFont>();
+    dialog.SetWindow(*this);
     dialog.Init(true);
     dialog.ShowModal(this);
 }

@@ -30,6 +30,7 @@ int32_t AddTurn(int32_t arc, int32_t by)
 int32_t AskTurn(frmMain& owner, bool several)
 {
     frmTurn& dialog = forms::Instance<frmTurn>();
+    dialog.SetWindow(owner);
     dialog.Load();
     if (several)
         dialog.InitMulti();
@@ -89,6 +90,7 @@ void frmMain::PhotoBright()
     if (!photo)
         return;
     frmBright& dialog = forms::Instance<frmBright>();
+    dialog.SetWindow(*this);
     dialog.Load();
     dialog.Init(*photo->Gradation);
     dialog.ShowModal(this);
@@ -115,6 +117,7 @@ void frmMain::PhotoBright()
 void frmMain::MultiplePhotosBright()
 {
     frmBright& dialog = forms::Instance<frmBright>();
+    dialog.SetWindow(*this);
     dialog.Load();
     dialog.InitMulti();
     dialog.ShowModal(this);
@@ -165,7 +168,9 @@ void frmMain::MultiplePhotosCut()
     if (!forms::IsLoaded<frmCutMultiple>() || !dialog.DlgBack_OK)
         return;
     // The run reads the choice from the dialog, kept loaded until it ends.
-    forms::Instance<frmCutting>().ShowModal(this);
+    frmCutting& cutting = forms::Instance<frmCutting>();
+    cutting.SetWindow(*this);
+    cutting.ShowModal(this);
     forms::Unload<frmCutMultiple>();
 }
 

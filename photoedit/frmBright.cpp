@@ -1,5 +1,6 @@
 #include "photoedit/frmBright.h"
 
+#include "core/AlbumDocument.h"
 #include "core/CPhoto.h"
 #include "core/modAlsoInViewer.h"
 #include "core/modKorviPaths.h"
@@ -9,7 +10,6 @@
 #include "platform/forms/Screen.h"
 #include "platform/gdi/Picture.h"
 #include "platform/sys/Convert.h"
-#include "shell/frmMain.h"
 #include "shell/modKorviHelp.h"
 
 namespace {
@@ -189,12 +189,12 @@ void frmBright::DrawWindowIcons()
 
 void frmBright::Init(const CGradation& TheGradation)
 {
-    frmMain& main = forms::Instance<frmMain>();
-    main.DrawActivePhoto(picOld, false);
-    const auto& photos = main.Album.Photos();
-    const int32_t marked = main.Album.Album_MarkedPhoto;
+    window_->DrawActivePhoto(picOld, false);
+    const AlbumDocument& album = window_->EditedAlbum();
+    const auto& photos = album.Photos();
+    const int32_t marked = album.Album_MarkedPhoto;
     const bool exists = marked >= 1 && size_t(marked) < photos.size() && photos[size_t(marked)] &&
-                        modKorvi::FileExists(main.Album.CompletePath(photos[size_t(marked)]->FileName()));
+                        modKorvi::FileExists(album.CompletePath(photos[size_t(marked)]->FileName()));
     if (!exists) {
         // A missing file gives a grey preview source.
         const gdi::RECT box{0, 0, kPreview, kPreview};
@@ -219,10 +219,9 @@ void frmBright::Init(const CGradation& TheGradation)
 
 void frmBright::InitMulti()
 {
-    frmMain& main = forms::Instance<frmMain>();
     picOld.Cls();
-    if (!main.imgMulti.Picture().isNull())
-        picOld.PaintPicture(main.imgMulti.Picture(), 0, 0);
+    if (!window_->SeveralPhotosImage().Picture().isNull())
+        picOld.PaintPicture(window_->SeveralPhotosImage().Picture(), 0, 0);
     Picture1.Cls();
     gdi::BitBlt(Picture1.hDC(), 0, 0, kPreview, kPreview, picOld.hDC(), 0, 0, gdi::SRCCOPY);
     Picture1.Refresh();

@@ -6,7 +6,6 @@
 #include "core/modAlsoInViewer.h"
 #include "gfx/modCaptionText.h"
 #include "platform/sys/Convert.h"
-#include "shell/frmMain.h"
 #include "shell/modKorviHelp.h"
 
 namespace {
@@ -68,14 +67,14 @@ void frmCptFont::Form_Load()
 
 void frmCptFont::Init()
 {
-    const frmMain& main = forms::Instance<frmMain>();
+    const AlbumDocument& album = window_->EditedAlbum();
     Updating = true;
-    const PropValue name = main.MarkSameProp(QStringLiteral("CaptionFontName"));
-    const PropValue size = main.MarkSameProp(QStringLiteral("CaptionFontSize"));
+    const PropValue name = window_->MarkSameProp(QStringLiteral("CaptionFontName"));
+    const PropValue size = window_->MarkSameProp(QStringLiteral("CaptionFontSize"));
 
     SampleText = StandardSample();
-    if (main.Album.SelectedCount == 1)
-        if (const auto photo = main.Album.PhotoAt(main.Album.Album_MarkedPhoto)) {
+    if (album.SelectedCount == 1)
+        if (const auto photo = album.PhotoAt(album.Album_MarkedPhoto)) {
             const QString caption = photo->Caption.trimmed();
             if (!caption.isEmpty())
                 SampleText = caption;
@@ -94,8 +93,8 @@ void frmCptFont::Init()
     for (int32_t bit : kStyleBits) {
         int state = forms::vbGrayed;
         bool first = true;
-        for (int32_t i = 1; i <= main.Album.PhotosUpperBound(); ++i) {
-            const auto& photo = main.Album.Photos()[size_t(i)];
+        for (int32_t i = 1; i <= album.PhotosUpperBound(); ++i) {
+            const auto& photo = album.Photos()[size_t(i)];
             if (!photo || !photo->Selected)
                 continue;
             const int32_t style = photo->CaptionFontStyle == -1 ? kBuiltInStyle : photo->CaptionFontStyle;
@@ -148,12 +147,12 @@ void frmCptFont::btnReset_Click()
 
 void frmCptFont::btnOK_Click()
 {
-    frmMain& main = forms::Instance<frmMain>();
+    AlbumDocument& album = window_->EditedAlbum();
     auto step = std::make_shared<CUndoStep>();
     const auto name = NameToStore();
     const auto size = SizeToStore();
-    for (int32_t i = 1; i <= main.Album.PhotosUpperBound(); ++i) {
-        const auto& photo = main.Album.Photos()[size_t(i)];
+    for (int32_t i = 1; i <= album.PhotosUpperBound(); ++i) {
+        const auto& photo = album.Photos()[size_t(i)];
         if (!photo || !photo->Selected)
             continue;
         // Only what changes gets an entry, so an OK that changes nothing records nothing.
@@ -184,9 +183,9 @@ void frmCptFont::btnOK_Click()
         }
     }
     if (step->Count() > 0) {
-        main.Album.Album_Changed = true;
-        main.Album.PushUndoStep(step);
-        main.InitPhotosList(false);
+        album.Album_Changed = true;
+        album.PushUndoStep(step);
+        window_->InitPhotosList(false);
     }
     forms::Unload(*this);
 }

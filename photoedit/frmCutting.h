@@ -6,10 +6,12 @@
 // run before the next photo; what was cut stays cut. The window unloads
 // itself when the run has ended.
 //
-// Use: with frmCutMultiple left by OK, Instance<frmCutting>() and ShowModal.
+// Use: with frmCutMultiple left by OK, Instance<frmCutting>(), SetWindow(the
+// window) and ShowModal.
 
 #include "controls/ctlButton.h"
 #include "gfx/COffScreenDC.h"
+#include "photoedit/EditorWindow.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/ModalDialog.h"
 
@@ -21,6 +23,9 @@ public:
     ~frmCutting() override;
 
     bool Out_Cancel = false; // Abbrechen was clicked
+
+    // The window whose album's selected photos are cut; handed to it before it loads.
+    void SetWindow(EditorWindow& Window) { window_ = &Window; }
 
     forms::Label Label1;
     forms::ProgressBar ProgBar;
@@ -36,4 +41,5 @@ public:
 
 private:
     COffScreenDC picLoad; // the picture of the photo being cut, for its new thumbnail
+    EditorWindow* window_ = nullptr;
 };

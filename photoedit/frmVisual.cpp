@@ -13,7 +13,6 @@
 #include "platform/sys/Clock.h"
 #include "platform/sys/Convert.h"
 #include "platform/sys/System.h"
-#include "shell/frmMain.h"
 #include "shell/modKorviHelp.h"
 
 #include <algorithm>
@@ -143,14 +142,14 @@ std::array<forms::CheckBox*, 10> frmVisual::Boxes()
 
 void frmVisual::Form_Load()
 {
-    const frmMain& main = forms::Instance<frmMain>();
-    chkAnimateEditMode.SetValue(Box(main.AnimateEditMode));
-    chkExtendedWelcomePage.SetValue(Box(main.ExtendedWelcomePage));
-    chkAnimateBars.SetValue(Box(main.BarAnimations));
-    chkAnimateOpenAlbum.SetValue(Box(main.AnimateOpenAlbum));
-    chkAnimateShelves.SetValue(Box(!main.SettRegalDontAnimate));
-    chkAnimateAlbums.SetValue(Box(main.Library().AnimateAlbums));
-    chkDrawShadows.SetValue(Box(main.DrawShadows));
+    const WindowLook look = window_->Look();
+    chkAnimateEditMode.SetValue(Box(look.AnimateEditMode));
+    chkExtendedWelcomePage.SetValue(Box(look.ExtendedWelcomePage));
+    chkAnimateBars.SetValue(Box(look.BarAnimations));
+    chkAnimateOpenAlbum.SetValue(Box(look.AnimateOpenAlbum));
+    chkAnimateShelves.SetValue(Box(look.AnimateShelves));
+    chkAnimateAlbums.SetValue(Box(look.AnimateAlbums));
+    chkDrawShadows.SetValue(Box(look.DrawShadows));
     chkPageViewShadow.SetValue(Box(modAlsoInViewer::CfgPageViewShadow));
     chkAniZoom.SetValue(Box(modKorvi::CfgAnimateZoom));
 
@@ -305,14 +304,14 @@ void frmVisual::btnAutomatic_Click()
 
 void frmVisual::btnOK_Click()
 {
-    frmMain& main = forms::Instance<frmMain>();
-    main.AnimateEditMode = On(chkAnimateEditMode);
-    main.ExtendedWelcomePage = On(chkExtendedWelcomePage);
-    main.BarAnimations = On(chkAnimateBars);
-    main.AnimateOpenAlbum = On(chkAnimateOpenAlbum);
-    main.SettRegalDontAnimate = !On(chkAnimateShelves);
-    main.Library().AnimateAlbums = On(chkAnimateAlbums);
-    main.DrawShadows = On(chkDrawShadows);
+    WindowLook look;
+    look.AnimateEditMode = On(chkAnimateEditMode);
+    look.ExtendedWelcomePage = On(chkExtendedWelcomePage);
+    look.BarAnimations = On(chkAnimateBars);
+    look.AnimateOpenAlbum = On(chkAnimateOpenAlbum);
+    look.AnimateShelves = On(chkAnimateShelves);
+    look.AnimateAlbums = On(chkAnimateAlbums);
+    look.DrawShadows = On(chkDrawShadows);
     modAlsoInViewer::CfgPageViewShadow = On(chkPageViewShadow);
     modKorvi::CfgAnimateZoom = On(chkAniZoom);
 
@@ -327,10 +326,7 @@ void frmVisual::btnOK_Click()
     // The running program draws its random transitions from the new choice at once.
     modKorvi::LoadRandomEffects();
 
-    main.InitBarAnimations();
-    main.Library().tmrRegalAni.SetEnabled(main.SelPage == 0 && main.Library().AnimateAlbums);
-    if (main.picView)
-        main.picView->AniZoom = modKorvi::CfgAnimateZoom;
+    window_->SetLook(look);
     forms::Unload(*this);
 }
 

@@ -230,7 +230,9 @@ void frmEmpty::mnuSettings_Click()
 
 void frmEmpty::mnuVisual_Click()
 {
-    forms::Instance<frmVisual>().ShowModal(&Main());
+    frmVisual& dialog = forms::Instance<frmVisual>();
+    dialog.SetWindow(Main());
+    dialog.ShowModal(&Main());
 }
 
 void frmEmpty::mnuShowHelp_Click()

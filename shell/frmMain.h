@@ -22,6 +22,7 @@
 #include "editing/QzVidView.h"
 #include "editing/ThumbStripLayout.h"
 #include "gfx/COffScreenDC.h"
+#include "photoedit/EditorWindow.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/PictureBox.h"
@@ -52,7 +53,7 @@ namespace modThumbnails {
 struct ThumbSource;
 }
 
-class frmMain : public forms::Form, public AlbumView {
+class frmMain : public forms::Form, public AlbumView, public EditorWindow {
 public:
     frmMain();
     ~frmMain() override;
@@ -157,8 +158,8 @@ public:
     void SelsChanged(int32_t OnlyChanged, bool Draw);
     void MarkPhoto(int32_t& Index, bool AfterSel, bool Draw);
     void ClearPropertyPanel();
-    void InitPhotosList(bool OnlyScrollBar);
-    void DrawWholePhotoToTemp(int32_t Index, bool DrawBackground, bool Complex);
+    void InitPhotosList(bool OnlyScrollBar) override;
+    void DrawWholePhotoToTemp(int32_t Index, bool DrawBackground, bool Complex) override;
     // Draws item Index's cell anew into the buffer and onto the list, when the list is loaded.
     void RedrawPhotoCell(int32_t Index);
     void TmpMovePhoto(int32_t FromIndex, int32_t ToIndex);
@@ -173,12 +174,19 @@ public:
     void HeaderChanged() override;
     void MovedFilesChanged() override;
     sys::FileOpsUi* FileOps() const override { return &fileOps_; }
+    // The window as the photo dialogs see it (photoedit/EditorWindow.h).
+    AlbumDocument& EditedAlbum() override { return Album; }
+    gdi::HDC ActivePhotoDC() override;
+    const forms::Image& SeveralPhotosImage() const override { return imgMulti; }
+    gdi::HDC ThumbnailsDC() override;
+    WindowLook Look() const override;
+    void SetLook(const WindowLook& Look) override;
     // undo history: whether the edit bar's undo and redo commands are enabled
     bool UndoEnabled = false;
     bool RedoEnabled = false;
     void SetEditBarItems(bool First, bool Second);
     void SetRegisterPage(int32_t Page);
-    void LoadCover();
+    void LoadCover() override;
     void ReloadTitlePage();
     void SetAlbumLabels();
     void CheckFilePaths(bool AlsoIfOnCD);
@@ -196,7 +204,7 @@ public:
     // Set while code fills the panel: the controls' handlers then do nothing.
     bool FillingPanel = false;
     // The value of item property Prop when every selected item holds the same, else missing.
-    PropValue MarkSameProp(const QString& Prop) const;
+    PropValue MarkSameProp(const QString& Prop) const override;
     void SetAnimationCombo(int32_t Value);
     void SetTitleFmtCombo(int32_t Value);
     void SetFunimationCombo(int32_t Value);
@@ -229,7 +237,7 @@ public:
     forms::Image imgLoading{this}; // shown while a picture loads into the view
     void ShowCurrentInView();
     // Renders item Photo's thumbnail cell again from Pic (null: ThumbLoadSurface), with the item's cut.
-    void RefreshThumbnail(int32_t Photo, const modThumbnails::ThumbSource* Pic);
+    void RefreshThumbnail(int32_t Photo, const modThumbnails::ThumbSource* Pic) override;
     // The video view's frame becomes the current video's thumbnail.
     void DrawThumbFromVid(bool OnlyWhenEmpty);
     void VidView_StartChanged();
@@ -259,7 +267,7 @@ public:
     void GetPhotoPos(int32_t Index, int32_t& Back_X, int32_t& Back_Y) const;
     void GetThumbNailPos(int32_t Index, int32_t& Back_X, int32_t& Back_Y) const;
     void DrawPhotoToTemp(int32_t Index, bool DrawBG);
-    void DrawPhotoToReal(int32_t Index, bool NoMarking, bool NoSel);
+    void DrawPhotoToReal(int32_t Index, bool NoMarking, bool NoSel) override;
     void DrawPhotoToRealAlpha(int32_t Index, int32_t Alpha, bool NoMarking, bool OnlyTop);
     void EnsurePhotoVisible(int32_t Index, bool AtTop);
     int32_t PhotoIconFromPos(int32_t X, int32_t Y, int32_t& Out_Photo);
@@ -296,7 +304,7 @@ public:
     void tmrPictureLoad_Timer();
     // Starts the resting builder again: a cell in view may lack its thumbnail.
     void WakeThumbnailLoader();
-    void DrawActivePhoto(forms::PictureBox& ToObj, bool UseBrightness);
+    void DrawActivePhoto(forms::PictureBox& ToObj, bool UseBrightness) override;
     void TurnThumbnail(int32_t Photo, int32_t Arc, bool Redraw);
     // The item whose file the background builder is reading (0: none), and
     // a token that lets late results of a closed album fall away.

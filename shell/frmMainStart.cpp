@@ -147,6 +147,7 @@ void frmMain::FirstStartOfUser()
     if (modRegTools::GetLong(mainKey, QStringLiteral("FirstStart2"), 1, registry::HKEY_CURRENT_USER) == 1) {
         // The visual effects are chosen for this computer, and the user sees the choice.
         frmVisual& visual = forms::Instance<frmVisual>();
+        visual.SetWindow(*this);
         visual.Load();
         visual.Analyse();
         visual.ShowModal(this);

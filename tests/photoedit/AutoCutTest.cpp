@@ -98,7 +98,9 @@ protected:
             while (run.Loaded())
                 forms::DoEvents();
         };
-        forms::Instance<frmCutting>().ShowModal();
+        frmCutting& cutting = forms::Instance<frmCutting>();
+        cutting.SetWindow(M());
+        cutting.ShowModal();
         frmCutting::ScriptedUser = nullptr;
         forms::Unload<frmCutMultiple>();
     }
@@ -359,6 +361,7 @@ TEST_F(AutoCut, TheProgressWindowRunsOnItsOwn)
     options.Show();
     ClickButton(options.btnOK);
     frmCutting& run = forms::Instance<frmCutting>();
+    run.SetWindow(M());
     run.Show();
     EXPECT_EQ(run.ProgBar.Max(), 3);
     EXPECT_EQ(run.ProgBar.Value(), 0);

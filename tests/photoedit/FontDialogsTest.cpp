@@ -252,6 +252,7 @@ TEST_F(FontDialogs, CaptionFontWithoutSelectionResetCancelAndHelp)
     Select({});
     M().Album.Album_Changed = false;
     frmCptFont& d = forms::Instance<frmCptFont>();
+    d.SetWindow(M());
     d.Init();
     d.Show();
     for (int bit : {1, 2, 4, 8, 16, 32})
@@ -363,6 +364,7 @@ TEST_F(FontDialogs, ShadowAndRimLieWhereTheShowDrawsThem)
     Select({1});
     modAlsoInViewer::CfgBlackBackground = false;
     frmCptFont& d = forms::Instance<frmCptFont>();
+    d.SetWindow(M());
     d.Init();
     d.Show();
     ClickUntil(d.chkOutlined, forms::vbChecked);
@@ -378,6 +380,7 @@ TEST_F(FontDialogs, ShadowAndRimLieWhereTheShowDrawsThem)
     photoedittest::UseProgramLook();
     P(1).Caption = QStringLiteral("Der erste Morgen am Strand");
     frmCptFont& look = forms::Instance<frmCptFont>();
+    look.SetWindow(M());
     look.Init();
     ClickUntil(look.chkShadowed, forms::vbChecked);
     photoedittest::SaveDialogSnapshot(look, "photoedit_caption_font");

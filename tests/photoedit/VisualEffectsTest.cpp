@@ -69,6 +69,7 @@ protected:
     frmVisual& Open()
     {
         frmVisual& d = forms::Instance<frmVisual>();
+        d.SetWindow(*main_);
         d.Show();
         return d;
     }
@@ -212,7 +213,9 @@ TEST_F(VisualEffects, AnalyseLoadsWithoutShowingHelpAndLook)
     forms::Unload<frmVisual>();
     {
         sys::VirtualClock fast(1000.0, 0.0001);
-        forms::Instance<frmVisual>().Analyse();
+        frmVisual& fresh = forms::Instance<frmVisual>();
+        fresh.SetWindow(*main_);
+        fresh.Analyse();
     }
     frmVisual& analysed = forms::Instance<frmVisual>();
     EXPECT_TRUE(analysed.Loaded());
@@ -227,6 +230,7 @@ TEST_F(VisualEffects, AnalyseLoadsWithoutShowingHelpAndLook)
 
     photoedittest::UseProgramLook();
     frmVisual& look = forms::Instance<frmVisual>();
+    look.SetWindow(*main_);
     {
         sys::VirtualClock middling(1000.0, 0.04);
         look.Analyse();
