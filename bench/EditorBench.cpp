@@ -94,8 +94,8 @@ void BM_EditorWindowThread(benchmark::State& state)
         main.Move(0, 0, 1280, 900);
         main.Show();
         main.EditMode = false;
-        main.Library().AnimateAlbums = true;
-        main.AnimateOpenAlbum = true;
+        main.Library().Settings().AnimateAlbums = true;
+        main.Library().Settings().AnimateOpenAlbum = true;
         QString folder = shelf;
         main.Library().GoToFolder(folder, false, 1, false, false);
 

@@ -65,12 +65,9 @@ void BM_Shelves(benchmark::State& state)
     double ratioDraw = 0, ratioList = 0, ratioFrame = 0;
     for (auto _ : state) {
         frmMain main;
-        main.LibrarySkin = std::make_unique<COffScreenDC>();
-        main.LibrarySkin->LoadPicture(AnyForm(), sys::ProgramFolder() + QStringLiteral("../bin/library.kxg"));
-        main.SpineFont =
-            gdi::CreateFont(-19, 0, 900, 900, 400, 0, 0, 0, 0, 0, 0, 0, 0, QStringLiteral("Times New Roman"));
-        main.Library().picRegal.SetEnabled(true);
-        main.Library().picRegal.Move(0, 0, 1920, 1080);
+        main.Library().LoadSkins(sys::ProgramFolder() + QStringLiteral("../bin/"));
+        main.Library().ShelfView().SetEnabled(true);
+        main.Library().ShelfView().Move(0, 0, 1920, 1080);
         main.SelPage = 0;
 
         // The whole view of a 300-album shelf drawn anew (as on a resize)
@@ -79,8 +76,8 @@ void BM_Shelves(benchmark::State& state)
         main.Library().GoToFolder(folder, false, 1, false, false);
         ratioDraw = MedianRatio([&] { main.Library().DrawRegal(true); },
                                 [&] {
-                                    gdi::BitBlt(main.Library().picRegal.hDC(), 0, 0, 1920, 1080,
-                                                main.Library().picRegalTemp.hDC(), 0, 0, gdi::SRCCOPY);
+                                    gdi::BitBlt(main.Library().ShelfView().hDC(), 0, 0, 1920, 1080,
+                                                main.Library().ShelfBuffer().hDC(), 0, 0, gdi::SRCCOPY);
                                 },
                                 21);
 
@@ -96,24 +93,22 @@ void BM_Shelves(benchmark::State& state)
         {
             sys::VirtualClock clock(1000.0, 0.0);
             int frames = 0;
-            main.Library().RegalSlideFrameShown = [&](int32_t) {
+            main.Library().SetShelfSlideFrameShown([&](int32_t) {
                 clock.Advance(0.009);
                 ++frames;
-            };
+            });
             std::vector<double> perFrame;
             for (int round = 0; round < 5; ++round) {
                 const double t = Seconds([&] {
-                    main.Library().SlideRegal(1 + round % 4, main.Library().picRegal.hDC(),
-                                              main.Library().picRegalTemp.hDC(), 1919, 1080);
+                    main.Library().SlideRegal(1 + round % 4, main.Library().ShelfView().hDC(),
+                                              main.Library().ShelfBuffer().hDC(), 1919, 1080);
                 });
                 perFrame.push_back(t / 30);
             }
             std::sort(perFrame.begin(), perFrame.end());
             ratioFrame = perFrame[perFrame.size() / 2] / 0.009;
-            main.Library().RegalSlideFrameShown = nullptr;
+            main.Library().SetShelfSlideFrameShown(nullptr);
         }
-        gdi::DeleteObject(main.SpineFont);
-        main.SpineFont = nullptr;
     }
     std::printf("%-62s %6.2f  (target <= 5.00)\n",
                 "shelf: DrawRegal 1920 x 1080, 300 albums / full-view BitBlt", ratioDraw);

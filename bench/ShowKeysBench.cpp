@@ -174,8 +174,12 @@ bool MeasureKeysOnXServer(KeyTimes& t)
         return false;
     QByteArray number;
     QDeadlineTimer deadline(30000);
-    while (!number.contains('\n') && !deadline.hasExpired() && server.waitForReadyRead(1000))
+    // A busy machine may take seconds to start the server: it is waited for
+    // until the deadline, or until it ends.
+    while (!number.contains('\n') && !deadline.hasExpired() && server.state() == QProcess::Running) {
+        server.waitForReadyRead(1000);
         number += server.readAllStandardOutput();
+    }
     bool measured = false;
     if (number.contains('\n')) {
         QProcess child;

@@ -7,6 +7,7 @@
 // 10,000-photo album against a 100-photo album's.
 #include "BenchRatios.h"
 #include "core/AlbumFileFormat.h"
+#include "editing/PhotoListPage.h"
 #include "editing/modThumbnails.h"
 #include "library/LibraryPage.h"
 #include "platform/gdi/Picture.h"
@@ -142,7 +143,7 @@ void BM_ThumbnailStrip(benchmark::State& state)
         // The Photos page drawn, as the user sees it, and scrolled once.
         window->SetRegisterPage(1);
         QCoreApplication::processEvents();
-        window->PhotosScroll.SetValue(window->PhotosScroll.Max() / 2);
+        window->PhotoList().PhotosScroll.SetValue(window->PhotoList().PhotosScroll.Max() / 2);
         QCoreApplication::processEvents();
         ratioMemory = (benchratios::ResidentMB() - before) / stripMB;
         window->SetRegisterPage(0);
@@ -156,7 +157,7 @@ void BM_ThumbnailStrip(benchmark::State& state)
         other->EditMode = true;
         other->OpenAlbum(small, false);
         const auto turnAndSave = [](frmMain& main) {
-            main.TurnThumbnail(1, 90, false);
+            main.PhotoList().TurnThumbnail(1, 90, false);
             main.Album.SaveAlbum(QString(), false);
         };
         ratioSave = MedianRatio([&] { turnAndSave(*window); }, [&] { turnAndSave(*other); }, 5);
@@ -167,7 +168,7 @@ void BM_ThumbnailStrip(benchmark::State& state)
             return [&other, from, rows] {
                 for (int32_t cells = from; cells < from + 10 * rows; cells += 10) {
                     other->Album.ThumbnailCellCount = cells;
-                    other->SizeThumbnailStrip();
+                    other->PhotoList().SizeThumbnailStrip();
                 }
             };
         };
@@ -183,11 +184,10 @@ void BM_ThumbnailStrip(benchmark::State& state)
 
         // The info card, slid out without its waits.
         frmMain& main = *window;
-        main.LibrarySkin = std::make_unique<COffScreenDC>();
-        main.LibrarySkin->LoadPicture(AnyForm(), sys::ProgramFolder() + QStringLiteral("../bin/library.kxg"));
+        main.Library().LoadSkins(sys::ProgramFolder() + QStringLiteral("../bin/"));
         main.SelPage = 0;
-        main.Library().picRegal.SetEnabled(true);
-        main.Library().picRegal.Move(0, 0, 1600, 900);
+        main.Library().ShelfView().SetEnabled(true);
+        main.Library().ShelfView().Move(0, 0, 1600, 900);
         QString folder = shelf;
         main.Library().GoToFolder(folder, false, 1, false, false);
         const auto book = [&](const char* name) {

@@ -11,6 +11,7 @@
 
 #include "core/AlbumFileFormat.h"
 #include "core/CPhoto.h"
+#include "editing/PhotoListPage.h"
 #include "editing/modThumbnails.h"
 #include "gfx/COffScreenDC.h"
 #include "platform/gdi/Picture.h"
@@ -150,7 +151,7 @@ struct ListWindow {
             photo->ThumbNailIndex = (i - 1) % 200 + 1;
             window->Album.AppendPhoto(photo);
         }
-        window->picPhotoList.Move(13, 32, 4 * 130 + 3 + 17, 560);
+        window->PhotoList().picPhotoList.Move(13, 32, 4 * 130 + 3 + 17, 560);
         window->Album_PhotosPageLoaded = true;
     }
 };
@@ -161,7 +162,7 @@ void BM_ListFirstScreen(benchmark::State& state)
     EnsureBenchApplication();
     ListWindow list(int(state.range(0)));
     for (auto _ : state)
-        list.window->InitPhotosList(false);
+        list.window->PhotoList().InitPhotosList(false);
 }
 
 // Scrolling by one row of cells, down the list and back up.
@@ -169,9 +170,9 @@ void BM_ListScrollRow(benchmark::State& state)
 {
     EnsureBenchApplication();
     ListWindow list(2000);
-    list.window->InitPhotosList(false);
-    NewScrollbar& scroll = list.window->PhotosScroll;
-    int32_t step = frmMain::PhotoCellHeight;
+    list.window->PhotoList().InitPhotosList(false);
+    NewScrollbar& scroll = list.window->PhotoList().PhotosScroll;
+    int32_t step = PhotoListPage::PhotoCellHeight;
     for (auto _ : state) {
         if (scroll.Value() + step > scroll.Max() || scroll.Value() + step < 0)
             step = -step;
@@ -236,7 +237,7 @@ void BM_FirstScreenOfNewAlbum(benchmark::State& state)
             for (int32_t i = 1; i <= window->Album.PhotosUpperBound(); ++i)
                 if (window->Album.Photos()[size_t(i)]->ThumbNailIndex == 0)
                     return false;
-            return modThumbnails::ItemsBeingRead(*window).empty();
+            return modThumbnails::ItemsBeingRead(window->PhotoList()).empty();
         };
         QElapsedTimer waited;
         waited.start();
@@ -323,7 +324,7 @@ void BM_IdlePhotosPage(benchmark::State& state)
     }
     window->Album_PhotosPageLoaded = false;
     window->SetRegisterPage(1);
-    if (!window->picPhotoList.Visible()) {
+    if (!window->PhotoList().picPhotoList.Visible()) {
         state.SkipWithError("the photos page is not shown");
         return;
     }
@@ -443,7 +444,7 @@ void ThumbnailsOfNewAlbum(benchmark::State& state, const QString& album, bool me
             for (int32_t i = 1; i <= last; ++i)
                 if (!drawn(i))
                     return false;
-            return modThumbnails::ItemsBeingRead(*window).empty();
+            return modThumbnails::ItemsBeingRead(window->PhotoList()).empty();
         };
         while (!allDrawn() && opened.elapsed() < 300000) {
             QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);

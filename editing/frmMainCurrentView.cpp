@@ -9,6 +9,7 @@
 #include "core/CPhoto.h"
 #include "core/modAlsoInViewer.h"
 #include "core/modKorviGlobals.h"
+#include "editing/PhotoListPage.h"
 #include "editing/modThumbnails.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/Constants.h"
@@ -74,7 +75,7 @@ void frmMain::ShowCurrentInView()
             view.Arc = 0;
             view.Gradation = nullptr;
             view.SetSizeMode(0, false, false);
-            view.SetPicture(PictureOf(imgPrvBrd));
+            view.SetPicture(PictureOf(PhotoList().imgPrvBrd));
             view.LoadingError = true; // no cut mode without a photo
         } else {
             const QString F = Album.CompletePath(P->FileName());
@@ -128,7 +129,7 @@ void frmMain::ShowCurrentInView()
         }
         VidView->RefreshCut();
     }
-    ViewUpToDate = true;
+    PhotoList().ViewUpToDate = true;
 }
 
 void frmMain::CurrentPhotoChanged()
@@ -138,11 +139,11 @@ void frmMain::CurrentPhotoChanged()
     } else if (picView) {
         if (!picView->PicFile().isEmpty()) {
             picView->Clear();
-            ViewUpToDate = false;
+            PhotoList().ViewUpToDate = false;
         }
     } else if (VidView) {
         VidView->Clear();
-        ViewUpToDate = false;
+        PhotoList().ViewUpToDate = false;
     }
 }
 
@@ -168,7 +169,7 @@ void frmMain::picView_RedBorderChanged()
     // A picture still on its way has nothing to draw the thumbnail from yet.
     if (P->ThumbNailIndex >= 1 && !view.PictureArriving()) {
         int32_t X, Y;
-        GetThumbNailPos(item, X, Y);
+        PhotoList().GetThumbNailPos(item, X, Y);
         // The view's picture is already turned and toned: only the frame
         // applies. It may hold a large picture reduced.
         DisplayPicture& shown = picView->picCtrl();
@@ -178,15 +179,15 @@ void frmMain::picView_RedBorderChanged()
         source.height = shown.ScaleHeight();
         source.storedWidth = view.PicWidth;
         source.storedHeight = view.PicHeight;
-        const gdi::HDC strip = picThumbnails.Draw(X, Y);
+        const gdi::HDC strip = PhotoList().picThumbnails.Draw(X, Y);
         gdi::PatBlt(strip, X, Y, modThumbnails::CellSize, modThumbnails::CellSize, gdi::WHITENESS);
         modThumbnails::RenderThumbnail(*P, strip, X, Y, false, L, R, T, B, source, false, nullptr,
-                                       view.RedBorderArc, picTurn);
+                                       view.RedBorderArc, PhotoList().picTurn);
         Album.Album_ThumbNailsChanged = true;
-        RedrawPhotoCell(item);
+        PhotoList().RedrawPhotoCell(item);
         if (Album_PhotosPageLoaded)
-            picPhotoList.Refresh();
-        DrawActivePhotoBox();
+            PhotoList().picPhotoList.Refresh();
+        PhotoList().DrawActivePhotoBox();
     }
     Album.Album_Changed = true;
 }
@@ -197,19 +198,19 @@ void frmMain::RefreshThumbnail(int32_t Photo, const modThumbnails::ThumbSource* 
     if (!P || P->ThumbNailIndex < 1)
         return;
     int32_t X, Y;
-    GetThumbNailPos(Photo, X, Y);
-    const gdi::HDC strip = picThumbnails.Draw(X, Y);
+    PhotoList().GetThumbNailPos(Photo, X, Y);
+    const gdi::HDC strip = PhotoList().picThumbnails.Draw(X, Y);
     gdi::PatBlt(strip, X, Y, modThumbnails::CellSize, modThumbnails::CellSize, gdi::WHITENESS);
     if (Pic)
         modThumbnails::RenderThumbnail(*P, strip, X, Y, true, -1, -1, -1, -1, *Pic, true, nullptr,
-                                       modAlsoInViewer::DegToRad(P->CutArc), picTurn);
+                                       modAlsoInViewer::DegToRad(P->CutArc), PhotoList().picTurn);
     else
-        RenderThumbnail(Photo, strip, X, Y, true, -1, -1, -1, -1, true, false,
-                        modAlsoInViewer::DegToRad(P->CutArc));
-    RedrawPhotoCell(Photo);
+        PhotoList().RenderThumbnail(Photo, strip, X, Y, true, -1, -1, -1, -1, true, false,
+                                    modAlsoInViewer::DegToRad(P->CutArc));
+    PhotoList().RedrawPhotoCell(Photo);
     if (Album_PhotosPageLoaded)
-        picPhotoList.Refresh();
-    DrawActivePhotoBox();
+        PhotoList().picPhotoList.Refresh();
+    PhotoList().DrawActivePhotoBox();
 }
 
 void frmMain::DrawThumbFromVid(bool OnlyWhenEmpty)
@@ -221,10 +222,10 @@ void frmMain::DrawThumbFromVid(bool OnlyWhenEmpty)
         return;
     if (VidView->Playing())
         VidView->MakeScreenshot();
-    VidView->LoadToOSDC(ThumbLoadSurface);
-    ThumbLoadStoredWidth = ThumbLoadStoredHeight = 0;
-    MakeThumbnail(Album.Album_MarkedPhoto, false);
-    ThumbLoadSurface.Free();
+    VidView->LoadToOSDC(PhotoList().ThumbLoadSurface);
+    PhotoList().ThumbLoadStoredWidth = PhotoList().ThumbLoadStoredHeight = 0;
+    PhotoList().MakeThumbnail(Album.Album_MarkedPhoto, false);
+    PhotoList().ThumbLoadSurface.Free();
 }
 
 void frmMain::VidView_StartChanged()

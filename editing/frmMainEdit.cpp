@@ -7,6 +7,7 @@
 #include "core/AlbumDocument.h"
 #include "core/CPhoto.h"
 #include "core/modKorviPaths.h"
+#include "editing/PhotoListPage.h"
 #include "editing/modThumbnails.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/Constants.h"
@@ -25,9 +26,9 @@ QString CommentToText(const QString& Comment)
 
 void frmMain::MarkPhoto(int32_t& Index, bool AfterSel, bool Draw)
 {
-    NewUndoStepPending = true;
+    PhotoList().NewUndoStepPending = true;
     if (Draw && Index != Album.Album_MarkedPhoto && Album_PhotosPageLoaded)
-        UnmarkCurrentCell();
+        PhotoList().UnmarkCurrentCell();
     if (!AfterSel) {
         if (Album.SelectedCount == 1) {
             if (auto p = Album.PhotoAt(Album.Album_MarkedPhoto))
@@ -41,7 +42,7 @@ void frmMain::MarkPhoto(int32_t& Index, bool AfterSel, bool Draw)
                 const bool was = Album.Photos()[i]->Selected;
                 Album.Photos()[i]->Selected = false;
                 if (was && Draw && Album_PhotosPageLoaded && int32_t(i) != Index)
-                    DrawPhotoToReal(int32_t(i), true, true);
+                    PhotoList().DrawPhotoToReal(int32_t(i), true, true);
             }
         }
         if (auto p = Album.PhotoAt(Index)) {
@@ -51,7 +52,7 @@ void frmMain::MarkPhoto(int32_t& Index, bool AfterSel, bool Draw)
             Album.SelectedCount = 0;
         }
     }
-    ViewUpToDate = false;
+    PhotoList().ViewUpToDate = false;
 
     if (auto p = Album.PhotoAt(Index)) {
         // One item: its values.
@@ -60,9 +61,9 @@ void frmMain::MarkPhoto(int32_t& Index, bool AfterSel, bool Draw)
         LayoutPropertyPanel();
         SetEditBarItems(hadCurrent, true);
         if (Draw && Album_PhotosPageLoaded) {
-            DrawMarkedFrame(false);
-            DrawActivePhotoBox();
-            picPhotoList.Refresh();
+            PhotoList().DrawMarkedFrame(false);
+            PhotoList().DrawActivePhotoBox();
+            PhotoList().picPhotoList.Refresh();
         }
         picActivePhoto.SetVisible(true);
         FillingPanel = true;
@@ -98,7 +99,7 @@ void frmMain::MarkPhoto(int32_t& Index, bool AfterSel, bool Draw)
         LayoutPropertyPanel();
         SetEditBarItems(false, true);
         if (Draw && Album_PhotosPageLoaded)
-            DrawMarkedFrame(false);
+            PhotoList().DrawMarkedFrame(false);
         ClearPropertyPanel();
         if (picView)
             picView->Clear();
@@ -171,7 +172,7 @@ void frmMain::MarkPhoto(int32_t& Index, bool AfterSel, bool Draw)
             else
                 cmbVideoSize.SetListIndex(-1);
             FillingPanel = false;
-            DrawActivePhotoBox();
+            PhotoList().DrawActivePhotoBox();
             picActivePhoto.SetVisible(true);
             txtPhotoTitle.SetEnabled(true);
             txtPhotoComment.SetEnabled(true);
@@ -346,7 +347,7 @@ void frmMain::ShowEditPage()
              &txtShowNextAt, &chkAutoShowNext, &cmbAnimation, &cmbTitleFmt, &cmbFunimation,
              &btnFunimationSettings.Face(), &btnCptFont.Face(), &cmbVideoSize})
         c->SetVisible(false);
-    if (!ViewUpToDate) {
+    if (!PhotoList().ViewUpToDate) {
         if (picView)
             picView->Clear();
         if (VidView)
@@ -362,7 +363,7 @@ void frmMain::ShowEditPage()
     if (PicViewCtl)
         PicViewCtl->SetVisible(true);
     forms::DoEvents();
-    if (!ViewUpToDate)
+    if (!PhotoList().ViewUpToDate)
         ShowCurrentInView();
 }
 
@@ -373,7 +374,7 @@ void frmMain::ShowEditPage()
 void frmMain::ChangeUndoState()
 {
     // A change the user can undo may have renewed thumbnails.
-    WakeThumbnailLoader();
+    PhotoList().WakeThumbnailLoader();
     UndoEnabled = Album.CanUndo();
     if (AlbEditBar.ObjCount() >= 12) {
         AlbEditBar.SetObjPressed(12, !UndoEnabled);

@@ -8,6 +8,7 @@
 #include "core/CPhoto.h"
 #include "core/modKorviGlobals.h"
 #include "core/modKorviPaths.h"
+#include "editing/PhotoListPage.h"
 #include "editing/frmAlbSett.h"
 #include "gfx/modBitMenu.h"
 #include "library/LibraryPage.h"
@@ -215,7 +216,7 @@ void frmMain::SetRegisterPage(int32_t Page)
     if (Page == 1) {
         if (!Album_PhotosPageLoaded || ChangedDuringShow) {
             Album_PhotosPageLoaded = true;
-            InitPhotosList(false);
+            PhotoList().InitPhotosList(false);
             int32_t marked = Album.Album_MarkedPhoto;
             MarkPhoto(marked, false, false);
         }

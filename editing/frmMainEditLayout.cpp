@@ -4,6 +4,7 @@
 // property panel). Every step reads the values of earlier steps back from the
 // controls; a value a control rejects leaves that property as it was.
 
+#include "editing/PhotoListPage.h"
 #include "library/LibraryPage.h"
 #include "platform/forms/Constants.h"
 #include "shell/LayoutSteps.h"
@@ -69,19 +70,19 @@ void frmMain::InitRegisterPages()
              &dbList.hwnd(), &picActivePhoto, &imgMulti, &dbEditLeft.hwnd(), &dbEditBottom.hwnd(),
              &cmbAnimation, &cmbFunimation, &cmbVideoSize, &cmbTitleFmt})
         control->SetContainer(&photos);
-    Label6.Move(12, 12, 273, 17);
+    PhotoList().Label6.Move(12, 12, 273, 17);
     dbList.hwnd().Move(208, 8, 65, 17);
-    shpPhotoList.SetShape(forms::vbShapeRectangle);
-    shpPhotoList.SetBorderColor(FrameGrey);
-    shpPhotoList.Move(12, 30, 273, 369);
-    picPhotoList.SetBackColor(White);
-    picPhotoList.Move(13, 32, 233, 357);
-    PhotosScroll.Move(264, 40, 17, 65);
-    PhotosScroll.Face().SetVisible(false);
+    PhotoList().shpPhotoList.SetShape(forms::vbShapeRectangle);
+    PhotoList().shpPhotoList.SetBorderColor(FrameGrey);
+    PhotoList().shpPhotoList.Move(12, 30, 273, 369);
+    PhotoList().picPhotoList.SetBackColor(White);
+    PhotoList().picPhotoList.Move(13, 32, 233, 357);
+    PhotoList().PhotosScroll.Move(264, 40, 17, 65);
+    PhotoList().PhotosScroll.Face().SetVisible(false);
     imgMulti.SetVisible(false);
-    PhotosScroll.Face().ZOrder(0);
+    PhotoList().PhotosScroll.Face().ZOrder(0);
     picActivePhoto.Move(536, 40, 73, 41);
-    imgPrvBrd.Move(533, 37, 79, 47);
+    PhotoList().imgPrvBrd.Move(533, 37, 79, 47);
     dbEditLeft.hwnd().Move(280, 0, 57, 313);
     dbEditBottom.hwnd().Move(600, 224, 329, 89);
 
@@ -113,8 +114,8 @@ void frmMain::InitRegisterPages()
 
     // Look: the page font; labels and boxes on the white page; the text
     // boxes framed by their shapes.
-    for (forms::Label* label : {&lblCoverDesign, &AlbumTip, &Label6, &lblProps, &Label7, &Label8, &Label9,
-                                &lblShowNext, &Label1, &Label3, &Label2}) {
+    for (forms::Label* label : {&lblCoverDesign, &AlbumTip, &PhotoList().Label6, &lblProps, &Label7, &Label8,
+                                &Label9, &lblShowNext, &Label1, &Label3, &Label2}) {
         label->SetFont(PageFont, PageFontSize, label == &lblProps);
         label->SetBackStyle(forms::vbTransparent);
     }
@@ -153,7 +154,7 @@ void frmMain::LayoutCoverPage()
 
     // The preview overhangs the page by one pixel at the top, right and
     // bottom; its left edge lines up with the library's shelves panel.
-    L::Left(picCoverPreview, Library().fraShelves.Width() - 1);
+    L::Left(picCoverPreview, Library().ShelvesPanel().Width() - 1);
     L::Top(picCoverPreview, -1);
     L::Height(picCoverPreview, SH + 2);
     L::Width(picCoverPreview, SW - picCoverPreview.Left() + 1);
@@ -172,7 +173,7 @@ void frmMain::LayoutPhotosPage()
     forms::PictureBox& page = picRegisterPage[1];
     const int SW = page.ScaleWidth();
     const int SH = page.ScaleHeight();
-    forms::PictureBox& scroll = PhotosScroll.Face();
+    forms::PictureBox& scroll = PhotoList().PhotosScroll.Face();
     forms::PictureBox& bottomBar = dbEditBottom.hwnd();
     forms::PictureBox& leftBar = dbEditLeft.hwnd();
     // The bars are always shown on their page.
@@ -181,25 +182,27 @@ void frmMain::LayoutPhotosPage()
 
     // As many 130-pixel cells as fit with the list's margin and scroll
     // bar into 55 % of the page width, at least one.
-    int64_t columns = int64_t(
-        sys::Int((sys::Int(double(SW) * 0.55) - picPhotoList.Left() - scroll.Width()) / ListCellWidth));
+    int64_t columns = int64_t(sys::Int(
+        (sys::Int(double(SW) * 0.55) - PhotoList().picPhotoList.Left() - scroll.Width()) / ListCellWidth));
     if (columns <= 0)
         columns = 1;
-    const int oldWidth = picPhotoList.Width();
+    const int oldWidth = PhotoList().picPhotoList.Width();
     const int64_t listWidth = int64_t(scroll.Width()) + columns * ListCellWidth + 3;
     if (listWidth <= std::numeric_limits<int32_t>::max())
-        L::Width(picPhotoList, double(listWidth));
-    L::Height(picPhotoList, SH - picPhotoList.Top() - picPhotoList.Left());
+        L::Width(PhotoList().picPhotoList, double(listWidth));
+    L::Height(PhotoList().picPhotoList,
+              SH - PhotoList().picPhotoList.Top() - PhotoList().picPhotoList.Left());
     // The scroll bar inside the list's right edge, a one-pixel frame around the list.
-    L::Move(scroll, picPhotoList.Left() + picPhotoList.Width() - scroll.Width(), picPhotoList.Top());
-    L::Height(scroll, picPhotoList.Height());
-    L::Move(shpPhotoList, picPhotoList.Left() - 1, picPhotoList.Top() - 1, picPhotoList.Width() + 2,
-            picPhotoList.Height() + 2);
+    L::Move(scroll, PhotoList().picPhotoList.Left() + PhotoList().picPhotoList.Width() - scroll.Width(),
+            PhotoList().picPhotoList.Top());
+    L::Height(scroll, PhotoList().picPhotoList.Height());
+    L::Move(PhotoList().shpPhotoList, PhotoList().picPhotoList.Left() - 1, PhotoList().picPhotoList.Top() - 1,
+            PhotoList().picPhotoList.Width() + 2, PhotoList().picPhotoList.Height() + 2);
     // The current item's small picture at the top right, with its border.
     L::Left(picActivePhoto, SW - 10 - picActivePhoto.Width());
-    L::Move(imgPrvBrd, picActivePhoto.Left() - 3, picActivePhoto.Top() - 3);
+    L::Move(PhotoList().imgPrvBrd, picActivePhoto.Left() - 3, picActivePhoto.Top() - 3);
     // The bottom bar from 10 pixels right of the list frame to the page's right edge.
-    const int editLeft = shpPhotoList.Left() + shpPhotoList.Width() + 10;
+    const int editLeft = PhotoList().shpPhotoList.Left() + PhotoList().shpPhotoList.Width() + 10;
     L::Move(bottomBar, editLeft, SH - EditBottomHeight, double(SW) - editLeft, EditBottomHeight);
     PlacePropertyPanel();
     PlaceEditLeftBar();
@@ -209,10 +212,10 @@ void frmMain::LayoutPhotosPage()
                 double(SW) - leftBar.Left() - leftBar.Width(), leftBar.Height());
     // A changed width rebuilds the list; otherwise only its scroll range follows the height.
     if (Album_PhotosPageLoaded)
-        InitPhotosList(picPhotoList.Width() == oldWidth);
+        PhotoList().InitPhotosList(PhotoList().picPhotoList.Width() == oldWidth);
     // The list-style bar above the list frame, flush with its right edge.
-    L::Move(dbList.hwnd(), shpPhotoList.Left() + shpPhotoList.Width() - ListBarWidth, 2, ListBarWidth,
-            ListBarHeight);
+    L::Move(dbList.hwnd(), PhotoList().shpPhotoList.Left() + PhotoList().shpPhotoList.Width() - ListBarWidth,
+            2, ListBarWidth, ListBarHeight);
 }
 
 void frmMain::PlaceEditLeftBar()
@@ -298,5 +301,5 @@ void frmMain::SetSimplePhotoList(bool Value)
         return;
     UseSimplePhotoList = Value;
     SetListBarItems();
-    InitPhotosList(false);
+    PhotoList().InitPhotosList(false);
 }

@@ -4,26 +4,47 @@
 #include "core/modKorviGlobals.h"
 #include "library/LibraryPage.h"
 
+EditorWindow& TheEditorWindow()
+{
+    return forms::Instance<frmMain>();
+}
+
+EditorWindow* LoadedEditorWindow()
+{
+    return forms::IsLoaded<frmMain>() ? &forms::Instance<frmMain>() : nullptr;
+}
+
 gdi::HDC frmMain::ActivePhotoDC()
 {
     return picActivePhoto.hDC();
 }
 
-gdi::HDC frmMain::ThumbnailsDC()
+void frmMain::RedrawThumbnail(int32_t Photo, const modThumbnails::ThumbSource* Pic)
 {
-    return picThumbnails.hDC();
+    RefreshThumbnail(Photo, Pic);
+}
+
+void frmMain::RedrawCover()
+{
+    LoadCover();
+}
+
+PropValue frmMain::SharedItemProperty(const QString& Prop) const
+{
+    return MarkSameProp(Prop);
 }
 
 WindowLook frmMain::Look() const
 {
+    const LibrarySettings& library = Library().Settings();
     WindowLook look;
     look.AnimateEditMode = AnimateEditMode;
     look.ExtendedWelcomePage = ExtendedWelcomePage;
     look.BarAnimations = BarAnimations;
-    look.AnimateOpenAlbum = AnimateOpenAlbum;
-    look.AnimateShelves = !SettRegalDontAnimate;
-    look.AnimateAlbums = Library().AnimateAlbums;
-    look.DrawShadows = DrawShadows;
+    look.AnimateOpenAlbum = library.AnimateOpenAlbum;
+    look.AnimateShelves = !library.SettRegalDontAnimate;
+    look.AnimateAlbums = library.AnimateAlbums;
+    look.DrawShadows = library.DrawShadows;
     return look;
 }
 
@@ -34,12 +55,13 @@ void frmMain::SetLook(const WindowLook& Look)
     AnimateEditMode = Look.AnimateEditMode;
     ExtendedWelcomePage = Look.ExtendedWelcomePage;
     BarAnimations = Look.BarAnimations;
-    AnimateOpenAlbum = Look.AnimateOpenAlbum;
-    SettRegalDontAnimate = !Look.AnimateShelves;
-    Library().AnimateAlbums = Look.AnimateAlbums;
-    DrawShadows = Look.DrawShadows;
+    LibrarySettings& library = Library().Settings();
+    library.AnimateOpenAlbum = Look.AnimateOpenAlbum;
+    library.SettRegalDontAnimate = !Look.AnimateShelves;
+    library.AnimateAlbums = Look.AnimateAlbums;
+    library.DrawShadows = Look.DrawShadows;
     InitBarAnimations();
-    Library().tmrRegalAni.SetEnabled(SelPage == 0 && Library().AnimateAlbums);
+    Library().BookTimer().SetEnabled(SelPage == 0 && library.AnimateAlbums);
     if (picView)
         picView->AniZoom = modKorvi::CfgAnimateZoom;
 }

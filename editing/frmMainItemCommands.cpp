@@ -14,6 +14,7 @@
 #include "core/modKorviPaths.h"
 #include "core/modRegTools.h"
 #include "display/QzPicView.h"
+#include "editing/PhotoListPage.h"
 #include "photoedit/frmNotFound.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Screen.h"
@@ -47,7 +48,7 @@ void ShowRelinkedFiles(frmMain& main)
         main.FillingPanel = false;
     }
     if (main.Album_PhotosPageLoaded)
-        main.RedrawPhotoList(false);
+        main.PhotoList().RedrawPhotoList(false);
 }
 
 } // namespace
@@ -199,8 +200,8 @@ void frmMain::InsertPhotoCopy(int32_t Source, int32_t Dest, bool MoveSelection)
     // The current item stays the same photo when the copy goes in front of it.
     if (Album.Album_MarkedPhoto >= Dest)
         ++Album.Album_MarkedPhoto;
-    SelsChanged(0, false);
-    InitPhotosList(false);
+    PhotoList().SelsChanged(0, false);
+    PhotoList().InitPhotosList(false);
     Album.Album_Changed = true;
 }
 
@@ -219,7 +220,7 @@ void AddPage(frmMain& main, const std::function<void(CPhoto&)>& fill)
     auto page = std::make_shared<CPhoto>();
     fill(*page);
     main.Album.SetPhotoAt(pos, page);
-    main.InitPhotosList(false);
+    main.PhotoList().InitPhotosList(false);
     main.MarkPhoto(pos, false, true);
 }
 
@@ -301,8 +302,8 @@ void frmMain::UsePhotoAsTitle()
             "Album "
             "sein. Wenn Sie dieses Photo entfernen oder an eine andere Stelle verschieben, wird das dann an "
             "erster Stelle im Album stehende Photo für das Deckblatt verwendet.");
-        RedrawPhotoCell(1);
-        EnsurePhotoVisible(1, false);
+        PhotoList().RedrawPhotoCell(1);
+        PhotoList().EnsurePhotoVisible(1, false);
     }
     {
         forms::WaitCursor wait;

@@ -9,6 +9,7 @@
 #include "core/CPhoto.h"
 #include "core/modKorviGlobals.h"
 #include "core/modKorviPaths.h"
+#include "editing/PhotoListPage.h"
 #include "editing/frmAddPhotos.h"
 #include "editing/modThumbnails.h"
 #include "photoedit/frmAniPreview.h"
@@ -60,7 +61,7 @@ bool ReadShowTime(const QString& text, double& seconds)
 void frmMain::ConnectPropertyPanel()
 {
     // Pictures only lent to other controls.
-    for (forms::Image* picture : {&imgNoPreview, &imgLoading, &imgVideoThumb})
+    for (forms::Image* picture : {&PhotoList().imgNoPreview, &imgLoading, &PhotoList().imgVideoThumb})
         picture->SetVisible(false);
     cmbAnimation.Click = [this] { cmbAnimation_Click(); };
     cmbTitleFmt.Click = [this] { cmbTitleFmt_Click(); };
@@ -96,14 +97,14 @@ void EditSelected(frmMain& form, const QString& Prop, const PropValue& Value, bo
         const auto& p = form.Album.Photos()[size_t(i)];
         if (!p || !p->Selected)
             continue;
-        form.Album.AddUndoProp(i, Prop, form.NewUndoStepPending, false, false);
-        form.NewUndoStepPending = false;
+        form.Album.AddUndoProp(i, Prop, form.PhotoList().NewUndoStepPending, false, false);
+        form.PhotoList().NewUndoStepPending = false;
         PhotoProperties::Set(*p, Prop, Value);
         if (RedrawCell)
-            form.RedrawPhotoCell(i);
+            form.PhotoList().RedrawPhotoCell(i);
     }
     if (RedrawCell && form.Album_PhotosPageLoaded)
-        form.picPhotoList.Refresh();
+        form.PhotoList().picPhotoList.Refresh();
 }
 
 } // namespace
@@ -170,9 +171,9 @@ void frmMain::chkAutoShowNext_Click()
     }
     for (int32_t i = 1; i <= Album.PhotosUpperBound(); ++i)
         if (Album.Photos()[size_t(i)]->Selected)
-            RedrawPhotoCell(i);
+            PhotoList().RedrawPhotoCell(i);
     if (Album_PhotosPageLoaded)
-        picPhotoList.Refresh();
+        PhotoList().picPhotoList.Refresh();
     Album.Album_Changed = true;
 }
 
@@ -188,18 +189,18 @@ void frmMain::txtPhotoTitle_Change()
         const auto& p = Album.Photos()[size_t(i)];
         if (!p->Selected)
             continue;
-        Album.AddUndoProp(i, QStringLiteral("Caption"), NewUndoStepPending, false, false);
-        NewUndoStepPending = false;
+        Album.AddUndoProp(i, QStringLiteral("Caption"), PhotoList().NewUndoStepPending, false, false);
+        PhotoList().NewUndoStepPending = false;
         p->Caption = text;
         if (Album_PhotosPageLoaded) {
             int32_t X, Y;
-            GetPhotoPos(i, X, Y);
-            DrawPhotoCaption(i, X, Y, true);
-            DrawPhotoToReal(i, false, false);
+            PhotoList().GetPhotoPos(i, X, Y);
+            PhotoList().DrawPhotoCaption(i, X, Y, true);
+            PhotoList().DrawPhotoToReal(i, false, false);
         }
     }
     if (Album_PhotosPageLoaded)
-        picPhotoList.Refresh();
+        PhotoList().picPhotoList.Refresh();
 }
 
 void frmMain::txtPhotoComment_Change()
@@ -213,8 +214,8 @@ void frmMain::txtPhotoComment_Change()
         const auto& p = Album.Photos()[size_t(i)];
         if (!p->Selected)
             continue;
-        Album.AddUndoProp(i, QStringLiteral("Comment"), NewUndoStepPending, false, false);
-        NewUndoStepPending = false;
+        Album.AddUndoProp(i, QStringLiteral("Comment"), PhotoList().NewUndoStepPending, false, false);
+        PhotoList().NewUndoStepPending = false;
         p->Comment = text;
     }
 }
@@ -231,20 +232,21 @@ void frmMain::txtPhotoFile_Change()
     const auto p = Album.PhotoAt(Album.Album_MarkedPhoto);
     if (FillingPanel || !p)
         return;
-    Album.AddUndoProp(Album.Album_MarkedPhoto, QStringLiteral("FileName"), NewUndoStepPending, true, false);
-    NewUndoStepPending = false;
+    Album.AddUndoProp(Album.Album_MarkedPhoto, QStringLiteral("FileName"), PhotoList().NewUndoStepPending,
+                      true, false);
+    PhotoList().NewUndoStepPending = false;
     Album.Album_Changed = true;
-    ViewUpToDate = false;
+    PhotoList().ViewUpToDate = false;
     p->SetFileName(txtPhotoFile.Text());
     p->ThumbNailIndex = 0;
-    WakeThumbnailLoader();
+    PhotoList().WakeThumbnailLoader();
     if (p->Caption.isEmpty() && Album_PhotosPageLoaded) {
         // The cell's caption line shows the file name.
         int32_t X, Y;
-        GetPhotoPos(Album.Album_MarkedPhoto, X, Y);
-        DrawPhotoCaption(Album.Album_MarkedPhoto, X, Y, true);
-        DrawPhotoToReal(Album.Album_MarkedPhoto, false, false);
-        picPhotoList.Refresh();
+        PhotoList().GetPhotoPos(Album.Album_MarkedPhoto, X, Y);
+        PhotoList().DrawPhotoCaption(Album.Album_MarkedPhoto, X, Y, true);
+        PhotoList().DrawPhotoToReal(Album.Album_MarkedPhoto, false, false);
+        PhotoList().picPhotoList.Refresh();
     }
 }
 
@@ -264,8 +266,8 @@ void frmMain::txtShowNextAt_Change()
         const auto& p = Album.Photos()[size_t(i)];
         if (!p->Selected)
             continue;
-        Album.AddUndoProp(i, QStringLiteral("AutoShowNext"), NewUndoStepPending, false, false);
-        NewUndoStepPending = false;
+        Album.AddUndoProp(i, QStringLiteral("AutoShowNext"), PhotoList().NewUndoStepPending, false, false);
+        PhotoList().NewUndoStepPending = false;
         // A video always goes on when it has ended.
         p->AutoShowNext = p->ItemType == 0 ? seconds : 1;
     }
@@ -278,7 +280,6 @@ void frmMain::txtShowNextAt_Change()
 void frmMain::btnCptFont_Click()
 {
     frmCptFont& dialog = forms::Instance<frmCptFont>();
-    dialog.SetWindow(*this);
     dialog.Init();
     dialog.ShowModal(this);
 }
@@ -286,7 +287,6 @@ void frmMain::btnCptFont_Click()
 void frmMain::btnCoverTitleFont_Click()
 {
     frmCoverFont& dialog = forms::Instance<frmCoverFont>();
-    dialog.SetWindow(*this);
     dialog.Init(false);
     dialog.ShowModal(this);
 }
@@ -294,7 +294,6 @@ void frmMain::btnCoverTitleFont_Click()
 void frmMain::btnCoverSubtitleFont_Click()
 {
     frmCoverFont& dialog = forms::Instance<frmCoverFont>();
-    dialog.SetWindow(*this);
     dialog.Init(true);
     dialog.ShowModal(this);
 }
@@ -341,7 +340,7 @@ void frmMain::btnFunimationSettings_Click()
         Album.Album_Changed = true;
         Album.PushUndoStep(step);
     }
-    RedrawPhotoList(true);
+    PhotoList().RedrawPhotoList(true);
 }
 
 void frmMain::btnPhotoFile_Click()
@@ -401,8 +400,9 @@ void frmMain::PreviewTransition(int32_t Index, int32_t Effect, bool AtListCell)
     QPoint at = picActivePhoto.ScreenRect().topLeft();
     if (AtListCell) {
         int32_t X = 0, Y = 0;
-        GetPhotoPos(Index, X, Y);
-        at = picPhotoList.ScreenRect().topLeft() + QPoint(X + 20, Y - PhotosScroll.Value() + 3);
+        PhotoList().GetPhotoPos(Index, X, Y);
+        at = PhotoList().picPhotoList.ScreenRect().topLeft() +
+             QPoint(X + 20, Y - PhotoList().PhotosScroll.Value() + 3);
     }
     preview.Move(at.x(), at.y(), s, s);
     // The new picture: the item's thumbnail, or what the active-photo box shows.
@@ -412,8 +412,8 @@ void frmMain::PreviewTransition(int32_t Index, int32_t Effect, bool AtListCell)
     if (!AtListCell) {
         gdi::BitBlt(next, 0, 0, s, s, picActivePhoto.hDC(), 0, 0, gdi::SRCCOPY);
     } else if (item && item->ThumbNailIndex >= 1) {
-        GetThumbNailPos(Index, tx, ty);
-        gdi::BitBlt(next, 0, 0, s, s, picThumbnails.Read(tx, ty), tx, ty, gdi::SRCCOPY);
+        PhotoList().GetThumbNailPos(Index, tx, ty);
+        gdi::BitBlt(next, 0, 0, s, s, PhotoList().picThumbnails.Read(tx, ty), tx, ty, gdi::SRCCOPY);
     }
     // The old picture: the thumbnail of the item before, else white or the no-preview picture.
     DisplayPicture& prev = preview.Viewer.PrevPic();
@@ -421,11 +421,11 @@ void frmMain::PreviewTransition(int32_t Index, int32_t Effect, bool AtListCell)
     const auto before = Album.PhotoAt(Index - 1);
     if (Index >= 2 && before && before->ThumbNailIndex != 0) {
         if (before->ThumbNailIndex >= 1) {
-            GetThumbNailPos(Index - 1, tx, ty);
-            gdi::BitBlt(prev.hDC(), 0, 0, s, s, picThumbnails.Read(tx, ty), tx, ty, gdi::SRCCOPY);
+            PhotoList().GetThumbNailPos(Index - 1, tx, ty);
+            gdi::BitBlt(prev.hDC(), 0, 0, s, s, PhotoList().picThumbnails.Read(tx, ty), tx, ty, gdi::SRCCOPY);
         }
-    } else if (!AtListCell && !imgNoPreview.Picture().isNull()) {
-        auto picture = gdi::Picture::FromImage(imgNoPreview.Picture().scaled(s, s));
+    } else if (!AtListCell && !PhotoList().imgNoPreview.Picture().isNull()) {
+        auto picture = gdi::Picture::FromImage(PhotoList().imgNoPreview.Picture().scaled(s, s));
         gdi::HDC dc = gdi::CreateBitmapDC(picture->Handle());
         gdi::BitBlt(prev.hDC(), 0, 0, s, s, dc, 0, 0, gdi::SRCCOPY);
         gdi::DeleteDC(dc);
@@ -458,8 +458,8 @@ void frmMain::ChangedHideInShow(int32_t Index)
         chkShowInShow.SetValue(p->HideInShow ? forms::vbUnchecked : forms::vbChecked);
         FillingPanel = false;
     }
-    RedrawPhotoCell(Index);
-    picPhotoList.Refresh();
+    PhotoList().RedrawPhotoCell(Index);
+    PhotoList().picPhotoList.Refresh();
 }
 
 void frmMain::ChangedTextInShow(int32_t Index)
@@ -475,6 +475,6 @@ void frmMain::ChangedTextInShow(int32_t Index)
         SetTitleFmtCombo(p->TitleFormat);
         FillingPanel = false;
     }
-    RedrawPhotoCell(Index);
-    picPhotoList.Refresh();
+    PhotoList().RedrawPhotoCell(Index);
+    PhotoList().picPhotoList.Refresh();
 }

@@ -8,6 +8,7 @@
 #include "core/CUndoStep.h"
 #include "core/modAlsoInViewer.h"
 #include "display/QzPicView.h"
+#include "editing/PhotoListPage.h"
 #include "editing/QzVidView.h"
 #include "library/LibraryPage.h"
 #include "photoedit/frmBright.h"
@@ -30,7 +31,6 @@ int32_t AddTurn(int32_t arc, int32_t by)
 int32_t AskTurn(frmMain& owner, bool several)
 {
     frmTurn& dialog = forms::Instance<frmTurn>();
-    dialog.SetWindow(owner);
     dialog.Load();
     if (several)
         dialog.InitMulti();
@@ -55,7 +55,7 @@ void frmMain::PhotoRotate()
     step->AddItem(CUndoStep::ThumbnailMarker, Album.Album_MarkedPhoto, QString());
     Album.PushUndoStep(step);
     photo->Arc = AddTurn(photo->Arc, arc);
-    TurnThumbnail(Album.Album_MarkedPhoto, arc, true);
+    PhotoList().TurnThumbnail(Album.Album_MarkedPhoto, arc, true);
     Album.Album_Changed = true;
     CurrentPhotoChanged();
 }
@@ -74,14 +74,14 @@ void frmMain::MultiplePhotosRotate()
         step->AddItem(CUndoStep::PropertyChanged, i, QStringLiteral("Arc"), photo->Arc);
         step->AddItem(CUndoStep::ThumbnailMarker, i, QString());
         photo->Arc = AddTurn(photo->Arc, arc);
-        TurnThumbnail(i, arc, false);
+        PhotoList().TurnThumbnail(i, arc, false);
     }
     // Nothing selected: nothing changed, and the redo history stays.
     if (step->Count() == 0)
         return;
     Album.PushUndoStep(step);
     Album.Album_Changed = true;
-    RedrawPhotoList(true);
+    PhotoList().RedrawPhotoList(true);
 }
 
 void frmMain::PhotoBright()
@@ -90,7 +90,6 @@ void frmMain::PhotoBright()
     if (!photo)
         return;
     frmBright& dialog = forms::Instance<frmBright>();
-    dialog.SetWindow(*this);
     dialog.Load();
     dialog.Init(*photo->Gradation);
     dialog.ShowModal(this);
@@ -109,7 +108,7 @@ void frmMain::PhotoBright()
     photo->Gradation = curve;
     photo->ThumbNailIndex = 0;
     if (Album_PhotosPageLoaded)
-        DrawWholePhotoToTemp(Album.Album_MarkedPhoto, true, false);
+        PhotoList().DrawWholePhotoToTemp(Album.Album_MarkedPhoto, true, false);
     Album.Album_Changed = true;
     CurrentPhotoChanged();
 }
@@ -117,7 +116,6 @@ void frmMain::PhotoBright()
 void frmMain::MultiplePhotosBright()
 {
     frmBright& dialog = forms::Instance<frmBright>();
-    dialog.SetWindow(*this);
     dialog.Load();
     dialog.InitMulti();
     dialog.ShowModal(this);
@@ -168,9 +166,7 @@ void frmMain::MultiplePhotosCut()
     if (!forms::IsLoaded<frmCutMultiple>() || !dialog.DlgBack_OK)
         return;
     // The run reads the choice from the dialog, kept loaded until it ends.
-    frmCutting& cutting = forms::Instance<frmCutting>();
-    cutting.SetWindow(*this);
-    cutting.ShowModal(this);
+    forms::Instance<frmCutting>().ShowModal(this);
     forms::Unload<frmCutMultiple>();
 }
 
@@ -178,7 +174,7 @@ void frmMain::MultiplePhotosCut()
 // one undo step; undoing it brings them back in ascending order of index.
 void frmMain::PhotoRemove()
 {
-    SelectionAnchor = 0;
+    PhotoList().SelectionAnchor = 0;
     std::vector<std::shared_ptr<CPhoto>> photos = Album.Photos();
     int32_t selected = 0;
     for (size_t i = 1; i < photos.size(); ++i)
@@ -193,11 +189,11 @@ void frmMain::PhotoRemove()
         return p.get() != first && p && p->Selected;
     });
     Album.SetPhotos(std::move(photos));
-    SizeThumbnailStrip();
+    PhotoList().SizeThumbnailStrip();
     int32_t current = std::min(Album.Album_MarkedPhoto, Album.PhotosUpperBound());
     Album.Album_MarkedPhoto = 0;
     Album.SelectedCount = 0;
-    InitPhotosList(false);
+    PhotoList().InitPhotosList(false);
     MarkPhoto(current, false, true);
     Album.Album_Changed = true;
     Album.Album_ThumbNailsChanged = true;

@@ -14,6 +14,7 @@
 #include "core/modKorviFiles.h"
 #include "core/modKorviPaths.h"
 #include "display/QzPicView.h"
+#include "editing/PhotoListPage.h"
 #include "gfx/modKorviDialogs.h"
 #include "photoedit/frmPicSaveSet2.h"
 #include "photoedit/frmSavePic.h"
@@ -370,6 +371,6 @@ void frmMain::PhotoSave()
     }
     if (Album_SelectionItemType == 0 && picView)
         picView->SetPicFileName(QString());
-    SelsChanged(0, false);
-    InitPhotosList(false);
+    PhotoList().SelsChanged(0, false);
+    PhotoList().InitPhotosList(false);
 }

@@ -3,7 +3,10 @@
 // the simple list the item's full cell fades in as well); resting again on
 // an item with a transition of its own plays that transition over its
 // cell. The card goes as soon as the mouse leaves the item or the list.
-#include "shell/frmMain.h"
+#include "editing/PhotoListPage.h"
+
+#include "core/AlbumDocument.h"
+#include "platform/forms/Form.h"
 
 #include "core/CPhoto.h"
 #include "gfx/modMixBlt.h"
@@ -29,7 +32,7 @@ QString WithoutPhotosFolder(QString path)
 } // namespace
 
 // The window under the mouse cursor is the photo list.
-bool frmMain::PointerOverPhotoList() const
+bool PhotoListPage::PointerOverPhotoList() const
 {
     return picPhotoList.UnderCursor();
 }
@@ -38,23 +41,23 @@ bool frmMain::PointerOverPhotoList() const
 // little more over what the step before left: alpha 20, 30, ... 100 of 255.
 // The box is blended on the screen, cut at the bottom of the window's
 // drawing area; it becomes a window of its own only afterwards.
-void frmMain::FadeInPhotoInfo(bool WithBox)
+void PhotoListPage::FadeInPhotoInfo(bool WithBox)
 {
     std::unique_ptr<forms::ScreenOverlay> overlay;
     if (WithBox) {
-        const int32_t areaBottom = ClientScreenRect().bottom();
-        QRect boxOnScreen = picAlbumInfo.ScreenRect();
+        const int32_t areaBottom = Host.HostWindow().ClientScreenRect().bottom();
+        QRect boxOnScreen = picPhotoInfo.ScreenRect();
         boxOnScreen.setBottom(std::min(boxOnScreen.bottom(), areaBottom));
         if (boxOnScreen.height() >= 1) {
             overlay = std::make_unique<forms::ScreenOverlay>(boxOnScreen);
-            gdi::BitBlt(overlay->hDC(), 0, 0, boxOnScreen.width(), boxOnScreen.height(), picAlbumInfo.hDC(), 0, 0,
-                        gdi::SRCCOPY);
+            gdi::BitBlt(overlay->hDC(), 0, 0, boxOnScreen.width(), boxOnScreen.height(), picPhotoInfo.hDC(),
+                        0, 0, gdi::SRCCOPY);
         }
     }
     double covered = 0.0;
     for (int32_t alpha = 20; alpha <= 100; alpha += 10) {
         const double t0 = sys::GetClock();
-        if (UseSimplePhotoList) {
+        if (Host.SimplePhotoListChosen()) {
             DrawPhotoToRealAlpha(PhotoInfoIndex, alpha, false, WithBox);
             picPhotoList.Refresh();
         }
@@ -71,11 +74,10 @@ void frmMain::FadeInPhotoInfo(bool WithBox)
     }
 }
 
-void frmMain::tmrPhotoInfo_Timer()
+void PhotoListPage::tmrPhotoInfo_Timer()
 {
     auto photo = Album.PhotoAt(PhotoInfoIndex);
-    if (!photo || modKorvi::OpenBubbleCount > 0 || (DragMoving && DragIcon == 0) || SelPage != 1 ||
-        CurrentRegisterPage != 1) {
+    if (!photo || modKorvi::OpenBubbleCount > 0 || (DragMoving && DragIcon == 0) || !Host.PhotosPageShown()) {
         PhotoInfoIndex = 0;
         tmrPhotoInfo.SetEnabled(false);
         return;
@@ -85,7 +87,7 @@ void frmMain::tmrPhotoInfo_Timer()
     if (PhotoInfoShownIndex == PhotoInfoIndex) {
         // A second rest on the item: its own transition, played over its cell.
         tmrPhotoInfo.SetEnabled(false);
-        PreviewTransition(PhotoInfoIndex, 0, true);
+        Host.PreviewTransition(PhotoInfoIndex, 0, true);
         return;
     }
     int32_t X, Y;
@@ -95,18 +97,18 @@ void frmMain::tmrPhotoInfo_Timer()
         line1 = line2;
         line2.clear();
     }
-    const int32_t w = std::max(sys::CLng(std::max(picAlbumInfo.TextWidth(line1), picAlbumInfo.TextWidth(line2))) + 6,
-                               126);
+    const int32_t w =
+        std::max(sys::CLng(std::max(picPhotoInfo.TextWidth(line1), picPhotoInfo.TextWidth(line2))) + 6, 126);
     const int32_t h = line2.isEmpty() ? 25 : 50;
     const bool box = !line2.isEmpty() || w >= 129;
     if (box) {
         const QPoint inList(X + 2, Y - PhotosScroll.Value() + 93);
-        const QPoint at = picPhotoList.MapToPlaceOf(picAlbumInfo, inList).value_or(inList);
-        picAlbumInfo.SetVisible(false);
-        picAlbumInfo.Move(at.x(), at.y(), w, h);
-        picAlbumInfo.SetBackColor(0xFFFFFF);
-        picAlbumInfo.Cls();
-        gdi::HDC dc = picAlbumInfo.hDC();
+        const QPoint at = picPhotoList.MapToPlaceOf(picPhotoInfo, inList).value_or(inList);
+        picPhotoInfo.SetVisible(false);
+        picPhotoInfo.Move(at.x(), at.y(), w, h);
+        picPhotoInfo.SetBackColor(0xFFFFFF);
+        picPhotoInfo.Cls();
+        gdi::HDC dc = picPhotoInfo.hDC();
         gdi::SetBkMode(dc, gdi::TRANSPARENT);
         gdi::SetTextColor(dc, 0);
         const gdi::UINT format = gdi::DT_SINGLELINE | gdi::DT_VCENTER | gdi::DT_NOPREFIX;
@@ -116,42 +118,43 @@ void frmMain::tmrPhotoInfo_Timer()
             gdi::RECT r2{3, 25, w, h};
             gdi::DrawText(dc, line2, &r2, format);
         }
-        picAlbumInfo.Line(0, 0, float(w - 1), float(h - 1), 0x999999, forms::PictureBox::Box);
+        picPhotoInfo.Line(0, 0, float(w - 1), float(h - 1), 0x999999, forms::PictureBox::Box);
     }
-    if (UseSimplePhotoList)
+    if (Host.SimplePhotoListChosen())
         DrawWholePhotoToTemp(PhotoInfoIndex, true, true);
-    if (BarAnimations && PhotoIconUnderMouse == 0 && modKorvi::OpenBubbleCount == 0 && (UseSimplePhotoList || box))
+    if (Host.BarAnimationsOn() && PhotoIconUnderMouse == 0 && modKorvi::OpenBubbleCount == 0 &&
+        (Host.SimplePhotoListChosen() || box))
         FadeInPhotoInfo(box);
-    if (UseSimplePhotoList)
+    if (Host.SimplePhotoListChosen())
         DrawPhotoToReal(PhotoInfoIndex, false, false);
     PhotoInfoShownIndex = PhotoInfoIndex;
     if (box) {
-        picAlbumInfo.SetVisible(true);
-        picAlbumInfo.ZOrder(0);
+        picPhotoInfo.SetVisible(true);
+        picPhotoInfo.ZOrder(0);
     }
     if (!(photo->Animation != 0 && photo->Animation != -1 && !photo->HideInShow))
         tmrPhotoInfo.SetEnabled(false);
     tmrHidePhotoInfo.SetEnabled(true);
 }
 
-void frmMain::tmrHidePhotoInfo_Timer()
+void PhotoListPage::tmrHidePhotoInfo_Timer()
 {
-    if (PhotoInfoIndex != 0 && SelPage == 1 && CurrentRegisterPage == 1 && PointerOverPhotoList())
+    if (PhotoInfoIndex != 0 && Host.PhotosPageShown() && PointerOverPhotoList())
         return;
     PhotoInfoIndex = 0;
     HidePhotoInfo();
 }
 
-void frmMain::HidePhotoInfo()
+void PhotoListPage::HidePhotoInfo()
 {
     if (PhotoInfoShownIndex < 1)
         return;
     const int32_t item = PhotoInfoShownIndex;
     PhotoInfoShownIndex = 0;
-    if (UseSimplePhotoList) {
+    if (Host.SimplePhotoListChosen()) {
         DrawWholePhotoToTemp(item, true, false);
         DrawPhotoToReal(item, false, false);
     }
-    picAlbumInfo.SetVisible(false);
+    picPhotoInfo.SetVisible(false);
     tmrHidePhotoInfo.SetEnabled(false);
 }

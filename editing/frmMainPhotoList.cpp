@@ -8,7 +8,10 @@
 // "back buffer" below count from the top of the whole list all the same.
 // Rows are drawn when they first come into the buffer, so scrolling draws
 // only the cells that come into view.
-#include "shell/frmMain.h"
+#include "editing/PhotoListPage.h"
+
+#include "core/AlbumDocument.h"
+#include "platform/forms/Form.h"
 
 #include "core/CPhoto.h"
 #include "editing/modThumbnails.h"
@@ -132,7 +135,7 @@ const COffScreenDC& VideoThumbPicture(gdi::HDC reference)
 
 // ------------------------------------------------------------------ geometry
 
-void frmMain::GetPhotoPos(int32_t Index, int32_t& Back_X, int32_t& Back_Y) const
+void PhotoListPage::GetPhotoPos(int32_t Index, int32_t& Back_X, int32_t& Back_Y) const
 {
     const int32_t columns = std::max(1, PhotoListColumns);
     const int32_t row = (Index - 1) / columns + 1; // ceil(Index / columns) for Index >= 1
@@ -141,14 +144,14 @@ void frmMain::GetPhotoPos(int32_t Index, int32_t& Back_X, int32_t& Back_Y) const
     Back_Y = (row - 1) * PhotoCellHeight + 3;
 }
 
-void frmMain::GetThumbNailPos(int32_t Index, int32_t& Back_X, int32_t& Back_Y) const
+void PhotoListPage::GetThumbNailPos(int32_t Index, int32_t& Back_X, int32_t& Back_Y) const
 {
     Back_X = Back_Y = 0;
     if (auto photo = Album.PhotoAt(Index); photo && photo->ThumbNailIndex >= 1)
         modThumbnails::CellPos(photo->ThumbNailIndex, Back_X, Back_Y);
 }
 
-int32_t frmMain::GetMouseOverPhoto(int32_t X, int32_t Y, bool& Back_RightPart) const
+int32_t PhotoListPage::GetMouseOverPhoto(int32_t X, int32_t Y, bool& Back_RightPart) const
 {
     const int32_t x = X - 3, y = Y - 3;
     if (x < 0 || y < 0 || x >= picPhotoList.ScaleWidth())
@@ -166,7 +169,7 @@ int32_t frmMain::GetMouseOverPhoto(int32_t X, int32_t Y, bool& Back_RightPart) c
 
 // ------------------------------------------------------------------ flags of the state icons
 
-int32_t frmMain::GetShowFlags(int32_t Index) const
+int32_t PhotoListPage::GetShowFlags(int32_t Index) const
 {
     auto p = Album.PhotoAt(Index);
     if (!p)
@@ -186,7 +189,7 @@ int32_t frmMain::GetShowFlags(int32_t Index) const
     return flags;
 }
 
-int32_t frmMain::GetEditFlags(int32_t Index) const
+int32_t PhotoListPage::GetEditFlags(int32_t Index) const
 {
     auto p = Album.PhotoAt(Index);
     if (!p)
@@ -201,13 +204,13 @@ int32_t frmMain::GetEditFlags(int32_t Index) const
     return flags;
 }
 
-int32_t frmMain::GetNthBit(int32_t Flags, int32_t N)
+int32_t PhotoListPage::GetNthBit(int32_t Flags, int32_t N)
 {
     const int32_t index = GetNthBitIndex(Flags, N);
     return index ? 1 << (index - 1) : 0;
 }
 
-int32_t frmMain::GetNthBitIndex(int32_t Flags, int32_t N)
+int32_t PhotoListPage::GetNthBitIndex(int32_t Flags, int32_t N)
 {
     int32_t found = 0;
     for (int32_t b = 1; b <= 10; ++b)
@@ -217,7 +220,7 @@ int32_t frmMain::GetNthBitIndex(int32_t Flags, int32_t N)
     return 0;
 }
 
-int32_t frmMain::GetBitIndex(int32_t Bit)
+int32_t PhotoListPage::GetBitIndex(int32_t Bit)
 {
     for (int32_t b = 1; b <= 10; ++b)
         if (Bit == 1 << (b - 1))
@@ -225,11 +228,11 @@ int32_t frmMain::GetBitIndex(int32_t Bit)
     return 0;
 }
 
-int32_t frmMain::PhotoIconFromPos(int32_t X, int32_t Y, int32_t& Out_Photo)
+int32_t PhotoListPage::PhotoIconFromPos(int32_t X, int32_t Y, int32_t& Out_Photo)
 {
     bool right = false;
     Out_Photo = GetMouseOverPhoto(X, Y, right);
-    if (Out_Photo == 0 || (UseSimplePhotoList && PhotoInfoShownIndex == 0))
+    if (Out_Photo == 0 || (Host.SimplePhotoListChosen() && PhotoInfoShownIndex == 0))
         return 0;
     int32_t CX, CY;
     GetPhotoPos(Out_Photo, CX, CY);
@@ -250,13 +253,13 @@ int32_t frmMain::PhotoIconFromPos(int32_t X, int32_t Y, int32_t& Out_Photo)
 
 // ------------------------------------------------------------------ the back buffer
 
-bool frmMain::PhotoRowsInBuffer(int32_t Y, int32_t Height) const
+bool PhotoListPage::PhotoRowsInBuffer(int32_t Y, int32_t Height) const
 {
     return !picPhotoListTemp.Invalid() && Y >= PhotoListBufferTop &&
            Y + Height <= PhotoListBufferTop + picPhotoListTemp.ScaleHeight();
 }
 
-void frmMain::InitPhotosList(bool OnlyScrollBar)
+void PhotoListPage::InitPhotosList(bool OnlyScrollBar)
 {
     const int32_t count = Album.PhotosUpperBound();
     const int32_t viewH = picPhotoList.ScaleHeight();
@@ -289,7 +292,7 @@ void frmMain::InitPhotosList(bool OnlyScrollBar)
     RedrawPhotoList(false);
 }
 
-void frmMain::FillPhotoListBuffer(int32_t V)
+void PhotoListPage::FillPhotoListBuffer(int32_t V)
 {
     if (picPhotoListTemp.Invalid())
         return;
@@ -333,7 +336,7 @@ void frmMain::FillPhotoListBuffer(int32_t V)
     }
 }
 
-void frmMain::DrawPhotoListRow(int32_t Row)
+void PhotoListPage::DrawPhotoListRow(int32_t Row)
 {
     if (Row < 0 || Row >= int32_t(PhotoListRowDrawn.size()))
         return;
@@ -354,15 +357,15 @@ void frmMain::DrawPhotoListRow(int32_t Row)
     }
 }
 
-void frmMain::RedrawPhotoCell(int32_t Index)
+void PhotoListPage::RedrawPhotoCell(int32_t Index)
 {
-    if (!Album_PhotosPageLoaded)
+    if (!Host.PhotosPageLoaded())
         return;
     DrawWholePhotoToTemp(Index, true, false);
     DrawPhotoToReal(Index, false, false);
 }
 
-void frmMain::DrawWholePhotoToTemp(int32_t Index, bool DrawBackground, bool Complex)
+void PhotoListPage::DrawWholePhotoToTemp(int32_t Index, bool DrawBackground, bool Complex)
 {
     auto photo = Album.PhotoAt(Index);
     int32_t X, Y;
@@ -374,32 +377,29 @@ void frmMain::DrawWholePhotoToTemp(int32_t Index, bool DrawBackground, bool Comp
     const int32_t y = Y - PhotoListBufferTop;
     if (DrawBackground)
         Fill(dc, X, y, X + 129, y + 119, White);
-    const bool extended = !UseSimplePhotoList || Complex;
+    const bool extended = !Host.SimplePhotoListChosen() || Complex;
     if (extended) {
         Outline(dc, X + 2, y + 2, X + 127, y + 117, FrameGrey);
         Outline(dc, X + 19, y + 2, X + 110, y + 93, FrameGrey);
         Outline(dc, X + 2, y + 93, X + 127, y + 117, FrameGrey);
     }
     DrawPhotoToTemp(Index, false);
-    const bool simple = UseSimplePhotoList;
-    if (Complex)
-        UseSimplePhotoList = false;
-    DrawPhotoCaption(Index, X, Y, false);
-    UseSimplePhotoList = simple;
-    if (extended && DesignSrc && !DesignSrc->Invalid()) {
+    DrawPhotoCaption(Index, X, Y, false, Complex);
+    const COffScreenDC* design = Host.DesignPicture();
+    if (extended && design && !design->Invalid()) {
         const int32_t show = GetShowFlags(Index), edit = GetEditFlags(Index);
         for (int32_t i = 1; i <= 5; ++i) {
             if (const int32_t b = GetNthBitIndex(show, i))
-                gdi::BitBlt(dc, X + 3, y + 93 - 18 * i, 16, 18, DesignSrc->hdc(), StateIconX + 16 * b,
+                gdi::BitBlt(dc, X + 3, y + 93 - 18 * i, 16, 18, design->hdc(), StateIconX + 16 * b,
                             StateIconY, gdi::SRCAND);
             if (const int32_t b = GetNthBitIndex(edit, i))
-                gdi::BitBlt(dc, X + 111, y + 93 - 18 * i, 16, 18, DesignSrc->hdc(), StateIconX + 16 * b,
+                gdi::BitBlt(dc, X + 111, y + 93 - 18 * i, 16, 18, design->hdc(), StateIconX + 16 * b,
                             StateIconY, gdi::SRCAND);
         }
     }
 }
 
-void frmMain::DrawPhotoToTemp(int32_t Index, bool DrawBG)
+void PhotoListPage::DrawPhotoToTemp(int32_t Index, bool DrawBG)
 {
     auto photo = Album.PhotoAt(Index);
     int32_t X, Y;
@@ -425,11 +425,12 @@ void frmMain::DrawPhotoToTemp(int32_t Index, bool DrawBG)
         if (!photo->HideInShow || !modMixBlt::ColorMixBlt(dc, x, y, s, s, strip, tx, ty, 0xFFFFFF, 128))
             gdi::BitBlt(dc, x, y, s, s, strip, tx, ty, gdi::SRCCOPY);
     }
-    if (!photo->InPhotoFld() && DesignSrc && !DesignSrc->Invalid())
-        gdi::BitBlt(dc, x, y + s - 11, 10, 11, DesignSrc->hdc(), OutsideMarkX, OutsideMarkY, gdi::SRCCOPY);
+    const COffScreenDC* design = Host.DesignPicture();
+    if (!photo->InPhotoFld() && design && !design->Invalid())
+        gdi::BitBlt(dc, x, y + s - 11, 10, 11, design->hdc(), OutsideMarkX, OutsideMarkY, gdi::SRCCOPY);
 }
 
-void frmMain::DrawPhotoCaption(int32_t Index, int32_t X, int32_t Y, bool ClearBackground)
+void PhotoListPage::DrawPhotoCaption(int32_t Index, int32_t X, int32_t Y, bool ClearBackground, bool Extended)
 {
     auto photo = Album.PhotoAt(Index);
     if (!photo || !PhotoRowsInBuffer(Y, PhotoCellHeight))
@@ -437,7 +438,7 @@ void frmMain::DrawPhotoCaption(int32_t Index, int32_t X, int32_t Y, bool ClearBa
     gdi::HDC dc = picPhotoListTemp.hdc();
     const int32_t y = Y - PhotoListBufferTop;
     QString text = photo->Caption;
-    if (photo->HideInShow || text.isEmpty() || UseSimplePhotoList) {
+    if (photo->HideInShow || text.isEmpty() || (Host.SimplePhotoListChosen() && !Extended)) {
         if (ClearBackground)
             Fill(dc, X + 3, y + 94, X + 126, y + 116, White);
     } else {
@@ -467,7 +468,7 @@ void frmMain::DrawPhotoCaption(int32_t Index, int32_t X, int32_t Y, bool ClearBa
 
 // ------------------------------------------------------------------ to the screen
 
-void frmMain::DrawPhotoToReal(int32_t Index, bool NoMarking, bool NoSel)
+void PhotoListPage::DrawPhotoToReal(int32_t Index, bool NoMarking, bool NoSel)
 {
     auto photo = Album.PhotoAt(Index);
     if (!photo)
@@ -484,7 +485,7 @@ void frmMain::DrawPhotoToReal(int32_t Index, bool NoMarking, bool NoSel)
         DrawSelMark(Index, false);
 }
 
-void frmMain::DrawPhotoToRealAlpha(int32_t Index, int32_t Alpha, bool NoMarking, bool OnlyTop)
+void PhotoListPage::DrawPhotoToRealAlpha(int32_t Index, int32_t Alpha, bool NoMarking, bool OnlyTop)
 {
     if (!Album.PhotoAt(Index))
         return;
@@ -501,7 +502,7 @@ void frmMain::DrawPhotoToRealAlpha(int32_t Index, int32_t Alpha, bool NoMarking,
         DrawMarkedFrame(false);
 }
 
-void frmMain::RedrawPhotoList(bool)
+void PhotoListPage::RedrawPhotoList(bool)
 {
     if (picPhotoListTemp.Invalid())
         return;
@@ -524,7 +525,7 @@ void frmMain::RedrawPhotoList(bool)
     WakeThumbnailLoader();
 }
 
-void frmMain::PhotosScroll_Change()
+void PhotoListPage::PhotosScroll_Change()
 {
     // Files still to be read for cells that scrolled away are not read.
     modThumbnails::CancelThumbReads(*this);
@@ -532,7 +533,7 @@ void frmMain::PhotosScroll_Change()
         RedrawPhotoList(Album.SelectedCount > 2);
 }
 
-void frmMain::EnsurePhotoVisible(int32_t Index, bool AtTop)
+void PhotoListPage::EnsurePhotoVisible(int32_t Index, bool AtTop)
 {
     if (!Album.PhotoAt(Index))
         return;
@@ -547,7 +548,7 @@ void frmMain::EnsurePhotoVisible(int32_t Index, bool AtTop)
 
 // ------------------------------------------------------------------ marks
 
-bool frmMain::MarkSurface(int32_t Index, bool ToTemp, int32_t& X, int32_t& Y, gdi::HDC& dc)
+bool PhotoListPage::MarkSurface(int32_t Index, bool ToTemp, int32_t& X, int32_t& Y, gdi::HDC& dc)
 {
     GetPhotoPos(Index, X, Y);
     if (ToTemp) {
@@ -562,7 +563,7 @@ bool frmMain::MarkSurface(int32_t Index, bool ToTemp, int32_t& X, int32_t& Y, gd
     return true;
 }
 
-void frmMain::DrawSelMark(int32_t Index, bool ToTemp)
+void PhotoListPage::DrawSelMark(int32_t Index, bool ToTemp)
 {
     auto photo = Album.PhotoAt(Index);
     if (!photo)
@@ -572,7 +573,7 @@ void frmMain::DrawSelMark(int32_t Index, bool ToTemp)
     if (!MarkSurface(Index, ToTemp, X, Y, dc))
         return;
     Outline(dc, X + 1, Y + 1, X + 128, Y + 118, SelFrame);
-    if (!UseSimplePhotoList) {
+    if (!Host.SimplePhotoListChosen()) {
         const COLORREF tint = photo->HideInShow ? SelTintHidden : SelTint;
         MaskFill(dc, X + 3, Y + 3, X + 19, Y + 92, tint);
         MaskFill(dc, X + 110, Y + 3, X + 126, Y + 92, tint);
@@ -580,7 +581,7 @@ void frmMain::DrawSelMark(int32_t Index, bool ToTemp)
     }
 }
 
-void frmMain::DrawMarkedFrame(bool ToTemp)
+void PhotoListPage::DrawMarkedFrame(bool ToTemp)
 {
     if (Album.Album_MarkedPhoto < 1 || !Album.PhotoAt(Album.Album_MarkedPhoto))
         return;
@@ -594,7 +595,7 @@ void frmMain::DrawMarkedFrame(bool ToTemp)
     DrawSelMark(Album.Album_MarkedPhoto, ToTemp);
 }
 
-void frmMain::DrawSelMarks(bool RedrawUnselected, bool ToTemp)
+void PhotoListPage::DrawSelMarks(bool RedrawUnselected, bool ToTemp)
 {
     const int32_t count = Album.PhotosUpperBound();
     for (int32_t i = 1; i <= count; ++i) {
@@ -606,13 +607,13 @@ void frmMain::DrawSelMarks(bool RedrawUnselected, bool ToTemp)
     }
 }
 
-void frmMain::UnmarkCurrentCell()
+void PhotoListPage::UnmarkCurrentCell()
 {
     if (Album.Album_MarkedPhoto >= 1)
         DrawPhotoToReal(Album.Album_MarkedPhoto, true, false);
 }
 
-void frmMain::SoftenPhoto(int32_t Index, bool Redraw)
+void PhotoListPage::SoftenPhoto(int32_t Index, bool Redraw)
 {
     if (!Album.PhotoAt(Index))
         return;
@@ -628,7 +629,7 @@ void frmMain::SoftenPhoto(int32_t Index, bool Redraw)
         DrawPhotoToReal(Index, false, false);
 }
 
-void frmMain::PhotosChanged()
+void PhotoListPage::PhotosChanged()
 {
     SelsChanged(0, true);
     InitPhotosList(false);
@@ -636,7 +637,7 @@ void frmMain::PhotosChanged()
 
 // The cells between the two places move one place in the buffer, the moved
 // item's cell is drawn at its new place, and the list shows the buffer.
-void frmMain::PhotoMoved(int32_t FromIndex, int32_t ToIndex)
+void PhotoListPage::PhotoMoved(int32_t FromIndex, int32_t ToIndex)
 {
     if (ToIndex < FromIndex) {
         for (int32_t j = FromIndex; j >= ToIndex + 1; --j)
@@ -650,7 +651,7 @@ void frmMain::PhotoMoved(int32_t FromIndex, int32_t ToIndex)
     RedrawPhotoList(false);
 }
 
-void frmMain::TmpMovePhoto(int32_t FromIndex, int32_t ToIndex)
+void PhotoListPage::TmpMovePhoto(int32_t FromIndex, int32_t ToIndex)
 {
     int32_t fx, fy, tx, ty;
     GetPhotoPos(FromIndex, fx, fy);
@@ -666,27 +667,27 @@ void frmMain::TmpMovePhoto(int32_t FromIndex, int32_t ToIndex)
     }
 }
 
-void frmMain::DrawActivePhotoBox()
+void PhotoListPage::DrawActivePhotoBox()
 {
-    picActivePhoto.Cls();
+    forms::PictureBox& box = Host.ActivePhotoBox();
+    box.Cls();
     auto photo = Album.PhotoAt(Album.Album_MarkedPhoto);
     if (!photo && Album.SelectedCount >= 2) {
         // Several items selected: the picture that stands for them all.
-        if (!imgMulti.Picture().isNull())
-            picActivePhoto.PaintPicture(imgMulti.Picture(), 0, 0, modThumbnails::CellSize,
-                                        modThumbnails::CellSize);
+        const forms::Image& multi = Host.MultiSelectionPicture();
+        if (!multi.Picture().isNull())
+            box.PaintPicture(multi.Picture(), 0, 0, modThumbnails::CellSize, modThumbnails::CellSize);
     } else if (photo) {
         const int32_t s = modThumbnails::CellSize;
         if (photo->ThumbNailIndex >= 1) {
             int32_t tx, ty;
             GetThumbNailPos(Album.Album_MarkedPhoto, tx, ty);
-            gdi::BitBlt(picActivePhoto.hDC(), 0, 0, s, s, picThumbnails.Read(tx, ty), tx, ty, gdi::SRCCOPY);
+            gdi::BitBlt(box.hDC(), 0, 0, s, s, picThumbnails.Read(tx, ty), tx, ty, gdi::SRCCOPY);
         } else if (photo->ThumbNailIndex < 0 && photo->ItemType == 1) {
-            gdi::BitBlt(picActivePhoto.hDC(), 0, 0, s, s, VideoThumbPicture(picActivePhoto.hDC()).hdc(), 0, 0,
-                        gdi::SRCCOPY);
+            gdi::BitBlt(box.hDC(), 0, 0, s, s, VideoThumbPicture(box.hDC()).hdc(), 0, 0, gdi::SRCCOPY);
         } else if (photo->ThumbNailIndex < 0 && !imgNoPreview.Picture().isNull()) {
-            picActivePhoto.PaintPicture(imgNoPreview.Picture(), 0, 0, float(s), float(s));
+            box.PaintPicture(imgNoPreview.Picture(), 0, 0, float(s), float(s));
         }
     }
-    picActivePhoto.Refresh();
+    box.Refresh();
 }

@@ -4,13 +4,14 @@
 // a new place (copies with Ctrl), dragging a state icon of the current item
 // onto another item to move or copy that property, Esc and Delete, and files
 // dropped from the file manager.
-#include "library/LibraryPage.h"
-#include "shell/frmMain.h"
+#include "editing/PhotoListPage.h"
 
 #include "core/AlbumDocument.h"
 #include "core/CPhoto.h"
 #include "core/PhotoProperties.h"
+#include "library/LibraryPage.h"
 #include "platform/forms/Constants.h"
+#include "platform/forms/Form.h"
 #include "platform/sys/Convert.h"
 #include "shell/frmEmpty.h"
 
@@ -24,7 +25,20 @@ const char* const IconNames[9] = {
 
 } // namespace
 
-void frmMain::ConnectPhotoList()
+PhotoListPage::PhotoListPage(PhotoListHost& host, AlbumDocument& album, forms::Container& area)
+    : Label6(&area, QStringLiteral("Photos/Videos im Album:")), shpPhotoList(&area), picPhotoList(&area),
+      PhotosScroll(&area), imgPrvBrd(&area), picPhotoInfo(&host.HostWindow()),
+      imgVideoThumb(&host.HostWindow()), imgNoPreview(&host.HostWindow()), picTurn(&host.HostWindow()),
+      Host(host), Album(album), tmrPictureLoad(&host.HostWindow(), 0, false),
+      tmrPhotoInfo(&host.HostWindow(), 1500, false), tmrHidePhotoInfo(&host.HostWindow(), 10, false)
+{
+    picPhotoInfo.SetVisible(false);
+    ConnectPhotoList();
+}
+
+PhotoListPage::~PhotoListPage() = default;
+
+void PhotoListPage::ConnectPhotoList()
 {
     picPhotoList.MouseDown = [this](int b, int s, float x, float y) { picPhotoList_MouseDown(b, s, x, y); };
     picPhotoList.MouseMove = [this](int b, int s, float x, float y) { picPhotoList_MouseMove(b, s, x, y); };
@@ -38,7 +52,6 @@ void frmMain::ConnectPhotoList()
     picPhotoList.OLEDragDrop = [this](const QStringList& f, int b, int s, float x, float y) {
         picPhotoList_OLEDragDrop(f, b, s, x, y);
     };
-    picPhotoList.GotFocus = [this] { FocusHelpKey.clear(); };
     picPhotoList.MouseWheel = [this](int notches, bool horizontal) {
         if (!horizontal && PhotosScroll.Face().Visible())
             PhotosScroll.Wheel(notches);
@@ -57,7 +70,7 @@ void frmMain::ConnectPhotoList()
 
 // ------------------------------------------------------------------ selection
 
-void frmMain::SelsChanged(int32_t OnlyChanged, bool Draw)
+void PhotoListPage::SelsChanged(int32_t OnlyChanged, bool Draw)
 {
     const auto& photos = Album.Photos();
     Album.SelectedCount = 0;
@@ -69,19 +82,19 @@ void frmMain::SelsChanged(int32_t OnlyChanged, bool Draw)
         }
     }
     if (Album.SelectedCount == 1) {
-        MarkPhoto(first, true, Draw);
+        Host.MarkPhoto(first, true, Draw);
     } else {
         const int32_t m = Album.Album_MarkedPhoto;
         int32_t none = 0;
-        MarkPhoto(none, true, Draw);
+        Host.MarkPhoto(none, true, Draw);
         if (Album.SelectedCount > 1) {
             if (Draw && OnlyChanged >= 1 && m != 0)
                 DrawSelMark(m, false);
-            if (Album_EditPhotoMode)
-                ShowPropertiesPage();
+            if (Host.EditPageShown())
+                Host.ShowPropertiesPage();
         }
     }
-    if (Draw && Album_PhotosPageLoaded) {
+    if (Draw && Host.PhotosPageLoaded()) {
         if (OnlyChanged != 0) {
             if (auto p = Album.PhotoAt(OnlyChanged); p && p->Selected)
                 DrawSelMark(OnlyChanged, false);
@@ -94,22 +107,22 @@ void frmMain::SelsChanged(int32_t OnlyChanged, bool Draw)
     }
 }
 
-void frmMain::UnselectAll()
+void PhotoListPage::UnselectAll()
 {
     for (size_t i = 1; i < Album.Photos().size(); ++i)
         Album.Photos()[i]->Selected = false;
-    if (Album_PhotosPageLoaded)
+    if (Host.PhotosPageLoaded())
         SelsChanged(0, true);
 }
 
-void frmMain::SelectAll()
+void PhotoListPage::SelectAll()
 {
     for (size_t i = 1; i < Album.Photos().size(); ++i)
         Album.Photos()[i]->Selected = true;
     SelsChanged(0, true);
 }
 
-void frmMain::SetToBeginEnd(bool ToEnd)
+void PhotoListPage::SetToBeginEnd(bool ToEnd)
 {
     if (Album.SelectedCount < 1)
         return;
@@ -133,7 +146,7 @@ void frmMain::SetToBeginEnd(bool ToEnd)
 
 // ------------------------------------------------------------------ mouse
 
-void frmMain::picPhotoList_MouseDown(int Button, int Shift, float X, float Y)
+void PhotoListPage::picPhotoList_MouseDown(int Button, int Shift, float X, float Y)
 {
     bool right = false;
     const int32_t i = GetMouseOverPhoto(sys::CLng(X), sys::CLng(Y) + PhotosScroll.Value(), right);
@@ -168,22 +181,23 @@ void frmMain::picPhotoList_MouseDown(int Button, int Shift, float X, float Y)
     } else {
         if (i < 1) {
             int32_t none = 0;
-            MarkPhoto(none, false, true);
+            Host.MarkPhoto(none, false, true);
         } else if (!Album.PhotoAt(i)->Selected && i != Album.Album_MarkedPhoto) {
             int32_t index = i;
-            MarkPhoto(index, false, true);
+            Host.MarkPhoto(index, false, true);
         }
         if (i > 0)
             EnsurePhotoVisible(i, false);
     }
     if (Album.SelectedCount > 0) {
         if (Button == forms::vbLeftButton) {
-            ShowStateBubbles(Album_EditPhotoMode ? (Album_SelectionItemType == 0 ? 7 : 12) : 9, false, true);
+            Host.ShowStateBubbles(Host.EditPageShown() ? (Host.SelectionItemType() == 0 ? 7 : 12) : 9, false,
+                                  true);
             MouseDownOnList = true;
         } else if (Button == forms::vbRightButton) {
             frmEmpty& menus = forms::Instance<frmEmpty>();
             const bool single = Album.SelectedCount == 1;
-            const bool photos = Album_SelectionItemType == 0;
+            const bool photos = Host.SelectionItemType() == 0;
             menus.mnuPhotoSound.SetVisible(single);
             menus.mnuPhotoBright.SetEnabled(photos);
             menus.mnuPhotoRotate.SetEnabled(photos);
@@ -193,14 +207,14 @@ void frmMain::picPhotoList_MouseDown(int Button, int Shift, float X, float Y)
             menus.mnuPhotoUseAsTitle.SetVisible(single && photos);
             menus.mnuPhotoUseWelcome.SetVisible(single && photos);
             menus.mnuPhotoS4.SetVisible(single && photos);
-            InitPhotoMenu();
-            menus.PopupAtMouse(*this, menus.mnuPhotoContext);
+            Host.InitPhotoMenu();
+            menus.PopupAtMouse(Host.HostWindow(), menus.mnuPhotoContext);
         }
     }
     LastMOItem = 0;
 }
 
-void frmMain::picPhotoList_MouseUp(int Button, int Shift, float X, float Y)
+void PhotoListPage::picPhotoList_MouseUp(int Button, int Shift, float X, float Y)
 {
     MouseDownOnList = false;
     HidePhotoInfo();
@@ -241,14 +255,14 @@ void frmMain::picPhotoList_MouseUp(int Button, int Shift, float X, float Y)
             const int32_t i = GetMouseOverPhoto(sys::CLng(X), sys::CLng(Y) + PhotosScroll.Value(), right);
             if (auto p = Album.PhotoAt(i); p && p->Selected && Album.SelectedCount > 1) {
                 int32_t index = i;
-                MarkPhoto(index, false, true);
+                Host.MarkPhoto(index, false, true);
             }
         }
     }
     CtrlClickItem = 0;
 }
 
-void frmMain::picPhotoList_MouseMove(int Button, int Shift, float X, float Y)
+void PhotoListPage::picPhotoList_MouseMove(int Button, int Shift, float X, float Y)
 {
     const bool left = (Button & forms::vbLeftButton) != 0;
     const int32_t x = sys::CLng(X), y = sys::CLng(Y);
@@ -293,7 +307,7 @@ void frmMain::picPhotoList_MouseMove(int Button, int Shift, float X, float Y)
         DragIcon = PhotoIconFromPos(MouseDownX, MouseDownY + PhotosScroll.Value(), source);
         if (DragIcon != 0) {
             if (source > 0) {
-                MarkPhoto(source, false, true);
+                Host.MarkPhoto(source, false, true);
                 DragMoving = true;
             } else {
                 DragIcon = 0;
@@ -339,7 +353,7 @@ void frmMain::picPhotoList_MouseMove(int Button, int Shift, float X, float Y)
     picPhotoList.Refresh();
 }
 
-void frmMain::UpdateDragCursor(int Shift)
+void PhotoListPage::UpdateDragCursor(int Shift)
 {
     const bool ctrl = (Shift & forms::vbCtrlMask) != 0;
     if (!ctrl && DragCopyCursor) {
@@ -351,7 +365,7 @@ void frmMain::UpdateDragCursor(int Shift)
     }
 }
 
-void frmMain::DrawInsertMark(bool Erase)
+void PhotoListPage::DrawInsertMark(bool Erase)
 {
     if (LastMOItem == 0 || !Album.PhotoAt(LastMOItem))
         return;
@@ -374,7 +388,7 @@ void frmMain::DrawInsertMark(bool Erase)
     gdi::DeleteObject(frame);
 }
 
-void frmMain::DrawTargetFrame(bool Erase)
+void PhotoListPage::DrawTargetFrame(bool Erase)
 {
     if (LastMOItem == 0 || LastMOItem == Album.Album_MarkedPhoto || !Album.PhotoAt(LastMOItem))
         return;
@@ -391,7 +405,7 @@ void frmMain::DrawTargetFrame(bool Erase)
 
 // ------------------------------------------------------------------ keys
 
-void frmMain::picPhotoList_KeyDown(int& KeyCode, int Shift)
+void PhotoListPage::picPhotoList_KeyDown(int& KeyCode, int Shift)
 {
     if (DragMoving) {
         if (KeyCode == 27) {
@@ -411,10 +425,10 @@ void frmMain::picPhotoList_KeyDown(int& KeyCode, int Shift)
         return;
     }
     if (KeyCode == 46 && Album.SelectedCount >= 1)
-        PhotoRemove();
+        Host.PhotoRemove();
 }
 
-void frmMain::picPhotoList_KeyUp(int&, int Shift)
+void PhotoListPage::picPhotoList_KeyUp(int&, int Shift)
 {
     if (DragMoving && picPhotoList.MousePointer() == forms::vbCustom)
         UpdateDragCursor(Shift);
@@ -422,7 +436,7 @@ void frmMain::picPhotoList_KeyUp(int&, int Shift)
 
 // ------------------------------------------------------------------ moving and copying a property
 
-bool frmMain::AcceptsIconProperty(int32_t Icon, int32_t Target) const
+bool PhotoListPage::AcceptsIconProperty(int32_t Icon, int32_t Target) const
 {
     auto target = Album.PhotoAt(Target);
     if (!target)
@@ -446,7 +460,7 @@ bool frmMain::AcceptsIconProperty(int32_t Icon, int32_t Target) const
     }
 }
 
-void frmMain::TransferIconProperty(int32_t Icon, int32_t Source, int32_t Target, bool Copy)
+void PhotoListPage::TransferIconProperty(int32_t Icon, int32_t Source, int32_t Target, bool Copy)
 {
     auto s = Album.PhotoAt(Source), t = Album.PhotoAt(Target);
     if (!s || !t)
@@ -577,13 +591,13 @@ void frmMain::TransferIconProperty(int32_t Icon, int32_t Source, int32_t Target,
     DrawPhotoToReal(Target, false, false);
     Album.Album_Changed = true;
     int32_t target = Target;
-    MarkPhoto(target, false, true);
+    Host.MarkPhoto(target, false, true);
 }
 
 // ------------------------------------------------------------------ files from the file manager
 
-void frmMain::picPhotoList_OLEDragOver(const QStringList& Files, int& Effect, int, int, float X, float Y,
-                                       int State)
+void PhotoListPage::picPhotoList_OLEDragOver(const QStringList& Files, int& Effect, int, int, float X,
+                                             float Y, int State)
 {
     if (State == forms::vbLeave) {
         if (LastMOItem != 0)
@@ -617,7 +631,7 @@ void frmMain::picPhotoList_OLEDragOver(const QStringList& Files, int& Effect, in
     }
 }
 
-void frmMain::picPhotoList_OLEDragDrop(const QStringList& Files, int, int, float, float)
+void PhotoListPage::picPhotoList_OLEDragDrop(const QStringList& Files, int, int, float, float)
 {
     DrawInsertMark(true);
     const bool empty = Album.PhotosUpperBound() == 0;
@@ -625,7 +639,7 @@ void frmMain::picPhotoList_OLEDragDrop(const QStringList& Files, int, int, float
         QStringList names = Files;
         const int32_t p = empty ? 1 : (InsertBefore ? LastMOItem : LastMOItem + 1);
         LastMOItem = 0;
-        AddPhotosFromFiles(names, false, p);
+        Host.AddPhotosFromFiles(names, false, p);
     }
     LastMOItem = 0;
     picPhotoList.Refresh();

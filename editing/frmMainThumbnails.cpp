@@ -8,7 +8,10 @@
 // The builder's timer looks only at the rows in view and rests while none of
 // their cells lacks a thumbnail; whatever may leave a cell in view without
 // one starts it again (WakeThumbnailLoader).
-#include "shell/frmMain.h"
+#include "editing/PhotoListPage.h"
+
+#include "core/AlbumDocument.h"
+#include "platform/forms/Form.h"
 
 #include "core/CPhoto.h"
 #include "core/modAlsoInViewer.h"
@@ -22,7 +25,7 @@
 #include <deque>
 #include <map>
 
-void frmMain::SizeThumbnailStrip()
+void PhotoListPage::SizeThumbnailStrip()
 {
     // 90 pixels for every started row of 10 cells, in blocks of 364 rows.
     const QSize size =
@@ -30,7 +33,7 @@ void frmMain::SizeThumbnailStrip()
     picThumbnails.Resize(size.width(), size.height());
 }
 
-int32_t frmMain::FindFreeThumbCell(int32_t ForItem)
+int32_t PhotoListPage::FindFreeThumbCell(int32_t ForItem)
 {
     // Only cells that lie within the strip are handed out.
     auto fits = [this](int32_t cell) {
@@ -77,9 +80,9 @@ int32_t frmMain::FindFreeThumbCell(int32_t ForItem)
     return cell;
 }
 
-void frmMain::RenderThumbnail(int32_t Index, gdi::HDC DestDC, int32_t X, int32_t Y, bool UseGradation,
-                              int32_t LeftCut, int32_t RightCut, int32_t TopCut, int32_t BottomCut,
-                              bool DoTurn, bool ClearCell, float CutArc)
+void PhotoListPage::RenderThumbnail(int32_t Index, gdi::HDC DestDC, int32_t X, int32_t Y, bool UseGradation,
+                                    int32_t LeftCut, int32_t RightCut, int32_t TopCut, int32_t BottomCut,
+                                    bool DoTurn, bool ClearCell, float CutArc)
 {
     auto photo = Album.PhotoAt(Index);
     if (!photo || ThumbLoadSurface.Invalid())
@@ -95,7 +98,7 @@ void frmMain::RenderThumbnail(int32_t Index, gdi::HDC DestDC, int32_t X, int32_t
                                    picTurn);
 }
 
-bool frmMain::MakeThumbnail(int32_t Index, bool LoadFile)
+bool PhotoListPage::MakeThumbnail(int32_t Index, bool LoadFile)
 {
     auto photo = Album.PhotoAt(Index);
     if (!photo)
@@ -165,13 +168,14 @@ struct ThumbReads {
     std::deque<std::shared_ptr<ThumbRead>> reads;
 };
 
-std::map<const frmMain*, ThumbReads>& AllThumbReads()
+std::map<const PhotoListPage*, ThumbReads>& AllThumbReads()
 {
-    static std::map<const frmMain*, ThumbReads> all;
+    static std::map<const PhotoListPage*, ThumbReads> all;
     return all;
 }
 
-std::deque<std::shared_ptr<ThumbRead>>& ReadsOf(const frmMain& window, const std::shared_ptr<int>& token)
+std::deque<std::shared_ptr<ThumbRead>>& ReadsOf(const PhotoListPage& window,
+                                                const std::shared_ptr<int>& token)
 {
     auto& all = AllThumbReads();
     std::erase_if(all, [](const auto& entry) { return entry.second.token.expired(); });
@@ -184,38 +188,39 @@ std::deque<std::shared_ptr<ThumbRead>>& ReadsOf(const frmMain& window, const std
 }
 
 // Whether item Index's cell lies in the list's view.
-bool CellInView(const frmMain& window, int32_t Index)
+bool CellInView(const PhotoListPage& window, int32_t Index)
 {
     int32_t bx, by;
     window.GetPhotoPos(Index, bx, by);
     const int32_t y = by - window.PhotosScroll.Value();
-    return y + frmMain::PhotoCellHeight >= 0 && y < window.picPhotoList.Height();
+    return y + PhotoListPage::PhotoCellHeight >= 0 && y < window.picPhotoList.Height();
 }
 
 // The items of the rows that reach into the list's view, first to last
 // (first > last: none); CellInView tells which of them are in view.
-std::pair<int32_t, int32_t> ItemsOfRowsInView(const frmMain& window)
+std::pair<int32_t, int32_t> ItemsOfRowsInView(const PhotoListPage& window)
 {
     const int32_t columns = std::max(1, window.PhotoListColumns);
     const int32_t top = window.PhotosScroll.Value();
-    const int32_t firstRow = std::max(0, (top - 3) / frmMain::PhotoCellHeight - 1);
-    const int32_t lastRow = std::max(0, (top + window.picPhotoList.Height()) / frmMain::PhotoCellHeight);
-    return {firstRow * columns + 1, std::min(window.Album.PhotosUpperBound(), (lastRow + 1) * columns)};
+    const int32_t firstRow = std::max(0, (top - 3) / PhotoListPage::PhotoCellHeight - 1);
+    const int32_t lastRow =
+        std::max(0, (top + window.picPhotoList.Height()) / PhotoListPage::PhotoCellHeight);
+    return {firstRow * columns + 1, std::min(window.Document().PhotosUpperBound(), (lastRow + 1) * columns)};
 }
 
 // Whether a cell in view still lacks its thumbnail (one being read included).
-bool CellInViewLacksThumbnail(const frmMain& window)
+bool CellInViewLacksThumbnail(const PhotoListPage& window)
 {
     const auto [first, last] = ItemsOfRowsInView(window);
     for (int32_t i = first; i <= last; ++i)
-        if (window.Album.Photos()[size_t(i)]->ThumbNailIndex == 0 && CellInView(window, i))
+        if (window.Document().Photos()[size_t(i)]->ThumbNailIndex == 0 && CellInView(window, i))
             return true;
     return false;
 }
 
 // Draws the thumbnail of the window's first read whose file has arrived: a
 // small photo does not wait behind a huge one asked for before it.
-void DrawNextReadThumbnail(frmMain& window)
+void DrawNextReadThumbnail(PhotoListPage& window)
 {
     modThumbnails::CancelThumbReads(window);
     auto& reads = ReadsOf(window, window.ThumbLoadToken);
@@ -240,7 +245,7 @@ void DrawNextReadThumbnail(frmMain& window)
 
 } // namespace
 
-std::vector<int32_t> modThumbnails::ItemsBeingRead(const frmMain& Window)
+std::vector<int32_t> modThumbnails::ItemsBeingRead(const PhotoListPage& Window)
 {
     std::vector<int32_t> items;
     for (const auto& read : ReadsOf(Window, Window.ThumbLoadToken))
@@ -248,25 +253,26 @@ std::vector<int32_t> modThumbnails::ItemsBeingRead(const frmMain& Window)
     return items;
 }
 
-void modThumbnails::CancelThumbReads(frmMain& Window)
+void modThumbnails::CancelThumbReads(PhotoListPage& Window)
 {
     auto& reads = ReadsOf(Window, Window.ThumbLoadToken);
     std::erase_if(reads, [&](const std::shared_ptr<ThumbRead>& read) {
-        return Window.Album.PhotoAt(read->item) != read->photo || read->photo->FileName() != read->fileName ||
-               read->photo->ThumbNailIndex != 0 || !CellInView(Window, read->item);
+        return Window.Document().PhotoAt(read->item) != read->photo ||
+               read->photo->FileName() != read->fileName || read->photo->ThumbNailIndex != 0 ||
+               !CellInView(Window, read->item);
     });
     Window.ThumbLoadingItem = reads.empty() ? 0 : reads.front()->item;
 }
 
-void frmMain::WakeThumbnailLoader()
+void PhotoListPage::WakeThumbnailLoader()
 {
     tmrPictureLoad.SetEnabled(true);
 }
 
-void frmMain::tmrPictureLoad_Timer()
+void PhotoListPage::tmrPictureLoad_Timer()
 {
     // Loading the photos page draws its list, which wakes the timer.
-    if (!Album_PhotosPageLoaded) {
+    if (!Host.PhotosPageLoaded()) {
         tmrPictureLoad.SetEnabled(false);
         return;
     }
@@ -321,7 +327,7 @@ void frmMain::tmrPictureLoad_Timer()
     tmrPictureLoad.SetEnabled(CellInViewLacksThumbnail(*this));
 }
 
-void frmMain::DrawActivePhoto(forms::PictureBox& ToObj, bool UseBrightness)
+void PhotoListPage::DrawActivePhoto(forms::PictureBox& ToObj, bool UseBrightness)
 {
     ToObj.Cls();
     auto photo = Album.PhotoAt(Album.Album_MarkedPhoto);
@@ -336,7 +342,7 @@ void frmMain::DrawActivePhoto(forms::PictureBox& ToObj, bool UseBrightness)
     ThumbLoadSurface.Free();
 }
 
-void frmMain::TurnThumbnail(int32_t Photo, int32_t Arc, bool Redraw)
+void PhotoListPage::TurnThumbnail(int32_t Photo, int32_t Arc, bool Redraw)
 {
     auto photo = Album.PhotoAt(Photo);
     if (!photo || photo->ThumbNailIndex < 1)
@@ -349,7 +355,7 @@ void frmMain::TurnThumbnail(int32_t Photo, int32_t Arc, bool Redraw)
     gdi::BitBlt(picTurn.hDC(), 0, 0, s, s, strip, X, Y, gdi::SRCCOPY);
     modTurn90::TurnArea(picTurn, Arc, nullptr, 0, 0, s, s);
     gdi::BitBlt(strip, X, Y, s, s, picTurn.hDC(), 0, 0, gdi::SRCCOPY);
-    if (Album_PhotosPageLoaded) {
+    if (Host.PhotosPageLoaded()) {
         DrawWholePhotoToTemp(Photo, true, false);
         if (Redraw) {
             DrawPhotoToReal(Photo, false, false);

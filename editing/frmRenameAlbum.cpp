@@ -47,8 +47,8 @@ void frmRenameAlbum::Form_Load()
 void frmRenameAlbum::txtNewName_Change()
 {
     DlgBack_NewName = txtNewName.Text().trimmed();
-    if (Shelf && Shelf->AnimateAlbums)
-        Shelf->RegalRedrawAlbum(Shelf->Regal_LastMarkedAlbum, false, false, true, txtNewName.Text(), true);
+    if (Shelf && Shelf->Settings().AnimateAlbums)
+        Shelf->RegalRedrawAlbum(Shelf->MarkedBook(), false, false, true, txtNewName.Text(), true);
 }
 
 void frmRenameAlbum::txtNewName_KeyPress(int& KeyAscii)
@@ -94,8 +94,8 @@ void frmRenameAlbum::Command1_Click()
 
 void frmRenameAlbum::Command2_Click()
 {
-    if (Shelf && Shelf->AnimateAlbums)
-        Shelf->RegalRedrawAlbum(Shelf->Regal_LastMarkedAlbum, false, false, true, QString(), false);
+    if (Shelf && Shelf->Settings().AnimateAlbums)
+        Shelf->RegalRedrawAlbum(Shelf->MarkedBook(), false, false, true, QString(), false);
     Unload();
 }
 

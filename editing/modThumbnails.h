@@ -37,8 +37,9 @@ struct ThumbSource {
 // context is filled white first. TurnBox is the working picture of the turn
 // pass. Nothing is drawn for an item without a file; failures draw nothing more.
 void RenderThumbnail(const CPhoto& Photo, gdi::HDC DestDC, int32_t X, int32_t Y, bool UseGradation,
-                     int32_t LeftCut, int32_t RightCut, int32_t TopCut, int32_t BottomCut, const ThumbSource& Source,
-                     bool DoTurn, gdi::HDC ClearDC, float CutArc, forms::PictureBox& TurnBox);
+                     int32_t LeftCut, int32_t RightCut, int32_t TopCut, int32_t BottomCut,
+                     const ThumbSource& Source, bool DoTurn, gdi::HDC ClearDC, float CutArc,
+                     forms::PictureBox& TurnBox);
 
 // The size to read a stored picture at so that the thumbnail of Photo loses
 // nothing (JPEGs are read at a half, quarter or eighth when that is enough).
@@ -47,17 +48,17 @@ QSize ReadSizeFor(int32_t LeftCut, int32_t RightCut, int32_t TopCut, int32_t Bot
 
 } // namespace modThumbnails
 
-class frmMain;
+class PhotoListPage;
 
 namespace modThumbnails {
 
-// The items whose files the photo list's background builder of Window is
+// The items whose files the photo list's background builder of list Window is
 // reading, in the order it asked for them, which is the order their
 // thumbnails are drawn in.
-std::vector<int32_t> ItemsBeingRead(const frmMain& Window);
+std::vector<int32_t> ItemsBeingRead(const PhotoListPage& Window);
 // Cancels Window's reads for cells that left the list's view and for items
 // that moved, changed their file or were removed: files not taken up by a
 // worker yet are not read at all, and nothing is drawn for them.
-void CancelThumbReads(frmMain& Window);
+void CancelThumbReads(PhotoListPage& Window);
 
 } // namespace modThumbnails

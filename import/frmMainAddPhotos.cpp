@@ -7,6 +7,7 @@
 #include "core/AlbumDocument.h"
 #include "core/CPhoto.h"
 #include "core/modKorviPaths.h"
+#include "editing/PhotoListPage.h"
 #include "editing/frmAddPhotos.h"
 #include "import/frmAddFromCam.h"
 #include "import/frmAddFromFld.h"
@@ -37,7 +38,7 @@ void ShowPhotosPage(frmMain& main)
 {
     if (main.CurrentRegisterPage == 1)
         return;
-    main.UnselectAll();
+    main.PhotoList().UnselectAll();
     main.txtPhotoComment.SetVisible(false);
     main.ShowFlickerFree();
     main.SetRegisterPage(1);
@@ -276,9 +277,9 @@ bool frmMain::AddPhotosFromFiles(QStringList& Paths, bool OnlyVideos, int32_t In
     if (mode == 1 && !(!Album.Album_DefPath.isEmpty() && added == 1))
         modKorvi::AutoSetDefPath(Album, *step);
     Album.Album_Changed = true;
-    SelsChanged(0, false);
-    InitPhotosList(false);
-    EnsurePhotoVisible(first, false);
+    PhotoList().SelsChanged(0, false);
+    PhotoList().InitPhotosList(false);
+    PhotoList().EnsurePhotoVisible(first, false);
     Album.PushUndoStep(step);
     ShowCurStateBubbles(false);
     return true;

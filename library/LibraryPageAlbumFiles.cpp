@@ -3,14 +3,15 @@
 // photos folder.
 #include "library/LibraryPage.h"
 
-#include "shell/frmMain.h"
-
+#include "core/AlbumDocument.h"
 #include "core/modKorviPaths.h"
 #include "editing/frmDeleteAlbum.h"
 #include "editing/frmNewAlbum.h"
 #include "editing/frmRenameAlbum.h"
 #include "platform/forms/Dialogs.h"
+#include "platform/forms/Form.h"
 #include "platform/shell/FileOps.h"
+#include "platform/sys/FileLock.h"
 #include "platform/sys/PathInfo.h"
 
 void LibraryPage::DeleteAlbum(int32_t AlbumIndex)
@@ -21,9 +22,9 @@ void LibraryPage::DeleteAlbum(int32_t AlbumIndex)
     const QString album = Regal_AlbumPaths[AlbumIndex - 1];
     // An album open in another editor stays; the hold keeps it from being opened meanwhile.
     std::shared_ptr<sys::FileLock> hold;
-    if (!Main.Album.TakeAlbumHold(album, hold))
+    if (!Host.Document().TakeAlbumHold(album, hold))
         return;
-    const QString photos = Main.Album.GetAlbumPhotosPath(album);
+    const QString photos = Host.Document().GetAlbumPhotosPath(album);
     const bool photosExisted = !photos.isEmpty() && modKorvi::DirExists(photos);
     bool ok = false, forGood = false, keepPhotos = false;
     {
@@ -41,17 +42,17 @@ void LibraryPage::DeleteAlbum(int32_t AlbumIndex)
     // Into the trash unless "Sofort löschen" was ticked; a failed move to
     // the trash leaves the album where it is.
     const int32_t flags = sys::FOF_NOCONFIRMATION | (forGood ? 0 : sys::FOF_ALLOWUNDO);
-    const sys::FileOpResult deleted = shell::DeleteFiles({album}, flags, Main.Widget());
+    const sys::FileOpResult deleted = shell::DeleteFiles({album}, flags, Host.HostWindow().Widget());
 
     // The side files follow only the album file.
     if (deleted.Ok() && !deleted.anyAborted) {
         for (const QString& side :
-             {Main.Album.GetThumbStripFile(album), Main.Album.GetViewSettingsFile(album),
-              Main.Album.GetMovedFilesFile(album)})
+             {Host.Document().GetThumbStripFile(album), Host.Document().GetViewSettingsFile(album),
+              Host.Document().GetMovedFilesFile(album)})
             if (modKorvi::FileExists(side))
-                shell::DeleteFiles({side}, flags, Main.Widget());
+                shell::DeleteFiles({side}, flags, Host.HostWindow().Widget());
         if (photosExisted && !keepPhotos)
-            shell::DeleteFiles({photos}, flags, Main.Widget());
+            shell::DeleteFiles({photos}, flags, Host.HostWindow().Widget());
     }
 
     // The listing drops the album from the order file.
@@ -65,7 +66,7 @@ void LibraryPage::RenameAlbum(int32_t AlbumIndex)
         return;
     Regal_LastMarkedAlbum = AlbumIndex;
     std::shared_ptr<sys::FileLock> hold;
-    if (!Main.Album.TakeAlbumHold(Regal_AlbumPaths[AlbumIndex - 1], hold))
+    if (!Host.Document().TakeAlbumHold(Regal_AlbumPaths[AlbumIndex - 1], hold))
         return;
     bool ok = false;
     QString name;
@@ -93,11 +94,11 @@ void LibraryPage::RenameAlbum(int32_t AlbumIndex)
     }
     // Nothing of another album is taken over: not its file, nor a photos
     // folder or side file left of one.
-    if (frmNewAlbum::AlbumNameTaken(to, Main.Widget())) {
+    if (frmNewAlbum::AlbumNameTaken(to, Host.HostWindow().Widget())) {
         GoToFolder(folder, false, 1, false, false);
         return;
     }
-    const sys::FileOpResult renamed = shell::RenameFile(from, to, 0, Main.Widget());
+    const sys::FileOpResult renamed = shell::RenameFile(from, to, 0, Host.HostWindow().Widget());
 
     if (renamed.Ok() && !renamed.anyAborted) {
         // The side files follow, the view settings among them; what keeps
@@ -107,17 +108,18 @@ void LibraryPage::RenameAlbum(int32_t AlbumIndex)
             if (!exists)
                 return;
             const sys::FileOpResult r =
-                shell::RenameFile(oldPath, newPath, sys::FOF_NOERRORUI, Main.Widget());
+                shell::RenameFile(oldPath, newPath, sys::FOF_NOERRORUI, Host.HostWindow().Widget());
             if (!r.Ok() || r.anyAborted)
                 kept << oldPath;
         };
-        const QString fromStrip = Main.Album.GetThumbStripFile(from),
-                      fromSettings = Main.Album.GetViewSettingsFile(from);
-        const QString fromMoved = Main.Album.GetMovedFilesFile(from), fromPhotos = Main.Album.GetAlbumPhotosPath(from);
-        follow(fromStrip, Main.Album.GetThumbStripFile(to), sys::IsRegularFile(fromStrip));
-        follow(fromSettings, Main.Album.GetViewSettingsFile(to), sys::IsRegularFile(fromSettings));
-        follow(fromMoved, Main.Album.GetMovedFilesFile(to), sys::IsRegularFile(fromMoved));
-        follow(fromPhotos, Main.Album.GetAlbumPhotosPath(to),
+        const QString fromStrip = Host.Document().GetThumbStripFile(from),
+                      fromSettings = Host.Document().GetViewSettingsFile(from);
+        const QString fromMoved = Host.Document().GetMovedFilesFile(from),
+                      fromPhotos = Host.Document().GetAlbumPhotosPath(from);
+        follow(fromStrip, Host.Document().GetThumbStripFile(to), sys::IsRegularFile(fromStrip));
+        follow(fromSettings, Host.Document().GetViewSettingsFile(to), sys::IsRegularFile(fromSettings));
+        follow(fromMoved, Host.Document().GetMovedFilesFile(to), sys::IsRegularFile(fromMoved));
+        follow(fromPhotos, Host.Document().GetAlbumPhotosPath(to),
                !fromPhotos.isEmpty() && modKorvi::DirExists(fromPhotos));
 
         // The book keeps its place.
@@ -130,7 +132,7 @@ void LibraryPage::RenameAlbum(int32_t AlbumIndex)
                                          "konnten nicht mit umbenannt werden und behalten ihren alten Namen:")
                                   .arg(name) +
                               QStringLiteral("\n\n") + kept.join(QLatin1Char('\n')),
-                          forms::vbExclamation, QStringLiteral("Tesmo Korvi"), Main.Widget());
+                          forms::vbExclamation, QStringLiteral("Tesmo Korvi"), Host.HostWindow().Widget());
     }
 
     GoToFolder(folder, false, 1, false, false);

@@ -3,8 +3,7 @@
 // number of photos and up to twelve thumbnails.
 #include "library/LibraryPage.h"
 
-#include "shell/frmMain.h"
-
+#include "core/AlbumDocument.h"
 #include "editing/ThumbStripLayout.h"
 #include "gfx/modMixBlt.h"
 #include "library/modAlbumInfo.h"
@@ -34,7 +33,7 @@ void LibraryPage::HideAlbumInfo()
     if (tmrAlbumInfo.Enabled())
         tmrAlbumInfo.SetEnabled(false);
     if (AlbumInfoShown) {
-        Main.picAlbumInfo.SetVisible(false);
+        picAlbumInfo.SetVisible(false);
         AlbumInfoShown = false;
     }
 }
@@ -52,26 +51,26 @@ void LibraryPage::ShowAlbumInfo(int32_t& BookIndex, bool Delayed)
         Regal_AlbumPaths[BookIndex - 1].isEmpty())
         return;
     if (AlbumInfoShown)
-        Main.picAlbumInfo.SetVisible(false);
-    Main.picAlbumInfo.Move(Main.picAlbumInfo.Left(), Main.picAlbumInfo.Top(), CardWidth, CardHeight);
+        picAlbumInfo.SetVisible(false);
+    picAlbumInfo.Move(picAlbumInfo.Left(), picAlbumInfo.Top(), CardWidth, CardHeight);
     int32_t left = 0, top = 0, row = 0, col = 0;
     GetBookPos(BookIndex, left, top, row, col);
     const int32_t step = Regal_AlbumAni[size_t(BookIndex - 1)];
-    const QPoint view = picRegal.MapToPlaceOf(Main.picAlbumInfo, QPoint(0, 0))
-                            .value_or(QPoint(picRegal.Left(), picRegal.Top()));
+    const QPoint view =
+        picRegal.MapToPlaceOf(picAlbumInfo, QPoint(0, 0)).value_or(QPoint(picRegal.Left(), picRegal.Top()));
     const int32_t X = view.x() + left - step;
     const int32_t Y = view.y() + top - RegalScroll.Value() + 2 * step;
 
-    Main.picAlbumInfo.SetBackColor(0xFFFFFF);
-    Main.picAlbumInfo.Cls();
+    picAlbumInfo.SetBackColor(0xFFFFFF);
+    picAlbumInfo.Cls();
     const QString file = Regal_AlbumPaths[BookIndex - 1];
     // Only the cells the card shows are read of the strip.
     gdi::PictureParts strip;
-    strip.Open(Main.Album.GetThumbStripFile(file));
+    strip.Open(Host.Document().GetThumbStripFile(file));
     QByteArray bytes;
     const bool opened = sys::ReadTextFile(file, &bytes);
     const modAlbumInfo::AlbumInfo info = modAlbumInfo::ReadAlbumInfo(bytes, strip.Size());
-    const gdi::HDC dc = Main.picAlbumInfo.hDC();
+    const gdi::HDC dc = picAlbumInfo.hDC();
     if (opened && dc) {
         gdi::SetStretchBltMode(dc, gdi::HALFTONE);
         for (qsizetype k = 0; k < info.thumbnails.size(); ++k) {
@@ -79,11 +78,10 @@ void LibraryPage::ShowAlbumInfo(int32_t& BookIndex, bool Delayed)
             modThumbnails::CellPos(info.thumbnails[k] + 1, x, y);
             const int32_t size = modThumbnails::CellSize;
             if (const std::shared_ptr<gdi::Picture> cell = strip.Part(gdi::RECT{x, y, x + size, y + size}))
-                Main.picAlbumInfo.PaintPicture(*cell, float(7 + 39 * (k % 3)), float(100 + 39 * (k / 3)), 35,
-                                               35);
+                picAlbumInfo.PaintPicture(*cell, float(7 + 39 * (k % 3)), float(100 + 39 * (k / 3)), 35, 35);
         }
         // Texts.
-        Main.picAlbumInfo.Line(7, 93, 120, 93, Grey66);
+        picAlbumInfo.Line(7, 93, 120, 93, Grey66);
         gdi::SetBkMode(dc, gdi::TRANSPARENT);
         gdi::SetTextColor(dc, 0);
         gdi::LOGFONT font;
@@ -114,26 +112,26 @@ void LibraryPage::ShowAlbumInfo(int32_t& BookIndex, bool Delayed)
         gdi::DeleteObject(normal);
     }
     // Border.
-    Main.picAlbumInfo.Line(0, 0, CardWidth, CardHeight - 1, Grey99, forms::PictureBox::Box);
-    Main.picAlbumInfo.Line(124, 1, 124, 259, GreyCC);
+    picAlbumInfo.Line(0, 0, CardWidth, CardHeight - 1, Grey99, forms::PictureBox::Box);
+    picAlbumInfo.Line(124, 1, 124, 259, GreyCC);
 
     // The card grows to the left out of the book's left edge, its
     // picture kept aside while the box changes its size.
-    const std::shared_ptr<gdi::Picture> card = gdi::Picture::FromImage(Main.picAlbumInfo.Surface());
+    const std::shared_ptr<gdi::Picture> card = gdi::Picture::FromImage(picAlbumInfo.Surface());
     int32_t previous = 0;
     for (int i = 1; i <= SlideSteps; ++i) {
         const double t0 = sys::GetClock();
         const int32_t w = int32_t(std::lrint(double(CardWidth) / SlideSteps * i));
-        Main.picAlbumInfo.Move(X - w, Y + 20, w, CardHeight);
+        picAlbumInfo.Move(X - w, Y + 20, w, CardHeight);
         if (card)
-            Main.picAlbumInfo.PaintPicture(*card, 0, 0);
+            picAlbumInfo.PaintPicture(*card, 0, 0);
         if (i == 1) {
             // Above the shelves, whatever was raised before (or nothing yet).
-            Main.picAlbumInfo.SetVisible(true);
-            Main.picAlbumInfo.ZOrder(0);
+            picAlbumInfo.SetVisible(true);
+            picAlbumInfo.ZOrder(0);
         }
-        Main.picAlbumInfo.Refresh();
-        if (AnimateAlbums) {
+        picAlbumInfo.Refresh();
+        if (settings_.AnimateAlbums) {
             if (const gdi::HDC shelf = picRegal.hDC()) {
                 const int32_t L = X - w - view.x(), B = Y + 20 + CardHeight - view.y();
                 const int32_t d = w - previous;

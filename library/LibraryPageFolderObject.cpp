@@ -3,14 +3,13 @@
 // its frame, and the photo choice.
 #include "library/LibraryPage.h"
 
-#include "shell/frmMain.h"
-
 #include "core/CFldObj.h"
 #include "core/SideFileFormats.h"
 #include "core/modKorviGlobals.h"
 #include "core/modKorviPaths.h"
 #include "gfx/modMixBlt.h"
 #include "platform/forms/Dialogs.h"
+#include "platform/forms/Form.h"
 #include "platform/sys/SingleFiles.h"
 #include "platform/sys/TextFile.h"
 
@@ -94,7 +93,7 @@ void LibraryPage::ChooseFolderObjectPhoto()
     request.filter = QStringLiteral("Unterstützte Bilddateien (*.bmp;*.jpg;*.jpeg)|*.bmp;*.jpg;*.jpeg|"
                                     "Windows Bitmaps (*.bmp)|*.bmp|JPEG (*.jpg;*.jpeg)|*.jpg;*.jpeg|"
                                     "Alle Dateien (*.*)|*.*");
-    request.owner = Main.Widget();
+    request.owner = Host.HostWindow().Widget();
     if (!FolderObject->PhotoFile.isEmpty())
         request.initialFolder = modKorvi::GetFolderPart(FolderObject->PhotoFile);
     const forms::OpenFileResult result = forms::OpenFileDialog(request);
@@ -107,23 +106,23 @@ void LibraryPage::DrawFolderObject(QString& PhotoFile, bool AskPhoto)
     if (CurrentFolderObject <= 0 || size_t(CurrentFolderObject) >= FolderObjectFiles.size()) {
         CurrentFolderObject = 0;
         FolderObject.reset();
-        if (Main.FolderObjectPicture)
-            Main.FolderObjectPicture->Free();
+        if (FolderObjectPicture)
+            FolderObjectPicture->Free();
         FolderObjectPhoto.reset();
         return;
     }
     FolderObject = std::make_unique<CFldObj>();
     FolderObject->Load(FolderObjectFiles[size_t(CurrentFolderObject)]);
-    if (!Main.FolderObjectPicture)
-        Main.FolderObjectPicture = std::make_unique<COffScreenDC>();
-    Main.FolderObjectPicture->LoadPicture(AnyForm(picRegal.hDC()), FolderObject->FileName);
+    if (!FolderObjectPicture)
+        FolderObjectPicture = std::make_unique<COffScreenDC>();
+    FolderObjectPicture->LoadPicture(AnyForm(picRegal.hDC()), FolderObject->FileName);
     FolderObject->PhotoFile = PhotoFile;
     if (AskPhoto) {
         ChooseFolderObjectPhoto();
         PhotoFile = FolderObject->PhotoFile;
     }
-    FolderObject->Width = Main.FolderObjectPicture->ScaleWidth() / 2;
-    FolderObject->Height = Main.FolderObjectPicture->ScaleHeight();
+    FolderObject->Width = FolderObjectPicture->ScaleWidth() / 2;
+    FolderObject->Height = FolderObjectPicture->ScaleHeight();
     FolderObjectPhoto.reset();
     if (FolderObject->OType != 1)
         return;
@@ -171,7 +170,7 @@ void LibraryPage::DrawFolderObject(QString& PhotoFile, bool AskPhoto)
 
 void LibraryPage::DrawFolderObjectOnRow(gdi::HDC dc, int32_t Y)
 {
-    if (!FolderObject || !Main.FolderObjectPicture || Main.FolderObjectPicture->Invalid())
+    if (!FolderObject || !FolderObjectPicture || FolderObjectPicture->Invalid())
         return;
     const int32_t objLeft = picRegalTemp.ScaleWidth() - 25 - FolderObject->Width;
     const int32_t objTop = Y + 300 - FolderObject->Height - FolderObject->SpaceBelow;
@@ -183,6 +182,6 @@ void LibraryPage::DrawFolderObjectOnRow(gdi::HDC dc, int32_t Y)
                     gdi::SRCPAINT);
     }
     modMixBlt::MaskMixBlt(dc, objLeft, objTop, FolderObject->Width, FolderObject->Height,
-                          Main.FolderObjectPicture->hdc(), 0, 0, dc, objLeft, objTop,
-                          Main.FolderObjectPicture->hdc(), FolderObject->Width, 0);
+                          FolderObjectPicture->hdc(), 0, 0, dc, objLeft, objTop, FolderObjectPicture->hdc(),
+                          FolderObject->Width, 0);
 }

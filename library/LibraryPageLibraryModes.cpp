@@ -3,8 +3,6 @@
 
 #include "library/LibraryPage.h"
 
-#include "shell/frmMain.h"
-
 void LibraryPage::EditBar_BeforeItmClick(int32_t, const QString& Action, bool&, bool& Cancel)
 {
     const QString key = Action.toLower();
@@ -25,7 +23,7 @@ void LibraryPage::EditBar_ItmClick(int32_t, const QString& Action)
 {
     const QString key = Action.toLower();
     if (key == QLatin1String("editregs"))
-        Main.EditShelvesNow();
+        Host.EditShelvesNow();
     else if (key == QLatin1String("importalb"))
-        Main.ImportAlbum();
+        Host.ImportAlbum();
 }

@@ -3,7 +3,6 @@
 #include "library/LibraryPage.h"
 
 #include "platform/gdi/Gdi.h"
-#include "shell/frmMain.h"
 
 namespace {
 
@@ -42,7 +41,7 @@ void LibraryPage::imgGimmSwitch_MouseDown(int Button, int, float, float)
         return;
     FolderObjectListOpen = !FolderObjectListOpen;
     imgGimmSwitch.SetPicture(FolderObjectListOpen ? imgGimmOpened.Picture() : imgGimmClosed.Picture());
-    Main.picPage_Resize(0);
+    Host.picPage_Resize(0);
     if (FolderObjectListOpen)
-        Main.ShowStateBubbles(11, false, false);
+        Host.ShowStateBubbles(11, false, false);
 }

@@ -4,8 +4,6 @@
 // neighbourhood.
 #include "library/LibraryPage.h"
 
-#include "shell/frmMain.h"
-
 #include "core/modKorviGlobals.h"
 #include "gfx/modMixBlt.h"
 #include "platform/sys/Convert.h"
@@ -77,7 +75,7 @@ struct SpineTextCache {
 void LibraryPage::DrawAlbumBook(int32_t Index, bool RightCovered, int32_t Step, const QString& Caption)
 {
     const gdi::HDC dc = picRegalTemp.hDC();
-    const gdi::HDC skin = Main.LibrarySkin ? Main.LibrarySkin->hdc() : nullptr;
+    const gdi::HDC skin = LibrarySkin ? LibrarySkin->hdc() : nullptr;
     const int32_t n = int32_t(Regal_AlbumNames.size());
     if (!dc || !skin || Index < 1 || Index > n || Regal_AlbumPaths.size() != n)
         return;
@@ -89,7 +87,7 @@ void LibraryPage::DrawAlbumBook(int32_t Index, bool RightCovered, int32_t Step, 
     const bool isPlaceholder = Regal_AlbumPaths[Index - 1].isEmpty();
     const bool placeholderLast = Regal_AlbumPaths[n - 1].isEmpty();
     const uint8_t fade = Regal_BookAni;
-    const gdi::HGDIOBJ oldFont = Main.SpineFont ? gdi::SelectObject(dc, Main.SpineFont) : nullptr;
+    const gdi::HGDIOBJ oldFont = SpineFont ? gdi::SelectObject(dc, SpineFont) : nullptr;
     const int oldMode = gdi::SetBkMode(dc, gdi::TRANSPARENT);
     // A standing album with its own name comes whole from its kept picture.
     const gdi::HDC standing = Step == 0 && !isPlaceholder && Caption.isEmpty() && Index != Regal_DraggedAlbum
@@ -103,7 +101,7 @@ void LibraryPage::DrawAlbumBook(int32_t Index, bool RightCovered, int32_t Step, 
     }
 
     // Shadows right of the book.
-    if (Main.DrawShadows && !RightCovered && !isPlaceholder) {
+    if (settings_.DrawShadows && !RightCovered && !isPlaceholder) {
         const int32_t sh = sys::CLng(106.0 / 116.0 * Step);
         const bool noRightBook =
             Index == n || Col == Regal_BooksPerRow || (placeholderLast && Index == n - 1);
@@ -181,7 +179,7 @@ void LibraryPage::DrawAlbumBook(int32_t Index, bool RightCovered, int32_t Step, 
     }
 
     // The board above casts a thin shadow on the book's top edge.
-    if (Main.DrawShadows && !standing) {
+    if (settings_.DrawShadows && !standing) {
         modMixBlt::ColorMixBlt(dc, L0, T0, 75, 2, dc, L0, T0, 0, 159);
         modMixBlt::ColorMixBlt(dc, L0, T0 + 2, 75, 1, dc, L0, T0 + 2, 0, 200);
     }
@@ -202,7 +200,7 @@ void LibraryPage::DrawAlbumBook(int32_t Index, bool RightCovered, int32_t Step, 
     }
 
     // Shadows left of the book.
-    if (Main.DrawShadows) {
+    if (settings_.DrawShadows) {
         if (Col > 1 && !isPlaceholder) {
             const int32_t diff = int32_t(Regal_AlbumAni[size_t(Index - 2)]) - Step;
             if (diff > 0)
@@ -220,18 +218,15 @@ void LibraryPage::DrawAlbumBook(int32_t Index, bool RightCovered, int32_t Step, 
 
 // Prints the spine text of book Index whose spine's top-left corner is (X, Y)
 // on dc, in dc's text colour, with the spine font selected there.
-static void SpineTextOn(LibraryPage& f, gdi::HDC dc, int32_t Index, int32_t X, int32_t Y,
-                        const QString& Caption)
+void LibraryPage::SpineTextOn(gdi::HDC dc, int32_t Index, int32_t X, int32_t Y, const QString& Caption)
 {
-    const QStringList& Regal_AlbumNames = f.Regal_AlbumNames;
-    const gdi::HFONT SpineFont = f.Main.SpineFont;
     const QString text = Caption.isEmpty() && Index >= 1 && Index <= Regal_AlbumNames.size()
                              ? Regal_AlbumNames[Index - 1]
                              : Caption;
     const int32_t alignment = modKorvi::CfgLibraryAlignment;
-    if (!f.SpineTexts)
-        f.SpineTexts = std::make_shared<SpineTextCache>();
-    QHash<QString, SpineText>& texts = f.SpineTexts->texts;
+    if (!SpineTexts)
+        SpineTexts = std::make_shared<SpineTextCache>();
+    QHash<QString, SpineText>& texts = SpineTexts->texts;
     const QString key = QStringLiteral("%1|%2|").arg(quintptr(SpineFont)).arg(alignment) + text;
     auto found = texts.find(key);
     if (found == texts.end()) {
@@ -292,19 +287,19 @@ static void SpineTextOn(LibraryPage& f, gdi::HDC dc, int32_t Index, int32_t X, i
 void LibraryPage::DrawSpineText(int32_t Index, int32_t X, int32_t Y, const QString& Caption)
 {
     if (const gdi::HDC dc = picRegalTemp.hDC())
-        SpineTextOn(*this, dc, Index, X, Y, Caption);
+        SpineTextOn(dc, Index, X, Y, Caption);
 }
 
 gdi::HDC LibraryPage::StandingBook(int32_t Index)
 {
-    const gdi::HDC skin = Main.LibrarySkin ? Main.LibrarySkin->hdc() : nullptr;
+    const gdi::HDC skin = LibrarySkin ? LibrarySkin->hdc() : nullptr;
     if (!skin || Index < 1 || Index > Regal_AlbumNames.size())
         return nullptr;
     if (!SpineTexts)
         SpineTexts = std::make_shared<SpineTextCache>();
     auto& books = SpineTexts->books;
     // Books of another look are drawn anew.
-    const SpineTextCache::Look look{Main.SpineFont, skin, modKorvi::CfgLibraryAlignment, Main.DrawShadows};
+    const SpineTextCache::Look look{SpineFont, skin, modKorvi::CfgLibraryAlignment, settings_.DrawShadows};
     if (!(SpineTexts->booksLook == look)) {
         books.clear();
         SpineTexts->booksLook = look;
@@ -323,13 +318,13 @@ gdi::HDC LibraryPage::StandingBook(int32_t Index)
     // The same steps as on the shelf, on the book's own picture.
     gdi::BitBlt(dc, 0, 0, 75, 290, skin, SpineX, SpineY, gdi::SRCCOPY);
     gdi::BitBlt(dc, 0, 290, 75, 10, skin, FootX, FootY, gdi::SRCCOPY);
-    if (Main.DrawShadows) {
+    if (settings_.DrawShadows) {
         modMixBlt::ColorMixBlt(dc, 0, 0, 75, 2, dc, 0, 0, 0, 159);
         modMixBlt::ColorMixBlt(dc, 0, 2, 75, 1, dc, 0, 2, 0, 200);
     }
-    const gdi::HGDIOBJ oldFont = Main.SpineFont ? gdi::SelectObject(dc, Main.SpineFont) : nullptr;
+    const gdi::HGDIOBJ oldFont = SpineFont ? gdi::SelectObject(dc, SpineFont) : nullptr;
     gdi::SetTextColor(dc, SpineTextColor);
-    SpineTextOn(*this, dc, Index, 0, 0, QString());
+    SpineTextOn(dc, Index, 0, 0, QString());
     if (oldFont)
         gdi::SelectObject(dc, oldFont);
     books.insert(key, book);
@@ -340,7 +335,7 @@ void LibraryPage::RegalRedrawAlbum(int32_t Index, bool AtAnimation, bool MovingI
                                    const QString& SpecialCaption, bool Renaming)
 {
     const gdi::HDC dc = picRegalTemp.hDC();
-    const gdi::HDC skin = Main.LibrarySkin ? Main.LibrarySkin->hdc() : nullptr;
+    const gdi::HDC skin = LibrarySkin ? LibrarySkin->hdc() : nullptr;
     const int32_t n = int32_t(Regal_AlbumNames.size());
     if (!dc || !skin || Index < 1 || Index > n || size_t(n) != Regal_AlbumAni.size() ||
         Regal_AlbumPaths.size() != n)
@@ -362,7 +357,7 @@ void LibraryPage::RegalRedrawAlbum(int32_t Index, bool AtAnimation, bool MovingI
     // The placeholder to the right keeps its pixels when there are no shadows to redraw.
     int32_t L2 = 0, T2 = 0, row2 = 0, col2 = 0;
     COffScreenDC saved;
-    const bool keepRight = hasRight && !Main.DrawShadows && isPlaceholder(Index + 1);
+    const bool keepRight = hasRight && !settings_.DrawShadows && isPlaceholder(Index + 1);
     if (keepRight) {
         GetBookPos(Index + 1, L2, T2, row2, col2);
         T2 -= B;
@@ -374,7 +369,7 @@ void LibraryPage::RegalRedrawAlbum(int32_t Index, bool AtAnimation, bool MovingI
     const int32_t LeftX = Col > 1 ? (MovingInto ? L - 75 : L + 20) : L - 4;
     const bool placeholderLast = isPlaceholder(n);
     const int32_t RightX =
-        hasRight && !(placeholderLast && Index == n - 1 && Main.DrawShadows) ? L + 150 : L + 237;
+        hasRight && !(placeholderLast && Index == n - 1 && settings_.DrawShadows) ? L + 150 : L + 237;
     DrawRegalRow(Row, LeftX, RightX);
 
     if (Col > 1 && (isPlaceholder(Index) || MovingInto)) {
@@ -382,7 +377,7 @@ void LibraryPage::RegalRedrawAlbum(int32_t Index, bool AtAnimation, bool MovingI
     } else if (Col == 1) {
         gdi::BitBlt(dc, 0, T - 25, 25, 350, skin, 320, 0, gdi::SRCCOPY);
         gdi::BitBlt(dc, 0, T + 325, 25, 25, skin, 320, 0, gdi::SRCCOPY);
-        if (!Main.AutoHideShelves || Main.EditMode)
+        if (!settings_.AutoHideShelves || Host.InEditMode())
             modMixBlt::DrawShadow(dc, 0, T - 25, 5, 375, dc, 0, T - 25, false, 100, false, false, false,
                                   false, false);
     }

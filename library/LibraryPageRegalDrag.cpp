@@ -4,8 +4,7 @@
 // files from elsewhere.
 #include "library/LibraryPage.h"
 
-#include "shell/frmMain.h"
-
+#include "core/AlbumDocument.h"
 #include "core/modKorviPaths.h"
 
 #include <algorithm>
@@ -29,15 +28,16 @@ void LibraryPage::StartBookDrag(int32_t Book)
     HideAlbumInfo();
     const QString album = Regal_AlbumPaths[Book - 1];
     Regal_DraggedAlbum = Book;
-    if (AnimateAlbums) {
+    if (settings_.AnimateAlbums) {
         RegalRedrawAlbum(Book, true, false, false, QString(), false);
         picRegal_Paint();
     }
     // The album file, then those of its photos folder, thumbnail strip and
     // view settings, and its record of moved photo files, that exist.
     QStringList files{album};
-    for (const QString& side : {Main.Album.GetAlbumPhotosPath(album), Main.Album.GetThumbStripFile(album),
-                                Main.Album.GetViewSettingsFile(album), Main.Album.GetMovedFilesFile(album)})
+    for (const QString& side :
+         {Host.Document().GetAlbumPhotosPath(album), Host.Document().GetThumbStripFile(album),
+          Host.Document().GetViewSettingsFile(album), Host.Document().GetMovedFilesFile(album)})
         if (!side.isEmpty() && modKorvi::FileExists(side))
             files << side;
     picRegal.StartFileDrag(files, true);
@@ -95,7 +95,7 @@ void LibraryPage::picRegal_OLECompleteDrag(int&)
     Regal_DraggedAlbum = 0;
     if (book < 1 || size_t(book) > Regal_AlbumAni.size())
         return;
-    if (!AnimateAlbums) {
+    if (!settings_.AnimateAlbums) {
         Regal_AlbumAni[size_t(book - 1)] = 0;
         DrawRegal(true);
     } else {

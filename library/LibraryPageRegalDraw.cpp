@@ -7,8 +7,6 @@
 // length fits into a surface.
 #include "library/LibraryPage.h"
 
-#include "shell/frmMain.h"
-
 #include "core/modKorviGlobals.h"
 #include "gfx/modMixBlt.h"
 #include "platform/sys/Convert.h"
@@ -118,7 +116,7 @@ void LibraryPage::DrawRegalRows(int32_t y0, int32_t y1)
     if (Regal_RowDrawn.size() != size_t(std::max(0, Regal_RowCount)))
         return;
     const gdi::HDC dc = picRegalTemp.hDC();
-    const gdi::HDC skin = Main.LibrarySkin ? Main.LibrarySkin->hdc() : nullptr;
+    const gdi::HDC skin = LibrarySkin ? LibrarySkin->hdc() : nullptr;
     const int32_t bufferW = picRegalTemp.ScaleWidth();
     const int32_t shelfH = Regal_RowCount * RowHeight;
 
@@ -153,7 +151,7 @@ void LibraryPage::DrawRegalRows(int32_t y0, int32_t y1)
     y1 = std::min(y1, B + bufferH);
     const int32_t n = int32_t(Regal_AlbumNames.size());
     const bool placeholderLast = n > 0 && Regal_AlbumPaths.size() == n && Regal_AlbumPaths[n - 1].isEmpty();
-    const bool docked = !Main.AutoHideShelves || Main.EditMode;
+    const bool docked = !settings_.AutoHideShelves || Host.InEditMode();
 
     for (int32_t row = 1; row <= Regal_RowCount; ++row) {
         // The band of a row: from its wall's top to the next row's (the first
@@ -220,7 +218,7 @@ void LibraryPage::DrawRegalRows(int32_t y0, int32_t y1)
 void LibraryPage::DrawRegalRow(int32_t Row, int32_t LeftX, int32_t RightX, int32_t HiddenTo)
 {
     const gdi::HDC dc = picRegalTemp.hDC();
-    const gdi::HDC skin = Main.LibrarySkin ? Main.LibrarySkin->hdc() : nullptr;
+    const gdi::HDC skin = LibrarySkin ? LibrarySkin->hdc() : nullptr;
     if (!dc || !skin)
         return;
     const int32_t bufferW = picRegalTemp.ScaleWidth();

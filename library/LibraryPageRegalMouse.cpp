@@ -3,10 +3,9 @@
 // menu and what a click on a book does.
 #include "library/LibraryPage.h"
 
-#include "shell/frmMain.h"
-
 #include "core/modKorviGlobals.h"
 #include "gfx/modMixBlt.h"
+#include "platform/forms/Form.h"
 #include "platform/gdi/AlphaImage.h"
 #include "platform/sys/Convert.h"
 #include "shell/frmEmpty.h"
@@ -40,7 +39,15 @@ void LibraryPage::ConnectShelfView()
             RegalScroll.Wheel(notches);
     };
     picRegal.MouseUp = [this](int b, int s, float x, float y) { picRegal_MouseUp(b, s, x, y); };
+    picRegal.Paint = [this] { picRegal_Paint(); };
     ConnectBookDrag();
+    // The shelves panel's hide button, its folder-object switch and chooser.
+    fraHideShelves.MouseDown = [this](int b, int s, float x, float y) {
+        fraHideShelves_MouseDown(b, s, x, y);
+    };
+    fraHideShelves.MouseUp = [this](int b, int s, float x, float y) { fraHideShelves_MouseUp(b, s, x, y); };
+    imgGimmSwitch.MouseDown = [this](int b, int s, float x, float y) { imgGimmSwitch_MouseDown(b, s, x, y); };
+    lstGimmSel.Click = [this] { lstGimmSel_Click(); };
     tmrAlbumInfo.SetInterval(1500);
     tmrAlbumInfo.OnTimer = [this] {
         if (!Regal_AnimatingOpen)
@@ -67,7 +74,7 @@ void LibraryPage::picRegal_MouseDown(int, int, float X, float Y)
     Regal_MouseDownAlbum = GetMouseOverBook(sys::CLng(X), sys::CLng(Y) + RegalScroll.Value());
     const int32_t book = Regal_MouseDownAlbum;
     if (book >= 1 && book <= Regal_AlbumPaths.size() && !Regal_AlbumPaths[book - 1].isEmpty() &&
-        !AnimateAlbums && size_t(book) <= Regal_AlbumAni.size()) {
+        !settings_.AnimateAlbums && size_t(book) <= Regal_AlbumAni.size()) {
         Regal_AlbumAni[size_t(book - 1)] = 21;
         DrawRegal(true);
     }
@@ -82,7 +89,7 @@ void LibraryPage::picRegal_MouseMove(int Button, int, float X, float Y)
     };
     if (Button != 0) {
         // A book is dragged only in edit mode and only once the pointer left its place.
-        if (Main.EditMode && !Regal_Dragging &&
+        if (Host.InEditMode() && !Regal_Dragging &&
             std::abs(sys::CLng(X) - Regal_MouseDownX) + std::abs(sys::CLng(Y) - Regal_MouseDownY) > 20 &&
             isReal(Regal_MouseDownAlbum)) {
             Regal_Dragging = true;
@@ -91,7 +98,7 @@ void LibraryPage::picRegal_MouseMove(int Button, int, float X, float Y)
         return;
     }
     // In view mode the hidden shelves panel follows the pointer to the left edge.
-    if (!Main.EditMode) {
+    if (!Host.InEditMode()) {
         if (X < 15)
             ShowShelvesPanel();
         else
@@ -114,7 +121,7 @@ void LibraryPage::picRegal_MouseMove(int Button, int, float X, float Y)
     }
     if (clickMode)
         book = 0;
-    if (!Main.EditMode || book == 0 || !isReal(book))
+    if (!Host.InEditMode() || book == 0 || !isReal(book))
         HideAlbumInfo();
     else if (book != LastInfoBook && modKorvi::OpenBubbleCount == 0)
         ShowAlbumInfo(book, true);
@@ -136,7 +143,7 @@ void LibraryPage::picRegal_MouseUp(int Button, int, float, float)
         forms::Menu* bold = RegalDelMode   ? &menus.mnuAlbumDelete
                             : RegalRenMode ? &menus.mnuAlbumRename
                                            : &menus.mnuAlbumOpen;
-        menus.PopupAtMouse(Main, menus.AlbumContextMenu, bold);
+        menus.PopupAtMouse(Host.HostWindow(), menus.AlbumContextMenu, bold);
         return;
     }
     if (Button != forms::vbLeftButton)
@@ -171,7 +178,7 @@ void LibraryPage::SetRegalDelMode(bool Value)
         SetDataCursor(picRegal, QStringLiteral("hand"));
     }
     RegalDelMode = Value;
-    Main.SetLibraryBarItems();
+    Host.SetLibraryBarItems();
 }
 
 void LibraryPage::SetRegalRenMode(bool Value)
@@ -185,7 +192,7 @@ void LibraryPage::SetRegalRenMode(bool Value)
         SetDataCursor(picRegal, QStringLiteral("hand"));
     }
     RegalRenMode = Value;
-    Main.SetLibraryBarItems();
+    Host.SetLibraryBarItems();
 }
 
 void LibraryPage::DeleteOldRegalMark()
@@ -208,7 +215,7 @@ void LibraryPage::DrawMarkedAlbum(bool ToTemp)
     if (book < 1 || size_t(book) > Regal_AlbumAni.size() || !(RegalDelMode || RegalRenMode))
         return;
     const gdi::HDC dc = ToTemp ? picRegalTemp.hDC() : picRegal.hDC();
-    const gdi::HDC skin = Main.LibrarySkin ? Main.LibrarySkin->hdc() : nullptr;
+    const gdi::HDC skin = LibrarySkin ? LibrarySkin->hdc() : nullptr;
     if (!dc || !skin)
         return;
     int32_t L = 0, T = 0, row = 0, col = 0;
@@ -240,7 +247,7 @@ void LibraryPage::mnuAlbumOpen()
         return;
     tmrRegalAni.SetEnabled(false);
     const QString file = Regal_AlbumPaths[book - 1];
-    Main.OpenAlbum(file, false);
+    Host.OpenAlbum(file, false);
 }
 
 void LibraryPage::mnuAlbumRename()

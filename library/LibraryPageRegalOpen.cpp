@@ -3,10 +3,9 @@
 // album opens; the placeholder turns into a new book first.
 #include "library/LibraryPage.h"
 
-#include "shell/frmMain.h"
-
 #include "gfx/modAniOnScreen.h"
 #include "platform/forms/Application.h"
+#include "platform/forms/Form.h"
 #include "platform/sys/Clock.h"
 #include "shell/modKorviHelp.h"
 
@@ -19,7 +18,7 @@ constexpr uint8_t HoverStep = 21, PulledOutStep = 57;
 void LibraryPage::tmrRegalAni_Timer()
 {
     // The books stand still under a help bubble and behind the slid-in panel.
-    if (modKorvi::OpenBubbleCount != 0 || (!Main.EditMode && Main.AutoHideShelves && ShelvesSlidIn))
+    if (modKorvi::OpenBubbleCount != 0 || (!Host.InEditMode() && settings_.AutoHideShelves && ShelvesSlidIn))
         return;
     const int32_t n = int32_t(Regal_AlbumAni.size());
     if (RegalDelMode || RegalRenMode || Regal_DraggedAlbum != 0 || n == 0 || Regal_AlbumPaths.size() != n)
@@ -32,11 +31,11 @@ void LibraryPage::tmrRegalAni_Timer()
                 step = uint8_t(step + 3);
                 RegalRedrawAlbum(i, true, false, false, QString(), false);
                 changed = true;
-                if (step > 0 && (!Main.AutoHideShelves || Main.EditMode))
+                if (step > 0 && (!settings_.AutoHideShelves || Host.InEditMode()))
                     DrawEdgeStrip(i);
             }
         } else if (i == LastInfoBook) {
-            if (Regal_AlbumPaths[i - 1].isEmpty() && !Main.DrawShadows)
+            if (Regal_AlbumPaths[i - 1].isEmpty() && !settings_.DrawShadows)
                 continue;
             if (step < HoverStep) {
                 step = uint8_t(step + 3);
@@ -59,7 +58,7 @@ void LibraryPage::OpenAlbumFromBook(int32_t Book)
         return;
     HideAlbumInfo();
     Regal_AnimatingOpen = true;
-    if (AnimateAlbums) {
+    if (settings_.AnimateAlbums) {
         Regal_OpeningAlbum = Book;
         LastInfoBook = 0;
         tmrRegalAni.SetEnabled(false);
@@ -81,11 +80,11 @@ void LibraryPage::OpenAlbumFromBook(int32_t Book)
         }
         Regal_OpeningAlbum = 0;
     }
-    if (Main.AnimateOpenAlbum)
+    if (settings_.AnimateOpenAlbum)
         AnimateAlbumOpening(Book);
     Regal_AnimatingOpen = false;
     const QString file = Regal_AlbumPaths[Book - 1];
-    if (!Main.OpenAlbum(file, false) && size_t(Book) <= Regal_AlbumAni.size()) {
+    if (!Host.OpenAlbum(file, false) && size_t(Book) <= Regal_AlbumAni.size()) {
         // The album did not open: its book stands in the shelf again, and
         // nothing of the pulled-out book stays over the shelf or the panel.
         Regal_AlbumAni[size_t(Book - 1)] = 0;
@@ -98,7 +97,7 @@ void LibraryPage::NewAlbumFromPlaceholder(int32_t Book)
 {
     HideAlbumInfo();
     Regal_AnimatingOpen = true;
-    if (AnimateAlbums) {
+    if (settings_.AnimateAlbums) {
         tmrRegalAni.SetEnabled(false);
         const double pace = tmrRegalAni.Interval() / 1000.0;
         for (int k = 1; k <= 10; ++k) {
@@ -108,10 +107,10 @@ void LibraryPage::NewAlbumFromPlaceholder(int32_t Book)
             forms::WaitLettingWindowsRun(start + pace);
         }
     }
-    if (Main.AnimateOpenAlbum)
+    if (settings_.AnimateOpenAlbum)
         AnimateAlbumOpening(Book);
     Regal_AnimatingOpen = false;
-    Main.OpenAlbum(QString(), true);
+    Host.OpenAlbum(QString(), true);
     Regal_BookAni = 100;
 }
 
@@ -119,15 +118,15 @@ void LibraryPage::AnimateAlbumOpening(int32_t Index)
 {
     if (Index < 1 || size_t(Index) > Regal_AlbumAni.size() || Index > Regal_AlbumPaths.size())
         return;
-    Main.ShowFlickerFree();
+    Host.ShowFlickerFree();
     int32_t left = 0, top = 0, row = 0, col = 0;
     GetBookPos(Index, left, top, row, col);
     const int32_t s = Regal_AlbumAni[size_t(Index - 1)];
     // The view's place on the overlay.
-    const QPoint offset = picRegal.ScreenRect().topLeft() - Main.fraFlickerFree.ScreenRect().topLeft();
+    const QPoint offset = picRegal.ScreenRect().topLeft() - Host.Overlay().ScreenRect().topLeft();
     const int32_t X = left - s + offset.x();
     const int32_t Y = top - RegalScroll.Value() + 2 * s + offset.y();
-    const modAniOnScreen::WindowRef overlay(Main.fraFlickerFree);
+    const modAniOnScreen::WindowRef overlay(Host.Overlay());
 
     // The cover swings open around the spine's right edge into a square.
     modAniOnScreen::AnimateQuad(X + 75, Y, X + 133, Y - 116, X + 133, Y + 174, X + 75, Y + 290, X + 75, Y,
@@ -135,15 +134,15 @@ void LibraryPage::AnimateAlbumOpening(int32_t Index)
 
     // ... and grows to the new-album dialog or over the page.
     QRect target;
-    const int32_t W = Main.fraFlickerFree.Width(), H = Main.fraFlickerFree.Height();
+    const int32_t W = Host.Overlay().Width(), H = Host.Overlay().Height();
     if (Regal_AlbumPaths[Index - 1].isEmpty()) {
         QRect dialog(0, 0, 420, 150);
-        if (const QRect screen = Main.fraFlickerFree.ScreenBounds(); !screen.isNull()) {
+        if (const QRect screen = Host.Overlay().ScreenBounds(); !screen.isNull()) {
             dialog.moveCenter(screen.center());
-            dialog.moveTopLeft(Main.fraFlickerFree.MapFromScreen(dialog.topLeft()));
+            dialog.moveTopLeft(Host.Overlay().MapFromScreen(dialog.topLeft()));
         }
         target = dialog;
-    } else if (Main.EditMode) {
+    } else if (Host.InEditMode()) {
         target = QRect(QPoint(offset.x(), offset.y()), QPoint(W, H));
     } else {
         target = QRect(QPoint(0, 0), QPoint(W, H));
@@ -151,7 +150,7 @@ void LibraryPage::AnimateAlbumOpening(int32_t Index)
     modAniOnScreen::AnimateQuad(X + 75, Y, X + 365, Y, X + 365, Y + 290, X + 75, Y + 290, target.left(),
                                 target.top(), target.right(), target.top(), target.right(), target.bottom(),
                                 target.left(), target.bottom(), 20, overlay);
-    Main.HideFlickerFree2();
+    Host.HideFlickerFree2();
 }
 
 // The part of a pulled-out book of the first column that pokes out over the
@@ -167,7 +166,7 @@ void LibraryPage::DrawEdgeStrip(int32_t Book)
     const int32_t x = left - s;
     const int32_t T = top - RegalScroll.Value() + 2 * s - 60;
     const int32_t H = std::min(picRegal.ScaleHeight() - T, 360);
-    const gdi::HDC skin = Main.LibrarySkin ? Main.LibrarySkin->hdc() : nullptr;
+    const gdi::HDC skin = LibrarySkin ? LibrarySkin->hdc() : nullptr;
     if (col != 1 || top - RegalScroll.Value() < 0 || x >= 0 || H <= 0 || !skin || !fraShelves.Widget()) {
         picEdgeStrip.SetVisible(false);
         return;

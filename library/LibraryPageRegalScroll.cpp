@@ -2,8 +2,6 @@
 // a newly chosen shelf slides in over the old one.
 #include "library/LibraryPage.h"
 
-#include "shell/frmMain.h"
-
 #include "gfx/modMixBlt.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/Convert.h"
@@ -25,8 +23,8 @@ void LibraryPage::ShowRegalBuffer()
         return;
     }
     const int32_t Y = RegalViewInBuffer();
-    if (Main.DrawShadows) {
-        const bool docked = !Main.AutoHideShelves || Main.EditMode;
+    if (settings_.DrawShadows) {
+        const bool docked = !settings_.AutoHideShelves || Host.InEditMode();
         modMixBlt::DrawShadow(view, 0, 0, W, 5, buffer, 0, Y, true, 100, false, docked, false, false, false);
         gdi::BitBlt(view, 0, 5, W, H - 5, buffer, 0, Y + 5, gdi::SRCCOPY);
     } else {

@@ -3,12 +3,11 @@
 // a shelf in the tree and the tree's first filling.
 #include "library/LibraryPage.h"
 
-#include "shell/frmMain.h"
-
 #include "core/SideFileFormats.h"
 #include "core/modKorviGlobals.h"
 #include "core/modKorviPaths.h"
 #include "platform/forms/Application.h"
+#include "platform/forms/Form.h"
 #include "platform/sys/Folders.h"
 #include "platform/sys/System.h"
 #include "platform/sys/TextFile.h"
@@ -60,7 +59,7 @@ void LibraryPage::GoToFolder(QString& Folder, bool DoAnimate, int32_t Direction,
         ReadFolderObjectIni();
     }
 
-    if (Main.EditMode)
+    if (Host.InEditMode())
         AddNewAlb();
 
     const qsizetype slash = Folder.lastIndexOf(QLatin1Char('/'));
@@ -93,7 +92,7 @@ void LibraryPage::GoToFolder(QString& Folder, bool DoAnimate, int32_t Direction,
 
     // The scroll bar only where it scrolls; the books move on the library page only.
     RegalScroll.SetVisible(RegalScroll.Enabled());
-    tmrRegalAni.SetEnabled(AnimateAlbums && Main.SelPage == 0);
+    tmrRegalAni.SetEnabled(settings_.AnimateAlbums && Host.LibraryShown());
 }
 
 void LibraryPage::LoadAlbumOrder()
@@ -134,9 +133,9 @@ void LibraryPage::ShowShelfFullBubble()
 {
     const qsizetype n = Regal_AlbumNames.size();
     if (n >= 16)
-        Main.ShowStateBubbles(13, false, true);
+        Host.ShowStateBubbles(13, false, true);
     else if (n >= 6 && CurrentFolderObject == 0)
-        Main.ShowStateBubbles(15, false, true);
+        Host.ShowStateBubbles(15, false, true);
 }
 
 void LibraryPage::treBretter_NodeClick(forms::Node* Node)
@@ -146,10 +145,10 @@ void LibraryPage::treBretter_NodeClick(forms::Node* Node)
     QString folder = Node->Key();
 
     // A click at the window's left edge, where the hidden panel slides in, keeps the panel.
-    const bool hideShelves = !Main.EditMode && sys::GetCursorPos().x() >= Main.Left() + 15;
+    const bool hideShelves = !Host.InEditMode() && sys::GetCursorPos().x() >= Host.HostWindow().Left() + 15;
 
     // To the folder at once, or with the shelves sliding.
-    if (SuppressShelfAnimation || Main.SettRegalDontAnimate) {
+    if (SuppressShelfAnimation || settings_.SettRegalDontAnimate) {
         GoToFolder(folder, false, 1, false, hideShelves);
     } else {
         const int32_t now = PathDepth(Regal_aFolder), next = PathDepth(folder);
@@ -180,5 +179,5 @@ void LibraryPage::InitFolderTree(const QString& SelectPath)
 
 void LibraryPage::Page1Refresh()
 {
-    Main.PlacePage(-1);
+    Host.PlacePage(-1);
 }

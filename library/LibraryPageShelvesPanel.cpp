@@ -3,8 +3,7 @@
 // view hint above the docked panel, and the shelf view's paint.
 #include "library/LibraryPage.h"
 
-#include "shell/frmMain.h"
-
+#include "controls/DesignObjectSrc.h"
 #include "gfx/modMixBlt.h"
 #include "platform/forms/Form.h"
 #include "platform/gdi/Gdi.h"
@@ -32,28 +31,28 @@ void LibraryPage::fraHideShelves_MouseDown(int, int, float, float)
 void LibraryPage::fraHideShelves_MouseUp(int, int, float, float)
 {
     fraHideShelves.SetTop(treBretter.Height() - 1);
-    Main.AutoHideShelves = !Main.AutoHideShelves;
-    Main.ShowFlickerFree();
-    Main.picPage_Resize(0);
-    if (Main.AutoHideShelves) {
+    settings_.AutoHideShelves = !settings_.AutoHideShelves;
+    Host.ShowFlickerFree();
+    Host.picPage_Resize(0);
+    if (settings_.AutoHideShelves) {
         // The panel shows once more over the whole-width shelf, then slides away.
         fraShelves.SetVisible(true);
-        Main.fraFlickerFree.SetVisible(false);
+        Host.Overlay().SetVisible(false);
         picRegal_Paint();
         ShelvesSlidIn = true;
         HideShelvesPanel(true);
     }
-    Main.HideFlickerFree(&picRegal);
+    Host.HideFlickerFree(&picRegal);
     picRegal_Paint();
-    if (Main.AutoHideShelves)
-        Main.ShowStateBubbles(10, false, false);
+    if (settings_.AutoHideShelves)
+        Host.ShowStateBubbles(10, false, false);
 }
 
 void LibraryPage::HideShelvesPanel(bool Animate)
 {
-    if (Main.EditMode)
+    if (Host.InEditMode())
         Animate = false;
-    if (!Main.AutoHideShelves || !ShelvesSlidIn)
+    if (!settings_.AutoHideShelves || !ShelvesSlidIn)
         return;
     ShelvesSlidIn = false;
     const int32_t W = fraShelves.Width();
@@ -100,7 +99,7 @@ void LibraryPage::HideShelvesPanel(bool Animate)
 
 void LibraryPage::ShowShelvesPanel()
 {
-    if (!Main.AutoHideShelves || ShelvesSlidIn)
+    if (!settings_.AutoHideShelves || ShelvesSlidIn)
         return;
     ShelvesSlidIn = true;
     const int32_t W = fraShelves.Width();
@@ -136,14 +135,16 @@ void LibraryPage::ShowShelvesPanel()
 
 void LibraryPage::DrawLibraryViewHint()
 {
-    if (Main.EditMode || Main.AutoHideShelves || !Main.DesignSrc || Main.DesignSrc->Invalid())
+    const COffScreenDC* design = Host.DesignPicture();
+    if (Host.InEditMode() || settings_.AutoHideShelves || !design || design->Invalid())
         return;
-    const auto hint = Main.DesignObjects.Item(QStringLiteral("LibViewHint"));
+    const auto hint = Host.DesignObject(QStringLiteral("LibViewHint"));
     if (!hint)
         return;
-    gdi::BitBlt(Main.picPage[0].hDC(), 0, 0, hint->Width, hint->Height, Main.DesignSrc->hdc(), hint->Left(1),
-                hint->Top(1), gdi::SRCCOPY);
-    Main.picPage[0].Refresh();
+    forms::PictureBox& page = Host.LibraryArea();
+    gdi::BitBlt(page.hDC(), 0, 0, hint->Width, hint->Height, design->hdc(), hint->Left(1), hint->Top(1),
+                gdi::SRCCOPY);
+    page.Refresh();
 }
 
 void LibraryPage::picRegal_Paint()
@@ -151,7 +152,7 @@ void LibraryPage::picRegal_Paint()
     ShowRegalBuffer();
     DrawMarkedAlbum(false);
     // The slid-in panel casts its shadow on the shelf.
-    if (ShelvesSlidIn && Main.AutoHideShelves && !Main.EditMode) {
+    if (ShelvesSlidIn && settings_.AutoHideShelves && !Host.InEditMode()) {
         const gdi::HDC view = picRegal.hDC();
         const int32_t W = fraShelves.Width();
         modMixBlt::DrawShadow(view, W, 0, 10, picRegal.ScaleHeight(), view, W, 0, false, 150, false, false,

@@ -1,14 +1,11 @@
 #include "library/frmEditShelves.h"
 
 #include "core/modKorviGlobals.h"
-#include "gfx/modAniOnScreen.h"
 #include "gfx/modKorviIcons.h"
 #include "platform/forms/Screen.h"
-#include "library/LibraryPage.h"
 #include "platform/shell/Launch.h"
 #include "shell/frmBubble.h"
 #include "shell/frmEmpty.h"
-#include "shell/frmMain.h"
 #include "shell/modKorviHelp.h"
 
 frmEditShelves::frmEditShelves()
@@ -165,28 +162,31 @@ void frmEditShelves::ShowStateBubbles(int32_t State, bool Force, bool DoWait)
         const int32_t W = ScaleWidth();
         const int32_t E = Height() - ScaleHeight();
         const QString twoBreaks = QStringLiteral("\r\n\r\n");
-        ShowBubble(2, RegalTree.Left() + 20, 120, QStringLiteral("Regale"),
-                   QStringLiteral("Hier sehen Sie alle Regale. Klicken Sie auf das Pluszeichen neben einem Regal, "
-                                  "um die enthaltenen Unterregale anzuzeigen.") +
-                       twoBreaks +
-                       QStringLiteral("Um ein neues Regal zu erstellen, klicken Sie auf den Link \"Neues Regal "
-                                      "erstellen\" unterhalb des Regals, in dem Sie das neue Regal (als "
-                                      "Unterregal) erstellen möchten. Wenn unter dem gewünschten Regal kein "
-                                      "solcher Link zu finden ist, klicken Sie zuvor auf das Pluszeichen neben "
-                                      "dem Regal.") +
-                       twoBreaks +
-                       QStringLiteral("Um ein Regal in ein anderes Regal zu verschieben und es zu einem "
-                                      "Unterregal dieses Regals zu machen, ziehen Sie es einfach mit der Maus in "
-                                      "das entsprechende Regal."),
-                   0);
-        ShowBubble(4, W - 20, E + Picture2.Top() + 10, QString(),
-                   QStringLiteral("Um ein Regal zu löschen, klicken Sie zuerst auf diese Schaltfläche und dann "
-                                  "auf das Regal, das Sie löschen möchten."),
-                   2);
-        ShowBubble(4, W - 20, E + Picture2.Top() + Command4.Face().Top() + 10, QString(),
-                   QStringLiteral("Um ein Regal umzubenennen, klicken Sie zuerst auf diese Schaltfläche und dann "
-                                  "auf das Regal, das Sie umbenennen möchten."),
-                   1);
+        ShowBubble(
+            2, RegalTree.Left() + 20, 120, QStringLiteral("Regale"),
+            QStringLiteral("Hier sehen Sie alle Regale. Klicken Sie auf das Pluszeichen neben einem Regal, "
+                           "um die enthaltenen Unterregale anzuzeigen.") +
+                twoBreaks +
+                QStringLiteral("Um ein neues Regal zu erstellen, klicken Sie auf den Link \"Neues Regal "
+                               "erstellen\" unterhalb des Regals, in dem Sie das neue Regal (als "
+                               "Unterregal) erstellen möchten. Wenn unter dem gewünschten Regal kein "
+                               "solcher Link zu finden ist, klicken Sie zuvor auf das Pluszeichen neben "
+                               "dem Regal.") +
+                twoBreaks +
+                QStringLiteral("Um ein Regal in ein anderes Regal zu verschieben und es zu einem "
+                               "Unterregal dieses Regals zu machen, ziehen Sie es einfach mit der Maus in "
+                               "das entsprechende Regal."),
+            0);
+        ShowBubble(
+            4, W - 20, E + Picture2.Top() + 10, QString(),
+            QStringLiteral("Um ein Regal zu löschen, klicken Sie zuerst auf diese Schaltfläche und dann "
+                           "auf das Regal, das Sie löschen möchten."),
+            2);
+        ShowBubble(
+            4, W - 20, E + Picture2.Top() + Command4.Face().Top() + 10, QString(),
+            QStringLiteral("Um ein Regal umzubenennen, klicken Sie zuerst auf diese Schaltfläche und dann "
+                           "auf das Regal, das Sie umbenennen möchten."),
+            1);
     }
     Busy = false;
     SetEnabled(true);
@@ -196,17 +196,6 @@ void frmEditShelves::ShowStateBubbles(int32_t State, bool Force, bool DoWait)
 
 void frmEditShelves::Form_Unload(int&)
 {
-    if (!forms::IsLoaded<frmMain>())
-        return;
-    frmMain& main = forms::Instance<frmMain>();
-    main.SetEnabled(true);
-    main.Show();
-    // The main window's tree anew: the shown shelf again, or the root when it has gone.
-    main.Library().InitFolderTree(main.Library().Regal_aFolder);
-    main.ShowFlickerFree();
-    const QPoint origin = main.fraFlickerFree.ScreenRect().topLeft();
-    modAniOnScreen::AnimateRect(Left() - origin.x(), Top() - origin.y(), Width(), Height(), 0,
-                                main.Library().fraShelves.Top(), main.Library().fraShelves.Width(),
-                                main.Library().fraShelves.Height(), 20, main.fraFlickerFree);
-    main.HideFlickerFree2();
+    if (GiveBack)
+        GiveBack(QRect(Left(), Top(), Width(), Height()));
 }

@@ -11,6 +11,8 @@
 #include "library/QzKoShelves.h"
 #include "platform/forms/Form.h"
 
+#include <QRect>
+
 class frmEditShelves : public forms::Form {
 public:
     frmEditShelves();
@@ -32,6 +34,11 @@ public:
     ctlButton btnHelp;
     ctlButton btnBubbles;
     ctlButton Command3; // Schließen
+
+    // What the window whose shelves it manages does as it closes: takes
+    // itself back and shows its shelves anew; Closing is the closing window's
+    // rectangle on the screen. The editor's window answers it.
+    static inline void (*GiveBack)(const QRect& Closing) = nullptr;
 
     // The help bubbles of State (only 14 has some), once per user unless Force.
     void ShowStateBubbles(int32_t State, bool Force, bool DoWait);

@@ -1,5 +1,6 @@
 #include "library/modKorviLibraryFolder.h"
 
+#include "core/AlbumDocument.h"
 #include "core/AlbumGuards.h"
 #include "core/modKorviGlobals.h"
 #include "core/modKorviPaths.h"
@@ -9,12 +10,13 @@
 #include "platform/sys/Folders.h"
 #include "platform/sys/KnownFolders.h"
 #include "platform/sys/PathInfo.h"
-#include "shell/frmMain.h"
 
 #include <memory>
 #include <vector>
 
 namespace modKorvi {
+
+AlbumDocument* (*AlbumOpenHere)() = nullptr;
 
 namespace {
 
@@ -56,10 +58,9 @@ bool HoldAlbumsAt(forms::HWND Owner, const QString& Path, std::vector<std::share
 {
     // The album open here: its hold is the one already taken.
     std::shared_ptr<sys::FileLock> own;
-    if (forms::IsLoaded<frmMain>()) {
-        AlbumDocument& album = forms::Instance<frmMain>().Album;
-        if (album.HoldsAlbumFile())
-            album.TakeAlbumHold(album.Album_FileName, own);
+    if (AlbumDocument* album = AlbumOpenHere ? AlbumOpenHere() : nullptr) {
+        if (album->HoldsAlbumFile())
+            album->TakeAlbumHold(album->Album_FileName, own);
     }
     std::vector<std::shared_ptr<sys::FileLock>> more;
     const QString held = TakeAlbumHoldsAt(Path, more, own);
@@ -162,9 +163,10 @@ bool ChangeLibraryPath(forms::HWND Owner, const QString& OldPath, const QString&
                 return false;
             // The old content may go only when all of it arrived.
             if (copied.anyAborted || !CopyIsComplete(OldPath, target)) {
-                forms::MsgBox(QStringLiteral("Nicht alle Dateien des bisher verwendeten Bibliotheksordners wurden "
-                                             "kopiert. Der bisherige Bibliotheksordner bleibt deshalb erhalten."),
-                              forms::vbExclamation, title, Owner);
+                forms::MsgBox(
+                    QStringLiteral("Nicht alle Dateien des bisher verwendeten Bibliotheksordners wurden "
+                                   "kopiert. Der bisherige Bibliotheksordner bleibt deshalb erhalten."),
+                    forms::vbExclamation, title, Owner);
                 CfgLibraryPath = target;
                 return true;
             }

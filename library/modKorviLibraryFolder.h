@@ -7,11 +7,17 @@
 #include <memory>
 #include <vector>
 
+class AlbumDocument;
+
 namespace sys {
 class FileLock;
 }
 
 namespace modKorvi {
+
+// The album document open in this program, whose album hold counts as taken;
+// null while the program has none. The editor's window answers it.
+extern AlbumDocument* (*AlbumOpenHere)();
 
 // True when the folder holds nothing (also when it does not exist).
 bool IsFolderEmpty(const QString& Folder);

@@ -4,9 +4,11 @@
 #include "core/CPhoto.h"
 #include "core/modAlsoInViewer.h"
 #include "core/modKorviPaths.h"
+#include "editing/PhotoListPage.h"
 #include "gfx/COffScreenDC.h"
 #include "gfx/modKorviIcons.h"
 #include "gfx/modTurn90.h"
+#include "photoedit/EditorWindow.h"
 #include "platform/forms/Screen.h"
 #include "platform/gdi/Picture.h"
 #include "platform/sys/Convert.h"
@@ -189,8 +191,9 @@ void frmBright::DrawWindowIcons()
 
 void frmBright::Init(const CGradation& TheGradation)
 {
-    window_->DrawActivePhoto(picOld, false);
-    const AlbumDocument& album = window_->EditedAlbum();
+    EditorWindow& window = TheEditorWindow();
+    window.EditedPhotoList().DrawActivePhoto(picOld, false);
+    const AlbumDocument& album = window.EditedAlbum();
     const auto& photos = album.Photos();
     const int32_t marked = album.Album_MarkedPhoto;
     const bool exists = marked >= 1 && size_t(marked) < photos.size() && photos[size_t(marked)] &&
@@ -219,9 +222,10 @@ void frmBright::Init(const CGradation& TheGradation)
 
 void frmBright::InitMulti()
 {
+    const forms::Image& several = TheEditorWindow().SeveralPhotosImage();
     picOld.Cls();
-    if (!window_->SeveralPhotosImage().Picture().isNull())
-        picOld.PaintPicture(window_->SeveralPhotosImage().Picture(), 0, 0);
+    if (!several.Picture().isNull())
+        picOld.PaintPicture(several.Picture(), 0, 0);
     Picture1.Cls();
     gdi::BitBlt(Picture1.hDC(), 0, 0, kPreview, kPreview, picOld.hDC(), 0, 0, gdi::SRCCOPY);
     Picture1.Refresh();

@@ -5,7 +5,7 @@
 // tone-curve blit. It never touches a picture file and changes no photo: on
 // OK the caller takes DlgBack_Gradation and records the undo step.
 //
-// Use: Instance<frmBright>(), SetWindow(the window), Init(curve) or InitMulti(), ShowModal(owner),
+// Use: Instance<frmBright>(), Init(curve) or InitMulti(), ShowModal(owner),
 // then read DlgBack_OKClicked, DlgBack_Gradation and (several photos)
 // Out_Relative. The dialog unloads itself on OK and Abbrechen; its results
 // stay readable until the caller lets it go.
@@ -13,7 +13,6 @@
 #include "controls/QzKoColDia.h"
 #include "controls/ctlButton.h"
 #include "core/CGradation.h"
-#include "photoedit/EditorWindow.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/ModalDialog.h"
 #include "platform/forms/PictureBox.h"
@@ -57,8 +56,6 @@ public:
     forms::Image Image2; // horizontal grey ramp along the input axis
     QzKoColDia Gradation;
 
-    // The window whose current photo or several-photos picture is previewed.
-    void SetWindow(EditorWindow& Window) { window_ = &Window; }
     // For the current photo of the edit page; TheGradation is its curve (only read).
     void Init(const CGradation& TheGradation);
     // For all selected photos: the several-photos picture, half of it edited.
@@ -86,5 +83,4 @@ private:
     bool multi_ = false;
     bool contrastPrepared_ = false;
     bool updating_ = false;
-    EditorWindow* window_ = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include "core/AlbumDocument.h"
 #include "core/CUndoStep.h"
+#include "photoedit/EditorWindow.h"
 #include "shell/modKorviHelp.h"
 
 namespace {
@@ -37,7 +38,7 @@ void frmCoverFont::Form_Load()
 
 void frmCoverFont::Init(bool Subtit)
 {
-    const AlbumDocument& album = window_->EditedAlbum();
+    const AlbumDocument& album = TheEditorWindow().EditedAlbum();
     Updating = true;
     subtitle_ = Subtit;
     const QString name = Subtit ? album.Album_SubtitleFontName : album.Album_TitleFontName;
@@ -92,7 +93,8 @@ void frmCoverFont::btnReset_Click()
 
 void frmCoverFont::btnOK_Click()
 {
-    AlbumDocument& album = window_->EditedAlbum();
+    EditorWindow& window = TheEditorWindow();
+    AlbumDocument& album = window.EditedAlbum();
     QString& name = subtitle_ ? album.Album_SubtitleFontName : album.Album_TitleFontName;
     int32_t& size = subtitle_ ? album.Album_SubtitleFontSize : album.Album_TitleFontSize;
     int32_t& style = subtitle_ ? album.Album_SubtitleFontStyle : album.Album_TitleFontStyle;
@@ -122,7 +124,7 @@ void frmCoverFont::btnOK_Click()
     if (name != oldName || size != oldSize || style != oldStyle) {
         album.Album_Changed = true;
         album.PushUndoStep(step);
-        window_->LoadCover();
+        window.RedrawCover();
     }
     forms::Unload(*this);
 }

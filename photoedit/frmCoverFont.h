@@ -5,10 +5,8 @@
 // what differs from the built-in font; nothing when nothing changed) and
 // redraws the cover; Abbrechen writes nothing.
 //
-// Use: Instance<frmCoverFont>(), SetWindow(the window), Init(Subtit),
-// ShowModal(owner).
+// Use: Instance<frmCoverFont>(), Init(Subtit), ShowModal(owner).
 
-#include "photoedit/EditorWindow.h"
 #include "photoedit/FontDialogControls.h"
 #include "platform/forms/ModalDialog.h"
 
@@ -22,8 +20,6 @@ public:
     // The built-in style of both cover fonts: italic.
     static constexpr int32_t DefaultStyle = 2;
 
-    // The window whose album's cover font is chosen.
-    void SetWindow(EditorWindow& Window) { window_ = &Window; }
     // For the title (false) or the subtitle (true) of the open album.
     void Init(bool Subtit);
 
@@ -37,5 +33,4 @@ public:
 
 private:
     bool subtitle_ = false;
-    EditorWindow* window_ = nullptr;
 };

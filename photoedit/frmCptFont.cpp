@@ -4,7 +4,9 @@
 #include "core/CPhoto.h"
 #include "core/CUndoStep.h"
 #include "core/modAlsoInViewer.h"
+#include "editing/PhotoListPage.h"
 #include "gfx/modCaptionText.h"
+#include "photoedit/EditorWindow.h"
 #include "platform/sys/Convert.h"
 #include "shell/modKorviHelp.h"
 
@@ -67,10 +69,11 @@ void frmCptFont::Form_Load()
 
 void frmCptFont::Init()
 {
-    const AlbumDocument& album = window_->EditedAlbum();
+    EditorWindow& window = TheEditorWindow();
+    const AlbumDocument& album = window.EditedAlbum();
     Updating = true;
-    const PropValue name = window_->MarkSameProp(QStringLiteral("CaptionFontName"));
-    const PropValue size = window_->MarkSameProp(QStringLiteral("CaptionFontSize"));
+    const PropValue name = window.SharedItemProperty(QStringLiteral("CaptionFontName"));
+    const PropValue size = window.SharedItemProperty(QStringLiteral("CaptionFontSize"));
 
     SampleText = StandardSample();
     if (album.SelectedCount == 1)
@@ -147,7 +150,8 @@ void frmCptFont::btnReset_Click()
 
 void frmCptFont::btnOK_Click()
 {
-    AlbumDocument& album = window_->EditedAlbum();
+    EditorWindow& window = TheEditorWindow();
+    AlbumDocument& album = window.EditedAlbum();
     auto step = std::make_shared<CUndoStep>();
     const auto name = NameToStore();
     const auto size = SizeToStore();
@@ -185,7 +189,7 @@ void frmCptFont::btnOK_Click()
     if (step->Count() > 0) {
         album.Album_Changed = true;
         album.PushUndoStep(step);
-        window_->InitPhotosList(false);
+        window.EditedPhotoList().InitPhotosList(false);
     }
     forms::Unload(*this);
 }

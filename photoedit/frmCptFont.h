@@ -6,9 +6,8 @@
 // differ in that bit, and then leaves each photo's bit as it is. OK writes
 // what changed as one undo step; Abbrechen writes nothing.
 //
-// Use: Instance<frmCptFont>(), SetWindow(the window), Init(), ShowModal(owner).
+// Use: Instance<frmCptFont>(), Init(), ShowModal(owner).
 
-#include "photoedit/EditorWindow.h"
 #include "photoedit/FontDialogControls.h"
 #include "platform/forms/ModalDialog.h"
 
@@ -23,8 +22,6 @@ public:
     forms::CheckBox chkOutlined;
 
     // Fills the dialog from the photos selected in the photo list.
-    // The window whose album's selected photos get the font.
-    void SetWindow(EditorWindow& Window) { window_ = &Window; }
     void Init();
 
     void Form_Load() override;
@@ -41,5 +38,4 @@ public:
 private:
     gdi::COLORREF backColor_ = 0;
     gdi::COLORREF textColor_ = 0;
-    EditorWindow* window_ = nullptr;
 };

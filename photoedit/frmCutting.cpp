@@ -4,7 +4,9 @@
 #include "core/CPhoto.h"
 #include "core/CUndoStep.h"
 #include "core/PhotoProperties.h"
+#include "editing/PhotoListPage.h"
 #include "editing/modThumbnails.h"
+#include "photoedit/EditorWindow.h"
 #include "photoedit/frmCutMultiple.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/Dialogs.h"
@@ -51,7 +53,7 @@ void frmCutting::Form_Load()
 {
     Out_Cancel = false;
     ProgBar.SetMin(0);
-    ProgBar.SetMax(std::max(window_->EditedAlbum().SelectedCount, 0));
+    ProgBar.SetMax(std::max(TheEditorWindow().EditedAlbum().SelectedCount, 0));
     ProgBar.SetValue(0);
     tmrStart.SetEnabled(true);
 }
@@ -75,7 +77,8 @@ void frmCutting::ctlButton1_Click()
 
 void frmCutting::Start()
 {
-    AlbumDocument& album = window_->EditedAlbum();
+    EditorWindow& window = TheEditorWindow();
+    AlbumDocument& album = window.EditedAlbum();
     frmCutMultiple& choice = forms::Instance<frmCutMultiple>();
     const double R = choice.FmtY > 0 ? choice.FmtX / choice.FmtY : 0;
     const bool useOld = choice.optOldUse.Value();
@@ -104,10 +107,11 @@ void frmCutting::Start()
         // Only the stored size is needed to cut; it comes from the file's header.
         const QString path = album.CompletePath(photo->FileName());
         const gdi::PictureProbe probe = gdi::ProbePictureFile(path);
-        if (probe.format == gdi::PictureFormat::Unknown || probe.format == gdi::PictureFormat::Ico || probe.metafile || probe.storedSize.isEmpty()) {
-            const int32_t answer =
-                forms::MsgBox(path + QStringLiteral("\r\nkonnte nicht geladen werden."),
-                              forms::vbOKCancel | forms::vbExclamation, QStringLiteral("Auto-Zuschneiden"), Widget());
+        if (probe.format == gdi::PictureFormat::Unknown || probe.format == gdi::PictureFormat::Ico ||
+            probe.metafile || probe.storedSize.isEmpty()) {
+            const int32_t answer = forms::MsgBox(path + QStringLiteral("\r\nkonnte nicht geladen werden."),
+                                                 forms::vbOKCancel | forms::vbExclamation,
+                                                 QStringLiteral("Auto-Zuschneiden"), Widget());
             if (answer == forms::vbCancel)
                 break;
             next();
@@ -183,7 +187,8 @@ void frmCutting::Start()
         if (photo->ThumbNailIndex >= 1) {
             const QSize readSize = modThumbnails::ReadSizeFor(m.left, m.right, m.top, m.bottom,
                                                               photo->CutArc != 0, probe.storedSize);
-            picLoad.TakePicture(AnyForm(window_->ThumbnailsDC()), gdi::LoadPicture(path, readSize));
+            picLoad.TakePicture(AnyForm(window.EditedPhotoList().picThumbnails.hDC()),
+                                gdi::LoadPicture(path, readSize));
             if (!picLoad.Invalid() && picLoad.ScaleWidth() > 1) {
                 modThumbnails::ThumbSource source;
                 source.dc = picLoad.hdc();
@@ -191,7 +196,7 @@ void frmCutting::Start()
                 source.height = picLoad.ScaleHeight();
                 source.storedWidth = probe.storedSize.width();
                 source.storedHeight = probe.storedSize.height();
-                window_->RefreshThumbnail(i, &source);
+                window.RedrawThumbnail(i, &source);
             }
             picLoad.Free();
         }

@@ -6,12 +6,10 @@
 // run before the next photo; what was cut stays cut. The window unloads
 // itself when the run has ended.
 //
-// Use: with frmCutMultiple left by OK, Instance<frmCutting>(), SetWindow(the
-// window) and ShowModal.
+// Use: with frmCutMultiple left by OK, Instance<frmCutting>() and ShowModal.
 
 #include "controls/ctlButton.h"
 #include "gfx/COffScreenDC.h"
-#include "photoedit/EditorWindow.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/ModalDialog.h"
 
@@ -23,9 +21,6 @@ public:
     ~frmCutting() override;
 
     bool Out_Cancel = false; // Abbrechen was clicked
-
-    // The window whose album's selected photos are cut; handed to it before it loads.
-    void SetWindow(EditorWindow& Window) { window_ = &Window; }
 
     forms::Label Label1;
     forms::ProgressBar ProgBar;
@@ -41,5 +36,4 @@ public:
 
 private:
     COffScreenDC picLoad; // the picture of the photo being cut, for its new thumbnail
-    EditorWindow* window_ = nullptr;
 };

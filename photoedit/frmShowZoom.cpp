@@ -5,13 +5,14 @@
 #include "core/CUndoStep.h"
 #include "core/modAlsoInViewer.h"
 #include "core/modKorviGlobals.h"
+#include "editing/PhotoListPage.h"
+#include "photoedit/EditorWindow.h"
 #include "photoedit/frmPresCut.h"
 #include "platform/forms/Constants.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Screen.h"
 #include "platform/gdi/Picture.h"
 #include "platform/sys/Convert.h"
-#include "shell/frmMain.h"
 #include "shell/modKorviHelp.h"
 #include "show/frmPageView.h"
 #include "show/frmPresentation.h"
@@ -55,7 +56,8 @@ void frmShowZoom::Form_Load()
 {
     Loaded = true;
     picView->AniZoom = modKorvi::CfgAnimateZoom;
-    int32_t back = forms::IsLoaded<frmMain>() ? forms::Instance<frmMain>().Album.Album_Header_BgColor : -1;
+    EditorWindow* window = LoadedEditorWindow();
+    int32_t back = window ? window->EditedAlbum().Album_Header_BgColor : -1;
     if (back == -1)
         back = modAlsoInViewer::CfgBlackBackground ? 0 : 0xFFFFFF;
     picView->SetBgColor(back);
@@ -201,10 +203,11 @@ void frmShowZoom::Cut1To1()
     const QRect screen = forms::Screen.Bounds();
     const int32_t sw = screen.width(), sh = screen.height();
     if (view.PicWidth < sw && view.PicHeight < sh)
-        forms::MsgBox(QStringLiteral("Das Bild ist leider zu klein. Es muss mindestens in einer Dimension (also Höhe "
-                                     "oder Breite) größer als die Bildschirmauflösung sein, um auf eine "
-                                     "1:1-Auflösung zugeschnitten werden zu können."),
-                      forms::vbExclamation | forms::vbOKOnly, QStringLiteral("Tesmo Korvi"), Widget());
+        forms::MsgBox(
+            QStringLiteral("Das Bild ist leider zu klein. Es muss mindestens in einer Dimension (also Höhe "
+                           "oder Breite) größer als die Bildschirmauflösung sein, um auf eine "
+                           "1:1-Auflösung zugeschnitten werden zu können."),
+            forms::vbExclamation | forms::vbOKOnly, QStringLiteral("Tesmo Korvi"), Widget());
     view.RedBorderWidth = std::min(sw, view.PicWidth);
     view.RedBorderHeight = std::min(sh, view.PicHeight);
     view.RedBorderLeft = (view.PicWidth - view.RedBorderWidth) / 2;
@@ -228,11 +231,8 @@ void frmShowZoom::StoreCut()
     photo->ThumbNailIndex = 0;
     modShowEdits::AlbumChanged(*album_);
     album_->Album_ThumbNailsChanged = true;
-    if (forms::IsLoaded<frmMain>()) {
-        frmMain& main = forms::Instance<frmMain>();
-        if (main.Album_PhotosPageLoaded)
-            main.DrawWholePhotoToTemp(photoIndex_, true, false);
-    }
+    if (EditorWindow* window = LoadedEditorWindow(); window && window->PhotoListFilled())
+        window->EditedPhotoList().DrawWholePhotoToTemp(photoIndex_, true, false);
 }
 
 // ------------------------------------------------------------------ keys and zoom
@@ -248,10 +248,17 @@ void frmShowZoom::cmd1to1_Click()
 void frmShowZoom::Form_KeyDown(int& KeyCode, int Shift)
 {
     switch (KeyCode) {
-    case 33: picView->ZoomIn(); KeyCode = 0; break;
-    case 34: picView->ZoomOut(); KeyCode = 0; break;
+    case 33:
+        picView->ZoomIn();
+        KeyCode = 0;
+        break;
+    case 34:
+        picView->ZoomOut();
+        KeyCode = 0;
+        break;
     case 112:
-        modKorvi::ShowHelpTopic(cutMode_ ? QStringLiteral("usage_show_cut") : QStringLiteral("usage_show_zoom"), true);
+        modKorvi::ShowHelpTopic(
+            cutMode_ ? QStringLiteral("usage_show_cut") : QStringLiteral("usage_show_zoom"), true);
         KeyCode = 0;
         break;
     // Enter confirms the cut, or closes the zoom view; Esc closes either.
@@ -267,18 +274,29 @@ void frmShowZoom::Form_KeyDown(int& KeyCode, int Shift)
         KeyCode = 0;
         Unload();
         break;
-    default: picView_KeyDown(KeyCode, Shift); break;
+    default:
+        picView_KeyDown(KeyCode, Shift);
+        break;
     }
 }
 
 void frmShowZoom::picView_KeyDown(int& KeyCode, int)
 {
     switch (KeyCode) {
-    case 37: picView->ScrollHoriz(-20); break;
-    case 38: picView->ScrollVerti(-20); break;
-    case 39: picView->ScrollHoriz(20); break;
-    case 40: picView->ScrollVerti(20); break;
-    default: return;
+    case 37:
+        picView->ScrollHoriz(-20);
+        break;
+    case 38:
+        picView->ScrollVerti(-20);
+        break;
+    case 39:
+        picView->ScrollHoriz(20);
+        break;
+    case 40:
+        picView->ScrollVerti(20);
+        break;
+    default:
+        return;
     }
     KeyCode = 0;
 }

@@ -3,11 +3,10 @@
 // of the several-photos picture) by quarter turns with a short animation and
 // hands the accumulated turn back. Changes no photo and no file itself.
 //
-// Use: Instance<frmTurn>(), SetWindow(the window), Init or InitMulti, ShowModal(owner), then read
+// Use: Instance<frmTurn>(), Init or InitMulti, ShowModal(owner), then read
 // DlgBack_OKClicked and, when true, DlgBack_Arc.
 
 #include "controls/ctlButton.h"
-#include "photoedit/EditorWindow.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/ModalDialog.h"
 #include "platform/forms/PictureBox.h"
@@ -35,8 +34,6 @@ public:
     ctlButton Command2; // Abbrechen
     ctlButton btnHelp;
 
-    // The window whose current photo or several-photos picture is turned.
-    void SetWindow(EditorWindow& Window) { window_ = &Window; }
     // For the current photo: its thumbnail from the main window.
     void Init();
     // For several photos: the main window's several-photos picture.
@@ -55,5 +52,4 @@ private:
     void AnimateTurn(int32_t delta);
     void DrawWindowIcon();
     void ShowHelp();
-    EditorWindow* window_ = nullptr;
 };

@@ -4,11 +4,10 @@
 #include "core/modKorviEffects.h"
 #include "core/modKorviGlobals.h"
 #include "core/modRegTools.h"
-#include "display/QzPicView.h"
 #include "gfx/IconCollection.h"
 #include "gfx/modKorviIcons.h"
 #include "gfx/modMixBlt.h"
-#include "library/LibraryPage.h"
+#include "photoedit/EditorWindow.h"
 #include "platform/forms/Screen.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/Convert.h"
@@ -43,10 +42,11 @@ QString EffectValue(int32_t effect)
 } // namespace
 
 frmVisual::frmVisual()
-    : Label1(this, QStringLiteral("Visuelle Effekte sind kleine Animationen und andere Spielereien, die die Arbeit "
-                                  "mit Tesmo Korvi angenehmer machen, jedoch auf langsameren Computern die "
-                                  "Leistung des Programms auch negativ beeinflussen können. Daher können Sie hier "
-                                  "einstellen, welche visuellen Effekte Sie verwenden möchten.")),
+    : Label1(this,
+             QStringLiteral("Visuelle Effekte sind kleine Animationen und andere Spielereien, die die Arbeit "
+                            "mit Tesmo Korvi angenehmer machen, jedoch auf langsameren Computern die "
+                            "Leistung des Programms auch negativ beeinflussen können. Daher können Sie hier "
+                            "einstellen, welche visuellen Effekte Sie verwenden möchten.")),
       fraGeneral(this, QStringLiteral("Allgemeines")),
       chkAnimateEditMode(&fraGeneral,
                          QStringLiteral("Wechsel zwischen Betrachtungs- und Bearbeitungsmodus animieren")),
@@ -63,12 +63,14 @@ frmVisual::frmVisual()
       chkCompliEffects(&fraShow,
                        QStringLiteral("Aufwändige Animationseffekte in Animation \"Zufällig\" zulassen")),
       Picture1(this), Picture2(this), Picture3(this),
-      Label2(this, QStringLiteral("Wenn Sie auf \"Automatisch\" klicken, analysiert Tesmo Korvi die "
-                                  "Leistungsfähigkeit Ihres Systems und bestimmt die optimalen Einstellungen für "
-                                  "Sie.")),
-      lblAnalyzed(this, QStringLiteral("Die folgenden Einstellungen wurden von Tesmo Korvi anhand einer Analyse "
-                                       "der Leistungsfähigkeit Ihres Systems ermittelt. Klicken Sie auf OK, um sie "
-                                       "zu übernehmen, oder ändern Sie sie vorher Ihren Vorlieben entsprechend.")),
+      Label2(this,
+             QStringLiteral("Wenn Sie auf \"Automatisch\" klicken, analysiert Tesmo Korvi die "
+                            "Leistungsfähigkeit Ihres Systems und bestimmt die optimalen Einstellungen für "
+                            "Sie.")),
+      lblAnalyzed(this,
+                  QStringLiteral("Die folgenden Einstellungen wurden von Tesmo Korvi anhand einer Analyse "
+                                 "der Leistungsfähigkeit Ihres Systems ermittelt. Klicken Sie auf OK, um sie "
+                                 "zu übernehmen, oder ändern Sie sie vorher Ihren Vorlieben entsprechend.")),
       btnAutomatic(this, QStringLiteral("btnAutomatic")), btnOK(this, QStringLiteral("btnOK")),
       btnCancel(this, QStringLiteral("btnCancel")), btnHelp(this, QStringLiteral("btnHelp"))
 {
@@ -135,14 +137,14 @@ frmVisual::~frmVisual() = default;
 
 std::array<forms::CheckBox*, 10> frmVisual::Boxes()
 {
-    return {&chkAnimateEditMode, &chkExtendedWelcomePage, &chkAnimateBars,    &chkAnimateOpenAlbum,
-            &chkAnimateShelves,  &chkAnimateAlbums,       &chkDrawShadows,    &chkPageViewShadow,
+    return {&chkAnimateEditMode, &chkExtendedWelcomePage, &chkAnimateBars, &chkAnimateOpenAlbum,
+            &chkAnimateShelves,  &chkAnimateAlbums,       &chkDrawShadows, &chkPageViewShadow,
             &chkAniZoom,         &chkCompliEffects};
 }
 
 void frmVisual::Form_Load()
 {
-    const WindowLook look = window_->Look();
+    const WindowLook look = TheEditorWindow().Look();
     chkAnimateEditMode.SetValue(Box(look.AnimateEditMode));
     chkExtendedWelcomePage.SetValue(Box(look.ExtendedWelcomePage));
     chkAnimateBars.SetValue(Box(look.BarAnimations));
@@ -158,7 +160,7 @@ void frmVisual::Form_Load()
     for (int32_t effect : CostlyEffects)
         excluded += modRegTools::GetLong(modKorvi::RandomDontUseKey, EffectValue(effect), 0,
                                          registry::HKEY_CURRENT_USER) != 0;
-    chkCompliEffects.SetValue(excluded == 0                             ? forms::vbChecked
+    chkCompliEffects.SetValue(excluded == 0                               ? forms::vbChecked
                               : excluded == int(std::size(CostlyEffects)) ? forms::vbUnchecked
                                                                           : forms::vbGrayed);
     DrawPictures();
@@ -287,8 +289,8 @@ void frmVisual::btnAutomatic_Click()
     picTest.Free();
     picSrc.Free();
 
-    for (forms::CheckBox* box :
-         {&chkAnimateAlbums, &chkAnimateShelves, &chkAnimateOpenAlbum, &chkAnimateEditMode, &chkPageViewShadow})
+    for (forms::CheckBox* box : {&chkAnimateAlbums, &chkAnimateShelves, &chkAnimateOpenAlbum,
+                                 &chkAnimateEditMode, &chkPageViewShadow})
         box->SetValue(forms::vbChecked);
     chkCompliEffects.SetValue(Box(fast3));
     chkAniZoom.SetValue(Box(fast3));
@@ -319,14 +321,16 @@ void frmVisual::btnOK_Click()
     const int complicated = chkCompliEffects.Value();
     for (int32_t effect : CostlyEffects) {
         if (complicated == forms::vbChecked)
-            modRegTools::DeleteValue(modKorvi::RandomDontUseKey, EffectValue(effect), registry::HKEY_CURRENT_USER);
+            modRegTools::DeleteValue(modKorvi::RandomDontUseKey, EffectValue(effect),
+                                     registry::HKEY_CURRENT_USER);
         else if (complicated == forms::vbUnchecked)
-            modRegTools::SaveLong(modKorvi::RandomDontUseKey, EffectValue(effect), 1, registry::HKEY_CURRENT_USER);
+            modRegTools::SaveLong(modKorvi::RandomDontUseKey, EffectValue(effect), 1,
+                                  registry::HKEY_CURRENT_USER);
     }
     // The running program draws its random transitions from the new choice at once.
     modKorvi::LoadRandomEffects();
 
-    window_->SetLook(look);
+    TheEditorWindow().SetLook(look);
     forms::Unload(*this);
 }
 

@@ -6,12 +6,9 @@
 // the main window (saved when the program ends), writes the exclusions of
 // the costly transitions at once and rebuilds the random pool; Abbrechen
 // changes nothing.
-//
-// Use: Instance<frmVisual>(), SetWindow(the window), ShowModal(owner).
 
 #include "controls/ctlButton.h"
 #include "gfx/COffScreenDC.h"
-#include "photoedit/EditorWindow.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/ModalDialog.h"
 #include "platform/forms/PictureBox.h"
@@ -23,9 +20,6 @@ class frmVisual : public forms::ModalDialog<frmVisual> {
 public:
     frmVisual();
     ~frmVisual() override;
-
-    // The window whose looks the dialog shows and sets; handed to it before it loads.
-    void SetWindow(EditorWindow& Window) { window_ = &Window; }
 
     forms::Label Label1;
     forms::Frame fraGeneral;
@@ -79,5 +73,4 @@ private:
 
     COffScreenDC picSrc;  // the library skin, source of the workloads
     COffScreenDC picTest; // a screen-sized surface the workloads draw on
-    EditorWindow* window_ = nullptr;
 };

@@ -69,6 +69,8 @@ int frmBubble::ShownCount()
 frmBubble::frmBubble()
 {
     SetBorderStyle(forms::vbBSNone);
+    // A hint beside the work: the keyboard stays where the user has it.
+    SetShowWithoutActivation(true);
     KeyPreview = true;
     lblTitle.SetFont(QStringLiteral("MS Sans Serif"), 8.25f, true);
     lblText.SetFont(QStringLiteral("MS Sans Serif"), 8.25f);
@@ -242,11 +244,14 @@ bool frmBubble::Init(forms::Form* OnForm, int32_t Align, int32_t XPos, int32_t Y
     if (gdi::GetRgnBox(shape_.get(), &box) != gdi::NULLREGION)
         SetRegion(shape_.get());
 
-    // Shown and active where the window system lets it take the keyboard;
-    // it closes itself from now on when the keyboard goes elsewhere.
+    // Shown without the keyboard. From now on it closes when the user turns
+    // to the program (a key, a click) or the keyboard moves to another window.
     Show(forms::vbModeless, host_);
     forms::DoEvents();
     activeAtShow_ = forms::Screen.ActiveForm();
+    if (Loaded())
+        pressWatch_ =
+            std::make_unique<forms::PressWatch>([this](forms::Form* Target) { OtherPress(Target); });
     tmrHide.SetEnabled(true);
     if (!Visible())
         return false;
@@ -296,8 +301,10 @@ void frmBubble::DrawBubbleShape(COffScreenDC& Surface, int32_t Align, int32_t A)
 void frmBubble::CloseByUser()
 {
     // The host comes back to the front; errors of a host that is gone are ignored.
-    if (IsLoadedForm(host_))
+    if (IsLoadedForm(host_)) {
         host_->Show();
+        host_->SetFocus();
+    }
     Unload();
 }
 
@@ -311,11 +318,21 @@ void frmBubble::Form_MouseDown(int /*Button*/, int /*Shift*/, float /*X*/, float
     CloseByUser();
 }
 
+void frmBubble::OtherPress(forms::Form* Target)
+{
+    // A press on this bubble is its own to handle; one into a window that
+    // takes no input now (the host while further bubbles come up) changes
+    // nothing.
+    if (Target == this || (Target && !Target->Enabled()))
+        return;
+    Unload();
+}
+
 void frmBubble::tmrHide_Timer()
 {
     // Closes when the keyboard moves on from the window that had it when the
-    // bubble came up (the bubble, or, where nothing hands the keyboard to
-    // the bubble, its host) to a window that is none of the bubbles.
+    // bubble came up (the host, as a rule) to a window that is none of the
+    // bubbles, or leaves the program.
     const forms::Form* active = forms::Screen.ActiveForm();
     if (active != activeAtShow_ && !dynamic_cast<const frmBubble*>(active))
         Unload();
@@ -324,6 +341,7 @@ void frmBubble::tmrHide_Timer()
 void frmBubble::Form_Unload(int& /*Cancel*/)
 {
     tmrHide.SetEnabled(false);
+    pressWatch_.reset();
     SetRegion(gdi::HRGN(nullptr)); // the whole rectangle again
     --modKorvi::OpenBubbleCount;
     host_ = nullptr;

@@ -1,9 +1,11 @@
 #pragma once
 // A help bubble: a small skinned window with a bold title and a text whose
 // arrow points at a spot of its host window. It appears through a circular
-// reveal from the arrow tip and closes on a click, a key, or when a window of
-// the program that is no bubble becomes active.
+// reveal from the arrow tip, never takes the keyboard, and closes on a key or
+// a click in the program, or when a window of the program that is no bubble
+// becomes active.
 
+#include "platform/forms/Application.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
 #include "platform/gdi/Gdi.h"
@@ -69,10 +71,12 @@ public:
 private:
     void DrawBubbleShape(COffScreenDC& Surface, int32_t Align, int32_t A);
     void CloseByUser();
+    void OtherPress(forms::Form* Target);
 
     forms::Form* host_ = nullptr;
     const forms::Form* activeAtShow_ = nullptr; // the window that had the keyboard when it came up
     int32_t W = 250;
     int32_t H = 0;
     gdi::RegionPtr shape_;
+    std::unique_ptr<forms::PressWatch> pressWatch_; // while it is shown
 };

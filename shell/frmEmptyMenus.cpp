@@ -1,6 +1,7 @@
 // The Click handlers of the menu window: each forwards to the window the
 // command belongs to.
 #include "core/CPhoto.h"
+#include "editing/PhotoListPage.h"
 #include "library/LibraryPage.h"
 #include "library/frmEditShelves.h"
 #include "photoedit/frmVisual.h"
@@ -230,9 +231,7 @@ void frmEmpty::mnuSettings_Click()
 
 void frmEmpty::mnuVisual_Click()
 {
-    frmVisual& dialog = forms::Instance<frmVisual>();
-    dialog.SetWindow(Main());
-    dialog.ShowModal(&Main());
+    forms::Instance<frmVisual>().ShowModal(&Main());
 }
 
 void frmEmpty::mnuShowHelp_Click()
@@ -306,12 +305,12 @@ void frmEmpty::mnuPhotoCut_Click()
 
 void frmEmpty::mnuSetToBegin_Click()
 {
-    Main().SetToBeginEnd(false);
+    Main().PhotoList().SetToBeginEnd(false);
 }
 
 void frmEmpty::mnuSetToEnd_Click()
 {
-    Main().SetToBeginEnd(true);
+    Main().PhotoList().SetToBeginEnd(true);
 }
 
 void frmEmpty::mnuPhotoReloadPreview_Click()
@@ -325,13 +324,13 @@ void frmEmpty::mnuPhotoReloadPreview_Click()
     const bool single = main.Album.SelectedCount == 1;
     for (std::size_t i = 1; i < photos.size(); ++i)
         if (photos[i] && photos[i]->Selected)
-            main.SoftenPhoto(int32_t(i), single);
+            main.PhotoList().SoftenPhoto(int32_t(i), single);
     if (!single)
-        main.RedrawPhotoList(false);
+        main.PhotoList().RedrawPhotoList(false);
     for (std::size_t i = 1; i < photos.size(); ++i)
         if (photos[i] && photos[i]->Selected)
             photos[i]->ThumbNailIndex = 0;
-    main.WakeThumbnailLoader();
+    main.PhotoList().WakeThumbnailLoader();
     main.Album.Album_Changed = true;
     main.Album.Album_ThumbNailsChanged = true;
 }
@@ -348,7 +347,7 @@ void frmEmpty::mnuPhotoUseWelcome_Click()
 
 void frmEmpty::mnuSelAll_Click()
 {
-    Main().SelectAll();
+    Main().PhotoList().SelectAll();
 }
 
 // ---------------------------------------------------------------- recording menu

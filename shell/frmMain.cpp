@@ -2,8 +2,11 @@
 
 #include "core/AlbumDocument.h"
 #include "core/CStructuredFile.h"
+#include "editing/PhotoListPage.h"
 #include "gfx/modKorviDialogs.h"
 #include "library/LibraryPage.h"
+#include "library/frmEditShelves.h"
+#include "library/modKorviLibraryFolder.h"
 #include "platform/forms/Application.h"
 #include "show/frmPageView.h"
 #include "show/frmPresentation.h"
@@ -12,10 +15,19 @@
 namespace {
 
 // The structured files the album document reads and writes tell their
-// failures in the main window's message boxes.
+// failures in the main window's message boxes. The library's folder work
+// counts the main window's album as held here, and the shelf management
+// window gives the main window back as it closes.
 bool ConnectDocument()
 {
     CStructuredFile::ReportFailure = modKorvi::ShowStructuredFileFailure;
+    modKorvi::AlbumOpenHere = []() -> AlbumDocument* {
+        return forms::IsLoaded<frmMain>() ? &forms::Instance<frmMain>().Album : nullptr;
+    };
+    frmEditShelves::GiveBack = [](const QRect& Closing) {
+        if (forms::IsLoaded<frmMain>())
+            forms::Instance<frmMain>().EditShelvesEnded(Closing);
+    };
     return true;
 }
 
@@ -24,17 +36,15 @@ bool ConnectDocument()
 } // namespace
 
 frmMain::frmMain()
-    : picAlbumInfo(this), picActivePhoto(this), imgMulti(this), lstDesign(this),
-      tmrPictureLoad(this, 0, false), Library_(std::make_unique<LibraryPage>(*this))
+    : picActivePhoto(this), imgMulti(this), lstDesign(this), Library_(std::make_unique<LibraryPage>(*this)),
+      PhotoList_(std::make_unique<PhotoListPage>(*this, Album, picRegisterPage[1]))
 {
     Album.SetView(this);
     SetCaption(QStringLiteral("Tesmo Korvi"));
-    picAlbumInfo.SetVisible(false);
     InitPages();
     InitContextHelp();
     ConnectModeHandlers();
     ConnectEditBars();
-    ConnectPhotoList();
     ConnectPropertyPanel();
     ConnectCoverPage();
     // The album show and the page view ask the main window.
@@ -43,6 +53,16 @@ frmMain::frmMain()
 }
 
 frmMain::~frmMain() = default;
+
+void frmMain::PhotosChanged()
+{
+    PhotoList().PhotosChanged();
+}
+
+void frmMain::PhotoMoved(int32_t FromIndex, int32_t ToIndex)
+{
+    PhotoList().PhotoMoved(FromIndex, ToIndex);
+}
 
 void frmMain::HeaderChanged()
 {

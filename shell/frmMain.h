@@ -5,13 +5,14 @@
 //   shell/frmMain.cpp          the window, its pages and the view/edit mode
 //   shell/frmMainAlbum*.cpp    the open album's opening, saving, closing and
 //                              export, as the window asks and shows them
-//   editing/frmMainEdit.cpp    the photo list, property panel, cover and edit bar
-// The library page is a class of its own that the window holds
-// (library/LibraryPage.h, Library()).
+//   editing/frmMainEdit.cpp    the property panel, cover and edit bar
+// The library page and the photo list are classes of their own that the
+// window holds (library/LibraryPage.h, Library(); editing/PhotoListPage.h,
+// PhotoList()); the window is their host (library/LibraryHost.h,
+// editing/PhotoListHost.h).
 // Reach the single window through forms::Instance<frmMain>().
 
 #include "controls/DesignBar.h"
-#include "controls/NewScrollbar.h"
 #include "controls/ctlButton.h"
 #include "core/AlbumDocument.h"
 #include "core/AlbumFileFormat.h"
@@ -19,16 +20,16 @@
 #include "core/GetIconModule.h"
 #include "core/PhotoProperties.h"
 #include "display/QzPicView.h"
+#include "editing/PhotoListHost.h"
 #include "editing/QzVidView.h"
-#include "editing/ThumbStripLayout.h"
 #include "gfx/COffScreenDC.h"
+#include "library/LibraryHost.h"
 #include "photoedit/EditorWindow.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/PictureBox.h"
 #include "platform/forms/SysInfo.h"
 #include "platform/forms/TreeView.h"
-#include "platform/gdi/BandedSurface.h"
 #include "platform/shell/FileOps.h"
 #include "shell/modKorviHelp.h"
 #include "show/CCover.h"
@@ -48,12 +49,17 @@ class ScreenOverlay;
 }
 
 class LibraryPage;
+class PhotoListPage;
 
 namespace modThumbnails {
 struct ThumbSource;
 }
 
-class frmMain : public forms::Form, public AlbumView, public EditorWindow {
+class frmMain : public forms::Form,
+                public AlbumView,
+                public LibraryHost,
+                public PhotoListHost,
+                public EditorWindow {
 public:
     frmMain();
     ~frmMain() override;
@@ -66,7 +72,7 @@ public:
     // ------------------------------------------------------------ album file
     // Makes an album the open album: a new one named in the new-album dialog
     // (IsNew) or the album file FileName. True when an album is open afterwards.
-    bool OpenAlbum(const QString& FileName, bool IsNew);
+    bool OpenAlbum(const QString& FileName, bool IsNew) override;
     // The document's questions and messages as message boxes, its busy state
     // as the wait cursor, the thumbnail strip from the window's picture.
     bool AskYesNo(const QString& Question) override;
@@ -80,8 +86,6 @@ public:
     bool Album_PhotosPageLoaded = false;
     bool ChangedDuringShow = false;
     int32_t SelAfterShow = 0;
-    int32_t SelectionAnchor = 0;                      // photo list: first item of a Shift-click range
-    bool PhotoListPicLoaded = false;                  // photo list: the current photo's picture is loaded
     std::vector<QString> CoverDesignNames{QString()}; // 1-based; lstDesign's item data indexes it
 
     // ------------------------------------------------------------ window and pages
@@ -93,16 +97,16 @@ public:
     // Shows page PageIndex (0 to 3); DoRefresh brings its picture to the screen at once.
     void ShowPage(int32_t PageIndex, bool DoRefresh = false);
     // Layout of page Index (resize handler of picPage, also called directly).
-    void picPage_Resize(int32_t Index);
+    void picPage_Resize(int32_t Index) override;
     // The flicker-free overlay: keeps the page area's last picture on the
     // screen while a page is laid out anew underneath.
-    void ShowFlickerFree();
+    void ShowFlickerFree() override;
     // Takes the overlay away; the keep windows (and with CutScrollBar the first
     // one without the shelf scroll bar's width) show through first.
     void HideFlickerFree(forms::Control* KeepWindow1 = nullptr, forms::Control* KeepWindow2 = nullptr,
-                         bool CutScrollBar = false);
+                         bool CutScrollBar = false) override;
     // Takes the overlay away without repainting (another window follows at once).
-    void HideFlickerFree2();
+    void HideFlickerFree2() override;
     void ShowCurStateBubbles(bool Force);
 
     // ------------------------------------------------------------ design bars (shell/frmMainDesignBars.cpp)
@@ -134,7 +138,7 @@ public:
     // The list-style bar for UseSimplePhotoList.
     void SetListBarItems();
     // The library edit bar for RegalRenMode and RegalDelMode.
-    void SetLibraryBarItems();
+    void SetLibraryBarItems() override;
     // Resize handlers of the seven bars: each lays its bar out and draws it.
     void TitleBar_Resize();
     void WelcomeBar_Resize();
@@ -144,27 +148,12 @@ public:
     void dbEditBottom_Resize();
     void dbList_Resize();
 
-    // The info card of a book on the shelf and of a photo in the photo list.
-    forms::PictureBox picAlbumInfo;
-
     // ------------------------------------------------------------ album editing
-    // The thumbnail strip: bands of a row of cells, a block of rows a column.
-    gdi::BandedSurface picThumbnails{modThumbnails::CellsPerRow * modThumbnails::CellSize,
-                                     modThumbnails::CellSize, modThumbnails::RowsPerBlock};
     forms::PictureBox picActivePhoto;
     forms::Image imgMulti;
     forms::ListBox lstDesign;
-    forms::Timer tmrPictureLoad;
-    void SelsChanged(int32_t OnlyChanged, bool Draw);
-    void MarkPhoto(int32_t& Index, bool AfterSel, bool Draw);
+    void MarkPhoto(int32_t& Index, bool AfterSel, bool Draw) override;
     void ClearPropertyPanel();
-    void InitPhotosList(bool OnlyScrollBar) override;
-    void DrawWholePhotoToTemp(int32_t Index, bool DrawBackground, bool Complex) override;
-    // Draws item Index's cell anew into the buffer and onto the list, when the list is loaded.
-    void RedrawPhotoCell(int32_t Index);
-    void TmpMovePhoto(int32_t FromIndex, int32_t ToIndex);
-    void RedrawPhotoList(bool Buffered);
-    void SizeThumbnailStrip();
     void ChangeUndoState() override;
     void ChangeRedoState() override;
     // What the album document tells its view: the photo list and the title
@@ -174,11 +163,15 @@ public:
     void HeaderChanged() override;
     void MovedFilesChanged() override;
     sys::FileOpsUi* FileOps() const override { return &fileOps_; }
-    // The window as the photo dialogs see it (photoedit/EditorWindow.h).
+    // The window as the photo dialogs see it (photoedit/EditorWindow.h, editing/frmMainEditorWindow.cpp).
     AlbumDocument& EditedAlbum() override { return Album; }
+    PhotoListPage& EditedPhotoList() override { return PhotoList(); }
+    bool PhotoListFilled() const override { return Album_PhotosPageLoaded; }
     gdi::HDC ActivePhotoDC() override;
     const forms::Image& SeveralPhotosImage() const override { return imgMulti; }
-    gdi::HDC ThumbnailsDC() override;
+    void RedrawThumbnail(int32_t Photo, const modThumbnails::ThumbSource* Pic) override;
+    void RedrawCover() override;
+    PropValue SharedItemProperty(const QString& Prop) const override;
     WindowLook Look() const override;
     void SetLook(const WindowLook& Look) override;
     // undo history: whether the edit bar's undo and redo commands are enabled
@@ -186,7 +179,7 @@ public:
     bool RedoEnabled = false;
     void SetEditBarItems(bool First, bool Second);
     void SetRegisterPage(int32_t Page);
-    void LoadCover() override;
+    void LoadCover();
     void ReloadTitlePage();
     void SetAlbumLabels();
     void CheckFilePaths(bool AlsoIfOnCD);
@@ -204,7 +197,7 @@ public:
     // Set while code fills the panel: the controls' handlers then do nothing.
     bool FillingPanel = false;
     // The value of item property Prop when every selected item holds the same, else missing.
-    PropValue MarkSameProp(const QString& Prop) const override;
+    PropValue MarkSameProp(const QString& Prop) const;
     void SetAnimationCombo(int32_t Value);
     void SetTitleFmtCombo(int32_t Value);
     void SetFunimationCombo(int32_t Value);
@@ -229,7 +222,7 @@ public:
     void txtPhotoFile_Change();
     void txtShowNextAt_Change();
     // Plays transition Effect (of item Index when Index > 0) once in a small preview window.
-    void PreviewTransition(int32_t Index, int32_t Effect, bool AtListCell);
+    void PreviewTransition(int32_t Index, int32_t Effect, bool AtListCell) override;
     // The show or the page view changed an item's hiding or its caption.
     void ChangedHideInShow(int32_t Index);
     void ChangedTextInShow(int32_t Index);
@@ -237,122 +230,27 @@ public:
     forms::Image imgLoading{this}; // shown while a picture loads into the view
     void ShowCurrentInView();
     // Renders item Photo's thumbnail cell again from Pic (null: ThumbLoadSurface), with the item's cut.
-    void RefreshThumbnail(int32_t Photo, const modThumbnails::ThumbSource* Pic) override;
+    void RefreshThumbnail(int32_t Photo, const modThumbnails::ThumbSource* Pic);
     // The video view's frame becomes the current video's thumbnail.
     void DrawThumbFromVid(bool OnlyWhenEmpty);
     void VidView_StartChanged();
     void PicViewCtl_GotFocus();
 
     // ------------------------------------------------------------ the photo list
-    // (editing/frmMainPhotoList.cpp: cells, back buffer, marks, scrolling, hit test, captions;
-    //  editing/frmMainThumbnails.cpp: the thumbnail strip and its background builder;
-    //  editing/frmMainPhotoListMouse.cpp: selection, mouse, keys, drag and drop;
-    //  editing/frmMainPhotoInfo.cpp: the info card; import/frmMainAddPhotos.cpp: adding files)
-    static constexpr int32_t PhotoCellWidth = 130;
-    static constexpr int32_t PhotoCellHeight = 120;
-    // Pictures in the design picture: state icon b (16 x 18) at (StateIconX + 16 b, StateIconY),
-    // the 10 x 11 marker of a file outside the photos folder at (OutsideMarkX, OutsideMarkY).
-    static constexpr int32_t StateIconX = 748, StateIconY = 1398, OutsideMarkX = 900, OutsideMarkY = 1398;
-    int32_t PhotoListColumns = 1;
-    // The back buffer holds the rows of cells around the view: buffer row 0
-    // is row PhotoListBufferTop of the whole list (back-buffer coordinates
-    // count from the whole list's top; the buffer is a window onto it).
-    COffScreenDC picPhotoListTemp;
-    int32_t PhotoListBufferTop = 0;    // back-buffer y at the buffer's first pixel row
-    int32_t PhotoListHeight = 3;       // height of the whole list in back-buffer pixels
-    std::vector<bool> PhotoListRowDrawn; // per row of cells: drawn into the buffer
-    forms::Image imgVideoThumb{this};  // shown for a video without thumbnail
-    forms::Image imgNoPreview{this};   // shown for an item whose thumbnail cannot be made
-    int32_t PhotoListCellsDrawn = 0;   // cells drawn into the buffer since the album was opened
-    void GetPhotoPos(int32_t Index, int32_t& Back_X, int32_t& Back_Y) const;
-    void GetThumbNailPos(int32_t Index, int32_t& Back_X, int32_t& Back_Y) const;
-    void DrawPhotoToTemp(int32_t Index, bool DrawBG);
-    void DrawPhotoToReal(int32_t Index, bool NoMarking, bool NoSel) override;
-    void DrawPhotoToRealAlpha(int32_t Index, int32_t Alpha, bool NoMarking, bool OnlyTop);
-    void EnsurePhotoVisible(int32_t Index, bool AtTop);
-    int32_t PhotoIconFromPos(int32_t X, int32_t Y, int32_t& Out_Photo);
-    int32_t GetShowFlags(int32_t Index) const;
-    int32_t GetEditFlags(int32_t Index) const;
-    static int32_t GetNthBit(int32_t Flags, int32_t N);
-    static int32_t GetNthBitIndex(int32_t Flags, int32_t N);
-    static int32_t GetBitIndex(int32_t Bit);
-    // Where a cell's marks go: the list's buffer (false when the cell's rows are not
-    // in it) or the list on screen; X, Y are the cell's place on that surface.
-    bool MarkSurface(int32_t Index, bool ToTemp, int32_t& X, int32_t& Y, gdi::HDC& dc);
-    void DrawSelMark(int32_t Index, bool ToTemp);
-    void DrawMarkedFrame(bool ToTemp);
-    void DrawSelMarks(bool RedrawUnselected, bool ToTemp);
-    void UnmarkCurrentCell();
-    void DrawActivePhotoBox();
-    int32_t GetMouseOverPhoto(int32_t X, int32_t Y, bool& Back_RightPart) const;
-    void DrawPhotoCaption(int32_t Index, int32_t X, int32_t Y, bool ClearBackground);
-    void PhotosScroll_Change();
-    // The buffer holds the rows that the view shows at scroll value V (drawing those not drawn yet).
-    void FillPhotoListBuffer(int32_t V);
-    // Buffer context, and whether back-buffer row y lies in the buffer.
-    bool PhotoRowsInBuffer(int32_t Y, int32_t Height) const;
-    void DrawPhotoListRow(int32_t Row);
-    // Thumbnails.
-    COffScreenDC ThumbLoadSurface;
-    int32_t ThumbLoadStoredWidth = 0, ThumbLoadStoredHeight = 0; // the size ThumbLoadSurface stands for
-    forms::PictureBox picTurn{this};
-    void RenderThumbnail(int32_t Index, gdi::HDC DestDC, int32_t X, int32_t Y, bool UseGradation, int32_t LeftCut,
-                         int32_t RightCut, int32_t TopCut, int32_t BottomCut, bool DoTurn, bool ClearCell,
-                         float CutArc);
-    bool MakeThumbnail(int32_t Index, bool LoadFile);
-    int32_t FindFreeThumbCell(int32_t ForItem);
-    void tmrPictureLoad_Timer();
-    // Starts the resting builder again: a cell in view may lack its thumbnail.
-    void WakeThumbnailLoader();
-    void DrawActivePhoto(forms::PictureBox& ToObj, bool UseBrightness) override;
-    void TurnThumbnail(int32_t Photo, int32_t Arc, bool Redraw);
-    // The item whose file the background builder is reading (0: none), and
-    // a token that lets late results of a closed album fall away.
-    int32_t ThumbLoadingItem = 0;
-    std::shared_ptr<int> ThumbLoadToken = std::make_shared<int>(0);
-    // Selection, mouse and keys.
-    bool InsertBefore = false;
-    bool DragMoving = false;
-    int32_t DragIcon = 0;
-    bool DragCopyCursor = false;
-    bool MouseDownOnList = false;
-    int32_t MouseDownX = 0, MouseDownY = 0;
-    int32_t CtrlClickItem = 0;
-    bool NewUndoStepPending = true;
-    bool ViewUpToDate = false;
-    // Drags start when the pointer has gone more than this many pixels from the press in any direction.
-    static constexpr int32_t DragStartDistance = 8;
-    void ConnectPhotoList();
-    void UnselectAll();
-    void picPhotoList_MouseDown(int Button, int Shift, float X, float Y);
-    void picPhotoList_MouseMove(int Button, int Shift, float X, float Y);
-    void picPhotoList_MouseUp(int Button, int Shift, float X, float Y);
-    void picPhotoList_KeyDown(int& KeyCode, int Shift);
-    void picPhotoList_KeyUp(int& KeyCode, int Shift);
-    void picPhotoList_OLEDragOver(const QStringList& Files, int& Effect, int Button, int Shift, float X, float Y,
-                                  int State);
-    void picPhotoList_OLEDragDrop(const QStringList& Files, int Button, int Shift, float X, float Y);
-    void UpdateDragCursor(int Shift);
-    void DrawInsertMark(bool Erase);
-    void DrawTargetFrame(bool Erase);
-    // Whether item Target takes the property of icon Icon from the marked photo.
-    bool AcceptsIconProperty(int32_t Icon, int32_t Target) const;
-    void TransferIconProperty(int32_t Icon, int32_t Source, int32_t Target, bool Copy);
-    // The info card.
-    int32_t PhotoInfoIndex = 0;
-    int32_t PhotoInfoShownIndex = 0;
-    int32_t PhotoIconUnderMouse = 0;
-    forms::Timer tmrPhotoInfo{this, 1500, false};
-    forms::Timer tmrHidePhotoInfo{this, 10, false};
-    bool PointerOverPhotoList() const;
-    void FadeInPhotoInfo(bool WithBox);
-    // Sees each step of the card's fade on the screen.
-    std::function<void(forms::ScreenOverlay&)> PhotoInfoFadeObserver;
-    void tmrPhotoInfo_Timer();
-    void tmrHidePhotoInfo_Timer();
-    void HidePhotoInfo();
+    // The photo list of the photos page (editing/PhotoListPage.h); the window is its host.
+    PhotoListPage& PhotoList() const { return *PhotoList_; }
+    // What the photo list asks of its window.
+    // (HostWindow, DesignPicture and ShowStateBubbles answer both pages.)
+    bool SimplePhotoListChosen() const override { return UseSimplePhotoList; }
+    bool BarAnimationsOn() const override { return BarAnimations; }
+    bool PhotosPageLoaded() const override { return Album_PhotosPageLoaded; }
+    bool PhotosPageShown() const override { return SelPage == 1 && CurrentRegisterPage == 1; }
+    bool EditPageShown() const override { return Album_EditPhotoMode; }
+    int32_t SelectionItemType() const override { return Album_SelectionItemType; }
+    forms::PictureBox& ActivePhotoBox() override { return picActivePhoto; }
+    const forms::Image& MultiSelectionPicture() const override { return imgMulti; }
     // Adding files.
-    bool AddPhotosFromFiles(QStringList& Paths, bool OnlyVideos, int32_t InsertBefore);
+    bool AddPhotosFromFiles(QStringList& Paths, bool OnlyVideos, int32_t InsertBefore) override;
     // A file the album takes as a video, by its extension.
     static bool IsVideoFile(const QString& Path);
 
@@ -368,7 +266,7 @@ public:
     bool SaveAlbumAs();
     // Copies an album file chosen by the user, with its photos folder and
     // thumbnail strip, into the shown shelf.
-    void ImportAlbum();
+    void ImportAlbum() override;
     // Offers to delete the files of the photos folder that neither List (the
     // stored paths of the saved album) nor, without it, the items refer to;
     // False when the user cancelled.
@@ -398,21 +296,13 @@ public:
     bool ExtendedWelcomePage = true;
     bool BarAnimations = true;
     bool AnimateEditMode = true;
-    bool DrawShadows = true;
-    bool AnimateOpenAlbum = true;
-    bool SettRegalDontAnimate = false; // shelf animation off
-    bool AutoHideShelves = false;
     bool UseSimplePhotoList = false;
     QString StartFolder; // the shelf the library page shows first
     forms::CheckBox chkShowAgain{this, QStringLiteral("Diese Seite beim Start immer anzeigen")};
     // Skins and surfaces made at start-up.
     std::unique_ptr<COffScreenDC> WelcomeParts;
     std::unique_ptr<COffScreenDC> WelcomeBackground;
-    std::unique_ptr<COffScreenDC> LibrarySkin;
-    std::unique_ptr<COffScreenDC> FolderObjectPicture;
-    gdi::HFONT SpineFont = nullptr; // 14 pt, turned by 90 degrees, for the book spines
     GetIconModule::HICON AppIcon = nullptr;
-    int32_t LastMOItem = 0;
     // The design bars (filled from the design description).
     DesignBar WelcomeBar{this};
     DesignBar EditBar{this};
@@ -462,13 +352,13 @@ public:
     // The pages below the title bar, indexed as SelPage.
     std::array<forms::PictureBox, 4> picPage{
         {forms::PictureBox(this), forms::PictureBox(this), forms::PictureBox(this), forms::PictureBox(this)}};
-    QString FocusHelpKey;                // context-help key of the control that has the focus
-    int16_t CurrentRegisterPage = 0;     // 0 cover page, 1 photos page
-    bool Album_EditPhotoMode = false;    // the photos page shows the edit page (large view)
+    QString FocusHelpKey;             // context-help key of the control that has the focus
+    int16_t CurrentRegisterPage = 0;  // 0 cover page, 1 photos page
+    bool Album_EditPhotoMode = false; // the photos page shows the edit page (large view)
     // The outer frame of the photos page's current-photo view; null until one is made.
     forms::Control* PicViewCtl = nullptr;
     // Fits page PageIndex (-1: the page shown) below the title bar and lays it out.
-    void PlacePage(int32_t PageIndex);
+    void PlacePage(int32_t PageIndex) override;
     // Places the register page shown below the album edit bar and lays it out.
     void PlaceRegisterPage();
     // Layout of register page Index (0 cover page, any other the photos page).
@@ -482,6 +372,18 @@ public:
 
     // The library page, page 0: the shelf view, the shelves panel and their state.
     LibraryPage& Library() const { return *Library_; }
+    // What the library page asks of the window besides the members above.
+    forms::Form& HostWindow() override { return *this; }
+    forms::PictureBox& LibraryArea() override { return picPage[0]; }
+    AlbumDocument& Document() override { return Album; }
+    bool InEditMode() const override { return EditMode; }
+    bool LibraryShown() const override { return SelPage == 0; }
+    forms::PictureBox& Overlay() override { return fraFlickerFree; }
+    const COffScreenDC* DesignPicture() const override { return DesignSrc.get(); }
+    std::shared_ptr<DesignObjectSrc> DesignObject(const QString& Name) const override
+    {
+        return DesignObjects.Item(Name);
+    }
 
 private:
     std::unique_ptr<LibraryPage> Library_;
@@ -500,11 +402,7 @@ public:
     forms::Label AlbumTip{&picRegisterPage[0]};
     forms::PictureBox picCoverPreview{&picRegisterPage[0]};
     // Photos page: the photo list column.
-    forms::Label Label6{&picRegisterPage[1], QStringLiteral("Photos/Videos im Album:")};
-    forms::Shape shpPhotoList{&picRegisterPage[1]};
-    forms::PictureBox picPhotoList{&picRegisterPage[1]};
-    NewScrollbar PhotosScroll{&picRegisterPage[1]};
-    forms::Image imgPrvBrd{&picRegisterPage[1]};
+    std::unique_ptr<PhotoListPage> PhotoList_;
     // Photos page: the property panel, as it reads while nothing is selected.
     forms::Label lblProps{&picRegisterPage[1], QStringLiteral("Eigenschaften des gewählten Photos:")};
     forms::Label Label7{&picRegisterPage[1], QStringLiteral("Beschriftung:")};
@@ -577,7 +475,10 @@ public:
     void AnimateEnterEditMode(bool SlideInShelves);
     void AnimateLeaveEditMode();
     // Opens the shelf management window over the library page.
-    void EditShelvesNow();
+    void EditShelvesNow() override;
+    // The shelf management window, at Closing on the screen, closes: the
+    // window comes back with the shelves anew.
+    void EditShelvesEnded(const QRect& Closing);
     // Brings the photos page up to date after the show or the page view.
     void ApplyShowChanges();
     // Called after each frame of a mode-switch animation is on the overlay (1 to 14 or 13).
@@ -646,7 +547,7 @@ public:
     void tmrShowIntro_Timer();
     // Shows the help bubbles of State (1 to 17) unless they were shown on their
     // own before; Force shows them again and writes no mark; DoWait waits 0.1 s first.
-    void ShowStateBubbles(int32_t State, bool Force, bool DoWait);
+    void ShowStateBubbles(int32_t State, bool Force, bool DoWait) override;
     bool ShowStateBubblesBusy = false; // a bubble sequence runs
     // The bubbles of State for the window's current layout, in showing order.
     std::vector<modKorvi::HelpBubble> StateBubbleList(int32_t State);
@@ -680,11 +581,6 @@ public:
     void Album_DuplicatePhoto();
     void UsePhotoAsWelcomeBG();
     void UsePhotoAsTitle();
-    // Softening, selecting all and moving to the beginning or end of the list
-    // (editing/frmMainPhotoList.cpp, editing/frmMainPhotoListMouse.cpp).
-    void SoftenPhoto(int32_t Index, bool Redraw);
-    void SelectAll();
-    void SetToBeginEnd(bool ToEnd);
     // The selected items' files copied into a folder, and the album's edits
     // stored into picture files (editing/frmMainPhotoFiles.cpp).
     void ExportSelPhotos();
@@ -737,7 +633,7 @@ public:
     void Form_KeyDown(int& KeyCode, int Shift) override;
     // Photo menu, cut mode, recording of show times.
     void ShowPhotoMenu();
-    void InitPhotoMenu();
+    void InitPhotoMenu() override;
     void PhotoCut();
     void RecordTimesFromBegin();
     void RecordTimesFromCurrent();
@@ -753,12 +649,12 @@ public:
     void MultiplePhotosRotate();
     void MultiplePhotosBright();
     void MultiplePhotosCut();
-    void PhotoRemove();
+    void PhotoRemove() override;
     void CutToScreenRatio();
     void CurrentPhotoChanged();
     void FreeTheSpace();
     void ShowEditPage();
-    void ShowPropertiesPage();
+    void ShowPropertiesPage() override;
     void picCoverPreview_Resize();
     void picView_RedBorderChanged();
     int32_t GetAlbumsCount() const;

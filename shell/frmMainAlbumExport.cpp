@@ -5,6 +5,7 @@
 #include "core/CPhoto.h"
 #include "core/modKorviFiles.h"
 #include "core/modKorviPaths.h"
+#include "editing/PhotoListPage.h"
 #include "photoedit/frmSavePic.h"
 #include "photoedit/frmSavePicSet.h"
 #include "photoedit/modKorviStorePhoto.h"
@@ -90,7 +91,7 @@ void AlbumExport::Run()
     if (replace && !modKorvi::TrashReplacedAlbum(f.FileOps(), replaced))
         return;
     KeepUnsavedChanges();
-    pictureLoadWasOn = f.tmrPictureLoad.Enabled();
+    pictureLoadWasOn = f.PhotoList().ThumbnailLoaderAwake();
 
     album.Album_IsNew = false;
     wait = std::make_unique<forms::WaitCursor>();
@@ -100,7 +101,7 @@ void AlbumExport::Run()
     stripSource = album.GetThumbStripFile(album.Album_FileName);
     stripPending = album.Album_ThumbNailsChanged;
     if (withViewer)
-        f.tmrPictureLoad.SetEnabled(false);
+        f.PhotoList().SetThumbnailLoaderAwake(false);
 
     if (!(copyAll ? RebuildCopy() : CopyAsItIs()))
         return;
@@ -193,7 +194,7 @@ bool AlbumExport::RebuildCopy()
     // A save that wrote a changed strip of its own makes the copy needless.
     if (!withViewer && !stripPending)
         album.CopyStripTo(stripSource, target);
-    f.InitPhotosList(false);
+    f.PhotoList().InitPhotosList(false);
     int32_t marked = album.Album_MarkedPhoto;
     f.MarkPhoto(marked, false, true);
     return true;
@@ -244,12 +245,12 @@ void AlbumExport::BringBackAfterStop()
         album.Album_Changed = snapshot->changed;
         album.Album_ThumbNailsChanged = snapshot->thumbnailsChanged;
         album.Album_MovedFiles = snapshot->movedFiles;
-        f.tmrPictureLoad.SetEnabled(pictureLoadWasOn);
+        f.PhotoList().SetThumbnailLoaderAwake(pictureLoadWasOn);
         album.ClearUndoHistory();
         f.ChangeUndoState();
         f.ChangeRedoState();
         f.SetAlbumCaption();
-        f.InitPhotosList(false);
+        f.PhotoList().InitPhotosList(false);
         int32_t marked = album.Album_MarkedPhoto;
         f.MarkPhoto(marked, false, true);
     } else {

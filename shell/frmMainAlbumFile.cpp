@@ -5,6 +5,7 @@
 #include "core/modAlsoInViewer.h"
 #include "core/modKorviGlobals.h"
 #include "core/modKorviPaths.h"
+#include "editing/PhotoListPage.h"
 #include "editing/frmNewAlbum.h"
 #include "editing/modThumbnails.h"
 #include "library/LibraryPage.h"
@@ -110,7 +111,7 @@ void frmMain::RunAside(const std::function<void()>& Work)
 
 bool frmMain::SaveThumbnailStrip(const QString& File, QString* Error)
 {
-    return picThumbnails.Save(File, Error);
+    return PhotoList().picThumbnails.Save(File, Error);
 }
 
 // ------------------------------------------------------------ opening
@@ -120,8 +121,8 @@ bool frmMain::OpenAlbum(const QString& FileName, bool IsNew)
     // An album open for editing in another editor is not opened here too.
     std::shared_ptr<sys::FileLock> hold;
     if (!IsNew && !Album.TakeAlbumHold(FileName, hold)) {
-        if (Library().AnimateAlbums)
-            Library().tmrRegalAni.SetEnabled(true);
+        if (Library().Settings().AnimateAlbums)
+            Library().BookTimer().SetEnabled(true);
         return false;
     }
     // The previous album goes, whatever follows.
@@ -129,14 +130,14 @@ bool frmMain::OpenAlbum(const QString& FileName, bool IsNew)
     ChangedDuringShow = false;
     SelAfterShow = 0;
     Library().HideAlbumInfo();
-    SelectionAnchor = 0;
-    PhotoListPicLoaded = false;
-    ThumbLoadToken = std::make_shared<int>(0); // late thumbnails of the previous album fall away
-    ThumbLoadingItem = 0;
+    PhotoList().SelectionAnchor = 0;
+    PhotoList().PhotoListPicLoaded = false;
+    PhotoList().ThumbLoadToken = std::make_shared<int>(0); // late thumbnails of the previous album fall away
+    PhotoList().ThumbLoadingItem = 0;
     Album_PhotosPageLoaded = false;
 
     // An empty strip of one row; the previous album's thumbnails go with it.
-    picThumbnails.Clear();
+    PhotoList().picThumbnails.Clear();
 
     QString albumFile;
     if (IsNew) {
@@ -154,8 +155,8 @@ bool frmMain::OpenAlbum(const QString& FileName, bool IsNew)
             Library().Regal_BookAni = 100;
             Library().RegalRedrawAlbum(int32_t(Library().Regal_AlbumNames.size()) - 1, true, false, true,
                                        QString(), false);
-            if (Library().AnimateAlbums)
-                Library().tmrRegalAni.SetEnabled(true);
+            if (Library().Settings().AnimateAlbums)
+                Library().BookTimer().SetEnabled(true);
             return false;
         }
         Album.Album_Header_Caption = dialog.DlgBack_NewName;
@@ -170,8 +171,8 @@ bool frmMain::OpenAlbum(const QString& FileName, bool IsNew)
         Album.LoadMovedFiles(albumFile);
     } else {
         if (!Album.ReadAlbumFile(FileName)) {
-            if (Library().AnimateAlbums)
-                Library().tmrRegalAni.SetEnabled(true);
+            if (Library().Settings().AnimateAlbums)
+                Library().BookTimer().SetEnabled(true);
             return false;
         }
         albumFile = FileName;
@@ -183,7 +184,7 @@ bool frmMain::OpenAlbum(const QString& FileName, bool IsNew)
     Album.SelectedCount = 0;
     Album.Album_FileName = albumFile;
     // Another album's photo list starts at its first photos.
-    PhotosScroll.SetValue(0);
+    PhotoList().PhotosScroll.SetValue(0);
     forms::WaitCursor wait;
     ClearPropertyPanel();
 
@@ -197,12 +198,13 @@ bool frmMain::OpenAlbum(const QString& FileName, bool IsNew)
 
     // The thumbnail strip; without it the items get new thumbnails.
     if (Album.ThumbnailCellCount >= 1) {
-        SizeThumbnailStrip();
+        PhotoList().SizeThumbnailStrip();
         // A strip older than its album does not hold the album's thumbnails.
         // Its cells are read as they are shown.
-        const QSize size = Album.ThumbStripIsStale(Album.Album_FileName)
-                               ? QSize()
-                               : picThumbnails.Open(Album.GetThumbStripFile(Album.Album_FileName));
+        const QSize size =
+            Album.ThumbStripIsStale(Album.Album_FileName)
+                ? QSize()
+                : PhotoList().picThumbnails.Open(Album.GetThumbStripFile(Album.Album_FileName));
         // An item whose cell the strip does not hold whole gets a new thumbnail.
         for (size_t i = 1; i < Album.Photos().size(); ++i) {
             CPhoto& photo = *Album.Photos()[i];
@@ -235,11 +237,11 @@ bool frmMain::OpenAlbum(const QString& FileName, bool IsNew)
     CheckFilePaths(false);
 
     // The shelf's page-sized pictures hold nothing while the album is open.
-    Library().picRegal.Move(Library().picRegal.Left(), Library().picRegal.Top(), 10, 10);
-    Library().picRegalTemp.Move(Library().picRegalTemp.Left(), Library().picRegalTemp.Top(), 10, 10);
-    picAlbumInfo.Move(picAlbumInfo.Left(), picAlbumInfo.Top(), 10, 10);
-    Library().picRegal.Cls();
-    picAlbumInfo.Cls();
+    Library().ShelfView().Move(Library().ShelfView().Left(), Library().ShelfView().Top(), 10, 10);
+    Library().ShelfBuffer().Move(Library().ShelfBuffer().Left(), Library().ShelfBuffer().Top(), 10, 10);
+    Library().AlbumInfoCard().Move(Library().AlbumInfoCard().Left(), Library().AlbumInfoCard().Top(), 10, 10);
+    Library().ShelfView().Cls();
+    Library().AlbumInfoCard().Cls();
 
     ShowCurStateBubbles(false);
     return true;

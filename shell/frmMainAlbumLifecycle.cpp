@@ -5,6 +5,7 @@
 #include "core/modKorviFiles.h"
 #include "core/modKorviGlobals.h"
 #include "core/modKorviPaths.h"
+#include "editing/PhotoListPage.h"
 #include "editing/frmSaveAs.h"
 #include "library/LibraryPage.h"
 #include "photoedit/frmOrphan.h"
@@ -220,7 +221,7 @@ bool frmMain::CloseAlbum(bool AtQuit, bool AfterExport)
             QString shelf = Library().Regal_aFolder;
             Library().GoToFolder(shelf, false, 1, false, false);
             const qsizetype albums = Library().Regal_AlbumPaths.size() - 1; // the placeholder book last
-            if (Library().AnimateAlbums && albums > 0) {
+            if (Library().Settings().AnimateAlbums && albums > 0) {
                 for (qsizetype i = 0; i < albums && size_t(i) < Library().Regal_AlbumAni.size(); ++i) {
                     if (sys::SamePath(Library().Regal_AlbumPaths[i], Album.Album_FileName)) {
                         Library().Regal_AlbumAni[size_t(i)] = 24;
@@ -238,7 +239,7 @@ bool frmMain::CloseAlbum(bool AtQuit, bool AfterExport)
         Album.ClearUndoHistory();
         ChangeUndoState();
         ChangeRedoState();
-        picThumbnails.Clear();
+        PhotoList().picThumbnails.Clear();
         Album.Album_MovedFiles = CStringStack();
         // The closed album's items go, and the memory they held goes back
         // to the system.

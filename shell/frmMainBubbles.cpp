@@ -1,5 +1,6 @@
 // Help bubbles of the main window: the bubble states, their marks per user
 // and the bubbles of every state with their texts and anchors.
+#include "editing/PhotoListPage.h"
 #include "library/LibraryPage.h"
 #include "shell/frmBubble.h"
 #include "shell/frmMain.h"
@@ -178,11 +179,11 @@ DesignBar* VideoBarOf(frmMain& f)
 
 bool ShelvesHidden(frmMain& f, int32_t)
 {
-    return f.AutoHideShelves;
+    return f.Library().Settings().AutoHideShelves;
 }
 bool ShelvesShown(frmMain& f, int32_t)
 {
-    return !f.AutoHideShelves;
+    return !f.Library().Settings().AutoHideShelves;
 }
 bool HasPhotoView(frmMain& f, int32_t)
 {
@@ -324,14 +325,14 @@ const BubbleRow kBubbles[] = {
 
     // 3: library page in edit mode; 15: a shelf of 6 to 15 albums without a decoration object;
     // 11: the decoration object list has just been opened.
-    {{3}, nullptr, 4, 0, [](frmMain& f, const Frame& L) { return QPoint(L.W / 2 - 40, f.Library().picRegal.Top() + 200); },
+    {{3}, nullptr, 4, 0, [](frmMain& f, const Frame& L) { return QPoint(L.W / 2 - 40, f.Library().ShelfView().Top() + 200); },
      nullptr, nullptr, 0, "Albenregal",
      {"Hier sehen Sie alle Alben, die im aktuell gewählten Regal stehen. Klicken Sie mit der Maus auf ein "
       "Album, um es aus dem Regal zu nehmen und zu öffnen.",
       "Klicken Sie auf das Album mit der Beschriftung \"Neues Album erstellen\", um ein neues Album zu "
       "erstellen, das in dieses Regal gestellt werden soll."}},
     {{3}, nullptr, 4, 0,
-     [](frmMain& f, const Frame&) { return QPoint(50, f.picPage[0].Top() + f.Library().picRegal.Top() + 100); },
+     [](frmMain& f, const Frame&) { return QPoint(50, f.picPage[0].Top() + f.Library().ShelfView().Top() + 100); },
      nullptr, nullptr, 0, "Regalliste", {kShelfList[0], kShelfList[1]}},
     {{15}, InViewMode, 4, 0, [](frmMain&, const Frame& L) { return QPoint(L.W - 300, L.H / 2); }, nullptr,
      nullptr, 0, "Ein schönes Regal!",
@@ -397,7 +398,7 @@ const BubbleRow kBubbles[] = {
       "Eigenschaften zu verändern."}},
     {{6}, nullptr, 1, 0,
      [](frmMain& f, const Frame&) {
-         const forms::PictureBox& list = f.picPhotoList;
+         const forms::PictureBox& list = f.PhotoList().picPhotoList;
          return QPoint(PageLeft(f) + list.Left() + 150, PhotosTop(f) + list.Top() + list.ScaleHeight() / 3);
      },
      nullptr, nullptr, 0, "Photoliste",

@@ -1,4 +1,5 @@
 // Context help of the main window and the introduction after start-up.
+#include "editing/PhotoListPage.h"
 #include "library/LibraryPage.h"
 #include "shell/frmMain.h"
 #include "shell/modKorviHelp.h"
@@ -86,9 +87,9 @@ void frmMain::InitContextHelp()
     OnFocus(cmbTitleFmt, key("edit_titlefmt"));
     OnFocus(cmbFunimation, key("edit_funimation"));
     OnFocus(txtPhotoTitle, key("setphototitle"));
-    OnFocus(Library().lstGimmSel, key("editfldobjs"));
+    OnFocus(Library().FolderObjectChooser(), key("editfldobjs"));
     // The photo list and the register pages have no help key of their own.
-    for (forms::Control* c :
-         std::initializer_list<forms::Control*>{&picPhotoList, &picRegisterPage[0], &picRegisterPage[1]})
+    for (forms::Control* c : std::initializer_list<forms::Control*>{&PhotoList().picPhotoList,
+                                                                    &picRegisterPage[0], &picRegisterPage[1]})
         OnFocus(*c, [this] { FocusHelpKey.clear(); });
 }

@@ -110,7 +110,7 @@ void frmMain::ChangeEditModeState(bool NewState)
         if (NewState) {
             SetLibraryBarItems();
         } else {
-            if (AutoHideShelves)
+            if (Library().Settings().AutoHideShelves)
                 Library().ShelvesSlidIn = false;
             if (Library().RegalDelMode)
                 Library().SetRegalDelMode(false);
@@ -140,7 +140,7 @@ void frmMain::ChangeEditModeState(bool NewState)
             else
                 AnimateLeaveEditMode();
             forms::Control* keep = NewState && AnimateEditMode ? &EditBar.hwnd() : nullptr;
-            HideFlickerFree(&Library().picRegal, keep, Library().RegalScroll.Enabled());
+            HideFlickerFree(&Library().ShelfView(), keep, Library().ShelfScroll().Enabled());
             Library().picRegal_Paint();
         } else if (SelPage == 1 || SelPage == 2) {
             forms::DoEvents();
@@ -194,7 +194,7 @@ void frmMain::AnimateEnterEditMode(bool SlideInShelves)
     const Brushes brushes;
 
     const bool library = SelPage == 0;
-    const bool panelStays = library && !AutoHideShelves && !SlideInShelves;
+    const bool panelStays = library && !Library().Settings().AutoHideShelves && !SlideInShelves;
     const bool photosPage = SelPage == 1 && CurrentRegisterPage == 1;
     PlayFrames(fraFlickerFree, EditModeFrameShown, 14, false, [&](int32_t i) {
         const double f = Eased(i, 2);
@@ -203,9 +203,9 @@ void frmMain::AnimateEnterEditMode(bool SlideInShelves)
         Copy(dc, 0, 0, W, y, picture.hdc(), 0, BarH - y);
         // The shelf shows its books again once the bar is nearly down.
         if (library && i == 12)
-            Copy(dc, Library().picRegal.Left(), Library().picRegal.Top(), Library().picRegal.ScaleWidth(),
-                 Library().picRegal.ScaleHeight(), Library().picRegalTemp.hDC(), 0,
-                 Library().RegalViewInBuffer());
+            Copy(dc, Library().ShelfView().Left(), Library().ShelfView().Top(),
+                 Library().ShelfView().ScaleWidth(), Library().ShelfView().ScaleHeight(),
+                 Library().ShelfBuffer().hDC(), 0, Library().RegalViewInBuffer());
         int32_t Wp = 0;
         if (!panelStays) {
             if (photosPage) {
@@ -215,14 +215,14 @@ void frmMain::AnimateEnterEditMode(bool SlideInShelves)
                 Fill(dc, 0, y, W, Ys, brushes.white);
             } else {
                 // A white panel grows from the left.
-                Wp = sys::CLng(f * Library().fraShelves.Width());
+                Wp = sys::CLng(f * Library().ShelvesPanel().Width());
                 Shadow(dc, Wp, y, 5, H - y, dc, Wp, y, false, 100 - i, true);
                 Fill(dc, Wp - 1, y, Wp, H, brushes.black);
                 Fill(dc, 0, y, Wp - 1, H, brushes.white);
             }
         }
         if (!photosPage) {
-            const int32_t x = panelStays ? Library().picRegal.Left() : Wp;
+            const int32_t x = panelStays ? Library().ShelfView().Left() : Wp;
             Shadow(dc, x, y, W - x, 5, dc, x, y, true, 100 - 2 * i, panelStays);
         }
     });
@@ -234,7 +234,7 @@ void frmMain::AnimateLeaveEditMode()
         return;
     const bool library = SelPage == 0;
     const int32_t BarH = sys::CLng((library ? EditBar : AlbEditBar).hwnd().Height());
-    const int32_t PanelW = sys::CLng(Library().fraShelves.Width());
+    const int32_t PanelW = sys::CLng(Library().ShelvesPanel().Width());
     const auto Hint = DesignObjects.Item(QStringLiteral("LibViewHint"));
     const int32_t Wd = fraFlickerFree.ScaleWidth();
     const int32_t H = fraFlickerFree.ScaleHeight();
@@ -243,7 +243,7 @@ void frmMain::AnimateLeaveEditMode()
         return;
     // The new page: the album view page, or the shelf's back buffer at its
     // scroll position.
-    const gdi::HDC pageDc = library ? Library().picRegalTemp.hDC() : picPage[2].hDC();
+    const gdi::HDC pageDc = library ? Library().ShelfBuffer().hDC() : picPage[2].hDC();
     const int32_t pageOffset = library ? Library().RegalViewInBuffer() : 0;
     auto reveal = [&](int32_t x, int32_t r, int32_t w, int32_t h) {
         Copy(dc, x, r, w, h, pageDc, x, r + pageOffset);
@@ -253,14 +253,16 @@ void frmMain::AnimateLeaveEditMode()
     };
     const Brushes brushes;
 
-    const bool panelSlides = (!library && CurrentRegisterPage == 0) || (library && AutoHideShelves);
+    const bool panelSlides =
+        (!library && CurrentRegisterPage == 0) || (library && Library().Settings().AutoHideShelves);
     const bool sheetSlides = !library && CurrentRegisterPage != 0;
     int32_t PrevY = BarH;
     int32_t PrevW = PanelW;
     PlayFrames(fraFlickerFree, EditModeFrameShown, 13, true, [&](int32_t i) {
         const double f = Eased(i, 3);
         const int32_t y = sys::CLng(BarH - f * BarH);
-        const int32_t W = library && !AutoHideShelves ? PanelW : sys::CLng(PanelW - f * PanelW);
+        const int32_t W =
+            library && !Library().Settings().AutoHideShelves ? PanelW : sys::CLng(PanelW - f * PanelW);
         // The bar slides up.
         Copy(dc, 0, 0, Wd, y, dc, 0, PrevY - y);
         if (panelSlides) {
@@ -304,14 +306,29 @@ void frmMain::EditShelvesNow()
     ShowFlickerFree();
     // An outline grows from the shelves panel to the management window.
     const QPoint origin = fraFlickerFree.ScreenRect().topLeft();
-    modAniOnScreen::AnimateRect(0, Library().fraShelves.Top(), Library().fraShelves.Width(),
-                                Library().fraShelves.Height(), shelves.Left() - origin.x(),
+    modAniOnScreen::AnimateRect(0, Library().ShelvesPanel().Top(), Library().ShelvesPanel().Width(),
+                                Library().ShelvesPanel().Height(), shelves.Left() - origin.x(),
                                 shelves.Top() - origin.y(), shelves.Width(), shelves.Height(), 30,
                                 fraFlickerFree);
     HideFlickerFree2();
     // The management window gives the main window back when it closes.
     SetEnabled(false);
     shelves.Show(forms::vbModeless, this);
+}
+
+void frmMain::EditShelvesEnded(const QRect& Closing)
+{
+    SetEnabled(true);
+    Show();
+    // The tree anew: the shown shelf again, or the root when it has gone.
+    Library().InitFolderTree(Library().Regal_aFolder);
+    ShowFlickerFree();
+    const QPoint origin = fraFlickerFree.ScreenRect().topLeft();
+    modAniOnScreen::AnimateRect(Closing.left() - origin.x(), Closing.top() - origin.y(), Closing.width(),
+                                Closing.height(), 0, Library().ShelvesPanel().Top(),
+                                Library().ShelvesPanel().Width(), Library().ShelvesPanel().Height(), 20,
+                                fraFlickerFree);
+    HideFlickerFree2();
 }
 
 void frmMain::ApplyShowChanges()

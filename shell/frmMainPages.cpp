@@ -4,6 +4,7 @@
 // overlay that keeps the page area's last picture on the screen while a page
 // is laid out anew.
 
+#include "editing/PhotoListPage.h"
 #include "library/LibraryPage.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/Constants.h"
@@ -18,8 +19,6 @@ namespace {
 
 constexpr int TitleBarHeight = 30;
 constexpr int EditBarHeight = 134; // library edit bar, and the view-mode top of the shelves panel
-constexpr int ShelvesPanelWidth = 210;
-constexpr int TreeGapViewMode = 15; // the shelf tree stops this far above the panel's bottom
 
 constexpr gdi::COLORREF White = 0xFFFFFF;
 constexpr gdi::COLORREF Black = 0x000000;
@@ -42,38 +41,15 @@ void frmMain::InitPages()
         page.Resize = [this, i] { picPage_Resize(i); };
     }
     InitRegisterPages();
-    Library().picEdgeStrip.SetAutoRedraw(true);
-    Library().picEdgeStrip.SetVisible(false);
 
     // Library page.
     EditBar.hwnd().SetContainer(&picPage[0]);
     EditBar.hwnd().Move(0, 0, EditBar.hwnd().Width(), EditBarHeight);
-    Library().picRegal.SetContainer(&picPage[0]);
-    Library().picRegal.SetBackColor(White);
-    Library().picRegal.Resize = [this] { Library().picRegal_Resize(); };
-    Library().ConnectShelfView();
-    Library().fraShelves.SetBorderStyle(0);
-    Library().fraShelves.SetBackColor(White);
-    Library().fraShelves.Move(0, EditBarHeight, ShelvesPanelWidth, 400);
-    // Children of the panel: the tree, the folder-object switch below it in
-    // edit mode and the hide button below it in view mode.
-    Library().treBretter.Move(0, 0, ShelvesPanelWidth - 1, 360);
-    Library().imgGimmSwitch.Move(0, 360, ShelvesPanelWidth - 1, 20);
-    Library().fraHideShelves.Move(0, 360, ShelvesPanelWidth - 1, 16);
-    for (forms::Image* picture :
-         {&Library().imgReduce, &Library().imgExpand, &Library().imgGimmOpened, &Library().imgGimmClosed})
-        picture->SetVisible(false);
-    Library().lstGimmSel.SetContainer(&picPage[0]);
-    Library().lstGimmSel.SetFont(QStringLiteral("MS Sans Serif"), 9.75f);
-    Library().lstGimmSel.SetVisible(false);
-    Library().lstGimmSel.ZOrder(0);
     // The shelf and photo-list scroll bars are as wide as the system's.
     const int scrollBarWidth =
         std::max(1, sys::CLng(SysInfo1.ScrollBarSize() / forms::Screen.TwipsPerPixelX));
-    Library().RegalScroll.SetWidth(scrollBarWidth);
-    Library().RegalScroll.SetVisible(false);
-    Library().RegalScroll.ZOrder(0);
-    PhotosScroll.Face().SetWidth(scrollBarWidth);
+    Library().InitControls(EditBarHeight, scrollBarWidth);
+    PhotoList().PhotosScroll.Face().SetWidth(scrollBarWidth);
 
     // Album edit page: the album edit bar at its top, the register pages below.
     AlbEditBar.hwnd().SetContainer(&picPage[1]);
@@ -97,18 +73,7 @@ void frmMain::ShowPage(int32_t PageIndex, bool DoRefresh)
     if (PageIndex < 0 || PageIndex > 3)
         return;
     FocusHelpKey.clear();
-    Library().PendingInfoAlbum = 0;
-    if (AutoHideShelves)
-        Library().ShelvesSlidIn = false;
-    // The shelf tree is filled once, on the first showing of the library page.
-    if (PageIndex == 0 && !Library().FolderTreeReady) {
-        Library().SuppressShelfAnimation = true;
-        Library().InitFolderTree(StartFolder);
-        Library().SuppressShelfAnimation = false;
-        Library().FolderTreeReady = true;
-    }
-    if (PageIndex == 0)
-        Library().picRegal.SetEnabled(true);
+    Library().PageChanging(PageIndex == 0, StartFolder);
     // Laid out while SelPage still names the old page, before it shows.
     PlacePage(PageIndex);
     for (int32_t i = 0; i < 4; ++i)
@@ -127,20 +92,13 @@ void frmMain::ShowPage(int32_t PageIndex, bool DoRefresh)
         picPage[2].Move(picPage[2].Left(), picPage[2].Top(), 2, 2);
         picPage[2].Cls();
     }
-    if (PageIndex != 0 && SelPage == 0) {
-        Library().picRegal.SetEnabled(false);
-        Library().picRegalTemp.Move(Library().picRegalTemp.Left(), Library().picRegalTemp.Top(), 5, 5);
-        Library().picRegalTemp.Cls();
-        Library().Regal_RowDrawn.clear(); // nothing of the shelf is drawn any more
-        Library().CurrentFolderObject = 0;
-        QString noPhoto;
-        Library().DrawFolderObject(noPhoto, false);
-    }
+    if (PageIndex != 0 && SelPage == 0)
+        Library().PageLeft();
 
     SelPage = PageIndex;
     SetTitleBarItems();
     picPage[size_t(PageIndex)].SetVisible(true);
-    Library().tmrRegalAni.SetEnabled(PageIndex == 0 && Library().AnimateAlbums);
+    Library().SetBooksMoving(PageIndex == 0);
     if (DoRefresh)
         picPage[size_t(PageIndex)].Refresh();
 }
@@ -184,68 +142,12 @@ void frmMain::picPage_Resize(int32_t Index)
 
 void frmMain::LayoutLibraryPage()
 {
-    forms::PictureBox& page = picPage[0];
-    const int PW = page.ScaleWidth();
-    const int PH = page.ScaleHeight();
-    const int PHo = page.Height();
     forms::PictureBox& editBar = EditBar.hwnd();
-
     // The edit bar across the top in edit mode only.
     if (EditMode)
-        L::Move(editBar, 0, 0, PW, EditBarHeight);
+        L::Move(editBar, 0, 0, picPage[0].ScaleWidth(), EditBarHeight);
     editBar.SetVisible(EditMode);
-    Library().treBretter.SetTop(0);
-
-    if (EditMode) {
-        // The panel below the edit bar; with the folder-object chooser open
-        // it leaves the lower third of the page to the chooser.
-        L::Top(Library().fraShelves, editBar.Height());
-        const int32_t F = Library().FolderObjectListOpen ? -1 : 0;
-        L::Height(Library().fraShelves,
-                  (PHo - Library().fraShelves.Top()) + (sys::CLng(double(F) * PHo) / 3));
-        L::Height(Library().treBretter, Library().fraShelves.Height() - Library().imgGimmSwitch.Height());
-        L::Move(Library().imgGimmSwitch, 0, Library().treBretter.Height());
-        if (Library().FolderObjectListOpen)
-            L::Move(Library().lstGimmSel, -1, Library().fraShelves.Top() + Library().fraShelves.Height() - 1,
-                    Library().fraShelves.Width() + 1,
-                    PHo - Library().fraShelves.Top() - Library().fraShelves.Height() + 2);
-        Library().ShelvesSlidIn = true;
-    } else {
-        // View mode: the panel from the top when it hides itself, else
-        // level with where the edit bar would end.
-        if (AutoHideShelves) {
-            if (!Library().ShelvesSlidIn)
-                Library().fraShelves.SetVisible(false);
-            L::Top(Library().fraShelves, 0);
-            Library().fraHideShelves.SetPicture(Library().imgExpand.Picture());
-        } else {
-            L::Top(Library().fraShelves, EditBarHeight);
-            Library().ShelvesSlidIn = true;
-            Library().fraHideShelves.SetPicture(Library().imgReduce.Picture());
-        }
-        L::Height(Library().fraShelves, PHo - Library().fraShelves.Top());
-        L::Height(Library().treBretter, Library().fraShelves.Height() - TreeGapViewMode);
-        // One pixel up into the tree's bottom.
-        L::Move(Library().fraHideShelves, 0, Library().treBretter.Height() - 1);
-    }
-
-    // The shelf view right of the docked panel (under it when it hides itself).
-    const int X = (AutoHideShelves && !EditMode) ? 0 : Library().fraShelves.Width();
-    const int Y = EditMode ? editBar.Height() : 0;
-    L::PlaceChild(Library().picRegal, X, Y, double(PW) - X, double(PH) - Y,
-                  [this] { Library().picRegal_Resize(); });
-
-    Library().fraShelves.SetVisible(Library().ShelvesSlidIn);
-    Library().fraHideShelves.SetVisible(!EditMode);
-    Library().imgGimmSwitch.SetVisible(EditMode);
-    Library().lstGimmSel.SetVisible(Library().FolderObjectListOpen && EditMode);
-
-    // The scroll bar at the page's right edge, as high as the shelf view.
-    L::Move(Library().RegalScroll, PW - Library().RegalScroll.Width(), Library().picRegal.Top());
-    L::Height(Library().RegalScroll, Library().picRegal.Height());
-    // A new layout draws the panel anew: a book's edge over it is gone.
-    Library().picEdgeStrip.SetVisible(false);
-    Library().DrawLibraryViewHint();
+    Library().Layout(EditMode ? editBar.Height() : EditBarHeight);
 }
 
 void frmMain::LayoutAlbumEditPage()
@@ -306,7 +208,7 @@ gdi::RegionPtr frmMain::FlickerFreeRegion(forms::Control* KeepWindow1, forms::Co
                                                        hole.top() + hole.height()));
         gdi::CombineRgn(region.get(), region.get(), cutOut.get(), gdi::RGN_XOR);
     };
-    cut(KeepWindow1, CutScrollBar ? -Library().RegalScroll.Width() : 0);
+    cut(KeepWindow1, CutScrollBar ? -Library().ShelfScroll().Width() : 0);
     cut(KeepWindow2, 0);
     return region;
 }

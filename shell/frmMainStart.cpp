@@ -8,6 +8,7 @@
 #include "core/modKorviGlobals.h"
 #include "core/modKorviPaths.h"
 #include "core/modRegTools.h"
+#include "editing/PhotoListPage.h"
 #include "gfx/IconCollection.h"
 #include "gfx/modKorviIcons.h"
 #include "gfx/modWindowIcon.h"
@@ -147,7 +148,6 @@ void frmMain::FirstStartOfUser()
     if (modRegTools::GetLong(mainKey, QStringLiteral("FirstStart2"), 1, registry::HKEY_CURRENT_USER) == 1) {
         // The visual effects are chosen for this computer, and the user sees the choice.
         frmVisual& visual = forms::Instance<frmVisual>();
-        visual.SetWindow(*this);
         visual.Load();
         visual.Analyse();
         visual.ShowModal(this);
@@ -159,8 +159,7 @@ void frmMain::FirstStartOfUser()
 // The library's skin and the look of the welcome page.
 void frmMain::LoadLibraryAndWelcomeLook()
 {
-    LibrarySkin = std::make_unique<COffScreenDC>();
-    LibrarySkin->LoadPicture(AnyForm(), AppPath + QStringLiteral("library.kxg"));
+    Library().LoadSkins(AppPath);
 
     Library().Regal_BookAni = 100;
 
@@ -195,7 +194,6 @@ void frmMain::PrepareControls()
     // Referring to the menu form loads it.
     forms::Instance<frmEmpty>();
 
-    LastMOItem = 0;
     AlbEditBar.hwnd().SetHeight(134);
 
     // Choosers of the property panel.
@@ -214,23 +212,10 @@ void frmMain::PrepareControls()
     // The scroll bars of the shelf view and the photo list: as wide as the system's.
     {
         const int width = sys::CLng(SysInfo1.ScrollBarSize() / forms::Screen.TwipsPerPixelX);
-        Library().RegalScroll.SetWidth(width);
-        PhotosScroll.Move(PhotosScroll.Face().Left(), PhotosScroll.Face().Top(), width,
-                          PhotosScroll.Face().Height());
-    }
-
-    // The font of the book spines: 14 pt, turned by 90 degrees.
-    if (SpineFont == nullptr) {
-        gdi::LOGFONT spine;
-        spine.lfHeight = sys::CLng(-280.0 / forms::Screen.TwipsPerPixelY);
-        spine.lfWidth = 0;
-        spine.lfEscapement = 900;
-        spine.lfOrientation = 900;
-        spine.lfWeight = 400;
-        spine.lfCharSet = 0;
-        spine.lfQuality = 0;
-        spine.lfFaceName = QStringLiteral("Times New Roman");
-        SpineFont = gdi::CreateFontIndirect(&spine);
+        Library().ShelfScroll().SetWidth(width);
+        PhotoList().PhotosScroll.Move(PhotoList().PhotosScroll.Face().Left(),
+                                      PhotoList().PhotosScroll.Face().Top(), width,
+                                      PhotoList().PhotosScroll.Face().Height());
     }
 }
 
@@ -251,31 +236,16 @@ void frmMain::PrepareLibraryPage()
     FillCoverList();
     SetMyPosition();
 
-    // The shelves panel with the tree in the main window's look, the
-    // pictures of its hide button and its folder-object switch.
-    Library().fraShelves.SetWidth(210);
-    Library().treBretter.SetWidth(209);
-    Library().treBretter.IsInMainFrm();
-    const std::pair<forms::Image*, const char*> panelPictures[] = {{&Library().imgReduce, "reduce"},
-                                                                   {&Library().imgExpand, "expand"},
-                                                                   {&Library().imgGimmOpened, "gimm-opened"},
-                                                                   {&Library().imgGimmClosed, "gimm-closed"}};
-    for (const auto& [image, name] : panelPictures)
-        image->SetPicture(
-            gdi::AlphaImage::FromFile(AppPath + QStringLiteral("panel/%1.png").arg(QLatin1String(name))));
     // The photos page's pictures for several items, an item without preview and a picture on its way.
     const std::pair<forms::Image*, const char*> photoPictures[] = {
-        {&imgMulti, "multi"}, {&imgNoPreview, "no-preview"}, {&imgLoading, "loading"}};
+        {&imgMulti, "multi"}, {&PhotoList().imgNoPreview, "no-preview"}, {&imgLoading, "loading"}};
     for (const auto& [image, name] : photoPictures)
         image->SetPicture(
             gdi::AlphaImage::FromFile(AppPath + QStringLiteral("panel/%1.png").arg(QLatin1String(name))));
 
-    Library().FolderTreeReady = false;
-    FolderObjectPicture = std::make_unique<COffScreenDC>();
-
-    // The folder-object chooser starts closed.
+    // The shelves panel in the main window's look; the folder-object chooser starts closed.
+    Library().PreparePanel(AppPath);
     FillFolderObjectList();
-    Library().imgGimmSwitch.SetPicture(Library().imgGimmClosed.Picture());
 }
 
 // The welcome page, or the library when it is not wanted or an album is
@@ -360,10 +330,6 @@ void frmMain::Form_Unload(int& /*Cancel*/)
     if (AppIcon != nullptr) {
         GetIconModule::DestroyIcon(AppIcon);
         AppIcon = nullptr;
-    }
-    if (SpineFont != nullptr) {
-        gdi::DeleteObject(SpineFont);
-        SpineFont = nullptr;
     }
 
     forms::Unload<frmEmpty>();

@@ -211,11 +211,11 @@ void frmMain::FillVideoSizes()
 
 void frmMain::FillFolderObjectList()
 {
-    Library().lstGimmSel.SetSorted(true);
-    Library().lstGimmSel.Clear();
-    Library().lstGimmSel.AddItem(QStringLiteral(" (Keines)"));
-    Library().lstGimmSel.SetItemData(Library().lstGimmSel.NewIndex(), 0);
-    FillDataFileList(Library().lstGimmSel, Library().FolderObjectFiles,
+    Library().FolderObjectChooser().SetSorted(true);
+    Library().FolderObjectChooser().Clear();
+    Library().FolderObjectChooser().AddItem(QStringLiteral(" (Keines)"));
+    Library().FolderObjectChooser().SetItemData(Library().FolderObjectChooser().NewIndex(), 0);
+    FillDataFileList(Library().FolderObjectChooser(), Library().FolderObjectFiles,
                      modKorvi::AppPath + QStringLiteral("FldObjs"), QStringLiteral("kfd"),
                      QStringLiteral(" "));
 }

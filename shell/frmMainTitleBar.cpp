@@ -21,18 +21,7 @@ void frmMain::ConnectModeHandlers()
     TitleBar.Draw = [this] { TitleBar_Draw(); };
     WelcomeBar.Draw = [this] { WelcomeBar_Draw(); };
     WelcomeBar.ItmClick = [this](int32_t Item, const QString& Action) { WelcomeBar_ItmClick(Item, Action); };
-    Library().fraHideShelves.MouseDown = [this](int Button, int Shift, float X, float Y) {
-        Library().fraHideShelves_MouseDown(Button, Shift, X, Y);
-    };
-    Library().fraHideShelves.MouseUp = [this](int Button, int Shift, float X, float Y) {
-        Library().fraHideShelves_MouseUp(Button, Shift, X, Y);
-    };
-    Library().imgGimmSwitch.MouseDown = [this](int Button, int Shift, float X, float Y) {
-        Library().imgGimmSwitch_MouseDown(Button, Shift, X, Y);
-    };
-    Library().picRegal.Paint = [this] { Library().picRegal_Paint(); };
-    Library().lstGimmSel.Click = [this] { Library().lstGimmSel_Click(); };
-    Library().lstGimmSel.GotFocus = [this] { FocusHelpKey = QStringLiteral("editfldobjs"); };
+    Library().FolderObjectChooser().GotFocus = [this] { FocusHelpKey = QStringLiteral("editfldobjs"); };
 }
 
 // ------------------------------------------------------------------ title bar

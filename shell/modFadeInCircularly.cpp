@@ -41,9 +41,13 @@ void FadeInCircularly(forms::Form& Window, int32_t CenterX, int32_t CenterY, int
         if (first) {
             // Shown once, without taking the focus.
             const bool noActivate = Window.ShowWithoutActivation();
-            Window.SetShowWithoutActivation(true);
+            if (!noActivate)
+                Window.SetShowWithoutActivation(true);
             Window.Show(forms::vbModeless, Owner);
-            Window.SetShowWithoutActivation(noActivate);
+            // Changing it back on a shown window maps it anew: only for a
+            // window that takes the keyboard once it is up.
+            if (!noActivate)
+                Window.SetShowWithoutActivation(false);
             first = false;
         }
         r += Step;

@@ -5,6 +5,7 @@
 #include "core/CPhoto.h"
 #include "core/modAlsoInViewer.h"
 #include "core/modKorviGlobals.h"
+#include "editing/PhotoListPage.h"
 #include "photoedit/frmShowZoom.h"
 #include "platform/forms/Constants.h"
 #include "shell/frmEmpty.h"
@@ -108,7 +109,7 @@ public:
         if (main.EditMode)
             main.ApplyShowChanges();
         if (Recorded)
-            main.InitPhotosList(false);
+            main.PhotoList().InitPhotosList(false);
         if (!forms::IsLoaded<frmPageView>())
             EditorTakesTheKeysBack();
     }
@@ -121,17 +122,29 @@ public:
 
     void ShowHelp(const QString& Topic) override { modKorvi::ShowHelpTopic(Topic, true); }
 
-    void EditKey(frmPresentation& Show, int16_t KeyCode, int16_t Shift) override { Show.EditKey(KeyCode, Shift); }
+    void EditKey(frmPresentation& Show, int16_t KeyCode, int16_t Shift) override
+    {
+        Show.EditKey(KeyCode, Shift);
+    }
 
     void PhotoTool(frmPresentation& Show, int32_t Position, int32_t X, int32_t Y) override
     {
         frmEmpty& menus = forms::Instance<frmEmpty>();
         switch (Position) {
-        case 2: menus.Popup(Show, menus.mnuTurn, X, Y, nullptr, forms::vbPopupMenuRightButton); break;
-        case 3: menus.Popup(Show, menus.mnuBrightness, X, Y, nullptr, forms::vbPopupMenuRightButton); break;
-        case 4: Show.CutPhoto(); break;
-        case 5: Show.ZoomIn(); break;
-        default: break;
+        case 2:
+            menus.Popup(Show, menus.mnuTurn, X, Y, nullptr, forms::vbPopupMenuRightButton);
+            break;
+        case 3:
+            menus.Popup(Show, menus.mnuBrightness, X, Y, nullptr, forms::vbPopupMenuRightButton);
+            break;
+        case 4:
+            Show.CutPhoto();
+            break;
+        case 5:
+            Show.ZoomIn();
+            break;
+        default:
+            break;
         }
     }
 

@@ -5,6 +5,7 @@
 #include "core/CUndoStep.h"
 #include "core/modAlsoInViewer.h"
 #include "core/modKorviPaths.h"
+#include "editing/PhotoListPage.h"
 #include "editing/frmAddPhotos.h"
 #include "gfx/modKorviIcons.h"
 #include "platform/forms/Constants.h"
@@ -53,12 +54,15 @@ void StoreCount(const forms::CheckBox& Check, const forms::TextBox& Box, int32_t
 } // namespace
 
 frmSound::frmSound()
-    : Label2(this, QStringLiteral("Legen Sie hier den Sound fest, der mit diesem Photo abgespielt werden soll.")),
+    : Label2(this,
+             QStringLiteral("Legen Sie hier den Sound fest, der mit diesem Photo abgespielt werden soll.")),
       Picture1(this), Label1(this, QStringLiteral("Sounddatei:")), txtFile(this),
-      Command1(this, QStringLiteral("Auswählen...")), Command3(this, QStringLiteral("Sound von Photo entfernen")),
-      Label4(this, QStringLiteral("Klicken Sie auf \"Auswählen...\", um eine Sounddatei für dieses Photo "
-                                  "auszuwählen. Anschließend werden hier erweiterte Einstellungsmöglichkeiten "
-                                  "angezeigt.")),
+      Command1(this, QStringLiteral("Auswählen...")),
+      Command3(this, QStringLiteral("Sound von Photo entfernen")),
+      Label4(this,
+             QStringLiteral("Klicken Sie auf \"Auswählen...\", um eine Sounddatei für dieses Photo "
+                            "auszuwählen. Anschließend werden hier erweiterte Einstellungsmöglichkeiten "
+                            "angezeigt.")),
       Frame1(this), cmdOK(this, QStringLiteral("OK")), cmdCancel(this, QStringLiteral("Abbrechen")),
       btnHelp(this, QStringLiteral("Hilfe"))
 {
@@ -160,8 +164,9 @@ void frmSound::Command1_Click()
     if (!main.Album.Album_DefPath.isEmpty())
         request.initialFolder =
             modKorvi::WithoutTrailingSeparator(main.Album.CompletePath(main.Album.Album_DefPath));
-    request.filter = QStringLiteral("Sounddateien (*.mp3;*.wav;*.mid;*.rmi;*.wma)|*.mp3;*.wav;*.mid;*.rmi;*.wma|"
-                                    "Alle Dateien (*.*)|*.*");
+    request.filter =
+        QStringLiteral("Sounddateien (*.mp3;*.wav;*.mid;*.rmi;*.wma)|*.mp3;*.wav;*.mid;*.rmi;*.wma|"
+                       "Alle Dateien (*.*)|*.*");
     request.filterIndex = 1;
     request.owner = Widget();
     const forms::OpenFileResult chosen = forms::OpenFileDialog(request);
@@ -204,8 +209,8 @@ void frmSound::cmdOK_Click()
     if (item) {
         auto step = std::make_shared<CUndoStep>();
         step->AddProperties(index, *item,
-                            {"SoundFile", "SoundEnd", "SoundEndPhotos", "SoundFadeIn", "SoundFadeOut", "SoundRepeat",
-                             "SoundStart"});
+                            {"SoundFile", "SoundEnd", "SoundEndPhotos", "SoundFadeIn", "SoundFadeOut",
+                             "SoundRepeat", "SoundStart"});
         item->SoundFile = txtFile.Text();
         StoreCount(chkEndPhotos, txtPhotos, item->SoundEndPhotos);
         item->SoundStart = SoundCutStart;
@@ -215,8 +220,8 @@ void frmSound::cmdOK_Click()
         item->SoundRepeat = chkRepeat.Value() != forms::vbUnchecked;
         main.Album.PushUndoStep(step);
         main.Album.Album_Changed = true;
-        main.DrawWholePhotoToTemp(index, true, false);
-        main.DrawPhotoToReal(index, false, false);
+        main.PhotoList().DrawWholePhotoToTemp(index, true, false);
+        main.PhotoList().DrawPhotoToReal(index, false, false);
     }
     Unload();
 }

@@ -5,6 +5,7 @@
 #include "core/CPhoto.h"
 #include "core/CUndoStep.h"
 #include "core/modAlsoInViewer.h"
+#include "editing/PhotoListPage.h"
 #include "shell/frmMain.h"
 
 #include <algorithm>
@@ -27,7 +28,7 @@ void TonesChanged(AlbumDocument& Album, int32_t i, CPhoto& Item)
     AlbumChanged(Album);
     frmMain* main = Main();
     if (main && main->Album_PhotosPageLoaded)
-        main->DrawWholePhotoToTemp(i, true, false);
+        main->PhotoList().DrawWholePhotoToTemp(i, true, false);
 }
 
 // The undo step of a tone change: the old curve itself (a copy) and the
@@ -84,7 +85,7 @@ void Turn(AlbumDocument& Album, int32_t i, int32_t By)
     PushPropertyUndo(Album, i, *item, {"Arc"}, true);
     item->Arc = TurnedArc(item->Arc, By);
     if (frmMain* main = Main())
-        main->TurnThumbnail(i, By, true);
+        main->PhotoList().TurnThumbnail(i, By, true);
     AlbumChanged(Album);
 }
 

@@ -10,12 +10,14 @@
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QPointer>
 #include <QTranslator>
+#include <QWidget>
 
 #include <algorithm>
 #include <atomic>
@@ -189,5 +191,51 @@ void RunAside(const std::function<void()>& work)
     }
     worker.join();
 }
+
+class PressWatch::Filter : public QObject {
+public:
+    explicit Filter(std::function<void(Form*)> onPress) : onPress_(std::move(onPress))
+    {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* target, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            break;
+        default:
+            return false;
+        }
+        // Widgets only: the same press reaches the window's handle first.
+        if (!target->isWidgetType())
+            return false;
+        const QWidget* window = static_cast<QWidget*>(target)->window();
+        Form* aimedAt = nullptr;
+        for (Form* form : LoadedForms()) {
+            if (form->Widget() == window) {
+                aimedAt = form;
+                break;
+            }
+        }
+        // The callback may end the watch: it is kept until it returns.
+        const std::function<void(Form*)> onPress = onPress_;
+        onPress(aimedAt);
+        return false;
+    }
+
+private:
+    std::function<void(Form*)> onPress_;
+};
+
+PressWatch::PressWatch(std::function<void(Form* Target)> OnPress)
+    : filter_(std::make_unique<Filter>(std::move(OnPress)))
+{
+}
+
+PressWatch::~PressWatch() = default;
 
 } // namespace forms

@@ -52,6 +52,24 @@ void WaitLettingWindowsRun(double until);
 // For long work that touches no window (reading a large file).
 void RunAside(const std::function<void()>& work);
 
+class Form;
+
+// While it lives, calls OnPress for each key or mouse button the user presses
+// in one of the program's windows, with the form it is aimed at (null for a
+// window that is no form, a menu say), before that form sees it; the press
+// then goes on as usual.
+class PressWatch {
+public:
+    explicit PressWatch(std::function<void(Form* Target)> OnPress);
+    ~PressWatch();
+    PressWatch(const PressWatch&) = delete;
+    PressWatch& operator=(const PressWatch&) = delete;
+
+private:
+    class Filter;
+    std::unique_ptr<Filter> filter_;
+};
+
 // Destroys every single-instance form (and those waiting to be destroyed);
 // the program and the test main call it before the Qt application ends.
 void DestroyAllForms();

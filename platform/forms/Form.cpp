@@ -403,12 +403,46 @@ public:
         if (!window)
             return;
         window->setProperty("formsWaitsForOwner", false);
+        // A window manager drops the full-screen state of a window it no
+        // longer shows (the show while its zoom view is up): it is asked
+        // for again.
+        if (form->fullScreen_ && !window->isVisible())
+            ApplySizeHints(form);
         window->show();
         ShowWaitingOwned(window);
-        if (!form->noActivate_)
+        if (!KeysStayElsewhere(form))
             RaiseWindow(window);
         else
             RaiseOwned(window);
+        if (ToolOfFullScreen(form))
+            FullScreenAgain(form->owner_->window_);
+    }
+
+    // A tool window that belongs to a full-screen form (the cut tools of the
+    // zoom view): the keys stay with the form, which a window manager keeps
+    // above its panels only while it has them.
+    static bool ToolOfFullScreen(const Form* form)
+    {
+        return (form->borderStyle_ == vbFixedToolWindow || form->borderStyle_ == vbSizableToolWindow) &&
+               form->owner_ && form->owner_->fullScreen_;
+    }
+
+    // The window takes no keyboard: shown without activation, or a tool
+    // window of a full-screen form.
+    static bool KeysStayElsewhere(const Form* form) { return form->noActivate_ || ToolOfFullScreen(form); }
+
+    // A window manager with a panel takes a full-screen window beneath its
+    // panel when a window that belongs to it comes up, and puts it above
+    // again when it enters the full-screen state; it is told so once more.
+    // (Without a window manager nobody reads it.)
+    static void FullScreenAgain(QWidget* window)
+    {
+        QWindow* handle = window ? window->windowHandle() : nullptr;
+        if (!handle || !window->isVisible() || QGuiApplication::platformName() == QLatin1String("offscreen"))
+            return;
+        const Qt::WindowStates states = handle->windowStates();
+        handle->setWindowStates(states & ~Qt::WindowFullScreen);
+        handle->setWindowStates(states | Qt::WindowFullScreen);
     }
 
     // The owned windows that were asked to show while their owner was
@@ -839,9 +873,10 @@ void Form::ApplyWindowFlags()
     }
     if (topMost_)
         flags |= Qt::WindowStaysOnTopHint;
-    if (noActivate_)
+    const bool keysElsewhere = FormWindow::KeysStayElsewhere(this);
+    if (keysElsewhere)
         flags |= Qt::WindowDoesNotAcceptFocus;
-    window_->setAttribute(Qt::WA_ShowWithoutActivating, noActivate_);
+    window_->setAttribute(Qt::WA_ShowWithoutActivating, keysElsewhere);
     const bool shown = window_->isVisible();
     const QRect geometry = window_->geometry();
     window_->setParent(owner_ ? owner_->Widget() : nullptr, flags);

@@ -78,8 +78,11 @@ TEST_F(AlbumExport, ViewerAlbumHoldsExactlyWhatTheViewerReads)
     Write(home_ + QStringLiteral("/Andere/Bild.2004.jpg"), "schon da");
     auto other = std::make_shared<CPhoto>();
     other->SetFileName(home_ + QStringLiteral("/Andere/Bild.2004.jpg"));
-    std::vector<std::shared_ptr<CPhoto>> items = Photos();
-    items.insert(items.begin() + 3, other);
+    const std::vector<std::shared_ptr<CPhoto>> photos = Photos();
+    ASSERT_GE(photos.size(), 3u);
+    std::vector<std::shared_ptr<CPhoto>> items(photos.begin(), photos.begin() + 3);
+    items.push_back(other);
+    items.insert(items.end(), photos.begin() + 3, photos.end());
     shelltest::EditorAlbum().SetPhotos(items);
     testsupport::UrlCatcher catcher({QStringLiteral("file")});
     forms::ScriptedDialogs dialogs;

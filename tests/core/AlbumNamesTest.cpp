@@ -410,5 +410,5 @@ TEST_F(AlbumNameCheck, BackslashesBelongToTheNameAndNeverLeadIntoAnotherShelf)
     Form().Library().GoToFolder(folder, false, 1, false, false);
     EXPECT_TRUE(Form().Library().Regal_AlbumNames.contains(QStringLiteral("Eigen")));
     EXPECT_FALSE(Form().Library().Regal_AlbumNames.contains(QStringLiteral("Fremd")));
-    EXPECT_EQ(Form().Library().Regal_FolderName, QStringLiteral("X\\Y"));
+    EXPECT_EQ(Form().Library().ShelfLabel(), QStringLiteral("X\\Y"));
 }

@@ -5,6 +5,7 @@
 #include "core/CPhoto.h"
 #include "core/modAlsoInViewer.h"
 #include "core/modKorviGlobals.h"
+#include "editing/PhotoListPage.h"
 #include "editing/ThumbStripLayout.h"
 #include "editing/frmNewAlbum.h"
 #include "library/LibraryPage.h"
@@ -112,7 +113,7 @@ protected:
         Photos()[2]->Gradation->ChangeBrightness(15);
         Photos()[3]->SoundFile = QStringLiteral("/musik/lied.mp3");
         // The strip holds the three cells: one row, as the editor sizes it.
-        f.picThumbnails.Resize(900, 90);
+        f.PhotoList().picThumbnails.Resize(900, 90);
         f.Album.Album_ThumbNailsChanged = true;
     }
 
@@ -157,11 +158,11 @@ TEST_F(AlbumOpenSave, AnotherAlbumsPhotoListStartsAtItsFirstPhotos)
     ASSERT_TRUE(Form().Album.SaveAlbum(first, false));
     ASSERT_TRUE(Open(first));
     // The user scrolled down the first album's list.
-    Form().PhotosScroll.SetMax(500);
-    Form().PhotosScroll.SetValue(320);
+    Form().PhotoList().PhotosScroll.SetMax(500);
+    Form().PhotoList().PhotosScroll.SetValue(320);
     ASSERT_TRUE(Form().Album.SaveAlbum(Path(QStringLiteral("Zweites.kvb")), false));
     ASSERT_TRUE(Open(Path(QStringLiteral("Zweites.kvb"))));
-    EXPECT_EQ(Form().PhotosScroll.Value(), 0);
+    EXPECT_EQ(Form().PhotoList().PhotosScroll.Value(), 0);
 }
 
 TEST_F(AlbumOpenSave, WindowsFileWithUmlautsAndBackslashes)
@@ -212,9 +213,9 @@ TEST_F(AlbumOpenSave, ThumbnailStrip)
     ASSERT_TRUE(gdi::SaveAsBmp(strip, Path(QStringLiteral("T.ktb"))));
     ASSERT_TRUE(Open(path));
     EXPECT_EQ(Photos()[2]->ThumbNailIndex, 12);
-    EXPECT_EQ(Form().picThumbnails.Surface().size(), QSize(900, 180));
-    Form().picThumbnails.Read(850, 170);
-    EXPECT_EQ(Form().picThumbnails.Surface().pixel(850, 170), QColor(Qt::red).rgb());
+    EXPECT_EQ(Form().PhotoList().picThumbnails.Surface().size(), QSize(900, 180));
+    Form().PhotoList().picThumbnails.Read(850, 170);
+    EXPECT_EQ(Form().PhotoList().picThumbnails.Surface().pixel(850, 170), QColor(Qt::red).rgb());
 
     // A strip shorter than the cells its items name: those items get new
     // thumbnails, the others keep theirs.
@@ -229,7 +230,7 @@ TEST_F(AlbumOpenSave, ThumbnailStrip)
     WriteBytes(path, "<Photos>\r\n<Photo>\r\nThumbNailIndex=2000000000\r\n</Photo>\r\n</Photos>\r\n");
     ASSERT_TRUE(Open(path));
     EXPECT_EQ(Photos()[1]->ThumbNailIndex, 0);
-    EXPECT_EQ(Form().picThumbnails.Surface().size(), QSize(900, 90));
+    EXPECT_EQ(Form().PhotoList().picThumbnails.Surface().size(), QSize(900, 90));
 }
 
 TEST_F(AlbumOpenSave, StripFilesOfEveryKindPutEachCellInItsPlaceAndAreHeldOnce)
@@ -257,13 +258,13 @@ TEST_F(AlbumOpenSave, StripFilesOfEveryKindPutEachCellInItsPlaceAndAreHeldOnce)
     for (const auto& write : writers) {
         ASSERT_TRUE(write(Path(QStringLiteral("Z.ktb"))));
         ASSERT_TRUE(Open(path));
-        const QImage& shown = Form().picThumbnails.Surface();
+        const QImage& shown = Form().PhotoList().picThumbnails.Surface();
         ASSERT_EQ(shown.size(), QSize(900, 270));
         for (int cell = 1; cell <= 30; ++cell) {
             EXPECT_EQ(Photos()[size_t(cell)]->ThumbNailIndex, cell);
             int32_t x = 0, y = 0;
             modThumbnails::CellPos(cell, x, y);
-            Form().picThumbnails.Read(x, y);
+            Form().PhotoList().picThumbnails.Read(x, y);
             for (const QPoint corner : {QPoint(x, y), QPoint(x + 89, y + 89)})
                 EXPECT_EQ(shown.pixel(corner) | 0xFF000000u, colorOf(cell)) << "cell " << cell;
         }
@@ -545,7 +546,7 @@ TEST_F(AlbumOpenSave, NewAlbumCancelled)
     EXPECT_EQ(shelltest::EditorAlbum().UndoSteps().Count(), 0);
     EXPECT_EQ(shelltest::EditorAlbum().RedoSteps().Count(), 0);
     EXPECT_EQ(Form().Library().Regal_BookAni, 100);
-    EXPECT_TRUE(Form().Library().tmrRegalAni.Enabled());
+    EXPECT_TRUE(Form().Library().BookTimer().Enabled());
     EXPECT_EQ(Form().Album.Album_FileName, QString());
 }
 

@@ -1,6 +1,7 @@
 // Layout of the album edit page's register pages: the cover page, the photo
 // list column with the edit bars and the current-photo view, and the property
 // panel, at the sizes the main window gives them.
+#include "editing/PhotoListPage.h"
 #include "library/LibraryPage.h"
 #include "shell/frmMain.h"
 
@@ -20,7 +21,7 @@ protected:
     {
         form_ = std::make_unique<frmMain>();
         // The design width of the list's scroll bar (the system's width may differ).
-        F().PhotosScroll.Face().SetWidth(17);
+        F().PhotoList().PhotosScroll.Face().SetWidth(17);
         F().AlbEditBar.hwnd().SetHeight(134); // as the start-up sets it
         view_ = std::make_unique<forms::PictureBox>(&F().picRegisterPage[1]);
     }
@@ -50,7 +51,7 @@ protected:
 
 TEST_F(EditLayout, CoverPageColumnFollowsTheShelvesPanel)
 {
-    ASSERT_EQ(F().Library().fraShelves.Width(), 210);
+    ASSERT_EQ(F().Library().ShelvesPanel().Width(), 210);
     F().picRegisterPage[0].Move(0, 134, 633, 425);
     EXPECT_EQ(Rect(F().picCoverPreview), QRect(209, -1, 425, 427));
     EXPECT_EQ(F().AlbumTip.Width(), 193);
@@ -92,20 +93,20 @@ TEST_F(EditLayout, ColumnsFillFiftyFivePercentOfThePage)
                  {1000, 540}, {1237, 670}, {1473, 800}, {1920, 930}};
     for (const auto& c : cases) {
         LayOutPhotos(c.SW, 425, false);
-        EXPECT_EQ(F().picPhotoList.Width(), c.listWidth) << "SW " << c.SW;
-        EXPECT_EQ(F().PhotosScroll.Face().Left(), 13 + c.listWidth - 17) << "SW " << c.SW;
+        EXPECT_EQ(F().PhotoList().picPhotoList.Width(), c.listWidth) << "SW " << c.SW;
+        EXPECT_EQ(F().PhotoList().PhotosScroll.Face().Left(), 13 + c.listWidth - 17) << "SW " << c.SW;
     }
 }
 
 TEST_F(EditLayout, PhotosPageAt633x425)
 {
     LayOutPhotos(633, 425, false);
-    EXPECT_EQ(Rect(F().picPhotoList), QRect(13, 32, 280, 380));
-    EXPECT_EQ(Rect(F().PhotosScroll.Face()), QRect(276, 32, 17, 380));
-    EXPECT_EQ(Rect(F().shpPhotoList), QRect(12, 31, 282, 382));
+    EXPECT_EQ(Rect(F().PhotoList().picPhotoList), QRect(13, 32, 280, 380));
+    EXPECT_EQ(Rect(F().PhotoList().PhotosScroll.Face()), QRect(276, 32, 17, 380));
+    EXPECT_EQ(Rect(F().PhotoList().shpPhotoList), QRect(12, 31, 282, 382));
     EXPECT_EQ(F().picActivePhoto.Left(), 550);
     EXPECT_EQ(F().picActivePhoto.Top(), 40);
-    EXPECT_EQ(QPoint(F().imgPrvBrd.Left(), F().imgPrvBrd.Top()), QPoint(547, 37));
+    EXPECT_EQ(QPoint(F().PhotoList().imgPrvBrd.Left(), F().PhotoList().imgPrvBrd.Top()), QPoint(547, 37));
     EXPECT_EQ(Rect(F().dbEditBottom.hwnd()), QRect(304, 312, 329, 113));
     EXPECT_EQ(Rect(F().dbEditLeft.hwnd()), QRect(304, 0, 49, 312));
     EXPECT_EQ(Rect(F().dbList.hwnd()), QRect(240, 2, 54, 26));
@@ -148,8 +149,8 @@ TEST_F(EditLayout, PhotosPageAtWindowSizes)
     for (const WindowCase& c : cases) {
         const int SH = c.H - 30 - 134;
         LayOutPhotos(c.W, SH, false);
-        EXPECT_EQ(F().picPhotoList.Width(), c.listWidth) << c.W;
-        EXPECT_EQ(F().picPhotoList.Height(), SH - 45) << c.W;
+        EXPECT_EQ(F().PhotoList().picPhotoList.Width(), c.listWidth) << c.W;
+        EXPECT_EQ(F().PhotoList().picPhotoList.Height(), SH - 45) << c.W;
         EXPECT_EQ(Rect(F().dbEditBottom.hwnd()), c.bottomBar) << c.W;
         EXPECT_EQ(Rect(F().dbEditLeft.hwnd()), c.leftBarProps) << c.W;
         EXPECT_EQ(F().dbList.hwnd().Left(), c.listBarLeft) << c.W;

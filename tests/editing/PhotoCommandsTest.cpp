@@ -7,6 +7,7 @@
 #include "core/AlbumDocument.h"
 #include "core/AlbumFileFormat.h"
 #include "core/CPhoto.h"
+#include "editing/PhotoListPage.h"
 #include "photoedit/frmBright.h"
 #include "photoedit/frmCutMultiple.h"
 #include "photoedit/frmCutting.h"
@@ -271,8 +272,12 @@ protected:
     QImage Cell(int i)
     {
         int32_t X, Y;
-        M().GetThumbNailPos(i, X, Y);
-        return M().picThumbnails.Surface().copy(X, Y, 90, 90).convertToFormat(QImage::Format_RGB32);
+        M().PhotoList().GetThumbNailPos(i, X, Y);
+        return M()
+            .PhotoList()
+            .picThumbnails.Surface()
+            .copy(X, Y, 90, 90)
+            .convertToFormat(QImage::Format_RGB32);
     }
 
     QStringList Files()

@@ -2,9 +2,10 @@
 // under its thumbnail with the caption and the file name, faded in; resting
 // again on an item with a transition of its own plays that transition over
 // the cell; leaving the item or the list takes the box away.
+#include "PhotosPageFixture.h"
+#include "editing/PhotoListPage.h"
 #include "photoedit/frmAniPreview.h"
 #include "platform/forms/Overlay.h"
-#include "PhotosPageFixture.h"
 
 #include <QCursor>
 #include <QDeadlineTimer>
@@ -23,7 +24,7 @@ protected:
     void TearDown() override
     {
         frmAniPreview::PlayScript = nullptr;
-        M().PhotoInfoFadeObserver = nullptr;
+        M().PhotoList().PhotoInfoFadeObserver = nullptr;
         QCursor::setPos(QPoint(-100, -100));
         PhotosPage::TearDown();
     }
@@ -36,15 +37,14 @@ protected:
         if (onList)
             Mouse(QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
     }
-    template <class Condition>
-    static bool Within(int ms, Condition done)
+    template <class Condition> static bool Within(int ms, Condition done)
     {
         QDeadlineTimer deadline(ms);
         while (!done() && !deadline.hasExpired())
             QApplication::processEvents(QEventLoop::AllEvents, 10);
         return done();
     }
-    forms::PictureBox& Card() { return M().picAlbumInfo; }
+    forms::PictureBox& Card() { return M().PhotoList().picPhotoInfo; }
     // The card's place, in the list's pixels.
     QRect CardInList()
     {
@@ -72,19 +72,19 @@ TEST_F(PhotoInfo, ACaptionedPhotoShowsCaptionAndFileNameUnderItsThumbnail)
     EXPECT_FALSE(Card().Visible()) << "nothing before the mouse has rested";
     ASSERT_TRUE(Within(5000, [&] { return Card().Visible(); }));
     int32_t X, Y;
-    M().GetPhotoPos(2, X, Y);
-    EXPECT_EQ(CardInList().topLeft(), QPoint(X + 2, Y - M().PhotosScroll.Value() + 93));
+    M().PhotoList().GetPhotoPos(2, X, Y);
+    EXPECT_EQ(CardInList().topLeft(), QPoint(X + 2, Y - M().PhotoList().PhotosScroll.Value() + 93));
     EXPECT_EQ(Card().Height(), 50);
     EXPECT_GE(Card().Width(), 126);
     EXPECT_GT(InkIn(0, 25), 20) << "the caption on the first line";
     EXPECT_GT(InkIn(25, 50), 20) << "the file name on the second";
     EXPECT_EQ(Card().Surface().pixel(0, 0) | 0xFF000000u, qRgb(153, 153, 153)) << "grey frame";
-    EXPECT_EQ(M().PhotoInfoShownIndex, 2);
+    EXPECT_EQ(M().PhotoList().InfoCardItem(), 2);
 
     // Off the list: the card goes at once.
     RestAt(List()->mapToGlobal(QPoint(-40, -40)), false);
     ASSERT_TRUE(Within(2000, [&] { return !Card().Visible(); }));
-    EXPECT_EQ(M().PhotoInfoShownIndex, 0);
+    EXPECT_EQ(M().PhotoList().InfoCardItem(), 0);
 }
 
 TEST_F(PhotoInfo, AShortFileNameAloneShowsNoCard)
@@ -92,9 +92,9 @@ TEST_F(PhotoInfo, AShortFileNameAloneShowsNoCard)
     // A file of the album's photos folder is named without the folder.
     P(1).SetFileName(modAlsoInViewer::AlbumPhotosPathToken + QStringLiteral("\\b1.jpg"));
     RestAt(CellMiddle(1));
-    ASSERT_TRUE(Within(5000, [&] { return M().PhotoInfoShownIndex == 1; }));
+    ASSERT_TRUE(Within(5000, [&] { return M().PhotoList().InfoCardItem() == 1; }));
     EXPECT_FALSE(Card().Visible()) << "the cell's own caption line already says it";
-    EXPECT_FALSE(M().tmrPhotoInfo.Enabled()) << "no transition of its own to preview";
+    EXPECT_FALSE(M().PhotoList().InfoCardWaiting()) << "no transition of its own to preview";
 }
 
 TEST_F(PhotoInfo, ASecondRestPreviewsTheItemsOwnTransitionOnly)
@@ -112,13 +112,13 @@ TEST_F(PhotoInfo, ASecondRestPreviewsTheItemsOwnTransitionOnly)
         int32_t played = -1;
         frmAniPreview::PlayScript = [&](frmAniPreview&, int32_t effect) { played = effect; };
         RestAt(CellMiddle(3));
-        ASSERT_TRUE(Within(5000, [&] { return M().PhotoInfoShownIndex == 3; })) << c.animation;
-        Within(4000, [&] { return played != -1 || !M().tmrPhotoInfo.Enabled(); });
+        ASSERT_TRUE(Within(5000, [&] { return M().PhotoList().InfoCardItem() == 3; })) << c.animation;
+        Within(4000, [&] { return played != -1 || !M().PhotoList().InfoCardWaiting(); });
         EXPECT_EQ(played, c.previewed) << c.animation << " hidden " << c.hidden;
         EXPECT_FALSE(forms::IsLoaded<frmAniPreview>());
         // Away and back for the next case.
         RestAt(List()->mapToGlobal(QPoint(-40, -40)), false);
-        ASSERT_TRUE(Within(2000, [&] { return M().PhotoInfoShownIndex == 0; }));
+        ASSERT_TRUE(Within(2000, [&] { return M().PhotoList().InfoCardItem() == 0; }));
     }
 }
 
@@ -128,7 +128,7 @@ TEST_F(PhotoInfo, TheCardFadesInOnTheScreenBeforeItBecomesAWindow)
     P(1).Caption = QStringLiteral("Berge");
     std::vector<double> opacities;
     QImage seen;
-    M().PhotoInfoFadeObserver = [&](forms::ScreenOverlay& overlay) {
+    M().PhotoList().PhotoInfoFadeObserver = [&](forms::ScreenOverlay& overlay) {
         opacities.push_back(overlay.Widget()->windowOpacity());
         EXPECT_FALSE(Card().Visible()) << "the box window waits for the fade";
         seen = overlay.Presented();

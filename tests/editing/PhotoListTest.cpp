@@ -8,6 +8,7 @@
 #include "core/CPhoto.h"
 #include "core/modKorviGlobals.h"
 #include "display/DisplayPicture.h"
+#include "editing/PhotoListPage.h"
 #include "editing/frmAddPhotos.h"
 #include "editing/modThumbnails.h"
 #include "gfx/COffScreenDC.h"
@@ -74,7 +75,7 @@ protected:
             Mouse(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton, mods);
     }
 
-    QImage View() { return M().picPhotoList.Surface(); }
+    QImage View() { return M().PhotoList().picPhotoList.Surface(); }
 
     // Saves the album made as Alben/Urlaub.kvb of the home, without a strip
     // (the test writes one); its path, empty when it could not be saved.
@@ -95,7 +96,7 @@ TEST_F(PhotoList, AVideosFilmPictureLeavesTheAlbumUnchanged)
     // Its cell is drawn anew each time the album opens: nothing to save.
     MakeAlbum(QStringLiteral("v"));
     M().Album.Album_Changed = M().Album.Album_ThumbNailsChanged = false;
-    M().InitPhotosList(false);
+    M().PhotoList().InitPhotosList(false);
     WaitForThumbnails();
     EXPECT_EQ(P(1).ThumbNailIndex, -1);
     EXPECT_FALSE(M().Album.Album_Changed);
@@ -113,7 +114,7 @@ TEST_F(PhotoList, CellsShowFramesCaptionsThumbnailsAndPackedStateIcons)
     // Turned by 360 and a caption style 0: no icons.
     P(1).Arc = 360;
     P(1).TitleFormat = 0;
-    M().InitPhotosList(false);
+    M().PhotoList().InitPhotosList(false);
     WaitForThumbnails();
     const QImage v = View();
     for (int i = 1; i <= 3; ++i)
@@ -121,14 +122,14 @@ TEST_F(PhotoList, CellsShowFramesCaptionsThumbnailsAndPackedStateIcons)
     EXPECT_EQ(P(4).ThumbNailIndex, -1); // a video gets the video picture
     int32_t X, Y;
     // Item 1 is the current one after building (nothing selected): plain frames.
-    M().GetPhotoPos(2, X, Y);
+    M().PhotoList().GetPhotoPos(2, X, Y);
     EXPECT_EQ(v.pixel(X + 2, Y + 60), Px(0x999999)) << "cell frame";
     EXPECT_EQ(v.pixel(X + 19, Y + 60), Px(0x999999)) << "thumbnail frame";
     EXPECT_EQ(v.pixel(X + 60, Y + 93), Px(0x999999)) << "caption strip frame";
     // The caption strip: light grey behind a caption, white without one.
-    M().GetPhotoPos(1, X, Y);
+    M().PhotoList().GetPhotoPos(1, X, Y);
     EXPECT_EQ(v.pixel(X + 10, Y + 98), Px(0xDCDCDC));
-    M().GetPhotoPos(2, X, Y);
+    M().PhotoList().GetPhotoPos(2, X, Y);
     EXPECT_EQ(v.pixel(X + 10, Y + 98), Px(0xFFFFFF));
     // A hidden item's thumbnail is paled: every channel at least half way to white.
     const QRgb hidden = v.pixel(X + 20 + 45, Y + 3 + 60);
@@ -141,14 +142,14 @@ TEST_F(PhotoList, CellsShowFramesCaptionsThumbnailsAndPackedStateIcons)
     for (int dy = 0; dy < 11; ++dy)
         for (int dx = 0; dx < 10; ++dx)
             ASSERT_EQ(v.pixel(X + 20 + dx, Y + 82 + dy),
-                      skin.pixel(frmMain::OutsideMarkX + dx, frmMain::OutsideMarkY + dy));
+                      skin.pixel(PhotoListPage::OutsideMarkX + dx, PhotoListPage::OutsideMarkY + dy));
     // Icons are packed from the lowest slot: sound (bit 4) left, cut (bit 7) right, in slot 1.
-    M().GetPhotoPos(3, X, Y);
+    M().PhotoList().GetPhotoPos(3, X, Y);
     auto iconMatches = [&](int cellX, int bit) {
         for (int dy = 0; dy < 18; ++dy)
             for (int dx = 0; dx < 16; ++dx)
                 if (v.pixel(cellX + dx, Y + 75 + dy) !=
-                    skin.pixel(frmMain::StateIconX + 16 * bit + dx, frmMain::StateIconY + dy))
+                    skin.pixel(PhotoListPage::StateIconX + 16 * bit + dx, PhotoListPage::StateIconY + dy))
                     return false;
         return true;
     };
@@ -158,7 +159,7 @@ TEST_F(PhotoList, CellsShowFramesCaptionsThumbnailsAndPackedStateIcons)
     EXPECT_EQ(v.pixel(X + 10, Y + 65), Px(0xFFFFFF));
     EXPECT_EQ(v.pixel(X + 118, Y + 65), Px(0xFFFFFF));
     // Item 1 (turned by 360, caption style 0) shows no icons at all.
-    M().GetPhotoPos(1, X, Y);
+    M().PhotoList().GetPhotoPos(1, X, Y);
     for (int y = 3; y < 92; y += 6) {
         EXPECT_EQ(v.pixel(X + 10, Y + y), Px(0xFFFFFF)) << y;
         EXPECT_EQ(v.pixel(X + 118, Y + y), Px(0xFFFFFF)) << y;
@@ -209,21 +210,21 @@ TEST_F(PhotoList, SelectionAndCurrentItemMarks)
     // Item 1 and 3 selected: no current item, both with the selection frame and tint.
     EXPECT_EQ(M().Album.Album_MarkedPhoto, 0);
     for (int i : {1, 3}) {
-        M().GetPhotoPos(i, X, Y);
+        M().PhotoList().GetPhotoPos(i, X, Y);
         EXPECT_EQ(v.pixel(X + 1, Y + 1), Px(0xC08080)) << i;
         EXPECT_EQ(v.pixel(X + 10, Y + 10), Px(0xDFBFBF)) << i; // white icon column takes the tint
         EXPECT_EQ(v.pixel(X + 60, Y + 110), Px(0xDFBFBF)) << i;
     }
-    M().GetPhotoPos(2, X, Y);
+    M().PhotoList().GetPhotoPos(2, X, Y);
     EXPECT_EQ(v.pixel(X + 1, Y + 1), Px(0xFFFFFF));
     // One item clicked: the three frames of the current item.
     Click(2);
     const QImage w = View();
-    M().GetPhotoPos(2, X, Y);
+    M().PhotoList().GetPhotoPos(2, X, Y);
     EXPECT_EQ(w.pixel(X, Y + 50), Px(0xDFBFBF));
     EXPECT_EQ(w.pixel(X + 1, Y + 50), Px(0xC08080));
     EXPECT_EQ(w.pixel(X + 2, Y + 50), Px(0x800000));
-    M().GetPhotoPos(1, X, Y);
+    M().PhotoList().GetPhotoPos(1, X, Y);
     EXPECT_EQ(w.pixel(X + 1, Y + 1), Px(0xFFFFFF)) << "the old selection is gone";
 }
 
@@ -245,7 +246,7 @@ TEST_F(PhotoList, PhotoMenuSelectsAllAndMovesTheSelectionToEitherEnd)
               (Photos{before[0], before[1], before[3], before[2], before[4]}));
     // Nothing selected: nothing moves.
     Key(Qt::Key_Escape);
-    M().UnselectAll();
+    M().PhotoList().UnselectAll();
     const Photos unchanged = shelltest::EditorAlbum().Photos();
     menus.mnuSetToBegin.Click();
     EXPECT_EQ(shelltest::EditorAlbum().Photos(), unchanged);
@@ -256,8 +257,8 @@ TEST_F(PhotoList, PhotoMenuSelectsAllAndMovesTheSelectionToEitherEnd)
     const QImage v = View();
     for (int i = 1; i <= 4; ++i) {
         int32_t X, Y;
-        M().GetPhotoPos(i, X, Y);
-        EXPECT_EQ(v.pixel(X + 1, Y + 1 - M().PhotosScroll.Value()), Px(0xC08080)) << i;
+        M().PhotoList().GetPhotoPos(i, X, Y);
+        EXPECT_EQ(v.pixel(X + 1, Y + 1 - M().PhotoList().PhotosScroll.Value()), Px(0xC08080)) << i;
     }
 }
 
@@ -283,8 +284,8 @@ TEST_F(PhotoList, ReloadingThumbnailsPalesTheSelectedCellsMarksTheAlbumChangedAn
         // The middle of each thumbnail on screen: its distance from the pale grey.
         const auto grey = [&](int i) {
             int32_t X, Y;
-            M().GetPhotoPos(i, X, Y);
-            const QRgb p = View().pixel(X + 20 + 45, Y + 3 + 45 - M().PhotosScroll.Value());
+            M().PhotoList().GetPhotoPos(i, X, Y);
+            const QRgb p = View().pixel(X + 20 + 45, Y + 3 + 45 - M().PhotoList().PhotosScroll.Value());
             return std::abs(qRed(p) - 0xDD) + std::abs(qGreen(p) - 0xDD) + std::abs(qBlue(p) - 0xDD);
         };
         int32_t thumbs[5] = {};
@@ -338,10 +339,10 @@ TEST_F(PhotoList, ClicksCtrlShiftSelectAsTheUserExpects)
         EXPECT_EQ(Selection(), QString::fromLatin1(s.after)) << s.item;
     }
     // A click on empty space below the cells selects nothing.
-    Mouse(QEvent::MouseButtonPress, QPoint(10, M().picPhotoList.ScaleHeight() - 5), Qt::LeftButton,
-          Qt::LeftButton);
-    Mouse(QEvent::MouseButtonRelease, QPoint(10, M().picPhotoList.ScaleHeight() - 5), Qt::LeftButton,
-          Qt::NoButton);
+    Mouse(QEvent::MouseButtonPress, QPoint(10, M().PhotoList().picPhotoList.ScaleHeight() - 5),
+          Qt::LeftButton, Qt::LeftButton);
+    Mouse(QEvent::MouseButtonRelease, QPoint(10, M().PhotoList().picPhotoList.ScaleHeight() - 5),
+          Qt::LeftButton, Qt::NoButton);
     EXPECT_EQ(Selection(), QStringLiteral(" m0"));
 }
 
@@ -370,9 +371,9 @@ TEST_F(PhotoList, DeleteKeyRemovesTheSelectionWithUndoAndEscCancelsADrag)
     shelltest::EditorAlbum().ClearUndoHistory();
     // Esc during a drag of the items: nothing moves.
     Drag(CellMiddle(1), CellPoint(3, 100, 50), Qt::NoModifier, false);
-    ASSERT_TRUE(M().DragMoving);
+    ASSERT_TRUE(M().PhotoList().Dragging());
     Key(Qt::Key_Escape);
-    EXPECT_FALSE(M().DragMoving);
+    EXPECT_FALSE(M().PhotoList().Dragging());
     Mouse(QEvent::MouseButtonRelease, CellPoint(3, 100, 50), Qt::LeftButton, Qt::NoButton);
     EXPECT_EQ(P(1).FileName(), folder_ + QStringLiteral("/bild1.jpg"));
     EXPECT_EQ(shelltest::EditorAlbum().UndoSteps().Count(), 0);
@@ -394,7 +395,7 @@ TEST_F(PhotoList, DragStartsOnlyBeyondEightPixelsInAnyDirection)
         const QPoint from = CellMiddle(2);
         Mouse(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
         Mouse(QEvent::MouseMove, from + QPoint(c.dx, c.dy), Qt::NoButton, Qt::LeftButton);
-        EXPECT_EQ(M().DragMoving, c.starts) << c.dx << "," << c.dy;
+        EXPECT_EQ(M().PhotoList().Dragging(), c.starts) << c.dx << "," << c.dy;
         Key(Qt::Key_Escape);
         Mouse(QEvent::MouseButtonRelease, from + QPoint(c.dx, c.dy), Qt::LeftButton, Qt::NoButton);
     }
@@ -421,7 +422,7 @@ TEST_F(PhotoList, DraggedItemsMoveOrCopyToTheInsertBarWithUndo)
     EXPECT_EQ(order(), QStringLiteral("14234"));
     // Over empty space the bar stands after the last item.
     Click(1);
-    Drag(CellMiddle(1), QPoint(20, M().picPhotoList.ScaleHeight() - 10));
+    Drag(CellMiddle(1), QPoint(20, M().PhotoList().picPhotoList.ScaleHeight() - 10));
     EXPECT_EQ(order(), QStringLiteral("42341"));
 }
 
@@ -506,7 +507,7 @@ TEST_F(PhotoList, StateIconsMoveOrCopyTheirPropertyWithUndoAndRedo)
             shelltest::EditorAlbum().ClearUndoHistory();
             c.give(P(1));
             const QString sourceBefore = c.value(P(1)), targetBefore = c.value(P(2));
-            M().InitPhotosList(false);
+            M().PhotoList().InitPhotosList(false);
             WaitForThumbnails();
             Click(1);
             // The icon stands in slot 1 of its column.
@@ -533,7 +534,7 @@ TEST_F(PhotoList, VideosRefuseThePicturePropertiesOfAPhoto)
     MakeAlbum(QStringLiteral("pv"));
     P(1).Arc = 90;
     P(1).AutoShowNext = 3;
-    M().InitPhotosList(false);
+    M().PhotoList().InitPhotosList(false);
     Click(1);
     for (int bit : {1, 32}) {
         const QPoint icon = CellPoint(1, bit <= 16 ? 10 : 118, 84);
@@ -555,10 +556,10 @@ TEST_F(PhotoList, IconToolTipsFollowTheIconRectangles)
     P(1).Animation = 4;
     P(1).Gradation = std::make_shared<CGradation>();
     P(1).Gradation->ChangeBrightness(20);
-    M().InitPhotosList(false);
+    M().PhotoList().InitPhotosList(false);
     auto tipAt = [&](int dx, int dy) {
         Mouse(QEvent::MouseMove, CellPoint(1, dx, dy), Qt::NoButton, Qt::NoButton);
-        return M().picPhotoList.ToolTipText();
+        return M().PhotoList().picPhotoList.ToolTipText();
     };
     const QString hint = QStringLiteral(" (Ziehen, um auf anderes Photo zu verschieben) ");
     // Slot 1 covers rows 75..92 of the cell, slot 2 rows 57..74.
@@ -1270,8 +1271,8 @@ TEST_F(PhotoList, AThumbnailStripOlderThanItsAlbumIsMadeAnew)
         WaitForThumbnails();
         ASSERT_GE(P(1).ThumbNailIndex, 1);
         int32_t tx, ty;
-        M().GetThumbNailPos(1, tx, ty);
-        const QRgb middle = M().picThumbnails.Surface().pixel(tx + 45, ty + 45);
+        M().PhotoList().GetThumbNailPos(1, tx, ty);
+        const QRgb middle = M().PhotoList().picThumbnails.Surface().pixel(tx + 45, ty + 45);
         if (c.trusted) {
             EXPECT_EQ(middle, qRgb(255, 0, 0));
         } else {
@@ -1311,17 +1312,17 @@ TEST_F(PhotoList, ThumbnailsMatchTheDisplayedPhotoForEveryTurnAndCut)
             P(1).RightCut = 300;
             P(1).BottomCut = 150;
             P(1).CutArc = cutArc;
-            M().InitPhotosList(false);
+            M().PhotoList().InitPhotosList(false);
             WaitForThumbnails();
             ASSERT_GE(P(1).ThumbNailIndex, 1);
             int32_t tx, ty;
-            M().GetThumbNailPos(1, tx, ty);
-            const QImage thumb = M().picThumbnails.Surface().copy(tx, ty, 90, 90);
+            M().PhotoList().GetThumbNailPos(1, tx, ty);
+            const QImage thumb = M().PhotoList().picThumbnails.Surface().copy(tx, ty, 90, 90);
             // The display control's drawing of the same item, fitted into 90 x 90.
             COffScreenDC source;
-            source.LoadPicture(AnyForm(M().picThumbnails.hDC()), file);
+            source.LoadPicture(AnyForm(M().PhotoList().picThumbnails.hDC()), file);
             COffScreenDC box;
-            box.Create(M().picThumbnails.hDC(), 90, 90);
+            box.Create(M().PhotoList().picThumbnails.hDC(), 90, 90);
             gdi::PatBlt(box.hdc(), 0, 0, 90, 90, gdi::WHITENESS);
             int32_t w = 0, h = 0;
             ASSERT_EQ(modAlsoInViewer::DrawPhoto(source, box.hdc(), 0, 0, 90, 90, P(1).LeftCut, P(1).RightCut,
@@ -1343,9 +1344,9 @@ TEST_F(PhotoList, DamagedAndOddPictureFilesNeverStopTheList)
 {
     MakeAlbum(QStringLiteral("eeeeee"));
     // The no-preview picture of the program's artwork, as the start-up loads it.
-    M().imgNoPreview.SetPicture(
+    M().PhotoList().imgNoPreview.SetPicture(
         gdi::AlphaImage::FromFile(testsupport::ProgramDataDir() + QStringLiteral("panel/no-preview.png")));
-    ASSERT_FALSE(M().imgNoPreview.Picture().isNull());
+    ASSERT_FALSE(M().PhotoList().imgNoPreview.Picture().isNull());
     const QString good = folder_ + QStringLiteral("/gut.jpg");
     WritePhoto(good, 640, 480);
     QFile in(good);
@@ -1369,7 +1370,7 @@ TEST_F(PhotoList, DamagedAndOddPictureFilesNeverStopTheList)
     P(4).SetFileName(folder_ + QStringLiteral("/eigentlich-png.jpg"));
     P(5).SetFileName(folder_ + QStringLiteral("/bild.bmp"));
     P(6).SetFileName(folder_ + QStringLiteral("/gibt-es-nicht.jpg"));
-    M().InitPhotosList(false);
+    M().PhotoList().InitPhotosList(false);
     WaitForThumbnails();
     EXPECT_GE(P(1).ThumbNailIndex, 1) << "a truncated JPEG shows what it holds";
     EXPECT_EQ(P(2).ThumbNailIndex, -1);
@@ -1378,16 +1379,16 @@ TEST_F(PhotoList, DamagedAndOddPictureFilesNeverStopTheList)
     EXPECT_GE(P(5).ThumbNailIndex, 1);
     EXPECT_EQ(P(6).ThumbNailIndex, -1);
     int32_t tx, ty;
-    M().GetThumbNailPos(5, tx, ty);
-    EXPECT_EQ(M().picThumbnails.Surface().pixel(tx + 45, ty + 45), qRgb(0, 255, 0));
+    M().PhotoList().GetThumbNailPos(5, tx, ty);
+    EXPECT_EQ(M().PhotoList().picThumbnails.Surface().pixel(tx + 45, ty + 45), qRgb(0, 255, 0));
 
     // A file that gives no picture shows the no-preview mark in its cell (the
     // question mark on an empty print), never the white of a cell whose
     // thumbnail is still on its way; the list drawn anew shows it again.
     const auto brownIn = [&](int item) {
         int32_t X, Y;
-        M().GetPhotoPos(item, X, Y);
-        const QImage cell = View().copy(X + 20 + 15, Y + 3 - M().PhotosScroll.Value(), 60, 75);
+        M().PhotoList().GetPhotoPos(item, X, Y);
+        const QImage cell = View().copy(X + 20 + 15, Y + 3 - M().PhotoList().PhotosScroll.Value(), 60, 75);
         int brown = 0;
         for (int y = 0; y < cell.height(); ++y)
             for (int x = 0; x < cell.width(); ++x) {
@@ -1399,7 +1400,7 @@ TEST_F(PhotoList, DamagedAndOddPictureFilesNeverStopTheList)
     };
     for (bool anew : {false, true}) {
         if (anew)
-            M().InitPhotosList(false);
+            M().PhotoList().InitPhotosList(false);
         for (int item : {2, 3, 6})
             EXPECT_GT(brownIn(item), 100) << "item " << item << (anew ? ", list drawn anew" : "");
         EXPECT_EQ(brownIn(5), 0) << "a picture that was read shows itself";
@@ -1426,9 +1427,9 @@ TEST_F(PhotoList, TheFirstScreenIsReadOnEveryWorkerInTheListsOrderAndScrolledAwa
         std::vector<int> cells;
         for (int i = 1; i <= kItems; ++i) {
             int32_t X, Y;
-            M().GetPhotoPos(i, X, Y);
-            const int y = Y - M().PhotosScroll.Value();
-            if (y + frmMain::PhotoCellHeight >= 0 && y < M().picPhotoList.Height())
+            M().PhotoList().GetPhotoPos(i, X, Y);
+            const int y = Y - M().PhotoList().PhotosScroll.Value();
+            if (y + PhotoListPage::PhotoCellHeight >= 0 && y < M().PhotoList().picPhotoList.Height())
                 cells.push_back(i);
         }
         return cells;
@@ -1444,10 +1445,10 @@ TEST_F(PhotoList, TheFirstScreenIsReadOnEveryWorkerInTheListsOrderAndScrolledAwa
             const QString file = P(i).FileName();
             const QSize stored = gdi::ProbePictureFile(file).storedSize;
             COffScreenDC source;
-            source.TakePicture(AnyForm(M().picThumbnails.hDC()),
+            source.TakePicture(AnyForm(M().PhotoList().picThumbnails.hDC()),
                                gdi::LoadPicture(file, modThumbnails::ReadSizeFor(0, 0, 0, 0, false, stored)));
             COffScreenDC expected;
-            expected.Create(M().picThumbnails.hDC(), 90, 90);
+            expected.Create(M().PhotoList().picThumbnails.hDC(), 90, 90);
             gdi::PatBlt(expected.hdc(), 0, 0, 90, 90, gdi::WHITENESS);
             forms::PictureBox turnBox;
             modThumbnails::RenderThumbnail(
@@ -1455,16 +1456,16 @@ TEST_F(PhotoList, TheFirstScreenIsReadOnEveryWorkerInTheListsOrderAndScrolledAwa
                 {source.hdc(), source.ScaleWidth(), source.ScaleHeight(), stored.width(), stored.height()},
                 true, nullptr, 0, turnBox);
             int32_t X, Y, tx, ty;
-            M().GetPhotoPos(i, X, Y);
-            M().GetThumbNailPos(i, tx, ty);
-            const QImage view = View(), strip = M().picThumbnails.Surface();
+            M().PhotoList().GetPhotoPos(i, X, Y);
+            M().PhotoList().GetThumbNailPos(i, tx, ty);
+            const QImage view = View(), strip = M().PhotoList().picThumbnails.Surface();
             // The thumbnail's inside, clear of the marks drawn over its corners,
             // in the strip and on the list where the view shows it.
             for (int y = 4; y < 78; y += 7)
                 for (int x = 14; x < 80; x += 7) {
                     const QRgb want = Px(gdi::GetPixel(expected.hdc(), x, y));
                     ASSERT_EQ(strip.pixel(tx + x, ty + y), want) << x << ", " << y;
-                    const QPoint onList(X + 20 + x, Y - M().PhotosScroll.Value() + 3 + y);
+                    const QPoint onList(X + 20 + x, Y - M().PhotoList().PhotosScroll.Value() + 3 + y);
                     if (view.valid(onList)) {
                         ASSERT_EQ(view.pixel(onList), want) << x << ", " << y;
                     }
@@ -1474,21 +1475,21 @@ TEST_F(PhotoList, TheFirstScreenIsReadOnEveryWorkerInTheListsOrderAndScrolledAwa
 
     // The first tick asks for the files of the cells in view in the list's
     // order, as many at once as the workers take and a few waiting.
-    M().InitPhotosList(false);
+    M().PhotoList().InitPhotosList(false);
     const std::vector<int> first = inView();
     ASSERT_GE(first.size(), 8u);
     ASSERT_LT(first.back(), kItems / 2) << "the list shows too much for this test";
-    M().tmrPictureLoad_Timer();
+    M().PhotoList().tmrPictureLoad_Timer();
     const size_t asked = std::min(first.size(), 2 * size_t(gdi::BackgroundPictureWorkers()));
-    const std::vector<int32_t> reading = modThumbnails::ItemsBeingRead(M());
+    const std::vector<int32_t> reading = modThumbnails::ItemsBeingRead(M().PhotoList());
     ASSERT_EQ(reading.size(), asked);
     for (size_t k = 0; k < asked; ++k)
         EXPECT_EQ(reading[k], first[k]);
 
     // Scrolled to the end through the scroll bar before anything arrived: the
     // first screen's reads are cancelled and none of its cells is drawn.
-    M().PhotosScroll.SetValue(M().PhotosScroll.Max());
-    EXPECT_TRUE(modThumbnails::ItemsBeingRead(M()).empty());
+    M().PhotoList().PhotosScroll.SetValue(M().PhotoList().PhotosScroll.Max());
+    EXPECT_TRUE(modThumbnails::ItemsBeingRead(M().PhotoList()).empty());
     WaitForThumbnails();
     const std::vector<int> last = inView();
     ASSERT_GT(last.front(), first.back());
@@ -1499,7 +1500,7 @@ TEST_F(PhotoList, TheFirstScreenIsReadOnEveryWorkerInTheListsOrderAndScrolledAwa
     expectDrawnRight(last);
 
     // Back at the top, the cancelled cells are read again and drawn.
-    M().PhotosScroll.SetValue(0);
+    M().PhotoList().PhotosScroll.SetValue(0);
     WaitForThumbnails();
     expectDrawnRight(first);
 }
@@ -1521,9 +1522,9 @@ TEST_F(PhotoList, ASmallPhotosThumbnailDoesNotWaitBehindAHugePicture)
     P(1).SetFileName(huge);
     P(2).SetFileName(small);
     P(1).ThumbNailIndex = P(2).ThumbNailIndex = 0;
-    M().InitPhotosList(false);
-    M().tmrPictureLoad_Timer();
-    ASSERT_EQ(modThumbnails::ItemsBeingRead(M()), (std::vector<int32_t>{1, 2}));
+    M().PhotoList().InitPhotosList(false);
+    M().PhotoList().tmrPictureLoad_Timer();
+    ASSERT_EQ(modThumbnails::ItemsBeingRead(M().PhotoList()), (std::vector<int32_t>{1, 2}));
     QElapsedTimer t;
     t.start();
     while (P(2).ThumbNailIndex == 0 && t.elapsed() < 15000) {
@@ -1550,7 +1551,7 @@ TEST_F(PhotoList, TheBuilderMakesOnlyTheCellsInViewAndScrollingBringsTheRest)
     EXPECT_GT(built, 0);
     EXPECT_LT(built, 40);
     EXPECT_EQ(P(40).ThumbNailIndex, 0);
-    M().PhotosScroll.SetValue(M().PhotosScroll.Max());
+    M().PhotoList().PhotosScroll.SetValue(M().PhotoList().PhotosScroll.Max());
     WaitForThumbnails();
     EXPECT_GE(P(40).ThumbNailIndex, 1);
     // The last cell shows its thumbnail on the screen.
@@ -1566,19 +1567,19 @@ TEST_F(PhotoList, TheBuilderRestsWhileEveryCellInViewHasItsThumbnail)
     WaitForThumbnails();
     ASSERT_GE(P(1).ThumbNailIndex, 1);
     ASSERT_EQ(P(40).ThumbNailIndex, 0);
-    EXPECT_FALSE(M().tmrPictureLoad.Enabled());
+    EXPECT_FALSE(M().PhotoList().ThumbnailLoaderAwake());
     // Scrolled to the end, it makes the cells now in view and rests again.
-    M().PhotosScroll.SetValue(M().PhotosScroll.Max());
+    M().PhotoList().PhotosScroll.SetValue(M().PhotoList().PhotosScroll.Max());
     WaitForThumbnails();
     EXPECT_GE(P(40).ThumbNailIndex, 1);
-    EXPECT_FALSE(M().tmrPictureLoad.Enabled());
+    EXPECT_FALSE(M().PhotoList().ThumbnailLoaderAwake());
 }
 
 TEST_F(PhotoList, PhotosDroppedOnAnAlbumWhoseThumbnailsAreMadeGetTheirs)
 {
     MakeAlbum(QStringLiteral("ppp"));
     WaitForThumbnails();
-    ASSERT_FALSE(M().tmrPictureLoad.Enabled()) << "the builder has nothing to do";
+    ASSERT_FALSE(M().PhotoList().ThumbnailLoaderAwake()) << "the builder has nothing to do";
     const QString a = folder_ + QStringLiteral("/neu-a.jpg"), b = folder_ + QStringLiteral("/neu-b.jpg");
     WritePhoto(a, 200, 100);
     WritePhoto(b, 100, 200);
@@ -1597,7 +1598,7 @@ TEST_F(PhotoList, PhotosDroppedOnAnAlbumWhoseThumbnailsAreMadeGetTheirs)
         const auto [shown, held] = ThumbnailPixel(i, 45, 45);
         EXPECT_EQ(shown, held) << i;
     }
-    EXPECT_FALSE(M().tmrPictureLoad.Enabled());
+    EXPECT_FALSE(M().PhotoList().ThumbnailLoaderAwake());
 }
 
 TEST_F(PhotoList, ANewThumbnailIsSavedIntoTheStripFileWhichKeepsEveryOtherCell)
@@ -1629,7 +1630,7 @@ TEST_F(PhotoList, ANewThumbnailIsSavedIntoTheStripFileWhichKeepsEveryOtherCell)
     M().SetRegisterPage(1);
     WaitForThumbnails();
     ASSERT_EQ(P(1).ThumbNailIndex, 1);
-    const QRgb made = M().picThumbnails.Surface().pixel(45, 45);
+    const QRgb made = M().PhotoList().picThumbnails.Surface().pixel(45, 45);
     ASSERT_NE(made, colourOf(1));
     ASSERT_TRUE(M().Album.SaveAlbum(QString(), false));
     EXPECT_FALSE(M().Album.Album_ThumbNailsChanged) << "the strip was written";
@@ -1641,17 +1642,18 @@ TEST_F(PhotoList, ANewThumbnailIsSavedIntoTheStripFileWhichKeepsEveryOtherCell)
     // also those never shown; opened again, the editor shows them so.
     QImage expected = old;
     for (int y = 0; y < 90; ++y)
-        std::memcpy(expected.scanLine(y), M().picThumbnails.Surface().constScanLine(y), 90 * 4);
+        std::memcpy(expected.scanLine(y), M().PhotoList().picThumbnails.Surface().constScanLine(y), 90 * 4);
     EXPECT_EQ(QImage(stripFile).convertToFormat(QImage::Format_RGB32), expected);
     ASSERT_TRUE(M().OpenAlbum(album, false));
     M().SetRegisterPage(1);
-    M().PhotosScroll.SetValue(M().PhotosScroll.Max());
+    M().PhotoList().PhotosScroll.SetValue(M().PhotoList().PhotosScroll.Max());
     forms::DoEvents();
     for (int cell : {1, 2, 150, 201}) {
         int32_t X, Y;
         modThumbnails::CellPos(cell, X, Y);
-        M().picThumbnails.Read(X, Y);
-        EXPECT_EQ(M().picThumbnails.Surface().pixel(X + 45, Y + 45), cell == 1 ? made : colourOf(cell))
+        M().PhotoList().picThumbnails.Read(X, Y);
+        EXPECT_EQ(M().PhotoList().picThumbnails.Surface().pixel(X + 45, Y + 45),
+                  cell == 1 ? made : colourOf(cell))
             << "cell " << cell;
     }
     EXPECT_TRUE(none.Calls().empty());
@@ -1684,14 +1686,14 @@ TEST_F(PhotoList, AStripBeyond3640CellsGrowsKeepsItsCellsAndIsSavedAndRead)
     auto cellColour = [&](int cell) {
         int32_t X, Y;
         modThumbnails::CellPos(cell, X, Y);
-        M().picThumbnails.Read(X, Y);
-        return M().picThumbnails.Surface().pixel(X + 45, Y + 45);
+        M().PhotoList().picThumbnails.Read(X, Y);
+        return M().PhotoList().picThumbnails.Surface().pixel(X + 45, Y + 45);
     };
     ASSERT_EQ(P(full).ThumbNailIndex, full);
     ASSERT_EQ(cellColour(full), qRgb(0, 0, 0));
 
     // Scrolled to the end, the new photo gets the next cell.
-    M().PhotosScroll.SetValue(M().PhotosScroll.Max());
+    M().PhotoList().PhotosScroll.SetValue(M().PhotoList().PhotosScroll.Max());
     WaitForThumbnails();
     ASSERT_EQ(P(full + 1).ThumbNailIndex, full + 1);
     const QRgb made = cellColour(full + 1);
@@ -1730,24 +1732,24 @@ TEST_F(PhotoList, AFullStripsNextItemShowsItsThumbnailInACellLentByAnItemFarAway
     for (int i = 1; i <= full; ++i)
         P(i).ThumbNailIndex = i;
     M().Album.ThumbnailCellCount = full;
-    M().SizeThumbnailStrip();
-    ASSERT_EQ(M().picThumbnails.Surface().size(), modThumbnails::StripSize(full));
-    M().InitPhotosList(false);
+    M().PhotoList().SizeThumbnailStrip();
+    ASSERT_EQ(M().PhotoList().picThumbnails.Surface().size(), modThumbnails::StripSize(full));
+    M().PhotoList().InitPhotosList(false);
     const auto shown = [&](int item) {
         int32_t X, Y;
-        M().GetPhotoPos(item, X, Y);
-        return View().pixel(X + 20 + 45, Y + 3 + 45 - M().PhotosScroll.Value());
+        M().PhotoList().GetPhotoPos(item, X, Y);
+        return View().pixel(X + 20 + 45, Y + 3 + 45 - M().PhotoList().PhotosScroll.Value());
     };
     const auto stripCentre = [&](int item) {
         int32_t tx, ty;
-        M().GetThumbNailPos(item, tx, ty);
-        M().picThumbnails.Read(tx, ty);
-        return M().picThumbnails.Surface().pixel(tx + 45, ty + 45);
+        M().PhotoList().GetThumbNailPos(item, tx, ty);
+        M().PhotoList().picThumbnails.Read(tx, ty);
+        return M().PhotoList().picThumbnails.Surface().pixel(tx + 45, ty + 45);
     };
 
     // Scrolled to the end, the new photo shows its thumbnail, in the cell
     // of the first item, which lies far out of view.
-    M().PhotosScroll.SetValue(M().PhotosScroll.Max());
+    M().PhotoList().PhotosScroll.SetValue(M().PhotoList().PhotosScroll.Max());
     WaitForThumbnails();
     ASSERT_EQ(P(last).ThumbNailIndex, 1);
     const QRgb end = shown(last);
@@ -1759,7 +1761,7 @@ TEST_F(PhotoList, AFullStripsNextItemShowsItsThumbnailInACellLentByAnItemFarAway
 
     // Back at the top, the first photo shows its own picture again, in a
     // cell lent by the far end; no two items share a cell.
-    M().PhotosScroll.SetValue(0);
+    M().PhotoList().PhotosScroll.SetValue(0);
     WaitForThumbnails();
     ASSERT_GE(P(1).ThumbNailIndex, 1);
     EXPECT_NE(shown(1), qRgb(255, 255, 255));
@@ -1781,8 +1783,8 @@ TEST_F(PhotoList, AnItemMovedDuringTheShowMovesInTheListAtOnce)
     WaitForThumbnails();
     const auto middle = [&](int i) {
         int32_t X, Y;
-        M().GetPhotoPos(i, X, Y);
-        return View().pixel(X + 20 + 45, Y + 3 + 45 - M().PhotosScroll.Value());
+        M().PhotoList().GetPhotoPos(i, X, Y);
+        return View().pixel(X + 20 + 45, Y + 3 + 45 - M().PhotoList().PhotosScroll.Value());
     };
     const QRgb first = middle(1), second = middle(2);
     ASSERT_NE(first, second);

@@ -5,6 +5,7 @@
 #include "core/AlbumDocument.h"
 #include "core/CPhoto.h"
 #include "core/modKorviGlobals.h"
+#include "editing/PhotoListPage.h"
 #include "editing/frmAddPhotos.h"
 #include "platform/forms/Application.h"
 #include "platform/gdi/Picture.h"
@@ -51,7 +52,7 @@ inline void WaitForThumbnails(frmMain& main)
         forms::DoEvents();
         gdi::WaitForBackgroundPictures();
         QThread::msleep(1);
-        idle = main.ThumbLoadingItem == 0 ? idle + 1 : 0;
+        idle = main.PhotoList().ThumbLoadingItem == 0 ? idle + 1 : 0;
     }
 }
 
@@ -107,7 +108,7 @@ protected:
         M().Album_PhotosPageLoaded = false;
         M().Album.Album_MarkedPhoto = 0;
         M().Album.SelectedCount = 0;
-        M().SelectionAnchor = 0;
+        M().PhotoList().SelectionAnchor = 0;
         M().SetRegisterPage(1);
     }
 
@@ -115,12 +116,12 @@ protected:
     void WaitForThumbnails() { editingtest::WaitForThumbnails(M()); }
 
     // The photo list as the user handles it: the mouse on a cell, keys.
-    QWidget* List() { return M().picPhotoList.Widget(); }
+    QWidget* List() { return M().PhotoList().picPhotoList.Widget(); }
     QPoint CellPoint(int index, int dx, int dy)
     {
         int32_t X, Y;
-        M().GetPhotoPos(index, X, Y);
-        return QPoint(X + dx, Y - M().PhotosScroll.Value() + dy);
+        M().PhotoList().GetPhotoPos(index, X, Y);
+        return QPoint(X + dx, Y - M().PhotoList().PhotosScroll.Value() + dy);
     }
     QPoint CellMiddle(int index) { return CellPoint(index, 65, 50); }
     // The pixel (x, y) of item `index`'s thumbnail square: as the list on
@@ -128,9 +129,10 @@ protected:
     std::pair<QRgb, QRgb> ThumbnailPixel(int index, int x, int y)
     {
         int32_t tx, ty;
-        M().GetThumbNailPos(index, tx, ty);
+        M().PhotoList().GetThumbNailPos(index, tx, ty);
         const QPoint shown = CellPoint(index, 20 + x, 3 + y);
-        return {M().picPhotoList.Surface().pixel(shown), M().picThumbnails.Surface().pixel(tx + x, ty + y)};
+        return {M().PhotoList().picPhotoList.Surface().pixel(shown),
+                M().PhotoList().picThumbnails.Surface().pixel(tx + x, ty + y)};
     }
     void Mouse(QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held,
                Qt::KeyboardModifiers mods = Qt::NoModifier)

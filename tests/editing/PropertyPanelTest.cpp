@@ -8,6 +8,7 @@
 #include "core/AlbumDocument.h"
 #include "core/CPhoto.h"
 #include "core/modKorviGlobals.h"
+#include "editing/PhotoListPage.h"
 #include "editing/frmAddPhotos.h"
 #include "editing/modThumbnails.h"
 #include "photoedit/frmAniPreview.h"
@@ -289,8 +290,8 @@ TEST_F(PropertyPanel, PanelShowsNothingOneItemOrTheCommonValuesOfSeveral)
     EXPECT_EQ(M().Label3.Caption(), QStringLiteral("Daueranimation:"));
 
     // A click on empty space: nothing selected, everything empty and disabled.
-    QWidget* list = M().picPhotoList.Widget();
-    const QPoint below(10, M().picPhotoList.ScaleHeight() - 5);
+    QWidget* list = M().PhotoList().picPhotoList.Widget();
+    const QPoint below(10, M().PhotoList().picPhotoList.ScaleHeight() - 5);
     for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
         QMouseEvent e(type, QPointF(below), list->mapToGlobal(QPointF(below)), Qt::LeftButton,
                       type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
@@ -315,8 +316,9 @@ TEST_F(PropertyPanel, ActivePhotoBoxShowsTheThumbnailOrAPictureForItsKind)
     auto box = [&] { return M().picActivePhoto.Surface().copy(0, 0, s, s); };
     SelectCells({1});
     int32_t X, Y;
-    M().GetThumbNailPos(1, X, Y);
-    EXPECT_EQ(box(), M().picThumbnails.Surface().copy(X, Y, s, s)) << "the thumbnail of the current photo";
+    M().PhotoList().GetThumbNailPos(1, X, Y);
+    EXPECT_EQ(box(), M().PhotoList().picThumbnails.Surface().copy(X, Y, s, s))
+        << "the thumbnail of the current photo";
     // A photo whose thumbnail cannot be made shows the no-preview picture, several items their picture.
     P(2).ThumbNailIndex = -1;
     SelectCells({2});
@@ -430,12 +432,12 @@ TEST_F(PropertyPanel, TypedCaptionShowsOnTheThumbnailsCaptionLine)
     WaitForThumbnails();
     SelectCells({2});
     int32_t X, Y;
-    M().GetPhotoPos(2, X, Y);
-    const QRect line(X + 3, Y - M().PhotosScroll.Value() + 94, 124, 23);
-    const QImage before = M().picPhotoList.Surface().copy(line);
+    M().PhotoList().GetPhotoPos(2, X, Y);
+    const QRect line(X + 3, Y - M().PhotoList().PhotosScroll.Value() + 94, 124, 23);
+    const QImage before = M().PhotoList().picPhotoList.Surface().copy(line);
     testsupport::TypeText(M().txtPhotoTitle, QStringLiteral("Abendrot"));
     EXPECT_EQ(P(2).Caption, QStringLiteral("Abendrot"));
-    const QImage after = M().picPhotoList.Surface().copy(line);
+    const QImage after = M().PhotoList().picPhotoList.Surface().copy(line);
     EXPECT_NE(before, after);
     // The caption strip is filled behind a caption (under the current cell's tint).
     EXPECT_LT(qGray(after.pixel(4, 4)), qGray(before.pixel(4, 4)));
@@ -455,7 +457,7 @@ TEST_F(PropertyPanel, AFileNameTypedSlowlyGetsItsThumbnailAlsoUnderACaption)
     SelectCells({2});
     testsupport::TypeText(M().txtPhotoTitle, QStringLiteral("Abendrot"));
     WaitForThumbnails();
-    ASSERT_FALSE(M().tmrPictureLoad.Enabled());
+    ASSERT_FALSE(M().PhotoList().ThumbnailLoaderAwake());
     const QString file = folder_ + QStringLiteral("/rot.jpg");
     editingtest::WritePhoto(file, 300, 200, qRgb(250, 0, 0));
     testsupport::ClearText(M().txtPhotoFile);
@@ -512,8 +514,8 @@ TEST_F(PropertyPanel, ACutFrameDraggedOnTheEditTabBecomesTheItemsCutWithOneUndo)
     const int32_t cell = P(1).ThumbNailIndex;
     ASSERT_GE(cell, 1);
     int32_t tx, ty;
-    M().GetThumbNailPos(1, tx, ty);
-    const QImage thumbBefore = M().picThumbnails.Surface().copy(tx, ty, 90, 90);
+    M().PhotoList().GetThumbNailPos(1, tx, ty);
+    const QImage thumbBefore = M().PhotoList().picThumbnails.Surface().copy(tx, ty, 90, 90);
 
     // The frame's left edge dragged far beyond the picture's left edge, then 60 pixels right.
     QWidget* w = view.picDest.Widget();
@@ -536,7 +538,8 @@ TEST_F(PropertyPanel, ACutFrameDraggedOnTheEditTabBecomesTheItemsCutWithOneUndo)
     EXPECT_EQ(NewestStep(),
               (QStringList{"1:LeftCut", "1:TopCut", "1:RightCut", "1:BottomCut", "1:CutArc", "1:"}));
     EXPECT_TRUE(M().Album.Album_Changed);
-    EXPECT_NE(M().picThumbnails.Surface().copy(tx, ty, 90, 90), thumbBefore) << "the thumbnail shows the cut";
+    EXPECT_NE(M().PhotoList().picThumbnails.Surface().copy(tx, ty, 90, 90), thumbBefore)
+        << "the thumbnail shows the cut";
     // Dragged past the edge: never a negative margin.
     mouse(QEvent::MouseMove, edge + QPointF(60 * z, 0), Qt::NoButton, Qt::NoButton);
     mouse(QEvent::MouseButtonPress, edge + QPointF(60 * z, 0), Qt::LeftButton, Qt::LeftButton);
@@ -608,7 +611,7 @@ TEST_F(PropertyPanel, SnapshotsOfThePhotosPageWithOneAndSeveralSelected)
     P(1).Comment = QStringLiteral("Der erste Tag|am Wasser");
     P(1).AutoShowNext = 4.5;
     P(1).Animation = 3;
-    M().InitPhotosList(false);
+    M().PhotoList().InitPhotosList(false);
     WaitForThumbnails();
     SelectCells({1});
     forms::DoEvents();

@@ -60,7 +60,7 @@ TEST_F(ShelfOrder, ListingTakesOnlyAlbumFiles)
     EXPECT_EQ(F().Library().Regal_AlbumNames, (QStringList{"Garten", "Urlaub"}));
     EXPECT_EQ(F().Library().Regal_AlbumPaths, (QStringList{shelf_ + "/Garten.KVB", shelf_ + "/Urlaub.kvb"}));
     EXPECT_EQ(F().Library().Regal_AlbumAni, (std::vector<uint8_t>{0, 0}));
-    EXPECT_EQ(F().Library().Regal_FolderName, QStringLiteral("Alben"));
+    EXPECT_EQ(F().Library().ShelfLabel(), QStringLiteral("Alben"));
 
     // In edit mode the placeholder book comes last, and is never written.
     F().EditMode = true;
@@ -159,7 +159,7 @@ TEST_F(ShelfOrder, EmptyShelfNeitherReadsNorWritesTheFile)
     QString gone = shelf_ + QStringLiteral("/weg");
     F().Library().GoToFolder(gone, false, 1, false, false);
     EXPECT_TRUE(F().Library().Regal_AlbumNames.isEmpty());
-    EXPECT_EQ(F().Library().Regal_FolderName, QStringLiteral("weg"));
+    EXPECT_EQ(F().Library().ShelfLabel(), QStringLiteral("weg"));
 }
 
 TEST_F(ShelfOrder, MoveAlbumEntryBothWays)
@@ -200,8 +200,8 @@ TEST_F(ShelfOrder, ShelfTreeWalksEveryFolderOnce)
     modKorvi::CfgLibraryPath = shelf_;
 
     QStringList clicked;
-    F().Library().treBretter.NodeClick = [&](forms::Node& node) { clicked << node.Key(); };
-    F().Library().treBretter.RefreshList(false, shelf_ + QStringLiteral("/Reisen "));
+    F().Library().ShelfTree().NodeClick = [&](forms::Node& node) { clicked << node.Key(); };
+    F().Library().ShelfTree().RefreshList(false, shelf_ + QStringLiteral("/Reisen "));
     QStringList keys;
     std::function<void(forms::Node*)> walk = [&](forms::Node* node) {
         for (; node; node = node->Next()) {
@@ -209,10 +209,10 @@ TEST_F(ShelfOrder, ShelfTreeWalksEveryFolderOnce)
             walk(node->Child());
         }
     };
-    walk(F().Library().treBretter.Roots().value(0));
+    walk(F().Library().ShelfTree().Roots().value(0));
     EXPECT_EQ(keys,
               (QStringList{"", "/Familie", "/Reisen", "/Reisen/Italien", QString::fromUtf8("/Verknüpft")}));
-    EXPECT_EQ(F().Library().treBretter.Item(shelf_)->Text(), QStringLiteral("Meine Alben"));
+    EXPECT_EQ(F().Library().ShelfTree().Item(shelf_)->Text(), QStringLiteral("Meine Alben"));
     EXPECT_EQ(clicked, QStringList{shelf_ + QStringLiteral("/Reisen")});
     modKorvi::CfgLibraryPath.clear();
 }

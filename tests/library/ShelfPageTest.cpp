@@ -21,8 +21,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QDirIterator>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -99,7 +99,7 @@ protected:
     // Clicks the chooser's row with this text, where the list shows it.
     void ChooseRow(const QString& text)
     {
-        auto* list = qobject_cast<QListWidget*>(M().Library().lstGimmSel.Widget());
+        auto* list = qobject_cast<QListWidget*>(M().Library().FolderObjectChooser().Widget());
         ASSERT_NE(list, nullptr);
         const QList<QListWidgetItem*> items = list->findItems(text, Qt::MatchExactly);
         ASSERT_EQ(items.size(), 1) << text.toStdString();
@@ -114,11 +114,10 @@ protected:
     // A pixel of the shelf at (x, y) of the object standing on it.
     QRgb AtObject(int x, int y) const
     {
-        const CFldObj& o = *main_->Library().FolderObject;
-        const int left = main_->Library().picRegalTemp.ScaleWidth() - 25 - o.Width;
-        const int top =
-            (main_->Library().Regal_FolderObjectRow - 1) * 350 + 25 + 300 - o.Height - o.SpaceBelow;
-        return main_->Library().picRegalTemp.Surface().pixel(left + x, top + y) | 0xFF000000u;
+        const CFldObj& o = *main_->Library().ShelfFolderObject();
+        const int left = main_->Library().ShelfBuffer().ScaleWidth() - 25 - o.Width;
+        const int top = (main_->Library().FolderObjectRow() - 1) * 350 + 25 + 300 - o.Height - o.SpaceBelow;
+        return main_->Library().ShelfBuffer().Surface().pixel(left + x, top + y) | 0xFF000000u;
     }
 
     frmMain* main_ = nullptr;
@@ -131,14 +130,15 @@ TEST_F(ShelfPage, FolderObjectChosenThroughTheChooserShowsTheUsersPhotoInItsFram
 {
     M().ChangeEditModeState(true);
     ASSERT_EQ(M().SelPage, 0);
-    ASSERT_TRUE(M().Library().imgGimmSwitch.Visible());
-    EXPECT_FALSE(M().Library().lstGimmSel.Visible());
-    Click(M().Library().imgGimmSwitch.Widget(),
-          QPoint(M().Library().imgGimmSwitch.Width() / 2, M().Library().imgGimmSwitch.Height() / 2));
-    ASSERT_TRUE(M().Library().lstGimmSel.Visible()) << "the switch opens the chooser";
+    ASSERT_TRUE(M().Library().FolderObjectSwitch().Visible());
+    EXPECT_FALSE(M().Library().FolderObjectChooser().Visible());
+    Click(M().Library().FolderObjectSwitch().Widget(),
+          QPoint(M().Library().FolderObjectSwitch().Width() / 2,
+                 M().Library().FolderObjectSwitch().Height() / 2));
+    ASSERT_TRUE(M().Library().FolderObjectChooser().Visible()) << "the switch opens the chooser";
     QStringList rows;
-    for (int i = 0; i < M().Library().lstGimmSel.ListCount(); ++i)
-        rows << M().Library().lstGimmSel.List(i);
+    for (int i = 0; i < M().Library().FolderObjectChooser().ListCount(); ++i)
+        rows << M().Library().FolderObjectChooser().List(i);
     EXPECT_EQ(rows, (QStringList{QStringLiteral(" (Keines)"), QStringLiteral(" Bilderrahmen"),
                                  QStringLiteral(" Blumenvase")}));
 
@@ -160,8 +160,8 @@ TEST_F(ShelfPage, FolderObjectChosenThroughTheChooserShowsTheUsersPhotoInItsFram
     dialogs_.next = photo;
     ChooseRow(QStringLiteral(" Bilderrahmen"));
     EXPECT_EQ(ShelfFile(), "Object=Bilderrahmen\r\nPhotoFile=" + photo.toUtf8() + "\r\n");
-    ASSERT_TRUE(M().Library().FolderObject);
-    EXPECT_EQ(M().Library().FolderObject->Width, half);
+    ASSERT_TRUE(M().Library().ShelfFolderObject());
+    EXPECT_EQ(M().Library().ShelfFolderObject()->Width, half);
     const QRgb inside = AtObject(window.x(), window.y());
     EXPECT_GT(qRed(inside), 190);
     EXPECT_LT(qGreen(inside), 50);
@@ -179,54 +179,55 @@ TEST_F(ShelfPage, FolderObjectChosenThroughTheChooserShowsTheUsersPhotoInItsFram
     // " (Keines)" leaves the shelf bare and its file holding only the key.
     ChooseRow(QStringLiteral(" (Keines)"));
     EXPECT_EQ(ShelfFile(), "Object=\r\n");
-    EXPECT_FALSE(M().Library().FolderObject);
+    EXPECT_FALSE(M().Library().ShelfFolderObject());
 
     // The shelf is read back when it is shown again.
     dialogs_.next = photo;
     ChooseRow(QStringLiteral(" Bilderrahmen"));
     QString shelf = M().Library().Regal_aFolder;
     M().Library().GoToFolder(shelf, false, 1, false, false);
-    EXPECT_EQ(M().Library().lstGimmSel.Text(), QStringLiteral(" Bilderrahmen"));
-    ASSERT_TRUE(M().Library().FolderObject);
-    EXPECT_EQ(M().Library().FolderObject->PhotoFile, photo);
+    EXPECT_EQ(M().Library().FolderObjectChooser().Text(), QStringLiteral(" Bilderrahmen"));
+    ASSERT_TRUE(M().Library().ShelfFolderObject());
+    EXPECT_EQ(M().Library().ShelfFolderObject()->PhotoFile, photo);
 
     // The switch closes the chooser again.
-    Click(M().Library().imgGimmSwitch.Widget(),
-          QPoint(M().Library().imgGimmSwitch.Width() / 2, M().Library().imgGimmSwitch.Height() / 2));
-    EXPECT_FALSE(M().Library().lstGimmSel.Visible());
+    Click(M().Library().FolderObjectSwitch().Widget(),
+          QPoint(M().Library().FolderObjectSwitch().Width() / 2,
+                 M().Library().FolderObjectSwitch().Height() / 2));
+    EXPECT_FALSE(M().Library().FolderObjectChooser().Visible());
 }
 
 TEST_F(ShelfPage, PanelButtonHidesAndShowsTheShelvesPanel)
 {
     ASSERT_EQ(M().SelPage, 0);
-    ASSERT_FALSE(M().AutoHideShelves);
-    ASSERT_TRUE(M().Library().fraShelves.Visible());
-    const int shelfLeft = M().Library().picRegal.Left();
+    ASSERT_FALSE(M().Library().Settings().AutoHideShelves);
+    ASSERT_TRUE(M().Library().ShelvesPanel().Visible());
+    const int shelfLeft = M().Library().ShelfView().Left();
     testsupport::SaveSnapshot(M().Grab(), QStringLiteral("library-panel-shown"));
 
-    QWidget* button = M().Library().fraHideShelves.Widget();
-    const QPoint middle(M().Library().fraHideShelves.Width() / 2, M().Library().fraHideShelves.Height() / 2);
+    QWidget* button = M().Library().HideButton().Widget();
+    const QPoint middle(M().Library().HideButton().Width() / 2, M().Library().HideButton().Height() / 2);
     Click(button, middle);
     forms::DoEvents();
-    EXPECT_TRUE(M().AutoHideShelves);
-    EXPECT_FALSE(M().Library().fraShelves.Visible());
-    EXPECT_LT(M().Library().picRegal.Left(), shelfLeft) << "the shelf takes the panel's place";
+    EXPECT_TRUE(M().Library().Settings().AutoHideShelves);
+    EXPECT_FALSE(M().Library().ShelvesPanel().Visible());
+    EXPECT_LT(M().Library().ShelfView().Left(), shelfLeft) << "the shelf takes the panel's place";
     testsupport::SaveSnapshot(M().Grab(), QStringLiteral("library-panel-hidden"));
 
     // The pointer at the window's left edge brings it back over the shelf.
-    QWidget* view = M().Library().picRegal.Widget();
+    QWidget* view = M().Library().ShelfView().Widget();
     Mouse(view, QEvent::MouseMove, QPoint(3, 300));
-    EXPECT_TRUE(M().Library().fraShelves.Visible());
+    EXPECT_TRUE(M().Library().ShelvesPanel().Visible());
     Mouse(view, QEvent::MouseMove, QPoint(600, 300));
-    EXPECT_FALSE(M().Library().fraShelves.Visible());
+    EXPECT_FALSE(M().Library().ShelvesPanel().Visible());
 
     // Brought back and its button pressed again, the panel stays.
     Mouse(view, QEvent::MouseMove, QPoint(3, 300));
-    ASSERT_TRUE(M().Library().fraShelves.Visible());
+    ASSERT_TRUE(M().Library().ShelvesPanel().Visible());
     Click(button, middle);
-    EXPECT_FALSE(M().AutoHideShelves);
-    EXPECT_TRUE(M().Library().fraShelves.Visible());
-    EXPECT_EQ(M().Library().picRegal.Left(), shelfLeft);
+    EXPECT_FALSE(M().Library().Settings().AutoHideShelves);
+    EXPECT_TRUE(M().Library().ShelvesPanel().Visible());
+    EXPECT_EQ(M().Library().ShelfView().Left(), shelfLeft);
 }
 
 // A shelf of thousands of albums is far taller than a surface may be; the
@@ -243,17 +244,17 @@ TEST_F(ShelfPage, AShelfOfThreeThousandAlbumsShowsItsBooksAllAlongIt)
     M().Library().GoToFolder(folder, false, 1, false, false);
     forms::DoEvents();
     ASSERT_EQ(M().Library().Regal_AlbumNames.size(), 3000);
-    ASSERT_TRUE(M().Library().RegalScroll.Enabled());
-    ASSERT_GT(M().Library().Regal_RowCount * 350, gdi::kMaxSurfaceSide)
-        << "the shelf is taller than a surface";
-    ASSERT_TRUE(M().LibrarySkin);
-    auto* bar = qobject_cast<QScrollBar*>(M().Library().RegalScroll.Widget());
+    ASSERT_TRUE(M().Library().ShelfScroll().Enabled());
+    ASSERT_GT(M().Library().RowCount() * 350, gdi::kMaxSurfaceSide) << "the shelf is taller than a surface";
+    ASSERT_TRUE(M().Library().Skin());
+    auto* bar = qobject_cast<QScrollBar*>(M().Library().ShelfScroll().Widget());
     ASSERT_NE(bar, nullptr);
 
     // A standing book's spine above its name, as the skin has it.
-    const QRgb spine = gdi::ColorToPixel(gdi::GetPixel(M().LibrarySkin->hdc(), 674 + 30, 118 + 10)) & 0xFFFFFFu;
-    const QRect view = QRect(M().Library().picRegal.Left(), M().Library().picRegal.Top(),
-                             M().Library().picRegal.Width(), M().Library().picRegal.Height())
+    const QRgb spine =
+        gdi::ColorToPixel(gdi::GetPixel(M().Library().Skin()->hdc(), 674 + 30, 118 + 10)) & 0xFFFFFFu;
+    const QRect view = QRect(M().Library().ShelfView().Left(), M().Library().ShelfView().Top(),
+                             M().Library().ShelfView().Width(), M().Library().ShelfView().Height())
                            .translated(M().picPage[0].Left(), M().picPage[0].Top());
     struct Case {
         const char* where;
@@ -261,13 +262,14 @@ TEST_F(ShelfPage, AShelfOfThreeThousandAlbumsShowsItsBooksAllAlongIt)
     };
     const int max = bar->maximum();
     // Far jumps, and steps that keep part of what was drawn.
-    const QList<Case> cases{{"top", 0},          {"middle", max / 2},      {"a row on", max / 2 + 350},
-                            {"screens on", max / 2 + 2600}, {"end", max}, {"far back up", max / 5}};
+    const QList<Case> cases{
+        {"top", 0},   {"middle", max / 2},     {"a row on", max / 2 + 350}, {"screens on", max / 2 + 2600},
+        {"end", max}, {"far back up", max / 5}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.where);
         bar->setValue(c.value);
         forms::DoEvents();
-        ASSERT_EQ(M().Library().RegalScroll.Value(), c.value);
+        ASSERT_EQ(M().Library().ShelfScroll().Value(), c.value);
         const QImage shot = M().Grab();
         int inView = 0, shown = 0;
         for (int book = 1; book <= 3000; ++book) {
@@ -279,7 +281,7 @@ TEST_F(ShelfPage, AShelfOfThreeThousandAlbumsShowsItsBooksAllAlongIt)
             ++inView;
             shown += (shot.pixel(at) & 0xFFFFFFu) == spine;
         }
-        EXPECT_GE(inView, 2 * M().Library().Regal_BooksPerRow);
+        EXPECT_GE(inView, 2 * M().Library().BooksPerRow());
         EXPECT_EQ(shown, inView) << "books in view drawn";
     }
 }
@@ -327,10 +329,10 @@ TEST_F(ShelfPage, AHoveredBookSlidesBackAfterTheModeChanges)
     // The pointer rests on a book, which slides out; then the mode changes
     // (the pointer has gone to the title bar's mode button): the book goes
     // back, and the shelf shows it as a book nobody touched.
-    M().Library().AnimateAlbums = true;
+    M().Library().Settings().AnimateAlbums = true;
     const auto shelf = [this] {
         forms::DoEvents();
-        const auto& regal = M().Library().picRegal;
+        const auto& regal = M().Library().ShelfView();
         const QRect view = QRect(regal.Left(), regal.Top(), regal.Width(), regal.Height())
                                .translated(M().picPage[0].Left(), M().picPage[0].Top());
         return M().Grab().copy(view);
@@ -346,11 +348,11 @@ TEST_F(ShelfPage, AHoveredBookSlidesBackAfterTheModeChanges)
         ASSERT_GE(M().Library().Regal_AlbumAni.size(), 1u);
         int32_t left = 0, top = 0, row = 0, col = 0;
         M().Library().GetBookPos(1, left, top, row, col);
-        Mouse(M().Library().picRegal.Widget(), QEvent::MouseMove, away);
+        Mouse(M().Library().ShelfView().Widget(), QEvent::MouseMove, away);
         ticks(30);
         const QImage rest = shelf();
-        Mouse(M().Library().picRegal.Widget(), QEvent::MouseMove,
-              QPoint(left + 37, top + 150 - M().Library().RegalScroll.Value()));
+        Mouse(M().Library().ShelfView().Widget(), QEvent::MouseMove,
+              QPoint(left + 37, top + 150 - M().Library().ShelfScroll().Value()));
         ticks(10);
         ASSERT_FALSE(shelf() == rest) << "the hovered book slides out on the screen";
         M().ChangeEditModeState(toEdit);
@@ -358,7 +360,7 @@ TEST_F(ShelfPage, AHoveredBookSlidesBackAfterTheModeChanges)
         ticks(30);
         const QImage after = shelf();
         // The same shelf drawn anew, with the pointer away from every book.
-        Mouse(M().Library().picRegal.Widget(), QEvent::MouseMove, away);
+        Mouse(M().Library().ShelfView().Widget(), QEvent::MouseMove, away);
         ticks(30);
         M().Library().DrawRegal(true);
         EXPECT_TRUE(after == shelf()) << "the book stands in the shelf again";

@@ -51,22 +51,12 @@ protected:
             QImage(modKorvi::AppPath + QStringLiteral("library.kxg")).convertToFormat(QImage::Format_RGB32);
         ASSERT_EQ(skin_.size(), QSize(992, 418));
         form_ = std::make_unique<frmMain>();
-        F().LibrarySkin = std::make_unique<COffScreenDC>();
-        F().LibrarySkin->LoadPicture(AnyForm(), modKorvi::AppPath + QStringLiteral("library.kxg"));
-        // The spine font as the editor makes it: 14 points turned upwards.
-        gdi::LOGFONT spine;
-        spine.lfHeight = -19;
-        spine.lfEscapement = 900;
-        spine.lfOrientation = 900;
-        spine.lfWeight = 400;
-        spine.lfFaceName = QStringLiteral("Times New Roman");
-        F().SpineFont = gdi::CreateFontIndirect(&spine);
-        F().Library().picRegal.SetEnabled(true);
+        // The skin and the spine font as the editor makes them.
+        F().Library().LoadSkins(modKorvi::AppPath);
+        F().Library().ShelfView().SetEnabled(true);
     }
     void TearDown() override
     {
-        gdi::DeleteObject(F().SpineFont);
-        F().SpineFont = nullptr;
         // The bubbles of an album opened in the test go with the window, as when the editor closes.
         shelltest::UnloadHelpBubbles();
         form_.reset();
@@ -90,14 +80,14 @@ protected:
     // Shows the shelf in a view of W x H pixels.
     void Show(int W, int H)
     {
-        F().Library().picRegal.Move(0, 0, W, H);
+        F().Library().ShelfView().Move(0, 0, W, H);
         QString folder = shelf_;
         F().Library().GoToFolder(folder, false, 1, false, false);
     }
 
     QRgb Buffer(int x, int y) const
     {
-        return form_->Library().picRegalTemp.Surface().pixel(x, y) | 0xFF000000u;
+        return form_->Library().ShelfBuffer().Surface().pixel(x, y) | 0xFF000000u;
     }
     QRgb Skin(int x, int y) const { return skin_.pixel(x, y) | 0xFF000000u; }
     // A pixel darkened to a / 255, as the shadows do.
@@ -118,7 +108,7 @@ protected:
         int first = -1, last = -1;
         for (int y = top; y < top + 290; ++y)
             for (int x = left + 8; x < left + 67; ++x) {
-                const QRgb c = form_->Library().picRegalTemp.Surface().pixel(x, y);
+                const QRgb c = form_->Library().ShelfBuffer().Surface().pixel(x, y);
                 if (qRed(c) > 200 && qGreen(c) > 200 && qBlue(c) > 200) {
                     if (first < 0)
                         first = y;
@@ -131,7 +121,7 @@ protected:
     // The user's mouse on the shelf view, in view pixels.
     void Mouse(QEvent::Type type, int x, int y, Qt::MouseButton button, Qt::MouseButtons held)
     {
-        QWidget* view = F().Library().picRegal.Widget();
+        QWidget* view = F().Library().ShelfView().Widget();
         QMouseEvent e(type, QPointF(x, y), view->mapToGlobal(QPointF(x, y)), button, held, Qt::NoModifier);
         QApplication::sendEvent(view, &e);
     }
@@ -203,15 +193,15 @@ TEST_F(ShelfView, LayoutTable)
         Shelf(c.albums);
         F().EditMode = c.edit;
         Show(c.W, c.H);
-        EXPECT_EQ(F().Library().Regal_BooksPerRow, c.perRow);
-        EXPECT_EQ(F().Library().Regal_RowCount, c.rows);
-        EXPECT_EQ(F().Library().Regal_FolderObjectRow, c.objectRow);
-        EXPECT_EQ(F().Library().RegalScroll.Enabled(), c.scrolls);
+        EXPECT_EQ(F().Library().BooksPerRow(), c.perRow);
+        EXPECT_EQ(F().Library().RowCount(), c.rows);
+        EXPECT_EQ(F().Library().FolderObjectRow(), c.objectRow);
+        EXPECT_EQ(F().Library().ShelfScroll().Enabled(), c.scrolls);
         if (c.scrolls) {
-            EXPECT_EQ(F().Library().RegalScroll.Max(), c.scrollMax);
+            EXPECT_EQ(F().Library().ShelfScroll().Max(), c.scrollMax);
         }
-        EXPECT_EQ(F().Library().picRegalTemp.ScaleHeight(), c.rows * 350);
-        EXPECT_EQ(F().Library().picRegalTemp.ScaleWidth(), c.W);
+        EXPECT_EQ(F().Library().ShelfBuffer().ScaleHeight(), c.rows * 350);
+        EXPECT_EQ(F().Library().ShelfBuffer().ScaleWidth(), c.W);
     }
     // Book 8 of a 640-pixel view starts the second row.
     Shelf(8);
@@ -226,8 +216,8 @@ TEST_F(ShelfView, ShelfAndBooksFromTheSkin)
 {
     Shelf(3);
     F().EditMode = true; // three albums and the placeholder
-    F().AutoHideShelves = false;
-    F().DrawShadows = true;
+    F().Library().Settings().AutoHideShelves = false;
+    F().Library().Settings().DrawShadows = true;
     Show(640, 700);
     // Wall tiles from x 88, boards from x 25, the left side panel, the label plate.
     EXPECT_EQ(Buffer(500, 200), Skin(500 - 408, 200 - 25));
@@ -265,7 +255,7 @@ TEST_F(ShelfView, PlaceholderAtRestAndAnAlbumAlone)
     // placeholder at blend 0 looks like an album.
     Shelf(1);
     F().EditMode = true;
-    F().DrawShadows = false;
+    F().Library().Settings().DrawShadows = false;
     F().Library().Regal_BookAni = 0;
     Show(640, 700);
     const int L2 = 29 + 75, T = 25;
@@ -318,29 +308,29 @@ TEST_F(ShelfView, SpineTextPlaceAndEllipsis)
 TEST_F(ShelfView, ScrollingCopiesTheBufferWithATopShadow)
 {
     Shelf(40);
-    F().DrawShadows = true;
-    F().AutoHideShelves = true; // no panel: the shadow runs the full width
+    F().Library().Settings().DrawShadows = true;
+    F().Library().Settings().AutoHideShelves = true; // no panel: the shadow runs the full width
     Show(640, 700);
-    ASSERT_TRUE(F().Library().RegalScroll.Enabled());
-    F().Library().RegalScroll.SetValue(400); // as a drag of the thumb does
-    const QImage& view = F().Library().picRegal.Surface();
+    ASSERT_TRUE(F().Library().ShelfScroll().Enabled());
+    F().Library().ShelfScroll().SetValue(400); // as a drag of the thumb does
+    const QImage& view = F().Library().ShelfView().Surface();
     EXPECT_EQ(view.pixel(300, 200) | 0xFF000000u, Buffer(300, 600));
     EXPECT_EQ(view.pixel(300, 699) | 0xFF000000u, Buffer(300, 1099))
         << "rows come into the buffer as they show";
     EXPECT_LT(qGray(view.pixel(300, 0)), qGray(Buffer(300, 400))) << "top shadow";
     EXPECT_EQ(view.pixel(300, 5) | 0xFF000000u, Buffer(300, 405));
 
-    F().DrawShadows = false;
-    F().Library().RegalScroll.SetValue(0);
+    F().Library().Settings().DrawShadows = false;
+    F().Library().ShelfScroll().SetValue(0);
     EXPECT_EQ(view.pixel(300, 0) | 0xFF000000u, Buffer(300, 0)) << "no shadow";
 
     // A reset while the shelf ignores the scroll bar leaves the view alone.
-    F().Library().RegalScroll.SetValue(300);
+    F().Library().ShelfScroll().SetValue(300);
     const QImage before = view.copy();
     F().Library().Regal_IgnoreScroll = true;
-    F().Library().RegalScroll.SetValue(0);
+    F().Library().ShelfScroll().SetValue(0);
     F().Library().Regal_IgnoreScroll = false;
-    EXPECT_EQ(F().Library().picRegal.Surface(), before);
+    EXPECT_EQ(F().Library().ShelfView().Surface(), before);
 }
 
 // The slide's first and last frames in the four directions: the old picture
@@ -348,8 +338,8 @@ TEST_F(ShelfView, ScrollingCopiesTheBufferWithATopShadow)
 TEST_F(ShelfView, SlideFramesInEachDirection)
 {
     const int W = 600, H = 400;
-    F().Library().picRegal.Move(0, 0, W + 1, H);
-    F().Library().picRegalTemp.Move(0, 0, W + 1, H);
+    F().Library().ShelfView().Move(0, 0, W + 1, H);
+    F().Library().ShelfBuffer().Move(0, 0, W + 1, H);
     const auto oldPx = [](int x, int y) { return qRgb(x % 256, y % 256, 10); };
     const auto newPx = [](int x, int y) { return qRgb(y % 256, 200, x % 256); };
     const auto fill = [](forms::PictureBox& box, auto px) {
@@ -371,15 +361,14 @@ TEST_F(ShelfView, SlideFramesInEachDirection)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "direction " << c.direction);
-        fill(F().Library().picRegal, oldPx);
-        fill(F().Library().picRegalTemp, newPx);
+        fill(F().Library().ShelfView(), oldPx);
+        fill(F().Library().ShelfBuffer(), newPx);
         QList<QImage> frames;
-        F().Library().RegalSlideFrameShown = [&](int32_t) {
-            frames << F().Library().picRegal.Surface().copy();
-        };
+        F().Library().SetShelfSlideFrameShown(
+            [&](int32_t) { frames << F().Library().ShelfView().Surface().copy(); });
         sys::VirtualClock clock;
-        F().Library().SlideRegal(c.direction, F().Library().picRegal.hDC(), F().Library().picRegalTemp.hDC(),
-                                 W, H);
+        F().Library().SlideRegal(c.direction, F().Library().ShelfView().hDC(),
+                                 F().Library().ShelfBuffer().hDC(), W, H);
         ASSERT_EQ(frames.size(), 30);
         EXPECT_GE(clock.Now() - 1000.0, 30 * 0.009) << "each frame waits its 9 ms";
         EXPECT_EQ(frames[0].pixel(c.newAt), newPx(c.newFrom.x(), c.newFrom.y()));
@@ -390,7 +379,7 @@ TEST_F(ShelfView, SlideFramesInEachDirection)
             EXPECT_EQ(last.pixel(p), newPx(p.x(), p.y())) << p.x() << "," << p.y();
         EXPECT_EQ(last.pixel(W, 10), oldPx(W, 10));
     }
-    F().Library().RegalSlideFrameShown = nullptr;
+    F().Library().SetShelfSlideFrameShown(nullptr);
 }
 
 // A click on a shelf in the tree slides the new shelf in from where it lies:
@@ -401,14 +390,14 @@ TEST_F(ShelfView, ShelfClickSlidesFromItsDirection)
     for (const char* folder : {"B/Tief", "A", "C"})
         QDir().mkpath(shelf_ + QLatin1Char('/') + QString::fromUtf8(folder));
     modKorvi::CfgLibraryPath = shelf_;
-    F().Library().picRegal.Move(0, 0, 401, 400);
-    F().Library().treBretter.Move(0, 0, 200, 300);
+    F().Library().ShelfView().Move(0, 0, 401, 400);
+    F().Library().ShelfTree().Move(0, 0, 200, 300);
     F().Library().InitFolderTree(shelf_ + QStringLiteral("/B"));
     ASSERT_EQ(F().Library().Regal_aFolder, shelf_ + QStringLiteral("/B"));
 
-    QTreeWidget* tree = qobject_cast<QTreeWidget*>(F().Library().treBretter.Widget());
+    QTreeWidget* tree = qobject_cast<QTreeWidget*>(F().Library().ShelfTree().Widget());
     if (!tree)
-        tree = F().Library().treBretter.Widget()->findChild<QTreeWidget*>();
+        tree = F().Library().ShelfTree().Widget()->findChild<QTreeWidget*>();
     ASSERT_NE(tree, nullptr);
     tree->expandAll();
     const auto oldPx = [](int x, int y) { return qRgb(x % 256, y % 256, 10); };
@@ -420,15 +409,15 @@ TEST_F(ShelfView, ShelfClickSlidesFromItsDirection)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.to);
         // The view shows the old shelf (here a pattern).
-        const gdi::HDC view = F().Library().picRegal.hDC();
+        const gdi::HDC view = F().Library().ShelfView().hDC();
         for (int y = 0; y < 400; ++y)
             for (int x = 0; x < 401; ++x)
                 gdi::SetPixel(view, x, y, gdi::PixelToColor(oldPx(x, y)));
         QImage first;
-        F().Library().RegalSlideFrameShown = [&](int32_t k) {
+        F().Library().SetShelfSlideFrameShown([&](int32_t k) {
             if (k == 1)
-                first = F().Library().picRegal.Surface().copy();
-        };
+                first = F().Library().ShelfView().Surface().copy();
+        });
         sys::VirtualClock clock;
         // The user picks the shelf in the tree.
         const QString key = shelf_ + QString::fromUtf8(c.to);
@@ -444,7 +433,7 @@ TEST_F(ShelfView, ShelfClickSlidesFromItsDirection)
         EXPECT_EQ(first.pixel(200, 399) == oldPx(200, 398), c.direction == 2);
         EXPECT_EQ(first.pixel(200, 0) == oldPx(200, 1), c.direction == 4);
     }
-    F().Library().RegalSlideFrameShown = nullptr;
+    F().Library().SetShelfSlideFrameShown(nullptr);
     modKorvi::CfgLibraryPath.clear();
 }
 
@@ -472,8 +461,8 @@ TEST_F(ShelfView, ClickDispatchByModeAndBook)
 {
     Shelf(3);
     F().EditMode = true; // three albums and the placeholder (book 4)
-    F().Library().AnimateAlbums = false;
-    F().AnimateOpenAlbum = false;
+    F().Library().Settings().AnimateAlbums = false;
+    F().Library().Settings().AnimateOpenAlbum = false;
     Show(640, 700);
     NotedDialogs dialogs;
     forms::DialogHandler* previous = forms::SetDialogHandler(&dialogs);
@@ -529,7 +518,7 @@ TEST_F(ShelfView, ClickDispatchByModeAndBook)
     Show(640, 700);
     Press(BookPoint(4).x(), BookPoint(4).y());
     Mouse(QEvent::MouseMove, BookPoint(4).x() + 30, BookPoint(4).y(), Qt::NoButton, Qt::LeftButton);
-    EXPECT_FALSE(F().Library().Regal_Dragging);
+    EXPECT_FALSE(F().Library().BookDragging());
     Release(BookPoint(4).x() + 30, BookPoint(4).y());
     ExpectOpened("Neu"); // the release on the placeholder asks for a new album
     Show(640, 700);
@@ -547,13 +536,13 @@ TEST_F(ShelfView, ClickModesShowTheirHandAndMark)
 {
     Shelf(3);
     F().EditMode = true;
-    F().DrawShadows = false;
+    F().Library().Settings().DrawShadows = false;
     Show(640, 700);
     F().Library().SetRegalDelMode(true);
     // Over the placeholder: the arrow, no mark.
     Hover(BookPoint(4).x(), BookPoint(4).y());
-    EXPECT_EQ(F().Library().picRegal.MousePointer(), forms::vbDefault);
-    EXPECT_EQ(F().Library().Regal_LastMarkedAlbum, 0);
+    EXPECT_EQ(F().Library().ShelfView().MousePointer(), forms::vbDefault);
+    EXPECT_EQ(F().Library().MarkedBook(), 0);
     // The point of the book where the grey book mask of the skin is darkest:
     // the colour replaces the book most there.
     QPoint black(-1, -1);
@@ -570,7 +559,7 @@ TEST_F(ShelfView, ClickModesShowTheirHandAndMark)
             p = black;
         int32_t left = 0, top = 0, row = 0, col = 0;
         F().Library().GetBookPos(book, left, top, row, col);
-        return F().Library().picRegal.Surface().pixel(left + p.x(), top + p.y()) | 0xFF000000u;
+        return F().Library().ShelfView().Surface().pixel(left + p.x(), top + p.y()) | 0xFF000000u;
     };
     // The middle of the spine, right of the darker left edge.
     const QPoint middle(50, 150);
@@ -578,9 +567,9 @@ TEST_F(ShelfView, ClickModesShowTheirHandAndMark)
     const QRgb before = at(2);
     const QRgb beforeMiddle = at(2, middle);
     Hover(BookPoint(2).x(), BookPoint(2).y());
-    EXPECT_EQ(F().Library().picRegal.MousePointer(), forms::vbCustom);
-    EXPECT_FALSE(F().Library().picRegal.MouseIcon().isNull());
-    EXPECT_EQ(F().Library().Regal_LastMarkedAlbum, 2);
+    EXPECT_EQ(F().Library().ShelfView().MousePointer(), forms::vbCustom);
+    EXPECT_FALSE(F().Library().ShelfView().MouseIcon().isNull());
+    EXPECT_EQ(F().Library().MarkedBook(), 2);
     ASSERT_LT(darkest, 200);
     const auto redness = [](QRgb c) { return qRed(c) - (qGreen(c) + qBlue(c)) / 2; };
     const auto cyanness = [](QRgb c) { return (qGreen(c) + qBlue(c)) / 2 - qRed(c); };
@@ -596,7 +585,7 @@ TEST_F(ShelfView, ClickModesShowTheirHandAndMark)
     Hover(BookPoint(1).x(), BookPoint(1).y());
     EXPECT_GT(cyanness(at(1)), cyanness(before1) + 40);
     EXPECT_GT(cyanness(at(1, middle)), cyanness(before1Middle) + 25) << "the whole book is marked";
-    testsupport::SaveSnapshot(F().Library().picRegal.Surface(), QStringLiteral("shelf-rename-mode"));
+    testsupport::SaveSnapshot(F().Library().ShelfView().Surface(), QStringLiteral("shelf-rename-mode"));
     F().Library().SetRegalRenMode(false);
 }
 
@@ -633,7 +622,7 @@ TEST_F(ShelfView, AnimationSteps)
 {
     Shelf(4);
     F().EditMode = true;
-    F().DrawShadows = false;
+    F().Library().Settings().DrawShadows = false;
     Show(640, 700);
     auto& steps = F().Library().Regal_AlbumAni;
     // The hovered book slides out to 21 in seven steps and stays; the others slide back.
@@ -665,8 +654,8 @@ TEST_F(ShelfView, OpenSequencePullsTheBookOutAndEndsUnderAHelpBubble)
 {
     Shelf(3);
     F().EditMode = false;
-    F().Library().AnimateAlbums = true;
-    F().AnimateOpenAlbum = true;
+    F().Library().Settings().AnimateAlbums = true;
+    F().Library().Settings().AnimateOpenAlbum = true;
     for (const int bubbles : {0, 1}) {
         SCOPED_TRACE(bubbles);
         Show(640, 700);
@@ -681,8 +670,8 @@ TEST_F(ShelfView, OpenSequencePullsTheBookOutAndEndsUnderAHelpBubble)
         // 19 paced steps of 40 ms and two outlines of about 0.2 s each.
         EXPECT_GE(clock.Now() - 1000.0, 19 * 0.04);
         EXPECT_LT(clock.Now() - 1000.0, 3.0);
-        EXPECT_FALSE(F().Library().tmrRegalAni.Enabled());
-        EXPECT_EQ(F().Library().Regal_OpeningAlbum, 0);
+        EXPECT_FALSE(F().Library().BookTimer().Enabled());
+        EXPECT_EQ(F().Library().OpeningBook(), 0);
         // The opened album's own bubbles close before the next round.
         shelltest::UnloadHelpBubbles();
     }
@@ -695,8 +684,8 @@ TEST_F(ShelfView, TheWindowsEventsRunBetweenTheFramesOfABookOpening)
 {
     Shelf(3);
     F().EditMode = true;
-    F().Library().AnimateAlbums = true;
-    F().AnimateOpenAlbum = true;
+    F().Library().Settings().AnimateAlbums = true;
+    F().Library().Settings().AnimateOpenAlbum = true;
     Show(640, 700);
     F().Library().Regal_AlbumAni.assign(3, 0);
     int pullOut = 0, outline = 0;
@@ -705,16 +694,16 @@ TEST_F(ShelfView, TheWindowsEventsRunBetweenTheFramesOfABookOpening)
     turns.setInterval(0);
     QObject::connect(&turns, &QTimer::timeout, [&] {
         LibraryPage& shelf = F().Library();
-        if (shelf.Regal_OpeningAlbum == 2)
+        if (shelf.OpeningBook() == 2)
             ++pullOut;
-        else if (shelf.Regal_AnimatingOpen)
+        else if (shelf.OpeningAnimates())
             ++outline;
         // The info card of another book comes due in the middle of the outline.
-        if (shelf.Regal_AnimatingOpen && shelf.Regal_OpeningAlbum == 0) {
+        if (shelf.OpeningAnimates() && shelf.OpeningBook() == 0) {
             shelf.LastInfoBook = 3;
-            shelf.tmrAlbumInfo.OnTimer();
+            shelf.InfoCardTimer().OnTimer();
             shelf.LastInfoBook = 0;
-            cardShown = cardShown || F().picAlbumInfo.Visible();
+            cardShown = cardShown || F().Library().AlbumInfoCard().Visible();
         }
     });
     turns.start();
@@ -725,7 +714,7 @@ TEST_F(ShelfView, TheWindowsEventsRunBetweenTheFramesOfABookOpening)
     EXPECT_GE(pullOut, 19) << "events ran between the pull-out's 19 steps";
     EXPECT_GE(outline, 40) << "events ran between the outline's 40 frames";
     EXPECT_FALSE(cardShown) << "no info card pops up over the opening book";
-    EXPECT_FALSE(F().Library().Regal_AnimatingOpen);
+    EXPECT_FALSE(F().Library().OpeningAnimates());
 }
 
 // A book of the first column pulled far out pokes over the docked shelves
@@ -734,33 +723,35 @@ TEST_F(ShelfView, PulledOutFirstBookShowsItsEdgeOverTheDockedPanel)
 {
     Shelf(3);
     F().EditMode = false;
-    F().Library().AnimateAlbums = true;
-    F().AnimateOpenAlbum = false;
+    F().Library().Settings().AnimateAlbums = true;
+    F().Library().Settings().AnimateOpenAlbum = false;
     for (const bool autoHide : {false, true}) {
         SCOPED_TRACE(autoHide ? "panel hides itself" : "panel docked");
-        F().AutoHideShelves = autoHide;
+        F().Library().Settings().AutoHideShelves = autoHide;
         F().Library().ShelvesSlidIn = false;
         Show(640, 700);
-        F().Library().fraShelves.Move(0, 0, 210, 700);
-        F().Library().picRegal.Move(210, 0, 640, 700);
+        F().Library().ShelvesPanel().Move(0, 0, 210, 700);
+        F().Library().ShelfView().Move(210, 0, 640, 700);
         F().Library().Regal_AlbumAni.assign(3, 0);
         sys::VirtualClock clock;
         Click(BookPoint(1).x(), BookPoint(1).y());
         ExpectOpened("A01");
-        forms::PictureBox& strip = F().Library().picEdgeStrip;
+        forms::PictureBox& strip = F().Library().EdgeStrip();
         if (autoHide) {
             EXPECT_FALSE(strip.Visible());
             continue;
         }
         // At step 57 the book's left edge lies 28 pixels left of the view.
         ASSERT_TRUE(strip.Visible());
-        EXPECT_EQ(QRect(strip.Left(), strip.Top(), strip.Width(), strip.Height()), QRect(210 - 27, 79, 27, 360));
+        EXPECT_EQ(QRect(strip.Left(), strip.Top(), strip.Width(), strip.Height()),
+                  QRect(210 - 27, 79, 27, 360));
         // Where the skin's strip mask is black, the strip shows the book.
         int checked = 0;
         for (int y = 0; y < 360; y += 7)
             for (int x = 0; x < 27; ++x)
                 if ((Skin(808 + x, 58 + y) & 0xFFFFFFu) == 0) {
-                    EXPECT_EQ(strip.Surface().pixel(x, y) | 0xFF000000u, Skin(675 + x, 58 + y)) << x << "," << y;
+                    EXPECT_EQ(strip.Surface().pixel(x, y) | 0xFF000000u, Skin(675 + x, 58 + y))
+                        << x << "," << y;
                     ++checked;
                 }
         EXPECT_GT(checked, 100);
@@ -776,14 +767,14 @@ TEST_F(ShelfView, ABookThatDidNotOpenStandsInTheShelfAgain)
 {
     Shelf(3);
     F().EditMode = false;
-    F().Library().AnimateAlbums = true;
-    F().AnimateOpenAlbum = false;
-    F().AutoHideShelves = false;
+    F().Library().Settings().AnimateAlbums = true;
+    F().Library().Settings().AnimateOpenAlbum = false;
+    F().Library().Settings().AutoHideShelves = false;
     Show(640, 700);
-    F().Library().fraShelves.Move(0, 0, 210, 700);
-    F().Library().picRegal.Move(210, 0, 640, 700);
+    F().Library().ShelvesPanel().Move(0, 0, 210, 700);
+    F().Library().ShelfView().Move(210, 0, 640, 700);
     F().Library().Regal_AlbumAni.assign(3, 0);
-    const QImage still = F().Library().picRegal.Surface().copy();
+    const QImage still = F().Library().ShelfView().Surface().copy();
     // The album went away after the shelf was listed: opening it ends in a
     // message, while the book is still pulled out over the panel.
     ASSERT_TRUE(QFile::remove(shelf_ + QStringLiteral("/A01.kvb")));
@@ -793,7 +784,7 @@ TEST_F(ShelfView, ABookThatDidNotOpenStandsInTheShelfAgain)
         QStringList prompts;
         int32_t MessageBox(const forms::MessageBoxRequest& request) override
         {
-            edgeShown = form->Library().picEdgeStrip.Visible();
+            edgeShown = form->Library().EdgeStrip().Visible();
             prompts << request.prompt;
             return EscapeDialogs::MessageBox(request);
         }
@@ -807,8 +798,8 @@ TEST_F(ShelfView, ABookThatDidNotOpenStandsInTheShelfAgain)
     ASSERT_TRUE(dialogs.edgeShown) << "the book was pulled out over the panel while the album opened";
     EXPECT_EQ(F().Album.Album_FileName, QString());
     EXPECT_EQ(F().Library().Regal_AlbumAni[0], 0);
-    EXPECT_FALSE(F().Library().picEdgeStrip.Visible()) << "no edge of the book stays over the panel";
-    EXPECT_EQ(F().Library().picRegal.Surface(), still) << "the book stands in the shelf again";
+    EXPECT_FALSE(F().Library().EdgeStrip().Visible()) << "no edge of the book stays over the panel";
+    EXPECT_EQ(F().Library().ShelfView().Surface(), still) << "the book stands in the shelf again";
 }
 
 // With automatic hiding in view mode, the shelves panel slides in when the
@@ -817,12 +808,12 @@ TEST_F(ShelfView, HiddenPanelFollowsThePointerToTheLeftEdge)
 {
     Shelf(3);
     F().EditMode = false;
-    F().AutoHideShelves = true;
+    F().Library().Settings().AutoHideShelves = true;
     F().Library().ShelvesSlidIn = false;
-    F().DrawShadows = false;
+    F().Library().Settings().DrawShadows = false;
     Show(640, 700);
-    F().Library().fraShelves.Move(0, 0, 210, 700);
-    F().Library().fraShelves.SetVisible(false);
+    F().Library().ShelvesPanel().Move(0, 0, 210, 700);
+    F().Library().ShelvesPanel().SetVisible(false);
     sys::VirtualClock clock(1000.0, 0.0005);
     struct Frame {
         int left;
@@ -830,15 +821,15 @@ TEST_F(ShelfView, HiddenPanelFollowsThePointerToTheLeftEdge)
         QImage view;
     };
     QList<Frame> frames;
-    F().Library().ShelvesPanelFrameShown = [&](int32_t) {
+    F().Library().SetPanelSlideFrameShown([&](int32_t) {
         frames.append(
-            {F().Library().fraShelves.Left(), clock.Now(), F().Library().picRegal.Surface().copy()});
-    };
+            {F().Library().ShelvesPanel().Left(), clock.Now(), F().Library().ShelfView().Surface().copy()});
+    });
 
     Hover(5, 300);
     ASSERT_EQ(frames.size(), 14);
     EXPECT_TRUE(F().Library().ShelvesSlidIn);
-    EXPECT_TRUE(F().Library().fraShelves.Visible());
+    EXPECT_TRUE(F().Library().ShelvesPanel().Visible());
     EXPECT_EQ(frames.first().left, -210 + 42) << "a cubic ease: a fifth of the way after the first frame";
     EXPECT_EQ(frames.last().left, 0);
     for (int i = 1; i < 14; ++i) {
@@ -853,20 +844,21 @@ TEST_F(ShelfView, HiddenPanelFollowsThePointerToTheLeftEdge)
     Hover(300, 300);
     ASSERT_EQ(frames.size(), 14);
     EXPECT_FALSE(F().Library().ShelvesSlidIn);
-    EXPECT_FALSE(F().Library().fraShelves.Visible());
-    EXPECT_NE(frames.first().view.pixel(100, 300) | 0xFF000000u, Buffer(100, 300)) << "the panel still covers it";
+    EXPECT_FALSE(F().Library().ShelvesPanel().Visible());
+    EXPECT_NE(frames.first().view.pixel(100, 300) | 0xFF000000u, Buffer(100, 300))
+        << "the panel still covers it";
     EXPECT_EQ(frames.last().view.pixel(100, 300) | 0xFF000000u, Buffer(100, 300));
-    EXPECT_EQ(F().Library().picRegal.Surface().pixel(5, 300) | 0xFF000000u, Buffer(5, 300));
+    EXPECT_EQ(F().Library().ShelfView().Surface().pixel(5, 300) | 0xFF000000u, Buffer(5, 300));
 
     // In edit mode, or without automatic hiding, the pointer moves no panel.
     frames.clear();
     F().EditMode = true;
     Hover(5, 300);
     F().EditMode = false;
-    F().AutoHideShelves = false;
+    F().Library().Settings().AutoHideShelves = false;
     Hover(5, 300);
     EXPECT_TRUE(frames.isEmpty());
-    F().Library().ShelvesPanelFrameShown = nullptr;
+    F().Library().SetPanelSlideFrameShown(nullptr);
 }
 
 // An album with every side file on a temporary shelf.
@@ -957,15 +949,15 @@ TEST_F(ShelfView, TheBookBeingRenamedKeepsItsMarkWhileTheNameIsTyped)
 {
     Shelf(3);
     F().EditMode = true;
-    F().DrawShadows = false;
-    F().Library().AnimateAlbums = true;
+    F().Library().Settings().DrawShadows = false;
+    F().Library().Settings().AnimateAlbums = true;
     Show(640, 700);
     const QPoint middle(50, 150); // the middle of the spine
     const auto at = [&](int book) {
         int32_t left = 0, top = 0, row = 0, col = 0;
         F().Library().GetBookPos(book, left, top, row, col);
         const int32_t s = F().Library().Regal_AlbumAni[size_t(book - 1)];
-        return F().Library().picRegal.Surface().pixel(left - s + middle.x(), top + 2 * s + middle.y()) |
+        return F().Library().ShelfView().Surface().pixel(left - s + middle.x(), top + 2 * s + middle.y()) |
                0xFF000000u;
     };
     const auto cyanness = [](QRgb c) { return (qGreen(c) + qBlue(c)) / 2 - qRed(c); };
@@ -1077,7 +1069,7 @@ TEST_F(ShelfView, DragOverPlacement)
     Shelf(8);
     F().EditMode = true;
     Show(29 + 4 * 75 + 50, 1100);
-    ASSERT_EQ(F().Library().Regal_BooksPerRow, 4);
+    ASSERT_EQ(F().Library().BooksPerRow(), 4);
     struct Case {
         int x, y, place;
     };
@@ -1102,7 +1094,7 @@ TEST_F(ShelfView, DraggingABookReordersAtOnceAndRefusesFilesFromOutside)
         QDragMoveEvent moving(p, possible, &data, Qt::LeftButton, Qt::NoModifier);
         QDragMoveEvent& e = enter ? entering : moving;
         e.setDropAction(Qt::CopyAction);
-        QApplication::sendEvent(F().Library().picRegal.Widget(), &e);
+        QApplication::sendEvent(F().Library().ShelfView().Widget(), &e);
         return e.isAccepted() ? e.dropAction() : Qt::IgnoreAction;
     };
     // Files from elsewhere are refused and change nothing.
@@ -1152,17 +1144,17 @@ TEST_F(ShelfView, RestingOnABookShowsItsInfoCard)
     ASSERT_GE(book, 1);
 
     Hover(BookPoint(book).x(), BookPoint(book).y());
-    EXPECT_TRUE(F().Library().tmrAlbumInfo.Enabled());
-    EXPECT_EQ(F().Library().tmrAlbumInfo.Interval(), 1500);
-    EXPECT_FALSE(F().picAlbumInfo.Visible());
+    EXPECT_TRUE(F().Library().InfoCardTimer().Enabled());
+    EXPECT_EQ(F().Library().InfoCardTimer().Interval(), 1500);
+    EXPECT_FALSE(F().Library().AlbumInfoCard().Visible());
     {
         sys::VirtualClock clock;
-        F().Library().tmrAlbumInfo.OnTimer(); // 1.5 s later
+        F().Library().InfoCardTimer().OnTimer(); // 1.5 s later
     }
-    EXPECT_TRUE(F().Library().AlbumInfoShown);
-    EXPECT_TRUE(F().picAlbumInfo.Visible());
-    EXPECT_EQ(F().picAlbumInfo.Width(), 125);
-    const QImage card = F().picAlbumInfo.Surface();
+    EXPECT_TRUE(F().Library().InfoCardShown());
+    EXPECT_TRUE(F().Library().AlbumInfoCard().Visible());
+    EXPECT_EQ(F().Library().AlbumInfoCard().Width(), 125);
+    const QImage card = F().Library().AlbumInfoCard().Surface();
     testsupport::SaveSnapshot(card, QStringLiteral("shelf-info-card"));
     // The first and the third photo's thumbnails, the hidden one left out.
     EXPECT_EQ(card.pixel(7 + 17, 100 + 17) | 0xFF000000u, qRgb(255, 0, 0));
@@ -1175,12 +1167,12 @@ TEST_F(ShelfView, RestingOnABookShowsItsInfoCard)
     QWidget* window = F().Widget();
     const QImage shown = window->grab().toImage();
     for (const QPoint& p : {QPoint(7 + 17, 100 + 17), QPoint(7 + 39 + 17, 100 + 17), QPoint(60, 93)}) {
-        const QPoint at = F().picAlbumInfo.Widget()->mapTo(window, p);
+        const QPoint at = F().Library().AlbumInfoCard().Widget()->mapTo(window, p);
         EXPECT_EQ(shown.pixel(at) | 0xFF000000u, card.pixel(p) | 0xFF000000u) << p.x() << "," << p.y();
     }
     // Moving onto the board hides it.
     Hover(BookPoint(book).x(), 340);
-    EXPECT_FALSE(F().picAlbumInfo.Visible());
+    EXPECT_FALSE(F().Library().AlbumInfoCard().Visible());
 }
 
 // A strip of two blocks (1800 x 32,760 pixels) laid out as the editor writes
@@ -1255,10 +1247,10 @@ TEST_F(ShelfView, TheInfoCardOfALongAlbumShowsCellsOfItsSecondBlock)
     Hover(BookPoint(book).x(), BookPoint(book).y());
     {
         sys::VirtualClock clock;
-        F().Library().tmrAlbumInfo.OnTimer(); // 1.5 s later
+        F().Library().InfoCardTimer().OnTimer(); // 1.5 s later
     }
-    ASSERT_TRUE(F().picAlbumInfo.Visible());
-    const QImage card = F().picAlbumInfo.Surface();
+    ASSERT_TRUE(F().Library().AlbumInfoCard().Visible());
+    const QImage card = F().Library().AlbumInfoCard().Surface();
     for (qsizetype k = 0; k <= filled.size(); ++k) {
         const QPoint at(7 + 39 * (k % 3) + 17, 100 + 39 * (k / 3) + 17);
         const QRgb expected = k < filled.size() ? filled[k].second : qRgb(255, 255, 255);
@@ -1281,17 +1273,17 @@ TEST_F(ShelfView, ABookWithAHugeCaptionShowsItsInfoCardAtOnce)
     const int book = F().Library().Regal_AlbumNames.indexOf(QStringLiteral("Lang")) + 1;
     ASSERT_GE(book, 1);
     Hover(BookPoint(book).x(), BookPoint(book).y());
-    ASSERT_TRUE(F().Library().tmrAlbumInfo.Enabled());
+    ASSERT_TRUE(F().Library().InfoCardTimer().Enabled());
     QElapsedTimer clock;
     clock.start();
     {
         sys::VirtualClock virtualClock;
-        F().Library().tmrAlbumInfo.OnTimer(); // 1.5 s later
+        F().Library().InfoCardTimer().OnTimer(); // 1.5 s later
     }
     EXPECT_LT(clock.elapsed(), 2000); // a generous bound for a busy machine: it was 8 s
-    ASSERT_TRUE(F().picAlbumInfo.Visible());
+    ASSERT_TRUE(F().Library().AlbumInfoCard().Visible());
     // The caption's two lines and the comment's two are written on the card.
-    const QImage card = F().picAlbumInfo.Surface();
+    const QImage card = F().Library().AlbumInfoCard().Surface();
     int dark = 0;
     for (int y = 7; y < 70; ++y)
         for (int x = 7; x < 120; ++x)
@@ -1316,8 +1308,9 @@ TEST_F(ShelfView, FolderObjectFromTheShelfFileWithItsPhoto)
     frame.fill(qRgb(0, 0, 200));
     for (int y = 0; y < 120; ++y)
         for (int x = 80; x < 160; ++x)
-            frame.setPixel(x, y, (x - 80 >= 10 && x - 80 < 70 && y >= 10 && y < 110) ? qRgb(0, 0, 0)
-                                                                                   : qRgb(255, 255, 255));
+            frame.setPixel(x, y,
+                           (x - 80 >= 10 && x - 80 < 70 && y >= 10 && y < 110) ? qRgb(0, 0, 0)
+                                                                               : qRgb(255, 255, 255));
     ASSERT_TRUE(frame.save(program + QStringLiteral("FldObjs/rahmen.bmp"), "BMP"));
     QImage photo(200, 100, QImage::Format_RGB32);
     photo.fill(qRgb(220, 20, 20));
@@ -1326,11 +1319,11 @@ TEST_F(ShelfView, FolderObjectFromTheShelfFileWithItsPhoto)
     const QString savedAppPath = modKorvi::AppPath;
     modKorvi::AppPath = program;
     F().Library().FolderObjectFiles = {QString(), QStringLiteral("Rahmen")};
-    F().Library().lstGimmSel.Clear();
-    F().Library().lstGimmSel.AddItem(QStringLiteral(" (Keines)"));
-    F().Library().lstGimmSel.SetItemData(0, 0);
-    F().Library().lstGimmSel.AddItem(QStringLiteral(" Bilderrahmen"));
-    F().Library().lstGimmSel.SetItemData(1, 1);
+    F().Library().FolderObjectChooser().Clear();
+    F().Library().FolderObjectChooser().AddItem(QStringLiteral(" (Keines)"));
+    F().Library().FolderObjectChooser().SetItemData(0, 0);
+    F().Library().FolderObjectChooser().AddItem(QStringLiteral(" Bilderrahmen"));
+    F().Library().FolderObjectChooser().SetItemData(1, 1);
     const QString ini = Album("FldObj.ini");
     const auto writeIni = [&](const QByteArray& text) {
         QFile f(ini);
@@ -1346,8 +1339,9 @@ TEST_F(ShelfView, FolderObjectFromTheShelfFileWithItsPhoto)
     const QByteArray photoLine = "PhotoFile=" + photoFile.toUtf8();
     const QList<Case> cases{
         {"Object=Rahmen\r\n" + photoLine + "\r\n", 1, true},
-        {"  " + photoLine.toLower().left(10) + photoFile.toUtf8() + "\r\nOBJECT = x\r\nobject=rAHMEN\r\n", 1, true},
-        {"Object =Rahmen\r\n", 0, false},                 // a blank before "=": no key
+        {"  " + photoLine.toLower().left(10) + photoFile.toUtf8() + "\r\nOBJECT = x\r\nobject=rAHMEN\r\n", 1,
+         true},
+        {"Object =Rahmen\r\n", 0, false},                    // a blank before "=": no key
         {"Object=Rahmen\r\nObject=Unbekannt\r\n", 0, false}, // the last one holds, and is no object
         {"", 0, false},
     };
@@ -1357,15 +1351,15 @@ TEST_F(ShelfView, FolderObjectFromTheShelfFileWithItsPhoto)
         writeIni(c.text);
         Show(640, 700);
         EXPECT_EQ(F().Library().CurrentFolderObject, c.object);
-        EXPECT_EQ(bool(F().Library().FolderObject), c.object != 0);
-        if (!F().Library().FolderObject)
+        EXPECT_EQ(bool(F().Library().ShelfFolderObject()), c.object != 0);
+        if (!F().Library().ShelfFolderObject())
             continue;
-        EXPECT_EQ(F().Library().FolderObject->PhotoFile, c.photo ? photoFile : QString());
+        EXPECT_EQ(F().Library().ShelfFolderObject()->PhotoFile, c.photo ? photoFile : QString());
         // The object stands at the right end of its row, 5 pixels above the board.
-        const int32_t row = F().Library().Regal_FolderObjectRow;
-        const int32_t left = F().Library().picRegalTemp.ScaleWidth() - 25 - 80;
+        const int32_t row = F().Library().FolderObjectRow();
+        const int32_t left = F().Library().ShelfBuffer().ScaleWidth() - 25 - 80;
         const int32_t top = (row - 1) * 350 + 25 + 300 - 120 - 5;
-        F().Library().DrawRegalRows(0, F().Library().picRegalTemp.ScaleHeight());
+        F().Library().DrawRegalRows(0, F().Library().ShelfBuffer().ScaleHeight());
         EXPECT_EQ(Buffer(left + 3, top + 3), qRgb(0, 0, 200)) << "the frame";
         // The landscape photo is turned a quarter to fit the upright frame.
         const QRgb inside = Buffer(left + 40, top + 60);
@@ -1382,8 +1376,8 @@ TEST_F(ShelfView, AClickOnASampleBookOpensThatAlbum)
     for (const QString& name : QDir(samples).entryList({QStringLiteral("*.kvb")}, QDir::Files))
         ASSERT_TRUE(QFile::copy(samples + QLatin1Char('/') + name, Album(name)));
     F().EditMode = false;
-    F().Library().AnimateAlbums = true;
-    F().AnimateOpenAlbum = true;
+    F().Library().Settings().AnimateAlbums = true;
+    F().Library().Settings().AnimateOpenAlbum = true;
     Show(640, 700);
     const int book = F().Library().Regal_AlbumNames.indexOf(QStringLiteral("Sommerurlaub")) + 1;
     ASSERT_GE(book, 1);

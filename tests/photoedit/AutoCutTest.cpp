@@ -98,9 +98,7 @@ protected:
             while (run.Loaded())
                 forms::DoEvents();
         };
-        frmCutting& cutting = forms::Instance<frmCutting>();
-        cutting.SetWindow(M());
-        cutting.ShowModal();
+        forms::Instance<frmCutting>().ShowModal();
         frmCutting::ScriptedUser = nullptr;
         forms::Unload<frmCutMultiple>();
     }
@@ -361,7 +359,6 @@ TEST_F(AutoCut, TheProgressWindowRunsOnItsOwn)
     options.Show();
     ClickButton(options.btnOK);
     frmCutting& run = forms::Instance<frmCutting>();
-    run.SetWindow(M());
     run.Show();
     EXPECT_EQ(run.ProgBar.Max(), 3);
     EXPECT_EQ(run.ProgBar.Value(), 0);

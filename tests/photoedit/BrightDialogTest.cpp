@@ -46,7 +46,6 @@ protected:
     {
         M().Album.Album_MarkedPhoto = item;
         frmBright& d = forms::Instance<frmBright>();
-        d.SetWindow(M());
         d.Init(*P(item).Gradation);
         d.Show();
         return d;
@@ -156,7 +155,6 @@ TEST_F(BrightDialog, SeveralPhotosLeaveTheLeftHalfOfThePreviewUntouched)
             stock.setPixel(x, y, qRgb(40 + x, 90, 200 - y));
     M().imgMulti.SetPicture(stock);
     frmBright& d = forms::Instance<frmBright>();
-    d.SetWindow(M());
     d.InitMulti();
     d.Show();
     EXPECT_TRUE(d.Option2.Value());
@@ -251,7 +249,6 @@ TEST_F(BrightDialog, Snapshots)
     frmBright::AdvancedOpened = false;
     M().imgMulti.SetPicture(QImage(testsupport::ProgramDataDir() + QStringLiteral("panel/multi.png")));
     frmBright& multi = forms::Instance<frmBright>();
-    multi.SetWindow(M());
     multi.InitMulti();
     PressKey(multi.sldBrightness.Widget(), Qt::Key_PageUp);
     PressKey(multi.sldBrightness.Widget(), Qt::Key_PageUp);

@@ -7,6 +7,7 @@
 #include "DialogLook.h"
 #include "core/AlbumDocument.h"
 #include "core/CUndoStep.h"
+#include "editing/PhotoListPage.h"
 #include "editing/PhotosPageFixture.h"
 #include "gfx/modCaptionText.h"
 #include "photoedit/frmCoverFont.h"
@@ -74,7 +75,7 @@ protected:
             P(i).Selected = false;
         for (int i : items)
             P(i).Selected = true;
-        M().SelsChanged(0, true);
+        M().PhotoList().SelsChanged(0, true);
         M().Album.Album_MarkedPhoto = items.size() > 0 ? *items.begin() : 0;
     }
     Font CaptionFont(int i) { return {P(i).CaptionFontName, P(i).CaptionFontSize, P(i).CaptionFontStyle}; }
@@ -252,7 +253,6 @@ TEST_F(FontDialogs, CaptionFontWithoutSelectionResetCancelAndHelp)
     Select({});
     M().Album.Album_Changed = false;
     frmCptFont& d = forms::Instance<frmCptFont>();
-    d.SetWindow(M());
     d.Init();
     d.Show();
     for (int bit : {1, 2, 4, 8, 16, 32})
@@ -364,7 +364,6 @@ TEST_F(FontDialogs, ShadowAndRimLieWhereTheShowDrawsThem)
     Select({1});
     modAlsoInViewer::CfgBlackBackground = false;
     frmCptFont& d = forms::Instance<frmCptFont>();
-    d.SetWindow(M());
     d.Init();
     d.Show();
     ClickUntil(d.chkOutlined, forms::vbChecked);
@@ -380,7 +379,6 @@ TEST_F(FontDialogs, ShadowAndRimLieWhereTheShowDrawsThem)
     photoedittest::UseProgramLook();
     P(1).Caption = QStringLiteral("Der erste Morgen am Strand");
     frmCptFont& look = forms::Instance<frmCptFont>();
-    look.SetWindow(M());
     look.Init();
     ClickUntil(look.chkShadowed, forms::vbChecked);
     photoedittest::SaveDialogSnapshot(look, "photoedit_caption_font");

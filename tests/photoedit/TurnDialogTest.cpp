@@ -72,7 +72,6 @@ protected:
     frmTurn& Dialog()
     {
         frmTurn& dlg = forms::Instance<frmTurn>();
-        dlg.SetWindow(forms::Instance<frmMain>());
         return dlg;
     }
     // The colour of each quarter of the preview: top-left, top-right, bottom-left, bottom-right.

@@ -36,7 +36,8 @@ int32_t Stored(int32_t effect)
 
 void Exclude(int32_t effect)
 {
-    modRegTools::SaveLong(modKorvi::RandomDontUseKey, QString::number(effect), 1, registry::HKEY_CURRENT_USER);
+    modRegTools::SaveLong(modKorvi::RandomDontUseKey, QString::number(effect), 1,
+                          registry::HKEY_CURRENT_USER);
 }
 
 bool InPool(int32_t effect)
@@ -69,7 +70,6 @@ protected:
     frmVisual& Open()
     {
         frmVisual& d = forms::Instance<frmVisual>();
-        d.SetWindow(*main_);
         d.Show();
         return d;
     }
@@ -79,8 +79,8 @@ protected:
         std::vector<int> states;
         for (forms::CheckBox* box :
              {&d.chkAnimateEditMode, &d.chkExtendedWelcomePage, &d.chkAnimateBars, &d.chkAnimateOpenAlbum,
-              &d.chkAnimateShelves, &d.chkAnimateAlbums, &d.chkDrawShadows, &d.chkPageViewShadow, &d.chkAniZoom,
-              &d.chkCompliEffects})
+              &d.chkAnimateShelves, &d.chkAnimateAlbums, &d.chkDrawShadows, &d.chkPageViewShadow,
+              &d.chkAniZoom, &d.chkCompliEffects})
             states.push_back(box->Value());
         return states;
     }
@@ -91,8 +91,10 @@ protected:
 TEST_F(VisualEffects, BoxesShowTheSettingsAndTheStoredExclusions)
 {
     frmMain& m = *main_;
-    m.AnimateEditMode = true, m.ExtendedWelcomePage = false, m.BarAnimations = true, m.AnimateOpenAlbum = false;
-    m.SettRegalDontAnimate = true, m.Library().AnimateAlbums = true, m.DrawShadows = false;
+    m.AnimateEditMode = true, m.ExtendedWelcomePage = false, m.BarAnimations = true,
+    m.Library().Settings().AnimateOpenAlbum = false;
+    m.Library().Settings().SettRegalDontAnimate = true, m.Library().Settings().AnimateAlbums = true,
+    m.Library().Settings().DrawShadows = false;
     modAlsoInViewer::CfgPageViewShadow = true;
     modKorvi::CfgAnimateZoom = false;
     struct Case {
@@ -134,8 +136,8 @@ TEST_F(VisualEffects, TheAnalysisTicksWhatTheComputerAffords)
         {"slow computer", 0.5, {1, 0, 0, 1, 1, 1, 0, 1, 0, 0}},
     };
     for (const Case& c : cases) {
-        main_->SettRegalDontAnimate = true;
-        main_->AnimateOpenAlbum = false;
+        main_->Library().Settings().SettRegalDontAnimate = true;
+        main_->Library().Settings().AnimateOpenAlbum = false;
         frmVisual& d = Open();
         {
             sys::VirtualClock clock(1000.0, c.secondsPerRead);
@@ -162,9 +164,9 @@ TEST_F(VisualEffects, OkHandsOnTheChoiceAndRebuildsThePoolAtOnce)
     ClickButton(d.btnOK);
     EXPECT_FALSE(d.Loaded());
     EXPECT_FALSE(main_->BarAnimations);
-    EXPECT_FALSE(main_->DrawShadows);
-    EXPECT_FALSE(main_->Library().AnimateAlbums);
-    EXPECT_FALSE(main_->SettRegalDontAnimate);
+    EXPECT_FALSE(main_->Library().Settings().DrawShadows);
+    EXPECT_FALSE(main_->Library().Settings().AnimateAlbums);
+    EXPECT_FALSE(main_->Library().Settings().SettRegalDontAnimate);
     EXPECT_FALSE(modKorvi::CfgAnimateZoom);
     for (int32_t effect : kCostly) {
         EXPECT_EQ(Stored(effect), 1) << effect;
@@ -194,7 +196,7 @@ TEST_F(VisualEffects, GreyOkAndCancelLeaveTheStoreAlone)
         EXPECT_EQ(Stored(effect), effect == 28 || effect == 31 ? 1 : kMissing) << effect;
 
     // Cancel after an analysis changes neither the settings nor the store.
-    main_->DrawShadows = true;
+    main_->Library().Settings().DrawShadows = true;
     main_->BarAnimations = true;
     frmVisual& cancelled = Open();
     {
@@ -202,7 +204,7 @@ TEST_F(VisualEffects, GreyOkAndCancelLeaveTheStoreAlone)
         ClickButton(cancelled.btnAutomatic);
     }
     ClickButton(cancelled.btnCancel);
-    EXPECT_TRUE(main_->DrawShadows);
+    EXPECT_TRUE(main_->Library().Settings().DrawShadows);
     EXPECT_TRUE(main_->BarAnimations);
     EXPECT_EQ(Stored(29), kMissing);
 }
@@ -213,9 +215,7 @@ TEST_F(VisualEffects, AnalyseLoadsWithoutShowingHelpAndLook)
     forms::Unload<frmVisual>();
     {
         sys::VirtualClock fast(1000.0, 0.0001);
-        frmVisual& fresh = forms::Instance<frmVisual>();
-        fresh.SetWindow(*main_);
-        fresh.Analyse();
+        forms::Instance<frmVisual>().Analyse();
     }
     frmVisual& analysed = forms::Instance<frmVisual>();
     EXPECT_TRUE(analysed.Loaded());
@@ -230,7 +230,6 @@ TEST_F(VisualEffects, AnalyseLoadsWithoutShowingHelpAndLook)
 
     photoedittest::UseProgramLook();
     frmVisual& look = forms::Instance<frmVisual>();
-    look.SetWindow(*main_);
     {
         sys::VirtualClock middling(1000.0, 0.04);
         look.Analyse();
@@ -333,7 +332,8 @@ TEST_F(RandomEffectChoice, UntickTickAndSelectAllThroughTheList)
 
     frmRandomEffects& help = forms::Instance<frmRandomEffects>();
     help.Show();
-    EXPECT_EQ(photoedittest::HelpTopicsOpened(help, help.btnHelp), (QStringList{"usage_settings", "usage_settings"}));
+    EXPECT_EQ(photoedittest::HelpTopicsOpened(help, help.btnHelp),
+              (QStringList{"usage_settings", "usage_settings"}));
     photoedittest::UseProgramLook();
     forms::Unload<frmRandomEffects>();
     photoedittest::SaveDialogSnapshot(forms::Instance<frmRandomEffects>(), "photoedit_random_effects");

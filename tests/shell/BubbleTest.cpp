@@ -5,10 +5,12 @@
 #include "core/modKorviGlobals.h"
 #include "core/modRegTools.h"
 #include "display/QzPicView.h"
+#include "editing/PhotoListPage.h"
 #include "editing/QzVidView.h"
 #include "library/LibraryPage.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/Overlay.h"
+#include "platform/forms/Screen.h"
 #include "platform/sys/Clock.h"
 #include "shell/QuietStart.h"
 #include "shell/frmBubble.h"
@@ -20,7 +22,9 @@
 #include "support/ProgramData.h"
 #include "support/Snapshot.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -237,12 +241,83 @@ TEST_F(BubbleWindow, OpenBubblesAreCountedAndAKeyClosesOne)
     b.Form_KeyDown(key, 0);
     EXPECT_FALSE(b.Loaded());
     EXPECT_EQ(modKorvi::OpenBubbleCount, before + 1);
-    // With the host active, the timer closes the other one.
-    host_->Show();
+    // With another window of the program active, the timer closes the other one.
+    forms::Form other;
+    other.Move(0, 0, 100, 100);
+    other.Show();
     forms::DoEvents();
+    ASSERT_EQ(forms::Screen.ActiveForm(), &other);
     a.tmrHide_Timer();
     EXPECT_FALSE(a.Loaded());
     EXPECT_EQ(modKorvi::OpenBubbleCount, before);
+    other.Unload();
+}
+
+// A host that counts the keys and clicks it gets.
+class CountingHost : public forms::Form {
+public:
+    int keys = 0;
+    int clicks = 0;
+    void Form_KeyDown(int& /*KeyCode*/, int /*Shift*/) override { ++keys; }
+    void Form_MouseDown(int /*Button*/, int /*Shift*/, float /*X*/, float /*Y*/) override { ++clicks; }
+};
+
+// Bubbles come up beside the work: a key or a click in the host goes to the
+// host and closes every bubble; while the host takes no input (more bubbles
+// coming up), they stay. (That the host keeps the keyboard shows on an X
+// server: the screen script of the bubbles.)
+TEST_F(BubbleWindow, TheHostKeepsTheKeyboardAndAPressThereClosesTheBubbles)
+{
+    struct Case {
+        const char* name;
+        bool key;          // else a click
+        bool hostDisabled; // as while the main window shows its bubbles
+        bool closed;
+        int reached; // keys or clicks the host got
+    };
+    const Case cases[] = {
+        {"a key", true, false, true, 1},
+        {"a click", false, false, true, 1},
+        {"a key while the host takes no input", true, true, false, 0},
+        {"a click while the host takes no input", false, true, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* host = new CountingHost;
+        host_.reset(host);
+        host->SetBorderStyle(forms::vbBSNone);
+        host->Move(100, 50, 800, 600);
+        host->Show();
+        forms::DoEvents();
+        ASSERT_EQ(forms::Screen.ActiveForm(), host);
+        const int32_t before = modKorvi::OpenBubbleCount;
+        frmBubble& a = frmBubble::Create();
+        a.Init(host, 1, 200, 200, QStringLiteral("Eins"), QString(), 0);
+        frmBubble& b = frmBubble::Create();
+        b.Init(host, 1, 500, 200, QStringLiteral("Zwei"), QString(), 0);
+        forms::DoEvents();
+        EXPECT_TRUE(a.Visible());
+        EXPECT_TRUE(b.Visible());
+        host->SetEnabled(!c.hostDisabled);
+        QWidget* w = host->ClientWidget();
+        if (c.key) {
+            QKeyEvent down(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier);
+            QApplication::sendEvent(w, &down);
+            QKeyEvent up(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier);
+            QApplication::sendEvent(w, &up);
+        } else {
+            QMouseEvent press(QEvent::MouseButtonPress, QPointF(10, 10), w->mapToGlobal(QPointF(10, 10)),
+                              Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(w, &press);
+        }
+        EXPECT_EQ(c.key ? host->keys : host->clicks, c.reached);
+        EXPECT_EQ(a.Loaded(), !c.closed);
+        EXPECT_EQ(b.Loaded(), !c.closed);
+        EXPECT_EQ(modKorvi::OpenBubbleCount, c.closed ? before : before + 2);
+        a.Unload();
+        b.Unload();
+        host->SetEnabled(true);
+    }
 }
 
 TEST_F(BubbleWindow, MissingSkinStillShowsTheBubble)
@@ -328,11 +403,11 @@ TEST_F(BubbleStates, EveryStateHasItsBubbles)
 TEST_F(BubbleStates, ConditionsChooseTheRows)
 {
     // Library in view mode: with automatic hiding one shelf-list bubble, else two.
-    F().AutoHideShelves = true;
+    F().Library().Settings().AutoHideShelves = true;
     EXPECT_EQ(Titles(F().StateBubbleList(2)),
               (QStringList{QStringLiteral("Albenregal"), QStringLiteral("Regalliste ausgeblendet"),
                            QStringLiteral("Bearbeitungsmodus")}));
-    F().AutoHideShelves = false;
+    F().Library().Settings().AutoHideShelves = false;
     EXPECT_EQ(Titles(F().StateBubbleList(2)),
               (QStringList{QStringLiteral("Albenregal"), QStringLiteral("Regalliste"), QString(),
                            QStringLiteral("Bearbeitungsmodus")}));
@@ -457,13 +532,13 @@ TEST(BubbleAnchors, EveryArrowLandsOnTheObjectItExplainsAtTwoWindowSizes)
     const std::vector<Target> targets = {
         {1, 0, &main.TitleBar, "TBBubble", nullptr},
         {1, 1, &main.WelcomeBar, "WBIntro", nullptr},
-        {2, 0, nullptr, nullptr, &main.Library().picRegal},
-        {2, 1, nullptr, nullptr, &main.Library().treBretter},
-        {2, 2, nullptr, nullptr, &main.Library().fraHideShelves},
+        {2, 0, nullptr, nullptr, &main.Library().ShelfView()},
+        {2, 1, nullptr, nullptr, &main.Library().ShelfTree()},
+        {2, 2, nullptr, nullptr, &main.Library().HideButton()},
         {2, 3, &main.TitleBar, "TBEdit", nullptr},
-        {3, 0, nullptr, nullptr, &main.Library().picRegal},
-        {3, 1, nullptr, nullptr, &main.Library().treBretter},
-        {3, 2, nullptr, nullptr, &main.Library().imgGimmSwitch},
+        {3, 0, nullptr, nullptr, &main.Library().ShelfView()},
+        {3, 1, nullptr, nullptr, &main.Library().ShelfTree()},
+        {3, 2, nullptr, nullptr, &main.Library().FolderObjectSwitch()},
         {3, 3, &main.EditBar, "EBEditRegs", nullptr},
         {3, 4, &main.TitleBar, "TBView", nullptr},
         {4, 2, &main.TitleBar, "TBEdit", nullptr},
@@ -474,7 +549,7 @@ TEST(BubbleAnchors, EveryArrowLandsOnTheObjectItExplainsAtTwoWindowSizes)
         {5, 3, nullptr, nullptr, &main.lstDesign},
         {5, 4, &main.TitleBar, "TBView", nullptr},
         {5, 5, &main.TitleBar, "TBLibrary", nullptr},
-        {6, 0, nullptr, nullptr, &main.picPhotoList},
+        {6, 0, nullptr, nullptr, &main.PhotoList().picPhotoList},
         {6, 2, &main.AlbEditBar, "EditAddPhotos", nullptr},
         {6, 3, &main.AlbEditBar, "EditDeck", nullptr},
         {6, 4, &main.TitleBar, "TBView", nullptr},
@@ -490,10 +565,10 @@ TEST(BubbleAnchors, EveryArrowLandsOnTheObjectItExplainsAtTwoWindowSizes)
         {9, 2, &main.dbEditLeft, "CutMode", nullptr},
         {9, 4, &main.dbEditBottom, "EditPhotoPreview", nullptr},
         {9, 5, &main.dbEditBottom, "TabEdit", nullptr},
-        {11, 0, nullptr, nullptr, &main.Library().lstGimmSel},
-        {13, 0, nullptr, nullptr, &main.Library().picRegal},
-        {15, 0, nullptr, nullptr, &main.Library().picRegal},
-        {15, 1, nullptr, nullptr, &main.Library().lstGimmSel},
+        {11, 0, nullptr, nullptr, &main.Library().FolderObjectChooser()},
+        {13, 0, nullptr, nullptr, &main.Library().ShelfView()},
+        {15, 0, nullptr, nullptr, &main.Library().ShelfView()},
+        {15, 1, nullptr, nullptr, &main.Library().FolderObjectChooser()},
         {17, 0, nullptr, nullptr, &main.btnFunimationSettings.Face()},
     };
 
@@ -513,7 +588,7 @@ TEST(BubbleAnchors, EveryArrowLandsOnTheObjectItExplainsAtTwoWindowSizes)
         case 15:
             // 11 and 15 with the decoration objects listed in edit mode.
             main.EditMode = state != 2 && state != 13;
-            main.AutoHideShelves = false;
+            main.Library().Settings().AutoHideShelves = false;
             main.Library().FolderObjectListOpen = state == 11 || state == 15;
             main.ShowPage(0);
             main.SetLibraryBarItems();

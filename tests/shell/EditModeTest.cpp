@@ -224,7 +224,7 @@ TEST_F(EditModeSwitch, EnterFramesSlideTheBarDownAndGrowThePanel)
     // black edge grows from the left.
     Start(2, false);
     const int32_t BarH = M().AlbEditBar.hwnd().Height();
-    const int32_t PanelW = M().Library().fraShelves.Width();
+    const int32_t PanelW = M().Library().ShelvesPanel().Width();
     const QImage frame7 = SwitchCapturing(true, {7})[7];
     ASSERT_FALSE(frame7.isNull());
     testsupport::SaveSnapshot(frame7, QStringLiteral("editmode-enter-album-frame7"));

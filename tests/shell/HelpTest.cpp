@@ -1,6 +1,7 @@
 // The manual launcher, the dialogs' help key and the main window's context help.
 #include "core/modKorviGlobals.h"
 #include "display/QzPicView.h"
+#include "editing/PhotoListPage.h"
 #include "editing/frmAlbSett.h"
 #include "editing/frmNewAlbum.h"
 #include "library/LibraryPage.h"
@@ -222,7 +223,7 @@ TEST_F(ContextHelp, FocusStoresTheControlsHelpKey)
     EXPECT_EQ(F().FocusHelpKey, QStringLiteral("autoshow2"));
     F().txtPhotoTitle.GotFocus();
     EXPECT_EQ(F().FocusHelpKey, QStringLiteral("setphototitle"));
-    F().picPhotoList.GotFocus();
+    F().PhotoList().picPhotoList.GotFocus();
     EXPECT_TRUE(F().FocusHelpKey.isEmpty());
 }
 

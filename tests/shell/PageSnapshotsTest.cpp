@@ -7,6 +7,7 @@
 #include "QuietStart.h"
 #include "core/modKorviGlobals.h"
 #include "core/modRegTools.h"
+#include "editing/PhotoListPage.h"
 #include "editing/PhotosPageFixture.h"
 #include "library/LibraryPage.h"
 #include "platform/forms/Application.h"
@@ -132,9 +133,9 @@ TEST_F(PageSnapshots, WelcomeLibraryCoverAndPhotosPagesAtTwoSizes)
         EXPECT_FALSE(testsupport::SaveSnapshot(shot, Name("library", size)).isEmpty());
         // No unfilled back buffer: the shelf view's corner is the shelf's, as drawn into its buffer.
         const QRect view =
-            Rect(main.Library().picRegal).translated(main.picPage[0].Left(), main.picPage[0].Top());
-        ASSERT_TRUE(main.Library().picRegalTemp.Image());
-        const QImage buffer = main.Library().picRegalTemp.Image()->image;
+            Rect(main.Library().ShelfView()).translated(main.picPage[0].Left(), main.picPage[0].Top());
+        ASSERT_TRUE(main.Library().ShelfBuffer().Image());
+        const QImage buffer = main.Library().ShelfBuffer().Image()->image;
         ASSERT_FALSE(buffer.isNull());
         for (const QPoint p : {QPoint(2, 8), QPoint(12, 12), QPoint(30, 30)})
             EXPECT_EQ(shot.pixel(view.topLeft() + p) & 0xffffff, buffer.pixel(p) & 0xffffff)
@@ -155,12 +156,13 @@ TEST_F(PageSnapshots, WelcomeLibraryCoverAndPhotosPagesAtTwoSizes)
         Resize(main, size);
         // As the user sees the page once its thumbnails are made: each cell shows its photo.
         editingtest::WaitForThumbnails(main);
-        main.picPhotoList.Refresh();
+        main.PhotoList().picPhotoList.Refresh();
         forms::DoEvents();
         int32_t X = 0, Y = 0;
-        main.GetPhotoPos(1, X, Y);
-        const QImage cell = main.picPhotoList.Surface().copy(
-            X, Y - main.PhotosScroll.Value(), frmMain::PhotoCellWidth, frmMain::PhotoCellHeight);
+        main.PhotoList().GetPhotoPos(1, X, Y);
+        const QImage cell = main.PhotoList().picPhotoList.Surface().copy(
+            X, Y - main.PhotoList().PhotosScroll.Value(), PhotoListPage::PhotoCellWidth,
+            PhotoListPage::PhotoCellHeight);
         QSet<QRgb> colours;
         for (int y = 0; y < cell.height(); y += 2)
             for (int x = 0; x < cell.width(); x += 2)

@@ -1,6 +1,7 @@
 // The main window's pages: switching, fitting into the window, the library
 // page and album edit page layouts, and the flicker-free overlay.
 #include "core/modKorviGlobals.h"
+#include "editing/PhotoListPage.h"
 #include "gfx/COffScreenDC.h"
 #include "library/LibraryPage.h"
 #include "shell/frmMain.h"
@@ -29,8 +30,8 @@ protected:
     void SetUp() override
     {
         form_ = std::make_unique<frmMain>();
-        F().Library().AnimateAlbums = true;
-        F().PhotosScroll.Face().SetWidth(17);
+        F().Library().Settings().AnimateAlbums = true;
+        F().PhotoList().PhotosScroll.Face().SetWidth(17);
         F().AlbEditBar.hwnd().SetHeight(134); // as the start-up sets it
     }
     void TearDown() override { form_.reset(); }
@@ -71,7 +72,7 @@ TEST_F(Pages, ShowPageResetsFocusKeyAndPendingInfo)
     SizeWindow(800, 600);
     F().FocusHelpKey = QStringLiteral("alb_photos_props");
     F().Library().PendingInfoAlbum = 3;
-    F().AutoHideShelves = true;
+    F().Library().Settings().AutoHideShelves = true;
     F().Library().ShelvesSlidIn = true;
     F().ShowPage(1);
     EXPECT_TRUE(F().FocusHelpKey.isEmpty());
@@ -90,8 +91,8 @@ TEST_F(Pages, LibraryPageFillsTheShelfTreeOnce)
     SizeWindow(1024, 768);
 
     F().ShowPage(0);
-    EXPECT_TRUE(F().Library().FolderTreeReady);
-    EXPECT_FALSE(F().Library().SuppressShelfAnimation);
+    EXPECT_TRUE(F().Library().TreeReady());
+    EXPECT_FALSE(F().Library().ShelfAnimationHeld());
     EXPECT_EQ(F().Library().Regal_aFolder, shelf);
     EXPECT_TRUE(F().Library().Regal_AlbumNames.contains(QStringLiteral("Urlaub")));
 
@@ -107,21 +108,21 @@ TEST_F(Pages, ShelfTimerAndShelfViewOnlyOnTheLibraryPage)
 {
     SizeWindow(1024, 768);
     F().ShowPage(0);
-    EXPECT_TRUE(F().Library().tmrRegalAni.Enabled());
-    EXPECT_TRUE(F().Library().picRegal.Enabled());
+    EXPECT_TRUE(F().Library().BookTimer().Enabled());
+    EXPECT_TRUE(F().Library().ShelfView().Enabled());
 
     F().Library().CurrentFolderObject = 4;
     F().ShowPage(1);
-    EXPECT_FALSE(F().Library().tmrRegalAni.Enabled());
-    EXPECT_FALSE(F().Library().picRegal.Enabled());
-    EXPECT_EQ(F().Library().picRegalTemp.Width(), 5);
-    EXPECT_EQ(F().Library().picRegalTemp.Height(), 5);
+    EXPECT_FALSE(F().Library().BookTimer().Enabled());
+    EXPECT_FALSE(F().Library().ShelfView().Enabled());
+    EXPECT_EQ(F().Library().ShelfBuffer().Width(), 5);
+    EXPECT_EQ(F().Library().ShelfBuffer().Height(), 5);
     EXPECT_EQ(F().Library().CurrentFolderObject, 0);
 
-    F().Library().AnimateAlbums = false;
+    F().Library().Settings().AnimateAlbums = false;
     F().ShowPage(0);
-    EXPECT_TRUE(F().Library().picRegal.Enabled());
-    EXPECT_FALSE(F().Library().tmrRegalAni.Enabled());
+    EXPECT_TRUE(F().Library().ShelfView().Enabled());
+    EXPECT_FALSE(F().Library().BookTimer().Enabled());
 }
 
 TEST_F(Pages, LeavingAPageReleasesItButShowingItAgainDoesNot)
@@ -192,35 +193,35 @@ TEST_P(LibraryLayout, PlacesPanelShelfViewAndScrollBar)
 {
     const LibraryCase& c = GetParam();
     SizeWindow(c.windowWidth, c.windowHeight);
-    F().Library().imgGimmSwitch.SetHeight(20);
+    F().Library().FolderObjectSwitch().SetHeight(20);
     F().EditMode = c.editMode;
-    F().AutoHideShelves = c.autoHide;
+    F().Library().Settings().AutoHideShelves = c.autoHide;
     F().Library().FolderObjectListOpen = c.chooserOpen;
     F().ShowPage(0);
     F().Library().ShelvesSlidIn = c.slidIn;
-    F().Library().fraShelves.SetVisible(true);
+    F().Library().ShelvesPanel().SetVisible(true);
     F().picPage_Resize(0);
 
-    EXPECT_EQ(Rect(F().Library().fraShelves), c.shelves);
-    EXPECT_EQ(Rect(F().Library().picRegal), c.shelfView);
-    EXPECT_EQ(F().Library().fraShelves.Visible(), c.shelvesShown);
-    EXPECT_EQ(F().Library().fraHideShelves.Visible(), c.hideButtonShown);
-    EXPECT_EQ(F().Library().imgGimmSwitch.Visible(), c.switchShown);
-    EXPECT_EQ(F().Library().lstGimmSel.Visible(), c.chooserShown);
+    EXPECT_EQ(Rect(F().Library().ShelvesPanel()), c.shelves);
+    EXPECT_EQ(Rect(F().Library().ShelfView()), c.shelfView);
+    EXPECT_EQ(F().Library().ShelvesPanel().Visible(), c.shelvesShown);
+    EXPECT_EQ(F().Library().HideButton().Visible(), c.hideButtonShown);
+    EXPECT_EQ(F().Library().FolderObjectSwitch().Visible(), c.switchShown);
+    EXPECT_EQ(F().Library().FolderObjectChooser().Visible(), c.chooserShown);
     EXPECT_EQ(F().EditBar.hwnd().Visible(), c.editBarShown);
-    EXPECT_EQ(F().Library().treBretter.Top(), 0);
-    EXPECT_EQ(F().Library().treBretter.Height(), c.treeHeight);
+    EXPECT_EQ(F().Library().ShelfTree().Top(), 0);
+    EXPECT_EQ(F().Library().ShelfTree().Height(), c.treeHeight);
     if (c.chooserShown) {
-        EXPECT_EQ(Rect(F().Library().lstGimmSel), c.chooser);
+        EXPECT_EQ(Rect(F().Library().FolderObjectChooser()), c.chooser);
     }
     if (c.editMode) {
         EXPECT_EQ(Rect(F().EditBar.hwnd()), QRect(0, 0, c.windowWidth, 134));
-        EXPECT_EQ(F().Library().imgGimmSwitch.Top(), c.treeHeight);
+        EXPECT_EQ(F().Library().FolderObjectSwitch().Top(), c.treeHeight);
     } else {
-        EXPECT_EQ(F().Library().fraHideShelves.Top(), c.treeHeight - 1);
+        EXPECT_EQ(F().Library().HideButton().Top(), c.treeHeight - 1);
     }
-    const int sw = F().Library().RegalScroll.Width();
-    EXPECT_EQ(Rect(F().Library().RegalScroll),
+    const int sw = F().Library().ShelfScroll().Width();
+    EXPECT_EQ(Rect(F().Library().ShelfScroll()),
               QRect(c.windowWidth - sw, c.shelfView.top(), sw, c.shelfView.height()));
 }
 
@@ -255,14 +256,14 @@ TEST_F(Pages, HideButtonShowsThePictureOfTheMode)
     reduce.fill(Qt::red);
     QImage expand(8, 8, QImage::Format_RGB32);
     expand.fill(Qt::blue);
-    F().Library().imgReduce.SetPicture(reduce);
-    F().Library().imgExpand.SetPicture(expand);
+    F().Library().ReducePicture().SetPicture(reduce);
+    F().Library().ExpandPicture().SetPicture(expand);
     F().ShowPage(0);
-    EXPECT_EQ(F().Library().fraHideShelves.Picture().pixel(0, 0), reduce.pixel(0, 0));
+    EXPECT_EQ(F().Library().HideButton().Picture().pixel(0, 0), reduce.pixel(0, 0));
     EXPECT_TRUE(F().Library().ShelvesSlidIn);
-    F().AutoHideShelves = true;
+    F().Library().Settings().AutoHideShelves = true;
     F().picPage_Resize(0);
-    EXPECT_EQ(F().Library().fraHideShelves.Picture().pixel(0, 0), expand.pixel(0, 0));
+    EXPECT_EQ(F().Library().HideButton().Picture().pixel(0, 0), expand.pixel(0, 0));
 }
 
 TEST_F(Pages, TinyWindowKeepsOldSizesInsteadOfNegativeOnes)
@@ -270,13 +271,13 @@ TEST_F(Pages, TinyWindowKeepsOldSizesInsteadOfNegativeOnes)
     SizeWindow(1024, 768);
     F().EditMode = true;
     F().ShowPage(0);
-    const QRect before = Rect(F().Library().picRegal);
+    const QRect before = Rect(F().Library().ShelfView());
     SizeWindow(150, 100); // page 150 x 70: the shelf view would be -60 wide and -64 high
     F().PlacePage(-1);
-    EXPECT_EQ(F().Library().picRegal.Left(), 210);
-    EXPECT_EQ(F().Library().picRegal.Width(), before.width());
-    EXPECT_EQ(F().Library().picRegal.Height(), before.height());
-    EXPECT_GE(F().Library().fraShelves.Height(), 0);
+    EXPECT_EQ(F().Library().ShelfView().Left(), 210);
+    EXPECT_EQ(F().Library().ShelfView().Width(), before.width());
+    EXPECT_EQ(F().Library().ShelfView().Height(), before.height());
+    EXPECT_GE(F().Library().ShelvesPanel().Height(), 0);
 }
 
 // ---------------------------------------------------------------- the flicker-free overlay
@@ -316,8 +317,8 @@ TEST_F(Pages, OverlayRegionCutsOutTheKeepWindows)
     F().ShowPage(0);
     F().ShowFlickerFree();
     const QRect full(0, 0, 1024, 738);
-    const QRect view = Rect(F().Library().picRegal); // page 0 lies at the overlay's origin
-    const int sw = F().Library().RegalScroll.Width();
+    const QRect view = Rect(F().Library().ShelfView()); // page 0 lies at the overlay's origin
+    const int sw = F().Library().ShelfScroll().Width();
     forms::PictureBox outside(&F());
     outside.Move(0, 0, 50, 20); // inside the title bar, above the overlay
 
@@ -327,16 +328,16 @@ TEST_F(Pages, OverlayRegionCutsOutTheKeepWindows)
         return region ? region->region : QRegion(-1, -1, 1, 1);
     };
     EXPECT_EQ(shape(nullptr, nullptr, false), QRegion(full));
-    EXPECT_EQ(shape(&F().Library().picRegal, nullptr, false), QRegion(full).subtracted(view));
-    EXPECT_EQ(shape(&F().Library().picRegal, nullptr, true),
+    EXPECT_EQ(shape(&F().Library().ShelfView(), nullptr, false), QRegion(full).subtracted(view));
+    EXPECT_EQ(shape(&F().Library().ShelfView(), nullptr, true),
               QRegion(full).subtracted(view.adjusted(0, 0, -sw, 0)));
-    EXPECT_EQ(shape(nullptr, &F().Library().picRegal, true), QRegion(full).subtracted(view));
-    EXPECT_EQ(shape(&F().Library().picRegal, &F().Library().fraShelves, false),
-              QRegion(full).subtracted(view).subtracted(Rect(F().Library().fraShelves)));
+    EXPECT_EQ(shape(nullptr, &F().Library().ShelfView(), true), QRegion(full).subtracted(view));
+    EXPECT_EQ(shape(&F().Library().ShelfView(), &F().Library().ShelvesPanel(), false),
+              QRegion(full).subtracted(view).subtracted(Rect(F().Library().ShelvesPanel())));
     // A window outside the overlay changes nothing inside it.
     EXPECT_EQ(shape(&outside, nullptr, false).intersected(full), QRegion(full));
 
-    F().HideFlickerFree(&F().Library().picRegal, nullptr, true);
+    F().HideFlickerFree(&F().Library().ShelfView(), nullptr, true);
     EXPECT_FALSE(F().fraFlickerFree.Visible());
     EXPECT_TRUE(F().fraFlickerFree.Widget()->mask().isEmpty()); // the full rectangle again
 }
@@ -349,15 +350,7 @@ TEST_F(Pages, Snapshots)
     modKorvi::AppPath = testsupport::ProgramDataDir();
     F().LoadDesignBars();
     // The library page shows a shelf of the sample albums with the library's skin.
-    F().LibrarySkin = std::make_unique<COffScreenDC>();
-    F().LibrarySkin->LoadPicture(AnyForm(), modKorvi::AppPath + QStringLiteral("library.kxg"));
-    gdi::LOGFONT spine; // the spines' font as the start-up makes it
-    spine.lfHeight = -19;
-    spine.lfEscapement = 900;
-    spine.lfOrientation = 900;
-    spine.lfWeight = 400;
-    spine.lfFaceName = QStringLiteral("Times New Roman");
-    F().SpineFont = gdi::CreateFontIndirect(&spine);
+    F().Library().LoadSkins(modKorvi::AppPath);
     QString shelf = testsupport::HomeDir() + QStringLiteral("/Alben");
     QDir().mkpath(shelf);
     const QDir samples(modKorvi::AppPath + QStringLiteral("Samples"));
@@ -378,7 +371,7 @@ TEST_F(Pages, Snapshots)
             testsupport::SaveSnapshot(shot, name);
             // The shelf view shows the shelf and its books, not an empty page.
             const QRect view =
-                Rect(F().Library().picRegal).translated(F().picPage[0].Left(), F().picPage[0].Top());
+                Rect(F().Library().ShelfView()).translated(F().picPage[0].Left(), F().picPage[0].Top());
             QSet<QRgb> colours;
             for (int y = view.top(); y < view.bottom(); y += 4)
                 for (int x = view.left(); x < view.right(); x += 4)
@@ -396,8 +389,6 @@ TEST_F(Pages, Snapshots)
         EXPECT_EQ(welcome.size(), size);
         testsupport::SaveSnapshot(welcome, QStringLiteral("pages-welcome") + suffix);
     }
-    gdi::DeleteObject(F().SpineFont);
-    F().SpineFont = nullptr;
 }
 
 } // namespace

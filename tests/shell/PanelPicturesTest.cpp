@@ -56,31 +56,32 @@ protected:
 
 TEST_F(PanelPictures, HideButtonAndFolderObjectSwitchShowTheirPicturesAndChangeThem)
 {
-    for (const forms::Image* picture : {&M().Library().imgReduce, &M().Library().imgExpand,
-                                        &M().Library().imgGimmOpened, &M().Library().imgGimmClosed})
+    for (const forms::Image* picture :
+         {&M().Library().ReducePicture(), &M().Library().ExpandPicture(),
+          &M().Library().SwitchOpenedPicture(), &M().Library().SwitchClosedPicture()})
         ASSERT_FALSE(picture->Picture().isNull());
     // View mode with the panel docked: the button shows the double arrow to the left.
     M().EditMode = false;
-    M().AutoHideShelves = false;
+    M().Library().Settings().AutoHideShelves = false;
     M().ShowPage(0);
-    ASSERT_TRUE(M().Library().fraHideShelves.Visible());
-    EXPECT_EQ(M().Library().fraHideShelves.Picture(), M().Library().imgReduce.Picture());
-    EXPECT_EQ(M().Library().fraHideShelves.Width(), M().Library().imgReduce.Picture().width());
+    ASSERT_TRUE(M().Library().HideButton().Visible());
+    EXPECT_EQ(M().Library().HideButton().Picture(), M().Library().ReducePicture().Picture());
+    EXPECT_EQ(M().Library().HideButton().Width(), M().Library().ReducePicture().Picture().width());
     // A click lets the panel hide itself; the button shows the double arrow to the right.
-    Click(M().Library().fraHideShelves, QPoint(100, 8));
-    EXPECT_TRUE(M().AutoHideShelves);
-    EXPECT_EQ(M().Library().fraHideShelves.Picture(), M().Library().imgExpand.Picture());
-    EXPECT_NE(M().Library().imgExpand.Picture(), M().Library().imgReduce.Picture());
+    Click(M().Library().HideButton(), QPoint(100, 8));
+    EXPECT_TRUE(M().Library().Settings().AutoHideShelves);
+    EXPECT_EQ(M().Library().HideButton().Picture(), M().Library().ExpandPicture().Picture());
+    EXPECT_NE(M().Library().ExpandPicture().Picture(), M().Library().ReducePicture().Picture());
 
     // Edit mode: the folder-object switch, closed, and open after a click.
-    M().AutoHideShelves = false;
+    M().Library().Settings().AutoHideShelves = false;
     M().EditMode = true;
     M().ShowPage(0);
-    ASSERT_TRUE(M().Library().imgGimmSwitch.Visible());
-    EXPECT_EQ(M().Library().imgGimmSwitch.Picture(), M().Library().imgGimmClosed.Picture());
-    Click(M().Library().imgGimmSwitch, QPoint(60, 10));
+    ASSERT_TRUE(M().Library().FolderObjectSwitch().Visible());
+    EXPECT_EQ(M().Library().FolderObjectSwitch().Picture(), M().Library().SwitchClosedPicture().Picture());
+    Click(M().Library().FolderObjectSwitch(), QPoint(60, 10));
     EXPECT_TRUE(M().Library().FolderObjectListOpen);
-    EXPECT_EQ(M().Library().imgGimmSwitch.Picture(), M().Library().imgGimmOpened.Picture());
-    EXPECT_NE(M().Library().imgGimmOpened.Picture(), M().Library().imgGimmClosed.Picture());
+    EXPECT_EQ(M().Library().FolderObjectSwitch().Picture(), M().Library().SwitchOpenedPicture().Picture());
+    EXPECT_NE(M().Library().SwitchOpenedPicture().Picture(), M().Library().SwitchClosedPicture().Picture());
     EXPECT_FALSE(testsupport::SaveSnapshot(M().Grab(), QStringLiteral("shell_panel_pictures")).isEmpty());
 }

@@ -194,12 +194,12 @@ TEST_F(SettingsDialog, AStoredValueOutsideAListLeavesItUnselectedAndUnchangedOnO
     frmSettings& d = Open();
     EXPECT_EQ(d.cmbEffects.ListIndex(), -1);
     EXPECT_EQ(d.cmbLibraryAlignment.ListIndex(), -1);
-    const int drawn = Main().Library().DrawRegalCount;
+    const int drawn = Main().Library().ShelfDrawings();
     d.Command1_Click();
     EXPECT_FALSE(forms::IsLoaded<frmSettings>());
     EXPECT_EQ(modAlsoInViewer::CfgDefaultEffect, 99);
     EXPECT_EQ(modKorvi::CfgLibraryAlignment, 7);
-    EXPECT_EQ(Main().Library().DrawRegalCount, drawn);
+    EXPECT_EQ(Main().Library().ShelfDrawings(), drawn);
 }
 
 // ---------------------------------------------------------------- OK and Cancel
@@ -260,7 +260,7 @@ TEST_F(SettingsDialog, OkAppliesEachChangeAndCancelNone)
             SCOPED_TRACE(ok ? "OK" : "Abbrechen");
             modKorvi::CfgLibraryPath = library_;
             const State before = CurrentState();
-            const int drawn = Main().Library().DrawRegalCount;
+            const int drawn = Main().Library().ShelfDrawings();
             Main().Library().Regal_aFolder.clear();
             forms::ScriptedDialogs script; // the library is empty: the move asks nothing
             forms::ScopedDialogHandler scoped(script);
@@ -281,7 +281,7 @@ TEST_F(SettingsDialog, OkAppliesEachChangeAndCancelNone)
             // (whose first shelf is drawn as it is listed).
             const bool aligned = ok && change.key == QStringLiteral("alignment");
             const bool moved = ok && change.key == QStringLiteral("library");
-            EXPECT_EQ(Main().Library().DrawRegalCount, drawn + (aligned || moved ? 1 : 0));
+            EXPECT_EQ(Main().Library().ShelfDrawings(), drawn + (aligned || moved ? 1 : 0));
             EXPECT_EQ(Main().Library().Regal_aFolder, moved ? change.expected : QString());
         }
     }
@@ -411,8 +411,8 @@ TEST_F(SettingsDialog, AFolderDifferingInCaseOnlyBecomesTheLibrary)
     EXPECT_EQ(
         modRegTools::GetString(kMain, QStringLiteral("LibraryPath"), QString(), registry::HKEY_CURRENT_USER),
         variant);
-    ASSERT_NE(Main().Library().treBretter.Roots().value(0), nullptr);
-    EXPECT_EQ(Main().Library().treBretter.Roots().value(0)->Key(), variant)
+    ASSERT_NE(Main().Library().ShelfTree().Roots().value(0), nullptr);
+    EXPECT_EQ(Main().Library().ShelfTree().Roots().value(0)->Key(), variant)
         << "the shelves are those of the new library";
 }
 

@@ -68,15 +68,15 @@ const std::vector<Setting>& Settings()
         {"Main", "LibraryPath", Kind::Text, QString(), QStringLiteral("/home/anna/Alben für alle"),
          [](frmMain&) { return QVariant(CfgLibraryPath); },
          [](frmMain&, const QVariant& v) { CfgLibraryPath = v.toString(); }},
-        {"Library", "AutoHide", Kind::Flag, 0, 1, FORM_FLAG(AutoHideShelves)},
-        {"Library", "DrawShadows", Kind::Flag, 1, 0, FORM_FLAG(DrawShadows)},
-        {"Library", "AnimateAlbums", Kind::Flag, 1, 0, FORM_FLAG(Library().AnimateAlbums)},
-        {"Library", "AnimateOpenAlbum", Kind::Flag, 1, 0, FORM_FLAG(AnimateOpenAlbum)},
+        {"Library", "AutoHide", Kind::Flag, 0, 1, FORM_FLAG(Library().Settings().AutoHideShelves)},
+        {"Library", "DrawShadows", Kind::Flag, 1, 0, FORM_FLAG(Library().Settings().DrawShadows)},
+        {"Library", "AnimateAlbums", Kind::Flag, 1, 0, FORM_FLAG(Library().Settings().AnimateAlbums)},
+        {"Library", "AnimateOpenAlbum", Kind::Flag, 1, 0, FORM_FLAG(Library().Settings().AnimateOpenAlbum)},
         {"Library", "Alignment", Kind::Number, 1, 2, NUMBER(CfgLibraryAlignment)},
         // Held inverted: the window keeps "do not animate".
         {"Library", "AnimateShelves", Kind::Flag, 1, 0,
-         [](frmMain& f) { return QVariant(int(!f.SettRegalDontAnimate)); },
-         [](frmMain& f, const QVariant& v) { f.SettRegalDontAnimate = v.toInt() == 0; }},
+         [](frmMain& f) { return QVariant(int(!f.Library().Settings().SettRegalDontAnimate)); },
+         [](frmMain& f, const QVariant& v) { f.Library().Settings().SettRegalDontAnimate = v.toInt() == 0; }},
         {"Edit", "SimplePhotoList", Kind::Flag, 0, 1, FORM_FLAG(UseSimplePhotoList)},
     };
     return table;
@@ -196,7 +196,7 @@ TEST_F(ProgramSettings, FlagsNumbersAndWrongTypes)
     }
     Store(*animateShelves, 0);
     form.LoadSettings();
-    EXPECT_TRUE(form.SettRegalDontAnimate);
+    EXPECT_TRUE(form.Library().Settings().SettRegalDontAnimate);
 
     // The welcome check box keeps its three states; other numbers are the default.
     const QString main = SettingsKey + QStringLiteral("Main");

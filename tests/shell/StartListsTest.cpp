@@ -103,7 +103,7 @@ TEST_F(StartLists, FolderObjectsSortedByNameNumberedInSearchOrder)
                                          {QStringLiteral(" Globus"), 2},
                                          {QStringLiteral(" Rahmen"), 3},
                                          {QStringLiteral(" Vase"), 1}};
-    const std::vector<Entry> got = Entries(Form().Library().lstGimmSel);
+    const std::vector<Entry> got = Entries(Form().Library().FolderObjectChooser());
     ASSERT_EQ(got.size(), expected.size());
     for (size_t i = 0; i < got.size(); ++i) {
         EXPECT_EQ(got[i].text, expected[i].text) << i;
@@ -119,8 +119,8 @@ TEST_F(StartLists, MissingDataFoldersLeaveTheListsEmpty)
     Form().Library().FolderObjectFiles = {QString(), QStringLiteral("alt")};
     Form().FillFolderObjectList();
     Form().FillCoverList();
-    ASSERT_EQ(Form().Library().lstGimmSel.ListCount(), 1);
-    EXPECT_EQ(Form().Library().lstGimmSel.List(0), QStringLiteral(" (Keines)"));
+    ASSERT_EQ(Form().Library().FolderObjectChooser().ListCount(), 1);
+    EXPECT_EQ(Form().Library().FolderObjectChooser().List(0), QStringLiteral(" (Keines)"));
     EXPECT_EQ(Form().Library().FolderObjectFiles, std::vector<QString>{QString()});
     EXPECT_EQ(Form().lstDesign.ListCount(), 0);
     EXPECT_EQ(Form().CoverDesignNames, std::vector<QString>{QString()});

@@ -320,16 +320,16 @@ TEST_F(TitleBar, PlaceholderBookIsAddedOnceAndRemovedOnlyWhenLast)
 TEST_F(TitleBar, HideButtonFlipsAutoHideAndNeverLeavesTheOverlayUp)
 {
     Start(0, false);
-    M().AutoHideShelves = false;
-    M().Library().fraHideShelves.MouseUp(forms::vbLeftButton, 0, 3, 3);
-    EXPECT_TRUE(M().AutoHideShelves);
+    M().Library().Settings().AutoHideShelves = false;
+    M().Library().HideButton().MouseUp(forms::vbLeftButton, 0, 3, 3);
+    EXPECT_TRUE(M().Library().Settings().AutoHideShelves);
     EXPECT_FALSE(M().fraFlickerFree.Visible());
-    EXPECT_EQ(M().Library().picRegal.Left(), 0); // the shelf reaches under the panel
-    M().Library().fraHideShelves.MouseUp(forms::vbLeftButton, 0, 3, 3);
-    EXPECT_FALSE(M().AutoHideShelves);
+    EXPECT_EQ(M().Library().ShelfView().Left(), 0); // the shelf reaches under the panel
+    M().Library().HideButton().MouseUp(forms::vbLeftButton, 0, 3, 3);
+    EXPECT_FALSE(M().Library().Settings().AutoHideShelves);
     EXPECT_TRUE(M().Library().ShelvesSlidIn);
-    EXPECT_TRUE(M().Library().fraShelves.Visible());
-    EXPECT_EQ(M().Library().picRegal.Left(), M().Library().fraShelves.Width());
+    EXPECT_TRUE(M().Library().ShelvesPanel().Visible());
+    EXPECT_EQ(M().Library().ShelfView().Left(), M().Library().ShelvesPanel().Width());
     EXPECT_FALSE(M().fraFlickerFree.Visible());
 }
 
@@ -337,12 +337,12 @@ TEST_F(TitleBar, FolderObjectSwitchOpensAndClosesTheChooser)
 {
     Start(0, true);
     M().Library().FolderObjectListOpen = false;
-    M().Library().imgGimmSwitch.MouseDown(forms::vbLeftButton, 0, 3, 3);
+    M().Library().FolderObjectSwitch().MouseDown(forms::vbLeftButton, 0, 3, 3);
     EXPECT_TRUE(M().Library().FolderObjectListOpen);
-    EXPECT_TRUE(M().Library().lstGimmSel.Visible());
-    M().Library().imgGimmSwitch.MouseDown(forms::vbLeftButton, 0, 3, 3);
+    EXPECT_TRUE(M().Library().FolderObjectChooser().Visible());
+    M().Library().FolderObjectSwitch().MouseDown(forms::vbLeftButton, 0, 3, 3);
     EXPECT_FALSE(M().Library().FolderObjectListOpen);
-    EXPECT_FALSE(M().Library().lstGimmSel.Visible());
+    EXPECT_FALSE(M().Library().FolderObjectChooser().Visible());
 }
 
 } // namespace

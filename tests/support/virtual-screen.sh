@@ -5,7 +5,8 @@
 # cookie in $XAUTHORITY, made for this screen alone. The server keeps running
 # when its last program ends (-noreset): otherwise a program started just
 # after another one ended finds it starting anew and cannot connect.
-# With $SCREEN_WINDOW_MANAGER naming a window manager's program (openbox),
+# With $SCREEN_WINDOW_MANAGER naming a window manager's program (openbox, or
+# icewm, a window manager with a panel at the screen's bottom),
 # that window manager runs on the screen, managing it before the command
 # starts, and ends with the command: the programs' windows are then framed,
 # placed, stacked and focused as on a user's desktop.
@@ -44,7 +45,11 @@ virtual_screen() {
     fi
     local manager=
     if [ -n "${SCREEN_WINDOW_MANAGER:-}" ]; then
-        DISPLAY=:$display XAUTHORITY=$dir/auth $SCREEN_WINDOW_MANAGER >"$dir/manager.log" 2>&1 &
+        local settings=()
+        # icewm's panel without the parts that change by themselves.
+        [ "$SCREEN_WINDOW_MANAGER" = icewm ] &&
+            settings=(--config="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/icewm-preferences")
+        DISPLAY=:$display XAUTHORITY=$dir/auth $SCREEN_WINDOW_MANAGER "${settings[@]}" >"$dir/manager.log" 2>&1 &
         manager=$!
         # A window manager that manages the screen names its window in the
         # root window's _NET_SUPPORTING_WM_CHECK.

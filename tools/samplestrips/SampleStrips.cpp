@@ -6,6 +6,7 @@
 // album is saved, which writes the strip beside it.
 
 #include "OffscreenEditor.h"
+#include "editing/PhotoListPage.h"
 #include "platform/forms/Form.h"
 #include "shell/frmMain.h"
 
@@ -30,7 +31,7 @@ int main(int argc, char** argv)
         const QString album = samples.absoluteFilePath(name);
         bool made = window.OpenAlbum(album, false);
         for (int32_t i = 1; made && i <= window.Album.PhotosUpperBound(); ++i)
-            made = window.MakeThumbnail(i, true);
+            made = window.PhotoList().MakeThumbnail(i, true);
         made = made && window.Album.SaveAlbum(album, false);
         // Closed as after an export: no view settings are left beside it.
         if (window.CloseAlbum(false, true) || !made) {

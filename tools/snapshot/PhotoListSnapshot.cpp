@@ -8,6 +8,7 @@
 #include "Snapshot.h"
 
 #include "core/CPhoto.h"
+#include "editing/PhotoListPage.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Form.h"
@@ -58,9 +59,9 @@ int RunThumbnails(const QStringList& arguments)
     for (int32_t i = 1; i <= count; ++i)
         window.Album.Photos()[size_t(i)]->ThumbNailIndex = 0;
     for (int32_t i = 1; i <= count; ++i)
-        window.MakeThumbnail(i, true);
-    window.picThumbnails.ReadAll();
-    snapshot::SavePng(window.picThumbnails.Surface(), out);
+        window.PhotoList().MakeThumbnail(i, true);
+    window.PhotoList().picThumbnails.ReadAll();
+    snapshot::SavePng(window.PhotoList().picThumbnails.Surface(), out);
     Finish(window);
     return 0;
 }
@@ -96,7 +97,7 @@ int RunPhotoList(const QStringList& arguments)
     while (waited.elapsed() < 20000 && idleRounds < 20) {
         forms::DoEvents();
         gdi::WaitForBackgroundPictures();
-        idleRounds = window.ThumbLoadingItem == 0 ? idleRounds + 1 : 0;
+        idleRounds = window.PhotoList().ThumbLoadingItem == 0 ? idleRounds + 1 : 0;
     }
     forms::DoEvents();
     snapshot::SavePng(window.Grab(), out);

@@ -76,7 +76,7 @@ int main(int argc, char** argv)
         }
     }
 
-    QzKoShelves& shelves = main.Library().treBretter;
+    QzKoShelves& shelves = main.Library().ShelfTree();
     shelves.RefreshList(true, QString());
     if (work == QLatin1String("export")) {
         main.ExportAlbumTo(path, name, false, false, false, false, false);

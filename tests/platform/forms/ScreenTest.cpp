@@ -263,6 +263,43 @@ TEST(Form, OwnedPlainWindowIsItsOwnersDialogWindow)
     }
 }
 
+// A tool window of a full-screen form (the cut tools of the zoom view)
+// leaves the keyboard with the form: the window system is told it takes no
+// keyboard (on X its input hint), as a window manager keeps a full-screen
+// window above its panels only while it has the keyboard. Other owned
+// windows take the keyboard as they open.
+TEST(Form, ToolWindowOfAFullScreenFormLeavesItTheKeyboard)
+{
+    const struct {
+        bool ownerFullScreen;
+        int borderStyle;
+        bool keysStayWithOwner;
+    } cases[] = {
+        {true, vbFixedToolWindow, true},
+        {true, vbSizableToolWindow, true},
+        {true, vbFixedDialog, false},
+        {false, vbFixedToolWindow, false},
+    };
+    for (const auto& c : cases) {
+        Form owner;
+        Form tools;
+        owner.Load();
+        tools.Load();
+        owner.SetFullScreen(c.ownerFullScreen);
+        tools.SetBorderStyle(c.borderStyle);
+        owner.Show();
+        tools.Show(vbModeless, &owner);
+        ASSERT_NE(tools.Widget()->windowHandle(), nullptr);
+        EXPECT_EQ(bool(tools.Widget()->windowHandle()->flags() & Qt::WindowDoesNotAcceptFocus),
+                  c.keysStayWithOwner)
+            << c.ownerFullScreen << " " << c.borderStyle;
+        EXPECT_EQ(tools.Widget()->testAttribute(Qt::WA_ShowWithoutActivating), c.keysStayWithOwner)
+            << c.ownerFullScreen << " " << c.borderStyle;
+        tools.Unload();
+        owner.Unload();
+    }
+}
+
 // A modal window shown for an owner that is not shown yet stays open, its
 // modal loop running, when the owner is shown meanwhile.
 TEST(Form, ModalOwnedWindowStaysWhenItsOwnerIsShown)

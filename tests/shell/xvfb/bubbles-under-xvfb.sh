@@ -1,11 +1,14 @@
 #!/bin/bash
-# Help bubbles on a virtual screen without a window manager, where no
-# window hands the keyboard to a bubble, driven by real clicks (the X
+# Help bubbles on a virtual screen, without a window manager or under the
+# one $SCREEN_WINDOW_MANAGER names, driven by real clicks and keys (the X
 # input helper) and checked by what the X server shows:
 #   - the library's bubbles come up on their own the first time, stay on the
 #     screen, and only then count as seen;
-#   - a click on a bubble closes them;
-#   - the title bar's bubble button ("?") brings them back.
+#   - the editor keeps the keyboard while they come and stay: a key reaches
+#     it and closes them;
+#   - the title bar's bubble button ("?") brings them back, again without
+#     the keyboard; a click on one bubble closes them all, and so does a
+#     click into the editor.
 # Pictures go to <build>/snapshots/bubbles-*.png.
 #   bubbles-under-xvfb.sh <build folder>
 set -u
@@ -65,6 +68,38 @@ bubbles_stay() { # <what>
     [ "$("$xin" at $(($2 + $4 / 2)) $(($3 + $5 / 2)))" = korvo ] ||
         fail "the X server does not show the help bubble $1 at its place ($2 $3 $4 $5)"
 }
+# no_bubbles <what>: none is left on the screen (10 s).
+no_bubbles() {
+    local n
+    for n in $(seq $((50 * screen_patience))); do
+        [ -z "$(bubbles)" ] && return 0
+        sleep 0.2
+    done
+    fail "the help bubbles stay $1"
+    return 1
+}
+# keeps_keyboard <what>: the editor, not a bubble, has the keyboard.
+keeps_keyboard() {
+    local focus
+    focus=$("$xin" focus)
+    [ "$focus" = "Tesmo Korvi" ] || fail "the editor lost the keyboard to the help bubbles $1: \"$focus\" has it"
+}
+# beside_bubbles: a point of the editor that no bubble covers.
+beside_bubbles() {
+    local x y place covered
+    for x in 30 600 1000; do
+        for y in 300 700; do
+            covered=
+            while read -r place; do
+                [ -n "$place" ] || continue
+                set -- $place
+                [ $x -ge $1 ] && [ $x -lt $(($1 + $3)) ] && [ $y -ge $2 ] && [ $y -lt $(($2 + $4)) ] && covered=1
+            done <<<"$(bubbles)"
+            [ -z "$covered" ] && echo $x $y && return 0
+        done
+    done
+    return 1
+}
 # close_bubbles: a click on each bubble until none is left.
 close_bubbles() {
     local n place
@@ -88,13 +123,35 @@ settle
 click 300 14                                    # Betrachten: the library to look at
 bubbles_stay "in the library" && picture library
 grep -qx '"2"=dword:1' "$registry" || fail "the library's bubbles, shown, do not count as seen"
-close_bubbles
+keeps_keyboard "in the library"
+# F7 switches to edit mode: the title bar's mode buttons show it.
+key F7
+wait_change edit-mode library 250 2 240 24 || fail "F7 with the help bubbles up did not reach the editor"
+no_bubbles "after a key"
+keeps_keyboard "after a key"
 settle
 
 # ------------------------------------------------------------ the bubble button
 click 796 14                                    # ?
 bubbles_stay "from the bubble button" && picture button
-close_bubbles
+keeps_keyboard "from the bubble button"
+# A click on one closes them all.
+[ "$(bubbles | wc -l)" -ge 2 ] || fail "the bubble button brought up fewer than two bubbles: $(bubbles | tr '\n' ';')"
+set -- $(bubbles | head -1)
+click $(($1 + $3 / 2)) $(($2 + $4 / 2))
+no_bubbles "after a click on one of them"
+keeps_keyboard "after a click on a bubble"
+
+# ------------------------------------------------------------ a click into the editor
+click 796 14                                    # ?
+bubbles_stay "from the bubble button again"
+if beside=$(beside_bubbles); then
+    click $beside
+    no_bubbles "after a click into the editor at $beside"
+else
+    fail "the help bubbles cover every spot tried: $(bubbles | tr '\n' ';')"
+fi
+keeps_keyboard "after a click into the editor"
 
 killed $korvo
 exit $failed
