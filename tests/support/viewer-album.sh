@@ -35,9 +35,9 @@ play_viewer_album() {
     local program=$1 prefix=$2 step=${3:-} viewer
     # Pictures of settle and wait_change under the caller's prefix.
     local shot_prefix=$prefix
-    # The notice window's button, with the window centred on the 1024 x 768 screen.
-    local button_x=$(((1024 - 305) / 2 + 8 + 289 / 2))
-    local button_y=$(((768 - 536) / 2 + 446 + 33 / 2))
+    # The middle of the notice window's button, in the window wherever it
+    # lies (a window manager frames it).
+    local button_x=$((8 + 289 / 2)) button_y=$((472 + 33 / 2))
 
     local -a inside=()
     local home=$HOME
@@ -52,7 +52,7 @@ play_viewer_album() {
 
     wait_for Produkthinweis 30 || fail "no welcome window"
     "$grab" "$shots/$prefix-welcome.png" 8000 >/dev/null 2>&1 || fail "no welcome window"
-    click "$button_x" "$button_y"
+    click_in Produkthinweis "$button_x" "$button_y"
     wait_gone Produkthinweis || fail "the welcome window stays"
     settle
     "$grab" "$shots/$prefix-title.png" 5000 >/dev/null 2>&1 || fail "no title page"
@@ -61,7 +61,7 @@ play_viewer_album() {
     key Escape
     wait_for Produkthinweis || fail "no goodbye window"
     "$grab" "$shots/$prefix-goodbye.png" 5000 >/dev/null 2>&1 || fail "no goodbye window"
-    click "$button_x" "$button_y"
+    click_in Produkthinweis "$button_x" "$button_y"
     ended $viewer 10
 }
 

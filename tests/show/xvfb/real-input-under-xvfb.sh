@@ -91,26 +91,8 @@ for n in 1 2 3; do
     wait_change show-bar show-first $bar 5 && shown=1 && break
 done
 [ -n "$shown" ] || fail "the icon bar did not come up on the screen"
-# The menu button in the bottom left corner (▲) opens the menu a right
-# click opens: of the same size.
-"$xin" rightclick 600 300 || fail "no right click on the show"
-if wait_for korvo 10; then
-    by_right_click=$(window_place korvo | cut -d' ' -f3-)
-    key Escape
-    wait_gone korvo || fail "Esc did not close the show's menu"
-    click 8 760                                 # ▲
-    if wait_for korvo 10; then
-        by_button=$(window_place korvo | cut -d' ' -f3-)
-        [ "$by_button" = "$by_right_click" ] ||
-            fail "the ▲ button opened a menu of $by_button pixels, a right click one of $by_right_click"
-        key Escape
-        wait_gone korvo || fail "Esc did not close the menu of the ▲ button"
-    else
-        fail "a click on the ▲ button in the show's bottom left corner opened no menu"
-    fi
-else
-    fail "a right click on the show opened no menu"
-fi
+# The ▲ button opens the menu a right click opens.
+menu_button_like_right_click korvo
 wait_focus "Album-Show" || fail "the show did not get the keyboard back from its menu"
 settle
 picture show-menus

@@ -3,6 +3,8 @@
 #   page_view_from_show   opens the page view with its icon in the show's
 #                         bar (top right: two pages), waits until it has the
 #                         keyboard and holds still, and pictures it as "pages"
+#   covers_screen, no_maximise, transient_for, menu_button_like_right_click:
+#                         see below
 page_view_from_show() {
     # The bar fades in when the pointer moves onto it.
     "$xin" move 900 300
@@ -73,4 +75,29 @@ transient_for() { # <title> <owner's title>
     id=$(shown_window "$1") && owner=$(shown_window "$2") || return 1
     named=$(xprop -id "$id" WM_TRANSIENT_FOR 2>/dev/null | sed -n 's/.*window id # //p')
     [ -n "$named" ] && [ $((named)) = $((owner)) ]
+}
+# menu_button_like_right_click <menu's title>: the menu button in the bottom
+# left corner of the show (▲) opens the menu a right click into the show
+# opens, of the same size; the show has the keyboard again after each. Qt
+# titles a popup menu with the program file's name.
+menu_button_like_right_click() { # <menu's title>
+    local menu=$1 by_right_click by_button
+    "$xin" rightclick 600 300 || fail "no right click on the show"
+    if wait_for "$menu" 10; then
+        by_right_click=$(window_place "$menu" | cut -d' ' -f3-)
+        key Escape
+        wait_gone "$menu" || fail "Esc did not close the show's menu"
+        click 8 760                                 # ▲
+        if wait_for "$menu" 10; then
+            by_button=$(window_place "$menu" | cut -d' ' -f3-)
+            [ "$by_button" = "$by_right_click" ] ||
+                fail "the ▲ button opened a menu of $by_button pixels, a right click one of $by_right_click"
+            key Escape
+            wait_gone "$menu" || fail "Esc did not close the menu of the ▲ button"
+        else
+            fail "a click on the ▲ button in the show's bottom left corner opened no menu"
+        fi
+    else
+        fail "a right click on the show opened no menu"
+    fi
 }

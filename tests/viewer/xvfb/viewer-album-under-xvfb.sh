@@ -4,14 +4,22 @@
 # copy of the viewer on a virtual screen with an empty environment (only
 # DISPLAY, HOME and PATH): the welcome window, the title page, the show from
 # its first photo past the sound's photo and the video to its end, the page
-# view above the title page, the goodbye window. Pictures go to <build>/snapshots/viewer-*.png; the album
-# folder stays for anyone to carry to another computer.
+# view above the title page, the goodbye window. The title page, the show and
+# the page view each cover the whole screen without a frame, as the X server
+# sees it; in the show, the ▲ button in the bottom left corner opens the menu
+# a right click opens, and the photo's caption shows in the band at the
+# bottom, on the screen.
+# Without a window manager, or under the one $SCREEN_WINDOW_MANAGER names
+# (the album then goes to <build>/viewer-album-<window manager>, the pictures
+# to <build>/snapshots/viewer-<window manager>-*.png). Pictures go to
+# <build>/snapshots/viewer-*.png; the album folder stays for anyone to carry
+# to another computer.
 #   viewer-album-under-xvfb.sh <build folder> <source folder>
 set -u
 
 build=$(cd "${1:?build folder}" && pwd)
 source_dir=$(cd "${2:?source folder}" && pwd)
-album=$build/viewer-album
+album=$build/viewer-album${SCREEN_WINDOW_MANAGER:+-$SCREEN_WINDOW_MANAGER}
 name=Gartenjahr
 
 if [ "${3:-}" != --inside ]; then
@@ -35,8 +43,43 @@ fi
 # ------------------------------------------------------------ on the virtual screen
 source "$source_dir/tests/support/screen-windows.sh"
 source "$source_dir/tests/support/viewer-album.sh"
+shot_prefix=viewer${SCREEN_WINDOW_MANAGER:+-$SCREEN_WINDOW_MANAGER}
 source "$source_dir/tests/support/screen-script.sh"
+source "$source_dir/tests/show/xvfb/show-screen.sh"
 unset XAUTHORITY
+
+# The show from the title page covers the screen as the title page does,
+# its ▲ button opens the menu a right click opens (a popup menu is titled
+# with the program file's name), and the first photo's caption shows in the
+# band at the bottom, on the screen. Esc ends the show.
+on_screen() { # <viewer's process id> <picture name prefix>
+    local prefix=$2
+    covers_screen "Tesmo Korvi Viewer" "the viewer's title page"
+    key Return
+    wait_for Album-Show 30 || {
+        fail "Enter on the title page started no show"
+        return
+    }
+    wait_focus Album-Show || fail "the viewer's show does not have the keyboard, \"$("$xin" focus)\" has it"
+    settle
+    covers_screen Album-Show "the viewer's show"
+    menu_button_like_right_click "$name"
+    wait_focus Album-Show || fail "the viewer's show did not get the keyboard back from its menu"
+    settle
+    # The caption's letters (light on the band's dark ground) in the band's
+    # middle, right of the ▲ button, and none cut off by the screen's edge:
+    # the lowest rows show the band's ground alone.
+    "$grab" "$shots/$prefix-show-caption.png" 5000 >/dev/null 2>&1 || fail "no picture of the show"
+    local letters ground
+    letters=$("$grab" --light "$shots/$prefix-show-caption.png" 312 688 400 74)
+    ground=$("$grab" --light "$shots/$prefix-show-caption.png" 312 762 400 6)
+    set -- $letters $ground
+    [ $(($2 - $1)) -ge 128 ] && [ $(($4 - $3)) -le 16 ] ||
+        fail "the viewer's show does not show its caption whole in the band at its bottom: lightness $letters in the band, $ground in its lowest rows"
+    key Escape
+    wait_gone Album-Show || fail "Esc did not end the viewer's show"
+    settle
+}
 
 # The page view from the title page, its mode chosen in the title page's
 # menu: Enter opens it above the title page, with the keyboard, and Esc
@@ -56,6 +99,7 @@ pages() { # <viewer's process id> <picture name prefix>
     }
     wait_focus Seitenansicht || fail "the viewer's page view does not have the keyboard, \"$("$xin" focus)\" has it"
     settle
+    covers_screen Seitenansicht "the viewer's page view"
     "$grab" "$shots/$prefix-pages.png" 5000 >/dev/null 2>&1 || fail "no picture of the page view"
     [ "$("$grab" --area "$shots/$prefix-pages.png" 312 200 400 360)" != \
         "$("$grab" --area "$shots/$prefix-title-again.png" 312 200 400 360)" ] ||
@@ -65,8 +109,9 @@ pages() { # <viewer's process id> <picture name prefix>
     settle
 }
 show_and_pages() {
+    on_screen "$@"
     viewer_show "$@" "$album/$name.kvb"
     pages "$@"
 }
-play_viewer_album "$album/$name" viewer show_and_pages
+play_viewer_album "$album/$name" "$shot_prefix" show_and_pages
 exit $failed
