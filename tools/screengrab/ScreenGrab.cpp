@@ -18,8 +18,15 @@
 // prints the box around each group of touching pixels of exactly that
 // colour within the part, "<x> <y> <width> <height>" a line, for scripts
 // to check the shape of a mark drawn in one colour.
+//   korvi_screengrab --changes <prefix> <x> <y> <width> <height> <changes> <seconds>
+// watches that part of the screen until it has changed that many times (a
+// video playing there) or the seconds have run out, and prints
+// "<changes> <ms to the first change> <ms to the last change>" (-1 for a
+// change not seen), counted from when <prefix>-ready is made. The part as it
+// was at the start and after each change goes to <prefix>-0.png and on.
 
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
@@ -147,12 +154,54 @@ int TakeSeries(char** argv)
     return 0;
 }
 
+int WatchChanges(char** argv)
+{
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return 1;
+    const QString prefix = QString::fromLocal8Bit(argv[2]);
+    const QRect area(std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[6]));
+    const int wanted = std::max(1, std::atoi(argv[7]));
+    const QDeadlineTimer deadline(qint64(std::max(1, std::atoi(argv[8]))) * 1000);
+    const auto take = [&] {
+        return screen->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage();
+    };
+    std::vector<QImage> seen{take()};
+    QElapsedTimer clock;
+    clock.start();
+    QFile ready(prefix + QStringLiteral("-ready"));
+    if (!ready.open(QIODevice::WriteOnly))
+        return 1;
+    ready.close();
+    qint64 first = -1, last = -1;
+    while (int(seen.size()) <= wanted && !deadline.hasExpired()) {
+        QThread::msleep(40);
+        QImage now = take();
+        if (now == seen.back())
+            continue;
+        last = clock.elapsed();
+        if (first < 0)
+            first = last;
+        seen.push_back(std::move(now));
+    }
+    for (size_t n = 0; n < seen.size(); ++n)
+        if (!seen[n].save(prefix + QStringLiteral("-%1.png").arg(n), "PNG"))
+            return 1;
+    std::printf("%d %lld %lld\n", int(seen.size()) - 1, static_cast<long long>(first),
+                static_cast<long long>(last));
+    return 0;
+}
+
 int main(int argc, char** argv)
 {
     if (argc == 7 && (std::strcmp(argv[1], "--area") == 0 || std::strcmp(argv[1], "--light") == 0))
         return DescribeArea(argv);
     if (argc == 8 && std::strcmp(argv[1], "--boxes") == 0)
         return DescribeBoxes(argv);
+    if (argc == 9 && std::strcmp(argv[1], "--changes") == 0) {
+        QGuiApplication app(argc, argv);
+        return WatchChanges(argv);
+    }
     if (argc == 5 && std::strcmp(argv[1], "--series") == 0) {
         QGuiApplication app(argc, argv);
         return TakeSeries(argv);

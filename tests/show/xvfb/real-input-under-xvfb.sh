@@ -285,20 +285,27 @@ click 512 400                                   # the cover opens the book
 wait_for Seitenansicht 30 || fail "the film album opened no page view"
 settle
 picture film-page
-# Opening a video takes a moment (the pointer shows it): the pictures are
-# taken from the first change in the video's box on.
-click 234 533                                   # the video's box on the left page
-wait_change film-page-started film-page 67 421 334 224 20 ||
-    fail "the click on the video's box changed nothing on the page"
-rm -f "$shots"/$shot_prefix-film-page-[0-9]*
-"$grab" --series "$shots/$shot_prefix-film-page" 40 150 >/dev/null || fail "no pictures of the video on the page"
-changes=0
-for n in $(seq 2 40); do
-    [ -f "$shots/$shot_prefix-film-page-$n.png" ] && [ -f "$shots/$shot_prefix-film-page-$((n - 1)).png" ] || continue
-    cmp -s "$shots/$shot_prefix-film-page-$((n - 1)).png" "$shots/$shot_prefix-film-page-$n.png" ||
-        changes=$((changes + 1))
+# Opening a video takes a moment (the pointer shows it): the video's box is
+# watched from the click on until it has changed six times, as a video
+# playing there changes it.
+rm -f "$shots"/$shot_prefix-film-page-[0-9]* "$shots/$shot_prefix-film-page-ready"
+"$grab" --changes "$shots/$shot_prefix-film-page" 67 421 334 224 6 $((20 * screen_patience)) >"$WORK/film-page" &
+watcher=$!
+for n in $(seq $((50 * screen_patience))); do
+    [ -f "$shots/$shot_prefix-film-page-ready" ] && break
+    sleep 0.1
 done
-[ $changes -ge 6 ] || fail "the video did not play on the page: the screen changed $changes times"
+click 234 533                                   # the video's box on the left page
+wait $watcher || fail "no pictures of the video on the page"
+read -r changes first last <"$WORK/film-page"
+if [ "${changes:-0}" = 0 ]; then
+    fail "the click on the video's box changed nothing on the page"
+elif [ "$changes" -lt 6 ]; then
+    fail "the video did not play on the page: its box changed $changes times, the first after $first ms, the last after $last ms"
+else
+    # How long the page took to start the video, for people to follow.
+    echo "real-input: the video's box on the page changed first after $first ms, the sixth time after $last ms" >&2
+fi
 # The four-second video comes to its end: the page then holds still, two
 # pictures two seconds apart the same. On a busy machine it may take longer
 # than it lasts.
