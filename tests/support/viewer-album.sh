@@ -28,7 +28,10 @@ export_viewer_album() {
     mkdir -p "$HOME/.config" "$HOME/.local/share"
     mkdir -m 700 "$XDG_RUNTIME_DIR"
     rm -rf "$3"
-    QT_QPA_PLATFORM=offscreen "$1/tests/viewer_album_export" "$1/bin" "$2" "$3" "${@:4}"
+    # The export opens the sample album of the program folder, which one
+    # program at a time may hold: scripts that run side by side take turns.
+    QT_QPA_PLATFORM=offscreen flock "$1/tests/viewer_album_export" \
+        "$1/tests/viewer_album_export" "$1/bin" "$2" "$3" "${@:4}"
 }
 
 play_viewer_album() {
