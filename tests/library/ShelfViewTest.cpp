@@ -9,13 +9,13 @@
 #include "photoedit/frmNotFound.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/Trash.h"
-#include "shell/QuietStart.h"
 #include "shell/frmEmpty.h"
-#include "shell/frmMain.h"
 #include "shell/modKorviHelp.h"
 #include "support/ButtonClick.h"
+#include "support/Editor.h"
 #include "support/EscapeDialogs.h"
 #include "support/ProgramData.h"
+#include "support/QuietEditor.h"
 #include "support/Snapshot.h"
 #include "support/TestHome.h"
 #include "support/TextTyping.h"
@@ -50,7 +50,7 @@ protected:
         skin_ =
             QImage(modKorvi::AppPath + QStringLiteral("library.kxg")).convertToFormat(QImage::Format_RGB32);
         ASSERT_EQ(skin_.size(), QSize(992, 418));
-        form_ = std::make_unique<frmMain>();
+        form_ = std::make_unique<testsupport::OwnEditor>();
         // The skin and the spine font as the editor makes them.
         F().Library().LoadSkins(modKorvi::AppPath);
         F().Library().ShelfView().SetEnabled(true);
@@ -63,7 +63,7 @@ protected:
         modKorvi::CfgLibraryAlignment = 1;
     }
 
-    frmMain& F() { return *form_; }
+    testsupport::EditorFace& F() { return *form_; }
 
     // A shelf of `count` albums named A01, A02, ... (or the names given).
     void Shelf(int count, QStringList names = {})
@@ -156,7 +156,7 @@ protected:
 
     QString shelf_;
     QImage skin_;
-    std::unique_ptr<frmMain> form_;
+    std::unique_ptr<testsupport::OwnEditor> form_;
 };
 
 // Message boxes are noted and answered as Escape would.
@@ -779,7 +779,7 @@ TEST_F(ShelfView, ABookThatDidNotOpenStandsInTheShelfAgain)
     // message, while the book is still pulled out over the panel.
     ASSERT_TRUE(QFile::remove(shelf_ + QStringLiteral("/A01.kvb")));
     struct EdgeAtMessage : testsupport::EscapeDialogs {
-        frmMain* form = nullptr;
+        testsupport::EditorFace* form = nullptr;
         bool edgeShown = false;
         QStringList prompts;
         int32_t MessageBox(const forms::MessageBoxRequest& request) override
