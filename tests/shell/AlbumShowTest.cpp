@@ -6,11 +6,11 @@
 #include "gfx/modKorviIcons.h"
 #include "platform/forms/Screen.h"
 #include "shell/AlbumShowFixture.h"
-#include "shell/QuietStart.h"
 #include "show/frmPageView.h"
 #include "support/HeldWorkers.h"
 #include "support/PngRows.h"
 #include "support/ProgramData.h"
+#include "support/QuietEditor.h"
 
 #include <QFile>
 #include <vector>
@@ -476,13 +476,13 @@ TEST_F(AlbumShow, AShowStartedFromTheEndTurnsItsFirstPageBackward)
 {
     struct Case {
         const char* name;
-        void (frmMain::*start)();
+        void (testsupport::EditorFace::*start)() const;
         int32_t shown;
         bool fromLeft;
     };
     const Case cases[] = {
-        {"first", &frmMain::StartPresFirst, 1, false},
-        {"last", &frmMain::StartPresLast, 3, true},
+        {"first", &testsupport::EditorFace::StartPresFirst, 1, false},
+        {"last", &testsupport::EditorFace::StartPresLast, 3, true},
     };
     for (const Case& c : cases) {
         MakeAlbum("vvv");

@@ -15,7 +15,8 @@ EditorFace::EditorFace(frmMain& window)
       btnCptFont(window.btnCptFont), btnCoverTitleFont(window.btnCoverTitleFont),
       btnCoverSubtitleFont(window.btnCoverSubtitleFont), TitleBar(window.TitleBar),
       AlbEditBar(window.AlbEditBar), dbEditLeft(window.dbEditLeft), dbEditBottom(window.dbEditBottom),
-      picPage(window.picPage), window_(&window)
+      picPage(window.picPage), ChangedDuringShow(window.ChangedDuringShow), SelAfterShow(window.SelAfterShow),
+      window_(&window)
 {
 }
 
@@ -173,6 +174,30 @@ void EditorFace::AlbEditBar_ItmClick(int32_t Item, const QString& Action) const
 void EditorFace::StartShow(int32_t ShowPhoto, bool Backwards, bool NoCheck) const
 {
     window_->StartShow(ShowPhoto, Backwards, NoCheck);
+}
+void EditorFace::StartPresentation(int32_t ShowPhoto, bool Backwards, bool NoCheck, bool OnStartPage) const
+{
+    window_->StartPresentation(ShowPhoto, Backwards, NoCheck, OnStartPage);
+}
+void EditorFace::StartPresFirst() const
+{
+    window_->StartPresFirst();
+}
+void EditorFace::StartPresLast() const
+{
+    window_->StartPresLast();
+}
+void EditorFace::StartPageView(int32_t WithPhoto, bool OnStartPage, int32_t Sides, bool NoCheck) const
+{
+    window_->StartPageView(WithPhoto, OnStartPage, Sides, NoCheck);
+}
+void EditorFace::RecordTimesFromBegin() const
+{
+    window_->RecordTimesFromBegin();
+}
+void EditorFace::RecordTimesFromCurrent() const
+{
+    window_->RecordTimesFromCurrent();
 }
 
 EditorFace Editor()

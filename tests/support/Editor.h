@@ -122,8 +122,17 @@ public:
     // An item of the album edit bar clicked.
     void AlbEditBar_ItmClick(int32_t Item, const QString& Action) const;
 
-    // The album show from item ShowPhoto.
+    // The album show and the page view, started from the window; what the
+    // show changed of the album, and the item to mark after it.
     void StartShow(int32_t ShowPhoto, bool Backwards, bool NoCheck) const;
+    void StartPresentation(int32_t ShowPhoto, bool Backwards, bool NoCheck, bool OnStartPage) const;
+    void StartPresFirst() const;
+    void StartPresLast() const;
+    void StartPageView(int32_t WithPhoto, bool OnStartPage, int32_t Sides, bool NoCheck) const;
+    void RecordTimesFromBegin() const;
+    void RecordTimesFromCurrent() const;
+    bool& ChangedDuringShow;
+    int32_t& SelAfterShow;
 
 private:
     frmMain* window_;
