@@ -536,7 +536,7 @@ TEST_F(AlbumShow, TheEditorHasTheKeyboardAgainOnceTheShowOrThePageViewCloses)
     const auto activeBecomes = [](forms::Form* form) {
         return TicksUntil([form] { return forms::Screen.ActiveForm() == form; });
     };
-    ASSERT_TRUE(activeBecomes(&M()));
+    ASSERT_TRUE(activeBecomes(&M().Window()));
     // The show (mode 1) and the page view (mode 3), each left with Escape.
     for (int mode : {1, 3}) {
         SCOPED_TRACE(mode);
@@ -548,6 +548,6 @@ TEST_F(AlbumShow, TheEditorHasTheKeyboardAgainOnceTheShowOrThePageViewCloses)
         QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, QString(QChar(27)));
         QApplication::sendEvent(keys, &escape);
         EXPECT_FALSE(forms::IsLoaded<frmPresentation>() || forms::IsLoaded<frmPageView>());
-        EXPECT_TRUE(activeBecomes(&M()));
+        EXPECT_TRUE(activeBecomes(&M().Window()));
     }
 }

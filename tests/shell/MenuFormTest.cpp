@@ -1,5 +1,6 @@
 // The menu window: the items of every popup menu with their captions, key
 // texts and states, and where a click on each item goes.
+#include "QuietStart.h"
 #include "core/CPhoto.h"
 #include "core/QStringPrint.h"
 #include "editing/frmDeleteAlbum.h"
@@ -14,11 +15,12 @@
 #include "photoedit/frmPicSaveSet2.h"
 #include "photoedit/frmTurn.h"
 #include "platform/forms/Dialogs.h"
+#include "shell/QuietStart.h"
 #include "shell/frmEmpty.h"
+#include "shell/frmMain.h"
 #include "show/frmPageView.h"
 #include "show/frmPresentation.h"
 #include "support/ButtonClick.h"
-#include "support/QuietEditor.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -218,7 +220,7 @@ TEST_F(MenuForm, TheAddMenuIsTheFirstOfTheBarAndTheBarIsNeverSeen)
 
 TEST_F(MenuForm, MainWindowCommandsOpenTheirDialogsAndTheAlbum)
 {
-    const testsupport::EditorFace main = shelltest::StartEditorQuietly();
+    frmMain& main = shelltest::LoadMainWindowQuietly();
     frmEmpty& menus = forms::Instance<frmEmpty>();
     // The import dialogs come up modally on the photos page; the user closes them again.
     QStringList imports;
@@ -383,7 +385,7 @@ TEST_F(MenuForm, ShelfCommandsActOnTheSelectedShelf)
 
 TEST_F(MenuForm, PopupsGoThroughTheScriptWithTheirDefaultItem)
 {
-    const testsupport::EditorFace main = shelltest::StartEditorQuietly();
+    frmMain& main = shelltest::LoadMainWindowQuietly();
     frmEmpty& menus = forms::Instance<frmEmpty>();
     QStringList seen;
     frmEmpty::PopupScript = [&](forms::Menu& menu, forms::Menu* defaultItem, int, int, int) {
