@@ -135,17 +135,18 @@ wait_change zoom-right zoom-nearer 0 0 1024 768 || fail "Right did nothing in th
 key Escape
 wait_gone Zoom || fail "Esc did not close the zoom view that just opened"
 wait_focus "Album-Show" || fail "the show did not get the keyboard back from the zoom view"
-# Its corner menu: the pointer on the box in the bottom right corner,
-# between the scroll bars, brings up "Zoom 1:1" and "Zoom schließen"
-# (105 by 73 pixels in the corner) over the view; a click on "Zoom
-# schließen" closes the view.
+# Its corner menu: the pointer on the box in the screen's bottom right
+# corner, between the scroll bars, brings up "Zoom 1:1" and "Zoom
+# schließen" (105 by 73 pixels in the corner) over the view; a click on
+# "Zoom schließen" closes the view. The user looks for the box in the
+# corner of the screen, so it is pointed at there, not where the zoom
+# view happens to lie: a view shrunk or overlapped by a panel fails here.
 key Prior
 wait_for Zoom 30 || fail "Page Up in the show opened no zoom view again"
 wait_focus Zoom || fail "the zoom view does not have the keyboard again, \"$("$xin" focus)\" has it"
 settle
 picture zoom-again
-set -- $(window_place Zoom)
-right=$((${1:-0} + ${3:-1024})) bottom=$((${2:-0} + ${4:-768}))
+right=1024 bottom=768
 "$xin" move $((right - 200)) $((bottom - 200))
 sleep 0.3
 "$xin" move $((right - 8)) $((bottom - 8))      # the corner box
