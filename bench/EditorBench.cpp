@@ -104,8 +104,7 @@ void BM_EditorWindowThread(benchmark::State& state)
         const auto openFromBook = [&](const char* name) {
             QString at = shelf;
             main.Library().GoToFolder(at, false, 1, false, false);
-            const int32_t book =
-                int32_t(main.Library().Regal_AlbumNames.indexOf(QString::fromUtf8(name))) + 1;
+            const int32_t book = int32_t(main.Library().AlbumNames().indexOf(QString::fromUtf8(name))) + 1;
             const double block = LongestBlock([&] { main.Library().OpenAlbumFromBook(book); });
             main.CloseAlbum(false, false);
             return block;

@@ -191,7 +191,7 @@ void BM_ThumbnailStrip(benchmark::State& state)
         QString folder = shelf;
         main.Library().GoToFolder(folder, false, 1, false, false);
         const auto book = [&](const char* name) {
-            return int32_t(main.Library().Regal_AlbumNames.indexOf(QString::fromUtf8(name))) + 1;
+            return int32_t(main.Library().AlbumNames().indexOf(QString::fromUtf8(name))) + 1;
         };
         int32_t largeBook = book("Zehntausend"), smallBook = book("Hundert");
         sys::VirtualClock clock;

@@ -213,5 +213,5 @@ void frmMain::FreeTheSpace()
 
 int32_t frmMain::GetAlbumsCount() const
 {
-    return int32_t(Library().Regal_AlbumNames.size());
+    return int32_t(Library().AlbumNames().size());
 }

@@ -84,7 +84,7 @@ void frmRenameAlbum::Command1_Click()
                       QStringLiteral("Tesmo Korvi"));
         return;
     }
-    const QString folder = Shelf ? Shelf->Regal_aFolder : QString();
+    const QString folder = Shelf ? Shelf->ShelfFolder() : QString();
     if (frmNewAlbum::AlbumNameTooLong(modKorvi::CombinePath(folder, DlgBack_NewName + QStringLiteral(".kvb")),
                                       Widget()))
         return;

@@ -127,12 +127,67 @@ public:
     // The shelves panel's width, tree look and pictures (panel/*.png of PictureFolder).
     void PreparePanel(const QString& PictureFolder);
 
+    // ------------------------------------------------------------ the shown shelf
+    // The shown shelf's folder; SetShelfFolder names it without showing it
+    // (GoToFolder shows a shelf).
+    const QString& ShelfFolder() const { return Regal_aFolder; }
+    void SetShelfFolder(const QString& Folder) { Regal_aFolder = Folder; }
+    // The shown shelf's books: their names and paths (the new-album
+    // placeholder last, with an empty path) and each one's step out of the
+    // shelf, 0 at rest. Book i (1-based) is entry i - 1.
+    const QStringList& AlbumNames() const { return Regal_AlbumNames; }
+    const QStringList& AlbumPaths() const { return Regal_AlbumPaths; }
+    const std::vector<uint8_t>& BookSteps() const { return Regal_AlbumAni; }
+    // Puts the books Names with their Paths on the shelf, all at rest, without
+    // drawing them; none: the empty shelf.
+    void SetBooks(const QStringList& Names, const QStringList& Paths);
+    // Book Book (1-based) stands Step out of the shelf; other books are left alone.
+    void SetBookStep(int32_t Book, uint8_t Step);
+    // The album file AlbumFile, when it stands on the shown shelf, slides back
+    // into it from a step out (after its album was closed).
+    void NudgeBook(const QString& AlbumFile);
+    // The new-album dialog was cancelled: the placeholder is drawn at rest again.
+    void NewAlbumCancelled();
+    // How far a renamed book's own name has faded under the new one, 100 at rest.
+    uint8_t CaptionFade() const { return Regal_BookAni; }
+    void SetCaptionFade(uint8_t Fade) { Regal_BookAni = Fade; }
+    // The book being dragged, that of the last album menu, the one under the
+    // pointer (no button, no click mode); 0 for none.
+    int32_t DraggedBook() const { return Regal_DraggedAlbum; }
+    void SetDraggedBook(int32_t Book) { Regal_DraggedAlbum = Book; }
+    int32_t MenuBook() const { return Regal_MenuAlbum; }
+    void SetMenuBook(int32_t Book) { Regal_MenuAlbum = Book; }
+    int32_t HoveredBook() const { return LastInfoBook; }
+    void SetHoveredBook(int32_t Book) { LastInfoBook = Book; }
+    // While set, a change of the scroll bar by code leaves the view alone.
+    void SetScrollIgnored(bool Ignored) { Regal_IgnoreScroll = Ignored; }
+    // The shelf view's click modes: a click deletes, renames a book
+    // (SetRegalDelMode, SetRegalRenMode below switch them).
+    bool DeleteMode() const { return RegalDelMode; }
+    bool RenameMode() const { return RegalRenMode; }
+    // The shelf tree is being filled (the window's bubbles wait).
+    bool TreeFilling() const { return InitFolderTreeBusy; }
+    void SetTreeFilling(bool Filling) { InitFolderTreeBusy = Filling; }
+    // The book whose info card is due, 0 none.
+    int32_t PendingInfoBook() const { return PendingInfoAlbum; }
+    void SetPendingInfoBook(int32_t Book) { PendingInfoAlbum = Book; }
+    // The shelves panel is slid in; the folder-object chooser is open.
+    bool PanelSlidIn() const { return ShelvesSlidIn; }
+    void SetPanelSlidIn(bool SlidIn) { ShelvesSlidIn = SlidIn; }
+    bool ChooserOpen() const { return FolderObjectListOpen; }
+    void SetChooserOpen(bool Open) { FolderObjectListOpen = Open; }
+    // The folder objects' files: number k (from 1) names FldObjs/<name>.kfd,
+    // the chooser's items carry the numbers; element 0 stays empty.
+    const std::vector<QString>& FolderObjectFileNames() const { return FolderObjectFiles; }
+    void SetFolderObjectFiles(std::vector<QString> Files) { FolderObjectFiles = std::move(Files); }
+    // The folder object of the shown shelf (a number of the files above), 0 none.
+    int32_t FolderObjectNumber() const { return CurrentFolderObject; }
+    void SetFolderObjectNumber(int32_t Number) { CurrentFolderObject = Number; }
+    // The window has entered or left its edit mode: a pending info card is
+    // forgotten; out of it, a click mode ends and a panel that hides itself goes.
+    void EditModeChanged(bool InEditMode);
+
     // ------------------------------------------------------------ the shelf view
-    QString Regal_aFolder;
-    QStringList Regal_AlbumNames;        // names and paths of the shown shelf's albums,
-    QStringList Regal_AlbumPaths;        // the new-album placeholder last
-    std::vector<uint8_t> Regal_AlbumAni; // animation value per book, 0 at rest
-    uint8_t Regal_BookAni = 100;         // overall book animation, 100 at rest
     void GoToFolder(QString& Folder, bool DoAnimate, int32_t Direction, bool NoGimmick, bool DoHideShelves);
     void ShowShelfFullBubble();
     void HideAlbumInfo();
@@ -144,8 +199,6 @@ public:
     // (library/LibraryPageShelf.cpp, LibraryPageRegalDraw.cpp, LibraryPageRegalBook.cpp,
     // LibraryPageRegalScroll.cpp) Book i (1-based) is entry i - 1 of Regal_AlbumNames, Regal_AlbumPaths and
     // Regal_AlbumAni.
-    int32_t Regal_DraggedAlbum = 0;  // book being dragged, 0 none
-    bool Regal_IgnoreScroll = false; // the scroll bar is reset by code
     void SaveAlbumOrder();
     void MoveAlbumEntry(int32_t& FromIndex, int32_t& ToIndex);
     int32_t GetBookPos(int32_t BookIndex, int32_t& Out_Left, int32_t& Out_Top, int32_t& Out_Row,
@@ -156,8 +209,6 @@ public:
     // Draws what the view shows into the buffer; the buffer line of the view's top.
     int32_t RegalViewInBuffer();
     void SlideRegal(int32_t Direction, gdi::HDC ViewDC, gdi::HDC NewDC, int32_t Width, int32_t Height);
-    int32_t Regal_MenuAlbum = 0; // book of the last album context menu
-    int32_t LastInfoBook = 0;    // book under the pointer (no button, no click mode), 0 none
     // The book at view x X and shelf y Y, 0 for none.
     int32_t GetMouseOverBook(int32_t X, int32_t Y) const;
     // Gives the control the custom pointer Name.cur of the program's data (with its hot spot).
@@ -173,9 +224,6 @@ public:
     // ------------------------------------------------------------ library edit bar, album menu, shelves
     // panel (library/LibraryPageLibraryModes.cpp, LibraryPageRegalMouse.cpp, LibraryPageLibraryNewAlbum.cpp,
     //  LibraryPageShelvesPanel.cpp)
-    // The shelf view's delete-on-click and rename-on-click modes.
-    bool RegalDelMode = false;
-    bool RegalRenMode = false;
     // Library edit bar.
     void EditBar_BeforeItmClick(int32_t Item, const QString& Action, bool& NoDraw, bool& Cancel);
     void EditBar_ItmClick(int32_t Item, const QString& Action);
@@ -193,12 +241,25 @@ public:
 
     // ------------------------------------------------------------ shelf tree and folder object
     // (library/LibraryPageShelf.cpp, library/LibraryPageFolderObject.cpp)
-    bool InitFolderTreeBusy = false;
     void InitFolderTree(const QString& SelectPath);
     // Redraws the shelf view of the shown shelf (DoRefresh: bring it to the screen).
     void DrawRegal(bool DoRefresh, bool AlsoIfOnCD = false);
 
-    // ------------------------------------------------------------ the page's state
+private:
+    // ------------------------------------------------------------ the shown shelf's state
+    QString Regal_aFolder;
+    QStringList Regal_AlbumNames;        // names and paths of the shown shelf's albums,
+    QStringList Regal_AlbumPaths;        // the new-album placeholder last
+    std::vector<uint8_t> Regal_AlbumAni; // animation value per book, 0 at rest
+    uint8_t Regal_BookAni = 100;         // fade of a renamed book's own name, 100 at rest
+    int32_t Regal_DraggedAlbum = 0;      // book being dragged, 0 none
+    bool Regal_IgnoreScroll = false;     // the scroll bar is reset by code
+    int32_t Regal_MenuAlbum = 0;         // book of the last album context menu
+    int32_t LastInfoBook = 0;            // book under the pointer (no button, no click mode), 0 none
+    // The shelf view's delete-on-click and rename-on-click modes.
+    bool RegalDelMode = false;
+    bool RegalRenMode = false;
+    bool InitFolderTreeBusy = false;
     // File number k (from 1) -> base name of FldObjs/<name>.kfd; element 0 stays empty.
     std::vector<QString> FolderObjectFiles{QString()};
     int32_t PendingInfoAlbum = 0;      // album whose info popup is pending, 0 none
@@ -206,7 +267,6 @@ public:
     bool FolderObjectListOpen = false; // the folder-object chooser is open
     int32_t CurrentFolderObject = 0;   // folder object of the shown shelf, 0 none
 
-private:
     // The controls, made in this order.
     forms::PictureBox picRegal;
     forms::PictureBox picRegalTemp;

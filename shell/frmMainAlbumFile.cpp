@@ -148,15 +148,11 @@ bool frmMain::OpenAlbum(const QString& FileName, bool IsNew)
         dialog.txtNewName.SetText(QStringLiteral("Neues Album"));
         dialog.txtNewName.SetSelStart(0);
         dialog.txtNewName.SetSelLength(int(dialog.txtNewName.Text().size()));
-        dialog.ToPath = Library().Regal_aFolder;
+        dialog.ToPath = Library().ShelfFolder();
         dialog.ShowModal(this);
         // The dialog is unloaded; its answers are read before it goes.
         if (!dialog.DlgBack_OKClicked) {
-            Library().Regal_BookAni = 100;
-            Library().RegalRedrawAlbum(int32_t(Library().Regal_AlbumNames.size()) - 1, true, false, true,
-                                       QString(), false);
-            if (Library().Settings().AnimateAlbums)
-                Library().BookTimer().SetEnabled(true);
+            Library().NewAlbumCancelled();
             return false;
         }
         Album.Album_Header_Caption = dialog.DlgBack_NewName;

@@ -14,7 +14,6 @@
 #include "platform/forms/Screen.h"
 #include "platform/shell/FileOps.h"
 #include "platform/sys/Memory.h"
-#include "platform/sys/PathInfo.h"
 #include "shell/frmMain.h"
 
 #include <exception>
@@ -83,7 +82,7 @@ void frmMain::ImportAlbum()
         return;
 
     const QString file = chosen.files.first();
-    const QString shelf = Library().Regal_aFolder;
+    const QString shelf = Library().ShelfFolder();
     QString name = modKorvi::GetFilePart(file);
     QString extension;
     if (name.size() > 4 && name.toLower().endsWith(QLatin1String(".kvb"))) {
@@ -133,7 +132,7 @@ void frmMain::ImportAlbum()
     const sys::FileOpResult copied =
         shell::FileOperation(sys::FO_COPY, sources, targets, sys::FOF_MULTIDESTFILES, Widget());
     if (copied.Ok() && !copied.anyAborted) {
-        QString shown = Library().Regal_aFolder;
+        QString shown = Library().ShelfFolder();
         Library().GoToFolder(shown, false, 1, false, false);
     }
 }
@@ -218,18 +217,9 @@ bool frmMain::CloseAlbum(bool AtQuit, bool AfterExport)
 
         if (!AtQuit) {
             ShowFlickerFree();
-            QString shelf = Library().Regal_aFolder;
+            QString shelf = Library().ShelfFolder();
             Library().GoToFolder(shelf, false, 1, false, false);
-            const qsizetype albums = Library().Regal_AlbumPaths.size() - 1; // the placeholder book last
-            if (Library().Settings().AnimateAlbums && albums > 0) {
-                for (qsizetype i = 0; i < albums && size_t(i) < Library().Regal_AlbumAni.size(); ++i) {
-                    if (sys::SamePath(Library().Regal_AlbumPaths[i], Album.Album_FileName)) {
-                        Library().Regal_AlbumAni[size_t(i)] = 24;
-                        Library().tmrRegalAni_Timer();
-                        break;
-                    }
-                }
-            }
+            Library().NudgeBook(Album.Album_FileName);
             ShowPage(0, true);
             forms::DoEvents();
             HideFlickerFree();

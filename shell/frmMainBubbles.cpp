@@ -55,7 +55,7 @@ void frmMain::ShowCurStateBubbles(bool Force)
 
 void frmMain::ShowStateBubbles(int32_t State, bool Force, bool DoWait)
 {
-    if (Library().InitFolderTreeBusy || ShowStateBubblesBusy)
+    if (Library().TreeFilling() || ShowStateBubblesBusy)
         return;
     const modKorvi::BubbleTurn turn(State, Force);
     if (!turn.Due())
@@ -227,21 +227,21 @@ bool InViewMode(frmMain& f, int32_t)
 }
 bool InEditModeListOpen(frmMain& f, int32_t)
 {
-    return f.EditMode && f.Library().FolderObjectListOpen;
+    return f.EditMode && f.Library().ChooserOpen();
 }
 bool InEditModeListClosed(frmMain& f, int32_t)
 {
-    return f.EditMode && !f.Library().FolderObjectListOpen;
+    return f.EditMode && !f.Library().ChooserOpen();
 }
 // The decoration objects below the shelf list: the open chooser, or the
 // switch that opens it; a nice shelf shows them in edit mode only.
 bool FolderObjectListShown(frmMain& f, int32_t State)
 {
-    return State == 11 || (f.Library().FolderObjectListOpen && (State != 15 || f.EditMode));
+    return State == 11 || (f.Library().ChooserOpen() && (State != 15 || f.EditMode));
 }
 bool FolderObjectSwitchShown(frmMain& f, int32_t State)
 {
-    return State != 11 && !f.Library().FolderObjectListOpen && (State != 15 || f.EditMode);
+    return State != 11 && !f.Library().ChooserOpen() && (State != 15 || f.EditMode);
 }
 
 // A row of the bubble table, shown in the states listed. A bubble that explains

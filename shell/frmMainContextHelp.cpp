@@ -29,9 +29,9 @@ QString frmMain::ContextHelpTopic() const
     case 0:
         if (!EditMode)
             return QStringLiteral("usage_lib_view");
-        if (Library().RegalDelMode)
+        if (Library().DeleteMode())
             return QStringLiteral("usage_deletealb");
-        if (Library().RegalRenMode)
+        if (Library().RenameMode())
             return QStringLiteral("usage_renamealb");
         if (!FocusHelpKey.isEmpty())
             return usage + FocusHelpKey;

@@ -211,12 +211,12 @@ void frmMain::SetListBarItems()
 
 void frmMain::SetLibraryBarItems()
 {
-    if (Library().RegalRenMode) {
+    if (Library().RenameMode()) {
         EditBar.InitObjects(2, false);
         EditBar.SetObj(1, DesignObjects.Item(QStringLiteral("EBRenameTitle")));
         EditBar.SetObj(2, DesignObjects.Item(QStringLiteral("EBRenRemCancel")),
                        QStringLiteral("RenameCancel"));
-    } else if (Library().RegalDelMode) {
+    } else if (Library().DeleteMode()) {
         EditBar.InitObjects(2, false);
         EditBar.SetObj(1, DesignObjects.Item(QStringLiteral("EBRemoveTitle")));
         EditBar.SetObj(2, DesignObjects.Item(QStringLiteral("EBRenRemCancel")),

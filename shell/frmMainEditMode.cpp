@@ -105,24 +105,16 @@ void frmMain::ChangeEditModeState(bool NewState)
     }
     EditModeSwitching = true;
     for (;;) {
-        Library().PendingInfoAlbum = 0;
         EditMode = NewState;
-        if (NewState) {
+        if (NewState)
             SetLibraryBarItems();
-        } else {
-            if (Library().Settings().AutoHideShelves)
-                Library().ShelvesSlidIn = false;
-            if (Library().RegalDelMode)
-                Library().SetRegalDelMode(false);
-            else if (Library().RegalRenMode)
-                Library().SetRegalRenMode(false);
-        }
+        Library().EditModeChanged(NewState);
 
         if (SelPage == 0) {
             // The pointer is on the mode's button, not on a book: a hovered
             // book slides back into the shelf, and its info card (shown or
             // pending) goes before the overlay takes the screen's picture.
-            Library().LastInfoBook = 0;
+            Library().SetHoveredBook(0);
             Library().HideAlbumInfo();
             // An open help bubble gets a moment to go.
             if (modKorvi::OpenBubbleCount != 0)
@@ -321,7 +313,7 @@ void frmMain::EditShelvesEnded(const QRect& Closing)
     SetEnabled(true);
     Show();
     // The tree anew: the shown shelf again, or the root when it has gone.
-    Library().InitFolderTree(Library().Regal_aFolder);
+    Library().InitFolderTree(Library().ShelfFolder());
     ShowFlickerFree();
     const QPoint origin = fraFlickerFree.ScreenRect().topLeft();
     modAniOnScreen::AnimateRect(Closing.left() - origin.x(), Closing.top() - origin.y(), Closing.width(),

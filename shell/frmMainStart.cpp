@@ -161,7 +161,7 @@ void frmMain::LoadLibraryAndWelcomeLook()
 {
     Library().LoadSkins(AppPath);
 
-    Library().Regal_BookAni = 100;
+    Library().SetCaptionFade(100);
 
     // Look of the welcome page.
     const QString mainKey = SettingsKey + QStringLiteral("Main");
@@ -224,9 +224,7 @@ void frmMain::PrepareControls()
 void frmMain::PrepareLibraryPage()
 {
     // The shelf shows no albums yet.
-    Library().Regal_AlbumNames.clear();
-    Library().Regal_AlbumPaths.clear();
-    Library().Regal_AlbumAni.clear();
+    Library().SetBooks({}, {});
 
     if (!CfgLibraryPath.isEmpty())
         MakeFolderPath(CfgLibraryPath);

@@ -215,9 +215,10 @@ void frmMain::FillFolderObjectList()
     Library().FolderObjectChooser().Clear();
     Library().FolderObjectChooser().AddItem(QStringLiteral(" (Keines)"));
     Library().FolderObjectChooser().SetItemData(Library().FolderObjectChooser().NewIndex(), 0);
-    FillDataFileList(Library().FolderObjectChooser(), Library().FolderObjectFiles,
-                     modKorvi::AppPath + QStringLiteral("FldObjs"), QStringLiteral("kfd"),
-                     QStringLiteral(" "));
+    std::vector<QString> files;
+    FillDataFileList(Library().FolderObjectChooser(), files, modKorvi::AppPath + QStringLiteral("FldObjs"),
+                     QStringLiteral("kfd"), QStringLiteral(" "));
+    Library().SetFolderObjectFiles(std::move(files));
 }
 
 void frmMain::FillCoverList()

@@ -111,7 +111,7 @@ void frmMain::SaveSettings()
     WriteFlag("Show", "StatusMessages", CfgStatusMessages);
     WriteNumber("Main", "WelcomePage", chkShowAgain.Value());
     WriteFlag("Main", "ExtendedWelcomePage", ExtendedWelcomePage);
-    WriteText("Main", "LastFolder", Library().Regal_aFolder);
+    WriteText("Main", "LastFolder", Library().ShelfFolder());
     WriteFlag("Library", "AutoHide", Library().Settings().AutoHideShelves);
     WriteFlag("Library", "DrawShadows", Library().Settings().DrawShadows);
     WriteFlag("Library", "AnimateAlbums", Library().Settings().AnimateAlbums);

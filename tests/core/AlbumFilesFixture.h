@@ -40,7 +40,7 @@ protected:
         QDir().mkpath(app_);
         modKorvi::AppPath = app_;
         modKorvi::CfgLibraryPath = shelf_;
-        Form().Library().Regal_aFolder = shelf_;
+        Form().Library().SetShelfFolder(shelf_);
         Form().AlbumDisplayName = QStringLiteral("Reise");
     }
     void TearDown() override

@@ -356,7 +356,7 @@ TEST_F(AlbumLifecycle, ImportCopiesTheAlbumWithWhatBelongsToIt)
     // The shelf listed again records its order beside the albums.
     EXPECT_EQ(FilesBelow(shelf_), (QStringList{QStringLiteral("AlbOrder.lst"), QStringLiteral("Album.kvb"),
                                                QStringLiteral("Album_Photos/p.jpg")}));
-    EXPECT_TRUE(Form().Library().Regal_AlbumNames.contains(QStringLiteral("Album")));
+    EXPECT_TRUE(Form().Library().AlbumNames().contains(QStringLiteral("Album")));
 
     // Cancelled: nothing happens.
     forms::ScriptedDialogs cancel;
@@ -474,5 +474,5 @@ TEST_F(AlbumLifecycle, ImportFromTheShownShelfNamesTheCopyOnce)
                            QStringLiteral("Album - Kopie.ktb"), QStringLiteral("Album - Kopie.kvb"),
                            QStringLiteral("Album - Kopie_Photos/p.jpg"), QStringLiteral("Album.ktb"),
                            QStringLiteral("Album.kvb"), QStringLiteral("Album_Photos/p.jpg")}));
-    EXPECT_TRUE(Form().Library().Regal_AlbumNames.contains(QStringLiteral("Album - Kopie")));
+    EXPECT_TRUE(Form().Library().AlbumNames().contains(QStringLiteral("Album - Kopie")));
 }

@@ -132,7 +132,7 @@ protected:
     {
         switch (way) {
         case Way::Import:
-            Form().Library().Regal_aFolder = Target();
+            Form().Library().SetShelfFolder(Target());
             Form().ImportAlbum();
             break;
         case Way::ExportPlain:
@@ -161,7 +161,7 @@ protected:
             EXPECT_FALSE(Form().SaveAlbumAs());
             break;
         case Way::NewAlbum:
-            Form().Library().Regal_aFolder = Target();
+            Form().Library().SetShelfFolder(Target());
             frmNewAlbum::ScriptedUser = [](frmNewAlbum& dialog) {
                 dialog.Show();
                 testsupport::RetypeText(dialog.txtNewName, QStringLiteral("Album"));
@@ -180,7 +180,7 @@ protected:
                 testsupport::ClickButton(dialog.Command1);
             };
             Form().Library().RenameAlbum(
-                int32_t(Form().Library().Regal_AlbumNames.indexOf(QStringLiteral("Anders"))) + 1);
+                int32_t(Form().Library().AlbumNames().indexOf(QStringLiteral("Anders"))) + 1);
             break;
         }
         case Way::Drop:
@@ -259,7 +259,7 @@ TEST_F(AlbumNameCheck, EveryWayIntoAFolderAsksTheSameAndReplacesWholeOrNotAtAll)
         shelltest::LoadMainWindowQuietly();
         modKorvi::AppPath = app_;
         modKorvi::CfgLibraryPath = shelf_;
-        Form().Library().Regal_aFolder = shelf_;
+        Form().Library().SetShelfFolder(shelf_);
         MakeSource(c.way);
 
         const QString old = Target() + QStringLiteral("/Album");
@@ -351,8 +351,8 @@ TEST_F(AlbumNameCheck, BackslashesBelongToTheNameAndNeverLeadIntoAnotherShelf)
         // Listed on its shelf under its whole name.
         QString folder = shelf_;
         Form().Library().GoToFolder(folder, false, 1, false, false);
-        EXPECT_TRUE(Form().Library().Regal_AlbumNames.contains(name))
-            << Form().Library().Regal_AlbumNames.join(u',').toStdString();
+        EXPECT_TRUE(Form().Library().AlbumNames().contains(name))
+            << Form().Library().AlbumNames().join(u',').toStdString();
 
         // Opened: its caption and its photo.
         ASSERT_TRUE(Form().OpenAlbum(album, false));
@@ -387,7 +387,7 @@ TEST_F(AlbumNameCheck, BackslashesBelongToTheNameAndNeverLeadIntoAnotherShelf)
         Form().SelPage = 0;
         folder = shelf_;
         Form().Library().GoToFolder(folder, false, 1, false, false);
-        const qsizetype book = Form().Library().Regal_AlbumNames.indexOf(name);
+        const qsizetype book = Form().Library().AlbumNames().indexOf(name);
         ASSERT_GE(book, 0);
         frmDeleteAlbum::ScriptedUser = [](frmDeleteAlbum& dialog) { dialog.Command1.Click(); };
         {
@@ -408,7 +408,7 @@ TEST_F(AlbumNameCheck, BackslashesBelongToTheNameAndNeverLeadIntoAnotherShelf)
     Write(shelf_ + QStringLiteral("/X/Y/Fremd.kvb"), "<Header>\r\n</Header>\r\n");
     QString folder = shelf_ + QStringLiteral("/X\\Y");
     Form().Library().GoToFolder(folder, false, 1, false, false);
-    EXPECT_TRUE(Form().Library().Regal_AlbumNames.contains(QStringLiteral("Eigen")));
-    EXPECT_FALSE(Form().Library().Regal_AlbumNames.contains(QStringLiteral("Fremd")));
+    EXPECT_TRUE(Form().Library().AlbumNames().contains(QStringLiteral("Eigen")));
+    EXPECT_FALSE(Form().Library().AlbumNames().contains(QStringLiteral("Fremd")));
     EXPECT_EQ(Form().Library().ShelfLabel(), QStringLiteral("X\\Y"));
 }

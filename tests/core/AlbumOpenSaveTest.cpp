@@ -39,7 +39,7 @@ protected:
         shelf_ = testsupport::HomeDir() + QStringLiteral("/Alben");
         QDir().mkpath(shelf_);
         modKorvi::CfgLibraryPath = shelf_;
-        Form().Library().Regal_aFolder = shelf_;
+        Form().Library().SetShelfFolder(shelf_);
         // The design list as start-up fills it.
         Form().lstDesign.Clear();
         Form().CoverDesignNames = {QString(), QStringLiteral("Default"), QStringLiteral("Holz")};
@@ -535,7 +535,7 @@ TEST_F(AlbumOpenSave, NewAlbumThroughTheDialog)
 TEST_F(AlbumOpenSave, NewAlbumCancelled)
 {
     frmNewAlbum::ScriptedUser = [](frmNewAlbum& dialog) { dialog.Command2_Click(); };
-    Form().Library().Regal_BookAni = 40;
+    Form().Library().SetCaptionFade(40);
     // One step to undo, one to redo.
     shelltest::EditorAlbum().PushUndoStep(std::make_shared<CUndoStep>());
     shelltest::EditorAlbum().PushUndoStep(std::make_shared<CUndoStep>());
@@ -545,7 +545,7 @@ TEST_F(AlbumOpenSave, NewAlbumCancelled)
     // The previous album's history is gone even so.
     EXPECT_EQ(shelltest::EditorAlbum().UndoSteps().Count(), 0);
     EXPECT_EQ(shelltest::EditorAlbum().RedoSteps().Count(), 0);
-    EXPECT_EQ(Form().Library().Regal_BookAni, 100);
+    EXPECT_EQ(Form().Library().CaptionFade(), 100);
     EXPECT_TRUE(Form().Library().BookTimer().Enabled());
     EXPECT_EQ(Form().Album.Album_FileName, QString());
 }

@@ -215,7 +215,7 @@ TEST_F(AlbumTwoEditors, TheLibraryNeitherDeletesNorRenamesAnAlbumOpenElsewhere)
         Write(shelf_ + QStringLiteral("/Reise_Photos/a.jpg"), "a");
         QString folder = shelf_;
         Form().Library().GoToFolder(folder, false, 1, false, false);
-        const int32_t book = int32_t(Form().Library().Regal_AlbumNames.indexOf(QStringLiteral("Reise"))) + 1;
+        const int32_t book = int32_t(Form().Library().AlbumNames().indexOf(QStringLiteral("Reise"))) + 1;
         ASSERT_GE(book, 1);
         bool asked = false;
         frmDeleteAlbum::ScriptedUser = [&](frmDeleteAlbum& dialog) {

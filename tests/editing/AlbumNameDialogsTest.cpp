@@ -104,7 +104,7 @@ protected:
         shelf_ = testsupport::HomeDir() + QStringLiteral("/Alben");
         QDir().mkpath(shelf_);
         modKorvi::CfgLibraryPath = shelf_;
-        M().Library().Regal_aFolder = shelf_;
+        M().Library().SetShelfFolder(shelf_);
     }
     void TearDown() override
     {
@@ -239,8 +239,7 @@ TEST_F(AlbumNames, RenamingRefusesANameTooLongAndKeepsAnUnchangedOne)
             dialogs.Answer(forms::vbOK);
         forms::ScopedDialogHandler scope(dialogs);
         frmRenameAlbum::ScriptedUser = [&](frmRenameAlbum& d) { TypeAndConfirm(d, c.name); };
-        M().Library().RenameAlbum(int32_t(M().Library().Regal_AlbumNames.indexOf(QStringLiteral("Kurz"))) +
-                                  1);
+        M().Library().RenameAlbum(int32_t(M().Library().AlbumNames().indexOf(QStringLiteral("Kurz"))) + 1);
         const QString kept = c.fits ? c.name : QStringLiteral("Kurz");
         EXPECT_TRUE(QFile::exists(shelf_ + u'/' + kept + QStringLiteral(".kvb")));
         EXPECT_TRUE(QFile::exists(shelf_ + u'/' + kept + QStringLiteral("_Photos/p.jpg")));
@@ -266,7 +265,7 @@ TEST_F(AlbumNames, RenamingRefusesANameTooLongAndKeepsAnUnchangedOne)
         EXPECT_EQ(d.txtNewName.Text(), name);
         TypeAndConfirm(d, name, false);
     };
-    M().Library().RenameAlbum(int32_t(M().Library().Regal_AlbumNames.indexOf(name)) + 1);
+    M().Library().RenameAlbum(int32_t(M().Library().AlbumNames().indexOf(name)) + 1);
     EXPECT_EQ(Listed(), (QStringList{name + QStringLiteral(".kvb"), name + QStringLiteral("_Photos")}));
     EXPECT_TRUE(Prompts(dialogs).isEmpty()) << Prompts(dialogs).join(u'\n').toStdString();
 }

@@ -57,16 +57,16 @@ TEST_F(ShelfOrder, ListingTakesOnlyAlbumFiles)
         Album(QString::fromUtf8(name));
     QDir().mkpath(shelf_ + QStringLiteral("/Ordner.kvb"));
     List();
-    EXPECT_EQ(F().Library().Regal_AlbumNames, (QStringList{"Garten", "Urlaub"}));
-    EXPECT_EQ(F().Library().Regal_AlbumPaths, (QStringList{shelf_ + "/Garten.KVB", shelf_ + "/Urlaub.kvb"}));
-    EXPECT_EQ(F().Library().Regal_AlbumAni, (std::vector<uint8_t>{0, 0}));
+    EXPECT_EQ(F().Library().AlbumNames(), (QStringList{"Garten", "Urlaub"}));
+    EXPECT_EQ(F().Library().AlbumPaths(), (QStringList{shelf_ + "/Garten.KVB", shelf_ + "/Urlaub.kvb"}));
+    EXPECT_EQ(F().Library().BookSteps(), (std::vector<uint8_t>{0, 0}));
     EXPECT_EQ(F().Library().ShelfLabel(), QStringLiteral("Alben"));
 
     // In edit mode the placeholder book comes last, and is never written.
     F().EditMode = true;
     List();
-    EXPECT_EQ(F().Library().Regal_AlbumNames, (QStringList{"Garten", "Urlaub", "Neues Album erstellen"}));
-    EXPECT_EQ(F().Library().Regal_AlbumPaths.last(), QString());
+    EXPECT_EQ(F().Library().AlbumNames(), (QStringList{"Garten", "Urlaub", "Neues Album erstellen"}));
+    EXPECT_EQ(F().Library().AlbumPaths().last(), QString());
     F().Library().SaveAlbumOrder();
     EXPECT_EQ(ReadOrder(), QByteArray("Garten\r\nUrlaub\r\n"));
 }
@@ -137,10 +137,10 @@ TEST_F(ShelfOrder, MergeTable)
             ASSERT_TRUE(file.setFileTime(past, QFileDevice::FileModificationTime));
         }
         List();
-        EXPECT_EQ(F().Library().Regal_AlbumNames, c.order);
-        for (qsizetype i = 0; i < F().Library().Regal_AlbumNames.size(); ++i)
-            EXPECT_EQ(QFileInfo(F().Library().Regal_AlbumPaths[i]).completeBaseName(),
-                      F().Library().Regal_AlbumNames[i]);
+        EXPECT_EQ(F().Library().AlbumNames(), c.order);
+        for (qsizetype i = 0; i < F().Library().AlbumNames().size(); ++i)
+            EXPECT_EQ(QFileInfo(F().Library().AlbumPaths()[i]).completeBaseName(),
+                      F().Library().AlbumNames()[i]);
         if (c.rewritten) {
             EXPECT_EQ(ReadOrder(), *c.rewritten);
         } else {
@@ -153,12 +153,12 @@ TEST_F(ShelfOrder, MergeTable)
 TEST_F(ShelfOrder, EmptyShelfNeitherReadsNorWritesTheFile)
 {
     List();
-    EXPECT_TRUE(F().Library().Regal_AlbumNames.isEmpty());
+    EXPECT_TRUE(F().Library().AlbumNames().isEmpty());
     EXPECT_FALSE(QFileInfo::exists(OrderFile()));
     // A shelf folder that is not there is an empty shelf.
     QString gone = shelf_ + QStringLiteral("/weg");
     F().Library().GoToFolder(gone, false, 1, false, false);
-    EXPECT_TRUE(F().Library().Regal_AlbumNames.isEmpty());
+    EXPECT_TRUE(F().Library().AlbumNames().isEmpty());
     EXPECT_EQ(F().Library().ShelfLabel(), QStringLiteral("weg"));
 }
 
@@ -173,16 +173,16 @@ TEST_F(ShelfOrder, MoveAlbumEntryBothWays)
                             {0, 2, {"A", "B", "C", "D", "E"}}, {2, 6, {"A", "B", "C", "D", "E"}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.from << " -> " << c.to);
-        F().Library().Regal_AlbumNames = {"A", "B", "C", "D", "E"};
-        F().Library().Regal_AlbumPaths = {"/s/A.kvb", "/s/B.kvb", "/s/C.kvb", "/s/D.kvb", "/s/E.kvb"};
-        F().Library().Regal_AlbumAni = {1, 2, 3, 4, 5};
+        F().Library().SetBooks({"A", "B", "C", "D", "E"},
+                               {"/s/A.kvb", "/s/B.kvb", "/s/C.kvb", "/s/D.kvb", "/s/E.kvb"});
+        for (int32_t book = 1; book <= 5; ++book)
+            F().Library().SetBookStep(book, uint8_t(book));
         int32_t from = c.from, to = c.to;
         F().Library().MoveAlbumEntry(from, to);
-        EXPECT_EQ(F().Library().Regal_AlbumNames, c.order);
+        EXPECT_EQ(F().Library().AlbumNames(), c.order);
         for (qsizetype i = 0; i < 5; ++i)
-            EXPECT_EQ(F().Library().Regal_AlbumPaths[i], QStringLiteral("/s/%1.kvb").arg(c.order[i]));
-        EXPECT_EQ(F().Library().Regal_AlbumAni, (std::vector<uint8_t>{1, 2, 3, 4, 5}))
-            << "steps stay in place";
+            EXPECT_EQ(F().Library().AlbumPaths()[i], QStringLiteral("/s/%1.kvb").arg(c.order[i]));
+        EXPECT_EQ(F().Library().BookSteps(), (std::vector<uint8_t>{1, 2, 3, 4, 5})) << "steps stay in place";
     }
 }
 

@@ -108,7 +108,7 @@ protected:
     }
     QByteArray ShelfFile()
     {
-        QFile f(M().Library().Regal_aFolder + QStringLiteral("/FldObj.ini"));
+        QFile f(M().Library().ShelfFolder() + QStringLiteral("/FldObj.ini"));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(none)");
     }
     // A pixel of the shelf at (x, y) of the object standing on it.
@@ -184,7 +184,7 @@ TEST_F(ShelfPage, FolderObjectChosenThroughTheChooserShowsTheUsersPhotoInItsFram
     // The shelf is read back when it is shown again.
     dialogs_.next = photo;
     ChooseRow(QStringLiteral(" Bilderrahmen"));
-    QString shelf = M().Library().Regal_aFolder;
+    QString shelf = M().Library().ShelfFolder();
     M().Library().GoToFolder(shelf, false, 1, false, false);
     EXPECT_EQ(M().Library().FolderObjectChooser().Text(), QStringLiteral(" Bilderrahmen"));
     ASSERT_TRUE(M().Library().ShelfFolderObject());
@@ -243,7 +243,7 @@ TEST_F(ShelfPage, AShelfOfThreeThousandAlbumsShowsItsBooksAllAlongIt)
     QString folder = shelf;
     M().Library().GoToFolder(folder, false, 1, false, false);
     forms::DoEvents();
-    ASSERT_EQ(M().Library().Regal_AlbumNames.size(), 3000);
+    ASSERT_EQ(M().Library().AlbumNames().size(), 3000);
     ASSERT_TRUE(M().Library().ShelfScroll().Enabled());
     ASSERT_GT(M().Library().RowCount() * 350, gdi::kMaxSurfaceSide) << "the shelf is taller than a surface";
     ASSERT_TRUE(M().Library().Skin());
@@ -345,7 +345,7 @@ TEST_F(ShelfPage, AHoveredBookSlidesBackAfterTheModeChanges)
     for (const bool toEdit : {true, false}) {
         SCOPED_TRACE(toEdit ? "into edit mode" : "back to view mode");
         ASSERT_EQ(M().SelPage, 0);
-        ASSERT_GE(M().Library().Regal_AlbumAni.size(), 1u);
+        ASSERT_GE(M().Library().BookSteps().size(), 1u);
         int32_t left = 0, top = 0, row = 0, col = 0;
         M().Library().GetBookPos(1, left, top, row, col);
         Mouse(M().Library().ShelfView().Widget(), QEvent::MouseMove, away);

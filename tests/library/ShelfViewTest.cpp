@@ -85,6 +85,13 @@ protected:
         F().Library().GoToFolder(folder, false, 1, false, false);
     }
 
+    // Every book of the shown shelf stands at rest.
+    void RestBooks()
+    {
+        for (size_t book = 1; book <= F().Library().BookSteps().size(); ++book)
+            F().Library().SetBookStep(int32_t(book), 0);
+    }
+
     QRgb Buffer(int x, int y) const
     {
         return form_->Library().ShelfBuffer().Surface().pixel(x, y) | 0xFF000000u;
@@ -256,12 +263,12 @@ TEST_F(ShelfView, PlaceholderAtRestAndAnAlbumAlone)
     Shelf(1);
     F().EditMode = true;
     F().Library().Settings().DrawShadows = false;
-    F().Library().Regal_BookAni = 0;
+    F().Library().SetCaptionFade(0);
     Show(640, 700);
     const int L2 = 29 + 75, T = 25;
     EXPECT_EQ(Buffer(L2 + 10, T + 150), Skin(674 + 10, 118 + 150));
     EXPECT_EQ(Buffer(L2 + 75 + 10, T + 20), Skin(749 + 10, 118 + 20));
-    F().Library().Regal_BookAni = 100;
+    F().Library().SetCaptionFade(100);
 }
 
 TEST_F(ShelfView, SpineTextPlaceAndEllipsis)
@@ -391,9 +398,9 @@ TEST_F(ShelfView, ScrollingCopiesTheBufferWithATopShadow)
     // A reset while the shelf ignores the scroll bar leaves the view alone.
     F().Library().ShelfScroll().SetValue(300);
     const QImage before = view.copy();
-    F().Library().Regal_IgnoreScroll = true;
+    F().Library().SetScrollIgnored(true);
     F().Library().ShelfScroll().SetValue(0);
-    F().Library().Regal_IgnoreScroll = false;
+    F().Library().SetScrollIgnored(false);
     EXPECT_EQ(F().Library().ShelfView().Surface(), before);
 }
 
@@ -457,7 +464,7 @@ TEST_F(ShelfView, ShelfClickSlidesFromItsDirection)
     F().Library().ShelfView().Move(0, 0, 401, 400);
     F().Library().ShelfTree().Move(0, 0, 200, 300);
     F().Library().InitFolderTree(shelf_ + QStringLiteral("/B"));
-    ASSERT_EQ(F().Library().Regal_aFolder, shelf_ + QStringLiteral("/B"));
+    ASSERT_EQ(F().Library().ShelfFolder(), shelf_ + QStringLiteral("/B"));
 
     QTreeWidget* tree = qobject_cast<QTreeWidget*>(F().Library().ShelfTree().Widget());
     if (!tree)
@@ -489,7 +496,7 @@ TEST_F(ShelfView, ShelfClickSlidesFromItsDirection)
         const QList<QTreeWidgetItem*> items = tree->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
         ASSERT_EQ(items.size(), 1);
         tree->setCurrentItem(items.first());
-        EXPECT_EQ(F().Library().Regal_aFolder, key);
+        EXPECT_EQ(F().Library().ShelfFolder(), key);
         ASSERT_FALSE(first.isNull()) << "no slide";
         // Which edge of frame 1 still shows the old picture, moved by one pixel?
         EXPECT_EQ(first.pixel(0, 200) == oldPx(1, 200), c.direction == 1);
@@ -517,7 +524,7 @@ TEST_F(ShelfView, BookUnderThePointer)
     for (const Case& c : cases)
         EXPECT_EQ(F().Library().GetMouseOverBook(c.x, c.y), c.book) << c.x << ", " << c.y;
     // A pulled-out book is hit at its standing place.
-    F().Library().Regal_AlbumAni[0] = 57;
+    F().Library().SetBookStep(1, 57);
     EXPECT_EQ(F().Library().GetMouseOverBook(30, 30), 1);
 }
 
@@ -570,7 +577,7 @@ TEST_F(ShelfView, ClickDispatchByModeAndBook)
             EXPECT_EQ(F().Album.Album_IsNew, c.opened == "Neu");
             Show(640, 700); // back on the shelf
         }
-        EXPECT_EQ(F().Library().RegalDelMode || F().Library().RegalRenMode, c.modeAfter);
+        EXPECT_EQ(F().Library().DeleteMode() || F().Library().RenameMode(), c.modeAfter);
     }
 
     // Pressed on book 3, released over book 1: book 3 opens; a press on the
@@ -589,7 +596,7 @@ TEST_F(ShelfView, ClickDispatchByModeAndBook)
 
     // Without the book animation a press pulls the book out at once.
     Press(BookPoint(1).x(), BookPoint(1).y());
-    EXPECT_EQ(F().Library().Regal_AlbumAni[0], 21);
+    EXPECT_EQ(F().Library().BookSteps()[0], 21);
     frmDeleteAlbum::ScriptedUser = nullptr;
     frmRenameAlbum::ScriptedUser = nullptr;
     frmNewAlbum::ScriptedUser = nullptr;
@@ -639,10 +646,10 @@ TEST_F(ShelfView, ClickModesShowTheirHandAndMark)
     const auto cyanness = [](QRgb c) { return (qGreen(c) + qBlue(c)) / 2 - qRed(c); };
     EXPECT_GT(redness(at(2)), redness(before) + 40);
     EXPECT_GT(redness(at(2, middle)), redness(beforeMiddle) + 25) << "the whole book is marked";
-    EXPECT_EQ(F().Library().LastInfoBook, 0) << "no hover pull-out in a click mode";
+    EXPECT_EQ(F().Library().HoveredBook(), 0) << "no hover pull-out in a click mode";
     // The rename mode takes over: the red mark goes, the other mode is off.
     F().Library().SetRegalRenMode(true);
-    EXPECT_FALSE(F().Library().RegalDelMode);
+    EXPECT_FALSE(F().Library().DeleteMode());
     EXPECT_EQ(at(2), before);
     const QRgb before1 = at(1);
     const QRgb before1Middle = at(1, middle);
@@ -677,8 +684,8 @@ TEST_F(ShelfView, RightClickOffersTheAlbumMenuWithTheModesCommandBold)
     EXPECT_EQ(seen, (QStringList{"AlbumContextMenu|Album &umbenennen...", "AlbumContextMenu|&Album öffnen",
                                  "AlbumContextMenu|Album &löschen..."}));
     ExpectOpened("A02");
-    EXPECT_EQ(F().Library().Regal_AlbumAni[1], 0) << "opened from the menu without the pull-out";
-    EXPECT_FALSE(F().Library().RegalDelMode);
+    EXPECT_EQ(F().Library().BookSteps()[1], 0) << "opened from the menu without the pull-out";
+    EXPECT_FALSE(F().Library().DeleteMode());
     frmEmpty::PopupScript = nullptr;
 }
 
@@ -688,30 +695,63 @@ TEST_F(ShelfView, AnimationSteps)
     F().EditMode = true;
     F().Library().Settings().DrawShadows = false;
     Show(640, 700);
-    auto& steps = F().Library().Regal_AlbumAni;
+    const std::vector<uint8_t>& steps = F().Library().BookSteps();
     // The hovered book slides out to 21 in seven steps and stays; the others slide back.
-    steps = {24, 0, 9, 0, 0};
-    F().Library().LastInfoBook = 2;
+    ASSERT_EQ(steps.size(), 5u);
+    const uint8_t start[] = {24, 0, 9, 0, 0};
+    for (int32_t book = 1; book <= 5; ++book)
+        F().Library().SetBookStep(book, start[book - 1]);
+    F().Library().SetHoveredBook(2);
     for (int k = 0; k < 10; ++k)
         F().Library().tmrRegalAni_Timer();
     EXPECT_EQ(steps, (std::vector<uint8_t>{0, 21, 0, 0, 0}));
     // With shadows off the placeholder stays.
-    F().Library().LastInfoBook = 5;
+    F().Library().SetHoveredBook(5);
     F().Library().tmrRegalAni_Timer();
     EXPECT_EQ(steps[4], 0);
     EXPECT_EQ(steps[1], 18);
     // Nothing moves in a click mode, during a drag or under a help bubble.
     const auto frozen = steps;
-    F().Library().RegalDelMode = true;
+    F().Library().SetRegalDelMode(true);
     F().Library().tmrRegalAni_Timer();
-    F().Library().RegalDelMode = false;
-    F().Library().Regal_DraggedAlbum = 1;
+    F().Library().SetRegalDelMode(false);
+    F().Library().SetDraggedBook(1);
     F().Library().tmrRegalAni_Timer();
-    F().Library().Regal_DraggedAlbum = 0;
+    F().Library().SetDraggedBook(0);
     modKorvi::OpenBubbleCount = 1;
     F().Library().tmrRegalAni_Timer();
     modKorvi::OpenBubbleCount = 0;
     EXPECT_EQ(steps, frozen);
+}
+
+// The book of an album just closed comes out of the shelf a little and
+// slides back; another album file, or books that do not move, leave the shelf alone.
+TEST_F(ShelfView, TheClosedAlbumsBookSlidesBackIntoTheShelf)
+{
+    struct Case {
+        const char* name;
+        QString file;
+        bool animate;
+        std::vector<uint8_t> steps; // after the nudge and its first step back
+    };
+    Shelf(3);
+    const Case cases[] = {
+        {"its book", shelf_ + QStringLiteral("/A02.kvb"), true, {0, 21, 0, 0}},
+        {"the same file by another path", shelf_ + QStringLiteral("/./A03.kvb"), true, {0, 0, 21, 0}},
+        {"an album of another shelf", testsupport::HomeDir() + QStringLiteral("/A02.kvb"), true, {0, 0, 0, 0}},
+        {"books that do not move", shelf_ + QStringLiteral("/A02.kvb"), false, {0, 0, 0, 0}},
+    };
+    F().EditMode = true;
+    F().Library().Settings().DrawShadows = false;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        F().Library().Settings().AnimateAlbums = c.animate;
+        Show(640, 700);
+        RestBooks();
+        F().Library().SetHoveredBook(0);
+        F().Library().NudgeBook(c.file);
+        EXPECT_EQ(F().Library().BookSteps(), c.steps);
+    }
 }
 
 TEST_F(ShelfView, OpenSequencePullsTheBookOutAndEndsUnderAHelpBubble)
@@ -723,14 +763,14 @@ TEST_F(ShelfView, OpenSequencePullsTheBookOutAndEndsUnderAHelpBubble)
     for (const int bubbles : {0, 1}) {
         SCOPED_TRACE(bubbles);
         Show(640, 700);
-        F().Library().Regal_AlbumAni.assign(3, 0);
+        RestBooks();
         modKorvi::OpenBubbleCount += bubbles; // the animation step stands still
         sys::VirtualClock clock;
         Click(BookPoint(2).x(), BookPoint(2).y());
         modKorvi::OpenBubbleCount -= bubbles;
         ExpectOpened("A02");
         EXPECT_FALSE(F().Album.Album_IsNew);
-        EXPECT_EQ(F().Library().Regal_AlbumAni[1], 57);
+        EXPECT_EQ(F().Library().BookSteps()[1], 57);
         // 19 paced steps of 40 ms and two outlines of about 0.2 s each.
         EXPECT_GE(clock.Now() - 1000.0, 19 * 0.04);
         EXPECT_LT(clock.Now() - 1000.0, 3.0);
@@ -751,7 +791,7 @@ TEST_F(ShelfView, TheWindowsEventsRunBetweenTheFramesOfABookOpening)
     F().Library().Settings().AnimateAlbums = true;
     F().Library().Settings().AnimateOpenAlbum = true;
     Show(640, 700);
-    F().Library().Regal_AlbumAni.assign(3, 0);
+    RestBooks();
     int pullOut = 0, outline = 0;
     bool cardShown = false;
     QTimer turns;
@@ -764,9 +804,9 @@ TEST_F(ShelfView, TheWindowsEventsRunBetweenTheFramesOfABookOpening)
             ++outline;
         // The info card of another book comes due in the middle of the outline.
         if (shelf.OpeningAnimates() && shelf.OpeningBook() == 0) {
-            shelf.LastInfoBook = 3;
+            shelf.SetHoveredBook(3);
             shelf.InfoCardTimer().OnTimer();
-            shelf.LastInfoBook = 0;
+            shelf.SetHoveredBook(0);
             cardShown = cardShown || F().Library().AlbumInfoCard().Visible();
         }
     });
@@ -792,11 +832,11 @@ TEST_F(ShelfView, PulledOutFirstBookShowsItsEdgeOverTheDockedPanel)
     for (const bool autoHide : {false, true}) {
         SCOPED_TRACE(autoHide ? "panel hides itself" : "panel docked");
         F().Library().Settings().AutoHideShelves = autoHide;
-        F().Library().ShelvesSlidIn = false;
+        F().Library().SetPanelSlidIn(false);
         Show(640, 700);
         F().Library().ShelvesPanel().Move(0, 0, 210, 700);
         F().Library().ShelfView().Move(210, 0, 640, 700);
-        F().Library().Regal_AlbumAni.assign(3, 0);
+        RestBooks();
         sys::VirtualClock clock;
         Click(BookPoint(1).x(), BookPoint(1).y());
         ExpectOpened("A01");
@@ -837,7 +877,7 @@ TEST_F(ShelfView, ABookThatDidNotOpenStandsInTheShelfAgain)
     Show(640, 700);
     F().Library().ShelvesPanel().Move(0, 0, 210, 700);
     F().Library().ShelfView().Move(210, 0, 640, 700);
-    F().Library().Regal_AlbumAni.assign(3, 0);
+    RestBooks();
     const QImage still = F().Library().ShelfView().Surface().copy();
     // The album went away after the shelf was listed: opening it ends in a
     // message, while the book is still pulled out over the panel.
@@ -861,7 +901,7 @@ TEST_F(ShelfView, ABookThatDidNotOpenStandsInTheShelfAgain)
     EXPECT_TRUE(dialogs.prompts[0].startsWith(QStringLiteral("Das gewählte Album wurde nicht gefunden")));
     ASSERT_TRUE(dialogs.edgeShown) << "the book was pulled out over the panel while the album opened";
     EXPECT_EQ(F().Album.Album_FileName, QString());
-    EXPECT_EQ(F().Library().Regal_AlbumAni[0], 0);
+    EXPECT_EQ(F().Library().BookSteps()[0], 0);
     EXPECT_FALSE(F().Library().EdgeStrip().Visible()) << "no edge of the book stays over the panel";
     EXPECT_EQ(F().Library().ShelfView().Surface(), still) << "the book stands in the shelf again";
 }
@@ -873,7 +913,7 @@ TEST_F(ShelfView, HiddenPanelFollowsThePointerToTheLeftEdge)
     Shelf(3);
     F().EditMode = false;
     F().Library().Settings().AutoHideShelves = true;
-    F().Library().ShelvesSlidIn = false;
+    F().Library().SetPanelSlidIn(false);
     F().Library().Settings().DrawShadows = false;
     Show(640, 700);
     F().Library().ShelvesPanel().Move(0, 0, 210, 700);
@@ -892,7 +932,7 @@ TEST_F(ShelfView, HiddenPanelFollowsThePointerToTheLeftEdge)
 
     Hover(5, 300);
     ASSERT_EQ(frames.size(), 14);
-    EXPECT_TRUE(F().Library().ShelvesSlidIn);
+    EXPECT_TRUE(F().Library().PanelSlidIn());
     EXPECT_TRUE(F().Library().ShelvesPanel().Visible());
     EXPECT_EQ(frames.first().left, -210 + 42) << "a cubic ease: a fifth of the way after the first frame";
     EXPECT_EQ(frames.last().left, 0);
@@ -907,7 +947,7 @@ TEST_F(ShelfView, HiddenPanelFollowsThePointerToTheLeftEdge)
     // Away from the edge: the panel's picture slides out of the view.
     Hover(300, 300);
     ASSERT_EQ(frames.size(), 14);
-    EXPECT_FALSE(F().Library().ShelvesSlidIn);
+    EXPECT_FALSE(F().Library().PanelSlidIn());
     EXPECT_FALSE(F().Library().ShelvesPanel().Visible());
     EXPECT_NE(frames.first().view.pixel(100, 300) | 0xFF000000u, Buffer(100, 300))
         << "the panel still covers it";
@@ -978,7 +1018,7 @@ TEST_F(ShelfView, DeletingAnAlbumGoesToTheTrashUnlessSaidOtherwise)
         order.close();
         F().EditMode = true;
         Show(640, 700);
-        ASSERT_EQ(F().Library().Regal_AlbumNames.mid(0, 3), (QStringList{"Zuletzt", "Urlaub", "Anfang"}));
+        ASSERT_EQ(F().Library().AlbumNames().mid(0, 3), (QStringList{"Zuletzt", "Urlaub", "Anfang"}));
         frmDeleteAlbum::ScriptedUser = [&](frmDeleteAlbum& d) {
             EXPECT_EQ(d.lblAlbumName.Caption(), QStringLiteral("Urlaub"));
             EXPECT_TRUE(d.Check2.Visible());
@@ -990,7 +1030,7 @@ TEST_F(ShelfView, DeletingAnAlbumGoesToTheTrashUnlessSaidOtherwise)
         };
         F().Library().SetRegalDelMode(true);
         Click(BookPoint(2).x(), BookPoint(2).y());
-        EXPECT_FALSE(F().Library().RegalDelMode);
+        EXPECT_FALSE(F().Library().DeleteMode());
         QStringList left;
         for (const QString& f : FilesIn(shelf_))
             if (f.startsWith(QLatin1String("Urlaub")))
@@ -998,7 +1038,7 @@ TEST_F(ShelfView, DeletingAnAlbumGoesToTheTrashUnlessSaidOtherwise)
         EXPECT_EQ(left, c.left);
         EXPECT_EQ(FilesIn(trash), c.trashed);
         if (c.yes) {
-            EXPECT_EQ(F().Library().Regal_AlbumNames.mid(0, 2), (QStringList{"Zuletzt", "Anfang"}));
+            EXPECT_EQ(F().Library().AlbumNames().mid(0, 2), (QStringList{"Zuletzt", "Anfang"}));
             EXPECT_FALSE(ReadAll(Album("AlbOrder.lst")).contains(QLatin1String("Urlaub")));
         }
     }
@@ -1020,7 +1060,7 @@ TEST_F(ShelfView, TheBookBeingRenamedKeepsItsMarkWhileTheNameIsTyped)
     const auto at = [&](int book) {
         int32_t left = 0, top = 0, row = 0, col = 0;
         F().Library().GetBookPos(book, left, top, row, col);
-        const int32_t s = F().Library().Regal_AlbumAni[size_t(book - 1)];
+        const int32_t s = F().Library().BookSteps()[size_t(book - 1)];
         return F().Library().ShelfView().Surface().pixel(left - s + middle.x(), top + 2 * s + middle.y()) |
                0xFF000000u;
     };
@@ -1042,7 +1082,7 @@ TEST_F(ShelfView, TheBookBeingRenamedKeepsItsMarkWhileTheNameIsTyped)
     frmRenameAlbum::ScriptedUser = nullptr;
     EXPECT_EQ(typedChecks, 2);
     // Cancelled: the mode is over, and no mark stays behind in the shelf.
-    EXPECT_FALSE(F().Library().RegalRenMode);
+    EXPECT_FALSE(F().Library().RenameMode());
     EXPECT_EQ(at(1), unmarked);
 }
 
@@ -1075,11 +1115,11 @@ TEST_F(ShelfView, RenamingNeverReplacesAnotherAlbum)
     typed = QStringLiteral("Herbst");
     F().Library().SetRegalRenMode(true);
     Click(BookPoint(1).x(), BookPoint(1).y());
-    EXPECT_FALSE(F().Library().RegalRenMode);
+    EXPECT_FALSE(F().Library().RenameMode());
     EXPECT_EQ(FilesIn(shelf_).filter(QStringLiteral("Herbst")),
               (QStringList{"Herbst.kmv", "Herbst.kps", "Herbst.ktb", "Herbst.kvb", "Herbst_Photos"}));
     EXPECT_TRUE(FilesIn(shelf_).filter(QStringLiteral("Urlaub")).isEmpty());
-    EXPECT_EQ(F().Library().Regal_AlbumNames.mid(0, 3), (QStringList{"Herbst", "Anfang", "Sommer"}));
+    EXPECT_EQ(F().Library().AlbumNames().mid(0, 3), (QStringList{"Herbst", "Anfang", "Sommer"}));
     EXPECT_EQ(ReadAll(Album("AlbOrder.lst")).split(QLatin1Char('\n'), Qt::SkipEmptyParts),
               (QStringList{"Herbst", "Anfang", "Sommer"}));
     EXPECT_TRUE(dialogs.prompts.isEmpty());
@@ -1087,7 +1127,7 @@ TEST_F(ShelfView, RenamingNeverReplacesAnotherAlbum)
     // Onto another album's name: refused, nothing replaced, the order unchanged.
     setUp();
     typed = QStringLiteral("Sommer");
-    F().Library().Regal_MenuAlbum = 1;
+    F().Library().SetMenuBook(1);
     F().Library().mnuAlbumRename(); // the menu item's command
     EXPECT_EQ(ReadAll(Album("Sommer.kvb")), QStringLiteral("s.kvb"));
     EXPECT_EQ(ReadAll(Album("Sommer.kps")), QStringLiteral("s.kps"));
@@ -1106,7 +1146,7 @@ TEST_F(ShelfView, RenamingNeverReplacesAnotherAlbum)
     stray.write("fremd");
     stray.close();
     typed = QStringLiteral("Neu");
-    F().Library().Regal_MenuAlbum = 1;
+    F().Library().SetMenuBook(1);
     F().Library().mnuAlbumRename(); // the menu item's command
     EXPECT_FALSE(QFile::exists(Album("Neu.kvb")));
     EXPECT_EQ(ReadAll(Album("Urlaub.kvb")), QStringLiteral("u.kvb"));
@@ -1122,7 +1162,7 @@ TEST_F(ShelfView, RenamingNeverReplacesAnotherAlbum)
     F().Library().SetRegalRenMode(true);
     Click(BookPoint(1).x(), BookPoint(1).y());
     EXPECT_EQ(FilesIn(shelf_).filter(QStringLiteral("Egal")), QStringList());
-    EXPECT_FALSE(F().Library().RegalRenMode);
+    EXPECT_FALSE(F().Library().RenameMode());
     frmRenameAlbum::ScriptedUser = nullptr;
     forms::SetDialogHandler(previous);
 }
@@ -1163,25 +1203,23 @@ TEST_F(ShelfView, DraggingABookReordersAtOnceAndRefusesFilesFromOutside)
     };
     // Files from elsewhere are refused and change nothing.
     EXPECT_EQ(over(BookPoint(3), true), Qt::IgnoreAction);
-    EXPECT_EQ(F().Library().Regal_AlbumNames.mid(0, 8),
-              (QStringList{"A", "B", "C", "D", "E", "F", "G", "H"}));
+    EXPECT_EQ(F().Library().AlbumNames().mid(0, 8), (QStringList{"A", "B", "C", "D", "E", "F", "G", "H"}));
 
     // Book B, dragged from this view, over E's place.
-    F().Library().Regal_DraggedAlbum = 2;
+    F().Library().SetDraggedBook(2);
     EXPECT_EQ(over(BookPoint(2), true), Qt::MoveAction);
     EXPECT_EQ(over(BookPoint(5), false), Qt::MoveAction);
-    EXPECT_EQ(F().Library().Regal_AlbumNames.mid(0, 8),
-              (QStringList{"A", "C", "D", "E", "B", "F", "G", "H"}));
+    EXPECT_EQ(F().Library().AlbumNames().mid(0, 8), (QStringList{"A", "C", "D", "E", "B", "F", "G", "H"}));
     EXPECT_EQ(ReadAll(Album("AlbOrder.lst")).split(QLatin1Char('\n'), Qt::SkipEmptyParts),
               (QStringList{"A", "C", "D", "E", "B", "F", "G", "H"}));
-    EXPECT_EQ(F().Library().Regal_DraggedAlbum, 5);
-    EXPECT_EQ(F().Library().Regal_AlbumAni[4], 21);
+    EXPECT_EQ(F().Library().DraggedBook(), 5);
+    EXPECT_EQ(F().Library().BookSteps()[4], 21);
     // Over the placeholder: the last place; below its row: no place.
     EXPECT_EQ(over(BookPoint(9), false), Qt::MoveAction);
-    EXPECT_EQ(F().Library().Regal_AlbumNames[7], QStringLiteral("B"));
+    EXPECT_EQ(F().Library().AlbumNames()[7], QStringLiteral("B"));
     EXPECT_EQ(over(QPoint(40, 1075), false), Qt::IgnoreAction);
-    EXPECT_EQ(F().Library().Regal_AlbumNames[7], QStringLiteral("B"));
-    F().Library().Regal_DraggedAlbum = 0;
+    EXPECT_EQ(F().Library().AlbumNames()[7], QStringLiteral("B"));
+    F().Library().SetDraggedBook(0);
 }
 
 TEST_F(ShelfView, RestingOnABookShowsItsInfoCard)
@@ -1204,7 +1242,7 @@ TEST_F(ShelfView, RestingOnABookShowsItsInfoCard)
     ASSERT_TRUE(strip.save(Album("Urlaub.ktb"), "PNG"));
     F().EditMode = true;
     Show(640, 700);
-    const int book = F().Library().Regal_AlbumNames.indexOf(QStringLiteral("Urlaub")) + 1;
+    const int book = F().Library().AlbumNames().indexOf(QStringLiteral("Urlaub")) + 1;
     ASSERT_GE(book, 1);
 
     Hover(BookPoint(book).x(), BookPoint(book).y());
@@ -1306,7 +1344,7 @@ TEST_F(ShelfView, TheInfoCardOfALongAlbumShowsCellsOfItsSecondBlock)
     WriteTwoBlockStrip(Album("Weltreise.ktb"), filled);
     F().EditMode = true;
     Show(640, 700);
-    const int book = F().Library().Regal_AlbumNames.indexOf(QStringLiteral("Weltreise")) + 1;
+    const int book = F().Library().AlbumNames().indexOf(QStringLiteral("Weltreise")) + 1;
     ASSERT_GE(book, 1);
     Hover(BookPoint(book).x(), BookPoint(book).y());
     {
@@ -1334,7 +1372,7 @@ TEST_F(ShelfView, ABookWithAHugeCaptionShowsItsInfoCardAtOnce)
     album.close();
     F().EditMode = true;
     Show(640, 700);
-    const int book = F().Library().Regal_AlbumNames.indexOf(QStringLiteral("Lang")) + 1;
+    const int book = F().Library().AlbumNames().indexOf(QStringLiteral("Lang")) + 1;
     ASSERT_GE(book, 1);
     Hover(BookPoint(book).x(), BookPoint(book).y());
     ASSERT_TRUE(F().Library().InfoCardTimer().Enabled());
@@ -1382,7 +1420,7 @@ TEST_F(ShelfView, FolderObjectFromTheShelfFileWithItsPhoto)
     ASSERT_TRUE(photo.save(photoFile, "PNG"));
     const QString savedAppPath = modKorvi::AppPath;
     modKorvi::AppPath = program;
-    F().Library().FolderObjectFiles = {QString(), QStringLiteral("Rahmen")};
+    F().Library().SetFolderObjectFiles({QString(), QStringLiteral("Rahmen")});
     F().Library().FolderObjectChooser().Clear();
     F().Library().FolderObjectChooser().AddItem(QStringLiteral(" (Keines)"));
     F().Library().FolderObjectChooser().SetItemData(0, 0);
@@ -1414,7 +1452,7 @@ TEST_F(ShelfView, FolderObjectFromTheShelfFileWithItsPhoto)
         Shelf(3);
         writeIni(c.text);
         Show(640, 700);
-        EXPECT_EQ(F().Library().CurrentFolderObject, c.object);
+        EXPECT_EQ(F().Library().FolderObjectNumber(), c.object);
         EXPECT_EQ(bool(F().Library().ShelfFolderObject()), c.object != 0);
         if (!F().Library().ShelfFolderObject())
             continue;
@@ -1443,7 +1481,7 @@ TEST_F(ShelfView, AClickOnASampleBookOpensThatAlbum)
     F().Library().Settings().AnimateAlbums = true;
     F().Library().Settings().AnimateOpenAlbum = true;
     Show(640, 700);
-    const int book = F().Library().Regal_AlbumNames.indexOf(QStringLiteral("Sommerurlaub")) + 1;
+    const int book = F().Library().AlbumNames().indexOf(QStringLiteral("Sommerurlaub")) + 1;
     ASSERT_GE(book, 1);
     NotedDialogs dialogs;
     forms::DialogHandler* previous = forms::SetDialogHandler(&dialogs);

@@ -445,11 +445,11 @@ TEST_F(BubbleStates, ConditionsChooseTheRows)
     EXPECT_TRUE(
         shelf[0].Text.contains(QStringLiteral("\r\n\r\nWechseln Sie einfach in den Bearbeitungsmodus")));
     F().EditMode = true;
-    F().Library().FolderObjectListOpen = true;
+    F().Library().SetChooserOpen(true);
     shelf = F().StateBubbleList(15);
     ASSERT_EQ(shelf.size(), 2u);
     EXPECT_EQ(shelf[1].Title, QStringLiteral("Schmuckobjektauswahl"));
-    F().Library().FolderObjectListOpen = false;
+    F().Library().SetChooserOpen(false);
     shelf = F().StateBubbleList(15);
     ASSERT_EQ(shelf.size(), 2u);
     EXPECT_EQ(std::make_pair(shelf[1].X, shelf[1].Align), std::make_pair(40, 3));
@@ -478,8 +478,10 @@ TEST_F(BubbleStates, LibraryStateAndFullShelfAreMarkedApart)
 {
     F().SelPage = 0;
     F().EditMode = false;
+    QStringList names;
     for (int i = 0; i < 20; ++i)
-        F().Library().Regal_AlbumNames << QStringLiteral("Album %1").arg(i);
+        names << QStringLiteral("Album %1").arg(i);
+    F().Library().SetBooks(names, QStringList(names.size(), QString()));
     modRegTools::SaveLong(QStringLiteral("Software\\Tesmo\\Korvi\\HelpBubbles"), QStringLiteral("2"), 1,
                           registry::HKEY_CURRENT_USER);
     const int32_t before = modKorvi::OpenBubbleCount;
@@ -495,9 +497,9 @@ TEST_F(BubbleStates, RequestsWhileBusyShowNothingAndWriteNoMark)
     F().ShowStateBubblesBusy = true;
     F().ShowStateBubbles(4, false, false);
     F().ShowStateBubblesBusy = false;
-    F().Library().InitFolderTreeBusy = true;
+    F().Library().SetTreeFilling(true);
     F().ShowStateBubbles(4, true, true);
-    F().Library().InitFolderTreeBusy = false;
+    F().Library().SetTreeFilling(false);
     EXPECT_EQ(modKorvi::OpenBubbleCount, before);
     EXPECT_EQ(Mark(4), 0);
     // Numbers without bubbles still get their mark.
@@ -589,7 +591,7 @@ TEST(BubbleAnchors, EveryArrowLandsOnTheObjectItExplainsAtTwoWindowSizes)
             // 11 and 15 with the decoration objects listed in edit mode.
             main.EditMode = state != 2 && state != 13;
             main.Library().Settings().AutoHideShelves = false;
-            main.Library().FolderObjectListOpen = state == 11 || state == 15;
+            main.Library().SetChooserOpen(state == 11 || state == 15);
             main.ShowPage(0);
             main.SetLibraryBarItems();
             break;

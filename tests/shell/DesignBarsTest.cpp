@@ -307,12 +307,13 @@ TEST_F(DesignBars, LibraryBarShowsTheCommandsOrTheRunningMode)
           {"EBImport", "ImportAlb"}}},
         {true, false, {{"EBRenameTitle", ""}, {"EBRenRemCancel", "RenameCancel"}}},
         {false, true, {{"EBRemoveTitle", ""}, {"EBRenRemCancel", "RemoveCancel"}}},
-        {true, true, {{"EBRenameTitle", ""}, {"EBRenRemCancel", "RenameCancel"}}},
+        // The mode switched on last ends the other.
+        {true, true, {{"EBRemoveTitle", ""}, {"EBRenRemCancel", "RemoveCancel"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "rename " << c.renaming << " delete " << c.deleting);
-        Form().Library().RegalRenMode = c.renaming;
-        Form().Library().RegalDelMode = c.deleting;
+        Form().Library().SetRegalRenMode(c.renaming);
+        Form().Library().SetRegalDelMode(c.deleting);
         Form().SetLibraryBarItems();
         ASSERT_EQ(Form().EditBar.ObjCount(), int(c.objects.size()));
         for (int i = 1; i <= Form().EditBar.ObjCount(); ++i)
@@ -416,7 +417,7 @@ TEST_F(DesignBars, MissingObjectsLeaveTheirPlacesEmpty)
     EXPECT_EQ(Form().TitleBar.ObjSrc(3), Form().DesignObjects.Item(QStringLiteral("TBMenu")));
     EXPECT_EQ(Form().TitleBar.ObjSrc(2), nullptr);
     EXPECT_EQ(Form().TitleBar.ObjLeft(3), 40);
-    Form().Library().RegalDelMode = true;
+    Form().Library().SetRegalDelMode(true);
     Form().SetLibraryBarItems();
     EXPECT_EQ(Form().EditBar.ObjAction(2), QStringLiteral("RemoveCancel"));
     Form().SetListBarItems();
@@ -597,8 +598,8 @@ TEST_F(DesignBars, SnapshotsOfTheBars)
     DesignBar& library = Form().EditBar;
     library.hwnd().Move(0, 0, 1024, 134);
     for (int mode = 0; mode < 3; ++mode) {
-        Form().Library().RegalRenMode = mode == 1;
-        Form().Library().RegalDelMode = mode == 2;
+        Form().Library().SetRegalRenMode(mode == 1);
+        Form().Library().SetRegalDelMode(mode == 2);
         Form().SetLibraryBarItems();
         library.MOverObj = mode == 0 ? 4 : 0;
         library.DrawAll();

@@ -328,8 +328,8 @@ TEST_F(EditBar, LibraryBarSwitchesRenameAndDeleteModesAndCancelsTheClick)
         bool noDraw = false, cancel = false;
         M().Library().EditBar_BeforeItmClick(3, QString::fromUtf8(c.key), noDraw, cancel);
         EXPECT_TRUE(cancel) << c.key;
-        EXPECT_EQ(M().Library().RegalRenMode, c.ren) << c.key;
-        EXPECT_EQ(M().Library().RegalDelMode, c.del) << c.key;
+        EXPECT_EQ(M().Library().RenameMode(), c.ren) << c.key;
+        EXPECT_EQ(M().Library().DeleteMode(), c.del) << c.key;
         EXPECT_EQ(actions(), c.bar) << c.key;
     }
     bool noDraw = false, cancel = false;

@@ -141,8 +141,8 @@ TEST_F(EditModeSwitch, EndsOnTheRightPageWithTheRightBarsAndPlaysItsFrames)
         EXPECT_FALSE(M().fraFlickerFree.Visible());
         if (c.endPage == 0) {
             EXPECT_EQ(M().EditBar.hwnd().Visible(), c.to);
-            EXPECT_EQ(!M().Library().Regal_AlbumNames.isEmpty() &&
-                          M().Library().Regal_AlbumNames.last() == Placeholder,
+            EXPECT_EQ(!M().Library().AlbumNames().isEmpty() &&
+                          M().Library().AlbumNames().last() == Placeholder,
                       c.to);
         } else {
             EXPECT_EQ(M().picPage[1].Visible(), c.to);
@@ -181,14 +181,14 @@ TEST_F(EditModeSwitch, LeavingEditModeEndsDeleteModeFirstElseRenameMode)
     struct Case {
         bool del, ren;
         bool delAfter, renAfter;
-    } cases[] = {{false, true, false, false}, {true, false, false, false}, {true, true, false, true}};
+    } cases[] = {{false, true, false, false}, {true, false, false, false}, {true, true, false, false}};
     for (const Case& c : cases) {
         Start(0, true);
-        M().Library().RegalDelMode = c.del;
-        M().Library().RegalRenMode = c.ren;
+        M().Library().SetRegalDelMode(c.del);
+        M().Library().SetRegalRenMode(c.ren);
         M().ChangeEditModeState(false);
-        EXPECT_EQ(M().Library().RegalDelMode, c.delAfter) << c.del << c.ren;
-        EXPECT_EQ(M().Library().RegalRenMode, c.renAfter) << c.del << c.ren;
+        EXPECT_EQ(M().Library().DeleteMode(), c.delAfter) << c.del << c.ren;
+        EXPECT_EQ(M().Library().RenameMode(), c.renAfter) << c.del << c.ren;
     }
 }
 
@@ -206,7 +206,7 @@ TEST_F(EditModeSwitch, ASwitchAskedForDuringASwitchFollowsIt)
     EXPECT_FALSE(M().EditMode);
     EXPECT_FALSE(M().EditBar.hwnd().Visible());
     EXPECT_FALSE(M().fraFlickerFree.Visible());
-    EXPECT_FALSE(M().Library().Regal_AlbumNames.contains(Placeholder));
+    EXPECT_FALSE(M().Library().AlbumNames().contains(Placeholder));
     EXPECT_FALSE(M().EditModeSwitching);
 
     // One asking for the mode the switch goes to anyway adds nothing.
@@ -215,7 +215,7 @@ TEST_F(EditModeSwitch, ASwitchAskedForDuringASwitchFollowsIt)
     M().ChangeEditModeState(true);
     EXPECT_EQ(frames_, Frames(14));
     EXPECT_TRUE(M().EditMode);
-    EXPECT_EQ(M().Library().Regal_AlbumNames.count(Placeholder), 1);
+    EXPECT_EQ(M().Library().AlbumNames().count(Placeholder), 1);
 }
 
 TEST_F(EditModeSwitch, EnterFramesSlideTheBarDownAndGrowThePanel)

@@ -190,8 +190,8 @@ TEST_F(ContextHelp, TopicFollowsPageModeAndFocusKey)
     for (const Case& c : cases) {
         F().SelPage = c.page;
         F().EditMode = c.editMode;
-        F().Library().RegalDelMode = c.delMode;
-        F().Library().RegalRenMode = c.renMode;
+        F().Library().SetRegalDelMode(c.delMode);
+        F().Library().SetRegalRenMode(c.renMode);
         F().CurrentRegisterPage = c.registerPage;
         F().Album_EditPhotoMode = c.editPhotoMode;
         F().picView.reset();

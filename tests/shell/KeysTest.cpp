@@ -151,8 +151,7 @@ TEST_F(Keys, ModeKeysSwitchViewAndEditMode)
     for (const Case& c : cases) {
         M().ShowPage(c.page);
         M().EditMode = c.editMode;
-        M().Library().Regal_AlbumNames.clear();
-        M().Library().Regal_AlbumPaths.clear();
+        M().Library().SetBooks({}, {});
         int key = c.key;
         M().Form_KeyDown(key, c.shift);
         EXPECT_EQ(M().EditMode, c.editModeAfter) << c.name;
@@ -160,8 +159,8 @@ TEST_F(Keys, ModeKeysSwitchViewAndEditMode)
         EXPECT_EQ(Started(), QString()) << c.name;
     }
     // F6 on the welcome page put the placeholder book for a new album on the shelf.
-    ASSERT_FALSE(M().Library().Regal_AlbumPaths.isEmpty());
-    EXPECT_EQ(M().Library().Regal_AlbumPaths.last(), QString());
+    ASSERT_FALSE(M().Library().AlbumPaths().isEmpty());
+    EXPECT_EQ(M().Library().AlbumPaths().last(), QString());
 }
 
 TEST_F(Keys, OpenShowOrPageViewOnlyComesToTheFront)

@@ -263,10 +263,9 @@ TEST_F(MenuForm, MainWindowCommandsOpenTheirDialogsAndTheAlbum)
     ASSERT_TRUE(main.Album.SaveAlbum(album, false));
     main.Album.Album_FileName.clear();
     main.Album.Album_Header_Caption.clear();
-    main.Library().Regal_AlbumNames = QStringList{"Herbst", "Sommer"};
-    main.Library().Regal_AlbumPaths =
-        QStringList{testsupport::HomeDir() + QStringLiteral("/Alben/Herbst.kvb"), album};
-    main.Library().Regal_MenuAlbum = 2;
+    main.Library().SetBooks(QStringList{"Herbst", "Sommer"},
+                            QStringList{testsupport::HomeDir() + QStringLiteral("/Alben/Herbst.kvb"), album});
+    main.Library().SetMenuBook(2);
     QStringList asked;
     frmRenameAlbum::ScriptedUser = [&](frmRenameAlbum& d) { asked << "rename " + d.lblAlbumName.Caption(); };
     frmDeleteAlbum::ScriptedUser = [&](frmDeleteAlbum& d) { asked << "delete " + d.lblAlbumName.Caption(); };
@@ -281,9 +280,9 @@ TEST_F(MenuForm, MainWindowCommandsOpenTheirDialogsAndTheAlbum)
     EXPECT_EQ(main.Album.Album_Header_Caption, QStringLiteral("Sommer"));
 
     // The album menu ends the shelf view's click modes.
-    main.Library().RegalDelMode = true;
+    main.Library().SetRegalDelMode(true);
     menus.mnuAlbumOpen.Click();
-    EXPECT_FALSE(main.Library().RegalDelMode);
+    EXPECT_FALSE(main.Library().DeleteMode());
 
     // The photo files' commands ask for their target.
     const auto& photos = shelltest::EditorAlbum().Photos();
@@ -394,10 +393,9 @@ TEST_F(MenuForm, PopupsGoThroughTheScriptWithTheirDefaultItem)
         if (defaultItem)
             defaultItem->Click();
     };
-    main.Library().Regal_AlbumNames = QStringList{"Urlaub"};
-    main.Library().Regal_AlbumPaths =
-        QStringList{testsupport::HomeDir() + QStringLiteral("/Alben/Urlaub.kvb")};
-    main.Library().Regal_MenuAlbum = 1;
+    main.Library().SetBooks(QStringList{"Urlaub"},
+                            QStringList{testsupport::HomeDir() + QStringLiteral("/Alben/Urlaub.kvb")});
+    main.Library().SetMenuBook(1);
     QStringList renamed;
     frmRenameAlbum::ScriptedUser = [&](frmRenameAlbum& d) { renamed << d.lblAlbumName.Caption(); };
     menus.Popup(main, menus.AlbumContextMenu, 10, 10, &menus.mnuAlbumRename);

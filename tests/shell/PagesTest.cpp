@@ -71,13 +71,13 @@ TEST_F(Pages, ShowPageResetsFocusKeyAndPendingInfo)
 {
     SizeWindow(800, 600);
     F().FocusHelpKey = QStringLiteral("alb_photos_props");
-    F().Library().PendingInfoAlbum = 3;
+    F().Library().SetPendingInfoBook(3);
     F().Library().Settings().AutoHideShelves = true;
-    F().Library().ShelvesSlidIn = true;
+    F().Library().SetPanelSlidIn(true);
     F().ShowPage(1);
     EXPECT_TRUE(F().FocusHelpKey.isEmpty());
-    EXPECT_EQ(F().Library().PendingInfoAlbum, 0);
-    EXPECT_FALSE(F().Library().ShelvesSlidIn);
+    EXPECT_EQ(F().Library().PendingInfoBook(), 0);
+    EXPECT_FALSE(F().Library().PanelSlidIn());
 }
 
 TEST_F(Pages, LibraryPageFillsTheShelfTreeOnce)
@@ -93,15 +93,15 @@ TEST_F(Pages, LibraryPageFillsTheShelfTreeOnce)
     F().ShowPage(0);
     EXPECT_TRUE(F().Library().TreeReady());
     EXPECT_FALSE(F().Library().ShelfAnimationHeld());
-    EXPECT_EQ(F().Library().Regal_aFolder, shelf);
-    EXPECT_TRUE(F().Library().Regal_AlbumNames.contains(QStringLiteral("Urlaub")));
+    EXPECT_EQ(F().Library().ShelfFolder(), shelf);
+    EXPECT_TRUE(F().Library().AlbumNames().contains(QStringLiteral("Urlaub")));
 
     // A second showing leaves the shelf the user went to.
     QString other = testsupport::HomeDir();
     F().Library().GoToFolder(other, false, 0, false, false);
     F().ShowPage(1);
     F().ShowPage(0);
-    EXPECT_EQ(F().Library().Regal_aFolder, other);
+    EXPECT_EQ(F().Library().ShelfFolder(), other);
 }
 
 TEST_F(Pages, ShelfTimerAndShelfViewOnlyOnTheLibraryPage)
@@ -111,13 +111,13 @@ TEST_F(Pages, ShelfTimerAndShelfViewOnlyOnTheLibraryPage)
     EXPECT_TRUE(F().Library().BookTimer().Enabled());
     EXPECT_TRUE(F().Library().ShelfView().Enabled());
 
-    F().Library().CurrentFolderObject = 4;
+    F().Library().SetFolderObjectNumber(4);
     F().ShowPage(1);
     EXPECT_FALSE(F().Library().BookTimer().Enabled());
     EXPECT_FALSE(F().Library().ShelfView().Enabled());
     EXPECT_EQ(F().Library().ShelfBuffer().Width(), 5);
     EXPECT_EQ(F().Library().ShelfBuffer().Height(), 5);
-    EXPECT_EQ(F().Library().CurrentFolderObject, 0);
+    EXPECT_EQ(F().Library().FolderObjectNumber(), 0);
 
     F().Library().Settings().AnimateAlbums = false;
     F().ShowPage(0);
@@ -196,9 +196,9 @@ TEST_P(LibraryLayout, PlacesPanelShelfViewAndScrollBar)
     F().Library().FolderObjectSwitch().SetHeight(20);
     F().EditMode = c.editMode;
     F().Library().Settings().AutoHideShelves = c.autoHide;
-    F().Library().FolderObjectListOpen = c.chooserOpen;
+    F().Library().SetChooserOpen(c.chooserOpen);
     F().ShowPage(0);
-    F().Library().ShelvesSlidIn = c.slidIn;
+    F().Library().SetPanelSlidIn(c.slidIn);
     F().Library().ShelvesPanel().SetVisible(true);
     F().picPage_Resize(0);
 
@@ -260,7 +260,7 @@ TEST_F(Pages, HideButtonShowsThePictureOfTheMode)
     F().Library().ExpandPicture().SetPicture(expand);
     F().ShowPage(0);
     EXPECT_EQ(F().Library().HideButton().Picture().pixel(0, 0), reduce.pixel(0, 0));
-    EXPECT_TRUE(F().Library().ShelvesSlidIn);
+    EXPECT_TRUE(F().Library().PanelSlidIn());
     F().Library().Settings().AutoHideShelves = true;
     F().picPage_Resize(0);
     EXPECT_EQ(F().Library().HideButton().Picture().pixel(0, 0), expand.pixel(0, 0));

@@ -80,7 +80,7 @@ TEST_F(PanelPictures, HideButtonAndFolderObjectSwitchShowTheirPicturesAndChangeT
     ASSERT_TRUE(M().Library().FolderObjectSwitch().Visible());
     EXPECT_EQ(M().Library().FolderObjectSwitch().Picture(), M().Library().SwitchClosedPicture().Picture());
     Click(M().Library().FolderObjectSwitch(), QPoint(60, 10));
-    EXPECT_TRUE(M().Library().FolderObjectListOpen);
+    EXPECT_TRUE(M().Library().ChooserOpen());
     EXPECT_EQ(M().Library().FolderObjectSwitch().Picture(), M().Library().SwitchOpenedPicture().Picture());
     EXPECT_NE(M().Library().SwitchOpenedPicture().Picture(), M().Library().SwitchClosedPicture().Picture());
     EXPECT_FALSE(testsupport::SaveSnapshot(M().Grab(), QStringLiteral("shell_panel_pictures")).isEmpty());

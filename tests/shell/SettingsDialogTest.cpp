@@ -261,7 +261,7 @@ TEST_F(SettingsDialog, OkAppliesEachChangeAndCancelNone)
             modKorvi::CfgLibraryPath = library_;
             const State before = CurrentState();
             const int drawn = Main().Library().ShelfDrawings();
-            Main().Library().Regal_aFolder.clear();
+            Main().Library().SetShelfFolder(QString());
             forms::ScriptedDialogs script; // the library is empty: the move asks nothing
             forms::ScopedDialogHandler scoped(script);
             frmSettings& d = Open();
@@ -282,7 +282,7 @@ TEST_F(SettingsDialog, OkAppliesEachChangeAndCancelNone)
             const bool aligned = ok && change.key == QStringLiteral("alignment");
             const bool moved = ok && change.key == QStringLiteral("library");
             EXPECT_EQ(Main().Library().ShelfDrawings(), drawn + (aligned || moved ? 1 : 0));
-            EXPECT_EQ(Main().Library().Regal_aFolder, moved ? change.expected : QString());
+            EXPECT_EQ(Main().Library().ShelfFolder(), moved ? change.expected : QString());
         }
     }
 }
@@ -292,11 +292,11 @@ TEST_F(SettingsDialog, OkWithTheLocationUnchangedMovesNothing)
     Touch(library_ + QStringLiteral("/Urlaub.kvb"));
     forms::ScriptedDialogs script;
     forms::ScopedDialogHandler scoped(script);
-    Main().Library().Regal_aFolder.clear();
+    Main().Library().SetShelfFolder(QString());
     Open().Command1_Click();
     EXPECT_FALSE(forms::IsLoaded<frmSettings>());
     EXPECT_EQ(modKorvi::CfgLibraryPath, library_);
-    EXPECT_TRUE(Main().Library().Regal_aFolder.isEmpty()) << "the shelf tree was refilled";
+    EXPECT_TRUE(Main().Library().ShelfFolder().isEmpty()) << "the shelf tree was refilled";
     EXPECT_TRUE(script.Calls().empty());
 }
 

@@ -60,7 +60,7 @@ const std::vector<Setting>& Settings()
         {"Main", "ExtendedWelcomePage", Kind::Flag, 1, 0, FORM_FLAG(ExtendedWelcomePage)},
         {"Main", "LastFolder", Kind::Text, QString(), QStringLiteral("/home/anna/Alben/Reisen"),
          [](frmMain& f) { return QVariant(f.StartFolder); },
-         [](frmMain& f, const QVariant& v) { f.Library().Regal_aFolder = v.toString(); }},
+         [](frmMain& f, const QVariant& v) { f.Library().SetShelfFolder(v.toString()); }},
         {"Main", "BarAnimations", Kind::Flag, 1, 0, FORM_FLAG(BarAnimations)},
         {"Main", "AnimateEditMode", Kind::Flag, 1, 0, FORM_FLAG(AnimateEditMode)},
         {"Main", "AnimateZoom", Kind::Flag, 1, 0, FLAG(CfgAnimateZoom)},
@@ -226,7 +226,7 @@ TEST_F(ProgramSettings, LastFolderIsReadIntoTheStartAndWrittenFromTheShelfShown)
                             HKEY_CURRENT_USER);
     form.LoadSettings();
     EXPECT_EQ(form.StartFolder, QStringLiteral("/alben/Reisen"));
-    form.Library().Regal_aFolder = QStringLiteral("/alben/Familie");
+    form.Library().SetShelfFolder(QStringLiteral("/alben/Familie"));
     form.SaveSettings();
     EXPECT_EQ(modRegTools::GetString(main, QStringLiteral("LastFolder"), QString(), HKEY_CURRENT_USER),
               QStringLiteral("/alben/Familie"));

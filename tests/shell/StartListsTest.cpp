@@ -111,17 +111,17 @@ TEST_F(StartLists, FolderObjectsSortedByNameNumberedInSearchOrder)
     }
     const std::vector<QString> files = {QString(), QStringLiteral("a_vase"), QStringLiteral("b_globus"),
                                         QStringLiteral("C_RAHMEN")};
-    EXPECT_EQ(Form().Library().FolderObjectFiles, files);
+    EXPECT_EQ(Form().Library().FolderObjectFileNames(), files);
 }
 
 TEST_F(StartLists, MissingDataFoldersLeaveTheListsEmpty)
 {
-    Form().Library().FolderObjectFiles = {QString(), QStringLiteral("alt")};
+    Form().Library().SetFolderObjectFiles({QString(), QStringLiteral("alt")});
     Form().FillFolderObjectList();
     Form().FillCoverList();
     ASSERT_EQ(Form().Library().FolderObjectChooser().ListCount(), 1);
     EXPECT_EQ(Form().Library().FolderObjectChooser().List(0), QStringLiteral(" (Keines)"));
-    EXPECT_EQ(Form().Library().FolderObjectFiles, std::vector<QString>{QString()});
+    EXPECT_EQ(Form().Library().FolderObjectFileNames(), std::vector<QString>{QString()});
     EXPECT_EQ(Form().lstDesign.ListCount(), 0);
     EXPECT_EQ(Form().CoverDesignNames, std::vector<QString>{QString()});
 }

@@ -132,7 +132,7 @@ TEST_F(TitleBar, ModeButtonsSwitchOnlyWhenTheModeChangesExceptOnTheWelcomePage)
         EXPECT_EQ(M().SelPage, c.pageAfter);
         EXPECT_FALSE(M().fraFlickerFree.Visible());
         if (c.pageAfter == 0) {
-            EXPECT_EQ(M().Library().Regal_AlbumNames.count(Placeholder), c.editAfter ? 1 : 0);
+            EXPECT_EQ(M().Library().AlbumNames().count(Placeholder), c.editAfter ? 1 : 0);
             EXPECT_EQ(M().EditBar.hwnd().Visible(), c.editAfter);
         }
         if (c.pageAfter != 3) {
@@ -242,7 +242,7 @@ TEST_F(TitleBar, WelcomeBarOpensTheLibraryInEitherMode)
         EXPECT_EQ(M().EditMode, edit);
         EXPECT_EQ(M().SelPage, 0);
         EXPECT_FALSE(M().fraFlickerFree.Visible());
-        EXPECT_EQ(M().Library().Regal_AlbumNames.count(Placeholder), edit ? 1 : 0);
+        EXPECT_EQ(M().Library().AlbumNames().count(Placeholder), edit ? 1 : 0);
         EXPECT_EQ(M().EditBar.hwnd().Visible(), edit);
     }
 }
@@ -300,21 +300,20 @@ TEST_F(TitleBar, WelcomeBarWritesTheTipUnderItsHeadingOnly)
 
 TEST_F(TitleBar, PlaceholderBookIsAddedOnceAndRemovedOnlyWhenLast)
 {
-    M().Library().Regal_AlbumNames = {QStringLiteral("Urlaub")};
-    M().Library().Regal_AlbumPaths = {QStringLiteral("/a/Urlaub.kvb")};
+    M().Library().SetBooks({QStringLiteral("Urlaub")}, {QStringLiteral("/a/Urlaub.kvb")});
     M().Library().AddNewAlb();
     M().Library().AddNewAlb();
-    EXPECT_EQ(M().Library().Regal_AlbumNames, (QStringList{QStringLiteral("Urlaub"), Placeholder}));
-    EXPECT_EQ(M().Library().Regal_AlbumPaths, (QStringList{QStringLiteral("/a/Urlaub.kvb"), QString()}));
-    EXPECT_EQ(M().Library().Regal_AlbumAni.size(), 2u);
+    EXPECT_EQ(M().Library().AlbumNames(), (QStringList{QStringLiteral("Urlaub"), Placeholder}));
+    EXPECT_EQ(M().Library().AlbumPaths(), (QStringList{QStringLiteral("/a/Urlaub.kvb"), QString()}));
+    EXPECT_EQ(M().Library().BookSteps().size(), 2u);
     M().Library().RemoveNewAlb();
     M().Library().RemoveNewAlb();
-    EXPECT_EQ(M().Library().Regal_AlbumNames, QStringList{QStringLiteral("Urlaub")});
+    EXPECT_EQ(M().Library().AlbumNames(), QStringList{QStringLiteral("Urlaub")});
     // An album that only has the placeholder's name stays.
-    M().Library().Regal_AlbumNames = {Placeholder, QStringLiteral("Urlaub")};
-    M().Library().Regal_AlbumPaths = {QString(), QStringLiteral("/a/Urlaub.kvb")};
+    M().Library().SetBooks({Placeholder, QStringLiteral("Urlaub")},
+                           {QString(), QStringLiteral("/a/Urlaub.kvb")});
     M().Library().RemoveNewAlb();
-    EXPECT_EQ(M().Library().Regal_AlbumNames.size(), 2);
+    EXPECT_EQ(M().Library().AlbumNames().size(), 2);
 }
 
 TEST_F(TitleBar, HideButtonFlipsAutoHideAndNeverLeavesTheOverlayUp)
@@ -327,7 +326,7 @@ TEST_F(TitleBar, HideButtonFlipsAutoHideAndNeverLeavesTheOverlayUp)
     EXPECT_EQ(M().Library().ShelfView().Left(), 0); // the shelf reaches under the panel
     M().Library().HideButton().MouseUp(forms::vbLeftButton, 0, 3, 3);
     EXPECT_FALSE(M().Library().Settings().AutoHideShelves);
-    EXPECT_TRUE(M().Library().ShelvesSlidIn);
+    EXPECT_TRUE(M().Library().PanelSlidIn());
     EXPECT_TRUE(M().Library().ShelvesPanel().Visible());
     EXPECT_EQ(M().Library().ShelfView().Left(), M().Library().ShelvesPanel().Width());
     EXPECT_FALSE(M().fraFlickerFree.Visible());
@@ -336,12 +335,12 @@ TEST_F(TitleBar, HideButtonFlipsAutoHideAndNeverLeavesTheOverlayUp)
 TEST_F(TitleBar, FolderObjectSwitchOpensAndClosesTheChooser)
 {
     Start(0, true);
-    M().Library().FolderObjectListOpen = false;
+    M().Library().SetChooserOpen(false);
     M().Library().FolderObjectSwitch().MouseDown(forms::vbLeftButton, 0, 3, 3);
-    EXPECT_TRUE(M().Library().FolderObjectListOpen);
+    EXPECT_TRUE(M().Library().ChooserOpen());
     EXPECT_TRUE(M().Library().FolderObjectChooser().Visible());
     M().Library().FolderObjectSwitch().MouseDown(forms::vbLeftButton, 0, 3, 3);
-    EXPECT_FALSE(M().Library().FolderObjectListOpen);
+    EXPECT_FALSE(M().Library().ChooserOpen());
     EXPECT_FALSE(M().Library().FolderObjectChooser().Visible());
 }
 

@@ -86,7 +86,7 @@ int main(int argc, char** argv)
     main.Show();
     const bool isNew = mode.endsWith(QLatin1String("new"));
     if (isNew) {
-        main.Library().Regal_aFolder = QFileInfo(album).absolutePath();
+        main.Library().SetShelfFolder(QFileInfo(album).absolutePath());
         frmNewAlbum::ScriptedUser = [&](frmNewAlbum& d) {
             d.txtNewName.SetText(QFileInfo(album).completeBaseName());
             d.Command1_Click();
