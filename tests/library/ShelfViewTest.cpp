@@ -356,7 +356,7 @@ TEST_F(ShelfView, AStandingBookLooksAsTheBookDrawnStepByStep)
                              << c.pulledOut << " book " << book << (marked ? " marked" : ""));
                 Show(640, 700); // the whole shelf drawn anew
                 if (c.pulledOut) {
-                    F().Library().Regal_AlbumAni[size_t(c.pulledOut - 1)] = 21;
+                    F().Library().SetBookStep(c.pulledOut, 21);
                     F().Library().DrawRegal(true);
                 }
                 if (marked) {
@@ -365,12 +365,13 @@ TEST_F(ShelfView, AStandingBookLooksAsTheBookDrawnStepByStep)
                     ASSERT_EQ(F().Library().MarkedBook(), book);
                 }
                 const QImage before = F().Library().ShelfView().Surface().copy();
-                const QString name = F().Library().Regal_AlbumNames[book - 1];
+                const QString name = F().Library().AlbumNames()[book - 1];
                 F().Library().RegalRedrawAlbum(book, false, false, true, name, marked);
                 EXPECT_EQ(differences(F().Library().ShelfView().Surface(), before), "0");
                 if (marked)
                     F().Library().SetRegalRenMode(false);
-                F().Library().Regal_AlbumAni.assign(F().Library().Regal_AlbumAni.size(), 0);
+                if (c.pulledOut)
+                    F().Library().SetBookStep(c.pulledOut, 0);
             }
         }
     }
@@ -738,7 +739,10 @@ TEST_F(ShelfView, TheClosedAlbumsBookSlidesBackIntoTheShelf)
     const Case cases[] = {
         {"its book", shelf_ + QStringLiteral("/A02.kvb"), true, {0, 21, 0, 0}},
         {"the same file by another path", shelf_ + QStringLiteral("/./A03.kvb"), true, {0, 0, 21, 0}},
-        {"an album of another shelf", testsupport::HomeDir() + QStringLiteral("/A02.kvb"), true, {0, 0, 0, 0}},
+        {"an album of another shelf",
+         testsupport::HomeDir() + QStringLiteral("/A02.kvb"),
+         true,
+         {0, 0, 0, 0}},
         {"books that do not move", shelf_ + QStringLiteral("/A02.kvb"), false, {0, 0, 0, 0}},
     };
     F().EditMode = true;
