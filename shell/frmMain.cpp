@@ -8,9 +8,6 @@
 #include "library/frmEditShelves.h"
 #include "library/modKorviLibraryFolder.h"
 #include "platform/forms/Application.h"
-#include "show/frmPageView.h"
-#include "show/frmPresentation.h"
-#include "showedit/EditorHosts.h"
 
 namespace {
 
@@ -47,12 +44,14 @@ frmMain::frmMain()
     ConnectEditBars();
     ConnectPropertyPanel();
     ConnectCoverPage();
-    // The album show and the page view ask the main window.
-    frmPresentation::Host = &EditorShowHost(Album);
-    frmPageView::DefaultHost = &EditorPageViewHost(Album);
+    // The album show, the page view and the sound dialog ask the main window.
+    ConnectShowEditor(*this);
 }
 
-frmMain::~frmMain() = default;
+frmMain::~frmMain()
+{
+    DisconnectShowEditor(*this);
+}
 
 void frmMain::PhotosChanged()
 {
