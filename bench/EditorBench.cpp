@@ -7,8 +7,8 @@
 #include "library/LibraryPage.h"
 #include "platform/gdi/Picture.h"
 #include "platform/sys/TextFile.h"
-#include "shell/frmMain.h"
 #include "support/BarMouse.h"
+#include "support/Editor.h"
 
 #include "BenchApplication.h"
 #include "BenchRatios.h"
@@ -90,7 +90,7 @@ void BM_EditorWindowThread(benchmark::State& state)
 
     double ratioOpen = 0, ratioIdle = 0;
     for (auto _ : state) {
-        frmMain& main = forms::Instance<frmMain>();
+        const testsupport::EditorFace main = testsupport::Editor();
         main.Move(0, 0, 1280, 900);
         main.Show();
         main.EditMode = false;
@@ -138,7 +138,7 @@ void BM_EditorWindowThread(benchmark::State& state)
         rest.exec();
         ratioIdle = (ProcessSeconds() - cpu) / (double(wall.nsecsElapsed()) * 1e-9);
 
-        forms::Unload<frmMain>();
+        testsupport::UnloadEditor();
     }
     benchratios::Reports().push_back([ratioOpen, ratioIdle] {
         benchratios::PrintRatio("open a 50,000-item album / a 100-item album", ratioOpen, 1.5);

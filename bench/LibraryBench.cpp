@@ -6,7 +6,7 @@
 #include "platform/sys/Clock.h"
 #include "platform/sys/Folders.h"
 #include "platform/sys/ProgramFolder.h"
-#include "shell/frmMain.h"
+#include "support/Editor.h"
 
 #include "BenchApplication.h"
 #include "BenchRatios.h"
@@ -64,7 +64,7 @@ void BM_Shelves(benchmark::State& state)
 
     double ratioDraw = 0, ratioList = 0, ratioFrame = 0;
     for (auto _ : state) {
-        frmMain main;
+        testsupport::OwnEditor main;
         main.Library().LoadSkins(sys::ProgramFolder() + QStringLiteral("../bin/"));
         main.Library().ShelfView().SetEnabled(true);
         main.Library().ShelfView().Move(0, 0, 1920, 1080);

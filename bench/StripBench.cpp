@@ -14,7 +14,7 @@
 #include "platform/sys/Clock.h"
 #include "platform/sys/ProgramFolder.h"
 #include "platform/sys/TextFile.h"
-#include "shell/frmMain.h"
+#include "support/Editor.h"
 
 #include "BenchApplication.h"
 
@@ -129,7 +129,7 @@ void BM_ThumbnailStrip(benchmark::State& state)
 
     double ratioOpen = 0, ratioMemory = 0, ratioCard = 0, ratioSave = 0, ratioGrow = 0;
     for (auto _ : state) {
-        auto window = std::make_unique<frmMain>();
+        auto window = std::make_unique<testsupport::OwnEditor>();
         window->Show();
         window->Move(0, 0, 1600, 900);
         window->EditMode = true;
@@ -153,10 +153,10 @@ void BM_ThumbnailStrip(benchmark::State& state)
         // Saving after one thumbnail was turned: the long strip's file against
         // the short one's, each album open in its own window.
         window->OpenAlbum(wide, false);
-        auto other = std::make_unique<frmMain>();
+        auto other = std::make_unique<testsupport::OwnEditor>();
         other->EditMode = true;
         other->OpenAlbum(small, false);
-        const auto turnAndSave = [](frmMain& main) {
+        const auto turnAndSave = [](testsupport::EditorFace& main) {
             main.PhotoList().TurnThumbnail(1, 90, false);
             main.Album.SaveAlbum(QString(), false);
         };
@@ -183,7 +183,7 @@ void BM_ThumbnailStrip(benchmark::State& state)
         window->Album.ResetAlbum();
 
         // The info card, slid out without its waits.
-        frmMain& main = *window;
+        testsupport::EditorFace& main = *window;
         main.Library().LoadSkins(sys::ProgramFolder() + QStringLiteral("../bin/"));
         main.SelPage = 0;
         main.Library().ShelfView().SetEnabled(true);

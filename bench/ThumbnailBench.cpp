@@ -16,7 +16,7 @@
 #include "gfx/COffScreenDC.h"
 #include "platform/gdi/Picture.h"
 #include "platform/gdi/PictureProbe.h"
-#include "shell/frmMain.h"
+#include "support/Editor.h"
 #include "support/PngRows.h"
 #include "support/Rle8Bmp.h"
 
@@ -140,7 +140,7 @@ namespace {
 // The photos page's list with Count items whose thumbnails are in the strip:
 // a window that is never shown, laid out as on a 1024 x 768 screen.
 struct ListWindow {
-    std::unique_ptr<frmMain> window = std::make_unique<frmMain>();
+    std::unique_ptr<testsupport::OwnEditor> window = std::make_unique<testsupport::OwnEditor>();
     explicit ListWindow(int count)
     {
         window->Album.ClearPhotos();
@@ -221,7 +221,7 @@ void BM_FirstScreenOfNewAlbum(benchmark::State& state)
     EnsureBenchApplication();
     QTemporaryDir folder;
     const QString album = WriteAlbum(folder.path(), PhotoCopies(kFirstScreen));
-    auto window = std::make_unique<frmMain>();
+    auto window = std::make_unique<testsupport::OwnEditor>();
     window->Show();
     // After its start, which puts the window where the user left it: a list
     // of 8 columns and 6 rows.
@@ -311,7 +311,7 @@ double& IdleLoad()
 void BM_IdlePhotosPage(benchmark::State& state)
 {
     EnsureBenchApplication();
-    auto window = std::make_unique<frmMain>();
+    auto window = std::make_unique<testsupport::OwnEditor>();
     window->Show();
     window->Move(0, 0, 1024, 768);
     window->EditMode = true;
@@ -418,7 +418,7 @@ void ThumbnailsOfNewAlbum(benchmark::State& state, const QString& album, bool me
         state.SkipWithError("the 16,384 x 16,384 pictures could not be written");
         return;
     }
-    auto window = std::make_unique<frmMain>();
+    auto window = std::make_unique<testsupport::OwnEditor>();
     window->Show();
     window->Move(0, 0, 2100, 800);
     window->EditMode = true;

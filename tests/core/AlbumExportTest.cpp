@@ -5,9 +5,9 @@
 #include "core/AlbumDocument.h"
 #include "platform/sys/FileLock.h"
 #include "platform/sys/Trash.h"
-#include "shell/QuietStart.h"
 #include "support/ButtonClick.h"
 #include "support/ControlClick.h"
+#include "support/QuietEditor.h"
 #include "support/UrlCatcher.h"
 #include "support/WidePhotos.h"
 

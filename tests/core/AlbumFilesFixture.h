@@ -12,9 +12,8 @@
 #include "photoedit/frmSavePicSet.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Form.h"
-#include "shell/QuietStart.h"
-#include "shell/frmMain.h"
 #include "support/EscapeDialogs.h"
+#include "support/QuietEditor.h"
 #include "support/TestHome.h"
 
 #include <QDir>
@@ -29,12 +28,12 @@ class AlbumFilesFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        forms::Unload<frmMain>();
+        testsupport::UnloadEditor();
         home_ = testsupport::HomeDir();
         shelf_ = home_ + QStringLiteral("/Alben");
         QDir().mkpath(shelf_);
         // A user whose library is chosen already: the start-up asks nothing.
-        shelltest::LoadMainWindowQuietly();
+        shelltest::StartEditorQuietly();
         // After the window's start-up, which takes its own folders.
         app_ = home_ + QStringLiteral("/programm/");
         QDir().mkpath(app_);
@@ -51,14 +50,14 @@ protected:
         // The window goes without closing the album left open.
         testsupport::EscapeDialogs quiet;
         forms::ScopedDialogHandler scope(quiet);
-        if (forms::IsLoaded<frmMain>())
+        if (testsupport::EditorLoaded())
             Form().SelPage = 0;
         forms::Unload<frmSaveAs>();
         forms::Unload<frmOrphan>();
-        forms::Unload<frmMain>();
+        testsupport::UnloadEditor();
     }
 
-    static frmMain& Form() { return forms::Instance<frmMain>(); }
+    static testsupport::EditorFace Form() { return testsupport::Editor(); }
     static const auto& Photos() { return shelltest::EditorAlbum().Photos(); }
 
     static void Write(const QString& path, const QByteArray& bytes)

@@ -5,7 +5,7 @@
 #include "QStringPrint.h"
 #include "core/AlbumDocument.h"
 #include "library/LibraryPage.h"
-#include "shell/QuietStart.h"
+#include "support/QuietEditor.h"
 
 using albumtest::AlbumFilesFixture;
 

@@ -248,15 +248,15 @@ TEST_F(AlbumNameCheck, EveryWayIntoAFolderAsksTheSameAndReplacesWholeOrNotAtAll)
         testsupport::EscapeDialogs quiet;
         {
             forms::ScopedDialogHandler scope(quiet);
-            if (forms::IsLoaded<frmMain>())
+            if (testsupport::EditorLoaded())
                 Form().SelPage = 0;
-            forms::Unload<frmMain>();
+            testsupport::UnloadEditor();
         }
         shelltest::EditorAlbum().ClearPhotos();
         for (const QString& folder : {shelf_, Stick(), home_ + QStringLiteral("/.local/share/Trash")})
             QDir(folder).removeRecursively();
         QDir().mkpath(Target());
-        shelltest::LoadMainWindowQuietly();
+        shelltest::StartEditorQuietly();
         modKorvi::AppPath = app_;
         modKorvi::CfgLibraryPath = shelf_;
         Form().Library().SetShelfFolder(shelf_);

@@ -13,9 +13,8 @@
 #include "platform/forms/Form.h"
 #include "platform/gdi/Picture.h"
 #include "platform/sys/TextFile.h"
-#include "shell/QuietStart.h"
-#include "shell/frmMain.h"
 #include "support/LocaleScope.h"
+#include "support/QuietEditor.h"
 #include "support/TestHome.h"
 
 #include <QDir>
@@ -35,7 +34,7 @@ class AlbumOpenSave : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        forms::Unload<frmMain>();
+        testsupport::UnloadEditor();
         shelf_ = testsupport::HomeDir() + QStringLiteral("/Alben");
         QDir().mkpath(shelf_);
         modKorvi::CfgLibraryPath = shelf_;
@@ -52,13 +51,13 @@ protected:
     {
         frmNewAlbum::ScriptedUser = nullptr;
         forms::Unload<frmNewAlbum>();
-        forms::Unload<frmMain>();
+        testsupport::UnloadEditor();
     }
 
     // The main window, loaded as after an earlier first start.
-    static frmMain& Form()
+    static testsupport::EditorFace Form()
     {
-        return forms::IsLoaded<frmMain>() ? forms::Instance<frmMain>() : shelltest::LoadMainWindowQuietly();
+        return testsupport::EditorLoaded() ? testsupport::Editor() : shelltest::StartEditorQuietly();
     }
     static const auto& Photos() { return shelltest::EditorAlbum().Photos(); }
 
@@ -94,7 +93,7 @@ protected:
     // A small album with the values worth a round trip.
     void MakeAlbum()
     {
-        frmMain& f = Form();
+        const testsupport::EditorFace f = Form();
         f.Album.Album_Header_Caption = QStringLiteral("Wanderung über die Alpen");
         f.Album.Album_Header_Comment = QStringLiteral("Sommer|2004");
         f.Album.Album_CoverName = QStringLiteral("Holz");

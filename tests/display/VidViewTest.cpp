@@ -6,9 +6,9 @@
 #include "core/AlbumDocument.h"
 #include "core/CPhoto.h"
 #include "editing/QzVidView.h"
-#include "shell/QuietStart.h"
 #include "shell/modKorviStart.h"
 #include "support/ProgramData.h"
+#include "support/QuietEditor.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -25,14 +25,14 @@ protected:
     void SetUp() override
     {
         modKorvi::ProgramFolderOverride = testsupport::ProgramDataDir();
-        main_ = &shelltest::LoadMainWindowQuietly();
-        main_->BarAnimations = false;
+        shelltest::StartEditorQuietly();
+        testsupport::Editor().BarAnimations = false;
         shelltest::EditorAlbum().ClearPhotos();
         item_ = std::make_shared<CPhoto>();
         item_->ItemType = 1;
         shelltest::EditorAlbum().AppendPhoto(item_);
-        main_->Album.Album_MarkedPhoto = 1;
-        main_->Album.Album_Changed = false;
+        testsupport::Editor().Album.Album_MarkedPhoto = 1;
+        testsupport::Editor().Album.Album_Changed = false;
         shelltest::EditorAlbum().ClearUndoHistory();
         host_ = std::make_unique<videotest::Host<QzVidView>>(480, 400);
         V().Frame.Move(0, 0, 480, 400);
@@ -70,7 +70,6 @@ protected:
     std::pair<int32_t, int32_t> Cut() const { return {item_->VideoCutStart, item_->VideoCutEnd}; }
     std::pair<int, int> Selection() { return {V().Slide.SelStart(), V().Slide.SelLength()}; }
 
-    frmMain* main_ = nullptr;
     std::shared_ptr<CPhoto> item_;
     std::unique_ptr<videotest::Host<QzVidView>> host_;
     int startChanged_ = 0;
@@ -117,7 +116,7 @@ TEST_F(VidView, CutButtonsSetAndClearTheCutWithUndo)
     Press("SetStart");
     EXPECT_EQ(Cut(), std::make_pair(100, 0));
     EXPECT_EQ(startChanged_, 1);
-    EXPECT_TRUE(main_->Album.Album_Changed);
+    EXPECT_TRUE(testsupport::Editor().Album.Album_Changed);
     EXPECT_EQ(Selection(), std::make_pair(100, 150));
 
     SlideTo(200);

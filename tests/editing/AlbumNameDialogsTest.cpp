@@ -11,12 +11,13 @@
 #include "gfx/modKorviIcons.h"
 #include "library/LibraryPage.h"
 #include "platform/forms/Application.h"
+#include "platform/forms/Dialogs.h"
 #include "platform/forms/PictureBox.h"
 #include "platform/sys/TextFile.h"
-#include "shell/QuietStart.h"
 #include "shell/frmEmpty.h"
 #include "support/ButtonClick.h"
 #include "support/ProgramData.h"
+#include "support/QuietEditor.h"
 #include "support/Snapshot.h"
 #include "support/TextTyping.h"
 
@@ -99,7 +100,7 @@ protected:
     void SetUp() override
     {
         savedAppPath_ = modKorvi::AppPath;
-        main_ = &shelltest::LoadMainWindowQuietly();
+        shelltest::StartEditorQuietly();
         modKorvi::AppPath = testsupport::ProgramDataDir();
         shelf_ = testsupport::HomeDir() + QStringLiteral("/Alben");
         QDir().mkpath(shelf_);
@@ -116,7 +117,7 @@ protected:
         shelltest::UnloadMainWindowQuietly();
         modKorvi::AppPath = savedAppPath_;
     }
-    frmMain& M() { return *main_; }
+    static testsupport::EditorFace M() { return testsupport::Editor(); }
     // The names in the shelf folder, hidden ones too, without the shelf's order file.
     QStringList Listed() const
     {
@@ -145,7 +146,6 @@ protected:
             testsupport::ClickButton(d.Command2);
     }
 
-    frmMain* main_ = nullptr;
     QString shelf_;
     QString savedAppPath_;
 };

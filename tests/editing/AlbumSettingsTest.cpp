@@ -7,12 +7,11 @@
 #include "core/modAlsoInViewer.h"
 #include "editing/frmAlbSett.h"
 #include "platform/forms/Application.h"
-#include "shell/QuietStart.h"
-#include "shell/frmMain.h"
 #include "shell/modKorviStart.h"
 #include "support/ButtonClick.h"
 #include "support/EscapeDialogs.h"
 #include "support/ProgramData.h"
+#include "support/QuietEditor.h"
 #include "support/Snapshot.h"
 #include "support/TestHome.h"
 #include "support/TextTyping.h"
@@ -77,7 +76,7 @@ protected:
     void SetUp() override
     {
         modKorvi::ProgramFolderOverride = testsupport::ProgramDataDir();
-        main_ = &shelltest::LoadMainWindowQuietly();
+        shelltest::StartEditorQuietly();
         home_ = testsupport::HomeDir();
         M().Album.Album_FileName = home_ + QStringLiteral("/Alben/Urlaub.kvb");
         previous_ = forms::SetDialogHandler(&dialogs_);
@@ -90,7 +89,7 @@ protected:
         shelltest::UnloadMainWindowQuietly();
         modKorvi::ProgramFolderOverride.clear();
     }
-    frmMain& M() { return *main_; }
+    static testsupport::EditorFace M() { return testsupport::Editor(); }
 
     // Items with these files (and sounds), the first one marked.
     void MakeAlbum(const QStringList& files, const QStringList& sounds = {})
@@ -117,12 +116,11 @@ protected:
     {
         frmAlbSett::ScriptedUser = user;
         frmAlbSett dialog;
-        dialog.ShowModal(&M());
+        dialog.ShowModal(&M().Window());
         if (dialog.Loaded())
             dialog.Unload();
     }
 
-    frmMain* main_ = nullptr;
     QString home_;
     FolderChoice dialogs_;
     forms::DialogHandler* previous_ = nullptr;
@@ -303,7 +301,7 @@ TEST_F(AlbumSettings, OpeningThePhotosFolderMakesItFirst)
 // old folder (whole path parts), and only where the move is plausible.
 TEST(NewDefaultFolder, MovesOnlyFilesInsideTheOldFolderWhereThatIsPlausible)
 {
-    frmMain& main = shelltest::LoadMainWindowQuietly();
+    const testsupport::EditorFace main = shelltest::StartEditorQuietly();
     const QString home = testsupport::HomeDir();
     const QString from = home + QStringLiteral("/Fotos");
     const QString to = home + QStringLiteral("/Bilder");

@@ -54,6 +54,8 @@ QRect Rounded(double x, double y, double w, double h)
 
 class CoverPage : public editingtest::PhotosPage {
 protected:
+    // The window whole: its cover page and property panel are what is tested.
+    static frmMain& M() { return forms::Instance<frmMain>(); }
     void SetUp() override
     {
         PhotosPage::SetUp();

@@ -5,11 +5,10 @@
 #include "core/CPhoto.h"
 #include "core/modAlsoInViewer.h"
 #include "core/modRegTools.h"
-#include "shell/QuietStart.h"
 #include "shell/frmEmpty.h"
-#include "shell/frmMain.h"
 #include "shell/modKorviSettings.h"
 #include "support/EscapeDialogs.h"
+#include "support/QuietEditor.h"
 #include "support/TestHome.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +20,7 @@ class ItemCommands : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        main_ = &shelltest::LoadMainWindowQuietly();
+        shelltest::StartEditorQuietly();
         previous_ = forms::SetDialogHandler(&dialogs_);
     }
     void TearDown() override
@@ -30,7 +29,7 @@ protected:
         shelltest::EditorAlbum().ClearUndoHistory();
         shelltest::UnloadMainWindowQuietly();
     }
-    frmMain& M() { return *main_; }
+    static testsupport::EditorFace M() { return testsupport::Editor(); }
     frmEmpty& Menus() { return forms::Instance<frmEmpty>(); }
 
     // n photos "1.jpg" ... with item `current` current (0: none).
@@ -59,7 +58,6 @@ protected:
     }
     static CPhoto& P(int i) { return *shelltest::EditorAlbum().Photos()[size_t(i)]; }
 
-    frmMain* main_ = nullptr;
     testsupport::ScriptedAnswers dialogs_;
     forms::DialogHandler* previous_ = nullptr;
 };

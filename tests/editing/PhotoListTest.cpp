@@ -6,6 +6,7 @@
 #include "PhotosPageFixture.h"
 #include "core/AlbumDocument.h"
 #include "core/CPhoto.h"
+#include "core/modAlsoInViewer.h"
 #include "core/modKorviGlobals.h"
 #include "display/DisplayPicture.h"
 #include "editing/PhotoListPage.h"
@@ -24,7 +25,6 @@
 #include "platform/sys/PathInfo.h"
 #include "platform/sys/SingleFiles.h"
 #include "platform/sys/TextFile.h"
-#include "shell/QuietStart.h"
 #include "shell/frmEmpty.h"
 #include "show/frmPresentation.h"
 #include "support/ButtonClick.h"
@@ -32,6 +32,7 @@
 #include "support/FileDrag.h"
 #include "support/PngRows.h"
 #include "support/ProgramData.h"
+#include "support/QuietEditor.h"
 #include "support/TestHome.h"
 
 #include <QApplication>
@@ -1041,7 +1042,7 @@ TEST_F(PhotoList, MovedInFilesAreProtectedAtOnceAndAfterEveryUndoAndRedo)
 
 // A saved album, Urlaub, whose photos folder the tests fill; the dialogs of
 // the save answered by none.
-QString SaveEmptyAlbum(frmMain& main)
+QString SaveEmptyAlbum(const testsupport::EditorFace& main)
 {
     QDir().mkpath(testsupport::HomeDir() + QStringLiteral("/Alben"));
     main.Album.Album_IsNew = false;

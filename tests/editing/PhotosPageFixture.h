@@ -10,8 +10,8 @@
 #include "platform/forms/Application.h"
 #include "platform/gdi/Picture.h"
 #include "platform/gdi/PictureInBackground.h"
-#include "shell/QuietStart.h"
 #include "support/ProgramData.h"
+#include "support/QuietEditor.h"
 #include "support/TestHome.h"
 
 #include <QApplication>
@@ -43,7 +43,7 @@ inline void WritePhoto(const QString& path, int w, int h, QRgb tint = qRgb(60, 1
 
 // Lets the background builder of the window make the thumbnails of the
 // photo list's cells in view.
-inline void WaitForThumbnails(frmMain& main)
+inline void WaitForThumbnails(const PhotoListPage& list)
 {
     QElapsedTimer t;
     t.start();
@@ -52,7 +52,7 @@ inline void WaitForThumbnails(frmMain& main)
         forms::DoEvents();
         gdi::WaitForBackgroundPictures();
         QThread::msleep(1);
-        idle = main.PhotoList().ThumbLoadingItem == 0 ? idle + 1 : 0;
+        idle = list.ThumbLoadingItem == 0 ? idle + 1 : 0;
     }
 }
 
@@ -60,7 +60,7 @@ class PhotosPage : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        main_ = &shelltest::LoadMainWindowQuietly();
+        shelltest::StartEditorQuietly();
         savedAppPath_ = modKorvi::AppPath;
         modKorvi::AppPath = testsupport::ProgramDataDir();
         M().LoadDesignBars();
@@ -82,7 +82,7 @@ protected:
         modKorvi::AppPath = savedAppPath_;
         shelltest::UnloadMainWindowQuietly();
     }
-    frmMain& M() { return *main_; }
+    static testsupport::EditorFace M() { return testsupport::Editor(); }
     CPhoto& P(int i) { return *shelltest::EditorAlbum().Photos()[size_t(i)]; }
 
     // Items: "p" a photo with a file, "v" a video, "e" an empty page.
@@ -113,7 +113,7 @@ protected:
     }
 
     // Lets the background builder make the thumbnails of the cells in view.
-    void WaitForThumbnails() { editingtest::WaitForThumbnails(M()); }
+    void WaitForThumbnails() { editingtest::WaitForThumbnails(M().PhotoList()); }
 
     // The photo list as the user handles it: the mouse on a cell, keys.
     QWidget* List() { return M().PhotoList().picPhotoList.Widget(); }
@@ -172,7 +172,6 @@ protected:
         return out + QStringLiteral(" m%1").arg(M().Album.Album_MarkedPhoto);
     }
 
-    frmMain* main_ = nullptr;
     QString savedAppPath_;
     QString folder_;
 };

@@ -44,6 +44,8 @@ using editingtest::WritePhoto;
 
 class PropertyPanel : public editingtest::PhotosPage {
 protected:
+    // The window whole: its cover page and property panel are what is tested.
+    static frmMain& M() { return forms::Instance<frmMain>(); }
     void SetUp() override
     {
         // The build's program data: designs and the pictures of the panel.

@@ -16,10 +16,11 @@
 #include "platform/gdi/PictureInBackground.h"
 #include "platform/shell/Drives.h"
 #include "platform/sys/SingleFiles.h"
-#include "shell/QuietStart.h"
+#include "shell/frmEmpty.h"
 #include "support/FakeProgram.h"
 #include "support/LocaleScope.h"
 #include "support/ProgramData.h"
+#include "support/QuietEditor.h"
 #include "support/Snapshot.h"
 #include "support/TestHome.h"
 
@@ -957,7 +958,7 @@ protected:
     {
         frmAddFromCam::CurrentDrive.clear();
         frmAddFromCam::DrivePresent.clear();
-        main_ = &shelltest::LoadMainWindowQuietly();
+        shelltest::StartEditorQuietly();
         card = std::make_unique<CameraCard>(testsupport::HomeDir() + QStringLiteral("/media/KARTE"));
         drives.Set({RecordingDrives::Card(card->root, QStringLiteral("KARTE"))});
         M().Album.Album_FileName = testsupport::HomeDir() + QStringLiteral("/Alben/Urlaub.kvb");
@@ -977,7 +978,7 @@ protected:
         forms::DoEvents();
         shelltest::UnloadMainWindowQuietly();
     }
-    frmMain& M() { return *main_; }
+    static testsupport::EditorFace M() { return testsupport::Editor(); }
     CPhoto& P(int i) { return *shelltest::EditorAlbum().Photos()[size_t(i)]; }
 
     // Runs `user` once the modal dialog is up.
@@ -985,7 +986,6 @@ protected:
 
     RecordingDrives drives;
     std::unique_ptr<CameraCard> card;
-    frmMain* main_ = nullptr;
 };
 
 TEST_F(ImportIntoAlbum, CameraFilesAreAddedInEachModeWithUndo)

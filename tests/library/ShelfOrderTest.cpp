@@ -2,7 +2,7 @@
 // stored order, moving an entry, and the shelf tree's folders.
 #include "core/modKorviGlobals.h"
 #include "library/LibraryPage.h"
-#include "shell/frmMain.h"
+#include "support/Editor.h"
 #include "support/TestHome.h"
 
 #include <QDateTime>
@@ -21,11 +21,11 @@ protected:
     {
         shelf_ = testsupport::HomeDir() + QStringLiteral("/Alben");
         QDir().mkpath(shelf_);
-        form_ = std::make_unique<frmMain>();
+        form_ = std::make_unique<testsupport::OwnEditor>();
     }
     void TearDown() override { form_.reset(); }
 
-    frmMain& F() { return *form_; }
+    testsupport::EditorFace& F() { return *form_; }
 
     void Album(const QString& name) { Write(shelf_ + QLatin1Char('/') + name, QByteArray()); }
     static void Write(const QString& path, const QByteArray& bytes)
@@ -48,7 +48,7 @@ protected:
     }
 
     QString shelf_;
-    std::unique_ptr<frmMain> form_;
+    std::unique_ptr<testsupport::OwnEditor> form_;
 };
 
 TEST_F(ShelfOrder, ListingTakesOnlyAlbumFiles)

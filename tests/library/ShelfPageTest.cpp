@@ -8,12 +8,11 @@
 #include "library/LibraryPage.h"
 #include "platform/forms/Application.h"
 #include "platform/sys/Clock.h"
-#include "shell/QuietStart.h"
-#include "shell/frmMain.h"
 #include "shell/modKorviSettings.h"
 #include "shell/modKorviStart.h"
 #include "support/EscapeDialogs.h"
 #include "support/ProgramData.h"
+#include "support/QuietEditor.h"
 #include "support/ReturningUser.h"
 #include "support/Snapshot.h"
 #include "support/TestHome.h"
@@ -28,6 +27,7 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -80,7 +80,7 @@ protected:
             QDir().mkpath(QFileInfo(target).absolutePath());
             QFile::copy(file, target);
         }
-        main_ = &shelltest::LoadMainWindowQuietly();
+        main_.emplace(shelltest::StartEditorQuietly());
         M().Move(0, 0, 1024, 768);
         M().Move(0, 0, 2048 - M().ScaleWidth(), 1536 - M().ScaleHeight());
         M().AnimateEditMode = false;
@@ -94,7 +94,7 @@ protected:
         shelltest::UnloadMainWindowQuietly();
         modKorvi::ProgramFolderOverride.clear();
     }
-    frmMain& M() { return *main_; }
+    testsupport::EditorFace& M() { return *main_; }
 
     // Clicks the chooser's row with this text, where the list shows it.
     void ChooseRow(const QString& text)
@@ -120,7 +120,7 @@ protected:
         return main_->Library().ShelfBuffer().Surface().pixel(left + x, top + y) | 0xFF000000u;
     }
 
-    frmMain* main_ = nullptr;
+    std::optional<testsupport::EditorFace> main_;
     PhotoDialogs dialogs_;
     forms::DialogHandler* previous_ = nullptr;
     sys::VirtualClock clock_;

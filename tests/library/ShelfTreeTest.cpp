@@ -10,11 +10,11 @@
 #include "platform/forms/Form.h"
 #include "platform/sys/FileLock.h"
 #include "platform/sys/Trash.h"
-#include "shell/QuietStart.h"
 #include "shell/frmEmpty.h"
 #include "support/ButtonClick.h"
 #include "support/EscapeDialogs.h"
 #include "support/FileDrag.h"
+#include "support/QuietEditor.h"
 #include "support/Snapshot.h"
 #include "support/TestHome.h"
 
@@ -181,8 +181,8 @@ TEST_F(ShelfTree, SelectorAndEditingModeNodes)
     EXPECT_EQ(selector.Item(lib_)->Text(), QStringLiteral("Meine Alben"));
 
     QzKoShelves& editing = Tree(true);
-    EXPECT_EQ(Keys(editing), (QStringList{"~", "  ~/A", "    new|~/A", "  ~/B", "    ~/B/C", "      new|~/B/C",
-                                          "    new|~/B", "  new|~"}));
+    EXPECT_EQ(Keys(editing), (QStringList{"~", "  ~/A", "    new|~/A", "  ~/B", "    ~/B/C",
+                                          "      new|~/B/C", "    new|~/B", "  new|~"}));
     forms::Node* link = editing.Item(QStringLiteral("new|") + lib_);
     EXPECT_EQ(link->Text(), QStringLiteral(" Neues Regal erstellen "));
     EXPECT_EQ(link->ForeColor(), QzKoShelves::LinkColor);
@@ -532,9 +532,9 @@ TEST_F(ShelfTree, DroppingMovesOrCopiesIntoTheShelf)
     const QList<Case> cases{
         {"B", "A", false, Qt::MoveAction, "A/B", false},
         {"B", "A", true, Qt::CopyAction, "A/B", true},
-        {"B", "B", false, Qt::MoveAction, "", true},           // onto itself: nothing
-        {"B", "B/Unten", false, Qt::IgnoreAction, "", true},   // into its own sub-shelf: refused
-        {"B", "link", false, Qt::IgnoreAction, "", true},      // a link takes nothing
+        {"B", "B", false, Qt::MoveAction, "", true},         // onto itself: nothing
+        {"B", "B/Unten", false, Qt::IgnoreAction, "", true}, // into its own sub-shelf: refused
+        {"B", "link", false, Qt::IgnoreAction, "", true},    // a link takes nothing
         {"Album.kvb", "A", false, Qt::MoveAction, "A/Album.kvb", false},
     };
     for (const Case& c : cases) {
@@ -572,7 +572,8 @@ TEST_F(ShelfTree, DroppingMovesOrCopiesIntoTheShelf)
             QDropEvent drop(p, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, keys);
             drop.setDropAction(Qt::MoveAction);
             QApplication::sendEvent(Viewport(t), &drop);
-            EXPECT_EQ(drop.isAccepted() ? drop.dropAction() : Qt::IgnoreAction, lands ? c.answer : Qt::IgnoreAction)
+            EXPECT_EQ(drop.isAccepted() ? drop.dropAction() : Qt::IgnoreAction,
+                      lands ? c.answer : Qt::IgnoreAction)
                 << "what the source learns";
         }
         EXPECT_EQ(t.DropHighlight(), nullptr);

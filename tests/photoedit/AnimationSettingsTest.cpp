@@ -7,11 +7,11 @@
 #include "photoedit/frmAniPreview.h"
 #include "photoedit/frmFunimationSettings.h"
 #include "platform/sys/Convert.h"
-#include "shell/QuietStart.h"
 #include "support/ButtonClick.h"
-#include "support/EscapeDialogs.h"
-#include "support/TextTyping.h"
 #include "support/ControlClick.h"
+#include "support/EscapeDialogs.h"
+#include "support/QuietEditor.h"
+#include "support/TextTyping.h"
 #include "support/WidgetInput.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +27,7 @@ class AnimationSettings : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        shelltest::LoadMainWindowQuietly();
+        shelltest::StartEditorQuietly();
         saved_ = modKorvi::AppPath;
         modKorvi::AppPath = testsupport::ProgramDataDir();
     }
@@ -101,8 +101,9 @@ TEST_F(AnimationSettings, SecondsAreCheckedAndABadNumberKeepsTheDialogOpen)
     ClickButton(d.cmdOK);
     EXPECT_TRUE(d.Loaded());
     ASSERT_EQ(answers.prompts.size(), 1);
-    EXPECT_EQ(answers.prompts[0], QStringLiteral("Sie haben eine ungültige Zahl eingegeben. Bitte geben Sie eine "
-                                                 "Zahl ein, die größer als 0 ist."));
+    EXPECT_EQ(answers.prompts[0],
+              QStringLiteral("Sie haben eine ungültige Zahl eingegeben. Bitte geben Sie eine "
+                             "Zahl ein, die größer als 0 ist."));
     EXPECT_EQ(answers.titles[0], QStringLiteral("Tesmo Korvi 3"));
 
     RetypeText(d.txtStopAfter, sys::NumberToText(2.5));

@@ -6,12 +6,12 @@
 #include "photoedit/frmCutMultiple.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/sys/System.h"
-#include "shell/QuietStart.h"
 #include "support/ButtonClick.h"
+#include "support/ControlClick.h"
 #include "support/ProgramData.h"
+#include "support/QuietEditor.h"
 #include "support/Snapshot.h"
 #include "support/TextTyping.h"
-#include "support/ControlClick.h"
 #include "support/WidgetInput.h"
 
 #include <QWidget>
@@ -27,7 +27,7 @@ class CutMultipleDialog : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        shelltest::LoadMainWindowQuietly();
+        shelltest::StartEditorQuietly();
         saved_ = modKorvi::AppPath;
         modKorvi::AppPath = testsupport::ProgramDataDir();
     }
@@ -76,12 +76,14 @@ TEST_F(CutMultipleDialog, OpensOnTheScreensRatio)
     EXPECT_TRUE(d.optOldIgnore.Value());
     EXPECT_TRUE(d.optUsePhotosQuer.Value());
     EXPECT_EQ(d.FmtCode, 1);
-    EXPECT_EQ(d.Label2.Caption(),
-              QStringLiteral("(Wenn Sie diese Einstellung wählen, werden die hochformatigen Photos ins Format "
-                             "%1:%2 zugeschnitten)")
-                  .arg(sy)
-                  .arg(sx));
-    EXPECT_EQ(d.optUsePhotosForce.ToolTipText(), QStringLiteral(" Schneidet alle Photos ins angegebene Format zu "));
+    EXPECT_EQ(
+        d.Label2.Caption(),
+        QStringLiteral("(Wenn Sie diese Einstellung wählen, werden die hochformatigen Photos ins Format "
+                       "%1:%2 zugeschnitten)")
+            .arg(sy)
+            .arg(sx));
+    EXPECT_EQ(d.optUsePhotosForce.ToolTipText(),
+              QStringLiteral(" Schneidet alle Photos ins angegebene Format zu "));
     EXPECT_FALSE(d.DlgBack_OK);
 }
 
@@ -99,9 +101,10 @@ TEST_F(CutMultipleDialog, TheUsersRatioChoosesTheOrientation)
     EXPECT_DOUBLE_EQ(d.FmtY, 3);
     EXPECT_EQ(d.FmtCode, 2);
     EXPECT_TRUE(d.optUsePhotosHoch.Value());
-    EXPECT_EQ(d.Label2.Caption(),
-              QStringLiteral("(Wenn Sie diese Einstellung wählen, werden die querformatigen Photos ins Format "
-                             "3:2 zugeschnitten)"));
+    EXPECT_EQ(
+        d.Label2.Caption(),
+        QStringLiteral("(Wenn Sie diese Einstellung wählen, werden die querformatigen Photos ins Format "
+                       "3:2 zugeschnitten)"));
 
     // A square counts as landscape; a choice of "all photos" stays.
     testsupport::Click(d.optUsePhotosForce);

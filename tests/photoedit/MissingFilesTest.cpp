@@ -10,11 +10,11 @@
 #include "photoedit/frmSearching.h"
 #include "platform/forms/Application.h"
 #include "platform/sys/System.h"
-#include "shell/QuietStart.h"
 #include "shell/modKorviStart.h"
 #include "support/ButtonClick.h"
 #include "support/ControlClick.h"
 #include "support/ProgramData.h"
+#include "support/QuietEditor.h"
 #include "support/Snapshot.h"
 
 #include <QThread>
@@ -62,7 +62,7 @@ protected:
     frmSearching& Search(const QString& folder, CStringLongStack& list)
     {
         search_ = std::make_unique<frmSearching>();
-        search_->Init(folder, list, Form().Album, Form());
+        search_->Init(folder, list, Form().Album, Form().Window());
         return *search_;
     }
 
@@ -169,7 +169,7 @@ TEST_F(MissingFiles, AnotherFileOfTheFoundNameIsAlwaysNamed)
             testsupport::ClickButton(d.btnOK);
         };
         dialog.Load();
-        dialog.Init(list, QStringLiteral("/alt/IMG_0001.JPG"), Form().Album, Form());
+        dialog.Init(list, QStringLiteral("/alt/IMG_0001.JPG"), Form().Album, Form().Window());
         dialog.ShowModal();
         EXPECT_EQ(File(1), tree + QLatin1Char('/') + c.files[0]);
         EXPECT_EQ(Prompts(dialogs), QStringList{found + (c.warned ? warning : QString())});
@@ -317,7 +317,7 @@ TEST_F(MissingFiles, DialogTellsWhatIsMissingAndOffersThePlacesInOrder)
     one.AddItem(1, QStringLiteral("IMG_0001.JPG"));
     frmNotFound single;
     single.Load();
-    single.Init(one, home_ + QStringLiteral("/Bilder/IMG_0001.JPG"), Form().Album, Form());
+    single.Init(one, home_ + QStringLiteral("/Bilder/IMG_0001.JPG"), Form().Album, Form().Window());
     EXPECT_EQ(single.Caption(), QStringLiteral("Photodatei nicht gefunden"));
     EXPECT_EQ(single.lblText.Caption(),
               QStringLiteral("Die Photodatei \"IMG_0001.JPG\" konnte nicht gefunden werden."));
@@ -346,7 +346,7 @@ TEST_F(MissingFiles, DialogTellsWhatIsMissingAndOffersThePlacesInOrder)
         three.AddItem(1, QString::fromLatin1(name));
     frmNotFound several;
     several.Load();
-    several.Init(three, QString(), Form().Album, Form());
+    several.Init(three, QString(), Form().Album, Form().Window());
     EXPECT_EQ(several.Caption(), QStringLiteral("Photodateien nicht gefunden"));
     EXPECT_EQ(several.lblText.Caption(),
               QStringLiteral("3 Photodateien aus diesem Album konnten nicht gefunden werden."));
@@ -426,7 +426,7 @@ TEST_F(MissingFiles, AnotherFolderIsPickedOrTypedAndAMissingFolderIsRefused)
         frmNotFound dialog;
         frmNotFound::ScriptedUser = [&](frmNotFound& d) { c.work(d, dialogs); };
         dialog.Load();
-        dialog.Init(list, QStringLiteral("/alt/a.jpg"), Form().Album, Form());
+        dialog.Init(list, QStringLiteral("/alt/a.jpg"), Form().Album, Form().Window());
         dialog.ShowModal();
         EXPECT_EQ(dialog.Searched, c.searched);
         ASSERT_GE(dialogs.Calls().size(), 1u);
@@ -448,7 +448,7 @@ TEST_F(MissingFiles, AnotherFolderIsPickedOrTypedAndAMissingFolderIsRefused)
         EXPECT_TRUE(d.Loaded());
     };
     dialog.Load();
-    dialog.Init(list, QString(), Form().Album, Form());
+    dialog.Init(list, QString(), Form().Album, Form().Window());
     dialog.ShowModal();
     EXPECT_FALSE(dialog.Searched);
     ASSERT_EQ(dialogs.Calls().size(), 1u);
@@ -481,7 +481,7 @@ TEST_F(MissingFiles, PickingTheSingleFileStoresItWithTheTokenAsOneUndoStep)
         frmNotFound dialog;
         frmNotFound::ScriptedUser = [](frmNotFound& d) { testsupport::ClickButton(d.btnSelf); };
         dialog.Load();
-        dialog.Init(list, QStringLiteral("/alt/IMG_0001.JPG"), Form().Album, Form());
+        dialog.Init(list, QStringLiteral("/alt/IMG_0001.JPG"), Form().Album, Form().Window());
         dialog.ShowModal();
         ASSERT_EQ(dialogs.Calls().size(), 1u);
         EXPECT_EQ(dialogs.Calls()[0].title, QStringLiteral("Photodatei auswählen"));

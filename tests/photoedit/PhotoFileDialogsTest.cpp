@@ -13,11 +13,11 @@
 #include "platform/forms/Form.h"
 #include "platform/shell/FileTypes.h"
 #include "platform/sys/Trash.h"
-#include "shell/QuietStart.h"
 #include "shell/modKorviStart.h"
 #include "support/ButtonClick.h"
 #include "support/ControlClick.h"
 #include "support/ProgramData.h"
+#include "support/QuietEditor.h"
 #include "support/Snapshot.h"
 #include "support/TestHome.h"
 
@@ -58,7 +58,7 @@ protected:
     {
         modKorvi::ProgramFolderOverride = testsupport::ProgramDataDir();
         modKorvi::AppPath = testsupport::ProgramDataDir();
-        shelltest::LoadMainWindowQuietly();
+        shelltest::StartEditorQuietly();
     }
     void TearDown() override
     {

@@ -1,13 +1,14 @@
 // The renderer of edited photos: every combination of the edits to apply
 // (turn, tone curve, cut), what it writes, what it leaves on the item, and
 // how it answers when there is nothing to do or no memory.
+#include "core/AlbumDocument.h"
 #include "core/CPhoto.h"
 #include "core/modAlsoInViewer.h"
 #include "core/modKorviPaths.h"
 #include "photoedit/frmSavePic.h"
 #include "photoedit/modKorviStorePhoto.h"
 #include "platform/gdi/Picture.h"
-#include "shell/QuietStart.h"
+#include "support/QuietEditor.h"
 #include "support/TestHome.h"
 
 #include <QDir>
@@ -39,7 +40,7 @@ class SavePic : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        shelltest::LoadMainWindowQuietly();
+        shelltest::StartEditorQuietly();
         home_ = testsupport::HomeDir();
         QDir().mkpath(home_ + "/Bilder");
         source_ = home_ + "/Bilder/Karte.bmp";
@@ -53,7 +54,7 @@ protected:
         forms::Unload<frmSavePic>();
         shelltest::UnloadMainWindowQuietly();
     }
-    static frmMain& Main() { return forms::Instance<frmMain>(); }
+    static testsupport::EditorFace Main() { return testsupport::Editor(); }
 
     // An item of the picture with a cut of 20 pixels on the left and 10 at
     // the bottom, a quarter turn clockwise and an inverting tone curve.
@@ -111,9 +112,10 @@ TEST_F(SavePic, EveryCombinationOfEditsGivesItsPicture)
                     << at.x() << "," << at.y();
             // The black dot lands where the edits move it.
             const QPoint dot = (settings & modKorvi::StoreCut) ? QPoint(10, 12) : QPoint(30, 12);
-            const QPoint turned = (settings & modKorvi::StoreTurn)
-                                      ? QPoint((settings & modKorvi::StoreCut ? 30 : 40) - 1 - dot.y(), dot.x())
-                                      : dot;
+            const QPoint turned =
+                (settings & modKorvi::StoreTurn)
+                    ? QPoint((settings & modKorvi::StoreCut ? 30 : 40) - 1 - dot.y(), dot.x())
+                    : dot;
             EXPECT_EQ(out.image.pixel(turned) & 0xFFFFFF, want.pixel(turned) & 0xFFFFFF);
             EXPECT_EQ(want.pixel(turned) & 0xFFFFFF, (settings & modKorvi::StoreBright) ? 0xFFFFFFu : 0u);
             QFile::remove(written);
@@ -141,7 +143,12 @@ TEST_F(SavePic, NeutralEditsAreUnalteredUnlessTheFormatChanges)
     };
     const Case cases[] = {
         {"no edits", [](CPhoto&) {}, 7, modKorvi::PicFormatBmp, true},
-        {"edits not chosen", [](CPhoto& p) { p.Arc = 180; p.TopCut = 5; }, 2, modKorvi::PicFormatBmp, true},
+        {"edits not chosen",
+         [](CPhoto& p) {
+             p.Arc = 180;
+             p.TopCut = 5;
+         },
+         2, modKorvi::PicFormatBmp, true},
         {"no edits, but JPEG from BMP", [](CPhoto&) {}, 7, modKorvi::PicFormatJpeg, false},
         {"a cut frame's angle alone", [](CPhoto& p) { p.CutArc = 10; }, 4, modKorvi::PicFormatBmp, false},
     };

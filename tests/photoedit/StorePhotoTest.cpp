@@ -1,5 +1,6 @@
 // Storing edited photos into picture files: rendering with turn, cut and tone
 // curve, naming, replacing, failures and the default photo folder.
+#include "core/AlbumDocument.h"
 #include "core/CPhoto.h"
 #include "core/CUndoStep.h"
 #include "core/QStringPrint.h"
@@ -11,8 +12,7 @@
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Form.h"
 #include "platform/gdi/Picture.h"
-#include "shell/QuietStart.h"
-#include "shell/frmMain.h"
+#include "support/QuietEditor.h"
 #include "support/TestHome.h"
 
 #include <QDir>
@@ -76,12 +76,12 @@ class StorePhoto : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        forms::Unload<frmMain>();
+        testsupport::UnloadEditor();
         home_ = testsupport::HomeDir();
         QDir().mkpath(home_ + "/Alben/Reise_Photos");
         QDir().mkpath(home_ + "/Bilder");
         // A library is set, so loading the main window asks for none.
-        shelltest::LoadMainWindowQuietly();
+        shelltest::StartEditorQuietly();
         Form().Album.Album_FileName = home_ + "/Alben/Reise.kvb";
         Form().Album.Album_Changed = false;
         Form().Album.Album_ThumbNailsChanged = false;
@@ -89,10 +89,10 @@ protected:
     void TearDown() override
     {
         forms::Unload<frmSavePic>();
-        forms::Unload<frmMain>();
+        testsupport::UnloadEditor();
     }
 
-    static frmMain& Form() { return forms::Instance<frmMain>(); }
+    static testsupport::EditorFace Form() { return testsupport::Editor(); }
     QString PhotosFolder() const { return home_ + "/Alben/Reise_Photos"; }
     QString Pictures() const { return home_ + "/Bilder"; }
 

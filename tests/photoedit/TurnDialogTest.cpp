@@ -6,11 +6,10 @@
 #include "platform/forms/Application.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/sys/Clock.h"
-#include "shell/QuietStart.h"
 #include "shell/frmEmpty.h"
-#include "shell/frmMain.h"
 #include "support/ButtonClick.h"
 #include "support/ProgramData.h"
+#include "support/QuietEditor.h"
 #include "support/Snapshot.h"
 #include "support/TestHome.h"
 
@@ -42,7 +41,7 @@ void Fill(gdi::HDC dc, int left, int top, int right, int bottom, gdi::COLORREF c
 // The main window's current-photo box with four coloured quarters.
 void PaintActivePhoto()
 {
-    forms::PictureBox& photo = forms::Instance<frmMain>().picActivePhoto;
+    forms::PictureBox& photo = testsupport::Editor().picActivePhoto;
     photo.Move(0, 0, 90, 90);
     Fill(photo.hDC(), 0, 0, 45, 45, kRed);
     Fill(photo.hDC(), 45, 0, 90, 45, kGreen);
@@ -56,7 +55,7 @@ protected:
     {
         savedAppPath = modKorvi::AppPath;
         // The main window first: its start sets the program folder.
-        shelltest::LoadMainWindowQuietly();
+        shelltest::StartEditorQuietly();
         modKorvi::AppPath = testsupport::ProgramDataDir();
         modKorvi::IconStrip.LoadPicture(AnyForm(), modKorvi::AppPath + QStringLiteral("icons.kxg"));
         PaintActivePhoto();
@@ -65,7 +64,7 @@ protected:
     {
         forms::Unload<frmTurn>();
         forms::Unload<frmEmpty>();
-        forms::Unload<frmMain>();
+        testsupport::UnloadEditor();
         forms::DoEvents();
         modKorvi::AppPath = savedAppPath;
     }
@@ -138,7 +137,7 @@ TEST_F(TurnDialogFixture, InitCopiesTheThumbnailAndSetsTheTexts)
 
     QImage several(90, 90, QImage::Format_RGB32);
     several.fill(QColor(10, 120, 200));
-    forms::Instance<frmMain>().imgMulti.SetPicture(several);
+    testsupport::Editor().imgMulti.SetPicture(several);
     dlg.DlgBack_Arc = 180;
     dlg.InitMulti();
     EXPECT_EQ(dlg.DlgBack_Arc, 0);
@@ -283,7 +282,7 @@ TEST_F(TurnDialogFixture, Snapshot)
     for (int y = 0; y < 90; ++y)
         for (int x = 0; x < 90; ++x)
             photo.setPixel(x, y, qRgb(90 + x, 140 + y / 2, 200 - y));
-    frmMain& main = forms::Instance<frmMain>();
+    const testsupport::EditorFace main = testsupport::Editor();
     main.picActivePhoto.PaintPicture(photo, 0, 0);
     Fill(main.picActivePhoto.hDC(), 20, 50, 70, 90, RGB(60, 110, 40));  // a hill
     Fill(main.picActivePhoto.hDC(), 60, 12, 74, 26, RGB(250, 220, 90)); // the sun

@@ -12,10 +12,9 @@
 #include "photoedit/frmRandomEffects.h"
 #include "photoedit/frmVisual.h"
 #include "platform/sys/Clock.h"
-#include "shell/QuietStart.h"
-#include "shell/frmMain.h"
 #include "support/ButtonClick.h"
 #include "support/ControlClick.h"
+#include "support/QuietEditor.h"
 #include "support/WidgetInput.h"
 
 #include <QLabel>
@@ -54,7 +53,7 @@ class VisualEffects : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        main_ = &shelltest::LoadMainWindowQuietly();
+        shelltest::StartEditorQuietly();
         saved_ = modKorvi::AppPath;
         modKorvi::AppPath = testsupport::ProgramDataDir();
         modKorvi::LoadRandomEffects();
@@ -84,13 +83,12 @@ protected:
             states.push_back(box->Value());
         return states;
     }
-    frmMain* main_ = nullptr;
     QString saved_;
 };
 
 TEST_F(VisualEffects, BoxesShowTheSettingsAndTheStoredExclusions)
 {
-    frmMain& m = *main_;
+    const testsupport::EditorFace m = testsupport::Editor();
     m.AnimateEditMode = true, m.ExtendedWelcomePage = false, m.BarAnimations = true,
     m.Library().Settings().AnimateOpenAlbum = false;
     m.Library().Settings().SettRegalDontAnimate = true, m.Library().Settings().AnimateAlbums = true,
@@ -136,8 +134,8 @@ TEST_F(VisualEffects, TheAnalysisTicksWhatTheComputerAffords)
         {"slow computer", 0.5, {1, 0, 0, 1, 1, 1, 0, 1, 0, 0}},
     };
     for (const Case& c : cases) {
-        main_->Library().Settings().SettRegalDontAnimate = true;
-        main_->Library().Settings().AnimateOpenAlbum = false;
+        testsupport::Editor().Library().Settings().SettRegalDontAnimate = true;
+        testsupport::Editor().Library().Settings().AnimateOpenAlbum = false;
         frmVisual& d = Open();
         {
             sys::VirtualClock clock(1000.0, c.secondsPerRead);
@@ -163,10 +161,10 @@ TEST_F(VisualEffects, OkHandsOnTheChoiceAndRebuildsThePoolAtOnce)
     EXPECT_FALSE(d.btnAutomatic.Pressed);
     ClickButton(d.btnOK);
     EXPECT_FALSE(d.Loaded());
-    EXPECT_FALSE(main_->BarAnimations);
-    EXPECT_FALSE(main_->Library().Settings().DrawShadows);
-    EXPECT_FALSE(main_->Library().Settings().AnimateAlbums);
-    EXPECT_FALSE(main_->Library().Settings().SettRegalDontAnimate);
+    EXPECT_FALSE(testsupport::Editor().BarAnimations);
+    EXPECT_FALSE(testsupport::Editor().Library().Settings().DrawShadows);
+    EXPECT_FALSE(testsupport::Editor().Library().Settings().AnimateAlbums);
+    EXPECT_FALSE(testsupport::Editor().Library().Settings().SettRegalDontAnimate);
     EXPECT_FALSE(modKorvi::CfgAnimateZoom);
     for (int32_t effect : kCostly) {
         EXPECT_EQ(Stored(effect), 1) << effect;
@@ -196,16 +194,16 @@ TEST_F(VisualEffects, GreyOkAndCancelLeaveTheStoreAlone)
         EXPECT_EQ(Stored(effect), effect == 28 || effect == 31 ? 1 : kMissing) << effect;
 
     // Cancel after an analysis changes neither the settings nor the store.
-    main_->Library().Settings().DrawShadows = true;
-    main_->BarAnimations = true;
+    testsupport::Editor().Library().Settings().DrawShadows = true;
+    testsupport::Editor().BarAnimations = true;
     frmVisual& cancelled = Open();
     {
         sys::VirtualClock slow(1000.0, 0.5);
         ClickButton(cancelled.btnAutomatic);
     }
     ClickButton(cancelled.btnCancel);
-    EXPECT_TRUE(main_->Library().Settings().DrawShadows);
-    EXPECT_TRUE(main_->BarAnimations);
+    EXPECT_TRUE(testsupport::Editor().Library().Settings().DrawShadows);
+    EXPECT_TRUE(testsupport::Editor().BarAnimations);
     EXPECT_EQ(Stored(29), kMissing);
 }
 

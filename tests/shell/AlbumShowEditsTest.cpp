@@ -7,7 +7,7 @@
 #include "photoedit/frmShowZoom.h"
 #include "platform/forms/Beep.h"
 #include "shell/AlbumShowFixture.h"
-#include "shell/QuietStart.h"
+#include "support/QuietEditor.h"
 #include "support/RecordingSound.h"
 #include "support/TextTyping.h"
 #include "support/UndoSteps.h"

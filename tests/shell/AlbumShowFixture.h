@@ -8,10 +8,9 @@
 #include "photoedit/frmShowZoom.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/sys/Clock.h"
-#include "shell/QuietStart.h"
 #include "shell/frmEmpty.h"
-#include "shell/frmMain.h"
 #include "show/frmPresentation.h"
+#include "support/QuietEditor.h"
 #include "support/TestHome.h"
 
 #include <QApplication>
@@ -22,6 +21,7 @@
 #include <QMouseEvent>
 #include <QWidget>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace albumshowtest {
 
@@ -36,7 +36,7 @@ class AlbumShow : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        main_ = &shelltest::LoadMainWindowQuietly();
+        main_.emplace(shelltest::StartEditorQuietly());
         main_->Album.Album_ShowMode = 1;
         savedStatus_ = modKorvi::CfgStatusMessages;
     }
@@ -46,7 +46,7 @@ protected:
         modKorvi::CfgStatusMessages = savedStatus_;
         shelltest::UnloadMainWindowQuietly();
     }
-    frmMain& M() { return *main_; }
+    testsupport::EditorFace& M() { return *main_; }
 
     // The album from a pattern, one letter an item: v a visible photo, h a
     // photo hidden in the show. Each photo is a plain colour of its own.
@@ -134,7 +134,7 @@ protected:
                std::abs(c.blue() - want.blue()) < 40;
     }
 
-    frmMain* main_ = nullptr;
+    std::optional<testsupport::EditorFace> main_;
     bool savedStatus_ = true;
     sys::VirtualClock clock_;
 };

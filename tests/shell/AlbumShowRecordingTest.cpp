@@ -4,8 +4,8 @@
 #include "core/AlbumDocument.h"
 #include "platform/sys/Convert.h"
 #include "shell/AlbumShowFixture.h"
-#include "shell/QuietStart.h"
 #include "showedit/frmRecording.h"
+#include "support/QuietEditor.h"
 
 #include <QImage>
 #include <QWidget>

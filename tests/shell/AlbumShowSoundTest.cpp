@@ -5,8 +5,8 @@
 #include "core/AlbumDocument.h"
 #include "platform/media/MediaFiles.h"
 #include "shell/AlbumShowFixture.h"
-#include "shell/QuietStart.h"
 #include "show/ShowSound.h"
+#include "support/QuietEditor.h"
 #include "support/RecordingSound.h"
 
 #include <QFileInfo>

@@ -6,11 +6,11 @@
 #include "gfx/modKorviIcons.h"
 #include "platform/forms/Screen.h"
 #include "shell/AlbumShowFixture.h"
-#include "shell/QuietStart.h"
 #include "show/frmPageView.h"
 #include "support/HeldWorkers.h"
 #include "support/PngRows.h"
 #include "support/ProgramData.h"
+#include "support/QuietEditor.h"
 
 #include <QFile>
 #include <vector>
@@ -476,13 +476,13 @@ TEST_F(AlbumShow, AShowStartedFromTheEndTurnsItsFirstPageBackward)
 {
     struct Case {
         const char* name;
-        void (frmMain::*start)();
+        void (testsupport::EditorFace::*start)() const;
         int32_t shown;
         bool fromLeft;
     };
     const Case cases[] = {
-        {"first", &frmMain::StartPresFirst, 1, false},
-        {"last", &frmMain::StartPresLast, 3, true},
+        {"first", &testsupport::EditorFace::StartPresFirst, 1, false},
+        {"last", &testsupport::EditorFace::StartPresLast, 3, true},
     };
     for (const Case& c : cases) {
         MakeAlbum("vvv");
@@ -536,7 +536,7 @@ TEST_F(AlbumShow, TheEditorHasTheKeyboardAgainOnceTheShowOrThePageViewCloses)
     const auto activeBecomes = [](forms::Form* form) {
         return TicksUntil([form] { return forms::Screen.ActiveForm() == form; });
     };
-    ASSERT_TRUE(activeBecomes(&M()));
+    ASSERT_TRUE(activeBecomes(&M().Window()));
     // The show (mode 1) and the page view (mode 3), each left with Escape.
     for (int mode : {1, 3}) {
         SCOPED_TRACE(mode);
@@ -548,6 +548,6 @@ TEST_F(AlbumShow, TheEditorHasTheKeyboardAgainOnceTheShowOrThePageViewCloses)
         QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, QString(QChar(27)));
         QApplication::sendEvent(keys, &escape);
         EXPECT_FALSE(forms::IsLoaded<frmPresentation>() || forms::IsLoaded<frmPageView>());
-        EXPECT_TRUE(activeBecomes(&M()));
+        EXPECT_TRUE(activeBecomes(&M().Window()));
     }
 }

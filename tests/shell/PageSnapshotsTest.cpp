@@ -155,7 +155,7 @@ TEST_F(PageSnapshots, WelcomeLibraryCoverAndPhotosPagesAtTwoSizes)
     for (const QSize size : Sizes) {
         Resize(main, size);
         // As the user sees the page once its thumbnails are made: each cell shows its photo.
-        editingtest::WaitForThumbnails(main);
+        editingtest::WaitForThumbnails(main.PhotoList());
         main.PhotoList().picPhotoList.Refresh();
         forms::DoEvents();
         int32_t X = 0, Y = 0;

@@ -6,9 +6,9 @@
 #include "photoedit/frmShowZoom.h"
 #include "platform/forms/Beep.h"
 #include "shell/AlbumShowFixture.h"
-#include "shell/QuietStart.h"
 #include "show/frmPageView.h"
 #include "showedit/EditorHosts.h"
+#include "support/QuietEditor.h"
 #include "support/TextTyping.h"
 #include "support/UndoSteps.h"
 

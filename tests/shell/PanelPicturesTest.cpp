@@ -1,15 +1,14 @@
 // The shelves panel as the user sees it: the hide button and the
 // folder-object switch show the build's own pictures and change them when
 // clicked; the shelf view never shows an unfilled picture.
-#include "QuietStart.h"
 #include "core/modKorviGlobals.h"
 #include "library/LibraryPage.h"
 #include "platform/forms/Application.h"
 #include "platform/sys/Clock.h"
-#include "shell/frmMain.h"
 #include "shell/modKorviSettings.h"
 #include "shell/modKorviStart.h"
 #include "support/ProgramData.h"
+#include "support/QuietEditor.h"
 #include "support/Snapshot.h"
 
 #include <QApplication>
@@ -25,7 +24,7 @@ protected:
     void SetUp() override
     {
         modKorvi::ProgramFolderOverride = testsupport::ProgramDataDir();
-        main_ = &shelltest::LoadMainWindowQuietly();
+        shelltest::StartEditorQuietly();
         M().Move(0, 0, 1024, 768);
         M().Show();
         forms::DoEvents();
@@ -35,7 +34,7 @@ protected:
         shelltest::UnloadMainWindowQuietly();
         modKorvi::ProgramFolderOverride.clear();
     }
-    frmMain& M() { return *main_; }
+    static testsupport::EditorFace M() { return testsupport::Editor(); }
 
     // A click of the left button at (x, y) of the control.
     static void Click(forms::Control& control, QPoint at)
@@ -48,7 +47,6 @@ protected:
         }
     }
 
-    frmMain* main_ = nullptr;
     sys::VirtualClock clock_;
 };
 

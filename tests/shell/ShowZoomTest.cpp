@@ -8,10 +8,10 @@
 #include "photoedit/frmShowZoom.h"
 #include "platform/forms/Screen.h"
 #include "shell/AlbumShowFixture.h"
-#include "shell/QuietStart.h"
 #include "support/ButtonClick.h"
 #include "support/EscapeDialogs.h"
 #include "support/MouseAt.h"
+#include "support/QuietEditor.h"
 #include "support/UndoSteps.h"
 
 #include <QElapsedTimer>

@@ -10,8 +10,8 @@
 #include "photoedit/frmSavePicSet.h"
 #include "platform/forms/Form.h"
 #include "shell/frmEmpty.h"
-#include "shell/frmMain.h"
 #include "shell/frmSettings.h"
+#include "support/Editor.h"
 
 #include <QDir>
 #include <QFile>
@@ -55,7 +55,7 @@ int main(int argc, char** argv)
     QDir().mkpath(pictures);
     const QString library = editor.Library();
 
-    frmMain& window = forms::Instance<frmMain>();
+    const testsupport::EditorFace window = testsupport::Editor();
     window.Move(0, 0, 800, 560);
     window.Show();
     window.LoadDesignBars();

@@ -8,7 +8,7 @@
 #include "OffscreenEditor.h"
 #include "editing/PhotoListPage.h"
 #include "platform/forms/Form.h"
-#include "shell/frmMain.h"
+#include "support/Editor.h"
 
 #include <QDir>
 #include <cstdio>
@@ -25,7 +25,7 @@ int main(int argc, char** argv)
         return 1;
     const QDir samples(editor.Library());
 
-    frmMain& window = forms::Instance<frmMain>();
+    const testsupport::EditorFace window = testsupport::Editor();
     int failed = 0;
     for (const QString& name : samples.entryList({QStringLiteral("*.kvb")}, QDir::Files, QDir::Name)) {
         const QString album = samples.absoluteFilePath(name);

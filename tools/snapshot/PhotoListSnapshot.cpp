@@ -14,7 +14,7 @@
 #include "platform/forms/Form.h"
 #include "platform/gdi/PictureInBackground.h"
 #include "shell/frmEmpty.h"
-#include "shell/frmMain.h"
+#include "support/Editor.h"
 #include "support/ReturningUser.h"
 
 #include <QElapsedTimer>
@@ -32,11 +32,11 @@ QString AlbumArgument(QStringList& args, const char* usage)
     return album;
 }
 
-void Finish(frmMain& window)
+void Finish(const testsupport::EditorFace& window)
 {
     window.Album.Album_Changed = false;
     window.Album.Album_ThumbNailsChanged = false;
-    forms::Unload<frmMain>();
+    testsupport::UnloadEditor();
     forms::Unload<frmEmpty>();
 }
 
@@ -52,7 +52,7 @@ int RunThumbnails(const QStringList& arguments)
     testsupport::SettingsOfAReturningUser(QFileInfo(album).absolutePath(), QFileInfo(album).absolutePath());
     snapshot::EscapeDialogs quiet;
     forms::ScopedDialogHandler scoped(quiet);
-    frmMain& window = forms::Instance<frmMain>();
+    const testsupport::EditorFace window = testsupport::Editor();
     if (!window.OpenAlbum(album, false))
         snapshot::Fail(QStringLiteral("cannot open %1").arg(album));
     const int32_t count = window.Album.PhotosUpperBound();
@@ -81,7 +81,7 @@ int RunPhotoList(const QStringList& arguments)
     testsupport::SettingsOfAReturningUser(QFileInfo(album).absolutePath(), QFileInfo(album).absolutePath());
     snapshot::EscapeDialogs quiet;
     forms::ScopedDialogHandler scoped(quiet);
-    frmMain& window = forms::Instance<frmMain>();
+    const testsupport::EditorFace window = testsupport::Editor();
     window.Move(0, 0, size.width(), size.height());
     window.Move(0, 0, 2 * size.width() - window.ScaleWidth(), 2 * size.height() - window.ScaleHeight());
     window.Show();

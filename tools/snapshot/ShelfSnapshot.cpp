@@ -9,7 +9,7 @@
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Form.h"
 #include "shell/frmEmpty.h"
-#include "shell/frmMain.h"
+#include "support/Editor.h"
 #include "support/ReturningUser.h"
 
 #include <QDir>
@@ -39,7 +39,7 @@ int RunShelf(const QStringList& arguments)
 
     snapshot::EscapeDialogs quiet;
     forms::ScopedDialogHandler scoped(quiet);
-    frmMain& window = forms::Instance<frmMain>();
+    const testsupport::EditorFace window = testsupport::Editor();
     // The inner area becomes the size asked for.
     window.Move(0, 0, size.width(), size.height());
     window.Move(0, 0, 2 * size.width() - window.ScaleWidth(), 2 * size.height() - window.ScaleHeight());
@@ -54,7 +54,7 @@ int RunShelf(const QStringList& arguments)
     forms::DoEvents();
     snapshot::SavePng(window.Grab(), out);
     window.Album.Album_Changed = false;
-    forms::Unload<frmMain>();
+    testsupport::UnloadEditor();
     forms::Unload<frmEmpty>();
     return 0;
 }

@@ -10,7 +10,7 @@
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Form.h"
 #include "shell/frmEmpty.h"
-#include "shell/frmMain.h"
+#include "support/Editor.h"
 #include "support/ReturningUser.h"
 
 #include <QDir>
@@ -53,7 +53,7 @@ int RunVideo(const QStringList& arguments)
     testsupport::SettingsOfAReturningUser(library, library);
     snapshot::EscapeDialogs quiet;
     forms::ScopedDialogHandler scoped(quiet);
-    frmMain& window = forms::Instance<frmMain>();
+    const testsupport::EditorFace window = testsupport::Editor();
     window.BarAnimations = false;
     auto item = std::make_shared<CPhoto>();
     item->ItemType = 1;
@@ -81,7 +81,7 @@ int RunVideo(const QStringList& arguments)
     }
     window.Album.ClearPhotos();
     window.Album.Album_Changed = false;
-    forms::Unload<frmMain>();
+    testsupport::UnloadEditor();
     forms::Unload<frmEmpty>();
     return result;
 }

@@ -31,10 +31,10 @@
 #include "platform/forms/Application.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/sys/FileOpsInternal.h"
-#include "shell/frmMain.h"
 #include "shell/modKorviStart.h"
 #include "support/ButtonClick.h"
 #include "support/ControlClick.h"
+#include "support/Editor.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -82,7 +82,7 @@ int main(int argc, char** argv)
     }
     dialogs.Answer(answer);
     forms::ScopedDialogHandler scoped(dialogs);
-    frmMain& main = forms::Instance<frmMain>();
+    const testsupport::EditorFace main = testsupport::Editor();
     main.Show();
     const bool isNew = mode.endsWith(QLatin1String("new"));
     if (isNew) {

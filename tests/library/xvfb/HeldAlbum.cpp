@@ -17,8 +17,8 @@
 #include "library/modKorviLibraryFolder.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/Dialogs.h"
-#include "shell/frmMain.h"
 #include "shell/modKorviStart.h"
+#include "support/Editor.h"
 #include "support/EscapeDialogs.h"
 
 #include <QDir>
@@ -63,7 +63,7 @@ int main(int argc, char** argv)
     for (int n = 0; n < 8; ++n)
         dialogs.answers << forms::vbYes;
     forms::ScopedDialogHandler scoped(dialogs);
-    frmMain& main = forms::Instance<frmMain>();
+    const testsupport::EditorFace main = testsupport::Editor();
     main.Show();
     if (!main.OpenAlbum(album, false))
         return Fail("the album did not open");

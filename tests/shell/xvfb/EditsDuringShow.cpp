@@ -9,6 +9,7 @@
 //   show_edits_under_xvfb <program folder> <snapshot folder>
 // Run it on a display of its own, with a home of its own.
 #include "controls/DesignBar.h"
+#include "core/AlbumDocument.h"
 #include "core/CPhoto.h"
 #include "core/modAlsoInViewer.h"
 #include "core/modKorviGlobals.h"
@@ -18,8 +19,6 @@
 #include "platform/forms/Application.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Form.h"
-#include "shell/QuietStart.h"
-#include "shell/frmMain.h"
 #include "shell/modKorviStart.h"
 #include "show/frmPresentation.h"
 #include "showedit/frmSound.h"
@@ -27,6 +26,7 @@
 #include "support/BarMouse.h"
 #include "support/ButtonClick.h"
 #include "support/EscapeDialogs.h"
+#include "support/QuietEditor.h"
 #include "support/TestClips.h"
 
 #include <QApplication>
@@ -67,7 +67,8 @@ template <typename F> bool WaitFor(F condition, int ms = 8000)
 }
 
 // A key press and release at the widget that has the keyboard (or the one given).
-void Key(QWidget* fallback, int key, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString& text = QString())
+void Key(QWidget* fallback, int key, Qt::KeyboardModifiers mods = Qt::NoModifier,
+         const QString& text = QString())
 {
     QWidget* w = QApplication::focusWidget() ? QApplication::focusWidget() : fallback;
     QKeyEvent press(QEvent::KeyPress, key, mods, text);
@@ -81,7 +82,8 @@ void Key(QWidget* fallback, int key, Qt::KeyboardModifiers mods = Qt::NoModifier
 void Shoot(forms::Form& form, const QString& folder, const char* name)
 {
     const QImage picture = form.Grab();
-    Check(!picture.isNull() && picture.save(folder + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png")),
+    Check(!picture.isNull() &&
+              picture.save(folder + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png")),
           "a picture could not be saved");
 }
 
@@ -102,7 +104,8 @@ int main(int argc, char** argv)
     const QString mainKey = QStringLiteral("Software\\Tesmo\\Korvi\\Main");
     const QString library = QDir::homePath() + QStringLiteral("/Alben");
     QDir().mkpath(library + QStringLiteral("/Sommerurlaub_Photos"));
-    for (const QString& name : QDir(bin + QStringLiteral("Samples/Sommerurlaub_Photos")).entryList(QDir::Files))
+    for (const QString& name :
+         QDir(bin + QStringLiteral("Samples/Sommerurlaub_Photos")).entryList(QDir::Files))
         QFile::copy(bin + QStringLiteral("Samples/Sommerurlaub_Photos/") + name,
                     library + QStringLiteral("/Sommerurlaub_Photos/") + name);
     const QString album = library + QStringLiteral("/Sommerurlaub.kvb");
@@ -117,7 +120,7 @@ int main(int argc, char** argv)
     modKorvi::AppPath = bin;
     modKorvi::CfgStatusMessages = false;
     modKorvi::CfgAnimateZoom = false;
-    frmMain& main = forms::Instance<frmMain>();
+    const testsupport::EditorFace main = testsupport::Editor();
     main.Show();
     if (!main.OpenAlbum(album, false)) {
         std::fprintf(stderr, "show_edits_under_xvfb: the sample album did not open\n");
@@ -131,7 +134,9 @@ int main(int argc, char** argv)
     Check(main.EditMode, "F6 did not open the edit mode");
     Wait(1500);
     Key(mainWidget, Qt::Key_F5, Qt::ShiftModifier);
-    if (!WaitFor([] { return forms::IsLoaded<frmPresentation>() && forms::Instance<frmPresentation>().ActivePhoto == 1; })) {
+    if (!WaitFor([] {
+            return forms::IsLoaded<frmPresentation>() && forms::Instance<frmPresentation>().ActivePhoto == 1;
+        })) {
         std::fprintf(stderr, "show_edits_under_xvfb: Shift+F5 started no show\n");
         return 1;
     }
@@ -208,10 +213,10 @@ int main(int argc, char** argv)
         frmSoundCut::ScriptedUser = nullptr;
         testsupport::ClickButton(sound.cmdCancel);
     };
-    forms::Instance<frmSound>().ShowModal(&main);
+    forms::Instance<frmSound>().ShowModal(&main.Window());
     frmSound::ScriptedUser = nullptr;
 
     main.Album.Album_Changed = false;
-    forms::Unload<frmMain>();
+    testsupport::UnloadEditor();
     return failures == 0 ? 0 : 1;
 }

@@ -18,8 +18,8 @@
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Form.h"
 #include "platform/media/MediaFiles.h"
-#include "shell/frmMain.h"
 #include "shell/modKorviStart.h"
+#include "support/Editor.h"
 #include "support/EscapeDialogs.h"
 #include "support/TestClips.h"
 #include "support/UrlCatcher.h"
@@ -57,7 +57,7 @@ int main(int argc, char** argv)
     testsupport::UrlCatcher folders({QStringLiteral("file")});
 
     modKorvi::ProgramFolderOverride = bin;
-    frmMain& main = forms::Instance<frmMain>();
+    const testsupport::EditorFace main = testsupport::Editor();
     modKorvi::AppPath = bin;
     if (!main.OpenAlbum(bin + QStringLiteral("Samples/") + name + QStringLiteral(".kvb"), false)) {
         std::fprintf(stderr, "viewer_album_export: the sample album did not open\n");
@@ -114,7 +114,7 @@ int main(int argc, char** argv)
     }
     main.ExportAlbumTo(target, name, true, false, true, true, false);
     main.Album.Album_Changed = false;
-    forms::Unload<frmMain>();
+    testsupport::UnloadEditor();
     const bool done = QFileInfo(target + u'/' + name).isExecutable() &&
                       QFileInfo::exists(target + u'/' + name + QStringLiteral(".kvb"));
     if (!done)
