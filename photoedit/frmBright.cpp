@@ -1,5 +1,6 @@
 #include "photoedit/frmBright.h"
 
+#include "core/AlbumDocument.h"
 #include "core/CPhoto.h"
 #include "core/modAlsoInViewer.h"
 #include "core/modKorviPaths.h"
@@ -7,10 +8,10 @@
 #include "gfx/COffScreenDC.h"
 #include "gfx/modKorviIcons.h"
 #include "gfx/modTurn90.h"
+#include "photoedit/EditorWindow.h"
 #include "platform/forms/Screen.h"
 #include "platform/gdi/Picture.h"
 #include "platform/sys/Convert.h"
-#include "shell/frmMain.h"
 #include "shell/modKorviHelp.h"
 
 namespace {
@@ -190,12 +191,13 @@ void frmBright::DrawWindowIcons()
 
 void frmBright::Init(const CGradation& TheGradation)
 {
-    frmMain& main = forms::Instance<frmMain>();
-    main.PhotoList().DrawActivePhoto(picOld, false);
-    const auto& photos = main.Album.Photos();
-    const int32_t marked = main.Album.Album_MarkedPhoto;
+    EditorWindow& window = TheEditorWindow();
+    window.EditedPhotoList().DrawActivePhoto(picOld, false);
+    const AlbumDocument& album = window.EditedAlbum();
+    const auto& photos = album.Photos();
+    const int32_t marked = album.Album_MarkedPhoto;
     const bool exists = marked >= 1 && size_t(marked) < photos.size() && photos[size_t(marked)] &&
-                        modKorvi::FileExists(main.Album.CompletePath(photos[size_t(marked)]->FileName()));
+                        modKorvi::FileExists(album.CompletePath(photos[size_t(marked)]->FileName()));
     if (!exists) {
         // A missing file gives a grey preview source.
         const gdi::RECT box{0, 0, kPreview, kPreview};
@@ -220,10 +222,10 @@ void frmBright::Init(const CGradation& TheGradation)
 
 void frmBright::InitMulti()
 {
-    frmMain& main = forms::Instance<frmMain>();
+    const forms::Image& several = TheEditorWindow().SeveralPhotosImage();
     picOld.Cls();
-    if (!main.imgMulti.Picture().isNull())
-        picOld.PaintPicture(main.imgMulti.Picture(), 0, 0);
+    if (!several.Picture().isNull())
+        picOld.PaintPicture(several.Picture(), 0, 0);
     Picture1.Cls();
     gdi::BitBlt(Picture1.hDC(), 0, 0, kPreview, kPreview, picOld.hDC(), 0, 0, gdi::SRCCOPY);
     Picture1.Refresh();

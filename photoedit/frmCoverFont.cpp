@@ -2,7 +2,7 @@
 
 #include "core/AlbumDocument.h"
 #include "core/CUndoStep.h"
-#include "shell/frmMain.h"
+#include "photoedit/EditorWindow.h"
 #include "shell/modKorviHelp.h"
 
 namespace {
@@ -38,22 +38,22 @@ void frmCoverFont::Form_Load()
 
 void frmCoverFont::Init(bool Subtit)
 {
-    const frmMain& main = forms::Instance<frmMain>();
+    const AlbumDocument& album = TheEditorWindow().EditedAlbum();
     Updating = true;
     subtitle_ = Subtit;
-    const QString name = Subtit ? main.Album.Album_SubtitleFontName : main.Album.Album_TitleFontName;
-    const int32_t size = Subtit ? main.Album.Album_SubtitleFontSize : main.Album.Album_TitleFontSize;
-    const int32_t style = Subtit ? main.Album.Album_SubtitleFontStyle : main.Album.Album_TitleFontStyle;
+    const QString name = Subtit ? album.Album_SubtitleFontName : album.Album_TitleFontName;
+    const int32_t size = Subtit ? album.Album_SubtitleFontSize : album.Album_TitleFontSize;
+    const int32_t style = Subtit ? album.Album_SubtitleFontStyle : album.Album_TitleFontStyle;
     DefaultName = QStringLiteral("Times New Roman");
     DefaultSize = Subtit ? 22 : 26;
     SetCaption(Subtit ? QStringLiteral("Untertitelschriftart") : QStringLiteral("Titelschriftart"));
     if (Subtit) {
         // Only the first line of the subtitle.
-        SampleText = main.Album.Album_Header_Comment.trimmed();
+        SampleText = album.Album_Header_Comment.trimmed();
         if (const int bar = SampleText.indexOf(QLatin1Char('|')); bar >= 0)
             SampleText = SampleText.left(bar).trimmed();
     } else {
-        SampleText = main.Album.Album_Header_Caption.trimmed();
+        SampleText = album.Album_Header_Caption.trimmed();
     }
     if (SampleText.isEmpty())
         SampleText = StandardSample();
@@ -93,10 +93,11 @@ void frmCoverFont::btnReset_Click()
 
 void frmCoverFont::btnOK_Click()
 {
-    frmMain& main = forms::Instance<frmMain>();
-    QString& name = subtitle_ ? main.Album.Album_SubtitleFontName : main.Album.Album_TitleFontName;
-    int32_t& size = subtitle_ ? main.Album.Album_SubtitleFontSize : main.Album.Album_TitleFontSize;
-    int32_t& style = subtitle_ ? main.Album.Album_SubtitleFontStyle : main.Album.Album_TitleFontStyle;
+    EditorWindow& window = TheEditorWindow();
+    AlbumDocument& album = window.EditedAlbum();
+    QString& name = subtitle_ ? album.Album_SubtitleFontName : album.Album_TitleFontName;
+    int32_t& size = subtitle_ ? album.Album_SubtitleFontSize : album.Album_TitleFontSize;
+    int32_t& style = subtitle_ ? album.Album_SubtitleFontStyle : album.Album_TitleFontStyle;
     const QString prefix = subtitle_ ? QStringLiteral("Subtitle") : QStringLiteral("Title");
 
     // The present values of all three, whether or not they change.
@@ -121,9 +122,9 @@ void frmCoverFont::btnOK_Click()
 
     // An OK that changes nothing leaves the album and its undo history alone.
     if (name != oldName || size != oldSize || style != oldStyle) {
-        main.Album.Album_Changed = true;
-        main.Album.PushUndoStep(step);
-        main.LoadCover();
+        album.Album_Changed = true;
+        album.PushUndoStep(step);
+        window.RedrawCover();
     }
     forms::Unload(*this);
 }

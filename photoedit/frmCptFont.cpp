@@ -6,8 +6,8 @@
 #include "core/modAlsoInViewer.h"
 #include "editing/PhotoListPage.h"
 #include "gfx/modCaptionText.h"
+#include "photoedit/EditorWindow.h"
 #include "platform/sys/Convert.h"
-#include "shell/frmMain.h"
 #include "shell/modKorviHelp.h"
 
 namespace {
@@ -69,14 +69,15 @@ void frmCptFont::Form_Load()
 
 void frmCptFont::Init()
 {
-    const frmMain& main = forms::Instance<frmMain>();
+    EditorWindow& window = TheEditorWindow();
+    const AlbumDocument& album = window.EditedAlbum();
     Updating = true;
-    const PropValue name = main.MarkSameProp(QStringLiteral("CaptionFontName"));
-    const PropValue size = main.MarkSameProp(QStringLiteral("CaptionFontSize"));
+    const PropValue name = window.SharedItemProperty(QStringLiteral("CaptionFontName"));
+    const PropValue size = window.SharedItemProperty(QStringLiteral("CaptionFontSize"));
 
     SampleText = StandardSample();
-    if (main.Album.SelectedCount == 1)
-        if (const auto photo = main.Album.PhotoAt(main.Album.Album_MarkedPhoto)) {
+    if (album.SelectedCount == 1)
+        if (const auto photo = album.PhotoAt(album.Album_MarkedPhoto)) {
             const QString caption = photo->Caption.trimmed();
             if (!caption.isEmpty())
                 SampleText = caption;
@@ -95,8 +96,8 @@ void frmCptFont::Init()
     for (int32_t bit : kStyleBits) {
         int state = forms::vbGrayed;
         bool first = true;
-        for (int32_t i = 1; i <= main.Album.PhotosUpperBound(); ++i) {
-            const auto& photo = main.Album.Photos()[size_t(i)];
+        for (int32_t i = 1; i <= album.PhotosUpperBound(); ++i) {
+            const auto& photo = album.Photos()[size_t(i)];
             if (!photo || !photo->Selected)
                 continue;
             const int32_t style = photo->CaptionFontStyle == -1 ? kBuiltInStyle : photo->CaptionFontStyle;
@@ -149,12 +150,13 @@ void frmCptFont::btnReset_Click()
 
 void frmCptFont::btnOK_Click()
 {
-    frmMain& main = forms::Instance<frmMain>();
+    EditorWindow& window = TheEditorWindow();
+    AlbumDocument& album = window.EditedAlbum();
     auto step = std::make_shared<CUndoStep>();
     const auto name = NameToStore();
     const auto size = SizeToStore();
-    for (int32_t i = 1; i <= main.Album.PhotosUpperBound(); ++i) {
-        const auto& photo = main.Album.Photos()[size_t(i)];
+    for (int32_t i = 1; i <= album.PhotosUpperBound(); ++i) {
+        const auto& photo = album.Photos()[size_t(i)];
         if (!photo || !photo->Selected)
             continue;
         // Only what changes gets an entry, so an OK that changes nothing records nothing.
@@ -185,9 +187,9 @@ void frmCptFont::btnOK_Click()
         }
     }
     if (step->Count() > 0) {
-        main.Album.Album_Changed = true;
-        main.Album.PushUndoStep(step);
-        main.PhotoList().InitPhotosList(false);
+        album.Album_Changed = true;
+        album.PushUndoStep(step);
+        window.EditedPhotoList().InitPhotosList(false);
     }
     forms::Unload(*this);
 }

@@ -6,13 +6,13 @@
 #include "core/PhotoProperties.h"
 #include "editing/PhotoListPage.h"
 #include "editing/modThumbnails.h"
+#include "photoedit/EditorWindow.h"
 #include "photoedit/frmCutMultiple.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/gdi/Picture.h"
 #include "platform/gdi/PictureProbe.h"
 #include "platform/sys/Convert.h"
-#include "shell/frmMain.h"
 
 #include <algorithm>
 
@@ -53,7 +53,7 @@ void frmCutting::Form_Load()
 {
     Out_Cancel = false;
     ProgBar.SetMin(0);
-    ProgBar.SetMax(std::max(forms::Instance<frmMain>().Album.SelectedCount, 0));
+    ProgBar.SetMax(std::max(TheEditorWindow().EditedAlbum().SelectedCount, 0));
     ProgBar.SetValue(0);
     tmrStart.SetEnabled(true);
 }
@@ -77,7 +77,8 @@ void frmCutting::ctlButton1_Click()
 
 void frmCutting::Start()
 {
-    frmMain& main = forms::Instance<frmMain>();
+    EditorWindow& window = TheEditorWindow();
+    AlbumDocument& album = window.EditedAlbum();
     frmCutMultiple& choice = forms::Instance<frmCutMultiple>();
     const double R = choice.FmtY > 0 ? choice.FmtX / choice.FmtY : 0;
     const bool useOld = choice.optOldUse.Value();
@@ -87,8 +88,8 @@ void frmCutting::Start()
     const int32_t fmtCode = choice.FmtCode;
 
     auto step = std::make_shared<CUndoStep>();
-    for (int32_t i = 1; R > 0 && i <= main.Album.PhotosUpperBound(); ++i) {
-        const auto photo = main.Album.PhotoAt(i);
+    for (int32_t i = 1; R > 0 && i <= album.PhotosUpperBound(); ++i) {
+        const auto photo = album.PhotoAt(i);
         if (!photo || !photo->Selected)
             continue;
         forms::DoEvents();
@@ -104,7 +105,7 @@ void frmCutting::Start()
         double rt = quarter ? 1 / R : R;
 
         // Only the stored size is needed to cut; it comes from the file's header.
-        const QString path = main.Album.CompletePath(photo->FileName());
+        const QString path = album.CompletePath(photo->FileName());
         const gdi::PictureProbe probe = gdi::ProbePictureFile(path);
         if (probe.format == gdi::PictureFormat::Unknown || probe.format == gdi::PictureFormat::Ico ||
             probe.metafile || probe.storedSize.isEmpty()) {
@@ -186,7 +187,7 @@ void frmCutting::Start()
         if (photo->ThumbNailIndex >= 1) {
             const QSize readSize = modThumbnails::ReadSizeFor(m.left, m.right, m.top, m.bottom,
                                                               photo->CutArc != 0, probe.storedSize);
-            picLoad.TakePicture(AnyForm(main.PhotoList().picThumbnails.hDC()),
+            picLoad.TakePicture(AnyForm(window.EditedPhotoList().picThumbnails.hDC()),
                                 gdi::LoadPicture(path, readSize));
             if (!picLoad.Invalid() && picLoad.ScaleWidth() > 1) {
                 modThumbnails::ThumbSource source;
@@ -195,19 +196,19 @@ void frmCutting::Start()
                 source.height = picLoad.ScaleHeight();
                 source.storedWidth = probe.storedSize.width();
                 source.storedHeight = probe.storedSize.height();
-                main.RefreshThumbnail(i, &source);
+                window.RedrawThumbnail(i, &source);
             }
             picLoad.Free();
         }
-        main.Album.Album_Changed = true;
-        main.Album.Album_ThumbNailsChanged = true;
+        album.Album_Changed = true;
+        album.Album_ThumbNailsChanged = true;
         next();
     }
 
     // One step for the whole run, also after a stop; a run that changed
     // nothing leaves the undo history alone.
     if (step->Count() > 0)
-        main.Album.PushUndoStep(step);
+        album.PushUndoStep(step);
     if (Loaded())
         forms::Unload(*this);
 }

@@ -6,13 +6,13 @@
 #include "core/modAlsoInViewer.h"
 #include "core/modKorviGlobals.h"
 #include "editing/PhotoListPage.h"
+#include "photoedit/EditorWindow.h"
 #include "photoedit/frmPresCut.h"
 #include "platform/forms/Constants.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Screen.h"
 #include "platform/gdi/Picture.h"
 #include "platform/sys/Convert.h"
-#include "shell/frmMain.h"
 #include "shell/modKorviHelp.h"
 #include "show/frmPageView.h"
 #include "show/frmPresentation.h"
@@ -56,7 +56,8 @@ void frmShowZoom::Form_Load()
 {
     Loaded = true;
     picView->AniZoom = modKorvi::CfgAnimateZoom;
-    int32_t back = forms::IsLoaded<frmMain>() ? forms::Instance<frmMain>().Album.Album_Header_BgColor : -1;
+    EditorWindow* window = LoadedEditorWindow();
+    int32_t back = window ? window->EditedAlbum().Album_Header_BgColor : -1;
     if (back == -1)
         back = modAlsoInViewer::CfgBlackBackground ? 0 : 0xFFFFFF;
     picView->SetBgColor(back);
@@ -230,11 +231,8 @@ void frmShowZoom::StoreCut()
     photo->ThumbNailIndex = 0;
     modShowEdits::AlbumChanged(*album_);
     album_->Album_ThumbNailsChanged = true;
-    if (forms::IsLoaded<frmMain>()) {
-        frmMain& main = forms::Instance<frmMain>();
-        if (main.Album_PhotosPageLoaded)
-            main.PhotoList().DrawWholePhotoToTemp(photoIndex_, true, false);
-    }
+    if (EditorWindow* window = LoadedEditorWindow(); window && window->PhotoListFilled())
+        window->EditedPhotoList().DrawWholePhotoToTemp(photoIndex_, true, false);
 }
 
 // ------------------------------------------------------------------ keys and zoom

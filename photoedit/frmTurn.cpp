@@ -7,9 +7,9 @@
 #include "gfx/modKorviIcons.h"
 #include "gfx/modMixBlt.h"
 #include "gfx/modTurn90.h"
+#include "photoedit/EditorWindow.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/sys/Convert.h"
-#include "shell/frmMain.h"
 
 namespace {
 
@@ -106,9 +106,9 @@ void frmTurn::DrawWindowIcon()
 
 void frmTurn::Init()
 {
-    frmMain& main = forms::Instance<frmMain>();
     Picture1.Cls();
-    gdi::BitBlt(Picture1.hDC(), 0, 0, kPreview, kPreview, main.picActivePhoto.hDC(), 0, 0, gdi::SRCCOPY);
+    gdi::BitBlt(Picture1.hDC(), 0, 0, kPreview, kPreview, TheEditorWindow().ActivePhotoDC(), 0, 0,
+                gdi::SRCCOPY);
     Picture1.Refresh();
     Label1.SetCaption(QStringLiteral("Verwenden Sie die folgenden Schaltflächen, um das Photo zu drehen:"));
     Label2.SetCaption(QStringLiteral("Die hier gewählte Drehung beeinflusst nicht die Originaldatei, sondern "
@@ -118,11 +118,11 @@ void frmTurn::Init()
 
 void frmTurn::InitMulti()
 {
-    frmMain& main = forms::Instance<frmMain>();
+    const forms::Image& several = TheEditorWindow().SeveralPhotosImage();
     // Drawn into the preview's picture, so that turning it turns what is seen.
     Picture1.Cls();
-    if (!main.imgMulti.Picture().isNull())
-        Picture1.PaintPicture(main.imgMulti.Picture(), 0, 0);
+    if (!several.Picture().isNull())
+        Picture1.PaintPicture(several.Picture(), 0, 0);
     Picture1.Refresh();
     Label1.SetCaption(QStringLiteral("Verwenden Sie die folgenden Schaltflächen, um die Photos zu drehen:"));
     Label2.SetCaption(

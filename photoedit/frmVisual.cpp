@@ -4,16 +4,14 @@
 #include "core/modKorviEffects.h"
 #include "core/modKorviGlobals.h"
 #include "core/modRegTools.h"
-#include "display/QzPicView.h"
 #include "gfx/IconCollection.h"
 #include "gfx/modKorviIcons.h"
 #include "gfx/modMixBlt.h"
-#include "library/LibraryPage.h"
+#include "photoedit/EditorWindow.h"
 #include "platform/forms/Screen.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/Convert.h"
 #include "platform/sys/System.h"
-#include "shell/frmMain.h"
 #include "shell/modKorviHelp.h"
 
 #include <algorithm>
@@ -146,14 +144,14 @@ std::array<forms::CheckBox*, 10> frmVisual::Boxes()
 
 void frmVisual::Form_Load()
 {
-    const frmMain& main = forms::Instance<frmMain>();
-    chkAnimateEditMode.SetValue(Box(main.AnimateEditMode));
-    chkExtendedWelcomePage.SetValue(Box(main.ExtendedWelcomePage));
-    chkAnimateBars.SetValue(Box(main.BarAnimations));
-    chkAnimateOpenAlbum.SetValue(Box(main.Library().Settings().AnimateOpenAlbum));
-    chkAnimateShelves.SetValue(Box(!main.Library().Settings().SettRegalDontAnimate));
-    chkAnimateAlbums.SetValue(Box(main.Library().Settings().AnimateAlbums));
-    chkDrawShadows.SetValue(Box(main.Library().Settings().DrawShadows));
+    const WindowLook look = TheEditorWindow().Look();
+    chkAnimateEditMode.SetValue(Box(look.AnimateEditMode));
+    chkExtendedWelcomePage.SetValue(Box(look.ExtendedWelcomePage));
+    chkAnimateBars.SetValue(Box(look.BarAnimations));
+    chkAnimateOpenAlbum.SetValue(Box(look.AnimateOpenAlbum));
+    chkAnimateShelves.SetValue(Box(look.AnimateShelves));
+    chkAnimateAlbums.SetValue(Box(look.AnimateAlbums));
+    chkDrawShadows.SetValue(Box(look.DrawShadows));
     chkPageViewShadow.SetValue(Box(modAlsoInViewer::CfgPageViewShadow));
     chkAniZoom.SetValue(Box(modKorvi::CfgAnimateZoom));
 
@@ -308,14 +306,14 @@ void frmVisual::btnAutomatic_Click()
 
 void frmVisual::btnOK_Click()
 {
-    frmMain& main = forms::Instance<frmMain>();
-    main.AnimateEditMode = On(chkAnimateEditMode);
-    main.ExtendedWelcomePage = On(chkExtendedWelcomePage);
-    main.BarAnimations = On(chkAnimateBars);
-    main.Library().Settings().AnimateOpenAlbum = On(chkAnimateOpenAlbum);
-    main.Library().Settings().SettRegalDontAnimate = !On(chkAnimateShelves);
-    main.Library().Settings().AnimateAlbums = On(chkAnimateAlbums);
-    main.Library().Settings().DrawShadows = On(chkDrawShadows);
+    WindowLook look;
+    look.AnimateEditMode = On(chkAnimateEditMode);
+    look.ExtendedWelcomePage = On(chkExtendedWelcomePage);
+    look.BarAnimations = On(chkAnimateBars);
+    look.AnimateOpenAlbum = On(chkAnimateOpenAlbum);
+    look.AnimateShelves = On(chkAnimateShelves);
+    look.AnimateAlbums = On(chkAnimateAlbums);
+    look.DrawShadows = On(chkDrawShadows);
     modAlsoInViewer::CfgPageViewShadow = On(chkPageViewShadow);
     modKorvi::CfgAnimateZoom = On(chkAniZoom);
 
@@ -332,10 +330,7 @@ void frmVisual::btnOK_Click()
     // The running program draws its random transitions from the new choice at once.
     modKorvi::LoadRandomEffects();
 
-    main.InitBarAnimations();
-    main.Library().BookTimer().SetEnabled(main.SelPage == 0 && main.Library().Settings().AnimateAlbums);
-    if (main.picView)
-        main.picView->AniZoom = modKorvi::CfgAnimateZoom;
+    TheEditorWindow().SetLook(look);
     forms::Unload(*this);
 }
 

@@ -25,6 +25,7 @@
 #include "editing/QzVidView.h"
 #include "gfx/COffScreenDC.h"
 #include "library/LibraryHost.h"
+#include "photoedit/EditorWindow.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/PictureBox.h"
@@ -61,7 +62,8 @@ class frmMain : public forms::Form,
                 public AlbumView,
                 public LibraryHost,
                 public PhotoListHost,
-                public AlbumViewHost {
+                public AlbumViewHost,
+                public EditorWindow {
 public:
     frmMain();
     ~frmMain() override;
@@ -165,6 +167,17 @@ public:
     void HeaderChanged() override;
     void MovedFilesChanged() override;
     sys::FileOpsUi* FileOps() const override { return &fileOps_; }
+    // The window as the photo dialogs see it (photoedit/EditorWindow.h, editing/frmMainEditorWindow.cpp).
+    AlbumDocument& EditedAlbum() override { return Album; }
+    PhotoListPage& EditedPhotoList() override { return PhotoList(); }
+    bool PhotoListFilled() const override { return Album_PhotosPageLoaded; }
+    gdi::HDC ActivePhotoDC() override;
+    const forms::Image& SeveralPhotosImage() const override { return imgMulti; }
+    void RedrawThumbnail(int32_t Photo, const modThumbnails::ThumbSource* Pic) override;
+    void RedrawCover() override;
+    PropValue SharedItemProperty(const QString& Prop) const override;
+    WindowLook Look() const override;
+    void SetLook(const WindowLook& Look) override;
     // undo history: whether the edit bar's undo and redo commands are enabled
     bool UndoEnabled = false;
     bool RedoEnabled = false;

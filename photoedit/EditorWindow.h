@@ -1,0 +1,73 @@
+#pragma once
+// The editor's main window as the photo dialogs see it: the album it holds,
+// the photo list and the pictures of its album page that a dialog starts
+// from, the redraws that follow a dialog's change, and the window's looks.
+// A dialog reaches the window through TheEditorWindow() when it needs it and
+// knows nothing else of it.
+
+#include "core/PhotoProperties.h"
+#include "platform/gdi/Gdi.h"
+
+#include <QString>
+#include <cstdint>
+
+class AlbumDocument;
+class PhotoListPage;
+
+namespace forms {
+class Image;
+} // namespace forms
+
+namespace modThumbnails {
+struct ThumbSource;
+}
+
+// The animations and looks of the window that the dialog "Visuelle Effekte"
+// shows and sets.
+struct WindowLook {
+    bool AnimateEditMode = true;
+    bool ExtendedWelcomePage = true;
+    bool BarAnimations = true;
+    bool AnimateOpenAlbum = true;
+    bool AnimateShelves = true;
+    bool AnimateAlbums = true;
+    bool DrawShadows = true;
+};
+
+class EditorWindow {
+public:
+    // The open album.
+    virtual AlbumDocument& EditedAlbum() = 0;
+
+    // The photo list of the photos page, and whether that page has been
+    // filled for the open album.
+    virtual PhotoListPage& EditedPhotoList() = 0;
+    virtual bool PhotoListFilled() const = 0;
+
+    // The current photo as the property panel shows it, and the image the
+    // panel shows while several photos are selected (its picture is null
+    // when there is none).
+    virtual gdi::HDC ActivePhotoDC() = 0;
+    virtual const forms::Image& SeveralPhotosImage() const = 0;
+
+    // Item Photo's thumbnail made again from Pic.
+    virtual void RedrawThumbnail(int32_t Photo, const modThumbnails::ThumbSource* Pic) = 0;
+    // The album's cover drawn anew from its title and subtitle.
+    virtual void RedrawCover() = 0;
+
+    // The value of the item property Prop that every selected item shares;
+    // none when they differ.
+    virtual PropValue SharedItemProperty(const QString& Prop) const = 0;
+
+    // The window's looks, and new looks put to work at once.
+    virtual WindowLook Look() const = 0;
+    virtual void SetLook(const WindowLook& Look) = 0;
+
+protected:
+    ~EditorWindow() = default;
+};
+
+// The editor's main window; made and loaded when it is not there yet.
+EditorWindow& TheEditorWindow();
+// The editor's main window when it is loaded, else none.
+EditorWindow* LoadedEditorWindow();
