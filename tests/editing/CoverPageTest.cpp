@@ -6,6 +6,7 @@
 #include "core/modAlsoInViewer.h"
 #include "editing/PhotosPageFixture.h"
 #include "platform/sys/Convert.h"
+#include "shell/AlbumViewPage.h"
 #include "shell/QuietStart.h"
 #include "shell/modKorviStart.h"
 #include "show/modPageView.h"
