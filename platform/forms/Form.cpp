@@ -359,6 +359,12 @@ protected:
     void showEvent(QShowEvent* e) override
     {
         QWidget::showEvent(e);
+        // The window system's window (made anew when the window kind changes)
+        // passes its keys by here.
+        if (QWindow* handle = windowHandle(); handle && handle != keysWatched_) {
+            handle->installEventFilter(this);
+            keysWatched_ = handle;
+        }
         // The first showing always lays the form out.
         form_->NotifyResize(!form_->shownOnce_);
         form_->shownOnce_ = true;
@@ -382,6 +388,17 @@ protected:
         QWidget::hideEvent(e);
         if (form_->modalLoop_)
             form_->modalLoop_->quit();
+    }
+    // A key for the window while none of its controls has the focus (a
+    // window disabled for a while loses it, a focused control that is hidden
+    // may leave none) gives the focus to the inner area first: the form gets
+    // its keys whatever happened to the focus meanwhile.
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if ((e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) && watched == windowHandle() &&
+            !focusWidget() && form_->client_ && form_->client_->isVisible() && form_->client_->isEnabled())
+            form_->client_->setFocus(Qt::OtherFocusReason);
+        return QWidget::eventFilter(watched, e);
     }
 
 private:
@@ -485,6 +502,7 @@ public:
 
 private:
     Form* form_;
+    QPointer<QWindow> keysWatched_;
 };
 
 QList<Form*> LoadedForms()

@@ -14,6 +14,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
@@ -387,6 +388,37 @@ TEST(Form, AKeyThatNobodySwallowsReachesTheFormAndTheControlOnce)
     form.log.clear();
     SendKey(form.picView.Widget(), Qt::Key_F1);
     EXPECT_EQ(form.log, (QStringList{"view down 112", "form down 112"}));
+}
+
+// A key that the window system hands the window reaches the form once,
+// also when none of its controls has the focus any more: a window disabled
+// for a while (while help bubbles come up over it) loses it.
+TEST(Form, KeysForTheWindowReachTheFormWhereverTheFocusWent)
+{
+    const struct {
+        const char* what;
+        bool disabledAWhile;
+    } cases[] = {
+        {"the inner area has the focus", false},
+        {"the window was disabled a while", true},
+    };
+    for (const auto& c : cases) {
+        NestedForm form;
+        form.Show();
+        QApplication::processEvents();
+        QApplication::processEvents();
+        if (c.disabledAWhile) {
+            form.SetEnabled(false);
+            form.SetEnabled(true);
+        }
+        ASSERT_NE(form.Widget()->windowHandle(), nullptr) << c.what;
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier);
+        QApplication::sendEvent(form.Widget()->windowHandle(), &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_F5, Qt::NoModifier);
+        QApplication::sendEvent(form.Widget()->windowHandle(), &release);
+        EXPECT_EQ(form.log, QStringList{"form down 116"}) << c.what;
+        form.Unload();
+    }
 }
 
 namespace {

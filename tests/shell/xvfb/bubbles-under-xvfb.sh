@@ -8,8 +8,8 @@
 #     it and closes them;
 #   - the title bar's bubble button ("?") brings them back, again without
 #     the keyboard; a click on one bubble closes them all, and so does a
-#     click into the editor.
-# Pictures go to <build>/snapshots/bubbles-*.png.
+#     click into the editor; keys reach the editor after either.
+# Pictures go to <build>/snapshots/bubbles[-<window manager>]-*.png.
 #   bubbles-under-xvfb.sh <build folder>
 set -u
 
@@ -31,7 +31,7 @@ fi
 
 # ------------------------------------------------------------ on the virtual screen
 support=$(cd "$(dirname "$0")/../../support" && pwd)
-shot_prefix=bubbles
+shot_prefix=bubbles${SCREEN_WINDOW_MANAGER:+-$SCREEN_WINDOW_MANAGER}
 source "$support/screen-script.sh"
 source "$support/screen-windows.sh"
 
@@ -124,9 +124,11 @@ click 300 14                                    # Betrachten: the library to loo
 bubbles_stay "in the library" && picture library
 grep -qx '"2"=dword:1' "$registry" || fail "the library's bubbles, shown, do not count as seen"
 keeps_keyboard "in the library"
-# F7 switches to edit mode: the title bar's mode buttons show it.
+# F7 switches to edit mode: the title bar's mode buttons show it (above the
+# tip of the bubble that points at them).
+modes="250 3 240 18"
 key F7
-wait_change edit-mode library 250 2 240 24 || fail "F7 with the help bubbles up did not reach the editor"
+wait_change edit-mode library $modes || fail "F7 with the help bubbles up did not reach the editor"
 no_bubbles "after a key"
 keeps_keyboard "after a key"
 settle
@@ -141,6 +143,12 @@ set -- $(bubbles | head -1)
 click $(($1 + $3 / 2)) $(($2 + $4 / 2))
 no_bubbles "after a click on one of them"
 keeps_keyboard "after a click on a bubble"
+# F5 goes back to looking at the library: the keys reach the editor.
+settle
+picture before-view-key
+key F5
+wait_change view-mode before-view-key $modes || fail "F5 after a click on a help bubble did not reach the editor"
+settle
 
 # ------------------------------------------------------------ a click into the editor
 click 796 14                                    # ?
@@ -152,6 +160,11 @@ else
     fail "the help bubbles cover every spot tried: $(bubbles | tr '\n' ';')"
 fi
 keeps_keyboard "after a click into the editor"
+settle
+picture before-edit-key
+key F7
+wait_change edit-mode-again before-edit-key $modes ||
+    fail "F7 after a click into the editor beside the help bubbles did not reach it"
 
 killed $korvo
 exit $failed
