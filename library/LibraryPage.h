@@ -320,15 +320,27 @@ private:
     void treBretter_NodeClick(forms::Node* Node);
     // HiddenTo: the back wall from x 29 to HiddenTo is covered by standing books and left out.
     void DrawRegalRow(int32_t Row, int32_t LeftX, int32_t RightX, int32_t HiddenTo = 0);
-    void DrawAlbumBook(int32_t Index, bool RightCovered, int32_t Step, const QString& Caption);
+    // Drawn: the book is a standing album drawn already by DrawStandingBooks.
+    void DrawAlbumBook(int32_t Index, bool RightCovered, int32_t Step, const QString& Caption,
+                       bool Drawn = false);
     void DrawSpineText(int32_t Index, int32_t X, int32_t Y, const QString& Caption);
     void ShowRegalBuffer();
     void RegalScroll_Change();
     void RegalScroll_Scroll();
     // Spine texts laid out and drawn once, kept for the next drawing of the book.
     std::shared_ptr<struct SpineTextCache> SpineTexts;
-    // The picture of standing album book Index with its name, or null.
-    gdi::HDC StandingBook(int32_t Index);
+    // A book drawn at Step with Caption is a standing album with its own
+    // name, drawn from the kept plain book and its name.
+    bool IsStandingBook(int32_t Index, int32_t Step, const QString& Caption) const;
+    // The kept books of the current look, with the plain book (made when
+    // missing); null when there is no skin.
+    struct SpineTextCache* KeptBooks();
+    // The kept name of album Index (made when missing); valid until the next
+    // name is made.
+    const struct KeptBookName* KeptName(int32_t Index);
+    // Draws the standing albums First to First + Count - 1 of one row into
+    // the back buffer; false when it cannot.
+    bool DrawStandingBooks(int32_t First, int32_t Count);
 
     // (library/LibraryPageRegalMouse.cpp, LibraryPageRegalOpen.cpp, LibraryPageAlbumFiles.cpp)
     int32_t Regal_MouseDownX = 0, Regal_MouseDownY = 0; // view pixels at the last button-down

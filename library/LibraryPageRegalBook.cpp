@@ -9,6 +9,7 @@
 #include "platform/sys/Convert.h"
 
 #include <QHash>
+#include <QStringList>
 #include <algorithm>
 #include <cmath>
 
@@ -54,9 +55,18 @@ struct SpineText {
     int32_t dx = 0, dy = 0;
 };
 
-// Books and spine texts drawn once and kept: a standing album book looks the
-// same wherever it stands, so it is drawn whole (spine, foot, the board's
-// shadow and its name) into a picture of its own and copied from there.
+// The pixels an album's name changes on the plain book, at (x, y) of the
+// book; no picture when it changes none.
+struct KeptBookName {
+    std::shared_ptr<COffScreenDC> picture;
+    int32_t x = 0, y = 0;
+};
+
+// Books and spine texts drawn once and kept. A standing album book looks the
+// same wherever it stands and differs from the plain book (spine, foot and the
+// board's shadow) only where its name is: the plain book is kept once per look
+// and of each album only the rectangle its name changes, so that a shelf
+// copies one small picture again and again plus a little of each name.
 struct SpineTextCache {
     QHash<QString, SpineText> texts;
     // What every kept book's picture depends on besides its name.
@@ -67,12 +77,23 @@ struct SpineTextCache {
         bool shadows = false;
         bool operator==(const Look&) const = default;
     };
-    // The books of one look, by album name.
+    // The plain book and the names of one look, by album name, and runs of
+    // standing books side by side with their names, by their names.
     Look booksLook;
-    QHash<QString, std::shared_ptr<COffScreenDC>> books;
+    std::shared_ptr<COffScreenDC> plainBook;
+    QHash<QString, KeptBookName> names;
+    QHash<QStringList, std::shared_ptr<COffScreenDC>> runs;
+    int64_t runPixels = 0;
 };
 
-void LibraryPage::DrawAlbumBook(int32_t Index, bool RightCovered, int32_t Step, const QString& Caption)
+bool LibraryPage::IsStandingBook(int32_t Index, int32_t Step, const QString& Caption) const
+{
+    return Step == 0 && Caption.isEmpty() && Index != Regal_DraggedAlbum && Index >= 1 &&
+           Index <= Regal_AlbumPaths.size() && !Regal_AlbumPaths[Index - 1].isEmpty();
+}
+
+void LibraryPage::DrawAlbumBook(int32_t Index, bool RightCovered, int32_t Step, const QString& Caption,
+                                bool Drawn)
 {
     const gdi::HDC dc = picRegalTemp.hDC();
     const gdi::HDC skin = LibrarySkin ? LibrarySkin->hdc() : nullptr;
@@ -89,10 +110,9 @@ void LibraryPage::DrawAlbumBook(int32_t Index, bool RightCovered, int32_t Step, 
     const uint8_t fade = Regal_BookAni;
     const gdi::HGDIOBJ oldFont = SpineFont ? gdi::SelectObject(dc, SpineFont) : nullptr;
     const int oldMode = gdi::SetBkMode(dc, gdi::TRANSPARENT);
-    // A standing album with its own name comes whole from its kept picture.
-    const gdi::HDC standing = Step == 0 && !isPlaceholder && Caption.isEmpty() && Index != Regal_DraggedAlbum
-                                  ? StandingBook(Index)
-                                  : nullptr;
+    // A standing album with its own name comes whole from its kept pictures.
+    const bool keptLook = IsStandingBook(Index, Step, Caption);
+    bool standing = false;
 
     // The book's own name fades out under the placeholder while Caption is typed.
     if (!Caption.isEmpty() && fade != 0) {
@@ -133,8 +153,8 @@ void LibraryPage::DrawAlbumBook(int32_t Index, bool RightCovered, int32_t Step, 
     }
 
     // Body and foot (7. and 8. with them for a standing book).
-    if (standing) {
-        gdi::BitBlt(dc, Left, Top, 75, 300, standing, 0, 0, gdi::SRCCOPY);
+    if (keptLook && (Drawn || DrawStandingBooks(Index, 1))) {
+        standing = true;
     } else if (!isPlaceholder) {
         gdi::BitBlt(dc, Left, Top, 75, 290, skin, SpineX, SpineY, gdi::SRCCOPY);
         gdi::BitBlt(dc, Left, Top + 290, 75, 10, skin, FootMaskX, FootMaskY, gdi::SRCAND);
@@ -290,45 +310,147 @@ void LibraryPage::DrawSpineText(int32_t Index, int32_t X, int32_t Y, const QStri
         SpineTextOn(dc, Index, X, Y, Caption);
 }
 
-gdi::HDC LibraryPage::StandingBook(int32_t Index)
+SpineTextCache* LibraryPage::KeptBooks()
 {
     const gdi::HDC skin = LibrarySkin ? LibrarySkin->hdc() : nullptr;
-    if (!skin || Index < 1 || Index > Regal_AlbumNames.size())
+    if (!skin)
         return nullptr;
     if (!SpineTexts)
         SpineTexts = std::make_shared<SpineTextCache>();
-    auto& books = SpineTexts->books;
+    SpineTextCache& kept = *SpineTexts;
     // Books of another look are drawn anew.
     const SpineTextCache::Look look{SpineFont, skin, modKorvi::CfgLibraryAlignment, settings_.DrawShadows};
-    if (!(SpineTexts->booksLook == look)) {
-        books.clear();
-        SpineTexts->booksLook = look;
+    if (!(kept.booksLook == look) || !kept.plainBook) {
+        kept.names.clear();
+        kept.runs.clear();
+        kept.runPixels = 0;
+        kept.plainBook.reset();
+        kept.booksLook = look;
+        // The same steps as on the shelf, on the plain book's own picture.
+        auto plain = std::make_shared<COffScreenDC>();
+        plain->Create(skin, 75, 300);
+        const gdi::HDC p = plain->hdc();
+        if (!p)
+            return nullptr;
+        gdi::BitBlt(p, 0, 0, 75, 290, skin, SpineX, SpineY, gdi::SRCCOPY);
+        gdi::BitBlt(p, 0, 290, 75, 10, skin, FootX, FootY, gdi::SRCCOPY);
+        if (settings_.DrawShadows) {
+            modMixBlt::ColorMixBlt(p, 0, 0, 75, 2, p, 0, 0, 0, 159);
+            modMixBlt::ColorMixBlt(p, 0, 2, 75, 1, p, 0, 2, 0, 200);
+        }
+        kept.plainBook = std::move(plain);
     }
-    const QString& key = Regal_AlbumNames[Index - 1];
-    if (const auto found = books.find(key); found != books.end())
-        return (*found)->hdc();
-    // A few hundred books at most; a full store starts again.
-    if (books.size() >= 256)
-        books.clear();
-    auto book = std::make_shared<COffScreenDC>();
-    book->Create(skin, 75, 300);
-    const gdi::HDC dc = book->hdc();
-    if (!dc)
+    return &kept;
+}
+
+const KeptBookName* LibraryPage::KeptName(int32_t Index)
+{
+    SpineTextCache* keptBooks = KeptBooks();
+    if (!keptBooks || Index < 1 || Index > Regal_AlbumNames.size())
         return nullptr;
-    // The same steps as on the shelf, on the book's own picture.
-    gdi::BitBlt(dc, 0, 0, 75, 290, skin, SpineX, SpineY, gdi::SRCCOPY);
-    gdi::BitBlt(dc, 0, 290, 75, 10, skin, FootX, FootY, gdi::SRCCOPY);
-    if (settings_.DrawShadows) {
-        modMixBlt::ColorMixBlt(dc, 0, 0, 75, 2, dc, 0, 0, 0, 159);
-        modMixBlt::ColorMixBlt(dc, 0, 2, 75, 1, dc, 0, 2, 0, 200);
-    }
-    const gdi::HGDIOBJ oldFont = SpineFont ? gdi::SelectObject(dc, SpineFont) : nullptr;
-    gdi::SetTextColor(dc, SpineTextColor);
-    SpineTextOn(dc, Index, 0, 0, QString());
+    SpineTextCache& kept = *keptBooks;
+    const QString& key = Regal_AlbumNames[Index - 1];
+    if (const auto found = kept.names.constFind(key); found != kept.names.cend())
+        return &*found;
+    // A shelf shows a few hundred names at most; a full store starts again.
+    if (kept.names.size() >= 1024)
+        kept.names.clear();
+    // The whole book with its name, then what differs from the plain book.
+    const gdi::HDC plain = kept.plainBook->hdc();
+    COffScreenDC whole;
+    whole.Create(plain, 75, 300);
+    const gdi::HDC w = whole.hdc();
+    if (!w)
+        return nullptr;
+    gdi::BitBlt(w, 0, 0, 75, 300, plain, 0, 0, gdi::SRCCOPY);
+    const gdi::HGDIOBJ oldFont = SpineFont ? gdi::SelectObject(w, SpineFont) : nullptr;
+    gdi::SetTextColor(w, SpineTextColor);
+    SpineTextOn(w, Index, 0, 0, QString());
     if (oldFont)
-        gdi::SelectObject(dc, oldFont);
-    books.insert(key, book);
-    return book->hdc();
+        gdi::SelectObject(w, oldFont);
+    int32_t x0 = 75, y0 = 300, x1 = 0, y1 = 0;
+    {
+        const gdi::RECT all{0, 0, 75, 300};
+        const gdi::ConstPixelRows named(w, all), bare(plain, all);
+        if (!named || !bare || named.Width() != 75 || bare.Width() != 75)
+            return nullptr;
+        for (int32_t y = 0; y < 300; ++y) {
+            const uint32_t *a = named.Row(y), *b = bare.Row(y);
+            for (int32_t x = 0; x < 75; ++x)
+                if (a[x] != b[x]) {
+                    x0 = std::min(x0, x);
+                    x1 = std::max(x1, x + 1);
+                    y0 = std::min(y0, y);
+                    y1 = y + 1;
+                }
+        }
+    }
+    KeptBookName name;
+    if (x1 > x0) {
+        name.picture = std::make_shared<COffScreenDC>();
+        name.picture->Create(w, x1 - x0, y1 - y0);
+        if (!name.picture->hdc())
+            return nullptr;
+        gdi::BitBlt(name.picture->hdc(), 0, 0, x1 - x0, y1 - y0, w, x0, y0, gdi::SRCCOPY);
+        name.x = x0;
+        name.y = y0;
+    }
+    return &*kept.names.insert(key, std::move(name));
+}
+
+bool LibraryPage::DrawStandingBooks(int32_t First, int32_t Count)
+{
+    const gdi::HDC dc = picRegalTemp.hDC();
+    SpineTextCache* keptBooks = KeptBooks();
+    if (!dc || !keptBooks || Count < 1 || First < 1 || First + Count - 1 > Regal_AlbumNames.size())
+        return false;
+    SpineTextCache& kept = *keptBooks;
+    int32_t Left = 0, Top = 0, row = 0, col = 0;
+    GetBookPos(First, Left, Top, row, col);
+    Top -= Regal_BufferTop;
+    const gdi::HDC plain = kept.plainBook->hdc();
+
+    // One book: the plain book and its name.
+    if (Count == 1) {
+        const KeptBookName* name = KeptName(First);
+        if (!name)
+            return false;
+        gdi::BitBlt(dc, Left, Top, 75, 300, plain, 0, 0, gdi::SRCCOPY);
+        if (const COffScreenDC* picture = name->picture.get())
+            gdi::BitBlt(dc, Left + name->x, Top + name->y, picture->ScaleWidth(), picture->ScaleHeight(),
+                        picture->hdc(), 0, 0, gdi::SRCCOPY);
+        return true;
+    }
+
+    // Books side by side come from their kept run, made once.
+    const QStringList key = Regal_AlbumNames.mid(First - 1, Count);
+    auto found = kept.runs.constFind(key);
+    if (found == kept.runs.cend()) {
+        auto run = std::make_shared<COffScreenDC>();
+        run->Create(plain, 75 * Count, 300);
+        const gdi::HDC r = run->hdc();
+        if (!r)
+            return false;
+        for (int32_t i = 0; i < Count; ++i) {
+            gdi::BitBlt(r, 75 * i, 0, 75, 300, plain, 0, 0, gdi::SRCCOPY);
+            const KeptBookName* name = KeptName(First + i);
+            if (!name)
+                return false;
+            if (const COffScreenDC* picture = name->picture.get())
+                gdi::BitBlt(r, 75 * i + name->x, name->y, picture->ScaleWidth(), picture->ScaleHeight(),
+                            picture->hdc(), 0, 0, gdi::SRCCOPY);
+        }
+        // Kept runs hold about as much as a few hundred books; a full store starts again.
+        const int64_t pixels = int64_t(75) * Count * 300;
+        if (kept.runPixels + pixels > int64_t(256) * 75 * 300) {
+            kept.runs.clear();
+            kept.runPixels = 0;
+        }
+        kept.runPixels += pixels;
+        found = kept.runs.insert(key, std::move(run));
+    }
+    const COffScreenDC& run = **found;
+    return gdi::BitBlt(dc, Left, Top, run.ScaleWidth(), 300, run.hdc(), 0, 0, gdi::SRCCOPY);
 }
 
 void LibraryPage::RegalRedrawAlbum(int32_t Index, bool AtAnimation, bool MovingInto, bool Repaint,

@@ -203,12 +203,23 @@ void LibraryPage::DrawRegalRows(int32_t y0, int32_t y1)
             modMixBlt::DrawShadow(dc, 0, bandTop - B, 5, bandBottom - bandTop, dc, 0, bandTop - B, false, 100,
                                   false, false, false, false, false);
 
-        // The row's books.
+        // The row's books. Standing albums side by side are drawn together
+        // when the first of them comes: nothing drawn before the next of
+        // them reaches it.
+        int32_t drawnTo = first;
         for (int32_t i = first; i <= last; ++i) {
             const uint8_t step = Regal_AlbumAni[size_t(i - 1)];
             const bool rightCovered =
                 i < n && !(placeholderLast && i == n - 1) && i % Regal_BooksPerRow != 0 && step == 0;
-            DrawAlbumBook(i, rightCovered, step, QString());
+            if (i >= drawnTo) {
+                drawnTo = i;
+                while (drawnTo <= last &&
+                       IsStandingBook(drawnTo, Regal_AlbumAni[size_t(drawnTo - 1)], QString()))
+                    ++drawnTo;
+                if (drawnTo > i && !DrawStandingBooks(i, drawnTo - i))
+                    drawnTo = i;
+            }
+            DrawAlbumBook(i, rightCovered, step, QString(), i < drawnTo);
         }
         sidePanel(bufferW - SidePanel);
         gdi::SelectClipRgn(dc, nullptr);

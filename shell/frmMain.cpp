@@ -9,9 +9,6 @@
 #include "library/modKorviLibraryFolder.h"
 #include "platform/forms/Application.h"
 #include "shell/AlbumViewPage.h"
-#include "show/frmPageView.h"
-#include "show/frmPresentation.h"
-#include "showedit/EditorHosts.h"
 
 namespace {
 
@@ -49,12 +46,14 @@ frmMain::frmMain()
     ConnectEditBars();
     ConnectPropertyPanel();
     ConnectCoverPage();
-    // The album show and the page view ask the main window.
-    frmPresentation::Host = &EditorShowHost(Album);
-    frmPageView::DefaultHost = &EditorPageViewHost(Album);
+    // The album show, the page view and the sound dialog ask the main window.
+    ConnectShowEditor(*this);
 }
 
-frmMain::~frmMain() = default;
+frmMain::~frmMain()
+{
+    DisconnectShowEditor(*this);
+}
 
 void frmMain::PhotosChanged()
 {

@@ -36,6 +36,7 @@
 #include "shell/modKorviHelp.h"
 #include "show/CCover.h"
 #include "show/CShowOSD.h"
+#include "showedit/ShowEditorWindow.h"
 
 #include <QPoint>
 #include <QRect>
@@ -63,7 +64,8 @@ class frmMain : public forms::Form,
                 public LibraryHost,
                 public PhotoListHost,
                 public AlbumViewHost,
-                public EditorWindow {
+                public EditorWindow,
+                public ShowEditorWindow {
 public:
     frmMain();
     ~frmMain() override;
@@ -230,6 +232,29 @@ public:
     // The show or the page view changed an item's hiding or its caption.
     void ChangedHideInShow(int32_t Index);
     void ChangedTextInShow(int32_t Index);
+    // What the album show, the page view and the sound dialog ask of the
+    // window (showedit/ShowEditorWindow.h; shell/frmMainShow.cpp).
+    AlbumDocument& EditorAlbum() override { return Album; }
+    bool EditorInEditMode() const override { return EditMode; }
+    bool PhotoListLoaded() const override { return Album_PhotosPageLoaded; }
+    QRect BookScreenRect() const override;
+    std::shared_ptr<gdi::Picture> BookPicture() const override;
+    std::shared_ptr<gdi::Picture> WindowPicture(QPoint& ScreenOrigin) const override;
+    void SwitchShowMode(int32_t NewMode) override { ChangeShowMode(NewMode); }
+    void OpenPresentation(int32_t ShowPhoto, bool Backwards, bool NoCheck, bool OnStartPage) override
+    {
+        StartPresentation(ShowPhoto, Backwards, NoCheck, OnStartPage);
+    }
+    void FreeDiskSpace() override { FreeTheSpace(); }
+    void ShowCancelledAt(int32_t ActivePhoto) override { SelAfterShow = ActivePhoto; }
+    void ShowClosed(bool TimesRecorded) override;
+    void TakeTheKeys() override;
+    void EditedDuringShow() override { ChangedDuringShow = true; }
+    void ItemLooksChanged(int32_t Index) override;
+    void ItemTurned(int32_t Index, int32_t By) override;
+    void ItemHiddenInShow(int32_t Index) override { ChangedHideInShow(Index); }
+    void ItemCaptionChanged(int32_t Index) override { ChangedTextInShow(Index); }
+    void ItemShowTimeRecorded(int32_t Index) override;
     // The current-photo view (editing/frmMainCurrentView.cpp).
     forms::Image imgLoading{this}; // shown while a picture loads into the view
     void ShowCurrentInView();

@@ -1,9 +1,11 @@
 // Starting the presentation of the open album from the main window: the
 // dispatch by show mode, the album show and the page view, the cover's mouse
-// actions and its mode switch, and the checks that run before the show.
+// actions and its mode switch, the checks that run before the show, and
+// what the show and the page view ask of the window.
 
 #include "core/CPhoto.h"
 #include "core/modKorviPaths.h"
+#include "editing/PhotoListPage.h"
 #include "editing/frmCD.h"
 #include "platform/forms/Screen.h"
 #include "platform/shell/Drives.h"
@@ -208,4 +210,56 @@ bool frmMain::CheckPhotoMedium()
         else if (!inserted)
             return false;
     }
+}
+
+// ------------------------------------------------------------------ the window as the show sees it
+
+QRect frmMain::BookScreenRect() const
+{
+    return picPage[2].ScreenRect();
+}
+
+std::shared_ptr<gdi::Picture> frmMain::BookPicture() const
+{
+    return gdi::Picture::FromImage(picPage[2].Surface());
+}
+
+std::shared_ptr<gdi::Picture> frmMain::WindowPicture(QPoint& ScreenOrigin) const
+{
+    const forms::PictureBox& page = picPage[2];
+    ScreenOrigin = page.ScreenRect().topLeft() - QPoint(page.Left(), page.Top());
+    return gdi::Picture::FromImage(Grab());
+}
+
+void frmMain::ShowClosed(bool TimesRecorded)
+{
+    if (EditMode)
+        ApplyShowChanges();
+    if (TimesRecorded)
+        PhotoList().InitPhotosList(false);
+}
+
+void frmMain::TakeTheKeys()
+{
+    if (Visible())
+        SetFocus();
+}
+
+void frmMain::ItemLooksChanged(int32_t Index)
+{
+    PhotoList().RedrawPhotoCell(Index);
+}
+
+void frmMain::ItemTurned(int32_t Index, int32_t By)
+{
+    PhotoList().TurnThumbnail(Index, By, true);
+}
+
+// The property panel shows the marked item's new show time.
+void frmMain::ItemShowTimeRecorded(int32_t Index)
+{
+    if (Album.Album_MarkedPhoto != Index)
+        return;
+    int32_t marked = Index;
+    MarkPhoto(marked, false, true);
 }

@@ -1,10 +1,11 @@
 // The page view opened from the editor's main window: the book grows out of
-// the album view page, the album's settings and presentation mode live in
-// the main window, and the right-click menus come from the menu form. The
+// the album view page, the album's settings and presentation mode are the
+// album's, and the right-click menus come from the menu form. The
 // photo commands of those menus change the album.
 #include "core/AlbumDocument.h"
 #include "core/CUndoStep.h"
 #include "core/modAlsoInViewer.h"
+#include "gfx/COffScreenDC.h"
 #include "gfx/modMixBlt.h"
 #include "gfx/modTurningLine.h"
 #include "photoedit/frmShowZoom.h"
@@ -12,11 +13,11 @@
 #include "platform/forms/Screen.h"
 #include "platform/sys/Convert.h"
 #include "shell/frmEmpty.h"
-#include "shell/frmMain.h"
 #include "shell/modKorviHelp.h"
 #include "show/frmPageView.h"
 #include "show/frmPresentation.h"
 #include "showedit/EditorHosts.h"
+#include "showedit/ShowEditorWindow.h"
 #include "showedit/modShowEdits.h"
 
 namespace {
@@ -27,38 +28,28 @@ public:
     AlbumDocument* album_ = nullptr;
     QSize WindowSize() override { return forms::Screen.Bounds().size(); }
 
+    // The album view page; without one the book opens in the middle of the
+    // screen.
     QRect BookRect() override
     {
-        if (!forms::IsLoaded<frmMain>()) {
-            const QSize s = WindowSize();
-            return QRect(s.width() / 8, s.height() / 8, s.width() * 3 / 4, s.height() * 3 / 4);
-        }
-        return Main().picPage[2].ScreenRect();
+        const QRect page = ShowEditor().BookScreenRect();
+        if (!page.isEmpty())
+            return page;
+        const QSize s = WindowSize();
+        return QRect(s.width() / 8, s.height() / 8, s.width() * 3 / 4, s.height() * 3 / 4);
     }
 
-    int32_t PhotosPerSinglePage() override
-    {
-        return forms::IsLoaded<frmMain>() ? Main().Album.Album_PhotosPerSinglePage : 3;
-    }
-    int32_t PhotosPerDoublePage() override
-    {
-        return forms::IsLoaded<frmMain>() ? Main().Album.Album_PhotosPerDoublePage : 4;
-    }
-
-    QString CompletePath(const QString& Path) override
-    {
-        return forms::IsLoaded<frmMain>() ? Main().Album.CompletePath(Path) : Path;
-    }
+    int32_t PhotosPerSinglePage() override { return album_->Album_PhotosPerSinglePage; }
+    int32_t PhotosPerDoublePage() override { return album_->Album_PhotosPerDoublePage; }
+    QString CompletePath(const QString& Path) override { return album_->CompletePath(Path); }
 
     // The main window as it looks, at its place on the screen.
     void CopyScreenToDC(gdi::HDC dc, int32_t, int32_t) override
     {
-        if (!dc || !forms::IsLoaded<frmMain>())
+        if (!dc)
             return;
-        frmMain& main = Main();
-        const forms::PictureBox& page = main.picPage[2];
-        const QPoint origin = page.ScreenRect().topLeft() - QPoint(page.Left(), page.Top());
-        auto bitmap = gdi::Picture::FromImage(main.Grab());
+        QPoint origin;
+        const std::shared_ptr<gdi::Picture> bitmap = ShowEditor().WindowPicture(origin);
         if (!bitmap)
             return;
         COffScreenDC copy;
@@ -68,25 +59,17 @@ public:
                         gdi::SRCCOPY);
     }
 
-    std::shared_ptr<gdi::Picture> ClosingPicture() override
-    {
-        return forms::IsLoaded<frmMain>() ? gdi::Picture::FromImage(Main().picPage[2].Surface()) : nullptr;
-    }
+    std::shared_ptr<gdi::Picture> ClosingPicture() override { return ShowEditor().BookPicture(); }
 
-    bool AnimateClosing() override { return !forms::IsLoaded<frmMain>() || !Main().EditMode; }
+    bool AnimateClosing() override { return !ShowEditor().EditorInEditMode(); }
 
-    int32_t ShowMode() override { return forms::IsLoaded<frmMain>() ? Main().Album.Album_ShowMode : 2; }
+    int32_t ShowMode() override { return album_->Album_ShowMode; }
 
-    void ChangeShowMode(int32_t NewMode) override
-    {
-        if (forms::IsLoaded<frmMain>())
-            Main().ChangeShowMode(NewMode);
-    }
+    void ChangeShowMode(int32_t NewMode) override { ShowEditor().SwitchShowMode(NewMode); }
 
     void StartShowAt(int32_t AlbumIndex) override
     {
-        if (forms::IsLoaded<frmMain>())
-            Main().StartPresentation(AlbumIndex, false, false, false);
+        ShowEditor().OpenPresentation(AlbumIndex, false, false, false);
     }
 
     bool HasIconBar() override { return true; }
@@ -106,12 +89,14 @@ public:
             menus.mnuPageViewPageBreak.SetChecked(item && item->PageBreakAfter);
             menus.mnuPageViewPhotoPresMode1Page.SetChecked(View.Sides == 1);
             menus.mnuPageViewPhotoPresMode2Pages.SetChecked(View.Sides == 2);
-            menus.Popup(View, menus.PageViewPhotoMenu, X, Y, DefaultNext ? &menus.mnuNextPage2 : &menus.mnuPrevPage2,
+            menus.Popup(View, menus.PageViewPhotoMenu, X, Y,
+                        DefaultNext ? &menus.mnuNextPage2 : &menus.mnuPrevPage2,
                         forms::vbPopupMenuRightButton);
         } else {
             menus.mnuPageViewPresMode1Page.SetChecked(View.Sides == 1);
             menus.mnuPageViewPresMode2Pages.SetChecked(View.Sides == 2);
-            menus.Popup(View, menus.PageViewMenu, X, Y, DefaultNext ? &menus.mnuNextPage1 : &menus.mnuPrevPage1,
+            menus.Popup(View, menus.PageViewMenu, X, Y,
+                        DefaultNext ? &menus.mnuNextPage1 : &menus.mnuPrevPage1,
                         forms::vbPopupMenuRightButton);
         }
     }
@@ -120,17 +105,10 @@ public:
 
     void PageViewUnloaded() override
     {
-        if (!forms::IsLoaded<frmMain>())
-            return;
-        frmMain& main = Main();
-        if (main.EditMode)
-            main.ApplyShowChanges();
+        ShowEditor().ShowClosed(false);
         if (!forms::IsLoaded<frmPresentation>())
             EditorTakesTheKeysBack();
     }
-
-private:
-    static frmMain& Main() { return forms::Instance<frmMain>(); }
 };
 
 } // namespace
@@ -228,8 +206,8 @@ void frmPageView::OpenZoomView(int32_t PhotoIndexOnPage, bool ToCut)
                              currentPage_.PhotoInnerLeft(PhotoIndexOnPage),
                          area.top() + currentPage_.PhotoTop(PhotoIndexOnPage) +
                              currentPage_.PhotoInnerTop(PhotoIndexOnPage),
-                         currentPage_.PhotoInnerWidth(PhotoIndexOnPage), currentPage_.PhotoInnerHeight(PhotoIndexOnPage),
-                         &zoom, WindowDC());
+                         currentPage_.PhotoInnerWidth(PhotoIndexOnPage),
+                         currentPage_.PhotoInnerHeight(PhotoIndexOnPage), &zoom, WindowDC());
     }
     forms::Screen.SetMousePointer(forms::vbDefault);
     SetVisible(false);
@@ -253,11 +231,14 @@ void frmPageView::DoEditText(int32_t PhotoIndexOnPage)
     const double shrink = 1.0 - 1.0 / double(std::max(layoutRows_, 1));
     const int32_t size = sys::CLng(item->EffectiveCaptionFontSize() * (1.0 - shrink * shrink));
     const int32_t style = item->EffectiveCaptionFontStyle();
-    for (forms::Control* c : {static_cast<forms::Control*>(&lblEditHeight), static_cast<forms::Control*>(&txtEdit)}) {
-        c->SetFont(item->EffectiveCaptionFontName(), float(std::max(size, 1)), (style & 1) != 0, (style & 2) != 0);
+    for (forms::Control* c :
+         {static_cast<forms::Control*>(&lblEditHeight), static_cast<forms::Control*>(&txtEdit)}) {
+        c->SetFont(item->EffectiveCaptionFontName(), float(std::max(size, 1)), (style & 1) != 0,
+                   (style & 2) != 0);
         c->SetFontUnderline((style & 4) != 0);
     }
-    const int32_t format = item->TitleFormat == -1 ? modAlsoInViewer::CfgDefaultTitleFormat : item->TitleFormat;
+    const int32_t format =
+        item->TitleFormat == -1 ? modAlsoInViewer::CfgDefaultTitleFormat : item->TitleFormat;
     const QRect area = PageArea();
     const int32_t X0 = area.left(), Y0 = area.top();
     const CPage& page = currentPage_;
@@ -356,7 +337,8 @@ void frmPageView::HideFromShow(int32_t PhotoIndexOnPage)
 
 void frmPageView::FadeOutCell(int32_t PhotoIndexOnPage)
 {
-    const int32_t W = currentPage_.PhotoWidth(PhotoIndexOnPage), H = currentPage_.PhotoHeight(PhotoIndexOnPage);
+    const int32_t W = currentPage_.PhotoWidth(PhotoIndexOnPage),
+                  H = currentPage_.PhotoHeight(PhotoIndexOnPage);
     if (W < 1 || H < 1)
         return;
     COffScreenDC paper;
@@ -432,7 +414,8 @@ void frmPageView::ReloadPage(bool NewPreload)
     StopVideo();
     if (currentPage_.PhotoCount() < 1)
         return;
-    ShowPage(GetPageWhichContainsPhoto(currentPage_.Photo(1)), NewPreload ? &PageBuffer : nullptr, false, true);
+    ShowPage(GetPageWhichContainsPhoto(currentPage_.Photo(1)), NewPreload ? &PageBuffer : nullptr, false,
+             true);
     if (NewPreload)
         PreloadNextPage();
 }

@@ -1,20 +1,20 @@
 // The album show opened from the editor's main window: the album's settings
-// and presentation mode live in the main window, the right-click menu comes
-// from the menu form with the photo commands, and what changed during the
-// show goes back to the main window.
+// and presentation mode are the album's, the right-click menu comes from the
+// menu form with the photo commands, and what changed during the show goes
+// back to the main window.
+#include "core/AlbumDocument.h"
 #include "core/CPhoto.h"
 #include "core/modAlsoInViewer.h"
 #include "core/modKorviGlobals.h"
-#include "editing/PhotoListPage.h"
 #include "photoedit/frmShowZoom.h"
 #include "platform/forms/Constants.h"
 #include "shell/frmEmpty.h"
-#include "shell/frmMain.h"
 #include "shell/modKorviHelp.h"
 #include "show/ShowHost.h"
 #include "show/frmPageView.h"
 #include "show/frmPresentation.h"
 #include "showedit/EditorHosts.h"
+#include "showedit/ShowEditorWindow.h"
 
 namespace {
 
@@ -22,14 +22,11 @@ class EditorHost : public ShowHost {
 public:
     AlbumDocument& Album() override { return *album_; }
     AlbumDocument* album_ = nullptr;
-    bool AlbumLoops() override { return HasMain() && Main().Album.Album_Infinite; }
-    int32_t AlbumAnimation() override { return HasMain() ? Main().Album.Album_Header_Animation : -1; }
-    int32_t AlbumTitleFormat() override { return HasMain() ? Main().Album.Album_Header_TitleFmt : -1; }
-    int32_t AlbumBgColor() override { return HasMain() ? Main().Album.Album_Header_BgColor : -1; }
-    int16_t AlbumStretchSmall() override
-    {
-        return HasMain() ? Main().Album.Album_Header_StretchSmall : int16_t(-1);
-    }
+    bool AlbumLoops() override { return album_->Album_Infinite; }
+    int32_t AlbumAnimation() override { return album_->Album_Header_Animation; }
+    int32_t AlbumTitleFormat() override { return album_->Album_Header_TitleFmt; }
+    int32_t AlbumBgColor() override { return album_->Album_Header_BgColor; }
+    int16_t AlbumStretchSmall() override { return album_->Album_Header_StretchSmall; }
     bool CanEdit() override { return true; }
     bool ShowsStatusMessages() override { return modKorvi::CfgStatusMessages; }
 
@@ -81,44 +78,25 @@ public:
 
     bool HasIconBar() override { return true; }
 
-    int32_t ShowMode() override { return HasMain() ? Main().Album.Album_ShowMode : 1; }
+    int32_t ShowMode() override { return album_->Album_ShowMode; }
 
-    void ChangeShowMode(int32_t NewMode) override
-    {
-        if (HasMain())
-            Main().ChangeShowMode(NewMode);
-    }
+    void ChangeShowMode(int32_t NewMode) override { ShowEditor().SwitchShowMode(NewMode); }
 
     void StartPresentation(int32_t ShowPhoto, bool Backwards, bool NoCheck, bool OnStartPage) override
     {
-        if (HasMain())
-            Main().StartPresentation(ShowPhoto, Backwards, NoCheck, OnStartPage);
+        ShowEditor().OpenPresentation(ShowPhoto, Backwards, NoCheck, OnStartPage);
     }
 
-    void ShowCancelled(int32_t ActivePhoto) override
-    {
-        if (HasMain())
-            Main().SelAfterShow = ActivePhoto;
-    }
+    void ShowCancelled(int32_t ActivePhoto) override { ShowEditor().ShowCancelledAt(ActivePhoto); }
 
     void ShowUnloaded(bool Recorded) override
     {
-        if (!HasMain())
-            return;
-        frmMain& main = Main();
-        if (main.EditMode)
-            main.ApplyShowChanges();
-        if (Recorded)
-            main.PhotoList().InitPhotosList(false);
+        ShowEditor().ShowClosed(Recorded);
         if (!forms::IsLoaded<frmPageView>())
             EditorTakesTheKeysBack();
     }
 
-    void FreeSpace() override
-    {
-        if (HasMain())
-            Main().FreeTheSpace();
-    }
+    void FreeSpace() override { ShowEditor().FreeDiskSpace(); }
 
     void ShowHelp(const QString& Topic) override { modKorvi::ShowHelpTopic(Topic, true); }
 
@@ -165,10 +143,6 @@ public:
         if (zoom.picView)
             zoom.picView->picDest.SetFocus();
     }
-
-private:
-    static bool HasMain() { return forms::IsLoaded<frmMain>(); }
-    static frmMain& Main() { return forms::Instance<frmMain>(); }
 };
 
 } // namespace
@@ -182,9 +156,5 @@ ShowHost& EditorShowHost(AlbumDocument& Album)
 
 void EditorTakesTheKeysBack()
 {
-    if (!forms::IsLoaded<frmMain>())
-        return;
-    frmMain& main = forms::Instance<frmMain>();
-    if (main.Visible())
-        main.SetFocus();
+    ShowEditor().TakeTheKeys();
 }

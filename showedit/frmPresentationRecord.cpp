@@ -11,7 +11,7 @@
 #include "platform/sys/Clock.h"
 #include "platform/sys/Convert.h"
 #include "shell/frmEmpty.h"
-#include "shell/frmMain.h"
+#include "showedit/ShowEditorWindow.h"
 #include "showedit/frmRecording.h"
 
 namespace {
@@ -100,14 +100,8 @@ void frmPresentation::PhotoStopRecord()
         PushShowTimeUndo(Album(), ActivePhoto, photo->AutoShowNext);
         photo->AutoShowNext = RoundToMilliseconds(sys::GetClock() - RecordStartTime);
     }
-    if (forms::IsLoaded<frmMain>()) {
-        frmMain& main = forms::Instance<frmMain>();
-        main.Album.Album_Changed = true;
-        if (main.Album.Album_MarkedPhoto == ActivePhoto) {
-            int32_t marked = ActivePhoto;
-            main.MarkPhoto(marked, false, true);
-        }
-    }
+    Album().Album_Changed = true;
+    ShowEditor().ItemShowTimeRecorded(ActivePhoto);
     if (forms::IsLoaded<frmRecording>()) {
         forms::Instance<frmRecording>().lblRecording.SetCaption(QStringLiteral("Zeit für vorheriges Photo:"));
         tmrRecord_Timer();
@@ -131,8 +125,7 @@ void frmPresentation::RecNoTime()
         return;
     PushShowTimeUndo(Album(), ActivePhoto, photo->AutoShowNext);
     photo->AutoShowNext = 0;
-    if (forms::IsLoaded<frmMain>())
-        forms::Instance<frmMain>().Album.Album_Changed = true;
+    Album().Album_Changed = true;
     RecordDontStore = true;
     StepNext(false);
 }

@@ -5,23 +5,23 @@
 #include "core/CUndoStep.h"
 #include "core/modAlsoInViewer.h"
 #include "core/modKorviPaths.h"
-#include "editing/PhotoListPage.h"
 #include "editing/frmAddPhotos.h"
 #include "gfx/modKorviIcons.h"
 #include "platform/forms/Constants.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/sys/Convert.h"
-#include "shell/frmMain.h"
 #include "shell/modKorviHelp.h"
+#include "showedit/ShowEditorWindow.h"
 #include "showedit/frmSoundCut.h"
 
 #include <cstdlib>
 
 namespace {
 
-frmMain& Main()
+// The editor's open album.
+AlbumDocument& EditorAlbum()
 {
-    return forms::Instance<frmMain>();
+    return ShowEditor().EditorAlbum();
 }
 
 // The number in a box as a whole number without its sign; false when the
@@ -124,7 +124,8 @@ void frmSound::ShowBoxState(const forms::CheckBox& Check, forms::TextBox& Box)
 
 void frmSound::Form_Load()
 {
-    const std::shared_ptr<CPhoto> item = Main().Album.PhotoAt(Main().Album.Album_MarkedPhoto);
+    const AlbumDocument& album = EditorAlbum();
+    const std::shared_ptr<CPhoto> item = album.PhotoAt(album.Album_MarkedPhoto);
     const CPhoto none;
     const CPhoto& p = item ? *item : none;
     txtFile.SetText(p.SoundFile);
@@ -158,12 +159,11 @@ void frmSound::Form_KeyDown(int& KeyCode, int Shift)
 // album's photos folder.
 void frmSound::Command1_Click()
 {
-    frmMain& main = Main();
+    const AlbumDocument& album = EditorAlbum();
     forms::OpenFileRequest request;
     request.title = QStringLiteral("Sounddatei auswählen");
-    if (!main.Album.Album_DefPath.isEmpty())
-        request.initialFolder =
-            modKorvi::WithoutTrailingSeparator(main.Album.CompletePath(main.Album.Album_DefPath));
+    if (!album.Album_DefPath.isEmpty())
+        request.initialFolder = modKorvi::WithoutTrailingSeparator(album.CompletePath(album.Album_DefPath));
     request.filter =
         QStringLiteral("Sounddateien (*.mp3;*.wav;*.mid;*.rmi;*.wma)|*.mp3;*.wav;*.mid;*.rmi;*.wma|"
                        "Alle Dateien (*.*)|*.*");
@@ -180,7 +180,7 @@ void frmSound::Command1_Click()
         ask.InitSetting(file);
         ask.ShowModal(this);
     }
-    if (!TakeChosenFile(file, main.Album.GetAlbumPhotosPath(main.Album.Album_FileName), *this))
+    if (!TakeChosenFile(file, album.GetAlbumPhotosPath(album.Album_FileName), *this))
         return;
     // A new file plays whole, whatever part of the old one was chosen.
     SoundCutStart = 0;
@@ -191,7 +191,7 @@ void frmSound::Command1_Click()
 void frmSound::Command2_Click()
 {
     frmSoundCut& cut = forms::Instance<frmSoundCut>();
-    if (cut.Init(SoundCutStart, SoundCutEnd, txtFile.Text()))
+    if (cut.Init(SoundCutStart, SoundCutEnd, EditorAlbum().CompletePath(txtFile.Text())))
         cut.ShowModal(this);
 }
 
@@ -203,9 +203,9 @@ void frmSound::Command3_Click()
 // Stores the seven sound fields of the marked item as one undo step.
 void frmSound::cmdOK_Click()
 {
-    frmMain& main = Main();
-    const int32_t index = main.Album.Album_MarkedPhoto;
-    const std::shared_ptr<CPhoto> item = main.Album.PhotoAt(index);
+    AlbumDocument& album = EditorAlbum();
+    const int32_t index = album.Album_MarkedPhoto;
+    const std::shared_ptr<CPhoto> item = album.PhotoAt(index);
     if (item) {
         auto step = std::make_shared<CUndoStep>();
         step->AddProperties(index, *item,
@@ -218,10 +218,9 @@ void frmSound::cmdOK_Click()
         StoreCount(chkFadeIn, txtFadeIn, item->SoundFadeIn);
         StoreCount(chkFadeOut, txtFadeOut, item->SoundFadeOut);
         item->SoundRepeat = chkRepeat.Value() != forms::vbUnchecked;
-        main.Album.PushUndoStep(step);
-        main.Album.Album_Changed = true;
-        main.PhotoList().DrawWholePhotoToTemp(index, true, false);
-        main.PhotoList().DrawPhotoToReal(index, false, false);
+        album.PushUndoStep(step);
+        album.Album_Changed = true;
+        ShowEditor().ItemLooksChanged(index);
     }
     Unload();
 }

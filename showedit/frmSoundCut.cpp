@@ -4,7 +4,6 @@
 #include "platform/forms/Constants.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/sys/Convert.h"
-#include "shell/frmMain.h"
 #include "shell/modKorviHelp.h"
 #include "showedit/frmSound.h"
 
@@ -23,10 +22,11 @@ constexpr int32_t TrackInset = 13;
 } // namespace
 
 frmSoundCut::frmSoundCut()
-    : Label3(this, QStringLiteral("Hier können Sie den gewünschten Ausschnitt aus der Sounddatei festlegen. Bewegen "
-                                  "Sie den Schieberegler oder lassen Sie den Sound bis zur gewünschten Position "
-                                  "abspielen und klicken Sie dann auf die Schaltfläche \"Start setzen\" bzw. \"Ende "
-                                  "setzen\", um den Anfang bzw. das Ende des Ausschnitts festzulegen.")),
+    : Label3(this, QStringLiteral(
+                       "Hier können Sie den gewünschten Ausschnitt aus der Sounddatei festlegen. Bewegen "
+                       "Sie den Schieberegler oder lassen Sie den Sound bis zur gewünschten Position "
+                       "abspielen und klicken Sie dann auf die Schaltfläche \"Start setzen\" bzw. \"Ende "
+                       "setzen\", um den Anfang bzw. das Ende des Ausschnitts festzulegen.")),
       Slide(this), lblTimePos(this, QStringLiteral("0 ms")), cmdPlay(this, QStringLiteral("Abspielen")),
       cmdPlayPart(this, QStringLiteral("Ausschnitt abspielen")), cmdStop(this, QStringLiteral("Anhalten")),
       Label1(this, QStringLiteral("Ausschnitt-Start:")), lblStartTime(this),
@@ -122,11 +122,9 @@ void frmSoundCut::Form_Load()
 bool frmSoundCut::Init(int32_t ST, int32_t ET, const QString& FName)
 {
     Load();
-    const QString path =
-        forms::IsLoaded<frmMain>() ? forms::Instance<frmMain>().Album.CompletePath(FName) : FName;
     MM = MakeSoundDevice();
     // A second try, as a file may be busy for a moment.
-    if (!MM->Open(path) && !MM->Open(path)) {
+    if (!MM->Open(FName) && !MM->Open(FName)) {
         const bool busy = MM->Busy();
         MM.reset();
         forms::MsgBox(busy ? QStringLiteral("Die Datei ist bereits geöffnet.")
@@ -218,7 +216,8 @@ void frmSoundCut::Slide_MouseDown(int Button, float X)
     const int32_t span = Slide.Width() - 2 * TrackInset;
     if (span > 0) {
         const double value = (double(X) - TrackInset) / span * Slide.Max();
-        Slide.SetValue(std::clamp(sys::CLng(std::clamp(value, -1.0, double(Slide.Max()) + 1.0)), 0, Slide.Max()));
+        Slide.SetValue(
+            std::clamp(sys::CLng(std::clamp(value, -1.0, double(Slide.Max()) + 1.0)), 0, Slide.Max()));
     }
     SliderHeld = true;
 }

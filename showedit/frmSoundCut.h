@@ -16,7 +16,7 @@ public:
     frmSoundCut();
     ~frmSoundCut() override;
 
-    // Opens FName (a stored path) with the part ST..ET (ms; ET 0: to the
+    // Opens FName (a full path) with the part ST..ET (ms; ET 0: to the
     // end). False, after a message, when the file cannot be opened; the
     // dialog has then unloaded itself.
     bool Init(int32_t ST, int32_t ET, const QString& FName);

@@ -5,8 +5,7 @@
 #include "core/CPhoto.h"
 #include "core/CUndoStep.h"
 #include "core/modAlsoInViewer.h"
-#include "editing/PhotoListPage.h"
-#include "shell/frmMain.h"
+#include "showedit/ShowEditorWindow.h"
 
 #include <algorithm>
 #include <memory>
@@ -15,20 +14,13 @@ namespace modShowEdits {
 
 namespace {
 
-frmMain* Main()
-{
-    return forms::IsLoaded<frmMain>() ? &forms::Instance<frmMain>() : nullptr;
-}
-
 // The item's tone curve was changed: its thumbnail is made again, and the
 // photo list shows the new one.
 void TonesChanged(AlbumDocument& Album, int32_t i, CPhoto& Item)
 {
     Item.ThumbNailIndex = 0;
     AlbumChanged(Album);
-    frmMain* main = Main();
-    if (main && main->Album_PhotosPageLoaded)
-        main->PhotoList().DrawWholePhotoToTemp(i, true, false);
+    ShowEditor().ItemLooksChanged(i);
 }
 
 // The undo step of a tone change: the old curve itself (a copy) and the
@@ -66,14 +58,12 @@ int32_t TurnedArc(int32_t Arc, int32_t By)
 void AlbumChanged(AlbumDocument& Album)
 {
     Album.Album_Changed = true;
-    if (frmMain* main = Main())
-        main->ChangedDuringShow = true;
+    ShowEditor().EditedDuringShow();
 }
 
 void MoveItem(AlbumDocument& Album, int32_t From, int32_t To)
 {
-    frmMain* main = Main();
-    Album.MovePhoto(From, To, main && main->Album_PhotosPageLoaded);
+    Album.MovePhoto(From, To, ShowEditor().PhotoListLoaded());
     AlbumChanged(Album);
 }
 
@@ -84,8 +74,7 @@ void Turn(AlbumDocument& Album, int32_t i, int32_t By)
         return;
     PushPropertyUndo(Album, i, *item, {"Arc"}, true);
     item->Arc = TurnedArc(item->Arc, By);
-    if (frmMain* main = Main())
-        main->PhotoList().TurnThumbnail(i, By, true);
+    ShowEditor().ItemTurned(i, By);
     AlbumChanged(Album);
 }
 
@@ -129,8 +118,7 @@ void Hide(AlbumDocument& Album, int32_t i)
     PushPropertyUndo(Album, i, *item, {"HideInShow"});
     item->HideInShow = true;
     AlbumChanged(Album);
-    if (frmMain* main = Main())
-        main->ChangedHideInShow(i);
+    ShowEditor().ItemHiddenInShow(i);
 }
 
 void TogglePageBreak(AlbumDocument& Album, int32_t i)
@@ -157,8 +145,7 @@ void StoreCaption(AlbumDocument& Album, int32_t i, const QString& Caption, bool 
     if (WithTitleFormat)
         item->TitleFormat = TitleFormat;
     AlbumChanged(Album);
-    if (frmMain* main = Main())
-        main->ChangedTextInShow(i);
+    ShowEditor().ItemCaptionChanged(i);
 }
 
 } // namespace modShowEdits

@@ -189,12 +189,19 @@ bool Blit(Dc& d, int x, int y, int width, int height, const QImage* source, int 
     }
 
     const BrushSampler brush(d);
+    // The rows by their stride from the first: a picture of many short rows
+    // (a book on the shelf) is copied without a look-up per row.
+    uchar* const targetBits = target.bits();
+    const qsizetype targetStride = target.bytesPerLine();
+    const uchar* const sourceBits = source ? source->constBits() : nullptr;
+    const qsizetype sourceStride = source ? source->bytesPerLine() : 0;
     ForEachDrawable(d, area, [&](const QRect& r) {
         for (int row = r.top(); row <= r.bottom(); ++row) {
-            uint32_t* out = reinterpret_cast<uint32_t*>(target.scanLine(row)) + r.left();
+            uint32_t* out = reinterpret_cast<uint32_t*>(targetBits + row * targetStride) + r.left();
             const uint32_t* in =
-                source ? reinterpret_cast<const uint32_t*>(source->constScanLine(row + sy0)) + r.left() + sx0
-                       : nullptr;
+                sourceBits ? reinterpret_cast<const uint32_t*>(sourceBits + (row + sy0) * sourceStride) +
+                                 r.left() + sx0
+                           : nullptr;
             RopRow(index, out, in, r.width(), brush, r.left(), row);
         }
     });

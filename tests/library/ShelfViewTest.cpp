@@ -312,6 +312,71 @@ TEST_F(ShelfView, SpineTextPlaceAndEllipsis)
     EXPECT_NEAR((first + last) / 2, 25 + 152, 4);
 }
 
+// A standing book comes from kept pictures; drawn anew step by step (as
+// while its name is typed, here its own name) it must look exactly the same,
+// marked in the rename mode or not, in every look, next to a pulled-out book
+// too. Long, short and blank names, books side by side and alone.
+TEST_F(ShelfView, AStandingBookLooksAsTheBookDrawnStepByStep)
+{
+    const QStringList names{QStringLiteral("Ostern bei Oma und Opa in der Lüneburger Heide mit allen Enkeln"),
+                            QStringLiteral("Zoo"),
+                            QStringLiteral(" "),
+                            QStringLiteral("Sommerfest 2024"),
+                            QStringLiteral("Ä"),
+                            QStringLiteral("Wanderung")};
+    struct Case {
+        int alignment;
+        bool shadows;
+        int pulledOut; // a book pulled out to step 21, 0 none
+    };
+    const QList<Case> cases{{0, false, 0}, {1, false, 0}, {2, false, 0}, {0, true, 0}, {1, true, 0},
+                            {2, true, 0},  {0, true, 1},  {1, true, 3},  {2, false, 5}};
+    const auto differences = [](const QImage& a, const QImage& b) {
+        QString first;
+        int count = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x)
+                if ((a.pixel(x, y) | 0xFF000000u) != (b.pixel(x, y) | 0xFF000000u) && count++ == 0)
+                    first = QStringLiteral(" first at %1,%2").arg(x).arg(y);
+        return (QString::number(count) + first).toStdString();
+    };
+    Shelf(0, names);
+    F().EditMode = true; // the albums, then the placeholder
+    F().Library().Settings().AnimateAlbums = false;
+    for (const Case& c : cases) {
+        modKorvi::CfgLibraryAlignment = c.alignment;
+        F().Library().Settings().DrawShadows = c.shadows;
+        for (int book = 1; book <= names.size(); ++book) {
+            // Books left of a pulled-out one redraw it partly, as covered on its right.
+            if (book <= c.pulledOut)
+                continue;
+            for (const bool marked : {false, true}) {
+                SCOPED_TRACE(testing::Message()
+                             << "alignment " << c.alignment << " shadows " << c.shadows << " pulled out "
+                             << c.pulledOut << " book " << book << (marked ? " marked" : ""));
+                Show(640, 700); // the whole shelf drawn anew
+                if (c.pulledOut) {
+                    F().Library().SetBookStep(c.pulledOut, 21);
+                    F().Library().DrawRegal(true);
+                }
+                if (marked) {
+                    F().Library().SetRegalRenMode(true);
+                    Hover(BookPoint(book).x(), BookPoint(book).y());
+                    ASSERT_EQ(F().Library().MarkedBook(), book);
+                }
+                const QImage before = F().Library().ShelfView().Surface().copy();
+                const QString name = F().Library().AlbumNames()[book - 1];
+                F().Library().RegalRedrawAlbum(book, false, false, true, name, marked);
+                EXPECT_EQ(differences(F().Library().ShelfView().Surface(), before), "0");
+                if (marked)
+                    F().Library().SetRegalRenMode(false);
+                if (c.pulledOut)
+                    F().Library().SetBookStep(c.pulledOut, 0);
+            }
+        }
+    }
+}
+
 TEST_F(ShelfView, ScrollingCopiesTheBufferWithATopShadow)
 {
     Shelf(40);
@@ -674,7 +739,10 @@ TEST_F(ShelfView, TheClosedAlbumsBookSlidesBackIntoTheShelf)
     const Case cases[] = {
         {"its book", shelf_ + QStringLiteral("/A02.kvb"), true, {0, 21, 0, 0}},
         {"the same file by another path", shelf_ + QStringLiteral("/./A03.kvb"), true, {0, 0, 21, 0}},
-        {"an album of another shelf", testsupport::HomeDir() + QStringLiteral("/A02.kvb"), true, {0, 0, 0, 0}},
+        {"an album of another shelf",
+         testsupport::HomeDir() + QStringLiteral("/A02.kvb"),
+         true,
+         {0, 0, 0, 0}},
         {"books that do not move", shelf_ + QStringLiteral("/A02.kvb"), false, {0, 0, 0, 0}},
     };
     F().EditMode = true;
