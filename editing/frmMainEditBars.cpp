@@ -58,14 +58,6 @@ void frmMain::ConnectEditBars()
     dbList.ItmClick = std::bind_front(&frmMain::dbList_ItmClick, this);
     EditBar.BeforeItmClick = std::bind_front(&LibraryPage::EditBar_BeforeItmClick, &Library());
     EditBar.ItmClick = std::bind_front(&LibraryPage::EditBar_ItmClick, &Library());
-    // The album view page: clicks on the cover and on its texts.
-    picPage[2].MouseDown = [this](int b, int s, float x, float y) { picPage_MouseDown(2, b, s, x, y); };
-    lblAlbumCaption.MouseDown = [this](int b, int s, float x, float y) {
-        lblAlbumCaption_MouseDown(b, s, x, y);
-    };
-    lblAlbumComment.MouseDown = [this](int b, int s, float x, float y) {
-        lblAlbumComment_MouseDown(b, s, x, y);
-    };
     // The window sees its keys before the control with the focus.
     KeyPreview = true;
 }

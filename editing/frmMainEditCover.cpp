@@ -10,16 +10,14 @@
 #include "platform/forms/Application.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/sys/Convert.h"
+#include "shell/AlbumViewPage.h"
 #include "shell/frmMain.h"
 #include "show/modPageView.h"
-
-#include <cmath>
 
 namespace {
 
 constexpr int32_t White = 0xFFFFFF;
 constexpr int32_t Black = 0x000000;
-constexpr gdi::UINT CoverTextFormat = gdi::DT_CENTER | gdi::DT_WORDBREAK | gdi::DT_NOPREFIX;
 
 const QString TitlePlaceholder = QStringLiteral("[Klicken Sie, um einen Titel einzugeben]");
 const QString SubtitlePlaceholder = QStringLiteral("[Klicken Sie, um einen Untertitel einzugeben]");
@@ -65,22 +63,22 @@ void frmMain::LoadCover()
     AlbumCover->Load(Album.Album_CoverName, Album.PhotoAt(1).get(),
                      [this](const QString& stored) { return Album.CompletePath(stored); });
     const auto color = gdi::COLORREF(AlbumCover->ForeColor);
-    for (forms::Label* label : {&lblAlbumCaption, &lblAlbumComment, &lblCoverTitle, &lblCoverComment})
+    for (forms::Label* label :
+         {&ViewPage().CaptionLabel(), &ViewPage().CommentLabel(), &lblCoverTitle, &lblCoverComment})
         label->SetForeColor(color);
     ApplyCoverFont(lblCoverTitle, Album.Album_TitleFontName, Album.Album_TitleFontSize,
                    Album.Album_TitleFontStyle, 26);
     ApplyCoverFont(lblCoverComment, Album.Album_SubtitleFontName, Album.Album_SubtitleFontSize,
                    Album.Album_SubtitleFontStyle, 22);
-    CopyFont(lblAlbumCaption, lblCoverTitle);
-    CopyFont(lblAlbumComment, lblCoverComment);
+    CopyFont(ViewPage().CaptionLabel(), lblCoverTitle);
+    CopyFont(ViewPage().CommentLabel(), lblCoverComment);
     picPage_Resize(2);
     picCoverPreview_Resize();
 }
 
 void frmMain::SetAlbumLabels()
 {
-    lblAlbumCaption.SetCaption(Album.Album_Header_Caption);
-    lblAlbumComment.SetCaption(CommentLines(Album.Album_Header_Comment));
+    ViewPage().SetTexts(Album.Album_Header_Caption, CommentLines(Album.Album_Header_Comment));
 }
 
 bool frmMain::SelectCoverDesign()
@@ -122,35 +120,6 @@ void frmMain::ReloadTitlePage()
 
 // ---------------------------------------------------------------- the preview
 
-void frmMain::DrawCoverText(forms::PictureBox& Page, const forms::Label& Lbl, const QString& Text,
-                            const QRect& Rect)
-{
-    Page.ForeColor = Lbl.ForeColor();
-    Page.SetFont(Lbl.FontName(), Lbl.FontSize(), Lbl.FontBold(), Lbl.FontItalic());
-    Page.FontUnderline = Lbl.FontUnderline();
-    Page.FontStrikethru = Lbl.FontStrikethru();
-    if (Text.isEmpty())
-        return;
-    gdi::HDC dc = Page.hDC();
-    gdi::LOGFONT lf;
-    lf.lfHeight = -int(std::lround(Page.FontSize * 96.0f / 72.0f));
-    lf.lfWeight = Page.FontBold ? gdi::FW_BOLD : gdi::FW_NORMAL;
-    lf.lfItalic = Page.FontItalic ? 1 : 0;
-    lf.lfUnderline = Page.FontUnderline ? 1 : 0;
-    lf.lfStrikeOut = Page.FontStrikethru ? 1 : 0;
-    lf.lfFaceName = Page.FontName;
-    gdi::HFONT font = gdi::CreateFontIndirect(&lf);
-    gdi::HGDIOBJ oldFont = gdi::SelectObject(dc, font);
-    const gdi::COLORREF oldColor = gdi::SetTextColor(dc, Page.ForeColor);
-    const int oldMode = gdi::SetBkMode(dc, gdi::TRANSPARENT);
-    gdi::RECT r{Rect.left(), Rect.top(), Rect.left() + Rect.width(), Rect.top() + Rect.height()};
-    gdi::DrawText(dc, Text, &r, CoverTextFormat);
-    gdi::SetBkMode(dc, oldMode);
-    gdi::SetTextColor(dc, oldColor);
-    gdi::SelectObject(dc, oldFont);
-    gdi::DeleteObject(font);
-}
-
 void frmMain::picCoverPreview_Resize()
 {
     forms::PictureBox& preview = picCoverPreview;
@@ -187,13 +156,15 @@ void frmMain::picCoverPreview_Resize()
         }
         // The texts, or what to click when there is none.
         auto rect = [](const forms::Control& c) { return QRect(c.Left(), c.Top(), c.Width(), c.Height()); };
-        DrawCoverText(preview, lblCoverTitle,
-                      Album.Album_Header_Caption.isEmpty() ? TitlePlaceholder : Album.Album_Header_Caption,
-                      rect(lblCoverTitle));
-        DrawCoverText(preview, lblCoverComment,
-                      Album.Album_Header_Comment.isEmpty() ? SubtitlePlaceholder
-                                                           : CommentLines(Album.Album_Header_Comment),
-                      rect(lblCoverComment));
+        AlbumViewPage::DrawCoverText(preview, lblCoverTitle,
+                                     Album.Album_Header_Caption.isEmpty() ? TitlePlaceholder
+                                                                          : Album.Album_Header_Caption,
+                                     rect(lblCoverTitle));
+        AlbumViewPage::DrawCoverText(preview, lblCoverComment,
+                                     Album.Album_Header_Comment.isEmpty()
+                                         ? SubtitlePlaceholder
+                                         : CommentLines(Album.Album_Header_Comment),
+                                     rect(lblCoverComment));
         preview.Refresh();
     }
     // The icon bar keeps to the preview's right edge.
@@ -361,6 +332,12 @@ void frmMain::ConnectCoverPage()
     lstDesign.Click = [this] { lstDesign_Click(); };
 
     picCoverPreview.SetAutoRedraw(true);
+    picEditOSD.SetAutoRedraw(true);
+    picEditOSD.SetVisible(false);
+    tmrEditOSD.OnTimer = [this] {
+        if (EditOSD)
+            EditOSD->OSDTimer_Timer();
+    };
     picCoverPreview.Resize = [this] { picCoverPreview_Resize(); };
     picCoverPreview.MouseMove = [this](int b, int s, float x, float y) {
         picCoverPreview_MouseMove(b, s, x, y);
@@ -377,10 +354,11 @@ void frmMain::ConnectCoverPage()
     picEditOSD.MouseDown = [this](int b, int s, float x, float y) {
         picCoverPreview_MouseDown(b, s, x + float(picEditOSD.Left()), y + float(picEditOSD.Top()));
     };
-    picOSD.MouseMove = [this](int b, int s, float x, float y) {
-        forms::Raise(picPage[2].MouseMove, b, s, x + float(picOSD.Left()), y + float(picOSD.Top()));
-    };
-    picOSD.MouseDown = [this](int b, int s, float x, float y) {
-        picPage_MouseDown(2, b, s, x + float(picOSD.Left()), y + float(picOSD.Top()));
-    };
+}
+
+void frmMain::InitOSDs()
+{
+    ViewPage().InitIconBar();
+    EditOSD = std::make_unique<CShowOSD>();
+    AlbumViewPage::SetUpModeIconBar(*EditOSD, picEditOSD, picCoverPreview, tmrEditOSD);
 }

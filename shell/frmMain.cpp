@@ -8,6 +8,7 @@
 #include "library/frmEditShelves.h"
 #include "library/modKorviLibraryFolder.h"
 #include "platform/forms/Application.h"
+#include "shell/AlbumViewPage.h"
 
 namespace {
 
@@ -34,7 +35,8 @@ bool ConnectDocument()
 
 frmMain::frmMain()
     : picActivePhoto(this), imgMulti(this), lstDesign(this), Library_(std::make_unique<LibraryPage>(*this)),
-      PhotoList_(std::make_unique<PhotoListPage>(*this, Album, picRegisterPage[1]))
+      PhotoList_(std::make_unique<PhotoListPage>(*this, Album, picRegisterPage[1])),
+      ViewPage_(std::make_unique<AlbumViewPage>(*this, picPage[2]))
 {
     Album.SetView(this);
     SetCaption(QStringLiteral("Tesmo Korvi"));

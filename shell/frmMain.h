@@ -6,10 +6,11 @@
 //   shell/frmMainAlbum*.cpp    the open album's opening, saving, closing and
 //                              export, as the window asks and shows them
 //   editing/frmMainEdit.cpp    the property panel, cover and edit bar
-// The library page and the photo list are classes of their own that the
-// window holds (library/LibraryPage.h, Library(); editing/PhotoListPage.h,
-// PhotoList()); the window is their host (library/LibraryHost.h,
-// editing/PhotoListHost.h).
+// The library page, the photo list and the album view page are classes of
+// their own that the window holds (library/LibraryPage.h, Library();
+// editing/PhotoListPage.h, PhotoList(); shell/AlbumViewPage.h, ViewPage());
+// the window is their host (library/LibraryHost.h, editing/PhotoListHost.h,
+// shell/AlbumViewHost.h).
 // Reach the single window through forms::Instance<frmMain>().
 
 #include "controls/DesignBar.h"
@@ -31,6 +32,7 @@
 #include "platform/forms/SysInfo.h"
 #include "platform/forms/TreeView.h"
 #include "platform/shell/FileOps.h"
+#include "shell/AlbumViewHost.h"
 #include "shell/modKorviHelp.h"
 #include "show/CCover.h"
 #include "show/CShowOSD.h"
@@ -49,6 +51,7 @@ namespace forms {
 class ScreenOverlay;
 }
 
+class AlbumViewPage;
 class LibraryPage;
 class PhotoListPage;
 
@@ -60,6 +63,7 @@ class frmMain : public forms::Form,
                 public AlbumView,
                 public LibraryHost,
                 public PhotoListHost,
+                public AlbumViewHost,
                 public EditorWindow,
                 public ShowEditorWindow {
 public:
@@ -513,27 +517,29 @@ public:
 
 public:
     // ------------------------------------------------------------ welcome page, splash, album view page
-    // (shell/frmMainWelcomePage.cpp, shell/frmIntro.cpp, shell/frmMainViewPage.cpp,
-    //  editing/frmMainEditCover.cpp)
+    // (shell/frmMainWelcomePage.cpp, shell/frmIntro.cpp, editing/frmMainEditCover.cpp)
     int32_t WelcomeWidth = 0; // the welcome page's size at its last layout
     int32_t WelcomeHeight = 0;
-    // The layouts of the welcome page and the album view page (picPage_Resize 3 and 2).
+    // The layout of the welcome page (picPage_Resize 3).
     void LayoutWelcomePage();
-    void LayoutViewPage();
     // The open album's cover design; null when none is loaded.
     std::unique_ptr<CCover> AlbumCover;
-    // The icon bars of the view page and of the edit mode's cover preview.
-    std::unique_ptr<CShowOSD> ViewOSD;
+    // The album view page, page 2: the cover with the album's texts and its icon bar.
+    AlbumViewPage& ViewPage() const { return *ViewPage_; }
+    // What the album view page asks of the window besides the members above.
+    int32_t AlbumShowMode() const override { return Album.Album_ShowMode; }
+    const CCover* AlbumCoverDesign() const override { return AlbumCover.get(); }
+    void ShowCoverMenu(int32_t X, int32_t Y) override;
+
+private:
+    std::unique_ptr<AlbumViewPage> ViewPage_;
+
+public:
+    // The icon bar of the edit mode's cover preview.
     std::unique_ptr<CShowOSD> EditOSD;
-    forms::PictureBox picOSD{&picPage[2]};
     forms::PictureBox picEditOSD{&picCoverPreview};
-    forms::Timer tmrOSD{this, 30, false};
     forms::Timer tmrEditOSD{this, 30, false};
-    // Hold the album's caption and comment with their font, colour and
-    // rectangle on the view page; never shown, their text is drawn into the page.
-    forms::Label lblAlbumCaption{&picPage[2]};
-    forms::Label lblAlbumComment{&picPage[2]};
-    // Sets up the two icon bars (start-up).
+    // Sets up the icon bars of the view page and of the cover preview (start-up).
     void InitOSDs();
     // The cover page of the edit mode (editing/frmMainEditCover.cpp): the
     // preview with the click areas of title and subtitle, editing them in
@@ -555,12 +561,6 @@ public:
     void tmrCoverTurningLine_Timer();
     void picCoverPreview_MouseDown(int Button, int Shift, float X, float Y);
     void picCoverPreview_MouseMove(int Button, int Shift, float X, float Y);
-    // Writes Text into Page in Lbl's colour and font, centred and wrapped
-    // inside Rect, "&" shown as it is.
-    static void DrawCoverText(forms::PictureBox& Page, const forms::Label& Lbl, const QString& Text,
-                              const QRect& Rect);
-    // The view page's own controls: hidden labels, icon bar carriers (constructor).
-    void InitViewPageControls();
 
     // ------------------------------------------------------------ help launcher, context help and help
     // bubbles (shell/frmMainContextHelp.cpp, shell/frmMainBubbles.cpp; ShowCurStateBubbles above) Opens the
@@ -642,12 +642,9 @@ public:
     void StartShow(int32_t ShowPhoto, bool Backwards, bool NoCheck);
     void StartPageView(int32_t WithPhoto, bool OnStartPage, int32_t Sides, bool NoCheck);
     void PhotoPreview();
-    void StartPresFirst();
-    void StartPresLast();
-    void ChangeShowMode(int32_t NewMode);
-    void picPage_MouseDown(int32_t Index, int Button, int Shift, float X, float Y);
-    void lblAlbumCaption_MouseDown(int Button, int Shift, float X, float Y);
-    void lblAlbumComment_MouseDown(int Button, int Shift, float X, float Y);
+    void StartPresFirst() override;
+    void StartPresLast() override;
+    void ChangeShowMode(int32_t NewMode) override;
     bool CheckPhotoMedium();
     // The place a removable medium holding Path is (or would be) mounted at,
     // empty when Path lies on a fixed disk; the medium's name in VolumeName.

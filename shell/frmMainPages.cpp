@@ -10,6 +10,7 @@
 #include "platform/forms/Constants.h"
 #include "platform/forms/Screen.h"
 #include "platform/gdi/Picture.h"
+#include "shell/AlbumViewPage.h"
 #include "shell/LayoutSteps.h"
 #include "shell/frmMain.h"
 
@@ -60,9 +61,6 @@ void frmMain::InitPages()
     chkShowAgain.SetContainer(&picPage[3]);
     chkShowAgain.SetBackColor(White);
 
-    // Album view page.
-    InitViewPageControls();
-
     // The overlay lies hidden above everything.
     fraFlickerFree.SetAutoRedraw(true);
     fraFlickerFree.SetVisible(false);
@@ -106,8 +104,7 @@ void frmMain::ShowPage(int32_t PageIndex, bool DoRefresh)
 void frmMain::PlacePage(int32_t PageIndex)
 {
     // The view page's icon bar keeps to the page's right edge.
-    if (ViewOSD)
-        ViewOSD->LeftOnSrc = ScaleWidth() - ViewOSD->Width;
+    ViewPage().KeepIconBarRight(ScaleWidth());
     if (PageIndex == -1)
         PageIndex = SelPage;
     if (PageIndex < 0 || PageIndex > 3)
@@ -130,7 +127,10 @@ void frmMain::picPage_Resize(int32_t Index)
         LayoutAlbumEditPage();
         break;
     case 2:
-        LayoutViewPage();
+        // Both icon bars show the current mode.
+        if (EditOSD)
+            EditOSD->SelectedIcon = Album.Album_ShowMode;
+        ViewPage().Layout();
         break;
     case 3:
         LayoutWelcomePage();

@@ -12,6 +12,7 @@
 #include "platform/sys/Convert.h"
 #include "platform/sys/PathInfo.h"
 #include "platform/sys/System.h"
+#include "shell/AlbumViewPage.h"
 #include "shell/frmEmpty.h"
 #include "shell/frmMain.h"
 #include "show/frmPageView.h"
@@ -107,59 +108,29 @@ void frmMain::ChangeShowMode(int32_t NewMode)
 {
     Album.Album_ShowMode = NewMode;
     picPage_Resize(2);
-    if (ViewOSD) {
-        ViewOSD->BGSrcDC = picPage[2].hDC();
-        ViewOSD->DrawOSD();
-    }
+    ViewPage().ShowModeChanged();
     picCoverPreview_Resize();
     if (EditOSD)
         EditOSD->DrawOSD();
 }
 
-// ------------------------------------------------------------------ mouse on the album view page
+// ------------------------------------------------------------------ the album view page's cover menu
 
-void frmMain::picPage_MouseDown(int32_t Index, int Button, int, float X, float Y)
+void frmMain::ShowCoverMenu(int32_t X, int32_t Y)
 {
-    if (Index != 2)
-        return;
-    const int32_t item = ViewOSD ? ViewOSD->MouseDown(sys::CLng(X), sys::CLng(Y)) : 0;
-    if (item == 0) {
-        if (Button == forms::vbRightButton) {
-            frmEmpty& menus = forms::Instance<frmEmpty>();
-            menus.mnuCoverPresMode1Page.SetChecked(Album.Album_ShowMode == 3);
-            menus.mnuCoverPresMode2Pages.SetChecked(Album.Album_ShowMode == 2);
-            menus.mnuCoverPresModeShow.SetChecked(Album.Album_ShowMode == 1);
-            if (Album.Album_ShowMode == 1) {
-                menus.mnuCoverFirst.SetCaption(QStringLiteral("Starten mit erstem Photo"));
-                menus.mnuCoverLast.SetCaption(QStringLiteral("Starten mit letztem Photo"));
-            } else {
-                menus.mnuCoverFirst.SetCaption(QStringLiteral("Starten mit erster Seite"));
-                menus.mnuCoverLast.SetCaption(QStringLiteral("Starten mit letzter Seite"));
-            }
-            menus.Popup(*this, menus.mnuCover, sys::CLng(X), picPage[2].Top() + sys::CLng(Y),
-                        &menus.mnuCoverFirst, forms::vbPopupMenuRightButton);
-        } else if (Button == forms::vbMiddleButton) {
-            StartPresLast();
-        } else {
-            StartPresFirst();
-        }
-    } else if (item != Album.Album_ShowMode) {
-        ChangeShowMode(item);
-        if (ViewOSD)
-            ViewOSD->DrawOSD();
+    frmEmpty& menus = forms::Instance<frmEmpty>();
+    menus.mnuCoverPresMode1Page.SetChecked(Album.Album_ShowMode == 3);
+    menus.mnuCoverPresMode2Pages.SetChecked(Album.Album_ShowMode == 2);
+    menus.mnuCoverPresModeShow.SetChecked(Album.Album_ShowMode == 1);
+    if (Album.Album_ShowMode == 1) {
+        menus.mnuCoverFirst.SetCaption(QStringLiteral("Starten mit erstem Photo"));
+        menus.mnuCoverLast.SetCaption(QStringLiteral("Starten mit letztem Photo"));
+    } else {
+        menus.mnuCoverFirst.SetCaption(QStringLiteral("Starten mit erster Seite"));
+        menus.mnuCoverLast.SetCaption(QStringLiteral("Starten mit letzter Seite"));
     }
-}
-
-// The labels over the cover pass their clicks on to the page, at the
-// label's place plus the point within it (both in pixels).
-void frmMain::lblAlbumCaption_MouseDown(int Button, int Shift, float X, float Y)
-{
-    picPage_MouseDown(2, Button, Shift, X + float(lblAlbumCaption.Left()), Y + float(lblAlbumCaption.Top()));
-}
-
-void frmMain::lblAlbumComment_MouseDown(int Button, int Shift, float X, float Y)
-{
-    picPage_MouseDown(2, Button, Shift, X + float(lblAlbumComment.Left()), Y + float(lblAlbumComment.Top()));
+    menus.Popup(*this, menus.mnuCover, X, picPage[2].Top() + Y, &menus.mnuCoverFirst,
+                forms::vbPopupMenuRightButton);
 }
 
 // ------------------------------------------------------------------ page view, preparation, checks
@@ -172,8 +143,7 @@ void frmMain::StartPageView(int32_t WithPhoto, bool OnStartPage, int32_t Sides, 
         if (AllHiddenInShow())
             return;
     }
-    if (ViewOSD)
-        ViewOSD->HideOSD();
+    ViewPage().HideIconBar();
     picPage[2].Refresh();
     frmPageView& view = forms::Instance<frmPageView>();
     view.Sides = Sides;

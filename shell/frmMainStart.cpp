@@ -25,6 +25,7 @@
 #include "platform/sys/Folders.h"
 #include "platform/sys/PathInfo.h"
 #include "platform/sys/System.h"
+#include "shell/AlbumViewPage.h"
 #include "shell/frmEmpty.h"
 #include "shell/frmIntro.h"
 #include "shell/frmMain.h"
@@ -318,7 +319,7 @@ void frmMain::Form_Unload(int& /*Cancel*/)
     DesignObjects = DesignObjectCollection();
     DesignSrc.reset();
     FontList.reset();
-    ViewOSD.reset();
+    ViewPage().ReleaseIconBar();
     EditOSD.reset();
 
     modAlsoInViewer::ScreenSaverRestore();

@@ -6,6 +6,7 @@
 #include "core/modAlsoInViewer.h"
 #include "editing/PhotosPageFixture.h"
 #include "platform/sys/Convert.h"
+#include "shell/AlbumViewPage.h"
 #include "shell/QuietStart.h"
 #include "shell/modKorviStart.h"
 #include "show/modPageView.h"
@@ -252,8 +253,8 @@ TEST_F(CoverPage, EmptyTextsShowWhatToClickButStayEmpty)
     M().LoadCover();
     EXPECT_GT(Count(TextColour, Rect(M().lblCoverTitle)).first, 50) << "the title's placeholder";
     EXPECT_GT(Count(TextColour, Rect(M().lblCoverComment)).first, 50) << "the subtitle's placeholder";
-    EXPECT_TRUE(M().lblAlbumCaption.Caption().isEmpty());
-    EXPECT_TRUE(M().lblAlbumComment.Caption().isEmpty());
+    EXPECT_TRUE(M().ViewPage().CaptionLabel().Caption().isEmpty());
+    EXPECT_TRUE(M().ViewPage().CommentLabel().Caption().isEmpty());
     ClickTitle();
     EXPECT_EQ(M().txtCover.Text(), QString()) << "the placeholder is never offered for editing";
     LeaveBox();
@@ -266,8 +267,8 @@ TEST_F(CoverPage, BarInTitleStaysAndBarInSubtitleBreaksTheLine)
 {
     M().Album.Album_Header_Caption = QStringLiteral("A|B");
     M().SetAlbumLabels();
-    EXPECT_EQ(M().lblAlbumComment.Caption(), QStringLiteral("Am Meer\r\n2024"));
-    EXPECT_EQ(M().lblAlbumCaption.Caption(), QStringLiteral("A|B"));
+    EXPECT_EQ(M().ViewPage().CommentLabel().Caption(), QStringLiteral("Am Meer\r\n2024"));
+    EXPECT_EQ(M().ViewPage().CaptionLabel().Caption(), QStringLiteral("A|B"));
     ClickTitle();
     EXPECT_EQ(M().txtCover.Text(), QStringLiteral("A|B"));
 }
@@ -280,7 +281,8 @@ TEST_F(CoverPage, TypingIsOneUndoStepPerRunAndField)
     ClickTitle();
     testsupport::TypeText(M().txtCover, QStringLiteral("Herbst"));
     EXPECT_EQ(M().Album.Album_Header_Caption, QStringLiteral("Herbst"));
-    EXPECT_EQ(M().lblAlbumCaption.Caption(), QStringLiteral("Herbst")) << "the view page follows each key";
+    EXPECT_EQ(M().ViewPage().CaptionLabel().Caption(), QStringLiteral("Herbst"))
+        << "the view page follows each key";
     EXPECT_TRUE(M().Album.Album_Changed);
     ASSERT_EQ(shelltest::EditorAlbum().UndoSteps().Count(), 1);
     // Leaving and coming back joins the same step.
@@ -302,7 +304,7 @@ TEST_F(CoverPage, TypingIsOneUndoStepPerRunAndField)
     EXPECT_EQ(M().Album.Album_Header_Comment, QStringLiteral("Am Meer|2024"));
     Undo();
     EXPECT_EQ(M().Album.Album_Header_Caption, QStringLiteral("Sommer"));
-    EXPECT_EQ(M().lblAlbumCaption.Caption(), QStringLiteral("Sommer"));
+    EXPECT_EQ(M().ViewPage().CaptionLabel().Caption(), QStringLiteral("Sommer"));
     EXPECT_EQ(shelltest::EditorAlbum().RedoSteps().Count(), 2);
     // After an undo the next keystroke is a new step and the redo list is emptied.
     ClickTitle();

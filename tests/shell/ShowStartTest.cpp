@@ -8,6 +8,7 @@
 #include "platform/sys/Clock.h"
 #include "platform/sys/ScreenSaver.h"
 #include "platform/sys/System.h"
+#include "shell/AlbumViewPage.h"
 #include "shell/QuietStart.h"
 #include "shell/frmBubble.h"
 #include "shell/frmEmpty.h"
@@ -166,14 +167,14 @@ TEST_F(ShowStart, CoverClicksStartFirstOrLastOrOpenTheCoverMenu)
     MakeAlbum(4, {1, 4}); // hidden ends: the first is searched forward, the last backward
     M().Album.Album_ShowMode = 1;
     const float x = 300, y = 400; // far below the icon bar
-    M().picPage_MouseDown(2, forms::vbLeftButton, 0, x, y);
+    M().ViewPage().MouseDown(forms::vbLeftButton, 0, x, y);
     EXPECT_EQ(Started(), QStringLiteral("show at 2"));
     CloseAll();
-    M().picPage_MouseDown(2, forms::vbMiddleButton, 0, x, y);
+    M().ViewPage().MouseDown(forms::vbMiddleButton, 0, x, y);
     EXPECT_EQ(Started(), QStringLiteral("show at 3"));
     CloseAll();
     // Other pages do nothing.
-    M().picPage_MouseDown(1, forms::vbLeftButton, 0, x, y);
+    forms::Raise(M().picPage[1].MouseDown, forms::vbLeftButton, 0, x, y);
     EXPECT_EQ(Started(), QString());
 
     frmEmpty& menus = forms::Instance<frmEmpty>();
@@ -195,7 +196,7 @@ TEST_F(ShowStart, CoverClicksStartFirstOrLastOrOpenTheCoverMenu)
             defaultItem = d;
         };
         M().Album.Album_ShowMode = c.mode;
-        M().picPage_MouseDown(2, forms::vbRightButton, 0, x, y);
+        M().ViewPage().MouseDown(forms::vbRightButton, 0, x, y);
         EXPECT_EQ(popped, &menus.mnuCover);
         EXPECT_EQ(defaultItem, &menus.mnuCoverFirst);
         EXPECT_EQ(menus.mnuCoverFirst.Caption(), QString::fromUtf8(c.first));
@@ -210,16 +211,17 @@ TEST_F(ShowStart, CoverClicksStartFirstOrLastOrOpenTheCoverMenu)
 TEST_F(ShowStart, IconBarSwitchesTheModeWithoutStartingAndLabelsForwardTheirClicks)
 {
     MakeAlbum(2);
-    ASSERT_NE(M().ViewOSD, nullptr);
+    ASSERT_NE(M().ViewPage().IconBar(), nullptr);
     M().Album.Album_ShowMode = 1;
     auto iconX = [&](int icon) {
-        return float(M().ViewOSD->LeftOnDest + M().ViewOSD->LeftOnSrc + icon * M().ViewOSD->IconSpace + 20);
+        return float(M().ViewPage().IconBar()->LeftOnDest + M().ViewPage().IconBar()->LeftOnSrc +
+                     icon * M().ViewPage().IconBar()->IconSpace + 20);
     };
-    M().picPage_MouseDown(2, forms::vbLeftButton, 0, iconX(2), 10);
+    M().ViewPage().MouseDown(forms::vbLeftButton, 0, iconX(2), 10);
     EXPECT_EQ(M().Album.Album_ShowMode, 2);
     EXPECT_EQ(Started(), QString());
     // The icon of the current mode does nothing.
-    M().picPage_MouseDown(2, forms::vbLeftButton, 0, iconX(2), 10);
+    M().ViewPage().MouseDown(forms::vbLeftButton, 0, iconX(2), 10);
     EXPECT_EQ(M().Album.Album_ShowMode, 2);
     EXPECT_EQ(Started(), QString());
 
@@ -234,13 +236,13 @@ TEST_F(ShowStart, IconBarSwitchesTheModeWithoutStartingAndLabelsForwardTheirClic
                        Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(w, &up);
     };
-    M().lblAlbumCaption.Move(int(iconX(3)) - 10, 2, 200, 30);
-    press(M().lblAlbumCaption, QPoint(10, 5));
+    M().ViewPage().CaptionLabel().Move(int(iconX(3)) - 10, 2, 200, 30);
+    press(M().ViewPage().CaptionLabel(), QPoint(10, 5));
     EXPECT_EQ(M().Album.Album_ShowMode, 3);
     EXPECT_EQ(Started(), QString());
     // Below the bar the comment label starts the presentation.
-    M().lblAlbumComment.Move(100, 300, 200, 30);
-    press(M().lblAlbumComment, QPoint(0, 0));
+    M().ViewPage().CommentLabel().Move(100, 300, 200, 30);
+    press(M().ViewPage().CommentLabel(), QPoint(0, 0));
     EXPECT_EQ(Started(), QStringLiteral("view 1 at 1,2 opened"));
 }
 

@@ -3,6 +3,7 @@
 // written inside them, and the page without a cover.
 #include "core/modKorviGlobals.h"
 #include "platform/sys/Convert.h"
+#include "shell/AlbumViewPage.h"
 #include "shell/frmMain.h"
 #include "show/modPageView.h"
 #include "support/FlatPageViewSkin.h"
@@ -110,10 +111,10 @@ TEST_P(ViewFrames, CoverStandsInTheFrameOfItsShowMode)
     auto rounded = [](double a, double b, double w, double h) {
         return QRect(sys::CLng(a), sys::CLng(b), sys::CLng(w), sys::CLng(h));
     };
-    EXPECT_EQ(Rect(F().lblAlbumCaption), rounded(X + 0.03 * W, Y + 0.30 * H, 0.94 * W, 0.24 * H));
-    EXPECT_EQ(Rect(F().lblAlbumComment), rounded(X + 0.03 * W, Y + 0.55 * H, 0.94 * W, 0.39 * H));
+    EXPECT_EQ(Rect(F().ViewPage().CaptionLabel()), rounded(X + 0.03 * W, Y + 0.30 * H, 0.94 * W, 0.24 * H));
+    EXPECT_EQ(Rect(F().ViewPage().CommentLabel()), rounded(X + 0.03 * W, Y + 0.55 * H, 0.94 * W, 0.39 * H));
     // Both icon bars show the mode.
-    EXPECT_EQ(F().ViewOSD->SelectedIcon, c.mode);
+    EXPECT_EQ(F().ViewPage().IconBar()->SelectedIcon, c.mode);
     EXPECT_EQ(F().EditOSD->SelectedIcon, c.mode);
 }
 
@@ -128,7 +129,7 @@ TEST_F(ViewPage, AlbumShowCoverFillsTheWholePage)
     EXPECT_EQ(Pixel(799, 300), CoverColour);
     EXPECT_LT(qBlue(Pixel(400, 0)), qBlue(CoverColour)); // the title bar's shadow
     EXPECT_EQ(Pixel(400, 5), CoverColour);
-    EXPECT_EQ(F().ViewOSD->SelectedIcon, 1);
+    EXPECT_EQ(F().ViewPage().IconBar()->SelectedIcon, 1);
 }
 
 TEST_F(ViewPage, EmptyCommentGivesTheCaptionTheLowerBand)
@@ -137,8 +138,9 @@ TEST_F(ViewPage, EmptyCommentGivesTheCaptionTheLowerBand)
     F().SetAlbumLabels();
     ShowView(800, 540, 1);
     // The cover is the whole page: inside 10..770 x 20..500.
-    EXPECT_EQ(Rect(F().lblAlbumCaption), QRect(sys::CLng(10 + 0.03 * 760), sys::CLng(20 + 0.35 * 480),
-                                               sys::CLng(0.94 * 760), sys::CLng(0.59 * 480)));
+    EXPECT_EQ(Rect(F().ViewPage().CaptionLabel()),
+              QRect(sys::CLng(10 + 0.03 * 760), sys::CLng(20 + 0.35 * 480), sys::CLng(0.94 * 760),
+                    sys::CLng(0.59 * 480)));
 }
 
 TEST_F(ViewPage, TextIsWrittenInsideTheLabelRectanglesInTheCoverColour)
@@ -147,8 +149,8 @@ TEST_F(ViewPage, TextIsWrittenInsideTheLabelRectanglesInTheCoverColour)
     F().SetAlbumLabels();
     ShowView(800, 540, 1);
     const QImage& page = F().picPage[2].Surface();
-    const QRect caption = Rect(F().lblAlbumCaption);
-    const QRect comment = Rect(F().lblAlbumComment);
+    const QRect caption = Rect(F().ViewPage().CaptionLabel());
+    const QRect comment = Rect(F().ViewPage().CommentLabel());
     int inside = 0, outside = 0;
     for (int y = 0; y < page.height(); ++y)
         for (int x = 0; x < page.width(); ++x)
@@ -156,20 +158,22 @@ TEST_F(ViewPage, TextIsWrittenInsideTheLabelRectanglesInTheCoverColour)
                 ++((caption.contains(x, y) || comment.contains(x, y)) ? inside : outside);
     EXPECT_GT(inside, 100);
     EXPECT_EQ(outside, 0);
-    EXPECT_EQ(F().lblAlbumCaption.ForeColor(), TextColour);
+    EXPECT_EQ(F().ViewPage().CaptionLabel().ForeColor(), TextColour);
 }
 
 TEST_F(ViewPage, RaisedIconBarTakesTheClickOnItsIcon)
 {
     ShowView(800, 540, 2);
-    auto& osd = *F().ViewOSD;
+    const CShowOSD& osd = *F().ViewPage().IconBar();
     // The album-show icon: drawn from 1 * 50 - 5 of the bar at the page's right edge.
     const QPoint icon(osd.LeftOnSrc + osd.IconSpace - 5 + 25, 25);
     for (int i = 0; i < 12 && osd.OSDVisibility < 10; ++i)
         testsupport::MouseAt(F().picPage[2], QEvent::MouseMove, icon);
-    ASSERT_TRUE(F().picOSD.Visible());
+    ASSERT_TRUE(F().ViewPage().IconBarCarrier().Visible());
     // The click lands on the bar's carrier, which lies over the page there.
-    testsupport::ClickAt(F().picOSD, icon - QPoint(F().picOSD.Left(), F().picOSD.Top()));
+    testsupport::ClickAt(
+        F().ViewPage().IconBarCarrier(),
+        icon - QPoint(F().ViewPage().IconBarCarrier().Left(), F().ViewPage().IconBarCarrier().Top()));
     EXPECT_EQ(F().Album.Album_ShowMode, 1);
     EXPECT_EQ(Pixel(5, 300), CoverColour) << "the page drawn in album-show mode";
 }
@@ -181,7 +185,7 @@ TEST_F(ViewPage, WithoutCoverThePageIsOnlyCleared)
     F().picPage_Resize(2);
     EXPECT_EQ(Pixel(400, 300), Black);
     EXPECT_EQ(Pixel(5, 300), Black);
-    EXPECT_EQ(Rect(F().lblAlbumCaption), QRect(0, 0, 0, 0));
+    EXPECT_EQ(Rect(F().ViewPage().CaptionLabel()), QRect(0, 0, 0, 0));
 }
 
 TEST_F(ViewPage, SmallPageKeepsTheTextureButDrawsNoCover)
