@@ -22,6 +22,7 @@
 #include "display/QzPicView.h"
 #include "editing/PhotoListHost.h"
 #include "editing/QzVidView.h"
+#include "editing/VidViewHost.h"
 #include "gfx/COffScreenDC.h"
 #include "library/LibraryHost.h"
 #include "photoedit/EditorWindow.h"
@@ -59,7 +60,8 @@ class frmMain : public forms::Form,
                 public AlbumView,
                 public LibraryHost,
                 public PhotoListHost,
-                public EditorWindow {
+                public EditorWindow,
+                public VidViewHost {
 public:
     frmMain();
     ~frmMain() override;
@@ -174,6 +176,8 @@ public:
     PropValue SharedItemProperty(const QString& Prop) const override;
     WindowLook Look() const override;
     void SetLook(const WindowLook& Look) override;
+    void ExportEditedAlbum(const QString& Path, const QString& FileName, bool CopyAll, bool DontCopyHidden,
+                           bool WithViewer, bool CreateAutoPlay, bool OvertakeSettings) override;
     // undo history: whether the edit bar's undo and redo commands are enabled
     bool UndoEnabled = false;
     bool RedoEnabled = false;
@@ -624,9 +628,6 @@ public:
     void lblAlbumCaption_MouseDown(int Button, int Shift, float X, float Y);
     void lblAlbumComment_MouseDown(int Button, int Shift, float X, float Y);
     bool CheckPhotoMedium();
-    // The place a removable medium holding Path is (or would be) mounted at,
-    // empty when Path lies on a fixed disk; the medium's name in VolumeName.
-    static QString RemovableMediumOf(const QString& Path, QString& VolumeName);
     bool AllHiddenInShow() const;
     void PrepareShow();
     // Keys of the main window.

@@ -116,8 +116,9 @@ protected:
     void Settings(const std::function<void(frmAlbSett&)>& user)
     {
         frmAlbSett::ScriptedUser = user;
-        frmAlbSett dialog;
-        dialog.ShowModal(&M());
+        frmMain& main = M();
+        frmAlbSett dialog(main.Album, [&main](const QString& Source) { main.ChangeDefPath(Source); });
+        dialog.ShowModal(&main);
         if (dialog.Loaded())
             dialog.Unload();
     }
