@@ -2,12 +2,12 @@
 
 #include "core/AlbumDocument.h"
 #include "core/CPhoto.h"
+#include "editing/VidViewHost.h"
 #include "gfx/COffScreenDC.h"
 #include "platform/forms/Constants.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/Screen.h"
 #include "platform/sys/Convert.h"
-#include "shell/frmMain.h"
 
 #include <array>
 #include <cmath>
@@ -17,19 +17,6 @@ namespace {
 constexpr int32_t BarWidth = 267;
 constexpr int32_t BarHeight = 48;
 constexpr gdi::COLORREF White = 0xFFFFFF;
-
-// The main window when it is loaded (it holds the album and the designs).
-frmMain* Main()
-{
-    return forms::IsLoaded<frmMain>() ? &forms::Instance<frmMain>() : nullptr;
-}
-
-// The marked item of the open album, or null.
-CPhoto* MarkedPhoto()
-{
-    const frmMain* main = Main();
-    return main ? main->Album.PhotoAt(main->Album.Album_MarkedPhoto).get() : nullptr;
-}
 
 struct BarButton {
     const char* design;
@@ -55,7 +42,8 @@ int32_t Half(int32_t x)
 
 } // namespace
 
-QzVidView::QzVidView(forms::Container* host) : Frame(host), VidPlay(&Frame), Slide(&Frame), db(&Frame), imgNoFile(&Frame)
+QzVidView::QzVidView(forms::Container* Area, VidViewHost& Window)
+    : Frame(Area), VidPlay(&Frame), Slide(&Frame), db(&Frame), imgNoFile(&Frame), window_(Window)
 {
     Frame.SetAutoRedraw(true);
     Frame.SetBackColor(White);
@@ -69,8 +57,7 @@ QzVidView::QzVidView(forms::Container* host) : Frame(host), VidPlay(&Frame), Sli
 
     VidPlay.Init(int32_t(White));
     db.hwnd().Move(0, 0, BarWidth, BarHeight);
-    if (const frmMain* main = Main())
-        db.DoAnimate = main->BarAnimations;
+    db.DoAnimate = window_.BarAnimationsOn();
     InitBar();
 
     Frame.Resize = [this] { UserControl_Resize(); };
@@ -125,16 +112,13 @@ int32_t QzVidView::ControlsTop()
 void QzVidView::InitBar()
 {
     db.InitObjects(7, false);
-    const frmMain* main = Main();
-    if (main) {
-        db.SrcDC = main->DesignSrc ? main->DesignSrc->hdc() : nullptr;
-        db.Background = main->DesignObjects.Item(QStringLiteral("VideoBG"));
-    }
+    const COffScreenDC* design = window_.DesignPicture();
+    db.SrcDC = design ? design->hdc() : nullptr;
+    db.Background = window_.DesignObject(QStringLiteral("VideoBG"));
     UpdatePlayButton();
     for (size_t i = 0; i < Buttons.size(); ++i) {
         const int32_t obj = int32_t(i) + 2;
-        if (main)
-            db.SetObjSrc(obj, main->DesignObjects.Item(QString::fromLatin1(Buttons[i].design)));
+        db.SetObjSrc(obj, window_.DesignObject(QString::fromLatin1(Buttons[i].design)));
         db.SetObjAction(obj, QString::fromLatin1(Buttons[i].action));
         db.SetObjToolTip(obj, QString::fromUtf8(Buttons[i].toolTip));
     }
@@ -144,8 +128,8 @@ void QzVidView::InitBar()
 void QzVidView::UpdatePlayButton()
 {
     const bool playing = VidPlay.AmPlaying();
-    if (const frmMain* main = Main())
-        db.SetObjSrc(1, main->DesignObjects.Item(playing ? QStringLiteral("VideoStop") : QStringLiteral("VideoPlay")));
+    db.SetObjSrc(1,
+                 window_.DesignObject(playing ? QStringLiteral("VideoStop") : QStringLiteral("VideoPlay")));
     db.SetObjAction(1, playing ? QStringLiteral("Stop") : QStringLiteral("Play"));
     db.SetObjToolTip(1, playing ? QStringLiteral("Anhalten") : QStringLiteral("Abspielen"));
 }
@@ -214,8 +198,8 @@ void QzVidView::LoadToOSDC(COffScreenDC& OSDC)
     OSDC.Create(Frame.hDC(), VidPlay.ScreenshotWidth, VidPlay.ScreenshotHeight);
     if (OSDC.Invalid() || !VidPlay.ScreenshotDC())
         return;
-    gdi::BitBlt(OSDC.hdc(), 0, 0, VidPlay.ScreenshotWidth, VidPlay.ScreenshotHeight, VidPlay.ScreenshotDC(), 0, 0,
-                gdi::SRCCOPY);
+    gdi::BitBlt(OSDC.hdc(), 0, 0, VidPlay.ScreenshotWidth, VidPlay.ScreenshotHeight, VidPlay.ScreenshotDC(),
+                0, 0, gdi::SRCCOPY);
 }
 
 void QzVidView::RefreshCut()
@@ -251,19 +235,23 @@ void QzVidView::db_ItmClick(int32_t, const QString& Action)
         ForwardToCut();
 }
 
-// A cut field's present value goes into a new undo step ("record"), or into
-// the newest step along with the other field ("record along").
-namespace {
-void Record(const char* field)
+CPhoto* QzVidView::MarkedPhoto() const
 {
-    Main()->Album.AddUndoProp(Main()->Album.Album_MarkedPhoto, QString::fromLatin1(field), true, true, false);
+    AlbumDocument& album = window_.Document();
+    return album.PhotoAt(album.Album_MarkedPhoto).get();
 }
-void RecordAlong(const char* field)
+
+void QzVidView::Record(const char* Field)
 {
-    Main()->Album.AddUndoProp(Main()->Album.Album_MarkedPhoto, QString::fromLatin1(field), false, false,
-                              true);
+    AlbumDocument& album = window_.Document();
+    album.AddUndoProp(album.Album_MarkedPhoto, QString::fromLatin1(Field), true, true, false);
 }
-} // namespace
+
+void QzVidView::RecordAlong(const char* Field)
+{
+    AlbumDocument& album = window_.Document();
+    album.AddUndoProp(album.Album_MarkedPhoto, QString::fromLatin1(Field), false, false, true);
+}
 
 void QzVidView::SetCutStart()
 {
@@ -276,7 +264,7 @@ void QzVidView::SetCutStart()
         RecordAlong("VideoCutEnd");
         item->VideoCutEnd = 0;
     }
-    Main()->Album.Album_Changed = true;
+    window_.Document().Album_Changed = true;
     forms::Raise(StartChanged);
     RefreshCut();
 }
@@ -294,7 +282,7 @@ void QzVidView::SetCutEnd()
         item->VideoCutStart = 0;
         forms::Raise(StartChanged);
     }
-    Main()->Album.Album_Changed = true;
+    window_.Document().Album_Changed = true;
     RefreshCut();
 }
 
@@ -306,7 +294,7 @@ void QzVidView::ClearCutStart()
     Record("VideoCutStart");
     item->VideoCutStart = 0;
     forms::Raise(StartChanged);
-    Main()->Album.Album_Changed = true;
+    window_.Document().Album_Changed = true;
     RefreshCut();
 }
 
@@ -317,7 +305,7 @@ void QzVidView::ClearCutEnd()
         return;
     Record("VideoCutEnd");
     item->VideoCutEnd = 0;
-    Main()->Album.Album_Changed = true;
+    window_.Document().Album_Changed = true;
     RefreshCut();
 }
 

@@ -15,10 +15,13 @@
 #include <functional>
 
 class COffScreenDC;
+class CPhoto;
+class VidViewHost;
 
 class QzVidView {
 public:
-    explicit QzVidView(forms::Container* host);
+    // On Area of the window Window.
+    QzVidView(forms::Container* Area, VidViewHost& Window);
     ~QzVidView();
     QzVidView(const QzVidView&) = delete;
     QzVidView& operator=(const QzVidView&) = delete;
@@ -69,7 +72,14 @@ private:
     void VidPlay_PlayStateChanged(bool NowPlaying);
     void VidPlay_PositionChanged();
     void DrawNoFile();
+    // The marked item of the window's album, or null.
+    CPhoto* MarkedPhoto() const;
+    // A cut field's present value goes into a new undo step ("record"), or into
+    // the newest step along with the other field ("record along").
+    void Record(const char* Field);
+    void RecordAlong(const char* Field);
 
+    VidViewHost& window_;
     bool SliderUpdating = false;
     bool SliderHeld = false;
     int32_t LastPos = 0;

@@ -2,18 +2,18 @@
 
 #include "core/CPhoto.h"
 #include "core/modKorviPaths.h"
+#include "editing/RemovableMedium.h"
 #include "gfx/modKorviIcons.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Screen.h"
 #include "platform/shell/FileOps.h"
-#include "shell/frmMain.h"
 #include "shell/modKorviHelp.h"
 
 frmAddPhotos::frmAddPhotos()
     : Label1(this, QStringLiteral("[whatdo]")), Option1(this, QStringLiteral("[link]")),
-      Option2(this, QStringLiteral("[copy]")), Option3(this, QStringLiteral("[move]")), Frame2(this), Picture1(this),
-      Shape1(this), Command1(this, QStringLiteral("Command1")), Command2(this, QStringLiteral("Command2")),
-      btnHelp(this, QStringLiteral("btnHelp"))
+      Option2(this, QStringLiteral("[copy]")), Option3(this, QStringLiteral("[move]")), Frame2(this),
+      Picture1(this), Shape1(this), Command1(this, QStringLiteral("Command1")),
+      Command2(this, QStringLiteral("Command2")), btnHelp(this, QStringLiteral("btnHelp"))
 {
     SetCaption(QStringLiteral("[title]"));
     SetBorderStyle(forms::vbFixedDialog);
@@ -62,7 +62,6 @@ void frmAddPhotos::Form_Load()
     DlgBack_ChosenOption = 1;
     DlgBack_InsertPos = 3;
     Command1.SetEnabled(true);
-    Option6.SetVisible(forms::Instance<frmMain>().Album.SelectedCount == 1);
 }
 
 void frmAddPhotos::DrawIcon(int32_t Icon)
@@ -72,8 +71,9 @@ void frmAddPhotos::DrawIcon(int32_t Icon)
     Picture1.Refresh();
 }
 
-void frmAddPhotos::SetPosSelectionVis(bool Vis)
+void frmAddPhotos::SetPosSelectionVis(bool Vis, bool BeforeCurrent)
 {
+    Option6.SetVisible(BeforeCurrent);
     if (Vis == Frame2.Visible())
         return;
     Frame2.SetVisible(Vis);
@@ -122,7 +122,8 @@ void frmAddPhotos::OnlyOnePhoto()
 
 void frmAddPhotos::OnlyVideos()
 {
-    SetTexts(QStringLiteral("Video(s) hinzufügen"), QStringLiteral("Verknüpfung(en) zu Originalvideo(s) einfügen"),
+    SetTexts(QStringLiteral("Video(s) hinzufügen"),
+             QStringLiteral("Verknüpfung(en) zu Originalvideo(s) einfügen"),
              QStringLiteral("Video(s) in Photoordner des Albums kopieren"),
              QStringLiteral("In Photoordner des Albums verschieben und Original(e) entfernen"),
              QStringLiteral("Wie möchten Sie mit der Videodatei/den Videodateien verfahren?"),
@@ -169,7 +170,7 @@ void frmAddPhotos::InitSetting(const QString& SrcPath)
         Option2.SetValue(true);
     removable_ = false;
     QString volume;
-    if (!frmMain::RemovableMediumOf(SrcPath, volume).isEmpty()) {
+    if (!modKorvi::RemovableMediumOf(SrcPath, volume).isEmpty()) {
         Option2.SetValue(true);
         removable_ = true;
     }
@@ -194,17 +195,20 @@ void frmAddPhotos::Command1_Click()
     if (Option1.Value() && removable_) {
         const QString text =
             severalFiles_
-                ? QStringLiteral("Die Dateien befinden sich auf einem nicht-eingebauten Speichermedium (z.B. CD, "
-                                 "USB-Stick, Digitalkamera). Wenn Sie nur Verknüpfungen zu diesen Dateien ins Album "
-                                 "einfügen, sind die entsprechenden Photos/Videos nur verfügbar, wenn das "
-                                 "Speichermedium eingelegt bzw. angeschlossen ist.")
-                : QStringLiteral("Die Datei befindet sich auf einem nicht-eingebauten Speichermedium (z.B. CD, "
-                                 "USB-Stick, Digitalkamera). Wenn Sie nur eine Verknüpfung zu dieser Datei ins Album "
-                                 "einfügen, ist ") +
+                ? QStringLiteral(
+                      "Die Dateien befinden sich auf einem nicht-eingebauten Speichermedium (z.B. CD, "
+                      "USB-Stick, Digitalkamera). Wenn Sie nur Verknüpfungen zu diesen Dateien ins Album "
+                      "einfügen, sind die entsprechenden Photos/Videos nur verfügbar, wenn das "
+                      "Speichermedium eingelegt bzw. angeschlossen ist.")
+                : QStringLiteral(
+                      "Die Datei befindet sich auf einem nicht-eingebauten Speichermedium (z.B. CD, "
+                      "USB-Stick, Digitalkamera). Wenn Sie nur eine Verknüpfung zu dieser Datei ins Album "
+                      "einfügen, ist ") +
                       (soundMode_ ? QStringLiteral("der Sound") : QStringLiteral("das Photo/Video")) +
-                      QStringLiteral(" nur verfügbar, wenn das Speichermedium eingelegt bzw. angeschlossen ist.");
-        if (forms::MsgBox(text, forms::vbOKCancel | forms::vbInformation, QStringLiteral("Tesmo Korvi 3"), Widget()) ==
-            forms::vbCancel)
+                      QStringLiteral(
+                          " nur verfügbar, wenn das Speichermedium eingelegt bzw. angeschlossen ist.");
+        if (forms::MsgBox(text, forms::vbOKCancel | forms::vbInformation, QStringLiteral("Tesmo Korvi 3"),
+                          Widget()) == forms::vbCancel)
             return;
     }
     DlgBack_OKClicked = true;
@@ -225,8 +229,8 @@ bool TakeChosenFile(QString& File, const QString& PhotosFolder, forms::Form& Own
         if (PhotosFolder.isEmpty())
             return false;
         modKorvi::MakeFolderPath(PhotosFolder);
-        const QString target =
-            modKorvi::CombinePath(PhotosFolder, modKorvi::GetUniqueFileName(PhotosFolder, modKorvi::GetFilePart(file), true));
+        const QString target = modKorvi::CombinePath(
+            PhotosFolder, modKorvi::GetUniqueFileName(PhotosFolder, modKorvi::GetFilePart(file), true));
         forms::Screen.SetMousePointer(forms::vbHourglass);
         Owner.SetEnabled(false);
         const sys::FileOpResult copied =

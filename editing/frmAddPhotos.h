@@ -48,7 +48,9 @@ public:
     static inline int32_t DlgBack_InsertPos = 3;    // 1 beginning, 2 before the current item, 3 end
 
     // Set-up, in this order: SetPosSelectionVis, one of the modes, InitSetting.
-    void SetPosSelectionVis(bool Vis);
+    // Vis: the dialog asks where the items go; BeforeCurrent: before the
+    // current item is one of the places (one item is selected).
+    void SetPosSelectionVis(bool Vis, bool BeforeCurrent = false);
     void MultiPhotos();
     void OnlyOnePhoto();
     void OnlyVideos();

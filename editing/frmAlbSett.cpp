@@ -9,7 +9,6 @@
 #include "photoedit/modKorviStorePhoto.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/shell/Launch.h"
-#include "shell/frmMain.h"
 #include "shell/modKorviHelp.h"
 
 namespace {
@@ -30,11 +29,11 @@ bool IsPhotosToken(const QString& path)
 
 } // namespace
 
-frmAlbSett::frmAlbSett()
+frmAlbSett::frmAlbSett(AlbumDocument& Album, std::function<void(const QString&)> ChangeSource)
     : Frame3(this, QStringLiteral("Seitenansicht")), Frame2(this, QStringLiteral("Show")),
       Frame1(this, QStringLiteral("Standard-Photoquelle")), Picture1(this), Picture2(this), Picture3(this),
       cmdOK(this, QStringLiteral("cmdOK")), cmdCancel(this, QStringLiteral("cmdCancel")),
-      btnHelp(this, QStringLiteral("btnHelp"))
+      btnHelp(this, QStringLiteral("btnHelp")), album_(Album), changeSource_(std::move(ChangeSource))
 {
     SetCaption(QStringLiteral("Albumeinstellungen"));
     SetBorderStyle(forms::vbFixedDialog);
@@ -94,12 +93,11 @@ frmAlbSett::frmAlbSett()
 
 void frmAlbSett::Form_Load()
 {
-    const frmMain& main = forms::Instance<frmMain>();
     // Neither option, and an empty grey field, until a source is shown.
     Text1.SetEnabled(false);
     Text1.SetBackColor(gdi::GetSysColor(gdi::COLOR_BTNFACE));
-    ShowSource(main.Album.Album_DefPath);
-    Text2.SetText(main.Album.Album_MediumDescription);
+    ShowSource(album_.Album_DefPath);
+    Text2.SetText(album_.Album_MediumDescription);
 
     const std::pair<forms::PictureBox*, int32_t> icons[] = {
         {&Picture1, 11}, {&Picture2, 10}, {&Picture3, 35}};
@@ -116,13 +114,13 @@ void frmAlbSett::Form_Load()
          {"2 Photos (1 links, 1 rechts)", "3 Photos (2 links, 1 rechts)", "4 Photos (2 links, 2 rechts)",
           "5 Photos (3 links, 2 rechts)", "6 Photos (3 links, 3 rechts)"})
         cmbDoublePhotos.AddItem(QString::fromUtf8(item));
-    cmbDoublePhotos.SetListIndex(main.Album.Album_PhotosPerDoublePage - 2);
+    cmbDoublePhotos.SetListIndex(album_.Album_PhotosPerDoublePage - 2);
     cmbSinglePhotos.Clear();
     cmbSinglePhotos.AddItem(QStringLiteral("1 Photo"));
     for (int n = 2; n <= 9; ++n)
         cmbSinglePhotos.AddItem(QStringLiteral("%1 Photos").arg(n));
-    cmbSinglePhotos.SetListIndex(main.Album.Album_PhotosPerSinglePage - 1);
-    chkInfinite.SetValue(main.Album.Album_Infinite ? forms::vbChecked : forms::vbUnchecked);
+    cmbSinglePhotos.SetListIndex(album_.Album_PhotosPerSinglePage - 1);
+    chkInfinite.SetValue(album_.Album_Infinite ? forms::vbChecked : forms::vbUnchecked);
 }
 
 void frmAlbSett::ShowSource(const QString& DefPath)
@@ -130,8 +128,7 @@ void frmAlbSett::ShowSource(const QString& DefPath)
     if (IsPhotosToken(DefPath)) {
         Option1.SetValue(true);
         Option1_Click();
-        const frmMain& main = forms::Instance<frmMain>();
-        Text1.SetText(main.Album.GetAlbumPhotosPath(main.Album.Album_FileName));
+        Text1.SetText(album_.GetAlbumPhotosPath(album_.Album_FileName));
     } else if (!DefPath.isEmpty()) {
         Text1.SetText(DefPath);
         Option2.SetValue(true);
@@ -163,22 +160,20 @@ void frmAlbSett::Command1_Click()
 void frmAlbSett::btnAuto_Click()
 {
     // A proposal only: the album keeps its folder and its changed mark.
-    frmMain& main = forms::Instance<frmMain>();
-    const QString kept = main.Album.Album_DefPath;
-    const bool wasChanged = main.Album.Album_Changed;
+    const QString kept = album_.Album_DefPath;
+    const bool wasChanged = album_.Album_Changed;
     CUndoStep scratch;
-    modKorvi::AutoSetDefPath(main.Album, scratch);
-    const QString proposal = main.Album.Album_DefPath;
-    main.Album.Album_DefPath = kept;
-    main.Album.Album_Changed = wasChanged;
+    modKorvi::AutoSetDefPath(album_, scratch);
+    const QString proposal = album_.Album_DefPath;
+    album_.Album_DefPath = kept;
+    album_.Album_Changed = wasChanged;
     if (proposal != kept)
         ShowSource(proposal);
 }
 
 void frmAlbSett::ctlButton1_Click()
 {
-    const frmMain& main = forms::Instance<frmMain>();
-    const QString folder = main.Album.GetAlbumPhotosPath(main.Album.Album_FileName);
+    const QString folder = album_.GetAlbumPhotosPath(album_.Album_FileName);
     if (folder.isEmpty())
         return;
     if (!modKorvi::DirExists(folder))
@@ -189,25 +184,23 @@ void frmAlbSett::ctlButton1_Click()
 
 void frmAlbSett::cmdOK_Click()
 {
-    frmMain& main = forms::Instance<frmMain>();
     QString source;
     if (Option1.Value())
         source = PhotosToken;
     else if (Option2.Value())
         source = Text1.Text();
-    main.ChangeDefPath(source);
+    changeSource_(source);
 
     // The four values join the folder's step: one undo brings all back.
-    if (const std::shared_ptr<CUndoStep> step = main.Album.NewestUndoStep())
+    if (const std::shared_ptr<CUndoStep> step = album_.NewestUndoStep())
         for (const char* name : EditedValues)
-            step->AddItem(
-                CUndoStep::AlbumPropChanged, 0, QString::fromLatin1(name),
-                AlbumProperties::Get(main.Album, QStringLiteral("Album_") + QString::fromLatin1(name)));
-    main.Album.Album_Infinite = chkInfinite.Value() == forms::vbChecked;
-    main.Album.Album_MediumDescription = Text2.Text();
-    main.Album.Album_PhotosPerSinglePage = cmbSinglePhotos.ListIndex() + 1;
-    main.Album.Album_PhotosPerDoublePage = cmbDoublePhotos.ListIndex() + 2;
-    main.Album.Album_Changed = true;
+            step->AddItem(CUndoStep::AlbumPropChanged, 0, QString::fromLatin1(name),
+                          AlbumProperties::Get(album_, QStringLiteral("Album_") + QString::fromLatin1(name)));
+    album_.Album_Infinite = chkInfinite.Value() == forms::vbChecked;
+    album_.Album_MediumDescription = Text2.Text();
+    album_.Album_PhotosPerSinglePage = cmbSinglePhotos.ListIndex() + 1;
+    album_.Album_PhotosPerDoublePage = cmbDoublePhotos.ListIndex() + 2;
+    album_.Album_Changed = true;
     Unload();
 }
 

@@ -11,10 +11,16 @@
 #include "platform/forms/PictureBox.h"
 
 #include <QString>
+#include <functional>
+
+class AlbumDocument;
 
 class frmAlbSett : public forms::ModalDialog<frmAlbSett> {
 public:
-    frmAlbSett();
+    // The settings of Album. OK hands the chosen photo source to ChangeSource,
+    // which makes it the album's (moving the items' files along where that is
+    // plausible) as a new undo step; the other values join that step.
+    frmAlbSett(AlbumDocument& Album, std::function<void(const QString&)> ChangeSource);
 
     forms::Frame Frame3;
     forms::Label Label4{&Frame3, QStringLiteral("Photos per Einzelseite:")};
@@ -22,7 +28,8 @@ public:
     forms::Label Label3{&Frame3, QStringLiteral("Photos per Doppelseite:")};
     forms::ComboBox cmbDoublePhotos{&Frame3, forms::vbComboDropdownList};
     forms::Frame Frame2;
-    forms::CheckBox chkInfinite{&Frame2, QStringLiteral("Endlosschleife (nach letztem Photo wieder erstes anzeigen)")};
+    forms::CheckBox chkInfinite{&Frame2,
+                                QStringLiteral("Endlosschleife (nach letztem Photo wieder erstes anzeigen)")};
     forms::Frame Frame1;
     forms::OptionButton Option1{&Frame1, QStringLiteral("Photoordner des Albums")};
     forms::OptionButton Option2{&Frame1, QStringLiteral("Anderer Ordner:")};
@@ -55,4 +62,7 @@ public:
 private:
     // Shows a default photo source in the option buttons and Text1.
     void ShowSource(const QString& DefPath);
+
+    AlbumDocument& album_;
+    std::function<void(const QString&)> changeSource_;
 };

@@ -55,7 +55,7 @@ void frmMain::CreateVidView()
         PicViewCtl = nullptr;
         picView.reset();
     }
-    VidView = std::make_unique<QzVidView>(&picRegisterPage[1]);
+    VidView = std::make_unique<QzVidView>(&picRegisterPage[1], *this);
     PicViewCtl = &VidView->Frame;
     VidView->StartChanged = [this] { VidView_StartChanged(); };
     VidView->Frame.GotFocus = [this] { PicViewCtl_GotFocus(); };

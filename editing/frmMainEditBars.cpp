@@ -297,7 +297,7 @@ void frmMain::AlbEditBar_ItmClick(int32_t, const QString& Action)
     } else if (key == QLatin1String("saveas")) {
         SaveAlbumAs();
     } else if (key == QLatin1String("settings")) {
-        frmAlbSett dialog;
+        frmAlbSett dialog(Album, [this](const QString& Source) { ChangeDefPath(Source); });
         dialog.ShowModal(this);
     } else if (key == QLatin1String("undo")) {
         Album.UndoRedo(true);

@@ -34,6 +34,13 @@ PropValue frmMain::SharedItemProperty(const QString& Prop) const
     return MarkSameProp(Prop);
 }
 
+void frmMain::ExportEditedAlbum(const QString& Path, const QString& FileName, bool CopyAll,
+                                bool DontCopyHidden, bool WithViewer, bool CreateAutoPlay,
+                                bool OvertakeSettings)
+{
+    ExportAlbumTo(Path, FileName, CopyAll, DontCopyHidden, WithViewer, CreateAutoPlay, OvertakeSettings);
+}
+
 WindowLook frmMain::Look() const
 {
     const LibrarySettings& library = Library().Settings();

@@ -15,6 +15,7 @@
 #include "core/modRegTools.h"
 #include "display/QzPicView.h"
 #include "editing/PhotoListPage.h"
+#include "editing/RemovableMedium.h"
 #include "photoedit/frmNotFound.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Screen.h"
@@ -107,7 +108,7 @@ void frmMain::CheckFilePaths(bool AlsoIfOnCD)
     if (!AlsoIfOnCD && !Album.Album_DefPath.isEmpty() && !Album.Album_DefPath.contains(u'>')) {
         const QString folder = modKorvi::ComparablePath(Album.Album_DefPath);
         QString volume;
-        if (!RemovableMediumOf(folder, volume).isEmpty())
+        if (!modKorvi::RemovableMediumOf(folder, volume).isEmpty())
             return;
         const QList<shell::Drive> drives = shell::Drives();
         const shell::Drive* drive = shell::DriveHolding(drives, folder);

@@ -3,13 +3,14 @@
 #include "gfx/IconCollection.h"
 #include "shell/modKorviHelp.h"
 
+#include "core/AlbumDocument.h"
 #include "core/GetIconModule.h"
 #include "core/modKorviGlobals.h"
 #include "core/modKorviPaths.h"
 #include "core/modSpclFolder.h"
+#include "photoedit/EditorWindow.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/sys/Folders.h"
-#include "shell/frmMain.h"
 
 namespace {
 
@@ -277,8 +278,8 @@ QString frmSaveAs::ExportName() const
 
 bool frmSaveAs::AskSaveChanges()
 {
-    frmMain& main = forms::Instance<frmMain>();
-    if (main.Album.Album_Changed && !main.Album.Album_IsNew) {
+    AlbumDocument& album = TheEditorWindow().EditedAlbum();
+    if (album.Album_Changed && !album.Album_IsNew) {
         const int32_t answer = forms::MsgBox(
             QStringLiteral("Möchten Sie die Änderungen, die seit dem letzten Speichern des Albums \"") +
                 OldName + QStringLiteral("\" gemacht wurden, auch in der alten Albendatei speichern?"),
@@ -286,13 +287,13 @@ bool frmSaveAs::AskSaveChanges()
         if (answer == forms::vbCancel)
             return false;
         if (answer == forms::vbYes)
-            return main.Album.SaveAlbum(QString(), false);
+            return album.SaveAlbum(QString(), false);
         return true;
     }
     // A new album is stored in its shelf before it is exported: the export
     // makes the copy the open album, and a viewer export closes it.
-    if (main.Album.Album_IsNew && curPage_ != 0)
-        return main.Album.SaveAlbum(QString(), false);
+    if (album.Album_IsNew && curPage_ != 0)
+        return album.SaveAlbum(QString(), false);
     return true;
 }
 
@@ -371,8 +372,8 @@ void frmSaveAs::Command1_Click()
 
     DlgBack_OKClicked = false;
     Hide();
-    forms::Instance<frmMain>().ExportAlbumTo(target, exportName, copyAll, dontCopyHidden, withViewer,
-                                             autoPlay, overtake);
+    TheEditorWindow().ExportEditedAlbum(target, exportName, copyAll, dontCopyHidden, withViewer, autoPlay,
+                                        overtake);
     Unload();
 }
 

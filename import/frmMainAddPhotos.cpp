@@ -157,7 +157,7 @@ bool frmMain::AddPhotosFromFiles(QStringList& Paths, bool OnlyVideos, int32_t In
     int32_t position = 3;
     {
         frmAddPhotos& dialog = forms::Instance<frmAddPhotos>();
-        dialog.SetPosSelectionVis(InsertBefore == 0 && count >= 1);
+        dialog.SetPosSelectionVis(InsertBefore == 0 && count >= 1, Album.SelectedCount == 1);
         if (OnlyVideos)
             dialog.OnlyVideos();
         else if (n == 1)

@@ -1,7 +1,8 @@
 #pragma once
-// The editor's main window as the photo dialogs see it: the album it holds,
-// the photo list and the pictures of its album page that a dialog starts
-// from, the redraws that follow a dialog's change, and the window's looks.
+// The editor's main window as the photo and album dialogs see it: the album
+// it holds, the photo list and the pictures of its album page that a dialog
+// starts from, the redraws that follow a dialog's change, the album's export
+// and the window's looks.
 // A dialog reaches the window through TheEditorWindow() when it needs it and
 // knows nothing else of it.
 
@@ -58,6 +59,15 @@ public:
     // The value of the item property Prop that every selected item shares;
     // none when they differ.
     virtual PropValue SharedItemProperty(const QString& Prop) const = 0;
+
+    // A copy of the open album written as Path/FileName.kvb: its files as
+    // they are (CopyAll: rebuilt with every file in its own photos folder,
+    // DontCopyHidden: without the items hidden in the show), optionally as an
+    // album with the viewer, started by the medium (CreateAutoPlay) and with
+    // the program's show settings (OvertakeSettings).
+    virtual void ExportEditedAlbum(const QString& Path, const QString& FileName, bool CopyAll,
+                                   bool DontCopyHidden, bool WithViewer, bool CreateAutoPlay,
+                                   bool OvertakeSettings) = 0;
 
     // The window's looks, and new looks put to work at once.
     virtual WindowLook Look() const = 0;

@@ -23,6 +23,7 @@
 #include "display/QzPicView.h"
 #include "editing/PhotoListHost.h"
 #include "editing/QzVidView.h"
+#include "editing/VidViewHost.h"
 #include "gfx/COffScreenDC.h"
 #include "library/LibraryHost.h"
 #include "photoedit/EditorWindow.h"
@@ -65,7 +66,8 @@ class frmMain : public forms::Form,
                 public PhotoListHost,
                 public AlbumViewHost,
                 public EditorWindow,
-                public ShowEditorWindow {
+                public ShowEditorWindow,
+                public VidViewHost {
 public:
     frmMain();
     ~frmMain() override;
@@ -180,6 +182,8 @@ public:
     PropValue SharedItemProperty(const QString& Prop) const override;
     WindowLook Look() const override;
     void SetLook(const WindowLook& Look) override;
+    void ExportEditedAlbum(const QString& Path, const QString& FileName, bool CopyAll, bool DontCopyHidden,
+                           bool WithViewer, bool CreateAutoPlay, bool OvertakeSettings) override;
     // undo history: whether the edit bar's undo and redo commands are enabled
     bool UndoEnabled = false;
     bool RedoEnabled = false;
@@ -646,9 +650,6 @@ public:
     void StartPresLast() override;
     void ChangeShowMode(int32_t NewMode) override;
     bool CheckPhotoMedium();
-    // The place a removable medium holding Path is (or would be) mounted at,
-    // empty when Path lies on a fixed disk; the medium's name in VolumeName.
-    static QString RemovableMediumOf(const QString& Path, QString& VolumeName);
     bool AllHiddenInShow() const;
     void PrepareShow();
     // Keys of the main window.

@@ -6,9 +6,9 @@
 #include "core/CPhoto.h"
 #include "core/modKorviPaths.h"
 #include "editing/PhotoListPage.h"
+#include "editing/RemovableMedium.h"
 #include "editing/frmCD.h"
 #include "platform/forms/Screen.h"
-#include "platform/shell/Drives.h"
 #include "platform/sys/Convert.h"
 #include "platform/sys/PathInfo.h"
 #include "platform/sys/System.h"
@@ -23,31 +23,6 @@ using namespace modKorvi;
 namespace {
 
 } // namespace
-
-// The place a removable medium holding path is (or would be) mounted at,
-// empty when path lies on a fixed disk. A mounted volume decides by its
-// flag; a path below the system's mount places for removable media
-// (/media/<user>/<label>, /media/<label>, /run/media/<user>/<label>) counts
-// as a medium that is not inserted.
-QString frmMain::RemovableMediumOf(const QString& path, QString& volumeName)
-{
-    const QList<shell::Drive> drives = shell::Drives();
-    const shell::Drive* best = shell::DriveHolding(drives, path);
-    if (best && best->root != QLatin1String("/")) {
-        volumeName = best->volumeName;
-        return best->removable ? best->root : QString();
-    }
-    const QStringList parts = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    int depth = 0;
-    if (path.startsWith(QLatin1String("/media/")))
-        depth = parts.size() > 1 && parts.at(1) == sys::UserName() ? 3 : 2;
-    else if (path.startsWith(QLatin1String("/run/media/")))
-        depth = 4;
-    if (depth == 0 || parts.size() < depth)
-        return QString();
-    volumeName = parts.at(depth - 1);
-    return QLatin1Char('/') + parts.mid(0, depth).join(QLatin1Char('/'));
-}
 
 // ------------------------------------------------------------------ starting the presentation
 
@@ -195,7 +170,7 @@ bool frmMain::CheckPhotoMedium()
             return true;
         // A fixed disk without the folder starts the show anyway.
         QString volume;
-        const QString medium = RemovableMediumOf(path, volume);
+        const QString medium = modKorvi::RemovableMediumOf(path, volume);
         if (medium.isEmpty())
             return true;
         frmCD prompt;

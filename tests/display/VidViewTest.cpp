@@ -20,6 +20,13 @@ using videotest::Clip;
 
 namespace {
 
+// The view on a window of its own, for the main window's album and designs.
+class ViewWindow : public forms::Form {
+public:
+    explicit ViewWindow(VidViewHost& Editor) : control(this, Editor) { Move(0, 0, 480, 400); }
+    QzVidView control;
+};
+
 class VidView : public testing::Test {
 protected:
     void SetUp() override
@@ -34,7 +41,7 @@ protected:
         testsupport::Editor().Album.Album_MarkedPhoto = 1;
         testsupport::Editor().Album.Album_Changed = false;
         shelltest::EditorAlbum().ClearUndoHistory();
-        host_ = std::make_unique<videotest::Host<QzVidView>>(480, 400);
+        host_ = std::make_unique<ViewWindow>(testsupport::Editor().VideoHost());
         V().Frame.Move(0, 0, 480, 400);
         V().StartChanged = [this] { ++startChanged_; };
     }
@@ -71,7 +78,7 @@ protected:
     std::pair<int, int> Selection() { return {V().Slide.SelStart(), V().Slide.SelLength()}; }
 
     std::shared_ptr<CPhoto> item_;
-    std::unique_ptr<videotest::Host<QzVidView>> host_;
+    std::unique_ptr<ViewWindow> host_;
     int startChanged_ = 0;
 };
 

@@ -115,8 +115,9 @@ protected:
     void Settings(const std::function<void(frmAlbSett&)>& user)
     {
         frmAlbSett::ScriptedUser = user;
-        frmAlbSett dialog;
-        dialog.ShowModal(&M().Window());
+        const testsupport::EditorFace main = M();
+        frmAlbSett dialog(main.Album, [main](const QString& Source) { main.ChangeDefPath(Source); });
+        dialog.ShowModal(&main.Window());
         if (dialog.Loaded())
             dialog.Unload();
     }

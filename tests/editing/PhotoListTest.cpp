@@ -791,6 +791,39 @@ TEST_F(PhotoList, TheAddDialogOffersAndTakesPngPhotosAndMp4Videos)
     EXPECT_EQ(P(3).ItemType, 1) << "the MP4 is a video";
 }
 
+// The place before the current item is offered while one item is selected,
+// and the new items go in front of it.
+TEST_F(PhotoList, TheAddDialogOffersThePlaceBeforeTheOneSelectedItem)
+{
+    const QString photo = folder_ + QStringLiteral("/neu.jpg");
+    WritePhoto(photo, 200, 100);
+    const struct {
+        std::vector<int> selected;
+        bool offered;
+        int32_t newAt;
+    } cases[] = {{{}, false, 4}, {{2}, true, 2}, {{1, 3}, false, 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.selected.size() << " selected");
+        MakeAlbum(QStringLiteral("ppp"));
+        for (size_t i = 0; i < c.selected.size(); ++i)
+            Click(c.selected[i], i == 0 ? Qt::NoModifier : Qt::ControlModifier);
+        forms::ScriptedDialogs dialogs;
+        dialogs.AnswerFiles({photo});
+        forms::ScopedDialogHandler scoped(dialogs);
+        bool offered = false;
+        frmAddPhotos::ScriptedUser = [&](frmAddPhotos& d) {
+            offered = d.Frame2.Visible() && d.Option6.Visible();
+            d.Option1.SetValue(true);
+            (offered ? d.Option6 : d.Option5).SetValue(true);
+            d.Command1_Click();
+        };
+        M().AddPhotos(false);
+        EXPECT_EQ(offered, c.offered);
+        ASSERT_EQ(shelltest::EditorAlbum().PhotosUpperBound(), 4);
+        EXPECT_EQ(P(c.newAt).FileName(), photo);
+    }
+}
+
 TEST_F(PhotoList, CancelledDialogsAddNothing)
 {
     MakeAlbum(QStringLiteral("p"));

@@ -435,7 +435,7 @@ TEST_F(BubbleStates, ConditionsChooseTheRows)
     // Video edit view: the video bubbles only once the video view exists.
     EXPECT_EQ(F().StateBubbleList(12).size(), 2u);
     F().PicViewCtl = &F().picActivePhoto;
-    F().VidView = std::make_unique<QzVidView>(&F().picRegisterPage[1]);
+    F().VidView = std::make_unique<QzVidView>(&F().picRegisterPage[1], F());
     EXPECT_EQ(F().StateBubbleList(12).size(), 6u);
 
     // A nice shelf: in view mode one bubble asking to switch, in edit mode a second one.

@@ -1,4 +1,5 @@
 // The manual launcher, the dialogs' help key and the main window's context help.
+#include "core/AlbumDocument.h"
 #include "core/modKorviGlobals.h"
 #include "display/QzPicView.h"
 #include "editing/PhotoListPage.h"
@@ -114,7 +115,8 @@ TEST_F(FakeManual, EachDialogOpensItsOwnTopicOnF1)
     InstallManual();
     frmNewAlbum newAlbum;
     frmSavePic savePic;
-    frmAlbSett albumSettings;
+    AlbumDocument album;
+    frmAlbSett albumSettings(album, [](const QString&) {});
     frmEditShelves shelves;
     frmVisual visual;
     frmSound sound;

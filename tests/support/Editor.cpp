@@ -70,6 +70,11 @@ PhotoListPage& EditorFace::PhotoList() const
     return window_->PhotoList();
 }
 
+VidViewHost& EditorFace::VideoHost() const
+{
+    return *window_;
+}
+
 void EditorFace::ShowPage(int32_t PageIndex, bool DoRefresh) const
 {
     window_->ShowPage(PageIndex, DoRefresh);

@@ -24,6 +24,7 @@
 class DesignBar;
 class LibraryPage;
 class PhotoListPage;
+class VidViewHost;
 class ctlButton;
 class frmMain;
 
@@ -61,6 +62,8 @@ public:
     AlbumDocument& Album;
     LibraryPage& Library() const;
     PhotoListPage& PhotoList() const;
+    // The window as the host of a video view: the album and the designs.
+    VidViewHost& VideoHost() const;
 
     // The window's state and settings.
     bool& EditMode;

@@ -20,7 +20,7 @@ namespace {
 
 class VideoHost : public forms::Form {
 public:
-    explicit VideoHost(QSize size) : view(this)
+    VideoHost(QSize size, VidViewHost& editor) : view(this, editor)
     {
         Move(0, 0, size.width(), size.height());
         Move(0, 0, 2 * size.width() - ScaleWidth(), 2 * size.height() - ScaleHeight());
@@ -63,7 +63,7 @@ int RunVideo(const QStringList& arguments)
 
     int result = 0;
     {
-        VideoHost host(size);
+        VideoHost host(size, window.VideoHost());
         host.Show();
         host.view.LoadFile(clip);
         if (!host.view.Loaded()) {
