@@ -28,7 +28,7 @@ public:
     virtual bool BarAnimationsOn() const = 0;
 
     // The photos page has been filled for the open album.
-    virtual bool PhotosPageLoaded() const = 0;
+    virtual bool PhotoListLoaded() const = 0;
     // The photos page is the page shown (edit page, photos register).
     virtual bool PhotosPageShown() const = 0;
     // The photos page shows the edit page (large view) instead of the properties.
@@ -40,7 +40,7 @@ public:
     virtual void MarkPhoto(int32_t& Index, bool AfterSel, bool Draw) = 0;
     // The property panel's picture of the current item and the picture that stands for several.
     virtual forms::PictureBox& ActivePhotoBox() = 0;
-    virtual const forms::Image& MultiSelectionPicture() const = 0;
+    virtual const forms::Image& SeveralPhotosImage() const = 0;
 
     // Window commands the list starts.
     virtual void ShowStateBubbles(int32_t State, bool Force, bool DoWait) = 0;

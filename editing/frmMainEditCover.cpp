@@ -360,5 +360,5 @@ void frmMain::InitOSDs()
 {
     ViewPage().InitIconBar();
     EditOSD = std::make_unique<CShowOSD>();
-    AlbumViewPage::SetUpModeIconBar(*EditOSD, picEditOSD, picCoverPreview, tmrEditOSD);
+    EditOSD->SetUpModeBar(picEditOSD, picCoverPreview.hDC(), picCoverPreview, tmrEditOSD);
 }

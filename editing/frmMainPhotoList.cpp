@@ -359,7 +359,7 @@ void PhotoListPage::DrawPhotoListRow(int32_t Row)
 
 void PhotoListPage::RedrawPhotoCell(int32_t Index)
 {
-    if (!Host.PhotosPageLoaded())
+    if (!Host.PhotoListLoaded())
         return;
     DrawWholePhotoToTemp(Index, true, false);
     DrawPhotoToReal(Index, false, false);
@@ -674,7 +674,7 @@ void PhotoListPage::DrawActivePhotoBox()
     auto photo = Album.PhotoAt(Album.Album_MarkedPhoto);
     if (!photo && Album.SelectedCount >= 2) {
         // Several items selected: the picture that stands for them all.
-        const forms::Image& multi = Host.MultiSelectionPicture();
+        const forms::Image& multi = Host.SeveralPhotosImage();
         if (!multi.Picture().isNull())
             box.PaintPicture(multi.Picture(), 0, 0, modThumbnails::CellSize, modThumbnails::CellSize);
     } else if (photo) {

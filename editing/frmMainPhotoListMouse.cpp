@@ -94,7 +94,7 @@ void PhotoListPage::SelsChanged(int32_t OnlyChanged, bool Draw)
                 Host.ShowPropertiesPage();
         }
     }
-    if (Draw && Host.PhotosPageLoaded()) {
+    if (Draw && Host.PhotoListLoaded()) {
         if (OnlyChanged != 0) {
             if (auto p = Album.PhotoAt(OnlyChanged); p && p->Selected)
                 DrawSelMark(OnlyChanged, false);
@@ -111,7 +111,7 @@ void PhotoListPage::UnselectAll()
 {
     for (size_t i = 1; i < Album.Photos().size(); ++i)
         Album.Photos()[i]->Selected = false;
-    if (Host.PhotosPageLoaded())
+    if (Host.PhotoListLoaded())
         SelsChanged(0, true);
 }
 

@@ -272,7 +272,7 @@ void PhotoListPage::WakeThumbnailLoader()
 void PhotoListPage::tmrPictureLoad_Timer()
 {
     // Loading the photos page draws its list, which wakes the timer.
-    if (!Host.PhotosPageLoaded()) {
+    if (!Host.PhotoListLoaded()) {
         tmrPictureLoad.SetEnabled(false);
         return;
     }
@@ -355,7 +355,7 @@ void PhotoListPage::TurnThumbnail(int32_t Photo, int32_t Arc, bool Redraw)
     gdi::BitBlt(picTurn.hDC(), 0, 0, s, s, strip, X, Y, gdi::SRCCOPY);
     modTurn90::TurnArea(picTurn, Arc, nullptr, 0, 0, s, s);
     gdi::BitBlt(strip, X, Y, s, s, picTurn.hDC(), 0, 0, gdi::SRCCOPY);
-    if (Host.PhotosPageLoaded()) {
+    if (Host.PhotoListLoaded()) {
         DrawWholePhotoToTemp(Photo, true, false);
         if (Redraw) {
             DrawPhotoToReal(Photo, false, false);

@@ -278,7 +278,7 @@ QString frmSaveAs::ExportName() const
 
 bool frmSaveAs::AskSaveChanges()
 {
-    AlbumDocument& album = TheEditorWindow().EditedAlbum();
+    AlbumDocument& album = TheEditorWindow().EditorAlbum();
     if (album.Album_Changed && !album.Album_IsNew) {
         const int32_t answer = forms::MsgBox(
             QStringLiteral("Möchten Sie die Änderungen, die seit dem letzten Speichern des Albums \"") +

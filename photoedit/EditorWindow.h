@@ -38,12 +38,12 @@ struct WindowLook {
 class EditorWindow {
 public:
     // The open album.
-    virtual AlbumDocument& EditedAlbum() = 0;
+    virtual AlbumDocument& EditorAlbum() = 0;
 
     // The photo list of the photos page, and whether that page has been
     // filled for the open album.
     virtual PhotoListPage& EditedPhotoList() = 0;
-    virtual bool PhotoListFilled() const = 0;
+    virtual bool PhotoListLoaded() const = 0;
 
     // The current photo as the property panel shows it, and the image the
     // panel shows while several photos are selected (its picture is null

@@ -193,7 +193,7 @@ void frmBright::Init(const CGradation& TheGradation)
 {
     EditorWindow& window = TheEditorWindow();
     window.EditedPhotoList().DrawActivePhoto(picOld, false);
-    const AlbumDocument& album = window.EditedAlbum();
+    const AlbumDocument& album = window.EditorAlbum();
     const auto& photos = album.Photos();
     const int32_t marked = album.Album_MarkedPhoto;
     const bool exists = marked >= 1 && size_t(marked) < photos.size() && photos[size_t(marked)] &&

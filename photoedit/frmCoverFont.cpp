@@ -38,7 +38,7 @@ void frmCoverFont::Form_Load()
 
 void frmCoverFont::Init(bool Subtit)
 {
-    const AlbumDocument& album = TheEditorWindow().EditedAlbum();
+    const AlbumDocument& album = TheEditorWindow().EditorAlbum();
     Updating = true;
     subtitle_ = Subtit;
     const QString name = Subtit ? album.Album_SubtitleFontName : album.Album_TitleFontName;
@@ -94,7 +94,7 @@ void frmCoverFont::btnReset_Click()
 void frmCoverFont::btnOK_Click()
 {
     EditorWindow& window = TheEditorWindow();
-    AlbumDocument& album = window.EditedAlbum();
+    AlbumDocument& album = window.EditorAlbum();
     QString& name = subtitle_ ? album.Album_SubtitleFontName : album.Album_TitleFontName;
     int32_t& size = subtitle_ ? album.Album_SubtitleFontSize : album.Album_TitleFontSize;
     int32_t& style = subtitle_ ? album.Album_SubtitleFontStyle : album.Album_TitleFontStyle;

@@ -70,7 +70,7 @@ void frmCptFont::Form_Load()
 void frmCptFont::Init()
 {
     EditorWindow& window = TheEditorWindow();
-    const AlbumDocument& album = window.EditedAlbum();
+    const AlbumDocument& album = window.EditorAlbum();
     Updating = true;
     const PropValue name = window.SharedItemProperty(QStringLiteral("CaptionFontName"));
     const PropValue size = window.SharedItemProperty(QStringLiteral("CaptionFontSize"));
@@ -151,7 +151,7 @@ void frmCptFont::btnReset_Click()
 void frmCptFont::btnOK_Click()
 {
     EditorWindow& window = TheEditorWindow();
-    AlbumDocument& album = window.EditedAlbum();
+    AlbumDocument& album = window.EditorAlbum();
     auto step = std::make_shared<CUndoStep>();
     const auto name = NameToStore();
     const auto size = SizeToStore();

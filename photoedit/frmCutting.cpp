@@ -53,7 +53,7 @@ void frmCutting::Form_Load()
 {
     Out_Cancel = false;
     ProgBar.SetMin(0);
-    ProgBar.SetMax(std::max(TheEditorWindow().EditedAlbum().SelectedCount, 0));
+    ProgBar.SetMax(std::max(TheEditorWindow().EditorAlbum().SelectedCount, 0));
     ProgBar.SetValue(0);
     tmrStart.SetEnabled(true);
 }
@@ -78,7 +78,7 @@ void frmCutting::ctlButton1_Click()
 void frmCutting::Start()
 {
     EditorWindow& window = TheEditorWindow();
-    AlbumDocument& album = window.EditedAlbum();
+    AlbumDocument& album = window.EditorAlbum();
     frmCutMultiple& choice = forms::Instance<frmCutMultiple>();
     const double R = choice.FmtY > 0 ? choice.FmtX / choice.FmtY : 0;
     const bool useOld = choice.optOldUse.Value();

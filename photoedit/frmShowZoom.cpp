@@ -57,7 +57,7 @@ void frmShowZoom::Form_Load()
     Loaded = true;
     picView->AniZoom = modKorvi::CfgAnimateZoom;
     EditorWindow* window = LoadedEditorWindow();
-    int32_t back = window ? window->EditedAlbum().Album_Header_BgColor : -1;
+    int32_t back = window ? window->EditorAlbum().Album_Header_BgColor : -1;
     if (back == -1)
         back = modAlsoInViewer::CfgBlackBackground ? 0 : 0xFFFFFF;
     picView->SetBgColor(back);
@@ -231,7 +231,7 @@ void frmShowZoom::StoreCut()
     photo->ThumbNailIndex = 0;
     modShowEdits::AlbumChanged(*album_);
     album_->Album_ThumbNailsChanged = true;
-    if (EditorWindow* window = LoadedEditorWindow(); window && window->PhotoListFilled())
+    if (EditorWindow* window = LoadedEditorWindow(); window && window->PhotoListLoaded())
         window->EditedPhotoList().DrawWholePhotoToTemp(photoIndex_, true, false);
 }
 

@@ -130,31 +130,7 @@ void AlbumViewPage::MouseDown(int Button, int, float X, float Y)
 void AlbumViewPage::InitIconBar()
 {
     IconBar_ = std::make_unique<CShowOSD>();
-    SetUpModeIconBar(*IconBar_, picOSD, Page, tmrOSD);
-}
-
-void AlbumViewPage::SetUpModeIconBar(CShowOSD& Osd, forms::PictureBox& Carrier, forms::PictureBox& Background,
-                                     forms::Timer& Timer)
-{
-    Osd.Height = 50;
-    Osd.LeftOnDest = 0;
-    Osd.DestDC = Carrier.hDC();
-    Osd.BGSrcDC = Background.hDC();
-    Osd.ToolTipControl = &Background;
-    Osd.SeperateControl = &Carrier;
-    Osd.UseSeperateControl = true;
-    Osd.NeedRefresh = true;
-    Osd.OSDTimer = &Timer;
-    Osd.SetIconCount(3);
-    Osd.Width = Osd.IconCount() * Osd.IconSpace + 60;
-    Osd.SetIcon(1, 37);
-    Osd.SetToolTip(1, QStringLiteral("Album-Show"));
-    Osd.SetIcon(2, 35);
-    Osd.SetToolTip(2, QStringLiteral("Seitenansicht (Zwei Seiten)"));
-    Osd.SetIcon(3, 36);
-    Osd.SetToolTip(3, QStringLiteral("Seitenansicht (Eine Seite)"));
-    Osd.SelectedIcon = 2;
-    Carrier.Move(0, 0, Osd.Width, Osd.Height);
+    IconBar_->SetUpModeBar(picOSD, Page.hDC(), Page, tmrOSD);
 }
 
 void AlbumViewPage::ReleaseIconBar()

@@ -42,10 +42,6 @@ public:
     // clicks it through its own mouse events).
     const CShowOSD* IconBar() const { return IconBar_.get(); }
     forms::PictureBox& IconBarCarrier() { return picOSD; }
-    // Sets a show-mode icon bar up on Carrier over Background, fading by Timer
-    // (this page's bar and the cover preview's).
-    static void SetUpModeIconBar(CShowOSD& Osd, forms::PictureBox& Carrier, forms::PictureBox& Background,
-                                 forms::Timer& Timer);
 
     // ------------------------------------------------------------ the texts
     // The album's caption and comment (lines split by CR LF).

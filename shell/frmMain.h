@@ -171,12 +171,15 @@ public:
     void HeaderChanged() override;
     void MovedFilesChanged() override;
     sys::FileOpsUi* FileOps() const override { return &fileOps_; }
-    // The window as the photo dialogs see it (photoedit/EditorWindow.h, editing/frmMainEditorWindow.cpp).
-    AlbumDocument& EditedAlbum() override { return Album; }
-    PhotoListPage& EditedPhotoList() override { return PhotoList(); }
-    bool PhotoListFilled() const override { return Album_PhotosPageLoaded; }
-    gdi::HDC ActivePhotoDC() override;
+    // Asked alike by the photo dialogs, the show and the photo list: the open
+    // album, whether its photo list is loaded, the picture shown for several
+    // selected photos.
+    AlbumDocument& EditorAlbum() override { return Album; }
+    bool PhotoListLoaded() const override { return Album_PhotosPageLoaded; }
     const forms::Image& SeveralPhotosImage() const override { return imgMulti; }
+    // The window as the photo dialogs see it (photoedit/EditorWindow.h, editing/frmMainEditorWindow.cpp).
+    PhotoListPage& EditedPhotoList() override { return PhotoList(); }
+    gdi::HDC ActivePhotoDC() override;
     void RedrawThumbnail(int32_t Photo, const modThumbnails::ThumbSource* Pic) override;
     void RedrawCover() override;
     PropValue SharedItemProperty(const QString& Prop) const override;
@@ -238,9 +241,7 @@ public:
     void ChangedTextInShow(int32_t Index);
     // What the album show, the page view and the sound dialog ask of the
     // window (showedit/ShowEditorWindow.h; shell/frmMainShow.cpp).
-    AlbumDocument& EditorAlbum() override { return Album; }
     bool EditorInEditMode() const override { return EditMode; }
-    bool PhotoListLoaded() const override { return Album_PhotosPageLoaded; }
     QRect BookScreenRect() const override;
     std::shared_ptr<gdi::Picture> BookPicture() const override;
     std::shared_ptr<gdi::Picture> WindowPicture(QPoint& ScreenOrigin) const override;
@@ -276,12 +277,10 @@ public:
     // (HostWindow, DesignPicture and ShowStateBubbles answer both pages.)
     bool SimplePhotoListChosen() const override { return UseSimplePhotoList; }
     bool BarAnimationsOn() const override { return BarAnimations; }
-    bool PhotosPageLoaded() const override { return Album_PhotosPageLoaded; }
     bool PhotosPageShown() const override { return SelPage == 1 && CurrentRegisterPage == 1; }
     bool EditPageShown() const override { return Album_EditPhotoMode; }
     int32_t SelectionItemType() const override { return Album_SelectionItemType; }
     forms::PictureBox& ActivePhotoBox() override { return picActivePhoto; }
-    const forms::Image& MultiSelectionPicture() const override { return imgMulti; }
     // Adding files.
     bool AddPhotosFromFiles(QStringList& Paths, bool OnlyVideos, int32_t InsertBefore) override;
     // A file the album takes as a video, by its extension.

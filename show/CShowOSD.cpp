@@ -24,6 +24,30 @@ uint8_t ToByte(double value)
 
 // ---------------------------------------------------------------- icons
 
+void CShowOSD::SetUpModeBar(forms::PictureBox& Carrier, gdi::HDC Background, forms::Control& TipControl,
+                            forms::Timer& Timer)
+{
+    Height = 50;
+    LeftOnDest = 0;
+    DestDC = Carrier.hDC();
+    BGSrcDC = Background;
+    ToolTipControl = &TipControl;
+    SeperateControl = &Carrier;
+    UseSeperateControl = true;
+    NeedRefresh = true;
+    OSDTimer = &Timer;
+    SetIconCount(3);
+    Width = IconCount() * IconSpace + 60;
+    SetIcon(1, 37);
+    SetToolTip(1, QStringLiteral("Album-Show"));
+    SetIcon(2, 35);
+    SetToolTip(2, QStringLiteral("Seitenansicht (Zwei Seiten)"));
+    SetIcon(3, 36);
+    SetToolTip(3, QStringLiteral("Seitenansicht (Eine Seite)"));
+    SelectedIcon = 2;
+    Carrier.Move(0, 0, Width, Height);
+}
+
 void CShowOSD::SetIconCount(int32_t Count)
 {
     Count = std::clamp(Count, 0, 1000);

@@ -53,6 +53,12 @@ public:
     QString ToolTip(int32_t Index) const;
     void SetToolTip(int32_t Index, const QString& Text);
 
+    // Sets the bar up as the choice of presentation (album show, two pages,
+    // one page, two pages chosen) drawn on Carrier over the clean background
+    // Background, its tips shown over TipControl, fading by Timer.
+    void SetUpModeBar(forms::PictureBox& Carrier, gdi::HDC Background, forms::Control& TipControl,
+                      forms::Timer& Timer);
+
     int32_t HoverIcon() const { return hoverIcon_; }
 
 private:

@@ -144,26 +144,8 @@ void frmPageView::PrepareWindow()
     }
     if (!osd_ && h.HasIconBar()) {
         osd_ = std::make_unique<CShowOSD>();
-        CShowOSD& osd = *osd_;
-        osd.Height = 50;
-        osd.DestDC = picOSD.hDC();
-        osd.LeftOnDest = 0;
-        osd.BGSrcDC = WindowDC();
-        osd.ToolTipControl = &picOSD;
-        osd.SeperateControl = &picOSD;
-        osd.UseSeperateControl = true;
-        osd.NeedRefresh = true;
-        osd.OSDTimer = &tmrOSD;
-        osd.SetIconCount(3);
-        osd.Width = 3 * osd.IconSpace + 60;
-        osd.LeftOnSrc = sys::CLng(double(size.width()) - osd.Width);
-        osd.SetIcon(1, 37);
-        osd.SetToolTip(1, QStringLiteral("Album-Show"));
-        osd.SetIcon(2, 35);
-        osd.SetToolTip(2, QStringLiteral("Seitenansicht (Zwei Seiten)"));
-        osd.SetIcon(3, 36);
-        osd.SetToolTip(3, QStringLiteral("Seitenansicht (Eine Seite)"));
-        picOSD.Move(0, 0, osd.Width, osd.Height);
+        osd_->SetUpModeBar(picOSD, WindowDC(), picOSD, tmrOSD);
+        osd_->LeftOnSrc = sys::CLng(double(size.width()) - osd_->Width);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "PhotosPageFixture.h"
 #include "core/AlbumDocument.h"
 #include "core/CPhoto.h"
+#include "core/QStringPrint.h"
 #include "core/modAlsoInViewer.h"
 #include "core/modKorviGlobals.h"
 #include "display/DisplayPicture.h"

@@ -1,16 +1,11 @@
 #pragma once
+#include "core/QStringPrint.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QString>
-#include <ostream>
-
-// Readable QStrings in failure messages (found by argument lookup).
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace shelltest {
 
