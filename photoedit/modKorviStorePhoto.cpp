@@ -127,8 +127,14 @@ int32_t SaveEditedPhoto(AlbumDocument& Album, CPhoto& Photo, QString& TargetFold
     } else {
         // Only the item's own file is written over; another file that has the
         // target's name (say after a change of format) is kept, and the new
-        // picture takes a free name beside it.
+        // picture takes a free name beside it. The target's extension is the
+        // source's in lower case: a photo whose own extension is spelt otherwise
+        // ("IMG_0001.JPG") is still the file written over, never given a
+        // second file beside it.
         newPath = targetPath;
+        if (RemoveExtension(newPath) == RemoveExtension(source) &&
+            newPath.compare(source, Qt::CaseInsensitive) == 0)
+            newPath = source;
         bool placed = false;
         if (!FileExists(newPath)) {
             placed = CopyTo(temporary, newPath);

@@ -5,7 +5,9 @@
 # edits into the original file. The file on disk becomes the brighter,
 # upright picture (600 x 800 instead of 800 x 600); the album keeps naming
 # it, without the turn and the tone curve that are now in the file, and
-# the list still shows the photo as before.
+# the list still shows the photo as before. The photo has the name its
+# camera gave it, its extension in capitals: the edits go into that very file,
+# none is written beside it under another spelling.
 #   store-photo-under-xvfb.sh <build folder>
 set -u
 build=$(cd "${1:?build folder}" && pwd)
@@ -14,7 +16,9 @@ source "$(dirname "$0")/../support/journey.sh"
 lifted=$(seq 0 255 | awk '{v = $1 + 60; if (v > 255) v = 255; print v}' | paste -sd,)
 journey_home album "1:Arc=90" "1:Gradation=$lifted"
 
-photo=$photos/bild01.jpg
+photo=$photos/IMG_0001.JPG
+mv "$photos/bild01.jpg" "$photo"
+sed -i 's/\\bild01\.jpg\r$/\\IMG_0001.JPG\r/' "$album"
 # "<colours> <red> <green> <blue>" of a whole picture file, and its size.
 whole() { # <file>
     "$grab" --area "$1" 0 0 1600 1600
@@ -45,10 +49,10 @@ now=$(whole "$photo")
 [ "$(picture_size "$photo")" = 600x800 ] || fail "the stored photo is not turned upright: $(picture_size "$photo")"
 [ "$(mean $now)" -gt $(($(mean $original) + 30)) ] ||
     fail "the stored photo is not brighter: $original -> $now"
-ls "$photos"/bild01*.jpg | grep -qv "/bild01.jpg$" && fail "the edits went into another file: $(ls "$photos")"
+[ "$(ls "$photos" | grep -ci '^img_0001')" = 1 ] || fail "the edits went into another file: $(ls "$photos")"
 save_album
 lines=$(item_lines 1)
-echo "$lines" | grep -qxF 'FileName=<AlbumPhotosPath>\bild01.jpg' || fail "the album does not name the photo: $lines"
+echo "$lines" | grep -qxF 'FileName=<AlbumPhotosPath>\IMG_0001.JPG' || fail "the album does not name the photo: $lines"
 echo "$lines" | grep -q '^Arc=[1-9]\|^Gradation=' && fail "the album keeps the edits that are now in the file: $lines"
 # The list shows the photo as before, turned and brighter: drawn anew from
 # the stored file, its cell differs by no more than the JPEG coding.

@@ -4,6 +4,7 @@
 #include "core/CPhoto.h"
 #include "core/CUndoStep.h"
 #include "core/QStringPrint.h"
+#include "core/QStringPrint.h"
 #include "core/modAlsoInViewer.h"
 #include "core/modKorviGlobals.h"
 #include "core/modKorviPaths.h"
@@ -318,17 +319,21 @@ TEST_F(StorePhoto, FailedWriteKeepsItemAndOldFileAndSaysSo)
 
 TEST_F(StorePhoto, OverwritingReplacesOnlyThePhotosOwnFile)
 {
-    // In place: the photo's own file gets the edits, no backup stays behind.
-    const QString own = Pictures() + "/Eigen.jpg";
-    ASSERT_TRUE(gdi::SaveAsJpeg(Quadrants(), own, 100));
-    auto photo = EditedItem(own);
+    // In place: the photo's own file gets the edits, no backup stays behind,
+    // whatever case its extension is written in (no second file beside it).
     QString target = Pictures();
     QString albumFolder;
-    EXPECT_EQ(modKorvi::SaveEditedPhoto(shelltest::EditorAlbum(), *photo, target, 0, true, 7, false, 90,
-                                        false, albumFolder, false, false),
-              1);
-    EXPECT_EQ(photo->FileName(), own);
-    EXPECT_EQ(gdi::ReadPictureFile(own).image.size(), QSize(40, 40));
+    for (const char* name : {"Eigen.jpg", "IMG_0001.JPG", "Gescannt.Jpeg"}) {
+        SCOPED_TRACE(name);
+        const QString own = Pictures() + u'/' + QString::fromLatin1(name);
+        ASSERT_TRUE(gdi::SaveAsJpeg(Quadrants(), own, 100));
+        auto photo = EditedItem(own);
+        EXPECT_EQ(modKorvi::SaveEditedPhoto(shelltest::EditorAlbum(), *photo, target, 0, true, 7, false, 90,
+                                            false, albumFolder, false, false),
+                  1);
+        EXPECT_EQ(photo->FileName(), own);
+        EXPECT_EQ(gdi::ReadPictureFile(own).image.size(), QSize(40, 40));
+    }
 
     // A change of format: an unrelated file of the new name is never replaced;
     // the new picture takes a free name.
@@ -344,7 +349,7 @@ TEST_F(StorePhoto, OverwritingReplacesOnlyThePhotosOwnFile)
     EXPECT_EQ(gdi::ReadPictureFile(Pictures() + "/Scan (1).jpg").image.size(), QSize(40, 40));
     EXPECT_TRUE(modKorvi::FileExists(scan));
     EXPECT_EQ(QDir(Pictures()).entryList(QDir::Files),
-              (QStringList{"Eigen.jpg", "Scan (1).jpg", "Scan.bmp", "Scan.jpg"}));
+              (QStringList{"Eigen.jpg", "Gescannt.Jpeg", "IMG_0001.JPG", "Scan (1).jpg", "Scan.bmp", "Scan.jpg"}));
 }
 
 TEST_F(StorePhoto, ReplaceFileByCopyKeepsTheOldFileWhenTheCopyFails)
