@@ -18,14 +18,19 @@
 
 namespace shelltest {
 
-testsupport::EditorFace StartEditorQuietly()
+void ChooseLibrary(const QString& Home)
 {
     const QString main = QStringLiteral("Software\\Tesmo\\Korvi\\Main");
-    const QString library = testsupport::HomeDir() + QStringLiteral("/Alben");
+    const QString library = Home + QStringLiteral("/Alben");
     QDir().mkpath(library);
     modRegTools::SaveString(main, QStringLiteral("LibraryPath"), library, registry::HKEY_CURRENT_USER);
     modRegTools::SaveLong(main, QStringLiteral("FirstStart2"), 0, registry::HKEY_CURRENT_USER);
     modRegTools::SaveLong(main, QStringLiteral("WelcomePage"), 0, registry::HKEY_CURRENT_USER);
+}
+
+testsupport::EditorFace StartEditorQuietly()
+{
+    ChooseLibrary(testsupport::HomeDir());
     if (!frmNotFound::ScriptedUser)
         frmNotFound::ScriptedUser = [](frmNotFound&) {};
     testsupport::EscapeDialogs quiet;

@@ -14,6 +14,10 @@ class AlbumDocument;
 
 namespace shelltest {
 
+// The settings of a user whose library, Home + "/Alben", is chosen and whose
+// first start is over, so the editor starts without asking.
+void ChooseLibrary(const QString& Home);
+
 // Loads the main window quietly; the window already loaded stays.
 testsupport::EditorFace StartEditorQuietly();
 

@@ -12,7 +12,6 @@
 #include "core/CPhoto.h"
 #include "core/modAlsoInViewer.h"
 #include "core/modKorviGlobals.h"
-#include "core/modRegTools.h"
 #include "editing/frmAddPhotos.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/Dialogs.h"
@@ -21,6 +20,7 @@
 #include "shell/modKorviStart.h"
 #include "support/Editor.h"
 #include "support/EscapeDialogs.h"
+#include "support/QuietEditor.h"
 #include "support/TestClips.h"
 #include "support/UrlCatcher.h"
 
@@ -44,13 +44,7 @@ int main(int argc, char** argv)
     const QString target = QDir(QString::fromLocal8Bit(argv[3])).absolutePath();
     QDir().mkpath(target);
 
-    // A user whose library is chosen already, so the start asks nothing.
-    const QString mainKey = QStringLiteral("Software\\Tesmo\\Korvi\\Main");
-    const QString library = QDir::homePath() + QStringLiteral("/Alben");
-    QDir().mkpath(library);
-    modRegTools::SaveString(mainKey, QStringLiteral("LibraryPath"), library, registry::HKEY_CURRENT_USER);
-    modRegTools::SaveLong(mainKey, QStringLiteral("FirstStart2"), 0, registry::HKEY_CURRENT_USER);
-    modRegTools::SaveLong(mainKey, QStringLiteral("WelcomePage"), 0, registry::HKEY_CURRENT_USER);
+    shelltest::ChooseLibrary(QDir::homePath());
     testsupport::EscapeDialogs quiet(true);
     forms::ScopedDialogHandler scoped(quiet);
     // The folder the export shows afterwards stays closed.
