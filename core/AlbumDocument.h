@@ -275,6 +275,20 @@ public:
         if (albumHold_)
             albumHold_ = std::move(Next);
     }
+    // Makes way for an album copied to AlbumFile (an import, an export):
+    // takes into Hold the hold of the album of that name there, which the
+    // caller keeps until its copy is done, so that no editor opens that album
+    // meanwhile; when another editor has it open, the user is told as the open
+    // does. When anything of an album of that name is there, asks Question and
+    // after "Ja" moves that album whole into the trash, so that nothing of it
+    // mixes with the copy. False, with nothing changed, when the copy must not
+    // go ahead.
+    bool MakeWayForAlbum(const QString& AlbumFile, const QString& Question,
+                         std::shared_ptr<sys::FileLock>& Hold);
+    // What stands in the way of an album copied to AlbumFile: the files of the
+    // album of that name (modKorvi::TakenAlbumFiles), and AlbumFile itself where
+    // its name ends otherwise than in ".kvb".
+    static QStringList AlbumFilesInTheWay(const QString& AlbumFile);
     // Notes the album file as it is on disk now (read or written by us): a
     // save in place asks before it replaces a file that changed since.
     void NoteFileOnDisk(const QString& FileName);
@@ -327,10 +341,12 @@ public:
         QString Folder, Name, AlbumFile, PhotosFolder;
     };
     static ExportTarget ExportTargetOf(const QString& Path, const QString& FileName);
-    // The open album's own files are never the copy's (told, false); an album
-    // of that name in the folder (its files in Replaced) is replaced only
-    // after a Yes.
-    bool ExportTargetIsFree(const ExportTarget& Target, QStringList& Replaced);
+    // The open album's own files are never the copy's: true, after telling the
+    // user, when the target is the album's own file or photos folder.
+    bool ExportTargetIsOwn(const ExportTarget& Target);
+    // Makes way for the copy at Target (MakeWayForAlbum): an album of that
+    // name in the folder is replaced only after a Yes; Hold keeps the target.
+    bool MakeWayForExport(const ExportTarget& Target, std::shared_ptr<sys::FileLock>& Hold);
     // The album's files as they are, the thumbnail strip with them unless
     // WithStrip is false; FromMemory writes the album file from memory
     // instead, after its photos folder. Replace: an album file there is replaced.

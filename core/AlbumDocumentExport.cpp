@@ -54,27 +54,26 @@ AlbumDocument::ExportTarget AlbumDocument::ExportTargetOf(const QString& Path, c
     return target;
 }
 
-bool AlbumDocument::ExportTargetIsFree(const ExportTarget& Target, QStringList& Replaced)
+bool AlbumDocument::ExportTargetIsOwn(const ExportTarget& Target)
 {
-    Replaced.clear();
     const QString ownPhotos = GetAlbumPhotosPath(Album_FileName);
-    if (modKorvi::SameFile(Target.AlbumFile, Album_FileName) ||
-        (!ownPhotos.isEmpty() && modKorvi::DirExists(ownPhotos) &&
-         modKorvi::SameFile(Target.PhotosFolder, ownPhotos))) {
-        View().ShowMessage(
-            QStringLiteral("Das Album kann nicht in seine eigene Albendatei exportiert werden. Bitte "
-                           "wählen Sie einen anderen Ordner oder einen anderen Namen."));
+    if (!modKorvi::SameFile(Target.AlbumFile, Album_FileName) &&
+        !(!ownPhotos.isEmpty() && modKorvi::DirExists(ownPhotos) &&
+          modKorvi::SameFile(Target.PhotosFolder, ownPhotos)))
         return false;
-    }
-    // Anything of an album of that name counts: a kept photos folder too.
-    const QStringList there = modKorvi::TakenAlbumFiles(Target.AlbumFile);
-    if (!there.isEmpty() &&
-        !View().AskYesNo(QStringLiteral("Im Ordner") + kBreak + QStringLiteral("    ") + Target.Folder +
-                         kBreak + QStringLiteral("existiert bereits ein Album mit dem Namen \"") +
-                         Target.Name + QStringLiteral("\". Möchten Sie es ersetzen?")))
-        return false;
-    Replaced = there;
+    View().ShowMessage(
+        QStringLiteral("Das Album kann nicht in seine eigene Albendatei exportiert werden. Bitte "
+                       "wählen Sie einen anderen Ordner oder einen anderen Namen."));
     return true;
+}
+
+bool AlbumDocument::MakeWayForExport(const ExportTarget& Target, std::shared_ptr<sys::FileLock>& Hold)
+{
+    return MakeWayForAlbum(Target.AlbumFile,
+                           QStringLiteral("Im Ordner") + kBreak + QStringLiteral("    ") + Target.Folder +
+                               kBreak + QStringLiteral("existiert bereits ein Album mit dem Namen \"") +
+                               Target.Name + QStringLiteral("\". Möchten Sie es ersetzen?"),
+                           Hold);
 }
 
 bool AlbumDocument::ExportAsItIs(const ExportTarget& Target, bool FromMemory, bool Replace, bool WithStrip)

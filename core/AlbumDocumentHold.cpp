@@ -2,8 +2,11 @@
 // question before a save replaces an album file changed elsewhere.
 #include "core/AlbumDocument.h"
 #include "core/AlbumGuards.h"
+#include "core/modKorviFiles.h"
 #include "core/modKorviPaths.h"
 #include "platform/sys/Folders.h"
+
+#include <QSet>
 
 namespace {
 
@@ -61,27 +64,42 @@ bool AlbumDocument::TakeAlbumHold(const QString& FileName, std::shared_ptr<sys::
     return false;
 }
 
+bool modKorvi::IsAlbumLockFile(const QString& Name)
+{
+    return Name.size() > 5 && Name.startsWith(u'.') && Name.endsWith(QLatin1String(".klk"));
+}
+
 QString modKorvi::TakeAlbumHoldsAt(const QString& Path, std::vector<std::shared_ptr<sys::FileLock>>& Holds,
                                    const std::shared_ptr<sys::FileLock>& Own)
 {
     Holds.clear();
     QStringList albums;
     if (modKorvi::DirExists(Path)) {
-        // A lock file ".<album>.klk" stands beside every album open somewhere.
+        // Every album file below, and every album open somewhere that has no
+        // file yet: a lock file ".<album>.klk" stands beside it.
         sys::WalkFolder(Path, [&](const sys::FolderEntry& entry) {
-            if (entry.isDir || entry.name.size() <= 5 || !entry.name.startsWith(u'.') ||
-                !entry.name.endsWith(QLatin1String(".klk")))
+            if (entry.isDir)
                 return true;
-            const QString folder = sys::FolderOf(entry);
-            const QString name = entry.name.mid(1, entry.name.size() - 5) + QStringLiteral(".kvb");
-            const QList<sys::FolderEntry> album = sys::ListFolder(folder, name, sys::Files);
-            albums << (album.isEmpty() ? modKorvi::CombinePath(folder, name) : album.front().path);
+            if (entry.name.size() > 4 && entry.name.endsWith(QLatin1String(".kvb"), Qt::CaseInsensitive)) {
+                albums << entry.path;
+            } else if (IsAlbumLockFile(entry.name)) {
+                const QString folder = sys::FolderOf(entry);
+                const QString name = entry.name.mid(1, entry.name.size() - 5) + QStringLiteral(".kvb");
+                const QList<sys::FolderEntry> album = sys::ListFolder(folder, name, sys::Files);
+                albums << (album.isEmpty() ? modKorvi::CombinePath(folder, name) : album.front().path);
+            }
             return true;
         });
     } else {
         albums << Path;
     }
+    // One hold for each lock file, however its album file is spelled.
+    QSet<QString> locks;
     for (const QString& album : albums) {
+        const QString lockFile = AlbumDocument::GetLockFile(album);
+        if (locks.contains(lockFile))
+            continue;
+        locks.insert(lockFile);
         std::shared_ptr<sys::FileLock> hold;
         if (!TakeHold(album, Own, hold)) {
             Holds.clear();
@@ -91,6 +109,31 @@ QString modKorvi::TakeAlbumHoldsAt(const QString& Path, std::vector<std::shared_
             Holds.push_back(std::move(hold));
     }
     return QString();
+}
+
+QStringList AlbumDocument::AlbumFilesInTheWay(const QString& AlbumFile)
+{
+    const QString album = modKorvi::AlbumSideFileOf(AlbumFile, QStringLiteral(".kvb"));
+    QStringList there = modKorvi::TakenAlbumFiles(album);
+    if (album != AlbumFile && modKorvi::FileExists(AlbumFile))
+        there.prepend(AlbumFile);
+    return there;
+}
+
+bool AlbumDocument::MakeWayForAlbum(const QString& AlbumFile, const QString& Question,
+                                    std::shared_ptr<sys::FileLock>& Hold)
+{
+    if (!TakeAlbumHold(AlbumFile, Hold))
+        return false;
+    const QStringList there = AlbumFilesInTheWay(AlbumFile);
+    if (there.isEmpty())
+        return true;
+    // "Nein" leaves the album there as it is.
+    if (!View().AskYesNo(Question) || !modKorvi::TrashReplacedAlbum(View().FileOps(), there)) {
+        Hold.reset();
+        return false;
+    }
+    return true;
 }
 
 bool AlbumDocument::TakeHoldOfNewFile(const QString& NewFile, std::shared_ptr<sys::FileLock>& Next)

@@ -15,12 +15,17 @@ namespace modKorvi {
 // What the user is told when another editor has the album FileName open.
 QString AlbumHeldElsewhereMessage(const QString& FileName);
 
+// True for the name of an album's lock file, ".<album>.klk": it belongs to
+// the editor that holds the album and is never copied with the album.
+bool IsAlbumLockFile(const QString& Name);
+
 // The holds of every album at Path, for work that replaces, moves or deletes
 // it: the album file itself, or every album below the folder Path at any
-// depth that an editor may have open (one with its lock file beside it).
-// Own is the hold of the album open here, which counts as taken. Each is held
-// until Holds goes. Returns the first album another editor has open (Holds is
-// empty then), or nothing.
+// depth (each album file, and each album with a lock file beside it), its
+// lock file made where there is none, so that no editor opens one of them
+// until the work is done. Own is the hold of the album open here, which
+// counts as taken. Each is held until Holds goes. Returns the first album
+// another editor has open (Holds is empty then), or nothing.
 QString TakeAlbumHoldsAt(const QString& Path, std::vector<std::shared_ptr<sys::FileLock>>& Holds,
                          const std::shared_ptr<sys::FileLock>& Own);
 

@@ -11,6 +11,7 @@
 #include "platform/gdi/AlphaImage.h"
 #include "platform/gdi/Picture.h"
 #include "platform/shell/FileOps.h"
+#include "platform/sys/FileLock.h"
 #include "platform/sys/Folders.h"
 #include "platform/sys/PathInfo.h"
 
@@ -192,6 +193,27 @@ bool HoldDroppedAlbums(forms::HWND owner, const QStringList& files, const QStrin
         }
     }
     return true;
+}
+
+// True when nothing is left of the album whose lock file is lockFile (it
+// was replaced): its hold makes way for the lock file of the album moved in.
+bool AlbumOfLockGone(const QString& lockFile)
+{
+    const QString folder = modKorvi::GetFolderPart(lockFile);
+    const QString name = modKorvi::GetFilePart(lockFile);
+    const QString album = name.mid(1, name.size() - 5) + QStringLiteral(".kvb");
+    return sys::ListFolder(folder, album, sys::Files).isEmpty() &&
+           modKorvi::TakenAlbumFiles(modKorvi::CombinePath(folder, album)).isEmpty();
+}
+
+// The lock files of the holds below the folder `from` went with it to `to`:
+// they are removed from there when the holds go.
+void FollowMovedHolds(const AlbumHolds& holds, const QString& from, const QString& to)
+{
+    for (const std::shared_ptr<sys::FileLock>& hold : holds)
+        if (hold->Path().startsWith(from + QLatin1Char('/')) &&
+            sys::IsRegularFile(to + hold->Path().mid(from.size())))
+            hold->MovedTo(to + hold->Path().mid(from.size()));
 }
 
 } // namespace
@@ -495,6 +517,7 @@ void QzKoShelves::Rename(forms::Node* n)
     const sys::FileOpResult renamed = shell::RenameFile(oldPath, newPath, sys::FOF_SILENT, OwnerWindow());
     if (!renamed.Ok() || renamed.anyAborted)
         return;
+    FollowMovedHolds(holds, oldPath, newPath);
     Fire(NameChanged);
     n->SetText(name);
     // Every key below the shelf stays the path of its folder.
@@ -639,11 +662,19 @@ void QzKoShelves::Tree_DragDrop(const QStringList& Files, int Shift, float X, fl
         targetKey = target->Key();
         // The file layer asks before anything else of the same name is replaced.
         const QStringList going = WholeAlbums(Files, targetKey, OwnerWindow());
+        std::erase_if(holds, [](const std::shared_ptr<sys::FileLock>& hold) {
+            return AlbumOfLockGone(hold->Path());
+        });
         if (!going.isEmpty()) {
             const sys::FileOpResult r = effect == forms::vbDropEffectCopy
                                             ? shell::CopyFiles(going, targetKey, 0, OwnerWindow())
                                             : shell::MoveFiles(going, targetKey, 0, OwnerWindow());
             success = r.Ok() && !r.anyAborted;
+            // The lock files of the holds went with the folders moved.
+            if (effect == forms::vbDropEffectMove)
+                for (const QString& file : going)
+                    FollowMovedHolds(holds, file,
+                                     modKorvi::CombinePath(targetKey, modKorvi::GetFilePart(file)));
         }
         whole = going.size() == Files.size();
     }

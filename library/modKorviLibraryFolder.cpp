@@ -11,6 +11,7 @@
 #include "platform/sys/KnownFolders.h"
 #include "platform/sys/PathInfo.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -44,12 +45,50 @@ bool CopyIsComplete(const QString& from, const QString& to)
         // A link to a folder is copied as the link; its content is not compared.
         if (source.isDir && source.isSymLink)
             return sys::WalkOn::SkipFolder;
+        // The lock files of the holds stay behind.
+        if (!source.isDir && IsAlbumLockFile(source.name))
+            return sys::WalkOn::Next;
         const bool complete = source.isDir
                                   ? sys::IsFolder(copy)
                                   : !sys::IsRegularFile(source.path) ||
                                         (sys::IsRegularFile(copy) && sys::FileSize(copy) == source.size);
         return complete ? sys::WalkOn::Next : sys::WalkOn::Stop;
     });
+}
+
+// True when a lock file lies anywhere below folder.
+bool HoldsLockFile(const QString& folder)
+{
+    return !sys::WalkFolder(
+        folder, [](const sys::FolderEntry& entry) { return entry.isDir || !IsAlbumLockFile(entry.name); });
+}
+
+// The library's content from `from` into `to`, with the shell's own
+// questions, progress and errors: everything but the lock files of the
+// albums' holds, which belong to their holders here. A folder that holds
+// one is made and copied entry by entry.
+sys::FileOpResult CopyLibraryContent(forms::HWND Owner, const QString& from, const QString& to)
+{
+    QStringList sources, targets;
+    std::function<void(const QString&, const QString&)> plan = [&](const QString& folder,
+                                                                   const QString& there) {
+        for (const sys::FolderEntry& entry : sys::ListFolder(folder)) {
+            const QString target = CombinePath(there, entry.name);
+            if (!entry.isDir && IsAlbumLockFile(entry.name))
+                continue;
+            if (entry.isDir && !entry.isSymLink && HoldsLockFile(entry.path)) {
+                MakeFolderPath(target);
+                plan(entry.path, target);
+                continue;
+            }
+            sources << entry.path;
+            targets << target;
+        }
+    };
+    plan(from, to);
+    if (sources.isEmpty())
+        return sys::FileOpResult();
+    return shell::FileOperation(sys::FO_COPY, sources, targets, sys::FOF_MULTIDESTFILES, Owner);
 }
 
 } // namespace
@@ -123,6 +162,14 @@ bool ChangeLibraryPath(forms::HWND Owner, const QString& OldPath, const QString&
         return false;
     }
 
+    // An album open in another editor is neither copied away from it nor
+    // deleted under it: every album of the old library is held, before
+    // anything is made, until the old content went.
+    const bool oldHasContent = !old.isEmpty() && DirExists(OldPath) && !IsFolderEmpty(OldPath);
+    std::vector<std::shared_ptr<sys::FileLock>> holds;
+    if (oldHasContent && !HoldAlbumsAt(Owner, OldPath, holds))
+        return false;
+
     if (!DirExists(target)) {
         if (forms::MsgBox(QStringLiteral("Der angegebene Bibliothektsordner existiert nicht. Möchten Sie ihn "
                                          "erstellen?"),
@@ -143,7 +190,7 @@ bool ChangeLibraryPath(forms::HWND Owner, const QString& OldPath, const QString&
             forms::vbExclamation | forms::vbYesNo, title, Owner) == forms::vbNo)
         return false;
 
-    if (!OldPath.trimmed().isEmpty() && DirExists(OldPath) && !IsFolderEmpty(OldPath)) {
+    if (oldHasContent) {
         const int32_t copy = forms::MsgBox(
             QStringLiteral(
                 "Im bisher verwendeten Bibliotheksordner sind noch Dateien/Ordner enthalten. Möchten Sie "
@@ -151,14 +198,9 @@ bool ChangeLibraryPath(forms::HWND Owner, const QString& OldPath, const QString&
             forms::vbQuestion | forms::vbYesNoCancel, title, Owner);
         if (copy == forms::vbCancel)
             return false;
-        // An album open in another editor is neither copied away from it nor
-        // deleted under it: its holds stay taken until the old content went.
-        std::vector<std::shared_ptr<sys::FileLock>> holds;
-        if (copy == forms::vbYes && !HoldAlbumsAt(Owner, OldPath, holds))
-            return false;
         if (copy == forms::vbYes) {
             const QString source = CombinePath(OldPath, QStringLiteral("*"));
-            const sys::FileOpResult copied = shell::CopyFiles({source}, target, 0, Owner);
+            const sys::FileOpResult copied = CopyLibraryContent(Owner, OldPath, target);
             if (!copied.Ok())
                 return false;
             // The old content may go only when all of it arrived.

@@ -66,7 +66,6 @@ private:
     const bool copyAll, dontCopyHidden, withViewer, createAutoPlay, overtakeSettings;
     const QString sourceFile;
     bool replace = false;
-    QStringList replaced;
     std::shared_ptr<sys::FileLock> targetHold;
     // The settings of the pictures written with their edits.
     int32_t format = 0, settings = 0, quality = 0;
@@ -82,13 +81,12 @@ private:
 void AlbumExport::Run()
 {
     // An album of that name open in another editor is neither replaced nor
-    // written over; the copy is held from before its first file is written.
-    if (!album.TakeAlbumHold(target.AlbumFile, targetHold) || !album.ExportTargetIsFree(target, replaced) ||
-        !AskPictureSettings())
+    // written over; the copy is held from before the question until it is
+    // the open album.
+    if (album.ExportTargetIsOwn(target) || !AskPictureSettings())
         return;
-    replace = !replaced.isEmpty();
-    // The album replaced goes whole, so that nothing of it mixes with the copy.
-    if (replace && !modKorvi::TrashReplacedAlbum(f.FileOps(), replaced))
+    replace = !AlbumDocument::AlbumFilesInTheWay(target.AlbumFile).isEmpty();
+    if (!album.MakeWayForExport(target, targetHold))
         return;
     KeepUnsavedChanges();
     pictureLoadWasOn = f.PhotoList().ThumbnailLoaderAwake();

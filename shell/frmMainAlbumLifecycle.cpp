@@ -94,29 +94,24 @@ void frmMain::ImportAlbum()
     // The album takes one name for its file, its photos folder and its side
     // files: from the shelf itself, the first free copy name; elsewhere an
     // album of that name (or what is left of one) is replaced whole after
-    // "Ja", and never merged into.
-    auto taken = [&](const QString& candidate) {
-        const QString at = modKorvi::CombinePath(shelf, candidate);
-        QStringList there = modKorvi::TakenAlbumFiles(at + QStringLiteral(".kvb"));
-        if (extension != QLatin1String(".kvb") && modKorvi::FileExists(at + extension))
-            there.prepend(at + extension);
-        return there;
+    // "Ja", and never merged into, nor while another editor has it open.
+    auto atShelf = [&](const QString& candidate) {
+        return modKorvi::CombinePath(shelf, candidate) + extension;
     };
     QString finalName = name;
     if (modKorvi::SameFile(modKorvi::GetFolderPart(file), shelf)) {
-        for (int n = 1; !taken(finalName).isEmpty(); ++n)
+        for (int n = 1; !AlbumDocument::AlbumFilesInTheWay(atShelf(finalName)).isEmpty(); ++n)
             finalName =
                 name + QStringLiteral(" - Kopie") + (n == 1 ? QString() : QStringLiteral(" (%1)").arg(n));
-    } else if (const QStringList there = taken(name); !there.isEmpty()) {
-        // "Nein" leaves the shelf as it is: nothing is copied.
-        if (forms::MsgBox(
-                QStringLiteral("Im angezeigten Regal existiert bereits ein Album mit dem Namen \"") + name +
-                    QStringLiteral("\". Möchten Sie es durch das importierte Album ersetzen?"),
-                forms::vbYesNo | forms::vbExclamation, kTitle, Widget()) != forms::vbYes)
-            return;
-        if (!modKorvi::TrashReplacedAlbum(FileOps(), there))
-            return;
     }
+    // The place stays held until the copy is there.
+    std::shared_ptr<sys::FileLock> hold;
+    if (!Album.MakeWayForAlbum(
+            atShelf(finalName),
+            QStringLiteral("Im angezeigten Regal existiert bereits ein Album mit dem Namen \"") + name +
+                QStringLiteral("\". Möchten Sie es durch das importierte Album ersetzen?"),
+            hold))
+        return;
 
     const QString targetBase = modKorvi::CombinePath(shelf, finalName);
     QStringList sources{file};

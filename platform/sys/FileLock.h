@@ -27,6 +27,9 @@ public:
     FileLock& operator=(const FileLock&) = delete;
 
     const QString& Path() const { return path_; }
+    // The lock file was moved to path with its folder (still held): letting
+    // go removes it there.
+    void MovedTo(const QString& path) { path_ = path; }
 
 private:
     FileLock(const QString& path, int fd) : path_(path), fd_(fd) {}

@@ -25,6 +25,7 @@
 #include <QFile>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QRegularExpression>
 #include <QTreeWidget>
 #include <QUrl>
 #include <functional>
@@ -508,13 +509,138 @@ TEST_F(ShelfTree, NoShelfWorkTouchesAnAlbumOpenInAnotherEditor)
         EXPECT_EQ(dialogs_.titles.last(), QStringLiteral("Tesmo Korvi 3"));
         EXPECT_FALSE(named) << "the name was asked for";
         EXPECT_EQ(Contents(lib_), before);
-        EXPECT_FALSE(QDir(neu + QStringLiteral("/A")).exists()) << "the library was copied";
+        EXPECT_FALSE(QDir(neu).exists()) << "the new library folder was made";
         EXPECT_EQ(modKorvi::CfgLibraryPath, lib_);
         EXPECT_NE(Tree(true).Item(P("A/Innen")), nullptr);
     }
     EXPECT_EQ(QDir(sys::HomeTrashFolder() + QStringLiteral("/files"))
                   .entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
               QStringList());
+}
+
+// Message boxes answered in turn, with a look at the disk while each is up.
+class LookingAnswers : public ScriptedAnswers {
+public:
+    int32_t MessageBox(const forms::MessageBoxRequest& request) override
+    {
+        if (look)
+            look(request.prompt);
+        return ScriptedAnswers::MessageBox(request);
+    }
+    std::function<void(const QString&)> look;
+};
+
+// Whether another editor would find the album's lock file held.
+bool HeldElsewhere(const QString& lockFile)
+{
+    sys::FileLock::Result result;
+    return !sys::FileLock::Take(lockFile, &result) && result == sys::FileLock::Result::HeldElsewhere;
+}
+
+// The lock files below folder, relative.
+QStringList LockFiles(const QString& folder)
+{
+    QStringList locks;
+    QDirIterator it(folder, {QStringLiteral(".*.klk")}, QDir::Files | QDir::Hidden,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        locks << QDir(folder).relativeFilePath(it.next());
+    return locks;
+}
+
+// Deleting or renaming a shelf holds every album below it, also those no
+// editor has open, from before the question or the name dialog to the end
+// of the work, so that an editor that opens one meanwhile is refused; no
+// lock file is left behind.
+TEST_F(ShelfTree, ShelfWorkHoldsEveryAlbumBelowUntilItIsDone)
+{
+    struct Case {
+        const char* name;
+        bool rename;
+        bool go; // Ja to the question, OK in the name dialog
+        const char* shelfAfter;
+    };
+    const Case cases[] = {
+        {"delete, Nein", false, false, "A"},
+        {"rename, cancelled", true, false, "A"},
+        {"rename to B", true, true, "B"},
+        {"delete, Ja", false, true, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(lib_).removeRecursively();
+        Folders({"A/Innen"});
+        MakeAlbum("A/Innen/Urlaub", "urlaub");
+        MakeAlbum("A/Rom", "rom");
+        const QStringList before = Contents(lib_);
+        int held = 0, looks = 0;
+        const auto look = [&] {
+            ++looks;
+            held += HeldElsewhere(P("A/Innen/.Urlaub.klk")) && HeldElsewhere(P("A/.Rom.klk")) ? 1 : 0;
+        };
+        LookingAnswers answers;
+        answers.answers = {c.go ? forms::vbYes : forms::vbNo};
+        answers.look = [&](const QString&) { look(); };
+        forms::ScopedDialogHandler scope(answers);
+        frmRenameRegal::ScriptedUser = [&](frmRenameRegal& d) {
+            look();
+            d.txtNewName.SetText(QStringLiteral("B"));
+            (c.go ? d.Command1 : d.Command2).Click();
+        };
+        QzKoShelves& t = Tree(true);
+        if (c.rename)
+            t.SetRenMode(true);
+        else
+            t.SetDelMode(true);
+        Click(t, P("A"));
+        EXPECT_EQ(looks, 1);
+        EXPECT_EQ(held, 1) << "an album below the shelf was not held";
+        EXPECT_EQ(LockFiles(lib_), QStringList());
+        if (c.shelfAfter) {
+            QStringList expected = before;
+            expected.replaceInStrings(QRegularExpression(QStringLiteral("^A/")),
+                                      QLatin1String(c.shelfAfter) + QStringLiteral("/"));
+            EXPECT_EQ(Contents(lib_), expected);
+        } else {
+            EXPECT_FALSE(QDir(P("A")).exists());
+        }
+    }
+}
+
+// Moving the library holds every album of the old one from before the new
+// folder is made until the old content went, and copies everything but
+// the lock files, also those a crash left behind.
+TEST_F(ShelfTree, MovingTheLibraryHoldsItsAlbumsAndLeavesLockFilesBehind)
+{
+    const QString home = testsupport::HomeDir();
+    const QString old = home + QStringLiteral("/Alt"), neu = home + QStringLiteral("/Neu");
+    modKorvi::CfgLibraryPath = old;
+    for (const char* file : {"Reisen/Rom.kvb", "Reisen/Rom_Photos/p.jpg", "Reisen/.Alt.klk", "Nur/.Neu.klk",
+                             ".Oben.klk", "Oben.kvb"}) {
+        const QString path = old + u'/' + QLatin1String(file);
+        QDir().mkpath(QFileInfo(path).path());
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(file);
+    }
+    QDir().mkpath(old + QStringLiteral("/Leer"));
+    QStringList prompts;
+    LookingAnswers answers;
+    answers.answers = {forms::vbYes, forms::vbYes, forms::vbNo}; // make it, copy, keep the old
+    answers.look = [&](const QString& prompt) {
+        prompts << prompt;
+        EXPECT_TRUE(HeldElsewhere(old + QStringLiteral("/Reisen/.Rom.klk"))) << prompt.toStdString();
+        EXPECT_TRUE(HeldElsewhere(old + QStringLiteral("/.Oben.klk"))) << prompt.toStdString();
+    };
+    forms::ScopedDialogHandler scope(answers);
+    ASSERT_TRUE(modKorvi::ChangeLibraryPath(nullptr, old, neu, false));
+    EXPECT_EQ(prompts.size(), 3);
+    EXPECT_EQ(modKorvi::CfgLibraryPath, neu);
+    EXPECT_EQ(Contents(neu), (QStringList{"Oben.kvb=Oben.kvb", "Reisen/Rom.kvb=Reisen/Rom.kvb",
+                                          "Reisen/Rom_Photos/p.jpg=Reisen/Rom_Photos/p.jpg"}));
+    for (const char* folder : {"Leer", "Nur"})
+        EXPECT_TRUE(QDir(neu + u'/' + QLatin1String(folder)).exists()) << folder;
+    EXPECT_EQ(LockFiles(old), QStringList());
 }
 
 // Files or folders dragged onto a shelf: the answer during the drag and what

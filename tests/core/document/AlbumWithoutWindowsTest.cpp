@@ -3,10 +3,13 @@
 // with its side files, edited with undo and redo, saved, and opened again;
 // saved under a new name, its photos folder tidied, and exported.
 #include "core/AlbumDocument.h"
+#include "core/AlbumGuards.h"
 #include "core/AlbumProperties.h"
 #include "core/CPhoto.h"
 #include "core/modAlsoInViewer.h"
+#include "platform/sys/FileLock.h"
 #include "platform/sys/TextFile.h"
+#include "platform/sys/Trash.h"
 #include "support/TestHome.h"
 
 #include <QCoreApplication>
@@ -319,9 +322,7 @@ TEST(AlbumWithoutWindows, IsSavedUnderANewNameTidiedAndExported)
     const AlbumDocument::ExportTarget target = AlbumDocument::ExportTargetOf(InHome("Stick/"), "Urlaub");
     EXPECT_EQ(target.AlbumFile, InHome("Stick/Urlaub.kvb"));
     ASSERT_TRUE(QDir().mkpath(target.Folder));
-    QStringList replaced;
-    ASSERT_TRUE(album.ExportTargetIsFree(target, replaced));
-    EXPECT_TRUE(replaced.isEmpty());
+    ASSERT_FALSE(album.ExportTargetIsOwn(target));
     album.FixLocalDefaults();
     album.Photos()[1]->SetFileName(InHome("weg.jpg"));
     view.answer = false;
@@ -342,14 +343,99 @@ TEST(AlbumWithoutWindows, IsSavedUnderANewNameTidiedAndExported)
 
     // Into its own file, never; over another album of that name, only after a Yes.
     view.told.clear();
-    EXPECT_FALSE(album.ExportTargetIsFree(target, replaced));
+    EXPECT_TRUE(album.ExportTargetIsOwn(target));
     EXPECT_EQ(view.told.size(), 1);
     const AlbumDocument::ExportTarget other = AlbumDocument::ExportTargetOf(InHome("Stick"), "Anders");
     ASSERT_TRUE(sys::WriteTextLines(other.AlbumFile, {"<Header>", "</Header>"}));
+    EXPECT_FALSE(album.ExportTargetIsOwn(other));
     view.asked.clear();
-    EXPECT_FALSE(album.ExportTargetIsFree(other, replaced));
+    view.answer = false;
+    std::shared_ptr<sys::FileLock> hold;
+    EXPECT_FALSE(album.MakeWayForExport(other, hold));
     EXPECT_EQ(view.asked.size(), 1);
+    EXPECT_TRUE(QFileInfo::exists(other.AlbumFile));
     view.answer = true;
-    ASSERT_TRUE(album.ExportTargetIsFree(other, replaced));
-    EXPECT_EQ(replaced, QStringList{other.AlbumFile});
+    ASSERT_TRUE(album.MakeWayForExport(other, hold));
+    EXPECT_FALSE(QFileInfo::exists(other.AlbumFile));
+}
+
+// Making way for an album copied to a place (an import, an export): the
+// place is held from before the question until the caller lets it go, an
+// album there goes whole into the trash only after a Yes, and one open in
+// another editor is refused with the message the open gives.
+TEST(AlbumWithoutWindows, MakingWayForACopyHoldsAsksAndReplacesWhole)
+{
+    struct Case {
+        const char* what;
+        QStringList there;  // below the folder Ziel before
+        bool elsewhere;     // another editor has Reise open
+        bool answer;        // to the question
+        const char* target; // the album file the copy writes
+        bool result;
+        int asked, told;
+        bool trashed; // what was there went into the trash
+    };
+    const QStringList album{"Reise.kvb", "Reise.ktb", "Reise_Photos/a.jpg"};
+    const Case cases[] = {
+        {"nothing there", {}, false, true, "Reise.kvb", true, 0, 0, false},
+        {"an album there, Nein", album, false, false, "Reise.kvb", false, 1, 0, false},
+        {"an album there, Ja", album, false, true, "Reise.kvb", true, 1, 0, true},
+        {"only its photos folder left, Ja",
+         {"Reise_Photos/a.jpg"},
+         false,
+         true,
+         "Reise.kvb",
+         true,
+         1,
+         0,
+         true},
+        {"the album file spelled otherwise, Ja", {"Reise.kvb"}, false, true, "Reise.KVB", true, 1, 0, true},
+        {"open in another editor", album, true, true, "Reise.kvb", false, 0, 1, false},
+        {"open in another editor, nothing there", {}, true, true, "Reise.kvb", false, 0, 1, false},
+    };
+    const QString folder = InHome("Ziel");
+    const QString lockFile = folder + QStringLiteral("/.Reise.klk");
+    const QString trash = sys::HomeTrashFolder() + QStringLiteral("/files");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(folder).removeRecursively();
+        QDir(trash).removeRecursively();
+        for (const QString& file : c.there) {
+            ASSERT_TRUE(QDir().mkpath(QFileInfo(folder + u'/' + file).path()));
+            ASSERT_TRUE(sys::WriteTextLines(folder + u'/' + file, {file}));
+        }
+        ASSERT_TRUE(QDir().mkpath(folder));
+        std::unique_ptr<sys::FileLock> elsewhere;
+        if (c.elsewhere) {
+            elsewhere = sys::FileLock::Take(lockFile);
+            ASSERT_TRUE(elsewhere);
+        }
+        AnsweringView view;
+        view.answer = c.answer;
+        AlbumDocument document;
+        document.SetView(&view);
+        std::shared_ptr<sys::FileLock> hold;
+        const QString target = folder + u'/' + QLatin1String(c.target);
+        EXPECT_EQ(document.MakeWayForAlbum(target, QStringLiteral("Ersetzen?"), hold), c.result);
+        EXPECT_EQ(view.asked, QStringList(c.asked, QStringLiteral("Ersetzen?")));
+        EXPECT_EQ(view.told.size(), c.told);
+        if (c.told) {
+            EXPECT_EQ(view.told[0], modKorvi::AlbumHeldElsewhereMessage(target));
+        }
+        for (const QString& file : c.there)
+            EXPECT_EQ(QFileInfo::exists(folder + u'/' + file), !c.trashed) << file.toStdString();
+        EXPECT_EQ(QDir(trash).exists() && !QDir(trash).isEmpty(), c.trashed);
+        if (c.elsewhere)
+            continue;
+        // The place stays held while the caller keeps the hold; letting it
+        // go leaves no lock file behind.
+        EXPECT_EQ(hold != nullptr, c.result);
+        sys::FileLock::Result second;
+        EXPECT_EQ(sys::FileLock::Take(lockFile, &second) == nullptr, c.result);
+        if (c.result) {
+            EXPECT_EQ(second, sys::FileLock::Result::HeldElsewhere);
+        }
+        hold.reset();
+        EXPECT_FALSE(QFileInfo::exists(lockFile));
+    }
 }

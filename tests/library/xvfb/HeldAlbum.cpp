@@ -3,13 +3,22 @@
 //   held_album_under_xvfb hold <program folder> <album>
 //     opens the album for editing, prints "open" and keeps it open until
 //     it is killed.
+//   held_album_under_xvfb open <program folder> <album>
+//     tries to open the album, prints every message it was given and then
+//     "opened" or "not opened"; exit status 0.
 //   held_album_under_xvfb <work> <program folder> <album> <path> [<name>]
 //     opens the album and then does one piece of work on <path>, every
 //     question answered "Ja": export (the album into the folder <path> under
-//     <name>, as "Speichern unter" does), deleteshelf, renameshelf (to
-//     <name>), movelibrary (the library <path> into the new folder <name>).
+//     <name>, as "Speichern unter" does), import (closes the album, shows
+//     the shelf <path> and imports the album file <name> into it),
+//     deleteshelf, renameshelf (to <name>), movelibrary (the library <path>
+//     into the new folder <name>).
 //     Prints every message and question it was given; exit status 0 when
 //     the work ended.
+//     With HELD_WAIT_FOR=<file> the first question (the shelf's name dialog
+//     for renameshelf) stays up: "asking" is printed, and the answer is the
+//     word written into <file> ("Ja" or "Nein"; the name dialog is
+//     confirmed or cancelled).
 #include "core/modKorviGlobals.h"
 #include "core/modRegTools.h"
 #include "library/LibraryPage.h"
@@ -22,6 +31,7 @@
 #include "support/EscapeDialogs.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QThread>
 #include <cstdio>
@@ -32,6 +42,52 @@ int Fail(const char* what)
 {
     std::fprintf(stderr, "held_album_under_xvfb: %s\n", what);
     return 1;
+}
+
+// Keeps the first question up until the script answers it in the file
+// waitFor; true for "Ja".
+bool AnswerWhenTold(const QString& waitFor)
+{
+    std::printf("asking\n");
+    std::fflush(stdout);
+    QFile answer(waitFor);
+    while (!answer.exists())
+        QThread::msleep(20);
+    QThread::msleep(20); // the word is written
+    answer.open(QIODevice::ReadOnly);
+    return answer.readAll().trimmed() == "Ja";
+}
+
+// "Ja" to every question, the first one kept up with HELD_WAIT_FOR; the
+// album file to import as the chosen file.
+class Answers : public testsupport::ScriptedAnswers {
+public:
+    int32_t MessageBox(const forms::MessageBoxRequest& request) override
+    {
+        if (!waitFor.isEmpty()) {
+            prompts << request.prompt;
+            const bool yes = AnswerWhenTold(waitFor);
+            waitFor.clear();
+            return yes ? forms::vbYes : forms::vbNo;
+        }
+        return ScriptedAnswers::MessageBox(request);
+    }
+    forms::OpenFileResult OpenFile(const forms::OpenFileRequest&) override
+    {
+        forms::OpenFileResult result;
+        result.cancelled = chosen.isEmpty();
+        if (!chosen.isEmpty())
+            result.files << chosen;
+        return result;
+    }
+    QString waitFor, chosen;
+};
+
+void PrintPrompts(const QStringList& prompts)
+{
+    for (const QString& prompt : prompts)
+        std::printf("%s\n", prompt.toUtf8().replace("\r\n", "\n").constData());
+    std::fflush(stdout);
 }
 
 } // namespace
@@ -59,12 +115,19 @@ int main(int argc, char** argv)
     modKorvi::CfgLibraryPath = library;
     modKorvi::CfgStatusMessages = false;
 
-    testsupport::ScriptedAnswers dialogs;
+    Answers dialogs;
     for (int n = 0; n < 8; ++n)
         dialogs.answers << forms::vbYes;
+    dialogs.waitFor = qEnvironmentVariable("HELD_WAIT_FOR");
     forms::ScopedDialogHandler scoped(dialogs);
     const testsupport::EditorFace main = testsupport::Editor();
     main.Show();
+    if (work == QLatin1String("open")) {
+        const bool opened = main.OpenAlbum(album, false);
+        PrintPrompts(dialogs.prompts);
+        std::printf(opened ? "opened\n" : "not opened\n");
+        return 0;
+    }
     if (!main.OpenAlbum(album, false))
         return Fail("the album did not open");
     if (work == QLatin1String("hold")) {
@@ -80,12 +143,27 @@ int main(int argc, char** argv)
     shelves.RefreshList(true, QString());
     if (work == QLatin1String("export")) {
         main.ExportAlbumTo(path, name, false, false, false, false, false);
+    } else if (work == QLatin1String("import")) {
+        if (main.CloseAlbum(false, false))
+            return Fail("the album did not close");
+        shelves.ClickNode(path);
+        // The shelf slides in.
+        for (int n = 0; n < 1000 && QDir(main.Library().ShelfFolder()) != QDir(path); ++n) {
+            forms::DoEvents();
+            QThread::msleep(10);
+        }
+        if (QDir(main.Library().ShelfFolder()) != QDir(path))
+            return Fail("the shelf was not shown");
+        dialogs.chosen = name;
+        main.ImportAlbum();
     } else if (work == QLatin1String("deleteshelf")) {
         shelves.Delete(shelves.Item(path));
     } else if (work == QLatin1String("renameshelf")) {
         frmRenameRegal::ScriptedUser = [&](frmRenameRegal& d) {
             d.txtNewName.SetText(name);
-            d.Command1.Click();
+            const bool confirm = dialogs.waitFor.isEmpty() || AnswerWhenTold(dialogs.waitFor);
+            dialogs.waitFor.clear();
+            (confirm ? d.Command1 : d.Command2).Click();
         };
         shelves.Rename(shelves.Item(path));
     } else if (work == QLatin1String("movelibrary")) {
@@ -93,8 +171,6 @@ int main(int argc, char** argv)
     } else {
         return 2;
     }
-    for (const QString& prompt : dialogs.prompts)
-        std::printf("%s\n", prompt.toUtf8().replace("\r\n", "\n").constData());
-    std::fflush(stdout);
+    PrintPrompts(dialogs.prompts);
     return 0;
 }

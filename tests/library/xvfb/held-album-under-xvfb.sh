@@ -1,10 +1,15 @@
 #!/bin/bash
 # Two editors: the first has the album "Italien" open (see HeldAlbum.cpp).
 # The second, with its own album "Spanien" whose photo has the same name,
-# exports it as "Italien" into the first one's folder, deletes and renames
-# the shelf holding the first one's album, and moves the library; every
-# question is answered "Ja". Each is refused with the message the open gives,
-# and every file of the first one's album stays byte for byte.
+# exports it as "Italien" into the first one's folder, imports an album
+# "Italien" of its own into the first one's shelf, deletes and renames the
+# shelf holding the first one's album, and moves the library; every
+# question is answered "Ja". Each is refused with the message the open
+# gives, every file of the first one's album stays byte for byte, and
+# nothing goes into the trash.
+# Before that, while the second one's question to delete the shelf (and its
+# name dialog to rename it) is up, a first editor opening "Italien" is
+# refused the same way; the second one then answers "Nein".
 #   held-album-under-xvfb.sh <build folder>
 set -u
 build=$(cd "${1:?build folder}" && pwd)
@@ -41,6 +46,49 @@ gst-launch-1.0 -q videotestsrc pattern=gamut num-buffers=1 ! video/x-raw,width=6
     filesink location="$library/Spanien_Photos/bild01.jpg" || { fail "no photo"; exit 1; }
 album_file Italien bild01.jpg >"$italien"
 album_file Spanien bild01.jpg >"$spanien"
+# An album "Italien" of its own, to be imported.
+mkdir -p "$HOME/Import/Italien_Photos"
+cp "$library/Spanien_Photos/bild01.jpg" "$HOME/Import/Italien_Photos/"
+album_file Importiert bild01.jpg >"$HOME/Import/Italien.kvb"
+trash=$HOME/.local/share/Trash/files
+cp -a "$shelf" "$WORK/before"
+# The album's files byte for byte (the editors' lock files and the shelf's
+# order, written when a shelf is shown, aside), and nothing in the trash.
+unchanged() { # <what>
+    diff -r -x ".*.klk" -x AlbOrder.lst "$WORK/before" "$shelf" >/dev/null || fail "$1: the first editor's album changed: $(ls -laR "$shelf")"
+    [ -z "$(ls -A "$trash" 2>/dev/null)" ] || fail "$1: something went into the trash: $(ls -laR "$trash")"
+}
+
+# The second editor's question is up while the first one opens the album.
+for what in deleteshelf renameshelf; do
+    echo "held: $what, asking"
+    rm -f "$WORK/go"
+    HELD_WAIT_FOR=$WORK/go "$helper" $what "$build/bin" "$spanien" "$library/Reisen" Ferien \
+        >"$WORK/work.out" 2>>"$WORK/helper.log" &
+    worker=$!
+    for i in $(seq 600); do
+        grep -q asking "$WORK/work.out" && break
+        kill -0 $worker 2>/dev/null || break
+        sleep 0.1
+    done
+    if grep -q asking "$WORK/work.out"; then
+        "$helper" open "$build/bin" "$italien" >"$WORK/open.out" 2>>"$WORK/helper.log"
+        code=$?
+        [ $code = 0 ] || fail "$what: the opening editor ended with $code"
+        grep -qF "ist bereits in einem anderen Fenster von Tesmo Korvi geöffnet." "$WORK/open.out" ||
+            fail "$what: the opening editor was not told the album is held: $(cat "$WORK/open.out")"
+        grep -qx "not opened" "$WORK/open.out" || fail "$what: the album opened in the first editor"
+    else
+        fail "$what: the second editor asked nothing: $(cat "$WORK/work.out")"
+    fi
+    echo Nein >"$WORK/go"
+    wait $worker
+    code=$?
+    [ $code = 0 ] || fail "$what: the second editor ended with $code"
+    unchanged "$what"
+    [ -d "$library/Reisen" ] || fail "$what: the shelf is gone"
+    [ -d "$library/Ferien" ] && fail "$what: the shelf was renamed"
+done
 
 "$helper" hold "$build/bin" "$italien" >"$WORK/hold.out" 2>>"$WORK/helper.log" &
 holder=$!
@@ -50,10 +98,9 @@ for i in $(seq 600); do
     sleep 0.1
 done
 grep -q open "$WORK/hold.out" || { fail "the first editor did not open its album"; exit 1; }
-cp -a "$shelf" "$WORK/before"
 
-for work in "export:$shelf:Italien" "deleteshelf:$library/Reisen:" "renameshelf:$library/Reisen:Ferien" \
-    "movelibrary:$library:$HOME/Neu"; do
+for work in "export:$shelf:Italien" "import:$shelf:$HOME/Import/Italien.kvb" \
+    "deleteshelf:$library/Reisen:" "renameshelf:$library/Reisen:Ferien" "movelibrary:$library:$HOME/Neu"; do
     IFS=: read -r what path name <<<"$work"
     echo "held: $what"
     "$helper" "$what" "$build/bin" "$spanien" "$path" $name >"$WORK/work.out" 2>>"$WORK/helper.log"
@@ -61,8 +108,8 @@ for work in "export:$shelf:Italien" "deleteshelf:$library/Reisen:" "renameshelf:
     [ $code = 0 ] || fail "$what: the second editor ended with $code"
     grep -qF "ist bereits in einem anderen Fenster von Tesmo Korvi geöffnet." "$WORK/work.out" ||
         fail "$what: the second editor did not say the album is open elsewhere: $(cat "$WORK/work.out")"
-    diff -r "$WORK/before" "$shelf" >/dev/null || fail "$what: the first editor's album changed: $(ls -laR "$shelf")"
-    [ -e "$HOME/Neu/Reisen" ] && fail "$what: the library was copied"
+    unchanged "$what"
+    [ -e "$HOME/Neu" ] && fail "$what: the new library folder was made"
     [ -d "$library/Ferien" ] && fail "$what: the shelf was renamed"
 done
 kill -0 $holder 2>/dev/null || fail "the first editor ended"
