@@ -59,6 +59,16 @@ unchanged() { # <what>
     [ -z "$(ls -A "$trash" 2>/dev/null)" ] || fail "$1: something went into the trash: $(ls -laR "$trash")"
 }
 
+# Waits until the editor <pid>, while it runs, printed <word> into <file>.
+prints() { # <pid> <file> <word>
+    for i in $(seq 600); do
+        grep -q "$3" "$2" && return 0
+        kill -0 "$1" 2>/dev/null || break
+        sleep 0.1
+    done
+    grep -q "$3" "$2"
+}
+
 # The second editor's question is up while the first one opens the album.
 for what in deleteshelf renameshelf; do
     echo "held: $what, asking"
@@ -66,18 +76,13 @@ for what in deleteshelf renameshelf; do
     HELD_WAIT_FOR=$WORK/go "$helper" $what "$build/bin" "$spanien" "$library/Reisen" Ferien \
         >"$WORK/work.out" 2>>"$WORK/helper.log" &
     worker=$!
-    for i in $(seq 600); do
-        grep -q asking "$WORK/work.out" && break
-        kill -0 $worker 2>/dev/null || break
-        sleep 0.1
-    done
-    if grep -q asking "$WORK/work.out"; then
+    if prints $worker "$WORK/work.out" asking; then
         "$helper" open "$build/bin" "$italien" >"$WORK/open.out" 2>>"$WORK/helper.log"
         code=$?
         [ $code = 0 ] || fail "$what: the opening editor ended with $code"
         grep -qF "ist bereits in einem anderen Fenster von Tesmo Korvi geöffnet." "$WORK/open.out" ||
             fail "$what: the opening editor was not told the album is held: $(cat "$WORK/open.out")"
-        grep -qx "not opened" "$WORK/open.out" || fail "$what: the album opened in the first editor"
+        grep -qx "not opened" "$WORK/open.out" || fail "$what: the album opened in the opening editor"
     else
         fail "$what: the second editor asked nothing: $(cat "$WORK/work.out")"
     fi
@@ -92,12 +97,7 @@ done
 
 "$helper" hold "$build/bin" "$italien" >"$WORK/hold.out" 2>>"$WORK/helper.log" &
 holder=$!
-for i in $(seq 600); do
-    grep -q open "$WORK/hold.out" && break
-    kill -0 $holder 2>/dev/null || break
-    sleep 0.1
-done
-grep -q open "$WORK/hold.out" || { fail "the first editor did not open its album"; exit 1; }
+prints $holder "$WORK/hold.out" open || { fail "the first editor did not open its album"; exit 1; }
 
 for work in "export:$shelf:Italien" "import:$shelf:$HOME/Import/Italien.kvb" \
     "deleteshelf:$library/Reisen:" "renameshelf:$library/Reisen:Ferien" "movelibrary:$library:$HOME/Neu"; do
