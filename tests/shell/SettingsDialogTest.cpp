@@ -332,7 +332,8 @@ TEST_F(SettingsDialog, ARefusedMoveKeepsTheDialogOpenAndAppliesNothing)
 TEST_F(SettingsDialog, TheLocationListSelectsTheEntryOfTheLibraryPath)
 {
     const QString personal = frmWelcome::PersonalLibraryFolder();
-    const QString shared = program_ + QStringLiteral("Meine Alben");
+    const QString shared = testsupport::HomeDir() + QStringLiteral("/system/var/local/Tesmo/Meine Alben");
+    const QString older = program_ + QStringLiteral("Meine Alben");
     const QString other = testsupport::HomeDir() + QStringLiteral("/Fotos/Alben");
     struct Case {
         QString library;
@@ -344,6 +345,7 @@ TEST_F(SettingsDialog, TheLocationListSelectsTheEntryOfTheLibraryPath)
         {personal + QStringLiteral("  "), 0, QString()},
         {personal.toUpper(), -1, personal.toUpper()}, // another folder on Linux
         {shared, 1, QString()},
+        {older, -1, older}, // an older library beside the program stays where it is
         {other, -1, other},
     };
     for (const Case& c : cases) {
