@@ -52,7 +52,8 @@ void LibraryPage::GoToFolder(QString& Folder, bool DoAnimate, int32_t Direction,
     for (const sys::FolderEntry& moved : sys::ListFolder(Folder, QStringLiteral("*.kmv"), sys::Files)) {
         const QString name = moved.name.left(moved.name.size() - 4);
         const QString file = modKorvi::CombinePath(Folder, name + QStringLiteral(".kvb"));
-        if (!name.isEmpty() && !name.startsWith(QLatin1Char('.')) && modKorvi::AlbumLeftBeforeFirstSave(file)) {
+        if (!name.isEmpty() && !name.startsWith(QLatin1Char('.')) &&
+            modKorvi::AlbumLeftBeforeFirstSave(file)) {
             Regal_AlbumNames.append(name);
             Regal_AlbumPaths.append(file);
         }

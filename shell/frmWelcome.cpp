@@ -84,8 +84,8 @@ QString frmWelcome::SharedLibraryNote(const QString& Shared)
     const QString blocked = sys::ExistingFolderAbove(Shared);
     return blocked.isEmpty()
                ? QStringLiteral("Gemeinsame Bibliothek nicht verfügbar (Ordner nicht beschreibbar).")
-               : QStringLiteral("Gemeinsame Bibliothek nicht verfügbar: keine Schreibrechte in \"") + blocked +
-                     QStringLiteral("\".");
+               : QStringLiteral("Gemeinsame Bibliothek nicht verfügbar: keine Schreibrechte in \"") +
+                     blocked + QStringLiteral("\".");
 }
 
 bool frmWelcome::MakeLibraryFolder(const QString& Folder, bool Shared)

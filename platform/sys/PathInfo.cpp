@@ -178,7 +178,7 @@ QString ExistingFolderAbove(const QString& path)
             return QString();
         current = up;
     }
-    return current;
+    return IsFolder(current) ? current : QString();
 }
 
 bool CanCreateFolder(const QString& path)

@@ -27,8 +27,8 @@ int CreateFolders(const QString& path);
 // system's temporary folder, remove or rename only their own. 0 or errno.
 int CreateFolderForAllUsers(const QString& path);
 
-// The nearest existing folder at or above path (path made absolute); empty
-// when there is none.
+// The nearest existing item at or above path (path made absolute) when it is
+// a folder; empty otherwise.
 QString ExistingFolderAbove(const QString& path);
 
 // True when path is an existing folder in which this user may create files.

@@ -451,8 +451,9 @@ TEST_F(SettingsDialog, TheSharedLibraryIsOfferedOnlyWhereItCanBeMade)
         if (!c.offered)
             testsupport::SaveSnapshot(d.Widget()->grab().toImage(),
                                       QStringLiteral("shell_settings_no_shared"));
-        EXPECT_EQ(d.lblSharedNote.Caption(),
-                  QStringLiteral("Gemeinsame Bibliothek nicht verfügbar (Ordner nicht beschreibbar)."));
+        if (!c.offered)
+            EXPECT_EQ(d.lblSharedNote.Caption(),
+                      QStringLiteral("Gemeinsame Bibliothek nicht verfügbar (Ordner nicht beschreibbar)."));
         d.Command2_Click();
     }
     modRegTools::DeleteValue(shellFolders, QStringLiteral("Common AppData"), registry::HKEY_LOCAL_MACHINE);

@@ -216,6 +216,25 @@ TEST_F(Welcome, ClosingTheWindowRunsTheSameChecks)
     EXPECT_EQ(modKorvi::CfgLibraryPath, Personal());
 }
 
+// A user who may not create the shared library (a fresh system, where only
+// the administrator writes to the common data folder) gets the personal one
+// and is told which folder lacks the rights.
+TEST_F(Welcome, WithoutRightsForTheSharedLibraryTheNoteNamesTheFolder)
+{
+    // A system folder: the test's home becomes the unprivileged user's own.
+    const QString common = QStringLiteral("/usr");
+    modRegTools::SaveString(kShellFolders, QStringLiteral("Common AppData"), common,
+                            registry::HKEY_LOCAL_MACHINE);
+    testsupport::AsUnprivilegedUser([&] {
+        EXPECT_EQ(Choices().size(), 1);
+        EXPECT_TRUE(Dialog().lblSharedNote.Visible());
+        EXPECT_EQ(Dialog().lblSharedNote.Caption(),
+                  QStringLiteral("Gemeinsame Bibliothek nicht verfügbar: keine Schreibrechte in \"") +
+                      common + QStringLiteral("\"."));
+        forms::Unload<frmWelcome>();
+    });
+}
+
 // Where the program folder cannot be written, the shared library does not
 // lie in it.
 TEST_F(Welcome, ASharedLibraryNeverLiesInAReadOnlyProgramFolder)

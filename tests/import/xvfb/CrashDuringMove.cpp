@@ -79,8 +79,8 @@ int main(int argc, char** argv)
 
     forms::ScriptedDialogs dialogs;
     int32_t answer = forms::vbCancel;
-    const bool opening =
-        mode == QLatin1String("open") || mode == QLatin1String("opennew") || mode == QLatin1String("openbook");
+    const bool opening = mode == QLatin1String("open") || mode == QLatin1String("opennew") ||
+                         mode == QLatin1String("openbook");
     if (opening && argc == 5) {
         const QString said = QString::fromLocal8Bit(argv[4]);
         answer = said == QLatin1String("ja")     ? forms::vbYes

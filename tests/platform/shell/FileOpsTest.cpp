@@ -311,7 +311,8 @@ TEST_F(FileOps, AFolderFlushThatFailsKeepsTheSourceAndSaysWhy)
     ASSERT_EQ(dialogs.Calls().size(), 1u);
     EXPECT_TRUE(dialogs.Calls()[0].text.contains(QStringLiteral("konnte nicht verschoben werden")))
         << dialogs.Calls()[0].text.toStdString();
-    EXPECT_TRUE(dialogs.Calls()[0].text.contains(sys::ErrorText(EIO))) << dialogs.Calls()[0].text.toStdString();
+    EXPECT_TRUE(dialogs.Calls()[0].text.contains(sys::ErrorText(EIO)))
+        << dialogs.Calls()[0].text.toStdString();
 }
 
 TEST_F(FileOps, RenameNeverReplaces)
