@@ -28,10 +28,12 @@ QString SideFile(const QString& fileName, const char* extension)
     return modKorvi::AlbumSideFileOf(fileName, QLatin1String(extension));
 }
 
-// The originals kept beside the items' files by a store of edits that ended
-// without the album being saved (a crash): each is put back, as the album
-// still holds the edits; one older than the album file was saved with the
-// store and goes.
+// What a store of edits that ended without the album being saved (a crash)
+// left beside the items' files. A file that was being replaced comes back
+// from its backup when its copy never took its place; a backup whose file is
+// there is no longer needed. Then each kept original is put back, as the
+// album still holds the edits; one older than the album file was saved with
+// the store and goes.
 void SettleKeptOriginals(const std::vector<std::shared_ptr<CPhoto>>& photos, const QString& photosFolder,
                          const sys::FileStamp& album)
 {
@@ -39,6 +41,13 @@ void SettleKeptOriginals(const std::vector<std::shared_ptr<CPhoto>>& photos, con
         if (!photos[i] || photos[i]->FileName().trimmed().isEmpty())
             continue;
         const QString file = modKorvi::ExpandPhotosPath(photos[i]->FileName(), photosFolder);
+        const QString backup = modKorvi::ReplacedBackupOf(file);
+        if (sys::StampOf(backup).exists) {
+            if (sys::StampOf(file).exists)
+                sys::DeleteOneFile(backup);
+            else
+                sys::RenameOneFile(backup, file, false);
+        }
         const QString kept = modKorvi::KeptOriginalOf(file);
         const sys::FileStamp copy = sys::StampOf(kept);
         if (!copy.exists)
@@ -308,6 +317,11 @@ QString modKorvi::KeptOriginalOf(const QString& file)
 {
     return CombinePath(GetFolderPart(file),
                        QLatin1Char('.') + GetFilePart(file) + QStringLiteral(".original"));
+}
+
+QString modKorvi::ReplacedBackupOf(const QString& file)
+{
+    return CombinePath(GetFolderPart(file), QLatin1Char('.') + GetFilePart(file) + QStringLiteral(".backup"));
 }
 
 bool modKorvi::AlbumLeftBeforeFirstSave(const QString& FileName)

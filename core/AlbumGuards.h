@@ -37,5 +37,9 @@ bool AlbumLeftBeforeFirstSave(const QString& FileName);
 // The hidden copy of a photo file kept while edits are stored over it, until
 // the album is saved with the new state: "<folder>/.<file name>.original".
 QString KeptOriginalOf(const QString& file);
+// The hidden name a file takes while a copy is put in its place:
+// "<folder>/.<file name>.backup". Whatever a crash leaves under it is settled
+// when an album that refers to the file is opened.
+QString ReplacedBackupOf(const QString& file);
 
 } // namespace modKorvi

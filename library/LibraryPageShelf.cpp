@@ -3,6 +3,7 @@
 // a shelf in the tree and the tree's first filling.
 #include "library/LibraryPage.h"
 
+#include "core/AlbumGuards.h"
 #include "core/SideFileFormats.h"
 #include "core/modKorviGlobals.h"
 #include "core/modKorviPaths.h"
@@ -45,6 +46,17 @@ void LibraryPage::GoToFolder(QString& Folder, bool DoAnimate, int32_t Direction,
             continue;
         Regal_AlbumNames.append(album.name.left(album.name.size() - 4));
         Regal_AlbumPaths.append(album.path);
+    }
+    // A new album whose program ended before its first save left its photos
+    // and its list of moved photos, but no album file: it stands as a book too.
+    for (const sys::FolderEntry& moved : sys::ListFolder(Folder, QStringLiteral("*.kmv"), sys::Files)) {
+        const QString name = moved.name.left(moved.name.size() - 4);
+        const QString file = modKorvi::CombinePath(Folder, name + QStringLiteral(".kvb"));
+        if (!name.isEmpty() && !name.startsWith(QLatin1Char('.')) &&
+            modKorvi::AlbumLeftBeforeFirstSave(file)) {
+            Regal_AlbumNames.append(name);
+            Regal_AlbumPaths.append(file);
+        }
     }
     Regal_AlbumAni.assign(size_t(Regal_AlbumNames.size()), 0);
 

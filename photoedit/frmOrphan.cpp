@@ -74,7 +74,8 @@ frmOrphan::frmOrphan()
     cmdNo.Move(194, 396, 88, 30);
     cmdCancel.Move(288, 396, 88, 30);
     btnHelp.Move(382, 396, 88, 30);
-    cmdYes.SetDefault(true);
+    // Return keeps the files: deleting them takes a deliberate "Ja".
+    cmdNo.SetDefault(true);
     cmdCancel.SetCancel(true);
     cmdYes.Click = [this] { cmdYes_Click(); };
     cmdNo.Click = [this] { cmdNo_Click(); };

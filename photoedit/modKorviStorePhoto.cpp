@@ -1,6 +1,7 @@
 #include "photoedit/modKorviStorePhoto.h"
 
 #include "core/AlbumDocument.h"
+#include "core/AlbumGuards.h"
 #include "core/CPhoto.h"
 #include "core/CStringLongStack.h"
 #include "core/CUndoStep.h"
@@ -236,7 +237,10 @@ int32_t WriteJpegFile(const gdi::FullSizePicture& Source, int32_t Quality, const
 
 bool ReplaceFileByCopy(QString& Target, QString& Replacement)
 {
-    const QString backup = FreePathFor(Target);
+    // A hidden name: should the program end before the copy took its place,
+    // no second file of the photo shows (nor is offered for tidying), and the
+    // album's next opening settles it.
+    const QString backup = ReplacedBackupOf(Target);
     constexpr int32_t quiet = sys::FOF_SILENT | sys::FOF_NOERRORUI | sys::FOF_NOCONFIRMATION;
     if (!shell::RenameFile(Target, backup, quiet).Ok())
         return false;

@@ -2,6 +2,7 @@
 // its file), the document's questions and its thumbnail strip, and the
 // window caption.
 #include "core/AlbumDocument.h"
+#include "core/AlbumGuards.h"
 #include "core/modAlsoInViewer.h"
 #include "core/modKorviGlobals.h"
 #include "core/modKorviPaths.h"
@@ -118,6 +119,9 @@ bool frmMain::SaveThumbnailStrip(const QString& File, QString* Error)
 
 bool frmMain::OpenAlbum(const QString& FileName, bool IsNew)
 {
+    // A new album whose program ended before its first save has a book of its
+    // own on the shelf; it opens as the new album it was, with its name.
+    const bool leftUnsaved = !IsNew && modKorvi::AlbumLeftBeforeFirstSave(FileName);
     // An album open for editing in another editor is not opened here too.
     std::shared_ptr<sys::FileLock> hold;
     if (!IsNew && !Album.TakeAlbumHold(FileName, hold)) {
@@ -140,27 +144,32 @@ bool frmMain::OpenAlbum(const QString& FileName, bool IsNew)
     PhotoList().picThumbnails.Clear();
 
     QString albumFile;
-    if (IsNew) {
+    if (IsNew || leftUnsaved) {
         Album.AlbumVersion = QStringLiteral("3.0");
         if (!EditMode)
             ChangeEditModeState(true);
-        frmNewAlbum& dialog = forms::Instance<frmNewAlbum>();
-        dialog.txtNewName.SetText(QStringLiteral("Neues Album"));
-        dialog.txtNewName.SetSelStart(0);
-        dialog.txtNewName.SetSelLength(int(dialog.txtNewName.Text().size()));
-        dialog.ToPath = Library().ShelfFolder();
-        dialog.ShowModal(this);
-        // The dialog is unloaded; its answers are read before it goes.
-        if (!dialog.DlgBack_OKClicked) {
-            Library().NewAlbumCancelled();
-            return false;
+        if (IsNew) {
+            frmNewAlbum& dialog = forms::Instance<frmNewAlbum>();
+            dialog.txtNewName.SetText(QStringLiteral("Neues Album"));
+            dialog.txtNewName.SetSelStart(0);
+            dialog.txtNewName.SetSelLength(int(dialog.txtNewName.Text().size()));
+            dialog.ToPath = Library().ShelfFolder();
+            dialog.ShowModal(this);
+            // The dialog is unloaded; its answers are read before it goes.
+            if (!dialog.DlgBack_OKClicked) {
+                Library().NewAlbumCancelled();
+                return false;
+            }
+            Album.Album_Header_Caption = dialog.DlgBack_NewName;
+            albumFile = dialog.DlgBack_NewPath;
+        } else {
+            Album.Album_Header_Caption = AlbumNameOf(FileName);
+            albumFile = FileName;
         }
-        Album.Album_Header_Caption = dialog.DlgBack_NewName;
         Album.Album_Header_Comment.clear();
-        albumFile = dialog.DlgBack_NewPath;
         Album.Album_IsNew = true;
         Album.NoteFileOnDisk(albumFile);
-        if (!Album.TakeAlbumHold(albumFile, hold))
+        if (IsNew && !Album.TakeAlbumHold(albumFile, hold))
             return false;
         // Photos moved in by a new album of that name that was never saved.
         Album.Album_FileName = albumFile;
@@ -227,7 +236,7 @@ bool frmMain::OpenAlbum(const QString& FileName, bool IsNew)
     HideFlickerFree(0, 0, 0);
 
     Album.Album_MarkedPhoto = 0;
-    Album.Album_Changed = IsNew || recovered;
+    Album.Album_Changed = IsNew || leftUnsaved || recovered;
 
     Album.ClearUndoHistory();
     CheckFilePaths(false);

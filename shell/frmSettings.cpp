@@ -235,6 +235,7 @@ void frmSettings::FillWhereList()
         cmbWhere.AddItem(QStringLiteral("Gemeinsame Bibliothek mit anderen Benutzern dieses Computers"));
         cmbWhere.SetItemData(cmbWhere.NewIndex(), 2);
     }
+    lblSharedNote.SetCaption(frmWelcome::SharedLibraryNote(SharedLibraryPath));
     lblSharedNote.SetVisible(!sharedUsable);
     cmbWhere.AddItem(QStringLiteral("Anderer..."));
     cmbWhere.SetItemData(cmbWhere.NewIndex(), 3);
@@ -404,13 +405,10 @@ void frmSettings::Command1_Click()
         const int32_t kind = index >= 0 ? cmbWhere.ItemData(index) : 0;
         if (index < 0) {
             location = cmbWhere.Text();
-        } else if (kind == 1) {
-            location = PersonalLibraryPath;
-            modKorvi::MakeFolderPath(location);
-        } else if (kind == 2) {
-            location = SharedLibraryPath;
-            modKorvi::MakeFolderPath(location);
-            shared = true;
+        } else if (kind == 1 || kind == 2) {
+            shared = kind == 2;
+            location = shared ? SharedLibraryPath : PersonalLibraryPath;
+            frmWelcome::MakeLibraryFolder(location, shared);
         }
     }
     const QString oldLibrary = modKorvi::CfgLibraryPath;

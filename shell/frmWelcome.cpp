@@ -53,9 +53,10 @@ frmWelcome::frmWelcome()
     Label1.Move(x, 38, w, 36);
     Label3.Move(x, 86, w, 86);
     lstWhere.Move(x, 178, w, 56);
-    lblSharedNote.Move(x, 235, w, 16);
-    Label4.Move(x, 252, w, 52);
-    Check1.Move(x, 310, w, 22);
+    lblSharedNote.Move(x, 236, w, 30);
+    lblSharedNote.SetWordWrap(true);
+    Label4.Move(x, 268, w, 52);
+    Check1.Move(x, 324, w, 22);
     Command1.Move(ScaleWidth() - 100, ScaleHeight() - 48, 80, 30);
     Command1.SetDefault(true);
     for (forms::Label* label : {&Label2, &Label1, &Label3, &Label4}) {
@@ -73,11 +74,29 @@ QString frmWelcome::SharedLibraryFolder()
         QStringLiteral("Common AppData"), QString(), registry::HKEY_LOCAL_MACHINE);
     if (!common.isEmpty())
         return LibraryBelow(common);
-    // A read-only program folder cannot hold a library.
-    const QString program = modKorvi::WithoutTrailingSeparator(modKorvi::AppPath);
-    if (sys::IsWritableFolder(program))
-        return modKorvi::AppPath + QStringLiteral("Meine Alben");
+    // The system's folder for data of all users; never the program folder,
+    // which is no one's to share and goes with the program.
     return LibraryBelow(sys::SpecialFolderPath(sys::CSIDL_COMMON_APPDATA, false));
+}
+
+QString frmWelcome::SharedLibraryNote(const QString& Shared)
+{
+    const QString blocked = sys::ExistingFolderAbove(Shared);
+    return blocked.isEmpty()
+               ? QStringLiteral("Gemeinsame Bibliothek nicht verfügbar (Ordner nicht beschreibbar).")
+               : QStringLiteral("Gemeinsame Bibliothek nicht verfügbar: keine Schreibrechte in \"") +
+                     blocked + QStringLiteral("\".");
+}
+
+bool frmWelcome::MakeLibraryFolder(const QString& Folder, bool Shared)
+{
+    if (!Shared) {
+        modKorvi::MakeFolderPath(Folder);
+        return true;
+    }
+    // Open to every user of the computer; a folder that cannot be made is
+    // told by the library change that follows.
+    return sys::CreateFolderForAllUsers(Folder) == 0;
 }
 
 QString frmWelcome::PersonalLibraryFolder()
@@ -106,6 +125,7 @@ void frmWelcome::Form_Load()
             QStringLiteral("In einer gemeinsamen Albenbibliothek für alle Benutzer des Computers."));
         lstWhere.SetItemData(lstWhere.NewIndex(), 2);
     }
+    lblSharedNote.SetCaption(SharedLibraryNote(SharedLibraryPath));
     lblSharedNote.SetVisible(!sharedUsable);
     if (!modKorvi::CfgLibraryPath.isEmpty() &&
         !sys::SamePath(modKorvi::CfgLibraryPath.trimmed(), SharedLibraryPath.trimmed())) {
@@ -133,7 +153,7 @@ void frmWelcome::Form_Unload(int& Cancel)
     default:
         return;
     }
-    modKorvi::MakeFolderPath(folder);
+    MakeLibraryFolder(folder, shared);
     if (!modKorvi::ChangeLibraryPath(Widget(), modKorvi::CfgLibraryPath, folder, shared))
         Cancel = 1;
 }

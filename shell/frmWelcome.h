@@ -40,10 +40,16 @@ public:
     void Form_Unload(int& Cancel) override;
     void Command1_Click();
 
-    // The shared library: "Common AppData" of the registry's shell folders
-    // joined with Tesmo/Meine Alben; without it "Meine Alben" in the program
-    // folder when that folder is writable, else the system's common data folder.
+    // The shared library: "Common AppData" of the registry's shell folders,
+    // else the system's common data folder, joined with Tesmo/Meine Alben.
     static QString SharedLibraryFolder();
+    // Why the shared library Shared is not offered: the folder above it in
+    // which this user may not create it.
+    static QString SharedLibraryNote(const QString& Shared);
+    // Creates a chosen library folder with every folder above it; a shared
+    // one is open to every user of the computer. False when a shared one
+    // could not be made.
+    static bool MakeLibraryFolder(const QString& Folder, bool Shared);
     // The personal library: the user's application-data folder joined with
     // Tesmo/Meine Alben.
     static QString PersonalLibraryFolder();

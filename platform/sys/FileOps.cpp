@@ -251,7 +251,12 @@ bool CopyFile(const QString& source, const QString& target, bool replace, Job& j
         job.Fail(target, placed);
         return false;
     }
-    FlushFolder(QFileInfo(target).absolutePath());
+    // A copy whose place may not be on the disk does not count: the source
+    // stays, and the reason is told.
+    if (const int e = FlushFolder(QFileInfo(target).absolutePath())) {
+        job.Fail(target, e);
+        return false;
+    }
     return job.Advance(source, 1);
 }
 

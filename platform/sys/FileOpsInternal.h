@@ -50,8 +50,13 @@ enum class DiskStep { FileFlushed, FolderFlushed, FileRemoved };
 extern std::function<void(DiskStep step, const QString& path)> DiskStepForTesting;
 // fsync of an open file: its data is on the disk (true) or the flush failed.
 bool FlushFile(int fd, const QString& path);
-// fsync of a folder, after an entry was placed in it or taken from it.
-void FlushFolder(const QString& folder);
+// fsync of a folder, after an entry was placed in it or taken from it: 0
+// when its entries are on the disk (or the file system keeps them with the
+// data and cannot flush a folder), else errno.
+int FlushFolder(const QString& folder);
+// For tests: asked after every folder flush that succeeded; an error number
+// other than 0 is taken as the flush's failure.
+extern std::function<int(const QString& folder)> FolderFlushFaultForTesting;
 // unlink(2) that tests can follow; 0 or errno.
 int RemoveFile(const QString& path);
 // Bytes and entries below path (links not followed).

@@ -167,18 +167,35 @@ QString AbsolutePath(const QString& path)
     return QDir::cleanPath(QDir::current().absoluteFilePath(path));
 }
 
-bool CanCreateFolder(const QString& path)
+QString ExistingFolderAbove(const QString& path)
 {
     if (path.isEmpty())
-        return false;
+        return QString();
     QString current = AbsolutePath(path);
     while (!PathExists(current)) {
         const QString up = QFileInfo(current).absolutePath();
         if (up == current)
-            return false;
+            return QString();
         current = up;
     }
-    return IsWritableFolder(current);
+    return IsFolder(current) ? current : QString();
+}
+
+bool CanCreateFolder(const QString& path)
+{
+    const QString existing = ExistingFolderAbove(path);
+    return !existing.isEmpty() && IsWritableFolder(existing);
+}
+
+int CreateFolderForAllUsers(const QString& path)
+{
+    const bool existed = IsFolder(path);
+    if (const int e = CreateFolders(path))
+        return e;
+    // The sticky bit: each user's albums stay that user's to remove.
+    if (!existed && ::chmod(QFile::encodeName(AbsolutePath(path)).constData(), 01777) != 0)
+        return errno;
+    return 0;
 }
 
 QString ErrorText(int error)

@@ -22,6 +22,15 @@ bool CreateFolder(const QString& path);
 // stands in the way, EEXIST where a file has the folder's name, ...
 int CreateFolders(const QString& path);
 
+// Creates the folder path as CreateFolders does; a last folder made here is
+// open to every user of the computer, who may add items to it but, as in the
+// system's temporary folder, remove or rename only their own. 0 or errno.
+int CreateFolderForAllUsers(const QString& path);
+
+// The nearest existing item at or above path (path made absolute) when it is
+// a folder; empty otherwise.
+QString ExistingFolderAbove(const QString& path);
+
 // True when path is an existing folder in which this user may create files.
 bool IsWritableFolder(const QString& path);
 

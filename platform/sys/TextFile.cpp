@@ -87,16 +87,29 @@ bool FlushFile(int fd, const QString& path)
     return true;
 }
 
-void FlushFolder(const QString& folder)
+std::function<int(const QString& folder)> FolderFlushFaultForTesting;
+
+int FlushFolder(const QString& folder)
 {
     const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
-        return;
-    // Some file systems refuse to flush a folder; their entries go with the data.
-    ::fsync(fd);
+        return errno;
+    int flushed;
+    do
+        flushed = ::fsync(fd);
+    while (flushed != 0 && errno == EINTR);
+    int error = flushed == 0 ? 0 : errno;
     ::close(fd);
+    // Some file systems refuse to flush a folder; their entries go with the data.
+    if (error == EINVAL || error == ENOTSUP)
+        error = 0;
+    if (error == 0 && FolderFlushFaultForTesting)
+        error = FolderFlushFaultForTesting(folder);
+    if (error != 0)
+        return error;
     if (DiskStepForTesting)
         DiskStepForTesting(DiskStep::FolderFlushed, folder);
+    return 0;
 }
 
 int RemoveFile(const QString& path)
@@ -367,9 +380,8 @@ int ReplaceFile(const QString& path, const std::function<bool(const ByteSink&)>&
         ::close(hold);
     if (!ok)
         return code;
-    // Make the rename itself durable.
-    detail::FlushFolder(QFileInfo(target).absolutePath());
-    return 0;
+    // Make the rename itself durable; until it is, the write has not succeeded.
+    return detail::FlushFolder(QFileInfo(target).absolutePath());
 }
 
 // ------------------------------------------------------------ temporary names

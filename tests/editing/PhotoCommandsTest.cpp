@@ -741,7 +741,7 @@ TEST_F(PhotoCommands, StoringOverTheOriginalsRemovesNoBackupBeforeTheNewFilesAre
             if (removed == QLatin1Char('.') + name + QStringLiteral(".original")) {
                 ++originals;
                 EXPECT_GT(s, album) << "the kept original went before the album was on the disk";
-            } else if (removed.startsWith(QFileInfo(file).completeBaseName() + QStringLiteral(" ("))) {
+            } else if (removed == QLatin1Char('.') + name + QStringLiteral(".backup")) {
                 ++backups;
             } else {
                 continue;

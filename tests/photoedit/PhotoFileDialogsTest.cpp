@@ -363,6 +363,16 @@ TEST_F(Orphans, DialogShowsTheFilesAndAnswersLikeItsButtonsAndKeys)
         {"J", [&](frmOrphan& d) { type(d, Qt::Key_J, "j"); }, 1},
         {"Y", [&](frmOrphan& d) { type(d, Qt::Key_Y, "Y"); }, 1},
         {"N", [&](frmOrphan& d) { type(d, Qt::Key_N, "n"); }, 2},
+        // Return where the shown dialog puts the keyboard keeps the files.
+        {"Return",
+         [](frmOrphan& d) {
+             d.Show();
+             forms::DoEvents();
+             QWidget* focus = QApplication::focusWidget();
+             QKeyEvent down(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+             QApplication::sendEvent(focus ? focus : d.lvList.Widget(), &down);
+         },
+         2},
         {"closed", [](frmOrphan& d) { CloseWindow(d); }, 0},
     };
     for (const Case& c : cases) {

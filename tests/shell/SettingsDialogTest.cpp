@@ -332,7 +332,8 @@ TEST_F(SettingsDialog, ARefusedMoveKeepsTheDialogOpenAndAppliesNothing)
 TEST_F(SettingsDialog, TheLocationListSelectsTheEntryOfTheLibraryPath)
 {
     const QString personal = frmWelcome::PersonalLibraryFolder();
-    const QString shared = program_ + QStringLiteral("Meine Alben");
+    const QString shared = testsupport::HomeDir() + QStringLiteral("/system/var/local/Tesmo/Meine Alben");
+    const QString older = program_ + QStringLiteral("Meine Alben");
     const QString other = testsupport::HomeDir() + QStringLiteral("/Fotos/Alben");
     struct Case {
         QString library;
@@ -344,6 +345,7 @@ TEST_F(SettingsDialog, TheLocationListSelectsTheEntryOfTheLibraryPath)
         {personal + QStringLiteral("  "), 0, QString()},
         {personal.toUpper(), -1, personal.toUpper()}, // another folder on Linux
         {shared, 1, QString()},
+        {older, -1, older}, // an older library beside the program stays where it is
         {other, -1, other},
     };
     for (const Case& c : cases) {
@@ -449,8 +451,9 @@ TEST_F(SettingsDialog, TheSharedLibraryIsOfferedOnlyWhereItCanBeMade)
         if (!c.offered)
             testsupport::SaveSnapshot(d.Widget()->grab().toImage(),
                                       QStringLiteral("shell_settings_no_shared"));
-        EXPECT_EQ(d.lblSharedNote.Caption(),
-                  QStringLiteral("Gemeinsame Bibliothek nicht verfügbar (Ordner nicht beschreibbar)."));
+        if (!c.offered)
+            EXPECT_EQ(d.lblSharedNote.Caption(),
+                      QStringLiteral("Gemeinsame Bibliothek nicht verfügbar (Ordner nicht beschreibbar)."));
         d.Command2_Click();
     }
     modRegTools::DeleteValue(shellFolders, QStringLiteral("Common AppData"), registry::HKEY_LOCAL_MACHINE);

@@ -56,6 +56,11 @@ protected:
             list << Dialog().lstWhere.List(i);
         return list;
     }
+    // The system's folder for all users' data, below the test's system root.
+    static QString Common()
+    {
+        return testsupport::HomeDir() + QStringLiteral("/system/var/local/Tesmo/Meine Alben");
+    }
     static QString Personal()
     {
         return sys::SpecialFolderPath(sys::CSIDL_APPDATA) + QStringLiteral("/Tesmo/Meine Alben");
@@ -84,7 +89,27 @@ TEST_F(Welcome, TwoChoicesWithoutAnOlderLibrary)
     EXPECT_EQ(Dialog().Caption(), QStringLiteral("Willkommen bei Tesmo Korvi"));
     EXPECT_EQ(Dialog().Check1.Value(), forms::vbUnchecked);
     EXPECT_EQ(Dialog().PersonalLibraryPath, Personal());
-    EXPECT_EQ(Dialog().SharedLibraryPath, program_ + QStringLiteral("Meine Alben"));
+    EXPECT_EQ(Dialog().SharedLibraryPath, Common());
+    EXPECT_FALSE(Dialog().lblSharedNote.Visible());
+}
+
+// A program folder the user may write to (a build folder, a personal
+// install) holds no library: without a "Common AppData" value the shared
+// library is the system's folder for all users' data, made open to them all.
+TEST_F(Welcome, TheSharedLibraryLiesOutsideAWritableProgramFolder)
+{
+    ASSERT_TRUE(sys::IsWritableFolder(program_));
+    forms::ScriptedDialogs script;
+    forms::ScopedDialogHandler scoped(script);
+    Dialog().lstWhere.SetListIndex(1);
+    Dialog().Command1_Click();
+    EXPECT_FALSE(forms::IsLoaded<frmWelcome>());
+    EXPECT_EQ(modKorvi::CfgLibraryPath, Common());
+    EXPECT_TRUE(script.Calls().empty()) << script.Calls().front().text.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(program_ + QStringLiteral("Meine Alben")));
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(Common()).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, mode_t(01777)) << std::oct << st.st_mode;
 }
 
 TEST_F(Welcome, AnOlderLibraryInTheProgramFolderIsAThirdChoice)
@@ -116,11 +141,23 @@ TEST_F(Welcome, AnOlderLibraryInTheProgramFolderIsAThirdChoice)
 
 TEST_F(Welcome, TheOlderLibraryIsNoThirdChoiceWhenItIsTheSharedOne)
 {
-    const QString older = program_ + QStringLiteral("Meine Alben");
+    const QString common = testsupport::HomeDir() + QStringLiteral("/common");
+    modRegTools::SaveString(kShellFolders, QStringLiteral("Common AppData"), common,
+                            registry::HKEY_LOCAL_MACHINE);
+    const QString older = common + QStringLiteral("/Tesmo/Meine Alben");
     Touch(older + QStringLiteral("/Urlaub.kvb"));
     modKorvi::CfgLibraryPath = older;
     EXPECT_EQ(Choices().size(), 2);
     EXPECT_EQ(Dialog().SharedLibraryPath, older);
+}
+
+TEST_F(Welcome, AnOlderLibraryInAWritableProgramFolderIsAThirdChoiceBesideTheSharedOne)
+{
+    const QString older = program_ + QStringLiteral("Meine Alben");
+    Touch(older + QStringLiteral("/Urlaub.kvb"));
+    modKorvi::CfgLibraryPath = older;
+    EXPECT_EQ(Choices().size(), 3);
+    EXPECT_EQ(Dialog().SharedLibraryPath, Common());
 }
 
 TEST_F(Welcome, PersonalLibraryIsCreatedAndTaken)
@@ -177,6 +214,25 @@ TEST_F(Welcome, ClosingTheWindowRunsTheSameChecks)
     EXPECT_TRUE(forms::IsLoaded<frmWelcome>());
     EXPECT_TRUE(Dialog().Unload(forms::vbFormControlMenu));
     EXPECT_EQ(modKorvi::CfgLibraryPath, Personal());
+}
+
+// A user who may not create the shared library (a fresh system, where only
+// the administrator writes to the common data folder) gets the personal one
+// and is told which folder lacks the rights.
+TEST_F(Welcome, WithoutRightsForTheSharedLibraryTheNoteNamesTheFolder)
+{
+    // A system folder: the test's home becomes the unprivileged user's own.
+    const QString common = QStringLiteral("/usr");
+    modRegTools::SaveString(kShellFolders, QStringLiteral("Common AppData"), common,
+                            registry::HKEY_LOCAL_MACHINE);
+    testsupport::AsUnprivilegedUser([&] {
+        EXPECT_EQ(Choices().size(), 1);
+        EXPECT_TRUE(Dialog().lblSharedNote.Visible());
+        EXPECT_EQ(Dialog().lblSharedNote.Caption(),
+                  QStringLiteral("Gemeinsame Bibliothek nicht verfügbar: keine Schreibrechte in \"") +
+                      common + QStringLiteral("\"."));
+        forms::Unload<frmWelcome>();
+    });
 }
 
 // Where the program folder cannot be written, the shared library does not

@@ -64,6 +64,9 @@
 #   shelf_third_place <picture> book|wood   true when the library's shelf
 #                         in that picture holds a third book (two albums
 #                         and the book for a new one), or holds none
+#   close_bubbles <what>  waits for the help bubbles the editor shows where
+#                         the user comes for the first time, and closes them
+#                         with a click; fails when none come or they stay
 #   stop <message>        a failed check after which the journey cannot go on
 # and everything of screen-script.sh and screen-windows.sh. Pictures are
 # named e2e-<journey>-*.png, after the script's name; a failed journey
@@ -210,6 +213,42 @@ stop() {
     fail "$*"
     step "stopped"
     exit 1
+}
+
+# The help bubbles that the editor shows where the user comes for the first
+# time: they come after a pause, and a click on one closes them all.
+bubbles() {
+    xwininfo -root -tree 2>/dev/null | grep -F '"korvo": ("korvo" "korvo")  250x' | awk '{print $1}' |
+        while read -r id; do
+            xwininfo -id "$id" 2>/dev/null | grep -q IsViewable && echo "$id"
+        done
+}
+close_bubbles() { # <what the bubbles tell about>
+    local what=$1 n id place
+    for n in $(seq $((150 * screen_patience))); do
+        [ -n "$(bubbles)" ] && break
+        sleep 0.2
+    done
+    if [ -z "$(bubbles)" ]; then
+        fail "no help bubbles about $what"
+        return
+    fi
+    sleep 0.5
+    # A click on a bubble closes it and, a moment later, the others; one that
+    # stays gets a click of its own.
+    for n in $(seq 10); do
+        id=$(bubbles | head -1)
+        [ -z "$id" ] && return
+        place=$(xwininfo -id "$id" 2>/dev/null | awk '/Absolute upper-left X/ {x=$NF}
+            /Absolute upper-left Y/ {y=$NF} /^ *Width:/ {w=$NF} /^ *Height:/ {h=$NF} END {print x, y, w, h}')
+        set -- $place
+        [ $# = 4 ] && click $(($1 + $3 / 2)) $(($2 + $4 / 2))
+        for id in $(seq 15); do
+            [ -z "$(bubbles)" ] && return
+            sleep 0.2
+        done
+    done
+    fail "the help bubbles about $what stay"
 }
 
 own_mounts_or_skip() { # <what for>

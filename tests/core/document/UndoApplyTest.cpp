@@ -105,16 +105,24 @@ TEST_F(UndoApply, ValuesOfEveryKindComeBack)
 
 TEST_F(UndoApply, SelectionAndCurrentItemAfterUndo)
 {
-    MakeAlbum(5);
-    Select({1, 2});
-    Album().AddUndoProp(4, QStringLiteral("Comment"), true);
-    At(4).Comment = QStringLiteral("x");
+    // The earlier selection is cleared wherever it lies, the first and the
+    // last item included: only the step's item is selected afterwards.
+    const std::vector<std::vector<int>> earlier = {{1, 2}, {1}, {5}, {1, 3, 5}, {4, 5}};
+    for (const std::vector<int>& selected : earlier) {
+        SCOPED_TRACE(testing::PrintToString(selected));
+        MakeAlbum(5);
+        for (int i : selected)
+            At(i).Selected = true;
+        View().ShowSelection();
+        Album().AddUndoProp(4, QStringLiteral("Comment"), true);
+        At(4).Comment = QStringLiteral("x");
 
-    Album().UndoRedo(true);
+        Album().UndoRedo(true);
 
-    EXPECT_EQ(SelectedIndexes(), std::vector<int>{4}); // the earlier selection is cleared
-    EXPECT_EQ(Album().SelectedCount, 1);
-    EXPECT_EQ(Album().Album_MarkedPhoto, 4);
+        EXPECT_EQ(SelectedIndexes(), std::vector<int>{4});
+        EXPECT_EQ(Album().SelectedCount, 1);
+        EXPECT_EQ(Album().Album_MarkedPhoto, 4);
+    }
 }
 
 TEST_F(UndoApply, CurrentItemRemovedByUndoIsForgotten)

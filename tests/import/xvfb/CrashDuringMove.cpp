@@ -16,10 +16,14 @@
 //   crash_move_under_xvfb movenew|opennew <program folder> <album> ...
 //     as move and open, for a new album of that name made through "Neues
 //     Album" on the album's shelf instead of the album file.
-//   crash_move_under_xvfb store <program folder> <album>
+//   crash_move_under_xvfb openbook <program folder> <album> ja|nein|abbrechen
+//     as open, through a click on the album's book on its shelf; prints the
+//     shelf's books first ("Bücher: <name>|<name>...").
+//   crash_move_under_xvfb store|storeplacing <program folder> <album>
 //     opens the album and stores the first item's edits over its photo file;
-//     once the new file is in place, before the album is saved, it prints
-//     "stored" and waits to be killed.
+//     once the new file is in place, before the album is saved (store), or
+//     just before the new file's copy is renamed into its place
+//     (storeplacing), it prints "stored" and waits to be killed.
 #include "core/CPhoto.h"
 #include "core/modKorviGlobals.h"
 #include "core/modRegTools.h"
@@ -35,6 +39,7 @@
 #include "support/ButtonClick.h"
 #include "support/ControlClick.h"
 #include "support/Editor.h"
+#include "support/MouseAt.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -74,7 +79,9 @@ int main(int argc, char** argv)
 
     forms::ScriptedDialogs dialogs;
     int32_t answer = forms::vbCancel;
-    if ((mode == QLatin1String("open") || mode == QLatin1String("opennew")) && argc == 5) {
+    const bool opening = mode == QLatin1String("open") || mode == QLatin1String("opennew") ||
+                         mode == QLatin1String("openbook");
+    if (opening && argc == 5) {
         const QString said = QString::fromLocal8Bit(argv[4]);
         answer = said == QLatin1String("ja")     ? forms::vbYes
                  : said == QLatin1String("nein") ? forms::vbNo
@@ -92,13 +99,31 @@ int main(int argc, char** argv)
             d.Command1_Click();
         };
     }
-    if (!main.OpenAlbum(album, isNew))
+    if (mode == QLatin1String("openbook")) {
+        // The shelf as the next start shows it, and a click on the album's book.
+        QString shelf = QFileInfo(album).absolutePath();
+        main.Library().ShelfView().Move(0, 0, 1000, 700);
+        main.Library().GoToFolder(shelf, false, 1, true, false);
+        const QStringList books = main.Library().AlbumNames();
+        std::printf("Bücher: %s\n", books.join(u'|').toUtf8().constData());
+        const int32_t book = int32_t(books.indexOf(QFileInfo(album).completeBaseName())) + 1;
+        if (book < 1)
+            return Fail("the shelf shows no book of the album");
+        int32_t left = 0, top = 0, row = 0, col = 0;
+        main.Library().GetBookPos(book, left, top, row, col);
+        const QPoint spine(left + 37, top + 150);
+        testsupport::MouseAt(main.Library().ShelfView(), QEvent::MouseMove, spine);
+        testsupport::ClickAt(main.Library().ShelfView(), spine);
+        if (main.Album.Album_FileName != album)
+            return Fail("the album did not open from its book");
+    } else if (!main.OpenAlbum(album, isNew)) {
         return Fail("the album did not open");
+    }
     for (const auto& call : dialogs.Calls())
         std::printf("%s\n", call.text.toUtf8().replace("\r\n", "\n").constData());
     std::fflush(stdout);
 
-    if (mode == QLatin1String("open") || mode == QLatin1String("opennew")) {
+    if (opening) {
         if (answer == forms::vbYes && !main.Album.SaveAlbum(QString(), false))
             return Fail("the album was not saved");
         return 0;
@@ -110,17 +135,29 @@ int main(int argc, char** argv)
                 return Fail("a save failed");
         }
     }
-    if (mode == QLatin1String("store")) {
+    if (mode == QLatin1String("store") || mode == QLatin1String("storeplacing")) {
         const QString photos = main.Album.GetAlbumPhotosPath(album);
-        // The new file took its place and its backup went: the album is next.
-        sys::detail::DiskStepForTesting = [photos](sys::detail::DiskStep step, const QString& path) {
-            if (step != sys::detail::DiskStep::FileRemoved || QFileInfo(path).absolutePath() != photos)
-                return;
+        static const auto waitToBeKilled = [] {
             std::printf("stored\n");
             std::fflush(stdout);
             for (;;)
                 QThread::msleep(100);
         };
+        if (mode == QLatin1String("store")) {
+            // The new file took its place and its backup went: the album is next.
+            sys::detail::DiskStepForTesting = [photos](sys::detail::DiskStep step, const QString& path) {
+                if (step == sys::detail::DiskStep::FileRemoved && QFileInfo(path).absolutePath() == photos)
+                    waitToBeKilled();
+            };
+        } else {
+            // The photo's file is out of the way, its new copy complete beside it.
+            sys::detail::RenameFaultForTesting = [photos](const QString& from, const QString& to) {
+                if (QFileInfo(from).fileName().startsWith(QLatin1String(".korvi-copy-")) &&
+                    QFileInfo(to).absolutePath() == photos)
+                    waitToBeKilled();
+                return 0;
+            };
+        }
         frmPicSaveSet2::ScriptedUser = [](frmPicSaveSet2& d) {
             testsupport::Click(d.optOldFile); // over the original file
             testsupport::ClickButton(d.btnOK);

@@ -118,7 +118,8 @@ check_every_photo() { # <moment>
 done
 
 # A new album killed before its first save: its photos folder and its list
-# of moved photos, and no album file. "Neues Album" with its name offers the
+# of moved photos, and no album file. Its shelf shows a book for it at the
+# next start, and that book, as "Neues Album" with its name, offers the
 # photos as the open after a crash does.
 [ "$part" = unsaved ] && for answer in ja nein; do
     step "a new album killed before its first save, then $answer"
@@ -138,9 +139,14 @@ done
     [ -f "$album" ] && fail "the new album was saved before the kill"
     moved=$(count_in "$photos")
     check_every_photo "the new album killed"
-    "$helper" opennew "$build/bin" "$album" "$answer" >"$WORK/open.out" 2>>"$WORK/helper.log"
+    # Ja through the book on the shelf, Nein through "Neues Album".
+    how=openbook
+    [ "$answer" = nein ] && how=opennew
+    "$helper" $how "$build/bin" "$album" "$answer" >"$WORK/open.out" 2>>"$WORK/helper.log"
     code=$?
-    [ $code = 0 ] || fail "making the new album again ended with $code"
+    [ $code = 0 ] || fail "$how: opening the new album again ended with $code: $(cat "$WORK/open.out")"
+    [ $how = openbook ] && { grep -qx 'Bücher: .*Italien.*' "$WORK/open.out" ||
+        fail "the shelf shows no book of the new album: $(head -1 "$WORK/open.out")"; }
     grep -q " $moved Datei(en) wurde(n) von ihrem Originalspeicherort" "$WORK/open.out" ||
         fail "the new album did not offer the $moved moved photos: $(cat "$WORK/open.out")"
     if [ "$answer" = ja ]; then
@@ -153,16 +159,22 @@ done
     fi
 done
 
-if [ "$part" = unsaved ]; then
-    # Killed between storing an edit into a photo file and saving the album: the
-    # next open puts the original back, as the album still holds the edit.
-    step "killed between storing a photo and saving the album"
+# The photos folder's files a user sees, other than the photo itself.
+visible_extras() { (cd "$photos" && ls | grep -vx 'IMG_0001.jpg'); }
+
+# Killed between storing an edit into a photo file and saving the album (the
+# new file in place), or while the new file was being put in place (the
+# photo's own file moved aside): no second file of the photo shows, and the
+# next open puts the original back, as the album still holds the edit.
+[ "$part" = unsaved ] && for moment in store storeplacing; do
+    step "killed at $moment, before the album was saved"
     rm -rf "$shelf"
     mkdir -p "$photos"
     cp "$WORK/photo/one.jpg" "$photos/IMG_0001.jpg"
     printf '<Header>\r\n Version=3.0\r\n Caption=Italien\r\n</Header>\r\n<Photos>\r\n <Photo>\r\n  FileName=<AlbumPhotosPath>/IMG_0001.jpg\r\n  Arc=180\r\n </Photo>\r\n</Photos>\r\n' >"$album"
     touch -d '-1 minute' "$album"
-    "$helper" store "$build/bin" "$album" >"$WORK/store.out" 2>>"$WORK/helper.log" &
+    : >"$WORK/store.out"
+    "$helper" $moment "$build/bin" "$album" >"$WORK/store.out" 2>>"$WORK/helper.log" &
     pid=$!
     for i in $(seq 1500); do
         grep -q stored "$WORK/store.out" && break
@@ -172,16 +184,20 @@ if [ "$part" = unsaved ]; then
     kill -KILL $pid
     wait $pid 2>/dev/null
     code=$?
-    [ $code = 137 ] || fail "the storing program ended with $code before the kill"
-    cmp -s "$photos/IMG_0001.jpg" "$WORK/photo/one.jpg" && fail "the edit was not stored into the photo file"
+    [ $code = 137 ] || fail "$moment: the storing program ended with $code before the kill"
+    [ $moment = store ] && cmp -s "$photos/IMG_0001.jpg" "$WORK/photo/one.jpg" &&
+        fail "the edit was not stored into the photo file"
+    [ -z "$(visible_extras)" ] || fail "$moment: the kill left a second file of the photo: $(visible_extras)"
     "$helper" open "$build/bin" "$album" abbrechen >"$WORK/open.out" 2>>"$WORK/helper.log"
     code=$?
-    [ $code = 0 ] || fail "opening after the store ended with $code"
+    [ $code = 0 ] || fail "$moment: opening after the store ended with $code"
     cmp -s "$photos/IMG_0001.jpg" "$WORK/photo/one.jpg" ||
-        fail "the album still turns its photo, but the photo file stays turned"
-    tr -d '\r' <"$album" | grep -qx '  Arc=180' || fail "the album lost its turn"
-    [ -z "$(find "$photos" -name '.*.original')" ] || fail "the kept original stays hidden: $(ls -A "$photos")"
-fi
+        fail "$moment: the album still turns its photo, but the photo file is not the original"
+    tr -d '\r' <"$album" | grep -qx '  Arc=180' || fail "$moment: the album lost its turn"
+    [ -z "$(find "$photos" -name '.*.original' -o -name '.*.backup')" ] ||
+        fail "$moment: copies of the photo stay hidden: $(ls -A "$photos")"
+    [ -z "$(visible_extras)" ] || fail "$moment: a second file of the photo stays: $(visible_extras)"
+done
 
 if [ "$part" = moves ]; then
     # Killed while saving: the album file is a whole one, old or new.

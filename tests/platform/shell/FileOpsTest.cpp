@@ -2,6 +2,7 @@
 #include "ShellTestUtil.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/sys/FileOpsInternal.h"
+#include "platform/sys/PathInfo.h"
 #include "platform/sys/Trash.h"
 
 #include <QDateTime>
@@ -284,6 +285,34 @@ TEST_F(FileOps, AMoveAcrossFileSystemsRemovesEachSourceOnlyWhenItsCopyIsOnTheDis
         }
     }
     EXPECT_EQ(Read(dst + "/alt/c.jpg"), "c");
+}
+
+TEST_F(FileOps, AFolderFlushThatFailsKeepsTheSourceAndSaysWhy)
+{
+    // A move between two file systems whose target folder cannot be flushed
+    // (a card pulled, a disk failing): the copy's place may not be on the
+    // disk, so the source must stay, and the user is told why.
+    detail::RenameFaultForTesting = [this](const QString& from, const QString&) {
+        return from.startsWith(src + "/") ? EXDEV : 0;
+    };
+    detail::FolderFlushFaultForTesting = [this](const QString& folder) { return folder == dst ? EIO : 0; };
+    struct Reset {
+        ~Reset()
+        {
+            detail::RenameFaultForTesting = nullptr;
+            detail::FolderFlushFaultForTesting = nullptr;
+        }
+    } reset;
+    Write(src + "/a.jpg", "A");
+    dialogs.Answer(forms::vbOK); // the error message
+    const FileOpResult r = MoveFiles({src + "/a.jpg"}, dst, FOF_SILENT);
+    EXPECT_FALSE(r.Ok());
+    EXPECT_EQ(Read(src + "/a.jpg"), "A");
+    ASSERT_EQ(dialogs.Calls().size(), 1u);
+    EXPECT_TRUE(dialogs.Calls()[0].text.contains(QStringLiteral("konnte nicht verschoben werden")))
+        << dialogs.Calls()[0].text.toStdString();
+    EXPECT_TRUE(dialogs.Calls()[0].text.contains(sys::ErrorText(EIO)))
+        << dialogs.Calls()[0].text.toStdString();
 }
 
 TEST_F(FileOps, RenameNeverReplaces)
