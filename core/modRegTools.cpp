@@ -160,7 +160,7 @@ void DeleteKeyTree(const QString& KeyPath, HKEY Root)
 void DeleteEmptyKeys(const QString& KeyPath, HKEY Root)
 {
     QStringList parts = KeyPath.split(u'\\', Qt::SkipEmptyParts);
-    while (parts.size() > 1) {
+    while (!parts.isEmpty()) {
         DWORD subKeys = 1, values = 1;
         {
             Key key;

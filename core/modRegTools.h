@@ -34,7 +34,8 @@ QString SplitKeyPath(const QString& KeyPath, QString& LastPart, bool WithTrailin
 // does nothing.
 void DeleteKeyTree(const QString& KeyPath, HKEY Root);
 // Deletes the key when it has neither values nor sub-keys, then each parent
-// left the same way, up to but not including the path's first part.
+// left the same way, the path's first part included: the store holds only
+// what the family wrote, so a key left empty is nobody's.
 void DeleteEmptyKeys(const QString& KeyPath, HKEY Root);
 // The names of the key's direct sub-keys in the store's order; empty when
 // the key cannot be opened or has none.

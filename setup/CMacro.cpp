@@ -121,10 +121,17 @@ void CMacro::RunCommand(CPackage& Package, const CStructuredFileGroup& Command) 
             if (!allowed(to) || !readable || (move && (HasWildcard(from) || !allowed(from))))
                 outcome = Outcome::Refused;
             // A file copied onto itself is no copy, and moving it so would
-            // delete the only one.
-            else if (sys::SameFile(from, to) || !sys::CopyOneFile(from, to) ||
-                     (move && !IsBlank(from) && !sys::DeleteOneFile(from)))
+            // delete the only one. The message names the cause.
+            else if (sys::SameFile(from, to)) {
                 outcome = Outcome::Failed;
+                message += CrLf + QStringLiteral("Quelle und Ziel sind dieselbe Datei.");
+            } else if (QString cause; !sys::CopyOneFile(from, to, &cause)) {
+                outcome = Outcome::Failed;
+                if (!cause.isEmpty())
+                    message += CrLf + cause;
+            } else if (move && !IsBlank(from) && !sys::DeleteOneFile(from)) {
+                outcome = Outcome::Failed;
+            }
         } else if (name == QLatin1String("renamefile") || name == QLatin1String("silentrenamefile")) {
             const QString from = path("FromPath"), to = path("ToPath");
             message = from + CrLf + QStringLiteral("Die Datei konnte nicht umbenannt werden.");

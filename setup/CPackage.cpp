@@ -239,6 +239,9 @@ bool CPackage::Load(const QString& FileName)
 
 namespace {
 
+// The value of the package's registry key that lists the folders made for it.
+const QString CreatedPathsValue = QStringLiteral("CreatedPaths");
+
 // A status the setup wrote whole ends with the line that closes its file
 // list; a write cut short (a full disk, a crash) leaves the file without it.
 bool EndsWithTheFileList(const QByteArray& bytes)
@@ -309,8 +312,13 @@ void CPackage::Load2()
         StatusDamaged = IsRegistered() && (!sys::NameTaken(JournalPath()) || HasUninstallEntry());
     }
     ReadJournal();
-    if (StatusDamaged)
+    if (StatusDamaged) {
         FindInstalledFiles();
+        const QString made = modRegTools::GetString(modInstall::PackageRegistryKey(*this), CreatedPathsValue,
+                                                    QString(), registry::HKEY_LOCAL_MACHINE);
+        for (const QString& folder : made.split(u'\n', Qt::SkipEmptyParts))
+            AddCreatedPath(folder);
+    }
 }
 
 void CPackage::ReadStatus(const CStructuredFile& file)
@@ -434,6 +442,15 @@ void CPackage::RecordCreatedPath(const QString& folder)
 {
     AddCreatedPath(folder);
     Journal({QStringLiteral("folder"), folder});
+    SaveCreatedPaths();
+}
+
+void CPackage::SaveCreatedPaths() const
+{
+    if (!IsRegistered())
+        return;
+    modRegTools::SaveString(modInstall::PackageRegistryKey(*this), CreatedPathsValue, CreatedPaths.join(u'\n'),
+                            registry::HKEY_LOCAL_MACHINE);
 }
 
 void CPackage::CreateFolder(const QString& folder)

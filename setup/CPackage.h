@@ -59,7 +59,8 @@ public:
     // run leaves its journal), marks StatusDamaged: the files of the
     // description found in the installation folder (the one registered for
     // the program, else the journal's, else the default) count as installed
-    // instead. Never fails.
+    // instead, and the folders the package's registry key names as made
+    // for it. Never fails.
     void Load2();
     // Writes <PackagePath>/status.ini unless the package was removed; false
     // when it could not be written (the old file then stays) and when the
@@ -82,8 +83,11 @@ public:
     // was killed half way is continued and removed completely later.
     QString JournalPath() const;
     void JournalFile(const CFile& file) const;
-    // AddCreatedPath, and the folder into the journal.
+    // AddCreatedPath, and the folder into the journal and into the
+    // package's registry key, where a lost status does not take it along.
     void RecordCreatedPath(const QString& folder);
+    // Writes CreatedPaths into the package's registry key (when registered).
+    void SaveCreatedPaths() const;
     // Makes folder with every missing folder above it, each recorded with
     // RecordCreatedPath: the uninstall takes them away when left empty.
     void CreateFolder(const QString& folder);

@@ -11,18 +11,29 @@ constexpr float PageFontSize = 8.25f;
 
 } // namespace
 
-SetupPage::SetupPage(int clientWidth, int clientHeight) : ctlSideBar1(this)
+SetupPage::SetupPage(int clientWidth, int clientHeight) : ctlSideBar1(this), tmrClose(this, 1, false)
 {
     SetCaption(QStringLiteral("Tesmo Setup"));
     SetBorderStyle(forms::vbFixedDialog);
     Move(0, 0, clientWidth, clientHeight);
     ctlSideBar1.Move(8, 8, 65, clientHeight - 16);
+    tmrClose.OnTimer = [this] {
+        tmrClose.SetEnabled(false);
+        forms::Control* cancel = CancelControl();
+        if (Visible() && cancel && cancel->Enabled() && cancel->Visible())
+            cancel->PressByKey();
+    };
 }
 
 void SetupPage::Form_QueryUnload(int& Cancel, int UnloadMode)
 {
-    if (UnloadMode == forms::vbFormControlMenu)
-        Cancel = 1;
+    if (UnloadMode != forms::vbFormControlMenu)
+        return;
+    // The close box is the page's cancel button; a page without one (while
+    // the files are installed, the links) stays. The button acts once the
+    // close request is over, as a click does.
+    Cancel = 1;
+    tmrClose.SetEnabled(true);
 }
 
 void SetupPage::AddSeparator(int y)

@@ -28,8 +28,12 @@ public:
     std::vector<std::unique_ptr<forms::Line>> dLine; // the dark separator lines
     std::vector<std::unique_ptr<forms::Line>> bLine; // the bright lines below them
 
-    // A close request of the window is not taken: a page is left through its buttons.
+    // The close box acts as the page's cancel button (also "Schließen" of
+    // the last page); a page without one is not closed.
     void Form_QueryUnload(int& Cancel, int UnloadMode) override;
+
+private:
+    forms::Timer tmrClose; // presses the cancel button once the close request is over
 
 protected:
     SetupPage(int clientWidth, int clientHeight);

@@ -129,8 +129,19 @@ void frmMaintenance::Command4_Click()
         return;
     if (!modSetup::CurPackage)
         return;
-    modInstall::UninstallPackage(*modSetup::CurPackage, nullptr, false, false);
+    const bool gone = modInstall::UninstallPackage(*modSetup::CurPackage, nullptr, false, false);
     modSetup::SetupDone = true;
+    // A removal that left the product is never called complete.
+    if (!gone) {
+        forms::MsgBox(modSetup::CurPackage->Caption +
+                          QStringLiteral(" konnte nicht vollständig deinstalliert werden: Dateien des Programms "
+                                         "oder die Angaben von Setup dazu konnten nicht gelöscht werden. Die "
+                                         "Deinstallation ist nicht abgeschlossen; starten Sie Setup bitte "
+                                         "erneut, gegebenenfalls als Administrator."),
+                      forms::vbExclamation, modSetup::SetupTitle);
+        modSetup::CancelSetup();
+        return;
+    }
     auto& finished = forms::Instance<frmFinished>();
     finished.Init(true);
     modSetup::ShowPage(finished);

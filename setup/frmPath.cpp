@@ -154,9 +154,12 @@ bool frmPath::CheckPath()
         modTools::CreatePath(text);
     if (modKorvi::DirExists(text))
         return sys::FolderTakesFiles(text) || unwritable();
-    return refuse(
-        QStringLiteral("Der angegebene Installationspfad konnte nicht erstellt werden. Bitte geben Sie "
-                       "einen anderen ein."));
+    // The cause as the system gives it: no right, a full disk, a file in the way.
+    const int error = sys::CreateFolders(text);
+    if (error == 0)
+        return sys::FolderTakesFiles(text) || unwritable();
+    return refuse(QStringLiteral("Der angegebene Installationspfad konnte nicht erstellt werden: ") +
+                  sys::ErrorText(error) + QStringLiteral("\r\n\r\nBitte geben Sie einen anderen ein."));
 }
 
 } // namespace instavo

@@ -63,7 +63,9 @@ void UnregisterFile(const QString& path, int32_t kind);
 // ------------------------------------------------------------ packages
 
 void InstallPackage(CPackage& package, bool repair, bool asUpdate);
-void UninstallPackage(CPackage& package, CPackage* newPackage, bool keepRecords, bool registrationPending);
+// Removes the package; false when a file of it that was to go, or its own
+// records, stayed (the product is still there).
+bool UninstallPackage(CPackage& package, CPackage* newPackage, bool keepRecords, bool registrationPending);
 // Takes back a cancelled installation. A package installed before this run
 // (a repair, or components added later) keeps its working installation: only
 // the files this run added go again, with the folders they left empty. A new

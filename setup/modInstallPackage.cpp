@@ -162,7 +162,7 @@ void InstallPackage(CPackage& package, bool repair, bool asUpdate)
     forms::DoEventsUntil(start + 1.0);
 }
 
-void UninstallPackage(CPackage& package, CPackage* newPackage, bool keepRecords, bool registrationPending)
+bool UninstallPackage(CPackage& package, CPackage* newPackage, bool keepRecords, bool registrationPending)
 {
     const double start = sys::GetClock();
     if (modSetup::ShowUninstallPage)
@@ -172,13 +172,14 @@ void UninstallPackage(CPackage& package, CPackage* newPackage, bool keepRecords,
     // The macros.
     if (!RunMacro(newPackage ? package.OnUninstallAtUpdate : package.OnCompleteUninstall, package) ||
         !RunMacro(package.OnUninstall, package))
-        return;
+        return false;
 
     // The files; those the new version ships stay for it, and what a
     // run killed during a copy left goes.
     package.RemoveLeftTemporaryCopies();
     modSetup::FilesRemained = false;
     modSetup::FoldersRemained = false;
+    bool gone = true;
     for (const auto& file : package.Files) {
         if (file->Installed <= 0)
             continue;
@@ -190,14 +191,17 @@ void UninstallPackage(CPackage& package, CPackage* newPackage, bool keepRecords,
             successor->Copied = file->Copied;
             successor->InstalledIn = file->InstalledIn;
         } else {
-            UninstallFile(*file, false);
+            // A file the setup wrote and could not delete keeps the product;
+            // one that stays by its description, or for another program, does not.
+            if (UninstallFile(*file, false) && file->Copied && !file->DontUninstall)
+                gone = false;
         }
     }
 
     // The new version also takes over the folders the setup made.
     if (newPackage) {
         for (const QString& folder : package.CreatedPaths)
-            newPackage->AddCreatedPath(folder);
+            newPackage->RecordCreatedPath(folder);
     }
 
     if (!newPackage && !registrationPending)
@@ -238,6 +242,8 @@ void UninstallPackage(CPackage& package, CPackage* newPackage, bool keepRecords,
         package.RemoveJournal();
         modSetup::ReleasePackage(package);
         sys::RemoveEmptyFolder(package.PackagePath);
+        if (sys::NameTaken(modKorvi::CombinePath(package.PackagePath, QStringLiteral("setup.ini"))))
+            gone = false;
         package.Removed = true;
         DeleteKeyAndEmptyParents(PackageRegistryKey(package), HKEY_LOCAL_MACHINE);
     }
@@ -297,6 +303,7 @@ void UninstallPackage(CPackage& package, CPackage* newPackage, bool keepRecords,
 
     // The progress page stays at least half a second.
     forms::DoEventsUntil(start + 0.5);
+    return gone;
 }
 
 void RollBackInstallation(CPackage& package, bool installedBefore, bool registrationPending)
@@ -315,6 +322,7 @@ void RollBackInstallation(CPackage& package, bool installedBefore, bool registra
         if (sys::RemoveEmptyFolder(package.CreatedPaths[i]) == sys::FolderRemoval::Removed)
             package.CreatedPaths.removeAt(i);
     }
+    package.SaveCreatedPaths();
 }
 
 void DeletePackageRegKeys(const CPackage& package)

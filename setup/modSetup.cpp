@@ -24,6 +24,9 @@
 #include "setup/modTools.h"
 #include "setup/modVersion.h"
 
+#include <algorithm>
+#include <vector>
+
 using registry::HKEY_LOCAL_MACHINE;
 
 namespace {
@@ -127,8 +130,8 @@ bool CopyIntoPackage(const QString& name, const QString& sourceFolder)
     return sys::CopyOneFile(source, target);
 }
 
-// The hold on the package's folder of this run.
-std::unique_ptr<sys::FileLock> packageHold;
+// The holds on the package folders of this run: every version of its product.
+std::vector<std::unique_ptr<sys::FileLock>> packageHolds;
 // The command line of the setup's removal, once noted.
 QStringList setupRemoval;
 const QString MadeAutostartFolder = QStringLiteral("X-Tesmo-Made-Folder=true");
@@ -138,9 +141,9 @@ QString SetupRemover()
     return modKorvi::CombinePath(modSpclFolder::GetWindowsDir(), SelfDeleteProgramName);
 }
 
-QString HoldPath(const CPackage& package)
+QString HoldPath(const QString& packageFolder)
 {
-    return modKorvi::CombinePath(package.PackagePath, QStringLiteral(".instavo.lock"));
+    return modKorvi::CombinePath(packageFolder, QStringLiteral(".instavo.lock"));
 }
 
 void EndQuietly()
@@ -198,9 +201,13 @@ bool LoadFromMedium(const QString& folder)
         return false;
     CurPackage->SourcePath = source;
     CurPackage->PackagePath = SetupPath + QStringLiteral("Packages/") + CurPackage->PackageKey();
-    modTools::CreatePath(CurPackage->PackagePath);
-    if (!HoldPackage(*CurPackage))
+    const QStringList made = modTools::CreatePath(CurPackage->PackagePath);
+    if (!HoldPackage(*CurPackage)) {
+        // Nothing of the refused run stays behind.
+        for (auto folder = made.crbegin(); folder != made.crend(); ++folder)
+            sys::RemoveEmptyFolder(*folder);
         return false;
+    }
 
     if (!CopyIntoPackage(QStringLiteral("setup.ini"), source)) {
         forms::MsgBox(
@@ -259,6 +266,53 @@ void LoadInstalled(const QString& key)
         return;
     }
     CurPackage->Load2();
+}
+
+// Whether this user may change what the setup folder holds; when not, the
+// user is told why, with whom the installation lies, and the setup ends
+// before anything is changed. caption names the product.
+bool MayChangeInstallation(const QString& folder, const QString& caption)
+{
+    if (!sys::IsFolder(folder) || sys::FolderTakesFiles(folder))
+        return true;
+    const QString product = caption.isEmpty() ? QStringLiteral("das Programm") : caption;
+    // Outside the user's home, it is the system's (the administrator's).
+    const bool system = !sys::IsInsideFolder(folder, sys::HomeFolder(), true);
+    const QString cause =
+        system ? QStringLiteral("Die Installation von ") + product +
+                     QStringLiteral(" gehört dem System: Sie wurde vom Administrator eingerichtet, und Ihnen "
+                                    "fehlt die Berechtigung, die Dateien im Ordner \"") +
+                     folder + QStringLiteral("\" zu ändern.")
+               : QStringLiteral("Ihnen fehlt die Berechtigung, die Installation von ") + product +
+                     QStringLiteral(" im Ordner \"") + folder +
+                     QStringLiteral("\" zu ändern, oder der Ordner ist schreibgeschützt.");
+    const QString remedy =
+        system ? QStringLiteral("Bitte starten Sie Setup als Administrator (zum Beispiel mit \"sudo\"), "
+                                "um die Installation zu ändern oder zu deinstallieren.")
+               : QStringLiteral("Bitte starten Sie Setup als der Benutzer, der das Programm installiert hat, "
+                                "oder als Administrator.");
+    forms::MsgBox(cause + CrLf + CrLf + remedy + CrLf + CrLf +
+                      QStringLiteral("Setup wird beendet; an der Installation wurde nichts verändert."),
+                  forms::vbExclamation, PlainTitle);
+    return false;
+}
+
+// The caption of the package that the command line names, for a message
+// before the package is loaded.
+QString CaptionOf(const CommandLine& line)
+{
+    const QString description =
+        line.command == Command::Install
+            ? modKorvi::CombinePath(line.value, QStringLiteral("setup.ini"))
+            : SetupPath + QStringLiteral("Packages/") + line.value + QStringLiteral("/setup.ini");
+    if ((line.command == Command::Maintain && !IsValidPackageKey(line.value)) || !sys::IsFile(description))
+        return QString();
+    const auto report = CStructuredFile::ReportFailure;
+    CStructuredFile::ReportFailure = nullptr;
+    CPackage package;
+    package.Load(description);
+    CStructuredFile::ReportFailure = report;
+    return package.Caption;
 }
 
 void Refuse()
@@ -381,6 +435,13 @@ void Main(const QStringList& arguments, const QString& programFolder)
     SetupTitle = QStringLiteral("Tesmo Setup: ");
     InstallWizardProcedures();
     forms::Instance<instavo::frmEmpty>();
+    // A setup folder this user may not write (the administrator's) is not
+    // touched at all.
+    if ((line.command == Command::Install || line.command == Command::Maintain) &&
+        !MayChangeInstallation(modKorvi::WithoutTrailingSeparator(SetupPath), CaptionOf(line))) {
+        EndQuietly();
+        return;
+    }
     ProgramFilesPath = modKorvi::WithoutTrailingSeparator(
         modRegTools::GetString(CurrentVersionKey, QStringLiteral("ProgramFilesDir"),
                                sys::SpecialFolderPath(sys::CSIDL_PROGRAM_FILES, false), HKEY_LOCAL_MACHINE));
@@ -412,6 +473,12 @@ void Main(const QStringList& arguments, const QString& programFolder)
         return;
     }
     SetupTitle += CurPackage->Caption;
+    // Nor is an installation folder this user may not write.
+    if (!NewInstall && !MayChangeInstallation(CurPackage->InstalledIn, CurPackage->Caption)) {
+        packageHolds.clear();
+        EndQuietly();
+        return;
+    }
     if (CurPackage->StatusDamaged)
         TellDamagedStatus(*CurPackage);
     // What a killed run left beside the files (a repair's side copies) goes now.
@@ -561,7 +628,7 @@ void EndSetup()
     forms::Unload<instavo::frmEmpty>();
     if (CurPackage && !CurPackage->Removed)
         CurPackage->SaveStatus();
-    packageHold.reset();
+    packageHolds.clear();
     if (SetupIcon) {
         GetIconModule::DestroyIcon(SetupIcon);
         SetupIcon = nullptr;
@@ -615,30 +682,50 @@ void ForgetSetupRemoval()
 
 bool HoldPackage(const CPackage& package)
 {
-    sys::FileLock::Result result{};
-    auto hold = sys::FileLock::Take(HoldPath(package), &result);
-    if (result == sys::FileLock::Result::HeldElsewhere) {
-        forms::MsgBox(
-            QStringLiteral("Für ") + package.Caption +
-                QStringLiteral(" läuft bereits ein anderes Setup. Bitte beenden Sie zuerst dieses Setup "
-                               "und starten Sie Setup dann erneut."),
-            forms::vbExclamation, PlainTitle);
-        return false;
+    // Every version of the product: a setup of one version may remove or
+    // replace another. The folders in one order, so that of two setups
+    // starting at once one gets them all.
+    QStringList folders{package.PackagePath};
+    for (const QString& key : modRegTools::GetSubKeys(modInstall::PackagesKey, HKEY_LOCAL_MACHINE)) {
+        const QString product = modRegTools::GetString(modInstall::PackagesKey + u'\\' + key,
+                                                       QStringLiteral("Product"), QString(), HKEY_LOCAL_MACHINE);
+        const QString folder = SetupPath + QStringLiteral("Packages/") + key;
+        if (IsValidPackageKey(key) && !product.isEmpty() &&
+            product.compare(package.Name, Qt::CaseInsensitive) == 0 && !folders.contains(folder))
+            folders.append(folder);
     }
-    // A folder that cannot hold the mark (read-only) is not held.
-    packageHold = std::move(hold);
+    std::sort(folders.begin(), folders.end());
+    std::vector<std::unique_ptr<sys::FileLock>> holds;
+    for (const QString& folder : folders) {
+        sys::FileLock::Result result{};
+        auto hold = sys::FileLock::Take(HoldPath(folder), &result);
+        if (result == sys::FileLock::Result::HeldElsewhere) {
+            holds.clear();
+            forms::MsgBox(
+                QStringLiteral("Für ") + package.Caption +
+                    QStringLiteral(" läuft bereits ein anderes Setup. Bitte beenden Sie zuerst dieses Setup "
+                                   "und starten Sie Setup dann erneut."),
+                forms::vbExclamation, PlainTitle);
+            return false;
+        }
+        // A folder that cannot hold the mark (read-only) is not held.
+        if (hold)
+            holds.push_back(std::move(hold));
+    }
+    for (auto& hold : holds)
+        packageHolds.push_back(std::move(hold));
     return true;
 }
 
 void ReleasePackage(const CPackage& package)
 {
-    if (packageHold && packageHold->Path() == HoldPath(package))
-        packageHold.reset();
+    const QString path = HoldPath(package.PackagePath);
+    std::erase_if(packageHolds, [&](const auto& hold) { return hold->Path() == path; });
 }
 
 void ResetState()
 {
-    packageHold.reset();
+    packageHolds.clear();
     setupRemoval.clear();
     SetupTitle.clear();
     SetupPath.clear();

@@ -127,8 +127,9 @@ QString SetupRemovalEntry(bool create);
 // Takes the start entry away, with the autostart folder when it was made for it.
 void ForgetSetupRemoval();
 
-// Holds the package's folder against a second setup for the rest of the
-// run. False, after telling the user, when another setup holds it.
+// Holds the folders of the package and of every other registered version
+// of its product against a second setup for the rest of the run. False,
+// after telling the user, when another setup holds one of them.
 bool HoldPackage(const CPackage& package);
 // Lets go of the package's folder (its removal takes the folder away).
 void ReleasePackage(const CPackage& package);

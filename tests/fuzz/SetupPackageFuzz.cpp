@@ -59,6 +59,11 @@ QString modRegTools::GetString(const QString&, const QString&, const QString& De
     return Default;
 }
 
+bool modRegTools::SaveString(const QString&, const QString&, const QString&, registry::HKEY)
+{
+    return true;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const char* bytes = reinterpret_cast<const char*>(data);

@@ -91,8 +91,11 @@ TEST_F(MacroTest, FailuresAskRetryIgnoreOrCancel)
         Cmd("makedir", {"Path=*appdir*\\after"}));
     const QStringList texts = Messages();
     ASSERT_EQ(texts.size(), 3);
-    EXPECT_TRUE(texts[0].startsWith(
-        app + "/missing.txt\r\nDie Datei konnte nicht kopiert werden.\r\n\r\n- Klicken Sie auf Abbrechen"));
+    // With the cause, as the system gives it.
+    EXPECT_TRUE(texts[0].startsWith(app +
+                                    "/missing.txt\r\nDie Datei konnte nicht kopiert werden.\r\nDie Datei oder der "
+                                    "Ordner wurde nicht gefunden. (Fehler 2)\r\n\r\n- Klicken Sie auf Abbrechen"))
+        << texts[0].toStdString();
     EXPECT_TRUE(texts[1].startsWith(app + "/missing.txt\r\nDie Datei konnte nicht umbenannt werden."));
     EXPECT_EQ(texts[2], texts[1]);
     EXPECT_EQ(dialogs.Calls()[0].buttons, forms::vbAbortRetryIgnore);
@@ -277,7 +280,8 @@ TEST_F(MacroTest, CopyOrMoveOntoItselfKeepsTheFile)
             // Asked again after "Wiederholen"; "Ignorieren" goes on with the group.
             ASSERT_EQ(texts.size(), 2);
             const QString from = QString::fromLatin1(c.from).replace("*appdir*", app).replace('\\', '/');
-            EXPECT_TRUE(texts[0].startsWith(from + "\r\nDie Datei konnte nicht kopiert werden."))
+            EXPECT_TRUE(texts[0].startsWith(from + "\r\nDie Datei konnte nicht kopiert werden.\r\nQuelle und "
+                                                   "Ziel sind dieselbe Datei.\r\n"))
                 << texts[0].toStdString();
             EXPECT_EQ(texts[1], texts[0]);
         } else {

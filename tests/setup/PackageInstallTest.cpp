@@ -141,7 +141,9 @@ protected:
         return line.replace("<app>", app).replace("<setup>", setup).replace("<system>", system);
     }
 
-    QStringList Ours(const QString& version) const
+    // The store's lines of an installed package; created: the folders the
+    // setup made for it, as its key records them.
+    QStringList Ours(const QString& version, const QStringList& created) const
     {
         const QString key = "Album_" + version;
         const QString suffix = QString(key).replace('.', '_');
@@ -168,6 +170,7 @@ protected:
                 ": UninstallString=\"<setup>instavo\" -m \"" + key + "\"",
             "HKLM\\Software\\Tesmo\\Setup\\Packages\\" + key + ": Product=Album",
             "HKLM\\Software\\Tesmo\\Setup\\Packages\\" + key + ": Version=" + version,
+            "HKLM\\Software\\Tesmo\\Setup\\Packages\\" + key + ": CreatedPaths=" + created.join('\n'),
         };
         for (QString& line : lines)
             line = Replace(line);
@@ -190,7 +193,8 @@ TEST_F(PackageInstallTest, FullInstall)
     Write(app + "/settings.ini", "the user's own settings");
     const auto p = Install(Description("3.0", Files30));
 
-    EXPECT_EQ(Store(), StoreWith(Ours("3.0")));
+    EXPECT_FALSE(p->CreatedPaths.isEmpty());
+    EXPECT_EQ(Store(), StoreWith(Ours("3.0", p->CreatedPaths)));
     EXPECT_EQ(Tree(app), (QStringList{"Meine Alben/", "album.dat", "korvo", "old.dat", "settings.ini"}));
     EXPECT_EQ(Read(app + "/settings.ini"), "the user's own settings");
     EXPECT_EQ(Read(system + "/libtesmo.so"), Versioned("libtesmo.so", 3, 0));
@@ -572,7 +576,9 @@ TEST_F(PackageInstallTest, UpdateRemovesOldFilesAndReleasesSharedCountsOnce)
     EXPECT_EQ(Tree(app), (QStringList{"album.dat", "korvo", "new.dat", "settings.ini"}));
     EXPECT_EQ(Read(app + "/korvo"), Versioned("korvo 3.1", 3, 1));
     EXPECT_EQ(Read(app + "/settings.ini"), "changed by the user");
-    QStringList expected = Ours("3.1");
+    // The new version took over the folders the old one made.
+    EXPECT_TRUE(p->CreatedPaths.contains(app));
+    QStringList expected = Ours("3.1", p->CreatedPaths);
     expected.append("HKCU\\Software\\Tesmo\\Korvi\\Main: OldGone=1");
     expected.append("HKCU\\Software\\Tesmo\\Korvi\\Main: Updated=1");
     EXPECT_EQ(Store(), StoreWith(expected));

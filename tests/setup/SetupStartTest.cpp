@@ -379,9 +379,10 @@ TEST_F(CheckPathTest, FoldersRefusedTrimmedAndMade)
     const QString exists =
         "Der angegebene Installationspfad existiert bereits. Darin enthaltene Dateien werden "
         "möglicherweise überschrieben. Sind Sie sicher, dass Sie diesen Pfad verwenden möchten?";
+    // With the cause, as the system gives it.
     const QString cannot =
-        "Der angegebene Installationspfad konnte nicht erstellt werden. Bitte geben Sie einen "
-        "anderen ein.";
+        "Der angegebene Installationspfad konnte nicht erstellt werden: Ein Teil des Pfades ist kein "
+        "Ordner. (Fehler 20)\r\n\r\nBitte geben Sie einen anderen ein.";
     const QString h = Home();
     const struct {
         QString typed;
@@ -508,9 +509,8 @@ TEST_F(CheckPathTest, AFolderThatTakesNoFilesIsRefusedOnThePage)
     const QString unwritable =
         "In den angegebenen Installationspfad können keine Dateien geschrieben werden, da Ihnen die "
         "Berechtigung fehlt oder der Ordner schreibgeschützt ist. Bitte geben Sie einen anderen ein.";
-    const QString cannot =
-        "Der angegebene Installationspfad konnte nicht erstellt werden. Bitte geben Sie einen "
-        "anderen ein.";
+    const QString cannot = "Der angegebene Installationspfad konnte nicht erstellt werden: Zugriff "
+                           "verweigert. (Fehler 13)\r\n\r\nBitte geben Sie einen anderen ein.";
     const QString locked = Home() + "/Gesperrt";
     QDir().mkpath(locked);
     QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup);

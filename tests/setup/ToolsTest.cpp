@@ -127,6 +127,10 @@ TEST_F(ToolsTest, DeleteKeyTreeAndEmptyKeys)
     modRegTools::SaveString("Software\\Keep", "v", "1", HKEY_CURRENT_USER);
     modRegTools::DeleteEmptyKeys("Software\\Tesmo\\Y", HKEY_CURRENT_USER);
     EXPECT_EQ(Store(), QStringList{"HKCU\\Software\\Keep: v=1"});
+    // The last key of the store takes its first part along.
+    modRegTools::DeleteValue("Software\\Keep", "v", HKEY_CURRENT_USER);
+    modRegTools::DeleteEmptyKeys("Software\\Keep", HKEY_CURRENT_USER);
+    EXPECT_EQ(Store(), QStringList{});
 }
 
 TEST_F(ToolsTest, TheHelperRegistersDescriptionsAndRefusesOtherCommands)

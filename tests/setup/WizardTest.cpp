@@ -475,3 +475,72 @@ TEST_F(Wizard, ADamagedStatusIsToldKeptAndTheUninstallStillRemovesEveryFile)
 }
 
 } // namespace
+
+namespace {
+
+// The close box of the window, as the window manager asks for it.
+void CloseBox(forms::Form& page)
+{
+    ASSERT_NE(page.Widget(), nullptr);
+    page.Widget()->window()->close();
+    // The page's cancel button acts once the close request is over.
+    QDeadlineTimer deadline(5000);
+    while (modSetup::CurPage == &page && page.Visible() && !deadline.hasExpired()) {
+        forms::DoEvents();
+        QThread::msleep(5);
+    }
+}
+
+// The close box of a page acts as its cancel button: on the welcome page it
+// ends the setup (and takes back the registration made for it), on the
+// folder page of a maintenance it goes back to the maintenance page, on the
+// licence page it answers "Nein" and on the maintenance page it ends the
+// setup, leaving the installation as it was.
+TEST_F(Wizard, TheCloseBoxOfAPageActsAsItsCancelButton)
+{
+    Start({"-ifp", medium});
+    CloseBox(Page<frmStart>());
+    EXPECT_TRUE(modSetup::Cancelled);
+    EXPECT_EQ(modSetup::CurPage, nullptr);
+    EXPECT_EQ(Store(), storeBefore);
+    EXPECT_FALSE(QFileInfo::exists(app));
+    // The setup of the only package took itself away; the starter puts it back.
+    WaitForTheSetupToRemoveItself();
+    QDir().mkpath(setup);
+    Write(setup + "instavo", "setup program");
+
+    modSetup::ResetState();
+    InstallFrom(medium);
+    const QStringList installed = Tree(programs);
+    const QStringList store = Store();
+    const struct {
+        const char* what;
+        std::function<forms::Form&()> open; // the page whose close box is pressed
+    } cases[] = {
+        {"maintenance", [&]() -> forms::Form& { return Page<frmMaintenance>(); }},
+        {"folder",
+         [&]() -> forms::Form& {
+             Click(Page<frmMaintenance>().Command1);
+             auto& path = Page<frmPath>();
+             CloseBox(path);
+             return Page<frmMaintenance>(); // back where the user came from
+         }},
+        {"licence",
+         [&]() -> forms::Form& {
+             Click(Page<frmMaintenance>().Command2);
+             return Page<frmEULA>();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        modSetup::ResetState();
+        Start({"-m", "Album_3.0"});
+        CloseBox(c.open());
+        EXPECT_TRUE(modSetup::Cancelled);
+        EXPECT_EQ(modSetup::CurPage, nullptr);
+        EXPECT_EQ(Tree(programs), installed);
+        EXPECT_EQ(Store(), store);
+    }
+}
+
+} // namespace

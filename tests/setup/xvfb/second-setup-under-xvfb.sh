@@ -1,9 +1,12 @@
 #!/bin/bash
 # Two setups on one product: while the installation waits on its links page,
 # a second setup for the same product (the maintenance from the setup
-# folder, then the medium again) says in a message of its own that a setup
-# runs already, and ends when it is confirmed. The first setup goes on to
-# its finish page, and the uninstall afterwards removes everything.
+# folder, the medium again, then the medium of the next version, which
+# would remove or replace this one) says in a message of its own that a
+# setup runs already, and ends when it is confirmed, leaving nothing of its
+# own behind. The first setup goes on to its finish page, and the uninstall
+# afterwards removes everything: no menu entry, package folder or empty key
+# of the settings store stays.
 #   second-setup-under-xvfb.sh <build folder>
 set -u
 
@@ -31,16 +34,29 @@ second=$!
 watch $second "the second setup for the maintenance"
 refused $second refused-maintenance
 
-"$MEDIUM/instavo" || fail "the medium's setup ended with exit status $?"
-second=
-for _ in $(seq 50); do
-    second=$(pgrep -nf "^$setup -ifp")
-    [ -n "$second" ] && [ "$second" != "$setup_pid" ] && break
+# A medium's setup: its starter installs the setup program and starts it.
+from_medium() { # <medium> <who> <picture name>
+    "$1/instavo" || fail "the setup of $1 ended with exit status $?"
     second=
-    sleep 0.2
-done
-[ -n "$second" ] && watch $second "the second setup from the medium" || fail "the medium did not start a second setup"
-[ -z "$second" ] || refused $second refused-medium
+    for _ in $(seq 50); do
+        second=$(pgrep -nf "^$setup -ifp $1\$")
+        [ -n "$second" ] && [ "$second" != "$setup_pid" ] && break
+        second=
+        sleep 0.2
+    done
+    [ -n "$second" ] && watch $second "$2" || fail "$1 did not start a second setup"
+    [ -z "$second" ] || refused $second "$3"
+}
+from_medium "$MEDIUM" "the second setup from the medium" refused-medium
+
+# The next version's medium: the same product, with only its version told apart.
+next=$WORK/medium-3.1
+cp -al "$MEDIUM" "$next" 2>/dev/null || { rm -rf "$next"; cp -a "$MEDIUM" "$next"; }
+sed -i 's/^ Version=3\.0/ Version=3.1/' "$next/setup.ini"   # a file of its own, the rest linked
+grep -q "Version=3.1" "$next/setup.ini" || fail "no medium of the next version"
+from_medium "$next" "the setup of the next version" refused-next-version
+packages=$(dirname "$setup")/Packages
+[ "$(ls "$packages")" = Korvi_3.0 ] || fail "the refused setups left in the setup's packages folder: $(ls "$packages")"
 
 # The first setup goes on where it was.
 page_click 280 280 81 25       # Fertigstellen

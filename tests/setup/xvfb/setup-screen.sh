@@ -241,18 +241,27 @@ home_as_before() {
     if grep -rl -e 'Tesmo\\Setup' -e 'Korvi' -e 'kvb' "$HOME/.config/tesmo" 2>/dev/null; then
         fail "the settings store keeps the product's keys"
     fi
+    # Nor a key without values and sub-keys, as a removal leaves it.
+    local store empty
+    for store in "$HOME/.config/tesmo"/*.reg; do
+        [ -f "$store" ] || continue
+        empty=$(awk '/^\[.*\]$/ { k = substr($0, 2, length($0) - 2); keys[++n] = k; cur = k; next }
+            /^[@"]/ { valued[cur] = 1 }
+            END { for (i = 1; i <= n; i++) { k = keys[i]; if (k == "" || valued[k]) continue
+                      for (j = 1; j <= n; j++) if (index(keys[j], k "\\") == 1) break
+                      if (j > n) print k } }' "$store")
+        [ -z "$empty" ] || fail "the settings store $(basename "$store") keeps empty keys: $empty"
+    done
     if grep -rqs -e 'kvb' -e 'Tesmo.Korvi.Album' "$TESMO_SYSTEM_ROOT"; then
         fail "the system's settings store keeps the album files' type"
     fi
     if grep -qs 'kvb' "$HOME/.local/share/mime/globs2"; then
         fail "the desktop's MIME database still knows the album files"
     fi
-    # Of the system folders (the programs' as root), the programs folder the
-    # setup made goes; only the desktop's folder of menu entries, empty, may
-    # stay, as a damaged status no longer names the folders made for it.
-    kept='^\./(usr|usr/local|usr/local/share|usr/local/share/applications)$'
-    expected=$(echo "$before_system" | grep -vE "$kept")
-    after=$(cd "$TESMO_SYSTEM_ROOT" && find . | sort | grep -vE "$kept")
+    # Of the system folders (the programs' as root), every folder the setup
+    # made goes, also when a damaged status no longer names them.
+    expected=$before_system
+    after=$(cd "$TESMO_SYSTEM_ROOT" && find . | sort)
     if [ "$after" != "$expected" ]; then
         fail "the system folders are not as they were:"
         diff <(echo "$expected") <(echo "$after") >&2
