@@ -84,17 +84,27 @@ void ctlFolderTree::FillDrives()
     tree.Clear();
     documentsKey_.clear();
     const QString documents = DocumentsPath();
+    const QList<shell::Drive> drives = shell::Drives();
     if (!documents.isEmpty()) {
+        // The desktop's name of the place: "Dokumente", or the personal
+        // folder where the documents have no folder of their own.
+        QString caption;
+        for (const shell::Drive& drive : drives)
+            if (caption.isEmpty() &&
+                modKorvi::WithoutTrailingSeparator(sys::NativePath(drive.root)) == documents)
+                caption = drive.caption;
+        if (caption.isEmpty())
+            caption = QStringLiteral("Dokumente");
         const int image = GetIconIndex(documents);
-        if (forms::Node* node = tree.Add(nullptr, forms::tvwLast, QLatin1Char('|') + documents,
-                                         QStringLiteral("Eigene Dateien"), image)) {
+        if (forms::Node* node =
+                tree.Add(nullptr, forms::tvwLast, QLatin1Char('|') + documents, caption, image)) {
             node->Tag = QStringLiteral("|mydocs");
             tree.Add(node, forms::tvwChild, QString(), QString());
             documentsKey_ = node->Key();
         }
     }
     int number = 0;
-    for (const shell::Drive& drive : shell::Drives()) {
+    for (const shell::Drive& drive : drives) {
         if (drive.type == shell::DriveType::Documents && !documentsKey_.isEmpty())
             continue;
         const QString root = modKorvi::WithoutTrailingSeparator(sys::NativePath(drive.root));

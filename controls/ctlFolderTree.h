@@ -1,6 +1,6 @@
 #pragma once
 // A tree of the computer's folders to pick one from: the documents folder
-// ("Eigene Dateien") and the places that stand for drives (home, mounted
+// ("Dokumente", or "Persönlicher Ordner" where it is the home folder) and the places that stand for drives (home, mounted
 // volumes). Sub-folders are read when a node is expanded and dropped again
 // when it is collapsed; every folder shows its own small shell icon.
 //

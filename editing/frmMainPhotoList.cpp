@@ -631,8 +631,16 @@ void PhotoListPage::SoftenPhoto(int32_t Index, bool Redraw)
 
 void PhotoListPage::PhotosChanged()
 {
+    // A card under the resting mouse names the item now at its place (an
+    // undo brings another one there).
+    const int32_t card = PhotoInfoShownIndex;
+    HidePhotoInfo();
     SelsChanged(0, true);
     InitPhotosList(false);
+    if (card > 0 && PhotoInfoIndex == card) {
+        tmrPhotoInfo.SetEnabled(false);
+        tmrPhotoInfo_Timer();
+    }
 }
 
 // The cells between the two places move one place in the buffer, the moved

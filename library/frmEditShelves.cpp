@@ -15,7 +15,7 @@ frmEditShelves::frmEditShelves()
       Picture2(this), Command2(&Picture2, QStringLiteral("Löschen...")),
       Command4(&Picture2, QStringLiteral("Umbenennen...")), Frame1(this), Label2(&Frame1),
       Command5(&Frame1, QStringLiteral("Abbrechen")), Picture1(this),
-      Command1(&Picture1, QStringLiteral("Mit Explorer öffnen")), Line1(&Picture1), Line2(&Picture1),
+      Command1(&Picture1, QStringLiteral("Im Dateimanager öffnen")), Line1(&Picture1), Line2(&Picture1),
       btnHelp(&Picture1, QStringLiteral("Hilfe")), btnBubbles(&Picture1, QString()),
       Command3(&Picture1, QStringLiteral("Schließen"))
 {

@@ -28,7 +28,7 @@ public:
     forms::Label Label2;
     ctlButton Command5; // Abbrechen
     forms::PictureBox Picture1;
-    ctlButton Command1; // Mit Explorer öffnen
+    ctlButton Command1; // Im Dateimanager öffnen
     forms::Line Line1;
     forms::Line Line2;
     ctlButton btnHelp;

@@ -2,6 +2,7 @@
 
 #include "core/CStringStack.h"
 #include "gfx/modKorviIcons.h"
+#include "platform/forms/AccessKey.h"
 #include "platform/sys/Convert.h"
 
 namespace {
@@ -21,10 +22,12 @@ FontDialogControls::FontDialogControls(forms::Form* form)
 {
     Label1.SetBackStyle(forms::vbTransparent);
     Label1.Move(12, 12, 209, 18);
+    forms::SetAccessKeyFor(Label1, &cmbFont);
     cmbFont.SetSorted(true);
     cmbFont.Move(12, 32, 209, 145);
     Label2.SetBackStyle(forms::vbTransparent);
     Label2.Move(232, 12, 73, 18);
+    forms::SetAccessKeyFor(Label2, &cmbFontSize);
     cmbFontSize.Move(232, 32, 73, 145);
     int32_t row = 0;
     for (forms::CheckBox* box : {&chkBold, &chkItalic, &chkUnderlined, &chkStrike})

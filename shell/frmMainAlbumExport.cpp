@@ -4,6 +4,7 @@
 // album when the export stops.
 #include "core/CPhoto.h"
 #include "core/modKorviFiles.h"
+#include "core/modKorviGlobals.h"
 #include "core/modKorviPaths.h"
 #include "editing/PhotoListPage.h"
 #include "photoedit/frmSavePic.h"
@@ -274,12 +275,21 @@ void AlbumExport::MakeCopyTheOpenAlbum()
 // the album closed.
 void AlbumExport::AddViewer()
 {
-    if (!album.AddViewerFiles(target)) {
-        forms::MsgBox(QStringLiteral("Die ausführbare Viewerdatei Viewer.exe konnte nicht an den Zielort "
-                                     "kopiert werden."),
+    const bool withViewer = album.AddViewerFiles(target);
+    if (!withViewer) {
+        forms::MsgBox(QStringLiteral("Die ausführbare Viewerdatei \"") + modKorvi::ViewerFileName +
+                          QStringLiteral("\" konnte nicht an den Zielort kopiert werden."),
                       forms::vbCritical, kTitle, f.Widget());
     }
-    shell::OpenDocument(target.Folder);
+    // Without a file manager to show the folder, the user learns where it is.
+    if (!shell::OpenDocument(target.Folder)) {
+        QString text = QStringLiteral("Das Album wurde in den Ordner\r\n    ") + target.Folder +
+                       QStringLiteral("\r\nexportiert.");
+        if (withViewer)
+            text += QStringLiteral(" Starten Sie dort die Datei \"") + target.Name +
+                    QStringLiteral("\", um es anzusehen.");
+        forms::MsgBox(text, forms::vbInformation, kTitle, f.Widget());
+    }
     f.CloseAlbum(false, true);
 }
 

@@ -11,6 +11,7 @@
 #include "library/LibraryPage.h"
 #include "library/modKorviLibraryFolder.h"
 #include "photoedit/frmRandomEffects.h"
+#include "platform/forms/AccessKey.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/gdi/AlphaImage.h"
@@ -101,8 +102,10 @@ frmSettings::frmSettings()
     Frame2.Move(10, 126, 480, 234);
     Picture1.Move(12, 24, 40, 40);
     Label1.Move(64, 27, 190, 18);
+    forms::SetAccessKeyFor(Label1, &cmbEffects);
     cmbEffects.Move(260, 22, 204, 24);
     Label3.Move(64, 57, 190, 18);
+    forms::SetAccessKeyFor(Label3, &cmbTitleFmt);
     cmbTitleFmt.Move(260, 52, 204, 24);
     Label2.Move(64, 86, 190, 18);
     optBlack.Move(260, 82, 96, 22);

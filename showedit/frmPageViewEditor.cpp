@@ -185,6 +185,11 @@ void frmPageView::DoCut(int32_t PhotoIndexOnPage)
 void frmPageView::OpenZoomView(int32_t PhotoIndexOnPage, bool ToCut)
 {
     const int32_t i = AlbumIndexOnPage(PhotoIndexOnPage);
+    // A photo that could not be loaded has nothing to zoom or cut.
+    if (!modShowEdits::HasReadablePicture(Album(), Album().PhotoAt(i).get())) {
+        forms::Beep();
+        return;
+    }
     frmShowZoom& zoom = forms::Instance<frmShowZoom>();
     forms::Screen.SetMousePointer(forms::vbHourglass);
     if (ToCut) {

@@ -180,6 +180,11 @@ void frmPresentation::CutPhoto()
 
 void frmPresentation::OpenZoomView(bool ToCut)
 {
+    // A photo that could not be loaded has nothing to zoom or cut.
+    if (!modShowEdits::HasReadablePicture(Album(), Album().PhotoAt(ActivePhoto).get())) {
+        forms::Beep();
+        return;
+    }
     tmrShowNext.SetEnabled(false);
     Viewer.StopFunimation(true, false);
     if (ToCut)

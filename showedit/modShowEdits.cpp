@@ -5,6 +5,7 @@
 #include "core/CPhoto.h"
 #include "core/CUndoStep.h"
 #include "core/modAlsoInViewer.h"
+#include "platform/gdi/PictureProbe.h"
 #include "showedit/ShowEditorWindow.h"
 
 #include <algorithm>
@@ -48,6 +49,14 @@ void PushPropertyUndo(AlbumDocument& Album, int32_t i, const CPhoto& Item,
 bool HasPicture(const CPhoto* Item)
 {
     return Item && !Item->FileName().isEmpty() && Item->ItemType != 1;
+}
+
+bool HasReadablePicture(const AlbumDocument& Album, const CPhoto* Item)
+{
+    if (!HasPicture(Item))
+        return false;
+    const gdi::PictureProbe probe = gdi::ProbePictureFile(Album.CompletePath(Item->FileName()));
+    return probe.storedSize.isValid() && !probe.metafile;
 }
 
 int32_t TurnedArc(int32_t Arc, int32_t By)

@@ -18,6 +18,10 @@ namespace modShowEdits {
 // zooming and cutting need one.
 bool HasPicture(const CPhoto* Item);
 
+// An item with a picture whose file can be read as one: zooming and cutting
+// work on its pixels, never on the stand-in of a missing or unreadable file.
+bool HasReadablePicture(const AlbumDocument& Album, const CPhoto* Item);
+
 // The turn of an item turned on clockwise by By degrees (90, 180 or 270),
 // always within 0..359.
 int32_t TurnedArc(int32_t Arc, int32_t By);

@@ -162,7 +162,7 @@ void frmCommercial::InitStart()
 void frmCommercial::InitEnd()
 {
     FillTexts(
-        QStringLiteral("Auf wiedersehen!"),
+        QStringLiteral("Auf Wiedersehen!"),
         QStringLiteral("Und, hat Ihnen das Album gefallen? Es wurde mit Tesmo Korvi 3 erstellt!"),
         QStringLiteral("Jetzt beenden"),
         QStringLiteral("Tipp: Auf unserer Internetseite gibt es auch viele weitere, günstige Software - "

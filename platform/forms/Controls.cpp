@@ -1,4 +1,5 @@
 #include "platform/forms/Controls.h"
+#include "platform/forms/AccessKey.h"
 
 #include "platform/forms/Form.h"
 #include "platform/forms/Internal.h"
@@ -64,17 +65,22 @@ Label::Label(Container* container, const QString& caption) : Control(new QLabel,
 void Label::SetCaption(const QString& caption)
 {
     caption_ = caption;
-    // "&&" shows one ampersand; a single "&" marks an access key and is not shown.
-    QString shown;
-    for (int i = 0; i < caption.size(); ++i) {
-        if (caption[i] == QLatin1Char('&') && i + 1 < caption.size()) {
-            ++i;
-        }
-        shown.append(caption[i]);
-    }
+    // Names, paths and captions show as they are; only a label that names a
+    // control reads a single "&" as that control's access key ("&&" shows one).
     if (auto* label = static_cast<QLabel*>(Widget()))
-        label->setText(shown);
+        label->setText(caption);
     Fit();
+}
+
+void SetAccessKeyFor(Label& label, Control* target)
+{
+    if (auto* widget = static_cast<QLabel*>(label.Widget())) {
+        widget->setBuddy(target ? target->Widget() : nullptr);
+        // Set anew: the text is read for its access key (or drawn as it is
+        // again), and the label's size follows.
+        widget->clear();
+        label.SetCaption(label.Caption());
+    }
 }
 
 void Label::SetAlignment(int alignment)

@@ -96,13 +96,34 @@ TEST(FolderTreeCaption, PlacesShowTheirNameAndPath)
         EXPECT_EQ(ctlFolderTree::DriveCaption(c.drive), c.text);
 }
 
+// The documents place carries the desktop's name of it: "Dokumente", or
+// "Persönlicher Ordner" where the documents have no folder of their own.
+TEST_F(FolderTreeFixture, TheDocumentsPlaceIsNamedAsTheDesktopNamesIt)
+{
+    struct Case {
+        QString documents;
+        const char* name;
+    };
+    const QByteArray kept = qgetenv("XDG_DOCUMENTS_DIR");
+    for (const Case& c : {Case{home + QStringLiteral("/Dokumente"), "Dokumente"},
+                          Case{home, "Persönlicher Ordner"}}) {
+        qputenv("XDG_DOCUMENTS_DIR", c.documents.toLocal8Bit());
+        frmTreeHost host;
+        const QList<forms::Node*> roots = host.folders.tree.Roots();
+        ASSERT_FALSE(roots.isEmpty());
+        EXPECT_EQ(roots.first()->Text(), QString::fromUtf8(c.name)) << c.documents.toStdString();
+        EXPECT_EQ(ctlFolderTree::PathOfKey(roots.first()->Key()), c.documents);
+    }
+    qputenv("XDG_DOCUMENTS_DIR", kept);
+}
+
 TEST_F(FolderTreeFixture, TopLevelHasTheDocumentsFolderThenThePlaces)
 {
     const QList<forms::Node*> roots = Tree().tree.Roots();
     ASSERT_GE(roots.size(), 2);
     const QString docs = modSpclFolder::GetSpecialFolder(0, 5, QString());
     forms::Node* first = roots.first();
-    EXPECT_EQ(first->Text(), QStringLiteral("Eigene Dateien"));
+    EXPECT_EQ(first->Text(), QStringLiteral("Dokumente"));
     EXPECT_EQ(first->Key(), QLatin1Char('|') + docs);
     EXPECT_EQ(first->Tag, QStringLiteral("|mydocs"));
     EXPECT_TRUE(Unloaded(*first));

@@ -258,7 +258,7 @@ TEST_F(AlbumExport, AMissingViewerIsReportedAndTheExportStillEnds)
     ASSERT_EQ(dialogs.Calls().size(), 1u);
     EXPECT_EQ(
         dialogs.Calls()[0].text,
-        QStringLiteral("Die ausführbare Viewerdatei Viewer.exe konnte nicht an den Zielort kopiert werden."));
+        QStringLiteral("Die ausführbare Viewerdatei \"viewer\" konnte nicht an den Zielort kopiert werden."));
     EXPECT_EQ(dialogs.Calls()[0].icon, forms::vbCritical);
     EXPECT_FALSE(QFile::exists(target_ + QStringLiteral("/Urlaub")));
     EXPECT_FALSE(QFile::exists(target_ + QStringLiteral("/autorun.inf")));
@@ -267,6 +267,50 @@ TEST_F(AlbumExport, AMissingViewerIsReportedAndTheExportStillEnds)
     EXPECT_TRUE(QFile::exists(target_ + QStringLiteral("/Urlaub_Photos/Erstes.kcv")));
     EXPECT_EQ(catcher.LocalFiles(), QStringList{target_});
     EXPECT_EQ(Form().SelPage, 0);
+}
+
+// On a desktop without a file manager the folder cannot be shown: the user
+// is told where the album went and which file starts it; the album closes.
+TEST_F(AlbumExport, WithoutAFileManagerTheUserLearnsWhereTheViewerAlbumWent)
+{
+    struct Case {
+        const char* what;
+        bool viewerThere;
+        QStringList texts;
+    };
+    const QString told = QStringLiteral("Das Album wurde in den Ordner\r\n    ") + target_ +
+                         QStringLiteral("\r\nexportiert.");
+    const Case cases[] = {
+        {"with the viewer", true, {told + QStringLiteral(" Starten Sie dort die Datei \"Urlaub\", um es anzusehen.")}},
+        {"the viewer missing",
+         false,
+         {QStringLiteral("Die ausführbare Viewerdatei \"viewer\" konnte nicht an den Zielort kopiert werden."),
+          told}},
+    };
+    // No program that could open a folder is found.
+    const QByteArray path = qgetenv("PATH");
+    const QString nowhere = home_ + QStringLiteral("/keine-programme");
+    QDir().mkpath(nowhere);
+    qputenv("PATH", nowhere.toLocal8Bit());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(target_).removeRecursively();
+        QDir().mkpath(target_);
+        if (!c.viewerThere)
+            QFile::remove(app_ + QStringLiteral("viewer"));
+        shelltest::EditorAlbum().ClearPhotos();
+        MakeUrlaub();
+        forms::ScriptedDialogs dialogs;
+        dialogs.Answer(forms::vbOK).Answer(forms::vbOK);
+        forms::ScopedDialogHandler scope(dialogs);
+        Form().ExportAlbumTo(target_, QStringLiteral("Urlaub"), true, true, true, false, false);
+        EXPECT_EQ(Texts(dialogs), c.texts);
+        ASSERT_FALSE(dialogs.Calls().empty());
+        EXPECT_EQ(dialogs.Calls().back().icon, forms::vbInformation);
+        EXPECT_TRUE(QFile::exists(target_ + QStringLiteral("/Urlaub.kvb")));
+        EXPECT_EQ(Form().SelPage, 0) << "the album closed";
+    }
+    qputenv("PATH", path);
 }
 
 TEST_F(AlbumExport, AnEmptyAlbumHasNoPhotosFolder)

@@ -152,3 +152,29 @@ TEST_F(PhotoInfo, TheCardFadesInOnTheScreenBeforeItBecomesAWindow)
     ASSERT_TRUE(Within(5000, [&] { return Card().Visible(); }));
     EXPECT_TRUE(opacities.empty()) << "without bar animations the card comes at once";
 }
+
+// The card under the resting mouse names the item at its place, also when
+// Strg+Z brings back the item a deletion took from there.
+TEST_F(PhotoInfo, AfterUndoTheCardNamesTheItemBackUnderTheMouse)
+{
+    P(2).Caption = QStringLiteral("Am Strand");
+    P(3).Caption = QStringLiteral("Abendrot über den Bergen");
+    RestAt(CellMiddle(2));
+    ASSERT_TRUE(Within(5000, [&] { return Card().Visible(); }));
+    const QImage strand = Card().Surface();
+
+    // Deleted: the next item comes to the place, and the mouse rests on it.
+    Click(2);
+    Key(Qt::Key_Delete);
+    ASSERT_EQ(P(2).Caption, QStringLiteral("Abendrot über den Bergen"));
+    Mouse(QEvent::MouseMove, CellMiddle(1), Qt::NoButton, Qt::NoButton);
+    RestAt(CellMiddle(2));
+    ASSERT_TRUE(Within(5000, [&] { return Card().Visible(); }));
+    const QImage abendrot = Card().Surface();
+    ASSERT_NE(abendrot, strand);
+
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_EQ(P(2).Caption, QStringLiteral("Am Strand"));
+    EXPECT_TRUE(Within(2000, [&] { return Card().Visible() && Card().Surface() == strand; }))
+        << "the card still names the item the undo took away";
+}

@@ -7,6 +7,7 @@
 #include "support/ButtonClick.h"
 #include "support/ControlClick.h"
 #include "support/FileDrag.h"
+#include "support/LabelDrawing.h"
 #include "support/TextTyping.h"
 #include "support/TreeClick.h"
 #include "support/UrlCatcher.h"
@@ -193,6 +194,16 @@ TEST_F(SaveAsDialog, ShelfTreeListsShelvesButNoPhotosFolders)
     EXPECT_EQ(deep.DlgBack_ToPath, shelf_ + QStringLiteral("/Fern/Nah"));
     EXPECT_TRUE(deep.RegalTree.Item(shelf_ + QStringLiteral("/Fern"))->Expanded());
     testsupport::NodeRow(deep.RegalTree, deep.RegalTree.Item(shelf_ + QStringLiteral("/Fern/Nah")));
+}
+
+// A shelf named with "&" reads as it is named under the shelf tree.
+TEST_F(SaveAsDialog, AShelfWithAnAmpersandReadsAsItIsNamed)
+{
+    QDir().mkpath(shelf_ + QStringLiteral("/Reisen & Südtirol"));
+    frmSaveAs& dialog = Open();
+    Choose(dialog, QStringLiteral("/Reisen & Südtirol"));
+    EXPECT_EQ(dialog.DlgBack_ToPath, shelf_ + QStringLiteral("/Reisen & Südtirol"));
+    EXPECT_TRUE(testsupport::LabelDraws(dialog.lblARegal, QStringLiteral("Meine Alben/Reisen & Südtirol")));
 }
 
 TEST_F(SaveAsDialog, AFolderDroppedOnAShelfGoesThereAndThatShelfIsTheTarget)

@@ -152,6 +152,20 @@ TEST_F(Manual, TheFirstNavigationLoadsTheTopicIntoTheMainFrame)
     testsupport::SaveSnapshot(window.Grab(), QStringLiteral("manuo-usage_addfromcam"));
 }
 
+// The pages of the album's edit mode name the keys for undo, redo and save.
+TEST_F(Manual, TheEditModePagesNameTheKeysForUndoRedoAndSave)
+{
+    for (const char* topic : {"usage_alb_edit", "usage_alb_photos"}) {
+        SCOPED_TRACE(topic);
+        frmHelp& window = Open(QStringLiteral("-a ") + QLatin1String(topic));
+        const QString text = window.Browser.Browser()->FrameText(QStringLiteral("main"));
+        for (const char* keys : {"Strg+Z", "Strg+Y", "Strg+S"})
+            EXPECT_TRUE(text.contains(QLatin1String(keys))) << keys;
+        forms::Unload<frmHelp>();
+        forms::DoEvents();
+    }
+}
+
 TEST_F(Manual, TheWindowCarriesTheProductsIcon)
 {
     frmHelp& window = Open(QString());

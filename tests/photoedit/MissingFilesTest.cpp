@@ -13,6 +13,7 @@
 #include "shell/modKorviStart.h"
 #include "support/ButtonClick.h"
 #include "support/ControlClick.h"
+#include "support/LabelDrawing.h"
 #include "support/ProgramData.h"
 #include "support/QuietEditor.h"
 #include "support/Snapshot.h"
@@ -360,6 +361,21 @@ TEST_F(MissingFiles, DialogTellsWhatIsMissingAndOffersThePlacesInOrder)
         testsupport::SaveSnapshot(several.Widget()->grab().toImage(), QStringLiteral("photoedit_not_found"))
             .isEmpty());
     several.Unload();
+}
+
+// A file name with "&" is named as it is: the dialog names the file that is missing.
+TEST_F(MissingFiles, TheDialogNamesAFileWithAnAmpersandAsItIs)
+{
+    CStringLongStack one;
+    one.AddItem(1, QStringLiteral("Wald & Weg.JPG"));
+    frmNotFound dialog;
+    dialog.Load();
+    dialog.Init(one, home_ + QStringLiteral("/Bilder/Wald & Weg.JPG"), Form().Album, Form().Window());
+    dialog.Show();
+    forms::DoEvents();
+    EXPECT_TRUE(testsupport::LabelDraws(
+        dialog.lblText, QStringLiteral("Die Photodatei \"Wald & Weg.JPG\" konnte nicht gefunden werden.")));
+    dialog.Unload();
 }
 
 // Lets the one-shot timer of the place list run, which opens the folder picker.

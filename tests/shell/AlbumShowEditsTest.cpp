@@ -131,6 +131,41 @@ TEST_F(AlbumShowEdits, PictureEditsOnAnItemWithoutAPictureOnlyBeep)
     EXPECT_EQ(shelltest::EditorAlbum().Photos()[1]->Arc, 0);
 }
 
+// A photo whose file is missing or cannot be read shows a stand-in: zoom and
+// cut beep and open nothing, as on an item without a picture; nothing
+// measured on the stand-in reaches the album.
+TEST_F(AlbumShowEdits, ZoomAndCutOnAPhotoThatCouldNotBeLoadedOnlyBeep)
+{
+    struct Case {
+        const char* what;
+        QByteArray content; // empty: the file is gone
+    };
+    const Case cases[] = {{"missing file", QByteArray()}, {"not a picture", QByteArray("kein Bild")}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MakeAlbum("vv");
+        const QString file = shelltest::EditorAlbum().Photos()[1]->FileName();
+        QFile::remove(file);
+        if (!c.content.isEmpty()) {
+            QFile broken(file);
+            ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+            broken.write(c.content);
+        }
+        Start();
+        beeps_ = 0;
+        for (Qt::Key key : {Qt::Key_PageUp, Qt::Key_C}) {
+            Key(key);
+            EXPECT_FALSE(forms::IsLoaded<frmShowZoom>()) << key;
+            EXPECT_FALSE(forms::IsLoaded<frmPresCut>()) << key;
+        }
+        EXPECT_EQ(beeps_, 2);
+        EXPECT_EQ(shelltest::EditorAlbum().UndoSteps().Count(), 0);
+        EXPECT_FALSE(M().Album.Album_Changed);
+        EXPECT_EQ(Shown(), 1);
+        Key(Qt::Key_Escape);
+    }
+}
+
 TEST_F(AlbumShowEdits, HidingThePhotoGoesOnToTheNextOne)
 {
     MakeAlbum("vvv");

@@ -137,6 +137,26 @@ TEST_F(PageViewEdits, TurningAndTonesChangeThePhotoWithOneUndoStepEach)
     EXPECT_FALSE(shelltest::EditorAlbum().Photos()[3]->Gradation->IsSet());
 }
 
+// Zoom and cut from the menu of a photo whose file is gone (no picture can
+// be loaded from it) beep and open nothing; the photos beside it still open.
+TEST_F(PageViewEdits, ZoomAndCutOnAPhotoThatCouldNotBeLoadedOnlyBeep)
+{
+    Open("vvvv");
+    QFile::remove(shelltest::EditorAlbum().Photos()[2]->FileName());
+    for (forms::Menu* entry : {&Menus().mnuPageViewZoomIn, &Menus().mnuPageViewCut}) {
+        Choose(2, *entry);
+        EXPECT_FALSE(forms::IsLoaded<frmShowZoom>()) << entry->Caption().toStdString();
+        EXPECT_FALSE(forms::IsLoaded<frmPresCut>()) << entry->Caption().toStdString();
+    }
+    EXPECT_EQ(beeps_, 2);
+    EXPECT_EQ(shelltest::EditorAlbum().UndoSteps().Count(), 0);
+    EXPECT_FALSE(M().Album.Album_Changed);
+    Choose(3, Menus().mnuPageViewCut);
+    EXPECT_TRUE(forms::IsLoaded<frmShowZoom>()) << "a photo that loads is cut";
+    EXPECT_EQ(beeps_, 2);
+    AlbumShow::CloseShowWindows();
+}
+
 TEST_F(PageViewEdits, APageBreakAndHidingLayThePageOutAgain)
 {
     Open("vvvvvv");

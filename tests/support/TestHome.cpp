@@ -1,5 +1,6 @@
 #include "TestHome.h"
 #include "PrivateHome.h"
+#include "core/modKorviGlobals.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -46,6 +47,9 @@ void LeaveHome()
 {
     QDir::setCurrent(QDir::rootPath());
     current.reset();
+    // The library folder an editor of the test chose lay in the home: the
+    // next test starts without one, as on a fresh computer.
+    modKorvi::CfgLibraryPath.clear();
 }
 
 QString BuildDir()

@@ -4,7 +4,13 @@
 #   $shots  the folder for screenshots (made)
 #   $xin    the X input helper, $grab the screenshot tool
 #   fail <message>  reports a failed check under the script's name; the
-#                   script ends with "exit $failed"
+#                   script ends with "exit $failed". After a failure the
+#                   script goes no further than the check it is in: the next
+#                   picture, key, click, settle or end of a program ends it
+#                   with exit status 1, every watched program ended first
+#                   (the virtual screen ends with the script), instead of
+#                   waiting on screens that no longer come until its time
+#                   limit
 #   settle          waits until the screen holds still after a click or a
 #                   key: a slide, a page or a tab drawn to its end; a screen
 #                   that never holds still fails the script
@@ -44,6 +50,31 @@ fail() {
     echo "$(basename "$0" .sh): $*" >&2
     failed=1
 }
+# Ends the script when a check failed: its watched programs are ended (TERM,
+# then KILL for one that does not go within some seconds) and waited for.
+stop_after_failure() {
+    [ "$failed" != 0 ] && [ -z "${stopping:-}" ] || return 0
+    stopping=1
+    echo "$(basename "$0" .sh): stopped at line ${BASH_LINENO[-2]} after the failure above" >&2
+    local pid n programs=("${!watched[@]}")
+    for pid in "${programs[@]}"; do
+        kill "$pid" 2>/dev/null
+    done
+    for n in $(seq 50); do
+        for pid in "${!watched[@]}"; do
+            alive "$pid" || unset "watched[$pid]"
+        done
+        [ ${#watched[@]} = 0 ] && break
+        sleep 0.1
+    done
+    for pid in "${!watched[@]}"; do
+        kill -KILL "$pid" 2>/dev/null
+    done
+    for pid in "${programs[@]}"; do
+        [ -n "${foreign[$pid]:-}" ] || wait "$pid" 2>/dev/null
+    done
+    exit 1
+}
 
 # True while the process lives (a process that ended and was not waited
 # for yet is no longer alive).
@@ -63,6 +94,7 @@ watch() { # <process id> <who>
 }
 lives() {
     local pid status
+    stop_after_failure
     for pid in "${!watched[@]}"; do
         alive "$pid" && continue
         status=
@@ -74,9 +106,11 @@ lives() {
         unset "watched[$pid]"
         gone[$pid]=1
     done
+    stop_after_failure
 }
 ended() { # <process id> [<seconds>]
     local pid=$1 n code=0 who=${watched[$1]:-the program $1}
+    stop_after_failure
     [ -z "${gone[$pid]:-}" ] || return
     for n in $(seq $((${2:-15} * 5 * screen_patience))); do
         alive "$pid" || break

@@ -72,7 +72,7 @@ TEST_F(ViewerWindows, WelcomeTitleShowTitleGoodbye)
     ASSERT_TRUE(forms::IsLoaded<frmCommercial>());
     frmCommercial& goodbye = forms::Instance<frmCommercial>();
     EXPECT_FALSE(goodbye.StartMode());
-    EXPECT_EQ(goodbye.Label4.Caption(), QStringLiteral("Auf wiedersehen!"));
+    EXPECT_EQ(goodbye.Label4.Caption(), QStringLiteral("Auf Wiedersehen!"));
     EXPECT_EQ(goodbye.Command1.Caption(), QStringLiteral("Jetzt beenden"));
 
     Key(goodbye.ClientWidget(), Qt::Key_Escape);

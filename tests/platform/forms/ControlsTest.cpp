@@ -1,10 +1,12 @@
 // Standard controls: values, lists, timers, trees, sliders, keys.
 #include "platform/forms/Controls.h"
+#include "platform/forms/AccessKey.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/Keys.h"
 #include "platform/forms/TreeView.h"
 #include "support/FileDrag.h"
+#include "support/LabelDrawing.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -271,6 +273,30 @@ TEST(Label, AutoSizeAndAmpersands)
     lbl.SetCaption(QStringLiteral("Ein recht langer Text, der umbrochen wird"));
     EXPECT_EQ(lbl.Width(), 60);
     EXPECT_GT(lbl.Height(), 20);
+}
+
+// Names, paths and captions show as they are written, every "&" included;
+// only a label that names a control reads a single "&" as that control's
+// access key and does not draw it.
+TEST(Label, ShowsNamesAsWrittenAndAccessKeysOnlyForTheControlItNames)
+{
+    Form form;
+    TextBox box(&form);
+    for (const char* caption : {"Reisen & Südtirol", "Wald & Weg.JPG", "Tom && Jerry", "&Anfang", "Ende&"}) {
+        const QString text = QString::fromUtf8(caption);
+        Label lbl(&form);
+        lbl.Move(0, 0, 200, 20);
+        lbl.SetCaption(text);
+        EXPECT_TRUE(testsupport::LabelDraws(lbl, text)) << caption;
+        EXPECT_EQ(lbl.Caption(), text);
+    }
+    Label named(&form, QStringLiteral("Schrift&art:"));
+    named.Move(0, 30, 200, 20);
+    SetAccessKeyFor(named, &box);
+    EXPECT_FALSE(testsupport::LabelDraws(named, QStringLiteral("Schrift&art:"))) << "the mark is not drawn";
+    // Plain again: the caption shows as written.
+    SetAccessKeyFor(named, nullptr);
+    EXPECT_TRUE(testsupport::LabelDraws(named, QStringLiteral("Schrift&art:")));
 }
 
 TEST(Timer, FiresAtItsIntervalAndStopsAtZero)

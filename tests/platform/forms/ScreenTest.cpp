@@ -172,6 +172,32 @@ TEST(Form, WindowKinds)
     EXPECT_EQ(form.ClientWidget()->cursor().shape(), Qt::CrossCursor);
 }
 
+// A full-screen form is in the full-screen state, covering the screen, each
+// time it shows: also after the window manager dropped the state of its
+// window while it was hidden (as window managers do with a window they no
+// longer show).
+TEST(Form, AFullScreenFormIsFullScreenEachTimeItShows)
+{
+    Form form;
+    form.Load();
+    form.SetFullScreen(true);
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    for (const char* when : {"first show", "shown again", "and again"}) {
+        form.Show();
+        DoEvents();
+        QWidget* window = form.Widget();
+        ASSERT_NE(window->windowHandle(), nullptr) << when;
+        EXPECT_TRUE(window->windowHandle()->windowStates() & Qt::WindowFullScreen) << when;
+        EXPECT_EQ(window->geometry(), screen) << when;
+        EXPECT_TRUE(form.FullScreen()) << when;
+        form.Hide();
+        DoEvents();
+        window->setWindowState(window->windowState() & ~Qt::WindowFullScreen);
+        window->setGeometry(20, 20, 300, 200);
+    }
+    form.Unload();
+}
+
 // A window shown for an owner (the cut tools for their zoom view) names the
 // owner's window as the one it belongs to, the relation a window manager
 // keeps it above its owner by; shown while the owner is not shown yet, it
