@@ -1,3 +1,4 @@
+#include "gfx/IconCollection.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/ProgramTitle.h"
 #include "platform/sys/PendingRenames.h"
@@ -10,6 +11,7 @@ int main(int argc, char** argv)
 {
     forms::Application app(argc, argv);
     forms::SetProgramTitle(QStringLiteral("Tesmo Korvi"));
+    forms::SetProgramIcon(IconCollection::ProductIconSizes());
     // Files the setup could not replace while they were in use take their places now.
     sys::RunPendingRenames();
     QStringList arguments;

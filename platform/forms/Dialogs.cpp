@@ -10,6 +10,7 @@
 #include <QFontDialog>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QIcon>
 #include <QIdentityProxyModel>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -42,6 +43,15 @@ QString& ProgramTitleText()
 void SetProgramTitle(const QString& title)
 {
     ProgramTitleText() = title;
+}
+
+void SetProgramIcon(const QList<gdi::AlphaImage>& sizes)
+{
+    QIcon icon;
+    for (const gdi::AlphaImage& picture : sizes)
+        if (!picture.IsNull())
+            icon.addPixmap(QPixmap::fromImage(picture.Image()));
+    QApplication::setWindowIcon(icon);
 }
 
 QString ProgramTitle()

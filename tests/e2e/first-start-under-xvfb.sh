@@ -3,18 +3,29 @@
 # personal one, the first line of the list of places), which it fills with
 # the sample albums, then for the visual effects; the help bubbles of the
 # welcome page come and go with a click; the welcome page shows its buttons;
-# the editor ends with the library named in the settings.
+# the editor ends with the library named in the settings. The welcome and
+# the visual effects keep their size (no maximise, whatever window manager
+# $SCREEN_WINDOW_MANAGER names) and carry the product's icon; Return alone
+# closes the visual effects, without a click into them first.
 #   first-start-under-xvfb.sh <build folder>
 set -u
 build=$(cd "${1:?build folder}" && pwd)
 source "$(dirname "$0")/../support/journey.sh"
 journey_home fresh
 
+# A dialog of a fixed size, as the X server and the window manager see it.
+fixed_dialog() { # <title> <what>
+    keeps_size "$1" "$2"
+    no_maximise "$1" "$2"
+    has_icon "$1" "$2"
+}
+
 step "the library"
 start_editor
 wait_for "Willkommen bei Tesmo Korvi" 60 || fail "no welcome dialog on the first start"
 sleep 0.5
 picture 1-welcome
+fixed_dialog "Willkommen bei Tesmo Korvi" "the welcome"
 click_in "Willkommen bei Tesmo Korvi" 200 187   # the list of places: the personal library
 click_in "Willkommen bei Tesmo Korvi" 500 397   # OK
 wait_focus "Visuelle Effekte" 60 || fail "no choice of the visual effects after the library"
@@ -25,6 +36,7 @@ done
 
 step "the visual effects"
 picture 2-effects
+fixed_dialog "Visuelle Effekte" "the visual effects"
 key Return                                      # OK
 wait_gone "Visuelle Effekte" || fail "the visual effects stay"
 

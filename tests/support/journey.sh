@@ -186,7 +186,7 @@ journey_home() { # <state> [<item>:<key>=<value>]...
 # ------------------------------------------------------------ on the virtual screen
 if [ -n "${JOURNEY_INSIDE:-}" ]; then
     source "$support/screen-windows.sh"
-    shot_prefix=e2e-$journey_name
+    shot_prefix=e2e-$journey_name${SCREEN_WINDOW_MANAGER:+-$SCREEN_WINDOW_MANAGER}
     source "$support/screen-script.sh"
 fi
 journey_started=$SECONDS

@@ -138,9 +138,11 @@ killed() { # <process id> [<signal>]
 # A window given no title of its own is titled by Qt with its program file's
 # name ("korvo"), which no user should read in a title bar, a task bar or a
 # message. Each picture fails for such a window the X server shows with a
-# title bar: popup menus (override-redirect) and windows whose _MOTIF_WM_HINTS
-# ask for no title show none. Tool windows (of the utility type) are left
-# aside for now: the show's cut tool window still carries that title.
+# title bar or a task bar button: popup menus (override-redirect) show
+# neither; a window whose _MOTIF_WM_HINTS ask for no title (a help bubble,
+# the splash) shows no title bar, but a button unless its _NET_WM_STATE asks
+# to skip the task bar. Tool windows (of the utility type) are left aside
+# for now: the show's cut tool window still carries that title.
 # Each window is reported once; the ones found are in $program_titled.
 declare -gA titled_by_program=()
 program_titled_windows() {
@@ -160,7 +162,8 @@ program_titled_windows() {
             IFS=, read -r -a hints <<<"$hints"
             if (((hints[0] & 2) != 0)); then
                 decorations=${hints[2]}
-                (((decorations & 1) != 0 ? (decorations & 8) != 0 : (decorations & 8) == 0)) && continue
+                (((decorations & 1) != 0 ? (decorations & 8) != 0 : (decorations & 8) == 0)) &&
+                    xprop -id "$id" _NET_WM_STATE 2>/dev/null | grep -q _NET_WM_STATE_SKIP_TASKBAR && continue
             fi
         fi
         titled_by_program[$id]=1

@@ -12,6 +12,12 @@
 #                                screen-script.sh)
 #   wait_ended <process id> [<seconds>]  until that process has ended (15 s
 #                                when not given)
+#   shown_window <title>         the id of the shown client window, for xprop
+#   no_maximise <title> <what>   fails when the window manager offers to
+#                                maximise that window
+#   keeps_size <title> <what>    fails unless the window's size hints hold
+#                                its size as the least and the most
+#   has_icon <title> <what>      fails unless the window carries an icon
 
 # Every budget is times $screen_patience (see screen-script.sh).
 : "${screen_patience:=${SCREEN_PATIENCE:-4}}"
@@ -87,4 +93,48 @@ click_in() { # <title> <x> <y>
     }
     set -- $place "$2" "$3"
     click $(($1 + $5)) $(($2 + $6))
+}
+
+shown_window() { # <title>
+    local id
+    for id in $(window_ids "$1"); do
+        xwininfo -id "$id" 2>/dev/null | grep -q IsViewable && echo "$id" && return 0
+    done
+    return 1
+}
+# The window manager's allowed actions for the window (where it names them).
+no_maximise() { # <title> <what>
+    local id actions
+    id=$(shown_window "$1") || {
+        fail "no window \"$1\" ($2) to ask the window manager about"
+        return
+    }
+    actions=$(xprop -id "$id" _NET_WM_ALLOWED_ACTIONS 2>/dev/null)
+    case $actions in
+    *MAXIMIZE*) fail "$2 can be maximised: $actions" ;;
+    esac
+}
+# WM_NORMAL_HINTS as xprop prints them: "program specified minimum size: W
+# by H" and the same for the maximum; the window's inner size.
+keeps_size() { # <title> <what>
+    local id hints least most size
+    id=$(shown_window "$1") || {
+        fail "no window \"$1\" ($2) to ask for its size hints"
+        return
+    }
+    hints=$(xprop -id "$id" WM_NORMAL_HINTS 2>/dev/null)
+    least=$(sed -n 's/.*minimum size: \([0-9]*\) by \([0-9]*\).*/\1x\2/p' <<<"$hints")
+    most=$(sed -n 's/.*maximum size: \([0-9]*\) by \([0-9]*\).*/\1x\2/p' <<<"$hints")
+    size=$(xwininfo -id "$id" 2>/dev/null | awk '/^ *Width:/ {w=$NF} /^ *Height:/ {h=$NF} END {print w "x" h}')
+    [ -n "$least" ] && [ "$least" = "$most" ] && [ "$least" = "$size" ] ||
+        fail "$2 ($size) may change its size: its size hints say $(tr '\n' ';' <<<"$hints")"
+}
+has_icon() { # <title> <what>
+    local id
+    id=$(shown_window "$1") || {
+        fail "no window \"$1\" ($2) to ask for its icon"
+        return
+    }
+    xprop -id "$id" _NET_WM_ICON 2>/dev/null | grep -q "_NET_WM_ICON(CARDINAL) = " ||
+        fail "$2 carries no icon of its own: the window manager shows its default"
 }

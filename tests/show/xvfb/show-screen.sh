@@ -3,8 +3,7 @@
 #   page_view_from_show   opens the page view with its icon in the show's
 #                         bar (top right: two pages), waits until it has the
 #                         keyboard and holds still, and pictures it as "pages"
-#   covers_screen, no_maximise, transient_for, menu_button_like_right_click:
-#                         see below
+#   covers_screen, transient_for, menu_button_like_right_click: see below
 page_view_from_show() {
     # The bar fades in when the pointer moves onto it.
     "$xin" move 900 300
@@ -18,14 +17,6 @@ page_view_from_show() {
     picture pages
 }
 
-# The client window of that title the X server shows, for xprop.
-shown_window() { # <title>
-    local id
-    for id in $(window_ids "$1"); do
-        xwininfo -id "$id" 2>/dev/null | grep -q IsViewable && echo "$id" && return 0
-    done
-    return 1
-}
 # "<left> <right> <top> <bottom>": the frame the window manager put around
 # the window of that title (0 0 0 0 without one).
 frame_extents() { # <title>
@@ -53,19 +44,6 @@ covers_screen() { # <title> <what>
     done
     picture "not-covered"
     fail "$what does not cover the screen: it lies at \"$place\" (left, top, width, height) in a frame of \"$extents\", and the screen shows \"$seen\" at its corners and middle"
-}
-# no_maximise <title> <what>: the window manager offers no maximise for the
-# window of that title (its allowed actions, where it names them).
-no_maximise() { # <title> <what>
-    local id actions
-    id=$(shown_window "$1") || {
-        fail "no window \"$1\" ($2) to ask the window manager about"
-        return
-    }
-    actions=$(xprop -id "$id" _NET_WM_ALLOWED_ACTIONS 2>/dev/null)
-    case $actions in
-    *MAXIMIZE*) fail "$2 can be maximised: $actions" ;;
-    esac
 }
 # transient_for <title> <owner's title>: the window of that title belongs to
 # the shown window of the owner's title (WM_TRANSIENT_FOR), which a window
