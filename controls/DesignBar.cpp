@@ -4,15 +4,11 @@
 #include "gfx/modMixBlt.h"
 #include "platform/forms/Constants.h"
 #include "platform/sys/Convert.h"
+#include "platform/forms/PointerOut.h"
 
 #include <stdexcept>
 
-// How often the bar looks whether the pointer has left it: often enough that
-// a hover look goes at once to the eye, seldom enough that a bar under a
-// resting pointer costs nothing.
-constexpr int kMouseOutInterval = 40;
-
-DesignBar::DesignBar(forms::Container* host) : face_(host), tmrMouseOut(&face_, kMouseOutInterval, false)
+DesignBar::DesignBar(forms::Container* host) : face_(host), tmrMouseOut(&face_, forms::PointerOutInterval, false)
 {
     objs_.resize(1);
     face_.SetAutoRedraw(false);

@@ -9,6 +9,7 @@
 #include "platform/sys/Convert.h"
 #include "platform/sys/Swallowed.h"
 #include "platform/sys/System.h"
+#include "platform/forms/PointerOut.h"
 
 #include <algorithm>
 #include <vector>
@@ -79,7 +80,7 @@ bool Face::PressOnEnter() const
 } // namespace ctlButtonDetail
 
 ctlButton::ctlButton(forms::Container* container, const QString& name)
-    : tmrOut(container, 1, false), tmrFlash(container, 300, false), face_(container, this), caption_(name)
+    : tmrOut(container, forms::PointerOutInterval, false), tmrFlash(container, 300, false), face_(container, this), caption_(name)
 {
     Buttons().push_back(this);
     face_.SetAutoRedraw(true);

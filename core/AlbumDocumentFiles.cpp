@@ -91,8 +91,9 @@ bool AlbumDocument::ReadAlbumFile(const QString& FileName)
     const QString photosFolder = GetAlbumPhotosPath(FileName);
     {
         const std::shared_ptr<void> busy = View().ShowBusy();
-        // The file is read and parsed aside, and its items' kept originals
-        // settled: a long album does not stop the window.
+        // The file is read and parsed aside, its items' kept originals
+        // settled and a crash's temporary files tidied away: a long album or
+        // a photos folder of many thousand files does not stop the window.
         View().RunAside([&] {
             try {
                 read = sys::ReadTextLines(FileName, &lines, &error);
@@ -109,10 +110,10 @@ bool AlbumDocument::ReadAlbumFile(const QString& FileName)
             QStringList().swap(lines);
             if (parsed && reader.LooksLikeAlbum())
                 SettleKeptOriginals(reader.Photos, photosFolder, sys::StampOf(FileName));
+            if (read)
+                RemoveLeftoverTemporaryFiles(FileName);
         });
     }
-    if (read)
-        RemoveLeftoverTemporaryFiles(FileName);
     if (!read) {
         const QString folder = modKorvi::GetFolderPart(FileName);
         if (!folder.isEmpty() && !modKorvi::DirExists(folder)) {
@@ -367,19 +368,16 @@ void AlbumDocument::RemoveLeftoverTemporaryFiles(const QString& FileName) const
         if (file != photos)
             own << modKorvi::GetFilePart(file);
     if (!shelf.isEmpty()) {
-        for (const sys::FolderEntry& entry : sys::ListFolder(shelf, QStringLiteral("*"), sys::Files)) {
-            for (const QString& name : own) {
-                if (sys::IsOwnTemporaryNameOf(entry.name, name)) {
-                    leftovers << entry.path;
-                    break;
-                }
-            }
+        for (const QString& name : sys::ListFileNames(shelf)) {
+            const auto ofOwn = [&](const QString& file) { return sys::IsOwnTemporaryNameOf(name, file); };
+            if (std::any_of(own.begin(), own.end(), ofOwn))
+                leftovers << modKorvi::CombinePath(shelf, name);
         }
     }
     if (!photos.isEmpty()) {
-        for (const sys::FolderEntry& entry : sys::ListFolder(photos, QStringLiteral("*"), sys::Files))
-            if (sys::IsOwnTemporaryName(entry.name))
-                leftovers << entry.path;
+        for (const QString& name : sys::ListFileNames(photos))
+            if (sys::IsOwnTemporaryName(name))
+                leftovers << modKorvi::CombinePath(photos, name);
     }
     // Half-written copies of files whose originals are whole elsewhere;
     // one that another editor is writing stays.

@@ -12,6 +12,7 @@
 #include "platform/sys/TextFile.h"
 
 #include <QSet>
+#include <algorithm>
 #include <exception>
 #include <utility>
 #include <vector>
@@ -203,27 +204,47 @@ QStringList AlbumDocument::FindOrphanFiles(const CStringStack* List, int32_t& To
     if (folder.isEmpty() || !modKorvi::DirExists(folder))
         return {};
 
-    // The full paths the album refers to: the saved file's, else the items'.
-    QStringList used;
-    auto take = [&](const QString& stored) {
-        if (stored.isEmpty())
-            return;
-        const QString full =
-            modKorvi::WithoutTrailingSeparator(CompletePath(albumfile::PathFromFile(stored)));
-        if (!full.isEmpty())
-            used.append(full);
-    };
+    // The paths the album refers to, as stored: the saved file's, else the items'.
+    QStringList stored;
     if (List) {
         for (int32_t i = 1; i <= List->Count(); ++i)
-            take(List->Item(i));
+            stored << List->Item(i);
     } else {
+        stored.reserve(qsizetype(photos_.size()) * 2);
         for (size_t i = 1; i < photos_.size(); ++i)
-            take(photos_[i]->FileName());
-        for (size_t i = 1; i < photos_.size(); ++i)
-            take(photos_[i]->SoundFile);
+            stored << photos_[i]->FileName() << photos_[i]->SoundFile;
     }
-    // Files moved here from elsewhere are the user's own and never offered.
-    return ListOrphanFiles(folder, used, &Album_MovedFiles, Total);
+    const CStringStack moved = Album_MovedFiles;
+    QStringList orphans;
+    int32_t total = 0;
+    std::exception_ptr failure;
+    // Looked up aside: a photos folder of many thousand files does not stop
+    // the window. Files moved here from elsewhere are the user's own and never
+    // offered.
+    {
+        const std::shared_ptr<void> busy = View().ShowBusy();
+        View().RunAside([&] {
+            try {
+                QStringList used;
+                used.reserve(stored.size());
+                for (const QString& path : stored) {
+                    if (path.isEmpty())
+                        continue;
+                    const QString full = modKorvi::WithoutTrailingSeparator(
+                        modKorvi::ExpandPhotosPath(albumfile::PathFromFile(path), folder));
+                    if (!full.isEmpty())
+                        used.append(full);
+                }
+                orphans = ListOrphanFiles(folder, used, &moved, total);
+            } catch (...) {
+                failure = std::current_exception();
+            }
+        });
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+    Total = total;
+    return orphans;
 }
 
 QStringList AlbumDocument::ListOrphanFiles(const QString& PhotosFolder, const QStringList& UsedPaths,
@@ -235,6 +256,7 @@ QStringList AlbumDocument::ListOrphanFiles(const QString& PhotosFolder, const QS
         return result;
 
     QSet<QString> used;
+    used.reserve(UsedPaths.size());
     for (const QString& path : UsedPaths) {
         if (!path.isEmpty())
             used.insert(modKorvi::ComparablePath(path).toLower());
@@ -251,17 +273,20 @@ QStringList AlbumDocument::ListOrphanFiles(const QString& PhotosFolder, const QS
         }
     }
 
-    for (const sys::FolderEntry& entry : sys::ListFolder(PhotosFolder, QStringLiteral("*"), sys::Files)) {
-        if (entry.name.startsWith(u'.') || IsThumbsDb(entry.name))
+    const QString folder = sys::NativePath(PhotosFolder);
+    for (const QString& name : sys::ListFileNames(folder)) {
+        if (name.startsWith(u'.') || IsThumbsDb(name))
             continue;
         ++Total;
         // Compared without regard to case: a file that an item may name in
         // other letters is never offered for removal.
-        if (used.contains(modKorvi::ComparablePath(entry.path).toLower()) ||
-            moved.contains(entry.name.toLower()))
+        const QString path = modKorvi::CombinePath(folder, name);
+        if (used.contains(modKorvi::ComparablePath(path).toLower()) || moved.contains(name.toLower()))
             continue;
-        result.append(entry.path);
+        result.append(path);
     }
+    std::sort(result.begin(), result.end(),
+              [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
     return result;
 }
 

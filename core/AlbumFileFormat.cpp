@@ -648,6 +648,23 @@ void AlbumReader::ReadLines(const QStringList& lines)
         ReadLine(line);
 }
 
+void AlbumReader::ReadBytes(QByteArrayView data)
+{
+    sys::ForEachTextLine(data, [this](QByteArrayView line) {
+        if (skipping_) {
+            // Only a tag ends a skipped item: a short line that begins with
+            // "<" once its blanks are cut (tags are plain ASCII).
+            while (!line.isEmpty() && line.front() == ' ')
+                line = line.sliced(1);
+            while (!line.isEmpty() && line.back() == ' ')
+                line.chop(1);
+            if (line.size() > 9 || !line.startsWith('<'))
+                return;
+        }
+        ReadLine(sys::DecodeTextLine(line.toByteArray()));
+    });
+}
+
 void AlbumReader::ReadLine(const QString& rawLine)
 {
     const QStringView line = sys::TrimSpaces(rawLine);

@@ -8,6 +8,7 @@
 #include "core/AlbumHeaderFields.h"
 #include "core/CPhoto.h"
 
+#include <QByteArrayView>
 #include <QLocale>
 #include <QString>
 #include <QStringList>
@@ -86,6 +87,10 @@ public:
 
     void ReadLine(const QString& line);
     void ReadLines(const QStringList& lines);
+    // Reads the lines of an album file's bytes (as sys::ReadTextFile gives
+    // them). The lines of the items past MaxItems are passed over without
+    // being decoded: only their closing tags count.
+    void ReadBytes(QByteArrayView data);
 
     // True once a line that only an album holds was read (its header or its
     // list of items begins), or while nothing but blank lines came.

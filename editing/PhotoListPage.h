@@ -101,6 +101,8 @@ public:
     // The item whose info card shows (0: none), and whether the card waits for the mouse to rest.
     int32_t InfoCardItem() const { return PhotoInfoShownIndex; }
     bool InfoCardWaiting() const { return tmrPhotoInfo.Enabled(); }
+    // How often, in milliseconds, a showing card asks whether the pointer left the list (0: it does not ask).
+    int32_t InfoCardPointerCheck() const { return tmrHidePhotoInfo.Enabled() ? tmrHidePhotoInfo.Interval() : 0; }
     // Selected items (or a state icon) are being dragged.
     bool Dragging() const { return DragMoving; }
 

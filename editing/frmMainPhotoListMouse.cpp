@@ -13,6 +13,7 @@
 #include "platform/forms/Constants.h"
 #include "platform/forms/Form.h"
 #include "platform/sys/Convert.h"
+#include "platform/forms/PointerOut.h"
 #include "shell/frmEmpty.h"
 
 #include <cmath>
@@ -30,7 +31,7 @@ PhotoListPage::PhotoListPage(PhotoListHost& host, AlbumDocument& album, forms::C
       PhotosScroll(&area), imgPrvBrd(&area), picPhotoInfo(&host.HostWindow()),
       imgVideoThumb(&host.HostWindow()), imgNoPreview(&host.HostWindow()), picTurn(&host.HostWindow()),
       Host(host), Album(album), tmrPictureLoad(&host.HostWindow(), 0, false),
-      tmrPhotoInfo(&host.HostWindow(), 1500, false), tmrHidePhotoInfo(&host.HostWindow(), 10, false)
+      tmrPhotoInfo(&host.HostWindow(), 1500, false), tmrHidePhotoInfo(&host.HostWindow(), forms::PointerOutInterval, false)
 {
     picPhotoInfo.SetVisible(false);
     ConnectPhotoList();

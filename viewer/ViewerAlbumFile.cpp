@@ -32,7 +32,7 @@ void ReadRandomEffects(QStringView value)
 
 } // namespace
 
-int32_t ReadViewerAlbum(const QStringList& lines, albumfile::AlbumReader& reader)
+int32_t ReadViewerAlbum(QByteArrayView data, albumfile::AlbumReader& reader)
 {
     int32_t presentationMode = 0;
     reader.AnyDecimalMark = true;
@@ -49,7 +49,7 @@ int32_t ReadViewerAlbum(const QStringList& lines, albumfile::AlbumReader& reader
                 modAlsoInViewer::CfgPageViewShadow = shadow;
         }
     };
-    reader.ReadLines(lines);
+    reader.ReadBytes(data);
     reader.OtherHeaderKey = nullptr;
     return presentationMode;
 }

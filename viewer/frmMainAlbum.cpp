@@ -55,11 +55,11 @@ bool frmMain::OpenAlbum(const QString& FileName)
     PhotosPerDoublePage = 4;
     PresentationMode = 1;
 
-    QStringList lines;
+    QByteArray bytes;
     QString error;
     bool read = false;
     try {
-        read = sys::ReadTextLines(FileName, &lines, &error);
+        read = sys::ReadTextFile(FileName, &bytes, &error);
     } catch (const std::exception&) {
         error = QStringLiteral("Nicht genügend Arbeitsspeicher.");
     }
@@ -78,9 +78,9 @@ bool frmMain::OpenAlbum(const QString& FileName)
     forms::WaitCursor wait;
     // Numbers read the same under every locale: as the album program writes them.
     albumfile::AlbumReader reader(QLocale::c());
-    if (const int32_t mode = ReadViewerAlbum(lines, reader))
+    if (const int32_t mode = ReadViewerAlbum(bytes, reader))
         PresentationMode = mode;
-    lines.clear();
+    bytes.clear();
 
     const albumfile::AlbumHeader& h = reader.Header;
     Caption_ = h.Caption;

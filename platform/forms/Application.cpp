@@ -8,6 +8,7 @@
 #include "platform/sys/ProgramFolder.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QEvent>
@@ -169,8 +170,45 @@ void WaitLettingWindowsRun(double until)
     }
 }
 
+namespace {
+
+// While work runs aside, a window that is asked to close (its close box, the
+// window system) closes only after the work: the caller goes on with what
+// the work found, and the window's own closing may not pull that away.
+class CloseAfterWork : public QObject {
+public:
+    CloseAfterWork() { qApp->installEventFilter(this); }
+    ~CloseAfterWork() override
+    {
+        qApp->removeEventFilter(this);
+        for (const QPointer<QWidget>& window : asked_)
+            if (window)
+                QCoreApplication::postEvent(window, new QCloseEvent);
+    }
+
+protected:
+    bool eventFilter(QObject* target, QEvent* event) override
+    {
+        if (event->type() != QEvent::Close || !target->isWidgetType())
+            return false;
+        auto* window = static_cast<QWidget*>(target);
+        if (!window->isWindow())
+            return false;
+        event->ignore();
+        if (!asked_.contains(window))
+            asked_.append(window);
+        return true;
+    }
+
+private:
+    QList<QPointer<QWidget>> asked_;
+};
+
+} // namespace
+
 void RunAside(const std::function<void()>& work)
 {
+    const CloseAfterWork closes;
     std::atomic<bool> done{false};
     std::thread worker;
     try {

@@ -5,7 +5,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <cstring>
 #include <deque>
+#include <dirent.h>
 #include <optional>
 #include <set>
 #include <sys/stat.h>
@@ -86,6 +88,32 @@ QList<FolderEntry> ListFolder(const QString& folder, const QString& pattern, int
             result << EntryOf(info);
     }
     return result;
+}
+
+QStringList ListFileNames(const QString& folder)
+{
+    QStringList names;
+    if (folder.isEmpty())
+        return names;
+    const QByteArray path = QFile::encodeName(NativePath(folder));
+    DIR* dir = ::opendir(path.constData());
+    if (!dir)
+        return names;
+    const QByteArray prefix = path.endsWith('/') ? path : path + '/';
+    while (const dirent* entry = ::readdir(dir)) {
+        const char* name = entry->d_name;
+        if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
+            continue;
+        bool isDir = entry->d_type == DT_DIR;
+        if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
+            struct stat st;
+            isDir = ::stat((prefix + name).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+        }
+        if (!isDir)
+            names << QFile::decodeName(name);
+    }
+    ::closedir(dir);
+    return names;
 }
 
 bool IsFolderEmpty(const QString& folder)

@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace sys {
@@ -28,6 +29,13 @@ enum EntryKinds { Files = 1, Folders = 2, FilesAndFolders = 3 };
 // read. A link to a folder counts as a folder.
 QList<FolderEntry> ListFolder(const QString& folder, const QString& pattern = QStringLiteral("*"),
                               int kinds = FilesAndFolders);
+
+// The names of the files of one folder (everything that is no folder, nor a
+// link to one), in the order the folder keeps them; empty when the folder
+// cannot be read. Read in one pass that looks at a file itself only where
+// the folder does not tell its kind (a link, some file systems): the quick
+// listing of a folder of many thousand photos.
+QStringList ListFileNames(const QString& folder);
 
 // True when the folder has no entry, or cannot be read.
 bool IsFolderEmpty(const QString& folder);

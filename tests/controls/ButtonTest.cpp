@@ -2,6 +2,7 @@
 #include "controls/ctlButton.h"
 #include "gfx/modKorviIcons.h"
 #include "platform/forms/Constants.h"
+#include "platform/forms/PointerOut.h"
 #include "support/Snapshot.h"
 #include "support/TestHome.h"
 
@@ -162,6 +163,25 @@ TEST_F(ButtonTest, HoverEndsWhenThePointerHasLeft)
     b.tmrOut.OnTimer();
     EXPECT_FALSE(b.tmrOut.Enabled());
     EXPECT_EQ(FrameAndFace(b).first, kNormal.frame);
+}
+
+TEST_F(ButtonTest, APointerRestingOnTheButtonIsAskedAfterAtAHumanRate)
+{
+    // The same check as every other hover look: a resting pointer costs next
+    // to nothing, and the look still goes at once to the eye.
+    Host host;
+    host.Show();
+    ctlButton& b = host.button;
+    QWidget* face = b.Face().Widget();
+    const QPointF middle = face->rect().center();
+    QCursor::setPos(face->mapToGlobal(middle).toPoint());
+    QMouseEvent move(QEvent::MouseMove, middle, face->mapToGlobal(middle), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(face, &move);
+    ASSERT_TRUE(b.tmrOut.Enabled());
+    EXPECT_EQ(b.tmrOut.Interval(), forms::PointerOutInterval);
+    EXPECT_GE(b.tmrOut.Interval(), 20);
+    EXPECT_LE(b.tmrOut.Interval(), 100);
 }
 
 TEST_F(ButtonTest, AButtonMadeFlatAfterItWasDrawnIsFramedOnlyWhileThePointerIsOverIt)

@@ -1,6 +1,7 @@
 // The album file as text: the writer's lines and the tolerant reader.
 #include "QStringPrint.h"
 #include "core/AlbumFileFormat.h"
+#include "platform/sys/TextFile.h"
 
 #include <QLocale>
 #include <gtest/gtest.h>
@@ -443,6 +444,47 @@ TEST(AlbumFileReader, ItemCountHasALimit)
               << "</Photo>";
     AlbumReader r = Read(lines);
     EXPECT_EQ(r.Photos.size(), size_t(albumfile::MaxItems) + 1);
+}
+
+TEST(AlbumFileReader, BytesReadAsTheirLinesAndItemsPastTheLimitPassedOver)
+{
+    // The file's bytes give what its lines give: line ends of every kind, a
+    // byte-order mark, Windows-1252 text, blanks around tags; past the limit
+    // only the tags that close a skipped item count, so a header after the
+    // items is still read.
+    QByteArray many = "<Photos>\r\n";
+    for (int i = 0; i < albumfile::MaxItems; ++i)
+        many += " <Photo>\r\n  Caption=x\r\n </Photo>\r\n";
+    const QByteArray past = " <Photo>\r\n  FileName=<AlbumPhotosPath>\\b.jpg\r\n  <Photo>\r\n"
+                            "  Caption=</Photo>\r\n   </PHOTO>   \r\n <Photo>\r\n  Caption=y\r\n</photo>\r\n";
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        {"line ends and a byte-order mark",
+         "\xEF\xBB\xBF<Header>\r Caption=Am See\n</Header>\r\n<Photos>\n<Photo>\r\n FileName=a.jpg\r\r\n"
+         "</Photo>\n</Photos>"},
+        {"Windows-1252 and UTF-8 lines", "<Photos>\r\n <Photo>\r\n  Caption=M\xFC\x6C\x6C\r\n  Comment=M\xC3\xBC\r\n"
+                                         " </Photo>\r\n</Photos>\r\n"},
+        {"items past the limit, then a header", many + past + "</Photos>\r\n<Header>\r\n Caption=Sp\xC3\xA4t\r\n</Header>\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AlbumReader bytes(kC);
+        bytes.ReadBytes(c.bytes);
+        const AlbumReader lines = Read(sys::SplitTextLines(c.bytes));
+        EXPECT_EQ(bytes.Header.Caption, lines.Header.Caption);
+        ASSERT_EQ(bytes.Photos.size(), lines.Photos.size());
+        for (size_t i = 1; i < bytes.Photos.size(); ++i) {
+            EXPECT_EQ(bytes.Photos[i]->FileName(), lines.Photos[i]->FileName());
+            EXPECT_EQ(bytes.Photos[i]->Caption, lines.Photos[i]->Caption);
+            EXPECT_EQ(bytes.Photos[i]->Comment, lines.Photos[i]->Comment);
+        }
+    }
+    AlbumReader last(kC);
+    last.ReadBytes(cases[2].bytes);
+    EXPECT_EQ(last.Photos.size(), size_t(albumfile::MaxItems) + 1);
+    EXPECT_EQ(last.Header.Caption, QStringLiteral("Spät"));
 }
 
 TEST(AlbumFileRoundTrip, WrittenReadAndWrittenAgainIsTheSame)

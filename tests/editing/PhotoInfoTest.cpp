@@ -6,6 +6,7 @@
 #include "editing/PhotoListPage.h"
 #include "photoedit/frmAniPreview.h"
 #include "platform/forms/Overlay.h"
+#include "platform/forms/PointerOut.h"
 
 #include <QCursor>
 #include <QDeadlineTimer>
@@ -85,6 +86,18 @@ TEST_F(PhotoInfo, ACaptionedPhotoShowsCaptionAndFileNameUnderItsThumbnail)
     RestAt(List()->mapToGlobal(QPoint(-40, -40)), false);
     ASSERT_TRUE(Within(2000, [&] { return !Card().Visible(); }));
     EXPECT_EQ(M().PhotoList().InfoCardItem(), 0);
+}
+
+TEST_F(PhotoInfo, WhileTheCardShowsThePointerIsAskedAfterAtAHumanRate)
+{
+    // A pointer resting on the cell costs next to nothing: the check whether
+    // it left runs as seldom as every other hover look's.
+    P(2).Caption = QStringLiteral("Am Strand");
+    RestAt(CellMiddle(2));
+    ASSERT_TRUE(Within(5000, [&] { return Card().Visible(); }));
+    const int32_t check = M().PhotoList().InfoCardPointerCheck();
+    EXPECT_EQ(check, forms::PointerOutInterval);
+    EXPECT_GE(check, 20);
 }
 
 TEST_F(PhotoInfo, AShortFileNameAloneShowsNoCard)

@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
     albumfile::AlbumReader reader(QLocale::c());
-    const int32_t mode = viewer::ReadViewerAlbum(sys::SplitTextLines(bytes), reader);
+    const int32_t mode = viewer::ReadViewerAlbum(bytes, reader);
     if (mode < 0 || mode > 3)
         std::abort();
 

@@ -199,6 +199,25 @@ TEST_F(ViewerAlbumReader, AnAlbumWithOnlyAHeaderShowsItsTitlePage)
     EXPECT_EQ(m.lblAlbumComment.Caption(), QStringLiteral("Eins\r\nZwei"));
 }
 
+TEST_F(ViewerAlbumReader, AnAlbumPastTheItemLimitShowsItsFirstItems)
+{
+    // Twice the items the viewer takes, with more lines than any other text
+    // file the product reads: the first items open, the rest are passed over.
+    const int32_t count = 2 * albumfile::MaxItems;
+    QByteArray text = Header(" Caption=Riesig\r\n") + "<Photos>\r\n";
+    text.reserve(count * 100);
+    for (int32_t i = 1; i <= count; ++i)
+        text += " <Photo>\r\n  FileName=<AlbumPhotosPath>\\F" + QByteArray::number(i) +
+                ".jpg\r\n  Caption=B\r\n  AutoShowNext=0\r\n </Photo>\r\n\r\n";
+    text += "</Photos>\r\n";
+    forms::ScriptedDialogs dialogs;
+    ViewerMain& m = Read(text, &dialogs);
+    EXPECT_TRUE(dialogs.Calls().empty());
+    EXPECT_EQ(m.AlbumCaption(), QStringLiteral("Riesig"));
+    ASSERT_EQ(Items(), albumfile::MaxItems);
+    EXPECT_TRUE(Item(albumfile::MaxItems)->FileName().endsWith(QStringLiteral("F100000.jpg")));
+}
+
 TEST_F(ViewerAlbumReader, MissingAndUnreadableAlbumsAreReportedAndLeaveTheWindowBlack)
 {
     {

@@ -14,8 +14,12 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <functional>
 #include <gtest/gtest.h>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -257,6 +261,58 @@ TEST(AlbumWithoutWindows, AsksAndTellsThroughItsView)
     EXPECT_FALSE(album.SaveAlbum(InHome("Weg/Neu.kvb"), false));
     EXPECT_TRUE(view.told.last().contains(InHome("Weg/Neu.kvb")));
     EXPECT_FALSE(QFileInfo::exists(InHome("Weg")));
+}
+
+// A view that runs the document's long work on a worker, as the editor's
+// window does, with hooks just before and after it.
+class AsideView : public AnsweringView {
+public:
+    std::function<void()> before, after;
+    void RunAside(const std::function<void()>& Work) override
+    {
+        if (before)
+            before();
+        std::thread worker(Work);
+        worker.join();
+        if (after)
+            after();
+    }
+};
+
+TEST(AlbumWithoutWindows, ThePhotosFolderIsLookedThroughAsideOnOpeningAndClosing)
+{
+    // What the folder holds when the work aside begins is what counts: a
+    // crash's temporary files are gone when it ends, and a file that came
+    // just before is offered for removal at the close.
+    AlbumDocument album;
+    AsideView view;
+    album.SetView(&view);
+    ASSERT_TRUE(QDir().mkpath(InHome("Urlaub_Photos")));
+    for (const char* name : {"Urlaub_Photos/b.jpg", "Urlaub_Photos/d.jpg"})
+        ASSERT_TRUE(sys::WriteTextLines(InHome(name), {QString::fromUtf8(name)}));
+    ASSERT_TRUE(sys::WriteTextLines(InHome("Urlaub.kvb"),
+                                    {"<Header>", " Version=3.0", "</Header>", "<Photos>", " <Photo>",
+                                     "  FileName=<AlbumPhotosPath>/b.jpg", " </Photo>", "</Photos>"},
+                                    QStringLiteral("\r\n")));
+    const char* leftovers[] = {"Urlaub.kvb.tmp-Ab12Cd", "Urlaub_Photos/.korvi-copy-Qw3rTy"};
+    view.before = [&] {
+        for (const char* name : leftovers)
+            QFile(InHome(name)).open(QIODevice::WriteOnly);
+    };
+    std::vector<bool> leftAfterWork;
+    view.after = [&] {
+        for (const char* name : leftovers)
+            leftAfterWork.push_back(Exists(name));
+    };
+    ASSERT_TRUE(album.ReadAlbumFile(InHome("Urlaub.kvb")));
+    EXPECT_EQ(leftAfterWork, std::vector<bool>(2, false)) << "tidied by the work aside";
+
+    view.before = [&] { ASSERT_TRUE(sys::WriteTextLines(InHome("Urlaub_Photos/e.jpg"), {"e"})); };
+    view.after = nullptr;
+    int32_t total = 0;
+    EXPECT_EQ(album.FindOrphanFiles(nullptr, total),
+              (QStringList{InHome("Urlaub_Photos/d.jpg"), InHome("Urlaub_Photos/e.jpg")}));
+    EXPECT_EQ(total, 3);
 }
 
 TEST(AlbumWithoutWindows, IsSavedUnderANewNameTidiedAndExported)

@@ -5,6 +5,7 @@
 #include "platform/forms/PictureBox.h"
 
 #include <QAbstractButton>
+#include <QDeadlineTimer>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -16,7 +17,10 @@
 #include <QWidget>
 #include <QWindow>
 #include <gtest/gtest.h>
+#include <atomic>
+#include <chrono>
 #include <stdexcept>
+#include <thread>
 
 using namespace forms;
 
@@ -94,6 +98,29 @@ TEST(Form, CloseBoxAsksWithControlMenuMode)
     QApplication::sendEvent(form.Widget(), &close2);
     EXPECT_FALSE(form.Loaded());
     EXPECT_EQ(form.log.at(1), QStringLiteral("QueryUnload 0"));
+}
+
+TEST(Form, AWindowAskedToCloseWhileWorkRunsAsideClosesAfterIt)
+{
+    // The window's events run meanwhile, the request to close among them:
+    // the window stays until the work is done, then closes as asked.
+    RecForm form;
+    form.Show();
+    QCoreApplication::postEvent(form.Widget(), new QCloseEvent);
+    std::atomic<bool> eventsRan{false};
+    QTimer::singleShot(0, [&] { eventsRan = true; });
+    bool loadedAfterWork = false;
+    RunAside([&] {
+        while (!eventsRan)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    });
+    loadedAfterWork = form.Loaded();
+    EXPECT_TRUE(loadedAfterWork) << "not while the work ran";
+    QDeadlineTimer deadline(5000);
+    while (form.Loaded() && !deadline.hasExpired())
+        QCoreApplication::processEvents();
+    EXPECT_FALSE(form.Loaded());
+    EXPECT_EQ(form.log, (QStringList{"Load", "QueryUnload 0", "Unload"}));
 }
 
 TEST(Form, SingleInstanceIsFreshAfterUnload)

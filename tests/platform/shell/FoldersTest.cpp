@@ -1,6 +1,8 @@
 #include "platform/sys/Folders.h"
 #include "ShellTestUtil.h"
 
+#include <QDir>
+#include <QFile>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -62,6 +64,33 @@ TEST(Folders, ListingFiltersByPatternAndKind)
     EXPECT_FALSE(IsFolderEmpty(dir));
     EXPECT_TRUE(IsFolderEmpty(dir + QStringLiteral("/Ordner.jpg")));
     EXPECT_TRUE(IsFolderEmpty(dir + QStringLiteral("/fehlt")));
+}
+
+TEST(Folders, TheFileNamesOfAFolderAreWhatTheFullListingCallsFiles)
+{
+    // Files, hidden ones, a folder, a link to a file, to a folder and to
+    // nothing: the quick listing names what the full listing counts as files.
+    const QString dir = Home() + QStringLiteral("/schnell");
+    for (const char* name : {"b.JPG", "a.jpg", ".versteckt.jpg", "Ä ö.png"})
+        Write(dir + QLatin1Char('/') + QString::fromUtf8(name), "x");
+    QDir().mkpath(dir + QStringLiteral("/Ordner"));
+    QFile::link(dir + QStringLiteral("/a.jpg"), dir + QStringLiteral("/zu-datei"));
+    QFile::link(dir + QStringLiteral("/Ordner"), dir + QStringLiteral("/zu-ordner"));
+    QFile::link(dir + QStringLiteral("/fehlt"), dir + QStringLiteral("/zu-nichts"));
+
+    QStringList full;
+    for (const FolderEntry& e : ListFolder(dir, QStringLiteral("*"), Files))
+        full << e.name;
+    QStringList quick = ListFileNames(dir);
+    quick.sort();
+    full.sort();
+    EXPECT_EQ(quick, full);
+    EXPECT_EQ(quick, (QStringList{".versteckt.jpg", "a.jpg", "b.JPG", "zu-datei", "zu-nichts", "Ä ö.png"}));
+    EXPECT_EQ(ListFileNames(dir + QStringLiteral("/")).size(), quick.size());
+    EXPECT_TRUE(ListFileNames(dir + QStringLiteral("/Ordner")).isEmpty());
+    EXPECT_TRUE(ListFileNames(dir + QStringLiteral("/fehlt")).isEmpty());
+    EXPECT_TRUE(ListFileNames(dir + QStringLiteral("/a.jpg")).isEmpty());
+    EXPECT_TRUE(ListFileNames(QString()).isEmpty());
 }
 
 TEST(Folders, WalkEndsOnALinkLoopAndListsEachFileOnce)
