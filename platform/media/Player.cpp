@@ -311,17 +311,26 @@ void Player::Impl::DestroyBackend()
         return;
     disconnect(player.get(), nullptr, this, nullptr);
     disconnect(sink.get(), nullptr, this, nullptr);
+    // The decoders' threads may still be at work on the stream (a video
+    // that just ended, a frame being decoded ahead): destroying the backend
+    // under them takes its parts away while they push. Emptying it first
+    // ends every stream and waits for their threads; only then it goes. A
+    // backend that locks up on it is given up instead. Stopping comes first,
+    // here, as the backend's own timers belong to this thread.
     player->stop();
+    if (!SetSource(QUrl()))
+        return;
     player.reset();
     sink.reset();
     audio.reset();
 }
 
-// The backend can lock up for good inside setSource: when a decoder announces
-// its stream while setSource is still seeking, the two wait on each other's
-// locks. The call therefore runs on a thread of its own while this one waits
-// (without handling events, so nothing else touches the backend meanwhile),
-// and a backend that did not come back is given up instead of the window.
+// The backend can lock up for good inside setSource (which also empties it):
+// when a decoder announces its stream while setSource is still seeking, the
+// two wait on each other's locks. The call therefore runs on a thread of its
+// own while this one waits (without handling events, so nothing else touches
+// the backend meanwhile), and a backend that did not come back is given up
+// instead of the window.
 bool Player::Impl::SetSource(const QUrl& url)
 {
     QThread* const thread = QThread::create([p = player.get(), url] { p->setSource(url); });
@@ -330,7 +339,10 @@ bool Player::Impl::SetSource(const QUrl& url)
         delete thread;
         return true;
     }
-    qWarning("media backend locked up while opening %s; it is given up", qPrintable(url.toLocalFile()));
+    if (url.isEmpty())
+        qWarning("media backend locked up while closing its file; it is given up");
+    else
+        qWarning("media backend locked up while opening %s; it is given up", qPrintable(url.toLocalFile()));
     AbandonBackend(); // the thread stays blocked with it
     return false;
 }
