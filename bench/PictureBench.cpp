@@ -180,7 +180,7 @@ void BM_LoadFullThenStretch(benchmark::State& state)
     const QString path = TheFiles().jpeg;
     Surface screen(kScreen);
     for (auto _ : state) {
-        std::shared_ptr<Picture> picture = LoadPicture(path);
+        std::shared_ptr<Picture> picture = LoadPicture(path, QSize());
         if (!picture) {
             state.SkipWithError("load failed");
             break;

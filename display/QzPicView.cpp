@@ -321,7 +321,8 @@ void QzPicView::SetFile(const QString& NewFile, bool DoDraw)
     const gdi::PictureProbe probe = gdi::ProbePictureFile(NewFile);
     if (gdi::DecodedInBackground(probe.storedSize) && !probe.metafile)
         LoadInBackground(probe.storedSize);
-    else if (std::shared_ptr<gdi::Picture> picture = gdi::LoadPicture(NewFile))
+    // Few enough pixels to decode at once: read at the size the view zooms in to.
+    else if (std::shared_ptr<gdi::Picture> picture = gdi::LoadPicture(NewFile, probe.storedSize))
         TakePicture(picture, picture->PixelSize());
     else
         TakePicture(nullptr, {});

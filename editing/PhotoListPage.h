@@ -21,6 +21,8 @@
 #include <QStringList>
 #include <cstdint>
 #include <functional>
+
+class CPhoto;
 #include <memory>
 #include <vector>
 
@@ -124,6 +126,8 @@ public:
     // One step of the builder (its timer's handler).
     void tmrPictureLoad_Timer();
     void DrawActivePhoto(forms::PictureBox& ToObj, bool UseBrightness);
+    // Reads the photo's file into ThumbLoadSurface at the size its thumbnail needs.
+    void ReadThumbSource(const CPhoto& Photo);
     void TurnThumbnail(int32_t Photo, int32_t Arc, bool Redraw);
     // The picture a thumbnail is rendered from, and the size it stands for.
     COffScreenDC ThumbLoadSurface;

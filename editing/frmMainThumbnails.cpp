@@ -19,6 +19,7 @@
 #include "gfx/modTurn90.h"
 #include "platform/forms/Constants.h"
 #include "platform/gdi/PictureInBackground.h"
+#include "platform/gdi/PictureProbe.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -122,7 +123,7 @@ bool PhotoListPage::MakeThumbnail(int32_t Index, bool LoadFile)
         gdi::PatBlt(ThumbLoadSurface.hdc(), 0, 0, 100, 100, gdi::WHITENESS);
         ThumbLoadStoredWidth = ThumbLoadStoredHeight = 0;
         if (!photo->FileName().isEmpty())
-            ThumbLoadSurface.LoadPicture(picThumbnails, Album.CompletePath(photo->FileName()));
+            ReadThumbSource(*photo);
     }
     if (ThumbLoadSurface.Invalid() || ThumbLoadSurface.ScaleWidth() <= 1) {
         photo->ThumbNailIndex = -1;
@@ -327,6 +328,18 @@ void PhotoListPage::tmrPictureLoad_Timer()
     tmrPictureLoad.SetEnabled(CellInViewLacksThumbnail(*this));
 }
 
+void PhotoListPage::ReadThumbSource(const CPhoto& Photo)
+{
+    const QString path = Album.CompletePath(Photo.FileName());
+    const QSize stored = gdi::ProbePictureFile(path).storedSize;
+    ThumbLoadStoredWidth = std::max(0, stored.width());
+    ThumbLoadStoredHeight = std::max(0, stored.height());
+    const QSize fit = stored.isValid() ? modThumbnails::ReadSizeFor(Photo.LeftCut, Photo.RightCut, Photo.TopCut,
+                                                                    Photo.BottomCut, Photo.CutArc != 0, stored)
+                                       : QSize(modThumbnails::CellSize, modThumbnails::CellSize);
+    ThumbLoadSurface.LoadPhoto(picThumbnails, path, fit);
+}
+
 void PhotoListPage::DrawActivePhoto(forms::PictureBox& ToObj, bool UseBrightness)
 {
     ToObj.Cls();
@@ -334,8 +347,7 @@ void PhotoListPage::DrawActivePhoto(forms::PictureBox& ToObj, bool UseBrightness
     if (!photo || photo->ItemType == 1 || photo->FileName().isEmpty())
         return;
     ThumbLoadSurface.Create(picThumbnails.hDC(), 1, 1);
-    ThumbLoadStoredWidth = ThumbLoadStoredHeight = 0;
-    ThumbLoadSurface.LoadPicture(picThumbnails, Album.CompletePath(photo->FileName()));
+    ReadThumbSource(*photo);
     if (!ThumbLoadSurface.Invalid() && ThumbLoadSurface.ScaleWidth() > 1)
         RenderThumbnail(Album.Album_MarkedPhoto, ToObj.hDC(), 0, 0, UseBrightness, -1, -1, -1, -1, true,
                         false, modAlsoInViewer::DegToRad(photo->CutArc));

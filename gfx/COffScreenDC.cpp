@@ -92,8 +92,12 @@ void COffScreenDC::PictureSize(const AnyForm& anyForm, const gdi::Picture& pictu
 
 void COffScreenDC::LoadPicture(const AnyForm& anyForm, const QString& FileName)
 {
-    PictureError error = PictureError::None;
-    TakePicture(anyForm, gdi::LoadPicture(FileName, {}, &error));
+    TakePicture(anyForm, gdi::LoadArtwork(FileName));
+}
+
+void COffScreenDC::LoadPhoto(const AnyForm& anyForm, const QString& FileName, QSize fitInto)
+{
+    TakePicture(anyForm, gdi::LoadPicture(FileName, fitInto));
 }
 
 void COffScreenDC::TakePicture(const AnyForm& anyForm, std::shared_ptr<gdi::Picture> picture)

@@ -48,9 +48,12 @@ public:
     bool Invalid() const { return dc_ == nullptr || bitmap_ == nullptr; }
     gdi::HDC hdc() const { return dc_; }
 
-    // Loads a picture file; a file that cannot be loaded (or an icon) turns a
-    // surface that has a device context into a 1 x 1 surface. Never fails.
+    // Loads an artwork file (gdi::LoadArtwork); a file that cannot be loaded
+    // (or an icon) turns a surface that has a device context into a 1 x 1
+    // surface. Never fails.
     void LoadPicture(const AnyForm& anyForm, const QString& FileName);
+    // The same for a photo, read for the size it is shown at (gdi::LoadPicture).
+    void LoadPhoto(const AnyForm& anyForm, const QString& FileName, QSize fitInto);
     // The same with a picture already read (null: as a file that cannot be loaded).
     void TakePicture(const AnyForm& anyForm, std::shared_ptr<gdi::Picture> picture);
     // Puts a picture that is already in memory into the surface; returns the

@@ -129,7 +129,7 @@ void LibraryPage::DrawFolderObject(QString& PhotoFile, bool AskPhoto)
 
     COffScreenDC photo;
     if (!PhotoFile.isEmpty() && modKorvi::FileExists(PhotoFile))
-        photo.LoadPicture(AnyForm(picRegal.hDC()), PhotoFile);
+        photo.LoadPhoto(AnyForm(picRegal.hDC()), PhotoFile, QSize(FolderObject->Width, FolderObject->Height));
     const bool loaded = !photo.Invalid() && photo.ScaleWidth() > 1;
     // The frame's corners, a quarter turn for a landscape photo where the
     // object asks for it; the corners are kept within the object picture.

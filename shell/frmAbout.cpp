@@ -12,7 +12,7 @@ void ShowProductPicture(forms::PictureBox& box, forms::Line& shadowLine, forms::
     box.SetBorderStyle(0);
     box.SetAutoRedraw(true);
     box.Move(0, 0, 80, box.Height());
-    const auto picture = gdi::LoadPicture(modKorvi::AppPath + QStringLiteral("product.kxg"));
+    const auto picture = gdi::LoadArtwork(modKorvi::AppPath + QStringLiteral("product.kxg"));
     box.SetPicture(picture.get());
     // The picture's colour below its drawing fills the rest of the box.
     gdi::HDC dc = picture ? gdi::CreateBitmapDC(picture->Handle()) : nullptr;

@@ -158,7 +158,7 @@ void frmEmpty::ConnectMenus()
 void frmEmpty::Form_Load()
 {
     // The skin lies in the program folder; without it the cells stay blank.
-    if (auto skin = gdi::LoadPicture(modKorvi::AppPath + QStringLiteral("buttons.kxg"))) {
+    if (auto skin = gdi::LoadArtwork(modKorvi::AppPath + QStringLiteral("buttons.kxg"))) {
         const QSize size = skin->PixelSize();
         picButtons.Move(0, 0, std::max(80, size.width()), std::max(170, size.height()));
         picButtons.SetPicture(skin.get());

@@ -8,6 +8,7 @@
 #include "gfx/modStretchBrd.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/PictureBox.h"
+#include "platform/forms/Screen.h"
 #include "platform/sys/Convert.h"
 #include "platform/sys/TextFile.h"
 #include "show/modPageView.h"
@@ -81,7 +82,7 @@ void CCover::LoadFrom(const QString& Folder, QString Name, const CPhoto* FirstIt
         // The picture: one of the folder, or the album's first photo.
         bool failed = false;
         if (!IsFirstPhoto()) {
-            Pic = !Folder.isEmpty() && IsPlainName(PicName) ? gdi::LoadPicture(Folder + PicName) : nullptr;
+            Pic = !Folder.isEmpty() && IsPlainName(PicName) ? gdi::LoadArtwork(Folder + PicName) : nullptr;
             failed = Pic == nullptr;
         } else {
             if (!FirstItem || FirstItem->ItemType == 1) {
@@ -89,7 +90,8 @@ void CCover::LoadFrom(const QString& Folder, QString Name, const CPhoto* FirstIt
             } else if (!FirstItem->FileName().isEmpty()) {
                 const QString& stored = FirstItem->FileName();
                 const QString file = CompletePath ? CompletePath(stored) : stored;
-                Pic = gdi::LoadPicture(file);
+                // Drawn at most as large as the screen.
+                Pic = gdi::LoadPicture(file, forms::Screen.Bounds().size());
                 failed = Pic == nullptr;
             }
         }

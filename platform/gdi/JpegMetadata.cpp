@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <vector>
 
 namespace gdi {
 
@@ -199,51 +200,107 @@ QByteArray Segment(unsigned char marker, const QByteArray& payload)
 
 } // namespace
 
+bool WalkJpegHeader(QIODevice& in, const std::function<bool(unsigned char, const QByteArray&)>& segment)
+{
+    const qint64 start = in.pos();
+    auto byte = [&in](unsigned char& b) { return in.getChar(reinterpret_cast<char*>(&b)); };
+    unsigned char b0 = 0, b1 = 0;
+    if (!byte(b0) || !byte(b1) || b0 != 0xFF || b1 != 0xD8)
+        return false;
+    for (;;) {
+        // A marker: one or more 0xFF, then its code.
+        unsigned char b = 0;
+        if (!byte(b) || b != 0xFF)
+            return true;
+        do {
+            if (!byte(b))
+                return true;
+        } while (b == 0xFF);
+        const unsigned char marker = b;
+        if (marker == 0xD9) // end of picture
+            return true;
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7))
+            continue; // markers without a length
+        unsigned char hi = 0, lo = 0;
+        if (!byte(hi) || !byte(lo))
+            return true;
+        const qint64 length = qint64(hi) << 8 | lo;
+        if (length < 2 || in.pos() - start + length - 2 > kMaxMetadataBytes)
+            return true;
+        const QByteArray payload = in.read(length - 2);
+        if (payload.size() != length - 2 || !segment(marker, payload) || marker == 0xDA)
+            return true;
+    }
+}
+
 QByteArray ReadJpegMetadata(const QString& path, QSize written)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    auto byte = [&file](unsigned char& b) { return file.getChar(reinterpret_cast<char*>(&b)); };
-    unsigned char b0 = 0, b1 = 0;
-    if (!byte(b0) || !byte(b1) || b0 != 0xFF || b1 != 0xD8)
-        return {};
-
     QByteArray kept;
-    for (;;) {
-        // A marker: one or more 0xFF, then its code.
-        unsigned char b = 0;
-        if (!byte(b) || b != 0xFF)
-            break;
-        do {
-            if (!byte(b))
-                return kept;
-        } while (b == 0xFF);
-        const unsigned char marker = b;
-        if (marker == 0xD9 || marker == 0xDA) // end of picture, start of the pixels
-            break;
-        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7))
-            continue; // markers without a length
-        unsigned char hi = 0, lo = 0;
-        if (!byte(hi) || !byte(lo))
-            break;
-        const qint64 length = qint64(hi) << 8 | lo;
-        if (length < 2 || file.pos() + length - 2 > kMaxMetadataBytes)
-            break;
-        QByteArray payload = file.read(length - 2);
-        if (payload.size() != length - 2)
-            break;
+    WalkJpegHeader(file, [&](unsigned char marker, QByteArray payload) {
+        if (marker == 0xDA) // the pixels start
+            return false;
         if (!Kept(marker, payload))
-            continue;
+            return true;
         if (marker == 0xE1 && payload.startsWith(kExif))
             MakeExifUpright(payload, written);
         else if (marker == 0xE1 && payload.startsWith(kXmp))
             MakeXmpUpright(payload);
-        if (payload.size() + 2 > 0xFFFF)
-            continue;
-        kept += Segment(marker, payload);
-    }
+        if (payload.size() + 2 <= 0xFFFF)
+            kept += Segment(marker, payload);
+        return true;
+    });
     return kept;
+}
+
+JpegFrame ReadJpegFrame(QIODevice& in)
+{
+    JpegFrame frame;
+    struct Component {
+        int h, v;
+    };
+    std::vector<Component> components;
+    int scanComponents = 0;
+    bool progressive = false;
+    WalkJpegHeader(in, [&](unsigned char marker, const QByteArray& p) {
+        const auto at = [&](int i) { return i < p.size() ? int(uint8_t(p[i])) : 0; };
+        // The start of a frame: SOF0 to SOF15 but for DHT, JPG and DAC.
+        if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) {
+            progressive = marker == 0xC2 || marker == 0xC6 || marker == 0xCA;
+            frame.size = QSize(at(3) << 8 | at(4), at(1) << 8 | at(2));
+            components.clear();
+            for (int i = 0, n = at(5); i < n && 6 + 3 * i + 2 < p.size(); ++i) {
+                const int hv = at(6 + 3 * i + 1);
+                components.push_back({std::clamp(hv >> 4, 1, 4), std::clamp(hv & 15, 1, 4)});
+            }
+        } else if (marker == 0xDA) {
+            scanComponents = at(0);
+            return false;
+        }
+        return true;
+    });
+    if (components.empty() || frame.size.isEmpty())
+        return frame;
+    frame.multiScan = progressive || scanComponents < int(components.size());
+    if (!frame.multiScan)
+        return frame;
+    int hMax = 1, vMax = 1;
+    for (const Component& c : components) {
+        hMax = std::max(hMax, c.h);
+        vMax = std::max(vMax, c.v);
+    }
+    // Each component's blocks of 64 coefficients of 2 bytes, whole MCUs of them.
+    const auto blocks = [](qint64 side, int factor, int most) {
+        const qint64 samples = (side * factor + most - 1) / most;
+        const qint64 count = (samples + 7) / 8;
+        return (count + factor - 1) / factor * factor;
+    };
+    for (const Component& c : components)
+        frame.coefficientBytes +=
+            blocks(frame.size.width(), c.h, hMax) * blocks(frame.size.height(), c.v, vMax) * 128;
+    return frame;
 }
 
 qsizetype JpegMetadataPlace(const unsigned char* jpeg, qsizetype size)

@@ -4,9 +4,11 @@
 // of a JPEG file, carried into a JPEG that is written anew from its pixels.
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QSize>
 #include <QString>
 #include <cstdint>
+#include <functional>
 
 namespace gdi {
 
@@ -19,6 +21,23 @@ namespace gdi {
 // it was) is left out. Empty for a file that is no JPEG or holds none of
 // these segments.
 QByteArray ReadJpegMetadata(const QString& path, QSize written = {});
+
+// Walks the segments of a JPEG's header from its start marker (at the
+// device's position) on: each segment's marker and payload to `segment`,
+// which returns false to stop, up to the start of the first scan (which
+// comes too), the end of the picture, or damaged data. False when the data
+// does not start as a JPEG.
+bool WalkJpegHeader(QIODevice& in, const std::function<bool(unsigned char marker, const QByteArray& payload)>& segment);
+
+// What the header of a JPEG says of its pixels.
+struct JpegFrame {
+    QSize size; // empty when no frame header was found
+    // Progressive, or with a first scan of fewer than all its colours: a
+    // decoder holds every coefficient until the last scan has come.
+    bool multiScan = false;
+    qint64 coefficientBytes = 0; // what those coefficients take; 0 for a single scan
+};
+JpegFrame ReadJpegFrame(QIODevice& in);
 
 // SaveRgbAsJpeg (Picture.h) with these segments put in.
 bool SaveRgbAsJpeg(const uint8_t* rgb, int width, int height, const QString& path, int quality,

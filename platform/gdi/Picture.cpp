@@ -2,7 +2,9 @@
 #include "platform/gdi/Picture.h"
 
 #include "platform/gdi/GdiInternal.h"
+#include "platform/gdi/JpegEighth.h"
 #include "platform/gdi/JpegMetadata.h"
+#include "platform/gdi/PictureProbe.h"
 #include "platform/gdi/ReducedDecode.h"
 #include "platform/sys/PathInfo.h"
 #include "platform/sys/TextFile.h"
@@ -127,6 +129,14 @@ void CmykToRgb32(QImage& image)
     }
 }
 
+qint64 JpegCoefficientBytes(const QByteArray& data)
+{
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    return ReadJpegFrame(buffer).coefficientBytes;
+}
+
 // fullSize: never scaled, also past a surface's sides (not for a surface).
 DecodedPicture DecodeJpeg(const QByteArray& data, QSize fitInto, bool fullSize)
 {
@@ -152,8 +162,30 @@ DecodedPicture DecodeJpeg(const QByteArray& data, QSize fitInto, bool fullSize)
     // that claims more than a surface holds is then simply too large.
     if (least > 8 || qint64(width) * height > kJpegPixelsPerByte * data.size())
         return Failed(least > 1 ? PictureError::TooLarge : PictureError::Corrupt, PictureFormat::Jpeg, stored);
-
     const int denom = fullSize ? 1 : std::max(ScaleDenominator(stored, fitInto), least);
+
+    // A file of several scans (progressive) keeps every coefficient until its
+    // last scan, whatever the scale. Shown at an eighth, or too large to be
+    // held so, a progressive one is read from the blocks' means alone;
+    // otherwise past the bound it is not decoded.
+    const qint64 coefficients = JpegCoefficientBytes(data);
+    if (!fullSize && coefficients > 0 && (denom == 8 || coefficients > kMostJpegCoefficientBytes)) {
+        if (coefficients / 64 > kMostJpegCoefficientBytes / 8)
+            return Failed(PictureError::TooLarge, PictureFormat::Jpeg, stored);
+        bool warning = false;
+        if (std::optional<QImage> eighth = DecodeJpegEighth(data, &warning)) {
+            if (eighth->isNull())
+                return Failed(PictureError::Corrupt, PictureFormat::Jpeg, stored);
+            DecodedPicture result;
+            result.format = PictureFormat::Jpeg;
+            result.storedSize = stored;
+            result.image = std::move(*eighth);
+            result.warning = warning;
+            return result;
+        }
+    }
+    if (coefficients > kMostJpegCoefficientBytes)
+        return Failed(PictureError::TooLarge, PictureFormat::Jpeg, stored);
     const int w = (width + denom - 1) / denom;
     const int h = (height + denom - 1) / denom;
     QImage image = fullSize ? QImage(w, h, QImage::Format_RGB32) : NewSurfaceImage(w, h);
@@ -182,8 +214,6 @@ DecodedPicture DecodeJpeg(const QByteArray& data, QSize fitInto, bool fullSize)
 
 // ---------------------------------------------------------------- BMP, PNG, ICO
 
-// The stored size from the header, or an error when the header is damaged or
-// claims more than we allow.
 // The size a decoded picture may have: a surface's, or with fullSize any
 // that memory may hold (PixelCountAllowed).
 bool SizeAllowed(qint64 width, qint64 height, bool fullSize)
@@ -191,7 +221,19 @@ bool SizeAllowed(qint64 width, qint64 height, bool fullSize)
     return fullSize ? PixelCountAllowed(width, height) : SurfaceSizeAllowed(width, height);
 }
 
-PictureError CheckBmpHeader(const QByteArray& d, QSize* stored, bool fullSize)
+// A side of a picture reduced by factor.
+qint64 ReducedSide(qint64 side, int factor)
+{
+    return (side + factor - 1) / factor;
+}
+
+// Qt's reader decodes a picture whole, in its own format and then in ours:
+// pictures of more pixels than this are not given to it.
+constexpr qint64 kMostReaderPixels = 32LL * 1024 * 1024;
+
+// The stored size from the header (never more pixels than memory may hold
+// of a picture), or an error when the header is damaged.
+PictureError CheckBmpHeader(const QByteArray& d, QSize* stored)
 {
     if (d.size() < 26)
         return PictureError::Corrupt;
@@ -214,7 +256,7 @@ PictureError CheckBmpHeader(const QByteArray& d, QSize* stored, bool fullSize)
     if (width < 1 || height < 1)
         return PictureError::Corrupt;
     *stored = QSize(int(std::min<qint64>(width, INT32_MAX)), int(std::min<qint64>(height, INT32_MAX)));
-    if (!SizeAllowed(width, height, fullSize))
+    if (!PixelCountAllowed(width, height))
         return PictureError::TooLarge;
     const qint64 available = qint64(d.size()) - dataOffset;
     if (available <= 0)
@@ -230,7 +272,7 @@ PictureError CheckBmpHeader(const QByteArray& d, QSize* stored, bool fullSize)
     return PictureError::None;
 }
 
-PictureError CheckPngHeader(const QByteArray& d, QSize* stored, bool fullSize)
+PictureError CheckPngHeader(const QByteArray& d, QSize* stored)
 {
     if (d.size() < 33 || std::memcmp(d.constData() + 12, "IHDR", 4) != 0)
         return PictureError::Corrupt;
@@ -238,7 +280,7 @@ PictureError CheckPngHeader(const QByteArray& d, QSize* stored, bool fullSize)
     if (width < 1 || height < 1)
         return PictureError::Corrupt;
     *stored = QSize(int(std::min<qint64>(width, INT32_MAX)), int(std::min<qint64>(height, INT32_MAX)));
-    if (!SizeAllowed(width, height, fullSize))
+    if (!PixelCountAllowed(width, height))
         return PictureError::TooLarge;
     // The rows as stored: a filter byte, then the pixels' bits, whole bytes.
     const int depth = uint8_t(d[24]);
@@ -287,11 +329,11 @@ DecodedPicture DecodeWithReader(const QByteArray& data, PictureFormat format, QS
     int allocationMb = int(kMaxSurfacePixels * 4 / (1024 * 1024)) + 16;
     switch (format) {
     case PictureFormat::Bmp:
-        error = CheckBmpHeader(data, &stored, fullSize);
+        error = CheckBmpHeader(data, &stored);
         name = "bmp";
         break;
     case PictureFormat::Png:
-        error = CheckPngHeader(data, &stored, fullSize);
+        error = CheckPngHeader(data, &stored);
         name = "png";
         break;
     case PictureFormat::Ico:
@@ -307,12 +349,19 @@ DecodedPicture DecodeWithReader(const QByteArray& data, PictureFormat format, QS
 
     // PNG and BMP rows are read here, reduced on the way when the picture is
     // shown smaller, so the whole picture is held only when it is asked for.
-    const int factor = fullSize || format == PictureFormat::Ico ? 1 : ReductionFactor(stored, fitInto);
+    // A picture larger than a surface may be (a stitched panorama) is
+    // reduced until a surface holds it.
+    int factor = fullSize || format == PictureFormat::Ico ? 1 : ReductionFactor(stored, fitInto);
+    while (!SizeAllowed(ReducedSide(stored.width(), factor), ReducedSide(stored.height(), factor), fullSize))
+        ++factor;
     std::optional<QImage> own;
     if (format == PictureFormat::Png)
         own = DecodePngReduced(data, factor);
     else if (format == PictureFormat::Bmp)
         own = DecodeBmpReduced(data, factor);
+    // Qt's reader holds the whole picture, twice over: only small ones go there.
+    if (!own && qint64(stored.width()) * stored.height() > kMostReaderPixels)
+        return Failed(PictureError::TooLarge, format, stored);
     if (own) {
         if (own->isNull())
             return Failed(PictureError::Corrupt, format, stored);
@@ -333,15 +382,13 @@ DecodedPicture DecodeWithReader(const QByteArray& data, PictureFormat format, QS
     QImage image;
     if (!reader.read(&image) || image.isNull())
         return Failed(PictureError::Corrupt, format, stored);
-    if (!SizeAllowed(image.width(), image.height(), fullSize))
-        return Failed(PictureError::TooLarge, format, stored);
     if (format == PictureFormat::Ico)
         stored = image.size();
     image = ToSurfaceFormat(std::move(image));
     // Read whole, it is still handed back at the size the rows read here would have.
     if (factor > 1 && !image.isNull())
         image = ReducedImage(image, factor);
-    if (image.isNull())
+    if (image.isNull() || !SizeAllowed(image.width(), image.height(), fullSize))
         return Failed(PictureError::TooLarge, format, stored);
     DecodedPicture result;
     result.image = std::move(image);
@@ -535,6 +582,17 @@ std::shared_ptr<Picture> CopyPicturePart(const Picture& picture, const RECT& are
 std::shared_ptr<Picture> LoadPicture(const QString& path, QSize fitInto, PictureError* error)
 {
     return PictureFromDecoded(ReadPictureFile(path, fitInto), error);
+}
+
+std::shared_ptr<Picture> LoadArtwork(const QString& path, PictureError* error)
+{
+    const QSize stored = ProbePictureFile(path).storedSize;
+    if (stored.isValid() && qint64(stored.width()) * stored.height() > kMostArtworkPixels) {
+        if (error)
+            *error = PictureError::TooLarge;
+        return nullptr;
+    }
+    return LoadPicture(path, {}, error);
 }
 
 std::shared_ptr<Picture> PictureFromDecoded(DecodedPicture decoded, PictureError* error)

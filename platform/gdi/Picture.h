@@ -50,6 +50,11 @@ struct DecodedPicture {
 // number that still covers fitInto (ReductionFactor), each pixel the mean of
 // its box, its rows reduced as they are read; an interlaced PNG, a BMP of 16
 // bits or bit fields and an icon are decoded at full size.
+//
+// A JPEG of several scans (progressive) holds all its coefficients while it
+// is decoded, whatever the scale: one that needs more than
+// kMostJpegCoefficientBytes for them is TooLarge.
+constexpr qint64 kMostJpegCoefficientBytes = 512LL * 1024 * 1024;
 DecodedPicture DecodePicture(const QByteArray& data, QSize fitInto = {});
 DecodedPicture ReadPictureFile(const QString& path, QSize fitInto = {});
 
@@ -117,9 +122,14 @@ std::shared_ptr<Picture> PictureFromPixels(int width, int height,
 // one too large for a surface.
 std::shared_ptr<Picture> CopyPicturePart(const Picture& picture, const RECT& area);
 
-// Loads a picture file (see DecodePicture for fitInto); an icon file gives an
-// icon picture of its first image. Null on failure, with the reason in error.
-std::shared_ptr<Picture> LoadPicture(const QString& path, QSize fitInto = {}, PictureError* error = nullptr);
+// Loads a photo for the size it is shown at (fitInto, see DecodePicture); an
+// icon file gives an icon picture of its first image. Null on failure, with
+// the reason in error.
+std::shared_ptr<Picture> LoadPicture(const QString& path, QSize fitInto, PictureError* error = nullptr);
+// The product's own artwork (skins, icon strips, designs), read at its own
+// size: a file of more than kMostArtworkPixels is no artwork and TooLarge.
+constexpr qint64 kMostArtworkPixels = 16LL * 1024 * 1024;
+std::shared_ptr<Picture> LoadArtwork(const QString& path, PictureError* error = nullptr);
 // The picture object of a decoded file, as LoadPicture makes it.
 std::shared_ptr<Picture> PictureFromDecoded(DecodedPicture decoded, PictureError* error = nullptr);
 

@@ -77,7 +77,9 @@ qint64 DecodeBytes(const QString& path, const PictureProbe& probe, QSize fitInto
         switch (probe.format) {
         case PictureFormat::Jpeg: // a power of two up to 8
             factor = factor >= 8 ? 8 : factor >= 4 ? 4 : factor >= 2 ? 2 : 1;
-            bytes += 4 * stored / (qint64(factor) * factor);
+            // A file of several scans keeps its coefficients (or is refused unread).
+            bytes += 4 * stored / (qint64(factor) * factor) +
+                     (probe.jpegCoefficientBytes <= kMostJpegCoefficientBytes ? probe.jpegCoefficientBytes : 0);
             break;
         case PictureFormat::Png:
         case PictureFormat::Bmp:

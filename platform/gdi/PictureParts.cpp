@@ -48,7 +48,7 @@ bool PictureParts::Open(const QString& path)
         // Damaged or too large: the general loader decides, as for any picture.
     }
     file_.close();
-    whole_ = LoadPicture(path);
+    whole_ = LoadArtwork(path);
     if (!whole_)
         return false;
     size_ = whole_->PixelSize();

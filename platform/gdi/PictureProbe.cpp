@@ -1,6 +1,8 @@
 // Looking at a picture file without decoding it.
 #include "platform/gdi/PictureProbe.h"
 
+#include "platform/gdi/JpegMetadata.h"
+
 #include <QFile>
 #include <QImageReader>
 
@@ -44,6 +46,10 @@ PictureProbe ProbePictureFile(const QString& path)
     if (probe.format == PictureFormat::Unknown) {
         probe.metafile = IsMetafileHead(head);
         return probe;
+    }
+    if (probe.format == PictureFormat::Jpeg) {
+        file.seek(0);
+        probe.jpegCoefficientBytes = ReadJpegFrame(file).coefficientBytes;
     }
     file.seek(0);
     QImageReader reader(&file);

@@ -16,6 +16,7 @@ struct PictureProbe {
     bool metafile = false; // a Windows metafile (WMF, placeable WMF) or an enhanced metafile (EMF)
     QSize storedSize;      // empty when the header cannot be read
     QByteArray head;       // the file's first bytes, its header among them
+    qint64 jpegCoefficientBytes = 0; // a JPEG of several scans: what its decode holds besides its output
 };
 
 PictureProbe ProbePictureFile(const QString& path);

@@ -512,17 +512,21 @@ uint32_t Le(const uint8_t* p, int bytes)
 }
 
 // The header sizes read here: the old one of OS/2, the first one of Windows
-// and its later ones, which may carry colour masks and alpha.
+// and its later ones, which may carry colour masks and alpha, and the later
+// one of OS/2, whose first 40 bytes are those of Windows' first.
 bool KnownBmpHeader(uint32_t headerSize)
 {
     return headerSize == 12 || headerSize == 40 || headerSize == 52 || headerSize == 56 ||
-           headerSize == 108 || headerSize == 124;
+           headerSize == 64 || headerSize == 108 || headerSize == 124;
 }
 
 // The kinds of pixel data read here: palette indices as they are or in runs,
-// 16 bits of 5-5-5, 24 and 32 bits, and 16 or 32 bits by colour masks.
-bool BmpReadHere(int bits, uint32_t compression)
+// 16 bits of 5-5-5, 24 and 32 bits, and 16 or 32 bits by colour masks (the
+// later OS/2 header has no masks: its compressions 3 and 4 are other codes).
+bool BmpReadHere(uint32_t headerSize, int bits, uint32_t compression)
 {
+    if (headerSize == 64 && compression > 2)
+        return false;
     switch (compression) {
     case 0:
         return bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32;
@@ -732,7 +736,7 @@ std::optional<QImage> DecodeBmpReduced(const QByteArray& data, int factor)
     const int64_t height = std::abs(storedHeight);
     const bool bottomUp = storedHeight > 0;
     const bool rle = compression == 1 || compression == 2;
-    if (!BmpReadHere(bits, compression))
+    if (!BmpReadHere(headerSize, bits, compression))
         return std::nullopt;
     if (!PixelCountAllowed(width, height) || dataOffset >= size || (rle && !bottomUp))
         return QImage();
@@ -830,7 +834,7 @@ qint64 DecodeHeldBytes(const QByteArray& head, QSize stored, int factor)
         const uint32_t headerSize = Le(d + 14, 4);
         const bool os2 = headerSize == 12;
         if (KnownBmpHeader(headerSize) &&
-            BmpReadHere(int(Le(d + (os2 ? 24 : 28), 2)), os2 ? 0 : Le(d + 30, 4)))
+            BmpReadHere(headerSize, int(Le(d + (os2 ? 24 : 28), 2)), os2 ? 0 : Le(d + 30, 4)))
             return reduced;
     }
     // Read whole by Qt's reader, in its own pixel format, then converted and reduced.

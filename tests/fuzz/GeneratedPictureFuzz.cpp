@@ -4,10 +4,11 @@
 // thousands of pixels, pictures of thousands of pixels a side.
 //
 // The input: a kind (0: RLE8 BMP, 1: RLE4 BMP, 2: BMP of rows as they are,
-// 3: PNG), how the picture is read (whole, as a thumbnail, fitted to a
-// screen), the header's numbers, then pieces, each a 3-byte count, a 2-byte
-// length and that many bytes, repeated count times to make the data. A PNG's
-// rows are cut from the data, each after a filter byte.
+// 3: PNG, 4: progressive JPEG), how the picture is read (whole, as a
+// thumbnail, fitted to a screen), the header's numbers, then pieces, each a
+// 3-byte count, a 2-byte length and that many bytes, repeated count times to
+// make the data. A PNG's rows are cut from the data, each after a filter
+// byte; a JPEG's scans are cut from it, each after its header.
 #include "platform/gdi/Picture.h"
 
 #include <QByteArray>
@@ -23,7 +24,7 @@ namespace {
 
 // An RLE stream long enough to run a row past 2^31 pixels; fewer rows of a
 // PNG, which are compressed for each input.
-constexpr qint64 kMostBmpData = 20LL << 20, kMostPngRows = 8LL << 20;
+constexpr qint64 kMostBmpData = 20LL << 20, kMostPngRows = 8LL << 20, kMostJpegScan = 4LL << 20;
 // Whole pictures stay below 8 MB, fitted ones below 64 MB of pixels read.
 constexpr qint64 kMostWholePixels = 2LL << 20, kMostFittedPixels = 16LL << 20;
 
@@ -71,13 +72,13 @@ void PutLe32(QByteArray& d, int at, uint32_t v)
 
 QByteArray Bmp(Input& in, int kind, uint32_t width, uint32_t height)
 {
-    static constexpr uint32_t kHeaders[] = {12, 40, 52, 56, 108, 124};
+    static constexpr uint32_t kHeaders[] = {12, 40, 52, 56, 64, 108, 124};
     static constexpr uint16_t kBits[] = {1, 4, 8, 16, 24, 32};
-    static constexpr uint32_t kCompressions[] = {0, 3, 6, 0};
+    static constexpr uint32_t kCompressions[] = {0, 3, 6, 0, 4, 5};
     const uint32_t flags = in.Take(1);
-    uint32_t headerSize = kHeaders[in.Take(1) % 6];
+    uint32_t headerSize = kHeaders[in.Take(1) % 7];
     uint16_t bits = kBits[in.Take(1) % 6];
-    uint32_t compression = kCompressions[in.Take(1) % 4];
+    uint32_t compression = kCompressions[in.Take(1) % 6];
     if (kind < 2) {
         bits = kind == 0 ? 8 : 4;
         compression = kind == 0 ? 1 : 2;
@@ -178,18 +179,86 @@ QByteArray Png(Input& in, uint32_t width, uint32_t height)
     return png + Chunk("IEND", {});
 }
 
+QByteArray Segment(uint8_t marker, const QByteArray& body)
+{
+    QByteArray segment(4, '\0');
+    segment[0] = char(0xFF);
+    segment[1] = char(marker);
+    qToBigEndian<uint16_t>(uint16_t(body.size() + 2), segment.data() + 2);
+    return segment + body;
+}
+
+// A progressive JPEG: its colours and their sampling, a restart interval,
+// tables of codes, and scans each with its header's numbers and a part of
+// the data.
+QByteArray ProgressiveJpeg(Input& in, uint32_t width, uint32_t height)
+{
+    const int colours = in.Take(1) % 2 ? 3 : 1;
+    QByteArray jpeg("\xFF\xD8", 2);
+    QByteArray quant(1, '\0');
+    for (int i = 0; i < 64; ++i)
+        quant += char(1 + in.Take(1) % 8);
+    jpeg += Segment(0xDB, quant);
+    QByteArray frame(6, '\0');
+    frame[0] = 8;
+    qToBigEndian<uint16_t>(uint16_t(height), frame.data() + 1);
+    qToBigEndian<uint16_t>(uint16_t(width), frame.data() + 3);
+    frame[5] = char(colours);
+    for (int c = 0; c < colours; ++c) {
+        frame += char(c + 1);
+        frame += char(in.Take(1));
+        frame += '\0';
+    }
+    jpeg += Segment(0xC2, frame);
+    for (int table = 0; table < 2; ++table) {
+        // Counts of codes by length (at most 12 symbols), then the symbols.
+        QByteArray body(1, char(table << 4));
+        QByteArray counts(16, '\0');
+        int symbols = 0;
+        for (int length = 0; length < 16 && symbols < 12; ++length) {
+            counts[length] = char(std::min<uint32_t>(in.Take(1) % 4, uint32_t(12 - symbols)));
+            symbols += uint8_t(counts[length]);
+        }
+        body += counts;
+        for (int i = 0; i < symbols; ++i)
+            body += char(table == 0 ? in.Take(1) % 12 : in.Take(1));
+        jpeg += Segment(0xC4, body);
+    }
+    if (const uint32_t restart = in.Take(1) % 8)
+        jpeg += Segment(0xDD, QByteArray(1, '\0') + char(restart));
+    const int scans = 1 + int(in.Take(1) % 4);
+    for (int i = 0; i < scans; ++i) {
+        const uint32_t kind = in.Take(1);
+        const bool dc = i == 0 || kind % 2;
+        const int inScan = dc ? colours : 1;
+        QByteArray header(1, char(inScan));
+        for (int c = 0; c < inScan; ++c) {
+            header += char(dc ? c + 1 : 1 + int(kind / 2 % uint32_t(colours)));
+            header += '\0';
+        }
+        header += char(dc ? 0 : 1);
+        header += char(dc ? 0 : 63);
+        header += char(in.Take(1) % 4 << 4 | in.Take(1) % 4);
+        jpeg += Segment(0xDA, header);
+        AppendData(in, kMostJpegScan, jpeg);
+    }
+    return jpeg + QByteArray("\xFF\xD9", 2);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
 {
     Input in{bytes, size};
-    const int kind = int(in.Take(1) % 4);
+    const int kind = int(in.Take(1) % 5);
     const int read = int(in.Take(1) % 3);
     const QSize fitInto = read == 0 ? QSize() : read == 1 ? QSize(90, 68) : QSize(1920, 1080);
     uint32_t width = std::max<uint32_t>(1, in.Take(2)), height = std::max<uint32_t>(1, in.Take(2));
     const qint64 most = fitInto.isEmpty() ? kMostWholePixels : kMostFittedPixels;
     height = uint32_t(std::min<qint64>(height, std::max<qint64>(1, most / width)));
-    const QByteArray file = kind == 3 ? Png(in, width, height) : Bmp(in, kind, width, height);
+    const QByteArray file = kind == 4   ? ProgressiveJpeg(in, width, height)
+                            : kind == 3 ? Png(in, width, height)
+                                        : Bmp(in, kind, width, height);
 
     const gdi::DecodedPicture picture = gdi::DecodePicture(file, fitInto);
     if (picture.image.isNull()) {

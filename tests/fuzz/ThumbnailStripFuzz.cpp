@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QString path =
         fuzz::WriteInputFile(QStringLiteral("Album.ktb"), reinterpret_cast<const char*>(data), size);
     const gdi::DecodedPicture strip = gdi::ReadPictureFile(path);
-    const std::shared_ptr<gdi::Picture> picture = gdi::LoadPicture(path);
+    const std::shared_ptr<gdi::Picture> picture = gdi::LoadArtwork(path);
     if (strip.image.isNull() ? picture != nullptr || strip.error == gdi::PictureError::None
                              : strip.image.format() != QImage::Format_RGB32)
         std::abort();

@@ -28,7 +28,7 @@ public:
     explicit Skin(const char* name)
     {
         PictureError error = PictureError::None;
-        picture_ = LoadPicture(DataFile(name), {}, &error);
+        picture_ = LoadArtwork(DataFile(name), &error);
         if (picture_)
             dc_ = CreateBitmapDC(picture_->Handle());
     }

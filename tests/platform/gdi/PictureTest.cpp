@@ -6,6 +6,7 @@
 
 #include "platform/gdi/JpegMetadata.h"
 
+#include "support/FlatJpeg.h"
 #include "support/PngRows.h"
 #include "support/Rle8Bmp.h"
 #include "support/TestHome.h"
@@ -337,6 +338,10 @@ qint64 PeakGrowthKb(const std::function<void()>& work)
     const pid_t child = ::fork();
     if (child == 0) {
         ::close(fds[0]);
+        // A read that runs away fails in the child rather than taking the machine's memory.
+        const rlim_t most = rlim_t(StatusKb("VmSize:") + (8LL << 20)) * 1024;
+        const struct rlimit limit {most, most};
+        ::setrlimit(RLIMIT_AS, &limit);
         const qint64 before = StatusKb("VmRSS:");
         work();
         const qint64 growth = StatusKb("VmHWM:") - before;
@@ -612,10 +617,16 @@ TEST(PictureRead, HugePngAndBmpDecodedScaledHoldLittleMemory)
     const QList<QRgb> palette = {qRgb(0, 0, 0), qRgb(0x20, 0xA0, 0x40)};
     const QByteArray rle8 =
         testsupport::Rle8Bmp(kSide, kSide, palette, false, [&](int) { return indices.data(); });
+    // A panorama wider than a surface may be: reduced until one holds it.
+    const QSize panorama(40000, 1200), panoramaShown(20000, 600);
+    const std::vector<uint8_t> panoramaRow(size_t(panorama.width()) * 3, 0x50);
+    const std::vector<uint8_t> panoramaIndices(size_t(panorama.width()), 1);
     struct Case {
         const char* name;
         QByteArray bytes;
         QRgb colour;
+        QSize stored = QSize(kSide, kSide);
+        QSize shown = QSize(2048, 2048);
     };
     const Case cases[] = {
         {"png-16384.png",
@@ -631,21 +642,38 @@ TEST(PictureRead, HugePngAndBmpDecodedScaledHoldLittleMemory)
          qRgb(0x30, 0x60, 0x90)},
         {"bmp-v5-rle8-16384.bmp", BmpFile({124, kSide, kSide, 8, 1, palette, {}, rle8.mid(54 + 4 * 2)}),
          qRgb(0x20, 0xA0, 0x40)},
+        // The later OS/2 header: its first 40 bytes are the usual ones.
+        {"bmp-os2-rle8-16384.bmp", BmpFile({64, kSide, kSide, 8, 1, palette, {}, rle8.mid(54 + 4 * 2)}),
+         qRgb(0x20, 0xA0, 0x40)},
+        {"jpeg-progressive-16384.jpg", testsupport::FlatJpeg(kSide, kSide, true), qRgb(128, 128, 128)},
+        {"png-panorama-40000.png",
+         testsupport::PngWritten(panorama.width(), panorama.height(), PNG_COLOR_TYPE_RGB, 8, false,
+                                 [&](int) { return panoramaRow.data(); }),
+         qRgb(0x50, 0x50, 0x50), panorama, panoramaShown},
+        {"bmp-rle8-panorama-40000.bmp",
+         testsupport::Rle8Bmp(panorama.width(), panorama.height(), palette, false,
+                              [&](int) { return panoramaIndices.data(); }),
+         qRgb(0x20, 0xA0, 0x40), panorama, panoramaShown},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QString path = PathIn(QString::fromLatin1(c.name));
         ASSERT_TRUE(WriteBytes(path, c.bytes));
-        // Fitted to a screen: an eighth (2048 x 2048, 16 MB) covers 1920 x 1080.
+        // Fitted to a screen (an eighth of 16,384 covers 1920 x 1080) and made
+        // a picture to draw: what it holds follows the size shown.
         const qint64 growthKb = PeakGrowthKb([&] {
             const DecodedPicture decoded = ReadPictureFile(path, QSize(1920, 1080));
-            if (decoded.error != PictureError::None || decoded.storedSize != QSize(kSide, kSide) ||
-                decoded.image.size() != QSize(2048, 2048) || decoded.image.pixel(0, 0) != c.colour ||
-                decoded.image.pixel(2047, 2047) != c.colour)
+            const QPoint last(c.shown.width() - 1, c.shown.height() - 1);
+            if (decoded.error != PictureError::None || decoded.storedSize != c.stored ||
+                decoded.image.size() != c.shown || decoded.image.pixel(0, 0) != c.colour ||
+                decoded.image.pixel(last) != c.colour)
                 ::_exit(2);
+            const std::shared_ptr<Picture> picture = PictureFromDecoded(decoded);
+            if (!picture || picture->PixelSize() != c.shown)
+                ::_exit(3);
         });
-        EXPECT_GE(growthKb, 0) << "not read, or not as 2048 x 2048 of its colour";
-        EXPECT_LE(growthKb, 48 * 1024LL);
+        EXPECT_GE(growthKb, 0) << "not read, or not at its shown size in its colour";
+        EXPECT_LE(growthKb, 4 * qint64(c.shown.width()) * c.shown.height() / 1024 + 32 * 1024LL);
     }
     // Three of them as thumbnails on the background workers at once: each
     // holds what it reserved, so together they stay within the workers' bound.
@@ -660,6 +688,18 @@ TEST(PictureRead, HugePngAndBmpDecodedScaledHoldLittleMemory)
     });
     EXPECT_GE(thumbnailsKb, 0);
     EXPECT_LE(thumbnailsKb, 1024 * 1024LL);
+    // Four progressive photos shown on a screen at once: each reserves what
+    // its decode holds, so together they stay within the bound too.
+    const qint64 progressiveKb = PeakGrowthKb([&] {
+        const auto alive = std::make_shared<int>(0);
+        for (int i = 0; i < 4; ++i)
+            LoadPictureInBackground(
+                PathIn(QStringLiteral("jpeg-progressive-16384.jpg")), [](QSize) { return QSize(1920, 1080); },
+                alive, [](BackgroundPicture) {});
+        WaitForBackgroundPictures();
+    });
+    EXPECT_GE(progressiveKb, 0);
+    EXPECT_LE(progressiveKb, 1024 * 1024LL);
     for (const Case& c : cases)
         QFile::remove(PathIn(QString::fromLatin1(c.name)));
 }
@@ -982,6 +1022,157 @@ TEST(PictureJpeg, MetadataIsReadUprightAndDamagedHeadersGiveWhatIsWhole)
     EXPECT_EQ(ReadPictureFile(out).image.size(), QSize(32, 24));
 }
 
+namespace {
+
+// The picture libjpeg itself decodes of a JPEG at an eighth, as RGB32.
+QImage LibjpegEighth(const QByteArray& jpeg)
+{
+    tjhandle tj = tjInitDecompress();
+    const auto* bytes = reinterpret_cast<const unsigned char*>(jpeg.constData());
+    int w = 0, h = 0, subsamp = 0, colorspace = 0;
+    QImage image;
+    if (tjDecompressHeader3(tj, bytes, static_cast<unsigned long>(jpeg.size()), &w, &h, &subsamp, &colorspace) == 0) {
+        image = QImage((w + 7) / 8, (h + 7) / 8, QImage::Format_RGB32);
+        if (tjDecompress2(tj, bytes, static_cast<unsigned long>(jpeg.size()), image.bits(), image.width(),
+                          int(image.bytesPerLine()), image.height(), TJPF_BGRA, 0) != 0 &&
+            tjGetErrorCode(tj) != TJERR_WARNING)
+            image = QImage();
+    }
+    tjDestroy(tj);
+    return image;
+}
+
+// Bits of a scan's data, a 0xFF byte followed by a 0x00.
+struct ScanBits {
+    QByteArray bytes;
+    int byte = 0, count = 0;
+    void Put(int bits, int length)
+    {
+        for (int i = length - 1; i >= 0; --i) {
+            byte = byte << 1 | ((bits >> i) & 1);
+            if (++count == 8) {
+                bytes += char(byte);
+                if (byte == 0xFF)
+                    bytes += '\0';
+                byte = count = 0;
+            }
+        }
+    }
+    // Padded with ones to the byte's end.
+    void Align()
+    {
+        while (count != 0)
+            Put(1, 1);
+    }
+};
+
+// A grey progressive JPEG of width x height whose blocks climb in steps of 2
+// from the left (1 a block in the first scan, at a shift of one bit; the
+// refinement adds 1 to every other block), with a restart every
+// `restartEvery` blocks and a scan of the other coefficients, all 0, between.
+QByteArray RampJpeg(int width, int height, int restartEvery)
+{
+    QByteArray jpeg("\xFF\xD8", 2);
+    jpeg += testsupport::JpegSegment(0xDB, QByteArray(1, '\0') + QByteArray(64, '\2'));
+    QByteArray frame("\x08\0\0\0\0\x01\x01\x11\x00", 9);
+    frame[1] = char(height >> 8);
+    frame[2] = char(height & 0xFF);
+    frame[3] = char(width >> 8);
+    frame[4] = char(width & 0xFF);
+    jpeg += testsupport::JpegSegment(0xC2, frame);
+    // One code of one bit in each table: size 1 for the first coefficients,
+    // the end of one block for the others.
+    QByteArray one(16, '\0');
+    one[0] = 1;
+    jpeg += testsupport::JpegSegment(0xC4, QByteArray(1, '\x00') + one + QByteArray(1, '\1'));
+    jpeg += testsupport::JpegSegment(0xC4, QByteArray(1, '\x10') + one + QByteArray(1, '\0'));
+    jpeg += testsupport::JpegSegment(0xDD, QByteArray("\0", 1) + char(restartEvery));
+    const int blocks = ((width + 7) / 8) * ((height + 7) / 8);
+    const auto scan = [&](const QByteArray& header, const std::function<void(ScanBits&, int)>& block) {
+        jpeg += testsupport::JpegSegment(0xDA, header);
+        ScanBits bits;
+        for (int b = 0, marker = 0; b < blocks; ++b) {
+            if (b > 0 && b % restartEvery == 0) {
+                bits.Align();
+                bits.bytes += char(0xFF);
+                bits.bytes += char(0xD0 + marker++ % 8);
+            }
+            block(bits, b);
+        }
+        bits.Align();
+        jpeg += bits.bytes;
+    };
+    // Size 1, then the bit 1: each block 1 more than the one before, from each restart on.
+    scan(QByteArray("\x01\x01\x00\x00\x00\x01", 6), [](ScanBits& bits, int) { bits.Put(0b01, 2); });
+    scan(QByteArray("\x01\x01\x00\x01\x3F\x00", 6), [](ScanBits& bits, int) { bits.Put(0, 1); });
+    scan(QByteArray("\x01\x01\x00\x00\x00\x10", 6), [](ScanBits& bits, int b) { bits.Put(b % 2, 1); });
+    return jpeg + QByteArray("\xFF\xD9", 2);
+}
+
+} // namespace
+
+TEST(PictureJpeg, ProgressiveShownAnEighthAgreesWithTheWholeDecode)
+{
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        // libjpeg draws the colours of 4:2:0 at an eighth from their blocks'
+        // first few coefficients, not their means alone: they may differ
+        // where colours change sharply, by little on the whole.
+        int most = 1;
+        double mean = 0.5;
+    };
+    const QImage photo = PhotoLike(403, 301);
+    const auto progressive = [&](int subsamp, int pixelFormat) {
+        QImage source = photo;
+        if (pixelFormat == TJPF_GRAY)
+            source = photo.convertToFormat(QImage::Format_Grayscale8);
+        tjhandle tj = tjInitCompress();
+        unsigned char* out = nullptr;
+        unsigned long size = 0;
+        QByteArray bytes;
+        if (tjCompress2(tj, source.constBits(), source.width(), int(source.bytesPerLine()), source.height(),
+                        pixelFormat, &out, &size, subsamp, 85, TJFLAG_PROGRESSIVE) == 0)
+            bytes = QByteArray(reinterpret_cast<const char*>(out), qsizetype(size));
+        tjFree(out);
+        tjDestroy(tj);
+        return bytes;
+    };
+    const Case cases[] = {
+        {"420", progressive(TJSAMP_420, TJPF_BGRX), 32, 4.5},
+        {"422", progressive(TJSAMP_422, TJPF_BGRX)},
+        {"444", progressive(TJSAMP_444, TJPF_BGRX)},
+        {"grey", progressive(TJSAMP_GRAY, TJPF_GRAY)},
+        {"restarts and a refinement", RampJpeg(203, 37, 7)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(c.bytes.isEmpty());
+        const QImage expected = LibjpegEighth(c.bytes);
+        ASSERT_FALSE(expected.isNull());
+        const DecodedPicture decoded = DecodePicture(c.bytes, expected.size());
+        EXPECT_EQ(decoded.error, PictureError::None);
+        EXPECT_FALSE(decoded.warning);
+        ASSERT_EQ(decoded.image.size(), expected.size());
+        EXPECT_LE(MostDifference(decoded.image, expected), c.most);
+        EXPECT_LE(MeanError(decoded.image, expected), c.mean);
+    }
+    // The ramp as made: 2 a step from each restart on, 1 more on every other block.
+    const DecodedPicture ramp = DecodePicture(RampJpeg(203, 37, 7), QSize(26, 5));
+    ASSERT_EQ(ramp.image.size(), QSize(26, 5));
+    for (int b : {0, 1, 6, 7, 8, 13, 27}) {
+        const int step = b % 7;
+        const int value = 128 + ((((step + 1) * 2 + b % 2) * 2 + 4) >> 3);
+        EXPECT_EQ(ramp.image.pixel(b % 26, b / 26), qRgb(value, value, value)) << "block " << b;
+    }
+    // Cut short, the blocks not reached are grey, with a warning.
+    const QByteArray whole = progressive(TJSAMP_420, TJPF_BGRX);
+    const DecodedPicture cut = DecodePicture(whole.left(whole.size() / 5), QSize(40, 30));
+    EXPECT_EQ(cut.error, PictureError::None);
+    EXPECT_TRUE(cut.warning);
+    EXPECT_EQ(cut.image.size(), QSize(51, 38));
+}
+
 TEST(PictureJpeg, TruncatedJpegGivesThePartReadWithAWarning)
 {
     const QImage source = PhotoLike(320, 240);
@@ -997,7 +1188,7 @@ TEST(PictureJpeg, TruncatedJpegGivesThePartReadWithAWarning)
     for (int x : {0, 160, 319})
         EXPECT_EQ(decoded.image.pixel(x, 239), qRgb(128, 128, 128)) << x;
 
-    std::shared_ptr<Picture> picture = LoadPicture(path);
+    std::shared_ptr<Picture> picture = LoadPicture(path, QSize());
     ASSERT_TRUE(picture);
     EXPECT_TRUE(picture->Warning());
 }
@@ -1055,6 +1246,9 @@ TEST(PictureRead, BadInputGivesItsFailure)
         {"png-16bit-16384.png", PngStart(16384, 16, 0, 32 << 20), PictureError::Corrupt, 0, 16},
         {"png-grey-alpha-16384.png", PngStart(16384, 8, 4, 32 << 20), PictureError::Corrupt, 0, 16},
         {"not-a-picture-1100mb.jpg", QByteArray(), PictureError::UnknownFormat, 1100LL << 20, 16},
+        // A small file may claim a size whose coefficients no memory holds.
+        {"jpeg-progressive-65500.jpg", testsupport::FlatJpeg(65500, 65500, true, 5 << 20), PictureError::TooLarge,
+         0, 16},
         {"png-truncated.png", png.left(png.size() / 2), PictureError::Corrupt},
         {"png-signature-only.png", png.left(8), PictureError::Corrupt},
         {"ico-no-entries.ico", QByteArray("\x00\x00\x01\x00\x00\x00", 6), PictureError::Corrupt},
@@ -1138,7 +1332,7 @@ TEST(PictureObject, IconFileGivesAnIconPicture)
 {
     const QString path = PathIn(QStringLiteral("app.ico"));
     ASSERT_TRUE(WriteBytes(path, QtEncoded(PhotoLike(32, 32), "ico")));
-    std::shared_ptr<Picture> picture = LoadPicture(path);
+    std::shared_ptr<Picture> picture = LoadPicture(path, QSize());
     ASSERT_TRUE(picture);
     EXPECT_EQ(picture->Type(), PictureKind::Icon);
     EXPECT_EQ(picture->PixelSize(), QSize(32, 32));

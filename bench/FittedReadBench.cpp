@@ -1,0 +1,101 @@
+// What a photo read for a screen holds at its peak: a progressive JPEG of
+// 16,384 x 16,384 against a baseline one of the same size, both fitted to
+// 1920 x 1080 (an eighth of their size).
+#include "platform/gdi/Picture.h"
+#include "support/FlatJpeg.h"
+
+#include "BenchRatios.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <utility>
+
+namespace {
+
+constexpr int kSide = 16384;
+
+struct FittedReadFiles {
+    QTemporaryDir dir;
+    QString progressive, baseline;
+    bool made = false;
+    FittedReadFiles()
+    {
+        progressive = dir.filePath(QStringLiteral("progressive.jpg"));
+        baseline = dir.filePath(QStringLiteral("baseline.jpg"));
+        const auto write = [](const QString& path, const QByteArray& bytes) {
+            QFile file(path);
+            return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+        };
+        made = dir.isValid() && write(progressive, testsupport::FlatJpeg(kSide, kSide, true)) &&
+               write(baseline, testsupport::FlatJpeg(kSide, kSide, false));
+    }
+};
+
+FittedReadFiles& TheFittedReadFiles()
+{
+    static FittedReadFiles files;
+    return files;
+}
+
+// How far one fitted read of the file raises the peak resident memory, in
+// MB, in a child of its own (so neither read finds memory the other left);
+// negative when it fails.
+double FittedReadPeakMB(const QString& path)
+{
+    int fds[2];
+    if (::pipe(fds) != 0)
+        return -1;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(fds[0]);
+        const double before = benchratios::ResidentMB();
+        double peak = -1;
+        if (benchratios::ResetPeakResident() &&
+            gdi::ReadPictureFile(path, QSize(1920, 1080)).error == gdi::PictureError::None)
+            peak = benchratios::PeakResidentMB() - before;
+        const bool sent = ::write(fds[1], &peak, sizeof peak) == sizeof peak;
+        ::_exit(sent ? 0 : 1);
+    }
+    ::close(fds[1]);
+    double peak = -1;
+    if (child < 0 || ::read(fds[0], &peak, sizeof peak) != sizeof peak)
+        peak = -1;
+    ::close(fds[0]);
+    int status = 0;
+    if (child > 0)
+        ::waitpid(child, &status, 0);
+    return peak;
+}
+
+void BM_FittedReadPeak(benchmark::State& state)
+{
+    const FittedReadFiles& files = TheFittedReadFiles();
+    if (!files.made) {
+        state.SkipWithError("the 16,384 x 16,384 JPEGs could not be written");
+        return;
+    }
+    double progressive = 0, baseline = 0;
+    for (auto _ : state) {
+        progressive = FittedReadPeakMB(files.progressive);
+        baseline = FittedReadPeakMB(files.baseline);
+        if (progressive < 0 || baseline < 0) {
+            state.SkipWithError("a JPEG was not read");
+            return;
+        }
+    }
+    state.counters["progressive_MB"] = progressive;
+    state.counters["baseline_MB"] = baseline;
+    static bool reported = false;
+    if (!std::exchange(reported, true))
+        benchratios::Reports().push_back([progressive, baseline] {
+            benchratios::PrintRatio("peak of a fitted read: 16k progressive JPEG / 16k baseline JPEG",
+                                    progressive / std::max(1.0, baseline), 1.5);
+        });
+}
+
+BENCHMARK(BM_FittedReadPeak)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace
