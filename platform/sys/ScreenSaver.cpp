@@ -2,8 +2,11 @@
 
 #include <QCoreApplication>
 #include <QDBusMessage>
-#include <QDBusReply>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <cstdint>
 #include <optional>
+#include <utility>
 
 namespace sys {
 
@@ -16,11 +19,25 @@ constexpr int CallTimeoutMs = 2000;
 
 int count = 0;
 std::optional<uint32_t> cookie;
+uint64_t requests = 0; // Inhibit calls made from a count of 0, and last releases
 std::optional<QDBusConnection> busOverride;
 
 QDBusConnection Bus()
 {
     return busOverride ? *busOverride : QDBusConnection::sessionBus();
+}
+
+} // namespace
+
+namespace {
+
+void UnInhibit(uint32_t held)
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(Service, Path, Interface, QStringLiteral("UnInhibit"));
+    call << held;
+    QDBusConnection bus = Bus();
+    if (bus.isConnected())
+        bus.call(call, QDBus::Block, CallTimeoutMs);
 }
 
 } // namespace
@@ -37,23 +54,32 @@ void InhibitScreenSaver(const QString& reason)
         app = QStringLiteral("korvo");
     QDBusMessage call = QDBusMessage::createMethodCall(Service, Path, Interface, QStringLiteral("Inhibit"));
     call << app << (reason.isEmpty() ? QStringLiteral("Diashow") : reason);
-    const QDBusReply<uint32_t> reply = bus.call(call, QDBus::Block, CallTimeoutMs);
-    if (reply.isValid())
-        cookie = reply.value();
+    // Asked without waiting for the answer: a show starts at once, however
+    // long the desktop takes. An answer that comes after the last release
+    // is given back straight away.
+    const uint64_t asked = ++requests;
+    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, CallTimeoutMs));
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, [watcher, asked] {
+        watcher->deleteLater();
+        const QDBusPendingReply<uint32_t> reply = *watcher;
+        if (!reply.isValid())
+            return;
+        if (count > 0 && asked == requests && !cookie)
+            cookie = reply.value();
+        else
+            UnInhibit(reply.value());
+    });
 }
 
 void ReleaseScreenSaver()
 {
     if (count == 0)
         return;
-    if (--count > 0 || !cookie)
+    if (--count > 0)
         return;
-    QDBusMessage call = QDBusMessage::createMethodCall(Service, Path, Interface, QStringLiteral("UnInhibit"));
-    call << *cookie;
-    cookie.reset();
-    QDBusConnection bus = Bus();
-    if (bus.isConnected())
-        bus.call(call, QDBus::Block, CallTimeoutMs);
+    ++requests; // an answer still on its way is given back when it comes
+    if (const std::optional<uint32_t> held = std::exchange(cookie, std::nullopt))
+        UnInhibit(*held);
 }
 
 int ScreenSaverInhibitCount()

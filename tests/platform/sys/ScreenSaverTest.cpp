@@ -1,10 +1,13 @@
 #include "platform/sys/ScreenSaver.h"
 
+#include <QCoreApplication>
 #include <QDBusConnection>
+#include <QDeadlineTimer>
 #include <QMutex>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QThread>
+#include <atomic>
 #include <gtest/gtest.h>
 
 TEST(ScreenSaver, InhibitsAreCountedWithoutSessionBus)
@@ -40,6 +43,8 @@ public:
 public Q_SLOTS:
     uint Inhibit(const QString& app, const QString& reason)
     {
+        if (answerAfterMs > 0)
+            QThread::msleep(ulong(answerAfterMs.load()));
         QMutexLocker lock(&mutex);
         calls << QStringLiteral("Inhibit %1 %2")
                      .arg(app.isEmpty() ? QStringLiteral("?") : QStringLiteral("app"), reason);
@@ -50,6 +55,9 @@ public Q_SLOTS:
         QMutexLocker lock(&mutex);
         calls << QStringLiteral("UnInhibit %1").arg(cookie);
     }
+
+public:
+    std::atomic<int> answerAfterMs{0}; // a slow desktop
 
 private:
     mutable QMutex mutex;
@@ -88,8 +96,16 @@ TEST(ScreenSaver, TalksToTheServiceOncePerOuterInhibit)
         ASSERT_TRUE(service.registerService(QStringLiteral("org.freedesktop.ScreenSaver")));
 
         sys::UseScreenSaverBus(client);
+        // The service's answer arrives through the event loop: the caller
+        // never waits for it.
+        const auto answered = [] {
+            QDeadlineTimer deadline(10000);
+            while (!sys::ScreenSaverInhibitedOnBus() && !deadline.hasExpired())
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            return sys::ScreenSaverInhibitedOnBus();
+        };
         sys::InhibitScreenSaver(QStringLiteral("Diashow"));
-        EXPECT_TRUE(sys::ScreenSaverInhibitedOnBus());
+        EXPECT_TRUE(answered());
         sys::InhibitScreenSaver(QStringLiteral("Seitenansicht"));
         sys::ReleaseScreenSaver();
         EXPECT_TRUE(sys::ScreenSaverInhibitedOnBus());
@@ -97,6 +113,19 @@ TEST(ScreenSaver, TalksToTheServiceOncePerOuterInhibit)
         EXPECT_FALSE(sys::ScreenSaverInhibitedOnBus());
         EXPECT_EQ(Joined(fake.Calls()), "Inhibit app Diashow | UnInhibit 4711");
         EXPECT_EQ(sys::ScreenSaverInhibitCount(), 0);
+
+        // Released before the service answered: the hold it grants is given
+        // back as soon as it comes, and none is kept.
+        fake.answerAfterMs = 300;
+        sys::InhibitScreenSaver(QStringLiteral("Diashow"));
+        EXPECT_FALSE(sys::ScreenSaverInhibitedOnBus()) << "asked, not waited for";
+        sys::ReleaseScreenSaver();
+        QDeadlineTimer deadline(10000);
+        while (fake.Calls().size() < 4 && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        EXPECT_EQ(Joined(fake.Calls()),
+                  "Inhibit app Diashow | UnInhibit 4711 | Inhibit app Diashow | UnInhibit 4711");
+        EXPECT_FALSE(sys::ScreenSaverInhibitedOnBus());
 
         sys::UseScreenSaverBus(QDBusConnection(QStringLiteral("none")));
         service.unregisterObject(QStringLiteral("/org/freedesktop/ScreenSaver"));
