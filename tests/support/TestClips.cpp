@@ -2,11 +2,16 @@
 
 #include <gst/gst.h>
 
+#include <QBuffer>
 #include <QByteArray>
+#include <QColor>
 #include <QFile>
+#include <QImage>
+#include <QtEndian>
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 namespace testclips {
 
@@ -82,6 +87,69 @@ bool RunToFile(GstElement* pipeline, const QString& path)
     return ok;
 }
 
+QByteArray LittleEndian32(quint32 v)
+{
+    QByteArray b(4, '\0');
+    qToLittleEndian(v, b.data());
+    return b;
+}
+QByteArray BigEndian32(quint32 v)
+{
+    QByteArray b(4, '\0');
+    qToBigEndian(v, b.data());
+    return b;
+}
+
+// An ID3v2.3 frame.
+QByteArray Id3Frame(const char* id, const QByteArray& body)
+{
+    return QByteArray(id, 4) + BigEndian32(quint32(body.size())) + QByteArray(2, '\0') + body;
+}
+
+// Wraps an MPEG audio file in the tags music files carry: an ID3v2.3 tag
+// (title, artist, a JPEG front cover, then padding, as taggers leave room)
+// before the sound, an APEv2 tag (header and footer) and an ID3v1 tag after it.
+bool AddMusicTags(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadWrite))
+        return false;
+    const QByteArray sound = f.readAll();
+
+    QImage cover(96, 96, QImage::Format_RGB32);
+    cover.fill(QColor(200, 120, 40));
+    QByteArray jpeg;
+    QBuffer jpegOut(&jpeg);
+    jpegOut.open(QIODevice::WriteOnly);
+    if (!cover.save(&jpegOut, "JPG", 85))
+        return false;
+    QByteArray frames = Id3Frame("TIT2", QByteArray("\0Welle", 6)) + Id3Frame("TPE1", QByteArray("\0Meer", 5)) +
+                        Id3Frame("APIC", QByteArray("\0image/jpeg\0\x03\0", 14) + jpeg);
+    frames += QByteArray(512, '\0');
+    QByteArray id3 = QByteArray("ID3\x03\0\0", 6);
+    const quint32 size = quint32(frames.size()); // as four 7-bit digits
+    for (int shift : {21, 14, 7, 0})
+        id3 += char((size >> shift) & 0x7F);
+    id3 += frames;
+
+    QByteArray items;
+    for (const auto& [key, value] : {std::pair{"Title", "Welle"}, std::pair{"REPLAYGAIN_TRACK_GAIN", "-3.20 dB"}})
+        items += LittleEndian32(quint32(std::strlen(value))) + LittleEndian32(0) + key + QByteArray(1, '\0') + value;
+    const auto apeFrame = [&](quint32 flags) {
+        return QByteArray("APETAGEX") + LittleEndian32(2000) + LittleEndian32(quint32(items.size() + 32)) +
+               LittleEndian32(2) + LittleEndian32(flags) + QByteArray(8, '\0');
+    };
+    const QByteArray ape = apeFrame(0xA0000000u) + items + apeFrame(0x80000000u);
+
+    QByteArray id3v1(128, '\0');
+    std::memcpy(id3v1.data(), "TAGWelle", 8);
+    id3v1[127] = char(12); // genre: other
+
+    f.seek(0);
+    const QByteArray all = id3 + sound + ape + id3v1;
+    return f.write(all) == all.size() && f.flush();
+}
+
 GstElement* Launch(const QByteArray& description)
 {
     if (!gst_is_initialized())
@@ -145,7 +213,9 @@ bool MakeClip(const QString& path, const ClipRecipe& recipe)
 bool MakeTone(const QString& path, SoundCodec codec, int ms)
 {
     // Buffers of 441 samples at 44100 a second: one for each 10 ms.
-    const char* encode = codec == SoundCodec::Mp3 ? "lamemp3enc" : "avenc_wmav2 ! asfmux";
+    const char* encode = codec == SoundCodec::Mp3         ? "lamemp3enc"
+                         : codec == SoundCodec::Mp3Tagged ? "lamemp3enc ! xingmux"
+                                                          : "avenc_wmav2 ! asfmux";
     GstElement* pipeline =
         Launch(QStringLiteral("audiotestsrc num-buffers=%1 samplesperbuffer=441 freq=440 ! "
                               "audio/x-raw,rate=44100,channels=1 ! audioconvert ! %2 ! "
@@ -157,7 +227,7 @@ bool MakeTone(const QString& path, SoundCodec codec, int ms)
         return false;
     const bool ok = RunToFile(pipeline, path);
     gst_object_unref(pipeline);
-    return ok;
+    return ok && (codec != SoundCodec::Mp3Tagged || AddMusicTags(path));
 }
 
 int FrameNumber(const QImage& picture)
@@ -175,18 +245,31 @@ int FrameNumber(const QImage& picture)
     return n;
 }
 
-QString MakeSilentWav(const QString& path, int ms)
+QString MakeSilentWav(const QString& path, int ms, bool info)
 {
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly))
         return QString();
     const quint32 rate = 8000, bytes = rate * 2 * quint32(ms) / 1000;
-    auto u32 = [&](quint32 v) { f.write(reinterpret_cast<const char*>(&v), 4); };
+    QByteArray list;
+    if (info) {
+        list = "INFO";
+        for (const auto& [id, text] : {std::pair{"INAM", "Wind"}, std::pair{"ISFT", "Aufnahme 2.1"}}) {
+            QByteArray value(text);
+            value.append('\0');
+            if (value.size() & 1)
+                value.append('\0');
+            list += QByteArray(id) + LittleEndian32(quint32(value.size())) + value;
+        }
+        list = "LIST" + LittleEndian32(quint32(list.size())) + list;
+    }
+    auto u32 = [&](quint32 v) { f.write(LittleEndian32(v)); };
     auto u16 = [&](quint16 v) { f.write(reinterpret_cast<const char*>(&v), 2); };
     f.write("RIFF");
-    u32(36 + bytes);
+    u32(36 + quint32(list.size()) + bytes);
     f.write("WAVEfmt ");
     u32(16), u16(1), u16(1), u32(rate), u32(rate * 2), u16(2), u16(16);
+    f.write(list);
     f.write("data");
     u32(bytes);
     f.write(QByteArray(qsizetype(bytes), 0));

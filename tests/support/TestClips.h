@@ -32,16 +32,22 @@ bool MakeClip(const QString& path, const ClipRecipe& recipe);
 int FrameNumber(const QImage& picture);
 
 // Writes a WAV file of silence (16-bit mono, 8000 samples a second) that
-// lasts ms milliseconds; the path, or "" when it could not be written.
-QString MakeSilentWav(const QString& path, int ms);
+// lasts ms milliseconds; the path, or "" when it could not be written. With
+// `info`, a LIST chunk of texts (title, software) comes before the sound, as
+// recording programs write it.
+QString MakeSilentWav(const QString& path, int ms, bool info = false);
 
 // The file name ending of a codec's clips: "avi", "mp4" or "wmv".
 QString Extension(Codec codec);
 
 // Sound files the tests make with GStreamer: a tone of 440 Hz.
 enum class SoundCodec {
-    Mp3,    // MPEG audio layer 3
+    Mp3,    // MPEG audio layer 3, bare
     WmaAsf, // Windows Media Audio in ASF
+    // MPEG audio layer 3 as music files come: a Xing header frame, an ID3v2
+    // tag with title, artist and a JPEG cover picture in front, an APEv2 tag
+    // and an ID3v1 tag at its end.
+    Mp3Tagged,
 };
 // Writes the tone, lasting ms milliseconds; false (with a line on the error
 // stream) when GStreamer could not make it.

@@ -124,22 +124,31 @@ inline bool WriteColourAvi(const QString& path, int count, int fps, int w = 64, 
 
 namespace mediatest {
 
-// A one-track MIDI file holding one note of one second (120 beats a minute).
-inline bool WriteOneNoteMidi(const QString& path)
+// A MIDI file holding one note of one second (120 beats a minute): of
+// format 0, one track; of format 1, as sequencers write it, a track of the
+// tempo and a track of the note.
+inline bool WriteOneNoteMidi(const QString& path, int format = 0)
 {
-    const QByteArray track("\x00\xFF\x51\x03\x07\xA1\x20" // tempo 500000 us a beat
-                           "\x00\xC0\x00"                 // piano
-                           "\x00\x90\x3C\x64"             // note on
-                           "\x87\x40\x80\x3C\x00"         // 960 ticks later: note off
-                           "\x00\xFF\x2F\x00",            // end of track
-                           23);
-    QByteArray smf("MThd\x00\x00\x00\x06\x00\x00\x00\x01\x01\xE0", 14); // format 0, 480 ticks a beat
-    smf += "MTrk";
+    const QByteArray tempo("\x00\xFF\x51\x03\x07\xA1\x20", 7); // 500000 us a beat
+    const QByteArray note("\x00\xC0\x00"                          // piano
+                          "\x00\x90\x3C\x64"                      // note on
+                          "\x87\x40\x80\x3C\x00",                // 960 ticks later: note off
+                          12);
+    const QByteArray end("\x00\xFF\x2F\x00", 4);
+    const QList<QByteArray> tracks =
+        format == 1 ? QList<QByteArray>{tempo + end, note + end} : QList<QByteArray>{tempo + note + end};
+    QByteArray smf("MThd\x00\x00\x00\x06\x00", 9);
+    smf += char(format);
     smf += char(0);
-    smf += char(0);
-    smf += char(0);
-    smf += char(track.size());
-    smf += track;
+    smf += char(tracks.size());
+    smf += QByteArray("\x01\xE0", 2); // 480 ticks a beat
+    for (const QByteArray& track : tracks) {
+        smf += "MTrk";
+        char size[4];
+        qToBigEndian(quint32(track.size()), size);
+        smf += QByteArray(size, 4);
+        smf += track;
+    }
     return WriteFile(path, smf);
 }
 

@@ -4,7 +4,9 @@
 // and a video (motion JPEG in AVI) at its end, so that the copy's show plays both:
 //   viewer_album_export <program folder> <sample album name> <target folder>
 // With "every-type", its photos get sounds of each type the album program
-// accepts for a sound (MP3, MIDI, WAV, WMA: photo 1 to 4), and videos of
+// accepts for a sound, as users' files come (photo 1 to 4: an MP3 with a
+// Xing header, an ID3v2 tag with a cover picture, APEv2 and ID3v1 tags; a
+// MIDI file of format 1; a WAV with a LIST chunk; a WMA), and videos of
 // each kind it accepts are added at its end (H.264 in MP4, motion JPEG in
 // AVI, Windows Media in ASF), each playing ten seconds:
 //   viewer_album_export <program folder> <sample album name> <target folder> every-type
@@ -66,11 +68,11 @@ int main(int argc, char** argv)
     if (everyType) {
         const QString mp3 = media + QStringLiteral("/Welle.mp3");
         const QString midi = media + QStringLiteral("/Glocke.mid");
+        const QString listedWav = testclips::MakeSilentWav(media + QStringLiteral("/Sturm.wav"), 2000, true);
         const QString wma = media + QStringLiteral("/Regen.wma");
-        made = made && testclips::MakeTone(mp3, testclips::SoundCodec::Mp3, 2000) &&
-               mediatest::WriteOneNoteMidi(midi) &&
-               testclips::MakeTone(wma, testclips::SoundCodec::WmaAsf, 2000);
-        sounds = {mp3, midi, wav, wma};
+        made = made && !listedWav.isEmpty() && testclips::MakeTone(mp3, testclips::SoundCodec::Mp3Tagged, 2000) &&
+               mediatest::WriteOneNoteMidi(midi, 1) && testclips::MakeTone(wma, testclips::SoundCodec::WmaAsf, 2000);
+        sounds = {mp3, midi, listedWav, wma};
         for (const auto codec :
              {testclips::Codec::H264Mp4, testclips::Codec::MjpegAvi, testclips::Codec::WmvAsf}) {
             testclips::ClipRecipe recipe;

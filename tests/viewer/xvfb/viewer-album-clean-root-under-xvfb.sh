@@ -4,7 +4,9 @@
 # fonts: Debian's minimal installation (debootstrap's minbase), made once
 # from the Debian archive and kept in ~/.cache/korvi-clean-root (or below
 # $XDG_CACHE_HOME) under a key of what it holds. The album has a sound of
-# each type the album program accepts (MP3, MIDI, WAV, WMA) on its photos and
+# each type the album program accepts on its photos, as users' files come
+# (an MP3 with a Xing header, an ID3v2 tag with a cover picture, APEv2 and
+# ID3v1 tags; MIDI of format 1; WAV with a LIST chunk; WMA), and
 # a video of each kind (H.264 in MP4, motion JPEG in AVI, Windows Media in
 # ASF) at its end. A user other than the album's owner starts it through the
 # album's autorun inside the bare system (chroot) on a virtual screen, with
