@@ -30,6 +30,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <unistd.h>
 
@@ -59,6 +60,8 @@ using ConvertSelection = int (*)(void*, unsigned long, unsigned long, unsigned l
                                  unsigned long);
 using CheckTypedWindowEvent = int (*)(void*, unsigned long, int, void*);
 using TranslateCoordinates = int (*)(void*, unsigned long, unsigned long, int, int, int*, int*, unsigned long*);
+using ErrorHandler = int (*)(void*, void*);
+using SetErrorHandler = ErrorHandler (*)(ErrorHandler);
 
 // The keysym names of the characters that are not their own name.
 const char* Punctuation(char c)
@@ -296,52 +299,68 @@ int main(int argc, char** argv)
         }
     } else if (what == "close" && argc == 3) {
         // The window manager's close button: a WM_DELETE_WINDOW message to
-        // each top-level window of that title.
+        // each window of that title, whether it stands on the root window or
+        // inside the frame a window manager put around it.
         const unsigned long title = internAtom(display, "_NET_WM_NAME", 0);
         const unsigned long protocols = internAtom(display, "WM_PROTOCOLS", 0);
         const unsigned long deleteWindow = internAtom(display, "WM_DELETE_WINDOW", 0);
-        unsigned long root = 0, parent = 0;
-        unsigned long* children = nullptr;
-        unsigned int childCount = 0;
         result = 3; // no such window
-        if (queryTree(display, defaultRoot(display), &root, &parent, &children, &childCount)) {
+        const auto named = [&](unsigned long window) {
+            unsigned long type = 0, count = 0, after = 0;
+            int format = 0;
+            unsigned char* data = nullptr;
+            const bool is = getProperty(display, window, title, 0, 1024, 0, 0, &type, &format, &count, &after,
+                                        &data) == 0 &&
+                            data && std::string(reinterpret_cast<const char*>(data), count) == argv[2];
+            if (data)
+                xfree(data);
+            return is;
+        };
+        const auto ask = [&](unsigned long window) {
+            // An XClientMessageEvent in the room of an XEvent (24 longs).
+            struct {
+                int type;
+                unsigned long serial;
+                int sendEvent;
+                void* display;
+                unsigned long window;
+                unsigned long messageType;
+                int format;
+                long data[5];
+                long pad[12];
+            } message{};
+            message.type = 33; // ClientMessage
+            message.sendEvent = 1;
+            message.display = display;
+            message.window = window;
+            message.messageType = protocols;
+            message.format = 32;
+            message.data[0] = long(deleteWindow);
+            message.data[1] = 0; // CurrentTime
+            sendEvent(display, window, 0, 0, &message);
+            result = 0;
+        };
+        // A window may go while it is looked at (a bubble closing): the
+        // error that brings is no reason to stop.
+        if (auto setErrorHandler = Symbol<SetErrorHandler>(x11, "XSetErrorHandler"))
+            setErrorHandler([](void*, void*) { return 0; });
+        // Frames hold their window a few levels down at the most.
+        std::function<void(unsigned long, int)> search = [&](unsigned long window, int depth) {
+            unsigned long root = 0, parent = 0;
+            unsigned long* children = nullptr;
+            unsigned int childCount = 0;
+            if (!queryTree(display, window, &root, &parent, &children, &childCount))
+                return;
             for (unsigned int i = 0; i < childCount; ++i) {
-                unsigned long type = 0, count = 0, after = 0;
-                int format = 0;
-                unsigned char* data = nullptr;
-                const bool named = getProperty(display, children[i], title, 0, 1024, 0, 0, &type, &format, &count,
-                                               &after, &data) == 0 &&
-                                   data && std::string(reinterpret_cast<const char*>(data), count) == argv[2];
-                if (data)
-                    xfree(data);
-                if (!named)
-                    continue;
-                // An XClientMessageEvent in the room of an XEvent (24 longs).
-                struct {
-                    int type;
-                    unsigned long serial;
-                    int sendEvent;
-                    void* display;
-                    unsigned long window;
-                    unsigned long messageType;
-                    int format;
-                    long data[5];
-                    long pad[12];
-                } message{};
-                message.type = 33; // ClientMessage
-                message.sendEvent = 1;
-                message.display = display;
-                message.window = children[i];
-                message.messageType = protocols;
-                message.format = 32;
-                message.data[0] = long(deleteWindow);
-                message.data[1] = 0; // CurrentTime
-                sendEvent(display, children[i], 0, 0, &message);
-                result = 0;
+                if (named(children[i]))
+                    ask(children[i]);
+                else if (depth < 4)
+                    search(children[i], depth + 1);
             }
             if (children)
                 xfree(children);
-        }
+        };
+        search(defaultRoot(display), 1);
     } else if (what == "clipboard" && argc == 2) {
         // Asks the clipboard's owner for its text as UTF-8, into a property
         // of a window of our own, and waits (at most 5 s) for the answer.

@@ -1,0 +1,33 @@
+#!/bin/bash
+# The setup's first page under the window manager $SCREEN_WINDOW_MANAGER
+# names: the page keeps its size (the window manager offers no maximise, its
+# size hints hold) and carries the product's icon; the close box in its title
+# bar acts as the page's "Abbrechen", which ends the setup and takes away
+# what it had put into the home.
+#   page-frame-under-xvfb.sh <build folder>
+set -u
+
+build=$(cd "${1:?build folder}" && pwd)
+export SHOTS_PREFIX=page-frame-${SCREEN_WINDOW_MANAGER:-none}
+source "$(dirname "$0")/setup-screen.sh"
+
+title="Tesmo Setup: Tesmo Korvi"
+"$MEDIUM/instavo" || fail "the medium's setup ended with exit status $?"
+setup=$(find "$HOME" "$TESMO_SYSTEM_ROOT" -path '*/Tesmo/Setup/instavo' 2>/dev/null | head -1)
+setup_pid=
+for _ in $(seq 50); do
+    setup_pid=$(pgrep -f "^$setup" | head -1)
+    [ -n "$setup_pid" ] && break
+    sleep 0.2
+done
+[ -n "$setup_pid" ] && watch "$setup_pid" "the installed setup" || fail "the installed setup did not start"
+wait_for "$title" 60 || fail "no setup page"
+settle
+picture start
+keeps_size "$title" "the setup's first page"
+no_maximise "$title" "the setup's first page"
+has_icon "$title" "the setup's first page"
+"$xin" close "$title" || fail "no window \"$title\" to close"
+ended "$setup_pid"
+home_as_before
+exit $failed
