@@ -83,6 +83,35 @@ bool BackendLoads(const QString& backend)
     return false;
 }
 
+// GStreamer's libav video decoders decode on threads of their own besides
+// the stream's. Such a decoder taken down while its stream still hands it
+// events (a show stepping on as a short video opens or ends) can crash on
+// its stream's thread: every such decoder of the program decodes on its
+// stream's thread alone, which is plenty for the videos of an album.
+gboolean OnElementAdded(GSignalInvocationHint*, guint count, const GValue* params, gpointer)
+{
+    if (count < 3)
+        return TRUE;
+    auto* element = static_cast<GstElement*>(g_value_get_object(&params[2]));
+    GstElementFactory* factory = element ? gst_element_get_factory(element) : nullptr;
+    if (factory && g_str_has_prefix(GST_OBJECT_NAME(factory), "avdec_") &&
+        g_object_class_find_property(G_OBJECT_GET_CLASS(element), "max-threads"))
+        g_object_set(element, "max-threads", 1, nullptr);
+    return TRUE;
+}
+
+void KeepVideoDecodersOnTheirStreamThread()
+{
+    static const bool hooked = [] {
+        if (!gst_init_check(nullptr, nullptr, nullptr))
+            return false;
+        g_signal_add_emission_hook(g_signal_lookup("deep-element-added", GST_TYPE_BIN), 0, OnElementAdded,
+                                   nullptr, nullptr);
+        return true;
+    }();
+    (void)hooked;
+}
+
 } // namespace
 
 // Qt's media backend, and GStreamer's elements of the pipeline that its
@@ -288,6 +317,7 @@ Player::Impl::Impl()
 void Player::Impl::CreateBackend()
 {
     DestroyBackend();
+    KeepVideoDecodersOnTheirStreamThread();
     framesSeen = 0;
     player = std::make_unique<QMediaPlayer>();
     audio = std::make_unique<QAudioOutput>();
@@ -311,7 +341,9 @@ void Player::Impl::DestroyBackend()
         return;
     disconnect(player.get(), nullptr, this, nullptr);
     disconnect(sink.get(), nullptr, this, nullptr);
-    player->stop();
+    // Destroyed as it is, with no stop first: stopping seeks back to the
+    // start, which restarts the streams and sends their decoders fresh
+    // events just as the backend is being taken apart under them.
     player.reset();
     sink.reset();
     audio.reset();

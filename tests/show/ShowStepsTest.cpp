@@ -12,6 +12,7 @@
 #include "platform/sys/Clock.h"
 #include "show/frmPresentation.h"
 #include "showedit/EditorHosts.h"
+#include "support/ShowStepping.h"
 #include "support/TestHome.h"
 
 #include <QApplication>
@@ -278,6 +279,20 @@ TEST_F(ShowSteps, AVideoEndingWhileItLoadsIsShownInItsTurn)
     }
     EXPECT_FALSE(forms::IsLoaded<frmPresentation>()) << "the show ends after its last item";
     EXPECT_EQ(shown, (std::vector<int32_t>{1, 2, 3}));
+}
+
+// Stepping on and off short videos as fast as keys go, six times:
+// every step lets a video go at another stage of its opening, playing or
+// ending, and the show lives through them all.
+TEST_F(ShowSteps, SteppingOnAndOffShortVideosAtEveryStage)
+{
+    AddVideo(videotest::Clip({testclips::Codec::H264Mp4, 5, 25, 160, 120}));
+    AddVideo(videotest::Clip({testclips::Codec::H264Mp4, 1, 25, 160, 120}));
+    AddPhoto(Qt::blue, 0);
+    frmPresentation& show = Start();
+    show.ShowPhoto(1, false, false, false, false);
+    EXPECT_EQ(testsupport::StepOnAndOffVideos(6, [this] { clock_.Advance(0.05); }), 6) << "the show ended";
+    ASSERT_TRUE(forms::IsLoaded<frmPresentation>());
 }
 
 // Keys pressed while the video opened ahead takes its first frame act at

@@ -4,6 +4,8 @@
 #include "ViewerFixture.h"
 
 #include "core/AlbumDocument.h"
+#include "display/VideoClips.h"
+#include "support/ShowStepping.h"
 #include "support/UrlCatcher.h"
 
 #include <QKeySequence>
@@ -382,4 +384,31 @@ TEST_F(ViewerWindows, AnAlbumWithoutItemsStartsNoShow)
     Press(TitleSurface(), QPoint(20, 20));
     EXPECT_FALSE(forms::IsLoaded<frmPresentation>());
     EXPECT_TRUE(m.lblAlbumCaption.Visible());
+}
+
+// The show of a viewer album of short videos, stepped on and off them as
+// fast as keys go six times, lives through every step and goes
+// back to the title page on Esc.
+TEST_F(ViewerWindows, TheShowLivesThroughStepsOnAndOffShortVideos)
+{
+    QByteArray text = "<Header>\r\n Caption=Teich\r\n</Header>\r\n<Photos>\r\n";
+    for (const int frames : {5, 1}) {
+        const QString name = QStringLiteral("Teich%1.mp4").arg(frames);
+        ASSERT_TRUE(QFile::copy(videotest::Clip({testclips::Codec::H264Mp4, frames, 25, 160, 120}),
+                                PhotosFolder() + u'/' + name));
+        text += " <Photo>\r\n  FileName=<AlbumPhotosPath>\\" + name.toUtf8() +
+                "\r\n  ItemType=1\r\n  AutoShowNext=1\r\n </Photo>\r\n";
+    }
+    WritePhoto(QStringLiteral("Ufer.jpg"), qRgb(30, 90, 200));
+    text += " <Photo>\r\n  FileName=<AlbumPhotosPath>\\Ufer.jpg\r\n  AutoShowNext=0\r\n </Photo>\r\n</Photos>\r\n";
+    WriteAlbum(text);
+    ViewerMain& m = OpenTitlePage();
+    Key(m.ClientWidget(), Qt::Key_Return);
+    ASSERT_TRUE(forms::IsLoaded<frmPresentation>());
+
+    EXPECT_EQ(testsupport::StepOnAndOffVideos(6, [this] { clock_.Advance(0.05); }), 6) << "the show ended";
+    ASSERT_TRUE(forms::IsLoaded<frmPresentation>());
+    Key(Show().Viewer.UserControl.Widget(), Qt::Key_Escape);
+    EXPECT_FALSE(forms::IsLoaded<frmPresentation>());
+    EXPECT_TRUE(forms::IsLoaded<ViewerMain>());
 }

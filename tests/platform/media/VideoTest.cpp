@@ -1,5 +1,6 @@
 #include "MediaFiles.h"
 #include "platform/media/Player.h"
+#include "support/TestClips.h"
 #include "support/TestHome.h"
 
 #include <QCoreApplication>
@@ -142,4 +143,41 @@ TEST(Video, AnEndLeftFromTheLastPlayDoesNotEndTheNextOne)
             EXPECT_NEAR(reds.back(), 240, 3);
         }
     }
+}
+
+// Short videos opened, played and let go again as fast as a show steps,
+// two hundred times, each at another stage (being opened, its first frames
+// on the way, playing, at its end): the decoders' threads never meet a
+// player being taken apart, and the player plays on afterwards.
+TEST(Video, LettingShortVideosGoAtEveryStage)
+{
+    const QString dir = testsupport::HomeDir();
+    const QString clips[] = {dir + QStringLiteral("/kurz.mp4"), dir + QStringLiteral("/blitz.mp4")};
+    ASSERT_TRUE(testclips::MakeClip(clips[0], {testclips::Codec::H264Mp4, 5, 25, 160, 120}));
+    ASSERT_TRUE(testclips::MakeClip(clips[1], {testclips::Codec::H264Mp4, 1, 25, 160, 120}));
+    Player player;
+    int played = 0, framesSeen = 0;
+    player.SetOpenedHandler([&](OpenResult result) {
+        if (result == OpenResult::Ok && player.Play())
+            ++played;
+    });
+    player.SetFrameHandler([&](const QImage&) { ++framesSeen; });
+    for (int i = 0; i < 200; ++i) {
+        ASSERT_EQ(player.BeginOpen(clips[i % 2]), OpenResult::Ok);
+        QElapsedTimer pause;
+        pause.start();
+        const int ms = i * 7 % 60;
+        do
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        while (pause.elapsed() < ms);
+    }
+    EXPECT_GE(played, 10);
+    EXPECT_GT(framesSeen, 0);
+
+    player.SetOpenedHandler({});
+    ASSERT_EQ(player.Open(clips[0]), OpenResult::Ok);
+    bool done = false;
+    player.SetDoneHandler([&] { done = true; });
+    ASSERT_TRUE(player.Play());
+    EXPECT_TRUE(RunUntil([&] { return done; }, 10000)) << "the player plays to the end afterwards";
 }
