@@ -83,6 +83,35 @@ bool BackendLoads(const QString& backend)
     return false;
 }
 
+// GStreamer's libav video decoders decode on threads of their own besides
+// the stream's. Such a decoder taken down while its stream still hands it
+// events (a show stepping on as a short video opens or ends) can crash on
+// its stream's thread: every such decoder of the program decodes on its
+// stream's thread alone, which is plenty for the videos of an album.
+gboolean OnElementAdded(GSignalInvocationHint*, guint count, const GValue* params, gpointer)
+{
+    if (count < 3)
+        return TRUE;
+    auto* element = static_cast<GstElement*>(g_value_get_object(&params[2]));
+    GstElementFactory* factory = element ? gst_element_get_factory(element) : nullptr;
+    if (factory && g_str_has_prefix(GST_OBJECT_NAME(factory), "avdec_") &&
+        g_object_class_find_property(G_OBJECT_GET_CLASS(element), "max-threads"))
+        g_object_set(element, "max-threads", 1, nullptr);
+    return TRUE;
+}
+
+void KeepVideoDecodersOnTheirStreamThread()
+{
+    static const bool hooked = [] {
+        if (!gst_init_check(nullptr, nullptr, nullptr))
+            return false;
+        g_signal_add_emission_hook(g_signal_lookup("deep-element-added", GST_TYPE_BIN), 0, OnElementAdded,
+                                   nullptr, nullptr);
+        return true;
+    }();
+    (void)hooked;
+}
+
 } // namespace
 
 // Qt's media backend, and GStreamer's elements of the pipeline that its
@@ -288,6 +317,7 @@ Player::Impl::Impl()
 void Player::Impl::CreateBackend()
 {
     DestroyBackend();
+    KeepVideoDecodersOnTheirStreamThread();
     framesSeen = 0;
     player = std::make_unique<QMediaPlayer>();
     audio = std::make_unique<QAudioOutput>();
@@ -311,26 +341,19 @@ void Player::Impl::DestroyBackend()
         return;
     disconnect(player.get(), nullptr, this, nullptr);
     disconnect(sink.get(), nullptr, this, nullptr);
-    // The decoders' threads may still be at work on the stream (a video
-    // that just ended, a frame being decoded ahead): destroying the backend
-    // under them takes its parts away while they push. Emptying it first
-    // ends every stream and waits for their threads; only then it goes. A
-    // backend that locks up on it is given up instead. Stopping comes first,
-    // here, as the backend's own timers belong to this thread.
-    player->stop();
-    if (!SetSource(QUrl()))
-        return;
+    // Destroyed as it is, with no stop first: stopping seeks back to the
+    // start, which restarts the streams and sends their decoders fresh
+    // events just as the backend is being taken apart under them.
     player.reset();
     sink.reset();
     audio.reset();
 }
 
-// The backend can lock up for good inside setSource (which also empties it):
-// when a decoder announces its stream while setSource is still seeking, the
-// two wait on each other's locks. The call therefore runs on a thread of its
-// own while this one waits (without handling events, so nothing else touches
-// the backend meanwhile), and a backend that did not come back is given up
-// instead of the window.
+// The backend can lock up for good inside setSource: when a decoder announces
+// its stream while setSource is still seeking, the two wait on each other's
+// locks. The call therefore runs on a thread of its own while this one waits
+// (without handling events, so nothing else touches the backend meanwhile),
+// and a backend that did not come back is given up instead of the window.
 bool Player::Impl::SetSource(const QUrl& url)
 {
     QThread* const thread = QThread::create([p = player.get(), url] { p->setSource(url); });
@@ -339,10 +362,7 @@ bool Player::Impl::SetSource(const QUrl& url)
         delete thread;
         return true;
     }
-    if (url.isEmpty())
-        qWarning("media backend locked up while closing its file; it is given up");
-    else
-        qWarning("media backend locked up while opening %s; it is given up", qPrintable(url.toLocalFile()));
+    qWarning("media backend locked up while opening %s; it is given up", qPrintable(url.toLocalFile()));
     AbandonBackend(); // the thread stays blocked with it
     return false;
 }

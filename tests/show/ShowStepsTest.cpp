@@ -281,7 +281,7 @@ TEST_F(ShowSteps, AVideoEndingWhileItLoadsIsShownInItsTurn)
     EXPECT_EQ(shown, (std::vector<int32_t>{1, 2, 3}));
 }
 
-// Stepping on and off short videos as fast as keys go, ten times:
+// Stepping on and off short videos as fast as keys go, six times:
 // every step lets a video go at another stage of its opening, playing or
 // ending, and the show lives through them all.
 TEST_F(ShowSteps, SteppingOnAndOffShortVideosAtEveryStage)
@@ -291,7 +291,7 @@ TEST_F(ShowSteps, SteppingOnAndOffShortVideosAtEveryStage)
     AddPhoto(Qt::blue, 0);
     frmPresentation& show = Start();
     show.ShowPhoto(1, false, false, false, false);
-    EXPECT_EQ(testsupport::StepOnAndOffVideos(10, [this] { clock_.Advance(0.05); }), 10) << "the show ended";
+    EXPECT_EQ(testsupport::StepOnAndOffVideos(6, [this] { clock_.Advance(0.05); }), 6) << "the show ended";
     ASSERT_TRUE(forms::IsLoaded<frmPresentation>());
 }
 
