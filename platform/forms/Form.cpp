@@ -3,7 +3,6 @@
 #include "platform/forms/Internal.h"
 #include "platform/forms/Keys.h"
 #include "platform/forms/OnScreen.h"
-#include "platform/forms/TaskbarHint.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -360,10 +359,6 @@ protected:
     void showEvent(QShowEvent* e) override
     {
         QWidget::showEvent(e);
-        // Shown before the window system maps the window: its states go
-        // with the mapping.
-        if (OutOfTaskbar(form_))
-            detail::LeaveOutOfTaskbar(this);
         // The window system's window (made anew when the window kind changes)
         // passes its keys by here.
         if (QWindow* handle = windowHandle(); handle && handle != keysWatched_) {
@@ -401,62 +396,22 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override
     {
         if ((e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) && watched == windowHandle() &&
-            !focusWidget())
-            FocusBack(Qt::OtherFocusReason);
+            !focusWidget() && form_->client_ && form_->client_->isVisible() && form_->client_->isEnabled())
+            form_->client_->setFocus(Qt::OtherFocusReason);
         return QWidget::eventFilter(watched, e);
     }
 
 private:
     void KeysToClient()
     {
-        if (!form_->loaded_ || !isActiveWindow())
+        if (!form_->loaded_ || !isActiveWindow() || !form_->client_ || !form_->client_->isVisible())
             return;
         const QWidget* focus = QApplication::focusWidget();
         if (!focus || focus->window() != this)
-            FocusBack(Qt::ActiveWindowFocusReason);
-    }
-
-    // The focus goes back to the control that had it when the window was
-    // disabled, while that one can still take it; else to the first control
-    // that Tab reaches (a window disabled while it became active never gave
-    // it the focus); else to the inner area. A disabled window keeps the
-    // note until it is enabled again.
-    void FocusBack(Qt::FocusReason reason)
-    {
-        if (!isEnabled())
-            return;
-        const auto takes = [this](const QWidget* w, Qt::FocusPolicy policy) {
-            return w && w != this && isAncestorOf(w) && w->isVisible() && w->isEnabled() &&
-                   (w->focusPolicy() & policy) == policy;
-        };
-        QWidget* control = std::exchange(focusBefore_, nullptr);
-        if (takes(control, Qt::ClickFocus)) {
-            control->setFocus(reason);
-            return;
-        }
-        for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain())
-            if (takes(w, Qt::TabFocus)) {
-                w->setFocus(reason);
-                return;
-            }
-        if (form_->client_ && form_->client_->isVisible() && form_->client_->isEnabled())
-            form_->client_->setFocus(reason);
+            form_->client_->setFocus(Qt::ActiveWindowFocusReason);
     }
 
 public:
-    // Disabling the window takes the focus from its control: it is noted
-    // first and handed back when the window is enabled again.
-    void SetEnabledKeepingFocus(bool enabled)
-    {
-        if (!enabled && isEnabled()) {
-            if (QWidget* focus = focusWidget(); focus && focus != this)
-                focusBefore_ = focus;
-        }
-        setEnabled(enabled);
-        if (enabled && focusBefore_ && !focusWidget())
-            FocusBack(Qt::OtherFocusReason);
-    }
-
     // Shows the form's window now, with the owned windows that waited for
     // it, and brings it to the front.
     static void ShowMapped(Form* form)
@@ -487,14 +442,6 @@ public:
     {
         return (form->borderStyle_ == vbFixedToolWindow || form->borderStyle_ == vbSizableToolWindow) &&
                form->owner_ && form->owner_->fullScreen_;
-    }
-
-    // A window that never takes the keyboard (a hint, a splash), a tool
-    // window, or one asked to stay out: no button in the task bar.
-    static bool OutOfTaskbar(const Form* form)
-    {
-        return !form->showInTaskbar_ || form->noActivate_ || form->borderStyle_ == vbFixedToolWindow ||
-               form->borderStyle_ == vbSizableToolWindow;
     }
 
     // The window takes no keyboard: shown without activation, or a tool
@@ -556,7 +503,6 @@ public:
 private:
     Form* form_;
     QPointer<QWindow> keysWatched_;
-    QPointer<QWidget> focusBefore_;
 };
 
 QList<Form*> LoadedForms()
@@ -770,7 +716,7 @@ bool Form::Enabled() const
 void Form::SetEnabled(bool enabled)
 {
     if (window_)
-        window_->SetEnabledKeepingFocus(enabled);
+        window_->setEnabled(enabled);
 }
 
 QString Form::Caption() const
