@@ -3,6 +3,7 @@
 #include "platform/forms/Internal.h"
 #include "platform/forms/Keys.h"
 #include "platform/forms/OnScreen.h"
+#include "platform/forms/TaskbarHint.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -359,6 +360,10 @@ protected:
     void showEvent(QShowEvent* e) override
     {
         QWidget::showEvent(e);
+        // Shown before the window system maps the window: its states go
+        // with the mapping.
+        if (OutOfTaskbar(form_))
+            detail::LeaveOutOfTaskbar(this);
         // The window system's window (made anew when the window kind changes)
         // passes its keys by here.
         if (QWindow* handle = windowHandle(); handle && handle != keysWatched_) {
@@ -411,7 +416,40 @@ private:
             form_->client_->setFocus(Qt::ActiveWindowFocusReason);
     }
 
+    // The focus goes back to the control that had it when the window was
+    // disabled, while that one can still take it; else to the inner area. A disabled window keeps the
+    // note until it is enabled again.
+    void FocusBack(Qt::FocusReason reason)
+    {
+        if (!isEnabled())
+            return;
+        const auto takes = [this](const QWidget* w, Qt::FocusPolicy policy) {
+            return w && w != this && isAncestorOf(w) && w->isVisible() && w->isEnabled() &&
+                   (w->focusPolicy() & policy) == policy;
+        };
+        QWidget* control = std::exchange(focusBefore_, nullptr);
+        if (takes(control, Qt::ClickFocus)) {
+            control->setFocus(reason);
+            return;
+        }
+        if (form_->client_ && form_->client_->isVisible() && form_->client_->isEnabled())
+            form_->client_->setFocus(reason);
+    }
+
 public:
+    // Disabling the window takes the focus from its control: it is noted
+    // first and handed back when the window is enabled again.
+    void SetEnabledKeepingFocus(bool enabled)
+    {
+        if (!enabled && isEnabled()) {
+            if (QWidget* focus = focusWidget(); focus && focus != this)
+                focusBefore_ = focus;
+        }
+        setEnabled(enabled);
+        if (enabled && focusBefore_ && !focusWidget())
+            FocusBack(Qt::OtherFocusReason);
+    }
+
     // Shows the form's window now, with the owned windows that waited for
     // it, and brings it to the front.
     static void ShowMapped(Form* form)
@@ -442,6 +480,14 @@ public:
     {
         return (form->borderStyle_ == vbFixedToolWindow || form->borderStyle_ == vbSizableToolWindow) &&
                form->owner_ && form->owner_->fullScreen_;
+    }
+
+    // A window that never takes the keyboard (a hint, a splash), a tool
+    // window, or one asked to stay out: no button in the task bar.
+    static bool OutOfTaskbar(const Form* form)
+    {
+        return !form->showInTaskbar_ || form->noActivate_ || form->borderStyle_ == vbFixedToolWindow ||
+               form->borderStyle_ == vbSizableToolWindow;
     }
 
     // The window takes no keyboard: shown without activation, or a tool
@@ -503,6 +549,7 @@ public:
 private:
     Form* form_;
     QPointer<QWindow> keysWatched_;
+    QPointer<QWidget> focusBefore_;
 };
 
 QList<Form*> LoadedForms()
@@ -716,7 +763,7 @@ bool Form::Enabled() const
 void Form::SetEnabled(bool enabled)
 {
     if (window_)
-        window_->setEnabled(enabled);
+        window_->SetEnabledKeepingFocus(enabled);
 }
 
 QString Form::Caption() const

@@ -28,6 +28,12 @@ for n in $(seq $((600 * screen_patience))); do
     sleep 0.2
 done
 [ -x "$viewer_album/Italien" ] || stop "no viewer album in the home folder"
+# Where no file manager shows the folder, the editor says where the album went.
+if wait_for "Tesmo Korvi 3" 30; then
+    picture 2-where
+    key Return
+    wait_gone "Tesmo Korvi 3" || fail "the note on where the viewer album went stays"
+fi
 wait_for "Tesmo Korvi" 120 || fail "the editor is not back on its library after the export"
 [ "$(ls "$viewer_album/Italien_Photos"/bild*.jpg 2>/dev/null | wc -l)" = 10 ] ||
     fail "the viewer album does not carry the ten photos"
