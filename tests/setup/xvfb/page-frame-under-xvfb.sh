@@ -12,15 +12,7 @@ export SHOTS_PREFIX=page-frame-${SCREEN_WINDOW_MANAGER:-none}
 source "$(dirname "$0")/setup-screen.sh"
 
 title="Tesmo Setup: Tesmo Korvi"
-"$MEDIUM/instavo" || fail "the medium's setup ended with exit status $?"
-setup=$(find "$HOME" "$TESMO_SYSTEM_ROOT" -path '*/Tesmo/Setup/instavo' 2>/dev/null | head -1)
-setup_pid=
-for _ in $(seq 50); do
-    setup_pid=$(pgrep -f "^$setup" | head -1)
-    [ -n "$setup_pid" ] && break
-    sleep 0.2
-done
-[ -n "$setup_pid" ] && watch "$setup_pid" "the installed setup" || fail "the installed setup did not start"
+start_from_medium
 wait_for "$title" 60 || fail "no setup page"
 settle
 picture start

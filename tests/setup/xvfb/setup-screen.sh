@@ -102,16 +102,22 @@ page_click() { # <x> <y> <w> <h> of a control on the page
 before=$(cd "$HOME" && find . | sort)
 before_system=$(cd "$TESMO_SYSTEM_ROOT" && find . | sort)
 
-install_to_links() {
+# The medium's program installs the setup and starts it: $setup, $setup_pid.
+start_from_medium() {
     "$MEDIUM/instavo" || fail "the medium's setup ended with exit status $?"
     setup=$(find "$HOME" "$TESMO_SYSTEM_ROOT" -path '*/Tesmo/Setup/instavo' 2>/dev/null | head -1)
     [ -n "$setup" ] || fail "no setup program in the setup folder"
+    setup_pid=
     for _ in $(seq 50); do
         setup_pid=$(pgrep -f "^$setup" | head -1)
         [ -n "$setup_pid" ] && break
         sleep 0.2
     done
     [ -n "$setup_pid" ] && watch "$setup_pid" "the installed setup" || fail "the installed setup did not start"
+}
+
+install_to_links() {
+    start_from_medium
     first_page start 417 329
     page_click 240 296 81 25       # Weiter >
     page path 449 337
