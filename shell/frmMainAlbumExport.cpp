@@ -281,8 +281,13 @@ void AlbumExport::AddViewer()
                           QStringLiteral("\" konnte nicht an den Zielort kopiert werden."),
                       forms::vbCritical, kTitle, f.Widget());
     }
-    // Without a file manager to show the folder, the user learns where it is.
-    if (!shell::OpenDocument(target.Folder)) {
+    const bool shown = shell::OpenDocument(target.Folder);
+    f.CloseAlbum(false, true);
+    // Without a file manager to show the folder, the user learns where it
+    // is, once the album is closed: nothing the note lets run meanwhile
+    // (the thumbnails coming in) leaves the closed copy with a change to ask
+    // about.
+    if (!shown) {
         QString text = QStringLiteral("Das Album wurde in den Ordner\r\n    ") + target.Folder +
                        QStringLiteral("\r\nexportiert.");
         if (withViewer)
@@ -290,7 +295,6 @@ void AlbumExport::AddViewer()
                     QStringLiteral("\", um es anzusehen.");
         forms::MsgBox(text, forms::vbInformation, kTitle, f.Widget());
     }
-    f.CloseAlbum(false, true);
 }
 
 } // namespace

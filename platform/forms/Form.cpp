@@ -482,11 +482,15 @@ public:
                form->owner_ && form->owner_->fullScreen_;
     }
 
-    // A window that never takes the keyboard (a hint, a splash), a tool
-    // window, or one asked to stay out: no button in the task bar.
+    // A window that never takes the keyboard (a hint, a splash) or a tool
+    // window: no button in the task bar. A window asked to stay out of it
+    // is a tool window to the window system already (see
+    // ApplyWindowFlags); asked to skip the task bar as well, a window
+    // manager (openbox) no longer hands it the keyboard back when a window
+    // above it closes, and the viewer's title page would stay deaf to Esc.
     static bool OutOfTaskbar(const Form* form)
     {
-        return !form->showInTaskbar_ || form->noActivate_ || form->borderStyle_ == vbFixedToolWindow ||
+        return form->noActivate_ || form->borderStyle_ == vbFixedToolWindow ||
                form->borderStyle_ == vbSizableToolWindow;
     }
 

@@ -29,9 +29,11 @@ for n in $(seq $((600 * screen_patience))); do
 done
 [ -x "$viewer_album/Italien" ] || stop "no viewer album in the home folder"
 # Where no file manager shows the folder, the editor says where the album went.
+# Its OK button lies at its bottom right, wherever the note's width puts it.
 if wait_for "Tesmo Korvi 3" 30; then
     picture 2-where
-    key Return
+    read -r _ _ note_width note_height < <(window_place "Tesmo Korvi 3")
+    click_in "Tesmo Korvi 3" $((note_width - 52)) $((note_height - 23))   # OK
     wait_gone "Tesmo Korvi 3" || fail "the note on where the viewer album went stays"
 fi
 wait_for "Tesmo Korvi" 120 || fail "the editor is not back on its library after the export"
