@@ -2,7 +2,9 @@
 # Closing an album with unsaved changes asks whether to save them, and each
 # answer does what it says: "Abbrechen" keeps the album open and its file as
 # it was, "Nein" closes it and leaves the file as it was, "Ja" saves the
-# change and closes it.
+# change and closes it. Closing an album whose photos folder holds a file
+# the album no longer names offers to clean the folder up; Return there
+# keeps the file (deleting takes a deliberate "Ja").
 #   close-question-under-xvfb.sh <build folder>
 set -u
 build=$(cd "${1:?build folder}" && pwd)
@@ -52,6 +54,20 @@ wait_for "Tesmo Korvi" || fail "the album did not close with the answer Ja"
 window_open "Italien - Tesmo Korvi" && fail "the album stays open after the answer Ja"
 item_lines 1 | grep -qxF "Caption=Am Meer" || fail "the answer Ja did not save the first photo's caption"
 item_lines 1 | grep -qxF "Caption=Am Strand" && fail "the answer Ja saved the discarded caption"
+
+step "Photoordner aufräumen"
+cp "$photos/bild01.jpg" "$photos/alt.jpg"
+click 277 340                                   # the book "Italien" on the shelf "Reisen"
+wait_for "Italien - Tesmo Korvi" || stop "the album did not open again from its book"
+settle
+click 970 14                                    # Bibliothek
+wait_focus "Photoordner aufräumen" 30 || stop "no offer to clean up the photos folder"
+picture cleanup
+key Return
+wait_gone "Photoordner aufräumen" || fail "Return did not close \"Photoordner aufräumen\""
+wait_for "Tesmo Korvi" || fail "the album did not close after \"Photoordner aufräumen\""
+cmp -s "$photos/alt.jpg" "$photos/bild01.jpg" || fail "Return in \"Photoordner aufräumen\" deleted the file"
+[ -z "$(ls -A "$HOME/.local/share/Trash/files" 2>/dev/null)" ] || fail "Return in \"Photoordner aufräumen\" put files into the trash"
 
 end_editor
 step "end"
