@@ -401,23 +401,25 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override
     {
         if ((e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) && watched == windowHandle() &&
-            !focusWidget() && form_->client_ && form_->client_->isVisible() && form_->client_->isEnabled())
-            form_->client_->setFocus(Qt::OtherFocusReason);
+            !focusWidget())
+            FocusBack(Qt::OtherFocusReason);
         return QWidget::eventFilter(watched, e);
     }
 
 private:
     void KeysToClient()
     {
-        if (!form_->loaded_ || !isActiveWindow() || !form_->client_ || !form_->client_->isVisible())
+        if (!form_->loaded_ || !isActiveWindow())
             return;
         const QWidget* focus = QApplication::focusWidget();
         if (!focus || focus->window() != this)
-            form_->client_->setFocus(Qt::ActiveWindowFocusReason);
+            FocusBack(Qt::ActiveWindowFocusReason);
     }
 
     // The focus goes back to the control that had it when the window was
-    // disabled, while that one can still take it; else to the inner area. A disabled window keeps the
+    // disabled, while that one can still take it; else to the first control
+    // that Tab reaches (a window disabled while it became active never gave
+    // it the focus); else to the inner area. A disabled window keeps the
     // note until it is enabled again.
     void FocusBack(Qt::FocusReason reason)
     {
@@ -432,6 +434,11 @@ private:
             control->setFocus(reason);
             return;
         }
+        for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain())
+            if (takes(w, Qt::TabFocus)) {
+                w->setFocus(reason);
+                return;
+            }
         if (form_->client_ && form_->client_->isVisible() && form_->client_->isEnabled())
             form_->client_->setFocus(reason);
     }
