@@ -468,7 +468,8 @@ public:
         // A window manager drops the full-screen state of a window it no
         // longer shows (the show while its zoom view is up): it is asked
         // for again.
-        if (form->fullScreen_ && !window->isVisible())
+        const bool fullScreenComes = form->fullScreen_ && !window->isVisible();
+        if (fullScreenComes)
             ApplySizeHints(form);
         window->show();
         ShowWaitingOwned(window);
@@ -478,6 +479,13 @@ public:
             RaiseOwned(window);
         if (ToolOfFullScreen(form))
             FullScreenAgain(form->owner_->window_);
+        // A window manager that keeps full-screen windows in a band above its
+        // panels may leave one that comes up while another full-screen window
+        // is shown (the page view from the show) in the band of plain
+        // windows, beneath its panel: once the window is on the screen, it
+        // enters the state again, which takes it into that band.
+        if (fullScreenComes)
+            WhenOnScreen(*form, [form] { FullScreenAgain(form->window_); });
     }
 
     // A tool window that belongs to a full-screen form (the cut tools of the
