@@ -1,9 +1,9 @@
 // The album show's steps as they reach the screen: the first transition
 // starts from the album's background, the video after a photo is opened
 // while the photo is shown without anything of it showing, a step from that
-// photo starts from its picture and not from the display, and an automatic
-// show passes a video that ends while it is being loaded without skipping
-// anything.
+// photo starts from its picture and not from the display, the video then
+// comes with the picture built for it, and an automatic show passes a
+// video that ends while it is being loaded without skipping anything.
 #include "core/AlbumDocument.h"
 #include "core/CPhoto.h"
 #include "core/modAlsoInViewer.h"
