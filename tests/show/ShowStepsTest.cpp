@@ -228,10 +228,11 @@ TEST_F(ShowSteps, AStepFromAPhotoStartsFromItsPictureWhileTheNextVideoWaits)
     }
 }
 
-// The video after a photo, its display picture built while the photo was
-// shown, comes with that picture when the step reaches it: around the video
-// the display shows the video's background and caption, never the photo or
-// the last frame of the photo's animated effect.
+// The video after a photo has its display picture built while the photo is
+// shown: the photo with its caption stays what the display shows, also when
+// it is painted again, and the step shows the video with that picture:
+// around the video its background and caption, never the photo or the last
+// frame of the photo's animated effect.
 TEST_F(ShowSteps, AVideoBuiltAheadComesWithItsOwnPicture)
 {
     struct Case {
@@ -251,6 +252,7 @@ TEST_F(ShowSteps, AVideoBuiltAheadComesWithItsOwnPicture)
         album_.ClearPhotos();
         AddPhoto(Qt::red, 100);
         album_.Photos().back()->Funimation = c.funimation;
+        album_.Photos().back()->Caption = QStringLiteral("Rot");
         AddVideo(clip);
         album_.Photos().back()->Caption = QStringLiteral("Am Meer");
         frmPresentation& show = Start();
@@ -260,6 +262,12 @@ TEST_F(ShowSteps, AVideoBuiltAheadComesWithItsOwnPicture)
             << "the video after the photo was not opened ahead with its still";
         ASSERT_EQ(show.ActivePhoto, 1);
         ASSERT_FALSE(v.IsVideo);
+        if (c.funimation == 0) {
+            const QImage before = v.UserControl.Surface().copy(0, 0, v.ViewWidth(), v.ViewHeight());
+            v.Redraw();
+            EXPECT_EQ(v.UserControl.Surface().copy(0, 0, v.ViewWidth(), v.ViewHeight()), before)
+                << "painted again, the display no longer shows the photo with its caption";
+        }
 
         Key(Qt::Key_Right);
         ASSERT_TRUE(videotest::RunUntil([&] { return show.ActivePhoto == 2; }, 5000));
