@@ -417,4 +417,3 @@ TEST_F(ShowSteps, KeysPressedWhileTheVideoAheadPreparesActAtOnce)
 }
 
 } // namespace
-
