@@ -357,6 +357,15 @@ protected:
         form_->LayoutClient();
         form_->NotifyResize(false);
     }
+    void KeepAbove()
+    {
+        if (!form_->topMost_ || form_->owner_)
+            return;
+        // Before the mapping, and once more right after it: Qt may make the
+        // window system's window anew while it shows it.
+        detail::KeepAboveActiveFullScreen(this);
+        QTimer::singleShot(0, this, [this] { detail::KeepAboveActiveFullScreen(this); });
+    }
     void showEvent(QShowEvent* e) override
     {
         QWidget::showEvent(e);
@@ -364,6 +373,7 @@ protected:
         // with the mapping.
         if (OutOfTaskbar(form_))
             detail::LeaveOutOfTaskbar(this);
+        KeepAbove();
         // The window system's window (made anew when the window kind changes)
         // passes its keys by here.
         if (QWindow* handle = windowHandle(); handle && handle != keysWatched_) {
