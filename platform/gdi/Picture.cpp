@@ -272,7 +272,8 @@ PictureError CheckBmpHeader(const QByteArray& d, QSize* stored)
     return PictureError::None;
 }
 
-PictureError CheckPngHeader(const QByteArray& d, QSize* stored)
+// `d` holds the file's first bytes at least; fileSize is the whole file's.
+PictureError CheckPngHeader(const QByteArray& d, qint64 fileSize, QSize* stored)
 {
     if (d.size() < 33 || std::memcmp(d.constData() + 12, "IHDR", 4) != 0)
         return PictureError::Corrupt;
@@ -305,7 +306,7 @@ PictureError CheckPngHeader(const QByteArray& d, QSize* stored)
     if (depth < 1 || depth > 16)
         return PictureError::Corrupt;
     const qint64 rowBytes = 1 + (width * depth * channels + 7) / 8;
-    if (rowBytes * height > kDeflateBytesPerByte * d.size())
+    if (rowBytes * height > kDeflateBytesPerByte * fileSize)
         return PictureError::Corrupt;
     return PictureError::None;
 }
@@ -321,7 +322,10 @@ PictureError CheckIcoHeader(const QByteArray& d, QSize* stored)
     return PictureError::None;
 }
 
-DecodedPicture DecodeWithReader(const QByteArray& data, PictureFormat format, QSize fitInto, bool fullSize)
+// With `file`, data holds only the file's first bytes: a PNG is then read
+// from the file a piece at a time.
+DecodedPicture DecodeWithReader(const QByteArray& data, PictureFormat format, QSize fitInto, bool fullSize,
+                                QIODevice* file = nullptr)
 {
     QSize stored;
     PictureError error = PictureError::None;
@@ -333,7 +337,7 @@ DecodedPicture DecodeWithReader(const QByteArray& data, PictureFormat format, QS
         name = "bmp";
         break;
     case PictureFormat::Png:
-        error = CheckPngHeader(data, &stored);
+        error = CheckPngHeader(data, file ? file->size() : data.size(), &stored);
         name = "png";
         break;
     case PictureFormat::Ico:
@@ -356,7 +360,7 @@ DecodedPicture DecodeWithReader(const QByteArray& data, PictureFormat format, QS
         ++factor;
     std::optional<QImage> own;
     if (format == PictureFormat::Png)
-        own = DecodePngReduced(data, factor);
+        own = file ? DecodePngReduced(*file, factor) : DecodePngReduced(data, factor);
     else if (format == PictureFormat::Bmp)
         own = DecodeBmpReduced(data, factor);
     // Qt's reader holds the whole picture, twice over: only small ones go there.
@@ -480,6 +484,11 @@ DecodedPicture ReadFile(const QString& path, QSize fitInto, bool fullSize)
         return Failed(PictureError::UnknownFormat);
     if (size > kMaxFileBytes)
         return Failed(PictureError::TooLarge, format);
+    if (format == PictureFormat::Png) {
+        // Its header, then its rows as they are read.
+        const QByteArray header = head + file.read(64);
+        return DecodeWithReader(header, format, fitInto, fullSize, &file);
+    }
     QByteArray data(size, Qt::Uninitialized);
     std::memcpy(data.data(), head.constData(), size_t(head.size()));
     const qint64 rest = size - head.size();

@@ -67,10 +67,10 @@ HeldBytes& Held()
 }
 
 // What decoding the file for fitInto holds at most, up to the bound: the
-// file's bytes and what its decode holds.
+// file's bytes (a PNG is read a piece at a time) and what its decode holds.
 qint64 DecodeBytes(const QString& path, const PictureProbe& probe, QSize fitInto)
 {
-    qint64 bytes = QFileInfo(path).size();
+    qint64 bytes = probe.format == PictureFormat::Png ? 0 : QFileInfo(path).size();
     if (probe.storedSize.isValid()) {
         const qint64 stored = qint64(probe.storedSize.width()) * probe.storedSize.height();
         int factor = ReductionFactor(probe.storedSize, fitInto);

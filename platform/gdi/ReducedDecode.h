@@ -8,6 +8,8 @@
 #include <QSize>
 #include <optional>
 
+class QIODevice;
+
 namespace gdi {
 
 // The largest whole number f that leaves the picture, each side divided by
@@ -20,6 +22,8 @@ int ReductionFactor(QSize stored, QSize fitInto);
 // factor 1 the whole picture). Null when the data is damaged. The header is
 // checked by the caller already.
 QImage DecodePngReduced(const QByteArray& data, int factor);
+// The same read from the file a piece at a time, never held whole.
+QImage DecodePngReduced(QIODevice& file, int factor);
 // The same for a BMP; nullopt when this file is one only Qt's reader decodes
 // (a header or a kind of pixel data of other kinds).
 std::optional<QImage> DecodeBmpReduced(const QByteArray& data, int factor);
