@@ -325,7 +325,7 @@ PictureError CheckIcoHeader(const QByteArray& d, QSize* stored)
 // With `file`, data holds only the file's first bytes: a PNG is then read
 // from the file a piece at a time.
 DecodedPicture DecodeWithReader(const QByteArray& data, PictureFormat format, QSize fitInto, bool fullSize,
-                                QIODevice* file = nullptr)
+                                QIODevice* file = nullptr, const std::function<bool()>& dropped = {})
 {
     QSize stored;
     PictureError error = PictureError::None;
@@ -360,7 +360,7 @@ DecodedPicture DecodeWithReader(const QByteArray& data, PictureFormat format, QS
         ++factor;
     std::optional<QImage> own;
     if (format == PictureFormat::Png)
-        own = file ? DecodePngReduced(*file, factor) : DecodePngReduced(data, factor);
+        own = file ? DecodePngReduced(*file, factor, dropped) : DecodePngReduced(data, factor);
     else if (format == PictureFormat::Bmp)
         own = DecodeBmpReduced(data, factor);
     // Qt's reader holds the whole picture, twice over: only small ones go there.
@@ -466,7 +466,7 @@ DecodedPicture Decode(const QByteArray& data, QSize fitInto, bool fullSize)
     }
 }
 
-DecodedPicture ReadFile(const QString& path, QSize fitInto, bool fullSize)
+DecodedPicture ReadFile(const QString& path, QSize fitInto, bool fullSize, const std::function<bool()>& dropped = {})
 {
     QFile file;
     if (const PictureError opened = OpenPictureFile(path, file); opened != PictureError::None)
@@ -487,13 +487,21 @@ DecodedPicture ReadFile(const QString& path, QSize fitInto, bool fullSize)
     if (format == PictureFormat::Png) {
         // Its header, then its rows as they are read.
         const QByteArray header = head + file.read(64);
-        return DecodeWithReader(header, format, fitInto, fullSize, &file);
+        return DecodeWithReader(header, format, fitInto, fullSize, &file, dropped);
     }
     QByteArray data(size, Qt::Uninitialized);
     std::memcpy(data.data(), head.constData(), size_t(head.size()));
-    const qint64 rest = size - head.size();
-    if (file.read(data.data() + head.size(), rest) != rest)
-        return Failed(PictureError::Unreadable);
+    // In pieces, so a reading nobody waits for stops on the way.
+    constexpr qint64 kPiece = 16LL << 20;
+    for (qint64 at = head.size(); at < size; at += kPiece) {
+        if (dropped && dropped())
+            return Failed(PictureError::Unreadable, format);
+        const qint64 count = std::min(kPiece, size - at);
+        if (file.read(data.data() + at, count) != count)
+            return Failed(PictureError::Unreadable);
+    }
+    if (dropped && dropped())
+        return Failed(PictureError::Unreadable, format);
     return Decode(data, fitInto, fullSize);
 }
 
@@ -533,6 +541,11 @@ QStringList PictureFileTypes()
 DecodedPicture ReadPictureFile(const QString& path, QSize fitInto)
 {
     return ReadFile(path, fitInto, false);
+}
+
+DecodedPicture ReadPictureFile(const QString& path, QSize fitInto, const std::function<bool()>& dropped)
+{
+    return ReadFile(path, fitInto, false, dropped);
 }
 
 // ---------------------------------------------------------------- picture objects

@@ -113,8 +113,12 @@ public:
         : bytes_(reinterpret_cast<const uint8_t*>(data.constData())), size_(size_t(data.size()))
     {
     }
-    // From the file's start; `file` is positioned there.
-    PngSource(QIODevice& file, qint64 size) : file_(&file), size_(size_t(std::max<qint64>(size, 0))) {}
+    // From the file's start; `file` is positioned there. Reading stops as
+    // soon as `dropped` says so.
+    PngSource(QIODevice& file, qint64 size, const std::function<bool()>& dropped)
+        : file_(&file), size_(size_t(std::max<qint64>(size, 0))), dropped_(dropped)
+    {
+    }
 
     size_t Left() const { return size_ - at_; }
     // The next count bytes into out; false when the file ends before.
@@ -130,7 +134,7 @@ public:
     // ends before.
     const uint8_t* Piece(size_t count)
     {
-        if (count > Left())
+        if (count > Left() || (dropped_ && dropped_()))
             return nullptr;
         const uint8_t* bytes = bytes_ + at_;
         if (file_) {
@@ -153,6 +157,7 @@ private:
     QIODevice* file_ = nullptr;
     size_t size_;
     size_t at_ = 0;
+    std::function<bool()> dropped_;
     std::vector<uint8_t> buffer_;
     std::array<uint8_t, 8> last_{};
 };
@@ -809,11 +814,11 @@ QImage DecodePngReduced(const QByteArray& data, int factor)
     return DecodePng(source, factor);
 }
 
-QImage DecodePngReduced(QIODevice& file, int factor)
+QImage DecodePngReduced(QIODevice& file, int factor, const std::function<bool()>& dropped)
 {
     if (!file.seek(0))
         return QImage();
-    PngSource source(file, file.size());
+    PngSource source(file, file.size(), dropped);
     return DecodePng(source, factor);
 }
 

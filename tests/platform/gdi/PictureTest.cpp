@@ -14,8 +14,10 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
+#include <chrono>
 #include <cmath>
 #include <csignal>
 #include <cstring>
@@ -27,6 +29,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <turbojpeg.h>
 #include <unistd.h>
 #include <vector>
@@ -374,6 +377,18 @@ qint64 StatusKb(const char* field)
     for (const QByteArray& line : status.readAll().split('\n'))
         if (line.startsWith(field))
             return line.mid(int(std::strlen(field))).trimmed().split(' ').first().toLongLong();
+    return -1;
+}
+
+// How many bytes the process has read from files so far.
+qint64 ProcessReadBytes()
+{
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : io.readAll().split('\n'))
+        if (line.startsWith("rchar:"))
+            return line.mid(6).trimmed().toLongLong();
     return -1;
 }
 
@@ -754,6 +769,18 @@ TEST(PictureRead, HugePngAndBmpDecodedScaledHoldLittleMemory)
     });
     EXPECT_GE(progressiveKb, 0);
     EXPECT_LE(progressiveKb, 1024 * 1024LL);
+    // A reading let go while a worker reads the 900 MB file stops there:
+    // far less of the file is read than a whole reading reads.
+    const QString big = PathIn(QStringLiteral("png-16bit-900mb.png"));
+    const qint64 readBefore = ProcessReadBytes();
+    ASSERT_GE(readBefore, 0);
+    std::shared_ptr<PictureReading> reading = ReadPictureInBackground(big, QSize(1920, 1080), {});
+    for (const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+         ProcessReadBytes() - readBefore < (16 << 20) && std::chrono::steady_clock::now() < giveUp;)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    reading.reset();
+    WaitForBackgroundPictures();
+    EXPECT_LT(ProcessReadBytes() - readBefore, QFileInfo(big).size() / 4);
     for (const Case& c : cases)
         QFile::remove(PathIn(QString::fromLatin1(c.name)));
 }
