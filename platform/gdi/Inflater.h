@@ -73,7 +73,7 @@ private:
     bool partsDamaged_ = false;
     const uint8_t* in_ = nullptr;    // the next byte of the part being read
     const uint8_t* inEnd_ = nullptr; // its end
-    size_t padding_ = 0;   // zero bytes fed past the stream's end
+    size_t padding_ = 0;             // zero bytes fed past the stream's end
     uint64_t bitBuffer_ = 0;
     int bitCount_ = 0;
 

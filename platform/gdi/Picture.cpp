@@ -466,7 +466,8 @@ DecodedPicture Decode(const QByteArray& data, QSize fitInto, bool fullSize)
     }
 }
 
-DecodedPicture ReadFile(const QString& path, QSize fitInto, bool fullSize, const std::function<bool()>& dropped = {})
+DecodedPicture ReadFile(const QString& path, QSize fitInto, bool fullSize,
+                        const std::function<bool()>& dropped = {})
 {
     QFile file;
     if (const PictureError opened = OpenPictureFile(path, file); opened != PictureError::None)

@@ -3,6 +3,7 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Inflater.h"
 
+#include <QIODevice>
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -10,7 +11,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <QIODevice>
 #include <png.h>
 #include <vector>
 #include <zlib.h>

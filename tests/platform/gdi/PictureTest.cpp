@@ -270,8 +270,8 @@ bool WriteStoredPng16(const QString& path, int width, int height)
         if (!file.seek(at) || file.write(reinterpret_cast<const char*>(block), 5) != 5)
             return false;
         crc = crc32(crc, block, 5);
-        crc = length == kBlock ? crc32_combine(crc, zerosCrc, kBlock)
-                               : crc32(crc, zeros.data(), uInt(length));
+        crc =
+            length == kBlock ? crc32_combine(crc, zerosCrc, kBlock) : crc32(crc, zeros.data(), uInt(length));
         at += 5 + length;
     }
     // The stream's Adler-32 over zeros only, then the chunk's CRC and the end.
