@@ -100,8 +100,10 @@ bool QzKoViewer::ShowVideoAhead(const QString& Path, const QString& Title, bool 
         VidPlayer.FileName().trimmed().compare(Path.trimmed(), Qt::CaseInsensitive) != 0 ||
         ahead->path.trimmed().compare(Path.trimmed(), Qt::CaseInsensitive) != 0)
         return false;
-    StopFunimation(true, true);
+    // The built picture becomes the active one; an animated effect of the
+    // photo leaves its last frame in the old one, as a load does.
     SetActivePic(OtherPic());
+    StopFunimation(true, true);
     IsVideo = true;
     CurrentTitle = Title;
     ActiveWasPreloaded = false;

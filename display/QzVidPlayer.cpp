@@ -136,6 +136,10 @@ bool QzVidPlayer::StillAt(int32_t position) const
 void QzVidPlayer::SaveStill()
 {
     const std::shared_ptr<gdi::Picture> frame = MMCtrl.CurrentFramePicture();
+    // A file that did not tell its size when it was opened tells it by its
+    // first frame.
+    if (frame && (VideoWidth < 1 || VideoHeight < 1))
+        GetVideoSize();
     if (!frame || VideoWidth < 1 || VideoHeight < 1) {
         ScreenshotSurface.Free();
         return;

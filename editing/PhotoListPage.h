@@ -125,7 +125,13 @@ public:
     void SetThumbnailLoaderAwake(bool Awake) { tmrPictureLoad.SetEnabled(Awake); }
     // One step of the builder (its timer's handler).
     void tmrPictureLoad_Timer();
-    void DrawActivePhoto(forms::PictureBox& ToObj, bool UseBrightness);
+    // Draws the marked item's photo into ToObj (a 90 x 90 picture box),
+    // cleared first. A photo that takes a while to decode is read on a
+    // worker: ToObj stays cleared, and when the photo has arrived it is drawn
+    // and Drawn runs; both only while Alive (the owner of ToObj) lives and
+    // the same item is still marked. Returns false when the photo comes later.
+    bool DrawActivePhoto(forms::PictureBox& ToObj, bool UseBrightness, std::weak_ptr<void> Alive,
+                         std::function<void()> Drawn);
     // Reads the photo's file into ThumbLoadSurface at the size its thumbnail needs.
     void ReadThumbSource(const CPhoto& Photo);
     void TurnThumbnail(int32_t Photo, int32_t Arc, bool Redraw);

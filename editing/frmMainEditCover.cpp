@@ -60,8 +60,15 @@ void OutlineAround(forms::PictureBox& preview, const forms::Control& control, in
 void frmMain::LoadCover()
 {
     AlbumCover = std::make_unique<CCover>();
-    AlbumCover->Load(Album.Album_CoverName, Album.PhotoAt(1).get(),
-                     [this](const QString& stored) { return Album.CompletePath(stored); });
+    // A large first photo arrives later; the cover shows without it until then.
+    AlbumCover->Load(
+        Album.Album_CoverName, Album.PhotoAt(1).get(),
+        [this](const QString& stored) { return Album.CompletePath(stored); }, [this] { ShowCover(); });
+    ShowCover();
+}
+
+void frmMain::ShowCover()
+{
     const auto color = gdi::COLORREF(AlbumCover->ForeColor);
     for (forms::Label* label :
          {&ViewPage().CaptionLabel(), &ViewPage().CommentLabel(), &lblCoverTitle, &lblCoverComment})

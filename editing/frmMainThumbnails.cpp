@@ -151,6 +151,16 @@ bool PhotoListPage::MakeThumbnail(int32_t Index, bool LoadFile)
 
 namespace {
 
+// The size to read Photo's stored picture at for its thumbnail, from the
+// stored size.
+std::function<QSize(QSize)> ReadSizeOf(const CPhoto& Photo)
+{
+    return [L = Photo.LeftCut, R = Photo.RightCut, T = Photo.TopCut, B = Photo.BottomCut,
+            turned = Photo.CutArc != 0](QSize stored) {
+        return modThumbnails::ReadSizeFor(L, R, T, B, turned, stored);
+    };
+}
+
 // One file the background builder reads for item `item`; done when its
 // pixels have arrived.
 struct ThumbRead {
@@ -308,12 +318,7 @@ void PhotoListPage::tmrPictureLoad_Timer()
         read->fileName = photo->FileName();
         reads.push_back(read);
         gdi::LoadPictureInBackground(
-            Album.CompletePath(read->fileName),
-            [L = photo->LeftCut, R = photo->RightCut, T = photo->TopCut, B = photo->BottomCut,
-             turned = photo->CutArc != 0](QSize stored) {
-                return modThumbnails::ReadSizeFor(L, R, T, B, turned, stored);
-            },
-            std::weak_ptr<ThumbRead>(read),
+            Album.CompletePath(read->fileName), ReadSizeOf(*photo), std::weak_ptr<ThumbRead>(read),
             [this, token = std::weak_ptr<int>(ThumbLoadToken),
              weak = std::weak_ptr<ThumbRead>(read)](gdi::BackgroundPicture picture) {
                 const auto arrived = weak.lock();
@@ -334,24 +339,48 @@ void PhotoListPage::ReadThumbSource(const CPhoto& Photo)
     const QSize stored = gdi::ProbePictureFile(path).storedSize;
     ThumbLoadStoredWidth = std::max(0, stored.width());
     ThumbLoadStoredHeight = std::max(0, stored.height());
-    const QSize fit = stored.isValid() ? modThumbnails::ReadSizeFor(Photo.LeftCut, Photo.RightCut, Photo.TopCut,
-                                                                    Photo.BottomCut, Photo.CutArc != 0, stored)
-                                       : QSize(modThumbnails::CellSize, modThumbnails::CellSize);
+    const QSize fit =
+        stored.isValid() ? ReadSizeOf(Photo)(stored) : QSize(modThumbnails::CellSize, modThumbnails::CellSize);
     ThumbLoadSurface.LoadPhoto(picThumbnails, path, fit);
 }
 
-void PhotoListPage::DrawActivePhoto(forms::PictureBox& ToObj, bool UseBrightness)
+bool PhotoListPage::DrawActivePhoto(forms::PictureBox& ToObj, bool UseBrightness, std::weak_ptr<void> Alive,
+                                    std::function<void()> Drawn)
 {
     ToObj.Cls();
     auto photo = Album.PhotoAt(Album.Album_MarkedPhoto);
     if (!photo || photo->ItemType == 1 || photo->FileName().isEmpty())
-        return;
-    ThumbLoadSurface.Create(picThumbnails.hDC(), 1, 1);
-    ReadThumbSource(*photo);
-    if (!ThumbLoadSurface.Invalid() && ThumbLoadSurface.ScaleWidth() > 1)
-        RenderThumbnail(Album.Album_MarkedPhoto, ToObj.hDC(), 0, 0, UseBrightness, -1, -1, -1, -1, true,
-                        false, modAlsoInViewer::DegToRad(photo->CutArc));
-    ThumbLoadSurface.Free();
+        return true;
+    const auto render = [this, &ToObj, UseBrightness, photo] {
+        if (!ThumbLoadSurface.Invalid() && ThumbLoadSurface.ScaleWidth() > 1)
+            RenderThumbnail(Album.Album_MarkedPhoto, ToObj.hDC(), 0, 0, UseBrightness, -1, -1, -1, -1, true,
+                            false, modAlsoInViewer::DegToRad(photo->CutArc));
+        ThumbLoadSurface.Free();
+        ThumbLoadStoredWidth = ThumbLoadStoredHeight = 0;
+    };
+    const QString path = Album.CompletePath(photo->FileName());
+    if (!gdi::DecodedInBackground(gdi::ProbePictureFile(path).storedSize)) {
+        ThumbLoadSurface.Create(picThumbnails.hDC(), 1, 1);
+        ReadThumbSource(*photo);
+        render();
+        return true;
+    }
+    gdi::LoadPictureInBackground(
+        path, ReadSizeOf(*photo), Alive,
+        [this, &ToObj, photo, render, Alive, Drawn = std::move(Drawn),
+         page = std::weak_ptr<int>(ThumbLoadToken)](gdi::BackgroundPicture arrived) {
+            if (Alive.expired() || page.expired() || Album.PhotoAt(Album.Album_MarkedPhoto) != photo)
+                return;
+            ThumbLoadSurface.Create(picThumbnails.hDC(), 1, 1);
+            ThumbLoadSurface.TakePicture(picThumbnails, arrived.picture);
+            ThumbLoadStoredWidth = std::max(0, arrived.storedSize.width());
+            ThumbLoadStoredHeight = std::max(0, arrived.storedSize.height());
+            ToObj.Cls();
+            render();
+            if (Drawn)
+                Drawn();
+        });
+    return false;
 }
 
 void PhotoListPage::TurnThumbnail(int32_t Photo, int32_t Arc, bool Redraw)

@@ -26,9 +26,10 @@ void Main(const QString& CommandLine)
 
     frmHelp& window = forms::Instance<frmHelp>();
     window.Navigate(topic);
-    window.Show();
+    // Asked before the window shows: it comes up above at once.
     if (onTop)
         SetTopMost(window);
+    window.Show();
 }
 
 bool IsWebAddress(const QString& URL)

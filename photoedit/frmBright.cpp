@@ -192,7 +192,9 @@ void frmBright::DrawWindowIcons()
 void frmBright::Init(const CGradation& TheGradation)
 {
     EditorWindow& window = TheEditorWindow();
-    window.EditedPhotoList().DrawActivePhoto(picOld, false);
+    // A large photo arrives later from a worker: the preview stays blank until then.
+    photoRead_ = std::make_shared<int>(0);
+    window.EditedPhotoList().DrawActivePhoto(picOld, false, photoRead_, [this] { DrawPreview(); });
     const AlbumDocument& album = window.EditorAlbum();
     const auto& photos = album.Photos();
     const int32_t marked = album.Album_MarkedPhoto;
@@ -328,6 +330,11 @@ void frmBright::btnMore_ClickDown()
     } else {
         Move(Left(), Top(), Width() - kPanelWidth, kInnerHeight);
     }
+}
+
+void frmBright::Form_Unload(int& /*Cancel*/)
+{
+    photoRead_.reset();
 }
 
 void frmBright::Command1_Click()

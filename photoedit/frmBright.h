@@ -63,6 +63,7 @@ public:
 
     void Form_Load() override;
     void Form_KeyDown(int& KeyCode, int Shift) override;
+    void Form_Unload(int& Cancel) override;
     void Gradation_Modified();
     void sldBrightness_Change();
     void sldContrast_Change();
@@ -83,4 +84,7 @@ private:
     bool multi_ = false;
     bool contrastPrepared_ = false;
     bool updating_ = false;
+    // The read of the photo under way for the preview; a new Init or closing
+    // the dialog lets it go, so a late photo is not drawn.
+    std::shared_ptr<int> photoRead_;
 };

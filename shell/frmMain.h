@@ -193,6 +193,8 @@ public:
     void SetEditBarItems(bool First, bool Second);
     void SetRegisterPage(int32_t Page);
     void LoadCover();
+    // Gives the labels the cover's colour and fonts and draws the cover.
+    void ShowCover();
     void ReloadTitlePage();
     void SetAlbumLabels();
     void CheckFilePaths(bool AlsoIfOnCD);

@@ -204,6 +204,8 @@ bool frmMain::CloseAlbum(bool AtQuit, bool AfterExport)
     // From here on the album is closed, whatever fails.
     forms::WaitCursor wait;
     Album.ReleaseAlbumHold();
+    // A first photo still being read for the cover falls away with it.
+    AlbumCover.reset();
     try {
         ChangedDuringShow = false;
         SelAfterShow = 0;

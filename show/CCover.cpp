@@ -9,6 +9,8 @@
 #include "platform/forms/Controls.h"
 #include "platform/forms/PictureBox.h"
 #include "platform/forms/Screen.h"
+#include "platform/gdi/PictureInBackground.h"
+#include "platform/gdi/PictureProbe.h"
 #include "platform/sys/Convert.h"
 #include "platform/sys/TextFile.h"
 #include "show/modPageView.h"
@@ -40,14 +42,15 @@ bool CCover::IsFirstPhoto() const
 }
 
 void CCover::Load(QString Name, const CPhoto* FirstItem,
-                  const std::function<QString(const QString&)>& CompletePath)
+                  const std::function<QString(const QString&)>& CompletePath, std::function<void()> Arrived)
 {
-    LoadFrom(CoversFolder(), std::move(Name), FirstItem, CompletePath);
+    LoadFrom(CoversFolder(), std::move(Name), FirstItem, CompletePath, std::move(Arrived));
 }
 
 void CCover::LoadFrom(const QString& Folder, QString Name, const CPhoto* FirstItem,
-                      const std::function<QString(const QString&)>& CompletePath)
+                      const std::function<QString(const QString&)>& CompletePath, std::function<void()> Arrived)
 {
+    reading_.reset();
     bool retried = false;
     for (;;) {
         // Reset.
@@ -91,7 +94,22 @@ void CCover::LoadFrom(const QString& Folder, QString Name, const CPhoto* FirstIt
                 const QString& stored = FirstItem->FileName();
                 const QString file = CompletePath ? CompletePath(stored) : stored;
                 // Drawn at most as large as the screen.
-                Pic = gdi::LoadPicture(file, forms::Screen.Bounds().size());
+                const QSize screen = forms::Screen.Bounds().size();
+                if (Arrived && gdi::DecodedInBackground(gdi::ProbePictureFile(file).storedSize)) {
+                    reading_ = std::make_shared<int>(0);
+                    gdi::LoadPictureInBackground(
+                        file, [screen](QSize) { return screen; }, reading_,
+                        [this, Folder, Arrived](gdi::BackgroundPicture read) {
+                            reading_.reset();
+                            if (read.picture)
+                                Pic = std::move(read.picture);
+                            else
+                                LoadFrom(Folder, QStringLiteral("Default"), nullptr, {});
+                            Arrived();
+                        });
+                    return;
+                }
+                Pic = gdi::LoadPicture(file, screen);
                 failed = Pic == nullptr;
             }
         }

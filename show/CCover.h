@@ -40,12 +40,18 @@ public:
     // picture cannot be loaded falls back once to "Default". Never fails.
     // "*first" takes FirstItem, the album's first item (none: "Default"),
     // its stored path completed by CompletePath (none: used as stored).
+    // With Arrived, a first photo that takes a while to decode is read on a
+    // worker: Pic stays empty until it arrives (or, when it cannot be read,
+    // the design falls back to "Default"); then Arrived runs, unless this
+    // cover is gone or loaded again by then.
     void Load(QString Name, const CPhoto* FirstItem = nullptr,
-              const std::function<QString(const QString&)>& CompletePath = {});
+              const std::function<QString(const QString&)>& CompletePath = {},
+              std::function<void()> Arrived = {});
     // The same from another folder (with a trailing "/"; empty reads
     // nothing), where the design's picture lies too.
     void LoadFrom(const QString& Folder, QString Name, const CPhoto* FirstItem,
-                  const std::function<QString(const QString&)>& CompletePath);
+                  const std::function<QString(const QString&)>& CompletePath,
+                  std::function<void()> Arrived = {});
     // Paints the design into the rectangle of ObjDest; DoCls clears it first.
     void Draw(forms::PictureBox& ObjDest, int32_t xDest, int32_t yDest, int32_t WidthDest, int32_t HeightDest,
               bool DoCls) const;
@@ -62,6 +68,12 @@ public:
     static QString CoversFolder();
     // True for "*first" (any case).
     bool IsFirstPhoto() const;
+    // Whether the first photo is still being read on a worker.
+    bool PictureComing() const { return reading_ != nullptr; }
+
+private:
+    // The first photo's read under way; letting it go drops the photo.
+    std::shared_ptr<int> reading_;
 };
 
 // Gives a title label of the cover the album's font: its name, size and style

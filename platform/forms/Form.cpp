@@ -357,6 +357,15 @@ protected:
         form_->LayoutClient();
         form_->NotifyResize(false);
     }
+    void KeepAbove()
+    {
+        if (!form_->topMost_ || form_->owner_)
+            return;
+        // Before the mapping, and once more right after it: Qt may make the
+        // window system's window anew while it shows it.
+        detail::KeepAboveActiveFullScreen(this);
+        QTimer::singleShot(0, this, [this] { detail::KeepAboveActiveFullScreen(this); });
+    }
     void showEvent(QShowEvent* e) override
     {
         QWidget::showEvent(e);
@@ -364,6 +373,7 @@ protected:
         // with the mapping.
         if (OutOfTaskbar(form_))
             detail::LeaveOutOfTaskbar(this);
+        KeepAbove();
         // The window system's window (made anew when the window kind changes)
         // passes its keys by here.
         if (QWindow* handle = windowHandle(); handle && handle != keysWatched_) {
@@ -401,23 +411,25 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override
     {
         if ((e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) && watched == windowHandle() &&
-            !focusWidget() && form_->client_ && form_->client_->isVisible() && form_->client_->isEnabled())
-            form_->client_->setFocus(Qt::OtherFocusReason);
+            !focusWidget())
+            FocusBack(Qt::OtherFocusReason);
         return QWidget::eventFilter(watched, e);
     }
 
 private:
     void KeysToClient()
     {
-        if (!form_->loaded_ || !isActiveWindow() || !form_->client_ || !form_->client_->isVisible())
+        if (!form_->loaded_ || !isActiveWindow())
             return;
         const QWidget* focus = QApplication::focusWidget();
         if (!focus || focus->window() != this)
-            form_->client_->setFocus(Qt::ActiveWindowFocusReason);
+            FocusBack(Qt::ActiveWindowFocusReason);
     }
 
     // The focus goes back to the control that had it when the window was
-    // disabled, while that one can still take it; else to the inner area. A disabled window keeps the
+    // disabled, while that one can still take it; else to the first control
+    // that Tab reaches (a window disabled while it became active never gave
+    // it the focus); else to the inner area. A disabled window keeps the
     // note until it is enabled again.
     void FocusBack(Qt::FocusReason reason)
     {
@@ -432,6 +444,11 @@ private:
             control->setFocus(reason);
             return;
         }
+        for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain())
+            if (takes(w, Qt::TabFocus)) {
+                w->setFocus(reason);
+                return;
+            }
         if (form_->client_ && form_->client_->isVisible() && form_->client_->isEnabled())
             form_->client_->setFocus(reason);
     }
@@ -461,7 +478,8 @@ public:
         // A window manager drops the full-screen state of a window it no
         // longer shows (the show while its zoom view is up): it is asked
         // for again.
-        if (form->fullScreen_ && !window->isVisible())
+        const bool fullScreenComes = form->fullScreen_ && !window->isVisible();
+        if (fullScreenComes)
             ApplySizeHints(form);
         window->show();
         ShowWaitingOwned(window);
@@ -471,6 +489,13 @@ public:
             RaiseOwned(window);
         if (ToolOfFullScreen(form))
             FullScreenAgain(form->owner_->window_);
+        // A window manager that keeps full-screen windows in a band above its
+        // panels may leave one that comes up while another full-screen window
+        // is shown (the page view from the show) in the band of plain
+        // windows, beneath its panel: once the window is on the screen, it
+        // enters the state again, which takes it into that band.
+        if (fullScreenComes)
+            WhenOnScreen(*form, [form] { FullScreenAgain(form->window_); });
     }
 
     // A tool window that belongs to a full-screen form (the cut tools of the

@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QWidget>
+#include <QWindow>
 #include <qguiapplication_platform.h>
 #include <xcb/xcb.h>
 
@@ -22,14 +23,60 @@ xcb_atom_t Atom(xcb_connection_t* c, const char* name)
     return atom;
 }
 
+// The connection to the X server, or null on another window system.
+xcb_connection_t* Connection()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return nullptr;
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
+// The values of a window's property of 32-bit items (atoms, windows).
+std::vector<uint32_t> Property32(xcb_connection_t* c, xcb_window_t window, xcb_atom_t property, xcb_atom_t type)
+{
+    std::vector<uint32_t> values;
+    if (xcb_get_property_reply_t* reply =
+            xcb_get_property_reply(c, xcb_get_property(c, 0, window, property, type, 0, 1024), nullptr)) {
+        if (reply->format == 32 && reply->type == type) {
+            const auto* items = static_cast<const uint32_t*>(xcb_get_property_value(reply));
+            values.assign(items, items + xcb_get_property_value_length(reply) / 4);
+        }
+        free(reply);
+    }
+    return values;
+}
+
 } // namespace
+
+void KeepAboveActiveFullScreen(QWidget* window)
+{
+    // The window system's window as it is now (the widget's own id may
+    // still name one it had before).
+    const QWindow* handle = window && window->isWindow() ? window->windowHandle() : nullptr;
+    const auto self = handle && handle->handle() ? xcb_window_t(handle->winId()) : xcb_window_t(XCB_WINDOW_NONE);
+    xcb_connection_t* c = self != XCB_WINDOW_NONE ? Connection() : nullptr;
+    if (!c)
+        return;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    const std::vector<uint32_t> active = Property32(c, root, Atom(c, "_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW);
+    if (active.empty() || active.front() == XCB_WINDOW_NONE || active.front() == self)
+        return;
+    const std::vector<uint32_t> states = Property32(c, active.front(), Atom(c, "_NET_WM_STATE"), XCB_ATOM_ATOM);
+    const xcb_atom_t fullScreen = Atom(c, "_NET_WM_STATE_FULLSCREEN");
+    if (fullScreen == XCB_ATOM_NONE || std::find(states.begin(), states.end(), fullScreen) == states.end())
+        return;
+    // WM_TRANSIENT_FOR may name any window of the screen, another program's
+    // too; Qt writes it for its dialog windows only.
+    const xcb_window_t owner = active.front();
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, self, XCB_ATOM_WM_TRANSIENT_FOR,
+                        XCB_ATOM_WINDOW, 32, 1, &owner);
+    xcb_flush(c);
+}
 
 void LeaveOutOfTaskbar(QWidget* window)
 {
-    if (!window || !window->isWindow() || QGuiApplication::platformName() != QLatin1String("xcb"))
-        return;
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    xcb_connection_t* c = window && window->isWindow() ? Connection() : nullptr;
     if (!c)
         return;
     const auto id = xcb_window_t(window->winId());
@@ -38,15 +85,7 @@ void LeaveOutOfTaskbar(QWidget* window)
         return;
     // The states the window has already (Qt writes its own before mapping
     // and keeps what it finds), and the two asked for here.
-    std::vector<xcb_atom_t> states;
-    if (xcb_get_property_reply_t* reply = xcb_get_property_reply(
-            c, xcb_get_property(c, 0, id, state, XCB_ATOM_ATOM, 0, 1024), nullptr)) {
-        if (reply->format == 32 && reply->type == XCB_ATOM_ATOM) {
-            const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
-            states.assign(atoms, atoms + xcb_get_property_value_length(reply) / 4);
-        }
-        free(reply);
-    }
+    std::vector<xcb_atom_t> states = Property32(c, id, state, XCB_ATOM_ATOM);
     for (const char* name : {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"}) {
         const xcb_atom_t atom = Atom(c, name);
         if (atom != XCB_ATOM_NONE && std::find(states.begin(), states.end(), atom) == states.end())

@@ -10,4 +10,12 @@ namespace forms::detail {
 // is mapped; nothing happens where the window system has no such state.
 void LeaveOutOfTaskbar(QWidget* window);
 
+// Keeps a window that asks to stay on top above the full-screen window of
+// another program that has the keyboard (help asked for from a full-screen
+// show): the window is made that window's dialog, which a window manager
+// stacks above it, where it would keep its own full-screen layer above
+// every window that only asks to stay on top. Called before the window is
+// mapped; nothing happens without such a window.
+void KeepAboveActiveFullScreen(QWidget* window);
+
 } // namespace forms::detail

@@ -128,10 +128,37 @@ uint32_t Adler32(uint32_t adler, const uint8_t* bytes, size_t count)
 }
 
 Inflater::Inflater(std::vector<Part> parts, size_t room)
-    : parts_(std::move(parts)), in_(parts_.empty() ? nullptr : parts_[0].bytes),
-      inEnd_(parts_.empty() ? nullptr : parts_[0].bytes + parts_[0].size),
-      window_(kHistory + std::max(room * 3, size_t(1) << 18) + kSlack), room_(room)
+    : Inflater(
+          [parts = std::move(parts), i = size_t(0)](Part* next) mutable {
+              *next = i < parts.size() ? parts[i++] : Part{nullptr, 0};
+              return true;
+          },
+          room)
 {
+}
+
+Inflater::Inflater(NextPart next, size_t room)
+    : next_(std::move(next)), window_(kHistory + std::max(room * 3, size_t(1) << 18) + kSlack), room_(room)
+{
+}
+
+// Moves on to the next part that has bytes; false at the stream's last part
+// or when the parts are damaged.
+bool Inflater::NextPartRead()
+{
+    while (!partsEnded_ && !partsDamaged_) {
+        Part part{nullptr, 0};
+        if (!next_(&part)) {
+            partsDamaged_ = true;
+        } else if (!part.bytes) {
+            partsEnded_ = true;
+        } else if (part.size > 0) {
+            in_ = part.bytes;
+            inEnd_ = part.bytes + part.size;
+            return true;
+        }
+    }
+    return false;
 }
 
 bool Inflater::Refill()
@@ -150,12 +177,9 @@ bool Inflater::Refill()
         uint64_t byte = 0;
         if (in_ != inEnd_) {
             byte = *in_++;
-        } else if (part_ + 1 < parts_.size()) {
-            ++part_;
-            in_ = parts_[part_].bytes;
-            inEnd_ = in_ + parts_[part_].size;
+        } else if (NextPartRead()) {
             continue;
-        } else if (++padding_ > 16) {
+        } else if (partsDamaged_ || ++padding_ > 16) {
             return false; // far past the end: the stream is cut short
         }
         bitBuffer_ |= byte << bitCount_;
@@ -359,11 +383,8 @@ bool Inflater::CopyStored(size_t until)
         bitBuffer_ = 0; // the bits left are those of the bytes read next
         bitCount_ = 0;
         if (in_ == inEnd_) {
-            if (part_ + 1 >= parts_.size())
+            if (!NextPartRead())
                 return false;
-            ++part_;
-            in_ = parts_[part_].bytes;
-            inEnd_ = in_ + parts_[part_].size;
             continue;
         }
         const size_t count = std::min({storedLeft_, until - end_, size_t(inEnd_ - in_)});

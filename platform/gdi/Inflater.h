@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace gdi {
@@ -24,6 +25,12 @@ public:
         size_t size;
     };
     Inflater(std::vector<Part> parts, size_t room);
+    // The same, the parts handed one by one as the inflater reaches them,
+    // so a stream read from a file is never held whole: `next` sets the
+    // next part, which stays valid until its next call, or a part of null
+    // bytes when there is none; it returns false when the parts are damaged.
+    using NextPart = std::function<bool(Part* next)>;
+    Inflater(NextPart next, size_t room);
 
     // Inflates until at least `count` bytes wait from Taken() on, or the
     // stream ends. False when the stream is damaged (also once it was found
@@ -59,12 +66,14 @@ private:
     bool CopyStored(size_t until);
     const Entry& Decode(const std::vector<Entry>& table, int firstBits);
     void MakeRoom();
+    bool NextPartRead();
 
-    std::vector<Part> parts_;
-    size_t part_ = 0;      // the part being read
-    const uint8_t* in_;    // its next byte
-    const uint8_t* inEnd_; // its end
-    size_t padding_ = 0;   // zero bytes fed past the stream's end
+    NextPart next_;
+    bool partsEnded_ = false;
+    bool partsDamaged_ = false;
+    const uint8_t* in_ = nullptr;    // the next byte of the part being read
+    const uint8_t* inEnd_ = nullptr; // its end
+    size_t padding_ = 0;             // zero bytes fed past the stream's end
     uint64_t bitBuffer_ = 0;
     int bitCount_ = 0;
 

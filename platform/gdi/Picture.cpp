@@ -272,7 +272,8 @@ PictureError CheckBmpHeader(const QByteArray& d, QSize* stored)
     return PictureError::None;
 }
 
-PictureError CheckPngHeader(const QByteArray& d, QSize* stored)
+// `d` holds the file's first bytes at least; fileSize is the whole file's.
+PictureError CheckPngHeader(const QByteArray& d, qint64 fileSize, QSize* stored)
 {
     if (d.size() < 33 || std::memcmp(d.constData() + 12, "IHDR", 4) != 0)
         return PictureError::Corrupt;
@@ -305,7 +306,7 @@ PictureError CheckPngHeader(const QByteArray& d, QSize* stored)
     if (depth < 1 || depth > 16)
         return PictureError::Corrupt;
     const qint64 rowBytes = 1 + (width * depth * channels + 7) / 8;
-    if (rowBytes * height > kDeflateBytesPerByte * d.size())
+    if (rowBytes * height > kDeflateBytesPerByte * fileSize)
         return PictureError::Corrupt;
     return PictureError::None;
 }
@@ -321,7 +322,10 @@ PictureError CheckIcoHeader(const QByteArray& d, QSize* stored)
     return PictureError::None;
 }
 
-DecodedPicture DecodeWithReader(const QByteArray& data, PictureFormat format, QSize fitInto, bool fullSize)
+// With `file`, data holds only the file's first bytes: a PNG is then read
+// from the file a piece at a time.
+DecodedPicture DecodeWithReader(const QByteArray& data, PictureFormat format, QSize fitInto, bool fullSize,
+                                QIODevice* file = nullptr, const std::function<bool()>& dropped = {})
 {
     QSize stored;
     PictureError error = PictureError::None;
@@ -333,7 +337,7 @@ DecodedPicture DecodeWithReader(const QByteArray& data, PictureFormat format, QS
         name = "bmp";
         break;
     case PictureFormat::Png:
-        error = CheckPngHeader(data, &stored);
+        error = CheckPngHeader(data, file ? file->size() : data.size(), &stored);
         name = "png";
         break;
     case PictureFormat::Ico:
@@ -356,7 +360,7 @@ DecodedPicture DecodeWithReader(const QByteArray& data, PictureFormat format, QS
         ++factor;
     std::optional<QImage> own;
     if (format == PictureFormat::Png)
-        own = DecodePngReduced(data, factor);
+        own = file ? DecodePngReduced(*file, factor, dropped) : DecodePngReduced(data, factor);
     else if (format == PictureFormat::Bmp)
         own = DecodeBmpReduced(data, factor);
     // Qt's reader holds the whole picture, twice over: only small ones go there.
@@ -462,7 +466,8 @@ DecodedPicture Decode(const QByteArray& data, QSize fitInto, bool fullSize)
     }
 }
 
-DecodedPicture ReadFile(const QString& path, QSize fitInto, bool fullSize)
+DecodedPicture ReadFile(const QString& path, QSize fitInto, bool fullSize,
+                        const std::function<bool()>& dropped = {})
 {
     QFile file;
     if (const PictureError opened = OpenPictureFile(path, file); opened != PictureError::None)
@@ -480,11 +485,24 @@ DecodedPicture ReadFile(const QString& path, QSize fitInto, bool fullSize)
         return Failed(PictureError::UnknownFormat);
     if (size > kMaxFileBytes)
         return Failed(PictureError::TooLarge, format);
+    if (format == PictureFormat::Png) {
+        // Its header, then its rows as they are read.
+        const QByteArray header = head + file.read(64);
+        return DecodeWithReader(header, format, fitInto, fullSize, &file, dropped);
+    }
     QByteArray data(size, Qt::Uninitialized);
     std::memcpy(data.data(), head.constData(), size_t(head.size()));
-    const qint64 rest = size - head.size();
-    if (file.read(data.data() + head.size(), rest) != rest)
-        return Failed(PictureError::Unreadable);
+    // In pieces, so a reading nobody waits for stops on the way.
+    constexpr qint64 kPiece = 16LL << 20;
+    for (qint64 at = head.size(); at < size; at += kPiece) {
+        if (dropped && dropped())
+            return Failed(PictureError::Unreadable, format);
+        const qint64 count = std::min(kPiece, size - at);
+        if (file.read(data.data() + at, count) != count)
+            return Failed(PictureError::Unreadable);
+    }
+    if (dropped && dropped())
+        return Failed(PictureError::Unreadable, format);
     return Decode(data, fitInto, fullSize);
 }
 
@@ -524,6 +542,11 @@ QStringList PictureFileTypes()
 DecodedPicture ReadPictureFile(const QString& path, QSize fitInto)
 {
     return ReadFile(path, fitInto, false);
+}
+
+DecodedPicture ReadPictureFile(const QString& path, QSize fitInto, const std::function<bool()>& dropped)
+{
+    return ReadFile(path, fitInto, false, dropped);
 }
 
 // ---------------------------------------------------------------- picture objects

@@ -57,6 +57,9 @@ struct DecodedPicture {
 constexpr qint64 kMostJpegCoefficientBytes = 512LL * 1024 * 1024;
 DecodedPicture DecodePicture(const QByteArray& data, QSize fitInto = {});
 DecodedPicture ReadPictureFile(const QString& path, QSize fitInto = {});
+// The same, given up as soon as `dropped` says nobody waits for the picture
+// any more (asked between pieces of the file): what it held is let go then.
+DecodedPicture ReadPictureFile(const QString& path, QSize fitInto, const std::function<bool()>& dropped);
 
 // Opens a picture file for reading, the one way every reader of picture files
 // opens them: only a regular file is opened, without ever waiting (a named

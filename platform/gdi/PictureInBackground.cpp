@@ -67,10 +67,10 @@ HeldBytes& Held()
 }
 
 // What decoding the file for fitInto holds at most, up to the bound: the
-// file's bytes and what its decode holds.
+// file's bytes (a PNG is read a piece at a time) and what its decode holds.
 qint64 DecodeBytes(const QString& path, const PictureProbe& probe, QSize fitInto)
 {
-    qint64 bytes = QFileInfo(path).size();
+    qint64 bytes = probe.format == PictureFormat::Png ? 0 : QFileInfo(path).size();
     if (probe.storedSize.isValid()) {
         const qint64 stored = qint64(probe.storedSize.width()) * probe.storedSize.height();
         int factor = ReductionFactor(probe.storedSize, fitInto);
@@ -92,12 +92,14 @@ qint64 DecodeBytes(const QString& path, const PictureProbe& probe, QSize fitInto
     return std::clamp<qint64>(bytes, 0, kHeldAtOnceBytes);
 }
 
-// Reads the file, probed already, while what it holds is reserved.
-DecodedPicture ReadHeld(const QString& path, const PictureProbe& probe, QSize fitInto)
+// Reads the file, probed already, while what it holds is reserved; given up
+// once `alive` has expired, nobody waiting for it any more.
+DecodedPicture ReadHeld(const QString& path, const PictureProbe& probe, QSize fitInto,
+                        const std::weak_ptr<const void>& alive)
 {
     const qint64 bytes = DecodeBytes(path, probe, fitInto);
     Held().Take(bytes);
-    DecodedPicture decoded = ReadPictureFile(path, fitInto);
+    DecodedPicture decoded = ReadPictureFile(path, fitInto, [&alive] { return alive.expired(); });
     Held().Give(bytes);
     return decoded;
 }
@@ -121,7 +123,7 @@ void LoadPictureInBackground(const QString& path, std::function<QSize(QSize stor
             return;
         const PictureProbe probe = ProbePictureFile(path);
         const QSize fit = fitFor && probe.storedSize.isValid() ? fitFor(probe.storedSize) : QSize();
-        DecodedPicture decoded = ReadHeld(path, probe, fit);
+        DecodedPicture decoded = ReadHeld(path, probe, fit, alive);
         if (!target)
             return;
         QMetaObject::invokeMethod(
@@ -168,7 +170,7 @@ std::shared_ptr<PictureReading> ReadPictureInBackground(const QString& path, QSi
     Pool().start(
         [path, fitInto, promise, alive, finished = std::move(finished), target] {
             promise->set_value(alive.expired() ? DecodedPicture{}
-                                               : ReadHeld(path, ProbePictureFile(path), fitInto));
+                                               : ReadHeld(path, ProbePictureFile(path), fitInto, alive));
             if (!target || !finished)
                 return;
             QMetaObject::invokeMethod(

@@ -3,6 +3,7 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Inflater.h"
 
+#include <QIODevice>
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -104,19 +105,67 @@ private:
 
 // ---------------------------------------------------------------- PNG
 
-struct PngSource {
-    const uint8_t* bytes;
-    size_t size;
-    size_t at;
+// The file's bytes in order, from memory or read from the file a piece at a
+// time, so a huge file is never held whole.
+class PngSource {
+public:
+    explicit PngSource(const QByteArray& data)
+        : bytes_(reinterpret_cast<const uint8_t*>(data.constData())), size_(size_t(data.size()))
+    {
+    }
+    // From the file's start; `file` is positioned there. Reading stops as
+    // soon as `dropped` says so.
+    PngSource(QIODevice& file, qint64 size, const std::function<bool()>& dropped)
+        : file_(&file), size_(size_t(std::max<qint64>(size, 0))), dropped_(dropped)
+    {
+    }
+
+    size_t Left() const { return size_ - at_; }
+    // The next count bytes into out; false when the file ends before.
+    bool Read(uint8_t* out, size_t count)
+    {
+        const uint8_t* bytes = Piece(count);
+        if (!bytes)
+            return false;
+        std::memcpy(out, bytes, count);
+        return true;
+    }
+    // The next count bytes, valid until the next read; null when the file
+    // ends before.
+    const uint8_t* Piece(size_t count)
+    {
+        if (count > Left() || (dropped_ && dropped_()))
+            return nullptr;
+        const uint8_t* bytes = bytes_ + at_;
+        if (file_) {
+            buffer_.resize(std::max(buffer_.size(), count));
+            if (file_->read(reinterpret_cast<char*>(buffer_.data()), qint64(count)) != qint64(count))
+                return nullptr;
+            bytes = buffer_.data();
+        }
+        at_ += count;
+        const size_t kept = std::min<size_t>(count, last_.size());
+        std::memmove(last_.data(), last_.data() + kept, last_.size() - kept);
+        std::memcpy(last_.data() + last_.size() - kept, bytes + count - kept, kept);
+        return bytes;
+    }
+    // The last 8 bytes read (zeros before the first).
+    const uint8_t* Last8() const { return last_.data(); }
+
+private:
+    const uint8_t* bytes_ = nullptr;
+    QIODevice* file_ = nullptr;
+    size_t size_;
+    size_t at_ = 0;
+    std::function<bool()> dropped_;
+    std::vector<uint8_t> buffer_;
+    std::array<uint8_t, 8> last_{};
 };
 
 void PngRead(png_structp png, png_bytep out, size_t count)
 {
-    auto* source = static_cast<PngSource*>(png_get_io_ptr(png));
-    if (count > source->size - source->at)
+    if (!static_cast<PngSource*>(png_get_io_ptr(png))->Read(out, count))
         png_error(png, "truncated");
-    std::memcpy(out, source->bytes + source->at, count);
-    source->at += count;
 }
 
 [[noreturn]] void PngFail(png_structp png, png_const_charp)
@@ -297,23 +346,63 @@ uint32_t Be32(const uint8_t* p)
     return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
 }
 
-// The IDAT chunks from `at` on, each checked against its CRC. Empty when
-// one is damaged; a chunk cut short by the file's end is left out.
-std::vector<Inflater::Part> IdatParts(const uint8_t* bytes, size_t size, size_t at)
-{
-    std::vector<Inflater::Part> parts;
-    while (size - at >= 12 && std::memcmp(bytes + at + 4, "IDAT", 4) == 0) {
-        const uint32_t length = Be32(bytes + at);
-        if (length > size - at - 12)
-            break;
-        const uint8_t* typeAndData = bytes + at + 4;
-        if (uint32_t(crc32(0, typeAndData, length + 4)) != Be32(typeAndData + 4 + length))
-            return {};
-        parts.push_back({typeAndData + 4, length});
-        at += 12 + size_t(length);
+// The data of the IDAT chunks, handed to the inflater a piece at a time,
+// each chunk checked against its CRC once read. A chunk cut short by the
+// file's end is left out.
+class IdatPieces {
+public:
+    explicit IdatPieces(PngSource& source) : source_(source) {}
+
+    // Starts on the chunk whose length and type were read last; false when
+    // it is no IDAT chunk or is cut short.
+    bool Begin()
+    {
+        const uint8_t* header = source_.Last8();
+        if (std::memcmp(header + 4, "IDAT", 4) != 0)
+            return false;
+        const uint32_t length = Be32(header);
+        if (length > source_.Left() || source_.Left() - length < 4)
+            return false;
+        left_ = length;
+        crc_ = uint32_t(crc32(0, header + 4, 4));
+        open_ = true;
+        return true;
     }
-    return parts;
-}
+
+    bool Next(Inflater::Part* part)
+    {
+        constexpr size_t kPiece = 256 * 1024;
+        for (;;) {
+            if (open_ && left_ > 0) {
+                const size_t count = std::min<size_t>(left_, kPiece);
+                const uint8_t* bytes = source_.Piece(count);
+                if (!bytes)
+                    return false;
+                crc_ = uint32_t(crc32(crc_, bytes, uInt(count)));
+                left_ -= count;
+                *part = {bytes, count};
+                return true;
+            }
+            if (open_) {
+                uint8_t stored[4];
+                if (!source_.Read(stored, 4) || Be32(stored) != crc_)
+                    return false;
+                open_ = false;
+            }
+            uint8_t header[8];
+            if (source_.Left() < 12 || !source_.Read(header, 8) || !Begin()) {
+                *part = {nullptr, 0};
+                return true;
+            }
+        }
+    }
+
+private:
+    PngSource& source_;
+    size_t left_ = 0; // of the chunk's data, not yet handed on
+    uint32_t crc_ = 0;
+    bool open_ = false;
+};
 
 uint8_t Paeth(int left, int up, int upLeft)
 {
@@ -443,20 +532,20 @@ EightBitRows RowsOf(png_structp png, png_infop info)
     return rows;
 }
 
-// The rows from the first IDAT chunk on (`at` is its start), reduced.
-// Null when damaged.
-QImage EightBitReduced(png_structp png, png_infop info, const PngSource& source, size_t at, int factor)
+// The rows from the first IDAT chunk on (its length and type were read
+// last), reduced. Null when damaged.
+QImage EightBitReduced(png_structp png, png_infop info, PngSource& source, int factor)
 {
     EightBitRows rows = RowsOf(png, info);
     const int width = int(rows.width), height = int(png_get_image_height(png, info));
     const size_t count = rows.width * rows.channels;
-    std::vector<Inflater::Part> parts = IdatParts(source.bytes, source.size, at);
-    if (parts.empty())
+    IdatPieces pieces(source);
+    if (!pieces.Begin())
         return QImage();
     BoxReducer reducer(width, height, factor, rows.Layout());
     if (!reducer.Ok())
         return QImage();
-    Inflater inflater(std::move(parts), count + 1);
+    Inflater inflater([&pieces](Inflater::Part* part) { return pieces.Next(part); }, count + 1);
     // Two rows undone, the one above and this one; a row stored unfiltered
     // is used where the inflater holds it.
     std::vector<uint8_t> zeros(count, 0),
@@ -684,12 +773,13 @@ int ReductionFactor(QSize stored, QSize fitInto)
     return factor;
 }
 
-QImage DecodePngReduced(const QByteArray& data, int factor)
+namespace {
+
+QImage DecodePng(PngSource& source, int factor)
 {
     PngReader reader;
     if (!reader.png || !reader.info)
         return QImage();
-    PngSource source{reinterpret_cast<const uint8_t*>(data.constData()), size_t(data.size()), 0};
     png_set_read_fn(reader.png, &source, PngRead);
     if (!PngInfo(reader.png, reader.info))
         return QImage();
@@ -699,9 +789,9 @@ QImage DecodePngReduced(const QByteArray& data, int factor)
         return QImage();
     const bool interlaced = png_get_interlace_type(reader.png, reader.info) != PNG_INTERLACE_NONE;
     // libpng stops having read the first IDAT chunk's length and type.
-    if (!interlaced && png_get_bit_depth(reader.png, reader.info) == 8 && source.at >= 8 &&
-        std::memcmp(source.bytes + source.at - 4, "IDAT", 4) == 0)
-        return EightBitReduced(reader.png, reader.info, source, source.at - 8, factor);
+    if (!interlaced && png_get_bit_depth(reader.png, reader.info) == 8 &&
+        std::memcmp(source.Last8() + 4, "IDAT", 4) == 0)
+        return EightBitReduced(reader.png, reader.info, source, factor);
 
     const bool alpha = (png_get_color_type(reader.png, reader.info) & PNG_COLOR_MASK_ALPHA) ||
                        png_get_valid(reader.png, reader.info, PNG_INFO_tRNS);
@@ -714,6 +804,22 @@ QImage DecodePngReduced(const QByteArray& data, int factor)
     if (!reducer.Ok() || !PngRows(reader.png, row.data(), int(width), int(height), alpha, &reducer))
         return QImage();
     return reducer.Take();
+}
+
+} // namespace
+
+QImage DecodePngReduced(const QByteArray& data, int factor)
+{
+    PngSource source(data);
+    return DecodePng(source, factor);
+}
+
+QImage DecodePngReduced(QIODevice& file, int factor, const std::function<bool()>& dropped)
+{
+    if (!file.seek(0))
+        return QImage();
+    PngSource source(file, file.size(), dropped);
+    return DecodePng(source, factor);
 }
 
 std::optional<QImage> DecodeBmpReduced(const QByteArray& data, int factor)

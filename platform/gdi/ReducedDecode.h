@@ -6,7 +6,10 @@
 #include <QByteArray>
 #include <QImage>
 #include <QSize>
+#include <functional>
 #include <optional>
+
+class QIODevice;
 
 namespace gdi {
 
@@ -20,6 +23,9 @@ int ReductionFactor(QSize stored, QSize fitInto);
 // factor 1 the whole picture). Null when the data is damaged. The header is
 // checked by the caller already.
 QImage DecodePngReduced(const QByteArray& data, int factor);
+// The same read from the file a piece at a time, never held whole; null as
+// soon as `dropped` says nobody waits for it.
+QImage DecodePngReduced(QIODevice& file, int factor, const std::function<bool()>& dropped = {});
 // The same for a BMP; nullopt when this file is one only Qt's reader decodes
 // (a header or a kind of pixel data of other kinds).
 std::optional<QImage> DecodeBmpReduced(const QByteArray& data, int factor);

@@ -196,6 +196,24 @@ TEST_P(VidPlayerCodec, SeeksToExactFramesAndEndsAtTheCutEnd)
     EXPECT_EQ(Shown(), P().Position()) << "the still is the frame where it stopped";
 }
 
+// A video opened ahead, while events run, holds the still of its start
+// frame once it is prepared, at the video's own size, also where the file
+// tells its size only by its frames: showing it needs no seek.
+TEST_P(VidPlayerCodec, OpenedAheadHoldsTheStillOfItsStartFrame)
+{
+    const QString clip = Clip({GetParam(), 30, 25, 160, 120});
+    bool prepared = false;
+    P().Prepared = [&] { prepared = true; };
+    ASSERT_EQ(P().BeginLoadFile(clip, 9), 0);
+    ASSERT_TRUE(RunUntil([&] { return prepared; })) << "never prepared";
+    EXPECT_TRUE(P().Loaded());
+    EXPECT_EQ(std::make_pair(P().VideoWidth, P().VideoHeight), std::make_pair(160, 120));
+    EXPECT_TRUE(P().StillAt(9)) << "the still of the start frame is not at hand";
+    EXPECT_FALSE(P().StillAt(8));
+    P().Redraw();
+    EXPECT_EQ(Shown(), 9);
+}
+
 INSTANTIATE_TEST_SUITE_P(Codecs, VidPlayerCodec, testing::Values(Codec::MjpegAvi, Codec::H264Mp4),
                          [](const testing::TestParamInfo<Codec>& info) {
                              return info.param == Codec::H264Mp4 ? std::string("H264Mp4")

@@ -12,6 +12,7 @@
 #include "show/modPageView.h"
 #include "support/BarMouse.h"
 #include "support/FlatPageViewSkin.h"
+#include "support/HeldWorkers.h"
 #include "support/MouseAt.h"
 #include "support/Snapshot.h"
 #include "support/TextTyping.h"
@@ -224,6 +225,63 @@ TEST_P(CoverPreviewModes, CoverFrameAndClickAreasFollowTheShowMode)
 
 INSTANTIATE_TEST_SUITE_P(Modes, CoverPreviewModes,
                          ::testing::Values(ModeCase{1, false}, ModeCase{2, true}, ModeCase{3, true}));
+
+TEST_F(CoverPage, ALargeFirstPhotoArrivesFromAWorkerAndShowsOnTheCover)
+{
+    // The design "Erst" shows the album's first photo: one of 18 million
+    // pixels in one colour. Every worker is held while the cover loads.
+    const QColor first(40, 180, 60);
+    WriteFile(modKorvi::AppPath + QStringLiteral("Covers/Erst.kcv"),
+              "Erstes Photo\r\n*first\r\n0\r\n0\r\n0\r\n0\r\n0\r\n00000\r\n");
+    const QString file = testsupport::HomeDir() + QStringLiteral("/Bilder/gross.jpg");
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    QImage big(6000, 3000, QImage::Format_RGB32);
+    big.fill(first);
+    ASSERT_TRUE(big.save(file, "JPG", 90));
+    big = QImage();
+    auto photo = std::make_shared<CPhoto>();
+    photo->SetFileName(file);
+    shelltest::EditorAlbum().AppendPhoto(photo);
+    const auto photoPixels = [&] {
+        const QImage& s = Preview().Surface();
+        int n = 0;
+        for (int y = 0; y < s.height(); y += 2)
+            for (int x = 0; x < s.width(); x += 2) {
+                const QColor c = s.pixelColor(x, y);
+                n += std::abs(c.red() - first.red()) < 12 && std::abs(c.green() - first.green()) < 12 &&
+                     std::abs(c.blue() - first.blue()) < 12;
+            }
+        return n;
+    };
+    for (const bool otherDesignMeanwhile : {false, true}) {
+        SCOPED_TRACE(otherDesignMeanwhile ? "another design chosen meanwhile" : "waited for");
+        M().Album.Album_CoverName = QStringLiteral("Erst");
+        testsupport::HeldWorkers held;
+        M().LoadCover();
+        forms::DoEvents();
+        ASSERT_NE(M().AlbumCover, nullptr);
+        EXPECT_EQ(M().AlbumCover->Pic, nullptr) << "the window does not wait for the photo";
+        EXPECT_EQ(photoPixels(), 0);
+        if (otherDesignMeanwhile) {
+            M().Album.Album_CoverName = QStringLiteral("Oliv");
+            M().LoadCover();
+        }
+        held.LetGo();
+        for (int i = 0; i < 200 && M().AlbumCover->Pic == nullptr; ++i) {
+            gdi::WaitForBackgroundPictures();
+            forms::DoEvents();
+        }
+        gdi::WaitForBackgroundPictures();
+        forms::DoEvents();
+        ASSERT_NE(M().AlbumCover->Pic, nullptr);
+        if (otherDesignMeanwhile) {
+            EXPECT_EQ(M().AlbumCover->Caption, QStringLiteral("Oliv"));
+            EXPECT_EQ(photoPixels(), 0) << "the late photo is not drawn";
+        } else {
+            EXPECT_GT(photoPixels(), W() * H() / 4 / 8) << "the photo fills the cover once it has arrived";
+        }
+    }
+}
 
 TEST_F(CoverPage, SizesAtAndBelowTheLimits)
 {

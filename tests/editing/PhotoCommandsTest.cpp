@@ -22,6 +22,7 @@
 #include "support/BarMouse.h"
 #include "support/ButtonClick.h"
 #include "support/ControlClick.h"
+#include "support/HeldWorkers.h"
 #include "support/QuietEditor.h"
 #include "support/TestHome.h"
 #include "support/TextTyping.h"
@@ -477,6 +478,52 @@ TEST_F(PhotoCommands, BrightnessForSeveralPhotosComposesOrReplacesTheirCurves)
     Menus().mnuPhotoBright.Click();
     EXPECT_EQ(P(2).Gradation->Value(100), 115);
     EXPECT_EQ(shelltest::EditorAlbum().UndoSteps().Count(), 1);
+}
+
+TEST_F(PhotoCommands, BrightnessDialogOnALargePhotoStaysUsableAndShowsThePhotoOnceItArrives)
+{
+    // Item 2 becomes a photo of 18 million pixels in one colour; every
+    // worker is held, so its read waits however fast the machine is.
+    MakeAlbum(QStringLiteral("pp"));
+    const QColor colour(200, 40, 40);
+    QImage big(6000, 3000, QImage::Format_RGB32);
+    big.fill(colour);
+    ASSERT_TRUE(big.save(P(2).FileName(), "JPG", 90));
+    big = QImage();
+    const auto showsColour = [&](const forms::PictureBox& box) {
+        const QColor c = box.Surface().pixelColor(45, 45);
+        return std::abs(c.red() - colour.red()) < 12 && std::abs(c.green() - colour.green()) < 12 &&
+               std::abs(c.blue() - colour.blue()) < 12;
+    };
+    for (const bool waitForIt : {true, false}) {
+        SCOPED_TRACE(waitForIt ? "waited for" : "closed before it arrives");
+        Click(2);
+        auto held = std::make_unique<testsupport::HeldWorkers>();
+        bool blankMeanwhile = false, keysActed = false, shown = false;
+        frmBright::ScriptedUser = [&](frmBright& dialog) {
+            blankMeanwhile = !showsColour(dialog.picOld) && !showsColour(dialog.Picture1);
+            testsupport::PressKey(dialog.sldBrightness.Widget(), Qt::Key_PageUp);
+            keysActed = dialog.sldBrightness.Value() != 0;
+            if (waitForIt) {
+                held->LetGo();
+                for (int i = 0; i < 200 && !showsColour(dialog.picOld); ++i) {
+                    gdi::WaitForBackgroundPictures();
+                    forms::DoEvents();
+                }
+                shown = showsColour(dialog.picOld) && dialog.Picture1.Surface().pixelColor(45, 45) != Qt::white;
+            }
+            testsupport::ClickButton(dialog.Command2);
+        };
+        ClickLeftBar("bright");
+        // A read let go with its dialog draws nothing once it arrives.
+        held.reset();
+        gdi::WaitForBackgroundPictures();
+        forms::DoEvents();
+        EXPECT_TRUE(blankMeanwhile) << "the dialog opens without waiting for the photo";
+        EXPECT_TRUE(keysActed);
+        EXPECT_EQ(shown, waitForIt);
+        EXPECT_FALSE(P(2).Gradation->IsSet());
+    }
 }
 
 // ---------------------------------------------------------------- the multiple cut

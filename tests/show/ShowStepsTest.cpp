@@ -1,9 +1,9 @@
 // The album show's steps as they reach the screen: the first transition
 // starts from the album's background, the video after a photo is opened
 // while the photo is shown without anything of it showing, a step from that
-// photo starts from its picture and not from the display, and an automatic
-// show passes a video that ends while it is being loaded without skipping
-// anything.
+// photo starts from its picture and not from the display, the video then
+// comes with the picture built for it, and an automatic show passes a
+// video that ends while it is being loaded without skipping anything.
 #include "core/AlbumDocument.h"
 #include "core/CPhoto.h"
 #include "core/modAlsoInViewer.h"
@@ -223,6 +223,71 @@ TEST_F(ShowSteps, AStepFromAPhotoStartsFromItsPictureWhileTheNextVideoWaits)
         v.FrameShown = nullptr;
         EXPECT_GE(frames, 2);
         EXPECT_EQ(markedFrames, 0) << "of " << frames << " frames, the transition started from the display";
+        forms::Unload<frmPresentation>();
+        QApplication::processEvents();
+    }
+}
+
+// The video after a photo has its display picture built while the photo is
+// shown: the photo with its caption stays what the display shows, also when
+// it is painted again, and the step shows the video with that picture:
+// around the video its background and caption, never the photo or the last
+// frame of the photo's animated effect.
+TEST_F(ShowSteps, AVideoBuiltAheadComesWithItsOwnPicture)
+{
+    struct Case {
+        const char* name;
+        testclips::Codec codec;
+        int32_t funimation; // the photo's animated effect
+    };
+    const Case cases[] = {
+        {"still photo", testclips::Codec::MjpegAvi, 0},
+        {"shaking photo", testclips::Codec::MjpegAvi, 1},
+        {"zooming photo, H.264", testclips::Codec::H264Mp4, 2},
+    };
+    modAlsoInViewer::CfgBlackBackground = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString clip = videotest::Clip({c.codec, 25, 25, 160, 120});
+        album_.ClearPhotos();
+        AddPhoto(Qt::red, 100);
+        album_.Photos().back()->Funimation = c.funimation;
+        album_.Photos().back()->Caption = QStringLiteral("Rot");
+        AddVideo(clip);
+        album_.Photos().back()->Caption = QStringLiteral("Am Meer");
+        frmPresentation& show = Start();
+        show.ShowPhoto(1, false, false, false, false);
+        QzKoViewer& v = show.Viewer;
+        ASSERT_TRUE(videotest::RunUntil([&] { return v.VidPlayer.StillAt(0); }, 5000))
+            << "the video after the photo was not opened ahead with its still";
+        ASSERT_EQ(show.ActivePhoto, 1);
+        ASSERT_FALSE(v.IsVideo);
+        if (c.funimation == 0) {
+            const QImage before = v.UserControl.Surface().copy(0, 0, v.ViewWidth(), v.ViewHeight());
+            v.Redraw();
+            EXPECT_EQ(v.UserControl.Surface().copy(0, 0, v.ViewWidth(), v.ViewHeight()), before)
+                << "painted again, the display no longer shows the photo with its caption";
+        }
+
+        Key(Qt::Key_Right);
+        ASSERT_TRUE(videotest::RunUntil([&] { return show.ActivePhoto == 2; }, 5000));
+        ASSERT_TRUE(v.IsVideo);
+        // The video at its own size leaves most of the display to its picture.
+        const QRect face(v.VidPlayer.Face.Left(), v.VidPlayer.Face.Top(), v.VidPlayer.Face.Width(),
+                         v.VidPlayer.Face.Height());
+        ASSERT_LT(face.width(), v.ViewWidth() / 2);
+        const QImage shown = v.UserControl.Surface().copy(0, 0, v.ViewWidth(), v.ViewHeight());
+        int photo = 0, caption = 0;
+        for (int y = 0; y < shown.height(); y += 2)
+            for (int x = 0; x < shown.width(); x += 2) {
+                if (face.contains(x, y))
+                    continue;
+                const QColor p(shown.pixel(x, y));
+                photo += p.red() > 200 && p.green() < 60 && p.blue() < 60;
+                caption += y > face.bottom() && p.red() > 200 && p.green() > 200 && p.blue() > 200;
+            }
+        EXPECT_EQ(photo, 0) << "the photo shows around the video";
+        EXPECT_GT(caption, 0) << "the video's caption is missing";
         forms::Unload<frmPresentation>();
         QApplication::processEvents();
     }

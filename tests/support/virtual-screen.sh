@@ -5,8 +5,10 @@
 # cookie in $XAUTHORITY, made for this screen alone. The server keeps running
 # when its last program ends (-noreset): otherwise a program started just
 # after another one ended finds it starting anew and cannot connect.
-# With $SCREEN_WINDOW_MANAGER naming a window manager's program (openbox, or
-# icewm, a window manager with a panel at the screen's bottom),
+# With $SCREEN_WINDOW_MANAGER naming a window manager's program (openbox;
+# icewm, a window manager with a panel at the screen's bottom; or fluxbox,
+# whose tool bar at the bottom lies in a band above plain windows, beneath
+# full-screen ones),
 # that window manager runs on the screen, managing it before the command
 # starts, and ends with the command: the programs' windows are then framed,
 # placed, stacked and focused as on a user's desktop.
@@ -49,7 +51,14 @@ virtual_screen() {
         # icewm's panel without the parts that change by themselves.
         [ "$SCREEN_WINDOW_MANAGER" = icewm ] &&
             settings=(--config="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/icewm-preferences")
-        DISPLAY=:$display XAUTHORITY=$dir/auth $SCREEN_WINDOW_MANAGER "${settings[@]}" >"$dir/manager.log" 2>&1 &
+        # fluxbox sets no background of its own: that asks for a program that
+        # is not there, in a message window over the screen.
+        local path=$PATH
+        if [ "$SCREEN_WINDOW_MANAGER" = fluxbox ]; then
+            mkdir "$dir/bin" && printf '#!/bin/sh\nexit 0\n' >"$dir/bin/fbsetbg" && chmod +x "$dir/bin/fbsetbg"
+            path=$dir/bin:$PATH
+        fi
+        PATH=$path DISPLAY=:$display XAUTHORITY=$dir/auth $SCREEN_WINDOW_MANAGER "${settings[@]}" >"$dir/manager.log" 2>&1 &
         manager=$!
         # A window manager that manages the screen names its window in the
         # root window's _NET_SUPPORTING_WM_CHECK.

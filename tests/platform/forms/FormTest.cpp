@@ -419,23 +419,46 @@ TEST(Form, AKeyThatNobodySwallowsReachesTheFormAndTheControlOnce)
 
 // A key that the window system hands the window reaches the form once,
 // also when none of its controls has the focus any more: a window disabled
-// for a while (while help bubbles come up over it) loses it.
+// for a while (while help bubbles come up over it) loses it. The control
+// that had the focus before gets it back, so the key reaches it too (the
+// shelf tree moves on Down after the bubbles), unless it was hidden
+// meanwhile.
 TEST(Form, KeysForTheWindowReachTheFormWhereverTheFocusWent)
 {
     const struct {
         const char* what;
+        bool viewFocused;
         bool disabledAWhile;
+        bool viewHiddenMeanwhile;
+        bool viewTabStopDisabledAtShow;
+        QStringList heard;
     } cases[] = {
-        {"the inner area has the focus", false},
-        {"the window was disabled a while", true},
+        {"the inner area has the focus", false, false, false, false, {"form down 116"}},
+        {"the window was disabled a while", false, true, false, false, {"form down 116"}},
+        {"the view had the focus", true, false, false, false, {"form down 116", "view down 116"}},
+        {"the view had the focus before the window was disabled a while", true, true, false, false,
+         {"form down 116", "view down 116"}},
+        {"the view was hidden while the window was disabled", true, true, true, false, {"form down 116"}},
+        {"the window came up disabled: the first control Tab reaches", false, false, false, true,
+         {"form down 116", "view down 116"}},
     };
     for (const auto& c : cases) {
         NestedForm form;
+        if (c.viewTabStopDisabledAtShow) {
+            form.picView.SetTabStop(true);
+            form.SetEnabled(false);
+        }
         form.Show();
         QApplication::processEvents();
         QApplication::processEvents();
+        if (c.viewTabStopDisabledAtShow)
+            form.SetEnabled(true);
+        if (c.viewFocused)
+            form.picView.SetFocus();
         if (c.disabledAWhile) {
             form.SetEnabled(false);
+            if (c.viewHiddenMeanwhile)
+                form.picView.SetVisible(false);
             form.SetEnabled(true);
         }
         ASSERT_NE(form.Widget()->windowHandle(), nullptr) << c.what;
@@ -443,7 +466,7 @@ TEST(Form, KeysForTheWindowReachTheFormWhereverTheFocusWent)
         QApplication::sendEvent(form.Widget()->windowHandle(), &press);
         QKeyEvent release(QEvent::KeyRelease, Qt::Key_F5, Qt::NoModifier);
         QApplication::sendEvent(form.Widget()->windowHandle(), &release);
-        EXPECT_EQ(form.log, QStringList{"form down 116"}) << c.what;
+        EXPECT_EQ(form.log, c.heard) << c.what;
         form.Unload();
     }
 }

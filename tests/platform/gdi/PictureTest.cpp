@@ -14,8 +14,10 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
+#include <chrono>
 #include <cmath>
 #include <csignal>
 #include <cstring>
@@ -27,9 +29,11 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <turbojpeg.h>
 #include <unistd.h>
 #include <vector>
+#include <zlib.h>
 
 using namespace gdi;
 
@@ -230,6 +234,55 @@ QByteArray PngStart(int side, int bitsASample, int colourType, int zeroBytes)
            PngChunk("IDAT", qCompress(QByteArray(zeroBytes, '\0'), 9).mid(4)); // without Qt's length prefix
 }
 
+// A black PNG of 16-bit RGB rows, stored uncompressed in deflate's stored
+// blocks: a file as large as its rows that is quick to make, its zeros left
+// as holes on the disk. False when it cannot be written.
+bool WriteStoredPng16(const QString& path, int width, int height)
+{
+    constexpr qint64 kBlock = 65535;
+    const qint64 raw = qint64(height) * (1 + qint64(width) * 6);
+    const qint64 blocks = (raw + kBlock - 1) / kBlock;
+    const qint64 idat = 2 + blocks * 5 + raw + 4;
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    QByteArray header(13, '\0');
+    PutBe32(header, 0, uint32_t(width));
+    PutBe32(header, 4, uint32_t(height));
+    header[8] = 16;
+    header[9] = 2; // RGB
+    QByteArray start = QByteArray("\x89PNG\r\n\x1a\n", 8) + PngChunk("IHDR", header);
+    const qint64 idatAt = start.size();
+    QByteArray idatHead(8, '\0');
+    PutBe32(idatHead, 0, uint32_t(idat));
+    idatHead.replace(4, 4, "IDAT");
+    start += idatHead + QByteArray("\x78\x01", 2);
+    if (file.write(start) != start.size())
+        return false;
+    uLong crc = crc32(0, reinterpret_cast<const Bytef*>("IDAT\x78\x01"), 6);
+    const std::vector<Bytef> zeros(kBlock, 0);
+    const uLong zerosCrc = crc32(0, zeros.data(), uInt(kBlock));
+    qint64 at = start.size();
+    for (qint64 b = 0; b < blocks; ++b) {
+        const qint64 length = std::min(kBlock, raw - b * kBlock);
+        const Bytef block[5] = {Bytef(b + 1 == blocks), Bytef(length), Bytef(length >> 8), Bytef(~length),
+                                Bytef(~length >> 8)};
+        if (!file.seek(at) || file.write(reinterpret_cast<const char*>(block), 5) != 5)
+            return false;
+        crc = crc32(crc, block, 5);
+        crc =
+            length == kBlock ? crc32_combine(crc, zerosCrc, kBlock) : crc32(crc, zeros.data(), uInt(length));
+        at += 5 + length;
+    }
+    // The stream's Adler-32 over zeros only, then the chunk's CRC and the end.
+    QByteArray end(8, '\0');
+    PutBe32(end, 0, uint32_t((raw % 65521) << 16 | 1));
+    crc = crc32(crc, reinterpret_cast<const Bytef*>(end.constData()), 4);
+    PutBe32(end, 4, uint32_t(crc));
+    end += PngChunk("IEND", QByteArray());
+    return at == idatAt + 8 + idat - 4 && file.seek(at) && file.write(end) == end.size();
+}
+
 // The picture, each pixel the rounded mean of its box of factor x factor.
 QImage BoxMeans(const QImage& image, int factor)
 {
@@ -324,6 +377,18 @@ qint64 StatusKb(const char* field)
     for (const QByteArray& line : status.readAll().split('\n'))
         if (line.startsWith(field))
             return line.mid(int(std::strlen(field))).trimmed().split(' ').first().toLongLong();
+    return -1;
+}
+
+// How many bytes the process has read from files so far.
+qint64 ProcessReadBytes()
+{
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : io.readAll().split('\n'))
+        if (line.startsWith("rchar:"))
+            return line.mid(6).trimmed().toLongLong();
     return -1;
 }
 
@@ -627,6 +692,7 @@ TEST(PictureRead, HugePngAndBmpDecodedScaledHoldLittleMemory)
         QRgb colour;
         QSize stored = QSize(kSide, kSide);
         QSize shown = QSize(2048, 2048);
+        std::function<bool(const QString&)> write = {}; // instead of the bytes
     };
     const Case cases[] = {
         {"png-16384.png",
@@ -654,11 +720,14 @@ TEST(PictureRead, HugePngAndBmpDecodedScaledHoldLittleMemory)
          testsupport::Rle8Bmp(panorama.width(), panorama.height(), palette, false,
                               [&](int) { return panoramaIndices.data(); }),
          qRgb(0x20, 0xA0, 0x40), panorama, panoramaShown},
+        // 900 MB of 16-bit rows: read from the file a piece at a time.
+        {"png-16bit-900mb.png", QByteArray(), qRgb(0, 0, 0), QSize(kSide, 9600), QSize(2048, 1200),
+         [&](const QString& path) { return WriteStoredPng16(path, kSide, 9600); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QString path = PathIn(QString::fromLatin1(c.name));
-        ASSERT_TRUE(WriteBytes(path, c.bytes));
+        ASSERT_TRUE(c.write ? c.write(path) : WriteBytes(path, c.bytes));
         // Fitted to a screen (an eighth of 16,384 covers 1920 x 1080) and made
         // a picture to draw: what it holds follows the size shown.
         const qint64 growthKb = PeakGrowthKb([&] {
@@ -700,6 +769,18 @@ TEST(PictureRead, HugePngAndBmpDecodedScaledHoldLittleMemory)
     });
     EXPECT_GE(progressiveKb, 0);
     EXPECT_LE(progressiveKb, 1024 * 1024LL);
+    // A reading let go while a worker reads the 900 MB file stops there:
+    // far less of the file is read than a whole reading reads.
+    const QString big = PathIn(QStringLiteral("png-16bit-900mb.png"));
+    const qint64 readBefore = ProcessReadBytes();
+    ASSERT_GE(readBefore, 0);
+    std::shared_ptr<PictureReading> reading = ReadPictureInBackground(big, QSize(1920, 1080), {});
+    for (const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+         ProcessReadBytes() - readBefore < (16 << 20) && std::chrono::steady_clock::now() < giveUp;)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    reading.reset();
+    WaitForBackgroundPictures();
+    EXPECT_LT(ProcessReadBytes() - readBefore, QFileInfo(big).size() / 4);
     for (const Case& c : cases)
         QFile::remove(PathIn(QString::fromLatin1(c.name)));
 }

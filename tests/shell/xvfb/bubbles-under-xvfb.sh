@@ -8,7 +8,10 @@
 #     it and closes them;
 #   - the title bar's bubble button ("?") brings them back, again without
 #     the keyboard; a click on one bubble closes them all, and so does a
-#     click into the editor; keys reach the editor after either.
+#     click into the editor; keys reach the editor after either;
+#   - started on the library, whose bubbles come up while its shelf tree has
+#     the keyboard, the tree keeps it: Down closes them and moves on in the
+#     tree, and so does the next Down.
 # Pictures go to <build>/snapshots/bubbles[-<window manager>]-*.png.
 #   bubbles-under-xvfb.sh <build folder>
 set -u
@@ -21,6 +24,8 @@ if [ "${2:-}" != --inside ]; then
     source "$(cd "$(dirname "$0")/../../support" && pwd)/sample-home.sh"
     sample_home "$work" "$build"
     welcome_without_bubbles
+    # Three shelves to move through.
+    mkdir -p "$work/Alben/Familie" "$work/Alben/Reisen"
     # The library's own bubbles not seen yet.
     sed -i '/^"2"=dword:1$/d' "$TESMO_CONFIG_DIR/HKEY_CURRENT_USER.reg"
     export QT_QPA_PLATFORM=xcb WORK=$work
@@ -165,6 +170,24 @@ picture before-edit-key
 key F7
 wait_change edit-mode-again before-edit-key $modes ||
     fail "F7 after a click into the editor beside the help bubbles did not reach it"
+
+# ------------------------------------------------------------ keys for the shelf tree
+killed $korvo
+sed -i -e '/^"2"=dword:1$/d' -e 's/"WelcomePage"=dword:1/"WelcomePage"=dword:0/' "$registry"
+"$build/bin/korvo" 2>>"$WORK/korvo.log" &
+korvo=$!
+watch $korvo "the editor started on the library"
+wait_focus "Tesmo Korvi" 60 || fail "the editor did not start again, \"$("$xin" focus)\" has the keyboard"
+bubbles_stay "in the library the editor starts on"
+tree="0 160 210 80"
+picture tree-first
+key Down
+no_bubbles "after Down in the library"
+wait_change tree-second tree-first $tree || fail "Down with the help bubbles up did not move on in the shelf tree"
+settle
+picture tree-second
+key Down
+wait_change tree-third tree-second $tree || fail "Down after the help bubbles did not move on in the shelf tree"
 
 killed $korvo
 exit $failed

@@ -1,0 +1,79 @@
+#!/bin/bash
+# F1 in the album show and in its page view, on a virtual screen without a
+# window manager or, with $SCREEN_WINDOW_MANAGER set, under that window
+# manager: the manual comes up above the full-screen window, where the X
+# server shows it (not beneath it), and once it ends, the full-screen window has the keyboard again.
+# Pictures go to <build>/snapshots/help-above[-<window manager>]-*.png.
+#   help-above-show-under-xvfb.sh <build folder>
+set -u
+
+build=$(cd "${1:?build folder}" && pwd)
+
+if [ "${2:-}" != --inside ]; then
+    work=$(mktemp -d)
+    trap 'rm -rf "$work"' EXIT
+    source "$(cd "$(dirname "$0")/../../support" && pwd)/sample-home.sh"
+    sample_home "$work" "$build"
+    probe_album "$work" "" smpte snow || exit 1
+    export QT_QPA_PLATFORM=xcb WORK=$work
+    source "$(dirname "$0")/../../support/virtual-screen.sh"
+    virtual_screen -- "$0" "$build" --inside
+    exit $?
+fi
+
+# ------------------------------------------------------------ on the virtual screen
+support=$(cd "$(dirname "$0")/../../support" && pwd)
+shot_prefix=help-above${SCREEN_WINDOW_MANAGER:+-$SCREEN_WINDOW_MANAGER}
+source "$support/screen-script.sh"
+source "$support/screen-windows.sh"
+source "$(dirname "$0")/show-screen.sh"
+
+manual="Handbuch zu Tesmo Korvi"
+# help_above <full-screen window's title> <what>: F1 there brings up the
+# manual, which the X server shows in the middle of its own window (the
+# full-screen window would cover it everywhere); closed, it gives the
+# keyboard back to the full-screen window.
+help_above() { # <title> <what>
+    local title=$1 what=$2 middle pid
+    key F1
+    if ! wait_for "$manual" 30; then
+        fail "F1 in $what brought up no manual"
+        return
+    fi
+    middle=
+    for n in $(seq $((25 * screen_patience))); do
+        middle=$(window_place "$manual" | awk '{print $1 + int($3 / 2), $2 + int($4 / 2)}')
+        [ -n "$middle" ] && [ "$("$xin" at $middle)" = "$manual" ] && break
+        sleep 0.2
+    done
+    settle
+    picture "help-$title"
+    [ -n "$middle" ] && [ "$("$xin" at $middle)" = "$manual" ] ||
+        fail "the manual opened from $what lies beneath it: the screen shows \"$("$xin" at $middle)\" in the manual's middle ($middle)"
+    # The manual's own process (the editor started it) ends.
+    pid=$(xprop -id "$(shown_window "$manual")" _NET_WM_PID 2>/dev/null | sed -n 's/.* = //p')
+    [ -n "$pid" ] && kill "$pid" || fail "the manual opened from $what names no process"
+    wait_gone "$manual" || fail "the manual opened from $what did not end"
+    wait_focus "$title" || fail "$what did not get the keyboard back from the manual, \"$("$xin" focus)\" has it"
+}
+
+"$build/bin/korvo" "$WORK/Alben/Probe.kvb" 2>"$WORK/korvo.log" &
+korvo=$!
+watch $korvo "the editor"
+wait_focus "Probe - Tesmo Korvi" 60 || fail "the album did not open, \"$("$xin" focus)\" has the keyboard"
+settle
+click 512 420                                   # the cover
+wait_for "Album-Show" 30 || fail "the click on the cover started no show"
+wait_focus "Album-Show" || fail "the show does not have the keyboard, \"$("$xin" focus)\" has it"
+settle
+help_above "Album-Show" "the show"
+covers_screen "Album-Show" "the show after the manual"
+
+page_view_from_show
+help_above Seitenansicht "the page view"
+covers_screen Seitenansicht "the page view after the manual"
+
+killed $korvo
+wait
+[ $failed = 0 ] || tail -n 30 "$WORK/korvo.log" >&2
+exit $failed
