@@ -3,14 +3,13 @@
 // 1920 x 1080 (an eighth of their size).
 #include "platform/gdi/Picture.h"
 #include "support/FlatJpeg.h"
+#include "support/PeakGrowth.h"
 
 #include "BenchRatios.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <utility>
 
 namespace {
@@ -40,34 +39,16 @@ FittedReadFiles& TheFittedReadFiles()
     return files;
 }
 
-// How far one fitted read of the file raises the peak resident memory, in
-// MB, in a child of its own (so neither read finds memory the other left);
-// negative when it fails.
+// How far one fitted read of the file raises the peak memory, in MB, in a
+// child of its own (so neither read finds memory the other left); negative
+// when it fails.
 double FittedReadPeakMB(const QString& path)
 {
-    int fds[2];
-    if (::pipe(fds) != 0)
-        return -1;
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(fds[0]);
-        const double before = benchratios::ResidentMB();
-        double peak = -1;
-        if (benchratios::ResetPeakResident() &&
-            gdi::ReadPictureFile(path, QSize(1920, 1080)).error == gdi::PictureError::None)
-            peak = benchratios::PeakResidentMB() - before;
-        const bool sent = ::write(fds[1], &peak, sizeof peak) == sizeof peak;
-        ::_exit(sent ? 0 : 1);
-    }
-    ::close(fds[1]);
-    double peak = -1;
-    if (child < 0 || ::read(fds[0], &peak, sizeof peak) != sizeof peak)
-        peak = -1;
-    ::close(fds[0]);
-    int status = 0;
-    if (child > 0)
-        ::waitpid(child, &status, 0);
-    return peak;
+    const qint64 growthKb = testsupport::PeakGrowthKb([&] {
+        if (gdi::ReadPictureFile(path, QSize(1920, 1080)).error != gdi::PictureError::None)
+            ::_exit(2);
+    });
+    return growthKb < 0 ? -1 : growthKb / 1024.0;
 }
 
 void BM_FittedReadPeak(benchmark::State& state)

@@ -7,6 +7,7 @@
 #include "platform/gdi/JpegMetadata.h"
 
 #include "support/FlatJpeg.h"
+#include "support/PeakGrowth.h"
 #include "support/PngRows.h"
 #include "support/Rle8Bmp.h"
 #include "support/TestHome.h"
@@ -26,7 +27,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -36,6 +36,7 @@
 #include <zlib.h>
 
 using namespace gdi;
+using testsupport::PeakGrowthKb;
 
 namespace {
 
@@ -369,17 +370,6 @@ int ChildEnd(const std::function<int()>& work)
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
-qint64 StatusKb(const char* field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith(field))
-            return line.mid(int(std::strlen(field))).trimmed().split(' ').first().toLongLong();
-    return -1;
-}
-
 // How many bytes the process has read from files so far.
 qint64 ProcessReadBytes()
 {
@@ -390,39 +380,6 @@ qint64 ProcessReadBytes()
         if (line.startsWith("rchar:"))
             return line.mid(6).trimmed().toLongLong();
     return -1;
-}
-
-// How far work raises the peak memory of the process, in KB, measured in a
-// child process (its peak starts at what it holds when forked); -1 when the
-// child fails.
-qint64 PeakGrowthKb(const std::function<void()>& work)
-{
-    int fds[2];
-    if (::pipe(fds) != 0)
-        return -1;
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(fds[0]);
-        // A read that runs away fails in the child rather than taking the machine's memory.
-        const rlim_t most = rlim_t(StatusKb("VmSize:") + (8LL << 20)) * 1024;
-        const struct rlimit limit {most, most};
-        ::setrlimit(RLIMIT_AS, &limit);
-        const qint64 before = StatusKb("VmRSS:");
-        work();
-        const qint64 growth = StatusKb("VmHWM:") - before;
-        const bool sent = ::write(fds[1], &growth, sizeof growth) == sizeof growth;
-        ::_exit(before >= 0 && sent ? 0 : 1);
-    }
-    ::close(fds[1]);
-    qint64 growth = -1;
-    if (child < 0 || ::read(fds[0], &growth, sizeof growth) != sizeof growth)
-        growth = -1;
-    ::close(fds[0]);
-    int status = 0;
-    if (child > 0 &&
-        (::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0))
-        growth = -1;
-    return growth;
 }
 
 } // namespace
