@@ -1,6 +1,8 @@
 #pragma once
 // The window thread under watch: the longest stretch in which it stands
 // still while work runs, and the processor time an idle window takes.
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
@@ -46,6 +48,16 @@ inline void RunEvents(int ms)
     QEventLoop loop;
     QTimer::singleShot(ms, &loop, &QEventLoop::quit);
     loop.exec();
+}
+
+// Runs the window's events until `done` holds, a minute at most; whether it
+// holds then.
+inline bool RunEventsUntil(const std::function<bool()>& done)
+{
+    QDeadlineTimer deadline(60000);
+    while (!done() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return done();
 }
 
 // The processor time the process takes over the time on the clock while the

@@ -27,9 +27,7 @@ double LongestUntil(const std::function<void()>& begin, const std::function<bool
 {
     return benchwindow::LongestBlock([&] {
         begin();
-        QDeadlineTimer deadline(60000);
-        while (!done() && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        benchwindow::RunEventsUntil(done);
     });
 }
 
@@ -66,12 +64,13 @@ double StartAgainstStep()
             [&] { return !forms::IsLoaded<frmPresentation>() || show->ActivePhoto == 1; });
         // The next photo preloaded, then a key onto it.
         QDeadlineTimer settle(60000);
-        while (forms::IsLoaded<frmPresentation>() && (show->Viewer.LoadPending() || show->Viewer.PreloadPending()) &&
-               !settle.hasExpired())
+        while (forms::IsLoaded<frmPresentation>() &&
+               (show->Viewer.LoadPending() || show->Viewer.PreloadPending()) && !settle.hasExpired())
             LetBackgroundReadsArrive();
         LetBackgroundReadsArrive();
-        const double step = LongestUntil([&] { PressKey(*show, Qt::Key_Right); },
-                                         [&] { return !forms::IsLoaded<frmPresentation>() || show->ActivePhoto == 2; });
+        const double step =
+            LongestUntil([&] { PressKey(*show, Qt::Key_Right); },
+                         [&] { return !forms::IsLoaded<frmPresentation>() || show->ActivePhoto == 2; });
         const bool shown = forms::IsLoaded<frmPresentation>() && show->ActivePhoto == 2;
         if (forms::IsLoaded<frmPresentation>())
             forms::Unload<frmPresentation>();

@@ -204,8 +204,10 @@ private:
     // (shows what could be read), 2 failed, 3 a metafile (refused).
     int32_t LoadPhotoFile(const QString& Path, DisplayPicture* target);
     // The size to decode a photo of `stored` pixels for (empty: whole), when
-    // drawn with caption Title into target.
-    QSize DecodeSizeFor(QSize stored, const QString& Title, DisplayPicture* target);
+    // drawn with caption Title into target; with `drawnAs`, also the size the
+    // whole photo is drawn at when it is drawn plainly smaller (no cut, turn,
+    // gradation or panorama; else empty), so that a worker can make it so.
+    QSize DecodeSizeFor(QSize stored, const QString& Title, DisplayPicture* target, QSize* drawnAs = nullptr);
     // A load or preload waiting for its photo's decode on a worker, and the
     // decoded photo that LoadPhotoFile takes instead of reading the file.
     // The settings of the photo a picture is built for.

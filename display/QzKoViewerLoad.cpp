@@ -2,6 +2,8 @@
 #include "display/QzKoViewer.h"
 #include "display/QzKoViewerGeometry.h"
 
+#include "core/modAlsoInViewer.h"
+
 #include "gfx/modAlsoInViewerDrawPhoto.h"
 #include "platform/forms/Constants.h"
 #include "platform/gdi/PictureInBackground.h"
@@ -174,9 +176,13 @@ QzKoViewer::ReadInBackground(const QString& Path, const QString& Title, DisplayP
     pending->path = Path;
     pending->title = Title;
     pending->settings = Settings();
+    // The photo comes from the worker drawn at its size where it can: only
+    // placing it is left to the window's thread.
+    QSize drawnAs;
+    const QSize decodeAt = DecodeSizeFor(probe.storedSize, Title, target, &drawnAs);
     // The reading is let go with the pending load: its arrival never comes then.
-    pending->reading = ReadPictureInBackground(Path, DecodeSizeFor(probe.storedSize, Title, target),
-                                               [this, p = pending.get()] { ReadingArrived(p); });
+    pending->reading =
+        ReadPictureInBackground(Path, decodeAt, [this, p = pending.get()] { ReadingArrived(p); }, drawnAs);
     return pending;
 }
 
@@ -270,8 +276,10 @@ void QzKoViewer::MakeEmptyLoadDC()
     loadedHeight_ = LoadDC->ScaleHeight();
 }
 
-QSize QzKoViewer::DecodeSizeFor(QSize stored, const QString& Title, DisplayPicture* target)
+QSize QzKoViewer::DecodeSizeFor(QSize stored, const QString& Title, DisplayPicture* target, QSize* drawnAs)
 {
+    if (drawnAs)
+        *drawnAs = QSize();
     // A photo larger than it is drawn is decoded at the smallest scale that
     // still keeps its cut part at least as large as drawn.
     int32_t l = LeftCut, t = TopCut, r = RightCut, b = BottomCut;
@@ -298,6 +306,17 @@ QSize QzKoViewer::DecodeSizeFor(QSize stored, const QString& Title, DisplayPictu
     if (CutArc != 0)
         needW = needH = std::max(needW, needH) * 3 / 2;
     const int32_t d = DecodeScale(cw, ch, needW, needH);
+    // Drawn plainly smaller: the whole photo at the size it is placed at, as
+    // long as that size is placed at itself again.
+    const bool plain = cw == sw && ch == sh && Arc == 0 && CutArc == 0 && !pan.IsPanorama &&
+                       !modAlsoInViewer::IsGradationSet(Gradation) && needW < sw && needH < sh && needW > 0 &&
+                       needH > 0;
+    if (drawnAs && plain) {
+        const auto again = modAlsoInViewer::detail::PlacePhoto(needW, needH, 0, 0, 0, viewWidth_, layout.AvailH,
+                                                               StretchSmall);
+        if (again.outW == needW && again.outH == needH)
+            *drawnAs = QSize(needW, needH);
+    }
     return d > 1 ? QSize((sw + d - 1) / d, (sh + d - 1) / d) : QSize();
 }
 

@@ -1,4 +1,5 @@
 #include "platform/gdi/PictureInBackground.h"
+#include "platform/gdi/Stretch.h"
 
 #include "platform/gdi/PictureProbe.h"
 #include "platform/gdi/ReducedDecode.h"
@@ -158,7 +159,7 @@ std::shared_ptr<Picture> PictureReading::Take(PictureError* error)
 }
 
 std::shared_ptr<PictureReading> ReadPictureInBackground(const QString& path, QSize fitInto,
-                                                        std::function<void()> finished)
+                                                        std::function<void()> finished, QSize drawnAs)
 {
     auto reading = std::make_shared<PictureReading>();
     auto promise = std::make_shared<std::promise<DecodedPicture>>();
@@ -168,9 +169,17 @@ std::shared_ptr<PictureReading> ReadPictureInBackground(const QString& path, QSi
     std::weak_ptr<PictureReading> alive = reading;
     // Somebody may be waiting for this one: it goes before the waiting thumbnails.
     Pool().start(
-        [path, fitInto, promise, alive, finished = std::move(finished), target] {
-            promise->set_value(alive.expired() ? DecodedPicture{}
-                                               : ReadHeld(path, ProbePictureFile(path), fitInto, alive));
+        [path, fitInto, drawnAs, promise, alive, finished = std::move(finished), target] {
+            DecodedPicture decoded;
+            if (!alive.expired()) {
+                decoded = ReadHeld(path, ProbePictureFile(path), fitInto, alive);
+                if (drawnAs.isValid() && !decoded.image.isNull() && decoded.image.size() != drawnAs) {
+                    QImage drawn = StretchWhole(decoded.image, drawnAs);
+                    if (!drawn.isNull())
+                        decoded.image = std::move(drawn);
+                }
+            }
+            promise->set_value(std::move(decoded));
             if (!target || !finished)
                 return;
             QMetaObject::invokeMethod(

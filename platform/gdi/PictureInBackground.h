@@ -46,17 +46,20 @@ public:
     std::shared_ptr<Picture> Take(PictureError* error = nullptr);
 
 private:
-    friend std::shared_ptr<PictureReading> ReadPictureInBackground(const QString&, QSize, std::function<void()>);
+    friend std::shared_ptr<PictureReading> ReadPictureInBackground(const QString&, QSize, std::function<void()>,
+                                                                   QSize);
     std::shared_future<DecodedPicture> result_;
 };
 
 // Starts reading `path` at the size `fitInto` asks for (as DecodePicture's),
-// ahead of the readings waiting for a worker. `finished` runs later on the
+// ahead of the readings waiting for a worker; given a `drawnAs` size, the
+// worker also stretches the decoded picture to it as a HALFTONE StretchBlt
+// would, so that the picture is drawn as it comes. `finished` runs later on the
 // calling thread, from its event loop, once the picture is decoded; not when
 // the reading was let go by then. A reading let go before a worker takes it
 // up is not read at all.
 std::shared_ptr<PictureReading> ReadPictureInBackground(const QString& path, QSize fitInto,
-                                                        std::function<void()> finished);
+                                                        std::function<void()> finished, QSize drawnAs = {});
 
 // How many readings run at once.
 int BackgroundPictureWorkers();

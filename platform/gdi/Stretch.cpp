@@ -2,6 +2,8 @@
 // each destination pixel shown, then one vertical and one horizontal pass.
 #include "platform/gdi/Stretch.h"
 
+#include <atomic>
+
 #include "platform/gdi/BlendRows.h"
 
 #include <algorithm>
@@ -122,9 +124,31 @@ void CoveredSpan(const StretchAxis& a, int32_t limit, int64_t& first, int64_t& c
     count = std::max<int64_t>(0, r - l);
 }
 
+namespace {
+
+std::atomic<StretchWatcher> watcher{nullptr};
+
+} // namespace
+
+void WatchStretches(StretchWatcher w)
+{
+    watcher.store(w);
+}
+
+QImage StretchWhole(const QImage& source, QSize size)
+{
+    if (source.isNull() || size.isEmpty())
+        return QImage();
+    return StretchWindow(source, StretchAxis{0, source.width(), size.width(), false},
+                         StretchAxis{0, source.height(), size.height(), false}, 0, 0, size.width(), size.height(),
+                         true);
+}
+
 QImage StretchWindow(const QImage& source, const StretchAxis& x, const StretchAxis& y, int64_t firstX,
                      int64_t firstY, int32_t countX, int32_t countY, bool smooth)
 {
+    if (const StretchWatcher w = watcher.load(); w && smooth)
+        w(source.size(), QSize(countX, countY));
     const int32_t loX = int32_t(std::max<int64_t>(x.start, 0));
     const int32_t hiX = int32_t(std::min<int64_t>(x.start + x.length, source.width()));
     const int32_t loY = int32_t(std::max<int64_t>(y.start, 0));

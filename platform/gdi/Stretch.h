@@ -30,4 +30,13 @@ QImage StretchWindow(const QImage& source, const StretchAxis& x, const StretchAx
 // on the source surface of `limit` pixels; count 0 when none does.
 void CoveredSpan(const StretchAxis& axis, int32_t limit, int64_t& first, int64_t& count);
 
+// The whole picture stretched to `size` as a HALFTONE StretchBlt of all of it
+// draws it; null when either is empty. Any thread may stretch.
+QImage StretchWhole(const QImage& source, QSize size);
+
+// Told of each smoothed stretch, with its source and result sizes, on the
+// thread that stretches; none when null. For watching where stretches run.
+using StretchWatcher = void (*)(QSize from, QSize to);
+void WatchStretches(StretchWatcher watcher);
+
 } // namespace gdi

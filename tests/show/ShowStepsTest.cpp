@@ -9,6 +9,7 @@
 #include "core/modAlsoInViewer.h"
 #include "display/VideoClips.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/Stretch.h"
 #include "platform/sys/Clock.h"
 #include "show/frmPresentation.h"
 #include "showedit/EditorHosts.h"
@@ -22,9 +23,11 @@
 #include <QFile>
 #include <QImage>
 #include <QKeyEvent>
+#include <QThread>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
+#include <mutex>
 #include <gtest/gtest.h>
 #include <utility>
 #include <vector>
@@ -414,6 +417,67 @@ TEST_F(ShowSteps, KeysPressedWhileTheVideoAheadPreparesActAtOnce)
         forms::Unload<frmPresentation>();
         QApplication::processEvents();
     }
+}
+
+// A large photo reaches the show drawn at its size by the worker that reads
+// it: the window's thread never stretches it, neither when the show starts
+// on it nor when a key steps onto it.
+std::mutex stretchesMutex;
+std::vector<bool> largeStretchesOnWindowThread;
+
+void NoteStretch(QSize from, QSize)
+{
+    if (from.width() <= 640 && from.height() <= 480)
+        return;
+    std::lock_guard lock(stretchesMutex);
+    largeStretchesOnWindowThread.push_back(QThread::currentThread() == qApp->thread());
+}
+
+TEST_F(ShowSteps, ALargePhotoIsDrawnAtItsSizeOffTheWindowsThread)
+{
+    const QString folder = testsupport::HomeDir() + QStringLiteral("/Bilder");
+    QDir().mkpath(folder);
+    const QString file = folder + QStringLiteral("/gross.jpg");
+    QImage large(4096, 4000, QImage::Format_RGB32);
+    large.fill(Qt::red);
+    ASSERT_TRUE(large.save(file, "JPG", 80));
+    for (int i = 0; i < 2; ++i) {
+        auto photo = std::make_shared<CPhoto>();
+        photo->SetFileName(file);
+        photo->Animation = 0;
+        album_.AppendPhoto(photo);
+    }
+    modAlsoInViewer::CfgBlackBackground = true;
+    frmPresentation& show = Start();
+    QzKoViewer& v = show.Viewer;
+    gdi::WatchStretches(NoteStretch);
+    struct Road {
+        const char* name;
+        std::function<void()> go;
+        int32_t shown;
+    };
+    const Road roads[] = {
+        {"the show starts on it", [&] { show.ShowPhoto(1, false, false, false, false); }, 1},
+        {"Right steps onto it", [] { Key(Qt::Key_Right); }, 2},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        {
+            std::lock_guard lock(stretchesMutex);
+            largeStretchesOnWindowThread.clear();
+        }
+        road.go();
+        ASSERT_TRUE(videotest::RunUntil([&] { return show.ActivePhoto == road.shown; }, 30000));
+        std::lock_guard lock(stretchesMutex);
+        EXPECT_FALSE(largeStretchesOnWindowThread.empty()) << "the photo was never drawn smaller";
+        for (const bool onWindowThread : largeStretchesOnWindowThread)
+            EXPECT_FALSE(onWindowThread);
+        // Upright in the middle, the background at its sides.
+        EXPECT_GT(Middle(v).red(), 200);
+        EXPECT_LT(Middle(v).green(), 60);
+        EXPECT_EQ(v.UserControl.Surface().pixel(1, 1) & 0xFFFFFF, 0u);
+    }
+    gdi::WatchStretches(nullptr);
 }
 
 } // namespace

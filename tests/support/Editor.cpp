@@ -74,6 +74,10 @@ VidViewHost& EditorFace::VideoHost() const
 {
     return *window_;
 }
+const CCover* EditorFace::Cover() const
+{
+    return window_->AlbumCover.get();
+}
 
 void EditorFace::ShowPage(int32_t PageIndex, bool DoRefresh) const
 {

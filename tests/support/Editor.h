@@ -25,6 +25,7 @@ class DesignBar;
 class LibraryPage;
 class PhotoListPage;
 class VidViewHost;
+class CCover;
 class ctlButton;
 class frmMain;
 
@@ -64,6 +65,8 @@ public:
     PhotoListPage& PhotoList() const;
     // The window as the host of a video view: the album and the designs.
     VidViewHost& VideoHost() const;
+    // The open album's cover design (none before an album was opened).
+    const CCover* Cover() const;
 
     // The window's state and settings.
     bool& EditMode;
