@@ -160,7 +160,6 @@ void frmEditShelves::ShowStateBubbles(int32_t State, bool Force, bool DoWait)
     SetEnabled(false);
     if (State == 14) {
         const int32_t W = ScaleWidth();
-        const int32_t E = Height() - ScaleHeight();
         const QString twoBreaks = QStringLiteral("\r\n\r\n");
         ShowBubble(
             2, RegalTree.Left() + 20, 120, QStringLiteral("Regale"),
@@ -178,12 +177,12 @@ void frmEditShelves::ShowStateBubbles(int32_t State, bool Force, bool DoWait)
                                "das entsprechende Regal."),
             0);
         ShowBubble(
-            4, W - 20, E + Picture2.Top() + 10, QString(),
+            4, W - 20, Picture2.Top() + 10, QString(),
             QStringLiteral("Um ein Regal zu löschen, klicken Sie zuerst auf diese Schaltfläche und dann "
                            "auf das Regal, das Sie löschen möchten."),
             2);
         ShowBubble(
-            4, W - 20, E + Picture2.Top() + Command4.Face().Top() + 10, QString(),
+            4, W - 20, Picture2.Top() + Command4.Face().Top() + 10, QString(),
             QStringLiteral("Um ein Regal umzubenennen, klicken Sie zuerst auf diese Schaltfläche und dann "
                            "auf das Regal, das Sie umbenennen möchten."),
             1);

@@ -14,6 +14,7 @@
 #include "shell/modKorviHelp.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -49,6 +50,15 @@ bool IsLoadedForm(const forms::Form* form)
         return false;
     const auto loaded = forms::LoadedForms();
     return std::find(loaded.begin(), loaded.end(), form) != loaded.end();
+}
+
+// Where the arrow sits along the bubble's edge: across from the point, but
+// never in the bubble's rounded ends.
+int32_t ArrowAlongEdge(int32_t Align, int32_t XPos, int32_t YPos, int32_t BX, int32_t BY, int32_t W, int32_t H)
+{
+    if (Align == 1 || Align == 3)
+        return std::min(std::max(XPos - BX, 26), W - 30);
+    return std::min(std::max(YPos - BY, 26), H - 32);
 }
 
 int madeCount = 0;
@@ -115,15 +125,63 @@ frmBubble::Placement frmBubble::Place(int32_t Align, int32_t XPos, int32_t YPos,
         p.BX = std::max(p.BX, -12);
         if (p.BX + W > AreaWidth + 12)
             p.BX = AreaWidth + 12 - W;
-        p.A = std::min(std::max(XPos - p.BX, 26), W - 30);
     } else {
         p.BY = ArrowPos == 0 ? YPos - H / 2 : ArrowPos == 1 ? YPos - 26 : YPos - (H - 32);
         p.BX = Align == 4 ? XPos : XPos - W;
         p.BY = std::max(p.BY, -13);
         if (p.BY + H > AreaHeight + 13)
             p.BY = AreaHeight + 13 - H;
-        p.A = std::min(std::max(YPos - p.BY, 26), H - 32);
     }
+    p.A = ArrowAlongEdge(Align, XPos, YPos, p.BX, p.BY, W, H);
+    return p;
+}
+
+frmBubble::Placement frmBubble::ClearOf(const Placement& Wanted, int32_t Align, int32_t XPos, int32_t YPos,
+                                        int32_t W, int32_t H, int32_t AreaWidth, int32_t AreaHeight,
+                                        const std::vector<QRect>& Taken)
+{
+    const auto clear = [&](int32_t x, int32_t y) {
+        const QRect r(x, y, W, H);
+        return std::none_of(Taken.begin(), Taken.end(), [&](const QRect& t) { return t.intersects(r); });
+    };
+    if (clear(Wanted.BX, Wanted.BY))
+        return Wanted;
+    // Where the bubble can stand: as far beyond the area as Place lets it,
+    // each edge abutting an edge of a bubble in the way.
+    std::vector<int32_t> xs{Wanted.BX}, ys{Wanted.BY};
+    for (const QRect& t : Taken) {
+        xs.insert(xs.end(), {t.left() - W, t.right() + 1});
+        ys.insert(ys.end(), {t.top() - H, t.bottom() + 1});
+    }
+    const bool alongX = Align == 1 || Align == 3;
+    bool found = false;
+    int64_t best = 0;
+    Placement p = Wanted;
+    for (int32_t x : xs) {
+        x = std::min(std::max(x, -12), AreaWidth + 12 - W);
+        for (int32_t y : ys) {
+            y = std::min(std::max(y, -13), AreaHeight + 13 - H);
+            if (!clear(x, y))
+                continue;
+            // Moving along the edge keeps the arrow on the point while it
+            // reaches it; moving off the point costs far more, and most of
+            // all onto the side where the point lies, which it would cover.
+            const int32_t dx = x - Wanted.BX, dy = y - Wanted.BY;
+            const int32_t along = alongX ? XPos - x : YPos - y;
+            const bool touches =
+                (alongX ? dy == 0 : dx == 0) && along >= 26 && along <= (alongX ? W - 30 : H - 32);
+            const bool over = (Align == 1 && dy < 0) || (Align == 3 && dy > 0) || (Align == 4 && dx < 0) ||
+                              (Align == 2 && dx > 0);
+            const int64_t cost = int64_t(std::abs(dx)) + std::abs(dy) + (touches ? 0 : 100000) + (over ? 1000 : 0);
+            if (!found || cost < best) {
+                found = true;
+                best = cost;
+                p.BX = x;
+                p.BY = y;
+            }
+        }
+    }
+    p.A = ArrowAlongEdge(Align, XPos, YPos, p.BX, p.BY, W, H);
     return p;
 }
 
@@ -170,17 +228,11 @@ bool frmBubble::Init(forms::Form* OnForm, int32_t Align, int32_t XPos, int32_t Y
         modKorvi::BubbleSkin->LoadPicture(AnyForm(), modKorvi::AppPath + QStringLiteral("bubble.kxg"));
     }
 
-    // The area the bubble is placed in.
-    int32_t areaWidth = 0;
-    int32_t areaHeight = 0;
-    if (host_) {
-        areaWidth = host_->Width();
-        areaHeight = host_->Height();
-    } else {
-        const QRect screen = forms::Screen.Bounds();
-        areaWidth = screen.width();
-        areaHeight = screen.height();
-    }
+    // The area the bubble is placed in, on the screen: the host's inner area,
+    // inside the frame the window manager put around it, or the screen.
+    const QRect area = host_ ? QRect(host_->ClientToScreen(QPoint(0, 0)),
+                                     QSize(host_->ScaleWidth(), host_->ScaleHeight()))
+                             : forms::Screen.Bounds();
 
     // And 4. The labels and the height they need.
     W = BubbleW;
@@ -204,14 +256,20 @@ bool frmBubble::Init(forms::Form* OnForm, int32_t Align, int32_t XPos, int32_t Y
     lblText.SetVisible(!Text.isEmpty());
     lblTitle.SetVisible(!Title.isEmpty());
 
-    // Placement, kept near the area.
-    const Placement p = Place(Align, XPos, YPos, ArrowPos, W, H, areaWidth, areaHeight);
+    // Placement, kept near the area and off the bubbles already open.
+    std::vector<QRect> taken;
+    for (const std::unique_ptr<frmBubble>& other : Bubbles())
+        if (other.get() != this && other->Loaded() && other->Visible())
+            taken.push_back(QRect(other->Left(), other->Top(), other->Width(), other->Height())
+                                .translated(-area.topLeft()));
+    const Placement p = ClearOf(Place(Align, XPos, YPos, ArrowPos, W, H, area.width(), area.height()), Align,
+                                XPos, YPos, W, H, area.width(), area.height(), taken);
 
     DrawBubbleShape(surface, Align, p.A);
 
     // Position on the screen.
-    const int32_t left = host_ ? host_->Left() + p.BX : p.BX;
-    const int32_t top = host_ ? host_->Top() + p.BY : p.BY;
+    const int32_t left = area.left() + p.BX;
+    const int32_t top = area.top() + p.BY;
     Move(left, top, W, H);
 
     // The bubble blended over what lies behind it now.
@@ -334,6 +392,14 @@ void frmBubble::tmrHide_Timer()
     // bubble came up (the host, as a rule) to a window that is none of the
     // bubbles, or leaves the program.
     const forms::Form* active = forms::Screen.ActiveForm();
+    // Shown while no window of the program had the keyboard, or while one
+    // that has gone since had it (a dialog closing as the bubbles came): the
+    // window that gets it next is the one they came up over.
+    if (!activeAtShow_ || !IsLoadedForm(activeAtShow_)) {
+        if (active && !dynamic_cast<const frmBubble*>(active))
+            activeAtShow_ = active;
+        return;
+    }
     if (active != activeAtShow_ && !dynamic_cast<const frmBubble*>(active))
         Unload();
 }

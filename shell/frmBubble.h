@@ -10,9 +10,11 @@
 #include "platform/forms/Form.h"
 #include "platform/gdi/Gdi.h"
 
+#include <QRect>
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class COffScreenDC;
 
@@ -30,7 +32,8 @@ public:
     static int ShownCount();
 
     // Places, draws, reveals and shows the bubble. OnForm is the host (may be
-    // null: XPos, YPos are then screen pixels), Align the side of the point
+    // null: XPos, YPos are then screen pixels, else pixels of the host's
+    // inner area, wherever the window manager's frame put it), Align the side of the point
     // the bubble lies on (1 below, 2 left, 3 above, 4 right), ArrowPos where
     // the arrow sits on its edge (0 middle, 1 near the start, else near the
     // far end). Returns once the bubble is on screen: true when it was shown
@@ -48,6 +51,12 @@ public:
     };
     static Placement Place(int32_t Align, int32_t XPos, int32_t YPos, int32_t ArrowPos, int32_t W, int32_t H,
                            int32_t AreaWidth, int32_t AreaHeight);
+    // The same bubble moved off the rectangles other bubbles take (relative
+    // to the host as well) as little as it can, within the limits Place keeps
+    // to: along its edge while its arrow can still reach the point, else
+    // away from it. Unmoved when it is clear of them or no place is.
+    static Placement ClearOf(const Placement& Wanted, int32_t Align, int32_t XPos, int32_t YPos, int32_t W,
+                             int32_t H, int32_t AreaWidth, int32_t AreaHeight, const std::vector<QRect>& Taken);
     // The window's final shape: the body and the arrow quad of the side.
     static gdi::RegionPtr Shape(int32_t Align, int32_t A, int32_t W, int32_t H);
 

@@ -366,7 +366,7 @@ void frmSettings::ShowBubble(int32_t XOffset, const forms::Frame& Holder, int32_
                              const QString& Text)
 {
     const int32_t x = ScaleWidth() - XOffset;
-    const int32_t y = Holder.Top() + ControlTop + 8 + (Height() - ScaleHeight());
+    const int32_t y = Holder.Top() + ControlTop + 8;
     frmBubble::Create().Init(this, 4, x, y, QString(), Text, 0);
 }
 

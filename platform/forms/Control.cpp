@@ -245,10 +245,16 @@ std::optional<QPoint> Control::MapToPlaceOf(const Control& other, QPoint p) cons
     return widget_->mapTo(host, p);
 }
 
+QPoint Container::ClientToScreen(QPoint client) const
+{
+    const QWidget* widget = ClientWidget();
+    return widget ? widget->mapToGlobal(client) : client;
+}
+
 QRect Container::ClientScreenRect() const
 {
     const QWidget* client = ClientWidget();
-    return client ? QRect(client->mapToGlobal(QPoint(0, 0)), client->size()) : QRect();
+    return client ? QRect(ClientToScreen(QPoint(0, 0)), client->size()) : QRect();
 }
 
 QPoint Container::ClientFromScreen(QPoint screen) const

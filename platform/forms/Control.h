@@ -77,6 +77,10 @@ public:
     // The form the container belongs to (null for a loose container).
     virtual Form* ParentForm() const = 0;
 
+    // A point of the inner area on the screen: where the window system shows
+    // it, inside whatever frame the window manager put around the window.
+    // Every place of the inner area is mapped to the screen here.
+    QPoint ClientToScreen(QPoint client) const;
     // The inner area in global screen pixels (null without a window).
     QRect ClientScreenRect() const;
     // A point of the screen in the inner area's pixels (0, 0 without a window).

@@ -293,7 +293,7 @@ void Form::PopupMenu(Menu& menu, int flags, int x, int y, Menu* defaultMenu)
         return;
     detail::BusyScope scope(this);
     QMenu* popup = menu.BuildPopup(defaultMenu);
-    QPoint at = client_->mapToGlobal(QPoint(x, y));
+    QPoint at = ClientToScreen(QPoint(x, y));
     const QSize size = popup->sizeHint();
     if (flags & vbPopupMenuCenterAlign)
         at.rx() -= size.width() / 2;

@@ -69,6 +69,40 @@ TEST(BubblePlacement, PointAndArrowAlongTheEdge)
     }
 }
 
+TEST(BubblePlacement, ClearOfTheBubblesAlreadyOpen)
+{
+    // A bubble of 250 x 100 in a host area of 1000 x 700; A stays across
+    // from the point while the arrow can reach it.
+    struct Case {
+        const char* name;
+        int32_t align, x, y;
+        std::vector<QRect> taken;
+        Placement expected;
+    } cases[] = {
+        {"nothing in the way", 1, 500, 300, {{0, 0, 250, 100}}, {375, 300, 125}},
+        {"touching is no overlap", 1, 500, 300, {{125, 300, 250, 100}}, {375, 300, 125}},
+        // Slid along the edge as far as needed, the arrow still on the point.
+        {"below, another bubble to its left", 1, 500, 300, {{200, 300, 250, 100}}, {450, 300, 50}},
+        {"below, another bubble to its right", 1, 500, 300, {{560, 300, 250, 100}}, {310, 300, 190}},
+        {"right of the point, another bubble above", 4, 500, 300, {{500, 200, 250, 100}}, {500, 300, 26}},
+        // No place along the edge: away from the point, below the other one.
+        {"below, covered from both sides", 1, 500, 300, {{250, 300, 500, 100}}, {375, 400, 125}},
+        // At the area's bottom nothing lies beneath: beside the other one
+        // rather than over the point, the arrow towards it.
+        {"below at the bottom, covered", 1, 500, 600, {{250, 600, 500, 100}}, {0, 600, 220}},
+        // Covered everywhere: where it was asked for.
+        {"no free place", 1, 500, 300, {{-100, -100, 1200, 900}}, {375, 300, 125}},
+        // Two in the way: the nearest free place past both.
+        {"below, two in the way", 1, 500, 300, {{200, 300, 250, 100}, {450, 300, 250, 100}}, {375, 400, 125}},
+    };
+    for (const Case& c : cases) {
+        const Placement wanted = frmBubble::Place(c.align, c.x, c.y, 0, 250, 100, 1000, 700);
+        const Placement p = frmBubble::ClearOf(wanted, c.align, c.x, c.y, 250, 100, 1000, 700, c.taken);
+        EXPECT_EQ(std::make_tuple(p.BX, p.BY, p.A), std::make_tuple(c.expected.BX, c.expected.BY, c.expected.A))
+            << c.name;
+    }
+}
+
 TEST(BubbleShape, BodyAndArrowOfTheSide)
 {
     const int32_t W = 250, H = 100, A = 60;
@@ -176,6 +210,39 @@ TEST_F(BubbleWindow, ClampedAtTheHostsEdges)
     bottom.Init(host_.get(), 4, 40, 598, QString(), QStringLiteral("Unten am Rand."), 0);
     EXPECT_EQ(bottom.Top() + bottom.Height(), 50 + 600 + 13);
     EXPECT_EQ(bottom.Left(), 100 + 40);
+}
+
+TEST_F(BubbleTestBase, PlacedOnTheHostsInnerAreaInsideItsFrame)
+{
+    // A host in a frame: the points it asks for are places of its inner area.
+    host_ = std::make_unique<forms::Form>();
+    host_->SetCaption(QStringLiteral("Gastfenster"));
+    host_->Move(100, 50, 800, 600);
+    host_->Show();
+    forms::DoEvents();
+    const QRect inner = host_->ClientScreenRect();
+    ASSERT_NE(inner.topLeft(), QPoint(host_->Left(), host_->Top())) << "the host has no frame to place against";
+    frmBubble& b = frmBubble::Create();
+    b.Init(host_.get(), 1, 400, 300, QStringLiteral("Titel"), QStringLiteral("Text"), 0);
+    EXPECT_EQ(QPoint(b.Left(), b.Top()), inner.topLeft() + QPoint(400 - 125, 300));
+    // Kept at most 12 beyond the inner area, not the frame.
+    frmBubble& right = frmBubble::Create();
+    right.Init(host_.get(), 1, inner.width() - 5, 100, QStringLiteral("Rand"), QString(), 0);
+    EXPECT_EQ(right.Left() + 250, inner.left() + inner.width() + 12);
+}
+
+TEST_F(BubbleWindow, BubblesShownOneAfterTheOtherDoNotOverlap)
+{
+    frmBubble& first = frmBubble::Create();
+    first.Init(host_.get(), 1, 400, 300, QStringLiteral("Eins"), QStringLiteral("Der erste Text."), 0);
+    frmBubble& second = frmBubble::Create();
+    second.Init(host_.get(), 1, 640, 300, QStringLiteral("Zwei"), QStringLiteral("Der zweite Text."), 0);
+    const QRect a(first.Left(), first.Top(), first.Width(), first.Height());
+    const QRect b(second.Left(), second.Top(), second.Width(), second.Height());
+    EXPECT_FALSE(a.intersects(b)) << "at " << b.x() << "," << b.y();
+    // Slid along its edge, its arrow still touches the point.
+    EXPECT_EQ(b.top(), 50 + 300);
+    EXPECT_EQ(b.left(), a.right() + 1);
 }
 
 TEST_F(BubbleWindow, WithoutHostPlacedInScreenPixels)

@@ -18,6 +18,7 @@
 #   keeps_size <title> <what>    fails unless the window's size hints hold
 #                                its size as the least and the most
 #   has_icon <title> <what>      fails unless the window carries an icon
+#   screen_size                  "<width> <height>" of the screen
 
 # Every budget is times $screen_patience (see screen-script.sh).
 : "${screen_patience:=${SCREEN_PATIENCE:-4}}"
@@ -137,4 +138,8 @@ has_icon() { # <title> <what>
     }
     xprop -id "$id" _NET_WM_ICON 2>/dev/null | grep -q "_NET_WM_ICON(CARDINAL) = " ||
         fail "$2 carries no icon of its own: the window manager shows its default"
+}
+
+screen_size() {
+    xwininfo -root 2>/dev/null | awk '/^ *Width:/ {w=$NF} /^ *Height:/ {h=$NF} END {print w, h}'
 }

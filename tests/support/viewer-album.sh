@@ -115,16 +115,24 @@ viewer_show() {
 }
 
 # True when the middle of the screen shows the middle of the photo, fitted
-# to the 1024 x 768 screen: in each of the nine parts of a grid over it the
+# to the screen: in each of the nine parts of a grid over it the
 # mean red, green and blue lie within 40 of the photo's own, and the screen
 # shows at least a quarter as many colours there as the photo has (a panel
 # of text on a plain ground in the photo's place shows far fewer).
 shows_photo() { # <screen picture> <photo file>
-    local screen=$1 photo=$2 w h i j a b
+    local screen=$1 photo=$2 w h i j a b width height fw fh
     w=$(vipsheader -f width "$photo") && h=$(vipsheader -f height "$photo") || return 1
+    read -r width height <<<"$(screen_size)"
+    # The photo as the screen shows it, fitted and centred.
+    if [ $((w * height)) -ge $((h * width)) ]; then
+        fw=$width fh=$((h * width / w))
+    else
+        fw=$((w * height / h)) fh=$height
+    fi
     for i in 0 1 2; do
         for j in 0 1 2; do
-            a=($("$grab" --area "$screen" $((320 + i * 128)) $((240 + j * 96)) 128 96))
+            a=($("$grab" --area "$screen" $(((width - fw) / 2 + fw * (5 + 2 * i) / 16)) \
+                $(((height - fh) / 2 + fh * (5 + 2 * j) / 16)) $((fw / 8)) $((fh / 8))))
             b=($("$grab" --area "$photo" $((w * (5 + 2 * i) / 16)) $((h * (5 + 2 * j) / 16)) $((w / 8)) $((h / 8))))
             [ ${#a[@]} = 4 ] && [ ${#b[@]} = 4 ] || return 1
             [ $((a[0] * 4)) -ge "${b[0]}" ] || return 1
@@ -139,7 +147,9 @@ shows_photo() { # <screen picture> <photo file>
 # screen: in a series of pictures from now on its place changes at least
 # twice while the screen above it stays as it was.
 video_plays() { # <picture name prefix>
-    local prefix=$shots/$1 n changes=0 video="352 264 320 240" above="0 0 1024 240"
+    local prefix=$shots/$1 n changes=0 video above width height
+    read -r width height <<<"$(screen_size)"
+    video="$((width / 2 - 160)) $((height / 2 - 120)) 320 240" above="0 0 $width $((height / 2 - 144))"
     rm -f "$prefix"-[0-9]*.png
     "$grab" --series "$prefix" 25 150 >/dev/null 2>&1 || return 1
     for n in $(seq 2 25); do

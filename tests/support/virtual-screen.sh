@@ -1,5 +1,6 @@
 # The virtual screen the screen scripts run their programs on: 1024 x 768 in
-# true colour, on a display of its own. The server picks a free display
+# true colour (or the size $SCREEN_SIZE names, as "1366x768"), on a display
+# of its own. The server picks a free display
 # number itself and tells it when it is ready (-displayfd), so scripts that
 # start their screens at the same time never share one. Its clients need the
 # cookie in $XAUTHORITY, made for this screen alone. The server keeps running
@@ -15,7 +16,7 @@
 #   virtual_screen [<server option>...] -- <command> [<argument>...]
 # Returns the command's exit status; the server ends with the command.
 virtual_screen() {
-    local options=(-screen 0 1024x768x24 -noreset)
+    local options=(-screen 0 "${SCREEN_SIZE:-1024x768}x24" -noreset)
     while [ $# -gt 0 ] && [ "$1" != -- ]; do
         options+=("$1")
         shift

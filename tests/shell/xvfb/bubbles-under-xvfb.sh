@@ -11,8 +11,14 @@
 #     click into the editor; keys reach the editor after either;
 #   - started on the library, whose bubbles come up while its shelf tree has
 #     the keyboard, the tree keeps it: Down closes them and moves on in the
-#     tree, and so does the next Down.
-# Pictures go to <build>/snapshots/bubbles[-<window manager>]-*.png.
+#     tree, and so does the next Down;
+#   - an album whose photos are missing, opened after the dialog about them,
+#     shows its bubbles over the album;
+#   - wherever they come, under a window manager too, every bubble lies whole
+#     on the screen and no two of them overlap: each points at the place of
+#     the editor's inner area it explains, inside the window manager's frame.
+# On a screen of 1024 x 768 or the size $SCREEN_SIZE names.
+# Pictures go to <build>/snapshots/bubbles[-<window manager>][-<size>]-*.png.
 #   bubbles-under-xvfb.sh <build folder>
 set -u
 
@@ -28,6 +34,8 @@ if [ "${2:-}" != --inside ]; then
     mkdir -p "$work/Alben/Familie" "$work/Alben/Reisen"
     # The library's own bubbles not seen yet.
     sed -i '/^"2"=dword:1$/d' "$TESMO_CONFIG_DIR/HKEY_CURRENT_USER.reg"
+    # An album whose photos folder is gone.
+    cp "$work/Alben/Sommerurlaub.kvb" "$work/Alben/Verlegt.kvb"
     export QT_QPA_PLATFORM=xcb WORK=$work
     source "$(dirname "$0")/../../support/virtual-screen.sh"
     virtual_screen -- "$0" "$build" --inside
@@ -36,11 +44,12 @@ fi
 
 # ------------------------------------------------------------ on the virtual screen
 support=$(cd "$(dirname "$0")/../../support" && pwd)
-shot_prefix=bubbles${SCREEN_WINDOW_MANAGER:+-$SCREEN_WINDOW_MANAGER}
+shot_prefix=bubbles${SCREEN_WINDOW_MANAGER:+-$SCREEN_WINDOW_MANAGER}${SCREEN_SIZE:+-$SCREEN_SIZE}
 source "$support/screen-script.sh"
 source "$support/screen-windows.sh"
 
 registry=$TESMO_CONFIG_DIR/HKEY_CURRENT_USER.reg
+read -r screen_width _ <<<"$(screen_size)"
 # The bubbles on the screen: "<left> <top> <width> <height>" of each
 # bubble window (250 pixels wide) the X server shows.
 bubbles() {
@@ -72,6 +81,33 @@ bubbles_stay() { # <what>
     set -- "$1" $place
     [ "$("$xin" at $(($2 + $4 / 2)) $(($3 + $5 / 2)))" = korvo ] ||
         fail "the X server does not show the help bubble $1 at its place ($2 $3 $4 $5)"
+}
+# bubbles_placed <what>: once no more bubbles come, each lies whole on the
+# screen and none overlaps another. A bubble's window has a clear margin
+# around its body (14 pixels left, 13 above and below, 12 right), which may
+# stand beyond the screen's edge.
+bubbles_placed() {
+    local n now before= width height problem
+    read -r width height <<<"$(screen_size)"
+    for n in $(seq $((25 * screen_patience))); do
+        now=$(bubbles | sort)
+        [ -n "$now" ] && [ "$now" = "$before" ] && break
+        before=$now
+        sleep 0.5
+    done
+    while read -r problem; do
+        fail "$problem ($1)"
+    done < <(awk -v W="$width" -v H="$height" '
+        { x[NR] = $1; y[NR] = $2; w[NR] = $3; h[NR] = $4 }
+        END {
+            for (i = 1; i <= NR; i++) {
+                if (x[i] + 14 < 0 || y[i] + 13 < 0 || x[i] + w[i] - 12 > W || y[i] + h[i] - 13 > H)
+                    print "the help bubble at " x[i] "," y[i] " (" w[i] "x" h[i] ") lies partly off the " W "x" H " screen"
+                for (j = i + 1; j <= NR; j++)
+                    if (x[i] < x[j] + w[j] && x[j] < x[i] + w[i] && y[i] < y[j] + h[j] && y[j] < y[i] + h[i])
+                        print "the help bubbles at " x[i] "," y[i] " (" w[i] "x" h[i] ") and " x[j] "," y[j] " (" w[j] "x" h[j] ") overlap"
+            }
+        }' <<<"$now")
 }
 # no_bubbles <what>: none is left on the screen (10 s).
 no_bubbles() {
@@ -126,7 +162,7 @@ settle
 
 # ------------------------------------------------------------ the library's bubbles, on their own
 click 300 14                                    # Betrachten: the library to look at
-bubbles_stay "in the library" && picture library
+bubbles_stay "in the library" && bubbles_placed "in the library" && picture library
 grep -qx '"2"=dword:1' "$registry" || fail "the library's bubbles, shown, do not count as seen"
 keeps_keyboard "in the library"
 # F7 switches to edit mode: the title bar's mode buttons show it (above the
@@ -139,8 +175,8 @@ keeps_keyboard "after a key"
 settle
 
 # ------------------------------------------------------------ the bubble button
-click 796 14                                    # ?
-bubbles_stay "from the bubble button" && picture button
+click $((screen_width - 228)) 14                # ?, at the title bar's right end
+bubbles_stay "from the bubble button" && bubbles_placed "from the bubble button" && picture button
 keeps_keyboard "from the bubble button"
 # A click on one closes them all.
 [ "$(bubbles | wc -l)" -ge 2 ] || fail "the bubble button brought up fewer than two bubbles: $(bubbles | tr '\n' ';')"
@@ -156,7 +192,7 @@ wait_change view-mode before-view-key $modes || fail "F5 after a click on a help
 settle
 
 # ------------------------------------------------------------ a click into the editor
-click 796 14                                    # ?
+click $((screen_width - 228)) 14                # ?, at the title bar's right end
 bubbles_stay "from the bubble button again"
 if beside=$(beside_bubbles); then
     click $beside
@@ -188,6 +224,19 @@ settle
 picture tree-second
 key Down
 wait_change tree-third tree-second $tree || fail "Down after the help bubbles did not move on in the shelf tree"
+killed $korvo
 
+# ------------------------------------------------------------ an album after the missing files
+# The album's own bubbles not seen yet; the dialog about its missing photos
+# comes first and is left with Abbrechen.
+sed -i '/^"4"=dword:1$/d' "$registry"
+"$build/bin/korvo" "$WORK/Alben/Verlegt.kvb" 2>>"$WORK/korvo.log" &
+korvo=$!
+watch $korvo "the editor started on an album without its photos"
+wait_for "Photodateien nicht gefunden" 60 || fail "no dialog about the missing photo files"
+wait_focus "Photodateien nicht gefunden" || fail "the dialog about the missing photo files does not have the keyboard"
+key Escape                                      # Abbrechen
+bubbles_stay "over the album after the missing files" && bubbles_placed "over the album after the missing files" &&
+    picture album
 killed $korvo
 exit $failed

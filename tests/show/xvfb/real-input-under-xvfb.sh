@@ -13,7 +13,8 @@
 #   - the page view opens with its page turn, seen on the screen;
 #   - a video plays to its end in the show, which then steps on by itself,
 #     and on a page of the page view.
-# Pictures go to <build>/snapshots/real-input[-<window manager>]-*.png.
+# On a screen of 1024 x 768 or the size $SCREEN_SIZE names.
+# Pictures go to <build>/snapshots/real-input[-<window manager>][-<size>]-*.png.
 #   real-input-under-xvfb.sh <build folder>
 set -u
 
@@ -54,10 +55,15 @@ fi
 support=$(cd "$(dirname "$0")/../../support" && pwd)
 # Each window manager's run pictures under its own names: the runs may go
 # at the same time.
-shot_prefix=real-input${SCREEN_WINDOW_MANAGER:+-$SCREEN_WINDOW_MANAGER}
+shot_prefix=real-input${SCREEN_WINDOW_MANAGER:+-$SCREEN_WINDOW_MANAGER}${SCREEN_SIZE:+-$SCREEN_SIZE}
 source "$support/screen-script.sh"
 source "$support/screen-windows.sh"
 source "$(dirname "$0")/show-screen.sh"
+read -r width height <<<"$(screen_size)"
+screen="0 0 $width $height"
+# The album's cover in the editor, and the band at the show's bottom.
+cover="$((width / 2)) $((height * 420 / 768))"
+band="0 $((height - 80)) $width 80"
 
 # What the album file says about its items: "<n>: <key>=<value>" lines.
 items() {
@@ -73,21 +79,21 @@ settle
 picture cover
 
 # ------------------------------------------------------------ the show's icon bar
-click 512 420                                   # the cover
+click $cover                                    # the cover
 wait_for "Album-Show" 30 || fail "the click on the cover started no show"
 wait_focus "Album-Show" || fail "the show does not have the keyboard, \"$("$xin" focus)\" has it"
 settle
 picture show-first
 covers_screen "Album-Show" "the show"
 # The bar lives in the top right corner: nine places of 50 pixels and 60 more.
-bar="514 0 510 50"
+bar="$((width - 510)) 0 510 50"
 # The pointer onto the bar: it fades in. The show counts a movement from
 # the second one on; a window manager may still be placing it for the first.
 shown=
 for n in 1 2 3; do
     "$xin" move 600 400
     sleep 0.3
-    "$xin" move 900 25
+    "$xin" move $((width - 124)) 25
     wait_change show-bar show-first $bar 5 && shown=1 && break
 done
 [ -n "$shown" ] || fail "the icon bar did not come up on the screen"
@@ -98,10 +104,10 @@ settle
 picture show-menus
 # The caption's edit box (E) comes up in the band at the bottom, on the screen.
 key e
-wait_change caption-edit show-menus 0 688 1024 80 || fail "E brought up no caption edit box at the show's bottom"
+wait_change caption-edit show-menus $band || fail "E brought up no caption edit box at the show's bottom"
 covers_screen "Album-Show" "the show with the caption edit box"
 key Escape                                      # the caption stays as it was
-wait_same caption-left show-menus 0 688 1024 80 || fail "Esc did not close the caption edit box"
+wait_same caption-left show-menus $band || fail "Esc did not close the caption edit box"
 
 # ------------------------------------------------------------ the zoom view
 key Prior                                       # Page Up zooms into the photo
@@ -111,9 +117,9 @@ settle
 picture zoom
 covers_screen Zoom "the zoom view"
 key Prior                                       # nearer
-wait_change zoom-nearer zoom 0 0 1024 768 || fail "Page Up did nothing in the zoom view that just opened"
+wait_change zoom-nearer zoom $screen || fail "Page Up did nothing in the zoom view that just opened"
 key Right                                       # along the photo
-wait_change zoom-right zoom-nearer 0 0 1024 768 || fail "Right did nothing in the zoom view that just opened"
+wait_change zoom-right zoom-nearer $screen || fail "Right did nothing in the zoom view that just opened"
 key Escape
 wait_gone Zoom || fail "Esc did not close the zoom view that just opened"
 wait_focus "Album-Show" || fail "the show did not get the keyboard back from the zoom view"
@@ -128,7 +134,7 @@ wait_for Zoom 30 || fail "Page Up in the show opened no zoom view again"
 wait_focus Zoom || fail "the zoom view does not have the keyboard again, \"$("$xin" focus)\" has it"
 settle
 picture zoom-again
-right=1024 bottom=768
+right=$width bottom=$height
 "$xin" move $((right - 200)) $((bottom - 200))
 sleep 0.3
 "$xin" move $((right - 8)) $((bottom - 8))      # the corner box
@@ -155,9 +161,9 @@ covers_screen "Album-Show" "the show after its zoom view"
 page_view_from_show
 covers_screen Seitenansicht "the page view"
 key Right                                       # the next spread
-wait_change pages-turned pages 0 0 1024 768 || fail "Right did not turn the page in the page view that just opened"
+wait_change pages-turned pages $screen || fail "Right did not turn the page in the page view that just opened"
 key Left
-wait_change pages-back pages-turned 0 0 1024 768 || fail "Left did not turn back in the page view"
+wait_change pages-back pages-turned $screen || fail "Left did not turn back in the page view"
 # The middle of the left page's first photo.
 first_photo=$(window_place Seitenansicht | awk '{print int($3 / 4), int($4 / 3)}')
 
@@ -172,11 +178,11 @@ key b                                           # Beschriftung bearbeiten
 wait_gone korvo
 # The edit box's cursor blinks: the screen does not hold still while it
 # shows. The box comes up, then the typed text in it.
-wait_change caption-box caption-before 0 0 1024 768
+wait_change caption-box caption-before $screen
 "$xin" type "Neu am Strand" || fail "no typing of the caption"
-wait_change caption-typed caption-box 0 0 1024 768
-click 900 400                                   # the right page: the next spread
-wait_change caption-turned caption-typed 0 0 1024 768 || fail "the click did not turn the page"
+wait_change caption-typed caption-box $screen
+click $((width / 2 + height * 388 / 768)) $((height * 400 / 768)) # the right page: the next spread
+wait_change caption-turned caption-typed $screen || fail "the click did not turn the page"
 settle
 key Return                                      # an edit box left open would store now
 settle
@@ -188,7 +194,7 @@ wait_focus "Probe - Tesmo Korvi" || fail "the editor did not get the keyboard ba
 # captions everywhere else.
 key F6                                          # the edit mode
 settle
-click 958 145                                   # Speichern
+click $((width - 66)) 145                       # Speichern, at the album bar's right end
 for n in $(seq $((50 * screen_patience))); do
     items | grep -q "Neu am Strand" && break
     sleep 0.2
@@ -213,13 +219,13 @@ for n in $(seq $((50 * screen_patience))); do
     [ -f "$shots/$shot_prefix-opening-ready" ] && break
     sleep 0.1
 done
-click 512 420
+click $cover
 wait $series || fail "no pictures of the opening"
 wait_for Seitenansicht 30 || fail "the click on the cover opened no page view"
 settle
 picture opened
-book="312 200 400 360"
-desk="0 700 1024 68"
+book="$((width / 2 - 200)) $((height / 2 - 184)) 400 360"
+desk="0 $((height - 68)) $width 68"
 between=0
 for n in $(seq 60); do
     [ -f "$shots/$shot_prefix-opening-$n.png" ] || continue
@@ -254,7 +260,7 @@ for n in $(seq $((50 * screen_patience))); do
     [ -f "$shots/$shot_prefix-film-ready" ] && break
     sleep 0.1
 done
-click 512 420                                   # the cover
+click $cover                                    # the cover
 wait_for "Album-Show" 30 || fail "the click on the cover started no show of the film album"
 wait $series || fail "no pictures of the film album's show"
 changes=0
@@ -272,16 +278,16 @@ window_open "Album-Show" && fail "the show did not step on past the video to its
 # end, where its last frame stays on the page.
 lit=0
 for n in $(seq $((20 * screen_patience))); do
-    "$xin" move $((990 - n % 4)) 40
+    "$xin" move $((width - 34 - n % 4)) 40
     sleep 0.3
     picture modes
-    set -- $(area modes 920 38 30 24)
+    set -- $(area modes $((width - 104)) 38 30 24)
     [ "$3" -gt 90 ] && lit=1 && break
 done
 [ $lit = 1 ] || fail "the show modes did not come up at the cover's upper right"
-click 934 50                                    # Seitenansicht (Zwei Seiten)
+click $((width - 90)) 50                        # Seitenansicht (Zwei Seiten)
 settle
-click 512 400                                   # the cover opens the book
+click $((width / 2)) $((height * 400 / 768))   # the cover opens the book
 wait_for Seitenansicht 30 || fail "the film album opened no page view"
 settle
 picture film-page
@@ -289,13 +295,15 @@ picture film-page
 # watched from the click on until it has changed six times, as a video
 # playing there changes it.
 rm -f "$shots"/$shot_prefix-film-page-[0-9]* "$shots/$shot_prefix-film-page-ready"
-"$grab" --changes "$shots/$shot_prefix-film-page" 67 421 334 224 6 $((20 * screen_patience)) >"$WORK/film-page" &
+# The book fills the screen: its places grow with it.
+video_box="$((67 * width / 1024)) $((421 * height / 768)) $((334 * width / 1024)) $((224 * height / 768))"
+"$grab" --changes "$shots/$shot_prefix-film-page" $video_box 6 $((20 * screen_patience)) >"$WORK/film-page" &
 watcher=$!
 for n in $(seq $((50 * screen_patience))); do
     [ -f "$shots/$shot_prefix-film-page-ready" ] && break
     sleep 0.1
 done
-click 234 533                                   # the video's box on the left page
+click $((234 * width / 1024)) $((533 * height / 768)) # the video's box on the left page
 wait $watcher || fail "no pictures of the video on the page"
 read -r changes first last <"$WORK/film-page"
 if [ "${changes:-0}" = 0 ]; then

@@ -5,12 +5,14 @@
 #                         keyboard and holds still, and pictures it as "pages"
 #   covers_screen, transient_for, menu_button_like_right_click: see below
 page_view_from_show() {
+    local width
+    read -r width _ <<<"$(screen_size)"
     # The bar fades in when the pointer moves onto it.
-    "$xin" move 900 300
+    "$xin" move $((width - 124)) 300
     sleep 0.3
-    "$xin" move 934 25
+    "$xin" move $((width - 90)) 25
     sleep 0.6
-    click 934 25
+    click $((width - 90)) 25
     wait_for Seitenansicht 30 || fail "the icon bar opened no page view"
     wait_focus Seitenansicht || fail "the page view does not have the keyboard, \"$("$xin" focus)\" has it"
     settle
@@ -30,15 +32,17 @@ frame_extents() { # <title>
 # panel or another window, at the screen's corners and in its middle (a
 # window manager places it soon after it shows: 10 s).
 covers_screen() { # <title> <what>
-    local title=$1 what=$2 n place extents seen point
+    local title=$1 what=$2 n place extents seen point width height
+    read -r width height <<<"$(screen_size)"
     for n in $(seq 50); do
         place=$(window_place "$title")
         extents=$(frame_extents "$title")
         seen=
-        for point in "1 1" "1 766" "1022 766" "1022 400" "512 384"; do
+        for point in "1 1" "1 $((height - 2))" "$((width - 2)) $((height - 2))" "$((width - 2)) $((height / 2 + 16))" \
+            "$((width / 2)) $((height / 2))"; do
             seen="$seen$("$xin" at $point);"
         done
-        [ "$place" = "0 0 1024 768" ] && [ "$extents" = "0 0 0 0" ] &&
+        [ "$place" = "0 0 $width $height" ] && [ "$extents" = "0 0 0 0" ] &&
             [ "$seen" = "$title;$title;$title;$title;$title;" ] && return 0
         sleep 0.2
     done
@@ -65,7 +69,7 @@ menu_button_like_right_click() { # <menu's title>
         by_right_click=$(window_place "$menu" | cut -d' ' -f3-)
         key Escape
         wait_gone "$menu" || fail "Esc did not close the show's menu"
-        click 8 760                                 # ▲
+        click 8 $(($(screen_size | cut -d' ' -f2) - 8)) # ▲
         if wait_for "$menu" 10; then
             by_button=$(window_place "$menu" | cut -d' ' -f3-)
             [ "$by_button" = "$by_right_click" ] ||

@@ -11,7 +11,8 @@
 # bottom, on the screen.
 # Without a window manager, or under the one $SCREEN_WINDOW_MANAGER names
 # (the album then goes to <build>/viewer-album-<window manager>, the pictures
-# to <build>/snapshots/viewer-<window manager>-*.png). Pictures go to
+# to <build>/snapshots/viewer-<window manager>-*.png), on a screen of
+# 1024 x 768 or the size $SCREEN_SIZE names (its name then ends in -<size>). Pictures go to
 # <build>/snapshots/viewer-*.png; the album folder stays for anyone to carry
 # to another computer.
 #   viewer-album-under-xvfb.sh <build folder> <source folder>
@@ -19,7 +20,7 @@ set -u
 
 build=$(cd "${1:?build folder}" && pwd)
 source_dir=$(cd "${2:?source folder}" && pwd)
-album=$build/viewer-album${SCREEN_WINDOW_MANAGER:+-$SCREEN_WINDOW_MANAGER}
+album=$build/viewer-album${SCREEN_WINDOW_MANAGER:+-$SCREEN_WINDOW_MANAGER}${SCREEN_SIZE:+-$SCREEN_SIZE}
 name=Gartenjahr
 
 if [ "${3:-}" != --inside ]; then
@@ -43,7 +44,7 @@ fi
 # ------------------------------------------------------------ on the virtual screen
 source "$source_dir/tests/support/screen-windows.sh"
 source "$source_dir/tests/support/viewer-album.sh"
-shot_prefix=viewer${SCREEN_WINDOW_MANAGER:+-$SCREEN_WINDOW_MANAGER}
+shot_prefix=viewer${SCREEN_WINDOW_MANAGER:+-$SCREEN_WINDOW_MANAGER}${SCREEN_SIZE:+-$SCREEN_SIZE}
 source "$source_dir/tests/support/screen-script.sh"
 source "$source_dir/tests/show/xvfb/show-screen.sh"
 unset XAUTHORITY
@@ -70,9 +71,10 @@ on_screen() { # <viewer's process id> <picture name prefix>
     # middle, right of the ▲ button, and none cut off by the screen's edge:
     # the lowest rows show the band's ground alone.
     "$grab" "$shots/$prefix-show-caption.png" 5000 >/dev/null 2>&1 || fail "no picture of the show"
-    local letters ground
-    letters=$("$grab" --light "$shots/$prefix-show-caption.png" 312 688 400 74)
-    ground=$("$grab" --light "$shots/$prefix-show-caption.png" 312 762 400 6)
+    local letters ground width height
+    read -r width height <<<"$(screen_size)"
+    letters=$("$grab" --light "$shots/$prefix-show-caption.png" $((width / 2 - 200)) $((height - 80)) 400 74)
+    ground=$("$grab" --light "$shots/$prefix-show-caption.png" $((width / 2 - 200)) $((height - 6)) 400 6)
     set -- $letters $ground
     [ $(($2 - $1)) -ge 128 ] && [ $(($4 - $3)) -le 16 ] ||
         fail "the viewer's show does not show its caption whole in the band at its bottom: lightness $letters in the band, $ground in its lowest rows"
@@ -85,9 +87,12 @@ on_screen() { # <viewer's process id> <picture name prefix>
 # menu: Enter opens it above the title page, with the keyboard, and Esc
 # brings the title page back.
 pages() { # <viewer's process id> <picture name prefix>
-    local prefix=$2
+    local prefix=$2 width height middle
+    read -r width height <<<"$(screen_size)"
+    # The middle of the screen, where the book lies.
+    middle="$((width / 2 - 200)) $((height / 2 - 184)) 400 360"
     lives
-    "$xin" rightclick 512 600 || fail "no right click"
+    "$xin" rightclick $((width / 2)) $((height - 168)) || fail "no right click"
     sleep 1
     key z                                       # Seitenansicht (Zwei Seiten)
     settle
@@ -101,8 +106,8 @@ pages() { # <viewer's process id> <picture name prefix>
     settle
     covers_screen Seitenansicht "the viewer's page view"
     "$grab" "$shots/$prefix-pages.png" 5000 >/dev/null 2>&1 || fail "no picture of the page view"
-    [ "$("$grab" --area "$shots/$prefix-pages.png" 312 200 400 360)" != \
-        "$("$grab" --area "$shots/$prefix-title-again.png" 312 200 400 360)" ] ||
+    [ "$("$grab" --area "$shots/$prefix-pages.png" $middle)" != \
+        "$("$grab" --area "$shots/$prefix-title-again.png" $middle)" ] ||
         fail "the page view is not seen above the title page"
     key Escape
     wait_gone Seitenansicht || fail "Esc did not close the viewer's page view"
