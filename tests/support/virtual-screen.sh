@@ -15,6 +15,19 @@
 # placed, stacked and focused as on a user's desktop.
 #   virtual_screen [<server option>...] -- <command> [<argument>...]
 # Returns the command's exit status; the server ends with the command.
+# Ends a program the screen started: asked first, then killed once it has
+# not ended after five seconds (fluxbox may hang in its own handler of the
+# request, and a script waiting on it would never end).
+end_process() { # <process id>
+    local n
+    kill "$1" 2>/dev/null
+    for n in $(seq 50); do
+        kill -0 "$1" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -KILL "$1" 2>/dev/null
+    wait "$1" 2>/dev/null
+}
 virtual_screen() {
     local options=(-screen 0 "${SCREEN_SIZE:-1024x768}x24" -noreset)
     while [ $# -gt 0 ] && [ "$1" != -- ]; do
@@ -74,20 +87,16 @@ virtual_screen() {
             grep -q "window id"; then
             echo "virtual_screen: the window manager $SCREEN_WINDOW_MANAGER did not manage the screen:" >&2
             cat "$dir/manager.log" >&2
-            kill "$manager" "$server" 2>/dev/null
-            wait "$manager" "$server" 2>/dev/null
+            end_process "$manager"
+            end_process "$server"
             rm -rf "$dir"
             return 1
         fi
     fi
     DISPLAY=:$display XAUTHORITY=$dir/auth "$@"
     code=$?
-    if [ -n "$manager" ]; then
-        kill "$manager" 2>/dev/null
-        wait "$manager" 2>/dev/null
-    fi
-    kill "$server" 2>/dev/null
-    wait "$server" 2>/dev/null
+    [ -z "$manager" ] || end_process "$manager"
+    end_process "$server"
     rm -rf "$dir"
     return $code
 }
