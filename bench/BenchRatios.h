@@ -3,6 +3,8 @@
 // peer" once, and the table prints ours / peer from the same run with its
 // target as `<what>  <ratio>  (target <= <limit>)`.
 
+#include <QByteArray>
+#include <QFile>
 #include <QString>
 #include <algorithm>
 #include <cstdio>
@@ -44,6 +46,13 @@ inline std::vector<std::function<void()>>& Reports()
 {
     static std::vector<std::function<void()>> reports;
     return reports;
+}
+
+// Writes a fixture file whole; false when it could not.
+inline bool WriteBenchFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 // The 6000 x 4000 photo-like JPEG of the run (made once, on first use), the

@@ -24,12 +24,9 @@ struct FittedReadFiles {
     {
         progressive = dir.filePath(QStringLiteral("progressive.jpg"));
         baseline = dir.filePath(QStringLiteral("baseline.jpg"));
-        const auto write = [](const QString& path, const QByteArray& bytes) {
-            QFile file(path);
-            return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-        };
-        made = dir.isValid() && write(progressive, testsupport::FlatJpeg(kSide, kSide, true)) &&
-               write(baseline, testsupport::FlatJpeg(kSide, kSide, false));
+        made = dir.isValid() &&
+               benchratios::WriteBenchFile(progressive, testsupport::FlatJpeg(kSide, kSide, true)) &&
+               benchratios::WriteBenchFile(baseline, testsupport::FlatJpeg(kSide, kSide, false));
     }
 };
 

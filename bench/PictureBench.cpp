@@ -73,10 +73,9 @@ struct Files {
             std::fprintf(stderr, "could not write %s\n", qPrintable(jpeg));
         hugePng = dir.filePath(QStringLiteral("one-colour-16384.png"));
         const std::vector<uint8_t> row(size_t(16384) * 3, 0x80);
-        QFile file(hugePng);
         const QByteArray png = testsupport::PngWritten(16384, 16384, PNG_COLOR_TYPE_RGB, 8, false,
                                                        [&](int) { return row.data(); });
-        if (!file.open(QIODevice::WriteOnly) || file.write(png) != png.size())
+        if (!benchratios::WriteBenchFile(hugePng, png))
             std::fprintf(stderr, "could not write %s\n", qPrintable(hugePng));
     }
 };

@@ -231,8 +231,7 @@ QString SixteenBitPng()
         const std::vector<uint8_t> row(size_t(16384) * 6, 0x90);
         const QByteArray png = testsupport::PngWritten(16384, 16384, PNG_COLOR_TYPE_RGB, 16, false,
                                                        [&](int) { return row.data(); });
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(png) != png.size())
+        if (!benchratios::WriteBenchFile(path, png))
             path = QStringLiteral("-");
     }
     return path;

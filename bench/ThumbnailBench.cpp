@@ -375,19 +375,17 @@ struct HugeAlbums {
 
     HugeAlbums()
     {
-        const auto write = [](const QString& path, const QByteArray& bytes) {
-            QFile file(path);
-            return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-        };
         const std::vector<uint8_t> grey(kHugeSide, 0x70), indices(kHugeSide, 1);
         const QString greyPng = folder.filePath(QStringLiteral("grau-16384.png"));
         const QString bmp = folder.filePath(QStringLiteral("rle8-16384.bmp"));
         QDir(folder.path()).mkpath(QStringLiteral("gemischt"));
         QDir(folder.path()).mkpath(QStringLiteral("allein"));
-        made = write(greyPng, testsupport::PngWritten(kHugeSide, kHugeSide, PNG_COLOR_TYPE_GRAY, 8, false,
-                                                      [&](int) { return grey.data(); })) &&
-               write(bmp, testsupport::Rle8Bmp(kHugeSide, kHugeSide, {qRgb(0, 0, 0), qRgb(0x20, 0xA0, 0x40)},
-                                               false, [&](int) { return indices.data(); }));
+        made = benchratios::WriteBenchFile(
+                   greyPng, testsupport::PngWritten(kHugeSide, kHugeSide, PNG_COLOR_TYPE_GRAY, 8, false,
+                                                    [&](int) { return grey.data(); })) &&
+               benchratios::WriteBenchFile(
+                   bmp, testsupport::Rle8Bmp(kHugeSide, kHugeSide, {qRgb(0, 0, 0), qRgb(0x20, 0xA0, 0x40)},
+                                             false, [&](int) { return indices.data(); }));
         mixed = WriteAlbum(folder.filePath(QStringLiteral("gemischt")),
                            {benchratios::BenchHugePng(), greyPng, bmp, benchratios::BenchSmallJpeg()});
         smallAlone = WriteAlbum(folder.filePath(QStringLiteral("allein")), {benchratios::BenchSmallJpeg()});
