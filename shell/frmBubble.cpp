@@ -240,6 +240,8 @@ bool frmBubble::Init(forms::Form* OnForm, int32_t Align, int32_t XPos, int32_t Y
     lblText.Move(LabelLeft, LabelTop, LabelWidth, lblText.Height());
     lblTitle.SetCaption(Title);
     lblText.SetCaption(Text);
+    // Named by its heading wherever the window system lists it.
+    SetCaption(Title);
     lblTitle.Move(LabelLeft, LabelTop);
     double height = 0;
     if (Title.isEmpty()) {

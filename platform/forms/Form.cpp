@@ -3,6 +3,7 @@
 #include "platform/forms/Internal.h"
 #include "platform/forms/Keys.h"
 #include "platform/forms/OnScreen.h"
+#include "platform/forms/ProgramTitle.h"
 #include "platform/forms/TaskbarHint.h"
 
 #include <QApplication>
@@ -591,6 +592,7 @@ Form::Form()
     window_ = new FormWindow(this);
     client_ = new FormClient(this, window_);
     window_->setAttribute(Qt::WA_DeleteOnClose, false);
+    window_->setWindowTitle(ProgramTitle());
     window_->resize(320, 240);
     LayoutClient();
 }
@@ -797,15 +799,16 @@ void Form::SetEnabled(bool enabled)
 
 QString Form::Caption() const
 {
-    return window_ ? window_->windowTitle() : QString();
+    return caption_;
 }
 
 void Form::SetCaption(const QString& caption)
 {
     if (!window_)
         return;
-    const bool titled = !window_->windowTitle().isEmpty();
-    window_->setWindowTitle(caption);
+    const bool titled = !caption_.isEmpty();
+    caption_ = caption;
+    window_->setWindowTitle(caption.isEmpty() ? ProgramTitle() : caption);
     // A tool window has a title bar only with a caption.
     const bool tool = borderStyle_ == vbFixedToolWindow || borderStyle_ == vbSizableToolWindow;
     if (tool && titled != !caption.isEmpty())
@@ -944,7 +947,7 @@ void Form::ApplyWindowFlags()
         // A small title bar with the caption and the close button only; a
         // tool window without a caption has no title bar at all.
         flags = Qt::Tool | Qt::CustomizeWindowHint;
-        if (!window_->windowTitle().isEmpty())
+        if (!caption_.isEmpty())
             flags |= Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
         break;
     default:

@@ -63,6 +63,9 @@ public:
     bool Enabled() const;
     void SetEnabled(bool enabled);
 
+    // The caption shows in the title bar and the task bar. A form without
+    // one (a borderless window, a tool window without a title bar) is named
+    // with the program's title to the window system all the same.
     QString Caption() const;
     void SetCaption(const QString& caption);
     // Outer position and size in pixels (frame included where the window
@@ -211,6 +214,7 @@ private:
 
     QPointer<FormWindow> window_;
     QPointer<QWidget> client_;
+    QString caption_;
     QEventLoop* modalLoop_ = nullptr;
     Form* owner_ = nullptr;
     bool loaded_ = false;

@@ -505,8 +505,9 @@ TEST_F(ButtonTest, Snapshot)
         SCOPED_TRACE(names[i]);
         EXPECT_EQ(sheet.copy(10 + i * 100, 10, 90, 25), faces[size_t(i)]);
         EXPECT_EQ(sheet.pixel(5 + i * 100, 5), qRgb(240, 240, 240));
-        if (i > 0)
+        if (i > 0) {
             EXPECT_NE(faces[size_t(i)], faces[0]);
+        }
     }
 }
 

@@ -448,12 +448,12 @@ TEST_F(SettingsDialog, TheSharedLibraryIsOfferedOnlyWhereItCanBeMade)
         EXPECT_EQ(entries.last(), QStringLiteral("Anderer..."));
         EXPECT_EQ(d.cmbWhere.ItemData(d.cmbWhere.ListCount() - 1), 3);
         EXPECT_EQ(d.lblSharedNote.Visible(), !c.offered);
-        if (!c.offered)
+        if (!c.offered) {
             testsupport::SaveSnapshot(d.Widget()->grab().toImage(),
                                       QStringLiteral("shell_settings_no_shared"));
-        if (!c.offered)
             EXPECT_EQ(d.lblSharedNote.Caption(),
                       QStringLiteral("Gemeinsame Bibliothek nicht verfügbar (Ordner nicht beschreibbar)."));
+        }
         d.Command2_Click();
     }
     modRegTools::DeleteValue(shellFolders, QStringLiteral("Common AppData"), registry::HKEY_LOCAL_MACHINE);

@@ -215,21 +215,13 @@ stop() {
     exit 1
 }
 
-# The help bubbles that the editor shows where the user comes for the first
-# time: they come after a pause, and a click on one closes them all.
-bubbles() {
-    xwininfo -root -tree 2>/dev/null | grep -F '"korvo": ("korvo" "korvo")  250x' | awk '{print $1}' |
-        while read -r id; do
-            xwininfo -id "$id" 2>/dev/null | grep -q IsViewable && echo "$id"
-        done
-}
 close_bubbles() { # <what the bubbles tell about>
-    local what=$1 n id place
+    local what=$1 n k place
     for n in $(seq $((150 * screen_patience))); do
-        [ -n "$(bubbles)" ] && break
+        [ -n "$(help_bubbles)" ] && break
         sleep 0.2
     done
-    if [ -z "$(bubbles)" ]; then
+    if [ -z "$(help_bubbles)" ]; then
         fail "no help bubbles about $what"
         return
     fi
@@ -237,14 +229,12 @@ close_bubbles() { # <what the bubbles tell about>
     # A click on a bubble closes it and, a moment later, the others; one that
     # stays gets a click of its own.
     for n in $(seq 10); do
-        id=$(bubbles | head -1)
-        [ -z "$id" ] && return
-        place=$(xwininfo -id "$id" 2>/dev/null | awk '/Absolute upper-left X/ {x=$NF}
-            /Absolute upper-left Y/ {y=$NF} /^ *Width:/ {w=$NF} /^ *Height:/ {h=$NF} END {print x, y, w, h}')
+        place=$(help_bubbles | head -1)
+        [ -z "$place" ] && return
         set -- $place
-        [ $# = 4 ] && click $(($1 + $3 / 2)) $(($2 + $4 / 2))
-        for id in $(seq 15); do
-            [ -z "$(bubbles)" ] && return
+        click $(($1 + $3 / 2)) $(($2 + $4 / 2))
+        for k in $(seq 15); do
+            [ -z "$(help_bubbles)" ] && return
             sleep 0.2
         done
     done

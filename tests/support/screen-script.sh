@@ -137,35 +137,19 @@ killed() { # <process id> [<signal>]
 }
 # A window given no title of its own is titled by Qt with its program file's
 # name ("korvo"), which no user should read in a title bar, a task bar or a
-# message. Each picture fails for such a window the X server shows with a
-# title bar or a task bar button: popup menus (override-redirect) show
-# neither; a window whose _MOTIF_WM_HINTS ask for no title (a help bubble,
-# the splash) shows no title bar, but a button unless its _NET_WM_STATE asks
-# to skip the task bar. Tool windows (of the utility type) are left aside
-# for now: the show's cut tool window still carries that title.
-# Each window is reported once; the ones found are in $program_titled.
+# window list. Each picture fails for such a window the window manager
+# handles, framed or not (a help bubble, the splash, the cut tool window);
+# popup menus (override-redirect) are left aside: no window manager lists
+# them. Each window is reported once; the ones found are in $program_titled.
 declare -gA titled_by_program=()
 program_titled_windows() {
-    local id name info hints decorations
+    local id name info
     program_titled=
     while read -r id name; do
         [ -z "${titled_by_program[$id]:-}" ] || continue
         info=$(xwininfo -id "$id" 2>/dev/null) || continue
         grep -q IsViewable <<<"$info" || continue
         grep -q "Override Redirect State: yes" <<<"$info" && continue
-        xprop -id "$id" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q _NET_WM_WINDOW_TYPE_UTILITY && continue
-        # flags, functions, decorations, ...: with the decorations flag (2)
-        # set, the title (8) shows when asked for, or when all (1) are asked
-        # for without it.
-        hints=$(xprop -id "$id" _MOTIF_WM_HINTS 2>/dev/null | sed -n 's/^.* = //p' | tr -d ' ')
-        if [ -n "$hints" ]; then
-            IFS=, read -r -a hints <<<"$hints"
-            if (((hints[0] & 2) != 0)); then
-                decorations=${hints[2]}
-                (((decorations & 1) != 0 ? (decorations & 8) != 0 : (decorations & 8) == 0)) &&
-                    xprop -id "$id" _NET_WM_STATE 2>/dev/null | grep -q _NET_WM_STATE_SKIP_TASKBAR && continue
-            fi
-        fi
         titled_by_program[$id]=1
         program_titled+="$name $(awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
             /^ *Width:/ {w=$NF} /^ *Height:/ {h=$NF} END {print "at " x "," y ", " w "x" h}' <<<"$info"); "

@@ -19,6 +19,9 @@
 #                                its size as the least and the most
 #   has_icon <title> <what>      fails unless the window carries an icon
 #   screen_size                  "<width> <height>" of the screen
+#   help_bubbles                 "<left> <top> <width> <height> <name>" of each
+#                                help bubble of the editor the X server shows
+#                                (a window of the editor's, 250 pixels wide)
 
 # Every budget is times $screen_patience (see screen-script.sh).
 : "${screen_patience:=${SCREEN_PATIENCE:-4}}"
@@ -142,4 +145,15 @@ has_icon() { # <title> <what>
 
 screen_size() {
     xwininfo -root 2>/dev/null | awk '/^ *Width:/ {w=$NF} /^ *Height:/ {h=$NF} END {print w, h}'
+}
+
+help_bubbles() {
+    local id
+    for id in $(LC_ALL=C.UTF-8 xwininfo -root -tree 2>/dev/null | grep -F ': ("korvo" "korvo")  250x' |
+        awk '{print $1}'); do
+        LC_ALL=C.UTF-8 xwininfo -id "$id" 2>/dev/null | awk 'NR <= 2 && /Window id:/ {n = $0; sub(/^[^"]*"/, "", n); sub(/"$/, "", n)}
+            /IsViewable/ {v=1} /Absolute upper-left X/ {x=$NF}
+            /Absolute upper-left Y/ {y=$NF} /^ *Width:/ {w=$NF} /^ *Height:/ {h=$NF}
+            END {if (v && w == 250) print x, y, w, h, n}'
+    done
 }

@@ -4,6 +4,7 @@
 #include "platform/forms/Application.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/Overlay.h"
+#include "platform/forms/ProgramTitle.h"
 #include "platform/gdi/Gdi.h"
 
 #include <QApplication>
@@ -287,6 +288,46 @@ TEST(Form, OwnedPlainWindowIsItsOwnersDialogWindow)
             << c.borderStyle << c.owned;
         form.Unload();
     }
+}
+
+// Every window is named to the window system (a task bar, a window list):
+// by its caption, or with the program's title where the form has none (a
+// borderless window, a tool window without a title bar), never with the
+// program file's name. The caption itself stays as set.
+TEST(Form, AWindowWithoutACaptionIsNamedWithTheProgramsTitle)
+{
+    SetProgramTitle(QStringLiteral("Tesmo Korvi"));
+    const struct {
+        int borderStyle;
+        const char* caption;
+        const char* name;
+    } cases[] = {
+        {vbBSNone, "", "Tesmo Korvi"},                        // the splash
+        {vbBSNone, "Bearbeitungsmodus", "Bearbeitungsmodus"}, // a help bubble with its heading
+        {vbFixedToolWindow, "", "Tesmo Korvi"},               // the cut tools
+        {vbFixedDialog, "Neues Regal", "Neues Regal"},
+        {vbSizable, "Reisen & Südtirol", "Reisen & Südtirol"},
+    };
+    for (const auto& c : cases) {
+        Form form;
+        form.Load();
+        form.SetBorderStyle(c.borderStyle);
+        form.SetCaption(QStringLiteral("vorher"));
+        form.SetCaption(QString::fromUtf8(c.caption));
+        form.Show();
+        ASSERT_NE(form.Widget()->windowHandle(), nullptr) << c.caption;
+        EXPECT_EQ(form.Widget()->windowHandle()->title(), QString::fromUtf8(c.name))
+            << c.borderStyle << c.caption;
+        EXPECT_EQ(form.Caption(), QString::fromUtf8(c.caption)) << c.borderStyle;
+        form.Unload();
+    }
+    Form fresh;
+    fresh.Load();
+    fresh.Show();
+    EXPECT_EQ(fresh.Widget()->windowHandle()->title(), QStringLiteral("Tesmo Korvi"));
+    EXPECT_EQ(fresh.Caption(), QString());
+    fresh.Unload();
+    SetProgramTitle(QString());
 }
 
 // A tool window of a full-screen form (the cut tools of the zoom view)

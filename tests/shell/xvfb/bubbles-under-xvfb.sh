@@ -16,7 +16,10 @@
 #     shows its bubbles over the album;
 #   - wherever they come, under a window manager too, every bubble lies whole
 #     on the screen and no two of them overlap: each points at the place of
-#     the editor's inner area it explains, inside the window manager's frame.
+#     the editor's inner area it explains, inside the window manager's frame;
+#   - the window system knows each bubble by its heading and the splash by
+#     the program's title, never by the program file's name (a task bar
+#     lists them under that name).
 # On a screen of 1024 x 768 or the size $SCREEN_SIZE names.
 # Pictures go to <build>/snapshots/bubbles[-<window manager>][-<size>]-*.png.
 #   bubbles-under-xvfb.sh <build folder>
@@ -50,37 +53,28 @@ source "$support/screen-windows.sh"
 
 registry=$TESMO_CONFIG_DIR/HKEY_CURRENT_USER.reg
 read -r screen_width _ <<<"$(screen_size)"
-# The bubbles on the screen: "<left> <top> <width> <height>" of each
-# bubble window (250 pixels wide) the X server shows.
-bubbles() {
-    local id
-    for id in $(window_ids korvo); do
-        xwininfo -id "$id" 2>/dev/null | awk '/IsViewable/ {v=1} /Absolute upper-left X/ {x=$NF}
-            /Absolute upper-left Y/ {y=$NF} /^ *Width:/ {w=$NF} /^ *Height:/ {h=$NF}
-            END {if (v && w == 250) print x, y, w, h}'
-    done
-}
 # bubbles_stay <what>: bubbles come up (30 s) and are still there, shown by
 # the X server in their middle, a second later.
 bubbles_stay() { # <what>
-    local n place
+    local n place left top width height name at
     for n in $(seq 150); do
-        [ -n "$(bubbles)" ] && break
+        [ -n "$(help_bubbles)" ] && break
         sleep 0.2
     done
-    [ -n "$(bubbles)" ] || {
+    [ -n "$(help_bubbles)" ] || {
         fail "no help bubble came up $1"
         return 1
     }
     sleep 1
-    place=$(bubbles | head -1)
+    place=$(help_bubbles | head -1)
     [ -n "$place" ] || {
         fail "the help bubbles $1 went away by themselves"
         return 1
     }
-    set -- "$1" $place
-    [ "$("$xin" at $(($2 + $4 / 2)) $(($3 + $5 / 2)))" = korvo ] ||
-        fail "the X server does not show the help bubble $1 at its place ($2 $3 $4 $5)"
+    read -r left top width height name <<<"$place"
+    at=$("$xin" at $((left + width / 2)) $((top + height / 2)))
+    [ "$at" = "$name" ] ||
+        fail "the X server shows \"$at\", not the help bubble \"$name\" $1 at its place ($left $top $width $height)"
 }
 # bubbles_placed <what>: once no more bubbles come, each lies whole on the
 # screen and none overlaps another. A bubble's window has a clear margin
@@ -90,7 +84,7 @@ bubbles_placed() {
     local n now before= width height problem
     read -r width height <<<"$(screen_size)"
     for n in $(seq $((25 * screen_patience))); do
-        now=$(bubbles | sort)
+        now=$(help_bubbles | sort)
         [ -n "$now" ] && [ "$now" = "$before" ] && break
         before=$now
         sleep 0.5
@@ -113,7 +107,7 @@ bubbles_placed() {
 no_bubbles() {
     local n
     for n in $(seq $((50 * screen_patience))); do
-        [ -z "$(bubbles)" ] && return 0
+        [ -z "$(help_bubbles)" ] && return 0
         sleep 0.2
     done
     fail "the help bubbles stay $1"
@@ -135,29 +129,30 @@ beside_bubbles() {
                 [ -n "$place" ] || continue
                 set -- $place
                 [ $x -ge $1 ] && [ $x -lt $(($1 + $3)) ] && [ $y -ge $2 ] && [ $y -lt $(($2 + $4)) ] && covered=1
-            done <<<"$(bubbles)"
+            done <<<"$(help_bubbles)"
             [ -z "$covered" ] && echo $x $y && return 0
         done
     done
     return 1
 }
-# close_bubbles: a click on each bubble until none is left.
-close_bubbles() {
-    local n place
-    for n in $(seq 10); do
-        place=$(bubbles | head -1)
-        [ -z "$place" ] && return
-        set -- $place
-        click $(($1 + $3 / 2)) $(($2 + $4 / 2))
-        sleep 0.4
-    done
-    fail "the help bubbles stay after clicks on them"
-}
-
 "$build/bin/korvo" 2>"$WORK/korvo.log" &
 korvo=$!
 watch $korvo "the editor"
+# The names of the splash (390 x 85) while the X server shows it.
+while :; do
+    for id in $(LC_ALL=C.UTF-8 xwininfo -root -tree 2>/dev/null | grep -F ': ("korvo" "korvo")  390x85' | awk '{print $1}'); do
+        LC_ALL=C.UTF-8 xwininfo -id "$id" 2>/dev/null |
+            awk '/Window id:/ && !/has no name/ {n = $0; sub(/^[^"]*/, "", n)} /IsViewable/ && n != "" {print n}'
+    done
+    sleep 0.02
+done >"$WORK/splash-names" 2>/dev/null &
+splash_watch=$!
 wait_focus "Tesmo Korvi" 60 || fail "the editor did not start, \"$("$xin" focus)\" has the keyboard"
+kill $splash_watch
+wait $splash_watch 2>/dev/null
+[ -s "$WORK/splash-names" ] || fail "no splash was seen while the editor started"
+[ -z "$(sort -u "$WORK/splash-names" | grep -vx '"Tesmo Korvi"')" ] ||
+    fail "the splash is named $(sort -u "$WORK/splash-names" | tr '\n' ' ')to the window system, not \"Tesmo Korvi\""
 settle
 
 # ------------------------------------------------------------ the library's bubbles, on their own
@@ -179,8 +174,8 @@ click $((screen_width - 228)) 14                # ?, at the title bar's right en
 bubbles_stay "from the bubble button" && bubbles_placed "from the bubble button" && picture button
 keeps_keyboard "from the bubble button"
 # A click on one closes them all.
-[ "$(bubbles | wc -l)" -ge 2 ] || fail "the bubble button brought up fewer than two bubbles: $(bubbles | tr '\n' ';')"
-set -- $(bubbles | head -1)
+[ "$(help_bubbles | wc -l)" -ge 2 ] || fail "the bubble button brought up fewer than two bubbles: $(help_bubbles | tr '\n' ';')"
+set -- $(help_bubbles | head -1)
 click $(($1 + $3 / 2)) $(($2 + $4 / 2))
 no_bubbles "after a click on one of them"
 keeps_keyboard "after a click on a bubble"
@@ -198,7 +193,7 @@ if beside=$(beside_bubbles); then
     click $beside
     no_bubbles "after a click into the editor at $beside"
 else
-    fail "the help bubbles cover every spot tried: $(bubbles | tr '\n' ';')"
+    fail "the help bubbles cover every spot tried: $(help_bubbles | tr '\n' ';')"
 fi
 keeps_keyboard "after a click into the editor"
 settle

@@ -49,20 +49,20 @@ times() {
 }
 # True when <seconds> lies between <low> and <high>.
 between() { awk -v t="$1" -v lo="$2" -v hi="$3" 'BEGIN {exit !(t >= lo && t <= hi)}'; }
-# The cut tool window (the program's name for its title) that <what> opened
-# with the zoom view: 557 by 29 pixels inside a window manager's frame, it
-# stands near the screen's upper left corner, a light bar with a few
-# buttons, seen above the zoom view's photo of mid-grey noise. The cut
-# frame keeps moving, the screen does not hold still: the light bar of the
-# tool window, or two seconds.
+# The cut tool window (it has no caption: the window system knows it by the
+# program's title) that <what> opened with the zoom view: 557 by 29 pixels
+# inside a window manager's frame, it stands near the screen's upper left
+# corner, a light bar with a few buttons, seen above the zoom view's photo
+# of mid-grey noise. The cut frame keeps moving, the screen does not hold
+# still: the light bar of the tool window, or two seconds.
 cut_tools_seen() { # <picture name> <what>
     local name=$1 what=$2 tools n seen
     for n in $(seq $((10 * screen_patience))); do
-        tools=$(window_place korvo) && [ "${tools#* * }" = "557 29" ] && break
+        tools=$(window_place "Tesmo Korvi") && [ "${tools#* * }" = "557 29" ] && break
         tools=
         sleep 0.2
     done
-    [ -n "$tools" ] || fail "$what opened no cut tool window of 557 by 29 pixels: \"$(window_place korvo)\""
+    [ -n "$tools" ] || fail "$what opened no cut tool window of 557 by 29 pixels: \"$(window_place "Tesmo Korvi")\""
     tools=${tools:-27 27 557 29}
     for n in $(seq $((10 * screen_patience))); do
         picture "$name"
@@ -77,24 +77,24 @@ cut_tools_seen() { # <picture name> <what>
 # it has no title bar and no maximise button.
 cut_tools_on_top() { # <what>
     local tools at n
-    tools=$(window_place korvo) || {
+    tools=$(window_place "Tesmo Korvi") || {
         fail "no cut tool window after $1"
         return
     }
     set -- "$1" $tools
     for n in $(seq 25); do
         at=$("$xin" at $(($2 + $4 / 2)) $(($3 + $5 / 2)))
-        [ "$at" = korvo ] && break
+        [ "$at" = "Tesmo Korvi" ] && break
         sleep 0.2
     done
-    [ "$at" = korvo ] || fail "the X server shows \"$at\" where the cut tool window lies after $1, not the tool window"
-    transient_for korvo Zoom || fail "the cut tool window after $1 does not belong to the zoom view: $(xprop -id "$(shown_window korvo)" WM_TRANSIENT_FOR)"
+    [ "$at" = "Tesmo Korvi" ] || fail "the X server shows \"$at\" where the cut tool window lies after $1, not the tool window"
+    transient_for "Tesmo Korvi" Zoom || fail "the cut tool window after $1 does not belong to the zoom view: $(xprop -id "$(shown_window "Tesmo Korvi")" WM_TRANSIENT_FOR)"
     # The zoom view stays over the whole screen, above a panel, while the
     # tools are up.
     covers_screen Zoom "the zoom view with the cut tools after $1"
-    set -- "$1" $(frame_extents korvo)
+    set -- "$1" $(frame_extents "Tesmo Korvi")
     [ "$4" = "$5" ] || fail "the cut tool window after $1 has a title bar: its frame is $2 $3 $4 $5 (left, right, top, bottom)"
-    no_maximise korvo "the cut tool window"
+    no_maximise "Tesmo Korvi" "the cut tool window"
 }
 
 album=$WORK/Alben/Probe.kvb
@@ -139,8 +139,8 @@ cut_tools_seen page-cut "Zuschneiden in the page view"
 cut_tools_on_top "Zuschneiden in the page view"
 # The cut confirmed with the tools: "1:1" makes the frame the screen's size
 # in the middle of the photo of 1600 by 1200 pixels, "OK" stores it.
-click_in korvo 240 14                           # 1:1, handled before the next click
-click_in korvo 474 14                           # OK
+click_in "Tesmo Korvi" 240 14                   # 1:1, handled before the next click
+click_in "Tesmo Korvi" 474 14                   # OK
 wait_gone Zoom || fail "OK in the cut tool window did not end cutting in the page view"
 wait_focus Seitenansicht || fail "the page view did not get the keyboard back from the zoom view"
 key Escape
