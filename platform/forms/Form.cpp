@@ -364,8 +364,8 @@ protected:
             return;
         // Before the mapping, and once more right after it: Qt may make the
         // window system's window anew while it shows it.
-        detail::KeepAboveActiveFullScreen(this);
-        QTimer::singleShot(0, this, [this] { detail::KeepAboveActiveFullScreen(this); });
+        detail::KeepAboveActiveFullScreen(this, false);
+        QTimer::singleShot(0, this, [this] { detail::KeepAboveActiveFullScreen(this, true); });
     }
     void showEvent(QShowEvent* e) override
     {

@@ -33,7 +33,8 @@ xcb_connection_t* Connection()
 }
 
 // The values of a window's property of 32-bit items (atoms, windows).
-std::vector<uint32_t> Property32(xcb_connection_t* c, xcb_window_t window, xcb_atom_t property, xcb_atom_t type)
+std::vector<uint32_t> Property32(xcb_connection_t* c, xcb_window_t window, xcb_atom_t property,
+                                 xcb_atom_t type)
 {
     std::vector<uint32_t> values;
     if (xcb_get_property_reply_t* reply =
@@ -49,12 +50,13 @@ std::vector<uint32_t> Property32(xcb_connection_t* c, xcb_window_t window, xcb_a
 
 } // namespace
 
-void KeepAboveActiveFullScreen(QWidget* window)
+void KeepAboveActiveFullScreen(QWidget* window, bool mapped)
 {
     // The window system's window as it is now (the widget's own id may
     // still name one it had before).
     const QWindow* handle = window && window->isWindow() ? window->windowHandle() : nullptr;
-    const auto self = handle && handle->handle() ? xcb_window_t(handle->winId()) : xcb_window_t(XCB_WINDOW_NONE);
+    const auto self =
+        handle && handle->handle() ? xcb_window_t(handle->winId()) : xcb_window_t(XCB_WINDOW_NONE);
     xcb_connection_t* c = self != XCB_WINDOW_NONE ? Connection() : nullptr;
     if (!c)
         return;
@@ -62,15 +64,30 @@ void KeepAboveActiveFullScreen(QWidget* window)
     const std::vector<uint32_t> active = Property32(c, root, Atom(c, "_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW);
     if (active.empty() || active.front() == XCB_WINDOW_NONE || active.front() == self)
         return;
-    const std::vector<uint32_t> states = Property32(c, active.front(), Atom(c, "_NET_WM_STATE"), XCB_ATOM_ATOM);
+    const std::vector<uint32_t> states =
+        Property32(c, active.front(), Atom(c, "_NET_WM_STATE"), XCB_ATOM_ATOM);
     const xcb_atom_t fullScreen = Atom(c, "_NET_WM_STATE_FULLSCREEN");
     if (fullScreen == XCB_ATOM_NONE || std::find(states.begin(), states.end(), fullScreen) == states.end())
         return;
     // WM_TRANSIENT_FOR may name any window of the screen, another program's
     // too; Qt writes it for its dialog windows only.
     const xcb_window_t owner = active.front();
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, self, XCB_ATOM_WM_TRANSIENT_FOR,
-                        XCB_ATOM_WINDOW, 32, 1, &owner);
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, self, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32, 1,
+                        &owner);
+    if (mapped) {
+        // Source 2: a request on the user's behalf, which a window manager
+        // does not weigh against the time of the user's last key elsewhere.
+        xcb_client_message_event_t activate{};
+        activate.response_type = XCB_CLIENT_MESSAGE;
+        activate.format = 32;
+        activate.window = self;
+        activate.type = Atom(c, "_NET_ACTIVE_WINDOW");
+        activate.data.data32[0] = 2;
+        activate.data.data32[1] = XCB_CURRENT_TIME;
+        activate.data.data32[2] = owner;
+        xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&activate));
+    }
     xcb_flush(c);
 }
 

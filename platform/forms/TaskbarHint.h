@@ -15,7 +15,10 @@ void LeaveOutOfTaskbar(QWidget* window);
 // show): the window is made that window's dialog, which a window manager
 // stacks above it, where it would keep its own full-screen layer above
 // every window that only asks to stay on top. Called before the window is
-// mapped; nothing happens without such a window.
-void KeepAboveActiveFullScreen(QWidget* window);
+// mapped, and once more right after (`mapped`): a window manager that kept
+// the keyboard with the full-screen window (and so its layer above every
+// other) is then asked to hand it over, as the user asked for the window.
+// Nothing happens without such a window.
+void KeepAboveActiveFullScreen(QWidget* window, bool mapped);
 
 } // namespace forms::detail
