@@ -14,50 +14,87 @@ DisplayPicture::~DisplayPicture()
     DeleteDC(dc_);
 }
 
+HDC DisplayPicture::hDC() const
+{
+    if (Following())
+        MakeSurface(true);
+    return dc_;
+}
+
 bool DisplayPicture::SetSize(int32_t width, int32_t height)
 {
-    if (!dc_)
+    if (!dc_ || !SurfaceSizeAllowed(width, height))
         return false;
-    if (bitmap_ && width == width_ && height == height_)
+    const int32_t oldWidth = width_, oldHeight = height_;
+    width_ = width;
+    height_ = height;
+    if (!Following())
         return true;
-    HBITMAP bitmap = CreateCompatibleBitmap(dc_, width, height);
-    if (!bitmap)
+    if (MakeSurface(true))
+        return true;
+    // A size that was only followed so far stays followed.
+    if (oldWidth != madeWidth_ || oldHeight != madeHeight_) {
+        width_ = oldWidth;
+        height_ = oldHeight;
+    }
+    return false;
+}
+
+void DisplayPicture::FollowSize(int32_t width, int32_t height)
+{
+    if (!dc_ || !SurfaceSizeAllowed(width, height))
+        return;
+    width_ = width;
+    height_ = height;
+}
+
+bool DisplayPicture::MakeSurface(bool keep) const
+{
+    // The whole surface gets the back colour at once; what still fits is
+    // copied over it.
+    HBITMAP bitmap = CreateFilledBitmap(width_, height_, BackColor & 0xFFFFFF);
+    if (!bitmap) {
+        width_ = bitmap_ ? madeWidth_ : 0;
+        height_ = bitmap_ ? madeHeight_ : 0;
         return false;
-    // What still fits is kept; the new area gets the back colour.
-    HDC fresh = CreateCompatibleDC(dc_);
-    HGDIOBJ freshFirst = SelectObject(fresh, bitmap);
-    HBRUSH brush = CreateSolidBrush(BackColor & 0xFFFFFF);
-    const RECT all{0, 0, width, height};
-    FillRect(fresh, &all, brush);
-    DeleteObject(brush);
-    if (bitmap_)
-        BitBlt(fresh, 0, 0, std::min(width, width_), std::min(height, height_), dc_, 0, 0, SRCCOPY);
-    SelectObject(fresh, freshFirst);
-    DeleteDC(fresh);
+    }
+    if (keep && bitmap_) {
+        HDC fresh = CreateCompatibleDC(dc_);
+        HGDIOBJ freshFirst = SelectObject(fresh, bitmap);
+        BitBlt(fresh, 0, 0, std::min(width_, madeWidth_), std::min(height_, madeHeight_), dc_, 0, 0, SRCCOPY);
+        SelectObject(fresh, freshFirst);
+        DeleteDC(fresh);
+    }
     HGDIOBJ previous = SelectObject(dc_, bitmap);
     if (!firstBitmap_)
         firstBitmap_ = previous;
     if (bitmap_)
         DeleteObject(bitmap_);
     bitmap_ = bitmap;
-    width_ = width;
-    height_ = height;
+    madeWidth_ = width_;
+    madeHeight_ = height_;
     return true;
 }
 
 void DisplayPicture::Free()
 {
+    width_ = 0;
+    height_ = 0;
     if (!bitmap_)
         return;
     SelectObject(dc_, firstBitmap_);
     DeleteObject(bitmap_);
     bitmap_ = nullptr;
-    width_ = 0;
-    height_ = 0;
+    madeWidth_ = 0;
+    madeHeight_ = 0;
 }
 
 void DisplayPicture::Cls()
 {
+    // A surface still to be made at a new size keeps nothing: it is made
+    // in the back colour.
+    if (Following() && MakeSurface(false))
+        return;
     if (!bitmap_)
         return;
     HBRUSH brush = CreateSolidBrush(BackColor & 0xFFFFFF);
@@ -103,7 +140,7 @@ int32_t DisplayPicture::TextHeight(const QString&) const
 
 void DisplayPicture::Print(int32_t x, int32_t y, const QString& text, COLORREF color)
 {
-    if (!bitmap_)
+    if (!hDC() || !bitmap_)
         return;
     HFONT font = MakeFont();
     HGDIOBJ old = SelectObject(dc_, font);

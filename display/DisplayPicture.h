@@ -16,7 +16,8 @@ public:
     DisplayPicture(const DisplayPicture&) = delete;
     DisplayPicture& operator=(const DisplayPicture&) = delete;
 
-    gdi::HDC hDC() const { return dc_; }
+    // The context of the surface; a surface following a new size is made first.
+    gdi::HDC hDC() const;
     int32_t ScaleWidth() const { return width_; }
     int32_t ScaleHeight() const { return height_; }
 
@@ -24,9 +25,15 @@ public:
     // colour). False when no surface of that size can be made; the picture
     // box then keeps its old surface and contents.
     bool SetSize(int32_t width, int32_t height);
+    // Takes the size of the display it belongs to. The surface is made at
+    // that size only when it is drawn on or read (hDC), keeping what still
+    // fits, or when it is cleared: a display opened or resized fills no
+    // surface that its next picture paints over anyway. Where no surface of
+    // the size can be made then, the old one stays with its size.
+    void FollowSize(int32_t width, int32_t height);
     // Lets go of the surface (Unload); drawing afterwards does nothing.
     void Free();
-    bool Invalid() const { return bitmap_ == nullptr; }
+    bool Invalid() const { return bitmap_ == nullptr && !Following(); }
 
     // What clearing fills with.
     gdi::COLORREF BackColor = 0;
@@ -60,10 +67,22 @@ public:
 
 private:
     gdi::HFONT MakeFont() const;
+    // The size set differs from the surface's: it is made on first use.
+    bool Following() const
+    {
+        return dc_ && width_ > 0 && (!bitmap_ || width_ != madeWidth_ || height_ != madeHeight_);
+    }
+    // Makes the surface of the size set, keeping what still fits or not;
+    // false (and the size of the old surface) when it cannot be made.
+    bool MakeSurface(bool keep) const;
 
     gdi::HDC dc_ = nullptr;
-    gdi::HBITMAP bitmap_ = nullptr;
-    gdi::HGDIOBJ firstBitmap_ = nullptr;
-    int32_t width_ = 0;
-    int32_t height_ = 0;
+    // The surface is made when it is first used: hDC is a look at it.
+    mutable gdi::HBITMAP bitmap_ = nullptr;
+    mutable gdi::HGDIOBJ firstBitmap_ = nullptr;
+    // The size set, and the size of the surface made.
+    mutable int32_t width_ = 0;
+    mutable int32_t height_ = 0;
+    mutable int32_t madeWidth_ = 0;
+    mutable int32_t madeHeight_ = 0;
 };

@@ -82,8 +82,8 @@ void QzKoViewer::UserControl_Resize()
     viewWidth_ = UserControl.ScaleWidth();
     viewHeight_ = UserControl.ScaleHeight();
     if (!unloaded_) {
-        picFile1.SetSize(viewWidth_, viewHeight_);
-        picFile2.SetSize(viewWidth_, viewHeight_);
+        picFile1.FollowSize(viewWidth_, viewHeight_);
+        picFile2.FollowSize(viewWidth_, viewHeight_);
     }
     UserControl_Paint();
 }

@@ -80,8 +80,9 @@ public:
 
     // Loads the item and shows it. A large photo is decoded on a worker:
     // the display keeps what it shows, and events run, until it has arrived
-    // and is shown as a photo read at once; PictureArrived is raised then. A
-    // newer load or show, or Unload, drops it unshown.
+    // and is shown as a photo read at once, built in one turn of events and
+    // shown in the next; PictureArrived is raised then. A newer load or
+    // show, or Unload, drops it unshown.
     void DoLoadPicture(const QString& Path, const QString& Title, bool Backward = false,
                        bool UseOldPic = false, bool DontStartFunimation = false, int32_t ItemType = 0,
                        bool ShowVideo = true);
@@ -231,6 +232,9 @@ private:
         bool arrived = false;
         // A preload the step shows once it has arrived.
         bool preloaded = false;
+        // The photo has arrived and is built into the other picture: it is
+        // shown with the next turn of events.
+        bool built = false;
         // A video the player is still opening: shown once it is ready.
         bool video = false, showVideo = true;
         // How a load shows the photo once it has arrived.
@@ -265,8 +269,11 @@ private:
     // Loads the photo into the picture becoming active and shows it.
     void LoadAndShow(const QString& Path, const QString& Title, bool Backward, bool UseOldPic,
                      bool DontStartFunimation, int32_t ItemType, bool ShowVideo);
-    // Shows the photo of the pending load, which has arrived.
+    // Shows the photo or video of the pending load, which has arrived; a
+    // photo becoming the active picture is built now and shown next turn.
     void FinishLoad();
+    void BuildArrivedPhoto();
+    void ShowBuiltPhoto();
     void MakeEmptyLoadDC();
     void ShowVideoStill();
     void VidPlayer_PositionChanged();

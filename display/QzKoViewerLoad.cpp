@@ -124,20 +124,58 @@ void QzKoViewer::LoadAndShow(const QString& Path, const QString& Title, bool Bac
 
 void QzKoViewer::FinishLoad()
 {
-    const std::unique_ptr<PendingLoad> pending = std::move(pendingLoad_);
-    if (!pending || unloaded_)
+    if (!pendingLoad_ || unloaded_) {
+        pendingLoad_.reset();
         return;
-    // The same steps as a load or a step read at once, with the photo from the worker.
+    }
+    // A photo that becomes the active picture is built into the other
+    // picture in this turn, as a preload is, and shown in the next one:
+    // neither holds the window long, and the screen shows what it showed
+    // until then.
+    if (!pendingLoad_->video && !pendingLoad_->useOldPic) {
+        BuildArrivedPhoto();
+        return;
+    }
+    const std::unique_ptr<PendingLoad> pending = std::move(pendingLoad_);
+    // The same steps as a load read at once, with the video opened or the
+    // photo from the worker.
     decodedPhoto_ = pending->reading;
+    LoadAndShow(pending->path, pending->title, pending->backward, pending->useOldPic, pending->dontStartFunimation,
+                pending->video ? 1 : 0, pending->showVideo);
+    decodedPhoto_.reset();
+    forms::Raise(PictureArrived);
+}
+
+void QzKoViewer::BuildArrivedPhoto()
+{
+    PendingLoad& pending = *pendingLoad_;
+    // A preload is built as the photo it was started for.
+    if (pending.preloaded)
+        UseSettings(pending.settings);
+    decodedPhoto_ = pending.reading;
+    LoadFileIntoPic(pending.path, pending.title, false, false, OtherPic(), false, false, 0, true);
+    decodedPhoto_.reset();
+    pending.built = true;
+    UserControl.RaiseSoon([this] { ShowBuiltPhoto(); });
+}
+
+void QzKoViewer::ShowBuiltPhoto()
+{
+    // A newer load or show, or Unload, let go of it meanwhile.
+    if (!pendingLoad_ || !pendingLoad_->built || unloaded_)
+        return;
+    const std::unique_ptr<PendingLoad> pending = std::move(pendingLoad_);
     if (pending->preloaded) {
-        UseSettings(pending->settings);
-        LoadFileIntoPic(pending->path, pending->title, false, false, OtherPic(), false, false, 0, true);
-        decodedPhoto_.reset();
         ShowPreloadNow();
     } else {
-        LoadAndShow(pending->path, pending->title, pending->backward, pending->useOldPic,
-                    pending->dontStartFunimation, pending->video ? 1 : 0, pending->showVideo);
-        decodedPhoto_.reset();
+        // As a load read at once shows it: a backward one with the hourglass
+        // during its transition.
+        SetActivePic(OtherPic());
+        ActiveWasPreloaded = false;
+        if (pending->backward)
+            UserControl.SetMousePointer(forms::vbHourglass);
+        ShowPictureNow(pending->backward, false, pending->dontStartFunimation);
+        UserControl.SetMousePointer(forms::vbDefault);
     }
     forms::Raise(PictureArrived);
 }
@@ -202,6 +240,9 @@ void QzKoViewer::PreLoadPicture(const QString& Path, const QString& Title)
 {
     if (unloaded_)
         return;
+    // A photo built and waiting for its turn is shown before the other
+    // picture is used for the next one.
+    ShowBuiltPhoto();
     videoAhead_.reset();
     // A large photo preloaded is decoded on a worker, so that the photo on
     // screen keeps moving meanwhile.
@@ -255,6 +296,7 @@ void QzKoViewer::PreLoadVideo(const QString& Path, const QString& Title, int32_t
 {
     if (unloaded_ || videoOnScreen_)
         return;
+    ShowBuiltPhoto();
     videoAhead_ = std::make_unique<VideoAhead>();
     videoAhead_->path = Path;
     videoAhead_->title = Title;
@@ -270,7 +312,7 @@ void QzKoViewer::PreLoadVideo(const QString& Path, const QString& Title, int32_t
 void QzKoViewer::MakeEmptyLoadDC()
 {
     LoadDC = std::make_unique<COffScreenDC>();
-    LoadDC->Create(picFile1.hDC(), 200, 200);
+    LoadDC->Create(UserControl.hDC(), 200, 200);
     LoadDC->DrawRect(0, 0, 201, 201, backColor_, -1, 0);
     loadedWidth_ = LoadDC->ScaleWidth();
     loadedHeight_ = LoadDC->ScaleHeight();
@@ -340,7 +382,7 @@ int32_t QzKoViewer::LoadPhotoFile(const QString& Path, DisplayPicture* target)
     LoadDC = std::make_unique<COffScreenDC>();
     if (!picture || picture->Type() != PictureKind::Bitmap || picture->PixelSize().width() <= 1)
         return 2;
-    LoadDC->PutPicture(AnyForm(picFile1.hDC()), picture);
+    LoadDC->PutPicture(AnyForm(UserControl.hDC()), picture);
     if (LoadDC->Invalid())
         return 2;
     // Sizes and cuts count in the file's pixels, also where the photo was

@@ -237,7 +237,7 @@ void QzKoViewer::SizePicture(DisplayPicture* UsePicture, bool IsReload)
 
     // The loaded picture is held only while the display picture is built.
     LoadDC = std::make_unique<COffScreenDC>();
-    LoadDC->Create(picFile1.hDC(), 1, 1);
+    LoadDC->Create(UserControl.hDC(), 1, 1);
     loadedWidth_ = loadedHeight_ = 1;
 
     const int32_t left = sys::CLng(UsePicture->ScaleWidth() / 2.0 - w / 2.0);

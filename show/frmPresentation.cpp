@@ -704,7 +704,9 @@ void frmPresentation::CreateIconBar()
     // display is refreshed.
     OSD->SeperateControl = &Viewer.UserControl;
     OSD->NeedRefresh = true;
-    OSD->BGSrcDC = Viewer.PicDC();
+    // Its clean background, the picture shown, is taken when the pointer
+    // moves or the picture changes, before the bar can show: no hidden
+    // picture of the display is made for it before the first photo.
     OSD->OSDTimer = &tmrOSD;
     OSD->ToolTipControl = &Viewer.UserControl;
     struct IconEntry {

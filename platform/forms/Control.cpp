@@ -17,6 +17,7 @@
 #include <QMouseEvent>
 #include <QPalette>
 #include <QScreen>
+#include <QTimer>
 #include <QUrl>
 #include <QWheelEvent>
 #include <QWidget>
@@ -205,6 +206,22 @@ Control::~Control()
             form->SetCancelControl(nullptr);
     }
     delete widget_.data();
+}
+
+void Control::RaiseSoon(std::function<void()> handler)
+{
+    if (!widget_ || !handler)
+        return;
+    // A timer of no interval runs after the input, paints and timers that
+    // are due (an event posted now would run before them); it belongs to
+    // the widget, so it goes with the control.
+    auto* timer = new QTimer(widget_.data());
+    timer->setSingleShot(true);
+    QObject::connect(timer, &QTimer::timeout, timer, [this, timer, handler = std::move(handler)] {
+        timer->deleteLater();
+        Fire(handler);
+    });
+    timer->start(0);
 }
 
 QWidget* Control::Widget() const

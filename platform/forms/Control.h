@@ -167,6 +167,11 @@ public:
     void SetContainer(Container* container);
     // The form it belongs to (null while on no form).
     Form* Parent() const;
+    // Raises `handler` as an event of the control with a later turn of the
+    // window's events, once the input, paints and timers waiting now have
+    // run; not at all when the control is gone by then. Long work split so
+    // keeps the window answering between its parts.
+    void RaiseSoon(std::function<void()> handler);
 
     // Key events with Tab go to the control instead of moving the focus.
     bool WantTab() const { return wantTab_; }

@@ -353,6 +353,8 @@ constexpr bool SurfaceSizeAllowed(int64_t width, int64_t height)
 QImage NewSurfaceImage(int width, int height);
 // A bitmap of w x h pixels (black); null for sizes below 1 or too large.
 HBITMAP CreateCompatibleBitmap(HDC reference, int width, int height);
+// A bitmap of w x h pixels of one colour, filled once; null as above.
+HBITMAP CreateFilledBitmap(int width, int height, COLORREF color);
 // Wraps a picture as a bitmap (converted to RGB32).
 HBITMAP CreateBitmapFromImage(const QImage& image);
 bool GetBitmapSize(HBITMAP bitmap, SIZE* size);

@@ -448,12 +448,17 @@ QImage NewSurfaceImage(int width, int height)
 
 HBITMAP CreateCompatibleBitmap(HDC, int width, int height)
 {
+    return CreateFilledBitmap(width, height, 0);
+}
+
+HBITMAP CreateFilledBitmap(int width, int height, COLORREF color)
+{
     if (!SurfaceSizeAllowed(width, height))
         return nullptr;
     QImage image = NewSurfaceImage(width, height);
     if (image.isNull())
         return nullptr;
-    image.fill(0xFF000000u);
+    image.fill(ColorToPixel(color));
     return ObjectTable::Register(new Bitmap(std::move(image)));
 }
 

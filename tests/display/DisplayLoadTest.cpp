@@ -14,6 +14,8 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QKeyEvent>
+#include <QWidget>
 #include <QStringList>
 #include <QTimer>
 #include <algorithm>
@@ -423,6 +425,83 @@ TEST(BackgroundLoad, APhotoStillArrivingIsNeverShownOverANewerLoadNorAfterUnload
         }
         EXPECT_EQ(v.CurrPhotoWidth, 300);
         EXPECT_EQ(ScreenPixel(v, 200, 150), RGB(30, 60, 220));
+    }
+}
+
+// The photo arrived from the worker is built into the picture that is not
+// shown in the turn it arrives in, and shown in a later one: input waiting
+// then is handled first, and a newer load meanwhile drops it unshown.
+TEST(BackgroundLoad, AnArrivedPhotoIsBuiltInOneTurnAndShownInALaterOneAfterTheInputWaiting)
+{
+    const QString large = QuarterPhoto(QStringLiteral("large.png"), 4096);
+    const QString before = WritePng(QStringLiteral("before.png"), FramedPhoto(200, 100));
+    const QString newer = WritePng(QStringLiteral("newer.png"), FramedPhoto(300, 150, RGB(30, 60, 220)));
+    // What a load read at once raises, after the key.
+    QStringList expected{QStringLiteral("key 39")};
+    {
+        Host reference;
+        reference.viewer.DoLoadPicture(before, QString());
+        RecordEvents(reference.viewer, expected);
+        reference.viewer.DoLoadPicture(WritePng(QStringLiteral("small.png"), FramedPhoto(200, 100)),
+                                       QStringLiteral("Bucht"));
+        expected << QStringLiteral("arrived");
+    }
+    enum class Meanwhile { Key, NewerLoad, Preload };
+    struct Case {
+        const char* name;
+        Meanwhile meanwhile;
+    };
+    for (const Case c : {Case{"a key pressed meanwhile", Meanwhile::Key},
+                         Case{"a newer load meanwhile", Meanwhile::NewerLoad},
+                         Case{"the next photo preloaded meanwhile", Meanwhile::Preload}}) {
+        SCOPED_TRACE(c.name);
+        Host host;
+        QzKoViewer& v = host.viewer;
+        v.DoLoadPicture(before, QString());
+        DisplayPicture* shown = v.ActivePic();
+        const QImage onScreen = ScreenImage(v);
+        QStringList events;
+        RecordEvents(v, events);
+        v.KeyDown = [&events](int16_t KeyCode, int16_t) { events << QStringLiteral("key %1").arg(KeyCode); };
+        v.DoLoadPicture(large, QStringLiteral("Bucht"));
+        ASSERT_TRUE(v.LoadPending());
+
+        // The turn in which it arrives builds it and leaves the screen as it was.
+        gdi::WaitForBackgroundPictures();
+        QCoreApplication::sendPostedEvents();
+        EXPECT_TRUE(v.LoadPending());
+        EXPECT_TRUE(events.isEmpty()) << events.join(QStringLiteral(", ")).toStdString();
+        EXPECT_EQ(v.ActivePic(), shown);
+        EXPECT_TRUE(SameImage(ScreenImage(v), onScreen));
+
+        if (c.meanwhile == Meanwhile::Preload) {
+            // The built photo is shown first: the preload takes the other picture.
+            v.PreLoadPicture(newer, QString());
+            EXPECT_FALSE(v.LoadPending());
+            EXPECT_EQ(events.count(QStringLiteral("arrived")), 1);
+            EXPECT_NE(v.ActivePic(), shown);
+            EXPECT_EQ(v.CurrPhotoHeight, v.ViewHeight() - v.ActivePic()->TextHeight(QStringLiteral("A")) - 20);
+            v.ShowPreLoadedPicture();
+            EXPECT_EQ(v.ActivePic(), shown);
+            EXPECT_EQ(v.CurrPhotoWidth, 300);
+            continue;
+        }
+        if (c.meanwhile == Meanwhile::NewerLoad) {
+            v.DoLoadPicture(newer, QString());
+            EXPECT_FALSE(v.LoadPending());
+            forms::DoEvents();
+            EXPECT_FALSE(events.contains(QStringLiteral("arrived")));
+            EXPECT_EQ(v.CurrPhotoWidth, 300);
+            EXPECT_EQ(ScreenPixel(v, 200, 150), RGB(30, 60, 220));
+            continue;
+        }
+        QCoreApplication::postEvent(v.UserControl.Widget(),
+                                    new QKeyEvent(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier));
+        UntilArrived(v);
+        EXPECT_EQ(events, expected);
+        EXPECT_NE(v.ActivePic(), shown);
+        EXPECT_FALSE(v.PicLoadFailed);
+        EXPECT_FALSE(SameImage(ScreenImage(v), onScreen));
     }
 }
 

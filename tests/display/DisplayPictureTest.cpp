@@ -272,3 +272,63 @@ TEST(CaptionEffects, ShadowOffsetsAreATenthOfTheFontSize)
 }
 
 } // namespace
+
+namespace {
+
+// A picture box that follows the display's size makes its surface only when
+// it is drawn on, read or cleared: drawn on, it keeps what still fits and
+// gets the back colour elsewhere; cleared, it is back colour throughout.
+TEST(DisplayPictureSurface, AFollowedSizeIsMadeOnFirstUseKeepingWhatStillFits)
+{
+    constexpr COLORREF back = RGB(10, 20, 30), mark = RGB(250, 0, 0);
+    struct Case {
+        const char* name;
+        bool clearedFirst;
+    };
+    for (const Case c : {Case{"read after the resize", false}, Case{"cleared after the resize", true}}) {
+        SCOPED_TRACE(c.name);
+        DisplayPicture pic;
+        pic.BackColor = back;
+        ASSERT_TRUE(pic.SetSize(40, 30));
+        pic.Cls();
+        gdi::SetPixel(pic.hDC(), 5, 5, mark);
+        gdi::SetPixel(pic.hDC(), 39, 29, mark);
+
+        pic.FollowSize(100, 80);
+        EXPECT_EQ(pic.ScaleWidth(), 100);
+        EXPECT_EQ(pic.ScaleHeight(), 80);
+        EXPECT_FALSE(pic.Invalid());
+        if (c.clearedFirst)
+            pic.Cls();
+        EXPECT_EQ(PixelOf(pic, 5, 5), c.clearedFirst ? back : mark);
+        EXPECT_EQ(PixelOf(pic, 39, 29), c.clearedFirst ? back : mark);
+        EXPECT_EQ(PixelOf(pic, 40, 29), back);
+        EXPECT_EQ(PixelOf(pic, 99, 79), back);
+        EXPECT_EQ(PixelOf(pic, 100, 79), gdi::CLR_INVALID);
+    }
+}
+
+TEST(DisplayPictureSurface, ASizeNoSurfaceCanHaveLeavesTheOldOneAndAFreedBoxStaysFreed)
+{
+    DisplayPicture pic;
+    ASSERT_TRUE(pic.SetSize(40, 30));
+    pic.FollowSize(gdi::kMaxSurfaceSide + 1, 10);
+    EXPECT_EQ(pic.ScaleWidth(), 40);
+    EXPECT_FALSE(pic.SetSize(gdi::kMaxSurfaceSide + 1, 10));
+    EXPECT_EQ(pic.ScaleWidth(), 40);
+    EXPECT_EQ(PixelOf(pic, 39, 29), COLORREF(0));
+
+    // A size still to be made that a failed resize leaves is made later.
+    pic.FollowSize(60, 50);
+    EXPECT_FALSE(pic.SetSize(0, 10));
+    EXPECT_EQ(pic.ScaleWidth(), 60);
+    EXPECT_EQ(PixelOf(pic, 59, 49), COLORREF(0));
+
+    pic.Free();
+    EXPECT_TRUE(pic.Invalid());
+    EXPECT_EQ(pic.ScaleWidth(), 0);
+    pic.Cls();
+    EXPECT_TRUE(pic.Invalid());
+}
+
+} // namespace
