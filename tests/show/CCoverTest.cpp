@@ -276,7 +276,8 @@ TEST_F(Cover, OnAPageTheShowModePlacesTheCover)
             EXPECT_EQ(drawn.pixel(c.red), 0xFFC00000u);
             EXPECT_EQ(drawn.pixel(c.inside.center()), 0xFFC00000u);
         }
-        if (c.notRed.x() >= 0)
+        if (c.notRed.x() >= 0) {
             EXPECT_NE(drawn.pixel(c.notRed), 0xFFC00000u);
+        }
     }
 }
