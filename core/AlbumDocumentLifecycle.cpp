@@ -10,6 +10,7 @@
 #include "platform/sys/PathInfo.h"
 #include "platform/sys/SingleFiles.h"
 #include "platform/sys/TextFile.h"
+#include "platform/sys/TextOrder.h"
 
 #include <QSet>
 #include <algorithm>
@@ -285,8 +286,8 @@ QStringList AlbumDocument::ListOrphanFiles(const QString& PhotosFolder, const QS
             continue;
         result.append(path);
     }
-    std::sort(result.begin(), result.end(),
-              [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    // In the order a person reads the names: "Rest2" before "Rest10".
+    std::sort(result.begin(), result.end(), sys::NameLess);
     return result;
 }
 

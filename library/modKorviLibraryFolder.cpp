@@ -171,7 +171,7 @@ bool ChangeLibraryPath(forms::HWND Owner, const QString& OldPath, const QString&
         return false;
 
     if (!DirExists(target)) {
-        if (forms::MsgBox(QStringLiteral("Der angegebene Bibliothektsordner existiert nicht. Möchten Sie ihn "
+        if (forms::MsgBox(QStringLiteral("Der angegebene Bibliotheksordner existiert nicht. Möchten Sie ihn "
                                          "erstellen?"),
                           forms::vbExclamation | forms::vbYesNo, title, Owner) != forms::vbYes)
             return false;

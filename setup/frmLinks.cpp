@@ -27,7 +27,7 @@ frmLinks::frmLinks()
       chkStartmenu(this, QStringLiteral("Verknüpfung im Startmenü erstellen")),
       chkDesktop(this, QStringLiteral("Verknüpfung auf dem Desktop erstellen")),
       optForAll(this, QStringLiteral("Für alle Benutzer")), optForMe(this, QStringLiteral("Nur für mich")),
-      chkWinStart(this, QStringLiteral("Programm beim Start von Windows automatisch laden")),
+      chkWinStart(this, QStringLiteral("Programm bei der Anmeldung automatisch laden")),
       cmdNext(this, QStringLiteral("Fertigstellen"))
 {
     PlaceLabel(Label1, 80, 16, 281, 17, true);
@@ -63,8 +63,8 @@ void frmLinks::Form_Load()
                        "Verknüpfung zu ") +
         package->Caption;
     lblWelcome.SetCaption(
-        allow ? start + QStringLiteral(" erstellen möchten sowie ob das Programm immer beim Start "
-                                       "von Windows gestartet werden soll.")
+        allow ? start + QStringLiteral(" erstellen möchten sowie ob das Programm immer bei der "
+                                       "Anmeldung gestartet werden soll.")
               : start + QStringLiteral(" erstellen möchten."));
     chkWinStart.SetVisible(allow);
     dLine[1]->SetVisible(allow);

@@ -321,7 +321,7 @@ void Refuse()
         QStringLiteral("Dieses Programm ist das Installationsprogramm für Tesmo-Produkte. Sie können es "
                        "jedoch nicht direkt starten. Klicken Sie im Startmenü oder auf dem Desktop mit "
                        "der rechten Maustaste auf das gewünschte Programm und dann auf \"Setup\" oder "
-                       "verwenden Sie die Systemsteuerungsoption \"Software\", um das "
+                       "starten Sie das Setup auf dem Installationsmedium, um das "
                        "Installationsprogramm für ein Tesmo-Produkt zu starten."),
         forms::vbExclamation, PlainTitle);
 }

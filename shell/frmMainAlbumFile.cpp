@@ -240,6 +240,15 @@ bool frmMain::OpenAlbum(const QString& FileName, bool IsNew)
 
     Album.ClearUndoHistory();
     CheckFilePaths(false);
+    // An album this user may not write (another user's album in the shared
+    // library) is said so now, before edits are made that cannot be saved.
+    if (!IsNew && !leftUnsaved && !sys::CanReplaceFile(albumFile))
+        forms::MsgBox(QStringLiteral("Sie können dieses Album ansehen und vorführen, Änderungen daran aber nicht "
+                                     "speichern: Ihnen fehlen die Rechte, die Albumdatei zu ändern (sie gehört "
+                                     "einem anderen Benutzer, oder Sie dürfen in ihren Ordner nicht schreiben). "
+                                     "Eine eigene Kopie, die Sie ändern können, legen Sie mit \"Album speichern "
+                                     "unter\" an."),
+                      forms::vbInformation, kTitle, Widget());
 
     // The shelf's page-sized pictures hold nothing while the album is open.
     Library().ShelfView().Move(Library().ShelfView().Left(), Library().ShelfView().Top(), 10, 10);

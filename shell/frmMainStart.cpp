@@ -116,6 +116,10 @@ bool frmMain::ChooseLibraryAtFirstRun()
         }
         StartFolder = CfgLibraryPath;
         CfgLibraryPath = WithoutTrailingSeparator(CfgLibraryPath);
+        // Stored at once: a logout or a kill before the window closes must
+        // not ask the user again.
+        if (!CfgLibraryPath.isEmpty())
+            modKorvi::SaveLibraryPath();
         forms::DoEvents();
     }
 

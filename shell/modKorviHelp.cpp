@@ -28,7 +28,7 @@ void ShowHelpTopic(const QString& Topic, bool OnTop)
     // The program and its arguments are passed apart: a topic never reaches a shell.
     const ManualCommand command = HelpCommand(Topic, OnTop);
     if (!shell::StartProgram(command.Program, command.Arguments))
-        forms::MsgBox(QStringLiteral("Die Hilfedatei Manuo.exe konnte nicht geöffnet werden"),
+        forms::MsgBox(QStringLiteral("Das Handbuch (Programm manuo) konnte nicht geöffnet werden"),
                       forms::vbExclamation, QStringLiteral("Tesmo Korvi"));
 }
 

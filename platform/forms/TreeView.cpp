@@ -1,6 +1,7 @@
 #include "platform/forms/TreeView.h"
 
 #include "platform/forms/Internal.h"
+#include "platform/sys/TextOrder.h"
 
 #include <QHeaderView>
 #include <QTreeWidget>
@@ -94,6 +95,17 @@ Node* Node::Child() const
 }
 
 namespace {
+// An item that sorts among its siblings as a person reads the names: "2" before "10".
+class NamedItem : public QTreeWidgetItem {
+public:
+    using QTreeWidgetItem::QTreeWidgetItem;
+    bool operator<(const QTreeWidgetItem& other) const override
+    {
+        const int column = treeWidget() ? treeWidget()->sortColumn() : 0;
+        return sys::NameLess(text(column), other.text(column));
+    }
+};
+
 QTreeWidgetItem* Sibling(QTreeWidgetItem* item, int step)
 {
     QTreeWidgetItem* parent = item->parent();
@@ -284,7 +296,7 @@ Node* TreeView::Add(Node* relative, int relationship, const QString& key, const 
         return nullptr;
     if (relative && byItem_.value(relative->item_) != relative)
         return nullptr;
-    auto* item = new QTreeWidgetItem(QStringList(text));
+    auto* item = new NamedItem(QStringList(text));
     bool sortedHere = sorted_;
     if (!relative) {
         tree_->addTopLevelItem(item);

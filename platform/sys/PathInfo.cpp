@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -78,6 +79,25 @@ bool IsWritableFolder(const QString& path)
         return false;
     const QByteArray encoded = QFile::encodeName(path);
     return ::access(encoded.constData(), W_OK | X_OK) == 0;
+}
+
+bool CanReplaceFile(const QString& path)
+{
+    const QFileInfo info(AbsolutePath(path));
+    const QByteArray folder = QFile::encodeName(info.absolutePath());
+    const QByteArray file = QFile::encodeName(info.absoluteFilePath());
+    struct stat folderStat;
+    if (::stat(folder.constData(), &folderStat) != 0 || !S_ISDIR(folderStat.st_mode))
+        return false;
+    // The rights of the user the program acts for, not of the one who started it.
+    if (::faccessat(AT_FDCWD, folder.constData(), W_OK | X_OK, AT_EACCESS) != 0)
+        return false;
+    struct stat fileStat;
+    if (::lstat(file.constData(), &fileStat) != 0)
+        return true;
+    // The sticky bit keeps each user's files that user's to replace.
+    const uid_t me = ::geteuid();
+    return !(folderStat.st_mode & S_ISVTX) || me == 0 || fileStat.st_uid == me || folderStat.st_uid == me;
 }
 
 bool FolderTakesFiles(const QString& folder)

@@ -81,6 +81,13 @@ int NameLimit(const QString& folder);
 // The length of name in bytes as the file system stores it.
 int NameBytes(const QString& name);
 
+// True when this user may put a new version of the file in its place (a
+// file written beside it and renamed over it): the folder takes new files,
+// and in a folder open to all users with the sticky bit, the file or the
+// folder is this user's own. True for a file not there yet where the folder
+// takes files.
+bool CanReplaceFile(const QString& path);
+
 // The path made absolute against the current folder, cleaned of "." and "..".
 QString AbsolutePath(const QString& path);
 

@@ -21,12 +21,15 @@
 #include <QFile>
 #include <QImage>
 #include <QLocale>
+#include <QTemporaryDir>
+#include <algorithm>
 #include <csignal>
 #include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -470,6 +473,51 @@ TEST_F(AlbumOpenSave, FailedSaveReportsAndKeepsTheOldFile)
     EXPECT_EQ(again.Calls()[0].text,
               "Der Ordner, in dem das Album gespeichert werden sollte, wurde nicht gefunden: \r\n   " +
                   Path(QStringLiteral("Weg/A.kvb")));
+}
+
+TEST_F(AlbumOpenSave, AnotherUsersAlbumInTheSharedLibrarySaysAtOpeningThatItCannotBeSaved)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs the superuser to act as another user";
+    // A shared library open to every user, with the sticky bit, as the
+    // first user made it; one album its maker's, one the other user's.
+    QTemporaryDir system;
+    ASSERT_TRUE(system.isValid());
+    ASSERT_EQ(::chmod(QFile::encodeName(system.path()).constData(), 0755), 0);
+    const QString shared = system.path() + QStringLiteral("/Meine Alben");
+    ASSERT_TRUE(QDir().mkdir(shared));
+    ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
+    const uid_t other = 65534;
+    MakeAlbum();
+    const QString makers = shared + QStringLiteral("/Reise.kvb");
+    const QString own = shared + QStringLiteral("/Eigenes.kvb");
+    ASSERT_TRUE(Form().Album.SaveAlbum(makers, false));
+    ASSERT_TRUE(Form().Album.SaveAlbum(own, false));
+    for (const QString& file : QDir(shared).entryList(QDir::Files))
+        ASSERT_EQ(::chmod(QFile::encodeName(shared + u'/' + file).constData(), 0644), 0);
+    ASSERT_EQ(::chown(QFile::encodeName(own).constData(), other, other), 0);
+
+    const QString cannot = QStringLiteral("Sie können dieses Album ansehen und vorführen, Änderungen daran aber "
+                                          "nicht speichern");
+    const struct {
+        QString path;
+        bool told;
+    } cases[] = {{makers, true}, {own, false}};
+    for (const auto& c : cases) {
+        QStringList texts;
+        {
+            // The other user, as far as the rights of files go.
+            ASSERT_EQ(::setegid(other), 0);
+            ASSERT_EQ(::seteuid(other), 0);
+            const bool opened = Open(c.path, &texts, 3);
+            ASSERT_EQ(::seteuid(0), 0);
+            ASSERT_EQ(::setegid(0), 0);
+            ASSERT_TRUE(opened) << c.path.toStdString();
+        }
+        const bool told = std::any_of(texts.begin(), texts.end(),
+                                      [&](const QString& text) { return text.startsWith(cannot); });
+        EXPECT_EQ(told, c.told) << c.path.toStdString() << ": " << texts.join(" | ").toStdString();
+    }
 }
 
 TEST_F(AlbumOpenSave, NewerVersionAsksBeforeSavingInPlace)

@@ -344,6 +344,18 @@ TEST_F(Orphans, ListsOnlyFilesNoItemUsesAndNothingMovedIn)
     EXPECT_EQ(total, 0);
 }
 
+TEST_F(Orphans, AreListedInTheOrderAPersonReadsTheirNumbers)
+{
+    for (const char* name : {"Rest10.jpg", "Rest2.jpg", "rest1.jpg", "Rest100.jpg", "Rest02.jpg"})
+        Touch(folder_ + "/" + QString::fromLatin1(name));
+    int32_t total = 0;
+    QStringList names;
+    for (const QString& path : AlbumDocument::ListOrphanFiles(folder_, {}, nullptr, total))
+        names << QFileInfo(path).fileName();
+    EXPECT_EQ(names, (QStringList{"a.jpg", "b.JPG", "c.bmp", "klang.mp3", "ohne", "rest1.jpg", "Rest2.jpg",
+                                  "Rest02.jpg", "Rest10.jpg", "Rest100.jpg", "Thumbs.db", "verschoben.jpg"}));
+}
+
 TEST_F(Orphans, DialogShowsTheFilesAndAnswersLikeItsButtonsAndKeys)
 {
     struct Case {

@@ -268,7 +268,7 @@ TEST_F(TurnDialogFixture, HelpOpensTheManualOrSaysWhyNot)
     dlg.Form_KeyDown(keyCode, 0);
     ASSERT_EQ(scripted.Calls().size(), 2u);
     for (const auto& call : scripted.Calls()) {
-        EXPECT_EQ(call.text, QStringLiteral("Die Hilfedatei Manuo.exe konnte nicht geöffnet werden"));
+        EXPECT_EQ(call.text, QStringLiteral("Das Handbuch (Programm manuo) konnte nicht geöffnet werden"));
         EXPECT_EQ(call.icon, forms::vbExclamation);
     }
     EXPECT_TRUE(dlg.Loaded());

@@ -16,8 +16,8 @@ const QString Refusal = QStringLiteral("Dieses Programm ist das Installationspro
                                        "Sie können es jedoch nicht direkt starten. "
                                        "Klicken Sie im Startmenü oder auf dem Desktop mit der rechten "
                                        "Maustaste auf das gewünschte Programm und dann "
-                                       "auf \"Setup\" oder verwenden Sie die Systemsteuerungsoption "
-                                       "\"Software\", um das Installationsprogramm für ein "
+                                       "auf \"Setup\" oder starten Sie das Setup auf dem "
+                                       "Installationsmedium, um das Installationsprogramm für ein "
                                        "Tesmo-Produkt zu starten.");
 
 TEST(SetupCommandLine, SwitchAndValue)

@@ -194,6 +194,12 @@ TEST_F(BubbleWindow, LabelsAndHeightFollowTitleAndText)
         }
         EXPECT_EQ(b.BubbleHeight(), expectedH) << c.name;
         EXPECT_EQ(b.Height(), expectedH) << c.name;
+        // Named to the window system by its heading, never by the program file's name.
+        const QString name = b.Widget()->window()->windowTitle();
+        if (c.title.isEmpty())
+            EXPECT_FALSE(name.isEmpty() || name == QStringLiteral("korvo")) << c.name;
+        else
+            EXPECT_EQ(name, c.title) << c.name;
         // Below the point, centred on it, relative to the host's corner.
         EXPECT_EQ(QPoint(b.Left(), b.Top()), QPoint(100 + 400 - 125, 50 + 300)) << c.name;
         EXPECT_TRUE(b.Visible()) << c.name;

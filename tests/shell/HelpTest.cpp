@@ -90,7 +90,7 @@ TEST_F(FakeManual, MissingManualIsReportedOncePerRequest)
     modKorvi::ShowHelpTopic(QStringLiteral("usage_show"), true);
     ASSERT_EQ(dialogs.Calls().size(), 2u);
     for (const auto& call : dialogs.Calls()) {
-        EXPECT_EQ(call.text, QStringLiteral("Die Hilfedatei Manuo.exe konnte nicht geöffnet werden"));
+        EXPECT_EQ(call.text, QStringLiteral("Das Handbuch (Programm manuo) konnte nicht geöffnet werden"));
         EXPECT_EQ(call.title, QStringLiteral("Tesmo Korvi"));
         EXPECT_EQ(call.icon, forms::vbExclamation);
         EXPECT_EQ(call.buttons, forms::vbOKOnly);

@@ -226,9 +226,12 @@ TEST_F(EditorStart, FirstRunChoosesLibraryCopiesSamplesAndSecondRunDoesNot)
     EXPECT_EQ(main.cmbFunimation.ListCount(), 16);
     EXPECT_FALSE(main.tmrShowIntro.Enabled());
 
-    // Settings are written when the window closes.
-    EXPECT_TRUE(modRegTools::GetString(MainKey, QStringLiteral("LibraryPath"), QStringLiteral("-"),
-                                       HKEY_CURRENT_USER) == QStringLiteral("-"));
+    // The library chosen is stored as the welcome closes: a logout or a kill
+    // before the window closes does not forget it. The other settings are
+    // written when the window closes.
+    EXPECT_EQ(modRegTools::GetString(MainKey, QStringLiteral("LibraryPath"), QString(), HKEY_CURRENT_USER),
+              PersonalLibrary());
+    EXPECT_EQ(modRegTools::GetLong(MainKey, QStringLiteral("WelcomePage"), -1, HKEY_CURRENT_USER), -1);
     ASSERT_TRUE(forms::Unload<frmMain>());
     forms::DoEvents();
     EXPECT_FALSE(forms::IsLoaded<frmEmpty>());

@@ -386,6 +386,16 @@ TEST(TreeView, NodesParentsAndEvents)
     EXPECT_EQ(root->Child(), a);
     Node* first = tre.Add(a, tvwFirst, QStringLiteral("f"), QStringLiteral("Z-Brett"));
     EXPECT_EQ(root->Child(), a); // sorted: the text decides
+
+    // Shelves named with numbers sort by their value, without regard to case.
+    TreeView shelves(&form);
+    shelves.SetSorted(true);
+    for (const char* name : {"100", "10", "Reise 10", "9", "reise 9", "1"})
+        shelves.Add(nullptr, tvwLast, QString::fromLatin1(name), QString::fromLatin1(name));
+    QStringList order;
+    for (Node* node = shelves.Roots().value(0); node; node = node->Next())
+        order << node->Text();
+    EXPECT_EQ(order, (QStringList{"1", "9", "10", "100", "reise 9", "Reise 10"}));
     EXPECT_EQ(first->Parent(), root);
 
     root->SetExpanded(true);

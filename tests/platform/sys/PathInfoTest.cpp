@@ -8,6 +8,10 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <iterator>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 TEST(PathInfo, InsideAFolderComparesWholePartsWithCase)
 {
@@ -102,4 +106,69 @@ TEST(PathInfo, AFolderTakesFilesWhenOneCanBeMadeThere)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
     EXPECT_FALSE(sys::FolderTakesFiles(dir.path() + "/Datei"));
+}
+
+TEST(PathInfo, AFileCanBeReplacedWhereTheFolderAndItsStickyBitAllow)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs the superuser to hand files to another user";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const uid_t other = 65534; // the unprivileged user of every system
+    const QByteArray base = QFile::encodeName(dir.path());
+    ASSERT_EQ(::chmod(base.constData(), 0755), 0);
+    auto folder = [&](const char* name, mode_t mode, uid_t owner) {
+        const QString path = dir.path() + "/" + QString::fromLatin1(name);
+        EXPECT_TRUE(QDir().mkdir(path));
+        EXPECT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0);
+        EXPECT_EQ(::chown(QFile::encodeName(path).constData(), owner, owner), 0);
+    };
+    auto file = [&](const char* name, uid_t owner) {
+        const QString path = dir.path() + "/" + QString::fromLatin1(name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.close();
+        EXPECT_EQ(::chown(QFile::encodeName(path).constData(), owner, owner), 0);
+    };
+    folder("gemeinsam", 01777, 0);  // a shared library
+    folder("offen", 0777, 0);       // open to all, without the sticky bit
+    folder("fremd", 0755, 0);       // someone else's folder
+    folder("eigen", 01777, other);  // shared, but this user's own
+    file("gemeinsam/vom Verwalter.kvb", 0);
+    file("gemeinsam/eigenes.kvb", other);
+    file("offen/vom Verwalter.kvb", 0);
+    file("fremd/eigenes.kvb", other);
+    file("eigen/vom Verwalter.kvb", 0);
+
+    const struct {
+        const char* path;
+        bool replaceable;
+    } cases[] = {
+        {"gemeinsam/vom Verwalter.kvb", false}, {"gemeinsam/eigenes.kvb", true},
+        {"gemeinsam/neu.kvb", true},            {"offen/vom Verwalter.kvb", true},
+        {"fremd/eigenes.kvb", false},           {"eigen/vom Verwalter.kvb", true},
+        {"fehlt/neu.kvb", false},
+    };
+    // Asked as the other user, in a process of its own.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::setgid(other) != 0 || ::setuid(other) != 0)
+            ::_exit(100);
+        int wrong = 0;
+        for (size_t i = 0; i < std::size(cases); ++i) {
+            if (sys::CanReplaceFile(dir.path() + "/" + QString::fromLatin1(cases[i].path)) != cases[i].replaceable)
+                wrong |= 1 << i;
+        }
+        ::_exit(wrong);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    const int wrong = WEXITSTATUS(status);
+    ASSERT_NE(wrong, 100) << "could not become the other user";
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_FALSE(wrong & (1 << i)) << cases[i].path;
+    // The superuser replaces everywhere a folder takes files.
+    EXPECT_TRUE(sys::CanReplaceFile(dir.path() + "/gemeinsam/eigenes.kvb"));
 }

@@ -1,0 +1,42 @@
+#include "platform/sys/TextOrder.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(CompareNames, ReadsNumbersByTheirValueAndIgnoresCase)
+{
+    const struct {
+        const char* a;
+        const char* b;
+        int sign;
+    } cases[] = {
+        {"Rest2", "Rest10", -1},
+        {"Rest10", "Rest9", 1},
+        {"1", "10", -1},
+        {"10", "100", -1},
+        {"9", "10", -1},
+        {"Bild 007", "Bild 8", -1},
+        {"2020-12-24", "2020-2-1", 1},
+        {"apfel", "Birne", -1},
+        {"ABC", "abd", -1},
+        {"Reise", "Reise 2", -1},
+        {"x18446744073709551616", "x18446744073709551615", 1}, // past 64 bits
+        // Names that read alike still have an order of their own.
+        {"Rest02", "Rest2", 1},
+        {"Bild", "bild", -1},
+        {"gleich", "gleich", 0},
+        {"", "", 0},
+        {"", "a", -1},
+    };
+    for (const auto& c : cases) {
+        const QString a = QString::fromUtf8(c.a);
+        const QString b = QString::fromUtf8(c.b);
+        const int ab = sys::CompareNames(a, b);
+        const int ba = sys::CompareNames(b, a);
+        EXPECT_EQ((ab > 0) - (ab < 0), c.sign) << c.a << " / " << c.b;
+        EXPECT_EQ((ba > 0) - (ba < 0), -c.sign) << c.b << " / " << c.a;
+    }
+}
+
+} // namespace
