@@ -481,7 +481,8 @@ TEST_F(AlbumOpenSave, AnotherUsersAlbumInTheSharedLibrarySaysAtOpeningThatItCann
         GTEST_SKIP() << "needs the superuser to act as another user";
     // A shared library open to every user, with the sticky bit, as the
     // first user made it; one album its maker's, one the other user's.
-    QTemporaryDir system;
+    // Outside the test's own temporary folder, which only its user may enter.
+    QTemporaryDir system(QStringLiteral("/tmp/korvi-shared-XXXXXX"));
     ASSERT_TRUE(system.isValid());
     ASSERT_EQ(::chmod(QFile::encodeName(system.path()).constData(), 0755), 0);
     const QString shared = system.path() + QStringLiteral("/Meine Alben");

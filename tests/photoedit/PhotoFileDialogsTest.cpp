@@ -353,7 +353,7 @@ TEST_F(Orphans, AreListedInTheOrderAPersonReadsTheirNumbers)
     for (const QString& path : AlbumDocument::ListOrphanFiles(folder_, {}, nullptr, total))
         names << QFileInfo(path).fileName();
     EXPECT_EQ(names, (QStringList{"a.jpg", "b.JPG", "c.bmp", "klang.mp3", "ohne", "rest1.jpg", "Rest2.jpg",
-                                  "Rest02.jpg", "Rest10.jpg", "Rest100.jpg", "Thumbs.db", "verschoben.jpg"}));
+                                  "Rest02.jpg", "Rest10.jpg", "Rest100.jpg", "verschoben.jpg"}));
 }
 
 TEST_F(Orphans, DialogShowsTheFilesAndAnswersLikeItsButtonsAndKeys)

@@ -112,7 +112,8 @@ TEST(PathInfo, AFileCanBeReplacedWhereTheFolderAndItsStickyBitAllow)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs the superuser to hand files to another user";
-    QTemporaryDir dir;
+    // Outside the test's own temporary folder, which only its user may enter.
+    QTemporaryDir dir(QStringLiteral("/tmp/korvi-rights-XXXXXX"));
     ASSERT_TRUE(dir.isValid());
     const uid_t other = 65534; // the unprivileged user of every system
     const QByteArray base = QFile::encodeName(dir.path());
