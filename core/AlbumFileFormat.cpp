@@ -661,6 +661,7 @@ void AlbumReader::ReadBytes(QByteArrayView data)
             if (line.size() > 9 || !line.startsWith('<'))
                 return;
         }
+        ++decodedLines_;
         ReadLine(sys::DecodeTextLine(line.toByteArray()));
     });
 }

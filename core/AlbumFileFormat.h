@@ -91,6 +91,9 @@ public:
     // them). The lines of the items past MaxItems are passed over without
     // being decoded: only their closing tags count.
     void ReadBytes(QByteArrayView data);
+    // How many of those lines were decoded into text: the key lines of the
+    // items past MaxItems never are.
+    int64_t DecodedLines() const { return decodedLines_; }
 
     // True once a line that only an album holds was read (its header or its
     // list of items begins), or while nothing but blank lines came.
@@ -105,6 +108,7 @@ private:
     bool inPhotos_ = false;
     bool inPhoto_ = false;
     bool skipping_ = false; // inside a <Photo> block beyond MaxItems
+    int64_t decodedLines_ = 0;
     bool sawAlbumTag_ = false;
     bool sawText_ = false;
 };

@@ -157,8 +157,21 @@ bool frmMain::CloseAlbum(bool AtQuit, bool AfterExport)
                 if (Album.MoveBackMovedFiles() == -1) {
                     stayOpen = true;
                 } else if (!Album.Album_IsNew) {
+                    // The album as it is on disk, read aside: a large one keeps the window answering.
                     CStringStack list;
-                    if (AlbumDocument::GetReferencedFiles(Album.Album_FileName, list)) {
+                    bool read = false;
+                    const QString file = Album.Album_FileName;
+                    std::exception_ptr failed;
+                    forms::RunAside([&] {
+                        try {
+                            read = AlbumDocument::GetReferencedFiles(file, list);
+                        } catch (...) {
+                            failed = std::current_exception();
+                        }
+                    });
+                    if (failed)
+                        std::rethrow_exception(failed);
+                    if (read) {
                         referenced = std::move(list);
                         examine = true;
                     }

@@ -32,26 +32,34 @@ void ReadRandomEffects(QStringView value)
 
 } // namespace
 
-int32_t ReadViewerAlbum(QByteArrayView data, albumfile::AlbumReader& reader)
+ViewerKeys ReadViewerAlbum(QByteArrayView data, albumfile::AlbumReader& reader)
 {
-    int32_t presentationMode = 0;
+    ViewerKeys keys;
     reader.AnyDecimalMark = true;
-    reader.OtherHeaderKey = [&presentationMode](QStringView key, QStringView value) {
+    reader.OtherHeaderKey = [&keys](QStringView key, QStringView value) {
         if (key.compare(u"RandomEffects", Qt::CaseInsensitive) == 0) {
-            ReadRandomEffects(value);
+            keys.randomEffects = value.toString();
         } else if (key.compare(u"PresentationMode", Qt::CaseInsensitive) == 0) {
             int32_t mode = 0;
             if (albumfile::ReadWhole(value, &mode, QLocale::c()) && mode >= 1 && mode <= 3)
-                presentationMode = mode;
+                keys.presentationMode = mode;
         } else if (key.compare(u"PageViewShadow", Qt::CaseInsensitive) == 0) {
             bool shadow = false;
             if (albumfile::ReadBoolean(value, &shadow, QLocale::c()))
-                modAlsoInViewer::CfgPageViewShadow = shadow;
+                keys.pageViewShadow = shadow;
         }
     };
     reader.ReadBytes(data);
     reader.OtherHeaderKey = nullptr;
-    return presentationMode;
+    return keys;
+}
+
+void ApplyViewerKeys(const ViewerKeys& keys)
+{
+    if (keys.randomEffects)
+        ReadRandomEffects(*keys.randomEffects);
+    if (keys.pageViewShadow)
+        modAlsoInViewer::CfgPageViewShadow = *keys.pageViewShadow;
 }
 
 } // namespace viewer

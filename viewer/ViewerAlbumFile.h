@@ -7,14 +7,25 @@
 #include "core/AlbumFileFormat.h"
 
 #include <QByteArrayView>
+#include <QString>
 #include <cstdint>
+#include <optional>
 
 namespace viewer {
 
+// The header keys only the viewer reads, as the album gives them.
+struct ViewerKeys {
+    int32_t presentationMode = 0; // 1 to 3, 0 when the album gives none
+    std::optional<QString> randomEffects;
+    std::optional<bool> pageViewShadow;
+};
+
 // Reads an album file's bytes into reader (numbers read the same under every
-// locale; the items past the reader's limit are passed over unread). The
-// pool of transitions and the page shadow go to modAlsoInViewer; the
-// presentation mode (1 to 3) is returned, 0 when the album gives none.
-int32_t ReadViewerAlbum(QByteArrayView data, albumfile::AlbumReader& reader);
+// locale; the items past the reader's limit are passed over unread) and the
+// viewer's own keys. Touches nothing else: may run on a worker.
+ViewerKeys ReadViewerAlbum(QByteArrayView data, albumfile::AlbumReader& reader);
+
+// The pool of transitions and the page shadow into modAlsoInViewer.
+void ApplyViewerKeys(const ViewerKeys& keys);
 
 } // namespace viewer

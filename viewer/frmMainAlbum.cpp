@@ -7,6 +7,7 @@
 #include "core/CPhoto.h"
 #include "core/modAlsoInViewer.h"
 #include "core/modKorviPaths.h"
+#include "platform/forms/Application.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Screen.h"
 #include "platform/sys/TextFile.h"
@@ -55,14 +56,23 @@ bool frmMain::OpenAlbum(const QString& FileName)
     PhotosPerDoublePage = 4;
     PresentationMode = 1;
 
-    QByteArray bytes;
+    // Read and parsed on a worker: a large album keeps the window answering.
+    // Numbers read the same under every locale: as the album program writes them.
+    albumfile::AlbumReader reader(QLocale::c());
+    ViewerKeys keys;
     QString error;
     bool read = false;
-    try {
-        read = sys::ReadTextFile(FileName, &bytes, &error);
-    } catch (const std::exception&) {
-        error = QStringLiteral("Nicht genügend Arbeitsspeicher.");
-    }
+    forms::RunAside([&] {
+        try {
+            QByteArray bytes;
+            read = sys::ReadTextFile(FileName, &bytes, &error);
+            if (read)
+                keys = ReadViewerAlbum(bytes, reader);
+        } catch (const std::exception&) {
+            read = false;
+            error = QStringLiteral("Nicht genügend Arbeitsspeicher.");
+        }
+    });
     if (!read) {
         if (!modKorvi::FileExists(FileName))
             forms::MsgBox(QStringLiteral("Die Albenquelldatei konnte nicht gefunden werden: ") + kBreak +
@@ -76,11 +86,9 @@ bool frmMain::OpenAlbum(const QString& FileName)
     }
 
     forms::WaitCursor wait;
-    // Numbers read the same under every locale: as the album program writes them.
-    albumfile::AlbumReader reader(QLocale::c());
-    if (const int32_t mode = ReadViewerAlbum(bytes, reader))
-        PresentationMode = mode;
-    bytes.clear();
+    ApplyViewerKeys(keys);
+    if (keys.presentationMode != 0)
+        PresentationMode = keys.presentationMode;
 
     const albumfile::AlbumHeader& h = reader.Header;
     Caption_ = h.Caption;

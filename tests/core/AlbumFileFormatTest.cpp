@@ -487,6 +487,34 @@ TEST(AlbumFileReader, BytesReadAsTheirLinesAndItemsPastTheLimitPassedOver)
     EXPECT_EQ(last.Header.Caption, QStringLiteral("Spät"));
 }
 
+TEST(AlbumFileReader, TheKeyLinesOfItemsPastTheLimitAreNeverDecoded)
+{
+    // As many items again past the limit, each with its key lines: of those
+    // only the tags that open and close an item are decoded, so an album of
+    // twice the items takes barely longer to read.
+    struct Case {
+        const char* name;
+        QByteArray item; // one item's lines
+        int keyLines;
+    };
+    const Case cases[] = {
+        {"one key line", " <Photo>\r\n  Caption=x\r\n </Photo>\r\n", 1},
+        {"four key lines, a long one among them",
+         " <Photo>\r\n  FileName=<AlbumPhotosPath>\\a.jpg\r\n  Caption=" + QByteArray(300, 'y') +
+             "\r\n  Comment=z\r\n  AutoShowNext=0\r\n </Photo>\r\n",
+         4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int past = 1000;
+        QByteArray bytes = "<Photos>\r\n" + c.item.repeated(albumfile::MaxItems + past) + "</Photos>\r\n";
+        AlbumReader reader(kC);
+        reader.ReadBytes(bytes);
+        EXPECT_EQ(reader.Photos.size(), size_t(albumfile::MaxItems) + 1);
+        EXPECT_EQ(reader.DecodedLines(), bytes.count("\r\n") - qsizetype(past) * c.keyLines);
+    }
+}
+
 TEST(AlbumFileRoundTrip, WrittenReadAndWrittenAgainIsTheSame)
 {
     for (const QLocale& locale : {kC, kGerman}) {

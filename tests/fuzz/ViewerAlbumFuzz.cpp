@@ -19,9 +19,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
     albumfile::AlbumReader reader(QLocale::c());
-    const int32_t mode = viewer::ReadViewerAlbum(bytes, reader);
-    if (mode < 0 || mode > 3)
+    const viewer::ViewerKeys keys = viewer::ReadViewerAlbum(bytes, reader);
+    if (keys.presentationMode < 0 || keys.presentationMode > 3)
         std::abort();
+    viewer::ApplyViewerKeys(keys);
 
     const auto& pool = modAlsoInViewer::RandomEffectList;
     const int32_t count = modAlsoInViewer::RandomEffectCount;
