@@ -213,6 +213,9 @@ bool frmMain::AddPhotosFromFiles(QStringList& Paths, bool OnlyVideos, int32_t In
                     if (sources.contains(Paths[i]))
                         intended << Paths[i] + QLatin1Char('|') + targets[i];
                 Album.SaveMovedFiles(Album.Album_FileName, intended);
+            } else if (Album.Album_IsNew) {
+                // Copies into a new album's folder are its own from now on.
+                Album.SaveMovedFiles(Album.Album_FileName);
             }
             SetMousePointer(forms::vbHourglass);
             SetEnabled(false);
