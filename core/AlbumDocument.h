@@ -226,7 +226,9 @@ public:
     // leaving the album (closing it, saving it under a new name, exporting)
     // writes it without (SettleMovedFiles). A list that still has the mark
     // when the album is opened was left by a program that ended without
-    // leaving the album.
+    // leaving the album. A new album whose photos folder exists keeps the
+    // mark alone when nothing was moved in (files copied in), until its
+    // first save or until it is discarded.
     QString GetMovedFilesFile(const QString& FileName) const;
     void LoadMovedFiles(const QString& FileName);
     void SaveMovedFiles(const QString& FileName, const QStringList& Intended = {});
@@ -236,6 +238,11 @@ public:
     // the album (a crash) and that lie in its photos folder although the
     // saved album does not refer to them; none after a normal close.
     QStringList StrandedMovedFiles() const;
+    // The names of the files a new album's session that ended before its
+    // first save copied into its photos folder: every file there that no
+    // entry of the moved files names and no item uses; none for an album
+    // that was saved.
+    QStringList StrandedCopiedFiles() const;
     // Moves the files of the entries back to their former places (never onto
     // a file there) and drops those entries. False when one could not go back.
     bool MoveBackEntries(const QStringList& Entries);
@@ -331,8 +338,9 @@ public:
     // the folder is removed when it is empty then. True when every listed
     // file was moved.
     bool RemoveOrphanFiles(const QString& PhotosFolder, const QStringList& Orphans, bool WholeFolder) const;
-    // A new album that was never saved is discarded: its photos folder goes to the trash.
-    void DiscardNewAlbumPhotos() const;
+    // A new album that was never saved is discarded: its photos folder goes to
+    // the trash, and the list of moved files beside it goes.
+    void DiscardNewAlbumPhotos();
 
     // ------------------------------------------------------------ export
     // Where an export writes: the album file Folder/Name.kvb and its photos

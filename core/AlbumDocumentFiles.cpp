@@ -358,6 +358,30 @@ QStringList AlbumDocument::StrandedMovedFiles() const
     return stranded;
 }
 
+QStringList AlbumDocument::StrandedCopiedFiles() const
+{
+    QStringList copied;
+    const QString folder = GetAlbumPhotosPath(Album_FileName);
+    if (!Album_IsNew || !Album_MovedFilesUnsettled || folder.isEmpty())
+        return copied;
+    QStringList known = ItemPathsIn(folder);
+    for (int32_t k = 1; k <= Album_MovedFiles.Count(); ++k) {
+        QString name;
+        modAlsoInViewer::SplitAt(Album_MovedFiles.Item(k), QStringLiteral("|"), name);
+        known << modKorvi::ComparablePath(modKorvi::CombinePath(folder, name));
+    }
+    for (const QString& name : sys::ListFileNames(folder)) {
+        // Hidden files (kept originals, lock files) and half-written copies
+        // are not the user's photos.
+        if (name.startsWith(QLatin1Char('.')) || sys::IsOwnTemporaryName(name) ||
+            name.compare(QLatin1String("thumbs.db"), Qt::CaseInsensitive) == 0)
+            continue;
+        if (!known.contains(modKorvi::ComparablePath(modKorvi::CombinePath(folder, name))))
+            copied << name;
+    }
+    return copied;
+}
+
 void AlbumDocument::RemoveLeftoverTemporaryFiles(const QString& FileName) const
 {
     QStringList leftovers;
@@ -428,7 +452,11 @@ void AlbumDocument::WriteMovedFiles(const QString& FileName, const QStringList& 
             lines << Album_MovedFiles.Item(k);
     }
     lines << Intended;
-    if (!lines.isEmpty()) {
+    // A new album's photos folder is the album's before its first save too:
+    // the mark alone keeps what a program that ends before then copied into
+    // it known as the album's, to be offered when the album is opened again.
+    const bool newAlbumsFolder = Open && Album_IsNew && !folder.isEmpty() && modKorvi::DirExists(folder);
+    if (!lines.isEmpty() || newAlbumsFolder) {
         if (Open)
             lines.prepend(MovedFilesOpenMark);
         sys::WriteTextLines(file, lines);

@@ -311,9 +311,11 @@ bool AlbumDocument::RemoveOrphanFiles(const QString& PhotosFolder, const QString
     return ok;
 }
 
-void AlbumDocument::DiscardNewAlbumPhotos() const
+void AlbumDocument::DiscardNewAlbumPhotos()
 {
     const QString folder = GetAlbumPhotosPath(Album_FileName);
     if (!folder.isEmpty() && modKorvi::DirExists(folder))
         modKorvi::DeleteFiles(View().FileOps(), folder, true, true, true, true);
+    // With its folder gone, nothing is left to offer after a restart.
+    SettleMovedFiles(Album_FileName);
 }

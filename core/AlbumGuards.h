@@ -31,7 +31,8 @@ QString TakeAlbumHoldsAt(const QString& Path, std::vector<std::shared_ptr<sys::F
 
 // True when all there is of the album FileName is what a new album left that
 // was never saved before its program ended: no album file, but its photos
-// folder beside a list of moved files with the open mark.
+// folder beside a list of moved files with the open mark (the mark alone
+// when its photos were copied in).
 bool AlbumLeftBeforeFirstSave(const QString& FileName);
 
 // The hidden copy of a photo file kept while edits are stored over it, until

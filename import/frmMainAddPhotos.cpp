@@ -190,8 +190,10 @@ bool frmMain::AddPhotosFromFiles(QStringList& Paths, bool OnlyVideos, int32_t In
                 targets << QString();
                 continue;
             }
-            // A file of the album's own photos folder is taken as it lies there.
-            if (sys::SamePath(GetFolderPart(path), folder)) {
+            // A file of the album's own photos folder is taken as it lies
+            // there, also when it was chosen through another path to that
+            // folder (a link to the library, a mount of it elsewhere).
+            if (sys::SameFile(path, CombinePath(folder, GetFilePart(path)))) {
                 targets << GetFilePart(path);
                 chosen.insert(GetFilePart(path).toLower());
                 continue;
@@ -211,6 +213,9 @@ bool frmMain::AddPhotosFromFiles(QStringList& Paths, bool OnlyVideos, int32_t In
                     if (sources.contains(Paths[i]))
                         intended << Paths[i] + QLatin1Char('|') + targets[i];
                 Album.SaveMovedFiles(Album.Album_FileName, intended);
+            } else if (Album.Album_IsNew) {
+                // Copies into a new album's folder are its own from now on.
+                Album.SaveMovedFiles(Album.Album_FileName);
             }
             SetMousePointer(forms::vbHourglass);
             SetEnabled(false);

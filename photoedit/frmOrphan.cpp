@@ -55,13 +55,14 @@ frmOrphan::frmOrphan()
     Label4.Move(76, 294, 394, 46);
     Label4.SetWordWrap(true);
     Label4.SetCaption(
-        QStringLiteral("Sie können diese Dateien aus dem Photoordner löschen lassen, um Speicherplatz "
-                       "zu sparen. Allerdings können Sie diese Aktion nicht rückgängig machen."));
+        QStringLiteral("Sie können diese Dateien aus dem Photoordner in den Papierkorb verschieben "
+                       "lassen. Dort können Sie sie wiederherstellen, bis Sie den Papierkorb leeren; "
+                       "erst dann wird der Speicherplatz frei."));
     Label2.Move(76, 344, 394, 34);
     Label2.SetWordWrap(true);
     Label2.SetFont(QStringLiteral("MS Sans Serif"), 8, true);
     Label2.SetCaption(
-        QStringLiteral("Möchten Sie diese nicht mehr benötigten Dateien aus dem Photoordner löschen?"));
+        QStringLiteral("Möchten Sie diese nicht mehr benötigten Dateien in den Papierkorb verschieben?"));
 
     Picture1.SetBorderStyle(0);
     Picture1.SetAutoRedraw(true);

@@ -14,6 +14,7 @@
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Screen.h"
 #include "platform/gdi/Picture.h"
+#include "platform/shell/FileOps.h"
 #include "platform/sys/Convert.h"
 #include "platform/sys/PathInfo.h"
 #include "shell/frmMain.h"
@@ -39,34 +40,62 @@ QString DisplayNameOf(const QString& file)
 // Files moved into the photos folder by a session that ended before the
 // album holding them was saved (a crash) are the user's only copy: they are
 // offered to the album or back to where they came from, never for removal.
-// True when they became items of the album.
+// Files such a session copied into a new album's folder are offered to the
+// album or to the trash. True when they became items of the album.
 bool OfferStrandedFiles(frmMain& main, const QString& albumName)
 {
-    const QStringList stranded = main.Album.StrandedMovedFiles();
-    if (stranded.isEmpty())
+    const QStringList moved = main.Album.StrandedMovedFiles();
+    const QStringList copied = main.Album.StrandedCopiedFiles();
+    if (moved.isEmpty() && copied.isEmpty())
         return false;
-    const QString count = QString::number(stranded.size());
+    const QString movedCount = QString::number(moved.size()), copiedCount = QString::number(copied.size());
+    QString what, no;
+    if (!moved.isEmpty()) {
+        what = movedCount + QStringLiteral(" Datei(en) wurde(n) von ihrem Originalspeicherort in den "
+                                           "Photoordner des Albums verschoben");
+        no = copied.isEmpty() ? QStringLiteral("Die Dateien werden an ihren Originalspeicherort zurückverschoben.")
+                              : QStringLiteral("Die verschobenen Dateien werden an ihren Originalspeicherort "
+                                               "zurückverschoben, die kopierten in den Papierkorb.");
+    }
+    if (!copied.isEmpty()) {
+        what += moved.isEmpty()
+                    ? copiedCount + QStringLiteral(" Datei(en) wurde(n) in den Photoordner des Albums kopiert")
+                    : QStringLiteral(" und ") + copiedCount + QStringLiteral(" Datei(en) dorthin kopiert");
+        if (moved.isEmpty())
+            no = QStringLiteral("Die Dateien werden in den Papierkorb verschoben.");
+    }
     const QString question =
         albumName + QStringLiteral("\r\n\r\n") +
-        QStringLiteral("Tesmo Korvi wurde beendet, bevor das Album gespeichert war. ") + count +
-        QStringLiteral(" Datei(en) wurde(n) von ihrem Originalspeicherort in den Photoordner des Albums "
-                       "verschoben, gehören aber nicht zum Album.\r\n\r\n"
+        QStringLiteral("Tesmo Korvi wurde beendet, bevor das Album gespeichert war. ") + what +
+        QStringLiteral(", gehören aber nicht zum Album.\r\n\r\n"
                        "Möchten Sie diese Dateien dem Album hinzufügen?\r\n\r\n"
                        "Ja: Die Dateien werden dem Album hinzugefügt.\r\n"
-                       "Nein: Die Dateien werden an ihren Originalspeicherort zurückverschoben.\r\n"
-                       "Abbrechen: Die Dateien bleiben im Photoordner des Albums.");
+                       "Nein: ") +
+        no + QStringLiteral("\r\nAbbrechen: Die Dateien bleiben im Photoordner des Albums.");
     const int32_t answer =
         forms::MsgBox(question, forms::vbYesNoCancel | forms::vbQuestion, kTitle, main.Widget());
     if (answer == forms::vbNo) {
-        main.Album.MoveBackEntries(stranded);
+        if (!moved.isEmpty())
+            main.Album.MoveBackEntries(moved);
+        if (!copied.isEmpty()) {
+            const QString folder = main.Album.GetAlbumPhotosPath(main.Album.Album_FileName);
+            QStringList paths;
+            for (const QString& name : copied)
+                paths << modKorvi::CombinePath(folder, name);
+            shell::DeleteFiles(paths, sys::FOF_ALLOWUNDO | sys::FOF_NOCONFIRMATION, main.Widget());
+        }
         return false;
     }
     if (answer != forms::vbYes)
         return false;
-    // New items at the end; they stay listed as moved until the album is saved.
-    for (const QString& entry : stranded) {
+    // New items at the end; moved ones stay listed as moved until the album is saved.
+    QStringList names;
+    for (const QString& entry : moved) {
         QString name;
         modAlsoInViewer::SplitAt(entry, QStringLiteral("|"), name);
+        names << name;
+    }
+    for (const QString& name : names + copied) {
         auto photo = std::make_shared<CPhoto>();
         photo->SetFileName(modAlsoInViewer::AlbumPhotosPathToken + QLatin1Char('/') + name);
         if (frmMain::IsVideoFile(name))

@@ -252,8 +252,12 @@ bool CopyFile(const QString& source, const QString& target, bool replace, Job& j
         return false;
     }
     // A copy whose place may not be on the disk does not count: the source
-    // stays, and the reason is told.
+    // stays, the reason is told, and a copy that took a free place goes
+    // again, so that nobody takes it for one that arrived. One that
+    // replaced a file stays, as that file is gone.
     if (const int e = FlushFolder(QFileInfo(target).absolutePath())) {
+        if (!replace)
+            ::unlink(Encode(target).constData());
         job.Fail(target, e);
         return false;
     }

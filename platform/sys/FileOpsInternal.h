@@ -30,7 +30,9 @@ struct Job {
 
 // Copies a file (a link at the top is followed) to target. The data goes to a
 // temporary file beside target, is checked by size and then renamed onto
-// target: without replace only when target does not exist.
+// target: without replace only when target does not exist. A copy whose
+// folder cannot be flushed after the rename fails, and is taken away again
+// unless it replaced a file.
 bool CopyFile(const QString& source, const QString& target, bool replace, Job& job);
 // Copies any item; folders recursively into target (merging into an existing
 // folder), links inside folders as links.
@@ -54,8 +56,8 @@ bool FlushFile(int fd, const QString& path);
 // when its entries are on the disk (or the file system keeps them with the
 // data and cannot flush a folder), else errno.
 int FlushFolder(const QString& folder);
-// For tests: asked after every folder flush that succeeded; an error number
-// other than 0 is taken as the flush's failure.
+// For tests: asked in place of every folder's fsync; an error number other
+// than 0 is taken as the fsync's own failure (errno), 0 lets the fsync run.
 extern std::function<int(const QString& folder)> FolderFlushFaultForTesting;
 // unlink(2) that tests can follow; 0 or errno.
 int RemoveFile(const QString& path);

@@ -89,6 +89,22 @@ bool FlushFile(int fd, const QString& path)
 
 std::function<int(const QString& folder)> FolderFlushFaultForTesting;
 
+namespace {
+
+// fsync of the open folder, or the failure a test puts in its place.
+int SyncFolder(int fd, const QString& folder)
+{
+    if (FolderFlushFaultForTesting) {
+        if (const int fault = FolderFlushFaultForTesting(folder)) {
+            errno = fault;
+            return -1;
+        }
+    }
+    return ::fsync(fd);
+}
+
+} // namespace
+
 int FlushFolder(const QString& folder)
 {
     const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -96,15 +112,13 @@ int FlushFolder(const QString& folder)
         return errno;
     int flushed;
     do
-        flushed = ::fsync(fd);
+        flushed = SyncFolder(fd, folder);
     while (flushed != 0 && errno == EINTR);
     int error = flushed == 0 ? 0 : errno;
     ::close(fd);
     // Some file systems refuse to flush a folder; their entries go with the data.
     if (error == EINVAL || error == ENOTSUP)
         error = 0;
-    if (error == 0 && FolderFlushFaultForTesting)
-        error = FolderFlushFaultForTesting(folder);
     if (error != 0)
         return error;
     if (DiskStepForTesting)

@@ -49,6 +49,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <gtest/gtest.h>
 #include <set>
 #include <sys/stat.h>
@@ -697,19 +698,42 @@ TEST_F(PhotoList, AFileOfTheAlbumsOwnPhotosFolderIsAddedAsItIs)
 {
     const QString photosFolder = testsupport::HomeDir() + QStringLiteral("/Alben/Urlaub_Photos");
     const QString token = modAlsoInViewer::AlbumPhotosPathToken + QLatin1Char('/');
+    // The library may be reached through a link (~/Alben -> ~/data/Alben),
+    // and the file chosen through the folder's real path.
+    const QString library = testsupport::HomeDir() + QStringLiteral("/Alben");
+    const QString realLibrary = testsupport::HomeDir() + QStringLiteral("/data/Alben");
     struct Case {
         const char* name;
         forms::OptionButton frmAddPhotos::*option;
-        bool withOther; // a file of that name from elsewhere comes along
+        bool withOther;   // a file of that name from elsewhere comes along
+        bool throughLink; // the library is a link, the file chosen by its real path
     };
     const Case cases[] = {
-        {"moved", &frmAddPhotos::Option3, false},
-        {"copied", &frmAddPhotos::Option2, false},
-        {"moved with a file of that name from elsewhere", &frmAddPhotos::Option3, true},
+        {"moved", &frmAddPhotos::Option3, false, false},
+        {"copied", &frmAddPhotos::Option2, false, false},
+        {"moved with a file of that name from elsewhere", &frmAddPhotos::Option3, true, false},
+        {"moved by the real path of a linked library", &frmAddPhotos::Option3, false, true},
+        {"copied by the real path of a linked library", &frmAddPhotos::Option2, false, true},
+        {"moved by the real path of a linked library, with another", &frmAddPhotos::Option3, true, true},
     };
+    auto plainLibrary = [&] {
+        if (QFileInfo(library).isSymLink())
+            QFile::remove(library);
+        QDir().mkpath(library);
+    };
+    struct Restore {
+        std::function<void()> run;
+        ~Restore() { run(); }
+    } restore{plainLibrary};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         MakeAlbum(QStringLiteral("p"));
+        plainLibrary();
+        if (c.throughLink) {
+            ASSERT_TRUE(QDir(library).removeRecursively());
+            ASSERT_TRUE(QDir().mkpath(realLibrary));
+            ASSERT_TRUE(QFile::link(realLibrary, library));
+        }
         QDir(photosFolder).removeRecursively();
         QDir().mkpath(photosFolder);
         WritePhoto(photosFolder + QStringLiteral("/bild01.jpg"), 300, 200, qRgb(200, 0, 0));
@@ -719,7 +743,8 @@ TEST_F(PhotoList, AFileOfTheAlbumsOwnPhotosFolderIsAddedAsItIs)
         WritePhoto(other, 200, 300, qRgb(0, 200, 0));
         const QStringList listing =
             QDir(photosFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-        QStringList chosen{photosFolder + QStringLiteral("/bild01.jpg")};
+        QStringList chosen{(c.throughLink ? realLibrary + QStringLiteral("/Urlaub_Photos") : photosFolder) +
+                           QStringLiteral("/bild01.jpg")};
         if (c.withOther)
             chosen << other;
 
@@ -850,10 +875,16 @@ TEST_F(PhotoList, ABatchInWhichOneFileFailsAddsEveryFileThatArrived)
         return onCard(from) && !onCard(to) ? EXDEV : 0;
     };
     struct HookGuard {
-        ~HookGuard() { sys::detail::RenameFaultForTesting = nullptr; }
+        ~HookGuard()
+        {
+            sys::detail::RenameFaultForTesting = nullptr;
+            sys::detail::FolderFlushFaultForTesting = nullptr;
+        }
     } guard;
     const QString photosFolder = testsupport::HomeDir() + QStringLiteral("/Alben/Urlaub_Photos");
-    enum Fault { Vanished, Pipe, Unreadable };
+    // The card's second photo is placed, but the photos folder's entries
+    // cannot be flushed while it lies there (a failing disk).
+    enum Fault { Vanished, Pipe, Unreadable, FolderFlushFails };
     struct Case {
         const char* name;
         uint8_t mode; // 2 copy, 3 move
@@ -863,7 +894,9 @@ TEST_F(PhotoList, ABatchInWhichOneFileFailsAddsEveryFileThatArrived)
     const Case cases[] = {
         {"copy, vanished", 2, Vanished, ENOENT},   {"move, vanished", 3, Vanished, ENOENT},
         {"copy, pipe", 2, Pipe, EOPNOTSUPP},       {"move, pipe", 3, Pipe, EOPNOTSUPP},
-        {"copy, mode 000", 2, Unreadable, EACCES}, {"move, mode 000", 3, Unreadable, EACCES}};
+        {"copy, mode 000", 2, Unreadable, EACCES}, {"move, mode 000", 3, Unreadable, EACCES},
+        {"copy, folder flush fails", 2, FolderFlushFails, EIO},
+        {"move, folder flush fails", 3, FolderFlushFails, EIO}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         MakeAlbum(QStringLiteral("p"));
@@ -882,6 +915,13 @@ TEST_F(PhotoList, ABatchInWhichOneFileFailsAddsEveryFileThatArrived)
             ASSERT_EQ(::mkfifo(QFile::encodeName(bad).constData(), 0644), 0);
         } else if (c.fault == Unreadable) {
             ASSERT_TRUE(QFile::setPermissions(bad, QFileDevice::Permissions()));
+        }
+        sys::detail::FolderFlushFaultForTesting = nullptr;
+        if (c.fault == FolderFlushFails) {
+            const QString placed = photosFolder + QStringLiteral("/IMG_0002.JPG");
+            sys::detail::FolderFlushFaultForTesting = [photosFolder, placed](const QString& folder) {
+                return QDir::cleanPath(folder) == photosFolder && QFileInfo::exists(placed) ? EIO : 0;
+            };
         }
         forms::ScriptedDialogs dialogs;
         dialogs.AnswerFiles(chosen).Answer(forms::vbOK);

@@ -395,6 +395,11 @@ TEST_F(Orphans, DialogShowsTheFilesAndAnswersLikeItsButtonsAndKeys)
         dialog.AddItem(folder_ + "/e.jpg");
         dialog.AddItem(folder_ + "/ohne");
         EXPECT_EQ(dialog.lblAlbName.Caption(), QStringLiteral("Reise")) << c.what;
+        // "Ja" moves the files to the trash, and the dialog says so.
+        EXPECT_TRUE(dialog.Label4.Caption().contains(QStringLiteral("in den Papierkorb verschieben")));
+        EXPECT_FALSE(dialog.Label4.Caption().contains(QStringLiteral("nicht rückgängig")));
+        EXPECT_EQ(dialog.Label2.Caption(),
+                  QStringLiteral("Möchten Sie diese nicht mehr benötigten Dateien in den Papierkorb verschieben?"));
         ASSERT_EQ(dialog.lvList.Count(), 4) << c.what;
         EXPECT_EQ(dialog.lvList.Text(1), QStringLiteral("b.JPG"));
         frmOrphan::ScriptedUser = c.act;

@@ -16,6 +16,9 @@
 //   crash_move_under_xvfb movenew|opennew <program folder> <album> ...
 //     as move and open, for a new album of that name made through "Neues
 //     Album" on the album's shelf instead of the album file.
+//   crash_move_under_xvfb copynew <program folder> <album> <card folder>
+//     as movenew, but copies the files ("Photos in Photoordner des Albums
+//     kopieren"); the card keeps them.
 //   crash_move_under_xvfb openbook <program folder> <album> ja|nein|abbrechen
 //     as open, through a click on the album's book on its shelf; prints the
 //     shelf's books first ("Bücher: <name>|<name>...").
@@ -167,7 +170,8 @@ int main(int argc, char** argv)
         main.PhotoSave();
         return Fail("the album was saved after storing");
     }
-    if ((mode != QLatin1String("move") && mode != QLatin1String("movenew")) || argc != 5)
+    const bool copying = mode == QLatin1String("copynew");
+    if ((mode != QLatin1String("move") && mode != QLatin1String("movenew") && !copying) || argc != 5)
         return 2;
 
     const QString card = QDir(QString::fromLocal8Bit(argv[4])).absolutePath();
@@ -182,12 +186,12 @@ int main(int argc, char** argv)
             QThread::msleep(10);
         return 0;
     };
-    frmAddPhotos::ScriptedUser = [](frmAddPhotos& d) {
-        d.Option3.SetValue(true); // "verschieben"
+    frmAddPhotos::ScriptedUser = [copying](frmAddPhotos& d) {
+        (copying ? d.Option2 : d.Option3).SetValue(true); // "kopieren" or "verschieben"
         d.Command1_Click();
     };
     if (!main.AddPhotosFromFiles(files, false, 0))
-        return Fail("nothing was moved");
+        return Fail(copying ? "nothing was copied" : "nothing was moved");
     std::printf("moved\n");
     std::fflush(stdout);
     for (;;)

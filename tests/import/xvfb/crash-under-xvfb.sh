@@ -6,8 +6,9 @@
 # program's half-written files, offers the moved photos, and "Ja" puts them
 # into the album, "Nein" returns them to the card. A kill during a save
 # leaves the old album file whole or the new one.
-# unsaved: a new album killed before its first save, and the editor killed
-# between storing an edit into a photo file and saving the album.
+# unsaved: a new album killed before its first save (photos moved in or
+# copied in), and the editor killed between storing an edit into a photo
+# file and saving the album.
 #   crash-under-xvfb.sh <build folder> moves|unsaved
 set -u
 build=$(cd "${1:?build folder}" && pwd)
@@ -117,15 +118,20 @@ check_every_photo() { # <moment>
     }
 done
 
-# A new album killed before its first save: its photos folder and its list
-# of moved photos, and no album file. Its shelf shows a book for it at the
-# next start, and that book, as "Neues Album" with its name, offers the
-# photos as the open after a crash does.
-[ "$part" = unsaved ] && for answer in ja nein; do
-    step "a new album killed before its first save, then $answer"
+# A new album killed before its first save while photos were moved or
+# copied in: its photos folder and its list of moved photos (for copies only
+# its mark), and no album file. Its shelf shows a book for it at the next
+# start, and that book, as "Neues Album" with its name, offers the photos as
+# the open after a crash does. Copying leaves the card whole, and "Nein" puts
+# the copies into the trash.
+trash=$HOME/.local/share/Trash/files
+[ "$part" = unsaved ] && for case in move:ja move:nein copy:ja copy:nein; do
+    how=${case%:*} answer=${case#*:}
+    step "a new album killed before its first save while photos were ${how}d in, then $answer"
     fresh_album
     rm -f "$album"
-    "$helper" movenew "$build/bin" "$album" "$card" >"$WORK/move.out" 2>>"$WORK/helper.log" &
+    rm -rf "$trash"
+    "$helper" ${how}new "$build/bin" "$album" "$card" >"$WORK/move.out" 2>>"$WORK/helper.log" &
     pid=$!
     for i in $(seq 1500); do
         [ "$(count_in "$photos")" -ge 30 ] && break
@@ -137,26 +143,35 @@ done
     code=$?
     [ $code = 137 ] || fail "the new album's program ended with $code before the kill"
     [ -f "$album" ] && fail "the new album was saved before the kill"
-    moved=$(count_in "$photos")
-    check_every_photo "the new album killed"
+    arrived=$(count_in "$photos")
+    if [ $how = move ]; then
+        check_every_photo "the new album killed"
+        offer=" $arrived Datei(en) wurde(n) von ihrem Originalspeicherort"
+    else
+        [ "$(count_in "$card")" = 120 ] || fail "copying took photos from the card"
+        offer=" $arrived Datei(en) wurde(n) in den Photoordner des Albums kopiert"
+    fi
     # Ja through the book on the shelf, Nein through "Neues Album".
-    how=openbook
-    [ "$answer" = nein ] && how=opennew
-    "$helper" $how "$build/bin" "$album" "$answer" >"$WORK/open.out" 2>>"$WORK/helper.log"
+    opening=openbook
+    [ "$answer" = nein ] && opening=opennew
+    "$helper" $opening "$build/bin" "$album" "$answer" >"$WORK/open.out" 2>>"$WORK/helper.log"
     code=$?
-    [ $code = 0 ] || fail "$how: opening the new album again ended with $code: $(cat "$WORK/open.out")"
-    [ $how = openbook ] && { grep -qx 'Bücher: .*Italien.*' "$WORK/open.out" ||
+    [ $code = 0 ] || fail "$opening: opening the new album again ended with $code: $(cat "$WORK/open.out")"
+    [ $opening = openbook ] && { grep -qx 'Bücher: .*Italien.*' "$WORK/open.out" ||
         fail "the shelf shows no book of the new album: $(head -1 "$WORK/open.out")"; }
-    grep -q " $moved Datei(en) wurde(n) von ihrem Originalspeicherort" "$WORK/open.out" ||
-        fail "the new album did not offer the $moved moved photos: $(cat "$WORK/open.out")"
+    grep -qF "$offer" "$WORK/open.out" ||
+        fail "the new album did not offer the $arrived ${how}d photos: $(cat "$WORK/open.out")"
     if [ "$answer" = ja ]; then
         items=$(tr -d '\r' <"$album" 2>/dev/null | grep -c '^ <Photo>')
-        [ "$items" = "$moved" ] || fail "after Ja the new album holds $items photos, not the $moved moved ones"
-        [ -f "$list" ] && fail "after Ja and saving, the new album's photos are still listed as moved"
+        [ "$items" = "$arrived" ] || fail "after Ja the new album holds $items photos, not the $arrived ${how}d ones"
+        [ -f "$list" ] && fail "after Ja and saving, the new album's photos are still listed"
     else
-        [ "$(count_in "$card")" = 120 ] || fail "after Nein the card holds $(count_in "$card") photos, not 120"
         [ "$(count_in "$photos")" = 0 ] || fail "after Nein photos stay in the new album's photos folder"
+        [ $how = copy ] && [ "$(count_in "$trash")" != "$arrived" ] &&
+            fail "after Nein the trash holds $(count_in "$trash") copies, not $arrived"
+        [ "$(count_in "$card")" = 120 ] || fail "after Nein the card holds $(count_in "$card") photos, not 120"
     fi
+    [ $how = copy ] && [ "$(count_in "$card")" != 120 ] && fail "after $answer copies were taken from the card"
 done
 
 # The photos folder's files a user sees, other than the photo itself.

@@ -304,15 +304,60 @@ TEST_F(FileOps, AFolderFlushThatFailsKeepsTheSourceAndSaysWhy)
         }
     } reset;
     Write(src + "/a.jpg", "A");
-    dialogs.Answer(forms::vbOK); // the error message
-    const FileOpResult r = MoveFiles({src + "/a.jpg"}, dst, FOF_SILENT);
-    EXPECT_FALSE(r.Ok());
-    EXPECT_EQ(Read(src + "/a.jpg"), "A");
-    ASSERT_EQ(dialogs.Calls().size(), 1u);
-    EXPECT_TRUE(dialogs.Calls()[0].text.contains(QStringLiteral("konnte nicht verschoben werden")))
-        << dialogs.Calls()[0].text.toStdString();
-    EXPECT_TRUE(dialogs.Calls()[0].text.contains(sys::ErrorText(EIO)))
-        << dialogs.Calls()[0].text.toStdString();
+    struct Case {
+        const char* what;
+        FileOpResult (*run)(const QStringList&, const QString&, int32_t, QWidget*);
+        const char* told;
+    };
+    const Case cases[] = {{"move", &MoveFiles, "konnte nicht verschoben werden"},
+                          {"copy", &CopyFiles, "konnte nicht kopiert werden"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dialogs.Answer(forms::vbOK); // the error message
+        const size_t before = dialogs.Calls().size();
+        const FileOpResult r = c.run({src + "/a.jpg"}, dst, FOF_SILENT, nullptr);
+        EXPECT_FALSE(r.Ok());
+        EXPECT_EQ(r.ReasonOf(src + "/a.jpg"), sys::ErrorText(EIO));
+        EXPECT_EQ(Read(src + "/a.jpg"), "A");
+        // No copy is left that could pass for one that arrived.
+        EXPECT_EQ(QDir(dst).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+        ASSERT_EQ(dialogs.Calls().size(), before + 1);
+        const QString text = dialogs.Calls().back().text;
+        EXPECT_TRUE(text.contains(QLatin1String(c.told))) << text.toStdString();
+        EXPECT_TRUE(text.contains(sys::ErrorText(EIO))) << text.toStdString();
+    }
+}
+
+// The fault a test puts in place of the folder's fsync takes the road the
+// fsync's own answer takes.
+TEST_F(FileOps, AFolderFlushFailsExactlyAsItsFsyncFails)
+{
+    struct Case {
+        const char* what;
+        std::vector<int> answers; // of the fsync, call by call
+        int result;
+    };
+    const Case cases[] = {
+        {"the disk fails", {EIO}, EIO},
+        {"the disk is full", {ENOSPC}, ENOSPC},
+        {"a file system that cannot flush a folder", {EINVAL}, 0},
+        {"another of them", {ENOTSUP}, 0},
+        {"a signal between, then the flush", {EINTR, 0}, 0},
+        {"a signal between, then the disk fails", {EINTR, EIO}, EIO},
+    };
+    struct Reset {
+        ~Reset() { detail::FolderFlushFaultForTesting = nullptr; }
+    } reset;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        size_t asked = 0;
+        detail::FolderFlushFaultForTesting = [&](const QString& folder) {
+            EXPECT_EQ(folder, dst);
+            return c.answers[std::min(asked++, c.answers.size() - 1)];
+        };
+        EXPECT_EQ(detail::FlushFolder(dst), c.result);
+        EXPECT_EQ(asked, c.answers.size());
+    }
 }
 
 TEST_F(FileOps, RenameNeverReplaces)
