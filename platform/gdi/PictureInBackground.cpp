@@ -129,7 +129,9 @@ DecodedPicture ReadHeld(const QString& path, const PictureProbe& probe, QSize fi
 bool DecodedInBackground(const PictureProbe& probe)
 {
     const QSize stored = probe.storedSize;
-    if (probe.format == PictureFormat::Unknown)
+    // No picture, or one refused at its header for more pixels than memory may hold: settled at once.
+    if (probe.format == PictureFormat::Unknown ||
+        (stored.isValid() && !PixelCountAllowed(stored.width(), stored.height())))
         return false;
     return !stored.isValid() || int64_t(stored.width()) * stored.height() > BackgroundDecodePixels;
 }

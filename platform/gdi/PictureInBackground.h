@@ -21,7 +21,8 @@ constexpr int64_t BackgroundDecodePixels = 16'000'000;
 struct PictureProbe;
 
 // Whether a window reads the probed file on a worker: a picture file that
-// stores more pixels than BackgroundDecodePixels, or whose size its header
+// stores more pixels than BackgroundDecodePixels (but not more than memory
+// may hold: that one is refused at its header), or whose size its header
 // does not tell (only its reading finds out what it is).
 bool DecodedInBackground(const PictureProbe& probe);
 

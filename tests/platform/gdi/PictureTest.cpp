@@ -799,11 +799,25 @@ TEST(PictureProbe, EveryHeaderTellsTheSizeItsDecodeFinds)
         EXPECT_FALSE(DecodedInBackground(probe));
         QFile::remove(path);
     }
-    PictureProbe unknown;
-    unknown.format = PictureFormat::Png;
-    EXPECT_TRUE(DecodedInBackground(unknown));
-    unknown.format = PictureFormat::Unknown;
-    EXPECT_FALSE(DecodedInBackground(unknown));
+    // Which files a window reads on a worker.
+    struct Probed {
+        PictureFormat format;
+        QSize stored;
+        bool onWorker;
+    };
+    const Probed probed[] = {
+        {PictureFormat::Png, QSize(), true},                // its header names no size
+        {PictureFormat::Bmp, QSize(5200, 4000), true},      // large
+        {PictureFormat::Jpeg, QSize(4000, 3000), false},    // read at once
+        {PictureFormat::Bmp, QSize(60000, 60000), false},   // refused at its header
+        {PictureFormat::Unknown, QSize(), false},           // no picture
+    };
+    for (const Probed& p : probed) {
+        PictureProbe probe;
+        probe.format = p.format;
+        probe.storedSize = p.stored;
+        EXPECT_EQ(DecodedInBackground(probe), p.onWorker) << int(p.format) << " " << p.stored.width();
+    }
 }
 
 TEST(PictureRead, HugeBmpAndJpegFilesReadFittedHoldTheirFittedSize)
