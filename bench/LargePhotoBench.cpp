@@ -13,6 +13,7 @@
 #include "support/BarMouse.h"
 #include "support/ButtonClick.h"
 #include "support/Editor.h"
+#include "support/TopDownBmp.h"
 
 #include "BenchApplication.h"
 #include "BenchRatios.h"
@@ -121,7 +122,7 @@ double CoverBlock(const testsupport::EditorFace& main, const QString& shelf, con
 }
 
 struct Ratios {
-    double brightness = -1, cover = -1;
+    double brightness = -1, cover = -1, coverBmp = -1;
 };
 
 Ratios& Measured()
@@ -140,6 +141,10 @@ void BM_LargePhotoWindowThread(benchmark::State& state)
     WriteAlbum(shelf + QStringLiteral("/Beide.kvb"), {huge, photo}, QStringLiteral("Default"));
     WriteAlbum(shelf + QStringLiteral("/Riesig.kvb"), {huge}, QStringLiteral("FirstWhite"));
     WriteAlbum(shelf + QStringLiteral("/Gross.kvb"), {photo}, QStringLiteral("FirstWhite"));
+    const QString topDown = temp.path() + QStringLiteral("/top-down-16384.bmp");
+    if (!testsupport::WriteTopDownBmp(topDown, 16384, 16384))
+        state.SkipWithError("could not write the BMP");
+    WriteAlbum(shelf + QStringLiteral("/Verkehrt.kvb"), {topDown}, QStringLiteral("FirstWhite"));
 
     for (auto _ : state) {
         const testsupport::EditorFace main = testsupport::Editor();
@@ -170,11 +175,14 @@ void BM_LargePhotoWindowThread(benchmark::State& state)
         main.EditMode = false;
         Measured().cover = BestBlockRatio([&] { return CoverBlock(main, shelf, QStringLiteral("Riesig")); },
                                           [&] { return CoverBlock(main, shelf, QStringLiteral("Gross")); });
+        Measured().coverBmp =
+            BestBlockRatio([&] { return CoverBlock(main, shelf, QStringLiteral("Verkehrt")); },
+                           [&] { return CoverBlock(main, shelf, QStringLiteral("Gross")); });
         testsupport::UnloadEditor();
 
         if (Measured().brightness < 0)
             state.SkipWithError("the brightness dialog did not show the photo");
-        else if (Measured().cover < 0)
+        else if (Measured().cover < 0 || Measured().coverBmp < 0)
             state.SkipWithError("the cover did not show the first photo");
     }
 }
@@ -190,6 +198,10 @@ const bool registered = [] {
             benchratios::PrintRatio(
                 "open an album whose cover is a 16k first photo: longest UI block / a 24 MP first photo",
                 Measured().cover, 1.5);
+        if (Measured().coverBmp > 0)
+            benchratios::PrintRatio(
+                "cover whose first photo is a 16k top-down BMP: longest UI block / a 24 MP JPEG cover",
+                Measured().coverBmp, 1.5);
     });
     return true;
 }();

@@ -3,11 +3,13 @@
 // 16,384 x 16,384 PNG against that JPEG's.
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Picture.h"
+#include "platform/gdi/PictureProbe.h"
 #include "platform/sys/Memory.h"
 #include "platform/sys/ProgramFolder.h"
 #include "shell/modKorviStart.h"
 
 #include "BenchRatios.h"
+#include "support/FlatJpeg.h"
 #include "support/PngRows.h"
 #include "support/PrivateHome.h"
 #include "support/ReturningUser.h"
@@ -64,6 +66,7 @@ struct Files {
     QTemporaryDir dir;
     QString jpeg;
     QString hugePng; // 16,384 x 16,384 of one colour: a file under 1 MB
+    QString paddedJpeg; // the photo behind 60 MB of APP1 segments, as phones write depth maps and XMP
     QImage source;
     Files()
     {
@@ -77,6 +80,10 @@ struct Files {
                                                        [&](int) { return row.data(); });
         if (!benchratios::WriteBenchFile(hugePng, png))
             std::fprintf(stderr, "could not write %s\n", qPrintable(hugePng));
+        paddedJpeg = dir.filePath(QStringLiteral("photo-24mp-padded.jpg"));
+        QFile plain(jpeg);
+        if (!plain.open(QIODevice::ReadOnly) || !testsupport::WritePaddedJpeg(paddedJpeg, plain.readAll(), 60LL << 20))
+            std::fprintf(stderr, "could not write %s\n", qPrintable(paddedJpeg));
     }
 };
 Files& TheFiles()
@@ -199,6 +206,28 @@ void BM_DecodeHalf(benchmark::State& state)
     }
 }
 
+// The size of a photo from its header, as a window asks before it reads it.
+void ProbeRuns(benchmark::State& state, const QString& path)
+{
+    for (auto _ : state) {
+        const PictureProbe probe = ProbePictureFile(path);
+        if (probe.storedSize != kPhotoSize) {
+            state.SkipWithError("no size");
+            break;
+        }
+    }
+}
+
+void BM_ProbePlainJpeg(benchmark::State& state)
+{
+    ProbeRuns(state, TheFiles().jpeg);
+}
+
+void BM_ProbePaddedJpeg(benchmark::State& state)
+{
+    ProbeRuns(state, TheFiles().paddedJpeg);
+}
+
 // djpeg -scale 1/2 as a process, from start to exit.
 void BM_DjpegHalf(benchmark::State& state)
 {
@@ -228,6 +257,8 @@ BENCHMARK(BM_DecodeHalf)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LoadFitted)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LoadPngFitted)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LoadFullThenStretch)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ProbePlainJpeg)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_ProbePaddedJpeg)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // The console report, remembering each benchmark's time for the table.
 class TableReporter : public benchmark::ConsoleReporter {
@@ -289,7 +320,9 @@ const bool registered =
     benchratios::Add({"8x zoom of 4000 x 3000 into 800 x 600 / fitted 800 x 600 stretch",
                       "BM_ViewStretch/zoom8/real_time", "BM_ViewStretch/fitted/real_time", 0, 2.00}) &&
     benchratios::Add({"16,384² PNG fitted / 24 MP JPEG fitted", "BM_LoadPngFitted/real_time",
-                      "BM_LoadFitted/real_time", 0, 3.00});
+                      "BM_LoadFitted/real_time", 0, 3.00}) &&
+    benchratios::Add({"probe of a JPEG with 60 MB of marker segments / a plain 24 MP JPEG",
+                      "BM_ProbePaddedJpeg/real_time", "BM_ProbePlainJpeg/real_time", 0, 2.00});
 
 } // namespace
 

@@ -208,7 +208,7 @@ QzKoViewer::ReadInBackground(const QString& Path, const QString& Title, DisplayP
     if (Path.isEmpty())
         return nullptr;
     const PictureProbe probe = ProbePictureFile(Path);
-    if (probe.metafile || !DecodedInBackground(probe.storedSize))
+    if (probe.metafile || !DecodedInBackground(probe))
         return nullptr;
     auto pending = std::make_unique<PendingLoad>();
     pending->path = Path;
@@ -217,7 +217,9 @@ QzKoViewer::ReadInBackground(const QString& Path, const QString& Title, DisplayP
     // The photo comes from the worker drawn at its size where it can: only
     // placing it is left to the window's thread.
     QSize drawnAs;
-    const QSize decodeAt = DecodeSizeFor(probe.storedSize, Title, target, &drawnAs);
+    // A file whose header names no size is read as it is (its reading finds out what it holds).
+    const QSize decodeAt =
+        probe.storedSize.isValid() ? DecodeSizeFor(probe.storedSize, Title, target, &drawnAs) : QSize();
     // The reading is let go with the pending load: its arrival never comes then.
     pending->reading =
         ReadPictureInBackground(Path, decodeAt, [this, p = pending.get()] { ReadingArrived(p); }, drawnAs);

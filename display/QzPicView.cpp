@@ -319,7 +319,9 @@ void QzPicView::SetFile(const QString& NewFile, bool DoDraw)
     const QString ext = NewFile.trimmed().right(4).toLower();
     IsMetafile = ext == QLatin1String(".emf") || ext == QLatin1String(".wmf");
     const gdi::PictureProbe probe = gdi::ProbePictureFile(NewFile);
-    if (gdi::DecodedInBackground(probe.storedSize) && !probe.metafile)
+    // The view lays out the stored size while the picture comes: a file whose
+    // header names none is no picture it can show and is refused at once.
+    if (gdi::DecodedInBackground(probe) && probe.storedSize.isValid())
         LoadInBackground(probe.storedSize);
     // Few enough pixels to decode at once: read at the size the view zooms in to.
     else if (std::shared_ptr<gdi::Picture> picture = gdi::LoadPicture(NewFile, probe.storedSize))

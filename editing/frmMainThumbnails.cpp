@@ -359,7 +359,7 @@ bool PhotoListPage::DrawActivePhoto(forms::PictureBox& ToObj, bool UseBrightness
         ThumbLoadStoredWidth = ThumbLoadStoredHeight = 0;
     };
     const QString path = Album.CompletePath(photo->FileName());
-    if (!gdi::DecodedInBackground(gdi::ProbePictureFile(path).storedSize)) {
+    if (!gdi::DecodedInBackground(gdi::ProbePictureFile(path))) {
         ThumbLoadSurface.Create(picThumbnails.hDC(), 1, 1);
         ReadThumbSource(*photo);
         render();

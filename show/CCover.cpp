@@ -95,7 +95,7 @@ void CCover::LoadFrom(const QString& Folder, QString Name, const CPhoto* FirstIt
                 const QString file = CompletePath ? CompletePath(stored) : stored;
                 // Drawn at most as large as the screen.
                 const QSize screen = forms::Screen.Bounds().size();
-                if (Arrived && gdi::DecodedInBackground(gdi::ProbePictureFile(file).storedSize)) {
+                if (Arrived && gdi::DecodedInBackground(gdi::ProbePictureFile(file))) {
                     reading_ = std::make_shared<int>(0);
                     gdi::LoadPictureInBackground(
                         file, [screen](QSize) { return screen; }, reading_,

@@ -99,7 +99,7 @@ frmPageView::PhotoState frmPageView::PagePhoto(const QString& Path, const CPhoto
     const PagePhotoRead read = PagePhotoReadFor(Path, Item, BoxW, BoxH);
     if (read.probe.metafile)
         return PhotoState::Failed;
-    if (!gdi::DecodedInBackground(read.probe.storedSize))
+    if (!gdi::DecodedInBackground(read.probe))
         return PutPagePhoto(gdi::LoadPicture(Path, read.fitInto), read, Item, WindowDC(), Out, L, T, R, B)
                    ? PhotoState::Drawn
                    : PhotoState::Failed;

@@ -200,7 +200,8 @@ QByteArray Segment(unsigned char marker, const QByteArray& payload)
 
 } // namespace
 
-bool WalkJpegHeader(QIODevice& in, const std::function<bool(unsigned char, const QByteArray&)>& segment)
+bool WalkJpegHeader(QIODevice& in, const std::function<bool(unsigned char, const QByteArray&)>& segment,
+                    const std::function<bool(unsigned char)>& wanted)
 {
     const qint64 start = in.pos();
     auto byte = [&in](unsigned char& b) { return in.getChar(reinterpret_cast<char*>(&b)); };
@@ -208,24 +209,50 @@ bool WalkJpegHeader(QIODevice& in, const std::function<bool(unsigned char, const
     if (!byte(b0) || !byte(b1) || b0 != 0xFF || b1 != 0xD8)
         return false;
     for (;;) {
-        // A marker: one or more 0xFF, then its code.
-        unsigned char b = 0;
-        if (!byte(b) || b != 0xFF)
+        // A marker: one or more 0xFF, then its code, and the segment's
+        // length. Mostly four bytes, read at once: an unbuffered file then
+        // reads no more than that before a segment is passed over.
+        unsigned char m[4] = {};
+        const qint64 got = in.read(reinterpret_cast<char*>(m), 4);
+        if (got < 2 || m[0] != 0xFF)
             return true;
-        do {
-            if (!byte(b))
-                return true;
-        } while (b == 0xFF);
-        const unsigned char marker = b;
+        qint64 at = 1; // where the code is
+        while (at < got && m[at] == 0xFF)
+            ++at;
+        unsigned char marker = 0xFF;
+        if (at < got) {
+            marker = m[at];
+        } else {
+            do {
+                if (!byte(marker))
+                    return true;
+            } while (marker == 0xFF);
+        }
         if (marker == 0xD9) // end of picture
             return true;
-        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7))
-            continue; // markers without a length
-        unsigned char hi = 0, lo = 0;
-        if (!byte(hi) || !byte(lo))
+        // What was read after the code: at most the two bytes of the length.
+        unsigned char after[2] = {};
+        int count = 0;
+        for (qint64 i = at + 1; i < got; ++i)
+            after[count++] = m[i];
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) { // markers without a length
+            while (count > 0)
+                in.ungetChar(char(after[--count]));
+            continue;
+        }
+        for (; count < 2; ++count)
+            if (!byte(after[count]))
+                return true;
+        const qint64 length = qint64(after[0]) << 8 | after[1];
+        if (length < 2)
             return true;
-        const qint64 length = qint64(hi) << 8 | lo;
-        if (length < 2 || in.pos() - start + length - 2 > kMaxMetadataBytes)
+        if (wanted && marker != 0xDA && !wanted(marker)) {
+            const qint64 next = in.pos() + length - 2;
+            if (next > in.size() || !in.seek(next))
+                return true;
+            continue;
+        }
+        if (!wanted && in.pos() - start + length - 2 > kMaxMetadataBytes)
             return true;
         const QByteArray payload = in.read(length - 2);
         if (payload.size() != length - 2 || !segment(marker, payload) || marker == 0xDA)
@@ -280,7 +307,7 @@ JpegFrame ReadJpegFrame(QIODevice& in)
             return false;
         }
         return true;
-    });
+    }, [](unsigned char marker) { return marker >= 0xC0 && marker <= 0xCF; });
     if (components.empty() || frame.size.isEmpty())
         return frame;
     frame.multiScan = progressive || scanComponents < int(components.size());

@@ -26,8 +26,12 @@ QByteArray ReadJpegMetadata(const QString& path, QSize written = {});
 // device's position) on: each segment's marker and payload to `segment`,
 // which returns false to stop, up to the start of the first scan (which
 // comes too), the end of the picture, or damaged data. False when the data
-// does not start as a JPEG.
-bool WalkJpegHeader(QIODevice& in, const std::function<bool(unsigned char marker, const QByteArray& payload)>& segment);
+// does not start as a JPEG. Given `wanted`, a segment whose marker it
+// refuses is passed over unread (however large the header: a phone's photo
+// may carry megabytes of depth maps and XMP before its frame); otherwise
+// the header must end within its first 16 MB.
+bool WalkJpegHeader(QIODevice& in, const std::function<bool(unsigned char marker, const QByteArray& payload)>& segment,
+                    const std::function<bool(unsigned char marker)>& wanted = {});
 
 // What the header of a JPEG says of its pixels.
 struct JpegFrame {
@@ -37,6 +41,7 @@ struct JpegFrame {
     bool multiScan = false;
     qint64 coefficientBytes = 0; // what those coefficients take; 0 for a single scan
 };
+// Reads the markers of the header only, from the device's position on.
 JpegFrame ReadJpegFrame(QIODevice& in);
 
 // SaveRgbAsJpeg (Picture.h) with these segments put in.

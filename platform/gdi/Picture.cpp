@@ -4,6 +4,7 @@
 #include "platform/gdi/GdiInternal.h"
 #include "platform/gdi/JpegEighth.h"
 #include "platform/gdi/JpegMetadata.h"
+#include "platform/gdi/JpegStream.h"
 #include "platform/gdi/PictureProbe.h"
 #include "platform/gdi/ReducedDecode.h"
 #include "platform/sys/PathInfo.h"
@@ -28,30 +29,10 @@ namespace {
 // Larger files are not read at all.
 constexpr qint64 kMaxFileBytes = 1280LL * 1024 * 1024;
 
-// How many pixels a compressed file of n bytes can plausibly hold. A JPEG
-// needs at least one bit for each 8 x 8 block (twice that is allowed);
-// deflate packs at most about 1032:1 the rows a PNG's header describes;
-// RLE bitmaps hold at most 255 pixels in 2 bytes (one that skips most of its
-// area is taken as damaged). A header that claims more is not believed, so a
-// small damaged file cannot make us allocate a huge surface.
+// How many pixels a JPEG of n bytes can plausibly hold: at least one bit for
+// each 8 x 8 block (twice that is allowed). A header that claims more is not
+// believed, so a small damaged file cannot make us allocate a huge surface.
 constexpr qint64 kJpegPixelsPerByte = 1024;
-constexpr qint64 kDeflateBytesPerByte = 1040;
-constexpr qint64 kRlePixelsPerByte = 128;
-
-uint16_t Le16(const QByteArray& d, int at)
-{
-    return uint16_t(uint8_t(d[at]) | (uint8_t(d[at + 1]) << 8));
-}
-uint32_t Le32(const QByteArray& d, int at)
-{
-    return uint32_t(uint8_t(d[at])) | (uint32_t(uint8_t(d[at + 1])) << 8) |
-           (uint32_t(uint8_t(d[at + 2])) << 16) | (uint32_t(uint8_t(d[at + 3])) << 24);
-}
-uint32_t Be32(const QByteArray& d, int at)
-{
-    return (uint32_t(uint8_t(d[at])) << 24) | (uint32_t(uint8_t(d[at + 1])) << 16) |
-           (uint32_t(uint8_t(d[at + 2])) << 8) | uint32_t(uint8_t(d[at + 3]));
-}
 
 DecodedPicture Failed(PictureError error, PictureFormat format = PictureFormat::Unknown, QSize stored = {})
 {
@@ -129,27 +110,31 @@ void CmykToRgb32(QImage& image)
     }
 }
 
-qint64 JpegCoefficientBytes(const QByteArray& data)
+// What a fitted read of a progressive JPEG may hold for its coefficients and
+// its output together; one that would hold more is read from the blocks'
+// means alone, at an eighth.
+constexpr qint64 kMostFittedJpegBytes = 352LL * 1024 * 1024;
+
+// The whole file's bytes, for the decoders that want them in memory.
+QByteArray AllBytes(QIODevice& in)
 {
-    QBuffer buffer;
-    buffer.setData(data);
-    buffer.open(QIODevice::ReadOnly);
-    return ReadJpegFrame(buffer).coefficientBytes;
+    if (const auto* buffer = qobject_cast<const QBuffer*>(&in))
+        return buffer->data();
+    return in.seek(0) ? in.readAll() : QByteArray();
 }
 
-// fullSize: never scaled, also past a surface's sides (not for a surface).
-DecodedPicture DecodeJpeg(const QByteArray& data, QSize fitInto, bool fullSize)
+// Read from the device a piece at a time. fullSize: never scaled, also past
+// a surface's sides (not for a surface).
+DecodedPicture DecodeJpeg(QIODevice& in, QSize fitInto, bool fullSize, const std::function<bool()>& dropped)
 {
-    TjHandle tj(tjInitDecompress());
-    if (!tj.handle)
+    // The product's own reader of the header, as the probe reads it.
+    if (!in.seek(0))
+        return Failed(PictureError::Unreadable, PictureFormat::Jpeg);
+    const JpegFrame frame = ReadJpegFrame(in);
+    if (frame.size.isEmpty())
         return Failed(PictureError::Corrupt, PictureFormat::Jpeg);
-    const auto* bytes = reinterpret_cast<const unsigned char*>(data.constData());
-    const auto size = static_cast<unsigned long>(data.size());
-    int width = 0, height = 0, subsamp = 0, colorspace = 0;
-    if (tjDecompressHeader3(tj.handle, bytes, size, &width, &height, &subsamp, &colorspace) != 0 ||
-        width < 1 || height < 1)
-        return Failed(PictureError::Corrupt, PictureFormat::Jpeg);
-    const QSize stored(width, height);
+    const QSize stored = frame.size;
+    const int width = stored.width(), height = stored.height();
     // A photo larger than a surface may be (a stitched panorama) is decoded
     // at the largest scale, of 1/2, 1/4 and 1/8, that a surface can hold.
     int least = 1;
@@ -160,20 +145,25 @@ DecodedPicture DecodeJpeg(const QByteArray& data, QSize fitInto, bool fullSize)
         least = 16;
     // A header that claims more than the data can hold is not believed; one
     // that claims more than a surface holds is then simply too large.
-    if (least > 8 || qint64(width) * height > kJpegPixelsPerByte * data.size())
+    if (least > 8 || qint64(width) * height > kJpegPixelsPerByte * in.size())
         return Failed(least > 1 ? PictureError::TooLarge : PictureError::Corrupt, PictureFormat::Jpeg, stored);
     const int denom = fullSize ? 1 : std::max(ScaleDenominator(stored, fitInto), least);
+    const int w = (width + denom - 1) / denom;
+    const int h = (height + denom - 1) / denom;
 
     // A file of several scans (progressive) keeps every coefficient until its
     // last scan, whatever the scale. Shown at an eighth, or too large to be
-    // held so, a progressive one is read from the blocks' means alone;
-    // otherwise past the bound it is not decoded.
-    const qint64 coefficients = JpegCoefficientBytes(data);
-    if (!fullSize && coefficients > 0 && (denom == 8 || coefficients > kMostJpegCoefficientBytes)) {
+    // held so beside its output, a progressive one is read from the blocks'
+    // means alone; otherwise past the bound it is not decoded.
+    const qint64 coefficients = frame.coefficientBytes;
+    if (!fullSize && coefficients > 0 &&
+        (denom == 8 || coefficients + 4 * qint64(w) * h > kMostFittedJpegBytes)) {
         if (coefficients / 64 > kMostJpegCoefficientBytes / 8)
             return Failed(PictureError::TooLarge, PictureFormat::Jpeg, stored);
+        if (dropped && dropped())
+            return Failed(PictureError::Unreadable, PictureFormat::Jpeg, stored);
         bool warning = false;
-        if (std::optional<QImage> eighth = DecodeJpegEighth(data, &warning)) {
+        if (std::optional<QImage> eighth = DecodeJpegEighth(AllBytes(in), &warning)) {
             if (eighth->isNull())
                 return Failed(PictureError::Corrupt, PictureFormat::Jpeg, stored);
             DecodedPicture result;
@@ -186,28 +176,34 @@ DecodedPicture DecodeJpeg(const QByteArray& data, QSize fitInto, bool fullSize)
     }
     if (coefficients > kMostJpegCoefficientBytes)
         return Failed(PictureError::TooLarge, PictureFormat::Jpeg, stored);
-    const int w = (width + denom - 1) / denom;
-    const int h = (height + denom - 1) / denom;
-    QImage image = fullSize ? QImage(w, h, QImage::Format_RGB32) : NewSurfaceImage(w, h);
-    if (image.isNull())
-        return Failed(PictureError::TooLarge, PictureFormat::Jpeg, stored);
 
     // Straight into the surface's rows: BGRA in memory is RGB32 with an opaque fourth byte.
-    const bool cmyk = colorspace == TJCS_CMYK || colorspace == TJCS_YCCK;
-    const int flags = TJFLAG_LIMITSCANS;
+    bool cmyk = false, tooLarge = false;
+    QImage image;
+    const JpegStreamResult read = DecodeJpegStream(
+        in,
+        [&](const JpegStreamHeader& header, int* scale) {
+            cmyk = header.cmyk;
+            if (header.stored != stored)
+                return QImage();
+            *scale = denom;
+            QImage into = fullSize ? QImage(w, h, QImage::Format_RGB32) : NewSurfaceImage(w, h);
+            tooLarge = into.isNull();
+            return into;
+        },
+        &image, dropped);
+    // A warning (truncated or damaged data) still gives the picture, the
+    // missing part grey; a fatal error gives nothing.
+    if (read != JpegStreamResult::Done && read != JpegStreamResult::Warning && dropped && dropped())
+        return Failed(PictureError::Unreadable, PictureFormat::Jpeg, stored);
+    if (read != JpegStreamResult::Done && read != JpegStreamResult::Warning)
+        return Failed(tooLarge ? PictureError::TooLarge : PictureError::Corrupt, PictureFormat::Jpeg, stored);
+    if (cmyk)
+        CmykToRgb32(image);
     DecodedPicture result;
     result.format = PictureFormat::Jpeg;
     result.storedSize = stored;
-    if (tjDecompress2(tj.handle, bytes, size, image.bits(), w, int(image.bytesPerLine()), h,
-                      cmyk ? TJPF_CMYK : TJPF_BGRA, flags) != 0) {
-        // A warning (truncated or damaged data) still gives the picture, the
-        // missing part grey; a fatal error gives nothing.
-        if (tjGetErrorCode(tj.handle) != TJERR_WARNING)
-            return Failed(PictureError::Corrupt, PictureFormat::Jpeg, stored);
-        result.warning = true;
-    }
-    if (cmyk)
-        CmykToRgb32(image);
+    result.warning = read == JpegStreamResult::Warning;
     result.image = std::move(image);
     return result;
 }
@@ -231,101 +227,10 @@ qint64 ReducedSide(qint64 side, int factor)
 // pictures of more pixels than this are not given to it.
 constexpr qint64 kMostReaderPixels = 32LL * 1024 * 1024;
 
-// The stored size from the header (never more pixels than memory may hold
-// of a picture), or an error when the header is damaged.
-PictureError CheckBmpHeader(const QByteArray& d, QSize* stored)
-{
-    if (d.size() < 26)
-        return PictureError::Corrupt;
-    const uint32_t dataOffset = Le32(d, 10);
-    const uint32_t headerSize = Le32(d, 14);
-    qint64 width = 0, height = 0;
-    uint32_t bits = 0, compression = 0;
-    if (headerSize == 12) {
-        width = Le16(d, 18);
-        height = Le16(d, 20);
-        bits = Le16(d, 24);
-    } else if (headerSize >= 40 && d.size() >= 34) {
-        width = int32_t(Le32(d, 18));
-        height = std::abs(qint64(int32_t(Le32(d, 22))));
-        bits = Le16(d, 28);
-        compression = Le32(d, 30);
-    } else {
-        return PictureError::Corrupt;
-    }
-    if (width < 1 || height < 1)
-        return PictureError::Corrupt;
-    *stored = QSize(int(std::min<qint64>(width, INT32_MAX)), int(std::min<qint64>(height, INT32_MAX)));
-    if (!PixelCountAllowed(width, height))
-        return PictureError::TooLarge;
-    const qint64 available = qint64(d.size()) - dataOffset;
-    if (available <= 0)
-        return PictureError::Corrupt;
-    if (compression == 0 || compression == 3 || compression == 6) {
-        // Uncompressed rows: the file must hold them all.
-        const qint64 stride = (width * bits + 31) / 32 * 4;
-        if (bits == 0 || stride * height > available)
-            return PictureError::Corrupt;
-    } else if (width * height > kRlePixelsPerByte * available) {
-        return PictureError::Corrupt;
-    }
-    return PictureError::None;
-}
-
-// `d` holds the file's first bytes at least; fileSize is the whole file's.
-PictureError CheckPngHeader(const QByteArray& d, qint64 fileSize, QSize* stored)
-{
-    if (d.size() < 33 || std::memcmp(d.constData() + 12, "IHDR", 4) != 0)
-        return PictureError::Corrupt;
-    const qint64 width = Be32(d, 16), height = Be32(d, 20);
-    if (width < 1 || height < 1)
-        return PictureError::Corrupt;
-    *stored = QSize(int(std::min<qint64>(width, INT32_MAX)), int(std::min<qint64>(height, INT32_MAX)));
-    if (!PixelCountAllowed(width, height))
-        return PictureError::TooLarge;
-    // The rows as stored: a filter byte, then the pixels' bits, whole bytes.
-    const int depth = uint8_t(d[24]);
-    int channels = 0;
-    switch (uint8_t(d[25])) {
-    case 0: // grey
-    case 3: // palette
-        channels = 1;
-        break;
-    case 4: // grey and alpha
-        channels = 2;
-        break;
-    case 2: // RGB
-        channels = 3;
-        break;
-    case 6: // RGBA
-        channels = 4;
-        break;
-    default:
-        return PictureError::Corrupt;
-    }
-    if (depth < 1 || depth > 16)
-        return PictureError::Corrupt;
-    const qint64 rowBytes = 1 + (width * depth * channels + 7) / 8;
-    if (rowBytes * height > kDeflateBytesPerByte * fileSize)
-        return PictureError::Corrupt;
-    return PictureError::None;
-}
-
-PictureError CheckIcoHeader(const QByteArray& d, QSize* stored)
-{
-    if (d.size() < 22 || Le16(d, 4) == 0)
-        return PictureError::Corrupt;
-    // The first entry: a byte each for width and height, 0 meaning 256.
-    const int width = uint8_t(d[6]) ? uint8_t(d[6]) : 256;
-    const int height = uint8_t(d[7]) ? uint8_t(d[7]) : 256;
-    *stored = QSize(width, height);
-    return PictureError::None;
-}
-
-// With `file`, data holds only the file's first bytes: a PNG is then read
-// from the file a piece at a time.
-DecodedPicture DecodeWithReader(const QByteArray& data, PictureFormat format, QSize fitInto, bool fullSize,
-                                QIODevice* file = nullptr, const std::function<bool()>& dropped = {})
+// `head` holds the file's first bytes (kPictureHeadBytes); its rows are
+// read from the device a piece at a time.
+DecodedPicture DecodeWithReader(QIODevice& in, const QByteArray& head, PictureFormat format, QSize fitInto,
+                                bool fullSize, const std::function<bool()>& dropped = {})
 {
     QSize stored;
     PictureError error = PictureError::None;
@@ -333,15 +238,15 @@ DecodedPicture DecodeWithReader(const QByteArray& data, PictureFormat format, QS
     int allocationMb = int(kMaxSurfacePixels * 4 / (1024 * 1024)) + 16;
     switch (format) {
     case PictureFormat::Bmp:
-        error = CheckBmpHeader(data, &stored);
+        error = CheckBmpHeader(head, in.size(), &stored);
         name = "bmp";
         break;
     case PictureFormat::Png:
-        error = CheckPngHeader(data, file ? file->size() : data.size(), &stored);
+        error = CheckPngHeader(head, in.size(), &stored);
         name = "png";
         break;
     case PictureFormat::Ico:
-        error = CheckIcoHeader(data, &stored);
+        error = CheckIcoHeader(head, &stored);
         name = "ico";
         allocationMb = 64; // icons are small; an entry claiming more is damaged
         break;
@@ -360,9 +265,11 @@ DecodedPicture DecodeWithReader(const QByteArray& data, PictureFormat format, QS
         ++factor;
     std::optional<QImage> own;
     if (format == PictureFormat::Png)
-        own = file ? DecodePngReduced(*file, factor, dropped) : DecodePngReduced(data, factor);
+        own = DecodePngReduced(in, factor, dropped);
     else if (format == PictureFormat::Bmp)
-        own = DecodeBmpReduced(data, factor);
+        own = DecodeBmpReduced(in, factor, dropped);
+    if (own && own->isNull() && dropped && dropped())
+        return Failed(PictureError::Unreadable, format, stored);
     // Qt's reader holds the whole picture, twice over: only small ones go there.
     if (!own && qint64(stored.width()) * stored.height() > kMostReaderPixels)
         return Failed(PictureError::TooLarge, format, stored);
@@ -377,7 +284,7 @@ DecodedPicture DecodeWithReader(const QByteArray& data, PictureFormat format, QS
     }
 
     QBuffer buffer;
-    buffer.setData(data);
+    buffer.setData(AllBytes(in));
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, name);
     reader.setDecideFormatFromContent(false);
@@ -449,21 +356,25 @@ PictureFormat SniffPictureFormat(const QByteArray& head)
 
 namespace {
 
-DecodedPicture Decode(const QByteArray& data, QSize fitInto, bool fullSize)
+// The picture on the device, which holds size bytes of a file or of memory.
+DecodedPicture Decode(QIODevice& in, QSize fitInto, bool fullSize, const std::function<bool()>& dropped = {})
 {
-    if (data.isEmpty())
+    const qint64 size = in.size();
+    if (size == 0)
         return Failed(PictureError::Empty);
-    const PictureFormat format = SniffPictureFormat(data.left(8));
-    if (data.size() > kMaxFileBytes)
-        return Failed(PictureError::TooLarge, format);
-    switch (format) {
-    case PictureFormat::Jpeg:
-        return DecodeJpeg(data, fitInto, fullSize);
-    case PictureFormat::Unknown:
+    // The first bytes tell whether it is a picture at all; only then is the
+    // rest read, a piece at a time.
+    const QByteArray head = in.read(kPictureHeadBytes);
+    if (head.size() != std::min<qint64>(size, kPictureHeadBytes))
+        return Failed(PictureError::Unreadable);
+    const PictureFormat format = SniffPictureFormat(head);
+    if (format == PictureFormat::Unknown)
         return Failed(PictureError::UnknownFormat);
-    default:
-        return DecodeWithReader(data, format, fitInto, fullSize);
-    }
+    if (size > kMaxFileBytes)
+        return Failed(PictureError::TooLarge, format);
+    if (format == PictureFormat::Jpeg)
+        return DecodeJpeg(in, fitInto, fullSize, dropped);
+    return DecodeWithReader(in, head, format, fitInto, fullSize, dropped);
 }
 
 DecodedPicture ReadFile(const QString& path, QSize fitInto, bool fullSize,
@@ -472,48 +383,20 @@ DecodedPicture ReadFile(const QString& path, QSize fitInto, bool fullSize,
     QFile file;
     if (const PictureError opened = OpenPictureFile(path, file); opened != PictureError::None)
         return Failed(opened);
-    const qint64 size = file.size();
-    if (size == 0)
-        return Failed(PictureError::Empty);
-    // The first bytes tell whether it is a picture at all; only then is the
-    // whole file read.
-    const QByteArray head = file.read(std::min<qint64>(size, 8));
-    if (head.size() != std::min<qint64>(size, 8))
-        return Failed(PictureError::Unreadable);
-    const PictureFormat format = SniffPictureFormat(head);
-    if (format == PictureFormat::Unknown)
-        return Failed(PictureError::UnknownFormat);
-    if (size > kMaxFileBytes)
-        return Failed(PictureError::TooLarge, format);
-    if (format == PictureFormat::Png) {
-        // Its header, then its rows as they are read.
-        const QByteArray header = head + file.read(64);
-        return DecodeWithReader(header, format, fitInto, fullSize, &file, dropped);
-    }
-    QByteArray data(size, Qt::Uninitialized);
-    std::memcpy(data.data(), head.constData(), size_t(head.size()));
-    // In pieces, so a reading nobody waits for stops on the way.
-    constexpr qint64 kPiece = 16LL << 20;
-    for (qint64 at = head.size(); at < size; at += kPiece) {
-        if (dropped && dropped())
-            return Failed(PictureError::Unreadable, format);
-        const qint64 count = std::min(kPiece, size - at);
-        if (file.read(data.data() + at, count) != count)
-            return Failed(PictureError::Unreadable);
-    }
-    if (dropped && dropped())
-        return Failed(PictureError::Unreadable, format);
-    return Decode(data, fitInto, fullSize);
+    return Decode(file, fitInto, fullSize, dropped);
 }
 
 } // namespace
 
 DecodedPicture DecodePicture(const QByteArray& data, QSize fitInto)
 {
-    return Decode(data, fitInto, false);
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    return Decode(buffer, fitInto, false);
 }
 
-PictureError OpenPictureFile(const QString& path, QFile& file)
+PictureError OpenPictureFile(const QString& path, QFile& file, QIODevice::OpenMode mode)
 {
     const QByteArray name = QFile::encodeName(path);
     if (path.isEmpty() || name.contains('\0'))
@@ -527,7 +410,7 @@ PictureError OpenPictureFile(const QString& path, QFile& file)
     const int flags = ::fcntl(fd, F_GETFL);
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || flags < 0 ||
         ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0 ||
-        !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        !file.open(fd, mode | QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
         return PictureError::Unreadable;
     }

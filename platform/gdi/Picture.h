@@ -64,8 +64,9 @@ DecodedPicture ReadPictureFile(const QString& path, QSize fitInto, const std::fu
 // Opens a picture file for reading, the one way every reader of picture files
 // opens them: only a regular file is opened, without ever waiting (a named
 // pipe or a device could block for good or never end). Missing, Unreadable
-// (a folder, a pipe, a device, no permission) or None with file open.
-PictureError OpenPictureFile(const QString& path, QFile& file);
+// (a folder, a pipe, a device, no permission) or None with file open (in
+// `mode`, which reads: a reader that skips about reads unbuffered).
+PictureError OpenPictureFile(const QString& path, QFile& file, QIODevice::OpenMode mode = QIODevice::ReadOnly);
 
 // The extensions (lower case, no dot) of the photo files the decoders open.
 QStringList PictureFileTypes();

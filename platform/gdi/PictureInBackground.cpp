@@ -67,11 +67,30 @@ HeldBytes& Held()
     return held;
 }
 
+// Whether a decode holds the whole file: a PNG, a BMP's rows and a JPEG of
+// one scan are read a piece at a time.
+bool FileHeld(const PictureProbe& probe)
+{
+    switch (probe.format) {
+    case PictureFormat::Png:
+        return false;
+    case PictureFormat::Jpeg:
+        return probe.jpegCoefficientBytes > 0;
+    case PictureFormat::Bmp: { // runs are read whole
+        const bool os2 = probe.head.size() < 34 || uint8_t(probe.head[14]) == 12; // no compression there
+        const uint32_t compression = os2 ? 0 : uint8_t(probe.head[30]);
+        return compression == 1 || compression == 2;
+    }
+    default:
+        return true;
+    }
+}
+
 // What decoding the file for fitInto holds at most, up to the bound: the
-// file's bytes (a PNG is read a piece at a time) and what its decode holds.
+// file's bytes when they are held whole and what its decode holds.
 qint64 DecodeBytes(const QString& path, const PictureProbe& probe, QSize fitInto)
 {
-    qint64 bytes = probe.format == PictureFormat::Png ? 0 : QFileInfo(path).size();
+    qint64 bytes = FileHeld(probe) ? QFileInfo(path).size() : 0;
     if (probe.storedSize.isValid()) {
         const qint64 stored = qint64(probe.storedSize.width()) * probe.storedSize.height();
         int factor = ReductionFactor(probe.storedSize, fitInto);
@@ -107,9 +126,14 @@ DecodedPicture ReadHeld(const QString& path, const PictureProbe& probe, QSize fi
 
 } // namespace
 
-bool DecodedInBackground(QSize stored)
+bool DecodedInBackground(const PictureProbe& probe)
 {
-    return stored.isValid() && int64_t(stored.width()) * stored.height() > BackgroundDecodePixels;
+    const QSize stored = probe.storedSize;
+    // No picture, or one refused at its header for more pixels than memory may hold: settled at once.
+    if (probe.format == PictureFormat::Unknown ||
+        (stored.isValid() && !PixelCountAllowed(stored.width(), stored.height())))
+        return false;
+    return !stored.isValid() || int64_t(stored.width()) * stored.height() > BackgroundDecodePixels;
 }
 
 void LoadPictureInBackground(const QString& path, std::function<QSize(QSize stored)> fitFor,

@@ -18,8 +18,13 @@ namespace gdi {
 // its own thread, and shows it when it arrives.
 constexpr int64_t BackgroundDecodePixels = 16'000'000;
 
-// Whether the picture file stores more pixels than BackgroundDecodePixels.
-bool DecodedInBackground(QSize stored);
+struct PictureProbe;
+
+// Whether a window reads the probed file on a worker: a picture file that
+// stores more pixels than BackgroundDecodePixels (but not more than memory
+// may hold: that one is refused at its header), or whose size its header
+// does not tell (only its reading finds out what it is).
+bool DecodedInBackground(const PictureProbe& probe);
 
 struct BackgroundPicture {
     std::shared_ptr<Picture> picture; // null on failure

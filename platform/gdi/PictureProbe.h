@@ -1,7 +1,9 @@
 #pragma once
 // What a picture file is, from its first bytes and its header alone, without
 // decoding it: its format, whether it is a Windows metafile (which the
-// product does not draw), and the size it stores.
+// product does not draw), and the size it stores. The headers are read here
+// for the decoders too, so what the probe says of a file is what its decode
+// finds.
 
 #include "platform/gdi/Picture.h"
 
@@ -19,6 +21,21 @@ struct PictureProbe {
     qint64 jpegCoefficientBytes = 0; // a JPEG of several scans: what its decode holds besides its output
 };
 
+// Reads only the file's first bytes and, for a JPEG, the markers of its
+// header (passing over the data of every segment but the frame's).
 PictureProbe ProbePictureFile(const QString& path);
+
+// How many bytes of a file the header checks below want to see at most.
+constexpr int kPictureHeadBytes = 64;
+
+// The header of a BMP, PNG or icon file, from the file's first bytes (head)
+// and its size in bytes: None when it promises a picture; TooLarge when it
+// stores more pixels than memory may hold of a picture; Corrupt when it is
+// damaged or claims more than the file can hold. `stored` receives the size
+// whenever the header names one (also with TooLarge or Corrupt).
+PictureError CheckBmpHeader(const QByteArray& head, qint64 fileSize, QSize* stored);
+PictureError CheckPngHeader(const QByteArray& head, qint64 fileSize, QSize* stored);
+// An icon file: its first entry's size.
+PictureError CheckIcoHeader(const QByteArray& head, QSize* stored);
 
 } // namespace gdi

@@ -109,14 +109,10 @@ private:
 // time, so a huge file is never held whole.
 class PngSource {
 public:
-    explicit PngSource(const QByteArray& data)
-        : bytes_(reinterpret_cast<const uint8_t*>(data.constData())), size_(size_t(data.size()))
-    {
-    }
     // From the file's start; `file` is positioned there. Reading stops as
     // soon as `dropped` says so.
     PngSource(QIODevice& file, qint64 size, const std::function<bool()>& dropped)
-        : file_(&file), size_(size_t(std::max<qint64>(size, 0))), dropped_(dropped)
+        : file_(file), size_(size_t(std::max<qint64>(size, 0))), dropped_(dropped)
     {
     }
 
@@ -136,13 +132,10 @@ public:
     {
         if (count > Left() || (dropped_ && dropped_()))
             return nullptr;
-        const uint8_t* bytes = bytes_ + at_;
-        if (file_) {
-            buffer_.resize(std::max(buffer_.size(), count));
-            if (file_->read(reinterpret_cast<char*>(buffer_.data()), qint64(count)) != qint64(count))
-                return nullptr;
-            bytes = buffer_.data();
-        }
+        buffer_.resize(std::max(buffer_.size(), count));
+        if (file_.read(reinterpret_cast<char*>(buffer_.data()), qint64(count)) != qint64(count))
+            return nullptr;
+        const uint8_t* bytes = buffer_.data();
         at_ += count;
         const size_t kept = std::min<size_t>(count, last_.size());
         std::memmove(last_.data(), last_.data() + kept, last_.size() - kept);
@@ -153,8 +146,7 @@ public:
     const uint8_t* Last8() const { return last_.data(); }
 
 private:
-    const uint8_t* bytes_ = nullptr;
-    QIODevice* file_ = nullptr;
+    QIODevice& file_;
     size_t size_;
     size_t at_ = 0;
     std::function<bool()> dropped_;
@@ -592,6 +584,12 @@ struct PngReader {
 
 // ---------------------------------------------------------------- BMP
 
+// The largest header (124 bytes after the file's 14), colour masks after
+// the first of the longer headers, and a palette of 256 entries.
+constexpr qint64 kBmpPrefixBytes = 14 + 124 + 16 + 256 * 4;
+// How much of the rows is read at once.
+constexpr int64_t kBmpPieceBytes = 4LL << 20;
+
 uint32_t Le(const uint8_t* p, int bytes)
 {
     uint32_t v = 0;
@@ -808,12 +806,6 @@ QImage DecodePng(PngSource& source, int factor)
 
 } // namespace
 
-QImage DecodePngReduced(const QByteArray& data, int factor)
-{
-    PngSource source(data);
-    return DecodePng(source, factor);
-}
-
 QImage DecodePngReduced(QIODevice& file, int factor, const std::function<bool()>& dropped)
 {
     if (!file.seek(0))
@@ -822,10 +814,16 @@ QImage DecodePngReduced(QIODevice& file, int factor, const std::function<bool()>
     return DecodePng(source, factor);
 }
 
-std::optional<QImage> DecodeBmpReduced(const QByteArray& data, int factor)
+std::optional<QImage> DecodeBmpReduced(QIODevice& in, int factor, const std::function<bool()>& dropped)
 {
-    const auto* d = reinterpret_cast<const uint8_t*>(data.constData());
-    const qint64 size = data.size();
+    // The headers, the colour masks and the palette lie within the first bytes.
+    const qint64 size = in.size();
+    if (!in.seek(0))
+        return QImage();
+    const QByteArray prefix = in.read(kBmpPrefixBytes);
+    if (prefix.size() != std::min(size, kBmpPrefixBytes))
+        return QImage();
+    const auto* d = reinterpret_cast<const uint8_t*>(prefix.constData());
     if (size < 18)
         return QImage();
     const uint32_t dataOffset = Le(d + 10, 4);
@@ -868,7 +866,7 @@ std::optional<QImage> DecodeBmpReduced(const QByteArray& data, int factor)
         const int64_t count = used ? used : (1 << bits);
         const int entry = os2 ? 3 : 4;
         const int64_t at = 14 + headerSize + masksAfter;
-        if (count > 256 || at + count * entry > dataOffset)
+        if (count > 256 || at + count * entry > dataOffset || at + count * entry > prefix.size())
             return QImage();
         for (int64_t i = 0; i < count; ++i)
             palette[size_t(i)] = 0xFF000000u | (Le(d + at + i * entry, 3) & 0xFFFFFFu);
@@ -883,30 +881,42 @@ std::optional<QImage> DecodeBmpReduced(const QByteArray& data, int factor)
                    reducer,
                    int(height),
                    bottomUp};
+    if (!in.seek(dataOffset))
+        return QImage();
     if (rle) {
-        if (!DecodeRle(d + dataOffset, d + size, compression == 2, rows))
+        const QByteArray runs = in.readAll();
+        const auto* at = reinterpret_cast<const uint8_t*>(runs.constData());
+        if (!DecodeRle(at, at + runs.size(), compression == 2, rows))
             return QImage();
         return reducer.Take();
     }
     const int64_t stride = (width * bits + 31) / 32 * 4;
     if (dataOffset + stride * height > size)
         return QImage();
+    // The rows, a piece of the file at a time.
+    const int64_t piece = std::max<int64_t>(1, kBmpPieceBytes / stride);
+    std::vector<uint8_t> stored(size_t(std::min(piece, height) * stride));
     for (int64_t r = 0; r < height; ++r) {
-        const uint8_t* in = d + dataOffset + r * stride;
+        if (r % piece == 0) {
+            const int64_t bytes = std::min(piece, height - r) * stride;
+            if ((dropped && dropped()) || in.read(reinterpret_cast<char*>(stored.data()), bytes) != bytes)
+                return QImage();
+        }
+        const uint8_t* row = stored.data() + (r % piece) * stride;
         const int y = int(bottomUp ? height - 1 - r : r);
         if (bits <= 8) {
             const int perByte = 8 / bits, mask = (1 << bits) - 1;
             for (int64_t x = 0; x < width; ++x) {
                 const int shift = 8 - bits * int(x % perByte + 1);
-                rows.indices[size_t(x)] = uint8_t((in[x / perByte] >> shift) & mask);
+                rows.indices[size_t(x)] = uint8_t((row[x / perByte] >> shift) & mask);
             }
             rows.Emit();
         } else if (bits == 16 || bitFields) {
             for (int64_t x = 0; x < width; ++x)
-                rows.pixels[size_t(x)] = masks.Pixel(Le(in + x * (bits / 8), bits / 8));
+                rows.pixels[size_t(x)] = masks.Pixel(Le(row + x * (bits / 8), bits / 8));
             reducer.AddRow(y, reinterpret_cast<const uint8_t*>(rows.pixels.data()));
         } else {
-            reducer.AddRow(y, in);
+            reducer.AddRow(y, row);
         }
     }
     return reducer.Take();

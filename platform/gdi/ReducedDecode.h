@@ -20,15 +20,15 @@ int ReductionFactor(QSize stored, QSize fitInto);
 
 // The picture reduced by factor (RGB32, each pixel the mean of its box of
 // factor x factor stored pixels, transparency composed over black; with
-// factor 1 the whole picture). Null when the data is damaged. The header is
-// checked by the caller already.
-QImage DecodePngReduced(const QByteArray& data, int factor);
-// The same read from the file a piece at a time, never held whole; null as
-// soon as `dropped` says nobody waits for it.
+// factor 1 the whole picture), read from the file (or memory) a piece at a
+// time, never held whole. Null when the data is damaged, or as soon as
+// `dropped` says nobody waits for it. The header is checked by the caller
+// already.
 QImage DecodePngReduced(QIODevice& file, int factor, const std::function<bool()>& dropped = {});
-// The same for a BMP; nullopt when this file is one only Qt's reader decodes
-// (a header or a kind of pixel data of other kinds).
-std::optional<QImage> DecodeBmpReduced(const QByteArray& data, int factor);
+// The same for a BMP, its rows read a piece at a time (the runs of a
+// compressed one are read whole); nullopt when this file is one only Qt's
+// reader decodes (a header or a kind of pixel data of other kinds).
+std::optional<QImage> DecodeBmpReduced(QIODevice& file, int factor, const std::function<bool()>& dropped = {});
 
 // A whole RGB32 picture reduced by factor in the same way; null when the
 // smaller picture cannot be had.

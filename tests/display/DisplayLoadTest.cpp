@@ -10,6 +10,7 @@
 #include "platform/gdi/PictureInBackground.h"
 #include "support/HeldWorkers.h"
 #include "support/PngRows.h"
+#include "support/TopDownBmp.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -502,6 +503,35 @@ TEST(BackgroundLoad, AnArrivedPhotoIsBuiltInOneTurnAndShownInALaterOneAfterTheIn
         EXPECT_NE(v.ActivePic(), shown);
         EXPECT_FALSE(v.PicLoadFailed);
         EXPECT_FALSE(SameImage(ScreenImage(v), onScreen));
+    }
+}
+
+TEST(BackgroundLoad, APhotoThatIsLargeOrOfUnknownSizeIsReadOnAWorker)
+{
+    // Stored top-down, 21 megapixels of black.
+    const QString bmp = TestFile(QStringLiteral("top-down.bmp"));
+    ASSERT_TRUE(testsupport::WriteTopDownBmp(bmp, 5200, 4000));
+    struct Case {
+        const char* name;
+        QString path;
+        bool failed;
+    };
+    const Case cases[] = {
+        {"a top-down BMP of 21 megapixels", bmp, false},
+        // Cut off in its header: only its reading finds out what it is.
+        {"a PNG of unknown size",
+         WriteBytes(QStringLiteral("cut.png"), QByteArray("\x89PNG\r\n\x1a\n\0\0\0\x0DIHDR", 16)), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Host host;
+        QzKoViewer& v = host.viewer;
+        v.DoLoadPicture(c.path, QString());
+        EXPECT_TRUE(v.LoadPending());
+        UntilArrived(v);
+        EXPECT_FALSE(v.LoadPending());
+        EXPECT_EQ(v.PicLoadFailed, c.failed);
+        EXPECT_EQ(PanelShown(v), c.failed);
     }
 }
 

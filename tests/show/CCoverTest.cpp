@@ -5,11 +5,15 @@
 #include "core/modKorviGlobals.h"
 #include "platform/forms/PictureBox.h"
 #include "support/TestHome.h"
+#include "support/TopDownBmp.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -179,6 +183,51 @@ TEST_F(Cover, FirstPhotoDesign)
     first.Draw(box, 10, 20, 50, 60, false);
     EXPECT_EQ(page.pixel(10, 20), 0xFF00A000u);
     EXPECT_EQ(page.pixel(59, 79), 0xFF00A000u);
+}
+
+TEST_F(Cover, AFirstPhotoThatIsLargeOrOfUnknownSizeIsReadOnAWorker)
+{
+    Design(QStringLiteral("FirstWhite"),
+           "Erstes Photo\r\n *First \r\n0\r\n0\r\n0\r\n0\r\n16777215\r\n00000\r\n");
+    const QString dir = testsupport::HomeDir() + QStringLiteral("/fotos/");
+    // A BMP stored top-down of 21 megapixels.
+    QDir().mkpath(dir);
+    ASSERT_TRUE(testsupport::WriteTopDownBmp(dir + QStringLiteral("top-down.bmp"), 5200, 4000));
+    // A PNG whose header is cut off: only its reading finds out what it is.
+    WriteFile(dir + QStringLiteral("cut.png"), QByteArray("\x89PNG\r\n\x1a\n\0\0\0\x0DIHDR", 16));
+    WritePicture(dir + QStringLiteral("small.png"), 400, 300, 0xFF00A000);
+    struct Case {
+        const char* file;
+        bool onWorker;
+        double aspect; // the photo's width over its height; 0: the design "Default" instead
+    };
+    const Case cases[] = {
+        {"top-down.bmp", true, 5200.0 / 4000},
+        {"cut.png", true, 0},
+        {"small.png", false, 400.0 / 300},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        auto photo = std::make_shared<CPhoto>();
+        photo->SetFileName(dir + QString::fromLatin1(c.file));
+        CCover cover;
+        bool arrived = false;
+        cover.Load(QStringLiteral("FirstWhite"), photo.get(), [&] { arrived = true; });
+        EXPECT_EQ(cover.PictureComing(), c.onWorker);
+        QDeadlineTimer deadline(60000);
+        while (c.onWorker && !arrived && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        EXPECT_EQ(arrived, c.onWorker);
+        EXPECT_FALSE(cover.PictureComing());
+        ASSERT_NE(cover.Pic, nullptr);
+        if (c.aspect == 0) {
+            EXPECT_EQ(cover.Caption, QStringLiteral("Standard"));
+        } else {
+            EXPECT_TRUE(cover.IsFirstPhoto());
+            const QSize shown = cover.Pic->PixelSize();
+            EXPECT_NEAR(double(shown.width()) / std::max(shown.height(), 1), c.aspect, 0.01);
+        }
+    }
 }
 
 TEST_F(Cover, NarrowTargetShrinksTheBordersInProportion)

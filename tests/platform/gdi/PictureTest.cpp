@@ -742,6 +742,131 @@ TEST(PictureRead, HugePngAndBmpDecodedScaledHoldLittleMemory)
         QFile::remove(PathIn(QString::fromLatin1(c.name)));
 }
 
+TEST(PictureProbe, EveryHeaderTellsTheSizeItsDecodeFinds)
+{
+    const QImage photo = PhotoLike(37, 23);
+    QByteArray bgr, bgrx, indices;
+    for (int y = 0; y < 23; ++y) { // the top row first
+        QByteArray row;
+        for (int x = 0; x < 37; ++x) {
+            const QRgb c = photo.pixel(x, y);
+            bgr += char(qBlue(c)) + QByteArray(1, char(qGreen(c))) + char(qRed(c));
+            bgrx += char(qBlue(c)) + QByteArray(1, char(qGreen(c))) + char(qRed(c)) + char(0);
+            indices += char(x % 2);
+        }
+        bgr += QByteArray((4 - (37 * 3) % 4) % 4, '\0');
+        indices += QByteArray((4 - 37 % 4) % 4, '\0');
+    }
+    const QList<QRgb> palette{qRgb(0, 0, 0), qRgb(255, 255, 255)};
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        QSize stored = QSize(37, 23);
+        qint64 padding = -1; // a JPEG: padded with that many bytes of segments
+    };
+    const QByteArray jpeg = JpegBytes(photo, 90);
+    const Case cases[] = {
+        // Stored top-down (a negative height), with every header size read.
+        {"top-down-40.bmp", BmpFile({40, 37, -23, 24, 0, {}, {}, bgr})},
+        {"top-down-52.bmp", BmpFile({52, 37, -23, 24, 0, {}, {}, bgr})},
+        {"top-down-56.bmp", BmpFile({56, 37, -23, 32, 0, {}, {}, bgrx})},
+        {"top-down-64.bmp", BmpFile({64, 37, -23, 8, 0, palette, {}, indices})},
+        {"top-down-108.bmp", BmpFile({108, 37, -23, 32, 3, {}, {0xFF0000u, 0xFF00u, 0xFFu, 0}, bgrx})},
+        {"top-down-124.bmp", BmpFile({124, 37, -23, 24, 0, {}, {}, bgr})},
+        {"bottom-up-40.bmp", BmpFile({40, 37, 23, 24, 0, {}, {}, bgr})},
+        {"plain.png", QtEncoded(photo, "png")},
+        {"plain.jpg", jpeg},
+        {"padded-20mb.jpg", jpeg, QSize(37, 23), 20LL << 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = PathIn(QString::fromLatin1(c.name));
+        if (c.padding >= 0) {
+            ASSERT_TRUE(testsupport::WritePaddedJpeg(path, c.bytes, c.padding));
+        } else {
+            ASSERT_TRUE(WriteBytes(path, c.bytes));
+        }
+        // The probe reads the header alone, also past megabytes of segments.
+        const qint64 before = ProcessReadBytes();
+        const PictureProbe probe = ProbePictureFile(path);
+        EXPECT_LT(ProcessReadBytes() - before, 1 << 20);
+        EXPECT_EQ(probe.storedSize, c.stored);
+        const DecodedPicture decoded = ReadPictureFile(path);
+        EXPECT_EQ(decoded.error, PictureError::None);
+        EXPECT_EQ(decoded.storedSize, probe.storedSize);
+        EXPECT_EQ(decoded.image.size(), c.stored);
+        // Every picture this size is read at once; one whose header names no size is read on a worker.
+        EXPECT_FALSE(DecodedInBackground(probe));
+        QFile::remove(path);
+    }
+    // Which files a window reads on a worker.
+    struct Probed {
+        PictureFormat format;
+        QSize stored;
+        bool onWorker;
+    };
+    const Probed probed[] = {
+        {PictureFormat::Png, QSize(), true},                // its header names no size
+        {PictureFormat::Bmp, QSize(5200, 4000), true},      // large
+        {PictureFormat::Jpeg, QSize(4000, 3000), false},    // read at once
+        {PictureFormat::Bmp, QSize(60000, 60000), false},   // refused at its header
+        {PictureFormat::Unknown, QSize(), false},           // no picture
+    };
+    for (const Probed& p : probed) {
+        PictureProbe probe;
+        probe.format = p.format;
+        probe.storedSize = p.stored;
+        EXPECT_EQ(DecodedInBackground(probe), p.onWorker) << int(p.format) << " " << p.stored.width();
+    }
+}
+
+TEST(PictureRead, HugeBmpAndJpegFilesReadFittedHoldTheirFittedSize)
+{
+    struct Case {
+        const char* name;
+        std::function<bool(const QString&)> write;
+        QSize fitInto;
+        QSize stored;
+        qint64 mostKb; // what reading it fitted may add to the process at most
+    };
+    const auto fittedKb = [](QSize shown) { return 4 * qint64(shown.width()) * shown.height() / 1024 + 32 * 1024LL; };
+    const Case cases[] = {
+        // 1 GB of rows stored top-down, 32 bits a pixel: the file is a hole but for its header.
+        {"bmp-1gb.bmp",
+         [](const QString& path) {
+             return WriteBytes(path, BmpFile({40, 16384, -16384, 32, 0, {}, {}, {}})) &&
+                    QFile::resize(path, 54 + (1LL << 30));
+         },
+         QSize(1600, 1000), QSize(16384, 16384), fittedKb(QSize(1639, 1639))},
+        // A photo behind 1.2 GB of segments, read at half its size.
+        {"jpeg-padded-1200mb.jpg",
+         [](const QString& path) { return testsupport::WritePaddedJpeg(path, testsupport::FlatJpeg(6000, 4000, false), 1200LL << 20); },
+         QSize(1600, 1000), QSize(6000, 4000), fittedKb(QSize(3000, 2000))},
+        // A progressive photo of 9000 x 9000 without subsampled colours: its
+        // coefficients alone would take almost 500 MB.
+        {"jpeg-progressive-444-9000.jpg",
+         [](const QString& path) { return WriteBytes(path, testsupport::FlatJpeg(9000, 9000, true, -1, true)); },
+         QSize(1920, 1080), QSize(9000, 9000), 400 * 1024LL},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = PathIn(QString::fromLatin1(c.name));
+        ASSERT_TRUE(c.write(path));
+        const qint64 growthKb = PeakGrowthKb([&] {
+            const DecodedPicture decoded = ReadPictureFile(path, c.fitInto);
+            if (decoded.error != PictureError::None || decoded.storedSize != c.stored ||
+                decoded.image.width() < c.fitInto.height() || decoded.image.height() < c.fitInto.height() ||
+                (decoded.image.pixel(0, 0) & 0xFFFFFF) != (decoded.image.pixel(decoded.image.width() - 1,
+                                                                              decoded.image.height() - 1) &
+                                                           0xFFFFFF))
+                ::_exit(2);
+        });
+        EXPECT_GE(growthKb, 0) << "not read, or not at a size that covers what is shown";
+        EXPECT_LE(growthKb, c.mostKb);
+        QFile::remove(path);
+    }
+}
+
 TEST(PictureRead, PaletteIndexPastThePalettesEndIsBlackOnEveryRoad)
 {
     // 8 x 8 of the indices 0, 1 and 5 in turn, of a palette of two colours.
