@@ -23,7 +23,11 @@
 #include <gst/gst.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <future>
+#include <mutex>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -83,69 +87,123 @@ bool BackendLoads(const QString& backend)
     return false;
 }
 
-// GStreamer's libav video decoders decode on threads of their own besides
-// the stream's. Such a decoder taken down while its stream still hands it
-// events (a show stepping on as a short video opens or ends) can crash on
-// its stream's thread: every such decoder of the program decodes on its
-// stream's thread alone, which is plenty for the videos of an album.
-gboolean OnElementAdded(GSignalInvocationHint*, guint count, const GValue* params, gpointer)
+// The pipeline of a backend being built, caught on the thread that builds
+// it when the backend adds its first element to it.
+thread_local GstElement** pipelineCatch = nullptr;
+
+gboolean OnChildAdded(GSignalInvocationHint*, guint count, const GValue* params, gpointer)
 {
-    if (count < 3)
+    if (!pipelineCatch || *pipelineCatch || count < 1)
         return TRUE;
-    auto* element = static_cast<GstElement*>(g_value_get_object(&params[2]));
-    GstElementFactory* factory = element ? gst_element_get_factory(element) : nullptr;
-    if (factory && g_str_has_prefix(GST_OBJECT_NAME(factory), "avdec_") &&
-        g_object_class_find_property(G_OBJECT_GET_CLASS(element), "max-threads"))
-        g_object_set(element, "max-threads", 1, nullptr);
+    auto* top = static_cast<GstObject*>(gst_object_ref(g_value_get_object(&params[0])));
+    while (GstObject* parent = gst_object_get_parent(top)) {
+        gst_object_unref(top);
+        top = parent;
+    }
+    if (GST_IS_PIPELINE(top))
+        *pipelineCatch = GST_ELEMENT(top);
+    else
+        gst_object_unref(top);
     return TRUE;
 }
 
-void KeepVideoDecodersOnTheirStreamThread()
+void WatchPipelinesBuilt()
 {
     static const bool hooked = [] {
-        if (!gst_init_check(nullptr, nullptr, nullptr))
-            return false;
-        g_signal_add_emission_hook(g_signal_lookup("deep-element-added", GST_TYPE_BIN), 0, OnElementAdded,
-                                   nullptr, nullptr);
+        g_signal_add_emission_hook(g_signal_lookup("element-added", GST_TYPE_BIN), 0, OnChildAdded, nullptr,
+                                   nullptr);
         return true;
     }();
     (void)hooked;
 }
 
+// Brings every element of a pipeline to a stop, the threads of its streams
+// ended. An element that a stream added while the pipeline went down (the
+// decoder found for a stream just opened) may have missed the change: it is
+// stopped on its own.
+void StopWholePipeline(GstElement* pipeline)
+{
+    gst_element_set_state(pipeline, GST_STATE_NULL);
+    GstIterator* elements = gst_bin_iterate_recurse(GST_BIN(pipeline));
+    GValue item = G_VALUE_INIT;
+    for (bool more = true; more;) {
+        switch (gst_iterator_next(elements, &item)) {
+        case GST_ITERATOR_OK:
+            gst_element_set_state(GST_ELEMENT(g_value_get_object(&item)), GST_STATE_NULL);
+            g_value_reset(&item);
+            break;
+        case GST_ITERATOR_RESYNC:
+            gst_iterator_resync(elements);
+            break;
+        default:
+            more = false;
+        }
+    }
+    g_value_unset(&item);
+    gst_iterator_free(elements);
+}
+
 } // namespace
+
+namespace {
 
 // Qt's media backend, and GStreamer's elements of the pipeline that its
 // GStreamer backend builds, must be there: Qt ends the program while it
 // builds a player without either (a program whose runtime came without its
 // plugins). Then no player is built: every file fails to open, and the
 // program goes on without sound and video.
+bool CheckPlayback()
+{
+    const QString backend = qEnvironmentVariable("QT_MEDIA_BACKEND");
+    if (!BackendLoads(backend)) {
+        qWarning("media: Qt's media backend %s does not load; sound and video stay off",
+                 qPrintable(backend));
+        return false;
+    }
+    if (backend != QLatin1String("gstreamer"))
+        return true;
+    if (!gst_init_check(nullptr, nullptr, nullptr)) {
+        qWarning("media: GStreamer cannot start; sound and video stay off");
+        return false;
+    }
+    WatchPipelinesBuilt();
+    for (const char* name : {"uridecodebin", "decodebin", "input-selector", "queue", "identity", "fakesink",
+                             "audioconvert", "audioresample", "volume", "videoconvert", "videoscale"}) {
+        GstElementFactory* factory = gst_element_factory_find(name);
+        if (!factory) {
+            qWarning("media: GStreamer has no element %s; sound and video stay off", name);
+            return false;
+        }
+        gst_object_unref(factory);
+    }
+    return true;
+}
+
+// The answer of the check, once a worker has found it.
+struct PlaybackCheck {
+    std::once_flag started;
+    std::promise<bool> promise;
+    std::shared_future<bool> answer = promise.get_future().share();
+    std::atomic<bool> known{false};
+};
+
+PlaybackCheck& Check()
+{
+    static PlaybackCheck* check = new PlaybackCheck; // the worker may outlive the program's statics
+    return *check;
+}
+
+} // namespace
+
+bool PlaybackKnown()
+{
+    return Check().known;
+}
+
 bool PlaybackAvailable()
 {
-    static const bool usable = [] {
-        const QString backend = qEnvironmentVariable("QT_MEDIA_BACKEND");
-        if (!BackendLoads(backend)) {
-            qWarning("media: Qt's media backend %s does not load; sound and video stay off",
-                     qPrintable(backend));
-            return false;
-        }
-        if (backend != QLatin1String("gstreamer"))
-            return true;
-        if (!gst_init_check(nullptr, nullptr, nullptr)) {
-            qWarning("media: GStreamer cannot start; sound and video stay off");
-            return false;
-        }
-        for (const char* name : {"uridecodebin", "decodebin", "input-selector", "queue", "identity", "fakesink",
-                                 "audioconvert", "audioresample", "volume", "videoconvert", "videoscale"}) {
-            GstElementFactory* factory = gst_element_factory_find(name);
-            if (!factory) {
-                qWarning("media: GStreamer has no element %s; sound and video stay off", name);
-                return false;
-            }
-            gst_object_unref(factory);
-        }
-        return true;
-    }();
-    return usable;
+    CheckPlaybackAhead();
+    return Check().answer.get();
 }
 
 namespace {
@@ -182,6 +240,11 @@ public:
     // Everything below is reached through Player.
     OpenResult Open(const QString& path);
     OpenResult BeginOpen(const QString& path);
+    // Hands a file over to a new backend, which opens it.
+    OpenResult HandOver(const QString& path);
+    // The answer of the playback check is there: opens that waited for it go on.
+    static void PlaybackChecked();
+    void HandOverWaiting();
     void Close();
     bool Play(int64_t fromMs, int64_t toMs);
     void Pause();
@@ -213,6 +276,7 @@ public:
     std::unique_ptr<QMediaPlayer> player;
     std::unique_ptr<QAudioOutput> audio;
     std::unique_ptr<QVideoSink> sink;
+    GstElement* pipeline = nullptr; // the backend's pipeline, when it was caught
     QTimer statusTimer;
     QTimer toTimer; // fires when the "to" position is due
     QTimer openTimer; // ends an open the backend does not decide on
@@ -231,6 +295,7 @@ public:
     int openSerial = 0; // tells a decision about an earlier open from this one's
     OpenResult openResult = OpenResult::Ok;
     QEventLoop* openWait = nullptr; // the wait of Open, ended by the decision
+    bool waitingForPlayback = false; // the open waits for the playback check
 
     Mode mode = Mode::NotReady;
     TimeFormat format = TimeFormat::Milliseconds;
@@ -314,16 +379,31 @@ Player::Impl::Impl()
     All().push_back(this);
 }
 
+void CheckPlaybackAhead()
+{
+    PlaybackCheck& check = Check();
+    std::call_once(check.started, [&check] {
+        std::thread([&check] {
+            check.promise.set_value(CheckPlayback());
+            check.known = true;
+            // Opens that waited for the answer go on from the event loop.
+            if (QCoreApplication* app = QCoreApplication::instance())
+                QMetaObject::invokeMethod(app, [] { Player::Impl::PlaybackChecked(); }, Qt::QueuedConnection);
+        }).detach();
+    });
+}
+
 void Player::Impl::CreateBackend()
 {
     DestroyBackend();
-    KeepVideoDecodersOnTheirStreamThread();
     framesSeen = 0;
+    pipelineCatch = &pipeline;
     player = std::make_unique<QMediaPlayer>();
     audio = std::make_unique<QAudioOutput>();
     sink = std::make_unique<QVideoSink>();
     player->setAudioOutput(audio.get());
     player->setVideoOutput(sink.get());
+    pipelineCatch = nullptr;
     connect(player.get(), &QMediaPlayer::mediaStatusChanged, this, &Impl::OnMediaStatus);
     connect(player.get(), &QMediaPlayer::mediaStatusChanged, this, &Impl::OnOpenStatus);
     connect(player.get(), &QMediaPlayer::errorOccurred, this, &Impl::OnError);
@@ -341,9 +421,14 @@ void Player::Impl::DestroyBackend()
         return;
     disconnect(player.get(), nullptr, this, nullptr);
     disconnect(sink.get(), nullptr, this, nullptr);
-    // Destroyed as it is, with no stop first: stopping seeks back to the
-    // start, which restarts the streams and sends their decoders fresh
-    // events just as the backend is being taken apart under them.
+    // Its streams come to a stop before it is taken apart: a decoder whose
+    // stream (or whose own threads) still work as it is destroyed can crash.
+    // They are stopped as they are, not with the player's stop, which seeks
+    // back to the start and restarts the streams first.
+    if (pipeline) {
+        StopWholePipeline(pipeline);
+        gst_object_unref(std::exchange(pipeline, nullptr));
+    }
     player.reset();
     sink.reset();
     audio.reset();
@@ -372,6 +457,7 @@ void Player::Impl::AbandonBackend()
     disconnect(player.get(), nullptr, this, nullptr);
     disconnect(sink.get(), nullptr, this, nullptr);
     // Destroying a locked backend would wait on its locks: it is left as it is.
+    pipeline = nullptr;
     (void)player.release();
     (void)sink.release();
     (void)audio.release();
@@ -401,11 +487,49 @@ OpenResult Player::Impl::BeginOpen(const QString& path)
         error = QStringLiteral("Die Datei wurde nicht gefunden.");
         return OpenResult::FileMissing;
     }
+    if (!PlaybackKnown()) {
+        // The file is handed over once it is known whether anything plays.
+        CheckPlaybackAhead();
+        opening = true;
+        openingPath = path;
+        openOutcome = OpenWaiting;
+        ++openSerial;
+        waitingForPlayback = true;
+        return OpenResult::Ok;
+    }
+    return HandOver(path);
+}
+
+void Player::Impl::PlaybackChecked()
+{
+    for (Impl* p : std::vector<Impl*>(All()))
+        if (std::exchange(p->waitingForPlayback, false) && p->opening)
+            p->HandOverWaiting();
+}
+
+void Player::Impl::HandOverWaiting()
+{
+    const QString path = std::exchange(openingPath, QString());
+    opening = false;
+    const OpenResult started = HandOver(path);
+    if (started == OpenResult::Ok)
+        return;
+    openResult = started;
+    if (openWait)
+        openWait->quit();
+    if (openedHandler) {
+        auto h = openedHandler; // the handler may replace itself
+        h(started);
+    }
+}
+
+OpenResult Player::Impl::HandOver(const QString& path)
+{
     if (!PlaybackAvailable()) {
         error = QStringLiteral("Auf diesem Computer können keine Klänge und Videos abgespielt werden.");
         return OpenResult::Failed;
     }
-    const QUrl url = QUrl::fromLocalFile(info.absoluteFilePath());
+    const QUrl url = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
     CreateBackend();
     bool handedOver = SetSource(url);
     if (!handedOver) {
@@ -572,6 +696,7 @@ void Player::Impl::Close()
     // An open under way is given up: its decision never comes.
     DropSeekWait();
     opening = false;
+    waitingForPlayback = false;
     ++openSerial;
     openTimer.stop();
     openingPath.clear();

@@ -150,6 +150,7 @@ public:
 
 private:
     friend void SetProgramVolume(int volume);
+    friend void CheckPlaybackAhead();
     class Impl;
     std::unique_ptr<Impl> d;
 };
@@ -158,7 +159,16 @@ private:
 // backend does not load, or the media plugins the backend builds its players
 // from are missing. Then every Open
 // fails, and no backend is built (it would not survive it).
+// The first answer may take seconds (GStreamer builds its list of plugins
+// anew for a new account and after every plugin update): it waits for the
+// check that CheckPlaybackAhead started, or makes it.
 bool PlaybackAvailable();
+// Starts finding out on a worker whether playback is available, so that
+// the window's thread never waits for it; a program calls it as it starts.
+// Until the answer is there, BeginOpen lets the open wait for it.
+void CheckPlaybackAhead();
+// The answer of PlaybackAvailable is there: asking takes no time.
+bool PlaybackKnown();
 
 // The volume of everything the program plays, 0 to 1000, on the same scale;
 // it multiplies every player's own volume. The program's stand-in for a

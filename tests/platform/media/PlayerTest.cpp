@@ -340,3 +340,40 @@ TEST_F(PlayerTest, BeginOpenReturnsAtOnceAndTellsItsOutcomeLater)
     EXPECT_TRUE(outcomes.empty()) << "a closed open still told its outcome";
     EXPECT_FALSE(player.IsOpen());
 }
+
+// The first open of a new account, whose list of media plugins GStreamer
+// still has to make (seconds of work), returns at once with the check under
+// way off the window's thread; the file opens once it is done, and an open
+// closed meanwhile never tells an outcome. The exit code of the process.
+int OpenInANewAccount()
+{
+    const QString home = testsupport::HomeDir();
+    qputenv("QT_MEDIA_BACKEND", "gstreamer");
+    qputenv("GST_REGISTRY_1_0", QFile::encodeName(home + QStringLiteral("/new-registry.bin")));
+    const QString wav = home + QStringLiteral("/tone.wav");
+    if (!mediatest::WriteSineWav(wav, 0.5))
+        return 2;
+    Player given;
+    Player player;
+    std::vector<OpenResult> outcomes;
+    std::vector<OpenResult> givenOutcomes;
+    given.SetOpenedHandler([&](OpenResult r) { givenOutcomes.push_back(r); });
+    player.SetOpenedHandler([&](OpenResult r) { outcomes.push_back(r); });
+    if (given.BeginOpen(wav) != OpenResult::Ok || player.BeginOpen(wav) != OpenResult::Ok)
+        return 3;
+    if (media::PlaybackKnown() || !player.Opening() || player.IsOpen())
+        return 4; // the window waited for the list
+    given.Close();
+    if (!RunUntil([&] { return !outcomes.empty(); }, 60000))
+        return 5;
+    RunFor(200);
+    const bool opened = outcomes == std::vector<OpenResult>{OpenResult::Ok} && player.IsOpen() &&
+                        std::abs(player.LengthMs() - 500) < 50 && givenOutcomes.empty() && !given.IsOpen();
+    return opened ? 0 : 6;
+}
+
+TEST(PlayerOfANewAccount, BeginOpenDoesNotWaitForThePluginList)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::_Exit(OpenInANewAccount()), testing::ExitedWithCode(0), "");
+}

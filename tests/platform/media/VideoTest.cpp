@@ -7,7 +7,12 @@
 #include <QElapsedTimer>
 #include <QThread>
 #include <functional>
+#include <gst/gst.h>
 #include <gtest/gtest.h>
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <vector>
 
 using media::Mode;
 using media::OpenResult;
@@ -180,4 +185,114 @@ TEST(Video, LettingShortVideosGoAtEveryStage)
     player.SetDoneHandler([&] { done = true; });
     ASSERT_TRUE(player.Play());
     EXPECT_TRUE(RunUntil([&] { return done; }, 10000)) << "the player plays to the end afterwards";
+}
+
+namespace {
+
+// Keeps every video decoder that any pipeline of the process builds, from
+// whatever thread builds it, until it is let go.
+class VideoDecodersBuilt {
+public:
+    VideoDecodersBuilt()
+    {
+        signal_ = g_signal_lookup("deep-element-added", GST_TYPE_BIN);
+        hook_ = g_signal_add_emission_hook(signal_, 0, &VideoDecodersBuilt::Added, this, nullptr);
+    }
+    ~VideoDecodersBuilt()
+    {
+        g_signal_remove_emission_hook(signal_, hook_);
+        for (GstElement* decoder : decoders_)
+            gst_object_unref(decoder);
+    }
+    // The names of those not stopped: in another state than NULL, or on
+    // their way to one.
+    std::vector<std::string> Running()
+    {
+        std::lock_guard lock(mutex_);
+        std::vector<std::string> running;
+        for (GstElement* decoder : decoders_) {
+            GstState state = GST_STATE_VOID_PENDING, pending = GST_STATE_VOID_PENDING;
+            gst_element_get_state(decoder, &state, &pending, 0);
+            if (state != GST_STATE_NULL || pending != GST_STATE_VOID_PENDING)
+                running.push_back(std::string(GST_OBJECT_NAME(decoder)) + " " + gst_element_state_get_name(state));
+        }
+        return running;
+    }
+    size_t Count()
+    {
+        std::lock_guard lock(mutex_);
+        return decoders_.size();
+    }
+
+private:
+    static gboolean Added(GSignalInvocationHint*, guint count, const GValue* params, gpointer self)
+    {
+        if (count < 3)
+            return TRUE;
+        auto* element = GST_ELEMENT(g_value_get_object(&params[2]));
+        GstElementFactory* factory = element ? gst_element_get_factory(element) : nullptr;
+        const char* klass = factory ? gst_element_factory_get_metadata(factory, GST_ELEMENT_METADATA_KLASS) : nullptr;
+        if (klass && strstr(klass, "Decoder") && (strstr(klass, "Video") || strstr(klass, "Image"))) {
+            auto* watch = static_cast<VideoDecodersBuilt*>(self);
+            std::lock_guard lock(watch->mutex_);
+            watch->decoders_.push_back(GST_ELEMENT(gst_object_ref(element)));
+        }
+        return TRUE;
+    }
+    guint signal_ = 0;
+    gulong hook_ = 0;
+    std::mutex mutex_;
+    std::vector<GstElement*> decoders_;
+};
+
+} // namespace
+
+// Every video decoder the player builds, H.264 and motion JPEG, has stopped
+// with its threads once the player let its video go, at every stage of it:
+// being opened, its first frames on the way, playing, at its end. Nothing of
+// a video let go works on while the player is taken apart.
+TEST(Video, EveryVideoDecoderHasStoppedOnceItsVideoIsLetGo)
+{
+    const QString dir = testsupport::HomeDir();
+    const QString clips[] = {dir + QStringLiteral("/kurz.mp4"), dir + QStringLiteral("/kurz.avi")};
+    ASSERT_TRUE(testclips::MakeClip(clips[0], {testclips::Codec::H264Mp4, 25, 25, 320, 240}));
+    ASSERT_TRUE(testclips::MakeClip(clips[1], {testclips::Codec::MjpegAvi, 25, 25, 320, 240}));
+    ASSERT_TRUE(media::PlaybackAvailable());
+    struct Stage {
+        const char* name;
+        std::function<bool(Player&, VideoDecodersBuilt&)> reach;
+    };
+    const Stage stages[] = {
+        {"being opened",
+         [](Player& p, VideoDecodersBuilt& d) {
+             return RunUntil([&] { return d.Count() > 0 || !p.Opening(); }, 10000);
+         }},
+        {"first frames on the way",
+         [](Player& p, VideoDecodersBuilt&) { return RunUntil([&] { return p.IsOpen(); }, 10000); }},
+        {"playing",
+         [](Player& p, VideoDecodersBuilt&) {
+             return RunUntil([&] { return p.IsOpen(); }, 10000) && p.Play() &&
+                    RunUntil([&] { return p.ShownFrame() >= 3; }, 10000);
+         }},
+        {"at its end",
+         [](Player& p, VideoDecodersBuilt&) {
+             bool done = false;
+             p.SetDoneHandler([&] { done = true; });
+             const bool ended = RunUntil([&] { return p.IsOpen(); }, 10000) && p.Play(20) &&
+                                RunUntil([&] { return done; }, 10000);
+             p.SetDoneHandler({});
+             return ended;
+         }},
+    };
+    for (const QString& clip : clips)
+        for (const Stage& stage : stages) {
+            SCOPED_TRACE(clip.toStdString() + ", " + stage.name);
+            VideoDecodersBuilt decoders;
+            Player player;
+            ASSERT_EQ(player.BeginOpen(clip), OpenResult::Ok);
+            ASSERT_TRUE(stage.reach(player, decoders));
+            player.Close();
+            EXPECT_GT(decoders.Count(), 0u) << "no video decoder was seen";
+            EXPECT_EQ(decoders.Running(), std::vector<std::string>{});
+        }
 }
