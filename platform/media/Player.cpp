@@ -107,11 +107,30 @@ gboolean OnChildAdded(GSignalInvocationHint*, guint count, const GValue* params,
     return TRUE;
 }
 
+// GStreamer's libav video decoders decode on threads of their own besides
+// the stream's. Such a decoder taken down while its stream still hands it
+// events (a show stepping on as a short video opens or ends) can crash on
+// its stream's thread: every such decoder of the program decodes on its
+// stream's thread alone.
+gboolean OnElementAdded(GSignalInvocationHint*, guint count, const GValue* params, gpointer)
+{
+    if (count < 3)
+        return TRUE;
+    auto* element = static_cast<GstElement*>(g_value_get_object(&params[2]));
+    GstElementFactory* factory = element ? gst_element_get_factory(element) : nullptr;
+    if (factory && g_str_has_prefix(GST_OBJECT_NAME(factory), "avdec_") &&
+        g_object_class_find_property(G_OBJECT_GET_CLASS(element), "max-threads"))
+        g_object_set(element, "max-threads", 1, nullptr);
+    return TRUE;
+}
+
 void WatchPipelinesBuilt()
 {
     static const bool hooked = [] {
         g_signal_add_emission_hook(g_signal_lookup("element-added", GST_TYPE_BIN), 0, OnChildAdded, nullptr,
                                    nullptr);
+        g_signal_add_emission_hook(g_signal_lookup("deep-element-added", GST_TYPE_BIN), 0, OnElementAdded,
+                                   nullptr, nullptr);
         return true;
     }();
     (void)hooked;
