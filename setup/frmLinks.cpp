@@ -1,6 +1,7 @@
 // The links page: start-menu and desktop links and the start with the
 // session, made when the user finishes.
 #include "core/modKorviPaths.h"
+#include "platform/forms/Dialogs.h"
 #include "platform/sys/KnownFolders.h"
 #include "setup/CPackage.h"
 #include "setup/SetupPages.h"
@@ -97,20 +98,28 @@ void frmLinks::cmdNext_Click()
     const auto& package = modSetup::CurPackage;
     if (package) {
         const bool forAll = optForAll.Value();
+        // A link that could not be made is told, with the folder it was meant for.
+        const auto makeLink = [&](const QString& folder, const QString& where) {
+            if (folder.isEmpty() || modInstall::CreateLinkFile(*package, folder).isEmpty())
+                forms::MsgBox(QStringLiteral("Die Verknüpfung ") + where +
+                                  QStringLiteral(" konnte nicht erstellt werden, da in den Ordner \"") + folder +
+                                  QStringLiteral("\" nicht geschrieben werden kann."),
+                              forms::vbExclamation, modSetup::SetupTitle);
+        };
         // The menu folders the setup makes go with the package when left empty.
         if (chkStartmenu.Value() == forms::vbChecked) {
             const QString menu = modKorvi::CombinePath(
                 sys::SpecialFolderPath(forAll ? sys::CSIDL_COMMON_PROGRAMS : sys::CSIDL_PROGRAMS, false),
                 package->StartMenuGroup);
             package->CreateFolder(menu);
-            modInstall::CreateLinkFile(*package, menu);
+            makeLink(menu, QStringLiteral("im Startmenü"));
         }
-        if (chkDesktop.Value() == forms::vbChecked) {
-            const QString desktop = sys::SpecialFolderPath(
-                forAll ? sys::CSIDL_COMMON_DESKTOPDIRECTORY : sys::CSIDL_DESKTOPDIRECTORY, false);
-            if (modKorvi::DirExists(desktop))
-                modInstall::CreateLinkFile(*package, desktop);
-        }
+        // The desktop's folder (by the name the desktop gives it) is made
+        // when the session has none yet; it is the user's and stays.
+        if (chkDesktop.Value() == forms::vbChecked)
+            makeLink(sys::SpecialFolderPath(
+                         forAll ? sys::CSIDL_COMMON_DESKTOPDIRECTORY : sys::CSIDL_DESKTOPDIRECTORY, false),
+                     QStringLiteral("auf dem Desktop"));
         if (package->AllowWinStart)
             modInstall::SetWinStart(*package, chkWinStart.Value() == forms::vbChecked);
     }

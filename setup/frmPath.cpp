@@ -55,9 +55,13 @@ void frmPath::Form_Load()
         lblText.SetCaption(p +
                            QStringLiteral(" kann nun beginnen. Wenn Sie wünschen, können Sie unten den Pfad "
                                           "ändern, in dem das Programm installiert werden soll."));
-        txtPath.SetText(CurPackage
-                            ? modInstall::ExpandPathPlaceholders(CurPackage->DefaultPath, CurPackage.get())
-                            : QString());
+        QString offered =
+            CurPackage ? modInstall::ExpandPathPlaceholders(CurPackage->DefaultPath, CurPackage.get()) : QString();
+        // Beside an installation that stays (another version installed in
+        // parallel), never into its folder.
+        if (!offered.isEmpty() && PackageOwningFolder(offered))
+            offered += u' ' + CurPackage->Version;
+        txtPath.SetText(offered);
     }
     if (FixedFolder) {
         txtPath.SetLocked(true);
@@ -122,6 +126,16 @@ bool frmPath::CheckPath()
         return refuse(
             QStringLiteral("Sie können das Programm nicht direkt in Ihren persönlichen Ordner "
                            "installieren. Das Programm muss in einen Unterordner installiert werden."));
+
+    // Another installation's folder would give both one set of files, and
+    // the removal of either would take the other's program with it.
+    if (!modSetup::FixedFolder) {
+        if (const auto owner = modSetup::PackageOwningFolder(text))
+            return refuse(QStringLiteral("Im angegebenen Installationspfad ist bereits ") + owner->Caption +
+                          QStringLiteral(" (Version ") + owner->Version +
+                          QStringLiteral(") installiert. Eine weitere Installation darin würde dessen Dateien "
+                                         "überschreiben. Bitte geben Sie einen anderen ein."));
+    }
 
     const auto unwritable = [&] {
         return refuse(QStringLiteral("In den angegebenen Installationspfad können keine Dateien geschrieben "

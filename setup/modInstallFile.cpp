@@ -345,9 +345,10 @@ bool UninstallFile(CFile& file, bool keepFile)
         return false;
     file.Installed = 0;
     UnregisterFile(path, file.Register);
-    // Only a file the setup wrote is deleted.
+    // Only a file the setup wrote is deleted; one already gone (deleted by
+    // hand) counts as removed.
     if (!keepFile && file.Copied) {
-        if (sys::DeleteOneFile(path))
+        if (sys::DeleteOneFile(path) || !sys::NameTaken(path))
             file.Copied = false;
         else
             modSetup::FilesRemained = true;

@@ -367,10 +367,42 @@ bool StartRegisteredProgram(const QString& program)
         const auto package = InstalledPackage(key);
         if (!package || package->InstalledIn.isEmpty() || package->EXEFile.isEmpty())
             continue;
-        if (modKorvi::ComparablePath(modInstall::ProgramPath(*package)) == wanted && sys::IsFile(program))
-            return shell::StartProgram(program, {}, package->InstalledIn);
+        if (modKorvi::ComparablePath(modInstall::ProgramPath(*package)) != wanted)
+            continue;
+        // The link of an installed product that does not start says why.
+        if (!sys::IsFile(program)) {
+            forms::MsgBox(package->Caption + QStringLiteral(" kann nicht gestartet werden, da das Programm \"") +
+                              program +
+                              QStringLiteral("\" nicht mehr vorhanden ist. Möglicherweise wurde es gelöscht oder "
+                                             "verschoben. Bitte installieren Sie ") +
+                              package->Caption + QStringLiteral(" erneut."),
+                          forms::vbExclamation, PlainTitle);
+            return false;
+        }
+        if (shell::StartProgram(program, {}, package->InstalledIn))
+            return true;
+        forms::MsgBox(package->Caption + QStringLiteral(" konnte nicht gestartet werden: Das Programm \"") +
+                          program + QStringLiteral("\" lässt sich nicht ausführen."),
+                      forms::vbExclamation, PlainTitle);
+        return false;
     }
     return false;
+}
+
+std::shared_ptr<CPackage> PackageOwningFolder(const QString& folder)
+{
+    const auto same = [](const std::shared_ptr<CPackage>& package, const QString& key) {
+        return package && package->PackageKey().compare(key, Qt::CaseInsensitive) == 0;
+    };
+    for (const QString& key : modRegTools::GetSubKeys(modInstall::PackagesKey, HKEY_LOCAL_MACHINE)) {
+        if (same(CurPackage, key) || same(PackageToRemove, key))
+            continue;
+        const auto package = InstalledPackage(key);
+        if (package && !package->InstalledIn.isEmpty() &&
+            sys::IsInsideFolder(folder, package->InstalledIn, true))
+            return package;
+    }
+    return nullptr;
 }
 
 QString DefaultSetupFolder()

@@ -94,9 +94,16 @@ QString DefaultSetupFolder();
 void CreateSetupPath(const QString& folder, const QString& programFiles);
 
 // Starts the program of an installed package, by its argument list; a
-// program that no installed package registered is not started. True when
-// it started.
+// program that no installed package registered is not started. The user
+// is told when the program of an installed package is gone or does not
+// start. True when it started.
 bool StartRegisteredProgram(const QString& program);
+
+// The installed package, other than CurPackage and PackageToRemove, whose
+// installation folder is folder or holds it: a second installation there
+// would overwrite its files and take them with its own removal. None when
+// no other package owns the folder.
+std::shared_ptr<CPackage> PackageOwningFolder(const QString& folder);
 
 // Lets the wizard answer the installer: the end of the setup with its
 // rollback question, the version-conflict dialog, the uninstall message.

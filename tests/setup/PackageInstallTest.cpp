@@ -546,6 +546,29 @@ TEST_F(PackageInstallTest, MenuEntriesShowTheProductsIconFromTheTheme)
         << Tree(QFileInfo(theme).path()).join(' ').toStdString();
 }
 
+// A file of the package that the user deleted by hand is gone as the
+// uninstall wants it: the removal is complete and says no file remained.
+TEST_F(PackageInstallTest, AFileDeletedByHandCountsAsRemoved)
+{
+    for (const char* deleted : {"<app>/korvo", "<system>/libtesmo.so"}) {
+        SCOPED_TRACE(deleted);
+        QFile::copy(testsupport::BuildDir() + "/bin/bindax", setup + "bindax");
+        Install(Description("3.0", Files30));
+        ASSERT_TRUE(QFile::remove(Replace(QString::fromLatin1(deleted))));
+        modSetup::ResetState();
+        modSetup::SetupPath = setup;
+        modSetup::ProgramFilesPath = programs;
+        auto p = Reload("Album_3.0");
+        modSetup::CurPackage = p;
+        EXPECT_TRUE(modInstall::UninstallPackage(*p, nullptr, false, false));
+        EXPECT_FALSE(modSetup::FilesRemained);
+        EXPECT_TRUE(Messages().isEmpty()) << Messages().join('\n').toStdString();
+        EXPECT_FALSE(QFileInfo::exists(app)) << Tree(app).join(' ').toStdString();
+        EXPECT_FALSE(QFileInfo::exists(system + "/libtesmo.so"));
+        EXPECT_EQ(Store(), storeBefore);
+    }
+}
+
 TEST_F(PackageInstallTest, UpdateRemovesOldFilesAndReleasesSharedCountsOnce)
 {
     Install(Description("3.0", Files30));

@@ -169,6 +169,43 @@ TEST_F(SetupStart, LinksStartOnlyTheProgramsOfInstalledPackages)
     EXPECT_TRUE(Messages().isEmpty());
 }
 
+// The link of an installed product whose program is gone (deleted by hand,
+// or taken by the removal of another version) or does not run says so in
+// German, and starts nothing.
+TEST_F(SetupStart, TheLinkOfAProgramThatDoesNotStartSaysWhy)
+{
+    const QString app = programs + "/Tesmo/Album";
+    QDir().mkpath(app);
+    Register("3.0", app);
+    const struct {
+        const char* what;
+        QByteArray program; // "" none
+        QString says;
+    } cases[] = {
+        {"gone", {},
+         "Mein Album kann nicht gestartet werden, da das Programm \"" + app +
+             "/korvo\" nicht mehr vorhanden ist. Möglicherweise wurde es gelöscht oder verschoben. Bitte "
+             "installieren Sie Mein Album erneut."},
+        {"not a program", "kein Programm",
+         "Mein Album konnte nicht gestartet werden: Das Programm \"" + app + "/korvo\" lässt sich nicht "
+                                                                              "ausführen."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(app + "/korvo");
+        if (!c.program.isEmpty())
+            Write(app + "/korvo", c.program);
+        const auto before = dialogs.Calls().size();
+        dialogs.Answer(forms::vbOK);
+        Start({"-o", app + "/korvo"});
+        ASSERT_EQ(dialogs.Calls().size(), before + 1);
+        EXPECT_EQ(dialogs.Calls().back().text, c.says);
+        EXPECT_EQ(dialogs.Calls().back().title, "Tesmo Setup");
+        EXPECT_EQ(dialogs.Calls().back().icon, forms::vbExclamation);
+        EXPECT_FALSE(forms::IsLoaded<instavo::frmEmpty>());
+    }
+}
+
 TEST_F(SetupStart, AnotherInstalledVersion)
 {
     const struct {

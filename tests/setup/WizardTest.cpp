@@ -215,6 +215,130 @@ TEST_F(Wizard, UpdateOverAnOlderVersion)
     EXPECT_TRUE(Messages().isEmpty());
 }
 
+// Installed beside another version, the new version is offered a folder of
+// its own; the other version's folder, or a folder inside it, is refused
+// with the reason, while the road that removes the other version first
+// keeps its folder. The removal of the old version then leaves the new one
+// whole, with its link.
+TEST_F(Wizard, TheParallelRoadKeepsEachVersionInAFolderOfItsOwn)
+{
+    InstallFrom(medium);
+    const QString newer = Home() + "/medium31";
+    MakeMedium(newer, "3.1");
+
+    // Removing the old version first: its folder is offered and may be taken.
+    modSetup::ResetState();
+    Start({"-ifp", newer});
+    Click(Page<frmOtherInstalled>().Command2);
+    auto& first = Page<frmPath>();
+    EXPECT_EQ(first.txtPath.Text(), app);
+    dialogs.Answer(forms::vbNo);
+    Click(first.Command1);
+    ASSERT_FALSE(dialogs.Calls().empty());
+    EXPECT_TRUE(dialogs.Calls().back().text.startsWith("Der angegebene Installationspfad existiert bereits."))
+        << dialogs.Calls().back().text.toStdString();
+    Click(first.Command5);
+    ASSERT_TRUE(modSetup::Cancelled);
+
+    // In parallel: a folder of its own.
+    modSetup::ResetState();
+    Start({"-ifp", newer});
+    Click(Page<frmOtherInstalled>().Command3);
+    auto& path = Page<frmPath>();
+    const QString own = app + " 3.1";
+    EXPECT_EQ(path.txtPath.Text(), own);
+    for (const QString& typed : {app, app + "/", " " + app + "/Neu"}) {
+        SCOPED_TRACE(typed.toStdString());
+        const auto before = dialogs.Calls().size();
+        dialogs.Answer(forms::vbOK);
+        Type(path.txtPath, typed);
+        Click(path.Command1);
+        EXPECT_EQ(modSetup::CurPage, &path);
+        ASSERT_EQ(dialogs.Calls().size(), before + 1);
+        EXPECT_EQ(dialogs.Calls().back().text,
+                  "Im angegebenen Installationspfad ist bereits Mein Album (Version 3.0) installiert. Eine "
+                  "weitere Installation darin würde dessen Dateien überschreiben. Bitte geben Sie einen "
+                  "anderen ein.");
+        EXPECT_EQ(dialogs.Calls().back().icon, forms::vbExclamation);
+    }
+    EXPECT_FALSE(QFileInfo::exists(app + "/Neu"));
+    Type(path.txtPath, own);
+    Click(path.Command1);
+    Click(Page<frmEULA>().cmdYes);
+    FinishLinks();
+    EXPECT_TRUE(Read(app + "/album.dat").startsWith("data 3.0"));
+    EXPECT_TRUE(Read(own + "/album.dat").startsWith("data 3.1"));
+
+    // The old version goes; the new one stays whole.
+    modSetup::ResetState();
+    Start({"-m", "Album_3.0"});
+    dialogs.Answer(forms::vbYes);
+    Click(Page<frmMaintenance>().Command4);
+    Click(Page<frmFinished>().cmdNext);
+    EXPECT_FALSE(QFileInfo::exists(app));
+    EXPECT_EQ(Tree(own), (QStringList{"album.dat", "korvo"}));
+    EXPECT_TRUE(Read(own + "/album.dat").startsWith("data 3.1"));
+    EXPECT_TRUE(QFile::exists(startMenu + "/Tesmo/Mein Album.instavolink_Album_3_1.desktop"));
+    EXPECT_FALSE(QFile::exists(startMenu + "/Tesmo/Mein Album.instavolink_Album_3_0.desktop"));
+    EXPECT_TRUE(modRegTools::GetSubKeys(modInstall::PackagesKey, HKEY_LOCAL_MACHINE) ==
+                QStringList{"Album_3.1"});
+}
+
+// A link on the desktop, asked for where the session has no desktop folder
+// yet, makes that folder by the name the desktop's settings give it; where
+// the folder cannot be made, the user is told the link was not made.
+TEST_F(Wizard, ALinkOnTheDesktopMakesTheDesktopsFolder)
+{
+    qunsetenv("XDG_DESKTOP_DIR");
+    const QString userDirs = Home() + "/.config/user-dirs.dirs";
+    const QString link = "/Mein Album.instavolink_Album_3_0.desktop";
+    const struct {
+        const char* what;
+        QByteArray userDirs; // "" none
+        QString desktop;
+        bool blocked; // a file stands where the folder belongs
+    } cases[] = {
+        {"named by the desktop's settings", "XDG_DESKTOP_DIR=\"$HOME/Arbeitsfläche\"\n",
+         Home() + "/Arbeitsfläche", false},
+        {"the usual name", {}, Home() + "/Desktop", false},
+        {"a file in the way", {}, Home() + "/Desktop", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(userDirs);
+        if (!c.userDirs.isEmpty())
+            Write(userDirs, c.userDirs);
+        QDir(c.desktop).removeRecursively();
+        if (c.blocked)
+            Write(c.desktop, "mine");
+        LoadPackage(QString::fromUtf8(Read(medium + "/setup.ini")));
+        const auto before = dialogs.Calls().size();
+        if (c.blocked)
+            dialogs.Answer(forms::vbOK);
+        auto& links = forms::Instance<frmLinks>();
+        links.Load();
+        links.Show();
+        Click(links.chkStartmenu); // ticked by the description: cleared
+        Click(links.chkDesktop);
+        Click(links.optForMe);
+        Click(links.cmdNext);
+        if (c.blocked) {
+            ASSERT_EQ(dialogs.Calls().size(), before + 1);
+            EXPECT_EQ(dialogs.Calls().back().text,
+                      "Die Verknüpfung auf dem Desktop konnte nicht erstellt werden, da in den Ordner \"" +
+                          c.desktop + "\" nicht geschrieben werden kann.");
+            EXPECT_EQ(Read(c.desktop), "mine");
+        } else {
+            EXPECT_EQ(dialogs.Calls().size(), before);
+            EXPECT_TRUE(QFile::exists(c.desktop + link)) << Tree(Home()).join(' ').toStdString();
+        }
+        for (forms::Form* form : forms::LoadedForms())
+            form->Unload();
+        QFile::remove(c.desktop);
+        QDir(c.desktop).removeRecursively();
+    }
+}
+
 // The medium's setup program makes the Program Files folder, and the links
 // page the menu folder, when the user has none; the uninstall of the last
 // package takes them away again. Folders the user had, empty as they are,

@@ -12,6 +12,9 @@
 #   page <name> <w> <h>   waits for the next page of that size (centred on
 #                         the one before), pictures it as <name>
 #   first_page            the same for a page centred on the screen
+#   page_or_message <name> <w> <h>   the same, unless a message of the setup
+#                         shows first: then its text is in $message, it is
+#                         answered with Enter, and this returns false
 #   page_click <x> <y> <w> <h>   a click in the middle of a control of the page
 #   install_to_links      the medium's program installs the setup and starts
 #                         it; "Weiter", the install button and "Ja" lead to
@@ -20,18 +23,22 @@
 #   install_to_finish     the same, then "Fertigstellen" leads to the finish
 #                         page, on which the start of the program is turned off
 #   close_finish          "Schließen" on the finish page; the setup ends
-#   first_start_of_the_editor   starts the installed editor with the command
-#                         of its desktop entry, answers its first start (the
+#   first_start_of_the_editor [<desktop entry>]   starts the installed editor
+#                         with the command of its desktop entry (the first
+#                         one found unless told), answers its first start (the
 #                         library, the visual effects), after which it has
 #                         registered the album files with the desktop, and
 #                         closes it with its own "Beenden"
-#   maintain <who>        starts the installed setup for the product's
-#                         maintenance, as its uninstall entry does, as
-#                         $maintain (watched as <who>)
-#   uninstall_from_setup [<top>]  on the maintenance page of $maintain (its
-#                         uninstall button at that top, 272 unless told)
-#                         uninstalls with "Ja" to the question, closes the
-#                         finish page and waits for the setup to remove itself
+#   maintain <who> [<package key>]   starts the installed setup for the
+#                         maintenance of the product (Korvi_3.0 unless told),
+#                         as its uninstall entry does, as $maintain (watched
+#                         as <who>)
+#   uninstall_from_setup [<top>] [others]  on the maintenance page of
+#                         $maintain (its uninstall button at that top, 272
+#                         unless told) uninstalls with "Ja" to the question,
+#                         fails on any message of the setup about it, closes
+#                         the finish page and, unless other packages stay,
+#                         waits for the setup to remove itself
 #   home_as_before        checks that the home and the system folders are as
 #                         they were but for the user's library and the
 #                         desktop's own folders, and that no desktop entry,
@@ -94,6 +101,36 @@ page() { # <name> <width> <height>
     "$grab" "$shots/$SHOTS_PREFIX-$1.png" 5000 >/dev/null 2>&1 || fail "no picture of $1"
 }
 first_page() { left=-1; page "$@"; }
+
+# A message of the setup: a window under the setup's title in none of the
+# sizes of its pages.
+setup_message() {
+    local id size
+    for id in $(window_ids "Tesmo Setup: Tesmo Korvi") $(window_ids "Tesmo Setup"); do
+        size=$(xwininfo -id "$id" 2>/dev/null |
+            awk '/IsViewable/ {v=1} /^ *Width:/ {w=$NF} /^ *Height:/ {h=$NF} END {if (v) print w "x" h}')
+        case " ${size:-417x329} " in
+        " 417x329 " | " 417x337 " | " 449x337 " | " 489x401 " | " 433x289 " | " 369x313 " | " 433x345 " | \
+            " 417x385 " | " 393x73 ") continue ;;
+        esac
+        settle
+        "$grab" "$shots/$SHOTS_PREFIX-message.png" 5000 >/dev/null 2>&1
+        "$xin" key c ctrl                   # the message's text onto the clipboard
+        message=$("$xin" clipboard)
+        "$xin" key Return
+        return 0
+    done
+    return 1
+}
+page_or_message() { # <name> <width> <height>
+    local n
+    for n in $(seq 300); do
+        xwininfo -root -tree 2>/dev/null | grep -q " $2x$3+" && break
+        setup_message && return 1
+        sleep 0.2
+    done
+    page "$@"
+}
 page_click() { # <x> <y> <w> <h> of a control on the page
     lives
     "$xin" click $((left + $1 + $3 / 2)) $((top + $2 + $4 / 2)) || fail "no click"
@@ -139,10 +176,14 @@ close_finish() {
     [ -z "$setup_pid" ] || ended "$setup_pid"
 }
 
-first_start_of_the_editor() {
-    local entry program exec_line launcher korvo=
-    entry=$(find "$HOME" "$TESMO_SYSTEM_ROOT" -name '*.instavolink_*.desktop' 2>/dev/null | head -1)
-    program=$(find "$HOME" "$TESMO_SYSTEM_ROOT" -path '*/Tesmo/Korvi/korvo' 2>/dev/null | head -1)
+first_start_of_the_editor() { # [<desktop entry>]
+    local entry=${1:-} program exec_line launcher korvo=
+    [ -n "$entry" ] || entry=$(find "$HOME" "$TESMO_SYSTEM_ROOT" -name '*.instavolink_*.desktop' 2>/dev/null | head -1)
+    # The program the entry starts: the last word of its command.
+    exec_line=$(sed -n 's/^Exec=//p' "$entry" 2>/dev/null | head -1)
+    eval "set -- $exec_line"
+    program=
+    [ $# = 0 ] || [ ! -f "${!#}" ] || program=${!#}
     if [ -z "$entry" ] || [ -z "$program" ]; then
         fail "nothing installed (entry '$entry', program '$program')"
         return
@@ -154,7 +195,6 @@ first_start_of_the_editor() {
         [ "$want" = "$got" ] || fail "the viewer's runtime is not installed beside the programs"
     fi
     # The editor starts through its desktop entry, as the desktop starts it.
-    exec_line=$(sed -n 's/^Exec=//p' "$entry" | head -1)
     eval "set -- $exec_line"
     "$@" &
     launcher=$!
@@ -202,13 +242,13 @@ first_start_of_the_editor() {
     fi
 }
 
-maintain() { # <who>
-    "$setup" -m Korvi_3.0 &
+maintain() { # <who> [<package key>]
+    "$setup" -m "${2:-Korvi_3.0}" &
     maintain=$!
     watch $maintain "$1"
 }
 
-uninstall_from_setup() { # [<top of the uninstall button>]
+uninstall_from_setup() { # [<top of the uninstall button>] [others]
     first_page maintenance 417 385
     page_click 344 "${1:-272}" 57 57   # uninstall
     wait_change uninstall-question maintenance 0 0 1024 768
@@ -217,9 +257,13 @@ uninstall_from_setup() { # [<top of the uninstall button>]
     # The question's default is "Nein": a step back to "Ja", then Enter.
     "$xin" key Tab shift
     "$xin" key Return
-    page finished-uninstall 433 345
+    if ! page_or_message finished-uninstall 433 345; then
+        fail "the uninstall said: $message"
+        lives
+    fi
     page_click 344 312 81 25       # Schließen
     ended $maintain
+    [ "${2:-}" != others ] || return 0
     for _ in $(seq 100); do
         [ -e "$setup" ] || break
         sleep 0.2
@@ -229,11 +273,12 @@ uninstall_from_setup() { # [<top of the uninstall button>]
 home_as_before() {
     # Only the settings store's files, the caches of the libraries, the
     # user's library of albums, the desktop's MIME database (without the
-    # product's package) and its folder of menu entries, empty, stay. The
-    # helper's copy that deletes the setup takes itself away last, a moment
-    # after the setup is gone: the home has ten seconds to come back.
+    # product's package), its folder of menu entries and the desktop's
+    # folder made for the link on it, both empty, stay. The helper's copy
+    # that deletes the setup takes itself away last, a moment after the
+    # setup is gone: the home has ten seconds to come back.
     local kept expected after
-    kept='^\./(\.cache|\.config$|\.config/tesmo|\.local/share/Tesmo|\.local/share/applications$|\.local/share/mime($|/[^p]|/packages$))'
+    kept='^\./(\.cache|\.config$|\.config/tesmo|\.local/share/Tesmo|\.local/share/applications$|Desktop$|\.local/share/mime($|/[^p]|/packages$))'
     expected=$(echo "$before" | grep -vE "$kept")
     for _ in $(seq 50); do
         after=$(cd "$HOME" && find . | sort | grep -vE "$kept")
