@@ -345,8 +345,9 @@ TEST_F(AlbumTwoEditors, NothingComesIntoAShelfAnotherEditorWorksOn)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.openRomFirst)
+        if (c.openRomFirst) {
             ASSERT_TRUE(Form().OpenAlbum(reisen + QStringLiteral("/Rom.kvb"), false));
+        }
         // The other editor's hold of the shelf.
         auto elsewhere = sys::FileLock::Take(shelf_ + QStringLiteral("/.Reisen.krg"));
         ASSERT_TRUE(elsewhere);
@@ -355,7 +356,8 @@ TEST_F(AlbumTwoEditors, NothingComesIntoAShelfAnotherEditorWorksOn)
         forms::ScopedDialogHandler scope(dialogs);
         c.run(dialogs);
         EXPECT_EQ(Texts(dialogs), QStringList{message});
-        EXPECT_EQ(dialogs.Calls().value(0).title, QStringLiteral("Tesmo Korvi 3"));
+        ASSERT_FALSE(dialogs.Calls().empty());
+        EXPECT_EQ(dialogs.Calls()[0].title, QStringLiteral("Tesmo Korvi 3"));
         EXPECT_NE(Form().Caption(), QStringLiteral("Neu - Tesmo Korvi"));
         elsewhere.reset();
         EXPECT_EQ(contents(shelf_), before);
