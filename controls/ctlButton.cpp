@@ -115,6 +115,11 @@ ctlButton::ctlButton(forms::Container* container, const QString& name)
     Draw();
 }
 
+const std::vector<ctlButton*>& ctlButton::All()
+{
+    return Buttons();
+}
+
 ctlButton::~ctlButton()
 {
     auto& all = Buttons();
@@ -294,6 +299,8 @@ void ctlButton::Draw()
             modMixBlt::ColorMixBlt(dc, 0, 0, W, H, dc, 0, 0, kDisabledWash, 110);
 
         // The text, transparently over the face.
+        const int textLeft = icon_ != 0 && !UseKoIcon && !UseLargeIcon ? textX - 20 : textX;
+        captionWhole_ = text.isEmpty() || (textLeft >= 0 && textX + TW <= W && textY >= 0 && textY + TH <= H);
         if (!text.isEmpty()) {
             face_.FontTransparent = true;
             face_.CurrentX = float(textX);

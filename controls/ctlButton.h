@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class ctlButton;
 
@@ -81,6 +82,10 @@ public:
     void ResetFont();
     // Paints the whole face and shows it.
     void Draw();
+    // Whether the last drawing showed the caption whole inside the face.
+    bool CaptionShownWhole() const { return captionWhole_; }
+    // Every live button, in the order they were made.
+    static const std::vector<ctlButton*>& All();
     // Tints the face green for 300 ms.
     void FlashGreen();
 
@@ -145,4 +150,5 @@ private:
     bool HasFocus = false;
     bool MouseOver = false;
     bool LeftDown = false;
+    bool captionWhole_ = true;
 };
