@@ -1,6 +1,7 @@
 #include "editing/frmDeleteAlbum.h"
 
 #include "gfx/modKorviIcons.h"
+#include "platform/forms/Dialogs.h"
 #include "shell/modKorviHelp.h"
 
 frmDeleteAlbum::frmDeleteAlbum()
@@ -45,4 +46,14 @@ void frmDeleteAlbum::Form_Load()
 void frmDeleteAlbum::Form_KeyDown(int& KeyCode, int Shift)
 {
     modKorvi::HelpKeyDown(KeyCode, Shift, QStringLiteral("usage_deletealb"));
+}
+
+void frmDeleteAlbum::Form_KeyPress(int& KeyAscii)
+{
+    // J and N answer the question as its buttons do.
+    const int32_t answer = forms::LetterAnswer(KeyAscii);
+    if (answer == 0)
+        return;
+    KeyAscii = 0;
+    forms::Raise(answer == forms::vbYes ? Command1.Click : Command2.Click);
 }

@@ -15,6 +15,7 @@ public:
     void Form_Load() override;
     // F1 opens the manual at the dialog's topic.
     void Form_KeyDown(int& KeyCode, int Shift) override;
+    void Form_KeyPress(int& KeyAscii) override;
 
     forms::PictureBox Picture1; // the dialog's icon
     forms::Label Label1;

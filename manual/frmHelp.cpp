@@ -10,6 +10,8 @@
 frmHelp::frmHelp() : Browser(this)
 {
     SetCaption(QStringLiteral("Handbuch zu Tesmo Korvi"));
+    // Its closing keys reach it wherever in the pages the keyboard is.
+    KeyPreview = true;
     // It opens maximized. Restored, and where the desktop does not maximize
     // it, it is centred on the work area and fills four fifths of it, so both
     // panes read well; never smaller than 7290 x 6030 twips.
@@ -41,6 +43,18 @@ void frmHelp::Form_Load()
     SetIconSizes(IconCollection::ProductIconSizes());
     SetWindowState(forms::vbMaximized);
     Browser.Navigate(modHelp::BaseURL + QStringLiteral("frames.htm"), help::navNoHistory);
+}
+
+void frmHelp::Form_KeyDown(int& KeyCode, int Shift)
+{
+    // Esc and Ctrl+W close the manual, also where no window manager gives
+    // it a frame with a close button (above a full-screen show).
+    const bool close = (KeyCode == forms::vbKeyEscape && Shift == 0) ||
+                       (KeyCode == 'W' && Shift == forms::vbCtrlMask);
+    if (!close)
+        return;
+    KeyCode = 0;
+    forms::Unload(*this);
 }
 
 void frmHelp::Form_Resize()

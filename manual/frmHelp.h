@@ -18,6 +18,7 @@ public:
     ctlBrowser Browser;
 
     void Form_Load() override;
+    void Form_KeyDown(int& KeyCode, int Shift) override;
     void Form_Resize() override;
     void Form_Unload(int& Cancel) override;
 

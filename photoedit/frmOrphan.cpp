@@ -157,22 +157,14 @@ void frmOrphan::Form_KeyDown(int& KeyCode, int /*Shift*/)
 
 void frmOrphan::Form_KeyPress(int& KeyAscii)
 {
-    switch (KeyAscii) {
-    case 'J':
-    case 'j':
-    case 'Y':
-    case 'y':
-        KeyAscii = 0;
+    const int32_t answer = KeyAscii == 'Y' || KeyAscii == 'y' ? forms::vbYes : forms::LetterAnswer(KeyAscii);
+    if (answer == 0)
+        return;
+    KeyAscii = 0;
+    if (answer == forms::vbYes)
         cmdYes_Click();
-        break;
-    case 'N':
-    case 'n':
-        KeyAscii = 0;
+    else
         cmdNo_Click();
-        break;
-    default:
-        break;
-    }
 }
 
 void frmOrphan::cmdYes_Click()

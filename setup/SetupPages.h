@@ -125,6 +125,7 @@ public:
     forms::Label Label2;
     forms::CommandButton cmdYes, cmdNo;
     void Form_Load() override;
+    void Form_KeyPress(int& KeyAscii) override;
     void cmdYes_Click();
     void cmdNo_Click();
 };

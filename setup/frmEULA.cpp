@@ -1,5 +1,6 @@
 // The licence page: the package's licence text, accepted or declined.
 #include "core/modKorviPaths.h"
+#include "platform/forms/Dialogs.h"
 #include "platform/sys/TextFile.h"
 #include "setup/CPackage.h"
 #include "setup/SetupPages.h"
@@ -27,6 +28,20 @@ frmEULA::frmEULA()
     cmdNo.SetCancel(true);
     cmdYes.Click = [this] { cmdYes_Click(); };
     cmdNo.Click = [this] { cmdNo_Click(); };
+    // J and N answer the question as its buttons do, also in the licence.
+    KeyPreview = true;
+}
+
+void frmEULA::Form_KeyPress(int& KeyAscii)
+{
+    const int32_t answer = forms::LetterAnswer(KeyAscii);
+    if (answer == 0)
+        return;
+    KeyAscii = 0;
+    if (answer == forms::vbYes)
+        cmdYes_Click();
+    else
+        cmdNo_Click();
 }
 
 void frmEULA::Form_Load()

@@ -136,9 +136,38 @@ frmBubble::Placement frmBubble::Place(int32_t Align, int32_t XPos, int32_t YPos,
     return p;
 }
 
+QRect frmBubble::Room(const QRect& Area, const QRect& Screen)
+{
+    const QRect beyond(-12, -13, Area.width() + 24, Area.height() + 26);
+    // An area on another screen keeps the margin alone.
+    if (!Screen.intersects(Area))
+        return beyond;
+    return beyond.intersected(Screen.translated(-Area.topLeft()));
+}
+
+namespace {
+
+// The coordinate of a side W long that lies within [from, to], as near to
+// `wanted` as it can (at `from` when the side is longer).
+int32_t Inside(int32_t wanted, int32_t W, int32_t from, int32_t to)
+{
+    return std::max(std::min(wanted, to - W), from);
+}
+
+} // namespace
+
+frmBubble::Placement frmBubble::Within(const Placement& Wanted, int32_t Align, int32_t XPos, int32_t YPos,
+                                       int32_t W, int32_t H, const QRect& Room)
+{
+    Placement p = Wanted;
+    p.BX = Inside(p.BX, W, Room.left(), Room.left() + Room.width());
+    p.BY = Inside(p.BY, H, Room.top(), Room.top() + Room.height());
+    p.A = ArrowAlongEdge(Align, XPos, YPos, p.BX, p.BY, W, H);
+    return p;
+}
+
 frmBubble::Placement frmBubble::ClearOf(const Placement& Wanted, int32_t Align, int32_t XPos, int32_t YPos,
-                                        int32_t W, int32_t H, int32_t AreaWidth, int32_t AreaHeight,
-                                        const std::vector<QRect>& Taken)
+                                        int32_t W, int32_t H, const QRect& Room, const std::vector<QRect>& Taken)
 {
     const auto clear = [&](int32_t x, int32_t y) {
         const QRect r(x, y, W, H);
@@ -146,8 +175,8 @@ frmBubble::Placement frmBubble::ClearOf(const Placement& Wanted, int32_t Align, 
     };
     if (clear(Wanted.BX, Wanted.BY))
         return Wanted;
-    // Where the bubble can stand: as far beyond the area as Place lets it,
-    // each edge abutting an edge of a bubble in the way.
+    // Where the bubble can stand: in the room, each edge abutting an edge of
+    // a bubble in the way.
     std::vector<int32_t> xs{Wanted.BX}, ys{Wanted.BY};
     for (const QRect& t : Taken) {
         xs.insert(xs.end(), {t.left() - W, t.right() + 1});
@@ -158,9 +187,9 @@ frmBubble::Placement frmBubble::ClearOf(const Placement& Wanted, int32_t Align, 
     int64_t best = 0;
     Placement p = Wanted;
     for (int32_t x : xs) {
-        x = std::min(std::max(x, -12), AreaWidth + 12 - W);
+        x = Inside(x, W, Room.left(), Room.left() + Room.width());
         for (int32_t y : ys) {
-            y = std::min(std::max(y, -13), AreaHeight + 13 - H);
+            y = Inside(y, H, Room.top(), Room.top() + Room.height());
             if (!clear(x, y))
                 continue;
             // Moving along the edge keeps the arrow on the point while it
@@ -264,8 +293,11 @@ bool frmBubble::Init(forms::Form* OnForm, int32_t Align, int32_t XPos, int32_t Y
         if (other.get() != this && other->Loaded() && other->Visible())
             taken.push_back(QRect(other->Left(), other->Top(), other->Width(), other->Height())
                                 .translated(-area.topLeft()));
-    const Placement p = ClearOf(Place(Align, XPos, YPos, ArrowPos, W, H, area.width(), area.height()), Align,
-                                XPos, YPos, W, H, area.width(), area.height(), taken);
+    const QRect room = Room(area, forms::Screen.Bounds());
+    const Placement p =
+        ClearOf(Within(Place(Align, XPos, YPos, ArrowPos, W, H, area.width(), area.height()), Align, XPos, YPos,
+                       W, H, room),
+                Align, XPos, YPos, W, H, room, taken);
 
     DrawBubbleShape(surface, Align, p.A);
 

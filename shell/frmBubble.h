@@ -51,12 +51,22 @@ public:
     };
     static Placement Place(int32_t Align, int32_t XPos, int32_t YPos, int32_t ArrowPos, int32_t W, int32_t H,
                            int32_t AreaWidth, int32_t AreaHeight);
+    // Where a bubble's window may lie, relative to the host area `Area` (on
+    // the screen): as far beyond the area as Place lets it, and whole on
+    // the screen `Screen` (an empty one: anywhere), where a window manager
+    // keeps a window asked for beyond its edges as it likes (in its corner,
+    // far from what the bubble explains).
+    static QRect Room(const QRect& Area, const QRect& Screen);
+    // The bubble moved into the room as little as it can; along its edge
+    // the arrow follows the point.
+    static Placement Within(const Placement& Wanted, int32_t Align, int32_t XPos, int32_t YPos, int32_t W,
+                            int32_t H, const QRect& Room);
     // The same bubble moved off the rectangles other bubbles take (relative
-    // to the host as well) as little as it can, within the limits Place keeps
-    // to: along its edge while its arrow can still reach the point, else
-    // away from it. Unmoved when it is clear of them or no place is.
+    // to the host as well) as little as it can, within the room: along its
+    // edge while its arrow can still reach the point, else away from it.
+    // Unmoved when it is clear of them or no place is.
     static Placement ClearOf(const Placement& Wanted, int32_t Align, int32_t XPos, int32_t YPos, int32_t W,
-                             int32_t H, int32_t AreaWidth, int32_t AreaHeight, const std::vector<QRect>& Taken);
+                             int32_t H, const QRect& Room, const std::vector<QRect>& Taken);
     // The window's final shape: the body and the arrow quad of the side.
     static gdi::RegionPtr Shape(int32_t Align, int32_t A, int32_t W, int32_t H);
 

@@ -96,6 +96,10 @@ void frmMain::ShowPage(int32_t PageIndex, bool DoRefresh)
     SelPage = PageIndex;
     SetTitleBarItems();
     picPage[size_t(PageIndex)].SetVisible(true);
+    // The keys go where the user looks: on the library to its shelf tree
+    // (the control that had them may have gone with the page left).
+    if (PageIndex == 0)
+        Library().ShelfTree().SetFocus();
     Library().SetBooksMoving(PageIndex == 0);
     if (DoRefresh)
         picPage[size_t(PageIndex)].Refresh();

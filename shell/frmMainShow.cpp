@@ -191,7 +191,8 @@ bool frmMain::CheckPhotoMedium()
 
 QRect frmMain::BookScreenRect() const
 {
-    return picPage[2].ScreenRect();
+    // The page shown: in edit mode the album view page lies hidden, shrunk.
+    return picPage[size_t(SelPage)].ScreenRect();
 }
 
 std::shared_ptr<gdi::Picture> frmMain::BookPicture() const
@@ -201,7 +202,7 @@ std::shared_ptr<gdi::Picture> frmMain::BookPicture() const
 
 std::shared_ptr<gdi::Picture> frmMain::WindowPicture(QPoint& ScreenOrigin) const
 {
-    const forms::PictureBox& page = picPage[2];
+    const forms::PictureBox& page = picPage[size_t(SelPage)];
     ScreenOrigin = page.ScreenRect().topLeft() - QPoint(page.Left(), page.Top());
     return gdi::Picture::FromImage(Grab());
 }

@@ -26,10 +26,12 @@ public:
     virtual bool EditorInEditMode() const = 0;
     virtual bool PhotoListLoaded() const = 0;
 
-    // The album view page, out of which the page view's book opens and into
-    // which it closes: its place on the screen (empty without one) and its
-    // picture; the whole window's picture, with the screen place of its top
-    // left corner (no pictures without a window on screen).
+    // Where the page view's book opens: the place on the screen of the page
+    // the window shows below its title bar, the album view page or, in edit
+    // mode, the album edit page (empty without one); the album view page's
+    // picture, into which the book closes; the whole window's picture, with
+    // the screen place of its top left corner (no pictures without a window
+    // on screen).
     virtual QRect BookScreenRect() const = 0;
     virtual std::shared_ptr<gdi::Picture> BookPicture() const = 0;
     virtual std::shared_ptr<gdi::Picture> WindowPicture(QPoint& ScreenOrigin) const = 0;

@@ -28,8 +28,8 @@ public:
     AlbumDocument* album_ = nullptr;
     QSize WindowSize() override { return forms::Screen.Bounds().size(); }
 
-    // The album view page; without one the book opens in the middle of the
-    // screen.
+    // The page the main window shows; without one the book opens in the
+    // middle of the screen.
     QRect BookRect() override
     {
         const QRect page = ShowEditor().BookScreenRect();

@@ -1,5 +1,6 @@
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/ProgramTitle.h"
+#include "platform/forms/TaskbarHint.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -43,6 +44,7 @@ QString& ProgramTitleText()
 void SetProgramTitle(const QString& title)
 {
     ProgramTitleText() = title;
+    detail::NameWindowsAfter(title);
 }
 
 void SetProgramIcon(const QList<gdi::AlphaImage>& sizes)
@@ -115,12 +117,27 @@ QString ButtonCaption(int32_t answer)
         return QStringLiteral("Wiederholen");
     case vbIgnore:
         return QStringLiteral("Ignorieren");
+    // J and N answer a question as its underlined letters show.
     case vbYes:
-        return QStringLiteral("Ja");
+        return QStringLiteral("&Ja");
     case vbNo:
-        return QStringLiteral("Nein");
+        return QStringLiteral("&Nein");
     default:
         return QString();
+    }
+}
+
+int32_t LetterAnswer(int KeyAscii)
+{
+    switch (KeyAscii) {
+    case 'J':
+    case 'j':
+        return vbYes;
+    case 'N':
+    case 'n':
+        return vbNo;
+    default:
+        return 0;
     }
 }
 
@@ -243,7 +260,7 @@ std::unique_ptr<QMessageBox> BuildMessageBox(const MessageBoxRequest& request)
     // text and buttons between lines of dashes.
     QStringList captions;
     for (const int32_t answer : answers)
-        captions << ButtonCaption(answer);
+        captions << ButtonCaption(answer).remove(QLatin1Char('&'));
     const QString line = QStringLiteral("---------------------------\n");
     const QString copied = line + box->windowTitle() + QLatin1Char('\n') + line + text + QLatin1Char('\n') +
                            line + captions.join(QStringLiteral("   ")) + QLatin1Char('\n') + line;

@@ -56,8 +56,12 @@ std::vector<int32_t> ButtonAnswers(int32_t buttons);
 // The answer of Escape and of the window's close button: Cancel where the box
 // has it, otherwise OK (OK only), No (Yes/No) or Abort (Abort/Retry/Ignore).
 int32_t EscapeAnswer(int32_t buttons);
-// German caption of an answer's button ("OK", "Abbrechen", "Ja", ...).
+// German caption of an answer's button ("OK", "Abbrechen", "&Ja": "&" before the
+// letter that presses it).
 QString ButtonCaption(int32_t answer);
+// The answer a letter typed into a Ja/Nein question gives: vbYes for J,
+// vbNo for N (either case), 0 for any other.
+int32_t LetterAnswer(int KeyAscii);
 
 // One filter of a file dialog: "Bilder (*.jpg;*.bmp)" with its patterns.
 struct FileFilter {

@@ -402,6 +402,8 @@ protected:
     void hideEvent(QHideEvent* e) override
     {
         QWidget::hideEvent(e);
+        if (form_->topMost_ && !form_->owner_ && isActiveWindow())
+            detail::GiveKeysBackBelow(this);
         if (form_->modalLoop_)
             form_->modalLoop_->quit();
     }
@@ -660,6 +662,25 @@ void Form::Load()
     loading_ = false;
 }
 
+namespace {
+
+// The window the user works in, other than `self`: the active one, else the
+// last one loaded of the program's shown windows with a task bar button.
+Form* WorkingWindow(const Form* self)
+{
+    const QWidget* active = QApplication::activeWindow();
+    const QList<Form*> loaded = LoadedForms();
+    for (Form* form : loaded)
+        if (form != self && form->Widget() && form->Widget() == active && form->Widget()->isVisible())
+            return form;
+    for (auto it = loaded.rbegin(); it != loaded.rend(); ++it)
+        if (*it != self && (*it)->ShowInTaskbar() && (*it)->Widget() && (*it)->Widget()->isVisible())
+            return *it;
+    return nullptr;
+}
+
+} // namespace
+
 void Form::Show(int modal, Form* owner)
 {
     detail::BusyScope scope(this);
@@ -670,6 +691,11 @@ void Form::Show(int modal, Form* owner)
     }
     if (!window_)
         return;
+    // A modal window shown without an owner belongs to the window the user
+    // works in: a window manager keeps it above that one and gives it no
+    // task bar button of its own.
+    if (modal == vbModal && !owner && !owner_)
+        owner = WorkingWindow(this);
     if (owner && owner != this && owner != owner_) {
         owner_ = owner;
         ApplyWindowFlags();

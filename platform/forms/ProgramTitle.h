@@ -1,6 +1,8 @@
 #pragma once
 // The program's name as users read it ("Tesmo Korvi"): the title of every
-// message that names no other. Each program sets it first thing in main().
+// message that names no other, and the name its windows give the window
+// manager (a task bar lists them by it). Each program sets it first thing in
+// main(), before its first window.
 #include "platform/gdi/AlphaImage.h"
 
 #include <QList>

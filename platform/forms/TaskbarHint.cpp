@@ -1,6 +1,9 @@
 #include "platform/forms/TaskbarHint.h"
 
 #include <QGuiApplication>
+#include <QPlatformSurfaceEvent>
+#include <QPointer>
+#include <QString>
 #include <QWidget>
 #include <QWindow>
 #include <qguiapplication_platform.h>
@@ -48,7 +51,63 @@ std::vector<uint32_t> Property32(xcb_connection_t* c, xcb_window_t window, xcb_a
     return values;
 }
 
+// Asks the window manager to give `window` the keyboard, on the user's
+// behalf (source 2), which it does not weigh against the time of the user's
+// last key elsewhere; `current` names the window that has it.
+void ActivateOnUsersBehalf(xcb_connection_t* c, xcb_window_t root, xcb_window_t window, xcb_window_t current)
+{
+    xcb_client_message_event_t activate{};
+    activate.response_type = XCB_CLIENT_MESSAGE;
+    activate.format = 32;
+    activate.window = window;
+    activate.type = Atom(c, "_NET_ACTIVE_WINDOW");
+    activate.data.data32[0] = 2;
+    activate.data.data32[1] = XCB_CURRENT_TIME;
+    activate.data.data32[2] = current;
+    xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&activate));
+}
+
+// Writes the program's WM_CLASS on each window the moment the window system
+// makes it, before it is mapped (a window made anew, for other flags, gets
+// it again).
+class ProgramClass : public QObject {
+public:
+    explicit ProgramClass(QObject* parent) : QObject(parent) {}
+    QByteArray value; // resource name and class, each ended by a zero
+
+protected:
+    bool eventFilter(QObject* target, QEvent* event) override
+    {
+        if (event->type() != QEvent::PlatformSurface || !target->isWindowType() ||
+            static_cast<QPlatformSurfaceEvent*>(event)->surfaceEventType() !=
+                QPlatformSurfaceEvent::SurfaceCreated)
+            return false;
+        xcb_connection_t* c = Connection();
+        const auto id = xcb_window_t(static_cast<QWindow*>(target)->winId());
+        if (c && id != XCB_WINDOW_NONE) {
+            xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8,
+                                uint32_t(value.size()), value.constData());
+            xcb_flush(c);
+        }
+        return false;
+    }
+};
+
 } // namespace
+
+void NameWindowsAfter(const QString& title)
+{
+    if (!qGuiApp || title.isEmpty())
+        return;
+    static QPointer<ProgramClass> naming;
+    if (!naming) {
+        naming = new ProgramClass(qGuiApp);
+        qGuiApp->installEventFilter(naming);
+    }
+    const QString resource = title.simplified().toLower().replace(QLatin1Char(' '), QLatin1Char('-'));
+    naming->value = resource.toLatin1() + '\0' + title.toLatin1() + '\0';
+}
 
 void KeepAboveActiveFullScreen(QWidget* window, bool mapped)
 {
@@ -74,19 +133,28 @@ void KeepAboveActiveFullScreen(QWidget* window, bool mapped)
     const xcb_window_t owner = active.front();
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, self, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32, 1,
                         &owner);
-    if (mapped) {
-        // Source 2: a request on the user's behalf, which a window manager
-        // does not weigh against the time of the user's last key elsewhere.
-        xcb_client_message_event_t activate{};
-        activate.response_type = XCB_CLIENT_MESSAGE;
-        activate.format = 32;
-        activate.window = self;
-        activate.type = Atom(c, "_NET_ACTIVE_WINDOW");
-        activate.data.data32[0] = 2;
-        activate.data.data32[1] = XCB_CURRENT_TIME;
-        activate.data.data32[2] = owner;
-        xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                       reinterpret_cast<const char*>(&activate));
+    if (mapped)
+        ActivateOnUsersBehalf(c, root, self, owner);
+    xcb_flush(c);
+}
+
+void GiveKeysBackBelow(QWidget* window)
+{
+    const QWindow* handle = window && window->isWindow() ? window->windowHandle() : nullptr;
+    const auto self =
+        handle && handle->handle() ? xcb_window_t(handle->winId()) : xcb_window_t(XCB_WINDOW_NONE);
+    xcb_connection_t* c = self != XCB_WINDOW_NONE ? Connection() : nullptr;
+    if (!c)
+        return;
+    const std::vector<uint32_t> owner = Property32(c, self, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW);
+    if (owner.empty() || owner.front() == XCB_WINDOW_NONE)
+        return;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    if (Property32(c, root, Atom(c, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW).empty()) {
+        xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, owner.front(), XCB_CURRENT_TIME);
+    } else {
+        // A window manager hands the keyboard out itself.
+        ActivateOnUsersBehalf(c, root, owner.front(), XCB_WINDOW_NONE);
     }
     xcb_flush(c);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // What the window system learns of a window beyond Qt's window flags.
 
+class QString;
 class QWidget;
 
 namespace forms::detail {
@@ -20,5 +21,17 @@ void LeaveOutOfTaskbar(QWidget* window);
 // other) is then asked to hand it over, as the user asked for the window.
 // Nothing happens without such a window.
 void KeepAboveActiveFullScreen(QWidget* window, bool mapped);
+// A window kept above a full-screen window that goes while it has the
+// keyboard hands the keyboard back to that window: without a window manager
+// nobody else would, and the full-screen window would hear no key. Called
+// as the window hides; nothing happens for another window.
+void GiveKeysBackBelow(QWidget* window);
+
+// From now on each window of the program tells the window manager the
+// program's name (WM_CLASS): `title` as its class ("Tesmo Korvi", which a
+// task bar shows) and the same in small letters, words joined by "-", as
+// its resource name ("tesmo-korvi"), instead of the program file's name.
+// Called once the application object exists, before the first window.
+void NameWindowsAfter(const QString& title);
 
 } // namespace forms::detail

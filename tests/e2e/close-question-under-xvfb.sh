@@ -1,8 +1,8 @@
 #!/bin/bash
 # Closing an album with unsaved changes asks whether to save them, and each
 # answer does what it says: "Abbrechen" keeps the album open and its file as
-# it was, "Nein" closes it and leaves the file as it was, "Ja" saves the
-# change and closes it. Closing an album whose photos folder holds a file
+# it was, "Nein" (its letter N) closes it and leaves the file as it was, "Ja"
+# (its letter J) saves the change and closes it. Closing an album whose photos folder holds a file
 # the album no longer names offers to clean the folder up; Return there
 # keeps the file (deleting takes a deliberate "Ja").
 #   close-question-under-xvfb.sh <build folder>
@@ -14,10 +14,14 @@ journey_home album
 # The question is a small window of the program's name, its buttons in a row
 # at its foot: Ja, Nein, Abbrechen.
 question="Tesmo Korvi 3"
-close_and_answer() { # <x of the answer's button in the question>
+close_and_answer() { # <x of the answer's button in the question> | key <its letter>
     click 970 14                                # Bibliothek
     wait_focus "$question" || stop "no question whether to save the changes"
-    click_in "$question" "$1" 76
+    if [ "$1" = key ]; then
+        key "$2"
+    else
+        click_in "$question" "$1" 76
+    fi
     wait_gone "$question" || fail "the question stays"
 }
 
@@ -33,7 +37,7 @@ window_open "Italien - Tesmo Korvi" || fail "the album closed although the answe
 cmp -s "$album" "$as_opened" || fail "the album file changed although the answer was Abbrechen"
 
 step "Nein"
-close_and_answer 165                            # Nein
+close_and_answer key n                          # Nein
 wait_for "Tesmo Korvi" || fail "the album did not close with the answer Nein"
 window_open "Italien - Tesmo Korvi" && fail "the album stays open after the answer Nein"
 cmp -s "$album" "$as_opened" || fail "the album file changed although the answer was Nein"
@@ -49,7 +53,7 @@ click 208 149                                   # the tab "Photos"
 settle
 click $(photo_cell 1)
 caption "Am Meer"
-close_and_answer 78                             # Ja
+close_and_answer key j                          # Ja
 wait_for "Tesmo Korvi" || fail "the album did not close with the answer Ja"
 window_open "Italien - Tesmo Korvi" && fail "the album stays open after the answer Ja"
 item_lines 1 | grep -qxF "Caption=Am Meer" || fail "the answer Ja did not save the first photo's caption"

@@ -2,7 +2,7 @@
 # The album in the page view: on the album's cover, the icon bar of the show
 # modes rises under the mouse; its two-page view opens the album as a book,
 # a click on the right-hand page turns it, and after the last page the page
-# view ends.
+# view ends. Opened again from the editing mode, the book lies where it lay.
 #   page-view-under-xvfb.sh <build folder>
 set -u
 build=$(cd "${1:?build folder}" && pwd)
@@ -34,6 +34,23 @@ while window_open "Seitenansicht" && [ $clicks -lt 8 ]; do
     settle
 done
 window_open "Seitenansicht" && fail "the page view did not end after its last page"
+
+step "the page view from the editing mode"
+# The album's show mode is the two-page view now, which "Album-Show
+# starten" of the editing mode opens: its book covers the screen as the one
+# opened from the cover did, not the hidden cover's place.
+settle
+click 420 14                                    # Bearbeiten
+settle
+click 958 95                                    # Album-Show starten
+wait_for "Seitenansicht" 30 || stop "no page view from the editing mode"
+settle
+picture 5-pages-from-editing
+book="0 0 1024 768"
+same 5-pages-from-editing 2-pages $book ||
+    fail "the page view from the editing mode does not show the book the cover opened: $(area 5-pages-from-editing $book), from the cover $(area 2-pages $book)"
+key Escape
+wait_gone "Seitenansicht" || fail "Esc did not close the page view"
 
 end_editor
 step "end"

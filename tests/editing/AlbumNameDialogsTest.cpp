@@ -21,7 +21,9 @@
 #include "support/Snapshot.h"
 #include "support/TextTyping.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QKeyEvent>
 #include <QFile>
 #include <QWidget>
 #include <functional>
@@ -89,6 +91,37 @@ TEST(AlbumNameDialogs, ShowTheirIconBesideTheNameAndTheProgramsButtons)
         d.lblAlbumName.SetCaption(QStringLiteral("Sommer"));
     });
     modKorvi::AppPath = saved;
+}
+
+TEST(AlbumNameDialogs, TheDeleteQuestionAnswersToJAndN)
+{
+    // Typed where the keyboard is, J answers "Ja" and N "Nein"; another
+    // letter answers nothing.
+    struct Case {
+        Qt::Key key;
+        const char* text;
+        bool loaded, deleted;
+    };
+    const Case cases[] = {
+        {Qt::Key_J, "j", false, true},
+        {Qt::Key_J, "J", false, true},
+        {Qt::Key_N, "n", false, false},
+        {Qt::Key_A, "a", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        frmDeleteAlbum& d = forms::Instance<frmDeleteAlbum>();
+        d.Show();
+        forms::DoEvents();
+        QWidget* keys = d.Command2.Face().Widget(); // Nein, the default button
+        keys->setFocus();
+        QKeyEvent press(QEvent::KeyPress, c.key, Qt::NoModifier, QString::fromLatin1(c.text));
+        QApplication::sendEvent(keys, &press);
+        EXPECT_EQ(d.Loaded(), c.loaded);
+        EXPECT_EQ(d.DlgBack_OKClicked, c.deleted);
+        forms::Unload<frmDeleteAlbum>();
+        forms::DoEvents();
+    }
 }
 
 namespace {

@@ -254,6 +254,39 @@ TEST_F(TurnDialogFixture, OkCancelAndTheCloseBox)
     }
 }
 
+TEST_F(TurnDialogFixture, ReturnAfterATurnButtonIsOk)
+{
+    // OK carries the default frame: Return, pressed where the keyboard is
+    // after a click on a turn button, turns no more and closes the dialog.
+    sys::VirtualClock clock;
+    struct Case {
+        const char* name;
+        ctlButton frmTurn::*button;
+        int32_t arc;
+    };
+    const Case cases[] = {
+        {"left", &frmTurn::Command3, 270},
+        {"half", &frmTurn::Command4, 180},
+        {"right", &frmTurn::Command5, 90},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        frmTurn& dlg = Dialog();
+        dlg.Init();
+        dlg.Show();
+        forms::DoEvents();
+        Click(dlg.*c.button);
+        QWidget* keys = QApplication::focusWidget();
+        ASSERT_EQ(keys, (dlg.*c.button).Face().Widget()) << "the clicked button has the keyboard";
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QApplication::sendEvent(keys, &enter);
+        EXPECT_FALSE(dlg.Loaded());
+        EXPECT_TRUE(dlg.DlgBack_OKClicked);
+        EXPECT_EQ(dlg.DlgBack_Arc, c.arc);
+        forms::DoEvents();
+    }
+}
+
 TEST_F(TurnDialogFixture, HelpOpensTheManualOrSaysWhyNot)
 {
     // No manual program in a fresh folder: the user is told.

@@ -172,8 +172,12 @@ TEST_F(Wizard, RepairFromTheMaintenancePage)
     Snap(page, "maintenance");
     Click(page.Command2);
 
-    // A repair goes straight to the licence and keeps the folder.
-    Click(Page<frmEULA>().cmdYes);
+    // A repair goes straight to the licence and keeps the folder. "J",
+    // typed where the keyboard is (on "Nein"), answers the licence's question
+    // "Ja"; "n" would have ended the setup.
+    auto& eula = Page<frmEULA>();
+    QKeyEvent yes(QEvent::KeyPress, Qt::Key_J, Qt::NoModifier, QStringLiteral("j"));
+    QApplication::sendEvent(eula.cmdNo.Widget(), &yes);
     FinishLinks();
     EXPECT_TRUE(Read(app + "/album.dat").startsWith("data 3.0"));
     ExpectInstalled("3.0");

@@ -69,6 +69,41 @@ TEST(BubblePlacement, PointAndArrowAlongTheEdge)
     }
 }
 
+TEST(BubblePlacement, KeptWholeOnTheScreenWithTheArrowOnThePoint)
+{
+    // A bubble of 250 x 100 in a host area of 1000 x 700 that lies on a
+    // screen: where the area reaches the screen's edge, the margin Place
+    // lets a bubble stand beyond the area stays on the screen; along its
+    // edge the arrow still touches the point.
+    struct Case {
+        const char* name;
+        QRect area, screen;
+        int32_t align, x, y;
+        Placement expected;
+    } cases[] = {
+        {"below, at the screen's left edge", {0, 0, 1000, 700}, {0, 0, 1000, 700}, 1, 3, 20, {0, 20, 26}},
+        {"below, at the screen's right edge", {0, 0, 1000, 700}, {0, 0, 1000, 700}, 1, 995, 20, {750, 20, 220}},
+        {"right of the point, at the screen's foot", {0, 0, 1000, 700}, {0, 0, 1000, 700}, 4, 40, 698, {40, 600, 68}},
+        {"left of the point, at the screen's top", {0, 0, 1000, 700}, {0, 0, 1000, 700}, 2, 400, 2, {150, 0, 26}},
+        // An area inside a frame whose top lies above the screen: the area
+        // starts 24 rows down the screen.
+        {"left of the point, in a frame", {2, 24, 1000, 700}, {0, 0, 1600, 1000}, 2, 400, 2, {150, -13, 26}},
+        {"left of the point, a frame off the top", {-2, -8, 1000, 700}, {0, 0, 1600, 1000}, 2, 400, 2,
+         {150, 8, 26}},
+        // Away from the screen's edges the area's margin holds as before.
+        {"below, an area in the screen's middle", {300, 200, 1000, 700}, {0, 0, 1600, 1000}, 1, 3, 20,
+         {-12, 20, 26}},
+    };
+    for (const Case& c : cases) {
+        const QRect room = frmBubble::Room(c.area, c.screen);
+        const Placement p = frmBubble::Within(frmBubble::Place(c.align, c.x, c.y, 0, 250, 100, 1000, 700),
+                                              c.align, c.x, c.y, 250, 100, room);
+        EXPECT_EQ(std::make_tuple(p.BX, p.BY, p.A), std::make_tuple(c.expected.BX, c.expected.BY, c.expected.A))
+            << c.name;
+        EXPECT_TRUE(c.screen.contains(QRect(c.area.topLeft() + QPoint(p.BX, p.BY), QSize(250, 100)))) << c.name;
+    }
+}
+
 TEST(BubblePlacement, ClearOfTheBubblesAlreadyOpen)
 {
     // A bubble of 250 x 100 in a host area of 1000 x 700; A stays across
@@ -97,7 +132,8 @@ TEST(BubblePlacement, ClearOfTheBubblesAlreadyOpen)
     };
     for (const Case& c : cases) {
         const Placement wanted = frmBubble::Place(c.align, c.x, c.y, 0, 250, 100, 1000, 700);
-        const Placement p = frmBubble::ClearOf(wanted, c.align, c.x, c.y, 250, 100, 1000, 700, c.taken);
+        const Placement p = frmBubble::ClearOf(wanted, c.align, c.x, c.y, 250, 100,
+                                               frmBubble::Room(QRect(0, 0, 1000, 700), QRect()), c.taken);
         EXPECT_EQ(std::make_tuple(p.BX, p.BY, p.A), std::make_tuple(c.expected.BX, c.expected.BY, c.expected.A))
             << c.name;
     }

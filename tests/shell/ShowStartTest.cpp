@@ -396,3 +396,34 @@ TEST_F(ShowStart, SwitchingBetweenShowAndPageViewKeepsTheScreenSaverHeld)
     CloseAll();
     EXPECT_EQ(sys::ScreenSaverInhibitCount(), before);
 }
+
+TEST_F(ShowStart, ThePageViewsBookLiesOverThePageTheWindowShows)
+{
+    // Opened from the cover in view mode or from the album edit page in edit
+    // mode, the book covers the window below its title bar (30 pixels), not
+    // the hidden album view page.
+    MakeAlbum(4);
+    M().Move(0, 0, 1024, 768);
+    struct Case {
+        const char* name;
+        bool edit;
+        int32_t page;
+    };
+    const Case cases[] = {
+        {"edit mode, the album edit page", true, 1},
+        {"view mode, the cover", false, 2},
+        {"edit mode after the cover", true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        M().EditMode = c.edit;
+        M().ShowPage(c.page);
+        M().Album.Album_ShowMode = 2;
+        M().StartPresentation(1, false, true, true);
+        ASSERT_TRUE(forms::IsLoaded<frmPageView>());
+        const QRect belowTitle(M().ClientToScreen(QPoint(0, 30)),
+                               QSize(M().ScaleWidth(), M().ScaleHeight() - 30));
+        EXPECT_EQ(forms::Instance<frmPageView>().BookRect(), belowTitle);
+        CloseAll();
+    }
+}

@@ -22,6 +22,19 @@
 #   help_bubbles                 "<left> <top> <width> <height> <name>" of each
 #                                help bubble of the editor the X server shows
 #                                (a window of the editor's, 250 pixels wide)
+#   transient_for <title> <owner's title>   true when the window of that
+#                                title belongs to the shown window of the
+#                                owner's title (WM_TRANSIENT_FOR), which a
+#                                window manager keeps above its owner (and its
+#                                panels, while either has the keyboard) and
+#                                lists in its task bar with its owner only
+#   named_as_product <title> <class> <what>   fails unless the window tells
+#                                the window manager the product's name in
+#                                WM_CLASS: <class> ("Tesmo Korvi") and, as its
+#                                resource name, the same in small letters,
+#                                words joined by "-"
+#   $editor_windows              how xwininfo -tree lists the editor's
+#                                windows' WM_CLASS
 
 # Every budget is times $screen_patience (see screen-script.sh).
 : "${screen_patience:=${SCREEN_PATIENCE:-4}}"
@@ -147,9 +160,30 @@ screen_size() {
     xwininfo -root 2>/dev/null | awk '/^ *Width:/ {w=$NF} /^ *Height:/ {h=$NF} END {print w, h}'
 }
 
+transient_for() { # <title> <owner's title>
+    local id owner named
+    id=$(shown_window "$1") && owner=$(shown_window "$2") || return 1
+    named=$(xprop -id "$id" WM_TRANSIENT_FOR 2>/dev/null | sed -n 's/.*window id # //p')
+    [ -n "$named" ] && [ $((named)) = $((owner)) ]
+}
+
+editor_windows='("tesmo-korvi" "Tesmo Korvi")'
+named_as_product() { # <title> <class> <what>
+    local id names resource
+    id=$(shown_window "$1") || {
+        fail "no window \"$1\" ($3) to ask for its name"
+        return
+    }
+    resource=${2,,}
+    resource=${resource// /-}
+    names=$(xprop -id "$id" WM_CLASS 2>/dev/null)
+    [ "$names" = "WM_CLASS(STRING) = \"$resource\", \"$2\"" ] ||
+        fail "$3 does not tell the window manager the product's name: ${names:-no WM_CLASS}"
+}
+
 help_bubbles() {
     local id
-    for id in $(LC_ALL=C.UTF-8 xwininfo -root -tree 2>/dev/null | grep -F ': ("korvo" "korvo")  250x' |
+    for id in $(LC_ALL=C.UTF-8 xwininfo -root -tree 2>/dev/null | grep -F ": $editor_windows  250x" |
         awk '{print $1}'); do
         LC_ALL=C.UTF-8 xwininfo -id "$id" 2>/dev/null | awk 'NR <= 2 && /Window id:/ {n = $0; sub(/^[^"]*"/, "", n); sub(/"$/, "", n)}
             /IsViewable/ {v=1} /Absolute upper-left X/ {x=$NF}

@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <QTreeView>
 #include <gtest/gtest.h>
@@ -178,8 +179,8 @@ TEST(Dialogs, DefaultMessageBoxHasGermanButtons)
     const std::vector<Case> cases = {
         {vbOKOnly, {"OK"}, "OK", vbOK, QMessageBox::NoIcon},
         {vbOKCancel | vbInformation, {"OK", "Abbrechen"}, "OK", vbCancel, QMessageBox::Information},
-        {vbYesNo | vbExclamation | vbDefaultButton2, {"Ja", "Nein"}, "Nein", vbNo, QMessageBox::Warning},
-        {vbYesNoCancel | vbQuestion, {"Ja", "Nein", "Abbrechen"}, "Ja", vbCancel, QMessageBox::Question},
+        {vbYesNo | vbExclamation | vbDefaultButton2, {"&Ja", "&Nein"}, "&Nein", vbNo, QMessageBox::Warning},
+        {vbYesNoCancel | vbQuestion, {"&Ja", "&Nein", "Abbrechen"}, "&Ja", vbCancel, QMessageBox::Question},
         {vbAbortRetryIgnore | vbExclamation | vbDefaultButton2,
          {"Abbrechen", "Wiederholen", "Ignorieren"},
          "Wiederholen",
@@ -211,6 +212,40 @@ TEST(Dialogs, DefaultMessageBoxHasGermanButtons)
         EXPECT_EQ(box->windowTitle(), QStringLiteral("Titel"));
         EXPECT_EQ(box->text(), QStringLiteral("Zeile 1\nZeile <b>2</b>"));
         EXPECT_EQ(box->textFormat(), Qt::PlainText);
+    }
+}
+
+TEST(Dialogs, JAndNAnswerAQuestion)
+{
+    // Typed where the keyboard is (the default button), the letters answer
+    // as the buttons' underlined letters show; another letter answers nothing.
+    struct Case {
+        int32_t style;
+        Qt::Key key;
+        int32_t answer; // 0: none
+    };
+    const Case cases[] = {
+        {vbYesNoCancel | vbQuestion, Qt::Key_J, vbYes},
+        {vbYesNoCancel | vbQuestion, Qt::Key_N, vbNo},
+        {vbYesNo | vbExclamation | vbDefaultButton2, Qt::Key_J, vbYes},
+        {vbYesNo | vbExclamation, Qt::Key_N, vbNo},
+        {vbYesNoCancel | vbQuestion, Qt::Key_A, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.style << " key " << c.key);
+        MessageBoxRequest request;
+        request.prompt = QStringLiteral("Möchten Sie die Änderungen speichern?");
+        request.style = c.style;
+        std::unique_ptr<QMessageBox> box = BuildMessageBox(request);
+        box->show();
+        testsupport::PressKey(box->defaultButton(), c.key);
+        // The button shows itself pressed for a moment before it answers.
+        for (int i = 0; i < 50 && !box->clickedButton(); ++i) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            QThread::msleep(10);
+        }
+        QAbstractButton* clicked = box->clickedButton();
+        EXPECT_EQ(clicked ? clicked->property("answer").toInt() : 0, c.answer);
     }
 }
 

@@ -1,7 +1,8 @@
 #!/bin/bash
 # The setup's first page under the window manager $SCREEN_WINDOW_MANAGER
 # names: the page keeps its size (the window manager offers no maximise, its
-# size hints hold) and carries the product's icon; the close box in its title
+# size hints hold) and carries the product's icon and name (a task bar
+# lists it by its WM_CLASS); the close box in its title
 # bar acts as the page's "Abbrechen", which ends the setup and takes away
 # what it had put into the home.
 #   page-frame-under-xvfb.sh <build folder>
@@ -19,6 +20,7 @@ picture start
 keeps_size "$title" "the setup's first page"
 no_maximise "$title" "the setup's first page"
 has_icon "$title" "the setup's first page"
+named_as_product "$title" "Tesmo Setup" "the setup's first page"
 "$xin" close "$title" || fail "no window \"$title\" to close"
 ended "$setup_pid"
 home_as_before

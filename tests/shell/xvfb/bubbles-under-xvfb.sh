@@ -5,7 +5,8 @@
 #   - the library's bubbles come up on their own the first time, stay on the
 #     screen, and only then count as seen;
 #   - the editor keeps the keyboard while they come and stay: a key reaches
-#     it and closes them;
+#     it and closes them; its shelf tree has it, taken when the library came
+#     after the welcome page;
 #   - the title bar's bubble button ("?") brings them back, again without
 #     the keyboard; a click on one bubble closes them all, and so does a
 #     click into the editor; keys reach the editor after either;
@@ -77,9 +78,9 @@ bubbles_stay() { # <what>
         fail "the X server shows \"$at\", not the help bubble \"$name\" $1 at its place ($left $top $width $height)"
 }
 # bubbles_placed <what>: once no more bubbles come, each lies whole on the
-# screen and none overlaps another. A bubble's window has a clear margin
-# around its body (14 pixels left, 13 above and below, 12 right), which may
-# stand beyond the screen's edge.
+# screen, its window's clear margin around the body too (a window manager
+# moves a window asked for beyond the screen's edge as it likes), and none
+# overlaps another.
 bubbles_placed() {
     local n now before= width height problem
     read -r width height <<<"$(screen_size)"
@@ -95,7 +96,7 @@ bubbles_placed() {
         { x[NR] = $1; y[NR] = $2; w[NR] = $3; h[NR] = $4 }
         END {
             for (i = 1; i <= NR; i++) {
-                if (x[i] + 14 < 0 || y[i] + 13 < 0 || x[i] + w[i] - 12 > W || y[i] + h[i] - 13 > H)
+                if (x[i] < 0 || y[i] < 0 || x[i] + w[i] > W || y[i] + h[i] > H)
                     print "the help bubble at " x[i] "," y[i] " (" w[i] "x" h[i] ") lies partly off the " W "x" H " screen"
                 for (j = i + 1; j <= NR; j++)
                     if (x[i] < x[j] + w[j] && x[j] < x[i] + w[i] && y[i] < y[j] + h[j] && y[j] < y[i] + h[i])
@@ -140,7 +141,7 @@ korvo=$!
 watch $korvo "the editor"
 # The names of the splash (390 x 85) while the X server shows it.
 while :; do
-    for id in $(LC_ALL=C.UTF-8 xwininfo -root -tree 2>/dev/null | grep -F ': ("korvo" "korvo")  390x85' | awk '{print $1}'); do
+    for id in $(LC_ALL=C.UTF-8 xwininfo -root -tree 2>/dev/null | grep -F ": $editor_windows  390x85" | awk '{print $1}'); do
         LC_ALL=C.UTF-8 xwininfo -id "$id" 2>/dev/null |
             awk '/Window id:/ && !/has no name/ {n = $0; sub(/^[^"]*/, "", n)} /IsViewable/ && n != "" {print n}'
     done
@@ -167,6 +168,14 @@ key F7
 wait_change edit-mode library $modes || fail "F7 with the help bubbles up did not reach the editor"
 no_bubbles "after a key"
 keeps_keyboard "after a key"
+settle
+# The shelf tree took the keys when the library came after the welcome page:
+# Down moves on in it.
+set -- $(window_place "Tesmo Korvi")
+picture tree-after-welcome
+key Down
+wait_change tree-down-after-welcome tree-after-welcome $1 $(($2 + 160)) 210 80 ||
+    fail "Down in the library after the welcome page did not move on in the shelf tree"
 settle
 
 # ------------------------------------------------------------ the bubble button

@@ -2,7 +2,8 @@
 # F1 in the album show and in its page view, on a virtual screen without a
 # window manager or, with $SCREEN_WINDOW_MANAGER set, under that window
 # manager: the manual comes up above the full-screen window, where the X
-# server shows it (not beneath it), and once it ends, the full-screen window has the keyboard again.
+# server shows it (not beneath it), Esc closes it, and the full-screen window
+# has the keyboard again: the show steps on with a key.
 # Pictures go to <build>/snapshots/help-above[-<window manager>]-*.png.
 #   help-above-show-under-xvfb.sh <build folder>
 set -u
@@ -50,10 +51,10 @@ help_above() { # <title> <what>
     picture "help-$title"
     [ -n "$middle" ] && [ "$("$xin" at $middle)" = "$manual" ] ||
         fail "the manual opened from $what lies beneath it: the screen shows \"$("$xin" at $middle)\" in the manual's middle ($middle)"
-    # The manual's own process (the editor started it) ends.
-    pid=$(xprop -id "$(shown_window "$manual")" _NET_WM_PID 2>/dev/null | sed -n 's/.* = //p')
-    [ -n "$pid" ] && kill "$pid" || fail "the manual opened from $what names no process"
-    wait_gone "$manual" || fail "the manual opened from $what did not end"
+    # Esc closes it, also where no window manager gives it a close box.
+    wait_focus "$manual" || fail "the manual opened from $what does not have the keyboard, \"$("$xin" focus)\" has it"
+    key Escape
+    wait_gone "$manual" || fail "Esc did not close the manual opened from $what"
     wait_focus "$title" || fail "$what did not get the keyboard back from the manual, \"$("$xin" focus)\" has it"
 }
 
@@ -68,6 +69,12 @@ wait_focus "Album-Show" || fail "the show does not have the keyboard, \"$("$xin"
 settle
 help_above "Album-Show" "the show"
 covers_screen "Album-Show" "the show after the manual"
+# Keys reach the show again: Right steps on to the second photo.
+settle
+picture show-first
+key Right
+wait_change show-second show-first 0 0 $(screen_size) || fail "the show takes no key after the manual"
+settle
 
 page_view_from_show
 help_above Seitenansicht "the page view"

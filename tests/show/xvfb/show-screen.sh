@@ -3,7 +3,7 @@
 #   page_view_from_show   opens the page view with its icon in the show's
 #                         bar (top right: two pages), waits until it has the
 #                         keyboard and holds still, and pictures it as "pages"
-#   covers_screen, transient_for, menu_button_like_right_click: see below
+#   covers_screen, menu_button_like_right_click: see below
 page_view_from_show() {
     local width
     read -r width _ <<<"$(screen_size)"
@@ -49,15 +49,7 @@ covers_screen() { # <title> <what>
     picture "not-covered"
     fail "$what does not cover the screen: it lies at \"$place\" (left, top, width, height) in a frame of \"$extents\", and the screen shows \"$seen\" at its corners and middle"
 }
-# transient_for <title> <owner's title>: the window of that title belongs to
-# the shown window of the owner's title (WM_TRANSIENT_FOR), which a window
-# manager keeps above its panels while either has the keyboard.
-transient_for() { # <title> <owner's title>
-    local id owner named
-    id=$(shown_window "$1") && owner=$(shown_window "$2") || return 1
-    named=$(xprop -id "$id" WM_TRANSIENT_FOR 2>/dev/null | sed -n 's/.*window id # //p')
-    [ -n "$named" ] && [ $((named)) = $((owner)) ]
-}
+
 # menu_button_like_right_click <menu's title>: the menu button in the bottom
 # left corner of the show (▲) opens the menu a right click into the show
 # opens, of the same size; the show has the keyboard again after each. Qt

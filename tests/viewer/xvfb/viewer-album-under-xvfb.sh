@@ -48,13 +48,15 @@ source "$source_dir/tests/support/screen-script.sh"
 source "$source_dir/tests/show/xvfb/show-screen.sh"
 unset XAUTHORITY
 
-# The show from the title page covers the screen as the title page does,
+# The title page tells the window manager the product's name; the show
+# from the title page covers the screen as the title page does,
 # its ▲ button opens the menu a right click opens (a popup menu is titled
 # with the program file's name), and the first photo's caption shows in the
 # band at the bottom, on the screen. Esc ends the show.
 on_screen() { # <viewer's process id> <picture name prefix>
     local prefix=$2
     covers_screen "Tesmo Korvi Viewer" "the viewer's title page"
+    named_as_product "Tesmo Korvi Viewer" "Tesmo Korvi Viewer" "the viewer's title page"
     key Return
     wait_for Album-Show 30 || {
         fail "Enter on the title page started no show"
