@@ -57,8 +57,7 @@ private:
     bool CopyItemFiles();
     void BringBackAfterStop();
     void MakeCopyTheOpenAlbum();
-    bool AddViewerFiles();
-    void ShowViewerAlbum();
+    void AddViewer();
     void BackToUser();
     void UnloadProgress();
 
@@ -69,8 +68,6 @@ private:
     const QString sourceFile;
     bool replace = false;
     std::shared_ptr<sys::FileLock> targetHold;
-    // What the target folder held before the export wrote there.
-    QStringList entriesBefore;
     // The settings of the pictures written with their edits.
     int32_t format = 0, settings = 0, quality = 0;
     bool unsaved = false;
@@ -92,7 +89,6 @@ void AlbumExport::Run()
     replace = !AlbumDocument::AlbumFilesInTheWay(target.AlbumFile).isEmpty();
     if (!album.MakeWayForExport(target, targetHold))
         return;
-    entriesBefore = AlbumDocument::ExportFolderEntries(target);
     KeepUnsavedChanges();
     pictureLoadWasOn = f.PhotoList().ThumbnailLoaderAwake();
 
@@ -108,13 +104,11 @@ void AlbumExport::Run()
 
     if (!(copyAll ? RebuildCopy() : CopyAsItIs()))
         return;
-    if (withViewer && !AddViewerFiles())
-        return;
     MakeCopyTheOpenAlbum();
-    if (createAutoPlay && !withViewer)
+    if (createAutoPlay)
         AlbumDocument::WriteAutoPlay(target);
     if (withViewer)
-        ShowViewerAlbum();
+        AddViewer();
 
     album.ClearUndoHistory();
     f.ChangeUndoState();
@@ -142,7 +136,7 @@ bool AlbumExport::AskPictureSettings()
 void AlbumExport::KeepUnsavedChanges()
 {
     unsaved = album.Album_Changed || album.Album_IsNew;
-    if (!(copyAll || withViewer) || !unsaved)
+    if (!copyAll || !unsaved)
         return;
     snapshot = std::make_unique<AlbumSnapshot>();
     const auto& photos = album.Photos();
@@ -261,9 +255,9 @@ void AlbumExport::BringBackAfterStop()
     } else {
         album.Album_Changed = false;
         album.Album_ThumbNailsChanged = false;
-        album.Album_FileName = sourceFile;
+        const QString file = album.Album_FileName;
         f.CloseAlbum(false, true);
-        f.OpenAlbum(sourceFile, false);
+        f.OpenAlbum(file, false);
     }
 }
 
@@ -277,28 +271,16 @@ void AlbumExport::MakeCopyTheOpenAlbum()
     f.SetAlbumCaption();
 }
 
-// The viewer and what it needs beside the copy, and the AutoPlay files.
-// An album that would not play is no album: when a part of it does not
-// arrive, everything the export wrote goes again, the user reads why, and
-// the album is back as it was before the export.
-bool AlbumExport::AddViewerFiles()
+// The viewer and what it needs beside the copy; then the folder is shown and
+// the album closed.
+void AlbumExport::AddViewer()
 {
-    QString failure = album.AddViewerFiles(target);
-    if (failure.isEmpty() && createAutoPlay && !AlbumDocument::WriteAutoPlay(target))
-        failure = QStringLiteral("Die AutoPlay-Dateien konnten nicht in den Zielordner geschrieben werden.");
-    if (failure.isEmpty())
-        return true;
-    AlbumDocument::RemoveExportWrites(target, entriesBefore);
-    BringBackAfterStop();
-    forms::MsgBox(failure + QStringLiteral("\r\n\r\nDas Album wurde nicht als Viewer-Album gespeichert; was davon "
-                                           "schon im Zielordner lag, ist wieder entfernt."),
-                  forms::vbCritical, kTitle, f.Widget());
-    return false;
-}
-
-// The viewer album is shown in the file manager, and the album closed.
-void AlbumExport::ShowViewerAlbum()
-{
+    const bool withViewer = album.AddViewerFiles(target);
+    if (!withViewer) {
+        forms::MsgBox(QStringLiteral("Die ausführbare Viewerdatei \"") + modKorvi::ViewerFileName +
+                          QStringLiteral("\" konnte nicht an den Zielort kopiert werden."),
+                      forms::vbCritical, kTitle, f.Widget());
+    }
     const bool shown = shell::OpenDocument(target.Folder);
     f.CloseAlbum(false, true);
     // Without a file manager to show the folder, the user learns where it
@@ -306,10 +288,12 @@ void AlbumExport::ShowViewerAlbum()
     // (the thumbnails coming in) leaves the closed copy with a change to ask
     // about.
     if (!shown) {
-        forms::MsgBox(QStringLiteral("Das Album wurde in den Ordner\r\n    ") + target.Folder +
-                          QStringLiteral("\r\nexportiert. Starten Sie dort die Datei \"") + target.Name +
-                          QStringLiteral("\", um es anzusehen."),
-                      forms::vbInformation, kTitle, f.Widget());
+        QString text = QStringLiteral("Das Album wurde in den Ordner\r\n    ") + target.Folder +
+                       QStringLiteral("\r\nexportiert.");
+        if (withViewer)
+            text += QStringLiteral(" Starten Sie dort die Datei \"") + target.Name +
+                    QStringLiteral("\", um es anzusehen.");
+        forms::MsgBox(text, forms::vbInformation, kTitle, f.Widget());
     }
 }
 
