@@ -2,13 +2,11 @@
 // question before a save replaces an album file changed elsewhere.
 #include "core/AlbumDocument.h"
 #include "core/AlbumGuards.h"
-#include "core/CPhoto.h"
 #include "core/modKorviFiles.h"
 #include "core/modKorviPaths.h"
 #include "platform/sys/Folders.h"
 
 #include <QSet>
-#include <algorithm>
 
 namespace {
 
@@ -155,30 +153,10 @@ bool AlbumDocument::MayReplaceFileOnDisk(const QString& FileName)
     const auto known = filesOnDisk_.constFind(modKorvi::ComparablePath(FileName));
     if (known == filesOnDisk_.constEnd())
         return true;
+    // Where nothing is, nothing is replaced.
     const sys::FileStamp now = sys::StampOf(FileName);
-    if (now == *known)
+    if (!now.exists || now == *known)
         return true;
-    if (!now.exists) {
-        // Where nothing was, nothing is replaced. A file that went since
-        // (renamed, moved or deleted elsewhere) is not written anew unasked:
-        // its photos folder may have gone with it.
-        if (!known->exists)
-            return true;
-        const bool photosUsed = std::any_of(photos_.begin() + 1, photos_.end(), [](const auto& photo) {
-            const QString& token = modAlsoInViewer::AlbumPhotosPathToken;
-            return photo->FileName().startsWith(token, Qt::CaseInsensitive) ||
-                   photo->SoundFile.startsWith(token, Qt::CaseInsensitive);
-        });
-        const bool photosGone = photosUsed && !modKorvi::DirExists(GetAlbumPhotosPath(FileName));
-        return View().AskYesNo(
-            QStringLiteral("Das Album") + kBreak + kIndent + FileName + kBreak +
-            QStringLiteral("wurde seit dem Öffnen außerhalb dieses Fensters umbenannt, verschoben oder "
-                           "gelöscht.") +
-            (photosGone ? QStringLiteral(" Sein Photoordner ist ebenfalls nicht mehr da: Im neu gespeicherten "
-                                         "Album würden alle Photos aus dem Photoordner fehlen.")
-                        : QString()) +
-            kBreak + kBreak + QStringLiteral("Möchten Sie das Album trotzdem unter diesem Namen neu speichern?"));
-    }
     return View().AskYesNo(
         QStringLiteral("Das Album") + kBreak + kIndent + FileName + kBreak +
         QStringLiteral("wurde seit dem Öffnen außerhalb dieses Fensters geändert, zum Beispiel in einem "

@@ -52,35 +52,23 @@ protected:
 
 TEST_F(AlbumTwoEditors, ASaveOverAFileChangedElsewhereAsksFirst)
 {
-    enum Elsewhere { Nothing, Changed, Renamed };
     struct Case {
         const char* name;
-        Elsewhere elsewhere;
+        bool changedElsewhere;
         int32_t answer; // to the question, when it comes
         bool written;
     };
     const Case cases[] = {
-        {"unchanged on disk: saved without a question", Nothing, 0, true},
-        {"changed elsewhere, Nein: the other file stays", Changed, forms::vbNo, false},
-        {"changed elsewhere, Ja: overwritten", Changed, forms::vbYes, true},
-        {"renamed elsewhere with its photos, Nein: nothing written", Renamed, forms::vbNo, false},
-        {"renamed elsewhere with its photos, Ja: written anew", Renamed, forms::vbYes, true},
+        {"unchanged on disk: saved without a question", false, 0, true},
+        {"changed elsewhere, Nein: the other file stays", true, forms::vbNo, false},
+        {"changed elsewhere, Ja: overwritten", true, forms::vbYes, true},
     };
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         shelltest::EditorAlbum().ClearPhotos();
-        const QString name = QStringLiteral("Reise%1").arg(++n);
-        const QString file = OpenReise(name);
-        // Renamed in the file manager while the album is open here.
-        const QString renamed = shelf_ + QStringLiteral("/Herbst.kvb");
-        QByteArray other = Read(file);
-        if (c.elsewhere == Changed)
-            other = SavedElsewhere(file);
-        if (c.elsewhere == Renamed) {
-            ASSERT_TRUE(QFile::rename(file, renamed));
-            ASSERT_TRUE(QDir().rename(shelf_ + u'/' + name + "_Photos", shelf_ + "/Herbst_Photos"));
-        }
+        const QString file = OpenReise(QStringLiteral("Reise%1").arg(++n));
+        const QByteArray other = c.changedElsewhere ? SavedElsewhere(file) : Read(file);
         Photos()[1]->Caption = QStringLiteral("Am Strand");
         Form().Album.Album_Changed = true;
 
@@ -89,17 +77,10 @@ TEST_F(AlbumTwoEditors, ASaveOverAFileChangedElsewhereAsksFirst)
             dialogs.Answer(c.answer);
         forms::ScopedDialogHandler scope(dialogs);
         Form().AlbEditBar_ItmClick(0, QStringLiteral("save")); // "Speichern"
-        if (c.elsewhere != Nothing) {
+        if (c.changedElsewhere) {
             ASSERT_EQ(dialogs.Calls().size(), 1u);
             EXPECT_EQ(dialogs.Calls()[0].text,
-                      QStringLiteral("Das Album\r\n   ") + file + "\r\n" +
-                          (c.elsewhere == Changed
-                               ? Question()
-                               : QStringLiteral(
-                                     "wurde seit dem Öffnen außerhalb dieses Fensters umbenannt, verschoben oder "
-                                     "gelöscht. Sein Photoordner ist ebenfalls nicht mehr da: Im neu "
-                                     "gespeicherten Album würden alle Photos aus dem Photoordner fehlen.\r\n\r\n"
-                                     "Möchten Sie das Album trotzdem unter diesem Namen neu speichern?")));
+                      QStringLiteral("Das Album\r\n   ") + file + "\r\n" + Question());
             EXPECT_EQ(dialogs.Calls()[0].title, QStringLiteral("Tesmo Korvi 3"));
             EXPECT_EQ(dialogs.Calls()[0].icon, forms::vbExclamation);
             EXPECT_EQ(dialogs.Calls()[0].buttons, forms::vbYesNo);
@@ -110,13 +91,9 @@ TEST_F(AlbumTwoEditors, ASaveOverAFileChangedElsewhereAsksFirst)
             EXPECT_TRUE(Read(file).contains("  Caption=Am Strand\r\n"));
             EXPECT_FALSE(Form().Album.Album_Changed);
         } else {
-            if (c.elsewhere == Renamed)
-                EXPECT_FALSE(QFile::exists(file));
-            EXPECT_EQ(Read(c.elsewhere == Renamed ? renamed : file), other); // byte for byte
+            EXPECT_EQ(Read(file), other); // byte for byte as the other editor wrote it
             EXPECT_TRUE(Form().Album.Album_Changed);
         }
-        if (c.elsewhere == Renamed)
-            EXPECT_EQ(Read(renamed), other);
 
         // Saved again, its own file asks nothing.
         if (c.written) {
@@ -131,8 +108,6 @@ TEST_F(AlbumTwoEditors, ASaveOverAFileChangedElsewhereAsksFirst)
         Form().Album.Album_Changed = false;
         Form().SelPage = 0;
         Form().Album.ReleaseAlbumHold();
-        QFile::remove(renamed);
-        QDir(shelf_ + "/Herbst_Photos").removeRecursively();
     }
 }
 
