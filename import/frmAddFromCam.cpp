@@ -114,10 +114,10 @@ frmAddFromCam::frmAddFromCam()
 
     fraBottom.SetBorderStyle(0);
     fraBottom.Move(16, 432, 617, 73);
-    Label1.Move(0, 3, 100, 17);
-    cmbGroup.Move(104, 0, 457, 21);
-    Label2.Move(0, 39, 100, 17);
-    cmbTypes.Move(104, 36, 457, 21);
+    Label1.Move(0, 3, 110, 17);
+    cmbGroup.Move(112, 0, 449, 21);
+    Label2.Move(0, 39, 110, 17);
+    cmbTypes.Move(112, 36, 449, 21);
 
     fraButtons.SetBorderStyle(0);
     fraButtons.Move(616, 384, 121, 121);

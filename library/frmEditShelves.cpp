@@ -36,7 +36,7 @@ frmEditShelves::frmEditShelves()
     Label2.SetWordWrap(true);
     Command5.Move(8, 72, 113, 25);
     Picture1.Move(320, 248, 145, 113);
-    Command1.Move(16, 0, 113, 25);
+    Command1.Move(8, 0, 129, 25); // wide enough for its caption
     Line1.SetPoints(12, 32, 132, 32);
     Line1.SetBorderColor(gdi::GetSysColor(gdi::COLOR_BTNSHADOW));
     Line2.SetBorderColor(gdi::GetSysColor(gdi::COLOR_BTNHIGHLIGHT));

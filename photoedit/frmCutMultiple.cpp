@@ -52,7 +52,7 @@ frmCutMultiple::frmCutMultiple()
     optUsePhotosQuer.Move(16, 24, 330, 17);
     optUsePhotosHoch.Move(16, 48, 330, 17);
     optUsePhotosForce.Move(16, 72, 330, 17);
-    optUsePhotosOld.Move(16, 96, 330, 17);
+    optUsePhotosOld.Move(16, 96, 336, 17);
     // Below the last option, in the frame's lower edge.
     Label2.Move(33, 116, 304, 40);
     Label2.SetWordWrap(true);

@@ -20,7 +20,8 @@ vips black "$WORK/tile16.v" 16 16 --bands 4 &&
     vips linear "$WORK/tile16.v" "$WORK/blue16.v" "1 1 1 1" "10280 10280 51400 65535" &&
     vips cast "$WORK/blue16.v" "$WORK/blue16s.v" ushort &&
     vips copy "$WORK/blue16s.v" "$WORK/blue16c.v" --interpretation rgb16 &&
-    vips replicate "$WORK/blue16c.v" "$photo[bitdepth=16,filter=paeth,compression=1]" 1024 1024 ||
+    vips replicate "$WORK/blue16c.v" "$WORK/slow.png[bitdepth=16,filter=paeth,compression=1]" 1024 1024 &&
+    mv "$WORK/slow.png" "$photo" ||
     stop "no big photo"
 [ "$(picture_size "$photo")" = 16384x16384 ] || stop "the photo is not 16384 x 16384 but $(picture_size "$photo")"
 before=$(sha1sum <"$photo")

@@ -28,6 +28,7 @@
 #include <QMouseEvent>
 #include <QWidget>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -246,11 +247,13 @@ TEST_F(BubbleWindow, LabelsAndHeightFollowTitleAndText)
 TEST_F(BubbleWindow, ClampedAtTheHostsEdges)
 {
     frmBubble& right = frmBubble::Create();
+    // At most 12 and 13 beyond the host, and never off the screen.
+    const QRect screen = forms::Screen.Bounds();
     right.Init(host_.get(), 1, 795, 100, QStringLiteral("Rand"), QStringLiteral("Rechts am Rand."), 0);
-    EXPECT_EQ(right.Left(), 100 + 800 + 12 - 250);
+    EXPECT_EQ(right.Left(), std::min(100 + 800 + 12, screen.right() + 1) - 250);
     frmBubble& bottom = frmBubble::Create();
     bottom.Init(host_.get(), 4, 40, 598, QString(), QStringLiteral("Unten am Rand."), 0);
-    EXPECT_EQ(bottom.Top() + bottom.Height(), 50 + 600 + 13);
+    EXPECT_EQ(bottom.Top() + bottom.Height(), std::min(50 + 600 + 13, screen.bottom() + 1));
     EXPECT_EQ(bottom.Left(), 100 + 40);
 }
 
@@ -267,18 +270,18 @@ TEST_F(BubbleTestBase, PlacedOnTheHostsInnerAreaInsideItsFrame)
     frmBubble& b = frmBubble::Create();
     b.Init(host_.get(), 1, 400, 300, QStringLiteral("Titel"), QStringLiteral("Text"), 0);
     EXPECT_EQ(QPoint(b.Left(), b.Top()), inner.topLeft() + QPoint(400 - 125, 300));
-    // Kept at most 12 beyond the inner area, not the frame.
+    // Kept at most 12 beyond the inner area, not the frame, and on the screen.
     frmBubble& right = frmBubble::Create();
     right.Init(host_.get(), 1, inner.width() - 5, 100, QStringLiteral("Rand"), QString(), 0);
-    EXPECT_EQ(right.Left() + 250, inner.left() + inner.width() + 12);
+    EXPECT_EQ(right.Left() + 250, std::min(inner.left() + inner.width() + 12, forms::Screen.Bounds().right() + 1));
 }
 
 TEST_F(BubbleWindow, BubblesShownOneAfterTheOtherDoNotOverlap)
 {
     frmBubble& first = frmBubble::Create();
-    first.Init(host_.get(), 1, 400, 300, QStringLiteral("Eins"), QStringLiteral("Der erste Text."), 0);
+    first.Init(host_.get(), 1, 200, 300, QStringLiteral("Eins"), QStringLiteral("Der erste Text."), 0);
     frmBubble& second = frmBubble::Create();
-    second.Init(host_.get(), 1, 640, 300, QStringLiteral("Zwei"), QStringLiteral("Der zweite Text."), 0);
+    second.Init(host_.get(), 1, 400, 300, QStringLiteral("Zwei"), QStringLiteral("Der zweite Text."), 0);
     const QRect a(first.Left(), first.Top(), first.Width(), first.Height());
     const QRect b(second.Left(), second.Top(), second.Width(), second.Height());
     EXPECT_FALSE(a.intersects(b)) << "at " << b.x() << "," << b.y();

@@ -212,7 +212,7 @@ TEST_F(Cover, AFirstPhotoThatIsLargeOrOfUnknownSizeIsReadOnAWorker)
         photo->SetFileName(dir + QString::fromLatin1(c.file));
         CCover cover;
         bool arrived = false;
-        cover.Load(QStringLiteral("FirstWhite"), photo.get(), [&] { arrived = true; });
+        cover.Load(QStringLiteral("FirstWhite"), photo.get(), {}, [&] { arrived = true; });
         EXPECT_EQ(cover.PictureComing(), c.onWorker);
         QDeadlineTimer deadline(60000);
         while (c.onWorker && !arrived && !deadline.hasExpired())

@@ -66,11 +66,12 @@ settle
 picture card
 [ "$(colours card 100 351 113 35)" -gt 200 ] || fail "the info card shows no thumbnails"
 # The mode changes: where the card was, the library shows what it shows
-# when drawn anew in view mode.
+# when drawn anew in view mode (below the shelf list's first row, whose
+# focus frame goes with the keyboard).
 click 300 14                                    # Betrachten
 settle
 picture after-card
-same view-rest after-card 0 160 240 580 || fail "the info card stays on the library after the mode changed"
+same view-rest after-card 0 185 240 555 || fail "the info card stays on the library after the mode changed"
 
 # ------------------------------------------------------------ the shelf management window
 click 423 14                                    # Bearbeiten
