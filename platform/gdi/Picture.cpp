@@ -638,10 +638,9 @@ bool SaveAsJpeg(HBITMAP bitmap, const QString& path, int quality)
 
 // ---------------------------------------------------------------- photos at full size
 
-FullSizePicture FullSizePicture::Read(const QString& path, PictureError* error,
-                                      const std::function<bool()>& dropped)
+FullSizePicture FullSizePicture::Read(const QString& path, PictureError* error)
 {
-    DecodedPicture decoded = ReadFile(path, {}, true, dropped);
+    DecodedPicture decoded = ReadFile(path, {}, true);
     if (error)
         *error = decoded.error;
     if (decoded.error != PictureError::None)
