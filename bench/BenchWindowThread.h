@@ -60,6 +60,16 @@ inline bool RunEventsUntil(const std::function<bool()>& done)
     return done();
 }
 
+// Runs the window's events until `done` holds (a minute at most), watching
+// the longest time the window's thread is held, `begin` included.
+inline double LongestUntil(const std::function<void()>& begin, const std::function<bool()>& done)
+{
+    return LongestBlock([&] {
+        begin();
+        RunEventsUntil(done);
+    });
+}
+
 // The processor time the process takes over the time on the clock while the
 // window's events run for ms milliseconds and nothing else happens.
 inline double IdleShare(int ms)

@@ -21,36 +21,13 @@
 
 namespace {
 
-// Runs the window's events until `done` holds (a minute at most), watching
-// the longest time the window's thread is held, `begin` included.
-double LongestUntil(const std::function<void()>& begin, const std::function<bool()>& done)
-{
-    return benchwindow::LongestBlock([&] {
-        begin();
-        benchwindow::RunEventsUntil(done);
-    });
-}
-
-void PressKey(frmPresentation& show, int key)
-{
-    QWidget* surface = show.Viewer.UserControl.Widget();
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-    QCoreApplication::sendEvent(surface, &press);
-    if (!forms::IsLoaded<frmPresentation>())
-        return;
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
-    QCoreApplication::sendEvent(show.Viewer.UserControl.Widget(), &release);
-}
+using benchshow::PressKey;
+using benchwindow::LongestUntil;
 
 double StartAgainstStep()
 {
     AlbumDocument album;
-    for (int i = 0; i < 3; ++i) {
-        auto item = std::make_shared<CPhoto>();
-        item->SetFileName(benchratios::BenchPhotoJpeg());
-        item->Animation = 0;
-        album.AppendPhoto(item);
-    }
+    benchshow::AddPhotos(album, 3);
     std::vector<double> ratios;
     for (int round = 0; round < 3; ++round) {
         // Started as the editor starts it: the window shown, then its first photo.
@@ -62,16 +39,8 @@ double StartAgainstStep()
                 show->ShowPhoto(1, false, false, false, false);
             },
             [&] { return !forms::IsLoaded<frmPresentation>() || show->ActivePhoto == 1; });
-        // The next photo preloaded, then a key onto it.
-        QDeadlineTimer settle(60000);
-        while (forms::IsLoaded<frmPresentation>() &&
-               (show->Viewer.LoadPending() || show->Viewer.PreloadPending()) && !settle.hasExpired())
-            LetBackgroundReadsArrive();
-        LetBackgroundReadsArrive();
-        const double step =
-            LongestUntil([&] { PressKey(*show, Qt::Key_Right); },
-                         [&] { return !forms::IsLoaded<frmPresentation>() || show->ActivePhoto == 2; });
-        const bool shown = forms::IsLoaded<frmPresentation>() && show->ActivePhoto == 2;
+        bool shown = false;
+        const double step = benchshow::StepOntoPreloaded(*show, shown);
         if (forms::IsLoaded<frmPresentation>())
             forms::Unload<frmPresentation>();
         QCoreApplication::processEvents();
