@@ -94,6 +94,14 @@ protected:
     }
 };
 
+// The window system's window of a top-level widget as it is now (the
+// widget's own id may still name one it had before); none before it is made.
+xcb_window_t WindowOf(const QWidget* window)
+{
+    const QWindow* handle = window && window->isWindow() ? window->windowHandle() : nullptr;
+    return handle && handle->handle() ? xcb_window_t(handle->winId()) : xcb_window_t(XCB_WINDOW_NONE);
+}
+
 } // namespace
 
 void NameWindowsAfter(const QString& title)
@@ -111,11 +119,7 @@ void NameWindowsAfter(const QString& title)
 
 void KeepAboveActiveFullScreen(QWidget* window, bool mapped)
 {
-    // The window system's window as it is now (the widget's own id may
-    // still name one it had before).
-    const QWindow* handle = window && window->isWindow() ? window->windowHandle() : nullptr;
-    const auto self =
-        handle && handle->handle() ? xcb_window_t(handle->winId()) : xcb_window_t(XCB_WINDOW_NONE);
+    const xcb_window_t self = WindowOf(window);
     xcb_connection_t* c = self != XCB_WINDOW_NONE ? Connection() : nullptr;
     if (!c)
         return;
@@ -140,9 +144,7 @@ void KeepAboveActiveFullScreen(QWidget* window, bool mapped)
 
 void GiveKeysBackBelow(QWidget* window)
 {
-    const QWindow* handle = window && window->isWindow() ? window->windowHandle() : nullptr;
-    const auto self =
-        handle && handle->handle() ? xcb_window_t(handle->winId()) : xcb_window_t(XCB_WINDOW_NONE);
+    const xcb_window_t self = WindowOf(window);
     xcb_connection_t* c = self != XCB_WINDOW_NONE ? Connection() : nullptr;
     if (!c)
         return;
