@@ -357,6 +357,8 @@ private:
     void OnOpenError(QMediaPlayer::Error e, const QString& text);
     void QueueFinishOpen();
     void FinishOpen();
+    // The open's answer to whoever waits for it and to the handler.
+    void ReportOpened(OpenResult result);
     void ArmToTimer();
     bool ToReached();
     // Ends playing at `ms`; `done` when it got there by itself.
@@ -533,13 +535,7 @@ void Player::Impl::HandOverWaiting()
     const OpenResult started = HandOver(path);
     if (started == OpenResult::Ok)
         return;
-    openResult = started;
-    if (openWait)
-        openWait->quit();
-    if (openedHandler) {
-        auto h = openedHandler; // the handler may replace itself
-        h(started);
-    }
+    ReportOpened(started);
 }
 
 OpenResult Player::Impl::HandOver(const QString& path)
@@ -651,6 +647,11 @@ void Player::Impl::FinishOpen()
         mode = Mode::Stopped;
     }
     openingPath.clear();
+    ReportOpened(result);
+}
+
+void Player::Impl::ReportOpened(OpenResult result)
+{
     openResult = result;
     if (openWait)
         openWait->quit();
