@@ -1,10 +1,13 @@
-// One editor per album file: the hold of the album open for editing, and the
-// question before a save replaces an album file changed elsewhere.
+// One editor per album file: the hold of the album open for editing, the
+// hold of a shelf while one editor works on it as a whole, and the question
+// before a save replaces an album file changed elsewhere.
 #include "core/AlbumDocument.h"
 #include "core/AlbumGuards.h"
 #include "core/modKorviFiles.h"
 #include "core/modKorviPaths.h"
+#include "platform/sys/FileLock.h"
 #include "platform/sys/Folders.h"
+#include "platform/sys/PathInfo.h"
 
 #include <QSet>
 
@@ -12,6 +15,12 @@ namespace {
 
 const QString kBreak = QStringLiteral("\r\n");
 const QString kIndent = QStringLiteral("   ");
+
+// True for the name of a lock file ".<name><Extension>" of an album or a shelf.
+bool IsLockFileName(const QString& Name, QLatin1String Extension)
+{
+    return Name.size() > 5 && Name.startsWith(u'.') && Name.endsWith(Extension);
+}
 
 } // namespace
 
@@ -33,50 +42,175 @@ QString modKorvi::AlbumHeldElsewhereMessage(const QString& FileName)
                "Ein Album kann nur in einem Fenster bearbeitet werden. Schließen Sie es dort zuerst.");
 }
 
+QString modKorvi::ShelfHeldElsewhereMessage(const QString& Folder)
+{
+    return QStringLiteral("Das Regal") + kBreak + kIndent + Folder + kBreak +
+           QStringLiteral("wird gerade in einem anderen Fenster von Tesmo Korvi gelöscht, umbenannt oder "
+                          "verschoben.") +
+           kBreak +
+           QStringLiteral(
+               "Solange dort die Frage dazu offen ist, kann in diesem Regal nichts geändert werden. "
+               "Beenden Sie zuerst die Arbeit am Regal in dem anderen Fenster.");
+}
+
+bool modKorvi::IsShelfLockFile(const QString& Name)
+{
+    return IsLockFileName(Name, QLatin1String(".krg"));
+}
+
 namespace {
 
-// The hold of the album FileName: Own when that is its hold; null with Held
-// true where no lock file can be made; false when another editor has it.
-bool TakeHold(const QString& FileName, const std::shared_ptr<sys::FileLock>& Own,
-              std::shared_ptr<sys::FileLock>& Hold)
+// The lock file of the shelf Folder, ".<shelf>.krg" in the folder around
+// it, where it stays while the shelf is renamed or goes; nothing for the
+// top of the file system.
+QString ShelfLockFile(const QString& Folder)
+{
+    const QString folder = modKorvi::ComparablePath(Folder);
+    const QString name = modKorvi::GetFilePart(folder);
+    if (name.isEmpty() || name == folder)
+        return QString();
+    return modKorvi::CombinePath(modKorvi::GetFolderPart(folder), u'.' + name + QStringLiteral(".krg"));
+}
+
+// The shelf whose lock file is the file at lockFile.
+QString ShelfOfLockFile(const QString& lockFile)
+{
+    const QString name = modKorvi::GetFilePart(lockFile);
+    return modKorvi::CombinePath(modKorvi::GetFolderPart(lockFile), name.mid(1, name.size() - 5));
+}
+
+// The lock files of the shelves held in this program, by their real paths:
+// its own work inside a shelf it holds goes on.
+QSet<QString>& ShelvesHeldHere()
+{
+    static QSet<QString> held;
+    return held;
+}
+
+// True when another editor holds the shelf lock file lockFile. One that a
+// crash left behind is taken to look and goes with the look.
+bool ShelfLockHeldElsewhere(const QString& lockFile)
+{
+    if (lockFile.isEmpty() || !sys::IsRegularFile(lockFile) ||
+        ShelvesHeldHere().contains(sys::CanonicalPath(lockFile)))
+        return false;
+    sys::FileLock::Result result;
+    sys::FileLock::Take(lockFile, &result);
+    return result == sys::FileLock::Result::HeldElsewhere;
+}
+
+// The shelf at Folder or around it, as spelled and through its links, that
+// another editor works on; nothing when there is none.
+QString ShelfHeldAround(const QString& Folder)
+{
+    QStringList ways{modKorvi::ComparablePath(Folder)};
+    const QString real = sys::CanonicalPath(Folder);
+    if (!real.isEmpty() && real != ways.front())
+        ways << real;
+    for (QString folder : ways)
+        for (; folder.size() > 1 && folder.contains(u'/'); folder = modKorvi::GetFolderPart(folder))
+            if (ShelfLockHeldElsewhere(ShelfLockFile(folder)))
+                return folder;
+    return QString();
+}
+
+// Takes the lock file lockFile into Lock: nothing to say when taken (or
+// where no lock file can be made), else the refusal, Held when another
+// editor has that lock, or the message about the shelf around the lock file
+// that another editor works on. The lock is taken before the shelves around
+// are looked at, so that of two editors that start at once (one on a shelf,
+// one on an album or a shelf in it) at least one finds the other.
+QString TakeLock(const QString& lockFile, const QString& Held, std::unique_ptr<sys::FileLock>& Lock)
+{
+    sys::FileLock::Result result;
+    Lock = sys::FileLock::Take(lockFile, &result);
+    if (result == sys::FileLock::Result::HeldElsewhere)
+        return Held;
+    const QString shelf = ShelfHeldAround(modKorvi::GetFolderPart(lockFile));
+    if (shelf.isEmpty())
+        return QString();
+    Lock.reset();
+    return modKorvi::ShelfHeldElsewhereMessage(shelf);
+}
+
+// The hold of the shelf Folder itself, in Holds: nothing to say when taken
+// (or when no lock file can be made there), else the refusal.
+QString TakeShelfHold(const QString& Folder, std::vector<std::shared_ptr<sys::FileLock>>& Holds)
+{
+    const QString lockFile = ShelfLockFile(Folder);
+    if (lockFile.isEmpty() || ShelvesHeldHere().contains(sys::CanonicalPath(lockFile)))
+        return QString();
+    std::unique_ptr<sys::FileLock> lock;
+    if (QString refused = TakeLock(lockFile, modKorvi::ShelfHeldElsewhereMessage(Folder), lock);
+        !refused.isEmpty())
+        return refused;
+    if (lock) {
+        const QString real = sys::CanonicalPath(lockFile);
+        ShelvesHeldHere().insert(real);
+        Holds.push_back(std::shared_ptr<sys::FileLock>(lock.release(), [real](sys::FileLock* held) {
+            ShelvesHeldHere().remove(real);
+            delete held;
+        }));
+    }
+    return QString();
+}
+
+// The hold of the album FileName: Own when that is its hold; null where no
+// lock file can be made. Nothing to say when held, else the refusal: another
+// editor has the album, or works on a shelf it lies in.
+QString TakeHold(const QString& FileName, const std::shared_ptr<sys::FileLock>& Own,
+                 std::shared_ptr<sys::FileLock>& Hold)
 {
     Hold.reset();
     const QString lockFile = AlbumDocument::GetLockFile(FileName);
     if (lockFile.isEmpty())
-        return true;
+        return QString();
     // The hold already there stays.
     if (Own && Own->Path() == lockFile) {
         Hold = Own;
-        return true;
+        return QString();
     }
-    sys::FileLock::Result result;
-    Hold = sys::FileLock::Take(lockFile, &result);
-    return result != sys::FileLock::Result::HeldElsewhere;
+    std::unique_ptr<sys::FileLock> lock;
+    const QString refused = TakeLock(lockFile, modKorvi::AlbumHeldElsewhereMessage(FileName), lock);
+    Hold = std::move(lock);
+    return refused;
 }
 
 } // namespace
 
+QString modKorvi::ShelfHeldAt(const QString& Folder)
+{
+    return ShelfHeldAround(Folder);
+}
+
 bool AlbumDocument::TakeAlbumHold(const QString& FileName, std::shared_ptr<sys::FileLock>& Hold)
 {
-    if (TakeHold(FileName, albumHold_, Hold))
+    const QString refused = TakeHold(FileName, albumHold_, Hold);
+    if (refused.isEmpty())
         return true;
-    View().ShowMessage(modKorvi::AlbumHeldElsewhereMessage(FileName));
+    View().ShowMessage(refused);
     return false;
 }
 
 bool modKorvi::IsAlbumLockFile(const QString& Name)
 {
-    return Name.size() > 5 && Name.startsWith(u'.') && Name.endsWith(QLatin1String(".klk"));
+    return IsLockFileName(Name, QLatin1String(".klk"));
 }
 
 QString modKorvi::TakeAlbumHoldsAt(const QString& Path, std::vector<std::shared_ptr<sys::FileLock>>& Holds,
                                    const std::shared_ptr<sys::FileLock>& Own)
 {
     Holds.clear();
-    QStringList albums;
+    QStringList albums, shelfLocks;
     if (modKorvi::DirExists(Path)) {
+        // The shelf itself first: nothing new comes into it from now on.
+        if (const QString refused = TakeShelfHold(Path, Holds); !refused.isEmpty()) {
+            Holds.clear();
+            return refused;
+        }
         // Every album file below, and every album open somewhere that has no
-        // file yet: a lock file ".<album>.klk" stands beside it.
+        // file yet: a lock file ".<album>.klk" stands beside it; and the
+        // shelves below that another editor may work on.
         sys::WalkFolder(Path, [&](const sys::FolderEntry& entry) {
             if (entry.isDir)
                 return true;
@@ -87,11 +221,19 @@ QString modKorvi::TakeAlbumHoldsAt(const QString& Path, std::vector<std::shared_
                 const QString name = entry.name.mid(1, entry.name.size() - 5) + QStringLiteral(".kvb");
                 const QList<sys::FolderEntry> album = sys::ListFolder(folder, name, sys::Files);
                 albums << (album.isEmpty() ? modKorvi::CombinePath(folder, name) : album.front().path);
+            } else if (IsShelfLockFile(entry.name)) {
+                shelfLocks << entry.path;
             }
             return true;
         });
     } else {
         albums << Path;
+    }
+    for (const QString& lockFile : shelfLocks) {
+        if (ShelfLockHeldElsewhere(lockFile)) {
+            Holds.clear();
+            return ShelfHeldElsewhereMessage(ShelfOfLockFile(lockFile));
+        }
     }
     // One hold for each lock file, however its album file is spelled.
     QSet<QString> locks;
@@ -101,9 +243,9 @@ QString modKorvi::TakeAlbumHoldsAt(const QString& Path, std::vector<std::shared_
             continue;
         locks.insert(lockFile);
         std::shared_ptr<sys::FileLock> hold;
-        if (!TakeHold(album, Own, hold)) {
+        if (const QString refused = TakeHold(album, Own, hold); !refused.isEmpty()) {
             Holds.clear();
-            return album;
+            return refused;
         }
         if (hold)
             Holds.push_back(std::move(hold));

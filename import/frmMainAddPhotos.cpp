@@ -12,6 +12,7 @@
 #include "import/frmAddFromCam.h"
 #include "import/frmAddFromFld.h"
 #include "import/modFileScan.h"
+#include "library/modKorviLibraryFolder.h"
 #include "photoedit/modKorviStorePhoto.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/Dialogs.h"
@@ -182,6 +183,8 @@ bool frmMain::AddPhotosFromFiles(QStringList& Paths, bool OnlyVideos, int32_t In
     std::vector<bool> moved; // the entry's file left its former place
     if (mode == 2 || mode == 3) {
         const QString folder = Album.GetAlbumPhotosPath(Album.Album_FileName);
+        if (!ShelfOpenToChange(Widget(), GetFolderPart(folder)))
+            return false;
         MakeFolderPath(folder);
         QSet<QString> chosen; // names given to earlier files of this batch
         QStringList sources, destinations;

@@ -1,5 +1,6 @@
 #include "library/QzKoShelves.h"
 
+#include "core/AlbumGuards.h"
 #include "core/modKorviFiles.h"
 #include "core/modKorviGlobals.h"
 #include "core/modKorviPaths.h"
@@ -180,10 +181,13 @@ QStringList WholeAlbums(const QStringList& files, const QString& shelf, forms::H
 using AlbumHolds = std::vector<std::shared_ptr<sys::FileLock>>;
 
 // The holds of the albums a drop touches: the dropped ones when they move,
-// and the albums and shelves of their names on the shelf, which they replace.
+// and the albums and shelves of their names on the shelf, which they replace;
+// nothing comes onto a shelf another editor works on.
 bool HoldDroppedAlbums(forms::HWND owner, const QStringList& files, const QString& shelf, bool moving,
                        AlbumHolds& holds)
 {
+    if (!modKorvi::ShelfOpenToChange(owner, shelf))
+        return false;
     for (const QString& file : files) {
         const QString there = modKorvi::CombinePath(shelf, modKorvi::GetFilePart(file));
         for (const QString& path : moving ? QStringList{file, there} : QStringList{there}) {
@@ -197,8 +201,11 @@ bool HoldDroppedAlbums(forms::HWND owner, const QStringList& files, const QStrin
 
 // True when nothing is left of the album whose lock file is lockFile (it
 // was replaced): its hold makes way for the lock file of the album moved in.
+// A shelf's hold stays.
 bool AlbumOfLockGone(const QString& lockFile)
 {
+    if (!modKorvi::IsAlbumLockFile(modKorvi::GetFilePart(lockFile)))
+        return false;
     const QString folder = modKorvi::GetFolderPart(lockFile);
     const QString name = modKorvi::GetFilePart(lockFile);
     const QString album = name.mid(1, name.size() - 5) + QStringLiteral(".kvb");
@@ -538,7 +545,7 @@ void QzKoShelves::NewFolder(const QString& InFolder)
     if (target.isEmpty() && SelectedItem())
         target = SelectedItem()->Key();
     dialog.ShowModal();
-    if (!dialog.DlgBack_OKClicked || target.isEmpty())
+    if (!dialog.DlgBack_OKClicked || target.isEmpty() || !modKorvi::ShelfOpenToChange(OwnerWindow(), target))
         return;
     const QString base = dialog.DlgBack_Name;
     // The first free name: "Name", "Name (2)", "Name (3)", ...; a taken name

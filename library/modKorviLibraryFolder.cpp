@@ -102,14 +102,23 @@ bool HoldAlbumsAt(forms::HWND Owner, const QString& Path, std::vector<std::share
             album->TakeAlbumHold(album->Album_FileName, own);
     }
     std::vector<std::shared_ptr<sys::FileLock>> more;
-    const QString held = TakeAlbumHoldsAt(Path, more, own);
-    if (!held.isEmpty()) {
-        forms::MsgBox(AlbumHeldElsewhereMessage(held), forms::vbExclamation, QStringLiteral("Tesmo Korvi 3"),
-                      Owner);
+    const QString refused = TakeAlbumHoldsAt(Path, more, own);
+    if (!refused.isEmpty()) {
+        forms::MsgBox(refused, forms::vbExclamation, QStringLiteral("Tesmo Korvi 3"), Owner);
         return false;
     }
     Holds.insert(Holds.end(), more.begin(), more.end());
     return true;
+}
+
+bool ShelfOpenToChange(forms::HWND Owner, const QString& Folder)
+{
+    const QString held = ShelfHeldAt(Folder);
+    if (held.isEmpty())
+        return true;
+    forms::MsgBox(ShelfHeldElsewhereMessage(held), forms::vbExclamation, QStringLiteral("Tesmo Korvi 3"),
+                  Owner);
+    return false;
 }
 
 bool IsFolderEmpty(const QString& Folder)
@@ -117,7 +126,8 @@ bool IsFolderEmpty(const QString& Folder)
     return sys::IsFolderEmpty(Folder);
 }
 
-bool ChangeLibraryPath(forms::HWND Owner, const QString& OldPath, const QString& NewPath, bool SharedLibrary)
+bool ChangeLibraryPath(forms::HWND Owner, const QString& OldPath, const QString& NewPath, bool SharedLibrary,
+                       bool Offered)
 {
     const QString title = QStringLiteral("Tesmo Korvi");
     QString target = NewPath.trimmed();
@@ -171,11 +181,16 @@ bool ChangeLibraryPath(forms::HWND Owner, const QString& OldPath, const QString&
         return false;
 
     if (!DirExists(target)) {
-        if (forms::MsgBox(QStringLiteral("Der angegebene Bibliotheksordner existiert nicht. Möchten Sie ihn "
+        if (!Offered &&
+            forms::MsgBox(QStringLiteral("Der angegebene Bibliotheksordner existiert nicht. Möchten Sie ihn "
                                          "erstellen?"),
                           forms::vbExclamation | forms::vbYesNo, title, Owner) != forms::vbYes)
             return false;
-        MakeFolderPath(target);
+        // The shared library is open to every user of the computer.
+        if (SharedLibrary)
+            sys::CreateFolderForAllUsers(target);
+        else
+            MakeFolderPath(target);
         if (!DirExists(target)) {
             forms::MsgBox(
                 QStringLiteral("Der gewählte Bibliotheksordner konnte leider nicht erstellt werden."),

@@ -402,7 +402,7 @@ void frmSettings::Command1_Click()
     // The new location of the library.
     const bool canMove = cmbWhere.Enabled();
     QString location;
-    bool shared = false;
+    bool shared = false, offered = false;
     if (canMove) {
         const int index = cmbWhere.ListIndex();
         const int32_t kind = index >= 0 ? cmbWhere.ItemData(index) : 0;
@@ -411,11 +411,12 @@ void frmSettings::Command1_Click()
         } else if (kind == 1 || kind == 2) {
             shared = kind == 2;
             location = shared ? SharedLibraryPath : PersonalLibraryPath;
-            frmWelcome::MakeLibraryFolder(location, shared);
+            offered = true;
         }
     }
     const QString oldLibrary = modKorvi::CfgLibraryPath;
-    if (canMove && !modKorvi::ChangeLibraryPath(Widget(), modKorvi::CfgLibraryPath, location, shared))
+    if (canMove &&
+        !modKorvi::ChangeLibraryPath(Widget(), modKorvi::CfgLibraryPath, location, shared, offered))
         return; // refused: the dialog stays open with its inputs
     // A moved library is stored at once: the old folder may be in the trash.
     if (!SameLocation(modKorvi::CfgLibraryPath, oldLibrary))

@@ -88,17 +88,6 @@ QString frmWelcome::SharedLibraryNote(const QString& Shared)
                      blocked + QStringLiteral("\".");
 }
 
-bool frmWelcome::MakeLibraryFolder(const QString& Folder, bool Shared)
-{
-    if (!Shared) {
-        modKorvi::MakeFolderPath(Folder);
-        return true;
-    }
-    // Open to every user of the computer; a folder that cannot be made is
-    // told by the library change that follows.
-    return sys::CreateFolderForAllUsers(Folder) == 0;
-}
-
 QString frmWelcome::PersonalLibraryFolder()
 {
     return LibraryBelow(modSpclFolder::GetSpecialFolder(0, sys::CSIDL_APPDATA, QString()));
@@ -153,8 +142,7 @@ void frmWelcome::Form_Unload(int& Cancel)
     default:
         return;
     }
-    MakeLibraryFolder(folder, shared);
-    if (!modKorvi::ChangeLibraryPath(Widget(), modKorvi::CfgLibraryPath, folder, shared))
+    if (!modKorvi::ChangeLibraryPath(Widget(), modKorvi::CfgLibraryPath, folder, shared, true))
         Cancel = 1;
 }
 

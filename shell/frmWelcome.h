@@ -46,10 +46,6 @@ public:
     // Why the shared library Shared is not offered: the folder above it in
     // which this user may not create it.
     static QString SharedLibraryNote(const QString& Shared);
-    // Creates a chosen library folder with every folder above it; a shared
-    // one is open to every user of the computer. False when a shared one
-    // could not be made.
-    static bool MakeLibraryFolder(const QString& Folder, bool Shared);
     // The personal library: the user's application-data folder joined with
     // Tesmo/Meine Alben.
     static QString PersonalLibraryFolder();

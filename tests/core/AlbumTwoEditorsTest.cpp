@@ -1,14 +1,21 @@
 // One album, two editors: an album open for editing in one editor is not
 // opened in a second one, the hold follows the album to a new name and ends
-// when it closes; and a save never replaces, unasked, an album file that
+// when it closes; nothing comes into a shelf that another editor deletes,
+// renames or moves; and a save never replaces, unasked, an album file that
 // was changed on disk since it was read or written.
 #include "AlbumFilesFixture.h"
 #include "QStringPrint.h"
 #include "core/AlbumDocument.h"
+#include "editing/frmAddPhotos.h"
 #include "editing/frmDeleteAlbum.h"
+#include "editing/frmNewAlbum.h"
 #include "editing/frmRenameAlbum.h"
 #include "library/LibraryPage.h"
 #include "platform/sys/FileLock.h"
+#include "support/ButtonClick.h"
+#include "support/TextTyping.h"
+
+#include <functional>
 
 using albumtest::AlbumFilesFixture;
 
@@ -262,4 +269,115 @@ TEST_F(AlbumTwoEditors, TheLibraryNeitherDeletesNorRenamesAnAlbumOpenElsewhere)
         frmDeleteAlbum::ScriptedUser = nullptr;
         frmRenameAlbum::ScriptedUser = nullptr;
     }
+}
+
+// Another editor deletes, renames or moves the shelf "Reisen" and its
+// question is up: no album there or on a shelf below is opened, made,
+// imported or given photos here; the user is told why and nothing changes
+// on disk.
+TEST_F(AlbumTwoEditors, NothingComesIntoAShelfAnotherEditorWorksOn)
+{
+    const QString reisen = shelf_ + QStringLiteral("/Reisen");
+    const QByteArray rom = "<Header>\r\n Caption=Rom\r\n</Header>\r\n<Photos>\r\n</Photos>\r\n";
+    Write(reisen + QStringLiteral("/Rom.kvb"), rom);
+    Write(reisen + QStringLiteral("/Rom_Photos/a.jpg"), "a");
+    QDir().mkpath(reisen + QStringLiteral("/Italien"));
+    Write(home_ + QStringLiteral("/Bilder/b.jpg"), "b");
+    Write(home_ + QStringLiteral("/Stick/Fremd.kvb"), "<Header>\r\n Caption=Fremd\r\n</Header>\r\n");
+    const auto contents = [](const QString& folder) {
+        QStringList files;
+        for (const QString& file : FilesBelow(folder))
+            files << file + u'=' + QString::fromUtf8(Read(folder + u'/' + file));
+        return files;
+    };
+    // The shelf was shown here before the other editor's work began: its
+    // order of books is on disk.
+    QString shown = reisen;
+    Form().Library().GoToFolder(shown, false, 1, false, false);
+    const QStringList before = contents(shelf_);
+    const QString message =
+        QStringLiteral("Das Regal\r\n   ") + reisen +
+        QStringLiteral("\r\nwird gerade in einem anderen Fenster von Tesmo Korvi gelöscht, umbenannt oder "
+                       "verschoben.\r\nSolange dort die Frage dazu offen ist, kann in diesem Regal nichts "
+                       "geändert werden. Beenden Sie zuerst die Arbeit am Regal in dem anderen Fenster.");
+    struct Unscripted {
+        ~Unscripted()
+        {
+            frmNewAlbum::ScriptedUser = nullptr;
+            frmAddPhotos::ScriptedUser = nullptr;
+        }
+    } unscripted;
+    frmNewAlbum::ScriptedUser = [](frmNewAlbum& d) {
+        testsupport::RetypeText(d.txtNewName, QStringLiteral("Neu"));
+        testsupport::ClickButton(d.Command1);
+    };
+    frmAddPhotos::ScriptedUser = [](frmAddPhotos& d) {
+        d.Option2.SetValue(true); // copied into the album's photos folder
+        testsupport::ClickButton(d.Command1);
+    };
+    struct Case {
+        const char* name;
+        bool openRomFirst; // the album was open before the other editor's work began
+        QStringList chosen; // the files chosen in the open-file dialog
+        std::function<void()> run;
+    };
+    const auto newAlbumOn = [&](const QString& folder) {
+        QString shown = folder;
+        Form().Library().GoToFolder(shown, false, 1, false, false);
+        EXPECT_FALSE(Form().OpenAlbum(QString(), true));
+    };
+    const Case cases[] = {
+        {"open an album there", false, {},
+         [&] { EXPECT_FALSE(Form().OpenAlbum(reisen + QStringLiteral("/Rom.kvb"), false)); }},
+        {"a new album there", false, {}, [&] { newAlbumOn(reisen); }},
+        {"a new album on a shelf below", false, {}, [&] { newAlbumOn(reisen + QStringLiteral("/Italien")); }},
+        {"an album imported there", false, {home_ + QStringLiteral("/Stick/Fremd.kvb")},
+         [&] {
+             QString shown = reisen;
+             Form().Library().GoToFolder(shown, false, 1, false, false);
+             Form().ImportAlbum();
+         }},
+        {"a photo added to an album open there", true, {},
+         [&] {
+             QStringList files{home_ + QStringLiteral("/Bilder/b.jpg")};
+             EXPECT_FALSE(Form().AddPhotosFromFiles(files, false, 0));
+             EXPECT_EQ(Form().Album.PhotosUpperBound(), 0);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.openRomFirst) {
+            ASSERT_TRUE(Form().OpenAlbum(reisen + QStringLiteral("/Rom.kvb"), false));
+        }
+        // The other editor's hold of the shelf.
+        auto elsewhere = sys::FileLock::Take(shelf_ + QStringLiteral("/.Reisen.krg"));
+        ASSERT_TRUE(elsewhere);
+        forms::ScriptedDialogs dialogs;
+        if (!c.chosen.isEmpty())
+            dialogs.AnswerFiles(c.chosen);
+        dialogs.Answer(forms::vbOK);
+        forms::ScopedDialogHandler scope(dialogs);
+        c.run();
+        // Told once, after the dialog that chose the album where there is one.
+        QStringList told = Texts(dialogs);
+        if (!c.chosen.isEmpty() && !told.isEmpty())
+            told.removeFirst();
+        EXPECT_EQ(told, QStringList{message});
+        ASSERT_FALSE(dialogs.Calls().empty());
+        EXPECT_EQ(dialogs.Calls().back().title, QStringLiteral("Tesmo Korvi 3"));
+        EXPECT_NE(Form().Caption(), QStringLiteral("Neu - Tesmo Korvi"));
+        elsewhere.reset();
+        if (c.openRomFirst) {
+            testsupport::EscapeDialogs quiet;
+            forms::ScopedDialogHandler closing(quiet);
+            Form().CloseAlbum(false, true); // as it is, without tidying
+        }
+        EXPECT_EQ(contents(shelf_), before);
+        EXPECT_EQ(Trashed(), QStringList());
+    }
+    // The other editor done, the album opens here.
+    forms::ScriptedDialogs dialogs;
+    forms::ScopedDialogHandler scope(dialogs);
+    EXPECT_TRUE(Form().OpenAlbum(reisen + QStringLiteral("/Rom.kvb"), false));
+    EXPECT_TRUE(dialogs.Calls().empty()) << Texts(dialogs).join(u'|').toStdString();
 }

@@ -548,6 +548,154 @@ QStringList LockFiles(const QString& folder)
     return locks;
 }
 
+// What the user is told while another editor works on the shelf folder.
+QString ShelfHeldMessage(const QString& folder)
+{
+    return QStringLiteral("Das Regal\r\n   ") + folder +
+           QStringLiteral("\r\nwird gerade in einem anderen Fenster von Tesmo Korvi gelöscht, umbenannt oder "
+                          "verschoben.\r\nSolange dort die Frage dazu offen ist, kann in diesem Regal nichts "
+                          "geändert werden. Beenden Sie zuerst die Arbeit am Regal in dem anderen Fenster.");
+}
+
+// Another editor deletes, renames or moves a shelf and its question is up:
+// no shelf work here touches that shelf, a shelf around it or below it, no
+// new shelf and no drop goes into it, and the library does not move; the
+// user is told which shelf, and nothing changes on disk.
+TEST_F(ShelfTree, NoWorkHereTouchesAShelfAnotherEditorWorksOn)
+{
+    const QString home = testsupport::HomeDir();
+    const QString neu = home + QStringLiteral("/Neu");
+    bool named = false;
+    frmRenameRegal::ScriptedUser = [&](frmRenameRegal& d) {
+        named = true;
+        d.txtNewName.SetText(QStringLiteral("B"));
+        d.Command1.Click();
+    };
+    frmNewShelves::ScriptedUser = [&](frmNewShelves& d) {
+        d.Text1.SetText(QStringLiteral("Unterregal"));
+        d.Command1.Click();
+    };
+    const auto deleting = [&](const char* shelf) {
+        return [this, shelf](QzKoShelves& t) {
+            t.SetDelMode(true);
+            Click(t, P(shelf));
+        };
+    };
+    struct Case {
+        const char* name;
+        QString heldLock; // the other editor's
+        QString told;     // the shelf named in the message
+        std::function<void(QzKoShelves&)> run;
+    };
+    const Case cases[] = {
+        {"delete the shelf", P(".A.krg"), P("A"), deleting("A")},
+        {"delete a shelf below it", P(".A.krg"), P("A"), deleting("A/Innen")},
+        {"delete a shelf around it", P("A/.Innen.krg"), P("A/Innen"), deleting("A")},
+        {"delete a shelf in the library it moves", home + QStringLiteral("/.Alben.krg"), lib_, deleting("A")},
+        {"rename the shelf", P(".A.krg"), P("A"),
+         [&](QzKoShelves& t) {
+             t.SetRenMode(true);
+             Click(t, P("A"));
+         }},
+        {"a new shelf in it", P(".A.krg"), P("A"), [&](QzKoShelves& t) { t.NewFolder(P("A")); }},
+        {"an album dropped onto it", P(".A.krg"), P("A"),
+         [&](QzKoShelves& t) { MoveOnto(t, P("A"), BookFiles("Ziel/Rom")); }},
+        {"a shelf dropped into it", P("A/.Innen.krg"), P("A/Innen"),
+         [&](QzKoShelves& t) { MoveOnto(t, P("A/Innen"), {P("Ziel")}); }},
+        {"move the library", P("A/.Innen.krg"), P("A/Innen"),
+         [&](QzKoShelves&) { EXPECT_FALSE(modKorvi::ChangeLibraryPath(nullptr, lib_, neu, false)); }},
+    };
+    Folders({"A/Innen", "Ziel"});
+    MakeAlbum("A/Innen/Urlaub", "urlaub");
+    MakeAlbum("Ziel/Rom", "rom");
+    const QStringList before = Contents(lib_);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto elsewhere = sys::FileLock::Take(c.heldLock);
+        ASSERT_TRUE(elsewhere);
+        QzKoShelves& t = Tree(true);
+        dialogs_.prompts.clear();
+        dialogs_.titles.clear();
+        dialogs_.answers = {forms::vbYes, forms::vbYes, forms::vbYes};
+        c.run(t);
+        EXPECT_EQ(dialogs_.prompts, QStringList{ShelfHeldMessage(c.told)});
+        EXPECT_EQ(dialogs_.titles.value(0), QStringLiteral("Tesmo Korvi 3"));
+        EXPECT_FALSE(named) << "the name was asked for";
+        elsewhere.reset(); // the other editor's lock file goes with its work
+        EXPECT_EQ(Contents(lib_), before);
+        EXPECT_FALSE(QDir(neu).exists()) << "the new library folder was made";
+        EXPECT_EQ(modKorvi::CfgLibraryPath, lib_);
+    }
+    EXPECT_EQ(QDir(sys::HomeTrashFolder() + QStringLiteral("/files"))
+                  .entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+              QStringList());
+
+    // Once the other editor is done, the work goes on here.
+    dialogs_.prompts.clear();
+    dialogs_.answers = {forms::vbYes};
+    deleting("A")(Tree(true));
+    EXPECT_EQ(dialogs_.prompts.size(), 1);
+    EXPECT_FALSE(QDir(P("A")).exists());
+}
+
+// Work on a shelf holds the shelf itself from before its question to its
+// end, as another editor finds it; the library move holds the library.
+TEST_F(ShelfTree, ShelfWorkHoldsTheShelfUntilItIsDone)
+{
+    const QString home = testsupport::HomeDir();
+    struct Case {
+        const char* name;
+        QString lock; // the shelf's, as another editor finds it
+        std::function<void()> run;
+    };
+    frmRenameRegal::ScriptedUser = [&](frmRenameRegal& d) {
+        d.txtNewName.SetText(QStringLiteral("B"));
+        d.Command2.Click(); // cancelled
+    };
+    const Case cases[] = {
+        {"delete", P(".A.krg"),
+         [&] {
+             QzKoShelves& t = Tree(true);
+             t.SetDelMode(true);
+             Click(t, P("A"));
+         }},
+        {"rename", P(".A.krg"),
+         [&] {
+             QzKoShelves& t = Tree(true);
+             t.SetRenMode(true);
+             Click(t, P("A"));
+         }},
+        {"move the library", home + QStringLiteral("/.Alben.krg"),
+         [&] { modKorvi::ChangeLibraryPath(nullptr, lib_, home + QStringLiteral("/Neu"), false); }},
+    };
+    Folders({"A/Innen"});
+    MakeAlbum("A/Rom", "rom");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int looks = 0, held = 0;
+        LookingAnswers answers;
+        answers.answers = {forms::vbNo};
+        answers.look = [&](const QString&) {
+            ++looks;
+            held += HeldElsewhere(c.lock) ? 1 : 0;
+        };
+        forms::ScopedDialogHandler scope(answers);
+        const auto previous = frmRenameRegal::ScriptedUser;
+        frmRenameRegal::ScriptedUser = [&](frmRenameRegal& d) {
+            answers.look(QString());
+            previous(d);
+        };
+        c.run();
+        frmRenameRegal::ScriptedUser = previous;
+        EXPECT_EQ(looks, 1);
+        EXPECT_EQ(held, 1) << "the shelf was not held while its question was up";
+        EXPECT_FALSE(QFileInfo::exists(c.lock)) << "the shelf's lock file stays";
+        EXPECT_FALSE(HeldElsewhere(c.lock));
+        QFile::remove(c.lock);
+    }
+    EXPECT_TRUE(QDir(P("A/Innen")).exists());
+}
+
 // Deleting or renaming a shelf holds every album below it, also those no
 // editor has open, from before the question or the name dialog to the end
 // of the work, so that an editor that opens one meanwhile is refused; no

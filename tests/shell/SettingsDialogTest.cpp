@@ -11,6 +11,7 @@
 #include "platform/forms/Application.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/sys/Clock.h"
+#include "platform/sys/FileLock.h"
 #include "shell/frmBubble.h"
 #include "shell/frmEmpty.h"
 #include "shell/frmMain.h"
@@ -325,6 +326,32 @@ TEST_F(SettingsDialog, ARefusedMoveKeepsTheDialogOpenAndAppliesNothing)
     // The inputs stay for another try.
     EXPECT_EQ(d.cmbWhere.Text(), missing);
     EXPECT_EQ(d.cmbEffects.ListIndex(), 5);
+}
+
+// The personal library chosen while another editor has an album of the
+// library open: the move is refused before anything is made, so the
+// offered folder does not come into being.
+TEST_F(SettingsDialog, AMoveRefusedForAnAlbumOpenElsewhereMakesNoFolder)
+{
+    Touch(library_ + QStringLiteral("/Reisen/Urlaub.kvb"));
+    const auto elsewhere = sys::FileLock::Take(library_ + QStringLiteral("/Reisen/.Urlaub.klk"));
+    ASSERT_TRUE(elsewhere);
+    forms::ScriptedDialogs script;
+    script.Answer(forms::vbOK);
+    forms::ScopedDialogHandler scoped(script);
+    frmSettings& d = Open();
+    const QString personal = d.PersonalLibraryPath;
+    ASSERT_FALSE(QFileInfo::exists(personal));
+    ASSERT_NE(personal, library_);
+    d.cmbWhere.SetListIndex(0);
+    testsupport::ClickButton(d.Command1);
+
+    ASSERT_EQ(script.Calls().size(), 1u);
+    EXPECT_TRUE(script.Calls()[0].text.contains(QStringLiteral("ist bereits in einem anderen Fenster")))
+        << script.Calls()[0].text.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(personal)) << "the personal library's folder was made";
+    EXPECT_TRUE(forms::IsLoaded<frmSettings>());
+    EXPECT_EQ(modKorvi::CfgLibraryPath, library_);
 }
 
 // ---------------------------------------------------------------- the library's location
