@@ -300,8 +300,11 @@ public:
     // save in place asks before it replaces a file that changed since.
     void NoteFileOnDisk(const QString& FileName);
     // False when the user would rather keep the file on disk that was changed
-    // elsewhere since we last read or wrote it (the question was asked).
-    bool MayReplaceFileOnDisk(const QString& FileName);
+    // elsewhere since we last read or wrote it (the question was asked). With
+    // Resaving (the album saved into its own file again), a file that was
+    // there and is gone from its folder since (renamed, moved or deleted
+    // elsewhere) is not written anew unasked either.
+    bool MayReplaceFileOnDisk(const QString& FileName, bool Resaving);
 
     // ------------------------------------------------------------ saving under a new name, closing
     // Writes the open album to NewFile and makes that its file. With CopyPhotos

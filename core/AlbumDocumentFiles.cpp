@@ -169,7 +169,7 @@ bool AlbumDocument::SaveAlbum(const QString& FileName, bool ForViewer)
     const QString target = FileName.isEmpty() ? Album_FileName : FileName;
     // Saved under its own name, the album keeps its list of moved files beside it.
     const bool ownFile = sys::SamePath(target, Album_FileName);
-    if (ownFile && !MayReplaceFileOnDisk(target))
+    if (ownFile && !MayReplaceFileOnDisk(target, FileName.isEmpty()))
         return false;
 
     const QString folder = modKorvi::GetFolderPart(target);

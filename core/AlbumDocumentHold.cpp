@@ -3,6 +3,7 @@
 // before a save replaces an album file changed elsewhere.
 #include "core/AlbumDocument.h"
 #include "core/AlbumGuards.h"
+#include "core/CPhoto.h"
 #include "core/modKorviFiles.h"
 #include "core/modKorviPaths.h"
 #include "platform/sys/FileLock.h"
@@ -10,6 +11,7 @@
 #include "platform/sys/PathInfo.h"
 
 #include <QSet>
+#include <algorithm>
 
 namespace {
 
@@ -290,15 +292,33 @@ void AlbumDocument::NoteFileOnDisk(const QString& FileName)
         filesOnDisk_.insert(modKorvi::ComparablePath(FileName), sys::StampOf(FileName));
 }
 
-bool AlbumDocument::MayReplaceFileOnDisk(const QString& FileName)
+bool AlbumDocument::MayReplaceFileOnDisk(const QString& FileName, bool Resaving)
 {
     const auto known = filesOnDisk_.constFind(modKorvi::ComparablePath(FileName));
     if (known == filesOnDisk_.constEnd())
         return true;
-    // Where nothing is, nothing is replaced.
     const sys::FileStamp now = sys::StampOf(FileName);
-    if (!now.exists || now == *known)
+    if (now == *known)
         return true;
+    if (!now.exists) {
+        // Where nothing was, nothing is replaced; a folder that went is told
+        // by the save itself. A file that went from its folder since was
+        // renamed, moved or deleted elsewhere, perhaps with its photos.
+        if (!Resaving || !known->exists || !modKorvi::DirExists(modKorvi::GetFolderPart(FileName)))
+            return true;
+        const bool photosGone =
+            std::any_of(photos_.begin() + std::min<size_t>(1, photos_.size()), photos_.end(),
+                        [](const auto& photo) { return photo->InPhotoFld() && !photo->FileName().isEmpty(); }) &&
+            !modKorvi::DirExists(GetAlbumPhotosPath(FileName));
+        return View().AskYesNo(
+            QStringLiteral("Die Albendatei") + kBreak + kIndent + FileName + kBreak +
+            QStringLiteral("ist nicht mehr da: Sie wurde seit dem Öffnen außerhalb dieses Fensters umbenannt, "
+                           "verschoben oder gelöscht.") +
+            (photosGone ? kBreak + QStringLiteral("Auch der Photoordner des Albums ist nicht mehr da; im neu "
+                                                  "gespeicherten Album würden alle Photos daraus fehlen.")
+                        : QString()) +
+            kBreak + kBreak + QStringLiteral("Möchten Sie das Album trotzdem unter diesem Namen neu speichern?"));
+    }
     return View().AskYesNo(
         QStringLiteral("Das Album") + kBreak + kIndent + FileName + kBreak +
         QStringLiteral("wurde seit dem Öffnen außerhalb dieses Fensters geändert, zum Beispiel in einem "

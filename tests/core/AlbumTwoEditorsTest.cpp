@@ -138,6 +138,131 @@ TEST_F(AlbumTwoEditors, TheCloseQuestionsSaveAsksToo)
     EXPECT_TRUE(Form().Album.Album_Changed);
 }
 
+namespace {
+
+// What "Speichern" asks when the album's file went from its folder since
+// it was opened or saved; photos when the album's photos folder went too.
+QString FileGoneQuestion(const QString& file, bool photos)
+{
+    return QStringLiteral("Die Albendatei\r\n   ") + file +
+           QStringLiteral("\r\nist nicht mehr da: Sie wurde seit dem Öffnen außerhalb dieses Fensters "
+                          "umbenannt, verschoben oder gelöscht.") +
+           (photos ? QStringLiteral("\r\nAuch der Photoordner des Albums ist nicht mehr da; im neu "
+                                    "gespeicherten Album würden alle Photos daraus fehlen.")
+                   : QString()) +
+           QStringLiteral("\r\n\r\nMöchten Sie das Album trotzdem unter diesem Namen neu speichern?");
+}
+
+} // namespace
+
+// The album's file (with its photos folder, or alone) renamed or deleted
+// in the file manager while the album is open: "Speichern" asks before it
+// writes a new file under the old name, and says what went.
+TEST_F(AlbumTwoEditors, SavingAnAlbumWhoseFileWentAsksFirst)
+{
+    enum Elsewhere { RenamedWithPhotos, Deleted };
+    struct Case {
+        const char* name;
+        Elsewhere elsewhere;
+        int32_t answer;
+    };
+    const Case cases[] = {
+        {"renamed with its photos folder, Nein: nothing written", RenamedWithPhotos, forms::vbNo},
+        {"renamed with its photos folder, Ja: written anew", RenamedWithPhotos, forms::vbYes},
+        {"the file alone deleted, Nein: nothing written", Deleted, forms::vbNo},
+        {"the file alone deleted, Ja: written anew", Deleted, forms::vbYes},
+    };
+    int n = 0;
+    const QString renamed = shelf_ + QStringLiteral("/Herbst.kvb");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        shelltest::EditorAlbum().ClearPhotos();
+        const QString name = QStringLiteral("Reise%1").arg(++n);
+        const QString file = OpenReise(name);
+        const QByteArray before = Read(file);
+        if (c.elsewhere == RenamedWithPhotos) {
+            ASSERT_TRUE(QFile::rename(file, renamed));
+            ASSERT_TRUE(QDir().rename(shelf_ + u'/' + name + "_Photos", shelf_ + "/Herbst_Photos"));
+        } else {
+            ASSERT_TRUE(QFile::remove(file));
+        }
+        Photos()[1]->Caption = QStringLiteral("Am Strand");
+        Form().Album.Album_Changed = true;
+
+        forms::ScriptedDialogs dialogs;
+        dialogs.Answer(c.answer);
+        forms::ScopedDialogHandler scope(dialogs);
+        Form().AlbEditBar_ItmClick(0, QStringLiteral("save")); // "Speichern"
+        ASSERT_EQ(dialogs.Calls().size(), 1u) << Texts(dialogs).join(u'|').toStdString();
+        EXPECT_EQ(dialogs.Calls()[0].text, FileGoneQuestion(file, c.elsewhere == RenamedWithPhotos));
+        EXPECT_EQ(dialogs.Calls()[0].title, QStringLiteral("Tesmo Korvi 3"));
+        EXPECT_EQ(dialogs.Calls()[0].icon, forms::vbExclamation);
+        EXPECT_EQ(dialogs.Calls()[0].buttons, forms::vbYesNo);
+        if (c.answer == forms::vbYes) {
+            EXPECT_TRUE(Read(file).contains("  Caption=Am Strand\r\n"));
+            EXPECT_FALSE(Form().Album.Album_Changed);
+        } else {
+            EXPECT_FALSE(QFileInfo::exists(file));
+            EXPECT_TRUE(Form().Album.Album_Changed);
+        }
+        if (c.elsewhere == RenamedWithPhotos) {
+            EXPECT_EQ(Read(renamed), before); // byte for byte as it was renamed
+        }
+        Form().Album.Album_Changed = false;
+        Form().SelPage = 0;
+        Form().Album.ReleaseAlbumHold();
+        QFile::remove(renamed);
+        QDir(shelf_ + "/Herbst_Photos").removeRecursively();
+    }
+}
+
+// A new album asks nothing at its first save; once saved, its file gone
+// makes "Speichern" ask; a copy saved under a new name asks nothing new.
+TEST_F(AlbumTwoEditors, OnlyASaveIntoTheFileThatWentAsks)
+{
+    struct Unscripted {
+        ~Unscripted() { frmNewAlbum::ScriptedUser = nullptr; }
+    } unscripted;
+    frmNewAlbum::ScriptedUser = [](frmNewAlbum& d) {
+        testsupport::RetypeText(d.txtNewName, QStringLiteral("Neu"));
+        testsupport::ClickButton(d.Command1);
+    };
+    const QString file = shelf_ + QStringLiteral("/Neu.kvb");
+    const auto save = [&](int32_t answer) {
+        forms::ScriptedDialogs dialogs;
+        if (answer)
+            dialogs.Answer(answer);
+        forms::ScopedDialogHandler scope(dialogs);
+        Form().Album.Album_Changed = true;
+        Form().AlbEditBar_ItmClick(0, QStringLiteral("save")); // "Speichern"
+        return Texts(dialogs);
+    };
+    {
+        forms::ScriptedDialogs dialogs;
+        forms::ScopedDialogHandler scope(dialogs);
+        ASSERT_TRUE(Form().OpenAlbum(QString(), true)); // "Neues Album"
+        ASSERT_TRUE(dialogs.Calls().empty()) << Texts(dialogs).join(u'|').toStdString();
+    }
+    ASSERT_FALSE(QFileInfo::exists(file));
+    EXPECT_EQ(save(0), QStringList());
+    EXPECT_TRUE(QFileInfo::exists(file));
+
+    ASSERT_TRUE(QFile::remove(file));
+    EXPECT_EQ(save(forms::vbYes), QStringList{FileGoneQuestion(file, false)});
+    EXPECT_TRUE(QFileInfo::exists(file));
+    EXPECT_FALSE(Form().Album.Album_Changed);
+
+    // Saved under a new name after the file went: nothing asked but where.
+    ASSERT_TRUE(QFile::remove(file));
+    const QString stick = home_ + QStringLiteral("/Stick");
+    QDir().mkpath(stick);
+    forms::ScriptedDialogs dialogs;
+    forms::ScopedDialogHandler scope(dialogs);
+    Form().ExportAlbumTo(stick, QStringLiteral("Kopie"), false, false, false, false, false);
+    EXPECT_TRUE(dialogs.Calls().empty()) << Texts(dialogs).join(u'|').toStdString();
+    EXPECT_TRUE(Read(stick + QStringLiteral("/Kopie.kvb")).contains("Caption=Neu"));
+}
+
 TEST_F(AlbumTwoEditors, AnAlbumOpenHereIsNotOpenedElsewhereUntilItCloses)
 {
     const QString file = OpenReise();
