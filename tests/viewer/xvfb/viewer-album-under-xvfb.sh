@@ -24,7 +24,6 @@ album=$build/viewer-album${SCREEN_WINDOW_MANAGER:+-$SCREEN_WINDOW_MANAGER}${SCRE
 name=Gartenjahr
 
 if [ "${3:-}" != --inside ]; then
-    "$source_dir/scripts/bundle-viewer-runtime" "$build/bin" || exit 1
     source "$source_dir/tests/support/viewer-album.sh"
     export_viewer_album "$build" "$name" "$album" || exit 1
     # The copy uses only what it carries: each library but the C library's
