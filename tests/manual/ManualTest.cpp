@@ -170,11 +170,14 @@ TEST_F(Manual, TheNoteThatTheManualStaysAboveLiesWholeInTheOpenedPage)
         window.SetWindowState(forms::vbNormal);
         window.Move(0, 0, 1024, 700);
         Settle();
+        // The main frame, showing the page asked for.
+        const QString shown = window.Browser.Browser()->FrameText(QStringLiteral("main"));
+        ASSERT_TRUE(shown.contains(note));
         const QTextBrowser* page = nullptr;
         for (const QTextBrowser* frame : window.Widget()->findChildren<QTextBrowser*>())
-            if (frame->toPlainText().contains(note))
+            if (frame->objectName() == QLatin1String("main") && frame->toPlainText() == shown)
                 page = frame;
-        ASSERT_NE(page, nullptr) << "no page shows the note";
+        ASSERT_NE(page, nullptr) << "no frame shows the page";
         const QTextCursor found = page->document()->find(note);
         ASSERT_FALSE(found.isNull());
         const QRectF block = page->document()->documentLayout()->blockBoundingRect(found.block()).translated(
@@ -182,6 +185,9 @@ TEST_F(Manual, TheNoteThatTheManualStaysAboveLiesWholeInTheOpenedPage)
         EXPECT_GE(block.top(), 0);
         EXPECT_LE(block.bottom(), page->viewport()->height())
             << "the note reaches " << block.bottom() << " px down a page of " << page->viewport()->height();
+        // Each page is asked for by a manual of its own.
+        forms::Unload<frmHelp>();
+        Settle();
     }
 }
 
