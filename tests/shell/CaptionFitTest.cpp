@@ -176,6 +176,7 @@ TEST(CaptionFit, EveryWindowOfTheProgramsShowsItsCaptionsWhole)
         {"frmCutting", Measure<frmCutting>},
         {"frmDeleteAlbum", Measure<frmDeleteAlbum>},
         {"frmEditShelves", Measure<frmEditShelves>},
+        {"frmEmpty", Measure<frmEmpty>},
         {"frmFunimationSettings", Measure<frmFunimationSettings>},
         {"frmIntro", Measure<frmIntro>},
         {"frmNewAlbum", Measure<frmNewAlbum>},
