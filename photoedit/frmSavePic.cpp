@@ -167,7 +167,7 @@ void frmSavePic::Form_QueryUnload(int& Cancel, int UnloadMode)
 }
 
 QString frmSavePic::RenderAside(AlbumDocument& Album, CPhoto& Photo, int32_t Settings, int32_t PicFormat,
-                                int32_t OldFormat, int32_t Quality)
+                                int32_t OldFormat, int32_t Quality, QString& written)
 {
     if (CancelAsked)
         return Cancelled;
@@ -227,6 +227,8 @@ QString frmSavePic::RenderAside(AlbumDocument& Album, CPhoto& Photo, int32_t Set
     int running = Running;
     if (state->compare_exchange_strong(running, GivenUp))
         return Cancelled;
+    if (*answer == job->written)
+        written = job->written;
     return *answer;
 }
 
@@ -268,15 +270,18 @@ void frmSavePic::ResetAppliedEdits(AlbumDocument& Album, CPhoto& Photo, int32_t 
 QString frmSavePic::Save(AlbumDocument& Album, CPhoto& Photo, int32_t Settings, int32_t PicFormat,
                          int32_t OldFormat, int32_t Quality, const bool& DontAlterAlbum)
 {
-    if (!(Settings & modKorvi::StoreCut) || Photo.CutArc == 0) {
-        const QString result = RenderAside(Album, Photo, Settings, PicFormat, OldFormat, Quality);
-        if (!DontAlterAlbum && result != Unaltered && result != NoSpace && result != Cancelled &&
-            result != ProgressiveTooLarge && !result.isEmpty())
-            ResetAppliedEdits(Album, Photo, Settings);
-        return result;
-    }
-    // A cut frame turned by an angle is mapped on surfaces, here.
-    QString written;
+    QString written; // the temporary file, once one is written
+    const QString result = (Settings & modKorvi::StoreCut) && Photo.CutArc != 0
+                               ? RenderTurnedCut(Album, Photo, Settings, PicFormat, OldFormat, Quality, written)
+                               : RenderAside(Album, Photo, Settings, PicFormat, OldFormat, Quality, written);
+    if (!written.isEmpty() && result == written && !DontAlterAlbum)
+        ResetAppliedEdits(Album, Photo, Settings);
+    return result;
+}
+
+QString frmSavePic::RenderTurnedCut(AlbumDocument& Album, CPhoto& Photo, int32_t Settings, int32_t PicFormat,
+                                    int32_t OldFormat, int32_t Quality, QString& written)
+{
     // Every failure returns at once; the surfaces are emptied below.
     auto render = [&]() -> QString {
         bool changed = false;
@@ -284,8 +289,9 @@ QString frmSavePic::Save(AlbumDocument& Album, CPhoto& Photo, int32_t Settings, 
         int32_t T = 0;
         // The photo at its own size. One larger than a surface may be (a
         // stitched panorama, which the loader gives scaled down) is read at
-        // its full size into `full` and worked on row by row: a file is never
-        // written smaller than the photo is.
+        // its full size into `full`, of which the part the turned frame
+        // reaches goes onto the surface: a file is never written smaller than
+        // the photo is.
         const QString source = Album.CompletePath(Photo.FileName());
         gdi::PictureError error = gdi::PictureError::None;
         gdi::DecodedPicture decoded = gdi::ReadPictureFile(source);
@@ -381,25 +387,17 @@ QString frmSavePic::Save(AlbumDocument& Album, CPhoto& Photo, int32_t Settings, 
             }
         }
 
-        // The cut part onto the target surface; at full size, the cut part alone is kept.
-        if (full) {
-            if (W != sourceW || H != sourceH) {
-                full = full.Part(gdi::RECT{L, T, L + W, T + H});
-                if (!full) {
-                    return NoSpace;
-                }
-            }
-        } else {
-            if (!gdi::SurfaceSizeAllowed(W, H)) {
-                return NoSpace;
-            }
-            picSave2.Create(picSave.hdc(), W, H);
-            if (picSave2.Invalid() || picSave2.ScaleWidth() != W || picSave2.ScaleHeight() != H ||
-                !gdi::BitBlt(picSave2.hdc(), 0, 0, W, H, picSave.hdc(), L, T, gdi::SRCCOPY)) {
-                return NoSpace;
-            }
-            picSave.Free();
+        // The cut part onto the target surface (a photo read at full size is
+        // on the source surface by now, its part the turned frame reaches).
+        if (!gdi::SurfaceSizeAllowed(W, H)) {
+            return NoSpace;
         }
+        picSave2.Create(picSave.hdc(), W, H);
+        if (picSave2.Invalid() || picSave2.ScaleWidth() != W || picSave2.ScaleHeight() != H ||
+            !gdi::BitBlt(picSave2.hdc(), 0, 0, W, H, picSave.hdc(), L, T, gdi::SRCCOPY)) {
+            return NoSpace;
+        }
+        picSave.Free();
 
         // Turn and tone curve in one pass.
         if (Settings & (modKorvi::StoreTurn | modKorvi::StoreBright)) {
@@ -409,18 +407,12 @@ QString frmSavePic::Save(AlbumDocument& Album, CPhoto& Photo, int32_t Settings, 
                 angle = 0;
             if (modAlsoInViewer::IsGradationSet(curve) || angle != 0) {
                 changed = true;
-                if (full) {
-                    if (!modTurn90::TurnPicture(full, angle, curve)) {
-                        return NoSpace;
-                    }
-                } else {
-                    TurnSurface target(picSave2);
-                    modTurn90::TurnArea(target, angle, curve, 0, 0, 0, 0);
-                    const bool swapped = angle == 90 || angle == 270;
-                    if (picSave2.Invalid() || picSave2.ScaleWidth() != (swapped ? H : W) ||
-                        picSave2.ScaleHeight() != (swapped ? W : H)) {
-                        return NoSpace;
-                    }
+                TurnSurface target(picSave2);
+                modTurn90::TurnArea(target, angle, curve, 0, 0, 0, 0);
+                const bool swapped = angle == 90 || angle == 270;
+                if (picSave2.Invalid() || picSave2.ScaleWidth() != (swapped ? H : W) ||
+                    picSave2.ScaleHeight() != (swapped ? W : H)) {
+                    return NoSpace;
                 }
             }
         }
@@ -432,11 +424,11 @@ QString frmSavePic::Save(AlbumDocument& Album, CPhoto& Photo, int32_t Settings, 
         // The temporary file.
         QString name;
         const QString folder = TempFolder();
-        const int32_t outW = full ? full.Width() : picSave2.ScaleWidth();
-        const int32_t outH = full ? full.Height() : picSave2.ScaleHeight();
+        const int32_t outW = picSave2.ScaleWidth();
+        const int32_t outH = picSave2.ScaleHeight();
         if (PicFormat == modKorvi::PicFormatBmp) {
             const QString path = modKorvi::GetFreeTempName(folder, QStringLiteral("bmp"), name);
-            if (full ? full.SaveAsBmp(path) : gdi::SaveAsBmp(picSave2.hdc()->Surface(), path))
+            if (gdi::SaveAsBmp(picSave2.hdc()->Surface(), path))
                 written = path;
         } else {
             const QString path = modKorvi::GetFreeTempName(folder, QStringLiteral("jpg"), name);
@@ -444,9 +436,7 @@ QString frmSavePic::Save(AlbumDocument& Album, CPhoto& Photo, int32_t Settings, 
             const QByteArray metadata = OldFormat == modKorvi::PicFormatJpeg
                                             ? gdi::ReadJpegMetadata(source, QSize(outW, outH))
                                             : QByteArray();
-            const int32_t result =
-                full ? modKorvi::WriteJpegFile(full, Quality, path, metadata)
-                     : modKorvi::WriteJpegFile(picSave2.hdc(), outW, outH, Quality, path, metadata);
+            const int32_t result = modKorvi::WriteJpegFile(picSave2.hdc(), outW, outH, Quality, path, metadata);
             if (result != 1 && modKorvi::FileExists(path))
                 written = path;
         }
@@ -460,9 +450,6 @@ QString frmSavePic::Save(AlbumDocument& Album, CPhoto& Photo, int32_t Settings, 
     } catch (...) {
         result.clear();
     }
-
-    if (!written.isEmpty() && result == written && !DontAlterAlbum)
-        ResetAppliedEdits(Album, Photo, Settings);
 
     picSave.Free();
     picSave2.Free();

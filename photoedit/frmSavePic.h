@@ -73,9 +73,14 @@ public:
     void Form_QueryUnload(int& Cancel, int UnloadMode) override;
 
 private:
-    // Save on a worker, for all edits but a turned cut frame.
+    // Save's answer, without touching the item; `written` is set to the
+    // temporary file when one was written. On a worker, for all edits but a
+    // turned cut frame:
     QString RenderAside(AlbumDocument& Album, CPhoto& Photo, int32_t Settings, int32_t PicFormat,
-                        int32_t OldFormat, int32_t Quality);
+                        int32_t OldFormat, int32_t Quality, QString& written);
+    // A cut frame turned by an angle, mapped on the surfaces, here.
+    QString RenderTurnedCut(AlbumDocument& Album, CPhoto& Photo, int32_t Settings, int32_t PicFormat,
+                            int32_t OldFormat, int32_t Quality, QString& written);
     bool rendering_ = false;
     forms::Timer tmrShow; // shows the window once a picture takes long
 };

@@ -96,9 +96,9 @@ int32_t SaveEditedPhoto(AlbumDocument& Album, CPhoto& Photo, QString& TargetFold
         return -1;
     if (answer == frmSavePic::ProgressiveTooLarge)
         return fail(QStringLiteral("Die Bilddatei\r\n    ") + targetPath +
-                    QStringLiteral("\r\nkonnte leider nicht gespeichert werden: Sie ist als schrittweise "
-                                   "aufgebautes (progressives) JPEG zu groß, um in voller Größe gelesen zu "
-                                   "werden."));
+                    QStringLiteral("\r\nkonnte leider nicht gespeichert werden, da das Photo als schrittweise "
+                                   "aufgebautes (progressives) JPEG zu groß ist, um in voller Größe gelesen "
+                                   "zu werden."));
     if (answer == frmSavePic::NoSpace)
         return fail(QStringLiteral("Die Bilddatei\r\n    ") + targetPath +
                     QStringLiteral("\r\nkonnte leider nicht gespeichert werden, da zu wenig Speicher zur "

@@ -247,6 +247,22 @@ private:
     QPointer<const QWidget> answering_;
 };
 
+// Lets the events of `flags` run until Done holds (true) or, before that,
+// GivenUp does (false), with a short rest between rounds; on the real clock,
+// whatever clock the product reads.
+bool RunEventsUntil(const std::function<bool()>& Done, QEventLoop::ProcessEventsFlags flags,
+                    const std::function<bool()>& GivenUp = {})
+{
+    while (!Done()) {
+        QCoreApplication::processEvents(flags);
+        if (GivenUp && GivenUp())
+            return false;
+        if (!Done())
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+    return true;
+}
+
 } // namespace
 
 void RunAside(const std::function<void()>& work)
@@ -264,12 +280,7 @@ void RunAside(const std::function<void()>& work)
         work();
         return;
     }
-    // On the real clock, whatever clock the product reads.
-    while (!done) {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        if (!done)
-            std::this_thread::sleep_for(std::chrono::microseconds(500));
-    }
+    RunEventsUntil([&] { return done.load(); }, QEventLoop::ExcludeUserInputEvents);
     worker.join();
 }
 
@@ -278,15 +289,7 @@ bool WaitAnswering(const std::function<bool()>& Done, const Form& Answering, con
     const QWidget* window = Answering.Widget() ? Answering.Widget()->window() : nullptr;
     const CloseAfterWork closes(window);
     const InputOnlyTo input(window);
-    // On the real clock, whatever clock the product reads.
-    while (!Done()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-        if (GivenUp && GivenUp())
-            return false;
-        if (!Done())
-            std::this_thread::sleep_for(std::chrono::microseconds(500));
-    }
-    return true;
+    return RunEventsUntil(Done, QEventLoop::AllEvents, GivenUp);
 }
 
 class PressWatch::Filter : public QObject {

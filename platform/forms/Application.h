@@ -56,8 +56,9 @@ class Form;
 
 // Waits for work running aside until Done holds, while the window's events
 // run; the user's input reaches only the window Answering (its "Abbrechen"
-// button, Esc), the other windows' input waits as in RunAside. True once
-// Done holds; false as soon as GivenUp holds before that.
+// button, Esc), what is aimed at the other windows is dropped as a modal
+// window drops it, and their closing waits as in RunAside. True once Done
+// holds; false as soon as GivenUp holds before that.
 bool WaitAnswering(const std::function<bool()>& Done, const Form& Answering, const std::function<bool()>& GivenUp);
 
 // While it lives, calls OnPress for each key or mouse button the user presses

@@ -1182,8 +1182,8 @@ TEST_F(PhotoCommands, APhotoTooLargeToHoldIsRefusedBeforeAnythingIsWritten)
         QStringLiteral("konnte leider nicht gespeichert werden, da zu wenig Speicher zur Verfügung stand.");
     // The decoder's own bound, not the memory, refuses a JPEG of several scans.
     const QString decoderBound = QStringLiteral(
-        "konnte leider nicht gespeichert werden: Sie ist als schrittweise aufgebautes (progressives) JPEG zu "
-        "groß, um in voller Größe gelesen zu werden.");
+        "konnte leider nicht gespeichert werden, da das Photo als schrittweise aufgebautes (progressives) JPEG "
+        "zu groß ist, um in voller Größe gelesen zu werden.");
     struct Case {
         const char* what;
         const char* name;
@@ -1241,7 +1241,12 @@ TEST_F(PhotoCommands, AStoreGivenUpInItsProgressWindowLeavesTheFileAndTheItemAsT
         std::function<void(frmSavePic&)> giveUp;
     };
     const Case cases[] = {
-        {"Esc", [](frmSavePic& w) { testsupport::PressKey(w.Widget(), Qt::Key_Escape); }},
+        {"Esc",
+         [](frmSavePic& w) {
+             // Where the keyboard is: on the window's control that has it, else its inner area.
+             QWidget* keys = w.Widget()->focusWidget();
+             testsupport::PressKey(keys ? keys : w.ClientWidget(), Qt::Key_Escape);
+         }},
         {"\"Abbrechen\"", [](frmSavePic& w) { testsupport::ClickButton(w.btnCancel); }},
         {"the window's close box",
          [](frmSavePic& w) {
@@ -1272,7 +1277,10 @@ TEST_F(PhotoCommands, AStoreGivenUpInItsProgressWindowLeavesTheFileAndTheItemAsT
             c.giveUp(forms::Instance<frmSavePic>());
         });
         user.start(10);
-        QTimer::singleShot(20000, [&] { held.LetGo(); }); // no window: the old road goes on
+        QTimer noWindow; // no window: the photo goes on after a while
+        noWindow.setSingleShot(true);
+        QObject::connect(&noWindow, &QTimer::timeout, [&] { held.LetGo(); });
+        noWindow.start(20000);
         Menus().mnuPhotoStore.Click();
         user.stop();
         held.LetGo();
@@ -1287,6 +1295,47 @@ TEST_F(PhotoCommands, AStoreGivenUpInItsProgressWindowLeavesTheFileAndTheItemAsT
         EXPECT_FALSE(forms::IsLoaded<frmSavePic>() && forms::Instance<frmSavePic>().Visible());
         dialogs_ = forms::ScriptedDialogs();
     }
+}
+
+TEST_F(PhotoCommands, AStoredPhotoIsWorkedOnAsideWhileTheWindowsEventsRun)
+{
+    QDir().mkpath(QFileInfo(M().Album.Album_FileName).path());
+    MakeAlbum(QStringLiteral("p"));
+    const QString source = M().Album.CompletePath(P(1).FileName());
+    const QSize size = PictureSize(source);
+    P(1).Arc = 90;
+    SelectCells({1});
+    AnswerTarget(true);
+    AnswerFormat();
+    // The photo waits for a worker until its progress window is up; the
+    // window's thread beats meanwhile.
+    testsupport::HeldWorkers held;
+    int beats = 0;
+    bool shown = false;
+    QTimer beat;
+    QObject::connect(&beat, &QTimer::timeout, [&] {
+        ++beats;
+        if (forms::IsLoaded<frmSavePic>() && forms::Instance<frmSavePic>().Visible()) {
+            shown = true;
+            held.LetGo();
+        }
+    });
+    beat.start(10);
+    QTimer noWindow; // no window: the photo goes on after a while
+    noWindow.setSingleShot(true);
+    QObject::connect(&noWindow, &QTimer::timeout, [&] { held.LetGo(); });
+    noWindow.start(20000);
+    Menus().mnuPhotoStore.Click();
+    const int beatsWhileStoring = beats;
+    beat.stop();
+    held.LetGo();
+
+    EXPECT_GT(beatsWhileStoring, 0) << "the window's thread stood still while the photo was stored";
+    EXPECT_TRUE(shown) << "no progress window while the photo is stored";
+    EXPECT_EQ(PictureSize(source), size.transposed()) << "the file holds the turned photo";
+    EXPECT_EQ(P(1).Arc, 0);
+    EXPECT_TRUE(dialogs_.Calls().empty());
+    EXPECT_FALSE(forms::IsLoaded<frmSavePic>() && forms::Instance<frmSavePic>().Visible());
 }
 
 TEST_F(PhotoCommands, AStoredPhotosExifSaysItsNewSizeAndHoldsNoOldThumbnail)
