@@ -47,7 +47,8 @@ private:
 // and the window may go while it runs.
 struct RenderJob {
     QString source;
-    QString written; // the temporary file, its name taken beforehand
+    QString folder, extension; // where the temporary file goes, and its extension
+    QString written;           // the temporary file, its name taken by the worker
     int32_t settings = 0;
     int32_t picFormat = 0;
     int32_t oldFormat = 0;
@@ -184,12 +185,8 @@ QString frmSavePic::RenderAside(AlbumDocument& Album, CPhoto& Photo, int32_t Set
     job->arc = Photo.Arc;
     if ((Settings & modKorvi::StoreBright) && Photo.Gradation)
         job->curve = Photo.Gradation->Clone();
-    // The temporary file's name is taken here and held by an empty file, so
-    // that a worker still ending after a cancel never writes under it.
-    QString name;
-    job->written = modKorvi::GetFreeTempName(
-        TempFolder(), PicFormat == modKorvi::PicFormatBmp ? QStringLiteral("bmp") : QStringLiteral("jpg"), name);
-    sys::WriteFileAtomically(job->written, QByteArray());
+    job->folder = TempFolder();
+    job->extension = PicFormat == modKorvi::PicFormatBmp ? QStringLiteral("bmp") : QStringLiteral("jpg");
 
     // The work and the wait end in one of two ways, whichever comes first:
     // the work finishes, or the user gives it up (and nobody takes its file).
@@ -200,6 +197,11 @@ QString frmSavePic::RenderAside(AlbumDocument& Album, CPhoto& Photo, int32_t Set
         const auto givenUp = [state] { return state->load() == GivenUp; };
         QString result;
         if (!givenUp()) {
+            // The temporary file's name is taken and held by an empty file,
+            // which this worker alone writes and, unless it is taken, deletes.
+            QString name;
+            job->written = modKorvi::GetFreeTempName(job->folder, job->extension, name);
+            sys::WriteFileAtomically(job->written, QByteArray());
             try {
                 result = RenderAtFullSize(*job, givenUp);
             } catch (const std::bad_alloc&) {
@@ -211,7 +213,7 @@ QString frmSavePic::RenderAside(AlbumDocument& Album, CPhoto& Photo, int32_t Set
         *answer = result;
         int running = Running;
         const bool taken = state->compare_exchange_strong(running, Finished);
-        if (!taken || result != job->written)
+        if (!job->written.isEmpty() && (!taken || result != job->written))
             sys::DeleteOneFile(job->written);
     });
 
@@ -227,7 +229,7 @@ QString frmSavePic::RenderAside(AlbumDocument& Album, CPhoto& Photo, int32_t Set
     int running = Running;
     if (state->compare_exchange_strong(running, GivenUp))
         return Cancelled;
-    if (*answer == job->written)
+    if (!job->written.isEmpty() && *answer == job->written)
         written = job->written;
     return *answer;
 }
