@@ -234,8 +234,10 @@ TEST_F(SavePic, FailuresLeaveTheItemAlone)
     EXPECT_EQ(Save(*photo, 7, modKorvi::PicFormatBmp, modKorvi::PicFormatBmp, false), frmSavePic::NoSpace);
 
     // The memory running out while the picture is worked on: "*NOSPACE*".
+    // The picture is larger than the heap hands out from its own reserve
+    // (32 MB), so that every copy of it takes new memory, on any thread.
     const QString big = home_ + "/Bilder/gross.bmp";
-    QImage picture(2400, 1600, QImage::Format_RGB32);
+    QImage picture(4000, 2800, QImage::Format_RGB32);
     picture.fill(qRgb(10, 200, 30));
     ASSERT_TRUE(gdi::SaveAsBmp(picture, big));
     photo->SetFileName(big);
@@ -248,9 +250,10 @@ TEST_F(SavePic, FailuresLeaveTheItemAlone)
         ASSERT_TRUE(statm.open(QIODevice::ReadOnly));
         pages = statm.readAll().split(' ').value(0).toLong();
     }
-    // Room for the file and the loaded picture, not for the second surface.
+    // Room for the loaded picture, not for a second one.
     rlimit tight = saved;
-    tight.rlim_cur = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + rlim_t(30) * 1024 * 1024;
+    tight.rlim_cur = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + rlim_t(picture.sizeInBytes()) +
+                     rlim_t(30) * 1024 * 1024;
     setrlimit(RLIMIT_AS, &tight);
     const QString answer = Save(*photo, 7, modKorvi::PicFormatBmp, modKorvi::PicFormatBmp, false);
     setrlimit(RLIMIT_AS, &saved);
