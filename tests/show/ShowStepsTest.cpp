@@ -350,7 +350,7 @@ TEST_F(ShowSteps, AVideoEndingWhileItLoadsIsShownInItsTurn)
     EXPECT_EQ(shown, (std::vector<int32_t>{1, 2, 3}));
 }
 
-// Stepping on and off short videos as fast as keys go, six times:
+// Stepping on and off short videos as fast as keys go, three hundred times:
 // every step lets a video go at another stage of its opening, playing or
 // ending, and the show lives through them all.
 TEST_F(ShowSteps, SteppingOnAndOffShortVideosAtEveryStage)
@@ -360,7 +360,7 @@ TEST_F(ShowSteps, SteppingOnAndOffShortVideosAtEveryStage)
     AddPhoto(Qt::blue, 0);
     frmPresentation& show = Start();
     show.ShowPhoto(1, false, false, false, false);
-    EXPECT_EQ(testsupport::StepOnAndOffVideos(6, [this] { clock_.Advance(0.05); }), 6) << "the show ended";
+    EXPECT_EQ(testsupport::StepOnAndOffVideos(300, [this] { clock_.Advance(0.05); }), 300) << "the show ended";
     ASSERT_TRUE(forms::IsLoaded<frmPresentation>());
 }
 
