@@ -12,7 +12,9 @@
 #     turns the page;
 #   - the page view opens with its page turn, seen on the screen;
 #   - a video plays to its end in the show, which then steps on by itself,
-#     and on a page of the page view.
+#     and on a page of the page view;
+#   - Esc a tenth of a second after End onto a video that was not opened
+#     ahead ends the show at once, the editor going on.
 # On a screen of 1024 x 768 or the size $SCREEN_SIZE names.
 # Pictures go to <build>/snapshots/real-input[-<window manager>][-<size>]-*.png.
 #   real-input-under-xvfb.sh <build folder>
@@ -45,6 +47,21 @@ if [ "${2:-}" != --inside ]; then
         printf ' <Photo>\n  Caption=Nachher\n  FileName=<AlbumPhotosPath>\\nachher.jpg\n  AutoShowNext=1\n  Animation=0\n </Photo>\n'
         printf '</Photos>\n'
     } >"$work/Alben/Film.kvb"
+    # Two photos and, last, a large H.264 video: End goes onto a video that
+    # was not opened ahead.
+    last=$work/Alben/Schluss_Photos
+    mkdir -p "$last"
+    cp "$film/vorher.jpg" "$film/nachher.jpg" "$last/"
+    gst-launch-1.0 -q videotestsrc pattern=ball num-buffers=50 ! \
+        video/x-raw,width=1920,height=1080,framerate=25/1 ! x264enc speed-preset=ultrafast ! h264parse ! \
+        mp4mux ! filesink location="$last/weit.mp4" || exit 1
+    {
+        printf '<Header>\n Version=3.0\n Caption=Schluss\n Cover=Default\n DefPath=<AlbumPhotosPath>\n</Header>\n<Photos>\n'
+        printf ' <Photo>\n  Caption=Vorher\n  FileName=<AlbumPhotosPath>\\vorher.jpg\n  Animation=0\n </Photo>\n'
+        printf ' <Photo>\n  Caption=Nachher\n  FileName=<AlbumPhotosPath>\\nachher.jpg\n  Animation=0\n </Photo>\n'
+        printf ' <Photo>\n  Caption=Weit\n  FileName=<AlbumPhotosPath>\\weit.mp4\n  ItemType=1\n  Animation=0\n </Photo>\n'
+        printf '</Photos>\n'
+    } >"$work/Alben/Schluss.kvb"
     export QT_QPA_PLATFORM=xcb QT_MEDIA_BACKEND=gstreamer WORK=$work
     source "$(dirname "$0")/../../support/virtual-screen.sh"
     virtual_screen -- "$0" "$build" --inside
@@ -329,6 +346,38 @@ cmp -s "$shots/$shot_prefix-film-page.png" "$shots/$shot_prefix-film-page-ended.
     fail "the video on the page left nothing of its last frame"
 key Escape
 wait_gone Seitenansicht || fail "Esc did not close the film album's page view"
+killed $korvo
+
+# ------------------------------------------------------------ Esc on the way onto a video
+# End onto the last item, a video not opened ahead, and Esc a tenth of a
+# second later: the show ends at once, however long the video takes to open.
+"$build/bin/korvo" "$WORK/Alben/Schluss.kvb" 2>>"$WORK/korvo.log" &
+korvo=$!
+watch $korvo "the editor"
+wait_focus "Schluss - Tesmo Korvi" 60 || fail "the album Schluss did not open, \"$("$xin" focus)\" has the keyboard"
+settle
+click $cover                                    # the cover
+wait_for "Album-Show" 30 || fail "the click on the cover started no show of the album Schluss"
+wait_focus "Album-Show" || fail "the show of the album Schluss does not have the keyboard"
+settle
+key End
+sleep 0.1
+key Escape
+escaped=$(date +%s%N)                           # the key went out as the helper ended
+# The time of the first look at the screen that finds the show gone (a
+# look takes a while on a busy machine: it counts from its start, when it
+# asks the X server).
+took=
+while [ $((($(date +%s%N) - escaped) / 1000000)) -lt $((5000 * screen_patience)) ]; do
+    look=$(date +%s%N)
+    window_open "Album-Show" || { took=$(((look - escaped) / 1000000)); break; }
+done
+if [ -z "$took" ]; then
+    fail "Esc right after End onto a video did not end the show"
+elif [ "$took" -gt 500 ]; then
+    fail "Esc right after End onto a video ended the show only after $took ms"
+fi
+wait_focus "Schluss - Tesmo Korvi" || fail "the editor did not get the keyboard back from the show ended by Esc"
 
 killed $korvo
 wait
