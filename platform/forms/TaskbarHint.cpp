@@ -68,6 +68,28 @@ void ActivateOnUsersBehalf(xcb_connection_t* c, xcb_window_t root, xcb_window_t 
                    reinterpret_cast<const char*>(&activate));
 }
 
+// Whether a window manager manages the screen: it names its window in the
+// root window's _NET_SUPPORTING_WM_CHECK.
+bool Managed(xcb_connection_t* c, xcb_window_t root)
+{
+    return !Property32(c, root, Atom(c, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW).empty();
+}
+
+// The window that has the keyboard: the one the window manager calls
+// active, or without a window manager the one the X server gives the keys
+// (a program gave them to its own window); none when no window has them.
+xcb_window_t ActiveWindow(xcb_connection_t* c, xcb_window_t root)
+{
+    if (Managed(c, root)) {
+        const std::vector<uint32_t> active = Property32(c, root, Atom(c, "_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW);
+        return active.empty() ? xcb_window_t(XCB_WINDOW_NONE) : active.front();
+    }
+    xcb_get_input_focus_reply_t* reply = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
+    xcb_window_t focus = reply ? reply->focus : xcb_window_t(XCB_WINDOW_NONE);
+    free(reply);
+    return focus == XCB_INPUT_FOCUS_POINTER_ROOT || focus == root ? xcb_window_t(XCB_WINDOW_NONE) : focus;
+}
+
 // Writes the program's WM_CLASS on each window the moment the window system
 // makes it, before it is mapped (a window made anew, for other flags, gets
 // it again).
@@ -124,17 +146,15 @@ void KeepAboveActiveFullScreen(QWidget* window, bool mapped)
     if (!c)
         return;
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    const std::vector<uint32_t> active = Property32(c, root, Atom(c, "_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW);
-    if (active.empty() || active.front() == XCB_WINDOW_NONE || active.front() == self)
+    const xcb_window_t owner = ActiveWindow(c, root);
+    if (owner == XCB_WINDOW_NONE || owner == self)
         return;
-    const std::vector<uint32_t> states =
-        Property32(c, active.front(), Atom(c, "_NET_WM_STATE"), XCB_ATOM_ATOM);
+    const std::vector<uint32_t> states = Property32(c, owner, Atom(c, "_NET_WM_STATE"), XCB_ATOM_ATOM);
     const xcb_atom_t fullScreen = Atom(c, "_NET_WM_STATE_FULLSCREEN");
     if (fullScreen == XCB_ATOM_NONE || std::find(states.begin(), states.end(), fullScreen) == states.end())
         return;
     // WM_TRANSIENT_FOR may name any window of the screen, another program's
     // too; Qt writes it for its dialog windows only.
-    const xcb_window_t owner = active.front();
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, self, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32, 1,
                         &owner);
     if (mapped)
@@ -152,7 +172,7 @@ void GiveKeysBackBelow(QWidget* window)
     if (owner.empty() || owner.front() == XCB_WINDOW_NONE)
         return;
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    if (Property32(c, root, Atom(c, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW).empty()) {
+    if (!Managed(c, root)) {
         xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, owner.front(), XCB_CURRENT_TIME);
     } else {
         // A window manager hands the keyboard out itself.
