@@ -1,8 +1,7 @@
 #include "platform/forms/TaskbarHint.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
-#include <QPlatformSurfaceEvent>
-#include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <QWindow>
@@ -90,32 +89,6 @@ xcb_window_t ActiveWindow(xcb_connection_t* c, xcb_window_t root)
     return focus == XCB_INPUT_FOCUS_POINTER_ROOT || focus == root ? xcb_window_t(XCB_WINDOW_NONE) : focus;
 }
 
-// Writes the program's WM_CLASS on each window the moment the window system
-// makes it, before it is mapped (a window made anew, for other flags, gets
-// it again).
-class ProgramClass : public QObject {
-public:
-    explicit ProgramClass(QObject* parent) : QObject(parent) {}
-    QByteArray value; // resource name and class, each ended by a zero
-
-protected:
-    bool eventFilter(QObject* target, QEvent* event) override
-    {
-        if (event->type() != QEvent::PlatformSurface || !target->isWindowType() ||
-            static_cast<QPlatformSurfaceEvent*>(event)->surfaceEventType() !=
-                QPlatformSurfaceEvent::SurfaceCreated)
-            return false;
-        xcb_connection_t* c = Connection();
-        const auto id = xcb_window_t(static_cast<QWindow*>(target)->winId());
-        if (c && id != XCB_WINDOW_NONE) {
-            xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8,
-                                uint32_t(value.size()), value.constData());
-            xcb_flush(c);
-        }
-        return false;
-    }
-};
-
 // The window system's window of a top-level widget as it is now (the
 // widget's own id may still name one it had before); none before it is made.
 xcb_window_t WindowOf(const QWidget* window)
@@ -128,15 +101,30 @@ xcb_window_t WindowOf(const QWidget* window)
 
 void NameWindowsAfter(const QString& title)
 {
-    if (!qGuiApp || title.isEmpty())
+    if (title.isEmpty() || !Connection())
         return;
-    static QPointer<ProgramClass> naming;
-    if (!naming) {
-        naming = new ProgramClass(qGuiApp);
-        qGuiApp->installEventFilter(naming);
-    }
+    // Qt writes WM_CLASS on every window it makes, also on one it makes anew
+    // as it shows it (when it is to stay on top): the resource name from
+    // $RESOURCE_NAME, the class from the application's name, both read once,
+    // as it makes its first window. A window made here, before any other,
+    // fixes the two; the environment (which programs started from here
+    // inherit) and the application's name stay as they were.
     const QString resource = title.simplified().toLower().replace(QLatin1Char(' '), QLatin1Char('-'));
-    naming->value = resource.toLatin1() + '\0' + title.toLatin1() + '\0';
+    const char* const variable = "RESOURCE_NAME";
+    const bool hadResource = qEnvironmentVariableIsSet(variable);
+    const QByteArray oldResource = qgetenv(variable);
+    const QString oldName = QCoreApplication::applicationName();
+    qputenv(variable, resource.toLocal8Bit());
+    QCoreApplication::setApplicationName(title);
+    {
+        QWindow first;
+        first.create();
+    }
+    QCoreApplication::setApplicationName(oldName);
+    if (hadResource)
+        qputenv(variable, oldResource);
+    else
+        qunsetenv(variable);
 }
 
 void KeepAboveActiveFullScreen(QWidget* window, bool mapped)

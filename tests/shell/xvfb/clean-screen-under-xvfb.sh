@@ -175,10 +175,13 @@ killed $viewer
 main_window() {
     local id
     product_icon "Tesmo Korvi Viewer" || fail "the viewer's main window does not carry the product's icon"
-    for id in $(window_ids "Tesmo Korvi Viewer"); do
-        xprop -id "$id" _NET_WM_WINDOW_TYPE | grep -q " = _NET_WM_WINDOW_TYPE_UTILITY" ||
-            fail "the viewer's main window asks for a taskbar button: $(xprop -id "$id" _NET_WM_WINDOW_TYPE)"
-    done
+    # (The program's hidden group leader window carries its name too.)
+    id=$(shown_window "Tesmo Korvi Viewer") || {
+        fail "the viewer shows no main window"
+        return
+    }
+    xprop -id "$id" _NET_WM_WINDOW_TYPE | grep -q " = _NET_WM_WINDOW_TYPE_UTILITY" ||
+        fail "the viewer's main window asks for a taskbar button: $(xprop -id "$id" _NET_WM_WINDOW_TYPE)"
 }
 play_viewer_album "$viewer_album/Sommerurlaub" "$shot_prefix-viewer" main_window
 

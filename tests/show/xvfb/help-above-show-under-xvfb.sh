@@ -51,6 +51,8 @@ help_above() { # <title> <what>
     picture "help-$title"
     [ -n "$middle" ] && [ "$("$xin" at $middle)" = "$manual" ] ||
         fail "the manual opened from $what lies beneath it: the screen shows \"$("$xin" at $middle)\" in the manual's middle ($middle)"
+    # Made anew to stay on top, it still tells the window manager its name.
+    named_as_product "$manual" "$manual" "the manual opened from $what"
     # Esc closes it, also where no window manager gives it a close box.
     wait_focus "$manual" || fail "the manual opened from $what does not have the keyboard, \"$("$xin" focus)\" has it"
     key Escape

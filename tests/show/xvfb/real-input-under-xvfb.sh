@@ -76,6 +76,9 @@ korvo=$!
 watch $korvo "the editor"
 wait_focus "Probe - Tesmo Korvi" 60 || fail "the album did not open, \"$("$xin" focus)\" has the keyboard"
 settle
+# The editor's inner area on the screen (x, y, width): a window manager's
+# frame moves it from the screen's corner.
+read -r ex ey ew _ <<<"$(window_place "Probe - Tesmo Korvi")"
 picture cover
 
 # ------------------------------------------------------------ the show's icon bar
@@ -85,6 +88,7 @@ wait_focus "Album-Show" || fail "the show does not have the keyboard, \"$("$xin"
 settle
 picture show-first
 covers_screen "Album-Show" "the show"
+named_as_product "Album-Show" "Tesmo Korvi" "the show"
 # The bar lives in the top right corner: nine places of 50 pixels and 60 more.
 bar="$((width - 510)) 0 510 50"
 # The pointer onto the bar: it fades in. The show counts a movement from
@@ -194,7 +198,7 @@ wait_focus "Probe - Tesmo Korvi" || fail "the editor did not get the keyboard ba
 # captions everywhere else.
 key F6                                          # the edit mode
 settle
-click $((width - 66)) 145                       # Speichern, at the album bar's right end
+click $((ex + ew - 66)) $((ey + 145))           # Speichern, at the album bar's right end
 for n in $(seq $((50 * screen_patience))); do
     items | grep -q "Neu am Strand" && break
     sleep 0.2
@@ -209,7 +213,7 @@ done
 # The album shows as a page view now: a click on the cover opens the book
 # with its first page turning and the desk fading in. Pictures taken while it
 # opens catch it on the way: neither the cover nor the open book.
-click 298 14                                    # Betrachten: back to the album's view
+click $((ex + 298)) $((ey + 14))                # Betrachten: back to the album's view
 settle
 picture cover-again
 rm -f "$shots"/$shot_prefix-opening-*
@@ -251,6 +255,7 @@ korvo=$!
 watch $korvo "the editor"
 wait_focus "Film - Tesmo Korvi" 60 || fail "the film album did not open, \"$("$xin" focus)\" has the keyboard"
 settle
+read -r ex ey ew _ <<<"$(window_place "Film - Tesmo Korvi")"
 rm -f "$shots"/$shot_prefix-film-*
 # Fifteen seconds of pictures: the show's start, its three items and its end
 # even on a slow machine.
@@ -278,14 +283,14 @@ window_open "Album-Show" && fail "the show did not step on past the video to its
 # end, where its last frame stays on the page.
 lit=0
 for n in $(seq $((20 * screen_patience))); do
-    "$xin" move $((width - 34 - n % 4)) 40
+    "$xin" move $((ex + ew - 34 - n % 4)) $((ey + 40))
     sleep 0.3
     picture modes
-    set -- $(area modes $((width - 104)) 38 30 24)
+    set -- $(area modes $((ex + ew - 104)) $((ey + 38)) 30 24)
     [ "$3" -gt 90 ] && lit=1 && break
 done
 [ $lit = 1 ] || fail "the show modes did not come up at the cover's upper right"
-click $((width - 90)) 50                        # Seitenansicht (Zwei Seiten)
+click $((ex + ew - 90)) $((ey + 50))            # Seitenansicht (Zwei Seiten)
 settle
 click $((width / 2)) $((height * 400 / 768))   # the cover opens the book
 wait_for Seitenansicht 30 || fail "the film album opened no page view"
