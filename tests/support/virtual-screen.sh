@@ -120,3 +120,20 @@ rerun_on_virtual_screen() {
     virtual_screen -- "$0" "$@" --inside
     exit $?
 }
+#   sample_screen <build folder> [<command> [<argument>...]]
+# The start of the scripts that drive the editor on a sample home: a
+# temporary folder in $WORK (gone when the script ends) holding the sample
+# home of sample-home.sh, the command run to add what the script needs;
+# then the script runs again on a virtual screen (rerun_on_virtual_screen)
+# and ends with its exit status.
+sample_screen() {
+    local build=$1
+    shift
+    WORK=$(mktemp -d) || exit 1
+    export WORK
+    trap 'rm -rf "$WORK"' EXIT
+    source "$(dirname "${BASH_SOURCE[0]}")/sample-home.sh"
+    sample_home "$WORK" "$build"
+    [ $# = 0 ] || "$@" || exit 1
+    rerun_on_virtual_screen "$build"
+}

@@ -11,15 +11,11 @@ set -u
 build=$(cd "${1:?build folder}" && pwd)
 
 if [ "${2:-}" != --inside ]; then
-    work=$(mktemp -d)
-    trap 'rm -rf "$work"' EXIT
-    source "$(cd "$(dirname "$0")/../../support" && pwd)/sample-home.sh"
-    sample_home "$work" "$build"
-    probe_album "$work" "" smpte snow || exit 1
-    export QT_QPA_PLATFORM=xcb WORK=$work
     source "$(dirname "$0")/../../support/virtual-screen.sh"
-    virtual_screen -- "$0" "$build" --inside
-    exit $?
+    sample_additions() {
+        probe_album "$WORK" "" smpte snow || exit 1
+    }
+    sample_screen "$build" sample_additions
 fi
 
 # ------------------------------------------------------------ on the virtual screen

@@ -21,34 +21,30 @@ set -u
 build=$(cd "${1:?build folder}" && pwd)
 
 if [ "${2:-}" != --inside ]; then
-    work=$(mktemp -d)
-    trap 'rm -rf "$work"' EXIT
-    source "$(cd "$(dirname "$0")/../../support" && pwd)/sample-home.sh"
-    sample_home "$work" "$build"
-    # Eight photos as a camera writes them, each another picture.
-    probe_album "$work" "" smpte snow checkers-8 circular smpte75 gamut pinwheel spokes || exit 1
-    # A photo, a four-second video (a ball moving, as cameras write it:
-    # motion JPEG in AVI) and a photo, each stepping on by itself: the photos
-    # after a second, the video at its end.
-    film=$work/Alben/Film_Photos
-    mkdir -p "$film"
-    gst-launch-1.0 -q videotestsrc pattern=smpte num-buffers=1 ! video/x-raw,width=1600,height=1200 ! \
-        jpegenc ! filesink location="$film/vorher.jpg" || exit 1
-    gst-launch-1.0 -q videotestsrc pattern=ball num-buffers=100 ! video/x-raw,width=320,height=240,framerate=25/1 ! \
-        jpegenc ! avimux ! filesink location="$film/film.avi" || exit 1
-    gst-launch-1.0 -q videotestsrc pattern=snow num-buffers=1 ! video/x-raw,width=1600,height=1200 ! \
-        jpegenc ! filesink location="$film/nachher.jpg" || exit 1
-    {
-        printf '<Header>\n Version=3.0\n Caption=Film\n Cover=Default\n DefPath=<AlbumPhotosPath>\n</Header>\n<Photos>\n'
-        printf ' <Photo>\n  Caption=Vorher\n  FileName=<AlbumPhotosPath>\\vorher.jpg\n  AutoShowNext=1\n  Animation=0\n </Photo>\n'
-        printf ' <Photo>\n  Caption=Film\n  FileName=<AlbumPhotosPath>\\film.avi\n  ItemType=1\n  AutoShowNext=1\n  Animation=0\n </Photo>\n'
-        printf ' <Photo>\n  Caption=Nachher\n  FileName=<AlbumPhotosPath>\\nachher.jpg\n  AutoShowNext=1\n  Animation=0\n </Photo>\n'
-        printf '</Photos>\n'
-    } >"$work/Alben/Film.kvb"
-    export QT_QPA_PLATFORM=xcb QT_MEDIA_BACKEND=gstreamer WORK=$work
     source "$(dirname "$0")/../../support/virtual-screen.sh"
-    virtual_screen -- "$0" "$build" --inside
-    exit $?
+    sample_additions() {
+        # Eight photos as a camera writes them, each another picture.
+        probe_album "$WORK" "" smpte snow checkers-8 circular smpte75 gamut pinwheel spokes || exit 1
+        # A photo, a four-second video (a ball moving, as cameras write it:
+        # motion JPEG in AVI) and a photo, each stepping on by itself: the photos
+        # after a second, the video at its end.
+        film=$WORK/Alben/Film_Photos
+        mkdir -p "$film"
+        gst-launch-1.0 -q videotestsrc pattern=smpte num-buffers=1 ! video/x-raw,width=1600,height=1200 ! \
+            jpegenc ! filesink location="$film/vorher.jpg" || exit 1
+        gst-launch-1.0 -q videotestsrc pattern=ball num-buffers=100 ! video/x-raw,width=320,height=240,framerate=25/1 ! \
+            jpegenc ! avimux ! filesink location="$film/film.avi" || exit 1
+        gst-launch-1.0 -q videotestsrc pattern=snow num-buffers=1 ! video/x-raw,width=1600,height=1200 ! \
+            jpegenc ! filesink location="$film/nachher.jpg" || exit 1
+        {
+            printf '<Header>\n Version=3.0\n Caption=Film\n Cover=Default\n DefPath=<AlbumPhotosPath>\n</Header>\n<Photos>\n'
+            printf ' <Photo>\n  Caption=Vorher\n  FileName=<AlbumPhotosPath>\\vorher.jpg\n  AutoShowNext=1\n  Animation=0\n </Photo>\n'
+            printf ' <Photo>\n  Caption=Film\n  FileName=<AlbumPhotosPath>\\film.avi\n  ItemType=1\n  AutoShowNext=1\n  Animation=0\n </Photo>\n'
+            printf ' <Photo>\n  Caption=Nachher\n  FileName=<AlbumPhotosPath>\\nachher.jpg\n  AutoShowNext=1\n  Animation=0\n </Photo>\n'
+            printf '</Photos>\n'
+        } >"$WORK/Alben/Film.kvb"
+    }
+    sample_screen "$build" sample_additions
 fi
 
 # ------------------------------------------------------------ on the virtual screen
