@@ -20,14 +20,8 @@ set -u
 build=$(cd "${1:?build folder}" && pwd)
 
 if [ "${2:-}" != --inside ]; then
-    work=$(mktemp -d)
-    trap 'rm -rf "$work"' EXIT
-    source "$(cd "$(dirname "$0")/../../support" && pwd)/sample-home.sh"
-    sample_home "$work" "$build"
-    welcome_without_bubbles
-    export WORK=$work
     source "$(dirname "$0")/../../support/virtual-screen.sh"
-    rerun_on_virtual_screen "$build"
+    sample_screen "$build" welcome_without_bubbles
 fi
 
 # ------------------------------------------------------------ on the virtual screen
