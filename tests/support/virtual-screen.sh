@@ -9,7 +9,7 @@
 # With $SCREEN_WINDOW_MANAGER naming a window manager's program (openbox;
 # icewm, a window manager with a panel at the screen's bottom; or fluxbox,
 # whose tool bar at the bottom lies in a band above plain windows, beneath
-# full-screen ones),
+# full-screen ones; or jwm, whose task bar with its tray lies at the bottom),
 # that window manager runs on the screen, managing it before the command
 # starts, and ends with the command: the programs' windows are then framed,
 # placed, stacked and focused as on a user's desktop.
