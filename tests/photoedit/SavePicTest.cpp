@@ -9,6 +9,7 @@
 #include "photoedit/modKorviStorePhoto.h"
 #include "platform/gdi/Picture.h"
 #include "support/QuietEditor.h"
+#include "support/Quadrants.h"
 #include "support/TestHome.h"
 
 #include <QDir>
@@ -22,19 +23,7 @@
 
 namespace {
 
-// 80 x 40: top left red, top right green, bottom left blue, bottom right
-// white, with a black dot at (30, 12) so that a turn cannot pass for a mirror.
-QImage Quadrants()
-{
-    QImage image(80, 40, QImage::Format_RGB32);
-    for (int y = 0; y < 40; ++y)
-        for (int x = 0; x < 80; ++x)
-            image.setPixel(x, y,
-                           y < 20 ? (x < 40 ? qRgb(255, 0, 0) : qRgb(0, 255, 0))
-                                  : (x < 40 ? qRgb(0, 0, 255) : qRgb(255, 255, 255)));
-    image.setPixel(30, 12, qRgb(0, 0, 0));
-    return image;
-}
+using testsupport::Quadrants;
 
 class SavePic : public ::testing::Test {
 protected:

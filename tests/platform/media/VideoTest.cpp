@@ -1,5 +1,6 @@
 #include "MediaFiles.h"
 #include "platform/media/Player.h"
+#include "support/RunUntil.h"
 #include "support/TestClips.h"
 #include "support/TestHome.h"
 
@@ -19,17 +20,9 @@ using media::Mode;
 using media::OpenResult;
 using media::Player;
 using media::TimeFormat;
+using testsupport::RunUntil;
 
 namespace {
-
-bool RunUntil(const std::function<bool()>& done, int ms)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    return done();
-}
 
 // Red of the middle pixel; the frames of the test video differ in red by 10.
 int MiddleRed(const QImage& image)
